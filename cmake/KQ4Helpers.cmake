@@ -16,6 +16,9 @@ function(kq4_add_test_executable target)
   add_executable(${target})
   kq4_target_warnings(${target})
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  # The program exports the logging entry, so every module it loads shares its logger.
+  target_link_libraries(${target} PRIVATE tlog_main_export)
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
@@ -27,5 +30,6 @@ endfunction()
 function(kq4_add_benchmark target)
   add_executable(${target} ${ARGN})
   kq4_target_warnings(${target})
-  target_link_libraries(${target} PRIVATE benchmark::benchmark Threads::Threads)
+  target_link_libraries(${target} PRIVATE benchmark::benchmark Threads::Threads tlog_main_export)
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
 endfunction()

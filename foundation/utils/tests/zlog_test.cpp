@@ -1,0 +1,210 @@
+// The logging facade: the per-module proxies over one shared state, the level gate and the record
+// each log site hands to the back end. Tests here install back ends into the process-wide shared
+// state and always take them out again (ZCLogCapture restores the previous one).
+#include "zlog.h"
+#include "tests/zlogcapture.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <string>
+
+using namespace tqTarnoV12_3_0_112::Utils;
+
+namespace {
+
+int g_Formatted = 0;
+
+// Counts how often a log message was actually formatted.
+const char* Counted(const char* text)
+{
+    ++g_Formatted;
+    return text;
+}
+
+class ZCMixerSite
+{
+public:
+    int LogFailure(int level, const std::string& path, int err)
+    {
+        ZLOG(level, "open failed: " << path << " err " << err << Counted(""));
+        return __LINE__ - 1;
+    }
+    int LogCommon(const char* text)
+    {
+        ZLOG_CAT(6, "MxCOMMON", text);
+        return __LINE__ - 1;
+    }
+    template <typename T>
+    int LogTemplate(T value)
+    {
+        ZLOG(5, value);
+        return __LINE__ - 1;
+    }
+};
+
+void* OwnModuleBase()
+{
+    Dl_info info;
+    EXPECT_NE(dladdr(reinterpret_cast<const void*>(&OwnModuleBase), &info), 0);
+    return info.dli_fbase;
+}
+
+// The executable's export, found the way every module finds it.
+ZSLoggerProxy* ExecutableProxy()
+{
+    ZTLoggerEntryFunc entry = TLogFindMainModuleEntry();
+    EXPECT_NE(entry, nullptr);
+    return entry ? entry() : nullptr;
+}
+
+}  // namespace
+
+TEST(TLogProxy, NoBackEndIsANoOp)
+{
+    ZSLoggerProxy* proxy = tlog_get_logger_proxy_instance_v8();
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_EQ(tlog_get_logger_proxy_instance_v8(), proxy);
+    EXPECT_EQ(ExecutableProxy(), proxy);
+    EXPECT_EQ(proxy->m_Funcs.m_Reserved, 0u);
+    EXPECT_EQ(proxy->m_hModule, OwnModuleBase());
+    ASSERT_NE(proxy->m_pShared, nullptr);
+    ASSERT_EQ(proxy->m_pShared->m_pTable, nullptr);
+    for (int level = -1; level <= 8; ++level)
+        EXPECT_FALSE(proxy->m_Funcs.m_pIsEnabled(level, nullptr)) << level;
+
+    g_Formatted = 0;
+    ZCMixerSite site;
+    site.LogFailure(0, "x", 1);
+    site.LogFailure(6, "x", 1);
+    EXPECT_EQ(g_Formatted, 0);
+}
+
+TEST(TLogProxy, LevelGateAndRecordFields)
+{
+    ZCLogCapture capture(6);
+    ZCMixerSite site;
+    g_Formatted = 0;
+
+    site.LogFailure(7, "/a/b", -1002);  // above the gate: not formatted, not logged
+    EXPECT_EQ(g_Formatted, 0);
+    EXPECT_TRUE(capture.Records().empty());
+    EXPECT_EQ(capture.EnabledQueries(), 1);
+
+    const int line = site.LogFailure(4, "/a/b", -1002);
+    EXPECT_EQ(g_Formatted, 1);
+    const int commonLine = site.LogCommon("shared");
+    site.LogTemplate(42);
+
+    const std::vector<ZSCapturedLog> records = capture.Records();
+    ASSERT_EQ(records.size(), 3u);
+    const ZSCapturedLog& r = records[0];
+    EXPECT_EQ(r.m_One, 1);
+    EXPECT_NE(r.m_File.find("zlog_test.cpp"), std::string::npos) << r.m_File;
+    EXPECT_EQ(r.m_Line, line);
+    EXPECT_EQ(r.m_Function, "ZCMixerSite::LogFailure");
+    EXPECT_EQ(r.m_Level, 4);
+    EXPECT_EQ(r.m_Domain, "MIXER");
+    EXPECT_EQ(r.m_Blanks, "   ");
+    EXPECT_EQ(r.m_Category, "general");
+    EXPECT_EQ(r.m_Zero, 0u);
+    EXPECT_EQ(r.m_Text, "open failed: /a/b err -1002");
+    EXPECT_EQ(r.m_Length, r.m_Text.size());
+    EXPECT_EQ(r.m_Module, tlog_get_logger_proxy_instance_v8()->m_hModule);
+
+    EXPECT_EQ(records[1].m_Category, "MxCOMMON");
+    EXPECT_EQ(records[1].m_Line, commonLine);
+    EXPECT_EQ(records[1].m_Text, "shared");
+    EXPECT_EQ(records[2].m_Function, "ZCMixerSite::LogTemplate");
+    EXPECT_EQ(records[2].m_Text, "42");
+}
+
+TEST(TLogProxy, LongMessageIsCutAt2047)
+{
+    ZCLogCapture capture;
+    const std::string longText(3000, 'q');
+    ZLOG(6, longText << "tail");
+    const std::vector<ZSCapturedLog> records = capture.Records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].m_Length, 2047u);
+    EXPECT_EQ(records[0].m_Text, std::string(2047, 'q'));
+}
+
+TEST(TLogProxy, QualifiedFunctionNames)
+{
+    struct Case
+    {
+        const char* pretty;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"int ZCMixerApp::Initialize()", "ZCMixerApp::Initialize"},
+        {"static void tqTarnoV12_3_0_112::Utils::ZCStMemObj::Swap(ZCStMemObj&, ZCStMemObj&)", "ZCStMemObj::Swap"},
+        {"tqMixerNS::ZCRx_App::ZCRx_App()", "ZCRx_App::ZCRx_App"},
+        {"virtual tqMixerNS::ZCRx_App::~ZCRx_App()", "ZCRx_App::~ZCRx_App"},
+        {"const char* ns::Cls::Name() const", "Cls::Name"},
+        {"std::map<int, int> ns::Cls::Map(int)", "Cls::Map"},
+        {"void ns::Holder<T>::Put(T) [with T = int]", "Holder::Put"},
+        {"bool ns::Key::operator<(const ns::Key&) const", "Key::operator<"},
+        {"void ns::Functor::operator()(int)", "Functor::operator()"},
+        {"ZCFixedStringBase& operator<<(ZCFixedStringBase&, int)", "operator<<"},
+        {"ns::Cls::Method()::<lambda(int)>", "Cls::Method"},
+        {"int main(int, char**)", "main"},
+        {"void {anonymous}::Helper()", "{anonymous}::Helper"},
+    };
+    for (const Case& c : cases)
+    {
+        char out[256];
+        TLogQualifiedFunctionName(c.pretty, out, sizeof(out));
+        EXPECT_STREQ(out, c.expected) << c.pretty;
+    }
+    char tiny[6];
+    TLogQualifiedFunctionName("void Abcdef::Ghijk()", tiny, sizeof(tiny));
+    EXPECT_STREQ(tiny, "Abcde");
+}
+
+// A second module (loaded here with dlopen) joins the executable's shared state with a proxy of
+// its own, logs into the same back end with its own handle, and leaves the state when unloaded.
+TEST(TLogProxy, ModulesShareOneState)
+{
+    ZSLoggerProxy* mainProxy = tlog_get_logger_proxy_instance_v8();
+    ZSLoggerSharedState* shared = mainProxy->m_pShared;
+    const int32_t before = __atomic_load_n(&shared->m_UseCount, __ATOMIC_ACQUIRE);
+    ASSERT_GE(before, 2);  // the executable and the foundation library already share it
+
+    void* module = dlopen(KQ4_TLOG_TEST_MODULE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << dlerror();
+    auto moduleProxy = reinterpret_cast<ZSLoggerProxy* (*)()>(dlsym(module, "tlog_test_module_proxy"));
+    auto moduleLog = reinterpret_cast<void (*)(int, const char*)>(dlsym(module, "tlog_test_module_log"));
+    ASSERT_NE(moduleProxy, nullptr);
+    ASSERT_NE(moduleLog, nullptr);
+
+    ZSLoggerProxy* proxy = moduleProxy();
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_NE(proxy, mainProxy);
+    EXPECT_EQ(proxy->m_pShared, shared);
+    EXPECT_EQ(__atomic_load_n(&shared->m_UseCount, __ATOMIC_ACQUIRE), before + 1);
+    EXPECT_EQ(moduleProxy(), proxy);
+    EXPECT_EQ(__atomic_load_n(&shared->m_UseCount, __ATOMIC_ACQUIRE), before + 1);
+
+    Dl_info info;
+    ASSERT_NE(dladdr(reinterpret_cast<const void*>(moduleProxy), &info), 0);
+    EXPECT_EQ(proxy->m_hModule, info.dli_fbase);
+    EXPECT_NE(proxy->m_hModule, mainProxy->m_hModule);
+
+    {
+        ZCLogCapture capture(6);
+        moduleLog(7, "dropped");
+        moduleLog(6, "kept");
+        const std::vector<ZSCapturedLog> records = capture.Records();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].m_Text, "module: kept");
+        EXPECT_EQ(records[0].m_Module, proxy->m_hModule);
+        EXPECT_EQ(records[0].m_Function, "ZCTestModuleSite::Emit");
+    }
+
+    // Unloading runs the module's exit handler: its share is dropped, the state lives on.
+    ASSERT_EQ(dlclose(module), 0);
+    EXPECT_EQ(__atomic_load_n(&shared->m_UseCount, __ATOMIC_ACQUIRE), before);
+}

@@ -1,0 +1,186 @@
+// The module-independent half of the logging facade: finding the executable's exported entry,
+// module base addresses, and the "Class::Method" name of a log site. Also the library's own proxy,
+// made during static initialization so that it exists before any thread logs.
+#include "zlogproxy.h"
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+
+namespace tqTarnoV12_3_0_112 {
+namespace Utils {
+
+ZTLoggerEntryFunc TLogFindMainModuleEntry()
+{
+    void* mainHandle = dlopen(nullptr, RTLD_NOW);
+    if (mainHandle == nullptr)
+        return nullptr;
+    ZTLoggerEntryFunc entry = nullptr;
+    // A global look-up also searches the libraries loaded with the program: the hit must lie in
+    // the main module itself.
+    void* symbol = dlsym(mainHandle, "tlog_get_logger_proxy_instance_v8");
+    link_map* mainMap = nullptr;
+    if (symbol != nullptr && dlinfo(mainHandle, RTLD_DI_LINKMAP, &mainMap) == 0)
+    {
+        Dl_info info;
+        link_map* symbolMap = nullptr;
+        if (dladdr1(symbol, &info, reinterpret_cast<void**>(&symbolMap), RTLD_DL_LINKMAP) != 0 && symbolMap == mainMap)
+            entry = reinterpret_cast<ZTLoggerEntryFunc>(symbol);
+    }
+    dlclose(mainHandle);
+    return entry;
+}
+
+void* TLogModuleBase(const void* addr)
+{
+    Dl_info info;
+    if (dladdr(addr, &info) == 0)
+        return nullptr;
+    return info.dli_fbase;
+}
+
+namespace {
+
+bool IsIdentifierChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '~';
+}
+
+// Copies the name component [first, last) without template arguments.
+void AppendComponent(const char* first, const char* last, char* out, size_t size, size_t& used)
+{
+    int depth = 0;
+    const bool isOperator = (last - first) > 8 && std::strncmp(first, "operator", 8) == 0 && !IsIdentifierChar(first[8]);
+    for (const char* p = first; p < last; ++p)
+    {
+        if (!isOperator)
+        {
+            if (*p == '<')
+            {
+                ++depth;
+                continue;
+            }
+            if (*p == '>')
+            {
+                --depth;
+                continue;
+            }
+            if (depth > 0)
+                continue;
+        }
+        if (used + 1 < size)
+            out[used++] = *p;
+    }
+    out[used] = '\0';
+}
+
+}  // namespace
+
+// The compiler's text looks like "static int ns::Class<T>::Method(args) const [with T = int]".
+// The name ends at the parameter list's '('; it begins after the last blank outside template
+// brackets. Its last two components, without template arguments, are kept.
+void TLogQualifiedFunctionName(const char* pretty, char* out, size_t size)
+{
+    if (out == nullptr || size == 0)
+        return;
+    out[0] = '\0';
+    if (pretty == nullptr)
+        return;
+
+    // Find the end of the name: the first '(' outside template brackets, where an operator's own
+    // symbols ("operator()", "operator<") belong to the name.
+    const char* nameEnd = nullptr;
+    const char* nameBegin = pretty;
+    int depth = 0;
+    for (const char* p = pretty; *p != '\0'; ++p)
+    {
+        if (std::strncmp(p, "operator", 8) == 0 && (p == pretty || !IsIdentifierChar(p[-1])) && !IsIdentifierChar(p[8]))
+        {
+            const char* q = p + 8;
+            while (*q == ' ')
+                ++q;
+            if (q[0] == '(' && q[1] == ')')
+                q += 2;
+            else
+                while (*q != '\0' && *q != '(')
+                    ++q;
+            // Conversion operators name a type ("operator bool"); only symbols are skipped above.
+            p = q - 1;
+            continue;
+        }
+        const char c = *p;
+        if (c == '<')
+            ++depth;
+        else if (c == '>' && depth > 0)
+            --depth;
+        else if (c == ' ' && depth == 0)
+        {
+            // "operator new", "unsigned int": a blank before the name is part of the return type.
+            nameBegin = p + 1;
+        }
+        else if (c == '(' && depth == 0)
+        {
+            nameEnd = p;
+            break;
+        }
+    }
+    if (nameEnd == nullptr)
+        nameEnd = pretty + std::strlen(pretty);
+    if (nameBegin > nameEnd)
+        nameBegin = pretty;
+    while (nameBegin < nameEnd && (*nameBegin == '*' || *nameBegin == '&'))
+        ++nameBegin;  // "const char* ns::f": the pointer belongs to the return type
+
+    // Split into "::" components outside template brackets; keep the last two.
+    const char* starts[2] = {nameBegin, nameBegin};
+    int found = 0;
+    depth = 0;
+    for (const char* p = nameBegin; p + 1 < nameEnd; ++p)
+    {
+        if (*p == '<')
+            ++depth;
+        else if (*p == '>' && depth > 0)
+            --depth;
+        else if (depth == 0 && p[0] == ':' && p[1] == ':')
+        {
+            starts[0] = starts[1];
+            starts[1] = p + 2;
+            ++found;
+            ++p;
+        }
+    }
+    size_t used = 0;
+    if (found == 0)
+    {
+        AppendComponent(nameBegin, nameEnd, out, size, used);
+        return;
+    }
+    const char* classBegin = found >= 2 ? starts[0] : nameBegin;
+    const char* classEnd = starts[1] - 2;
+    AppendComponent(classBegin, classEnd, out, size, used);
+    static const char kSeparator[] = "::";
+    AppendComponent(kSeparator, kSeparator + 2, out, size, used);
+    AppendComponent(starts[1], nameEnd, out, size, used);
+}
+
+const ZSLoggerFuncTable* TLogInstallBackEnd(ZSLoggerProxy* proxy, const ZSLoggerFuncTable* table)
+{
+    if (proxy == nullptr || proxy->m_pShared == nullptr)
+        return nullptr;
+    return __atomic_exchange_n(&proxy->m_pShared->m_pTable, table, __ATOMIC_ACQ_REL);
+}
+
+namespace {
+
+// The library's proxy exists before main; its exit handler is registered by its making.
+struct ZCLibraryLoggerInit
+{
+    ZCLibraryLoggerInit() { tlog_detail::ModuleProxy(); }
+};
+const ZCLibraryLoggerInit s_LibraryLoggerInit;
+
+}  // namespace
+
+}  // namespace Utils
+}  // namespace tqTarnoV12_3_0_112
