@@ -1,0 +1,138 @@
+// Surface events and the mixer message record: defaults, field-by-field copies and ordering.
+#include "zssurfaceevent.h"
+
+#include <cstring>
+
+namespace {
+
+// Orders two doubles; returns true when decided (result in `less`), false when equal or
+// unordered, so the next field decides.
+bool DecideDouble(double a, double b, bool& less)
+{
+    if (a < b)
+    {
+        less = true;
+        return true;
+    }
+    if (b < a)
+    {
+        less = false;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+ZSSurfaceEvent::ZSSurfaceEvent()
+    : m_Size(sizeof(ZSSurfaceEvent)), m_ValueType(0xFFFF), m_IntValue(0), m_Value(0.0), m_ExtraValue(0.0)
+{
+}
+
+ZSSurfaceEvent::ZSSurfaceEvent(const ZSSurfaceEvent& other) = default;
+ZSSurfaceEvent& ZSSurfaceEvent::operator=(const ZSSurfaceEvent& other) = default;
+ZSSurfaceEvent::~ZSSurfaceEvent() = default;
+
+bool ZSSurfaceEvent::operator<(const ZSSurfaceEvent& other) const
+{
+    if (m_Size != other.m_Size)
+        return m_Size < other.m_Size;
+    if (m_ValueType != other.m_ValueType)
+        return m_ValueType < other.m_ValueType;
+    if (m_ControlID < other.m_ControlID)
+        return true;
+    if (other.m_ControlID < m_ControlID)
+        return false;
+    if (m_IntValue != other.m_IntValue)
+        return m_IntValue < other.m_IntValue;
+    bool less = false;
+    if (DecideDouble(m_Value, other.m_Value, less))
+        return less;
+    if (DecideDouble(m_ExtraValue, other.m_ExtraValue, less))
+        return less;
+    return false;
+}
+
+void ZSSurfaceEvent::ZeroPadding()
+{
+    char* base = reinterpret_cast<char*>(this);
+    std::memset(base + 42, 0, 2);  // the control id's own padding
+    std::memset(base + 46, 0, 2);
+    std::memset(base + 52, 0, 4);
+}
+
+ZSSurfaceEvent_Icon::ZSSurfaceEvent_Icon() : m_Icon(0xFFFF)
+{
+    ZeroPadding();
+    m_Size = sizeof(ZSSurfaceEvent_Icon);
+}
+
+ZSSurfaceEvent_MenuData::ZSSurfaceEvent_MenuData() : m_MenuData{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, m_MenuDataLast(0)
+{
+    ZeroPadding();
+    m_Size = sizeof(ZSSurfaceEvent_MenuData);
+}
+
+ZSSurfaceEvent_String::ZSSurfaceEvent_String() : m_Capacity(kTextSize - 1)
+{
+    std::memset(m_Text, 0, sizeof m_Text);
+    m_Size = sizeof(ZSSurfaceEvent_String);
+}
+
+void ZSSurfaceEvent_String::SetText(const char* text)
+{
+    const int limit = (m_Capacity > 0 && m_Capacity <= kTextSize) ? m_Capacity : kTextSize;
+    int n = 0;
+    if (text != nullptr)
+        while (n < limit - 1 && text[n] != '\0')
+        {
+            m_Text[n] = text[n];
+            ++n;
+        }
+    m_Text[n] = '\0';
+}
+
+// ---- mixer message ----
+
+ZSMixerMsg::ZSMixerMsg()
+    : tqMixerNS::ZSMixerBasicStruct(sizeof(ZSMixerMsg), tqMixerNS::eMixerStructKind_Message),
+      m_MsgKind(0),
+      m_MsgType(0),
+      m_MsgValue(0),
+      m_MsgParam(0)
+{
+}
+
+ZSMixerMsg::ZSMixerMsg(const ZSMixerMsg& other)
+    : tqMixerNS::ZSMixerBasicStruct(other),
+      m_MsgKind(other.m_MsgKind),
+      m_MsgType(other.m_MsgType),
+      m_MsgValue(other.m_MsgValue),
+      m_MsgText(other.m_MsgText),
+      m_MsgParam(other.m_MsgParam)
+{
+}
+
+ZSMixerMsg& ZSMixerMsg::operator=(const ZSMixerMsg& other)
+{
+    tqMixerNS::ZSMixerBasicStruct::operator=(other);
+    m_MsgKind = other.m_MsgKind;
+    m_MsgType = other.m_MsgType;
+    m_MsgValue = other.m_MsgValue;
+    m_MsgText = other.m_MsgText;
+    m_MsgParam = other.m_MsgParam;
+    return *this;
+}
+
+ZSMixerMsgProgress::ZSMixerMsgProgress() : m_Progress{0, 0, 0, 0}
+{
+    m_Size = sizeof(ZSMixerMsgProgress);
+    m_MsgKind = 2;
+}
+
+ZSMixerMsgMemObj::ZSMixerMsgMemObj()
+{
+    m_Size = sizeof(ZSMixerMsgMemObj);
+    m_MsgKind = 1;
+    m_MsgType = 4030;
+}
