@@ -17,6 +17,11 @@
 #include <sstream>
 #include <string>
 
+#include <dirent.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 // A 15-character string followed by bytes that no operation may touch.
@@ -251,22 +256,100 @@ TEST(ZCFixedStringTest, FloatingPointTextMatchesTheCLibrary)
         }
 }
 
-// A process whose locale uses a decimal comma (Qt sets the user's locale at start-up) still
-// writes and reads numbers with a dot.
+// Switches LC_NUMERIC to a decimal-comma locale for one test, compiling one into a temporary
+// folder with localedef when none is installed; restores the locale and LOCPATH afterwards.
+class CommaLocale
+{
+public:
+    CommaLocale()
+    {
+        const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+        m_Saved = previous ? previous : "C";
+        if (const char* locpath = std::getenv("LOCPATH"))
+            m_SavedLocpath = locpath;
+        m_HadLocpath = std::getenv("LOCPATH") != nullptr;
+        if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        {
+            m_Active = true;
+            return;
+        }
+        const char* tmp = std::getenv("TMPDIR");
+        std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/kq4_locale_XXXXXX";
+        if (!::mkdtemp(&folder[0]))
+            return;
+        m_Folder = folder;
+        const std::string target = folder + "/de_DE.UTF-8";
+        const char* argv[] = {"localedef", "-i", "de_DE", "-f", "UTF-8", target.c_str(), nullptr};
+        pid_t pid = 0;
+        int status = 0;
+        if (::posix_spawnp(&pid, "localedef", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0 ||
+            ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return;
+        ::setenv("LOCPATH", folder.c_str(), 1);
+        m_Active = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    }
+    ~CommaLocale()
+    {
+        if (m_HadLocpath)
+            ::setenv("LOCPATH", m_SavedLocpath.c_str(), 1);
+        else
+            ::unsetenv("LOCPATH");
+        std::setlocale(LC_NUMERIC, m_Saved.c_str());
+        if (!m_Folder.empty())
+        {
+            const std::string locale = m_Folder + "/de_DE.UTF-8";
+            RemoveTree(locale);
+            ::rmdir(m_Folder.c_str());
+        }
+    }
+    bool Active() const { return m_Active; }
+
+private:
+    static void RemoveTree(const std::string& path)
+    {
+        if (DIR* dir = ::opendir(path.c_str()))
+        {
+            while (const dirent* entry = ::readdir(dir))
+            {
+                const std::string name = entry->d_name;
+                if (name == "." || name == "..")
+                    continue;
+                const std::string child = path + "/" + name;
+                if (::unlink(child.c_str()) != 0)
+                    RemoveTree(child);
+            }
+            ::closedir(dir);
+        }
+        ::rmdir(path.c_str());
+    }
+
+    std::string m_Saved;
+    std::string m_SavedLocpath;
+    std::string m_Folder;
+    bool m_HadLocpath = false;
+    bool m_Active = false;
+};
+
+// A process whose locale uses a decimal comma (the GUI toolkit sets the user's locale at start-up)
+// still writes and reads numbers with a dot, on the fast path and on the cut-long path alike.
 TEST(ZCFixedStringTest, NumbersIgnoreTheProcessLocale)
 {
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous ? previous : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no decimal-comma locale installed";
+    CommaLocale comma;
+    if (!comma.Active())
+        GTEST_SKIP() << "no decimal-comma locale available";
+    char probe[16];
+    std::snprintf(probe, sizeof(probe), "%.1f", 1.5);
+    ASSERT_STREQ(probe, "1,5");  // the locale really is in force
+
     ZCFixedString<63> s;
-    s << 1.5 << ' ' << 1e300;
+    s << 1.5 << ' ' << 1e25 << ' ' << 2.5f;
     double back = 0;
+    float backFloat = 0;
     ZCFixedString<15>("2.75") >> back;
-    std::setlocale(LC_NUMERIC, saved.c_str());
-    EXPECT_TRUE(std::string(s.c_str()).rfind("1.5000000000 1", 0) == 0) << s.c_str();
-    EXPECT_EQ(std::string(s.c_str()).find(','), std::string::npos) << s.c_str();
+    ZCFixedString<15>("0.5") >> backFloat;
+    EXPECT_STREQ(s.c_str(), "1.5000000000 10000000000000000905969664.0000 2.50000");
     EXPECT_EQ(back, 2.75);
+    EXPECT_EQ(backFloat, 0.5f);
 }
 
 TEST(ZCFixedStringTest, SearchFunctionsAndTheirNposCases)
