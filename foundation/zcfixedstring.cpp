@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -613,9 +614,12 @@ void ZCFixedStringBase::to_upper()
 
 // --- reading numbers out ---------------------------------------------------------------------
 
+// long is 64 bits here, so strtol no longer saturates at the int range by itself: a value outside
+// it gives INT_MAX or INT_MIN, as the 32-bit parse does, instead of wrapping.
 const ZCFixedStringBase& ZCFixedStringBase::operator>>(int& v) const
 {
-    v = static_cast<int>(std::strtol(m_pFirst, nullptr, 10));
+    const long r = std::strtol(m_pFirst, nullptr, 10);
+    v = r > INT_MAX ? INT_MAX : (r < INT_MIN ? INT_MIN : static_cast<int>(r));
     return *this;
 }
 
@@ -625,9 +629,17 @@ const ZCFixedStringBase& ZCFixedStringBase::operator>>(long& v) const
     return *this;
 }
 
+// As the 32-bit parse: a magnitude above UINT_MAX gives UINT_MAX; a negative one within range is
+// negated in 32 bits ("-1" gives UINT_MAX).
 const ZCFixedStringBase& ZCFixedStringBase::operator>>(unsigned int& v) const
 {
-    v = static_cast<unsigned int>(std::strtoul(m_pFirst, nullptr, 10));
+    const unsigned long r = std::strtoul(m_pFirst, nullptr, 10);
+    const char* p = m_pFirst;
+    while (std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    const bool negative = *p == '-';
+    const unsigned long magnitude = negative ? 0UL - r : r;
+    v = magnitude > UINT_MAX ? UINT_MAX : static_cast<unsigned int>(r);
     return *this;
 }
 

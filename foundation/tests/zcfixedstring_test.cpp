@@ -558,6 +558,33 @@ TEST(ZCFixedStringTest, ReadingBoolsAndNumbers)
     EXPECT_EQ(d, -42.0);
     EXPECT_STREQ(n.c_str(), "  -42abc");
 
+    // Out-of-range texts saturate at the target's range instead of wrapping.
+    const struct
+    {
+        const char* text;
+        int asInt;
+        unsigned int asUnsigned;
+    } ranges[] = {
+        {"2147483647", INT_MAX, 2147483647u},
+        {"2147483648", INT_MAX, 2147483648u},
+        {"-2147483649", INT_MIN, 2147483647u},
+        {"3000000000", INT_MAX, 3000000000u},
+        {"5000000000", INT_MAX, UINT_MAX},
+        {"-5000000000", INT_MIN, UINT_MAX},
+        {"-1", -1, UINT_MAX},
+        {"-5", -5, UINT_MAX - 4},
+        {"18446744073709551614", INT_MAX, UINT_MAX},
+        {" +7x", 7, 7u},
+    };
+    for (const auto& r : ranges)
+    {
+        int asInt = 0;
+        unsigned int asUnsigned = 0;
+        ZCFixedString<31>(r.text) >> asInt >> asUnsigned;
+        EXPECT_EQ(asInt, r.asInt) << r.text;
+        EXPECT_EQ(asUnsigned, r.asUnsigned) << r.text;
+    }
+
     unsigned long long ull = 1;
     unsigned int ui = 1;
     float f = 1;
