@@ -1,0 +1,128 @@
+// Building an XML element tree from a 10 MB document, against expat parsing the same bytes with
+// empty handlers: the bare parse is the limit the builder can approach. Prints MB/s of both and
+// the builder's share of the limit.
+#include <benchmark/benchmark.h>
+
+#include <expat.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "xml/cxmltreebuilder.h"
+
+using namespace tqTarnoV12_3_0_112::XML;
+
+namespace {
+
+constexpr size_t kDocumentBytes = 10 * 1000 * 1000;
+
+// Records of the kind the library's documents hold: attributes, nested elements, text with
+// entities, empty elements, some CDATA.
+const std::string& Document()
+{
+    static const std::string doc = [] {
+        std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<library version=\"3\">\n";
+        for (int i = 0; text.size() < kDocumentBytes; ++i)
+        {
+            const std::string n = std::to_string(i);
+            text += "  <item ID=\"" + n + "\" name=\"Channel " + n + "\" kind=\"input\" gain=\"-3.50000\">\n";
+            text += "    <label>Vocal &amp; guitar " + n + "</label>\n";
+            text += "    <route from=\"" + n + "\" to=\"" + std::to_string(i % 64) + "\"/>\n";
+            text += "    <settings><eq band=\"1\" freq=\"120\"/><eq band=\"2\" freq=\"2400\"/><mute/></settings>\n";
+            if (i % 16 == 0)
+                text += "    <note><![CDATA[free text <with> markup & stuff]]></note>\n";
+            text += "  </item>\n";
+        }
+        text += "</library>\n";
+        return text;
+    }();
+    return doc;
+}
+
+void SetRate(benchmark::State& state)
+{
+    state.counters["MB/s"] = benchmark::Counter(double(Document().size()) / 1e6 * double(state.iterations()),
+                                                benchmark::Counter::kIsRate);
+    state.SetBytesProcessed(int64_t(Document().size()) * int64_t(state.iterations()));
+}
+
+void XMLCALL NoStart(void*, const XML_Char*, const XML_Char**) {}
+void XMLCALL NoEnd(void*, const XML_Char*) {}
+void XMLCALL NoText(void*, const XML_Char*, int) {}
+
+void BM_ExpatEmptyHandlers(benchmark::State& state)
+{
+    const std::string& doc = Document();
+    for (auto _ : state)
+    {
+        XML_Parser parser = XML_ParserCreate(nullptr);
+        XML_SetElementHandler(parser, NoStart, NoEnd);
+        XML_SetCharacterDataHandler(parser, NoText);
+        if (XML_Parse(parser, doc.data(), int(doc.size()), XML_FALSE) != XML_STATUS_OK)
+            state.SkipWithError("expat failed");
+        XML_ParserFree(parser);
+    }
+    SetRate(state);
+}
+BENCHMARK(BM_ExpatEmptyHandlers)->Unit(benchmark::kMillisecond);
+
+void BM_TreeBuilder(benchmark::State& state)
+{
+    const std::string& doc = Document();
+    size_t elements = 0;
+    for (auto _ : state)
+    {
+        auto root = std::make_unique<CXMLElement>();
+        {
+            CXMLTreeBuilder builder(*root);
+            if (builder.BuildFromSingleBuffer(doc.data(), doc.size()) != 0 || !root->IsValid())
+                state.SkipWithError("builder failed");
+        }
+        state.PauseTiming();  // freeing the tree is not building it
+        elements = root->CountSubElements(100);
+        root.reset();
+        state.ResumeTiming();
+    }
+    SetRate(state);
+    state.counters["elements"] = double(elements);
+}
+BENCHMARK(BM_TreeBuilder)->Unit(benchmark::kMillisecond);
+
+// Remembers the rate of each benchmark so the ratio can be printed after the table.
+class RateReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+        {
+            const auto it = run.counters.find("MB/s");
+            if (it != run.counters.end() && run.run_type == Run::RT_Iteration)
+                m_Rates[run.run_name.function_name] = it->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    std::map<std::string, double> m_Rates;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    std::printf("document: %.1f MB\n", double(Document().size()) / 1e6);
+    RateReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double bare = reporter.m_Rates["BM_ExpatEmptyHandlers"];
+    const double tree = reporter.m_Rates["BM_TreeBuilder"];
+    if (bare > 0 && tree > 0)
+        std::printf("bare expat %.1f MB/s, tree builder %.1f MB/s, ratio %.2f (aim: at least 0.50)\n", bare, tree,
+                    tree / bare);
+    benchmark::Shutdown();
+    return 0;
+}
