@@ -7,15 +7,3 @@ tlog_get_logger_proxy_instance_v8()
 {
     return tqTarnoV12_3_0_112::Utils::tlog_detail::ModuleProxy();
 }
-
-namespace {
-
-// The executable's proxy and the shared state exist before main (the libraries it links may
-// already have made them by calling the entry above during their own static initialization).
-struct ZCExecutableLoggerInit
-{
-    ZCExecutableLoggerInit() { tqTarnoV12_3_0_112::Utils::tlog_detail::ModuleProxy(); }
-};
-const ZCExecutableLoggerInit s_ExecutableLoggerInit;
-
-}  // namespace

@@ -1,6 +1,6 @@
 // The module-independent half of the logging facade: finding the executable's exported entry,
-// module base addresses, and the "Class::Method" name of a log site. Also the library's own proxy,
-// made during static initialization so that it exists before any thread logs.
+// module base addresses, and the "Class::Method" name of a log site. (The library's own proxy is
+// made while it loads, by the header's load-time initializer.)
 #include "zlogproxy.h"
 
 #include <dlfcn.h>
@@ -170,17 +170,6 @@ const ZSLoggerFuncTable* TLogInstallBackEnd(ZSLoggerProxy* proxy, const ZSLogger
         return nullptr;
     return __atomic_exchange_n(&proxy->m_pShared->m_pTable, table, __ATOMIC_ACQ_REL);
 }
-
-namespace {
-
-// The library's proxy exists before main; its exit handler is registered by its making.
-struct ZCLibraryLoggerInit
-{
-    ZCLibraryLoggerInit() { tlog_detail::ModuleProxy(); }
-};
-const ZCLibraryLoggerInit s_LibraryLoggerInit;
-
-}  // namespace
 
 }  // namespace Utils
 }  // namespace tqTarnoV12_3_0_112

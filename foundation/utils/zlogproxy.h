@@ -167,6 +167,10 @@ inline TLOG_MODULE_LOCAL ZSLoggerProxy* ModuleProxy()
     return CreateModuleProxy();
 }
 
+// Every module that includes this header makes its proxy while it is loaded (static initialization,
+// or dlopen), before its threads can log: the first-call steps take no lock.
+inline TLOG_MODULE_LOCAL ZSLoggerProxy* const g_pModuleProxyAtLoad = ModuleProxy();
+
 // The installed back end's table, or the proxy's own do-nothing slots.
 inline TLOG_MODULE_LOCAL const ZSLoggerFuncTable* ActiveTable(ZSLoggerProxy* proxy)
 {
