@@ -1,0 +1,375 @@
+// Fonts, pens, bitmaps, system bitmaps and the recording drawing context of the native layer.
+#include "nativegdi.h"
+#include "nativehandles.h"
+#include "nativestate_p.h"
+
+#include <cstdlib>
+
+namespace tqNative {
+
+using detail::GlobalState;
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+std::int32_t FontLineHeight(const LogFontRecord& record) {
+  const std::int32_t h = std::abs(record.height);
+  return h == 0 ? 16 : h;
+}
+
+Size FontTextExtent(const LogFontRecord& record, std::size_t characters) {
+  const std::int32_t h = FontLineHeight(record);
+  const std::int32_t charWidth = (h + 1) / 2;
+  return Size{static_cast<std::int32_t>(characters) * charWidth, h};
+}
+
+Handle FontCreate(const LogFontRecord& record) {
+  auto& state = GlobalState();
+  Lock lock(state.mutex);
+  const Handle font = detail::AllocateHandle(state, Kind::Font);
+  LogFontRecord copy = record;
+  copy.faceName[sizeof copy.faceName - 1] = '\0';
+  state.fonts.emplace(font, copy);
+  return font;
+}
+
+bool FontGetRecord(Handle font, LogFontRecord& record) {
+  auto& state = GlobalState();
+  Lock lock(state.mutex);
+  auto it = state.fonts.find(font);
+  if (it == state.fonts.end()) {
+    SetLastError(kErrInvalidHandle);
+    return false;
+  }
+  record = it->second;
+  return true;
+}
+
+Handle PenCreate(std::int32_t style, std::int32_t width, ColourRef colour) {
+  auto& state = GlobalState();
+  Lock lock(state.mutex);
+  if (width < 0) {
+    SetLastError(kErrInvalidParameter);
+    return kNoHandle;
+  }
+  const Handle pen = detail::AllocateHandle(state, Kind::Pen);
+  state.pens.emplace(pen, detail::PenObject{PenInfo{style, width, colour}});
+  return pen;
+}
+
+bool PenGetInfo(Handle pen, PenInfo& info) {
+  auto& state = GlobalState();
+  Lock lock(state.mutex);
+  auto it = state.pens.find(pen);
+  if (it == state.pens.end()) {
+    SetLastError(kErrInvalidHandle);
+    return false;
+  }
+  info = it->second.info;
+  return true;
+}
+
+Handle BitmapCreate(std::int32_t width, std::int32_t height, const std::uint8_t* bgra) {
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+    SetLastError(kErrInvalidParameter);
+    return kNoHandle;
+  }
+  detail::BitmapObject object;
+  object.width = width;
+  object.height = height;
+  const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  if (bgra)
+    object.pixels.assign(bgra, bgra + bytes);
+  else
+    object.pixels.assign(bytes, 0);
+  auto& state = GlobalState();
+  Lock lock(state.mutex);
+  const Handle bitmap = detail::AllocateHandle(state, Kind::Bitmap);
+  state.bitmaps.emplace(bitmap, std::move(object));
+  return bitmap;
+}
+
+bool BitmapGetSize(Handle bitmap, Size& size) {
+  auto& state = GlobalState();
+  Lock lock(state.mutex);
+  auto it = state.bitmaps.find(bitmap);
+  if (it == state.bitmaps.end()) {
+    SetLastError(kErrInvalidHandle);
+    return false;
+  }
+  size = Size{it->second.width, it->second.height};
+  return true;
+}
+
+bool BitmapGetPixels(Handle bitmap, std::vector<std::uint8_t>& bgra) {
+  auto& state = GlobalState();
+  Lock lock(state.mutex);
+  auto it = state.bitmaps.find(bitmap);
+  if (it == state.bitmaps.end()) {
+    SetLastError(kErrInvalidHandle);
+    return false;
+  }
+  bgra = it->second.pixels;
+  return true;
+}
+
+Handle BitmapCopy(Handle bitmap) {
+  auto& state = GlobalState();
+  Lock lock(state.mutex);
+  auto it = state.bitmaps.find(bitmap);
+  if (it == state.bitmaps.end()) {
+    SetLastError(kErrInvalidHandle);
+    return kNoHandle;
+  }
+  return BitmapCreate(it->second.width, it->second.height, it->second.pixels.data());
+}
+
+namespace {
+
+// A small black shape on a transparent ground, drawn point by point.
+Handle MakeShape(std::int32_t width, std::int32_t height, bool check) {
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4, 0);
+  auto set = [&](std::int32_t x, std::int32_t y) {
+    if (x < 0 || y < 0 || x >= width || y >= height)
+      return;
+    const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 4;
+    pixels[at + 3] = 255;  // opaque black
+  };
+  if (check) {
+    // A tick: down-right stroke, then up-right stroke.
+    const std::int32_t mid = height / 2;
+    for (std::int32_t i = 0; i < width / 3; ++i)
+      set(width / 5 + i, mid + i);
+    for (std::int32_t i = 0; i < width / 2; ++i)
+      set(width / 5 + width / 3 + i, mid + width / 3 - 1 - i);
+  } else {
+    // A right-pointing triangle.
+    for (std::int32_t y = 0; y < height; ++y) {
+      const std::int32_t reach = std::min(y, height - 1 - y) / 2;
+      for (std::int32_t x = 0; x <= reach && x < width; ++x)
+        set(width / 4 + x, y);
+    }
+  }
+  return BitmapCreate(width, height, pixels.data());
+}
+
+}  // namespace
+
+Handle BitmapLoadSystem(std::uint32_t number) {
+  switch (number) {
+    case kSystemBitmapCheckMark:
+      return MakeShape(SystemMetric(kMetricMenuCheckWidth), SystemMetric(kMetricMenuCheckHeight), true);
+    case kSystemBitmapMenuArrow:
+      return MakeShape(8, SystemMetric(kMetricMenuCheckHeight), false);
+    default:
+      SetLastError(kErrItemNotFound);
+      return kNoHandle;
+  }
+}
+
+Handle BitmapLoadSystem(const char*) {
+  SetLastError(kErrItemNotFound);
+  return kNoHandle;
+}
+
+bool ObjectDelete(Handle object) {
+  auto& state = GlobalState();
+  Lock lock(state.mutex);
+  bool found = state.fonts.erase(object) > 0 || state.pens.erase(object) > 0 || state.bitmaps.erase(object) > 0;
+  if (!found) {
+    SetLastError(kErrInvalidHandle);
+    return false;
+  }
+  detail::FreeHandle(state, object);
+  return true;
+}
+
+// ---- drawing context
+
+Handle DcCreate() {
+  auto& state = GlobalState();
+  Lock lock(state.mutex);
+  const Handle dc = detail::AllocateHandle(state, Kind::DC);
+  state.dcs.emplace(dc, detail::DcObject());
+  return dc;
+}
+
+bool DcDestroy(Handle dc) {
+  auto& state = GlobalState();
+  Lock lock(state.mutex);
+  if (state.dcs.erase(dc) == 0) {
+    SetLastError(kErrInvalidHandle);
+    return false;
+  }
+  detail::FreeHandle(state, dc);
+  return true;
+}
+
+namespace {
+
+detail::DcObject* FindDc(detail::State& state, Handle dc) {
+  auto it = state.dcs.find(dc);
+  if (it == state.dcs.end()) {
+    SetLastError(kErrInvalidHandle);
+    return nullptr;
+  }
+  return &it->second;
+}
+
+LogFontRecord SelectedFont(detail::State& state, const detail::DcObject& object) {
+  auto it = state.fonts.find(object.font);
+  if (it != state.fonts.end())
+    return it->second;
+  NonClientMetrics metrics;
+  if (GetNonClientMetrics(metrics))
+    return metrics.menuFont;
+  LogFontRecord fallback;
+  fallback.height = 16;
+  return fallback;
+}
+
+}  // namespace
+
+Handle DcSelect(Handle dc, Handle object) {
+  auto& state = GlobalState();
+  Lock lock(state.mutex);
+  detail::DcObject* d = FindDc(state, dc);
+  if (!d)
+    return kNoHandle;
+  Handle* slot = nullptr;
+  if (state.fonts.count(object))
+    slot = &d->font;
+  else if (state.pens.count(object))
+    slot = &d->pen;
+  else if (state.bitmaps.count(object))
+    slot = &d->bitmap;
+  if (!slot) {
+    SetLastError(kErrInvalidHandle);
+    return kNoHandle;
+  }
+  const Handle previous = *slot;
+  *slot = object;
+  return previous;
+}
+
+ColourRef DcSetTextColour(Handle dc, ColourRef colour) {
+  auto& state = GlobalState();
+  Lock lock(state.mutex);
+  detail::DcObject* d = FindDc(state, dc);
+  if (!d)
+    return 0;
+  const ColourRef previous = d->textColour;
+  d->textColour = colour;
+  return previous;
+}
+
+ColourRef DcSetBackColour(Handle dc, ColourRef colour) {
+  auto& state = GlobalState();
+  Lock lock(state.mutex);
+  detail::DcObject* d = FindDc(state, dc);
+  if (!d)
+    return 0;
+  const ColourRef previous = d->backColour;
+  d->backColour = colour;
+  return previous;
+}
+
+ColourRef DcGetTextColour(Handle dc) {
+  auto& state = GlobalState();
+  Lock lock(state.mutex);
+  detail::DcObject* d = FindDc(state, dc);
+  return d ? d->textColour : 0;
+}
+
+ColourRef DcGetBackColour(Handle dc) {
+  auto& state = GlobalState();
+  Lock lock(state.mutex);
+  detail::DcObject* d = FindDc(state, dc);
+  return d ? d->backColour : 0;
+}
+
+bool DcTextOut(Handle dc, std::int32_t x, std::int32_t y, const std::string& text, const Rect* opaqueRect) {
+  auto& state = GlobalState();
+  Lock lock(state.mutex);
+  detail::DcObject* d = FindDc(state, dc);
+  if (!d)
+    return false;
+  DcOp op;
+  op.type = DcOp::Type::Text;
+  op.from = Point{x, y};
+  op.text = text;
+  op.opaque = opaqueRect != nullptr;
+  if (opaqueRect)
+    op.opaqueRect = *opaqueRect;
+  op.font = d->font;
+  op.fontRecord = SelectedFont(state, *d);
+  op.textColour = d->textColour;
+  op.backColour = d->backColour;
+  d->ops.push_back(std::move(op));
+  return true;
+}
+
+bool DcLine(Handle dc, Point from, Point to) {
+  auto& state = GlobalState();
+  Lock lock(state.mutex);
+  detail::DcObject* d = FindDc(state, dc);
+  if (!d)
+    return false;
+  DcOp op;
+  op.type = DcOp::Type::Line;
+  op.from = from;
+  op.to = to;
+  op.pen = d->pen;
+  auto pen = state.pens.find(d->pen);
+  if (pen != state.pens.end())
+    op.penInfo = pen->second.info;
+  d->ops.push_back(std::move(op));
+  return true;
+}
+
+bool DcBlit(Handle dc, Point to, Handle bitmap) {
+  auto& state = GlobalState();
+  Lock lock(state.mutex);
+  detail::DcObject* d = FindDc(state, dc);
+  if (!d)
+    return false;
+  auto it = state.bitmaps.find(bitmap);
+  if (it == state.bitmaps.end()) {
+    SetLastError(kErrInvalidHandle);
+    return false;
+  }
+  DcOp op;
+  op.type = DcOp::Type::Blit;
+  op.from = to;
+  op.bitmap = bitmap;
+  op.bitmapSize = Size{it->second.width, it->second.height};
+  d->ops.push_back(std::move(op));
+  return true;
+}
+
+bool DcTextExtent(Handle dc, const std::string& text, Size& size) {
+  auto& state = GlobalState();
+  Lock lock(state.mutex);
+  detail::DcObject* d = FindDc(state, dc);
+  if (!d)
+    return false;
+  size = FontTextExtent(SelectedFont(state, *d), text.size());
+  return true;
+}
+
+bool DcTextHeight(Handle dc, std::int32_t& height) {
+  auto& state = GlobalState();
+  Lock lock(state.mutex);
+  detail::DcObject* d = FindDc(state, dc);
+  if (!d)
+    return false;
+  height = FontLineHeight(SelectedFont(state, *d));
+  return true;
+}
+
+std::vector<DcOp> DcOps(Handle dc) {
+  auto& state = GlobalState();
+  Lock lock(state.mutex);
+  detail::DcObject* d = FindDc(state, dc);
+  return d ? d->ops : std::vector<DcOp>();
+}
+
+}  // namespace tqNative
