@@ -194,15 +194,15 @@ TEST(ZCThreadRef, IdentifiesThreads)
 
 TEST(WaitForThreadExit, ReturnsTheExitCodeOnceTheThreadEnded)
 {
-    static Latch latch;
+    Latch latch;
     pthread_t thread;
     ASSERT_EQ(pthread_create(
                   &thread, nullptr,
-                  [](void*) -> void* {
-                      latch.Wait();
+                  [](void* arg) -> void* {
+                      static_cast<Latch*>(arg)->Wait();
                       return reinterpret_cast<void*>(intptr_t(42));
                   },
-                  nullptr),
+                  &latch),
               0);
     int code = -1;
     EXPECT_FALSE(WaitForThreadExit(thread, &code, 0));  // still held by the latch
