@@ -1,0 +1,80 @@
+// Inventory records: construction by reset and device look-ups by MAC text.
+#include "zsmixerparamveldranetinventory.h"
+
+#include <cstring>
+
+namespace tqMixerNS {
+
+// The lists are value-initialised before the reset, so the ranges a reset leaves alone hold zeros
+// rather than whatever the heap block held (the record goes to the engine and may be copied out).
+ZSMixerParamVeldranetInventory::ZSMixerParamVeldranetInventory(int type)
+    : ZSMixerParam(type), m_IODevices(), m_Hosts(), m_Servers(), m_Reserved1(), m_Reserved2(), m_Reserved3()
+{
+    ResetList(&m_IODevices);
+    ResetList(&m_Hosts);
+    ResetList(&m_Servers);
+}
+
+ZSMixerParamVeldranetInventory::~ZSMixerParamVeldranetInventory() = default;
+
+void ZSMixerParamVeldranetInventory::ResetList(ZSVNInventory* list)
+{
+    if (list != nullptr)
+        list->Reset();
+}
+
+const ZSVNInventory* ZSMixerParamVeldranetInventory::GetList(int32_t kind) const
+{
+    switch (kind)
+    {
+    case ZSVNDevice::eKindIODevice:
+        return &m_IODevices;
+    case ZSVNDevice::eKindHost:
+        return &m_Hosts;
+    case ZSVNDevice::eKindDSPServer:
+        return &m_Servers;
+    default:
+        return nullptr;
+    }
+}
+
+ZSVNInventory* ZSMixerParamVeldranetInventory::GetList(int32_t kind)
+{
+    return const_cast<ZSVNInventory*>(static_cast<const ZSMixerParamVeldranetInventory*>(this)->GetList(kind));
+}
+
+const ZSVNDevice* ZSMixerParamVeldranetInventory::FindDeviceByMAC(const char* mac) const
+{
+    for (const ZSVNInventory* list : {&m_IODevices, &m_Hosts, &m_Servers})
+    {
+        if (const ZSVNDevice* device = list->FindDeviceByMAC(mac))
+            return device;
+    }
+    return nullptr;
+}
+
+ZSVNDevice* ZSMixerParamVeldranetInventory::FindDeviceByMAC(const char* mac)
+{
+    return const_cast<ZSVNDevice*>(static_cast<const ZSMixerParamVeldranetInventory*>(this)->FindDeviceByMAC(mac));
+}
+
+const ZSVNDevice* ZSMixerParamVeldranetInventory::FindDeviceByMAC(const char* mac, int32_t kind) const
+{
+    const ZSVNInventory* list = GetList(kind);
+    return list != nullptr ? list->FindDeviceByMAC(mac) : nullptr;
+}
+
+ZSMixerParamOfflineDevicesInfo::ZSMixerParamOfflineDevicesInfo() : ZSMixerParam(6029), m_Devices()
+{
+    for (ZSVNDevice& device : m_Devices)
+        device.Reset();
+}
+
+ZSMixerParamOfflineDevicesInfo::~ZSMixerParamOfflineDevicesInfo() = default;
+
+bool ZSMixerParamOfflineDevicesInfo::HasDevice(uint32_t i) const
+{
+    return i < kMaxDevices && m_Devices[i].m_Model[0] != '\0';
+}
+
+} // namespace tqMixerNS

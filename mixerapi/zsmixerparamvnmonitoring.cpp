@@ -1,0 +1,40 @@
+// Server and device readings: constructors and the bounded text copy of the buffering blocks.
+#include "zsmixerparamvnmonitoring.h"
+
+namespace tqMixerNS {
+
+ZSMixerParamCPUUsage::ZSMixerParamCPUUsage() : ZSMixerParam(6014) {}
+
+ZSMixerParamCPUUsageByCore::ZSMixerParamCPUUsageByCore() : ZSMixerParam(6036) {}
+
+ZSMixerParamAllMemoryAndCPUUsageData::ZSMixerParamAllMemoryAndCPUUsageData() : ZSMixerParam(6044) {}
+
+ZSMixerParamVNDeviceName::ZSMixerParamVNDeviceName() : ZSMixerParam(6009) {}
+
+ZSMixerParamVNTemperature::ZSMixerParamVNTemperature() : ZSMixerParamVNReading(6030) {}
+
+ZSMixerParamVNAvailableMemory::ZSMixerParamVNAvailableMemory() : ZSMixerParamVNReading(6031) {}
+
+ZSMixerParamVNAudioStatistics::ZSMixerParamVNAudioStatistics(int type) : ZSMixerParam(type) {}
+
+ZSVNBufferingBlock::ZSVNBufferingBlock(const ZSVNBufferingBlock& other)
+    : m_Value(other.m_Value), m_Value2(other.m_Value2), m_Value3(other.m_Value3)
+{
+    CopyTextField(m_Text, kTextSize, other.m_Text);
+}
+
+ZSVNBufferingBlock& ZSVNBufferingBlock::operator=(const ZSVNBufferingBlock& other)
+{
+    if (this != &other)
+    {
+        m_Value = other.m_Value;
+        m_Value2 = other.m_Value2;
+        m_Value3 = other.m_Value3;
+        CopyTextField(m_Text, kTextSize, other.m_Text);
+    }
+    return *this;
+}
+
+ZSMixerParamVNBuffering::ZSMixerParamVNBuffering(int type) : ZSMixerParam(type) {}
+
+} // namespace tqMixerNS
