@@ -104,6 +104,12 @@ private:
     ZSConditionRecord* m_pRecord;
 };
 
+// The objects are shared with the modules of the process: their sizes are part of the interface.
+static_assert(sizeof(ThreadMutexInited) == 16, "thread primitive layout");
+static_assert(sizeof(ZCThreadRef) == 8, "thread primitive layout");
+static_assert(sizeof(ZCAtomicLock) == 4, "thread primitive layout");
+static_assert(sizeof(ThreadConditionSignal) == 8, "thread primitive layout");
+
 // Sleeps (microseconds + 499) / 1000 milliseconds; nothing for 0 or less.
 void sleep(int microseconds);
 void sleep_milliseconds(unsigned int milliseconds);

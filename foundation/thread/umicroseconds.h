@@ -59,6 +59,9 @@ private:
     unsigned long long m_Intervals;
 };
 
+static_assert(sizeof(UMicroseconds) == 8, "clock layout");
+static_assert(sizeof(UMicrosecondsAccumulator) == 24, "clock layout");
+
 namespace Utils {
 
 // The counter in seconds, and in sixtieths of a second.

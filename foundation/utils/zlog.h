@@ -28,6 +28,3 @@
     } while (0)
 
 #define ZLOG(level, streamExpr) ZLOG_CAT(level, "general", streamExpr)
-
-// Whether a log site of this level would log now (for sites that prepare costly input first).
-#define ZLOG_ENABLED(level) (::tqTarnoV12_3_0_112::Utils::tlog_detail::IsLevelEnabled(level))

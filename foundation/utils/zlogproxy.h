@@ -122,8 +122,8 @@ inline TLOG_MODULE_LOCAL void ReleaseModuleProxy()
     std::free(proxy);
 }
 
-// First call in the module. Not locked: the library's static initializers make the first call
-// before any thread exists.
+// First call in the module. Not locked: the load-time initializer below makes the first call
+// before any thread of the module can log.
 inline TLOG_MODULE_LOCAL __attribute__((noinline)) ZSLoggerProxy* CreateModuleProxy()
 {
     g_pModuleProxy = MarkerProxy();  // a re-entrant call (the executable's own export) sees this
