@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <string>
 
@@ -207,4 +209,17 @@ TEST(TLogProxy, ModulesShareOneState)
     // Unloading runs the module's exit handler: its share is dropped, the state lives on.
     ASSERT_EQ(dlclose(module), 0);
     EXPECT_EQ(__atomic_load_n(&shared->m_UseCount, __ATOMIC_ACQUIRE), before);
+}
+
+// In a program that does not export the entry, each module makes a null proxy over a state of its
+// own (use count 1) and logs nowhere. Run as a separate process, so this process's state is untouched.
+TEST(TLogProxy, WithoutTheExportEveryModuleHasItsOwnState)
+{
+    const char* argv[] = {KQ4_TLOG_NOEXPORT_PROBE, KQ4_TLOG_TEST_MODULE, nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, KQ4_TLOG_NOEXPORT_PROBE, nullptr, nullptr, const_cast<char* const*>(argv), environ), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the probe's exit code names the failed check";
 }
