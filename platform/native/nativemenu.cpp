@@ -56,6 +56,33 @@ MenuItem* FindItem(detail::State& state, Handle menu, std::uint32_t key, bool by
   return item;
 }
 
+// True when 'target' is 'from' or lies in the tree below it.
+bool Reaches(detail::State& state, Handle from, Handle target, std::set<Handle>& visited) {
+  if (from == target)
+    return true;
+  if (!visited.insert(from).second)
+    return false;
+  auto it = state.menus.find(from);
+  if (it == state.menus.end())
+    return false;
+  for (const MenuItem& item : it->second.items)
+    if (item.subMenu != kNoHandle && Reaches(state, item.subMenu, target, visited))
+      return true;
+  return false;
+}
+
+// A sub-menu may not hold the menu it is attached to: the tree would have no end.
+bool AcceptableSubMenu(detail::State& state, Handle menu, Handle subMenu) {
+  std::set<Handle> visited;
+  if (subMenu == kNoHandle)
+    return true;
+  if (!state.menus.count(subMenu) || Reaches(state, subMenu, menu, visited)) {
+    SetLastError(kErrInvalidMenu);
+    return false;
+  }
+  return true;
+}
+
 void DestroyTree(detail::State& state, Handle menu, std::set<Handle>& visited) {
   if (!visited.insert(menu).second)
     return;
@@ -111,10 +138,8 @@ bool MenuInsert(Handle menu, std::uint32_t beforeId, const MenuItem& item) {
   MenuObject* object = FindMenu(state, menu);
   if (!object)
     return false;
-  if (item.subMenu != kNoHandle && (item.subMenu == menu || !state.menus.count(item.subMenu))) {
-    SetLastError(kErrInvalidMenu);
+  if (!AcceptableSubMenu(state, menu, item.subMenu))
     return false;
-  }
   auto at = object->items.begin();
   while (at != object->items.end() && at->id != beforeId)
     ++at;
@@ -138,9 +163,17 @@ bool MenuSetItem(Handle menu, std::uint32_t key, bool byPosition, std::uint32_t 
   MenuItem* target = FindItem(state, menu, key, byPosition);
   if (!target)
     return false;
-  if ((fields & kFieldSubMenu) && item.subMenu != kNoHandle && !state.menus.count(item.subMenu)) {
-    SetLastError(kErrInvalidMenu);
-    return false;
+  if (fields & kFieldSubMenu) {
+    // Found by id, the item may sit in a sub-menu: check against the menu that holds it.
+    Handle holder = menu;
+    if (!byPosition) {
+      for (const auto& entry : state.menus)
+        for (const MenuItem& candidate : entry.second.items)
+          if (&candidate == target)
+            holder = entry.first;
+    }
+    if (!AcceptableSubMenu(state, holder, item.subMenu))
+      return false;
   }
   if (fields & kFieldType)
     target->type = item.type;

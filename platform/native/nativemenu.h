@@ -65,7 +65,8 @@ bool MenuIsMenu(Handle menu);
 bool MenuDestroy(Handle menu);
 // Item count, or -1 (kErrInvalidMenu).
 int MenuCount(Handle menu);
-// Inserts before the first item of this menu whose id is beforeId, else appends.
+// Inserts before the first item of this menu whose id is beforeId, else appends. A sub-menu must
+// be a menu whose tree does not hold 'menu' (kErrInvalidMenu otherwise).
 bool MenuInsert(Handle menu, std::uint32_t beforeId, const MenuItem& item);
 // By position in this menu, or by id (depth-first through the sub-menus).
 bool MenuGetItem(Handle menu, std::uint32_t key, bool byPosition, MenuItem& item);

@@ -193,6 +193,13 @@ TEST_F(MenuFixture, NestedMenusCountAndSearchByUserData)
     EXPECT_EQ(subInfo.m_pMenu, sub);
     EXPECT_EQ(GetSubMenuByIndex(top, 0, subInfo, gotSub), eMenuItemHasNoSubMenu);
 
+    // A menu tree never holds itself: attaching the top below its own sub-menu is refused and
+    // leaves no item record behind.
+    ZCMenuItemInfo loop = Action(8, "loop");
+    EXPECT_LT(AddSubMenu(subSub, loop, top), 0);
+    ASSERT_EQ(GetMenuItemCountRecursive(top, leaves), 0);
+    EXPECT_EQ(leaves, 5);
+
     // A sub-menu without a menu record: the item is added, the call answers -13503.
     const tqNative::Handle bare = tqNative::MenuCreate();
     ZCMenuItemInfo bareOpener = Action(9, "bare");

@@ -97,8 +97,19 @@ TEST_F(NativeLayer, MenusInsertByIdAndFindIdsThroughSubMenus)
     EXPECT_EQ(read.text, "TEN");
     EXPECT_EQ(read.state, 0u) << "fields outside the mask stay";
 
-    // A menu cannot be its own sub-menu.
+    // A menu cannot hold itself, directly or through its sub-menus.
     EXPECT_FALSE(MenuInsert(sub, 0, Item(40, "loop", sub)));
+    EXPECT_FALSE(MenuInsert(sub, 0, Item(41, "loop", top)));
+    EXPECT_EQ(LastError(), kErrInvalidMenu);
+    MenuItem loop;
+    loop.subMenu = top;
+    EXPECT_FALSE(MenuSetItem(top, 30, false, kFieldSubMenu, loop)) << "id 30 sits in sub, which top holds";
+    const Handle spare = MenuCreate();
+    loop.subMenu = spare;
+    EXPECT_TRUE(MenuSetItem(top, 30, false, kFieldSubMenu, loop));
+    loop.subMenu = kNoHandle;
+    EXPECT_TRUE(MenuSetItem(top, 30, false, kFieldSubMenu, loop));
+    EXPECT_TRUE(MenuDestroy(spare));
 
     // Deleting the item that opens a sub-menu destroys the sub-menu.
     ASSERT_TRUE(MenuDelete(top, 2));
