@@ -1,0 +1,15 @@
+// The reader of the feature-flag file's text: the YAML map "FeatureFlags" of flag names to words.
+// Kept free of the rest of the library so that the fuzz target can build it on its own.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace tqTarnoV12_3_0_112 {
+
+// value = the scalar text of FeatureFlags/name in the YAML document data[0..size). False for any
+// other shape (no map, no key, a sequence, a null, a nested map) and for any YAML error; never
+// throws.
+bool ReadFeatureFlagValue(const char* data, size_t size, const char* name, std::string& value);
+
+}  // namespace tqTarnoV12_3_0_112
