@@ -223,3 +223,55 @@ TEST(TLogProxy, WithoutTheExportEveryModuleHasItsOwnState)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the probe's exit code names the failed check";
 }
+
+namespace {
+
+int g_BackEndLogs = 0;
+bool AnyLevel(int32_t, const void*) { return true; }
+int64_t CountLog(const ZSLogRecord*, const char*, uint64_t, void*)
+{
+    ++g_BackEndLogs;
+    return 0;
+}
+
+// Runs in a child process: the executable's exit handler runs first, while a loaded module still
+// shares the state. Returns the number of the failed check, 0 when all held.
+int ExecutableReleasesFirst()
+{
+    ZSLoggerProxy* mainProxy = tlog_detail::ModuleProxy();
+    ZSLoggerSharedState* shared = mainProxy->m_pShared;
+    const int32_t withoutModule = shared->m_UseCount;
+    void* module = dlopen(KQ4_TLOG_TEST_MODULE, RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr)
+        return 1;
+    auto moduleProxy = reinterpret_cast<ZSLoggerProxy* (*)()>(dlsym(module, "tlog_test_module_proxy"));
+    auto moduleLog = reinterpret_cast<void (*)(int, const char*)>(dlsym(module, "tlog_test_module_log"));
+    if (moduleProxy == nullptr || moduleLog == nullptr)
+        return 2;
+
+    tlog_detail::ReleaseModuleProxy();  // the executable's exit handler
+    if (shared->m_UseCount != withoutModule)
+        return 3;  // the executable's share is gone, the module's is not
+
+    // The state is alive: a back end installed through the module's proxy receives its log lines.
+    ZSLoggerFuncTable table = {};
+    table.m_pLog = &CountLog;
+    table.m_pIsEnabled = &AnyLevel;
+    TLogInstallBackEnd(moduleProxy(), &table);
+    moduleLog(6, "after the executable let go");
+    if (g_BackEndLogs != 1)
+        return 4;
+    TLogInstallBackEnd(moduleProxy(), nullptr);
+    dlclose(module);
+    if (shared->m_UseCount != withoutModule - 1)
+        return 5;
+    return 0;
+}
+
+}  // namespace
+
+TEST(TLogProxyDeathTest, AModuleKeepsTheStateAfterTheExecutableReleasedIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(ExecutableReleasesFirst()), ::testing::ExitedWithCode(0), "");
+}
