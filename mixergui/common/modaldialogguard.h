@@ -1,0 +1,65 @@
+// Guarded dialogs open one at a time: a dialog run through a ModalDialogGuard waits until the
+// process-wide ModalDialogQueue lets it open, so notices that arrive while the user answers
+// another dialog queue up instead of piling up on screen. The caller waits in a nested event loop
+// and gets the dialog's result as a return value.
+#pragma once
+
+#include <QEventLoop>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QDialog;
+
+class ModalDialogGuard : public QEventLoop
+{
+    Q_OBJECT
+
+public:
+    ModalDialogGuard();
+    ~ModalDialogGuard() override;
+
+    // Opens the dialog when its turn comes and returns its result code, or -1 when the wait ended
+    // without the dialog finishing (the application quitting).
+    int Exec(QDialog* dialog);
+
+signals:
+    void requestDialogDisplay(QObject* dialogGuard);
+    void dialogClosed(QObject* dialogGuard);
+
+public slots:
+    void onDialogDisplayApproval(QObject* dialogGuard);
+    void onDialogChoiceAccepted(int result);
+
+private:
+    int m_nResult = -1;
+    bool m_bEarlyApproval = false;
+    bool m_bFinished = false;
+    QPointer<QDialog> m_pWaitingDialog;  // set while waiting for approval
+};
+
+class ModalDialogQueue : public QObject
+{
+    Q_OBJECT
+
+public:
+    static ModalDialogQueue& Instance();
+
+    // Guards in request order; the head is the one whose dialog may be open.
+    const QList<QObject*>& GetWaitingList() const { return m_waiting; }
+
+    // Drops a guard that goes away while still listed; when it was the head, the next one is
+    // approved.
+    void Forget(QObject* dialogGuard);
+
+signals:
+    void approveDialogDisplaying(QObject* dialogGuard);
+
+public slots:
+    void onDialogClosed(QObject* dialogGuard);
+    void onDialogDisplayRequest(QObject* dialogGuard);
+
+private:
+    ModalDialogQueue() = default;
+    QList<QObject*> m_waiting;
+};

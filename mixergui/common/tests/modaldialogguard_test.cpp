@@ -1,0 +1,159 @@
+// Guarded dialogs: one open at a time, in request order, each caller getting its own result.
+#include "modaldialogguard.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Notes the order in which dialogs are shown.
+class ShowOrder : public QObject
+{
+public:
+    std::vector<QString> shown;
+    void Watch(QDialog& dialog) { dialog.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show)
+            shown.push_back(watched->objectName());
+        return false;
+    }
+};
+
+void Later(std::function<void()> step)
+{
+    QTimer::singleShot(0, qApp, std::move(step));
+}
+
+std::unique_ptr<QDialog> MakeDialog(const char* name)
+{
+    auto dialog = std::make_unique<QDialog>();
+    dialog->setObjectName(QString::fromLatin1(name));
+    return dialog;
+}
+
+}  // namespace
+
+TEST(ModalDialogGuard, ALoneDialogOpensAtOnceAndReturnsItsResult)
+{
+    auto dialog = MakeDialog("A");
+    bool visibleAtFirstTurn = false;
+    Later([&] {
+        visibleAtFirstTurn = dialog->isVisible();
+        dialog->done(0);
+    });
+    ModalDialogGuard guard;
+    EXPECT_EQ(guard.Exec(dialog.get()), 0);
+    EXPECT_TRUE(visibleAtFirstTurn);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(ModalDialogQueue::Instance().GetWaitingList().isEmpty());
+}
+
+TEST(ModalDialogGuard, ThreeDialogsOpenInRequestOrder)
+{
+    auto a = MakeDialog("A"), b = MakeDialog("B"), c = MakeDialog("C");
+    ShowOrder order;
+    for (QDialog* d : {a.get(), b.get(), c.get()})
+        order.Watch(*d);
+    std::vector<QString> returned;
+    int resultB = -99, resultC = -99;
+    bool failedCheck = false;
+    auto check = [&](bool condition, const char* what) {
+        if (!condition) {
+            failedCheck = true;
+            ADD_FAILURE() << what;
+        }
+    };
+
+    // While A is open, B and then C ask; each waits in a loop nested in the one before.
+    Later([&] {
+        check(a->isVisible(), "A open first");
+        Later([&] {
+            Later([&] {
+                check(ModalDialogQueue::Instance().GetWaitingList().size() == 3, "three guards queued");
+                check(a->isVisible() && !b->isVisible() && !c->isVisible(), "only A open");
+                a->done(1);
+                check(b->isVisible() && !c->isVisible(), "B opens when A closes");
+                Later([&] {
+                    b->done(2);
+                    check(c->isVisible(), "C opens when B closes");
+                    Later([&] { c->done(3); });
+                });
+            });
+            ModalDialogGuard guardC;
+            resultC = guardC.Exec(c.get());
+            returned.push_back(QStringLiteral("C"));
+        });
+        ModalDialogGuard guardB;
+        resultB = guardB.Exec(b.get());
+        returned.push_back(QStringLiteral("B"));
+    });
+    ModalDialogGuard guardA;
+    const int resultA = guardA.Exec(a.get());
+    returned.push_back(QStringLiteral("A"));
+
+    EXPECT_FALSE(failedCheck);
+    EXPECT_EQ(order.shown, (std::vector<QString>{"A", "B", "C"}));
+    EXPECT_EQ(resultA, 1);
+    EXPECT_EQ(resultB, 2);
+    EXPECT_EQ(resultC, 3);
+    // The innermost caller returns first.
+    EXPECT_EQ(returned, (std::vector<QString>{"C", "B", "A"}));
+    EXPECT_TRUE(ModalDialogQueue::Instance().GetWaitingList().isEmpty());
+}
+
+TEST(ModalDialogGuard, QuittingEndsTheWaitWithMinusOne)
+{
+    auto dialog = MakeDialog("Q");
+    Later([] { QCoreApplication::exit(0); });
+    {
+        ModalDialogGuard guard;
+        EXPECT_EQ(guard.Exec(dialog.get()), -1);
+    }
+    EXPECT_TRUE(ModalDialogQueue::Instance().GetWaitingList().isEmpty()) << "a quit guard must not block the queue";
+    dialog->close();
+
+    // Clear the application's quit state so later event loops run (exec() resets it on return).
+    Later([] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+
+    auto next = MakeDialog("N");
+    Later([&] { next->done(5); });
+    ModalDialogGuard guard;
+    EXPECT_EQ(guard.Exec(next.get()), 5);
+}
+
+TEST(ModalDialogQueue, ClosingAGuardThatIsNotTheHeadChangesNothing)
+{
+    ModalDialogQueue& queue = ModalDialogQueue::Instance();
+    QObject first, second;
+    QSignalSpy approvals(&queue, &ModalDialogQueue::approveDialogDisplaying);
+    queue.onDialogDisplayRequest(&first);
+    queue.onDialogDisplayRequest(&second);
+    ASSERT_EQ(approvals.count(), 1);
+    EXPECT_EQ(approvals.at(0).at(0).value<QObject*>(), &first);
+
+    queue.onDialogClosed(&second);
+    EXPECT_EQ(queue.GetWaitingList(), (QList<QObject*>{&first, &second}));
+    EXPECT_EQ(approvals.count(), 1);
+
+    queue.onDialogClosed(&first);
+    EXPECT_EQ(queue.GetWaitingList(), (QList<QObject*>{&second}));
+    ASSERT_EQ(approvals.count(), 2);
+    EXPECT_EQ(approvals.at(1).at(0).value<QObject*>(), &second);
+
+    queue.onDialogClosed(&second);
+    EXPECT_TRUE(queue.GetWaitingList().isEmpty());
+    queue.onDialogClosed(&second);  // an empty queue ignores it
+    EXPECT_EQ(approvals.count(), 2);
+}

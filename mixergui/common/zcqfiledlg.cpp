@@ -1,0 +1,12 @@
+// The save-file dialog road; a test answerer (ZCDialogHooks) replaces the dialog when installed.
+#include "zcqfiledlg.h"
+
+#include "zcdialoghooks.h"
+
+QString ZCQFileDlg::GetSaveFileName(QWidget* parent, const QString& caption, const QString& directory,
+                                    const QString& filter, QString* selectedFilter, QFileDialog::Options options)
+{
+    if (const ZCDialogHooks::FileDlgAnswerer& answerer = ZCDialogHooks::GetFileDlgAnswerer())
+        return answerer(ZSFileDlgRequest{parent, caption, directory, filter, options}, selectedFilter);
+    return QFileDialog::getSaveFileName(parent, caption, directory, filter, selectedFilter, options);
+}

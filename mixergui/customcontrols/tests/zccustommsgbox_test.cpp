@@ -1,0 +1,321 @@
+// The styled message boxes: argument checks, the caption-to-id table, Escape and Return, sizes by
+// icon type, dragging, links and the check-box and scene-list variants.
+#include "zcassignmentspatchmsgbox.h"
+#include "zccustommsgbox.h"
+#include "zcmodaldriver.h"
+#include "zcqcustompushbutton.h"
+#include "zcsnapshotselectionmsgbox.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kText = QStringLiteral("Something happened.");
+
+QStringList Captions(std::initializer_list<const char*> list)
+{
+    QStringList out;
+    for (const char* c : list)
+        out << QString::fromLatin1(c);
+    return out;
+}
+
+}  // namespace
+
+// Records what the desktop handler was asked to open.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void Open(const QUrl& url) { opened.append(url); }
+};
+
+TEST(CustomMsgBox, InvalidArgumentsBuildNothing)
+{
+    const struct {
+        const char* name;
+        QString text;
+        QStringList captions;
+        int def;
+        int esc;
+        int icon;
+        int status;
+    } kCases[] = {
+        {"valid", kText, Captions({"Ok", "Cancel"}), 0, 1, 1, 1000},
+        {"empty text", QString(), Captions({"Ok"}), 0, 0, 1, 1001},
+        {"empty caption list", kText, QStringList(), 0, 0, 1, 1003},
+        {"default below 0", kText, Captions({"Ok"}), -1, 0, 1, 1003},
+        {"default past the end", kText, Captions({"Ok"}), 1, 0, 1, 1003},
+        {"escape below 0", kText, Captions({"Ok"}), 0, -1, 1, 1004},
+        {"escape past the end", kText, Captions({"Ok", "No"}), 0, 2, 1, 1004},
+        {"icon type 6", kText, Captions({"Ok"}), 0, 0, 6, 1005},
+        {"negative icon type", kText, Captions({"Ok"}), 0, 0, -1, 1005},
+        {"empty caption", kText, Captions({"Ok", ""}), 0, 0, 1, 1006},
+        {"empty sixth caption", kText, Captions({"Ok", "No", "Yes", "Next", "Session", ""}), 0, 0, 1, 1006},
+        {"text checked first", QString(), QStringList(), -1, -1, 9, 1001},
+    };
+    for (const auto& c : kCases) {
+        ZCCustomMsgBox box(nullptr, c.text, c.captions, c.def, c.esc, true, c.icon);
+        EXPECT_EQ(box.GetStatus(), c.status) << c.name;
+        if (c.status == 1000)
+            continue;
+        EXPECT_TRUE(box.findChildren<QWidget*>().isEmpty()) << c.name;
+        EXPECT_EQ(box.layout(), nullptr) << c.name;
+        EXPECT_TRUE(box.styleSheet().isEmpty()) << c.name;
+        EXPECT_EQ(box.GetButtonCount(), 0) << c.name;
+        EXPECT_EQ(box.GetDefaultIndex(), -1) << c.name;
+        EXPECT_EQ(box.GetEscapeIndex(), -1) << c.name;
+    }
+}
+
+TEST(CustomMsgBox, SixCaptionsMakeFiveButtonsInCaptionOrder)
+{
+    const QStringList six = Captions({"Current", "Selected", "Yes", "No", "Ok", "Cancel"});
+    ZCCustomMsgBox box(nullptr, kText, six, 0, 5, true, 1);
+    ASSERT_TRUE(box.IsValid());
+    EXPECT_EQ(box.GetButtonCount(), 5);
+    EXPECT_EQ(box.findChildren<ZCQCustomPushButton*>().size(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(box.GetButton(i)->property("Caption").toString(), six[i]);
+    // The escape index names the sixth caption, which has no button: Escape falls to the dialog.
+    box.show();
+    QTest::keyClick(&box, Qt::Key_Escape);
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(box.result(), 0);
+}
+
+TEST(CustomMsgBox, ClickingAButtonReturnsTheIdOfItsCaption)
+{
+    const struct {
+        const char* caption;
+        int id;
+    } kCases[] = {{"Current", 0}, {"Selected", 1}, {"Yes", 2},  {"No", 3},  {"Ok", 4},
+                  {"Session", 5}, {"Save As", 6},  {"Open Logs Folder", 7}, {"Re-configure All", 8},
+                  {"Add Devices", 9}, {"Next", 10}, {"Cancel", -1}, {"Not In The Sheet", -1}};
+    for (const auto& c : kCases) {
+        // The asked button sits second, so a wrong index shows.
+        ZCCustomMsgBox box(nullptr, kText, {QStringLiteral("Next"), QString::fromLatin1(c.caption)}, 0, 0, true, 2);
+        box.show();
+        box.setResult(12345);
+        box.GetButton(1)->click();
+        EXPECT_EQ(box.result(), c.id) << c.caption;
+        EXPECT_FALSE(box.isVisible()) << c.caption;
+    }
+}
+
+TEST(CustomMsgBox, ExecReturnsTheClickedButtonsId)
+{
+    ZCCustomMsgBox box(nullptr, kText, Captions({"No", "Yes"}), 0, 0, true, 5);
+    box.setModal(true);
+    ZCModalDriver driver;
+    driver.ClickWhenShown(QStringLiteral("Yes"));
+    EXPECT_EQ(box.exec(), 2);
+    EXPECT_TRUE(driver.Done());
+}
+
+TEST(CustomMsgBox, EscapeAndReturnRules)
+{
+    const struct {
+        const char* name;
+        QStringList captions;
+        int def;
+        int esc;
+        bool escAllowed;
+        int key;
+        bool closes;
+        int result;
+    } kCases[] = {
+        {"Escape gives the escape button", Captions({"Ok", "Cancel"}), 0, 1, true, Qt::Key_Escape, true, -1},
+        {"Escape index 0", Captions({"Ok", "Open Logs Folder"}), 0, 0, true, Qt::Key_Escape, true, 4},
+        {"Escape not allowed rejects", Captions({"Ok", "Cancel"}), 0, 1, false, Qt::Key_Escape, true, 0},
+        {"Return gives the default button", Captions({"Ok", "Cancel"}), 0, 1, true, Qt::Key_Return, true, 4},
+        {"Return with No first", Captions({"No", "Yes"}), 0, 0, true, Qt::Key_Return, true, 3},
+        {"Return also when Escape is off", Captions({"Cancel", "Yes"}), 1, 0, false, Qt::Key_Return, true, 2},
+        {"keypad Enter does nothing", Captions({"Ok", "Cancel"}), 0, 1, true, Qt::Key_Enter, false, 777},
+        {"other keys do nothing", Captions({"Ok", "Cancel"}), 0, 1, true, Qt::Key_Y, false, 777},
+    };
+    for (const auto& c : kCases) {
+        ZCCustomMsgBox box(nullptr, kText, c.captions, c.def, c.esc, c.escAllowed, 3);
+        box.show();
+        box.setResult(777);
+        QTest::keyClick(&box, static_cast<Qt::Key>(c.key));
+        EXPECT_EQ(!box.isVisible(), c.closes) << c.name;
+        EXPECT_EQ(box.result(), c.result) << c.name;
+    }
+}
+
+TEST(CustomMsgBox, ReturnGivesTheDefaultIdEvenWhileItsButtonIsDisabled)
+{
+    ZCCustomMsgBox box(nullptr, kText, Captions({"Ok", "Cancel"}), 0, 1, true, 1);
+    box.show();
+    box.GetButton(0)->setEnabled(false);
+    QTest::keyClick(&box, Qt::Key_Return);
+    EXPECT_EQ(box.result(), 4);
+}
+
+TEST(CustomMsgBox, SizeAndMarginsFollowTheIconType)
+{
+    const struct {
+        int icon;
+        QSize box;
+        QSize text;
+        int leftMargin;
+    } kCases[] = {
+        {1, {464, 183}, {288, 110}, 156}, {2, {464, 183}, {288, 110}, 156}, {3, {464, 183}, {288, 110}, 156},
+        {5, {464, 183}, {288, 110}, 156}, {4, {464, 284}, {288, 211}, 156},
+    };
+    for (const auto& c : kCases) {
+        ZCCustomMsgBox box(nullptr, kText, Captions({"Ok"}), 0, 0, true, c.icon);
+        box.show();
+        EXPECT_EQ(box.size(), c.box) << c.icon;
+        EXPECT_EQ(box.findChild<QLabel*>(QStringLiteral("m_pLabelBackground"))->size(), c.box) << c.icon;
+        EXPECT_EQ(box.GetMessageLabel()->size(), c.text) << c.icon;
+        EXPECT_EQ(box.findChild<QLayout*>(QStringLiteral("m_pMessageTextHLayout"))->contentsMargins().left(),
+                  c.leftMargin)
+            << c.icon;
+        EXPECT_TRUE(box.windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_TRUE(box.windowFlags() & Qt::WindowStaysOnTopHint);
+    }
+    ZCCustomMsgBox plain(nullptr, kText, Captions({"Ok"}), 0, 0, true, 0);
+    EXPECT_EQ(plain.findChild<QLayout*>(QStringLiteral("m_pMessageTextHLayout"))->contentsMargins().left(), 10);
+}
+
+TEST(CustomMsgBox, DraggingWithTheLeftButtonMovesTheBox)
+{
+    ZCCustomMsgBox box(nullptr, kText, Captions({"Ok"}), 0, 0, true, 1);
+    box.move(100, 100);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    const QPoint origin = box.frameGeometry().topLeft();
+    const QPoint grab = origin + QPoint(30, 20);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(30, 20), grab, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&box, &press);
+    QMouseEvent move(QEvent::MouseMove, QPointF(70, 45), grab + QPoint(40, 25), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&box, &move);
+    EXPECT_EQ(box.pos(), origin + QPoint(40, 25));
+    // With two buttons held it stays.
+    QMouseEvent move2(QEvent::MouseMove, QPointF(10, 10), grab + QPoint(90, 90), Qt::NoButton,
+                      Qt::LeftButton | Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(&box, &move2);
+    EXPECT_EQ(box.pos(), origin + QPoint(40, 25));
+}
+
+TEST(CustomMsgBox, LinksOpenOnlyWhatTheBoxKnows)
+{
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "Open");
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "Open");
+    qputenv("ProgramFiles(x86)", "/opt/programs");
+
+    const struct {
+        const char* link;
+        const char* opened;  // empty: nothing opens
+    } kCases[] = {
+        {"https://www.tarnoaudio.example/veldranet-systems/driver", "https://www.tarnoaudio.example/veldranet-systems/driver"},
+        {"custom://vndrivers", "file:///opt/programs/Tarno/Veldranet/Utilities"},
+        {"custom://prefpane", ""},  // a place of another operating system: declined here
+        {"file:///etc/passwd", ""},
+        {"http://www.tarnoaudio.example", ""},
+        {"HTTPS://www.tarnoaudio.example", ""},
+        {"javascript:alert(1)", ""},
+        {"custom://other", ""},
+    };
+    ZCCustomMsgBox box(nullptr, QStringLiteral("<a href=\"custom://vndrivers\">x</a>"), Captions({"Ok"}), 0, 0, true, 4);
+    box.EnableLinks();
+    EXPECT_TRUE(box.AreLinksEnabled());
+    EXPECT_EQ(box.GetMessageLabel()->textFormat(), Qt::RichText);
+    EXPECT_EQ(box.GetMessageLabel()->textInteractionFlags(), Qt::TextBrowserInteraction);
+    for (const auto& c : kCases) {
+        recorder.opened.clear();
+        emit box.GetMessageLabel()->linkActivated(QString::fromLatin1(c.link));
+        if (*c.opened) {
+            ASSERT_EQ(recorder.opened.size(), 1) << c.link;
+            EXPECT_EQ(recorder.opened.first().toString(), QString::fromLatin1(c.opened)) << c.link;
+        } else {
+            EXPECT_TRUE(recorder.opened.isEmpty()) << c.link;
+        }
+    }
+
+    // Without EnableLinks a link does nothing.
+    ZCCustomMsgBox plain(nullptr, kText, Captions({"Ok"}), 0, 0, true, 4);
+    recorder.opened.clear();
+    emit plain.GetMessageLabel()->linkActivated(QStringLiteral("https://www.tarnoaudio.example"));
+    EXPECT_TRUE(recorder.opened.isEmpty());
+
+    qunsetenv("ProgramFiles(x86)");
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
+TEST(CustomMsgBox, CheckBoxVariant)
+{
+    ZCAssignmentsPatchMSGBox box(nullptr, kText, Captions({"Ok", "Cancel"}), 0, 1, true, 1);
+    ASSERT_TRUE(box.IsValid());
+    ASSERT_NE(box.GetDontShowAgainCheckBox(), nullptr);
+    EXPECT_EQ(box.GetDontShowAgainCheckBox()->text(), QStringLiteral("don't show this again"));
+    EXPECT_FALSE(box.IsDontShowAgainChecked());
+    box.show();
+    box.GetDontShowAgainCheckBox()->click();
+    box.GetButton(0)->click();
+    EXPECT_EQ(box.result(), 4);
+    EXPECT_TRUE(box.IsDontShowAgainChecked());
+    // No class rule of the ordinary box applies to it: no fixed size.
+    EXPECT_NE(box.minimumSize(), QSize(464, 183));
+
+    ZCAssignmentsPatchMSGBox invalid(nullptr, QString(), Captions({"Ok"}), 0, 0, true, 1);
+    EXPECT_EQ(invalid.GetDontShowAgainCheckBox(), nullptr);
+}
+
+TEST(CustomMsgBox, SceneListEnablesOkOnlyWhileASceneIsChecked)
+{
+    std::vector<SceneListEntry> scenes(3);
+    for (int i = 0; i < 3; ++i) {
+        scenes[i].m_nSceneIndex = i;
+        scenes[i].m_strName = QStringLiteral("Scene %1").arg(i + 1);
+        scenes[i].m_nField = 100 + i;
+    }
+    ZCSnapshotSelectionMSGBox box(nullptr, &scenes, QStringLiteral("Select Scenes for updating state"),
+                                  Captions({"Ok", "Cancel"}), 0, 1, true, 0);
+    ASSERT_TRUE(box.IsValid());
+    box.show();
+    EXPECT_EQ(box.size(), QSize(464, 284));
+    QListWidget* list = box.GetListWidget();
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(2)->text(), QStringLiteral("Scene 3"));
+    ZCQCustomPushButton* ok = box.GetButton(0);
+    EXPECT_FALSE(ok->isEnabled());
+
+    auto toggle = [&](int row, Qt::CheckState state) {
+        list->item(row)->setCheckState(state);
+        emit list->itemClicked(list->item(row));
+    };
+    toggle(2, Qt::Checked);
+    EXPECT_TRUE(ok->isEnabled());
+    toggle(0, Qt::Checked);
+    toggle(2, Qt::Unchecked);
+    EXPECT_TRUE(ok->isEnabled());
+    toggle(0, Qt::Unchecked);
+    EXPECT_FALSE(ok->isEnabled());
+
+    toggle(1, Qt::Checked);
+    toggle(2, Qt::Checked);
+    std::vector<SceneListEntry> checked(1);  // appended to, not replaced
+    box.GetCheckedSnapshots(checked);
+    ASSERT_EQ(checked.size(), 3u);
+    EXPECT_EQ(checked[1].m_nSceneIndex, 1);
+    EXPECT_EQ(checked[1].m_nField, 101);
+    EXPECT_EQ(checked[2].m_strName, QStringLiteral("Scene 3"));
+}
+
+#include "zccustommsgbox_test.moc"

@@ -1,0 +1,268 @@
+// The program's styled message box: argument checks, shared widgets, button and key handling,
+// dragging, and the ordinary text-and-buttons layout with its link handling.
+#include "zccustommsgbox.h"
+
+#include "commonutils_system.h"
+#include "zcdialoghooks.h"
+#include "zcqcustompushbutton.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+QString& StyleSheetText()
+{
+    static QString s_text;
+    return s_text;
+}
+bool s_bStyleSheetLoaded = false;
+}  // namespace
+
+ZCBaseCustomMsgBox::ZCBaseCustomMsgBox(QWidget* parent, const QString& text, const QStringList& captions,
+                                       int defaultIndex, int escapeIndex, bool escapeAllowed, int iconType)
+    : QDialog(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_strText(text)
+    , m_bEscapeAllowed(escapeAllowed)
+{
+    m_nStatus = Validate(text, captions, defaultIndex, escapeIndex, iconType);
+    if (m_nStatus != eStatusOk)
+        return;
+
+    m_captions = captions;
+    m_nDefaultBtnIndex = defaultIndex;
+    m_nEscapeBtnIndex = escapeIndex;
+    m_nIconType = iconType;
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_TranslucentBackground);
+    LoadStyleSheetOnce();
+    BuildCommonWidgets();
+}
+
+ZCBaseCustomMsgBox::~ZCBaseCustomMsgBox() = default;
+
+int ZCBaseCustomMsgBox::Validate(const QString& text, const QStringList& captions, int defaultIndex,
+                                 int escapeIndex, int iconType)
+{
+    if (text.isEmpty())
+        return eStatusEmptyText;
+    if (defaultIndex < 0 || defaultIndex >= captions.size())
+        return eStatusBadDefaultIndex;
+    if (escapeIndex < 0 || escapeIndex >= captions.size())
+        return eStatusBadEscapeIndex;
+    if (static_cast<unsigned>(iconType) > 5u)
+        return eStatusBadIconType;
+    for (const QString& caption : captions) {
+        if (caption.isEmpty())
+            return eStatusEmptyCaption;
+    }
+    return eStatusOk;
+}
+
+void ZCBaseCustomMsgBox::LoadStyleSheetOnce()
+{
+    if (s_bStyleSheetLoaded)
+        return;
+    // Marked as loaded even when the file cannot be read, so later boxes do not try again.
+    s_bStyleSheetLoaded = true;
+    QFile file(QString::fromLatin1(kStyleSheetPath));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QByteArray bytes = file.readAll();
+    const int nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+    StyleSheetText() = QString::fromLatin1(bytes);
+}
+
+const QString& ZCBaseCustomMsgBox::GetLoadedStyleSheet()
+{
+    return StyleSheetText();
+}
+
+void ZCBaseCustomMsgBox::BuildCommonWidgets()
+{
+    m_pLabelBackground = new QLabel(this);
+    m_pLabelBackground->setObjectName(QStringLiteral("m_pLabelBackground"));
+    m_pLabelBackground->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    m_pMainVerticalLayout = new QVBoxLayout();
+    m_pMainVerticalLayout->setObjectName(QStringLiteral("m_pMainVerticalLayout"));
+    m_pMainVerticalLayout->setContentsMargins(0, 0, 0, 0);
+    m_pMainVerticalLayout->setSpacing(0);
+    m_pMainVerticalLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    m_pMessageTextHLayout = new QHBoxLayout();
+    m_pMessageTextHLayout->setObjectName(QStringLiteral("m_pMessageTextHLayout"));
+    m_pMessageTextHLayout->setSpacing(0);
+    m_pMessageTextHLayout->setContentsMargins(m_nIconType == 0 ? 10 : 156, 35, 0, 0);
+    m_pMessageTextHLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    m_pMessageText = new QLabel();
+    m_pMessageText->setObjectName(QStringLiteral("m_pMessageText"));
+    m_pMessageText->setWordWrap(true);
+    m_pMessageText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_pMessageText->setText(m_strText);
+
+    m_pBtnsHLayout = new QHBoxLayout();
+    m_pBtnsHLayout->setObjectName(QStringLiteral("m_pBtnsHLayout"));
+    m_pBtnsHLayout->setSpacing(kButtonSpacing);
+    m_pBtnsHLayout->setContentsMargins(0, 0, 18, 10);
+    m_pBtnsHLayout->setAlignment(Qt::AlignRight | Qt::AlignTop);
+
+    for (int i = 0; i < m_captions.size() && i < kMaxButtons; ++i) {
+        auto* button = new ZCQCustomPushButton(this);
+        button->setProperty("Caption", m_captions[i]);
+        button->setAutoDefault(false);
+        m_pBtnsHLayout->addWidget(button);
+        m_pButtons[i] = button;
+    }
+}
+
+void ZCBaseCustomMsgBox::ApplyStyleSheet()
+{
+    setStyleSheet(StyleSheetText());
+}
+
+void ZCBaseCustomMsgBox::ConnectButtons()
+{
+    for (ZCQCustomPushButton* button : m_pButtons) {
+        if (button)
+            connect(button, &QAbstractButton::clicked, this, &ZCBaseCustomMsgBox::OnMsgBoxBtnClicked);
+    }
+}
+
+int ZCBaseCustomMsgBox::GetButtonCount() const
+{
+    int n = 0;
+    for (ZCQCustomPushButton* button : m_pButtons)
+        n += button ? 1 : 0;
+    return n;
+}
+
+ZCQCustomPushButton* ZCBaseCustomMsgBox::GetButton(int index) const
+{
+    return index >= 0 && index < kMaxButtons ? m_pButtons[index] : nullptr;
+}
+
+bool ZCBaseCustomMsgBox::ButtonIdAt(int index, int& id) const
+{
+    const ZCQCustomPushButton* button = GetButton(index);
+    if (!button)
+        return false;
+    id = button->buttonId();
+    return true;
+}
+
+int ZCBaseCustomMsgBox::exec()
+{
+    if (const ZCDialogHooks::MsgBoxAnswerer& answerer = ZCDialogHooks::GetMsgBoxAnswerer()) {
+        // The box is polished as a shown box would be, so the style sheet's button ids are set.
+        ensurePolished();
+        for (ZCQCustomPushButton* button : m_pButtons) {
+            if (button)
+                button->ensurePolished();
+        }
+        const int result = answerer(*this);
+        setResult(result);
+        return result;
+    }
+    return QDialog::exec();
+}
+
+void ZCBaseCustomMsgBox::setVisible(bool visible)
+{
+    // Boxes that the style sheet gives no fixed size (icon type 0, the check-box variant) would
+    // otherwise show at the background label's default size, cutting off the text and buttons:
+    // they take the size their layout asks for.
+    if (visible && IsValid()) {
+        ensurePolished();
+        if (m_pLabelBackground->minimumSize() != m_pLabelBackground->maximumSize() && m_pMainVerticalLayout)
+            m_pLabelBackground->resize(m_pMainVerticalLayout->totalSizeHint());
+    }
+    QDialog::setVisible(visible);
+}
+
+void ZCBaseCustomMsgBox::OnMsgBoxBtnClicked()
+{
+    if (const auto* button = qobject_cast<const ZCQCustomPushButton*>(sender()))
+        done(button->buttonId());
+}
+
+void ZCBaseCustomMsgBox::mousePressEvent(QMouseEvent* e)
+{
+    m_mousePressOffset = e->globalPos() - frameGeometry().topLeft();
+    QDialog::mousePressEvent(e);
+}
+
+void ZCBaseCustomMsgBox::mouseMoveEvent(QMouseEvent* e)
+{
+    if (e->buttons() == Qt::LeftButton)
+        tqMixerAppUtils::MoveWidget(this, e->globalPos() - m_mousePressOffset);
+    QDialog::mouseMoveEvent(e);
+}
+
+void ZCBaseCustomMsgBox::keyPressEvent(QKeyEvent* e)
+{
+    int id = 0;
+    if (e->key() == Qt::Key_Escape && m_bEscapeAllowed && ButtonIdAt(m_nEscapeBtnIndex, id)) {
+        done(id);
+        return;
+    }
+    // Return only: the keypad's Enter is left to the dialog.
+    if (e->key() == Qt::Key_Return && m_nDefaultBtnIndex >= 0 && ButtonIdAt(m_nDefaultBtnIndex, id)) {
+        done(id);
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+ZCCustomMsgBox::ZCCustomMsgBox(QWidget* parent, const QString& text, const QStringList& captions,
+                               int defaultIndex, int escapeIndex, bool escapeAllowed, int iconType)
+    : ZCBaseCustomMsgBox(parent, text, captions, defaultIndex, escapeIndex, escapeAllowed, iconType)
+{
+    if (!IsValid())
+        return;
+    m_pMessageTextHLayout->addWidget(m_pMessageText);
+    m_pMainVerticalLayout->addLayout(m_pMessageTextHLayout);
+    m_pMainVerticalLayout->addLayout(m_pBtnsHLayout);
+    m_pLabelBackground->setLayout(m_pMainVerticalLayout);
+    ApplyStyleSheet();
+    ConnectButtons();
+}
+
+void ZCCustomMsgBox::EnableLinks()
+{
+    if (!m_pMessageText)
+        return;
+    m_bLinksEnabled = true;
+    m_pMessageText->setTextFormat(Qt::RichText);
+    m_pMessageText->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    connect(m_pMessageText, &QLabel::linkActivated, this, &ZCCustomMsgBox::OpenMessageLink,
+            Qt::UniqueConnection);
+}
+
+void ZCCustomMsgBox::OpenMessageLink(const QString& link)
+{
+    if (link.startsWith(QLatin1String("https://"))) {
+        tqMixerAppUtils::OpenUrlWithDesktopHandler(QUrl(link));
+    } else if (link.startsWith(QLatin1String("custom://prefpane"))) {
+        // The operating system's security settings; a place that exists on one platform only, so
+        // the opener declines it elsewhere.
+        tqMixerAppUtils::OpenUrlWithDesktopHandler(
+            QUrl(QStringLiteral("file://System/Library/PreferencePanes/Security.prefPane")));
+    } else if (link.startsWith(QLatin1String("custom://vndrivers"))) {
+        // The audio-network driver's utilities folder below the programs folder.
+        QString folder = QString::fromUtf8(qgetenv("ProgramFiles(x86)"));
+        folder += QStringLiteral("\\Tarno\\Veldranet\\Utilities");
+        folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        while (folder.startsWith(QLatin1Char('/')))
+            folder.remove(0, 1);
+        tqMixerAppUtils::OpenUrlWithDesktopHandler(QUrl(QStringLiteral("file:///") + folder));
+    }
+}

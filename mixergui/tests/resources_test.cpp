@@ -1,0 +1,147 @@
+// The compiled-in resource tree: registered before main(), the listed files present and loadable,
+// every image path the code names present, and the paths meant to be absent absent.
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kImages = QStringLiteral(":/Resources/Images/");
+
+// Opened by a static initialiser, i.e. before main() and before any QApplication exists.
+const bool g_bProgressSheetOpenBeforeMain = [] {
+    QFile file(QStringLiteral(":/Resources/ZCProgressDlg.qss"));
+    return file.open(QIODevice::ReadOnly) && file.size() > 0;
+}();
+
+// Paths named by the style sheets or constants that the tree deliberately does not hold; written
+// below the images folder so the source scan does not pick them up from this file.
+const QStringList kAbsent = {
+    QStringLiteral("tab_btn_up.png"),
+    QStringLiteral("tab_btn_down.png"),
+    QStringLiteral("TopBar/aux_name_bg.png"),
+    QStringLiteral("vn_device_none_bg.png"),
+    QStringLiteral("text_box_off.png"),
+    QStringLiteral("custom_controls_DRVT/toast_bg.png"),
+    QStringLiteral("ShowTab_YJ/external_midi.png"),
+};
+
+QStringList ResourceFiles(const QString& root, const QString& suffix)
+{
+    QStringList files;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(suffix))
+            files.append(path);
+    }
+    return files;
+}
+
+}  // namespace
+
+TEST(Resources, RegisteredBeforeMain)
+{
+    EXPECT_TRUE(g_bProgressSheetOpenBeforeMain);
+}
+
+TEST(Resources, TreeHoldsFiveStyleSheetsAndEveryListedImage)
+{
+    const QStringList sheets = QDir(QStringLiteral(":/Resources")).entryList({QStringLiteral("*.qss")}, QDir::Files);
+    EXPECT_EQ(sheets.size(), 5);
+    for (const char* name : {"MixerAppStyleSheet.qss", "ZCCustomMsgBox.qss", "ZCInputDlg.qss",
+                             "ZCPresetFilterDlg.qss", "ZCProgressDlg.qss"}) {
+        QFile file(QStringLiteral(":/Resources/") + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        EXPECT_GT(file.size(), 0) << name;
+    }
+
+    // Every image is a real PNG; images with different names or folders look different.
+    const QStringList images = ResourceFiles(kImages, QStringLiteral(".png"));
+    EXPECT_EQ(images.size(), 475);
+    EXPECT_EQ(ResourceFiles(kImages, QString()).size(), images.size()) << "only PNG images below Images/";
+    QSet<QByteArray> digests;
+    for (const QString& path : images) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QByteArray bytes = file.readAll();
+        EXPECT_TRUE(bytes.startsWith("\x89PNG")) << path.toStdString();
+        QImage image;
+        EXPECT_TRUE(image.loadFromData(bytes, "PNG")) << path.toStdString();
+        EXPECT_FALSE(image.isNull()) << path.toStdString();
+        digests.insert(QCryptographicHash::hash(image.constBits() ? QByteArray(reinterpret_cast<const char*>(
+                                                                                   image.constBits()),
+                                                                               image.sizeInBytes())
+                                                                 : QByteArray(),
+                                                QCryptographicHash::Sha1));
+    }
+    EXPECT_EQ(digests.size(), images.size()) << "two images are drawn alike";
+
+    for (const char* sample : {"custom_controls/yes_on.png", "custom_controls/qwes_bg.png", "ShowTab_KQ/plugin_8_on_rc.png",
+                               "setuptab_kq/ui_settings/user_8_on.png", "AboutDialog_KQ/bg_about_box.png"})
+        EXPECT_TRUE(QFile::exists(kImages + QLatin1String(sample))) << sample;
+}
+
+TEST(Resources, PathsMeantToBeAbsentAreAbsent)
+{
+    for (const QString& path : kAbsent)
+        EXPECT_FALSE(QFile::exists(kImages + path)) << path.toStdString();
+    EXPECT_FALSE(QDir(kImages + QStringLiteral("SetupTab_YJ/VN/colors_menu")).exists());
+}
+
+// Every ":/Resources/Images/..." path written in a source or style sheet of the project resolves in
+// the tree, unless it is one of the deliberately absent ones.
+TEST(Resources, EveryImagePathNamedInTheCodeExists)
+{
+    const QString root = QStringLiteral(KQ4_SOURCE_ROOT);
+    const QRegularExpression pathPattern(QStringLiteral(":/Resources/Images/[A-Za-z0-9_./-]+\\.png"));
+    QSet<QString> absent;
+    for (const QString& path : kAbsent)
+        absent.insert(kImages + path);
+
+    // The project's own folders: build trees and hidden folders are left out.
+    QStringList files;
+    QStringList folders{root};
+    while (!folders.isEmpty()) {
+        const QDir dir(folders.takeLast());
+        for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (entry.isDir()) {
+                if (!entry.fileName().startsWith(QLatin1String("build")) && !entry.fileName().startsWith(QLatin1Char('.'))
+                    && !entry.isSymLink())
+                    folders.append(entry.filePath());
+            } else if (entry.suffix() == QLatin1String("h") || entry.suffix() == QLatin1String("cpp")
+                       || entry.suffix() == QLatin1String("qss")) {
+                files.append(entry.filePath());
+            }
+        }
+    }
+
+    int filesScanned = 0;
+    QSet<QString> named;
+    for (const QString& file : files) {
+        const QString relative = QDir(root).relativeFilePath(file);
+        QFile source(file);
+        if (!source.open(QIODevice::ReadOnly))
+            continue;
+        ++filesScanned;
+        const QString text = QString::fromUtf8(source.readAll());
+        auto match = pathPattern.globalMatch(text);
+        while (match.hasNext()) {
+            const QString path = match.next().captured(0);
+            named.insert(path);
+            if (!absent.contains(path)) {
+                EXPECT_TRUE(QFile::exists(path)) << path.toStdString() << " named in " << relative.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(filesScanned, 10);
+    // The message-box and main-window style sheets alone name dozens of images.
+    EXPECT_GT(named.size(), 50);
+}

@@ -1,0 +1,76 @@
+// Test helper that answers a real modal dialog by caption or key, with a bound.
+#include "zcmodaldriver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+constexpr int kPollMs = 10;
+}
+
+ZCModalDriver::ZCModalDriver(int boundMs) : m_nBoundMs(boundMs)
+{
+    m_timer.setInterval(kPollMs);
+    connect(&m_timer, &QTimer::timeout, this, &ZCModalDriver::Poll);
+}
+
+void ZCModalDriver::ClickWhenShown(const QString& caption)
+{
+    m_caption = caption;
+    m_nKey = 0;
+    Arm();
+}
+
+void ZCModalDriver::PressKeyWhenShown(int key)
+{
+    m_caption.clear();
+    m_nKey = key;
+    Arm();
+}
+
+void ZCModalDriver::Arm()
+{
+    m_bDone = false;
+    m_bFailed = false;
+    m_nElapsedMs = 0;
+    m_pDialog = nullptr;
+    m_timer.start();
+}
+
+void ZCModalDriver::Poll()
+{
+    m_nElapsedMs += kPollMs;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal->isVisible()) {
+        if (m_nKey != 0) {
+            m_timer.stop();
+            m_pDialog = modal;
+            m_bDone = true;
+            QTest::keyClick(modal, static_cast<Qt::Key>(m_nKey));
+            return;
+        }
+        for (QAbstractButton* button : modal->findChildren<QAbstractButton*>()) {
+            const QVariant caption = button->property("Caption");
+            if ((caption.isValid() && caption.toString() == m_caption) || button->text() == m_caption) {
+                m_timer.stop();
+                m_pDialog = modal;
+                m_bDone = true;
+                button->click();
+                return;
+            }
+        }
+    }
+    if (m_nElapsedMs >= m_nBoundMs) {
+        m_timer.stop();
+        m_bFailed = true;
+        ADD_FAILURE() << "no modal dialog with \"" << m_caption.toStdString() << "\" within " << m_nBoundMs << " ms";
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else if (modal)
+            modal->close();
+    }
+}

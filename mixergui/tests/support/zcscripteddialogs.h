@@ -1,0 +1,67 @@
+// Test helper: answers every message box and save-file dialog from a script while it lives, and
+// records what each one showed. Unscripted dialogs fail the test and answer a neutral value.
+#pragma once
+
+#include <QFileDialog>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+class ZCBaseCustomMsgBox;
+
+// What a message box showed.
+struct ZSShownMsgBox
+{
+    QString className;  // the box's class, e.g. "ZCCustomMsgBox"
+    QString text;
+    QStringList captions;
+    QList<int> buttonIds;  // the buttonId of each button, from the style sheet
+    int defaultIndex = -1;
+    int escapeIndex = -1;
+    bool escapeAllowed = false;
+    int iconType = -1;
+    bool linksEnabled = false;
+    bool shownBeforeExec = false;
+    int status = 0;
+    QStringList listEntries;  // the scene names of a scene-selection box
+};
+
+struct ZSShownFileDlg
+{
+    QString caption;
+    QString directory;
+    QString filter;
+    QFileDialog::Options options;
+};
+
+class ZCScriptedDialogs
+{
+public:
+    ZCScriptedDialogs();
+    ~ZCScriptedDialogs();
+    ZCScriptedDialogs(const ZCScriptedDialogs&) = delete;
+    ZCScriptedDialogs& operator=(const ZCScriptedDialogs&) = delete;
+
+    // The next message box returns this id.
+    void AnswerMsgBox(int buttonId);
+    // The next message box returns the buttonId of the button with this caption (as the style
+    // sheet gave it), as a click on it would.
+    void ClickMsgBoxCaption(const QString& caption);
+    // The next message box is handed to a function that may act on it (check list entries) first.
+    void AnswerMsgBoxWith(std::function<int(ZCBaseCustomMsgBox&)> answer);
+    // The next save-file dialog returns this path (empty: cancelled) and filter.
+    void AnswerFileDlg(const QString& path, const QString& selectedFilter = QString());
+
+    const std::vector<ZSShownMsgBox>& MsgBoxes() const { return m_msgBoxes; }
+    const std::vector<ZSShownFileDlg>& FileDlgs() const { return m_fileDlgs; }
+    size_t PendingAnswers() const { return m_msgBoxAnswers.size() + m_fileAnswers.size(); }
+
+private:
+    std::deque<std::function<int(ZCBaseCustomMsgBox&)>> m_msgBoxAnswers;
+    std::deque<std::pair<QString, QString>> m_fileAnswers;
+    std::vector<ZSShownMsgBox> m_msgBoxes;
+    std::vector<ZSShownFileDlg> m_fileDlgs;
+};
