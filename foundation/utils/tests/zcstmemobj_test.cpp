@@ -3,6 +3,7 @@
 #include "zcstmemobjstream.h"
 
 #include <gtest/gtest.h>
+#include <yaml-cpp/yaml.h>
 
 #include <cstdint>
 #include <cstring>
@@ -297,4 +298,16 @@ TEST(ZCStMemObjStream, ReadsInPlace)
     ZCStMemObj empty;
     ZCStMemObjStream none(empty);
     EXPECT_EQ(none.get(), std::char_traits<char>::eof());
+}
+
+// The channel context menu parses the engine's preset-menu YAML straight out of the memory object.
+TEST(ZCStMemObjStream, FeedsAYamlParser)
+{
+    ZCStMemObj obj = MakeObj("Presets:\n  - name: Vocal\n    id: 3\n  - name: Kick\n    id: 7\n");
+    ZCStMemObjStream stream(obj);
+    const YAML::Node root = YAML::Load(stream);
+    ASSERT_TRUE(root["Presets"].IsSequence());
+    ASSERT_EQ(root["Presets"].size(), 2u);
+    EXPECT_EQ(root["Presets"][1]["name"].as<std::string>(), "Kick");
+    EXPECT_EQ(root["Presets"][0]["id"].as<int>(), 3);
 }
