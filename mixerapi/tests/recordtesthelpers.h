@@ -58,6 +58,26 @@ inline std::size_t OffsetOf(const void* record, const void* field)
         #obj, #member, (offset), ::recordtest::OffsetOf(&(obj), &(obj).member), 0, 0, 0                            \
     }
 
+// The capacity of an inline fixed string at `offset` when it holds an empty text in its own
+// buffer (first-character and end addresses both at offset + 24, a NUL there); all ones otherwise.
+inline uint64_t EmptyTextCapacity(const void* record, std::size_t offset)
+{
+    const char* base = static_cast<const char*>(record);
+    const char* first = reinterpret_cast<const char*>(ReadBits(record, offset, 8));
+    const char* end = reinterpret_cast<const char*>(ReadBits(record, offset + 16, 8));
+    if (first != base + offset + 24 || end != first || *first != '\0')
+        return ~uint64_t(0);
+    return ReadBits(record, offset + 8, 8);
+}
+
+// A row for an inline fixed string: its offset, and an empty text of the given capacity.
+#define RECORD_TEXT(obj, member, offset, capacity)                                                               \
+    ::recordtest::FieldRow                                                                                         \
+    {                                                                                                              \
+        #obj, #member, (offset), ::recordtest::OffsetOf(&(obj), &(obj).member), 8,                                 \
+            static_cast<uint64_t>(capacity), ::recordtest::EmptyTextCapacity(&(obj), (offset))                     \
+    }
+
 inline void CheckRows(const std::vector<FieldRow>& rows)
 {
     for (const FieldRow& r : rows)
