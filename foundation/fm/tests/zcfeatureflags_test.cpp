@@ -131,6 +131,9 @@ TEST(ZCFeatureFlagsReader, ReadsOnlyScalarEntries)
     EXPECT_FALSE(ReadFeatureFlagValue(text.data(), text.size(), "C", value));
     EXPECT_FALSE(ReadFeatureFlagValue(text.data(), text.size(), nullptr, value));
     EXPECT_FALSE(ReadFeatureFlagValue(nullptr, 0, "A", value));
+    // Deep nesting is refused by the parser's depth guard instead of exhausting the stack.
+    const std::string deep = "FeatureFlags: " + std::string(200000, '[');
+    EXPECT_FALSE(ReadFeatureFlagValue(deep.data(), deep.size(), "A", value));
     // Text with a NUL inside and no end of line is still handled without reading past its size.
     const char withNul[] = {'F', 'e', 'a', 't', '\0', ':', ' ', 'x'};
     EXPECT_FALSE(ReadFeatureFlagValue(withNul, sizeof(withNul), "A", value));
