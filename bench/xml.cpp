@@ -1,9 +1,10 @@
 // Building an XML element tree from a 10 MB document, against expat parsing the same bytes with
 // empty handlers: the bare parse is the limit the builder can approach. Prints MB/s of both and
-// the builder's share of the limit.
+// the builder's share of the limit, with a fresh heap and with a heap grown by earlier builds.
 #include <benchmark/benchmark.h>
 
 #include <expat.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <map>
@@ -68,10 +69,11 @@ void BM_ExpatEmptyHandlers(benchmark::State& state)
 }
 BENCHMARK(BM_ExpatEmptyHandlers)->Unit(benchmark::kMillisecond);
 
-void BM_TreeBuilder(benchmark::State& state)
+void BuildTrees(benchmark::State& state)
 {
     const std::string& doc = Document();
     size_t elements = 0;
+    size_t bytes = 0;
     for (auto _ : state)
     {
         auto root = std::make_unique<CXMLElement>();
@@ -82,13 +84,33 @@ void BM_TreeBuilder(benchmark::State& state)
         }
         state.PauseTiming();  // freeing the tree is not building it
         elements = root->CountSubElements(100);
+        bytes = root->GetMemoryUsage();
         root.reset();
         state.ResumeTiming();
     }
     SetRate(state);
     state.counters["elements"] = double(elements);
+    state.counters["tree_MB"] = double(bytes) / 1e6;
 }
+
+// The heap gives the freed tree back to the system, so every build touches fresh pages: the cost
+// of a program's first large document.
+void BM_TreeBuilder(benchmark::State& state) { BuildTrees(state); }
 BENCHMARK(BM_TreeBuilder)->Unit(benchmark::kMillisecond);
+
+// The heap keeps what it has grown to, as in a program that has built trees before.
+void BM_TreeBuilderWarmHeap(benchmark::State& state)
+{
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_TOP_PAD, 256 << 20);
+    {
+        CXMLElement warmUp;
+        CXMLTreeBuilder builder(warmUp);
+        builder.BuildFromSingleBuffer(Document().data(), Document().size());
+    }
+    BuildTrees(state);
+}
+BENCHMARK(BM_TreeBuilderWarmHeap)->Unit(benchmark::kMillisecond);
 
 // Remembers the rate of each benchmark so the ratio can be printed after the table.
 class RateReporter : public benchmark::ConsoleReporter
@@ -119,10 +141,13 @@ int main(int argc, char** argv)
     RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double bare = reporter.m_Rates["BM_ExpatEmptyHandlers"];
-    const double tree = reporter.m_Rates["BM_TreeBuilder"];
-    if (bare > 0 && tree > 0)
-        std::printf("bare expat %.1f MB/s, tree builder %.1f MB/s, ratio %.2f (aim: at least 0.50)\n", bare, tree,
-                    tree / bare);
+    for (const char* name : {"BM_TreeBuilder", "BM_TreeBuilderWarmHeap"})
+    {
+        const double tree = reporter.m_Rates[name];
+        if (bare > 0 && tree > 0)
+            std::printf("%-24s %7.1f MB/s against bare expat %7.1f MB/s: ratio %.2f (aim: at least 0.50)\n", name,
+                        tree, bare, tree / bare);
+    }
     benchmark::Shutdown();
     return 0;
 }

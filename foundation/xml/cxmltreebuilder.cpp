@@ -247,7 +247,9 @@ void XMLCALL OnNotationDecl(void*, const XML_Char*, const XML_Char*, const XML_C
 
 void AppendDocument(const CXMLTreeBuilder& builder, const CXMLElement& root, std::ostream& os)
 {
-    ZCFixedString<63> decl;
+    // Room for the longest declaration the parser state can hold (two 31-character values): a
+    // declaration cut short would make the whole document unreadable.
+    ZCFixedString<127> decl;
     if (builder.FormatXMLDecl(decl))
         os << decl;
     WriteXMLToStream(os, root, false, true, 0);

@@ -10,6 +10,12 @@
 
 namespace tqTarnoV12_3_0_112 {
 
+struct ZTOpenFileType;
+
+namespace FM {
+class ZCStPath;
+}
+
 namespace Utils {
 class ZCStConstMemObj;
 class ZCStMemObj;
@@ -50,6 +56,10 @@ public:
     int BuildFromSingleBuffer(const char* data, size_t length);
     // An empty memory object parses nothing and succeeds; 1 to 3 bytes give eMemNullPointer.
     int BuildFromZCStMemObj(const Utils::ZCStConstMemObj& bytes);
+    // eFMFileNotFound for a missing file, -1039 for an empty one; otherwise the file's bytes as
+    // BuildFromZCStMemObj takes them, or the error of reading them.
+    int BuildFromFile(const FM::ZCStPath& path);
+    static constexpr int kEmptyFileError = -1039;
     // As BuildFromSingleBuffer, in pieces of at most kIdlePieceSize bytes with the idle
     // callback called after each piece, so a caller can keep its user interface alive.
     int BuildFromSingleBufferWithIdle(const char* data, size_t length);
@@ -62,6 +72,12 @@ public:
     // The document: declaration (when there was one) and the indented tree.
     void WriteToString(std::string& out) const;
     void WriteToZCStMemObj(Utils::ZCStMemObj& out) const;
+    // Writes the document at the file's current position: 0, or the first write failure.
+    int AppendToOpenFile(ZTOpenFileType* file);
+    // Replaces the file at path (made with its folders when missing) with the document. The
+    // document goes to a file beside it that is renamed over it once complete, so a failure never
+    // leaves a half-written file in its place.
+    int WriteToDataFork(const FM::ZCStPath& path);
 
 private:
     int Feed(const char* data, size_t length);
