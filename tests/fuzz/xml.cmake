@@ -1,13 +1,13 @@
-# libFuzzer target over the XML tree builder. The XML sources are compiled into the target itself
-# so the fuzzer sees their coverage; the rest comes from the foundation library.
-add_executable(fuzz_xml
+# The XML tree builder: any bytes as an XML document, parsed whole, in two parts and in pieces;
+# a document that parses must read back to a stable tree. The XML sources are listed so that
+# they are instrumented; the rest comes from the foundation library.
+kq4_add_fuzzer(xml
   ${CMAKE_CURRENT_LIST_DIR}/xml_fuzz.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../../foundation/xml/cxmlelement.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../../foundation/xml/cxmltreebuilder.cpp
+  ${PROJECT_SOURCE_DIR}/foundation/xml/cxmlelement.cpp
+  ${PROJECT_SOURCE_DIR}/foundation/xml/cxmltreebuilder.cpp
 )
-kq4_target_warnings(fuzz_xml)
-target_compile_options(fuzz_xml PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
-target_link_options(fuzz_xml PRIVATE -fsanitize=fuzzer,address,undefined)
-target_include_directories(fuzz_xml PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../../foundation/xml/tests)
+target_compile_options(fuzz_xml PRIVATE -fsanitize=undefined -fno-sanitize-recover=undefined)
+target_link_options(fuzz_xml PRIVATE -fsanitize=undefined)
+target_include_directories(fuzz_xml PRIVATE "${PROJECT_SOURCE_DIR}/foundation" "${PROJECT_SOURCE_DIR}/foundation/xml/tests")
 target_link_libraries(fuzz_xml PRIVATE foundation EXPAT::EXPAT)
-# Seeds: tests/fuzz/corpus/xml. Run: fuzz_xml -max_len=65536 <work-corpus> tests/fuzz/corpus/xml
+# More tokens for longer runs: fuzz_xml -dict=tests/fuzz/xml.dict <corpus folders>
