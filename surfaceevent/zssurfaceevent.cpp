@@ -136,3 +136,133 @@ ZSMixerMsgMemObj::ZSMixerMsgMemObj()
     m_MsgKind = 1;
     m_MsgType = 4030;
 }
+
+// ---- message kinds ----
+
+namespace {
+constexpr int32_t kMsgTypeMemObj = 4030;
+
+template <typename T>
+void InitKind(T& message, int32_t kind)
+{
+    message.m_Size = sizeof(T);
+    message.m_MsgKind = kind;
+}
+
+template <typename T>
+ZSMixerMsg* CopyAs(const ZSMixerMsg& source)
+{
+    T* copy = new T(static_cast<const T&>(source));
+    copy->m_Size = sizeof(T);
+    return copy;
+}
+} // namespace
+
+ZSMixerMsgPair::ZSMixerMsgPair() { InitKind(*this, 9); }
+ZSMixerMsgStringLists::ZSMixerMsgStringLists() { InitKind(*this, 10); }
+ZSMixerMsgButton::ZSMixerMsgButton() { InitKind(*this, 12); }
+ZSMixerMsgSurfaceData::ZSMixerMsgSurfaceData() { InitKind(*this, 13); }
+ZSMixerMsgTexts::ZSMixerMsgTexts()
+{
+    std::memset(m_Texts, 0, sizeof m_Texts);
+    InitKind(*this, 14);
+}
+ZSMixerMsgReference::ZSMixerMsgReference() { InitKind(*this, 16); }
+
+int32_t MixerMsgRecordSize(int32_t msgKind, int32_t msgType)
+{
+    switch (msgKind)
+    {
+    case 1:
+        return msgType == kMsgTypeMemObj ? sizeof(ZSMixerMsgMemObj) : sizeof(ZSMixerMsg);
+    case 2:
+        return sizeof(ZSMixerMsgProgress);
+    case 9:
+        return sizeof(ZSMixerMsgPair);
+    case 10:
+        return sizeof(ZSMixerMsgStringLists);
+    case 12:
+        return sizeof(ZSMixerMsgButton);
+    case 13:
+        return sizeof(ZSMixerMsgSurfaceData);
+    case 14:
+        return sizeof(ZSMixerMsgTexts);
+    case 16:
+        return sizeof(ZSMixerMsgReference);
+    default:
+        return sizeof(ZSMixerMsg);
+    }
+}
+
+ZSMixerMsg* CloneMixerMsg(const ZSMixerMsg& source)
+{
+    const int32_t recordSize = MixerMsgRecordSize(source.m_MsgKind, source.m_MsgType);
+    if (source.m_Size < recordSize)
+        return CopyAs<ZSMixerMsg>(source);
+    switch (source.m_MsgKind)
+    {
+    case 1:
+        return source.m_MsgType == kMsgTypeMemObj ? CopyAs<ZSMixerMsgMemObj>(source) : CopyAs<ZSMixerMsg>(source);
+    case 2:
+        return CopyAs<ZSMixerMsgProgress>(source);
+    case 9:
+        return CopyAs<ZSMixerMsgPair>(source);
+    case 10:
+        return CopyAs<ZSMixerMsgStringLists>(source);
+    case 12:
+        return CopyAs<ZSMixerMsgButton>(source);
+    case 13:
+        return CopyAs<ZSMixerMsgSurfaceData>(source);
+    case 14:
+        return CopyAs<ZSMixerMsgTexts>(source);
+    case 16:
+        return CopyAs<ZSMixerMsgReference>(source);
+    default:
+        return CopyAs<ZSMixerMsg>(source);
+    }
+}
+
+void DeleteMixerMsg(ZSMixerMsg* message) noexcept
+{
+    if (message == nullptr)
+        return;
+    // A copy whose payload was left out carries the base size whatever its kind says.
+    if (message->m_Size == static_cast<int32_t>(sizeof(ZSMixerMsg)))
+    {
+        delete message;
+        return;
+    }
+    switch (message->m_MsgKind)
+    {
+    case 1:
+        if (message->m_MsgType == kMsgTypeMemObj)
+            delete static_cast<ZSMixerMsgMemObj*>(message);
+        else
+            delete message;
+        break;
+    case 2:
+        delete static_cast<ZSMixerMsgProgress*>(message);
+        break;
+    case 9:
+        delete static_cast<ZSMixerMsgPair*>(message);
+        break;
+    case 10:
+        delete static_cast<ZSMixerMsgStringLists*>(message);
+        break;
+    case 12:
+        delete static_cast<ZSMixerMsgButton*>(message);
+        break;
+    case 13:
+        delete static_cast<ZSMixerMsgSurfaceData*>(message);
+        break;
+    case 14:
+        delete static_cast<ZSMixerMsgTexts*>(message);
+        break;
+    case 16:
+        delete static_cast<ZSMixerMsgReference*>(message);
+        break;
+    default:
+        delete message;
+        break;
+    }
+}

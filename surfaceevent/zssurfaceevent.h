@@ -8,6 +8,7 @@
 #include "utils/zcstmemobj.h"
 #include "zcfixedstring.h"
 #include "zsmixerparam.h"
+#include "zssurfacedata.h"
 #include "zssurfaceids.h"
 
 // Base surface event, 72 bytes: table pointer, size, control id at 12, the value fields.
@@ -115,7 +116,75 @@ struct ZSMixerMsgMemObj : ZSMixerMsg
     ZSMixerMsgMemObj& operator=(const ZSMixerMsgMemObj& other) = default;
 };
 
+// Kind 9: two values.
+struct ZSMixerMsgPair : ZSMixerMsg
+{
+    int32_t m_Values[2] = {0, 0};
+
+    ZSMixerMsgPair();
+};
+
+// Kind 10: a message type with its argument and choice lists, and a request id.
+struct ZSMixerMsgStringLists : ZSMixerMsg
+{
+    tqMixerNS::ZSStringListsPayload m_Payload;
+
+    ZSMixerMsgStringLists();
+};
+
+// Kind 12: a button id and its enable byte.
+struct ZSMixerMsgButton : ZSMixerMsg
+{
+    int32_t m_ButtonID = 0;
+    uint8_t m_Enable = 0;
+
+    ZSMixerMsgButton();
+};
+
+// Kind 13: a surface's data.
+struct ZSMixerMsgSurfaceData : ZSMixerMsg
+{
+    tqMixerNS::ZSSurfaceDataPayload m_Payload;
+
+    ZSMixerMsgSurfaceData();
+};
+
+// Kind 14: five 128-byte texts, two values and a flag.
+struct ZSMixerMsgTexts : ZSMixerMsg
+{
+    static constexpr int kNumTexts = 5;
+    static constexpr int kTextSize = 128;
+
+    char m_Texts[kNumTexts][kTextSize];
+    int32_t m_ValueA = 0;
+    int32_t m_ValueB = 0;
+    uint8_t m_Flag = 0;
+
+    ZSMixerMsgTexts();
+};
+
+// Kind 16: one 8-byte reference.
+struct ZSMixerMsgReference : ZSMixerMsg
+{
+    uint64_t m_Reference = 0;
+
+    ZSMixerMsgReference();
+};
+
 #pragma pack(pop)
+
+// The record size of a message of this kind (and type, for kind 1): 1084 for kinds without a
+// payload.
+int32_t MixerMsgRecordSize(int32_t msgKind, int32_t msgType);
+
+// A heap copy of a mixer message by its kind: the base by text, then the payload (memory objects
+// and lists deep, everything else by value). The copy's size field is the size of the copy. A
+// source whose size field is too small for its kind's payload is copied as a base record only,
+// so nothing past the source's own bytes is read. Free the copy with DeleteMixerMsg.
+ZSMixerMsg* CloneMixerMsg(const ZSMixerMsg& source);
+
+// Destroys a copy made by CloneMixerMsg, by its kind.
+void DeleteMixerMsg(ZSMixerMsg* message) noexcept;
 
 // Other subsystems name the mixer message record so.
 using ZSMixerEventRecord = ZSMixerMsg;
@@ -130,3 +199,15 @@ ZS_ASSERT_SIZE(ZSMixerMsgProgress, 1100);
 ZS_ASSERT_OFFSET(ZSMixerMsgProgress, m_Progress, 1084)
 ZS_ASSERT_SIZE(ZSMixerMsgMemObj, 1108);
 ZS_ASSERT_OFFSET(ZSMixerMsgMemObj, m_MemObj, 1084)
+ZS_ASSERT_SIZE(ZSMixerMsgPair, 1092);
+ZS_ASSERT_SIZE(ZSMixerMsgStringLists, 1140);
+ZS_ASSERT_OFFSET(ZSMixerMsgStringLists, m_Payload.m_Value2, 1136)
+ZS_ASSERT_SIZE(ZSMixerMsgButton, 1089);
+ZS_ASSERT_OFFSET(ZSMixerMsgButton, m_Enable, 1088)
+ZS_ASSERT_SIZE(ZSMixerMsgSurfaceData, 1416);
+ZS_ASSERT_OFFSET(ZSMixerMsgSurfaceData, m_Payload.m_Value, 1412)
+ZS_ASSERT_SIZE(ZSMixerMsgTexts, 1733);
+ZS_ASSERT_OFFSET(ZSMixerMsgTexts, m_ValueA, 1724)
+ZS_ASSERT_OFFSET(ZSMixerMsgTexts, m_ValueB, 1728)
+ZS_ASSERT_OFFSET(ZSMixerMsgTexts, m_Flag, 1732)
+ZS_ASSERT_SIZE(ZSMixerMsgReference, 1092);

@@ -590,3 +590,129 @@ TEST(MixerMessage, CopiesByTextAndKeepsPayloadsIndependent)
     ASSERT_EQ(source->m_MemObj.GetPtrSize(), 7u);
     EXPECT_EQ(std::memcmp(source->m_MemObj.GetPtr(), "yaml: 1", 7), 0) << "releasing the clone left the source";
 }
+
+TEST(MixerMessage, CloneByKindCopiesEachPayload)
+{
+    using tqTarnoV12_3_0_112::Utils::ZCStMemObjVec;
+    using tqTarnoV12_3_0_112::Utils::ZCStMemObjVecConst;
+
+    ZSMixerMsgStringLists lists;
+    lists.m_MsgText = "Choose";
+    lists.m_Payload.m_Value1 = 3;
+    ZCStMemObjVec<ZCFixedString<1023>>(lists.m_Payload.m_List1).push_back(ZCFixedString<1023>("arg"));
+    ZCStMemObjVec<ZCFixedString<1023>>(lists.m_Payload.m_List2).push_back(ZCFixedString<1023>("Yes"));
+    ZCStMemObjVec<ZCFixedString<1023>>(lists.m_Payload.m_List2).push_back(ZCFixedString<1023>("No"));
+    lists.m_Payload.m_Value2 = 77;
+
+    ZSMixerMsgSurfaceData surface;
+    surface.m_Payload.m_Name = "Desk";
+    ASSERT_EQ(surface.m_Payload.m_Items.Assign("abcd", 4), 0);
+    surface.m_Payload.m_Value = 5;
+
+    ZSMixerMsgTexts texts;
+    std::strcpy(texts.m_Texts[4], "00:11:22:33:44:55");
+    texts.m_ValueB = 1;
+    texts.m_Flag = 1;
+
+    ZSMixerMsgMemObj mem;
+    ASSERT_EQ(mem.m_MemObj.Assign("xyz", 3), 0);
+    ZSMixerMsgButton button;
+    button.m_ButtonID = 9;
+    button.m_Enable = 1;
+    ZSMixerMsgPair pair;
+    pair.m_Values[1] = -4;
+    ZSMixerMsgReference ref;
+    ref.m_Reference = 0x1234;
+    ZSMixerMsg plain;
+    plain.m_MsgKind = 11;
+
+    struct Row
+    {
+        const ZSMixerMsg* source;
+        int32_t size;
+    };
+    const Row rows[] = {{&mem, 1108},   {&lists, 1140}, {&surface, 1416}, {&texts, 1733}, {&button, 1089},
+                        {&pair, 1092},  {&ref, 1092},   {&plain, 1084}};
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(::testing::Message() << "kind " << r.source->m_MsgKind);
+        EXPECT_EQ(r.source->m_Size, r.size);
+        EXPECT_EQ(MixerMsgRecordSize(r.source->m_MsgKind, r.source->m_MsgType), r.size);
+        ZSMixerMsg* clone = CloneMixerMsg(*r.source);
+        ASSERT_NE(clone, nullptr);
+        EXPECT_EQ(clone->m_Size, r.size);
+        EXPECT_EQ(clone->m_MsgKind, r.source->m_MsgKind);
+        EXPECT_STREQ(clone->m_MsgText.c_str(), r.source->m_MsgText.c_str());
+        switch (clone->m_MsgKind)
+        {
+        case 1:
+        {
+            auto* c = static_cast<ZSMixerMsgMemObj*>(clone);
+            EXPECT_NE(c->m_MemObj.GetPtr(), mem.m_MemObj.GetPtr());
+            EXPECT_TRUE(c->m_MemObj == mem.m_MemObj);
+            break;
+        }
+        case 10:
+        {
+            auto* c = static_cast<ZSMixerMsgStringLists*>(clone);
+            EXPECT_EQ(c->m_Payload.m_Value1, 3);
+            EXPECT_EQ(c->m_Payload.m_Value2, 77);
+            ZCStMemObjVecConst<ZCFixedString<1023>> choices(c->m_Payload.m_List2);
+            ASSERT_EQ(choices.end() - choices.begin(), 2);
+            EXPECT_STREQ(choices.begin()[1].c_str(), "No");
+            EXPECT_NE(c->m_Payload.m_List2.GetPtr(), lists.m_Payload.m_List2.GetPtr());
+            break;
+        }
+        case 13:
+        {
+            auto* c = static_cast<ZSMixerMsgSurfaceData*>(clone);
+            EXPECT_STREQ(c->m_Payload.m_Name.c_str(), "Desk");
+            EXPECT_EQ(c->m_Payload.m_Value, 5);
+            EXPECT_NE(c->m_Payload.m_Items.GetPtr(), surface.m_Payload.m_Items.GetPtr());
+            break;
+        }
+        case 14:
+            EXPECT_STREQ(static_cast<ZSMixerMsgTexts*>(clone)->m_Texts[4], "00:11:22:33:44:55");
+            EXPECT_EQ(static_cast<ZSMixerMsgTexts*>(clone)->m_Flag, 1);
+            break;
+        case 12:
+            EXPECT_EQ(static_cast<ZSMixerMsgButton*>(clone)->m_ButtonID, 9);
+            EXPECT_EQ(static_cast<ZSMixerMsgButton*>(clone)->m_Enable, 1);
+            break;
+        case 9:
+            EXPECT_EQ(static_cast<ZSMixerMsgPair*>(clone)->m_Values[1], -4);
+            break;
+        case 16:
+            EXPECT_EQ(static_cast<ZSMixerMsgReference*>(clone)->m_Reference, 0x1234u);
+            break;
+        default:
+            break;
+        }
+        DeleteMixerMsg(clone);
+    }
+    // Releasing the clones left every source intact.
+    EXPECT_EQ(std::memcmp(mem.m_MemObj.GetPtr(), "xyz", 3), 0);
+    EXPECT_EQ(surface.m_Payload.m_Items.GetPtrSize(), 4u);
+}
+
+TEST(MixerMessage, CloneNeverReadsPastTheSourceSize)
+{
+    // A message that claims a payload kind but whose size field covers the base only: the clone
+    // takes the base and reports the base size.
+    ZSMixerMsg shortMessage;
+    shortMessage.m_MsgKind = 13;
+    shortMessage.m_MsgText = "short";
+    ZSMixerMsg* clone = CloneMixerMsg(shortMessage);
+    EXPECT_EQ(clone->m_Size, 1084);
+    EXPECT_EQ(clone->m_MsgKind, 13);
+    EXPECT_STREQ(clone->m_MsgText.c_str(), "short");
+    DeleteMixerMsg(clone);
+
+    // A size field larger than the kind's record is not carried into the copy.
+    ZSMixerMsgPair big;
+    big.m_Size = 5000;
+    clone = CloneMixerMsg(big);
+    EXPECT_EQ(clone->m_Size, 1092);
+    DeleteMixerMsg(clone);
+    DeleteMixerMsg(nullptr);
+}
