@@ -240,6 +240,8 @@ uint32_t ZSMixerParamColorPalette::GetColor(uint32_t paletteIndex) const
 
 ZSMixerParamLockOptions::ZSMixerParamLockOptions() : ZSMixerParam(kTypeLockOptions) {}
 
+ZSMixerParamLockOptions::~ZSMixerParamLockOptions() { explicit_bzero(m_Password, sizeof m_Password); }
+
 void ZSMixerParamLockOptions::SetPassword(const char* password)
 {
     CopyTextField(m_Password, sizeof m_Password, password);
@@ -249,8 +251,19 @@ bool ZSMixerParamLockOptions::CheckPassword(const char* entry) const
 {
     if (entry == nullptr)
         return false;
+    // Compare all 17 bytes plus the length, whatever the texts hold.
     const std::size_t stored = TextFieldLength(m_Password, sizeof m_Password);
-    return std::strlen(entry) == stored && std::memcmp(entry, m_Password, stored) == 0;
+    const std::size_t given = strnlen(entry, sizeof m_Password + 1);
+    unsigned difference = (given == stored) ? 0u : 1u;
+    bool entryEnded = false;
+    for (std::size_t i = 0; i < sizeof m_Password; ++i)
+    {
+        const char e = entryEnded ? '\0' : entry[i];
+        entryEnded = entryEnded || e == '\0';
+        const char p = i < stored ? m_Password[i] : '\0';
+        difference |= static_cast<unsigned char>(e ^ p);
+    }
+    return difference == 0;
 }
 
 bool ZSMixerParamLockOptions::HasLockOptions() const

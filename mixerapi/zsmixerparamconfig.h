@@ -189,10 +189,15 @@ struct ZSMixerParamLockOptions : ZSMixerParam
     uint8_t m_MoreLockOptions[3] = {};
 
     ZSMixerParamLockOptions();
+    ZSMixerParamLockOptions(const ZSMixerParamLockOptions&) = default;
+    ZSMixerParamLockOptions& operator=(const ZSMixerParamLockOptions&) = default;
+    // Wipes the password so that it does not linger in freed memory.
+    ~ZSMixerParamLockOptions();
 
     // Stores at most 16 characters and the terminator; the rest of the field is zeroed.
     void SetPassword(const char* password);
-    // True when the entry equals the stored password (read within its 17 bytes).
+    // True when the entry equals the stored password (read within its 17 bytes). The time taken
+    // does not depend on where the two first differ.
     bool CheckPassword(const char* entry) const;
     // False when the lock-what bytes (plug-ins, routing, surface and the three further options)
     // are all zero.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -736,6 +737,13 @@ TEST(ConfigRecords, LockPasswordIsBoundedComparedAndNeverLogged)
     ZSMixerParamLockOptions assigned;
     assigned = lock;
     EXPECT_TRUE(assigned.CheckPassword("Open-Sesame-1234"));
+
+    // A destroyed record leaves no password behind in its storage.
+    alignas(8) unsigned char storage[sizeof(ZSMixerParamLockOptions)];
+    auto* placed = new (storage) ZSMixerParamLockOptions();
+    placed->SetPassword("Sesame");
+    placed->~ZSMixerParamLockOptions();
+    EXPECT_TRUE(AllBytes(storage, 42, 17, 0));
 
     for (const auto& record : log.Records())
     {
