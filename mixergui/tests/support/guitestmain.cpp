@@ -1,6 +1,8 @@
 // main() of the GUI test executables: one QApplication for all tests (offscreen unless a platform
 // is named), and HOME/XDG folders in a temporary folder so no test touches the developer's own.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -33,6 +35,9 @@ int main(int argc, char** argv)
         qputenv("XDG_RUNTIME_DIR", root + "/runtime");
         qputenv("PUBLIC", root + "/public");
         qputenv("TARNO_COMMON_APPDATA", root + "/common");
+        QDir().mkpath(home.path() + QStringLiteral("/runtime"));
+        QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     g_previousHandler = qInstallMessageHandler(FilterMessages);
     QApplication app(argc, argv);

@@ -1,0 +1,57 @@
+// Mixer actions of tqMixerAppUtils that user keys run.
+#include "commonutils_mixeractions.h"
+
+#include "zcmainwndinterface.h"
+
+#include "zemixerparamtype.h"
+#include "zsmixercommand.h"
+#include "zsmixerparamconfig.h"
+#include "zssurfaceids.h"
+#include "zlog.h"
+
+#include <cstddef>
+
+namespace tqMixerAppUtils
+{
+
+namespace {
+
+constexpr int kCommandCopyMainMixToAux = 3020;
+constexpr int kTrackTypeAux = 2;
+constexpr int kTrackTypeMainLR = 3;
+
+#pragma pack(push, 1)
+// The 1,101-byte form of the command: an 8-byte source track and the aux track after the text.
+struct ZSCopyMixCommand : tqMixerNS::ZSMixerCommand
+{
+    static constexpr int32_t kSize = 1101;
+    tqMixerNS::ZSTrackID m_Source;
+    tqMixerNS::ZSTrackID m_Destination;
+
+    ZSCopyMixCommand() : tqMixerNS::ZSMixerCommand(kCommandCopyMainMixToAux, kSize) {}
+};
+#pragma pack(pop)
+static_assert(sizeof(ZSCopyMixCommand) == 1101, "the copy-mix command is a 1,101-byte wire record");
+static_assert(offsetof(ZSCopyMixCommand, m_Source) == 1085, "");
+static_assert(offsetof(ZSCopyMixCommand, m_Destination) == 1093, "");
+
+}  // namespace
+
+int CopyMainMixToAux(ZCMainWndInterface* mainWnd, int auxIndex)
+{
+    if (!mainWnd)
+        return -7;
+    tqMixerNS::ZSMixerParamMixerConfig config;
+    const int read = mainWnd->GetMixerParam(&config);
+    if (read != 0) {
+        ZLOG(6, "CopyMainMixToAux: reading the mixer configuration failed " << read);
+        return read;
+    }
+    ZSCopyMixCommand command;
+    command.m_Arg1Tag = 0;
+    command.m_Source = tqMixerNS::ZSTrackID(kTrackTypeMainLR, 0);
+    command.m_Destination = config.GetTrackID(kTrackTypeAux, static_cast<uint32_t>(auxIndex));
+    return mainWnd->SendMixerCommand(&command);
+}
+
+}  // namespace tqMixerAppUtils
