@@ -1,6 +1,6 @@
 // The mixer-control record (struct kind 0): one control of the mixer read or written through the
 // engine link, addressed by a control reference (track, section, bank, channel, control number).
-// A packed 460-byte wire record; extended forms append their own fields after it.
+// A packed 460-byte wire record; the 468-byte form appends eight bytes.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +35,32 @@ struct ZSMixerControl : ZSMixerBasicStruct
     }
 };
 
+// The 468-byte form: eight bytes after the plain control, read as a track id, a native window
+// handle, or (assignment controls, control type 2) the direction and the stem format id.
+struct ZSMixerControlExt : ZSMixerControl
+{
+    int32_t m_ExtA = 0;  // direction of an assignment control: 1 input, 0 output
+    int32_t m_ExtB = 0;  // stem format id of an assignment control
+
+    explicit ZSMixerControlExt(int32_t controlType = 1) : ZSMixerControl(468, controlType) {}
+
+    uint64_t GetPayload() const
+    {
+        return static_cast<uint32_t>(m_ExtA) | (static_cast<uint64_t>(static_cast<uint32_t>(m_ExtB)) << 32);
+    }
+    void SetPayload(uint64_t payload)
+    {
+        m_ExtA = static_cast<int32_t>(static_cast<uint32_t>(payload));
+        m_ExtB = static_cast<int32_t>(static_cast<uint32_t>(payload >> 32));
+    }
+    ZSTrackID GetPayloadTrackID() const { return ZSTrackID(m_ExtA, m_ExtB); }
+    void SetPayloadTrackID(const ZSTrackID& track)
+    {
+        m_ExtA = track.m_TrackType;
+        m_ExtB = track.m_Index;
+    }
+};
+
 #pragma pack(pop)
 
 ZS_ASSERT_SIZE(ZSMixerControl, 460);
@@ -45,5 +71,8 @@ ZS_ASSERT_OFFSET(ZSMixerControl, m_Value, 60)
 ZS_ASSERT_OFFSET(ZSMixerControl, m_Text, 68)
 ZS_ASSERT_OFFSET(ZSMixerControl, m_Scope, 452)
 ZS_ASSERT_OFFSET(ZSMixerControl, m_ScopeExtra, 456)
+ZS_ASSERT_SIZE(ZSMixerControlExt, 468);
+ZS_ASSERT_OFFSET(ZSMixerControlExt, m_ExtA, 460)
+ZS_ASSERT_OFFSET(ZSMixerControlExt, m_ExtB, 464)
 
 } // namespace tqMixerNS

@@ -1,6 +1,9 @@
-// Tests of the parameter header: defaults by type id, copy rules, and the release protocol that
-// runs a free callback exactly once.
+// Tests of the parameter header (defaults by type id, copy rules, and the release protocol that
+// runs a free callback exactly once) and of the mixer-control record's layout.
 #include "zsmixerparam.h"
+
+#include "recordtesthelpers.h"
+#include "zsmixercontrol.h"
 
 #include <gtest/gtest.h>
 
@@ -216,4 +219,39 @@ TEST_F(MixerParamHeader, TextFieldIsCutAtItsWidthAndAlwaysTerminated)
     EXPECT_EQ(field[0], '\0');
     char full[3] = {'a', 'b', 'c'};
     EXPECT_EQ(TextFieldLength(full, 3), 3u);
+}
+
+TEST(MixerControl, DefaultsAndTheExtendedForm)
+{
+    ZSMixerControl control;
+    ZSMixerControlExt assignment(2);
+    recordtest::CheckRows({
+        RECORD_FIELD(control, m_Size, 0, int32_t, 460),
+        RECORD_FIELD(control, m_Kind, 4, int32_t, 0),
+        RECORD_FIELD(control, m_Extra1, 8, int32_t, 0),
+        RECORD_FIELD(control, m_Extra2, 12, int64_t, 0),
+        RECORD_FIELD(control, m_ControlType, 20, int32_t, 0),
+        RECORD_FIELD(control, m_ControlRef.m_Size, 24, uint64_t, 32),
+        RECORD_FIELD(control, m_ControlRef.m_TrackType, 32, int32_t, -1),
+        RECORD_FIELD(control, m_ControlRef.m_TrackIndex, 36, int32_t, -1),
+        RECORD_FIELD(control, m_ControlRef.m_Section, 40, int32_t, -1),
+        RECORD_FIELD(control, m_ControlRef.m_Param, 52, int32_t, -1),
+        RECORD_FIELD(control, m_ValueSelector, 56, int32_t, 0),
+        RECORD_FIELD(control, m_Value, 60, double, 0.0),
+        RECORD_OFFSET(control, m_Text, 68),
+        RECORD_FIELD(control, m_Scope, 452, int32_t, -1),
+        RECORD_FIELD(control, m_ScopeExtra, 456, int32_t, -1),
+        RECORD_FIELD(assignment, m_Size, 0, int32_t, 468),
+        RECORD_FIELD(assignment, m_ControlType, 20, int32_t, 2),
+        RECORD_FIELD(assignment, m_ExtA, 460, int32_t, 0),
+        RECORD_FIELD(assignment, m_ExtB, 464, int32_t, 0),
+    });
+    EXPECT_TRUE(recordtest::AllBytes(&control, 68, 384, 0));
+
+    control.SetTrackID(ZSTrackID(11, 3));
+    EXPECT_EQ(control.GetTrackID(), ZSTrackID(11, 3));
+    assignment.SetPayloadTrackID(ZSTrackID(0, 7));
+    EXPECT_EQ(assignment.GetPayload(), (uint64_t(7) << 32) | 0u);
+    assignment.SetPayload(0xFFFFFFFF00000001ULL);
+    EXPECT_EQ(assignment.GetPayloadTrackID(), ZSTrackID(1, -1));
 }
