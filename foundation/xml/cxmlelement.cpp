@@ -156,16 +156,18 @@ void WriteIndent(std::ostream& os, bool indent, unsigned int level)
 
 CXMLElement::CXMLElement() : ZUValidatable(eXMLElementUninitalized) {}
 
-CXMLElement::CXMLElement(const char* name, const char* text) : ZUValidatable(0), m_Name(name), m_Text(text) {}
+CXMLElement::CXMLElement(const char* name, const char* text) : ZUValidatable(0), m_Name(name), m_Text(text ? text : "") {}
 
 CXMLElement::CXMLElement(const char* name, const char* text, size_t length)
-    : ZUValidatable(0), m_Name(name), m_Text(text, length)
+    : ZUValidatable(0), m_Name(name), m_Text(text ? text : "", text ? length : 0)
 {
 }
 
 CXMLElement::CXMLElement(const char* name, const unsigned char* lengthPrefixedText)
-    : ZUValidatable(0), m_Name(name), m_Text(reinterpret_cast<const char*>(lengthPrefixedText) + 1, lengthPrefixedText[0])
+    : ZUValidatable(0), m_Name(name)
 {
+    if (lengthPrefixedText)
+        m_Text.assign(reinterpret_cast<const char*>(lengthPrefixedText) + 1, lengthPrefixedText[0]);
 }
 
 CXMLElement::CXMLElement(const char* name, bool value) : ZUValidatable(0), m_Name(name), m_Text(value ? "true" : "false") {}

@@ -49,7 +49,7 @@ class CXMLElement : public ZUValidatable
 public:
     // Empty name and text; the error says the element was never filled (eXMLElementUninitalized).
     CXMLElement();
-    // The name is cut at element_name_max_length characters; text must not be null.
+    // The name is cut at element_name_max_length characters; a null text is taken as empty.
     CXMLElement(const char* name, const char* text);
     CXMLElement(const char* name, const char* text, size_t length);
     // The first byte of lengthPrefixedText gives the number of text bytes that follow it.

@@ -190,6 +190,7 @@ TEST(CXMLElementConstruction, TextForms)
     const Case cases[] = {
         {CXMLElement("n", "plain"), "plain"},
         {CXMLElement("n", "abcdef", 3), "abc"},
+        {CXMLElement("n", static_cast<const char*>(nullptr)), ""},
         {CXMLElement("n", prefixed), "abc"},
         {CXMLElement("n", true), "true"},
         {CXMLElement("n", false), "false"},
