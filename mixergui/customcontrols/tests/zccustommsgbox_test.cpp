@@ -7,6 +7,7 @@
 #include "zcsnapshotselectionmsgbox.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLayout>
@@ -111,6 +112,44 @@ TEST(CustomMsgBox, ClickingAButtonReturnsTheIdOfItsCaption)
         EXPECT_EQ(box.result(), c.id) << c.caption;
         EXPECT_FALSE(box.isVisible()) << c.caption;
     }
+}
+
+// The style sheet alone gives a "Yes" button its id and its pressed picture.
+TEST(CustomMsgBox, PressedYesButtonShowsItsPressedImage)
+{
+    ZCCustomMsgBox box(nullptr, kText, Captions({"Yes"}), 0, 0, true, 1);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    ZCQCustomPushButton* yes = box.GetButton(0);
+    EXPECT_EQ(yes->buttonId(), 2);
+    ASSERT_EQ(yes->size(), QSize(71, 23));
+    const QImage off(QStringLiteral(":/Resources/Images/custom_controls/yes_off.png"));
+    const QImage on(QStringLiteral(":/Resources/Images/custom_controls/yes_on.png"));
+    ASSERT_EQ(off.size(), yes->size());
+    // Compared where the image is opaque: what shows through its transparent corners depends on
+    // the state's background.
+    auto looksLike = [](const QImage& shot, const QImage& image) {
+        const QImage a = shot.convertToFormat(QImage::Format_ARGB32);
+        const QImage b = image.convertToFormat(QImage::Format_ARGB32);
+        int same = 0;
+        int opaque = 0;
+        for (int y = 0; y < b.height(); ++y) {
+            for (int x = 0; x < b.width(); ++x) {
+                if (qAlpha(b.pixel(x, y)) != 255)
+                    continue;
+                ++opaque;
+                same += a.pixel(x, y) == b.pixel(x, y) ? 1 : 0;
+            }
+        }
+        return opaque > 0 && same * 10 >= opaque * 9;  // nine pixels in ten
+    };
+    const QImage released = yes->grab().toImage();
+    EXPECT_TRUE(looksLike(released, off));
+    EXPECT_FALSE(looksLike(released, on));
+    yes->setDown(true);
+    const QImage pressed = yes->grab().toImage();
+    EXPECT_TRUE(looksLike(pressed, on));
+    EXPECT_FALSE(looksLike(pressed, off));
 }
 
 TEST(CustomMsgBox, ExecReturnsTheClickedButtonsId)

@@ -1,0 +1,100 @@
+// The command line of the program: one options description, a forgiving parse, and the reading of
+// the parsed options into the start-up record.
+#include "zcmixerappcommandline.h"
+
+#include <iostream>
+
+namespace po = boost::program_options;
+
+const char* const kMixerAppProductCode = "KQ4";
+
+const po::options_description& GetCommandLineOptionsDescription()
+{
+    static const po::options_description description = [] {
+        po::options_description d("Allowed options", 80, 40);
+        // clang-format off
+        d.add_options()
+            ("help", "Command line usage")
+            ("console", "Show console")
+            ("AutoRunWizard", "Execute application with wizard in auto mode. The wizard will proceed without user intervention.")
+            ("NoWizardOnStartup", "Execute application without Wizard on startup")
+            ("lan", po::value<std::string>(), "Set selected lan interface at startup.")
+            ("NoHide", "Start mixer  with main window visible")
+            ("Minimized", "Start the mixer minimized")
+            ("SD", po::value<std::vector<std::string>>()->composing(),
+             "Surface drivers to be loaded explicitly at time of loading application \n e.g. --SD SurfaceDriver1 --SD SurfaceDriver2")
+            ("NoVNSOfflineMsg", "No VNS Offline pop-up message")
+            ("NoSplashScreen", "No Splash screen")
+            ("NewSessionFile", "Force create a new session ")
+            ("PostInstallation", "Perform post-installation processing (windows shortcut creation etc.)");
+        // clang-format on
+        return d;
+    }();
+    return description;
+}
+
+void BuildCommandLineOptions(int argc, char** argv, po::variables_map& out)
+{
+    try
+    {
+        po::parsed_options parsed =
+            po::command_line_parser(argc, argv).options(GetCommandLineOptionsDescription()).allow_unregistered().run();
+        // Positional tokens and unregistered options carry no meaning for the program: drop them
+        // before the store, which would otherwise refuse positional tokens.
+        std::vector<po::option> kept;
+        for (po::option& option : parsed.options)
+            if (!option.unregistered && option.position_key < 0 && !option.string_key.empty())
+                kept.push_back(std::move(option));
+        parsed.options.swap(kept);
+        po::store(parsed, out);
+        po::notify(out);
+        if (out.count("help"))
+            std::cout << GetCommandLineOptionsDescription() << "\n" << std::flush;
+    }
+    catch (...)
+    {
+        // Command-line errors produce no message; what was stored stays.
+    }
+}
+
+void ReadStartupOptions(const po::variables_map& map, ZSStartupOptions& options, ZSCommandLineRequests& requests)
+{
+    if (map.count("NoWizardOnStartup"))
+    {
+        options.m_bWizardOnStartup = 0;
+        requests.m_bNoWizardOnStartup = true;
+    }
+    else if (map.count("AutoRunWizard"))
+    {
+        options.m_bAutoRunWizard = 1;
+    }
+    if (map.count("lan"))
+        options.m_strLan = map["lan"].as<std::string>();
+    if (map.count("Minimized"))
+        options.m_bMinimized = 1;
+    if (map.count("NoVNSOfflineMsg"))
+        options.m_bShowVNSOfflineMsg = 0;
+    if (map.count("NoSplashScreen"))
+        options.m_bShowSplashScreen = 0;
+    if (map.count("SD"))
+        requests.m_SurfaceDrivers = map["SD"].as<std::vector<std::string>>();
+    if (map.count("NewSessionFile"))
+        options.m_bLoadLastSession = 0;
+    requests.m_bNoHide = map.count("NoHide") != 0;
+    requests.m_bHelp = map.count("help") != 0;
+    requests.m_bConsole = map.count("console") != 0;
+    requests.m_bPostInstallation = map.count("PostInstallation") != 0;
+}
+
+std::string GetSessionText(const po::variables_map& map, int argc, char** argv)
+{
+    if (map.empty() && argc == 2 && argv[1])
+        return argv[1];
+    return std::string();
+}
+
+const std::string& GetSingleInstanceKey()
+{
+    static const std::string key = std::string("com.tarno.Veldranet.") + kMixerAppProductCode + ".SingleInstanceCheck";
+    return key;
+}

@@ -1,0 +1,71 @@
+// One running instance per user: a lock file that a killed run cannot leave blocking (the lock
+// names its process, and a lock whose process is gone is taken over), and a local socket, reachable
+// by this user only, on which a second instance asks the running one to come forward.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <string>
+
+class QLocalServer;
+class QLockFile;
+
+// Exit code of a second instance ("already exists", as the shared-memory guard reported it).
+constexpr int kSecondInstanceExitCode = 4;
+
+class ZCSingleInstanceGuard
+{
+public:
+    // key: the single-instance key; folder: where the lock and the socket live (empty: the
+    // default folder, see DefaultFolder()).
+    explicit ZCSingleInstanceGuard(const std::string& key, const std::string& folder = std::string());
+    ~ZCSingleInstanceGuard();
+
+    ZCSingleInstanceGuard(const ZCSingleInstanceGuard&) = delete;
+    ZCSingleInstanceGuard& operator=(const ZCSingleInstanceGuard&) = delete;
+
+    // True when this process now holds the guard (also after taking over a stale one).
+    bool TryAcquire();
+    bool IsHeld() const;
+    void Release();
+
+    // Sends one command ("activate" or "openAllIOWindows") to the running instance; waits at most
+    // boundMs for its socket to appear. True when the command was delivered.
+    bool SendCommand(const char* command, int boundMs) const;
+
+    const QString& GetLockPath() const { return m_LockPath; }
+    const QString& GetSocketPath() const { return m_SocketPath; }
+
+    // $XDG_RUNTIME_DIR when set, else the user's application-data folder of the program.
+    static std::string DefaultFolder();
+
+private:
+    QString m_LockPath;
+    QString m_SocketPath;
+    std::unique_ptr<QLockFile> m_pLock;
+};
+
+// The running instance's end of the socket: a fixed vocabulary, one command per line; anything
+// else is ignored. Needs the application object (event loop).
+class ZCActivationServer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ZCActivationServer(QObject* parent = nullptr);
+    ~ZCActivationServer() override;
+
+    // Listens on the guard's socket (a socket left by a killed run is replaced). True on success.
+    bool Listen(const ZCSingleInstanceGuard& guard);
+    void Close();
+
+signals:
+    void activateRequested();
+    void openAllIOWindowsRequested();
+
+private:
+    void OnNewConnection();
+
+    QLocalServer* m_pServer;
+};

@@ -1,0 +1,60 @@
+// The start-up phase stopwatch over the library's monotonic microsecond counter.
+#include "zcststopwatch.h"
+
+#include <ostream>
+
+#include "thread/umicroseconds.h"
+
+ZCStStopWatch_Interface::~ZCStStopWatch_Interface() = default;
+
+namespace
+{
+uint64_t NowMicroseconds()
+{
+    return tqTarnoV12_3_0_112::UMicroseconds().GetNativeTime();
+}
+}  // namespace
+
+ZCStStopWatch::ZCStStopWatch(std::ostream& out, const std::string& owner, const std::string& firstPhase)
+    : ZCStStopWatch(out, owner, firstPhase, &NowMicroseconds)
+{
+}
+
+ZCStStopWatch::ZCStStopWatch(std::ostream& out, const std::string& owner, const std::string& firstPhase,
+                             ClockFunc clock)
+    : m_Out(out), m_Owner(owner), m_CurrentPhase(firstPhase), m_Clock(std::move(clock))
+{
+    m_Start = m_Clock();
+    m_LastMark = m_Start;
+    m_Out << m_Owner << ": Started Phase: " << m_CurrentPhase << "\n" << std::flush;
+}
+
+ZCStStopWatch::~ZCStStopWatch()
+{
+    try
+    {
+        const uint64_t now = m_Clock();
+        if (m_PhaseCount > 0)
+            m_Out << m_Owner << ": Phase: " << m_CurrentPhase << " took : " << (now - m_LastMark) / 1000 << "\n";
+        m_Out << m_Owner << ": Total Time taken : " << (now - m_Start) / 1000 << "\n" << std::flush;
+    }
+    catch (...)
+    {
+    }
+}
+
+void ZCStStopWatch::StartPhase(const char* name)
+{
+    m_Out << m_Owner << ": Phase: " << m_CurrentPhase << " took : " << Lap() << "\n";
+    m_CurrentPhase = name ? name : "";
+    m_Out << m_Owner << ": Started Phase: " << m_CurrentPhase << "\n" << std::flush;
+    ++m_PhaseCount;
+}
+
+uint64_t ZCStStopWatch::Lap()
+{
+    const uint64_t now = m_Clock();
+    const uint64_t elapsed = now - m_LastMark;
+    m_LastMark = now;
+    return elapsed / 1000;
+}
