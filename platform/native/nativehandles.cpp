@@ -27,6 +27,12 @@ Handle AllocateHandle(State& state, Kind kind) {
   return handle;
 }
 
+Handle NextHandleValue(State& state) {
+  const Handle handle = state.nextHandle;
+  state.nextHandle += 4;
+  return handle;
+}
+
 void FreeHandle(State& state, Handle handle) {
   auto it = state.handles.find(handle);
   if (it == state.handles.end())

@@ -7,6 +7,7 @@
 #include "nativesystem.h"
 #include "nativewindow.h"
 
+#include <map>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -31,6 +32,8 @@ struct BitmapObject {
 };
 
 struct DcObject {
+  Handle window = kNoHandle;
+  std::int32_t pixelFormat = 0;
   Handle font = kNoHandle;
   Handle pen = kNoHandle;
   Handle bitmap = kNoHandle;
@@ -39,10 +42,43 @@ struct DcObject {
   std::vector<DcOp> ops;
 };
 
+struct Subclass {
+  SubclassProcFn procedure = nullptr;
+  std::uintptr_t id = 0;
+  std::uintptr_t refData = 0;
+};
+
 struct WindowObject {
-  WindowProc procedure;
-  Rect screenRect;
+  std::string className;
+  WndProcFn function = nullptr;  // the procedure, or null for a by-value one
+  WindowProc procedure;          // by-value procedure of the minimal windows
+  std::uint32_t style = 0;
+  std::uint32_t exStyle = 0;
   Handle parent = kNoHandle;
+  Handle owner = kNoHandle;
+  std::string text;
+  Rect rect;  // window rectangle: parent-client for a child, screen for a top-level window
+  bool visible = false;
+  bool enabled = true;
+  bool topmost = false;
+  bool nonClientDpiScaling = false;
+  bool touch = false;
+  bool destroying = false;
+  std::uint32_t dpi = 96;
+  std::uint64_t thread = 0;
+  std::uint32_t process = 0;
+  std::intptr_t userData = 0;
+  std::intptr_t id = 0;
+  std::vector<std::intptr_t> extra;
+  std::map<std::string, std::uintptr_t> props;
+  std::vector<Subclass> subclasses;
+  Rect update;
+  std::vector<Handle> children;
+};
+
+struct ClassObject {
+  WindowClass info;
+  std::size_t windows = 0;
 };
 
 struct State {
@@ -56,10 +92,25 @@ struct State {
   std::unordered_map<Handle, BitmapObject> bitmaps;
   std::unordered_map<Handle, DcObject> dcs;
   std::unordered_map<Handle, WindowObject> windows;
+  std::map<std::string, ClassObject> classes;
+  std::vector<Handle> zOrder;  // top-level windows, front first
+  Handle focus = kNoHandle;
+  Handle capture = kNoHandle;
+  Handle foreground = kNoHandle;
   PopupChooser chooser;
 };
 
 State& GlobalState();
+
+// Screen rectangle of a window's client area; needs the lock.
+bool ClientScreenRect(State& state, Handle window, Rect& out);
+void KillWindowTimers(Handle window);
+bool SetWindowDpi(Handle window, std::uint32_t dpi);
+bool SetTouchWindow(Handle window, bool touch);
+bool IsTouchWindow(Handle window);
+
+// A handle value from the common counter that names no object of the handle table.
+Handle NextHandleValue(State& state);
 
 // Both need the state's lock held by the caller.
 Handle AllocateHandle(State& state, Kind kind);

@@ -79,6 +79,12 @@ enum ErrorNumber : std::uint32_t {
   kErrInvalidWindow = 1400,
   kErrInvalidMenu = 1401,
   kErrItemNotFound = 1456,
+  kErrAccessDenied = 5,
+  kErrNotSupported = 50,
+  kErrClassExists = 1410,
+  kErrClassNotFound = 1411,
+  kErrClassHasWindows = 1412,
+  kErrTimeout = 1460,
 };
 
 // The calling thread's last error number, set by every failing call of the layer.
