@@ -9,6 +9,23 @@
 #include "zsmixerparam.h"
 #include "zsvndevice.h"
 
+// The eight hot-scene slots: a scene index or -1 each. The hot-scene record carries them, and the
+// main window hands them on as one value.
+struct ZSAuiHotScens
+{
+    static constexpr int kNumSlots = 8;
+
+    int32_t m_Scenes[kNumSlots] = {-1, -1, -1, -1, -1, -1, -1, -1};
+
+    int32_t& operator[](int slot) { return m_Scenes[slot]; }
+    int32_t operator[](int slot) const { return m_Scenes[slot]; }
+    int32_t* begin() { return m_Scenes; }
+    int32_t* end() { return m_Scenes + kNumSlots; }
+    const int32_t* begin() const { return m_Scenes; }
+    const int32_t* end() const { return m_Scenes + kNumSlots; }
+};
+static_assert(sizeof(ZSAuiHotScens) == 32, "ZSAuiHotScens is 32 bytes");
+
 namespace tqMixerNS {
 
 #pragma pack(push, 1)
@@ -59,10 +76,10 @@ struct ZSMixerParamSceneRemoteID : ZSMixerParam
 // The eight hot-scene slots, each a scene index or -1.
 struct ZSMixerParamHotScene : ZSMixerParam
 {
-    static constexpr int kNumSlots = 8;
+    static constexpr int kNumSlots = ZSAuiHotScens::kNumSlots;
 
     int32_t m_Reserved = 0;
-    int32_t m_HotScenes[kNumSlots] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    ZSAuiHotScens m_HotScenes;
 
     ZSMixerParamHotScene();
 

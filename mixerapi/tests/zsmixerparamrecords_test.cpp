@@ -597,7 +597,7 @@ TEST(SceneRecords, HotScenesKeepEightSlotsAndOneSlotPerScene)
     for (const Case& c : {Case{8, 1}, Case{-1, 1}, Case{0, 1000}, Case{0, -2}})
     {
         EXPECT_EQ(hot.SetHotScene(c.slot, c.scene), -19) << c.slot << " " << c.scene;
-        EXPECT_EQ(std::memcmp(hot.m_HotScenes, before.m_HotScenes, sizeof hot.m_HotScenes), 0);
+        EXPECT_EQ(std::memcmp(&hot.m_HotScenes, &before.m_HotScenes, sizeof hot.m_HotScenes), 0);
     }
     EXPECT_EQ(hot.GetHotScene(8), -1);
     EXPECT_EQ(hot.GetHotScene(-1), -1);
