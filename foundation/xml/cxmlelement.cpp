@@ -586,14 +586,20 @@ void WriteXMLToStream(std::ostream& os, const CXMLElement& e, bool checkValid, b
     {
         if (e.m_IsCDATA)
         {
-            // A "]]>" inside the text would end the section: split it over two sections.
-            std::string text = e.m_Text;
-            for (size_t pos = text.find("]]>"); pos != std::string::npos; pos = text.find("]]>", pos + 15))
-                text.replace(pos, 3, "]]]]><![CDATA[>");
             WriteIndent(os, indent, inner);
             os << "<![CDATA[" << std::endl;
             WriteIndent(os, indent, inner);
-            os << text << std::endl;
+            // A "]]>" inside the text would end the section: split it over two sections.
+            const std::string& text = e.m_Text;
+            size_t from = 0;
+            for (size_t pos = text.find("]]>"); pos != std::string::npos; pos = text.find("]]>", from))
+            {
+                os.write(text.data() + from, std::streamsize(pos - from));
+                os << "]]]]><![CDATA[>";
+                from = pos + 3;
+            }
+            os.write(text.data() + from, std::streamsize(text.size() - from));
+            os << std::endl;
             WriteIndent(os, indent, inner);
             os << "]]>";
         }

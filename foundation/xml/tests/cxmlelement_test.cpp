@@ -340,6 +340,21 @@ TEST(CXMLElementWriter, CDATAHoldingItsTerminatorBecomesTwoSections)
                              "</r>\n");
 }
 
+TEST(CXMLElementWriter, ManyCDATATerminatorsAreWrittenInLinearTime)
+{
+    std::string text;
+    for (int i = 0; i < 300000; ++i)
+        text += "x]]>";
+    CXMLElement e("d", text.c_str());
+    e.m_IsCDATA = true;
+    const std::string written = Written(e);
+    std::string expected = "<d>\n    <![CDATA[\n    ";
+    for (int i = 0; i < 300000; ++i)
+        expected += "x]]]]><![CDATA[>";
+    expected += "\n    ]]>\n</d>\n";
+    EXPECT_TRUE(written == expected);  // (not EXPECT_EQ: a failure would print megabytes)
+}
+
 TEST(CXMLElementWriter, CheckValidRefusesInvalidElements)
 {
     CXMLElement unset;
