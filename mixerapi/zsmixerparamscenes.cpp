@@ -131,6 +131,9 @@ void ZSMixerParamHistorySessionList::ReleaseData() noexcept
 
 ZSSessionTemplateEntry::ZSSessionTemplateEntry()
 {
+    // The device reset leaves some engine ranges alone; start them from zero, never from
+    // whatever the block held.
+    std::memset(static_cast<void*>(m_Devices), 0, sizeof m_Devices);
     for (ZSVNDevice& device : m_Devices)
         device.Reset();
 }
@@ -235,7 +238,11 @@ int ZSMixerParamSessionTemplateList::CopyEntries(const ZSMixerParamSessionTempla
     return 0;
 }
 
-ZSMixerParamSessionTemplates::ZSMixerParamSessionTemplates(int type) : ZSMixerParam(type) { m_Inventory.Reset(); }
+ZSMixerParamSessionTemplates::ZSMixerParamSessionTemplates(int type) : ZSMixerParam(type)
+{
+    std::memset(static_cast<void*>(&m_Inventory), 0, sizeof m_Inventory);
+    m_Inventory.Reset();
+}
 
 ZSMixerParamHistoryFiles::ZSMixerParamHistoryFiles(int type) : ZSMixerParam(type) {}
 

@@ -187,6 +187,16 @@ TEST(ParamRecordLayout, SceneSessionAndPresetRecords)
     EXPECT_TRUE(AllBytes(&config, 1093, 92, 0) && AllBytes(&config, 1186, 23, 0));
     EXPECT_TRUE(AllBytes(factory.get(), 41, ZSMixerParamFactoryPreset::kDataSize, 0));
     EXPECT_TRUE(scenes->m_Scenes[500].m_Name.empty());
+
+    // Template entries start from zero where the device reset writes nothing,
+    // whatever the block held before.
+    alignas(8) static unsigned char dirty[sizeof(ZSSessionTemplateEntry)];
+    std::memset(dirty, 0xAB, sizeof dirty);
+    auto* entry = new (dirty) ZSSessionTemplateEntry();
+    EXPECT_TRUE(AllBytes(entry->m_Devices[15].m_CPU, 0, sizeof entry->m_Devices[15].m_CPU, 0));
+    EXPECT_TRUE(entry->m_Name.empty());
+    EXPECT_EQ(entry->m_Info, 0);
+    entry->~ZSSessionTemplateEntry();
 }
 
 TEST(ParamRecordLayout, ScopeRecords)
