@@ -121,7 +121,11 @@ public:
         for (const Run& run : runs)
         {
             const auto it = run.counters.find("MB/s");
-            if (it != run.counters.end() && run.run_type == Run::RT_Iteration)
+            if (it == run.counters.end())
+                continue;
+            // With repetitions the mean stands for the benchmark; otherwise its single run does.
+            if (run.run_type == Run::RT_Aggregate ? run.aggregate_name == "mean"
+                                                  : m_Rates.count(run.run_name.function_name) == 0)
                 m_Rates[run.run_name.function_name] = it->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
