@@ -18,7 +18,7 @@
 #include <thread>
 
 #include "fm/zcstpath.h"
-#include "platform/system/systemfolders.h"
+#include "fm/zcfilesystem.h"
 
 using namespace tqTarnoV12_3_0_112;
 
@@ -42,13 +42,12 @@ bool WriteAll(int fd, const char* data, size_t size)
 
 std::string ZCSingleInstanceGuard::DefaultFolder()
 {
-    std::string runtime;
-    if (tqSystem::GetEnvironmentValue("XDG_RUNTIME_DIR", runtime) && QDir(QString::fromStdString(runtime)).exists())
-        return runtime;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir(QString::fromLocal8Bit(runtime)).exists())
+        return runtime.toStdString();
     FM::ZCStPath folder(FM::eUserLocalDomain, FM::eTarnoAppDataFolder);
-    const std::string text = folder.GetPosixPathString().c_str();
-    tqSystem::MakeFolderChain(text);
-    return text;
+    FM::CreateFolder(folder);
+    return folder.GetPosixPathString().c_str();
 }
 
 ZCSingleInstanceGuard::ZCSingleInstanceGuard(const std::string& key, const std::string& folder)

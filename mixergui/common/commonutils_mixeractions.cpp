@@ -31,9 +31,9 @@ struct ZSCopyMixCommand : tqMixerNS::ZSMixerCommand
     ZSCopyMixCommand() : tqMixerNS::ZSMixerCommand(kCommandCopyMainMixToAux, kSize) {}
 };
 #pragma pack(pop)
-static_assert(sizeof(ZSCopyMixCommand) == 1101, "the copy-mix command is a 1,101-byte wire record");
-static_assert(offsetof(ZSCopyMixCommand, m_Source) == 1085, "");
-static_assert(offsetof(ZSCopyMixCommand, m_Destination) == 1093, "");
+ZS_ASSERT_SIZE(ZSCopyMixCommand, 1101);
+ZS_ASSERT_OFFSET(ZSCopyMixCommand, m_Source, 1085)
+ZS_ASSERT_OFFSET(ZSCopyMixCommand, m_Destination, 1093)
 
 }  // namespace
 
