@@ -4,9 +4,7 @@
 #include <expat.h>
 
 #include <cctype>
-#include <climits>
 #include <cstring>
-#include <new>
 #include <sstream>
 
 #include <strings.h>
@@ -45,7 +43,6 @@ namespace {
 constexpr char kTrimmed[] = " \r\n\t\v\b\f\a";
 
 ZSXMLParserState& StateOf(void* userData) { return *static_cast<ZSXMLParserState*>(userData); }
-
 
 // Copies a name cut to the string's capacity, at a character boundary so the cut name is still
 // a well-formed name that can be written out and read back.
