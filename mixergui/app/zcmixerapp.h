@@ -1,0 +1,149 @@
+// The program's Qt application object: it owns the main window, the splash screen, the start-up
+// information record, the engine link reference, the recovery handler and the application-logic
+// signal processor. Initialize runs the timed start-up phases; UnInitialize and the destructor take
+// everything down again in order.
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "zcrecoveryhandler.h"
+#include "zsstartupoptions.h"
+
+class QSplashScreen;
+class QWidget;
+class ZCActivationServer;
+class ZCAppLogicSignalProcessor;
+class ZCMainWndInterface;
+class ZCRx_App;
+class ZCSingleInstanceGuard;
+class ZCStStopWatch;
+class ZCTerminationSignals;
+class IMixerGUIBuilder;
+struct ZSMixerAppInitInfo;
+
+namespace tqTarnoV12_3_0_112
+{
+struct ZTNativeDLLRefType;
+namespace PluginViewManager
+{
+class ZCMenuCreationOptions;
+}
+}  // namespace tqTarnoV12_3_0_112
+
+// Listener of the requests that reach the application from outside.
+class ZI_NotificationListner
+{
+public:
+    virtual ~ZI_NotificationListner();
+    virtual void OpenAllIOWindows() = 0;  // 1
+};
+
+// The unclean-shutdown flag handed to the engine and read by the main window.
+extern uint8_t g_bUncleanShutdown;
+
+class ZCMixerApp : public QApplication, public ZI_NotificationListner, public QAbstractNativeEventFilter
+{
+    Q_OBJECT
+public:
+    // Result of a start-up that stopped for a missing GUI builder.
+    static constexpr int kErrNoGUIBuilder = -1;
+    // Result of a start-up whose engine library lacks its initialisation entry.
+    static constexpr int kErrNoEngineEntry = -1;
+    // Answer of PerformStartup when there are no session templates (shown, then ignored).
+    static constexpr int kErrNoTemplates = -27;
+
+    ZCMixerApp(int& argc, char** argv, const char* productCode);
+    ~ZCMixerApp() override;
+
+    // The timed start-up phases; 0 or an error code.
+    int Initialize(const ZSStartupOptions& options, std::string sessionText);
+    void UnInitialize();
+
+    // The main window (seen through its interface, whose destructor deletes it); null while none.
+    ZCMainWndInterface* GetMainWnd() const { return m_pMainWnd; }
+    QWidget* GetMainWndWidget() const;
+    ZCRx_App* GetRx_App() const { return m_pRxApp; }
+    int GetApplicationType() const;
+    const char* GetProductCode() const { return m_pProductCode; }
+
+    void UpdateSplashScreen(bool showCachingText);
+    void CloseSplashScreen();
+
+    tqTarnoV12_3_0_112::PluginViewManager::ZCMenuCreationOptions GetMenuCreationOptions() const;
+
+    void RegisterFloatingTabWindow(QWidget* window);
+
+    void SetAppViewActive(bool active);
+    int SetAppViewWindow(uint8_t mode, quint64 windowHandle);
+
+    void OpenAllIOWindows() override;
+
+    bool eventFilter(QObject* object, QEvent* event) override;
+    bool nativeEventFilter(const QByteArray& eventType, void* message, long* result) override;
+    bool event(QEvent* event) override;
+
+    // The guard whose socket carries "activate" from a second instance (set before Initialize).
+    void SetSingleInstanceGuard(ZCSingleInstanceGuard* guard) { m_pSingleInstanceGuard = guard; }
+    // Where the stopwatch prints (standard output unless a test says otherwise).
+    void SetPhaseOutput(std::ostream* out) { m_pPhaseOutput = out; }
+
+    const ZCRecoveryHandler& GetRecoveryHandler() const { return m_RecoveryHandler; }
+    ZSMixerAppInitInfo* GetStartupRecord() const { return m_pStartupRecord; }
+    void* GetEngineHandle() const { return m_pEngineHandle; }
+
+    // Phases of the start-up that follow the main window, each usable on its own.
+    // Step 4: a new start-up record filled by the surface-driver library; the factory's result.
+    int CreateStartupRecord(const ZSStartupOptions& options);
+    // "Core Init": loads the engine library and calls its initialisation entry; its result.
+    int RunCoreInit(uint64_t nativeWindow);
+    // "Load Config": takes the engine link and runs the application logic's start-up; its result.
+    int RunLoadConfig(const std::string& sessionText);
+    // Result handling after "Load Config": -27 is shown and becomes 0; other codes pass.
+    int HandleLoadConfigResult(int result);
+
+    // The product display name of the splash screen, by product code.
+    static const char* GetSplashProductName(const char* productCode);
+    static int GetApplicationTypeOf(const char* productCode);
+
+signals:
+    void sig_Uninitialize();
+    void activateRequested();
+
+public slots:
+    void UnregisterFloatingTabWindow(QWidget* window);
+
+private:
+    void OnActivateRequested();
+    void OnTerminationRequested();
+    void RegisterWindowMessages();
+
+    ZCMainWndInterface* m_pMainWnd = nullptr;
+    std::set<QWidget*> m_FloatingTabWindows;
+    QSplashScreen* m_pSplashScreen = nullptr;
+    void* m_pEngineHandle = nullptr;
+    const char* m_pProductCode;
+    ZCRx_App* m_pRxApp = nullptr;
+    ZCRecoveryHandler m_RecoveryHandler;
+    ZCAppLogicSignalProcessor* m_pAppLogicSignalProcessor = nullptr;
+    ZSMixerAppInitInfo* m_pStartupRecord = nullptr;
+    unsigned int m_MessageIds[3] = {0, 0, 0};
+    bool m_bHookInstalled = false;
+
+    IMixerGUIBuilder* m_pGUIBuilder = nullptr;
+    tqTarnoV12_3_0_112::ZTNativeDLLRefType* m_pEngineModule = nullptr;
+    ZCSingleInstanceGuard* m_pSingleInstanceGuard = nullptr;
+    ZCActivationServer* m_pActivationServer = nullptr;
+    ZCTerminationSignals* m_pTerminationSignals = nullptr;
+    std::ostream* m_pPhaseOutput;
+    std::string m_StartupProductName;
+};
+
+// The process-wide application object: null before it is created and after it is deleted.
+extern ZCMixerApp* gpMixerApp;
