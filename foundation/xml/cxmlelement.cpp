@@ -589,14 +589,30 @@ void WriteXMLToStream(std::ostream& os, const CXMLElement& e, bool checkValid, b
             WriteIndent(os, indent, inner);
             os << "<![CDATA[" << std::endl;
             WriteIndent(os, indent, inner);
-            // A "]]>" inside the text would end the section: split it over two sections.
+            // A "]]>" inside the text would end the section: split it over two sections. A
+            // carriage return would be read back as a line feed: it goes between two sections
+            // as a character reference.
             const std::string& text = e.m_Text;
             size_t from = 0;
-            for (size_t pos = text.find("]]>"); pos != std::string::npos; pos = text.find("]]>", from))
+            for (size_t pos = text.find_first_of("]\r"); pos != std::string::npos; pos = text.find_first_of("]\r", from))
             {
-                os.write(text.data() + from, std::streamsize(pos - from));
-                os << "]]]]><![CDATA[>";
-                from = pos + 3;
+                if (text[pos] == '\r')
+                {
+                    os.write(text.data() + from, std::streamsize(pos - from));
+                    os << "]]>&#13;<![CDATA[";
+                    from = pos + 1;
+                }
+                else if (text.compare(pos, 3, "]]>") == 0)
+                {
+                    os.write(text.data() + from, std::streamsize(pos - from));
+                    os << "]]]]><![CDATA[>";
+                    from = pos + 3;
+                }
+                else
+                {
+                    os.write(text.data() + from, std::streamsize(pos + 1 - from));
+                    from = pos + 1;
+                }
             }
             os.write(text.data() + from, std::streamsize(text.size() - from));
             os << std::endl;

@@ -328,13 +328,13 @@ TEST(CXMLElementWriter, WhiteSpaceAParserWouldNormaliseIsWrittenAsReferences)
 TEST(CXMLElementWriter, CDATAHoldingItsTerminatorBecomesTwoSections)
 {
     CXMLElement root("r", "");
-    auto* data = new CXMLElement("d", "a]]>b<&");
+    auto* data = new CXMLElement("d", "a]]>b<&]]\r\n]");
     data->m_IsCDATA = true;
     root.push_sub_element(data);
     EXPECT_EQ(Written(root), "<r>\n"
                              "    <d>\n"
                              "        <![CDATA[\n"
-                             "        a]]]]><![CDATA[>b<&\n"
+                             "        a]]]]><![CDATA[>b<&]]]]>&#13;<![CDATA[\n]\n"
                              "        ]]>\n"
                              "    </d>\n"
                              "</r>\n");

@@ -94,6 +94,7 @@ static const RoundTripCase kRoundTripCases[] = {
     {"InnerLineBreaksKept", "<r>line one\n  line two\n\tline three</r>"},
     {"MixedContent", "<r>before<b>inside</b>after<c/>tail</r>"},
     {"CDATA", "<r><c><![CDATA[<not> & a tag]]></c><d><![CDATA[x]]]]><![CDATA[>y]]></d></r>"},
+    {"CDATAWithCarriageReturns", "<r><c><![CDATA[one]]>&#13;<![CDATA[\ntwo]]]]>&#13;<![CDATA[>]]></c></r>"},
     {"Declaration", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r x=\"1\">t</r>"},
     {"DeclarationWithoutEncoding", "<?xml version=\"1.0\"?><r/>"},
     {"Latin1Document", std::string("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r v=\"\xE9\">caf\xE9</r>")},
