@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "fm/zcfilesystem.h"
 #include "fm/zcstpath.h"
 
 using namespace tqTarnoV12_3_0_112;
@@ -124,6 +125,7 @@ void InstallCrashDumpHandler(const char* productCode)
     g_Folder[0] = 0;
     if (base.IsValid())
     {
+        FM::CreateFolder(base);
         Append(g_Folder, sizeof(g_Folder), base.GetPosixPathString().c_str());
         Append(g_Folder, sizeof(g_Folder), "/DumpFiles/");
     }

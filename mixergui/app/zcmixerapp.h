@@ -93,6 +93,8 @@ public:
     void SetSingleInstanceGuard(ZCSingleInstanceGuard* guard) { m_pSingleInstanceGuard = guard; }
     // Where the stopwatch prints (standard output unless a test says otherwise).
     void SetPhaseOutput(std::ostream* out) { m_pPhaseOutput = out; }
+    // The engine library's file (default: "Modules/DirodEdozOD.DLL" beside the executable).
+    void SetEngineModulePath(const std::string& path) { m_EngineModulePath = path; }
 
     const ZCRecoveryHandler& GetRecoveryHandler() const { return m_RecoveryHandler; }
     ZSMixerAppInitInfo* GetStartupRecord() const { return m_pStartupRecord; }
@@ -142,7 +144,7 @@ private:
     ZCActivationServer* m_pActivationServer = nullptr;
     ZCTerminationSignals* m_pTerminationSignals = nullptr;
     std::ostream* m_pPhaseOutput;
-    std::string m_StartupProductName;
+    std::string m_EngineModulePath;
 };
 
 // The process-wide application object: null before it is created and after it is deleted.

@@ -1,5 +1,6 @@
 // main() of the GUI test executables: one QApplication for all tests (offscreen unless a platform
-// is named), and HOME/XDG folders in a temporary folder so no test touches the developer's own.
+// is named), and HOME, XDG_*, PUBLIC, TMPDIR and TARNO_COMMON_APPDATA in a temporary folder so no test
+// touches the developer's own folders.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,8 @@ int main(int argc, char** argv)
         qputenv("XDG_RUNTIME_DIR", root + "/runtime");
         qputenv("PUBLIC", root + "/public");
         qputenv("TARNO_COMMON_APPDATA", root + "/common");
+        qputenv("TMPDIR", root + "/tmp");
+        QDir().mkpath(home.path() + QStringLiteral("/tmp"));
         QDir().mkpath(home.path() + QStringLiteral("/runtime"));
         QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -1,0 +1,230 @@
+// The application object's start-up: the driver codes end it before anything is built, a build
+// without a GUI builder ends at that phase, the engine library is called with its nine arguments
+// (or not at all when it lacks its entry), and each failure code shows its message.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <QMessageBox>
+#include <QTimer>
+
+#include <sstream>
+
+#include "simnetdriver.h"
+#include "zcmixerapp.h"
+#include "zcmixerappmain.h"
+#include "zcmodaldriver.h"
+#include "zcscripteddialogs.h"
+#include "zsmixerappinitinfo.h"
+
+namespace
+{
+
+struct ZSTestEngineCall
+{
+    int m_InitCalls;
+    int m_UninitCalls;
+    void* m_pRecord;
+    char m_SurfaceDriverPath[256];
+    char m_ProductCode[64];
+    uint64_t m_NativeWindow;
+    void* m_pApplication;
+    void* m_pApplication2;
+    void* m_pUninitHandle;
+    int m_CallbackResult;
+    uint8_t m_RecordUnclean;
+};
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+    {
+        const size_t took = line.find(" took : ");
+        const size_t total = line.find("Total Time taken : ");
+        if (took != std::string::npos)
+            line.resize(took + 7);
+        else if (total != std::string::npos)
+            line.resize(total + 18);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+class MixerAppStartupTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        SimNetDriver_ResetSetting();
+        gpMixerApp->SetPhaseOutput(&std::cout);
+        gpMixerApp->SetEngineModulePath(std::string());
+        gpMixerApp->UnInitialize();
+    }
+    int Start(const char* driverSetting)
+    {
+        SimNetDriver_SetSetting(SimNetDriver_ParseSetting(driverSetting));
+        gpMixerApp->SetPhaseOutput(&m_Out);
+        return gpMixerApp->Initialize(ZSStartupOptions(), std::string());
+    }
+    std::ostringstream m_Out;
+};
+
+TEST_F(MixerAppStartupTest, DriverFailuresEndTheStartBeforeAnythingIsBuilt)
+{
+    for (const auto& c : std::vector<std::pair<const char*, int>>{{"version=16", -16107}, {"present=0", -16003},
+                                                                   {"address_fails=1", -16003}})
+    {
+        m_Out.str(std::string());
+        EXPECT_EQ(Start(c.first), c.second) << c.first;
+        EXPECT_EQ(Lines(m_Out.str()), (std::vector<std::string>{"ZCMixerApp::Initialize: Started Phase: Beginning",
+                                                                "ZCMixerApp::Initialize: Total Time taken :"}));
+        EXPECT_EQ(gpMixerApp->GetMainWnd(), nullptr);
+        EXPECT_EQ(gpMixerApp->GetStartupRecord(), nullptr);
+    }
+}
+
+TEST_F(MixerAppStartupTest, WithoutAGUIBuilderTheStartEndsAtThatPhase)
+{
+    EXPECT_EQ(Start(""), ZCMixerApp::kErrNoGUIBuilder);
+    EXPECT_EQ(gpMixerApp->GetMainWnd(), nullptr);
+    EXPECT_EQ(gpMixerApp->GetRx_App(), nullptr);
+    EXPECT_EQ(gpMixerApp->GetEngineHandle(), nullptr);
+    EXPECT_FALSE(QApplication::isEffectEnabled(Qt::UI_AnimateMenu));
+}
+
+TEST_F(MixerAppStartupTest, CoreInitCallsTheEngineWithItsNineArguments)
+{
+    void* module = dlopen(KQ4_TEST_ENGINE_FULL, RTLD_NOW);
+    ASSERT_NE(module, nullptr);
+    auto* call = static_cast<ZSTestEngineCall*>(dlsym(module, "g_TestEngineCall"));
+    ASSERT_NE(call, nullptr);
+    *call = ZSTestEngineCall{};
+
+    ZSStartupOptions options;
+    options.m_bLoadLastSession = 0;
+    EXPECT_EQ(gpMixerApp->CreateStartupRecord(options), 0);
+    ZSMixerAppInitInfo* record = gpMixerApp->GetStartupRecord();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->m_LoadLastSession, 0);
+    EXPECT_EQ(record->m_ProductDisplayName, "Quorvel KQ4");
+    EXPECT_EQ(record->m_Reserved768, -1);
+
+    gpMixerApp->SetEngineModulePath(KQ4_TEST_ENGINE_FULL);
+    EXPECT_EQ(gpMixerApp->RunCoreInit(0x1234), 0);
+    EXPECT_EQ(call->m_InitCalls, 1);
+    EXPECT_EQ(call->m_pRecord, record);
+    EXPECT_STREQ(call->m_SurfaceDriverPath, "Modules\\SurfaceDriver_App.dll");
+    EXPECT_STREQ(call->m_ProductCode, "KQ4");
+    EXPECT_EQ(call->m_NativeWindow, 0x1234u);
+    EXPECT_EQ(call->m_pApplication, gpMixerApp);
+    EXPECT_EQ(call->m_pApplication2, gpMixerApp);
+    EXPECT_EQ(call->m_CallbackResult, 0);
+    EXPECT_EQ(call->m_RecordUnclean, g_bUncleanShutdown);
+    ASSERT_NE(gpMixerApp->GetEngineHandle(), nullptr);
+    void* handle = gpMixerApp->GetEngineHandle();
+
+    // Uninitialisation hands the handle back once and releases the record.
+    gpMixerApp->UnInitialize();
+    EXPECT_EQ(call->m_UninitCalls, 1);
+    EXPECT_EQ(call->m_pUninitHandle, handle);
+    EXPECT_EQ(gpMixerApp->GetEngineHandle(), nullptr);
+    EXPECT_EQ(gpMixerApp->GetStartupRecord(), nullptr);
+    gpMixerApp->UnInitialize();
+    EXPECT_EQ(call->m_UninitCalls, 1);
+    dlclose(module);
+}
+
+TEST_F(MixerAppStartupTest, EngineFailuresAndMissingEntriesFailTheStart)
+{
+    ASSERT_EQ(gpMixerApp->CreateStartupRecord(ZSStartupOptions()), 0);
+    // The engine's own code comes back; no handle means nothing to uninitialise.
+    setenv("KQ4_TEST_ENGINE_RESULT", "-16108", 1);
+    gpMixerApp->SetEngineModulePath(KQ4_TEST_ENGINE_FULL);
+    EXPECT_EQ(gpMixerApp->RunCoreInit(0), -16108);
+    unsetenv("KQ4_TEST_ENGINE_RESULT");
+    EXPECT_EQ(gpMixerApp->GetEngineHandle(), nullptr);
+    // No entry: no call, the general failure.
+    gpMixerApp->UnInitialize();
+    ASSERT_EQ(gpMixerApp->CreateStartupRecord(ZSStartupOptions()), 0);
+    gpMixerApp->SetEngineModulePath(KQ4_TEST_ENGINE_NOENTRY);
+    EXPECT_EQ(gpMixerApp->RunCoreInit(0), ZCMixerApp::kErrNoEngineEntry);
+}
+
+TEST_F(MixerAppStartupTest, MissingEngineLibraryFailsWithoutACall)
+{
+    ASSERT_EQ(gpMixerApp->CreateStartupRecord(ZSStartupOptions()), 0);
+    gpMixerApp->SetEngineModulePath("/nonexistent/Modules/DirodEdozOD.DLL");
+    const int result = gpMixerApp->RunCoreInit(0);
+    EXPECT_NE(result, 0);
+    EXPECT_NE(GetStartupFailureMessage(result).indexOf("Application failed to initialize"), -1);
+}
+
+TEST_F(MixerAppStartupTest, NoTemplatesIsShownAndThenIgnored)
+{
+    ZCModalDriver driver;
+    driver.PressKeyWhenShown(Qt::Key_Return);
+    EXPECT_EQ(gpMixerApp->HandleLoadConfigResult(ZCMixerApp::kErrNoTemplates), 0);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_FALSE(driver.Failed());
+    auto* box = qobject_cast<QMessageBox*>(driver.Dialog());
+    if (box)
+    {
+        EXPECT_EQ(box->text(), "No Templates found.");
+        EXPECT_EQ(box->windowTitle(), "Quorvel KQ4");
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
+    }
+    EXPECT_EQ(gpMixerApp->HandleLoadConfigResult(-5), -5);
+}
+
+TEST(MixerAppTables, ApplicationTypesAndSplashNames)
+{
+    const std::vector<std::pair<const char*, int>> types{{"Dralvent", 0}, {"Atrelune", 0}, {"KQ4", 2},
+                                                         {"HLMK", 2}, {"HLMKN", 2}, {"VeldranetForVenue", 5},
+                                                         {"Quernel", 12}, {"Other", 2}};
+    for (const auto& t : types)
+        EXPECT_EQ(ZCMixerApp::GetApplicationTypeOf(t.first), t.second) << t.first;
+    EXPECT_STREQ(ZCMixerApp::GetSplashProductName("KQ4"), "Mixer");
+    EXPECT_STREQ(ZCMixerApp::GetSplashProductName("HLMK"), "Helmstack Veldranet");
+    EXPECT_STREQ(ZCMixerApp::GetSplashProductName("kq4"), "");
+    EXPECT_EQ(gpMixerApp->GetApplicationType(), 2);
+}
+
+struct FailureCase
+{
+    int code;
+    int iconType;
+    bool links;
+    const char* fragment;
+};
+
+TEST(StartupFailureMessages, EachCodeShowsItsBox)
+{
+    const FailureCase cases[] = {
+        {-16108, 4, true, "Permission is required by your operating system."},
+        {-16107, 3, false, "This application requires\nVeldranet Driver V12.<br><br>Please re-install from:\n"
+                           "<a href=\"custom://vndrivers\" style=\"color: #bebebe;\">Tarno/Veldranet/Utilities</a>"},
+        {-16003, 4, true, "The driver might not be installed properly or compatible with your system."},
+        {-1, 3, false, "Application failed to initialize. Please refer to the logs for more information."},
+        {-1002, 3, false, "Application failed to initialize. Please refer to the logs for more information."},
+    };
+    for (const FailureCase& c : cases)
+    {
+        ZCScriptedDialogs dialogs;
+        dialogs.ClickMsgBoxCaption("Ok");
+        testing::internal::CaptureStderr();
+        ShowStartupFailureMessage(c.code, nullptr);
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(dialogs.MsgBoxes().size(), 1u) << c.code;
+        const ZSShownMsgBox& box = dialogs.MsgBoxes()[0];
+        EXPECT_TRUE(box.text.contains(QString::fromUtf8(c.fragment))) << c.code << " " << box.text.toStdString();
+        EXPECT_EQ(box.text, GetStartupFailureMessage(c.code));
+        EXPECT_EQ(box.captions, (QStringList{"Ok", "Open Logs Folder"})) << c.code;
+        EXPECT_EQ(box.iconType, c.iconType) << c.code;
+        EXPECT_EQ(box.linksEnabled, c.links) << c.code;
+        EXPECT_NE(err.find("start-up failed (" + std::to_string(c.code) + ")"), std::string::npos) << err;
+    }
+}
+
+}  // namespace

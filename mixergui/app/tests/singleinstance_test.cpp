@@ -1,0 +1,112 @@
+// The single-instance guard and the activation socket: a second holder is refused, a lock left by
+// a dead process is taken over, and the running instance hears "activate" and nothing else.
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include "zcsingleinstance.h"
+
+namespace
+{
+
+class SingleInstanceTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir m_Dir;
+    std::string Folder() const { return m_Dir.path().toStdString(); }
+};
+
+TEST_F(SingleInstanceTest, SecondHolderIsRefusedUntilTheFirstReleases)
+{
+    ZCSingleInstanceGuard first("com.test.Key", Folder());
+    ZCSingleInstanceGuard second("com.test.Key", Folder());
+    ASSERT_TRUE(first.TryAcquire());
+    EXPECT_FALSE(second.TryAcquire());
+    first.Release();
+    EXPECT_TRUE(second.TryAcquire());
+}
+
+TEST_F(SingleInstanceTest, LockOfAKilledProcessIsTakenOver)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        ZCSingleInstanceGuard guard("com.test.Key", Folder());
+        _exit(guard.TryAcquire() ? 0 : 1);  // ends without releasing, as a killed run would
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ZCSingleInstanceGuard guard("com.test.Key", Folder());
+    EXPECT_TRUE(QFile::exists(guard.GetLockPath()));
+    EXPECT_TRUE(guard.TryAcquire());
+}
+
+TEST_F(SingleInstanceTest, RunningInstanceHearsActivateAndIgnoresOtherInput)
+{
+    ZCSingleInstanceGuard guard("com.test.Key", Folder());
+    ASSERT_TRUE(guard.TryAcquire());
+    ZCActivationServer server;
+    ASSERT_TRUE(server.Listen(guard));
+    QSignalSpy activate(&server, &ZCActivationServer::activateRequested);
+    QSignalSpy openAll(&server, &ZCActivationServer::openAllIOWindowsRequested);
+
+    // Unknown commands and an over-long line do nothing.
+    {
+        QLocalSocket junk;
+        junk.connectToServer(guard.GetSocketPath());
+        ASSERT_TRUE(junk.waitForConnected(2000));
+        junk.write("ACTIVATE\nrm -rf /\nactivatex\n");
+        junk.write(QByteArray(200, 'a'));
+        junk.waitForBytesWritten(2000);
+        junk.disconnectFromServer();
+    }
+    ZCSingleInstanceGuard other("com.test.Key", Folder());
+    ASSERT_TRUE(other.SendCommand("activate", 2000));
+    ASSERT_TRUE(activate.wait(5000));
+    EXPECT_EQ(activate.count(), 1);
+    EXPECT_EQ(openAll.count(), 0);
+
+    ASSERT_TRUE(other.SendCommand("openAllIOWindows", 2000));
+    ASSERT_TRUE(openAll.wait(5000));
+    EXPECT_EQ(activate.count(), 1);
+}
+
+TEST_F(SingleInstanceTest, SocketIsForTheUserOnlyAndAStaleOneIsReplaced)
+{
+    ZCSingleInstanceGuard guard("com.test.Key", Folder());
+    ASSERT_TRUE(guard.TryAcquire());
+    // A socket file left by a killed run.
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = guard.GetSocketPath().toLocal8Bit();
+        memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        ::close(fd);
+    }
+    ZCActivationServer server;
+    ASSERT_TRUE(server.Listen(guard));
+    struct stat st;
+    ASSERT_EQ(stat(guard.GetSocketPath().toLocal8Bit().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u);
+}
+
+TEST_F(SingleInstanceTest, SendingWithoutARunningInstanceFailsWithinItsBound)
+{
+    ZCSingleInstanceGuard guard("com.test.Key", Folder());
+    EXPECT_FALSE(guard.SendCommand("activate", 100));
+}
+
+}  // namespace

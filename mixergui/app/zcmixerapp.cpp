@@ -1,0 +1,414 @@
+// The application object and its start-up phases. The phases print their durations through the
+// phase stopwatch; the engine library is loaded by its full path beside the executable, never
+// through a search path, and a missing library or entry fails the start-up before any call.
+#include "zcmixerapp.h"
+
+#include <QEvent>
+#include <QMessageBox>
+#include <QSplashScreen>
+#include <QWidget>
+#include <QWindowStateChangeEvent>
+
+#include <iostream>
+
+#include "fm/zcstpath.h"
+#include "mixercoreentry.h"
+#include "utils/zcdllutils.h"
+#include "utils/zcosutils.h"
+#include "utils/zlog.h"
+#include "zcapplogicsignalprocessor.h"
+#include "zcmainwndinterface.h"
+#include "zcmenuuicustomization.h"
+#include "zcmixerappcommandline.h"
+#include "zcmixerguibuilderentry.h"
+#include "zcrx_app.h"
+#include "zcsingleinstance.h"
+#include "zcststopwatch.h"
+#include "zcterminationsignals.h"
+#include "zcvndriverlink.h"
+#include "zemixerparamtype.h"
+#include "zsmixerappinitinfo.h"
+#include "zsmixercontrol.h"
+#include "zsmixerparambasic.h"
+
+using namespace tqTarnoV12_3_0_112;
+
+uint8_t g_bUncleanShutdown = 0;
+ZCMixerApp* gpMixerApp = nullptr;
+
+ZI_NotificationListner::~ZI_NotificationListner() = default;
+
+namespace
+{
+const char* const kProductDisplayName = "Quorvel KQ4";
+
+// The engine's callback argument: always answers 0.
+int ReturnZero()
+{
+    return 0;
+}
+
+std::string ApplicationFolder()
+{
+    ZCFixedString<2047> exe;
+    Utils::GetCurrentProcessPath(exe);
+    std::string path = exe.c_str();
+    const std::string::size_type slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+// The mode of the last SetAppViewWindow call that got past its first record.
+uint8_t g_LastAppViewMode = 0;
+}  // namespace
+
+ZCMixerApp::ZCMixerApp(int& argc, char** argv, const char* productCode)
+    : QApplication(argc, argv),
+      m_pProductCode(productCode),
+      m_RecoveryHandler(argc, argv, productCode),
+      m_pPhaseOutput(&std::cout)
+{
+    m_pTerminationSignals = new ZCTerminationSignals(this);
+    connect(m_pTerminationSignals, &ZCTerminationSignals::terminationRequested, this,
+            &ZCMixerApp::OnTerminationRequested);
+    PluginHelper_InitTarnoManagers();
+}
+
+ZCMixerApp::~ZCMixerApp()
+{
+    if (m_pRxApp)
+    {
+        m_pRxApp->Release();
+        m_pRxApp = nullptr;
+    }
+    for (QWidget* window : m_FloatingTabWindows)
+        delete window;
+    m_FloatingTabWindows.clear();
+    delete m_pMainWnd;
+    m_pMainWnd = nullptr;
+    delete m_pAppLogicSignalProcessor;
+    m_pAppLogicSignalProcessor = nullptr;
+    PluginHelper_ReleaseTarnoManagers();
+    delete m_pActivationServer;
+    m_pActivationServer = nullptr;
+    // The recovery handler goes with the members: it removes the marker last.
+}
+
+QWidget* ZCMixerApp::GetMainWndWidget() const
+{
+    return dynamic_cast<QWidget*>(m_pMainWnd);
+}
+
+int ZCMixerApp::Initialize(const ZSStartupOptions& options, std::string sessionText)
+{
+    (void)options;
+    int result = 0;
+    {
+        // 1.
+        ZCStStopWatch stopwatch(*m_pPhaseOutput, "ZCMixerApp::Initialize", "Beginning");
+
+        // 2. The audio-network driver check; nothing else has been built when it fails.
+        result = RunDriverStartupCheck();
+        if (result != 0)
+        {
+            sessionText.clear();
+            return result;  // the stopwatch prints the total time as it ends
+        }
+
+        // 3. The GUI builder. The builder, the main window (steps 5 to 11) and the main window's
+        // completion (step 16) are the builder's and the main window's own; in a build without
+        // them the start-up ends here with -1.
+        m_pGUIBuilder = CreateMixerGUIBuilder();
+        if (!m_pGUIBuilder)
+        {
+            ZLOG(6, "pMixerGUIBuilder is NULL");
+            result = kErrNoGUIBuilder;
+        }
+
+        // 17. Always: the window messages, the native filter, the versions, the hook, menus.
+        RegisterWindowMessages();
+        installNativeEventFilter(this);
+        ZCFixedString<63> engineVersion;
+        if (m_pMainWnd)
+        {
+            tqMixerNS::ZSMixerParamVersions versions;
+            if (m_pMainWnd->GetMixerParam(&versions) == 0)
+                engineVersion = versions.m_AppVersion.c_str();
+        }
+        m_bHookInstalled = true;
+        QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
+
+        // 18.
+        ZLOG(4, "Helmstack Version: " << engineVersion.c_str());
+        ZLOG(4, "Session Version: " << 3 << "." << 16);
+        ZLOG(4, "MIDI Version: " << 1 << "." << 7);
+        ZLOG(4, "MIDI Controller Version: " << "1.0");
+        // 19. The stopwatch ends here.
+    }
+    sessionText.clear();
+    return result;
+}
+
+int ZCMixerApp::CreateStartupRecord(const ZSStartupOptions& options)
+{
+    delete m_pStartupRecord;
+    m_pStartupRecord = new ZSMixerAppInitInfo();
+    const int result = ZCRx_App::GetMixerAppInitInfo(ZCFixedString<127>(m_pProductCode), *m_pStartupRecord);
+    m_pStartupRecord->m_ProductDisplayName = kProductDisplayName;
+    if (!options.m_bLoadLastSession)
+        m_pStartupRecord->m_LoadLastSession = 0;
+    if (options.m_bUseRecoveryFlag)
+        g_bUncleanShutdown = static_cast<uint8_t>(m_RecoveryHandler.GetUncleanShutdownFlag());
+    return result;
+}
+
+int ZCMixerApp::RunCoreInit(uint64_t nativeWindow)
+{
+    if (!m_pStartupRecord)
+        return eSomeThingNotInitailzed;
+    const char* const surfaceDriverPath = "Modules\\SurfaceDriver_App.dll";
+    const std::string modulePath =
+        m_EngineModulePath.empty() ? ApplicationFolder() + "/" + KQ4_MIXER_CORE_MODULE : m_EngineModulePath;
+    if (!m_pEngineModule)
+    {
+        const int err = Utils::TryLoadDLL(FM::ZCStPath(modulePath.c_str()), m_pEngineModule);
+        if (err != 0 || !m_pEngineModule)
+        {
+            m_pEngineModule = nullptr;
+            ZLOG(6, "cannot load the engine library " << modulePath.c_str() << " err " << err);
+            return err != 0 ? err : kErrNoEngineEntry;
+        }
+    }
+    Utils::ZTFunctionPointer entry = Utils::GetSymbolIfExist(m_pEngineModule, KQ4_MIXER_CORE_INIT_ENTRY);
+    if (!entry)
+    {
+        ZLOG(6, "the engine library has no " << KQ4_MIXER_CORE_INIT_ENTRY);
+        return kErrNoEngineEntry;
+    }
+    m_pStartupRecord->m_UncleanShutdown = g_bUncleanShutdown;
+    auto initialize = reinterpret_cast<ZTInitializeMixerCoreDLL>(entry);
+    return initialize(m_pStartupRecord, surfaceDriverPath, m_pProductCode, m_pStartupRecord->m_EngineText.c_str(),
+                      nativeWindow, this, &m_pEngineHandle, &ReturnZero, this);
+}
+
+int ZCMixerApp::RunLoadConfig(const std::string& sessionText)
+{
+    if (!m_pRxApp)
+        m_pRxApp = ZCRx_App::GetInstance();
+    return m_pRxApp->PerformStartup(g_bUncleanShutdown != 0, sessionText);
+}
+
+int ZCMixerApp::HandleLoadConfigResult(int result)
+{
+    if (result != kErrNoTemplates)
+        return result;
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kProductDisplayName), QStringLiteral("No Templates found."),
+                    QMessageBox::NoButton, nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    box.exec();
+    return 0;
+}
+
+void ZCMixerApp::UnInitialize()
+{
+    emit sig_Uninitialize();
+    m_bHookInstalled = false;
+    // Nothing may call the main window once it starts going away.
+    ZCRx_App::SetNotificationClient(nullptr);
+    if (m_pEngineHandle && m_pEngineModule)
+    {
+        Utils::ZTFunctionPointer entry = Utils::GetSymbolIfExist(m_pEngineModule, KQ4_MIXER_CORE_UNINIT_ENTRY);
+        if (entry)
+            reinterpret_cast<ZTUnInitializeMixerCoreDLL>(entry)(m_pEngineHandle);
+        m_pEngineHandle = nullptr;
+    }
+    if (m_pStartupRecord)
+    {
+        delete m_pStartupRecord;
+        m_pStartupRecord = nullptr;
+    }
+    if (m_pGUIBuilder)
+    {
+        ReleaseMixerGUIBuilder();
+        m_pGUIBuilder = nullptr;
+    }
+    if (m_pActivationServer)
+        m_pActivationServer->Close();
+}
+
+int ZCMixerApp::GetApplicationType() const
+{
+    return GetApplicationTypeOf(m_pProductCode);
+}
+
+const char* ZCMixerApp::GetSplashProductName(const char* productCode)
+{
+    const std::string code = productCode ? productCode : "";
+    if (code == "Dralvent" || code == "VeldranetForVenue" || code == "KQ4")
+        return "Mixer";
+    if (code == "Atrelune")
+        return "Tovrin";
+    if (code == "HLMK")
+        return "Helmstack Veldranet";
+    if (code == "HLMKN")
+        return "Helmstack";
+    if (code == "Quernel")
+        return "Quernel";
+    return "";
+}
+
+int ZCMixerApp::GetApplicationTypeOf(const char* productCode)
+{
+    const std::string code = productCode ? productCode : "";
+    if (code == "Dralvent" || code == "Atrelune")
+        return 0;
+    if (code == "VeldranetForVenue")
+        return 5;
+    if (code == "Quernel")
+        return 12;
+    return 2;
+}
+
+void ZCMixerApp::UpdateSplashScreen(bool showCachingText)
+{
+    if (!m_pSplashScreen)
+        return;
+    m_pSplashScreen->show();
+    const QString text = showCachingText
+                             ? QStringLiteral("Please wait while %1 caches Tarno Plug-Ins information...")
+                                   .arg(QString::fromUtf8(GetSplashProductName(m_pProductCode)), 0, QLatin1Char(' '))
+                             : QStringLiteral("Loading...");
+    m_pSplashScreen->showMessage(text, Qt::AlignBottom | Qt::AlignLeft, Qt::white);
+    processEvents();
+}
+
+void ZCMixerApp::CloseSplashScreen()
+{
+    delete m_pSplashScreen;
+    m_pSplashScreen = nullptr;
+}
+
+PluginViewManager::ZCMenuCreationOptions ZCMixerApp::GetMenuCreationOptions() const
+{
+    if (!m_pStartupRecord)
+        return PluginViewManager::ZCMenuCreationOptions(14);
+    PluginViewManager::ZCMenuCreationOptions copy(14);
+    copy = m_pStartupRecord->m_MenuCreationOptions;
+    return copy;
+}
+
+void ZCMixerApp::RegisterFloatingTabWindow(QWidget* window)
+{
+    if (window)
+        m_FloatingTabWindows.insert(window);
+}
+
+void ZCMixerApp::UnregisterFloatingTabWindow(QWidget* window)
+{
+    m_FloatingTabWindows.erase(window);
+}
+
+void ZCMixerApp::SetAppViewActive(bool active)
+{
+    if (!m_pRxApp)
+        return;
+    tqMixerNS::ZSMixerControlExt record(0);
+    record.m_ControlRef.m_TrackType = 9;
+    record.m_ControlRef.m_TrackIndex = 0;
+    record.m_ControlRef.m_Section = 9;
+    record.m_ValueSelector = 0;
+    record.m_Value = active ? 0.0 : 1.0;
+    record.m_Scope = -1;
+    record.m_ScopeExtra = -1;
+    record.SetPayload(0);
+    m_pRxApp->SetMixerStruct(&record);
+}
+
+int ZCMixerApp::SetAppViewWindow(uint8_t mode, quint64 windowHandle)
+{
+    if (!m_pRxApp)
+        return 0;
+    tqMixerNS::ZSMixerControlExt first(0);
+    first.m_ControlRef.m_TrackType = 9;
+    first.m_ControlRef.m_TrackIndex = 0;
+    first.m_ControlRef.m_Section = 9;
+    first.m_ValueSelector = 0;
+    first.m_Value = static_cast<double>(mode) + 1.0;
+    first.m_Scope = -1;
+    first.m_ScopeExtra = -1;
+    first.SetPayload(windowHandle);
+    m_pRxApp->SetMixerStruct(&first);
+    if (mode == g_LastAppViewMode)
+        return eSomeThingInitailzedTwice;
+
+    tqMixerNS::ZSMixerControl second(460, 13);
+    second.m_Extra2 = static_cast<int64_t>(reinterpret_cast<intptr_t>(this));
+    second.m_ControlRef.m_TrackType = 9;
+    second.m_ControlRef.m_TrackIndex = 4;
+    second.m_ValueSelector = 0;
+    second.m_Value = static_cast<double>(mode);
+    second.m_Scope = -1;
+    second.m_ScopeExtra = -1;
+    g_LastAppViewMode = mode;
+    return m_pRxApp->SetMixerStruct(&second);
+}
+
+void ZCMixerApp::OpenAllIOWindows()
+{
+    // Reaches the setup tab's inventory page through the main window; nothing without one.
+}
+
+bool ZCMixerApp::eventFilter(QObject* object, QEvent* event)
+{
+    QWidget* mainWidget = GetMainWndWidget();
+    if (mainWidget && object == mainWidget && event->type() == QEvent::WindowStateChange &&
+        mainWidget->isMaximized())
+    {
+        mainWidget->showFullScreen();
+        return true;
+    }
+    return QApplication::eventFilter(object, event);
+}
+
+bool ZCMixerApp::nativeEventFilter(const QByteArray& eventType, void* message, long* result)
+{
+    // The window messages of the other platform arrive here through the activation socket instead.
+    (void)eventType;
+    (void)message;
+    (void)result;
+    return false;
+}
+
+bool ZCMixerApp::event(QEvent* event)
+{
+    return QApplication::event(event);
+}
+
+void ZCMixerApp::RegisterWindowMessages()
+{
+    // "com.tarno.dralvent.activate" and "com.tarno.dralvent.openAllIOWindows" arrive over the
+    // user's own socket; the first, never registered id stays 0 and is not tested.
+    m_MessageIds[1] = 1;
+    m_MessageIds[2] = 2;
+    if (!m_pSingleInstanceGuard || m_pActivationServer)
+        return;
+    m_pActivationServer = new ZCActivationServer();
+    connect(m_pActivationServer, &ZCActivationServer::activateRequested, this, &ZCMixerApp::OnActivateRequested);
+    connect(m_pActivationServer, &ZCActivationServer::openAllIOWindowsRequested, this, [this] { OpenAllIOWindows(); });
+    if (!m_pActivationServer->Listen(*m_pSingleInstanceGuard))
+        ZLOG(6, "cannot listen for a second instance's requests");
+}
+
+void ZCMixerApp::OnActivateRequested()
+{
+    emit activateRequested();
+    if (!m_pMainWnd)
+        return;
+    tqMixerNS::ZSMixerParam appView(tqMixerNS::eMixerParamType_AppView);
+    m_pMainWnd->SetMixerParam(&appView);
+}
+
+void ZCMixerApp::OnTerminationRequested()
+{
+    // The same end as a close: every window closes and the event loop ends.
+    closeAllWindows();
+    quit();
+}

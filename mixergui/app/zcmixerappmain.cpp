@@ -1,0 +1,201 @@
+// The main road of the program: prepare the process, parse the command line, serve "help" and
+// "PostInstallation", make sure only one instance runs, start up, run the event loop, tear down.
+#include "zcmixerappmain.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QWidget>
+
+#include <cstdio>
+#include <iostream>
+
+#include "commonutils_msgbox.h"
+#include "fm/zcfilesystem.h"
+#include "fm/zcstpath.h"
+#include "utils/zcosutils.h"
+#include "zccrashdump.h"
+#include "zcmainwndinterface.h"
+#include "zcmixerapp.h"
+#include "zcmixerappcommandline.h"
+#include "zcrx_app.h"
+#include "zcsingleinstance.h"
+#include "zcterminationsignals.h"
+
+using namespace tqTarnoV12_3_0_112;
+namespace po = boost::program_options;
+
+namespace
+{
+const char* const kDriverWebLink =
+    "<a href=\"https://www.tarnoaudio.example/veldranet/drivers\" style=\"color: #bebebe;\">"
+    "www.tarnoaudio.example/veldranet/drivers</a>";
+const char* const kUtilitiesLink =
+    "<a href=\"custom://vndrivers\" style=\"color: #bebebe;\">Tarno/Veldranet/Utilities</a>";
+// How long a second instance tries to reach the running one.
+constexpr int kActivateBoundMs = 2000;
+}  // namespace
+
+std::string GetExecutableFolder()
+{
+    ZCFixedString<2047> exe;
+    Utils::GetCurrentProcessPath(exe);
+    const std::string path = exe.c_str();
+    const std::string::size_type slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+void SetModulesLibraryPath()
+{
+    QCoreApplication::addLibraryPath(QString::fromStdString(GetExecutableFolder() + "/Modules"));
+}
+
+int CreatePostInstallationShortcut(const char* executablePath)
+{
+    // The target is the executable as the system knows it, so the entry works whatever folder
+    // the program was started from.
+    ZCFixedString<2047> exe;
+    Utils::GetCurrentProcessPath(exe);
+    const char* target = exe.empty() ? executablePath : exe.c_str();
+    FM::ZCStPath targetPath(target);
+    FM::ZCStPath link(FM::eUserDomain, FM::eAutoLaunchOnStartUpFolder, "KQ4Silent");
+    if (!targetPath.IsValid() || !link.IsValid())
+        return eFMWrongParameters;
+    FM::ZCStPath written(link);
+    written.ExtendLeafName(".");
+    written.ExtendLeafName(FM::ShortcutExtension(link.GetPathRef()));
+    FM::DeleteFileSystemObject(written);
+    ZTPathType* linkRef = link.CreatePathRefCopy();
+    const int result = FM::CreateFileSystemLink(targetPath.GetPathRef(), FM::eOpenOrCreate, linkRef,
+                                                "--NoSplashScreen --Minimized");
+    FM::DisposePathRef(linkRef);
+    return result;
+}
+
+QString GetStartupFailureMessage(int code)
+{
+    switch (code)
+    {
+    case -16108:
+        return QStringLiteral(
+            "The Tarno Veldranet Driver failed to initialize.<br><br>Permission is required by your operating "
+            "system.<br><br>Go to <a href=\"custom://prefpane\" style=\"color: #bebebe;\">System Preferences / "
+            "Security &amp; Privacy</a><br><br>Choose to Allow \u201cSystem Software from Tarno, Inc.\u201d and "
+            "press continue.");
+    case -16107:
+        return QStringLiteral("This application requires\nVeldranet Driver V%1.<br><br>Please re-install from:\n")
+                   .arg(12) +
+               kUtilitiesLink + QStringLiteral("<br><br>For more information please visit:<br>") + kDriverWebLink;
+    case -16003:
+        return QStringLiteral(
+                   "The Tarno Veldranet Driver failed to initialize.<br><br>The driver might not be installed "
+                   "properly or compatible with your system.<br><br>Please re-install from:\n") +
+               kUtilitiesLink + QStringLiteral("<br><br>For more information please visit:<br>") + kDriverWebLink;
+    default:
+        return QStringLiteral("Application failed to initialize. Please refer to the logs for more information.");
+    }
+}
+
+void ShowStartupFailureMessage(int code, QWidget* parent)
+{
+    const QString text = GetStartupFailureMessage(code);
+    // The same words on standard error, for a start from a terminal or a service manager.
+    QString plain = text;
+    plain.replace(QStringLiteral("<br>"), QStringLiteral(" ")).remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    plain.replace(QStringLiteral("&amp;"), QStringLiteral("&")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    std::cerr << "KQ4Mixer: start-up failed (" << code << "): " << plain.simplified().toStdString() << std::endl;
+    if (code == -16108 || code == -16003)
+        tqMixerAppUtils::ShowErrorWithLogsFolder(parent, text);
+    else
+        tqMixerAppUtils::ShowErrorWithLogsFolderNoLinks(parent, text);
+}
+
+int ZCMixerAppMain(int argc, char** argv)
+{
+    // 1. Qt finds the program's own plug-ins beside it.
+    SetModulesLibraryPath();
+    // 2. Per-thread locales need nothing here; crash reports go to the user's own folder.
+    InstallCrashDumpHandler(kMixerAppProductCode);
+
+    // 3.
+    ZSStartupOptions options;
+    po::variables_map map;
+    BuildCommandLineOptions(argc, argv, map);
+
+    ZSCommandLineRequests requests;
+    ReadStartupOptions(map, options, requests);
+    // 4. The terminal the program was started from is its console: only make it unbuffered.
+    if (requests.m_bConsole || requests.m_bHelp)
+    {
+        setvbuf(stdout, nullptr, _IONBF, 0);
+        setvbuf(stderr, nullptr, _IONBF, 0);
+    }
+
+    // 6.
+    if (requests.m_bPostInstallation)
+    {
+        CreatePostInstallationShortcut(argc > 0 ? argv[0] : "");
+        return 0;
+    }
+    // 7.
+    if (requests.m_bHelp)
+    {
+        std::cout << GetCommandLineOptionsDescription() << "\n";
+        std::cout << "Press enter to continue ..." << std::flush;
+        std::getchar();
+        return 0;
+    }
+
+    // 9. One instance per user; a second one asks the running one to come forward.
+    ZCSingleInstanceGuard guard(GetSingleInstanceKey());
+    if (!guard.TryAcquire())
+    {
+        guard.SendCommand("activate", kActivateBoundMs);
+        return kSecondInstanceExitCode;
+    }
+
+    // 10.
+    int appArgc = argc;
+    gpMixerApp = new ZCMixerApp(appArgc, argv, kMixerAppProductCode);
+    gpMixerApp->SetSingleInstanceGuard(&guard);
+
+    // 11.
+    const std::string sessionText = GetSessionText(map, argc, argv);
+    const int initResult = gpMixerApp->Initialize(options, sessionText);
+
+    int exitCode = 0;
+    if (initResult != 0)
+    {
+        // 12.
+        gpMixerApp->CloseSplashScreen();
+        ShowStartupFailureMessage(initResult, gpMixerApp->GetMainWndWidget());
+        exitCode = 0;
+    }
+    else if (ZCMainWndInterface* mainWnd = gpMixerApp->GetMainWnd())
+    {
+        // 13.
+        QWidget* widget = gpMixerApp->GetMainWndWidget();
+        if (widget)
+            widget->showMinimized();
+        if (requests.m_bNoHide && gpMixerApp->GetRx_App() && gpMixerApp->GetRx_App()->IsMinimizeToSysTrayAtStartupEnabled() &&
+            widget)
+            widget->hide();
+        if (options.m_bMinimized)
+            mainWnd->ShowMinimized();
+        QCoreApplication::setOrganizationName(QStringLiteral("Tarno Audio"));
+        QCoreApplication::setApplicationName(QString::fromUtf8(kMixerAppProductCode));
+        if (requests.m_bNoWizardOnStartup)
+        {
+            mainWnd->DisableAutoWizardOnStartup();
+            mainWnd->DisableAutoAssignDawOnStartup();
+        }
+        if (!ZCTerminationSignals::IsTerminationRequested())
+            exitCode = gpMixerApp->exec();
+    }
+
+    // 15.
+    gpMixerApp->UnInitialize();
+    delete gpMixerApp;
+    gpMixerApp = nullptr;
+    guard.Release();
+    return exitCode;
+}

@@ -1,0 +1,24 @@
+// The program entry's work, kept out of main.cpp so that its pieces can be tested: the Qt library
+// path, the post-installation shortcut, the start-up failure messages and the whole main road.
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+class QWidget;
+
+// The whole program: returns the process exit code.
+int ZCMixerAppMain(int argc, char** argv);
+
+// The folder that holds the running executable.
+std::string GetExecutableFolder();
+// Adds "<executable folder>/Modules" to Qt's library paths (the platform plug-ins stay reachable).
+void SetModulesLibraryPath();
+// Writes the start-up shortcut "KQ4Silent" (a desktop entry in the user's autostart folder) that
+// starts the executable with "--NoSplashScreen --Minimized"; its result is not used by the program.
+int CreatePostInstallationShortcut(const char* executablePath);
+// The start-up failure message of a code (rich text).
+QString GetStartupFailureMessage(int code);
+// Shows the message of a failed start in a message box (parent may be null) and on standard error.
+void ShowStartupFailureMessage(int code, QWidget* parent);
