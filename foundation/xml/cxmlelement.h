@@ -135,14 +135,15 @@ protected:
     bool IsValidSelf() const override { return true; }
 
 private:
-    void CopyContentFrom(const CXMLElement& other);
     void AppendAttribEntry(const char* name, size_t nameLength, const char* value, size_t valueLength);
 
     friend struct ZSXMLParserState;
 };
 
 // Writes e and its sub-elements as XML text, four spaces per level when indent is true. With
-// checkValid an invalid element is written as the line "XML not valid" instead.
+// checkValid an invalid element is written as the line "XML not valid" instead. Markup characters
+// are written as entities, and characters a reader would not give back as they are (carriage
+// returns; tabs and line feeds in attribute values) as character references.
 void WriteXMLToStream(std::ostream& os, const CXMLElement& e, bool checkValid, bool indent, unsigned int level);
 
 }  // namespace XML
