@@ -39,6 +39,29 @@ void Check(bool condition, const char* what, const std::string& detail)
     std::abort();
 }
 
+// Every element's attribute text must split back into exactly the entries it was built from.
+void CheckAttributes(const CXMLElement& e)
+{
+    ZTAttribStdStringVec pairs;
+    Check(CXMLElement::StringToAttribStdStringVec(e.GetAttribString(), pairs) == 0, "unterminated attribute entry",
+          e.GetAttribString());
+    std::string rebuilt;
+    bool namesWhole = true;
+    for (const ZTAttribStdStringPair& pair : pairs)
+    {
+        namesWhole = namesWhole && pair.first.size() < attrib_name_max_length;
+        rebuilt += std::string(pair.first.c_str()) + "=\"" + pair.second + "\"\r";
+        std::string value;
+        if (namesWhole)
+            Check(e.GetAttrib(pair.first.c_str(), value) && value == pair.second, "attribute look-up differs",
+                  e.GetAttribString());
+    }
+    if (namesWhole)
+        Check(rebuilt == e.GetAttribString(), "attribute entries do not add up to the text", e.GetAttribString());
+    for (const CXMLElement* sub : e.m_SubElements)
+        CheckAttributes(*sub);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -76,6 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Result r1 = ParseAndWrite(std::string(text, size), first);
     if (r1.code != 0 || !r1.done)
         return 0;
+    CheckAttributes(first);
     CXMLElement second;
     const Result r2 = ParseAndWrite(r1.written, second);
     Check(r2.code == 0 && r2.done, "written document does not parse", r1.written);
