@@ -121,7 +121,12 @@ TEST_F(ZCFeatureFlagsTest, TheFileIsFoundOnceAndReadEveryTime)
     EXPECT_TRUE(ZCFeatureFlagsScanner().IsFeatureFlagEnabled("ShowControlRoomCh", false));
 }
 
-TEST(ZCFeatureFlagsReader, ReadsOnlyScalarEntries)
+// Tests that touch no folder still run with the redirected environment, so none can reach the real home.
+class ZCFeatureFlagsReader : public ZCTempEnvTest
+{
+};
+
+TEST_F(ZCFeatureFlagsReader, ReadsOnlyScalarEntries)
 {
     std::string value;
     const std::string text = "FeatureFlags:\n  A: on\n  B: [1, 2]\n  C: ~\n";

@@ -332,7 +332,12 @@ TEST_F(ZCFileSystemTest, SystemFolderFallbacks)
     EXPECT_EQ(std::string(logs.GetPathString().c_str()), Root() + "/home/.local/share/Tarno Audio/Logs/today.log");
 }
 
-TEST(ZCFileSystemNames, IndicatorNamesAreExact)
+// Tests that touch no folder still run with the redirected environment, so none can reach the real home.
+class ZCFileSystemNames : public ZCTempEnvTest
+{
+};
+
+TEST_F(ZCFileSystemNames, IndicatorNamesAreExact)
 {
     EXPECT_TRUE(FM::IsValidIndicator("TarnoPluginsFolder"));
     EXPECT_FALSE(FM::IsValidIndicator("tarnopluginsfolder"));

@@ -211,7 +211,12 @@ TEST_F(ZCFolderListTest, FolderTreeFollowsItsSettingsFile)
     EXPECT_EQ(tree.size(), 6u);
 }
 
-TEST(ZCFolderTree, NumberingFilesAndFolders)
+// Tests that touch no folder still run with the redirected environment, so none can reach the real home.
+class ZCFolderTree : public ZCTempEnvTest
+{
+};
+
+TEST_F(ZCFolderTree, NumberingFilesAndFolders)
 {
     std::vector<FM::SFolderItem> tree;
     tree.push_back(Node("x", false));

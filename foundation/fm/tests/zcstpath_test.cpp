@@ -49,7 +49,12 @@ const SPathCase kWindowsCases[] = {
 
 }  // namespace
 
-TEST(ZCStPathWindows, GettersFollowTheNormalForm)
+// Tests that touch no folder still run with the redirected environment, so none can reach the real home.
+class ZCStPathWindows : public ZCTempEnvTest
+{
+};
+
+TEST_F(ZCStPathWindows, GettersFollowTheNormalForm)
 {
     for (const SPathCase& c : kWindowsCases)
     {
@@ -69,7 +74,7 @@ TEST(ZCStPathWindows, GettersFollowTheNormalForm)
     }
 }
 
-TEST(ZCStPathWindows, EmptyNullAndIncompleteTextsGiveNoReference)
+TEST_F(ZCStPathWindows, EmptyNullAndIncompleteTextsGiveNoReference)
 {
     struct
     {
@@ -94,7 +99,7 @@ TEST(ZCStPathWindows, EmptyNullAndIncompleteTextsGiveNoReference)
     EXPECT_EQ(FM::CreatePathRefFromString("", ref, true), eFMPathTooShort);
 }
 
-TEST(ZCStPathWindows, AppendJoinsAndNormalizes)
+TEST_F(ZCStPathWindows, AppendJoinsAndNormalizes)
 {
     ZCStPath empty;
     empty.Append("x");
@@ -133,7 +138,7 @@ TEST(ZCStPathWindows, AppendJoinsAndNormalizes)
     EXPECT_EQ(S(ZCStPath(folder, "b\\c").GetPathString()), "C:/a\\b\\c");
 }
 
-TEST(ZCStPathWindows, RelativeDifferenceIsByteWise)
+TEST_F(ZCStPathWindows, RelativeDifferenceIsByteWise)
 {
     struct
     {
@@ -156,7 +161,7 @@ TEST(ZCStPathWindows, RelativeDifferenceIsByteWise)
     EXPECT_TRUE(out.empty());
 }
 
-TEST(ZCStPathWindows, ComparisonsAndExtensions)
+TEST_F(ZCStPathWindows, ComparisonsAndExtensions)
 {
     EXPECT_TRUE(ZCStPath("C:/a\\b", false) == ZCStPath("C:\\a\\b", false));
     EXPECT_FALSE(ZCStPath("C:\\A", false) == ZCStPath("C:\\a", false));
@@ -171,7 +176,7 @@ TEST(ZCStPathWindows, ComparisonsAndExtensions)
     EXPECT_TRUE(FM::IsSameExtension("abcdefghijklmnoX", "ABCDEFGHIJKLMNOY"));
 }
 
-TEST(ZCStPathWindows, CopiesMovesAndTakeOver)
+TEST_F(ZCStPathWindows, CopiesMovesAndTakeOver)
 {
     const ZCStPath failed("Users\\a", false);
     ASSERT_EQ(failed.GetError(), eFMIncompletePath);
@@ -199,7 +204,7 @@ TEST(ZCStPathWindows, CopiesMovesAndTakeOver)
     EXPECT_EQ(S(taker.GetCachedPathString()), "C:/a\\b");
 }
 
-TEST(ZCStPathWindows, SplitAndLevels)
+TEST_F(ZCStPathWindows, SplitAndLevels)
 {
     const ZCStPath path("C:\\a\\b\\c", false);
     std::vector<ZCFixedString<255>> parts(1, ZCFixedString<255>("kept"));
@@ -214,7 +219,7 @@ TEST(ZCStPathWindows, SplitAndLevels)
     EXPECT_EQ(S(path.GetStringFromPathToLevel(9)), "C:_/_a_b_c");
 }
 
-TEST(ZCStPathWindows, UnNormalizeDropsTheLongPrefix)
+TEST_F(ZCStPathWindows, UnNormalizeDropsTheLongPrefix)
 {
     struct
     {
@@ -229,7 +234,7 @@ TEST(ZCStPathWindows, UnNormalizeDropsTheLongPrefix)
     }
 }
 
-TEST(ZCStPathWindows, BundlePathsUseTheWindowsModuleFolder)
+TEST_F(ZCStPathWindows, BundlePathsUseTheWindowsModuleFolder)
 {
     const ZCStPath bundle("C:\\P\\X.Bundle", false);
     EXPECT_TRUE(FM::IsBundlePath(bundle));

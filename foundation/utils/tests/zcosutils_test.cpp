@@ -47,7 +47,12 @@ protected:
 
 }  // namespace
 
-TEST(ZCOsUtils, ProcessFacts)
+// Tests that touch no folder still run with the redirected environment, so none can reach the real home.
+class ZCOsUtils : public ZCTempEnvTest
+{
+};
+
+TEST_F(ZCOsUtils, ProcessFacts)
 {
     EXPECT_EQ(Utils::GetCurrentProcessID(), static_cast<int>(getpid()));
     ZCFixedString<2047> exe("unchanged");
@@ -76,7 +81,7 @@ TEST(ZCOsUtils, ProcessFacts)
     EXPECT_TRUE(module.IsFile(false));
 }
 
-TEST(ZCOsUtils, TickCountIsMillisecondsSinceStartBy17)
+TEST_F(ZCOsUtils, TickCountIsMillisecondsSinceStartBy17)
 {
     const auto millis = [] {
         timespec ts;
@@ -92,7 +97,7 @@ TEST(ZCOsUtils, TickCountIsMillisecondsSinceStartBy17)
     EXPECT_EQ(ticks, static_cast<double>(static_cast<uint32_t>(ticks)));  // whole ticks
 }
 
-TEST(ZCOsUtils, MemoryReportLine)
+TEST_F(ZCOsUtils, MemoryReportLine)
 {
     std::ostringstream out;
     EXPECT_EQ(&Utils::ReportProcessMemory(out), &out);
@@ -100,14 +105,14 @@ TEST(ZCOsUtils, MemoryReportLine)
     EXPECT_TRUE(std::regex_match(out.str(), line)) << out.str();
 }
 
-TEST(ZCOsUtils, NoVersionResourcesHere)
+TEST_F(ZCOsUtils, NoVersionResourcesHere)
 {
     ZCFixedString<255> out("kept");
     EXPECT_EQ(Utils::GetVersionString(FM::ZCStPath("/usr/lib", true), out, true), eMemNullPointer);
     EXPECT_EQ(S(out), "kept");
 }
 
-TEST(ZCOsUtils, CommandLineRecordCopies)
+TEST_F(ZCOsUtils, CommandLineRecordCopies)
 {
     Utils::ZCRunCommandLine a;
     a.m_Program = "/usr/bin/prog";
