@@ -657,6 +657,10 @@ std::intptr_t CallNextKeyboardHook(Handle hook, int code, std::uintptr_t vk, std
 }
 
 bool InjectKey(std::uint32_t vk, bool down, bool extended) {
+  if (vk == 0 || vk >= 256) {
+    SetLastError(kErrInvalidParameter);
+    return false;
+  }
   SetKeyDown(vk, down);
   const bool alt = GetKeyState(kVkMenu) < 0;
   const bool control = GetKeyState(kVkControl) < 0;
@@ -668,14 +672,15 @@ bool InjectKey(std::uint32_t vk, bool down, bool extended) {
   Handle hook = kNoHandle;
   if (KeyboardHookFn function = NextHook(thread, kNoHandle, hook)) {
     if (function(0, vk, flags) != 0)
-      return false;
+      return true;
   }
   if (focus == kNoHandle)
-    return false;
+    return true;
   const bool system = (alt || vk == kVkMenu) && !control;
   const std::uint32_t message =
       down ? (system ? kMsgSysKeyDown : kMsgKeyDown) : (system ? kMsgSysKeyUp : kMsgKeyUp);
-  return PostMessage(focus, message, vk, flags);
+  PostMessage(focus, message, vk, flags);
+  return true;
 }
 
 bool InjectMouse(Handle window, std::uint32_t message, Point client, std::uintptr_t wParam, std::uintptr_t extraInfo) {

@@ -101,8 +101,8 @@ std::size_t KeyboardHookCount();
 
 // ---- injectors
 // A key press or release: updates the key state, runs the keyboard hooks and, unless one swallows
-// it, posts key down/up (system key with Alt held) to the focus window. False when swallowed or
-// there is no focus window.
+// it, posts key down/up (system key with Alt held) to the focus window. False only for a key number
+// outside 1..255 (nothing happens then).
 bool InjectKey(std::uint32_t vk, bool down, bool extended = false);
 // A mouse message at a client point of the window (the capture window takes it when there is one);
 // buttons update the key state. Wheel messages carry the screen point as the system does.

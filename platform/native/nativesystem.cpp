@@ -22,6 +22,7 @@ struct SystemTables {
     metrics[kMetricMenuHeight] = 20;
     metrics[kMetricMenuCheckWidth] = 15;
     metrics[kMetricMenuCheckHeight] = 15;
+    metrics[kMetricWheelScrollLines] = 3;
     colours[kColourMenu] = MakeColour(240, 240, 240);
     colours[kColourMenuText] = MakeColour(0, 0, 0);
     colours[kColourHighlight] = MakeColour(0, 120, 215);

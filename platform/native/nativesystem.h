@@ -13,6 +13,7 @@ enum Metric : int {
   kMetricMenuHeight = 0,      // height of a plain menu item (the menu-bar height)
   kMetricMenuCheckWidth,      // check-mark column width
   kMetricMenuCheckHeight,
+  kMetricWheelScrollLines,    // lines per wheel notch; -1 scrolls a page at a time
   kMetricCount
 };
 std::int32_t SystemMetric(Metric metric);

@@ -834,6 +834,16 @@ bool ShowWindow(Handle window, int command) {
   return was;
 }
 
+bool ShowWindowAsync(Handle window, int command) {
+  if (GetWindowThread(window) == CurrentThreadId())
+    return ShowWindow(window, command);
+  // Another thread owns the window: the state changes now, without calling its procedure here.
+  WITH_WINDOW(window, false);
+  const bool was = object->visible;
+  object->visible = command != kShowHide;
+  return was;
+}
+
 bool IsWindowVisible(Handle window) {
   auto& state = GlobalState();
   Lock lock(state.mutex);

@@ -4,6 +4,7 @@
 // 0x400, registered messages from 0xC000).
 #pragma once
 
+#include "nativehandles.h"
 #include "nativetypes.h"
 
 #include <functional>
