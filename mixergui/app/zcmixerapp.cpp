@@ -22,6 +22,7 @@
 #include "zcmixerappcommandline.h"
 #include "zcmixerguibuilderentry.h"
 #include "zcrx_app.h"
+#include "zcsurfacedriverlib.h"
 #include "zcsingleinstance.h"
 #include "zcststopwatch.h"
 #include "zcterminationsignals.h"
@@ -168,8 +169,11 @@ int ZCMixerApp::RunCoreInit(uint64_t nativeWindow)
     const char* const surfaceDriverPath = "Modules\\SurfaceDriver_App.dll";
     const std::string modulePath =
         m_EngineModulePath.empty() ? ApplicationFolder() + "/" + KQ4_MIXER_CORE_MODULE : m_EngineModulePath;
+    if (m_pEngineModule && modulePath != m_LoadedEnginePath)
+        Utils::ReleaseDLL(m_pEngineModule);
     if (!m_pEngineModule)
     {
+        m_LoadedEnginePath = modulePath;
         const int err = Utils::TryLoadDLL(FM::ZCStPath(modulePath.c_str()), m_pEngineModule);
         if (err != 0 || !m_pEngineModule)
         {

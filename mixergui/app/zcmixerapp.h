@@ -145,6 +145,7 @@ private:
     ZCTerminationSignals* m_pTerminationSignals = nullptr;
     std::ostream* m_pPhaseOutput;
     std::string m_EngineModulePath;
+    std::string m_LoadedEnginePath;
 };
 
 // The process-wide application object: null before it is created and after it is deleted.

@@ -157,7 +157,7 @@ void ZCRecoveryHandler::StartWatchdog(const char* productCode)
     Utils::GetCurrentProcessPath(exePath);
     const std::string applicationPath = exePath.c_str();
     const std::string folder = FolderOf(applicationPath);
-    const std::string program = HostProgramPath(folder + "/" + kWatchdogProgram);
+    const std::string program = HostProgramPath(folder + "/" + UIConst::kWatchdogProgram);
     const std::vector<std::string> args =
         BuildWatchdogArguments(Utils::GetCurrentProcessID(), applicationPath, productCode, m_Arguments);
     if (Launcher())

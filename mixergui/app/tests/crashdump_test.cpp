@@ -62,13 +62,14 @@ TEST(CrashDump, FatalSignalWritesAPrivateReport)
     ASSERT_EQ(stat(folder.c_str(), &dirSt), 0);
     EXPECT_EQ(dirSt.st_mode & 077, 0u);
     std::ifstream in(folder + names[0]);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(text.str().find("Signal: 11 (SIGSEGV)"), std::string::npos) << text.str();
-    EXPECT_NE(text.str().find("Thread: " + std::to_string(child)), std::string::npos) << text.str();
-    EXPECT_NE(text.str().find("Backtrace:\n"), std::string::npos);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    EXPECT_NE(text.find("Signal: 11 (SIGSEGV)"), std::string::npos) << text;
+    EXPECT_NE(text.find("Thread: " + std::to_string(child)), std::string::npos) << text;
+    EXPECT_NE(text.find("Backtrace:\n"), std::string::npos);
     // At least a few frames follow.
-    EXPECT_GT(std::count(text.str().begin(), text.str().end(), '\n'), 5);
+    EXPECT_GT(std::count(text.begin(), text.end(), '\n'), 5);
 
     // The handler stays out of this process: restore the default.
     signal(SIGSEGV, SIG_DFL);

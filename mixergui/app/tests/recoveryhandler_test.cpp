@@ -112,7 +112,7 @@ TEST_F(RecoveryHandlerTest, WatchdogGetsAnArgumentVector)
     EXPECT_EQ(handler.GetArgumentText(), "\"--Minimized --lan Eth2 --SD evil \"");
     ASSERT_EQ(WatchdogStarts().size(), 1u);
     const ZSWatchdogStart& start = WatchdogStarts()[0];
-    EXPECT_EQ(start.m_Program.substr(start.m_Program.size() - 23), "/Modules/TarnoWatchdog");
+    EXPECT_EQ(start.m_Program.substr(start.m_Program.size() - 22), "/Modules/TarnoWatchdog");
     const std::vector<std::string>& a = start.m_Args;
     ASSERT_EQ(a.size(), 8u);
     EXPECT_EQ(a[0], "--pid");

@@ -1,0 +1,242 @@
+// KQ4Mixer as a whole program: the start-up phases and their end, termination by signal with the
+// recovery marker removed, the single-instance guard (a second instance ends with 4, a killed
+// run's guard does not block), the driver failure messages, "help", "PostInstallation" and the
+// crash report. Every wait is bounded.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace
+{
+
+constexpr int kBoundMs = 15000;
+
+class ProgramRun
+{
+public:
+    ProgramRun(const QProcessEnvironment& env, const QStringList& args)
+    {
+        m_Process.setProcessEnvironment(env);
+        m_Process.start(QStringLiteral(KQ4_MIXER_EXE), args);
+    }
+    ~ProgramRun()
+    {
+        if (m_Process.state() != QProcess::NotRunning)
+        {
+            m_Process.kill();
+            m_Process.waitForFinished(kBoundMs);
+        }
+    }
+    QProcess& Process() { return m_Process; }
+    qint64 Pid() const { return m_Process.processId(); }
+
+    // Waits until standard output or standard error holds the text.
+    bool WaitFor(const QString& text, int boundMs = kBoundMs)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        for (;;)
+        {
+            Collect();
+            if (m_Out.contains(text) || m_Err.contains(text))
+                return true;
+            if (m_Process.state() == QProcess::NotRunning || timer.elapsed() > boundMs)
+                return false;
+            m_Process.waitForReadyRead(50);
+        }
+    }
+    // The exit code after a normal end; -1000 - signal for a signal, -1 when still running.
+    int WaitForEnd(int boundMs = kBoundMs)
+    {
+        if (!m_Process.waitForFinished(boundMs))
+            return -1;
+        Collect();
+        if (m_Process.exitStatus() == QProcess::CrashExit)
+            return -1000;
+        return m_Process.exitCode();
+    }
+    void Signal(int sig) { ::kill(static_cast<pid_t>(m_Process.processId()), sig); }
+    const QString& Out()
+    {
+        Collect();
+        return m_Out;
+    }
+    const QString& Err()
+    {
+        Collect();
+        return m_Err;
+    }
+
+private:
+    void Collect()
+    {
+        m_Out += QString::fromLocal8Bit(m_Process.readAllStandardOutput());
+        m_Err += QString::fromLocal8Bit(m_Process.readAllStandardError());
+    }
+    QProcess m_Process;
+    QString m_Out;
+    QString m_Err;
+};
+
+class StartupE2ETest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Home.isValid());
+        const QString root = m_Home.path();
+        m_Env = QProcessEnvironment::systemEnvironment();
+        m_Env.insert("HOME", root);
+        const char* const folders[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
+                                       "XDG_RUNTIME_DIR", "PUBLIC", "TARNO_COMMON_APPDATA", "TMPDIR"};
+        for (const char* name : folders)
+        {
+            const QString dir = root + "/" + name;
+            QDir().mkpath(dir);
+            QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            m_Env.insert(name, dir);
+        }
+        m_Env.insert("QT_QPA_PLATFORM", "offscreen");
+        m_Env.remove("KQ4_SIM_NETDRIVER");
+        m_Marker = root + "/XDG_DATA_HOME/Tarno Audio/KQ4Mixer.proc";
+    }
+
+    std::unique_ptr<ProgramRun> Start(const QStringList& args = {})
+    {
+        return std::make_unique<ProgramRun>(m_Env, args);
+    }
+
+    QTemporaryDir m_Home;
+    QProcessEnvironment m_Env;
+    QString m_Marker;
+};
+
+// The start-up runs its phases to the GUI-builder phase; in this build, which has no GUI builder
+// yet, it ends there with the general failure message, shown until it is closed.
+TEST_F(StartupE2ETest, PhasesRunAndSigtermEndsTheProgramWithTheMarkerRemoved)
+{
+    auto run = Start();
+    ASSERT_TRUE(run->WaitFor("Total Time taken")) << run->Out().toStdString() << run->Err().toStdString();
+    ASSERT_TRUE(run->WaitFor("start-up failed (-1): Application failed to initialize."))
+        << run->Err().toStdString();
+    const QStringList lines = run->Out().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << run->Out().toStdString();
+    EXPECT_EQ(lines[0], "ZCMixerApp::Initialize: Started Phase: Beginning");
+    EXPECT_TRUE(lines[1].startsWith("ZCMixerApp::Initialize: Total Time taken : "));
+    EXPECT_TRUE(QFile::exists(m_Marker));
+
+    run->Signal(SIGTERM);
+    EXPECT_EQ(run->WaitForEnd(), 0);
+    EXPECT_FALSE(QFile::exists(m_Marker));
+}
+
+TEST_F(StartupE2ETest, SecondInstanceEndsWithFourAndTheFirstKeepsRunning)
+{
+    auto first = Start();
+    ASSERT_TRUE(first->WaitFor("start-up failed"));
+    auto second = Start({"--Minimized"});
+    EXPECT_EQ(second->WaitForEnd(), 4);
+    EXPECT_TRUE(second->Out().isEmpty()) << second->Out().toStdString();
+    EXPECT_EQ(first->Process().state(), QProcess::Running);
+    first->Signal(SIGINT);
+    EXPECT_EQ(first->WaitForEnd(), 0);
+    EXPECT_FALSE(QFile::exists(m_Marker));
+}
+
+TEST_F(StartupE2ETest, AfterAKillTheNextStartRunsAndFindsTheMarker)
+{
+    {
+        auto first = Start();
+        ASSERT_TRUE(first->WaitFor("start-up failed"));
+        first->Signal(SIGKILL);
+        EXPECT_EQ(first->WaitForEnd(), -1000);
+    }
+    // The killed run left its marker (the unclean-shutdown flag of the next start) and its guard.
+    EXPECT_TRUE(QFile::exists(m_Marker));
+    auto next = Start();
+    ASSERT_TRUE(next->WaitFor("start-up failed")) << next->Err().toStdString();
+    EXPECT_TRUE(QFile::exists(m_Marker));
+    next->Signal(SIGTERM);
+    EXPECT_EQ(next->WaitForEnd(), 0);
+    EXPECT_FALSE(QFile::exists(m_Marker));
+}
+
+TEST_F(StartupE2ETest, DriverFailuresShowTheirMessages)
+{
+    struct Case
+    {
+        const char* setting;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"version=16", "start-up failed (-16107): This application requires Veldranet Driver V12."},
+        {"present=0", "start-up failed (-16003): The Tarno Veldranet Driver failed to initialize."},
+        {"address_fails=1", "start-up failed (-16003): The Tarno Veldranet Driver failed to initialize."},
+    };
+    for (const Case& c : cases)
+    {
+        m_Env.insert("KQ4_SIM_NETDRIVER", c.setting);
+        auto run = Start();
+        ASSERT_TRUE(run->WaitFor(c.message)) << c.setting << ": " << run->Err().toStdString();
+        // Nothing was built after the driver check.
+        EXPECT_EQ(run->Out().count("Started Phase"), 1) << run->Out().toStdString();
+        run->Signal(SIGTERM);
+        EXPECT_EQ(run->WaitForEnd(), 0) << c.setting;
+    }
+}
+
+TEST_F(StartupE2ETest, HelpPrintsTheOptionsTwiceAndWaitsForAKey)
+{
+    auto run = Start({"--help"});
+    ASSERT_TRUE(run->WaitFor("Press enter to continue ..."));
+    EXPECT_EQ(run->Process().state(), QProcess::Running);
+    run->Process().write("\n");
+    run->Process().closeWriteChannel();
+    EXPECT_EQ(run->WaitForEnd(), 0);
+    EXPECT_EQ(run->Out().count("Allowed options:"), 2);
+    EXPECT_TRUE(run->Out().contains("--SD arg"));
+    // No instance was started: no guard, no marker.
+    EXPECT_FALSE(QFile::exists(m_Marker));
+    EXPECT_TRUE(QDir(m_Env.value("XDG_RUNTIME_DIR")).entryList(QDir::Files | QDir::System).isEmpty());
+}
+
+TEST_F(StartupE2ETest, PostInstallationWritesTheStartupEntryWithoutWaiting)
+{
+    auto run = Start({"--PostInstallation", "--help"});
+    EXPECT_EQ(run->WaitForEnd(), 0);
+    EXPECT_FALSE(run->Out().contains("Press enter"));
+    QFile entry(m_Env.value("XDG_CONFIG_HOME") + "/autostart/KQ4Silent.desktop");
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(entry.readAll());
+    EXPECT_TRUE(text.contains("[Desktop Entry]"));
+    EXPECT_TRUE(text.contains("KQ4Mixer --NoSplashScreen --Minimized")) << text.toStdString();
+}
+
+TEST_F(StartupE2ETest, FatalSignalLeavesAPrivateCrashReport)
+{
+    auto run = Start();
+    ASSERT_TRUE(run->WaitFor("start-up failed"));
+    run->Signal(SIGSEGV);
+    EXPECT_EQ(run->WaitForEnd(), -1000);
+    QDir dumps(m_Env.value("XDG_CONFIG_HOME") + "/Tarno Audio/DumpFiles");
+    const QStringList files = dumps.entryList({"KQ4_*.dmp"}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    QFile report(dumps.filePath(files[0]));
+    EXPECT_EQ(report.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(report.readAll());
+    EXPECT_TRUE(text.contains("Signal: 11 (SIGSEGV)"));
+    EXPECT_TRUE(text.contains("Backtrace:"));
+}
+
+}  // namespace
