@@ -1,0 +1,80 @@
+// The top-level tab page: one per view of the console, addressed by its tab id. It hosts child
+// pages (IChildTabPage) in a page map and answers the view operations the main window calls with
+// neutral values that a derived page overrides where it needs to.
+#pragma once
+
+#include <QMap>
+#include <QString>
+
+#include <cstdint>
+#include <set>
+
+#include "zcmixerview.h"
+#include "zssurfaceids.h"
+
+class QVBoxLayout;
+class IChildTabPage;
+
+// What a view registered with a page is asked (nothing in this program registers one): whether
+// the main view was shown, and the engine's structs.
+class ZIChildView
+{
+public:
+    virtual ~ZIChildView() = default;
+    virtual void OnMainViewShown(bool shown) = 0;                                   // 1
+    virtual void Reserved2() {}                                                     // 2
+    virtual void Reserved3() {}                                                     // 3
+    virtual int NotifyMixerStruct(const tqMixerNS::ZSMixerBasicStruct* record) = 0;  // 4
+};
+
+class ZCGeneralTabPage : public ZCMixerView
+{
+    Q_OBJECT
+public:
+    ZCGeneralTabPage(const QString& name, uint16_t tabId, QWidget* parent = nullptr,
+                     Qt::WindowFlags flags = Qt::WindowFlags());
+    ~ZCGeneralTabPage() override;
+
+    // (1) and (3) stay for every derived page to answer.
+    int NotifyView_SurfaceCInfo_OnMainThread(const ZSSurfaceControlInfo* info) override;  // (2)
+    bool IsShown() override;                                                               // (4)
+    int NotifyChildViews(const tqMixerNS::ZSMixerBasicStruct* record) override;           // (5)
+    void SetShown(const bool& shown) override;                                             // (6)
+
+    virtual void AddPage(QWidget* page);                                                  // 7
+    virtual bool AcceptsWhileHidden(const tqMixerNS::ZSMixerBasicStruct* record);          // 8
+    virtual int ActivateView();                                                            // 9
+    virtual int DeactivateView();                                                          // 10
+    virtual int RedrawView();                                                              // 11
+    virtual int AddWidget(QWidget* widget);                                                // 12
+
+    IChildTabPage* FindChildPage(int pageId) const;
+    void ShowPage();
+    void HidePage();
+    int ForwardToChildViews(bool shown);
+
+    const QString& GetTabName() const { return m_TabName; }
+    bool IsCaptionEnabled() const { return m_bCaption; }
+    void SetCaptionEnabled(bool enabled) { m_bCaption = enabled; }
+    const ZSSurfaceViewID& GetViewID() const { return m_ViewID; }
+    // The number by which the main window and the engine address the page.
+    uint16_t GetTabId() const { return m_ViewID.m_View; }
+    void SetTabId(uint16_t tabId) { m_ViewID.m_View = tabId; }
+    QVBoxLayout* GetPageLayout() const { return m_pPageVLayout; }
+    QFrame* GetPageFrame() const { return m_pPageFrame; }
+
+protected:
+    // For derived pages that host child pages: records a page under its id.
+    void RegisterChildPage(int pageId, IChildTabPage* page) { m_PageMap[pageId] = page; }
+
+    QVBoxLayout* m_pPageVLayout = nullptr;
+
+private:
+    QFrame* m_pPageFrame = nullptr;
+    QString m_TabName;
+    bool m_bShown = false;
+    bool m_bCaption = true;
+    ZSSurfaceViewID m_ViewID;
+    std::set<ZIChildView*> m_ChildViews;
+    QMap<int, IChildTabPage*> m_PageMap;
+};
