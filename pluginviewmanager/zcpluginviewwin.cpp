@@ -10,6 +10,7 @@
 #include "utils/zlog.h"
 #include "zcmenuitemrecord.h"
 #include "zcosutilswindow.h"
+#include "zcdialogs.h"
 #include "zcsystemwindow.h"
 #include "zterr.h"
 
@@ -403,7 +404,7 @@ int Dispose()
             result = ePVMNativeCallFailed;
         if (!viewClass.empty() && !tqNative::UnregisterWindowClass(viewClass) && tqNative::LastError() != 0)
             result = ePVMNativeCallFailed;
-        // MESSAGE-BOX-FONT
+        ReleaseMessageBoxFont();
         return result;
     }
     catch (...)

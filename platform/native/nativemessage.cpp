@@ -693,6 +693,7 @@ bool InjectMouse(Handle window, std::uint32_t message, Point client, std::uintpt
   Point local = screen;
   if (!WindowScreenToClient(target, local))
     return false;
+  SetCursorPos(screen);
   switch (message) {
     case kMsgLButtonDown: case kMsgLButtonDblClk: SetKeyDown(kVkLButton, true); break;
     case kMsgLButtonUp: SetKeyDown(kVkLButton, false); break;

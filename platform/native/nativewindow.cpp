@@ -455,7 +455,7 @@ std::intptr_t CallWindowProc(WndProcFn procedure, Handle window, std::uint32_t m
   return procedure ? procedure(window, message, wParam, lParam) : DefWindowProc(window, message, wParam, lParam);
 }
 
-std::intptr_t DefWindowProc(Handle window, std::uint32_t message, std::uintptr_t, std::intptr_t lParam) {
+std::intptr_t DefWindowProc(Handle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
   switch (message) {
     case kMsgNcCreate:
       return 1;
@@ -470,6 +470,22 @@ std::intptr_t DefWindowProc(Handle window, std::uint32_t message, std::uintptr_t
         return 0;
       object->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
       return 1;
+    }
+    case kMsgSetFont: {
+      auto& state = GlobalState();
+      Lock lock(state.mutex);
+      if (WindowObject* object = Find(state, window))
+        object->props["\x01font"] = wParam;
+      return 0;
+    }
+    case kMsgGetFont: {
+      auto& state = GlobalState();
+      Lock lock(state.mutex);
+      WindowObject* object = Find(state, window);
+      if (!object)
+        return 0;
+      auto it = object->props.find("\x01font");
+      return it == object->props.end() ? 0 : static_cast<std::intptr_t>(it->second);
     }
     case kMsgPaint: {
       auto& state = GlobalState();
@@ -1066,6 +1082,21 @@ Handle GetForegroundWindow() {
   auto& state = GlobalState();
   Lock lock(state.mutex);
   return state.foreground;
+}
+
+namespace {
+std::mutex g_cursorMutex;
+Point g_cursor;
+}  // namespace
+
+Point GetCursorPos() {
+  std::lock_guard<std::mutex> lock(g_cursorMutex);
+  return g_cursor;
+}
+
+void SetCursorPos(Point screen) {
+  std::lock_guard<std::mutex> lock(g_cursorMutex);
+  g_cursor = screen;
 }
 
 Handle WindowFromPoint(Point screen) {

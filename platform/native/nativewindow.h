@@ -36,6 +36,8 @@ enum WindowMessage : std::uint32_t {
   kMsgActivateApp = 0x1C,     // wParam: activated
   kMsgCancelMode = 0x1F,
   kMsgDrawItem = 0x2B,        // lParam: DrawItemRequest*
+  kMsgSetFont = 0x30,         // wParam: font handle (the window does not own it)
+  kMsgGetFont = 0x31,
   kMsgMeasureItem = 0x2C,     // lParam: MeasureItemRequest*; the window fills width and height
   kMsgNotify = 0x4E,          // lParam: NotifyHeader* (or a larger record that begins with one)
   kMsgNcCreate = 0x81,        // lParam: CreateInfo*; 0 refuses the window
@@ -303,5 +305,8 @@ bool SetForegroundWindow(Handle window);
 Handle GetForegroundWindow();
 // The deepest visible window under a screen point (top-level windows front to back).
 Handle WindowFromPoint(Point screen);
+// The pointer position on the screen (mouse injection moves it too).
+Point GetCursorPos();
+void SetCursorPos(Point screen);
 
 }  // namespace tqNative
