@@ -1,0 +1,141 @@
+// What tests and whole-program runs see of the simulated console inside the engine module: the
+// module's entries and the test interface reached through SimConsole_TestApi(). Every member is
+// safe from any thread.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "mixercoreentry.h"
+
+class ZCTx_App_Interface;
+namespace tqMixerNS {
+struct ZSMixerCommand;
+}
+
+// One call that reached the console.
+struct ZSSimCall
+{
+    enum ZERoad : int
+    {
+        eGet,
+        eSet,
+        eCommand,
+        eControlGet,
+        eControlSet,
+        eStruct,
+        eSurfaceEvent,
+        eInterMapCommand,
+        eAppLogic,
+    };
+
+    ZERoad m_Road;
+    int m_Id;             // parameter type id, command type, struct kind or surface event size
+    int m_Result;
+    std::thread::id m_Thread;
+    std::string m_Name;   // application-logic query name
+    std::vector<uint8_t> m_Bytes;  // a copy of the record (by its size field; empty above 64 KiB)
+};
+
+// The fields of a recorded surface event, read from its bytes.
+struct ZSSimSurfaceEventFields
+{
+    uint32_t m_Size = 0;
+    uint16_t m_View = 0;
+    uint16_t m_SubView = 0;
+    uint16_t m_Path[5] = {};
+    uint16_t m_ValueType = 0;
+    uint32_t m_IntValue = 0;
+    double m_Value = 0.0;
+
+    static ZSSimSurfaceEventFields FromBytes(const std::vector<uint8_t>& b)
+    {
+        ZSSimSurfaceEventFields f;
+        if (b.size() < 72)
+            return f;
+        std::memcpy(&f.m_Size, &b[8], 4);
+        std::memcpy(&f.m_View, &b[28], 2);
+        std::memcpy(&f.m_SubView, &b[30], 2);
+        std::memcpy(f.m_Path, &b[32], 10);
+        std::memcpy(&f.m_ValueType, &b[44], 2);
+        std::memcpy(&f.m_IntValue, &b[48], 4);
+        std::memcpy(&f.m_Value, &b[56], 8);
+        return f;
+    }
+};
+
+struct ZSSimNotificationStats
+{
+    std::size_t m_Delivered = 0;
+    std::size_t m_Dropped = 0;   // no client was registered
+    std::size_t m_Pending = 0;
+};
+
+class ZCSimTestApi
+{
+public:
+    // Back to a fresh console configuration: no faults, handlers, answers, records or fixture
+    // choice. Only while the console is not initialised.
+    virtual void ResetForTest() = 0;
+
+    // Fixture for the next initialisation: a file (path, or a bare name in the module's
+    // SimConsole/fixtures folder) or YAML text. Without either, KQ4_SIM_FIXTURE, else
+    // "default.yaml".
+    virtual void UseFixture(const std::string& pathOrName) = 0;
+    virtual void UseFixtureText(const std::string& yaml) = 0;
+    // Errors of the last fixture load, one line each ("file:line:col: key.path: message").
+    virtual std::vector<std::string> FixtureErrors() = 0;
+
+    // Results.
+    virtual void FailInit(int code) = 0;
+    virtual void FailGet(int typeId, int code) = 0;  // code 0 removes the fault
+    virtual void FailSet(int typeId, int code) = 0;
+    virtual void FailCommand(int commandType, int result, int sendReturn) = 0;
+    virtual void FailEvent(int code) = 0;
+    virtual void SetStartupResult(int code) = 0;
+    virtual void SetAppLogicAnswer(const std::string& query, long long value) = 0;
+    virtual int AppLogicCallCount(const std::string& query) = 0;
+    // Handler of a command type; it may change the record (m_Result, answers) and gives the
+    // send result. Runs on the caller's thread without the engine lock.
+    virtual void SetCommandHandler(int commandType, std::function<int(tqMixerNS::ZSMixerCommand&)> handler) = 0;
+    // A set of a silent type changes the store but notifies nothing.
+    virtual void SetSilent(int typeId, bool silent) = 0;
+
+    // Notifications on demand, delivered on the notification thread.
+    virtual void NotifyParam(int typeId, int value) = 0;
+    virtual void RunOnEngineThread(std::function<void(ZCTx_App_Interface*)> fn) = 0;
+    virtual void FloodParams(int typeId, int count) = 0;
+    // True once nothing is pending or being delivered; false after the time-out.
+    virtual bool Flush(std::chrono::milliseconds timeout) = 0;
+    // Payloads are overwritten with a pattern before they are freed, so a kept pointer shows.
+    virtual void SetPoisonPayloads(bool poison) = 0;
+
+    // Observation.
+    virtual std::vector<ZSSimCall> Calls() = 0;
+    virtual void ClearCalls() = 0;
+    virtual ZSSimNotificationStats Notifications() = 0;
+    virtual std::thread::id NotificationThreadId() = 0;
+    virtual bool IsRunning() = 0;
+    // The stored value and text of a parameter (key: the record's key text, or the decimal
+    // value for index-keyed types, empty for unkeyed ones).
+    virtual bool StoredParam(int typeId, const std::string& key, int& value, std::string& text) = 0;
+
+protected:
+    ~ZCSimTestApi() = default;
+};
+
+extern "C" {
+ZCSimTestApi* SimConsole_TestApi();
+int InitializeMixerCoreDLL(ZSMixerAppInitInfo* info, const char* surfaceDriverPath, const char* productCode,
+                           const char* engineText, uint64_t nativeWindow, void* application, void** engineHandle,
+                           ZTMixerCoreCallback callback, void* application2);
+int UnInitializeMixerCoreDLL(void* engineHandle);
+}
+
+typedef ZCSimTestApi* (*ZTSimConsoleTestApi)();
+#define KQ4_SIM_CONSOLE_TEST_API_ENTRY "SimConsole_TestApi"

@@ -1,0 +1,210 @@
+// Test support for runs against the simulated console: a recording notification client that keeps
+// deep copies of what it receives, a temporary home for the XDG folders, and the start and stop of
+// the engine module the way the application object does them.
+#pragma once
+
+#include <dirent.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "simconsoleapi.h"
+#include "simenginemodule.h"
+#include "simsurfacedriver.h"
+#include "zcrx_app.h"
+#include "zctx_app_interface.h"
+#include "zsmixerappinitinfo.h"
+#include "zsmixercontrol.h"
+#include "zsmixerparam.h"
+
+// One notification as the client copied it during the call.
+struct ZSReceived
+{
+    int32_t m_Family = -1;
+    int32_t m_Kind = -1;
+    int32_t m_Type = -1;     // parameter type id
+    int32_t m_Value = 0;     // header value
+    std::string m_Text;      // text record's text, or a control's text
+    double m_ControlValue = 0.0;
+    std::thread::id m_Thread;
+};
+
+class ZCRecordingClient : public ZCTx_App_Interface
+{
+public:
+    int NotifySurface(const ZSNotificationWrapper* n) override
+    {
+        ZSReceived r;
+        r.m_Family = n->m_Family;
+        r.m_Thread = std::this_thread::get_id();
+        const auto* head = static_cast<const tqMixerNS::ZSMixerBasicStruct*>(n->m_pPayload);
+        r.m_Kind = head->m_Kind;
+        if (head->m_Kind == tqMixerNS::eMixerStructKind_Param)
+        {
+            const auto* p = static_cast<const tqMixerNS::ZSMixerParam*>(head);
+            r.m_Type = p->m_Type;
+            r.m_Value = p->m_Value;
+            if (p->m_Size == 1089)
+                r.m_Text = static_cast<const tqMixerNS::ZSMixerParamStr*>(p)->m_Str.c_str();
+        }
+        else if (head->m_Kind == tqMixerNS::eMixerStructKind_Control)
+        {
+            const auto* c = static_cast<const tqMixerNS::ZSMixerControl*>(head);
+            r.m_ControlValue = c->m_Value;
+            r.m_Text.assign(c->m_Text, tqMixerNS::TextFieldLength(c->m_Text, sizeof c->m_Text));
+        }
+        if (m_OnNotify)
+            m_OnNotify();
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Received.push_back(r);
+        m_Cond.notify_all();
+        return 0;
+    }
+    int LoadSessionByName(const char*) override { return 0; }
+    void ToggleSceneMenu() override {}
+    void SelectNextScene(bool) override {}
+    void SelectPreviousScene() override {}
+    void OpenSceneSubmenu() override {}
+    int CloseSceneSubmenu() override { return -13000; }
+    void RecallSelectedScene() override {}
+    void StoreNewScene() override {}
+    bool NotifyUserKeyPressed(const ZTUserKey& key) override
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Keys.push_back(key);
+        m_Cond.notify_all();
+        return true;
+    }
+    bool NotifyUserKeyReleased(const ZTUserKey&) override { return false; }
+    void ToggleLockMixer() override {}
+    int AssignUserKeyFromSurface(const ZTUserKey&, const ZSUserKeyData&) override { return 0; }
+    void ShowChannelTab() override {}
+    uint16_t GetCurrentViewID() override { return 0; }
+
+    // Waits (bounded) until `count` notifications have arrived.
+    bool WaitForCount(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10))
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        return m_Cond.wait_for(lock, timeout, [&] { return m_Received.size() >= count; });
+    }
+    std::vector<ZSReceived> Received()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Received;
+    }
+    std::vector<ZTUserKey> Keys()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Keys;
+    }
+    void Clear()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Received.clear();
+        m_Keys.clear();
+    }
+
+    std::function<void()> m_OnNotify;
+
+private:
+    std::mutex m_Mutex;
+    std::condition_variable m_Cond;
+    std::vector<ZSReceived> m_Received;
+    std::vector<ZTUserKey> m_Keys;
+};
+
+// Number of threads of this process.
+inline int ThreadCount()
+{
+    int n = 0;
+    if (DIR* d = opendir("/proc/self/task"))
+    {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.')
+                ++n;
+        closedir(d);
+    }
+    return n;
+}
+
+// The module loaded, its test interface reset, the XDG folders in a temporary home.
+class ZCSimConsoleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZCSimEngineModule& module = ZCSimEngineModule::Get();
+        ASSERT_TRUE(module.IsLoaded()) << module.Path() << ": " << module.Error();
+        m_pApi = module.Api();
+        m_pApi->ResetForTest();
+        char pattern[] = "/tmp/kq4-simconsole-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_Home = pattern;
+        setenv("HOME", m_Home.c_str(), 1);
+        setenv("XDG_DATA_HOME", (m_Home + "/data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (m_Home + "/config").c_str(), 1);
+        setenv("PUBLIC", (m_Home + "/public").c_str(), 1);
+        setenv("TMPDIR", m_Home.c_str(), 1);
+        unsetenv("KQ4_SIM_FIXTURE");
+        m_BaselineThreads = ThreadCount();
+    }
+
+    void TearDown() override
+    {
+        if (m_pEngineHandle != nullptr)
+            StopEngine();
+        const std::string remove = "rm -rf '" + m_Home + "'";
+        if (!m_Home.empty() && std::system(remove.c_str()) != 0)
+            ADD_FAILURE() << "could not remove " << m_Home;
+    }
+
+    // The application object's start-up: record factory, notification client, engine, own reference.
+    int StartEngine()
+    {
+        ZCRx_App::SetNotificationClient(&m_Client);
+        m_pInfo.reset(new ZSMixerAppInitInfo());
+        int result = ZCRx_App::GetMixerAppInitInfo(ZCFixedString<127>("KQ4"), *m_pInfo);
+        if (result != 0)
+            return result;
+        m_pInfo->m_ProductDisplayName = "Quorvel KQ4";
+        result = ZCSimEngineModule::Get().Init()(m_pInfo.get(), "Modules\\SurfaceDriver_App.dll", "KQ4",
+                                                 m_pInfo->m_EngineText.c_str(), 0, this, &m_pEngineHandle,
+                                                 &AnswerZero, this);
+        if (result != 0)
+            return result;
+        m_pRx = ZCRx_App::GetInstance();
+        return 0;
+    }
+
+    // The application object's shut-down.
+    void StopEngine()
+    {
+        if (m_pEngineHandle != nullptr)
+            ZCSimEngineModule::Get().UnInit()(m_pEngineHandle);
+        m_pEngineHandle = nullptr;
+        if (m_pRx != nullptr)
+            m_pRx->Release();
+        m_pRx = nullptr;
+        ZCRx_App::SetNotificationClient(nullptr);
+    }
+
+    static int AnswerZero() { return 0; }
+
+    ZCSimTestApi* m_pApi = nullptr;
+    ZCRecordingClient m_Client;
+    std::unique_ptr<ZSMixerAppInitInfo> m_pInfo;
+    void* m_pEngineHandle = nullptr;
+    ZCRx_App* m_pRx = nullptr;
+    std::string m_Home;
+    int m_BaselineThreads = 0;
+};

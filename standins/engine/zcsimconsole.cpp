@@ -1,0 +1,679 @@
+// The simulated console: routing of gets, sets, commands and surface events, the application
+// logic's answers, and the test interface.
+#include "zcsimconsole.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "utils/zlog.h"
+#include "zcrx_app.h"
+#include "zctx_app_interface.h"
+#include "zsmixerappinitinfo.h"
+#include "zsmixercommand.h"
+#include "zsmixercontrol.h"
+#include "zsmixerparam.h"
+#include "zssurfacecommand.h"
+#include "zssurfaceevent.h"
+
+using tqMixerNS::ZSMixerBasicStruct;
+using tqMixerNS::ZSMixerCommand;
+using tqMixerNS::ZSMixerControl;
+using tqMixerNS::ZSMixerParam;
+
+namespace {
+
+constexpr int kSessionFolder = 2003;
+constexpr int kSessionHistoryFolder = 2007;
+constexpr int kSessionTemplateFolder = 2008;
+constexpr int kThisHostsUUID = 9007;
+constexpr int kTemplatesMissing = -27;
+
+ZCSimControlStore::ZTKey ControlKey(const ZSMixerControl& c)
+{
+    const ZSControlID& r = c.m_ControlRef;
+    return {r.m_TrackType, r.m_TrackIndex, r.m_Section, r.m_Element, r.m_SubElement, r.m_Param};
+}
+
+} // namespace
+
+ZCSimConsole& ZCSimConsole::Instance()
+{
+    // Never destroyed: the process may end while a program thread still holds the module.
+    static ZCSimConsole* console = new ZCSimConsole();
+    return *console;
+}
+
+// ---- module entries ----
+
+std::string ZCSimConsole::FixtureFolder() const
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&ZCSimConsole::Instance), &info) == 0 || info.dli_fname == nullptr)
+        return "SimConsole/fixtures";
+    std::string module = info.dli_fname;
+    const std::size_t slash = module.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : module.substr(0, slash);
+    return folder + "/SimConsole/fixtures";
+}
+
+int ZCSimConsole::LoadFixture(ZSSimFixture& out)
+{
+    if (m_bFixtureText)
+        return ZCSimFixture::LoadText(m_FixtureText, "fixture text", FixtureFolder(), out, m_FixtureErrors);
+    std::string choice = m_FixturePath;
+    if (choice.empty())
+    {
+        const char* env = std::getenv("KQ4_SIM_FIXTURE");
+        choice = env != nullptr && *env != '\0' ? env : "default.yaml";
+    }
+    // A bare name lies in the module's fixture folder.
+    if (choice.find('/') == std::string::npos)
+    {
+        if (choice.size() < 5 || choice.compare(choice.size() - 5, 5, ".yaml") != 0)
+            choice += ".yaml";
+        choice = FixtureFolder() + "/" + choice;
+    }
+    return ZCSimFixture::LoadFile(choice, out, m_FixtureErrors);
+}
+
+void ZCSimConsole::Seed(const ZSSimFixture& fixture)
+{
+    m_Fixture = fixture;
+    m_Params.Clear();
+    m_Controls.Clear();
+    m_ConfigIndex = fixture.m_ConfigIndex;
+    m_SRMode = -1;
+    for (const auto& kv : fixture.m_Settings)
+        m_Params.Put(kv.first, "", ZESimRecordShape::eHeader, ZSSimParamValue{kv.second, std::string()});
+    if (!fixture.m_SessionsRoot.empty())
+    {
+        m_Params.Put(kSessionFolder, "", ZESimRecordShape::eText, ZSSimParamValue{0, fixture.m_SessionsRoot + "/Sessions"});
+        m_Params.Put(kSessionHistoryFolder, "", ZESimRecordShape::eText,
+                     ZSSimParamValue{0, fixture.m_SessionsRoot + "/History"});
+        m_Params.Put(kSessionTemplateFolder, "", ZESimRecordShape::eText,
+                     ZSSimParamValue{0, fixture.m_SessionsRoot + "/Templates"});
+    }
+    if (!fixture.m_ThisHost.empty())
+        m_Params.Put(kThisHostsUUID, "", ZESimRecordShape::eText, ZSSimParamValue{0, fixture.m_ThisHost});
+    for (const auto& kv : fixture.m_Texts)
+        m_Params.Put(kv.first, "", ZESimRecordShape::eText, ZSSimParamValue{0, kv.second});
+    m_Answers = ZCSimFixture::AppLogicDefaults();
+    for (const auto& kv : fixture.m_AppLogic)
+        m_Answers[kv.first] = kv.second;
+    for (const auto& kv : fixture.m_FailGet)
+        m_FailGet.emplace(kv.first, kv.second);
+    for (const auto& kv : fixture.m_FailSet)
+        m_FailSet.emplace(kv.first, kv.second);
+    for (const auto& kv : fixture.m_FailCommand)
+        m_FailCommand.emplace(kv.first, kv.second);
+}
+
+int ZCSimConsole::Initialize(ZSMixerAppInitInfo* info, const char* engineText, void** engineHandle)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        if (m_bRunning)
+            return -17;  // initialised twice
+        if (m_InitFault != 0)
+            return m_InitFault;
+        ZSSimFixture fixture;
+        const int loaded = LoadFixture(fixture);
+        if (loaded != 0)
+        {
+            for (const std::string& line : m_FixtureErrors)
+            {
+                ZLOG(6, "simulated console fixture: " << line.c_str());
+                std::fprintf(stderr, "%s\n", line.c_str());
+            }
+            return loaded;
+        }
+        // Copies only: no pointer into the program's record is kept.
+        if (info != nullptr)
+        {
+            m_bLoadLastSession = info->m_LoadLastSession != 0;
+            m_bUncleanShutdown = info->m_UncleanShutdown != 0;
+            m_DisplayName = info->m_ProductDisplayName;
+        }
+        m_EngineText = engineText != nullptr ? engineText : "";
+        Seed(fixture);
+        m_bRunning = true;
+        m_Notifier.ResetStats();
+        m_Notifier.Start();
+    }
+    // Bind before the program's start-up asks the application logic anything.
+    const ZSSimLinkObjects link = SimSurfaceDriver_BindBackend(this);
+    ZCRx_App* rx = ZCRx_App::GetInstance();
+    rx->Initialize(link.m_pCommunicator, link.m_pPusher, link.m_pAllocator);
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_pRx = rx;
+    }
+    if (engineHandle != nullptr)
+        *engineHandle = this;
+    return 0;
+}
+
+int ZCSimConsole::UnInitialize(void* engineHandle)
+{
+    ZCRx_App* rx = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        if (!m_bRunning || engineHandle != this)
+            return -1;
+        m_bRunning = false;  // from here every call answers -7
+        rx = m_pRx;
+        m_pRx = nullptr;
+    }
+    m_Notifier.Stop();
+    SimSurfaceDriver_UnbindBackend();
+    if (rx != nullptr)
+        rx->Release();
+    return 0;
+}
+
+// ---- backend ----
+
+void ZCSimConsole::Record(ZSSimCall::ZERoad road, int id, int result, const void* bytes, std::size_t size,
+                          const std::string& name)
+{
+    ZSSimCall call;
+    call.m_Road = road;
+    call.m_Id = id;
+    call.m_Result = result;
+    call.m_Thread = std::this_thread::get_id();
+    call.m_Name = name;
+    if (bytes != nullptr && size <= kMaxRecordedBytes)
+    {
+        const auto* b = static_cast<const uint8_t*>(bytes);
+        call.m_Bytes.assign(b, b + size);
+    }
+    m_Calls.push_back(std::move(call));
+}
+
+int ZCSimConsole::Get(ZSMixerBasicStruct* record)
+{
+    if (record == nullptr)
+        return kOutOfRange;
+    std::unique_lock<std::mutex> lock(m_Lock);
+    if (!m_bRunning)
+        return kNoEngine;
+    if (record->m_Size < static_cast<int32_t>(sizeof(ZSMixerBasicStruct)))
+        return kOutOfRange;
+    switch (record->m_Kind)
+    {
+    case tqMixerNS::eMixerStructKind_Param:
+        return GetParam(static_cast<ZSMixerParam*>(record));
+    case tqMixerNS::eMixerStructKind_Control:
+        return GetControl(record);
+    default:
+        Record(ZSSimCall::eStruct, record->m_Kind, kNotModelled, record, static_cast<std::size_t>(record->m_Size));
+        return kNotModelled;
+    }
+}
+
+int ZCSimConsole::Set(ZSMixerBasicStruct* record)
+{
+    if (record == nullptr)
+        return kOutOfRange;
+    std::unique_lock<std::mutex> lock(m_Lock);
+    if (!m_bRunning)
+        return kNoEngine;
+    if (record->m_Size < static_cast<int32_t>(sizeof(ZSMixerBasicStruct)))
+        return kOutOfRange;
+    switch (record->m_Kind)
+    {
+    case tqMixerNS::eMixerStructKind_Param:
+        return SetParam(static_cast<ZSMixerParam*>(record));
+    case tqMixerNS::eMixerStructKind_Control:
+        return SetControl(record);
+    case tqMixerNS::eMixerStructKind_Command:
+        lock.unlock();  // a handler may call back into the test interface
+        return SendCommand(record);
+    default:
+        // Another size-prefixed struct (an assignments batch, a window record): recorded.
+        Record(ZSSimCall::eStruct, record->m_Kind, 0, record, static_cast<std::size_t>(record->m_Size));
+        return 0;
+    }
+}
+
+int ZCSimConsole::GetParam(ZSMixerParam* record)
+{
+    const int type = record->m_Type;
+    int result = 0;
+    const ZESimRecordShape shape = ZCSimRecords::ShapeOf(record);
+    auto fault = m_FailGet.find(type);
+    if (fault != m_FailGet.end())
+        result = fault->second;
+    else if (shape == ZESimRecordShape::eUnmodelled)
+        result = kNotModelled;
+    else if (const ZCSimParamStore::ZSEntry* entry = m_Params.Find(type, ZCSimRecords::KeyOf(record, shape)))
+        ZCSimRecords::Fill(record, shape, entry->m_Value);
+    else
+        result = kNotModelled;
+    Record(ZSSimCall::eGet, type, result, record, static_cast<std::size_t>(record->m_Size));
+    return result;
+}
+
+int ZCSimConsole::SetParam(ZSMixerParam* record)
+{
+    const int type = record->m_Type;
+    const ZESimRecordShape shape = ZCSimRecords::ShapeOf(record);
+    int result = 0;
+    auto fault = m_FailSet.find(type);
+    if (fault != m_FailSet.end())
+        result = fault->second;
+    else if (shape == ZESimRecordShape::eUnmodelled)
+        result = kNotModelled;
+    Record(ZSSimCall::eSet, type, result, record, static_cast<std::size_t>(record->m_Size));
+    if (result != 0)
+        return result;
+    const ZSSimParamValue value = ZCSimRecords::Read(record, shape);
+    m_Params.Put(type, ZCSimRecords::KeyOf(record, shape), shape, value);
+    if (m_Silent.count(type) == 0)
+        EnqueueParam(type, shape, value);
+    return 0;
+}
+
+void ZCSimConsole::EnqueueParam(int typeId, ZESimRecordShape shape, const ZSSimParamValue& value)
+{
+    m_Notifier.Enqueue([this, typeId, shape, value](ZCTx_App_Interface* client) {
+        ZSMixerParam* payload = ZCSimRecords::Make(typeId, shape, value);
+        ZSNotificationWrapper wrapper{payload, ZSNotificationWrapper::eFamilyEngineStruct, 0};
+        client->NotifySurface(&wrapper);
+        ZCSimRecords::Destroy(payload, m_bPoison.load());
+    });
+}
+
+int ZCSimConsole::GetControl(ZSMixerBasicStruct* record)
+{
+    if (record->m_Size < static_cast<int32_t>(sizeof(ZSMixerControl)))
+        return kOutOfRange;
+    auto* control = static_cast<ZSMixerControl*>(record);
+    int result = 0;
+    if (const ZCSimControlStore::ZSEntry* entry = m_Controls.Find(ControlKey(*control)))
+    {
+        control->m_Value = entry->m_Value;
+        tqMixerNS::CopyTextField(control->m_Text, sizeof control->m_Text, entry->m_Text.c_str());
+    }
+    else
+    {
+        result = kNotModelled;
+    }
+    Record(ZSSimCall::eControlGet, control->m_ControlType, result, record, static_cast<std::size_t>(record->m_Size));
+    return result;
+}
+
+int ZCSimConsole::SetControl(ZSMixerBasicStruct* record)
+{
+    if (record->m_Size < static_cast<int32_t>(sizeof(ZSMixerControl)))
+        return kOutOfRange;
+    auto* control = static_cast<ZSMixerControl*>(record);
+    ZCSimControlStore::ZSEntry entry;
+    entry.m_Value = control->m_Value;
+    entry.m_Text.assign(control->m_Text, tqMixerNS::TextFieldLength(control->m_Text, sizeof control->m_Text));
+    m_Controls.Put(ControlKey(*control), entry);
+    Record(ZSSimCall::eControlSet, control->m_ControlType, 0, record, static_cast<std::size_t>(record->m_Size));
+    // Control records are plain bytes: the notification carries a copy of exactly the sent size.
+    const std::vector<uint8_t> bytes(reinterpret_cast<const uint8_t*>(record),
+                                     reinterpret_cast<const uint8_t*>(record) + record->m_Size);
+    m_Notifier.Enqueue([this, bytes](ZCTx_App_Interface* client) {
+        void* payload = std::malloc(bytes.size());
+        if (payload == nullptr)
+            return;
+        std::memcpy(payload, bytes.data(), bytes.size());
+        ZSNotificationWrapper wrapper{payload, ZSNotificationWrapper::eFamilyEngineStruct, 0};
+        client->NotifySurface(&wrapper);
+        if (m_bPoison.load())
+            std::memset(payload, 0xDD, bytes.size());
+        std::free(payload);
+    });
+    return 0;
+}
+
+int ZCSimConsole::SendCommand(ZSMixerBasicStruct* record)
+{
+    if (record->m_Size < ZSMixerCommand::kSize)
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        Record(ZSSimCall::eCommand, -1, kOutOfRange, record, static_cast<std::size_t>(record->m_Size));
+        return kOutOfRange;
+    }
+    auto* command = static_cast<ZSMixerCommand*>(record);
+    const int type = command->m_CommandType;
+    std::function<int(ZSMixerCommand&)> handler;
+    int result = 0;
+    bool handled = false;
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        auto fault = m_FailCommand.find(type);
+        if (fault != m_FailCommand.end())
+        {
+            command->m_Result = fault->second.first;
+            result = fault->second.second;
+            handled = true;
+        }
+        else
+        {
+            auto it = m_Handlers.find(type);
+            if (it != m_Handlers.end())
+                handler = it->second;
+        }
+    }
+    if (!handled)
+    {
+        if (handler)
+        {
+            result = handler(*command);
+        }
+        else
+        {
+            command->m_Result = 0;
+            result = 0;
+        }
+    }
+    std::lock_guard<std::mutex> lock(m_Lock);
+    Record(ZSSimCall::eCommand, type, result, record, static_cast<std::size_t>(record->m_Size));
+    return result;
+}
+
+int ZCSimConsole::SurfaceEvent(ZSSurfaceEvent* event)
+{
+    if (event == nullptr)
+        return kOutOfRange;
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (!m_bRunning)
+        return kNoEngine;
+    const int result = m_EventFault;
+    Record(ZSSimCall::eSurfaceEvent, static_cast<int>(event->m_Size), result, event, event->m_Size);
+    return result;
+}
+
+int ZCSimConsole::InterMapCommand(const ZSSurfaceCommand* command)
+{
+    if (command == nullptr)
+        return kOutOfRange;
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (!m_bRunning)
+        return kNoEngine;
+    Record(ZSSimCall::eInterMapCommand, command->m_Command, 0, command, command->m_Size);
+    return 0;
+}
+
+// ---- application logic ----
+
+long long ZCSimConsole::Answer(const char* query)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    ++m_AnswerCalls[query];
+    auto it = m_Answers.find(query);
+    const long long value = it != m_Answers.end() ? it->second : 0;
+    Record(ZSSimCall::eAppLogic, 0, static_cast<int>(value), nullptr, 0, query);
+    return value;
+}
+
+int ZCSimConsole::LoadConfigByType(unsigned short type)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    ++m_AnswerCalls["load_config"];
+    const int result = type <= 2 ? 0 : kOutOfRange;
+    if (result == 0)
+        m_ConfigIndex = type;
+    Record(ZSSimCall::eAppLogic, type, result, nullptr, 0, "load_config");
+    return result;
+}
+
+int ZCSimConsole::PerformStartup(bool uncleanShutdown, std::string text)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    ++m_AnswerCalls["perform_startup"];
+    int result = m_Fixture.m_TemplatesPresent ? 0 : kTemplatesMissing;
+    if (m_bStartupOverride)
+        result = m_StartupResult;
+    Record(ZSSimCall::eAppLogic, uncleanShutdown ? 1 : 0, result, text.data(), text.size(), "perform_startup");
+    return result;
+}
+
+int ZCSimConsole::HandleVNInventoryChangedInAppLogic()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    ++m_AnswerCalls["inventory_changed"];
+    Record(ZSSimCall::eAppLogic, 0, 0, nullptr, 0, "inventory_changed");
+    return 0;
+}
+
+int ZCSimConsole::HandleSRModeChange(int mode)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    ++m_AnswerCalls["sr_mode_change"];
+    m_SRMode = mode;
+    Record(ZSSimCall::eAppLogic, mode, 0, nullptr, 0, "sr_mode_change");
+    return 0;
+}
+
+int ZCSimConsole::OnLoadSessionStatus(int status)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    ++m_AnswerCalls["load_session_status"];
+    Record(ZSSimCall::eAppLogic, status, 0, nullptr, 0, "load_session_status");
+    return 0;
+}
+
+bool ZCSimConsole::IsLocalDawFeatureSupported(unsigned int& first, unsigned int& second)
+{
+    const bool supported = Answer("local_daw") != 0;
+    first = supported ? 1 : 0;
+    second = supported ? 1 : 0;
+    return supported;
+}
+
+int ZCSimConsole::GetVNSBankDeviceLimit(unsigned int& limit)
+{
+    limit = static_cast<unsigned int>(Answer("bank_device_limit"));
+    return 0;
+}
+
+void ZCSimConsole::GetLogFilePathForHB(ZCFixedString<255>& path)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    ++m_AnswerCalls["log_path"];
+    path = m_Fixture.m_LogPath.c_str();
+}
+
+unsigned short ZCSimConsole::GetCurrentMixerConfigIndex()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    ++m_AnswerCalls["config_index"];
+    return m_ConfigIndex;
+}
+
+unsigned short ZCSimConsole::GetMixerConfigTypeByInChannels(unsigned int channels)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    ++m_AnswerCalls["config_by_channels"];
+    switch (channels)
+    {
+    case 16:
+        return 0;
+    case 32:
+        return 1;
+    case 64:
+        return 2;
+    default:
+        return 0xFFFF;
+    }
+}
+
+// ---- test interface ----
+
+void ZCSimConsole::ResetForTest()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (m_bRunning)
+        return;
+    m_FixturePath.clear();
+    m_FixtureText.clear();
+    m_bFixtureText = false;
+    m_FixtureErrors.clear();
+    m_InitFault = 0;
+    m_FailGet.clear();
+    m_FailSet.clear();
+    m_FailCommand.clear();
+    m_EventFault = 0;
+    m_bStartupOverride = false;
+    m_StartupResult = 0;
+    m_AnswerCalls.clear();
+    m_Handlers.clear();
+    m_Silent.clear();
+    m_Calls.clear();
+    m_bPoison.store(false);
+    m_Notifier.ResetStats();
+}
+
+void ZCSimConsole::UseFixture(const std::string& pathOrName)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_FixturePath = pathOrName;
+    m_bFixtureText = false;
+}
+
+void ZCSimConsole::UseFixtureText(const std::string& yaml)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_FixtureText = yaml;
+    m_bFixtureText = true;
+}
+
+std::vector<std::string> ZCSimConsole::FixtureErrors()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_FixtureErrors;
+}
+
+void ZCSimConsole::FailInit(int code)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_InitFault = code;
+}
+
+void ZCSimConsole::FailGet(int typeId, int code)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (code == 0)
+        m_FailGet.erase(typeId);
+    else
+        m_FailGet[typeId] = code;
+}
+
+void ZCSimConsole::FailSet(int typeId, int code)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (code == 0)
+        m_FailSet.erase(typeId);
+    else
+        m_FailSet[typeId] = code;
+}
+
+void ZCSimConsole::FailCommand(int commandType, int result, int sendReturn)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_FailCommand[commandType] = {result, sendReturn};
+}
+
+void ZCSimConsole::FailEvent(int code)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_EventFault = code;
+}
+
+void ZCSimConsole::SetStartupResult(int code)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_bStartupOverride = true;
+    m_StartupResult = code;
+}
+
+void ZCSimConsole::SetAppLogicAnswer(const std::string& query, long long value)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Answers[query] = value;
+}
+
+int ZCSimConsole::AppLogicCallCount(const std::string& query)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    auto it = m_AnswerCalls.find(query);
+    return it != m_AnswerCalls.end() ? it->second : 0;
+}
+
+void ZCSimConsole::SetCommandHandler(int commandType, std::function<int(ZSMixerCommand&)> handler)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (handler)
+        m_Handlers[commandType] = std::move(handler);
+    else
+        m_Handlers.erase(commandType);
+}
+
+void ZCSimConsole::SetSilent(int typeId, bool silent)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (silent)
+        m_Silent.insert(typeId);
+    else
+        m_Silent.erase(typeId);
+}
+
+void ZCSimConsole::NotifyParam(int typeId, int value)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    const ZCSimParamStore::ZSEntry* entry = m_Params.Find(typeId, "");
+    ZSSimParamValue v = entry != nullptr ? entry->m_Value : ZSSimParamValue{};
+    v.m_Value = value;
+    EnqueueParam(typeId, entry != nullptr ? entry->m_Shape : ZESimRecordShape::eHeader, v);
+}
+
+void ZCSimConsole::RunOnEngineThread(std::function<void(ZCTx_App_Interface*)> fn)
+{
+    m_Notifier.Enqueue([fn](ZCTx_App_Interface* client) { fn(client); });
+}
+
+void ZCSimConsole::FloodParams(int typeId, int count)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    for (int i = 0; i < count; ++i)
+        EnqueueParam(typeId, ZESimRecordShape::eHeader, ZSSimParamValue{i, std::string()});
+}
+
+bool ZCSimConsole::Flush(std::chrono::milliseconds timeout) { return m_Notifier.Flush(timeout); }
+
+std::vector<ZSSimCall> ZCSimConsole::Calls()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Calls;
+}
+
+void ZCSimConsole::ClearCalls()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Calls.clear();
+}
+
+bool ZCSimConsole::IsRunning()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_bRunning || m_Notifier.IsRunning();
+}
+
+bool ZCSimConsole::StoredParam(int typeId, const std::string& key, int& value, std::string& text)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    const ZCSimParamStore::ZSEntry* entry = m_Params.Find(typeId, key);
+    if (entry == nullptr)
+        return false;
+    value = entry->m_Value.m_Value;
+    text = entry->m_Value.m_Text;
+    return true;
+}

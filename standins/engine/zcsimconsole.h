@@ -1,0 +1,156 @@
+// The simulated console: the backend behind the surface-driver stand-in's communicator, the
+// application logic with its configuration object, and the test interface. One engine lock guards
+// its state; every call into the program leaves from the notification thread.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "simconsoleapi.h"
+#include "simsurfacedriver.h"
+#include "zccommunicator.h"
+#include "zcsimfixture.h"
+#include "zcsimnotifier.h"
+#include "zcsimstores.h"
+
+class ZCRx_App;
+
+class ZCSimConsole final : public ISimConsoleBackend,
+                           public ZCAppLogic,
+                           public ZCAppLogicConfig,
+                           public ZCSimTestApi
+{
+public:
+    static ZCSimConsole& Instance();
+
+    // The module's entries.
+    int Initialize(ZSMixerAppInitInfo* info, const char* engineText, void** engineHandle);
+    int UnInitialize(void* engineHandle);
+
+    // ISimConsoleBackend
+    int Get(tqMixerNS::ZSMixerBasicStruct* record) override;
+    int Set(tqMixerNS::ZSMixerBasicStruct* record) override;
+    int SurfaceEvent(ZSSurfaceEvent* event) override;
+    int InterMapCommand(const ZSSurfaceCommand* command) override;
+    ZCAppLogic* AppLogic() override { return this; }
+
+    // ZCAppLogic
+    int LoadConfigByType(unsigned short type) override;
+    int PerformStartup(bool uncleanShutdown, std::string text) override;
+    bool IsSystrayIconEnabled() override { return Answer("systray_icon") != 0; }
+    bool IsVNConfigWizardEnabled() override { return Answer("config_wizard") != 0; }
+    bool IsMinimizeToSysTrayAtStartupEnabled() override { return Answer("minimize_to_tray") != 0; }
+    bool IsValidSlotForGivenVNDevice(ZEBankAssignment, tqMixerNS::ZSVNDevice*) override { return Answer("valid_slot") != 0; }
+    int HandleVNInventoryChangedInAppLogic() override;
+    int HandleSRModeChange(int mode) override;
+    int OnLoadSessionStatus(int status) override;
+    bool IsNeedToHideOnCloseEvent() override { return Answer("hide_on_close") != 0; }
+    bool IsNeedToHideDockIcon() override { return Answer("hide_dock_icon") != 0; }
+    bool IsLocalDawFeatureSupported(unsigned int& first, unsigned int& second) override;
+    int CopyAssignments(unsigned int, unsigned int) override { return static_cast<int>(Answer("copy_assignments")); }
+    void DoesPreferencesFileExist(bool& exists) override { exists = Answer("preferences_file") != 0; }
+    bool IsAutoPatchSupported() override { return Answer("auto_patch") != 0; }
+    int GetVNSBankDeviceLimit(unsigned int& limit) override;
+    bool IsPresetFilterSupported() override { return Answer("preset_filter") != 0; }
+    ZCAppLogicConfig* GetConfig() override { return this; }
+    bool ShouldMixerTabChangeWithVNStatus() override { return Answer("tab_follows_vn") != 0; }
+    bool ShouldSaveBeforeExit() override { return Answer("save_before_exit") != 0; }
+    bool IsMenuSupremeSupported() override { return Answer("menu_supreme") != 0; }
+    void GetLogFilePathForHB(ZCFixedString<255>& path) override;
+
+    // ZCAppLogicConfig
+    unsigned short GetCurrentMixerConfigIndex() override;
+    unsigned short GetMixerConfigTypeByInChannels(unsigned int channels) override;
+
+    // ZCSimTestApi
+    void ResetForTest() override;
+    void UseFixture(const std::string& pathOrName) override;
+    void UseFixtureText(const std::string& yaml) override;
+    std::vector<std::string> FixtureErrors() override;
+    void FailInit(int code) override;
+    void FailGet(int typeId, int code) override;
+    void FailSet(int typeId, int code) override;
+    void FailCommand(int commandType, int result, int sendReturn) override;
+    void FailEvent(int code) override;
+    void SetStartupResult(int code) override;
+    void SetAppLogicAnswer(const std::string& query, long long value) override;
+    int AppLogicCallCount(const std::string& query) override;
+    void SetCommandHandler(int commandType, std::function<int(tqMixerNS::ZSMixerCommand&)> handler) override;
+    void SetSilent(int typeId, bool silent) override;
+    void NotifyParam(int typeId, int value) override;
+    void RunOnEngineThread(std::function<void(ZCTx_App_Interface*)> fn) override;
+    void FloodParams(int typeId, int count) override;
+    bool Flush(std::chrono::milliseconds timeout) override;
+    void SetPoisonPayloads(bool poison) override { m_bPoison.store(poison); }
+    std::vector<ZSSimCall> Calls() override;
+    void ClearCalls() override;
+    ZSSimNotificationStats Notifications() override { return m_Notifier.Stats(); }
+    std::thread::id NotificationThreadId() override { return m_Notifier.ThreadId(); }
+    bool IsRunning() override;
+    bool StoredParam(int typeId, const std::string& key, int& value, std::string& text) override;
+
+private:
+    ZCSimConsole() = default;
+
+    static constexpr int kNoEngine = -7;
+    static constexpr int kOutOfRange = -19;
+    static constexpr int kNotModelled = -1;
+    static constexpr std::size_t kMaxRecordedBytes = 64 * 1024;
+
+    // Under the engine lock.
+    int LoadFixture(ZSSimFixture& out);
+    void Seed(const ZSSimFixture& fixture);
+    void Record(ZSSimCall::ZERoad road, int id, int result, const void* bytes, std::size_t size,
+                const std::string& name = std::string());
+    int GetParam(tqMixerNS::ZSMixerParam* record);
+    int SetParam(tqMixerNS::ZSMixerParam* record);
+    int GetControl(tqMixerNS::ZSMixerBasicStruct* record);
+    int SetControl(tqMixerNS::ZSMixerBasicStruct* record);
+    int SendCommand(tqMixerNS::ZSMixerBasicStruct* record);
+    void EnqueueParam(int typeId, ZESimRecordShape shape, const ZSSimParamValue& value);
+
+    long long Answer(const char* query);
+    std::string FixtureFolder() const;
+
+    std::mutex m_Lock;  // the engine lock
+    bool m_bRunning = false;
+    ZCRx_App* m_pRx = nullptr;
+
+    // Configuration for the next initialisation (test interface).
+    std::string m_FixturePath;
+    std::string m_FixtureText;
+    bool m_bFixtureText = false;
+    std::vector<std::string> m_FixtureErrors;
+    int m_InitFault = 0;
+
+    // State.
+    ZSSimFixture m_Fixture;
+    ZCSimParamStore m_Params;
+    ZCSimControlStore m_Controls;
+    unsigned short m_ConfigIndex = 1;
+    int m_SRMode = -1;
+    bool m_bLoadLastSession = true;
+    bool m_bUncleanShutdown = false;
+    std::string m_DisplayName;
+    std::string m_EngineText;
+
+    // Faults and answers.
+    std::map<int, int> m_FailGet;
+    std::map<int, int> m_FailSet;
+    std::map<int, std::pair<int, int>> m_FailCommand;
+    int m_EventFault = 0;
+    bool m_bStartupOverride = false;
+    int m_StartupResult = 0;
+    std::map<std::string, long long> m_Answers;
+    std::map<std::string, int> m_AnswerCalls;
+    std::map<int, std::function<int(tqMixerNS::ZSMixerCommand&)>> m_Handlers;
+    std::set<int> m_Silent;
+
+    std::vector<ZSSimCall> m_Calls;
+    std::atomic<bool> m_bPoison{false};
+    ZCSimNotifier m_Notifier;
+};

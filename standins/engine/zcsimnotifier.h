@@ -1,0 +1,48 @@
+// The console's notification thread: every call into the program comes from it, one delivery at a
+// time, in enqueue order, with no engine lock held. A delivery builds its payload, hands it to
+// the registered client and destroys it when the call returns.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "simconsoleapi.h"
+
+class ZCSimNotifier
+{
+public:
+    // Runs with the client (never null); builds, delivers and destroys its payload.
+    using ZTDelivery = std::function<void(ZCTx_App_Interface* client)>;
+
+    ~ZCSimNotifier() { Stop(); }
+
+    void Start();
+    // Stops and joins; undelivered entries are discarded (their payloads were never built).
+    void Stop();
+    bool IsRunning();
+
+    void Enqueue(ZTDelivery delivery);
+    bool Flush(std::chrono::milliseconds timeout);
+
+    ZSSimNotificationStats Stats();
+    std::thread::id ThreadId();
+    void ResetStats();
+
+private:
+    void Run();
+
+    std::mutex m_Mutex;
+    std::condition_variable m_Wake;
+    std::condition_variable m_Idle;
+    std::deque<ZTDelivery> m_Queue;
+    bool m_bStop = false;
+    bool m_bDelivering = false;
+    std::size_t m_Delivered = 0;
+    std::size_t m_Dropped = 0;
+    std::thread m_Thread;
+    std::thread::id m_ThreadId;
+};
