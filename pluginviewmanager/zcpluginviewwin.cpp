@@ -11,6 +11,7 @@
 #include "zcmenuitemrecord.h"
 #include "zcosutilswindow.h"
 #include "zcdialogs.h"
+#include "zcdragdrop.h"
 #include "zcsystemwindow.h"
 #include "zterr.h"
 
@@ -518,7 +519,9 @@ int DisposePluginView(ZSPluginView* handle)
         ZCPluginViewWin* view = LiveView(handle);
         if (!view)
             return 0;
-        // DROP-TARGET-RELEASE
+        // A view that is still a drop target stops being one first, so no drop reaches a dead view.
+        if (view->m_pDropTarget)
+            UnregisterOsForDragAndDrop(view);
         const Handle window = WindowOf(view);
         for (Handle child : tqNative::GetChildWindows(window))
         {
