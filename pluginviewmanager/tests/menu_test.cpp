@@ -258,12 +258,12 @@ TEST_F(MenuFixture, ImageBitmapIsShownAndReadBack)
     ASSERT_EQ(GetMenuItemByIndex(menu, 0, read, true), 0);
     EXPECT_EQ(read.m_pImage, image.GetNativeImage());
 
-    // Copies of an image hold their own bitmap: each can delete what it holds.
+    // Copies of an image share its bitmap; the last one to go deletes it.
     const std::size_t bitmaps = tqNative::LiveCount(tqNative::Kind::Bitmap);
     {
         ZCNativeImage copy(image);
-        EXPECT_NE(copy.GetNativeImage(), image.GetNativeImage());
-        EXPECT_EQ(tqNative::LiveCount(tqNative::Kind::Bitmap), bitmaps + 1);
+        EXPECT_EQ(copy.GetNativeImage(), image.GetNativeImage());
+        EXPECT_EQ(tqNative::LiveCount(tqNative::Kind::Bitmap), bitmaps);
     }
     EXPECT_EQ(tqNative::LiveCount(tqNative::Kind::Bitmap), bitmaps);
     EXPECT_TRUE(tqNative::IsLive(tqNative::PointerToHandle(image.GetNativeImage())));
