@@ -228,3 +228,22 @@ TEST(StartupFailureMessages, EachCodeShowsItsBox)
 }
 
 }  // namespace
+
+namespace
+{
+
+// The engine phases against the simulated console the program ships with: Core Init binds the
+// engine link, Load Config runs the application logic's start-up, uninitialisation ends it.
+TEST_F(MixerAppStartupTest, EnginePhasesRunAgainstTheSimulatedConsole)
+{
+    ASSERT_EQ(gpMixerApp->CreateStartupRecord(ZSStartupOptions()), 0);
+    gpMixerApp->SetEngineModulePath(std::string());
+    ASSERT_EQ(gpMixerApp->RunCoreInit(0), 0);
+    ASSERT_NE(gpMixerApp->GetEngineHandle(), nullptr);
+    EXPECT_EQ(gpMixerApp->RunLoadConfig(std::string()), 0);
+    ASSERT_NE(gpMixerApp->GetRx_App(), nullptr);
+    gpMixerApp->UnInitialize();
+    EXPECT_EQ(gpMixerApp->GetEngineHandle(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+// The system-inventory page of the setup tab as the main window and the GUI builder drive it.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+class QWidget;
+
+class ISystemInventoryTab
+{
+public:
+    virtual ~ISystemInventoryTab() = default;
+    virtual QWidget* GetPageWidget() = 0;
+    virtual void SetPageStyleSheet(const QString& style) = 0;
+    virtual void SetPageObjectName(const QString& name) = 0;  // does nothing in this product
+    virtual int GetInventoryPageId() = 0;
+    virtual void SetInventoryTitle(const QString& title) = 0;
+    // The current tile's two position values; -1 each without a current tile.
+    virtual void GetCurrentTilePosition(int& first, int& second) = 0;
+    virtual void RefreshLanPortChoice() = 0;
+    virtual void SetCurrentTileFlag(bool flag) = 0;
+    virtual void StoreValue(int value) = 0;
+    // Asks the engine to show the control panel of every I/O device.
+    virtual void HandleOpenIOModules() = 0;
+};

@@ -1,0 +1,21 @@
+# The main window, the GUI builder and the scaffolding pages of the views not built yet.
+target_sources(mixergui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/zcmixerappmainwnd.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/zcmixerappmainwnd_views.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/zcmixerappmainwnd_interface.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/zcmixerappmainwnd_notify.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/zcmixerguibuilder_kq4.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/zcmixerguibuilder_common.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/zcscaffoldpages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/zcuserkeyhandler.h
+)
+# The builder entries (CreateMixerGUIBuilder, ReleaseMixerGUIBuilder) now come with the builder:
+# the empty entries the start-up kept for a build without a builder leave the target.
+get_target_property(_kq4_mixergui_sources mixergui SOURCES)
+list(FILTER _kq4_mixergui_sources EXCLUDE REGEX "(^|/)zcmixerguibuilderentry\\.cpp$")
+set_property(TARGET mixergui PROPERTY SOURCES ${_kq4_mixergui_sources})
+if(BUILD_TESTING)
+  target_sources(mixergui_tests PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/tests/mainwnd_test.cpp
+  )
+endif()

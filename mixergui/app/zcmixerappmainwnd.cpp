@@ -1,0 +1,562 @@
+// The main window's structure: construction, the wiring of its signals and slots, its completion
+// after the engine has started, the firmware-folder watch, its event overrides and its
+// destruction.
+#include "zcmixerappmainwnd.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDebug>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
+
+#include "commonutils_system.h"
+#include "imixerguibuilder.h"
+#include "ipatchtab.h"
+#include "itopbar.h"
+#include "utils/zlog.h"
+#include "zcgeneraltabpage.h"
+#include "zcmixerapp.h"
+#include "zcrx_app.h"
+#include "zemixerparamtype.h"
+#include "zsmixercontrol.h"
+#include "zsmixerparambasic.h"
+#include "zsmixerparamdeviceinfo.h"
+
+using namespace tqTarnoV12_3_0_112;
+
+namespace
+{
+constexpr int kSectionTalkback = 14;
+constexpr int kSectionPresetName = 8;
+constexpr uint32_t kAny = 0xFFFFFFFFu;  // -1 in a section control id
+}  // namespace
+
+ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptions& options, QWidget* parent,
+                                     Qt::WindowFlags flags)
+    : QMainWindow(parent, flags), m_Options(options), m_GUIThread(tqThread::GetCurrentThreadRef())
+{
+    m_TempoLedTimer.setParent(this);
+    m_TempoLedTimer.setSingleShot(false);
+    m_FWFolderSettleTimer.setParent(this);
+    m_FWFolderWatcher.setParent(this);
+
+    // The two section controls the main window handles itself.
+    m_SectionControlIDToFunctionMap[{kSectionTalkback, kAny, kAny, 0}] = [this](const tqMixerNS::ZSMixerControl& c) {
+        emit talkStatusChanged(c.m_Value != 0.0);
+    };
+    m_SectionControlIDToFunctionMap[{kSectionPresetName, kAny, kAny, kAny}] = [this](const tqMixerNS::ZSMixerControl&) {
+        if (m_pTopBar)
+            m_pTopBar->RefreshPresetLabel();
+    };
+
+    SetupForm(width, height);
+    setFocusPolicy(Qt::StrongFocus);
+    RegisterMetaTypes();
+
+    struct ShortcutRow
+    {
+        const char* keys;
+        void (ZCMixerAppMainWnd::*slot)();
+    };
+    const ShortcutRow rows[] = {{"CTRL+F8", &ZCMixerAppMainWnd::ToggleFullScreenWindow},
+                                {"Esc", &ZCMixerAppMainWnd::ExitFullScreenWindow},
+                                {"Ctrl+SHIFT+ALT++", &ZCMixerAppMainWnd::SendDumprackCommand}};
+    for (const ShortcutRow& row : rows)
+    {
+        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(row.keys)), this);
+        shortcut->setContext(Qt::ApplicationShortcut);
+        connect(shortcut, &QShortcut::activated, this, row.slot);
+        m_Shortcuts.push_back(shortcut);
+    }
+    connect(this, &ZCMixerAppMainWnd::updateDisplayMessage, this, &ZCMixerAppMainWnd::OnUpdateDisplayMessage);
+
+    m_pMessageTimer = new QTimer(this);
+    m_pMessageTimer->setSingleShot(true);
+    m_pMessageTimer->setInterval(kMessageTimeoutMs);
+    m_pIncompatibilityTimer = new QTimer(this);
+    m_pIncompatibilityTimer->setSingleShot(true);
+    m_pIncompatibilityTimer->setInterval(kIncompatibilityTimeoutMs);
+    m_pClockTimer = new QTimer(this);
+    m_pClockTimer->setSingleShot(true);
+    m_pClockTimer->setInterval(kClockIntervalMs);
+    connect(m_pMessageTimer, &QTimer::timeout, this, &ZCMixerAppMainWnd::OnMessageDisplayTimeOut);
+    connect(m_pIncompatibilityTimer, &QTimer::timeout, this, &ZCMixerAppMainWnd::DisplayIncompatibilityDialog);
+    connect(m_pClockTimer, &QTimer::timeout, this, &ZCMixerAppMainWnd::DisplaySystemClockTimeSavePositions);
+
+    connect(this, &ZCMixerAppMainWnd::currentSessionChanged, this, &ZCMixerAppMainWnd::OnCurrentSessionNameChanged);
+    connect(this, &ZCMixerAppMainWnd::sessionDirtyStatus, this, &ZCMixerAppMainWnd::OnSessionDirty);
+    connect(this, &ZCMixerAppMainWnd::requestAudioGlitchWarningDisplay, this,
+            &ZCMixerAppMainWnd::OnAudioGlitchWarningDisplayRequested, Qt::QueuedConnection);
+    connect(this, &ZCMixerAppMainWnd::connectionsConflictsErrorMsg, this,
+            &ZCMixerAppMainWnd::OnConnectionsConflictsMsgReceived);
+    connect(this, &ZCMixerAppMainWnd::soeMasterChanged, this, &ZCMixerAppMainWnd::OnSoEMasterChanged);
+    connect(this, &ZCMixerAppMainWnd::sessionConversionNotices, this, &ZCMixerAppMainWnd::OnSessionConversionNotices);
+    connect(this, &ZCMixerAppMainWnd::requestFullScreen, this, &ZCMixerAppMainWnd::OnRequestFullScreen,
+            Qt::QueuedConnection);
+    connect(this, &ZCMixerAppMainWnd::reflashVNDevices, this, &ZCMixerAppMainWnd::OnReflashVNDevices,
+            Qt::QueuedConnection);
+    connect(this, &ZCMixerAppMainWnd::lockButtonPressed, this, &ZCMixerAppMainWnd::OnTopBarLockButtonPressed);
+}
+
+ZCMixerAppMainWnd::~ZCMixerAppMainWnd()
+{
+    emit goingDown();
+    delete m_pFWUpdateDlg;
+    m_pFWUpdateDlg = nullptr;
+    delete m_pWizardDlg;
+    m_pWizardDlg = nullptr;
+    for (QTimer** timer : {&m_pMessageTimer, &m_pIncompatibilityTimer, &m_pClockTimer})
+    {
+        (*timer)->stop();
+        delete *timer;
+        *timer = nullptr;
+    }
+    for (auto& entry : m_FloatingWindows)
+        delete entry.second;
+    m_FloatingWindows.clear();
+    if (m_pTrayMenu)
+        m_pTrayMenu->clear();
+    delete m_pTrayMenu;
+    m_pTrayMenu = nullptr;
+    delete m_pChannelPresetMenu;
+    m_pChannelPresetMenu = nullptr;
+    m_TempoLedTimer.stop();
+    m_FWFolderSettleTimer.stop();
+    // The tab pages go with their Qt parents; the pointers must not be used from here on.
+    m_TabPages.clear();
+    m_sDetachedTabs.clear();
+    m_WindowMenuFrames.clear();
+    m_pTopBar = nullptr;
+}
+
+void ZCMixerAppMainWnd::SetupForm(int width, int height)
+{
+    m_WindowMenuFrames.clear();
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("ZCMixerAppMainWnd"));
+    resize(872, 600);
+    setStyleSheet(QString());
+    m_pForm = new QWidget(this);
+    m_pForm->setObjectName(QStringLiteral("centralwidget"));
+    auto* layout = new QVBoxLayout(m_pForm);
+    layout->setObjectName(QStringLiteral("verticalLayout"));
+    layout->setContentsMargins(0, 0, 0, 0);
+    setCentralWidget(m_pForm);
+    QMetaObject::connectSlotsByName(this);
+
+    resize(width, height);
+    setFixedSize(width, height);
+    setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                   Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
+    QFile file(QStringLiteral(":/Resources/MixerAppStyleSheet.qss"));
+    if (file.open(QIODevice::ReadOnly))
+    {
+        QByteArray text = file.readAll();
+        const int zero = text.indexOf('\0');
+        if (zero >= 0)
+            text.truncate(zero);
+        m_StyleSheet = QString::fromUtf8(text);
+        setStyleSheet(m_StyleSheet);
+    }
+}
+
+void ZCMixerAppMainWnd::RegisterMetaTypes()
+{
+    qRegisterMetaType<tqMixerNS::ZSTrackID>("ZSTrackID");
+    qRegisterMetaType<tqMixerNS::ZSTrackID>("tqMixerNS::ZSTrackID");
+    qRegisterMetaType<tqMixerNS::ZSMixerMsgProgress>("ZSMixerMsgProgress");
+    qRegisterMetaType<tqMixerNS::ZSMixerMsgProgress>("tqMixerNS::ZSMixerMsgProgress");
+    qRegisterMetaType<ZSUserKeyData>("ZSUserKeyData");
+    qRegisterMetaType<uint>("uint32_t");
+    qRegisterMetaType<int32_t>("int32_t");
+    qRegisterMetaType<uint16_t>("uint16_t");
+    qRegisterMetaType<ZSSurfaceControlInfo>("ZSSurfaceControlInfo");
+    qRegisterMetaType<ZSTopBarUpdate>("ZSTopBarUpdate");
+    qRegisterMetaType<ZSAuiHotScens>("ZSAuiHotScens");
+    qRegisterMetaType<std::shared_ptr<ZSReflashVNDevicesMessage>>("std::shared_ptr<ZSReflashVNDevicesMessage>");
+}
+
+QShortcut* ZCMixerAppMainWnd::FindShortcut(const QString& keys) const
+{
+    const QKeySequence wanted(keys);
+    for (QShortcut* shortcut : m_Shortcuts)
+        if (shortcut->key() == wanted)
+            return shortcut;
+    return nullptr;
+}
+
+void ZCMixerAppMainWnd::SetTopBar(ITopBar* topBar)
+{
+    m_pTopBar = topBar;
+    if (!topBar)
+        return;
+    auto* layout = static_cast<QVBoxLayout*>(m_pForm->layout());
+    layout->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    QWidget* widget = topBar->GetWidget();
+    layout->addWidget(widget);
+    connect(widget, SIGNAL(tabChangeRequested(int32_t)), this, SLOT(SendViewChangeRequest(int32_t)));
+    connect(widget, SIGNAL(panelButtonDragged(int32_t)), this, SLOT(OnTopBarButtonDragged(int32_t)));
+}
+
+void ZCMixerAppMainWnd::AddTabPage(ZCMixerView* page)
+{
+    auto* general = dynamic_cast<ZCGeneralTabPage*>(page);
+    if (!general)
+        return;
+    m_TabPages[general->GetTabId()] = page;
+}
+
+void ZCMixerAppMainWnd::SetChannelPresetMenu(QWidget* menu)
+{
+    m_pChannelPresetMenu = menu;
+    if (!menu)
+        return;
+    menu->setParent(this);
+    menu->hide();
+    connect(menu, SIGNAL(updateTrackStateToSnapshot()), this, SLOT(OnUpdateTrackStateToSnapshot()));
+    connect(menu, SIGNAL(presetSaved(const QString&)), this, SIGNAL(presetSaved(const QString&)));
+    connect(menu, SIGNAL(presetLoaded(const QString&)), this, SIGNAL(presetLoaded(const QString&)));
+    connect(this, SIGNAL(pasteChannelPreset()), menu, SLOT(OnPastePreset()));
+    connect(this, SIGNAL(pastePluginPreset()), menu, SLOT(OnPastePreset()));
+    connect(this, SIGNAL(copyChannelPreset()), menu, SLOT(OnCopyPreset()));
+    connect(this, SIGNAL(copyPluginPreset()), menu, SLOT(OnCopyPreset()));
+    connect(this, SIGNAL(saveChannelPreset()), menu, SLOT(OnSavePreset()));
+    connect(this, SIGNAL(routeAllRacks()), menu, SLOT(OnRouteAllRacks()));
+}
+
+void ZCMixerAppMainWnd::CreateTapTempoShortcut()
+{
+    auto* shortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+T")), this);
+    shortcut->setContext(Qt::ApplicationShortcut);
+    shortcut->setAutoRepeat(false);
+    connect(shortcut, &QShortcut::activated, this, &ZCMixerAppMainWnd::tapTempoPressed);
+    connect(this, &ZCMixerAppMainWnd::tapTempoPressed, this, [this] { TapTempo(); });
+    m_Shortcuts.push_back(shortcut);
+}
+
+void ZCMixerAppMainWnd::CreateSaveShortcut()
+{
+    auto* shortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), this);
+    shortcut->setContext(Qt::ApplicationShortcut);
+    connect(shortcut, &QShortcut::activated, this, &ZCMixerAppMainWnd::saveSession);
+    m_Shortcuts.push_back(shortcut);
+}
+
+void ZCMixerAppMainWnd::ConnectSignals()
+{
+    connect(this, &ZCMixerAppMainWnd::showInventoryTab, this, &ZCMixerAppMainWnd::ShowInventoryTab);
+    connect(this, &ZCMixerAppMainWnd::setErrorEvent, this, &ZCMixerAppMainWnd::HandleErrorEvent);
+    connect(this, &ZCMixerAppMainWnd::inventoryChanged, this, &ZCMixerAppMainWnd::OnInventoryChangedSlot);
+    connect(this, &ZCMixerAppMainWnd::changeCurrentTab, this, &ZCMixerAppMainWnd::OnSetCurrentTab);
+    connect(this, &ZCMixerAppMainWnd::changeCurrentSubView, this, &ZCMixerAppMainWnd::OnSetCurrentSubView);
+    connect(this, &ZCMixerAppMainWnd::enableMixerTab, this, &ZCMixerAppMainWnd::OnEnableMixerTab);
+    connect(this, &ZCMixerAppMainWnd::IOBoxIOModeChanged, this, &ZCMixerAppMainWnd::OnIOBoxIOModeChanged);
+    connect(this, &ZCMixerAppMainWnd::deviceChannelConfigurationChanged, this,
+            &ZCMixerAppMainWnd::OnDeviceChannelConfigurationChanged);
+    connect(this, &ZCMixerAppMainWnd::iomIncompatible, this, &ZCMixerAppMainWnd::OnIOMIncompatibleFound);
+    connect(this, &ZCMixerAppMainWnd::openSceneMenu, this, &ZCMixerAppMainWnd::OnOpenSceneMenu);
+    connect(this, &ZCMixerAppMainWnd::closeSceneMenu, this, &ZCMixerAppMainWnd::OnCloseSceneMenu);
+    connect(this, &ZCMixerAppMainWnd::previousSceneSelection, this, &ZCMixerAppMainWnd::OnPreviousSceneSelection);
+    connect(this, &ZCMixerAppMainWnd::nextSceneSelection, this, &ZCMixerAppMainWnd::OnNextSceneSelection);
+    connect(this, &ZCMixerAppMainWnd::openSceneSubmenu, this, &ZCMixerAppMainWnd::OnOpenSceneSubmenu);
+    connect(this, &ZCMixerAppMainWnd::closeSceneSubmenu, this, &ZCMixerAppMainWnd::OnCloseSceneSubmenu);
+    connect(this, &ZCMixerAppMainWnd::recallSelectedScene, this, &ZCMixerAppMainWnd::OnRecallSelectedScene);
+    connect(this, &ZCMixerAppMainWnd::requestStoreSceneFromUserKeys, this,
+            &ZCMixerAppMainWnd::OnRequestStoreSceneFromUserKeys);
+    connect(this, &ZCMixerAppMainWnd::toggleLockMixer, this, &ZCMixerAppMainWnd::OnToggleLockMixer);
+    connect(this, QOverload<unsigned int>::of(&ZCMixerAppMainWnd::currentChannelChanged), this,
+            &ZCMixerAppMainWnd::OnCurrentChannelChanged);
+    connect(this, &ZCMixerAppMainWnd::loadSession, this, &ZCMixerAppMainWnd::OnLoadSessionRequested);
+    connect(this, &ZCMixerAppMainWnd::saveSession, this, &ZCMixerAppMainWnd::OnSaveSessionRequested);
+    // The engine's thread waits until the change is finished on the GUI thread.
+    connect(this, &ZCMixerAppMainWnd::viewChangeUpdateFinished, this, &ZCMixerAppMainWnd::OnViewChangeUpdateFinished,
+            Qt::BlockingQueuedConnection);
+    connect(this, &ZCMixerAppMainWnd::mixerSettingsLockOptionChanged, this,
+            &ZCMixerAppMainWnd::OnMixerSettingsLockOptionChanged);
+    connect(this, &ZCMixerAppMainWnd::updateProgressBarStatus, this, &ZCMixerAppMainWnd::UpdateProgressBarStatus);
+    connect(this, &ZCMixerAppMainWnd::sessionConvertMessageDone, this, &ZCMixerAppMainWnd::SessionConvertMessageDone);
+    connect(this, &ZCMixerAppMainWnd::showMainView, this, &ZCMixerAppMainWnd::OnShowMainView);
+    connect(this, &ZCMixerAppMainWnd::refreshView, this, &ZCMixerAppMainWnd::RefreshView);
+    connect(this, &ZCMixerAppMainWnd::refreshViewAsync, this, &ZCMixerAppMainWnd::RefreshView, Qt::QueuedConnection);
+    connect(this, &ZCMixerAppMainWnd::KnKOwnershipChanged, this, &ZCMixerAppMainWnd::OnRMTKnKOwnershipChanged);
+    connect(this, &ZCMixerAppMainWnd::changeYJSettingsForRemoteConsole, this,
+            &ZCMixerAppMainWnd::OnRemoteConsoleConnected);
+    connect(this, &ZCMixerAppMainWnd::loadSessionFromSurface, this, &ZCMixerAppMainWnd::OnLoadSessionFromSurface);
+    connect(this, &ZCMixerAppMainWnd::updatePluginStateToSnapshot, this,
+            &ZCMixerAppMainWnd::OnUpdatePluginStateToSnapshot);
+    if (m_pTopBar)
+        connect(m_pTopBar->GetWidget(), SIGNAL(showSetup()), this, SLOT(ShowSetup()));
+    connect(this, &ZCMixerAppMainWnd::setTopBarMirrorStatus, this, &ZCMixerAppMainWnd::OnSetTopBarMirrorStatus);
+    connect(&m_TempoLedTimer, &QTimer::timeout, this, [this] {
+        emit tempoTimerTimeout(m_bTempoLedOn);
+        m_bTempoLedOn = !m_bTempoLedOn;
+    });
+    connect(this, &ZCMixerAppMainWnd::tempoChanged, this, &ZCMixerAppMainWnd::OnTempoChanged);
+    connect(this, &ZCMixerAppMainWnd::tempoTimerTimeout, this, &ZCMixerAppMainWnd::BroadcastTempoLed);
+    // The toast centre is built here once it exists in the widget kit.
+}
+
+int ZCMixerAppMainWnd::CompleteInitialization(const std::string& productCode, uint16_t firstView,
+                                              IMixerGUIBuilder* builder)
+{
+    m_pGUIBuilder = builder;
+    // 1. The overview modules are loaded by the overview pages once they exist; the scaffolding
+    // pages load nothing, which counts as success.
+    const int overviewResult = 0;
+
+    // 2.
+    m_CurrentView[0] = m_CurrentView[1] = firstView;
+    SendViewChangeRequest(firstView);
+
+    // 3.
+    if (m_pSetupTab && m_pSetupTab->metaObject()->indexOfSignal("quitApplication()") >= 0)
+        connect(m_pSetupTab, SIGNAL(quitApplication()), this, SLOT(OnExit()));
+
+    // 4.
+    if (m_pTopBar)
+    {
+        m_pTopBar->StartMeterTimer();
+        m_pTopBar->FinishInitialization();
+    }
+    // 5.
+    UpdateSystemTrayIcon(0);
+    // 6.
+    connect(this, &ZCMixerAppMainWnd::veldranetStatus, this, &ZCMixerAppMainWnd::UpdateVeldranetStatus);
+    // 7.
+    InitializeFWFolderChangeNotification();
+    // 8.
+    if (m_bMTCDisplay)
+        emit midiTimeCodeChanged(QStringLiteral("00:00:00:00"));
+    // 9.
+    m_pClockTimer->start();
+    // 10.
+    if (ZCRx_App* link = GetEngineLink())
+        m_bMixerTabFollowsVNStatus = link->ShouldMixerTabChangeWithVNStatus();
+    // 11.
+    m_ProductDisplayName = g_ProductDisplayName;
+    if (builder)
+    {
+        m_ChannelWord = builder->GetChannelWord();
+        m_SceneWord = builder->GetSceneWord();
+    }
+    m_ProductCode = productCode;
+
+    // 12. and 13.
+    if (overviewResult == 0)
+    {
+        tqMixerNS::ZSMixerParamStr loadOption(tqMixerNS::eMixerParamType_MixerSettingSessionLoadOption);
+        if (GetMixerParam(&loadOption) == 0)
+        {
+            if (loadOption.m_Str.empty())
+                emit changeRoutingRecallSafe(true, true);
+            tqMixerNS::ZSMixerParamStr hostId(tqMixerNS::eMixerParamType_ThisHostsUUID);
+            if (GetMixerParam(&hostId) == 0)
+            {
+                // The record's first text is the device id (this host's identity), the second the
+                // name shown for it.
+                tqMixerNS::ZSMixerParamHBFriendlyName friendly;
+                friendly.m_DeviceID = hostId.m_Str.c_str();
+                friendly.m_FriendlyName = tqMixerAppUtils::GetHostName().c_str();
+                SetMixerParam(&friendly);
+            }
+        }
+    }
+    return 0;
+}
+
+void ZCMixerAppMainWnd::InitializeFWFolderChangeNotification()
+{
+    tqMixerNS::ZSMixerParamStr folderParam(tqMixerNS::eMixerParamType_SysInvFWFolderPath);
+    if (GetMixerParam(&folderParam) != 0 || folderParam.m_Str.empty())
+        return;
+    const QString folder = QString::fromUtf8(folderParam.m_Str.c_str());
+    if (!QDir(folder).exists())
+        return;
+    QStringList watched{folder};
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+    {
+        const QString path = it.next();
+        watched << path;
+        qDebug() << path;
+    }
+    m_FWFolderWatcher.addPaths(watched);
+    connect(&m_FWFolderWatcher, &QFileSystemWatcher::directoryChanged, this, &ZCMixerAppMainWnd::VNFWDirectoryUpdated,
+            Qt::UniqueConnection);
+    connect(&m_FWFolderWatcher, &QFileSystemWatcher::fileChanged, this, &ZCMixerAppMainWnd::VNFWDirectoryFileUpdated,
+            Qt::UniqueConnection);
+    m_FWFolderSettleTimer.setSingleShot(true);
+    connect(&m_FWFolderSettleTimer, &QTimer::timeout, this, &ZCMixerAppMainWnd::SendRescanFWFolderCommand,
+            Qt::UniqueConnection);
+    m_FWFolderSettleTimer.start(kFWFolderSettleMs);
+}
+
+void ZCMixerAppMainWnd::VNFWDirectoryUpdated(const QString&)
+{
+    m_FWFolderSettleTimer.start(kFWFolderSettleMs);
+}
+
+void ZCMixerAppMainWnd::VNFWDirectoryFileUpdated(const QString& completeFilePath)
+{
+    // Log files written into the folder are not firmware.
+    if (completeFilePath.endsWith(QStringLiteral(".log"), Qt::CaseInsensitive))
+        return;
+    m_FWFolderSettleTimer.start(kFWFolderSettleMs);
+}
+
+void ZCMixerAppMainWnd::SendRescanFWFolderCommand()
+{
+    const int result = SendShortMixerCommand(kCmdRescanFWFolder);
+    if (result != 0)
+        ZLOG(6, "rescan of the firmware folder failed " << result);
+}
+
+void ZCMixerAppMainWnd::RefreshOverviewPlugins()
+{
+    // The overview pages refresh their plug-in display; the scaffolding pages have none.
+}
+
+void ZCMixerAppMainWnd::showEvent(QShowEvent* event)
+{
+    RefreshOverviewPlugins();
+    emit updateTempoValue();
+    tqMixerNS::ZSMixerParamDouble tempo(tqMixerNS::eMixerParamType_MixerSettingTempo);
+    if (GetMixerParam(&tempo) == 0)
+        emit tempoChanged(tempo.m_DoubleValue);
+    repaint();
+    QMainWindow::showEvent(event);
+}
+
+void ZCMixerAppMainWnd::changeEvent(QEvent* event)
+{
+    // Until the engine reports the mixer ready the window stays minimised.
+    if (!m_bEngineReady)
+    {
+        if (!isMinimized())
+            showMinimized();
+        event->accept();
+        return;
+    }
+    if (event->type() == QEvent::WindowStateChange)
+    {
+        auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        if (change->oldState().testFlag(Qt::WindowMinimized) && m_pPatchTab)
+        {
+            auto* patch = dynamic_cast<ZCGeneralTabPage*>(m_pPatchTab);
+            IPatchTab* patchIntf = dynamic_cast<IPatchTab*>(m_pPatchTab);
+            if (patch && patchIntf && patch->IsShown())
+                patchIntf->NotifyIOViewModeChanged();
+        }
+        RefreshOverviewPlugins();
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void ZCMixerAppMainWnd::keyPressEvent(QKeyEvent* event)
+{
+    // The key also goes to the engine as a surface key event once the user-key road is wired.
+    if (!m_Options.m_bForwardKeys)
+    {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    // Forwarding to an audio workstation has no target on this platform; the key is taken.
+    event->accept();
+}
+
+void ZCMixerAppMainWnd::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!m_Options.m_bForwardKeys)
+    {
+        QMainWindow::keyReleaseEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void ZCMixerAppMainWnd::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+}
+
+void ZCMixerAppMainWnd::closeEvent(QCloseEvent* event)
+{
+    // The session and confirmation questions of a close come with the session work.
+    m_pClockTimer->stop();
+    emit mainWndCloseRequested();
+    event->accept();
+}
+
+bool ZCMixerAppMainWnd::IsOnGUIThread() const
+{
+    return tqThread::GetCurrentThreadRef() == m_GUIThread;
+}
+
+ZCRx_App* ZCMixerAppMainWnd::GetEngineLink() const
+{
+    if (m_pEngineLink)
+        return m_pEngineLink;
+    return gpMixerApp ? gpMixerApp->GetRx_App() : nullptr;
+}
+
+ZCMixerView* ZCMixerAppMainWnd::FindTabPage(uint16_t view) const
+{
+    auto it = m_TabPages.find(view);
+    return it == m_TabPages.end() ? nullptr : it->second;
+}
+
+ZCGeneralTabPage* ZCMixerAppMainWnd::FindGeneralTabPage(uint16_t view) const
+{
+    return dynamic_cast<ZCGeneralTabPage*>(FindTabPage(view));
+}
+
+ITopBar* ZCMixerAppMainWnd::GetActiveTopBar()
+{
+    // Pop-up windows with a top bar of their own come with detached tabs.
+    return m_pTopBar;
+}
+
+void ZCMixerAppMainWnd::ToggleFullScreenWindow()
+{
+    m_bFullScreen = !isFullScreen();
+    if (m_bFullScreen)
+        showFullScreen();
+    else
+        showNormal();
+    if (m_pTopBar)
+        m_pTopBar->SetFullScreenChecked(m_bFullScreen);
+}
+
+void ZCMixerAppMainWnd::ExitFullScreenWindow()
+{
+    ShowNormalWindow();
+}
+
+void ZCMixerAppMainWnd::ShowNormalWindow()
+{
+    if (!isActiveWindow())
+    {
+        emit showNormalWindowRequested();
+        return;
+    }
+    if (isFullScreen())
+        ToggleFullScreenWindow();
+}
+
+void ZCMixerAppMainWnd::tabPageInsertedBack(int insertedPageIndex)
+{
+    emit tabInserted(insertedPageIndex);
+}
+
+void ZCMixerAppMainWnd::DisplaySystemClockTimeSavePositions()
+{
+    // The clock text and the position save come with the clock work; the one-second beat runs.
+    m_pClockTimer->start();
+}

@@ -1,0 +1,648 @@
+// The one main window of the mixer application. It holds the tab pages the GUI builder creates,
+// receives the engine side's notifications, offers the views the main-window interface, and owns
+// the timers, shortcuts and maps that more than one view relies on. The view changes run in two
+// steps: the engine is told first, and the change is finished when its answer comes back.
+#pragma once
+
+#include <QFileSystemWatcher>
+#include <QMainWindow>
+#include <QString>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QVariant>
+#include <QVector>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "tqthread.h"
+#include "zcinputdlginterface.h"
+#include "zcmainwndinterface.h"
+#include "zcmixerallgetter.h"
+#include "zctabifierinterface.h"
+#include "zctx_app_interface.h"
+#include "ziuserkeyhandlerhelperintf.h"
+#include "zsmixerparam.h"
+#include "zsmixerparamscenes.h"
+#include "zssurfaceevent.h"
+#include "zsstartupoptions.h"
+#include "zsuserkeydata.h"
+
+class QFrame;
+class QMenu;
+class QShortcut;
+class ZCGeneralTabPage;
+class ZCMixerView;
+class ZCProgressDlg;
+class ZCRx_App;
+class IMixerGUIBuilder;
+class IChannelPresetMenu;
+struct ZSReflashVNDevicesMessage;
+
+// One top-bar update that travels in a queued signal.
+struct ZSTopBarUpdate
+{
+    int m_Kind = 0;
+    int m_Value = 0;
+    QString m_Text;
+    int m_Extra = 0;
+};
+
+// The tap-tempo state: limits and the running taps.
+struct ZSTapTempo
+{
+    double m_Min = 40.0;
+    double m_Max = 500.0;
+    double m_Default = 120.0;
+    double m_Step = 1.0;
+    double m_LongestGapSeconds = 2.0;
+    int m_MinTaps = 2;
+    double m_LastTap = 0.0;
+    double m_IntervalSum = 0.0;
+    int m_TapCount = 0;
+};
+
+// A section control id compared field by field, as the handler map's key.
+typedef std::array<uint32_t, 4> ZTSectionControlKey;
+
+class ZCMixerAppMainWnd : public QMainWindow,
+                          public ZCTx_App_Interface,
+                          public ZCMainWndInterface,
+                          public ZCTabifierInterface,
+                          public ZCInputDlgInterface,
+                          public ZIUserKeyHandlerHelperIntf,
+                          public ZCMixerAllGetter
+{
+    Q_OBJECT
+public:
+    static constexpr int kTabSlots = 12;
+    static constexpr int kMessageTimeoutMs = 10000;
+    static constexpr int kIncompatibilityTimeoutMs = 4000;
+    static constexpr int kClockIntervalMs = 1000;
+    static constexpr int kFWFolderSettleMs = 1000;
+    // Mixer commands of the view road.
+    static constexpr int kCmdMainViewShown = 4026;
+    static constexpr int kCmdChannelViewCurrent = 4027;
+    static constexpr int kCmdRescanFWFolder = 4010;
+
+    ZCMixerAppMainWnd(int width, int height, const ZSStartupOptions& options, QWidget* parent = nullptr,
+                      Qt::WindowFlags flags = Qt::WindowFlags());
+    ~ZCMixerAppMainWnd() override;
+
+    // Own virtual operations.
+    virtual int NotifySurface_SurfaceControlInfo(const ZSSurfaceControlInfo* info, int extra);      // 1
+    virtual int NotifySurface_MixerControl(const tqMixerNS::ZSMixerControl* control);               // 2
+    virtual int NotifyMixerParam(const tqMixerNS::ZSMixerParam* param);                             // 3
+    virtual int NotifyMixerMessage_ActOnProgressStatus(const tqMixerNS::ZSMixerBasicStruct* message);  // 4
+    virtual int NotifyFirmwareStatus(const tqMixerNS::ZSMixerBasicStruct* status);                  // 5
+
+    // Construction steps the GUI builder drives.
+    void SetTopBar(ITopBar* topBar);
+    void AddTabPage(ZCMixerView* page);
+    void SetChannelTab(QFrame* page) { m_pChannelTab = page; }
+    void SetMixer1Tab(ZCGeneralTabPage* page) { m_pMixer1Tab = page; }
+    void SetMixer2Tab(ZCGeneralTabPage* page) { m_pMixer2Tab = page; }
+    void SetShowTab(QFrame* page) { m_pShowTab = page; }
+    void SetPatchTab(QFrame* page) { m_pPatchTab = page; }
+    void SetSetupTab(QFrame* page) { m_pSetupTab = page; }
+    void SetChannelPresetMenu(QWidget* menu);
+    void SetUserKeyHandler(ZCUserKeyHandler* handler) { m_pUserKeyHandler = handler; }
+    void CreateTapTempoShortcut();
+    void CreateSaveShortcut();
+    void ConnectSignals();
+    // After the engine has started; 0.
+    int CompleteInitialization(const std::string& productCode, uint16_t firstView, IMixerGUIBuilder* builder);
+
+    // The engine link when no application object gives one (a test host, a benchmark).
+    void SetEngineLink(ZCRx_App* link) { m_pEngineLink = link; }
+    ZCRx_App* GetEngineLink() const;
+
+    // Queries.
+    ZCMixerView* FindTabPage(uint16_t view) const;
+    ITopBar* GetActiveTopBar();
+    QTimer* GetMessageTimer() const { return m_pMessageTimer; }
+    QTimer* GetIncompatibilityTimer() const { return m_pIncompatibilityTimer; }
+    QTimer* GetClockTimer() const { return m_pClockTimer; }
+    const QTimer& GetFWFolderSettleTimer() const { return m_FWFolderSettleTimer; }
+    const QTimer& GetTempoLedTimer() const { return m_TempoLedTimer; }
+    const QFileSystemWatcher& GetFWFolderWatcher() const { return m_FWFolderWatcher; }
+    uint16_t GetCurrentView() const { return m_CurrentView[0]; }
+    uint16_t GetPreviousView() const { return m_CurrentView[1]; }
+    bool IsEngineReady() const { return m_bEngineReady; }
+    void SetEngineReady(bool ready) { m_bEngineReady = ready; }
+    bool HasSectionControlHandler(const ZTSectionControlKey& key) const
+    {
+        return m_SectionControlIDToFunctionMap.count(key) != 0;
+    }
+    const ZSStartupOptions& GetOptions() const { return m_Options; }
+    QShortcut* FindShortcut(const QString& keys) const;
+    IMixerGUIBuilder* GetGUIBuilder() const { return m_pGUIBuilder; }
+
+    // Views and tabs.
+    ZTErr SetViewDisplay(uint16_t view, bool shown) override;
+    int ShowTab(uint16_t view);
+    int ToggleMode(uint16_t view, int mode);
+
+    // ZCTx_App_Interface
+    int NotifySurface(const ZSNotificationWrapper* notification) override;
+    int LoadSessionByName(const char* sessionFilePath) override;
+    void ToggleSceneMenu() override;
+    void SelectNextScene(bool openMenu) override;
+    void SelectPreviousScene() override;
+    void OpenSceneSubmenu() override;
+    int CloseSceneSubmenu() override;
+    void RecallSelectedScene() override;
+    void StoreNewScene() override;
+    bool NotifyUserKeyPressed(const ZTUserKey& key) override;
+    bool NotifyUserKeyReleased(const ZTUserKey& key) override;
+    void ToggleLockMixer() override;
+    int AssignUserKeyFromSurface(const ZTUserKey& key, const ZSUserKeyData& data) override;
+    void ShowChannelTab() override;
+    uint16_t GetCurrentViewID() override;
+
+    // ZCMainWndInterface (its bases first)
+    int GetMixerParam(tqMixerNS::ZSMixerParam* param) override;
+    int SetMixerParam(tqMixerNS::ZSMixerParam* param) override;
+    int SendMixerCommand(tqMixerNS::ZSMixerCommand* command) override;
+    int GetMixerControl(tqMixerNS::ZSMixerControl* control) override;
+    int GetMixerAssignments(tqMixerNS::ZSMixerAssignmentsBatch* batch) override;
+    int GetMixerStruct(tqMixerNS::ZSMixerBasicStruct* record) override;
+    int SetMixerControl(tqMixerNS::ZSMixerControl* control) override;
+    int SetMixerAssignments(tqMixerNS::ZSMixerAssignmentsBatch* batch) override;
+    int SetMixerStruct(tqMixerNS::ZSMixerBasicStruct* record) override;
+    void UpdateSystemTrayIcon(int state) override;
+    void DisplaySystemMessageAsync(const QString& title, const QString& text, std::function<void()> callback,
+                                   int trayIconKind, int displayMs) override;
+    bool QuitApplication() override;
+    void ShowMinimized() override;
+    void SetAppViewActive(bool active) override;
+    void ActivateChannelTabView() override;
+    void DeactivateChannelTabView() override;
+    int SetAppViewWindow(uint8_t mode, quint64 windowHandle) override;
+    int GetCurrentMixerConfigIndex() override;
+    int LoadConfigByType(int configType, bool confirm) override;
+    int LoadConfigByInChannels(int inputCount, bool confirm) override;
+    bool IsValidSlotForGivenVNDevice(int slot, const tqMixerNS::ZSVNDevice& device) override;
+    bool IsLocalDawFeatureSupported(uint32_t& first, uint32_t& second) override;
+    bool IsVNConfigWizardEnabled() override;
+    void SetVerboseLogging(bool on) override;
+    void SetEnableAutoWizard(bool on) override;
+    void SetAutoLaunchOnStartUp(bool on) override;
+    void SetAutoAssignDaw(bool on) override;
+    void SetInpPbSyncToDaw(bool on) override;
+    int CopyAssignments(unsigned int from, unsigned int to) override;
+    void Reserved29() override {}
+    int ShowViewDisplay6(bool shown) override;
+    QString GetSystemMessageText(int code) override;
+    bool IsFullScreen() override;
+    bool IsMainWindowVisible() override;
+    QString GetMixerLabel() override;
+    QString GetSessionFileExtension() override;
+    QStringList GetSessionFileExtensions() override;
+    QString GetProductDisplayName() override;
+    std::string GetProductCode() override;
+    void DisableAutoWizardOnStartup() override;
+    void DisableAutoAssignDawOnStartup() override;
+    ZCSideBar* GetSideBar() override { return nullptr; }
+    ZCShowTab* GetShowTab() override;
+    ZCSetupTab* GetSetupTab() override;
+    IPatchTab* GetPatchTab() override;
+    ZCUserKeyHandler* GetUserKeyHandler() override { return m_pUserKeyHandler; }
+    void AssignUserKey(const ZTUserKey& key, const ZSUserKeyData& data, bool fromSurface) override;
+    ZSUserKeyData GetUserKeyData(const ZTUserKey& key) override;
+    QMenu* PrepareUserKeyMenu(QMenu* menu, const ZTUserKey& key) override;
+    void UpdateUserKeyTexts(const QStringList& texts) override;
+    int SendSurfaceEvent(ZSSurfaceEvent* event) override;
+    int OverviewSectionViewModeWasChanged(int section, int mode) override;
+    void AnswerSurfaceQuestion(const ZSSurfaceControlInfo& question) override;
+    int SendSurfaceEventAsync(ZSSurfaceEvent* event) override;
+    bool HasTabPage(int view) override;
+    int GetTabPageIndex(int view) override;
+    int ClearSolo() override;
+    int LockConsole(bool lock) override;
+    int SetTalkBackActive(bool on) override;
+    bool IsTabPageShown(int view) override;
+    ITopBar* GetTopBar() override { return m_pTopBar; }
+    void StepCurrentChannel(int step) override;
+    void SendPresetInfoCommand() override;
+    int PastePreset(int first, int second, int third) override;
+    int SendPresetsCommand() override;
+    void PrepareChannelPresetMenu(QMenu* menu, int argument) override;
+    void PrepareSessionMenu(QMenu* menu, int argument) override;
+    void PrepareChannelSceneMenu(QMenu* menu, int argument) override;
+    int SetNativeBufferSize(int bufferSize) override;
+    int SetVNSSBufferMode(int mode) override;
+    ZSSurfaceViewID GetChannelTabViewID() override;
+    ZSSurfaceViewID GetSetupTabViewID() override;
+    void SendSurfaceStringEvent(const QString& text, int id1, int id2, int id3, const ZSSurfaceViewID& view) override;
+    void IgnoreSurfaceViewID(const ZSSurfaceViewID&) override {}
+    void SendPatchChannelEvent(int first, int second) override;
+    int SelectChannelByTrackID(const tqMixerNS::ZSTrackID& track) override;
+    int GetCurrentChannelTrackID(tqMixerNS::ZSTrackID& track) override;
+    void UpdateCurrentChannelName(const QString& name) override;
+    bool IsCurrentChannelRecallSafe() override;
+    int IOViewModeWasChanged(int mode) override;
+    int SetCurrentMatrixViewAssignmentsInfo(ZSSurfaceDeviceChannelAssignmentPairsInfo* info) override;
+    void SendPatchTrackAttribute1(const ZSPatchViewTrackDescription& track) override;
+    void SendPatchTrackAttribute4(const ZSPatchViewTrackDescription& track) override;
+    void SendPatchTrackAttribute6(const ZSPatchViewTrackDescription& track) override;
+    void SendPatchTrackAttribute7(const ZSPatchViewTrackDescription& track) override;
+    void SendPatchTrackAttribute8(const ZSPatchViewTrackDescription& track) override;
+    void SendPatchTrackAttribute9(const ZSPatchViewTrackDescription& track) override;
+    int GetOverwrittenAssignments(const std::vector<ZSMatrixConnectionPair>& pairs,
+                                  std::set<std::pair<int, int>>& result) override;
+    void OpenFirmwareUpdateDialog(const QString& deviceAddress, uint32_t deviceKind, bool first, bool second,
+                                  const QString& notice) override;
+    void PostSurfaceControlInfoEvent(const ZSSurfaceControlInfo& info) override;
+    void EmptyOperation97() override {}
+    ZTErr StartFirmwareUpdate(const std::string& deviceAddress, uint8_t deviceKind, int storageIndex,
+                              bool flag) override;
+    int GetStorageDevicesForReflash(const std::string& deviceAddress,
+                                    std::vector<ZSStorageDeviceForReflash>& list) override;
+    int GetIOBankConfig(int bank) override;
+    int GetIOTrackHandleByBankAndIndex(int bank, int index) override;
+    int ShowReconfigureDialog(bool first, bool second, int unused) override;
+    bool IsIOTrackAssignedByBankAndIndex(int bank, int index) override;
+    int SetDeviceIdentifyState(const std::string& deviceAddress, int kind, bool on) override;
+    int GetVNInventory(std::vector<tqMixerNS::ZSVNDevice>& devices) override;
+    int GetSystemSampleRates(int& rate) override;
+    int GetUserSampleRate(int& rate) override;
+    int ShowIODeviceSettings(const std::string& deviceAddress, int bank) override;
+    int SendMainWindowHandle() override;
+    int GetAssignedVNDevicesTrackTypeList(QList<int>& list) override;
+    int OnInventoryChanged() override;
+    bool IsDeviceIdentifiable(int deviceKind, const std::string& deviceAddress) override;
+    ZTErr IdentifyVNDevice(int deviceKind, const std::string& deviceAddress, bool on) override;
+    int GetVNSBankDeviceLimit(uint32_t& limit) override;
+    bool IsSetupPageBusy() override;
+    void EmitInitPatchScrolling() override;
+    void GetScenesList(std::vector<SceneListEntry>& scenes) override;
+    int GetSceneCount() override;
+    void GetSceneName(int sceneIndex, QString& name) override;
+    QString GetSceneNote(int sceneIndex) override;
+    int GetHotScenes(int sceneIndex) override;
+    bool GetSceneLockStatus(int sceneIndex) override;
+    int GetSceneRecalledIndex() override;
+    void RenameScene(int sceneIndex, const QString& name) override;
+    void SetSceneRemoteID(int sceneIndex, int remoteId) override;
+    void RecallScene(int sceneIndex) override;
+    void RequestStoreScene(bool fromUserKey) override;
+    void RecallNextScene() override;
+    void RecallPreviousScene() override;
+    int GetSelectedSceneIndex() override;
+    int PrepareScenesAllPagesMenus(QMenu* menu, ISceneActionAdder* adder, bool disableWhenEmpty,
+                                   const QString& placeholder) override;
+    int AddScenesSubMenu(QMenu* menu, ISceneActionAdder* adder, const std::vector<SceneListEntry>& scenes,
+                         int position, int count) override;
+    void GetCurrentSessionName(int index, QString& name, bool& dirty) override;
+    QString GetCurrentSessionPath() override;
+    void GetSessionFolderPath(QString& path) override;
+    void HideProgressDlg() override;
+    bool IsSessionDirty() override;
+    void ClearSessionDirty() override;
+    bool AskToSaveSessionBeforeExit() override;
+    int ConvertSessionBeforeLoad(const QString& path, const std::vector<uint8_t>& loadOptions) override;
+    int GetTrackAssignmentList(const tqMixerNS::ZSTrackID& query, std::vector<int32_t>& list) override;
+    int AssignDeviceToCalvermint(const std::string& deviceAddress, bool flag) override;
+    bool IsPresetFilterSupported() override;
+    void HandleInterfaceChangeRequest(const QString& interfaceName) override;
+    bool GetShowMessageInPatchTab() override;
+    int SetShowMessageInPatchTab(bool on) override;
+    void updateCPUUsage(int average, int peak) override;
+    void updateMEMUsage(int value) override;
+    int GetNetworkCongestion() override { return m_NetworkCongestion; }
+    ZTErr ClearAllCustomLayers() override;
+    bool IsMainViewShown() override { return m_bMainViewShown; }
+    bool IsDisplayingMTC() override { return m_bMTCDisplay; }
+    void SendTempoTap() override;
+    void GetTempo(double& tempo) override;
+    int TapTempo() override;
+    void unlock() override;
+
+    // ZCTabifierInterface
+    void AttachTab(int view) override;
+    void SetTopBarPanelDisabled(bool disabled) override;
+    int SetDetachedTabShown(int view, bool shown) override;
+
+    // ZCInputDlgInterface
+    void ShowOnScreenKeyboard() override;
+
+    // ZIUserKeyHandlerHelperIntf
+    int HelperGetCurrentChannelTrackID(tqMixerNS::ZSTrackID& track) override;
+    int HelperPrepareScenesAllPagesMenus(QMenu* menu, ISceneActionAdder* adder, bool disableWhenEmpty,
+                                         const QString& placeholder) override;
+    int HelperGetMixerStruct(tqMixerNS::ZSMixerBasicStruct* record) override;
+    int HelperSendInterMapSurfaceCommand(const ZSSurfaceCommand* command) override;
+    void HelperUpdateUserKeyTexts(const QStringList& texts) override;
+    bool HelperHasTabPage(int view) override;
+
+    // ZCMixerAllGetter
+    int GetControl(tqMixerNS::ZSMixerControl* control) override;
+    int GetParam(tqMixerNS::ZSMixerParam* param) override;
+    int GetAssignments(tqMixerNS::ZSMixerAssignmentsBatch* batch) override;
+
+signals:
+    // Top bar and tabs.
+    void setTopBarMirrorStatus(int, int);
+    void sendDataToTopbar(ZSTopBarUpdate);
+    void tabDetached(int);
+    void tabInserted(int);
+    void dockUndockHPFloater(bool);
+    void mainWndCloseRequested();
+    void showTabPageRequested(int32_t view);  // also interface operation 65
+    void toggleFullScreenRequested();
+    void showNormalWindowRequested();
+    // Progress and views.
+    void updateProgressBarStatus(tqMixerNS::ZSMixerMsgProgress);
+    void sessionConvertMessageDone();
+    void loadTemplateProgress(int);
+    void UpdateWindowMenuSelector(QVector<QFrame*>);
+    void showMainView();
+    void updateTempoValue();
+    void toggleLockMixer();
+    // Sessions and inventory.
+    void currentSessionChanged(const QString&, const bool&);
+    void sessionNoteUpdated(QString sessionNote);
+    void inventoryChanged();
+    void refreshView();
+    void refreshViewAsync();
+    void showGUIMask();
+    void AudioParamsChanged();
+    void presetDirty();  // also interface operation 74
+    void TVNNetworkStatusChanged(bool);
+    void veldranetStatus(int);
+    void IOBoxIOModeChanged(QString, bool);
+    void FWUpgradeStatus(int progress, QString statusText);
+    void showInventoryTab();
+    void deviceIdentifyStateChanged(QString deviceMac, uint deviceGender, bool identifyOnState);
+    void exclusivenessNotification(QString qstrDeviceMac, bool bIsExclusive);
+    // Messages.
+    void updateDisplayMessage(int messageType, uint32_t severity, QString message);
+    void setTopBarMessage(int severity, QString message);
+    void setErrorEvent(int severity, int errorEvent, char* errorMessage);
+    // Navigation and channels.
+    void changeCurrentTab(int tab);  // also interface operation 59
+    void changeCurrentSubView(uint16_t subView);  // also interface operation 60
+    void goingDown();
+    void currentChannelChanged(unsigned int);
+    void currentChannelRecallSafe(bool);
+    void currentChannelNameChanged(QString newChannelName);
+    void channelNameChanged(tqMixerNS::ZSTrackID);
+    void currentSessionNameChanged(QString newSessionName);
+    void currentChannelChanged(unsigned int, unsigned int);
+    // Audio network and devices.
+    void srModeChanged(int mode);
+    void enableSRPrefCB(bool);
+    void soeMasterChanged();
+    void sessionConversionNotices(const QString& msg);
+    void deviceHDAssignmentChanged(QString mac);
+    void userSRChanged(uint32_t sampleRate);
+    void deviceChannelConfigurationChanged(const QString& mac);
+    void pluginBypassStateChanged(QVariant& pluginData, bool newState);
+    void networkInterfaceChanged(QString);
+    void sessionDirtyStatus(bool bIsDirty);
+    void iomIncompatible();
+    void initPatchScrolling();
+    void audioDropCount();  // also interface operation 159
+    void enableMixerTab();
+    void CloseDialog();
+    // Scenes.
+    void storeNewScene();  // also interface operation 128
+    void SceneHotChanged(ZSAuiHotScens hotList);
+    void sceneNameChanged(int sceneIndex, QString sceneName);
+    void sceneExternalIdChanged(int sceneIndex, int sceneExternalIndex);
+    void sceneListChanged();
+    void sceneScopeUpdate();
+    void currentSceneChanged(int sceneIndex);
+    void sceneUndoCount(int iUndoCount);
+    void sceneDirtyChanged(bool);
+    void recallSafeChainerControlsUpdate();
+    void recallSafeRoutingsUpdate();
+    // Surface drivers.
+    void surfaceDriverStatusChanged(QString, QString, long, QString);
+    void surfaceDriverStatusChanged();
+    // User-key actions.
+    void openSceneMenu();
+    void closeSceneMenu();
+    void nextSceneSelection(bool bOpenMenu);
+    void previousSceneSelection();
+    void openSceneSubmenu();
+    void closeSceneSubmenu();
+    void recallSelectedScene();
+    void changeRoutingRecallSafe(bool, bool);
+    void saveChannelPreset();
+    void copyChannelPreset();
+    void pasteChannelPreset();
+    void copyPluginPreset();
+    void pastePluginPreset();
+    void routeAllRacks();  // also interface operation 151
+    void showSceneMenu();
+    void showPresetMenu();
+    void sceneUndo();
+    void requestStoreSceneFromUserKeys();
+    void recallHotScene(int32_t);
+    void setSelectedChannelRecallSafe();
+    // Console state.
+    void consoleLockStatus(bool);
+    void surfaceLockStatus(bool);
+    void cueStatusChanged(bool);
+    void talkStatusChanged(bool);
+    void displayMTCModeChanged();
+    void midiTimeCodeChanged(QString);
+    void tapTempoPressed();
+    void tempoChanged(double);
+    void syncTempoChanged();
+    void presetSaved(const QString&);
+    void presetLoaded(const QString&);
+    void loadSession();
+    void saveSession();
+    void requestAudioGlitchWarningDisplay(int);
+    void mixerConfigChanged();
+    void updateConfigOptions(bool);
+    void mixerSettingsLockOptionChanged();
+    void mixerLockStatus(int);
+    void clockTimeChanged(QString);
+    void midiFollowProgramChangeStatus(bool);
+    void viewChangeUpdateFinished();
+    void userKeyDataNotified(int, int, ZSUserKeyData);
+    void displayUserDefinedKeysMenu(QPoint, QWidget*);
+    void connectionsConflictsErrorMsg(const QString&);
+    void updateCPUUsage(uint32_t avg, uint32_t peak);
+    void updateMEMUsage(uint);
+    void autoConfigButtonBlinking(bool bMode);
+    void unlockRequested();  // the unlock() of the interface emits it after unchecking the lock button
+    void showPlugin();
+    void hidePlugin();
+    void requestFullScreen(QWidget*);
+    void KnKOwnershipChanged(unsigned int);
+    void clearRecallSafe();  // also interface operation 153
+    void changeYJSettingsForRemoteConsole(QVariant);
+    void loadSessionFromSurface(QVariant);
+    void updatePluginStateToSnapshot(tqMixerNS::ZSTrackID, double);
+    void tempoTimerTimeout(bool state_hint);
+    void reflashVNDevices(std::shared_ptr<ZSReflashVNDevicesMessage>);
+    void lockButtonPressed(bool bNewLockStatus);
+
+public slots:
+    void OnAddItemToWindowMenu(const QFrame* frame);
+
+private slots:
+    void OnSetTopBarMirrorStatus(int uStatusIndex, int uStatusError);
+    void OnUpdateTrackStateToSnapshot();
+    void OnRequestStoreSceneFromUserKeys();
+    void OnRemoveItemWindowList(const QFrame* frame);
+    void OnExit();
+    void ToggleFullScreenWindow();
+    void ExitFullScreenWindow();
+    void ShowNormalWindow();
+    void RequestTabifyPage(int tabPageIndex);
+    void tabPageInsertedBack(int insertedPageIndex);
+    void RefreshView();
+    void ShowMixer();
+    void ShowPatch();
+    void ShowSetup();
+    void UpdateVeldranetStatus(int);
+    void VNFWDirectoryUpdated(const QString&);
+    void VNFWDirectoryFileUpdated(const QString& completeFilePath);
+    void OnMessageDisplayTimeOut();
+    void HandleErrorEvent(int severity, int errorEvent, char* errorMessage);
+    void OnInventoryChangedSlot();
+    void OnSoEMasterChanged();
+    void OnSessionConversionNotices(const QString& msg);
+    void ShowInventoryTab();
+    void OnSetCurrentTab(int);
+    void OnSetCurrentSubView(uint16_t);
+    void OnIOBoxIOModeChanged(QString mac, bool ioMode);
+    void OnDeviceChannelConfigurationChanged(const QString& mac);
+    void OnIOMIncompatibleFound();
+    void DisplayIncompatibilityDialog();
+    void DisplaySystemClockTimeSavePositions();
+    void OnEnableMixerTab();
+    void OnOpenSceneMenu();
+    void OnCloseSceneMenu();
+    void OnPreviousSceneSelection();
+    void OnNextSceneSelection(bool bOpenMenu);
+    void OnOpenSceneSubmenu();
+    void OnCloseSceneSubmenu();
+    void OnRecallSelectedScene();
+    void OnToggleLockMixer();
+    void OnShowMainView();
+    void OnCurrentChannelChanged(unsigned int);
+    void OnHPSlotsViewChange();
+    void OnTopBarButtonDragged(int32_t);
+    void SendViewChangeRequest(int32_t view);
+    void OnViewChangeUpdateFinished();
+    void OnTopBarLockButtonPressed(bool newLockStatus);
+    void ViewChannel(ZSUserKeyData keyActionData);
+    void OnLoadSessionRequested();
+    void OnSaveSessionRequested();
+    void OnAudioGlitchWarningDisplayRequested(int);
+    void OnConnectionsConflictsMsgReceived(const QString&);
+    void OnCurrentSessionNameChanged(const QString& qstrSessionPath, const bool& bIsDirty);
+    void OnSessionDirty(bool dirtySession);
+    void SendDumprackCommand();
+    void SendRescanFWFolderCommand();
+    void OnMixerSettingsLockOptionChanged();
+    void UpdateProgressBarStatus(tqMixerNS::ZSMixerMsgProgress progressMessage);
+    void SessionConvertMessageDone();
+    void OnUpdateDisplayMessage(int messageType, uint32_t severity, QString message);
+    void OnRequestFullScreen(QWidget* pWidgetToFullScreen);
+    void OnRMTKnKOwnershipChanged(unsigned int ownership);
+    void OnRemoteConsoleConnected(QVariant paramData);
+    void OnLoadSessionFromSurface(QVariant paramData);
+    void OnUpdatePluginStateToSnapshot(tqMixerNS::ZSTrackID, double);
+    void OnTempoChanged(double dValue);
+    void BroadcastTempoLed(bool bLedOn);
+    void OnReflashVNDevices(std::shared_ptr<ZSReflashVNDevicesMessage> pMsg);
+
+protected:
+    void customEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent*) override {}
+
+private:
+    void SetupForm(int width, int height);
+    void RegisterMetaTypes();
+    void InitializeFWFolderChangeNotification();
+    void RefreshOverviewPlugins();
+    ZCGeneralTabPage* FindGeneralTabPage(uint16_t view) const;
+    int SendShortMixerCommand(int32_t commandType);
+    bool IsOnGUIThread() const;
+
+    // Names.
+    std::string m_ProductDisplayName;
+    std::string m_ChannelWord;
+    std::string m_SceneWord;
+    std::string m_ProductCode;
+    // Views.
+    ITopBar* m_pTopBar = nullptr;
+    ZCGeneralTabPage* m_pMixer1Tab = nullptr;
+    ZCGeneralTabPage* m_pMixer2Tab = nullptr;
+    QFrame* m_pChannelTab = nullptr;
+    QFrame* m_pShowTab = nullptr;
+    QFrame* m_pSetupTab = nullptr;
+    QFrame* m_pPatchTab = nullptr;
+    std::map<uint16_t, ZCMixerView*> m_TabPages;
+    std::set<ZCMixerView*> m_sDetachedTabs;
+    QVector<QFrame*> m_WindowMenuFrames;
+    std::map<WId, QWidget*> m_FloatingWindows;
+    QWidget* m_pChannelPresetMenu = nullptr;
+    ZCUserKeyHandler* m_pUserKeyHandler = nullptr;
+    QWidget* m_pForm = nullptr;
+    // Dialogs.
+    ZCProgressDlg* m_pProgressDlg = nullptr;
+    QWidget* m_pWizardDlg = nullptr;
+    QWidget* m_pFWUpdateDlg = nullptr;
+    // Tray (nothing in this program creates one).
+    QSystemTrayIcon* m_pTrayIcon = nullptr;
+    QMenu* m_pTrayMenu = nullptr;
+    std::function<void()> m_MessageClickedCallback;
+    // Messages.
+    QString m_DisplayMessage;
+    int m_DisplayMessageSeverity = 3;
+    // Timers.
+    QTimer* m_pMessageTimer = nullptr;
+    QTimer* m_pIncompatibilityTimer = nullptr;
+    QTimer* m_pClockTimer = nullptr;
+    QTimer m_FWFolderSettleTimer;
+    QTimer m_TempoLedTimer;
+    bool m_bTempoLedOn = true;
+    ZSTapTempo m_TapTempo;
+    // Firmware folder watch.
+    QFileSystemWatcher m_FWFolderWatcher;
+    // Handlers of section controls.
+    std::map<ZTSectionControlKey, std::function<void(const tqMixerNS::ZSMixerControl&)>> m_SectionControlIDToFunctionMap;
+    // State.
+    ZSStartupOptions m_Options;
+    std::atomic<bool> m_bEngineReady{false};
+    bool m_bAutoWizardDisabled = false;
+    uint16_t m_CurrentView[2] = {0xFFFF, 0xFFFF};
+    bool m_bRemoteConsoleConnected = false;
+    bool m_bMTCDisplay = false;
+    int m_NetworkCongestion = 0;
+    bool m_bMixerTabFollowsVNStatus = false;
+    bool m_bFullScreen = false;
+    bool m_bMainViewShown = false;
+    bool m_bRecoveryFlag = false;
+    bool m_bSessionDirty = false;
+    // Threads.
+    tqThread::ZCThreadRef m_GUIThread;
+    // Utilities.
+    IMixerGUIBuilder* m_pGUIBuilder = nullptr;
+    ZCRx_App* m_pEngineLink = nullptr;
+    QString m_StyleSheet;
+    std::vector<QShortcut*> m_Shortcuts;
+};
+
+Q_DECLARE_METATYPE(ZSTopBarUpdate)

@@ -1,0 +1,717 @@
+// The main window's interface operations as far as this build carries them: the engine-link
+// forwarders (-7 without a link), the product's words, the tab-page accessors, and the operations
+// whose own subject (scenes, sessions, user keys, inventory, firmware, tray) is not wired yet,
+// which answer neutrally so that every view can already call them.
+#include "zcmixerappmainwnd.h"
+
+#include <QMenu>
+
+#include "imixerguibuilder.h"
+#include "ipatchtab.h"
+#include "itopbar.h"
+#include "scenelistentry.h"
+#include "utils/zlog.h"
+#include "zcgeneraltabpage.h"
+#include "zcmixerapp.h"
+#include "zcrx_app.h"
+#include "zcuserkeyhandler.h"
+#include "zemixerparamtype.h"
+#include "zsmixercommand.h"
+#include "zsmixercontrol.h"
+#include "zsmixerparambasic.h"
+#include "zssurfacecommand.h"
+
+namespace
+{
+constexpr int kNoLink = ZCRx::kErrNoEngineLink;
+}
+
+// ---- Engine access -----------------------------------------------------------------------------
+
+int ZCMixerAppMainWnd::GetMixerParam(tqMixerNS::ZSMixerParam* param)
+{
+    ZCRx_App* link = GetEngineLink();
+    return link ? link->GetMixerParam(param) : kNoLink;
+}
+
+int ZCMixerAppMainWnd::SetMixerParam(tqMixerNS::ZSMixerParam* param)
+{
+    ZCRx_App* link = GetEngineLink();
+    return link ? link->SetMixerParam(param) : kNoLink;
+}
+
+int ZCMixerAppMainWnd::SendMixerCommand(tqMixerNS::ZSMixerCommand* command)
+{
+    ZCRx_App* link = GetEngineLink();
+    return link ? link->SendMixerCommand(command) : kNoLink;
+}
+
+int ZCMixerAppMainWnd::GetMixerControl(tqMixerNS::ZSMixerControl* control)
+{
+    ZCRx_App* link = GetEngineLink();
+    return link ? link->GetMixerControl(control) : kNoLink;
+}
+
+int ZCMixerAppMainWnd::GetMixerAssignments(tqMixerNS::ZSMixerAssignmentsBatch* batch)
+{
+    ZCRx_App* link = GetEngineLink();
+    return link ? link->GetMixerAssignments(batch) : kNoLink;
+}
+
+int ZCMixerAppMainWnd::GetMixerStruct(tqMixerNS::ZSMixerBasicStruct* record)
+{
+    ZCRx_App* link = GetEngineLink();
+    return link ? link->GetMixerStruct(record) : kNoLink;
+}
+
+int ZCMixerAppMainWnd::SetMixerControl(tqMixerNS::ZSMixerControl* control)
+{
+    ZCRx_App* link = GetEngineLink();
+    return link ? link->SetMixerControl(control) : kNoLink;
+}
+
+int ZCMixerAppMainWnd::SetMixerAssignments(tqMixerNS::ZSMixerAssignmentsBatch* batch)
+{
+    ZCRx_App* link = GetEngineLink();
+    return link ? link->SetMixerAssignments(batch) : kNoLink;
+}
+
+int ZCMixerAppMainWnd::SetMixerStruct(tqMixerNS::ZSMixerBasicStruct* record)
+{
+    ZCRx_App* link = GetEngineLink();
+    return link ? link->SetMixerStruct(record) : kNoLink;
+}
+
+int ZCMixerAppMainWnd::SendSurfaceEvent(ZSSurfaceEvent* event)
+{
+    ZCRx_App* link = GetEngineLink();
+    if (!link)
+        return kNoLink;
+    link->RunAllocateAndSendEventFromSurfaceToSurfaceDriver(event);
+    return 0;
+}
+
+int ZCMixerAppMainWnd::SendSurfaceEventAsync(ZSSurfaceEvent* event)
+{
+    ZCRx_App* link = GetEngineLink();
+    if (!link)
+        return kNoLink;
+    link->RunASynchronousSendEventFromSurfaceToSurfaceDriver(event);
+    return 0;
+}
+
+int ZCMixerAppMainWnd::GetControl(tqMixerNS::ZSMixerControl* control)
+{
+    return GetMixerControl(control);
+}
+
+int ZCMixerAppMainWnd::GetParam(tqMixerNS::ZSMixerParam* param)
+{
+    return GetMixerParam(param);
+}
+
+int ZCMixerAppMainWnd::GetAssignments(tqMixerNS::ZSMixerAssignmentsBatch* batch)
+{
+    return GetMixerAssignments(batch);
+}
+
+int ZCMixerAppMainWnd::HelperGetCurrentChannelTrackID(tqMixerNS::ZSTrackID& track)
+{
+    return GetCurrentChannelTrackID(track);
+}
+
+int ZCMixerAppMainWnd::HelperPrepareScenesAllPagesMenus(QMenu* menu, ISceneActionAdder* adder, bool disableWhenEmpty,
+                                                        const QString& placeholder)
+{
+    return PrepareScenesAllPagesMenus(menu, adder, disableWhenEmpty, placeholder);
+}
+
+int ZCMixerAppMainWnd::HelperGetMixerStruct(tqMixerNS::ZSMixerBasicStruct* record)
+{
+    return GetMixerStruct(record);
+}
+
+int ZCMixerAppMainWnd::HelperSendInterMapSurfaceCommand(const ZSSurfaceCommand* command)
+{
+    ZCRx_App* link = GetEngineLink();
+    return link ? link->SendInterMapSurfaceCommand(command) : 0;
+}
+
+void ZCMixerAppMainWnd::HelperUpdateUserKeyTexts(const QStringList& texts)
+{
+    UpdateUserKeyTexts(texts);
+}
+
+bool ZCMixerAppMainWnd::HelperHasTabPage(int view)
+{
+    return HasTabPage(view);
+}
+
+int ZCMixerAppMainWnd::OverviewSectionViewModeWasChanged(int section, int mode)
+{
+    ZCRx_App* link = GetEngineLink();
+    if (!link)
+        return kNoLink;
+    return link->OverviewSectionViewModeWasChanged(static_cast<ZEOvvSec>(section),
+                                                   ZSSurfaceViewID(static_cast<uint16_t>(mode), 0xFFFF));
+}
+
+int ZCMixerAppMainWnd::IOViewModeWasChanged(int mode)
+{
+    ZCRx_App* link = GetEngineLink();
+    return link ? link->IOViewModeWasChanged(static_cast<ZESurfaceSubview_IO>(mode)) : kNoLink;
+}
+
+int ZCMixerAppMainWnd::SetCurrentMatrixViewAssignmentsInfo(ZSSurfaceDeviceChannelAssignmentPairsInfo* info)
+{
+    ZCRx_App* link = GetEngineLink();
+    if (link)
+        link->SetCurrentMatrixViewAssignmentsInfo(info);
+    return 0;
+}
+
+int ZCMixerAppMainWnd::GetCurrentMixerConfigIndex()
+{
+    ZCRx_App* link = GetEngineLink();
+    return link ? link->GetCurrentMixerConfigIndex() : 0;
+}
+
+bool ZCMixerAppMainWnd::IsValidSlotForGivenVNDevice(int slot, const tqMixerNS::ZSVNDevice& device)
+{
+    ZCRx_App* link = GetEngineLink();
+    return link && link->IsValidSlotForGivenVNDevice(static_cast<ZEBankAssignment>(slot),
+                                                     const_cast<tqMixerNS::ZSVNDevice*>(&device));
+}
+
+bool ZCMixerAppMainWnd::IsLocalDawFeatureSupported(uint32_t& first, uint32_t& second)
+{
+    ZCRx_App* link = GetEngineLink();
+    return link && link->IsLocalDawFeatureSupported(first, second);
+}
+
+bool ZCMixerAppMainWnd::IsVNConfigWizardEnabled()
+{
+    ZCRx_App* link = GetEngineLink();
+    return link && link->IsVNConfigWizardEnabled();
+}
+
+int ZCMixerAppMainWnd::CopyAssignments(unsigned int from, unsigned int to)
+{
+    ZCRx_App* link = GetEngineLink();
+    return link ? link->CopyAssignments(from, to) : kNoLink;
+}
+
+bool ZCMixerAppMainWnd::IsPresetFilterSupported()
+{
+    ZCRx_App* link = GetEngineLink();
+    return link && link->IsPresetFilterSupported();
+}
+
+int ZCMixerAppMainWnd::GetVNSBankDeviceLimit(uint32_t& limit)
+{
+    ZCRx_App* link = GetEngineLink();
+    return link ? link->GetVNSBankDeviceLimit(limit) : kNoLink;
+}
+
+void ZCMixerAppMainWnd::SetAppViewActive(bool active)
+{
+    if (gpMixerApp)
+        gpMixerApp->SetAppViewActive(active);
+}
+
+int ZCMixerAppMainWnd::SetAppViewWindow(uint8_t mode, quint64 windowHandle)
+{
+    return gpMixerApp ? gpMixerApp->SetAppViewWindow(mode, windowHandle) : 0;
+}
+
+void ZCMixerAppMainWnd::ActivateChannelTabView()
+{
+    if (ZCGeneralTabPage* page = FindGeneralTabPage(2))
+        page->ActivateView();
+}
+
+void ZCMixerAppMainWnd::DeactivateChannelTabView()
+{
+    if (ZCGeneralTabPage* page = FindGeneralTabPage(2))
+        page->DeactivateView();
+}
+
+int ZCMixerAppMainWnd::ShowViewDisplay6(bool shown)
+{
+    return SetViewDisplay(6, shown);
+}
+
+// ---- Settings written as parameters --------------------------------------------------------------
+
+namespace
+{
+int WriteFlag(ZCMixerAppMainWnd& wnd, int type, bool on)
+{
+    tqMixerNS::ZSMixerParam param(type);
+    param.m_Value = on ? 1 : 0;
+    return wnd.SetMixerParam(&param);
+}
+}  // namespace
+
+void ZCMixerAppMainWnd::SetVerboseLogging(bool on)
+{
+    tqMixerNS::ZSMixerParamStr param(tqMixerNS::eMixerParamType_MixerSettingVerboseLogging);
+    param.m_Value = on ? 1 : 0;
+    if (on)
+        if (ZCRx_App* link = GetEngineLink())
+        {
+            ZCFixedString<255> path;
+            link->GetLogFilePathForHB(path);
+            param.m_Str = path.c_str();
+        }
+    SetMixerParam(&param);
+}
+
+void ZCMixerAppMainWnd::SetEnableAutoWizard(bool on)
+{
+    WriteFlag(*this, tqMixerNS::eMixerParamType_MixerSettingEnableAutoWizard, on);
+}
+
+void ZCMixerAppMainWnd::SetAutoLaunchOnStartUp(bool on)
+{
+    WriteFlag(*this, tqMixerNS::eMixerParamType_MixerSettingAutoLaunchOnStartUp, on);
+}
+
+void ZCMixerAppMainWnd::SetAutoAssignDaw(bool on)
+{
+    WriteFlag(*this, tqMixerNS::eMixerParamType_MixerSettingAutoAssignDaw, on);
+}
+
+void ZCMixerAppMainWnd::SetInpPbSyncToDaw(bool on)
+{
+    WriteFlag(*this, tqMixerNS::eMixerParamType_MixerSettingInpPbSyncToDaw, on);
+}
+
+void ZCMixerAppMainWnd::DisableAutoWizardOnStartup()
+{
+    m_bAutoWizardDisabled = true;
+    WriteFlag(*this, tqMixerNS::eMixerParamType_MixerSettingEnableAutoWizard, false);
+}
+
+void ZCMixerAppMainWnd::DisableAutoAssignDawOnStartup()
+{
+    WriteFlag(*this, tqMixerNS::eMixerParamType_MixerSettingAutoAssignDaw, false);
+}
+
+bool ZCMixerAppMainWnd::GetShowMessageInPatchTab()
+{
+    tqMixerNS::ZSMixerParam param(tqMixerNS::eMixerParamType_MixerSettingShowMessageInPatchTab);
+    return GetMixerParam(&param) != 0 || param.m_Value == 1;
+}
+
+int ZCMixerAppMainWnd::SetShowMessageInPatchTab(bool on)
+{
+    return WriteFlag(*this, tqMixerNS::eMixerParamType_MixerSettingShowMessageInPatchTab, on);
+}
+
+void ZCMixerAppMainWnd::GetTempo(double& tempo)
+{
+    tqMixerNS::ZSMixerParamDouble param(tqMixerNS::eMixerParamType_MixerSettingTempo);
+    if (GetMixerParam(&param) == 0)
+        tempo = param.m_DoubleValue;
+}
+
+void ZCMixerAppMainWnd::ShowOnScreenKeyboard()
+{
+    tqMixerNS::ZSMixerParam param(tqMixerNS::eMixerParamType_OnScreen_Keyboard);
+    SetMixerParam(&param);
+}
+
+// ---- Product words and window state -------------------------------------------------------------
+
+QString ZCMixerAppMainWnd::GetMixerLabel()
+{
+    return m_pGUIBuilder ? m_pGUIBuilder->GetMixerLabel() : QStringLiteral("Mixer");
+}
+
+QString ZCMixerAppMainWnd::GetSessionFileExtension()
+{
+    return m_pGUIBuilder ? m_pGUIBuilder->GetSessionFileExtension() : QStringLiteral("qrv");
+}
+
+QStringList ZCMixerAppMainWnd::GetSessionFileExtensions()
+{
+    return QStringList{GetSessionFileExtension()};
+}
+
+QString ZCMixerAppMainWnd::GetProductDisplayName()
+{
+    return QString::fromStdString(g_ProductDisplayName);
+}
+
+std::string ZCMixerAppMainWnd::GetProductCode()
+{
+    if (!m_ProductCode.empty())
+        return m_ProductCode;
+    return gpMixerApp ? std::string(gpMixerApp->GetProductCode()) : std::string("KQ4");
+}
+
+bool ZCMixerAppMainWnd::IsFullScreen()
+{
+    return isFullScreen();
+}
+
+bool ZCMixerAppMainWnd::IsMainWindowVisible()
+{
+    return isVisible();
+}
+
+void ZCMixerAppMainWnd::ShowMinimized()
+{
+    showMinimized();
+}
+
+bool ZCMixerAppMainWnd::QuitApplication()
+{
+    return close();
+}
+
+// ---- Tab pages -----------------------------------------------------------------------------------
+
+bool ZCMixerAppMainWnd::HasTabPage(int view)
+{
+    return view >= 0 && view <= 0xFFFF && m_TabPages.count(static_cast<uint16_t>(view)) != 0;
+}
+
+int ZCMixerAppMainWnd::GetTabPageIndex(int view)
+{
+    if (!HasTabPage(view))
+        return -1;
+    int index = 0;
+    for (const auto& entry : m_TabPages)
+    {
+        if (entry.first == view)
+            return index;
+        ++index;
+    }
+    return -1;
+}
+
+bool ZCMixerAppMainWnd::IsTabPageShown(int view)
+{
+    if (!HasTabPage(view))
+        return false;
+    ZCMixerView* page = FindTabPage(static_cast<uint16_t>(view));
+    return page && page->IsShown();
+}
+
+ZCShowTab* ZCMixerAppMainWnd::GetShowTab()
+{
+    // The show tab's own class comes with the show tab.
+    return nullptr;
+}
+
+ZCSetupTab* ZCMixerAppMainWnd::GetSetupTab()
+{
+    // The setup tab's own class comes with the setup tab.
+    return nullptr;
+}
+
+IPatchTab* ZCMixerAppMainWnd::GetPatchTab()
+{
+    return dynamic_cast<IPatchTab*>(m_pPatchTab);
+}
+
+ZSSurfaceViewID ZCMixerAppMainWnd::GetChannelTabViewID()
+{
+    auto* page = dynamic_cast<ZCGeneralTabPage*>(m_pChannelTab);
+    return page ? page->GetViewID() : ZSSurfaceViewID();
+}
+
+ZSSurfaceViewID ZCMixerAppMainWnd::GetSetupTabViewID()
+{
+    auto* page = dynamic_cast<ZCGeneralTabPage*>(m_pSetupTab);
+    return page ? page->GetViewID() : ZSSurfaceViewID();
+}
+
+uint16_t ZCMixerAppMainWnd::GetCurrentViewID()
+{
+    return m_CurrentView[0];
+}
+
+void ZCMixerAppMainWnd::ShowChannelTab()
+{
+    emit changeCurrentTab(2);
+}
+
+void ZCMixerAppMainWnd::updateCPUUsage(int average, int peak)
+{
+    emit updateCPUUsage(static_cast<uint32_t>(average), static_cast<uint32_t>(peak));
+}
+
+void ZCMixerAppMainWnd::updateMEMUsage(int value)
+{
+    emit updateMEMUsage(static_cast<uint>(value));
+}
+
+void ZCMixerAppMainWnd::unlock()
+{
+    if (m_pTopBar)
+        m_pTopBar->SetLockChecked(false);
+    emit unlockRequested();
+}
+
+void ZCMixerAppMainWnd::EmitInitPatchScrolling()
+{
+    emit initPatchScrolling();
+}
+
+void ZCMixerAppMainWnd::ToggleLockMixer()
+{
+    emit toggleLockMixer();
+}
+
+void ZCMixerAppMainWnd::SelectNextScene(bool openMenu)
+{
+    emit nextSceneSelection(openMenu);
+}
+
+void ZCMixerAppMainWnd::SelectPreviousScene()
+{
+    emit previousSceneSelection();
+}
+
+void ZCMixerAppMainWnd::OpenSceneSubmenu()
+{
+    emit openSceneSubmenu();
+}
+
+void ZCMixerAppMainWnd::RecallSelectedScene()
+{
+    emit recallSelectedScene();
+}
+
+void ZCMixerAppMainWnd::StoreNewScene()
+{
+    emit storeNewScene();
+}
+
+// ---- Not wired yet: neutral answers until their own work lands -------------------------------------
+
+int ZCMixerAppMainWnd::LoadSessionByName(const char*) { return eNotImplemented; }
+void ZCMixerAppMainWnd::ToggleSceneMenu() {}
+int ZCMixerAppMainWnd::CloseSceneSubmenu() { return -13000; }
+bool ZCMixerAppMainWnd::NotifyUserKeyPressed(const ZTUserKey&) { return false; }
+bool ZCMixerAppMainWnd::NotifyUserKeyReleased(const ZTUserKey&) { return false; }
+int ZCMixerAppMainWnd::AssignUserKeyFromSurface(const ZTUserKey& key, const ZSUserKeyData& data)
+{
+    AssignUserKey(key, data, true);
+    return 0;
+}
+void ZCMixerAppMainWnd::UpdateSystemTrayIcon(int) {}
+void ZCMixerAppMainWnd::DisplaySystemMessageAsync(const QString&, const QString&, std::function<void()> callback, int,
+                                                  int)
+{
+    // No tray exists here: the callback is kept for a click that cannot come.
+    m_MessageClickedCallback = std::move(callback);
+}
+int ZCMixerAppMainWnd::LoadConfigByType(int, bool) { return eNotImplemented; }
+int ZCMixerAppMainWnd::LoadConfigByInChannels(int, bool) { return eNotImplemented; }
+QString ZCMixerAppMainWnd::GetSystemMessageText(int) { return QString(); }
+void ZCMixerAppMainWnd::AssignUserKey(const ZTUserKey& key, const ZSUserKeyData& data, bool fromSurface)
+{
+    if (m_pUserKeyHandler)
+        m_pUserKeyHandler->AssignUserKey(key, data, fromSurface);
+}
+ZSUserKeyData ZCMixerAppMainWnd::GetUserKeyData(const ZTUserKey& key)
+{
+    return m_pUserKeyHandler ? m_pUserKeyHandler->GetUserKeyData(key) : ZSUserKeyData();
+}
+QMenu* ZCMixerAppMainWnd::PrepareUserKeyMenu(QMenu* menu, const ZTUserKey& key)
+{
+    return m_pUserKeyHandler ? m_pUserKeyHandler->PrepareKeyMenu(menu, key) : menu;
+}
+void ZCMixerAppMainWnd::UpdateUserKeyTexts(const QStringList& texts)
+{
+    if (m_pUserKeyHandler && GetEngineLink())
+        m_pUserKeyHandler->UpdateUserKeyTexts(texts);
+}
+void ZCMixerAppMainWnd::AnswerSurfaceQuestion(const ZSSurfaceControlInfo&) {}
+int ZCMixerAppMainWnd::ClearSolo() { return eNotImplemented; }
+int ZCMixerAppMainWnd::LockConsole(bool) { return eNotImplemented; }
+int ZCMixerAppMainWnd::SetTalkBackActive(bool) { return eNotImplemented; }
+void ZCMixerAppMainWnd::StepCurrentChannel(int) {}
+void ZCMixerAppMainWnd::SendPresetInfoCommand() {}
+int ZCMixerAppMainWnd::PastePreset(int, int, int) { return eNotImplemented; }
+int ZCMixerAppMainWnd::SendPresetsCommand() { return eNotImplemented; }
+void ZCMixerAppMainWnd::PrepareChannelPresetMenu(QMenu* menu, int argument)
+{
+    if (auto* presets = dynamic_cast<IChannelPresetMenu*>(m_pChannelPresetMenu))
+        presets->PrepareChannelPresetMenu(menu, argument);
+}
+void ZCMixerAppMainWnd::PrepareSessionMenu(QMenu* menu, int argument)
+{
+    if (auto* presets = dynamic_cast<IChannelPresetMenu*>(m_pChannelPresetMenu))
+        presets->PrepareSessionMenu(menu, argument);
+}
+void ZCMixerAppMainWnd::PrepareChannelSceneMenu(QMenu* menu, int argument)
+{
+    if (auto* presets = dynamic_cast<IChannelPresetMenu*>(m_pChannelPresetMenu))
+        presets->PrepareChannelSceneMenu(menu, argument);
+}
+int ZCMixerAppMainWnd::SetNativeBufferSize(int) { return eNotImplemented; }
+int ZCMixerAppMainWnd::SetVNSSBufferMode(int) { return eNotImplemented; }
+void ZCMixerAppMainWnd::SendSurfaceStringEvent(const QString&, int, int, int, const ZSSurfaceViewID&) {}
+void ZCMixerAppMainWnd::SendPatchChannelEvent(int, int) {}
+int ZCMixerAppMainWnd::SelectChannelByTrackID(const tqMixerNS::ZSTrackID&) { return eNotImplemented; }
+int ZCMixerAppMainWnd::GetCurrentChannelTrackID(tqMixerNS::ZSTrackID&) { return eNotImplemented; }
+void ZCMixerAppMainWnd::UpdateCurrentChannelName(const QString& name) { emit currentChannelNameChanged(name); }
+bool ZCMixerAppMainWnd::IsCurrentChannelRecallSafe() { return false; }
+void ZCMixerAppMainWnd::SendPatchTrackAttribute1(const ZSPatchViewTrackDescription&) {}
+void ZCMixerAppMainWnd::SendPatchTrackAttribute4(const ZSPatchViewTrackDescription&) {}
+void ZCMixerAppMainWnd::SendPatchTrackAttribute6(const ZSPatchViewTrackDescription&) {}
+void ZCMixerAppMainWnd::SendPatchTrackAttribute7(const ZSPatchViewTrackDescription&) {}
+void ZCMixerAppMainWnd::SendPatchTrackAttribute8(const ZSPatchViewTrackDescription&) {}
+void ZCMixerAppMainWnd::SendPatchTrackAttribute9(const ZSPatchViewTrackDescription&) {}
+int ZCMixerAppMainWnd::GetOverwrittenAssignments(const std::vector<ZSMatrixConnectionPair>&,
+                                                 std::set<std::pair<int, int>>& result)
+{
+    result.clear();
+    return eNotImplemented;
+}
+void ZCMixerAppMainWnd::OpenFirmwareUpdateDialog(const QString&, uint32_t, bool, bool, const QString&) {}
+void ZCMixerAppMainWnd::PostSurfaceControlInfoEvent(const ZSSurfaceControlInfo&) {}
+ZTErr ZCMixerAppMainWnd::StartFirmwareUpdate(const std::string&, uint8_t, int, bool) { return eNotImplemented; }
+int ZCMixerAppMainWnd::GetStorageDevicesForReflash(const std::string&, std::vector<ZSStorageDeviceForReflash>&)
+{
+    return eNotImplemented;
+}
+int ZCMixerAppMainWnd::GetIOBankConfig(int) { return 0; }
+int ZCMixerAppMainWnd::GetIOTrackHandleByBankAndIndex(int, int) { return -1; }
+int ZCMixerAppMainWnd::ShowReconfigureDialog(bool, bool, int) { return eNotImplemented; }
+bool ZCMixerAppMainWnd::IsIOTrackAssignedByBankAndIndex(int, int) { return false; }
+int ZCMixerAppMainWnd::SetDeviceIdentifyState(const std::string&, int, bool) { return eNotImplemented; }
+int ZCMixerAppMainWnd::GetVNInventory(std::vector<tqMixerNS::ZSVNDevice>& devices)
+{
+    devices.clear();
+    return eNotImplemented;
+}
+int ZCMixerAppMainWnd::GetSystemSampleRates(int& rate)
+{
+    rate = -1;
+    return eNotImplemented;
+}
+int ZCMixerAppMainWnd::GetUserSampleRate(int&) { return eNotImplemented; }
+int ZCMixerAppMainWnd::ShowIODeviceSettings(const std::string&, int) { return eNotImplemented; }
+int ZCMixerAppMainWnd::SendMainWindowHandle() { return eNotImplemented; }
+int ZCMixerAppMainWnd::GetAssignedVNDevicesTrackTypeList(QList<int>& list)
+{
+    list.clear();
+    return eNotImplemented;
+}
+int ZCMixerAppMainWnd::OnInventoryChanged() { return 0; }
+bool ZCMixerAppMainWnd::IsDeviceIdentifiable(int, const std::string&) { return false; }
+ZTErr ZCMixerAppMainWnd::IdentifyVNDevice(int, const std::string&, bool) { return eNotImplemented; }
+bool ZCMixerAppMainWnd::IsSetupPageBusy() { return false; }
+void ZCMixerAppMainWnd::GetScenesList(std::vector<SceneListEntry>& scenes) { scenes.clear(); }
+int ZCMixerAppMainWnd::GetSceneCount() { return 0; }
+void ZCMixerAppMainWnd::GetSceneName(int, QString&) {}
+QString ZCMixerAppMainWnd::GetSceneNote(int) { return QString(); }
+int ZCMixerAppMainWnd::GetHotScenes(int) { return -1; }
+bool ZCMixerAppMainWnd::GetSceneLockStatus(int) { return false; }
+int ZCMixerAppMainWnd::GetSceneRecalledIndex() { return -1; }
+void ZCMixerAppMainWnd::RenameScene(int, const QString&) {}
+void ZCMixerAppMainWnd::SetSceneRemoteID(int, int) {}
+void ZCMixerAppMainWnd::RecallScene(int) {}
+void ZCMixerAppMainWnd::RequestStoreScene(bool) {}
+void ZCMixerAppMainWnd::RecallNextScene() {}
+void ZCMixerAppMainWnd::RecallPreviousScene() {}
+int ZCMixerAppMainWnd::GetSelectedSceneIndex() { return -1; }
+int ZCMixerAppMainWnd::PrepareScenesAllPagesMenus(QMenu*, ISceneActionAdder*, bool, const QString&) { return 0; }
+int ZCMixerAppMainWnd::AddScenesSubMenu(QMenu*, ISceneActionAdder*, const std::vector<SceneListEntry>&, int, int)
+{
+    return 0;
+}
+void ZCMixerAppMainWnd::GetCurrentSessionName(int, QString&, bool& dirty) { dirty = m_bSessionDirty; }
+QString ZCMixerAppMainWnd::GetCurrentSessionPath() { return QString(); }
+void ZCMixerAppMainWnd::GetSessionFolderPath(QString&) {}
+void ZCMixerAppMainWnd::HideProgressDlg() {}
+bool ZCMixerAppMainWnd::IsSessionDirty() { return m_bSessionDirty; }
+void ZCMixerAppMainWnd::ClearSessionDirty() { m_bSessionDirty = false; }
+bool ZCMixerAppMainWnd::AskToSaveSessionBeforeExit() { return true; }
+int ZCMixerAppMainWnd::ConvertSessionBeforeLoad(const QString&, const std::vector<uint8_t>&) { return 0; }
+int ZCMixerAppMainWnd::GetTrackAssignmentList(const tqMixerNS::ZSTrackID&, std::vector<int32_t>& list)
+{
+    list.clear();
+    return eNotImplemented;
+}
+int ZCMixerAppMainWnd::AssignDeviceToCalvermint(const std::string&, bool) { return eNotImplemented; }
+void ZCMixerAppMainWnd::HandleInterfaceChangeRequest(const QString&) {}
+ZTErr ZCMixerAppMainWnd::ClearAllCustomLayers() { return eNotImplemented; }
+void ZCMixerAppMainWnd::SendTempoTap() {}
+int ZCMixerAppMainWnd::TapTempo() { return eNotImplemented; }
+
+void ZCMixerAppMainWnd::AttachTab(int) {}
+void ZCMixerAppMainWnd::SetTopBarPanelDisabled(bool disabled)
+{
+    if (m_pTopBar)
+        m_pTopBar->GetWidget()->setEnabled(!disabled);
+}
+int ZCMixerAppMainWnd::SetDetachedTabShown(int view, bool) { return HasTabPage(view) ? 0 : -1; }
+
+// Slots of subjects that are not wired yet.
+void ZCMixerAppMainWnd::OnAddItemToWindowMenu(const QFrame*) {}
+void ZCMixerAppMainWnd::OnSetTopBarMirrorStatus(int, int) {}
+void ZCMixerAppMainWnd::OnUpdateTrackStateToSnapshot() {}
+void ZCMixerAppMainWnd::OnRequestStoreSceneFromUserKeys() {}
+void ZCMixerAppMainWnd::OnRemoveItemWindowList(const QFrame*) {}
+void ZCMixerAppMainWnd::OnExit() { close(); }
+void ZCMixerAppMainWnd::RequestTabifyPage(int tabPageIndex)
+{
+    if (tabPageIndex >= 0)
+        AttachTab(tabPageIndex);
+}
+void ZCMixerAppMainWnd::UpdateVeldranetStatus(int) {}
+void ZCMixerAppMainWnd::OnMessageDisplayTimeOut() {}
+void ZCMixerAppMainWnd::HandleErrorEvent(int, int, char*) {}
+void ZCMixerAppMainWnd::OnInventoryChangedSlot() { OnInventoryChanged(); }
+void ZCMixerAppMainWnd::OnSoEMasterChanged() {}
+void ZCMixerAppMainWnd::OnSessionConversionNotices(const QString&) {}
+void ZCMixerAppMainWnd::OnIOBoxIOModeChanged(QString, bool) {}
+void ZCMixerAppMainWnd::OnDeviceChannelConfigurationChanged(const QString&) {}
+void ZCMixerAppMainWnd::OnIOMIncompatibleFound() {}
+void ZCMixerAppMainWnd::DisplayIncompatibilityDialog() {}
+void ZCMixerAppMainWnd::OnEnableMixerTab() {}
+void ZCMixerAppMainWnd::OnOpenSceneMenu() {}
+void ZCMixerAppMainWnd::OnCloseSceneMenu() {}
+void ZCMixerAppMainWnd::OnPreviousSceneSelection() {}
+void ZCMixerAppMainWnd::OnNextSceneSelection(bool) {}
+void ZCMixerAppMainWnd::OnOpenSceneSubmenu() {}
+void ZCMixerAppMainWnd::OnCloseSceneSubmenu() {}
+void ZCMixerAppMainWnd::OnRecallSelectedScene() {}
+void ZCMixerAppMainWnd::OnToggleLockMixer() {}
+void ZCMixerAppMainWnd::OnTopBarButtonDragged(int32_t) {}
+void ZCMixerAppMainWnd::OnTopBarLockButtonPressed(bool) {}
+void ZCMixerAppMainWnd::OnLoadSessionRequested() {}
+void ZCMixerAppMainWnd::OnSaveSessionRequested() {}
+void ZCMixerAppMainWnd::OnAudioGlitchWarningDisplayRequested(int) {}
+void ZCMixerAppMainWnd::OnConnectionsConflictsMsgReceived(const QString&) {}
+void ZCMixerAppMainWnd::OnCurrentSessionNameChanged(const QString&, const bool& dirty) { m_bSessionDirty = dirty; }
+void ZCMixerAppMainWnd::OnSessionDirty(bool dirtySession) { m_bSessionDirty = dirtySession; }
+void ZCMixerAppMainWnd::SendDumprackCommand() {}
+void ZCMixerAppMainWnd::OnMixerSettingsLockOptionChanged() {}
+void ZCMixerAppMainWnd::UpdateProgressBarStatus(tqMixerNS::ZSMixerMsgProgress) {}
+void ZCMixerAppMainWnd::SessionConvertMessageDone() {}
+void ZCMixerAppMainWnd::OnUpdateDisplayMessage(int, uint32_t, QString) {}
+void ZCMixerAppMainWnd::OnRequestFullScreen(QWidget*) {}
+void ZCMixerAppMainWnd::OnRMTKnKOwnershipChanged(unsigned int) {}
+void ZCMixerAppMainWnd::OnRemoteConsoleConnected(QVariant) {}
+void ZCMixerAppMainWnd::OnLoadSessionFromSurface(QVariant) {}
+void ZCMixerAppMainWnd::OnUpdatePluginStateToSnapshot(tqMixerNS::ZSTrackID, double) {}
+void ZCMixerAppMainWnd::OnTempoChanged(double dValue)
+{
+    // The LED blinks every half beat.
+    if (dValue <= 0.0)
+    {
+        ZLOG(6, "tempo " << dValue << " ignored");
+        return;
+    }
+    m_TempoLedTimer.start(static_cast<int>(60000.0 / dValue * 0.5));
+}
+void ZCMixerAppMainWnd::BroadcastTempoLed(bool) {}
+void ZCMixerAppMainWnd::OnReflashVNDevices(std::shared_ptr<ZSReflashVNDevicesMessage>) {}

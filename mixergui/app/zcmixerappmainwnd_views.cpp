@@ -1,0 +1,263 @@
+// The main window's views and tabs: a view change in two steps (the engine is told first and the
+// change finishes when it answers), the view-display events, the jumps to given tabs, the first
+// showing of the main view and the refresh of the whole view.
+#include "zcmixerappmainwnd.h"
+
+#include <QCoreApplication>
+
+#include "commonutils_system.h"
+#include "ipatchtab.h"
+#include "itopbar.h"
+#include "utils/zlog.h"
+#include "zcgeneraltabpage.h"
+#include "zcmixerapp.h"
+#include "zcrx_app.h"
+#include "zcuserkeyhandler.h"
+#include "zemixerparamtype.h"
+#include "zsmixercommand.h"
+#include "zsmixerparambasic.h"
+#include "zsmixerparamconfig.h"
+#include "zssurfacecommand.h"
+
+namespace
+{
+constexpr uint16_t kEmpty16 = 0xFFFF;
+constexpr uint16_t kViewChannel = 2;
+constexpr uint16_t kViewShow = 3;
+constexpr uint16_t kViewPatch = 4;
+constexpr uint16_t kViewSetup = 5;
+}  // namespace
+
+int ZCMixerAppMainWnd::SendShortMixerCommand(int32_t commandType)
+{
+    tqMixerNS::ZSMixerCommand command(commandType);
+    return SendMixerCommand(&command);
+}
+
+void ZCMixerAppMainWnd::SendViewChangeRequest(int32_t requested)
+{
+    // A locked console whose lock covers the surface ignores every view change.
+    tqMixerNS::ZSMixerParamLockOptions lock;
+    if (GetMixerParam(&lock) == 0 && lock.m_IsLocked != 0 && lock.m_LockSurface != 0)
+        return;
+    if (requested < 0 || !HasTabPage(requested))
+        return;
+    const uint16_t view = static_cast<uint16_t>(requested);
+    ZCMixerView* page = FindTabPage(view);
+    auto* general = dynamic_cast<ZCGeneralTabPage*>(page);
+    if (view <= kViewChannel && general)
+        general->ActivateView();
+    if (view == kViewChannel)
+        SendShortMixerCommand(kCmdChannelViewCurrent);
+    else if (m_CurrentView[0] != kViewChannel && m_pTopBar && m_pTopBar->HasTabPage(kViewChannel))
+        SetAppViewActive(false);
+    page->SetShown(true);
+    const uint16_t old = m_CurrentView[0];
+    m_CurrentView[1] = old;
+    SetViewDisplay(view, true);
+    if (old != view)
+        SetViewDisplay(old, false);
+    m_CurrentView[0] = view;
+}
+
+void ZCMixerAppMainWnd::OnViewChangeUpdateFinished()
+{
+    const uint16_t current = m_CurrentView[0];
+    const uint16_t previous = m_CurrentView[1];
+    if (HasTabPage(current) && m_pTopBar)
+        m_pTopBar->SelectTabPage(current);
+    if (previous == current)
+        return;
+    if (!HasTabPage(previous))
+        return;
+    if (ZCGeneralTabPage* page = FindGeneralTabPage(previous))
+    {
+        // A page still on screen (a pop-up window shows it) stays active.
+        if (page->IsShown())
+            return;
+        page->DeactivateView();
+    }
+}
+
+ZTErr ZCMixerAppMainWnd::SetViewDisplay(uint16_t view, bool shown)
+{
+    if (view == 8 || view > 11)
+    {
+        ZLOG(6, "Unknown View: " << static_cast<int>(view));
+        return eNotImplemented;
+    }
+    ZSSurfaceEvent event;
+    event.m_ControlID.m_ViewID.m_View = view;
+    event.m_ControlID.m_ViewID.m_SubView = kEmpty16;
+    event.m_ControlID.m_Path[0] = 1;
+    event.m_ControlID.m_Path[1] = 0;
+    event.m_ControlID.m_Path[2] = view;
+    event.m_ControlID.m_Path[3] = kEmpty16;
+    event.m_ControlID.m_Path[4] = kEmpty16;
+    event.m_ValueType = kEmpty16;
+    event.m_IntValue = 0;
+    event.m_Value = shown ? 1.0 : 0.0;
+    event.m_ExtraValue = 0.0;
+    SendSurfaceEvent(&event);
+    return eNoErr;
+}
+
+int ZCMixerAppMainWnd::ShowTab(uint16_t view)
+{
+    if (!HasTabPage(view))
+        return -1;
+    tqMixerAppUtils::ShowWindowInFront(this);
+    if (m_pTopBar && m_pTopBar->HasTabPage(view))
+        SendViewChangeRequest(view);
+    else
+        emit showTabPageRequested(view);  // detached: its pop-up window comes to the front
+    return 0;
+}
+
+void ZCMixerAppMainWnd::OnSetCurrentTab(int view)
+{
+    if (view >= 0 && view <= 0xFFFF)
+        ShowTab(static_cast<uint16_t>(view));
+}
+
+void ZCMixerAppMainWnd::OnSetCurrentSubView(uint16_t subView)
+{
+    switch (subView)
+    {
+    case 12:
+    case 13:
+    case 14:
+        if (IPatchTab* patch = GetPatchTab())
+            patch->SelectMainViewBySurfaceSubview(subView);
+        break;
+    default:
+        // Sub views 0 and 1 (setup) and 5 to 7 (show) have no effect on this product's pages.
+        break;
+    }
+}
+
+void ZCMixerAppMainWnd::ShowMixer()
+{
+    emit changeCurrentTab(0);
+}
+
+void ZCMixerAppMainWnd::ShowPatch()
+{
+    ShowTab(kViewPatch);
+    if (IPatchTab* patch = GetPatchTab())
+        patch->NotifyIOViewModeChanged();
+}
+
+void ZCMixerAppMainWnd::ShowSetup()
+{
+    ShowTab(kViewSetup);
+}
+
+void ZCMixerAppMainWnd::ShowInventoryTab()
+{
+    Q_ASSERT_X(m_pSetupTab != nullptr, "ShowInventoryTab", "m_pSetupTab != 0");
+    if (m_pSetupTab)
+        QMetaObject::invokeMethod(m_pSetupTab, "ShowSystemInventory", Qt::DirectConnection);
+}
+
+void ZCMixerAppMainWnd::ViewChannel(ZSUserKeyData keyActionData)
+{
+    SelectChannelByTrackID(tqMixerNS::ZSTrackID(keyActionData.m_TrackType, keyActionData.m_TrackIndex));
+    emit changeCurrentTab(kViewChannel);
+    if (m_pChannelTab)
+        m_pChannelTab->window()->activateWindow();
+}
+
+int ZCMixerAppMainWnd::ToggleMode(uint16_t view, int mode)
+{
+    const bool known = HasTabPage(view);
+    if (!known)
+        ZLOG(6, "Invalid view index.");
+    emit changeCurrentTab(view);
+    if (view == 0 && m_pMixer1Tab)
+        m_pMixer1Tab->window()->activateWindow();
+    else if (view == 1 && m_pMixer2Tab)
+        m_pMixer2Tab->window()->activateWindow();
+    int32_t viewCode;
+    if (view <= 9)
+        viewCode = view;
+    else if (view == 11)
+        viewCode = 22;
+    else
+        return known ? 0 : -1;
+    ZSSurfaceCommand command;
+    command.m_Command = mode;
+    command.m_Param1 = 6;
+    command.m_Param2 = viewCode;
+    command.m_Param3 = 1;
+    return HelperSendInterMapSurfaceCommand(&command);
+}
+
+void ZCMixerAppMainWnd::OnShowMainView()
+{
+    showNormal();
+    if (m_Options.m_bShowSplashScreen && gpMixerApp)
+        gpMixerApp->CloseSplashScreen();
+    QCoreApplication::processEvents();
+
+    ZCRx_App* link = GetEngineLink();
+    if (m_Options.m_bWizardOnStartup && link && !link->DoesPreferencesFileExist() && IsVNConfigWizardEnabled())
+        ShowReconfigureDialog(false, false, 0);
+
+    const bool unclean = gpMixerApp && gpMixerApp->GetRecoveryHandler().GetUncleanShutdownFlag() != 0;
+    if (unclean)
+    {
+        if (m_pTopBar)
+            m_pTopBar->SelectTabPage(kViewSetup);
+        emit requestAudioGlitchWarningDisplay(gpMixerApp->GetApplicationType());
+    }
+    ClearSessionDirty();
+    m_bRecoveryFlag = unclean;
+    // Window positions are restored here once the positions store exists.
+    m_bMainViewShown = true;
+    SendShortMixerCommand(kCmdMainViewShown);
+    for (uint16_t view = 0; view < kTabSlots; ++view)
+        if (ZCGeneralTabPage* page = FindGeneralTabPage(view))
+            page->ForwardToChildViews(true);
+    // Keys are forwarded to an audio workstation only where one can be found; not on this platform.
+}
+
+void ZCMixerAppMainWnd::RefreshView()
+{
+    RefreshOverviewPlugins();
+    emit updateTempoValue();
+    tqMixerNS::ZSMixerParamDouble tempo(tqMixerNS::eMixerParamType_MixerSettingTempo);
+    if (GetMixerParam(&tempo) == 0)
+        emit tempoChanged(tempo.m_DoubleValue);
+    repaint();
+}
+
+void ZCMixerAppMainWnd::OnHPSlotsViewChange()
+{
+    ZSSurfaceEvent event;
+    event.m_ControlID.m_ViewID.m_View = 7;
+    event.m_ControlID.m_ViewID.m_SubView = kEmpty16;
+    event.m_ControlID.m_Path[0] = 0;
+    for (int i = 1; i < 4; ++i)
+        event.m_ControlID.m_Path[i] = kEmpty16;
+    event.m_ControlID.m_Path[4] = 7;
+    event.m_ValueType = kEmpty16;
+    event.m_Value = 0.0;
+    SendSurfaceEvent(&event);
+}
+
+void ZCMixerAppMainWnd::OnCurrentChannelChanged(unsigned int)
+{
+    if (m_pUserKeyHandler)
+        m_pUserKeyHandler->OnCurrentChannelChanged();
+    tqMixerNS::ZSMixerParamPresetName preset(tqMixerNS::eMixerParamType_PresetsCurrentChannelName);
+    if (GetMixerParam(&preset) != 0 || !m_pTopBar)
+        return;
+    QString name = QString::fromUtf8(preset.m_Name.c_str());
+    const bool dirty = preset.m_Value != 0;
+    if (dirty)
+        name += QLatin1Char('*');
+    m_pTopBar->SetPresetLabel(name);
+    if (dirty)
+        m_pTopBar->RefreshPresetLabel();
+}

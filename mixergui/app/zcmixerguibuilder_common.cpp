@@ -1,0 +1,67 @@
+// The builder steps shared by every product: the patch tab's row, column and main selector panels
+// and the sub-view panel factory.
+#include <QToolButton>
+
+#include "zcmixerguibuilder_kq4.h"
+#include "zcscaffoldpages.h"
+
+#define KQ4_ASSERT_ARG(expr) Q_ASSERT_X((expr), Q_FUNC_INFO, #expr)
+
+QWidget* ZCMixerGUIBuilder_KQ4::CreateRowSelectorPanel(ZCMainWndInterface* pMainWndIntf, QObject* pMainWndSignalEmitter,
+                                                      QWidget* pParent)
+{
+    KQ4_ASSERT_ARG(pMainWndIntf != 0);
+    KQ4_ASSERT_ARG(pMainWndSignalEmitter != 0);
+    KQ4_ASSERT_ARG(pParent != 0);
+    ZCSubViewPanel* panel = CreateSubViewPanel(true, m_RowPanelButtons, pMainWndIntf, pMainWndSignalEmitter, pParent);
+    if (panel)
+    {
+        panel->resize(m_RowPanelWidth, m_RowPanelHeight);
+        panel->setFixedSize(m_RowPanelWidth, m_RowPanelHeight);
+    }
+    return panel;
+}
+
+QWidget* ZCMixerGUIBuilder_KQ4::CreateColumnSelectorPanel(ZCMainWndInterface* pMainWndIntf,
+                                                         QObject* pMainWndSignalEmitter, QWidget* pParent)
+{
+    KQ4_ASSERT_ARG(pMainWndIntf != 0);
+    KQ4_ASSERT_ARG(pMainWndSignalEmitter != 0);
+    KQ4_ASSERT_ARG(pParent != 0);
+    ZCSubViewPanel* panel = CreateSubViewPanel(false, m_ColPanelButtons, pMainWndIntf, pMainWndSignalEmitter, pParent);
+    if (panel)
+    {
+        panel->resize(m_ColPanelWidth, m_ColPanelHeight);
+        panel->setFixedSize(m_ColPanelWidth, m_ColPanelHeight);
+    }
+    return panel;
+}
+
+QWidget* ZCMixerGUIBuilder_KQ4::CreateMainPanel(ZCMainWndInterface* pMainWndIntf, QObject* pMainWndSignalEmitter,
+                                                QWidget* pParent)
+{
+    KQ4_ASSERT_ARG(pMainWndIntf != 0);
+    KQ4_ASSERT_ARG(pMainWndSignalEmitter != 0);
+    KQ4_ASSERT_ARG(pParent != 0);
+    auto* panel = new ZCScaffoldMainPanel(pParent);
+    panel->resize(316, 79);
+    panel->setFixedSize(316, 79);
+    for (const ZSMainSelectorButton& entry : m_MainSelectorButtons)
+    {
+        auto* button = new QToolButton();
+        button->resize(58, 53);
+        button->setFixedSize(58, 53);
+        button->setCheckable(true);
+        button->setStyleSheet(entry.m_StyleSheet);
+        panel->AddPanelButton(button, entry.m_Id);
+    }
+    return panel;
+}
+
+ZCSubViewPanel* ZCMixerGUIBuilder_KQ4::CreateSubViewPanel(bool vertical, int buttonCount, ZCMainWndInterface*, QObject*,
+                                                          QWidget* parent)
+{
+    if (buttonCount == -1)
+        return nullptr;
+    return new ZCSubViewPanel(vertical, buttonCount, parent);
+}

@@ -1,0 +1,414 @@
+// The KQ4 product's GUI builder. The pages of the views that are not built yet come from the
+// scaffolding (zcscaffoldpages.h) until their own work replaces them.
+#include "zcmixerguibuilder_kq4.h"
+
+#include <QPixmap>
+#include <QPushButton>
+#include <QSplashScreen>
+
+#include "ipatchtab.h"
+#include "isysteminventorytab.h"
+#include "itopbar.h"
+#include "uiconstants.h"
+#include "zccustomtab.h"
+#include "zcmixerappmainwnd.h"
+#include "zcmixerguibuilderentry.h"
+#include "zcqcustompushbutton.h"
+#include "zcscaffoldpages.h"
+#include "zsstartupoptions.h"
+
+#define KQ4_ASSERT(expr) Q_ASSERT_X((expr), Q_FUNC_INFO, #expr)
+
+const std::string g_ProductDisplayName = "Quorvel KQ4";
+
+namespace
+{
+IMixerGUIBuilder* g_pGUIBuilder = nullptr;
+
+const std::string kChannelWord = "channel";
+const std::string kSceneWord = "Scene";
+
+const QString& MixerLabel()
+{
+    static const QString text = QStringLiteral("Mixer");
+    return text;
+}
+
+const QString& DisplayName()
+{
+    static const QString text = QString::fromStdString(g_ProductDisplayName);
+    return text;
+}
+
+const QString& SessionExtension()
+{
+    static const QString text = QStringLiteral("qrv");
+    return text;
+}
+
+// The product name for display widths of 3 to 11 characters, shortest first.
+const QString& NameVariants()
+{
+    static const QString text = QStringLiteral(
+        "qKQ\nqKQ4\nqrKQ4\nqrvKQ4\nQuorKQ4\nQuorvKQ4\nQuorveKQ4\nQuorvelKQ4\nQuorvel KQ4");
+    return text;
+}
+
+const QString kTopBarStyle = QStringLiteral(
+    "#TopBar_KQ { background-image: url(:/Resources/Images/TopBar/bg_top_bar_KQ.png); background-color: black; "
+    "background-repeat: no-repeat; }\n"
+    "#TopBarButton_KQ:on { font: \"Arial\"; color: black; border: none; background-image: "
+    "url(:/Resources/Images/TopBar/KQ_tab_btn_down.png); }\n"
+    "#TopBarButton_KQ { font: \"Arial\"; color: black; border: none; background-image: "
+    "url(:/Resources/Images/TopBar/KQ_tab_btn_up.png); }");
+
+ZCScaffoldTabPage* MakeOverviewPage(const char* name, uint16_t view, QWidget* parent)
+{
+    auto* page = new ZCScaffoldTabPage(QString::fromLatin1(name), view, parent);
+    page->setLineWidth(0);
+    page->setObjectName(QString::fromLatin1(name));
+    page->resize(1280, 693);
+    page->setMinimumSize(1280, 693);
+    return page;
+}
+}  // namespace
+
+IMixerGUIBuilder* CreateMixerGUIBuilder()
+{
+    if (!g_pGUIBuilder)
+        g_pGUIBuilder = new ZCMixerGUIBuilder_KQ4();
+    return g_pGUIBuilder;
+}
+
+void ReleaseMixerGUIBuilder()
+{
+    delete g_pGUIBuilder;
+    g_pGUIBuilder = nullptr;
+}
+
+ZCMixerGUIBuilder_KQ4::ZCMixerGUIBuilder_KQ4() = default;
+
+ZCMixerAppMainWnd* ZCMixerGUIBuilder_KQ4::CreateMainWindow(const ZSStartupOptions& options)
+{
+    auto* pMainWnd = new ZCMixerAppMainWnd(1280, 753, options, nullptr, Qt::WindowFlags());
+    KQ4_ASSERT(pMainWnd != 0);
+    ZCMainWndInterface* intf = pMainWnd;
+
+    ITopBar* topBar = CreateTopBar(intf, pMainWnd, pMainWnd);
+    pMainWnd->SetTopBar(topBar);
+
+    auto addPage = [&](ZCGeneralTabPage* page) {
+        pMainWnd->AddTabPage(page);
+        topBar->AddTabPage(page, CreateTopBarButton(pMainWnd, 0xFFFF));
+    };
+
+    ZCScaffoldTabPage* mixer1 = MakeOverviewPage("MIXER1", 0, pMainWnd);
+    pMainWnd->SetMixer1Tab(mixer1);
+    addPage(mixer1);
+
+    ZCScaffoldTabPage* mixer2 = MakeOverviewPage("MIXER2", 1, pMainWnd);
+    mixer2->hide();
+    pMainWnd->SetMixer2Tab(mixer2);
+    addPage(mixer2);
+
+    auto* channel = new ZCScaffoldTabPage(QStringLiteral("CHANNEL"), 2, pMainWnd);
+    channel->setLineWidth(0);
+    channel->setObjectName(QStringLiteral("CHANNEL"));
+    channel->setMinimumSize(1280, 693);
+    channel->resize(1280, 693);
+    pMainWnd->SetChannelTab(channel);
+    addPage(channel);
+    channel->hide();
+
+    auto* show = static_cast<ZCGeneralTabPage*>(CreateShowTab(intf, pMainWnd, pMainWnd));
+    pMainWnd->SetShowTab(show);
+    addPage(show);
+    show->hide();
+
+    auto* patch = static_cast<ZCGeneralTabPage*>(CreatePatchTab(intf, pMainWnd));
+    pMainWnd->SetPatchTab(patch);
+    addPage(patch);
+    patch->hide();
+
+    auto* setup = static_cast<ZCGeneralTabPage*>(CreateSetupTab(intf, pMainWnd, pMainWnd));
+    pMainWnd->SetSetupTab(setup);
+    setup->setMinimumSize(1280, 693);
+    setup->resize(1280, 693);
+    addPage(setup);
+    setup->hide();
+
+    // The top bar hides every page it takes; the first page stays visible until a view is chosen.
+    mixer1->show();
+
+    topBar->CreateLockPage(1280, 693, kStyleLockSurfaceFrame);
+    pMainWnd->SetChannelPresetMenu(CreateChannelPresetMenu(intf));
+    pMainWnd->SetUserKeyHandler(new ZCScaffoldUserKeyHandler(pMainWnd));
+    pMainWnd->CreateTapTempoShortcut();
+    pMainWnd->CreateSaveShortcut();
+    pMainWnd->ConnectSignals();
+    return pMainWnd;
+}
+
+QSplashScreen* ZCMixerGUIBuilder_KQ4::CreateSplashScreen()
+{
+    return new QSplashScreen(QPixmap(QStringLiteral(":/Resources/Images/SplashScreen.png")),
+                             Qt::SplashScreen | Qt::FramelessWindowHint | Qt::SubWindow);
+}
+
+QWidget* ZCMixerGUIBuilder_KQ4::CreateTopBarButtonPanel(ZCMainWndInterface*, QObject*, QWidget* parent)
+{
+    auto* panel = new ZCScaffoldTabButtonPanel(parent);
+    panel->resize(396, 60);
+    panel->setFixedSize(396, 60);
+    panel->SetTopMargin(0);
+    return panel;
+}
+
+QWidget* ZCMixerGUIBuilder_KQ4::CreateTopBarButton(QWidget* parent, uint16_t)
+{
+    auto* button = new ZCQCustomPushButton(parent);
+    button->setFixedSize(66, 60);
+    button->setCheckable(true);
+    button->setFlat(true);
+    button->setObjectName(QStringLiteral("TopBarButton_KQ"));
+    button->SetDragEnabled(true);
+    QFont font = button->font();
+    font.setPixelSize(11);
+    font.setFamily(QStringLiteral("Arial"));
+    button->setFont(font);
+    return button;
+}
+
+ITopBar* ZCMixerGUIBuilder_KQ4::CreateTopBar(ZCMainWndInterface* intf, QObject* emitter, QWidget* parent)
+{
+    auto* topBar = new ZCScaffoldTopBar(intf, emitter, parent);
+    topBar->resize(1280, 753);
+    topBar->setMinimumSize(1280, 753);
+    topBar->setObjectName(QStringLiteral("TopBar_KQ"));
+    topBar->setStyleSheet(kTopBarStyle);
+    topBar->SetTabButtonPanel(CreateTopBarButtonPanel(intf, emitter, parent));
+    return topBar;
+}
+
+QFrame* ZCMixerGUIBuilder_KQ4::CreatePatchTab(ZCMainWndInterface* intf, QObject* emitter)
+{
+    auto* tab = new ZCScaffoldPatchTab(nullptr);
+    tab->PrepareTab();
+    tab->setLineWidth(0);
+    tab->resize(1280, 693);
+    tab->setFixedSize(1280, 693);
+    tab->setStyleSheet(kStylePatchTabFrame);
+    tab->PrepareSelectors();
+
+    auto* emitterWidget = qobject_cast<QWidget*>(emitter);
+    QWidget* pViewSelectorPanel = CreateMainSelectorPanel(intf, emitter, emitterWidget);
+    KQ4_ASSERT(pViewSelectorPanel != 0);
+    tab->SetMainSelectorPanel(pViewSelectorPanel);
+    AddSelectorButtonLists(tab);
+    tab->SetRowSelectorPanel(CreateRowSelectorPanel(intf, emitter, tab));
+    auto* columns = static_cast<ZCSubViewPanel*>(CreateColumnSelectorPanel(intf, emitter, tab));
+    if (columns)
+    {
+        columns->SetScrollEnabled(true);
+        columns->SetExclusive(true);
+    }
+    tab->SetColSelectorPanel(columns);
+    auto* grid = new QFrame();
+    grid->resize(1106, 589);
+    grid->setFixedSize(1106, 589);
+    tab->SetMatrixControlFrame(grid);
+    tab->FinishPreparation();
+    return tab;
+}
+
+QWidget* ZCMixerGUIBuilder_KQ4::CreateMainSelectorPanel(ZCMainWndInterface* intf, QObject* emitter, QWidget* parent)
+{
+    m_MainSelectorButtons = {{0, kStylePatchPanelInput},
+                             {1, kStylePatchPanelOutput},
+                             {2, kStylePatchPanelInternal},
+                             {3, kStylePatchPanelDevice},
+                             {4, kStylePatchPanelDelay}};
+    QWidget* pBtnPanel = CreateMainPanel(intf, emitter, parent);
+    KQ4_ASSERT(pBtnPanel != 0);
+    if (auto* panel = qobject_cast<ZCScaffoldMainPanel*>(pBtnPanel))
+        panel->SetCheckedButton(0);
+    return pBtnPanel;
+}
+
+void ZCMixerGUIBuilder_KQ4::AddSelectorButtonLists(IPatchTab* tab)
+{
+    auto make = [](const char* caption, int enabled, int subView) {
+        ZSSelectorButtonDescriptor d;
+        d.m_Caption = QString::fromLatin1(caption);
+        d.m_StyleSheet = kStylePanelHeaderTeal;
+        d.m_Enabled = enabled;
+        d.m_SubView = subView;
+        d.m_Last = -1;
+        return d;
+    };
+    tab->AddMainViewToRowSelectorBtnsMapEntry(0, {make("Input\nA", 1, 0), make("Input\nB", 1, 1)});
+    tab->AddMainViewToRowSelectorBtnsMapEntry(1, {make("Direct", 1, 3), make("Mix\nBusses", 1, 4)});
+    tab->AddMainViewToRowSelectorBtnsMapEntry(2, {make("ALL", 0, 5)});
+    tab->AddMainViewToColSelectorBtnsMapEntry(2, {make("ALL", 0, 5)});
+    tab->AddMainViewToRowSelectorBtnsMapEntry(4, {make("Delay\nGroups", 0, 7)});
+}
+
+QFrame* ZCMixerGUIBuilder_KQ4::CreateSetupTab(ZCMainWndInterface* intf, QObject* emitter, QWidget* parent)
+{
+    auto* setup = new ZCScaffoldHostTab(QStringLiteral("SETUP"), 5, parent);
+    setup->setLineWidth(0);
+    setup->setObjectName(QStringLiteral("SETUP"));
+    setup->resize(1280, 693);
+    setup->setMinimumSize(1280, 693);
+
+    auto* left = new ZCCustomTab(80, 693, 25, setup);
+    left->setObjectName(QStringLiteral("ViewSelectorPanel_KQ4"));
+    left->setStyleSheet(
+        QStringLiteral("#ViewSelectorPanel_KQ4{border-image: url(:/Resources/Images/setuptab_kq/bg_left_panel.png);}"));
+    left->SetButtonMargins(6, 25, 0, 0);
+    left->SetButtonSpacing(0);
+    setup->SetSubViewSelector(left);
+
+    if (ISystemInventoryTab* inventory = CreateSystemInventoryTab(intf, emitter, setup))
+    {
+        setup->AddPage(inventory->GetPageWidget());
+        setup->SetSystemInventoryTab(inventory);
+        auto* button = static_cast<QPushButton*>(CreateSelectorButton());
+        button->setText(QStringLiteral("SYSTEM\nINVENTORY"));
+        button->setChecked(true);
+        left->AddButton(button, inventory->GetInventoryPageId(), 0);
+    }
+    struct SettingsPage
+    {
+        int id;
+        const char* title;
+        const char* objectName;
+    };
+    // The settings pages' ids are their own; these follow the inventory page's.
+    const SettingsPage pages[] = {{2, "MIXER\nSETTINGS", "MixerSettingsTab_KQ4"}, {3, "U/I\nSETTINGS", "UISettingsTab"}};
+    for (const SettingsPage& row : pages)
+    {
+        auto* page = new ZCScaffoldChildPage(row.id, QString::fromLatin1(row.title), setup);
+        page->setLineWidth(0);
+        page->setObjectName(QString::fromLatin1(row.objectName));
+        page->hide();
+        page->resize(1120, 693);
+        page->setFixedSize(1120, 693);
+        setup->AddPage(page);
+        auto* button = static_cast<QPushButton*>(CreateSelectorButton());
+        button->setText(QString::fromLatin1(row.title));
+        left->AddButton(button, row.id, 0);
+    }
+    auto* right = new ZCCustomTab(80, 693, 25, setup);
+    right->setObjectName(QStringLiteral("ViewSelectorRightPanel_KQ4"));
+    right->setStyleSheet(QStringLiteral(
+        "#ViewSelectorRightPanel_KQ4{border-image: url(:/Resources/Images/setuptab_kq/bg_right_panel.png);}"));
+    right->SetButtonSpacing(0);
+    right->SetExclusive(false);
+    setup->SetRightPanelSelector(right);
+    return setup;
+}
+
+ISystemInventoryTab* ZCMixerGUIBuilder_KQ4::CreateSystemInventoryTab(ZCMainWndInterface*, QObject*, QWidget* parent)
+{
+    auto* page = new ZCScaffoldInventoryPage(parent);
+    page->setFixedSize(1120, 693);
+    ISystemInventoryTab* inventory = page;
+    inventory->SetInventoryTitle(QStringLiteral("SYSTEM\nINVENTORY"));
+    inventory->SetPageObjectName(QStringLiteral("UISystemInventoryTab"));
+    inventory->SetPageStyleSheet(QStringLiteral(
+        "#UISystemInventoryTab\n{\n\tfont: 12pt \"Arial\";\n\tcolor:#acacac;\n\tborder-image: "
+        "url(:/Resources/Images/setuptab_kq/inventory/bg_inventory.png);\n}\n"));
+    inventory->StoreValue(2);
+    return inventory;
+}
+
+QFrame* ZCMixerGUIBuilder_KQ4::CreateShowTab(ZCMainWndInterface*, QObject*, QWidget*)
+{
+    auto* show = new ZCScaffoldHostTab(QStringLiteral("SHOW"), 3, nullptr);
+    show->setLineWidth(0);
+    show->setObjectName(QStringLiteral("SHOW"));
+    show->setFixedSize(1280, 693);
+    struct ChildRow
+    {
+        int id;
+        const char* title;
+        bool hidden;
+    };
+    const ChildRow rows[] = {{eChildPageScenes, "SCENES", false},
+                             {eChildPageRecallSafe, "RECALL\nSAFE", true},
+                             {eChildPageSessions, "SESSIONS", true}};
+    for (const ChildRow& row : rows)
+    {
+        auto* page = new ZCScaffoldChildPage(row.id, QString(), show);
+        page->SetTabTitle(QString::fromLatin1(row.title));
+        if (row.hidden)
+            page->hide();
+        show->AddPage(page);
+    }
+    return show;
+}
+
+QWidget* ZCMixerGUIBuilder_KQ4::CreateSelectorButton()
+{
+    auto* button = new QPushButton();
+    button->setFixedSize(71, 65);
+    button->setObjectName(QStringLiteral("ViewSelectorBtn_KQ4"));
+    button->setFlat(true);
+    button->setCheckable(true);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton:on{font: \"Arial\"; color:rgb(0,0,0); border:0px; background-image: "
+                       "url(:/Resources/Images/setuptab_kq/left_tab_on.png);}  "
+                       "QPushButton{font: \"Arial\"; color:rgb(233,233,233); border:0px; background-image: "
+                       "url(:/Resources/Images/setuptab_kq/left_tab_idle.png);}"));
+    QFont font = button->font();
+    font.setPixelSize(10);
+    font.setFamily(QStringLiteral("Arial bold"));
+    button->setFont(font);
+    return button;
+}
+
+QWidget* ZCMixerGUIBuilder_KQ4::CreateChannelPresetMenu(ZCMainWndInterface* intf)
+{
+    return new ZCScaffoldChannelPresetMenu(intf);
+}
+
+const std::string& ZCMixerGUIBuilder_KQ4::GetChannelWord()
+{
+    return kChannelWord;
+}
+
+const std::string& ZCMixerGUIBuilder_KQ4::GetSceneWord()
+{
+    return kSceneWord;
+}
+
+const QString& ZCMixerGUIBuilder_KQ4::GetMixerLabel()
+{
+    return MixerLabel();
+}
+
+const QString& ZCMixerGUIBuilder_KQ4::GetProductDisplayName()
+{
+    return DisplayName();
+}
+
+const QString& ZCMixerGUIBuilder_KQ4::GetProductNameVariants()
+{
+    return NameVariants();
+}
+
+const QString& ZCMixerGUIBuilder_KQ4::GetSessionFileExtension()
+{
+    return SessionExtension();
+}
+
+QStringList ZCMixerGUIBuilder_KQ4::GetSessionFileExtensions()
+{
+    return QStringList{SessionExtension()};
+}
+
+const char* ZCMixerGUIBuilder_KQ4::GetEmptyText()
+{
+    return "";
+}
