@@ -339,6 +339,18 @@ int ZCTDataObject::Find(const tqNative::FormatEtc* format) const
 
 HResult ZCTDataObject::GetData(const tqNative::FormatEtc* format, StgMedium* medium)
 {
+    try
+    {
+        return GetDataCopy(format, medium);
+    }
+    catch (...)
+    {
+        return kE_OUTOFMEMORY;
+    }
+}
+
+HResult ZCTDataObject::GetDataCopy(const tqNative::FormatEtc* format, StgMedium* medium)
+{
     if (!medium)
         return kE_INVALIDARG;
     const int index = Find(format);

@@ -59,6 +59,7 @@ public:
 private:
     ~ZCTDataObject() override = default;
     int Find(const tqNative::FormatEtc* format) const;
+    tqNative::HResult GetDataCopy(const tqNative::FormatEtc* format, tqNative::StgMedium* medium);
 
     std::atomic<std::int32_t> m_RefCount;
     std::vector<tqNative::FormatEtc> m_Formats;

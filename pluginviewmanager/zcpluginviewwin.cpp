@@ -435,79 +435,86 @@ const char* GetViewWindowClassName()
 
 int CreatePluginView(const ZCPluginViewCreateOptions& options, ZSPluginView*& out)
 {
-    std::unique_ptr<ZCPluginViewWin> view;
-    Handle window = tqNative::kNoHandle;
     try
     {
-        view.reset(new ZCPluginViewWin());
-        view->m_pDispatcher = new ZCDispatcherWIN();
-        view->m_pDispatcher->InstallEventHandler(view.get(), options.m_pCallbackContext, options.m_pEventCallback);
+        std::unique_ptr<ZCPluginViewWin> view;
+        Handle window = tqNative::kNoHandle;
+        try
         {
-            auto& state = State();
-            std::lock_guard<std::mutex> lock(state.mutex);
-            state.views.insert(view.get());
-        }
-        const Handle parent = tqNative::PointerToHandle(options.m_pParentWindow);
-        const std::uint32_t style = parent != tqNative::kNoHandle
-                                        ? tqNative::kStyleChild | tqNative::kStyleVisible | tqNative::kStyleClipSiblings |
-                                              tqNative::kStyleClipChildren
-                                        : tqNative::kStyleClipChildren;
-        window = tqNative::CreateWindowEx(0, State().viewClass, "", style, options.m_X, options.m_Y, options.m_Width,
-                                          options.m_Height, parent, 0, view.get());
-        if (window == tqNative::kNoHandle)
-            throw static_cast<int>(ePVMWindowNotCreated);
-        const Handle dc = tqNative::GetDC(window);
-        if (dc == tqNative::kNoHandle)
-            throw static_cast<int>(ePVMNativeCallFailed);
-        if (options.m_PixelFormat > 0 && !tqNative::SetPixelFormat(dc, options.m_PixelFormat))
-        {
+            view.reset(new ZCPluginViewWin());
+            view->m_pDispatcher = new ZCDispatcherWIN();
+            view->m_pDispatcher->InstallEventHandler(view.get(), options.m_pCallbackContext, options.m_pEventCallback);
+            {
+                auto& state = State();
+                std::lock_guard<std::mutex> lock(state.mutex);
+                state.views.insert(view.get());
+            }
+            const Handle parent = tqNative::PointerToHandle(options.m_pParentWindow);
+            const std::uint32_t style = parent != tqNative::kNoHandle
+                                            ? tqNative::kStyleChild | tqNative::kStyleVisible | tqNative::kStyleClipSiblings |
+                                                  tqNative::kStyleClipChildren
+                                            : tqNative::kStyleClipChildren;
+            window = tqNative::CreateWindowEx(0, State().viewClass, "", style, options.m_X, options.m_Y, options.m_Width,
+                                              options.m_Height, parent, 0, view.get());
+            if (window == tqNative::kNoHandle)
+                throw static_cast<int>(ePVMWindowNotCreated);
+            const Handle dc = tqNative::GetDC(window);
+            if (dc == tqNative::kNoHandle)
+                throw static_cast<int>(ePVMNativeCallFailed);
+            if (options.m_PixelFormat > 0 && !tqNative::SetPixelFormat(dc, options.m_PixelFormat))
+            {
+                tqNative::ReleaseDC(window, dc);
+                throw static_cast<int>(ePVMPixelFormat);
+            }
+            std::int32_t height = 0;
+            const bool metrics = tqNative::DcTextHeight(dc, height);
             tqNative::ReleaseDC(window, dc);
-            throw static_cast<int>(ePVMPixelFormat);
+            if (!metrics)
+                throw static_cast<int>(ePVMNativeCallFailed);
+            if (height <= 0)
+                throw static_cast<int>(eGenericErr);
+            view->m_TextHeight = static_cast<std::int16_t>(height);
+            if (options.m_Flags & (ZCPluginViewCreateOptions::eCenterHorizontally | ZCPluginViewCreateOptions::eCenterVertically))
+            {
+                const int result = RepositionView(view.get(), ZCPoint2D<short>(options.m_X, options.m_Y),
+                                                  (options.m_Flags & ZCPluginViewCreateOptions::eCenterHorizontally) != 0,
+                                                  (options.m_Flags & ZCPluginViewCreateOptions::eCenterVertically) != 0, true);
+                if (result != 0)
+                    throw result;
+            }
+            tqNative::ShowWindow(window, (options.m_Flags & ZCPluginViewCreateOptions::eCreateHidden) ? tqNative::kShowHide
+                                                                                                       : tqNative::kShowNormal);
+            view->m_CreatingThread = tqThread::GetCurrentThreadRef();
+            out = view.release();
+            return 0;
         }
-        std::int32_t height = 0;
-        const bool metrics = tqNative::DcTextHeight(dc, height);
-        tqNative::ReleaseDC(window, dc);
-        if (!metrics)
-            throw static_cast<int>(ePVMNativeCallFailed);
-        if (height <= 0)
-            throw static_cast<int>(eGenericErr);
-        view->m_TextHeight = static_cast<std::int16_t>(height);
-        if (options.m_Flags & (ZCPluginViewCreateOptions::eCenterHorizontally | ZCPluginViewCreateOptions::eCenterVertically))
+        catch (int error)
         {
-            const int result = RepositionView(view.get(), ZCPoint2D<short>(options.m_X, options.m_Y),
-                                              (options.m_Flags & ZCPluginViewCreateOptions::eCenterHorizontally) != 0,
-                                              (options.m_Flags & ZCPluginViewCreateOptions::eCenterVertically) != 0, true);
-            if (result != 0)
-                throw result;
+            if (window != tqNative::kNoHandle)
+                tqNative::DestroyWindow(window);
+            if (view)
+            {
+                auto& state = State();
+                std::lock_guard<std::mutex> lock(state.mutex);
+                state.views.erase(view.get());
+            }
+            return error;
         }
-        tqNative::ShowWindow(window, (options.m_Flags & ZCPluginViewCreateOptions::eCreateHidden) ? tqNative::kShowHide
-                                                                                                   : tqNative::kShowNormal);
-        view->m_CreatingThread = tqThread::GetCurrentThreadRef();
-        out = view.release();
-        return 0;
-    }
-    catch (int error)
-    {
-        if (window != tqNative::kNoHandle)
-            tqNative::DestroyWindow(window);
-        if (view)
+        catch (...)
         {
-            auto& state = State();
-            std::lock_guard<std::mutex> lock(state.mutex);
-            state.views.erase(view.get());
+            if (window != tqNative::kNoHandle)
+                tqNative::DestroyWindow(window);
+            if (view)
+            {
+                auto& state = State();
+                std::lock_guard<std::mutex> lock(state.mutex);
+                state.views.erase(view.get());
+            }
+            return eGenericErr;
         }
-        return error;
     }
     catch (...)
     {
-        if (window != tqNative::kNoHandle)
-            tqNative::DestroyWindow(window);
-        if (view)
-        {
-            auto& state = State();
-            std::lock_guard<std::mutex> lock(state.mutex);
-            state.views.erase(view.get());
-        }
         return eGenericErr;
     }
 }
@@ -549,47 +556,75 @@ int DisposePluginView(ZSPluginView* handle)
 
 int ShowPluginView(ZSPluginView* handle)
 {
-    ZCPluginViewWin* view = LiveView(handle);
-    if (!view)
-        return ePVMNoViewOrWindow;
-    if (!OnCreatingThread(view))
-        return ePVMWrongThread;
-    tqNative::SetLastError(tqNative::kErrNone);
-    if (!tqNative::ShowWindowAsync(WindowOf(view), tqNative::kShowNormal) && tqNative::LastError() != tqNative::kErrNone)
+    try
+    {
+        ZCPluginViewWin* view = LiveView(handle);
+        if (!view)
+            return ePVMNoViewOrWindow;
+        if (!OnCreatingThread(view))
+            return ePVMWrongThread;
+        tqNative::SetLastError(tqNative::kErrNone);
+        if (!tqNative::ShowWindowAsync(WindowOf(view), tqNative::kShowNormal) && tqNative::LastError() != tqNative::kErrNone)
+            return eGenericErr;
+        return 0;
+    }
+    catch (...)
+    {
         return eGenericErr;
-    return 0;
+    }
 }
 
 int HidePluginView(ZSPluginView* handle)
 {
-    ZCPluginViewWin* view = LiveView(handle);
-    if (!view || !OnCreatingThread(view))
+    try
+    {
+        ZCPluginViewWin* view = LiveView(handle);
+        if (!view || !OnCreatingThread(view))
+            return 0;
+        tqNative::ShowWindowAsync(WindowOf(view), tqNative::kShowHide);
         return 0;
-    tqNative::ShowWindowAsync(WindowOf(view), tqNative::kShowHide);
-    return 0;
+    }
+    catch (...)
+    {
+        return eGenericErr;
+    }
 }
 
 int InvalidateRect(ZSPluginView* handle, const ZURect<int>& rect)
 {
-    ZCPluginViewWin* view = LiveView(handle);
-    if (!view)
-        return ePVMNoViewOrWindow;
-    if (!OnCreatingThread(view))
-        return ePVMWrongThread;
-    const tqNative::Rect area{rect.left, rect.top, rect.right, rect.bottom};
-    return tqNative::InvalidateRect(WindowOf(view), &area, false) ? 0 : ePVMNativeCallFailed;
+    try
+    {
+        ZCPluginViewWin* view = LiveView(handle);
+        if (!view)
+            return ePVMNoViewOrWindow;
+        if (!OnCreatingThread(view))
+            return ePVMWrongThread;
+        const tqNative::Rect area{rect.left, rect.top, rect.right, rect.bottom};
+        return tqNative::InvalidateRect(WindowOf(view), &area, false) ? 0 : ePVMNativeCallFailed;
+    }
+    catch (...)
+    {
+        return eGenericErr;
+    }
 }
 
 int RenderNow(ZSPluginView* handle)
 {
-    ZCPluginViewWin* view = LiveView(handle);
-    if (!view)
-        return ePVMNoViewOrWindow;
-    if (!OnCreatingThread(view))
-        return ePVMWrongThread;
-    std::intptr_t result = 0;
-    return tqNative::SendMessageTimeout(WindowOf(view), tqNative::kMsgPaint, 0, 0, 1000, &result) ? 0
-                                                                                                    : ePVMNativeCallFailed;
+    try
+    {
+        ZCPluginViewWin* view = LiveView(handle);
+        if (!view)
+            return ePVMNoViewOrWindow;
+        if (!OnCreatingThread(view))
+            return ePVMWrongThread;
+        std::intptr_t result = 0;
+        return tqNative::SendMessageTimeout(WindowOf(view), tqNative::kMsgPaint, 0, 0, 1000, &result) ? 0
+                                                                                                        : ePVMNativeCallFailed;
+    }
+    catch (...)
+    {
+        return eGenericErr;
+    }
 }
 
 int RepositionView(ZSPluginView* handle, const ZCPoint2D<short>& position, bool centreX, bool centreY, bool)
@@ -627,133 +662,217 @@ int RepositionView(ZSPluginView* handle, const ZCPoint2D<short>& position, bool 
 
 int ResizeView(ZSPluginView* handle, unsigned short width, unsigned short height, bool)
 {
-    if (!handle || !tqNative::IsWindow(WindowOf(handle)))
-        return ePVMNoViewOrWindow;
-    const Handle window = WindowOf(handle);
-    tqNative::WindowPlacement placement;
-    if (!tqNative::GetWindowPlacement(window, placement))
-        return ePVMStateRefused;
-    placement.normal.right = placement.normal.left + width;
-    placement.normal.bottom = placement.normal.top + height;
-    return tqNative::SetWindowPlacement(window, placement) ? 0 : ePVMStateRefused;
+    try
+    {
+        if (!handle || !tqNative::IsWindow(WindowOf(handle)))
+            return ePVMNoViewOrWindow;
+        const Handle window = WindowOf(handle);
+        tqNative::WindowPlacement placement;
+        if (!tqNative::GetWindowPlacement(window, placement))
+            return ePVMStateRefused;
+        placement.normal.right = placement.normal.left + width;
+        placement.normal.bottom = placement.normal.top + height;
+        return tqNative::SetWindowPlacement(window, placement) ? 0 : ePVMStateRefused;
+    }
+    catch (...)
+    {
+        return eGenericErr;
+    }
 }
 
 int GetViewBounds(ZSPluginView* handle, ZURect<int>& bounds)
 {
-    if (!handle)
+    try
     {
-        bounds = ZURect<int>();
+        if (!handle)
+        {
+            bounds = ZURect<int>();
+            return 0;
+        }
+        tqNative::Rect client;
+        if (!tqNative::GetClientRect(WindowOf(handle), client))
+            return ePVMStateRefused;
+        bounds.Set(client.top, client.left, client.bottom, client.right);
         return 0;
     }
-    tqNative::Rect client;
-    if (!tqNative::GetClientRect(WindowOf(handle), client))
-        return ePVMStateRefused;
-    bounds.Set(client.top, client.left, client.bottom, client.right);
-    return 0;
+    catch (...)
+    {
+        return eGenericErr;
+    }
 }
 
 int GetNativeView(ZSPluginView* handle, void*& window)
 {
-    if (!handle)
-        return ePVMNoView;
-    window = handle->m_pNativeWindow;
-    return 0;
+    try
+    {
+        if (!handle)
+            return ePVMNoView;
+        window = handle->m_pNativeWindow;
+        return 0;
+    }
+    catch (...)
+    {
+        return eGenericErr;
+    }
 }
 
 int GetNativeParentView(ZSPluginView* handle, void*& parent)
 {
-    if (!handle)
-        return ePVMNoView;
-    const Handle window = WindowOf(handle);
-    Handle p = tqNative::GetParentWindow(window);
-    if (p == tqNative::kNoHandle)
-        p = tqNative::GetOwnerWindow(window);
-    if (p == tqNative::kNoHandle)
-        return ePVMNoView;
-    parent = tqNative::HandleToPointer<void>(p);
-    return 0;
+    try
+    {
+        if (!handle)
+            return ePVMNoView;
+        const Handle window = WindowOf(handle);
+        Handle p = tqNative::GetParentWindow(window);
+        if (p == tqNative::kNoHandle)
+            p = tqNative::GetOwnerWindow(window);
+        if (p == tqNative::kNoHandle)
+            return ePVMNoView;
+        parent = tqNative::HandleToPointer<void>(p);
+        return 0;
+    }
+    catch (...)
+    {
+        return eGenericErr;
+    }
 }
 
 int GetParentViewFromNativeView(ZSPluginView* nativeWindow, void*& parent)
 {
-    if (!nativeWindow)
-        return ePVMNoView;
-    const Handle window = tqNative::PointerToHandle(nativeWindow);
-    Handle p = tqNative::GetParentWindow(window);
-    if (p == tqNative::kNoHandle)
-        p = tqNative::GetOwnerWindow(window);
-    if (p == tqNative::kNoHandle)
-        return ePVMNoView;
-    parent = tqNative::HandleToPointer<void>(p);
-    return 0;
+    try
+    {
+        if (!nativeWindow)
+            return ePVMNoView;
+        const Handle window = tqNative::PointerToHandle(nativeWindow);
+        Handle p = tqNative::GetParentWindow(window);
+        if (p == tqNative::kNoHandle)
+            p = tqNative::GetOwnerWindow(window);
+        if (p == tqNative::kNoHandle)
+            return ePVMNoView;
+        parent = tqNative::HandleToPointer<void>(p);
+        return 0;
+    }
+    catch (...)
+    {
+        return eGenericErr;
+    }
 }
 
 int PVMGlobalToLocal(ZSPluginView* handle, const ZCPoint2D<short>& global, ZCPoint2D<short>& local)
 {
-    if (!handle)
-        return ePVMNoViewOrWindow;
-    tqNative::Point p{global.x, global.y};
-    if (!tqNative::WindowScreenToClient(WindowOf(handle), p))
-        return ConvertErrorWIN(tqNative::LastError());
-    local = ZCPoint2D<short>(static_cast<short>(p.x), static_cast<short>(p.y));
-    return 0;
+    try
+    {
+        if (!handle)
+            return ePVMNoViewOrWindow;
+        tqNative::Point p{global.x, global.y};
+        if (!tqNative::WindowScreenToClient(WindowOf(handle), p))
+            return ConvertErrorWIN(tqNative::LastError());
+        local = ZCPoint2D<short>(static_cast<short>(p.x), static_cast<short>(p.y));
+        return 0;
+    }
+    catch (...)
+    {
+        return eGenericErr;
+    }
 }
 
 int PVMLocalToGlobal(ZSPluginView* handle, const ZCPoint2D<short>& local, ZCPoint2D<short>& global)
 {
-    if (!handle)
-        return ePVMNoViewOrWindow;
-    tqNative::Point p{local.x, local.y};
-    if (!tqNative::WindowClientToScreen(WindowOf(handle), p))
-        return ConvertErrorWIN(tqNative::LastError());
-    global = ZCPoint2D<short>(static_cast<short>(p.x), static_cast<short>(p.y));
-    return 0;
+    try
+    {
+        if (!handle)
+            return ePVMNoViewOrWindow;
+        tqNative::Point p{local.x, local.y};
+        if (!tqNative::WindowClientToScreen(WindowOf(handle), p))
+            return ConvertErrorWIN(tqNative::LastError());
+        global = ZCPoint2D<short>(static_cast<short>(p.x), static_cast<short>(p.y));
+        return 0;
+    }
+    catch (...)
+    {
+        return eGenericErr;
+    }
 }
 
 int PVMSetCapture(ZSPluginView* handle)
 {
-    if (!handle)
-        return ePVMNoViewForCapture;
-    tqNative::SetCapture(WindowOf(handle));
-    return 0;
+    try
+    {
+        if (!handle)
+            return ePVMNoViewForCapture;
+        tqNative::SetCapture(WindowOf(handle));
+        return 0;
+    }
+    catch (...)
+    {
+        return eGenericErr;
+    }
 }
 
 int PVMReleaseCapture()
 {
-    return tqNative::ReleaseCapture() ? 0 : ConvertErrorWIN(tqNative::LastError());
+    try
+    {
+        return tqNative::ReleaseCapture() ? 0 : ConvertErrorWIN(tqNative::LastError());
+    }
+    catch (...)
+    {
+        return eGenericErr;
+    }
 }
 
 int EnableWindowEvents(bool enable, ZSPluginView* handle)
 {
-    if (!handle)
-        return ePVMStateRefused;
-    const Handle window = WindowOf(handle);
-    tqNative::EnableWindow(window, enable);
-    return tqNative::IsWindow(window) && tqNative::IsWindowEnabled(window) == enable ? 0 : ePVMStateRefused;
+    try
+    {
+        if (!handle)
+            return ePVMStateRefused;
+        const Handle window = WindowOf(handle);
+        tqNative::EnableWindow(window, enable);
+        return tqNative::IsWindow(window) && tqNative::IsWindowEnabled(window) == enable ? 0 : ePVMStateRefused;
+    }
+    catch (...)
+    {
+        return eGenericErr;
+    }
 }
 
 int IsViewInFullScreenWindow(ZSPluginView* handle, bool& fullScreen)
 {
-    fullScreen = false;
-    if (!handle)
+    try
+    {
+        fullScreen = false;
+        if (!handle)
+            return 0;
+        const Handle root = tqNative::GetRootWindow(WindowOf(handle));
+        tqNative::Rect rect;
+        if (root == tqNative::kNoHandle || !tqNative::GetWindowRect(root, rect))
+            return 0;
+        const int monitor =
+            tqNative::MonitorFromPoint(tqNative::Point{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+        if (monitor < 0)
+            return 0;
+        const tqNative::Rect bounds = tqNative::Monitors()[static_cast<std::size_t>(monitor)].bounds;
+        fullScreen = (rect.right - rect.left) >= (bounds.right - bounds.left) &&
+                     (rect.bottom - rect.top) >= (bounds.bottom - bounds.top);
         return 0;
-    const Handle root = tqNative::GetRootWindow(WindowOf(handle));
-    tqNative::Rect rect;
-    if (root == tqNative::kNoHandle || !tqNative::GetWindowRect(root, rect))
-        return 0;
-    const int monitor =
-        tqNative::MonitorFromPoint(tqNative::Point{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
-    if (monitor < 0)
-        return 0;
-    const tqNative::Rect bounds = tqNative::Monitors()[static_cast<std::size_t>(monitor)].bounds;
-    fullScreen = (rect.right - rect.left) >= (bounds.right - bounds.left) &&
-                 (rect.bottom - rect.top) >= (bounds.bottom - bounds.top);
-    return 0;
+    }
+    catch (...)
+    {
+        return eGenericErr;
+    }
 }
 
 int IsViewHiddenOrHasHiddenAncestor(ZSPluginView*, bool&)
 {
-    return ePVMNotProvided;
+    try
+    {
+        return ePVMNotProvided;
+    }
+    catch (...)
+    {
+        return eGenericErr;
+    }
 }
 
 tqThread::ZCThreadRef GetThreadWhereViewWasCreated(ZSPluginView* handle)
@@ -777,7 +896,14 @@ float GetRetinaScaleFactor(ZSPluginView*)
 
 int GetRuntimeEnviron()
 {
-    return 5;
+    try
+    {
+        return 5;
+    }
+    catch (...)
+    {
+        return eGenericErr;
+    }
 }
 
 namespace {
@@ -802,53 +928,95 @@ bool GetModifierKeyState(ZEModifier modifier)
 
 int FlipModifierKey(ZEModifier modifier, bool& pressed)
 {
-    const std::uint32_t vk = ModifierKey(modifier);
-    if (vk == 0)
+    try
+    {
+        const std::uint32_t vk = ModifierKey(modifier);
+        if (vk == 0)
+            return eGenericErr;
+        const bool down = tqNative::GetKeyState(vk) < 0;
+        if (!tqNative::InjectKey(vk, !down))
+            return eGenericErr;
+        pressed = !down;
+        return 0;
+    }
+    catch (...)
+    {
         return eGenericErr;
-    const bool down = tqNative::GetKeyState(vk) < 0;
-    if (!tqNative::InjectKey(vk, !down))
-        return eGenericErr;
-    pressed = !down;
-    return 0;
+    }
 }
 
 int SendMessageToMainThreadViewSizeChanged(ZSPluginView* handle)
 {
-    if (!handle)
-        return ePVMNoViewOrWindow;
-    return tqNative::PostMessage(WindowOf(handle), eMsgViewSizeChanged, 0, 0)
-               ? 0
-               : ConvertErrorWIN(tqNative::LastError());
+    try
+    {
+        if (!handle)
+            return ePVMNoViewOrWindow;
+        return tqNative::PostMessage(WindowOf(handle), eMsgViewSizeChanged, 0, 0)
+                   ? 0
+                   : ConvertErrorWIN(tqNative::LastError());
+    }
+    catch (...)
+    {
+        return eGenericErr;
+    }
 }
 
 int SendMessageToMainThreadCallMyCallback(ZCPluginNativeView* window, void* function, void* argument)
 {
-    if (!window || !function)
-        return ePVMNoViewOrWindow;
+    try
     {
-        auto& state = State();
-        std::lock_guard<std::mutex> lock(state.mutex);
-        state.callbacks.insert(function);
+        if (!window || !function)
+            return ePVMNoViewOrWindow;
+        {
+            auto& state = State();
+            std::lock_guard<std::mutex> lock(state.mutex);
+            state.callbacks.insert(function);
+        }
+        return tqNative::PostMessage(tqNative::PointerToHandle(window), eMsgCallMyCallback,
+                                     reinterpret_cast<std::uintptr_t>(function), reinterpret_cast<std::intptr_t>(argument))
+                   ? 0
+                   : ConvertErrorWIN(tqNative::LastError());
     }
-    return tqNative::PostMessage(tqNative::PointerToHandle(window), eMsgCallMyCallback,
-                                 reinterpret_cast<std::uintptr_t>(function), reinterpret_cast<std::intptr_t>(argument))
-               ? 0
-               : ConvertErrorWIN(tqNative::LastError());
+    catch (...)
+    {
+        return eGenericErr;
+    }
 }
 
 int StartCVDisplayLink(ZSPluginView*)
 {
-    return 0;
+    try
+    {
+        return 0;
+    }
+    catch (...)
+    {
+        return eGenericErr;
+    }
 }
 
 int StopCVDisplayLink(ZSPluginView*)
 {
-    return 0;
+    try
+    {
+        return 0;
+    }
+    catch (...)
+    {
+        return eGenericErr;
+    }
 }
 
 int DetachView(ZSPluginView*)
 {
-    return 0;
+    try
+    {
+        return 0;
+    }
+    catch (...)
+    {
+        return eGenericErr;
+    }
 }
 
 void* GetWebView(ZSPluginView*)

@@ -230,46 +230,53 @@ tqNative::SubclassProcFn SubclassProc()
 
 int CreateSystemWindow(const ZCSystemWindowCreateOptions& options, ZCPluginNativeView*& out)
 {
-    CreationRecord* record = nullptr;
     try
     {
-        record = new CreationRecord{options.m_pCallbackContext, options.m_pCallback};
-        const std::uint32_t style =
-            tqNative::kStyleCaption | tqNative::kStyleSysMenu | (options.m_Visible ? tqNative::kStyleVisible : 0u);
-        tqNative::Rect rect{options.m_X, options.m_Y, options.m_X + options.m_Width, options.m_Y + options.m_Height};
-        if (!tqNative::AdjustWindowRectForDpi(rect, style, false, 0, 96))
+        CreationRecord* record = nullptr;
+        try
         {
-            delete record;
-            return eSysWinRectFailed;
+            record = new CreationRecord{options.m_pCallbackContext, options.m_pCallback};
+            const std::uint32_t style =
+                tqNative::kStyleCaption | tqNative::kStyleSysMenu | (options.m_Visible ? tqNative::kStyleVisible : 0u);
+            tqNative::Rect rect{options.m_X, options.m_Y, options.m_X + options.m_Width, options.m_Y + options.m_Height};
+            if (!tqNative::AdjustWindowRectForDpi(rect, style, false, 0, 96))
+            {
+                delete record;
+                return eSysWinRectFailed;
+            }
+            const tqNative::DpiAwareness awareness = tqNative::GetThreadDpiAwareness();
+            if (awareness == tqNative::kDpiPerMonitorAware)
+                tqNative::SetThreadDpiAwareness(tqNative::kDpiPerMonitorAwareV2);
+            const Handle owner = H(options.m_pOwnerWindow);
+            const Handle window = tqNative::CreateWindowEx(0, GetNativeWindowClassName(), options.m_Title.c_str(), style,
+                                                           options.m_X, options.m_Y, rect.right - rect.left,
+                                                           rect.bottom - rect.top, owner, 0, record);
+            if (awareness == tqNative::kDpiPerMonitorAware)
+                tqNative::SetThreadDpiAwareness(awareness);
+            if (window == tqNative::kNoHandle)
+            {
+                delete record;
+                return eSysWinNotCreated;
+            }
+            if (owner != tqNative::kNoHandle)
+            {
+                tqNative::SetWindowSubclass(owner, SubclassProc(), window, window);
+                const Handle ownersOwner = tqNative::GetOwnerWindow(owner);
+                if (ownersOwner != tqNative::kNoHandle && ownersOwner != owner)
+                    tqNative::SetWindowSubclass(ownersOwner, SubclassProc(), window, window);
+            }
+            tqNative::SetWindowPos(window, tqNative::ZOrder::Topmost, 0, 0, 0, 0, tqNative::kPosNoMove | tqNative::kPosNoSize);
+            out = reinterpret_cast<ZCPluginNativeView*>(P(window));
+            return 0;
         }
-        const tqNative::DpiAwareness awareness = tqNative::GetThreadDpiAwareness();
-        if (awareness == tqNative::kDpiPerMonitorAware)
-            tqNative::SetThreadDpiAwareness(tqNative::kDpiPerMonitorAwareV2);
-        const Handle owner = H(options.m_pOwnerWindow);
-        const Handle window = tqNative::CreateWindowEx(0, GetNativeWindowClassName(), options.m_Title.c_str(), style,
-                                                       options.m_X, options.m_Y, rect.right - rect.left,
-                                                       rect.bottom - rect.top, owner, 0, record);
-        if (awareness == tqNative::kDpiPerMonitorAware)
-            tqNative::SetThreadDpiAwareness(awareness);
-        if (window == tqNative::kNoHandle)
+        catch (...)
         {
-            delete record;
             return eSysWinNotCreated;
         }
-        if (owner != tqNative::kNoHandle)
-        {
-            tqNative::SetWindowSubclass(owner, SubclassProc(), window, window);
-            const Handle ownersOwner = tqNative::GetOwnerWindow(owner);
-            if (ownersOwner != tqNative::kNoHandle && ownersOwner != owner)
-                tqNative::SetWindowSubclass(ownersOwner, SubclassProc(), window, window);
-        }
-        tqNative::SetWindowPos(window, tqNative::ZOrder::Topmost, 0, 0, 0, 0, tqNative::kPosNoMove | tqNative::kPosNoSize);
-        out = reinterpret_cast<ZCPluginNativeView*>(P(window));
-        return 0;
     }
     catch (...)
     {
-        return eSysWinNotCreated;
+        return eGenericErr;
     }
 }
 
@@ -297,58 +304,100 @@ int DisposeSystemWindow(ZCPluginNativeView* view)
 
 int GetSystemWindowTitle(ZCPluginNativeView* view, char* title, int size)
 {
-    if (!title || size <= 0)
+    try
+    {
+        if (!title || size <= 0)
+            return eGenericErr;
+        const std::string text = tqNative::GetWindowText(H(view));
+        const std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(size - 1));
+        std::memcpy(title, text.data(), n);
+        title[n] = '\0';
+        return 0;
+    }
+    catch (...)
+    {
         return eGenericErr;
-    const std::string text = tqNative::GetWindowText(H(view));
-    const std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(size - 1));
-    std::memcpy(title, text.data(), n);
-    title[n] = '\0';
-    return 0;
+    }
 }
 
 int UpdateSystemWindowTitle(ZCPluginNativeView* view, const char* title)
 {
-    return tqNative::SetWindowText(H(view), title ? title : "") ? 0 : ConvertErrorWIN(tqNative::LastError());
+    try
+    {
+        return tqNative::SetWindowText(H(view), title ? title : "") ? 0 : ConvertErrorWIN(tqNative::LastError());
+    }
+    catch (...)
+    {
+        return eGenericErr;
+    }
 }
 
 int ResizeSystemWindow(ZCPluginNativeView* view, unsigned short width, unsigned short height)
 {
-    const Handle window = H(view);
-    tqNative::Rect rect{0, 0, width, height};
-    if (!tqNative::AdjustWindowRectForDpi(rect, tqNative::WindowStyleBits(window), false,
-                                          tqNative::WindowExStyleBits(window), tqNative::GetDpiForWindow(window)))
-        return ConvertErrorWIN(tqNative::LastError());
-    tqNative::SetWindowPos(window, tqNative::ZOrder::Top, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
-                           tqNative::kPosNoMove | tqNative::kPosNoZOrder | tqNative::kPosNoActivate | tqNative::kPosAsync);
-    return 0;
+    try
+    {
+        const Handle window = H(view);
+        tqNative::Rect rect{0, 0, width, height};
+        if (!tqNative::AdjustWindowRectForDpi(rect, tqNative::WindowStyleBits(window), false,
+                                              tqNative::WindowExStyleBits(window), tqNative::GetDpiForWindow(window)))
+            return ConvertErrorWIN(tqNative::LastError());
+        tqNative::SetWindowPos(window, tqNative::ZOrder::Top, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
+                               tqNative::kPosNoMove | tqNative::kPosNoZOrder | tqNative::kPosNoActivate | tqNative::kPosAsync);
+        return 0;
+    }
+    catch (...)
+    {
+        return eGenericErr;
+    }
 }
 
 int GetWindowPosition(ZCPluginNativeView* view, ZCPoint2D<short>& position)
 {
-    tqNative::WindowPlacement placement;
-    if (!tqNative::GetWindowPlacement(H(view), placement))
-        return ConvertErrorWIN(tqNative::LastError());
-    position = ZCPoint2D<short>(static_cast<short>(placement.normal.left), static_cast<short>(placement.normal.top));
-    return 0;
+    try
+    {
+        tqNative::WindowPlacement placement;
+        if (!tqNative::GetWindowPlacement(H(view), placement))
+            return ConvertErrorWIN(tqNative::LastError());
+        position = ZCPoint2D<short>(static_cast<short>(placement.normal.left), static_cast<short>(placement.normal.top));
+        return 0;
+    }
+    catch (...)
+    {
+        return eGenericErr;
+    }
 }
 
 int SetWindowPosition(ZCPluginNativeView* view, const ZCPoint2D<short>& position)
 {
-    tqNative::WindowPlacement placement;
-    if (!tqNative::GetWindowPlacement(H(view), placement))
-        return ConvertErrorWIN(tqNative::LastError());
-    // The left and top move; right and bottom stay where they were.
-    placement.normal.left = position.x;
-    placement.normal.top = position.y;
-    return tqNative::SetWindowPlacement(H(view), placement) ? 0 : ConvertErrorWIN(tqNative::LastError());
+    try
+    {
+        tqNative::WindowPlacement placement;
+        if (!tqNative::GetWindowPlacement(H(view), placement))
+            return ConvertErrorWIN(tqNative::LastError());
+        // The left and top move; right and bottom stay where they were.
+        placement.normal.left = position.x;
+        placement.normal.top = position.y;
+        return tqNative::SetWindowPlacement(H(view), placement) ? 0 : ConvertErrorWIN(tqNative::LastError());
+    }
+    catch (...)
+    {
+        return eGenericErr;
+    }
 }
 
 int SetNativeViewPosition(const void* window, const ZCPoint2D<short>& position)
 {
-    return tqNative::SetWindowPos(H(window), tqNative::ZOrder::Top, position.x, position.y, 0, 0,
-                                  tqNative::kPosNoSize | tqNative::kPosNoZOrder | tqNative::kPosNoActivate)
-               ? 0
-               : ConvertErrorWIN(tqNative::LastError());
+    try
+    {
+        return tqNative::SetWindowPos(H(window), tqNative::ZOrder::Top, position.x, position.y, 0, 0,
+                                      tqNative::kPosNoSize | tqNative::kPosNoZOrder | tqNative::kPosNoActivate)
+                   ? 0
+                   : ConvertErrorWIN(tqNative::LastError());
+    }
+    catch (...)
+    {
+        return eGenericErr;
+    }
 }
 
 tqThread::ZCThreadRef GetThreadWhereSystemWindowWasCreated(ZCPluginNativeView* view)
@@ -359,13 +408,27 @@ tqThread::ZCThreadRef GetThreadWhereSystemWindowWasCreated(ZCPluginNativeView* v
 namespace {
 int Post(ZCPluginNativeView* view, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
 {
-    return tqNative::PostMessage(H(view), message, wParam, lParam) ? 0 : ConvertErrorWIN(tqNative::LastError());
+    try
+    {
+        return tqNative::PostMessage(H(view), message, wParam, lParam) ? 0 : ConvertErrorWIN(tqNative::LastError());
+    }
+    catch (...)
+    {
+        return eGenericErr;
+    }
 }
 }  // namespace
 
 int SendMessageToMainThreadTouch(ZCPluginNativeView* view, void* pointer, int value)
 {
-    return Post(view, eMsgSystemWindowTouch, static_cast<std::uintptr_t>(value), reinterpret_cast<std::intptr_t>(pointer));
+    try
+    {
+        return Post(view, eMsgSystemWindowTouch, static_cast<std::uintptr_t>(value), reinterpret_cast<std::intptr_t>(pointer));
+    }
+    catch (...)
+    {
+        return eGenericErr;
+    }
 }
 
 int SendMessageToMainThreadNotifyParamValue(ZCPluginNativeView* view, void* pointer, int index, double value)
@@ -395,12 +458,26 @@ int SendMessageToMainThreadNotifyParamValue(ZCPluginNativeView* view, void* poin
 
 int SendMessageToMainThreadRelease(ZCPluginNativeView* view, void* pointer, int value)
 {
-    return Post(view, eMsgSystemWindowRelease, static_cast<std::uintptr_t>(value), reinterpret_cast<std::intptr_t>(pointer));
+    try
+    {
+        return Post(view, eMsgSystemWindowRelease, static_cast<std::uintptr_t>(value), reinterpret_cast<std::intptr_t>(pointer));
+    }
+    catch (...)
+    {
+        return eGenericErr;
+    }
 }
 
 int SendMessageToMainThreadAutomationInfoChange(ZCPluginNativeView* view, void* pointer, bool flag)
 {
-    return Post(view, eMsgSystemWindowAutomationInfo, flag ? 1 : 0, reinterpret_cast<std::intptr_t>(pointer));
+    try
+    {
+        return Post(view, eMsgSystemWindowAutomationInfo, flag ? 1 : 0, reinterpret_cast<std::intptr_t>(pointer));
+    }
+    catch (...)
+    {
+        return eGenericErr;
+    }
 }
 
 }  // namespace PluginViewManager
