@@ -10,6 +10,7 @@ if(BUILD_TESTING)
   target_sources(pluginviewmanager_tests PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/../tests/dispatcher_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../tests/eventdata_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../tests/nativewindows_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../tests/osutilswindow_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../tests/pluginview_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../tests/systemwindow_test.cpp
