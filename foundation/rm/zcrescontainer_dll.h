@@ -36,7 +36,7 @@ public:
     int WriteNativeResource(ZSResRecord& record) override;
     int DeleteNativeResource(ZSResRecord& record) override;
 
-private:
-    bool m_OwnsModule;
-    void** m_pUpdateHandle;
+protected:
+    bool m_OwnsModule;         // the container loaded the module itself (never, on this system)
+    void** m_pUpdateHandle;    // the cell for a resource-update handle; never opened here
 };

@@ -56,6 +56,10 @@ TEST_F(ZCResBundleTest, LoadsFilesRedirectionsAndArchiveEntries)
     EXPECT_EQ(path.GetPathString().compare((m_Resources + "/PNG_/shared/a.png").c_str()), 0);
     EXPECT_EQ(RM::GetPathToActualFile(c, ZCResKey("ICON", "2"), path), 0);
     EXPECT_EQ(path.GetPathString().compare((m_Bundle + "/Contents/ICON.zip").c_str()), 0);
+    ZCResKey small("PNG_", "128");
+    small.m_Name = "small";
+    EXPECT_EQ(RM::GetPathToTheoreticalFile(c, small, path), eRMResNotFound);
+    EXPECT_EQ(path.GetPathString().compare((m_Resources + "/PNG_/128!small.png").c_str()), 0);
     // Not found: -3000, and the theoretical place is still given.
     EXPECT_EQ(RM::GetPathToTheoreticalFile(c, ZCResKey("PNG_", "5"), path), eRMResNotFound);
     EXPECT_EQ(path.GetPathString().compare((m_Resources + "/PNG_/5.png").c_str()), 0);
