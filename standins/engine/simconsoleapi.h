@@ -116,6 +116,7 @@ public:
     virtual void SetPoisonPayloads(bool poison) = 0;
 
     // Observation.
+    // The newest calls (at most 4,096), oldest first.
     virtual std::vector<ZSSimCall> Calls() = 0;
     virtual void ClearCalls() = 0;
     virtual ZSSimNotificationStats Notifications() = 0;

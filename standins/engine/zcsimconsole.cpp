@@ -191,6 +191,8 @@ void ZCSimConsole::Record(ZSSimCall::ZERoad road, int id, int result, const void
         call.m_Bytes.assign(b, b + size);
     }
     m_Calls.push_back(std::move(call));
+    if (m_Calls.size() > kMaxRecordedCalls)
+        m_Calls.pop_front();
 }
 
 int ZCSimConsole::Get(ZSMixerBasicStruct* record)
@@ -652,7 +654,7 @@ bool ZCSimConsole::Flush(std::chrono::milliseconds timeout) { return m_Notifier.
 std::vector<ZSSimCall> ZCSimConsole::Calls()
 {
     std::lock_guard<std::mutex> lock(m_Lock);
-    return m_Calls;
+    return std::vector<ZSSimCall>(m_Calls.begin(), m_Calls.end());
 }
 
 void ZCSimConsole::ClearCalls()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <set>
@@ -100,6 +101,8 @@ private:
     static constexpr int kOutOfRange = -19;
     static constexpr int kNotModelled = -1;
     static constexpr std::size_t kMaxRecordedBytes = 64 * 1024;
+    // The recording keeps the newest calls only, so a long run of the program stays bounded.
+    static constexpr std::size_t kMaxRecordedCalls = 4096;
 
     // Under the engine lock.
     int LoadFixture(ZSSimFixture& out);
@@ -150,7 +153,7 @@ private:
     std::map<int, std::function<int(tqMixerNS::ZSMixerCommand&)>> m_Handlers;
     std::set<int> m_Silent;
 
-    std::vector<ZSSimCall> m_Calls;
+    std::deque<ZSSimCall> m_Calls;
     std::atomic<bool> m_bPoison{false};
     ZCSimNotifier m_Notifier;
 };

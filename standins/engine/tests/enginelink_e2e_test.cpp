@@ -273,6 +273,7 @@ TEST_F(EngineLinkE2E, CopiedAndOwnedEventsAreReleasedAfterSending)
 {
     ZSSurfaceEvent_String text;
     text.SetText("Kick");
+    SimSurfaceDriver_HoldConsumer();  // the queued sends wait until the direct one is done
     m_pRx->RunAllocateAndSendEventFromSurfaceToSurfaceDriver(&text);
     m_pRx->RunASynchronousSendEventFromSurfaceToSurfaceDriver(&text);
 
@@ -281,12 +282,14 @@ TEST_F(EngineLinkE2E, CopiedAndOwnedEventsAreReleasedAfterSending)
     pairs.m_ControlID.m_ViewID.m_SubView = 2;
     pairs.m_Pairs.resize(3);
     ASSERT_EQ(m_pRx->SetCurrentMatrixViewAssignmentsInfo(&pairs), 0);
+    SimSurfaceDriver_ReleaseConsumer();
     ASSERT_TRUE(SimSurfaceDriver_WaitQueueIdle(kWait));
 
     const auto events = CallsOn(m_pApi, ZSSimCall::eSurfaceEvent);
     ASSERT_EQ(events.size(), 3u);
-    // The direct send ran on this thread, before the queued ones.
+    // The direct send ran on this thread; the queued ones on the consumer's.
     EXPECT_EQ(events[0].m_Thread, std::this_thread::get_id());
+    EXPECT_NE(events[1].m_Thread, std::this_thread::get_id());
     EXPECT_EQ(events[0].m_Id, 208);
     EXPECT_EQ(events[1].m_Id, 208);
     EXPECT_STREQ(reinterpret_cast<const char*>(&events[1].m_Bytes[76]), "Kick");

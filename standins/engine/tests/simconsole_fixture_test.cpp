@@ -100,3 +100,46 @@ INSTANTIATE_TEST_SUITE_P(
                         {"faults.get.4004: a fault code is negative"}},
         ZSBrokenFixture{"NotYaml", "fixture: [1\n", {"fixture text:"}}),
     [](const ::testing::TestParamInfo<ZSBrokenFixture>& info) { return std::string(info.param.m_Name); });
+
+TEST_F(SimConsoleFixture, RecordFactoryFillsItsOwnPartOrAnswersTheInjectedCode)
+{
+    ZSMixerAppInitInfo info;
+    std::memset(info.m_LibraryWords, 0x5A, sizeof info.m_LibraryWords);
+    ASSERT_EQ(ZCRx_App::GetMixerAppInitInfo(ZCFixedString<127>("KQ4"), info), 0);
+    EXPECT_EQ(info.m_LibraryWords[0], 0u);
+    EXPECT_EQ(info.m_LibraryWords[23], 0u);
+    // The application's initial values beyond byte 227 stay.
+    EXPECT_EQ(info.m_ShowCachingText, 1);
+    EXPECT_EQ(info.m_Reserved416, -1);
+    EXPECT_EQ(info.m_Values542.m_Values[23], 2);
+    EXPECT_EQ(info.m_MenuCreationOptions.m_FontSize, 14);
+
+    SimSurfaceDriver_SetFactoryResult(-3);
+    EXPECT_EQ(StartEngine(), -3);
+    EXPECT_FALSE(m_pApi->IsRunning());
+    SimSurfaceDriver_SetFactoryResult(0);
+}
+
+TEST_F(SimConsoleFixture, PluginHelpersRecordTheirCalls)
+{
+    SimSurfaceDriver_ClearPluginHelperCalls();
+    PluginHelper_InitTarnoManagers();
+    ZTTarnoPluginHandle handle = nullptr;
+    void* instance = reinterpret_cast<void*>(1);
+    ZTTarnoPluginSetupEntry entry = nullptr;
+    ASSERT_EQ(PluginHelper_LoadTarnoPlugin("Modules\\Overview.bundle", "OverviewSetupInterfaces", &handle, &instance,
+                                           &entry, 0x4F564B51),
+              0);
+    EXPECT_NE(handle, nullptr);
+    EXPECT_EQ(instance, nullptr);
+    EXPECT_EQ(PluginHelper_ShowTarnoPlugin(handle, 77), 0);
+    EXPECT_EQ(PluginHelper_HideTarnoPlugin(nullptr), -1);
+    PluginHelper_UnloadTarnoPlugin(handle);
+    PluginHelper_ReleaseTarnoManagers();
+    const std::vector<std::string> calls = SimSurfaceDriver_PluginHelperCalls();
+    ASSERT_EQ(calls.size(), 6u);
+    EXPECT_EQ(calls[0], "PluginHelper_InitTarnoManagers()");
+    EXPECT_EQ(calls[1], "PluginHelper_LoadTarnoPlugin(Modules\\Overview.bundle, OverviewSetupInterfaces, 1331055441)");
+    EXPECT_NE(calls[2].find(", 77)"), std::string::npos);
+    EXPECT_EQ(calls[5], "PluginHelper_ReleaseTarnoManagers()");
+}
