@@ -48,6 +48,14 @@ command Display(int32_t kind, int32_t word32, int32_t word460 = 0, int32_t word5
 
 command Message(int32_t kind, int32_t type, int32_t at4, int32_t at8, uint8_t at156, std::size_t size = 160)
 {
+    if (kind != 1 || type != 4030)
+    {
+        // Only kind 1 with type 4030 carries a memory object.
+        auto* plain = new (std::malloc(sizeof(ZSMixerMsg))) ZSMixerMsg();
+        plain->m_MsgKind = kind;
+        plain->m_MsgType = type;
+        return command::make(functor_SurfaceUpdateByMixerMessage{{}, plain, nullptr});
+    }
     auto* m = new (std::malloc(sizeof(ZSMixerMsgMemObj))) ZSMixerMsgMemObj();
     m->m_MsgKind = kind;
     m->m_MsgType = type;
