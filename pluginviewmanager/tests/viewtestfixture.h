@@ -123,7 +123,15 @@ protected:
         tqNative::DestroyWindow(m_Host);
         tqNative::SetFocus(tqNative::kNoHandle);
         tqNative::ReleaseCapture();
-        tqNative::PumpMessages();
+        // Everything still queued is handled; a quit request left by a test does not reach the next.
+        tqNative::Message message;
+        while (tqNative::PeekMessage(message, true))
+        {
+            if (message.message == tqNative::kMsgQuit)
+                continue;
+            tqNative::TranslateMessage(message);
+            tqNative::DispatchMessage(message);
+        }
         tqNative::Clock::UseVirtual(false);
         tqNative::ResetKeyboard();
         EXPECT_EQ(tqNative::LiveCount(tqNative::Kind::Window), m_Windows) << "windows leaked";
