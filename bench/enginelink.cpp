@@ -172,7 +172,7 @@ void BM_PlainPushAgainstQueueLength(benchmark::State& state)
     }
     tqMixerNS::DeleteMixerParam(record);
 }
-BENCHMARK(BM_PlainPushAgainstQueueLength)->RangeMultiplier(4)->Range(1, 4096)->Complexity(benchmark::oN);
+BENCHMARK(BM_PlainPushAgainstQueueLength)->RangeMultiplier(4)->Range(1, 4096)->Complexity(benchmark::o1);
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "zcsurfacedriverlib.h"
 #include "zsmixercommand.h"
 #include "zssurfaceapprecords.h"
+#include "zssurfacecommand.h"
 #include "zssurfaceevent.h"
 
 using tqMixerNS::ZSMixerCommand;
@@ -315,8 +316,16 @@ TEST_F(EngineLinkE2E, ApplicationLogicAnswersAreConfigurable)
     EXPECT_EQ(m_pApi->AppLogicCallCount("config_wizard"), 1);
 }
 
-TEST_F(EngineLinkE2E, EngineThreadCallsReachTheClient)
+TEST_F(EngineLinkE2E, InterMapCommandsAndEngineThreadCallsTakeTheirRoads)
 {
+    ZSSurfaceUserKeyCommand key;
+    key.m_Command = 12;
+    EXPECT_EQ(m_pRx->SendInterMapSurfaceCommand(&key), 0);
+    const auto interMap = CallsOn(m_pApi, ZSSimCall::eInterMapCommand);
+    ASSERT_EQ(interMap.size(), 1u);
+    EXPECT_EQ(interMap[0].m_Id, 12);
+    EXPECT_EQ(interMap[0].m_Bytes.size(), 303u);  // the size field of the derived command
+
     m_pApi->RunOnEngineThread([](ZCTx_App_Interface* client) { client->NotifyUserKeyPressed(ZTUserKey(5, 3)); });
     m_pApi->NotifyParam(9000, 0);
     ASSERT_TRUE(m_Client.WaitForCount(1));
