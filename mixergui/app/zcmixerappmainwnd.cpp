@@ -170,8 +170,7 @@ void ZCMixerAppMainWnd::RegisterMetaTypes()
 {
     qRegisterMetaType<tqMixerNS::ZSTrackID>("ZSTrackID");
     qRegisterMetaType<tqMixerNS::ZSTrackID>("tqMixerNS::ZSTrackID");
-    qRegisterMetaType<tqMixerNS::ZSMixerMsgProgress>("ZSMixerMsgProgress");
-    qRegisterMetaType<tqMixerNS::ZSMixerMsgProgress>("tqMixerNS::ZSMixerMsgProgress");
+    qRegisterMetaType<ZSMixerMsgProgress>("ZSMixerMsgProgress");
     qRegisterMetaType<ZSUserKeyData>("ZSUserKeyData");
     qRegisterMetaType<uint>("uint32_t");
     qRegisterMetaType<int32_t>("int32_t");

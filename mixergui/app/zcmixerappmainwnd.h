@@ -30,6 +30,7 @@
 #include "ziuserkeyhandlerhelperintf.h"
 #include "zsmixerparam.h"
 #include "zsmixerparamscenes.h"
+#include "zssurfacecontrolinfo.h"
 #include "zssurfaceevent.h"
 #include "zsstartupoptions.h"
 #include "zsuserkeydata.h"
@@ -359,7 +360,7 @@ signals:
     void toggleFullScreenRequested();
     void showNormalWindowRequested();
     // Progress and views.
-    void updateProgressBarStatus(tqMixerNS::ZSMixerMsgProgress);
+    void updateProgressBarStatus(ZSMixerMsgProgress);
     void sessionConvertMessageDone();
     void loadTemplateProgress(int);
     void UpdateWindowMenuSelector(QVector<QFrame*>);
@@ -549,7 +550,7 @@ private slots:
     void SendDumprackCommand();
     void SendRescanFWFolderCommand();
     void OnMixerSettingsLockOptionChanged();
-    void UpdateProgressBarStatus(tqMixerNS::ZSMixerMsgProgress progressMessage);
+    void UpdateProgressBarStatus(ZSMixerMsgProgress progressMessage);
     void SessionConvertMessageDone();
     void OnUpdateDisplayMessage(int messageType, uint32_t severity, QString message);
     void OnRequestFullScreen(QWidget* pWidgetToFullScreen);
@@ -637,7 +638,7 @@ private:
     bool m_bRecoveryFlag = false;
     bool m_bSessionDirty = false;
     // Threads.
-    tqThread::ZCThreadRef m_GUIThread;
+    tqTarnoV12_3_0_112::tqThread::ZCThreadRef m_GUIThread;
     // Utilities.
     IMixerGUIBuilder* m_pGUIBuilder = nullptr;
     ZCRx_App* m_pEngineLink = nullptr;

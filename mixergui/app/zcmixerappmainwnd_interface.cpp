@@ -6,6 +6,7 @@
 
 #include <QMenu>
 
+#include "ichannelpresetmenu.h"
 #include "imixerguibuilder.h"
 #include "ipatchtab.h"
 #include "itopbar.h"
@@ -695,7 +696,7 @@ void ZCMixerAppMainWnd::OnCurrentSessionNameChanged(const QString&, const bool& 
 void ZCMixerAppMainWnd::OnSessionDirty(bool dirtySession) { m_bSessionDirty = dirtySession; }
 void ZCMixerAppMainWnd::SendDumprackCommand() {}
 void ZCMixerAppMainWnd::OnMixerSettingsLockOptionChanged() {}
-void ZCMixerAppMainWnd::UpdateProgressBarStatus(tqMixerNS::ZSMixerMsgProgress) {}
+void ZCMixerAppMainWnd::UpdateProgressBarStatus(ZSMixerMsgProgress) {}
 void ZCMixerAppMainWnd::SessionConvertMessageDone() {}
 void ZCMixerAppMainWnd::OnUpdateDisplayMessage(int, uint32_t, QString) {}
 void ZCMixerAppMainWnd::OnRequestFullScreen(QWidget*) {}

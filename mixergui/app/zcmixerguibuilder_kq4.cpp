@@ -17,6 +17,8 @@
 #include "zcscaffoldpages.h"
 #include "zsstartupoptions.h"
 
+using namespace UIConst;
+
 #define KQ4_ASSERT(expr) Q_ASSERT_X((expr), Q_FUNC_INFO, #expr)
 
 const std::string g_ProductDisplayName = "Quorvel KQ4";
@@ -92,6 +94,11 @@ ZCMixerAppMainWnd* ZCMixerGUIBuilder_KQ4::CreateMainWindow(const ZSStartupOption
 {
     auto* pMainWnd = new ZCMixerAppMainWnd(1280, 753, options, nullptr, Qt::WindowFlags());
     KQ4_ASSERT(pMainWnd != 0);
+    return BuildMainWindow(pMainWnd);
+}
+
+ZCMixerAppMainWnd* ZCMixerGUIBuilder_KQ4::BuildMainWindow(ZCMixerAppMainWnd* pMainWnd)
+{
     ZCMainWndInterface* intf = pMainWnd;
 
     ITopBar* topBar = CreateTopBar(intf, pMainWnd, pMainWnd);

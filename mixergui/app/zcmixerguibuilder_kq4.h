@@ -47,6 +47,10 @@ public:
     QStringList GetSessionFileExtensions() override;
     const char* GetEmptyText() override;
 
+    // Everything CreateMainWindow does after constructing the window: top bar, tab pages, lock
+    // page, preset menu, user-key handler, shortcuts and wiring (a test host builds its own window).
+    ZCMixerAppMainWnd* BuildMainWindow(ZCMixerAppMainWnd* pMainWnd);
+
     const std::vector<ZSMainSelectorButton>& GetMainSelectorButtons() const { return m_MainSelectorButtons; }
 
 private:

@@ -1,1 +1,622 @@
-// placeholder
+// The main window and the GUI builder over a recording engine: construction, timers, shortcuts and
+// the firmware-folder watch; the builder's window, pages and words; the view change in two steps
+// with the answer coming from a separate engine thread; the refusal of a locked console; the
+// minimised-until-ready rule; the view-display events and the view-mode command.
+#include "zcmixerappmainwnd.h"
+#include "zcmixerguibuilder_kq4.h"
+#include "zcscaffoldpages.h"
+
+#include "itopbar.h"
+#include "zccustomtab.h"
+#include "zcguimask.h"
+#include "zemixerparamtype.h"
+#include "zsmixercommand.h"
+#include "zsmixerparambasic.h"
+#include "zsmixerparamconfig.h"
+#include "zsmixerparamdeviceinfo.h"
+#include "zssurfacecommand.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+struct SentEvent
+{
+    uint16_t view;
+    uint16_t path[5];
+    double value;
+};
+
+// The main window over a recording engine: reads are answered from a small store, writes,
+// commands and events are recorded. An engine thread answers every "shown" event of a tab view
+// with the view-change-finished information, as the console does.
+class RecordingMainWnd : public ZCMixerAppMainWnd
+{
+public:
+    explicit RecordingMainWnd(const ZSStartupOptions& options = ZSStartupOptions())
+        : ZCMixerAppMainWnd(1280, 753, options)
+    {
+        m_Engine = std::thread([this] { EngineLoop(); });
+    }
+    ~RecordingMainWnd() override { StopEngine(); }
+
+    void StopEngine()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_bStop = true;
+        }
+        m_Wake.notify_all();
+        // The engine thread may be waiting for the GUI thread to finish a view change.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return m_bExited.load(); }, 5000));
+        if (m_Engine.joinable())
+            m_Engine.join();
+    }
+
+    int GetMixerParam(tqMixerNS::ZSMixerParam* param) override
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        switch (param->m_Type)
+        {
+        case tqMixerNS::eMixerParamType_MixerSettingLockOptions:
+        {
+            auto* options = static_cast<tqMixerNS::ZSMixerParamLockOptions*>(param);
+            options->m_IsLocked = m_bLocked;
+            options->m_LockSurface = m_bLockSurface;
+            return m_LockReadResult;
+        }
+        case tqMixerNS::eMixerParamType_MixerSettingSessionLoadOption:
+            static_cast<tqMixerNS::ZSMixerParamStr*>(param)->m_Str = m_LoadOption.c_str();
+            return m_LoadOptionResult;
+        case tqMixerNS::eMixerParamType_ThisHostsUUID:
+            static_cast<tqMixerNS::ZSMixerParamStr*>(param)->m_Str = "host-uuid-1";
+            return m_HostIdResult;
+        case tqMixerNS::eMixerParamType_SysInvFWFolderPath:
+            static_cast<tqMixerNS::ZSMixerParamStr*>(param)->m_Str = m_FWFolder.toUtf8().constData();
+            return m_FWFolder.isEmpty() ? -1 : 0;
+        case tqMixerNS::eMixerParamType_MixerSettingTempo:
+            static_cast<tqMixerNS::ZSMixerParamDouble*>(param)->m_DoubleValue = 120.0;
+            return 0;
+        default:
+            return -1;
+        }
+    }
+    int SetMixerParam(tqMixerNS::ZSMixerParam* param) override
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Writes.push_back(param->m_Type);
+        if (param->m_Type == tqMixerNS::eMixerParamType_HBFriendlyName)
+            m_FriendlyDeviceId = static_cast<tqMixerNS::ZSMixerParamHBFriendlyName*>(param)->m_DeviceID.c_str();
+        return 0;
+    }
+    int SendMixerCommand(tqMixerNS::ZSMixerCommand* command) override
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Commands.push_back(command->m_CommandType);
+        return 0;
+    }
+    int SendSurfaceEvent(ZSSurfaceEvent* event) override
+    {
+        SentEvent sent{event->m_ControlID.m_ViewID.m_View, {}, event->m_Value};
+        std::copy(event->m_ControlID.m_Path, event->m_ControlID.m_Path + 5, sent.path);
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Events.push_back(sent);
+            if (m_bEngineAnswers && sent.path[0] == 1 && sent.value == 1.0 && sent.view <= 5)
+                m_Pending.push_back(sent.view);
+        }
+        m_Wake.notify_all();
+        return 0;
+    }
+    int HelperSendInterMapSurfaceCommand(const ZSSurfaceCommand* command) override
+    {
+        m_InterMap.push_back(*command);
+        return 0;
+    }
+
+    std::vector<SentEvent> Events()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Events;
+    }
+    std::vector<int> Commands()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Commands;
+    }
+    void ClearRecords()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Events.clear();
+        m_Commands.clear();
+        m_Writes.clear();
+    }
+    void SetLocked(bool locked, bool surface)
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_bLocked = locked;
+        m_bLockSurface = surface;
+    }
+    // Holds back the engine's answers (they are released by Release()).
+    void HoldAnswers(bool hold)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_bHold = hold;
+        }
+        m_Wake.notify_all();
+    }
+    std::thread::id EngineThreadId() const { return m_Engine.get_id(); }
+
+    std::atomic<int> m_Answers{0};
+    bool m_bEngineAnswers = true;
+    int m_LockReadResult = 0;
+    std::string m_LoadOption = "x";
+    int m_LoadOptionResult = 0;
+    int m_HostIdResult = 0;
+    QString m_FWFolder;
+    std::vector<int> m_Writes;
+    std::string m_FriendlyDeviceId;
+    std::vector<ZSSurfaceCommand> m_InterMap;
+
+private:
+    void EngineLoop()
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        for (;;)
+        {
+            m_Wake.wait(lock, [this] { return m_bStop || (!m_Pending.empty() && !m_bHold); });
+            if (m_bStop)
+            {
+                m_bExited = true;
+                return;
+            }
+            const uint16_t view = m_Pending.front();
+            m_Pending.pop_front();
+            lock.unlock();
+            ZSSurfaceControlInfo info;
+            info.m_ControlID.m_ViewID.m_View = view;
+            info.m_ControlID.m_Path[0] = 0;
+            info.m_ControlID.m_Path[1] = 4;
+            ZSNotificationWrapper wrapper{&info, ZSNotificationWrapper::eFamilySurfaceControlInfo, 0};
+            NotifySurface(&wrapper);  // blocks until the GUI thread has finished the change
+            ++m_Answers;
+            lock.lock();
+        }
+    }
+
+    std::mutex m_Mutex;
+    std::condition_variable m_Wake;
+    std::deque<uint16_t> m_Pending;
+    bool m_bStop = false;
+    std::atomic<bool> m_bExited{false};
+    bool m_bHold = false;
+    bool m_bLocked = false;
+    bool m_bLockSurface = false;
+    std::vector<SentEvent> m_Events;
+    std::vector<int> m_Commands;
+    std::thread m_Engine;
+};
+
+class MainWndTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_pWnd = new RecordingMainWnd();
+        m_Builder.BuildMainWindow(m_pWnd);
+        m_pTopBar = dynamic_cast<ZCScaffoldTopBar*>(m_pWnd->GetTopBar());
+        ASSERT_NE(m_pTopBar, nullptr);
+    }
+    void TearDown() override
+    {
+        m_pWnd->StopEngine();
+        delete m_pWnd;
+    }
+    ZCGeneralTabPage* Page(uint16_t view) { return dynamic_cast<ZCGeneralTabPage*>(m_pWnd->FindTabPage(view)); }
+    QAbstractButton* TabButton(int view) { return m_pTopBar->GetPanel()->Button(view); }
+    void ShowAndComplete()
+    {
+        m_pWnd->SetEngineReady(true);
+        m_pWnd->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWnd));
+        m_pWnd->CompleteInitialization("KQ4", 0, &m_Builder);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Page(0)->isVisible() && m_pWnd->m_Answers == 1; }, 5000));
+    }
+
+    ZCMixerGUIBuilder_KQ4 m_Builder;
+    RecordingMainWnd* m_pWnd = nullptr;
+    ZCScaffoldTopBar* m_pTopBar = nullptr;
+};
+
+TEST_F(MainWndTest, BuilderMakesTheWindowWithSixPagesAndTheirButtons)
+{
+    EXPECT_EQ(m_pWnd->size(), QSize(1280, 753));
+    EXPECT_EQ(m_pWnd->minimumSize(), m_pWnd->maximumSize());
+    EXPECT_EQ(m_pWnd->objectName(), QStringLiteral("ZCMixerAppMainWnd"));
+    EXPECT_EQ(m_pTopBar->objectName(), QStringLiteral("TopBar_KQ"));
+    EXPECT_EQ(m_pTopBar->GetPanel()->ButtonCount(), 6);
+    const char* names[] = {"MIXER1", "MIXER2", "CHANNEL", "SHOW", "PATCH", "SETUP"};
+    for (uint16_t view = 0; view < 12; ++view)
+    {
+        ZCGeneralTabPage* page = Page(view);
+        if (view >= 6)
+        {
+            EXPECT_EQ(page, nullptr);
+            EXPECT_FALSE(m_pWnd->HasTabPage(view));
+            continue;
+        }
+        ASSERT_NE(page, nullptr) << view;
+        EXPECT_EQ(page->GetTabName(), QString::fromLatin1(names[view]));
+        EXPECT_EQ(page->isHidden(), view != 0) << names[view];
+        ASSERT_NE(TabButton(view), nullptr);
+        EXPECT_EQ(TabButton(view)->text(), QString::fromLatin1(names[view]));
+        EXPECT_EQ(TabButton(view)->objectName(), QStringLiteral("TopBarButton_KQ"));
+        EXPECT_EQ(m_pWnd->GetTabPageIndex(view), view);
+    }
+    ASSERT_NE(m_pTopBar->GetLockPage(), nullptr);
+    EXPECT_TRUE(m_pTopBar->GetLockPage()->isHidden());
+    EXPECT_EQ(m_pTopBar->GetLockPage()->size(), QSize(1280, 693));
+    EXPECT_NE(m_pWnd->GetPatchTab(), nullptr);
+    EXPECT_NE(m_pWnd->GetUserKeyHandler(), nullptr);
+
+    // The setup tab's selector column holds one button per page, the inventory checked.
+    auto* selector = Page(5)->findChild<ZCCustomTab*>(QStringLiteral("ViewSelectorPanel_KQ4"));
+    ASSERT_NE(selector, nullptr);
+    EXPECT_EQ(selector->ButtonCount(), 3);
+    EXPECT_EQ(selector->CheckedId(), ZCScaffoldInventoryPage::kPageId);
+    // The show tab hosts its three pages under their ids.
+    for (int id : {5, 6, 7})
+        EXPECT_NE(Page(3)->FindChildPage(id), nullptr) << id;
+}
+
+TEST_F(MainWndTest, ConstructionArmsNothingButMakesTheTimersAndShortcuts)
+{
+    struct TimerRow
+    {
+        QTimer* timer;
+        int interval;
+    } rows[] = {{m_pWnd->GetMessageTimer(), 10000},
+                {m_pWnd->GetIncompatibilityTimer(), 4000},
+                {m_pWnd->GetClockTimer(), 1000}};
+    for (const TimerRow& row : rows)
+    {
+        ASSERT_NE(row.timer, nullptr);
+        EXPECT_TRUE(row.timer->isSingleShot());
+        EXPECT_EQ(row.timer->interval(), row.interval);
+        EXPECT_FALSE(row.timer->isActive());
+    }
+    EXPECT_FALSE(m_pWnd->GetTempoLedTimer().isActive());
+    EXPECT_FALSE(m_pWnd->GetTempoLedTimer().isSingleShot());
+    for (const char* keys : {"CTRL+F8", "Esc", "Ctrl+SHIFT+ALT++", "Ctrl+T", "Ctrl+S"})
+    {
+        QShortcut* shortcut = m_pWnd->FindShortcut(QString::fromLatin1(keys));
+        ASSERT_NE(shortcut, nullptr) << keys;
+        EXPECT_EQ(shortcut->context(), Qt::ApplicationShortcut) << keys;
+    }
+    EXPECT_FALSE(m_pWnd->FindShortcut(QStringLiteral("Ctrl+T"))->autoRepeat());
+    EXPECT_TRUE(m_pWnd->HasSectionControlHandler({14, 0xFFFFFFFFu, 0xFFFFFFFFu, 0}));
+    EXPECT_TRUE(m_pWnd->HasSectionControlHandler({8, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu}));
+
+    QSignalSpy save(m_pWnd, &ZCMixerAppMainWnd::saveSession);
+    emit m_pWnd->FindShortcut(QStringLiteral("Ctrl+S"))->activated();
+    EXPECT_EQ(save.count(), 1);
+
+    // A tempo starts the LED at half a beat.
+    emit m_pWnd->tempoChanged(120.0);
+    EXPECT_TRUE(m_pWnd->GetTempoLedTimer().isActive());
+    EXPECT_EQ(m_pWnd->GetTempoLedTimer().interval(), 250);
+}
+
+TEST_F(MainWndTest, CompletionStartsTheClockAndShowsTheFirstViewAfterTheAnswer)
+{
+    QSignalSpy recallSafe(m_pWnd, &ZCMixerAppMainWnd::changeRoutingRecallSafe);
+    m_pWnd->m_LoadOption.clear();
+    ShowAndComplete();
+    EXPECT_TRUE(m_pWnd->GetClockTimer()->isActive());
+    EXPECT_TRUE(m_pTopBar->IsMeterTimerStarted());
+    EXPECT_EQ(recallSafe.count(), 1);
+    EXPECT_EQ(m_pWnd->m_FriendlyDeviceId, "host-uuid-1");  // the device id is the host's identity
+    EXPECT_EQ(m_pWnd->GetCurrentView(), 0);
+    EXPECT_EQ(m_pWnd->GetMixerLabel(), QStringLiteral("Mixer"));
+    EXPECT_EQ(m_pWnd->GetProductDisplayName(), QStringLiteral("Quorvel KQ4"));
+    EXPECT_EQ(m_pWnd->GetProductCode(), "KQ4");
+    // The missing firmware folder starts no watch and no rescan.
+    EXPECT_TRUE(m_pWnd->GetFWFolderWatcher().files().isEmpty());
+    EXPECT_TRUE(m_pWnd->GetFWFolderWatcher().directories().isEmpty());
+    EXPECT_FALSE(m_pWnd->GetFWFolderSettleTimer().isActive());
+}
+
+TEST_F(MainWndTest, AFailedHostIdentityReadWritesNoFriendlyName)
+{
+    m_pWnd->m_HostIdResult = -1;
+    ShowAndComplete();
+    EXPECT_TRUE(m_pWnd->m_FriendlyDeviceId.empty());
+    for (int type : m_pWnd->m_Writes)
+        EXPECT_NE(type, tqMixerNS::eMixerParamType_HBFriendlyName);
+}
+
+TEST_F(MainWndTest, TheFirmwareFolderIsWatchedWholeAndOneRescanIsArmed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sub")));
+    QFile file(dir.filePath(QStringLiteral("sub/fw.bin")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    m_pWnd->m_FWFolder = dir.path();
+    ShowAndComplete();
+    const QFileSystemWatcher& watcher = m_pWnd->GetFWFolderWatcher();
+    EXPECT_EQ(watcher.directories().size(), 2);
+    EXPECT_EQ(watcher.files().size(), 1);
+    EXPECT_TRUE(m_pWnd->GetFWFolderSettleTimer().isActive());
+    EXPECT_EQ(m_pWnd->GetFWFolderSettleTimer().interval(), 1000);
+    EXPECT_TRUE(m_pWnd->GetFWFolderSettleTimer().isSingleShot());
+}
+
+TEST_F(MainWndTest, AViewIsShownOnlyAfterTheEngineThreadAnswers)
+{
+    ShowAndComplete();
+    m_pWnd->ClearRecords();
+    m_pWnd->HoldAnswers(true);
+    QTest::mouseClick(TabButton(3), Qt::LeftButton);
+    // Told the engine: SHOW shown, MIXER1 no longer; the page waits for the answer.
+    const std::vector<SentEvent> events = m_pWnd->Events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].view, 3);
+    EXPECT_EQ(events[0].path[0], 1);
+    EXPECT_EQ(events[0].path[1], 0);
+    EXPECT_EQ(events[0].path[2], 3);
+    EXPECT_EQ(events[0].path[3], 0xFFFF);
+    EXPECT_EQ(events[0].value, 1.0);
+    EXPECT_EQ(events[1].view, 0);
+    EXPECT_EQ(events[1].value, 0.0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Page(3)->isVisible());
+    EXPECT_TRUE(Page(0)->isVisible());
+    EXPECT_EQ(m_pTopBar->GetCheckedTabId(), 0);  // the old tab stays selected until the answer
+
+    m_pWnd->HoldAnswers(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Page(3)->isVisible(); }, 5000));
+    EXPECT_FALSE(Page(0)->isVisible());
+    EXPECT_EQ(m_pTopBar->GetCheckedTabId(), 3);
+    EXPECT_EQ(m_pWnd->GetCurrentView(), 3);
+    EXPECT_EQ(m_pWnd->GetPreviousView(), 0);
+    EXPECT_EQ(dynamic_cast<ZCScaffoldTabPage*>(Page(0))->m_Deactivations, 1);
+
+    // Asking for the current view again sends only the "shown" event.
+    m_pWnd->ClearRecords();
+    QMetaObject::invokeMethod(m_pWnd, "SendViewChangeRequest", Q_ARG(int32_t, 3));
+    ASSERT_EQ(m_pWnd->Events().size(), 1u);
+    EXPECT_EQ(m_pWnd->Events()[0].value, 1.0);
+}
+
+TEST_F(MainWndTest, TheChannelViewSendsItsCommandAndAnswersComeFromTheEngineThreadOnly)
+{
+    ShowAndComplete();
+    m_pWnd->ClearRecords();
+    QTest::mouseClick(TabButton(2), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Page(2)->isVisible(); }, 5000));
+    const std::vector<int> commands = m_pWnd->Commands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), 4027), commands.end());
+    EXPECT_EQ(dynamic_cast<ZCScaffoldTabPage*>(Page(2))->m_Activations, 1);
+
+    // The same answer on the GUI thread is refused: nothing blocks, nothing changes.
+    m_pWnd->m_bEngineAnswers = false;
+    QTest::mouseClick(TabButton(4), Qt::LeftButton);
+    ZSSurfaceControlInfo info;
+    info.m_ControlID.m_ViewID.m_View = 4;
+    info.m_ControlID.m_Path[0] = 0;
+    info.m_ControlID.m_Path[1] = 4;
+    ZSNotificationWrapper wrapper{&info, ZSNotificationWrapper::eFamilySurfaceControlInfo, 0};
+    m_pWnd->NotifySurface(&wrapper);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Page(4)->isVisible());
+    EXPECT_TRUE(Page(2)->isVisible());
+}
+
+TEST_F(MainWndTest, ALockedConsoleRefusesTopBarClicksUntilUnlocked)
+{
+    ShowAndComplete();
+    struct Row
+    {
+        bool locked;
+        bool surface;
+        int readResult;
+        bool changes;
+    } rows[] = {{true, true, 0, false}, {true, false, 0, true}, {true, true, -7, true}, {false, true, 0, true}};
+    uint16_t expected = 0;
+    for (const Row& row : rows)
+    {
+        m_pWnd->SetLocked(row.locked, row.surface);
+        m_pWnd->m_LockReadResult = row.readResult;
+        m_pWnd->ClearRecords();
+        const uint16_t target = expected == 3 ? 5 : 3;
+        QTest::mouseClick(TabButton(target), Qt::LeftButton);
+        if (row.changes)
+        {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Page(target)->isVisible(); }, 5000));
+            expected = target;
+        }
+        else
+        {
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(m_pWnd->Events().empty());
+            EXPECT_TRUE(Page(expected)->isVisible());
+            EXPECT_EQ(m_pTopBar->GetCheckedTabId(), expected);
+        }
+        EXPECT_EQ(m_pWnd->GetCurrentView(), expected);
+    }
+}
+
+TEST_F(MainWndTest, ViewDisplayEventsAndViewModeCommandsByView)
+{
+    struct Row
+    {
+        uint16_t view;
+        bool shown;
+        int result;
+    } rows[] = {{0, true, 0}, {7, true, 0}, {8, true, -25}, {9, false, 0}, {11, false, 0}, {12, true, -25}};
+    for (const Row& row : rows)
+    {
+        m_pWnd->ClearRecords();
+        EXPECT_EQ(m_pWnd->SetViewDisplay(row.view, row.shown), row.result) << row.view;
+        const std::vector<SentEvent> events = m_pWnd->Events();
+        ASSERT_EQ(events.size(), row.result == 0 ? 1u : 0u) << row.view;
+        if (!events.empty())
+        {
+            EXPECT_EQ(events[0].path[2], row.view);
+            EXPECT_EQ(events[0].value, row.shown ? 1.0 : 0.0);
+        }
+    }
+    struct ModeRow
+    {
+        uint16_t view;
+        int mode;
+        int result;
+        int code;  // -1: nothing sent
+    } modes[] = {{0, 11, 0, 0}, {11, 12, 0, 22}, {10, 1, -1, -1}, {4, 1, 0, 4}};
+    for (const ModeRow& row : modes)
+    {
+        m_pWnd->m_InterMap.clear();
+        EXPECT_EQ(m_pWnd->ToggleMode(row.view, row.mode), row.result) << row.view;
+        if (row.code < 0)
+        {
+            EXPECT_TRUE(m_pWnd->m_InterMap.empty());
+            continue;
+        }
+        ASSERT_EQ(m_pWnd->m_InterMap.size(), 1u);
+        const ZSSurfaceCommand& c = m_pWnd->m_InterMap[0];
+        EXPECT_EQ(c.m_Size, 157u);
+        EXPECT_EQ(c.m_Command, row.mode);
+        EXPECT_EQ(c.m_Param1, 6);
+        EXPECT_EQ(c.m_Param2, row.code);
+        EXPECT_EQ(c.m_Param3, 1);
+    }
+    EXPECT_EQ(m_pWnd->ShowTab(9), -1);
+}
+
+TEST(MainWndReady, TheWindowStaysMinimisedUntilTheMixerIsReady)
+{
+    ZSStartupOptions options;
+    options.m_bShowSplashScreen = 0;
+    ZCMixerGUIBuilder_KQ4 builder;
+    auto* wnd = new RecordingMainWnd(options);
+    builder.BuildMainWindow(wnd);
+    QSignalSpy showMain(wnd, &ZCMixerAppMainWnd::showMainView);
+    wnd->showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wnd->isMinimized(); }, 5000));
+    wnd->setWindowState(Qt::WindowNoState);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wnd->isMinimized(); }, 5000));
+    EXPECT_FALSE(wnd->IsEngineReady());
+
+    // The mixer-ready message arrives from the engine's thread.
+    std::thread engine([&] {
+        ZSMixerMsg ready;
+        ready.m_MsgKind = 0;
+        ZSNotificationWrapper wrapper{&ready, ZSNotificationWrapper::eFamilyEngineStruct, 0};
+        wnd->NotifySurface(&wrapper);
+    });
+    engine.join();
+    EXPECT_TRUE(wnd->IsEngineReady());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !wnd->isMinimized() && wnd->IsMainViewShown(); }, 5000));
+    EXPECT_EQ(showMain.count(), 1);
+    const std::vector<int> commands = wnd->Commands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), 4038), commands.end());
+    EXPECT_NE(std::find(commands.begin(), commands.end(), 4026), commands.end());
+    wnd->StopEngine();
+    delete wnd;
+}
+
+TEST_F(MainWndTest, EscLeavesFullScreenOnlyForTheActiveMainWindow)
+{
+    ShowAndComplete();
+    m_pWnd->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pWnd));
+    QSignalSpy normal(m_pWnd, &ZCMixerAppMainWnd::showNormalWindowRequested);
+    QShortcut* esc = m_pWnd->FindShortcut(QStringLiteral("Esc"));
+    QShortcut* toggle = m_pWnd->FindShortcut(QStringLiteral("CTRL+F8"));
+    emit esc->activated();  // active, not full screen: nothing
+    EXPECT_FALSE(m_pWnd->isFullScreen());
+    EXPECT_EQ(normal.count(), 0);
+    emit toggle->activated();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pWnd->isFullScreen(); }, 5000));
+    EXPECT_TRUE(m_pTopBar->IsFullScreenChecked());
+    EXPECT_TRUE(m_pWnd->IsFullScreen());
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    emit esc->activated();  // another window is active: it is asked to come back to normal
+    EXPECT_EQ(normal.count(), 1);
+    EXPECT_TRUE(m_pWnd->isFullScreen());
+
+    m_pWnd->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pWnd));
+    emit esc->activated();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_pWnd->isFullScreen(); }, 5000));
+    EXPECT_FALSE(m_pTopBar->IsFullScreenChecked());
+}
+
+TEST(GUIBuilderKQ4, WordsPanelsAndProductNames)
+{
+    ZCMixerGUIBuilder_KQ4 builder;
+    EXPECT_EQ(builder.GetChannelWord(), "channel");
+    EXPECT_EQ(builder.GetSceneWord(), "Scene");
+    EXPECT_FALSE(builder.IsGroupScopeEnabled());
+    EXPECT_EQ(builder.GetMixerLabel(), QStringLiteral("Mixer"));
+    EXPECT_EQ(builder.GetProductDisplayName(), QStringLiteral("Quorvel KQ4"));
+    EXPECT_EQ(builder.GetSessionFileExtensions(), QStringList{QStringLiteral("qrv")});
+    EXPECT_STREQ(builder.GetEmptyText(), "");
+    const QString variants = builder.GetProductNameVariants();
+    EXPECT_EQ(variants.size(), 71);
+    const QStringList names = variants.split(QLatin1Char('\n'));
+    ASSERT_EQ(names.size(), 9);
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(names[i].size(), i + 3) << names[i].toStdString();
+
+    QWidget parent;
+    EXPECT_EQ(builder.CreateSubViewPanel(true, -1, nullptr, &parent, &parent), nullptr);
+    EXPECT_TRUE(parent.children().isEmpty());
+    ZCMainWndInterface* intf = reinterpret_cast<ZCMainWndInterface*>(&parent);  // only checked for null
+    for (int round = 0; round < 2; ++round)
+    {
+        QWidget* panel = builder.CreateMainSelectorPanel(intf, &parent, &parent);
+        EXPECT_EQ(builder.GetMainSelectorButtons().size(), 5u);
+        auto* main = qobject_cast<ZCScaffoldMainPanel*>(panel);
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(main->ButtonCount(), 5);
+        EXPECT_EQ(main->CheckedId(), 0);
+        EXPECT_EQ(panel->size(), QSize(316, 79));
+    }
+    auto* patch = dynamic_cast<ZCScaffoldPatchTab*>(builder.CreatePatchTab(intf, &parent));
+    ASSERT_NE(patch, nullptr);
+    EXPECT_EQ(patch->m_RowLists.size(), 4u);
+    EXPECT_EQ(patch->m_ColLists.size(), 1u);
+    ASSERT_EQ(patch->m_RowLists[0].size(), 2u);
+    EXPECT_EQ(patch->m_RowLists[0][1].m_Caption, QStringLiteral("Input\nB"));
+    EXPECT_EQ(patch->m_RowLists[4][0].m_SubView, 7);
+    ASSERT_NE(patch->m_pMatrixFrame, nullptr);
+    EXPECT_EQ(patch->m_pMatrixFrame->size(), QSize(1106, 589));
+    delete patch;
+}
+
+}  // namespace
