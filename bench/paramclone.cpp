@@ -2,7 +2,8 @@
 // window copies every notification) against a plain memcpy of the same bytes into a block that is
 // already there: the copy itself is the limit a clone can approach. Three records: a plain header
 // (41 bytes), a text record (1,089 bytes) and the largest record (the controls batch, 966,737
-// bytes). After the table the program prints each clone's time over its memcpy's.
+// bytes). A third case adds the heap block that any owned copy needs (malloc, memcpy, free). After
+// the table the program prints each clone's time over the plain memcpy's and over that one's.
 //
 //   bench_paramclone --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -78,6 +79,24 @@ void BM_Memcpy(benchmark::State& state)
 }
 BENCHMARK(BM_Memcpy)->Arg(0)->Arg(1)->Arg(2);
 
+// A fresh block from the heap, the copy, and the block given back: what any copy that the caller
+// owns pays at least.
+void BM_MallocMemcpyFree(benchmark::State& state)
+{
+    const Sample& sample = Samples()[static_cast<std::size_t>(state.range(0))];
+    state.SetLabel(sample.m_Name);
+    for (auto _ : state)
+    {
+        void* block = std::malloc(sample.m_Size);
+        std::memcpy(block, sample.m_pRecord, sample.m_Size);
+        benchmark::DoNotOptimize(block);
+        benchmark::ClobberMemory();
+        std::free(block);
+    }
+    state.SetBytesProcessed(int64_t(sample.m_Size) * int64_t(state.iterations()));
+}
+BENCHMARK(BM_MallocMemcpyFree)->Arg(0)->Arg(1)->Arg(2);
+
 // Remembers the time per iteration of each run so the ratios can be printed after the table.
 class TimeReporter : public benchmark::ConsoleReporter
 {
@@ -111,9 +130,11 @@ int main(int argc, char** argv)
         const std::string arg = std::to_string(i);
         const double clone = reporter.m_Times["BM_CloneByTypeId/" + arg];
         const double copy = reporter.m_Times["BM_Memcpy/" + arg];
-        if (clone > 0 && copy > 0)
-            std::printf("%-8s %9zu bytes: clone %10.1f ns, memcpy %10.1f ns, ratio %.2f\n", Samples()[i].m_Name,
-                        Samples()[i].m_Size, clone, copy, clone / copy);
+        const double owned = reporter.m_Times["BM_MallocMemcpyFree/" + arg];
+        if (clone > 0 && copy > 0 && owned > 0)
+            std::printf("%-8s %7zu bytes: clone %9.1f ns, memcpy %9.1f ns (ratio %5.2f), malloc+memcpy+free "
+                        "%9.1f ns (ratio %5.2f)\n",
+                        Samples()[i].m_Name, Samples()[i].m_Size, clone, copy, clone / copy, owned, clone / owned);
     }
     benchmark::Shutdown();
     return 0;
