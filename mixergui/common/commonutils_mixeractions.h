@@ -1,7 +1,4 @@
 // Mixer actions of tqMixerAppUtils that user keys run.
-//
-// Not in the build yet: it reaches the engine through ZCMainWndInterface, which the main window's
-// work provides; CMakeLists.txt lists it once that interface exists.
 #pragma once
 
 class ZCMainWndInterface;

@@ -1,9 +1,6 @@
 // Message box that runs the redundancy test of the two DSP servers: it loads the active server for
 // fifteen seconds while sampling its processor load, asks the engine to swap the active and the
 // standby server, waits for the swap, tests the other server the same way and shows the results.
-//
-// Not in the build yet: it reads the engine through ZCMainWndInterface, which the main window's
-// work provides; CMakeLists.txt lists it once that interface exists.
 #pragma once
 
 #include "zccustommsgbox.h"

@@ -1,8 +1,6 @@
 // CopyMainMixToAux: the 1,101-byte command 3020 from the main L-R mix to the chosen aux bus.
-//
-// Not in the build yet, as the function itself (see commonutils_mixeractions.h).
 #include "commonutils_mixeractions.h"
-#include "zcmainwndinterface.h"
+#include "zcfakemainwnd.h"
 
 #include "zsmixercommand.h"
 #include "zsmixerparamconfig.h"
@@ -14,7 +12,7 @@
 
 namespace {
 
-class FakeMainWnd : public ZCMainWndInterface
+class FakeMainWnd : public ZCFakeMainWnd
 {
 public:
     int readResult = 0;

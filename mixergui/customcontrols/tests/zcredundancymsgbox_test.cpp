@@ -1,10 +1,8 @@
 // The redundancy test box against a scripted engine: a disconnected server, the full test with
 // the swap, a swap that never comes, and the keys while the test runs. The timers' slots are
 // called directly, one call per one-second tick.
-//
-// Not in the build yet, as the box itself (see zcredundancymsgbox.h). FakeMainWnd overrides only
-// the two engine operations the box calls.
-#include "zcmainwndinterface.h"
+// FakeMainWnd overrides only the two engine operations the box calls.
+#include "zcfakemainwnd.h"
 #include "zcqcustompushbutton.h"
 #include "zcredundancymsgbox.h"
 
@@ -31,7 +29,7 @@ struct FakeServer
     bool active;
 };
 
-class FakeMainWnd : public ZCMainWndInterface
+class FakeMainWnd : public ZCFakeMainWnd
 {
 public:
     std::vector<FakeServer> servers;
