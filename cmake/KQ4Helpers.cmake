@@ -11,7 +11,7 @@ endfunction()
 # One GoogleTest executable per subsystem. Sources are added later with target_sources, from the
 # subsystem's sub-folders. Tests run headless and never touch the developer's own home: each test
 # that needs folders points HOME and XDG_* at a temporary folder itself; ctest adds the offscreen
-# Qt platform.
+# Qt platform. Tests find their data files through a compile definition of their own source folder.
 function(kq4_add_test_executable target)
   add_executable(${target})
   kq4_target_warnings(${target})
@@ -22,8 +22,7 @@ function(kq4_add_test_executable target)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KQ4_TEST_DATA_DIR=${CMAKE_CURRENT_SOURCE_DIR}"
-               TIMEOUT 120)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
 endfunction()
 
 # A Google Benchmark program under bench/.
