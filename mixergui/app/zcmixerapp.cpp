@@ -4,14 +4,21 @@
 #include "zcmixerapp.h"
 
 #include <QEvent>
+#include <QFrame>
+#include <QScreen>
 #include <QMessageBox>
 #include <QSplashScreen>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
 
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 #include "fm/zcstpath.h"
+#include "imixerguibuilder.h"
+#include "itopbar.h"
+#include "zcmixerview.h"
 #include "mixercoreentry.h"
 #include "utils/zcdllutils.h"
 #include "utils/zcosutils.h"
@@ -20,6 +27,7 @@
 #include "zcmainwndinterface.h"
 #include "zcmenuuicustomization.h"
 #include "zcmixerappcommandline.h"
+#include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilderentry.h"
 #include "zcrx_app.h"
 #include "zcsurfacedriverlib.h"
@@ -96,7 +104,7 @@ ZCMixerApp::~ZCMixerApp()
 
 QWidget* ZCMixerApp::GetMainWndWidget() const
 {
-    return dynamic_cast<QWidget*>(m_pMainWnd);
+    return m_pMainWnd;
 }
 
 int ZCMixerApp::Initialize(const ZSStartupOptions& options, std::string sessionText)
@@ -124,6 +132,10 @@ int ZCMixerApp::Initialize(const ZSStartupOptions& options, std::string sessionT
             ZLOG(6, "pMixerGUIBuilder is NULL");
             result = kErrNoGUIBuilder;
         }
+        else
+        {
+            result = RunBuilderPhases(options, sessionText, stopwatch);
+        }
 
         // 17. Always: the window messages, the native filter, the versions, the hook, menus.
         RegisterWindowMessages();
@@ -134,6 +146,18 @@ int ZCMixerApp::Initialize(const ZSStartupOptions& options, std::string sessionT
             tqMixerNS::ZSMixerParamVersions versions;
             if (m_pMainWnd->GetMixerParam(&versions) == 0)
                 engineVersion = versions.m_AppVersion.c_str();
+        }
+        if (m_pMainWnd && !m_bHookInstalled)
+        {
+            // A quit retrieved by the GUI thread, and a change of the displays, refresh the view.
+            connect(this, &QCoreApplication::aboutToQuit, this, [this] {
+                if (m_pMainWnd)
+                    emit m_pMainWnd->refreshViewAsync();
+            });
+            connect(this, &QGuiApplication::screenAdded, this, &ZCMixerApp::OnDisplayChanged);
+            connect(this, &QGuiApplication::screenRemoved, this, &ZCMixerApp::OnDisplayChanged);
+            for (QScreen* screen : QGuiApplication::screens())
+                connect(screen, &QScreen::geometryChanged, this, &ZCMixerApp::OnDisplayChanged);
         }
         m_bHookInstalled = true;
         QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
@@ -149,20 +173,87 @@ int ZCMixerApp::Initialize(const ZSStartupOptions& options, std::string sessionT
     return result;
 }
 
-int ZCMixerApp::CreateStartupRecord(const ZSStartupOptions& options)
+int ZCMixerApp::RunBuilderPhases(const ZSStartupOptions& options, const std::string& sessionText,
+                                  ZCStStopWatch& stopwatch)
 {
-    delete m_pStartupRecord;
-    m_pStartupRecord = new ZSMixerAppInitInfo();
-    const int result = ZCRx_App::GetMixerAppInitInfo(ZCFixedString<127>(m_pProductCode), *m_pStartupRecord);
-    m_pStartupRecord->m_ProductDisplayName = kProductDisplayName;
-    if (!options.m_bLoadLastSession)
-        m_pStartupRecord->m_LoadLastSession = 0;
+    // 4.
+    int result = CreateStartupRecord();
+    // 5.
+    m_pMainWnd = m_pGUIBuilder->CreateMainWindow(options);
+    // 6.
     if (options.m_bUseRecoveryFlag)
         g_bUncleanShutdown = static_cast<uint8_t>(m_RecoveryHandler.GetUncleanShutdownFlag());
+    // 7.
+    Q_ASSERT_X(m_pMainWnd != 0, "ZCMixerApp::Initialize", "m_pMainWnd != 0");
+    if (!m_pMainWnd)
+        return kErrNoGUIBuilder;
+    ZCRx_App::SetNotificationClient(m_pMainWnd);
+    // 8.
+    m_pStartupRecord->m_ProductDisplayName = m_pGUIBuilder->GetProductDisplayName().toStdString();
+    // 9.
+    if (options.m_bShowSplashScreen)
+    {
+        m_pSplashScreen = m_pGUIBuilder->CreateSplashScreen();
+        UpdateSplashScreen(m_pStartupRecord->m_ShowCachingText != 0);
+    }
+    // 10.
+    if (!options.m_bLoadLastSession)
+        m_pStartupRecord->m_LoadLastSession = 0;
+    // 11. The texts live until the record is released.
+    ReleaseStartupTexts();
+    m_pStartupRecord->m_pNameVariantsText = strdup(m_pGUIBuilder->GetProductNameVariants().toUtf8().constData());
+    m_pStartupRecord->m_pSessionExtensionText = strdup(m_pGUIBuilder->GetSessionFileExtension().toUtf8().constData());
+    m_pStartupRecord->m_pEmptyText1 = strdup("");
+    m_pStartupRecord->m_pEmptyText2 = strdup("");
+    // 12. "Core Init".
+    if (result == 0)
+    {
+        // The CHANNEL page (view 2) becomes a native window; the engine gets its id.
+        QWidget* channelTab = m_pMainWnd->FindTabPage(2);
+        const uint64_t nativeWindow = channelTab ? static_cast<uint64_t>(channelTab->winId()) : 0;
+        result = RunCoreInit(nativeWindow, &stopwatch);
+    }
+    // 13.
+    stopwatch.StartPhase("After Core Init");
+    // 14. "Load Config".
+    if (result == 0)
+    {
+        result = RunLoadConfig(sessionText, &stopwatch);
+        // 15. Only this road's -27 is shown and then ignored.
+        result = HandleLoadConfigResult(result);
+    }
+    // 16.
+    if (result == 0)
+    {
+        m_pMainWnd->CompleteInitialization(m_pProductCode, static_cast<uint16_t>(GetApplicationType()), m_pGUIBuilder);
+        m_pMainWnd->installEventFilter(this);
+        m_pAppLogicSignalProcessor = new ZCAppLogicSignalProcessor(m_pRxApp, m_pMainWnd);
+        Q_ASSERT_X(m_pAppLogicSignalProcessor != 0, "ZCMixerApp::Initialize", "m_pAppLogicSignalProcessor != 0");
+    }
     return result;
 }
 
-int ZCMixerApp::RunCoreInit(uint64_t nativeWindow)
+void ZCMixerApp::ReleaseStartupTexts()
+{
+    if (!m_pStartupRecord)
+        return;
+    for (char** text : {&m_pStartupRecord->m_pNameVariantsText, &m_pStartupRecord->m_pEmptyText1,
+                        &m_pStartupRecord->m_pEmptyText2, &m_pStartupRecord->m_pSessionExtensionText})
+    {
+        std::free(*text);
+        *text = nullptr;
+    }
+}
+
+int ZCMixerApp::CreateStartupRecord()
+{
+    ReleaseStartupTexts();
+    delete m_pStartupRecord;
+    m_pStartupRecord = new ZSMixerAppInitInfo();
+    return ZCRx_App::GetMixerAppInitInfo(ZCFixedString<127>(m_pProductCode), *m_pStartupRecord);
+}
+
+int ZCMixerApp::RunCoreInit(uint64_t nativeWindow, ZCStStopWatch* stopwatch)
 {
     if (!m_pStartupRecord)
         return eSomeThingNotInitailzed;
@@ -189,16 +280,23 @@ int ZCMixerApp::RunCoreInit(uint64_t nativeWindow)
         return kErrNoEngineEntry;
     }
     m_pStartupRecord->m_UncleanShutdown = g_bUncleanShutdown;
+    if (stopwatch)
+        stopwatch->StartPhase("Core Init");
     auto initialize = reinterpret_cast<ZTInitializeMixerCoreDLL>(entry);
     return initialize(m_pStartupRecord, surfaceDriverPath, m_pProductCode, m_pStartupRecord->m_EngineText.c_str(),
                       nativeWindow, this, &m_pEngineHandle, &ReturnZero, this);
 }
 
-int ZCMixerApp::RunLoadConfig(const std::string& sessionText)
+int ZCMixerApp::RunLoadConfig(const std::string& sessionText, ZCStStopWatch* stopwatch)
 {
     if (!m_pRxApp)
         m_pRxApp = ZCRx_App::GetInstance();
-    return m_pRxApp->PerformStartup(g_bUncleanShutdown != 0, sessionText);
+    if (stopwatch)
+        stopwatch->StartPhase("Load Config");
+    const int result = m_pRxApp->PerformStartup(g_bUncleanShutdown != 0, sessionText);
+    if (stopwatch)
+        stopwatch->StartPhase("After Load Config");
+    return result;
 }
 
 int ZCMixerApp::HandleLoadConfigResult(int result)
@@ -226,6 +324,7 @@ void ZCMixerApp::UnInitialize()
     }
     if (m_pStartupRecord)
     {
+        ReleaseStartupTexts();
         delete m_pStartupRecord;
         m_pStartupRecord = nullptr;
     }
@@ -357,7 +456,8 @@ int ZCMixerApp::SetAppViewWindow(uint8_t mode, quint64 windowHandle)
 
 void ZCMixerApp::OpenAllIOWindows()
 {
-    // Reaches the setup tab's inventory page through the main window; nothing without one.
+    // The setup tab's inventory page (its operation 61) opens the control windows of all I/O
+    // devices; the request waits for the setup tab of its own.
 }
 
 bool ZCMixerApp::eventFilter(QObject* object, QEvent* event)
@@ -367,6 +467,8 @@ bool ZCMixerApp::eventFilter(QObject* object, QEvent* event)
         mainWidget->isMaximized())
     {
         mainWidget->showFullScreen();
+        if (ITopBar* topBar = m_pMainWnd->GetTopBar())
+            topBar->SetFullScreenChecked(true);
         return true;
     }
     return QApplication::eventFilter(object, event);
@@ -410,9 +512,26 @@ void ZCMixerApp::OnActivateRequested()
     m_pMainWnd->SetMixerParam(&appView);
 }
 
+void ZCMixerApp::OnDisplayChanged()
+{
+    if (m_pMainWnd)
+        emit m_pMainWnd->refreshViewAsync();
+}
+
 void ZCMixerApp::OnTerminationRequested()
 {
-    // The same end as a close: every window closes and the event loop ends.
-    closeAllWindows();
+    // The same end as a close: the event loop ends (nested loops too, so no question can hold the
+    // end up), open dialogs are dismissed and the main window is closed.
     quit();
+    for (int i = 0; i < 16; ++i)
+    {
+        QWidget* modal = activeModalWidget();
+        if (!modal)
+            break;
+        modal->close();
+        if (activeModalWidget() == modal)
+            modal->hide();
+    }
+    if (QWidget* mainWidget = GetMainWndWidget())
+        mainWidget->close();
 }

@@ -21,6 +21,7 @@ class QWidget;
 class ZCActivationServer;
 class ZCAppLogicSignalProcessor;
 class ZCMainWndInterface;
+class ZCMixerAppMainWnd;
 class ZCRx_App;
 class ZCSingleInstanceGuard;
 class ZCStStopWatch;
@@ -66,8 +67,8 @@ public:
     int Initialize(const ZSStartupOptions& options, std::string sessionText);
     void UnInitialize();
 
-    // The main window (seen through its interface, whose destructor deletes it); null while none.
-    ZCMainWndInterface* GetMainWnd() const { return m_pMainWnd; }
+    // The main window; null before the GUI builder made it.
+    ZCMixerAppMainWnd* GetMainWnd() const { return m_pMainWnd; }
     QWidget* GetMainWndWidget() const;
     ZCRx_App* GetRx_App() const { return m_pRxApp; }
     int GetApplicationType() const;
@@ -102,11 +103,13 @@ public:
 
     // Phases of the start-up that follow the main window, each usable on its own.
     // Step 4: a new start-up record filled by the surface-driver library; the factory's result.
-    int CreateStartupRecord(const ZSStartupOptions& options);
-    // "Core Init": loads the engine library and calls its initialisation entry; its result.
-    int RunCoreInit(uint64_t nativeWindow);
-    // "Load Config": takes the engine link and runs the application logic's start-up; its result.
-    int RunLoadConfig(const std::string& sessionText);
+    int CreateStartupRecord();
+    // "Core Init": loads the engine library and calls its initialisation entry (the stopwatch,
+    // when given, starts the phase just before the call); its result.
+    int RunCoreInit(uint64_t nativeWindow, ZCStStopWatch* stopwatch = nullptr);
+    // "Load Config": takes the engine link and runs the application logic's start-up (the
+    // stopwatch, when given, marks the phase and its end); its result.
+    int RunLoadConfig(const std::string& sessionText, ZCStStopWatch* stopwatch = nullptr);
     // Result handling after "Load Config": -27 is shown and becomes 0; other codes pass.
     int HandleLoadConfigResult(int result);
 
@@ -122,11 +125,15 @@ public slots:
     void UnregisterFloatingTabWindow(QWidget* window);
 
 private:
+    // Steps 4 to 16, once the GUI builder exists.
+    int RunBuilderPhases(const ZSStartupOptions& options, const std::string& sessionText, ZCStStopWatch& stopwatch);
+    void ReleaseStartupTexts();
     void OnActivateRequested();
+    void OnDisplayChanged();
     void OnTerminationRequested();
     void RegisterWindowMessages();
 
-    ZCMainWndInterface* m_pMainWnd = nullptr;
+    ZCMixerAppMainWnd* m_pMainWnd = nullptr;
     std::set<QWidget*> m_FloatingTabWindows;
     QSplashScreen* m_pSplashScreen = nullptr;
     void* m_pEngineHandle = nullptr;

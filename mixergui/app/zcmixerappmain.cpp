@@ -15,6 +15,7 @@
 #include "utils/zcosutils.h"
 #include "zccrashdump.h"
 #include "zcmainwndinterface.h"
+#include "zcmixerappmainwnd.h"
 #include "zcmixerapp.h"
 #include "zcmixerappcommandline.h"
 #include "zcrx_app.h"
@@ -149,7 +150,8 @@ int ZCMixerAppMain(int argc, char** argv)
     ZCSingleInstanceGuard guard(GetSingleInstanceKey());
     if (!guard.TryAcquire())
     {
-        guard.SendCommand("activate", kActivateBoundMs);
+        if (!guard.SendCommand("activate", kActivateBoundMs))
+            std::cerr << "KQ4Mixer: another instance holds the guard but could not be reached" << std::endl;
         return kSecondInstanceExitCode;
     }
 
@@ -170,7 +172,7 @@ int ZCMixerAppMain(int argc, char** argv)
         ShowStartupFailureMessage(initResult, gpMixerApp->GetMainWndWidget());
         exitCode = 0;
     }
-    else if (ZCMainWndInterface* mainWnd = gpMixerApp->GetMainWnd())
+    else if (ZCMixerAppMainWnd* mainWnd = gpMixerApp->GetMainWnd())
     {
         // 13.
         QWidget* widget = gpMixerApp->GetMainWndWidget();

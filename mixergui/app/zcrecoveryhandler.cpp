@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -103,6 +105,7 @@ ZCRecoveryHandler::ZCRecoveryHandler(int argc, char** argv, const char* productC
     {
         m_bUncleanShutdown = 1;
         ZLOG(5, "unclean shutdown of the previous run detected");
+        std::fprintf(stderr, "KQ4Mixer: the previous run did not shut down cleanly\n");
     }
     else
     {

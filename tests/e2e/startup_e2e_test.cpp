@@ -108,6 +108,8 @@ protected:
         }
         m_Env.insert("QT_QPA_PLATFORM", "offscreen");
         m_Env.remove("KQ4_SIM_NETDRIVER");
+        m_Env.remove("KQ4_SIM_FACTORY_RESULT");
+        m_Env.remove("KQ4_SIM_FIXTURE");
         m_Marker = root + "/XDG_DATA_HOME/Tarno Audio/KQ4Mixer.proc";
     }
 
@@ -121,32 +123,54 @@ protected:
     QString m_Marker;
 };
 
-// The start-up runs its phases to the GUI-builder phase; in this build, which has no GUI builder
-// yet, it ends there with the general failure message, shown until it is closed.
-TEST_F(StartupE2ETest, PhasesRunAndSigtermEndsTheProgramWithTheMarkerRemoved)
+// The stopwatch lines without their durations.
+std::string PhaseLines(const QString& out)
+{
+    QStringList lines;
+    for (QString line : out.split('\n', Qt::SkipEmptyParts))
+    {
+        if (!line.startsWith("ZCMixerApp::Initialize: "))
+            continue;
+        const int took = line.indexOf(" took : ");
+        const int total = line.indexOf("Total Time taken : ");
+        if (took >= 0)
+            line.truncate(took + 5);
+        else if (total >= 0)
+            line.truncate(total + 16);
+        lines << line.mid(24);
+    }
+    return lines.join('|').toStdString();
+}
+
+// The main road: every phase in order, the event loop, and SIGTERM ending it as a close does.
+TEST_F(StartupE2ETest, PhasesRunToTheEventLoopAndSigtermEndsItWithTheMarkerRemoved)
 {
     auto run = Start();
     ASSERT_TRUE(run->WaitFor("Total Time taken")) << run->Out().toStdString() << run->Err().toStdString();
-    ASSERT_TRUE(run->WaitFor("start-up failed (-1): Application failed to initialize."))
-        << run->Err().toStdString();
-    const QStringList lines = run->Out().split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 2) << run->Out().toStdString();
-    EXPECT_EQ(lines[0], "ZCMixerApp::Initialize: Started Phase: Beginning");
-    EXPECT_TRUE(lines[1].startsWith("ZCMixerApp::Initialize: Total Time taken : "));
+    EXPECT_FALSE(run->Err().contains("did not shut down cleanly"));
+    EXPECT_EQ(PhaseLines(run->Out()),
+              "Started Phase: Beginning|Phase: Beginning took|Started Phase: Core Init|Phase: Core Init took|"
+              "Started Phase: After Core Init|Phase: After Core Init took|Started Phase: Load Config|"
+              "Phase: Load Config took|Started Phase: After Load Config|Phase: After Load Config took|"
+              "Total Time taken")
+        << run->Out().toStdString();
+    EXPECT_FALSE(run->Err().contains("start-up failed")) << run->Err().toStdString();
     EXPECT_TRUE(QFile::exists(m_Marker));
 
     run->Signal(SIGTERM);
-    EXPECT_EQ(run->WaitForEnd(), 0);
+    EXPECT_EQ(run->WaitForEnd(), 0) << run->Err().toStdString();
     EXPECT_FALSE(QFile::exists(m_Marker));
 }
 
 TEST_F(StartupE2ETest, SecondInstanceEndsWithFourAndTheFirstKeepsRunning)
 {
     auto first = Start();
-    ASSERT_TRUE(first->WaitFor("start-up failed"));
+    ASSERT_TRUE(first->WaitFor("Total Time taken"));
     auto second = Start({"--Minimized"});
     EXPECT_EQ(second->WaitForEnd(), 4);
     EXPECT_TRUE(second->Out().isEmpty()) << second->Out().toStdString();
+    // Its "activate" reached the running instance's socket.
+    EXPECT_FALSE(second->Err().contains("could not be reached")) << second->Err().toStdString();
     EXPECT_EQ(first->Process().state(), QProcess::Running);
     first->Signal(SIGINT);
     EXPECT_EQ(first->WaitForEnd(), 0);
@@ -157,14 +181,15 @@ TEST_F(StartupE2ETest, AfterAKillTheNextStartRunsAndFindsTheMarker)
 {
     {
         auto first = Start();
-        ASSERT_TRUE(first->WaitFor("start-up failed"));
+        ASSERT_TRUE(first->WaitFor("Total Time taken"));
         first->Signal(SIGKILL);
         EXPECT_EQ(first->WaitForEnd(), -1000);
     }
     // The killed run left its marker (the unclean-shutdown flag of the next start) and its guard.
     EXPECT_TRUE(QFile::exists(m_Marker));
     auto next = Start();
-    ASSERT_TRUE(next->WaitFor("start-up failed")) << next->Err().toStdString();
+    ASSERT_TRUE(next->WaitFor("Total Time taken")) << next->Err().toStdString();
+    EXPECT_TRUE(next->Err().contains("the previous run did not shut down cleanly")) << next->Err().toStdString();
     EXPECT_TRUE(QFile::exists(m_Marker));
     next->Signal(SIGTERM);
     EXPECT_EQ(next->WaitForEnd(), 0);
@@ -192,6 +217,35 @@ TEST_F(StartupE2ETest, DriverFailuresShowTheirMessages)
         EXPECT_EQ(run->Out().count("Started Phase"), 1) << run->Out().toStdString();
         run->Signal(SIGTERM);
         EXPECT_EQ(run->WaitForEnd(), 0) << c.setting;
+    }
+}
+
+// A failing start-up record factory (the surface-driver side) skips the engine; its code decides
+// the message, shown over the main window, and the program ends with 0 once it is closed.
+TEST_F(StartupE2ETest, EngineSideFailuresShowTheirMessages)
+{
+    struct Case
+    {
+        const char* code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"-16108", "start-up failed (-16108): The Tarno Veldranet Driver failed to initialize. Permission is required"},
+        {"-16107", "start-up failed (-16107): This application requires Veldranet Driver V12."},
+        {"-5", "start-up failed (-5): Application failed to initialize. Please refer to the logs"},
+    };
+    for (const Case& c : cases)
+    {
+        m_Env.insert("KQ4_SIM_FACTORY_RESULT", c.code);
+        auto run = Start();
+        ASSERT_TRUE(run->WaitFor(c.message)) << c.code << ": " << run->Err().toStdString();
+        EXPECT_EQ(PhaseLines(run->Out()),
+                  "Started Phase: Beginning|Phase: Beginning took|Started Phase: After Core Init|"
+                  "Phase: After Core Init took|Total Time taken")
+            << run->Out().toStdString();
+        run->Signal(SIGTERM);
+        EXPECT_EQ(run->WaitForEnd(), 0) << c.code;
+        EXPECT_FALSE(QFile::exists(m_Marker));
     }
 }
 
@@ -225,7 +279,7 @@ TEST_F(StartupE2ETest, PostInstallationWritesTheStartupEntryWithoutWaiting)
 TEST_F(StartupE2ETest, FatalSignalLeavesAPrivateCrashReport)
 {
     auto run = Start();
-    ASSERT_TRUE(run->WaitFor("start-up failed"));
+    ASSERT_TRUE(run->WaitFor("Total Time taken"));
     run->Signal(SIGSEGV);
     EXPECT_EQ(run->WaitForEnd(), -1000);
     QDir dumps(m_Env.value("XDG_CONFIG_HOME") + "/Tarno Audio/DumpFiles");

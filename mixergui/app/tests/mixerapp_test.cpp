@@ -10,11 +10,17 @@
 
 #include <sstream>
 
+#include <QSignalSpy>
+
 #include "simnetdriver.h"
+#include "simsurfacedriver.h"
+#include "zcrx_app.h"
+#include "zctx_app_interface.h"
 #include "zcmixerapp.h"
 #include "zcmixerappmain.h"
 #include "zcmodaldriver.h"
 #include "zcscripteddialogs.h"
+#include "zcmixerappmainwnd.h"
 #include "zsmixerappinitinfo.h"
 
 namespace
@@ -85,13 +91,38 @@ TEST_F(MixerAppStartupTest, DriverFailuresEndTheStartBeforeAnythingIsBuilt)
     }
 }
 
-TEST_F(MixerAppStartupTest, WithoutAGUIBuilderTheStartEndsAtThatPhase)
+// The whole start against the simulated console: every phase, the main window registered for
+// notifications, the engine running; uninitialisation clears the registration before anything
+// of the main window goes.
+TEST_F(MixerAppStartupTest, FullStartRunsEveryPhaseAndUninitializeUnregistersTheMainWindow)
 {
-    EXPECT_EQ(Start(""), ZCMixerApp::kErrNoGUIBuilder);
-    EXPECT_EQ(gpMixerApp->GetMainWnd(), nullptr);
-    EXPECT_EQ(gpMixerApp->GetRx_App(), nullptr);
-    EXPECT_EQ(gpMixerApp->GetEngineHandle(), nullptr);
+    ASSERT_EQ(Start(""), 0) << m_Out.str();
+    EXPECT_EQ(Lines(m_Out.str()),
+              (std::vector<std::string>{
+                  "ZCMixerApp::Initialize: Started Phase: Beginning", "ZCMixerApp::Initialize: Phase: Beginning took :",
+                  "ZCMixerApp::Initialize: Started Phase: Core Init", "ZCMixerApp::Initialize: Phase: Core Init took :",
+                  "ZCMixerApp::Initialize: Started Phase: After Core Init",
+                  "ZCMixerApp::Initialize: Phase: After Core Init took :",
+                  "ZCMixerApp::Initialize: Started Phase: Load Config", "ZCMixerApp::Initialize: Phase: Load Config took :",
+                  "ZCMixerApp::Initialize: Started Phase: After Load Config",
+                  "ZCMixerApp::Initialize: Phase: After Load Config took :",
+                  "ZCMixerApp::Initialize: Total Time taken :"}));
+    ASSERT_NE(gpMixerApp->GetMainWnd(), nullptr);
+    EXPECT_NE(gpMixerApp->GetRx_App(), nullptr);
+    EXPECT_NE(gpMixerApp->GetEngineHandle(), nullptr);
+    ZSMixerAppInitInfo* record = gpMixerApp->GetStartupRecord();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->m_ProductDisplayName, "Quorvel KQ4");
+    ASSERT_NE(record->m_pSessionExtensionText, nullptr);
+    EXPECT_STREQ(record->m_pSessionExtensionText, "qrv");
+    EXPECT_EQ(SimSurfaceDriver_GetNotificationClient(),
+              static_cast<ZCTx_App_Interface*>(gpMixerApp->GetMainWnd()));
     EXPECT_FALSE(QApplication::isEffectEnabled(Qt::UI_AnimateMenu));
+
+    gpMixerApp->UnInitialize();
+    EXPECT_EQ(SimSurfaceDriver_GetNotificationClient(), nullptr);
+    EXPECT_EQ(gpMixerApp->GetEngineHandle(), nullptr);
+    EXPECT_EQ(gpMixerApp->GetStartupRecord(), nullptr);
 }
 
 TEST_F(MixerAppStartupTest, CoreInitCallsTheEngineWithItsNineArguments)
@@ -102,13 +133,10 @@ TEST_F(MixerAppStartupTest, CoreInitCallsTheEngineWithItsNineArguments)
     ASSERT_NE(call, nullptr);
     *call = ZSTestEngineCall{};
 
-    ZSStartupOptions options;
-    options.m_bLoadLastSession = 0;
-    EXPECT_EQ(gpMixerApp->CreateStartupRecord(options), 0);
+    EXPECT_EQ(gpMixerApp->CreateStartupRecord(), 0);
     ZSMixerAppInitInfo* record = gpMixerApp->GetStartupRecord();
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->m_LoadLastSession, 0);
-    EXPECT_EQ(record->m_ProductDisplayName, "Quorvel KQ4");
+    EXPECT_EQ(record->m_LoadLastSession, 1);
     EXPECT_EQ(record->m_Reserved768, -1);
 
     gpMixerApp->SetEngineModulePath(KQ4_TEST_ENGINE_FULL);
@@ -138,7 +166,7 @@ TEST_F(MixerAppStartupTest, CoreInitCallsTheEngineWithItsNineArguments)
 
 TEST_F(MixerAppStartupTest, EngineFailuresAndMissingEntriesFailTheStart)
 {
-    ASSERT_EQ(gpMixerApp->CreateStartupRecord(ZSStartupOptions()), 0);
+    ASSERT_EQ(gpMixerApp->CreateStartupRecord(), 0);
     // The engine's own code comes back; no handle means nothing to uninitialise.
     setenv("KQ4_TEST_ENGINE_RESULT", "-16108", 1);
     gpMixerApp->SetEngineModulePath(KQ4_TEST_ENGINE_FULL);
@@ -147,14 +175,14 @@ TEST_F(MixerAppStartupTest, EngineFailuresAndMissingEntriesFailTheStart)
     EXPECT_EQ(gpMixerApp->GetEngineHandle(), nullptr);
     // No entry: no call, the general failure.
     gpMixerApp->UnInitialize();
-    ASSERT_EQ(gpMixerApp->CreateStartupRecord(ZSStartupOptions()), 0);
+    ASSERT_EQ(gpMixerApp->CreateStartupRecord(), 0);
     gpMixerApp->SetEngineModulePath(KQ4_TEST_ENGINE_NOENTRY);
     EXPECT_EQ(gpMixerApp->RunCoreInit(0), ZCMixerApp::kErrNoEngineEntry);
 }
 
 TEST_F(MixerAppStartupTest, MissingEngineLibraryFailsWithoutACall)
 {
-    ASSERT_EQ(gpMixerApp->CreateStartupRecord(ZSStartupOptions()), 0);
+    ASSERT_EQ(gpMixerApp->CreateStartupRecord(), 0);
     gpMixerApp->SetEngineModulePath("/nonexistent/Modules/DirodEdozOD.DLL");
     const int result = gpMixerApp->RunCoreInit(0);
     EXPECT_NE(result, 0);
@@ -236,7 +264,7 @@ namespace
 // engine link, Load Config runs the application logic's start-up, uninitialisation ends it.
 TEST_F(MixerAppStartupTest, EnginePhasesRunAgainstTheSimulatedConsole)
 {
-    ASSERT_EQ(gpMixerApp->CreateStartupRecord(ZSStartupOptions()), 0);
+    ASSERT_EQ(gpMixerApp->CreateStartupRecord(), 0);
     gpMixerApp->SetEngineModulePath(std::string());
     ASSERT_EQ(gpMixerApp->RunCoreInit(0), 0);
     ASSERT_NE(gpMixerApp->GetEngineHandle(), nullptr);
@@ -244,6 +272,52 @@ TEST_F(MixerAppStartupTest, EnginePhasesRunAgainstTheSimulatedConsole)
     ASSERT_NE(gpMixerApp->GetRx_App(), nullptr);
     gpMixerApp->UnInitialize();
     EXPECT_EQ(gpMixerApp->GetEngineHandle(), nullptr);
+}
+
+}  // namespace
+
+namespace
+{
+
+class RecordingClient : public ZCTx_App_Interface
+{
+public:
+    int NotifySurface(const ZSNotificationWrapper*) override { return 0; }
+    int LoadSessionByName(const char*) override { return 0; }
+    void ToggleSceneMenu() override {}
+    void SelectNextScene(bool) override {}
+    void SelectPreviousScene() override {}
+    void OpenSceneSubmenu() override {}
+    int CloseSceneSubmenu() override { return 0; }
+    void RecallSelectedScene() override {}
+    void StoreNewScene() override {}
+    bool NotifyUserKeyPressed(const ZTUserKey&) override { return false; }
+    bool NotifyUserKeyReleased(const ZTUserKey&) override { return false; }
+    void ToggleLockMixer() override {}
+    int AssignUserKeyFromSurface(const ZTUserKey&, const ZSUserKeyData&) override { return 0; }
+    void ShowChannelTab() override {}
+    uint16_t GetCurrentViewID() override { return 0; }
+};
+
+TEST(MixerAppShutdown, NotificationClientIsClearedByUninitialize)
+{
+    RecordingClient client;
+    ZCRx_App::SetNotificationClient(&client);
+    ASSERT_EQ(SimSurfaceDriver_GetNotificationClient(), &client);
+    QSignalSpy uninit(gpMixerApp, &ZCMixerApp::sig_Uninitialize);
+    gpMixerApp->UnInitialize();
+    EXPECT_EQ(uninit.count(), 1);
+    EXPECT_EQ(SimSurfaceDriver_GetNotificationClient(), nullptr);
+}
+
+TEST(MixerAppEntry, ModulesFolderJoinsQtLibraryPaths)
+{
+    const QStringList before = QCoreApplication::libraryPaths();
+    SetModulesLibraryPath();
+    const QStringList after = QCoreApplication::libraryPaths();
+    EXPECT_TRUE(after.contains(QString::fromStdString(GetExecutableFolder() + "/Modules")));
+    for (const QString& path : before)
+        EXPECT_TRUE(after.contains(path)) << path.toStdString();
 }
 
 }  // namespace
