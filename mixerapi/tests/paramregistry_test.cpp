@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "zcmixerapiparamtraitsregistry.h"
 #include "zemixerparamtype.h"
@@ -171,6 +172,37 @@ TEST(ParamRegistry, PerTypeCopyRules)
     EXPECT_EQ(five.m_Count, 3u);
     EXPECT_EQ(five.m_pEntries[2].m_Value3, 42);
     EXPECT_NE(five.m_pEntries, three.m_pEntries);
+}
+
+// After the build every thread reads the registry and uses the shared traits at once, with no lock:
+// clones and string round trips on four threads give each thread its own intact records.
+TEST(ParamRegistry, ConcurrentUseOfTheSharedTraits)
+{
+    const int kThreads = 4;
+    const int kRounds = 500;
+    std::vector<int> good(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back([t, &good] {
+            const ZCApiParamTraits* traits = Registry().GetTraits(eMixerParamType_SceneNote);
+            for (int round = 0; round < kRounds; ++round)
+            {
+                ZTMixerParamPtr note = traits->Create();
+                note->m_Value = t * kRounds + round;
+                static_cast<ZSMixerParamStr&>(*note).m_Str << "thread " << t << " round " << round;
+                std::unique_ptr<ZSMixerParam, ZSMixerParamHeaderDeleter> copy(note->Clone());
+                ZTMixerParamPtr back = traits->Deserialize(traits->Serialize(*copy));
+                if (back && back->m_Value == note->m_Value &&
+                    static_cast<ZSMixerParamStr&>(*back).m_Str.compare(static_cast<ZSMixerParamStr&>(*note).m_Str) == 0)
+                    ++good[t];
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(good[t], kRounds) << "thread " << t;
 }
 
 // Two threads make the first look-up at the same moment; a fresh process, so the registry is
