@@ -249,6 +249,27 @@ TEST_F(StartupE2ETest, EngineSideFailuresShowTheirMessages)
     }
 }
 
+// A console without session templates: "No Templates found." is shown during "Load Config" and
+// the start-up then goes on as if it had succeeded.
+TEST_F(StartupE2ETest, NoTemplatesIsShownAndTheStartGoesOn)
+{
+    const QString fixture = m_Home.path() + "/no-templates.yaml";
+    QFile file(fixture);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("fixture: 1\nconsole: {templates: none}\n");
+    file.close();
+    m_Env.insert("KQ4_SIM_FIXTURE", fixture);
+    auto run = Start();
+    ASSERT_TRUE(run->WaitFor("Phase: After Load Config took")) << run->Out().toStdString() << run->Err().toStdString();
+    // The question holds the start-up until it is closed.
+    EXPECT_FALSE(run->Out().contains("Total Time taken"));
+    run->Signal(SIGTERM);
+    ASSERT_TRUE(run->WaitFor("Total Time taken")) << run->Out().toStdString();
+    EXPECT_FALSE(run->Err().contains("start-up failed")) << run->Err().toStdString();
+    EXPECT_EQ(run->WaitForEnd(), 0);
+    EXPECT_FALSE(QFile::exists(m_Marker));
+}
+
 TEST_F(StartupE2ETest, HelpPrintsTheOptionsTwiceAndWaitsForAKey)
 {
     auto run = Start({"--help"});
