@@ -19,3 +19,12 @@ if(BUILD_TESTING)
     ${CMAKE_CURRENT_LIST_DIR}/tests/mainwnd_test.cpp
   )
 endif()
+if(BUILD_TESTING)
+  # A PNG of the main window per tab (run it under Xvfb to see it); ctest runs it offscreen.
+  add_executable(mainwnd_screenshots ${CMAKE_CURRENT_LIST_DIR}/tests/mainwnd_screenshots.cpp)
+  kq4_target_warnings(mainwnd_screenshots)
+  target_include_directories(mainwnd_screenshots PRIVATE ${CMAKE_CURRENT_LIST_DIR}/tests)
+  target_link_libraries(mainwnd_screenshots PRIVATE mixergui Qt5::Test)
+  add_test(NAME mainwnd_screenshots COMMAND mainwnd_screenshots "${CMAKE_CURRENT_BINARY_DIR}/mainwnd_screenshots")
+  set_tests_properties(mainwnd_screenshots PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 60)
+endif()

@@ -97,7 +97,7 @@ ZCScaffoldTabPage::ZCScaffoldTabPage(const QString& name, uint16_t tabId, QWidge
     m_pPageVLayout->addLayout(m_pContentLayout);
     auto* label = MakeNameLabel(name + QStringLiteral("\n(page not built yet)"), GetPageFrame());
     label->setObjectName(QStringLiteral("ScaffoldPageName"));
-    label->setFixedSize(1280, 693);
+    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_pContentLayout->addWidget(label);
 }
 
