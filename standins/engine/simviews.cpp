@@ -23,7 +23,7 @@ bool IsViewDisplayEvent(const ZSSurfaceEvent& event)
 }
 }  // namespace
 
-bool SimViews_OnSurfaceEvent(ZCSimTestApi& api, const ZSSurfaceEvent& event)
+bool SimViews_OnSurfaceEvent(const ZSSurfaceEvent& event, const ZTSimRunOnEngineThread& runOnEngineThread)
 {
     if (!IsViewDisplayEvent(event))
         return false;
@@ -32,7 +32,7 @@ bool SimViews_OnSurfaceEvent(ZCSimTestApi& api, const ZSSurfaceEvent& event)
         return true;
     g_CurrentView.store(view);
     // The console has updated its surfaces for the view: "view change finished" (top-bar id 4).
-    api.RunOnEngineThread([view](ZCTx_App_Interface* client) {
+    runOnEngineThread([view](ZCTx_App_Interface* client) {
         ZSSurfaceControlInfo info;
         info.m_ControlID.m_ViewID.m_View = view;
         info.m_ControlID.m_Path[0] = 0;
@@ -43,16 +43,21 @@ bool SimViews_OnSurfaceEvent(ZCSimTestApi& api, const ZSSurfaceEvent& event)
     return true;
 }
 
-bool SimViews_OnParamSet(ZCSimTestApi& api, const tqMixerNS::ZSMixerParam& record)
+bool SimViews_OnParamSet(const tqMixerNS::ZSMixerParam& record, const ZTSimNotifyParam& notifyParam)
 {
     if (record.m_Type != tqMixerNS::eMixerParamType_AppView || record.m_Value != -1)
         return false;
     const uint16_t view = g_CurrentView.load();
-    api.NotifyParam(tqMixerNS::eMixerParamType_AppView, view == 0xFFFF ? 0 : view);
+    notifyParam(tqMixerNS::eMixerParamType_AppView, view == 0xFFFF ? 0 : view);
     return true;
 }
 
 uint16_t SimViews_CurrentView()
 {
     return g_CurrentView.load();
+}
+
+void SimViews_Reset()
+{
+    g_CurrentView.store(0xFFFF);
 }
