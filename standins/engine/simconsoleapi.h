@@ -39,7 +39,9 @@ struct ZSSimCall
     int m_Result;
     std::thread::id m_Thread;
     std::string m_Name;   // application-logic query name
-    std::vector<uint8_t> m_Bytes;  // a copy of the record (by its size field; empty above 64 KiB)
+    // A copy of the record by its size field (empty above 64 KiB); of a parameter record, whose
+    // size follows from its type, the 41-byte header.
+    std::vector<uint8_t> m_Bytes;
 };
 
 // The fields of a recorded surface event, read from its bytes.

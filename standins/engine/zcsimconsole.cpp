@@ -15,6 +15,7 @@
 #include "zsmixercommand.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparam.h"
+#include "zsmixerparambasic.h"
 #include "zssurfacecommand.h"
 #include "zssurfaceevent.h"
 
@@ -29,6 +30,7 @@ constexpr int kSessionFolder = 2003;
 constexpr int kSessionHistoryFolder = 2007;
 constexpr int kSessionTemplateFolder = 2008;
 constexpr int kThisHostsUUID = 9007;
+constexpr int kVersions = 7026;
 constexpr int kTemplatesMissing = -27;
 
 ZCSimControlStore::ZTKey ControlKey(const ZSMixerControl& c)
@@ -86,20 +88,40 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
     m_Controls.Clear();
     m_ConfigIndex = fixture.m_ConfigIndex;
     m_SRMode = -1;
+    // The fixture loader has checked that every type can be made.
+    auto put = [this](int type, int32_t value, const std::string* text) {
+        ZCSimRecords::ZTRecord record = ZCSimRecords::Make(type);
+        if (!record)
+            return;
+        record->m_Value = value;
+        if (text != nullptr)
+            ZCSimRecords::SetText(*record, *text);
+        const std::string key = ZCSimRecords::KeyOf(*record);
+        m_Params.Put(type, key, std::move(record));
+    };
     for (const auto& kv : fixture.m_Settings)
-        m_Params.Put(kv.first, "", ZESimRecordShape::eHeader, ZSSimParamValue{kv.second, std::string()});
+        put(kv.first, kv.second, nullptr);
     if (!fixture.m_SessionsRoot.empty())
     {
-        m_Params.Put(kSessionFolder, "", ZESimRecordShape::eText, ZSSimParamValue{0, fixture.m_SessionsRoot + "/Sessions"});
-        m_Params.Put(kSessionHistoryFolder, "", ZESimRecordShape::eText,
-                     ZSSimParamValue{0, fixture.m_SessionsRoot + "/History"});
-        m_Params.Put(kSessionTemplateFolder, "", ZESimRecordShape::eText,
-                     ZSSimParamValue{0, fixture.m_SessionsRoot + "/Templates"});
+        const std::string sessions = fixture.m_SessionsRoot + "/Sessions";
+        const std::string history = fixture.m_SessionsRoot + "/History";
+        const std::string templates = fixture.m_SessionsRoot + "/Templates";
+        put(kSessionFolder, 0, &sessions);
+        put(kSessionHistoryFolder, 0, &history);
+        put(kSessionTemplateFolder, 0, &templates);
     }
     if (!fixture.m_ThisHost.empty())
-        m_Params.Put(kThisHostsUUID, "", ZESimRecordShape::eText, ZSSimParamValue{0, fixture.m_ThisHost});
+        put(kThisHostsUUID, 0, &fixture.m_ThisHost);
     for (const auto& kv : fixture.m_Texts)
-        m_Params.Put(kv.first, "", ZESimRecordShape::eText, ZSSimParamValue{0, kv.second});
+        put(kv.first, 0, &kv.second);
+    if (ZCSimRecords::ZTRecord versions = ZCSimRecords::Make(kVersions))
+    {
+        auto& v = static_cast<tqMixerNS::ZSMixerParamVersions&>(*versions);
+        v.m_AppVersion = fixture.m_AppVersion.c_str();
+        v.m_DriverVersion = fixture.m_DriverVersion.c_str();
+        v.m_Value = 0;
+        m_Params.Put(kVersions, "", std::move(versions));
+    }
     m_Answers = ZCSimFixture::AppLogicDefaults();
     for (const auto& kv : fixture.m_AppLogic)
         m_Answers[kv.first] = kv.second;
@@ -202,7 +224,9 @@ int ZCSimConsole::Get(ZSMixerBasicStruct* record)
     std::unique_lock<std::mutex> lock(m_Lock);
     if (!m_bRunning)
         return kNoEngine;
-    if (record->m_Size < static_cast<int32_t>(sizeof(ZSMixerBasicStruct)))
+    // Parameter records leave their size at 0 (their type says it); the other kinds carry it.
+    if (record->m_Kind != tqMixerNS::eMixerStructKind_Param &&
+        record->m_Size < static_cast<int32_t>(sizeof(ZSMixerBasicStruct)))
         return kOutOfRange;
     switch (record->m_Kind)
     {
@@ -223,7 +247,9 @@ int ZCSimConsole::Set(ZSMixerBasicStruct* record)
     std::unique_lock<std::mutex> lock(m_Lock);
     if (!m_bRunning)
         return kNoEngine;
-    if (record->m_Size < static_cast<int32_t>(sizeof(ZSMixerBasicStruct)))
+    // Parameter records leave their size at 0 (their type says it); the other kinds carry it.
+    if (record->m_Kind != tqMixerNS::eMixerStructKind_Param &&
+        record->m_Size < static_cast<int32_t>(sizeof(ZSMixerBasicStruct)))
         return kOutOfRange;
     switch (record->m_Kind)
     {
@@ -245,47 +271,44 @@ int ZCSimConsole::GetParam(ZSMixerParam* record)
 {
     const int type = record->m_Type;
     int result = 0;
-    const ZESimRecordShape shape = ZCSimRecords::ShapeOf(record);
     auto fault = m_FailGet.find(type);
     if (fault != m_FailGet.end())
         result = fault->second;
-    else if (shape == ZESimRecordShape::eUnmodelled)
+    else if (!ZCSimRecords::IsRegistered(type))
         result = kNotModelled;
-    else if (const ZCSimParamStore::ZSEntry* entry = m_Params.Find(type, ZCSimRecords::KeyOf(record, shape)))
-        ZCSimRecords::Fill(record, shape, entry->m_Value);
+    else if (const ZSMixerParam* stored = m_Params.Find(type, ZCSimRecords::KeyOf(*record)))
+        ZCSimRecords::Fill(*record, *stored);
     else
         result = kNotModelled;
-    Record(ZSSimCall::eGet, type, result, record, static_cast<std::size_t>(record->m_Size));
+    Record(ZSSimCall::eGet, type, result, record, sizeof(ZSMixerParam));
     return result;
 }
 
 int ZCSimConsole::SetParam(ZSMixerParam* record)
 {
     const int type = record->m_Type;
-    const ZESimRecordShape shape = ZCSimRecords::ShapeOf(record);
     int result = 0;
     auto fault = m_FailSet.find(type);
     if (fault != m_FailSet.end())
         result = fault->second;
-    else if (shape == ZESimRecordShape::eUnmodelled)
+    else if (!ZCSimRecords::IsRegistered(type))
         result = kNotModelled;
-    Record(ZSSimCall::eSet, type, result, record, static_cast<std::size_t>(record->m_Size));
+    Record(ZSSimCall::eSet, type, result, record, sizeof(ZSMixerParam));
     if (result != 0)
         return result;
-    const ZSSimParamValue value = ZCSimRecords::Read(record, shape);
-    m_Params.Put(type, ZCSimRecords::KeyOf(record, shape), shape, value);
+    m_Params.Put(type, ZCSimRecords::KeyOf(*record), ZCSimRecords::Clone(*record));
     if (m_Silent.count(type) == 0)
-        EnqueueParam(type, shape, value);
+        EnqueueParam(*record);
     return 0;
 }
 
-void ZCSimConsole::EnqueueParam(int typeId, ZESimRecordShape shape, const ZSSimParamValue& value)
+void ZCSimConsole::EnqueueParam(const ZSMixerParam& record)
 {
-    m_Notifier.Enqueue([this, typeId, shape, value](ZCTx_App_Interface* client) {
-        ZSMixerParam* payload = ZCSimRecords::Make(typeId, shape, value);
-        ZSNotificationWrapper wrapper{payload, ZSNotificationWrapper::eFamilyEngineStruct, 0};
+    const bool poison = m_bPoison.load();
+    ZCSimRecords::ZTRecord payload = ZCSimRecords::Clone(record, &poison);
+    m_Notifier.Enqueue([payload](ZCTx_App_Interface* client) {
+        ZSNotificationWrapper wrapper{payload.get(), ZSNotificationWrapper::eFamilyEngineStruct, 0};
         client->NotifySurface(&wrapper);
-        ZCSimRecords::Destroy(payload, m_bPoison.load());
     });
 }
 
@@ -631,10 +654,12 @@ void ZCSimConsole::SetSilent(int typeId, bool silent)
 void ZCSimConsole::NotifyParam(int typeId, int value)
 {
     std::lock_guard<std::mutex> lock(m_Lock);
-    const ZCSimParamStore::ZSEntry* entry = m_Params.Find(typeId, "");
-    ZSSimParamValue v = entry != nullptr ? entry->m_Value : ZSSimParamValue{};
-    v.m_Value = value;
-    EnqueueParam(typeId, entry != nullptr ? entry->m_Shape : ZESimRecordShape::eHeader, v);
+    const ZSMixerParam* stored = m_Params.Find(typeId, "");
+    ZCSimRecords::ZTRecord record = stored != nullptr ? ZCSimRecords::Clone(*stored) : ZCSimRecords::Make(typeId);
+    if (!record)
+        return;
+    record->m_Value = value;
+    EnqueueParam(*record);
 }
 
 void ZCSimConsole::RunOnEngineThread(std::function<void(ZCTx_App_Interface*)> fn)
@@ -645,8 +670,14 @@ void ZCSimConsole::RunOnEngineThread(std::function<void(ZCTx_App_Interface*)> fn
 void ZCSimConsole::FloodParams(int typeId, int count)
 {
     std::lock_guard<std::mutex> lock(m_Lock);
+    ZCSimRecords::ZTRecord record = ZCSimRecords::Make(typeId);
+    if (!record)
+        return;
     for (int i = 0; i < count; ++i)
-        EnqueueParam(typeId, ZESimRecordShape::eHeader, ZSSimParamValue{i, std::string()});
+    {
+        record->m_Value = i;
+        EnqueueParam(*record);
+    }
 }
 
 bool ZCSimConsole::Flush(std::chrono::milliseconds timeout) { return m_Notifier.Flush(timeout); }
@@ -672,10 +703,10 @@ bool ZCSimConsole::IsRunning()
 bool ZCSimConsole::StoredParam(int typeId, const std::string& key, int& value, std::string& text)
 {
     std::lock_guard<std::mutex> lock(m_Lock);
-    const ZCSimParamStore::ZSEntry* entry = m_Params.Find(typeId, key);
-    if (entry == nullptr)
+    const ZSMixerParam* stored = m_Params.Find(typeId, key);
+    if (stored == nullptr)
         return false;
-    value = entry->m_Value.m_Value;
-    text = entry->m_Value.m_Text;
+    value = stored->m_Value;
+    text = ZCSimRecords::TextOf(*stored);
     return true;
 }

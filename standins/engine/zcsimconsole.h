@@ -114,7 +114,8 @@ private:
     int GetControl(tqMixerNS::ZSMixerBasicStruct* record);
     int SetControl(tqMixerNS::ZSMixerBasicStruct* record);
     int SendCommand(tqMixerNS::ZSMixerBasicStruct* record);
-    void EnqueueParam(int typeId, ZESimRecordShape shape, const ZSSimParamValue& value);
+    // Enqueues a notification carrying a clone of the record, made now.
+    void EnqueueParam(const tqMixerNS::ZSMixerParam& record);
 
     long long Answer(const char* query);
     std::string FixtureFolder() const;

@@ -3,6 +3,8 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include "zcsimrecords.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -181,7 +183,11 @@ void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, Z
             {
                 int id = 0, value = 0;
                 const std::string path = "settings." + kv.first.Scalar();
-                if (ReadTypeId(kv.first, path, id, errors) && Read(kv.second, path, value, errors, "a 32-bit number"))
+                if (!ReadTypeId(kv.first, path, id, errors) || !Read(kv.second, path, value, errors, "a 32-bit number"))
+                    continue;
+                if (!ZCSimRecords::Make(id))
+                    errors.Add(kv.first, path, std::to_string(id) + " is not a parameter type the console can hold");
+                else
                     f.m_Settings[id] = value;
             }
     }
@@ -198,7 +204,9 @@ void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, Z
                 const std::string path = "texts." + kv.first.Scalar();
                 if (ReadTypeId(kv.first, path, id, errors) && Read(kv.second, path, text, errors, "a text"))
                 {
-                    if (text.size() > 1023)
+                    if (!ZCSimRecords::IsTextRecord(id))
+                        errors.Add(kv.first, path, std::to_string(id) + " is not a text parameter");
+                    else if (text.size() > 1023)
                         errors.Add(kv.second, path, "longer than 1023 characters");
                     else
                         f.m_Texts[id] = ZCSimFixture::ExpandPlaceholders(text, folder);

@@ -1,24 +1,50 @@
-// Reading, filling and building the parameter records the console serves.
+// Copies of parameter records through the parameter-type registry.
 #include "zcsimrecords.h"
 
 #include <cstdlib>
 #include <cstring>
 
+#include "zcmixerapiparamtraitsregistry.h"
 #include "zsmixerparam.h"
 
 namespace ZCSimRecords {
 
+using tqMixerNS::ZCApiParamTraits;
+using tqMixerNS::ZCMixerApiParamTraitsRegistry;
 using tqMixerNS::ZSMixerParam;
 using tqMixerNS::ZSMixerParamStr;
 
-ZESimRecordShape ShapeOf(const ZSMixerParam* record)
+namespace {
+
+const ZCApiParamTraits* Traits(int typeId)
 {
-    if (record->m_Size == kHeaderSize)
-        return ZESimRecordShape::eHeader;
-    if (record->m_Size == kTextSize)
-        return ZESimRecordShape::eText;
-    return ZESimRecordShape::eUnmodelled;
+    return ZCMixerApiParamTraitsRegistry::GetInstance().GetTraits(typeId);
 }
+
+// Releases a record the way DeleteMixerParam does; a poisoned header shows a receiver that kept it.
+ZTRecord Own(tqMixerNS::ZTMixerParamPtr record, const bool* poison)
+{
+    const bool overwrite = poison != nullptr && *poison;
+    return ZTRecord(record.release(), [overwrite](ZSMixerParam* p) {
+        if (p == nullptr)
+            return;
+        p->~ZSMixerParam();
+        if (overwrite)
+            std::memset(static_cast<void*>(p), 0xDD, sizeof(ZSMixerParam));
+        std::free(p);
+    });
+}
+
+} // namespace
+
+bool IsRegistered(int typeId)
+{
+    return Traits(typeId) != ZCMixerApiParamTraitsRegistry::GetInstance().GetDefaultTraits();
+}
+
+std::string StructName(int typeId) { return Traits(typeId)->GetStructName(); }
+
+bool IsTextRecord(int typeId) { return IsRegistered(typeId) && StructName(typeId) == "ZSMixerParamStr"; }
 
 ZESimKeyKind KeyKindOf(int typeId)
 {
@@ -42,68 +68,51 @@ ZESimKeyKind KeyKindOf(int typeId)
     }
 }
 
-std::string KeyOf(const ZSMixerParam* record, ZESimRecordShape shape)
+std::string KeyOf(const ZSMixerParam& record)
 {
-    switch (KeyKindOf(record->m_Type))
+    switch (KeyKindOf(record.m_Type))
     {
     case ZESimKeyKind::eValue:
-        return std::to_string(record->m_Value);
+        return std::to_string(record.m_Value);
     case ZESimKeyKind::eText:
-        if (shape == ZESimRecordShape::eText)
-            return static_cast<const ZSMixerParamStr*>(record)->m_Str.c_str();
-        return std::string();
+    {
+        // Every device-keyed record begins its payload with the device's text.
+        const auto* text = reinterpret_cast<const ZCFixedStringBase*>(reinterpret_cast<const char*>(&record) + 41);
+        return text->c_str();
+    }
     case ZESimKeyKind::eNone:
         break;
     }
     return std::string();
 }
 
-ZSSimParamValue Read(const ZSMixerParam* record, ZESimRecordShape shape)
+ZTRecord Make(int typeId, const bool* poison)
 {
-    ZSSimParamValue v;
-    v.m_Value = record->m_Value;
-    if (shape == ZESimRecordShape::eText)
-        v.m_Text = static_cast<const ZSMixerParamStr*>(record)->m_Str.c_str();
-    return v;
+    if (!IsRegistered(typeId))
+        return ZTRecord();
+    tqMixerNS::ZTMixerParamPtr made = Traits(typeId)->Create();
+    return made ? Own(std::move(made), poison) : ZTRecord();
 }
 
-void Fill(ZSMixerParam* record, ZESimRecordShape shape, const ZSSimParamValue& value)
+ZTRecord Clone(const ZSMixerParam& record, const bool* poison)
 {
-    const ZESimKeyKind key = KeyKindOf(record->m_Type);
-    if (key != ZESimKeyKind::eValue)
-        record->m_Value = value.m_Value;
-    if (shape == ZESimRecordShape::eText && key != ZESimKeyKind::eText)
-        static_cast<ZSMixerParamStr*>(record)->m_Str = value.m_Text.c_str();
+    return Own(Traits(record.m_Type)->Clone(record), poison);
 }
 
-ZSMixerParam* Make(int typeId, ZESimRecordShape shape, const ZSSimParamValue& value)
+void Fill(ZSMixerParam& destination, const ZSMixerParam& stored)
 {
-    ZSMixerParam* record = nullptr;
-    if (shape == ZESimRecordShape::eText)
-    {
-        auto* text = new ZSMixerParamStr(typeId);
-        text->m_Size = kTextSize;
-        text->m_Str = value.m_Text.c_str();
-        record = text;
-    }
-    else
-    {
-        record = new ZSMixerParam(typeId);
-        record->m_Size = kHeaderSize;
-    }
-    record->m_Value = value.m_Value;
-    return record;
+    Traits(destination.m_Type)->CopyInto(destination, stored);
 }
 
-void Destroy(ZSMixerParam* record, bool poison)
+std::string TextOf(const ZSMixerParam& record)
 {
-    if (record == nullptr)
-        return;
-    const std::size_t size = record->m_Size == kTextSize ? sizeof(ZSMixerParamStr) : sizeof(ZSMixerParam);
-    record->~ZSMixerParam();
-    if (poison)
-        std::memset(static_cast<void*>(record), 0xDD, size);
-    std::free(record);
+    return IsTextRecord(record.m_Type) ? static_cast<const ZSMixerParamStr&>(record).m_Str.c_str() : "";
+}
+
+void SetText(ZSMixerParam& record, const std::string& text)
+{
+    if (IsTextRecord(record.m_Type))
+        static_cast<ZSMixerParamStr&>(record).m_Str = text.c_str();
 }
 
 } // namespace ZCSimRecords

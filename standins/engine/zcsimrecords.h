@@ -1,23 +1,15 @@
-// The one place where the console reads, fills and builds parameter records. Records are read and
-// filled field by field through their own types (fixed strings by text), never by copying a
-// record's bytes whole, so pointers inside fixed strings stay the receiver's. Until every record
-// type can be copied through the parameter-type registry, the console models the two shapes every
-// parameter starts from: the plain header (the value alone) and the text record.
+// The one place where the console copies parameter records. Parameter records leave their size
+// field at 0 (their size follows from their type), so every copy goes through the parameter-type
+// registry by type id: the store keeps deep clones, a get fills the caller's record in place (it
+// keeps its type id and free callback), and a notification carries a fresh clone that lives only
+// for the call. Records are never copied as raw bytes, so pointers inside fixed strings stay the
+// receiver's.
 #pragma once
 
-#include <cstdint>
+#include <memory>
 #include <string>
 
-namespace tqMixerNS {
-struct ZSMixerParam;
-}
-
-enum class ZESimRecordShape
-{
-    eHeader,      // 41 bytes: the header's value
-    eText,        // 1,089 bytes: the header's value and a 1023-character text
-    eUnmodelled,  // any other record: not served yet
-};
+#include "zcapiparamtraits.h"
 
 // Which part of a record addresses it in the store.
 enum class ZESimKeyKind
@@ -27,29 +19,30 @@ enum class ZESimKeyKind
     eText,   // the text at 41 (device-keyed records)
 };
 
-struct ZSSimParamValue
-{
-    int32_t m_Value = -1;
-    std::string m_Text;
-};
-
 namespace ZCSimRecords {
 
-constexpr int32_t kHeaderSize = 41;
-constexpr int32_t kTextSize = 1089;
+// A shared heap record; the last owner releases it (overwritten with a pattern first when poisoned).
+using ZTRecord = std::shared_ptr<tqMixerNS::ZSMixerParam>;
 
-ZESimRecordShape ShapeOf(const tqMixerNS::ZSMixerParam* record);
+// The registry knows the type (it can create and copy its records).
+bool IsRegistered(int typeId);
+// The record type's name in the registry ("ZSMixerParamStr", "ZSMixerParam", ...).
+std::string StructName(int typeId);
+bool IsTextRecord(int typeId);
+
 ZESimKeyKind KeyKindOf(int typeId);
-// The record's key text ("" for unkeyed types, the decimal value for value-keyed ones).
-std::string KeyOf(const tqMixerNS::ZSMixerParam* record, ZESimRecordShape shape);
+// The record's key ("" for unkeyed types, the decimal value for value-keyed ones, the text at 41
+// for device-keyed ones).
+std::string KeyOf(const tqMixerNS::ZSMixerParam& record);
 
-ZSSimParamValue Read(const tqMixerNS::ZSMixerParam* record, ZESimRecordShape shape);
-// Fills the caller's record in place, leaving its type, free callback and key untouched.
-void Fill(tqMixerNS::ZSMixerParam* record, ZESimRecordShape shape, const ZSSimParamValue& value);
+// A new record of the type with its defaults; empty when the type cannot be made that way.
+ZTRecord Make(int typeId, const bool* poison = nullptr);
+ZTRecord Clone(const tqMixerNS::ZSMixerParam& record, const bool* poison = nullptr);
+// Fills the caller's record from the stored one, keeping the caller's type id and free callback.
+void Fill(tqMixerNS::ZSMixerParam& destination, const tqMixerNS::ZSMixerParam& stored);
 
-// A heap record of the shape for a notification, and its destruction (overwritten with a pattern
-// first when `poison`).
-tqMixerNS::ZSMixerParam* Make(int typeId, ZESimRecordShape shape, const ZSSimParamValue& value);
-void Destroy(tqMixerNS::ZSMixerParam* record, bool poison);
+// Text of a text record (the 1023-character text at 41); "" for other records.
+std::string TextOf(const tqMixerNS::ZSMixerParam& record);
+void SetText(tqMixerNS::ZSMixerParam& record, const std::string& text);
 
 } // namespace ZCSimRecords

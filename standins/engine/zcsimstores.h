@@ -1,9 +1,10 @@
-// The console's parameter store (keyed by type id and record key) and control store (keyed by the
-// control reference). Both hold plain values, never records; they are touched only under the
+// The console's parameter store (keyed by type id and record key, holding deep clones) and
+// control store (keyed by the control reference, holding values). Both are touched only under the
 // console's engine lock.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -13,25 +14,19 @@
 class ZCSimParamStore
 {
 public:
-    struct ZSEntry
-    {
-        ZESimRecordShape m_Shape;
-        ZSSimParamValue m_Value;
-    };
-
     void Clear() { m_Entries.clear(); }
-    void Put(int typeId, const std::string& key, ZESimRecordShape shape, const ZSSimParamValue& value)
+    void Put(int typeId, const std::string& key, ZCSimRecords::ZTRecord record)
     {
-        m_Entries[{typeId, key}] = ZSEntry{shape, value};
+        m_Entries[{typeId, key}] = std::move(record);
     }
-    const ZSEntry* Find(int typeId, const std::string& key) const
+    const tqMixerNS::ZSMixerParam* Find(int typeId, const std::string& key) const
     {
         auto it = m_Entries.find({typeId, key});
-        return it != m_Entries.end() ? &it->second : nullptr;
+        return it != m_Entries.end() ? it->second.get() : nullptr;
     }
 
 private:
-    std::map<std::pair<int, std::string>, ZSEntry> m_Entries;
+    std::map<std::pair<int, std::string>, ZCSimRecords::ZTRecord> m_Entries;
 };
 
 class ZCSimControlStore

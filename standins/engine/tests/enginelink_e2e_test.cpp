@@ -9,6 +9,7 @@
 #include "simconsoletestsupport.h"
 #include "zcsurfacedriverlib.h"
 #include "zsmixercommand.h"
+#include "zsmixerparambasic.h"
 #include "zssurfaceapprecords.h"
 #include "zssurfacecommand.h"
 #include "zssurfaceevent.h"
@@ -22,10 +23,10 @@ namespace {
 
 constexpr auto kWait = std::chrono::seconds(10);
 
+// Records as the program builds them: the size field stays 0, the type id says what they are.
 std::unique_ptr<ZSMixerParam> Header(int type, int value = -1)
 {
     std::unique_ptr<ZSMixerParam> p(new ZSMixerParam(type));
-    p->m_Size = 41;
     p->m_Value = value;
     return p;
 }
@@ -33,7 +34,6 @@ std::unique_ptr<ZSMixerParam> Header(int type, int value = -1)
 std::unique_ptr<ZSMixerParamStr> Text(int type, const char* text = "")
 {
     std::unique_ptr<ZSMixerParamStr> p(new ZSMixerParamStr(type));
-    p->m_Size = 1089;
     p->m_Str = text;
     return p;
 }
@@ -123,7 +123,7 @@ TEST_F(EngineLinkE2E, SetIsStoredAndEchoedOnTheEngineThread)
 
 TEST_F(EngineLinkE2E, FixtureSeedsTheStore)
 {
-    auto autoSession = Header(4011);
+    auto autoSession = Text(4011);  // the session-load option is a text record
     ASSERT_EQ(m_pRx->GetMixerParam(autoSession.get()), 0);
     EXPECT_EQ(autoSession->m_Value, 1);
     auto sessions = Text(2003);
@@ -132,6 +132,12 @@ TEST_F(EngineLinkE2E, FixtureSeedsTheStore)
     auto host = Text(9007);
     ASSERT_EQ(m_pRx->GetMixerParam(host.get()), 0);
     EXPECT_STREQ(host->m_Str.c_str(), "host-foh");
+    tqMixerNS::ZSMixerParamVersions versions;
+    ASSERT_EQ(m_pRx->GetMixerParam(&versions), 0);
+    EXPECT_STREQ(versions.m_AppVersion.c_str(), "12.3.0.112");
+    EXPECT_STREQ(versions.m_DriverVersion.c_str(), "12.3.0");
+    // The caller's fixed strings still point into its own record.
+    EXPECT_EQ(versions.m_AppVersion.c_str(), reinterpret_cast<const char*>(&versions) + 41 + 24);
 }
 
 TEST_F(EngineLinkE2E, FaultsAndUnknownRecordsAnswerWithoutNotifying)
@@ -143,12 +149,10 @@ TEST_F(EngineLinkE2E, FaultsAndUnknownRecordsAnswerWithoutNotifying)
     auto setting = Header(4004);
     EXPECT_EQ(m_pRx->GetMixerParam(setting.get()), -13);
     EXPECT_EQ(setting->m_Value, -1);
-    auto unknown = Header(4500);
+    // A type id the registry does not know is refused: the console cannot copy its record.
+    auto unknown = Header(4500, 3);
     EXPECT_EQ(m_pRx->GetMixerParam(unknown.get()), -1);
-    // A record of a shape the console does not serve yet is refused, not byte-copied.
-    std::unique_ptr<ZSMixerParamStr> odd(Text(7026).release());
-    odd->m_Size = 305;
-    EXPECT_EQ(m_pRx->SetMixerParam(odd.get()), -1);
+    EXPECT_EQ(m_pRx->SetMixerParam(unknown.get()), -1);
 
     ASSERT_TRUE(m_pApi->Flush(kWait));
     EXPECT_TRUE(m_Client.Received().empty());
@@ -171,10 +175,10 @@ TEST_F(EngineLinkE2E, KeyedRecordsAreStoredPerKey)
     EXPECT_EQ(query->m_Value, 1);
     EXPECT_STREQ(query->m_Str.c_str(), "00:1d:c1:0a:ff:02");
 
-    auto name = Text(3, "Encore");
-    name->m_Value = 2;
-    ASSERT_EQ(m_pRx->SetMixerParam(name.get()), 0);
-    auto read = Text(3);
+    auto note = Text(4, "Encore");
+    note->m_Value = 2;
+    ASSERT_EQ(m_pRx->SetMixerParam(note.get()), 0);
+    auto read = Text(4);
     read->m_Value = 2;
     ASSERT_EQ(m_pRx->GetMixerParam(read.get()), 0);
     EXPECT_STREQ(read->m_Str.c_str(), "Encore");

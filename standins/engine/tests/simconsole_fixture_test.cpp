@@ -65,7 +65,6 @@ TEST_F(SimConsoleFixture, FaultsFromTheFixtureApply)
     m_pApi->UseFixtureText("fixture: 1\nfaults:\n  set: {4009: -7}\n  command: {2002: {result: -19, send: 0}}\n");
     ASSERT_EQ(StartEngine(), 0);
     tqMixerNS::ZSMixerParam lock(4009);
-    lock.m_Size = 41;
     EXPECT_EQ(m_pRx->SetMixerParam(&lock), -7);
 }
 
@@ -98,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                         {"fixture: 2 is not a known fixture version", "console.templates: \"maybe\""}},
         ZSBrokenFixture{"PositiveFault", "fixture: 1\nfaults: {get: {4004: 3}}\n",
                         {"faults.get.4004: a fault code is negative"}},
+        ZSBrokenFixture{"TypesTheConsoleCannotHold", "fixture: 1\nsettings: {4500: 1}\ntexts: {4004: abc}\n",
+                        {"settings.4500: 4500 is not a parameter type", "texts.4004: 4004 is not a text parameter"}},
         ZSBrokenFixture{"NotYaml", "fixture: [1\n", {"fixture text:"}}),
     [](const ::testing::TestParamInfo<ZSBrokenFixture>& info) { return std::string(info.param.m_Name); });
 

@@ -21,6 +21,7 @@
 #include "simconsoleapi.h"
 #include "simenginemodule.h"
 #include "simsurfacedriver.h"
+#include "zcmixerapiparamtraitsregistry.h"
 #include "zcrx_app.h"
 #include "zctx_app_interface.h"
 #include "zsmixerappinitinfo.h"
@@ -54,7 +55,8 @@ public:
             const auto* p = static_cast<const tqMixerNS::ZSMixerParam*>(head);
             r.m_Type = p->m_Type;
             r.m_Value = p->m_Value;
-            if (p->m_Size == 1089)
+            if (tqMixerNS::ZCMixerApiParamTraitsRegistry::GetInstance().GetTraits(p->m_Type)->GetStructName() ==
+                "ZSMixerParamStr")
                 r.m_Text = static_cast<const tqMixerNS::ZSMixerParamStr*>(p)->m_Str.c_str();
         }
         else if (head->m_Kind == tqMixerNS::eMixerStructKind_Control)
