@@ -442,4 +442,54 @@ TEST(GUIBuilderKQ4, WordsPanelsAndProductNames)
     delete patch;
 }
 
+
+TEST_F(MainWndTest, SubViewsAndRestoresReachThePatchTab)
+{
+    ShowAndComplete();
+    auto* patch = dynamic_cast<ZCScaffoldPatchTab*>(Page(4));
+    ASSERT_NE(patch, nullptr);
+    for (int subView : {12, 13, 14, 0, 5, 20})
+    {
+        patch->m_LastSurfaceSubView = -1;
+        emit m_pWnd->changeCurrentSubView(static_cast<uint16_t>(subView));
+        EXPECT_EQ(patch->m_LastSurfaceSubView, subView >= 12 && subView <= 14 ? subView : -1) << subView;
+    }
+    QTest::mouseClick(TabButton(4), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return patch->isVisible(); }, 5000));
+    const int reports = patch->m_SubViewReports;
+    m_pWnd->showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pWnd->isMinimized(); }, 5000));
+    EXPECT_EQ(patch->m_SubViewReports, reports);
+    m_pWnd->showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return patch->m_SubViewReports == reports + 1; }, 5000));
+}
+
+TEST_F(MainWndTest, ADetachedPageIsBroughtForwardAndStaysActive)
+{
+    ShowAndComplete();
+    QTest::mouseClick(TabButton(3), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Page(3)->isVisible(); }, 5000));
+    // SHOW leaves the top bar for a window of its own that keeps showing it.
+    ZCGeneralTabPage* show = Page(3);
+    m_pTopBar->RemoveTabPage(3);
+    QWidget popup;
+    show->setParent(&popup);
+    popup.show();
+    show->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+
+    m_pWnd->ClearRecords();
+    QSignalSpy front(m_pWnd, &ZCMixerAppMainWnd::showTabPageRequested);
+    EXPECT_EQ(m_pWnd->ShowTab(3), 0);
+    ASSERT_EQ(front.count(), 1);
+    EXPECT_EQ(front.at(0).at(0).toInt(), 3);
+    EXPECT_TRUE(m_pWnd->Events().empty());  // no view change for a detached page
+
+    const int deactivations = dynamic_cast<ZCScaffoldTabPage*>(show)->m_Deactivations;
+    QTest::mouseClick(TabButton(5), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Page(5)->isVisible(); }, 5000));
+    EXPECT_EQ(dynamic_cast<ZCScaffoldTabPage*>(show)->m_Deactivations, deactivations);
+    show->setParent(nullptr);
+}
+
 }  // namespace
