@@ -114,7 +114,8 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
         put(kThisHostsUUID, 0, &fixture.m_ThisHost);
     for (const auto& kv : fixture.m_Texts)
         put(kv.first, 0, &kv.second);
-    if (ZCSimRecords::ZTRecord versions = ZCSimRecords::Make(kVersions))
+    ZCSimRecords::ZTRecord versions = fixture.m_bVersions ? ZCSimRecords::Make(kVersions) : nullptr;
+    if (versions)
     {
         auto& v = static_cast<tqMixerNS::ZSMixerParamVersions&>(*versions);
         v.m_AppVersion = fixture.m_AppVersion.c_str();

@@ -107,6 +107,7 @@ void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, Z
             if (const YAML::Node versions = console["versions"])
                 if (CheckMap(versions, "console.versions", {"app", "driver"}, errors))
                 {
+                    f.m_bVersions = true;
                     if (versions["app"])
                         Read(versions["app"], "console.versions.app", f.m_AppVersion, errors, "a text");
                     if (versions["driver"])

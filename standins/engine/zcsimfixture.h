@@ -11,8 +11,10 @@
 struct ZSSimFixture
 {
     // console
-    std::string m_AppVersion = "12.3.0.112";
-    std::string m_DriverVersion = "12.3.0";
+    // console.versions: the versions record (7026) exists only when the fixture gives them
+    bool m_bVersions = false;
+    std::string m_AppVersion;
+    std::string m_DriverVersion;
     std::string m_ThisHost;
     bool m_TemplatesPresent = true;  // "none": the start-up answers -27
 

@@ -5,6 +5,7 @@
 
 #include "simconsoletestsupport.h"
 #include "zcsurfacedriverlib.h"
+#include "zsmixerparambasic.h"
 
 namespace {
 
@@ -50,6 +51,9 @@ TEST_F(SimConsoleFixture, BareNameComesFromTheModuleFolderAndTemplatesNoneAnswer
     EXPECT_EQ(m_pRx->PerformStartup(true, ""), -27);
     m_pApi->SetStartupResult(-16003);
     EXPECT_EQ(m_pRx->PerformStartup(true, ""), -16003);
+    // State comes from the fixture only: without console.versions there is no versions record.
+    tqMixerNS::ZSMixerParamVersions versions;
+    EXPECT_EQ(m_pRx->GetMixerParam(&versions), -1);
 }
 
 TEST_F(SimConsoleFixture, InjectedInitFailureLeavesNothingBound)
