@@ -489,6 +489,7 @@ void ZCMixerAppMainWnd::closeEvent(QCloseEvent* event)
 {
     // The session and confirmation questions of a close come with the session work.
     m_pClockTimer->stop();
+    m_bClosing = true;
     emit mainWndCloseRequested();
     event->accept();
 }

@@ -627,6 +627,9 @@ private:
     // State.
     ZSStartupOptions m_Options;
     std::atomic<bool> m_bEngineReady{false};
+    // Set once a close is accepted: an engine thread must not start waiting for the GUI thread
+    // any more (the event loop is about to end).
+    std::atomic<bool> m_bClosing{false};
     bool m_bAutoWizardDisabled = false;
     uint16_t m_CurrentView[2] = {0xFFFF, 0xFFFF};
     bool m_bRemoteConsoleConnected = false;

@@ -84,6 +84,8 @@ int ZCMixerAppMainWnd::NotifySurface_SurfaceControlInfo(const ZSSurfaceControlIn
             ZLOG(4, "blocking connection, guaranteed deadlock if we're on main thread");
             return 0;
         }
+        if (m_bClosing)
+            return 0;
         emit viewChangeUpdateFinished();
         break;
     default:
