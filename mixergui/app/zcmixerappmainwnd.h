@@ -91,6 +91,7 @@ public:
     static constexpr int kCmdMainViewShown = 4026;
     static constexpr int kCmdChannelViewCurrent = 4027;
     static constexpr int kCmdRescanFWFolder = 4010;
+    static constexpr int kCmdDumpRack = 4018;
 
     ZCMixerAppMainWnd(int width, int height, const ZSStartupOptions& options, QWidget* parent = nullptr,
                       Qt::WindowFlags flags = Qt::WindowFlags());

@@ -694,7 +694,12 @@ void ZCMixerAppMainWnd::OnAudioGlitchWarningDisplayRequested(int) {}
 void ZCMixerAppMainWnd::OnConnectionsConflictsMsgReceived(const QString&) {}
 void ZCMixerAppMainWnd::OnCurrentSessionNameChanged(const QString&, const bool& dirty) { m_bSessionDirty = dirty; }
 void ZCMixerAppMainWnd::OnSessionDirty(bool dirtySession) { m_bSessionDirty = dirtySession; }
-void ZCMixerAppMainWnd::SendDumprackCommand() {}
+void ZCMixerAppMainWnd::SendDumprackCommand()
+{
+    const int result = SendShortMixerCommand(kCmdDumpRack);
+    if (result != 0)
+        ZLOG(6, "dump rack command failed " << result);
+}
 void ZCMixerAppMainWnd::OnMixerSettingsLockOptionChanged() {}
 void ZCMixerAppMainWnd::UpdateProgressBarStatus(ZSMixerMsgProgress) {}
 void ZCMixerAppMainWnd::SessionConvertMessageDone() {}

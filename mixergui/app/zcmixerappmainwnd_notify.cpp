@@ -26,7 +26,7 @@ struct ZSMixerReadyAnswer : tqMixerNS::ZSMixerCommand
     int32_t m_MinusOne[2] = {-1, -1};
     int32_t m_Last = -1;
 
-    ZSMixerReadyAnswer() : tqMixerNS::ZSMixerCommand(kCmdMixerReadyAnswer, 1115) {}
+    ZSMixerReadyAnswer() : tqMixerNS::ZSMixerCommand(kCmdMixerReadyAnswer, 1115) { m_Arg1Tag = 0; }
 };
 #pragma pack(pop)
 static_assert(sizeof(ZSMixerReadyAnswer) == 1115, "the mixer-ready answer is 1,115 bytes");

@@ -31,6 +31,9 @@ constexpr uint16_t kViewSetup = 5;
 int ZCMixerAppMainWnd::SendShortMixerCommand(int32_t commandType)
 {
     tqMixerNS::ZSMixerCommand command(commandType);
+    // The view commands carry 0 where the others carry the tag 256.
+    if (commandType == kCmdMainViewShown || commandType == kCmdChannelViewCurrent)
+        command.m_Arg1Tag = 0;
     return SendMixerCommand(&command);
 }
 

@@ -138,6 +138,10 @@ TEST_F(MainWndTest, ConstructionArmsNothingButMakesTheTimersAndShortcuts)
     EXPECT_TRUE(m_pWnd->HasSectionControlHandler({14, 0xFFFFFFFFu, 0xFFFFFFFFu, 0}));
     EXPECT_TRUE(m_pWnd->HasSectionControlHandler({8, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu}));
 
+    emit m_pWnd->FindShortcut(QStringLiteral("Ctrl+SHIFT+ALT++"))->activated();
+    ASSERT_EQ(m_pWnd->Commands(), std::vector<int>{4018});
+    EXPECT_EQ(m_pWnd->CommandTags(), std::vector<int>{256});
+
     QSignalSpy save(m_pWnd, &ZCMixerAppMainWnd::saveSession);
     emit m_pWnd->FindShortcut(QStringLiteral("Ctrl+S"))->activated();
     EXPECT_EQ(save.count(), 1);
@@ -362,8 +366,13 @@ TEST(MainWndReady, TheWindowStaysMinimisedUntilTheMixerIsReady)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !wnd->isMinimized() && wnd->IsMainViewShown(); }, 5000));
     EXPECT_EQ(showMain.count(), 1);
     const std::vector<int> commands = wnd->Commands();
-    EXPECT_NE(std::find(commands.begin(), commands.end(), 4038), commands.end());
-    EXPECT_NE(std::find(commands.begin(), commands.end(), 4026), commands.end());
+    const std::vector<int> tags = wnd->CommandTags();
+    for (int type : {4038, 4026})
+    {
+        auto it = std::find(commands.begin(), commands.end(), type);
+        ASSERT_NE(it, commands.end()) << type;
+        EXPECT_EQ(tags[it - commands.begin()], 0) << type;  // the view and ready commands carry 0
+    }
     wnd->StopEngine();
     delete wnd;
 }

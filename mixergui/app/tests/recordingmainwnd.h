@@ -97,6 +97,7 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Commands.push_back(command->m_CommandType);
+        m_CommandTags.push_back(command->m_Arg1Tag);
         return 0;
     }
     int SendSurfaceEvent(ZSSurfaceEvent* event) override
@@ -123,6 +124,11 @@ public:
         std::lock_guard<std::mutex> lock(m_Mutex);
         return m_Events;
     }
+    std::vector<int> CommandTags()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_CommandTags;
+    }
     std::vector<int> Commands()
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
@@ -133,6 +139,7 @@ public:
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Events.clear();
         m_Commands.clear();
+        m_CommandTags.clear();
         m_Writes.clear();
     }
     void SetLocked(bool locked, bool surface)
@@ -199,6 +206,7 @@ private:
     bool m_bLockSurface = false;
     std::vector<SentEvent> m_Events;
     std::vector<int> m_Commands;
+    std::vector<int> m_CommandTags;
     std::thread m_Engine;
 };
 
