@@ -109,7 +109,6 @@ QWidget* ZCMixerApp::GetMainWndWidget() const
 
 int ZCMixerApp::Initialize(const ZSStartupOptions& options, std::string sessionText)
 {
-    (void)options;
     int result = 0;
     {
         // 1.

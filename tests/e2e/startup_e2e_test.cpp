@@ -260,7 +260,7 @@ TEST_F(StartupE2ETest, NoTemplatesIsShownAndTheStartGoesOn)
     file.close();
     m_Env.insert("KQ4_SIM_FIXTURE", fixture);
     auto run = Start();
-    ASSERT_TRUE(run->WaitFor("Phase: After Load Config took")) << run->Out().toStdString() << run->Err().toStdString();
+    ASSERT_TRUE(run->WaitFor("Started Phase: After Load Config")) << run->Out().toStdString() << run->Err().toStdString();
     // The question holds the start-up until it is closed.
     EXPECT_FALSE(run->Out().contains("Total Time taken"));
     run->Signal(SIGTERM);

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include "simnetdriver.h"
 #include "simsurfacedriver.h"
@@ -21,6 +22,7 @@
 #include "zcmodaldriver.h"
 #include "zcscripteddialogs.h"
 #include "zcmixerappmainwnd.h"
+#include "zcsingleinstance.h"
 #include "zsmixerappinitinfo.h"
 
 namespace
@@ -67,6 +69,7 @@ protected:
         gpMixerApp->SetPhaseOutput(&std::cout);
         gpMixerApp->SetEngineModulePath(std::string());
         gpMixerApp->UnInitialize();
+        gpMixerApp->SetSingleInstanceGuard(nullptr);
     }
     int Start(const char* driverSetting)
     {
@@ -96,6 +99,10 @@ TEST_F(MixerAppStartupTest, DriverFailuresEndTheStartBeforeAnythingIsBuilt)
 // of the main window goes.
 TEST_F(MixerAppStartupTest, FullStartRunsEveryPhaseAndUninitializeUnregistersTheMainWindow)
 {
+    QTemporaryDir guardFolder;
+    ZCSingleInstanceGuard guard("com.test.Startup", guardFolder.path().toStdString());
+    ASSERT_TRUE(guard.TryAcquire());
+    gpMixerApp->SetSingleInstanceGuard(&guard);
     ASSERT_EQ(Start(""), 0) << m_Out.str();
     EXPECT_EQ(Lines(m_Out.str()),
               (std::vector<std::string>{
@@ -118,6 +125,12 @@ TEST_F(MixerAppStartupTest, FullStartRunsEveryPhaseAndUninitializeUnregistersThe
     EXPECT_EQ(SimSurfaceDriver_GetNotificationClient(),
               static_cast<ZCTx_App_Interface*>(gpMixerApp->GetMainWnd()));
     EXPECT_FALSE(QApplication::isEffectEnabled(Qt::UI_AnimateMenu));
+
+    // A second instance's "activate" reaches the running application.
+    QSignalSpy activate(gpMixerApp, &ZCMixerApp::activateRequested);
+    ZCSingleInstanceGuard second("com.test.Startup", guardFolder.path().toStdString());
+    ASSERT_TRUE(second.SendCommand("activate", 2000));
+    EXPECT_TRUE(activate.wait(5000));
 
     gpMixerApp->UnInitialize();
     EXPECT_EQ(SimSurfaceDriver_GetNotificationClient(), nullptr);
