@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -123,4 +124,14 @@ BENCHMARK(BM_KQ4MixerStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    if (!g_Home.empty())
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(g_Home, ignored);
+    }
+    return 0;
+}

@@ -2,7 +2,7 @@
 // watchdog is really started, and the application object itself is the run's QApplication.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
+#include <QDir>
 
 #include <cstdlib>
 
@@ -54,5 +54,7 @@ int main(int argc, char** argv)
     gpMixerApp = &app;
     const int result = RUN_ALL_TESTS();
     gpMixerApp = nullptr;
+    app.UnInitialize();
+    QDir(QString::fromStdString(g_Root)).removeRecursively();
     return result;
 }
