@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -142,12 +143,15 @@ TEST(NativeHandleRegistry, SystemBitmapsByNumberAndFailedNamesCachedAsNull)
     }
     EXPECT_EQ(tqNative::LiveCount(tqNative::Kind::Bitmap), bitmapsBefore);
 
-    // A name the system does not have: null, and the failure is remembered under its key.
+    // A name the system does not have: null, and the failure is remembered under its key. The
+    // remembered failure outlives the test, so every run (--gtest_repeat) asks for a name of its own.
+    static int run = 0;
+    const std::string name = "no such bitmap here " + std::to_string(++run);
     const std::size_t entries = registry.EntryCount(eRegistryBitmapPool);
-    ZCSharedBitmap missing = registry.AcquireBitmap("no such bitmap here");
+    ZCSharedBitmap missing = registry.AcquireBitmap(name.c_str());
     EXPECT_TRUE(missing.IsNull());
     EXPECT_EQ(registry.EntryCount(eRegistryBitmapPool), entries + 1);
-    ZCSharedBitmap again = registry.AcquireBitmap("no such bitmap here");
+    ZCSharedBitmap again = registry.AcquireBitmap(name.c_str());
     EXPECT_TRUE(again.IsNull());
     EXPECT_EQ(registry.EntryCount(eRegistryBitmapPool), entries + 1);
     EXPECT_EQ(ZCNativeHandleRegistry::BitmapKey("abc"), MurmurHash64A("abc", 3, 0));
