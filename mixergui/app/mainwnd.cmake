@@ -18,6 +18,15 @@ if(BUILD_TESTING)
   target_sources(mixergui_tests PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/tests/mainwnd_test.cpp
   )
+  # Against the simulated console loaded in the test process.
+  if(EXISTS "${PROJECT_SOURCE_DIR}/standins/engine/CMakeLists.txt")  # simengine_loader, defined later
+    target_sources(mixergui_tests PRIVATE
+      ${CMAKE_CURRENT_LIST_DIR}/tests/mainwnd_simconsole_test.cpp
+      ${PROJECT_SOURCE_DIR}/standins/engine/simviews.cpp
+    )
+    target_include_directories(mixergui_tests PRIVATE ${PROJECT_SOURCE_DIR}/standins/engine/tests)
+    target_link_libraries(mixergui_tests PRIVATE simengine_loader)
+  endif()
 endif()
 if(BUILD_TESTING)
   # A PNG of the main window per tab (run it under Xvfb to see it); ctest runs it offscreen.

@@ -1,0 +1,87 @@
+// The main window against the simulated console in this process: the view-display events travel
+// the real engine link and command queue to the console, the console's answer comes back from its
+// notification thread through the blocking connection, and only then is the page shown.
+#include "simconsoletestsupport.h"
+#include "simviews.h"
+#include "zcmixerappmainwnd.h"
+#include "zcmixerguibuilder_kq4.h"
+#include "zcscaffoldpages.h"
+
+#include <QAbstractButton>
+#include <QTest>
+
+namespace
+{
+
+class MainWndSimConsole : public ZCSimConsoleTest
+{
+protected:
+    // The view-display event of a view as the console received it, or none yet.
+    bool FindShownEvent(uint16_t view, ZSSurfaceEvent& out)
+    {
+        for (const ZSSimCall& call : m_pApi->Calls())
+        {
+            if (call.m_Road != ZSSimCall::eSurfaceEvent)
+                continue;
+            const ZSSimSurfaceEventFields f = ZSSimSurfaceEventFields::FromBytes(call.m_Bytes);
+            if (f.m_View == view && f.m_Path[0] == 1 && f.m_Path[2] == view && f.m_Value == 1.0)
+            {
+                out.m_ControlID.m_ViewID.m_View = f.m_View;
+                out.m_ControlID.m_ViewID.m_SubView = f.m_SubView;
+                std::copy(f.m_Path, f.m_Path + 5, out.m_ControlID.m_Path);
+                out.m_Value = f.m_Value;
+                return true;
+            }
+        }
+        return false;
+    }
+    bool SentCommand(int type)
+    {
+        for (const ZSSimCall& call : m_pApi->Calls())
+            if (call.m_Road == ZSSimCall::eCommand && call.m_Id == type)
+                return true;
+        return false;
+    }
+    // The console answers the event it received (its surface-event entry runs this same answer).
+    void AnswerFromConsole(uint16_t view)
+    {
+        ZSSurfaceEvent event;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return FindShownEvent(view, event); }, 5000)) << view;
+        ASSERT_TRUE(SimViews_OnSurfaceEvent(event, *m_pApi));
+    }
+};
+
+TEST_F(MainWndSimConsole, TabsChangeOnlyWithTheConsolesAnswer)
+{
+    ASSERT_EQ(StartEngine(), 0);
+    ZCMixerGUIBuilder_KQ4 builder;
+    ZCMixerAppMainWnd* wnd = builder.CreateMainWindow(ZSStartupOptions());
+    wnd->SetEngineLink(m_pRx);
+    ZCRx_App::SetNotificationClient(wnd);
+    wnd->SetEngineReady(true);
+    wnd->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(wnd));
+
+    wnd->CompleteInitialization("KQ4", 2, &builder);
+    auto* channel = dynamic_cast<ZCGeneralTabPage*>(wnd->FindTabPage(2));
+    EXPECT_FALSE(channel->isVisible());
+    AnswerFromConsole(2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return channel->isVisible(); }, 5000));
+    EXPECT_TRUE(SentCommand(4027));
+
+    auto* topBar = dynamic_cast<ZCScaffoldTopBar*>(wnd->GetTopBar());
+    auto* show = dynamic_cast<ZCGeneralTabPage*>(wnd->FindTabPage(3));
+    QTest::mouseClick(topBar->GetPanel()->Button(3), Qt::LeftButton);
+    EXPECT_FALSE(show->isVisible());
+    AnswerFromConsole(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return show->isVisible(); }, 5000));
+    EXPECT_FALSE(channel->isVisible());
+    EXPECT_EQ(topBar->GetCheckedTabId(), 3);
+
+    ZCRx_App::SetNotificationClient(nullptr);
+    EXPECT_TRUE(m_pApi->Flush(std::chrono::seconds(5)));
+    StopEngine();
+    delete wnd;
+}
+
+}  // namespace
