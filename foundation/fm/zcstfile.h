@@ -164,9 +164,9 @@ private:
     int32_t m_BitDepth;
     int32_t m_NumChans;
     int32_t m_NumSamples;
-    int64_t m_Reserved1;
+    [[maybe_unused]] int64_t m_Reserved1;  // holds the place other modules lay out; never read
     FM::ZCStPath m_FilePath;
-    int64_t m_Reserved2;
+    [[maybe_unused]] int64_t m_Reserved2;  // holds the place other modules lay out; never read
     Utils::ZCStMemObj m_Data;
 };
 

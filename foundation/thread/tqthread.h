@@ -31,7 +31,7 @@ public:
 private:
     struct ZSCriticalSection;
     ZSCriticalSection* m_pCriticalSection;
-    uintptr_t m_Reserved;
+    [[maybe_unused]] uintptr_t m_Reserved;  // keeps the shared size; never read
 };
 
 // The id of a thread; 0 means none.
