@@ -30,13 +30,6 @@
 
 using namespace tqTarnoV12_3_0_112;
 
-namespace
-{
-constexpr int kSectionTalkback = 14;
-constexpr int kSectionPresetName = 8;
-constexpr uint32_t kAny = 0xFFFFFFFFu;  // -1 in a section control id
-}  // namespace
-
 ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptions& options, QWidget* parent,
                                      Qt::WindowFlags flags)
     : QMainWindow(parent, flags), m_Options(options), m_GUIThread(tqThread::GetCurrentThreadRef())
@@ -46,14 +39,8 @@ ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptio
     m_FWFolderSettleTimer.setParent(this);
     m_FWFolderWatcher.setParent(this);
 
-    // The two section controls the main window handles itself.
-    m_SectionControlIDToFunctionMap[{kSectionTalkback, kAny, kAny, 0}] = [this](const tqMixerNS::ZSMixerControl& c) {
-        emit talkStatusChanged(c.m_Value != 0.0);
-    };
-    m_SectionControlIDToFunctionMap[{kSectionPresetName, kAny, kAny, kAny}] = [this](const tqMixerNS::ZSMixerControl&) {
-        if (m_pTopBar)
-            m_pTopBar->RefreshPresetLabel();
-    };
+    // The section controls the main window handles itself (filled before the engine starts).
+    RegisterSectionControlHandlers();
 
     SetupForm(width, height);
     setFocusPolicy(Qt::StrongFocus);
@@ -458,15 +445,28 @@ void ZCMixerAppMainWnd::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
 }
 
+void ZCMixerAppMainWnd::SendKeyToSurface(int keyCode)
+{
+    if (!m_bEngineReady)
+        return;
+    ZSSurfaceEvent event;
+    event.m_ControlID.m_ViewID.m_View = 6;
+    event.m_ControlID.m_ViewID.m_SubView = 0;
+    event.m_ControlID.m_Path[0] = 3;
+    event.m_Value = static_cast<double>(keyCode);
+    SendSurfaceEvent(&event);
+}
+
 void ZCMixerAppMainWnd::keyPressEvent(QKeyEvent* event)
 {
-    // The key also goes to the engine as a surface key event once the user-key road is wired.
+    SendKeyToSurface(event->key());
     if (!m_Options.m_bForwardKeys)
     {
         QMainWindow::keyPressEvent(event);
         return;
     }
-    // Forwarding to an audio workstation has no target on this platform; the key is taken.
+    if (event->nativeVirtualKey() != 0)
+        tqMixerAppUtils::PostKeyDown(m_KeyForwarder, event->nativeVirtualKey());
     event->accept();
 }
 
@@ -477,6 +477,8 @@ void ZCMixerAppMainWnd::keyReleaseEvent(QKeyEvent* event)
         QMainWindow::keyReleaseEvent(event);
         return;
     }
+    if (event->nativeVirtualKey() != 0)
+        tqMixerAppUtils::PostKeyUp(m_KeyForwarder, event->nativeVirtualKey());
     event->accept();
 }
 

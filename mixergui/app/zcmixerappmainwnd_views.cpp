@@ -222,7 +222,8 @@ void ZCMixerAppMainWnd::OnShowMainView()
     for (uint16_t view = 0; view < kTabSlots; ++view)
         if (ZCGeneralTabPage* page = FindGeneralTabPage(view))
             page->ForwardToChildViews(true);
-    // Keys are forwarded to an audio workstation only where one can be found; not on this platform.
+    if (m_Options.m_bForwardKeys)
+        tqMixerAppUtils::EnableDAWDetection(m_KeyForwarder);
 }
 
 void ZCMixerAppMainWnd::RefreshView()

@@ -23,6 +23,7 @@
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -290,6 +291,29 @@ TEST_F(MainWndTest, ALockedConsoleRefusesTopBarClicksUntilUnlocked)
             EXPECT_EQ(m_pTopBar->GetCheckedTabId(), expected);
         }
         EXPECT_EQ(m_pWnd->GetCurrentView(), expected);
+    }
+}
+
+TEST_F(MainWndTest, KeysGoToTheSurfacesOnceTheMixerIsReady)
+{
+    m_pWnd->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWnd));
+    for (bool ready : {false, true})
+    {
+        m_pWnd->SetEngineReady(ready);
+        m_pWnd->ClearRecords();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QCoreApplication::sendEvent(m_pWnd, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QCoreApplication::sendEvent(m_pWnd, &release);
+        const std::vector<SentEvent> events = m_pWnd->Events();
+        ASSERT_EQ(events.size(), ready ? 1u : 0u);
+        if (ready)
+        {
+            EXPECT_EQ(events[0].view, 6);
+            EXPECT_EQ(events[0].path[0], 3);
+            EXPECT_EQ(events[0].value, static_cast<double>(Qt::Key_A));  // the release sends nothing
+        }
     }
 }
 
