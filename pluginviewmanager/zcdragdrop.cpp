@@ -3,6 +3,7 @@
 #include "zcdragdrop.h"
 
 #include "nativemessage.h"
+#include "runguarded_p.h"
 #include "utils/zlog.h"
 #include "xml/cxmlelement.h"
 #include "xml/cxmltreebuilder.h"
@@ -583,8 +584,7 @@ HResult CreateEnumFormatEtc(unsigned count, const tqNative::FormatEtc* formats, 
 
 int RegisterOsForDragAndDrop(ZSPluginView* handle)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         ZCPluginViewWin* view = LiveView(handle);
         if (!view)
             return ePVMNoViewOrWindow;
@@ -603,17 +603,12 @@ int RegisterOsForDragAndDrop(ZSPluginView* handle)
         }
         view->m_pDropTarget = target;
         return 0;
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int UnregisterOsForDragAndDrop(ZSPluginView* handle)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         ZCPluginViewWin* view = LiveView(handle);
         if (!view || !view->m_pDropTarget)
             return 0;
@@ -624,17 +619,12 @@ int UnregisterOsForDragAndDrop(ZSPluginView* handle)
         target->Release();
         OleUninitialize();
         return 0;
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int DragAsFileSource(const char* path, ZSPluginView* handle)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         ZCPluginViewWin* view = LiveView(handle);
         if (!view || !view->m_pDropTarget || !path)
             return 0;
@@ -673,11 +663,7 @@ int DragAsFileSource(const char* path, ZSPluginView* handle)
         if (hr == kDRAGDROP_S_DROP)
             return static_cast<int>(effect);
         return Succeeded(hr) ? 0 : eGenericErr;
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 }  // namespace PluginViewManager

@@ -4,6 +4,7 @@
 
 #include "nativecontrols.h"
 #include "nativemessage.h"
+#include "runguarded_p.h"
 #include "utils/zlog.h"
 #include "zcnativehandleregistry.h"
 #include "zspluginview.h"
@@ -161,8 +162,7 @@ int CreatePVMControl(const PVMControlCreationOptions& options, PVMControl& contr
 
 int DisposePVMControl(PVMControl& control)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         const Handle window = tqNative::PointerToHandle(control.m_pNativeWindow);
         if (tqNative::IsWindow(window))
         {
@@ -176,11 +176,7 @@ int DisposePVMControl(PVMControl& control)
         control.m_pDispatcher = nullptr;
         control.m_pNativeWindow = nullptr;
         return 0;
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int ControlFontHolders()

@@ -6,6 +6,7 @@
 #include "nativegdi.h"
 #include "nativemessage.h"
 #include "nativesystem.h"
+#include "runguarded_p.h"
 #include "utils/zcosutils.h"
 #include "utils/zlog.h"
 #include "zcmenuitemrecord.h"
@@ -435,8 +436,7 @@ const char* GetViewWindowClassName()
 
 int CreatePluginView(const ZCPluginViewCreateOptions& options, ZSPluginView*& out)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         std::unique_ptr<ZCPluginViewWin> view;
         Handle window = tqNative::kNoHandle;
         try
@@ -512,17 +512,12 @@ int CreatePluginView(const ZCPluginViewCreateOptions& options, ZSPluginView*& ou
             }
             return eGenericErr;
         }
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int DisposePluginView(ZSPluginView* handle)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         ZCPluginViewWin* view = LiveView(handle);
         if (!view)
             return 0;
@@ -547,17 +542,12 @@ int DisposePluginView(ZSPluginView* handle)
         tqNative::DestroyWindow(window);
         delete view;
         return 0;
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int ShowPluginView(ZSPluginView* handle)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         ZCPluginViewWin* view = LiveView(handle);
         if (!view)
             return ePVMNoViewOrWindow;
@@ -567,33 +557,23 @@ int ShowPluginView(ZSPluginView* handle)
         if (!tqNative::ShowWindowAsync(WindowOf(view), tqNative::kShowNormal) && tqNative::LastError() != tqNative::kErrNone)
             return eGenericErr;
         return 0;
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int HidePluginView(ZSPluginView* handle)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         ZCPluginViewWin* view = LiveView(handle);
         if (!view || !OnCreatingThread(view))
             return 0;
         tqNative::ShowWindowAsync(WindowOf(view), tqNative::kShowHide);
         return 0;
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int InvalidateRect(ZSPluginView* handle, const ZURect<int>& rect)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         ZCPluginViewWin* view = LiveView(handle);
         if (!view)
             return ePVMNoViewOrWindow;
@@ -601,17 +581,12 @@ int InvalidateRect(ZSPluginView* handle, const ZURect<int>& rect)
             return ePVMWrongThread;
         const tqNative::Rect area{rect.left, rect.top, rect.right, rect.bottom};
         return tqNative::InvalidateRect(WindowOf(view), &area, false) ? 0 : ePVMNativeCallFailed;
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int RenderNow(ZSPluginView* handle)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         ZCPluginViewWin* view = LiveView(handle);
         if (!view)
             return ePVMNoViewOrWindow;
@@ -620,17 +595,12 @@ int RenderNow(ZSPluginView* handle)
         std::intptr_t result = 0;
         return tqNative::SendMessageTimeout(WindowOf(view), tqNative::kMsgPaint, 0, 0, 1000, &result) ? 0
                                                                                                         : ePVMNativeCallFailed;
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int RepositionView(ZSPluginView* handle, const ZCPoint2D<short>& position, bool centreX, bool centreY, bool)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         if (!handle)
             return ePVMNoViewOrWindow;
         const Handle window = WindowOf(handle);
@@ -653,17 +623,12 @@ int RepositionView(ZSPluginView* handle, const ZCPoint2D<short>& position, bool 
                                     tqNative::kPosNoSize | tqNative::kPosNoZOrder | tqNative::kPosNoActivate))
             return ConvertErrorWIN(tqNative::LastError());
         return 0;
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int ResizeView(ZSPluginView* handle, unsigned short width, unsigned short height, bool)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         if (!handle || !tqNative::IsWindow(WindowOf(handle)))
             return ePVMNoViewOrWindow;
         const Handle window = WindowOf(handle);
@@ -673,17 +638,12 @@ int ResizeView(ZSPluginView* handle, unsigned short width, unsigned short height
         placement.normal.right = placement.normal.left + width;
         placement.normal.bottom = placement.normal.top + height;
         return tqNative::SetWindowPlacement(window, placement) ? 0 : ePVMStateRefused;
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int GetViewBounds(ZSPluginView* handle, ZURect<int>& bounds)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         if (!handle)
         {
             bounds = ZURect<int>();
@@ -694,32 +654,22 @@ int GetViewBounds(ZSPluginView* handle, ZURect<int>& bounds)
             return ePVMStateRefused;
         bounds.Set(client.top, client.left, client.bottom, client.right);
         return 0;
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int GetNativeView(ZSPluginView* handle, void*& window)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         if (!handle)
             return ePVMNoView;
         window = handle->m_pNativeWindow;
         return 0;
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int GetNativeParentView(ZSPluginView* handle, void*& parent)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         if (!handle)
             return ePVMNoView;
         const Handle window = WindowOf(handle);
@@ -730,17 +680,12 @@ int GetNativeParentView(ZSPluginView* handle, void*& parent)
             return ePVMNoView;
         parent = tqNative::HandleToPointer<void>(p);
         return 0;
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int GetParentViewFromNativeView(ZSPluginView* nativeWindow, void*& parent)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         if (!nativeWindow)
             return ePVMNoView;
         const Handle window = tqNative::PointerToHandle(nativeWindow);
@@ -751,17 +696,12 @@ int GetParentViewFromNativeView(ZSPluginView* nativeWindow, void*& parent)
             return ePVMNoView;
         parent = tqNative::HandleToPointer<void>(p);
         return 0;
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int PVMGlobalToLocal(ZSPluginView* handle, const ZCPoint2D<short>& global, ZCPoint2D<short>& local)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         if (!handle)
             return ePVMNoViewOrWindow;
         tqNative::Point p{global.x, global.y};
@@ -769,17 +709,12 @@ int PVMGlobalToLocal(ZSPluginView* handle, const ZCPoint2D<short>& global, ZCPoi
             return ConvertErrorWIN(tqNative::LastError());
         local = ZCPoint2D<short>(static_cast<short>(p.x), static_cast<short>(p.y));
         return 0;
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int PVMLocalToGlobal(ZSPluginView* handle, const ZCPoint2D<short>& local, ZCPoint2D<short>& global)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         if (!handle)
             return ePVMNoViewOrWindow;
         tqNative::Point p{local.x, local.y};
@@ -787,60 +722,40 @@ int PVMLocalToGlobal(ZSPluginView* handle, const ZCPoint2D<short>& local, ZCPoin
             return ConvertErrorWIN(tqNative::LastError());
         global = ZCPoint2D<short>(static_cast<short>(p.x), static_cast<short>(p.y));
         return 0;
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int PVMSetCapture(ZSPluginView* handle)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         if (!handle)
             return ePVMNoViewForCapture;
         tqNative::SetCapture(WindowOf(handle));
         return 0;
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int PVMReleaseCapture()
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         return tqNative::ReleaseCapture() ? 0 : ConvertErrorWIN(tqNative::LastError());
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int EnableWindowEvents(bool enable, ZSPluginView* handle)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         if (!handle)
             return ePVMStateRefused;
         const Handle window = WindowOf(handle);
         tqNative::EnableWindow(window, enable);
         return tqNative::IsWindow(window) && tqNative::IsWindowEnabled(window) == enable ? 0 : ePVMStateRefused;
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int IsViewInFullScreenWindow(ZSPluginView* handle, bool& fullScreen)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         fullScreen = false;
         if (!handle)
             return 0;
@@ -856,23 +771,14 @@ int IsViewInFullScreenWindow(ZSPluginView* handle, bool& fullScreen)
         fullScreen = (rect.right - rect.left) >= (bounds.right - bounds.left) &&
                      (rect.bottom - rect.top) >= (bounds.bottom - bounds.top);
         return 0;
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int IsViewHiddenOrHasHiddenAncestor(ZSPluginView*, bool&)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         return ePVMNotProvided;
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 tqThread::ZCThreadRef GetThreadWhereViewWasCreated(ZSPluginView* handle)
@@ -896,14 +802,9 @@ float GetRetinaScaleFactor(ZSPluginView*)
 
 int GetRuntimeEnviron()
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         return 5;
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 namespace {
@@ -928,8 +829,7 @@ bool GetModifierKeyState(ZEModifier modifier)
 
 int FlipModifierKey(ZEModifier modifier, bool& pressed)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         const std::uint32_t vk = ModifierKey(modifier);
         if (vk == 0)
             return eGenericErr;
@@ -938,33 +838,23 @@ int FlipModifierKey(ZEModifier modifier, bool& pressed)
             return eGenericErr;
         pressed = !down;
         return 0;
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int SendMessageToMainThreadViewSizeChanged(ZSPluginView* handle)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         if (!handle)
             return ePVMNoViewOrWindow;
         return tqNative::PostMessage(WindowOf(handle), eMsgViewSizeChanged, 0, 0)
                    ? 0
                    : ConvertErrorWIN(tqNative::LastError());
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int SendMessageToMainThreadCallMyCallback(ZCPluginNativeView* window, void* function, void* argument)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         if (!window || !function)
             return ePVMNoViewOrWindow;
         {
@@ -976,47 +866,28 @@ int SendMessageToMainThreadCallMyCallback(ZCPluginNativeView* window, void* func
                                      reinterpret_cast<std::uintptr_t>(function), reinterpret_cast<std::intptr_t>(argument))
                    ? 0
                    : ConvertErrorWIN(tqNative::LastError());
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int StartCVDisplayLink(ZSPluginView*)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         return 0;
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int StopCVDisplayLink(ZSPluginView*)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         return 0;
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int DetachView(ZSPluginView*)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         return 0;
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 void* GetWebView(ZSPluginView*)

@@ -3,6 +3,7 @@
 #include "zcsystemwindow.h"
 
 #include "nativemessage.h"
+#include "runguarded_p.h"
 #include "utils/zlog.h"
 #include "zcdispatcher.h"
 #include "zcpluginviewwin.h"
@@ -230,8 +231,7 @@ tqNative::SubclassProcFn SubclassProc()
 
 int CreateSystemWindow(const ZCSystemWindowCreateOptions& options, ZCPluginNativeView*& out)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         CreationRecord* record = nullptr;
         try
         {
@@ -273,17 +273,12 @@ int CreateSystemWindow(const ZCSystemWindowCreateOptions& options, ZCPluginNativ
         {
             return eSysWinNotCreated;
         }
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int DisposeSystemWindow(ZCPluginNativeView* view)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         const Handle window = H(view);
         const Handle owner = tqNative::GetOwnerWindow(window);
         if (owner != tqNative::kNoHandle)
@@ -295,17 +290,12 @@ int DisposeSystemWindow(ZCPluginNativeView* view)
         }
         tqNative::DestroyWindow(window);
         return 0;
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int GetSystemWindowTitle(ZCPluginNativeView* view, char* title, int size)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         if (!title || size <= 0)
             return eGenericErr;
         const std::string text = tqNative::GetWindowText(H(view));
@@ -313,29 +303,19 @@ int GetSystemWindowTitle(ZCPluginNativeView* view, char* title, int size)
         std::memcpy(title, text.data(), n);
         title[n] = '\0';
         return 0;
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int UpdateSystemWindowTitle(ZCPluginNativeView* view, const char* title)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         return tqNative::SetWindowText(H(view), title ? title : "") ? 0 : ConvertErrorWIN(tqNative::LastError());
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int ResizeSystemWindow(ZCPluginNativeView* view, unsigned short width, unsigned short height)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         const Handle window = H(view);
         tqNative::Rect rect{0, 0, width, height};
         if (!tqNative::AdjustWindowRectForDpi(rect, tqNative::WindowStyleBits(window), false,
@@ -344,33 +324,23 @@ int ResizeSystemWindow(ZCPluginNativeView* view, unsigned short width, unsigned 
         tqNative::SetWindowPos(window, tqNative::ZOrder::Top, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
                                tqNative::kPosNoMove | tqNative::kPosNoZOrder | tqNative::kPosNoActivate | tqNative::kPosAsync);
         return 0;
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int GetWindowPosition(ZCPluginNativeView* view, ZCPoint2D<short>& position)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         tqNative::WindowPlacement placement;
         if (!tqNative::GetWindowPlacement(H(view), placement))
             return ConvertErrorWIN(tqNative::LastError());
         position = ZCPoint2D<short>(static_cast<short>(placement.normal.left), static_cast<short>(placement.normal.top));
         return 0;
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int SetWindowPosition(ZCPluginNativeView* view, const ZCPoint2D<short>& position)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         tqNative::WindowPlacement placement;
         if (!tqNative::GetWindowPlacement(H(view), placement))
             return ConvertErrorWIN(tqNative::LastError());
@@ -378,26 +348,17 @@ int SetWindowPosition(ZCPluginNativeView* view, const ZCPoint2D<short>& position
         placement.normal.left = position.x;
         placement.normal.top = position.y;
         return tqNative::SetWindowPlacement(H(view), placement) ? 0 : ConvertErrorWIN(tqNative::LastError());
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int SetNativeViewPosition(const void* window, const ZCPoint2D<short>& position)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         return tqNative::SetWindowPos(H(window), tqNative::ZOrder::Top, position.x, position.y, 0, 0,
                                       tqNative::kPosNoSize | tqNative::kPosNoZOrder | tqNative::kPosNoActivate)
                    ? 0
                    : ConvertErrorWIN(tqNative::LastError());
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 tqThread::ZCThreadRef GetThreadWhereSystemWindowWasCreated(ZCPluginNativeView* view)
@@ -408,33 +369,22 @@ tqThread::ZCThreadRef GetThreadWhereSystemWindowWasCreated(ZCPluginNativeView* v
 namespace {
 int Post(ZCPluginNativeView* view, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         return tqNative::PostMessage(H(view), message, wParam, lParam) ? 0 : ConvertErrorWIN(tqNative::LastError());
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 }  // namespace
 
 int SendMessageToMainThreadTouch(ZCPluginNativeView* view, void* pointer, int value)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         return Post(view, eMsgSystemWindowTouch, static_cast<std::uintptr_t>(value), reinterpret_cast<std::intptr_t>(pointer));
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int SendMessageToMainThreadNotifyParamValue(ZCPluginNativeView* view, void* pointer, int index, double value)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         ParamValueRecord* record = new ParamValueRecord{pointer, value};
         {
             std::lock_guard<std::mutex> lock(g_Mutex);
@@ -449,35 +399,21 @@ int SendMessageToMainThreadNotifyParamValue(ZCPluginNativeView* view, void* poin
             delete record;
         }
         return result;
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int SendMessageToMainThreadRelease(ZCPluginNativeView* view, void* pointer, int value)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         return Post(view, eMsgSystemWindowRelease, static_cast<std::uintptr_t>(value), reinterpret_cast<std::intptr_t>(pointer));
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 int SendMessageToMainThreadAutomationInfoChange(ZCPluginNativeView* view, void* pointer, bool flag)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         return Post(view, eMsgSystemWindowAutomationInfo, flag ? 1 : 0, reinterpret_cast<std::intptr_t>(pointer));
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 }  // namespace PluginViewManager

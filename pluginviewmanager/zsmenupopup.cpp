@@ -8,6 +8,7 @@
 #include "nativemenu.h"
 #include "nativesystem.h"
 #include "nativewindow.h"
+#include "runguarded_p.h"
 #include "zcmenuitemrecord.h"
 #include "zterr.h"
 
@@ -309,8 +310,7 @@ int StyleMenuTree(ZSMenu* menu)
 
 int ActivatePopup(ZCPopupActivateInfo& info, ZCMenuItemInfo& item)
 {
-    try
-    {
+    return RunGuarded([&]() -> int {
         ZSMenu* menu = info.m_pMenu;
         if (!info.m_pView || !tqNative::MenuIsMenu(H(menu)))
             return ConvertErrorWIN(tqNative::kErrInvalidHandle);
@@ -375,11 +375,7 @@ int ActivatePopup(ZCPopupActivateInfo& info, ZCMenuItemInfo& item)
         item.SetIndex(static_cast<short>(index));
         item.m_Command = static_cast<std::int16_t>(command);
         return GetMenuItemByIndex(menu, index, item, false);
-    }
-    catch (...)
-    {
-        return eGenericErr;
-    }
+    });
 }
 
 }  // namespace PluginViewManager

@@ -1,0 +1,25 @@
+// The exception guard of the library's exported functions: no exception may leave one, so their
+// bodies run through RunGuarded, which turns anything thrown into eGenericErr.
+#pragma once
+
+#include "zterr.h"
+
+namespace tqTarnoV12_3_0_112 {
+namespace PluginViewManager {
+
+// Runs body (a callable returning an error code) and returns its result, or eGenericErr when it throws.
+template <typename Body>
+int RunGuarded(Body&& body) noexcept
+{
+    try
+    {
+        return body();
+    }
+    catch (...)
+    {
+        return eGenericErr;
+    }
+}
+
+}  // namespace PluginViewManager
+}  // namespace tqTarnoV12_3_0_112
