@@ -439,6 +439,17 @@ int CreatePluginView(const ZCPluginViewCreateOptions& options, ZSPluginView*& ou
     return RunGuarded([&]() -> int {
         std::unique_ptr<ZCPluginViewWin> view;
         Handle window = tqNative::kNoHandle;
+        // A failed creation leaves neither its window nor its entry among the live views.
+        const auto undo = [&] {
+            if (window != tqNative::kNoHandle)
+                tqNative::DestroyWindow(window);
+            if (view)
+            {
+                auto& state = State();
+                std::lock_guard<std::mutex> lock(state.mutex);
+                state.views.erase(view.get());
+            }
+        };
         try
         {
             view.reset(new ZCPluginViewWin());
@@ -490,26 +501,12 @@ int CreatePluginView(const ZCPluginViewCreateOptions& options, ZSPluginView*& ou
         }
         catch (int error)
         {
-            if (window != tqNative::kNoHandle)
-                tqNative::DestroyWindow(window);
-            if (view)
-            {
-                auto& state = State();
-                std::lock_guard<std::mutex> lock(state.mutex);
-                state.views.erase(view.get());
-            }
+            undo();
             return error;
         }
         catch (...)
         {
-            if (window != tqNative::kNoHandle)
-                tqNative::DestroyWindow(window);
-            if (view)
-            {
-                auto& state = State();
-                std::lock_guard<std::mutex> lock(state.mutex);
-                state.views.erase(view.get());
-            }
+            undo();
             return eGenericErr;
         }
     });
