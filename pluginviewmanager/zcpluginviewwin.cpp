@@ -100,6 +100,33 @@ bool Offer(ZCPluginViewWin* view, Handle window, std::uint32_t message, std::uin
     return view->m_pDispatcher->HandleEvent(event);
 }
 
+// The window's parent, or its owner when it has none; ePVMNoView when it has neither.
+int ParentOrOwnerOf(Handle window, void*& parent)
+{
+    Handle p = tqNative::GetParentWindow(window);
+    if (p == tqNative::kNoHandle)
+        p = tqNative::GetOwnerWindow(window);
+    if (p == tqNative::kNoHandle)
+        return ePVMNoView;
+    parent = tqNative::HandleToPointer<void>(p);
+    return 0;
+}
+
+// Maps a point between screen and view coordinates with map, one of the native conversions.
+int MapViewPoint(ZSPluginView* handle, const ZCPoint2D<short>& from, ZCPoint2D<short>& to,
+                 bool (*map)(Handle, tqNative::Point&))
+{
+    return RunGuarded([&]() -> int {
+        if (!handle)
+            return ePVMNoViewOrWindow;
+        tqNative::Point p{from.x, from.y};
+        if (!map(WindowOf(handle), p))
+            return ConvertErrorWIN(tqNative::LastError());
+        to = ZCPoint2D<short>(static_cast<short>(p.x), static_cast<short>(p.y));
+        return 0;
+    });
+}
+
 bool OnCreatingThread(ZCPluginViewWin* view)
 {
     return view->m_CreatingThread == tqThread::GetCurrentThreadRef();
@@ -669,14 +696,7 @@ int GetNativeParentView(ZSPluginView* handle, void*& parent)
     return RunGuarded([&]() -> int {
         if (!handle)
             return ePVMNoView;
-        const Handle window = WindowOf(handle);
-        Handle p = tqNative::GetParentWindow(window);
-        if (p == tqNative::kNoHandle)
-            p = tqNative::GetOwnerWindow(window);
-        if (p == tqNative::kNoHandle)
-            return ePVMNoView;
-        parent = tqNative::HandleToPointer<void>(p);
-        return 0;
+        return ParentOrOwnerOf(WindowOf(handle), parent);
     });
 }
 
@@ -685,41 +705,18 @@ int GetParentViewFromNativeView(ZSPluginView* nativeWindow, void*& parent)
     return RunGuarded([&]() -> int {
         if (!nativeWindow)
             return ePVMNoView;
-        const Handle window = tqNative::PointerToHandle(nativeWindow);
-        Handle p = tqNative::GetParentWindow(window);
-        if (p == tqNative::kNoHandle)
-            p = tqNative::GetOwnerWindow(window);
-        if (p == tqNative::kNoHandle)
-            return ePVMNoView;
-        parent = tqNative::HandleToPointer<void>(p);
-        return 0;
+        return ParentOrOwnerOf(tqNative::PointerToHandle(nativeWindow), parent);
     });
 }
 
 int PVMGlobalToLocal(ZSPluginView* handle, const ZCPoint2D<short>& global, ZCPoint2D<short>& local)
 {
-    return RunGuarded([&]() -> int {
-        if (!handle)
-            return ePVMNoViewOrWindow;
-        tqNative::Point p{global.x, global.y};
-        if (!tqNative::WindowScreenToClient(WindowOf(handle), p))
-            return ConvertErrorWIN(tqNative::LastError());
-        local = ZCPoint2D<short>(static_cast<short>(p.x), static_cast<short>(p.y));
-        return 0;
-    });
+    return MapViewPoint(handle, global, local, tqNative::WindowScreenToClient);
 }
 
 int PVMLocalToGlobal(ZSPluginView* handle, const ZCPoint2D<short>& local, ZCPoint2D<short>& global)
 {
-    return RunGuarded([&]() -> int {
-        if (!handle)
-            return ePVMNoViewOrWindow;
-        tqNative::Point p{local.x, local.y};
-        if (!tqNative::WindowClientToScreen(WindowOf(handle), p))
-            return ConvertErrorWIN(tqNative::LastError());
-        global = ZCPoint2D<short>(static_cast<short>(p.x), static_cast<short>(p.y));
-        return 0;
-    });
+    return MapViewPoint(handle, local, global, tqNative::WindowClientToScreen);
 }
 
 int PVMSetCapture(ZSPluginView* handle)
