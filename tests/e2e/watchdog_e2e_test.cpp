@@ -1,0 +1,65 @@
+// The watchdog program: it ends when the watched process is gone, and starts the program again
+// with its own argument vector only when asked to.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace
+{
+
+constexpr int kBoundMs = 15000;
+
+TEST(WatchdogE2E, EndsWhenTheWatchedProcessIsGone)
+{
+    QProcess watched;
+    watched.start("/bin/sleep", {"30"});
+    ASSERT_TRUE(watched.waitForStarted(kBoundMs));
+    QProcess watchdog;
+    watchdog.start(QStringLiteral(KQ4_WATCHDOG_EXE),
+                   {"--pid", QString::number(watched.processId()), "--file", "/bin/sleep", "--args", "30"});
+    ASSERT_TRUE(watchdog.waitForStarted(kBoundMs));
+    EXPECT_FALSE(watchdog.waitForFinished(300));  // still watching
+    watched.kill();
+    watched.waitForFinished(kBoundMs);
+    ASSERT_TRUE(watchdog.waitForFinished(kBoundMs));
+    EXPECT_EQ(watchdog.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(watchdog.exitCode(), 0);
+}
+
+TEST(WatchdogE2E, RestartsWithTheArgumentsAsTheyWereGiven)
+{
+    QTemporaryDir dir;
+    // One argument holding a blank and a quote stays one argument: no shell splits it.
+    const QString target = dir.path() + "/made by \"restart\" --SD x";
+    QProcess watched;
+    watched.start("/bin/sleep", {"30"});
+    ASSERT_TRUE(watched.waitForStarted(kBoundMs));
+    QProcess watchdog;
+    watchdog.start(QStringLiteral(KQ4_WATCHDOG_EXE), {"--pid", QString::number(watched.processId()), "--file",
+                                                       "/usr/bin/touch", "--restart", "--args", target});
+    ASSERT_TRUE(watchdog.waitForStarted(kBoundMs));
+    EXPECT_FALSE(watchdog.waitForFinished(300));  // watching
+    watched.kill();
+    watched.waitForFinished(kBoundMs);
+    ASSERT_TRUE(watchdog.waitForFinished(kBoundMs));
+    EXPECT_EQ(watchdog.exitCode(), 0);
+    // touch runs detached; wait (bounded) for its file.
+    QDeadlineTimer deadline(kBoundMs);
+    while (!QFile::exists(target) && !deadline.hasExpired())
+        QThread::msleep(10);
+    EXPECT_TRUE(QFile::exists(target));
+}
+
+TEST(WatchdogE2E, RefusesAnIncompleteCommandLine)
+{
+    QProcess watchdog;
+    watchdog.start(QStringLiteral(KQ4_WATCHDOG_EXE), {"--pid", "1"});
+    ASSERT_TRUE(watchdog.waitForFinished(kBoundMs));
+    EXPECT_EQ(watchdog.exitCode(), 2);
+}
+
+}  // namespace
