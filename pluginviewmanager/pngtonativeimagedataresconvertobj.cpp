@@ -5,6 +5,7 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <new>
 
 #include "rm/zcresmanager.h"
 #include "zlog.h"
@@ -84,7 +85,15 @@ int DecodePNG(ZSPNGSource* source, ImageData** out)
         err = kPNGDecodeFailed;
     else
     {
-        ImageData* image = new (std::nothrow) ImageData(width, height, bitsPerPixel, rows, -1);
+        ImageData* image = nullptr;
+        try
+        {
+            image = new ImageData(width, height, bitsPerPixel, rows, -1);
+        }
+        catch (...)
+        {
+            image = nullptr;
+        }
         if (!image || !image->GetPixels() || image->GetRawDataSize() != image->ComputedSize())
         {
             delete image;

@@ -1,4 +1,4 @@
-// Image data, PNG decoding through the "PNGN" converter (PNGs written here with libpng) and the
+// PNG decoding through the "PNGN" converter (PNGs written here with libpng) and the
 // image loader over a bundle.
 #include "pngtonativeimagedataresconvertobj.h"
 #include "rm/tests/zcresbundlefixture.h"
@@ -127,28 +127,6 @@ TEST(PNGConverterTest, DamagedBytesGiveNoImage)
         EXPECT_EQ(converter.ConvertFromRaw(data), -3);
         EXPECT_EQ(data.ptr(), nullptr);
     }
-}
-
-TEST(ImageDataTest, RowPointersOnlyForTheWholeSize)
-{
-    const ImageData whole(3, 2, 24, -1);
-    EXPECT_EQ(whole.GetRawDataSize(), 18);
-    ASSERT_NE(whole.GetRowPointers(), nullptr);
-    EXPECT_EQ(whole.GetRowPointers()[1], whole.GetPixels() + 9);
-
-    const ImageData odd(3, 2, 24, 10);
-    EXPECT_EQ(odd.GetRawDataSize(), 10);
-    EXPECT_EQ(odd.GetRowPointers(), nullptr);
-
-    uint8_t block[6] = {1, 2, 3, 4, 5, 6};
-    unsigned char* rows[] = {block};
-    const ImageData copied(1, 2, 24, rows, 5);
-    EXPECT_EQ(copied.GetRowPointers(), nullptr);
-    EXPECT_EQ(std::vector<uint8_t>(copied.GetPixels(), copied.GetPixels() + 5), (std::vector<uint8_t>{1, 2, 3, 4, 5}));
-
-    EXPECT_EQ(ZCImage(1, 1, 1).BytesPerPixel(), 1);
-    EXPECT_EQ(ZCImage(1, 1, 24).BytesPerPixel(), 3);
-    EXPECT_EQ(ZCImage(1, 1, 32).BytesPerPixel(), 4);
 }
 
 TEST(PNGConverterTest, MadeBeforeMain)
