@@ -214,6 +214,25 @@ detail::DcObject* FindDc(detail::State& state, Handle dc) {
   return &it->second;
 }
 
+// One of a DC's colours (text or back), and its exchange; 0 for an unknown DC.
+ColourRef DcColour(Handle dc, ColourRef detail::DcObject::*which) {
+  auto& state = GlobalState();
+  Lock lock(state.mutex);
+  detail::DcObject* d = FindDc(state, dc);
+  return d ? d->*which : 0;
+}
+
+ColourRef ExchangeDcColour(Handle dc, ColourRef detail::DcObject::*which, ColourRef colour) {
+  auto& state = GlobalState();
+  Lock lock(state.mutex);
+  detail::DcObject* d = FindDc(state, dc);
+  if (!d)
+    return 0;
+  const ColourRef previous = d->*which;
+  d->*which = colour;
+  return previous;
+}
+
 LogFontRecord SelectedFont(detail::State& state, const detail::DcObject& object) {
   auto it = state.fonts.find(object.font);
   if (it != state.fonts.end())
@@ -251,39 +270,19 @@ Handle DcSelect(Handle dc, Handle object) {
 }
 
 ColourRef DcSetTextColour(Handle dc, ColourRef colour) {
-  auto& state = GlobalState();
-  Lock lock(state.mutex);
-  detail::DcObject* d = FindDc(state, dc);
-  if (!d)
-    return 0;
-  const ColourRef previous = d->textColour;
-  d->textColour = colour;
-  return previous;
+  return ExchangeDcColour(dc, &detail::DcObject::textColour, colour);
 }
 
 ColourRef DcSetBackColour(Handle dc, ColourRef colour) {
-  auto& state = GlobalState();
-  Lock lock(state.mutex);
-  detail::DcObject* d = FindDc(state, dc);
-  if (!d)
-    return 0;
-  const ColourRef previous = d->backColour;
-  d->backColour = colour;
-  return previous;
+  return ExchangeDcColour(dc, &detail::DcObject::backColour, colour);
 }
 
 ColourRef DcGetTextColour(Handle dc) {
-  auto& state = GlobalState();
-  Lock lock(state.mutex);
-  detail::DcObject* d = FindDc(state, dc);
-  return d ? d->textColour : 0;
+  return DcColour(dc, &detail::DcObject::textColour);
 }
 
 ColourRef DcGetBackColour(Handle dc) {
-  auto& state = GlobalState();
-  Lock lock(state.mutex);
-  detail::DcObject* d = FindDc(state, dc);
-  return d ? d->backColour : 0;
+  return DcColour(dc, &detail::DcObject::backColour);
 }
 
 bool DcTextOut(Handle dc, std::int32_t x, std::int32_t y, const std::string& text, const Rect* opaqueRect) {
