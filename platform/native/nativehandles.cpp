@@ -27,7 +27,9 @@ Handle AllocateHandle(State& state, Kind kind) {
   return handle;
 }
 
-Handle NextHandleValue(State& state) {
+Handle NextHandleValue() {
+  auto& state = GlobalState();
+  std::lock_guard<std::recursive_mutex> lock(state.mutex);
   const Handle handle = state.nextHandle;
   state.nextHandle += 4;
   return handle;

@@ -581,12 +581,7 @@ Handle SetKeyboardHook(KeyboardHookFn hook) {
     SetLastError(kErrInvalidParameter);
     return kNoHandle;
   }
-  Handle handle;
-  {
-    auto& state = detail::GlobalState();
-    std::lock_guard<std::recursive_mutex> lock(state.mutex);
-    handle = detail::NextHandleValue(state);
-  }
+  const Handle handle = detail::NextHandleValue();
   auto& keyboard = GlobalKeyboard();
   std::lock_guard<std::mutex> lock(keyboard.mutex);
   keyboard.hooks[CurrentThreadId()].emplace_back(handle, hook);
@@ -718,12 +713,7 @@ bool InjectTouch(Handle window, const std::vector<TouchInput>& inputs) {
     SetLastError(inputs.empty() ? kErrInvalidParameter : kErrInvalidWindow);
     return false;
   }
-  Handle handle;
-  {
-    auto& state = detail::GlobalState();
-    std::lock_guard<std::recursive_mutex> lock(state.mutex);
-    handle = detail::NextHandleValue(state);
-  }
+  const Handle handle = detail::NextHandleValue();
   {
     auto& store = GlobalTouch();
     std::lock_guard<std::mutex> lock(store.mutex);

@@ -65,12 +65,7 @@ IDropTarget* TargetAt(Point screen, Handle& window) {
 }  // namespace
 
 Handle GlobalAlloc(std::uint32_t flags, std::size_t size) {
-  Handle handle;
-  {
-    auto& state = detail::GlobalState();
-    std::lock_guard<std::recursive_mutex> lock(state.mutex);
-    handle = detail::NextHandleValue(state);
-  }
+  const Handle handle = detail::NextHandleValue();
   auto& t = Tables();
   std::lock_guard<std::mutex> lock(t.mutex);
   GlobalBlock block;

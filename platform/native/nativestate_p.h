@@ -109,8 +109,9 @@ bool SetWindowDpi(Handle window, std::uint32_t dpi);
 bool SetTouchWindow(Handle window, bool touch);
 bool IsTouchWindow(Handle window);
 
-// A handle value from the common counter that names no object of the handle table.
-Handle NextHandleValue(State& state);
+// A handle value from the common counter that names no object of the handle table; takes the
+// state's lock itself.
+Handle NextHandleValue();
 
 // Both need the state's lock held by the caller.
 Handle AllocateHandle(State& state, Kind kind);
