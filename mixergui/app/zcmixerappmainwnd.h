@@ -604,7 +604,6 @@ private:
     void HandleViewNotificationEvent(const ZCGUICustomEvent& event);
     void HandleFloatingWindowEvent(const ZCGUICustomEvent& event);
     void HandleCloseFloatingWindowEvent(const ZSFloatingWindowsSurfaceControlInfo& info);
-    void HandleTopBarEvent(const ZCGUICustomEvent& event);
     void PostToGUIThread(QObject* receiver, ZCGUICustomEvent* event);
     void SendPatchTrackAttributeEvent(int attributeKind, const ZSPatchViewTrackDescription& track);
 

@@ -20,6 +20,7 @@
 #include "zsmixercommand.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparambasic.h"
+#include "zssurfaceapprecords.h"
 #include "zssurfacecommand.h"
 
 namespace
@@ -166,8 +167,12 @@ int ZCMixerAppMainWnd::IOViewModeWasChanged(int mode)
 int ZCMixerAppMainWnd::SetCurrentMatrixViewAssignmentsInfo(ZSSurfaceDeviceChannelAssignmentPairsInfo* info)
 {
     ZCRx_App* link = GetEngineLink();
-    if (link)
-        link->SetCurrentMatrixViewAssignmentsInfo(info);
+    if (!link || !info)
+        return 0;
+    // The pairs are those of the PATCH tab's view.
+    if (ZCGeneralTabPage* patch = FindGeneralTabPage(4))
+        info->m_ControlID.m_ViewID = patch->GetViewID();
+    link->SetCurrentMatrixViewAssignmentsInfo(info);
     return 0;
 }
 
@@ -511,8 +516,6 @@ void ZCMixerAppMainWnd::DisplaySystemMessageAsync(const QString&, const QString&
     // No tray exists here: the callback is kept for a click that cannot come.
     m_MessageClickedCallback = std::move(callback);
 }
-int ZCMixerAppMainWnd::LoadConfigByType(int, bool) { return eNotImplemented; }
-int ZCMixerAppMainWnd::LoadConfigByInChannels(int, bool) { return eNotImplemented; }
 QString ZCMixerAppMainWnd::GetSystemMessageText(int) { return QString(); }
 void ZCMixerAppMainWnd::AssignUserKey(const ZTUserKey& key, const ZSUserKeyData& data, bool fromSurface)
 {
@@ -532,7 +535,6 @@ void ZCMixerAppMainWnd::UpdateUserKeyTexts(const QStringList& texts)
     if (m_pUserKeyHandler && GetEngineLink())
         m_pUserKeyHandler->UpdateUserKeyTexts(texts);
 }
-void ZCMixerAppMainWnd::AnswerSurfaceQuestion(const ZSSurfaceControlInfo&) {}
 int ZCMixerAppMainWnd::ClearSolo() { return eNotImplemented; }
 int ZCMixerAppMainWnd::LockConsole(bool) { return eNotImplemented; }
 int ZCMixerAppMainWnd::SetTalkBackActive(bool) { return eNotImplemented; }
@@ -557,26 +559,8 @@ void ZCMixerAppMainWnd::PrepareChannelSceneMenu(QMenu* menu, int argument)
 }
 int ZCMixerAppMainWnd::SetNativeBufferSize(int) { return eNotImplemented; }
 int ZCMixerAppMainWnd::SetVNSSBufferMode(int) { return eNotImplemented; }
-void ZCMixerAppMainWnd::SendSurfaceStringEvent(const QString&, int, int, int, const ZSSurfaceViewID&) {}
-void ZCMixerAppMainWnd::SendPatchChannelEvent(int, int) {}
-int ZCMixerAppMainWnd::SelectChannelByTrackID(const tqMixerNS::ZSTrackID&) { return eNotImplemented; }
-int ZCMixerAppMainWnd::GetCurrentChannelTrackID(tqMixerNS::ZSTrackID&) { return eNotImplemented; }
 void ZCMixerAppMainWnd::UpdateCurrentChannelName(const QString& name) { emit currentChannelNameChanged(name); }
-bool ZCMixerAppMainWnd::IsCurrentChannelRecallSafe() { return false; }
-void ZCMixerAppMainWnd::SendPatchTrackAttribute1(const ZSPatchViewTrackDescription&) {}
-void ZCMixerAppMainWnd::SendPatchTrackAttribute4(const ZSPatchViewTrackDescription&) {}
-void ZCMixerAppMainWnd::SendPatchTrackAttribute6(const ZSPatchViewTrackDescription&) {}
-void ZCMixerAppMainWnd::SendPatchTrackAttribute7(const ZSPatchViewTrackDescription&) {}
-void ZCMixerAppMainWnd::SendPatchTrackAttribute8(const ZSPatchViewTrackDescription&) {}
-void ZCMixerAppMainWnd::SendPatchTrackAttribute9(const ZSPatchViewTrackDescription&) {}
-int ZCMixerAppMainWnd::GetOverwrittenAssignments(const std::vector<ZSMatrixConnectionPair>&,
-                                                 std::set<std::pair<int, int>>& result)
-{
-    result.clear();
-    return eNotImplemented;
-}
 void ZCMixerAppMainWnd::OpenFirmwareUpdateDialog(const QString&, uint32_t, bool, bool, const QString&) {}
-void ZCMixerAppMainWnd::PostSurfaceControlInfoEvent(const ZSSurfaceControlInfo&) {}
 ZTErr ZCMixerAppMainWnd::StartFirmwareUpdate(const std::string&, uint8_t, int, bool) { return eNotImplemented; }
 int ZCMixerAppMainWnd::GetStorageDevicesForReflash(const std::string&, std::vector<ZSStorageDeviceForReflash>&)
 {
@@ -636,11 +620,6 @@ bool ZCMixerAppMainWnd::IsSessionDirty() { return m_bSessionDirty; }
 void ZCMixerAppMainWnd::ClearSessionDirty() { m_bSessionDirty = false; }
 bool ZCMixerAppMainWnd::AskToSaveSessionBeforeExit() { return true; }
 int ZCMixerAppMainWnd::ConvertSessionBeforeLoad(const QString&, const std::vector<uint8_t>&) { return 0; }
-int ZCMixerAppMainWnd::GetTrackAssignmentList(const tqMixerNS::ZSTrackID&, std::vector<int32_t>& list)
-{
-    list.clear();
-    return eNotImplemented;
-}
 int ZCMixerAppMainWnd::AssignDeviceToCalvermint(const std::string&, bool) { return eNotImplemented; }
 void ZCMixerAppMainWnd::HandleInterfaceChangeRequest(const QString&) {}
 ZTErr ZCMixerAppMainWnd::ClearAllCustomLayers() { return eNotImplemented; }

@@ -1,8 +1,7 @@
-// The first part of the engine notification road: the entry of every notification, the top-bar
-// answers of surface information (the view-change answer above all) and the mixer-ready message.
-// Nothing here touches a widget on the calling thread: it emits signals that reach the GUI thread
-// through the main window's connections. The rest of the road (parameters, controls, the other
-// message kinds, custom events) joins here.
+// The entry of every engine notification and the mixer-ready message. Nothing here touches a widget
+// on the calling thread: it emits signals that reach the GUI thread through the main window's
+// connections. Controls, parameters, surface information and the custom events follow in
+// zcmixerappmainwnd_road.cpp.
 #include "zcmixerappmainwnd.h"
 
 #include "utils/zlog.h"
@@ -49,59 +48,13 @@ int ZCMixerAppMainWnd::NotifySurface(const ZSNotificationWrapper* notification)
         return NotifySurface_MixerControl(static_cast<const tqMixerNS::ZSMixerControl*>(notification->m_pPayload));
     case tqMixerNS::eMixerStructKind_Param:
         return NotifyMixerParam(static_cast<const tqMixerNS::ZSMixerParam*>(notification->m_pPayload));
+    case tqMixerNS::eMixerStructKind_Command:
+        return NotifyFirmwareStatus(record);
     case tqMixerNS::eMixerStructKind_Message:
         return NotifyMixerMessage_ActOnProgressStatus(record);
     default:
         return 0;
     }
-}
-
-int ZCMixerAppMainWnd::NotifySurface_SurfaceControlInfo(const ZSSurfaceControlInfo* info, int)
-{
-    if (!info)
-    {
-        ZLOG(4, "pSurfaceCInfo NULL in NotifySurface_SurfaceControlInfo");
-        return 0;
-    }
-    const uint16_t view = info->m_ControlID.m_ViewID.m_View;
-    if (view >= kTabSlots)
-    {
-        ZLOG(6, "Illegal view ID");
-        return 0;
-    }
-    const uint16_t* path = info->m_ControlID.m_Path;
-    if (path[0] != 0)
-        return 0;
-    switch (path[1])
-    {
-    case 3:
-        emit changeCurrentTab(static_cast<int>(info->m_Value));
-        break;
-    case 4:
-        // The engine has finished its side of a view change; it waits until the GUI has too.
-        if (IsOnGUIThread())
-        {
-            ZLOG(4, "blocking connection, guaranteed deadlock if we're on main thread");
-            return 0;
-        }
-        if (m_bClosing)
-            return 0;
-        emit viewChangeUpdateFinished();
-        break;
-    default:
-        break;
-    }
-    return 0;
-}
-
-int ZCMixerAppMainWnd::NotifySurface_MixerControl(const tqMixerNS::ZSMixerControl*)
-{
-    return 0;
-}
-
-int ZCMixerAppMainWnd::NotifyMixerParam(const tqMixerNS::ZSMixerParam*)
-{
-    return 0;
 }
 
 int ZCMixerAppMainWnd::NotifyMixerMessage_ActOnProgressStatus(const tqMixerNS::ZSMixerBasicStruct* message)
@@ -128,7 +81,3 @@ int ZCMixerAppMainWnd::NotifyFirmwareStatus(const tqMixerNS::ZSMixerBasicStruct*
     return 0;
 }
 
-void ZCMixerAppMainWnd::customEvent(QEvent* event)
-{
-    QMainWindow::customEvent(event);
-}

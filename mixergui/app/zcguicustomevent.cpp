@@ -1,0 +1,119 @@
+// Deep copies of a notification's payload, kept by the event until it is released or destroyed.
+#include "zcguicustomevent.h"
+
+#include <cassert>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "utils/zlog.h"
+#include "zsmixerparam.h"
+#include "zssurfaceapprecords.h"
+#include "zssurfacecontrolinfo.h"
+#include "zssurfaceevent.h"
+
+ZCGUICustomEvent::ZCGUICustomEvent(int eventKind, int viewIndex, int notificationType)
+    : QEvent(static_cast<QEvent::Type>(kEventType)),
+      m_EventKind(eventKind),
+      m_NotificationType(notificationType),
+      m_ViewIndex(viewIndex)
+{
+}
+
+ZCGUICustomEvent::~ZCGUICustomEvent()
+{
+    ReleaseSurfaceControlInfo();
+    ReleaseMixerBasicStruct();
+}
+
+template <class T>
+void ZCGUICustomEvent::StoreInfo(const T& info)
+{
+    assert(m_pSurfaceControlInfo == NULL && "m_pSurfaceControlInfo == NULL");
+    ReleaseSurfaceControlInfo();
+    m_pSurfaceControlInfo = new T(info);
+}
+
+void ZCGUICustomEvent::SetSurfaceControlInfo(const ZSSurfaceControlInfo& info) { StoreInfo(info); }
+void ZCGUICustomEvent::SetSurfaceControlInfo(const ZSSurfaceControlInfoMenu& info) { StoreInfo(info); }
+void ZCGUICustomEvent::SetSurfaceControlInfo(const ZSSurfaceDeviceChannelAssignmentPairsInfo& info) { StoreInfo(info); }
+void ZCGUICustomEvent::SetSurfaceControlInfo(const ZSSurfaceCInfoPatchView& info) { StoreInfo(info); }
+void ZCGUICustomEvent::SetSurfaceControlInfo(const ZSFloatingWindowsSurfaceControlInfo& info) { StoreInfo(info); }
+void ZCGUICustomEvent::SetSurfaceControlInfo(const ZSSurfaceCInfoDevicesOutConnData& info) { StoreInfo(info); }
+void ZCGUICustomEvent::SetSurfaceControlInfo(const ZSSurfaceControlInfoSession& info) { StoreInfo(info); }
+
+int ZCGUICustomEvent::SetMixerBasicStruct(const tqMixerNS::ZSMixerBasicStruct& record)
+{
+    assert(m_pMixerBasicStruct == nullptr && "m_pMixerBasicStruct == nullptr");
+    ReleaseMixerBasicStruct();
+    switch (record.m_Kind)
+    {
+    case tqMixerNS::eMixerStructKind_AssignmentsBatch:
+        // Its record array lives behind a pointer whose layout belongs to the mixing views; a
+        // byte copy would share the engine's array, so nothing is copied.
+        ZLOG(6, "ZCGUICustomEvent::SetMixerBasicStruct: assignments batches are not carried");
+        return -1;
+    case tqMixerNS::eMixerStructKind_Param:
+    {
+        tqMixerNS::ZSMixerParam* copy = static_cast<const tqMixerNS::ZSMixerParam&>(record).Clone();
+        if (!copy)
+        {
+            ZLOG(6, "ZCGUICustomEvent::SetMixerBasicStruct: unknown parameter type "
+                        << static_cast<const tqMixerNS::ZSMixerParam&>(record).m_Type);
+            return -1;
+        }
+        m_pMixerBasicStruct = copy;
+        m_StoredKind = tqMixerNS::eMixerStructKind_Param;
+        return 0;
+    }
+    case tqMixerNS::eMixerStructKind_Message:
+        m_pMixerBasicStruct = CloneMixerMsg(static_cast<const ZSMixerMsg&>(record));
+        if (!m_pMixerBasicStruct)
+            throw std::bad_alloc();
+        m_StoredKind = tqMixerNS::eMixerStructKind_Message;
+        return 0;
+    default:
+    {
+        // Controls and commands are plain bytes: copy exactly what the size field says.
+        const int32_t size = record.m_Size;
+        if (size < static_cast<int32_t>(sizeof(tqMixerNS::ZSMixerBasicStruct)) || size > kMaxByteCopySize)
+        {
+            ZLOG(6, "ZCGUICustomEvent::SetMixerBasicStruct: bad size " << size << " of kind " << record.m_Kind);
+            return -1;
+        }
+        void* block = std::malloc(static_cast<std::size_t>(size));
+        if (!block)
+            throw std::bad_alloc();
+        std::memcpy(block, &record, static_cast<std::size_t>(size));
+        m_pMixerBasicStruct = static_cast<tqMixerNS::ZSMixerBasicStruct*>(block);
+        m_StoredKind = tqMixerNS::eMixerStructKind_Control;
+        return 0;
+    }
+    }
+}
+
+void ZCGUICustomEvent::ReleaseSurfaceControlInfo()
+{
+    delete m_pSurfaceControlInfo;
+    m_pSurfaceControlInfo = nullptr;
+}
+
+void ZCGUICustomEvent::ReleaseMixerBasicStruct()
+{
+    tqMixerNS::ZSMixerBasicStruct* record = m_pMixerBasicStruct;
+    m_pMixerBasicStruct = nullptr;
+    if (!record)
+        return;
+    switch (m_StoredKind)
+    {
+    case tqMixerNS::eMixerStructKind_Param:
+        tqMixerNS::DeleteMixerParam(static_cast<tqMixerNS::ZSMixerParam*>(record));
+        break;
+    case tqMixerNS::eMixerStructKind_Message:
+        DeleteMixerMsg(static_cast<ZSMixerMsg*>(record));
+        break;
+    default:
+        std::free(record);
+        break;
+    }
+}

@@ -1,0 +1,248 @@
+// The main-window operations that decide more than a forward to the engine link: the mixer
+// configuration load with its confirmation, surface-driver creation, the current-channel controls,
+// the recall-safe test, the surface events the patch tab sends, and the engine's Ok/Cancel question.
+#include "zcmixerappmainwnd.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "commonutils_msgbox.h"
+#include "utils/zlog.h"
+#include "zcgeneraltabpage.h"
+#include "zcguicustomevent.h"
+#include "zcrx_app.h"
+#include "zemixerparamtype.h"
+#include "zsmixercommand.h"
+#include "zsmixercontrol.h"
+#include "zsmixerparamscope.h"
+#include "zsmixerparamsurfacetypes.h"
+#include "zssurfaceapprecords.h"
+
+using namespace tqMixerNS;
+
+namespace
+{
+constexpr int kCmdCreateSurfaceDriver = 4001;
+constexpr int kAppTrackType = 9;
+constexpr uint16_t kNoConfigType = 0xFFFF;
+
+#pragma pack(push, 1)
+// Mixer command 4001: the short command and the driver's name (64 characters and a NUL).
+struct ZSCreateSurfaceDriverCommand : ZSMixerCommand
+{
+    static constexpr int32_t kSize = 1150;
+    char m_Name[65] = {};
+
+    ZSCreateSurfaceDriverCommand() : ZSMixerCommand(kCmdCreateSurfaceDriver, kSize) {}
+};
+#pragma pack(pop)
+ZS_ASSERT_SIZE(ZSCreateSurfaceDriverCommand, 1150);
+
+// The application track's control: (9, 0, section, -1, -1, -1).
+void SetAppControl(ZSMixerControl& control, int32_t section)
+{
+    control.m_ControlRef.m_TrackType = kAppTrackType;
+    control.m_ControlRef.m_TrackIndex = 0;
+    control.m_ControlRef.m_Section = section;
+}
+}  // namespace
+
+// ---- Configuration and drivers ---------------------------------------------------------------------
+
+int ZCMixerAppMainWnd::LoadConfigByType(int configType, bool confirm)
+{
+    ZCRx_App* link = GetEngineLink();
+    if (!link)
+        return ZCRx::kErrNoEngineLink;
+    const int current = link->GetCurrentMixerConfigIndex();
+    if (configType < current && confirm)
+    {
+        const QString product = GetProductDisplayName();
+        const QString channel = QString::fromStdString(m_ChannelWord.empty() ? std::string("channel") : m_ChannelWord);
+        const QString text = QStringLiteral("%1 configuration change. Note that when saving the new configuration, %2 "
+                                            "data for non active %2s from previous configuration, will be removed. "
+                                            "Press OK to proceed.")
+                                 .arg(product, channel);
+        if (!tqMixerAppUtils::ShowOkCancelMessageWithIcon(this, text, 3))
+        {
+            emit updateConfigOptions(false);
+            return 0;
+        }
+    }
+    return link->LoadConfigByType(static_cast<unsigned short>(configType));
+}
+
+int ZCMixerAppMainWnd::LoadConfigByInChannels(int inputCount, bool confirm)
+{
+    ZCRx_App* link = GetEngineLink();
+    if (!link)
+        return ZCRx::kErrNoEngineLink;
+    const unsigned short type = link->GetMixerConfigTypeByInChannels(static_cast<unsigned int>(inputCount));
+    if (type == kNoConfigType)
+    {
+        ZLOG(6, "Can't find type by num channels");
+        return -1;
+    }
+    return LoadConfigByType(type, confirm);
+}
+
+int ZCMixerAppMainWnd::LoadSurfaceDrivers(const std::vector<std::string>& names)
+{
+    ZSMixerParamSurfaceTypes* created = new ZSMixerParamSurfaceTypes(eMixerParamType_CreatedSurfaceTypesInfo);
+    int result = GetMixerParam(created);
+    if (result != 0)
+    {
+        DeleteMixerParam(created);
+        return result;
+    }
+    std::vector<std::string> existing;
+    for (uint32_t i = 0; i < created->m_Count; ++i)
+        if (const ZSSurfaceTypeEntry* entry = created->GetEntry(i))
+            existing.push_back(entry->GetName());
+    DeleteMixerParam(created);
+
+    int added = 0;
+    for (const std::string& name : names)
+    {
+        if (std::find(existing.begin(), existing.end(), name) != existing.end())
+            continue;
+        ZSCreateSurfaceDriverCommand command;
+        command.m_Arg1Tag = 0;
+        command.m_Arg3 = added++;
+        std::strncpy(command.m_Name, name.c_str(), sizeof command.m_Name - 1);
+        result = SendMixerCommand(&command);
+        if (result != 0)
+        {
+            ZLOG(6, "creating surface driver " << name.c_str() << " failed: " << result);
+            break;
+        }
+    }
+    return result;
+}
+
+// ---- Current channel and recall safe ----------------------------------------------------------------
+
+int ZCMixerAppMainWnd::GetCurrentChannelTrackID(ZSTrackID& track)
+{
+    ZSMixerControlExt control;
+    SetAppControl(control, -1);
+    control.SetPayloadTrackID(ZSTrackID(-1, -1));
+    const int result = GetMixerControl(&control);
+    if (result == 0)
+        track = control.GetPayloadTrackID();
+    return result;
+}
+
+int ZCMixerAppMainWnd::SelectChannelByTrackID(const ZSTrackID& track)
+{
+    ZSMixerControlExt select;
+    SetAppControl(select, -1);
+    select.m_Value = 1.0;
+    select.SetPayloadTrackID(track);
+    int result = SetMixerControl(&select);
+    if (result != 0)
+        return result;
+    ZSMixerControl shown;
+    SetAppControl(shown, 9);
+    shown.m_Value = 0.0;
+    return SetMixerControl(&shown);
+}
+
+bool ZCMixerAppMainWnd::IsCurrentChannelRecallSafe()
+{
+    ZSTrackID current;
+    GetCurrentChannelTrackID(current);
+    ZSMixerParamCIDsScope* list = new ZSMixerParamCIDsScope(eMixerParamType_RecallSafeControlIDs);
+    bool safe = false;
+    if (GetMixerParam(list) == 0)
+    {
+        const uint32_t count = list->GetNumEntries();
+        for (uint32_t i = 0; i < count && !safe; ++i)
+        {
+            const ZSControlID& id = list->m_ControlIDs[i];
+            safe = id.m_TrackType != -1 && id.m_TrackType == current.m_TrackType &&
+                   (id.m_TrackIndex == -1 || id.m_TrackIndex == current.m_Index);
+        }
+    }
+    DeleteMixerParam(list);
+    return safe;
+}
+
+// The assignments batch is the mixing views' record, whose layout this program does not hold yet:
+// both queries answer that they are not available.
+int ZCMixerAppMainWnd::GetTrackAssignmentList(const ZSTrackID&, std::vector<int32_t>& list)
+{
+    list.clear();
+    return eNotImplemented;
+}
+
+int ZCMixerAppMainWnd::GetOverwrittenAssignments(const std::vector<ZSMatrixConnectionPair>& pairs,
+                                                 std::set<std::pair<int, int>>& result)
+{
+    result.clear();
+    return pairs.empty() ? 0 : eNotImplemented;
+}
+
+// ---- Surface events ---------------------------------------------------------------------------------
+
+void ZCMixerAppMainWnd::SendSurfaceStringEvent(const QString& text, int id1, int id2, int id3, const ZSSurfaceViewID& view)
+{
+    ZSSurfaceEvent_String event;
+    event.m_ControlID.m_ViewID = view;
+    event.m_ControlID.m_Path[0] = static_cast<uint16_t>(id1);
+    event.m_ControlID.m_Path[1] = static_cast<uint16_t>(id2);
+    event.m_ControlID.m_Path[2] = static_cast<uint16_t>(id3);
+    event.SetText(text.toUtf8().constData());
+    SendSurfaceEvent(&event);
+}
+
+void ZCMixerAppMainWnd::SendPatchChannelEvent(int first, int second)
+{
+    ZSSurfaceChannelEvent_App event;
+    if (ZCGeneralTabPage* patch = FindGeneralTabPage(4))
+        event.m_ControlID.m_ViewID = patch->GetViewID();
+    event.m_ControlID.m_Path[0] = 0;
+    event.m_ControlID.m_Path[1] = 1;
+    event.m_ValueType = 9;
+    event.m_IntValue = static_cast<uint32_t>(first);
+    event.m_Value = second;
+    SendSurfaceEvent(&event);
+}
+
+void ZCMixerAppMainWnd::SendPatchTrackAttributeEvent(int attributeKind, const ZSPatchViewTrackDescription& track)
+{
+    ZSSurfaceChannelAttributeEvent_App event;
+    if (ZCGeneralTabPage* patch = FindGeneralTabPage(4))
+        event.m_ControlID.m_ViewID = patch->GetViewID();
+    event.m_IntValue = static_cast<uint32_t>(attributeKind);
+    event.m_Description = track;
+    SendSurfaceEvent(&event);
+}
+
+void ZCMixerAppMainWnd::SendPatchTrackAttribute1(const ZSPatchViewTrackDescription& t) { SendPatchTrackAttributeEvent(1, t); }
+void ZCMixerAppMainWnd::SendPatchTrackAttribute4(const ZSPatchViewTrackDescription& t) { SendPatchTrackAttributeEvent(4, t); }
+void ZCMixerAppMainWnd::SendPatchTrackAttribute6(const ZSPatchViewTrackDescription& t) { SendPatchTrackAttributeEvent(6, t); }
+void ZCMixerAppMainWnd::SendPatchTrackAttribute7(const ZSPatchViewTrackDescription& t) { SendPatchTrackAttributeEvent(7, t); }
+void ZCMixerAppMainWnd::SendPatchTrackAttribute8(const ZSPatchViewTrackDescription& t) { SendPatchTrackAttributeEvent(8, t); }
+void ZCMixerAppMainWnd::SendPatchTrackAttribute9(const ZSPatchViewTrackDescription& t) { SendPatchTrackAttributeEvent(9, t); }
+
+void ZCMixerAppMainWnd::AnswerSurfaceQuestion(const ZSSurfaceControlInfo& question)
+{
+    QWidget* parent = this;
+    for (const auto& entry : m_TabPages)
+    {
+        auto* page = dynamic_cast<ZCGeneralTabPage*>(entry.second);
+        if (page && page->GetViewID().m_View == question.m_ControlID.m_ViewID.m_View)
+        {
+            parent = page;
+            break;
+        }
+    }
+    const QString text = QString::fromLatin1(question.m_Text, static_cast<int>(strnlen(question.m_Text, sizeof question.m_Text)));
+    const bool ok = tqMixerAppUtils::ShowOkCancelMessage(parent, text);
+    ZSSurfaceEvent answer;
+    answer.m_ControlID = question.m_ControlID;
+    answer.m_ValueType = 14;
+    answer.m_Value = ok ? 1.0 : 0.0;
+    SendSurfaceEvent(&answer);
+}
