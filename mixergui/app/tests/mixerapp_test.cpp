@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <cstring>
 #include <sstream>
 
 #include <QSignalSpy>
@@ -331,6 +332,98 @@ TEST(MixerAppEntry, ModulesFolderJoinsQtLibraryPaths)
     EXPECT_TRUE(after.contains(QString::fromStdString(GetExecutableFolder() + "/Modules")));
     for (const QString& path : before)
         EXPECT_TRUE(after.contains(path)) << path.toStdString();
+}
+
+}  // namespace
+
+namespace
+{
+
+// Records the structs the engine link hands over.
+class RecordingBackend : public ISimConsoleBackend
+{
+public:
+    int Get(tqMixerNS::ZSMixerBasicStruct*) override { return 0; }
+    int Set(tqMixerNS::ZSMixerBasicStruct* record) override
+    {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(record);
+        m_Records.emplace_back(bytes, bytes + record->m_Size);
+        return 0;
+    }
+    int SurfaceEvent(ZSSurfaceEvent*) override { return 0; }
+    int InterMapCommand(const ZSSurfaceCommand*) override { return 0; }
+    ZCAppLogic* AppLogic() override { return nullptr; }
+
+    std::vector<std::vector<uint8_t>> m_Records;
+};
+
+template <typename T>
+T At(const std::vector<uint8_t>& bytes, size_t offset)
+{
+    T value;
+    std::memcpy(&value, bytes.data() + offset, sizeof(T));
+    return value;
+}
+
+// The app-view records written for the CHANNEL page: the 468-byte window record, and the 460-byte
+// mode record only when the mode changes.
+TEST(MixerAppAppView, RecordsCarryModeWindowAndApplication)
+{
+    RecordingBackend backend;
+    const ZSSimLinkObjects objects = SimSurfaceDriver_BindBackend(&backend);
+    ZCRx_App* link = ZCRx_App::GetInstance();
+    link->Initialize(objects.m_pCommunicator, objects.m_pPusher, objects.m_pAllocator);
+    gpMixerApp->RunLoadConfig(std::string());  // takes the application's reference of the link
+    ASSERT_NE(gpMixerApp->GetRx_App(), nullptr);
+
+    // The first call with mode 0 repeats the initial mode: one record, then -17.
+    EXPECT_EQ(gpMixerApp->SetAppViewWindow(0, 0x1122334455667788ULL), -17);
+    ASSERT_EQ(backend.m_Records.size(), 1u);
+    const std::vector<uint8_t>& window = backend.m_Records[0];
+    ASSERT_EQ(window.size(), 468u);
+    EXPECT_EQ(At<int32_t>(window, 4), 0);
+    EXPECT_EQ(At<int32_t>(window, 20), 0);
+    EXPECT_EQ(At<uint64_t>(window, 24), 32u);
+    EXPECT_EQ(At<int32_t>(window, 32), 9);
+    EXPECT_EQ(At<int32_t>(window, 36), 0);
+    EXPECT_EQ(At<int32_t>(window, 40), 9);
+    EXPECT_EQ(At<int32_t>(window, 44), -1);
+    EXPECT_EQ(At<int32_t>(window, 52), -1);
+    EXPECT_EQ(At<double>(window, 60), 1.0);
+    EXPECT_EQ(window[68], 0);
+    EXPECT_EQ(At<int32_t>(window, 452), -1);
+    EXPECT_EQ(At<int32_t>(window, 456), -1);
+    EXPECT_EQ(At<uint64_t>(window, 460), 0x1122334455667788ULL);
+
+    // Mode 1: both records; the second names the application and the mode.
+    backend.m_Records.clear();
+    EXPECT_EQ(gpMixerApp->SetAppViewWindow(1, 7), 0);
+    ASSERT_EQ(backend.m_Records.size(), 2u);
+    EXPECT_EQ(At<double>(backend.m_Records[0], 60), 2.0);
+    const std::vector<uint8_t>& mode = backend.m_Records[1];
+    ASSERT_EQ(mode.size(), 460u);
+    EXPECT_EQ(At<uint64_t>(mode, 12), reinterpret_cast<uint64_t>(gpMixerApp));
+    EXPECT_EQ(At<int32_t>(mode, 20), 13);
+    EXPECT_EQ(At<int32_t>(mode, 32), 9);
+    EXPECT_EQ(At<int32_t>(mode, 36), 4);
+    EXPECT_EQ(At<int32_t>(mode, 40), -1);
+    EXPECT_EQ(At<double>(mode, 60), 1.0);
+    // The same mode again: the window record only.
+    backend.m_Records.clear();
+    EXPECT_EQ(gpMixerApp->SetAppViewWindow(1, 7), -17);
+    EXPECT_EQ(backend.m_Records.size(), 1u);
+
+    // Active and inactive: value 0.0 and 1.0, no window.
+    backend.m_Records.clear();
+    gpMixerApp->SetAppViewActive(true);
+    gpMixerApp->SetAppViewActive(false);
+    ASSERT_EQ(backend.m_Records.size(), 2u);
+    EXPECT_EQ(At<double>(backend.m_Records[0], 60), 0.0);
+    EXPECT_EQ(At<double>(backend.m_Records[1], 60), 1.0);
+    EXPECT_EQ(At<uint64_t>(backend.m_Records[1], 460), 0u);
+
+    SimSurfaceDriver_UnbindBackend();
+    link->Release();
 }
 
 }  // namespace
