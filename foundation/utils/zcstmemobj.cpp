@@ -14,6 +14,20 @@ namespace {
 // The Windows error number for "not enough memory", the one failure the heap reports.
 const unsigned long kWinNotEnoughMemory = 8;
 
+// Runs grow, which may move block, and keeps source on the same bytes when it lay in the block's
+// first size bytes: a caller may hand an object part of its own contents.
+template <class Grow>
+int GrowKeepingSource(void* const& block, size_t size, const char*& source, Grow grow)
+{
+    const char* base = static_cast<const char*>(block);
+    const bool inside = base != nullptr && source >= base && source < base + size;
+    const size_t offset = inside ? static_cast<size_t>(source - base) : 0;
+    const int err = grow();
+    if (err == eNoErr && inside)
+        source = static_cast<const char*>(block) + offset;
+    return err;
+}
+
 }  // namespace
 
 void* NewZTPtr(size_t n)
@@ -198,17 +212,11 @@ int ZCStMemObj::Assign(const char* data, size_t n)
         m_Size = 0;
         return eNoErr;
     }
-    // data may point into this block: remember where, in case the block moves.
-    const bool inside = m_pData != nullptr && data >= static_cast<const char*>(m_pData) &&
-                        data < static_cast<const char*>(m_pData) + m_Size;
-    const size_t offset = inside ? static_cast<size_t>(data - static_cast<const char*>(m_pData)) : 0;
     if (n > m_Allocated)
     {
-        const int err = GrowTo(n);
+        const int err = GrowKeepingSource(m_pData, m_Size, data, [&] { return GrowTo(n); });
         if (err != eNoErr)
             return err;
-        if (inside)
-            data = static_cast<const char*>(m_pData) + offset;
     }
     std::memmove(m_pData, data, n);
     m_Size = n;
@@ -221,16 +229,11 @@ int ZCStMemObj::Append(const char* data, size_t n)
         return eNoErr;
     if (n > static_cast<size_t>(-1) - m_Size)
         return ConvertErrorWIN(kWinNotEnoughMemory);
-    const bool inside = m_pData != nullptr && data >= static_cast<const char*>(m_pData) &&
-                        data < static_cast<const char*>(m_pData) + m_Size;
-    const size_t offset = inside ? static_cast<size_t>(data - static_cast<const char*>(m_pData)) : 0;
     if (m_Size + n > m_Allocated)
     {
-        const int err = GrowTo(m_Size + n);
+        const int err = GrowKeepingSource(m_pData, m_Size, data, [&] { return GrowTo(m_Size + n); });
         if (err != eNoErr)
             return err;
-        if (inside)
-            data = static_cast<const char*>(m_pData) + offset;
     }
     std::memmove(static_cast<char*>(m_pData) + m_Size, data, n);
     m_Size += n;
@@ -246,14 +249,9 @@ int ZCStMemObj::AppendAndReserve(const char* data, size_t n)
 {
     if (data == nullptr || n == 0)
         return eNoErr;
-    const bool inside = m_pData != nullptr && data >= static_cast<const char*>(m_pData) &&
-                        data < static_cast<const char*>(m_pData) + m_Size;
-    const size_t offset = inside ? static_cast<size_t>(data - static_cast<const char*>(m_pData)) : 0;
-    const int err = GrowForAppend(n);
+    const int err = GrowKeepingSource(m_pData, m_Size, data, [&] { return GrowForAppend(n); });
     if (err != eNoErr)
         return err;
-    if (inside)
-        data = static_cast<const char*>(m_pData) + offset;
     std::memmove(static_cast<char*>(m_pData) + m_Size, data, n);
     m_Size += n;
     return eNoErr;
