@@ -23,6 +23,23 @@ using namespace tqNative;
 
 constexpr std::size_t kPathCapacity = 1023;
 
+// The interface lookup the objects here share: each answers to its own interface and to the common
+// base, handing out a new reference.
+template <class Interface, class Object>
+HResult AnswerInterface(Object* self, const InterfaceId& own, const InterfaceId& iid, void** out)
+{
+    if (!out)
+        return kE_INVALIDARG;
+    if (iid == own || iid == kIidUnknown)
+    {
+        *out = static_cast<Interface*>(self);
+        self->AddRef();
+        return kS_OK;
+    }
+    *out = nullptr;
+    return kE_NOINTERFACE;
+}
+
 tqNative::FormatEtc FileListFormat()
 {
     return tqNative::FormatEtc{kClipFormatFileList, nullptr, kAspectContent, -1, kTymedHGlobal};
@@ -201,16 +218,7 @@ ZCTDropTarget::ZCTDropTarget(ZSPluginView* view) : m_RefCount(1), m_Accept(0), m
 
 HResult ZCTDropTarget::QueryInterface(const InterfaceId& iid, void** out)
 {
-    if (!out)
-        return kE_INVALIDARG;
-    if (iid == kIidDropTarget || iid == kIidUnknown)
-    {
-        *out = static_cast<IDropTarget*>(this);
-        AddRef();
-        return kS_OK;
-    }
-    *out = nullptr;
-    return kE_NOINTERFACE;
+    return AnswerInterface<IDropTarget>(this, kIidDropTarget, iid, out);
 }
 
 std::uint32_t ZCTDropTarget::AddRef()
@@ -300,16 +308,7 @@ ZCTDataObject::ZCTDataObject(const tqNative::FormatEtc* formats, const StgMedium
 
 HResult ZCTDataObject::QueryInterface(const InterfaceId& iid, void** out)
 {
-    if (!out)
-        return kE_INVALIDARG;
-    if (iid == kIidDataObject || iid == kIidUnknown)
-    {
-        *out = static_cast<IDataObject*>(this);
-        AddRef();
-        return kS_OK;
-    }
-    *out = nullptr;
-    return kE_NOINTERFACE;
+    return AnswerInterface<IDataObject>(this, kIidDataObject, iid, out);
 }
 
 std::uint32_t ZCTDataObject::AddRef()
@@ -426,16 +425,7 @@ ZCTDropSource::ZCTDropSource() : m_RefCount(1) {}
 
 HResult ZCTDropSource::QueryInterface(const InterfaceId& iid, void** out)
 {
-    if (!out)
-        return kE_INVALIDARG;
-    if (iid == kIidDropSource || iid == kIidUnknown)
-    {
-        *out = static_cast<IDropSource*>(this);
-        AddRef();
-        return kS_OK;
-    }
-    *out = nullptr;
-    return kE_NOINTERFACE;
+    return AnswerInterface<IDropSource>(this, kIidDropSource, iid, out);
 }
 
 std::uint32_t ZCTDropSource::AddRef()
@@ -497,16 +487,7 @@ CEnumFormatEtc::~CEnumFormatEtc()
 
 HResult CEnumFormatEtc::QueryInterface(const InterfaceId& iid, void** out)
 {
-    if (!out)
-        return kE_INVALIDARG;
-    if (iid == kIidEnumFormatEtc || iid == kIidUnknown)
-    {
-        *out = static_cast<IEnumFormatEtc*>(this);
-        AddRef();
-        return kS_OK;
-    }
-    *out = nullptr;
-    return kE_NOINTERFACE;
+    return AnswerInterface<IEnumFormatEtc>(this, kIidEnumFormatEtc, iid, out);
 }
 
 std::uint32_t CEnumFormatEtc::AddRef()
