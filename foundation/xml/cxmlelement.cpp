@@ -51,6 +51,20 @@ int ParseStrictInteger(const char* text, T& out)
     return 0;
 }
 
+// The attribute's value when all of it is a whole number that fits T; out is left alone otherwise.
+template <typename T>
+bool GetIntegerAttrib(const CXMLElement& element, const char* name, T& out)
+{
+    ZCFixedString<attrib_text_max_length> text;
+    if (!element.GetAttrib(name, text))
+        return false;
+    T value = 0;
+    if (ParseStrictInteger(text.c_str(), value) != 0)
+        return false;
+    out = value;
+    return true;
+}
+
 // strtod of the text; 0 when nothing could be read or the value is out of range.
 double ParseDouble(const char* text)
 {
@@ -442,26 +456,12 @@ bool CXMLElement::GetAttrib(const char* name, ZCFixedStringBase& out) const
 
 bool CXMLElement::GetAttrib(const char* name, short& out) const
 {
-    ZCFixedString<attrib_text_max_length> text;
-    if (!GetAttrib(name, text))
-        return false;
-    short value = 0;
-    if (ParseStrictInteger(text.c_str(), value) != 0)
-        return false;
-    out = value;
-    return true;
+    return GetIntegerAttrib(*this, name, out);
 }
 
 bool CXMLElement::GetAttrib(const char* name, int& out) const
 {
-    ZCFixedString<attrib_text_max_length> text;
-    if (!GetAttrib(name, text))
-        return false;
-    int value = 0;
-    if (ParseStrictInteger(text.c_str(), value) != 0)
-        return false;
-    out = value;
-    return true;
+    return GetIntegerAttrib(*this, name, out);
 }
 
 bool CXMLElement::GetAttrib(const char* name, float& out) const
