@@ -36,6 +36,42 @@ struct CharSet
     bool m_In[256] = {};
 };
 
+// The first index in [pos, size) of text whose character is (member) or is not (!member) in chars;
+// npos when there is none. FindLastWith looks from the end back to pos.
+size_t FindFirstWith(const char* text, size_t size, size_t pos, const char* chars, bool member)
+{
+    if (pos >= size)
+        return ZCFixedStringBase::npos;
+    const CharSet set(chars);
+    for (size_t i = pos; i < size; ++i)
+        if (set.Has(text[i]) == member)
+            return i;
+    return ZCFixedStringBase::npos;
+}
+
+size_t FindLastWith(const char* text, size_t size, size_t pos, const char* chars, bool member)
+{
+    if (pos >= size)
+        return ZCFixedStringBase::npos;
+    const CharSet set(chars);
+    for (size_t i = size; i-- > pos;)
+        if (set.Has(text[i]) == member)
+            return i;
+    return ZCFixedStringBase::npos;
+}
+
+// Moves the characters of [first, end) that are (member) or are not (!member) in chars to the front,
+// in order; the new end.
+char* KeepWith(char* first, char* end, const char* chars, bool member)
+{
+    const CharSet set(chars);
+    char* out = first;
+    for (const char* in = first; in != end; ++in)
+        if (set.Has(*in) == member)
+            *out++ = *in;
+    return out;
+}
+
 const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 // Two decimal digits per step: the number-heavy log lines spend most of their time here.
@@ -458,50 +494,22 @@ size_t ZCFixedStringBase::rfind(const char* s) const
 
 size_t ZCFixedStringBase::find_first_of(const char* chars, size_t pos) const
 {
-    const size_t sz = size();
-    if (pos >= sz)
-        return npos;
-    const CharSet set(chars);
-    for (size_t i = pos; i < sz; ++i)
-        if (set.Has(m_pFirst[i]))
-            return i;
-    return npos;
+    return FindFirstWith(m_pFirst, size(), pos, chars, true);
 }
 
 size_t ZCFixedStringBase::find_first_not_of(const char* chars, size_t pos) const
 {
-    const size_t sz = size();
-    if (pos >= sz)
-        return npos;
-    const CharSet set(chars);
-    for (size_t i = pos; i < sz; ++i)
-        if (!set.Has(m_pFirst[i]))
-            return i;
-    return npos;
+    return FindFirstWith(m_pFirst, size(), pos, chars, false);
 }
 
 size_t ZCFixedStringBase::find_last_of(const char* chars, size_t pos) const
 {
-    const size_t sz = size();
-    if (pos >= sz)
-        return npos;
-    const CharSet set(chars);
-    for (size_t i = sz; i-- > pos;)
-        if (set.Has(m_pFirst[i]))
-            return i;
-    return npos;
+    return FindLastWith(m_pFirst, size(), pos, chars, true);
 }
 
 size_t ZCFixedStringBase::find_last_not_of(const char* chars, size_t pos) const
 {
-    const size_t sz = size();
-    if (pos >= sz)
-        return npos;
-    const CharSet set(chars);
-    for (size_t i = sz; i-- > pos;)
-        if (!set.Has(m_pFirst[i]))
-            return i;
-    return npos;
+    return FindLastWith(m_pFirst, size(), pos, chars, false);
 }
 
 // --- extracting and editing ------------------------------------------------------------------
@@ -534,23 +542,13 @@ void ZCFixedStringBase::erase(long long pos, size_t count)
 
 void ZCFixedStringBase::erase_all_of(const char* chars)
 {
-    const CharSet set(chars);
-    char* out = m_pFirst;
-    for (const char* in = m_pFirst; in != m_pEnd; ++in)
-        if (!set.Has(*in))
-            *out++ = *in;
-    m_pEnd = out;
+    m_pEnd = KeepWith(m_pFirst, m_pEnd, chars, false);
     *m_pEnd = 0;
 }
 
 void ZCFixedStringBase::erase_all_not_of(const char* chars)
 {
-    const CharSet set(chars);
-    char* out = m_pFirst;
-    for (const char* in = m_pFirst; in != m_pEnd; ++in)
-        if (set.Has(*in))
-            *out++ = *in;
-    m_pEnd = out;
+    m_pEnd = KeepWith(m_pFirst, m_pEnd, chars, true);
     *m_pEnd = 0;
 }
 
