@@ -25,6 +25,17 @@ void StoreLE(std::string& out, V value)
     out.append(bytes, sizeof(V));
 }
 
+// The view's next little-endian V; false (value and position unchanged) when fewer bytes remain.
+template <class V>
+bool ReadLE(ZSMixerParamSerialView& view, V& value)
+{
+    const uint8_t* p = view.Take(sizeof(V));
+    if (p == nullptr)
+        return false;
+    value = LoadLE<V>(p);
+    return true;
+}
+
 } // namespace
 
 ZSMixerParamSerialView ZSMixerParamSerialView::Parse(const std::string& text)
@@ -60,32 +71,11 @@ const uint8_t* ZSMixerParamSerialView::Take(std::size_t n)
     return p;
 }
 
-bool ZSMixerParamSerialView::ReadU64(uint64_t& value)
-{
-    const uint8_t* p = Take(sizeof(value));
-    if (p == nullptr)
-        return false;
-    value = LoadLE<uint64_t>(p);
-    return true;
-}
+bool ZSMixerParamSerialView::ReadU64(uint64_t& value) { return ReadLE(*this, value); }
 
-bool ZSMixerParamSerialView::ReadI32(int32_t& value)
-{
-    const uint8_t* p = Take(sizeof(value));
-    if (p == nullptr)
-        return false;
-    value = LoadLE<int32_t>(p);
-    return true;
-}
+bool ZSMixerParamSerialView::ReadI32(int32_t& value) { return ReadLE(*this, value); }
 
-bool ZSMixerParamSerialView::ReadU32(uint32_t& value)
-{
-    const uint8_t* p = Take(sizeof(value));
-    if (p == nullptr)
-        return false;
-    value = LoadLE<uint32_t>(p);
-    return true;
-}
+bool ZSMixerParamSerialView::ReadU32(uint32_t& value) { return ReadLE(*this, value); }
 
 bool ZSMixerParamSerialView::ReadText(ZCFixedStringBase& text) { return ReadText(text, 0); }
 
