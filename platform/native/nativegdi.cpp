@@ -10,6 +10,22 @@ namespace tqNative {
 using detail::GlobalState;
 using Lock = std::lock_guard<std::recursive_mutex>;
 
+namespace {
+
+// The object a handle names in one of the state's tables; null, with the invalid-handle error,
+// when it names none there. Needs the lock.
+template <class Table>
+typename Table::mapped_type* FindObject(Table& table, Handle handle) {
+  auto it = table.find(handle);
+  if (it == table.end()) {
+    SetLastError(kErrInvalidHandle);
+    return nullptr;
+  }
+  return &it->second;
+}
+
+}  // namespace
+
 std::int32_t FontLineHeight(const LogFontRecord& record) {
   const std::int32_t h = std::abs(record.height);
   return h == 0 ? 16 : h;
@@ -34,12 +50,10 @@ Handle FontCreate(const LogFontRecord& record) {
 bool FontGetRecord(Handle font, LogFontRecord& record) {
   auto& state = GlobalState();
   Lock lock(state.mutex);
-  auto it = state.fonts.find(font);
-  if (it == state.fonts.end()) {
-    SetLastError(kErrInvalidHandle);
+  const LogFontRecord* found = FindObject(state.fonts, font);
+  if (!found)
     return false;
-  }
-  record = it->second;
+  record = *found;
   return true;
 }
 
@@ -58,12 +72,10 @@ Handle PenCreate(std::int32_t style, std::int32_t width, ColourRef colour) {
 bool PenGetInfo(Handle pen, PenInfo& info) {
   auto& state = GlobalState();
   Lock lock(state.mutex);
-  auto it = state.pens.find(pen);
-  if (it == state.pens.end()) {
-    SetLastError(kErrInvalidHandle);
+  const detail::PenObject* found = FindObject(state.pens, pen);
+  if (!found)
     return false;
-  }
-  info = it->second.info;
+  info = found->info;
   return true;
 }
 
@@ -90,36 +102,30 @@ Handle BitmapCreate(std::int32_t width, std::int32_t height, const std::uint8_t*
 bool BitmapGetSize(Handle bitmap, Size& size) {
   auto& state = GlobalState();
   Lock lock(state.mutex);
-  auto it = state.bitmaps.find(bitmap);
-  if (it == state.bitmaps.end()) {
-    SetLastError(kErrInvalidHandle);
+  const detail::BitmapObject* found = FindObject(state.bitmaps, bitmap);
+  if (!found)
     return false;
-  }
-  size = Size{it->second.width, it->second.height};
+  size = Size{found->width, found->height};
   return true;
 }
 
 bool BitmapGetPixels(Handle bitmap, std::vector<std::uint8_t>& bgra) {
   auto& state = GlobalState();
   Lock lock(state.mutex);
-  auto it = state.bitmaps.find(bitmap);
-  if (it == state.bitmaps.end()) {
-    SetLastError(kErrInvalidHandle);
+  const detail::BitmapObject* found = FindObject(state.bitmaps, bitmap);
+  if (!found)
     return false;
-  }
-  bgra = it->second.pixels;
+  bgra = found->pixels;
   return true;
 }
 
 Handle BitmapCopy(Handle bitmap) {
   auto& state = GlobalState();
   Lock lock(state.mutex);
-  auto it = state.bitmaps.find(bitmap);
-  if (it == state.bitmaps.end()) {
-    SetLastError(kErrInvalidHandle);
+  const detail::BitmapObject* found = FindObject(state.bitmaps, bitmap);
+  if (!found)
     return kNoHandle;
-  }
-  return BitmapCreate(it->second.width, it->second.height, it->second.pixels.data());
+  return BitmapCreate(found->width, found->height, found->pixels.data());
 }
 
 namespace {
@@ -205,27 +211,18 @@ bool DcDestroy(Handle dc) {
 
 namespace {
 
-detail::DcObject* FindDc(detail::State& state, Handle dc) {
-  auto it = state.dcs.find(dc);
-  if (it == state.dcs.end()) {
-    SetLastError(kErrInvalidHandle);
-    return nullptr;
-  }
-  return &it->second;
-}
-
 // One of a DC's colours (text or back), and its exchange; 0 for an unknown DC.
 ColourRef DcColour(Handle dc, ColourRef detail::DcObject::*which) {
   auto& state = GlobalState();
   Lock lock(state.mutex);
-  detail::DcObject* d = FindDc(state, dc);
+  detail::DcObject* d = FindObject(state.dcs, dc);
   return d ? d->*which : 0;
 }
 
 ColourRef ExchangeDcColour(Handle dc, ColourRef detail::DcObject::*which, ColourRef colour) {
   auto& state = GlobalState();
   Lock lock(state.mutex);
-  detail::DcObject* d = FindDc(state, dc);
+  detail::DcObject* d = FindObject(state.dcs, dc);
   if (!d)
     return 0;
   const ColourRef previous = d->*which;
@@ -250,7 +247,7 @@ LogFontRecord SelectedFont(detail::State& state, const detail::DcObject& object)
 Handle DcSelect(Handle dc, Handle object) {
   auto& state = GlobalState();
   Lock lock(state.mutex);
-  detail::DcObject* d = FindDc(state, dc);
+  detail::DcObject* d = FindObject(state.dcs, dc);
   if (!d)
     return kNoHandle;
   Handle* slot = nullptr;
@@ -288,7 +285,7 @@ ColourRef DcGetBackColour(Handle dc) {
 bool DcTextOut(Handle dc, std::int32_t x, std::int32_t y, const std::string& text, const Rect* opaqueRect) {
   auto& state = GlobalState();
   Lock lock(state.mutex);
-  detail::DcObject* d = FindDc(state, dc);
+  detail::DcObject* d = FindObject(state.dcs, dc);
   if (!d)
     return false;
   DcOp op;
@@ -309,7 +306,7 @@ bool DcTextOut(Handle dc, std::int32_t x, std::int32_t y, const std::string& tex
 bool DcLine(Handle dc, Point from, Point to) {
   auto& state = GlobalState();
   Lock lock(state.mutex);
-  detail::DcObject* d = FindDc(state, dc);
+  detail::DcObject* d = FindObject(state.dcs, dc);
   if (!d)
     return false;
   DcOp op;
@@ -327,19 +324,17 @@ bool DcLine(Handle dc, Point from, Point to) {
 bool DcBlit(Handle dc, Point to, Handle bitmap) {
   auto& state = GlobalState();
   Lock lock(state.mutex);
-  detail::DcObject* d = FindDc(state, dc);
+  detail::DcObject* d = FindObject(state.dcs, dc);
   if (!d)
     return false;
-  auto it = state.bitmaps.find(bitmap);
-  if (it == state.bitmaps.end()) {
-    SetLastError(kErrInvalidHandle);
+  const detail::BitmapObject* found = FindObject(state.bitmaps, bitmap);
+  if (!found)
     return false;
-  }
   DcOp op;
   op.type = DcOp::Type::Blit;
   op.from = to;
   op.bitmap = bitmap;
-  op.bitmapSize = Size{it->second.width, it->second.height};
+  op.bitmapSize = Size{found->width, found->height};
   d->ops.push_back(std::move(op));
   return true;
 }
@@ -347,7 +342,7 @@ bool DcBlit(Handle dc, Point to, Handle bitmap) {
 bool DcTextExtent(Handle dc, const std::string& text, Size& size) {
   auto& state = GlobalState();
   Lock lock(state.mutex);
-  detail::DcObject* d = FindDc(state, dc);
+  detail::DcObject* d = FindObject(state.dcs, dc);
   if (!d)
     return false;
   size = FontTextExtent(SelectedFont(state, *d), text.size());
@@ -357,7 +352,7 @@ bool DcTextExtent(Handle dc, const std::string& text, Size& size) {
 bool DcTextHeight(Handle dc, std::int32_t& height) {
   auto& state = GlobalState();
   Lock lock(state.mutex);
-  detail::DcObject* d = FindDc(state, dc);
+  detail::DcObject* d = FindObject(state.dcs, dc);
   if (!d)
     return false;
   height = FontLineHeight(SelectedFont(state, *d));
@@ -367,7 +362,7 @@ bool DcTextHeight(Handle dc, std::int32_t& height) {
 std::vector<DcOp> DcOps(Handle dc) {
   auto& state = GlobalState();
   Lock lock(state.mutex);
-  detail::DcObject* d = FindDc(state, dc);
+  detail::DcObject* d = FindObject(state.dcs, dc);
   return d ? d->ops : std::vector<DcOp>();
 }
 
