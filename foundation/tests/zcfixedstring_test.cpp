@@ -126,7 +126,8 @@ TEST(ZCFixedStringTest, ConstructorsFillByTheAppendRule)
     assigned = src;
     src.clear();
     EXPECT_STREQ(assigned.c_str(), "path/more");
-    assigned = assigned;  // assignment to itself changes nothing
+    const ZCFixedString<15>& alias = assigned;  // through a reference, so compilers do not object
+    assigned = alias;  // assignment to itself changes nothing
     EXPECT_STREQ(assigned.c_str(), "path/more");
     assigned = 'x';
     EXPECT_STREQ(assigned.c_str(), "x");

@@ -63,7 +63,7 @@ TEST_F(PluginView, CentringUsesTheParentAndNeedsOne)
                                       PVM::ZCPluginViewCreateOptions::eCenterHorizontally |
                                           PVM::ZCPluginViewCreateOptions::eCenterVertically);
     ASSERT_NE(view, nullptr);
-    Rect host, child;
+    Rect host;
     GetWindowRect(m_Host, host);
     WindowPlacement placement;
     GetWindowPlacement(WindowOf(view), placement);

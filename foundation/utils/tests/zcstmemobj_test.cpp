@@ -205,7 +205,8 @@ TEST(ZCStMemObj, CopyMoveAndHandOver)
     EXPECT_EQ(b.GetPtr(), nullptr);
     EXPECT_EQ(b.GetAllocatedPtrSize(), 0u);
     EXPECT_EQ(Text(moved), "hello");
-    moved = std::move(moved);  // self move keeps the block
+    ZCStMemObj& alias = moved;  // through a reference, so compilers do not object
+    moved = std::move(alias);  // self move keeps the block
     EXPECT_EQ(Text(moved), "hello");
 
     void* given = nullptr;

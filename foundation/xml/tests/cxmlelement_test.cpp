@@ -271,7 +271,8 @@ TEST(CXMLElementTree, CopiesAreDeepAndMovesEmptyTheSource)
     CXMLElement assigned;
     assigned = *root;
     EXPECT_EQ(xmltest::DescribeTreeDifference(assigned, *root), "");
-    assigned = assigned;  // self-assignment changes nothing
+    const CXMLElement& alias = assigned;  // through a reference, so compilers do not object
+    assigned = alias;  // self-assignment changes nothing
     EXPECT_EQ(xmltest::DescribeTreeDifference(assigned, *root), "");
 
     assigned.Clear();
