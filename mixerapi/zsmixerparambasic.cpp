@@ -1,6 +1,7 @@
 // The small generic parameter records: defaults, deep copies, and the once-only release of the
 // memory-object and preview-mode records.
 #include "zsmixerparambasic.h"
+#include "zsmixerparamrelease_p.h"
 
 #include <cstdlib>
 #include <new>
@@ -111,10 +112,7 @@ ZSMixerParam_PreviewMode::~ZSMixerParam_PreviewMode()
 
 int ZSMixerParam_PreviewMode::Release(ZSMixerParam* record)
 {
-    auto* self = static_cast<ZSMixerParam_PreviewMode*>(record);
-    self->ReleaseEntries();
-    self->FinishRelease(&Release);
-    return 0;
+    return ReleaseOwnedRecord(record, &ZSMixerParam_PreviewMode::ReleaseEntries);
 }
 
 void ZSMixerParam_PreviewMode::ReleaseEntries() noexcept

@@ -1,6 +1,7 @@
 // Mixer configuration records: table ownership and deep copies, the track look-ups both ways, the
 // bank arithmetic, the palette colour and the lock password.
 #include "zsmixerparamconfig.h"
+#include "zsmixerparamrelease_p.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -104,10 +105,7 @@ ZSMixerParamMixerConfig::~ZSMixerParamMixerConfig()
 
 int ZSMixerParamMixerConfig::Release(ZSMixerParam* record)
 {
-    auto* self = static_cast<ZSMixerParamMixerConfig*>(record);
-    self->ReleaseTables();
-    self->FinishRelease(&Release);
-    return 0;
+    return ReleaseOwnedRecord(record, &ZSMixerParamMixerConfig::ReleaseTables);
 }
 
 ZSMixerConfigTrackTable* ZSMixerParamMixerConfig::NewTrackTable() { return NewOnProcessHeap<ZSMixerConfigTrackTable>(); }

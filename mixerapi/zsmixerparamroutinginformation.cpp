@@ -1,5 +1,6 @@
 // Routing memory and assignment rules: deep copies and the once-only release of their arrays.
 #include "zsmixerparamroutinginformation.h"
+#include "zsmixerparamrelease_p.h"
 
 #include <algorithm>
 
@@ -62,10 +63,7 @@ void ZSMixerParamRoutingInformation::FreeEntries() noexcept
 
 int ZSMixerParamRoutingInformation::Release(ZSMixerParam* record)
 {
-    auto* self = static_cast<ZSMixerParamRoutingInformation*>(record);
-    self->FreeEntries();
-    self->FinishRelease(&Release);
-    return 0;
+    return ReleaseOwnedRecord(record, &ZSMixerParamRoutingInformation::FreeEntries);
 }
 
 ZSMixerParamRoutingInformation::~ZSMixerParamRoutingInformation()
@@ -120,10 +118,7 @@ void ZSMixerParamAssignmentRulesBatch::FreeEntries() noexcept
 
 int ZSMixerParamAssignmentRulesBatch::Release(ZSMixerParam* record)
 {
-    auto* self = static_cast<ZSMixerParamAssignmentRulesBatch*>(record);
-    self->FreeEntries();
-    self->FinishRelease(&Release);
-    return 0;
+    return ReleaseOwnedRecord(record, &ZSMixerParamAssignmentRulesBatch::FreeEntries);
 }
 
 ZSMixerParamAssignmentRulesBatch::~ZSMixerParamAssignmentRulesBatch()

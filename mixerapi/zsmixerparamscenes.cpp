@@ -1,6 +1,7 @@
 // Scene, session and preset records: defaults, bounded look-ups, deep copies and the once-only
 // release of the history block and the template list.
 #include "zsmixerparamscenes.h"
+#include "zsmixerparamrelease_p.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -114,10 +115,7 @@ int ZSMixerParamHistorySessionList::SetData(const void* data, uint32_t size)
 
 int ZSMixerParamHistorySessionList::Release(ZSMixerParam* record)
 {
-    auto* self = static_cast<ZSMixerParamHistorySessionList*>(record);
-    self->ReleaseData();
-    self->FinishRelease(&Release);
-    return 0;
+    return ReleaseOwnedRecord(record, &ZSMixerParamHistorySessionList::ReleaseData);
 }
 
 void ZSMixerParamHistorySessionList::ReleaseData() noexcept
@@ -204,10 +202,7 @@ int ZSMixerParamSessionTemplateList::SetCount(uint32_t count)
 
 int ZSMixerParamSessionTemplateList::Release(ZSMixerParam* record)
 {
-    auto* self = static_cast<ZSMixerParamSessionTemplateList*>(record);
-    self->ReleaseEntries();
-    self->FinishRelease(&Release);
-    return 0;
+    return ReleaseOwnedRecord(record, &ZSMixerParamSessionTemplateList::ReleaseEntries);
 }
 
 void ZSMixerParamSessionTemplateList::ReleaseEntries() noexcept

@@ -1,5 +1,6 @@
 // Surface-type records: the engine's malloc'd entry array, copied deeply and freed once.
 #include "zsmixerparamsurfacetypes.h"
+#include "zsmixerparamrelease_p.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -59,10 +60,7 @@ void ZSMixerParamSurfaceTypes::FreeEntries() noexcept
 
 int ZSMixerParamSurfaceTypes::Release(ZSMixerParam* record)
 {
-    auto* self = static_cast<ZSMixerParamSurfaceTypes*>(record);
-    self->FreeEntries();
-    self->FinishRelease(&Release);
-    return 0;
+    return ReleaseOwnedRecord(record, &ZSMixerParamSurfaceTypes::FreeEntries);
 }
 
 ZSMixerParamSurfaceTypes::~ZSMixerParamSurfaceTypes()

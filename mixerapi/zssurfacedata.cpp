@@ -1,6 +1,7 @@
 // Surface-data lists and the list payloads of GUI mixer events: element-wise deep copies and the
 // release of every element's own list before its block.
 #include "zssurfacedata.h"
+#include "zsmixerparamrelease_p.h"
 
 #include <cstring>
 
@@ -103,10 +104,7 @@ void ZSMixerParamSurfacesData::FreeSurfaces() noexcept
 
 int ZSMixerParamSurfacesData::Release(ZSMixerParam* record)
 {
-    auto* self = static_cast<ZSMixerParamSurfacesData*>(record);
-    self->FreeSurfaces();
-    self->FinishRelease(&Release);
-    return 0;
+    return ReleaseOwnedRecord(record, &ZSMixerParamSurfacesData::FreeSurfaces);
 }
 
 ZSMixerParamSurfacesData::~ZSMixerParamSurfacesData()
