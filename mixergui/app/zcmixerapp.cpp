@@ -11,9 +11,12 @@
 #include <QWidget>
 #include <QWindowStateChangeEvent>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <thread>
 
 #include "fm/zcstpath.h"
 #include "imixerguibuilder.h"
@@ -318,7 +321,24 @@ void ZCMixerApp::UnInitialize()
     {
         Utils::ZTFunctionPointer entry = Utils::GetSymbolIfExist(m_pEngineModule, KQ4_MIXER_CORE_UNINIT_ENTRY);
         if (entry)
-            reinterpret_cast<ZTUnInitializeMixerCoreDLL>(entry)(m_pEngineHandle);
+        {
+            // The engine joins its threads, and one of them may be inside a blocking delivery to
+            // the GUI thread at this moment: stop it from a helper thread while this thread keeps
+            // serving such deliveries, so neither waits for the other.
+            auto uninitialize = reinterpret_cast<ZTUnInitializeMixerCoreDLL>(entry);
+            void* handle = m_pEngineHandle;
+            std::atomic<bool> stopped{false};
+            std::thread stopper([uninitialize, handle, &stopped] {
+                uninitialize(handle);
+                stopped.store(true);
+            });
+            while (!stopped.load())
+            {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            stopper.join();
+        }
         m_pEngineHandle = nullptr;
     }
     if (m_pStartupRecord)
