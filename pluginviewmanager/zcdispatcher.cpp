@@ -48,6 +48,15 @@ std::intptr_t AltHookProc(int code, std::uintptr_t vk, std::intptr_t flags)
     return tqNative::CallNextKeyboardHook(self, code, vk, flags);
 }
 
+// The modifiers, key code and character of a key-down or key-up message.
+void SetKeyFields(ZCEventData& data, const Message& message)
+{
+    data.UpdateKeyModifiersStateFromSys();
+    const std::uint32_t vk = static_cast<std::uint32_t>(message.wParam);
+    data.SetKeyCode(KeyCodeFromVirtualKey(vk));
+    data.SetKeyChar(tqNative::MapVirtualKeyToChar(vk));
+}
+
 void InstallAltHook()
 {
     if (g_AltHook.load() != tqNative::kNoHandle)
@@ -292,19 +301,13 @@ bool ZCDispatcherWIN::DoMouseWheelMoved(const Message& message)
 
 bool ZCDispatcherWIN::DoKeyDown(const Message& message)
 {
-    m_EventData.UpdateKeyModifiersStateFromSys();
-    const std::uint32_t vk = static_cast<std::uint32_t>(message.wParam);
-    m_EventData.SetKeyCode(KeyCodeFromVirtualKey(vk));
-    m_EventData.SetKeyChar(tqNative::MapVirtualKeyToChar(vk));
+    SetKeyFields(m_EventData, message);
     return Fire(eEventKeyDown, &m_EventData);
 }
 
 bool ZCDispatcherWIN::DoKeyUp(const Message& message)
 {
-    m_EventData.UpdateKeyModifiersStateFromSys();
-    const std::uint32_t vk = static_cast<std::uint32_t>(message.wParam);
-    m_EventData.SetKeyCode(KeyCodeFromVirtualKey(vk));
-    m_EventData.SetKeyChar(tqNative::MapVirtualKeyToChar(vk));
+    SetKeyFields(m_EventData, message);
     return Fire(eEventKeyUp, &m_EventData);
 }
 
