@@ -183,6 +183,7 @@ int ZCMixerAppMain(int argc, char** argv)
             widget->hide();
         if (options.m_bMinimized)
             mainWnd->ShowMinimized();
+        mainWnd->LoadSurfaceDrivers(requests.m_SurfaceDrivers);
         QCoreApplication::setOrganizationName(QStringLiteral("Tarno Audio"));
         QCoreApplication::setApplicationName(QString::fromUtf8(kMixerAppProductCode));
         if (requests.m_bNoWizardOnStartup)
