@@ -116,6 +116,26 @@ public:
     std::string m_Path;
 };
 
+// Another application's window at (1000, 600) on screen with a drop target registered; revoked and
+// destroyed with the object, also when a test stops early.
+struct ForeignDropWindow
+{
+    explicit ForeignDropWindow(const char* title = "")
+        : m_Window(CreateWindowEx(0, "ViewTestHost", title, kStyleVisible, 1000, 600, 300, 300, kNoHandle, 0, nullptr)),
+          m_Registered(RegisterDragDrop(m_Window, &m_Target))
+    {
+    }
+    ~ForeignDropWindow()
+    {
+        RevokeDragDrop(m_Window);
+        DestroyWindow(m_Window);
+    }
+
+    const Handle m_Window;
+    ForeignTarget m_Target;  // made before m_Registered, which registers it
+    const HResult m_Registered;
+};
+
 class DragDrop : public ViewFixture
 {
 protected:
@@ -229,11 +249,10 @@ TEST_F(DragDrop, ADropWithNeitherAFileListNorTextFailsWithNoEffect)
 
 TEST_F(DragDrop, ADragOutToAnotherApplicationCopiesTheFile)
 {
-    const Handle other = CreateWindowEx(0, "ViewTestHost", "other app", kStyleVisible, 1000, 600, 300, 300, kNoHandle,
-                                        0, nullptr);
-    SetWindowForeignProcess(other, CurrentProcessId() + 1);
-    ForeignTarget target;
-    ASSERT_EQ(RegisterDragDrop(other, &target), kS_OK);
+    ForeignDropWindow other("other app");
+    ASSERT_EQ(other.m_Registered, kS_OK);
+    SetWindowForeignProcess(other.m_Window, CurrentProcessId() + 1);
+    const ForeignTarget& target = other.m_Target;
     const Point over{1100, 700};
     SetDragScript({DragStep{kMkLButton, false, Screen(5, 5)}, DragStep{kMkLButton, false, over},
                    DragStep{0, false, over}});
@@ -241,37 +260,29 @@ TEST_F(DragDrop, ADragOutToAnotherApplicationCopiesTheFile)
     EXPECT_EQ(target.m_Drops, 1);
     EXPECT_EQ(target.m_Path, "/sessions/take 1.qrv");
     EXPECT_EQ(target.m_Wide, 1);
-    RevokeDragDrop(other);
-    DestroyWindow(other);
 }
 
 TEST_F(DragDrop, EscapeDuringADragCancelsIt)
 {
-    const Handle other = CreateWindowEx(0, "ViewTestHost", "", kStyleVisible, 1000, 600, 300, 300, kNoHandle, 0, nullptr);
-    ForeignTarget target;
-    ASSERT_EQ(RegisterDragDrop(other, &target), kS_OK);
+    ForeignDropWindow other;
+    ASSERT_EQ(other.m_Registered, kS_OK);
+    const ForeignTarget& target = other.m_Target;
     const Point over{1100, 700};
     SetDragScript({DragStep{kMkLButton, false, over}, DragStep{kMkLButton, true, over}});
     EXPECT_EQ(PVM::DragAsFileSource("/a.wav", m_View), 0);
     EXPECT_EQ(target.m_Enters, 1);
     EXPECT_EQ(target.m_Leaves, 1);
     EXPECT_EQ(target.m_Drops, 0);
-    RevokeDragDrop(other);
-    DestroyWindow(other);
 }
 
 TEST_F(DragDrop, AViewNeverRegisteredStartsNoDrag)
 {
     Recorder events;
     PVM::ZSPluginView* plain = NewView(events, m_Host, 0, 0, 10, 10);
-    const Handle other = CreateWindowEx(0, "ViewTestHost", "", kStyleVisible, 1000, 600, 300, 300, kNoHandle, 0, nullptr);
-    ForeignTarget target;
-    RegisterDragDrop(other, &target);
+    ForeignDropWindow other;
     SetDragScript({DragStep{0, false, Point{1100, 700}}});
     EXPECT_EQ(PVM::DragAsFileSource("/a.wav", plain), 0);
-    EXPECT_EQ(target.m_Enters, 0);
-    RevokeDragDrop(other);
-    DestroyWindow(other);
+    EXPECT_EQ(other.m_Target.m_Enters, 0);
 }
 
 TEST_F(DragDrop, DisposingARegisteredViewRevokesItsTarget)
