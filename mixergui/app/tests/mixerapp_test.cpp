@@ -12,6 +12,8 @@
 #include <sstream>
 
 #include <QSignalSpy>
+#include <QDeadlineTimer>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include "simnetdriver.h"
@@ -126,6 +128,15 @@ TEST_F(MixerAppStartupTest, FullStartRunsEveryPhaseAndUninitializeUnregistersThe
     EXPECT_EQ(SimSurfaceDriver_GetNotificationClient(),
               static_cast<ZCTx_App_Interface*>(gpMixerApp->GetMainWnd()));
     EXPECT_FALSE(QApplication::isEffectEnabled(Qt::UI_AnimateMenu));
+
+    // A maximise of the main window turns into full screen at once.
+    QWidget* mainWidget = gpMixerApp->GetMainWndWidget();
+    mainWidget->showMaximized();
+    QDeadlineTimer deadline(5000);
+    while (!mainWidget->isFullScreen() && !deadline.hasExpired())
+        QTest::qWait(10);
+    EXPECT_TRUE(mainWidget->isFullScreen());
+    EXPECT_FALSE(mainWidget->isMaximized());
 
     // A second instance's "activate" reaches the running application.
     QSignalSpy activate(gpMixerApp, &ZCMixerApp::activateRequested);
