@@ -2,6 +2,8 @@
 // logic's answers, and the test interface.
 #include "zcsimconsole.h"
 
+#include "simviews.h"
+
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -255,7 +257,14 @@ int ZCSimConsole::Set(ZSMixerBasicStruct* record)
     switch (record->m_Kind)
     {
     case tqMixerNS::eMixerStructKind_Param:
-        return SetParam(static_cast<ZSMixerParam*>(record));
+    {
+        auto* param = static_cast<ZSMixerParam*>(record);
+        const int result = SetParam(param);
+        lock.unlock();  // the view road answers through the test interface, which locks again
+        if (result == 0)
+            SimViews_OnParamSet(*param, *this);
+        return result;
+    }
     case tqMixerNS::eMixerStructKind_Control:
         return SetControl(record);
     case tqMixerNS::eMixerStructKind_Command:
@@ -409,11 +418,17 @@ int ZCSimConsole::SurfaceEvent(ZSSurfaceEvent* event)
 {
     if (event == nullptr)
         return kOutOfRange;
-    std::lock_guard<std::mutex> lock(m_Lock);
-    if (!m_bRunning)
-        return kNoEngine;
-    const int result = m_EventFault;
-    Record(ZSSimCall::eSurfaceEvent, static_cast<int>(event->m_Size), result, event, event->m_Size);
+    int result = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        if (!m_bRunning)
+            return kNoEngine;
+        result = m_EventFault;
+        Record(ZSSimCall::eSurfaceEvent, static_cast<int>(event->m_Size), result, event, event->m_Size);
+    }
+    // A shown view is answered from the notification thread, as the console finishes its side.
+    if (result == 0)
+        SimViews_OnSurfaceEvent(*event, *this);
     return result;
 }
 

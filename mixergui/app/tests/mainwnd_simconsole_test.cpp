@@ -42,12 +42,12 @@ protected:
                 return true;
         return false;
     }
-    // The console answers the event it received (its surface-event entry runs this same answer).
-    void AnswerFromConsole(uint16_t view)
+    // The console received the view's display event; its surface-event entry answers it from the
+    // notification thread by itself.
+    void WaitForConsoleToReceive(uint16_t view)
     {
         ZSSurfaceEvent event;
         ASSERT_TRUE(QTest::qWaitFor([&] { return FindShownEvent(view, event); }, 5000)) << view;
-        ASSERT_TRUE(SimViews_OnSurfaceEvent(event, *m_pApi));
     }
 };
 
@@ -65,7 +65,7 @@ TEST_F(MainWndSimConsole, TabsChangeOnlyWithTheConsolesAnswer)
     wnd->CompleteInitialization("KQ4", 2, &builder);
     auto* channel = dynamic_cast<ZCGeneralTabPage*>(wnd->FindTabPage(2));
     EXPECT_FALSE(channel->isVisible());
-    AnswerFromConsole(2);
+    WaitForConsoleToReceive(2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return channel->isVisible(); }, 5000));
     EXPECT_TRUE(SentCommand(4027));
 
@@ -73,7 +73,7 @@ TEST_F(MainWndSimConsole, TabsChangeOnlyWithTheConsolesAnswer)
     auto* show = dynamic_cast<ZCGeneralTabPage*>(wnd->FindTabPage(3));
     QTest::mouseClick(topBar->GetPanel()->Button(3), Qt::LeftButton);
     EXPECT_FALSE(show->isVisible());
-    AnswerFromConsole(3);
+    WaitForConsoleToReceive(3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return show->isVisible(); }, 5000));
     EXPECT_FALSE(channel->isVisible());
     EXPECT_EQ(topBar->GetCheckedTabId(), 3);
