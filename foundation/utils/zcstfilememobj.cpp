@@ -23,40 +23,52 @@ int MappingError(const bip::interprocess_exception& e)
     return e.get_error_code() == bip::not_found_error ? eFMFileNotFound : eGenericErr;
 }
 
+// Runs body (which returns an error code) and turns what it throws into one.
+template <class Body>
+int GuardMapping(Body&& body)
+{
+    try
+    {
+        return body();
+    }
+    catch (const bip::interprocess_exception& e)
+    {
+        return MappingError(e);
+    }
+    catch (...)
+    {
+        return eGenericErr;
+    }
+}
+
+// Maps the file's first size bytes with mode; mapping and region take them only when both were
+// made (a failure throws and leaves them as they were).
+void MapFile(const FM::ZCStPath& file, bip::mode_t mode, unsigned long long size, bip::file_mapping& mapping,
+             bip::mapped_region& region)
+{
+    const ZCFixedString<1023> text = file.GetNativePathString();
+    bip::file_mapping made(text.c_str(), mode);
+    bip::mapped_region mapped(made, mode, 0, static_cast<std::size_t>(size));
+    mapping.swap(made);
+    region.swap(mapped);
+}
+
 }  // namespace
 
 ZCStFileReadMemObj::ZCStFileReadMemObj(const FM::ZCStPath& file) : m_Error(eNoErr)
 {
-    try
-    {
+    m_Error = GuardMapping([&]() -> int {
         if (!FM::IsHostPath(file.GetPathRef()))
-        {
-            m_Error = eFMFileNotFound;
-            return;
-        }
+            return eFMFileNotFound;
         unsigned long long size = 0;
         const int sizeErr = FM::GetFileSizeFromPathRef(file.GetPathRef(), size);
         if (sizeErr != eNoErr)
-        {
-            m_Error = sizeErr;
-            return;
-        }
-        const ZCFixedString<1023> text = file.GetNativePathString();
-        bip::file_mapping mapping(text.c_str(), bip::read_only);
-        bip::mapped_region region(mapping, bip::read_only, 0, static_cast<std::size_t>(size));
-        m_Mapping.swap(mapping);
-        m_Region.swap(region);
+            return sizeErr;
+        MapFile(file, bip::read_only, size, m_Mapping, m_Region);
         m_pData = m_Region.get_address();
         m_Size = m_Region.get_size();
-    }
-    catch (const bip::interprocess_exception& e)
-    {
-        m_Error = MappingError(e);
-    }
-    catch (...)
-    {
-        m_Error = eGenericErr;
-    }
+        return eNoErr;
+    });
 }
 
 ZCStFileReadMemObj::~ZCStFileReadMemObj()
@@ -68,43 +80,22 @@ ZCStFileReadMemObj::~ZCStFileReadMemObj()
 
 ZCStFileWriteMemObj::ZCStFileWriteMemObj(const FM::ZCStPath& file, unsigned long long size) : m_Error(eNoErr)
 {
-    try
-    {
+    m_Error = GuardMapping([&]() -> int {
         {
             FM::ZCStFileCreate created(file, FM::eCreateAlways, FM::eReadWritePerm, 420);
             if (!created.IsValid())
-            {
-                m_Error = created.GetError();
-                return;
-            }
+                return created.GetError();
             if (created.SetFileSize(size) != eNoErr)
-            {
-                m_Error = created.GetError();
-                return;
-            }
+                return created.GetError();
             const int closed = created.Close();
             if (closed != eNoErr)
-            {
-                m_Error = closed;
-                return;
-            }
+                return closed;
         }
-        const ZCFixedString<1023> text = file.GetNativePathString();
-        bip::file_mapping mapping(text.c_str(), bip::read_write);
-        bip::mapped_region region(mapping, bip::read_write, 0, static_cast<std::size_t>(size));
-        m_Mapping.swap(mapping);
-        m_Region.swap(region);
+        MapFile(file, bip::read_write, size, m_Mapping, m_Region);
         m_pData = m_Region.get_address();
         m_Size = m_Region.get_size();
-    }
-    catch (const bip::interprocess_exception& e)
-    {
-        m_Error = MappingError(e);
-    }
-    catch (...)
-    {
-        m_Error = eGenericErr;
-    }
+        return eNoErr;
+    });
 }
 
 ZCStFileWriteMemObj::~ZCStFileWriteMemObj()
