@@ -1,5 +1,5 @@
 // The exception guard of the library's exported functions: no exception may leave one, so their
-// bodies run through RunGuarded, which turns anything thrown into eGenericErr.
+// bodies run through RunGuarded, which turns anything thrown into an error code.
 #pragma once
 
 #include "zterr.h"
@@ -7,9 +7,10 @@
 namespace tqTarnoV12_3_0_112 {
 namespace PluginViewManager {
 
-// Runs body (a callable returning an error code) and returns its result, or eGenericErr when it throws.
+// Runs body (a callable returning an error code) and returns its result, or onException (by default
+// eGenericErr) when it throws.
 template <typename Body>
-int RunGuarded(Body&& body) noexcept
+int RunGuarded(Body&& body, int onException = eGenericErr) noexcept
 {
     try
     {
@@ -17,7 +18,7 @@ int RunGuarded(Body&& body) noexcept
     }
     catch (...)
     {
-        return eGenericErr;
+        return onException;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "nativegdi.h"
 #include "nativemessage.h"
 #include "nativesystem.h"
+#include "runguarded_p.h"
 #include "utils/zlog.h"
 #include "zcnativecontrol.h"
 #include "zcpluginviewwin.h"
@@ -667,42 +668,33 @@ bool IsMouseMessage(std::uint32_t message)
     return message >= tqNative::kMsgMouseMove && message <= tqNative::kMsgMouseWheel;
 }
 
+// Runs built-in dialog templateId over the view's window with procedure, which gets options; the
+// focus goes back to that window afterwards. The dialog's result, eDialogFailed when it throws.
+int RunBuiltInDialog(int templateId, ZSPluginView* view, tqNative::DialogProcFn procedure, void* options)
+{
+    return RunGuarded(
+        [&]() -> int {
+            tqNative::DialogTemplate dialogTemplate;
+            GetBuiltInDialogTemplate(templateId, dialogTemplate);
+            const Handle owner = ViewWindow(view);
+            const std::intptr_t result = tqNative::DialogBoxIndirect(dialogTemplate, owner, procedure,
+                                                                     reinterpret_cast<std::intptr_t>(options));
+            RestoreFocus(owner);
+            return static_cast<int>(result);
+        },
+        eDialogFailed);
+}
+
 }  // namespace
 
 int ActivateFilteredTreeDialog(ZTResContainerType*, ZCTreeDialogCreateOpts& options)
 {
-    try
-    {
-        tqNative::DialogTemplate dialogTemplate;
-        GetBuiltInDialogTemplate(110, dialogTemplate);
-        const Handle owner = ViewWindow(options.m_pView);
-        const std::intptr_t result =
-            tqNative::DialogBoxIndirect(dialogTemplate, owner, &TreeDialogProc, reinterpret_cast<std::intptr_t>(&options));
-        RestoreFocus(owner);
-        return static_cast<int>(result);
-    }
-    catch (...)
-    {
-        return eDialogFailed;
-    }
+    return RunBuiltInDialog(110, options.m_pView, &TreeDialogProc, &options);
 }
 
 int ActivateWindowDialog(ZTResContainerType*, ZCGetUserTextCreateOpts& options)
 {
-    try
-    {
-        tqNative::DialogTemplate dialogTemplate;
-        GetBuiltInDialogTemplate(101, dialogTemplate);
-        const Handle owner = ViewWindow(options.m_pView);
-        const std::intptr_t result =
-            tqNative::DialogBoxIndirect(dialogTemplate, owner, &TextEntryProc, reinterpret_cast<std::intptr_t>(&options));
-        RestoreFocus(owner);
-        return static_cast<int>(result);
-    }
-    catch (...)
-    {
-        return eDialogFailed;
-    }
+    return RunBuiltInDialog(101, options.m_pView, &TextEntryProc, &options);
 }
 
 int ActivateTextBox(ZSPluginView* view, const ZCPoint2D<short>& position, const ZCPoint2D<short>& size,
