@@ -37,6 +37,8 @@ void RestoreFocus(Handle owner)
         tqNative::SetFocus(owner);
 }
 
+}  // namespace
+
 // Centred horizontally over the parent, the top a quarter of the parent's height below its top.
 void PlaceOverParent(Handle dialog, Handle parent)
 {
@@ -55,6 +57,8 @@ void PlaceOverParent(Handle dialog, Handle parent)
     tqNative::SetWindowPos(dialog, tqNative::ZOrder::Top, x, y, 0, 0,
                            tqNative::kPosNoSize | tqNative::kPosNoZOrder | tqNative::kPosNoActivate);
 }
+
+namespace {
 
 std::string Lower(const char* text)
 {

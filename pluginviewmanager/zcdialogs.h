@@ -116,6 +116,9 @@ int AlertBox(ZCGetUserTextCreateOpts& options);
 // They are built in: modules of this system carry no dialog resources.
 bool GetBuiltInDialogTemplate(int id, tqNative::DialogTemplate& dialogTemplate);
 
+// Centred horizontally over the parent (or the first screen), its top a quarter of its height down.
+void PlaceOverParent(tqNative::Handle dialog, tqNative::Handle parent);
+
 // The process-wide message-box font, deleted when the library's classes are disposed.
 void ReleaseMessageBoxFont();
 
