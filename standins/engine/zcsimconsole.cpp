@@ -474,7 +474,20 @@ int ZCSimConsole::PerformStartup(bool uncleanShutdown, std::string text)
     if (m_bStartupOverride)
         result = m_StartupResult;
     Record(ZSSimCall::eAppLogic, uncleanShutdown ? 1 : 0, result, text.data(), text.size(), "perform_startup");
+    // Once its start state is chosen the console is ready (also without templates: the program
+    // only warns about those), and the program may leave its splash screen.
+    if (result == 0 || result == kTemplatesMissing)
+        EnqueueMixerReady();
     return result;
+}
+
+void ZCSimConsole::EnqueueMixerReady()
+{
+    m_Notifier.Enqueue([](ZCTx_App_Interface* client) {
+        ZSMixerMsg ready;  // message kind 0: the mixer is ready
+        ZSNotificationWrapper wrapper{&ready, ZSNotificationWrapper::eFamilyEngineStruct, 0};
+        client->NotifySurface(&wrapper);
+    });
 }
 
 int ZCSimConsole::HandleVNInventoryChangedInAppLogic()

@@ -115,6 +115,7 @@ private:
     int SetControl(tqMixerNS::ZSMixerBasicStruct* record);
     int SendCommand(tqMixerNS::ZSMixerBasicStruct* record);
     // Enqueues a notification carrying a clone of the record, made now.
+    void EnqueueMixerReady();
     void EnqueueParam(const tqMixerNS::ZSMixerParam& record);
 
     long long Answer(const char* query);
