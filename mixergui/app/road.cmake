@@ -7,4 +7,5 @@ target_sources(mixergui PRIVATE
 )
 if(BUILD_TESTING AND EXISTS "${CMAKE_CURRENT_LIST_DIR}/tests/road_test.cpp")
   target_sources(mixergui_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/tests/road_test.cpp)
+  target_link_libraries(mixergui_tests PRIVATE simnotify)
 endif()

@@ -30,13 +30,6 @@
 
 using namespace tqTarnoV12_3_0_112;
 
-namespace
-{
-constexpr int kSectionTalkback = 14;
-constexpr int kSectionPresetName = 8;
-constexpr uint32_t kAny = 0xFFFFFFFFu;  // -1 in a section control id
-}  // namespace
-
 ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptions& options, QWidget* parent,
                                      Qt::WindowFlags flags)
     : QMainWindow(parent, flags), m_Options(options), m_GUIThread(tqThread::GetCurrentThreadRef())
@@ -46,14 +39,8 @@ ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptio
     m_FWFolderSettleTimer.setParent(this);
     m_FWFolderWatcher.setParent(this);
 
-    // The two section controls the main window handles itself.
-    m_SectionControlIDToFunctionMap[{kSectionTalkback, kAny, kAny, 0}] = [this](const tqMixerNS::ZSMixerControl& c) {
-        emit talkStatusChanged(c.m_Value != 0.0);
-    };
-    m_SectionControlIDToFunctionMap[{kSectionPresetName, kAny, kAny, kAny}] = [this](const tqMixerNS::ZSMixerControl&) {
-        if (m_pTopBar)
-            m_pTopBar->RefreshPresetLabel();
-    };
+    // The section controls the main window handles itself (filled before the engine starts).
+    RegisterSectionControlHandlers();
 
     SetupForm(width, height);
     setFocusPolicy(Qt::StrongFocus);

@@ -40,6 +40,7 @@ class QFrame;
 class QMenu;
 class QShortcut;
 class ZCGeneralTabPage;
+class ZCGUICustomEvent;
 class ZCMixerView;
 class ZCProgressDlg;
 class ZCRx_App;
@@ -72,6 +73,10 @@ struct ZSTapTempo
 
 // A section control id compared field by field, as the handler map's key.
 typedef std::array<uint32_t, 4> ZTSectionControlKey;
+class ZCMixerAppMainWnd;
+// A section control's handler, run on the GUI thread with the event that carried the control: 0 or -1.
+typedef std::function<int(ZCMixerAppMainWnd&, const ZCGUICustomEvent&, const ZTSectionControlKey&)>
+    ZTSectionControlHandler;
 
 class ZCMixerAppMainWnd : public QMainWindow,
                           public ZCTx_App_Interface,
@@ -104,6 +109,12 @@ public:
     virtual int NotifyMixerParam(const tqMixerNS::ZSMixerParam* param);                             // 3
     virtual int NotifyMixerMessage_ActOnProgressStatus(const tqMixerNS::ZSMixerBasicStruct* message);  // 4
     virtual int NotifyFirmwareStatus(const tqMixerNS::ZSMixerBasicStruct* status);                  // 5
+    // The parts of the surface-information road (any thread).
+    int NotifySurface_SurfaceControlInfo_FloatingWindows(const ZSFloatingWindowsSurfaceControlInfo* info);
+    void NotifySurface_SurfaceControlInfo_Session(const ZSSurfaceControlInfoSession* info);
+    int NotifySurface_SurfaceControlInfo_TopBar(const ZSSurfaceControlInfo* info);
+    // Creates the surface drivers named that the engine has not created yet (GUI thread).
+    int LoadSurfaceDrivers(const std::vector<std::string>& names);
 
     // Construction steps the GUI builder drives.
     void SetTopBar(ITopBar* topBar);
@@ -584,6 +595,17 @@ private:
     ZCGeneralTabPage* FindGeneralTabPage(uint16_t view) const;
     int SendShortMixerCommand(int32_t commandType);
     bool IsOnGUIThread() const;
+    // The engine notification road's own parts (zcmixerappmainwnd_road.cpp).
+    void RegisterSectionControlHandlers();
+    static int HandlePresetNameControl(ZCMixerAppMainWnd& wnd, const ZCGUICustomEvent& event,
+                                       const ZTSectionControlKey& key);
+    static int HandleTalkbackControl(ZCMixerAppMainWnd& wnd, const ZCGUICustomEvent& event,
+                                     const ZTSectionControlKey& key);
+    void HandleViewNotificationEvent(const ZCGUICustomEvent& event);
+    void HandleFloatingWindowEvent(const ZCGUICustomEvent& event);
+    void HandleCloseFloatingWindowEvent(const ZSFloatingWindowsSurfaceControlInfo& info);
+    void PostToGUIThread(QObject* receiver, ZCGUICustomEvent* event);
+    void SendPatchTrackAttributeEvent(int attributeKind, const ZSPatchViewTrackDescription& track);
 
     // Names.
     std::string m_ProductDisplayName;
@@ -627,7 +649,7 @@ private:
     // Firmware folder watch.
     QFileSystemWatcher m_FWFolderWatcher;
     // Handlers of section controls.
-    std::map<ZTSectionControlKey, std::function<void(const tqMixerNS::ZSMixerControl&)>> m_SectionControlIDToFunctionMap;
+    std::map<ZTSectionControlKey, ZTSectionControlHandler> m_SectionControlIDToFunctionMap;
     // State.
     ZSStartupOptions m_Options;
     std::atomic<bool> m_bEngineReady{false};
@@ -637,9 +659,10 @@ private:
     bool m_bAutoWizardDisabled = false;
     uint16_t m_CurrentView[2] = {0xFFFF, 0xFFFF};
     bool m_bRemoteConsoleConnected = false;
-    bool m_bMTCDisplay = false;
-    int m_NetworkCongestion = 0;
-    bool m_bMixerTabFollowsVNStatus = false;
+    // Set by engine notifications on the engine's thread, read on the GUI thread.
+    std::atomic<bool> m_bMTCDisplay{false};
+    std::atomic<int> m_NetworkCongestion{0};
+    std::atomic<bool> m_bMixerTabFollowsVNStatus{false};
     bool m_bFullScreen = false;
     bool m_bMainViewShown = false;
     bool m_bRecoveryFlag = false;

@@ -104,6 +104,8 @@ bool IsReleasedOwnership(int32_t state)
 
 void ZCMixerAppMainWnd::RegisterSectionControlHandlers()
 {
+    // The error-event text travels in a queued signal to the GUI thread.
+    qRegisterMetaType<char*>("char*");
     m_SectionControlIDToFunctionMap[{kSectionChannelName, kAny, kAny, kAny}] = &ZCMixerAppMainWnd::HandlePresetNameControl;
     m_SectionControlIDToFunctionMap[{kSectionTalkback, kAny, kAny, 0}] = &ZCMixerAppMainWnd::HandleTalkbackControl;
 }

@@ -1,0 +1,616 @@
+// The engine notification road over the simulated console: notifications built on the console's
+// thread travel through the main window to recording pages and to the window's signals. Covers the
+// parameter dispatch table, per-page delivery with payloads that outlive the engine's own record,
+// the mixer-control road, the refusal of a blocking emission on the GUI thread, delivery order, and
+// the custom event's copies.
+#include "simconsoletestsupport.h"
+#include "simnotify.h"
+
+#include "foundation/utils/tests/zlogcapture.h"
+#include "zcapiparamtraits.h"
+#include "zcgeneraltabpage.h"
+#include "zcguicustomevent.h"
+#include "zcmixerapiparamtraitsregistry.h"
+#include "zcmixerappmainwnd.h"
+#include "zemixerparamtype.h"
+#include "zsmixercontrol.h"
+#include "zsmixerparamaudio.h"
+#include "zsmixerparambasic.h"
+#include "zsmixerparamdawassignment.h"
+#include "zsmixerparamdeviceinfo.h"
+#include "zsmixerparamownershipinfo.h"
+#include "zsmixerparamscenes.h"
+#include "zsmixerparamsurfacestatus.h"
+#include "zsmixerparamvnmonitoring.h"
+#include "zssurfacecontrolinfo.h"
+#include "zssurfaceevent.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+#include <mutex>
+
+using namespace tqMixerNS;
+
+namespace
+{
+constexpr auto kFlush = std::chrono::seconds(10);
+
+// What a page saw of one custom event, taken on the GUI thread at delivery.
+struct ZSPageEvent
+{
+    int m_Kind = 0;
+    int m_View = 0;
+    int m_Type = 0;
+    int m_StructKind = -1;
+    int m_ParamType = -1;
+    std::string m_Text;
+    std::string m_LastText;
+};
+
+// A tab page that records what the road hands it.
+class RecordingPage : public ZCGeneralTabPage
+{
+public:
+    RecordingPage(uint16_t view) : ZCGeneralTabPage(QStringLiteral("page%1").arg(view), view) {}
+
+    int NotifyView_SurfaceCInfo(const ZSSurfaceControlInfo* info, int) override
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_SurfaceInfos.push_back(info->m_ControlID.m_Path[0]);
+        return 0;
+    }
+    int NotifyView_SurfaceCInfo_OnMainThread(const ZSSurfaceControlInfo* info) override
+    {
+        m_MainThreadInfos.push_back(info->m_InfoType);
+        return 0;
+    }
+    void NotifyView_MixerStruct(const ZSMixerBasicStruct*, int) override {}
+    int NotifyChildViews(const ZSMixerBasicStruct* record) override
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        ++m_Offered[record->m_Kind];
+        return 0;
+    }
+    std::vector<ZSPageEvent> Events() const { return m_Events; }
+
+    std::mutex m_Mutex;
+    std::map<int, int> m_Offered;
+    std::vector<int> m_SurfaceInfos;
+    std::vector<int> m_MainThreadInfos;
+
+protected:
+    void customEvent(QEvent* event) override
+    {
+        if (event->type() != static_cast<QEvent::Type>(ZCGUICustomEvent::kEventType))
+            return;
+        const auto* e = static_cast<ZCGUICustomEvent*>(event);
+        ZSPageEvent seen;
+        seen.m_Kind = e->GetEventKind();
+        seen.m_View = e->GetViewIndex();
+        seen.m_Type = e->GetNotificationType();
+        if (const ZSMixerBasicStruct* s = e->GetMixerBasicStruct())
+        {
+            seen.m_StructKind = s->m_Kind;
+            if (s->m_Kind == eMixerStructKind_Param)
+            {
+                const auto* p = static_cast<const ZSMixerParam*>(s);
+                seen.m_ParamType = p->m_Type;
+                if (p->m_Type == eMixerParamType_PresetsCurrentChannelName)
+                {
+                    const auto* names = static_cast<const ZSMixerParamPresetName*>(p);
+                    seen.m_Text = names->m_Name.c_str();
+                    seen.m_LastText = names->m_Names[ZSMixerParamPresetName::kMaxNames - 1].c_str();
+                }
+                else if (p->m_Type == eMixerParamType_SysInvVNDeviceName)
+                    seen.m_Text = static_cast<const ZSMixerParamVNDeviceName*>(p)->m_DeviceName.c_str();
+            }
+            else if (s->m_Kind == eMixerStructKind_Control)
+                seen.m_Text = static_cast<const ZSMixerControl*>(s)->m_Text;
+        }
+        m_Events.push_back(seen);
+    }
+
+private:
+    std::vector<ZSPageEvent> m_Events;
+};
+
+// Records, on the GUI thread, the order in which the road's signals arrive.
+class OrderRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    std::vector<std::string> m_Seen;
+public slots:
+    void OnChannelName(tqMixerNS::ZSTrackID track) { m_Seen.push_back("ch" + std::to_string(track.m_Index)); }
+    void OnViewChangeFinished() { m_Seen.push_back("view"); }
+    void OnRefresh() { m_Seen.push_back("msg"); }
+};
+
+class RoadTest : public ZCSimConsoleTest
+{
+protected:
+    void SetUp() override
+    {
+        ZCSimConsoleTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(StartEngine(), 0);
+        m_pWnd = new ZCMixerAppMainWnd(1280, 753, ZSStartupOptions());
+        for (uint16_t view = 0; view < 6; ++view)
+        {
+            m_Pages[view] = new RecordingPage(view);
+            m_pWnd->AddTabPage(m_Pages[view]);
+        }
+        m_pWnd->SetEngineLink(m_pRx);
+        // What the console says at start (its mixer-ready message) goes to the fixture's client.
+        ASSERT_TRUE(m_pApi->Flush(kFlush));
+        ZCRx_App::SetNotificationClient(m_pWnd);
+    }
+    void TearDown() override
+    {
+        ZCRx_App::SetNotificationClient(nullptr);
+        if (m_pApi)
+        {
+            EXPECT_TRUE(m_pApi->Flush(kFlush));
+        }
+        QCoreApplication::sendPostedEvents();
+        StopEngine();
+        for (RecordingPage* page : m_Pages)
+            delete page;
+        delete m_pWnd;
+        ZCSimConsoleTest::TearDown();
+    }
+    void Show(std::initializer_list<uint16_t> views)
+    {
+        for (RecordingPage* page : m_Pages)
+            page->SetShown(false);
+        for (uint16_t view : views)
+            m_Pages[view]->SetShown(true);
+    }
+    // Every delivery finished on the console's thread and every posted event delivered here.
+    void Drain()
+    {
+        ASSERT_TRUE(m_pApi->Flush(kFlush));
+        QCoreApplication::sendPostedEvents();
+    }
+    static ZTMixerParamPtr Make(int type)
+    {
+        // The identify record is made for a device kind; the registry cannot make it blank.
+        if (type == eMixerParamType_IdentifyDevice)
+            return ZTMixerParamPtr(new ZSMixerParamIdentifyDevice(0));
+        return ZCMixerApiParamTraitsRegistry::GetInstance().GetTraits(type)->Create();
+    }
+    static ZSMixerControl Control(int32_t trackType, int32_t index, int32_t section)
+    {
+        ZSMixerControl c;
+        c.m_ControlRef.m_TrackType = trackType;
+        c.m_ControlRef.m_TrackIndex = index;
+        c.m_ControlRef.m_Section = section;
+        return c;
+    }
+
+    ZCMixerAppMainWnd* m_pWnd = nullptr;
+    RecordingPage* m_Pages[6] = {};
+};
+
+// One row of the parameter dispatch table: the record, the signal it must emit once, and a check
+// of that signal's arguments.
+struct ParamRow
+{
+    int m_Type;
+    const char* m_Signal;
+    std::function<void(ZSMixerParam&)> m_Fill;
+    std::function<void(const QList<QVariant>&)> m_Check;
+};
+
+TEST_F(RoadTest, EveryParameterOfTheTableReachesItsSignalOnce)
+{
+    Show({2});
+    const std::vector<ParamRow> rows = {
+        {0, "sceneListChanged()", nullptr, nullptr},
+        {1, "currentSceneChanged(int)", [](ZSMixerParam& p) { p.m_Value = 7; },
+         [](const QList<QVariant>& a) { EXPECT_EQ(a[0].toInt(), 7); }},
+        {3, "sceneNameChanged(int,QString)",
+         [](ZSMixerParam& p) { p.m_Value = 2, static_cast<ZSMixerParamSceneName&>(p).m_Name = "Intro"; },
+         [](const QList<QVariant>& a) { EXPECT_EQ(a[0].toInt(), 2); EXPECT_EQ(a[1].toString(), "Intro"); }},
+        {6, "sceneScopeUpdate()", nullptr, nullptr},
+        {7, "sceneScopeUpdate()", nullptr, nullptr},
+        {8, "recallSafeChainerControlsUpdate()", nullptr, nullptr},
+        {1000, "recallSafeChainerControlsUpdate()", nullptr, nullptr},
+        {1002, "recallSafeChainerControlsUpdate()", nullptr, nullptr},
+        {9, "sceneDirtyChanged(bool)", [](ZSMixerParam& p) { p.m_Value = 1; },
+         [](const QList<QVariant>& a) { EXPECT_TRUE(a[0].toBool()); }},
+        {10, "SceneHotChanged(ZSAuiHotScens)",
+         [](ZSMixerParam& p) { static_cast<ZSMixerParamHotScene&>(p).m_HotScenes.m_Scenes[3] = 42; },
+         [](const QList<QVariant>& a) { EXPECT_EQ(static_cast<const ZSAuiHotScens*>(a[0].constData())->m_Scenes[3], 42); }},
+        {11, "sceneUndoCount(int)", [](ZSMixerParam& p) { p.m_Value = 3; },
+         [](const QList<QVariant>& a) { EXPECT_EQ(a[0].toInt(), 3); }},
+        {12, "sceneExternalIdChanged(int,int)",
+         [](ZSMixerParam& p) { p.m_Value = 5, static_cast<ZSMixerParamSceneRemoteID&>(p).m_RemoteID = 77; },
+         [](const QList<QVariant>& a) { EXPECT_EQ(a[0].toInt(), 5); EXPECT_EQ(a[1].toInt(), 77); }},
+        {1001, "recallSafeRoutingsUpdate()", nullptr, nullptr},
+        {2000, "currentSessionChanged(QString,bool)",
+         [](ZSMixerParam& p) { static_cast<ZSMixerParamStr&>(p).m_Str = "Show \xc3\xa9t\xc3\xa9"; },
+         [](const QList<QVariant>& a) { EXPECT_EQ(a[0].toString(), QString::fromUtf8("Show \xc3\xa9t\xc3\xa9")); }},
+        {2019, "sessionDirtyStatus(bool)", [](ZSMixerParam& p) { p.m_Value = 0; },
+         [](const QList<QVariant>& a) { EXPECT_FALSE(a[0].toBool()); }},
+        {3006, "presetDirty()", nullptr, nullptr},
+        {4009, "mixerSettingsLockOptionChanged()", nullptr, nullptr},
+        {4019, "tempoChanged(double)", [](ZSMixerParam& p) { static_cast<ZSMixerParamDouble&>(p).m_DoubleValue = 98.5; },
+         [](const QList<QVariant>& a) { EXPECT_DOUBLE_EQ(a[0].toDouble(), 98.5); }},
+        {4027, "syncTempoChanged()", nullptr, nullptr},
+        {6000, "networkInterfaceChanged(QString)",
+         [](ZSMixerParam& p) {
+             auto& n = static_cast<ZSMixerParamNetworkInterfaces&>(p);
+             n.m_Selected = 1;
+             std::strcpy(n.m_Interfaces[1], "eth1");
+         },
+         [](const QList<QVariant>& a) { EXPECT_EQ(a[0].toString(), "eth1"); }},
+        {6005, "userSRChanged(uint32_t)", [](ZSMixerParam& p) { p.m_Value = 48000; },
+         [](const QList<QVariant>& a) { EXPECT_EQ(a[0].toUInt(), 48000u); }},
+        {6012, "AudioParamsChanged()", nullptr, nullptr},
+        {6020, "srModeChanged(int)", [](ZSMixerParam& p) { p.m_Value = 2; },
+         [](const QList<QVariant>& a) { EXPECT_EQ(a[0].toInt(), 2); }},
+        {6021, "deviceHDAssignmentChanged(QString)",
+         [](ZSMixerParam& p) { static_cast<ZSMixerParamAssignToCalvermint&>(p).m_DeviceID = "00:1d:c1:0a"; },
+         [](const QList<QVariant>& a) { EXPECT_EQ(a[0].toString(), "00:1d:c1:0a"); }},
+        {6022, "IOBoxIOModeChanged(QString,bool)",
+         [](ZSMixerParam& p) { p.m_Value = 1, static_cast<ZSMixerParamStr&>(p).m_Str = "00:1d:c1:0b"; },
+         [](const QList<QVariant>& a) { EXPECT_EQ(a[0].toString(), "00:1d:c1:0b"); EXPECT_TRUE(a[1].toBool()); }},
+        {6023, "iomIncompatible()", nullptr, nullptr},
+        {6026, "audioDropCount()", nullptr, nullptr},
+        {7002, "cueStatusChanged(bool)", [](ZSMixerParam& p) { p.m_Value = 1; },
+         [](const QList<QVariant>& a) { EXPECT_TRUE(a[0].toBool()); }},
+        {7006, "displayMTCModeChanged()", [](ZSMixerParam& p) { p.m_Value = 0; }, nullptr},
+        {7007, "midiFollowProgramChangeStatus(bool)", [](ZSMixerParam& p) { p.m_Value = 1; },
+         [](const QList<QVariant>& a) { EXPECT_TRUE(a[0].toBool()); }},
+        {7012, "deviceIdentifyStateChanged(QString,uint,bool)",
+         [](ZSMixerParam& p) {
+             auto& d = static_cast<ZSMixerParamIdentifyDevice&>(p);
+             d.m_Value = 1, d.m_DeviceID = "00:1d:c1:0c", d.m_DeviceKind = 3;
+         },
+         [](const QList<QVariant>& a) {
+             EXPECT_EQ(a[0].toString(), "00:1d:c1:0c"); EXPECT_EQ(a[1].toUInt(), 3u); EXPECT_TRUE(a[2].toBool());
+         }},
+        {7022, "setErrorEvent(int,int,char*)",
+         [](ZSMixerParam& p) { p.m_Value = 13, static_cast<ZSMixerParamMessageEvent&>(p).m_Severity = 2; },
+         [](const QList<QVariant>& a) { EXPECT_EQ(a[0].toInt(), 2); EXPECT_EQ(a[1].toInt(), 13); }},
+        {7023, "updateDisplayMessage(int,uint32_t,QString)",
+         [](ZSMixerParam& p) {
+             auto& m = static_cast<ZSMixerParamMessageEvent&>(p);
+             m.m_Value = 4, m.m_Severity = 1, m.m_Message = "Sync lost";
+         },
+         [](const QList<QVariant>& a) { EXPECT_EQ(a[0].toInt(), 4); EXPECT_EQ(a[2].toString(), "Sync lost"); }},
+        {7030, "mixerLockStatus(int)", [](ZSMixerParam& p) { p.m_Value = 1; },
+         [](const QList<QVariant>& a) { EXPECT_EQ(a[0].toInt(), 1); }},
+        {7031, "surfaceDriverStatusChanged(QString,QString,long,QString)",
+         [](ZSMixerParam& p) {
+             auto& s = static_cast<ZSMixerParamSurfaceStatus&>(p);
+             s.m_Name = "Desk", s.m_Status = "ON", s.m_State = 2, s.m_Message = "running";
+         },
+         [](const QList<QVariant>& a) {
+             EXPECT_EQ(a[0].toString(), "Desk"); EXPECT_EQ(a[1].toString(), "ON"); EXPECT_EQ(a[3].toString(), "running");
+         }},
+        {9000, "inventoryChanged()", nullptr, nullptr},
+        {9002, "deviceChannelConfigurationChanged(QString)",
+         [](ZSMixerParam& p) { static_cast<ZSMixerParamStr&>(p).m_Str = "00:1d:c1:0d"; },
+         [](const QList<QVariant>& a) { EXPECT_EQ(a[0].toString(), "00:1d:c1:0d"); }},
+        {9008, "connectionsConflictsErrorMsg(QString)",
+         [](ZSMixerParam& p) { static_cast<ZSMixerParamStr&>(p).m_Str = "conflict"; },
+         [](const QList<QVariant>& a) { EXPECT_EQ(a[0].toString(), "conflict"); }},
+        {9011, "exclusivenessNotification(QString,bool)",
+         [](ZSMixerParam& p) {
+             auto& o = static_cast<ZSMixerParamOwnershipInfo&>(p);
+             o.m_DeviceID = "00:1d:c1:0e", o.m_Ownership.m_PrimaryState = 3, o.m_Ownership.m_SecondaryState = 5;
+         },
+         [](const QList<QVariant>& a) { EXPECT_EQ(a[0].toString(), "00:1d:c1:0e"); EXPECT_FALSE(a[1].toBool()); }},
+    };
+    for (const ParamRow& row : rows)
+    {
+        SCOPED_TRACE(row.m_Type);
+        QSignalSpy spy(m_pWnd, QByteArray("2").append(row.m_Signal).constData());
+        ASSERT_TRUE(spy.isValid()) << row.m_Signal;
+        ZTMixerParamPtr record = Make(row.m_Type);
+        ASSERT_NE(record, nullptr);
+        if (row.m_Fill)
+            row.m_Fill(*record);
+        SimNotify_PostParam(*m_pApi, *record);
+        Drain();
+        ASSERT_EQ(spy.count(), 1) << row.m_Signal;
+        if (row.m_Check)
+            row.m_Check(spy.at(0));
+    }
+}
+
+TEST_F(RoadTest, ValueRowsKeepStateAndFollowTheirConditions)
+{
+    Show({2});
+    QSignalSpy tab(m_pWnd, SIGNAL(changeCurrentTab(int)));
+    QSignalSpy inventory(m_pWnd, SIGNAL(showInventoryTab()));
+    QSignalSpy timeCode(m_pWnd, SIGNAL(midiTimeCodeChanged(QString)));
+    QSignalSpy status(m_pWnd, SIGNAL(surfaceDriverStatusChanged()));
+    QSignalSpy errors(m_pWnd, SIGNAL(setErrorEvent(int, int, char*)));
+
+    auto post = [&](int type, int value, std::function<void(ZSMixerParam&)> fill = nullptr) {
+        ZTMixerParamPtr record = Make(type);
+        record->m_Value = value;
+        if (fill)
+            fill(*record);
+        SimNotify_PostParam(*m_pApi, *record);
+    };
+    post(eMixerParamType_AppView, 5);
+    auto mtc = [](ZSMixerParam& p) {
+        auto& tc = static_cast<ZSMixerParamMIDITimeCode&>(p);
+        tc.m_Frames = 1, tc.m_Seconds = 2, tc.m_Minutes = 3, tc.m_Hours = 4;
+    };
+    post(eMixerParamType_MIDITimeCode, 0, mtc);  // display off: nothing
+    post(eMixerParamType_MIDITimeCodeSetting, 1);
+    post(eMixerParamType_MIDITimeCode, 0, mtc);
+    post(eMixerParamType_SurfaceStatus, 0);  // empty first text
+    post(eMixerParamType_ErrorEvents, 4);
+    post(eMixerParamType_ErrorEvents, 18);
+    post(eMixerParamType_NetworkCongenstion, 37);
+    Drain();
+
+    ASSERT_EQ(tab.count(), 1);
+    EXPECT_EQ(tab.at(0).at(0).toInt(), 5);
+    EXPECT_EQ(inventory.count(), 1);
+    ASSERT_EQ(timeCode.count(), 2);
+    EXPECT_EQ(timeCode.at(0).at(0).toString(), "00:00:00:00");
+    EXPECT_EQ(timeCode.at(1).at(0).toString(), "04:03:02:01");
+    EXPECT_TRUE(m_pWnd->IsDisplayingMTC());
+    EXPECT_EQ(status.count(), 1);
+    EXPECT_EQ(errors.count(), 0);
+    EXPECT_EQ(m_pWnd->GetNetworkCongestion(), 37);
+}
+
+TEST_F(RoadTest, PageRecordsReachEachShownPageOnceAndOutliveTheEnginesRecord)
+{
+    Show({2, 4, 5});
+    ZTMixerParamPtr names = Make(eMixerParamType_PresetsCurrentChannelName);
+    auto& preset = static_cast<ZSMixerParamPresetName&>(*names);
+    preset.m_Name = "Lead Vox";
+    preset.m_Names[ZSMixerParamPresetName::kMaxNames - 1] = "Last Preset";
+    // The engine overwrites its record as soon as the call returns, then frees it.
+    SimNotify_PostParam(*m_pApi, *names, [](ZSMixerParam& delivered) {
+        auto& p = static_cast<ZSMixerParamPresetName&>(delivered);
+        p.m_Name = "XXXXXXXX";
+        p.m_Names[ZSMixerParamPresetName::kMaxNames - 1] = "YYYYYYYY";
+        p.m_Type = -1;
+    });
+    ZTMixerParamPtr device = Make(eMixerParamType_SysInvVNDeviceName);
+    static_cast<ZSMixerParamVNDeviceName&>(*device).m_DeviceName = "Stage Rack A";
+    SimNotify_PostParam(*m_pApi, *device, [](ZSMixerParam& delivered) {
+        static_cast<ZSMixerParamVNDeviceName&>(delivered).m_DeviceName = "ZZZZ";
+    });
+    Drain();
+
+    // Preset names go to shown pages among 2, 4 and 0; device names to shown pages among 4 and 5.
+    const std::map<uint16_t, std::vector<int>> expected = {{0, {}}, {1, {}}, {2, {9}}, {3, {}}, {4, {9, 6}}, {5, {6}}};
+    for (const auto& entry : expected)
+    {
+        SCOPED_TRACE(entry.first);
+        const std::vector<ZSPageEvent> events = m_Pages[entry.first]->Events();
+        ASSERT_EQ(events.size(), entry.second.size());
+        for (std::size_t i = 0; i < events.size(); ++i)
+        {
+            const ZSPageEvent& e = events[i];
+            EXPECT_EQ(e.m_Kind, entry.second[i]);
+            EXPECT_EQ(e.m_Type, ZCGUICustomEvent::eTypeMixerStruct);
+            EXPECT_EQ(e.m_StructKind, eMixerStructKind_Param);
+            if (e.m_Kind == ZCGUICustomEvent::eKindPresetName)
+            {
+                EXPECT_EQ(e.m_View, -1);
+                EXPECT_EQ(e.m_ParamType, eMixerParamType_PresetsCurrentChannelName);
+                EXPECT_EQ(e.m_Text, "Lead Vox");
+                EXPECT_EQ(e.m_LastText, "Last Preset");
+            }
+            else
+            {
+                EXPECT_EQ(e.m_View, entry.first);
+                EXPECT_EQ(e.m_Text, "Stage Rack A");
+            }
+        }
+    }
+    // Every page, shown or not, was offered both structs first.
+    for (RecordingPage* page : m_Pages)
+        EXPECT_EQ(page->m_Offered[eMixerStructKind_Param], 2);
+}
+
+TEST_F(RoadTest, MixerControlsRunOncePerShownPageAndReachTheirHandlers)
+{
+    tqTarnoV12_3_0_112::Utils::ZCLogCapture log(7);
+    Show({2, 4});
+    QSignalSpy names(m_pWnd, SIGNAL(channelNameChanged(tqMixerNS::ZSTrackID)));
+    QSignalSpy talk(m_pWnd, SIGNAL(talkStatusChanged(bool)));
+
+    ZSMixerControl channel = Control(1, 3, 8);
+    std::strcpy(channel.m_Text, "Kick");
+    SimNotify_PostControl(*m_pApi, channel, [](ZSMixerControl& c) { std::strcpy(c.m_Text, "gone"); });
+    Drain();
+    EXPECT_EQ(names.count(), 2);
+    // The PATCH page gets its own copy; page 2's control has a handler, so the window gets one.
+    const std::vector<ZSPageEvent> patch = m_Pages[4]->Events();
+    ASSERT_EQ(patch.size(), 1u);
+    EXPECT_EQ(patch[0].m_Kind, ZCGUICustomEvent::eKindViewNotification);
+    EXPECT_EQ(patch[0].m_View, 4);
+    EXPECT_EQ(patch[0].m_StructKind, eMixerStructKind_Control);
+    EXPECT_EQ(patch[0].m_Text, "Kick");
+    EXPECT_TRUE(m_Pages[2]->Events().empty());
+
+    // Talkback on the talk control: the road's own signal per shown page, and the handler on the
+    // GUI thread for the page that is not the PATCH page.
+    ZSMixerControl talkOn = Control(8, 0, 14);
+    talkOn.m_ControlRef.m_Param = 0;
+    talkOn.m_Value = 1.0;
+    SimNotify_PostControl(*m_pApi, talkOn);
+    Drain();
+    EXPECT_EQ(talk.count(), 3);
+
+    // An illegal track: -1, logged once per shown page, nothing emitted or posted.
+    names.clear();
+    log.Records();
+    int result = 0;
+    ZSMixerControl illegal = Control(24, 0, 8);
+    m_pApi->RunOnEngineThread([&](ZCTx_App_Interface*) { result = m_pWnd->NotifySurface_MixerControl(&illegal); });
+    Drain();
+    EXPECT_EQ(result, -1);
+    int illegalLines = 0;
+    for (const auto& r : log.Records())
+        illegalLines += r.m_Text.find("Illegal trackID") != std::string::npos;
+    EXPECT_EQ(illegalLines, 2);
+    EXPECT_EQ(names.count(), 0);
+
+    // No shown page: nothing at all.
+    Show({});
+    SimNotify_PostControl(*m_pApi, channel);
+    Drain();
+    EXPECT_EQ(names.count(), 0);
+    EXPECT_EQ(m_Pages[4]->Events().size(), 2u);  // the channel name and the talk control before
+}
+
+TEST_F(RoadTest, PresetNameControlReachesItsHandlerOnTheGUIThread)
+{
+    Show({2});
+    ZTMixerParamPtr stored = Make(eMixerParamType_PresetsCurrentChannelName);
+    static_cast<ZSMixerParamPresetName&>(*stored).m_Name = "Warm Vocal";
+    m_pApi->SetSilent(eMixerParamType_PresetsCurrentChannelName, true);
+    ASSERT_EQ(m_pRx->SetMixerParam(stored.get()), 0);
+    QSignalSpy topBar(m_pWnd, SIGNAL(sendDataToTopbar(ZSTopBarUpdate)));
+
+    ZSMixerControl preset = Control(9, 0, 8);
+    SimNotify_PostControl(*m_pApi, preset);
+    Drain();
+    ASSERT_EQ(topBar.count(), 1);
+    const ZSTopBarUpdate update = topBar.at(0).at(0).value<ZSTopBarUpdate>();
+    EXPECT_EQ(update.m_Kind, 5);
+    EXPECT_EQ(update.m_Text, "Warm Vocal");
+}
+
+TEST_F(RoadTest, BlockingEmissionFromTheGUIThreadIsRefusedAndLogged)
+{
+    tqTarnoV12_3_0_112::Utils::ZCLogCapture log(7);
+    Show({0});
+    OrderRecorder recorder;
+    QObject::connect(m_pWnd, &ZCMixerAppMainWnd::viewChangeUpdateFinished, &recorder,
+                     &OrderRecorder::OnViewChangeFinished, Qt::BlockingQueuedConnection);
+    ZSSurfaceControlInfo answer;
+    answer.m_ControlID.m_ViewID.m_View = 0;
+    answer.m_ControlID.m_Path[0] = 0;
+    answer.m_ControlID.m_Path[1] = 4;
+    ZSNotificationWrapper wrapper{&answer, ZSNotificationWrapper::eFamilySurfaceControlInfo, 0};
+
+    EXPECT_EQ(m_pWnd->NotifySurface(&wrapper), 0);  // returns: no deadlock
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(recorder.m_Seen.empty());
+    EXPECT_TRUE(log.Contains("blocking connection, guaranteed deadlock if we're on main thread"));
+
+    // From the console's thread the same answer waits for the GUI thread and gets through.
+    SimNotify_PostSurfaceInfo(*m_pApi, answer);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.m_Seen.size() == 1; }, 10000));
+    EXPECT_TRUE(m_pApi->Flush(kFlush));
+}
+
+TEST_F(RoadTest, ViewAnswersControlsAndMessagesArriveInOrder)
+{
+    Show({2});
+    OrderRecorder recorder;
+    QObject::connect(m_pWnd, &ZCMixerAppMainWnd::channelNameChanged, &recorder, &OrderRecorder::OnChannelName);
+    QObject::connect(m_pWnd, &ZCMixerAppMainWnd::viewChangeUpdateFinished, &recorder,
+                     &OrderRecorder::OnViewChangeFinished, Qt::BlockingQueuedConnection);
+    QObject::connect(m_pWnd, &ZCMixerAppMainWnd::refreshView, &recorder, &OrderRecorder::OnRefresh);
+    ZSSurfaceControlInfo answer;
+    answer.m_ControlID.m_ViewID.m_View = 2;
+    answer.m_ControlID.m_Path[0] = 0;
+    answer.m_ControlID.m_Path[1] = 4;
+    ZSMixerMsg ready;
+    ready.m_MsgKind = 0;
+
+    constexpr int kRounds = 50;
+    std::vector<std::string> expected;
+    for (int i = 0; i < kRounds; ++i)
+    {
+        SimNotify_PostControl(*m_pApi, Control(1, i, 8));
+        SimNotify_PostSurfaceInfo(*m_pApi, answer);
+        SimNotify_PostMessage(*m_pApi, ready);
+        expected.insert(expected.end(), {"ch" + std::to_string(i), "view", "msg"});
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.m_Seen.size() >= expected.size(); }, 20000));
+    ASSERT_TRUE(m_pApi->Flush(kFlush));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(recorder.m_Seen, expected);
+}
+
+TEST_F(RoadTest, MenuInformationGoesToItsPageOnTheGUIThread)
+{
+    Show({3});
+    ZSSurfaceControlInfoMenu menu;
+    menu.m_ControlID.m_ViewID.m_View = 3;
+    menu.m_ControlID.m_Path[0] = 1;
+    menu.m_InfoType = 12;
+    SimNotify_PostSurfaceInfo(*m_pApi, menu);
+    ZSSurfaceControlInfo strip;
+    strip.m_ControlID.m_ViewID.m_View = 3;
+    strip.m_ControlID.m_Path[0] = 6;
+    SimNotify_PostSurfaceInfo(*m_pApi, strip);
+    Drain();
+    EXPECT_EQ(m_Pages[3]->m_MainThreadInfos, std::vector<int>{12});
+    EXPECT_EQ(m_Pages[3]->m_SurfaceInfos, std::vector<int>{6});
+}
+
+// ---- The custom event's copies ----------------------------------------------------------------------
+
+TEST(GUICustomEvent, CopiesMessagesByKindAndFreesOnlyItsOwnCopies)
+{
+    ZSMixerMsgMemObj source;
+    source.m_MsgKind = 1;
+    source.m_MsgType = 4030;
+    source.m_Size = 1108;
+    source.m_MsgText = "firmware";
+    ASSERT_EQ(source.m_MemObj.Assign("payload", 7), 0);
+    {
+        ZCGUICustomEvent event(19, -1, ZCGUICustomEvent::eTypeCommandForMainWindow);
+        ASSERT_EQ(event.SetMixerBasicStruct(source), 0);
+        const auto* copy = static_cast<const ZSMixerMsgMemObj*>(event.GetMixerBasicStruct());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->m_Size, 1108);
+        EXPECT_NE(copy->m_MemObj.GetPtr(), source.m_MemObj.GetPtr());
+        source.m_MemObj.Memset('x');
+        EXPECT_EQ(std::string(static_cast<const char*>(copy->m_MemObj.GetPtr()), copy->m_MemObj.GetPtrSize()), "payload");
+        event.ReleaseMixerBasicStruct();
+        EXPECT_EQ(event.GetMixerBasicStruct(), nullptr);
+        event.ReleaseMixerBasicStruct();  // an empty slot: nothing
+    }
+    EXPECT_EQ(std::string(static_cast<const char*>(source.m_MemObj.GetPtr()), source.m_MemObj.GetPtrSize()), "xxxxxxx");
+
+    ZCGUICustomEvent empty(1, -1, ZCGUICustomEvent::eTypeCommandForMainWindow);
+    EXPECT_EQ(empty.type(), static_cast<QEvent::Type>(1001));
+    EXPECT_EQ(empty.GetSurfaceControlInfo(), nullptr);
+}
+
+TEST(GUICustomEvent, CopiesByteRecordsOnlyWithinTheirSizeField)
+{
+    ZSMixerControlExt control;
+    control.SetPayloadTrackID(ZSTrackID(3, 9));
+    ZCGUICustomEvent event(-1, 4, ZCGUICustomEvent::eTypeMixerStruct);
+    ASSERT_EQ(event.SetMixerBasicStruct(control), 0);
+    const auto* copy = static_cast<const ZSMixerControlExt*>(event.GetMixerBasicStruct());
+    EXPECT_EQ(copy->m_Size, 468);
+    EXPECT_EQ(copy->GetPayloadTrackID(), ZSTrackID(3, 9));
+
+    for (int32_t size : {0, 8, ZCGUICustomEvent::kMaxByteCopySize + 1})
+    {
+        ZSMixerControl bad;
+        bad.m_Size = size;
+        ZCGUICustomEvent refused(-1, 4, ZCGUICustomEvent::eTypeMixerStruct);
+        EXPECT_EQ(refused.SetMixerBasicStruct(bad), -1) << size;
+        EXPECT_EQ(refused.GetMixerBasicStruct(), nullptr);
+    }
+}
+
+}  // namespace
+
+#include "road_test.moc"
