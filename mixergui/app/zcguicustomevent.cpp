@@ -18,6 +18,7 @@ ZCGUICustomEvent::ZCGUICustomEvent(int eventKind, int viewIndex, int notificatio
       m_NotificationType(notificationType),
       m_ViewIndex(viewIndex)
 {
+    Filled();
 }
 
 ZCGUICustomEvent::~ZCGUICustomEvent()
@@ -32,6 +33,7 @@ void ZCGUICustomEvent::StoreInfo(const T& info)
     assert(m_pSurfaceControlInfo == NULL && "m_pSurfaceControlInfo == NULL");
     ReleaseSurfaceControlInfo();
     m_pSurfaceControlInfo = new T(info);
+    Filled();
 }
 
 void ZCGUICustomEvent::SetSurfaceControlInfo(const ZSSurfaceControlInfo& info) { StoreInfo(info); }
@@ -64,6 +66,7 @@ int ZCGUICustomEvent::SetMixerBasicStruct(const tqMixerNS::ZSMixerBasicStruct& r
         }
         m_pMixerBasicStruct = copy;
         m_StoredKind = tqMixerNS::eMixerStructKind_Param;
+        Filled();
         return 0;
     }
     case tqMixerNS::eMixerStructKind_Message:
@@ -71,6 +74,7 @@ int ZCGUICustomEvent::SetMixerBasicStruct(const tqMixerNS::ZSMixerBasicStruct& r
         if (!m_pMixerBasicStruct)
             throw std::bad_alloc();
         m_StoredKind = tqMixerNS::eMixerStructKind_Message;
+        Filled();
         return 0;
     default:
     {
@@ -87,6 +91,7 @@ int ZCGUICustomEvent::SetMixerBasicStruct(const tqMixerNS::ZSMixerBasicStruct& r
         std::memcpy(block, &record, static_cast<std::size_t>(size));
         m_pMixerBasicStruct = static_cast<tqMixerNS::ZSMixerBasicStruct*>(block);
         m_StoredKind = tqMixerNS::eMixerStructKind_Control;
+        Filled();
         return 0;
     }
     }
@@ -94,12 +99,14 @@ int ZCGUICustomEvent::SetMixerBasicStruct(const tqMixerNS::ZSMixerBasicStruct& r
 
 void ZCGUICustomEvent::ReleaseSurfaceControlInfo()
 {
+    Received();
     delete m_pSurfaceControlInfo;
     m_pSurfaceControlInfo = nullptr;
 }
 
 void ZCGUICustomEvent::ReleaseMixerBasicStruct()
 {
+    Received();
     tqMixerNS::ZSMixerBasicStruct* record = m_pMixerBasicStruct;
     m_pMixerBasicStruct = nullptr;
     if (!record)

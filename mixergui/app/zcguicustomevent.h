@@ -19,6 +19,21 @@ namespace tqMixerNS
 struct ZSMixerBasicStruct;
 }
 
+// Under ThreadSanitizer the hand-over through the event loop (inside Qt, which is not instrumented)
+// is made visible: the filled event is released on the notifying thread and acquired where it is
+// read. Nothing in other builds.
+#if defined(__SANITIZE_THREAD__)
+#define KQ4_TSAN_ANNOTATE 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define KQ4_TSAN_ANNOTATE 1
+#endif
+#endif
+#ifdef KQ4_TSAN_ANNOTATE
+extern "C" void __tsan_acquire(void* addr);
+extern "C" void __tsan_release(void* addr);
+#endif
+
 class ZCGUICustomEvent : public QEvent
 {
 public:
@@ -86,11 +101,11 @@ public:
     // know); the slot stays empty then.
     int SetMixerBasicStruct(const tqMixerNS::ZSMixerBasicStruct& record);
 
-    int GetEventKind() const { return m_EventKind; }
-    int GetNotificationType() const { return m_NotificationType; }
-    int GetViewIndex() const { return m_ViewIndex; }
-    const ZSSurfaceControlInfo* GetSurfaceControlInfo() const { return m_pSurfaceControlInfo; }
-    const tqMixerNS::ZSMixerBasicStruct* GetMixerBasicStruct() const { return m_pMixerBasicStruct; }
+    int GetEventKind() const { return Received(), m_EventKind; }
+    int GetNotificationType() const { return Received(), m_NotificationType; }
+    int GetViewIndex() const { return Received(), m_ViewIndex; }
+    const ZSSurfaceControlInfo* GetSurfaceControlInfo() const { return Received(), m_pSurfaceControlInfo; }
+    const tqMixerNS::ZSMixerBasicStruct* GetMixerBasicStruct() const { return Received(), m_pMixerBasicStruct; }
 
     // Free a payload early; an empty slot is left alone.
     void ReleaseSurfaceControlInfo();
@@ -102,6 +117,18 @@ public:
 private:
     template <class T>
     void StoreInfo(const T& info);
+    void Filled()
+    {
+#ifdef KQ4_TSAN_ANNOTATE
+        __tsan_release(this);
+#endif
+    }
+    void Received() const
+    {
+#ifdef KQ4_TSAN_ANNOTATE
+        __tsan_acquire(const_cast<ZCGUICustomEvent*>(this));
+#endif
+    }
 
     int32_t m_EventKind;
     int32_t m_NotificationType;
