@@ -18,6 +18,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -606,6 +607,8 @@ private:
     void HandleCloseFloatingWindowEvent(const ZSFloatingWindowsSurfaceControlInfo& info);
     void PostToGUIThread(QObject* receiver, ZCGUICustomEvent* event);
     void SendPatchTrackAttributeEvent(int attributeKind, const ZSPatchViewTrackDescription& track);
+    // Runs the newest update of a slot on the GUI thread; older ones not yet run are dropped.
+    void CoalesceOnGUIThread(int slot, std::function<void()> update);
 
     // Names.
     std::string m_ProductDisplayName;
@@ -650,6 +653,9 @@ private:
     QFileSystemWatcher m_FWFolderWatcher;
     // Handlers of section controls.
     std::map<ZTSectionControlKey, ZTSectionControlHandler> m_SectionControlIDToFunctionMap;
+    // Latest-wins updates waiting for the GUI thread, by slot.
+    std::mutex m_CoalesceMutex;
+    std::map<int, std::function<void()>> m_CoalescedUpdates;
     // State.
     ZSStartupOptions m_Options;
     std::atomic<bool> m_bEngineReady{false};

@@ -178,6 +178,32 @@ void ZCMixerAppMainWnd::PostSurfaceControlInfoEvent(const ZSSurfaceControlInfo& 
     PostToGUIThread(this, event);
 }
 
+// A display value that the engine may send faster than anyone can read it (time code, tempo): only
+// the newest one waiting is delivered, on the GUI thread.
+void ZCMixerAppMainWnd::CoalesceOnGUIThread(int slot, std::function<void()> update)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_CoalesceMutex);
+        std::function<void()>& pending = m_CoalescedUpdates[slot];
+        const bool scheduled = static_cast<bool>(pending);
+        pending = std::move(update);
+        if (scheduled)
+            return;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, slot] {
+            std::function<void()> latest;
+            {
+                std::lock_guard<std::mutex> lock(m_CoalesceMutex);
+                latest.swap(m_CoalescedUpdates[slot]);
+            }
+            if (latest)
+                latest();
+        },
+        Qt::QueuedConnection);
+}
+
 // ---- Mixer controls -------------------------------------------------------------------------------
 
 int ZCMixerAppMainWnd::NotifySurface_MixerControl(const ZSMixerControl* control)
@@ -338,7 +364,8 @@ int ZCMixerAppMainWnd::NotifyMixerParam(const ZSMixerParam* param)
                 Qt::QueuedConnection);
         });
         add({eMixerParamType_MixerSettingTempo}, [](ZCMixerAppMainWnd& w, const ZSMixerParam& p) {
-            emit w.tempoChanged(static_cast<const ZSMixerParamDouble&>(p).m_DoubleValue);
+            const double tempo = static_cast<const ZSMixerParamDouble&>(p).m_DoubleValue;
+            w.CoalesceOnGUIThread(eMixerParamType_MixerSettingTempo, [&w, tempo] { emit w.tempoChanged(tempo); });
         });
         add({eMixerParamType_MixerSettingSyncTempo},
             [](ZCMixerAppMainWnd& w, const ZSMixerParam&) { emit w.syncTempoChanged(); });
@@ -394,15 +421,23 @@ int ZCMixerAppMainWnd::NotifyMixerParam(const ZSMixerParam* param)
             if (!w.m_bMTCDisplay)
                 return;
             const auto& tc = static_cast<const ZSMixerParamMIDITimeCode&>(p);
-            emit w.midiTimeCodeChanged(
-                QString::asprintf("%02d:%02d:%02d:%02d", tc.m_Hours, tc.m_Minutes, tc.m_Seconds, tc.m_Frames));
+            const QString text =
+                QString::asprintf("%02d:%02d:%02d:%02d", tc.m_Hours, tc.m_Minutes, tc.m_Seconds, tc.m_Frames);
+            w.CoalesceOnGUIThread(eMixerParamType_MIDITimeCode, [&w, text] {
+                if (w.m_bMTCDisplay)
+                    emit w.midiTimeCodeChanged(text);
+            });
         });
         add({eMixerParamType_MIDITimeCodeSetting}, [](ZCMixerAppMainWnd& w, const ZSMixerParam& p) {
             const bool on = p.m_Value != 0;
             w.m_bMTCDisplay = on;
             emit w.displayMTCModeChanged();
+            // Through the time code's own slot, so that no older time code can follow the reset.
             if (on)
-                emit w.midiTimeCodeChanged(QStringLiteral("00:00:00:00"));
+                w.CoalesceOnGUIThread(eMixerParamType_MIDITimeCode, [&w] {
+                    if (w.m_bMTCDisplay)
+                        emit w.midiTimeCodeChanged(QStringLiteral("00:00:00:00"));
+                });
         });
         add({eMixerParamType_MIDIFollowProgramChange},
             [](ZCMixerAppMainWnd& w, const ZSMixerParam& p) { emit w.midiFollowProgramChangeStatus(p.m_Value != 0); });

@@ -348,6 +348,7 @@ TEST_F(RoadTest, ValueRowsKeepStateAndFollowTheirConditions)
     };
     post(eMixerParamType_MIDITimeCode, 0, mtc);  // display off: nothing
     post(eMixerParamType_MIDITimeCodeSetting, 1);
+    Drain();
     post(eMixerParamType_MIDITimeCode, 0, mtc);
     post(eMixerParamType_SurfaceStatus, 0);  // empty first text
     post(eMixerParamType_ErrorEvents, 4);
@@ -365,6 +366,36 @@ TEST_F(RoadTest, ValueRowsKeepStateAndFollowTheirConditions)
     EXPECT_EQ(status.count(), 1);
     EXPECT_EQ(errors.count(), 0);
     EXPECT_EQ(m_pWnd->GetNetworkCongestion(), 37);
+}
+
+TEST_F(RoadTest, TimeCodeAndTempoFloodsDeliverTheNewestValueOnly)
+{
+    QSignalSpy timeCode(m_pWnd, SIGNAL(midiTimeCodeChanged(QString)));
+    QSignalSpy tempo(m_pWnd, SIGNAL(tempoChanged(double)));
+    ZTMixerParamPtr on = Make(eMixerParamType_MIDITimeCodeSetting);
+    on->m_Value = 1;
+    SimNotify_PostParam(*m_pApi, *on);
+    Drain();
+    timeCode.clear();
+
+    constexpr int kCount = 2000;
+    for (int i = 1; i <= kCount; ++i)
+    {
+        ZTMixerParamPtr tc = Make(eMixerParamType_MIDITimeCode);
+        static_cast<ZSMixerParamMIDITimeCode&>(*tc).m_Frames = static_cast<uint16_t>(i % 100);
+        static_cast<ZSMixerParamMIDITimeCode&>(*tc).m_Seconds = static_cast<uint16_t>(i / 100);
+        SimNotify_PostParam(*m_pApi, *tc);
+        ZTMixerParamPtr t = Make(eMixerParamType_MixerSettingTempo);
+        static_cast<ZSMixerParamDouble&>(*t).m_DoubleValue = 60.0 + i;
+        SimNotify_PostParam(*m_pApi, *t);
+    }
+    Drain();
+    ASSERT_GE(timeCode.count(), 1);
+    EXPECT_LT(timeCode.count(), kCount);
+    EXPECT_EQ(timeCode.last().at(0).toString(), "00:00:20:00");
+    ASSERT_GE(tempo.count(), 1);
+    EXPECT_LT(tempo.count(), kCount);
+    EXPECT_DOUBLE_EQ(tempo.last().at(0).toDouble(), 60.0 + kCount);
 }
 
 TEST_F(RoadTest, PageRecordsReachEachShownPageOnceAndOutliveTheEnginesRecord)
