@@ -203,6 +203,41 @@ void BM_RoadToPage(benchmark::State& state)
 }
 BENCHMARK(BM_RoadToPage)->Arg(kFlood)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
+// The same flood of time-code notifications, which the road coalesces: only the newest time code
+// waiting is shown. Items per second from the console's thread until the GUI thread is idle again.
+void BM_RoadTimeCodeFlood(benchmark::State& state)
+{
+    const int64_t n = state.range(0);
+    ZCSimTestApi* api = ZCSimEngineModule::Get().Api();
+    api->NotifyParam(tqMixerNS::eMixerParamType_MIDITimeCodeSetting, 1);
+    api->Flush(std::chrono::seconds(10));
+    QCoreApplication::sendPostedEvents();
+    int64_t shown = 0;
+    QObject counter;
+    QObject::connect(g_pWnd, &ZCMixerAppMainWnd::midiTimeCodeChanged, &counter, [&shown](QString) { ++shown; });
+    int64_t worstPass = 0;
+    for (auto _ : state)
+    {
+        g_pWnd->m_Stamps.clear();
+        api->FloodParams(tqMixerNS::eMixerParamType_MIDITimeCode, static_cast<int>(n));
+        bool timedOut = false;
+        worstPass = std::max(
+            worstPass, PumpUntil([&] { return g_pWnd->m_Entered.load() >= n && api->Flush(std::chrono::milliseconds(0)); },
+                                 timedOut));
+        QCoreApplication::sendPostedEvents();
+        g_pWnd->m_Entered.store(0);
+        if (timedOut)
+        {
+            state.SkipWithError("the notifications did not arrive");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    state.counters["shown_per_flood"] = static_cast<double>(shown) / static_cast<double>(state.iterations());
+    state.counters["worst_gui_pass_ms"] = static_cast<double>(worstPass) / 1e6;
+}
+BENCHMARK(BM_RoadTimeCodeFlood)->Arg(kFlood)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
 bool StartEngine()
 {
     char home[] = "/tmp/kq4-bench-road-XXXXXX";
