@@ -68,9 +68,9 @@ public:
 protected:
     void customEvent(QEvent* event) override
     {
-        if (event->type() != static_cast<QEvent::Type>(ZCGUICustomEvent::kEventType))
+        const ZCGUICustomEvent* e = ZCGUICustomEvent::FromEvent(event);
+        if (!e)
             return;
-        const auto* e = static_cast<ZCGUICustomEvent*>(event);
         if (e->GetEventKind() != ZCGUICustomEvent::eKindDeviceName || !e->GetMixerBasicStruct())
             return;
         const std::size_t i = static_cast<std::size_t>(m_Received++);

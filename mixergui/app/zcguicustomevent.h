@@ -83,6 +83,17 @@ public:
     ZCGUICustomEvent(int eventKind, int viewIndex, int notificationType);
     ~ZCGUICustomEvent() override;
 
+    // The event as a custom event of this kind, or null for any other event. Receivers look at an
+    // event through this before anything else (it also takes the hand-over from the posting thread).
+    static const ZCGUICustomEvent* FromEvent(const QEvent* event)
+    {
+#ifdef KQ4_TSAN_ANNOTATE
+        __tsan_acquire(const_cast<QEvent*>(event));
+#endif
+        return event && event->type() == static_cast<QEvent::Type>(kEventType) ? static_cast<const ZCGUICustomEvent*>(event)
+                                                                                : nullptr;
+    }
+
     ZCGUICustomEvent(const ZCGUICustomEvent&) = delete;
     ZCGUICustomEvent& operator=(const ZCGUICustomEvent&) = delete;
 

@@ -721,7 +721,7 @@ int ZCMixerAppMainWnd::NotifySurface_SurfaceControlInfo_FloatingWindows(const ZS
 
 void ZCMixerAppMainWnd::customEvent(QEvent* event)
 {
-    if (event->type() != static_cast<QEvent::Type>(ZCGUICustomEvent::kEventType))
+    if (!ZCGUICustomEvent::FromEvent(event))
     {
         QMainWindow::customEvent(event);
         return;

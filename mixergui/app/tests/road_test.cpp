@@ -84,9 +84,9 @@ public:
 protected:
     void customEvent(QEvent* event) override
     {
-        if (event->type() != static_cast<QEvent::Type>(ZCGUICustomEvent::kEventType))
+        const ZCGUICustomEvent* e = ZCGUICustomEvent::FromEvent(event);
+        if (!e)
             return;
-        const auto* e = static_cast<ZCGUICustomEvent*>(event);
         ZSPageEvent seen;
         seen.m_Kind = e->GetEventKind();
         seen.m_View = e->GetViewIndex();
@@ -449,6 +449,20 @@ TEST_F(RoadTest, PageRecordsReachEachShownPageOnceAndOutliveTheEnginesRecord)
     // Every page, shown or not, was offered both structs first.
     for (RecordingPage* page : m_Pages)
         EXPECT_EQ(page->m_Offered[eMixerStructKind_Param], 2);
+}
+
+TEST_F(RoadTest, AFloodReachesThePageWhileTheGUIThreadRuns)
+{
+    // No flush in between: the console builds and posts while the GUI thread delivers and frees.
+    Show({5});
+    constexpr std::size_t kCount = 3000;
+    m_pApi->FloodParams(eMixerParamType_SysInvVNDeviceName, static_cast<int>(kCount));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_Pages[5]->Events().size() >= kCount; }, 30000));
+    for (const ZSPageEvent& e : m_Pages[5]->Events())
+    {
+        ASSERT_EQ(e.m_Kind, ZCGUICustomEvent::eKindDeviceName);
+        ASSERT_EQ(e.m_ParamType, eMixerParamType_SysInvVNDeviceName);
+    }
 }
 
 TEST_F(RoadTest, MixerControlsRunOncePerShownPageAndReachTheirHandlers)
