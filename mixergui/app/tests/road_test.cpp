@@ -5,6 +5,7 @@
 // the custom event's copies.
 #include "simconsoletestsupport.h"
 #include "simnotify.h"
+#include "zcscripteddialogs.h"
 
 #include "foundation/utils/tests/zlogcapture.h"
 #include "zcapiparamtraits.h"
@@ -13,6 +14,7 @@
 #include "zcmixerapiparamtraitsregistry.h"
 #include "zcmixerappmainwnd.h"
 #include "zemixerparamtype.h"
+#include "zsmixercommand.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparamaudio.h"
 #include "zsmixerparambasic.h"
@@ -21,6 +23,7 @@
 #include "zsmixerparamownershipinfo.h"
 #include "zsmixerparamscenes.h"
 #include "zsmixerparamsurfacestatus.h"
+#include "zsmixerparamsurfacetypes.h"
 #include "zsmixerparamvnmonitoring.h"
 #include "zssurfacecontrolinfo.h"
 #include "zssurfaceevent.h"
@@ -604,6 +607,130 @@ TEST_F(RoadTest, MenuInformationGoesToItsPageOnTheGUIThread)
     Drain();
     EXPECT_EQ(m_Pages[3]->m_MainThreadInfos, std::vector<int>{12});
     EXPECT_EQ(m_Pages[3]->m_SurfaceInfos, std::vector<int>{6});
+}
+
+// ---- Engine-link operations ------------------------------------------------------------------------
+
+TEST_F(RoadTest, WithoutTheEngineLinkTheEngineOperationsAnswerMinusSeven)
+{
+    m_pWnd->SetEngineLink(nullptr);
+    ZTMixerParamPtr param = Make(eMixerParamType_MixerSettingTempo);
+    ZSMixerControl control;
+    EXPECT_EQ(m_pWnd->GetMixerParam(param.get()), -7);
+    EXPECT_EQ(m_pWnd->SetMixerParam(param.get()), -7);
+    EXPECT_EQ(m_pWnd->GetMixerControl(&control), -7);
+    EXPECT_EQ(m_pWnd->GetMixerStruct(&control), -7);
+    EXPECT_EQ(m_pWnd->LoadConfigByType(0, false), -7);
+    // An unreadable setting counts as on.
+    EXPECT_TRUE(m_pWnd->GetShowMessageInPatchTab());
+}
+
+TEST_F(RoadTest, ConfigurationLoadsAskOnlyWhenGoingDownAndCancelPutsTheChoiceBack)
+{
+    ZCScriptedDialogs dialogs;
+    QSignalSpy options(m_pWnd, SIGNAL(updateConfigOptions(bool)));
+    const int current = m_pRx->GetCurrentMixerConfigIndex();
+    ASSERT_GE(current, 1);
+
+    dialogs.ClickMsgBoxCaption(QStringLiteral("Cancel"));
+    EXPECT_EQ(m_pWnd->LoadConfigByType(current - 1, true), 0);
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+    EXPECT_TRUE(dialogs.MsgBoxes()[0].text.contains("configuration change"));
+    EXPECT_EQ(m_pApi->AppLogicCallCount("load_config"), 0);
+    ASSERT_EQ(options.count(), 1);
+    EXPECT_FALSE(options.at(0).at(0).toBool());
+
+    EXPECT_EQ(m_pWnd->LoadConfigByType(current + 1, true), 0);  // up: no question
+    EXPECT_EQ(m_pWnd->LoadConfigByType(0, false), 0);            // no confirmation asked for
+    EXPECT_EQ(m_pApi->AppLogicCallCount("load_config"), 2);
+    EXPECT_EQ(dialogs.MsgBoxes().size(), 1u);
+
+    EXPECT_EQ(m_pWnd->LoadConfigByInChannels(48, false), -1);  // no configuration has 48 inputs
+}
+
+// A main window whose engine lists created surface drivers and records the commands sent.
+class DriverWnd : public ZCMixerAppMainWnd
+{
+public:
+    DriverWnd() : ZCMixerAppMainWnd(1280, 753, ZSStartupOptions()) {}
+    int GetMixerParam(ZSMixerParam* param) override
+    {
+        if (param->m_Type != eMixerParamType_CreatedSurfaceTypesInfo)
+            return -1;
+        if (m_ReadResult != 0)
+            return m_ReadResult;
+        auto* types = static_cast<ZSMixerParamSurfaceTypes*>(param);
+        types->m_Count = static_cast<uint32_t>(m_Created.size());
+        types->m_pEntries = static_cast<ZSSurfaceTypeEntry*>(std::calloc(m_Created.size() + 1, sizeof(ZSSurfaceTypeEntry)));
+        for (std::size_t i = 0; i < m_Created.size(); ++i)
+            std::strncpy(types->m_pEntries[i].m_Name, m_Created[i].c_str(), sizeof types->m_pEntries[i].m_Name - 1);
+        return 0;
+    }
+    int SendMixerCommand(ZSMixerCommand* command) override
+    {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(command);
+        m_Sent.emplace_back(bytes, bytes + command->m_Size);
+        return 0;
+    }
+    std::vector<std::string> m_Created;
+    int m_ReadResult = 0;
+    std::vector<std::vector<uint8_t>> m_Sent;
+};
+
+TEST(RoadDrivers, SurfaceDriversAlreadyCreatedAreNotSentAgain)
+{
+    DriverWnd wnd;
+    wnd.m_Created = {"Desk A"};
+    EXPECT_EQ(wnd.LoadSurfaceDrivers({"Desk A", "Desk B", std::string(80, 'n')}), 0);
+    ASSERT_EQ(wnd.m_Sent.size(), 2u);
+    const char* expected[] = {"Desk B", "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn"};
+    for (std::size_t i = 0; i < wnd.m_Sent.size(); ++i)
+    {
+        const std::vector<uint8_t>& b = wnd.m_Sent[i];
+        ASSERT_EQ(b.size(), 1150u);
+        int32_t type = 0, running = -1;
+        uint16_t tag = 0xFFFF;
+        std::memcpy(&type, &b[20], 4);
+        std::memcpy(&tag, &b[44], 2);
+        std::memcpy(&running, &b[56], 4);
+        EXPECT_EQ(type, 4001);
+        EXPECT_EQ(tag, 0);
+        EXPECT_EQ(running, static_cast<int32_t>(i));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[1085])), expected[i]);
+        EXPECT_EQ(b[1149], 0);
+    }
+
+    wnd.m_Sent.clear();
+    wnd.m_Created = {"Desk A", "Desk B"};
+    EXPECT_EQ(wnd.LoadSurfaceDrivers({"Desk B", "Desk A"}), 0);
+    EXPECT_TRUE(wnd.m_Sent.empty());
+
+    wnd.m_ReadResult = -3;
+    EXPECT_EQ(wnd.LoadSurfaceDrivers({"Desk C"}), -3);
+    EXPECT_TRUE(wnd.m_Sent.empty());
+}
+
+TEST_F(RoadTest, SelectingAChannelWritesTheApplicationTracksTwoControls)
+{
+    m_pApi->ClearCalls();
+    EXPECT_EQ(m_pWnd->SelectChannelByTrackID(ZSTrackID(1, 7)), 0);
+    std::vector<ZSSimCall> writes;
+    for (const ZSSimCall& c : m_pApi->Calls())
+        if (c.m_Road == ZSSimCall::eControlSet)
+            writes.push_back(c);
+    ASSERT_EQ(writes.size(), 2u);
+    ASSERT_EQ(writes[0].m_Bytes.size(), 468u);
+    ZSMixerControlExt first;
+    std::memcpy(static_cast<void*>(&first), writes[0].m_Bytes.data(), 468);
+    EXPECT_EQ(first.m_ControlRef.m_TrackType, 9);
+    EXPECT_EQ(first.m_ControlRef.m_Section, -1);
+    EXPECT_EQ(first.m_Value, 1.0);
+    EXPECT_EQ(first.GetPayloadTrackID(), ZSTrackID(1, 7));
+    ASSERT_EQ(writes[1].m_Bytes.size(), 460u);
+    ZSMixerControl second;
+    std::memcpy(static_cast<void*>(&second), writes[1].m_Bytes.data(), 460);
+    EXPECT_EQ(second.m_ControlRef.m_Section, 9);
+    EXPECT_EQ(second.m_Value, 0.0);
 }
 
 // ---- The custom event's copies ----------------------------------------------------------------------
