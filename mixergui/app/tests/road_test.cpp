@@ -609,6 +609,60 @@ TEST_F(RoadTest, MenuInformationGoesToItsPageOnTheGUIThread)
     EXPECT_EQ(m_Pages[3]->m_SurfaceInfos, std::vector<int>{6});
 }
 
+TEST_F(RoadTest, SurfaceInformationIsRoutedByItsView)
+{
+    tqTarnoV12_3_0_112::Utils::ZCLogCapture log(7);
+    Show({2});
+    QSignalSpy dock(m_pWnd, SIGNAL(dockUndockHPFloater(bool)));
+    QSignalSpy tab(m_pWnd, SIGNAL(changeCurrentTab(int)));
+    auto info = [](uint16_t view, uint16_t subView, std::initializer_list<uint16_t> path, double value) {
+        ZSSurfaceControlInfo i;
+        i.m_ControlID.m_ViewID.m_View = view;
+        i.m_ControlID.m_ViewID.m_SubView = subView;
+        std::copy(path.begin(), path.end(), i.m_ControlID.m_Path);
+        i.m_Value = value;
+        return i;
+    };
+    SimNotify_PostSurfaceInfo(*m_pApi, info(7, 0, {5}, 0.0));     // a strip control: the CHANNEL page
+    SimNotify_PostSurfaceInfo(*m_pApi, info(7, 0, {0, 3}, 4.0));  // the tab to show
+    SimNotify_PostSurfaceInfo(*m_pApi, info(10, 0, {9}, 0.0));    // the overview: the MIXER1 page
+    SimNotify_PostSurfaceInfo(*m_pApi, info(6, 1, {2}, 1.0));     // the hot-plug-ins floater
+    SimNotify_PostSurfaceInfo(*m_pApi, info(12, 0, {1}, 0.0));    // no such view
+    SimNotify_PostSurfaceInfo(*m_pApi, info(1, 0, {4}, 0.0));     // a page that is not shown
+    Drain();
+    EXPECT_EQ(m_Pages[2]->m_SurfaceInfos, std::vector<int>{5});
+    EXPECT_EQ(m_Pages[0]->m_SurfaceInfos, std::vector<int>{9});
+    EXPECT_TRUE(m_Pages[1]->m_SurfaceInfos.empty());
+    ASSERT_EQ(tab.count(), 1);
+    EXPECT_EQ(tab.at(0).at(0).toInt(), 4);
+    ASSERT_EQ(dock.count(), 1);
+    EXPECT_TRUE(dock.at(0).at(0).toBool());
+    EXPECT_TRUE(log.Contains("Illegal view ID"));
+
+    // Floating plug-in windows: strip types and commands, and a resize of a window that is gone.
+    struct Case
+    {
+        uint16_t stripType;
+        uint16_t command;
+        int result;
+    };
+    for (const Case& c : {Case{3, 0, -19}, Case{1, 0, -25}, Case{2, 9, -19}, Case{2, 0, 0}})
+    {
+        ZSFloatingWindowsSurfaceControlInfo floating;
+        floating.m_ControlID.m_ViewID.m_View = 8;
+        floating.m_ControlID.m_Path[0] = c.stripType;
+        floating.m_ControlID.m_Path[1] = c.command;
+        floating.m_Reference = 0x1234;
+        int result = 1;
+        m_pApi->RunOnEngineThread([&](ZCTx_App_Interface*) {
+            result = m_pWnd->NotifySurface_SurfaceControlInfo_FloatingWindows(&floating);
+        });
+        Drain();
+        EXPECT_EQ(result, c.result) << c.stripType << " " << c.command;
+    }
+    EXPECT_TRUE(log.Contains("Invalid WinID - resizing an already destroyed window?"));
+}
+
 // ---- Engine-link operations ------------------------------------------------------------------------
 
 TEST_F(RoadTest, WithoutTheEngineLinkTheEngineOperationsAnswerMinusSeven)
