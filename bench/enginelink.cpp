@@ -15,15 +15,15 @@
 #include "mixercommandfunctors.h"
 #include "simenginemodule.h"
 #include "simsurfacedriver.h"
+#include "zcnullappclient.h"
 #include "zcrx_app.h"
-#include "zctx_app_interface.h"
 #include "zsmixerappinitinfo.h"
 #include "zsmixerparam.h"
 
 namespace {
 
 // Counts notifications and reads the record as a receiver would (type and value).
-class ZCCountingClient : public ZCTx_App_Interface
+class ZCCountingClient : public ZCNullAppClient
 {
 public:
     int NotifySurface(const ZSNotificationWrapper* n) override
@@ -37,20 +37,6 @@ public:
         }
         return 0;
     }
-    int LoadSessionByName(const char*) override { return 0; }
-    void ToggleSceneMenu() override {}
-    void SelectNextScene(bool) override {}
-    void SelectPreviousScene() override {}
-    void OpenSceneSubmenu() override {}
-    int CloseSceneSubmenu() override { return 0; }
-    void RecallSelectedScene() override {}
-    void StoreNewScene() override {}
-    bool NotifyUserKeyPressed(const ZTUserKey&) override { return false; }
-    bool NotifyUserKeyReleased(const ZTUserKey&) override { return false; }
-    void ToggleLockMixer() override {}
-    int AssignUserKeyFromSurface(const ZTUserKey&, const ZSUserKeyData&) override { return 0; }
-    void ShowChannelTab() override {}
-    uint16_t GetCurrentViewID() override { return 0; }
 
     void Expect(long long n)
     {

@@ -23,6 +23,7 @@
 #include "zcmixerapp.h"
 #include "zcmixerappmain.h"
 #include "zcmodaldriver.h"
+#include "zcnullappclient.h"
 #include "zcscripteddialogs.h"
 #include "zcmixerappmainwnd.h"
 #include "zcsingleinstance.h"
@@ -304,29 +305,9 @@ TEST_F(MixerAppStartupTest, EnginePhasesRunAgainstTheSimulatedConsole)
 namespace
 {
 
-class RecordingClient : public ZCTx_App_Interface
-{
-public:
-    int NotifySurface(const ZSNotificationWrapper*) override { return 0; }
-    int LoadSessionByName(const char*) override { return 0; }
-    void ToggleSceneMenu() override {}
-    void SelectNextScene(bool) override {}
-    void SelectPreviousScene() override {}
-    void OpenSceneSubmenu() override {}
-    int CloseSceneSubmenu() override { return 0; }
-    void RecallSelectedScene() override {}
-    void StoreNewScene() override {}
-    bool NotifyUserKeyPressed(const ZTUserKey&) override { return false; }
-    bool NotifyUserKeyReleased(const ZTUserKey&) override { return false; }
-    void ToggleLockMixer() override {}
-    int AssignUserKeyFromSurface(const ZTUserKey&, const ZSUserKeyData&) override { return 0; }
-    void ShowChannelTab() override {}
-    uint16_t GetCurrentViewID() override { return 0; }
-};
-
 TEST(MixerAppShutdown, NotificationClientIsClearedByUninitialize)
 {
-    RecordingClient client;
+    ZCNullAppClient client;
     ZCRx_App::SetNotificationClient(&client);
     ASSERT_EQ(SimSurfaceDriver_GetNotificationClient(), &client);
     QSignalSpy uninit(gpMixerApp, &ZCMixerApp::sig_Uninitialize);

@@ -22,6 +22,7 @@
 #include "simenginemodule.h"
 #include "simsurfacedriver.h"
 #include "zcmixerapiparamtraitsregistry.h"
+#include "zcnullappclient.h"
 #include "zcrx_app.h"
 #include "zctx_app_interface.h"
 #include "zsmixerappinitinfo.h"
@@ -40,7 +41,7 @@ struct ZSReceived
     std::thread::id m_Thread;
 };
 
-class ZCRecordingClient : public ZCTx_App_Interface
+class ZCRecordingClient : public ZCNullAppClient
 {
 public:
     int NotifySurface(const ZSNotificationWrapper* n) override
@@ -72,14 +73,7 @@ public:
         m_Cond.notify_all();
         return 0;
     }
-    int LoadSessionByName(const char*) override { return 0; }
-    void ToggleSceneMenu() override {}
-    void SelectNextScene(bool) override {}
-    void SelectPreviousScene() override {}
-    void OpenSceneSubmenu() override {}
     int CloseSceneSubmenu() override { return -13000; }
-    void RecallSelectedScene() override {}
-    void StoreNewScene() override {}
     bool NotifyUserKeyPressed(const ZTUserKey& key) override
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
@@ -87,11 +81,6 @@ public:
         m_Cond.notify_all();
         return true;
     }
-    bool NotifyUserKeyReleased(const ZTUserKey&) override { return false; }
-    void ToggleLockMixer() override {}
-    int AssignUserKeyFromSurface(const ZTUserKey&, const ZSUserKeyData&) override { return 0; }
-    void ShowChannelTab() override {}
-    uint16_t GetCurrentViewID() override { return 0; }
 
     // Waits (bounded) until `count` notifications have arrived.
     bool WaitForCount(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10))

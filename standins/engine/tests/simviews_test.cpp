@@ -3,6 +3,7 @@
 // the application-view request is answered with the view shown.
 #include "simviews.h"
 
+#include "zcnullappclient.h"
 #include "zctx_app_interface.h"
 #include "zemixerparamtype.h"
 #include "zsmixerparam.h"
@@ -16,7 +17,7 @@
 namespace {
 
 // Records the surface information the console hands over.
-class RecordingClient : public ZCTx_App_Interface
+class RecordingClient : public ZCNullAppClient
 {
 public:
     int NotifySurface(const ZSNotificationWrapper* n) override
@@ -25,20 +26,6 @@ public:
             m_Infos.push_back(*static_cast<const ZSSurfaceControlInfo*>(n->m_pPayload));
         return 0;
     }
-    int LoadSessionByName(const char*) override { return 0; }
-    void ToggleSceneMenu() override {}
-    void SelectNextScene(bool) override {}
-    void SelectPreviousScene() override {}
-    void OpenSceneSubmenu() override {}
-    int CloseSceneSubmenu() override { return 0; }
-    void RecallSelectedScene() override {}
-    void StoreNewScene() override {}
-    bool NotifyUserKeyPressed(const ZTUserKey&) override { return false; }
-    bool NotifyUserKeyReleased(const ZTUserKey&) override { return false; }
-    void ToggleLockMixer() override {}
-    int AssignUserKeyFromSurface(const ZTUserKey&, const ZSUserKeyData&) override { return 0; }
-    void ShowChannelTab() override {}
-    uint16_t GetCurrentViewID() override { return 0; }
 
     std::vector<ZSSurfaceControlInfo> m_Infos;
 };
