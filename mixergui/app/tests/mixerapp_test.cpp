@@ -28,24 +28,10 @@
 #include "zcmixerappmainwnd.h"
 #include "zcsingleinstance.h"
 #include "zsmixerappinitinfo.h"
+#include "zstestenginecall.h"
 
 namespace
 {
-
-struct ZSTestEngineCall
-{
-    int m_InitCalls;
-    int m_UninitCalls;
-    void* m_pRecord;
-    char m_SurfaceDriverPath[256];
-    char m_ProductCode[64];
-    uint64_t m_NativeWindow;
-    void* m_pApplication;
-    void* m_pApplication2;
-    void* m_pUninitHandle;
-    int m_CallbackResult;
-    uint8_t m_RecordUnclean;
-};
 
 std::vector<std::string> Lines(const std::string& text)
 {

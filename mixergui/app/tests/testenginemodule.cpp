@@ -7,23 +7,9 @@
 #include <string>
 
 #include "mixercoreentry.h"
+#include "zstestenginecall.h"
 
 extern "C" {
-
-struct ZSTestEngineCall
-{
-    int m_InitCalls;
-    int m_UninitCalls;
-    void* m_pRecord;
-    char m_SurfaceDriverPath[256];
-    char m_ProductCode[64];
-    uint64_t m_NativeWindow;
-    void* m_pApplication;
-    void* m_pApplication2;
-    void* m_pUninitHandle;
-    int m_CallbackResult;
-    uint8_t m_RecordUnclean;
-};
 
 __attribute__((visibility("default"))) ZSTestEngineCall g_TestEngineCall;
 
