@@ -220,17 +220,24 @@ void ZCSimConsole::Record(ZSSimCall::ZERoad road, int id, int result, const void
         m_Calls.pop_front();
 }
 
+int ZCSimConsole::CheckRecordEntry(const ZSMixerBasicStruct& record) const
+{
+    if (!m_bRunning)
+        return kNoEngine;
+    // Parameter records leave their size at 0 (their type says it); the other kinds carry it.
+    if (record.m_Kind != tqMixerNS::eMixerStructKind_Param &&
+        record.m_Size < static_cast<int32_t>(sizeof(ZSMixerBasicStruct)))
+        return kOutOfRange;
+    return 0;
+}
+
 int ZCSimConsole::Get(ZSMixerBasicStruct* record)
 {
     if (record == nullptr)
         return kOutOfRange;
     std::unique_lock<std::mutex> lock(m_Lock);
-    if (!m_bRunning)
-        return kNoEngine;
-    // Parameter records leave their size at 0 (their type says it); the other kinds carry it.
-    if (record->m_Kind != tqMixerNS::eMixerStructKind_Param &&
-        record->m_Size < static_cast<int32_t>(sizeof(ZSMixerBasicStruct)))
-        return kOutOfRange;
+    if (const int refused = CheckRecordEntry(*record))
+        return refused;
     switch (record->m_Kind)
     {
     case tqMixerNS::eMixerStructKind_Param:
@@ -248,12 +255,8 @@ int ZCSimConsole::Set(ZSMixerBasicStruct* record)
     if (record == nullptr)
         return kOutOfRange;
     std::unique_lock<std::mutex> lock(m_Lock);
-    if (!m_bRunning)
-        return kNoEngine;
-    // Parameter records leave their size at 0 (their type says it); the other kinds carry it.
-    if (record->m_Kind != tqMixerNS::eMixerStructKind_Param &&
-        record->m_Size < static_cast<int32_t>(sizeof(ZSMixerBasicStruct)))
-        return kOutOfRange;
+    if (const int refused = CheckRecordEntry(*record))
+        return refused;
     switch (record->m_Kind)
     {
     case tqMixerNS::eMixerStructKind_Param:

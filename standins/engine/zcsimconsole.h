@@ -109,6 +109,8 @@ private:
     void Seed(const ZSSimFixture& fixture);
     void Record(ZSSimCall::ZERoad road, int id, int result, const void* bytes, std::size_t size,
                 const std::string& name = std::string());
+    // What Get and Set refuse before a record is looked at (no engine, a size too small); 0 when none.
+    int CheckRecordEntry(const tqMixerNS::ZSMixerBasicStruct& record) const;
     int GetParam(tqMixerNS::ZSMixerParam* record);
     int SetParam(tqMixerNS::ZSMixerParam* record);
     int GetControl(tqMixerNS::ZSMixerBasicStruct* record);
