@@ -1,14 +1,13 @@
 // The about box run through the dialog driver: its picture from a bundle made here (PNGs written
 // with libpng), its layout, paint, clicks and clipboard copy, and nothing left behind afterwards.
 #include "rm/tests/zcresbundlefixture.h"
+#include "dialogscript.h"
 #include "viewtestfixture.h"
 #include "zcaboutbox.h"
 
 #include "nativegdi.h"
 
 #include <png.h>
-
-#include <functional>
 
 using namespace pvmtest;
 using namespace tqNative;
@@ -63,26 +62,6 @@ public:
 
 private:
     void TestBody() override {}
-};
-
-// A driver made of steps: each idle moment runs the next one; no steps left means nothing more.
-class Script
-{
-public:
-    explicit Script(std::vector<std::function<void(Handle)>> steps) : m_Steps(std::move(steps))
-    {
-        SetDialogDriver([this](Handle dialog) {
-            if (m_Next >= m_Steps.size())
-                return false;
-            m_Steps[m_Next++](dialog);
-            return true;
-        });
-    }
-    ~Script() { SetDialogDriver(nullptr); }
-
-private:
-    std::vector<std::function<void(Handle)>> m_Steps;
-    std::size_t m_Next = 0;
 };
 
 constexpr short kPicture = 128;
@@ -168,7 +147,7 @@ TEST_F(AboutBox, ShowsPictureAndTextOverItsViewAndClosesOnAClick)
 
     Handle box = kNoHandle;
     int copiedSteps = 0;  // reached only when the Ctrl+click left the box open
-    Script script({
+    DialogScript script({
         [&](Handle d) {
             box = d;
             EXPECT_EQ(GetWindowText(d), "About Gain");
@@ -251,7 +230,7 @@ TEST_F(AboutBox, WithoutAViewSitsOnTheScreenAndCopiesAtMostAKilobyte)
     expected.resize(1024);
 
     int copiedSteps = 0;  // reached only when the Ctrl+click left the box open
-    Script script({
+    DialogScript script({
         [&](Handle d) {
             EXPECT_EQ(GetOwnerWindow(d), kNoHandle);
             EXPECT_EQ(HandleKind(PointerToHandle(info.m_pPictureBitmap)), Kind::Bitmap)
@@ -286,7 +265,7 @@ TEST_F(AboutBox, APictureThatCannotBeShownEndsTheBoxAtItsFirstPaint)
         PVM::ZCAboutBoxInfo info = Info(picture, m_View);
         info.m_Lines = {"Gain 1.2"};
         int steps = 0;
-        Script script({[&](Handle) { ++steps; }});  // never reached: the paint comes first
+        DialogScript script({[&](Handle) { ++steps; }});  // never reached: the paint comes first
         EXPECT_EQ(PVM::ActivateAboutBox(info, m_Unused), PVM::eAboutBoxNoPicture);
         EXPECT_EQ(steps, 0);
         EXPECT_EQ(info.m_pPictureBitmap, nullptr);

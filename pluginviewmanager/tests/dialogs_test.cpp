@@ -1,5 +1,6 @@
 // The plug-in dialogs run through the dialog driver: text entry, the "Load Preset" tree with its
 // word filter, the text box over a view, the message box and the alert.
+#include "dialogscript.h"
 #include "viewtestfixture.h"
 #include "zcdialogs.h"
 
@@ -9,26 +10,6 @@ using namespace pvmtest;
 using namespace tqNative;
 
 namespace {
-
-// A driver made of steps: each idle moment runs the next one; no steps left means nothing more.
-class Script
-{
-public:
-    explicit Script(std::vector<std::function<void(Handle)>> steps) : m_Steps(std::move(steps))
-    {
-        SetDialogDriver([this](Handle dialog) {
-            if (m_Next >= m_Steps.size())
-                return false;
-            m_Steps[m_Next++](dialog);
-            return true;
-        });
-    }
-    ~Script() { SetDialogDriver(nullptr); }
-
-private:
-    std::vector<std::function<void(Handle)>> m_Steps;
-    std::size_t m_Next = 0;
-};
 
 class Dialogs : public ViewFixture
 {
@@ -125,7 +106,7 @@ TEST_F(Dialogs, TextEntryRunThroughTheDriverKeepsOnlyAllowedText)
     options.m_WithCancel = true;
     bool ownerDisabled = false;
     std::string title, subHeading;
-    Script script({
+    DialogScript script({
         [&](Handle d) {
             ownerDisabled = !IsWindowEnabled(ViewWindow());
             title = GetWindowText(d);
@@ -156,7 +137,7 @@ TEST_F(Dialogs, TextEntryCancelledByEscapeEmptiesTheText)
     options.m_MaxLength = 10;
     options.m_Text = "abc";
     bool cancelHidden = false;
-    Script script({
+    DialogScript script({
         [&](Handle d) {
             cancelHidden = !IsWindowVisible(GetDlgItem(d, 1017));
             SetFocus(GetDlgItem(d, 1018));
@@ -177,7 +158,7 @@ TEST_F(Dialogs, LoadPresetFiltersChoosesLeavesOnlyAndBuildsThePath)
     options.m_pYAMLText = kPresets;
     std::vector<std::string> all, filtered, none;
     bool folderRefused = false;
-    Script script({
+    DialogScript script({
         [&](Handle d) {
             EXPECT_EQ(GetWindowText(d), "Load Preset");
             all = VisibleTexts(GetDlgItem(d, 1031));
@@ -218,7 +199,7 @@ TEST_F(Dialogs, LoadPresetCancelled)
     options.m_pView = m_View;
     options.m_Separator = "/";
     options.m_pYAMLText = kPresets;
-    Script script({[](Handle d) { ClickButton(d, 1017); }});
+    DialogScript script({[](Handle d) { ClickButton(d, 1017); }});
     EXPECT_EQ(PVM::ActivateFilteredTreeDialog(nullptr, options), PVM::eDialogCancelled);
     EXPECT_TRUE(options.m_ResultPath.empty());
 }
@@ -227,7 +208,7 @@ TEST_F(Dialogs, TextBoxLeftWithShiftTabReportsKeySixAndTheText)
 {
     ZCFixedString<63> text("1");
     PVM::TarnoTextDismissalKey key = PVM::eTextDismissNone;
-    Script script({
+    DialogScript script({
         [](Handle edit) { TypeText(edit, "x.5"); },  // x is not allowed
         [](Handle) {
             InjectKey(kVkShift, true);
@@ -245,7 +226,7 @@ TEST_F(Dialogs, TextBoxLeftWithEscapeOrQuitComesBackEmpty)
     ZCFixedString<63> text("42");
     PVM::TarnoTextDismissalKey key = PVM::eTextDismissNone;
     {
-        Script script({[](Handle) { InjectKey(kVkEscape, true); }});
+        DialogScript script({[](Handle) { InjectKey(kVkEscape, true); }});
         EXPECT_EQ(PVM::ActivateTextBox(m_View, ZCPoint2D<short>(0, 0), ZCPoint2D<short>(60, 20), text, &key, true, nullptr, 0), 0);
     }
     EXPECT_EQ(key, PVM::eTextDismissCancelled);
@@ -253,7 +234,7 @@ TEST_F(Dialogs, TextBoxLeftWithEscapeOrQuitComesBackEmpty)
 
     text = "7";
     {
-        Script script({[](Handle) { PVM::QuitTextBox(); }});
+        DialogScript script({[](Handle) { PVM::QuitTextBox(); }});
         EXPECT_EQ(PVM::ActivateTextBox(m_View, ZCPoint2D<short>(0, 0), ZCPoint2D<short>(60, 20), text, &key, true, nullptr, 0), 0);
     }
     EXPECT_EQ(key, PVM::eTextDismissCancelled);
@@ -265,7 +246,7 @@ TEST_F(Dialogs, TextBoxReturnAndAClickOnTheView)
     ZCFixedString<63> text("3");
     PVM::TarnoTextDismissalKey key = PVM::eTextDismissNone;
     {
-        Script script({[](Handle) { InjectKey(kVkReturn, true, true); }});  // the keypad's Enter is an extended key
+        DialogScript script({[](Handle) { InjectKey(kVkReturn, true, true); }});  // the keypad's Enter is an extended key
         EXPECT_EQ(PVM::ActivateTextBox(m_View, ZCPoint2D<short>(0, 0), ZCPoint2D<short>(60, 20), text, &key, true, nullptr, 0), 0);
     }
     EXPECT_EQ(key, PVM::eTextDismissKeypadEnter);
@@ -275,7 +256,7 @@ TEST_F(Dialogs, TextBoxReturnAndAClickOnTheView)
     text = "9";
     m_Events.events.clear();
     {
-        Script script({[this](Handle) { InjectMouse(ViewWindow(), kMsgLButtonDown, Point{200, 150}); }});
+        DialogScript script({[this](Handle) { InjectMouse(ViewWindow(), kMsgLButtonDown, Point{200, 150}); }});
         EXPECT_EQ(PVM::ActivateTextBox(m_View, ZCPoint2D<short>(0, 0), ZCPoint2D<short>(60, 20), text, &key, true, nullptr, 0), 0);
     }
     EXPECT_EQ(key, PVM::eTextDismissCancelled);
@@ -294,7 +275,7 @@ TEST_F(Dialogs, MessageBoxLayoutAndAnswers)
     options.m_AdditionalCaption = "Notes";
     DialogTemplate seen;
     std::string title, okCaption;
-    Script script({[&](Handle d) {
+    DialogScript script({[&](Handle d) {
         GetDialogTemplate(d, seen);
         title = GetWindowText(d);
         okCaption = GetDlgItemText(d, 1013);
@@ -314,7 +295,7 @@ TEST_F(Dialogs, MessageBoxLayoutAndAnswers)
 
     PVM::ZCMessageBoxCreateOptions plain;
     plain.m_Message = "Done";
-    Script ok({[&](Handle d) {
+    DialogScript ok({[&](Handle d) {
         GetDialogTemplate(d, seen);
         SetFocus(GetDlgItem(d, 1013));
         InjectKey(kVkEscape, true);
