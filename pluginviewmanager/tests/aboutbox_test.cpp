@@ -2,6 +2,7 @@
 // with libpng), its layout, paint, clicks and clipboard copy, and nothing left behind afterwards.
 #include "rm/tests/zcresbundlefixture.h"
 #include "dialogscript.h"
+#include "testpng.h"
 #include "viewtestfixture.h"
 #include "zcaboutbox.h"
 
@@ -15,36 +16,11 @@ namespace Tq = tqTarnoV12_3_0_112;
 
 namespace {
 
-void AppendBytes(png_structp png, png_bytep data, png_size_t length)
-{
-    auto* out = static_cast<std::string*>(png_get_io_ptr(png));
-    out->append(reinterpret_cast<const char*>(data), length);
-}
-
-void NoFlush(png_structp) {}
-
-// An 8-bit RGB PNG; rows hold the samples as the file stores them.
+// An 8-bit RGB PNG, as the bundle stores it; rows hold the samples as the file stores them.
 std::string MakeRGBPNG(unsigned width, unsigned height, std::vector<std::vector<std::uint8_t>> rows)
 {
-    std::string out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png)))
-    {
-        png_destroy_write_struct(&png, &info);
-        ADD_FAILURE() << "libpng could not write the test image";
-        return {};
-    }
-    png_set_write_fn(png, &out, AppendBytes, NoFlush);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    std::vector<png_bytep> pointers;
-    for (auto& row : rows)
-        pointers.push_back(row.data());
-    png_set_rows(png, info, pointers.data());
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    const std::vector<std::uint8_t> png = MakePNG(width, height, PNG_COLOR_TYPE_RGB, 8, std::move(rows));
+    return std::string(png.begin(), png.end());
 }
 
 // The bundle fixture used as a part of the view fixture: one temporary home and resource manager.

@@ -2,6 +2,7 @@
 // image loader over a bundle.
 #include "pngtonativeimagedataresconvertobj.h"
 #include "rm/tests/zcresbundlefixture.h"
+#include "testpng.h"
 #include "zcimage.h"
 
 #include <png.h>
@@ -17,38 +18,7 @@ using PluginViewManager::ImageData;
 
 namespace {
 
-void AppendBytes(png_structp png, png_bytep data, png_size_t length)
-{
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-
-void NoFlush(png_structp) {}
-
-// A PNG of the given colour type and depth; rows hold the packed samples as the file stores them.
-std::vector<uint8_t> MakePNG(unsigned width, unsigned height, int colorType, int bitDepth,
-                             std::vector<std::vector<uint8_t>> rows)
-{
-    std::vector<uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png)))
-    {
-        png_destroy_write_struct(&png, &info);
-        ADD_FAILURE() << "libpng could not write the test image";
-        return {};
-    }
-    png_set_write_fn(png, &out, AppendBytes, NoFlush);
-    png_set_IHDR(png, info, width, height, bitDepth, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    std::vector<png_bytep> pointers;
-    for (auto& row : rows)
-        pointers.push_back(row.data());
-    png_set_rows(png, info, pointers.data());
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
-}
+using pvmtest::MakePNG;
 
 std::vector<uint8_t> Pixels(const ImageData& image)
 {
