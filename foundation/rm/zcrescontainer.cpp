@@ -24,6 +24,27 @@ RM::ZCResConvertObj& ConverterOf(const ZSResRecord& record)
     return record.m_Key.m_Converter ? *record.m_Key.m_Converter : *RM::GetDefaultResConverter();
 }
 
+// A record for key, with the default converter when the key names none.
+std::unique_ptr<ZSResRecord> NewRecord(const ZCResKey& key)
+{
+    std::unique_ptr<ZSResRecord> record(new ZSResRecord);
+    record->m_Key = key;
+    if (!record->m_Key.m_Converter)
+        record->m_Key.m_Converter = RM::GetDefaultResConverter();
+    return record;
+}
+
+// A record for key over the caller's bytes, counted once and marked with flags.
+std::unique_ptr<ZSResRecord> NewRecord(const ZCResKey& key, const void* data, size_t size, unsigned int flags)
+{
+    std::unique_ptr<ZSResRecord> record = NewRecord(key);
+    record->m_Data.m_Ptr = const_cast<void*>(data);
+    record->m_Data.m_Size = size;
+    record->m_RefCount = 1;
+    record->m_Flags = flags;
+    return record;
+}
+
 // Number of records written between two EndWrite/BeginWrite pairs.
 const size_t kRecordsPerWriteBatch = 30;
 
@@ -189,6 +210,13 @@ ZSResRecord* ZCResContainer_Base::FindLoaded(const ZCResKey& key) const
     return it == m_Table.end() ? nullptr : it->second;
 }
 
+ZSResRecord* ZCResContainer_Base::AddToTable(std::unique_ptr<ZSResRecord> record)
+{
+    record->m_pContainer = this;
+    m_Table.emplace(record->m_Key, record.get());
+    return record.release();
+}
+
 int ZCResContainer_Base::GetAResource(const ZCResKey& key, ZSResRecord*& out, unsigned int)
 {
     out = nullptr;
@@ -198,23 +226,18 @@ int ZCResContainer_Base::GetAResource(const ZCResKey& key, ZSResRecord*& out, un
         out = loaded;
         return eNoErr;
     }
-    std::unique_ptr<ZSResRecord> record(new ZSResRecord);
-    record->m_Key = key;
-    if (!record->m_Key.m_Converter)
-        record->m_Key.m_Converter = RM::GetDefaultResConverter();
+    std::unique_ptr<ZSResRecord> record = NewRecord(key);
     int err = LoadResourceData(*record);
     if (err != eNoErr)
         return err;
     record->m_RefCount = 1;
-    record->m_pContainer = this;
     err = ConverterOf(*record).ConvertFromRaw(record->m_Data);
     if (err != eNoErr)
     {
         ConverterOf(*record).ReleaseConverted(record->m_Data);
         return err;
     }
-    m_Table.emplace(record->m_Key, record.get());
-    out = record.release();
+    out = AddToTable(std::move(record));
     return eNoErr;
 }
 
@@ -224,18 +247,9 @@ int ZCResContainer_Base::AddResource(const ZCResKey& key, const void* data, size
     out = nullptr;
     if (FindLoaded(key) || DoesResourceExist(key))
         return eRMResExists;
-    std::unique_ptr<ZSResRecord> record(new ZSResRecord);
-    record->m_Key = key;
-    if (!record->m_Key.m_Converter)
-        record->m_Key.m_Converter = RM::GetDefaultResConverter();
-    record->m_Data.m_Ptr = const_cast<void*>(data);
-    record->m_Data.m_Size = size;
-    record->m_RefCount = 1;
-    record->m_Flags = eResRecordNew;
+    std::unique_ptr<ZSResRecord> record = NewRecord(key, data, size, eResRecordNew);
     ConverterOf(*record).ConvertToRaw(record->m_Data);
-    record->m_pContainer = this;
-    m_Table.emplace(record->m_Key, record.get());
-    out = record.release();
+    out = AddToTable(std::move(record));
     return eNoErr;
 }
 
@@ -270,17 +284,7 @@ int ZCResContainer_Base::AddOrReplaceResource(const ZCResKey& key, const void* d
     }
     if (DoesResourceExist(key))
     {
-        std::unique_ptr<ZSResRecord> record(new ZSResRecord);
-        record->m_Key = key;
-        if (!record->m_Key.m_Converter)
-            record->m_Key.m_Converter = RM::GetDefaultResConverter();
-        record->m_Data.m_Ptr = const_cast<void*>(data);
-        record->m_Data.m_Size = size;
-        record->m_RefCount = 1;
-        record->m_Flags = eResRecordModified;
-        record->m_pContainer = this;
-        m_Table.emplace(record->m_Key, record.get());
-        out = record.release();
+        out = AddToTable(NewRecord(key, data, size, eResRecordModified));
         return eNoErr;
     }
     return AddResource(key, data, size, out, options);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "fm/zcstpath.h"
@@ -174,6 +175,8 @@ private:
     int WriteOneRecord(ZSResRecord& record, bool& removeFromTable);
     // Takes the record out of the table and frees it.
     void EraseRecord(ZSResRecord* record);
+    // Puts a new record into the table as this container's and hands it over.
+    ZSResRecord* AddToTable(std::unique_ptr<ZSResRecord> record);
 
     ZTResTable m_Table;
 };
