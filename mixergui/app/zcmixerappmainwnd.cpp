@@ -260,9 +260,8 @@ void ZCMixerAppMainWnd::ConnectSignals()
             &ZCMixerAppMainWnd::OnCurrentChannelChanged);
     connect(this, &ZCMixerAppMainWnd::loadSession, this, &ZCMixerAppMainWnd::OnLoadSessionRequested);
     connect(this, &ZCMixerAppMainWnd::saveSession, this, &ZCMixerAppMainWnd::OnSaveSessionRequested);
-    // The engine's thread waits until the change is finished on the GUI thread.
-    connect(this, &ZCMixerAppMainWnd::viewChangeUpdateFinished, this, &ZCMixerAppMainWnd::OnViewChangeUpdateFinished,
-            Qt::BlockingQueuedConnection);
+    // Emitted on the GUI thread while the engine's thread waits for it (WaitForViewChangeOnGUIThread).
+    connect(this, &ZCMixerAppMainWnd::viewChangeUpdateFinished, this, &ZCMixerAppMainWnd::OnViewChangeUpdateFinished);
     connect(this, &ZCMixerAppMainWnd::mixerSettingsLockOptionChanged, this,
             &ZCMixerAppMainWnd::OnMixerSettingsLockOptionChanged);
     connect(this, &ZCMixerAppMainWnd::updateProgressBarStatus, this, &ZCMixerAppMainWnd::UpdateProgressBarStatus);

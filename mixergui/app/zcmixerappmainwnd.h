@@ -151,6 +151,8 @@ public:
     uint16_t GetPreviousView() const { return m_CurrentView[1]; }
     bool IsEngineReady() const { return m_bEngineReady; }
     void SetEngineReady(bool ready) { m_bEngineReady = ready; }
+    // How long the engine's thread waits for the GUI thread to finish a view change.
+    void SetViewChangeWaitMs(int ms) { m_ViewChangeWaitMs = ms; }
     bool HasSectionControlHandler(const ZTSectionControlKey& key) const
     {
         return m_SectionControlIDToFunctionMap.count(key) != 0;
@@ -596,6 +598,8 @@ private:
     ZCGeneralTabPage* FindGeneralTabPage(uint16_t view) const;
     int SendShortMixerCommand(int32_t commandType);
     bool IsOnGUIThread() const;
+    // Runs the end of a view change on the GUI thread and waits for it, at most m_ViewChangeWaitMs.
+    void WaitForViewChangeOnGUIThread();
     // The engine notification road's own parts (zcmixerappmainwnd_road.cpp).
     void RegisterSectionControlHandlers();
     static int HandlePresetNameControl(ZCMixerAppMainWnd& wnd, const ZCGUICustomEvent& event,
@@ -662,6 +666,7 @@ private:
     // Set once a close is accepted: an engine thread must not start waiting for the GUI thread
     // any more (the event loop is about to end).
     std::atomic<bool> m_bClosing{false};
+    std::atomic<int> m_ViewChangeWaitMs{5000};
     bool m_bAutoWizardDisabled = false;
     uint16_t m_CurrentView[2] = {0xFFFF, 0xFFFF};
     bool m_bRemoteConsoleConnected = false;

@@ -6,8 +6,10 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QSemaphore>
 
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include "itopbar.h"
@@ -599,7 +601,7 @@ int ZCMixerAppMainWnd::NotifySurface_SurfaceControlInfo_TopBar(const ZSSurfaceCo
         break;
     case 4:
         // The engine has finished its side of a view change and waits until the GUI has too. The
-        // connection blocks the emitting thread, so the GUI thread itself must never emit it.
+        // wait blocks the calling thread, so the GUI thread itself must never ask for it.
         if (IsOnGUIThread())
         {
             ZLOG(4, "blocking connection, guaranteed deadlock if we're on main thread");
@@ -607,7 +609,7 @@ int ZCMixerAppMainWnd::NotifySurface_SurfaceControlInfo_TopBar(const ZSSurfaceCo
         }
         if (m_bClosing)
             return 0;
-        emit viewChangeUpdateFinished();
+        WaitForViewChangeOnGUIThread();
         break;
     case 5:
         NotifyUserKeyPressed(ZTUserKey(path[3], path[4]));
@@ -865,4 +867,21 @@ void ZCMixerAppMainWnd::HandleCloseFloatingWindowEvent(const ZSFloatingWindowsSu
     confirm.m_Value = 0.0;
     SetMixerControl(&confirm);
     window->deleteLater();
+}
+
+void ZCMixerAppMainWnd::WaitForViewChangeOnGUIThread()
+{
+    // Bounded: a GUI thread held by a modal dialog, or a window going away (the queued call is then
+    // dropped with it), never holds the engine's thread for ever.
+    auto finished = std::make_shared<QSemaphore>(0);
+    QMetaObject::invokeMethod(
+        this,
+        [this, finished] {
+            emit viewChangeUpdateFinished();
+            finished->release();
+        },
+        Qt::QueuedConnection);
+    if (!finished->tryAcquire(1, m_ViewChangeWaitMs))
+        ZLOG(6, "view change not finished on the GUI thread within " << m_ViewChangeWaitMs
+                                                                     << " ms; the engine goes on");
 }

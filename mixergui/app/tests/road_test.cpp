@@ -544,7 +544,7 @@ TEST_F(RoadTest, BlockingEmissionFromTheGUIThreadIsRefusedAndLogged)
     Show({0});
     OrderRecorder recorder;
     QObject::connect(m_pWnd, &ZCMixerAppMainWnd::viewChangeUpdateFinished, &recorder,
-                     &OrderRecorder::OnViewChangeFinished, Qt::BlockingQueuedConnection);
+                     &OrderRecorder::OnViewChangeFinished);
     ZSSurfaceControlInfo answer;
     answer.m_ControlID.m_ViewID.m_View = 0;
     answer.m_ControlID.m_Path[0] = 0;
@@ -562,13 +562,38 @@ TEST_F(RoadTest, BlockingEmissionFromTheGUIThreadIsRefusedAndLogged)
     EXPECT_TRUE(m_pApi->Flush(kFlush));
 }
 
+// A GUI thread that does not get round to the view change (a modal dialog, a long pass) holds the
+// engine's thread only for the bound; the change still finishes when the GUI thread gets to it.
+TEST_F(RoadTest, EngineWaitForTheViewChangeIsBounded)
+{
+    tqTarnoV12_3_0_112::Utils::ZCLogCapture log(7);
+    Show({0});
+    m_pWnd->SetViewChangeWaitMs(200);
+    OrderRecorder recorder;
+    QObject::connect(m_pWnd, &ZCMixerAppMainWnd::viewChangeUpdateFinished, &recorder,
+                     &OrderRecorder::OnViewChangeFinished);
+    ZSSurfaceControlInfo answer;
+    answer.m_ControlID.m_ViewID.m_View = 0;
+    answer.m_ControlID.m_Path[0] = 0;
+    answer.m_ControlID.m_Path[1] = 4;
+
+    SimNotify_PostSurfaceInfo(*m_pApi, answer);
+    // The GUI thread serves no events here: the console's thread must come back by itself.
+    EXPECT_TRUE(m_pApi->Flush(kFlush));
+    EXPECT_TRUE(recorder.m_Seen.empty());
+    EXPECT_TRUE(log.Contains("view change not finished on the GUI thread within 200 ms"));
+
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(recorder.m_Seen.size(), 1u);
+}
+
 TEST_F(RoadTest, ViewAnswersControlsAndMessagesArriveInOrder)
 {
     Show({2});
     OrderRecorder recorder;
     QObject::connect(m_pWnd, &ZCMixerAppMainWnd::channelNameChanged, &recorder, &OrderRecorder::OnChannelName);
     QObject::connect(m_pWnd, &ZCMixerAppMainWnd::viewChangeUpdateFinished, &recorder,
-                     &OrderRecorder::OnViewChangeFinished, Qt::BlockingQueuedConnection);
+                     &OrderRecorder::OnViewChangeFinished);
     QObject::connect(m_pWnd, &ZCMixerAppMainWnd::refreshView, &recorder, &OrderRecorder::OnRefresh);
     ZSSurfaceControlInfo answer;
     answer.m_ControlID.m_ViewID.m_View = 2;
