@@ -2,6 +2,8 @@
 #include "zcgeneraltabpage.h"
 
 #include <QHBoxLayout>
+#include <QHideEvent>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "ichildtabpage.h"
@@ -40,8 +42,25 @@ int ZCGeneralTabPage::NotifyView_SurfaceCInfo_OnMainThread(const ZSSurfaceContro
 
 bool ZCGeneralTabPage::IsShown()
 {
-    // A page shown in a pop-up window is visible whatever the flag says.
-    return isVisible() ? true : m_bShown;
+    // A page shown in a pop-up window is visible whatever the flag says. Asked on the engine's
+    // threads too, so it reads the copies kept by the show and hide events, not the widget.
+    return m_bVisible.load() || m_bShown.load();
+}
+
+// Spontaneous events (a window minimised or restored by the system) leave the widget's own
+// visibility as it was, so they leave the copy alone too.
+void ZCGeneralTabPage::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous())
+        m_bVisible = true;
+    ZCMixerView::showEvent(event);
+}
+
+void ZCGeneralTabPage::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        m_bVisible = false;
+    ZCMixerView::hideEvent(event);
 }
 
 int ZCGeneralTabPage::NotifyChildViews(const tqMixerNS::ZSMixerBasicStruct* record)

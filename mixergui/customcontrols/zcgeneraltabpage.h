@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <set>
 
@@ -64,6 +65,10 @@ public:
     QFrame* GetPageFrame() const { return m_pPageFrame; }
 
 protected:
+    // Keep a copy of the widget's visibility that the engine's threads may read.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
     // For derived pages that host child pages: records a page under its id.
     void RegisterChildPage(int pageId, IChildTabPage* page) { m_PageMap[pageId] = page; }
 
@@ -72,7 +77,9 @@ protected:
 private:
     QFrame* m_pPageFrame = nullptr;
     QString m_TabName;
-    bool m_bShown = false;
+    // Both are read on the engine's notification threads (IsShown), so never as widget state.
+    std::atomic<bool> m_bShown{false};
+    std::atomic<bool> m_bVisible{false};
     bool m_bCaption = true;
     ZSSurfaceViewID m_ViewID;
     std::set<ZIChildView*> m_ChildViews;
