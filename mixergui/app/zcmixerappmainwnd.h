@@ -677,7 +677,7 @@ private:
     bool m_bFullScreen = false;
     bool m_bMainViewShown = false;
     bool m_bRecoveryFlag = false;
-    bool m_bSessionDirty = false;
+    std::atomic<bool> m_bSessionDirty{false};  // read by the engine thread (session-changed row)
     // Threads.
     tqTarnoV12_3_0_112::tqThread::ZCThreadRef m_GUIThread;
     // Utilities.
