@@ -8,23 +8,8 @@
 #include <cstring>
 
 #include "zcfixedstring.h"
+#include "zsrecordlayout.h"
 #include "zssurfaceids.h"
-
-// Offset check for packed records. Records that extend the header are not standard layout for
-// the language (members in base and derived class), but GCC and clang lay them out as plain C
-// structs; the check states the wire offset where the record is defined.
-#define ZS_ASSERT_OFFSET(T, member, off)                                                         \
-    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"")     \
-        static_assert(offsetof(T, member) == (off), #T "::" #member " is not at " #off);         \
-    _Pragma("GCC diagnostic pop")
-
-#define ZS_ASSERT_SIZE(T, n) static_assert(sizeof(T) == (n), #T " is not " #n " bytes")
-
-// A fixed string lying inline in a record takes its capacity + 25 bytes.
-static_assert(sizeof(ZCFixedString<1023>) == 1048, "ZCFixedString<1023> is 1048 bytes");
-static_assert(sizeof(ZCFixedString<127>) == 152, "ZCFixedString<127> is 152 bytes");
-static_assert(sizeof(ZCFixedString<63>) == 88, "ZCFixedString<63> is 88 bytes");
-static_assert(sizeof(ZCFixedString<31>) == 56, "ZCFixedString<31> is 56 bytes");
 
 #pragma pack(push, 1)
 
@@ -54,36 +39,12 @@ ZS_ASSERT_OFFSET(ZSControlID, m_Param, 28)
 
 namespace tqMixerNS {
 
-// Kinds of the mixer structs that pass through the engine link (the int32 after the size).
-enum ZEMixerStructKind : int32_t
-{
-    eMixerStructKind_Control = 0,
-    eMixerStructKind_AssignmentsBatch = 1,
-    eMixerStructKind_Param = 2,
-    eMixerStructKind_Command = 3,
-    eMixerStructKind_Message = 4,
-};
-
 struct ZSMixerParam;
 
 // Free callback of a parameter record: releases what the record owns. Its result is ignored.
 typedef int (*ZTMixerParamFreeFunc)(ZSMixerParam* record);
 
 #pragma pack(push, 1)
-
-// Common head of every mixer struct: byte size, kind, and two values carried for the engine.
-struct ZSMixerBasicStruct
-{
-    int32_t m_Size;
-    int32_t m_Kind;
-    int32_t m_Extra1;
-    int64_t m_Extra2;
-
-    ZSMixerBasicStruct(int32_t size = 0, int32_t kind = 0)
-        : m_Size(size), m_Kind(kind), m_Extra1(0), m_Extra2(0)
-    {
-    }
-};
 
 // The 41-byte header that begins every parameter record. Plain parameters are the header alone;
 // typed records derive from it and append a packed payload at offset 41.
@@ -133,7 +94,6 @@ struct ZSMixerParamStr : ZSMixerParam
 #pragma pack(pop)
 
 ZS_ASSERT_SIZE(ZSMixerBasicStruct, 20);
-ZS_ASSERT_OFFSET(ZSMixerBasicStruct, m_Extra2, 12)
 ZS_ASSERT_SIZE(ZSMixerParam, 41);
 ZS_ASSERT_OFFSET(ZSMixerParam, m_pfnFree, 20)
 ZS_ASSERT_OFFSET(ZSMixerParam, m_Type, 28)

@@ -1,9 +1,10 @@
-// The surfaces' data list and its element, and the two GUI mixer-event payloads that hold lists in
-// memory objects. Every element is a full object (its fixed strings point into itself), so lists
+// The surfaces' data list and its element; the GUI mixer-event payloads that hold lists in memory
+// objects come with the surface records (zsmixermsgpayloads.h). Every element is a full object (its fixed strings point into itself), so lists
 // are copied element by element into fresh blocks and never share or move raw bytes.
 #pragma once
 
 #include "utils/zcstmemobj.h"
+#include "zsmixermsgpayloads.h"
 #include "zsmixerparam.h"
 
 namespace tqMixerNS {
@@ -43,35 +44,6 @@ private:
     void AppendCopiesOf(const ZSMixerParamSurfacesData& other);
 };
 
-// Payload of a surface-data mixer event (332 bytes): the first 328 bytes of a ZSSurfaceData and
-// an int32.
-struct ZSSurfaceDataPayload
-{
-    ZCFixedString<127> m_Name;
-    ZCFixedString<127> m_DriverName;
-    tqTarnoV12_3_0_112::Utils::ZCStMemObj m_Items;  // list of ZCFixedString<15>
-    int32_t m_Value = 0;
-
-    ZSSurfaceDataPayload();
-    ZSSurfaceDataPayload(const ZSSurfaceDataPayload& other);
-    ZSSurfaceDataPayload& operator=(const ZSSurfaceDataPayload& other);
-    ~ZSSurfaceDataPayload();
-};
-
-// Payload of a string-lists mixer event (56 bytes): two lists of ZCFixedString<1023>.
-struct ZSStringListsPayload
-{
-    int32_t m_Value1 = 0;
-    tqTarnoV12_3_0_112::Utils::ZCStMemObj m_List1;
-    tqTarnoV12_3_0_112::Utils::ZCStMemObj m_List2;
-    int32_t m_Value2 = 0;
-
-    ZSStringListsPayload();
-    ZSStringListsPayload(const ZSStringListsPayload& other);
-    ZSStringListsPayload& operator=(const ZSStringListsPayload& other);
-    ~ZSStringListsPayload();
-};
-
 #pragma pack(pop)
 
 static_assert(sizeof(ZSSurfaceData) == 480, "ZSSurfaceData is a 480-byte list element");
@@ -82,16 +54,6 @@ ZS_ASSERT_OFFSET(ZSSurfaceData, m_Info, 328)
 ZS_ASSERT_SIZE(ZSMixerParamSurfacesData, 70);
 ZS_ASSERT_OFFSET(ZSMixerParamSurfacesData, m_Flags, 41)
 ZS_ASSERT_OFFSET(ZSMixerParamSurfacesData, m_Surfaces, 46)
-
-ZS_ASSERT_SIZE(ZSSurfaceDataPayload, 332);
-ZS_ASSERT_OFFSET(ZSSurfaceDataPayload, m_DriverName, 152)
-ZS_ASSERT_OFFSET(ZSSurfaceDataPayload, m_Items, 304)
-ZS_ASSERT_OFFSET(ZSSurfaceDataPayload, m_Value, 328)
-
-ZS_ASSERT_SIZE(ZSStringListsPayload, 56);
-ZS_ASSERT_OFFSET(ZSStringListsPayload, m_List1, 4)
-ZS_ASSERT_OFFSET(ZSStringListsPayload, m_List2, 28)
-ZS_ASSERT_OFFSET(ZSStringListsPayload, m_Value2, 52)
 
 } // namespace tqMixerNS
 

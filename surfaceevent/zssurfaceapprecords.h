@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "zcfixedstring.h"
-#include "zsmixerparam.h"
+#include "zsrecordlayout.h"
 #include "zssurfacecontrolinfo.h"
 #include "zssurfaceevent.h"
 #include "zssurfaceids.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "zslayers.h"
-#include "zsmixerparam.h"
+#include "zsrecordlayout.h"
 
 #pragma pack(push, 1)
 

@@ -7,8 +7,8 @@
 
 #include "utils/zcstmemobj.h"
 #include "zcfixedstring.h"
-#include "zsmixerparam.h"
-#include "zssurfacedata.h"
+#include "zsmixermsgpayloads.h"
+#include "zsrecordlayout.h"
 #include "zssurfaceids.h"
 
 // Base surface event, 72 bytes: table pointer, size, control id at 12, the value fields.

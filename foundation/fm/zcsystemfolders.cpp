@@ -2,7 +2,7 @@
 #include "fm/zcsystemfolders.h"
 
 #include "fm/zcstpath.h"
-#include "platform/system/systemfolders.h"
+#include "systemfolders.h"
 #include "zcosutils.h"
 
 #include <cstring>

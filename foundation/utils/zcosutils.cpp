@@ -2,9 +2,9 @@
 #include "zcosutils.h"
 
 #include "fm/zcfilesystem.h"
-#include "platform/system/systemfolders.h"
-#include "platform/system/systemprocess.h"
-#include "platform/system/systemregistry.h"
+#include "systemfolders.h"
+#include "systemprocess.h"
+#include "systemregistry.h"
 #include "zterr.h"
 
 #include <cerrno>

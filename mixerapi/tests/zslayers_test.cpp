@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "foundation/utils/tests/zlogcapture.h"
+#include "zlogcapture.h"
 
 using tqMixerNS::ZSTrackID;
 using tqTarnoV12_3_0_112::Utils::ZCLogCapture;

@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-#include "foundation/utils/tests/zlogcapture.h"
+#include "zlogcapture.h"
 #include "recordtesthelpers.h"
 #include "zsmixerapimetatypes.h"
 #include "zsmixerparambasic.h"

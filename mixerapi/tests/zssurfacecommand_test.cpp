@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/utils/tests/zlogcapture.h"
+#include "zlogcapture.h"
 #include "recordtesthelpers.h"
 
 using recordtest::AllBytes;

@@ -1,7 +1,6 @@
-// The audio-network driver's control device as this system offers it: open by path, two
-// device-control requests (interface version, address text), close. What the "driver" answers
-// comes from a setting: the environment variable KQ4_SIM_NETDRIVER, read at first use, or
-// SimNetDriver_SetSetting. Its text is a ';'-separated list of key=value:
+// The stand-in behind the audio-network driver's control device (netdriverdevice.h in platform/):
+// what the "driver" answers comes from a setting: the environment variable KQ4_SIM_NETDRIVER, read
+// at first use, or SimNetDriver_SetSetting. Its text is a ';'-separated list of key=value:
 //   present=0|1        the device exists (default 1)
 //   version=<n>        the interface version answered (default 17)
 //   version_fails=0|1  the version request fails
@@ -13,17 +12,10 @@
 #include <cstdint>
 #include <string>
 
+#include "netdriverdevice.h"
+
 namespace tqNetDriver
 {
-
-typedef intptr_t ZTDeviceHandle;
-constexpr ZTDeviceHandle kInvalidDevice = -1;
-
-constexpr uint32_t kIoctlGetInterfaceVersion = 0x80000404;
-constexpr uint32_t kIoctlGetAddress = 0x80001404;
-
-// The path of the control device.
-extern const char* const kControlDevicePath;  // "\\.\TarnoAudioWeftInterfaceDeviceLink"
 
 struct ZSSimDriverSetting
 {
@@ -33,12 +25,6 @@ struct ZSSimDriverSetting
     std::string m_Address = "192.168.10.20";
     bool m_bAddressFails = false;
 };
-
-// kInvalidDevice when the device does not exist.
-ZTDeviceHandle OpenDevice(const char* path);
-// False when the request fails; returned = bytes written to out.
-bool DeviceIoControl(ZTDeviceHandle device, uint32_t code, void* out, uint32_t outSize, uint32_t* returned);
-void CloseDevice(ZTDeviceHandle device);
 
 // Handles open right now.
 int OpenDeviceCount();

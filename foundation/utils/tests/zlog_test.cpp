@@ -2,7 +2,7 @@
 // each log site hands to the back end. Tests here install back ends into the process-wide shared
 // state and always take them out again (ZCLogCapture restores the previous one).
 #include "zlog.h"
-#include "tests/zlogcapture.h"
+#include "zlogcapture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,6 @@
 // the real engine link and command queue to the console, the console's answer comes back from its
 // notification thread through the blocking connection, and only then is the page shown.
 #include "simconsoletestsupport.h"
-#include "simviews.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
 #include "zcscaffoldpages.h"

@@ -7,7 +7,7 @@
 #include "simnotify.h"
 #include "zcscripteddialogs.h"
 
-#include "foundation/utils/tests/zlogcapture.h"
+#include "zlogcapture.h"
 #include "zcapiparamtraits.h"
 #include "zcgeneraltabpage.h"
 #include "zcguicustomevent.h"
@@ -864,4 +864,4 @@ TEST(GUICustomEvent, CopiesByteRecordsOnlyWithinTheirSizeField)
 
 }  // namespace
 
-#include "road_test.moc"
+#include "enginenotifications_test.moc"
