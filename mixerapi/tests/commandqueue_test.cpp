@@ -131,6 +131,42 @@ TEST(CommandQueue, ComparatorRules)
     }
 }
 
+// Two commands that differ in a single compared word must never merge: the queue would drop one of
+// them. Every word the comparator is meant to read is varied on its own, so a narrowed loop fails.
+TEST(CommandQueue, ComparatorReadsEveryComparedWord)
+{
+    comparator equal;
+    auto messageWithWord = [](std::size_t offset, int32_t value) {
+        command c = Message(1, 4030, 0, 5, 1);
+        auto* mem = &static_cast<ZSMixerMsgMemObj*>(c.target<functor_SurfaceUpdateByMixerMessage>()->m_pPayload)->m_MemObj;
+        std::memcpy(static_cast<char*>(mem->GetPtr()) + offset, &value, sizeof value);
+        return c;
+    };
+    for (std::size_t offset : {4u, 8u, 12u, 16u})
+    {
+        // Byte 4 is also the replace rule's field: keep both sides replaceable (0 or 13).
+        const int32_t a = offset == 4 ? 0 : 7;
+        const int32_t b = offset == 4 ? 13 : 8;
+        command x = messageWithWord(offset, a);
+        command y = messageWithWord(offset, b);
+        command z = messageWithWord(offset, a);
+        EXPECT_FALSE(equal(x, y)) << "message word at " << offset;
+        EXPECT_TRUE(equal(x, z)) << "message word at " << offset;
+        for (command* c : {&x, &y, &z})
+            c->release_payload();
+    }
+    for (std::size_t offset = 32; offset <= 56; offset += 4)
+    {
+        command x = Display(3, 1);
+        command y = Display(3, 1);
+        const int32_t other = 99;
+        std::memcpy(y.target<functor_SurfaceDisplayUpdate>()->m_pPayload + offset, &other, sizeof other);
+        EXPECT_FALSE(equal(x, y)) << "display word at " << offset;
+        x.release_payload();
+        y.release_payload();
+    }
+}
+
 TEST(CommandQueue, ReplacedPayloadIsReleasedAndOrderIsKept)
 {
     g_Released = 0;

@@ -43,6 +43,8 @@ const SPathCase kWindowsCases[] = {
     {"C:\\a", "C:/a", "C:\\a", "/C/a", "a", "a", "", "C:\\"},
     {"C:\\..", "C:/..", "C:\\..", "/C/..", "..", "..", "", "C:\\"},
     {"C:\\a\\b\\..\\..\\..\\x", "C:/..\\x", "C:\\..\\x", "/C/../x", "x", "x", "", "C:\\.."},
+    // A ".." that cannot be cancelled stays, and the next ".." must not cancel it in turn.
+    {"C:\\a\\..\\..\\..\\x", "C:/..\\..\\x", "C:\\..\\..\\x", "/C/../../x", "x", "x", "", "C:\\..\\.."},
     {"\\\\host\\share\\f.wav", "\\\\host/share\\f.wav", "\\\\host\\share\\f.wav", "///host/share/f.wav", "f.wav", "f",
      "wav", "\\\\host\\share"},
 };

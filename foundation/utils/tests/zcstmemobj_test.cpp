@@ -171,6 +171,28 @@ TEST(ZCStMemObj, SelfAppendSurvivesReallocation)
     EXPECT_EQ(Text(obj), "cdab");
 }
 
+// The small case above may grow in place, so it cannot see a source left behind in the old block.
+// Doubling by self-append until the allocator has moved the block (at the latest when the block
+// crosses the mmap threshold) proves the source is re-pointed: reading the freed block instead
+// would copy the allocator's free-list words or fault.
+TEST(ZCStMemObj, SelfAppendFollowsTheBlockWhenItMoves)
+{
+    ZCStMemObj obj("0123456789abcdef", 16);
+    std::string expected = "0123456789abcdef";
+    int moves = 0;
+    while (obj.GetPtrSize() < (4u << 20) && moves < 3)
+    {
+        const void* before = obj.GetPtr();
+        ASSERT_EQ(obj.Append(obj), eNoErr);
+        expected += expected;
+        if (obj.GetPtr() != before)
+            ++moves;
+        ASSERT_EQ(obj.GetPtrSize(), expected.size());
+        ASSERT_EQ(0, std::memcmp(obj.GetPtr(), expected.data(), expected.size())) << "at size " << expected.size();
+    }
+    EXPECT_GT(moves, 0) << "the block never moved, so the self-append was not exercised";
+}
+
 TEST(ZCStMemObj, InPlaceAppend)
 {
     ZCStMemObj obj("ab", 2);

@@ -2,6 +2,8 @@
 // a dead process is taken over, and the running instance hears "activate" and nothing else.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -105,8 +107,18 @@ TEST_F(SingleInstanceTest, SocketIsForTheUserOnlyAndAStaleOneIsReplaced)
 
 TEST_F(SingleInstanceTest, SendingWithoutARunningInstanceFailsWithinItsBound)
 {
+    // The sender keeps retrying for the whole bound (the holder may not listen yet), and no longer:
+    // a start-up that hangs here would keep the user from the running window.
     ZCSingleInstanceGuard guard("com.test.Key", Folder());
-    EXPECT_FALSE(guard.SendCommand("activate", 100));
+    for (int boundMs : {0, 300})
+    {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(guard.SendCommand("activate", boundMs));
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_GE(elapsed, boundMs) << "gave up before its bound";
+        EXPECT_LT(elapsed, boundMs + 2000) << "ran past its bound of " << boundMs << " ms";
+    }
 }
 
 }  // namespace
