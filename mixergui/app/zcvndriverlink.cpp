@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "simnetdriver.h"
+#include "netdriverdevice.h"
 
 ZCVNDriverLink::~ZCVNDriverLink() = default;
 
