@@ -1,0 +1,45 @@
+// The notes field; see the header.
+#include "zccustommultilinetextedit.h"
+
+#include <QKeyEvent>
+#include <QTextCursor>
+
+ZCCustomMultiLineTextEdit::ZCCustomMultiLineTextEdit(QWidget* parent)
+    : QTextEdit(parent)
+{
+    connect(this, &QTextEdit::textChanged, this, &ZCCustomMultiLineTextEdit::OnTextChanged);
+}
+
+ZCCustomMultiLineTextEdit::~ZCCustomMultiLineTextEdit() = default;
+
+void ZCCustomMultiLineTextEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        emit returnPressed();
+    m_bEdited = true;
+    // Return still breaks the line: notes may span several.
+    QTextEdit::keyPressEvent(e);
+}
+
+void ZCCustomMultiLineTextEdit::focusOutEvent(QFocusEvent* e)
+{
+    if (m_bEdited) {
+        emit returnPressed();
+        m_bEdited = false;
+    }
+    QTextEdit::focusOutEvent(e);
+}
+
+void ZCCustomMultiLineTextEdit::OnTextChanged()
+{
+    if (m_nMaxLength <= 0)
+        return;
+    const QString text = toPlainText();
+    if (text.length() <= m_nMaxLength)
+        return;
+    // Cut to one below the limit, so the next character typed does not cut again at once.
+    setPlainText(text.left(m_nMaxLength - 1));
+    QTextCursor cursor = textCursor();
+    cursor.movePosition(QTextCursor::End);
+    setTextCursor(cursor);
+}

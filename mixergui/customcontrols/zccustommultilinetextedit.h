@@ -1,0 +1,35 @@
+// A multi-line text field for scene and session notes: it reports when the user is done (Return,
+// Enter, or leaving the field after typing) and keeps the text below a length limit.
+#pragma once
+
+#include <QTextEdit>
+
+class ZCCustomMultiLineTextEdit : public QTextEdit
+{
+    Q_OBJECT
+
+public:
+    // The limit of the scene-notes and session-notes fields.
+    static constexpr int kNotesMaxLength = 1024;
+
+    explicit ZCCustomMultiLineTextEdit(QWidget* parent = nullptr);
+    ~ZCCustomMultiLineTextEdit() override;
+
+    // 0 or below: no limit.
+    void SetMaxLength(int maxLength) { m_nMaxLength = maxLength; }
+    int GetMaxLength() const { return m_nMaxLength; }
+
+signals:
+    void returnPressed();
+
+public slots:
+    void OnTextChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    bool m_bEdited = false;
+    int m_nMaxLength = -1;
+};
