@@ -6,10 +6,12 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QVariant>
 
 #include "utils/zlog.h"
+#include "zcaboutdialog.h"
 #include "zcguimask.h"
 #include "zcmainwndinterface.h"
 #include "zemixerparamtype.h"
@@ -204,6 +206,10 @@ ZCScaffoldTopBar::ZCScaffoldTopBar(ZCMainWndInterface* intf, QObject*, QWidget* 
     auto* label = MakeNameLabel(QStringLiteral("TOP BAR (not built yet)"), m_pToolBar);
     label->setObjectName(QStringLiteral("ScaffoldTopBarName"));
     m_pToolBarLayout->addWidget(label);
+    auto* about = new QPushButton(QStringLiteral("ABOUT"), m_pToolBar);
+    about->setObjectName(QStringLiteral("AboutButton"));
+    m_pToolBarLayout->addWidget(about);
+    connect(about, &QPushButton::clicked, this, [this] { ZCAboutDialog::RunFromTopBar(this, m_pMainWndInt); });
     m_pLayout->addWidget(m_pToolBar);
     m_pPageArea = new QFrame(this);
     m_pPageArea->setFixedSize(1280, 693);
