@@ -21,17 +21,6 @@ void CopyCut(char* dst, const char* src, std::size_t width)
 
 } // namespace
 
-ZSDeviceChannelAssignmentPair::ZSDeviceChannelAssignmentPair()
-    : m_Source{32, 0, -1, -1, -1, -1, -1, -1, -1},
-      m_Destination{32, 0, -1, -1, 0, -1, -1, -1, 0},
-      m_AssignmentValue(0),
-      m_AssignmentFlag(0),
-      m_Tail{-1, -1, 0, 0, 0},
-      m_Padding{0, 0, 0},
-      m_ConnectionState(0)
-{
-}
-
 ZSSurfaceDeviceChannelAssignmentPairsInfo::ZSSurfaceDeviceChannelAssignmentPairsInfo() { m_Size = 224; }
 
 ZSSurfaceAssignmentEvent_App::ZSSurfaceAssignmentEvent_App()

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "zcfixedstring.h"
+#include "zsdevicechannelassignmentpair.h"
 #include "zsrecordlayout.h"
 #include "zssurfacecontrolinfo.h"
 #include "zssurfaceevent.h"
@@ -15,34 +16,27 @@
 
 #pragma pack(push, 1)
 
-// One connection of the patch matrix: a source end and a destination end of nine words each,
-// then the assignment and a tail. 97 bytes of fields; a list element is 104 bytes, whose last
-// word the patch view reads as the connection state.
-struct ZSDeviceChannelAssignmentPair
+// One element of the patch matrix's pair lists: the 97-byte assignment, three bytes of padding and
+// the connection state, which the engine receives byte for byte with the list.
+struct ZSMatrixConnectionPair : ZSDeviceChannelAssignmentPair
 {
-    static constexpr int kEndWords = 9;
+    uint8_t m_Padding[3] = {0, 0, 0};
+    int32_t iConnectionState = 0;  // 1 make the assignment, 0 remove it
 
-    int32_t m_Source[kEndWords];
-    int32_t m_Destination[kEndWords];
-    int32_t m_AssignmentValue;
-    uint8_t m_AssignmentFlag;
-    int32_t m_Tail[5];
-    uint8_t m_Padding[3];
-    int32_t m_ConnectionState;
-
-    ZSDeviceChannelAssignmentPair();
+    ZSMatrixConnectionPair() = default;
+    ZSMatrixConnectionPair(const ZSDeviceChannelAssignmentPair& pair, int32_t connectionState)
+        : ZSDeviceChannelAssignmentPair(pair), iConnectionState(connectionState)
+    {
+    }
 };
 
 #pragma pack(pop)
 
-ZS_ASSERT_SIZE(ZSDeviceChannelAssignmentPair, 104);
-ZS_ASSERT_OFFSET(ZSDeviceChannelAssignmentPair, m_Destination, 36)
-ZS_ASSERT_OFFSET(ZSDeviceChannelAssignmentPair, m_AssignmentValue, 72)
-ZS_ASSERT_OFFSET(ZSDeviceChannelAssignmentPair, m_AssignmentFlag, 76)
-ZS_ASSERT_OFFSET(ZSDeviceChannelAssignmentPair, m_Tail, 77)
-ZS_ASSERT_OFFSET(ZSDeviceChannelAssignmentPair, m_ConnectionState, 100)
+ZS_ASSERT_SIZE(ZSMatrixConnectionPair, 104);
+ZS_ASSERT_OFFSET(ZSMatrixConnectionPair, m_Padding, 97)
+ZS_ASSERT_OFFSET(ZSMatrixConnectionPair, iConnectionState, 100)
 
-typedef std::vector<ZSDeviceChannelAssignmentPair> ZTAssignmentPairs;
+typedef std::vector<ZSMatrixConnectionPair> ZTAssignmentPairs;
 
 class ZSSurfaceDeviceChannelAssignmentPairsInfo : public ZSSurfaceControlInfo
 {
@@ -68,6 +62,9 @@ public:
     ZTAssignmentPairs m_Pairs;
 };
 
+#pragma pack(push, 1)
+
+// One assignment with a text and three values; 237 bytes, the pair at 140.
 struct ZSSurfaceChannelAssignmentInfo
 {
     char m_Text[128];
@@ -78,6 +75,8 @@ struct ZSSurfaceChannelAssignmentInfo
 
     ZSSurfaceChannelAssignmentInfo();
 };
+
+#pragma pack(pop)
 
 class ZSShowWindowEvent_App : public ZSSurfaceEvent
 {
@@ -244,7 +243,7 @@ public:
 
 static_assert(sizeof(ZSSurfaceDeviceChannelAssignmentPairsInfo) == 224, "pairs info is 224 bytes");
 static_assert(sizeof(ZSSurfaceAssignmentEvent_App) == 96, "assignment event is 96 bytes");
-static_assert(sizeof(ZSSurfaceChannelAssignmentInfo) >= 237, "channel assignment info holds 237 bytes of fields");
+static_assert(sizeof(ZSSurfaceChannelAssignmentInfo) == 237, "channel assignment info is 237 bytes");
 static_assert(offsetof(ZSSurfaceChannelAssignmentInfo, m_ValueC) == 136, "channel assignment info layout");
 static_assert(offsetof(ZSSurfaceChannelAssignmentInfo, m_Pair) == 140, "channel assignment info layout");
 static_assert(sizeof(ZSShowWindowEvent_App) == 80, "show-window event is 80 bytes");

@@ -172,7 +172,7 @@ TEST_F(ZCRxAppTest, AssignmentEventOwnsACopyOfThePairs)
     info.m_ControlID.m_ViewID.m_View = 4;
     info.m_ControlID.m_ViewID.m_SubView = 6;
     info.m_Pairs.resize(2);
-    info.m_Pairs[1].m_AssignmentValue = 77;
+    info.m_Pairs[1].tail0 = 77;
     ASSERT_EQ(m_pRx->SetCurrentMatrixViewAssignmentsInfo(&info), 0);
     info.m_Pairs.clear();  // the queued event does not depend on the caller's list
     const auto events = RunQueue();

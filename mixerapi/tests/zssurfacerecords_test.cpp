@@ -218,12 +218,16 @@ TEST(SurfaceRecordLayout, PlainAppRecordsHaveTheirOffsetsAndDefaults)
     const int32_t source[9] = {32, 0, -1, -1, -1, -1, -1, -1, -1};
     const int32_t destination[9] = {32, 0, -1, -1, 0, -1, -1, -1, 0};
     const int32_t tail[5] = {-1, -1, 0, 0, 0};
-    EXPECT_EQ(std::memcmp(pair.m_Source, source, sizeof source), 0);
-    EXPECT_EQ(std::memcmp(pair.m_Destination, destination, sizeof destination), 0);
-    EXPECT_EQ(std::memcmp(static_cast<const char*>(static_cast<const void*>(&pair)) + 77, tail, sizeof tail), 0);
+    const char* bytes = static_cast<const char*>(static_cast<const void*>(&pair));
+    EXPECT_EQ(std::memcmp(bytes, source, sizeof source), 0);
+    EXPECT_EQ(std::memcmp(bytes + 36, destination, sizeof destination), 0);
+    EXPECT_EQ(std::memcmp(bytes + 77, tail, sizeof tail), 0);
     CheckRows({
-        RECORD_FIELD(pair, m_AssignmentValue, 72, int32_t, 0),
-        RECORD_FIELD(pair, m_AssignmentFlag, 76, uint8_t, 0),
+        RECORD_FIELD(pair, tail0, 72, int32_t, 0),
+        RECORD_FIELD(pair, state, 76, uint8_t, 0),
+        RECORD_FIELD(pair, destination.tap, 52, int32_t, 0),
+        RECORD_FIELD(pair, destination.word8, 68, int32_t, 0),
+        RECORD_FIELD(pair, tail3, 85, int32_t, 0),
         RECORD_FIELD(desc, m_StripID.m_Layer, 0, uint16_t, 0),
         RECORD_FIELD(desc, m_StripID.m_Strip, 2, uint16_t, 0),
         RECORD_OFFSET(desc, m_Name, 4),
@@ -236,7 +240,8 @@ TEST(SurfaceRecordLayout, PlainAppRecordsHaveTheirOffsetsAndDefaults)
         RECORD_FIELD(info, m_ValueA, 128, int32_t, 0),
         RECORD_FIELD(info, m_ValueB, 132, int32_t, 0),
         RECORD_FIELD(info, m_ValueC, 136, int32_t, -1),
-        RECORD_FIELD(info, m_Pair.m_Source[0], 140, int32_t, 32),
+        RECORD_FIELD(info, m_Pair.source.word0, 140, int32_t, 32),
+        RECORD_FIELD(info, m_Pair.tail5, 233, int32_t, 0),
         RECORD_OFFSET(type, m_TextA, 8),
         RECORD_OFFSET(type, m_TextB, 136),
         RECORD_OFFSET(type, m_TextC, 264),
