@@ -12,6 +12,7 @@
 
 #include "utils/zlog.h"
 #include "zcrx_app.h"
+#include "zsmixerassignmentsbatch.h"
 #include "zctx_app_interface.h"
 #include "zsmixerappinitinfo.h"
 #include "zsmixercommand.h"
@@ -88,6 +89,7 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
     m_Fixture = fixture;
     m_Params.Clear();
     m_Controls.Clear();
+    m_Assignments.Clear();
     m_ConfigIndex = fixture.m_ConfigIndex;
     m_SRMode = -1;
     // The fixture loader has checked that every type can be made.
@@ -244,6 +246,8 @@ int ZCSimConsole::Get(ZSMixerBasicStruct* record)
         return GetParam(static_cast<ZSMixerParam*>(record));
     case tqMixerNS::eMixerStructKind_Control:
         return GetControl(record);
+    case tqMixerNS::eMixerStructKind_AssignmentsBatch:
+        return GetAssignments(static_cast<tqMixerNS::ZSMixerAssignmentsBatch*>(record));
     default:
         Record(ZSSimCall::eStruct, record->m_Kind, kNotModelled, record, static_cast<std::size_t>(record->m_Size));
         return kNotModelled;
@@ -270,11 +274,13 @@ int ZCSimConsole::Set(ZSMixerBasicStruct* record)
     }
     case tqMixerNS::eMixerStructKind_Control:
         return SetControl(record);
+    case tqMixerNS::eMixerStructKind_AssignmentsBatch:
+        return SetAssignments(static_cast<tqMixerNS::ZSMixerAssignmentsBatch*>(record));
     case tqMixerNS::eMixerStructKind_Command:
         lock.unlock();  // a handler may call back into the test interface
         return SendCommand(record);
     default:
-        // Another size-prefixed struct (an assignments batch, a window record): recorded.
+        // Another size-prefixed struct (a window record): recorded.
         Record(ZSSimCall::eStruct, record->m_Kind, 0, record, static_cast<std::size_t>(record->m_Size));
         return 0;
     }
@@ -427,6 +433,7 @@ int ZCSimConsole::SurfaceEvent(ZSSurfaceEvent* event)
         if (!m_bRunning)
             return kNoEngine;
         result = m_EventFault;
+        m_Assignments.OnSurfaceEvent(*event);
         Record(ZSSimCall::eSurfaceEvent, static_cast<int>(event->m_Size), result, event, event->m_Size);
     }
     // A shown view is answered from the notification thread, as the console finishes its side.

@@ -14,6 +14,7 @@
 #include "simconsoleapi.h"
 #include "simsurfacedriver.h"
 #include "zccommunicator.h"
+#include "zcsimassignments.h"
 #include "zcsimfixture.h"
 #include "zcsimnotifier.h"
 #include "zcsimstores.h"
@@ -116,6 +117,10 @@ private:
     int GetControl(tqMixerNS::ZSMixerBasicStruct* record);
     int SetControl(tqMixerNS::ZSMixerBasicStruct* record);
     int SendCommand(tqMixerNS::ZSMixerBasicStruct* record);
+    // Assignments batches (zcsimconsole_assignments.cpp).
+    int GetAssignments(tqMixerNS::ZSMixerAssignmentsBatch* batch);
+    int SetAssignments(tqMixerNS::ZSMixerAssignmentsBatch* batch);
+    void EnqueueRoutingChanged();
     // Enqueues a notification carrying a clone of the record, made now.
     void EnqueueMixerReady();
     void EnqueueParam(const tqMixerNS::ZSMixerParam& record);
@@ -138,6 +143,7 @@ private:
     ZSSimFixture m_Fixture;
     ZCSimParamStore m_Params;
     ZCSimControlStore m_Controls;
+    ZCSimAssignments m_Assignments;
     unsigned short m_ConfigIndex = 1;
     int m_SRMode = -1;
     bool m_bLoadLastSession = true;

@@ -1,0 +1,261 @@
+// Tests of the simulated console's routing: how queries match, and batches written and read
+// through the engine link (connect, replace, remove by exact record, remove by query, clear a
+// strip's inputs) with the notifications a change causes.
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "simconsoletestsupport.h"
+#include "zcsimassignments.h"
+#include "zcsurfacedriverlib.h"
+#include "zemixerparamtype.h"
+#include "zsmixerassignmentsbatch.h"
+#include "zssurfaceapprecords.h"
+
+using tqMixerNS::ZSMixerAssignmentsBatch;
+using tqMixerNS::ZSTrackID;
+
+namespace {
+
+constexpr auto kWait = std::chrono::seconds(10);
+
+ZSDeviceChannelAssignmentPair Input(ZSTrackID device, int deviceChannel, ZSTrackID strip, int bank, int channel)
+{
+    ZSDeviceChannelAssignmentPair p;
+    p.source.track = device;
+    p.source.channel = deviceChannel;
+    p.destination.track = strip;
+    p.destination.bank = bank;
+    p.destination.channel = channel;
+    p.state = 1;
+    return p;
+}
+
+ZSDeviceChannelAssignmentPair Output(ZSTrackID strip, int bank, int channel, ZSTrackID device, int deviceChannel)
+{
+    ZSDeviceChannelAssignmentPair p;
+    p.source.track = strip;
+    p.source.tap = 7;
+    p.source.bank = bank;
+    p.source.channel = channel;
+    p.source.word7 = 0;
+    p.source.word8 = 1;
+    p.destination.track = device;
+    p.destination.channel = deviceChannel;
+    p.state = 1;
+    return p;
+}
+
+const ZSDeviceChannelAssignmentPair kA = Input(ZSTrackID(10, 0), 2, ZSTrackID(0, 4), 0, 0);
+const ZSDeviceChannelAssignmentPair kB = Input(ZSTrackID(10, 1), 5, ZSTrackID(0, 5), 1, 1);
+const ZSDeviceChannelAssignmentPair kC = Output(ZSTrackID(0, 4), 2, 0, ZSTrackID(11, 3), 4);
+
+// A batch carrying the records.
+std::unique_ptr<ZSMixerAssignmentsBatch> Batch(const std::vector<ZSDeviceChannelAssignmentPair>& records, bool assign)
+{
+    auto batch = std::make_unique<ZSMixerAssignmentsBatch>(static_cast<uint32_t>(records.size()));
+    for (std::size_t i = 0; i < records.size(); ++i)
+        batch->m_pAssignments[i] = records[i];
+    batch->m_NumAssignments = static_cast<uint32_t>(records.size());
+    batch->m_bAssign = assign ? 1 : 0;
+    return batch;
+}
+
+// Source channels of the records a batch holds, as a short fingerprint of what was read.
+std::vector<int> SourceChannels(const ZSMixerAssignmentsBatch& batch)
+{
+    std::vector<int> out;
+    for (uint32_t i = 0; i < batch.FilledCount(); ++i)
+        out.push_back(batch.m_pAssignments[i].source.channel);
+    return out;
+}
+
+// Keeps the session-dirty notifications and copies of the pair lists the console reports.
+class ZCRoutingClient : public ZCNullAppClient
+{
+public:
+    int NotifySurface(const ZSNotificationWrapper* n) override
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (n->m_Family == ZSNotificationWrapper::eFamilySurfaceControlInfo)
+        {
+            const auto* info = static_cast<const ZSSurfaceControlInfo*>(n->m_pPayload);
+            if (info->m_ControlID.m_ViewID.m_View == 4 && info->m_ControlID.m_Path[0] == 1 &&
+                info->m_ControlID.m_Path[1] == 3 && info->m_ControlID.m_Path[2] == 5)
+                m_Pairs.push_back(*static_cast<const ZSSurfaceDeviceChannelAssignmentPairsInfo*>(info));
+        }
+        else
+        {
+            const auto* head = static_cast<const tqMixerNS::ZSMixerBasicStruct*>(n->m_pPayload);
+            if (head->m_Kind == tqMixerNS::eMixerStructKind_Param &&
+                static_cast<const tqMixerNS::ZSMixerParam*>(head)->m_Type == tqMixerNS::eMixerParamType_SessionDirty)
+                ++m_DirtyNotices;
+        }
+        return 0;
+    }
+    std::mutex m_Mutex;
+    std::vector<ZSSurfaceDeviceChannelAssignmentPairsInfo> m_Pairs;
+    int m_DirtyNotices = 0;
+};
+
+class SimAssignments : public ZCSimConsoleTest
+{
+protected:
+    void SetUp() override
+    {
+        ZCSimConsoleTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(StartEngine(), 0);
+        ZCRx_App::SetNotificationClient(&m_Routing);
+    }
+
+    // The two-pass read: count, then fill.
+    std::unique_ptr<ZSMixerAssignmentsBatch> Read(const tqMixerNS::ZSAssignmentsQuery& query)
+    {
+        auto batch = std::make_unique<ZSMixerAssignmentsBatch>(0);
+        batch->SetQuery(query);
+        EXPECT_EQ(m_pRx->GetMixerAssignments(batch.get()), 0);
+        batch->Init(batch->m_NumAssignments);
+        batch->SetQuery(query);
+        EXPECT_EQ(m_pRx->GetMixerAssignments(batch.get()), 0);
+        return batch;
+    }
+    std::vector<int> ReadAll() { return SourceChannels(*Read(tqMixerNS::ZSAssignmentsQuery())); }
+
+    ZCRoutingClient m_Routing;
+};
+
+}  // namespace
+
+TEST(SimAssignmentModel, QueriesMatchAnyFieldLeftAtMinusOne)
+{
+    ZCSimAssignments model;
+    bool changed = false;
+    ASSERT_EQ(model.Write(*Batch({kA, kB, kC}, true), changed), 0);
+    struct Row
+    {
+        const char* name;
+        std::function<void(tqMixerNS::ZSAssignmentsQuery&)> shape;
+        std::vector<int> expected;  // source channels of the matches
+    };
+    const Row rows[] = {
+        {"default query", [](auto&) {}, {2, 5, 0}},
+        {"any input channel", [](auto& q) { q.destination.track = ZSTrackID(0, -1); }, {2, 5}},
+        {"strip and bank", [](auto& q) { q.destination.track = ZSTrackID(0, 4); q.destination.bank = 0; }, {2}},
+        {"wrong bank", [](auto& q) { q.destination.track = ZSTrackID(0, 4); q.destination.bank = 1; }, {}},
+        {"any output device", [](auto& q) { q.destination.track = ZSTrackID(11, -1); }, {0}},
+        {"device inputs by type", [](auto& q) { q.source.track = ZSTrackID(10, -1); }, {2, 5}},
+        {"one device", [](auto& q) { q.source.track = ZSTrackID(10, 1); }, {5}},
+        {"channel output",
+         [](auto& q) {
+             q.source.track = ZSTrackID(0, 4);
+             q.source.tap = 7;
+             q.source.word8 = 1;
+         },
+         {0}},
+        {"destination word8 4", [](auto& q) { q.destination.word8 = 4; }, {}},
+    };
+    for (const Row& row : rows)
+    {
+        tqMixerNS::ZSAssignmentsQuery query;
+        row.shape(query);
+        ZSMixerAssignmentsBatch batch(8);
+        batch.SetQuery(query);
+        ASSERT_EQ(model.Read(batch), 0) << row.name;
+        EXPECT_EQ(SourceChannels(batch), row.expected) << row.name;
+    }
+    // Fewer records than matches: the count says all, the array holds what fits.
+    ZSMixerAssignmentsBatch small(1);
+    ASSERT_EQ(model.Read(small), 0);
+    EXPECT_EQ(small.m_NumAssignments, 3u);
+    EXPECT_EQ(SourceChannels(small), (std::vector<int>{2}));
+}
+
+TEST(SimAssignmentModel, BadBatchesAreRefused)
+{
+    ZCSimAssignments model;
+    bool changed = true;
+    ZSMixerAssignmentsBatch wrongSize(0);
+    wrongSize.m_Size = 140;
+    EXPECT_EQ(model.Write(wrongSize, changed), ZCSimAssignments::kRefused);
+    EXPECT_EQ(model.Read(wrongSize), ZCSimAssignments::kRefused);
+    ZSMixerAssignmentsBatch noArray(0);
+    noArray.m_NumAllocated = 4;  // a count without records behind it
+    noArray.m_NumAssignments = 4;
+    EXPECT_EQ(model.Read(noArray), ZCSimAssignments::kRefused);
+    EXPECT_EQ(model.Write(noArray, changed), ZCSimAssignments::kRefused);
+    noArray.m_NumAllocated = 0;  // so that the batch frees nothing
+    EXPECT_FALSE(changed);
+    EXPECT_TRUE(model.All().empty());
+}
+
+// Write a batch, read it back by query, replace on a taken destination channel, remove by exact
+// record, remove by query, clear a strip's inputs.
+TEST_F(SimAssignments, BatchesWrittenAndReadThroughTheEngineLink)
+{
+    ASSERT_EQ(m_pRx->SetMixerAssignments(Batch({kA, kB, kC}, true).get()), 0);
+    tqMixerNS::ZSAssignmentsQuery strip;
+    strip.destination.track = ZSTrackID(0, 4);
+    strip.destination.bank = 0;
+    auto read = Read(strip);
+    ASSERT_EQ(read->m_NumAssignments, 1u);
+    EXPECT_EQ(std::memcmp(&read->m_pAssignments[0], &kA, sizeof kA), 0) << "read back byte for byte";
+
+    // A new source on A's destination channel replaces A.
+    ZSDeviceChannelAssignmentPair other = kA;
+    other.source.channel = 9;
+    ASSERT_EQ(m_pRx->SetMixerAssignments(Batch({other}, true).get()), 0);
+    EXPECT_EQ(ReadAll(), (std::vector<int>{5, 0, 9}));
+
+    // Removal takes the exact record only.
+    ZSDeviceChannelAssignmentPair near = kB;
+    near.destination.channel = 2;
+    ASSERT_EQ(m_pRx->SetMixerAssignments(Batch({near}, false).get()), 0);
+    EXPECT_EQ(ReadAll(), (std::vector<int>{5, 0, 9}));
+    ASSERT_EQ(m_pRx->SetMixerAssignments(Batch({kB}, false).get()), 0);
+    EXPECT_EQ(ReadAll(), (std::vector<int>{0, 9}));
+
+    // Remove by query: every output to an output device.
+    auto byQuery = Batch({}, false);
+    byQuery->m_nRemoveByQuery = 1;
+    byQuery->m_Query.destination.track = ZSTrackID(11, -1);
+    ASSERT_EQ(m_pRx->SetMixerAssignments(byQuery.get()), 0);
+    EXPECT_EQ(ReadAll(), (std::vector<int>{9}));
+
+    // Clear all of a strip's inputs.
+    ASSERT_EQ(m_pRx->SetMixerAssignments(Batch({kB}, true).get()), 0);
+    auto clear = Batch({}, false);
+    clear->m_nQueryOption = 1;
+    clear->m_Query.destination.track = ZSTrackID(0, 4);
+    ASSERT_EQ(m_pRx->SetMixerAssignments(clear.get()), 0);
+    EXPECT_EQ(ReadAll(), (std::vector<int>{5}));
+}
+
+// A change marks the session dirty and reports the pairs again while a patch sub view is shown; a
+// write that changes nothing notifies nothing.
+TEST_F(SimAssignments, RoutingChangesNotifyDirtyAndThePairsOfTheShownSubView)
+{
+    ASSERT_EQ(m_pRx->SetMixerAssignments(Batch({kA}, true).get()), 0);
+    ASSERT_TRUE(m_pApi->Flush(kWait));
+    {
+        std::lock_guard<std::mutex> lock(m_Routing.m_Mutex);
+        EXPECT_EQ(m_Routing.m_DirtyNotices, 1);
+        EXPECT_TRUE(m_Routing.m_Pairs.empty()) << "no patch sub view shown yet";
+    }
+
+    ASSERT_EQ(m_pRx->IOViewModeWasChanged(eSurfaceSubview_IO_InputA), 0);
+    ASSERT_TRUE(SimSurfaceDriver_WaitQueueIdle(kWait));
+    ASSERT_EQ(m_pRx->SetMixerAssignments(Batch({kC}, true).get()), 0);
+    ASSERT_EQ(m_pRx->SetMixerAssignments(Batch({kB}, false).get()), 0);  // not there: no change
+    ASSERT_TRUE(m_pApi->Flush(kWait));
+    std::lock_guard<std::mutex> lock(m_Routing.m_Mutex);
+    EXPECT_EQ(m_Routing.m_DirtyNotices, 2);
+    ASSERT_EQ(m_Routing.m_Pairs.size(), 1u);
+    const ZSSurfaceDeviceChannelAssignmentPairsInfo& info = m_Routing.m_Pairs[0];
+    EXPECT_EQ(info.m_ControlID.m_ViewID.m_SubView, eSurfaceSubview_IO_InputA);
+    ASSERT_EQ(info.m_Pairs.size(), 2u);
+    EXPECT_EQ(std::memcmp(&info.m_Pairs[1], &kC, sizeof kC), 0);
+    EXPECT_EQ(info.m_Pairs[0].iConnectionState, 1);
+    EXPECT_EQ(info.m_Pairs[1].iConnectionState, 1);
+}
