@@ -1,9 +1,10 @@
-// The object through which the application utilities and the menu code read and write any mixer
-// struct (control, assignments batch, parameter or command) without knowing who forwards it to the
-// engine: a view that owns menus implements it by forwarding to the main window.
+// The road through which menu code and the utilities under it read and write any engine record
+// (a parameter, a control, an assignment batch): a getter, a setter and the provider made of both.
+// The views that own menus implement it by forwarding to the main window's engine link.
 #pragma once
 
-namespace tqMixerNS {
+namespace tqMixerNS
+{
 struct ZSMixerBasicStruct;
 }
 
@@ -11,7 +12,7 @@ class ZCMixerStructGetter
 {
 public:
     virtual ~ZCMixerStructGetter() = default;
-    // Fills the record in place; 0 on success, else the engine's error.
+    // Hands the record to the engine, which fills it; 0 on success, the engine's code otherwise.
     virtual int GetMixerStruct(tqMixerNS::ZSMixerBasicStruct* record) = 0;
 };
 
@@ -19,7 +20,7 @@ class ZCMixerStructSetter
 {
 public:
     virtual ~ZCMixerStructSetter() = default;
-    // Applies the record; 0 on success, else the engine's error.
+    // Hands the record to the engine to apply; 0 on success.
     virtual int SetMixerStruct(tqMixerNS::ZSMixerBasicStruct* record) = 0;
 };
 

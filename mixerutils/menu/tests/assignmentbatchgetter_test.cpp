@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fakeprovider.h"
-#include "foundation/utils/tests/zlogcapture.h"
+#include "zlogcapture.h"
 #include "zcmenucommon.h"
 
 using tqMenuUtilsNS::ZCAssignmentBatchGetter;

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "foundation/utils/tests/zlogcapture.h"
+#include "zlogcapture.h"
 #include "zcmenuactions.h"
 #include "zsmixerassignmentsbatch.h"
 #include "zsmixercommand.h"

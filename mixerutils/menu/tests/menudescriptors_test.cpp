@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/utils/tests/zlogcapture.h"
+#include "zlogcapture.h"
 #include "zcmixermenuutils.h"
 
 using namespace tqMixerMenuUtilsNS;

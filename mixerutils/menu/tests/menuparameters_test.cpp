@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fakeprovider.h"
-#include "foundation/utils/tests/zlogcapture.h"
+#include "zlogcapture.h"
 #include "zcmenuparameters.h"
 
 using tqMenuUtilsNS::ZCMenuParameters;
