@@ -27,17 +27,7 @@ private:
     ZCRx_App* m_pLink;
 };
 
-class MenuAgainstSimConsole : public ZCSimConsoleTest
-{
-protected:
-    void SetUp() override
-    {
-        ZCSimConsoleTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_EQ(StartEngine(), 0);
-    }
-};
+using MenuAgainstSimConsole = ZCSimConsoleRunningTest;
 
 ZSDeviceChannelAssignmentPair Connect(ZSTrackID device, int deviceChannel, ZSTrackID strip, int bank, int channel)
 {

@@ -98,15 +98,14 @@ public:
     int m_DirtyNotices = 0;
 };
 
-class SimAssignments : public ZCSimConsoleTest
+class SimAssignments : public ZCSimConsoleRunningTest
 {
 protected:
     void SetUp() override
     {
-        ZCSimConsoleTest::SetUp();
+        ZCSimConsoleRunningTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_EQ(StartEngine(), 0);
         ZCRx_App::SetNotificationClient(&m_Routing);
     }
 

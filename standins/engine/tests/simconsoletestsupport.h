@@ -199,3 +199,16 @@ protected:
     std::string m_Home;
     int m_BaselineThreads = 0;
 };
+
+// The same with the engine started before each test.
+class ZCSimConsoleRunningTest : public ZCSimConsoleTest
+{
+protected:
+    void SetUp() override
+    {
+        ZCSimConsoleTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
+    }
+};
