@@ -7,6 +7,7 @@
 #include <new>
 
 #include "utils/zlog.h"
+#include "zsmixerassignmentsbatch.h"
 #include "zsmixerparam.h"
 #include "zssurfaceapprecords.h"
 #include "zssurfacecontrolinfo.h"
@@ -51,10 +52,11 @@ int ZCGUICustomEvent::SetMixerBasicStruct(const tqMixerNS::ZSMixerBasicStruct& r
     switch (record.m_Kind)
     {
     case tqMixerNS::eMixerStructKind_AssignmentsBatch:
-        // Its record array lives behind a pointer whose layout belongs to the mixing views; a
-        // byte copy would share the engine's array, so nothing is copied.
-        ZLOG(6, "ZCGUICustomEvent::SetMixerBasicStruct: assignments batches are not carried");
-        return -1;
+        // A copy of its own record array: a byte copy would share the engine's.
+        m_pMixerBasicStruct = new tqMixerNS::ZSMixerAssignmentsBatch(static_cast<const tqMixerNS::ZSMixerAssignmentsBatch&>(record));
+        m_StoredKind = tqMixerNS::eMixerStructKind_AssignmentsBatch;
+        Filled();
+        return 0;
     case tqMixerNS::eMixerStructKind_Param:
     {
         tqMixerNS::ZSMixerParam* copy = static_cast<const tqMixerNS::ZSMixerParam&>(record).Clone();
@@ -118,6 +120,9 @@ void ZCGUICustomEvent::ReleaseMixerBasicStruct()
         break;
     case tqMixerNS::eMixerStructKind_Message:
         DeleteMixerMsg(static_cast<ZSMixerMsg*>(record));
+        break;
+    case tqMixerNS::eMixerStructKind_AssignmentsBatch:
+        delete static_cast<tqMixerNS::ZSMixerAssignmentsBatch*>(record);
         break;
     default:
         std::free(record);

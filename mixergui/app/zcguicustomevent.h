@@ -106,10 +106,10 @@ public:
     void SetSurfaceControlInfo(const ZSSurfaceCInfoDevicesOutConnData& info);
     void SetSurfaceControlInfo(const ZSSurfaceControlInfoSession& info);
     // A copy by the struct's kind: parameter records through the type registry, mixer messages by
-    // their message kind, controls and commands by their size field. Returns 0, or -1 when the
-    // struct cannot be copied (an unknown parameter type, a size field smaller than the common
-    // head or larger than any record, an assignments batch, whose layout this program does not
-    // know); the slot stays empty then.
+    // their message kind, assignments batches with a record array of their own, controls and
+    // commands by their size field. Returns 0, or -1 when the struct cannot be copied (an unknown
+    // parameter type, a size field smaller than the common head or larger than any record); the
+    // slot stays empty then.
     int SetMixerBasicStruct(const tqMixerNS::ZSMixerBasicStruct& record);
 
     int GetEventKind() const { return Received(), m_EventKind; }

@@ -8,6 +8,7 @@
 
 #include "commonutils_msgbox.h"
 #include "utils/zlog.h"
+#include "zcassignmentqueries.h"
 #include "zcgeneraltabpage.h"
 #include "zcguicustomevent.h"
 #include "zcrx_app.h"
@@ -168,19 +169,16 @@ bool ZCMixerAppMainWnd::IsCurrentChannelRecallSafe()
     return safe;
 }
 
-// The assignments batch is the mixing views' record, whose layout this program does not hold yet:
-// both queries answer that they are not available.
-int ZCMixerAppMainWnd::GetTrackAssignmentList(const ZSTrackID&, std::vector<int32_t>& list)
+int ZCMixerAppMainWnd::GetTrackAssignmentList(const ZSTrackID& query, std::vector<int32_t>& list)
 {
-    list.clear();
-    return eNotImplemented;
+    return tqMixerAppUtils::GetTrackAssignmentList([this](ZSMixerBasicStruct* r) { return GetMixerStruct(r); }, query, list);
 }
 
 int ZCMixerAppMainWnd::GetOverwrittenAssignments(const std::vector<ZSMatrixConnectionPair>& pairs,
                                                  std::set<std::pair<int, int>>& result)
 {
-    result.clear();
-    return pairs.empty() ? 0 : eNotImplemented;
+    return tqMixerAppUtils::GetOverwrittenAssignments([this](ZSMixerBasicStruct* r) { return GetMixerStruct(r); },
+                                                      pairs, result);
 }
 
 // ---- Surface events ---------------------------------------------------------------------------------
