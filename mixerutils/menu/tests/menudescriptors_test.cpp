@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fakeprovider.h"
 #include "zlogcapture.h"
 #include "zcmixermenuutils.h"
 
@@ -242,4 +243,24 @@ TEST(MenuDescriptors, EmptyRootGivesAnEmptyPopup)
     BuildMenuFromDescriptors(&registry, owner.m_pMenu, NewRoot());
     EXPECT_EQ(CountOf(owner.m_pMenu), 0);
     EXPECT_TRUE(registry.m_Seen.empty());
+}
+
+// Without readable menu parameters no menu is built and nothing further is asked; the routing
+// menus themselves are not part of this program yet and say so.
+TEST(MixerMenuUtils, BuildIOMenuOffersNoMenuWithoutParametersOrBuilder)
+{
+    ZCLogCapture log;
+    ZCFakeMenuProvider silent;
+    ZCMixerMenuUtils utils(&silent);
+    EXPECT_EQ(utils.BuildIOMenu(tqMixerNS::ZSTrackID(0, 1), ZCMixerMenuUtils::eMenuInputs), nullptr);
+    EXPECT_EQ(silent.m_Calls.size(), 6u) << "the six parameter reads only";
+    EXPECT_TRUE(log.Contains("Error initializing parameters for the menu"));
+    EXPECT_FALSE(log.Contains("not implemented"));
+
+    ZCFakeMenuProvider answering;
+    for (auto address : {std::make_pair(0, 8), std::make_pair(7, 0), std::make_pair(7, 20), std::make_pair(0, 5)})
+        answering.m_Controls[address] = {0, 1.0, 0};
+    ZCMixerMenuUtils ready(&answering);
+    EXPECT_EQ(ready.BuildIOMenu(tqMixerNS::ZSTrackID(0, 1), ZCMixerMenuUtils::eMenuOutputs), nullptr);
+    EXPECT_TRUE(log.Contains("not implemented"));
 }
