@@ -4,6 +4,7 @@
 #include "zcmixerapp.h"
 
 #include <QEvent>
+#include <QFont>
 #include <QFrame>
 #include <QScreen>
 #include <QMessageBox>
@@ -79,6 +80,10 @@ ZCMixerApp::ZCMixerApp(int& argc, char** argv, const char* productCode)
       m_RecoveryHandler(argc, argv, productCode),
       m_pPhaseOutput(&std::cout)
 {
+    // One font family in the window and in every dialog: the Arial-metric sans the style sheets name.
+    QFont appFont = font();
+    appFont.setFamily(QStringLiteral("Arial"));
+    setFont(appFont);
     m_pTerminationSignals = new ZCTerminationSignals(this);
     connect(m_pTerminationSignals, &ZCTerminationSignals::terminationRequested, this,
             &ZCMixerApp::OnTerminationRequested);

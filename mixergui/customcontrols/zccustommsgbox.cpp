@@ -118,6 +118,8 @@ void ZCBaseCustomMsgBox::BuildCommonWidgets()
     for (int i = 0; i < m_captions.size() && i < kMaxButtons; ++i) {
         auto* button = new ZCQCustomPushButton(this);
         button->setProperty("Caption", m_captions[i]);
+        // The caption is the button's text; the style sheet gives only the face and the id.
+        button->setText(m_captions[i]);
         button->setAutoDefault(false);
         m_pBtnsHLayout->addWidget(button);
         m_pButtons[i] = button;
@@ -177,15 +179,27 @@ int ZCBaseCustomMsgBox::exec()
 
 void ZCBaseCustomMsgBox::setVisible(bool visible)
 {
-    // Boxes that the style sheet gives no fixed size (icon type 0, the check-box variant) would
-    // otherwise show at the background label's default size, cutting off the text and buttons:
-    // they take the size their layout asks for.
-    if (visible && IsValid()) {
-        ensurePolished();
-        if (m_pLabelBackground->minimumSize() != m_pLabelBackground->maximumSize() && m_pMainVerticalLayout)
-            m_pLabelBackground->resize(m_pMainVerticalLayout->totalSizeHint());
-    }
+    if (visible && IsValid())
+        FitToContents();
     QDialog::setVisible(visible);
+}
+
+void ZCBaseCustomMsgBox::FitToContents()
+{
+    // The style sheet gives each kind of box its least size and its text a fixed width; the box
+    // grows from there until its whole text and every button show.
+    ensurePolished();
+    if (!m_pMainVerticalLayout)
+        return;
+    m_pMainVerticalLayout->invalidate();
+    const QSize hint = m_pMainVerticalLayout->totalSizeHint();
+    const int width = qBound(m_pLabelBackground->minimumWidth(), hint.width(), m_pLabelBackground->maximumWidth());
+    int height = m_pMainVerticalLayout->hasHeightForWidth() ? m_pMainVerticalLayout->totalHeightForWidth(width)
+                                                             : hint.height();
+    height = qBound(m_pLabelBackground->minimumHeight(), height, m_pLabelBackground->maximumHeight());
+    m_pLabelBackground->resize(width, height);
+    const QSize box(qBound(minimumWidth(), width, maximumWidth()), qBound(minimumHeight(), height, maximumHeight()));
+    resize(box);
 }
 
 void ZCBaseCustomMsgBox::OnMsgBoxBtnClicked()

@@ -1,7 +1,7 @@
 // The program's styled, frameless message box. ZCBaseCustomMsgBox checks the arguments and builds
-// the widgets every box shares; ZCCustomMsgBox is the ordinary text-and-buttons box. Buttons carry
-// no text: the message-box style sheet gives each one its images and its buttonId by caption, and
-// exec() returns the buttonId of the button that closed the box.
+// the widgets every box shares; ZCCustomMsgBox is the ordinary text-and-buttons box. Each button
+// shows its caption; the message-box style sheet gives it its face images and its buttonId by
+// caption, and exec() returns the buttonId of the button that closed the box.
 #pragma once
 
 #include <QDialog>
@@ -61,6 +61,8 @@ public:
     static const QString& GetLoadedStyleSheet();
 
     void setVisible(bool visible) override;
+    // Sizes the box to its text and buttons, never below the least size its style gives it.
+    void FitToContents();
 
 public slots:
     void OnMsgBoxBtnClicked();

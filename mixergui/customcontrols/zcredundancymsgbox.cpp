@@ -194,6 +194,9 @@ void ZCRedundancyMSGBox::ShowText(const QString& text)
 {
     if (m_pMessageText)
         m_pMessageText->setText(text);
+    // A results list longer than the box grows it.
+    if (isVisible())
+        FitToContents();
 }
 
 void ZCRedundancyMSGBox::ShowResults()

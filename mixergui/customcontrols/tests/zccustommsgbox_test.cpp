@@ -122,18 +122,20 @@ TEST(CustomMsgBox, PressedYesButtonShowsItsPressedImage)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
     ZCQCustomPushButton* yes = box.GetButton(0);
     EXPECT_EQ(yes->buttonId(), 2);
+    // The caption is the button's text, drawn over the face.
+    EXPECT_EQ(yes->text(), QStringLiteral("Yes"));
     ASSERT_EQ(yes->size(), QSize(71, 23));
     const QImage off(QStringLiteral(":/Resources/Images/custom_controls/yes_off.png"));
     const QImage on(QStringLiteral(":/Resources/Images/custom_controls/yes_on.png"));
     ASSERT_EQ(off.size(), yes->size());
-    // Compared where the image is opaque: what shows through its transparent corners depends on
-    // the state's background.
+    // Compared where the image is opaque (what shows through its transparent corners depends on
+    // the state's background) and away from the caption: along the face's top and bottom rows.
     auto looksLike = [](const QImage& shot, const QImage& image) {
         const QImage a = shot.convertToFormat(QImage::Format_ARGB32);
         const QImage b = image.convertToFormat(QImage::Format_ARGB32);
         int same = 0;
         int opaque = 0;
-        for (int y = 0; y < b.height(); ++y) {
+        for (int y : {0, 1, 2, b.height() - 3, b.height() - 2, b.height() - 1}) {
             for (int x = 0; x < b.width(); ++x) {
                 if (qAlpha(b.pixel(x, y)) != 255)
                     continue;
@@ -210,10 +212,11 @@ TEST(CustomMsgBox, SizeAndMarginsFollowTheIconType)
         QSize text;
         int leftMargin;
     } kCases[] = {
-        {1, {464, 183}, {288, 110}, 156}, {2, {464, 183}, {288, 110}, 156}, {3, {464, 183}, {288, 110}, 156},
-        {5, {464, 183}, {288, 110}, 156}, {4, {464, 284}, {288, 211}, 156},
+        {0, {464, 183}, {436, 110}, 10},  {1, {464, 183}, {288, 110}, 156}, {2, {464, 183}, {288, 110}, 156},
+        {3, {464, 183}, {288, 110}, 156}, {5, {464, 183}, {288, 110}, 156}, {4, {464, 284}, {288, 211}, 156},
     };
     for (const auto& c : kCases) {
+        // A short text leaves the box at its least size.
         ZCCustomMsgBox box(nullptr, kText, Captions({"Ok"}), 0, 0, true, c.icon);
         box.show();
         EXPECT_EQ(box.size(), c.box) << c.icon;
@@ -225,8 +228,59 @@ TEST(CustomMsgBox, SizeAndMarginsFollowTheIconType)
         EXPECT_TRUE(box.windowFlags() & Qt::FramelessWindowHint);
         EXPECT_TRUE(box.windowFlags() & Qt::WindowStaysOnTopHint);
     }
-    ZCCustomMsgBox plain(nullptr, kText, Captions({"Ok"}), 0, 0, true, 0);
-    EXPECT_EQ(plain.findChild<QLayout*>(QStringLiteral("m_pMessageTextHLayout"))->contentsMargins().left(), 10);
+}
+
+// A text longer than the box's least size grows the box: the whole text and the buttons stay inside.
+TEST(CustomMsgBox, LongTextGrowsTheBoxToShowAllOfIt)
+{
+    const QString longText = QStringLiteral(
+        "Your current I/O configuration is different from the one saved in the session you are loading.\n"
+        "Choose \"Session\" to load the saved I/O configuration (Note that some routes may be unavailable).\n"
+        "Choose \"Current\" to load the session into the current I/O configuration.\nChoose \"Cancel\" to abort.");
+    for (int icon : {0, 1, 4}) {
+        ZCCustomMsgBox box(nullptr, longText, Captions({"Cancel", "Current", "Session"}), 2, 0, true, icon);
+        box.show();
+        QLabel* text = box.GetMessageLabel();
+        EXPECT_GE(text->height(), text->heightForWidth(text->width())) << icon;
+        const QRect inside = box.rect();
+        EXPECT_TRUE(inside.contains(text->geometry())) << icon;
+        for (int i = 0; i < 3; ++i) {
+            const QRect b(box.GetButton(i)->mapTo(&box, QPoint(0, 0)), box.GetButton(i)->size());
+            EXPECT_TRUE(inside.contains(b)) << icon << " button " << i;
+            EXPECT_FALSE(b.intersects(text->geometry())) << icon << " button " << i;
+            // Wide captions widen their buttons rather than being cut.
+            EXPECT_GE(b.width(), box.GetButton(i)->fontMetrics().horizontalAdvance(box.GetButton(i)->text()))
+                << icon << " button " << i;
+        }
+        // The tall warning box holds this text at its least size; the others grow.
+        if (icon != 4) {
+            EXPECT_GT(box.height(), 183) << icon;
+        }
+    }
+}
+
+// Every box has an opaque panel behind it; types 1 to 5 show their icon at the left, type 0 none.
+TEST(CustomMsgBox, EveryIconTypeHasABackgroundAndAnIconWhereItHasOne)
+{
+    for (int icon = 0; icon <= 5; ++icon) {
+        ZCCustomMsgBox box(nullptr, kText, Captions({"Ok"}), 0, 0, true, icon);
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        const QImage shot = box.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QRgb panel = shot.pixel(20, box.height() - 20);
+        EXPECT_EQ(qAlpha(panel), 255) << icon;
+        EXPECT_LT(qGray(panel), 60) << icon;  // the dark panel
+        int ink = 0;
+        // Below the one line of text, where the icon's lower half is.
+        for (int y = 60; y < 105; ++y)
+            for (int x = 48; x < 108; ++x)
+                ink += qAbs(qGray(shot.pixel(x, y)) - qGray(panel)) > 40 ? 1 : 0;
+        if (icon == 0) {
+            EXPECT_EQ(ink, 0);
+        } else {
+            EXPECT_GT(ink, 300) << icon;
+        }
+    }
 }
 
 TEST(CustomMsgBox, DraggingWithTheLeftButtonMovesTheBox)
@@ -309,8 +363,11 @@ TEST(CustomMsgBox, CheckBoxVariant)
     box.GetButton(0)->click();
     EXPECT_EQ(box.result(), 4);
     EXPECT_TRUE(box.IsDontShowAgainChecked());
-    // No class rule of the ordinary box applies to it: no fixed size.
-    EXPECT_NE(box.minimumSize(), QSize(464, 183));
+    // It has the ordinary box's panel and least size, and its check box reads light on the dark panel.
+    EXPECT_EQ(box.size(), QSize(464, 183));
+    EXPECT_GT(box.GetDontShowAgainCheckBox()->palette().color(QPalette::WindowText).lightness(), 200);
+    EXPECT_TRUE(box.rect().contains(
+        QRect(box.GetDontShowAgainCheckBox()->mapTo(&box, QPoint(0, 0)), box.GetDontShowAgainCheckBox()->size())));
 
     ZCAssignmentsPatchMSGBox invalid(nullptr, QString(), Captions({"Ok"}), 0, 0, true, 1);
     EXPECT_EQ(invalid.GetDontShowAgainCheckBox(), nullptr);
