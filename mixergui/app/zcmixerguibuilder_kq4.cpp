@@ -59,9 +59,9 @@ const QString& NameVariants()
 const QString kTopBarStyle = QStringLiteral(
     "#TopBar_KQ { background-image: url(:/Resources/Images/TopBar/bg_top_bar_KQ.png); background-color: black; "
     "background-repeat: no-repeat; }\n"
-    "#TopBarButton_KQ:on { font: \"Arial\"; color: black; border: none; background-image: "
+    "#TopBarButton_KQ:on { font: bold 12px \"Arial\"; color: #ffffff; border: none; background-image: "
     "url(:/Resources/Images/TopBar/KQ_tab_btn_down.png); }\n"
-    "#TopBarButton_KQ { font: \"Arial\"; color: black; border: none; background-image: "
+    "#TopBarButton_KQ { font: 12px \"Arial\"; color: #a2a7ad; border: none; background-image: "
     "url(:/Resources/Images/TopBar/KQ_tab_btn_up.png); }");
 
 ZCScaffoldTabPage* MakeOverviewPage(const char* name, uint16_t view, QWidget* parent)
@@ -370,7 +370,9 @@ QWidget* ZCMixerGUIBuilder_KQ4::CreateSelectorButton()
                        "url(:/Resources/Images/setuptab_kq/left_tab_idle.png);}"));
     QFont font = button->font();
     font.setPixelSize(10);
-    font.setFamily(QStringLiteral("Arial bold"));
+    // "Arial bold": the family and its bold weight (no family of that name exists).
+    font.setFamily(QStringLiteral("Arial"));
+    font.setBold(true);
     button->setFont(font);
     return button;
 }

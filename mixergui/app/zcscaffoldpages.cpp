@@ -12,6 +12,7 @@
 
 #include "utils/zlog.h"
 #include "zcaboutdialog.h"
+#include "zccustomtab.h"
 #include "zcguimask.h"
 #include "zcmainwndinterface.h"
 #include "zemixerparamtype.h"
@@ -19,6 +20,13 @@
 
 namespace
 {
+const QString kShowSelectorStyle = QStringLiteral(
+    "#ShowTabViewSelectorFrame{border-image: url(:/Resources/Images/ShowTab_KQ/view_selector_panel_bg.png);}\n"
+    "QPushButton:on{font: bold 10px \"Arial\"; color:rgb(0,0,0); border:0px; "
+    "background-image: url(:/Resources/Images/ShowTab_KQ/show_tab_view_selector_btn_on.png);}\n"
+    "QPushButton{font: bold 10px \"Arial\"; color:rgb(190,190,190); border:0px; "
+    "background-image: url(:/Resources/Images/ShowTab_KQ/show_tab_view_selector_btn_off.png);}");
+
 QLabel* MakeNameLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -108,6 +116,9 @@ void ZCScaffoldTabPage::AddPage(QWidget* page)
     auto* child = dynamic_cast<IChildTabPage*>(page);
     if (!child)
         return;
+    // The child pages fill the page beside its selectors: the page's own name would crowd them out.
+    if (auto* name = GetPageFrame()->findChild<QLabel*>(QStringLiteral("ScaffoldPageName"), Qt::FindDirectChildrenOnly))
+        name->hide();
     page->setParent(GetPageFrame());
     m_pContentLayout->insertWidget(m_pContentLayout->count() - 1, page);
     RegisterChildPage(child->GetPageId(), child);
@@ -119,7 +130,11 @@ ZCScaffoldPatchTab::ZCScaffoldPatchTab(QWidget* parent) : ZCScaffoldTabPage(QStr
 
 void ZCScaffoldPatchTab::SetMainSelectorPanel(QWidget* panel)
 {
+    // The builder makes the panel on the main window; it belongs at the top of this page, not over
+    // the window's top bar.
     m_pMainSelector = panel;
+    if (panel)
+        m_pPageVLayout->insertWidget(0, panel);
 }
 
 void ZCScaffoldPatchTab::SetRowSelectorPanel(QWidget* panel)
@@ -175,6 +190,41 @@ void ZCScaffoldHostTab::SetSubViewSelector(QWidget* selector)
         return;
     selector->setParent(GetPageFrame());
     m_pContentLayout->insertWidget(0, selector);
+    if (auto* tab = qobject_cast<ZCCustomTab*>(selector))
+        connect(tab, &ZCCustomTab::selectorBtnClicked, this, &ZCScaffoldHostTab::OnSubViewChanged);
+}
+
+void ZCScaffoldHostTab::AddPage(QWidget* page)
+{
+    // A tab that was given no selector (the show tab) keeps one of its own: a button per page,
+    // the first page's checked.
+    auto* child = dynamic_cast<IChildTabPage*>(page);
+    if (child && !m_pOwnSelector && !GetPageFrame()->findChild<ZCCustomTab*>())
+    {
+        m_pOwnSelector = new ZCCustomTab(80, 693, 19, this);
+        m_pOwnSelector->setObjectName(QStringLiteral("ShowTabViewSelectorFrame"));
+        m_pOwnSelector->setStyleSheet(kShowSelectorStyle);
+        m_pOwnSelector->SetButtonMargins(6, 19, 3, 0);
+        m_pOwnSelector->SetButtonSpacing(0);
+        SetSubViewSelector(m_pOwnSelector);
+    }
+    ZCScaffoldTabPage::AddPage(page);
+    if (child && m_pOwnSelector)
+    {
+        auto* button = new QPushButton(child->GetTabTitle());
+        button->setFixedSize(71, 65);
+        button->setCheckable(true);
+        button->setFlat(true);
+        button->setChecked(m_pOwnSelector->ButtonCount() == 0);
+        m_pOwnSelector->AddButton(button, child->GetPageId(), 0);
+    }
+}
+
+void ZCScaffoldHostTab::OnSubViewChanged(int32_t id)
+{
+    for (QObject* object : GetPageFrame()->children())
+        if (auto* page = dynamic_cast<IChildTabPage*>(object))
+            page->setVisible(page->GetPageId() == id);
 }
 
 void ZCScaffoldHostTab::SetRightPanelSelector(QWidget* selector)

@@ -28,6 +28,7 @@ class QHBoxLayout;
 class QLabel;
 class QStackedLayout;
 class QVBoxLayout;
+class ZCCustomTab;
 class ZCLockTab;
 class ZCMainWndInterface;
 
@@ -152,15 +153,19 @@ public:
     void SetRightPanelSelector(QWidget* selector);
     void SetSystemInventoryTab(ISystemInventoryTab* inventory) { m_pInventory = inventory; }
     ISystemInventoryTab* GetSystemInventoryTab() const { return m_pInventory; }
+    void AddPage(QWidget* page) override;
 
 public slots:
     void ShowSystemInventory();
+    // Shows the child page of the selector button's id, hides the others.
+    void OnSubViewChanged(int32_t id);
 
 signals:
     void quitApplication();
 
 private:
     ISystemInventoryTab* m_pInventory = nullptr;
+    ZCCustomTab* m_pOwnSelector = nullptr;
 };
 
 // Scaffolding: the top bar: a strip of tab buttons over the page area.

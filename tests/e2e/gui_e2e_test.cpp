@@ -1,0 +1,285 @@
+// KQ4Mixer as a user meets it: the real program on a virtual X display, clicked with real pointer
+// events (xdotool) where its buttons are on the screen. Every tab button of the top bar and every
+// page button of the SETUP and SHOW selectors must show its page: the test grabs the screen after
+// each click and compares the page area with what the other buttons showed. Runs under
+// `xvfb-run -a` (see CMakeLists.txt); every wait is bounded.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace
+{
+
+constexpr int kStartBoundMs = 30000;
+constexpr int kPageBoundMs = 10000;
+
+// Where the program's fixed layout puts its buttons, relative to the window's top-left corner:
+// the top bar's tab buttons (66 x 60, from the left edge), and the selector columns at the left of
+// the SETUP and SHOW pages (buttons 71 x 65, from 6 px in, below the 60 px top bar).
+constexpr int kTabWidth = 66;
+constexpr int kTabHeight = 60;
+constexpr int kSelectorX = 6 + 71 / 2;
+constexpr int kSelectorHeight = 65;
+constexpr int kSetupSelectorTop = kTabHeight + 25;
+constexpr int kShowSelectorTop = kTabHeight + 19;
+// The page area compared between clicks: below the top bar, right of the selector columns.
+constexpr int kPageLeft = 90;
+
+enum Tab
+{
+    eMixer1 = 0,
+    eMixer2 = 1,
+    eChannel = 2,
+    eShow = 3,
+    ePatch = 4,
+    eSetup = 5
+};
+
+bool RunTool(const QString& program, const QStringList& args, QString* out = nullptr, int boundMs = 5000)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(boundMs))
+    {
+        p.kill();
+        p.waitForFinished(1000);
+        return false;
+    }
+    if (out)
+        *out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+class GuiE2ETest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(qgetenv("DISPLAY").isEmpty()) << "run under xvfb-run -a";
+        ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            << "xdotool is missing: scripts/setup installs it";
+        ASSERT_TRUE(m_Home.isValid());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const QString root = m_Home.path();
+        env.insert("HOME", root);
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
+                                 "XDG_RUNTIME_DIR", "PUBLIC", "TARNO_COMMON_APPDATA", "TMPDIR"})
+        {
+            const QString dir = root + "/" + name;
+            QDir().mkpath(dir);
+            QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            env.insert(name, dir);
+        }
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        for (const char* name : {"KQ4_SIM_NETDRIVER", "KQ4_SIM_FACTORY_RESULT", "KQ4_SIM_FIXTURE"})
+            env.remove(name);
+        m_Program.setProcessEnvironment(env);
+        m_Program.setProcessChannelMode(QProcess::MergedChannels);
+        m_Program.start(QStringLiteral(KQ4_MIXER_EXE), {QStringLiteral("--NoSplashScreen")});
+        ASSERT_TRUE(WaitForOutput("Total Time taken")) << m_Output.toStdString();
+        ASSERT_TRUE(FindWindow()) << "no KQ4Mixer window of 1280 x 753 on the display";
+    }
+
+    void TearDown() override
+    {
+        if (m_Program.state() == QProcess::NotRunning)
+            return;
+        ::kill(static_cast<pid_t>(m_Program.processId()), SIGTERM);
+        if (!m_Program.waitForFinished(kStartBoundMs))
+        {
+            m_Program.kill();
+            m_Program.waitForFinished(kStartBoundMs);
+        }
+    }
+
+    bool WaitForOutput(const QString& text)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!m_Output.contains(text))
+        {
+            if (m_Program.state() == QProcess::NotRunning || timer.elapsed() > kStartBoundMs)
+                return false;
+            m_Program.waitForReadyRead(100);
+            m_Output += QString::fromLocal8Bit(m_Program.readAll());
+        }
+        return true;
+    }
+
+    // The main window: the program's visible window of the main window's fixed size.
+    bool FindWindow()
+    {
+        return QTest::qWaitFor(
+            [&] {
+                QString ids;
+                if (!RunTool("xdotool", {"search", "--onlyvisible", "--pid", QString::number(m_Program.processId())}, &ids))
+                    return false;
+                for (const QString& id : ids.split('\n', Qt::SkipEmptyParts))
+                {
+                    QString shell;
+                    if (!RunTool("xdotool", {"getwindowgeometry", "--shell", id}, &shell))
+                        continue;
+                    const auto value = [&](const char* key) {
+                        return QRegularExpression(QStringLiteral("%1=(-?\\d+)").arg(QLatin1String(key)))
+                            .match(shell)
+                            .captured(1)
+                            .toInt();
+                    };
+                    if (value("WIDTH") == 1280 && value("HEIGHT") == 753)
+                    {
+                        m_Origin = QPoint(value("X"), value("Y"));
+                        return true;
+                    }
+                }
+                return false;
+            },
+            kStartBoundMs);
+    }
+
+    QImage Screen() const
+    {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+    }
+
+    QImage PageArea(const QImage& screen) const
+    {
+        return screen.copy(m_Origin.x() + kPageLeft, m_Origin.y() + kTabHeight, 1280 - kPageLeft, 753 - kTabHeight);
+    }
+
+    // A real pointer click at the window point: the X server routes it to whatever widget is there.
+    void Click(const QPoint& windowPoint)
+    {
+        const QPoint at = m_Origin + windowPoint;
+        ASSERT_TRUE(RunTool("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()),
+                                    "click", "1"}));
+    }
+
+    // Clicks and waits until the page area has changed from what it showed and has settled; the
+    // settled page area is the answer (a null image when the page never changed).
+    QImage ClickAndWaitForPage(const QPoint& windowPoint)
+    {
+        const QImage before = PageArea(Screen());
+        Click(windowPoint);
+        QImage last;
+        int stable = 0;
+        const bool changed = QTest::qWaitFor(
+            [&] {
+                const QImage now = PageArea(Screen());
+                if (now == before)
+                    return false;
+                stable = now == last ? stable + 1 : 0;
+                last = now;
+                return stable >= 2;
+            },
+            kPageBoundMs);
+        return changed ? last : QImage();
+    }
+
+    static QPoint TabButton(int tab) { return QPoint(tab * kTabWidth + kTabWidth / 2, kTabHeight / 2); }
+    static QPoint SelectorButton(int top, int index)
+    {
+        return QPoint(kSelectorX, top + index * kSelectorHeight + kSelectorHeight / 2);
+    }
+
+    // The checked tab carries the accent bar along its bottom edge.
+    bool TabLooksChecked(const QImage& screen, int tab) const
+    {
+        int amber = 0;
+        for (int y = kTabHeight - 4; y < kTabHeight; ++y)
+            for (int x = tab * kTabWidth + 8; x < (tab + 1) * kTabWidth - 8; ++x)
+            {
+                const QColor c(screen.pixel(m_Origin.x() + x, m_Origin.y() + y));
+                amber += c.red() > 200 && c.green() > 130 && c.green() < 190 && c.blue() < 90 ? 1 : 0;
+            }
+        return amber > 50;
+    }
+
+    QTemporaryDir m_Home;
+    QProcess m_Program;
+    QString m_Output;
+    QPoint m_Origin;
+};
+
+// Each tab button shows its own page, the top bar marks it, and going back shows the same page again.
+TEST_F(GuiE2ETest, EveryTabButtonShowsItsPage)
+{
+    const std::pair<Tab, const char*> order[] = {{eMixer1, "MIXER1"}, {eMixer2, "MIXER2"}, {eShow, "SHOW"},
+                                                 {ePatch, "PATCH"},   {eSetup, "SETUP"},   {eChannel, "CHANNEL"}};
+    std::map<int, QImage> pages;
+    for (const auto& [tab, name] : order)
+    {
+        const QImage page = ClickAndWaitForPage(TabButton(tab));
+        ASSERT_FALSE(page.isNull()) << "clicking " << name << " did not change the page";
+        EXPECT_TRUE(TabLooksChecked(Screen(), tab)) << name << " is not marked as the shown tab";
+        for (const auto& [other, seen] : pages)
+            EXPECT_NE(page, seen) << name << " shows the page of tab " << other;
+        pages[tab] = page;
+    }
+    for (int tab = eMixer1; tab <= eSetup; ++tab)
+    {
+        if (tab == eChannel)
+            continue;
+        EXPECT_FALSE(TabLooksChecked(Screen(), tab)) << "tab " << tab << " still marked";
+    }
+    const QImage again = ClickAndWaitForPage(TabButton(eMixer1));
+    EXPECT_EQ(again, pages[eMixer1]) << "MIXER1 looks different the second time";
+}
+
+// The SETUP and SHOW pages' selectors switch their child pages; the first one brings its page back.
+TEST_F(GuiE2ETest, EverySetupAndShowSelectorShowsItsPage)
+{
+    struct Host
+    {
+        Tab tab;
+        int top;
+        std::vector<const char*> pages;  // top to bottom; the first one is shown when the tab opens
+    };
+    const Host hosts[] = {{eSetup, kSetupSelectorTop, {"SYSTEM INVENTORY", "MIXER SETTINGS", "U/I SETTINGS"}},
+                          {eShow, kShowSelectorTop, {"SCENES", "RECALL SAFE", "SESSIONS"}}};
+    for (const Host& host : hosts)
+    {
+        const QImage first = ClickAndWaitForPage(TabButton(host.tab));
+        ASSERT_FALSE(first.isNull()) << "tab " << host.tab << " did not open";
+        std::vector<QImage> seen{first};
+        for (size_t i = 1; i < host.pages.size(); ++i)
+        {
+            const QImage page = ClickAndWaitForPage(SelectorButton(host.top, int(i)));
+            ASSERT_FALSE(page.isNull()) << "clicking " << host.pages[i] << " did not change the page";
+            for (size_t j = 0; j < seen.size(); ++j)
+                EXPECT_NE(page, seen[j]) << host.pages[i] << " shows " << host.pages[j];
+            seen.push_back(page);
+        }
+        const QImage back = ClickAndWaitForPage(SelectorButton(host.top, 0));
+        EXPECT_EQ(back, first) << host.pages[0] << " did not come back";
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // Grabs the screen of the display the program runs on.
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
