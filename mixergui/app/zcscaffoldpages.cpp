@@ -250,7 +250,7 @@ ZCScaffoldTopBar::ZCScaffoldTopBar(ZCMainWndInterface* intf, QObject*, QWidget* 
     m_pToolBar = new QFrame(this);
     m_pToolBar->setFixedHeight(60);
     m_pToolBarLayout = new QHBoxLayout(m_pToolBar);
-    m_pToolBarLayout->setContentsMargins(0, 0, 0, 0);
+    m_pToolBarLayout->setContentsMargins(0, 0, 12, 0);
     m_pToolBarLayout->setSpacing(0);
     m_pToolBarLayout->addStretch(1);
     auto* label = MakeNameLabel(QStringLiteral("TOP BAR (not built yet)"), m_pToolBar);
