@@ -152,12 +152,7 @@ inline const QString kStyleVSliderRed =
 inline const QString kStylePlainProgressBar =
     QStringLiteral("QProgressBar { border: 1px; border-radius: 0px; background-color: gray; }");
 
-// Device status texts.
-inline const QString kStyleStatusBlue = QStringLiteral("color: #00AFF0; border: 0px;border-image:none;");
-inline const QString kStyleStatusGray = QStringLiteral("color: gray; border: 0px;");
-inline const QString kStyleStatusGreen = QStringLiteral("color: #00FF00; border: 0px;border-image:none;");
-inline const QString kStyleStatusOrange = QStringLiteral("color: orange; border: 0px;border-image:none;");
-inline const QString kStyleStatusRed = QStringLiteral("color: #FF0000; border: 0px;border-image:none; font: bold;");
+// Device status colours live with the device status rules (mixerutils, zcdevicestatus.h).
 
 // Items of the custom menu: normal, disabled or warning text, each plain or italic, each plain or
 // highlighted.

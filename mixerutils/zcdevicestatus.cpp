@@ -1,0 +1,208 @@
+// Status words and colours of device tiles, decided from the device record and its ownership.
+#include "zcdevicestatus.h"
+
+#include "idevicecontrol.h"
+#include "zcdeviceutils.h"
+#include "zcmainwndinterface.h"
+#include "zlog.h"
+#include "zsmixerparamownershipinfo.h"
+#include "zsrecordtext.h"
+#include "zsvndevicefields.h"
+
+namespace tqMixerAppUtils
+{
+
+namespace
+{
+
+namespace F = VNDeviceField;
+
+struct ZSStatus
+{
+    QString m_Style = kStyleStatusGray;
+    QString m_Word = QStringLiteral("N/A");
+
+    void Set(const QString& style, const char* word)
+    {
+        m_Style = style;
+        m_Word = QString::fromLatin1(word);
+    }
+};
+
+// The status every tile shows for a device that is free or owned here.
+void SetOwnerStatus(const ZSOwnershipInfo& ownership, ZSStatus& status)
+{
+    if (IsDeviceUnowned(ownership))
+        status.Set(kStyleStatusGreen, "FREE");
+    else if (IsDeviceOwnedByThisHost(ownership))
+    {
+        if (!IsOwnedDeviceReadyForUse(ownership))
+            status.Set(kStyleStatusGray, "N/A");
+        else if (IsDeviceInSharedUse(ownership))
+            status.Set(kStyleStatusOrange, "IO SHARING");
+        else
+            status.Set(kStyleStatusGreen, "ON");
+    }
+}
+
+// The owner status, with a device of another host shown as sharing its I/Os or as not available.
+void SetOwnerStatusOrSharing(const ZSOwnershipInfo& ownership, ZSStatus& status)
+{
+    if (IsDeviceOwnedByOtherHost(ownership))
+    {
+        if (HasSharedOwnerState(ownership))
+            status.Set(kStyleStatusOrange, "IO SHARING");
+        else
+            status.Set(kStyleStatusGray, "N/A");
+        return;
+    }
+    SetOwnerStatus(ownership, status);
+}
+
+// Whether the engine has a sharing status text for the device's owner.
+bool HasSharingStatusText(ZCMainWndInterface* mainWnd, const ZSOwnershipInfo& ownership)
+{
+    if (mainWnd == nullptr)
+        return false;
+    tqMixerNS::ZSMixerParamIOSharingInfo param;
+    PrepareSharingRequest(param, tqMixerNS::ZSMixerParamIOSharingInfo::eRequestStatus, ownership);
+    return mainWnd->GetMixerParam(&param) == 0 && !ReadFixedText(param.m_SharingStatus).empty();
+}
+
+void ReadOwnershipOrLog(ZCMainWndInterface* mainWnd, const tqMixerNS::ZSVNDevice& device, ZSOwnershipInfo& out)
+{
+    if (ReadDeviceOwnership(mainWnd, F::GetMAC(device), out) != 0)
+        ZLOG(6, "failed to retrieve the owner's info");
+}
+
+QString Latin1(const std::string& text) { return QString::fromLatin1(text.c_str(), static_cast<int>(text.size())); }
+QString Utf8(const std::string& text) { return QString::fromUtf8(text.c_str(), static_cast<int>(text.size())); }
+
+}  // namespace
+
+QStringList GetDeviceStatusTextAndStyle(ZCMainWndInterface* mainWnd, const tqMixerNS::ZSVNDevice& device,
+                                        bool localDawFeature, const ZSOwnershipInfo& ownership, bool ioSharing)
+{
+    ZSStatus status;
+    const bool sharingText = HasSharingStatusText(mainWnd, ownership);
+    if (F::HasFault(device) || !ioSharing || !sharingText)
+        status.m_Style = kStyleStatusRed;
+    else if (F::IsConnected(device) && F::GetByte(device, F::kStatusHeld) == 0)
+    {
+        if (!localDawFeature)
+            SetOwnerStatusOrSharing(ownership, status);
+        else if (!IsDeviceOwnedByOtherHost(ownership))
+            status.Set(kStyleStatusGreen, "ON");
+        else
+            status.Set(HasSharedOwnerState(ownership) ? kStyleStatusOrange : kStyleStatusRed, "ON");
+    }
+    else if (F::IsOffline(device))
+        status.Set(kStyleStatusBlue, "OFFLINE");
+
+    const int32_t role = F::GetRole(device);
+    if (role == 1)
+        status.m_Word += QStringLiteral("  ") + QStringLiteral("LOCAL");
+    else if (role == 3)
+        status.m_Word += QStringLiteral("  ") + QStringLiteral("SHARED");
+    return {status.m_Style, status.m_Word, GetDeviceRoleNote(role, ownership)};
+}
+
+void FillDeviceStatusLabels(const tqMixerNS::ZSVNDevice& device, int systemSampleRate, QStringList& out,
+                            bool highRate, const ZSOwnershipInfo& ownership, bool ioSharing)
+{
+    ZSStatus status;
+    const int32_t rate = F::GetSampleRate(device);
+    const int32_t role = F::GetRole(device);
+    if (F::IsConnected(device))
+    {
+        SetOwnerStatusOrSharing(ownership, status);
+        if (F::HasFault(device) || F::GetByte(device, F::kRateRule) == 0 || !ioSharing)
+            status.m_Style = kStyleStatusRed;
+        if (rate != systemSampleRate)
+            status.Set(kStyleStatusRed, "N/A");
+        if (role == 2 && rate > 0 && rate == systemSampleRate && !IsDeviceOwnedByOtherHost(ownership) &&
+            !IsDeviceInSharedUse(ownership))
+            status.m_Style = kStyleStatusBlue;
+        const int32_t mode = F::GetInt(device, F::kNetworkMode);
+        if (mode == 1)
+            status.m_Word += QStringLiteral(" - ") + (highRate ? QStringLiteral(" SR HD") : QStringLiteral(" I/O MODE"));
+        else if (mode == 0)
+            status.m_Word += QStringLiteral(" - ") + QStringLiteral(" VNP MODE");
+    }
+    else if (F::IsOffline(device))
+        status.Set(kStyleStatusRed, "OFFLINE");
+
+    QString extra;
+    if (ownership.m_PrimaryState == 8 && ownership.m_SecondaryState == 0)
+        extra = QStringLiteral("Updating");
+    else if (F::GetByte(device, F::kRestartNeeded) != 0 && (F::HasFault(device) || F::IsConnected(device)))
+        extra = QStringLiteral("Please restart\nthis device");
+
+    out << status.m_Style << status.m_Word << QString() << GetDeviceRoleNote(role, ownership) << extra;
+}
+
+void GetVNSStatusTextList(ZCMainWndInterface* mainWnd, QStringList& out, const tqMixerNS::ZSVNDevice& server,
+                          bool redundancy)
+{
+    ZSStatus status;
+    if (F::IsConnected(server))
+    {
+        if (F::HasFault(server))
+            status.Set(kStyleStatusRed, F::IsActiveServer(server) ? "ON" : "RVNS");
+        else
+        {
+            ZSOwnershipInfo ownership;
+            ReadOwnershipOrLog(mainWnd, server, ownership);
+            SetOwnerStatus(ownership, status);
+            if (!IsDeviceOwnedByThisHost(ownership))
+                status.Set(kStyleStatusGray, "N/A");
+            if (redundancy && IsDeviceOwnedByThisHost(ownership) && !F::IsActiveServer(server))
+                status.m_Word = QStringLiteral("RVNS");
+        }
+    }
+    out << status.m_Style << status.m_Word;
+}
+
+void FillVNDeviceData(ZCMainWndInterface* mainWnd, const tqMixerNS::ZSVNDevice& device, IDeviceControl* tile)
+{
+    if (tile == nullptr)
+        return;
+    tile->SetDeviceName(Utf8(F::GetName(device)));
+
+    int state = 0;
+    if (F::IsOffline(device))
+        state = 2;
+    else if (F::IsConnected(device))
+    {
+        ZSOwnershipInfo ownership;
+        ReadOwnershipOrLog(mainWnd, device, ownership);
+        state = IsDeviceOwnedByThisHost(ownership) ? 1 : IsDeviceOwnedByOtherHost(ownership) ? 3 : 4;
+    }
+    tile->SetOwnershipState(state);
+
+    tile->SetClockRole(F::GetRole(device));
+    tile->SetInfoTexts(Utf8(F::GetText(device, F::kDescription1, F::kDescription1Size)),
+                       Utf8(F::GetText(device, F::kDescription2, F::kDescription2Size)));
+    tile->SetMacAddressAndKey(Latin1(F::GetMAC(device)), Utf8(F::GetText(device, F::kDetailText, F::kDetailTextSize)));
+    // The tile keeps the sample rate as its auxiliary value.
+    tile->SetAuxValue(F::GetSampleRate(device));
+
+    switch (device.m_Kind)
+    {
+    case tqMixerNS::ZSVNDevice::eKindIODevice:
+        tile->SetTileType(1);
+        break;
+    case tqMixerNS::ZSVNDevice::eKindHost:
+        tile->SetTileType(2);
+        break;
+    case tqMixerNS::ZSVNDevice::eKindDSPServer:
+        tile->SetTileType(3);
+        break;
+    default:
+        break;
+    }
+    tile->SetImage(ImageOrDefault(Utf8(F::GetText(device, F::kImagePath, F::kImagePathSize)), tile->GetTileType()));
+    tile->SetDeviceVisible(true);
+}
+
+}  // namespace tqMixerAppUtils

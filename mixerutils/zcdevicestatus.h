@@ -1,0 +1,35 @@
+// The status word, colour and notes of a device tile, and the filling of a tile from a device
+// record. The colours are style sheets shared with every view that shows a device status.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "zcdeviceownership.h"
+#include "zsvndevice.h"
+
+class IDeviceControl;
+class ZCMainWndInterface;
+
+namespace tqMixerAppUtils
+{
+
+inline const QString kStyleStatusGray = QStringLiteral("color: gray; border: 0px;");
+inline const QString kStyleStatusGreen = QStringLiteral("color: #00FF00; border: 0px;border-image:none;");
+inline const QString kStyleStatusOrange = QStringLiteral("color: orange; border: 0px;border-image:none;");
+inline const QString kStyleStatusRed = QStringLiteral("color: #FF0000; border: 0px;border-image:none; font: bold;");
+inline const QString kStyleStatusBlue = QStringLiteral("color: #00AFF0; border: 0px;border-image:none;");
+
+// Three texts: the style, the status word, the role note.
+QStringList GetDeviceStatusTextAndStyle(ZCMainWndInterface* mainWnd, const tqMixerNS::ZSVNDevice& device,
+                                        bool localDawFeature, const ZSOwnershipInfo& ownership, bool ioSharing);
+// Appends five texts: the style, the status word, an empty text, the role note, the extra line.
+void FillDeviceStatusLabels(const tqMixerNS::ZSVNDevice& device, int systemSampleRate, QStringList& out,
+                            bool highRate, const ZSOwnershipInfo& ownership, bool ioSharing);
+// Appends two texts for a DSP-server tile: the style and the status word.
+void GetVNSStatusTextList(ZCMainWndInterface* mainWnd, QStringList& out, const tqMixerNS::ZSVNDevice& server,
+                          bool redundancy);
+// Fills a device tile: name, ownership state, role, texts, MAC, sample rate, tile kind, image.
+void FillVNDeviceData(ZCMainWndInterface* mainWnd, const tqMixerNS::ZSVNDevice& device, IDeviceControl* tile);
+
+}  // namespace tqMixerAppUtils
