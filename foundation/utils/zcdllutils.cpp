@@ -1,6 +1,7 @@
 // Module loading over dlopen, with our own count of the loads taken through it.
 #include "zcdllutils.h"
 
+#include "zcmodulefile.h"
 #include "zcosutils.h"
 #include "zterr.h"
 
@@ -74,22 +75,39 @@ int LoadDLL(const FM::ZCStPath& file, ZTNativeDLLRefType*& out)
     return TryLoadDLL(file, out);
 }
 
-int TryLoadDLL(const FM::ZCStPath& file, ZTNativeDLLRefType*& out)
+int TryLoadDLL(const FM::ZCStPath& file, ZTNativeDLLRefType*& out, std::string* reason)
 {
     out = nullptr;
     // No extension is ever added here, so a name without one is loaded as it stands.
     const FM::ZCStPath module = HostModulePath(file);
     if (!FM::IsHostPath(module.GetPathRef()))
+    {
+        if (reason)
+            *reason = std::string(file.GetPathString().c_str()) + ": not a path of this system";
         return ConvertErrorWIN(kWinModuleNotFound);
+    }
     const ZCFixedString<1023> text = module.GetNativePathString();
+    // The file is checked before the loader maps it: a truncated module would crash the loader.
+    switch (CheckModuleFile(text.c_str(), reason))
+    {
+    case eModuleFileMissing:
+        return ConvertErrorWIN(kWinModuleNotFound);
+    case eModuleFileMalformed:
+        return ConvertErrorWIN(kWinBadExeFormat);
+    case eModuleFileOk:
+        break;
+    }
     dlerror();
     void* handle = dlopen(text.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
     {
+        const char* message = dlerror();
+        if (reason)
+            *reason = message ? std::string(message) : std::string(text.c_str()) + ": the loader refused it";
         struct stat st;
         if (stat(text.c_str(), &st) != 0)
             return ConvertErrorWIN(kWinModuleNotFound);
-        return ConvertErrorWIN(LoaderFailure(dlerror()));
+        return ConvertErrorWIN(LoaderFailure(message));
     }
     {
         std::lock_guard<std::mutex> guard(CountLock());

@@ -4,6 +4,8 @@
 // their full path only, so no search folder can slip another file in.
 #pragma once
 
+#include <string>
+
 #include "fm/zcstpath.h"
 #include "fm/zfmtypes.h"
 
@@ -12,8 +14,9 @@ namespace Utils {
 
 // A missing file: eFMIllegalPathRef, before the loader is asked.
 int LoadDLL(const FM::ZCStPath& file, ZTNativeDLLRefType*& out);
-// A missing module or dependency: eFMFileNotFound; not a module of this system: -2012.
-int TryLoadDLL(const FM::ZCStPath& file, ZTNativeDLLRefType*& out);
+// A missing module or dependency: eFMFileNotFound; not a module of this system (also a truncated
+// one, refused before the loader maps it): -2012. reason (when given) says why, naming the path.
+int TryLoadDLL(const FM::ZCStPath& file, ZTNativeDLLRefType*& out, std::string* reason = nullptr);
 void ReleaseDLL(ZTNativeDLLRefType*& module);
 void ReduceDLLRetainCount(ZTNativeDLLRefType* module);
 // The loads taken through LoadDLL and TryLoadDLL and not yet released; -2 for a module not loaded
