@@ -166,6 +166,8 @@ int ZCSimConsole::Initialize(ZSMixerAppInitInfo* info, const char* engineText, v
         }
         m_EngineText = engineText != nullptr ? engineText : "";
         Seed(fixture);
+        // The engine names the log file, as the real one does.
+        ZCSimFixture::InstallLogFile(fixture);
         m_bRunning = true;
         m_Notifier.ResetStats();
         m_Notifier.Start();

@@ -1,12 +1,22 @@
 // Fixture loading and validation for the simulated console.
 #include "zcsimfixture.h"
 
+#include <yaml-cpp/depthguard.h>
 #include <yaml-cpp/yaml.h>
 
+#include "utils/zclogfile.h"
 #include "zcsimrecords.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -14,7 +24,17 @@ namespace {
 
 constexpr int kFileNotFound = -1002;    // eFMFileNotFound
 constexpr int kWrongParameters = -1017; // eFMWrongParameters
+// Error lines kept of a broken fixture; the rest are counted.
+constexpr std::size_t kMaxErrorLines = ZCSimFixture::kMaxErrorLines;
+// Values nested deeper than this are refused before the parser sees them (a fixture needs about 8).
+constexpr int kMaxNesting = ZCSimFixture::kMaxNesting;
+// Values (map entries and sequence items) a fixture may hold; aliases count each time they are used.
+constexpr std::size_t kMaxValues = 100000;
+// Devices of one kind a bank may take.
+constexpr long long kMaxBankDevices = 64;
 
+// Collects error lines: the first kMaxErrorLines are kept as they are, the rest only counted, so a
+// huge broken file gives a readable answer and bounded memory.
 class ZCErrors
 {
 public:
@@ -22,16 +42,37 @@ public:
 
     void Add(const YAML::Node& at, const std::string& path, const std::string& message)
     {
-        std::ostringstream line;
         const YAML::Mark mark = at.Mark();
-        line << m_File << ":" << (mark.line + 1) << ":" << (mark.column + 1) << ": " << path << ": " << message;
-        m_Out.push_back(line.str());
+        if (mark.is_null())
+            AddLine(path.empty() ? message : path + ": " + message);
+        else
+            AddAt(mark.line, mark.column, path.empty() ? message : path + ": " + message);
     }
-    bool Any() const { return !m_Out.empty(); }
+    void AddAt(int line, int column, const std::string& message)
+    {
+        std::ostringstream text;
+        text << m_File << ":" << (line + 1) << ":" << (column + 1) << ": " << message;
+        Push(text.str());
+    }
+    void AddLine(const std::string& message) { Push(m_File + ": " + message); }
+    bool Any() const { return m_Count > 0; }
+    // Appends the count of the errors that were not kept.
+    void Finish()
+    {
+        if (m_Count > kMaxErrorLines)
+            m_Out.push_back(m_File + ": " + std::to_string(m_Count - kMaxErrorLines) + " more errors not shown");
+    }
 
 private:
+    void Push(std::string line)
+    {
+        if (m_Count++ < kMaxErrorLines)
+            m_Out.push_back(std::move(line));
+    }
+
     std::string m_File;
     std::vector<std::string>& m_Out;
+    std::size_t m_Count = 0;
 };
 
 bool CheckMap(const YAML::Node& node, const std::string& path, const std::set<std::string>& known, ZCErrors& errors)
@@ -86,6 +127,65 @@ std::string EnvOr(const char* name, const std::string& fallback)
 }
 
 std::string Home() { return EnvOr("HOME", "/tmp"); }
+
+// Reads a text that may hold path placeholders and expands them; an unknown placeholder is an error.
+bool ReadPath(const YAML::Node& node, const std::string& path, const std::string& folder, std::string& out,
+              ZCErrors& errors)
+{
+    std::string text;
+    if (!Read(node, path, text, errors, "a text"))
+        return false;
+    std::string unknown;
+    if (!ZCSimFixture::ExpandPlaceholders(text, folder, out, &unknown))
+    {
+        errors.Add(node, path, "unknown placeholder " + unknown + " (known: {public}, {data}, {config}, {fixture})");
+        return false;
+    }
+    return true;
+}
+
+// Duplicate keys in any map of the document (the parser keeps both and a look-up sees only the
+// first), and a bound on the values walked, so aliases cannot multiply the work.
+void CheckStructure(const YAML::Node& node, const std::string& path, std::size_t& walked, ZCErrors& errors)
+{
+    if (walked > kMaxValues)
+        return;
+    if (node.IsMap())
+    {
+        std::map<std::string, int> seen;  // key -> its line
+        for (const auto& kv : node)
+        {
+            if (++walked > kMaxValues)
+            {
+                errors.Add(kv.first, path, "more than " + std::to_string(kMaxValues) + " values in the fixture");
+                return;
+            }
+            const std::string key = kv.first.IsScalar() ? kv.first.Scalar() : std::string();
+            const std::string keyPath = path.empty() ? key : path + "." + key;
+            if (kv.first.IsScalar())
+            {
+                const auto inserted = seen.emplace(key, kv.first.Mark().line + 1);
+                if (!inserted.second)
+                    errors.Add(kv.first, keyPath,
+                               "duplicate key (first given on line " + std::to_string(inserted.first->second) + ")");
+            }
+            CheckStructure(kv.second, keyPath, walked, errors);
+        }
+    }
+    else if (node.IsSequence())
+    {
+        std::size_t index = 0;
+        for (const auto& item : node)
+        {
+            if (++walked > kMaxValues)
+            {
+                errors.Add(item, path, "more than " + std::to_string(kMaxValues) + " values in the fixture");
+                return;
+            }
+            CheckStructure(item, path + "[" + std::to_string(index++) + "]", walked, errors);
+        }
+    }
+}
 
 void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, ZCErrors& errors)
 {
@@ -144,9 +244,7 @@ void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, Z
                 const std::string path = "app_logic." + key;
                 if (key == "log_path")
                 {
-                    std::string p;
-                    if (Read(kv.second, path, p, errors, "a text"))
-                        f.m_LogPath = ZCSimFixture::ExpandPlaceholders(p, folder);
+                    ReadPath(kv.second, path, folder, f.m_LogPath, errors);
                     continue;
                 }
                 if (ZCSimFixture::AppLogicDefaults().count(key) == 0)
@@ -156,7 +254,14 @@ void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, Z
                 if (kv.second.IsScalar() && YAML::convert<bool>::decode(kv.second, b))
                     f.m_AppLogic[key] = b ? 1 : 0;
                 else if (Read(kv.second, path, n, errors, "true, false or a number"))
-                    f.m_AppLogic[key] = n;
+                {
+                    if (key == "bank_device_limit" && (n < 0 || n > kMaxBankDevices))
+                        errors.Add(kv.second, path,
+                                   std::to_string(n) + " is not a device count (0 to " + std::to_string(kMaxBankDevices) +
+                                       ")");
+                    else
+                        f.m_AppLogic[key] = n;
+                }
             }
         }
     }
@@ -203,14 +308,14 @@ void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, Z
                 int id = 0;
                 std::string text;
                 const std::string path = "texts." + kv.first.Scalar();
-                if (ReadTypeId(kv.first, path, id, errors) && Read(kv.second, path, text, errors, "a text"))
+                if (ReadTypeId(kv.first, path, id, errors) && ReadPath(kv.second, path, folder, text, errors))
                 {
                     if (!ZCSimRecords::IsTextRecord(id))
                         errors.Add(kv.first, path, std::to_string(id) + " is not a text parameter");
                     else if (text.size() > 1023)
                         errors.Add(kv.second, path, "longer than 1023 characters");
                     else
-                        f.m_Texts[id] = ZCSimFixture::ExpandPlaceholders(text, folder);
+                        f.m_Texts[id] = text;
                 }
             }
     }
@@ -218,9 +323,7 @@ void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, Z
     if (const YAML::Node sessions = root["sessions"])
         if (CheckMap(sessions, "sessions", {"root"}, errors) && sessions["root"])
         {
-            std::string r;
-            if (Read(sessions["root"], "sessions.root", r, errors, "a text"))
-                f.m_SessionsRoot = ZCSimFixture::ExpandPlaceholders(r, folder);
+            ReadPath(sessions["root"], "sessions.root", folder, f.m_SessionsRoot, errors);
         }
 
     if (const YAML::Node faults = root["faults"])
@@ -289,14 +392,15 @@ const std::map<std::string, long long>& ZCSimFixture::AppLogicDefaults()
     return defaults;
 }
 
-std::string ZCSimFixture::ExpandPlaceholders(const std::string& text, const std::string& fixtureFolder)
+bool ZCSimFixture::ExpandPlaceholders(const std::string& text, const std::string& fixtureFolder, std::string& out,
+                                      std::string* unknown)
 {
     const std::string data = EnvOr("XDG_DATA_HOME", Home() + "/.local/share");
     const std::string config = EnvOr("XDG_CONFIG_HOME", Home() + "/.config");
     const std::string publicFolder = EnvOr("PUBLIC", data);
     const std::pair<const char*, std::string> table[] = {
         {"{public}", publicFolder}, {"{data}", data}, {"{config}", config}, {"{fixture}", fixtureFolder}};
-    std::string out;
+    out.clear();
     for (std::size_t i = 0; i < text.size();)
     {
         bool replaced = false;
@@ -311,10 +415,129 @@ std::string ZCSimFixture::ExpandPlaceholders(const std::string& text, const std:
                 break;
             }
         }
-        if (!replaced)
-            out += text[i++];
+        if (replaced)
+            continue;
+        // Any other "{name}" is a misspelt placeholder, never a folder name to create.
+        if (text[i] == '{')
+        {
+            std::size_t end = i + 1;
+            while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
+                ++end;
+            if (end > i + 1 && end < text.size() && text[end] == '}')
+            {
+                if (unknown)
+                    *unknown = text.substr(i, end + 1 - i);
+                return false;
+            }
+        }
+        out += text[i++];
     }
-    return out;
+    return true;
+}
+
+void ZCSimFixture::InstallLogFile(const ZSSimFixture& fixture)
+{
+    if (fixture.m_LogPath.empty())
+        return;
+    std::string error;
+    if (tqTarnoV12_3_0_112::Utils::ZCLogFile::Install(fixture.m_LogPath, &error) != 0)
+        std::fprintf(stderr, "simulated console: %s\n", error.c_str());
+}
+
+bool ZCSimFixture::FindDeepNesting(const std::string& text, int limit, int& line, int& column)
+{
+    // A scan of the text, so the parser never recurses that deep: block levels by indentation and
+    // sequence dashes, flow levels by brackets at the start of a value, quotes and comments skipped.
+    std::vector<int> indents;  // columns of the open block levels
+    int flow = 0;
+    char quote = 0;
+    int row = 0;
+    std::size_t pos = 0;
+    while (pos <= text.size())
+    {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string row_text = text.substr(pos, end - pos);
+        std::size_t col = 0;
+        while (col < row_text.size() && row_text[col] == ' ')
+            ++col;
+        const bool blank = col >= row_text.size() || row_text[col] == '#' || row_text[col] == '\r';
+        if (!blank && flow == 0 && quote == 0)
+        {
+            // Block levels: this line's indentation, then one more level per leading "- ".
+            for (;;)
+            {
+                while (!indents.empty() && indents.back() >= static_cast<int>(col))
+                    indents.pop_back();
+                indents.push_back(static_cast<int>(col));
+                if (static_cast<int>(indents.size()) > limit)
+                {
+                    line = row;
+                    column = static_cast<int>(col);
+                    return true;
+                }
+                if (row_text[col] == '-' && (col + 1 == row_text.size() || row_text[col + 1] == ' '))
+                {
+                    col += 1;
+                    while (col < row_text.size() && row_text[col] == ' ')
+                        ++col;
+                    if (col < row_text.size() && row_text[col] != '#')
+                        continue;
+                }
+                break;
+            }
+        }
+        // Flow levels and quotes through the rest of the line.
+        bool valueStart = true;
+        for (std::size_t i = col; i < row_text.size(); ++i)
+        {
+            const char c = row_text[i];
+            if (quote != 0)
+            {
+                if (quote == '"' && c == '\\')
+                    ++i;
+                else if (c == quote)
+                    quote = 0;
+                continue;
+            }
+            if (c == '#' && (i == 0 || row_text[i - 1] == ' '))
+                break;
+            if ((c == '"' || c == '\'') && valueStart)
+            {
+                quote = c;
+                continue;
+            }
+            if ((c == '[' || c == '{') && (valueStart || flow > 0))
+            {
+                ++flow;
+                if (static_cast<int>(indents.size()) + flow > limit)
+                {
+                    line = row;
+                    column = static_cast<int>(i);
+                    return true;
+                }
+                valueStart = true;
+                continue;
+            }
+            if ((c == ']' || c == '}') && flow > 0)
+            {
+                --flow;
+                continue;
+            }
+            if (c == ',' && flow > 0)
+                valueStart = true;
+            else if (c == ':' || c == '-' || c == '?')
+                valueStart = i + 1 == row_text.size() || row_text[i + 1] == ' ' || flow > 0;
+            else if (c != ' ')
+                valueStart = false;
+        }
+        if (end == text.size())
+            break;
+        pos = end + 1;
+        ++row;
+    }
+    return false;
 }
 
 int ZCSimFixture::LoadText(const std::string& yaml, const std::string& name, const std::string& folder,
@@ -323,17 +546,38 @@ int ZCSimFixture::LoadText(const std::string& yaml, const std::string& name, con
     errors.clear();
     ZCErrors collected(name, errors);
     ZSSimFixture parsed;
+    int deepLine = 0;
+    int deepColumn = 0;
+    if (FindDeepNesting(yaml, kMaxNesting, deepLine, deepColumn))
+    {
+        collected.AddAt(deepLine, deepColumn,
+                        "values nested more than " + std::to_string(kMaxNesting) + " levels deep");
+        return kWrongParameters;
+    }
     try
     {
         const YAML::Node root = YAML::Load(yaml);
-        Parse(root, folder, parsed, collected);
+        if (root.IsNull())
+            collected.AddLine("the fixture is empty; it needs at least \"fixture: 1\"");
+        else
+        {
+            std::size_t walked = 0;
+            CheckStructure(root, "", walked, collected);
+            Parse(root, folder, parsed, collected);
+        }
+    }
+    catch (const YAML::DeepRecursion&)
+    {
+        collected.AddLine("values nested too deeply for the parser");
     }
     catch (const YAML::Exception& e)
     {
-        std::ostringstream line;
-        line << name << ":" << (e.mark.line + 1) << ":" << (e.mark.column + 1) << ": " << e.msg;
-        errors.push_back(line.str());
+        if (e.mark.is_null())
+            collected.AddLine(e.msg);
+        else
+            collected.AddAt(e.mark.line, e.mark.column, e.msg);
     }
+    collected.Finish();
     if (!errors.empty())
         return kWrongParameters;
     out = std::move(parsed);
@@ -343,16 +587,80 @@ int ZCSimFixture::LoadText(const std::string& yaml, const std::string& name, con
 int ZCSimFixture::LoadFile(const std::string& path, ZSSimFixture& out, std::vector<std::string>& errors)
 {
     errors.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-    {
-        errors.push_back(path + ": the fixture does not exist or cannot be read");
-        return kFileNotFound;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
+    const int read = ReadFixtureFile(path, text, errors);
+    if (read != 0)
+        return read;
     const std::size_t slash = path.find_last_of('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-    return LoadText(text.str(), name, folder, out, errors);
+    return LoadText(text, name, folder, out, errors);
+}
+
+int ZCSimFixture::ReadFixtureFile(const std::string& path, std::string& text, std::vector<std::string>& errors)
+{
+    // Opened without blocking (a FIFO would wait for a writer forever) and checked before reading:
+    // a regular file of bounded size only, so a device such as /dev/zero cannot grow memory.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+    {
+        const int err = errno;
+        errors.push_back(path + ": cannot open the fixture: " + std::strerror(err));
+        return kFileNotFound;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+    {
+        const int err = errno;
+        ::close(fd);
+        errors.push_back(path + ": cannot read the fixture: " + std::strerror(err));
+        return kFileNotFound;
+    }
+    if (!S_ISREG(st.st_mode))
+    {
+        ::close(fd);
+        const char* kind = S_ISDIR(st.st_mode)    ? "a folder"
+                           : S_ISFIFO(st.st_mode) ? "a FIFO"
+                           : S_ISCHR(st.st_mode)  ? "a character device"
+                           : S_ISBLK(st.st_mode)  ? "a block device"
+                           : S_ISSOCK(st.st_mode) ? "a socket"
+                                                  : "not a file";
+        errors.push_back(path + ": the fixture is not a regular file (" + kind + ")");
+        return kWrongParameters;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > kMaxFixtureBytes)
+    {
+        ::close(fd);
+        errors.push_back(path + ": the fixture holds " + std::to_string(st.st_size) + " bytes, more than the " +
+                         std::to_string(kMaxFixtureBytes) + " a fixture may hold");
+        return kWrongParameters;
+    }
+    text.clear();
+    char buffer[16384];
+    for (;;)
+    {
+        const ssize_t n = ::read(fd, buffer, sizeof(buffer));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+        {
+            const int err = errno;
+            ::close(fd);
+            errors.push_back(path + ": cannot read the fixture: " + std::strerror(err));
+            return kFileNotFound;
+        }
+        if (n == 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+        // A file that grows while it is read is held to the same bound.
+        if (text.size() > kMaxFixtureBytes)
+        {
+            ::close(fd);
+            errors.push_back(path + ": the fixture holds more than the " + std::to_string(kMaxFixtureBytes) +
+                             " bytes a fixture may hold");
+            return kWrongParameters;
+        }
+    }
+    ::close(fd);
+    return 0;
 }

@@ -3,6 +3,7 @@
 // error with file, line, column and key path; a failed load changes nothing.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <utility>
@@ -41,16 +42,37 @@ struct ZSSimFixture
 class ZCSimFixture
 {
 public:
+    // A fixture file larger than this is refused unread.
+    static constexpr unsigned long long kMaxFixtureBytes = 1024 * 1024;
+    // Error lines kept of a broken fixture; a last line counts the others.
+    static constexpr std::size_t kMaxErrorLines = 30;
+    // Levels of nesting a fixture may use.
+    static constexpr int kMaxNesting = 32;
+
     // The application-logic queries a fixture may answer, with their defaults.
     static const std::map<std::string, long long>& AppLogicDefaults();
 
-    // Loads a file; 0, -1002 when it does not exist, -1017 when it is invalid (errors filled).
+    // Loads a file; 0, -1002 when it does not exist or cannot be read, -1017 when it is invalid, not
+    // a regular file or larger than kMaxFixtureBytes (errors filled, each naming the path or the
+    // file, line and column).
     static int LoadFile(const std::string& path, ZSSimFixture& out, std::vector<std::string>& errors);
+    // Reads a fixture file whole: a regular file of at most kMaxFixtureBytes, opened without
+    // blocking. 0, or -1002 / -1017 as LoadFile, with the error naming the path and the cause.
+    static int ReadFixtureFile(const std::string& path, std::string& text, std::vector<std::string>& errors);
     // Loads YAML text; `name` stands for the file in error lines.
     static int LoadText(const std::string& yaml, const std::string& name, const std::string& folder,
                         ZSSimFixture& out, std::vector<std::string>& errors);
 
     // Replaces {public}, {data}, {config} and {fixture} (the fixture's folder) by folders of the
-    // user's XDG mapping.
-    static std::string ExpandPlaceholders(const std::string& text, const std::string& fixtureFolder);
+    // user's XDG mapping. False at the first other "{name}", which goes into unknown.
+    static bool ExpandPlaceholders(const std::string& text, const std::string& fixtureFolder, std::string& out,
+                                   std::string* unknown);
+
+    // Makes the fixture's log_path the process's log file (when it names one); a failure is said on
+    // standard error and leaves the logging as it was.
+    static void InstallLogFile(const ZSSimFixture& fixture);
+
+    // True when the text nests values deeper than limit levels; line and column (0-based) say
+    // where the limit is first passed.
+    static bool FindDeepNesting(const std::string& text, int limit, int& line, int& column);
 };
