@@ -3,5 +3,5 @@
 
 int main(int argc, char** argv)
 {
-    return ZCMixerAppMain(argc, argv);
+    return ZCMixerAppMain(argc, argv, KQ4_PROGRAM_VERSION);
 }

@@ -23,6 +23,7 @@ namespace
 
 char g_Folder[1024];        // with a trailing slash
 char g_ProductCode[64];
+char g_Version[64];
 long g_UtcOffsetSeconds = 0;
 char g_AltStack[64 * 1024];
 const int kSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
@@ -118,7 +119,7 @@ std::string GetCrashDumpFolder()
     return g_Folder;
 }
 
-void InstallCrashDumpHandler(const char* productCode)
+void InstallCrashDumpHandler(const char* productCode, const char* programVersion)
 {
     // The user's roaming application data; never a folder that other users can read.
     FM::ZCStPath base(FM::eUserDomain, FM::eTarnoAppDataFolder);
@@ -131,6 +132,8 @@ void InstallCrashDumpHandler(const char* productCode)
     }
     g_ProductCode[0] = 0;
     Append(g_ProductCode, sizeof(g_ProductCode), productCode ? productCode : "");
+    g_Version[0] = 0;
+    Append(g_Version, sizeof(g_Version), programVersion && *programVersion ? programVersion : "unknown");
 
     tzset();
     const time_t now = time(nullptr);
@@ -202,6 +205,8 @@ void WriteCrashDump(int signalNumber)
     char line[256] = {0};
     Append(line, sizeof(line), "Product: ");
     Append(line, sizeof(line), g_ProductCode);
+    Append(line, sizeof(line), "\nVersion: ");
+    Append(line, sizeof(line), g_Version);
     Append(line, sizeof(line), "\nSignal: ");
     AppendNumber(line, sizeof(line), signalNumber, 1);
     Append(line, sizeof(line), " (");

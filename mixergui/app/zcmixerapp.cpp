@@ -36,6 +36,7 @@
 #include "zcrx_app.h"
 #include "zcsurfacedriverlib.h"
 #include "zcsingleinstance.h"
+#include "zcstartupreport.h"
 #include "zcststopwatch.h"
 #include "zcterminationsignals.h"
 #include "zcvndriverlink.h"
@@ -272,18 +273,19 @@ int ZCMixerApp::RunCoreInit(uint64_t nativeWindow, ZCStStopWatch* stopwatch)
     if (!m_pEngineModule)
     {
         m_LoadedEnginePath = modulePath;
-        const int err = Utils::TryLoadDLL(FM::ZCStPath(modulePath.c_str()), m_pEngineModule);
+        std::string reason;
+        const int err = Utils::TryLoadDLL(FM::ZCStPath(modulePath.c_str()), m_pEngineModule, &reason);
         if (err != 0 || !m_pEngineModule)
         {
             m_pEngineModule = nullptr;
-            ZLOG(6, "cannot load the engine library " << modulePath.c_str() << " err " << err);
+            ReportStartupProblem("cannot load the engine module " + reason + " (" + std::to_string(err) + ")");
             return err != 0 ? err : kErrNoEngineEntry;
         }
     }
     Utils::ZTFunctionPointer entry = Utils::GetSymbolIfExist(m_pEngineModule, KQ4_MIXER_CORE_INIT_ENTRY);
     if (!entry)
     {
-        ZLOG(6, "the engine library has no " << KQ4_MIXER_CORE_INIT_ENTRY);
+        ReportStartupProblem("the engine module " + m_LoadedEnginePath + " has no entry " + KQ4_MIXER_CORE_INIT_ENTRY);
         return kErrNoEngineEntry;
     }
     m_pStartupRecord->m_UncleanShutdown = g_bUncleanShutdown;

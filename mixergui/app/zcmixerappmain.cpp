@@ -6,13 +6,18 @@
 #include <QRegularExpression>
 #include <QWidget>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include "commonutils_msgbox.h"
 #include "fm/zcfilesystem.h"
 #include "fm/zcstpath.h"
+#include "utils/zclogfile.h"
 #include "utils/zcosutils.h"
+#include "utils/zlog.h"
 #include "zccrashdump.h"
 #include "zcmainwndinterface.h"
 #include "zcmixerappmainwnd.h"
@@ -20,6 +25,7 @@
 #include "zcmixerappcommandline.h"
 #include "zcrx_app.h"
 #include "zcsingleinstance.h"
+#include "zcstartupreport.h"
 #include "zcterminationsignals.h"
 
 using namespace tqTarnoV12_3_0_112;
@@ -96,26 +102,47 @@ QString GetStartupFailureMessage(int code)
     }
 }
 
+void EnsureLogFile()
+{
+    if (Utils::ZCLogFile::IsFileInstalled())
+        return;
+    // The engine did not get as far as naming its log: the start-up's records go to the folder
+    // that "Open Logs Folder" opens.
+    const QString folder = tqMixerAppUtils::GetLogsFolderPath();
+    std::string error;
+    if (folder.isEmpty() ||
+        Utils::ZCLogFile::Install(folder.toStdString() + "/" + kStartupLogFileName, &error) != 0)
+        std::cerr << "KQ4Mixer: no log file: " << (error.empty() ? "the logs folder is unknown" : error) << std::endl;
+}
+
 void ShowStartupFailureMessage(int code, QWidget* parent)
 {
     const QString text = GetStartupFailureMessage(code);
-    // The same words on standard error, for a start from a terminal or a service manager.
+    // The same words on standard error, for a start from a terminal or a service manager, and in
+    // the log.
     QString plain = text;
     plain.replace(QStringLiteral("<br>"), QStringLiteral(" ")).remove(QRegularExpression(QStringLiteral("<[^>]*>")));
     plain.replace(QStringLiteral("&amp;"), QStringLiteral("&")).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    std::cerr << "KQ4Mixer: start-up failed (" << code << "): " << plain.simplified().toStdString() << std::endl;
+    ReportStartupProblem("start-up failed (" + std::to_string(code) + "): " + plain.simplified().toStdString());
     if (code == -16108 || code == -16003)
         tqMixerAppUtils::ShowErrorWithLogsFolder(parent, text);
     else
         tqMixerAppUtils::ShowErrorWithLogsFolderNoLinks(parent, text);
 }
 
-int ZCMixerAppMain(int argc, char** argv)
+int ZCMixerAppMain(int argc, char** argv, const char* programVersion)
 {
+    // Termination signals count from the first moment: one that arrives while the start-up is
+    // busy is kept and ends the program at the next step, as a close does.
+    ZCTerminationSignals::Install();
+    // The first records wait in memory until the engine names the log file.
+    Utils::ZCLogFile::InstallStartupBuffer();
+    ZLOG(4, "KQ4Mixer " << (programVersion && *programVersion ? programVersion : "(unknown version)")
+                        << " starting, process " << static_cast<long long>(getpid()));
     // 1. Qt finds the program's own plug-ins beside it.
     SetModulesLibraryPath();
     // 2. Per-thread locales need nothing here; crash reports go to the user's own folder.
-    InstallCrashDumpHandler(kMixerAppProductCode);
+    InstallCrashDumpHandler(kMixerAppProductCode, programVersion);
 
     // 3.
     ZSStartupOptions options;
@@ -137,19 +164,27 @@ int ZCMixerAppMain(int argc, char** argv)
         CreatePostInstallationShortcut(argc > 0 ? argv[0] : "");
         return 0;
     }
-    // 7.
+    // 7. The wait for a key also ends on a termination signal.
     if (requests.m_bHelp)
     {
         std::cout << GetCommandLineOptionsDescription() << "\n";
         std::cout << "Press enter to continue ..." << std::flush;
-        std::getchar();
+        ZCTerminationSignals::WaitForInputOrTermination(STDIN_FILENO);
         return 0;
     }
+    if (ZCTerminationSignals::IsTerminationRequested())
+        return 0;
 
-    // 9. One instance per user; a second one asks the running one to come forward.
+    // 9. One instance per user; a second one asks the running one to come forward. A guard that
+    // cannot be made at all is no second instance: say why, and end with a code of its own.
     ZCSingleInstanceGuard guard(GetSingleInstanceKey());
     if (!guard.TryAcquire())
     {
+        if (!guard.GetError().empty())
+        {
+            ReportStartupProblem("cannot start: " + guard.GetError());
+            return kGuardUnavailableExitCode;
+        }
         if (!guard.SendCommand("activate", kActivateBoundMs))
             std::cerr << "KQ4Mixer: another instance holds the guard but could not be reached" << std::endl;
         return kSecondInstanceExitCode;
@@ -160,12 +195,22 @@ int ZCMixerAppMain(int argc, char** argv)
     gpMixerApp = new ZCMixerApp(appArgc, argv, kMixerAppProductCode);
     gpMixerApp->SetSingleInstanceGuard(&guard);
 
-    // 11.
+    // 11. A termination asked for before this point skips the start-up; one asked for during it
+    // skips the failure message and the event loop. The tear-down runs either way.
     const std::string sessionText = GetSessionText(map, argc, argv);
-    const int initResult = gpMixerApp->Initialize(options, sessionText);
+    const int initResult =
+        ZCTerminationSignals::IsTerminationRequested() ? 0 : gpMixerApp->Initialize(options, sessionText);
 
     int exitCode = 0;
     if (initResult != 0)
+        EnsureLogFile();
+    if (ZCTerminationSignals::IsTerminationRequested())
+    {
+        gpMixerApp->CloseSplashScreen();
+        if (initResult != 0)
+            ReportStartupProblem("start-up failed (" + std::to_string(initResult) + "); ended by a termination signal");
+    }
+    else if (initResult != 0)
     {
         // 12.
         gpMixerApp->CloseSplashScreen();
@@ -195,10 +240,14 @@ int ZCMixerAppMain(int argc, char** argv)
             exitCode = gpMixerApp->exec();
     }
 
+    if (const int sig = ZCTerminationSignals::GetTerminationSignal())
+        ZLOG(4, "ending on the termination signal " << strsignal(sig));
+
     // 15.
     gpMixerApp->UnInitialize();
     delete gpMixerApp;
     gpMixerApp = nullptr;
     guard.Release();
+    ZLOG(4, "KQ4Mixer ends with the exit code " << exitCode);
     return exitCode;
 }

@@ -8,8 +8,9 @@
 
 class QWidget;
 
-// The whole program: returns the process exit code.
-int ZCMixerAppMain(int argc, char** argv);
+// The whole program: returns the process exit code. The version is the program's own (crash
+// reports and the log record it).
+int ZCMixerAppMain(int argc, char** argv, const char* programVersion = "");
 
 // The folder that holds the running executable.
 std::string GetExecutableFolder();
@@ -20,5 +21,11 @@ void SetModulesLibraryPath();
 int CreatePostInstallationShortcut(const char* executablePath);
 // The start-up failure message of a code (rich text).
 QString GetStartupFailureMessage(int code);
-// Shows the message of a failed start in a message box (parent may be null) and on standard error.
+// The log file of a start that failed before the engine named one, in the logs folder.
+constexpr const char* kStartupLogFileName = "KQ4Mixer.log";
+// Installs that log file unless a log file is already written (its records kept since the start
+// go in first); a failure is said on standard error.
+void EnsureLogFile();
+// Shows the message of a failed start in a message box (parent may be null), on standard error and
+// in the log.
 void ShowStartupFailureMessage(int code, QWidget* parent);

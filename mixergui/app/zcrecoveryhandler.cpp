@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include <QProcess>
@@ -15,6 +16,7 @@
 
 #include "fm/zcfilesystem.h"
 #include "uiconstants.h"
+#include "utils/zcfolderchain.h"
 #include "utils/zcosutils.h"
 #include "utils/zlog.h"
 
@@ -58,10 +60,18 @@ std::string HostProgramPath(std::string path)
 
 void StartDetached(const std::string& program, const std::vector<std::string>& args, const std::string& folder)
 {
+    // Not started is not reported to the user, but it is logged: a missing watchdog means no
+    // watch over this run.
+    if (::access(program.c_str(), X_OK) != 0)
+    {
+        ZLOG(6, "the watchdog cannot be started: " << Utils::PathErrorText(program, errno).c_str());
+        return;
+    }
     QStringList list;
     for (const std::string& a : args)
         list << QString::fromStdString(a);
-    QProcess::startDetached(QString::fromStdString(program), list, QString::fromStdString(folder));
+    if (!QProcess::startDetached(QString::fromStdString(program), list, QString::fromStdString(folder)))
+        ZLOG(6, "the watchdog " << program.c_str() << " could not be started");
 }
 
 }  // namespace
@@ -96,6 +106,12 @@ ZCRecoveryHandler::ZCRecoveryHandler(int argc, char** argv, const char* productC
     {
         FM::CreateFolder(folder);
         m_MarkerPath = FM::ZCStPath(folder, markerName.c_str());
+    }
+    else
+    {
+        // The program starts anyway; without the marker the next start cannot see an unclean end.
+        ZLOG(6, "no recovery marker: the application-data folder cannot be made");
+        std::fprintf(stderr, "KQ4Mixer: no recovery marker: the application-data folder cannot be made\n");
     }
 
     // 3. "--norecover" anywhere skips the detection; 4. an existing marker is an unclean end.
@@ -132,7 +148,9 @@ void ZCRecoveryHandler::CreateMarker()
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
     {
-        ZLOG(6, "cannot create the recovery marker " << path.c_str() << " errno " << errno);
+        const int err = errno;
+        ZLOG(6, "cannot create the recovery marker " << Utils::PathErrorText(path, err).c_str());
+        std::fprintf(stderr, "KQ4Mixer: cannot create the recovery marker %s\n", Utils::PathErrorText(path, err).c_str());
         return;
     }
     close(fd);

@@ -13,12 +13,12 @@
 #include <QLocalSocket>
 #include <QLockFile>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
 
-#include "fm/zcstpath.h"
-#include "fm/zcfilesystem.h"
+#include "utils/zcfolderchain.h"
 
 using namespace tqTarnoV12_3_0_112;
 
@@ -40,20 +40,38 @@ bool WriteAll(int fd, const char* data, size_t size)
 }
 }  // namespace
 
-std::string ZCSingleInstanceGuard::DefaultFolder()
+std::string ZCSingleInstanceGuard::DefaultFolder(std::string* error)
 {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QDir(QString::fromLocal8Bit(runtime)).exists())
         return runtime.toStdString();
-    FM::ZCStPath folder(FM::eUserLocalDomain, FM::eTarnoAppDataFolder);
-    FM::CreateFolder(folder);
-    return folder.GetPosixPathString().c_str();
+    // The user's application-data folder of the program (the local data folder of the XDG
+    // mapping), made here so a failure can name the folder and the system's reason.
+    const QByteArray data = qgetenv("XDG_DATA_HOME");
+    const QByteArray home = qgetenv("HOME");
+    std::string base;
+    if (!data.isEmpty())
+        base = data.toStdString();
+    else if (!home.isEmpty())
+        base = home.toStdString() + "/.local/share";
+    else
+    {
+        if (error)
+            *error = "the user's data folder is unknown: neither XDG_DATA_HOME nor HOME is set";
+        return std::string();
+    }
+    const std::string folder = base + "/Tarno Audio";
+    if (Utils::MakeFolderChain(folder, 0700, error) != 0)
+        return std::string();
+    return folder;
 }
 
 ZCSingleInstanceGuard::ZCSingleInstanceGuard(const std::string& key, const std::string& folder)
 {
-    const QString dir = QString::fromStdString(folder.empty() ? DefaultFolder() : folder);
-    QDir().mkpath(dir);
+    m_Folder = folder.empty() ? DefaultFolder(&m_Error) : folder;
+    if (!folder.empty())
+        Utils::MakeFolderChain(m_Folder, 0700, &m_Error);
+    const QString dir = QString::fromStdString(m_Folder);
     m_LockPath = dir + "/" + QString::fromStdString(key) + ".lock";
     m_SocketPath = dir + "/" + QString::fromStdString(key) + ".sock";
     // A socket path beyond what the system takes falls back to a shorter name in the same folder.
@@ -70,11 +88,27 @@ bool ZCSingleInstanceGuard::TryAcquire()
 {
     if (IsHeld())
         return true;
+    // Without its folder there is no guard: never fall back to a lock elsewhere (such as "/").
+    if (m_Folder.empty() || !m_Error.empty())
+    {
+        if (m_Error.empty())
+            m_Error = "the folder of the single-instance lock is unknown";
+        return false;
+    }
     m_pLock.reset(new QLockFile(m_LockPath));
     m_pLock->setStaleLockTime(0);
     if (m_pLock->tryLock(0))
         return true;
+    const QLockFile::LockError lockError = m_pLock->error();
     m_pLock.reset();
+    if (lockError != QLockFile::LockFailedError)
+    {
+        // Not another instance: the lock file itself could not be made. Say why, when the folder
+        // tells (not writable, gone); otherwise name the file.
+        m_Error = "cannot create the single-instance lock " + m_LockPath.toStdString();
+        if (::access(m_Folder.c_str(), W_OK | X_OK) != 0)
+            m_Error += ": " + Utils::PathErrorText(m_Folder, errno);
+    }
     return false;
 }
 

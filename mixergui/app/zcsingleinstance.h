@@ -14,6 +14,9 @@ class QLockFile;
 
 // Exit code of a second instance ("already exists", as the shared-memory guard reported it).
 constexpr int kSecondInstanceExitCode = 4;
+// Exit code when the guard cannot be made at all (its folder is missing, not a folder or not
+// writable): no other instance is involved, so the second instance's code would mislead.
+constexpr int kGuardUnavailableExitCode = 1;
 
 class ZCSingleInstanceGuard
 {
@@ -26,8 +29,12 @@ public:
     ZCSingleInstanceGuard(const ZCSingleInstanceGuard&) = delete;
     ZCSingleInstanceGuard& operator=(const ZCSingleInstanceGuard&) = delete;
 
-    // True when this process now holds the guard (also after taking over a stale one).
+    // True when this process now holds the guard (also after taking over a stale one). False when
+    // another instance holds it, or when the guard could not be made (then GetError() says why).
     bool TryAcquire();
+    // Why the guard could not be made (its folder or lock file and the system's error); empty
+    // when another instance holds it or nothing failed.
+    const std::string& GetError() const { return m_Error; }
     bool IsHeld() const;
     void Release();
 
@@ -38,12 +45,15 @@ public:
     const QString& GetLockPath() const { return m_LockPath; }
     const QString& GetSocketPath() const { return m_SocketPath; }
 
-    // $XDG_RUNTIME_DIR when set, else the user's application-data folder of the program.
-    static std::string DefaultFolder();
+    // $XDG_RUNTIME_DIR when set, else the user's application-data folder of the program (made when
+    // missing). Empty when that folder cannot be made; error then names it and the system's error.
+    static std::string DefaultFolder(std::string* error = nullptr);
 
 private:
     QString m_LockPath;
     QString m_SocketPath;
+    std::string m_Folder;
+    std::string m_Error;
     std::unique_ptr<QLockFile> m_pLock;
 };
 

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "thread/umicroseconds.h"
+#include "utils/zlog.h"
 
 ZCStStopWatch_Interface::~ZCStStopWatch_Interface() = default;
 
@@ -27,6 +28,7 @@ ZCStStopWatch::ZCStStopWatch(std::ostream& out, const std::string& owner, const 
     m_Start = m_Clock();
     m_LastMark = m_Start;
     m_Out << m_Owner << ": Started Phase: " << m_CurrentPhase << "\n" << std::flush;
+    ZLOG(4, m_Owner.c_str() << ": Started Phase: " << m_CurrentPhase.c_str());
 }
 
 ZCStStopWatch::~ZCStStopWatch()
@@ -35,8 +37,13 @@ ZCStStopWatch::~ZCStStopWatch()
     {
         const uint64_t now = m_Clock();
         if (m_PhaseCount > 0)
+        {
             m_Out << m_Owner << ": Phase: " << m_CurrentPhase << " took : " << (now - m_LastMark) / 1000 << "\n";
+            ZLOG(4, m_Owner.c_str() << ": Phase: " << m_CurrentPhase.c_str() << " took : "
+                                    << static_cast<unsigned long long>((now - m_LastMark) / 1000));
+        }
         m_Out << m_Owner << ": Total Time taken : " << (now - m_Start) / 1000 << "\n" << std::flush;
+        ZLOG(4, m_Owner.c_str() << ": Total Time taken : " << static_cast<unsigned long long>((now - m_Start) / 1000));
     }
     catch (...)
     {
@@ -45,9 +52,13 @@ ZCStStopWatch::~ZCStStopWatch()
 
 void ZCStStopWatch::StartPhase(const char* name)
 {
-    m_Out << m_Owner << ": Phase: " << m_CurrentPhase << " took : " << Lap() << "\n";
+    const uint64_t took = Lap();
+    m_Out << m_Owner << ": Phase: " << m_CurrentPhase << " took : " << took << "\n";
+    ZLOG(4, m_Owner.c_str() << ": Phase: " << m_CurrentPhase.c_str() << " took : "
+                            << static_cast<unsigned long long>(took));
     m_CurrentPhase = name ? name : "";
     m_Out << m_Owner << ": Started Phase: " << m_CurrentPhase << "\n" << std::flush;
+    ZLOG(4, m_Owner.c_str() << ": Started Phase: " << m_CurrentPhase.c_str());
     ++m_PhaseCount;
 }
 
