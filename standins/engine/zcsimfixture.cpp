@@ -157,7 +157,9 @@ void CheckStructure(const YAML::Node& node, const std::string& path, std::size_t
         {
             if (++walked > kMaxValues)
             {
-                errors.Add(kv.first, path, "more than " + std::to_string(kMaxValues) + " values in the fixture");
+                // Said once, where the bound was passed; the walk then ends on every level.
+                if (walked == kMaxValues + 1)
+                    errors.Add(kv.first, path, "more than " + std::to_string(kMaxValues) + " values in the fixture");
                 return;
             }
             const std::string key = kv.first.IsScalar() ? kv.first.Scalar() : std::string();
@@ -179,7 +181,9 @@ void CheckStructure(const YAML::Node& node, const std::string& path, std::size_t
         {
             if (++walked > kMaxValues)
             {
-                errors.Add(item, path, "more than " + std::to_string(kMaxValues) + " values in the fixture");
+                // Said once, where the bound was passed; the walk then ends on every level.
+                if (walked == kMaxValues + 1)
+                    errors.Add(item, path, "more than " + std::to_string(kMaxValues) + " values in the fixture");
                 return;
             }
             CheckStructure(item, path + "[" + std::to_string(index++) + "]", walked, errors);

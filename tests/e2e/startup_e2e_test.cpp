@@ -2,125 +2,17 @@
 // recovery marker removed, the single-instance guard (a second instance ends with 4, a killed
 // run's guard does not block), the driver failure messages, "help", "PostInstallation" and the
 // crash report. Every wait is bounded.
-#include <gtest/gtest.h>
-
-#include <signal.h>
 #include <sys/stat.h>
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
-
-#include <memory>
+#include "e2eprogram.h"
 
 namespace
 {
 
-constexpr int kBoundMs = 15000;
+using kq4e2e::ProgramRun;
 
-class ProgramRun
+class StartupE2ETest : public kq4e2e::ProgramTest
 {
-public:
-    ProgramRun(const QProcessEnvironment& env, const QStringList& args)
-    {
-        m_Process.setProcessEnvironment(env);
-        m_Process.start(QStringLiteral(KQ4_MIXER_EXE), args);
-    }
-    ~ProgramRun()
-    {
-        if (m_Process.state() != QProcess::NotRunning)
-        {
-            m_Process.kill();
-            m_Process.waitForFinished(kBoundMs);
-        }
-    }
-    QProcess& Process() { return m_Process; }
-    qint64 Pid() const { return m_Process.processId(); }
-
-    // Waits until standard output or standard error holds the text.
-    bool WaitFor(const QString& text, int boundMs = kBoundMs)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        for (;;)
-        {
-            Collect();
-            if (m_Out.contains(text) || m_Err.contains(text))
-                return true;
-            if (m_Process.state() == QProcess::NotRunning || timer.elapsed() > boundMs)
-                return false;
-            m_Process.waitForReadyRead(50);
-        }
-    }
-    // The exit code after a normal end; -1000 - signal for a signal, -1 when still running.
-    int WaitForEnd(int boundMs = kBoundMs)
-    {
-        if (!m_Process.waitForFinished(boundMs))
-            return -1;
-        Collect();
-        if (m_Process.exitStatus() == QProcess::CrashExit)
-            return -1000;
-        return m_Process.exitCode();
-    }
-    void Signal(int sig) { ::kill(static_cast<pid_t>(m_Process.processId()), sig); }
-    const QString& Out()
-    {
-        Collect();
-        return m_Out;
-    }
-    const QString& Err()
-    {
-        Collect();
-        return m_Err;
-    }
-
-private:
-    void Collect()
-    {
-        m_Out += QString::fromLocal8Bit(m_Process.readAllStandardOutput());
-        m_Err += QString::fromLocal8Bit(m_Process.readAllStandardError());
-    }
-    QProcess m_Process;
-    QString m_Out;
-    QString m_Err;
-};
-
-class StartupE2ETest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_Home.isValid());
-        const QString root = m_Home.path();
-        m_Env = QProcessEnvironment::systemEnvironment();
-        m_Env.insert("HOME", root);
-        const char* const folders[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
-                                       "XDG_RUNTIME_DIR", "PUBLIC", "TARNO_COMMON_APPDATA", "TMPDIR"};
-        for (const char* name : folders)
-        {
-            const QString dir = root + "/" + name;
-            QDir().mkpath(dir);
-            QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-            m_Env.insert(name, dir);
-        }
-        m_Env.insert("QT_QPA_PLATFORM", "offscreen");
-        m_Env.remove("KQ4_SIM_NETDRIVER");
-        m_Env.remove("KQ4_SIM_FACTORY_RESULT");
-        m_Env.remove("KQ4_SIM_FIXTURE");
-        m_Marker = root + "/XDG_DATA_HOME/Tarno Audio/KQ4Mixer.proc";
-    }
-
-    std::unique_ptr<ProgramRun> Start(const QStringList& args = {})
-    {
-        return std::make_unique<ProgramRun>(m_Env, args);
-    }
-
-    QTemporaryDir m_Home;
-    QProcessEnvironment m_Env;
-    QString m_Marker;
 };
 
 // The stopwatch lines without their durations.
@@ -311,6 +203,8 @@ TEST_F(StartupE2ETest, FatalSignalLeavesAPrivateCrashReport)
     ASSERT_TRUE(report.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(report.readAll());
     EXPECT_TRUE(text.contains("Signal: 11 (SIGSEGV)"));
+    // The report says which build wrote it.
+    EXPECT_TRUE(text.contains("Version: " KQ4_PROGRAM_VERSION "\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("Backtrace:"));
 }
 

@@ -2,6 +2,11 @@
 #include "zcbundle.h"
 #include "zcdllutils.h"
 #include "zcinnerprocessdictionaryclient.h"
+#include "zcmodulefile.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
 
 #include "../../fm/tests/zctempenvfixture.h"
 
@@ -176,4 +181,63 @@ TEST_F(ZCModuleTest, InternalLoadRules)
     kept.Unload();
     EXPECT_EQ(Utils::GetDLLRetainCount(module), 1);  // left loaded, as asked
     Utils::ReleaseDLL(module);
+}
+
+// A module file is checked against its own headers before the loader maps it: a truncated copy (at
+// any length) is refused with the reason and the path instead of crashing the loader with a bus
+// error; so is a FIFO (at once, without waiting for a writer) or a folder in a module's place.
+TEST_F(ZCModuleTest, BrokenModuleFilesAreRefusedBeforeLoading)
+{
+    std::string bytes;
+    {
+        FILE* f = std::fopen(KQ4_FM_TEST_MODULE, "rb");
+        ASSERT_NE(f, nullptr);
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0)
+            bytes.append(buffer, n);
+        std::fclose(f);
+    }
+    ASSERT_GT(bytes.size(), 4096u);
+    std::filesystem::create_directories(Path("broken"));
+    ASSERT_EQ(::mkfifo(Path("broken/Fifo.so").c_str(), 0600), 0);
+    std::filesystem::create_directories(Path("broken/Folder.so"));
+
+    struct
+    {
+        std::string m_Name;
+        size_t m_Length;  // of the module's bytes; npos: not written here
+        const char* m_Reason;
+    } cases[] = {
+        {"Empty.so", 0, "truncated: 0 bytes, its ELF header reach byte 64"},
+        {"Header.so", 64, "truncated: 64 bytes, its "},
+        {"Half.so", bytes.size() / 2, "truncated: "},
+        {"AllButOne.so", bytes.size() - 1, "truncated: "},
+        {"Text.so", std::string::npos, "not an ELF file"},
+        {"Fifo.so", std::string::npos, "not a regular file"},
+        {"Folder.so", std::string::npos, "not a regular file"},
+    };
+    WriteText(Path("broken/Text.so"), std::string(200, 'x'));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        const std::string path = Path("broken/" + c.m_Name);
+        if (c.m_Length != std::string::npos)
+            WriteText(path, bytes.substr(0, c.m_Length));
+        std::string reason;
+        EXPECT_EQ(Utils::CheckModuleFile(path, &reason), Utils::eModuleFileMalformed);
+        EXPECT_EQ(reason.rfind(path + ": ", 0), 0u) << reason;
+        EXPECT_NE(reason.find(c.m_Reason), std::string::npos) << reason;
+        ZTNativeDLLRefType* module = nullptr;
+        std::string loadReason;
+        EXPECT_EQ(Utils::TryLoadDLL(FM::ZCStPath(path.c_str(), true), module, &loadReason), -2012);
+        EXPECT_EQ(module, nullptr);
+        EXPECT_EQ(loadReason, reason);
+    }
+    // The whole module passes and loads; a missing one names its path and the system's words.
+    std::string reason;
+    EXPECT_EQ(Utils::CheckModuleFile(KQ4_FM_TEST_MODULE, &reason), Utils::eModuleFileOk) << reason;
+    const std::string missing = Path("broken/Missing.so");
+    EXPECT_EQ(Utils::CheckModuleFile(missing, &reason), Utils::eModuleFileMissing);
+    EXPECT_EQ(reason, missing + ": No such file or directory");
 }

@@ -16,7 +16,7 @@ class SimConsoleFixture : public ZCSimConsoleTest
 struct ZSBrokenFixture
 {
     const char* m_Name;
-    const char* m_Yaml;
+    std::string m_Yaml;
     std::vector<std::string> m_Expected;  // each must appear in one error line
 };
 
@@ -103,8 +103,87 @@ INSTANTIATE_TEST_SUITE_P(
                         {"faults.get.4004: a fault code is negative"}},
         ZSBrokenFixture{"TypesTheConsoleCannotHold", "fixture: 1\nsettings: {4500: 1}\ntexts: {4004: abc}\n",
                         {"settings.4500: 4500 is not a parameter type", "texts.4004: 4004 is not a text parameter"}},
-        ZSBrokenFixture{"NotYaml", "fixture: [1\n", {"fixture text:"}}),
+        ZSBrokenFixture{"NotYaml", "fixture: [1\n", {"fixture text:"}},
+        ZSBrokenFixture{"Empty", "", {"fixture text: the fixture is empty; it needs at least \"fixture: 1\""}},
+        ZSBrokenFixture{"OnlyAComment", "# nothing yet\n", {"fixture text: the fixture is empty"}},
+        ZSBrokenFixture{"DuplicateKeys",
+                        "fixture: 1\nconsole: {this_host: a, this_host: b}\nsettings: {4004: 1}\nsettings: {4004: 2}\n",
+                        {"fixture text:2:25: console.this_host: duplicate key (first given on line 2)",
+                         "fixture text:4:1: settings: duplicate key (first given on line 3)"}},
+        ZSBrokenFixture{"BankDeviceLimitOutOfRange", "fixture: 1\napp_logic: {bank_device_limit: -1}\n",
+                        {"fixture text:2:32: app_logic.bank_device_limit: -1 is not a device count (0 to 64)"}},
+        ZSBrokenFixture{"BankDeviceLimitTooLarge", "fixture: 1\napp_logic: {bank_device_limit: 65}\n",
+                        {"app_logic.bank_device_limit: 65 is not a device count (0 to 64)"}},
+        ZSBrokenFixture{"UnknownPlaceholders",
+                        "fixture: 1\napp_logic: {log_path: \"{dta}/x.log\"}\nsessions: {root: \"{fixture}/{home}\"}\n",
+                        {"app_logic.log_path: unknown placeholder {dta} (known: {public}, {data}, {config}, {fixture})",
+                         "sessions.root: unknown placeholder {home}"}},
+        ZSBrokenFixture{"DeepFlowNesting", "fixture: 1\nmixer: " + std::string(40, '[') + std::string(40, ']') + "\n",
+                        {"fixture text:2:39: values nested more than 32 levels deep"}},
+        ZSBrokenFixture{"DeepBlockNesting",
+                        [] {
+                            std::string text = "fixture: 1\n";
+                            for (int i = 0; i < 40; ++i)
+                                text += std::string(2 * i, ' ') + "k" + std::to_string(i) + ":\n";
+                            return text;
+                        }(),
+                        {"fixture text:34:65: values nested more than 32 levels deep"}},
+        ZSBrokenFixture{"DeepSequenceDashes", "fixture: 1\nmixer:\n" + [] {
+                            std::string text;
+                            for (int i = 0; i < 40; ++i)
+                                text += "- ";
+                            return text + "x\n";
+                        }(), {"fixture text:3:65: values nested more than 32 levels deep"}}),
     [](const ::testing::TestParamInfo<ZSBrokenFixture>& info) { return std::string(info.param.m_Name); });
+
+// A huge broken fixture answers with its first errors and a count of the rest.
+TEST_F(SimConsoleFixture, ErrorsStopAfterAFewDozenWithACountOfTheRest)
+{
+    std::string text = "fixture: 1\n";
+    for (int i = 0; i < 100; ++i)
+        text += "key" + std::to_string(i) + ": 1\n";
+    m_pApi->UseFixtureText(text);
+    EXPECT_EQ(StartEngine(), -1017);
+    const std::vector<std::string> errors = m_pApi->FixtureErrors();
+    ASSERT_EQ(errors.size(), 31u);
+    EXPECT_EQ(errors[0], "fixture text:2:1: key0: unknown key");
+    EXPECT_EQ(errors[29], "fixture text:31:1: key29: unknown key");
+    EXPECT_EQ(errors[30], "fixture text: 70 more errors not shown");
+}
+
+// Aliases share one node: a walk that followed each use would take 10^9 steps. The walk is bounded.
+TEST_F(SimConsoleFixture, AliasesCannotMultiplyTheWork)
+{
+    std::string text = "fixture: 1\nlol:\n  a: &a [1, 1, 1, 1, 1, 1, 1, 1, 1, 1]\n";
+    for (char level = 'b'; level <= 'i'; ++level)
+    {
+        const char previous = static_cast<char>(level - 1);
+        text += std::string("  ") + level + ": &" + level + " [";
+        for (int i = 0; i < 10; ++i)
+            text += std::string(i ? ", *" : "*") + previous;
+        text += "]\n";
+    }
+    m_pApi->UseFixtureText(text);
+    EXPECT_EQ(StartEngine(), -1017);
+    const std::vector<std::string> errors = m_pApi->FixtureErrors();
+    EXPECT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
+    const bool bounded = std::any_of(errors.begin(), errors.end(), [](const std::string& e) {
+        return e.find("more than 100000 values in the fixture") != std::string::npos;
+    });
+    EXPECT_TRUE(bounded) << ::testing::PrintToString(errors);
+}
+
+// Brackets inside quotes and comments are no nesting; the shipped fixture loads.
+TEST_F(SimConsoleFixture, NestingIsCountedOnlyWhereItIs)
+{
+    const std::string brackets(60, '[');
+    m_pApi->UseFixtureText("fixture: 1  # " + brackets + "\nconsole: {this_host: \"" + brackets +
+                           "\", templates: present}\napp_logic: {log_path: '{data}/" + brackets + ".log'}\n");
+    ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
+    StopEngine();
+    m_pApi->UseFixture("default");
+    ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
+}
 
 TEST_F(SimConsoleFixture, RecordFactoryFillsItsOwnPartOrAnswersTheInjectedCode)
 {

@@ -1,0 +1,175 @@
+// KQ4Mixer started as a child process for a whole-program test: a temporary home with every XDG
+// folder inside it, the offscreen platform, optionally a cap on the child's address space, and
+// bounded waits on what it prints and on its end.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace kq4e2e
+{
+
+constexpr int kBoundMs = 15000;
+// The address space a run may use where memory matters: a normal run needs well under half.
+constexpr rlim_t kAddressSpaceCap = 1536ULL * 1024 * 1024;
+
+// A process whose child end caps its address space before the program runs.
+class ZCCappedProcess : public QProcess
+{
+public:
+    void SetAddressSpaceCap(rlim_t bytes) { m_Cap = bytes; }
+
+protected:
+    void setupChildProcess() override
+    {
+        if (m_Cap != 0)
+        {
+            struct rlimit limit;
+            limit.rlim_cur = m_Cap;
+            limit.rlim_max = m_Cap;
+            setrlimit(RLIMIT_AS, &limit);
+        }
+    }
+
+private:
+    rlim_t m_Cap = 0;
+};
+
+class ProgramRun
+{
+public:
+    ProgramRun(const QProcessEnvironment& env, const QStringList& args, rlim_t addressSpaceCap = 0,
+               const QString& program = QStringLiteral(KQ4_MIXER_EXE))
+    {
+        m_Process.setProcessEnvironment(env);
+        m_Process.SetAddressSpaceCap(addressSpaceCap);
+        m_Process.start(program, args);
+    }
+    ~ProgramRun()
+    {
+        if (m_Process.state() != QProcess::NotRunning)
+        {
+            m_Process.kill();
+            m_Process.waitForFinished(kBoundMs);
+        }
+    }
+    QProcess& Process() { return m_Process; }
+    qint64 Pid() const { return m_Process.processId(); }
+
+    // Waits until standard output or standard error holds the text.
+    bool WaitFor(const QString& text, int boundMs = kBoundMs)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        for (;;)
+        {
+            Collect();
+            if (m_Out.contains(text) || m_Err.contains(text))
+                return true;
+            if (m_Process.state() == QProcess::NotRunning || timer.elapsed() > boundMs)
+                return false;
+            m_Process.waitForReadyRead(50);
+        }
+    }
+    // The exit code after a normal end; -1000 for an end by a signal, -1 when still running.
+    int WaitForEnd(int boundMs = kBoundMs)
+    {
+        if (m_Process.state() != QProcess::NotRunning && !m_Process.waitForFinished(boundMs))
+            return -1;
+        Collect();
+        if (m_Process.exitStatus() == QProcess::CrashExit)
+            return -1000;
+        return m_Process.exitCode();
+    }
+    void Signal(int sig) { ::kill(static_cast<pid_t>(m_Process.processId()), sig); }
+    const QString& Out()
+    {
+        Collect();
+        return m_Out;
+    }
+    const QString& Err()
+    {
+        Collect();
+        return m_Err;
+    }
+
+private:
+    void Collect()
+    {
+        m_Out += QString::fromLocal8Bit(m_Process.readAllStandardOutput());
+        m_Err += QString::fromLocal8Bit(m_Process.readAllStandardError());
+    }
+    ZCCappedProcess m_Process;
+    QString m_Out;
+    QString m_Err;
+};
+
+// A temporary home with its XDG folders (each private to the user), and the environment of a run.
+class ProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Home.isValid());
+        const QString root = m_Home.path();
+        m_Env = QProcessEnvironment::systemEnvironment();
+        m_Env.insert("HOME", root);
+        const char* const folders[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
+                                       "XDG_RUNTIME_DIR", "PUBLIC", "TARNO_COMMON_APPDATA", "TMPDIR"};
+        for (const char* name : folders)
+        {
+            const QString dir = root + "/" + name;
+            QDir().mkpath(dir);
+            QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            m_Env.insert(name, dir);
+        }
+        m_Env.insert("QT_QPA_PLATFORM", "offscreen");
+        m_Env.remove("KQ4_SIM_NETDRIVER");
+        m_Env.remove("KQ4_SIM_FACTORY_RESULT");
+        m_Env.remove("KQ4_SIM_FIXTURE");
+        m_Marker = root + "/XDG_DATA_HOME/Tarno Audio/KQ4Mixer.proc";
+        m_LogsFolder = root + "/XDG_DATA_HOME/Tarno Audio/Logs";
+    }
+
+    std::unique_ptr<ProgramRun> Start(const QStringList& args = {}, rlim_t addressSpaceCap = 0)
+    {
+        return std::make_unique<ProgramRun>(m_Env, args, addressSpaceCap);
+    }
+
+    // Writes a file below the home; its path.
+    QString WriteFile(const QString& name, const QByteArray& content)
+    {
+        const QString path = m_Home.path() + "/" + name;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+            return QString();
+        return path;
+    }
+
+    // The text of a file (empty when it cannot be read).
+    static QString ReadText(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        return QString::fromUtf8(file.readAll());
+    }
+
+    QTemporaryDir m_Home;
+    QProcessEnvironment m_Env;
+    QString m_Marker;
+    QString m_LogsFolder;
+};
+
+}  // namespace kq4e2e
