@@ -19,6 +19,7 @@
 #include "utils/zcfolderchain.h"
 #include "utils/zcosutils.h"
 #include "utils/zlog.h"
+#include "zcstartupreport.h"
 
 using namespace tqTarnoV12_3_0_112;
 
@@ -110,8 +111,9 @@ ZCRecoveryHandler::ZCRecoveryHandler(int argc, char** argv, const char* productC
     else
     {
         // The program starts anyway; without the marker the next start cannot see an unclean end.
-        ZLOG(6, "no recovery marker: the application-data folder cannot be made");
-        std::fprintf(stderr, "KQ4Mixer: no recovery marker: the application-data folder cannot be made\n");
+        std::string reason;
+        MakeApplicationDataFolder(&reason);
+        ReportStartupProblem("no recovery marker: " + (reason.empty() ? std::string("no application-data folder") : reason));
     }
 
     // 3. "--norecover" anywhere skips the detection; 4. an existing marker is an unclean end.
@@ -148,9 +150,7 @@ void ZCRecoveryHandler::CreateMarker()
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
     {
-        const int err = errno;
-        ZLOG(6, "cannot create the recovery marker " << Utils::PathErrorText(path, err).c_str());
-        std::fprintf(stderr, "KQ4Mixer: cannot create the recovery marker %s\n", Utils::PathErrorText(path, err).c_str());
+        ReportStartupProblem("cannot create the recovery marker " + Utils::PathErrorText(path, errno));
         return;
     }
     close(fd);

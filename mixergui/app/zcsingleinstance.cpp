@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "utils/zcfolderchain.h"
+#include "zcstartupreport.h"
 
 using namespace tqTarnoV12_3_0_112;
 
@@ -45,25 +46,7 @@ std::string ZCSingleInstanceGuard::DefaultFolder(std::string* error)
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QDir(QString::fromLocal8Bit(runtime)).exists())
         return runtime.toStdString();
-    // The user's application-data folder of the program (the local data folder of the XDG
-    // mapping), made here so a failure can name the folder and the system's reason.
-    const QByteArray data = qgetenv("XDG_DATA_HOME");
-    const QByteArray home = qgetenv("HOME");
-    std::string base;
-    if (!data.isEmpty())
-        base = data.toStdString();
-    else if (!home.isEmpty())
-        base = home.toStdString() + "/.local/share";
-    else
-    {
-        if (error)
-            *error = "the user's data folder is unknown: neither XDG_DATA_HOME nor HOME is set";
-        return std::string();
-    }
-    const std::string folder = base + "/Tarno Audio";
-    if (Utils::MakeFolderChain(folder, 0700, error) != 0)
-        return std::string();
-    return folder;
+    return MakeApplicationDataFolder(error);
 }
 
 ZCSingleInstanceGuard::ZCSingleInstanceGuard(const std::string& key, const std::string& folder)

@@ -6,3 +6,8 @@
 #include <string>
 
 void ReportStartupProblem(const std::string& text);
+
+// The program's folder in the user's local data ("$XDG_DATA_HOME/Tarno Audio", by default below
+// "~/.local/share"), made when missing. Empty when it cannot be made; error then names the folder
+// and the system's reason.
+std::string MakeApplicationDataFolder(std::string* error);

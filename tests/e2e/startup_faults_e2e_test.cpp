@@ -118,6 +118,26 @@ TEST_F(StartupFaultsE2ETest, UnusableDataFolderIsNamedAndEndsWithItsOwnCode)
     }
 }
 
+// With the guard in the runtime folder the program starts without its data folder, and says what
+// it goes without (the recovery marker, the log file) and why.
+TEST_F(StartupFaultsE2ETest, WithoutItsDataFolderTheProgramStartsAndSaysWhatItLacks)
+{
+    const QString file = WriteFile("plain-file", "not a folder");
+    m_Env.insert("XDG_DATA_HOME", file + "/data");
+    auto run = Start();
+    ASSERT_TRUE(run->WaitFor("Total Time taken")) << run->Err().toStdString();
+    EXPECT_TRUE(run->Err().contains("KQ4Mixer: no recovery marker: cannot make the folder " + file +
+                                    "/data/Tarno Audio: " + file + ": Not a directory"))
+        << run->Err().toStdString();
+    EXPECT_TRUE(run->Err().contains("simulated console: cannot make the folder " + file + "/data/Tarno Audio/Logs: " +
+                                    file + ": Not a directory"))
+        << run->Err().toStdString();
+    EXPECT_FALSE(run->Err().contains("start-up failed")) << run->Err().toStdString();
+    run->Signal(SIGTERM);
+    EXPECT_EQ(run->WaitForEnd(), 0);
+    ExpectNothingLeft();
+}
+
 TEST_F(StartupFaultsE2ETest, ReadOnlyDataFolderIsNamed)
 {
     if (::geteuid() == 0)
