@@ -204,6 +204,8 @@ int ZCMixerAppMain(int argc, char** argv, const char* programVersion)
     int exitCode = 0;
     if (initResult != 0)
         EnsureLogFile();
+    else if (!Utils::ZCLogFile::IsFileInstalled())
+        Utils::ZCLogFile::Uninstall();  // the engine keeps no log: the start-up buffer goes
     if (ZCTerminationSignals::IsTerminationRequested())
     {
         gpMixerApp->CloseSplashScreen();
