@@ -7,6 +7,8 @@
 
 #include <cctype>
 
+#include "utils/zcmodulefile.h"
+
 std::string ZCSimEngineModule::MapModuleName(const std::string& name)
 {
     const std::size_t dot = name.find_last_of('.');
@@ -37,6 +39,9 @@ ZCSimEngineModule::ZCSimEngineModule()
     std::string folder(exe);
     folder.erase(folder.find_last_of('/'));
     m_Path = folder + "/" + MapModuleName(KQ4_MIXER_CORE_MODULE);
+    // Checked before it is mapped: a truncated module would crash the loader.
+    if (tqTarnoV12_3_0_112::Utils::CheckModuleFile(m_Path, &m_Error) != tqTarnoV12_3_0_112::Utils::eModuleFileOk)
+        return;
     void* handle = dlopen(m_Path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (handle == nullptr)
     {

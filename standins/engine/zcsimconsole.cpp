@@ -153,7 +153,7 @@ int ZCSimConsole::Initialize(ZSMixerAppInitInfo* info, const char* engineText, v
             for (const std::string& line : m_FixtureErrors)
             {
                 ZLOG(6, "simulated console fixture: " << line.c_str());
-                std::fprintf(stderr, "%s\n", line.c_str());
+                std::fprintf(stderr, "simulated console: %s\n", line.c_str());
             }
             return loaded;
         }
