@@ -24,6 +24,7 @@
 #include "itopbar.h"
 #include "zcmixerview.h"
 #include "mixercoreentry.h"
+#include "qtpopupmenu.h"
 #include "utils/zcdllutils.h"
 #include "utils/zcosutils.h"
 #include "utils/zlog.h"
@@ -89,6 +90,8 @@ ZCMixerApp::ZCMixerApp(int& argc, char** argv, const char* productCode)
     connect(m_pTerminationSignals, &ZCTerminationSignals::terminationRequested, this,
             &ZCMixerApp::OnTerminationRequested);
     PluginHelper_InitTarnoManagers();
+    // The plug-in views' popup menus are shown as real QMenus from here on.
+    tqNative::QtBridge::InstallPopupChooser();
 }
 
 ZCMixerApp::~ZCMixerApp()
@@ -106,6 +109,7 @@ ZCMixerApp::~ZCMixerApp()
     delete m_pAppLogicSignalProcessor;
     m_pAppLogicSignalProcessor = nullptr;
     PluginHelper_ReleaseTarnoManagers();
+    tqNative::SetPopupChooser(nullptr);  // its QMenus need this application
     delete m_pActivationServer;
     m_pActivationServer = nullptr;
     // The recovery handler goes with the members: it removes the marker last.
