@@ -20,11 +20,18 @@ std::int32_t FontLineHeight(const LogFontRecord& record);
 Size FontTextExtent(const LogFontRecord& record, std::size_t characters);
 
 // ---- pens
-enum PenStyle : std::int32_t { kPenSolid = 0, kPenDash = 1, kPenDot = 2, kPenNull = 5 };
-struct PenInfo {
-  std::int32_t style = kPenSolid;
-  std::int32_t width = 1;
-  ColourRef colour = 0;
+enum PenStyle : std::int32_t
+{
+    kPenSolid = 0,
+    kPenDash = 1,
+    kPenDot = 2,
+    kPenNull = 5
+};
+struct PenInfo
+{
+    std::int32_t style = kPenSolid;
+    std::int32_t width = 1;
+    ColourRef colour = 0;
 };
 Handle PenCreate(std::int32_t style, std::int32_t width, ColourRef colour);
 bool PenGetInfo(Handle pen, PenInfo& info);
@@ -47,22 +54,28 @@ Handle BitmapLoadSystem(const char* name);
 bool ObjectDelete(Handle object);
 
 // ---- recording drawing context
-struct DcOp {
-  enum class Type { Text, Line, Blit };
-  Type type = Type::Text;
-  Point from;            // text origin, line start, blit destination
-  Point to;              // line end
-  Rect opaqueRect;       // text drawn opaquely fills this rectangle first (when opaque)
-  bool opaque = false;
-  std::string text;
-  Handle font = kNoHandle;
-  LogFontRecord fontRecord;  // the font as it was when drawn (the system font when none selected)
-  ColourRef textColour = 0;
-  ColourRef backColour = 0;
-  Handle pen = kNoHandle;
-  PenInfo penInfo;
-  Handle bitmap = kNoHandle;
-  Size bitmapSize;
+struct DcOp
+{
+    enum class Type
+    {
+        Text,
+        Line,
+        Blit
+    };
+    Type type = Type::Text;
+    Point from;       // text origin, line start, blit destination
+    Point to;         // line end
+    Rect opaqueRect;  // text drawn opaquely fills this rectangle first (when opaque)
+    bool opaque = false;
+    std::string text;
+    Handle font = kNoHandle;
+    LogFontRecord fontRecord;  // the font as it was when drawn (the system font when none selected)
+    ColourRef textColour = 0;
+    ColourRef backColour = 0;
+    Handle pen = kNoHandle;
+    PenInfo penInfo;
+    Handle bitmap = kNoHandle;
+    Size bitmapSize;
 };
 
 Handle DcCreate();
@@ -76,8 +89,7 @@ ColourRef DcSetBackColour(Handle dc, ColourRef colour);
 ColourRef DcGetTextColour(Handle dc);
 ColourRef DcGetBackColour(Handle dc);
 // Text at (x, y); when opaqueRect is given the rectangle is filled with the back colour first.
-bool DcTextOut(Handle dc, std::int32_t x, std::int32_t y, const std::string& text,
-               const Rect* opaqueRect = nullptr);
+bool DcTextOut(Handle dc, std::int32_t x, std::int32_t y, const std::string& text, const Rect* opaqueRect = nullptr);
 bool DcLine(Handle dc, Point from, Point to);
 bool DcBlit(Handle dc, Point to, Handle bitmap);
 // Extent of a text in the selected font (the system menu font when none is selected).

@@ -15,7 +15,13 @@ std::size_t LiveCount(Kind kind);
 
 // Pointer forms, for interfaces that pass handles as opaque pointers.
 template <typename T>
-inline T* HandleToPointer(Handle handle) { return reinterpret_cast<T*>(handle); }
-inline Handle PointerToHandle(const void* pointer) { return reinterpret_cast<Handle>(pointer); }
+inline T* HandleToPointer(Handle handle)
+{
+    return reinterpret_cast<T*>(handle);
+}
+inline Handle PointerToHandle(const void* pointer)
+{
+    return reinterpret_cast<Handle>(pointer);
+}
 
 }  // namespace tqNative

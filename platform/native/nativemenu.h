@@ -12,51 +12,63 @@
 
 namespace tqNative {
 
-enum MenuItemType : std::uint32_t {
-  kMenuTypeString = 0x0,
-  kMenuTypeSeparator = 0x1,
-  kMenuTypeOwnerDraw = 0x2,
-  kMenuTypeRadioCheck = 0x4,
+enum MenuItemType : std::uint32_t
+{
+    kMenuTypeString = 0x0,
+    kMenuTypeSeparator = 0x1,
+    kMenuTypeOwnerDraw = 0x2,
+    kMenuTypeRadioCheck = 0x4,
 };
 
-enum MenuItemState : std::uint32_t {
-  kMenuStateDisabled = 0x1,
-  kMenuStateGrayed = 0x2,
-  kMenuStateChecked = 0x4,
+enum MenuItemState : std::uint32_t
+{
+    kMenuStateDisabled = 0x1,
+    kMenuStateGrayed = 0x2,
+    kMenuStateChecked = 0x4,
 };
 
 // Which fields of a MenuItem a call reads or writes.
-enum MenuItemField : std::uint32_t {
-  kFieldType = 0x1,
-  kFieldState = 0x2,
-  kFieldId = 0x4,
-  kFieldSubMenu = 0x8,
-  kFieldData = 0x10,
-  kFieldText = 0x20,
-  kFieldBitmap = 0x40,
-  kFieldCheckMarks = 0x80,
-  kFieldAll = 0xFF,
+enum MenuItemField : std::uint32_t
+{
+    kFieldType = 0x1,
+    kFieldState = 0x2,
+    kFieldId = 0x4,
+    kFieldSubMenu = 0x8,
+    kFieldData = 0x10,
+    kFieldText = 0x20,
+    kFieldBitmap = 0x40,
+    kFieldCheckMarks = 0x80,
+    kFieldAll = 0xFF,
 };
 
-struct MenuItem {
-  std::uint32_t type = kMenuTypeString;
-  std::uint32_t state = 0;
-  std::uint32_t id = 0;
-  Handle subMenu = kNoHandle;
-  std::uintptr_t data = 0;
-  std::string text;
-  Handle bitmap = kNoHandle;
-  Handle checkedBitmap = kNoHandle;
-  Handle uncheckedBitmap = kNoHandle;
+struct MenuItem
+{
+    std::uint32_t type = kMenuTypeString;
+    std::uint32_t state = 0;
+    std::uint32_t id = 0;
+    Handle subMenu = kNoHandle;
+    std::uintptr_t data = 0;
+    std::string text;
+    Handle bitmap = kNoHandle;
+    Handle checkedBitmap = kNoHandle;
+    Handle uncheckedBitmap = kNoHandle;
 };
 
-enum MenuStyle : std::uint32_t { kMenuStyleNoCheck = 0x1 };
+enum MenuStyle : std::uint32_t
+{
+    kMenuStyleNoCheck = 0x1
+};
 
-enum MenuInfoField : std::uint32_t { kMenuInfoStyle = 0x1, kMenuInfoData = 0x2 };
+enum MenuInfoField : std::uint32_t
+{
+    kMenuInfoStyle = 0x1,
+    kMenuInfoData = 0x2
+};
 
-struct MenuInfo {
-  std::uint32_t style = 0;
-  std::uintptr_t data = 0;
+struct MenuInfo
+{
+    std::uint32_t style = 0;
+    std::uintptr_t data = 0;
 };
 
 Handle MenuCreate();
@@ -80,29 +92,32 @@ bool MenuSetInfo(Handle menu, std::uint32_t fields, const MenuInfo& info);
 int MenuCheck(Handle menu, std::uint32_t id, bool checked);
 
 // ---- showing a popup
-enum TrackFlags : std::uint32_t {
-  kTrackReturnCommand = 0x100,
-  kTrackNoNotify = 0x80,
-  kTrackRightButton = 0x2,
-  kTrackNoAnimation = 0x4000,
+enum TrackFlags : std::uint32_t
+{
+    kTrackReturnCommand = 0x100,
+    kTrackNoNotify = 0x80,
+    kTrackRightButton = 0x2,
+    kTrackNoAnimation = 0x4000,
 };
 
 // How an owner-drawn item looks: the size its owner measured and what it drew, unselected.
-struct OwnerDrawLook {
-  Handle menu = kNoHandle;
-  std::uint32_t position = 0;
-  std::uint32_t id = 0;
-  Size size;
-  std::vector<DcOp> ops;
+struct OwnerDrawLook
+{
+    Handle menu = kNoHandle;
+    std::uint32_t position = 0;
+    std::uint32_t id = 0;
+    Size size;
+    std::vector<DcOp> ops;
 };
 
-struct PopupRequest {
-  Handle menu = kNoHandle;
-  Point position;  // screen coordinates of the popup's top-left corner
-  Handle owner = kNoHandle;
-  std::uint32_t flags = 0;
-  std::vector<OwnerDrawLook> looks;
-  const OwnerDrawLook* Look(Handle inMenu, std::uint32_t position) const;
+struct PopupRequest
+{
+    Handle menu = kNoHandle;
+    Point position;  // screen coordinates of the popup's top-left corner
+    Handle owner = kNoHandle;
+    std::uint32_t flags = 0;
+    std::vector<OwnerDrawLook> looks;
+    const OwnerDrawLook* Look(Handle inMenu, std::uint32_t position) const;
 };
 
 // Answers a popup: the id of the chosen item, or 0 when the popup was dismissed.

@@ -14,14 +14,15 @@ namespace tqNative {
 
 // The 48-byte message record: window, number, word and long parameters, time, cursor point and a
 // private word.
-struct Message {
-  Handle window = kNoHandle;
-  std::uint32_t message = 0;
-  std::uintptr_t wParam = 0;
-  std::intptr_t lParam = 0;
-  std::uint32_t time = 0;
-  Point point;
-  std::uint32_t privateWord = 0;
+struct Message
+{
+    Handle window = kNoHandle;
+    std::uint32_t message = 0;
+    std::uintptr_t wParam = 0;
+    std::intptr_t lParam = 0;
+    std::uint32_t time = 0;
+    Point point;
+    std::uint32_t privateWord = 0;
 };
 static_assert(sizeof(Message) == 48, "the message record is 48 bytes");
 static_assert(offsetof(Message, wParam) == 16 && offsetof(Message, time) == 32 && offsetof(Message, point) == 36,
@@ -75,14 +76,36 @@ bool KillTimer(Handle window, std::uintptr_t id);
 std::size_t TimerCount();
 
 // ---- keyboard
-enum VirtualKey : std::uint32_t {
-  kVkLButton = 0x01, kVkRButton = 0x02, kVkMButton = 0x04,
-  kVkBack = 0x08, kVkTab = 0x09, kVkClear = 0x0C, kVkReturn = 0x0D,
-  kVkShift = 0x10, kVkControl = 0x11, kVkMenu = 0x12,
-  kVkEscape = 0x1B, kVkSpace = 0x20, kVkPrior = 0x21, kVkNext = 0x22, kVkEnd = 0x23, kVkHome = 0x24,
-  kVkLeft = 0x25, kVkUp = 0x26, kVkRight = 0x27, kVkDown = 0x28, kVkDelete = 0x2E, kVkHelp = 0x2F,
-  kVkLWin = 0x5B, kVkRWin = 0x5C, kVkNumpad0 = 0x60, kVkNumpad9 = 0x69,
-  kVkF1 = 0x70, kVkF15 = 0x7E,
+enum VirtualKey : std::uint32_t
+{
+    kVkLButton = 0x01,
+    kVkRButton = 0x02,
+    kVkMButton = 0x04,
+    kVkBack = 0x08,
+    kVkTab = 0x09,
+    kVkClear = 0x0C,
+    kVkReturn = 0x0D,
+    kVkShift = 0x10,
+    kVkControl = 0x11,
+    kVkMenu = 0x12,
+    kVkEscape = 0x1B,
+    kVkSpace = 0x20,
+    kVkPrior = 0x21,
+    kVkNext = 0x22,
+    kVkEnd = 0x23,
+    kVkHome = 0x24,
+    kVkLeft = 0x25,
+    kVkUp = 0x26,
+    kVkRight = 0x27,
+    kVkDown = 0x28,
+    kVkDelete = 0x2E,
+    kVkHelp = 0x2F,
+    kVkLWin = 0x5B,
+    kVkRWin = 0x5C,
+    kVkNumpad0 = 0x60,
+    kVkNumpad9 = 0x69,
+    kVkF1 = 0x70,
+    kVkF15 = 0x7E,
 };
 // High bit set while the key is down.
 std::int16_t GetKeyState(std::uint32_t vk);
@@ -111,20 +134,26 @@ bool InjectMouse(Handle window, std::uint32_t message, Point client, std::uintpt
 // Posts a message as if another process had posted it.
 bool PostMessageFromOtherProcess(Handle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 
-enum TouchFlags : std::uint32_t {
-  kTouchMove = 0x1, kTouchDown = 0x2, kTouchUp = 0x4, kTouchInRange = 0x8, kTouchPrimary = 0x10,
+enum TouchFlags : std::uint32_t
+{
+    kTouchMove = 0x1,
+    kTouchDown = 0x2,
+    kTouchUp = 0x4,
+    kTouchInRange = 0x8,
+    kTouchPrimary = 0x10,
 };
-struct TouchInput {
-  std::int32_t x = 0;  // hundredths of a screen pixel
-  std::int32_t y = 0;
-  Handle source = kNoHandle;
-  std::uint32_t id = 0;
-  std::uint32_t flags = 0;
-  std::uint32_t mask = 0;
-  std::uint32_t time = 0;
-  std::uintptr_t extraInfo = 0;
-  std::uint32_t contactWidth = 0;
-  std::uint32_t contactHeight = 0;
+struct TouchInput
+{
+    std::int32_t x = 0;  // hundredths of a screen pixel
+    std::int32_t y = 0;
+    Handle source = kNoHandle;
+    std::uint32_t id = 0;
+    std::uint32_t flags = 0;
+    std::uint32_t mask = 0;
+    std::uint32_t time = 0;
+    std::uintptr_t extraInfo = 0;
+    std::uint32_t contactWidth = 0;
+    std::uint32_t contactHeight = 0;
 };
 // Stores the inputs under a touch-input handle and posts kMsgTouch to the window.
 bool InjectTouch(Handle window, const std::vector<TouchInput>& inputs);

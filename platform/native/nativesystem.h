@@ -9,40 +9,44 @@
 
 namespace tqNative {
 
-enum Metric : int {
-  kMetricMenuHeight = 0,      // height of a plain menu item (the menu-bar height)
-  kMetricMenuCheckWidth,      // check-mark column width
-  kMetricMenuCheckHeight,
-  kMetricWheelScrollLines,    // lines per wheel notch; -1 scrolls a page at a time
-  kMetricCount
+enum Metric : int
+{
+    kMetricMenuHeight = 0,  // height of a plain menu item (the menu-bar height)
+    kMetricMenuCheckWidth,  // check-mark column width
+    kMetricMenuCheckHeight,
+    kMetricWheelScrollLines,  // lines per wheel notch; -1 scrolls a page at a time
+    kMetricCount
 };
 std::int32_t SystemMetric(Metric metric);
 void SetSystemMetric(Metric metric, std::int32_t value);
 
-enum SystemColourIndex : int {
-  kColourMenu = 0,
-  kColourMenuText,
-  kColourHighlight,
-  kColourHighlightText,
-  kColourGrayText,
-  kColourMenuHighlight,
-  kColourCount
+enum SystemColourIndex : int
+{
+    kColourMenu = 0,
+    kColourMenuText,
+    kColourHighlight,
+    kColourHighlightText,
+    kColourGrayText,
+    kColourMenuHighlight,
+    kColourCount
 };
 ColourRef SystemColour(SystemColourIndex index);
 void SetSystemColour(SystemColourIndex index, ColourRef colour);
 
-struct NonClientMetrics {
-  LogFontRecord menuFont;
-  std::int32_t menuHeight = 0;
+struct NonClientMetrics
+{
+    LogFontRecord menuFont;
+    std::int32_t menuHeight = 0;
 };
 // False (kErrInvalidParameter) while the metrics are made unavailable.
 bool GetNonClientMetrics(NonClientMetrics& metrics);
 void SetNonClientMetrics(const NonClientMetrics& metrics);
 void SetNonClientMetricsAvailable(bool available);
 
-struct Monitor {
-  Rect bounds;
-  Rect workArea;
+struct Monitor
+{
+    Rect bounds;
+    Rect workArea;
 };
 std::vector<Monitor> Monitors();
 void SetMonitors(const std::vector<Monitor>& monitors);
