@@ -58,7 +58,7 @@ public:
 class CountingPage : public ZCGeneralTabPage
 {
 public:
-    CountingPage() : ZCGeneralTabPage(QStringLiteral("SETUP"), 5) {}
+    CountingPage() : ZCGeneralTabPage(QStringLiteral("SETUP"), eSurfaceView_Setup) {}
     int NotifyView_SurfaceCInfo(const ZSSurfaceControlInfo*, int) override { return 0; }
     void NotifyView_MixerStruct(const tqMixerNS::ZSMixerBasicStruct*, int) override {}
     StampingMainWnd* m_pWnd = nullptr;

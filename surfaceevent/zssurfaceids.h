@@ -25,6 +25,19 @@ struct ZSStripID
 };
 static_assert(sizeof(ZSStripID) == 4, "ZSStripID is 4 bytes");
 
+// The surface views that the program shows as pages (ZSSurfaceViewID::m_View); a view that no page
+// shows is named by its number where it is used.
+enum ZESurfaceView : uint16_t
+{
+    eSurfaceView_Mixer1 = 0,  // the overview
+    eSurfaceView_Mixer2 = 1,  // the second overview
+    eSurfaceView_Channel = 2,
+    eSurfaceView_Show = 3,
+    eSurfaceView_Patch = 4,  // the I/O view
+    eSurfaceView_Setup = 5,
+    eSurfaceView_None = 0xFFFF,
+};
+
 // The surface-driver library lays the next two out with 4-byte packing: a table pointer followed
 // directly by 16-bit fields.
 #pragma pack(push, 4)

@@ -109,16 +109,16 @@ ZCMixerAppMainWnd* ZCMixerGUIBuilder_KQ4::BuildMainWindow(ZCMixerAppMainWnd* pMa
         topBar->AddTabPage(page, CreateTopBarButton(pMainWnd, 0xFFFF));
     };
 
-    ZCScaffoldTabPage* mixer1 = MakeOverviewPage("MIXER1", 0, pMainWnd);
+    ZCScaffoldTabPage* mixer1 = MakeOverviewPage("MIXER1", eSurfaceView_Mixer1, pMainWnd);
     pMainWnd->SetMixer1Tab(mixer1);
     addPage(mixer1);
 
-    ZCScaffoldTabPage* mixer2 = MakeOverviewPage("MIXER2", 1, pMainWnd);
+    ZCScaffoldTabPage* mixer2 = MakeOverviewPage("MIXER2", eSurfaceView_Mixer2, pMainWnd);
     mixer2->hide();
     pMainWnd->SetMixer2Tab(mixer2);
     addPage(mixer2);
 
-    auto* channel = new ZCScaffoldTabPage(QStringLiteral("CHANNEL"), 2, pMainWnd);
+    auto* channel = new ZCScaffoldTabPage(QStringLiteral("CHANNEL"), eSurfaceView_Channel, pMainWnd);
     channel->setLineWidth(0);
     channel->setObjectName(QStringLiteral("CHANNEL"));
     channel->setMinimumSize(1280, 693);
@@ -262,7 +262,7 @@ void ZCMixerGUIBuilder_KQ4::AddSelectorButtonLists(IPatchTab* tab)
 
 QFrame* ZCMixerGUIBuilder_KQ4::CreateSetupTab(ZCMainWndInterface* intf, QObject* emitter, QWidget* parent)
 {
-    auto* setup = new ZCScaffoldHostTab(QStringLiteral("SETUP"), 5, parent);
+    auto* setup = new ZCScaffoldHostTab(QStringLiteral("SETUP"), eSurfaceView_Setup, parent);
     setup->setLineWidth(0);
     setup->setObjectName(QStringLiteral("SETUP"));
     setup->resize(1280, 693);
@@ -332,7 +332,7 @@ ISystemInventoryTab* ZCMixerGUIBuilder_KQ4::CreateSystemInventoryTab(ZCMainWndIn
 
 QFrame* ZCMixerGUIBuilder_KQ4::CreateShowTab(ZCMainWndInterface*, QObject*, QWidget*)
 {
-    auto* show = new ZCScaffoldHostTab(QStringLiteral("SHOW"), 3, nullptr);
+    auto* show = new ZCScaffoldHostTab(QStringLiteral("SHOW"), eSurfaceView_Show, nullptr);
     show->setLineWidth(0);
     show->setObjectName(QStringLiteral("SHOW"));
     show->setFixedSize(1280, 693);

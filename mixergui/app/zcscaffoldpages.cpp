@@ -124,7 +124,7 @@ void ZCScaffoldTabPage::AddPage(QWidget* page)
     RegisterChildPage(child->GetPageId(), child);
 }
 
-ZCScaffoldPatchTab::ZCScaffoldPatchTab(QWidget* parent) : ZCScaffoldTabPage(QStringLiteral("PATCH"), 4, parent)
+ZCScaffoldPatchTab::ZCScaffoldPatchTab(QWidget* parent) : ZCScaffoldTabPage(QStringLiteral("PATCH"), eSurfaceView_Patch, parent)
 {
 }
 

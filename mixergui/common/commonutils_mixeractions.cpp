@@ -4,6 +4,7 @@
 #include "zcmainwndinterface.h"
 
 #include "zemixerparamtype.h"
+#include "zemixercommandtype.h"
 #include "zsmixercommand.h"
 #include "zsmixerparamconfig.h"
 #include "zssurfaceids.h"
@@ -16,7 +17,6 @@ namespace tqMixerAppUtils
 
 namespace {
 
-constexpr int kCommandCopyMainMixToAux = 3020;
 constexpr int kTrackTypeAux = 2;
 constexpr int kTrackTypeMainLR = 3;
 
@@ -28,7 +28,7 @@ struct ZSCopyMixCommand : tqMixerNS::ZSMixerCommand
     tqMixerNS::ZSTrackID m_Source;
     tqMixerNS::ZSTrackID m_Destination;
 
-    ZSCopyMixCommand() : tqMixerNS::ZSMixerCommand(kCommandCopyMainMixToAux, kSize) {}
+    ZSCopyMixCommand() : tqMixerNS::ZSMixerCommand(tqMixerNS::eMixerCommandType_CopyMainMixToAux, kSize) {}
 };
 #pragma pack(pop)
 ZS_ASSERT_SIZE(ZSCopyMixCommand, 1101);

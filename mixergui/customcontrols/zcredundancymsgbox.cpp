@@ -5,6 +5,7 @@
 #include "zcqcustompushbutton.h"
 
 #include "zemixerparamtype.h"
+#include "zemixercommandtype.h"
 #include "zsmixercommand.h"
 #include "zsmixerparamrecorddeleter.h"
 #include "zsmixerparamveldranetinventory.h"
@@ -20,7 +21,6 @@ namespace {
 
 using tqMixerNS::ZSVNDevice;
 
-constexpr int kCommandSwapServers = 4028;
 // Bytes of a device record that the test reads: present on the network, and active server.
 constexpr size_t kConnectedOffset = 537;
 constexpr size_t kActiveServerOffset = 705;
@@ -148,7 +148,7 @@ void ZCRedundancyMSGBox::OnTimeUpdate()
     if (!m_bSwapRequested) {
         m_pSwapTimer->start(kTickMs);
         m_bSwapRequested = true;
-        tqMixerNS::ZSMixerCommand command(kCommandSwapServers);
+        tqMixerNS::ZSMixerCommand command(tqMixerNS::eMixerCommandType_SwapServers);
         const int result = m_pMainWndInterface ? m_pMainWndInterface->SendMixerCommand(&command) : -7;
         if (result != 0)
             ZLOG(6, "Redundancy test: the swap command failed " << result);

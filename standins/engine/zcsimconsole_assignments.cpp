@@ -38,7 +38,7 @@ void ZCSimConsole::EnqueueRoutingChanged()
     if (subView == ZCSimAssignments::kNoSubView)
         return;
     auto info = std::make_shared<ZSSurfaceDeviceChannelAssignmentPairsInfo>();
-    info->m_ControlID.m_ViewID.m_View = 4;
+    info->m_ControlID.m_ViewID.m_View = eSurfaceView_Patch;
     info->m_ControlID.m_ViewID.m_SubView = subView;
     info->m_ControlID.m_Path[0] = 1;
     info->m_ControlID.m_Path[1] = 3;

@@ -1,0 +1,41 @@
+// The command types of the mixer command record (ZSMixerCommand::m_CommandType) that the program
+// sends, one row per type: senders and the simulated console name them from here instead of each
+// keeping a number of its own. What the engine does for each is the engine's affair.
+#pragma once
+
+#include <cstdint>
+
+namespace tqMixerNS {
+
+enum ZEMixerCommandType : int32_t
+{
+    eMixerCommandType_StoreScene = 0,
+    eMixerCommandType_RecallScene = 2,             // +1 or -1 and flag 1 for a relative step
+    eMixerCommandType_PasteScenes = 6,
+    eMixerCommandType_DeleteScenes = 7,
+    eMixerCommandType_UpdatePluginStateToScenes = 9,
+    eMixerCommandType_UpdateTrackStateToScenes = 10,
+    eMixerCommandType_EndRecoveryMode = 2011,
+    eMixerCommandType_ConvertSession = 2017,
+    eMixerCommandType_PresetInfo = 3009,
+    eMixerCommandType_Presets = 3012,
+    eMixerCommandType_PresetsPaste = 3013,
+    eMixerCommandType_PresetsCopyPlugin = 3014,
+    eMixerCommandType_PresetsPastePlugin = 3015,
+    eMixerCommandType_CopyMainMixToAux = 3020,     // the 1,101-byte form: source and aux track
+    eMixerCommandType_AddSurfaceDriver = 4001,     // the 1,150-byte form: the driver's name
+    eMixerCommandType_PutBackUpdatedDevice = 4008,
+    eMixerCommandType_StartFirmwareUpdate = 4009,
+    eMixerCommandType_RescanFirmwareFolder = 4010,
+    eMixerCommandType_DumpRack = 4018,
+    eMixerCommandType_ShowIODeviceSettings = 4019,
+    eMixerCommandType_MainViewShown = 4026,
+    eMixerCommandType_ChannelViewShown = 4027,
+    eMixerCommandType_SwapServers = 4028,          // the active and the standby DSP server
+    eMixerCommandType_Notification = 4034,         // the answer to an engine's question
+    eMixerCommandType_WizardDialog = 4035,
+    eMixerCommandType_ToastAnswer = 4036,
+    eMixerCommandType_MixerReadyAnswer = 4038,     // also the reconfigure answer
+};
+
+} // namespace tqMixerNS
