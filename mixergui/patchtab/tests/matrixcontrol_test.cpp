@@ -1,0 +1,367 @@
+// The manager driving the matrix control through its link: the control lays out what it is sent,
+// answers the event protocol, and raises the user's gestures as queued calls the manager receives.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFrame>
+#include <QLineEdit>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "matrixtrees.h"
+#include "zcmatrixcontrol.h"
+#include "zcmatrixmanager.h"
+#include "zterr.h"
+
+namespace
+{
+
+// A manager that records the library's callbacks; a test may add work to a callback.
+class ZCRecordingManager : public ZCMatrixManager
+{
+public:
+    ZCRecordingManager() : ZCMatrixManager("") {}
+
+    int32_t OnMatrixControlEvent(const ZSMatrixHeaderActionData* action) override
+    {
+        actions.push_back(*action);
+        if (onAction)
+            onAction(*action);
+        return 0;
+    }
+    int32_t SetConnectionsInfoForView(const ZSMatrixConnectionsInfo* info) override
+    {
+        connectionRequests.push_back(*info);
+        return 0;
+    }
+
+    std::vector<ZSMatrixHeaderActionData> actions;
+    std::vector<ZSMatrixConnectionsInfo> connectionRequests;
+    std::function<void(const ZSMatrixHeaderActionData&)> onAction;
+};
+
+// Rows: an invisible root per strip group with a name cell per strip and its "L", "R" or "M"
+// cells; columns: devices with their channels.
+std::vector<ZSTestCell> TestRows()
+{
+    ZSTestCell first{"", {{"1 Kick", {{"M", {}}}, true}, {"2 OH", {{"L", {}}, {"R", {}}}, true}}};
+    ZSTestCell second{"", {{"3 Vox", {{"M", {}}}, true}}};
+    ZSTestCell filler{"", {{"", {}}, {"", {}}}, false, true};
+    return {first, second, filler};
+}
+
+class MatrixControlTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        frame.resize(1106, 589);
+        ASSERT_EQ(eNoErr, manager.StartMatrixControl(&frame, 1106, 589));
+        // Shown, so that pointer events and resizes reach the control as they do in the program.
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        control = ZCMatrixControlImpl::From(manager.GetMatrixControl());
+        view = manager.GetViewData(0);
+        view->pViewProperties = CreateViewProperties();
+        SendViewProperties();
+        SendTrees();
+    }
+
+    void SendTrees()
+    {
+        view->ClearRowTree();
+        view->ClearColumnTree();
+        view->pRowTree = BuildTestTree({0, 192, 36}, TestRows());
+        view->pColTree = BuildTestTree({18, 18}, {TestDevice("Box A", 4), TestDevice("Box B", 3)});
+        ASSERT_EQ(0, manager.SendRowHeaders());
+        ASSERT_EQ(0, manager.SendColumnHeaders());
+    }
+
+    int32_t Send(int32_t type, void* payload)
+    {
+        ZSMatrixControlEvent event;
+        return SendMatrixControlEvent(manager.GetMatrixControl(), event, type, payload);
+    }
+    int32_t SendViewProperties()
+    {
+        ZSMatrixEventData data;
+        data.pData = view->pViewProperties;
+        return Send(eMatrixEvent_ViewProperties, &data);
+    }
+    int32_t SendConnections(const ZTMatrixConnections& connections)
+    {
+        ZSMatrixEventData data;
+        data.pData = const_cast<ZTMatrixConnections*>(&connections);
+        return Send(eMatrixEvent_Connections, &data);
+    }
+
+    ZCMatrixControlModel& Model() { return control->Model(); }
+    ZCMatrixControlWidget* Widget() { return control->Widget(); }
+    bool WaitForCallbacks(int delivered)
+    {
+        return QTest::qWaitFor([&] { return Model().CallbacksDelivered() >= delivered; }, 2000);
+    }
+
+    QFrame frame;
+    ZCRecordingManager manager;
+    ZCMatrixControlImpl* control = nullptr;
+    ZSMatrixViewData* view = nullptr;
+};
+
+} // namespace
+
+TEST_F(MatrixControlTest, LinesAreNumberedPerRootInDepthFirstOrder)
+{
+    const std::vector<ZSMatrixLine> rows = Model().Axis(eMatrixAxis_Row).lines;
+    const std::vector<ZSMatrixLine> expectedRows = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {2, 0}, {2, 1}};
+    EXPECT_EQ(expectedRows, rows);
+    const std::vector<ZSMatrixLine> expectedCols = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}, {1, 2}};
+    EXPECT_EQ(expectedCols, Model().Axis(eMatrixAxis_Column).lines);
+    EXPECT_EQ(0 + 192 + 36, Model().Axis(eMatrixAxis_Row).iHeaderExtent);
+    EXPECT_EQ(36, Model().Axis(eMatrixAxis_Column).iHeaderExtent);
+
+    // "2 OH" spans its two lines under the first root; its "R" cell is the third line's leaf.
+    const int oh = Model().FindHeaderCell(eMatrixAxis_Row, ZSMatrixLine(0, 2), 1);
+    ASSERT_GE(oh, 0);
+    const ZSMatrixCellSnapshot& cell = Model().Axis(eMatrixAxis_Row).cells[size_t(oh)];
+    EXPECT_EQ(QStringLiteral("2 OH"), cell.text);
+    EXPECT_EQ(1, cell.iFirstLine);
+    EXPECT_EQ(2, cell.iLineCount);
+    EXPECT_EQ(QRect(0, 18, 192, 36), cell.rect);
+}
+
+TEST_F(MatrixControlTest, ACellClickReachesTheManagerQueuedWithTheToggledState)
+{
+    EXPECT_EQ(0, Model().ToggleCell(ZSMatrixLine(0, 2), ZSMatrixLine(1, 1)));
+    // Not during the gesture: the program may open a modal box or rebuild its trees in the call.
+    EXPECT_TRUE(manager.connectionRequests.empty());
+    ASSERT_TRUE(WaitForCallbacks(1));
+    ASSERT_EQ(1u, manager.connectionRequests.size());
+    const ZSMatrixConnectionsInfo& request = manager.connectionRequests[0];
+    ASSERT_EQ(1u, request.connections.size());
+    EXPECT_EQ(ZSMatrixLine(0, 2), request.connections[0].rowLine);
+    EXPECT_EQ(ZSMatrixLine(1, 1), request.connections[0].colLine);
+    EXPECT_EQ(1, request.connections[0].iState);
+    EXPECT_EQ(0, request.bClearCurrentAssignments);
+    // The grid shows it only when the program answers with its connections.
+    EXPECT_FALSE(Model().IsConnected(ZSMatrixLine(0, 2), ZSMatrixLine(1, 1)));
+
+    ASSERT_EQ(0, SendConnections({{ZSMatrixLine(0, 2), ZSMatrixLine(1, 1), 1}}));
+    EXPECT_TRUE(Model().IsConnected(ZSMatrixLine(0, 2), ZSMatrixLine(1, 1)));
+    EXPECT_EQ(0, Model().ToggleCell(ZSMatrixLine(0, 2), ZSMatrixLine(1, 1)));
+    ASSERT_TRUE(WaitForCallbacks(2));
+    EXPECT_EQ(0, manager.connectionRequests[1].connections[0].iState);
+
+    EXPECT_EQ(-1, Model().ToggleCell(ZSMatrixLine(5, 0), ZSMatrixLine(0, 0)));
+}
+
+TEST_F(MatrixControlTest, ConnectionsAreReplacedByEachListAndResetByNewTrees)
+{
+    ASSERT_EQ(0, SendConnections({{ZSMatrixLine(0, 0), ZSMatrixLine(0, 0), 1},
+                                  {ZSMatrixLine(1, 0), ZSMatrixLine(1, 2), 1},
+                                  {ZSMatrixLine(0, 1), ZSMatrixLine(0, 3), 0}}));
+    EXPECT_EQ(2u, Model().ConnectedCells().size());
+    EXPECT_FALSE(Model().IsConnected(ZSMatrixLine(0, 1), ZSMatrixLine(0, 3)));
+    ASSERT_EQ(0, SendConnections({{ZSMatrixLine(1, 0), ZSMatrixLine(1, 2), 1}}));
+    EXPECT_FALSE(Model().IsConnected(ZSMatrixLine(0, 0), ZSMatrixLine(0, 0)));
+    EXPECT_TRUE(Model().IsConnected(ZSMatrixLine(1, 0), ZSMatrixLine(1, 2)));
+
+    // New header trees mean new lines: what was shown goes until the program sends connections again.
+    for (int32_t type : {eMatrixEvent_RowHeaders, eMatrixEvent_ColumnHeaders})
+    {
+        ASSERT_EQ(0, SendConnections({{ZSMatrixLine(1, 0), ZSMatrixLine(1, 2), 1}}));
+        ZSMatrixEventData data;
+        data.pData = type == eMatrixEvent_RowHeaders ? view->pRowTree : view->pColTree;
+        ASSERT_EQ(0, Send(type, &data));
+        EXPECT_TRUE(Model().ConnectedCells().empty()) << "type " << type;
+    }
+}
+
+TEST_F(MatrixControlTest, HeaderActionsCarryTheLineDepthAndIndexOfTheHitCell)
+{
+    struct Case
+    {
+        ZEMatrixAxis axis;
+        ZSMatrixLine line;
+        int level;
+        int32_t action;
+        ZSMatrixLine reportedLine;
+        int32_t nodeIndex;
+    };
+    const Case cases[] = {
+        {eMatrixAxis_Row, {0, 2}, 1, eMatrixAction_Click, {0, 1}, 1},     // "2 OH": its first line
+        {eMatrixAxis_Row, {0, 2}, 2, eMatrixAction_Context, {0, 2}, 1},   // its "R" cell
+        {eMatrixAxis_Row, {1, 0}, 1, eMatrixAction_Click, {1, 0}, 0},
+        {eMatrixAxis_Column, {1, 2}, 0, eMatrixAction_Context, {1, 0}, 1},  // the device root: its slot
+        {eMatrixAxis_Column, {1, 2}, 1, eMatrixAction_Click, {1, 2}, 2},
+    };
+    int delivered = 0;
+    for (const Case& c : cases)
+    {
+        const int cell = Model().FindHeaderCell(c.axis, c.line, c.level);
+        ASSERT_GE(cell, 0);
+        ASSERT_EQ(0, Model().RaiseHeaderAction(c.axis, cell, c.action));
+        ASSERT_TRUE(WaitForCallbacks(++delivered));
+        const ZSMatrixHeaderActionData& action = manager.actions.back();
+        EXPECT_EQ(c.action, action.iAction);
+        EXPECT_EQ(int32_t(c.axis), action.iHeaderKind);
+        EXPECT_EQ(c.reportedLine, action.matrixLine);
+        EXPECT_EQ(c.level, action.iLevel);
+        EXPECT_EQ(c.nodeIndex, action.iNodeIndex);
+    }
+    // A placeholder root raises nothing, on any of its cells.
+    const int filler = Model().FindHeaderCell(eMatrixAxis_Row, ZSMatrixLine(2, 1), 1);
+    ASSERT_GE(filler, 0);
+    EXPECT_EQ(-8, Model().RaiseHeaderAction(eMatrixAxis_Row, filler, eMatrixAction_Click));
+    EXPECT_EQ(delivered, Model().CallbacksPosted());
+}
+
+TEST_F(MatrixControlTest, TextIsEnteredOnlyInEditableCellsAndCutAtACharacterBoundary)
+{
+    const int name = Model().FindHeaderCell(eMatrixAxis_Row, ZSMatrixLine(1, 0), 1);
+    const int channel = Model().FindHeaderCell(eMatrixAxis_Row, ZSMatrixLine(1, 0), 2);
+    EXPECT_EQ(-1, Model().RaiseHeaderAction(eMatrixAxis_Row, channel, eMatrixAction_TextEntered, "x"));
+    // 126 ASCII bytes and a two-byte character do not fit 127 bytes: the character goes whole.
+    const QString text = QString(126, QChar('a')) + QChar(0x00E9);
+    ASSERT_EQ(0, Model().RaiseHeaderAction(eMatrixAxis_Row, name, eMatrixAction_TextEntered, text));
+    ASSERT_TRUE(WaitForCallbacks(1));
+    EXPECT_EQ(eMatrixAction_TextEntered, manager.actions.back().iAction);
+    EXPECT_EQ(std::string(126, 'a'), std::string(manager.actions.back().szText));
+}
+
+TEST_F(MatrixControlTest, ACallbackThatRebuildsTheTreesLeavesTheControlOnTheNewOnes)
+{
+    // A zoom step frees the trees and sends new ones from inside the callback.
+    manager.onAction = [this](const ZSMatrixHeaderActionData& action) {
+        if (action.iAction != eMatrixAction_ZoomIn)
+            return;
+        view->pViewProperties->iCellWidth = 26;
+        view->pViewProperties->iCellHeight = 26;
+        SendViewProperties();
+        SendTrees();
+    };
+    const int cell = Model().FindHeaderCell(eMatrixAxis_Row, ZSMatrixLine(0, 0), 1);
+    ASSERT_EQ(0, Model().RaiseHeaderAction(eMatrixAxis_Row, cell, eMatrixAction_Click));
+    ASSERT_EQ(0, Model().RaiseZoom(true));
+    ASSERT_TRUE(WaitForCallbacks(2));
+    EXPECT_EQ(26, Model().CellWidth());
+    EXPECT_EQ(QRect(0, 26, 192, 52), Model().Axis(eMatrixAxis_Row).cells[size_t(
+                                         Model().FindHeaderCell(eMatrixAxis_Row, ZSMatrixLine(0, 1), 1))].rect);
+    // Painting reads only the control's own copies (under ASan a freed node would show here).
+    EXPECT_FALSE(Widget()->grab().isNull());
+}
+
+TEST_F(MatrixControlTest, EventTypesOfTheProtocolAreAnsweredAndOthersRefused)
+{
+    ZSMatrixEventData current;
+    current.matrixLine = ZSMatrixLine(0, 1);
+    current.bFlag = 1;
+    EXPECT_EQ(0, Send(eMatrixEvent_CurrentTrackRows, &current));
+    EXPECT_EQ((std::vector<int>{1, 2}), Model().CurrentRows());
+
+    ZSMatrixEventData mark;
+    mark.matrixLine = ZSMatrixLine(1, 1);
+    mark.bFlag = 1;
+    EXPECT_EQ(0, Send(eMatrixEvent_OrangeMarkup, &mark));
+    EXPECT_EQ(1u, Model().OrangeColumns().count(ZSMatrixLine(1, 1)));
+    EXPECT_EQ(0, Send(eMatrixEvent_ClearOrangeMarkups, nullptr));
+    EXPECT_TRUE(Model().OrangeColumns().empty());
+
+    // A changed node is read again from the tree already held.
+    std::strcpy(view->pRowTree->ppRoots[1]->pFirstChild->szText, "3 Lead");
+    ZSMatrixEventData node;
+    node.pData = view->pRowTree->ppRoots[1]->pFirstChild;
+    EXPECT_EQ(0, Send(eMatrixEvent_RowNodeChanged, &node));
+    EXPECT_EQ(QStringLiteral("3 Lead"),
+              Model().Axis(eMatrixAxis_Row).cells[size_t(Model().FindHeaderCell(eMatrixAxis_Row, ZSMatrixLine(1, 0), 1))].text);
+
+    // Clear all asks to disconnect everything shown; plus and minus ask for a zoom step.
+    ASSERT_EQ(0, SendConnections({{ZSMatrixLine(0, 0), ZSMatrixLine(0, 0), 1}, {ZSMatrixLine(1, 0), ZSMatrixLine(1, 2), 1}}));
+    EXPECT_EQ(0, Send(eMatrixEvent_ClearAll, nullptr));
+    EXPECT_EQ(0, Send(eMatrixEvent_Plus, nullptr));
+    EXPECT_EQ(0, Send(eMatrixEvent_Minus, nullptr));
+    ASSERT_TRUE(WaitForCallbacks(3));
+    ASSERT_EQ(1u, manager.connectionRequests.size());
+    EXPECT_EQ(1, manager.connectionRequests[0].bClearCurrentAssignments);
+    ASSERT_EQ(2u, manager.connectionRequests[0].connections.size());
+    for (const ZSMatrixConnection& connection : manager.connectionRequests[0].connections)
+        EXPECT_EQ(0, connection.iState);
+    ASSERT_EQ(2u, manager.actions.size());
+    EXPECT_EQ(eMatrixAction_ZoomIn, manager.actions[0].iAction);
+    EXPECT_EQ(eMatrixAction_ZoomOut, manager.actions[1].iAction);
+
+    // At the deepest zoom, plus asks for nothing.
+    view->pViewProperties->bIsMaxZoomLevel = 1;
+    SendViewProperties();
+    EXPECT_EQ(0, Send(eMatrixEvent_Plus, nullptr));
+
+    for (int32_t type : {0, 8, 9, 15, 17})
+        EXPECT_EQ(-1, Send(type, nullptr)) << "type " << type;
+    for (int32_t type : {1, 2, 3, 4, 5, 6, 7, 10})
+        EXPECT_EQ(-1, Send(type, nullptr)) << "type " << type << " without its payload";
+    EXPECT_EQ(-1, Model().EventLog().back().iResult);
+    QApplication::processEvents();
+    EXPECT_EQ(2u, manager.actions.size());
+}
+
+TEST_F(MatrixControlTest, PointerGesturesOnTheWidgetBecomeTheLibrarysEvents)
+{
+    ZCMatrixControlWidget* widget = Widget();
+    ASSERT_NE(nullptr, widget);
+    EXPECT_EQ(QRect(0, 0, 1106, 589), widget->geometry());
+    QWidget* viewport = widget->viewport();
+
+    // A click in the grid toggles the cell under it.
+    const QRect cell = widget->GridCellRect(3, 5);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, cell.center());
+    ASSERT_TRUE(WaitForCallbacks(1));
+    ASSERT_EQ(1u, manager.connectionRequests.size());
+    EXPECT_EQ(ZSMatrixLine(1, 0), manager.connectionRequests[0].connections[0].rowLine);
+    EXPECT_EQ(ZSMatrixLine(1, 1), manager.connectionRequests[0].connections[0].colLine);
+
+    // A click on a row name; a double click on it edits the name in place.
+    const int nameCell = Model().FindHeaderCell(eMatrixAxis_Row, ZSMatrixLine(1, 0), 1);
+    const QPoint name = widget->HeaderCellRect(eMatrixAxis_Row, nameCell).center();
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, name);
+    ASSERT_TRUE(WaitForCallbacks(2));
+    EXPECT_EQ(eMatrixAction_Click, manager.actions.back().iAction);
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, name);
+    auto* editor = viewport->findChild<QLineEdit*>("MatrixCellEditor");
+    ASSERT_NE(nullptr, editor);
+    EXPECT_EQ(QStringLiteral("3 Vox"), editor->text());
+    editor->setText("3 Lead Vox");
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !manager.actions.empty() && manager.actions.back().iAction == eMatrixAction_TextEntered; }, 2000));
+    EXPECT_STREQ("3 Lead Vox", manager.actions.back().szText);
+    EXPECT_EQ(ZSMatrixLine(1, 0), manager.actions.back().matrixLine);
+    EXPECT_EQ(1, manager.actions.back().iLevel);
+
+    // The context menu on a device title; Ctrl+wheel asks for a zoom step.
+    const int device = Model().FindHeaderCell(eMatrixAxis_Column, ZSMatrixLine(1, 0), 0);
+    const QPoint title = widget->HeaderCellRect(eMatrixAxis_Column, device).center();
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, title, viewport->mapToGlobal(title));
+    QApplication::sendEvent(viewport, &menu);
+    const int before = Model().CallbacksPosted();
+    QWheelEvent wheel(QPointF(cell.center()), QPointF(viewport->mapToGlobal(cell.center())), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    EXPECT_EQ(before + 1, Model().CallbacksPosted());
+    ASSERT_TRUE(WaitForCallbacks(Model().CallbacksPosted()));
+    ASSERT_GE(manager.actions.size(), 2u);
+    const ZSMatrixHeaderActionData& context = manager.actions[manager.actions.size() - 2];
+    EXPECT_EQ(eMatrixAction_Context, context.iAction);
+    EXPECT_EQ(int32_t(eMatrixHeader_Column), context.iHeaderKind);
+    EXPECT_EQ(ZSMatrixLine(1, 0), context.matrixLine);
+    EXPECT_EQ(0, context.iLevel);
+    EXPECT_EQ(eMatrixAction_ZoomIn, manager.actions.back().iAction);
+}
+
+TEST_F(MatrixControlTest, TheControlFollowsItsFramesSize)
+{
+    frame.resize(800, 400);
+    EXPECT_EQ(QRect(0, 0, 800, 400), Widget()->geometry());
+}

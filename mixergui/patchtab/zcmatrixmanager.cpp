@@ -1,0 +1,168 @@
+// The matrix manager's members, lifetime and its link to the matrix-control library.
+#include "zcmatrixmanager.h"
+
+#include "ipatchtabclient.h"
+#include "zlog.h"
+#include "zterr.h"
+
+namespace
+{
+
+// Colour id -> 0xRRGGBB as the manager is built; id 24 is set when the matrix is initialised.
+struct ZSColorEntry
+{
+    int id;
+    int color;
+};
+
+constexpr ZSColorEntry kConstructionColors[] = {
+    {0, 0x000000},  {1, 0x4B4B4B},  {2, 0x575757},  {3, 0x282828},  {4, 0x575757},  {5, 0x282828},
+    {6, 0xFFFFFF},  {7, 0xFFFFFF},  {8, 0x196E7D},  {9, 0x00B4C8},  {10, 0x000000}, {11, 0x26A644},
+    {12, 0xA064E6}, {13, 0xC05814}, {14, 0x14A0A6}, {15, 0x575757}, {16, 0x575757}, {17, 0x575757},
+    {18, 0x575757}, {19, 0x575757}, {20, 0x575757}, {21, 0x282828}, {22, 0x00BEF0}, {23, 0x808080},
+    {25, 0x14708C}, {26, 0x558287}, {27, 0x239DCB},
+};
+
+} // namespace
+
+ZSMatrixControlEntries ZSMatrixControlEntries::Library()
+{
+    ZSMatrixControlEntries entries;
+    entries.pInitialize = &InitializeMatrixControl;
+    entries.pUnInitialize = &UnInitializeMatrixControl;
+    return entries;
+}
+
+int32_t SendMatrixControlEvent(ZCMatrixControl* control, ZSMatrixControlEvent& event, int32_t type,
+                               void* payload)
+{
+    event.iType = type;
+    event.pData = payload;
+    const int32_t result = control->SendEvent(&event);
+    event.Reset();
+    return result;
+}
+
+ZCMatrixManager::ZCMatrixManager(const char* name)
+    : ZCMatrixManager(name, ZSMatrixControlEntries::Library())
+{
+}
+
+ZCMatrixManager::ZCMatrixManager(const char* name, const ZSMatrixControlEntries& entries)
+    : m_Entries(entries), m_ColorTable(8), m_Name(name ? name : "")
+{
+    FillColorTable();
+}
+
+ZCMatrixManager::~ZCMatrixManager()
+{
+    // Every record the library may still point to goes first, while the library is alive; then the
+    // library is stopped (also when it never started) and nothing calls it afterwards.
+    if (m_pMatrixData)
+    {
+        delete m_pMatrixData;
+        m_pMatrixData = nullptr;
+    }
+    if (m_Entries.pUnInitialize)
+        m_Entries.pUnInitialize(m_pMatrixControl);
+    m_pMatrixControl = nullptr;
+}
+
+void ZCMatrixManager::FillColorTable()
+{
+    for (const ZSColorEntry& entry : kConstructionColors)
+        m_ColorTable[entry.id] = entry.color;
+}
+
+int32_t ZCMatrixManager::OnMatrixControlEvent(const ZSMatrixHeaderActionData*)
+{
+    return eNotImplemented;
+}
+
+int32_t ZCMatrixManager::SetConnectionsInfoForView(const ZSMatrixConnectionsInfo*)
+{
+    return eNotImplemented;
+}
+
+int32_t ZCMatrixManager::GetColor(int32_t colorId)
+{
+    // The library may ask for any id; one the table does not hold is black and is not added.
+    auto found = m_ColorTable.find(colorId);
+    return found != m_ColorTable.end() ? found->second : 0;
+}
+
+std::unordered_map<int, int> ZCMatrixManager::GetColorOverrides()
+{
+    return m_pPatchTabClient ? m_pPatchTabClient->GetColorOverrides() : std::unordered_map<int, int>();
+}
+
+ZSMatrixViewData* ZCMatrixManager::GetViewData(int subView)
+{
+    Q_ASSERT_X(m_pMatrixData != nullptr, "ZCMatrixManager::GetViewData", "m_pMatrixData != 0");
+    if (!m_pMatrixData)
+        return nullptr;
+    return m_pMatrixData->GetViewData(subView);
+}
+
+int32_t ZCMatrixManager::StartMatrixControl(QWidget* frame, int32_t width, int32_t height)
+{
+    if (m_pMatrixControl)
+    {
+        ZLOG(6, "The matrix control is already running.");
+        return eSomeThingInitailzedTwice;
+    }
+    m_pControlFrame = frame;
+    if (!m_pMatrixData)
+        m_pMatrixData = new ZSMatrixData;
+    if (!m_Entries.pInitialize)
+    {
+        ZLOG(6, "The matrix control library has no entry point.");
+        return eSomeThingNotInitailzed;
+    }
+    // The library keeps what it needs of the settings before it returns; this copy dies here.
+    const ZSMatrixControlSettings settings(m_MatrixSettings);
+    m_pMatrixControl = m_Entries.pInitialize(frame, this, width, height, &settings);
+    if (!m_pMatrixControl)
+    {
+        ZLOG(6, "The matrix control library failed to start; the patch grid stays empty.");
+        return eSomeThingNotInitailzed;
+    }
+    return eNoErr;
+}
+
+int32_t ZCMatrixManager::Send(int32_t type, void* payload)
+{
+    if (!m_pMatrixControl)
+    {
+        ZLOG(6, "Matrix event " << type << " not sent: the matrix control is not running.");
+        return eSomeThingNotInitailzed;
+    }
+    ZSMatrixControlEvent event;
+    return SendMatrixControlEvent(m_pMatrixControl, event, type, payload);
+}
+
+int32_t ZCMatrixManager::SendHeaderTree(int32_t type, ZSMatrixHeaderTree* tree)
+{
+    ZSMatrixEventData data;
+    data.pData = tree;
+    return Send(type, &data);
+}
+
+int32_t ZCMatrixManager::SendRowHeaders()
+{
+    ZSMatrixViewData* viewData = GetViewData(m_CurrentSubView);
+    Q_ASSERT_X(viewData != nullptr, "ZCMatrixManager::SendRowHeaders", "pViewData != 0");
+    return viewData ? SendHeaderTree(eMatrixEvent_RowHeaders, viewData->pRowTree) : eSomeThingNotInitailzed;
+}
+
+int32_t ZCMatrixManager::SendColumnHeaders()
+{
+    ZSMatrixViewData* viewData = GetViewData(m_CurrentSubView);
+    Q_ASSERT_X(viewData != nullptr, "ZCMatrixManager::SendColumnHeaders", "pViewData != 0");
+    return viewData ? SendHeaderTree(eMatrixEvent_ColumnHeaders, viewData->pColTree) : eSomeThingNotInitailzed;
+}
+
+int32_t ZCMatrixManager::SendMatrixEvent(int32_t type)
+{
+    return Send(type, nullptr);
+}

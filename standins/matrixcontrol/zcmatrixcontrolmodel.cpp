@@ -1,0 +1,440 @@
+// The matrix control's headless model: events in, snapshot laid out, gestures out as queued calls.
+#include "zcmatrixcontrolmodel.h"
+
+#include <QByteArray>
+#include <QMetaObject>
+#include <QPointer>
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+
+// Bounds against a malformed tree: a cycle in the links must not hang the GUI thread.
+constexpr int kMaxDepth = 32;
+constexpr size_t kMaxCells = size_t(1) << 22;
+
+QString TextOf(const char* text, size_t capacity)
+{
+    return QString::fromUtf8(text, static_cast<int>(strnlen(text, capacity)));
+}
+
+int32_t Clamped(int32_t value, int32_t fallback, int32_t low, int32_t high)
+{
+    if (value <= 0)
+        return fallback;
+    return std::min(std::max(value, low), high);
+}
+
+// Copies a text into a record's field, cut at a character boundary within capacity - 1 bytes.
+void CopyText(char* field, size_t capacity, const QString& text)
+{
+    QByteArray bytes = text.toUtf8();
+    int length = std::min(bytes.size(), static_cast<int>(capacity - 1));
+    while (length > 0 && length < bytes.size() && (static_cast<uint8_t>(bytes[length]) & 0xC0) == 0x80)
+        --length;
+    std::memcpy(field, bytes.constData(), static_cast<size_t>(length));
+    field[length] = '\0';
+}
+
+struct ZSLayoutWalk
+{
+    ZEMatrixAxis axis;
+    const ZSMatrixHeaderTree* tree;
+    int32_t lineSize;
+    ZSMatrixAxisLayout* layout;
+    uint32_t slot;
+    bool placeholderRoot;
+    int32_t lineInRoot = 0;
+    bool overflow = false;
+
+    int32_t LevelSize(const ZSMatrixHeaderNode* node, int depth) const
+    {
+        const int reported = std::min(std::max(tree->iLevelCount, 0), kMatrixMaxReportedLevels);
+        if (depth < reported)
+            return std::max(tree->aiLevelSize[depth], 0);
+        // Levels the tree does not report take the node's own size.
+        return std::max(axis == eMatrixAxis_Row ? node->iWidth : node->iHeight, 0);
+    }
+
+    void Walk(const ZSMatrixHeaderNode* node, int depth, int32_t offset)
+    {
+        if (depth > kMaxDepth || layout->cells.size() >= kMaxCells)
+        {
+            overflow = true;
+            return;
+        }
+        const int32_t levelSize = LevelSize(node, depth);
+        const size_t cellIndex = layout->cells.size();
+        layout->cells.emplace_back();
+        {
+            ZSMatrixCellSnapshot& cell = layout->cells.back();
+            cell.uiSlot = slot;
+            cell.iLevel = depth;
+            cell.iNodeIndex = node->iIndex;
+            cell.iFirstLine = lineInRoot;
+            cell.iFirstOrdinal = static_cast<int32_t>(layout->lines.size());
+            cell.text = TextOf(node->szText, sizeof(node->szText));
+            cell.tag = TextOf(node->szTag, sizeof(node->szTag));
+            cell.fontFamily = TextOf(node->szFontFamily, sizeof(node->szFontFamily));
+            cell.iFontSize = node->iFontSize;
+            cell.uiTextColor = node->uiTextColor;
+            cell.uiBackgroundColor = node->uiBackgroundColor;
+            cell.uiBorderColor = node->uiBorderColor;
+            cell.uiAlignment = node->uiAlignment;
+            cell.iTextX = std::max(node->iTextX, 0);
+            cell.iTextY = std::max(node->iTextY, 0);
+            cell.iRotation = node->iRotation;
+            cell.bRotateText = node->bRotateText != 0;
+            cell.bHasBackground = node->bHasBackground != 0;
+            cell.bHasBorder = node->bHasBorder != 0;
+            cell.bEditable = node->bEditable != 0;
+            cell.bEnabled = node->bEnabled != 0;
+            cell.bChannelCell = node->bChannelCell != 0;
+            cell.bPlaceholderRoot = placeholderRoot;
+            cell.bLeaf = node->pFirstChild == nullptr;
+        }
+        const int32_t firstOrdinal = static_cast<int32_t>(layout->lines.size());
+        if (!node->pFirstChild)
+        {
+            layout->lines.emplace_back(slot, lineInRoot);
+            ++lineInRoot;
+        }
+        else
+        {
+            size_t siblings = 0;
+            for (const ZSMatrixHeaderNode* child = node->pFirstChild; child && !overflow; child = child->pNextSibling)
+            {
+                if (++siblings > kMaxCells)
+                {
+                    overflow = true;
+                    break;
+                }
+                Walk(child, depth + 1, offset + levelSize);
+            }
+        }
+        const int32_t count = static_cast<int32_t>(layout->lines.size()) - firstOrdinal;
+        ZSMatrixCellSnapshot& cell = layout->cells[cellIndex];
+        cell.iLineCount = count;
+        if (axis == eMatrixAxis_Row)
+            cell.rect = QRect(offset, firstOrdinal * lineSize, levelSize, count * lineSize);
+        else
+            cell.rect = QRect(firstOrdinal * lineSize, offset, count * lineSize, levelSize);
+        layout->iHeaderExtent = std::max(layout->iHeaderExtent, offset + levelSize);
+    }
+};
+
+} // namespace
+
+ZCMatrixControlModel::ZCMatrixControlModel(ZCMatrixControlClientInterface* client,
+                                           const ZSMatrixControlSettings& settings)
+    : m_pClient(client), m_Settings(settings)
+{
+    ReadViewProperties();
+}
+
+int32_t ZCMatrixControlModel::HandleEvent(const ZSMatrixControlEvent* event)
+{
+    if (!event)
+        return -1;
+    const auto* data = static_cast<const ZSMatrixEventData*>(event->pData);
+    int32_t result = 0;
+    int32_t count = 0;
+    switch (event->iType)
+    {
+    case eMatrixEvent_RowHeaders:
+    case eMatrixEvent_ColumnHeaders:
+    {
+        if (!data)
+        {
+            result = -1;
+            break;
+        }
+        const ZEMatrixAxis axis = event->iType == eMatrixEvent_RowHeaders ? eMatrixAxis_Row : eMatrixAxis_Column;
+        (axis == eMatrixAxis_Row ? m_pRowTree : m_pColTree) = static_cast<const ZSMatrixHeaderTree*>(data->pData);
+        // New lines make the shown connections meaningless until the program sends them again.
+        m_Connections.clear();
+        LayOut(axis);
+        RebuildConnectedCells();
+        count = LineCount(axis);
+        emit Changed();
+        break;
+    }
+    case eMatrixEvent_Connections:
+    {
+        const auto* connections = data ? static_cast<const ZTMatrixConnections*>(data->pData) : nullptr;
+        if (!connections)
+        {
+            result = -1;
+            break;
+        }
+        m_Connections.clear();
+        for (const ZSMatrixConnection& connection : *connections)
+            if (connection.iState == 1)
+                m_Connections.emplace(connection.rowLine, connection.colLine);
+        RebuildConnectedCells();
+        count = static_cast<int32_t>(connections->size());
+        emit Changed();
+        break;
+    }
+    case eMatrixEvent_ViewProperties:
+        if (!data)
+        {
+            result = -1;
+            break;
+        }
+        m_pViewProperties = static_cast<const ZSMatrixViewProperties*>(data->pData);
+        ReadViewProperties();
+        LayOut(eMatrixAxis_Row);
+        LayOut(eMatrixAxis_Column);
+        RebuildConnectedCells();
+        emit Changed();
+        break;
+    case eMatrixEvent_RowNodeChanged:
+    case eMatrixEvent_ColumnNodeChanged:
+        if (!data || !data->pData)
+        {
+            result = -1;
+            break;
+        }
+        // The node lies in the tree already kept; its side is laid out again from that tree.
+        LayOut(event->iType == eMatrixEvent_RowNodeChanged ? eMatrixAxis_Row : eMatrixAxis_Column);
+        RebuildConnectedCells();
+        emit Changed();
+        break;
+    case eMatrixEvent_CurrentTrackRows:
+        if (!data)
+        {
+            result = -1;
+            break;
+        }
+        m_CurrentRow = data->matrixLine;
+        m_CurrentRowIsPair = data->bFlag != 0;
+        emit Changed();
+        emit CurrentRowsChanged();
+        break;
+    case eMatrixEvent_OrangeMarkup:
+        if (!data)
+        {
+            result = -1;
+            break;
+        }
+        m_OrangeColumns.insert(data->matrixLine);
+        emit Changed();
+        break;
+    case eMatrixEvent_ClearOrangeMarkups:
+        m_OrangeColumns.clear();
+        emit Changed();
+        break;
+    case eMatrixEvent_ClearAll:
+    {
+        // Clear all asks the program to disconnect every shown connection, as if each was clicked.
+        ZSMatrixConnectionsInfo info;
+        for (const auto& connection : m_Connections)
+            info.connections.push_back(ZSMatrixConnection{connection.first, connection.second, 0});
+        info.bClearCurrentAssignments = 1;
+        count = static_cast<int32_t>(info.connections.size());
+        if (!info.connections.empty())
+            PostConnections(info);
+        break;
+    }
+    case eMatrixEvent_Plus:
+    case eMatrixEvent_Minus:
+    {
+        const bool zoomIn = event->iType == eMatrixEvent_Plus;
+        if (!(zoomIn ? m_IsMaxZoom : m_IsMinZoom))
+            RaiseZoom(zoomIn);
+        break;
+    }
+    default:
+        result = -1;
+        break;
+    }
+    m_EventLog.push_back(ZSMatrixEventLogEntry{event->iType, result, count});
+    return result;
+}
+
+void ZCMatrixControlModel::ReadViewProperties()
+{
+    const ZSMatrixViewProperties* properties = m_pViewProperties;
+    if (properties)
+    {
+        m_CellWidth = Clamped(properties->iCellWidth, 18, 2, 256);
+        m_CellHeight = Clamped(properties->iCellHeight, 18, 2, 256);
+        m_RowFontSize = Clamped(properties->iRowHeaderFontSize, 12, 4, 64);
+        m_ColFontSize = Clamped(properties->iColHeaderFontSize, 12, 4, 64);
+        m_CornerText = TextOf(properties->szCornerText, sizeof(properties->szCornerText));
+        m_CornerImage = TextOf(properties->szCornerImage, sizeof(properties->szCornerImage));
+        m_IsMaxZoom = properties->bIsMaxZoomLevel != 0;
+        m_IsMinZoom = properties->bIsMinZoomLevel != 0;
+    }
+    const int32_t gridColor = m_pClient ? m_pClient->GetColor(24) : 0x969696;
+    m_GridLineColor = QColor::fromRgb(static_cast<QRgb>(gridColor) & 0xFFFFFFu);
+}
+
+void ZCMatrixControlModel::LayOut(ZEMatrixAxis axis)
+{
+    ZSMatrixAxisLayout& layout = axis == eMatrixAxis_Row ? m_Rows : m_Cols;
+    layout = ZSMatrixAxisLayout();
+    const ZSMatrixHeaderTree* tree = axis == eMatrixAxis_Row ? m_pRowTree : m_pColTree;
+    if (!tree || !tree->ppRoots || tree->iRootCount <= 0)
+        return;
+    const int32_t lineSize = axis == eMatrixAxis_Row ? m_CellHeight : m_CellWidth;
+    for (int32_t slot = 0; slot < tree->iRootCount; ++slot)
+    {
+        const ZSMatrixHeaderNode* root = tree->ppRoots[slot];
+        if (!root)
+            continue;
+        ZSLayoutWalk walk{axis, tree, lineSize, &layout, static_cast<uint32_t>(slot), root->bPlaceholder != 0};
+        walk.Walk(root, 0, 0);
+        if (walk.overflow)
+            break;
+    }
+    // A leaf above the deepest level reaches to the header's edge.
+    for (ZSMatrixCellSnapshot& cell : layout.cells)
+    {
+        if (!cell.bLeaf)
+            continue;
+        if (axis == eMatrixAxis_Row)
+            cell.rect.setRight(layout.iHeaderExtent - 1);
+        else
+            cell.rect.setBottom(layout.iHeaderExtent - 1);
+    }
+    for (size_t ordinal = 0; ordinal < layout.lines.size(); ++ordinal)
+        layout.ordinalOfLine.emplace(layout.lines[ordinal], static_cast<int>(ordinal));
+}
+
+void ZCMatrixControlModel::RebuildConnectedCells()
+{
+    m_ConnectedCells.clear();
+    for (const auto& connection : m_Connections)
+    {
+        const int row = FindLine(eMatrixAxis_Row, connection.first);
+        const int col = FindLine(eMatrixAxis_Column, connection.second);
+        if (row >= 0 && col >= 0)
+            m_ConnectedCells.emplace_back(row, col);
+    }
+}
+
+int ZCMatrixControlModel::FindLine(ZEMatrixAxis axis, const ZSMatrixLine& line) const
+{
+    const auto& ordinals = Axis(axis).ordinalOfLine;
+    auto found = ordinals.find(line);
+    return found != ordinals.end() ? found->second : -1;
+}
+
+int ZCMatrixControlModel::FindHeaderCell(ZEMatrixAxis axis, const ZSMatrixLine& line, int level) const
+{
+    const int ordinal = FindLine(axis, line);
+    if (ordinal < 0)
+        return -1;
+    const auto& cells = Axis(axis).cells;
+    for (size_t index = 0; index < cells.size(); ++index)
+    {
+        const ZSMatrixCellSnapshot& cell = cells[index];
+        if (cell.iLevel == level && ordinal >= cell.iFirstOrdinal && ordinal < cell.iFirstOrdinal + cell.iLineCount)
+            return static_cast<int>(index);
+    }
+    return -1;
+}
+
+bool ZCMatrixControlModel::IsConnected(const ZSMatrixLine& row, const ZSMatrixLine& col) const
+{
+    return m_Connections.count(std::make_pair(row, col)) != 0;
+}
+
+std::vector<int> ZCMatrixControlModel::CurrentRows() const
+{
+    std::vector<int> rows;
+    const int first = FindLine(eMatrixAxis_Row, m_CurrentRow);
+    if (first < 0)
+        return rows;
+    rows.push_back(first);
+    if (m_CurrentRowIsPair && first + 1 < LineCount(eMatrixAxis_Row))
+        rows.push_back(first + 1);
+    return rows;
+}
+
+QColor ZCMatrixControlModel::CurrentRowColor() const
+{
+    return QColor::fromRgb(static_cast<QRgb>(m_Settings.auiHeaderColors[3]) & 0xFFFFFFu);
+}
+
+int32_t ZCMatrixControlModel::ToggleCell(const ZSMatrixLine& row, const ZSMatrixLine& col)
+{
+    if (FindLine(eMatrixAxis_Row, row) < 0 || FindLine(eMatrixAxis_Column, col) < 0)
+        return -1;
+    ZSMatrixConnectionsInfo info;
+    // The shown state changes only when the program answers with its connections.
+    info.connections.push_back(ZSMatrixConnection{row, col, IsConnected(row, col) ? 0 : 1});
+    PostConnections(info);
+    return 0;
+}
+
+int32_t ZCMatrixControlModel::RaiseHeaderAction(ZEMatrixAxis axis, int cellIndex, int32_t action, const QString& text)
+{
+    const auto& cells = Axis(axis).cells;
+    if (cellIndex < 0 || cellIndex >= static_cast<int>(cells.size()))
+        return -1;
+    const ZSMatrixCellSnapshot& cell = cells[static_cast<size_t>(cellIndex)];
+    if (cell.bPlaceholderRoot)
+        return -8;
+    if (action == eMatrixAction_TextEntered && !cell.bEditable)
+        return -1;
+    ZSMatrixHeaderActionData data;
+    data.iAction = action;
+    data.iHeaderKind = axis;
+    data.matrixLine = ZSMatrixLine(cell.uiSlot, cell.iFirstLine);
+    data.iLevel = cell.iLevel;
+    data.iNodeIndex = cell.iNodeIndex;
+    if (action == eMatrixAction_TextEntered)
+        CopyText(data.szText, sizeof(data.szText), text);
+    PostHeaderAction(data);
+    return 0;
+}
+
+int32_t ZCMatrixControlModel::RaiseZoom(bool zoomIn)
+{
+    ZSMatrixHeaderActionData data;
+    data.iAction = zoomIn ? eMatrixAction_ZoomIn : eMatrixAction_ZoomOut;
+    PostHeaderAction(data);
+    return 0;
+}
+
+void ZCMatrixControlModel::PostHeaderAction(const ZSMatrixHeaderActionData& action)
+{
+    ++m_CallbacksPosted;
+    // Queued: the program may rebuild and free its trees in the callback, or open a modal box.
+    QMetaObject::invokeMethod(
+        this,
+        [this, action]() {
+            ++m_CallbacksDelivered;
+            if (!m_pClient)
+                return;
+            // The program may stop the control inside its callback; the result is kept only when
+            // this model is still alive.
+            QPointer<ZCMatrixControlModel> alive(this);
+            const int32_t result = m_pClient->OnMatrixControlEvent(&action);
+            if (alive)
+                m_LastCallbackResult = result;
+        },
+        Qt::QueuedConnection);
+}
+
+void ZCMatrixControlModel::PostConnections(const ZSMatrixConnectionsInfo& info)
+{
+    ++m_CallbacksPosted;
+    QMetaObject::invokeMethod(
+        this,
+        [this, info]() {
+            ++m_CallbacksDelivered;
+            if (!m_pClient)
+                return;
+            QPointer<ZCMatrixControlModel> alive(this);
+            const int32_t result = m_pClient->SetConnectionsInfoForView(&info);
+            if (alive)
+                m_LastCallbackResult = result;
+        },
+        Qt::QueuedConnection);
+}

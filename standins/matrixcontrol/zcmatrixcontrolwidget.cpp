@@ -1,0 +1,503 @@
+// Painting and pointer gestures of the matrix control.
+#include "zcmatrixcontrolwidget.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace
+{
+
+// The dark palette of the program's look.
+const QColor kPageColor(0x1b, 0x1d, 0x1f);
+const QColor kPanelColor(0x24, 0x27, 0x2a);
+const QColor kFaceColor(0x2f, 0x32, 0x36);
+const QColor kLineColor(0x3c, 0x40, 0x45);
+const QColor kSecondaryText(0xa2, 0xa7, 0xad);
+const QColor kDisabledText(0x62, 0x67, 0x6d);
+const QColor kAccent(0xf0, 0xa0, 0x30);
+const QColor kOrange(0xe8, 0x70, 0x20);
+
+QColor Rgb(uint32_t value) { return QColor::fromRgb(static_cast<QRgb>(value) & 0xFFFFFFu); }
+
+} // namespace
+
+ZCMatrixControlWidget::ZCMatrixControlWidget(ZCMatrixControlModel* model, QWidget* host)
+    : QAbstractScrollArea(host), m_pModel(model)
+{
+    setObjectName("MatrixControl");
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::WheelFocus);
+    if (host)
+    {
+        setGeometry(host->rect());
+        host->installEventFilter(this);
+    }
+    connect(model, &ZCMatrixControlModel::Changed, this, &ZCMatrixControlWidget::OnModelChanged);
+    connect(model, &ZCMatrixControlModel::CurrentRowsChanged, this, &ZCMatrixControlWidget::OnCurrentRowsChanged);
+    UpdateScrollBars();
+}
+
+bool ZCMatrixControlWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    if (watched == m_pEditor && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+    {
+        CancelEdit();
+        return true;
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+void ZCMatrixControlWidget::OnModelChanged()
+{
+    // A rebuilt tree may have removed the cell under edit; its address is looked up again at commit.
+    m_Hover = ZSHit();
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+void ZCMatrixControlWidget::OnCurrentRowsChanged()
+{
+    const std::vector<int> rows = m_pModel->CurrentRows();
+    if (rows.empty())
+        return;
+    const int top = rows.front() * m_pModel->CellHeight();
+    const int bottom = (rows.back() + 1) * m_pModel->CellHeight();
+    const int visible = viewport()->height() - m_pModel->Axis(eMatrixAxis_Column).iHeaderExtent;
+    QScrollBar* bar = verticalScrollBar();
+    if (top < bar->value())
+        bar->setValue(top);
+    else if (bottom > bar->value() + visible)
+        bar->setValue(bottom - visible);
+}
+
+void ZCMatrixControlWidget::UpdateScrollBars()
+{
+    const ZSMatrixAxisLayout& rows = m_pModel->Axis(eMatrixAxis_Row);
+    const ZSMatrixAxisLayout& cols = m_pModel->Axis(eMatrixAxis_Column);
+    const int contentWidth = rows.iHeaderExtent + static_cast<int>(cols.lines.size()) * m_pModel->CellWidth();
+    const int contentHeight = cols.iHeaderExtent + static_cast<int>(rows.lines.size()) * m_pModel->CellHeight();
+    horizontalScrollBar()->setRange(0, std::max(0, contentWidth - viewport()->width()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    horizontalScrollBar()->setSingleStep(m_pModel->CellWidth());
+    verticalScrollBar()->setRange(0, std::max(0, contentHeight - viewport()->height()));
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setSingleStep(m_pModel->CellHeight());
+}
+
+void ZCMatrixControlWidget::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+}
+
+int ZCMatrixControlWidget::GridX() const
+{
+    return m_pModel->Axis(eMatrixAxis_Row).iHeaderExtent - horizontalScrollBar()->value();
+}
+
+int ZCMatrixControlWidget::GridY() const
+{
+    return m_pModel->Axis(eMatrixAxis_Column).iHeaderExtent - verticalScrollBar()->value();
+}
+
+QRect ZCMatrixControlWidget::GridCellRect(int row, int column) const
+{
+    return QRect(GridX() + column * m_pModel->CellWidth(), GridY() + row * m_pModel->CellHeight(),
+                 m_pModel->CellWidth(), m_pModel->CellHeight());
+}
+
+QRect ZCMatrixControlWidget::HeaderCellRect(ZEMatrixAxis axis, int cellIndex) const
+{
+    const auto& cells = m_pModel->Axis(axis).cells;
+    if (cellIndex < 0 || cellIndex >= static_cast<int>(cells.size()))
+        return QRect();
+    const QRect& rect = cells[static_cast<size_t>(cellIndex)].rect;
+    return axis == eMatrixAxis_Row ? rect.translated(0, GridY()) : rect.translated(GridX(), 0);
+}
+
+ZCMatrixControlWidget::ZSHit ZCMatrixControlWidget::HitTest(const QPoint& pos) const
+{
+    ZSHit hit;
+    const int rowHeader = m_pModel->Axis(eMatrixAxis_Row).iHeaderExtent;
+    const int colHeader = m_pModel->Axis(eMatrixAxis_Column).iHeaderExtent;
+    if (pos.x() < 0 || pos.y() < 0 || pos.x() >= viewport()->width() || pos.y() >= viewport()->height())
+        return hit;
+    if (pos.x() < rowHeader && pos.y() < colHeader)
+    {
+        hit.kind = ZSHit::eCorner;
+        return hit;
+    }
+    if (pos.x() < rowHeader || pos.y() < colHeader)
+    {
+        const ZEMatrixAxis axis = pos.x() < rowHeader ? eMatrixAxis_Row : eMatrixAxis_Column;
+        const QPoint local = axis == eMatrixAxis_Row ? QPoint(pos.x(), pos.y() - GridY())
+                                                     : QPoint(pos.x() - GridX(), pos.y());
+        const auto& cells = m_pModel->Axis(axis).cells;
+        // Children follow their parent, so the last cell that holds the point is the deepest.
+        for (size_t index = 0; index < cells.size(); ++index)
+            if (cells[index].rect.contains(local))
+                hit.cellIndex = static_cast<int>(index);
+        if (hit.cellIndex >= 0)
+            hit.kind = axis == eMatrixAxis_Row ? ZSHit::eRowHeader : ZSHit::eColumnHeader;
+        return hit;
+    }
+    const int column = (pos.x() - GridX()) / m_pModel->CellWidth();
+    const int row = (pos.y() - GridY()) / m_pModel->CellHeight();
+    if (row < m_pModel->LineCount(eMatrixAxis_Row) && column < m_pModel->LineCount(eMatrixAxis_Column))
+    {
+        hit.kind = ZSHit::eGrid;
+        hit.row = row;
+        hit.column = column;
+    }
+    return hit;
+}
+
+void ZCMatrixControlWidget::DrawHeaderCell(QPainter& painter, ZEMatrixAxis axis, const ZSMatrixCellSnapshot& cell,
+                                           const QRect& rect, bool hovered) const
+{
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return;
+    painter.fillRect(rect, cell.bHasBackground ? Rgb(cell.uiBackgroundColor) : kFaceColor);
+    // An unavailable device, channel or strip sinks into the page.
+    if (!cell.bEnabled)
+        painter.fillRect(rect, QColor(0, 0, 0, 110));
+    if (hovered)
+        painter.fillRect(rect, QColor(255, 255, 255, 36));
+    if (cell.bHasBorder)
+    {
+        painter.setPen(Rgb(cell.uiBorderColor));
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    }
+    if (cell.text.isEmpty() && cell.tag.isEmpty())
+        return;
+
+    QFont font(cell.fontFamily.isEmpty() ? QStringLiteral("Liberation Sans Narrow") : cell.fontFamily);
+    font.setPixelSize(axis == eMatrixAxis_Row ? m_pModel->RowHeaderFontSize() : m_pModel->ColumnHeaderFontSize());
+    painter.setFont(font);
+    painter.setPen(cell.bEnabled ? Rgb(cell.uiTextColor) : kDisabledText);
+
+    const bool rotate = cell.bRotateText ||
+                        (axis == eMatrixAxis_Column && cell.bChannelCell && rect.height() > rect.width());
+    const int alignment = cell.uiAlignment ? static_cast<int>(cell.uiAlignment) : int(Qt::AlignCenter);
+    QRect textRect = rect.adjusted(cell.iTextX + 1, cell.iTextY, -1, 0);
+    if (rotate)
+    {
+        const int angle = cell.iRotation ? cell.iRotation : -90;
+        painter.save();
+        painter.translate(rect.center() + QPoint(1, 1));
+        painter.rotate(angle);
+        const QRect turned(-rect.height() / 2 + 2, -rect.width() / 2, rect.height() - 4, rect.width());
+        const QString text = painter.fontMetrics().elidedText(cell.text, Qt::ElideRight, turned.width());
+        painter.drawText(turned, Qt::AlignVCenter | Qt::AlignLeft, text);
+        painter.restore();
+        return;
+    }
+    if (!cell.tag.isEmpty())
+    {
+        const int tagWidth = painter.fontMetrics().horizontalAdvance(cell.tag) + 4;
+        painter.save();
+        painter.setPen(kSecondaryText);
+        painter.drawText(QRect(rect.right() - tagWidth, rect.top(), tagWidth, rect.height()),
+                         Qt::AlignVCenter | Qt::AlignRight, cell.tag);
+        painter.restore();
+        textRect.setRight(textRect.right() - tagWidth);
+    }
+    const QString text = painter.fontMetrics().elidedText(cell.text, Qt::ElideRight, textRect.width());
+    painter.drawText(textRect, alignment, text);
+}
+
+void ZCMatrixControlWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    const QRect area = viewport()->rect();
+    painter.fillRect(area, kPageColor);
+
+    const ZSMatrixAxisLayout& rows = m_pModel->Axis(eMatrixAxis_Row);
+    const ZSMatrixAxisLayout& cols = m_pModel->Axis(eMatrixAxis_Column);
+    const int rowHeader = rows.iHeaderExtent;
+    const int colHeader = cols.iHeaderExtent;
+    const int cellWidth = m_pModel->CellWidth();
+    const int cellHeight = m_pModel->CellHeight();
+    const int rowCount = static_cast<int>(rows.lines.size());
+    const int colCount = static_cast<int>(cols.lines.size());
+    const int gridX = GridX();
+    const int gridY = GridY();
+
+    // Grid: only the visible cells.
+    const int firstColumn = std::max(0, (rowHeader - gridX) / cellWidth);
+    const int lastColumn = std::min(colCount - 1, (area.width() - gridX) / cellWidth);
+    const int firstRow = std::max(0, (colHeader - gridY) / cellHeight);
+    const int lastRow = std::min(rowCount - 1, (area.height() - gridY) / cellHeight);
+    m_CellsPainted = 0;
+    const QRect gridArea(rowHeader, colHeader, area.width() - rowHeader, area.height() - colHeader);
+    if (firstColumn <= lastColumn && firstRow <= lastRow)
+    {
+        m_CellsPainted = long(lastColumn - firstColumn + 1) * long(lastRow - firstRow + 1);
+        painter.save();
+        painter.setClipRect(gridArea);
+        const QRect shown(gridX + firstColumn * cellWidth, gridY + firstRow * cellHeight,
+                          (lastColumn - firstColumn + 1) * cellWidth, (lastRow - firstRow + 1) * cellHeight);
+        painter.fillRect(shown, kPanelColor);
+
+        for (const ZSMatrixLine& marked : m_pModel->OrangeColumns())
+        {
+            const int column = m_pModel->FindLine(eMatrixAxis_Column, marked);
+            if (column >= firstColumn && column <= lastColumn)
+                painter.fillRect(QRect(gridX + column * cellWidth, shown.top(), cellWidth, shown.height()),
+                                 QColor(kOrange.red(), kOrange.green(), kOrange.blue(), 70));
+        }
+        QColor current = m_pModel->CurrentRowColor();
+        current.setAlpha(150);
+        for (int row : m_pModel->CurrentRows())
+            if (row >= firstRow && row <= lastRow)
+                painter.fillRect(QRect(shown.left(), gridY + row * cellHeight, shown.width(), cellHeight), current);
+        if (m_Hover.kind == ZSHit::eGrid)
+        {
+            const QColor band(255, 255, 255, 22);
+            painter.fillRect(QRect(shown.left(), gridY + m_Hover.row * cellHeight, shown.width(), cellHeight), band);
+            painter.fillRect(QRect(gridX + m_Hover.column * cellWidth, shown.top(), cellWidth, shown.height()), band);
+        }
+
+        // Cell lines, then a stronger line where a root (a device or a channel group) begins.
+        painter.setPen(kLineColor);
+        for (int column = firstColumn; column <= lastColumn + 1; ++column)
+            painter.drawLine(gridX + column * cellWidth, shown.top(), gridX + column * cellWidth, shown.bottom());
+        for (int row = firstRow; row <= lastRow + 1; ++row)
+            painter.drawLine(shown.left(), gridY + row * cellHeight, shown.right(), gridY + row * cellHeight);
+        painter.setPen(m_pModel->GridLineColor());
+        for (int column = firstColumn; column <= lastColumn; ++column)
+            if (column == 0 || cols.lines[size_t(column)].uiSlotID != cols.lines[size_t(column - 1)].uiSlotID)
+                painter.drawLine(gridX + column * cellWidth, shown.top(), gridX + column * cellWidth, shown.bottom());
+        for (int row = firstRow; row <= lastRow; ++row)
+            if (row == 0 || rows.lines[size_t(row)].uiSlotID != rows.lines[size_t(row - 1)].uiSlotID)
+                painter.drawLine(shown.left(), gridY + row * cellHeight, shown.right(), gridY + row * cellHeight);
+
+        // Connection dots.
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kAccent);
+        const qreal radius = std::max(2.0, std::min(cellWidth, cellHeight) * 0.3);
+        for (const auto& cell : m_pModel->ConnectedCells())
+            if (cell.first >= firstRow && cell.first <= lastRow && cell.second >= firstColumn && cell.second <= lastColumn)
+                painter.drawEllipse(QPointF(gridX + (cell.second + 0.5) * cellWidth, gridY + (cell.first + 0.5) * cellHeight),
+                                    radius, radius);
+        if (m_Hover.kind == ZSHit::eGrid)
+        {
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(kAccent, 1));
+            painter.drawRect(GridCellRect(m_Hover.row, m_Hover.column).adjusted(0, 0, -1, -1));
+        }
+        painter.restore();
+    }
+
+    // Column header.
+    painter.save();
+    painter.setClipRect(QRect(rowHeader, 0, area.width() - rowHeader, colHeader));
+    for (size_t index = 0; index < cols.cells.size(); ++index)
+    {
+        const ZSMatrixCellSnapshot& cell = cols.cells[index];
+        const QRect rect = cell.rect.translated(gridX, 0);
+        if (rect.right() < rowHeader || rect.left() > area.width())
+            continue;
+        const bool hovered = (m_Hover.kind == ZSHit::eColumnHeader && m_Hover.cellIndex == int(index)) ||
+                             (m_Hover.kind == ZSHit::eGrid && cell.bLeaf && cell.iFirstOrdinal == m_Hover.column);
+        DrawHeaderCell(painter, eMatrixAxis_Column, cell, rect, hovered);
+        if (cell.bLeaf && m_pModel->OrangeColumns().count(cols.lines[size_t(cell.iFirstOrdinal)]))
+            painter.fillRect(QRect(rect.left(), rect.bottom() - 2, rect.width(), 3), kOrange);
+    }
+    painter.restore();
+
+    // Row header.
+    painter.save();
+    painter.setClipRect(QRect(0, colHeader, rowHeader, area.height() - colHeader));
+    const std::vector<int> currentRows = m_pModel->CurrentRows();
+    for (size_t index = 0; index < rows.cells.size(); ++index)
+    {
+        const ZSMatrixCellSnapshot& cell = rows.cells[index];
+        const QRect rect = cell.rect.translated(0, gridY);
+        if (rect.bottom() < colHeader || rect.top() > area.height())
+            continue;
+        const bool hovered = (m_Hover.kind == ZSHit::eRowHeader && m_Hover.cellIndex == int(index)) ||
+                             (m_Hover.kind == ZSHit::eGrid && cell.bLeaf && cell.iFirstOrdinal == m_Hover.row);
+        DrawHeaderCell(painter, eMatrixAxis_Row, cell, rect, hovered);
+        if (cell.iLevel == 1 && std::any_of(currentRows.begin(), currentRows.end(), [&cell](int row) {
+                return row >= cell.iFirstOrdinal && row < cell.iFirstOrdinal + cell.iLineCount;
+            }))
+            painter.fillRect(QRect(rect.left(), rect.top(), 3, rect.height()), kAccent);
+    }
+    painter.restore();
+
+    // Corner: the view's picture, else its caption.
+    const QRect corner(0, 0, rowHeader, colHeader);
+    if (corner.width() > 0 && corner.height() > 0)
+    {
+        painter.fillRect(corner, kPanelColor);
+        painter.setPen(kLineColor);
+        painter.drawLine(corner.bottomLeft(), corner.bottomRight());
+        painter.drawLine(corner.topRight(), corner.bottomRight());
+        const QPixmap picture = m_pModel->CornerImage().isEmpty() ? QPixmap() : QPixmap(m_pModel->CornerImage());
+        if (!picture.isNull())
+            painter.drawPixmap(corner, picture);
+        else if (!m_pModel->CornerText().isEmpty())
+        {
+            QFont font(QStringLiteral("Liberation Sans"));
+            font.setPixelSize(12);
+            font.setBold(true);
+            painter.setFont(font);
+            painter.setPen(kSecondaryText);
+            painter.drawText(corner.adjusted(6, 4, -6, -4), Qt::AlignCenter | Qt::TextWordWrap, m_pModel->CornerText());
+        }
+    }
+}
+
+bool ZCMatrixControlWidget::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Leave && m_Hover.kind != ZSHit::eNone)
+    {
+        m_Hover = ZSHit();
+        viewport()->update();
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void ZCMatrixControlWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    const ZSHit hit = HitTest(event->pos());
+    if (hit.kind != m_Hover.kind || hit.cellIndex != m_Hover.cellIndex || hit.row != m_Hover.row ||
+        hit.column != m_Hover.column)
+    {
+        m_Hover = hit;
+        viewport()->update();
+    }
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void ZCMatrixControlWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+    {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    const ZSHit hit = HitTest(event->pos());
+    switch (hit.kind)
+    {
+    case ZSHit::eGrid:
+        m_pModel->ToggleCell(m_pModel->Axis(eMatrixAxis_Row).lines[size_t(hit.row)],
+                             m_pModel->Axis(eMatrixAxis_Column).lines[size_t(hit.column)]);
+        break;
+    case ZSHit::eRowHeader:
+        m_pModel->RaiseHeaderAction(eMatrixAxis_Row, hit.cellIndex, eMatrixAction_Click);
+        break;
+    case ZSHit::eColumnHeader:
+        m_pModel->RaiseHeaderAction(eMatrixAxis_Column, hit.cellIndex, eMatrixAction_Click);
+        break;
+    default:
+        break;
+    }
+    event->accept();
+}
+
+void ZCMatrixControlWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const ZSHit hit = HitTest(event->pos());
+    if (event->button() == Qt::LeftButton && (hit.kind == ZSHit::eRowHeader || hit.kind == ZSHit::eColumnHeader))
+    {
+        const ZEMatrixAxis axis = hit.kind == ZSHit::eRowHeader ? eMatrixAxis_Row : eMatrixAxis_Column;
+        const ZSMatrixCellSnapshot& cell = m_pModel->Axis(axis).cells[size_t(hit.cellIndex)];
+        if (cell.bEditable && !cell.bPlaceholderRoot)
+        {
+            StartEdit(axis, hit.cellIndex);
+            event->accept();
+            return;
+        }
+    }
+    // A double click on anything else is a second click.
+    mousePressEvent(event);
+}
+
+void ZCMatrixControlWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    // Pointer menus arrive through the viewport in its coordinates, keyboard ones at the widget.
+    const QPoint pos = event->reason() == QContextMenuEvent::Mouse ? event->pos() : viewport()->mapFrom(this, event->pos());
+    const ZSHit hit = HitTest(pos);
+    if (hit.kind == ZSHit::eRowHeader)
+        m_pModel->RaiseHeaderAction(eMatrixAxis_Row, hit.cellIndex, eMatrixAction_Context);
+    else if (hit.kind == ZSHit::eColumnHeader)
+        m_pModel->RaiseHeaderAction(eMatrixAxis_Column, hit.cellIndex, eMatrixAction_Context);
+    event->accept();
+}
+
+void ZCMatrixControlWidget::wheelEvent(QWheelEvent* event)
+{
+    if (event->modifiers() & Qt::ControlModifier)
+    {
+        const int delta = event->angleDelta().y();
+        if (delta > 0 && !m_pModel->IsMaxZoomLevel())
+            m_pModel->RaiseZoom(true);
+        else if (delta < 0 && !m_pModel->IsMinZoomLevel())
+            m_pModel->RaiseZoom(false);
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(event);
+}
+
+void ZCMatrixControlWidget::StartEdit(ZEMatrixAxis axis, int cellIndex)
+{
+    CancelEdit();
+    const ZSMatrixCellSnapshot& cell = m_pModel->Axis(axis).cells[size_t(cellIndex)];
+    m_EditAxis = axis;
+    m_EditLine = m_pModel->Axis(axis).lines[size_t(cell.iFirstOrdinal)];
+    m_EditLevel = cell.iLevel;
+    auto* editor = new QLineEdit(viewport());
+    editor->setObjectName("MatrixCellEditor");
+    editor->setText(cell.text);
+    editor->selectAll();
+    editor->setStyleSheet("QLineEdit { background: #2f3236; color: #e8e8e8; border: 1px solid #f0a030; }");
+    editor->setGeometry(HeaderCellRect(axis, cellIndex).adjusted(0, 0, 0, 0));
+    connect(editor, &QLineEdit::returnPressed, this, &ZCMatrixControlWidget::CommitEdit);
+    connect(editor, &QLineEdit::editingFinished, this, &ZCMatrixControlWidget::CancelEdit);
+    editor->installEventFilter(this);
+    m_pEditor = editor;
+    editor->show();
+    editor->setFocus();
+}
+
+void ZCMatrixControlWidget::CommitEdit()
+{
+    if (!m_pEditor)
+        return;
+    const QString text = m_pEditor->text();
+    // The trees may have been rebuilt while the user typed: the cell is found again by its address.
+    const int cellIndex = m_pModel->FindHeaderCell(m_EditAxis, m_EditLine, m_EditLevel);
+    CancelEdit();
+    if (cellIndex >= 0)
+        m_pModel->RaiseHeaderAction(m_EditAxis, cellIndex, eMatrixAction_TextEntered, text);
+}
+
+void ZCMatrixControlWidget::CancelEdit()
+{
+    if (!m_pEditor)
+        return;
+    QLineEdit* editor = m_pEditor;
+    m_pEditor = nullptr;
+    editor->hide();
+    editor->deleteLater();
+    setFocus();
+}
