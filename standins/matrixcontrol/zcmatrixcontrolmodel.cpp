@@ -40,6 +40,12 @@ void CopyText(char* field, size_t capacity, const QString& text)
 
 struct ZSLayoutWalk
 {
+    ZSLayoutWalk(ZEMatrixAxis axis_, const ZSMatrixHeaderTree* tree_, int32_t lineSize_, ZSMatrixAxisLayout* layout_,
+                 uint32_t slot_, bool placeholderRoot_)
+        : axis(axis_), tree(tree_), lineSize(lineSize_), layout(layout_), slot(slot_), placeholderRoot(placeholderRoot_)
+    {
+    }
+
     ZEMatrixAxis axis;
     const ZSMatrixHeaderTree* tree;
     int32_t lineSize;
@@ -48,6 +54,8 @@ struct ZSLayoutWalk
     bool placeholderRoot;
     int32_t lineInRoot = 0;
     bool overflow = false;
+    char lastFontBytes[257] = {};
+    QString lastFont;
 
     int32_t LevelSize(const ZSMatrixHeaderNode* node, int depth) const
     {
@@ -76,8 +84,15 @@ struct ZSLayoutWalk
             cell.iFirstLine = lineInRoot;
             cell.iFirstOrdinal = static_cast<int32_t>(layout->lines.size());
             cell.text = TextOf(node->szText, sizeof(node->szText));
-            cell.tag = TextOf(node->szTag, sizeof(node->szTag));
-            cell.fontFamily = TextOf(node->szFontFamily, sizeof(node->szFontFamily));
+            if (node->szTag[0])
+                cell.tag = TextOf(node->szTag, sizeof(node->szTag));
+            // Nearly every cell names the same font: the text is shared rather than made again.
+            if (std::strncmp(node->szFontFamily, lastFontBytes, sizeof(node->szFontFamily)) != 0)
+            {
+                std::memcpy(lastFontBytes, node->szFontFamily, sizeof(node->szFontFamily));
+                lastFont = TextOf(node->szFontFamily, sizeof(node->szFontFamily));
+            }
+            cell.fontFamily = lastFont;
             cell.iFontSize = node->iFontSize;
             cell.uiTextColor = node->uiTextColor;
             cell.uiBackgroundColor = node->uiBackgroundColor;
@@ -184,13 +199,19 @@ int32_t ZCMatrixControlModel::HandleEvent(const ZSMatrixControlEvent* event)
             result = -1;
             break;
         }
+    {
         m_pViewProperties = static_cast<const ZSMatrixViewProperties*>(data->pData);
+        const int32_t cellWidth = m_CellWidth;
+        const int32_t cellHeight = m_CellHeight;
         ReadViewProperties();
-        LayOut(eMatrixAxis_Row);
-        LayOut(eMatrixAxis_Column);
-        RebuildConnectedCells();
+        // The lines stay; only a new cell size moves the header cells.
+        if (cellHeight != m_CellHeight)
+            LayOut(eMatrixAxis_Row);
+        if (cellWidth != m_CellWidth)
+            LayOut(eMatrixAxis_Column);
         emit Changed();
         break;
+    }
     case eMatrixEvent_RowNodeChanged:
     case eMatrixEvent_ColumnNodeChanged:
         if (!data || !data->pData)
@@ -286,7 +307,7 @@ void ZCMatrixControlModel::LayOut(ZEMatrixAxis axis)
         const ZSMatrixHeaderNode* root = tree->ppRoots[slot];
         if (!root)
             continue;
-        ZSLayoutWalk walk{axis, tree, lineSize, &layout, static_cast<uint32_t>(slot), root->bPlaceholder != 0};
+        ZSLayoutWalk walk(axis, tree, lineSize, &layout, static_cast<uint32_t>(slot), root->bPlaceholder != 0);
         walk.Walk(root, 0, 0);
         if (walk.overflow)
             break;
@@ -301,8 +322,13 @@ void ZCMatrixControlModel::LayOut(ZEMatrixAxis axis)
         else
             cell.rect.setBottom(layout.iHeaderExtent - 1);
     }
+    layout.slotLines.assign(static_cast<size_t>(tree->iRootCount), std::make_pair(0, 0));
     for (size_t ordinal = 0; ordinal < layout.lines.size(); ++ordinal)
-        layout.ordinalOfLine.emplace(layout.lines[ordinal], static_cast<int>(ordinal));
+    {
+        std::pair<int, int>& slot = layout.slotLines[layout.lines[ordinal].uiSlotID];
+        if (slot.second++ == 0)
+            slot.first = static_cast<int>(ordinal);
+    }
 }
 
 void ZCMatrixControlModel::RebuildConnectedCells()
@@ -319,9 +345,10 @@ void ZCMatrixControlModel::RebuildConnectedCells()
 
 int ZCMatrixControlModel::FindLine(ZEMatrixAxis axis, const ZSMatrixLine& line) const
 {
-    const auto& ordinals = Axis(axis).ordinalOfLine;
-    auto found = ordinals.find(line);
-    return found != ordinals.end() ? found->second : -1;
+    const auto& ranges = Axis(axis).slotLines;
+    if (line.uiSlotID >= ranges.size() || line.iChannel < 0 || line.iChannel >= ranges[line.uiSlotID].second)
+        return -1;
+    return ranges[line.uiSlotID].first + line.iChannel;
 }
 
 int ZCMatrixControlModel::FindHeaderCell(ZEMatrixAxis axis, const ZSMatrixLine& line, int level) const

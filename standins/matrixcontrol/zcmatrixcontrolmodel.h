@@ -63,7 +63,8 @@ struct ZSMatrixCellSnapshot
 struct ZSMatrixAxisLayout
 {
     std::vector<ZSMatrixLine> lines;
-    std::map<ZSMatrixLine, int> ordinalOfLine;
+    // Per root slot: the ordinal of its first line and its number of lines.
+    std::vector<std::pair<int, int>> slotLines;
     std::vector<ZSMatrixCellSnapshot> cells;
     int32_t iHeaderExtent = 0;  // width of the row header, height of the column header
 };

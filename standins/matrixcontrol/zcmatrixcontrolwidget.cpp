@@ -243,11 +243,11 @@ void ZCMatrixControlWidget::paintEvent(QPaintEvent*)
     const int lastColumn = std::min(colCount - 1, (area.width() - gridX) / cellWidth);
     const int firstRow = std::max(0, (colHeader - gridY) / cellHeight);
     const int lastRow = std::min(rowCount - 1, (area.height() - gridY) / cellHeight);
-    m_CellsPainted = 0;
+    m_CellsPainted = QSize();
     const QRect gridArea(rowHeader, colHeader, area.width() - rowHeader, area.height() - colHeader);
     if (firstColumn <= lastColumn && firstRow <= lastRow)
     {
-        m_CellsPainted = long(lastColumn - firstColumn + 1) * long(lastRow - firstRow + 1);
+        m_CellsPainted = QSize(lastColumn - firstColumn + 1, lastRow - firstRow + 1);
         painter.save();
         painter.setClipRect(gridArea);
         const QRect shown(gridX + firstColumn * cellWidth, gridY + firstRow * cellHeight,

@@ -37,8 +37,8 @@ public:
     // The viewport rectangle of a grid cell or of a header cell.
     QRect GridCellRect(int row, int column) const;
     QRect HeaderCellRect(ZEMatrixAxis axis, int cellIndex) const;
-    // Grid cells drawn by the last paint.
-    long CellsPainted() const { return m_CellsPainted; }
+    // Grid cells drawn by the last paint: columns by rows.
+    QSize CellsPainted() const { return m_CellsPainted; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,7 +65,7 @@ private:
 
     ZCMatrixControlModel* m_pModel;
     ZSHit m_Hover;
-    long m_CellsPainted = 0;
+    QSize m_CellsPainted;
 
     // The cell being edited, kept by address (axis, line, depth), never by node.
     QPointer<QLineEdit> m_pEditor;
