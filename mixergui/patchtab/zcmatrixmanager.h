@@ -14,6 +14,7 @@
 #include "zcmatrixcontrollib.h"
 #include "zssurfaceapprecords.h"
 #include "zssurfaceids.h"
+#include "zcvninventoryutils.h"
 #include "zsvndevice.h"
 #include "zsmatrixrecords.h"
 
@@ -99,6 +100,7 @@ private:
     ZSMatrixData* m_pMatrixData = nullptr;
     tqMixerNS::ZSTrackID m_CurrentTrack;
     ZSSurfaceDeviceChannelAssignmentPairsInfo m_CurrentAssignments;
+    ZCVNInventoryUtils m_InventoryUtils;
     std::unordered_map<int, int> m_ColorTable;
     std::map<int, std::string> m_SubViewCaptions;
     std::map<unsigned short, int> m_ChannelTypeColors;
