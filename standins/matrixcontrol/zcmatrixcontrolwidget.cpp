@@ -2,6 +2,7 @@
 #include "zcmatrixcontrolwidget.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -64,8 +65,8 @@ bool ZCMatrixControlWidget::eventFilter(QObject* watched, QEvent* event)
 
 void ZCMatrixControlWidget::OnModelChanged()
 {
-    // A rebuilt tree may have removed the cell under edit; its address is looked up again at commit.
-    m_Hover = ZSHit();
+    // The cell under the pointer is found again in the new layout (the old one may be gone).
+    m_Hover = viewport()->underMouse() ? HitTest(viewport()->mapFromGlobal(QCursor::pos())) : ZSHit();
     UpdateScrollBars();
     viewport()->update();
 }

@@ -1,14 +1,19 @@
 // Writes PNGs of the matrix control in the patch tab's 1106 x 589 frame: a small grid of strips
 // against two stage boxes, with connections, a hovered cell, the current strip's rows and an
 // orange-marked column, at two zoom levels. Run it under Xvfb to see real fonts; ctest runs it
-// offscreen so it keeps working.
+// offscreen so it keeps working. With "--serve <seconds>" it then stays up for real pointer events
+// (xdotool): each callback is printed, a toggled cell is confirmed back as the program would, and
+// the frame is written again after every callback.
 #include <QApplication>
 #include <QDir>
 #include <QFrame>
 #include <QMouseEvent>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "matrixtrees.h"
 #include "zcmatrixcontrol.h"
@@ -85,6 +90,50 @@ ZSMatrixHeaderTree* Columns()
     return tree;
 }
 
+// A manager that prints what the control reports and confirms every connection request at once.
+class ZCEchoManager : public ZCMatrixManager
+{
+public:
+    ZCEchoManager() : ZCMatrixManager("") {}
+
+    int32_t OnMatrixControlEvent(const ZSMatrixHeaderActionData* action) override
+    {
+        std::printf("header action %d kind %d line (%u, %d) level %d index %d text \"%s\"\n", action->iAction,
+                    action->iHeaderKind, action->matrixLine.uiSlotID, action->matrixLine.iChannel, action->iLevel,
+                    action->iNodeIndex, action->szText);
+        std::fflush(stdout);
+        if (onCallback)
+            onCallback();
+        return 0;
+    }
+    int32_t SetConnectionsInfoForView(const ZSMatrixConnectionsInfo* info) override
+    {
+        for (const ZSMatrixConnection& connection : info->connections)
+        {
+            std::printf("connection row (%u, %d) column (%u, %d) state %d\n", connection.rowLine.uiSlotID,
+                        connection.rowLine.iChannel, connection.colLine.uiSlotID, connection.colLine.iChannel,
+                        connection.iState);
+            auto same = [&connection](const ZSMatrixConnection& shown) {
+                return shown.rowLine == connection.rowLine && shown.colLine == connection.colLine;
+            };
+            connections.erase(std::remove_if(connections.begin(), connections.end(), same), connections.end());
+            if (connection.iState == 1)
+                connections.push_back(connection);
+        }
+        std::fflush(stdout);
+        ZSMatrixEventData shown;
+        shown.pData = &connections;
+        ZSMatrixControlEvent event;
+        SendMatrixControlEvent(GetMatrixControl(), event, eMatrixEvent_Connections, &shown);
+        if (onCallback)
+            onCallback();
+        return 0;
+    }
+
+    ZTMatrixConnections connections;
+    std::function<void()> onCallback;
+};
+
 int32_t Send(ZCMatrixManager& manager, int32_t type, void* payload)
 {
     ZSMatrixControlEvent event;
@@ -110,7 +159,7 @@ int main(int argc, char** argv)
     QFrame frame;
     frame.setFixedSize(1106, 589);
     frame.setStyleSheet("QFrame { background: #1b1d1f; }");
-    ZCMatrixManager manager("");
+    ZCEchoManager manager;
     manager.MatrixSettings().auiHeaderColors[3] = 0x196E7D;
     if (manager.StartMatrixControl(&frame, 1106, 589) != 0)
         return 1;
@@ -127,7 +176,7 @@ int main(int argc, char** argv)
     manager.SendRowHeaders();
     manager.SendColumnHeaders();
 
-    ZTMatrixConnections connections;
+    ZTMatrixConnections& connections = manager.connections;
     const int pairs[][4] = {{0, 0, 0, 0}, {0, 1, 0, 1}, {0, 2, 0, 2}, {0, 3, 0, 3}, {0, 4, 0, 4}, {0, 5, 0, 5},
                             {0, 6, 1, 0}, {0, 7, 1, 1}, {0, 8, 1, 2}, {0, 9, 1, 3}};
     for (const auto& pair : pairs)
@@ -161,5 +210,17 @@ int main(int argc, char** argv)
     Send(manager, eMatrixEvent_ViewProperties, &properties);
     Send(manager, eMatrixEvent_Connections, &shown);
     ok = Shoot(frame, folder + "/matrix_zoom2.png") && ok;
+
+    const int serve = argc > 3 && QString::fromLocal8Bit(argv[2]) == QLatin1String("--serve") ? std::atoi(argv[3]) : 0;
+    if (serve <= 0)
+        return ok ? 0 : 1;
+    int shot = 0;
+    manager.onCallback = [&]() {
+        QTimer::singleShot(0, [&]() { Shoot(frame, folder + QString("/matrix_after_%1.png").arg(++shot)); });
+    };
+    std::printf("serving for %d s; frame at %d,%d\n", serve, frame.mapToGlobal(QPoint()).x(), frame.mapToGlobal(QPoint()).y());
+    std::fflush(stdout);
+    QTimer::singleShot(serve * 1000, &application, &QApplication::quit);
+    application.exec();
     return ok ? 0 : 1;
 }
