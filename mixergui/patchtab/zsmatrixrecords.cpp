@@ -257,18 +257,15 @@ void FreeViewProperties(ZSMatrixViewProperties* properties)
     Died();
 }
 
+// A view without the tree has nothing to clear; FreeHeaderTree accepts null.
 void ZSMatrixViewData::ClearRowTree()
 {
-    if (!pRowTree)
-        return;
     FreeHeaderTree(pRowTree);
     pRowTree = nullptr;
 }
 
 void ZSMatrixViewData::ClearColumnTree()
 {
-    if (!pColTree)
-        return;
     FreeHeaderTree(pColTree);
     pColTree = nullptr;
 }
