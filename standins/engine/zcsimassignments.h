@@ -35,6 +35,8 @@ public:
     uint16_t ReportedSubView() const { return m_ReportedSubView; }
 
     const std::vector<ZSDeviceChannelAssignmentPair>& All() const { return m_Assignments; }
+    // The whole routing at once (a scene recall or its undo).
+    void Replace(const std::vector<ZSDeviceChannelAssignmentPair>& assignments) { m_Assignments = assignments; }
 
     // A query matches an assignment (constant words and tails are not compared).
     static bool Matches(const ZSDeviceChannelAssignmentPair& query, const ZSDeviceChannelAssignmentPair& assignment);

@@ -92,6 +92,7 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
     m_Assignments.Clear();
     m_ConfigIndex = fixture.m_ConfigIndex;
     m_SRMode = -1;
+    SeedScenes(fixture);
     // The fixture loader has checked that every type can be made.
     auto put = [this](int type, int32_t value, const std::string* text) {
         ZCSimRecords::ZTRecord record = ZCSimRecords::Make(type);
@@ -297,6 +298,8 @@ int ZCSimConsole::GetParam(ZSMixerParam* record)
         result = fault->second;
     else if (!ZCSimRecords::IsRegistered(type))
         result = kNotModelled;
+    else if (IsSceneParam(type))
+        result = GetSceneParam(record);
     else if (const ZSMixerParam* stored = m_Params.Find(type, ZCSimRecords::KeyOf(*record)))
         ZCSimRecords::Fill(*record, *stored);
     else
@@ -314,8 +317,10 @@ int ZCSimConsole::SetParam(ZSMixerParam* record)
         result = fault->second;
     else if (!ZCSimRecords::IsRegistered(type))
         result = kNotModelled;
+    else if (IsSceneParam(type))
+        result = SetSceneParam(record);
     Record(ZSSimCall::eSet, type, result, record, sizeof(ZSMixerParam));
-    if (result != 0)
+    if (result != 0 || IsSceneParam(type))
         return result;
     m_Params.Put(type, ZCSimRecords::KeyOf(*record), ZCSimRecords::Clone(*record));
     if (m_Silent.count(type) == 0)
@@ -363,8 +368,14 @@ int ZCSimConsole::SetControl(ZSMixerBasicStruct* record)
     m_Controls.Put(ControlKey(*control), entry);
     Record(ZSSimCall::eControlSet, control->m_ControlType, 0, record, static_cast<std::size_t>(record->m_Size));
     // Control records are plain bytes: the notification carries a copy of exactly the sent size.
-    const std::vector<uint8_t> bytes(reinterpret_cast<const uint8_t*>(record),
-                                     reinterpret_cast<const uint8_t*>(record) + record->m_Size);
+    EnqueueControlBytes(reinterpret_cast<const uint8_t*>(record), static_cast<std::size_t>(record->m_Size));
+    OnControlChangedForScenes();
+    return 0;
+}
+
+void ZCSimConsole::EnqueueControlBytes(const uint8_t* data, std::size_t size)
+{
+    const std::vector<uint8_t> bytes(data, data + size);
     m_Notifier.Enqueue([this, bytes](ZCTx_App_Interface* client) {
         void* payload = std::malloc(bytes.size());
         if (payload == nullptr)
@@ -376,7 +387,6 @@ int ZCSimConsole::SetControl(ZSMixerBasicStruct* record)
             std::memset(payload, 0xDD, bytes.size());
         std::free(payload);
     });
-    return 0;
 }
 
 int ZCSimConsole::SendCommand(ZSMixerBasicStruct* record)
@@ -413,6 +423,12 @@ int ZCSimConsole::SendCommand(ZSMixerBasicStruct* record)
         if (handler)
         {
             result = handler(*command);
+        }
+        else if (IsSceneCommand(type))
+        {
+            std::lock_guard<std::mutex> lock(m_Lock);
+            result = m_bRunning ? SceneCommand(*command) : kNoEngine;
+            command->m_Result = result;
         }
         else
         {

@@ -17,6 +17,7 @@
 #include "zcsimassignments.h"
 #include "zcsimfixture.h"
 #include "zcsimnotifier.h"
+#include "zcsimscenes.h"
 #include "zcsimstores.h"
 
 class ZCRx_App;
@@ -121,6 +122,19 @@ private:
     int GetAssignments(tqMixerNS::ZSMixerAssignmentsBatch* batch);
     int SetAssignments(tqMixerNS::ZSMixerAssignmentsBatch* batch);
     void EnqueueRoutingChanged();
+    // Scenes (zcsimconsole_scenes.cpp).
+    static bool IsSceneParam(int type);
+    static bool IsSceneCommand(int type);
+    void SeedScenes(const ZSSimFixture& fixture);
+    bool IsSceneLocked();
+    int GetSceneParam(tqMixerNS::ZSMixerParam* record);
+    int SetSceneParam(tqMixerNS::ZSMixerParam* record);
+    int SceneCommand(tqMixerNS::ZSMixerCommand& command);
+    void OnControlChangedForScenes();
+    void ApplySceneEffects(const ZSSimSceneEffects& effects);
+    // Enqueues a control notification with the stored value (a 460-byte control record).
+    void EnqueueControl(const ZCSimControlStore::ZTKey& key);
+    void EnqueueControlBytes(const uint8_t* bytes, std::size_t size);
     // Enqueues a notification carrying a clone of the record, made now.
     void EnqueueMixerReady();
     void EnqueueParam(const tqMixerNS::ZSMixerParam& record);
@@ -144,6 +158,8 @@ private:
     ZCSimParamStore m_Params;
     ZCSimControlStore m_Controls;
     ZCSimAssignments m_Assignments;
+    ZCSimScenes m_Scenes;
+    std::string m_SceneStateFile;  // where the scenes persist between runs; "" for nowhere
     unsigned short m_ConfigIndex = 1;
     int m_SRMode = -1;
     bool m_bLoadLastSession = true;

@@ -6,6 +6,7 @@
 
 #include "utils/zclogfile.h"
 #include "zcsimrecords.h"
+#include "zcsimscenesfile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -193,7 +194,8 @@ void CheckStructure(const YAML::Node& node, const std::string& path, std::size_t
 
 void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, ZCErrors& errors)
 {
-    if (!CheckMap(root, "", {"fixture", "console", "app_logic", "mixer", "settings", "texts", "sessions", "faults"},
+    if (!CheckMap(root, "", {"fixture", "console", "app_logic", "mixer", "settings", "texts", "sessions", "faults", "scenes",
+                        "recall_safe"},
                   errors))
         return;
 
@@ -329,6 +331,11 @@ void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, Z
         {
             ReadPath(sessions["root"], "sessions.root", folder, f.m_SessionsRoot, errors);
         }
+
+    SimScenes_ParseFixture(root["scenes"], root["recall_safe"], folder, f,
+                           [&errors](const YAML::Node& at, const std::string& path, const std::string& message) {
+                               errors.Add(at, path, message);
+                           });
 
     if (const YAML::Node faults = root["faults"])
     {

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "zcsimscenes.h"
+
 struct ZSSimFixture
 {
     // console
@@ -32,6 +34,11 @@ struct ZSSimFixture
 
     // sessions
     std::string m_SessionsRoot;
+
+    // scenes: the first state, and the file in which the state persists between runs of the
+    // console ("" keeps nothing)
+    ZSSimSceneState m_Scenes;
+    std::string m_SceneStateFile;
 
     // faults
     std::map<int, int> m_FailGet;

@@ -39,10 +39,15 @@ public:
     {
         double m_Value = 0.0;
         std::string m_Text;
+
+        bool operator==(const ZSEntry& other) const { return m_Value == other.m_Value && m_Text == other.m_Text; }
+        bool operator!=(const ZSEntry& other) const { return !(*this == other); }
     };
 
     void Clear() { m_Entries.clear(); }
     void Put(const ZTKey& key, const ZSEntry& entry) { m_Entries[key] = entry; }
+    void Erase(const ZTKey& key) { m_Entries.erase(key); }
+    const std::map<ZTKey, ZSEntry>& All() const { return m_Entries; }
     const ZSEntry* Find(const ZTKey& key) const
     {
         auto it = m_Entries.find(key);

@@ -183,7 +183,10 @@ TEST_F(EngineLinkE2E, KeyedRecordsAreStoredPerKey)
     ASSERT_EQ(m_pRx->GetMixerParam(read.get()), 0);
     EXPECT_STREQ(read->m_Str.c_str(), "Encore");
     read->m_Value = 1;
-    EXPECT_EQ(m_pRx->GetMixerParam(read.get()), -1);
+    ASSERT_EQ(m_pRx->GetMixerParam(read.get()), 0);
+    EXPECT_STREQ(read->m_Str.c_str(), "");
+    read->m_Value = 7;  // no such scene
+    EXPECT_EQ(m_pRx->GetMixerParam(read.get()), -19);
 }
 
 TEST_F(EngineLinkE2E, CommandResultsAreReadBack)

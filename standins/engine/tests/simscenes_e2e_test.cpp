@@ -1,0 +1,313 @@
+// Scenes end to end over the engine link: a recall restores exactly the scoped, non-recall-safe
+// controls and says so in notifications, undo takes the recall back, relative recalls walk the
+// list (and are refused under the scene lock), list operations carry hot slots and the recalled
+// scene along, and hot slots and remote ids survive a restart of the console from its fixture.
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include "simconsoletestsupport.h"
+#include "zemixerparamtype.h"
+#include "zsmixercommandscenes.h"
+#include "zsmixerparamconfig.h"
+#include "zsmixerparamscenes.h"
+#include "zsmixerparamscope.h"
+
+using namespace tqMixerNS;
+
+namespace {
+
+// Two inputs' mutes, a DCA's group control and input 32's mute (recall safe).
+using ZTKey = std::array<int32_t, 6>;
+constexpr ZTKey kInputMute{0, 0, 7, -1, -1, 11};
+constexpr ZTKey kLaterInputMute{0, 1, 7, -1, -1, 11};
+constexpr ZTKey kDcaControl{12, 0, 0, -1, -1, 17};
+constexpr ZTKey kSafeMute{0, 31, 7, -1, -1, 11};
+
+std::string Fixture(const std::string& stateFile)
+{
+    return "fixture: 1\n"
+           "scenes:\n"
+           "  recalled: 0\n"
+           "  hot: [0, 2, -1, -1, -1, -1, -1, -1]\n" +
+           (stateFile.empty() ? std::string() : "  state_file: \"" + stateFile + "\"\n") +
+           "  list:\n"
+           "    - {name: Soundcheck, rid: 1}\n"
+           "    - {name: Opener, scope: {cids: [[12, -1, -1, -1, -1, -1]]}}\n"
+           "    - {name: Encore}\n"
+           "recall_safe: {cids: [[0, 31, -1, -1, -1, -1]]}\n";
+}
+
+class SimScenesE2E : public ZCSimConsoleTest
+{
+protected:
+    int Start(const std::string& stateFile = std::string())
+    {
+        m_pApi->UseFixtureText(Fixture(stateFile));
+        return StartEngine();
+    }
+
+    int SetControl(const ZTKey& key, double value)
+    {
+        ZSMixerControl c;
+        Fill(c, key);
+        c.m_Value = value;
+        return m_pRx->SetMixerControl(&c);
+    }
+    // The stored value; NaN when the console holds none.
+    double Control(const ZTKey& key)
+    {
+        ZSMixerControl c;
+        Fill(c, key);
+        return m_pRx->GetMixerControl(&c) == 0 ? c.m_Value : std::nan("");
+    }
+    int Command(int type, int scene, int mode = 0)
+    {
+        ZSMixerCommand c = MakeSceneCommand(type, scene, mode);
+        return m_pRx->SendMixerCommand(&c);
+    }
+    int Plain(int type, int value = -1)
+    {
+        ZSMixerParam p(type);
+        p.m_Value = value;
+        const int result = m_pRx->GetMixerParam(&p);
+        return result == 0 ? p.m_Value : result;
+    }
+    ZSAuiHotScens Hot()
+    {
+        ZSMixerParamHotScene p;
+        EXPECT_EQ(m_pRx->GetMixerParam(&p), 0);
+        return p.m_HotScenes;
+    }
+    int RemoteID(int scene)
+    {
+        ZSMixerParamSceneRemoteID p(eMixerParamType_SceneRID);
+        p.m_Value = scene;
+        const int result = m_pRx->GetMixerParam(&p);
+        return result == 0 ? p.m_RemoteID : result;
+    }
+    std::vector<std::string> Names()
+    {
+        auto list = std::make_unique<ZSMixerParamScenesList>(eMixerParamType_ScenesList);
+        EXPECT_EQ(m_pRx->GetMixerParam(list.get()), 0);
+        std::vector<std::string> names;
+        for (uint32_t i = 0; i < list->GetNumScenes(); ++i)
+            names.push_back(list->m_Scenes[i].m_Name.c_str());
+        return names;
+    }
+    std::vector<int> ParamNotifications(int type)
+    {
+        EXPECT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        std::vector<int> values;
+        for (const ZSReceived& r : m_Client.Received())
+            if (r.m_Kind == eMixerStructKind_Param && r.m_Type == type)
+                values.push_back(r.m_Value);
+        return values;
+    }
+    std::vector<double> ControlNotifications()
+    {
+        EXPECT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        std::vector<double> values;
+        for (const ZSReceived& r : m_Client.Received())
+            if (r.m_Kind == eMixerStructKind_Control)
+                values.push_back(r.m_ControlValue);
+        return values;
+    }
+
+    static void Fill(ZSMixerControl& c, const ZTKey& key)
+    {
+        c.m_ControlRef.m_TrackType = key[0];
+        c.m_ControlRef.m_TrackIndex = key[1];
+        c.m_ControlRef.m_Section = key[2];
+        c.m_ControlRef.m_Element = key[3];
+        c.m_ControlRef.m_SubElement = key[4];
+        c.m_ControlRef.m_Param = key[5];
+    }
+};
+
+} // namespace
+
+TEST_F(SimScenesE2E, RecallRestoresExactlyTheScopedControlsThatAreNotRecallSafeAndUndoTakesItBack)
+{
+    ASSERT_EQ(Start(), 0);
+    for (const ZTKey& key : {kInputMute, kDcaControl, kSafeMute})
+        ASSERT_EQ(SetControl(key, 1.0), 0);
+    ASSERT_EQ(Command(eMixerCommandType_SceneStore, 1), 0);
+    EXPECT_EQ(Plain(eMixerParamType_SceneRecalledIndex), 1);
+    EXPECT_EQ(Plain(eMixerParamType_SceneDirty), 0);
+
+    for (const ZTKey& key : {kInputMute, kDcaControl, kSafeMute})
+        ASSERT_EQ(SetControl(key, 0.5), 0);
+    ASSERT_EQ(SetControl(kLaterInputMute, 0.7), 0);  // did not exist when the scene was stored
+    EXPECT_EQ(Plain(eMixerParamType_SceneDirty), 1);
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    m_Client.Clear();
+
+    ASSERT_EQ(Command(eMixerCommandType_SceneRecall, 1), 0);
+    EXPECT_EQ(Control(kInputMute), 1.0);       // in the scene's scope: back
+    EXPECT_EQ(Control(kLaterInputMute), 0.0);  // in scope, and at its default when stored
+    EXPECT_EQ(Control(kDcaControl), 0.5);      // the scene's scope leaves the DCAs alone
+    EXPECT_EQ(Control(kSafeMute), 0.5);        // recall safe
+    EXPECT_EQ(Plain(eMixerParamType_SceneRecalledIndex), 1);
+    EXPECT_EQ(Plain(eMixerParamType_SceneDirty), 0);
+    EXPECT_EQ(ParamNotifications(eMixerParamType_SceneRecalledIndex), (std::vector<int>{1}));
+    EXPECT_EQ(ParamNotifications(eMixerParamType_SceneDirty), (std::vector<int>{0}));
+    // The two controls the recall changed, with their new values.
+    EXPECT_EQ(ControlNotifications(), (std::vector<double>{1.0, 0.0}));
+
+    const int depth = Plain(eMixerParamType_SceneOpUndoNum);
+    ASSERT_EQ(Command(eMixerCommandType_SceneUndo, -1), 0);
+    EXPECT_EQ(Plain(eMixerParamType_SceneOpUndoNum), depth - 1);
+    EXPECT_EQ(Control(kInputMute), 0.5);
+    EXPECT_EQ(Control(kLaterInputMute), 0.7);
+    EXPECT_EQ(Control(kDcaControl), 0.5);
+    EXPECT_EQ(Control(kSafeMute), 0.5);
+    EXPECT_EQ(Plain(eMixerParamType_SceneRecalledIndex), 1);  // as after the store
+    EXPECT_EQ(Plain(eMixerParamType_SceneDirty), 1);
+    // Undo of the store, then nothing left to undo.
+    ASSERT_EQ(Command(eMixerCommandType_SceneUndo, -1), 0);
+    EXPECT_EQ(Plain(eMixerParamType_SceneRecalledIndex), 0);
+    EXPECT_EQ(Command(eMixerCommandType_SceneUndo, -1), -8);
+}
+
+TEST_F(SimScenesE2E, RelativeRecallWalksTheListAndStopsAtItsEndsUnlessTheScenesAreLocked)
+{
+    ASSERT_EQ(Start(), 0);
+    const struct
+    {
+        int step;
+        int recalled;
+    } walk[] = {{1, 1}, {1, 2}, {1, 2}, {-1, 1}, {-1, 0}, {-1, 0}};
+    for (const auto& w : walk)
+    {
+        EXPECT_EQ(Command(eMixerCommandType_SceneRecall, w.step, 1), 0);
+        EXPECT_EQ(Plain(eMixerParamType_SceneRecalledIndex), w.recalled) << "step " << w.step;
+    }
+    EXPECT_EQ(Command(eMixerCommandType_SceneRecall, 7), -19);
+
+    ZSMixerParamLockOptions lock;
+    lock.m_IsLocked = 1;
+    lock.m_MoreLockOptions[0] = 1;  // the lock covers scenes
+    ASSERT_EQ(m_pRx->SetMixerParam(&lock), 0);
+    ZSMixerCommand next = MakeSceneCommand(eMixerCommandType_SceneRecall, 1, 1);
+    EXPECT_EQ(m_pRx->SendMixerCommand(&next), -7);
+    EXPECT_EQ(next.m_Result, -7);
+    EXPECT_EQ(Command(eMixerCommandType_SceneUndo, -1), -7);
+    EXPECT_EQ(Plain(eMixerParamType_SceneRecalledIndex), 0);
+    EXPECT_EQ(Command(eMixerCommandType_SceneRecall, 2), 0);  // an absolute recall is still taken
+}
+
+TEST_F(SimScenesE2E, ListOperationsCarryHotSlotsAndTheRecalledSceneAlong)
+{
+    ASSERT_EQ(Start(), 0);
+    // Hot slots hold 0 and 2; 0 is recalled.
+    ZSMixerCommandSceneNamed made = MakeNewSceneCommand(0, "Verse");
+    ASSERT_EQ(m_pRx->SendMixerCommand(&made), 0);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Soundcheck", "Verse", "Opener", "Encore"}));
+    EXPECT_EQ(Plain(eMixerParamType_SceneRecalledIndex), 1);
+    EXPECT_EQ(Hot()[0], 0);
+    EXPECT_EQ(Hot()[1], 3);
+    EXPECT_EQ(Plain(eMixerParamType_SceneCount), 4);
+
+    const int32_t rows[] = {3};
+    auto move = MakeSceneMoveCommand(0, 3, rows, 1);
+    ASSERT_EQ(m_pRx->SendMixerCommand(move.get()), 0);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Encore", "Soundcheck", "Verse", "Opener"}));
+    EXPECT_EQ(Hot()[0], 1);
+    EXPECT_EQ(Hot()[1], 0);
+    EXPECT_EQ(RemoteID(1), 1);  // the remote id moved with its scene
+
+    auto paste = MakeScenesOperation(eMixerCommandType_ScenePaste);
+    paste->AddEntry(1, "Soundcheck");
+    paste->m_InsertPosition = -1;
+    ASSERT_EQ(m_pRx->SendMixerCommand(paste.get()), 0);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Encore", "Soundcheck", "Verse", "Opener", "Soundcheck"}));
+
+    auto remove = MakeScenesOperation(eMixerCommandType_SceneDelete);
+    remove->AddEntry(1, "Soundcheck");
+    remove->AddEntry(2, "Verse");
+    ASSERT_EQ(m_pRx->SendMixerCommand(remove.get()), 0);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Encore", "Opener", "Soundcheck"}));
+    EXPECT_EQ(Hot()[0], -1);  // held the deleted scene
+    EXPECT_EQ(Hot()[1], 0);
+    EXPECT_EQ(Plain(eMixerParamType_SceneRecalledIndex), -1);
+    EXPECT_EQ(ParamNotifications(eMixerParamType_SceneHot).size(), 4u);  // new, move, paste, delete
+
+    ASSERT_EQ(Command(eMixerCommandType_SceneUndo, -1), 0);
+    EXPECT_EQ(Names().size(), 5u);
+    EXPECT_EQ(Hot()[0], 1);
+}
+
+TEST_F(SimScenesE2E, HotSlotsAndRemoteIdsSurviveARestartFromTheFixture)
+{
+    const std::string state = m_Home + "/data/Tarno Audio/SimConsole/scenes.yaml";
+    ASSERT_EQ(Start(state), 0);
+    ZSMixerParamHotScene hot;
+    hot.m_HotScenes[0] = 2;
+    hot.m_HotScenes[5] = 1;
+    ASSERT_EQ(m_pRx->SetMixerParam(&hot), 0);
+    ZSMixerParamSceneRemoteID rid(eMixerParamType_SceneRID);
+    rid.m_Value = 2;
+    rid.m_RemoteID = 42;
+    ASSERT_EQ(m_pRx->SetMixerParam(&rid), 0);
+    EXPECT_EQ(ParamNotifications(eMixerParamType_SceneRID), (std::vector<int>{2}));
+    // A slot naming no scene is refused and changes nothing.
+    ZSMixerParamHotScene bad;
+    bad.m_HotScenes[0] = 3;
+    EXPECT_EQ(m_pRx->SetMixerParam(&bad), -19);
+
+    StopEngine();
+    ASSERT_EQ(Start(state), 0);
+    EXPECT_EQ(Hot()[0], 2);
+    EXPECT_EQ(Hot()[1], -1);
+    EXPECT_EQ(Hot()[5], 1);
+    EXPECT_EQ(RemoteID(2), 42);
+    EXPECT_EQ(RemoteID(0), 1);
+
+    // A state file damaged between two runs: the fixture's scenes come back.
+    StopEngine();
+    {
+        std::ofstream damaged(state, std::ios::trunc);
+        damaged << "simscenes: 1\nscenes: {hot: [9, 9]\n";
+    }
+    ASSERT_EQ(Start(state), 0);
+    EXPECT_EQ(Hot()[0], 0);
+    EXPECT_EQ(Hot()[1], 2);
+    EXPECT_EQ(RemoteID(2), -1);
+}
+
+TEST_F(SimScenesE2E, ScopeListsAddRemoveAndRefuseMoreThan2048)
+{
+    ASSERT_EQ(Start(), 0);
+    auto cids = std::make_unique<ZSMixerParamCIDsScope>(eMixerParamType_SceneScopeCIDs);
+    cids->m_Value = 2;
+    cids->m_Operation = 1;
+    cids->m_Count = 2;
+    cids->m_ControlIDs[0].m_TrackType = 0;
+    cids->m_ControlIDs[0].m_TrackIndex = 0;
+    cids->m_ControlIDs[1].m_TrackType = 2;
+    ASSERT_EQ(m_pRx->SetMixerParam(cids.get()), 0);
+    auto read = std::make_unique<ZSMixerParamCIDsScope>(eMixerParamType_SceneScopeCIDs);
+    read->m_Value = 2;
+    ASSERT_EQ(m_pRx->GetMixerParam(read.get()), 0);
+    EXPECT_EQ(read->m_Count, 2u);
+
+    // Input 0 leaves the scope list (flag 1), so a recall of scene 2 sets it again.
+    cids->m_Count = 1;
+    cids->m_Recalled = 1;
+    ASSERT_EQ(m_pRx->SetMixerParam(cids.get()), 0);
+    ASSERT_EQ(m_pRx->GetMixerParam(read.get()), 0);
+    EXPECT_EQ(read->m_Count, 1u);
+    EXPECT_EQ(read->m_ControlIDs[0].m_TrackType, 2);
+
+    cids->m_Count = 2049;
+    EXPECT_EQ(m_pRx->SetMixerParam(cids.get()), -19);
+    read->m_Value = 3;  // no such scene
+    EXPECT_EQ(m_pRx->GetMixerParam(read.get()), -19);
+
+    auto safe = std::make_unique<ZSMixerParamCIDsScope>(eMixerParamType_RecallSafeControlIDs);
+    ASSERT_EQ(m_pRx->GetMixerParam(safe.get()), 0);
+    ASSERT_EQ(safe->m_Count, 1u);
+    EXPECT_EQ(safe->m_ControlIDs[0].m_TrackIndex, 31);
+}

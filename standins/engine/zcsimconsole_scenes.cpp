@@ -1,0 +1,392 @@
+// The console's scenes road: the scene parameters, the scene commands, what each change notifies,
+// and the state file that keeps the scenes between runs.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "utils/zlog.h"
+#include "zcsimconsole.h"
+#include "zcsimscenesfile.h"
+#include "zctx_app_interface.h"
+#include "zemixerparamtype.h"
+#include "zsmixercommandscenes.h"
+#include "zsmixercontrol.h"
+#include "zsmixerparamconfig.h"
+#include "zsmixerparamscenes.h"
+#include "zsmixerparamscope.h"
+
+using namespace tqMixerNS;
+
+namespace {
+
+constexpr int kNotSettable = -25;
+constexpr int kBadArgument = -1017;
+constexpr int kLockOptions = 4009;
+
+ZCSimControlStore::ZTKey KeyOf(const ZSControlID& id)
+{
+    return {id.m_TrackType, id.m_TrackIndex, id.m_Section, id.m_Element, id.m_SubElement, id.m_Param};
+}
+
+ZSControlID IdOf(const ZCSimControlStore::ZTKey& key)
+{
+    ZSControlID id;
+    id.m_TrackType = key[0];
+    id.m_TrackIndex = key[1];
+    id.m_Section = key[2];
+    id.m_Element = key[3];
+    id.m_SubElement = key[4];
+    id.m_Param = key[5];
+    return id;
+}
+
+std::vector<int> EntriesOf(const ZSMixerCommandScenesOperation& list)
+{
+    std::vector<int> scenes;
+    for (int32_t i = 0; i < list.GetNumEntries(); ++i)
+        scenes.push_back(list.m_Entries[i].m_SceneIndex);
+    return scenes;
+}
+
+} // namespace
+
+bool ZCSimConsole::IsSceneParam(int type)
+{
+    return (type >= eMixerParamType_ScenesList && type <= eMixerParamType_SceneRID) ||
+           (type >= eMixerParamType_RecallSafeControlIDs && type <= eMixerParamType_RecallSafeMixerParams);
+}
+
+bool ZCSimConsole::IsSceneCommand(int type)
+{
+    switch (type)
+    {
+    case eMixerCommandType_SceneStore:
+    case eMixerCommandType_SceneNew:
+    case eMixerCommandType_SceneRecall:
+    case eMixerCommandType_SceneUndo:
+    case eMixerCommandType_ScenePaste:
+    case eMixerCommandType_SceneDelete:
+    case eMixerCommandType_SceneUpdatePluginState:
+    case eMixerCommandType_SceneUpdateTrackState:
+    case eMixerCommandType_SceneMove:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ZCSimConsole::SeedScenes(const ZSSimFixture& fixture)
+{
+    m_SceneStateFile = fixture.m_SceneStateFile;
+    ZSSimSceneState state = fixture.m_Scenes;
+    if (!m_SceneStateFile.empty())
+    {
+        std::vector<std::string> errors;
+        const int loaded = ZCSimScenesFile::Load(m_SceneStateFile, state, errors);
+        if (loaded != 0 && loaded != -1002)
+        {
+            // A damaged state file loses the last run's scenes, never the fixture's.
+            for (const std::string& line : errors)
+                ZLOG(6, "simulated console scene state ignored: " << line.c_str());
+            state = fixture.m_Scenes;
+        }
+    }
+    m_Scenes.Reset(state);
+}
+
+bool ZCSimConsole::IsSceneLocked()
+{
+    const ZSMixerParam* stored = m_Params.Find(kLockOptions, "");
+    if (stored == nullptr)
+        return false;
+    const auto& lock = static_cast<const ZSMixerParamLockOptions&>(*stored);
+    return lock.m_IsLocked != 0 && lock.m_MoreLockOptions[0] != 0;
+}
+
+int ZCSimConsole::GetSceneParam(ZSMixerParam* record)
+{
+    const ZSSimSceneState& state = m_Scenes.State();
+    const int scene = record->m_Value;
+    const bool valid = m_Scenes.IsValid(scene);
+    switch (record->m_Type)
+    {
+    case eMixerParamType_ScenesList:
+    {
+        auto& list = static_cast<ZSMixerParamScenesList&>(*record);
+        list.m_Count = static_cast<uint32_t>(state.m_Scenes.size());
+        for (std::size_t i = 0; i < state.m_Scenes.size(); ++i)
+        {
+            ZSSceneEntry& entry = list.m_Scenes[i];
+            entry.m_Name = state.m_Scenes[i].m_Name.c_str();
+            entry.m_SceneInfo = static_cast<int32_t>(i);
+            entry.m_SceneValue = state.m_Scenes[i].m_RemoteID;
+            entry.m_SceneInfo2 = state.m_Scenes[i].m_bLocked ? 1 : 0;
+            entry.m_SceneInfo3 = -1;
+        }
+        return 0;
+    }
+    case eMixerParamType_SceneRecalledIndex:
+        record->m_Value = state.m_Recalled;
+        return 0;
+    case eMixerParamType_SceneCount:
+        record->m_Value = m_Scenes.Count();
+        return 0;
+    case eMixerParamType_SceneDirty:
+        record->m_Value = m_Scenes.IsDirty() ? 1 : 0;
+        return 0;
+    case eMixerParamType_SceneOpUndoNum:
+        record->m_Value = m_Scenes.UndoDepth();
+        return 0;
+    case eMixerParamType_SceneHot:
+        std::copy(state.m_Hot.begin(), state.m_Hot.end(), static_cast<ZSMixerParamHotScene&>(*record).m_HotScenes.begin());
+        return 0;
+    case eMixerParamType_SceneName:
+        if (!valid)
+            return ZCSimScenes::kOutOfRange;
+        static_cast<ZSMixerParamSceneName&>(*record).m_Name = state.m_Scenes[scene].m_Name.c_str();
+        return 0;
+    case eMixerParamType_SceneNote:
+        if (!valid)
+            return ZCSimScenes::kOutOfRange;
+        static_cast<ZSMixerParamStr&>(*record).m_Str = state.m_Scenes[scene].m_Note.c_str();
+        return 0;
+    case eMixerParamType_SceneLockStatus:
+        if (!valid)
+            return ZCSimScenes::kOutOfRange;
+        record->m_Value = state.m_Scenes[scene].m_bLocked ? 1 : 0;
+        return 0;
+    case eMixerParamType_SceneRID:
+        if (!valid)
+            return ZCSimScenes::kOutOfRange;
+        static_cast<ZSMixerParamSceneRemoteID&>(*record).m_RemoteID = state.m_Scenes[scene].m_RemoteID;
+        return 0;
+    default:
+        break;
+    }
+    // The scope lists: of the scene in the value, or the recall-safe lists.
+    const bool safe = record->m_Type >= eMixerParamType_RecallSafeControlIDs;
+    const ZSSimSceneScope* scope = m_Scenes.ScopeOf(safe ? -1 : scene);
+    if (scope == nullptr)
+        return ZCSimScenes::kOutOfRange;
+    switch (record->m_Type)
+    {
+    case eMixerParamType_SceneScopeCIDs:
+    case eMixerParamType_RecallSafeControlIDs:
+    {
+        auto& list = static_cast<ZSMixerParamCIDsScope&>(*record);
+        list.m_Count = static_cast<uint32_t>(scope->m_Cids.size());
+        for (std::size_t i = 0; i < scope->m_Cids.size(); ++i)
+            list.m_ControlIDs[i] = IdOf(scope->m_Cids[i]);
+        return 0;
+    }
+    case eMixerParamType_SceneScopeAsgs:
+    case eMixerParamType_RecallSafeRoutings:
+    {
+        auto& list = static_cast<ZSMixerParamAsgsScope&>(*record);
+        // A routing list set without entries still counts as set.
+        list.m_Count = scope->m_bRouting ? static_cast<uint32_t>(std::max<std::size_t>(1, scope->m_RoutingEntries.size())) : 0;
+        for (std::size_t i = 0; i < scope->m_RoutingEntries.size(); ++i)
+            list.m_Assignments[i] = scope->m_RoutingEntries[i];
+        return 0;
+    }
+    default:
+    {
+        auto& list = static_cast<ZSMixerParamParsScope&>(*record);
+        list.m_Count = static_cast<uint32_t>(scope->m_Pars.size());
+        for (std::size_t i = 0; i < scope->m_Pars.size(); ++i)
+        {
+            list.m_Params[i].m_Recalled = 0;
+            list.m_Params[i].m_ParamType = scope->m_Pars[i];
+        }
+        return 0;
+    }
+    }
+}
+
+int ZCSimConsole::SetSceneParam(ZSMixerParam* record)
+{
+    ZSSimSceneEffects effects;
+    const int scene = record->m_Value;
+    effects.m_Scene = scene;
+    int result = 0;
+    switch (record->m_Type)
+    {
+    case eMixerParamType_SceneName:
+        result = m_Scenes.SetName(scene, static_cast<ZSMixerParamSceneName&>(*record).m_Name.c_str(), effects);
+        break;
+    case eMixerParamType_SceneNote:
+        result = m_Scenes.SetNote(scene, static_cast<ZSMixerParamStr&>(*record).m_Str.c_str());
+        break;
+    case eMixerParamType_SceneRID:
+        result = m_Scenes.SetRemoteID(scene, static_cast<ZSMixerParamSceneRemoteID&>(*record).m_RemoteID, effects);
+        break;
+    case eMixerParamType_SceneHot:
+    {
+        std::array<int32_t, ZSSimSceneState::kNumHotSlots> hot{};
+        const ZSAuiHotScens& sent = static_cast<ZSMixerParamHotScene&>(*record).m_HotScenes;
+        std::copy(sent.begin(), sent.end(), hot.begin());
+        result = m_Scenes.SetHot(hot, effects);
+        break;
+    }
+    case eMixerParamType_SceneDirty:
+        if (record->m_Value != 0)
+            return kBadArgument;
+        m_Scenes.ClearDirty(effects);
+        break;
+    case eMixerParamType_SceneScopeCIDs:
+    case eMixerParamType_RecallSafeControlIDs:
+    {
+        const auto& list = static_cast<ZSMixerParamCIDsScope&>(*record);
+        if (list.m_Count > ZSMixerParamScopeHead::kMaxEntries)
+            return ZCSimScenes::kOutOfRange;
+        std::vector<ZCSimControlStore::ZTKey> cids;
+        for (uint32_t i = 0; i < list.m_Count; ++i)
+            cids.push_back(KeyOf(list.m_ControlIDs[i]));
+        const int at = record->m_Type == eMixerParamType_SceneScopeCIDs ? scene : -1;
+        effects.m_Scene = at;
+        result = m_Scenes.WriteScopeCids(at, cids, list.m_Recalled != 0, effects);
+        break;
+    }
+    case eMixerParamType_SceneScopeAsgs:
+    case eMixerParamType_RecallSafeRoutings:
+    {
+        const auto& list = static_cast<ZSMixerParamAsgsScope&>(*record);
+        if (list.m_Count > ZSMixerParamScopeHead::kMaxEntries)
+            return ZCSimScenes::kOutOfRange;
+        const std::vector<ZSScopeRoutingEntry> entries(list.m_Assignments, list.m_Assignments + list.m_Count);
+        const int at = record->m_Type == eMixerParamType_SceneScopeAsgs ? scene : -1;
+        effects.m_Scene = at;
+        result = m_Scenes.WriteScopeRouting(at, list.m_Recalled != 0, entries, effects);
+        break;
+    }
+    case eMixerParamType_SceneScopePars:
+    case eMixerParamType_RecallSafeMixerParams:
+    {
+        const auto& list = static_cast<ZSMixerParamParsScope&>(*record);
+        if (list.m_Count > ZSMixerParamScopeHead::kMaxEntries)
+            return ZCSimScenes::kOutOfRange;
+        std::vector<std::pair<int32_t, bool>> pars;
+        for (uint32_t i = 0; i < list.m_Count; ++i)
+            pars.emplace_back(list.m_Params[i].m_ParamType, list.m_Params[i].m_Recalled != 0);
+        const int at = record->m_Type == eMixerParamType_SceneScopePars ? scene : -1;
+        effects.m_Scene = at;
+        result = m_Scenes.WriteScopePars(at, pars, effects);
+        break;
+    }
+    default:
+        // The list, the recalled index, the count, the lock state and the undo depth are the
+        // console's to say.
+        return kNotSettable;
+    }
+    if (result == 0)
+        ApplySceneEffects(effects);
+    return result;
+}
+
+int ZCSimConsole::SceneCommand(ZSMixerCommand& command)
+{
+    ZSSimSceneEffects effects;
+    int result = ZCSimScenes::kOutOfRange;
+    const int32_t size = command.m_Size;
+    switch (command.m_CommandType)
+    {
+    case eMixerCommandType_SceneStore:
+        result = m_Scenes.Store(command.m_Arg2, m_Controls, m_Assignments, effects);
+        break;
+    case eMixerCommandType_SceneNew:
+        if (size >= ZSMixerCommandSceneNamed::kSize)
+        {
+            const std::string name(command.m_Text, TextFieldLength(command.m_Text, sizeof command.m_Text));
+            result = m_Scenes.New(command.m_Arg2, name, m_Controls, m_Assignments, effects);
+        }
+        break;
+    case eMixerCommandType_SceneRecall:
+        if (command.m_Arg3 == 0)
+            result = m_Scenes.Recall(command.m_Arg2, m_Controls, m_Assignments, effects);
+        else if (IsSceneLocked())
+            result = ZCSimScenes::kLocked;
+        else
+            result = m_Scenes.RecallStep(command.m_Arg2, m_Controls, m_Assignments, effects);
+        break;
+    case eMixerCommandType_SceneUndo:
+        result = IsSceneLocked() ? ZCSimScenes::kLocked : m_Scenes.Undo(m_Controls, m_Assignments, effects);
+        break;
+    case eMixerCommandType_ScenePaste:
+    case eMixerCommandType_SceneDelete:
+    case eMixerCommandType_SceneUpdatePluginState:
+    case eMixerCommandType_SceneUpdateTrackState:
+    {
+        if (size < ZSMixerCommandScenesOperation::kSize)
+            break;
+        const auto& list = static_cast<const ZSMixerCommandScenesOperation&>(command);
+        const std::vector<int> scenes = EntriesOf(list);
+        if (command.m_CommandType == eMixerCommandType_ScenePaste)
+            result = m_Scenes.Paste(scenes, list.m_InsertPosition, effects);
+        else if (command.m_CommandType == eMixerCommandType_SceneDelete)
+            result = m_Scenes.Delete(scenes, effects);
+        else
+            result = m_Scenes.UpdateSnapshots(
+                scenes, list.m_ControlRef[2], list.m_ControlRef[3],
+                command.m_CommandType == eMixerCommandType_SceneUpdatePluginState ? command.m_Arg2 : -1, m_Controls,
+                effects);
+        break;
+    }
+    case eMixerCommandType_SceneMove:
+        if (size >= ZSMixerCommandSceneMove::kSize)
+        {
+            const auto& move = static_cast<const ZSMixerCommandSceneMove&>(command);
+            const std::vector<int> rows(move.m_Rows, move.m_Rows + move.GetNumRows());
+            result = m_Scenes.Move(rows, move.m_TargetRow, effects);
+        }
+        break;
+    default:
+        break;
+    }
+    if (result == 0)
+        ApplySceneEffects(effects);
+    return result;
+}
+
+void ZCSimConsole::OnControlChangedForScenes()
+{
+    ZSSimSceneEffects effects;
+    m_Scenes.OnControlChanged(effects);
+    ApplySceneEffects(effects);
+}
+
+void ZCSimConsole::ApplySceneEffects(const ZSSimSceneEffects& effects)
+{
+    for (const ZCSimControlStore::ZTKey& key : effects.m_Controls)
+        EnqueueControl(key);
+    if (effects.m_bRouting)
+        EnqueueRoutingChanged();
+    for (int type : effects.m_Params)
+    {
+        if (m_Silent.count(type) != 0)
+            continue;
+        ZCSimRecords::ZTRecord record = ZCSimRecords::Make(type);
+        if (!record)
+            continue;
+        record->m_Value = type >= eMixerParamType_RecallSafeControlIDs ? -1 : effects.m_Scene;
+        if (GetSceneParam(record.get()) == 0)
+            EnqueueParam(*record);
+    }
+    if (effects.m_bPersist && !m_SceneStateFile.empty())
+    {
+        const int saved = ZCSimScenesFile::Save(m_SceneStateFile, m_Scenes.State());
+        if (saved != 0)
+            ZLOG(6, "simulated console: writing the scene state " << m_SceneStateFile.c_str() << " failed: " << saved);
+    }
+}
+
+void ZCSimConsole::EnqueueControl(const ZCSimControlStore::ZTKey& key)
+{
+    ZSMixerControl control;
+    control.m_ControlRef = IdOf(key);
+    if (const ZCSimControlStore::ZSEntry* entry = m_Controls.Find(key))
+    {
+        control.m_Value = entry->m_Value;
+        CopyTextField(control.m_Text, sizeof control.m_Text, entry->m_Text.c_str());
+    }
+    EnqueueControlBytes(reinterpret_cast<const uint8_t*>(&control), sizeof control);
+}

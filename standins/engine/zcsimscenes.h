@@ -1,0 +1,149 @@
+// The simulated console's scenes: up to 1,000 scenes with names, notes, remote ids, lock flags,
+// scope lists and snapshots; the recalled scene, the eight hot slots, the console-wide recall-safe
+// lists, the dirty flag and an undo stack. A recall restores every control of the snapshot that
+// no recall-safe entry and no entry of the scene's scope list names (both lists hold what a recall
+// leaves alone), and the routing unless either routing list is set. Touched only under the
+// console's engine lock; the console turns the effects of each operation into notifications.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "zcsimassignments.h"
+#include "zcsimstores.h"
+#include "zsdevicechannelassignmentpair.h"
+#include "zsmixerparamscope.h"
+
+// What a recall leaves alone: control ids (a field of -1 matches anything), the routing, and
+// parameter types.
+struct ZSSimSceneScope
+{
+    std::vector<ZCSimControlStore::ZTKey> m_Cids;
+    bool m_bRouting = false;
+    std::vector<tqMixerNS::ZSScopeRoutingEntry> m_RoutingEntries;  // kept and returned as sent
+    std::vector<int32_t> m_Pars;
+
+    bool Holds(const ZCSimControlStore::ZTKey& control) const;
+};
+
+struct ZSSimSnapshot
+{
+    std::map<ZCSimControlStore::ZTKey, ZCSimControlStore::ZSEntry> m_Controls;
+    std::vector<ZSDeviceChannelAssignmentPair> m_Routing;
+};
+
+struct ZSSimScene
+{
+    std::string m_Name;
+    std::string m_Note;
+    int32_t m_RemoteID = -1;
+    bool m_bLocked = false;
+    ZSSimSceneScope m_Scope;
+    ZSSimSnapshot m_Snapshot;
+};
+
+// What persists of the scenes between runs of the console, and what a fixture seeds.
+struct ZSSimSceneState
+{
+    static constexpr int kNumHotSlots = 8;
+
+    std::vector<ZSSimScene> m_Scenes;
+    int32_t m_Recalled = -1;
+    std::array<int32_t, kNumHotSlots> m_Hot{{-1, -1, -1, -1, -1, -1, -1, -1}};
+    ZSSimSceneScope m_RecallSafe;
+};
+
+// Which notifications an operation causes and what else it touched.
+struct ZSSimSceneEffects
+{
+    std::set<int> m_Params;  // parameter type ids to notify, in id order
+    int m_Scene = -1;        // the scene of scene-keyed notifications (name, remote id, scope)
+    std::vector<ZCSimControlStore::ZTKey> m_Controls;  // controls whose values changed
+    bool m_bRouting = false;  // the routing was replaced
+    bool m_bPersist = false;  // the state that persists changed
+};
+
+class ZCSimScenes
+{
+public:
+    static constexpr int kMaxScenes = 1000;
+    static constexpr std::size_t kUndoDepth = 32;
+    static constexpr std::size_t kMaxScopeEntries = 2048;
+    static constexpr int kOutOfRange = -19;
+    static constexpr int kLocked = -7;
+    static constexpr int kNothingToUndo = -8;
+
+    // A new state (a fixture, or the persisted state); clean, nothing to undo.
+    void Reset(const ZSSimSceneState& state);
+    const ZSSimSceneState& State() const { return m_State; }
+    int Count() const { return static_cast<int>(m_State.m_Scenes.size()); }
+    bool IsValid(int scene) const { return scene >= 0 && scene < Count(); }
+    bool IsDirty() const { return m_bDirty; }
+    int UndoDepth() const { return static_cast<int>(m_Undo.size()); }
+
+    // A control changed outside a recall: the first change after a clean state makes the scenes
+    // dirty (notify 9).
+    void OnControlChanged(ZSSimSceneEffects& effects);
+    void ClearDirty(ZSSimSceneEffects& effects);
+
+    int Store(int scene, const ZCSimControlStore& controls, const ZCSimAssignments& routing, ZSSimSceneEffects& effects);
+    // Inserts after the position (-1 gives 0); an empty name gives "Scene n".
+    int New(int position, const std::string& name, const ZCSimControlStore& controls,
+            const ZCSimAssignments& routing, ZSSimSceneEffects& effects);
+    int Recall(int scene, ZCSimControlStore& controls, ZCSimAssignments& routing, ZSSimSceneEffects& effects);
+    // A step of +1 or -1 from the recalled scene, clamped to the list.
+    int RecallStep(int step, ZCSimControlStore& controls, ZCSimAssignments& routing, ZSSimSceneEffects& effects);
+    int Undo(ZCSimControlStore& controls, ZCSimAssignments& routing, ZSSimSceneEffects& effects);
+    // Copies of the scenes inserted at the position (-1 appends).
+    int Paste(const std::vector<int>& scenes, int position, ZSSimSceneEffects& effects);
+    int Delete(const std::vector<int>& scenes, ZSSimSceneEffects& effects);
+    // The rows move before the target row (a target past the end appends), keeping their order.
+    int Move(const std::vector<int>& rows, int target, ZSSimSceneEffects& effects);
+    // Overwrites, in the scenes, the snapshot of the controls of one track (section -1) or of one
+    // section of a track with the current values.
+    int UpdateSnapshots(const std::vector<int>& scenes, int32_t trackType, int32_t trackIndex, int32_t section,
+                        const ZCSimControlStore& controls, ZSSimSceneEffects& effects);
+
+    int SetName(int scene, const std::string& name, ZSSimSceneEffects& effects);
+    int SetNote(int scene, const std::string& note);
+    int SetRemoteID(int scene, int32_t remoteId, ZSSimSceneEffects& effects);
+    // Each slot -1 or a scene of the list.
+    int SetHot(const std::array<int32_t, ZSSimSceneState::kNumHotSlots>& hot, ZSSimSceneEffects& effects);
+
+    // The scope of a scene, or the recall-safe lists for scene -1; null for a bad index.
+    const ZSSimSceneScope* ScopeOf(int scene) const;
+    // Adds (remove false) or removes the control ids; -19 when the list would hold more than 2,048.
+    int WriteScopeCids(int scene, const std::vector<ZCSimControlStore::ZTKey>& cids, bool remove,
+                       ZSSimSceneEffects& effects);
+    int WriteScopeRouting(int scene, bool remove, const std::vector<tqMixerNS::ZSScopeRoutingEntry>& entries,
+                          ZSSimSceneEffects& effects);
+    int WriteScopePars(int scene, const std::vector<std::pair<int32_t, bool>>& pars, ZSSimSceneEffects& effects);
+
+private:
+    struct ZSUndoEntry
+    {
+        ZSSimSceneState m_State;
+        bool m_bDirty = false;
+        // The controls the command changed, with their values before (absent: the control did
+        // not exist).
+        std::map<ZCSimControlStore::ZTKey, ZCSimControlStore::ZSEntry> m_Controls;
+        std::set<ZCSimControlStore::ZTKey> m_Absent;
+        bool m_bRouting = false;
+        std::vector<ZSDeviceChannelAssignmentPair> m_Routing;
+    };
+
+    ZSUndoEntry& PushUndo(ZSSimSceneEffects& effects);
+    ZSSimScene Snapshot(ZSSimScene scene, const ZCSimControlStore& controls, const ZCSimAssignments& routing) const;
+    // Rebuilds the list from the sources (an old index each; a copy keeps the hot slots and the
+    // recalled scene on the original). Hot slots and the recalled index follow their scenes.
+    void Reorder(const std::vector<int>& order, const std::vector<bool>& copies, ZSSimSceneEffects& effects);
+    ZSSimSceneScope* MutableScopeOf(int scene);
+
+    ZSSimSceneState m_State;
+    bool m_bDirty = false;
+    std::deque<ZSUndoEntry> m_Undo;
+};

@@ -1,0 +1,377 @@
+// The scenes of a fixture and of the console's state file: one YAML shape for both.
+//
+//   scenes: {recalled: 0, hot: [0, 2, -1, -1, -1, -1, -1, -1], delete_warning: 1, state_file: "...",
+//            list: [{name: Intro, note: "", rid: 1, locked: false,
+//                    scope: {cids: [[12, -1, -1, -1, -1, -1]], routing: false, pars: [4019]},
+//                    snapshot: {controls: [[0, 0, 7, -1, -1, 11, 1.0, ""]], routing: ["<hex>"]}}]}
+//   recall_safe: {cids: [...], routing: false, pars: []}
+#include "zcsimscenesfile.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <yaml-cpp/yaml.h>
+
+#include "fm/zcstfile.h"
+#include "zcsimfixture.h"
+
+namespace {
+
+// Errors go to the fixture's collector, or into lines of the state file.
+class ZCErrors
+{
+public:
+    explicit ZCErrors(ZTSimFixtureError add) : m_Add(std::move(add)) {}
+
+    void Add(const YAML::Node& at, const std::string& path, const std::string& message)
+    {
+        m_Any = true;
+        m_Add(at, path, message);
+    }
+    bool Any() const { return m_Any; }
+
+private:
+    ZTSimFixtureError m_Add;
+    bool m_Any = false;
+};
+
+bool CheckMap(const YAML::Node& node, const std::string& path, const std::set<std::string>& known, ZCErrors& errors)
+{
+    if (!node.IsMap())
+    {
+        errors.Add(node, path, "expected a map");
+        return false;
+    }
+    bool ok = true;
+    for (const auto& kv : node)
+        if (known.count(kv.first.Scalar()) == 0)
+        {
+            errors.Add(kv.first, path.empty() ? kv.first.Scalar() : path + "." + kv.first.Scalar(), "unknown key");
+            ok = false;
+        }
+    return ok;
+}
+
+template <class T>
+bool Read(const YAML::Node& node, const std::string& path, T& out, ZCErrors& errors, const char* what)
+{
+    try
+    {
+        if (node.IsScalar())
+        {
+            out = node.as<T>();
+            return true;
+        }
+    }
+    catch (const YAML::Exception&)
+    {
+    }
+    errors.Add(node, path, std::string("expected ") + what);
+    return false;
+}
+
+constexpr int kFileNotFound = -1002;
+constexpr int kWrongParameters = -1017;
+constexpr int kStateVersion = 1;
+
+bool ReadKey(const YAML::Node& node, const std::string& path, ZCSimControlStore::ZTKey& key, ZCErrors& errors)
+{
+    if (!node.IsSequence() || node.size() < key.size())
+    {
+        errors.Add(node, path, "expected six numbers (track type, index, section, bank, channel, control)");
+        return false;
+    }
+    for (std::size_t i = 0; i < key.size(); ++i)
+        if (!Read(node[i], path, key[i], errors, "a number"))
+            return false;
+    return true;
+}
+
+void ParseScope(const YAML::Node& node, const std::string& path, ZSSimSceneScope& scope, ZCErrors& errors)
+{
+    if (!CheckMap(node, path, {"cids", "routing", "pars"}, errors))
+        return;
+    if (const YAML::Node cids = node["cids"])
+    {
+        if (!cids.IsSequence() || cids.size() > ZCSimScenes::kMaxScopeEntries)
+            errors.Add(cids, path + ".cids", "expected a list of at most 2048 control ids");
+        else
+            for (std::size_t i = 0; i < cids.size(); ++i)
+            {
+                ZCSimControlStore::ZTKey key{};
+                if (ReadKey(cids[i], path + ".cids[" + std::to_string(i) + "]", key, errors))
+                    scope.m_Cids.push_back(key);
+            }
+    }
+    if (node["routing"])
+        Read(node["routing"], path + ".routing", scope.m_bRouting, errors, "true or false");
+    if (const YAML::Node pars = node["pars"])
+    {
+        if (!pars.IsSequence() || pars.size() > ZCSimScenes::kMaxScopeEntries)
+            errors.Add(pars, path + ".pars", "expected a list of at most 2048 parameter types");
+        else
+            for (std::size_t i = 0; i < pars.size(); ++i)
+            {
+                int32_t type = 0;
+                if (Read(pars[i], path + ".pars[" + std::to_string(i) + "]", type, errors, "a parameter type"))
+                    scope.m_Pars.push_back(type);
+            }
+    }
+}
+
+std::string ToHex(const void* data, std::size_t size)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    const auto* b = static_cast<const uint8_t*>(data);
+    for (std::size_t i = 0; i < size; ++i)
+    {
+        out += digits[b[i] >> 4];
+        out += digits[b[i] & 15];
+    }
+    return out;
+}
+
+bool FromHex(const std::string& text, void* data, std::size_t size)
+{
+    if (text.size() != size * 2)
+        return false;
+    auto* b = static_cast<uint8_t*>(data);
+    for (std::size_t i = 0; i < size; ++i)
+    {
+        unsigned value = 0;
+        if (std::sscanf(text.c_str() + 2 * i, "%2x", &value) != 1)
+            return false;
+        b[i] = static_cast<uint8_t>(value);
+    }
+    return true;
+}
+
+void ParseSnapshot(const YAML::Node& node, const std::string& path, ZSSimSnapshot& snapshot, ZCErrors& errors)
+{
+    if (!CheckMap(node, path, {"controls", "routing"}, errors))
+        return;
+    if (const YAML::Node controls = node["controls"])
+    {
+        if (!controls.IsSequence())
+            errors.Add(controls, path + ".controls", "expected a list");
+        else
+            for (std::size_t i = 0; i < controls.size(); ++i)
+            {
+                const std::string at = path + ".controls[" + std::to_string(i) + "]";
+                ZCSimControlStore::ZTKey key{};
+                ZCSimControlStore::ZSEntry entry;
+                if (controls[i].IsSequence() && controls[i].size() == 8 && ReadKey(controls[i], at, key, errors) &&
+                    Read(controls[i][6], at, entry.m_Value, errors, "a value") &&
+                    Read(controls[i][7], at, entry.m_Text, errors, "a text"))
+                    snapshot.m_Controls[key] = entry;
+                else if (!controls[i].IsSequence() || controls[i].size() != 8)
+                    errors.Add(controls[i], at, "expected the six control id fields, a value and a text");
+            }
+    }
+    if (const YAML::Node routing = node["routing"])
+    {
+        if (!routing.IsSequence())
+            errors.Add(routing, path + ".routing", "expected a list");
+        else
+            for (std::size_t i = 0; i < routing.size(); ++i)
+            {
+                std::string hex;
+                ZSDeviceChannelAssignmentPair pair;
+                const std::string at = path + ".routing[" + std::to_string(i) + "]";
+                if (!Read(routing[i], at, hex, errors, "a text"))
+                    continue;
+                if (!FromHex(hex, &pair, sizeof pair))
+                    errors.Add(routing[i], at, "not a routing record");
+                else
+                    snapshot.m_Routing.push_back(pair);
+            }
+    }
+}
+
+// The scenes node; the state file and the delete warning only in fixtures.
+void ParseScenes(const YAML::Node& node, const std::string& folder, bool fixture, ZSSimSceneState& state,
+                 std::string& stateFile, ZSSimFixture* f, ZCErrors& errors)
+{
+    std::set<std::string> known{"recalled", "hot", "list"};
+    if (fixture)
+        known.insert({"delete_warning", "state_file"});
+    if (!CheckMap(node, "scenes", known, errors))
+        return;
+    if (const YAML::Node list = node["list"])
+    {
+        if (!list.IsSequence())
+            errors.Add(list, "scenes.list", "expected a list of scenes");
+        else if (list.size() > static_cast<std::size_t>(ZCSimScenes::kMaxScenes))
+            errors.Add(list, "scenes.list", std::to_string(list.size()) + " scenes are more than the 1000 a console holds");
+        else
+            for (std::size_t i = 0; i < list.size(); ++i)
+            {
+                const std::string path = "scenes.list[" + std::to_string(i) + "]";
+                ZSSimScene scene;
+                const YAML::Node s = list[i];
+                if (!CheckMap(s, path, {"name", "note", "rid", "locked", "scope", "snapshot"}, errors))
+                    continue;
+                if (s["name"])
+                    Read(s["name"], path + ".name", scene.m_Name, errors, "a text");
+                if (s["note"])
+                    Read(s["note"], path + ".note", scene.m_Note, errors, "a text");
+                if (s["rid"])
+                    Read(s["rid"], path + ".rid", scene.m_RemoteID, errors, "a number");
+                if (s["locked"])
+                    Read(s["locked"], path + ".locked", scene.m_bLocked, errors, "true or false");
+                if (s["scope"])
+                    ParseScope(s["scope"], path + ".scope", scene.m_Scope, errors);
+                if (s["snapshot"])
+                    ParseSnapshot(s["snapshot"], path + ".snapshot", scene.m_Snapshot, errors);
+                state.m_Scenes.push_back(std::move(scene));
+            }
+    }
+    const int count = static_cast<int>(state.m_Scenes.size());
+    if (const YAML::Node recalled = node["recalled"])
+        if (Read(recalled, "scenes.recalled", state.m_Recalled, errors, "a number") &&
+            (state.m_Recalled < -1 || state.m_Recalled >= count))
+            errors.Add(recalled, "scenes.recalled", std::to_string(state.m_Recalled) + " is not a scene of the list");
+    if (const YAML::Node hot = node["hot"])
+    {
+        if (!hot.IsSequence() || hot.size() != ZSSimSceneState::kNumHotSlots)
+            errors.Add(hot, "scenes.hot", "expected eight slots");
+        else
+            for (std::size_t i = 0; i < hot.size(); ++i)
+            {
+                const std::string path = "scenes.hot[" + std::to_string(i) + "]";
+                int32_t slot = -1;
+                if (!Read(hot[i], path, slot, errors, "a number"))
+                    continue;
+                if (slot < -1 || slot >= count)
+                    errors.Add(hot[i], path, std::to_string(slot) + " is not a scene of the list");
+                else
+                    state.m_Hot[i] = slot;
+            }
+    }
+    if (fixture && node["state_file"])
+    {
+        std::string p, unknown;
+        if (Read(node["state_file"], "scenes.state_file", p, errors, "a text") &&
+            !ZCSimFixture::ExpandPlaceholders(p, folder, stateFile, &unknown))
+            errors.Add(node["state_file"], "scenes.state_file", "unknown placeholder " + unknown);
+    }
+    if (fixture && f != nullptr && node["delete_warning"])
+    {
+        int warning = 0;
+        if (Read(node["delete_warning"], "scenes.delete_warning", warning, errors, "a number"))
+            f->m_Settings[4021] = warning;
+    }
+}
+
+void EmitScope(YAML::Emitter& out, const ZSSimSceneScope& scope)
+{
+    out << YAML::BeginMap << YAML::Key << "cids" << YAML::Value << YAML::Flow << YAML::BeginSeq;
+    for (const ZCSimControlStore::ZTKey& key : scope.m_Cids)
+    {
+        out << YAML::Flow << YAML::BeginSeq;
+        for (int32_t v : key)
+            out << v;
+        out << YAML::EndSeq;
+    }
+    out << YAML::EndSeq << YAML::Key << "routing" << YAML::Value << scope.m_bRouting;
+    out << YAML::Key << "pars" << YAML::Value << YAML::Flow << scope.m_Pars << YAML::EndMap;
+}
+
+} // namespace
+
+void SimScenes_ParseFixture(const YAML::Node& scenes, const YAML::Node& recallSafe, const std::string& folder,
+                            ZSSimFixture& fixture, const ZTSimFixtureError& error)
+{
+    ZCErrors errors(error);
+    if (scenes)
+        ParseScenes(scenes, folder, true, fixture.m_Scenes, fixture.m_SceneStateFile, &fixture, errors);
+    if (recallSafe)
+        ParseScope(recallSafe, "recall_safe", fixture.m_Scenes.m_RecallSafe, errors);
+}
+
+int ZCSimScenesFile::Load(const std::string& path, ZSSimSceneState& state, std::vector<std::string>& errors)
+{
+    errors.clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return kFileNotFound;
+    std::ostringstream text;
+    text << in.rdbuf();
+    ZCErrors collected([&errors, &path](const YAML::Node& at, const std::string& key, const std::string& message) {
+        const YAML::Mark mark = at.Mark();
+        errors.push_back(path + ":" + std::to_string(mark.line + 1) + ":" + std::to_string(mark.column + 1) + ": " +
+                         key + ": " + message);
+    });
+    ZSSimSceneState parsed;
+    try
+    {
+        const YAML::Node root = YAML::Load(text.str());
+        if (CheckMap(root, "", {"simscenes", "scenes", "recall_safe"}, collected))
+        {
+            int version = 0;
+            if (!root["simscenes"] || !Read(root["simscenes"], "simscenes", version, collected, "a number") ||
+                version != kStateVersion)
+                collected.Add(root, "simscenes", "not a scene state of version 1");
+            std::string unused;
+            if (root["scenes"])
+                ParseScenes(root["scenes"], std::string(), false, parsed, unused, nullptr, collected);
+            if (root["recall_safe"])
+                ParseScope(root["recall_safe"], "recall_safe", parsed.m_RecallSafe, collected);
+        }
+    }
+    catch (const YAML::Exception& e)
+    {
+        errors.push_back(path + ":" + std::to_string(e.mark.line + 1) + ":" + std::to_string(e.mark.column + 1) +
+                         ": " + e.msg);
+    }
+    if (!errors.empty())
+        return kWrongParameters;
+    state = std::move(parsed);
+    return 0;
+}
+
+int ZCSimScenesFile::Save(const std::string& path, const ZSSimSceneState& state)
+{
+    YAML::Emitter out;
+    out << YAML::BeginMap << YAML::Key << "simscenes" << YAML::Value << kStateVersion;
+    out << YAML::Key << "scenes" << YAML::Value << YAML::BeginMap;
+    out << YAML::Key << "recalled" << YAML::Value << state.m_Recalled;
+    out << YAML::Key << "hot" << YAML::Value << YAML::Flow << YAML::BeginSeq;
+    for (int32_t slot : state.m_Hot)
+        out << slot;
+    out << YAML::EndSeq << YAML::Key << "list" << YAML::Value << YAML::BeginSeq;
+    for (const ZSSimScene& scene : state.m_Scenes)
+    {
+        out << YAML::BeginMap << YAML::Key << "name" << YAML::Value << scene.m_Name;
+        out << YAML::Key << "note" << YAML::Value << scene.m_Note;
+        out << YAML::Key << "rid" << YAML::Value << scene.m_RemoteID;
+        out << YAML::Key << "locked" << YAML::Value << scene.m_bLocked;
+        out << YAML::Key << "scope" << YAML::Value;
+        EmitScope(out, scene.m_Scope);
+        out << YAML::Key << "snapshot" << YAML::Value << YAML::BeginMap << YAML::Key << "controls" << YAML::Value
+            << YAML::BeginSeq;
+        for (const auto& kv : scene.m_Snapshot.m_Controls)
+        {
+            out << YAML::Flow << YAML::BeginSeq;
+            for (int32_t v : kv.first)
+                out << v;
+            out << kv.second.m_Value << kv.second.m_Text << YAML::EndSeq;
+        }
+        out << YAML::EndSeq << YAML::Key << "routing" << YAML::Value << YAML::BeginSeq;
+        for (const ZSDeviceChannelAssignmentPair& pair : scene.m_Snapshot.m_Routing)
+            out << ToHex(&pair, sizeof pair);
+        out << YAML::EndSeq << YAML::EndMap << YAML::EndMap;
+    }
+    out << YAML::EndSeq << YAML::EndMap;
+    out << YAML::Key << "recall_safe" << YAML::Value;
+    EmitScope(out, state.m_RecallSafe);
+    out << YAML::EndMap;
+    if (!out.good())
+        return kWrongParameters;
+    const std::string text = std::string(out.c_str()) + "\n";
+    namespace T = tqTarnoV12_3_0_112;
+    return T::FM::WriteFileFromZCStMemObj(T::FM::ZCStPath(path.c_str()), T::Utils::ZCStMemObj(text.data(), text.size()));
+}

@@ -1,0 +1,32 @@
+// The file in which the simulated console keeps its scenes between runs (hot slots, remote ids,
+// names, scopes, snapshots, the recall-safe lists): YAML of ours, replaced atomically on every
+// change, read at start after the fixture so that the state of the last run comes back.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "zcsimscenes.h"
+
+namespace YAML {
+class Node;
+}
+struct ZSSimFixture;
+
+// Reports one error of a fixture at a node, with the key path.
+using ZTSimFixtureError = std::function<void(const YAML::Node& at, const std::string& path, const std::string& message)>;
+
+// The scenes and the recall-safe lists of a fixture (either node may be absent) into the fixture.
+void SimScenes_ParseFixture(const YAML::Node& scenes, const YAML::Node& recallSafe, const std::string& folder,
+                            ZSSimFixture& fixture, const ZTSimFixtureError& error);
+
+class ZCSimScenesFile
+{
+public:
+    // 0; -1002 when the file does not exist; -1017 when it does not hold a valid state (errors
+    // filled, the state unchanged).
+    static int Load(const std::string& path, ZSSimSceneState& state, std::vector<std::string>& errors);
+    // Replaces the file (its folders made when missing) as a whole; 0 or the file layer's error.
+    static int Save(const std::string& path, const ZSSimSceneState& state);
+};
