@@ -10,11 +10,14 @@ namespace tqMixerNS {
 enum ZEMixerCommandType : int32_t
 {
     eMixerCommandType_StoreScene = 0,
+    eMixerCommandType_SceneNew = 1,                // the 1,089-byte form: position and name
     eMixerCommandType_RecallScene = 2,             // +1 or -1 and flag 1 for a relative step
-    eMixerCommandType_PasteScenes = 6,
-    eMixerCommandType_DeleteScenes = 7,
+    eMixerCommandType_SceneUndo = 5,
+    eMixerCommandType_PasteScenes = 6,             // the 134,125-byte operation list
+    eMixerCommandType_DeleteScenes = 7,            // the 134,125-byte operation list
     eMixerCommandType_UpdatePluginStateToScenes = 9,
     eMixerCommandType_UpdateTrackStateToScenes = 10,
+    eMixerCommandType_SceneMove = 12,              // the 5,097-byte form: rows and target row
     eMixerCommandType_EndRecoveryMode = 2011,
     eMixerCommandType_ConvertSession = 2017,
     eMixerCommandType_PresetInfo = 3009,

@@ -13,8 +13,8 @@ uint16_t FlagTagOf(int32_t commandType)
     switch (commandType)
     {
     case eMixerCommandType_SceneUndo:
-    case eMixerCommandType_ScenePaste:
-    case eMixerCommandType_SceneDelete:
+    case eMixerCommandType_PasteScenes:
+    case eMixerCommandType_DeleteScenes:
         return 0;
     default:
         return 256;

@@ -8,23 +8,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "zemixercommandtype.h"
 #include "zsmixercommand.h"
 
 namespace tqMixerNS {
-
-// Scene command types.
-enum ZEMixerCommandScene : int32_t
-{
-    eMixerCommandType_SceneStore = 0,
-    eMixerCommandType_SceneNew = 1,
-    eMixerCommandType_SceneRecall = 2,
-    eMixerCommandType_SceneUndo = 5,
-    eMixerCommandType_ScenePaste = 6,
-    eMixerCommandType_SceneDelete = 7,
-    eMixerCommandType_SceneUpdatePluginState = 9,
-    eMixerCommandType_SceneUpdateTrackState = 10,
-    eMixerCommandType_SceneMove = 12,
-};
 
 #pragma pack(push, 1)
 

@@ -69,10 +69,10 @@ TEST(SceneCommands, ShortFormsByCommand)
         int32_t type, scene, mode;
         uint8_t flag;
     } cases[] = {
-        {eMixerCommandType_SceneStore, 4, 0, 1},
-        {eMixerCommandType_SceneRecall, 7, 0, 1},
-        {eMixerCommandType_SceneRecall, 1, 1, 1},   // next
-        {eMixerCommandType_SceneRecall, -1, 1, 1},  // previous
+        {eMixerCommandType_StoreScene, 4, 0, 1},
+        {eMixerCommandType_RecallScene, 7, 0, 1},
+        {eMixerCommandType_RecallScene, 1, 1, 1},   // next
+        {eMixerCommandType_RecallScene, -1, 1, 1},  // previous
         {eMixerCommandType_SceneUndo, -1, 0, 0},
     };
     for (const auto& c : cases)
@@ -114,14 +114,14 @@ TEST(SceneCommands, MoveFormListsTheRowsAndZeroesTheRest)
 TEST(SceneCommands, OperationListAsInitialisedAndAsFilledForAnUpdate)
 {
     ZCGolden fresh(134125);
-    fresh.Header(eMixerCommandType_SceneUpdateTrackState, 1, -1, 0);
+    fresh.Header(eMixerCommandType_UpdateTrackStateToScenes, 1, -1, 0);
     for (int i = 0; i < 1000; ++i)
         fresh.Put<int32_t>(1089 + 133 * static_cast<std::size_t>(i), -1);
     fresh.Put<int32_t>(134089, -1);
 
     auto record = std::make_unique<ZSMixerCommandScenesOperation>();
     std::memset(static_cast<void*>(record.get()), 0xAB, sizeof *record);  // stale bytes must not survive
-    InitScenesOperationRecord(*record, eMixerCommandType_SceneUpdateTrackState);
+    InitScenesOperationRecord(*record, eMixerCommandType_UpdateTrackStateToScenes);
     EXPECT_EQ(FirstDifference(record.get(), fresh), -1);
 
     ASSERT_EQ(record->AddEntry(3, "Intro"), 0);
@@ -140,15 +140,15 @@ TEST(SceneCommands, OperationListAsInitialisedAndAsFilledForAnUpdate)
 
 TEST(SceneCommands, PasteAndDeleteListsClearTheFlagAndAFullListRefusesMore)
 {
-    for (int32_t type : {eMixerCommandType_ScenePaste, eMixerCommandType_SceneDelete})
+    for (int32_t type : {eMixerCommandType_PasteScenes, eMixerCommandType_DeleteScenes})
     {
         const auto record = MakeScenesOperation(type);
         EXPECT_EQ(reinterpret_cast<const uint8_t*>(record.get())[45], 0) << type;
         EXPECT_EQ(record->m_CommandType, type);
     }
-    EXPECT_EQ(reinterpret_cast<const uint8_t*>(MakeScenesOperation(eMixerCommandType_SceneUpdatePluginState).get())[45], 1);
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(MakeScenesOperation(eMixerCommandType_UpdatePluginStateToScenes).get())[45], 1);
 
-    auto full = MakeScenesOperation(eMixerCommandType_SceneDelete);
+    auto full = MakeScenesOperation(eMixerCommandType_DeleteScenes);
     for (int i = 0; i < 1000; ++i)
         ASSERT_EQ(full->AddEntry(i, ""), 0);
     EXPECT_EQ(full->AddEntry(1000, ""), -19);

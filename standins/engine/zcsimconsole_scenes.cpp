@@ -60,14 +60,14 @@ bool ZCSimConsole::IsSceneCommand(int type)
 {
     switch (type)
     {
-    case eMixerCommandType_SceneStore:
+    case eMixerCommandType_StoreScene:
     case eMixerCommandType_SceneNew:
-    case eMixerCommandType_SceneRecall:
+    case eMixerCommandType_RecallScene:
     case eMixerCommandType_SceneUndo:
-    case eMixerCommandType_ScenePaste:
-    case eMixerCommandType_SceneDelete:
-    case eMixerCommandType_SceneUpdatePluginState:
-    case eMixerCommandType_SceneUpdateTrackState:
+    case eMixerCommandType_PasteScenes:
+    case eMixerCommandType_DeleteScenes:
+    case eMixerCommandType_UpdatePluginStateToScenes:
+    case eMixerCommandType_UpdateTrackStateToScenes:
     case eMixerCommandType_SceneMove:
         return true;
     default:
@@ -290,7 +290,7 @@ int ZCSimConsole::SceneCommand(ZSMixerCommand& command)
     const int32_t size = command.m_Size;
     switch (command.m_CommandType)
     {
-    case eMixerCommandType_SceneStore:
+    case eMixerCommandType_StoreScene:
         result = m_Scenes.Store(command.m_Arg2, m_Controls, m_Assignments, effects);
         break;
     case eMixerCommandType_SceneNew:
@@ -300,7 +300,7 @@ int ZCSimConsole::SceneCommand(ZSMixerCommand& command)
             result = m_Scenes.New(command.m_Arg2, name, m_Controls, m_Assignments, effects);
         }
         break;
-    case eMixerCommandType_SceneRecall:
+    case eMixerCommandType_RecallScene:
         if (command.m_Arg3 == 0)
             result = m_Scenes.Recall(command.m_Arg2, m_Controls, m_Assignments, effects);
         else if (IsSceneLocked())
@@ -311,23 +311,23 @@ int ZCSimConsole::SceneCommand(ZSMixerCommand& command)
     case eMixerCommandType_SceneUndo:
         result = IsSceneLocked() ? ZCSimScenes::kLocked : m_Scenes.Undo(m_Controls, m_Assignments, effects);
         break;
-    case eMixerCommandType_ScenePaste:
-    case eMixerCommandType_SceneDelete:
-    case eMixerCommandType_SceneUpdatePluginState:
-    case eMixerCommandType_SceneUpdateTrackState:
+    case eMixerCommandType_PasteScenes:
+    case eMixerCommandType_DeleteScenes:
+    case eMixerCommandType_UpdatePluginStateToScenes:
+    case eMixerCommandType_UpdateTrackStateToScenes:
     {
         if (size < ZSMixerCommandScenesOperation::kSize)
             break;
         const auto& list = static_cast<const ZSMixerCommandScenesOperation&>(command);
         const std::vector<int> scenes = EntriesOf(list);
-        if (command.m_CommandType == eMixerCommandType_ScenePaste)
+        if (command.m_CommandType == eMixerCommandType_PasteScenes)
             result = m_Scenes.Paste(scenes, list.m_InsertPosition, effects);
-        else if (command.m_CommandType == eMixerCommandType_SceneDelete)
+        else if (command.m_CommandType == eMixerCommandType_DeleteScenes)
             result = m_Scenes.Delete(scenes, effects);
         else
             result = m_Scenes.UpdateSnapshots(
                 scenes, list.m_ControlRef[2], list.m_ControlRef[3],
-                command.m_CommandType == eMixerCommandType_SceneUpdatePluginState ? command.m_Arg2 : -1, m_Controls,
+                command.m_CommandType == eMixerCommandType_UpdatePluginStateToScenes ? command.m_Arg2 : -1, m_Controls,
                 effects);
         break;
     }

@@ -133,7 +133,7 @@ TEST_F(SimScenesE2E, RecallRestoresExactlyTheScopedControlsThatAreNotRecallSafeA
     ASSERT_EQ(Start(), 0);
     for (const ZTKey& key : {kInputMute, kDcaControl, kSafeMute})
         ASSERT_EQ(SetControl(key, 1.0), 0);
-    ASSERT_EQ(Command(eMixerCommandType_SceneStore, 1), 0);
+    ASSERT_EQ(Command(eMixerCommandType_StoreScene, 1), 0);
     EXPECT_EQ(Plain(eMixerParamType_SceneRecalledIndex), 1);
     EXPECT_EQ(Plain(eMixerParamType_SceneDirty), 0);
 
@@ -144,7 +144,7 @@ TEST_F(SimScenesE2E, RecallRestoresExactlyTheScopedControlsThatAreNotRecallSafeA
     ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
     m_Client.Clear();
 
-    ASSERT_EQ(Command(eMixerCommandType_SceneRecall, 1), 0);
+    ASSERT_EQ(Command(eMixerCommandType_RecallScene, 1), 0);
     EXPECT_EQ(Control(kInputMute), 1.0);       // in the scene's scope: back
     EXPECT_EQ(Control(kLaterInputMute), 0.0);  // in scope, and at its default when stored
     EXPECT_EQ(Control(kDcaControl), 0.5);      // the scene's scope leaves the DCAs alone
@@ -181,21 +181,21 @@ TEST_F(SimScenesE2E, RelativeRecallWalksTheListAndStopsAtItsEndsUnlessTheScenesA
     } walk[] = {{1, 1}, {1, 2}, {1, 2}, {-1, 1}, {-1, 0}, {-1, 0}};
     for (const auto& w : walk)
     {
-        EXPECT_EQ(Command(eMixerCommandType_SceneRecall, w.step, 1), 0);
+        EXPECT_EQ(Command(eMixerCommandType_RecallScene, w.step, 1), 0);
         EXPECT_EQ(Plain(eMixerParamType_SceneRecalledIndex), w.recalled) << "step " << w.step;
     }
-    EXPECT_EQ(Command(eMixerCommandType_SceneRecall, 7), -19);
+    EXPECT_EQ(Command(eMixerCommandType_RecallScene, 7), -19);
 
     ZSMixerParamLockOptions lock;
     lock.m_IsLocked = 1;
     lock.m_MoreLockOptions[0] = 1;  // the lock covers scenes
     ASSERT_EQ(m_pRx->SetMixerParam(&lock), 0);
-    ZSMixerCommand next = MakeSceneCommand(eMixerCommandType_SceneRecall, 1, 1);
+    ZSMixerCommand next = MakeSceneCommand(eMixerCommandType_RecallScene, 1, 1);
     EXPECT_EQ(m_pRx->SendMixerCommand(&next), -7);
     EXPECT_EQ(next.m_Result, -7);
     EXPECT_EQ(Command(eMixerCommandType_SceneUndo, -1), -7);
     EXPECT_EQ(Plain(eMixerParamType_SceneRecalledIndex), 0);
-    EXPECT_EQ(Command(eMixerCommandType_SceneRecall, 2), 0);  // an absolute recall is still taken
+    EXPECT_EQ(Command(eMixerCommandType_RecallScene, 2), 0);  // an absolute recall is still taken
 }
 
 TEST_F(SimScenesE2E, ListOperationsCarryHotSlotsAndTheRecalledSceneAlong)
@@ -218,13 +218,13 @@ TEST_F(SimScenesE2E, ListOperationsCarryHotSlotsAndTheRecalledSceneAlong)
     EXPECT_EQ(Hot()[1], 0);
     EXPECT_EQ(RemoteID(1), 1);  // the remote id moved with its scene
 
-    auto paste = MakeScenesOperation(eMixerCommandType_ScenePaste);
+    auto paste = MakeScenesOperation(eMixerCommandType_PasteScenes);
     paste->AddEntry(1, "Soundcheck");
     paste->m_InsertPosition = -1;
     ASSERT_EQ(m_pRx->SendMixerCommand(paste.get()), 0);
     EXPECT_EQ(Names(), (std::vector<std::string>{"Encore", "Soundcheck", "Verse", "Opener", "Soundcheck"}));
 
-    auto remove = MakeScenesOperation(eMixerCommandType_SceneDelete);
+    auto remove = MakeScenesOperation(eMixerCommandType_DeleteScenes);
     remove->AddEntry(1, "Soundcheck");
     remove->AddEntry(2, "Verse");
     ASSERT_EQ(m_pRx->SendMixerCommand(remove.get()), 0);
