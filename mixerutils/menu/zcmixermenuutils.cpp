@@ -1,6 +1,8 @@
 // Menu descriptors, their conversion into native popup items and the execution of a chosen item.
 #include "zcmixermenuutils.h"
 
+#include "zcmenuiobuilder.h"
+
 #include <cstdint>
 #include <utility>
 
@@ -21,7 +23,7 @@ namespace {
 bool AlwaysTrue(ZSMenuAction&) { return true; }
 }  // namespace
 
-ZSMenuAction::ZSMenuAction(int16_t actionID, ZTCallback callback) : m_ActionID(actionID), m_Callback(std::move(callback))
+ZSMenuAction::ZSMenuAction(int32_t actionID, ZTCallback callback) : m_ActionID(actionID), m_Callback(std::move(callback))
 {
 }
 
@@ -47,7 +49,7 @@ bool ZSMenuAction::IsChecked() const
     return *m_Checked;
 }
 
-ZSMenuAction* ZSMenuLevel::AddChild(std::shared_ptr<ZSMenuAction> child, int16_t actionID, ZTCallback callback)
+ZSMenuAction* ZSMenuLevel::AddChild(std::shared_ptr<ZSMenuAction> child, int32_t actionID, ZTCallback callback)
 {
     ZSMenuAction* added = child.get();
     m_Children.push_back(std::move(child));
@@ -59,7 +61,7 @@ ZSMenuAction* ZSMenuLevel::AddChild(std::shared_ptr<ZSMenuAction> child, int16_t
     return added;
 }
 
-ZSMenuLevel* ZSMenuLevel::AddSubLevel(int16_t actionID)
+ZSMenuLevel* ZSMenuLevel::AddSubLevel(int32_t actionID)
 {
     return static_cast<ZSMenuLevel*>(AddChild(std::make_shared<ZSMenuLevel>(actionID, &AlwaysTrue), -1, nullptr));
 }
@@ -71,7 +73,7 @@ ZSMenuAction* ZSMenuLevel::AddSeparator()
     return separator;
 }
 
-ZSMenuAction* ZSMenuLevel::AddAction(int16_t actionID, ZTCallback callback)
+ZSMenuAction* ZSMenuLevel::AddAction(int32_t actionID, ZTCallback callback)
 {
     return AddChild(std::make_shared<ZSMenuAction>(actionID, std::move(callback)), -1, nullptr);
 }
@@ -101,7 +103,7 @@ void ConvertDescriptorToMenuItem(ZCMixerGeneratorProvider* registry, ZCMenuItemI
     item.Reset();
     item.m_Text = descriptor->m_Text.c_str();  // cut at the field's 255 characters
     item.SetUserData(reinterpret_cast<void*>(static_cast<intptr_t>(descriptor->m_ActionID)));
-    item.m_Command = descriptor->m_ActionID;
+    item.m_Command = static_cast<int16_t>(descriptor->m_ActionID);  // the native field holds 16 bits only
     if (!descriptor->m_bEnabled)
         item.m_Flags |= ZCMenuItemInfo::eFlagDisabled;
     if (descriptor->IsCheckable())
@@ -174,9 +176,9 @@ std::shared_ptr<ZSMenuLevel> ZCMixerMenuUtils::BuildIOMenu(const tqMixerNS::ZSTr
     const tqMenuUtilsNS::ZCMenuParameters parameters = tqMenuUtilsNS::ZCMenuParameters::Create(track, m_pProvider);
     if (parameters.m_Error != 0)
         return nullptr;
-    // The routing menus' builder is not part of this program yet: no menu is offered.
-    ZLOG(6, "routing menu " << menuKind << " not implemented");
-    return nullptr;
+    tqMenuUtilsNS::ZCMenuIOBuilder builder(m_pProvider, std::make_shared<tqMixerAppUtils::ZCVNInventoryMap>(m_pProvider),
+                                           std::make_shared<ZCAssignmentUtils>(m_pProvider), parameters);
+    return menuKind == eMenuInputs ? builder.BuildInputsMenu() : builder.BuildOutputsMenu();
 }
 
 }  // namespace tqMixerMenuUtilsNS

@@ -1,5 +1,5 @@
 // Menu descriptors: a popup menu described as a tree independent of any toolkit (actions, levels,
-// separators, each with a 16-bit action id and a callback), its conversion into a native popup of
+// separators, each with an action id and a callback), its conversion into a native popup of
 // the plug-in view manager, and the execution of a chosen item's callbacks up to the root. Also
 // the entry through which a view asks for a channel's routing menu.
 #pragma once
@@ -29,7 +29,7 @@ struct ZSMenuAction
     using ZTCallback = std::function<bool(ZSMenuAction&)>;
     using ZTColor = std::array<uint8_t, 3>;  // red, green, blue
 
-    ZSMenuAction(int16_t actionID, ZTCallback callback);
+    ZSMenuAction(int32_t actionID, ZTCallback callback);
     ZSMenuAction(const ZSMenuAction&) = default;
     ZSMenuAction& operator=(const ZSMenuAction&) = default;
     virtual ~ZSMenuAction() = default;
@@ -48,7 +48,7 @@ struct ZSMenuAction
     bool m_bEnabled = true;
     bool m_bBold = false;
     bool m_bItalic = false;
-    int16_t m_ActionID;  // -1: none
+    int32_t m_ActionID;  // -1: none; carried whole in the native item's user data
     std::optional<ZTColor> m_TextColor;
     ZSMenuLevel* m_pParent = nullptr;  // the level this was added to; not owned
     ZTCallback m_Callback;
@@ -58,14 +58,14 @@ struct ZSMenuAction
 // A sub-menu, and the root of a tree. Owns its children; each points back to it.
 struct ZSMenuLevel : ZSMenuAction
 {
-    ZSMenuLevel(int16_t actionID, ZTCallback callback) : ZSMenuAction(actionID, std::move(callback)) {}
+    ZSMenuLevel(int32_t actionID, ZTCallback callback) : ZSMenuAction(actionID, std::move(callback)) {}
 
     // Appends the child and makes this level its parent; a given id other than -1 and a given
     // callback that is not empty replace the child's own.
-    ZSMenuAction* AddChild(std::shared_ptr<ZSMenuAction> child, int16_t actionID, ZTCallback callback);
-    ZSMenuLevel* AddSubLevel(int16_t actionID);
+    ZSMenuAction* AddChild(std::shared_ptr<ZSMenuAction> child, int32_t actionID, ZTCallback callback);
+    ZSMenuLevel* AddSubLevel(int32_t actionID);
     ZSMenuAction* AddSeparator();
-    ZSMenuAction* AddAction(int16_t actionID, ZTCallback callback);
+    ZSMenuAction* AddAction(int32_t actionID, ZTCallback callback);
 
     std::vector<std::shared_ptr<ZSMenuAction>> m_Children;
 };

@@ -90,6 +90,7 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
     m_Params.Clear();
     m_Controls.Clear();
     m_Assignments.Clear();
+    m_Routing.Clear();
     m_ConfigIndex = fixture.m_ConfigIndex;
     m_SRMode = -1;
     SeedScenes(fixture);
@@ -344,7 +345,9 @@ int ZCSimConsole::GetControl(ZSMixerBasicStruct* record)
         return kOutOfRange;
     auto* control = static_cast<ZSMixerControl*>(record);
     int result = 0;
-    if (const ZCSimControlStore::ZSEntry* entry = m_Controls.Find(ControlKey(*control)))
+    if (m_Routing.Read(*control))
+        result = 0;  // a strip's width and stem
+    else if (const ZCSimControlStore::ZSEntry* entry = m_Controls.Find(ControlKey(*control)))
     {
         control->m_Value = entry->m_Value;
         tqMixerNS::CopyTextField(control->m_Text, sizeof control->m_Text, entry->m_Text.c_str());
@@ -366,6 +369,7 @@ int ZCSimConsole::SetControl(ZSMixerBasicStruct* record)
     entry.m_Value = control->m_Value;
     entry.m_Text.assign(control->m_Text, tqMixerNS::TextFieldLength(control->m_Text, sizeof control->m_Text));
     m_Controls.Put(ControlKey(*control), entry);
+    m_Routing.Write(*control);
     Record(ZSSimCall::eControlSet, control->m_ControlType, 0, record, static_cast<std::size_t>(record->m_Size));
     // Control records are plain bytes: the notification carries a copy of exactly the sent size.
     EnqueueControlBytes(reinterpret_cast<const uint8_t*>(record), static_cast<std::size_t>(record->m_Size));
@@ -416,6 +420,8 @@ int ZCSimConsole::SendCommand(ZSMixerBasicStruct* record)
             auto it = m_Handlers.find(type);
             if (it != m_Handlers.end())
                 handler = it->second;
+            else if (type == 4032)
+                handler = [this](ZSMixerCommand& c) { return ApplyAssignmentActions(c); };
         }
     }
     if (!handled)

@@ -18,6 +18,7 @@
 #include "zcsimfixture.h"
 #include "zcsimnotifier.h"
 #include "zcsimscenes.h"
+#include "zcsimrouting.h"
 #include "zcsimstores.h"
 
 class ZCRx_App;
@@ -135,6 +136,9 @@ private:
     // Enqueues a control notification with the stored value (a 460-byte control record).
     void EnqueueControl(const ZCSimControlStore::ZTKey& key);
     void EnqueueControlBytes(const uint8_t* bytes, std::size_t size);
+    // Routing commands and the routing lock (zcsimconsole_routing.cpp).
+    int ApplyAssignmentActions(tqMixerNS::ZSMixerCommand& command);
+    bool IsRoutingLocked() const;
     // Enqueues a notification carrying a clone of the record, made now.
     void EnqueueMixerReady();
     void EnqueueParam(const tqMixerNS::ZSMixerParam& record);
@@ -160,6 +164,7 @@ private:
     ZCSimAssignments m_Assignments;
     ZCSimScenes m_Scenes;
     std::string m_SceneStateFile;  // where the scenes persist between runs; "" for nowhere
+    ZCSimRouting m_Routing;
     unsigned short m_ConfigIndex = 1;
     int m_SRMode = -1;
     bool m_bLoadLastSession = true;

@@ -247,7 +247,7 @@ TEST(MenuDescriptors, EmptyRootGivesAnEmptyPopup)
 
 // Without readable menu parameters no menu is built and nothing further is asked; the routing
 // menus themselves are not part of this program yet and say so.
-TEST(MixerMenuUtils, BuildIOMenuOffersNoMenuWithoutParametersOrBuilder)
+TEST(MixerMenuUtils, BuildIOMenuOffersNoMenuWithoutParametersAndTheBuildersMenuWithThem)
 {
     ZCLogCapture log;
     ZCFakeMenuProvider silent;
@@ -255,12 +255,14 @@ TEST(MixerMenuUtils, BuildIOMenuOffersNoMenuWithoutParametersOrBuilder)
     EXPECT_EQ(utils.BuildIOMenu(tqMixerNS::ZSTrackID(0, 1), ZCMixerMenuUtils::eMenuInputs), nullptr);
     EXPECT_EQ(silent.m_Calls.size(), 6u) << "the six parameter reads only";
     EXPECT_TRUE(log.Contains("Error initializing parameters for the menu"));
-    EXPECT_FALSE(log.Contains("not implemented"));
 
     ZCFakeMenuProvider answering;
     for (auto address : {std::make_pair(0, 8), std::make_pair(7, 0), std::make_pair(7, 20), std::make_pair(0, 5)})
         answering.m_Controls[address] = {0, 1.0, 0};
     ZCMixerMenuUtils ready(&answering);
-    EXPECT_EQ(ready.BuildIOMenu(tqMixerNS::ZSTrackID(0, 1), ZCMixerMenuUtils::eMenuOutputs), nullptr);
-    EXPECT_TRUE(log.Contains("not implemented"));
+    // Nothing else answers: no inventory, so the menu holds "None" alone.
+    const auto root = ready.BuildIOMenu(tqMixerNS::ZSTrackID(0, 1), ZCMixerMenuUtils::eMenuOutputs);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->m_Children.size(), 1u);
+    EXPECT_EQ(root->m_Children[0]->m_Text, "None");
 }

@@ -1,0 +1,492 @@
+// The routing menus against the simulated console loaded in this process: the tree a channel's
+// inputs or outputs menu shows, and what choosing an item does to the console's routing, read back
+// from the console's batches.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "iomenuconsole.h"
+#include "simconsoletestsupport.h"
+#include "zcmenuiobuilder.h"
+#include "zcmenuiohandler.h"
+#include "zcmixermenuutils.h"
+
+using iomenutest::ZCIOMenuConsole;
+using iomenutest::ZSDeviceSpec;
+using tqMixerMenuUtilsNS::ZCMixerMenuUtils;
+using tqMixerMenuUtilsNS::tqMenuDescriptors::ZSMenuAction;
+using tqMixerMenuUtilsNS::tqMenuDescriptors::ZSMenuLevel;
+using tqMixerMenuUtilsNS::tqMenuDescriptors::ZSMenuSeparator;
+using tqMixerNS::ZSTrackID;
+
+namespace {
+
+const ZSTrackID kStrip(0, 2);
+const ZSTrackID kOther(0, 3);
+const char* const kMacA = "00:1d:c1:00:00:0a";
+const char* const kMacB = "00:1d:c1:00:00:0b";
+
+ZSDeviceSpec Device(const std::string& name, const std::string& mac, int inputs, int outputs)
+{
+    ZSDeviceSpec d;
+    d.m_Name = name;
+    d.m_MAC = mac;
+    d.m_Inputs = inputs;
+    d.m_Outputs = outputs;
+    return d;
+}
+
+const ZSMenuAction* Child(const ZSMenuAction* level, const std::string& text)
+{
+    const auto* l = dynamic_cast<const ZSMenuLevel*>(level);
+    if (l == nullptr)
+        return nullptr;
+    for (const auto& c : l->m_Children)
+        if (c->m_Text == text)
+            return c.get();
+    return nullptr;
+}
+
+const ZSMenuLevel* Level(const ZSMenuAction* a) { return dynamic_cast<const ZSMenuLevel*>(a); }
+
+std::vector<std::string> Texts(const ZSMenuAction* level)
+{
+    std::vector<std::string> texts;
+    for (const auto& c : Level(level)->m_Children)
+        texts.push_back(dynamic_cast<const ZSMenuSeparator*>(c.get()) != nullptr ? "---" : c->m_Text);
+    return texts;
+}
+
+void CollectIDs(const ZSMenuLevel& level, std::vector<int32_t>& ids)
+{
+    for (const auto& c : level.m_Children)
+    {
+        if (c->m_ActionID != -1)
+            ids.push_back(c->m_ActionID);
+        if (const auto* l = Level(c.get()))
+            CollectIDs(*l, ids);
+    }
+}
+
+// Every item (not level) whose enabled state is false.
+void CollectChooseable(const ZSMenuLevel& level, std::vector<const ZSMenuAction*>& out)
+{
+    for (const auto& c : level.m_Children)
+    {
+        if (const auto* l = Level(c.get()))
+            CollectChooseable(*l, out);
+        else if (dynamic_cast<const ZSMenuSeparator*>(c.get()) == nullptr)
+            out.push_back(c.get());
+    }
+}
+
+class IOMenuSimConsole : public ZCSimConsoleRunningTest
+{
+protected:
+    void SetUp() override
+    {
+        ZCSimConsoleRunningTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_pConsole = std::make_unique<ZCIOMenuConsole>(m_pRx);
+        ASSERT_EQ(m_pConsole->SetLock(false, false), 0);
+        ASSERT_EQ(m_pConsole->SetOutConnections({}), 0);
+    }
+
+    std::shared_ptr<ZSMenuLevel> Build(int kind, const ZSTrackID& strip = kStrip)
+    {
+        ZCMixerMenuUtils utils(&m_pConsole->m_Provider);
+        return utils.BuildIOMenu(strip, kind);
+    }
+
+    // Runs the chosen item's callback chain, as the menu owner does.
+    static bool Choose(const ZSMenuAction* item)
+    {
+        return tqMixerMenuUtilsNS::ExecuteActionChain(const_cast<ZSMenuAction*>(item));
+    }
+
+    int Apply4032Count()
+    {
+        int n = 0;
+        for (const ZSSimCall& c : m_pApi->Calls())
+            n += c.m_Road == ZSSimCall::eCommand && c.m_Id == 4032 ? 1 : 0;
+        return n;
+    }
+
+    std::unique_ptr<ZCIOMenuConsole> m_pConsole;
+};
+
+// ---- the tree ----
+
+TEST_F(IOMenuSimConsole, OutputsMenuOfAFourOutputDeviceOffersRunsPerWidthInOrder)
+{
+    ASSERT_EQ(m_pConsole->SetDevices({Device("Box", kMacA, 8, 4)}), 0);
+    ASSERT_EQ(m_pConsole->SetStrip(kStrip, 1, 100, 1, 100), 0);
+    auto root = Build(ZCMixerMenuUtils::eMenuOutputs);
+    ASSERT_TRUE(root);
+    // No assignments: no current items, "None" disabled, nothing checked.
+    EXPECT_EQ(Texts(root.get()),
+              (std::vector<std::string>{"None", "---", "Mono", "Stereo", "Quad", "5.0", "5.1", "7.1"}));
+    EXPECT_FALSE(root->m_Children[0]->m_bEnabled);
+    const std::map<std::string, std::size_t> expected{{"Mono", 4}, {"Stereo", 3}, {"Quad", 1},
+                                                      {"5.0", 0},  {"5.1", 0},    {"7.1", 0}};
+    for (const auto& w : expected)
+    {
+        const ZSMenuAction* width = Child(root.get(), w.first);
+        ASSERT_NE(width, nullptr) << w.first;
+        EXPECT_FALSE(width->IsChecked());
+        const ZSMenuAction* box = Child(width, "Box");
+        ASSERT_NE(box, nullptr) << w.first;
+        EXPECT_FALSE(box->IsChecked());
+        EXPECT_EQ(Level(box)->m_Children.size(), w.second) << w.first;
+    }
+    EXPECT_EQ(Texts(Child(Child(root.get(), "Stereo"), "Box")),
+              (std::vector<std::string>{"Box Out 1 - 2", "Box Out 2 - 3", "Box Out 3 - 4"}));
+    // Ids follow creation order, depth first, from 1.
+    std::vector<int32_t> ids;
+    CollectIDs(*root, ids);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(ids[i], static_cast<int32_t>(i + 1));
+}
+
+TEST(IOMenuRangeText, HeadsEqualAndHeadsDiffering)
+{
+    tqMixerNS::ZSDeviceChannelEntry table[256];
+    ZCIOMenuConsole::SetEntry(table[0], 0, "Box", "In", "Kick");
+    ZCIOMenuConsole::SetEntry(table[1], 1, "Box", "In", "Snare");
+    ZCIOMenuConsole::SetEntry(table[2], 2, "Rack", "Aux", "Ret");
+    EXPECT_EQ(tqMenuUtilsNS::IOMenuText::ChannelRangeText(table, 0, 1), "Box In Kick");
+    EXPECT_EQ(tqMenuUtilsNS::IOMenuText::ChannelRangeText(table, 0, 2), "Box In Kick - Snare");
+    EXPECT_EQ(tqMenuUtilsNS::IOMenuText::ChannelRangeText(table, 1, 2), "Box In Snare - Rack Aux Ret");
+    // A run never reads past the table.
+    EXPECT_EQ(tqMenuUtilsNS::IOMenuText::ChannelRangeText(table, 255, 8).find("Kick"), std::string::npos);
+    EXPECT_EQ(tqMenuUtilsNS::IOMenuText::WidthName(3), "NA");
+    EXPECT_EQ(tqMenuUtilsNS::IOMenuText::WidthName(7), "7.0");
+}
+
+TEST_F(IOMenuSimConsole, CurrentAssignmentsAreListedFirstWithTheirStemAndTheRunIsChecked)
+{
+    ASSERT_EQ(m_pConsole->SetDevices({Device("Box", kMacA, 8, 8)}), 0);
+    ASSERT_EQ(m_pConsole->SetStrip(kStrip, 5, 111, 2, 101), 0);
+    ASSERT_EQ(m_pConsole->ConnectInputs(ZSTrackID(10, 0), 2, kStrip, 5), 0);
+    auto root = Build(ZCMixerMenuUtils::eMenuInputs);
+    ASSERT_TRUE(root);
+    ASSERT_GE(root->m_Children.size(), 2u);
+    EXPECT_EQ(root->m_Children[0]->m_Text, "5.0 | Box | Box In 3 - 7 | L-R-C-Ls-Rs (ITU)");
+    EXPECT_EQ(root->m_Children[1]->m_Text, "None");
+    EXPECT_TRUE(root->m_Children[1]->m_bEnabled);
+    // Inputs widths: no Quad.
+    EXPECT_EQ(Child(root.get(), "Quad"), nullptr);
+    const ZSMenuAction* five = Child(root.get(), "5.0");
+    ASSERT_NE(five, nullptr);
+    EXPECT_TRUE(five->IsChecked());
+    const ZSMenuAction* box = Child(five, "Box");
+    EXPECT_TRUE(box->IsChecked());
+    ASSERT_EQ(Level(box)->m_Children.size(), 4u);  // starts 0 to 3
+    const ZSMenuAction* run = Level(box)->m_Children[2].get();
+    EXPECT_EQ(run->m_Text, "Box In 3 - 7");
+    EXPECT_TRUE(run->IsChecked());
+    EXPECT_EQ(Texts(run), (std::vector<std::string>{"L-C-R-Ls-Rs (Film)", "L-R-C-Ls-Rs (ITU)", "L-R-Ls-Rs-C (DTS)"}));
+    std::vector<bool> checked;
+    for (const auto& v : Level(run)->m_Children)
+        checked.push_back(v->IsChecked());
+    EXPECT_EQ(checked, (std::vector<bool>{false, true, false}));
+    EXPECT_FALSE(Level(box)->m_Children[1]->IsChecked());
+}
+
+TEST_F(IOMenuSimConsole, AWidthOutsideTheNameTableReadsNA)
+{
+    ASSERT_EQ(m_pConsole->SetDevices({Device("Box", kMacA, 8, 8)}), 0);
+    ASSERT_EQ(m_pConsole->SetStrip(kStrip, 1, 100, 3, 0), 0);
+    ASSERT_EQ(m_pConsole->ConnectOutputs(kStrip, ZSTrackID(11, 0), 4, 3), 0);
+    auto root = Build(ZCMixerMenuUtils::eMenuOutputs);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->m_Children[0]->m_Text, "NA | Box | Box Out 5 - 7");
+}
+
+TEST_F(IOMenuSimConsole, TheRoutingLockDisablesNoneEveryRunAndEveryVariant)
+{
+    ASSERT_EQ(m_pConsole->SetDevices({Device("Box", kMacA, 8, 8)}), 0);
+    ASSERT_EQ(m_pConsole->SetStrip(kStrip, 2, 101, 2, 101), 0);
+    ASSERT_EQ(m_pConsole->ConnectInputs(ZSTrackID(10, 0), 0, kStrip, 2), 0);
+    ASSERT_EQ(m_pConsole->SetLock(true, true), 0);
+    auto root = Build(ZCMixerMenuUtils::eMenuInputs);
+    ASSERT_TRUE(root);
+    std::vector<const ZSMenuAction*> items;
+    CollectChooseable(*root, items);
+    std::size_t disabled = 0;
+    for (const ZSMenuAction* item : items)
+        disabled += item->m_bEnabled ? 0 : 1;
+    // All but the current-assignment item (which only shows the assignment).
+    EXPECT_EQ(disabled, items.size() - 1);
+    EXPECT_FALSE(Child(root.get(), "None")->m_bEnabled);
+
+    ASSERT_EQ(m_pConsole->SetLock(true, false), 0);
+    root = Build(ZCMixerMenuUtils::eMenuInputs);
+    items.clear();
+    CollectChooseable(*root, items);
+    for (const ZSMenuAction* item : items)
+        EXPECT_TRUE(item->m_bEnabled) << item->m_Text;
+}
+
+TEST_F(IOMenuSimConsole, ASharedRunOfAnotherHostsDeviceIsMarkedAndDisabled)
+{
+    ZSDeviceSpec theirs = Device("Theirs", kMacB, 4, 4);
+    theirs.m_Owner = "host-mon";
+    ASSERT_EQ(m_pConsole->SetDevices({Device("Ours", kMacA, 4, 4), theirs}), 0);
+    ASSERT_EQ(m_pConsole->SetStrip(kStrip, 1, 100, 1, 100), 0);
+    ASSERT_EQ(m_pConsole->SetOutConnections({{kMacB, {1}}, {kMacA, {1}}}), 0);
+    ASSERT_EQ(m_pConsole->ConnectOutputs(kOther, ZSTrackID(11, 0), 3, 1), 0);
+    ASSERT_EQ(m_pConsole->SetWidth(kOther, false, 1, 100), 0);
+    auto root = Build(ZCMixerMenuUtils::eMenuOutputs);
+    ASSERT_TRUE(root);
+    const ZSMenuAction* mono = Child(root.get(), "Mono");
+    const ZSMenuLevel* theirsLevel = Level(Child(mono, "Theirs"));
+    ASSERT_NE(theirsLevel, nullptr);
+    EXPECT_EQ(theirsLevel->m_Children[1]->m_Text, "Theirs Out 2<shared>");
+    EXPECT_FALSE(theirsLevel->m_Children[1]->m_bEnabled);
+    EXPECT_TRUE(theirsLevel->m_Children[0]->m_bEnabled);
+    const ZSMenuLevel* oursLevel = Level(Child(mono, "Ours"));
+    EXPECT_EQ(oursLevel->m_Children[1]->m_Text, "Ours Out 2<shared>");
+    EXPECT_TRUE(oursLevel->m_Children[1]->m_bEnabled);  // shared, but this host owns the device
+    // A device output another strip feeds is bold grey.
+    EXPECT_TRUE(oursLevel->m_Children[3]->m_bBold);
+    EXPECT_EQ(oursLevel->m_Children[3]->GetTextColor(), (ZSMenuAction::ZTColor{150, 150, 150}));
+    EXPECT_FALSE(oursLevel->m_Children[2]->m_bBold);
+}
+
+TEST_F(IOMenuSimConsole, WithoutTheInventoryOnlyNoneIsBuilt)
+{
+    ASSERT_EQ(m_pConsole->SetDevices({Device("Box", kMacA, 8, 8)}), 0);
+    ASSERT_EQ(m_pConsole->SetStrip(kStrip, 2, 101, 2, 101), 0);
+    ASSERT_EQ(m_pConsole->ConnectInputs(ZSTrackID(10, 0), 0, kStrip, 2), 0);
+    m_pApi->FailGet(9001, -5);
+    auto root = Build(ZCMixerMenuUtils::eMenuInputs);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(Texts(root.get()), (std::vector<std::string>{"None"}));
+    EXPECT_TRUE(root->m_Children[0]->m_bEnabled);
+}
+
+TEST_F(IOMenuSimConsole, TwentyDevicesOf256OutputsGiveEveryItemItsOwnId)
+{
+    std::vector<ZSDeviceSpec> devices;
+    for (int d = 0; d < 20; ++d)
+    {
+        char mac[18];
+        std::snprintf(mac, sizeof mac, "00:1d:c1:00:01:%02x", d);
+        devices.push_back(Device("Dev" + std::to_string(d), mac, 0, 256));
+    }
+    ASSERT_EQ(m_pConsole->SetDevices(devices), 0);
+    ASSERT_EQ(m_pConsole->SetStrip(kStrip, 1, 100, 1, 100), 0);
+    auto root = Build(ZCMixerMenuUtils::eMenuOutputs);
+    ASSERT_TRUE(root);
+    std::vector<int32_t> ids;
+    CollectIDs(*root, ids);
+    EXPECT_GT(ids.size(), 65535u);
+    EXPECT_EQ(std::set<int32_t>(ids.begin(), ids.end()).size(), ids.size());
+    // The last item is still found by its id and routes the strip: Dev19, 7.1, the last run, the variant.
+    const ZSMenuAction* last = Level(Level(Child(Child(root.get(), "7.1"), "Dev19"))->m_Children.back().get())
+                                   ->m_Children.back().get();
+    EXPECT_EQ(last->m_ActionID, ids.back());
+    EXPECT_TRUE(Choose(last));
+    EXPECT_EQ(m_pConsole->OutputsOf(kStrip).size(), 8u);
+    EXPECT_EQ(m_pConsole->OutputsOf(kStrip).back(), "0.2.7>11.19.255");
+}
+
+// ---- choosing an item ----
+
+TEST_F(IOMenuSimConsole, ACurrentAssignmentItemSendsItsCommandAndNoneRemovesEveryAssignment)
+{
+    ASSERT_EQ(m_pConsole->SetDevices({Device("Box", kMacA, 8, 8)}), 0);
+    ASSERT_EQ(m_pConsole->SetStrip(kStrip, 2, 101, 2, 101), 0);
+    ASSERT_EQ(m_pConsole->ConnectOutputs(kStrip, ZSTrackID(11, 0), 0, 2), 0);
+    auto root = Build(ZCMixerMenuUtils::eMenuOutputs);
+    m_pApi->ClearCalls();
+    EXPECT_TRUE(Choose(root->m_Children[0].get()));
+    bool sent = false;
+    for (const ZSSimCall& c : m_pApi->Calls())
+        if (c.m_Road == ZSSimCall::eCommand && c.m_Id == 4019 && c.m_Bytes.size() == 1085)
+            sent = std::string(reinterpret_cast<const char*>(c.m_Bytes.data()) + 60) == kMacA;
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(m_pConsole->OutputsOf(kStrip).size(), 2u);
+    EXPECT_TRUE(Choose(Child(root.get(), "None")));
+    EXPECT_TRUE(m_pConsole->OutputsOf(kStrip).empty());
+}
+
+struct ZSRoutingCase
+{
+    const char* m_Name;
+    int m_Inputs, m_InStem, m_Outputs, m_OutStem;
+    std::vector<int> m_InputsFrom;   // device input first channel and count, or empty
+    std::vector<int> m_OutputsTo;    // device (11, index) first channel, count
+    int m_Kind;                      // menu
+    std::vector<std::string> m_Path; // texts from the root to the item
+    std::vector<int> m_OutConnected; // device A outputs connected elsewhere
+    std::vector<std::string> m_ExpectInputs;
+    std::vector<std::string> m_ExpectOutputs;
+    std::pair<int, int> m_ExpectInWidth, m_ExpectOutWidth;
+};
+
+void PrintTo(const ZSRoutingCase& c, std::ostream* os) { *os << c.m_Name; }
+
+class IOMenuPolicy : public IOMenuSimConsole, public ::testing::WithParamInterface<ZSRoutingCase>
+{
+};
+
+TEST_P(IOMenuPolicy, ChoosingTheItemLeavesTheExpectedRouting)
+{
+    const ZSRoutingCase& c = GetParam();
+    ASSERT_EQ(m_pConsole->SetDevices({Device("A", kMacA, 8, 8), Device("B", kMacB, 8, 8)}), 0);
+    ASSERT_EQ(m_pConsole->SetStrip(kStrip, c.m_Inputs, c.m_InStem, c.m_Outputs, c.m_OutStem), 0);
+    if (!c.m_InputsFrom.empty())
+    {
+        ASSERT_EQ(m_pConsole->ConnectInputs(ZSTrackID(10, 0), c.m_InputsFrom[0], kStrip, c.m_InputsFrom[1]), 0);
+    }
+    if (!c.m_OutputsTo.empty())
+    {
+        ASSERT_EQ(m_pConsole->ConnectOutputs(kStrip, ZSTrackID(11, c.m_OutputsTo[0]), c.m_OutputsTo[1], c.m_OutputsTo[2]), 0);
+    }
+    ASSERT_EQ(m_pConsole->SetOutConnections({{kMacA, c.m_OutConnected}}), 0);
+    auto root = Build(c.m_Kind);
+    ASSERT_TRUE(root);
+    const ZSMenuAction* item = root.get();
+    for (const std::string& text : c.m_Path)
+    {
+        item = Child(item, text);
+        ASSERT_NE(item, nullptr) << text;
+    }
+    EXPECT_TRUE(Choose(item));
+    EXPECT_EQ(m_pConsole->InputsOf(kStrip), c.m_ExpectInputs);
+    EXPECT_EQ(m_pConsole->OutputsOf(kStrip), c.m_ExpectOutputs);
+    EXPECT_EQ(m_pConsole->Width(kStrip, true), c.m_ExpectInWidth);
+    EXPECT_EQ(m_pConsole->Width(kStrip, false), c.m_ExpectOutWidth);
+}
+
+const int kIn = ZCMixerMenuUtils::eMenuInputs;
+const int kOut = ZCMixerMenuUtils::eMenuOutputs;
+
+INSTANTIATE_TEST_SUITE_P(
+    Policies, IOMenuPolicy,
+    ::testing::Values(
+        ZSRoutingCase{"RepickInputOtherStemOnlyRestems", 5, 105, 5, 105, {0, 5}, {}, kIn,
+                      {"5.0", "A", "A In 1 - 5", "L-R-C-Ls-Rs (ITU)"}, {},
+                      {"10.0.0>0.2.0", "10.0.1>0.2.1", "10.0.2>0.2.2", "10.0.3>0.2.3", "10.0.4>0.2.4"}, {},
+                      {5, 111}, {5, 105}},
+        ZSRoutingCase{"RepickInputSameStemRemovesIt", 5, 105, 5, 105, {0, 5}, {}, kIn,
+                      {"5.0", "A", "A In 1 - 5", "L-C-R-Ls-Rs (Film)"}, {}, {}, {}, {5, 105}, {5, 105}},
+        ZSRoutingCase{"RepickStereoInputRemovesIt", 2, 101, 2, 101, {2, 2}, {}, kIn, {"Stereo", "A", "A In 3 - 4"}, {},
+                      {}, {}, {2, 101}, {2, 101}},
+        ZSRoutingCase{"InputWidthChangeRefitsOutputsFromTheSameDevice", 1, 100, 1, 100, {0, 1}, {1, 0, 1}, kIn,
+                      {"Stereo", "A", "A In 4 - 5"}, {},
+                      {"10.0.3>0.2.0", "10.0.4>0.2.1"}, {"0.2.0>11.0.3", "0.2.1>11.0.4"}, {2, 101}, {2, 101}},
+        ZSRoutingCase{"InputWidthChangeWithAConnectedOutputAssignsNoOutputs", 1, 100, 1, 100, {0, 1}, {1, 0, 1}, kIn,
+                      {"Stereo", "A", "A In 4 - 5"}, {4},
+                      {"10.0.3>0.2.0", "10.0.4>0.2.1"}, {}, {2, 101}, {2, 101}},
+        ZSRoutingCase{"InputAtUnchangedWidthWithOutputsConnectsOnlyInputs", 2, 101, 2, 101, {}, {1, 6, 2}, kIn,
+                      {"Stereo", "A", "A In 1 - 2"}, {}, {"10.0.0>0.2.0", "10.0.1>0.2.1"},
+                      {"0.2.0>11.1.6", "0.2.1>11.1.7"}, {2, 101}, {2, 101}},
+        ZSRoutingCase{"InputToAStripWithoutOutputsAlsoAssignsTheDevicesOutputs", 2, 101, 2, 101, {}, {}, kIn,
+                      {"Stereo", "A", "A In 1 - 2"}, {}, {"10.0.0>0.2.0", "10.0.1>0.2.1"},
+                      {"0.2.0>11.0.0", "0.2.1>11.0.1"}, {2, 101}, {2, 101}},
+        ZSRoutingCase{"OverlappingOutputsAreReplaced", 1, 100, 2, 101, {}, {0, 0, 2}, kOut,
+                      {"Stereo", "A", "A Out 2 - 3"}, {}, {}, {"0.2.0>11.0.1", "0.2.1>11.0.2"}, {1, 100}, {2, 101}},
+        ZSRoutingCase{"RepickCurrentOutputsRemovesThem", 1, 100, 2, 101, {}, {0, 0, 2}, kOut,
+                      {"Stereo", "A", "A Out 1 - 2"}, {}, {}, {}, {1, 100}, {2, 101}},
+        ZSRoutingCase{"OutputWidthChangeRefitsInputs", 1, 100, 1, 100, {5, 1}, {1, 0, 1}, kOut,
+                      {"Quad", "A", "A Out 3 - 6"}, {}, {"10.0.2>0.2.0", "10.0.3>0.2.1"},
+                      {"0.2.0>11.0.2", "0.2.1>11.0.3", "0.2.2>11.0.4", "0.2.3>11.0.5"}, {2, 101}, {4, 103}}),
+    [](const ::testing::TestParamInfo<ZSRoutingCase>& info) { return std::string(info.param.m_Name); });
+
+TEST_F(IOMenuSimConsole, OutputsHeldByAnotherStripAreTakenInTheSameCommandOnlyWhenConfirmed)
+{
+    ASSERT_EQ(m_pConsole->SetDevices({Device("A", kMacA, 8, 8)}), 0);
+    ASSERT_EQ(m_pConsole->SetStrip(kStrip, 2, 101, 2, 101), 0);
+    ASSERT_EQ(m_pConsole->SetStrip(kOther, 2, 101, 2, 101, "Vox"), 0);
+    ASSERT_EQ(m_pConsole->ConnectOutputs(kOther, ZSTrackID(11, 0), 2, 2), 0);
+    ASSERT_EQ(m_pConsole->ConnectOutputs(kStrip, ZSTrackID(11, 0), 6, 2), 0);
+
+    m_pConsole->m_Provider.m_bTakeOutputs = false;
+    auto root = Build(kOut);
+    EXPECT_TRUE(Choose(Child(Child(Child(root.get(), "Stereo"), "A"), "A Out 3 - 4")));
+    ASSERT_EQ(m_pConsole->m_Provider.m_Questions.size(), 1u);
+    EXPECT_EQ(m_pConsole->m_Provider.m_Questions[0], (std::vector<std::string>{"Vox : A 3", "Vox : A 4"}));
+    // Declined: the strip loses its device outputs and gains none; the other strip keeps its own.
+    EXPECT_TRUE(m_pConsole->OutputsOf(kStrip).empty());
+    EXPECT_EQ(m_pConsole->OutputsOf(kOther), (std::vector<std::string>{"0.3.0>11.0.2", "0.3.1>11.0.3"}));
+
+    m_pConsole->m_Provider.m_bTakeOutputs = true;
+    m_pApi->ClearCalls();
+    root = Build(kOut);
+    EXPECT_TRUE(Choose(Child(Child(Child(root.get(), "Stereo"), "A"), "A Out 3 - 4")));
+    EXPECT_EQ(Apply4032Count(), 1);
+    EXPECT_TRUE(m_pConsole->OutputsOf(kOther).empty());
+    EXPECT_EQ(m_pConsole->OutputsOf(kStrip), (std::vector<std::string>{"0.2.0>11.0.2", "0.2.1>11.0.3"}));
+}
+
+// ---- result codes ----
+
+class IOMenuHandlerCodes : public IOMenuSimConsole
+{
+protected:
+    int Handle(std::shared_ptr<tqMenuUtilsNS::ZCMenuActionsMaps> maps, int id, bool inputs = false)
+    {
+        tqMenuUtilsNS::ZCMenuParameters parameters = tqMenuUtilsNS::ZCMenuParameters::Create(kStrip, &m_pConsole->m_Provider);
+        tqMenuUtilsNS::ZCMenuIOHandler handler(&m_pConsole->m_Provider,
+                                               std::make_shared<tqMixerMenuUtilsNS::ZCMenuIOHelper>(&m_pConsole->m_Provider),
+                                               std::make_shared<tqMixerAppUtils::ZCVNInventoryMap>(&m_pConsole->m_Provider),
+                                               std::make_shared<ZCAssignmentUtils>(&m_pConsole->m_Provider), maps,
+                                               parameters);
+        return inputs ? handler.HandleSelectedInputsMenuItem(id) : handler.HandleSelectedOutputsMenuItem(id);
+    }
+    template <class T>
+    static T* Malloced(const T& value)
+    {
+        void* memory = std::malloc(sizeof(T));
+        return new (memory) T(value);
+    }
+};
+
+TEST_F(IOMenuHandlerCodes, UnknownItemsAnswerTheirCodes)
+{
+    ASSERT_EQ(m_pConsole->SetStrip(kStrip, 2, 101, 2, 101), 0);
+    auto maps = std::make_shared<tqMenuUtilsNS::ZCMenuActionsMaps>();
+    maps->m_OutputsActions[1].push_back(Malloced(tqMixerNS::ZSMixerCommand(4020)));
+    maps->m_OutputsActions[2].push_back(new tqMixerNS::ZSMixerAssignmentsBatch(0));
+    maps->m_OutputsActions[3].push_back(Malloced(tqMixerNS::ZSMixerControlExt(1)));
+    maps->m_OutputsActions[4].push_back(Malloced(tqMixerNS::ZSMixerCommand(4019)));
+    maps->m_OutputsActions[4].push_back(Malloced(tqMixerNS::ZSMixerCommand(4019)));
+    maps->m_InputsActions[5].push_back(Malloced(tqMixerNS::ZSMixerControlExt(1)));
+    EXPECT_EQ(Handle(maps, 99), -19);
+    EXPECT_EQ(Handle(maps, 4), -19);
+    EXPECT_EQ(Handle(maps, 1), -25);
+    EXPECT_EQ(Handle(maps, 2), -25);
+    EXPECT_EQ(Handle(maps, 3), -25);
+    EXPECT_EQ(Handle(maps, 5, true), -25);
+    EXPECT_EQ(Handle(maps, 5, false), -19);  // the outputs map does not hold it
+}
+
+TEST_F(IOMenuHandlerCodes, TheConsolesRefusalOfTheApplyCommandIsReturned)
+{
+    ASSERT_EQ(m_pConsole->SetDevices({Device("A", kMacA, 8, 8)}), 0);
+    ASSERT_EQ(m_pConsole->SetStrip(kStrip, 2, 101, 2, 101), 0);
+    ZCMixerMenuUtils utils(&m_pConsole->m_Provider);
+    auto root = utils.BuildIOMenu(kStrip, kOut);
+    const ZSMenuAction* item = Child(Child(Child(root.get(), "Stereo"), "A"), "A Out 1 - 2");
+    ASSERT_NE(item, nullptr);
+    // The routing lock set after the menu was shown: the console refuses the change.
+    ASSERT_EQ(m_pConsole->SetLock(true, true), 0);
+    auto maps = std::make_shared<tqMenuUtilsNS::ZCMenuActionsMaps>();
+    tqMixerNS::ZSMixerControlExt control(2);
+    ZSAssignmentSummary summary;
+    summary.m_nChannels = 2;
+    summary.m_nFirstChannel = 0;
+    summary.m_Track = ZSTrackID(11, 0);
+    summary.m_nStem = 101;
+    ZCAssignmentUtils(&m_pConsole->m_Provider).MakeAssignment(summary, control);
+    maps->m_OutputsActions[7].push_back(Malloced(control));
+    EXPECT_EQ(Handle(maps, 7), -7);
+    EXPECT_TRUE(m_pConsole->OutputsOf(kStrip).empty());
+}
+
+}  // namespace

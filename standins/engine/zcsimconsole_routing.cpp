@@ -1,0 +1,93 @@
+// The console's routing commands: the apply-assignment-actions command, which carries by address a
+// set of removals, stem controls and connects that the console applies before it returns, and the
+// routing lock that refuses routing changes while the console is locked.
+#include <cstring>
+
+#include "zcsimconsole.h"
+#include "zsmixerassignmentsbatch.h"
+#include "zsmixercommand.h"
+#include "zemixerparamtype.h"
+#include "zsmixerparamconfig.h"
+
+namespace {
+
+constexpr int32_t kApplyCommandSize = 1101;
+constexpr std::size_t kActionsAddressOffset = 1093;
+constexpr int kMembers = 7;
+// Positions of the two stem controls among the set's members; the others are batches.
+constexpr int kOutputStemMember = 3;
+constexpr int kInputStemMember = 4;
+constexpr int kLocked = -7;
+
+}  // namespace
+
+bool ZCSimConsole::IsRoutingLocked() const
+{
+    const auto* stored = static_cast<const tqMixerNS::ZSMixerParamLockOptions*>(
+        m_Params.Find(tqMixerNS::eMixerParamType_MixerSettingLockOptions, ""));
+    return stored != nullptr && stored->m_IsLocked != 0 && stored->m_LockRouting != 0;
+}
+
+int ZCSimConsole::ApplyAssignmentActions(tqMixerNS::ZSMixerCommand& command)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    int result = 0;
+    if (command.m_Size < kApplyCommandSize)
+        result = kOutOfRange;
+    else if (IsRoutingLocked())
+        result = kLocked;
+    if (result != 0)
+    {
+        command.m_Result = result;
+        return 0;
+    }
+    uint64_t address = 0;
+    std::memcpy(&address, reinterpret_cast<const char*>(&command) + kActionsAddressOffset, sizeof address);
+    void* members[kMembers] = {};
+    if (address != 0)
+        std::memcpy(members, reinterpret_cast<const void*>(static_cast<uintptr_t>(address)), sizeof members);
+
+    // Every member is checked before any is applied, so a malformed set changes nothing.
+    for (int m = 0; m < kMembers && result == 0; ++m)
+    {
+        if (members[m] == nullptr)
+            continue;
+        if (m == kOutputStemMember || m == kInputStemMember)
+        {
+            const auto* control = static_cast<const tqMixerNS::ZSMixerControl*>(members[m]);
+            if (control->m_Size < static_cast<int32_t>(sizeof(tqMixerNS::ZSMixerControlExt)))
+                result = kOutOfRange;
+        }
+        else
+        {
+            const auto* batch = static_cast<const tqMixerNS::ZSMixerAssignmentsBatch*>(members[m]);
+            if (batch->m_Size != tqMixerNS::ZSMixerAssignmentsBatch::kSize ||
+                (batch->FilledCount() > 0 && batch->m_pAssignments == nullptr))
+                result = kOutOfRange;
+        }
+    }
+    bool changed = false;
+    for (int m = 0; m < kMembers && result == 0; ++m)
+    {
+        if (members[m] == nullptr)
+            continue;
+        if (m == kOutputStemMember || m == kInputStemMember)
+        {
+            // A width control changes like any control the program sets: stored and notified.
+            const auto* control = static_cast<const tqMixerNS::ZSMixerControl*>(members[m]);
+            m_Routing.Write(*control);
+            EnqueueControlBytes(reinterpret_cast<const uint8_t*>(control), static_cast<std::size_t>(control->m_Size));
+            changed = true;
+        }
+        else
+        {
+            bool batchChanged = false;
+            m_Assignments.Write(*static_cast<const tqMixerNS::ZSMixerAssignmentsBatch*>(members[m]), batchChanged);
+            changed = changed || batchChanged;
+        }
+    }
+    command.m_Result = result;
+    if (changed)
+        EnqueueRoutingChanged();
+    return 0;
+}

@@ -1,0 +1,33 @@
+// The simulated console's channel widths and stems: the strips' input width-and-stem control
+// (section 0, control 8) and output width-and-stem control (section 7, control 0), which the
+// routing menus read and the apply-assignment-actions command writes. Touched only under the
+// console's engine lock.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <utility>
+
+#include "zsmixercontrol.h"
+
+class ZCSimRouting
+{
+public:
+    struct ZSWidth
+    {
+        double m_Channels = 0.0;
+        int32_t m_Stem = 0;
+    };
+
+    void Clear() { m_Widths.clear(); }
+    // True when the control addresses a strip's width (answered or stored here). A read of the
+    // output side without a control number (the width asked as a plain value) is answered alike.
+    static bool IsWidthControl(const tqMixerNS::ZSMixerControl& control, bool& input);
+    // Fills a width control from the model; false when the strip's width was never set.
+    bool Read(tqMixerNS::ZSMixerControl& control) const;
+    void Write(const tqMixerNS::ZSMixerControl& control);
+
+private:
+    using ZTKey = std::pair<std::pair<int32_t, int32_t>, bool>;  // track, input side
+    std::map<ZTKey, ZSWidth> m_Widths;
+};
