@@ -1,0 +1,163 @@
+// A channel's outputs menu for 16 devices of 64 channels, built from the simulated console as the
+// routing menus build it (every engine read synchronous, nothing cached between menus), against a
+// plain QMenu holding the same number of items in the same nesting, built in the same run. The
+// reads counter is the number of engine reads one menu makes.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "iomenuconsole.h"
+#include "simenginemodule.h"
+#include "zcmixermenuutils.h"
+#include "zcrx_app.h"
+#include "zsmixerappinitinfo.h"
+
+namespace {
+
+using tqMixerMenuUtilsNS::tqMenuDescriptors::ZSMenuAction;
+using tqMixerMenuUtilsNS::tqMenuDescriptors::ZSMenuLevel;
+
+const tqMixerNS::ZSTrackID kStrip(0, 2);
+constexpr int kDevices = 16;
+constexpr int kChannels = 64;
+
+iomenutest::ZCIOMenuConsole* g_pConsole = nullptr;
+
+int AnswerZero() { return 0; }
+
+long long CountItems(const ZSMenuLevel& level)
+{
+    long long n = 0;
+    for (const auto& c : level.m_Children)
+    {
+        ++n;
+        if (const auto* l = dynamic_cast<const ZSMenuLevel*>(c.get()))
+            n += CountItems(*l);
+    }
+    return n;
+}
+
+// The same tree as plain Qt: a sub-menu per level, an action per item, texts copied.
+void Mirror(const ZSMenuLevel& level, QMenu& menu)
+{
+    for (const auto& c : level.m_Children)
+    {
+        if (const auto* l = dynamic_cast<const ZSMenuLevel*>(c.get()))
+            Mirror(*l, *menu.addMenu(QString::fromStdString(l->m_Text)));
+        else
+            menu.addAction(QString::fromStdString(c->m_Text));
+    }
+}
+
+void BM_RoutingOutputsMenu(benchmark::State& state)
+{
+    tqMixerMenuUtilsNS::ZCMixerMenuUtils utils(&g_pConsole->m_Provider);
+    long long items = 0;
+    const long long readsBefore = g_pConsole->m_Provider.m_Reads;
+    for (auto _ : state)
+    {
+        auto root = utils.BuildIOMenu(kStrip, tqMixerMenuUtilsNS::ZCMixerMenuUtils::eMenuOutputs);
+        if (!root)
+        {
+            state.SkipWithError("no menu");
+            return;
+        }
+        items = CountItems(*root);
+        benchmark::DoNotOptimize(root.get());
+    }
+    state.counters["items"] = static_cast<double>(items);
+    state.counters["reads"] = static_cast<double>(g_pConsole->m_Provider.m_Reads - readsBefore) /
+                              static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RoutingOutputsMenu)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PlainQMenuOfTheSameItems(benchmark::State& state)
+{
+    tqMixerMenuUtilsNS::ZCMixerMenuUtils utils(&g_pConsole->m_Provider);
+    const auto root = utils.BuildIOMenu(kStrip, tqMixerMenuUtilsNS::ZCMixerMenuUtils::eMenuOutputs);
+    if (!root)
+    {
+        state.SkipWithError("no menu");
+        return;
+    }
+    for (auto _ : state)
+    {
+        QMenu menu;
+        Mirror(*root, menu);
+        benchmark::DoNotOptimize(&menu);
+    }
+    state.counters["items"] = static_cast<double>(CountItems(*root));
+}
+BENCHMARK(BM_PlainQMenuOfTheSameItems)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    char home[] = "/tmp/kq4-bench-iomenu-XXXXXX";
+    if (mkdtemp(home) == nullptr)
+        return 1;
+    setenv("HOME", home, 1);
+    setenv("XDG_DATA_HOME", home, 1);
+    setenv("XDG_CONFIG_HOME", home, 1);
+    if (getenv("QT_QPA_PLATFORM") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    ZCSimEngineModule& module = ZCSimEngineModule::Get();
+    if (!module.IsLoaded())
+    {
+        std::fprintf(stderr, "%s\n", module.Error().c_str());
+        return 1;
+    }
+    ZSMixerAppInitInfo info;
+    void* handle = nullptr;
+    if (module.Init()(&info, "Modules\\SurfaceDriver_App.dll", "KQ4", "", 0, nullptr, &handle, &AnswerZero, nullptr) != 0)
+        return 1;
+    ZCRx_App* rx = ZCRx_App::GetInstance();
+    int result = 0;
+    {
+        iomenutest::ZCIOMenuConsole console(rx);
+        std::vector<iomenutest::ZSDeviceSpec> devices;
+        for (int d = 0; d < kDevices; ++d)
+        {
+            char mac[18];
+            std::snprintf(mac, sizeof mac, "00:1d:c1:00:02:%02x", d);
+            iomenutest::ZSDeviceSpec spec;
+            spec.m_Name = "Dev" + std::to_string(d);
+            spec.m_MAC = mac;
+            spec.m_Inputs = kChannels;
+            spec.m_Outputs = kChannels;
+            devices.push_back(spec);
+        }
+        result = console.SetDevices(devices);
+        if (result == 0)
+            result = console.SetStrip(kStrip, 2, 101, 2, 101);
+        if (result == 0)
+            result = console.SetLock(false, false);
+        if (result == 0)
+            result = console.SetOutConnections({});
+        if (result == 0)
+            result = console.ConnectOutputs(kStrip, tqMixerNS::ZSTrackID(11, 3), 10, 2);
+        if (result == 0)
+        {
+            g_pConsole = &console;
+            benchmark::Initialize(&argc, argv);
+            benchmark::RunSpecifiedBenchmarks();
+            benchmark::Shutdown();
+        }
+    }
+    module.UnInit()(handle);
+    rx->Release();
+    const std::string remove = std::string("rm -rf '") + home + "'";
+    if (std::system(remove.c_str()) != 0)
+        result = 1;
+    return result;
+}
