@@ -304,11 +304,24 @@ TEST_F(IOMenuSimConsole, ACurrentAssignmentItemSendsItsCommandAndNoneRemovesEver
     auto root = Build(ZCMixerMenuUtils::eMenuOutputs);
     m_pApi->ClearCalls();
     EXPECT_TRUE(Choose(root->m_Children[0].get()));
-    bool sent = false;
+    std::vector<uint8_t> sent;
     for (const ZSSimCall& c : m_pApi->Calls())
-        if (c.m_Road == ZSSimCall::eCommand && c.m_Id == 4019 && c.m_Bytes.size() == 1085)
-            sent = std::string(reinterpret_cast<const char*>(c.m_Bytes.data()) + 60) == kMacA;
-    EXPECT_TRUE(sent);
+        if (c.m_Road == ZSSimCall::eCommand && c.m_Id == 4019)
+            sent = c.m_Bytes;
+    ASSERT_EQ(sent.size(), 1085u);
+    auto i32 = [&sent](std::size_t at) {
+        int32_t v;
+        std::memcpy(&v, sent.data() + at, 4);
+        return v;
+    };
+    auto i16 = [&sent](std::size_t at) {
+        int16_t v;
+        std::memcpy(&v, sent.data() + at, 2);
+        return v;
+    };
+    EXPECT_EQ((std::vector<int32_t>{i32(0), i32(4), i32(8), i32(20), i32(40), i16(44), i32(46), i16(50), i32(52), i32(56)}),
+              (std::vector<int32_t>{1085, 3, 0, 4019, 0 /* the console's answer */, 256, -1, 256, 0, 0}));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sent.data()) + 60), kMacA);
     EXPECT_EQ(m_pConsole->OutputsOf(kStrip).size(), 2u);
     EXPECT_TRUE(Choose(Child(root.get(), "None")));
     EXPECT_TRUE(m_pConsole->OutputsOf(kStrip).empty());
@@ -420,6 +433,14 @@ TEST_F(IOMenuSimConsole, OutputsHeldByAnotherStripAreTakenInTheSameCommandOnlyWh
     root = Build(kOut);
     EXPECT_TRUE(Choose(Child(Child(Child(root.get(), "Stereo"), "A"), "A Out 3 - 4")));
     EXPECT_EQ(Apply4032Count(), 1);
+    for (const ZSSimCall& c : m_pApi->Calls())
+        if (c.m_Road == ZSSimCall::eCommand && c.m_Id == 4032)
+        {
+            ASSERT_EQ(c.m_Bytes.size(), 1101u);
+            int32_t track[2];
+            std::memcpy(track, c.m_Bytes.data() + 1085, sizeof track);
+            EXPECT_EQ(ZSTrackID(track[0], track[1]), kStrip);
+        }
     EXPECT_TRUE(m_pConsole->OutputsOf(kOther).empty());
     EXPECT_EQ(m_pConsole->OutputsOf(kStrip), (std::vector<std::string>{"0.2.0>11.0.2", "0.2.1>11.0.3"}));
 }
