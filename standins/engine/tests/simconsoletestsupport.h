@@ -7,7 +7,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <functional>
@@ -190,6 +192,32 @@ protected:
     }
 
     static int AnswerZero() { return 0; }
+
+    // A control by its six reference fields (track type, index, section, bank, channel, control):
+    // written through the engine link, and read back (NaN when the console holds none).
+    using ZTControlKey = std::array<int32_t, 6>;
+    int SetControlValue(const ZTControlKey& key, double value)
+    {
+        tqMixerNS::ZSMixerControl c;
+        FillControlRef(c, key);
+        c.m_Value = value;
+        return m_pRx->SetMixerControl(&c);
+    }
+    double ControlValue(const ZTControlKey& key)
+    {
+        tqMixerNS::ZSMixerControl c;
+        FillControlRef(c, key);
+        return m_pRx->GetMixerControl(&c) == 0 ? c.m_Value : std::nan("");
+    }
+    static void FillControlRef(tqMixerNS::ZSMixerControl& c, const ZTControlKey& key)
+    {
+        c.m_ControlRef.m_TrackType = key[0];
+        c.m_ControlRef.m_TrackIndex = key[1];
+        c.m_ControlRef.m_Section = key[2];
+        c.m_ControlRef.m_Element = key[3];
+        c.m_ControlRef.m_SubElement = key[4];
+        c.m_ControlRef.m_Param = key[5];
+    }
 
     ZCSimTestApi* m_pApi = nullptr;
     ZCRecordingClient m_Client;

@@ -48,20 +48,6 @@ protected:
         return StartEngine();
     }
 
-    int SetControl(const ZTKey& key, double value)
-    {
-        ZSMixerControl c;
-        Fill(c, key);
-        c.m_Value = value;
-        return m_pRx->SetMixerControl(&c);
-    }
-    // The stored value; NaN when the console holds none.
-    double Control(const ZTKey& key)
-    {
-        ZSMixerControl c;
-        Fill(c, key);
-        return m_pRx->GetMixerControl(&c) == 0 ? c.m_Value : std::nan("");
-    }
     int Command(int type, int scene, int mode = 0)
     {
         ZSMixerCommand c = MakeSceneCommand(type, scene, mode);
@@ -114,16 +100,6 @@ protected:
                 values.push_back(r.m_ControlValue);
         return values;
     }
-
-    static void Fill(ZSMixerControl& c, const ZTKey& key)
-    {
-        c.m_ControlRef.m_TrackType = key[0];
-        c.m_ControlRef.m_TrackIndex = key[1];
-        c.m_ControlRef.m_Section = key[2];
-        c.m_ControlRef.m_Element = key[3];
-        c.m_ControlRef.m_SubElement = key[4];
-        c.m_ControlRef.m_Param = key[5];
-    }
 };
 
 } // namespace
@@ -132,23 +108,23 @@ TEST_F(SimScenesE2E, RecallRestoresExactlyTheScopedControlsThatAreNotRecallSafeA
 {
     ASSERT_EQ(Start(), 0);
     for (const ZTKey& key : {kInputMute, kDcaControl, kSafeMute})
-        ASSERT_EQ(SetControl(key, 1.0), 0);
+        ASSERT_EQ(SetControlValue(key, 1.0), 0);
     ASSERT_EQ(Command(eMixerCommandType_StoreScene, 1), 0);
     EXPECT_EQ(Plain(eMixerParamType_SceneRecalledIndex), 1);
     EXPECT_EQ(Plain(eMixerParamType_SceneDirty), 0);
 
     for (const ZTKey& key : {kInputMute, kDcaControl, kSafeMute})
-        ASSERT_EQ(SetControl(key, 0.5), 0);
-    ASSERT_EQ(SetControl(kLaterInputMute, 0.7), 0);  // did not exist when the scene was stored
+        ASSERT_EQ(SetControlValue(key, 0.5), 0);
+    ASSERT_EQ(SetControlValue(kLaterInputMute, 0.7), 0);  // did not exist when the scene was stored
     EXPECT_EQ(Plain(eMixerParamType_SceneDirty), 1);
     ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
     m_Client.Clear();
 
     ASSERT_EQ(Command(eMixerCommandType_RecallScene, 1), 0);
-    EXPECT_EQ(Control(kInputMute), 1.0);       // in the scene's scope: back
-    EXPECT_EQ(Control(kLaterInputMute), 0.0);  // in scope, and at its default when stored
-    EXPECT_EQ(Control(kDcaControl), 0.5);      // the scene's scope leaves the DCAs alone
-    EXPECT_EQ(Control(kSafeMute), 0.5);        // recall safe
+    EXPECT_EQ(ControlValue(kInputMute), 1.0);       // in the scene's scope: back
+    EXPECT_EQ(ControlValue(kLaterInputMute), 0.0);  // in scope, and at its default when stored
+    EXPECT_EQ(ControlValue(kDcaControl), 0.5);      // the scene's scope leaves the DCAs alone
+    EXPECT_EQ(ControlValue(kSafeMute), 0.5);        // recall safe
     EXPECT_EQ(Plain(eMixerParamType_SceneRecalledIndex), 1);
     EXPECT_EQ(Plain(eMixerParamType_SceneDirty), 0);
     EXPECT_EQ(ParamNotifications(eMixerParamType_SceneRecalledIndex), (std::vector<int>{1}));
@@ -159,10 +135,10 @@ TEST_F(SimScenesE2E, RecallRestoresExactlyTheScopedControlsThatAreNotRecallSafeA
     const int depth = Plain(eMixerParamType_SceneOpUndoNum);
     ASSERT_EQ(Command(eMixerCommandType_SceneUndo, -1), 0);
     EXPECT_EQ(Plain(eMixerParamType_SceneOpUndoNum), depth - 1);
-    EXPECT_EQ(Control(kInputMute), 0.5);
-    EXPECT_EQ(Control(kLaterInputMute), 0.7);
-    EXPECT_EQ(Control(kDcaControl), 0.5);
-    EXPECT_EQ(Control(kSafeMute), 0.5);
+    EXPECT_EQ(ControlValue(kInputMute), 0.5);
+    EXPECT_EQ(ControlValue(kLaterInputMute), 0.7);
+    EXPECT_EQ(ControlValue(kDcaControl), 0.5);
+    EXPECT_EQ(ControlValue(kSafeMute), 0.5);
     EXPECT_EQ(Plain(eMixerParamType_SceneRecalledIndex), 1);  // as after the store
     EXPECT_EQ(Plain(eMixerParamType_SceneDirty), 1);
     // Undo of the store, then nothing left to undo.

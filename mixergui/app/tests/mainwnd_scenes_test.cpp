@@ -1,0 +1,435 @@
+// The main window's scene operations against the simulated console in this process: store (with
+// its question), recall absolute and relative, undo, names, notes, hot slots, remote ids, move,
+// copy and paste, delete, the scene menus in pages of 25, the updates into chosen scenes, and the
+// bounded wait of the engine's thread for the scene menu to close.
+#include <QAction>
+#include <QListWidget>
+#include <QMenu>
+
+#include <atomic>
+#include <memory>
+
+#include "isceneactionadder.h"
+#include "simconsoletestsupport.h"
+#include "zccustommsgbox.h"
+#include "zcfakemainwnd.h"
+#include "zcmainwndscenes.h"
+#include "zcscripteddialogs.h"
+#include "zemixerparamtype.h"
+#include "zsmixercommandscenes.h"
+#include "zsmixerparamconfig.h"
+#include "zsmixerparamscenes.h"
+
+using namespace tqMixerNS;
+
+namespace {
+
+using ZTKey = std::array<int32_t, 6>;
+constexpr ZTKey kInputMute{0, 0, 7, -1, -1, 11};
+constexpr ZTKey kDcaControl{12, 0, 0, -1, -1, 17};
+constexpr ZTKey kSafeMute{0, 31, 7, -1, -1, 11};
+
+const char* const kThreeScenes =
+    "fixture: 1\n"
+    "scenes:\n"
+    "  recalled: 0\n"
+    "  list:\n"
+    "    - {name: Soundcheck, note: \"doors 19:00\", rid: 1}\n"
+    "    - {name: Opener, scope: {cids: [[12, -1, -1, -1, -1, -1]]}}\n"
+    "    - {name: Encore}\n"
+    "recall_safe: {cids: [[0, 31, -1, -1, -1, -1]]}\n";
+
+// The window's engine road is the console's; the SHOW page's selection and the current channel
+// are the test's.
+class ZCConsoleWnd : public ZCFakeMainWnd
+{
+public:
+    explicit ZCConsoleWnd(ZCRx_App*& rx) : m_pRx(rx) {}
+
+    int GetMixerParam(ZSMixerParam* param) override { return m_pRx->GetMixerParam(param); }
+    int SetMixerParam(ZSMixerParam* param) override { return m_pRx->SetMixerParam(param); }
+    int SendMixerCommand(ZSMixerCommand* command) override
+    {
+        m_Sent.push_back({command->m_CommandType, command->m_Arg2, command->m_Arg3, command->m_Size});
+        return m_pRx->SendMixerCommand(command);
+    }
+    int GetSelectedSceneIndex() override { return m_Selected; }
+    int GetCurrentChannelTrackID(ZSTrackID& track) override
+    {
+        track = m_Current;
+        return 0;
+    }
+
+    struct ZSSent
+    {
+        int32_t m_Type, m_Scene, m_Mode, m_Size;
+    };
+    std::vector<ZSSent> m_Sent;
+    int m_Selected = -1;
+    ZSTrackID m_Current{0, 4};
+
+private:
+    ZCRx_App*& m_pRx;
+};
+
+class ZCNamesAdder : public ISceneActionAdder
+{
+public:
+    void AddSceneAction(QMenu* subMenu, const QString& name, int sceneIndex) override
+    {
+        subMenu->addAction(name)->setData(sceneIndex);
+        ++m_Added;
+    }
+    int m_Added = 0;
+};
+
+class MainWndScenes : public ZCSimConsoleTest
+{
+protected:
+    void Start(const char* fixture = kThreeScenes)
+    {
+        m_pApi->UseFixtureText(fixture);
+        ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
+        m_pWnd = std::make_unique<ZCConsoleWnd>(m_pRx);
+        m_pScenes = std::make_unique<ZCMainWndScenes>(*m_pWnd, nullptr, [this] { ++m_StoreNewScene; },
+                                                      [this] { return m_bRemote; });
+    }
+    void TearDown() override
+    {
+        m_pScenes.reset();
+        m_pWnd.reset();
+        ZCSimConsoleTest::TearDown();
+    }
+
+    QStringList Names()
+    {
+        std::vector<SceneListEntry> list;
+        m_pScenes->GetScenesList(list);
+        QStringList names;
+        for (const SceneListEntry& e : list)
+            names << e.m_strName;
+        return names;
+    }
+    // The scenes the sent commands of a type named at 52.
+    std::vector<int> SentScenes(int type)
+    {
+        std::vector<int> scenes;
+        for (const auto& s : m_pWnd->m_Sent)
+            if (s.m_Type == type)
+                scenes.push_back(s.m_Scene);
+        return scenes;
+    }
+
+    std::unique_ptr<ZCConsoleWnd> m_pWnd;
+    std::unique_ptr<ZCMainWndScenes> m_pScenes;
+    int m_StoreNewScene = 0;
+    bool m_bRemote = false;
+};
+
+} // namespace
+
+TEST_F(MainWndScenes, StoreChangeRecallAndUndoEndToEnd)
+{
+    Start();
+    for (const ZTKey& key : {kInputMute, kDcaControl, kSafeMute})
+        ASSERT_EQ(SetControlValue(key, 1.0), 0);
+    ASSERT_EQ(m_pScenes->RecallScene(1), 0);  // scene 1 is recalled: a store goes there
+    for (const ZTKey& key : {kInputMute, kDcaControl, kSafeMute})
+        ASSERT_EQ(SetControlValue(key, 1.0), 0);
+    ASSERT_EQ(m_pScenes->RequestStoreScene(true), 0);
+    EXPECT_EQ(SentScenes(eMixerCommandType_StoreScene), std::vector<int>{1});
+
+    for (const ZTKey& key : {kInputMute, kDcaControl, kSafeMute})
+        ASSERT_EQ(SetControlValue(key, 0.25), 0);
+    ASSERT_EQ(m_pScenes->RecallScene(1), 0);
+    EXPECT_EQ(ControlValue(kInputMute), 1.0);    // scoped, not recall safe: back
+    EXPECT_EQ(ControlValue(kDcaControl), 0.25);  // outside the scene's scope
+    EXPECT_EQ(ControlValue(kSafeMute), 0.25);    // recall safe
+    EXPECT_EQ(m_pScenes->GetSceneRecalledIndex(), 1);
+
+    ASSERT_EQ(m_pScenes->UndoScene(), 0);
+    EXPECT_EQ(ControlValue(kInputMute), 0.25);
+    EXPECT_EQ(ControlValue(kDcaControl), 0.25);
+    EXPECT_EQ(ControlValue(kSafeMute), 0.25);
+    EXPECT_EQ(m_pScenes->RecallScene(-1), -1);  // nothing is sent for -1
+}
+
+TEST_F(MainWndScenes, RelativeRecallWalksTheListUnlessARemoteConsoleOrTheSceneLockHoldsIt)
+{
+    Start();
+    const struct
+    {
+        int step;
+        int recalled;
+    } walk[] = {{1, 1}, {1, 2}, {1, 2}, {-1, 1}};
+    for (const auto& w : walk)
+    {
+        EXPECT_EQ(m_pScenes->RecallRelative(w.step), 0);
+        EXPECT_EQ(m_pScenes->GetSceneRecalledIndex(), w.recalled) << w.step;
+    }
+    const std::size_t sent = m_pWnd->m_Sent.size();
+    m_bRemote = true;
+    EXPECT_EQ(m_pScenes->RecallRelative(1), -1);
+    m_bRemote = false;
+    ZSMixerParamLockOptions lock;
+    lock.m_IsLocked = 1;
+    lock.m_MoreLockOptions[0] = 1;
+    ASSERT_EQ(m_pRx->SetMixerParam(&lock), 0);
+    EXPECT_TRUE(m_pScenes->AreScenesLocked());
+    EXPECT_EQ(m_pScenes->RecallRelative(-1), -1);
+    EXPECT_EQ(m_pWnd->m_Sent.size(), sent);  // neither was sent
+    EXPECT_EQ(m_pScenes->GetSceneRecalledIndex(), 1);
+}
+
+TEST_F(MainWndScenes, StoreTargetFollowsRecalledSelectedAndTheAnswer)
+{
+    const struct
+    {
+        const char* what;
+        int selected;
+        bool fromUserKey;
+        const char* click;  // nullptr: no question
+        std::vector<int> stored;
+    } cases[] = {
+        {"same scene", 1, false, nullptr, {1}},
+        {"nothing selected", -1, false, nullptr, {1}},
+        {"from a user key", 2, true, nullptr, {1}},
+        {"Current", 2, false, "Current", {1}},
+        {"Selected", 2, false, "Selected", {2}},
+        {"Cancel", 2, false, "Cancel", {}},
+    };
+    Start();
+    ASSERT_EQ(m_pScenes->RecallScene(1), 0);
+    for (const auto& c : cases)
+    {
+        m_pWnd->m_Sent.clear();
+        m_pWnd->m_Selected = c.selected;
+        ZCScriptedDialogs dialogs;
+        if (c.click != nullptr)
+            dialogs.ClickMsgBoxCaption(c.click);
+        m_pScenes->RequestStoreScene(c.fromUserKey);
+        EXPECT_EQ(SentScenes(eMixerCommandType_StoreScene), c.stored) << c.what;
+        ASSERT_EQ(dialogs.MsgBoxes().size(), c.click != nullptr ? 1u : 0u) << c.what;
+        if (c.click != nullptr)
+        {
+            const ZSShownMsgBox& box = dialogs.MsgBoxes()[0];
+            EXPECT_EQ(box.text, "Would you like to Store to current scene\n or Store to the selected scene ?");
+            EXPECT_EQ(box.captions, (QStringList{"Cancel", "Current", "Selected"}));
+            EXPECT_EQ(box.defaultIndex, 2);
+            EXPECT_EQ(box.escapeIndex, 0);
+            EXPECT_EQ(box.iconType, 1);
+        }
+        ASSERT_EQ(m_pScenes->RecallScene(1), 0);  // stores move the recalled scene
+    }
+    EXPECT_EQ(m_StoreNewScene, 0);
+}
+
+TEST_F(MainWndScenes, TheFirstStoreAsksForANewScene)
+{
+    Start("fixture: 1\n");
+    EXPECT_EQ(m_pScenes->GetSceneCount(), 0);
+    m_pScenes->RequestStoreScene(false);
+    EXPECT_EQ(m_StoreNewScene, 1);
+    EXPECT_TRUE(m_pWnd->m_Sent.empty());
+    ASSERT_EQ(m_pScenes->NewScene(-1, QString::fromUtf8("Ouverture \xc3\xa9t\xc3\xa9")), 0);
+    EXPECT_EQ(Names(), QStringList{QString::fromUtf8("Ouverture \xc3\xa9t\xc3\xa9")});
+}
+
+TEST_F(MainWndScenes, NamesNotesHotSlotsAndRemoteIds)
+{
+    Start();
+    QString name = "unchanged";
+    m_pScenes->GetSceneName(7, name);
+    EXPECT_EQ(name, "unchanged");
+    ASSERT_EQ(m_pScenes->RenameScene(1, QString::fromUtf8("Op\xc3\xa9ner")), 0);
+    m_pScenes->GetSceneName(1, name);
+    EXPECT_EQ(name, QString::fromUtf8("Op\xc3\xa9ner"));
+    // A name longer than the record is cut before the character that would not fit.
+    ASSERT_EQ(m_pScenes->RenameScene(2, QString(1022, 'a') + QString::fromUtf8("\xc3\xa9")), 0);
+    m_pScenes->GetSceneName(2, name);
+    EXPECT_EQ(name, QString(1022, 'a'));
+
+    EXPECT_EQ(m_pScenes->GetSceneNote(0), "doors 19:00");
+    ASSERT_EQ(m_pScenes->SetSceneNote(0, "doors 20:00"), 0);
+    EXPECT_EQ(m_pScenes->GetSceneNote(0), "doors 20:00");
+    EXPECT_EQ(m_pScenes->GetSceneNote(9), "");
+
+    ZSMixerParamHotScene hot;  // slots 2 and 5 hold scene 1
+    hot.m_HotScenes[2] = 1;
+    hot.m_HotScenes[5] = 1;
+    ASSERT_EQ(m_pRx->SetMixerParam(&hot), 0);
+    EXPECT_EQ(m_pScenes->GetHotScenes(1), 5);
+    EXPECT_EQ(m_pScenes->GetHotScenes(0), -1);
+    ASSERT_EQ(m_pScenes->SetHotScene(7, 1), 0);  // the scene leaves its other slots
+    EXPECT_EQ(m_pScenes->GetHotScenes(1), 7);
+    ASSERT_EQ(m_pScenes->SetHotScene(7, -1), 0);
+    EXPECT_EQ(m_pScenes->GetHotScenes(1), -1);
+
+    ASSERT_EQ(m_pScenes->SetSceneRemoteID(2, 17), 0);
+    std::vector<SceneListEntry> list;
+    m_pScenes->GetScenesList(list);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].m_nField, 1);
+    EXPECT_EQ(list[2].m_nField, 17);
+    EXPECT_EQ(list[2].m_nSceneIndex, 2);
+    EXPECT_EQ(list[2].m_nSecond, -1);
+    EXPECT_FALSE(m_pScenes->GetSceneLockStatus(0));
+}
+
+TEST_F(MainWndScenes, MoveCopyPasteAndDelete)
+{
+    Start();
+    ASSERT_EQ(m_pScenes->MoveScenes({2}, 0, 2), 0);
+    EXPECT_EQ(Names(), (QStringList{"Encore", "Soundcheck", "Opener"}));
+    m_pScenes->CopyScenes({1});
+    ASSERT_EQ(m_pScenes->PasteScenes(0), 0);
+    EXPECT_EQ(Names(), (QStringList{"Soundcheck", "Encore", "Soundcheck", "Opener"}));
+    ASSERT_EQ(m_pScenes->DeleteScenes({0, 3}), 0);
+    EXPECT_EQ(Names(), (QStringList{"Encore", "Soundcheck"}));
+    EXPECT_EQ(m_pScenes->DeleteScenes({}), -1);
+    ASSERT_EQ(m_pScenes->UndoScene(), 0);
+    EXPECT_EQ(Names().size(), 4);
+}
+
+TEST_F(MainWndScenes, MenusComeInPagesOf25)
+{
+    std::string fixture = "fixture: 1\nscenes:\n  list:\n";
+    for (int i = 0; i < 60; ++i)
+        fixture += "    - {name: S" + std::to_string(i + 1) + "}\n";
+    Start(fixture.c_str());
+    QMenu menu;
+    ZCNamesAdder adder;
+    ASSERT_EQ(m_pScenes->PrepareScenesAllPagesMenus(&menu, &adder, false, "No scenes", "Scene"), 0);
+    QStringList titles;
+    for (QAction* a : menu.actions())
+        titles << a->text();
+    EXPECT_EQ(titles, (QStringList{"Scene 1-25", "Scene 26-50", "Scene 51-60"}));
+    EXPECT_EQ(adder.m_Added, 60);
+    const QList<QAction*> last = menu.actions()[2]->menu()->actions();
+    ASSERT_EQ(last.size(), 10);
+    EXPECT_EQ(last[0]->text(), "S51");
+    EXPECT_EQ(last[0]->data().toInt(), 50);
+}
+
+TEST_F(MainWndScenes, EmptyListsGiveAPlaceholderOrADisabledMenu)
+{
+    Start("fixture: 1\n");
+    QMenu placeholder, disabled;
+    EXPECT_EQ(m_pScenes->PrepareScenesAllPagesMenus(&placeholder, nullptr, false, "No scenes", "Scene"), 0);
+    ASSERT_EQ(placeholder.actions().size(), 1);
+    EXPECT_EQ(placeholder.actions()[0]->text(), "No scenes");
+    EXPECT_FALSE(placeholder.actions()[0]->isEnabled());
+    EXPECT_EQ(m_pScenes->PrepareScenesAllPagesMenus(&disabled, nullptr, true, "No scenes", "Scene"), 0);
+    EXPECT_FALSE(disabled.isEnabled());
+    EXPECT_TRUE(disabled.actions().isEmpty());
+}
+
+namespace {
+
+// An engine that reports a scene count of its own choosing.
+class ZCCountingWnd : public ZCFakeMainWnd
+{
+public:
+    int GetMixerParam(ZSMixerParam* param) override
+    {
+        if (param->m_Type != eMixerParamType_ScenesList)
+            return -1;
+        auto* list = static_cast<ZSMixerParamScenesList*>(param);
+        list->m_Count = m_Count;
+        for (uint32_t i = 0; i < ZSMixerParamScenesList::kMaxScenes; ++i)
+            list->m_Scenes[i].m_Name = ("S" + std::to_string(i + 1)).c_str();
+        return 0;
+    }
+    uint32_t m_Count = 0;
+};
+
+} // namespace
+
+TEST(MainWndScenesCounts, AReportedCountAbove1000IsClampedAndTheMenuTakesAll1000)
+{
+    for (uint32_t count : {1000u, 1001u, 0xFFFFFFFFu})
+    {
+        ZCCountingWnd wnd;
+        wnd.m_Count = count;
+        ZCMainWndScenes scenes(wnd, nullptr, nullptr, nullptr);
+        std::vector<SceneListEntry> list;
+        scenes.GetScenesList(list);
+        EXPECT_EQ(list.size(), 1000u) << count;
+        QMenu menu;
+        ZCNamesAdder adder;
+        EXPECT_EQ(scenes.PrepareScenesAllPagesMenus(&menu, &adder, false, "", "Scene"), 0) << count;
+        EXPECT_EQ(menu.actions().size(), 40) << count;
+        EXPECT_EQ(menu.actions().last()->text(), "Scene 976-1000");
+    }
+    // A list longer than a console holds is refused page by page as well.
+    std::vector<SceneListEntry> tooMany(1001);
+    QMenu menu;
+    int position = 990;
+    EXPECT_EQ(ZCMainWndScenes::AddScenesSubMenu(&menu, nullptr, tooMany, position, 25, "Scene"), -19);
+    EXPECT_TRUE(menu.actions().isEmpty());
+}
+
+TEST_F(MainWndScenes, UpdatesIntoChosenScenesSendNothingWithoutAChoice)
+{
+    Start();
+    ASSERT_EQ(SetControlValue(ZTKey{0, 4, 7, -1, -1, 11}, 1.0), 0);
+    const struct
+    {
+        const char* what;
+        int answer;               // the selection box's button id
+        std::vector<int> check;   // rows checked before the answer
+        std::size_t sent;
+    } cases[] = {
+        {"cancelled", -1, {}, 0},
+        {"Ok with nothing checked", 4, {}, 0},
+        {"two scenes", 4, {0, 2}, 1},
+    };
+    for (const auto& c : cases)
+    {
+        m_pWnd->m_Sent.clear();
+        ZCScriptedDialogs dialogs;
+        dialogs.AnswerMsgBoxWith([&c](ZCBaseCustomMsgBox& box) {
+            auto* list = box.findChild<QListWidget*>();
+            for (int row : c.check)
+                if (list != nullptr && list->item(row) != nullptr)
+                    list->item(row)->setCheckState(Qt::Checked);
+            return c.answer;
+        });
+        m_pScenes->UpdateTrackStateToSnapshot();
+        EXPECT_EQ(m_pWnd->m_Sent.size(), c.sent) << c.what;
+        ASSERT_EQ(dialogs.MsgBoxes().size(), 1u) << c.what;
+        if (c.sent == 1)
+        {
+            EXPECT_EQ(m_pWnd->m_Sent[0].m_Type, eMixerCommandType_UpdateTrackStateToScenes);
+            EXPECT_EQ(m_pWnd->m_Sent[0].m_Size, 134125);
+        }
+    }
+    // The console took the current channel's state into scenes 0 and 2 only.
+    ASSERT_EQ(SetControlValue(ZTKey{0, 4, 7, -1, -1, 11}, 0.0), 0);
+    ASSERT_EQ(m_pScenes->RecallScene(2), 0);
+    EXPECT_EQ(ControlValue(ZTKey{0, 4, 7, -1, -1, 11}), 1.0);
+    ASSERT_EQ(m_pScenes->RecallScene(1), 0);
+    EXPECT_EQ(ControlValue(ZTKey{0, 4, 7, -1, -1, 11}), 0.0);
+}
+
+TEST(MainWndScenesMenu, TheEnginesWaitForTheMenuToCloseIsBounded)
+{
+    ZCFakeMainWnd wnd;
+    ZCMainWndScenes scenes(wnd, nullptr, nullptr, nullptr);
+    int asked = 0;
+    // Closed: nothing to ask.
+    EXPECT_TRUE(scenes.CloseSceneMenuAndWait([&] { ++asked; }));
+    EXPECT_EQ(asked, 0);
+    // The GUI closes it at the second request.
+    scenes.SetSceneMenuOpen(true);
+    EXPECT_TRUE(scenes.CloseSceneMenuAndWait([&] {
+        if (++asked == 2)
+            scenes.SetSceneMenuOpen(false);
+    }));
+    EXPECT_EQ(asked, 2);
+    // A menu that never closes gives up after the bound.
+    asked = 0;
+    scenes.SetSceneMenuOpen(true);
+    EXPECT_FALSE(scenes.CloseSceneMenuAndWait([&] { ++asked; }));
+    EXPECT_EQ(asked, ZCMainWndScenes::kMenuCloseSteps);
+}

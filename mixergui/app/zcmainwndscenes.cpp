@@ -1,0 +1,397 @@
+// The main window's scene operations (see zcmainwndscenes.h).
+#include "zcmainwndscenes.h"
+
+#include <QMenu>
+#include <QStringList>
+
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "commonutils_msgbox.h"
+#include "isceneactionadder.h"
+#include "utils/zlog.h"
+#include "zccustommsgbox.h"
+#include "zcmainwndinterface.h"
+#include "zemixerparamtype.h"
+#include "zsmixercommandscenes.h"
+#include "zsmixerparamconfig.h"
+#include "zsmixerparamscenes.h"
+
+using namespace tqMixerNS;
+
+namespace {
+
+constexpr int kNothingSent = -1;
+constexpr int kCancelled = -2;
+constexpr int kTooManyScenes = -19;
+constexpr std::size_t kMaxTextBytes = 1023;
+
+// UTF-8 of the text, cut to at most `limit` bytes without splitting a character.
+QByteArray Utf8Within(const QString& text, std::size_t limit)
+{
+    QByteArray bytes = text.toUtf8();
+    if (static_cast<std::size_t>(bytes.size()) <= limit)
+        return bytes;
+    int end = static_cast<int>(limit);
+    while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
+        --end;
+    bytes.truncate(end);
+    return bytes;
+}
+
+} // namespace
+
+ZCMainWndScenes::ZCMainWndScenes(ZCMainWndInterface& wnd, QWidget* dialogParent,
+                                 std::function<void()> emitStoreNewScene, std::function<bool()> remoteConsoleConnected)
+    : m_Wnd(wnd),
+      m_pDialogParent(dialogParent),
+      m_EmitStoreNewScene(std::move(emitStoreNewScene)),
+      m_RemoteConsoleConnected(std::move(remoteConsoleConnected))
+{
+}
+
+// ---- reads ----
+
+void ZCMainWndScenes::GetScenesList(std::vector<SceneListEntry>& scenes)
+{
+    scenes.clear();
+    // 168,049 bytes: never on a GUI callback's stack.
+    auto list = std::make_unique<ZSMixerParamScenesList>(eMixerParamType_ScenesList);
+    if (m_Wnd.GetMixerParam(list.get()) != 0 || list->m_Count == 0)
+        return;
+    if (list->m_Count > ZSMixerParamScenesList::kMaxScenes)
+        ZLOG(6, "the engine reported " << list->m_Count << " scenes; the list holds " << kMaxScenes);
+    for (uint32_t i = 0; i < list->GetNumScenes(); ++i)
+    {
+        const ZSSceneEntry& entry = list->m_Scenes[i];
+        SceneListEntry item;
+        item.m_nSceneIndex = static_cast<int32_t>(i);
+        item.m_nSecond = -1;
+        item.m_nField = entry.m_SceneValue;
+        item.m_strName = QString::fromUtf8(entry.m_Name.c_str());
+        item.m_bFlag = false;
+        item.m_nLast = -1;
+        scenes.push_back(item);
+    }
+}
+
+int ZCMainWndScenes::GetSceneCount()
+{
+    ZSMixerParam count(eMixerParamType_SceneCount);
+    return m_Wnd.GetMixerParam(&count) == 0 ? count.m_Value : 0;
+}
+
+void ZCMainWndScenes::GetSceneName(int sceneIndex, QString& name)
+{
+    ZSMixerParamSceneName record;
+    record.m_Value = sceneIndex;
+    if (m_Wnd.GetMixerParam(&record) == 0)
+        name = QString::fromUtf8(record.m_Name.c_str());
+}
+
+QString ZCMainWndScenes::GetSceneNote(int sceneIndex)
+{
+    ZSMixerParamStr record(eMixerParamType_SceneNote);
+    record.m_Value = sceneIndex;
+    return m_Wnd.GetMixerParam(&record) == 0 ? QString::fromUtf8(record.m_Str.c_str()) : QString();
+}
+
+int ZCMainWndScenes::GetHotScenes(int sceneIndex)
+{
+    ZSMixerParamHotScene hot;
+    if (m_Wnd.GetMixerParam(&hot) != 0)
+        return -1;
+    int slot = -1;
+    for (int i = 0; i < kNumHotSlots; ++i)
+        if (hot.m_HotScenes[i] == sceneIndex)
+            slot = i;
+    return slot;
+}
+
+bool ZCMainWndScenes::GetSceneLockStatus(int sceneIndex)
+{
+    ZSMixerParam lock(eMixerParamType_SceneLockStatus);
+    lock.m_Value = sceneIndex;
+    return m_Wnd.GetMixerParam(&lock) == 0 && lock.m_Value != 0;
+}
+
+int ZCMainWndScenes::GetSceneRecalledIndex()
+{
+    ZSMixerParam recalled(eMixerParamType_SceneRecalledIndex);
+    return m_Wnd.GetMixerParam(&recalled) == 0 ? recalled.m_Value : -1;
+}
+
+bool ZCMainWndScenes::AreScenesLocked()
+{
+    ZSMixerParamLockOptions lock;
+    return m_Wnd.GetMixerParam(&lock) == 0 && lock.m_IsLocked != 0 && lock.m_MoreLockOptions[0] != 0;
+}
+
+// ---- writes ----
+
+int ZCMainWndScenes::RenameScene(int sceneIndex, const QString& name)
+{
+    ZSMixerParamSceneName record;
+    record.m_Value = sceneIndex;
+    record.m_Name = Utf8Within(name, kMaxTextBytes).constData();
+    return m_Wnd.SetMixerParam(&record);
+}
+
+int ZCMainWndScenes::SetSceneNote(int sceneIndex, const QString& note)
+{
+    ZSMixerParamStr record(eMixerParamType_SceneNote);
+    record.m_Value = sceneIndex;
+    record.m_Str = Utf8Within(note, kMaxTextBytes).constData();
+    return m_Wnd.SetMixerParam(&record);
+}
+
+int ZCMainWndScenes::SetSceneRemoteID(int sceneIndex, int remoteId)
+{
+    ZSMixerParamSceneRemoteID record(eMixerParamType_SceneRID);
+    record.m_Value = sceneIndex;
+    record.m_RemoteID = remoteId;
+    return m_Wnd.SetMixerParam(&record);
+}
+
+int ZCMainWndScenes::SetHotScene(int slot, int sceneIndex)
+{
+    ZSMixerParamHotScene hot;
+    if (const int read = m_Wnd.GetMixerParam(&hot))
+        return read;
+    if (const int refused = hot.SetHotScene(slot, sceneIndex))
+        return refused;
+    return m_Wnd.SetMixerParam(&hot);
+}
+
+// ---- commands ----
+
+int ZCMainWndScenes::RecallScene(int sceneIndex)
+{
+    if (sceneIndex == -1)
+        return kNothingSent;
+    ZSMixerCommand recall = MakeSceneCommand(eMixerCommandType_RecallScene, sceneIndex, 0);
+    return m_Wnd.SendMixerCommand(&recall);
+}
+
+int ZCMainWndScenes::RecallRelative(int step)
+{
+    if ((m_RemoteConsoleConnected && m_RemoteConsoleConnected()) || AreScenesLocked())
+        return kNothingSent;
+    ZSMixerCommand recall = MakeSceneCommand(eMixerCommandType_RecallScene, step, 1);
+    return m_Wnd.SendMixerCommand(&recall);
+}
+
+int ZCMainWndScenes::RequestStoreScene(bool fromUserKey)
+{
+    if (GetSceneCount() == 0)
+    {
+        // The first store makes a scene: the SHOW page asks for its name.
+        if (m_EmitStoreNewScene)
+            m_EmitStoreNewScene();
+        return kNothingSent;
+    }
+    const int recalled = GetSceneRecalledIndex();
+    const int selected = m_Wnd.GetSelectedSceneIndex();
+    int target = recalled;
+    if (!fromUserKey && recalled != selected)
+    {
+        if (selected == -1)
+        {
+            if (recalled < 0)
+                return kNothingSent;
+        }
+        else if (recalled == -1)
+        {
+            target = selected;
+        }
+        else
+        {
+            ZCCustomMsgBox box(m_pDialogParent,
+                               QStringLiteral("Would you like to Store to current scene\n or Store to the selected scene ?"),
+                               {QStringLiteral("Cancel"), QStringLiteral("Current"), QStringLiteral("Selected")}, 2, 0,
+                               true, 1);
+            box.setModal(true);
+            const int answer = box.exec();
+            if (answer == tqMixerAppUtils::eMsgBoxBtnCurrent)
+                target = recalled;
+            else if (answer == tqMixerAppUtils::eMsgBoxBtnSelected)
+                target = selected;
+            else
+                return kCancelled;
+        }
+    }
+    QString name;
+    GetSceneName(target, name);
+    ZLOG(4, QStringLiteral("Store snapshot %1 \"%2\"").arg(target).arg(name).toUtf8().constData());
+    ZSMixerCommand store = MakeSceneCommand(eMixerCommandType_StoreScene, target, 0);
+    return m_Wnd.SendMixerCommand(&store);
+}
+
+int ZCMainWndScenes::NewScene(int position, const QString& name)
+{
+    ZSMixerCommandSceneNamed command = MakeNewSceneCommand(position, Utf8Within(name, 1024).constData());
+    return m_Wnd.SendMixerCommand(&command);
+}
+
+int ZCMainWndScenes::UndoScene()
+{
+    ZSMixerCommand undo = MakeSceneCommand(eMixerCommandType_SceneUndo, -1, 0);
+    return m_Wnd.SendMixerCommand(&undo);
+}
+
+int ZCMainWndScenes::MoveScenes(const std::vector<int>& rows, int targetRow, int pressedRow)
+{
+    if (rows.empty())
+        return kNothingSent;
+    std::vector<int32_t> list(rows.begin(), rows.end());
+    auto move = MakeSceneMoveCommand(targetRow, pressedRow, list.data(), static_cast<int32_t>(list.size()));
+    const int result = m_Wnd.SendMixerCommand(move.get());
+    if (result != 0)
+        ZLOG(6, "Scene move operation failed");
+    return result;
+}
+
+void ZCMainWndScenes::CopyScenes(const std::vector<int>& scenes) { m_Copied = scenes; }
+
+int ZCMainWndScenes::PasteScenes(int insertRow)
+{
+    return SendSceneList(eMixerCommandType_PasteScenes, m_Copied, insertRow);
+}
+
+int ZCMainWndScenes::DeleteScenes(const std::vector<int>& scenes)
+{
+    return SendSceneList(eMixerCommandType_DeleteScenes, scenes, -1);
+}
+
+int ZCMainWndScenes::SendSceneList(int commandType, const std::vector<int>& scenes, int insertRow)
+{
+    if (scenes.empty())
+        return kNothingSent;
+    std::vector<SceneListEntry> list;
+    GetScenesList(list);
+    auto record = MakeScenesOperation(commandType);
+    for (int scene : scenes)
+    {
+        const bool known = scene >= 0 && static_cast<std::size_t>(scene) < list.size();
+        const QByteArray name = known ? Utf8Within(list[static_cast<std::size_t>(scene)].m_strName, 128) : QByteArray();
+        if (record->AddEntry(scene, name.constData()) != 0)
+            break;
+    }
+    record->m_InsertPosition = insertRow;
+    return m_Wnd.SendMixerCommand(record.get());
+}
+
+// ---- menus ----
+
+int ZCMainWndScenes::PrepareScenesAllPagesMenus(QMenu* menu, ISceneActionAdder* adder, bool disableWhenEmpty,
+                                                const QString& placeholder, const QString& sceneWord)
+{
+    if (menu == nullptr)
+        return kNothingSent;
+    std::vector<SceneListEntry> scenes;
+    GetScenesList(scenes);
+    if (scenes.empty())
+    {
+        if (disableWhenEmpty)
+            menu->setEnabled(false);
+        else
+            menu->addAction(placeholder)->setEnabled(false);
+        return 0;
+    }
+    if (scenes.size() > static_cast<std::size_t>(kMaxScenes))
+    {
+        ZLOG(6, "number of scenes acceded kMaxScenes");
+        return kTooManyScenes;
+    }
+    int position = 0;
+    int result = 0;
+    const int count = static_cast<int>(scenes.size());
+    for (int page = 0; page < count / kScenesPerPage; ++page)
+        if (const int r = AddScenesSubMenu(menu, adder, scenes, position, kScenesPerPage, sceneWord))
+            result = r;
+    if (count % kScenesPerPage > 0)
+        if (const int r = AddScenesSubMenu(menu, adder, scenes, position, count % kScenesPerPage, sceneWord))
+            result = r;
+    return result;
+}
+
+int ZCMainWndScenes::AddScenesSubMenu(QMenu* menu, ISceneActionAdder* adder, const std::vector<SceneListEntry>& scenes,
+                                      int& position, int count, const QString& sceneWord)
+{
+    if (count == 0)
+        return 0;
+    if (menu == nullptr || position < 0 || count < 0 || static_cast<std::size_t>(position + count) > scenes.size())
+        return kTooManyScenes;
+    const QString title = QStringLiteral("%1 %2-%3").arg(sceneWord).arg(position + 1).arg(position + count);
+    auto* sub = new QMenu(title, menu);
+    sub->setFont(menu->font());
+    menu->addMenu(sub);
+    for (int i = 0; i < count; ++i, ++position)
+    {
+        const SceneListEntry& scene = scenes[static_cast<std::size_t>(position)];
+        if (adder != nullptr)
+            adder->AddSceneAction(sub, scene.m_strName, scene.m_nSceneIndex);
+    }
+    return 0;
+}
+
+// ---- state updates into scenes ----
+
+int ZCMainWndScenes::UpdateIntoChosenScenes(int commandType, const ZSTrackID& track, int32_t sceneField, bool log)
+{
+    std::vector<SceneListEntry> scenes, chosen;
+    GetScenesList(scenes);
+    if (!tqMixerAppUtils::SelectSnapshots(m_pDialogParent, QStringLiteral("Select Scenes for updating state"), scenes,
+                                          chosen))
+        return kCancelled;
+    // An update without a chosen scene would change nothing: it is not sent.
+    if (chosen.empty())
+        return kNothingSent;
+    auto record = MakeScenesOperation(commandType);
+    QStringList indices;
+    for (const SceneListEntry& scene : chosen)
+    {
+        record->AddEntry(scene.m_nSceneIndex, Utf8Within(scene.m_strName, 128).constData());
+        indices << QString::number(scene.m_nSceneIndex);
+    }
+    record->m_ControlRef[2] = track.m_TrackType;
+    record->m_ControlRef[3] = track.m_Index;
+    record->m_Arg2 = sceneField;
+    if (log)
+        ZLOG(4, QStringLiteral("Top Bar: Update rack#%1 to snapshot(s) %2")
+                    .arg(track.m_Index)
+                    .arg(indices.join(QStringLiteral(", ")))
+                    .toUtf8()
+                    .constData());
+    return m_Wnd.SendMixerCommand(record.get());
+}
+
+int ZCMainWndScenes::UpdateTrackStateToSnapshot()
+{
+    ZSTrackID track;
+    if (m_Wnd.GetCurrentChannelTrackID(track) != 0)
+        track = ZSTrackID();
+    return UpdateIntoChosenScenes(eMixerCommandType_UpdateTrackStateToScenes, track, -1, true);
+}
+
+int ZCMainWndScenes::UpdatePluginStateToSnapshot(const ZSTrackID& track, double slot)
+{
+    return UpdateIntoChosenScenes(eMixerCommandType_UpdatePluginStateToScenes, track, static_cast<int32_t>(slot), false);
+}
+
+// ---- the scene menu from the engine's thread ----
+
+bool ZCMainWndScenes::CloseSceneMenuAndWait(const std::function<void()>& emitClose)
+{
+    // The GUI thread keeps the flag; this thread never asks a widget.
+    for (int step = 0; step < kMenuCloseSteps && IsSceneMenuOpen(); ++step)
+    {
+        emitClose();
+        std::this_thread::sleep_for(kMenuCloseStep);
+    }
+    if (!IsSceneMenuOpen())
+        return true;
+    ZLOG(6, "the scene menu did not close within " << kMenuCloseSteps * kMenuCloseStep.count() << " ms");
+    return false;
+}

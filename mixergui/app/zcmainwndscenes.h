@@ -1,0 +1,104 @@
+// The main window's scene operations: reads of the engine's scene list, names, notes, hot slots,
+// lock state and recalled scene; rename, notes, hot slots and remote ids; store (with the question
+// between the recalled and the selected scene), recall absolute and relative, new, undo, move,
+// copy and paste, delete; the scene menus in pages of 25; the updates of the current channel's or
+// a plug-in's state into chosen scenes; and the scene menu's open state that the engine's thread
+// waits on. The window owns one and forwards its interface operations to it; every answer comes
+// from the engine at the time of the call.
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <vector>
+
+#include "scenelistentry.h"
+#include "zssurfaceids.h"
+
+class ISceneActionAdder;
+class QMenu;
+class QWidget;
+class ZCMainWndInterface;
+
+class ZCMainWndScenes
+{
+public:
+    static constexpr int kMaxScenes = 1000;
+    static constexpr int kScenesPerPage = 25;
+    static constexpr int kNumHotSlots = 8;
+    // How long the engine's thread waits for the GUI to close the scene menu, in 10 ms steps.
+    static constexpr std::chrono::milliseconds kMenuCloseStep{10};
+    static constexpr int kMenuCloseSteps = 100;
+
+    // What the window lends: its interface for the engine and the SHOW page's selection, the
+    // parent of its questions, its storeNewScene() signal and its remote-console flag.
+    ZCMainWndScenes(ZCMainWndInterface& wnd, QWidget* dialogParent, std::function<void()> emitStoreNewScene,
+                    std::function<bool()> remoteConsoleConnected);
+
+    // Reads. Failed reads give the neutral answers: no scenes, count 0, the name unchanged, an
+    // empty note, no hot slot, not locked, recalled -1.
+    void GetScenesList(std::vector<SceneListEntry>& scenes);
+    int GetSceneCount();
+    void GetSceneName(int sceneIndex, QString& name);
+    QString GetSceneNote(int sceneIndex);
+    // The highest hot slot (0-7) that holds the scene; -1 for none.
+    int GetHotScenes(int sceneIndex);
+    bool GetSceneLockStatus(int sceneIndex);
+    int GetSceneRecalledIndex();
+    // Whether the console is locked with the scene-lock option.
+    bool AreScenesLocked();
+
+    // Writes; each answers the engine's result.
+    int RenameScene(int sceneIndex, const QString& name);
+    int SetSceneNote(int sceneIndex, const QString& note);
+    int SetSceneRemoteID(int sceneIndex, int remoteId);
+    // Puts the scene into the slot, leaving it in no other slot; -1 empties the slot.
+    int SetHotScene(int slot, int sceneIndex);
+
+    // Commands; each answers the engine's result (-1 when nothing was sent).
+    int RecallScene(int sceneIndex);
+    // +1 or -1 from the recalled scene; nothing while a remote console is connected or the scenes
+    // are locked.
+    int RecallRelative(int step);
+    // Stores to the recalled or the selected scene, asking which when both are set and differ;
+    // with no scene at all asks the SHOW page for a new one (storeNewScene()).
+    int RequestStoreScene(bool fromUserKey);
+    int NewScene(int position, const QString& name);
+    int UndoScene();
+    int MoveScenes(const std::vector<int>& rows, int targetRow, int pressedRow);
+    // Copy remembers the scenes; paste inserts copies of them at the row (-1 appends).
+    void CopyScenes(const std::vector<int>& scenes);
+    bool HasCopiedScenes() const { return !m_Copied.empty(); }
+    int PasteScenes(int insertRow);
+    int DeleteScenes(const std::vector<int>& scenes);
+
+    // Scene menus.
+    int PrepareScenesAllPagesMenus(QMenu* menu, ISceneActionAdder* adder, bool disableWhenEmpty,
+                                   const QString& placeholder, const QString& sceneWord);
+    static int AddScenesSubMenu(QMenu* menu, ISceneActionAdder* adder, const std::vector<SceneListEntry>& scenes,
+                                int& position, int count, const QString& sceneWord);
+
+    // Updates of one track's (current channel) or one plug-in slot's state into chosen scenes.
+    int UpdateTrackStateToSnapshot();
+    int UpdatePluginStateToSnapshot(const tqMixerNS::ZSTrackID& track, double slot);
+
+    // The scene menu's open state as the GUI thread last saw it (the engine's thread reads it).
+    void SetSceneMenuOpen(bool open) { m_bSceneMenuOpen.store(open); }
+    bool IsSceneMenuOpen() const { return m_bSceneMenuOpen.load(); }
+    // On the engine's thread: asks the GUI to close the menu until it is closed, at most
+    // kMenuCloseSteps steps; false when it stayed open.
+    bool CloseSceneMenuAndWait(const std::function<void()>& emitClose);
+
+private:
+    int SendSceneList(int commandType, const std::vector<int>& scenes, int insertRow);
+    int UpdateIntoChosenScenes(int commandType, const tqMixerNS::ZSTrackID& track, int32_t sceneField, bool log);
+
+    ZCMainWndInterface& m_Wnd;
+    QWidget* m_pDialogParent;
+    std::function<void()> m_EmitStoreNewScene;
+    std::function<bool()> m_RemoteConsoleConnected;
+    std::vector<int> m_Copied;
+    std::atomic<bool> m_bSceneMenuOpen{false};
+};
