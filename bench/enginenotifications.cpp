@@ -15,14 +15,17 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "simenginemodule.h"
+#include "zcenginelink.h"
 #include "zcgeneraltabpage.h"
 #include "zcguicustomevent.h"
 #include "zcmixerappmainwnd.h"
+#include "zcnotificationroad.h"
 #include "zcrx_app.h"
 #include "zemixerparamtype.h"
 #include "zsmixerappinitinfo.h"
@@ -37,18 +40,18 @@ int64_t Now()
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
 }
 
-// The main window, stamping the moment each notification enters the road.
-class StampingMainWnd : public ZCMixerAppMainWnd
+// The notification road of the main window, stamping the moment each notification enters it.
+class StampingRoad : public ZCNotificationRoad
 {
 public:
-    StampingMainWnd() : ZCMixerAppMainWnd(1280, 753, ZSStartupOptions()) {}
+    explicit StampingRoad(ZCMixerAppMainWnd& wnd) : ZCNotificationRoad(wnd) {}
     int NotifySurface(const ZSNotificationWrapper* notification) override
     {
         const int64_t seq = m_Entered.load(std::memory_order_relaxed);
         if (seq < static_cast<int64_t>(m_Stamps.size()))
             m_Stamps[static_cast<std::size_t>(seq)] = Now();
         m_Entered.store(seq + 1, std::memory_order_release);
-        return ZCMixerAppMainWnd::NotifySurface(notification);
+        return ZCNotificationRoad::NotifySurface(notification);
     }
     std::vector<int64_t> m_Stamps;
     std::atomic<int64_t> m_Entered{0};
@@ -61,7 +64,7 @@ public:
     CountingPage() : ZCGeneralTabPage(QStringLiteral("SETUP"), eSurfaceView_Setup) {}
     int NotifyView_SurfaceCInfo(const ZSSurfaceControlInfo*, int) override { return 0; }
     void NotifyView_MixerStruct(const tqMixerNS::ZSMixerBasicStruct*, int) override {}
-    StampingMainWnd* m_pWnd = nullptr;
+    StampingRoad* m_pRoad = nullptr;
     int64_t m_Received = 0;
     int64_t m_WorstLatencyNs = 0;
 
@@ -74,8 +77,8 @@ protected:
         if (e->GetEventKind() != ZCGUICustomEvent::eKindDeviceName || !e->GetMixerBasicStruct())
             return;
         const std::size_t i = static_cast<std::size_t>(m_Received++);
-        if (i < m_pWnd->m_Stamps.size())
-            m_WorstLatencyNs = std::max(m_WorstLatencyNs, Now() - m_pWnd->m_Stamps[i]);
+        if (i < m_pRoad->m_Stamps.size())
+            m_WorstLatencyNs = std::max(m_WorstLatencyNs, Now() - m_pRoad->m_Stamps[i]);
     }
 };
 
@@ -121,10 +124,12 @@ struct Engine
 {
     void* m_Handle = nullptr;
     ZCRx_App* m_pRx = nullptr;
+    std::unique_ptr<ZCRxEngineLink> m_pLink;
     std::string m_Home;
 };
 Engine g_Engine;
-StampingMainWnd* g_pWnd = nullptr;
+ZCMixerAppMainWnd* g_pWnd = nullptr;
+StampingRoad* g_pRoad = nullptr;
 CountingPage* g_pPage = nullptr;
 double g_RoadRate = 0.0;
 double g_BareRate = 0.0;
@@ -180,8 +185,8 @@ void BM_RoadToPage(benchmark::State& state)
     for (auto _ : state)
     {
         const int64_t start = Now();
-        g_pWnd->m_Stamps.assign(static_cast<std::size_t>(n), 0);
-        g_pWnd->m_Entered.store(0);
+        g_pRoad->m_Stamps.assign(static_cast<std::size_t>(n), 0);
+        g_pRoad->m_Entered.store(0);
         g_pPage->m_Received = 0;
         g_pPage->m_WorstLatencyNs = 0;
         api->FloodParams(tqMixerNS::eMixerParamType_SysInvVNDeviceName, static_cast<int>(n));
@@ -218,14 +223,14 @@ void BM_RoadTimeCodeFlood(benchmark::State& state)
     int64_t worstPass = 0;
     for (auto _ : state)
     {
-        g_pWnd->m_Stamps.clear();
+        g_pRoad->m_Stamps.clear();
         api->FloodParams(tqMixerNS::eMixerParamType_MIDITimeCode, static_cast<int>(n));
         bool timedOut = false;
         worstPass = std::max(
-            worstPass, PumpUntil([&] { return g_pWnd->m_Entered.load() >= n && api->Flush(std::chrono::milliseconds(0)); },
+            worstPass, PumpUntil([&] { return g_pRoad->m_Entered.load() >= n && api->Flush(std::chrono::milliseconds(0)); },
                                  timedOut));
         QCoreApplication::sendPostedEvents();
-        g_pWnd->m_Entered.store(0);
+        g_pRoad->m_Entered.store(0);
         if (timedOut)
         {
             state.SkipWithError("the notifications did not arrive");
@@ -255,9 +260,10 @@ bool StartEngine()
         std::fprintf(stderr, "engine module: %s\n", module.Error().c_str());
         return false;
     }
-    g_pWnd = new StampingMainWnd();
+    g_pWnd = new ZCMixerAppMainWnd(1280, 753, ZSStartupOptions());
+    g_pRoad = new StampingRoad(*g_pWnd);
     g_pPage = new CountingPage();
-    g_pPage->m_pWnd = g_pWnd;
+    g_pPage->m_pRoad = g_pRoad;
     g_pPage->SetShown(true);
     g_pWnd->AddTabPage(g_pPage);
     ZSMixerAppInitInfo info;
@@ -267,8 +273,9 @@ bool StartEngine()
     g_Engine.m_pRx = ZCRx_App::GetInstance();
     // What the console says at start goes nowhere; then the window receives.
     module.Api()->Flush(std::chrono::seconds(10));
-    g_pWnd->SetEngineLink(g_Engine.m_pRx);
-    ZCRx_App::SetNotificationClient(g_pWnd);
+    g_Engine.m_pLink = std::make_unique<ZCRxEngineLink>(*g_Engine.m_pRx);
+    g_pWnd->SetEngineLink(g_Engine.m_pLink.get());
+    ZCRx_App::SetNotificationClient(g_pRoad);
     return true;
 }
 
@@ -277,10 +284,13 @@ void StopEngine()
     ZCRx_App::SetNotificationClient(nullptr);
     if (g_Engine.m_Handle)
         ZCSimEngineModule::Get().UnInit()(g_Engine.m_Handle);
+    g_pWnd->SetEngineLink(nullptr);
+    g_Engine.m_pLink.reset();
     if (g_Engine.m_pRx)
         g_Engine.m_pRx->Release();
     QCoreApplication::sendPostedEvents();
     delete g_pPage;
+    delete g_pRoad;
     delete g_pWnd;
     const std::string remove = "rm -rf '" + g_Engine.m_Home + "'";
     if (!g_Engine.m_Home.empty() && std::system(remove.c_str()) != 0)

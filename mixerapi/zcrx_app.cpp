@@ -5,6 +5,7 @@
 #include <new>
 
 #include "utils/zlog.h"
+#include "zcnoapplogic.h"
 #include "zcsurfacedriverlib.h"
 #include "zssurfaceapprecords.h"
 #include "zssurfaceevent.h"
@@ -38,87 +39,70 @@ int ZCRx_App::GetMixerAppInitInfo(const ZCFixedString<127>& productCode, ZSMixer
     return tqFactory_CreateMixerAppInitInfo(productCode, info);
 }
 
-ZCAppLogic* ZCRx_App::AppLogic() const
+ZCAppLogic& ZCRx_App::AppLogic() const
 {
     auto* app = dynamic_cast<ZCCommunicator_App*>(m_pCommunicator);
-    return app != nullptr ? app->GetAppLogic() : nullptr;
+    return ZCNoAppLogic::Or(app != nullptr ? app->GetAppLogic() : nullptr);
 }
 
 int ZCRx_App::PerformStartup(bool uncleanShutdown, std::string text)
 {
-    ZCAppLogic* logic = AppLogic();
-    if (logic == nullptr)
-        return kErrNoEngineLink;
-    return logic->PerformStartup(uncleanShutdown, std::move(text));
+    return AppLogic().PerformStartup(uncleanShutdown, std::move(text));
 }
 
 int ZCRx_App::LoadConfigByType(unsigned short type)
 {
-    ZCAppLogic* logic = AppLogic();
-    if (logic == nullptr)
+    ZCAppLogic& logic = AppLogic();
+    if (ZCNoAppLogic::IsNone(logic))
         return kErrNoAppCommunicator;
-    logic->LoadConfigByType(type);
+    logic.LoadConfigByType(type);
     return 0;
 }
 
-#define ZC_LOGIC_CALL(fallback, call)       \
-    ZCAppLogic* logic = AppLogic();         \
-    return logic != nullptr ? logic->call : (fallback)
-
-bool ZCRx_App::IsSystrayIconEnabled() { ZC_LOGIC_CALL(false, IsSystrayIconEnabled()); }
-bool ZCRx_App::IsVNConfigWizardEnabled() { ZC_LOGIC_CALL(false, IsVNConfigWizardEnabled()); }
-bool ZCRx_App::IsMinimizeToSysTrayAtStartupEnabled() { ZC_LOGIC_CALL(false, IsMinimizeToSysTrayAtStartupEnabled()); }
-bool ZCRx_App::ShouldMixerTabChangeWithVNStatus() { ZC_LOGIC_CALL(false, ShouldMixerTabChangeWithVNStatus()); }
-bool ZCRx_App::ShouldSaveBeforeExit() { ZC_LOGIC_CALL(false, ShouldSaveBeforeExit()); }
+bool ZCRx_App::IsSystrayIconEnabled() { return AppLogic().IsSystrayIconEnabled(); }
+bool ZCRx_App::IsVNConfigWizardEnabled() { return AppLogic().IsVNConfigWizardEnabled(); }
+bool ZCRx_App::IsMinimizeToSysTrayAtStartupEnabled() { return AppLogic().IsMinimizeToSysTrayAtStartupEnabled(); }
+bool ZCRx_App::ShouldMixerTabChangeWithVNStatus() { return AppLogic().ShouldMixerTabChangeWithVNStatus(); }
+bool ZCRx_App::ShouldSaveBeforeExit() { return AppLogic().ShouldSaveBeforeExit(); }
 bool ZCRx_App::IsValidSlotForGivenVNDevice(ZEBankAssignment slot, tqMixerNS::ZSVNDevice* device)
 {
-    ZC_LOGIC_CALL(false, IsValidSlotForGivenVNDevice(slot, device));
+    return AppLogic().IsValidSlotForGivenVNDevice(slot, device);
 }
-int ZCRx_App::HandleVNInventoryChangedInAppLogic() { ZC_LOGIC_CALL(kErrNoEngineLink, HandleVNInventoryChangedInAppLogic()); }
-int ZCRx_App::HandleSRModeChange(int mode) { ZC_LOGIC_CALL(kErrNoEngineLink, HandleSRModeChange(mode)); }
-int ZCRx_App::OnLoadSessionStatus(int status) { ZC_LOGIC_CALL(kErrNoEngineLink, OnLoadSessionStatus(status)); }
-bool ZCRx_App::IsNeedToHideOnCloseEvent() { ZC_LOGIC_CALL(false, IsNeedToHideOnCloseEvent()); }
-bool ZCRx_App::IsNeedToHideDockIcon() { ZC_LOGIC_CALL(false, IsNeedToHideDockIcon()); }
+int ZCRx_App::HandleVNInventoryChangedInAppLogic() { return AppLogic().HandleVNInventoryChangedInAppLogic(); }
+int ZCRx_App::HandleSRModeChange(int mode) { return AppLogic().HandleSRModeChange(mode); }
+int ZCRx_App::OnLoadSessionStatus(int status) { return AppLogic().OnLoadSessionStatus(status); }
+bool ZCRx_App::IsNeedToHideOnCloseEvent() { return AppLogic().IsNeedToHideOnCloseEvent(); }
+bool ZCRx_App::IsNeedToHideDockIcon() { return AppLogic().IsNeedToHideDockIcon(); }
 bool ZCRx_App::IsLocalDawFeatureSupported(unsigned int& first, unsigned int& second)
 {
-    ZC_LOGIC_CALL(false, IsLocalDawFeatureSupported(first, second));
+    return AppLogic().IsLocalDawFeatureSupported(first, second);
 }
-int ZCRx_App::CopyAssignments(unsigned int from, unsigned int to) { ZC_LOGIC_CALL(kErrNoEngineLink, CopyAssignments(from, to)); }
-bool ZCRx_App::IsAutoPatchSupported() { ZC_LOGIC_CALL(false, IsAutoPatchSupported()); }
-int ZCRx_App::GetVNSBankDeviceLimit(unsigned int& limit) { ZC_LOGIC_CALL(kErrNoEngineLink, GetVNSBankDeviceLimit(limit)); }
-bool ZCRx_App::IsPresetFilterSupported() { ZC_LOGIC_CALL(false, IsPresetFilterSupported()); }
-bool ZCRx_App::IsMenuSupremeSupported() { ZC_LOGIC_CALL(false, IsMenuSupremeSupported()); }
-
-#undef ZC_LOGIC_CALL
+int ZCRx_App::CopyAssignments(unsigned int from, unsigned int to) { return AppLogic().CopyAssignments(from, to); }
+bool ZCRx_App::IsAutoPatchSupported() { return AppLogic().IsAutoPatchSupported(); }
+int ZCRx_App::GetVNSBankDeviceLimit(unsigned int& limit) { return AppLogic().GetVNSBankDeviceLimit(limit); }
+bool ZCRx_App::IsPresetFilterSupported() { return AppLogic().IsPresetFilterSupported(); }
+bool ZCRx_App::IsMenuSupremeSupported() { return AppLogic().IsMenuSupremeSupported(); }
 
 bool ZCRx_App::DoesPreferencesFileExist()
 {
     bool exists = false;
-    if (ZCAppLogic* logic = AppLogic())
-        logic->DoesPreferencesFileExist(exists);
+    AppLogic().DoesPreferencesFileExist(exists);
     return exists;
 }
 
 unsigned short ZCRx_App::GetCurrentMixerConfigIndex()
 {
-    ZCAppLogic* logic = AppLogic();
-    ZCAppLogicConfig* config = logic != nullptr ? logic->GetConfig() : nullptr;
-    return config != nullptr ? config->GetCurrentMixerConfigIndex() : 0;
+    return ZCNoAppLogic::ConfigOf(AppLogic()).GetCurrentMixerConfigIndex();
 }
 
 unsigned short ZCRx_App::GetMixerConfigTypeByInChannels(unsigned int channels)
 {
-    ZCAppLogic* logic = AppLogic();
-    ZCAppLogicConfig* config = logic != nullptr ? logic->GetConfig() : nullptr;
-    return config != nullptr ? config->GetMixerConfigTypeByInChannels(channels) : kEmpty16;
+    return ZCNoAppLogic::ConfigOf(AppLogic()).GetMixerConfigTypeByInChannels(channels);
 }
 
 void ZCRx_App::GetLogFilePathForHB(ZCFixedString<255>& path)
 {
-    if (ZCAppLogic* logic = AppLogic())
-        logic->GetLogFilePathForHB(path);
-    else
-        path.clear();
+    AppLogic().GetLogFilePathForHB(path);
 }
 
 // ---- view actions ----

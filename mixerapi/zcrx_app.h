@@ -94,6 +94,9 @@ public:
     unsigned short GetMixerConfigTypeByInChannels(unsigned int channels);
     void GetLogFilePathForHB(ZCFixedString<255>& path);
 
+    // The application logic behind the communicator, or the one that answers "no" without it.
+    ZCAppLogic& AppLogic() const;
+
     // View actions turned into queued 72-byte surface events.
     int IOViewModeWasChanged(ZESurfaceSubview_IO mode);
     // The matrix view's current pairs as a queued 96-byte assignment event.
@@ -105,7 +108,6 @@ protected:
 private:
     ZCRx_App() = default;
 
-    ZCAppLogic* AppLogic() const;
     // Builds a 72-byte event in allocator memory and queues it; -7 without an allocator.
     int QueueViewEvent(uint16_t view, uint16_t subView, const uint16_t (&path)[5], uint16_t valueType, double value);
 };

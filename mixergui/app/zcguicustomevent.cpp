@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <typeinfo>
 
 #include "utils/zlog.h"
 #include "zsmixerassignmentsbatch.h"
@@ -37,13 +38,32 @@ void ZCGUICustomEvent::StoreInfo(const T& info)
     Filled();
 }
 
-void ZCGUICustomEvent::SetSurfaceControlInfo(const ZSSurfaceControlInfo& info) { StoreInfo(info); }
-void ZCGUICustomEvent::SetSurfaceControlInfo(const ZSSurfaceControlInfoMenu& info) { StoreInfo(info); }
-void ZCGUICustomEvent::SetSurfaceControlInfo(const ZSSurfaceDeviceChannelAssignmentPairsInfo& info) { StoreInfo(info); }
-void ZCGUICustomEvent::SetSurfaceControlInfo(const ZSSurfaceCInfoPatchView& info) { StoreInfo(info); }
-void ZCGUICustomEvent::SetSurfaceControlInfo(const ZSFloatingWindowsSurfaceControlInfo& info) { StoreInfo(info); }
-void ZCGUICustomEvent::SetSurfaceControlInfo(const ZSSurfaceCInfoDevicesOutConnData& info) { StoreInfo(info); }
-void ZCGUICustomEvent::SetSurfaceControlInfo(const ZSSurfaceControlInfoSession& info) { StoreInfo(info); }
+template <class T>
+bool ZCGUICustomEvent::StoreIf(const ZSSurfaceControlInfo& info)
+{
+    if (typeid(info) != typeid(T))
+        return false;
+    StoreInfo(static_cast<const T&>(info));
+    return true;
+}
+
+void ZCGUICustomEvent::SetSurfaceControlInfo(const ZSSurfaceControlInfo& info)
+{
+    // A page reads the fields of the record it was sent, so the copy keeps the record's own type.
+    const bool stored =
+        StoreIf<ZSMeterSurfaceControlInfo>(info) || StoreIf<ZSMirrorSurfaceStatusControlInfo>(info) ||
+        StoreIf<ZSSurfaceControlInfoConfigureData>(info) || StoreIf<ZSSurfaceControlInfoMenu>(info) ||
+        StoreIf<ZSSurfaceControlInfoMenuStructData>(info) || StoreIf<ZSSurfaceControlInfoProperties>(info) ||
+        StoreIf<ZSSurfaceControlScopeRecallSafe>(info) || StoreIf<ZSFloatingWindowsSurfaceControlInfo>(info) ||
+        StoreIf<ZSGraphsPtrSurfaceControlInfo>(info) || StoreIf<ZSSurfaceControlInfoSession>(info) ||
+        StoreIf<ZSSettingsForRemoteConsoleSurfaceControlInfo>(info) || StoreIf<ZSSurfaceCCInfoList>(info) ||
+        StoreIf<ZSSurfaceControlInfoLayers>(info) || StoreIf<ZSSurfaceCInfo_MemObj>(info) ||
+        StoreIf<ZSSurfaceDeviceChannelAssignmentPairsInfo>(info) || StoreIf<ZSSurfaceCInfoPatchView>(info) ||
+        StoreIf<ZSSurfaceCInfoDevicesOutConnData>(info) || StoreIf<ZSSurfaceControlBarInfo_App>(info) ||
+        StoreIf<ZSSurfaceBufferSizeInfo_App>(info);
+    if (!stored)
+        StoreInfo(info);
+}
 
 int ZCGUICustomEvent::SetMixerBasicStruct(const tqMixerNS::ZSMixerBasicStruct& record)
 {

@@ -6,14 +6,13 @@
 #include <QEvent>
 #include <QMetaType>
 
+#include <array>
 #include <cstdint>
 
 #include "zssurfacecontrolinfo.h"
+#include "zsuserkeydata.h"
 
 
-class ZSSurfaceDeviceChannelAssignmentPairsInfo;
-class ZSSurfaceCInfoPatchView;
-class ZSSurfaceCInfoDevicesOutConnData;
 namespace tqMixerNS
 {
 struct ZSMixerBasicStruct;
@@ -39,16 +38,15 @@ class ZCGUICustomEvent : public QEvent
 public:
     static constexpr int kEventType = 1001;
 
-    // What the receiver is to do.
+    // What the receiver is to do. The road receives the engine's copies (engine struct, surface
+    // information, coalesced slot, surface request) and hands pages their own kinds on the GUI thread.
     enum ZEEventKind : int32_t
     {
-        eKindViewNotification = -1,   // a mixer or surface notification for a view
-        eKindSurfaceControlInfo = 1,  // surface information for the page of its view
-        eKindPatchView = 2,
-        eKindDeviceChannelAssignmentPairs = 5,
-        eKindDeviceName = 6,
-        eKindPresetName = 9,
-        eKindDevicesOutConnData = 11,
+        eKindViewNotification = -1,   // a mixer control for a page (the PATCH page)
+        eKindSurfaceControlInfo = 1,  // surface information: for the road, then for its view's page
+        eKindEngineStruct = 3,        // an engine struct (control, parameter, message) for the road
+        eKindDeviceName = 6,          // a device name for a page
+        eKindPresetName = 9,          // preset names for a page
         eKindOpenFloatingWindow = 12,
         eKindCloseFloatingWindow = 13,
         eKindResizeFloatingWindow = 14,
@@ -56,20 +54,10 @@ public:
         eKindFloatingWindowChannelTitle = 16,
         eKindFloatingWindowPluginTitle = 17,
         eKindShowFloatingWindow = 18,
-        eKindWizardStep = 19,
-        eKindDismissWizard = 20,
-        eKindToggleWizardButton = 21,
-        eKindPoseToast = 22,
-        eKindDismissToast = 23,
-        // Floating-window notices that act on the windows: carried to the GUI thread like the
-        // others instead of touching the windows on the engine's thread.
         eKindFloatingWindowBypass = 24,
         eKindFloatingWindowSlotID = 25,
-        // A top-bar update (rack counts) that reads and writes the top bar's widgets.
-        eKindTopBarRackCount = 26,
-        eKindTopBarVoices = 27,
-        // The incompatibility notice, which asks whether the firmware dialog is showing.
-        eKindIOMIncompatible = 28,
+        eKindCoalescedSlot = 29,      // the newest value of a coalesced slot (the view index) waits
+        eKindSurfaceRequest = 30,     // a request from a surface (scene menu, lock, user keys)
     };
 
     // The payload family.
@@ -97,20 +85,32 @@ public:
     ZCGUICustomEvent(const ZCGUICustomEvent&) = delete;
     ZCGUICustomEvent& operator=(const ZCGUICustomEvent&) = delete;
 
-    // Each stores a copy of its own record type; called at most once on a new event.
+    // Stores a copy of the record as what it is (the surface-information records of this program
+    // by their own type, any other as the base record); called at most once on a new event.
     void SetSurfaceControlInfo(const ZSSurfaceControlInfo& info);
-    void SetSurfaceControlInfo(const ZSSurfaceControlInfoMenu& info);
-    void SetSurfaceControlInfo(const ZSSurfaceDeviceChannelAssignmentPairsInfo& info);
-    void SetSurfaceControlInfo(const ZSSurfaceCInfoPatchView& info);
-    void SetSurfaceControlInfo(const ZSFloatingWindowsSurfaceControlInfo& info);
-    void SetSurfaceControlInfo(const ZSSurfaceCInfoDevicesOutConnData& info);
-    void SetSurfaceControlInfo(const ZSSurfaceControlInfoSession& info);
     // A copy by the struct's kind: parameter records through the type registry, mixer messages by
     // their message kind, assignments batches with a record array of their own, controls and
     // commands by their size field. Returns 0, or -1 when the struct cannot be copied (an unknown
     // parameter type, a size field smaller than the common head or larger than any record); the
     // slot stays empty then.
     int SetMixerBasicStruct(const tqMixerNS::ZSMixerBasicStruct& record);
+
+    // On the GUI thread, before the event is handed on to a page: the page's kind and view index.
+    void Retarget(int eventKind, int viewIndex)
+    {
+        m_EventKind = eventKind;
+        m_ViewIndex = viewIndex;
+    }
+
+    // A surface request's number, arguments and user-key data.
+    void SetRequest(int request, int first, int second, const ZSUserKeyData& data)
+    {
+        m_Request = {request, first, second};
+        m_KeyData = data;
+        Filled();
+    }
+    const std::array<int, 3>& GetRequest() const { return Received(), m_Request; }
+    const ZSUserKeyData& GetKeyData() const { return Received(), m_KeyData; }
 
     int GetEventKind() const { return Received(), m_EventKind; }
     int GetNotificationType() const { return Received(), m_NotificationType; }
@@ -128,6 +128,8 @@ public:
 private:
     template <class T>
     void StoreInfo(const T& info);
+    template <class T>
+    bool StoreIf(const ZSSurfaceControlInfo& info);
     void Filled()
     {
 #ifdef KQ4_TSAN_ANNOTATE
@@ -146,6 +148,8 @@ private:
     ZSSurfaceControlInfo* m_pSurfaceControlInfo = nullptr;
     tqMixerNS::ZSMixerBasicStruct* m_pMixerBasicStruct = nullptr;
     int32_t m_ViewIndex;
+    std::array<int, 3> m_Request = {0, 0, 0};
+    ZSUserKeyData m_KeyData;
     // How the stored struct was copied, so that it is freed the same way.
     int32_t m_StoredKind = -1;
 };

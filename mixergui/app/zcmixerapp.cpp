@@ -29,11 +29,13 @@
 #include "utils/zcosutils.h"
 #include "utils/zlog.h"
 #include "zcapplogicsignalprocessor.h"
+#include "zcenginelink.h"
 #include "zcmainwndinterface.h"
 #include "zcmenuuicustomization.h"
 #include "zcmixerappcommandline.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilderentry.h"
+#include "zcnotificationroad.h"
 #include "zcrx_app.h"
 #include "zcsurfacedriverlib.h"
 #include "zcsingleinstance.h"
@@ -96,6 +98,9 @@ ZCMixerApp::ZCMixerApp(int& argc, char** argv, const char* productCode)
 
 ZCMixerApp::~ZCMixerApp()
 {
+    if (m_pMainWnd)
+        m_pMainWnd->SetEngineLink(nullptr);
+    m_pEngineLink.reset();
     if (m_pRxApp)
     {
         m_pRxApp->Release();
@@ -199,7 +204,8 @@ int ZCMixerApp::RunBuilderPhases(const ZSStartupOptions& options, const std::str
     Q_ASSERT_X(m_pMainWnd != 0, "ZCMixerApp::Initialize", "m_pMainWnd != 0");
     if (!m_pMainWnd)
         return kErrNoGUIBuilder;
-    ZCRx_App::SetNotificationClient(m_pMainWnd);
+    ZCRx_App::SetNotificationClient(&m_pMainWnd->GetNotificationRoad());
+    m_pMainWnd->SetHost(this);
     // 8.
     m_pStartupRecord->m_ProductDisplayName = m_pGUIBuilder->GetProductDisplayName().toStdString();
     // 9.
@@ -304,6 +310,10 @@ int ZCMixerApp::RunLoadConfig(const std::string& sessionText, ZCStStopWatch* sto
 {
     if (!m_pRxApp)
         m_pRxApp = ZCRx_App::GetInstance();
+    if (!m_pEngineLink)
+        m_pEngineLink = std::make_unique<ZCRxEngineLink>(*m_pRxApp);
+    if (m_pMainWnd)
+        m_pMainWnd->SetEngineLink(m_pEngineLink.get());
     if (stopwatch)
         stopwatch->StartPhase("Load Config");
     const int result = m_pRxApp->PerformStartup(g_bUncleanShutdown != 0, sessionText);

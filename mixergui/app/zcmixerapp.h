@@ -14,6 +14,7 @@
 #include <string>
 
 #include "zcrecoveryhandler.h"
+#include "zimainwndhost.h"
 #include "zsstartupoptions.h"
 
 class QSplashScreen;
@@ -23,6 +24,7 @@ class ZCAppLogicSignalProcessor;
 class ZCMainWndInterface;
 class ZCMixerAppMainWnd;
 class ZCRx_App;
+class ZCRxEngineLink;
 class ZCSingleInstanceGuard;
 class ZCStStopWatch;
 class ZCTerminationSignals;
@@ -49,7 +51,10 @@ public:
 // The unclean-shutdown flag handed to the engine and read by the main window.
 extern uint8_t g_bUncleanShutdown;
 
-class ZCMixerApp : public QApplication, public ZI_NotificationListner, public QAbstractNativeEventFilter
+class ZCMixerApp : public QApplication,
+                   public ZI_NotificationListner,
+                   public QAbstractNativeEventFilter,
+                   public ZIMainWndHost
 {
     Q_OBJECT
 public:
@@ -71,18 +76,19 @@ public:
     ZCMixerAppMainWnd* GetMainWnd() const { return m_pMainWnd; }
     QWidget* GetMainWndWidget() const;
     ZCRx_App* GetRx_App() const { return m_pRxApp; }
-    int GetApplicationType() const;
-    const char* GetProductCode() const { return m_pProductCode; }
+    int GetApplicationType() const override;
+    const char* GetProductCode() const override { return m_pProductCode; }
+    bool IsUncleanShutdown() const override { return m_RecoveryHandler.GetUncleanShutdownFlag() != 0; }
 
     void UpdateSplashScreen(bool showCachingText);
-    void CloseSplashScreen();
+    void CloseSplashScreen() override;
 
     tqTarnoV12_3_0_112::PluginViewManager::ZCMenuCreationOptions GetMenuCreationOptions() const;
 
     void RegisterFloatingTabWindow(QWidget* window);
 
-    void SetAppViewActive(bool active);
-    int SetAppViewWindow(uint8_t mode, quint64 windowHandle);
+    void SetAppViewActive(bool active) override;
+    int SetAppViewWindow(uint8_t mode, quint64 windowHandle) override;
 
     void OpenAllIOWindows() override;
 
@@ -139,6 +145,8 @@ private:
     void* m_pEngineHandle = nullptr;
     const char* m_pProductCode;
     ZCRx_App* m_pRxApp = nullptr;
+    // What the main window is handed as its engine link once the link is taken.
+    std::unique_ptr<ZCRxEngineLink> m_pEngineLink;
     ZCRecoveryHandler m_RecoveryHandler;
     ZCAppLogicSignalProcessor* m_pAppLogicSignalProcessor = nullptr;
     ZSMixerAppInitInfo* m_pStartupRecord = nullptr;

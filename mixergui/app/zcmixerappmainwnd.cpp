@@ -21,8 +21,11 @@
 #include "itopbar.h"
 #include "utils/zlog.h"
 #include "zcgeneraltabpage.h"
-#include "zcmixerapp.h"
-#include "zcrx_app.h"
+#include "zcenginelink.h"
+#include "zcguicustomevent.h"
+#include "zcnotificationroad.h"
+#include "zcnoapplogic.h"
+#include "zimainwndhost.h"
 #include "zemixerparamtype.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparambasic.h"
@@ -32,15 +35,16 @@ using namespace tqTarnoV12_3_0_112;
 
 ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptions& options, QWidget* parent,
                                      Qt::WindowFlags flags)
-    : QMainWindow(parent, flags), m_Options(options), m_GUIThread(tqThread::GetCurrentThreadRef())
+    : QMainWindow(parent, flags),
+      m_Options(options),
+      m_pLink(&ZCNoEngineLink::Instance()),
+      m_pHost(&ZCNoMainWndHost::Instance()),
+      m_pRoad(std::make_unique<ZCNotificationRoad>(*this))
 {
     m_TempoLedTimer.setParent(this);
     m_TempoLedTimer.setSingleShot(false);
     m_FWFolderSettleTimer.setParent(this);
     m_FWFolderWatcher.setParent(this);
-
-    // The section controls the main window handles itself (filled before the engine starts).
-    RegisterSectionControlHandlers();
 
     SetupForm(width, height);
     setFocusPolicy(Qt::StrongFocus);
@@ -163,7 +167,6 @@ void ZCMixerAppMainWnd::RegisterMetaTypes()
     qRegisterMetaType<int32_t>("int32_t");
     qRegisterMetaType<uint16_t>("uint16_t");
     qRegisterMetaType<ZSSurfaceControlInfo>("ZSSurfaceControlInfo");
-    qRegisterMetaType<ZSTopBarUpdate>("ZSTopBarUpdate");
     qRegisterMetaType<ZSAuiHotScens>("ZSAuiHotScens");
     qRegisterMetaType<std::shared_ptr<ZSReflashVNDevicesMessage>>("std::shared_ptr<ZSReflashVNDevicesMessage>");
 }
@@ -297,6 +300,7 @@ int ZCMixerAppMainWnd::CompleteInitialization(const std::string& productCode, ui
 
     // 2.
     m_CurrentView[0] = m_CurrentView[1] = firstView;
+    m_pRoad->SetCurrentView(firstView);
     SendViewChangeRequest(firstView);
 
     // 3.
@@ -316,13 +320,12 @@ int ZCMixerAppMainWnd::CompleteInitialization(const std::string& productCode, ui
     // 7.
     InitializeFWFolderChangeNotification();
     // 8.
-    if (m_bMTCDisplay)
+    if (IsDisplayingMTC())
         emit midiTimeCodeChanged(QStringLiteral("00:00:00:00"));
     // 9.
     m_pClockTimer->start();
     // 10.
-    if (ZCRx_App* link = GetEngineLink())
-        m_bMixerTabFollowsVNStatus = link->ShouldMixerTabChangeWithVNStatus();
+    m_bMixerTabFollowsVNStatus = m_pLink->Logic().ShouldMixerTabChangeWithVNStatus();
     // 11.
     m_ProductDisplayName = g_ProductDisplayName;
     if (builder)
@@ -490,21 +493,110 @@ void ZCMixerAppMainWnd::closeEvent(QCloseEvent* event)
 {
     // The session and confirmation questions of a close come with the session work.
     m_pClockTimer->stop();
-    m_bClosing = true;
+    m_pRoad->SetClosing();
     emit mainWndCloseRequested();
     event->accept();
 }
 
-bool ZCMixerAppMainWnd::IsOnGUIThread() const
+bool ZCMixerAppMainWnd::IsDisplayingMTC()
 {
-    return tqThread::GetCurrentThreadRef() == m_GUIThread;
+    return m_pRoad->IsDisplayingMTC();
 }
 
-ZCRx_App* ZCMixerAppMainWnd::GetEngineLink() const
+bool ZCMixerAppMainWnd::IsFirmwareDialogShown() const
 {
-    if (m_pEngineLink)
-        return m_pEngineLink;
-    return gpMixerApp ? gpMixerApp->GetRx_App() : nullptr;
+    return m_pFWUpdateDlg && m_pFWUpdateDlg->isVisible();
+}
+
+void ZCMixerAppMainWnd::ShowCurrentPresetName()
+{
+    tqMixerNS::ZSMixerParamPresetName preset(tqMixerNS::eMixerParamType_PresetsCurrentChannelName);
+    if (GetMixerParam(&preset) != 0 || !m_pTopBar)
+        return;
+    // The dirty flag travels in the header's value (-1: none).
+    const bool dirty = preset.m_Value != 0 && preset.m_Value != -1;
+    QString name = QString::fromUtf8(preset.m_Name.c_str(), static_cast<int>(preset.m_Name.size()));
+    if (dirty)
+        name += QLatin1Char('*');
+    m_pTopBar->SetPresetLabel(name);
+    if (dirty)
+        m_pTopBar->RefreshPresetLabel();
+}
+
+void ZCMixerAppMainWnd::HandleFloatingWindowEvent(int kind, const ZSFloatingWindowsSurfaceControlInfo& info)
+{
+    const WId winId = static_cast<WId>(info.m_Reference);
+    switch (kind)
+    {
+    case ZCGUICustomEvent::eKindCloseFloatingWindow:
+        HandleCloseFloatingWindowEvent(info);
+        return;
+    case ZCGUICustomEvent::eKindResizeFloatingWindow:
+    {
+        const auto it = m_FloatingWindows.find(winId);
+        if (it == m_FloatingWindows.end() || !it->second)
+        {
+            ZLOG(6, "ZCMixerAppMainWnd::HandleResizeFloatingWindowEvent: Invalid WinID - resizing an already destroyed window?");
+            return;
+        }
+        it->second->resize(info.m_WindowA, info.m_WindowB);
+        return;
+    }
+    case ZCGUICustomEvent::eKindFocusFloatingWindow:
+    {
+        const auto it = m_FloatingWindows.find(winId);
+        if (it != m_FloatingWindows.end() && it->second)
+        {
+            it->second->raise();
+            it->second->activateWindow();
+        }
+        return;
+    }
+    default:
+        // Opening, titles, placement, bypass and slot ids need the floating plug-in window itself.
+        ZLOG(5, "ZCMixerAppMainWnd: floating-window event " << kind << " has no window kind to act on");
+        return;
+    }
+}
+
+void ZCMixerAppMainWnd::HandleCloseFloatingWindowEvent(const ZSFloatingWindowsSurfaceControlInfo& info)
+{
+    const WId winId = static_cast<WId>(info.m_Reference);
+    if (winId == 0)
+        return;
+    QWidget* window = nullptr;
+    for (auto it = m_FloatingWindows.begin(); it != m_FloatingWindows.end();)
+    {
+        if (it->first == winId)
+        {
+            window = it->second;
+            it = m_FloatingWindows.erase(it);
+        }
+        else
+            ++it;
+    }
+    if (!window)
+        return;
+    window->hide();
+    // The engine's own close confirmation: control 8 of the window's track and slot, value 0.
+    tqMixerNS::ZSMixerControl confirm;
+    confirm.m_ControlRef.m_TrackType = info.m_ControlID.m_Path[2];
+    confirm.m_ControlRef.m_TrackIndex = info.m_ControlID.m_Path[3];
+    confirm.m_ControlRef.m_SubElement = info.m_ControlID.m_Path[4];
+    confirm.m_ControlRef.m_Param = 8;
+    confirm.m_Value = 0.0;
+    SetMixerControl(&confirm);
+    window->deleteLater();
+}
+
+void ZCMixerAppMainWnd::SetEngineLink(ZIEngineLink* link)
+{
+    m_pLink = link ? link : &ZCNoEngineLink::Instance();
+}
+
+void ZCMixerAppMainWnd::SetHost(ZIMainWndHost* host)
+{
+    m_pHost = host ? host : &ZCNoMainWndHost::Instance();
 }
 
 ZCMixerView* ZCMixerAppMainWnd::FindTabPage(uint16_t view) const

@@ -41,22 +41,14 @@ class QFrame;
 class QMenu;
 class QShortcut;
 class ZCGeneralTabPage;
-class ZCGUICustomEvent;
+class ZCNotificationRoad;
 class ZCMixerView;
 class ZCProgressDlg;
-class ZCRx_App;
+class ZIEngineLink;
+class ZIMainWndHost;
 class IMixerGUIBuilder;
 class IChannelPresetMenu;
 struct ZSReflashVNDevicesMessage;
-
-// One top-bar update that travels in a queued signal.
-struct ZSTopBarUpdate
-{
-    int m_Kind = 0;
-    int m_Value = 0;
-    QString m_Text;
-    int m_Extra = 0;
-};
 
 // The tap-tempo state: limits and the running taps.
 struct ZSTapTempo
@@ -72,15 +64,7 @@ struct ZSTapTempo
     int m_TapCount = 0;
 };
 
-// A section control id compared field by field, as the handler map's key.
-typedef std::array<uint32_t, 4> ZTSectionControlKey;
-class ZCMixerAppMainWnd;
-// A section control's handler, run on the GUI thread with the event that carried the control: 0 or -1.
-typedef std::function<int(ZCMixerAppMainWnd&, const ZCGUICustomEvent&, const ZTSectionControlKey&)>
-    ZTSectionControlHandler;
-
 class ZCMixerAppMainWnd : public QMainWindow,
-                          public ZCTx_App_Interface,
                           public ZCMainWndInterface,
                           public ZCTabifierInterface,
                           public ZCInputDlgInterface,
@@ -104,16 +88,9 @@ public:
                       Qt::WindowFlags flags = Qt::WindowFlags());
     ~ZCMixerAppMainWnd() override;
 
-    // Own virtual operations.
-    virtual int NotifySurface_SurfaceControlInfo(const ZSSurfaceControlInfo* info, int extra);      // 1
-    virtual int NotifySurface_MixerControl(const tqMixerNS::ZSMixerControl* control);               // 2
-    virtual int NotifyMixerParam(const tqMixerNS::ZSMixerParam* param);                             // 3
-    virtual int NotifyMixerMessage_ActOnProgressStatus(const tqMixerNS::ZSMixerBasicStruct* message);  // 4
-    virtual int NotifyFirmwareStatus(const tqMixerNS::ZSMixerBasicStruct* status);                  // 5
-    // The parts of the surface-information road (any thread).
-    int NotifySurface_SurfaceControlInfo_FloatingWindows(const ZSFloatingWindowsSurfaceControlInfo* info);
-    void NotifySurface_SurfaceControlInfo_Session(const ZSSurfaceControlInfoSession* info);
-    int NotifySurface_SurfaceControlInfo_TopBar(const ZSSurfaceControlInfo* info);
+    // The engine's and the surface drivers' notification client: the one crossing to this thread.
+    ZCNotificationRoad& GetNotificationRoad() const { return *m_pRoad; }
+
     // Creates the surface drivers named that the engine has not created yet (GUI thread).
     int LoadSurfaceDrivers(const std::vector<std::string>& names);
 
@@ -134,9 +111,11 @@ public:
     // After the engine has started; 0.
     int CompleteInitialization(const std::string& productCode, uint16_t firstView, IMixerGUIBuilder* builder);
 
-    // The engine link when no application object gives one (a test host, a benchmark).
-    void SetEngineLink(ZCRx_App* link) { m_pEngineLink = link; }
-    ZCRx_App* GetEngineLink() const;
+    // The engine link and the hosting application, handed in by whoever owns them; null gives
+    // the link that reaches no engine and the host that answers neutrally.
+    void SetEngineLink(ZIEngineLink* link);
+    ZIEngineLink& GetEngineLink() const { return *m_pLink; }
+    void SetHost(ZIMainWndHost* host);
 
     // Queries.
     ZCMixerView* FindTabPage(uint16_t view) const;
@@ -151,12 +130,16 @@ public:
     uint16_t GetPreviousView() const { return m_CurrentView[1]; }
     bool IsEngineReady() const { return m_bEngineReady; }
     void SetEngineReady(bool ready) { m_bEngineReady = ready; }
-    // How long the engine's thread waits for the GUI thread to finish a view change.
-    void SetViewChangeWaitMs(int ms) { m_ViewChangeWaitMs = ms; }
-    bool HasSectionControlHandler(const ZTSectionControlKey& key) const
-    {
-        return m_SectionControlIDToFunctionMap.count(key) != 0;
-    }
+    const std::map<uint16_t, ZCMixerView*>& GetTabPages() const { return m_TabPages; }
+    // Whether the MIXER tab is enabled by the audio network's status (read once the engine runs).
+    bool IsMixerTabFollowingVNStatus() const { return m_bMixerTabFollowsVNStatus; }
+    void SetMixerTabFollowsVNStatus(bool follows) { m_bMixerTabFollowsVNStatus = follows; }
+    bool IsFirmwareDialogShown() const;
+    void SetNetworkCongestion(int value) { m_NetworkCongestion = value; }
+    // The current channel's preset name from the engine, marked when changed, on the top bar.
+    void ShowCurrentPresetName();
+    // A floating plug-in window's command from the engine (GUI thread).
+    void HandleFloatingWindowEvent(int kind, const ZSFloatingWindowsSurfaceControlInfo& info);
     const ZSStartupOptions& GetOptions() const { return m_Options; }
     QShortcut* FindShortcut(const QString& keys) const;
     IMixerGUIBuilder* GetGUIBuilder() const { return m_pGUIBuilder; }
@@ -167,23 +150,6 @@ public:
     // Once the mixer is ready, a key pressed in the program goes to the surfaces as a key event.
     void SendKeyToSurface(int keyCode);
     int ToggleMode(uint16_t view, int mode);
-
-    // ZCTx_App_Interface
-    int NotifySurface(const ZSNotificationWrapper* notification) override;
-    int LoadSessionByName(const char* sessionFilePath) override;
-    void ToggleSceneMenu() override;
-    void SelectNextScene(bool openMenu) override;
-    void SelectPreviousScene() override;
-    void OpenSceneSubmenu() override;
-    int CloseSceneSubmenu() override;
-    void RecallSelectedScene() override;
-    void StoreNewScene() override;
-    bool NotifyUserKeyPressed(const ZTUserKey& key) override;
-    bool NotifyUserKeyReleased(const ZTUserKey& key) override;
-    void ToggleLockMixer() override;
-    int AssignUserKeyFromSurface(const ZTUserKey& key, const ZSUserKeyData& data) override;
-    void ShowChannelTab() override;
-    uint16_t GetCurrentViewID() override;
 
     // ZCMainWndInterface (its bases first)
     int GetMixerParam(tqMixerNS::ZSMixerParam* param) override;
@@ -236,6 +202,8 @@ public:
     void AssignUserKey(const ZTUserKey& key, const ZSUserKeyData& data, bool fromSurface) override;
     ZSUserKeyData GetUserKeyData(const ZTUserKey& key) override;
     QMenu* PrepareUserKeyMenu(QMenu* menu, const ZTUserKey& key) override;
+    bool NotifyUserKeyPressed(const ZTUserKey& key) override;
+    bool NotifyUserKeyReleased(const ZTUserKey& key) override;
     void UpdateUserKeyTexts(const QStringList& texts) override;
     int SendSurfaceEvent(ZSSurfaceEvent* event) override;
     int OverviewSectionViewModeWasChanged(int section, int mode) override;
@@ -338,7 +306,7 @@ public:
     int GetNetworkCongestion() override { return m_NetworkCongestion; }
     ZTErr ClearAllCustomLayers() override;
     bool IsMainViewShown() override { return m_bMainViewShown; }
-    bool IsDisplayingMTC() override { return m_bMTCDisplay; }
+    bool IsDisplayingMTC() override;
     void SendTempoTap() override;
     void GetTempo(double& tempo) override;
     int TapTempo() override;
@@ -369,7 +337,6 @@ public:
 signals:
     // Top bar and tabs.
     void setTopBarMirrorStatus(int, int);
-    void sendDataToTopbar(ZSTopBarUpdate);
     void tabDetached(int);
     void tabInserted(int);
     void dockUndockHPFloater(bool);
@@ -581,7 +548,6 @@ private slots:
     void OnReflashVNDevices(std::shared_ptr<ZSReflashVNDevicesMessage> pMsg);
 
 protected:
-    void customEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -597,22 +563,8 @@ private:
     void RefreshOverviewPlugins();
     ZCGeneralTabPage* FindGeneralTabPage(uint16_t view) const;
     int SendShortMixerCommand(int32_t commandType);
-    bool IsOnGUIThread() const;
-    // Runs the end of a view change on the GUI thread and waits for it, at most m_ViewChangeWaitMs.
-    void WaitForViewChangeOnGUIThread();
-    // The engine notification road's own parts (zcmixerappmainwnd_road.cpp).
-    void RegisterSectionControlHandlers();
-    static int HandlePresetNameControl(ZCMixerAppMainWnd& wnd, const ZCGUICustomEvent& event,
-                                       const ZTSectionControlKey& key);
-    static int HandleTalkbackControl(ZCMixerAppMainWnd& wnd, const ZCGUICustomEvent& event,
-                                     const ZTSectionControlKey& key);
-    void HandleViewNotificationEvent(const ZCGUICustomEvent& event);
-    void HandleFloatingWindowEvent(const ZCGUICustomEvent& event);
     void HandleCloseFloatingWindowEvent(const ZSFloatingWindowsSurfaceControlInfo& info);
-    void PostToGUIThread(QObject* receiver, ZCGUICustomEvent* event);
     void SendPatchTrackAttributeEvent(int attributeKind, const ZSPatchViewTrackDescription& track);
-    // Runs the newest update of a slot on the GUI thread; older ones not yet run are dropped.
-    void CoalesceOnGUIThread(int slot, std::function<void()> update);
 
     // Names.
     std::string m_ProductDisplayName;
@@ -655,37 +607,27 @@ private:
     ZSTapTempo m_TapTempo;
     // Firmware folder watch.
     QFileSystemWatcher m_FWFolderWatcher;
-    // Handlers of section controls.
-    std::map<ZTSectionControlKey, ZTSectionControlHandler> m_SectionControlIDToFunctionMap;
-    // Latest-wins updates waiting for the GUI thread, by slot.
-    std::mutex m_CoalesceMutex;
-    std::map<int, std::function<void()>> m_CoalescedUpdates;
     // State.
     ZSStartupOptions m_Options;
-    std::atomic<bool> m_bEngineReady{false};
-    // Set once a close is accepted: an engine thread must not start waiting for the GUI thread
-    // any more (the event loop is about to end).
-    std::atomic<bool> m_bClosing{false};
-    std::atomic<int> m_ViewChangeWaitMs{5000};
+    bool m_bEngineReady = false;
     bool m_bAutoWizardDisabled = false;
     uint16_t m_CurrentView[2] = {0xFFFF, 0xFFFF};
     bool m_bRemoteConsoleConnected = false;
-    // Set by engine notifications on the engine's thread, read on the GUI thread.
-    std::atomic<bool> m_bMTCDisplay{false};
-    std::atomic<int> m_NetworkCongestion{0};
-    std::atomic<bool> m_bMixerTabFollowsVNStatus{false};
+    int m_NetworkCongestion = 0;
+    bool m_bMixerTabFollowsVNStatus = false;
     bool m_bFullScreen = false;
     bool m_bMainViewShown = false;
     bool m_bRecoveryFlag = false;
-    std::atomic<bool> m_bSessionDirty{false};  // read by the engine thread (session-changed row)
-    // Threads.
-    tqTarnoV12_3_0_112::tqThread::ZCThreadRef m_GUIThread;
+    bool m_bSessionDirty = false;
     // Utilities.
     IMixerGUIBuilder* m_pGUIBuilder = nullptr;
-    ZCRx_App* m_pEngineLink = nullptr;
+    ZIEngineLink* m_pLink;
+    ZIMainWndHost* m_pHost;
     QString m_StyleSheet;
     tqMixerAppUtils::ZSDAWWindowInfo m_KeyForwarder;
     std::vector<QShortcut*> m_Shortcuts;
+    // Last: it goes first, before anything it reaches on the GUI thread.
+    std::unique_ptr<ZCNotificationRoad> m_pRoad;
 };
 
-Q_DECLARE_METATYPE(ZSTopBarUpdate)
+

@@ -11,7 +11,8 @@
 #include "zcassignmentqueries.h"
 #include "zcgeneraltabpage.h"
 #include "zcguicustomevent.h"
-#include "zcrx_app.h"
+#include "zcenginelink.h"
+#include "zcnoapplogic.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
 #include "zsmixercontrol.h"
@@ -52,10 +53,7 @@ void SetAppControl(ZSMixerControl& control, int32_t section)
 
 int ZCMixerAppMainWnd::LoadConfigByType(int configType, bool confirm)
 {
-    ZCRx_App* link = GetEngineLink();
-    if (!link)
-        return ZCRx::kErrNoEngineLink;
-    const int current = link->GetCurrentMixerConfigIndex();
+    const int current = GetCurrentMixerConfigIndex();
     if (configType < current && confirm)
     {
         const QString product = GetProductDisplayName();
@@ -70,15 +68,13 @@ int ZCMixerAppMainWnd::LoadConfigByType(int configType, bool confirm)
             return 0;
         }
     }
-    return link->LoadConfigByType(static_cast<unsigned short>(configType));
+    return m_pLink->LoadConfigByType(static_cast<unsigned short>(configType));
 }
 
 int ZCMixerAppMainWnd::LoadConfigByInChannels(int inputCount, bool confirm)
 {
-    ZCRx_App* link = GetEngineLink();
-    if (!link)
-        return ZCRx::kErrNoEngineLink;
-    const unsigned short type = link->GetMixerConfigTypeByInChannels(static_cast<unsigned int>(inputCount));
+    const unsigned short type =
+        ZCNoAppLogic::ConfigOf(m_pLink->Logic()).GetMixerConfigTypeByInChannels(static_cast<unsigned int>(inputCount));
     if (type == kNoConfigType)
     {
         ZLOG(6, "Can't find type by num channels");

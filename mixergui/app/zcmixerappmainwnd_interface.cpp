@@ -1,5 +1,5 @@
-// The main window's interface operations as far as this build carries them: the engine-link
-// forwarders (-7 without a link), the product's words, the tab-page accessors, and the operations
+// The main window's interface operations as far as this build carries them: the engine reads and
+// writes through the injected engine link, the application logic, the product's words, the tab-page accessors, and the operations
 // whose own subject (scenes, sessions, user keys, inventory, firmware, tray) is not wired yet,
 // which answer neutrally so that every view can already call them.
 #include "zcmixerappmainwnd.h"
@@ -13,8 +13,10 @@
 #include "scenelistentry.h"
 #include "utils/zlog.h"
 #include "zcgeneraltabpage.h"
-#include "zcmixerapp.h"
-#include "zcrx_app.h"
+#include "zcnotificationroad.h"
+#include "zcenginelink.h"
+#include "zcnoapplogic.h"
+#include "zimainwndhost.h"
 #include "zcuserkeyhandler.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
@@ -23,211 +25,107 @@
 #include "zssurfaceapprecords.h"
 #include "zssurfacecommand.h"
 
-namespace
-{
-constexpr int kNoLink = ZCRx::kErrNoEngineLink;
-}
+// ---- Engine access: the engine link answers, with or without an engine ---------------------------
 
-// ---- Engine access -----------------------------------------------------------------------------
-
-int ZCMixerAppMainWnd::GetMixerParam(tqMixerNS::ZSMixerParam* param)
-{
-    ZCRx_App* link = GetEngineLink();
-    return link ? link->GetMixerParam(param) : kNoLink;
-}
-
-int ZCMixerAppMainWnd::SetMixerParam(tqMixerNS::ZSMixerParam* param)
-{
-    ZCRx_App* link = GetEngineLink();
-    return link ? link->SetMixerParam(param) : kNoLink;
-}
-
-int ZCMixerAppMainWnd::SendMixerCommand(tqMixerNS::ZSMixerCommand* command)
-{
-    ZCRx_App* link = GetEngineLink();
-    return link ? link->SendMixerCommand(command) : kNoLink;
-}
-
-int ZCMixerAppMainWnd::GetMixerControl(tqMixerNS::ZSMixerControl* control)
-{
-    ZCRx_App* link = GetEngineLink();
-    return link ? link->GetMixerControl(control) : kNoLink;
-}
-
+int ZCMixerAppMainWnd::GetMixerParam(tqMixerNS::ZSMixerParam* param) { return m_pLink->Get(param); }
+int ZCMixerAppMainWnd::SetMixerParam(tqMixerNS::ZSMixerParam* param) { return m_pLink->Set(param); }
+int ZCMixerAppMainWnd::SendMixerCommand(tqMixerNS::ZSMixerCommand* command) { return m_pLink->Set(command); }
+int ZCMixerAppMainWnd::GetMixerControl(tqMixerNS::ZSMixerControl* control) { return m_pLink->Get(control); }
+// The batch's layout belongs to the mixing views: it travels as the engine struct it begins with.
 int ZCMixerAppMainWnd::GetMixerAssignments(tqMixerNS::ZSMixerAssignmentsBatch* batch)
 {
-    ZCRx_App* link = GetEngineLink();
-    return link ? link->GetMixerAssignments(batch) : kNoLink;
+    return m_pLink->Get(reinterpret_cast<tqMixerNS::ZSMixerBasicStruct*>(batch));
 }
-
-int ZCMixerAppMainWnd::GetMixerStruct(tqMixerNS::ZSMixerBasicStruct* record)
-{
-    ZCRx_App* link = GetEngineLink();
-    return link ? link->GetMixerStruct(record) : kNoLink;
-}
-
-int ZCMixerAppMainWnd::SetMixerControl(tqMixerNS::ZSMixerControl* control)
-{
-    ZCRx_App* link = GetEngineLink();
-    return link ? link->SetMixerControl(control) : kNoLink;
-}
-
+int ZCMixerAppMainWnd::GetMixerStruct(tqMixerNS::ZSMixerBasicStruct* record) { return m_pLink->Get(record); }
+int ZCMixerAppMainWnd::SetMixerControl(tqMixerNS::ZSMixerControl* control) { return m_pLink->Set(control); }
 int ZCMixerAppMainWnd::SetMixerAssignments(tqMixerNS::ZSMixerAssignmentsBatch* batch)
 {
-    ZCRx_App* link = GetEngineLink();
-    return link ? link->SetMixerAssignments(batch) : kNoLink;
+    return m_pLink->Set(reinterpret_cast<tqMixerNS::ZSMixerBasicStruct*>(batch));
 }
+int ZCMixerAppMainWnd::SetMixerStruct(tqMixerNS::ZSMixerBasicStruct* record) { return m_pLink->Set(record); }
+int ZCMixerAppMainWnd::SendSurfaceEvent(ZSSurfaceEvent* event) { return m_pLink->SendSurfaceEvent(event); }
+int ZCMixerAppMainWnd::SendSurfaceEventAsync(ZSSurfaceEvent* event) { return m_pLink->SendSurfaceEventAsync(event); }
 
-int ZCMixerAppMainWnd::SetMixerStruct(tqMixerNS::ZSMixerBasicStruct* record)
-{
-    ZCRx_App* link = GetEngineLink();
-    return link ? link->SetMixerStruct(record) : kNoLink;
-}
-
-int ZCMixerAppMainWnd::SendSurfaceEvent(ZSSurfaceEvent* event)
-{
-    ZCRx_App* link = GetEngineLink();
-    if (!link)
-        return kNoLink;
-    link->RunAllocateAndSendEventFromSurfaceToSurfaceDriver(event);
-    return 0;
-}
-
-int ZCMixerAppMainWnd::SendSurfaceEventAsync(ZSSurfaceEvent* event)
-{
-    ZCRx_App* link = GetEngineLink();
-    if (!link)
-        return kNoLink;
-    link->RunASynchronousSendEventFromSurfaceToSurfaceDriver(event);
-    return 0;
-}
-
-int ZCMixerAppMainWnd::GetControl(tqMixerNS::ZSMixerControl* control)
-{
-    return GetMixerControl(control);
-}
-
-int ZCMixerAppMainWnd::GetParam(tqMixerNS::ZSMixerParam* param)
-{
-    return GetMixerParam(param);
-}
-
-int ZCMixerAppMainWnd::GetAssignments(tqMixerNS::ZSMixerAssignmentsBatch* batch)
-{
-    return GetMixerAssignments(batch);
-}
-
+// The getter interfaces the views and the user-key handler see name the same reads.
+int ZCMixerAppMainWnd::GetControl(tqMixerNS::ZSMixerControl* control) { return GetMixerControl(control); }
+int ZCMixerAppMainWnd::GetParam(tqMixerNS::ZSMixerParam* param) { return GetMixerParam(param); }
+int ZCMixerAppMainWnd::GetAssignments(tqMixerNS::ZSMixerAssignmentsBatch* batch) { return GetMixerAssignments(batch); }
 int ZCMixerAppMainWnd::HelperGetCurrentChannelTrackID(tqMixerNS::ZSTrackID& track)
 {
     return GetCurrentChannelTrackID(track);
 }
-
 int ZCMixerAppMainWnd::HelperPrepareScenesAllPagesMenus(QMenu* menu, ISceneActionAdder* adder, bool disableWhenEmpty,
                                                         const QString& placeholder)
 {
     return PrepareScenesAllPagesMenus(menu, adder, disableWhenEmpty, placeholder);
 }
-
-int ZCMixerAppMainWnd::HelperGetMixerStruct(tqMixerNS::ZSMixerBasicStruct* record)
-{
-    return GetMixerStruct(record);
-}
-
+int ZCMixerAppMainWnd::HelperGetMixerStruct(tqMixerNS::ZSMixerBasicStruct* record) { return GetMixerStruct(record); }
 int ZCMixerAppMainWnd::HelperSendInterMapSurfaceCommand(const ZSSurfaceCommand* command)
 {
-    ZCRx_App* link = GetEngineLink();
-    return link ? link->SendInterMapSurfaceCommand(command) : 0;
+    return m_pLink->SendInterMapSurfaceCommand(command);
 }
-
-void ZCMixerAppMainWnd::HelperUpdateUserKeyTexts(const QStringList& texts)
-{
-    UpdateUserKeyTexts(texts);
-}
-
-bool ZCMixerAppMainWnd::HelperHasTabPage(int view)
-{
-    return HasTabPage(view);
-}
+void ZCMixerAppMainWnd::HelperUpdateUserKeyTexts(const QStringList& texts) { UpdateUserKeyTexts(texts); }
+bool ZCMixerAppMainWnd::HelperHasTabPage(int view) { return HasTabPage(view); }
 
 int ZCMixerAppMainWnd::OverviewSectionViewModeWasChanged(int section, int mode)
 {
-    ZCRx_App* link = GetEngineLink();
-    if (!link)
-        return kNoLink;
-    return link->OverviewSectionViewModeWasChanged(static_cast<ZEOvvSec>(section),
-                                                   ZSSurfaceViewID(static_cast<uint16_t>(mode), 0xFFFF));
+    return m_pLink->OverviewSectionViewModeWasChanged(section, ZSSurfaceViewID(static_cast<uint16_t>(mode), 0xFFFF));
 }
 
 int ZCMixerAppMainWnd::IOViewModeWasChanged(int mode)
 {
-    ZCRx_App* link = GetEngineLink();
-    return link ? link->IOViewModeWasChanged(static_cast<ZESurfaceSubview_IO>(mode)) : kNoLink;
+    return m_pLink->IOViewModeWasChanged(mode);
 }
 
 int ZCMixerAppMainWnd::SetCurrentMatrixViewAssignmentsInfo(ZSSurfaceDeviceChannelAssignmentPairsInfo* info)
 {
-    ZCRx_App* link = GetEngineLink();
-    if (!link || !info)
+    if (!info)
         return 0;
     // The pairs are those of the PATCH tab's view.
     if (ZCGeneralTabPage* patch = FindGeneralTabPage(4))
         info->m_ControlID.m_ViewID = patch->GetViewID();
-    link->SetCurrentMatrixViewAssignmentsInfo(info);
+    m_pLink->SetCurrentMatrixViewAssignmentsInfo(info);
     return 0;
 }
 
+// ---- The application logic ----------------------------------------------------------------------
+
 int ZCMixerAppMainWnd::GetCurrentMixerConfigIndex()
 {
-    ZCRx_App* link = GetEngineLink();
-    return link ? link->GetCurrentMixerConfigIndex() : 0;
+    return ZCNoAppLogic::ConfigOf(m_pLink->Logic()).GetCurrentMixerConfigIndex();
 }
 
 bool ZCMixerAppMainWnd::IsValidSlotForGivenVNDevice(int slot, const tqMixerNS::ZSVNDevice& device)
 {
-    ZCRx_App* link = GetEngineLink();
-    return link && link->IsValidSlotForGivenVNDevice(static_cast<ZEBankAssignment>(slot),
-                                                     const_cast<tqMixerNS::ZSVNDevice*>(&device));
+    return m_pLink->Logic().IsValidSlotForGivenVNDevice(static_cast<ZEBankAssignment>(slot),
+                                                        const_cast<tqMixerNS::ZSVNDevice*>(&device));
 }
 
 bool ZCMixerAppMainWnd::IsLocalDawFeatureSupported(uint32_t& first, uint32_t& second)
 {
-    ZCRx_App* link = GetEngineLink();
-    return link && link->IsLocalDawFeatureSupported(first, second);
+    return m_pLink->Logic().IsLocalDawFeatureSupported(first, second);
 }
 
-bool ZCMixerAppMainWnd::IsVNConfigWizardEnabled()
+bool ZCMixerAppMainWnd::IsVNConfigWizardEnabled() { return m_pLink->Logic().IsVNConfigWizardEnabled(); }
+int ZCMixerAppMainWnd::CopyAssignments(unsigned int from, unsigned int to) { return m_pLink->Logic().CopyAssignments(from, to); }
+bool ZCMixerAppMainWnd::IsPresetFilterSupported() { return m_pLink->Logic().IsPresetFilterSupported(); }
+int ZCMixerAppMainWnd::GetVNSBankDeviceLimit(uint32_t& limit) { return m_pLink->Logic().GetVNSBankDeviceLimit(limit); }
+
+void ZCMixerAppMainWnd::PostSurfaceControlInfoEvent(const ZSSurfaceControlInfo& info)
 {
-    ZCRx_App* link = GetEngineLink();
-    return link && link->IsVNConfigWizardEnabled();
+    m_pRoad->PostSurfaceControlInfo(info);
 }
 
-int ZCMixerAppMainWnd::CopyAssignments(unsigned int from, unsigned int to)
-{
-    ZCRx_App* link = GetEngineLink();
-    return link ? link->CopyAssignments(from, to) : kNoLink;
-}
-
-bool ZCMixerAppMainWnd::IsPresetFilterSupported()
-{
-    ZCRx_App* link = GetEngineLink();
-    return link && link->IsPresetFilterSupported();
-}
-
-int ZCMixerAppMainWnd::GetVNSBankDeviceLimit(uint32_t& limit)
-{
-    ZCRx_App* link = GetEngineLink();
-    return link ? link->GetVNSBankDeviceLimit(limit) : kNoLink;
-}
+// ---- The hosting application ---------------------------------------------------------------------
 
 void ZCMixerAppMainWnd::SetAppViewActive(bool active)
 {
-    if (gpMixerApp)
-        gpMixerApp->SetAppViewActive(active);
+    m_pHost->SetAppViewActive(active);
 }
 
 int ZCMixerAppMainWnd::SetAppViewWindow(uint8_t mode, quint64 windowHandle)
 {
-    return gpMixerApp ? gpMixerApp->SetAppViewWindow(mode, windowHandle) : 0;
+    return m_pHost->SetAppViewWindow(mode, windowHandle);
 }
 
 void ZCMixerAppMainWnd::ActivateChannelTabView()
@@ -264,12 +162,11 @@ void ZCMixerAppMainWnd::SetVerboseLogging(bool on)
     tqMixerNS::ZSMixerParamStr param(tqMixerNS::eMixerParamType_MixerSettingVerboseLogging);
     param.m_Value = on ? 1 : 0;
     if (on)
-        if (ZCRx_App* link = GetEngineLink())
-        {
-            ZCFixedString<255> path;
-            link->GetLogFilePathForHB(path);
-            param.m_Str = path.c_str();
-        }
+    {
+        ZCFixedString<255> path;
+        m_pLink->Logic().GetLogFilePathForHB(path);
+        param.m_Str = path.c_str();
+    }
     SetMixerParam(&param);
 }
 
@@ -354,7 +251,7 @@ std::string ZCMixerAppMainWnd::GetProductCode()
 {
     if (!m_ProductCode.empty())
         return m_ProductCode;
-    return gpMixerApp ? std::string(gpMixerApp->GetProductCode()) : std::string("KQ4");
+    return m_pHost->GetProductCode();
 }
 
 bool ZCMixerAppMainWnd::IsFullScreen()
@@ -435,16 +332,6 @@ ZSSurfaceViewID ZCMixerAppMainWnd::GetSetupTabViewID()
     return page ? page->GetViewID() : ZSSurfaceViewID();
 }
 
-uint16_t ZCMixerAppMainWnd::GetCurrentViewID()
-{
-    return m_CurrentView[0];
-}
-
-void ZCMixerAppMainWnd::ShowChannelTab()
-{
-    emit changeCurrentTab(2);
-}
-
 void ZCMixerAppMainWnd::updateCPUUsage(int average, int peak)
 {
     emit updateCPUUsage(static_cast<uint32_t>(average), static_cast<uint32_t>(peak));
@@ -467,48 +354,10 @@ void ZCMixerAppMainWnd::EmitInitPatchScrolling()
     emit initPatchScrolling();
 }
 
-void ZCMixerAppMainWnd::ToggleLockMixer()
-{
-    emit toggleLockMixer();
-}
-
-void ZCMixerAppMainWnd::SelectNextScene(bool openMenu)
-{
-    emit nextSceneSelection(openMenu);
-}
-
-void ZCMixerAppMainWnd::SelectPreviousScene()
-{
-    emit previousSceneSelection();
-}
-
-void ZCMixerAppMainWnd::OpenSceneSubmenu()
-{
-    emit openSceneSubmenu();
-}
-
-void ZCMixerAppMainWnd::RecallSelectedScene()
-{
-    emit recallSelectedScene();
-}
-
-void ZCMixerAppMainWnd::StoreNewScene()
-{
-    emit storeNewScene();
-}
-
 // ---- Not wired yet: neutral answers until their own work lands -------------------------------------
 
-int ZCMixerAppMainWnd::LoadSessionByName(const char*) { return eNotImplemented; }
-void ZCMixerAppMainWnd::ToggleSceneMenu() {}
-int ZCMixerAppMainWnd::CloseSceneSubmenu() { return -13000; }
 bool ZCMixerAppMainWnd::NotifyUserKeyPressed(const ZTUserKey&) { return false; }
 bool ZCMixerAppMainWnd::NotifyUserKeyReleased(const ZTUserKey&) { return false; }
-int ZCMixerAppMainWnd::AssignUserKeyFromSurface(const ZTUserKey& key, const ZSUserKeyData& data)
-{
-    AssignUserKey(key, data, true);
-    return 0;
-}
 void ZCMixerAppMainWnd::UpdateSystemTrayIcon(int) {}
 void ZCMixerAppMainWnd::DisplaySystemMessageAsync(const QString&, const QString&, std::function<void()> callback, int,
                                                   int)
@@ -532,7 +381,7 @@ QMenu* ZCMixerAppMainWnd::PrepareUserKeyMenu(QMenu* menu, const ZTUserKey& key)
 }
 void ZCMixerAppMainWnd::UpdateUserKeyTexts(const QStringList& texts)
 {
-    if (m_pUserKeyHandler && GetEngineLink())
+    if (m_pUserKeyHandler && m_pLink->IsConnected())
         m_pUserKeyHandler->UpdateUserKeyTexts(texts);
 }
 int ZCMixerAppMainWnd::ClearSolo() { return eNotImplemented; }

@@ -10,8 +10,10 @@
 #include "itopbar.h"
 #include "utils/zlog.h"
 #include "zcgeneraltabpage.h"
-#include "zcmixerapp.h"
-#include "zcrx_app.h"
+#include "zcnotificationroad.h"
+#include "zcenginelink.h"
+#include "zcnoapplogic.h"
+#include "zimainwndhost.h"
 #include "zcuserkeyhandler.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
@@ -61,6 +63,7 @@ void ZCMixerAppMainWnd::SendViewChangeRequest(int32_t requested)
     if (old != view)
         SetViewDisplay(old, false);
     m_CurrentView[0] = view;
+    m_pRoad->SetCurrentView(view);
 }
 
 void ZCMixerAppMainWnd::OnViewChangeUpdateFinished()
@@ -199,20 +202,24 @@ int ZCMixerAppMainWnd::ToggleMode(uint16_t view, int mode)
 void ZCMixerAppMainWnd::OnShowMainView()
 {
     showNormal();
-    if (m_Options.m_bShowSplashScreen && gpMixerApp)
-        gpMixerApp->CloseSplashScreen();
+    if (m_Options.m_bShowSplashScreen)
+        m_pHost->CloseSplashScreen();
     QCoreApplication::processEvents();
 
-    ZCRx_App* link = GetEngineLink();
-    if (m_Options.m_bWizardOnStartup && link && !link->DoesPreferencesFileExist() && IsVNConfigWizardEnabled())
+    const auto preferencesExist = [this] {
+        bool exists = false;
+        m_pLink->Logic().DoesPreferencesFileExist(exists);
+        return exists;
+    };
+    if (m_Options.m_bWizardOnStartup && !preferencesExist() && IsVNConfigWizardEnabled())
         ShowReconfigureDialog(false, false, 0);
 
-    const bool unclean = gpMixerApp && gpMixerApp->GetRecoveryHandler().GetUncleanShutdownFlag() != 0;
+    const bool unclean = m_pHost->IsUncleanShutdown();
     if (unclean)
     {
         if (m_pTopBar)
             m_pTopBar->SelectTabPage(kViewSetup);
-        emit requestAudioGlitchWarningDisplay(gpMixerApp->GetApplicationType());
+        emit requestAudioGlitchWarningDisplay(m_pHost->GetApplicationType());
     }
     ClearSessionDirty();
     m_bRecoveryFlag = unclean;
@@ -254,14 +261,5 @@ void ZCMixerAppMainWnd::OnCurrentChannelChanged(unsigned int)
 {
     if (m_pUserKeyHandler)
         m_pUserKeyHandler->OnCurrentChannelChanged();
-    tqMixerNS::ZSMixerParamPresetName preset(tqMixerNS::eMixerParamType_PresetsCurrentChannelName);
-    if (GetMixerParam(&preset) != 0 || !m_pTopBar)
-        return;
-    QString name = QString::fromUtf8(preset.m_Name.c_str());
-    const bool dirty = preset.m_Value != 0;
-    if (dirty)
-        name += QLatin1Char('*');
-    m_pTopBar->SetPresetLabel(name);
-    if (dirty)
-        m_pTopBar->RefreshPresetLabel();
+    ShowCurrentPresetName();
 }

@@ -33,80 +33,54 @@ int ZCSimCommunicator::SendInterMapSurfaceCommand(const ZSSurfaceCommand* comman
     return WithBackend(kNoEngine, [&](ISimConsoleBackend& b) { return b.InterMapCommand(command); });
 }
 
-// Each query goes to the backend's logic under the communicator's shared lock.
-#define ZC_FORWARD(neutral, call)                                                                 \
-    return m_Owner.WithBackend(neutral, [&](ISimConsoleBackend& b) {                              \
-        ZCAppLogic* logic = b.AppLogic();                                                         \
-        return logic != nullptr ? logic->call : (neutral);                                        \
-    })
-
-int ZCSimAppLogic::LoadConfigByType(unsigned short type) { ZC_FORWARD(kNoEngine, LoadConfigByType(type)); }
+// Each query goes to the bound backend's logic under the communicator's shared lock (Ask).
+int ZCSimAppLogic::LoadConfigByType(unsigned short type) { return Ask(&ZCAppLogic::LoadConfigByType, type); }
 int ZCSimAppLogic::PerformStartup(bool uncleanShutdown, std::string text)
 {
-    ZC_FORWARD(kNoEngine, PerformStartup(uncleanShutdown, std::move(text)));
+    return Ask(&ZCAppLogic::PerformStartup, uncleanShutdown, std::move(text));
 }
-bool ZCSimAppLogic::IsSystrayIconEnabled() { ZC_FORWARD(false, IsSystrayIconEnabled()); }
-bool ZCSimAppLogic::IsVNConfigWizardEnabled() { ZC_FORWARD(false, IsVNConfigWizardEnabled()); }
-bool ZCSimAppLogic::IsMinimizeToSysTrayAtStartupEnabled() { ZC_FORWARD(false, IsMinimizeToSysTrayAtStartupEnabled()); }
+bool ZCSimAppLogic::IsSystrayIconEnabled() { return Ask(&ZCAppLogic::IsSystrayIconEnabled); }
+bool ZCSimAppLogic::IsVNConfigWizardEnabled() { return Ask(&ZCAppLogic::IsVNConfigWizardEnabled); }
+bool ZCSimAppLogic::IsMinimizeToSysTrayAtStartupEnabled() { return Ask(&ZCAppLogic::IsMinimizeToSysTrayAtStartupEnabled); }
 bool ZCSimAppLogic::IsValidSlotForGivenVNDevice(ZEBankAssignment slot, tqMixerNS::ZSVNDevice* device)
 {
-    ZC_FORWARD(false, IsValidSlotForGivenVNDevice(slot, device));
+    return Ask(&ZCAppLogic::IsValidSlotForGivenVNDevice, slot, device);
 }
-int ZCSimAppLogic::HandleVNInventoryChangedInAppLogic() { ZC_FORWARD(kNoEngine, HandleVNInventoryChangedInAppLogic()); }
-int ZCSimAppLogic::HandleSRModeChange(int mode) { ZC_FORWARD(kNoEngine, HandleSRModeChange(mode)); }
-int ZCSimAppLogic::OnLoadSessionStatus(int status) { ZC_FORWARD(kNoEngine, OnLoadSessionStatus(status)); }
-bool ZCSimAppLogic::IsNeedToHideOnCloseEvent() { ZC_FORWARD(false, IsNeedToHideOnCloseEvent()); }
-bool ZCSimAppLogic::IsNeedToHideDockIcon() { ZC_FORWARD(false, IsNeedToHideDockIcon()); }
+int ZCSimAppLogic::HandleVNInventoryChangedInAppLogic() { return Ask(&ZCAppLogic::HandleVNInventoryChangedInAppLogic); }
+int ZCSimAppLogic::HandleSRModeChange(int mode) { return Ask(&ZCAppLogic::HandleSRModeChange, mode); }
+int ZCSimAppLogic::OnLoadSessionStatus(int status) { return Ask(&ZCAppLogic::OnLoadSessionStatus, status); }
+bool ZCSimAppLogic::IsNeedToHideOnCloseEvent() { return Ask(&ZCAppLogic::IsNeedToHideOnCloseEvent); }
+bool ZCSimAppLogic::IsNeedToHideDockIcon() { return Ask(&ZCAppLogic::IsNeedToHideDockIcon); }
 bool ZCSimAppLogic::IsLocalDawFeatureSupported(unsigned int& first, unsigned int& second)
 {
-    ZC_FORWARD(false, IsLocalDawFeatureSupported(first, second));
+    return Ask(&ZCAppLogic::IsLocalDawFeatureSupported, first, second);
 }
-int ZCSimAppLogic::CopyAssignments(unsigned int from, unsigned int to) { ZC_FORWARD(kNoEngine, CopyAssignments(from, to)); }
-bool ZCSimAppLogic::IsAutoPatchSupported() { ZC_FORWARD(false, IsAutoPatchSupported()); }
-int ZCSimAppLogic::GetVNSBankDeviceLimit(unsigned int& limit) { ZC_FORWARD(kNoEngine, GetVNSBankDeviceLimit(limit)); }
-bool ZCSimAppLogic::IsPresetFilterSupported() { ZC_FORWARD(false, IsPresetFilterSupported()); }
-bool ZCSimAppLogic::ShouldMixerTabChangeWithVNStatus() { ZC_FORWARD(false, ShouldMixerTabChangeWithVNStatus()); }
-bool ZCSimAppLogic::ShouldSaveBeforeExit() { ZC_FORWARD(false, ShouldSaveBeforeExit()); }
-bool ZCSimAppLogic::IsMenuSupremeSupported() { ZC_FORWARD(false, IsMenuSupremeSupported()); }
-
-#undef ZC_FORWARD
-
+int ZCSimAppLogic::CopyAssignments(unsigned int from, unsigned int to) { return Ask(&ZCAppLogic::CopyAssignments, from, to); }
 void ZCSimAppLogic::DoesPreferencesFileExist(bool& exists)
 {
-    m_Owner.WithBackend(0, [&](ISimConsoleBackend& b) {
-        if (ZCAppLogic* logic = b.AppLogic())
-            logic->DoesPreferencesFileExist(exists);
-        return 0;
-    });
+    Ask(&ZCAppLogic::DoesPreferencesFileExist, exists);
 }
-
+bool ZCSimAppLogic::IsAutoPatchSupported() { return Ask(&ZCAppLogic::IsAutoPatchSupported); }
+int ZCSimAppLogic::GetVNSBankDeviceLimit(unsigned int& limit)
+{
+    return Ask(&ZCAppLogic::GetVNSBankDeviceLimit, limit);
+}
+bool ZCSimAppLogic::IsPresetFilterSupported() { return Ask(&ZCAppLogic::IsPresetFilterSupported); }
+bool ZCSimAppLogic::ShouldMixerTabChangeWithVNStatus() { return Ask(&ZCAppLogic::ShouldMixerTabChangeWithVNStatus); }
+bool ZCSimAppLogic::ShouldSaveBeforeExit() { return Ask(&ZCAppLogic::ShouldSaveBeforeExit); }
+bool ZCSimAppLogic::IsMenuSupremeSupported() { return Ask(&ZCAppLogic::IsMenuSupremeSupported); }
 void ZCSimAppLogic::GetLogFilePathForHB(ZCFixedString<255>& path)
 {
-    const int bound = m_Owner.WithBackend(0, [&](ISimConsoleBackend& b) {
-        ZCAppLogic* logic = b.AppLogic();
-        if (logic == nullptr)
-            return 0;
-        logic->GetLogFilePathForHB(path);
-        return 1;
-    });
-    if (bound == 0)
-        path.clear();
+    Ask(&ZCAppLogic::GetLogFilePathForHB, path);
 }
 
 unsigned short ZCSimConfigObject::GetCurrentMixerConfigIndex()
 {
-    return m_Owner.WithBackend<unsigned short>(0, [&](ISimConsoleBackend& b) -> unsigned short {
-        ZCAppLogic* logic = b.AppLogic();
-        ZCAppLogicConfig* config = logic != nullptr ? logic->GetConfig() : nullptr;
-        return config != nullptr ? config->GetCurrentMixerConfigIndex() : 0;
-    });
+    return m_Owner.WithAppLogic([](ZCAppLogic& l) { return ZCNoAppLogic::ConfigOf(l).GetCurrentMixerConfigIndex(); });
 }
 
 unsigned short ZCSimConfigObject::GetMixerConfigTypeByInChannels(unsigned int channels)
 {
-    return m_Owner.WithBackend<unsigned short>(0xFFFF, [&](ISimConsoleBackend& b) -> unsigned short {
-        ZCAppLogic* logic = b.AppLogic();
-        ZCAppLogicConfig* config = logic != nullptr ? logic->GetConfig() : nullptr;
-        return config != nullptr ? config->GetMixerConfigTypeByInChannels(channels) : 0xFFFF;
-    });
+    return m_Owner.WithAppLogic(
+        [&](ZCAppLogic& l) { return ZCNoAppLogic::ConfigOf(l).GetMixerConfigTypeByInChannels(channels); });
 }

@@ -7,6 +7,7 @@
 
 #include "simsurfacedriver.h"
 #include "zccommunicator.h"
+#include "zcnoapplogic.h"
 
 class ZCSimCommunicator;
 
@@ -50,6 +51,10 @@ public:
     void GetLogFilePathForHB(ZCFixedString<255>& path) override;
 
 private:
+    // Calls the operation on the bound backend's logic (or the one that answers "no").
+    template <class R, class... Args, class... Given>
+    R Ask(R (ZCAppLogic::*op)(Args...), Given&&... args);
+
     ZCSimCommunicator& m_Owner;
     ZCSimConfigObject m_Config;
 };
@@ -76,8 +81,23 @@ public:
         return m_pBackend != nullptr ? fn(*m_pBackend) : unbound;
     }
 
+    // Runs fn(logic) under the shared lock with the bound backend's application logic, or with the
+    // logic that answers "no" when there is none.
+    template <class Fn>
+    auto WithAppLogic(Fn fn)
+    {
+        std::shared_lock<std::shared_mutex> lock(m_Lock);
+        return fn(ZCNoAppLogic::Or(m_pBackend != nullptr ? m_pBackend->AppLogic() : nullptr));
+    }
+
 private:
     std::shared_mutex m_Lock;
     ISimConsoleBackend* m_pBackend = nullptr;
     ZCSimAppLogic m_AppLogic;
 };
+
+template <class R, class... Args, class... Given>
+R ZCSimAppLogic::Ask(R (ZCAppLogic::*op)(Args...), Given&&... args)
+{
+    return m_Owner.WithAppLogic([&](ZCAppLogic& logic) { return (logic.*op)(std::forward<Given>(args)...); });
+}

@@ -9,10 +9,14 @@
 
 #include "zlogcapture.h"
 #include "zcapiparamtraits.h"
+#include "zcenginelink.h"
 #include "zcgeneraltabpage.h"
 #include "zcguicustomevent.h"
 #include "zcmixerapiparamtraitsregistry.h"
 #include "zcmixerappmainwnd.h"
+#include "zcnotificationroad.h"
+#include "zcparamroadtable.h"
+#include "zcscaffoldpages.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
 #include "zsmixercontrol.h"
@@ -120,6 +124,35 @@ private:
     std::vector<ZSPageEvent> m_Events;
 };
 
+// A top bar that keeps what the road writes to it.
+class RecordingTopBar : public ZCScaffoldTopBar
+{
+public:
+    explicit RecordingTopBar(ZCMainWndInterface* wnd) : ZCScaffoldTopBar(wnd, nullptr, nullptr) {}
+    void SetRackCountText(const QString& text) override { m_RackCount = text; }
+    QString GetRackCountText() override { return m_RackCount; }
+    void SetSessionControlText(const QString& text, uint16_t id, int value) override
+    {
+        m_Session.push_back({text, id, value, false});
+    }
+    void SetSessionControlTextAlt(const QString& text, uint16_t id, int value) override
+    {
+        m_Session.push_back({text, id, value, true});
+    }
+    void RefreshPresetLabel() override { ++m_PresetRefreshes; }
+
+    struct Session
+    {
+        QString m_Text;
+        uint16_t m_Id;
+        int m_Colour;
+        bool m_Alt;
+    };
+    QString m_RackCount;
+    std::vector<Session> m_Session;
+    int m_PresetRefreshes = 0;
+};
+
 // Records, on the GUI thread, the order in which the road's signals arrive.
 class OrderRecorder : public QObject
 {
@@ -147,10 +180,13 @@ protected:
             m_Pages[view] = new RecordingPage(view);
             m_pWnd->AddTabPage(m_Pages[view]);
         }
-        m_pWnd->SetEngineLink(m_pRx);
+        m_pLink = std::make_unique<ZCRxEngineLink>(*m_pRx);
+        m_pWnd->SetEngineLink(m_pLink.get());
+        m_pTopBar = new RecordingTopBar(m_pWnd);
+        m_pWnd->SetTopBar(m_pTopBar);
         // What the console says at start (its mixer-ready message) goes to the fixture's client.
         ASSERT_TRUE(m_pApi->Flush(kFlush));
-        ZCRx_App::SetNotificationClient(m_pWnd);
+        ZCRx_App::SetNotificationClient(&Road());
     }
     void TearDown() override
     {
@@ -195,7 +231,11 @@ protected:
         return c;
     }
 
+    ZCNotificationRoad& Road() { return m_pWnd->GetNotificationRoad(); }
+
+    std::unique_ptr<ZCRxEngineLink> m_pLink;
     ZCMixerAppMainWnd* m_pWnd = nullptr;
+    RecordingTopBar* m_pTopBar = nullptr;
     RecordingPage* m_Pages[6] = {};
 };
 
@@ -498,19 +538,17 @@ TEST_F(RoadTest, MixerControlsRunOncePerShownPageAndReachTheirHandlers)
     Drain();
     EXPECT_EQ(talk.count(), 3);
 
-    // An illegal track: -1, logged once per shown page, nothing emitted or posted.
+    // An illegal track: -1, logged, nothing emitted or posted.
     names.clear();
     log.Records();
     int result = 0;
     ZSMixerControl illegal = Control(24, 0, 8);
-    m_pApi->RunOnEngineThread([&](ZCTx_App_Interface*) { result = m_pWnd->NotifySurface_MixerControl(&illegal); });
+    m_pApi->RunOnEngineThread([&](ZCTx_App_Interface*) { result = Road().NotifyMixerControl(&illegal); });
     Drain();
     EXPECT_EQ(result, -1);
-    int illegalLines = 0;
-    for (const auto& r : log.Records())
-        illegalLines += r.m_Text.find("Illegal trackID") != std::string::npos;
-    EXPECT_EQ(illegalLines, 2);
+    EXPECT_TRUE(log.Contains("Illegal trackID"));
     EXPECT_EQ(names.count(), 0);
+    EXPECT_EQ(m_Pages[4]->Events().size(), 2u);
 
     // No shown page: nothing at all.
     Show({});
@@ -527,15 +565,29 @@ TEST_F(RoadTest, PresetNameControlReachesItsHandlerOnTheGUIThread)
     static_cast<ZSMixerParamPresetName&>(*stored).m_Name = "Warm Vocal";
     m_pApi->SetSilent(eMixerParamType_PresetsCurrentChannelName, true);
     ASSERT_EQ(m_pRx->SetMixerParam(stored.get()), 0);
-    QSignalSpy topBar(m_pWnd, SIGNAL(sendDataToTopbar(ZSTopBarUpdate)));
 
     ZSMixerControl preset = Control(9, 0, 8);
     SimNotify_PostControl(*m_pApi, preset);
     Drain();
-    ASSERT_EQ(topBar.count(), 1);
-    const ZSTopBarUpdate update = topBar.at(0).at(0).value<ZSTopBarUpdate>();
-    EXPECT_EQ(update.m_Kind, 5);
-    EXPECT_EQ(update.m_Text, "Warm Vocal");
+    EXPECT_EQ(m_pTopBar->GetCurrentPresetName(), "Warm Vocal");
+    EXPECT_EQ(m_pTopBar->m_PresetRefreshes, 0);
+
+    // A changed preset is marked, and the label refreshed once.
+    static_cast<ZSMixerParamPresetName&>(*stored).m_Name = "Warm Vocal 2";
+    stored->m_Value = 1;
+    ASSERT_EQ(m_pRx->SetMixerParam(stored.get()), 0);
+    SimNotify_PostControl(*m_pApi, preset);
+    Drain();
+    EXPECT_EQ(m_pTopBar->GetCurrentPresetName(), "Warm Vocal 2*");
+    EXPECT_EQ(m_pTopBar->m_PresetRefreshes, 1);
+
+    // Not for another track's name control.
+    ZSMixerControl other = Control(1, 0, 8);
+    static_cast<ZSMixerParamPresetName&>(*stored).m_Name = "Other";
+    ASSERT_EQ(m_pRx->SetMixerParam(stored.get()), 0);
+    SimNotify_PostControl(*m_pApi, other);
+    Drain();
+    EXPECT_EQ(m_pTopBar->GetCurrentPresetName(), "Warm Vocal 2*");
 }
 
 TEST_F(RoadTest, BlockingEmissionFromTheGUIThreadIsRefusedAndLogged)
@@ -551,7 +603,7 @@ TEST_F(RoadTest, BlockingEmissionFromTheGUIThreadIsRefusedAndLogged)
     answer.m_ControlID.m_Path[1] = 4;
     ZSNotificationWrapper wrapper{&answer, ZSNotificationWrapper::eFamilySurfaceControlInfo, 0};
 
-    EXPECT_EQ(m_pWnd->NotifySurface(&wrapper), 0);  // returns: no deadlock
+    EXPECT_EQ(Road().NotifySurface(&wrapper), 0);  // returns: no deadlock
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(recorder.m_Seen.empty());
     EXPECT_TRUE(log.Contains("blocking connection, guaranteed deadlock if we're on main thread"));
@@ -568,7 +620,7 @@ TEST_F(RoadTest, EngineWaitForTheViewChangeIsBounded)
 {
     tqTarnoV12_3_0_112::Utils::ZCLogCapture log(7);
     Show({0});
-    m_pWnd->SetViewChangeWaitMs(200);
+    Road().SetViewChangeWaitMs(200);
     OrderRecorder recorder;
     QObject::connect(m_pWnd, &ZCMixerAppMainWnd::viewChangeUpdateFinished, &recorder,
                      &OrderRecorder::OnViewChangeFinished);
@@ -680,7 +732,7 @@ TEST_F(RoadTest, SurfaceInformationIsRoutedByItsView)
         floating.m_Reference = 0x1234;
         int result = 1;
         m_pApi->RunOnEngineThread([&](ZCTx_App_Interface*) {
-            result = m_pWnd->NotifySurface_SurfaceControlInfo_FloatingWindows(&floating);
+            result = Road().NotifyFloatingWindows(&floating);
         });
         Drain();
         EXPECT_EQ(result, c.result) << c.stripType << " " << c.command;

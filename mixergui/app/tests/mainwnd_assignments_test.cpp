@@ -1,6 +1,7 @@
 // The main window's routing answers against the simulated console in this process, and the GUI
 // custom event carrying an assignments batch to the GUI thread.
 #include "simconsoletestsupport.h"
+#include "zcenginelink.h"
 #include "zcguicustomevent.h"
 #include "zcmixerappmainwnd.h"
 #include "zsmixerassignmentsbatch.h"
@@ -41,7 +42,8 @@ using MainWndAssignments = ZCSimConsoleRunningTest;
 TEST_F(MainWndAssignments, TrackAssignmentListsComeFromTheConsole)
 {
     ZCMixerAppMainWnd wnd(1280, 753, ZSStartupOptions());
-    wnd.SetEngineLink(m_pRx);
+    ZCRxEngineLink link(*m_pRx);
+    wnd.SetEngineLink(&link);
     const ZSTrackID deviceIn(10, 1);
     const ZSTrackID deviceOut(11, 0);
     ZSDeviceChannelAssignmentPair in3 = Assignment(deviceIn, 3, ZSTrackID(15, 0), 0);

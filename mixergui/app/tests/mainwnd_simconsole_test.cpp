@@ -2,8 +2,10 @@
 // the real engine link and command queue to the console, the console's answer comes back from its
 // notification thread through the blocking connection, and only then is the page shown.
 #include "simconsoletestsupport.h"
+#include "zcenginelink.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
+#include "zcnotificationroad.h"
 #include "zcscaffoldpages.h"
 
 #include <QAbstractButton>
@@ -55,8 +57,9 @@ TEST_F(MainWndSimConsole, TabsChangeOnlyWithTheConsolesAnswer)
     ASSERT_EQ(StartEngine(), 0);
     ZCMixerGUIBuilder_KQ4 builder;
     ZCMixerAppMainWnd* wnd = builder.CreateMainWindow(ZSStartupOptions());
-    wnd->SetEngineLink(m_pRx);
-    ZCRx_App::SetNotificationClient(wnd);
+    ZCRxEngineLink link(*m_pRx);
+    wnd->SetEngineLink(&link);
+    ZCRx_App::SetNotificationClient(&wnd->GetNotificationRoad());
     wnd->SetEngineReady(true);
     wnd->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(wnd));

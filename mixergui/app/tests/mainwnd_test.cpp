@@ -5,6 +5,7 @@
 #include "recordingmainwnd.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
+#include "zcnotificationroad.h"
 #include "zcscaffoldpages.h"
 
 #include "itopbar.h"
@@ -136,8 +137,8 @@ TEST_F(MainWndTest, ConstructionArmsNothingButMakesTheTimersAndShortcuts)
         EXPECT_EQ(shortcut->context(), Qt::ApplicationShortcut) << keys;
     }
     EXPECT_FALSE(m_pWnd->FindShortcut(QStringLiteral("Ctrl+T"))->autoRepeat());
-    EXPECT_TRUE(m_pWnd->HasSectionControlHandler({14, 0xFFFFFFFFu, 0xFFFFFFFFu, 0}));
-    EXPECT_TRUE(m_pWnd->HasSectionControlHandler({8, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu}));
+    EXPECT_TRUE(m_pWnd->GetNotificationRoad().HasSectionControlHandler({14, 0xFFFFFFFFu, 0xFFFFFFFFu, 0}));
+    EXPECT_TRUE(m_pWnd->GetNotificationRoad().HasSectionControlHandler({8, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu}));
 
     emit m_pWnd->FindShortcut(QStringLiteral("Ctrl+SHIFT+ALT++"))->activated();
     ASSERT_EQ(m_pWnd->Commands(), std::vector<int>{4018});
@@ -254,7 +255,7 @@ TEST_F(MainWndTest, TheChannelViewSendsItsCommandAndAnswersComeFromTheEngineThre
     info.m_ControlID.m_Path[0] = 0;
     info.m_ControlID.m_Path[1] = 4;
     ZSNotificationWrapper wrapper{&info, ZSNotificationWrapper::eFamilySurfaceControlInfo, 0};
-    m_pWnd->NotifySurface(&wrapper);
+    m_pWnd->GetNotificationRoad().NotifySurface(&wrapper);
     QCoreApplication::processEvents();
     EXPECT_FALSE(Page(4)->isVisible());
     EXPECT_TRUE(Page(2)->isVisible());
@@ -383,10 +384,11 @@ TEST(MainWndReady, TheWindowStaysMinimisedUntilTheMixerIsReady)
         ZSMixerMsg ready;
         ready.m_MsgKind = 0;
         ZSNotificationWrapper wrapper{&ready, ZSNotificationWrapper::eFamilyEngineStruct, 0};
-        wnd->NotifySurface(&wrapper);
+        wnd->GetNotificationRoad().NotifySurface(&wrapper);
     });
     engine.join();
-    EXPECT_TRUE(wnd->IsEngineReady());
+    // The message crosses to this thread, where the window learns the mixer is ready.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wnd->IsEngineReady(); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !wnd->isMinimized() && wnd->IsMainViewShown(); }, 5000));
     EXPECT_EQ(showMain.count(), 1);
     const std::vector<int> commands = wnd->Commands();

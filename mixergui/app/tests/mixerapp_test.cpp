@@ -26,6 +26,7 @@
 #include "zcnullappclient.h"
 #include "zcscripteddialogs.h"
 #include "zcmixerappmainwnd.h"
+#include "zcnotificationroad.h"
 #include "zcsingleinstance.h"
 #include "zsmixerappinitinfo.h"
 #include "zstestenginecall.h"
@@ -113,7 +114,7 @@ TEST_F(MixerAppStartupTest, FullStartRunsEveryPhaseAndUninitializeUnregistersThe
     ASSERT_NE(record->m_pSessionExtensionText, nullptr);
     EXPECT_STREQ(record->m_pSessionExtensionText, "qrv");
     EXPECT_EQ(SimSurfaceDriver_GetNotificationClient(),
-              static_cast<ZCTx_App_Interface*>(gpMixerApp->GetMainWnd()));
+              static_cast<ZCTx_App_Interface*>(&gpMixerApp->GetMainWnd()->GetNotificationRoad()));
     EXPECT_FALSE(QApplication::isEffectEnabled(Qt::UI_AnimateMenu));
 
     // A maximise of the main window turns into full screen at once.

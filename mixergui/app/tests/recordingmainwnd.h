@@ -5,6 +5,7 @@
 #pragma once
 
 #include "zcmixerappmainwnd.h"
+#include "zcnotificationroad.h"
 
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
@@ -190,7 +191,7 @@ private:
             info.m_ControlID.m_Path[0] = 0;
             info.m_ControlID.m_Path[1] = 4;
             ZSNotificationWrapper wrapper{&info, ZSNotificationWrapper::eFamilySurfaceControlInfo, 0};
-            NotifySurface(&wrapper);  // blocks until the GUI thread has finished the change
+            GetNotificationRoad().NotifySurface(&wrapper);  // blocks until the GUI thread has finished the change
             ++m_Answers;
             lock.lock();
         }
