@@ -1,8 +1,9 @@
 // The engine notification road over the simulated console: notifications built on the console's
-// thread travel through the main window to recording pages and to the window's signals. Covers the
-// parameter dispatch table, per-page delivery with payloads that outlive the engine's own record,
-// the mixer-control road, the refusal of a blocking emission on the GUI thread, delivery order, and
-// the custom event's copies.
+// thread cross through the road object to recording pages, the top bar and the window's signals.
+// Every row of the parameter table has a case that checks its hand-over (posted or coalesced) and
+// its target; every branch of the control road has one too. Also: payloads that outlive the
+// engine's own record, the bounded view-change wait and its refusal on the GUI thread, delivery
+// order, surface requests, and the custom event's copies.
 #include "simconsoletestsupport.h"
 #include "simnotify.h"
 #include "zcscripteddialogs.h"
@@ -36,7 +37,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
+#include <set>
 #include <mutex>
 
 using namespace tqMixerNS;
@@ -55,7 +59,10 @@ struct ZSPageEvent
     int m_ParamType = -1;
     std::string m_Text;
     std::string m_LastText;
+    int m_Seq = 0;  // the delivery's place among all pages' deliveries
 };
+
+std::atomic<int> g_DeliverySeq{0};
 
 // A tab page that records what the road hands it.
 class RecordingPage : public ZCGeneralTabPage
@@ -82,6 +89,7 @@ public:
         return 0;
     }
     std::vector<ZSPageEvent> Events() const { return m_Events; }
+    void Clear() { m_Events.clear(); }
 
     std::mutex m_Mutex;
     std::map<int, int> m_Offered;
@@ -95,6 +103,7 @@ protected:
         if (!e)
             return;
         ZSPageEvent seen;
+        seen.m_Seq = ++g_DeliverySeq;
         seen.m_Kind = e->GetEventKind();
         seen.m_View = e->GetViewIndex();
         seen.m_Type = e->GetNotificationType();
@@ -167,7 +176,7 @@ public slots:
 
 class RoadTest : public ZCSimConsoleTest
 {
-protected:
+public:
     void SetUp() override
     {
         ZCSimConsoleTest::SetUp();
@@ -215,6 +224,12 @@ protected:
         ASSERT_TRUE(m_pApi->Flush(kFlush));
         QCoreApplication::sendPostedEvents();
     }
+    void PostValue(int type, int value)
+    {
+        ZTMixerParamPtr record = Make(type);
+        record->m_Value = value;
+        SimNotify_PostParam(*m_pApi, *record);
+    }
     static ZTMixerParamPtr Make(int type)
     {
         // The identify record is made for a device kind; the registry cannot make it blank.
@@ -247,12 +262,17 @@ struct ParamRow
     const char* m_Signal;
     std::function<void(ZSMixerParam&)> m_Fill;
     std::function<void(const QList<QVariant>&)> m_Check;
+    ZCNotificationRoad::ZEHandOver m_HandOver = ZCNotificationRoad::ePost;
+    // What the row's condition needs before the record comes.
+    std::function<void(RoadTest&)> m_Setup = nullptr;
 };
 
-TEST_F(RoadTest, EveryParameterOfTheTableReachesItsSignalOnce)
+
+
+// The signal rows' cases: the record, the signal it must emit, its arguments and its hand-over.
+const std::vector<ParamRow>& SignalRowCases()
 {
-    Show({2});
-    const std::vector<ParamRow> rows = {
+    static const std::vector<ParamRow> rows = {
         {0, "sceneListChanged()", nullptr, nullptr},
         {1, "currentSceneChanged(int)", [](ZSMixerParam& p) { p.m_Value = 7; },
          [](const QList<QVariant>& a) { EXPECT_EQ(a[0].toInt(), 7); }},
@@ -283,7 +303,7 @@ TEST_F(RoadTest, EveryParameterOfTheTableReachesItsSignalOnce)
         {3006, "presetDirty()", nullptr, nullptr},
         {4009, "mixerSettingsLockOptionChanged()", nullptr, nullptr},
         {4019, "tempoChanged(double)", [](ZSMixerParam& p) { static_cast<ZSMixerParamDouble&>(p).m_DoubleValue = 98.5; },
-         [](const QList<QVariant>& a) { EXPECT_DOUBLE_EQ(a[0].toDouble(), 98.5); }},
+         [](const QList<QVariant>& a) { EXPECT_DOUBLE_EQ(a[0].toDouble(), 98.5); }, ZCNotificationRoad::eCoalesce},
         {4027, "syncTempoChanged()", nullptr, nullptr},
         {6000, "networkInterfaceChanged(QString)",
          [](ZSMixerParam& p) {
@@ -307,9 +327,21 @@ TEST_F(RoadTest, EveryParameterOfTheTableReachesItsSignalOnce)
         {6026, "audioDropCount()", nullptr, nullptr},
         {7002, "cueStatusChanged(bool)", [](ZSMixerParam& p) { p.m_Value = 1; },
          [](const QList<QVariant>& a) { EXPECT_TRUE(a[0].toBool()); }},
+        // The network status reaches the MIXER tab only for a product whose tab follows it.
+        {7004, "enableMixerTab()", nullptr, nullptr, ZCNotificationRoad::ePost,
+         [](RoadTest& t) { t.m_pWnd->SetMixerTabFollowsVNStatus(true); }},
+        {7005, "midiTimeCodeChanged(QString)",
+         [](ZSMixerParam& p) {
+             auto& tc = static_cast<ZSMixerParamMIDITimeCode&>(p);
+             tc.m_Frames = 9, tc.m_Seconds = 8, tc.m_Minutes = 7, tc.m_Hours = 6;
+         },
+         [](const QList<QVariant>& a) { EXPECT_EQ(a[0].toString(), "06:07:08:09"); }, ZCNotificationRoad::eCoalesce,
+         [](RoadTest& t) { t.PostValue(eMixerParamType_MIDITimeCodeSetting, 1); }},
         {7006, "displayMTCModeChanged()", [](ZSMixerParam& p) { p.m_Value = 0; }, nullptr},
         {7007, "midiFollowProgramChangeStatus(bool)", [](ZSMixerParam& p) { p.m_Value = 1; },
          [](const QList<QVariant>& a) { EXPECT_TRUE(a[0].toBool()); }},
+        {7021, "changeCurrentTab(int)", [](ZSMixerParam& p) { p.m_Value = 3; },
+         [](const QList<QVariant>& a) { EXPECT_EQ(a[0].toInt(), 3); }},
         {7012, "deviceIdentifyStateChanged(QString,uint,bool)",
          [](ZSMixerParam& p) {
              auto& d = static_cast<ZSMixerParamIdentifyDevice&>(p);
@@ -351,21 +383,186 @@ TEST_F(RoadTest, EveryParameterOfTheTableReachesItsSignalOnce)
          },
          [](const QList<QVariant>& a) { EXPECT_EQ(a[0].toString(), "00:1d:c1:0e"); EXPECT_FALSE(a[1].toBool()); }},
     };
+    return rows;
+}
+
+// Each signal row: the table names the signal and the hand-over the record takes. The record comes
+// three times before the GUI thread runs: a posted row emits three times, a coalesced row once,
+// with the newest value.
+TEST_F(RoadTest, EveryParameterOfTheTableReachesItsSignalByItsHandOver)
+{
+    Show({2});
+    const std::vector<ParamRow>& rows = SignalRowCases();
     for (const ParamRow& row : rows)
     {
         SCOPED_TRACE(row.m_Type);
+        const ZSParamRoadRow* declared = FindParamRoadRow(row.m_Type);
+        ASSERT_NE(declared, nullptr);
+        EXPECT_EQ(declared->m_Target, ZSParamRoadRow::eTargetSignal);
+        EXPECT_STREQ(declared->m_Signal, row.m_Signal);
+        EXPECT_EQ(declared->m_HandOver, row.m_HandOver);
+        if (row.m_Setup)
+        {
+            row.m_Setup(*this);
+            Drain();
+        }
         QSignalSpy spy(m_pWnd, QByteArray("2").append(row.m_Signal).constData());
         ASSERT_TRUE(spy.isValid()) << row.m_Signal;
         ZTMixerParamPtr record = Make(row.m_Type);
         ASSERT_NE(record, nullptr);
         if (row.m_Fill)
             row.m_Fill(*record);
-        SimNotify_PostParam(*m_pApi, *record);
+        for (int i = 0; i < 3; ++i)
+            SimNotify_PostParam(*m_pApi, *record);
         Drain();
-        ASSERT_EQ(spy.count(), 1) << row.m_Signal;
+        ASSERT_EQ(spy.count(), row.m_HandOver == ZCNotificationRoad::ePost ? 3 : 1) << row.m_Signal;
         if (row.m_Check)
             row.m_Check(spy.at(0));
     }
+}
+
+// The page rows: each shown page among the row's pages gets its own event, in the row's order;
+// no other page gets one.
+struct PageRowCase
+{
+    int m_Type;
+    std::vector<uint16_t> m_Pages;
+    int m_Kind;
+    bool m_OwnView;
+};
+const std::vector<PageRowCase>& PageRowCases()
+{
+    static const std::vector<PageRowCase> cases = {
+        {eMixerParamType_PresetsName, {2, 4, 0}, ZCGUICustomEvent::eKindPresetName, false},
+        {eMixerParamType_PresetsCurrentChannelName, {2, 4, 0}, ZCGUICustomEvent::eKindPresetName, false},
+        {eMixerParamType_SysInvVNDeviceName, {4, 5}, ZCGUICustomEvent::eKindDeviceName, true},
+    };
+    return cases;
+}
+
+// The rows that write the top bar or the window's own state.
+const std::vector<std::pair<int, ZSParamRoadRow::ZETarget>>& OtherRowCases()
+{
+    static const std::vector<std::pair<int, ZSParamRoadRow::ZETarget>> cases = {
+        {eMixerParamType_MixerSettingMaxCalvermints, ZSParamRoadRow::eTargetTopBar},
+        {eMixerParamType_CalvermintVoices, ZSParamRoadRow::eTargetTopBar},
+        {eMixerParamType_NetworkCongenstion, ZSParamRoadRow::eTargetWindow},
+    };
+    return cases;
+}
+
+TEST_F(RoadTest, PageRowsReachTheirPagesInOrderAndNoOthers)
+{
+    Show({0, 1, 2, 3, 4, 5});
+    for (const PageRowCase& c : PageRowCases())
+    {
+        SCOPED_TRACE(c.m_Type);
+        const ZSParamRoadRow* declared = FindParamRoadRow(c.m_Type);
+        ASSERT_NE(declared, nullptr);
+        EXPECT_EQ(declared->m_Target, ZSParamRoadRow::eTargetPages);
+        EXPECT_EQ(declared->m_HandOver, ZCNotificationRoad::ePost);
+        EXPECT_EQ(declared->m_Pages, c.m_Pages);
+        for (RecordingPage* page : m_Pages)
+            page->Clear();
+        ZTMixerParamPtr record = Make(c.m_Type);
+        SimNotify_PostParam(*m_pApi, *record);
+        Drain();
+        std::vector<std::pair<int, uint16_t>> order;
+        for (uint16_t view = 0; view < 6; ++view)
+        {
+            const std::vector<ZSPageEvent> events = m_Pages[view]->Events();
+            const bool target = std::find(c.m_Pages.begin(), c.m_Pages.end(), view) != c.m_Pages.end();
+            ASSERT_EQ(events.size(), target ? 1u : 0u) << "page " << view;
+            if (!target)
+                continue;
+            EXPECT_EQ(events[0].m_Kind, c.m_Kind);
+            EXPECT_EQ(events[0].m_View, c.m_OwnView ? view : -1);
+            EXPECT_EQ(events[0].m_ParamType, c.m_Type);
+            order.emplace_back(events[0].m_Seq, view);
+        }
+        std::sort(order.begin(), order.end());
+        std::vector<uint16_t> delivered;
+        for (const auto& entry : order)
+            delivered.push_back(entry.second);
+        EXPECT_EQ(delivered, c.m_Pages);
+    }
+}
+
+// The rows that write the top bar's rack count, and the one that keeps a value in the window.
+TEST_F(RoadTest, TopBarAndWindowRowsWriteWhatTheyCarry)
+{
+    Show({2});
+    m_pTopBar->SetRackCountText(QStringLiteral("3/8"));
+
+    // The most racks: the used count stays, the maximum is the record's.
+    PostValue(eMixerParamType_MixerSettingMaxCalvermints, 12);
+    Drain();
+    EXPECT_EQ(m_pTopBar->GetRackCountText(), "3/12");
+
+    // The voices: both numbers are the record's.
+    ZTMixerParamPtr voices = Make(eMixerParamType_CalvermintVoices);
+    static_cast<ZSMixerParamVoices&>(*voices).m_UsedVoices = 5;
+    static_cast<ZSMixerParamVoices&>(*voices).m_TotalVoices = 64;
+    SimNotify_PostParam(*m_pApi, *voices);
+    Drain();
+    EXPECT_EQ(m_pTopBar->GetRackCountText(), "5/64");
+    PostValue(eMixerParamType_MixerSettingMaxCalvermints, 16);
+    Drain();
+    EXPECT_EQ(m_pTopBar->GetRackCountText(), "5/16");
+
+    PostValue(eMixerParamType_NetworkCongenstion, 37);
+    Drain();
+    EXPECT_EQ(m_pWnd->GetNetworkCongestion(), 37);
+
+    for (const auto& entry : OtherRowCases())
+    {
+        const ZSParamRoadRow* row = FindParamRoadRow(entry.first);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->m_Target, entry.second) << entry.first;
+        EXPECT_EQ(row->m_HandOver, ZCNotificationRoad::ePost) << entry.first;
+    }
+}
+
+// The conditions rows keep: the network status without the MIXER tab following it, the
+// incompatibility notice behind the firmware dialog, error events without a text.
+TEST_F(RoadTest, GatedRowsStayQuietWhenTheirConditionIsNotMet)
+{
+    Show({2});
+    QSignalSpy enable(m_pWnd, SIGNAL(enableMixerTab()));
+    QSignalSpy errors(m_pWnd, SIGNAL(setErrorEvent(int, int, char*)));
+    m_pWnd->SetMixerTabFollowsVNStatus(false);
+    PostValue(eMixerParamType_VeldranetStatus, 1);
+    PostValue(eMixerParamType_ErrorEvents, 4);
+    PostValue(eMixerParamType_ErrorEvents, 18);
+    Drain();
+    EXPECT_EQ(enable.count(), 0);
+    EXPECT_EQ(errors.count(), 0);
+    m_pWnd->SetMixerTabFollowsVNStatus(true);
+    PostValue(eMixerParamType_VeldranetStatus, 0);
+    PostValue(eMixerParamType_ErrorEvents, 21);
+    Drain();
+    EXPECT_EQ(enable.count(), 1);
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_EQ(errors.at(0).at(1).toInt(), 21);
+    const char* text = *static_cast<char* const*>(errors.at(0).at(2).constData());
+    EXPECT_TRUE(QString::fromLatin1(text).contains("IPv6"));
+}
+
+// A row added to the table without a case in the tests above fails here.
+TEST(RoadTable, EveryRowOfTheTableHasItsCase)
+{
+    std::set<int> covered;
+    for (const ParamRow& row : SignalRowCases())
+        covered.insert(row.m_Type);
+    for (const PageRowCase& c : PageRowCases())
+        covered.insert(c.m_Type);
+    for (const auto& entry : OtherRowCases())
+        covered.insert(entry.first);
+    std::set<int> inTable;
+    for (const ZSParamRoadRow& row : ParamRoadRows())
+        for (int type : row.m_Types)
+            EXPECT_TRUE(inTable.insert(type).second) << "type " << type << " has two rows";
+    EXPECT_EQ(covered, inTable);
 }
 
 TEST_F(RoadTest, ValueRowsKeepStateAndFollowTheirConditions)
@@ -738,6 +935,117 @@ TEST_F(RoadTest, SurfaceInformationIsRoutedByItsView)
         EXPECT_EQ(result, c.result) << c.stripType << " " << c.command;
     }
     EXPECT_TRUE(log.Contains("Invalid WinID - resizing an already destroyed window?"));
+}
+
+// Each branch of the control road, posted like every control: what it emits and which page gets
+// the control's copy. Controls of type 14 and 15 never reach anything.
+TEST_F(RoadTest, EveryBranchOfTheControlRoadReachesItsTarget)
+{
+    struct Case
+    {
+        const char* m_Name;
+        ZSMixerControl m_Control;
+        const char* m_Signal;  // what it must emit, once per shown page (null: nothing)
+        int m_Emitted;
+        int m_PatchEvents;     // copies the PATCH page gets
+    };
+    auto control = [](int32_t trackType, int32_t index, int32_t section, int32_t param, double value, int type) {
+        ZSMixerControl c = Control(trackType, index, section);
+        c.m_ControlRef.m_Param = param;
+        c.m_Value = value;
+        c.m_ControlType = type;
+        return c;
+    };
+    const Case cases[] = {
+        {"channel name", control(1, 3, 8, -1, 0.0, 0), "channelNameChanged(tqMixerNS::ZSTrackID)", 2, 1},
+        {"channel name, type 14", control(1, 3, 8, -1, 0.0, 14), "channelNameChanged(tqMixerNS::ZSTrackID)", 0, 0},
+        {"channel name, type 15", control(1, 3, 8, -1, 0.0, 15), "channelNameChanged(tqMixerNS::ZSTrackID)", 0, 0},
+        {"channel select", control(1, 3, 18, -1, 1.0, 0), "currentChannelChanged(uint)", 2, 1},
+        {"channel select, type 14", control(1, 3, 18, -1, 1.0, 14), "currentChannelChanged(uint)", 0, 0},
+        {"talkback", control(8, 0, 14, 0, 1.0, 0), "talkStatusChanged(bool)", 3, 1},
+        // The plug-in state goes to the snapshot once, whatever the pages shown.
+        {"plug-in state", control(1, 2, 4, 13, 0.5, 0), "updatePluginStateToSnapshot(tqMixerNS::ZSTrackID,double)", 1, 0},
+        {"plug-in other", control(1, 2, 4, 12, 0.5, 0), "updatePluginStateToSnapshot(tqMixerNS::ZSTrackID,double)", 0, 1},
+    };
+    Show({2, 4});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        m_Pages[4]->Clear();
+        QSignalSpy spy(m_pWnd, QByteArray("2").append(c.m_Signal).constData());
+        ASSERT_TRUE(spy.isValid());
+        SimNotify_PostControl(*m_pApi, c.m_Control);
+        Drain();
+        EXPECT_EQ(spy.count(), c.m_Emitted);
+        const std::vector<ZSPageEvent> patch = m_Pages[4]->Events();
+        ASSERT_EQ(static_cast<int>(patch.size()), c.m_PatchEvents);
+        for (const ZSPageEvent& e : patch)
+        {
+            EXPECT_EQ(e.m_Kind, ZCGUICustomEvent::eKindViewNotification);
+            EXPECT_EQ(e.m_View, 4);
+            EXPECT_EQ(e.m_StructKind, eMixerStructKind_Control);
+        }
+        if (std::strncmp(c.m_Signal, "currentChannelChanged", 21) == 0 && spy.count() > 0)
+            EXPECT_EQ(spy.at(0).at(0).toUInt(), 0xFFFFFFFFu);  // "some channel": the page asks which
+        if (std::strncmp(c.m_Signal, "updatePlugin", 12) == 0 && spy.count() > 0)
+            EXPECT_DOUBLE_EQ(spy.at(0).at(1).toDouble(), 0.5);
+        EXPECT_TRUE(m_Pages[2]->Events().empty());
+    }
+}
+
+// The session displays of the top bar, set on the GUI thread: the text for id 0, the second text
+// for id 1, the alternative display for path 3.
+TEST_F(RoadTest, SessionInformationSetsTheTopBarsSessionDisplays)
+{
+    auto session = [](uint16_t kind, uint16_t id, const char* text, const char* second) {
+        ZSSurfaceControlInfoSession s;
+        s.m_ControlID.m_ViewID.m_View = 9;
+        s.m_ControlID.m_Path[0] = kind;
+        s.m_ControlID.m_Path[2] = id;
+        std::strcpy(s.m_Text, text);
+        std::strcpy(s.m_TextA, second);
+        s.m_FlagsB[0] = 0x12, s.m_FlagsB[1] = 0x34, s.m_FlagsB[2] = 0x56;
+        return s;
+    };
+    SimNotify_PostSurfaceInfo(*m_pApi, session(2, 0, "Main Show", "unused"));
+    SimNotify_PostSurfaceInfo(*m_pApi, session(3, 1, "unused", "Backup"));
+    SimNotify_PostSurfaceInfo(*m_pApi, session(2, 2, "no such id", ""));
+    Drain();
+    ASSERT_EQ(m_pTopBar->m_Session.size(), 2u);
+    EXPECT_EQ(m_pTopBar->m_Session[0].m_Text, "Main Show");
+    EXPECT_EQ(m_pTopBar->m_Session[0].m_Id, 0);
+    EXPECT_EQ(m_pTopBar->m_Session[0].m_Colour, 0x123456);
+    EXPECT_FALSE(m_pTopBar->m_Session[0].m_Alt);
+    EXPECT_EQ(m_pTopBar->m_Session[1].m_Text, "Backup");
+    EXPECT_EQ(m_pTopBar->m_Session[1].m_Id, 1);
+    EXPECT_TRUE(m_pTopBar->m_Session[1].m_Alt);
+}
+
+// Requests from a surface arrive on its thread and act on the GUI thread; the operations not built
+// yet say so.
+TEST_F(RoadTest, SurfaceRequestsActOnTheGUIThread)
+{
+    QSignalSpy next(m_pWnd, SIGNAL(nextSceneSelection(bool)));
+    QSignalSpy lock(m_pWnd, SIGNAL(toggleLockMixer()));
+    QSignalSpy tab(m_pWnd, SIGNAL(changeCurrentTab(int)));
+    QSignalSpy store(m_pWnd, SIGNAL(storeNewScene()));
+    int loaded = 0;
+    m_pApi->RunOnEngineThread([&](ZCTx_App_Interface* client) {
+        client->SelectNextScene(true);
+        client->ToggleLockMixer();
+        client->ShowChannelTab();
+        client->StoreNewScene();
+        loaded = client->LoadSessionByName("/tmp/show.qrv");
+        EXPECT_TRUE(next.isEmpty());  // nothing runs on the surface's thread
+    });
+    Drain();
+    EXPECT_EQ(loaded, eNotImplemented);
+    ASSERT_EQ(next.count(), 1);
+    EXPECT_TRUE(next.at(0).at(0).toBool());
+    EXPECT_EQ(lock.count(), 1);
+    ASSERT_EQ(tab.count(), 1);
+    EXPECT_EQ(tab.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(store.count(), 1);
 }
 
 // ---- Engine-link operations ------------------------------------------------------------------------
