@@ -355,6 +355,17 @@ void ZCMixerAppMainWnd::EmitInitPatchScrolling()
 }
 
 // ---- Not wired yet: neutral answers until their own work lands -------------------------------------
+// An operation that would change something answers eNotImplemented where it returns a code, and
+// otherwise leaves a line in the log, so that nothing reports a success it did not have.
+
+namespace
+{
+void LogNotImplemented(const char* operation)
+{
+    ZLOG(5, operation << ": not implemented yet");
+}
+}  // namespace
+
 
 bool ZCMixerAppMainWnd::NotifyUserKeyPressed(const ZTUserKey&) { return false; }
 bool ZCMixerAppMainWnd::NotifyUserKeyReleased(const ZTUserKey&) { return false; }
@@ -438,7 +449,7 @@ int ZCMixerAppMainWnd::GetAssignedVNDevicesTrackTypeList(QList<int>& list)
     list.clear();
     return eNotImplemented;
 }
-int ZCMixerAppMainWnd::OnInventoryChanged() { return 0; }
+int ZCMixerAppMainWnd::OnInventoryChanged() { return eNotImplemented; }
 bool ZCMixerAppMainWnd::IsDeviceIdentifiable(int, const std::string&) { return false; }
 ZTErr ZCMixerAppMainWnd::IdentifyVNDevice(int, const std::string&, bool) { return eNotImplemented; }
 bool ZCMixerAppMainWnd::IsSetupPageBusy() { return false; }
@@ -449,12 +460,12 @@ QString ZCMixerAppMainWnd::GetSceneNote(int) { return QString(); }
 int ZCMixerAppMainWnd::GetHotScenes(int) { return -1; }
 bool ZCMixerAppMainWnd::GetSceneLockStatus(int) { return false; }
 int ZCMixerAppMainWnd::GetSceneRecalledIndex() { return -1; }
-void ZCMixerAppMainWnd::RenameScene(int, const QString&) {}
-void ZCMixerAppMainWnd::SetSceneRemoteID(int, int) {}
-void ZCMixerAppMainWnd::RecallScene(int) {}
-void ZCMixerAppMainWnd::RequestStoreScene(bool) {}
-void ZCMixerAppMainWnd::RecallNextScene() {}
-void ZCMixerAppMainWnd::RecallPreviousScene() {}
+void ZCMixerAppMainWnd::RenameScene(int, const QString&) { LogNotImplemented("renaming a scene"); }
+void ZCMixerAppMainWnd::SetSceneRemoteID(int, int) { LogNotImplemented("a scene's remote id"); }
+void ZCMixerAppMainWnd::RecallScene(int) { LogNotImplemented("recalling a scene"); }
+void ZCMixerAppMainWnd::RequestStoreScene(bool) { LogNotImplemented("storing a scene"); }
+void ZCMixerAppMainWnd::RecallNextScene() { LogNotImplemented("recalling the next scene"); }
+void ZCMixerAppMainWnd::RecallPreviousScene() { LogNotImplemented("recalling the previous scene"); }
 int ZCMixerAppMainWnd::GetSelectedSceneIndex() { return -1; }
 int ZCMixerAppMainWnd::PrepareScenesAllPagesMenus(QMenu*, ISceneActionAdder*, bool, const QString&) { return 0; }
 int ZCMixerAppMainWnd::AddScenesSubMenu(QMenu*, ISceneActionAdder*, const std::vector<SceneListEntry>&, int, int)
@@ -468,11 +479,11 @@ void ZCMixerAppMainWnd::HideProgressDlg() {}
 bool ZCMixerAppMainWnd::IsSessionDirty() { return m_bSessionDirty; }
 void ZCMixerAppMainWnd::ClearSessionDirty() { m_bSessionDirty = false; }
 bool ZCMixerAppMainWnd::AskToSaveSessionBeforeExit() { return true; }
-int ZCMixerAppMainWnd::ConvertSessionBeforeLoad(const QString&, const std::vector<uint8_t>&) { return 0; }
+int ZCMixerAppMainWnd::ConvertSessionBeforeLoad(const QString&, const std::vector<uint8_t>&) { return eNotImplemented; }
 int ZCMixerAppMainWnd::AssignDeviceToCalvermint(const std::string&, bool) { return eNotImplemented; }
 void ZCMixerAppMainWnd::HandleInterfaceChangeRequest(const QString&) {}
 ZTErr ZCMixerAppMainWnd::ClearAllCustomLayers() { return eNotImplemented; }
-void ZCMixerAppMainWnd::SendTempoTap() {}
+void ZCMixerAppMainWnd::SendTempoTap() { LogNotImplemented("tap tempo"); }
 int ZCMixerAppMainWnd::TapTempo() { return eNotImplemented; }
 
 void ZCMixerAppMainWnd::AttachTab(int) {}
@@ -497,7 +508,12 @@ void ZCMixerAppMainWnd::RequestTabifyPage(int tabPageIndex)
 }
 void ZCMixerAppMainWnd::UpdateVeldranetStatus(int) {}
 void ZCMixerAppMainWnd::OnMessageDisplayTimeOut() {}
-void ZCMixerAppMainWnd::HandleErrorEvent(int, int, char*) {}
+void ZCMixerAppMainWnd::HandleErrorEvent(int severity, int errorEvent, char* errorMessage)
+{
+    // The message display comes with its own work; until then the engine's error stays in the log.
+    ZLOG(6, "engine error event " << errorEvent << " (severity " << severity << "): "
+                                  << (errorMessage ? errorMessage : "") << " - its display is not implemented yet");
+}
 void ZCMixerAppMainWnd::OnInventoryChangedSlot() { OnInventoryChanged(); }
 void ZCMixerAppMainWnd::OnSoEMasterChanged() {}
 void ZCMixerAppMainWnd::OnSessionConversionNotices(const QString&) {}
@@ -516,8 +532,8 @@ void ZCMixerAppMainWnd::OnRecallSelectedScene() {}
 void ZCMixerAppMainWnd::OnToggleLockMixer() {}
 void ZCMixerAppMainWnd::OnTopBarButtonDragged(int32_t) {}
 void ZCMixerAppMainWnd::OnTopBarLockButtonPressed(bool) {}
-void ZCMixerAppMainWnd::OnLoadSessionRequested() {}
-void ZCMixerAppMainWnd::OnSaveSessionRequested() {}
+void ZCMixerAppMainWnd::OnLoadSessionRequested() { LogNotImplemented("loading a session"); }
+void ZCMixerAppMainWnd::OnSaveSessionRequested() { LogNotImplemented("saving the session"); }
 void ZCMixerAppMainWnd::OnAudioGlitchWarningDisplayRequested(int) {}
 void ZCMixerAppMainWnd::OnConnectionsConflictsMsgReceived(const QString&) {}
 void ZCMixerAppMainWnd::OnCurrentSessionNameChanged(const QString&, const bool& dirty) { m_bSessionDirty = dirty; }

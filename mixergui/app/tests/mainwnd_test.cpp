@@ -8,6 +8,7 @@
 #include "zcnotificationroad.h"
 #include "zcscaffoldpages.h"
 
+#include "zlogcapture.h"
 #include "itopbar.h"
 #include "zccustomtab.h"
 #include "zcguimask.h"
@@ -152,6 +153,42 @@ TEST_F(MainWndTest, ConstructionArmsNothingButMakesTheTimersAndShortcuts)
     emit m_pWnd->tempoChanged(120.0);
     EXPECT_TRUE(m_pWnd->GetTempoLedTimer().isActive());
     EXPECT_EQ(m_pWnd->GetTempoLedTimer().interval(), 250);
+}
+
+// What is not built yet says so: the operations with an answer give eNotImplemented, the others
+// leave a line in the log; none reports a success it did not have.
+TEST_F(MainWndTest, OperationsNotBuiltYetAnswerNotImplemented)
+{
+    std::vector<tqMixerNS::ZSVNDevice> devices;
+    int rate = 0;
+    QList<int> trackTypes;
+    const std::pair<const char*, int> answers[] = {
+        {"session load by name", m_pWnd->GetNotificationRoad().LoadSessionByName("/tmp/show.qrv")},
+        {"firmware start", m_pWnd->StartFirmwareUpdate("00:1d:c1:00:00:01", 1, 0, false)},
+        {"inventory", m_pWnd->GetVNInventory(devices)},
+        {"system sample rate", m_pWnd->GetSystemSampleRates(rate)},
+        {"user sample rate", m_pWnd->GetUserSampleRate(rate)},
+        {"assigned track types", m_pWnd->GetAssignedVNDevicesTrackTypeList(trackTypes)},
+        {"inventory change", m_pWnd->OnInventoryChanged()},
+        {"session conversion", m_pWnd->ConvertSessionBeforeLoad(QStringLiteral("/tmp/show.qrv"), {})},
+        {"clear solo", m_pWnd->ClearSolo()},
+        {"lock", m_pWnd->LockConsole(true)},
+        {"talkback", m_pWnd->SetTalkBackActive(true)},
+        {"tap tempo", m_pWnd->TapTempo()},
+    };
+    for (const auto& answer : answers)
+        EXPECT_EQ(answer.second, eNotImplemented) << answer.first;
+
+    tqTarnoV12_3_0_112::Utils::ZCLogCapture log(7);
+    m_pWnd->RecallScene(2);
+    EXPECT_TRUE(log.Contains("recalling a scene: not implemented yet"));
+    m_pWnd->RenameScene(2, QStringLiteral("Verse"));
+    EXPECT_TRUE(log.Contains("renaming a scene: not implemented yet"));
+    emit m_pWnd->FindShortcut(QStringLiteral("Ctrl+S"))->activated();
+    EXPECT_TRUE(log.Contains("saving the session: not implemented yet"));
+    char text[] = "Failed to save Session to file.";
+    emit m_pWnd->setErrorEvent(2, 13, text);
+    EXPECT_TRUE(log.Contains("Failed to save Session to file. - its display is not implemented yet"));
 }
 
 TEST_F(MainWndTest, CompletionStartsTheClockAndShowsTheFirstViewAfterTheAnswer)
