@@ -105,7 +105,7 @@ struct ThreadMutexInited::ZSCriticalSection
     std::recursive_mutex m_Mutex;
 };
 
-ThreadMutexInited::ThreadMutexInited() : m_pCriticalSection(nullptr), m_Reserved(0)
+ThreadMutexInited::ThreadMutexInited() : m_Reserved(0)
 {
 }
 
@@ -117,13 +117,12 @@ ThreadMutexInited::~ThreadMutexInited()
 void ThreadMutexInited::init()
 {
     if (m_pCriticalSection == nullptr)
-        m_pCriticalSection = new (std::nothrow) ZSCriticalSection;
+        m_pCriticalSection.reset(new (std::nothrow) ZSCriticalSection);
 }
 
 void ThreadMutexInited::uninit()
 {
-    delete m_pCriticalSection;
-    m_pCriticalSection = nullptr;
+    m_pCriticalSection.reset();
 }
 
 void ThreadMutexInited::obtain()
@@ -185,14 +184,11 @@ struct ThreadConditionSignal::ZSConditionRecord
     bool m_Broadcast = false;
 };
 
-ThreadConditionSignal::ThreadConditionSignal() : m_pRecord(new ZSConditionRecord)
+ThreadConditionSignal::ThreadConditionSignal() : m_pRecord(std::make_unique<ZSConditionRecord>())
 {
 }
 
-ThreadConditionSignal::~ThreadConditionSignal()
-{
-    delete m_pRecord;
-}
+ThreadConditionSignal::~ThreadConditionSignal() = default;
 
 void ThreadConditionSignal::obtain_mutex()
 {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 namespace tqTarnoV12_3_0_112 {
 namespace tqThread {
@@ -30,7 +31,7 @@ public:
 
 private:
     struct ZSCriticalSection;
-    ZSCriticalSection* m_pCriticalSection;
+    std::unique_ptr<ZSCriticalSection> m_pCriticalSection;
     [[maybe_unused]] uintptr_t m_Reserved;  // keeps the shared size; never read
 };
 
@@ -101,7 +102,7 @@ private:
     struct ZSConditionRecord;
     bool Wait(long long milliseconds);  // negative: no limit
 
-    ZSConditionRecord* m_pRecord;
+    std::unique_ptr<ZSConditionRecord> m_pRecord;
 };
 
 // The objects are shared with the modules of the process: their sizes are part of the interface.

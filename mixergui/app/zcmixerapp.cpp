@@ -106,23 +106,18 @@ ZCMixerApp::~ZCMixerApp()
         m_pRxApp->Release();
         m_pRxApp = nullptr;
     }
-    for (QWidget* window : m_FloatingTabWindows)
-        delete window;
     m_FloatingTabWindows.clear();
-    delete m_pMainWnd;
-    m_pMainWnd = nullptr;
-    delete m_pAppLogicSignalProcessor;
-    m_pAppLogicSignalProcessor = nullptr;
+    m_pMainWnd.reset();
+    m_pAppLogicSignalProcessor.reset();
     PluginHelper_ReleaseTarnoManagers();
     tqNative::SetPopupChooser(nullptr);  // its QMenus need this application
-    delete m_pActivationServer;
-    m_pActivationServer = nullptr;
+    m_pActivationServer.reset();
     // The recovery handler goes with the members: it removes the marker last.
 }
 
 QWidget* ZCMixerApp::GetMainWndWidget() const
 {
-    return m_pMainWnd;
+    return m_pMainWnd.get();
 }
 
 int ZCMixerApp::Initialize(const ZSStartupOptions& options, std::string sessionText)
@@ -196,7 +191,7 @@ int ZCMixerApp::RunBuilderPhases(const ZSStartupOptions& options, const std::str
     // 4.
     int result = CreateStartupRecord();
     // 5.
-    m_pMainWnd = m_pGUIBuilder->CreateMainWindow(options);
+    m_pMainWnd.reset(m_pGUIBuilder->CreateMainWindow(options));
     // 6.
     if (options.m_bUseRecoveryFlag)
         g_bUncleanShutdown = static_cast<uint8_t>(m_RecoveryHandler.GetUncleanShutdownFlag());
@@ -211,7 +206,7 @@ int ZCMixerApp::RunBuilderPhases(const ZSStartupOptions& options, const std::str
     // 9.
     if (options.m_bShowSplashScreen)
     {
-        m_pSplashScreen = m_pGUIBuilder->CreateSplashScreen();
+        m_pSplashScreen.reset(m_pGUIBuilder->CreateSplashScreen());
         UpdateSplashScreen(m_pStartupRecord->m_ShowCachingText != 0);
     }
     // 10.
@@ -245,7 +240,7 @@ int ZCMixerApp::RunBuilderPhases(const ZSStartupOptions& options, const std::str
     {
         m_pMainWnd->CompleteInitialization(m_pProductCode, static_cast<uint16_t>(GetApplicationType()), m_pGUIBuilder);
         m_pMainWnd->installEventFilter(this);
-        m_pAppLogicSignalProcessor = new ZCAppLogicSignalProcessor(m_pRxApp, m_pMainWnd);
+        m_pAppLogicSignalProcessor = std::make_unique<ZCAppLogicSignalProcessor>(m_pRxApp, m_pMainWnd.get());
         Q_ASSERT_X(m_pAppLogicSignalProcessor != 0, "ZCMixerApp::Initialize", "m_pAppLogicSignalProcessor != 0");
     }
     return result;
@@ -266,8 +261,7 @@ void ZCMixerApp::ReleaseStartupTexts()
 int ZCMixerApp::CreateStartupRecord()
 {
     ReleaseStartupTexts();
-    delete m_pStartupRecord;
-    m_pStartupRecord = new ZSMixerAppInitInfo();
+    m_pStartupRecord = std::make_unique<ZSMixerAppInitInfo>();
     return ZCRx_App::GetMixerAppInitInfo(ZCFixedString<127>(m_pProductCode), *m_pStartupRecord);
 }
 
@@ -302,7 +296,7 @@ int ZCMixerApp::RunCoreInit(uint64_t nativeWindow, ZCStStopWatch* stopwatch)
     if (stopwatch)
         stopwatch->StartPhase("Core Init");
     auto initialize = reinterpret_cast<ZTInitializeMixerCoreDLL>(entry);
-    return initialize(m_pStartupRecord, surfaceDriverPath, m_pProductCode, m_pStartupRecord->m_EngineText.c_str(),
+    return initialize(m_pStartupRecord.get(), surfaceDriverPath, m_pProductCode, m_pStartupRecord->m_EngineText.c_str(),
                       nativeWindow, this, &m_pEngineHandle, &ReturnZero, this);
 }
 
@@ -365,8 +359,7 @@ void ZCMixerApp::UnInitialize()
     if (m_pStartupRecord)
     {
         ReleaseStartupTexts();
-        delete m_pStartupRecord;
-        m_pStartupRecord = nullptr;
+        m_pStartupRecord.reset();
     }
     if (m_pGUIBuilder)
     {
@@ -425,8 +418,7 @@ void ZCMixerApp::UpdateSplashScreen(bool showCachingText)
 
 void ZCMixerApp::CloseSplashScreen()
 {
-    delete m_pSplashScreen;
-    m_pSplashScreen = nullptr;
+    m_pSplashScreen.reset();
 }
 
 PluginViewManager::ZCMenuCreationOptions ZCMixerApp::GetMenuCreationOptions() const
@@ -441,12 +433,17 @@ PluginViewManager::ZCMenuCreationOptions ZCMixerApp::GetMenuCreationOptions() co
 void ZCMixerApp::RegisterFloatingTabWindow(QWidget* window)
 {
     if (window)
-        m_FloatingTabWindows.insert(window);
+        m_FloatingTabWindows.emplace(window, std::unique_ptr<QWidget>(window));
 }
 
 void ZCMixerApp::UnregisterFloatingTabWindow(QWidget* window)
 {
-    m_FloatingTabWindows.erase(window);
+    // The window goes its own way from here.
+    const auto it = m_FloatingTabWindows.find(window);
+    if (it == m_FloatingTabWindows.end())
+        return;
+    it->second.release();
+    m_FloatingTabWindows.erase(it);
 }
 
 void ZCMixerApp::SetAppViewActive(bool active)
@@ -536,9 +533,9 @@ void ZCMixerApp::RegisterWindowMessages()
     m_MessageIds[2] = 2;
     if (!m_pSingleInstanceGuard || m_pActivationServer)
         return;
-    m_pActivationServer = new ZCActivationServer();
-    connect(m_pActivationServer, &ZCActivationServer::activateRequested, this, &ZCMixerApp::OnActivateRequested);
-    connect(m_pActivationServer, &ZCActivationServer::openAllIOWindowsRequested, this, [this] { OpenAllIOWindows(); });
+    m_pActivationServer = std::make_unique<ZCActivationServer>();
+    connect(m_pActivationServer.get(), &ZCActivationServer::activateRequested, this, &ZCMixerApp::OnActivateRequested);
+    connect(m_pActivationServer.get(), &ZCActivationServer::openAllIOWindowsRequested, this, [this] { OpenAllIOWindows(); });
     if (!m_pActivationServer->Listen(*m_pSingleInstanceGuard))
         ZLOG(6, "cannot listen for a second instance's requests");
 }

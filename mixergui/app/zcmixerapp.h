@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
-#include <set>
+#include <map>
 #include <string>
 
 #include "zcrecoveryhandler.h"
@@ -73,7 +73,7 @@ public:
     void UnInitialize();
 
     // The main window; null before the GUI builder made it.
-    ZCMixerAppMainWnd* GetMainWnd() const { return m_pMainWnd; }
+    ZCMixerAppMainWnd* GetMainWnd() const { return m_pMainWnd.get(); }
     QWidget* GetMainWndWidget() const;
     ZCRx_App* GetRx_App() const { return m_pRxApp; }
     int GetApplicationType() const override;
@@ -104,7 +104,7 @@ public:
     void SetEngineModulePath(const std::string& path) { m_EngineModulePath = path; }
 
     const ZCRecoveryHandler& GetRecoveryHandler() const { return m_RecoveryHandler; }
-    ZSMixerAppInitInfo* GetStartupRecord() const { return m_pStartupRecord; }
+    ZSMixerAppInitInfo* GetStartupRecord() const { return m_pStartupRecord.get(); }
     void* GetEngineHandle() const { return m_pEngineHandle; }
 
     // Phases of the start-up that follow the main window, each usable on its own.
@@ -139,24 +139,25 @@ private:
     void OnTerminationRequested();
     void RegisterWindowMessages();
 
-    ZCMixerAppMainWnd* m_pMainWnd = nullptr;
-    std::set<QWidget*> m_FloatingTabWindows;
-    QSplashScreen* m_pSplashScreen = nullptr;
+    std::unique_ptr<ZCMixerAppMainWnd> m_pMainWnd;
+    // The floating tab windows handed to the application, by their address.
+    std::map<QWidget*, std::unique_ptr<QWidget>> m_FloatingTabWindows;
+    std::unique_ptr<QSplashScreen> m_pSplashScreen;
     void* m_pEngineHandle = nullptr;
     const char* m_pProductCode;
     ZCRx_App* m_pRxApp = nullptr;
     // What the main window is handed as its engine link once the link is taken.
     std::unique_ptr<ZCRxEngineLink> m_pEngineLink;
     ZCRecoveryHandler m_RecoveryHandler;
-    ZCAppLogicSignalProcessor* m_pAppLogicSignalProcessor = nullptr;
-    ZSMixerAppInitInfo* m_pStartupRecord = nullptr;
+    std::unique_ptr<ZCAppLogicSignalProcessor> m_pAppLogicSignalProcessor;
+    std::unique_ptr<ZSMixerAppInitInfo> m_pStartupRecord;
     unsigned int m_MessageIds[3] = {0, 0, 0};
     bool m_bHookInstalled = false;
 
     IMixerGUIBuilder* m_pGUIBuilder = nullptr;
     tqTarnoV12_3_0_112::ZTNativeDLLRefType* m_pEngineModule = nullptr;
     ZCSingleInstanceGuard* m_pSingleInstanceGuard = nullptr;
-    ZCActivationServer* m_pActivationServer = nullptr;
+    std::unique_ptr<ZCActivationServer> m_pActivationServer;
     ZCTerminationSignals* m_pTerminationSignals = nullptr;
     std::ostream* m_pPhaseOutput;
     std::string m_EngineModulePath;

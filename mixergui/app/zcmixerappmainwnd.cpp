@@ -98,23 +98,13 @@ ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptio
 ZCMixerAppMainWnd::~ZCMixerAppMainWnd()
 {
     emit goingDown();
-    delete m_pFWUpdateDlg;
-    m_pFWUpdateDlg = nullptr;
-    delete m_pWizardDlg;
-    m_pWizardDlg = nullptr;
-    for (QTimer** timer : {&m_pMessageTimer, &m_pIncompatibilityTimer, &m_pClockTimer})
-    {
-        (*timer)->stop();
-        delete *timer;
-        *timer = nullptr;
-    }
-    for (auto& entry : m_FloatingWindows)
-        delete entry.second;
+    // The dialogs, floating windows and the tray menu go before the window's own children.
+    m_pFWUpdateDlg.reset();
+    m_pWizardDlg.reset();
+    for (QTimer* timer : {m_pMessageTimer, m_pIncompatibilityTimer, m_pClockTimer})
+        timer->stop();
     m_FloatingWindows.clear();
-    if (m_pTrayMenu)
-        m_pTrayMenu->clear();
-    delete m_pTrayMenu;
-    m_pTrayMenu = nullptr;
+    m_pTrayMenu.reset();
     delete m_pChannelPresetMenu;
     m_pChannelPresetMenu = nullptr;
     m_TempoLedTimer.stop();
@@ -564,19 +554,12 @@ void ZCMixerAppMainWnd::HandleCloseFloatingWindowEvent(const ZSFloatingWindowsSu
     const WId winId = static_cast<WId>(info.m_Reference);
     if (winId == 0)
         return;
-    QWidget* window = nullptr;
-    for (auto it = m_FloatingWindows.begin(); it != m_FloatingWindows.end();)
-    {
-        if (it->first == winId)
-        {
-            window = it->second;
-            it = m_FloatingWindows.erase(it);
-        }
-        else
-            ++it;
-    }
-    if (!window)
+    const auto it = m_FloatingWindows.find(winId);
+    if (it == m_FloatingWindows.end() || !it->second)
         return;
+    // Deleted once the events already queued for it are done.
+    QWidget* window = it->second.release();
+    m_FloatingWindows.erase(it);
     window->hide();
     // The engine's own close confirmation: control 8 of the window's track and slot, value 0.
     tqMixerNS::ZSMixerControl confirm;

@@ -43,7 +43,6 @@ class QShortcut;
 class ZCGeneralTabPage;
 class ZCNotificationRoad;
 class ZCMixerView;
-class ZCProgressDlg;
 class ZIEngineLink;
 class ZIMainWndHost;
 class IMixerGUIBuilder;
@@ -582,22 +581,21 @@ private:
     std::map<uint16_t, ZCMixerView*> m_TabPages;
     std::set<ZCMixerView*> m_sDetachedTabs;
     QVector<QFrame*> m_WindowMenuFrames;
-    std::map<WId, QWidget*> m_FloatingWindows;
+    std::map<WId, std::unique_ptr<QWidget>> m_FloatingWindows;
     QWidget* m_pChannelPresetMenu = nullptr;
     ZCUserKeyHandler* m_pUserKeyHandler = nullptr;
     QWidget* m_pForm = nullptr;
     // Dialogs.
-    ZCProgressDlg* m_pProgressDlg = nullptr;
-    QWidget* m_pWizardDlg = nullptr;
-    QWidget* m_pFWUpdateDlg = nullptr;
+    std::unique_ptr<QWidget> m_pWizardDlg;
+    std::unique_ptr<QWidget> m_pFWUpdateDlg;
     // Tray (nothing in this program creates one).
-    QSystemTrayIcon* m_pTrayIcon = nullptr;
-    QMenu* m_pTrayMenu = nullptr;
+    std::unique_ptr<QMenu> m_pTrayMenu;
     std::function<void()> m_MessageClickedCallback;
     // Messages.
     QString m_DisplayMessage;
     int m_DisplayMessageSeverity = 3;
     // Timers.
+    // Children of the window.
     QTimer* m_pMessageTimer = nullptr;
     QTimer* m_pIncompatibilityTimer = nullptr;
     QTimer* m_pClockTimer = nullptr;
