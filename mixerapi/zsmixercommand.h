@@ -49,6 +49,31 @@ struct ZSMixerCommandWithValue : ZSMixerCommand
     explicit ZSMixerCommandWithValue(int32_t commandType = 0) : ZSMixerCommand(commandType, kSize), m_Value(0) {}
 };
 
+// The load form (1,390 bytes, command type 2004): the short header with an empty text, then the
+// path of the session or template and the nine section selectors; selector 3 is the I/O choice
+// (-1 the session's I/O configuration, 0 the current one).
+struct ZSMixerLoadSessionCommand : ZSMixerCommand
+{
+    static constexpr int32_t kSize = 1390;
+    static constexpr int kPathSize = 256;  // at most 255 bytes of UTF-8 and a NUL
+    static constexpr int kSelectors = 9;
+    static constexpr int kIOSelector = 3;
+
+    int32_t m_Count;       // 9
+    int32_t m_Index;       // -1
+    char m_Path[kPathSize];
+    uint16_t m_PathTag;    // 0
+    int32_t m_Selectors[kSelectors];
+    uint8_t m_TemplateMark;
+    uint8_t m_Reserved3;
+    uint8_t m_LastByte;
+
+    // Selectors all -1 when allSections is set, else all 0; the rest as every sender writes it.
+    ZSMixerLoadSessionCommand(int32_t commandType, bool allSections);
+    // Stores at most 255 bytes of the path, always NUL-ended; the rest of the field is zeroed.
+    void SetPath(const char* path);
+};
+
 #pragma pack(pop)
 
 ZS_ASSERT_SIZE(ZSMixerCommand, 1085);
@@ -64,5 +89,13 @@ ZS_ASSERT_OFFSET(ZSMixerCommand, m_Arg3, 56)
 ZS_ASSERT_OFFSET(ZSMixerCommand, m_Text, 60)
 ZS_ASSERT_SIZE(ZSMixerCommandWithValue, 1093);
 ZS_ASSERT_OFFSET(ZSMixerCommandWithValue, m_Value, 1085)
+ZS_ASSERT_SIZE(ZSMixerLoadSessionCommand, 1390);
+ZS_ASSERT_OFFSET(ZSMixerLoadSessionCommand, m_Count, 1085)
+ZS_ASSERT_OFFSET(ZSMixerLoadSessionCommand, m_Index, 1089)
+ZS_ASSERT_OFFSET(ZSMixerLoadSessionCommand, m_Path, 1093)
+ZS_ASSERT_OFFSET(ZSMixerLoadSessionCommand, m_PathTag, 1349)
+ZS_ASSERT_OFFSET(ZSMixerLoadSessionCommand, m_Selectors, 1351)
+ZS_ASSERT_OFFSET(ZSMixerLoadSessionCommand, m_TemplateMark, 1387)
+ZS_ASSERT_OFFSET(ZSMixerLoadSessionCommand, m_LastByte, 1389)
 
 } // namespace tqMixerNS

@@ -10,3 +10,11 @@ QString ZCQFileDlg::GetSaveFileName(QWidget* parent, const QString& caption, con
         return answerer(ZSFileDlgRequest{parent, caption, directory, filter, options}, selectedFilter);
     return QFileDialog::getSaveFileName(parent, caption, directory, filter, selectedFilter, options);
 }
+
+QString ZCQFileDlg::GetOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
+                                    const QString& filter)
+{
+    if (const ZCDialogHooks::FileDlgAnswerer& answerer = ZCDialogHooks::GetFileDlgAnswerer())
+        return answerer(ZSFileDlgRequest{parent, caption, directory, filter, QFileDialog::Options()}, nullptr);
+    return QFileDialog::getOpenFileName(parent, caption, directory, filter);
+}

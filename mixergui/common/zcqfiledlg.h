@@ -12,4 +12,7 @@ public:
     static QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& directory,
                                    const QString& filter, QString* selectedFilter = nullptr,
                                    QFileDialog::Options options = QFileDialog::Options());
+    // The open-file dialog, answered by the same test answerer as the save-file dialog.
+    static QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
+                                   const QString& filter);
 };

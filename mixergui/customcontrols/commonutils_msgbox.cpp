@@ -101,3 +101,12 @@ void OpenLogsFolder()
 }
 
 }  // namespace tqMixerAppUtils
+
+namespace tqMixerAppUtils
+{
+int AskMsgBox(QWidget* parent, const QString& text, const QStringList& captions, int defaultIndex, int escapeIndex,
+              int iconType)
+{
+    return RunBox(parent, text, captions, defaultIndex, escapeIndex, iconType, false, false);
+}
+}  // namespace tqMixerAppUtils

@@ -6,6 +6,7 @@
 #include "scenelistentry.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -54,4 +55,11 @@ QString GetLogsFolderPath();
 
 extern const char* const kDriverChannelsChangeText;
 
+}  // namespace tqMixerAppUtils
+
+namespace tqMixerAppUtils
+{
+// A modal ZCCustomMsgBox with these captions; the clicked button's id.
+int AskMsgBox(QWidget* parent, const QString& text, const QStringList& captions, int defaultIndex, int escapeIndex,
+              int iconType);
 }  // namespace tqMixerAppUtils

@@ -116,6 +116,7 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
         put(kSessionHistoryFolder, 0, &history);
         put(kSessionTemplateFolder, 0, &templates);
     }
+    m_Sessions.Start(fixture.m_SessionsRoot, InputsOf(fixture.m_ConfigIndex));
     if (!fixture.m_ThisHost.empty())
         put(kThisHostsUUID, 0, &fixture.m_ThisHost);
     for (const auto& kv : fixture.m_Texts)
@@ -301,6 +302,8 @@ int ZCSimConsole::GetParam(ZSMixerParam* record)
         result = kNotModelled;
     else if (IsSceneParam(type))
         result = GetSceneParam(record);
+    else if (GetSessionParam(*record, result))
+        ;  // the sessions answer from their files
     else if (const ZSMixerParam* stored = m_Params.Find(type, ZCSimRecords::KeyOf(*record)))
         ZCSimRecords::Fill(*record, *stored);
     else
@@ -320,8 +323,12 @@ int ZCSimConsole::SetParam(ZSMixerParam* record)
         result = kNotModelled;
     else if (IsSceneParam(type))
         result = SetSceneParam(record);
+    ZSSimSessionEffects sessionEffects;
+    const bool session = result == 0 && !IsSceneParam(type) && m_Sessions.Set(*record, result, sessionEffects);
     Record(ZSSimCall::eSet, type, result, record, sizeof(ZSMixerParam));
-    if (result != 0 || IsSceneParam(type))
+    if (session)
+        EnqueueSessionEffects(sessionEffects);
+    if (result != 0 || IsSceneParam(type) || session)
         return result;
     m_Params.Put(type, ZCSimRecords::KeyOf(*record), ZCSimRecords::Clone(*record));
     if (m_Silent.count(type) == 0)
@@ -373,6 +380,7 @@ int ZCSimConsole::SetControl(ZSMixerBasicStruct* record)
     Record(ZSSimCall::eControlSet, control->m_ControlType, 0, record, static_cast<std::size_t>(record->m_Size));
     // Control records are plain bytes: the notification carries a copy of exactly the sent size.
     EnqueueControlBytes(reinterpret_cast<const uint8_t*>(record), static_cast<std::size_t>(record->m_Size));
+    MarkSessionDirty();  // after the echo: the change comes first
     OnControlChangedForScenes();
     return 0;
 }
@@ -422,6 +430,8 @@ int ZCSimConsole::SendCommand(ZSMixerBasicStruct* record)
                 handler = it->second;
             else if (type == 4032)
                 handler = [this](ZSMixerCommand& c) { return ApplyAssignmentActions(c); };
+            else
+                handled = SessionCommand(*command, result);
         }
     }
     if (!handled)
@@ -495,7 +505,10 @@ int ZCSimConsole::LoadConfigByType(unsigned short type)
     ++m_AnswerCalls["load_config"];
     const int result = type <= 2 ? 0 : kOutOfRange;
     if (result == 0)
+    {
         m_ConfigIndex = type;
+        m_Sessions.SetInputs(InputsOf(type));
+    }
     Record(ZSSimCall::eAppLogic, type, result, nullptr, 0, "load_config");
     return result;
 }

@@ -19,6 +19,7 @@
 #include "zcsimnotifier.h"
 #include "zcsimscenes.h"
 #include "zcsimrouting.h"
+#include "zcsimsessions.h"
 #include "zcsimstores.h"
 
 class ZCRx_App;
@@ -139,6 +140,13 @@ private:
     // Routing commands and the routing lock (zcsimconsole_routing.cpp).
     int ApplyAssignmentActions(tqMixerNS::ZSMixerCommand& command);
     bool IsRoutingLocked() const;
+    // Sessions (zcsimconsole_sessions.cpp).
+    void MarkSessionDirty();
+    void EnqueueSessionEffects(const ZSSimSessionEffects& effects);
+    bool SessionCommand(tqMixerNS::ZSMixerCommand& command, int& result);
+    // The session parameters and the mixer configuration they are measured against.
+    bool GetSessionParam(tqMixerNS::ZSMixerParam& record, int& result);
+    static int InputsOf(unsigned short configIndex);
     // Enqueues a notification carrying a clone of the record, made now.
     void EnqueueMixerReady();
     void EnqueueParam(const tqMixerNS::ZSMixerParam& record);
@@ -165,6 +173,7 @@ private:
     ZCSimScenes m_Scenes;
     std::string m_SceneStateFile;  // where the scenes persist between runs; "" for nowhere
     ZCSimRouting m_Routing;
+    ZCSimSessions m_Sessions;
     unsigned short m_ConfigIndex = 1;
     int m_SRMode = -1;
     bool m_bLoadLastSession = true;

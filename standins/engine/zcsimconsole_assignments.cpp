@@ -28,12 +28,7 @@ int ZCSimConsole::SetAssignments(tqMixerNS::ZSMixerAssignmentsBatch* batch)
 void ZCSimConsole::EnqueueRoutingChanged()
 {
     // The session now differs from its file.
-    if (ZCSimRecords::ZTRecord dirty = ZCSimRecords::Make(tqMixerNS::eMixerParamType_SessionDirty))
-    {
-        dirty->m_Value = 1;
-        m_Params.Put(tqMixerNS::eMixerParamType_SessionDirty, ZCSimRecords::KeyOf(*dirty), ZCSimRecords::Clone(*dirty));
-        EnqueueParam(*dirty);
-    }
+    MarkSessionDirty();
     // A shown patch sub view gets the pairs again.
     const uint16_t subView = m_Assignments.ReportedSubView();
     if (subView == ZCSimAssignments::kNoSubView)

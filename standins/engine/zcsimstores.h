@@ -53,6 +53,7 @@ public:
         auto it = m_Entries.find(key);
         return it != m_Entries.end() ? &it->second : nullptr;
     }
+    const std::map<ZTKey, ZSEntry>& Entries() const { return m_Entries; }
 
 private:
     std::map<ZTKey, ZSEntry> m_Entries;

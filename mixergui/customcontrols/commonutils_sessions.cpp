@@ -1,0 +1,379 @@
+// The session road the user sees.
+#include "commonutils_sessions.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include "commonutils_msgbox.h"
+#include "commonutils_system.h"
+#include "utils/zlog.h"
+#include "zcmainwndinterface.h"
+#include "zcqfiledlg.h"
+#include "zcrx_app.h"
+#include "zsmixercommand.h"
+#include "zsmixerparambasic.h"
+#include "zsmixerparamscenes.h"
+
+namespace tqMixerAppUtils {
+
+namespace {
+
+const QString kOk = QStringLiteral("Ok");
+const QString kCancel = QStringLiteral("Cancel");
+const int kNoLink = -7;
+
+QByteArray Utf8(const QString& text) { return text.toUtf8(); }
+
+void LogUser(const QString& text) { ZLOG(4, Utf8(text).constData()); }
+
+QString SessionFilter(ZCMainWndInterface* mainWnd, const QString& what)
+{
+    return mainWnd->GetMixerLabel() + " " + what + " (*." + mainWnd->GetSessionFileExtension() + ")";
+}
+
+// The save-as dialog again while the engine cannot write the chosen place; stops on anything else.
+int SaveAsLoop(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& startFolder, const QString& logText)
+{
+    int result = eSessionNotWritable;
+    while (result == eSessionNotWritable)
+        result = DoSaveAsSession(mainWnd, parent, startFolder, logText);
+    return result;
+}
+
+}  // namespace
+
+int SaveSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& logText)
+{
+    Q_ASSERT(mainWnd != nullptr);
+    QString path;
+    bool ownFile = false;
+    // An engine that does not answer leaves the session untitled here: the save-as road then
+    // reports what the engine answers.
+    ReadCurrentSession(mainWnd, path, ownFile);
+    if (ownFile && !path.isEmpty() && !IsEmptySessionTemplatePath(mainWnd, path))
+    {
+        bool matches = true;
+        int sessionInputs = 0;
+        int currentInputs = 0;
+        int result = CheckConfigMismatch(mainWnd, path, matches, sessionInputs, currentInputs);
+        if (result == 0)
+            result = !matches && sessionInputs > currentInputs ? ConfirmSaveWithLostRacks(mainWnd, parent)
+                                                               : SendSaveSessionCommand(mainWnd);
+        LogUser("Show > Sessions: save " + path);
+        if (result != 0 && result != eSessionCancelled)
+            ShowErrorMessage(parent, QString("Unable to save session to file: %1 .").arg(path));
+        else if (QFileInfo(path).suffix() == "yjdb")
+            AddCurrentSessionToRecentFiles(mainWnd, path);
+        if (!logText.isEmpty())
+            LogUser(logText.arg(path));
+        if (result == 0 || result == eSessionCancelled)
+            return result;
+    }
+    // Untitled, or its file could not be written: one save-as road, which itself repeats only
+    // while the chosen place cannot be written, so a lasting failure ends after it was shown.
+    return SaveAsLoop(mainWnd, parent, GetSessionFolder(mainWnd, false), QString());
+}
+
+int ConfirmSaveWithLostRacks(ZCMainWndInterface* mainWnd, QWidget* parent)
+{
+    const int answer = AskMsgBox(parent,
+                                 "Saving this session will remove any previously saved data for non available racks, "
+                                 "this action cannot be undone.\nYou can \"Save as\" a new file to retain your "
+                                 "original session file.",
+                                 {kCancel, kOk, QStringLiteral("Save As")}, 1, 0, 1);
+    if (answer == eMsgBoxBtnOk)
+        return SendSaveSessionCommand(mainWnd);
+    if (answer == eMsgBoxBtnSaveAs)
+        return SaveAsLoop(mainWnd, parent, GetSessionFolder(mainWnd, false), QString());
+    return eSessionCancelled;
+}
+
+int SaveAsSession(ZCMainWndInterface* mainWnd, QWidget* parent, bool currentFolder, const QString& logText)
+{
+    Q_ASSERT(mainWnd != nullptr);
+    return SaveAsLoop(mainWnd, parent, GetSessionFolder(mainWnd, currentFolder), logText);
+}
+
+int DoSaveAsSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& startFolder, const QString& logText)
+{
+    const QString file = ZCQFileDlg::GetSaveFileName(parent, "Save " + mainWnd->GetMixerLabel() + " Session File",
+                                                     startFolder, SessionFilter(mainWnd, "Sessions"));
+    if (!file.isEmpty() && IsEmptySessionTemplatePath(mainWnd, file))
+    {
+        ShowErrorMessage(parent, QStringLiteral("Cannot replace empty session."));
+        return 0;
+    }
+    if (file.isEmpty())
+    {
+        ShowSessionSaveError(eSessionCancelled, parent, file);
+        return eSessionCancelled;
+    }
+    QString saved;
+    const int status = SendPathCommand(mainWnd, eCmdSaveSessionAs, file, &saved);
+    LogUser(logText.isEmpty() ? QString() : logText.arg(file));
+    if (status != 0)
+    {
+        ShowSessionSaveError(status, parent, file);
+        return status;
+    }
+    LogUser("Show > Sessions: save as " + saved);
+    AddToRecentFileList(saved);
+    return 0;
+}
+
+int SaveAsTemplate(ZCMainWndInterface* mainWnd, QWidget* parent)
+{
+    Q_ASSERT(mainWnd != nullptr);
+    const QString startFolder = GetSessionTemplateFolder(mainWnd);
+    int result = eSessionNotWritable;
+    while (result == eSessionNotWritable)
+        result = DoSaveAsTemplate(mainWnd, parent, startFolder);
+    return result;
+}
+
+int DoSaveAsTemplate(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& startFolder)
+{
+    const QString file =
+        ZCQFileDlg::GetSaveFileName(parent, "Save " + mainWnd->GetMixerLabel() + " Session Template File", startFolder,
+                                    SessionFilter(mainWnd, "Sessions template"));
+    if (file.isEmpty())
+        return 0;
+    const int status = SendPathCommand(mainWnd, eCmdSaveTemplate, file);
+    // Every failure is said, not only an unwritable place: a template that was not written must
+    // not look saved.
+    if (status != 0)
+        ShowSessionSaveError(status, parent, file);
+    return status;
+}
+
+void ShowSessionSaveError(int code, QWidget* parent, const QString& path)
+{
+    if (code == 0 || code == eSessionCancelled)
+        return;
+    if (code == eSessionNotWritable)
+        AskMsgBox(parent, QStringLiteral("Could not save file to the selected location."), {kOk}, 0, 0, 3);
+    else
+        ShowErrorMessage(parent, QString("Unable to save session to file: %1 .").arg(path));
+}
+
+void ShowSessionLoadError(int code, QWidget* parent, const QString& path)
+{
+    if (code == eSessionQuit)
+        QCoreApplication::quit();
+    QString text;
+    if (code == eSessionNoConverter)
+        text = "Converting session %1 failed.\nCorrect session converter is missing.";
+    else if (code == eSessionFileMissing)
+        text = "%1 file does not exist.";
+    else
+        text = "Loading Session %1 failed.";
+    ShowErrorMessage(parent, text.arg(path));
+}
+
+int CheckSessionChannels(ZCMainWndInterface* mainWnd, const QString& path, bool keepConfiguration, bool& proceed,
+                         int& requestedInputs, QWidget* parent)
+{
+    proceed = true;
+    bool matches = true;
+    int sessionInputs = 0;
+    int currentInputs = 0;
+    const int result = CheckConfigMismatch(mainWnd, path, matches, sessionInputs, currentInputs);
+    if (result != 0)
+    {
+        proceed = false;
+        return result;
+    }
+    if (matches)
+        return 0;
+    if (!keepConfiguration)
+    {
+        requestedInputs = sessionInputs;
+        return 0;
+    }
+    if (sessionInputs > currentInputs)
+    {
+        const QString text = QString("The session you are loading was last saved with a %1 channel configuration. "
+                                     "Your current configuration supports only %2 channels - some channels will not "
+                                     "be loaded and will not be saved.")
+                                 .arg(sessionInputs)
+                                 .arg(currentInputs);
+        if (AskMsgBox(parent, text, {kOk, kCancel}, 0, 1, 1) != eMsgBoxBtnOk)
+            proceed = false;
+    }
+    return 0;
+}
+
+bool AskSessionIOConfiguration(ZCMainWndInterface* mainWnd, const QString& path, const ZSLoadFlags& flags,
+                               int& ioSelector, QWidget* parent)
+{
+    ioSelector = flags.m_Bytes[3] != 0 ? -1 : 0;
+    if (flags.m_Bytes[4] == 0)
+        return true;
+    if (SendPathCommand(mainWnd, eCmdCompareIO, path) != -19)
+        return true;
+    const int answer = AskMsgBox(
+        parent,
+        "Your current I/O configuration is different from the one saved in the session you are loading.\n"
+        "Choose \"Session\" to load the saved I/O configuration (Note that some routes may be unavailable).\n"
+        "Choose \"Current\" to load the session into the current I/O configuration.\nChoose \"Cancel\" to abort.",
+        {kCancel, QStringLiteral("Current"), QStringLiteral("Session")}, 2, 0, 4);
+    if (answer == eMsgBoxBtnCurrent)
+    {
+        ioSelector = 0;
+        return true;
+    }
+    if (answer == eMsgBoxBtnSession)
+    {
+        ioSelector = -1;
+        return true;
+    }
+    return false;
+}
+
+int LoadSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& path, const ZSLoadFlags& flags)
+{
+    bool proceed = true;
+    int requestedInputs = -1;
+    int result = CheckSessionChannels(mainWnd, path, flags.m_Bytes[0] != 0, proceed, requestedInputs, parent);
+    if (result == 0 && proceed && flags.m_Bytes[2] != 0 && IsDAWUsingDriver(mainWnd))
+        proceed = ConfirmDriverChannelsChange(mainWnd, parent);
+    tqMixerNS::ZSMixerLoadSessionCommand command(eCmdLoadSession, true);
+    command.SetPath(Utf8(path).constData());
+    if (result == 0)
+    {
+        if (proceed)
+            proceed = AskSessionIOConfiguration(mainWnd, path, flags,
+                                                command.m_Selectors[tqMixerNS::ZSMixerLoadSessionCommand::kIOSelector],
+                                                parent);
+        if (requestedInputs != -1)
+            result = mainWnd->LoadConfigByInChannels(requestedInputs, flags.m_Bytes[1] != 0);
+        if (result == 0)
+        {
+            if (flags.m_Bytes[7] != 0)
+                command.m_LastByte = flags.m_Bytes[7];
+            if (proceed)
+            {
+                result = mainWnd->SendMixerCommand(&command);
+                if (result == 0)
+                    result = command.m_Result;
+            }
+            if (result == 0)
+            {
+                if (flags.m_Bytes[5] != 0)
+                    AddToRecentFileList(path);
+                return 0;
+            }
+        }
+    }
+    if (flags.m_Bytes[6] != 0)
+        ShowSessionLoadError(result, parent, path);
+    return result;
+}
+
+int LoadSessionByPath(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& path, const ZSLoadFlags& flags)
+{
+    if (path.isNull())
+    {
+        ZLOG(6, "Wrong path for loading sessions");
+        return kNoLink;
+    }
+    tqMixerNS::ZSMixerParamSessionFileInfo info;
+    info.m_Path = Utf8(path).left(1023).constData();
+    mainWnd->GetMixerParam(&info);
+    if (info.m_Exists == 0)
+    {
+        ShowErrorMessage(parent, QString("%1 file does not exist.").arg(path));
+        return 0;
+    }
+    if (info.m_IsLoadable == 0)
+    {
+        ShowErrorMessage(parent, QString("Loading Session %1 failed.").arg(path));
+        return 0;
+    }
+    if (info.m_UseFullLoad != 0)
+        return LoadSession(mainWnd, parent, path, flags);
+    return mainWnd->ConvertSessionBeforeLoad(path, flags.ToBytes());
+}
+
+int LoadSessionFromApp(ZCMainWndInterface* mainWnd, QWidget* parent, bool currentFolder, const ZSLoadFlags& flags,
+                       const QString& logText)
+{
+    if (!mainWnd->AskToSaveSessionBeforeExit())
+        return 0;
+    QStringList patterns;
+    for (const QString& extension : mainWnd->GetSessionFileExtensions())
+        patterns << "*." + extension;
+    const QString label = mainWnd->GetMixerLabel();
+    const QString path = ZCQFileDlg::GetOpenFileName(parent, "Open " + label + " Session File",
+                                                     GetSessionFolder(mainWnd, currentFolder),
+                                                     label + " Sessions (" + patterns.join(' ') + ")");
+    if (path.isEmpty())
+        return 0;
+    if (!logText.isEmpty())
+        LogUser(logText.arg(path));
+    const int result = LoadSessionByPath(mainWnd, parent, path, flags);
+    LogUser("Show > Sessions: open " + path);
+    return result;
+}
+
+int LoadEmptySession(ZCMainWndInterface* mainWnd, QWidget* parent)
+{
+    Q_ASSERT(mainWnd != nullptr);
+    if (!mainWnd->AskToSaveSessionBeforeExit())
+    {
+        ZCRx_App::GetInstance()->HandleVNInventoryChangedInAppLogic();
+        return 0;
+    }
+    tqMixerNS::ZCSessionUtils utils(mainWnd);
+    const int result = utils.CreateSessionFromTemplate(ZCFixedString<31>(mainWnd->GetProductCode().substr(0, 31).c_str()),
+                                                       false, false);
+    if (result == eSessionTemplateMissing)
+        ShowErrorMessage(parent, QStringLiteral("Empty Session file is missing from the Templates folder."));
+    else if (result == 0)
+        ZCRx_App::GetInstance()->HandleVNInventoryChangedInAppLogic();
+    return result;
+}
+
+int LoadSessionTemplate(ZCMainWndInterface* mainWnd, QWidget* parent)
+{
+    Q_ASSERT(mainWnd != nullptr);
+    if (!mainWnd->AskToSaveSessionBeforeExit())
+        return 0;
+    const QString label = mainWnd->GetMixerLabel();
+    const QString path = ZCQFileDlg::GetOpenFileName(parent, "Open " + label + " Session Template File",
+                                                     GetSessionTemplateFolder(mainWnd), SessionFilter(mainWnd, "Sessions"));
+    if (path.isEmpty())
+        return 0;
+    if (IsDAWUsingDriver(mainWnd) && !ConfirmDriverChannelsChange(mainWnd, parent))
+        return 0;
+    const int result = ApplySessionTemplateFile(mainWnd, path);
+    if (result != 0)
+        ShowErrorMessage(parent, QString("Loading Session %1 failed.").arg(path));
+    return result;
+}
+
+int ShowSessionHistory(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& extension)
+{
+    tqMixerNS::ZSMixerParamStr folder(2007);
+    const int read = mainWnd->GetMixerParam(&folder);
+    if (read != 0)
+    {
+        ZLOG(6, "Unable to retrieve history session folder path. error code: " << read);
+        return read;
+    }
+    const QString path = ZCQFileDlg::GetOpenFileName(parent, QStringLiteral("Mixer History File"),
+                                                     QString::fromUtf8(folder.m_Str.c_str()),
+                                                     QString("Mixer Sessions (*.%1)").arg(extension));
+    if (path.isEmpty())
+        return 0;
+    return LoadSessionByPath(mainWnd, parent, path, ZSLoadFlags());
+}
+
+QString MakeTitleWithFileName(const QString& prefix, const QString& path)
+{
+    QString shortened;
+    ElideMiddle(QFileInfo(path).completeBaseName(), 45 - prefix.length(), 0, shortened);
+    return prefix + shortened;
+}
+
+}  // namespace tqMixerAppUtils

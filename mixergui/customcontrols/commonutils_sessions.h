@@ -1,0 +1,44 @@
+// The session road of tqMixerAppUtils that the user sees: the file dialogs and questions of a
+// save, save as, template, load and history choice, the session commands they lead to, and the
+// error boxes of failed loads and saves. Everything runs on the GUI thread.
+#pragma once
+
+#include <QString>
+
+#include "zcsessionhelpers.h"
+
+class QWidget;
+class ZCMainWndInterface;
+
+namespace tqMixerAppUtils {
+
+// Saves under the current file, or asks for one; 0, -2 (cancelled) or the failure, which has been
+// shown.
+int SaveSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& logText);
+// The save-as dialog again while the chosen place cannot be written (-1006); the last answer.
+int SaveAsSession(ZCMainWndInterface* mainWnd, QWidget* parent, bool currentFolder, const QString& logText);
+int DoSaveAsSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& startFolder, const QString& logText);
+int SaveAsTemplate(ZCMainWndInterface* mainWnd, QWidget* parent);
+int DoSaveAsTemplate(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& startFolder);
+int ConfirmSaveWithLostRacks(ZCMainWndInterface* mainWnd, QWidget* parent);
+
+int LoadSessionFromApp(ZCMainWndInterface* mainWnd, QWidget* parent, bool currentFolder, const ZSLoadFlags& flags,
+                       const QString& logText);
+int LoadSessionByPath(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& path, const ZSLoadFlags& flags);
+int LoadSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& path, const ZSLoadFlags& flags);
+int LoadEmptySession(ZCMainWndInterface* mainWnd, QWidget* parent);
+int LoadSessionTemplate(ZCMainWndInterface* mainWnd, QWidget* parent);
+int ShowSessionHistory(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& extension);
+int CheckSessionChannels(ZCMainWndInterface* mainWnd, const QString& path, bool keepConfiguration, bool& proceed,
+                         int& requestedInputs, QWidget* parent);
+bool AskSessionIOConfiguration(ZCMainWndInterface* mainWnd, const QString& path, const ZSLoadFlags& flags,
+                               int& ioSelector, QWidget* parent);
+
+void ShowSessionLoadError(int code, QWidget* parent, const QString& path);
+// -1006: the location question's notice; any other failure but -2: the save failure with the path.
+void ShowSessionSaveError(int code, QWidget* parent, const QString& path);
+
+// The prefix and the file's base name shortened in the middle to 45 characters in all.
+QString MakeTitleWithFileName(const QString& prefix, const QString& path);
+
+}  // namespace tqMixerAppUtils

@@ -1,0 +1,201 @@
+// The session road the user sees, against the simulated console loaded in this process, with every
+// file dialog and message box answered from a script: save, save as, the save loops and their
+// errors, loads of damaged, missing and older files.
+#include "simconsoletestsupport.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "commonutils_msgbox.h"
+#include "commonutils_sessions.h"
+#include "zcscripteddialogs.h"
+#include "zcsessionlinkedwnd.h"
+#include "zsmixercontrol.h"
+
+using namespace tqMixerAppUtils;
+
+namespace {
+
+class SessionRoadTest : public ZCSimConsoleRunningTest
+{
+protected:
+    void SetUp() override
+    {
+        ZCSimConsoleRunningTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_pWnd = std::make_unique<ZCSessionLinkedWnd>(m_pRx);
+        m_Sessions = QString::fromStdString(m_Home + "/public/Tarno Audio/Quorvel/Sessions");
+        ClearRecentFileList();
+    }
+
+    QString Current()
+    {
+        QString path;
+        bool own = false;
+        ReadCurrentSession(m_pWnd.get(), path, own);
+        return path;
+    }
+    void SetFader(double value)
+    {
+        tqMixerNS::ZSMixerControl control;
+        control.m_ControlRef.m_TrackType = 0;
+        control.m_ControlRef.m_TrackIndex = 0;
+        control.m_ControlRef.m_Section = 8;
+        control.m_Value = value;
+        ASSERT_EQ(m_pWnd->SetMixerControl(&control), 0);
+    }
+    static std::string ReadAll(const QString& path)
+    {
+        std::ifstream in(path.toStdString());
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    bool IsDirty()
+    {
+        tqMixerNS::ZSMixerParam dirty(2019);
+        return m_pWnd->GetMixerParam(&dirty) == 0 && dirty.m_Value != 0;
+    }
+
+    std::unique_ptr<ZCSessionLinkedWnd> m_pWnd;
+    QString m_Sessions;
+};
+
+TEST_F(SessionRoadTest, SaveAsThenSaveWritesTheFileAndKeepsTheRecentList)
+{
+    ZCScriptedDialogs dialogs;
+    dialogs.AnswerFileDlg(m_Sessions + "/Gala");
+    ASSERT_EQ(SaveSession(m_pWnd.get(), nullptr, QString()), 0);  // untitled: asks for a file
+    ASSERT_EQ(dialogs.FileDlgs().size(), 1u);
+    EXPECT_EQ(dialogs.FileDlgs()[0].caption, "Save Mixer Session File");
+    EXPECT_EQ(dialogs.FileDlgs()[0].filter, "Mixer Sessions (*.qrv)");
+    EXPECT_EQ(dialogs.FileDlgs()[0].directory, m_Sessions + "/");
+    const QString gala = m_Sessions + "/Gala.qrv";
+    EXPECT_EQ(Current(), gala);
+    EXPECT_EQ(GetRecentFileList(), QStringList{gala});
+
+    SetFader(0.5);
+    EXPECT_TRUE(IsDirty());
+    ASSERT_EQ(SaveSession(m_pWnd.get(), nullptr, QString()), 0);  // titled: no dialog
+    EXPECT_EQ(dialogs.FileDlgs().size(), 1u);
+    EXPECT_TRUE(dialogs.MsgBoxes().empty());
+    EXPECT_FALSE(IsDirty());
+    EXPECT_NE(ReadAll(gala).find("0.5"), std::string::npos);
+}
+
+TEST_F(SessionRoadTest, ALastingSaveFailureIsShownOnceAndEndsTheLoop)
+{
+    // Without the engine link every save answers -7: one dialog, one error, no second round.
+    m_pApi->FailCommand(2002, -7, -7);
+    ZCScriptedDialogs dialogs;
+    dialogs.AnswerFileDlg(m_Sessions + "/Gala");
+    dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+    EXPECT_EQ(SaveSession(m_pWnd.get(), nullptr, QString()), -7);
+    EXPECT_EQ(dialogs.FileDlgs().size(), 1u);
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+    EXPECT_EQ(dialogs.MsgBoxes()[0].text, "Unable to save session to file: " + m_Sessions + "/Gala .");
+    EXPECT_EQ(dialogs.PendingAnswers(), 0u);
+}
+
+TEST_F(SessionRoadTest, AnUnwritablePlaceReopensTheDialogUntilCancel)
+{
+    ZCScriptedDialogs dialogs;
+    dialogs.AnswerFileDlg("/proc/Gala.qrv");
+    dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+    dialogs.AnswerFileDlg(QString());
+    EXPECT_EQ(SaveAsSession(m_pWnd.get(), nullptr, false, QString()), -2);
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+    EXPECT_EQ(dialogs.MsgBoxes()[0].text, "Could not save file to the selected location.");
+    EXPECT_EQ(dialogs.FileDlgs().size(), 2u);
+    EXPECT_TRUE(Current().isEmpty());
+}
+
+TEST_F(SessionRoadTest, TheEmptySessionTemplateIsNeverReplaced)
+{
+    const QString empty = QString::fromStdString(m_Home + "/public/Tarno Audio/Quorvel/Templates/Empty Session.qrv");
+    const std::string before = ReadAll(empty);
+    ZCScriptedDialogs dialogs;
+    dialogs.AnswerFileDlg(empty);
+    dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+    EXPECT_EQ(SaveAsSession(m_pWnd.get(), nullptr, false, QString()), 0);
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+    EXPECT_EQ(dialogs.MsgBoxes()[0].text, "Cannot replace empty session.");
+    EXPECT_EQ(ReadAll(empty), before);
+}
+
+TEST_F(SessionRoadTest, AFailedSaveOfATitledSessionIsShownAndOffersSaveAs)
+{
+    ZCScriptedDialogs dialogs;
+    dialogs.AnswerFileDlg(m_Sessions + "/Gala");
+    ASSERT_EQ(SaveSession(m_pWnd.get(), nullptr, QString()), 0);
+    m_pApi->FailCommand(2001, -1006, -1006);
+    dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+    dialogs.AnswerFileDlg(QString());
+    EXPECT_EQ(SaveSession(m_pWnd.get(), nullptr, QString()), -2);
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+    EXPECT_EQ(dialogs.MsgBoxes()[0].text, "Unable to save session to file: " + m_Sessions + "/Gala.qrv .");
+    EXPECT_EQ(dialogs.FileDlgs().size(), 2u);
+}
+
+TEST_F(SessionRoadTest, DamagedMissingAndOlderFilesOnLoad)
+{
+    ZCScriptedDialogs dialogs;
+    dialogs.AnswerFileDlg(m_Sessions + "/Gala");
+    ASSERT_EQ(SaveSession(m_pWnd.get(), nullptr, QString()), 0);
+    SetFader(0.25);
+
+    const QString damaged = m_Sessions + "/Damaged.qrv";
+    std::ofstream(damaged.toStdString()) << "qrv: 2\nproduct: KQ4\ncontrols: [[0, 0\n";
+    dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+    EXPECT_EQ(LoadSessionByPath(m_pWnd.get(), nullptr, damaged, ZSLoadFlags()), 0);
+    const QString missing = m_Sessions + "/Missing.qrv";
+    dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+    EXPECT_EQ(LoadSessionByPath(m_pWnd.get(), nullptr, missing, ZSLoadFlags()), 0);
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 2u);
+    EXPECT_EQ(dialogs.MsgBoxes()[0].text, "Loading Session " + damaged + " failed.");
+    EXPECT_EQ(dialogs.MsgBoxes()[1].text, missing + " file does not exist.");
+    // Nothing else is lost: the session, its unsaved change and the recent list stay.
+    EXPECT_EQ(Current(), m_Sessions + "/Gala.qrv");
+    EXPECT_TRUE(IsDirty());
+    EXPECT_EQ(GetRecentFileList(), QStringList{m_Sessions + "/Gala.qrv"});
+
+    const QString old = m_Sessions + "/Old.qrv";
+    std::ofstream(old.toStdString()) << "qrv: 1\nproduct: KQ4\n";
+    ZSLoadFlags flags;
+    flags.m_Bytes[7] = 3;
+    EXPECT_EQ(LoadSessionByPath(m_pWnd.get(), nullptr, old, flags), 0);
+    EXPECT_EQ(m_pWnd->m_ConvertPath, old);
+    EXPECT_EQ(m_pWnd->m_ConvertOptions, flags.ToBytes());
+    EXPECT_EQ(LoadSessionByPath(m_pWnd.get(), nullptr, QString(), flags), -7);
+}
+
+TEST_F(SessionRoadTest, LoadingAWiderSessionAsksFirstAndCancelSendsNothing)
+{
+    const QString wide = m_Sessions + "/Wide.qrv";
+    std::ofstream(wide.toStdString()) << "qrv: 2\nproduct: KQ4\nconfig: {inputs: 64}\n";
+    ZCScriptedDialogs dialogs;
+    dialogs.AnswerMsgBox(eMsgBoxBtnCancel);
+    EXPECT_EQ(LoadSession(m_pWnd.get(), nullptr, wide, ZSLoadFlags()), 0);
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+    EXPECT_EQ(dialogs.MsgBoxes()[0].text,
+              "The session you are loading was last saved with a 64 channel configuration. Your current "
+              "configuration supports only 32 channels - some channels will not be loaded and will not be saved.");
+    EXPECT_TRUE(Current().isEmpty());
+    EXPECT_EQ(GetRecentFileList(), QStringList{wide});  // declined loads still join the list
+
+    dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+    EXPECT_EQ(LoadSession(m_pWnd.get(), nullptr, wide, ZSLoadFlags()), 0);
+    EXPECT_EQ(Current(), wide);
+}
+
+TEST_F(SessionRoadTest, TitlesOfProgressTexts)
+{
+    EXPECT_EQ(MakeTitleWithFileName("Loading Session: ", "/a/Gala.qrv"), "Loading Session: Gala");
+    const QString title = MakeTitleWithFileName("Loading Session: ", "/a/" + QString(60, 'x') + ".qrv");
+    EXPECT_EQ(title.length(), 45);
+    EXPECT_TRUE(title.startsWith("Loading Session: x"));
+}
+
+}  // namespace

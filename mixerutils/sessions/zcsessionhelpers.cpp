@@ -1,0 +1,222 @@
+// The session helpers that need no dialog.
+#include "zcsessionhelpers.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <sys/stat.h>
+
+#include "utils/zlog.h"
+#include "zcmainwndinterface.h"
+#include "zcsessionpathutils.h"
+#include "zemixerparamtype.h"
+#include "zsmixercommand.h"
+#include "zsmixerparambasic.h"
+#include "zsmixerparamconfig.h"
+#include "zsmixerparamscenes.h"
+
+ZSLoadFlags ZSLoadFlags::FromBytes(const std::vector<uint8_t>& bytes)
+{
+    ZSLoadFlags flags;
+    for (std::size_t i = 0; i < bytes.size() && i < 8; ++i)
+        flags.m_Bytes[i] = bytes[i];
+    return flags;
+}
+
+namespace tqMixerNS {
+
+int ZCSessionUtils::CreateSessionFromTemplate(const ZCFixedString<31>& applicationCode, bool keepCurrentIO,
+                                              bool secondFlag)
+{
+    const ZCSessionPathUtils paths(applicationCode);
+    const std::string path = paths.GetEmptySessionTemplatePath();
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return tqMixerAppUtils::eSessionTemplateMissing;
+    ZSMixerLoadSessionCommand command(tqMixerAppUtils::eCmdLoadSession, true);
+    command.SetPath(path.c_str());
+    if (keepCurrentIO)
+        command.m_Selectors[ZSMixerLoadSessionCommand::kIOSelector] = 0;
+    if (secondFlag)
+        command.m_Selectors[1] = 0;
+    return m_pUtils->SendMixerCommand(&command);
+}
+
+}  // namespace tqMixerNS
+
+namespace tqMixerAppUtils {
+
+namespace {
+
+const char kRecentKey[] = "recentFileList";
+
+QSettings& Settings()
+{
+    static QSettings settings(QStringLiteral("Tarno Audio"), QStringLiteral("KQ4"));
+    return settings;
+}
+
+void StoreRecentFileList(const QStringList& list)
+{
+    Settings().setValue(kRecentKey, list);
+    Settings().sync();
+}
+
+QString FolderParam(ZCMainWndInterface* mainWnd, int type, int headerValue)
+{
+    tqMixerNS::ZSMixerParamStr param(type);
+    param.m_Value = headerValue;
+    if (mainWnd == nullptr || mainWnd->GetMixerParam(&param) != 0)
+        return QString();
+    return QString::fromUtf8(param.m_Str.c_str()) + "/";
+}
+
+}  // namespace
+
+QString GetSessionFolder(ZCMainWndInterface* mainWnd, bool currentFolder)
+{
+    return FolderParam(mainWnd, tqMixerNS::eMixerParamType_SessionFolder, currentFolder ? 0 : -1);
+}
+
+QString GetSessionTemplateFolder(ZCMainWndInterface* mainWnd)
+{
+    return FolderParam(mainWnd, tqMixerNS::eMixerParamType_SessionTemplateFolder, -1);
+}
+
+bool IsEmptySessionTemplatePath(ZCMainWndInterface* mainWnd, const QString& path)
+{
+    const std::string code = mainWnd->GetProductCode().substr(0, 31);
+    const tqMixerNS::ZCSessionPathUtils paths(ZCFixedString<31>(code.c_str()));
+    return path == QString::fromStdString(paths.GetEmptySessionTemplatePath());
+}
+
+int ReadCurrentSession(ZCMainWndInterface* mainWnd, QString& path, bool& ownFile)
+{
+    tqMixerNS::ZSMixerParamRenameSession param;
+    const int result = mainWnd->GetMixerParam(&param);
+    path = QString::fromUtf8(param.m_Str.c_str());
+    ownFile = result == 0 && param.m_Value == 0;
+    return result;
+}
+
+void AddCurrentSessionToRecentFiles(ZCMainWndInterface* mainWnd, const QString&)
+{
+    QStringList list = GetRecentFileList();
+    while (list.size() > kMaxRecentFiles)
+        list.removeLast();
+    QString path;
+    bool ownFile = false;
+    ReadCurrentSession(mainWnd, path, ownFile);
+    list.removeAll(path);
+    list.prepend(path);
+    StoreRecentFileList(list);
+}
+
+int CheckConfigMismatch(ZCMainWndInterface* mainWnd, const QString& sessionPath, bool& matches, int& sessionInputs,
+                        int& currentInputs)
+{
+    matches = true;
+    tqMixerNS::ZSMixerParamMixerConfig current;
+    tqMixerNS::ZSMixerParamSessionConfig session;
+    session.m_Path = sessionPath.toUtf8().constData();
+    int result = mainWnd->GetMixerParam(&current);
+    if (result != 0)
+    {
+        matches = false;
+        return result;
+    }
+    currentInputs = static_cast<int>(current.GetNumTracksOfType(0));
+    result = mainWnd->GetMixerParam(&session);
+    if (result != 0)
+    {
+        ZLOG(6, "Error while getting mixer config");
+        matches = false;
+        return result;
+    }
+    sessionInputs = session.m_NumInputs;
+    currentInputs = static_cast<int>(current.GetNumTracksOfType(0));
+    if (session.m_HasIOConfig != 0 && sessionInputs != currentInputs)
+        matches = false;
+    return 0;
+}
+
+QStringList GetRecentFileList() { return Settings().value(kRecentKey).toStringList(); }
+
+void AddToRecentFileList(const QString& path)
+{
+    QStringList list = GetRecentFileList();
+    list.removeAll(path);
+    list.prepend(path);
+    while (list.size() > kMaxRecentFiles)
+        list.removeLast();
+    StoreRecentFileList(list);
+}
+
+void RemoveFromRecentFileList(const QString& path)
+{
+    QStringList list = GetRecentFileList();
+    list.removeAll(path);
+    StoreRecentFileList(list);
+}
+
+void ClearRecentFileList() { StoreRecentFileList(QStringList()); }
+
+int SendSaveSessionCommand(ZCMainWndInterface* mainWnd)
+{
+    tqMixerNS::ZSMixerCommand command(eCmdSaveSession);
+    const int sent = mainWnd->SendMixerCommand(&command);
+    return sent != 0 ? sent : command.m_Result;
+}
+
+int SendPathCommand(ZCMainWndInterface* mainWnd, int commandType, const QString& path, QString* returnedText)
+{
+    tqMixerNS::ZSMixerCommand command(commandType);
+    command.SetText(path.toUtf8().constData());
+    const int sent = mainWnd->SendMixerCommand(&command);
+    if (returnedText != nullptr)
+        *returnedText = QString::fromUtf8(command.m_Text,
+                                          static_cast<int>(tqMixerNS::TextFieldLength(command.m_Text, sizeof command.m_Text)));
+    return sent != 0 ? sent : command.m_Result;
+}
+
+bool IsDAWUsingDriver(ZCMainWndInterface* mainWnd)
+{
+    if (mainWnd == nullptr)
+        return true;
+    tqMixerNS::ZSMixerCommand command(eCmdDawUsesDriver);
+    if (mainWnd->SendMixerCommand(&command) != 0)
+        return true;
+    return command.m_Arg2 != 0;
+}
+
+int ApplySessionTemplateFile(ZCMainWndInterface* mainWnd, const QString& path)
+{
+    tqMixerNS::ZSMixerLoadSessionCommand command(eCmdLoadSession, false);
+    command.SetPath(path.toUtf8().constData());
+    for (int i : {0, 1, 6, 7, 8})
+        command.m_Selectors[i] = -1;
+    command.m_Selectors[4] = 8;
+    command.m_TemplateMark = 1;
+    int result = mainWnd->SendMixerCommand(&command);
+    if (result == eSessionQuit)
+    {
+        QCoreApplication::quit();
+        return result;
+    }
+    if (result == 0 && command.m_Result >= 2)
+        result = command.m_Result;
+    return result;
+}
+
+QString GetSessionFileInfoText(const QString& path)
+{
+    if (path.trimmed().isEmpty())
+        return QString();
+    const QFileInfo info(path);
+    return info.completeBaseName() + "\nModified: " + info.lastModified().toString("yyyy-MM-dd hh:mm:ss") +
+           "\nFile Size: " + QString::number(info.size());
+}
+
+}  // namespace tqMixerAppUtils

@@ -1,0 +1,113 @@
+// The session helpers of tqMixerAppUtils that need no dialog: the session and template folders as
+// the engine reports them, the empty-session template test, the recent-file list, the channel
+// configuration check, and the session commands to the engine.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "zcfixedstring.h"
+#include "zcsessionutilsinterface.h"
+
+class ZCMainWndInterface;
+
+namespace tqMixerNS {
+struct ZSMixerLoadSessionCommand;
+}
+
+// The eight option bytes of a session load; the default is bytes 0 to 6 set and byte 7 clear.
+struct ZSLoadFlags
+{
+    uint8_t m_Bytes[8] = {1, 1, 1, 1, 1, 1, 1, 0};
+
+    static ZSLoadFlags FromBytes(const std::vector<uint8_t>& bytes);
+    std::vector<uint8_t> ToBytes() const { return std::vector<uint8_t>(m_Bytes, m_Bytes + 8); }
+};
+
+namespace tqMixerNS {
+
+// Makes a new session from the product's empty-session template.
+class ZCSessionUtils
+{
+public:
+    explicit ZCSessionUtils(ZCSessionUtilsInterface* utils) : m_pUtils(utils) {}
+    virtual ~ZCSessionUtils() = default;
+
+    // -1013 when the template is missing; else the result of the load command.
+    int CreateSessionFromTemplate(const ZCFixedString<31>& applicationCode, bool keepCurrentIO, bool secondFlag);
+
+private:
+    ZCSessionUtilsInterface* m_pUtils;
+};
+
+}  // namespace tqMixerNS
+
+namespace tqMixerAppUtils {
+
+// The codes the session road answers.
+enum ESessionCode
+{
+    eSessionCancelled = -2,
+    eSessionNoLink = -7,
+    eSessionNotWritable = -1006,
+    eSessionTemplateMissing = -1013,
+    eSessionQuit = -10001,
+    eSessionNoConverter = -20003,
+    eSessionFileMissing = -1002,
+};
+
+// The session commands to the engine.
+enum ESessionCommand
+{
+    eCmdSaveSession = 2001,
+    eCmdSaveSessionAs = 2002,
+    eCmdLoadSession = 2004,
+    eCmdSaveTemplate = 2013,
+    eCmdCompareIO = 2014,
+    eCmdDawUsesDriver = 2015,
+    eCmdConvertSession = 2017,
+};
+
+constexpr int kMaxRecentFiles = 30;
+
+// Parameter 2003 (the header's value 0 when currentFolder is set, else -1) or 2008, followed by
+// "/"; empty when the engine does not answer.
+QString GetSessionFolder(ZCMainWndInterface* mainWnd, bool currentFolder);
+QString GetSessionTemplateFolder(ZCMainWndInterface* mainWnd);
+// The path equals, case-sensitively, the product's empty-session template path.
+bool IsEmptySessionTemplatePath(ZCMainWndInterface* mainWnd, const QString& path);
+// Cuts the recent list to 30 entries, then puts the engine's current session path first.
+void AddCurrentSessionToRecentFiles(ZCMainWndInterface* mainWnd, const QString& unused);
+// 0 and matches, or the engine's error with matches false.
+int CheckConfigMismatch(ZCMainWndInterface* mainWnd, const QString& sessionPath, bool& matches,
+                        int& sessionInputs, int& currentInputs);
+
+// The recent-file list (newest first, no duplicates, at most 30 entries).
+QStringList GetRecentFileList();
+void AddToRecentFileList(const QString& path);
+void RemoveFromRecentFileList(const QString& path);
+void ClearRecentFileList();
+
+// The current session's path (parameter 2001's text, read within its field) and whether it has a
+// file of its own; the engine's result.
+int ReadCurrentSession(ZCMainWndInterface* mainWnd, QString& path, bool& ownFile);
+
+// Command 2001; its status.
+int SendSaveSessionCommand(ZCMainWndInterface* mainWnd);
+// Sends a short-form command with a path text; the status, and the text as the engine returned
+// it (read within its field).
+int SendPathCommand(ZCMainWndInterface* mainWnd, int commandType, const QString& path, QString* returnedText = nullptr);
+// Command 2015: true without an interface, when the send fails or when a workstation uses it.
+bool IsDAWUsingDriver(ZCMainWndInterface* mainWnd);
+// The template load command; -10001 quits the application.
+int ApplySessionTemplateFile(ZCMainWndInterface* mainWnd, const QString& path);
+
+// The file's base name, "\nModified: ", its time and "\nFile Size: " with its size; empty for a
+// blank path.
+QString GetSessionFileInfoText(const QString& path);
+
+}  // namespace tqMixerAppUtils

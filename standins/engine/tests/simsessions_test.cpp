@@ -1,0 +1,309 @@
+// The console's session files: atomic writes against a killed or failing writer, damaged files
+// refused, and the save, load, template, history, conversion and rename commands on real files.
+#include <dirent.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "zcsimsessions.h"
+#include "zsmixercommand.h"
+#include "zsmixerparamscenes.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path) << text;
+}
+
+std::vector<std::string> Leaves(const std::string& folder)
+{
+    std::vector<std::string> leaves;
+    if (DIR* dir = opendir(folder.c_str()))
+    {
+        while (const dirent* e = readdir(dir))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                leaves.push_back(e->d_name);
+        closedir(dir);
+    }
+    return leaves;
+}
+
+class SimSessionsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/simsessions-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_Root = pattern;
+        m_Sessions.Start(m_Root, 32);
+    }
+    void TearDown() override { (void)system(("rm -rf '" + m_Root + "'").c_str()); }
+
+    int Send(int type, const std::string& text)
+    {
+        tqMixerNS::ZSMixerCommand command(type);
+        command.SetText(text.c_str());
+        int result = 1;
+        ZSSimSessionEffects effects;
+        EXPECT_TRUE(m_Sessions.Command(command, m_Controls, result, effects));
+        EXPECT_EQ(command.m_Result, result);
+        m_LastText = command.m_Text;
+        m_Effects = effects;
+        return result;
+    }
+    int Load(const std::string& path, bool templateMark = false)
+    {
+        tqMixerNS::ZSMixerLoadSessionCommand command(2004, true);
+        command.SetPath(path.c_str());
+        command.m_TemplateMark = templateMark ? 1 : 0;
+        int result = 1;
+        ZSSimSessionEffects effects;
+        EXPECT_TRUE(m_Sessions.Command(command, m_Controls, result, effects));
+        return result;
+    }
+    void SetControl(double value)
+    {
+        ZCSimControlStore::ZSEntry entry;
+        entry.m_Value = value;
+        entry.m_Text = "Kick";
+        m_Controls.Put({0, 0, 8, -1, -1, -1}, entry);
+        m_Sessions.MarkDirty();
+    }
+    double ControlValue()
+    {
+        const ZCSimControlStore::ZSEntry* entry = m_Controls.Find({0, 0, 8, -1, -1, -1});
+        return entry != nullptr ? entry->m_Value : -1.0;
+    }
+
+    std::string m_Root;
+    ZCSimSessions m_Sessions;
+    ZCSimControlStore m_Controls;
+    std::string m_LastText;
+    ZSSimSessionEffects m_Effects;
+};
+
+// Runs fn in a child process and answers how it ended.
+template <typename F>
+int InChild(F fn)
+{
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        fn();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+TEST_F(SimSessionsTest, AKillBetweenWriteAndRenameKeepsThePreviousFileAndStartRemovesTheLeftover)
+{
+    const std::string path = m_Sessions.SessionsFolder() + "/Show.qrv";
+    WriteText(path, "previous\n");
+    const int status = InChild([&] {
+        std::string error;
+        ZCSimSessions::WriteFileAtomic(path, std::string(1 << 20, 'x'), error, [] { raise(SIGKILL); });
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    EXPECT_EQ(ReadAll(path), "previous\n");
+    EXPECT_EQ(Leaves(m_Sessions.SessionsFolder()).size(), 2u);  // the file and the killed save's leftover
+
+    ZCSimSessions restarted;
+    restarted.Start(m_Root, 32);
+    EXPECT_EQ(Leaves(m_Sessions.SessionsFolder()), std::vector<std::string>{"Show.qrv"});
+}
+
+TEST_F(SimSessionsTest, AWriteThatRunsOutOfSpaceIsReportedAndKeepsThePreviousFile)
+{
+    const std::string path = m_Sessions.SessionsFolder() + "/Show.qrv";
+    WriteText(path, "previous\n");
+    // A file-size limit makes the write fail part-way, as a full disk does.
+    const int status = InChild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::string error;
+        const int result = ZCSimSessions::WriteFileAtomic(path, std::string(1 << 20, 'x'), error);
+        _exit(result == -1006 && error.find("Show.qrv") != std::string::npos ? 7 : 1);
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 7);
+    EXPECT_EQ(ReadAll(path), "previous\n");
+    EXPECT_EQ(Leaves(m_Sessions.SessionsFolder()), std::vector<std::string>{"Show.qrv"});
+}
+
+TEST_F(SimSessionsTest, DamagedFilesAreRefusedNamingTheKeyAndTheStateStays)
+{
+    struct Case
+    {
+        const char* text;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"qrv: [unclosed\n", "Bad.qrv:"},
+        {"- a list\n", "(document)"},
+        {"product: KQ4\n", "qrv: missing"},
+        {"qrv: 9\nproduct: KQ4\n", "unknown format 9"},
+        {"qrv: 2\nproduct: Other\n", "product"},
+        {"qrv: 2\nproduct: KQ4\nconfig: {inputs: 33}\n", "config.inputs"},
+        {"qrv: 2\nproduct: KQ4\ncontrols: [[0, 0, 8]]\n", "controls[0]"},
+        {"qrv: 2\nproduct: KQ4\ncontrols: [[0, 0, 8, -1, -1, -1, loud, x]]\n", "controls[0]"},
+    };
+    SetControl(0.5);
+    ASSERT_EQ(Send(2002, m_Sessions.SessionsFolder() + "/Good"), 0);
+    const std::string bad = m_Sessions.SessionsFolder() + "/Bad.qrv";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        WriteText(bad, c.text);
+        ZSSimSessionFile file;
+        std::string error;
+        EXPECT_EQ(ZCSimSessions::ReadFile(bad, file, error), -1);
+        EXPECT_NE(error.find(c.named), std::string::npos) << error;
+        EXPECT_EQ(Load(bad), -1);
+        EXPECT_EQ(m_Sessions.CurrentPath(), m_Sessions.SessionsFolder() + "/Good.qrv");
+        EXPECT_DOUBLE_EQ(ControlValue(), 0.5);
+    }
+    EXPECT_EQ(Load(m_Sessions.SessionsFolder() + "/Missing.qrv"), -1002);
+}
+
+TEST_F(SimSessionsTest, SaveAsChangeSaveKeepsAHistoryCopyAndLoadRestoresTheFile)
+{
+    EXPECT_EQ(Send(2001, ""), -1017);  // untitled: nothing to save to
+    SetControl(0.25);
+    ASSERT_EQ(Send(2002, m_Sessions.SessionsFolder() + "/Gala"), 0);
+    const std::string gala = m_Sessions.SessionsFolder() + "/Gala.qrv";
+    EXPECT_EQ(m_LastText, gala);  // the saved path comes back in the text
+    EXPECT_EQ(m_Sessions.CurrentPath(), gala);
+    EXPECT_FALSE(m_Sessions.IsDirty());
+    EXPECT_TRUE(Leaves(m_Sessions.HistoryFolder()).empty());
+
+    SetControl(0.75);
+    EXPECT_TRUE(m_Sessions.IsDirty());
+    ASSERT_EQ(Send(2001, ""), 0);
+    EXPECT_FALSE(m_Sessions.IsDirty());
+    const std::vector<std::string> history = Leaves(m_Sessions.HistoryFolder());
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0].compare(0, 5, "Gala_"), 0);
+    EXPECT_NE(ReadAll(m_Sessions.HistoryFolder() + "/" + history[0]).find("0.25"), std::string::npos);
+
+    SetControl(0.1);
+    ASSERT_EQ(Load(gala), 0);
+    EXPECT_DOUBLE_EQ(ControlValue(), 0.75);
+    EXPECT_FALSE(m_Sessions.IsDirty());
+
+    // The history copy loads too, and becomes the current session.
+    ASSERT_EQ(Load(m_Sessions.HistoryFolder() + "/" + history[0]), 0);
+    EXPECT_DOUBLE_EQ(ControlValue(), 0.25);
+}
+
+TEST_F(SimSessionsTest, TemplatesStartUntitledSessions)
+{
+    SetControl(0.6);
+    ASSERT_EQ(Send(2013, m_Sessions.TemplatesFolder() + "/Band"), 0);
+    EXPECT_TRUE(m_Sessions.CurrentPath().empty());  // saving a template keeps the session as it is
+    SetControl(0.1);
+    ASSERT_EQ(Load(m_Sessions.TemplatesFolder() + "/Band.qrv"), 0);
+    EXPECT_DOUBLE_EQ(ControlValue(), 0.6);
+    EXPECT_TRUE(m_Sessions.CurrentPath().empty());
+    ASSERT_EQ(Load(m_Sessions.EmptyTemplatePath(), true), 0);
+    EXPECT_TRUE(m_Sessions.CurrentPath().empty());
+    EXPECT_EQ(ControlValue(), -1.0);
+}
+
+TEST_F(SimSessionsTest, SaveTargetsOutsideAPlainWritableFileAreRefused)
+{
+    const std::string folder = m_Sessions.SessionsFolder();
+    struct Case
+    {
+        std::string path;
+        int result;
+    };
+    const Case cases[] = {
+        {"Gala", -1017},                              // not absolute
+        {folder + "/../Gala", -1017},                 // leaves its folder
+        {folder + "/", -1017},                        // no name
+        {m_Root + "/NoSuchFolder/Gala", -1006},       // folder missing
+        {"/proc/Gala", -1006},                        // not writable
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(Send(2002, c.path), c.result);
+        EXPECT_EQ(Send(2013, c.path), c.result);
+    }
+    EXPECT_TRUE(m_Sessions.CurrentPath().empty());
+}
+
+TEST_F(SimSessionsTest, RenameStaysInTheFolderOfTheFile)
+{
+    ASSERT_EQ(Send(2002, m_Sessions.SessionsFolder() + "/Gala"), 0);
+    const std::string gala = m_Sessions.SessionsFolder() + "/Gala.qrv";
+    auto rename = [&](const std::string& to) {
+        tqMixerNS::ZSMixerParamRenameSession record;
+        record.m_OldPath = gala.c_str();
+        record.m_NewPath = to.c_str();
+        int result = 1;
+        ZSSimSessionEffects effects;
+        EXPECT_TRUE(m_Sessions.Set(record, result, effects));
+        return result;
+    };
+    EXPECT_EQ(rename(m_Sessions.HistoryFolder() + "/Gala.qrv"), -1017);
+    EXPECT_EQ(rename(m_Sessions.SessionsFolder() + "/../Gala.qrv"), -1017);
+    EXPECT_EQ(rename(m_Sessions.SessionsFolder() + "/Gala.txt"), -1017);
+    ASSERT_EQ(rename(m_Sessions.SessionsFolder() + "/Gala 2.qrv"), 0);
+    EXPECT_EQ(m_Sessions.CurrentPath(), m_Sessions.SessionsFolder() + "/Gala 2.qrv");
+}
+
+TEST_F(SimSessionsTest, FileInfoAndConversionOfAnOlderFile)
+{
+    const std::string old = m_Sessions.SessionsFolder() + "/Old.qrv";
+    WriteText(old, "qrv: 1\nproduct: KQ4\nnotices: \"two unknown controls dropped\"\n");
+    const std::string lacking = m_Sessions.SessionsFolder() + "/Ancient.qrv";
+    WriteText(lacking, "qrv: 0\nproduct: KQ4\n");
+    auto info = [&](const std::string& path) {
+        tqMixerNS::ZSMixerParamSessionFileInfo record;
+        record.m_Path = path.c_str();
+        int result = 1;
+        EXPECT_TRUE(m_Sessions.Get(record, result));
+        return std::to_string(record.m_Exists) + std::to_string(record.m_IsLoadable) +
+               std::to_string(record.m_UseFullLoad);
+    };
+    EXPECT_EQ(info(old), "110");
+    EXPECT_EQ(info(lacking), "100");
+    EXPECT_EQ(info(m_Sessions.SessionsFolder() + "/None.qrv"), "000");
+
+    ASSERT_EQ(Send(2017, old), 0);
+    EXPECT_EQ(m_Effects.m_ConversionNotices, "two unknown controls dropped");
+    EXPECT_TRUE(m_Effects.m_bConversionDone);
+    EXPECT_EQ(info(old), "111");
+    EXPECT_EQ(Leaves(m_Sessions.HistoryFolder()).size(), 1u);  // the older version is kept
+
+    EXPECT_EQ(Send(2017, lacking), -20003);
+    EXPECT_TRUE(m_Effects.m_bConversionDone);
+    EXPECT_EQ(Load(lacking), -20003);
+}
+
+} // namespace

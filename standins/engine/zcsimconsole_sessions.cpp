@@ -1,0 +1,79 @@
+// The console's sessions road: what session parameters and commands notify once the state changed.
+#include "zcsimconsole.h"
+#include "zctx_app_interface.h"
+#include "zemixerparamtype.h"
+#include "zsmixercommand.h"
+#include "zsmixerparamconfig.h"
+#include "zssurfaceevent.h"
+
+namespace {
+constexpr int kMsgKindCommandDone = 1;
+constexpr int kMsgKindNotices = 7;
+constexpr int kCmdConvert = 2017;
+} // namespace
+
+void ZCSimConsole::MarkSessionDirty()
+{
+    if (m_Sessions.MarkDirty())
+        EnqueueSessionEffects({{tqMixerNS::eMixerParamType_SessionDirty}, false, std::string(), false});
+}
+
+void ZCSimConsole::EnqueueSessionEffects(const ZSSimSessionEffects& effects)
+{
+    for (int type : effects.m_Params)
+    {
+        ZCSimRecords::ZTRecord record = ZCSimRecords::Make(type);
+        if (!record)
+            continue;
+        if (type == tqMixerNS::eMixerParamType_SessionDirty)
+            record->m_Value = m_Sessions.IsDirty() ? 1 : 0;
+        else
+            ZCSimRecords::SetText(*record, m_Sessions.CurrentPath());
+        EnqueueParam(*record);
+    }
+    auto message = [this](int kind, int type, const std::string& text) {
+        m_Notifier.Enqueue([kind, type, text](ZCTx_App_Interface* client) {
+            ZSMixerMsg msg;
+            msg.m_MsgKind = kind;
+            msg.m_MsgType = type;
+            msg.m_MsgText = text.c_str();
+            ZSNotificationWrapper wrapper{&msg, ZSNotificationWrapper::eFamilyEngineStruct, 0};
+            client->NotifySurface(&wrapper);
+        });
+    };
+    if (!effects.m_ConversionNotices.empty())
+        message(kMsgKindNotices, 0, effects.m_ConversionNotices);
+    if (effects.m_bConversionDone)
+        message(kMsgKindCommandDone, kCmdConvert, std::string());
+    if (effects.m_bMixerReady)
+        EnqueueMixerReady();
+}
+
+bool ZCSimConsole::SessionCommand(tqMixerNS::ZSMixerCommand& command, int& result)
+{
+    ZSSimSessionEffects effects;
+    if (!m_Sessions.Command(command, m_Controls, result, effects))
+        return false;
+    EnqueueSessionEffects(effects);
+    return true;
+}
+
+bool ZCSimConsole::GetSessionParam(tqMixerNS::ZSMixerParam& record, int& result)
+{
+    if (record.m_Type != tqMixerNS::eMixerParamType_MixerConfig)
+        return m_Sessions.Get(record, result);
+    // The configuration a session is measured against: its input channels.
+    result = 0;
+    auto& config = static_cast<tqMixerNS::ZSMixerParamMixerConfig&>(record);
+    if (config.m_pTrackTable == nullptr)
+        config.m_pTrackTable = tqMixerNS::ZSMixerParamMixerConfig::NewTrackTable();
+    if (config.m_pTrackTable == nullptr)
+        return result = kOutOfRange, true;
+    config.m_pTrackTable->m_NumTracks[0] = InputsOf(m_ConfigIndex);
+    return true;
+}
+
+int ZCSimConsole::InputsOf(unsigned short configIndex)
+{
+    return configIndex == 0 ? 16 : configIndex == 2 ? 64 : 32;
+}

@@ -1,0 +1,593 @@
+// The simulated console's session files and session commands.
+#include "zcsimsessions.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <sstream>
+
+#include <yaml-cpp/yaml.h>
+
+#include "utils/zlog.h"
+#include "zcsimfixture.h"
+#include "zsmixercommand.h"
+#include "zsmixerparam.h"
+#include "zsmixerparambasic.h"
+#include "zsmixerparamscenes.h"
+
+using tqMixerNS::ZSMixerCommand;
+using tqMixerNS::ZSMixerLoadSessionCommand;
+using tqMixerNS::ZSMixerParam;
+
+namespace {
+
+constexpr int kSessionChanged = 2000;
+constexpr int kSessionName = 2001;
+constexpr int kSessionConfig = 2006;
+constexpr int kSessionDirty = 2019;
+constexpr int kSessionFileInfo = 2021;
+
+constexpr int kCmdSave = 2001;
+constexpr int kCmdSaveAs = 2002;
+constexpr int kCmdLoad = 2004;
+constexpr int kCmdSaveTemplate = 2013;
+constexpr int kCmdCompareIO = 2014;
+constexpr int kCmdDawUsesDriver = 2015;
+constexpr int kCmdConvert = 2017;
+
+constexpr int kDamaged = -1;
+constexpr int kFileNotFound = -1002;
+constexpr int kNotWritable = -1006;
+constexpr int kWrongParameters = -1017;
+constexpr int kOutOfRange = -19;
+constexpr int kNoConverter = -20003;
+
+const char kExtension[] = ".qrv";
+const char kProduct[] = "KQ4";
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string LeafOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool EndsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool IsFile(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void MakeFolders(const std::string& folder)
+{
+    std::string part;
+    std::stringstream in(folder);
+    std::string piece;
+    while (std::getline(in, piece, '/'))
+    {
+        part += piece + "/";
+        if (!piece.empty())
+            ::mkdir(part.c_str(), 0700);
+    }
+}
+
+// The text of a command's fixed field, read within the field.
+std::string FieldText(const char* field, std::size_t width)
+{
+    return std::string(field, tqMixerNS::TextFieldLength(field, width));
+}
+
+std::string TimeStamp()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d_%H%M%S", &local);
+    return text;
+}
+
+} // namespace
+
+// ---- files ----
+
+bool ZCSimSessions::IsPlainName(const std::string& leaf)
+{
+    return !leaf.empty() && leaf != "." && leaf != ".." && leaf.find('/') == std::string::npos &&
+           leaf.find('\\') == std::string::npos && leaf.find('\0') == std::string::npos;
+}
+
+int ZCSimSessions::WriteFileAtomic(const std::string& path, const std::string& text, std::string& error,
+                                   const std::function<void()>& beforeRename)
+{
+    const std::string folder = FolderOf(path);
+    const std::string temp = folder + "/." + LeafOf(path) + ".tmp." + std::to_string(::getpid());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+    {
+        error = "cannot create " + temp + ": " + std::strerror(errno);
+        return kNotWritable;
+    }
+    std::size_t written = 0;
+    int err = 0;
+    while (written < text.size())
+    {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+        {
+            err = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (err == 0 && ::fsync(fd) != 0)
+        err = errno;
+    if (::close(fd) != 0 && err == 0)
+        err = errno;
+    if (err == 0 && beforeRename)
+        beforeRename();
+    if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0)
+        err = errno;
+    if (err != 0)
+    {
+        ::unlink(temp.c_str());
+        error = "cannot write " + path + ": " + std::strerror(err);
+        return kNotWritable;
+    }
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0)
+    {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return 0;
+}
+
+std::string ZCSimSessions::Render(const ZSSimSessionFile& file)
+{
+    YAML::Emitter out;
+    out << YAML::BeginMap;
+    out << YAML::Key << "qrv" << YAML::Value << file.m_Format;
+    out << YAML::Key << "product" << YAML::Value << kProduct;
+    out << YAML::Key << "note" << YAML::Value << YAML::DoubleQuoted << file.m_Note;
+    out << YAML::Key << "config" << YAML::Value << YAML::Flow << YAML::BeginMap << YAML::Key << "inputs"
+        << YAML::Value << file.m_Inputs << YAML::EndMap;
+    out << YAML::Key << "controls" << YAML::Value << YAML::BeginSeq;
+    for (const auto& control : file.m_Controls)
+    {
+        out << YAML::Flow << YAML::BeginSeq;
+        for (int32_t part : control.first)
+            out << part;
+        out << control.second.m_Value << YAML::DoubleQuoted << control.second.m_Text << YAML::EndSeq;
+    }
+    out << YAML::EndSeq;
+    if (!file.m_Notices.empty())
+        out << YAML::Key << "notices" << YAML::Value << YAML::DoubleQuoted << file.m_Notices;
+    out << YAML::EndMap;
+    return std::string(out.c_str()) + "\n";
+}
+
+int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std::string& error)
+{
+    std::vector<std::string> errors;
+    std::string text;
+    const int read = ZCSimFixture::ReadFixtureFile(path, text, errors);
+    if (read != 0)
+    {
+        error = errors.empty() ? path : errors.front();
+        return read == kFileNotFound ? kFileNotFound : kDamaged;
+    }
+    const std::string name = LeafOf(path);
+    std::string key;
+    auto fail = [&](const YAML::Node& node, const std::string& why) {
+        std::ostringstream line;
+        line << name;
+        if (!node.Mark().is_null())
+            line << ":" << node.Mark().line + 1 << ":" << node.Mark().column + 1;
+        line << ": " << key << ": " << why;
+        error = line.str();
+        return kDamaged;
+    };
+    try
+    {
+        const YAML::Node root = YAML::Load(text);
+        if (!root.IsMap())
+            return key = "(document)", fail(root, "not a session file");
+        ZSSimSessionFile file;
+        key = "qrv";
+        const YAML::Node format = root["qrv"];
+        if (!format || !format.IsScalar())
+            return fail(root, "missing");
+        file.m_Format = format.as<int>();
+        if (file.m_Format < 0 || file.m_Format > ZSSimSessionFile::kCurrentFormat)
+            return fail(format, "unknown format " + format.Scalar());
+        key = "product";
+        const YAML::Node product = root["product"];
+        if (!product || !product.IsScalar() || product.Scalar() != kProduct)
+            return fail(product ? product : root, "not a session of this product");
+        for (const auto& kv : root)
+        {
+            const std::string k = kv.first.as<std::string>();
+            if (k != "qrv" && k != "product" && k != "note" && k != "config" && k != "controls" && k != "notices")
+                ZLOG(6, "session file " << path.c_str() << ": unknown key " << k.c_str() << " ignored");
+        }
+        key = "note";
+        if (const YAML::Node note = root["note"])
+            file.m_Note = note.as<std::string>();
+        key = "config.inputs";
+        if (const YAML::Node config = root["config"])
+        {
+            if (!config.IsMap() || !config["inputs"])
+                return fail(config, "missing");
+            file.m_Inputs = config["inputs"].as<int>();
+            if (file.m_Inputs != 16 && file.m_Inputs != 32 && file.m_Inputs != 64)
+                return fail(config["inputs"], "not 16, 32 or 64");
+        }
+        key = "controls";
+        if (const YAML::Node controls = root["controls"])
+        {
+            if (!controls.IsSequence())
+                return fail(controls, "not a list");
+            for (std::size_t i = 0; i < controls.size(); ++i)
+            {
+                key = "controls[" + std::to_string(i) + "]";
+                const YAML::Node c = controls[i];
+                if (!c.IsSequence() || c.size() != 8)
+                    return fail(c, "not six ids, a value and a text");
+                ZCSimControlStore::ZTKey k{};
+                for (std::size_t j = 0; j < 6; ++j)
+                    k[j] = c[j].as<int32_t>();
+                ZCSimControlStore::ZSEntry entry;
+                entry.m_Value = c[6].as<double>();
+                entry.m_Text = c[7].as<std::string>();
+                file.m_Controls.emplace_back(k, entry);
+            }
+        }
+        key = "notices";
+        if (const YAML::Node notices = root["notices"])
+            file.m_Notices = notices.as<std::string>();
+        out = std::move(file);
+        return 0;
+    }
+    catch (const YAML::Exception& e)
+    {
+        std::ostringstream line;
+        line << name;
+        if (!e.mark.is_null())
+            line << ":" << e.mark.line + 1 << ":" << e.mark.column + 1;
+        line << ": " << (key.empty() ? std::string("(document)") : key) << ": " << e.msg;
+        error = line.str();
+        return kDamaged;
+    }
+}
+
+// ---- state ----
+
+void ZCSimSessions::Start(const std::string& root, int inputs)
+{
+    m_Root = root;
+    m_Current.clear();
+    m_bDirty = false;
+    m_Inputs = inputs;
+    if (m_Root.empty())
+        return;
+    for (const std::string& folder : {SessionsFolder(), HistoryFolder(), TemplatesFolder()})
+    {
+        MakeFolders(folder);
+        // A save killed between its write and its rename leaves its temporary file behind.
+        if (DIR* dir = ::opendir(folder.c_str()))
+        {
+            while (const dirent* entry = ::readdir(dir))
+            {
+                const std::string leaf = entry->d_name;
+                if (leaf.size() > 1 && leaf[0] == '.' && leaf.find(".tmp.") != std::string::npos)
+                    ::unlink((folder + "/" + leaf).c_str());
+            }
+            ::closedir(dir);
+        }
+    }
+    if (!IsFile(EmptyTemplatePath()))
+    {
+        ZSSimSessionFile empty;
+        empty.m_Inputs = inputs;
+        std::string error;
+        if (WriteFileAtomic(EmptyTemplatePath(), Render(empty), error) != 0)
+            ZLOG(6, "simulated console: " << error.c_str());
+    }
+}
+
+bool ZCSimSessions::MarkDirty()
+{
+    const bool was = m_bDirty;
+    m_bDirty = true;
+    return !was;
+}
+
+bool ZCSimSessions::Get(ZSMixerParam& record, int& result) const
+{
+    result = 0;
+    switch (record.m_Type)
+    {
+    case kSessionName:
+    {
+        auto& r = static_cast<tqMixerNS::ZSMixerParamRenameSession&>(record);
+        r.m_Str = m_Current.c_str();
+        r.m_Value = m_Current.empty() ? 1 : 0;
+        return true;
+    }
+    case kSessionDirty:
+        record.m_Value = m_bDirty ? 1 : 0;
+        return true;
+    case kSessionConfig:
+    {
+        auto& r = static_cast<tqMixerNS::ZSMixerParamSessionConfig&>(record);
+        ZSSimSessionFile file;
+        std::string error;
+        result = ReadFile(r.m_Path.c_str(), file, error);
+        if (result != 0)
+        {
+            ZLOG(6, "simulated console: session configuration: " << error.c_str());
+            return true;
+        }
+        r.m_NumInputs = file.m_Inputs;
+        r.m_HasIOConfig = 1;
+        return true;
+    }
+    case kSessionFileInfo:
+    {
+        auto& r = static_cast<tqMixerNS::ZSMixerParamSessionFileInfo&>(record);
+        ZSSimSessionFile file;
+        std::string error;
+        const std::string path = r.m_Path.c_str();
+        const int read = ReadFile(path, file, error);
+        r.m_Exists = IsFile(path) ? 1 : 0;
+        r.m_IsLoadable = read == 0 && file.m_Format > 0 ? 1 : 0;
+        r.m_UseFullLoad = read == 0 && file.m_Format == ZSSimSessionFile::kCurrentFormat ? 1 : 0;
+        if (read != 0 && r.m_Exists)
+            ZLOG(6, "simulated console: session file refused: " << error.c_str());
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool ZCSimSessions::Set(const ZSMixerParam& record, int& result, ZSSimSessionEffects& effects)
+{
+    result = 0;
+    switch (record.m_Type)
+    {
+    case kSessionDirty:
+        if (record.m_Value == 0)
+            m_bDirty = false;
+        effects.m_Params.push_back(kSessionDirty);
+        return true;
+    case kSessionName:
+    {
+        // A rename of the current file: a plain file name in the same folder, the extension kept.
+        const auto& r = static_cast<const tqMixerNS::ZSMixerParamRenameSession&>(record);
+        const std::string oldPath = r.m_OldPath.c_str();
+        const std::string newPath = r.m_NewPath.c_str();
+        if (FolderOf(oldPath) != FolderOf(newPath) || !IsPlainName(LeafOf(newPath)) ||
+            !EndsWith(newPath, kExtension))
+            return result = kWrongParameters, true;
+        if (!IsFile(oldPath))
+            return result = kFileNotFound, true;
+        if (::access(newPath.c_str(), F_OK) == 0)
+            return result = -1003, true;
+        if (::rename(oldPath.c_str(), newPath.c_str()) != 0)
+            return result = kNotWritable, true;
+        if (oldPath == m_Current)
+        {
+            m_Current = newPath;
+            effects.m_Params.push_back(kSessionChanged);
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+int ZCSimSessions::CheckSaveTarget(std::string& path)
+{
+    if (path.empty() || path[0] != '/')
+        return kWrongParameters;
+    if (!EndsWith(path, kExtension))
+        path += kExtension;
+    std::stringstream parts(path);
+    std::string part;
+    while (std::getline(parts, part, '/'))
+        if (part == "..")
+            return kWrongParameters;
+    const std::string leaf = LeafOf(path);
+    if (!IsPlainName(leaf) || leaf == kExtension)
+        return kWrongParameters;
+    struct stat st;
+    const std::string folder = FolderOf(path);
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || ::access(folder.c_str(), W_OK) != 0)
+        return kNotWritable;
+    return 0;
+}
+
+void ZCSimSessions::CopyToHistory(const std::string& path)
+{
+    std::string text;
+    std::vector<std::string> errors;
+    if (ZCSimFixture::ReadFixtureFile(path, text, errors) != 0)
+        return;
+    std::string base = LeafOf(path);
+    if (EndsWith(base, kExtension))
+        base.resize(base.size() - (sizeof kExtension - 1));
+    const std::string copy = HistoryFolder() + "/" + base + "_" + TimeStamp() + kExtension;
+    std::string error;
+    if (WriteFileAtomic(copy, text, error) != 0)
+    {
+        ZLOG(6, "simulated console: history copy: " << error.c_str());
+        return;
+    }
+    // Keep the newest copies of this session only (the time stamps sort by name).
+    std::vector<std::string> copies;
+    if (DIR* dir = ::opendir(HistoryFolder().c_str()))
+    {
+        while (const dirent* entry = ::readdir(dir))
+        {
+            const std::string leaf = entry->d_name;
+            if (leaf.compare(0, base.size() + 1, base + "_") == 0 && EndsWith(leaf, kExtension) &&
+                leaf.size() == base.size() + 1 + 15 + (sizeof kExtension - 1))
+                copies.push_back(leaf);
+        }
+        ::closedir(dir);
+    }
+    std::sort(copies.begin(), copies.end());
+    for (std::size_t i = 0; i + static_cast<std::size_t>(m_HistoryKeep) < copies.size(); ++i)
+        ::unlink((HistoryFolder() + "/" + copies[i]).c_str());
+}
+
+int ZCSimSessions::Save(const std::string& path, const ZCSimControlStore& controls, bool keepHistory)
+{
+    ZSSimSessionFile file;
+    file.m_Inputs = m_Inputs;
+    for (const auto& entry : controls.Entries())
+        file.m_Controls.emplace_back(entry.first, entry.second);
+    if (keepHistory && IsFile(path))
+        CopyToHistory(path);
+    std::string error;
+    const int written = WriteFileAtomic(path, Render(file), error);
+    if (written != 0)
+        ZLOG(6, "simulated console: session not saved: " << error.c_str());
+    return written;
+}
+
+int ZCSimSessions::Load(const std::string& path, bool templateMark, ZCSimControlStore& controls)
+{
+    ZSSimSessionFile file;
+    std::string error;
+    const int read = ReadFile(path, file, error);
+    if (read != 0)
+    {
+        ZLOG(6, "simulated console: session not loaded: " << error.c_str());
+        return read;
+    }
+    if (file.m_Format == 0)
+        return kNoConverter;
+    controls.Clear();
+    for (const auto& entry : file.m_Controls)
+        controls.Put(entry.first, entry.second);
+    // A template starts a new, untitled session.
+    const bool isTemplate = templateMark || FolderOf(path) == TemplatesFolder();
+    m_Current = isTemplate ? std::string() : path;
+    m_bDirty = false;
+    return 0;
+}
+
+int ZCSimSessions::Convert(const std::string& path, ZSSimSessionEffects& effects)
+{
+    effects.m_bConversionDone = true;
+    ZSSimSessionFile file;
+    std::string error;
+    const int read = ReadFile(path, file, error);
+    if (read != 0)
+        return read;
+    if (file.m_Format == 0)
+        return kNoConverter;
+    if (file.m_Format == ZSSimSessionFile::kCurrentFormat)
+        return 0;
+    CopyToHistory(path);
+    effects.m_ConversionNotices = file.m_Notices;
+    file.m_Format = ZSSimSessionFile::kCurrentFormat;
+    file.m_Notices.clear();
+    const int written = WriteFileAtomic(path, Render(file), error);
+    if (written != 0)
+        ZLOG(6, "simulated console: session not converted: " << error.c_str());
+    return written;
+}
+
+bool ZCSimSessions::Command(ZSMixerCommand& command, ZCSimControlStore& controls, int& result,
+                            ZSSimSessionEffects& effects)
+{
+    std::string path = FieldText(command.m_Text, sizeof command.m_Text);
+    switch (command.m_CommandType)
+    {
+    case kCmdSave:
+        result = m_Current.empty() ? kWrongParameters : Save(m_Current, controls, true);
+        if (result == 0)
+        {
+            m_bDirty = false;
+            effects.m_Params.push_back(kSessionDirty);
+        }
+        break;
+    case kCmdSaveAs:
+        result = CheckSaveTarget(path);
+        if (result == 0)
+            result = Save(path, controls, true);
+        if (result == 0)
+        {
+            m_Current = path;
+            m_bDirty = false;
+            command.SetText(path.c_str());
+            effects.m_Params.push_back(kSessionChanged);
+            effects.m_Params.push_back(kSessionDirty);
+        }
+        break;
+    case kCmdSaveTemplate:
+        result = CheckSaveTarget(path);
+        if (result == 0)
+            result = Save(path, controls, false);
+        break;
+    case kCmdLoad:
+    {
+        if (command.m_Size < ZSMixerLoadSessionCommand::kSize)
+        {
+            result = kOutOfRange;
+            break;
+        }
+        auto& load = static_cast<ZSMixerLoadSessionCommand&>(command);
+        path = FieldText(load.m_Path, sizeof load.m_Path);
+        result = Load(path, load.m_TemplateMark != 0, controls);
+        if (result == 0)
+        {
+            effects.m_Params.push_back(kSessionChanged);
+            effects.m_Params.push_back(kSessionDirty);
+            effects.m_bMixerReady = true;
+        }
+        break;
+    }
+    case kCmdCompareIO:
+        // The console keeps no device routing of a session yet: every I/O configuration matches.
+        result = IsFile(path) ? 0 : kFileNotFound;
+        break;
+    case kCmdConvert:
+        result = Convert(path, effects);
+        break;
+    case kCmdDawUsesDriver:
+        // No audio workstation runs beside the simulated console.
+        command.m_Arg2 = 0;
+        result = 0;
+        break;
+    default:
+        return false;
+    }
+    command.m_Result = result;
+    return true;
+}

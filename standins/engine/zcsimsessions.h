@@ -1,0 +1,92 @@
+// The simulated console's sessions: real files of ours (YAML, extension "qrv") under the fixture's
+// sessions root, with history copies, templates, the current format and the conversion of older
+// files, and the current session's path and dirty state. Touched only under the engine lock.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "zcsimstores.h"
+
+namespace tqMixerNS {
+struct ZSMixerCommand;
+struct ZSMixerParam;
+}
+
+// One session file as read or written.
+struct ZSSimSessionFile
+{
+    static constexpr int kCurrentFormat = 2;  // 1: older, convertible; 0: needs a converter we lack
+
+    int m_Format = kCurrentFormat;
+    std::string m_Note;
+    int m_Inputs = 32;
+    std::vector<std::pair<ZCSimControlStore::ZTKey, ZCSimControlStore::ZSEntry>> m_Controls;
+    std::string m_Notices;  // what converting an older file reports
+};
+
+// What a session operation asks the console to send once it has let go of its state.
+struct ZSSimSessionEffects
+{
+    std::vector<int> m_Params;  // parameter notifications (2000, 2019) with the state's value
+    bool m_bMixerReady = false;
+    std::string m_ConversionNotices;  // mixer message kind 7 when not empty
+    bool m_bConversionDone = false;   // mixer message kind 1, type 2017
+};
+
+class ZCSimSessions
+{
+public:
+    static constexpr int kDefaultHistoryKeep = 20;
+
+    // Writes text to path atomically: a temporary file ".<leaf>.tmp.<pid>" beside it, written
+    // whole, synced, renamed over the target, the folder synced. 0, or -1006 with the system's
+    // reason in error; the target is untouched on any failure. beforeRename runs between the
+    // sync and the rename (tests stop the process there).
+    static int WriteFileAtomic(const std::string& path, const std::string& text, std::string& error,
+                               const std::function<void()>& beforeRename = {});
+    // The file format.
+    static std::string Render(const ZSSimSessionFile& file);
+    // 0; -1002 missing; -1 damaged, of another product or of an unknown format (error names the
+    // file and the key).
+    static int ReadFile(const std::string& path, ZSSimSessionFile& out, std::string& error);
+    // True when the leaf is a plain file name: not empty, no separator, not "." or "..".
+    static bool IsPlainName(const std::string& leaf);
+
+    // Makes the folders under root (Sessions, History, Templates), writes the empty-session
+    // template when it is missing and removes temporary files a killed save left behind.
+    void Start(const std::string& root, int inputs);
+    const std::string& Root() const { return m_Root; }
+    std::string SessionsFolder() const { return m_Root + "/Sessions"; }
+    std::string HistoryFolder() const { return m_Root + "/History"; }
+    std::string TemplatesFolder() const { return m_Root + "/Templates"; }
+    std::string EmptyTemplatePath() const { return TemplatesFolder() + "/Empty Session.qrv"; }
+    const std::string& CurrentPath() const { return m_Current; }
+    bool IsDirty() const { return m_bDirty; }
+    // A change to the mixer state: true when the session was clean before.
+    bool MarkDirty();
+    void SetInputs(int inputs) { m_Inputs = inputs; }
+
+    // Parameters 2001, 2006, 2019, 2021; false for other types.
+    bool Get(tqMixerNS::ZSMixerParam& record, int& result) const;
+    bool Set(const tqMixerNS::ZSMixerParam& record, int& result, ZSSimSessionEffects& effects);
+    // Commands 2001, 2002, 2004, 2013, 2014, 2017; false for other types.
+    bool Command(tqMixerNS::ZSMixerCommand& command, ZCSimControlStore& controls, int& result,
+                 ZSSimSessionEffects& effects);
+
+private:
+    int Save(const std::string& path, const ZCSimControlStore& controls, bool keepHistory);
+    int Load(const std::string& path, bool templateMark, ZCSimControlStore& controls);
+    int Convert(const std::string& path, ZSSimSessionEffects& effects);
+    void CopyToHistory(const std::string& path);
+    // An absolute path to save at, ".qrv" added when missing; -1017 for a path with ".." or no
+    // plain leaf, -1006 when its folder is missing or not writable.
+    static int CheckSaveTarget(std::string& path);
+
+    std::string m_Root;
+    std::string m_Current;  // empty while untitled
+    bool m_bDirty = false;
+    int m_Inputs = 32;
+    int m_HistoryKeep = kDefaultHistoryKeep;
+};
