@@ -14,8 +14,9 @@ constexpr int kCmdConvert = 2017;
 
 void ZCSimConsole::MarkSessionDirty()
 {
-    if (m_Sessions.MarkDirty())
-        EnqueueSessionEffects({{tqMixerNS::eMixerParamType_SessionDirty}, false, std::string(), false});
+    // Every change says so, as the views that show the dirty mark expect.
+    m_Sessions.MarkDirty();
+    EnqueueSessionEffects({{tqMixerNS::eMixerParamType_SessionDirty}, false, std::string(), false});
 }
 
 void ZCSimConsole::EnqueueSessionEffects(const ZSSimSessionEffects& effects)
@@ -69,7 +70,12 @@ bool ZCSimConsole::GetSessionParam(tqMixerNS::ZSMixerParam& record, int& result)
         config.m_pTrackTable = tqMixerNS::ZSMixerParamMixerConfig::NewTrackTable();
     if (config.m_pTrackTable == nullptr)
         return result = kOutOfRange, true;
-    config.m_pTrackTable->m_NumTracks[0] = InputsOf(m_ConfigIndex);
+    // Input channels only, the first tracks of the table, each at the position of its index.
+    const int inputs = InputsOf(m_ConfigIndex);
+    config.m_pTrackTable->m_FirstIndex[0] = 0;
+    config.m_pTrackTable->m_NumTracks[0] = inputs;
+    for (int i = 0; i < inputs; ++i)
+        config.m_pTrackTable->m_Tracks[i].m_TrackIndex = i;
     return true;
 }
 

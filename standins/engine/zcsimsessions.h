@@ -64,7 +64,7 @@ public:
     std::string EmptyTemplatePath() const { return TemplatesFolder() + "/Empty Session.qrv"; }
     const std::string& CurrentPath() const { return m_Current; }
     bool IsDirty() const { return m_bDirty; }
-    // A change to the mixer state: true when the session was clean before.
+    // A change to the mixer state; true when the session was clean before.
     bool MarkDirty();
     void SetInputs(int inputs) { m_Inputs = inputs; }
 

@@ -63,11 +63,11 @@ TEST_F(MainWndAssignments, TrackAssignmentListsComeFromTheConsole)
     EXPECT_EQ(wnd.GetTrackAssignmentList(ZSTrackID(0, 0), list), 0);
     EXPECT_TRUE(list.empty());
 
-    // Without a mixer configuration to check the sources against, nothing is claimed as
-    // overwritten and the failed read is the answer.
+    // The console's configuration holds input channels only: a source that is not one of its
+    // tracks is not claimed as overwritten.
     std::set<std::pair<int, int>> taken;
     EXPECT_EQ(wnd.GetOverwrittenAssignments({}, taken), 0);
-    EXPECT_NE(wnd.GetOverwrittenAssignments({ZSMatrixConnectionPair(in3, 1)}, taken), 0);
+    EXPECT_EQ(wnd.GetOverwrittenAssignments({ZSMatrixConnectionPair(in3, 1)}, taken), 0);
     EXPECT_TRUE(taken.empty());
 }
 
