@@ -15,7 +15,6 @@
 #include <yaml-cpp/yaml.h>
 
 #include "utils/zlog.h"
-#include "zcsimfixture.h"
 #include "zsmixercommand.h"
 #include "zsmixerparam.h"
 #include "zsmixerparambasic.h"
@@ -93,6 +92,53 @@ void MakeFolders(const std::string& folder)
 std::string FieldText(const char* field, std::size_t width)
 {
     return std::string(field, tqMixerNS::TextFieldLength(field, width));
+}
+
+constexpr long long kMaxSessionBytes = 4 * 1024 * 1024;
+
+// Reads a session file whole: a regular file of bounded size, opened without blocking, so a FIFO
+// or a device named as a session cannot hang or flood the console. 0, -1002 or -1.
+int ReadBounded(const std::string& path, std::string& text, std::string& error)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+    {
+        const int err = errno;
+        error = path + ": cannot open: " + std::strerror(err);
+        return err == ENOENT || err == ENOTDIR ? kFileNotFound : kDamaged;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxSessionBytes)
+    {
+        ::close(fd);
+        error = path + ": not a regular file of at most " + std::to_string(kMaxSessionBytes) + " bytes";
+        return kDamaged;
+    }
+    text.clear();
+    char buffer[65536];
+    for (;;)
+    {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+        {
+            error = path + ": cannot read: " + std::strerror(errno);
+            ::close(fd);
+            return kDamaged;
+        }
+        if (n == 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (static_cast<long long>(text.size()) > kMaxSessionBytes)
+        {
+            ::close(fd);
+            error = path + ": grew beyond " + std::to_string(kMaxSessionBytes) + " bytes while read";
+            return kDamaged;
+        }
+    }
+    ::close(fd);
+    return 0;
 }
 
 std::string TimeStamp()
@@ -189,14 +235,10 @@ std::string ZCSimSessions::Render(const ZSSimSessionFile& file)
 
 int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std::string& error)
 {
-    std::vector<std::string> errors;
     std::string text;
-    const int read = ZCSimFixture::ReadFixtureFile(path, text, errors);
+    const int read = ReadBounded(path, text, error);
     if (read != 0)
-    {
-        error = errors.empty() ? path : errors.front();
-        return read == kFileNotFound ? kFileNotFound : kDamaged;
-    }
+        return read;
     const std::string name = LeafOf(path);
     std::string key;
     auto fail = [&](const YAML::Node& node, const std::string& why) {
@@ -433,14 +475,13 @@ int ZCSimSessions::CheckSaveTarget(std::string& path)
 void ZCSimSessions::CopyToHistory(const std::string& path)
 {
     std::string text;
-    std::vector<std::string> errors;
-    if (ZCSimFixture::ReadFixtureFile(path, text, errors) != 0)
+    std::string error;
+    if (ReadBounded(path, text, error) != 0)
         return;
     std::string base = LeafOf(path);
     if (EndsWith(base, kExtension))
         base.resize(base.size() - (sizeof kExtension - 1));
     const std::string copy = HistoryFolder() + "/" + base + "_" + TimeStamp() + kExtension;
-    std::string error;
     if (WriteFileAtomic(copy, text, error) != 0)
     {
         ZLOG(6, "simulated console: history copy: " << error.c_str());
