@@ -1,5 +1,20 @@
 # Shared build settings for every target of the project.
 
+# Sanitizers for every target of the build (scripts/check builds its own folders with them):
+# KQ4_SANITIZE=address,undefined or KQ4_SANITIZE=thread. A fault stops the program at once
+# (no recovery), so a test that meets one fails.
+set(KQ4_SANITIZE "" CACHE STRING "Sanitizers for every target: address,undefined or thread; empty for none")
+if(KQ4_SANITIZE)
+  add_compile_options(-fsanitize=${KQ4_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${KQ4_SANITIZE})
+  if(KQ4_SANITIZE MATCHES "undefined")
+    # The console's records are byte-packed by contract and carry the library's strings and other
+    # objects at odd offsets; every member call on them would be reported as misaligned, though
+    # x86-64 reads them as they are. Every other undefined-behaviour check stays on.
+    add_compile_options(-fno-sanitize=alignment)
+  endif()
+endif()
+
 # Warnings on for our own code only.
 function(kq4_target_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
@@ -12,17 +27,31 @@ endfunction()
 # subsystem's sub-folders. Tests run headless and never touch the developer's own home: each test
 # that needs folders points HOME and XDG_* at a temporary folder itself; ctest adds the offscreen
 # Qt platform. Tests find their data files through a compile definition of their own source folder.
+# kq4_add_test_executable(<target> [LABELS <label>...]): the labels go on every test of the
+# executable, and a target kq4_tests_<label> builds every executable with that label; scripts/check
+# runs the suites labelled "tsan" (those whose tests cross threads) under ThreadSanitizer.
 function(kq4_add_test_executable target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LABELS")
   add_executable(${target})
   kq4_target_warnings(${target})
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   # The program exports the logging entry, so every module it loads shares its logger.
   target_link_libraries(${target} PRIVATE tlog_main_export)
   set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  set(labels "")
+  if(arg_LABELS)
+    set(labels LABELS "${arg_LABELS}")
+  endif()
+  foreach(label IN LISTS arg_LABELS)
+    if(NOT TARGET kq4_tests_${label})
+      add_custom_target(kq4_tests_${label})
+    endif()
+    add_dependencies(kq4_tests_${label} ${target})
+  endforeach()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120 ${labels})
 endfunction()
 
 # A Google Benchmark program under bench/.

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Runs one fuzz target for a bounded time: run.sh <name> [seconds] [build folder].
-# Configures and builds the target with clang when the build folder has none. New inputs go to a
-# scratch copy of the seeds, so corpus/<name>/ changes only by hand; a crash input is written to
-# <build>/fuzz/crash-* and the script fails.
+# Runs one fuzz target: run.sh <name> [seconds] [build folder].
+#  1. Replays every kept input once: the seeds in corpus/<name>/ and the inputs that once crashed
+#     the target in crashes/<name>/. Any crash fails the script at once.
+#  2. Fuzzes for <seconds> (default 60; 0 skips it) from a scratch copy of the seeds, so that
+#     corpus/<name>/ changes only by hand, with <name>.dict when there is one.
+# Configures and builds the target with clang when the build folder has none. A crash input is
+# written to <build>/fuzz/artifacts/<name>/; once the fault is mended, keep the input in
+# crashes/<name>/ so that every later run replays it.
 set -euo pipefail
 name="${1:?usage: run.sh <name> [seconds] [build folder]}"
 seconds="${2:-60}"
@@ -14,12 +18,46 @@ if [ ! -x "$build/fuzz/fuzz_$name" ]; then
   cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKQ4_BUILD_FUZZ=ON \
     -DBUILD_TESTING=OFF -DKQ4_BUILD_BENCH=OFF >/dev/null
-  cmake --build "$build" --target "fuzz_$name"
+  cmake --build "$build" --parallel "${KQ4_JOBS:-$(nproc)}" --target "fuzz_$name"
+fi
+fuzzer="$build/fuzz/fuzz_$name"
+artifacts="$build/fuzz/artifacts/$name"
+mkdir -p "$artifacts"
+# Undefined behaviour ends the run with a stack, as a memory fault does.
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+options=(-timeout=10 -rss_limit_mb=2048 "-artifact_prefix=$artifacts/")
+
+kept=()
+for folder in "$here/corpus/$name" "$here/crashes/$name"; do
+  [ -d "$folder" ] || continue
+  while IFS= read -r -d '' input; do kept+=("$input"); done \
+    < <(find -L "$folder" -type f -print0 | sort -z)
+done
+if [ ${#kept[@]} -eq 0 ]; then
+  echo "run.sh: $name has no kept inputs (corpus/$name/ is empty)" >&2
+  exit 1
+fi
+echo "== fuzz_$name: replaying ${#kept[@]} kept inputs"
+# Given files, libFuzzer runs each once and stops at the first crash; its own output goes to a
+# log that is shown only when the replay fails.
+log="$(mktemp)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work" "$log"' EXIT
+if ! "$fuzzer" "${options[@]}" "${kept[@]}" >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "run.sh: fuzz_$name crashed on a kept input (see above)" >&2
+  exit 1
 fi
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+[ "$seconds" -gt 0 ] || exit 0
+echo "== fuzz_$name: fuzzing for $seconds s"
+dict=()
+[ -f "$here/$name.dict" ] && dict=("-dict=$here/$name.dict")
 cp -r "$here/corpus/$name/." "$work/"
-cd "$build/fuzz"
-"./fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-  "$work" "$here/corpus/$name"
+if ! "$fuzzer" "${options[@]}" "${dict[@]}" -max_total_time="$seconds" -print_final_stats=1 \
+    "$work" >"$log" 2>&1; then
+  tail -n 80 "$log" >&2
+  echo "run.sh: fuzz_$name found a crash input; it is in $artifacts/" >&2
+  exit 1
+fi
+grep -E '^(Done |stat::number_of_executed_units|stat::new_units_added)' "$log" || true
