@@ -149,6 +149,9 @@ protected:
         setenv("PUBLIC", (m_Home + "/public").c_str(), 1);
         setenv("TMPDIR", m_Home.c_str(), 1);
         unsetenv("KQ4_SIM_FIXTURE");
+        // ThreadSanitizer's runtime starts a thread of its own with the process's first thread;
+        // one thread started and joined first keeps it out of the count.
+        std::thread([] {}).join();
         m_BaselineThreads = ThreadCount();
     }
 
