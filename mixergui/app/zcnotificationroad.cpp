@@ -281,7 +281,7 @@ int ZCNotificationRoad::NotifySurfaceControlInfo(const ZSSurfaceControlInfo* inf
             return 0;
         }
         if (!m_bClosing)
-            WaitForViewChange();
+            WaitForViewChange(view);
         return 0;
     }
     auto* event = new ZCGUICustomEvent(ZCGUICustomEvent::eKindSurfaceControlInfo, -1,
@@ -332,15 +332,17 @@ void ZCNotificationRoad::PostSurfaceControlInfo(const ZSSurfaceControlInfo& info
     Post(event);
 }
 
-void ZCNotificationRoad::WaitForViewChange()
+void ZCNotificationRoad::WaitForViewChange(uint16_t view)
 {
     // Bounded: a GUI thread held by a modal dialog, or a window going away (the queued call is then
-    // dropped with it), never holds the engine's thread for ever.
+    // dropped with it), never holds the engine's thread for ever. The change finishes for a page
+    // that is shown; an answer for any other view only releases the engine.
     auto finished = std::make_shared<QSemaphore>(0);
     QMetaObject::invokeMethod(
         this,
-        [this, finished] {
-            emit m_Wnd.viewChangeUpdateFinished();
+        [this, finished, view] {
+            if (ShownPage(view))
+                emit m_Wnd.viewChangeUpdateFinished();
             finished->release();
         },
         Qt::QueuedConnection);

@@ -106,7 +106,7 @@ private:
     void Post(ZCGUICustomEvent* event);
     void Coalesce(int slot, ZCGUICustomEvent* event);
     // The engine's view-change answer: waits for the GUI thread, at most m_ViewChangeWaitMs.
-    void WaitForViewChange();
+    void WaitForViewChange(uint16_t view);
     bool IsOnGUIThread() const;
 
     // GUI thread.

@@ -836,6 +836,23 @@ TEST_F(RoadTest, EngineWaitForTheViewChangeIsBounded)
     EXPECT_EQ(recorder.m_Seen.size(), 1u);
 }
 
+// An answer for a view whose page is not shown releases the engine but finishes no change.
+TEST_F(RoadTest, AViewAnswerForAPageNotShownFinishesNoChange)
+{
+    Show({0});
+    OrderRecorder recorder;
+    QObject::connect(m_pWnd, &ZCMixerAppMainWnd::viewChangeUpdateFinished, &recorder,
+                     &OrderRecorder::OnViewChangeFinished);
+    ZSSurfaceControlInfo answer;
+    answer.m_ControlID.m_ViewID.m_View = 3;
+    answer.m_ControlID.m_Path[0] = 0;
+    answer.m_ControlID.m_Path[1] = 4;
+    SimNotify_PostSurfaceInfo(*m_pApi, answer);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pApi->Flush(std::chrono::milliseconds(0)); }, 10000));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(recorder.m_Seen.empty());
+}
+
 TEST_F(RoadTest, ViewAnswersControlsAndMessagesArriveInOrder)
 {
     Show({2});
