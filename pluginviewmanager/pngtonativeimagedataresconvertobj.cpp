@@ -172,7 +172,7 @@ int GetImageFromResource(ZTResContainerType* container, short id, ImageData*& im
         image->SetResRef(resource);
         return eNoErr;
     }
-    catch (...)
+    catch (const std::bad_alloc&)
     {
         return eMemNewFailed;
     }

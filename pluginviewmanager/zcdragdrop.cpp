@@ -343,7 +343,7 @@ HResult ZCTDataObject::GetData(const tqNative::FormatEtc* format, StgMedium* med
     {
         return GetDataCopy(format, medium);
     }
-    catch (...)
+    catch (const std::bad_alloc&)
     {
         return kE_OUTOFMEMORY;
     }

@@ -1,6 +1,8 @@
 // Window-based operating-system utilities over the native layer.
 #include "zcosutilswindow.h"
 
+#include "utils/zlog.h"
+
 #include "nativecontrols.h"
 #include "nativemessage.h"
 #include "nativesystem.h"
@@ -52,6 +54,7 @@ void TimerWindowProc(tqNative::Handle window, std::uint32_t, std::uintptr_t, std
     catch (...)
     {
         // A callback's failure stays with the timer; the message loop goes on.
+        ZLOG(6, "a timer callback failed with an exception");
     }
 }
 

@@ -1,6 +1,8 @@
 // Feature flags from the user's "FeatureFlags.yaml".
 #include "fm/zcfeatureflagsscanner.h"
 
+#include "utils/zlog.h"
+
 #include "fm/zcfeatureflagsreader.h"
 #include "fm/zcfilesystem.h"
 #include "fm/zcstfile.h"
@@ -90,9 +92,10 @@ ZCFixedString<63> ZCFeatureFlagsScanner::GetFeatureValue(const char* name, const
         if (ReadFeatureFlagValue(text.data(), text.size(), name, value))
             result = value.c_str();
     }
-    catch (...)
+    catch (const std::exception& e)
     {
         // Whatever went wrong, the default stands.
+        ZLOG(5, "feature flag " << name << " not read: " << e.what());
     }
     return result;
 }

@@ -1,6 +1,8 @@
 // File-system operations over POSIX calls, shortcuts as desktop entry files, and temporary files.
 #include "fm/zcfilesystem.h"
 
+#include <new>
+
 #include "fm/zcstfile.h"
 #include "fm/zcsystemfolders.h"
 #include "fm/zfmfile_p.h"
@@ -236,7 +238,7 @@ int CreateFolder(ZTPathType* folder)
     {
         return CreateFolderText(text, 0);
     }
-    catch (...)
+    catch (const std::bad_alloc&)
     {
         return eMemNewFailed;
     }
@@ -279,7 +281,7 @@ int DeleteFileSystemObjectRecursively(ZTPathType* path)
             return ConvertFileSystemError(ec.value());
         return eNoErr;
     }
-    catch (...)
+    catch (const std::bad_alloc&)
     {
         return eMemNewFailed;
     }

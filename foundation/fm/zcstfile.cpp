@@ -1,6 +1,8 @@
 // Open files over POSIX descriptors, the file classes and the whole-file helpers.
 #include "fm/zcstfile.h"
 
+#include <new>
+
 #include "fm/zcfilesystem.h"
 #include "fm/zfmfile_p.h"
 #include "fm/zfmpath_p.h"
@@ -625,7 +627,7 @@ int ZCStFileRead::ReadToStdString(std::string& out) const
     {
         out.resize(before + static_cast<size_t>(size));
     }
-    catch (...)
+    catch (const std::bad_alloc&)
     {
         SetError(eMemNewFailed);
         return eMemNewFailed;

@@ -97,7 +97,7 @@ int FindFirstFolderItem(ZTPathType* folder, void*& iterator, ZTPathType*& item)
         iterator = iteration;
         return eNoErr;
     }
-    catch (...)
+    catch (const std::bad_alloc&)
     {
         return eMemNewFailed;
     }

@@ -285,7 +285,7 @@ int CreatePathRefFromString(const char* text, ZTPathType*& out, bool normalize)
         const std::string s(cut.c_str());
         return MakeRef(s, !s.empty() && s[0] == '/', out);
     }
-    catch (...)
+    catch (const std::bad_alloc&)
     {
         out = nullptr;
         return eMemNewFailed;
@@ -337,7 +337,7 @@ int CreatePathRef(ZTPathType* base, const char* relative, ZTPathType*& out)
         out = new ZTPathType{host, BuildText(parts, host)};
         return eNoErr;
     }
-    catch (...)
+    catch (const std::bad_alloc&)
     {
         if (out != base)
             out = nullptr;

@@ -1,6 +1,8 @@
 // The system-folder table and its resolution over the known folders of this system.
 #include "fm/zcsystemfolders.h"
 
+#include <new>
+
 #include "fm/zcstpath.h"
 #include "systemfolders.h"
 #include "zcosutils.h"
@@ -166,7 +168,7 @@ int CreateSystemFolderPathRef(ZEFoldersDomain domain, ZESystemFolders folder, ZT
             return err;
         return CreatePathRef(out, row.m_SubFolder, out);
     }
-    catch (...)
+    catch (const std::bad_alloc&)
     {
         DisposePathRef(out);
         return eMemNewFailed;

@@ -1,6 +1,10 @@
 // The container holders.
 #include "rm/zcstrescontainer.h"
 
+#include "utils/zlog.h"
+
+#include <new>
+
 #include <algorithm>
 
 namespace tqTarnoV12_3_0_112 {
@@ -51,9 +55,10 @@ void ZCResContainerUser::RememberLoadedResource(ZTResourceType* resource)
             m_LoadedResources.reserve(kFirstReserve);
         m_LoadedResources.push_back(resource);
     }
-    catch (...)
+    catch (const std::bad_alloc&)
     {
         // Not remembered: the holder releases it itself or it stays loaded until its container goes.
+        ZLOG(5, "no memory to remember a loaded resource");
     }
 }
 
@@ -168,7 +173,7 @@ int ZCStResContainer::GetResourceList(std::vector<ZCResKey>& keys) const
         }
         return err;
     }
-    catch (...)
+    catch (const std::bad_alloc&)
     {
         return eMemNewFailed;
     }
@@ -185,7 +190,7 @@ int ZCStResContainer::GetResourceListByType(const ZCFixedString<31>& type, std::
                 keys.emplace_back(type, id);
         return err;
     }
-    catch (...)
+    catch (const std::bad_alloc&)
     {
         return eMemNewFailed;
     }

@@ -1,6 +1,8 @@
 // The XML tree builder: expat handlers that grow an element tree, and the document writers.
 #include "xml/cxmltreebuilder.h"
 
+#include <new>
+
 #include <expat.h>
 
 #include <cctype>
@@ -139,7 +141,7 @@ void XMLCALL OnStartElement(void* userData, const XML_Char* name, const XML_Char
         state.m_pCurrent = element;
         state.AppendAttributes(*element, atts);
     }
-    catch (...)
+    catch (const std::bad_alloc&)
     {
         state.Fail(eMemNewFailed);
     }
@@ -195,7 +197,7 @@ void XMLCALL OnCharacterData(void* userData, const XML_Char* s, int length)
     {
         text.append(s, size_t(length));
     }
-    catch (...)
+    catch (const std::bad_alloc&)
     {
         state.Fail(eMemNewFailed);
     }

@@ -2,6 +2,8 @@
 // the parsed options into the start-up record.
 #include "zcmixerappcommandline.h"
 
+#include "utils/zlog.h"
+
 #include <iostream>
 
 namespace po = boost::program_options;
@@ -51,9 +53,10 @@ void BuildCommandLineOptions(int argc, char** argv, po::variables_map& out)
         if (out.count("help"))
             std::cout << GetCommandLineOptionsDescription() << "\n" << std::flush;
     }
-    catch (...)
+    catch (const std::exception& e)
     {
-        // Command-line errors produce no message; what was stored stays.
+        // Command-line errors produce no message to the user; what was stored stays.
+        ZLOG(5, "command line not read whole: " << e.what());
     }
 }
 

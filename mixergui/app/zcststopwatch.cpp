@@ -1,6 +1,8 @@
 // The start-up phase stopwatch over the library's monotonic microsecond counter.
 #include "zcststopwatch.h"
 
+#include "utils/zlog.h"
+
 #include <ostream>
 
 #include "thread/umicroseconds.h"
@@ -47,6 +49,7 @@ ZCStStopWatch::~ZCStStopWatch()
     }
     catch (...)
     {
+        ZLOG(5, m_Owner << ": the times could not be written");
     }
 }
 
