@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "zcfixedstring.h"
 
@@ -23,6 +24,30 @@ static_assert(sizeof(ZCFixedString<1023>) == 1048, "ZCFixedString<1023> is 1048 
 static_assert(sizeof(ZCFixedString<127>) == 152, "ZCFixedString<127> is 152 bytes");
 static_assert(sizeof(ZCFixedString<63>) == 88, "ZCFixedString<63> is 88 bytes");
 static_assert(sizeof(ZCFixedString<31>) == 56, "ZCFixedString<31> is 56 bytes");
+
+// A record that begins with its own byte size (m_Size), stamped here once for the most derived
+// record on construction, copy and assignment instead of in each of its constructors. Derive as
+//   struct ZSMyCommand : ZTSizeStamped<ZSMyCommand, ZSSurfaceCommand> { ... };
+// The stamp adds no bytes, so the record's wire layout stays as its size checks state.
+template <class Derived, class Base>
+struct ZTSizeStamped : Base
+{
+    template <class... Args>
+    explicit ZTSizeStamped(Args&&... args) : Base(std::forward<Args>(args)...)
+    {
+        Stamp();
+    }
+    ZTSizeStamped(const ZTSizeStamped& other) : Base(other) { Stamp(); }
+    ZTSizeStamped& operator=(const ZTSizeStamped& other)
+    {
+        Base::operator=(other);
+        Stamp();
+        return *this;
+    }
+
+private:
+    void Stamp() { this->m_Size = sizeof(Derived); }
+};
 
 namespace tqMixerNS {
 

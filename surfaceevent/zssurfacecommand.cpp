@@ -69,7 +69,6 @@ ZSScopeRecallSafeSurfaceCommand::ZSScopeRecallSafeSurfaceCommand(int32_t subView
 ZSMirrorSetupProcedureFinishedSurfaceCommand::ZSMirrorSetupProcedureFinishedSurfaceCommand()
 {
     m_Command = 29;
-    m_Size = 161;
 }
 
 ZSMirrorSetupProcedureFinishedSurfaceCommand::ZSMirrorSetupProcedureFinishedSurfaceCommand(int32_t procedure,
@@ -80,53 +79,27 @@ ZSMirrorSetupProcedureFinishedSurfaceCommand::ZSMirrorSetupProcedureFinishedSurf
     if (text != nullptr)
         for (int i = 0; i < kTextSize && text[i] != '\0'; ++i)
             m_Text[i] = text[i];
-    m_Size = 161;
 }
 
 ZSMirrorSurfaceStatusCommand::ZSMirrorSurfaceStatusCommand()
 {
     m_Command = 22;
-    m_Size = 165;
 }
 
 ZSMirrorSurfaceStatusCommand::ZSMirrorSurfaceStatusCommand(int32_t status, int32_t error)
     : m_Status(status), m_Error(error)
 {
     m_Command = 22;
-    m_Size = 165;
 }
 
 ZSurfaceShowUserKeyMenuCommand::ZSurfaceShowUserKeyMenuCommand(int32_t message)
 {
     m_Command = message;
-    m_Size = 177;
-}
-
-ZSurfaceShowUserKeyMenuCommand::ZSurfaceShowUserKeyMenuCommand(const ZSurfaceShowUserKeyMenuCommand& other)
-    : ZSSurfaceCommand(other),
-      m_KeyA(other.m_KeyA),
-      m_KeyB(other.m_KeyB),
-      m_KeyC(other.m_KeyC),
-      m_KeyData(other.m_KeyData)
-{
-    m_Size = 177;
-}
-
-ZSurfaceShowUserKeyMenuCommand& ZSurfaceShowUserKeyMenuCommand::operator=(const ZSurfaceShowUserKeyMenuCommand& other)
-{
-    ZSSurfaceCommand::operator=(other);
-    m_KeyA = other.m_KeyA;
-    m_KeyB = other.m_KeyB;
-    m_KeyC = other.m_KeyC;
-    m_KeyData = other.m_KeyData;
-    m_Size = 177;
-    return *this;
 }
 
 ZSSurfaceCommandOutputMeterPrePost::ZSSurfaceCommandOutputMeterPrePost()
 {
     std::memset(m_Meters, 0, sizeof m_Meters);
-    m_Size = 285;
 }
 
 ZTUserStringsByLength::ZTUserStringsByLength() { std::memset(m_Strings, 0, sizeof m_Strings); }
@@ -135,30 +108,6 @@ ZSSurfaceUserKeyCommand::ZSSurfaceUserKeyCommand()
 {
     std::strcpy(m_Names[0], "None");
     std::strcpy(m_Names[1], "None");
-    m_Size = 303;
-}
-
-ZSSurfaceUserKeyCommand::ZSSurfaceUserKeyCommand(const ZSSurfaceUserKeyCommand& other)
-    : ZSSurfaceCommand(other),
-      m_KeyFunction(other.m_KeyFunction),
-      m_KeyA(other.m_KeyA),
-      m_KeyB(other.m_KeyB),
-      m_KeyC(other.m_KeyC),
-      m_Names(other.m_Names)
-{
-    m_Size = 303;
-}
-
-ZSSurfaceUserKeyCommand& ZSSurfaceUserKeyCommand::operator=(const ZSSurfaceUserKeyCommand& other)
-{
-    ZSSurfaceCommand::operator=(other);
-    m_KeyFunction = other.m_KeyFunction;
-    m_KeyA = other.m_KeyA;
-    m_KeyB = other.m_KeyB;
-    m_KeyC = other.m_KeyC;
-    m_Names = other.m_Names;
-    m_Size = 303;
-    return *this;
 }
 
 ZSSurfaceCommandLoadSession::ZSSurfaceCommandLoadSession()
@@ -166,14 +115,12 @@ ZSSurfaceCommandLoadSession::ZSSurfaceCommandLoadSession()
     m_Command = 30;
     std::memset(m_TextA, 0, sizeof m_TextA);
     std::memset(m_TextB, 0, sizeof m_TextB);
-    m_Size = 421;
 }
 
 ZSMirrorSurfaceCommand::ZSMirrorSurfaceCommand()
 {
     m_Command = 16;
     std::memset(m_Message, 0, sizeof m_Message);
-    m_Size = 673;
 }
 
 ZSMirrorSurfaceCommand::ZSMirrorSurfaceCommand(const uint8_t* bytes, uint32_t length) : ZSMirrorSurfaceCommand()
@@ -195,20 +142,18 @@ int ZSMirrorSurfaceCommand::SetMirrorCommand(const uint8_t* bytes, uint32_t leng
     return 0;
 }
 
-ZSSurfaceCommandLayers::ZSSurfaceCommandLayers() { m_Size = 12578; }
+ZSSurfaceCommandLayers::ZSSurfaceCommandLayers() = default;
 
 ZSSurfaceCommandLayers::ZSSurfaceCommandLayers(const ZSSurfaceCommandLayers& other)
-    : ZSSurfaceCommand(other), m_LayersFlag(other.m_LayersFlag)
+    : ZTSizeStamped(other), m_LayersFlag(other.m_LayersFlag)
 {
     std::memcpy(static_cast<void*>(&m_Layers), &other.m_Layers, sizeof(ZSLayers));
-    m_Size = 12578;
 }
 
 ZSSurfaceCommandLayers& ZSSurfaceCommandLayers::operator=(const ZSSurfaceCommandLayers& other)
 {
-    ZSSurfaceCommand::operator=(other);
+    ZTSizeStamped::operator=(other);
     std::memmove(static_cast<void*>(&m_Layers), &other.m_Layers, sizeof(ZSLayers));
     m_LayersFlag = other.m_LayersFlag;
-    m_Size = 12578;
     return *this;
 }

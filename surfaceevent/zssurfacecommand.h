@@ -52,18 +52,17 @@ struct ZSScopeRecallSafeSurfaceCommand : ZSSurfaceCommand
 };
 
 // The four commands that carry one int32 besides the base.
-struct ZSSurfaceOneValueCommand : ZSSurfaceCommand
+struct ZSSurfaceOneValueCommand : ZTSizeStamped<ZSSurfaceOneValueCommand, ZSSurfaceCommand>
 {
     int32_t m_OneValue = -1;
-
-    ZSSurfaceOneValueCommand() { m_Size = 161; }
 };
 struct ZSSurfaceViewSubViewChangeCommand : ZSSurfaceOneValueCommand {};
 struct ZSSurfacePopupMenuItemSelectedCommand : ZSSurfaceOneValueCommand {};
 struct ZSSurfaceSetupSettingsChangeCommand : ZSSurfaceOneValueCommand {};
 struct ZSSurfaceUserColorCommand : ZSSurfaceOneValueCommand {};
 
-struct ZSMirrorSetupProcedureFinishedSurfaceCommand : ZSSurfaceCommand
+struct ZSMirrorSetupProcedureFinishedSurfaceCommand
+    : ZTSizeStamped<ZSMirrorSetupProcedureFinishedSurfaceCommand, ZSSurfaceCommand>
 {
     int32_t m_Procedure = -1;  // ZEMirrorSetupProcedure
 
@@ -73,7 +72,7 @@ struct ZSMirrorSetupProcedureFinishedSurfaceCommand : ZSSurfaceCommand
     ZSMirrorSetupProcedureFinishedSurfaceCommand(int32_t procedure, const char* text);
 };
 
-struct ZSMirrorSurfaceStatusCommand : ZSSurfaceCommand
+struct ZSMirrorSurfaceStatusCommand : ZTSizeStamped<ZSMirrorSurfaceStatusCommand, ZSSurfaceCommand>
 {
     int32_t m_Status = -1;  // ZEMirrorSurfaceStatus
     int32_t m_Error = -1;   // ZEMirrorSurfaceError
@@ -82,7 +81,7 @@ struct ZSMirrorSurfaceStatusCommand : ZSSurfaceCommand
     ZSMirrorSurfaceStatusCommand(int32_t status, int32_t error);
 };
 
-struct ZSurfaceShowUserKeyMenuCommand : ZSSurfaceCommand
+struct ZSurfaceShowUserKeyMenuCommand : ZTSizeStamped<ZSurfaceShowUserKeyMenuCommand, ZSSurfaceCommand>
 {
     int32_t m_KeyA = -1;
     int32_t m_KeyB = -1;
@@ -90,11 +89,9 @@ struct ZSurfaceShowUserKeyMenuCommand : ZSSurfaceCommand
     uint64_t m_KeyData = 0;
 
     explicit ZSurfaceShowUserKeyMenuCommand(int32_t message = -1);
-    ZSurfaceShowUserKeyMenuCommand(const ZSurfaceShowUserKeyMenuCommand& other);
-    ZSurfaceShowUserKeyMenuCommand& operator=(const ZSurfaceShowUserKeyMenuCommand& other);
 };
 
-struct ZSSurfaceCommandOutputMeterPrePost : ZSSurfaceCommand
+struct ZSSurfaceCommandOutputMeterPrePost : ZTSizeStamped<ZSSurfaceCommandOutputMeterPrePost, ZSSurfaceCommand>
 {
     uint8_t m_Meters[128];  // filled by the sender
 
@@ -112,7 +109,7 @@ struct ZTUserStringsByLength
     const char* operator[](int i) const { return m_Strings + kLength * i; }
 };
 
-struct ZSSurfaceUserKeyCommand : ZSSurfaceCommand
+struct ZSSurfaceUserKeyCommand : ZTSizeStamped<ZSSurfaceUserKeyCommand, ZSSurfaceCommand>
 {
     int32_t m_KeyFunction = 0;
     int32_t m_KeyA = -1;
@@ -121,11 +118,9 @@ struct ZSSurfaceUserKeyCommand : ZSSurfaceCommand
     ZTUserStringsByLength m_Names;
 
     ZSSurfaceUserKeyCommand();
-    ZSSurfaceUserKeyCommand(const ZSSurfaceUserKeyCommand& other);
-    ZSSurfaceUserKeyCommand& operator=(const ZSSurfaceUserKeyCommand& other);
 };
 
-struct ZSSurfaceCommandLoadSession : ZSSurfaceCommand
+struct ZSSurfaceCommandLoadSession : ZTSizeStamped<ZSSurfaceCommandLoadSession, ZSSurfaceCommand>
 {
     char m_TextA[kTextSize];
     char m_TextB[kTextSize];
@@ -134,7 +129,7 @@ struct ZSSurfaceCommandLoadSession : ZSSurfaceCommand
     ZSSurfaceCommandLoadSession();
 };
 
-struct ZSMirrorSurfaceCommand : ZSSurfaceCommand
+struct ZSMirrorSurfaceCommand : ZTSizeStamped<ZSMirrorSurfaceCommand, ZSSurfaceCommand>
 {
     static constexpr uint32_t kMaxMessage = 512;
 
@@ -149,7 +144,7 @@ struct ZSMirrorSurfaceCommand : ZSSurfaceCommand
     int SetMirrorCommand(const uint8_t* bytes, uint32_t length);
 };
 
-struct ZSSurfaceCommandLayers : ZSSurfaceCommand
+struct ZSSurfaceCommandLayers : ZTSizeStamped<ZSSurfaceCommandLayers, ZSSurfaceCommand>
 {
     ZSLayers m_Layers;
     uint8_t m_LayersFlag = 0;
