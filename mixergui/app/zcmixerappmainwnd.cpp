@@ -403,12 +403,7 @@ void ZCMixerAppMainWnd::RefreshOverviewPlugins()
 
 void ZCMixerAppMainWnd::showEvent(QShowEvent* event)
 {
-    RefreshOverviewPlugins();
-    emit updateTempoValue();
-    tqMixerNS::ZSMixerParamDouble tempo(tqMixerNS::eMixerParamType_MixerSettingTempo);
-    if (GetMixerParam(&tempo) == 0)
-        emit tempoChanged(tempo.m_DoubleValue);
-    repaint();
+    RefreshView();
     QMainWindow::showEvent(event);
 }
 

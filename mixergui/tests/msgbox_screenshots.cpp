@@ -3,6 +3,7 @@
 //   xvfb-run -a <build>/bin/mixergui_msgbox_screenshots <output folder>
 #include "zcassignmentspatchmsgbox.h"
 #include "zccustommsgbox.h"
+#include "zcscreenshots.h"
 #include "zcsnapshotselectionmsgbox.h"
 
 #include <QApplication>
@@ -17,15 +18,7 @@ namespace {
 
 bool Save(QWidget& box, const QString& file)
 {
-    box.show();
-    // Let the window system map and paint the box before grabbing it.
-    QEventLoop loop;
-    QTimer::singleShot(100, &loop, &QEventLoop::quit);
-    loop.exec();
-    const bool ok = box.grab().save(file, "PNG");
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
-    box.hide();
-    return ok;
+    return SaveWidgetScreenshot(box, file, 100);
 }
 
 }  // namespace
@@ -33,15 +26,10 @@ bool Save(QWidget& box, const QString& file)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
-        return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    if (!QDir().mkpath(out.path())) {
-        std::fprintf(stderr, "cannot create %s\n", argv[1]);
-        return 1;
-    }
+    QString folder;
+    if (const int code = ScreenshotFolderFromArgs(argc, argv, &folder))
+        return code;
+    const QDir out(folder);
 
     bool ok = true;
     // Texts and captions of the program's own questions and notices, one per icon type.

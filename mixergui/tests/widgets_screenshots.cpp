@@ -9,6 +9,7 @@
 #include "zchoverawarewidget.h"
 #include "zcinlinetextedit.h"
 #include "zcmeterwithpeak.h"
+#include "zcscreenshots.h"
 
 #include "zcfakemainwnd.h"
 #include "zsmixerparambasic.h"
@@ -34,15 +35,7 @@ const char kFieldStyle[] =
 
 bool Save(QWidget& widget, const QString& file)
 {
-    widget.show();
-    // Let the window system map and paint the widget before grabbing it.
-    QEventLoop loop;
-    QTimer::singleShot(150, &loop, &QEventLoop::quit);
-    loop.exec();
-    const bool ok = widget.grab().save(file, "PNG");
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
-    widget.hide();
-    return ok;
+    return SaveWidgetScreenshot(widget, file);
 }
 
 void Mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button)
@@ -126,15 +119,10 @@ const QString kLongName = QStringLiteral("Lead Vocal Microphone Left");
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
-        return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    if (!QDir().mkpath(out.path())) {
-        std::fprintf(stderr, "cannot create %s\n", argv[1]);
-        return 1;
-    }
+    QString folder;
+    if (const int code = ScreenshotFolderFromArgs(argc, argv, &folder))
+        return code;
+    const QDir out(folder);
     bool ok = true;
 
     // Names, numbers and notes.

@@ -224,6 +224,20 @@ public:
         ASSERT_TRUE(m_pApi->Flush(kFlush));
         QCoreApplication::sendPostedEvents();
     }
+    // The console's answer to a view change: the view's page-select control.
+    static ZSSurfaceControlInfo ViewAnswer(uint16_t view)
+    {
+        ZSSurfaceControlInfo answer;
+        answer.m_ControlID.m_ViewID.m_View = view;
+        answer.m_ControlID.m_Path[0] = 0;
+        answer.m_ControlID.m_Path[1] = 4;
+        return answer;
+    }
+    void RecordViewChanges(OrderRecorder& recorder)
+    {
+        QObject::connect(m_pWnd, &ZCMixerAppMainWnd::viewChangeUpdateFinished, &recorder,
+                         &OrderRecorder::OnViewChangeFinished);
+    }
     void PostValue(int type, int value)
     {
         ZTMixerParamPtr record = Make(type);
@@ -792,12 +806,8 @@ TEST_F(RoadTest, BlockingEmissionFromTheGUIThreadIsRefusedAndLogged)
     tqTarnoV12_3_0_112::Utils::ZCLogCapture log(7);
     Show({0});
     OrderRecorder recorder;
-    QObject::connect(m_pWnd, &ZCMixerAppMainWnd::viewChangeUpdateFinished, &recorder,
-                     &OrderRecorder::OnViewChangeFinished);
-    ZSSurfaceControlInfo answer;
-    answer.m_ControlID.m_ViewID.m_View = 0;
-    answer.m_ControlID.m_Path[0] = 0;
-    answer.m_ControlID.m_Path[1] = 4;
+    RecordViewChanges(recorder);
+    ZSSurfaceControlInfo answer = ViewAnswer(0);
     ZSNotificationWrapper wrapper{&answer, ZSNotificationWrapper::eFamilySurfaceControlInfo, 0};
 
     EXPECT_EQ(Road().NotifySurface(&wrapper), 0);  // returns: no deadlock
@@ -819,12 +829,8 @@ TEST_F(RoadTest, EngineWaitForTheViewChangeIsBounded)
     Show({0});
     Road().SetViewChangeWaitMs(200);
     OrderRecorder recorder;
-    QObject::connect(m_pWnd, &ZCMixerAppMainWnd::viewChangeUpdateFinished, &recorder,
-                     &OrderRecorder::OnViewChangeFinished);
-    ZSSurfaceControlInfo answer;
-    answer.m_ControlID.m_ViewID.m_View = 0;
-    answer.m_ControlID.m_Path[0] = 0;
-    answer.m_ControlID.m_Path[1] = 4;
+    RecordViewChanges(recorder);
+    ZSSurfaceControlInfo answer = ViewAnswer(0);
 
     SimNotify_PostSurfaceInfo(*m_pApi, answer);
     // The GUI thread serves no events here: the console's thread must come back by itself.
@@ -841,12 +847,8 @@ TEST_F(RoadTest, AViewAnswerForAPageNotShownFinishesNoChange)
 {
     Show({0});
     OrderRecorder recorder;
-    QObject::connect(m_pWnd, &ZCMixerAppMainWnd::viewChangeUpdateFinished, &recorder,
-                     &OrderRecorder::OnViewChangeFinished);
-    ZSSurfaceControlInfo answer;
-    answer.m_ControlID.m_ViewID.m_View = 3;
-    answer.m_ControlID.m_Path[0] = 0;
-    answer.m_ControlID.m_Path[1] = 4;
+    RecordViewChanges(recorder);
+    ZSSurfaceControlInfo answer = ViewAnswer(3);
     SimNotify_PostSurfaceInfo(*m_pApi, answer);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_pApi->Flush(std::chrono::milliseconds(0)); }, 10000));
     QCoreApplication::sendPostedEvents();
@@ -858,13 +860,9 @@ TEST_F(RoadTest, ViewAnswersControlsAndMessagesArriveInOrder)
     Show({2});
     OrderRecorder recorder;
     QObject::connect(m_pWnd, &ZCMixerAppMainWnd::channelNameChanged, &recorder, &OrderRecorder::OnChannelName);
-    QObject::connect(m_pWnd, &ZCMixerAppMainWnd::viewChangeUpdateFinished, &recorder,
-                     &OrderRecorder::OnViewChangeFinished);
+    RecordViewChanges(recorder);
     QObject::connect(m_pWnd, &ZCMixerAppMainWnd::refreshView, &recorder, &OrderRecorder::OnRefresh);
-    ZSSurfaceControlInfo answer;
-    answer.m_ControlID.m_ViewID.m_View = 2;
-    answer.m_ControlID.m_Path[0] = 0;
-    answer.m_ControlID.m_Path[1] = 4;
+    ZSSurfaceControlInfo answer = ViewAnswer(2);
     ZSMixerMsg ready;
     ready.m_MsgKind = 0;
 
@@ -1003,9 +1001,13 @@ TEST_F(RoadTest, EveryBranchOfTheControlRoadReachesItsTarget)
             EXPECT_EQ(e.m_StructKind, eMixerStructKind_Control);
         }
         if (std::strncmp(c.m_Signal, "currentChannelChanged", 21) == 0 && spy.count() > 0)
+        {
             EXPECT_EQ(spy.at(0).at(0).toUInt(), 0xFFFFFFFFu);  // "some channel": the page asks which
+        }
         if (std::strncmp(c.m_Signal, "updatePlugin", 12) == 0 && spy.count() > 0)
+        {
             EXPECT_DOUBLE_EQ(spy.at(0).at(1).toDouble(), 0.5);
+        }
         EXPECT_TRUE(m_Pages[2]->Events().empty());
     }
 }

@@ -6,6 +6,7 @@
 // It needs an X display: xvfb-run -a -s "-screen 0 1280x800x24" mainwnd_screenshots <folder>
 #include "ichildtabpage.h"
 #include "zcmixerappmain.h"
+#include "zcscreenshots.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -205,17 +206,8 @@ Q_COREAPP_STARTUP_FUNCTION(InstallDriver)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
-    {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
-        return 2;
-    }
-    g_Folder = QString::fromLocal8Bit(argv[1]);
-    if (!QDir().mkpath(g_Folder))
-    {
-        std::fprintf(stderr, "cannot create %s\n", argv[1]);
-        return 1;
-    }
+    if (const int code = ScreenshotFolderFromArgs(argc, argv, &g_Folder))
+        return code;
     // The program's own command line, without a splash screen.
     char noSplash[] = "--NoSplashScreen";
     char* programArgs[] = {argv[0], noSplash, nullptr};
