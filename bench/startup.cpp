@@ -1,11 +1,13 @@
-// Start-up time of KQ4Mixer, from process start to the end of its start-up phases (the stopwatch's
-// "Total Time taken" line, where the program goes on to its event loop), against a bare Qt Widgets
-// program from process start to its one window shown. Both run offscreen with a temporary home
-// and are ended with SIGTERM after each measurement.
+// Start-up time of KQ4Mixer from process start to the first paint of its main window, with and
+// without the splash screen, against a bare Qt Widgets program from process start to the first
+// paint of its one window of the same size. All run offscreen (unless QT_QPA_PLATFORM says
+// otherwise) with a temporary home and are ended with SIGTERM after each measurement.
 //
-//   build/bin/bench_startup --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//   build/bin/bench_startup --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true
 //
-// The ratio of the two means is the start-up overhead of the program over Qt's own.
+// Counters: the program's own time line (milliseconds since its process start) at main, after the
+// application object, after Initialize and at the first paint. After the table the program prints
+// the medians of every run and the ratio of each case to the bare window.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -15,10 +17,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
-#include <filesystem>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +33,11 @@ namespace
 {
 
 std::string g_Home;
+
+// Every run's wall time in milliseconds, by case.
+std::map<std::string, std::vector<double>> g_Samples;
+
+const char* const kMilestonePrefix = "KQ4Mixer: Since process start: ";
 
 void PrepareHome()
 {
@@ -43,45 +53,54 @@ void PrepareHome()
         mkdir(dir.c_str(), 0700);
         setenv(name, dir.c_str(), 1);
     }
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     unsetenv("KQ4_SIM_NETDRIVER");
 }
 
-// Starts the program, reads its standard output until the marker appears; the seconds it took.
-// Negative when the program ended or the bound passed first.
-double TimeToMarker(const char* program, const char* marker)
+struct RunResult
 {
+    double m_Ms = -1;     // wall time from the spawn to the marker
+    std::string m_Output;  // standard output up to the marker
+};
+
+// Starts the program, reads its standard output until the marker appears. m_Ms stays negative
+// when the program ended or the bound passed first.
+RunResult TimeToMarker(const char* program, const std::vector<std::string>& args, const char* marker)
+{
+    RunResult result;
     int out[2];
     if (pipe(out) != 0)
-        return -1;
+        return result;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    char* argv[] = {const_cast<char*>(program), nullptr};
+    std::vector<char*> argv{const_cast<char*>(program)};
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     pid_t pid = 0;
     const auto start = std::chrono::steady_clock::now();
-    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned != 0)
     {
         close(out[0]);
-        return -1;
+        return result;
     }
-    std::string seen;
-    double seconds = -1;
     char buffer[4096];
     for (;;)
     {
         const ssize_t n = read(out[0], buffer, sizeof(buffer));
         if (n <= 0)
             break;
-        seen.append(buffer, static_cast<size_t>(n));
-        if (seen.find(marker) != std::string::npos)
+        result.m_Output.append(buffer, static_cast<size_t>(n));
+        if (result.m_Output.find(marker) != std::string::npos)
         {
-            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            result.m_Ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             break;
         }
         if (std::chrono::steady_clock::now() - start > std::chrono::seconds(30))
@@ -91,36 +110,74 @@ double TimeToMarker(const char* program, const char* marker)
     int status = 0;
     waitpid(pid, &status, 0);
     close(out[0]);
-    return seconds;
+    return result;
 }
 
-void Run(benchmark::State& state, const char* program, const char* marker)
+// The milliseconds of the program's own milestone line, or -1.
+double Milestone(const std::string& output, const std::string& name)
+{
+    const std::string head = kMilestonePrefix + name + " : ";
+    const std::string::size_type at = output.find(head);
+    return at == std::string::npos ? -1 : std::strtod(output.c_str() + at + head.size(), nullptr);
+}
+
+void Run(benchmark::State& state, const char* caseName, const char* program, const std::vector<std::string>& args,
+         const char* marker)
 {
     PrepareHome();
+    static const char* const kMilestones[][2] = {{"main", "main_ms"},
+                                                 {"application object", "app_object_ms"},
+                                                 {"Initialize done", "initialized_ms"},
+                                                 {"first paint of the main window", "painted_ms"}};
+    std::map<std::string, double> sums;
     for (auto _ : state)
     {
-        const double seconds = TimeToMarker(program, marker);
-        if (seconds < 0)
+        const RunResult run = TimeToMarker(program, args, marker);
+        if (run.m_Ms < 0)
         {
             state.SkipWithError("the program did not reach its marker");
             break;
         }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(run.m_Ms / 1000.0);
+        g_Samples[caseName].push_back(run.m_Ms);
+        for (const auto& milestone : kMilestones)
+        {
+            const double ms = Milestone(run.m_Output, milestone[0]);
+            if (ms >= 0)
+                sums[milestone[1]] += ms;
+        }
     }
-}
-
-void BM_KQ4MixerStartup(benchmark::State& state)
-{
-    Run(state, KQ4_MIXER_EXE, "Total Time taken");
+    for (const auto& [name, sum] : sums)
+        state.counters[name] = benchmark::Counter(sum, benchmark::Counter::kAvgIterations);
 }
 
 void BM_BareQtWidgetsStartup(benchmark::State& state)
 {
-    Run(state, KQ4_BARE_QT_EXE, "shown");
+    Run(state, "bare", KQ4_BARE_QT_EXE, {}, "first paint");
+}
+
+void BM_KQ4MixerStartupNoSplash(benchmark::State& state)
+{
+    Run(state, "NoSplashScreen", KQ4_MIXER_EXE, {"--NoSplashScreen"}, "first paint of the main window");
+}
+
+void BM_KQ4MixerStartupSplash(benchmark::State& state)
+{
+    Run(state, "splash", KQ4_MIXER_EXE, {}, "first paint of the main window");
 }
 
 BENCHMARK(BM_BareQtWidgetsStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_KQ4MixerStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_KQ4MixerStartupNoSplash)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_KQ4MixerStartupSplash)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
 
 }  // namespace
 
@@ -128,6 +185,19 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    const double bare = Median(g_Samples["bare"]);
+    if (bare > 0)
+    {
+        std::printf("\nmedian to the first paint over every run: bare window %.1f ms (%zu runs)\n", bare,
+                    g_Samples["bare"].size());
+        for (const char* name : {"NoSplashScreen", "splash"})
+        {
+            const double ms = Median(g_Samples[name]);
+            if (ms > 0)
+                std::printf("  KQ4Mixer %-15s %.1f ms (%zu runs): %.2f x the bare window\n", name, ms,
+                            g_Samples[name].size(), ms / bare);
+        }
+    }
     if (!g_Home.empty())
     {
         std::error_code ignored;

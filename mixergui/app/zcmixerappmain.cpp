@@ -132,6 +132,8 @@ void ShowStartupFailureMessage(int code, QWidget* parent)
 
 int ZCMixerAppMain(int argc, char** argv, const char* programVersion)
 {
+    // The time line's origin is fixed while the process has one thread; printed once it starts up.
+    const double mainReachedMs = MillisecondsSinceProcessStart();
     // Termination signals count from the first moment: one that arrives while the start-up is
     // busy is kept and ends the program at the next step, as a close does.
     ZCTerminationSignals::Install();
@@ -191,15 +193,18 @@ int ZCMixerAppMain(int argc, char** argv, const char* programVersion)
     }
 
     // 10.
+    ReportStartupMilestone("main", mainReachedMs);
     int appArgc = argc;
     gpMixerApp = new ZCMixerApp(appArgc, argv, kMixerAppProductCode);
     gpMixerApp->SetSingleInstanceGuard(&guard);
+    ReportStartupMilestone("application object");
 
     // 11. A termination asked for before this point skips the start-up; one asked for during it
     // skips the failure message and the event loop. The tear-down runs either way.
     const std::string sessionText = GetSessionText(map, argc, argv);
     const int initResult =
         ZCTerminationSignals::IsTerminationRequested() ? 0 : gpMixerApp->Initialize(options, sessionText);
+    ReportStartupMilestone("Initialize done");
 
     int exitCode = 0;
     if (initResult != 0)
@@ -224,7 +229,10 @@ int ZCMixerAppMain(int argc, char** argv, const char* programVersion)
         // 13.
         QWidget* widget = gpMixerApp->GetMainWndWidget();
         if (widget)
+        {
+            ReportFirstPaintOf(widget);
             widget->showMinimized();
+        }
         if (requests.m_bNoHide && gpMixerApp->GetRx_App() && gpMixerApp->GetRx_App()->IsMinimizeToSysTrayAtStartupEnabled() &&
             widget)
             widget->hide();
