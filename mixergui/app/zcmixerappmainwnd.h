@@ -325,7 +325,7 @@ public:
                                          const QString& placeholder) override;
     int HelperGetMixerStruct(tqMixerNS::ZSMixerBasicStruct* record) override;
     int HelperSendInterMapSurfaceCommand(const ZSSurfaceCommand* command) override;
-    void HelperUpdateUserKeyTexts(const QStringList& texts) override;
+    void HelperUpdateUserKeyTexts(ZTUserKeyTexts& texts) override;
     bool HelperHasTabPage(int view) override;
 
     // ZCMixerAllGetter

@@ -64,7 +64,8 @@ int ZCMixerAppMainWnd::HelperSendInterMapSurfaceCommand(const ZSSurfaceCommand* 
 {
     return m_pLink->SendInterMapSurfaceCommand(command);
 }
-void ZCMixerAppMainWnd::HelperUpdateUserKeyTexts(const QStringList& texts) { UpdateUserKeyTexts(texts); }
+// The scaffold key handler keeps no keys, so there are no texts to compose.
+void ZCMixerAppMainWnd::HelperUpdateUserKeyTexts(ZTUserKeyTexts&) {}
 bool ZCMixerAppMainWnd::HelperHasTabPage(int view) { return HasTabPage(view); }
 
 int ZCMixerAppMainWnd::OverviewSectionViewModeWasChanged(int section, int mode)

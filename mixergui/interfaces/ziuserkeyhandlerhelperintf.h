@@ -3,15 +3,22 @@
 
 #include <QString>
 
-struct ZSSurfaceCommand;
+#include <map>
+
+#include "zctx_app_interface.h"
+#include "zssurfacecommand.h"
+
 class QMenu;
 class ISceneActionAdder;
-class QStringList;
 namespace tqMixerNS
 {
 struct ZSTrackID;
 struct ZSMixerBasicStruct;
 }  // namespace tqMixerNS
+
+// The texts a key shows, by key: [0] the long text, [1] the short text (130 bytes, as the
+// user-key surface command carries them).
+typedef std::map<ZTUserKey, ZTUserStringsByLength> ZTUserKeyTexts;
 
 class ZIUserKeyHandlerHelperIntf
 {
@@ -22,6 +29,6 @@ public:
                                                  const QString& placeholder) = 0;                  // 2
     virtual int HelperGetMixerStruct(tqMixerNS::ZSMixerBasicStruct* record) = 0;                     // 3
     virtual int HelperSendInterMapSurfaceCommand(const ZSSurfaceCommand* command) = 0;              // 4
-    virtual void HelperUpdateUserKeyTexts(const QStringList& texts) = 0;                              // 5
+    virtual void HelperUpdateUserKeyTexts(ZTUserKeyTexts& texts) = 0;                                 // 5
     virtual bool HelperHasTabPage(int view) = 0;                                                      // 6
 };
