@@ -3,6 +3,7 @@
 // safe from any thread.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -127,6 +128,17 @@ public:
     // The stored value and text of a parameter (key: the record's key text, or the decimal
     // value for index-keyed types, empty for unkeyed ones).
     virtual bool StoredParam(int typeId, const std::string& key, int& value, std::string& text) = 0;
+
+    // User keys of the application's set (5, keys 0 to 7).
+    // Raises a press or a release of a key on the notification thread, as the console's key would.
+    virtual void PressUserKey(uint16_t key, bool released) = 0;
+    // The key's record as the last user-key command set it (146 bytes); empty when never set.
+    virtual std::vector<uint8_t> StoredUserKey(uint16_t key) = 0;
+    // The value last written to a control (track type, index, section, sub-indices A and B,
+    // control); false when nothing wrote it.
+    virtual bool StoredControl(const std::array<int32_t, 6>& reference, double& value) = 0;
+    // The view the program last reported as shown; 0xFFFF before any.
+    virtual uint16_t CurrentView() = 0;
 
 protected:
     ~ZCSimTestApi() = default;

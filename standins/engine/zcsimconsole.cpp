@@ -91,6 +91,7 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
     m_Controls.Clear();
     m_Assignments.Clear();
     m_Routing.Clear();
+    m_UserKeys.Clear();
     m_ConfigIndex = fixture.m_ConfigIndex;
     m_SRMode = -1;
     SeedScenes(fixture);
@@ -359,6 +360,10 @@ int ZCSimConsole::GetControl(ZSMixerBasicStruct* record)
         control->m_Value = entry->m_Value;
         tqMixerNS::CopyTextField(control->m_Text, sizeof control->m_Text, entry->m_Text.c_str());
     }
+    else if (ZCSimUserKeys::IsKeyControl(ControlKey(*control)))
+    {
+        control->m_Value = 0.0;
+    }
     else
     {
         result = kNotModelled;
@@ -484,6 +489,7 @@ int ZCSimConsole::InterMapCommand(const ZSSurfaceCommand* command)
     if (!m_bRunning)
         return kNoEngine;
     Record(ZSSimCall::eInterMapCommand, command->m_Command, 0, command, command->m_Size);
+    OnUserKeyCommand(*command);
     return 0;
 }
 

@@ -21,6 +21,7 @@
 #include "zcsimrouting.h"
 #include "zcsimsessions.h"
 #include "zcsimstores.h"
+#include "zcsimuserkeys.h"
 
 class ZCRx_App;
 
@@ -97,6 +98,11 @@ public:
     std::thread::id NotificationThreadId() override { return m_Notifier.ThreadId(); }
     bool IsRunning() override;
     bool StoredParam(int typeId, const std::string& key, int& value, std::string& text) override;
+    // User keys (zcsimconsole_userkeys.cpp).
+    void PressUserKey(uint16_t key, bool released) override;
+    std::vector<uint8_t> StoredUserKey(uint16_t key) override;
+    bool StoredControl(const std::array<int32_t, 6>& reference, double& value) override;
+    uint16_t CurrentView() override;
 
 private:
     ZCSimConsole() = default;
@@ -147,6 +153,8 @@ private:
     // The session parameters and the mixer configuration they are measured against.
     bool GetSessionParam(tqMixerNS::ZSMixerParam& record, int& result);
     static int InputsOf(unsigned short configIndex);
+    // A user-key command (zcsimconsole_userkeys.cpp).
+    void OnUserKeyCommand(const ZSSurfaceCommand& command);
     // Enqueues a notification carrying a clone of the record, made now.
     void EnqueueMixerReady();
     void EnqueueParam(const tqMixerNS::ZSMixerParam& record);
@@ -174,6 +182,7 @@ private:
     std::string m_SceneStateFile;  // where the scenes persist between runs; "" for nowhere
     ZCSimRouting m_Routing;
     ZCSimSessions m_Sessions;
+    ZCSimUserKeys m_UserKeys;
     unsigned short m_ConfigIndex = 1;
     int m_SRMode = -1;
     bool m_bLoadLastSession = true;
