@@ -25,14 +25,16 @@ struct ZSCategory
     bool m_ControlRoom;
 };
 constexpr ZSCategory kCategories[] = {
-    {1, "Groups", false},        {2, "Aux", false},  {6, "Matrix", false}, {3, "L-R", false},
-    {4, "Center", false},        {5, "Mono", false}, {7, "Cue", false},    {8, "TB", false},
-    {12, "Link", false},         {14, "CALVERMINT", false},
-    {22, "Control Room", true},  {23, "Control Room Group", true},
+    {1, "Groups", false},    {2, "Aux", false},         {6, "Matrix", false},       {3, "L-R", false},
+    {4, "Center", false},    {5, "Mono", false},        {7, "Cue", false},          {8, "TB", false},
+    {12, "Link", false},     {14, "CALVERMINT", false}, {22, "Control Room", true}, {23, "Control Room Group", true},
     {19, "Auto Mix", false},
 };
 
-bool IsUntitledQuietly(int32_t trackType) { return trackType == 13 || trackType == 16; }
+bool IsUntitledQuietly(int32_t trackType)
+{
+    return trackType == 13 || trackType == 16;
+}
 
 }  // namespace
 
@@ -66,7 +68,8 @@ int GetAllChannelInformationForUserKeyMenu(ZIAllChannelInformationForUserKeyMenu
             ZSChannelInformation info;
             info.m_Track = name.GetTrackID();
             if (result == 0)
-                info.m_Name = QString::fromUtf8(name.m_Text, static_cast<int>(strnlen(name.m_Text, sizeof name.m_Text)));
+                info.m_Name =
+                    QString::fromUtf8(name.m_Text, static_cast<int>(strnlen(name.m_Text, sizeof name.m_Text)));
             channels.push_back(info);
         }
     }

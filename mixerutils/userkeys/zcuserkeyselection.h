@@ -18,8 +18,7 @@
 class QAction;
 class QMenu;
 class QWidget;
-namespace tqMixerNS
-{
+namespace tqMixerNS {
 struct ZSMixerParam;
 struct ZSMixerControl;
 }  // namespace tqMixerNS

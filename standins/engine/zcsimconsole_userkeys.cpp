@@ -46,4 +46,7 @@ bool ZCSimConsole::StoredControl(const std::array<int32_t, 6>& reference, double
     return false;
 }
 
-uint16_t ZCSimConsole::CurrentView() { return SimViews_CurrentView(); }
+uint16_t ZCSimConsole::CurrentView()
+{
+    return SimViews_CurrentView();
+}

@@ -52,8 +52,8 @@ bool ZCSimUserKeys::IsKeyControl(const ZCSimControlStore::ZTKey& k)
         return false;
     if (section == kSectionOutput && a == -1 && b == -1 && control == kControlMute)
         return true;
-    if (type == kTrackTypeTalkback && index == 0 && section == kSectionTalkback && a == -1 && b == -1 &&
-        control >= 0 && control <= 2)
+    if (type == kTrackTypeTalkback && index == 0 && section == kSectionTalkback && a == -1 && b == -1 && control >= 0 &&
+        control <= 2)
         return true;
     return section == kSectionInput && (control == kControlInputFlip || control == kControlVirtualGain);
 }

@@ -10,9 +10,9 @@
 
 #include "utils/zlog.h"
 #include "zcfixedstring.h"
+#include "zshortname.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparam.h"
-#include "zshortname.h"
 
 namespace {
 
@@ -26,9 +26,8 @@ constexpr int32_t kLastSlot = 11;
 
 bool AllLetters(const std::string& text)
 {
-    return std::all_of(text.begin(), text.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    });
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
 
 // A channel name cut down for a short label. The shortening rules work on single-byte
@@ -59,16 +58,21 @@ void CopyUserKeyText(char* field, std::size_t fieldSize, const QString& text)
     std::memcpy(field, utf8.constData(), length);
 }
 
-ZCUserKeyHandler::ZCUserKeyHandler(ZIUserKeyHandlerHelperIntf* helper, const QString& styleSheet,
-                                   QWidget* parentWidget)
-    : QObject(parentWidget), m_pHelper(helper), m_pParentWidget(parentWidget), m_StyleSheet(styleSheet)
+ZCUserKeyHandler::ZCUserKeyHandler(ZIUserKeyHandlerHelperIntf* helper, const QString& styleSheet, QWidget* parentWidget)
+    : QObject(parentWidget),
+      m_pHelper(helper),
+      m_pParentWidget(parentWidget),
+      m_StyleSheet(styleSheet)
 {
     setObjectName(QStringLiteral("ZCUserKeyHandler"));
     CreateMenus();
     m_pKeyMenu->setObjectName(QStringLiteral("UserKeyMenu"));
 }
 
-ZCUserKeyHandler::~ZCUserKeyHandler() { DeleteMenus(); }
+ZCUserKeyHandler::~ZCUserKeyHandler()
+{
+    DeleteMenus();
+}
 
 // ---- tables ----
 
@@ -103,7 +107,10 @@ int ZCUserKeyHandler::CheckEmpty(const ZTTextTable& table, const char* message)
     return kDuplicate;
 }
 
-int ZCUserKeyHandler::buildMenuInfo_slotText_Self() { return CheckEmpty(m_slotText, "m_slotText all ready init"); }
+int ZCUserKeyHandler::buildMenuInfo_slotText_Self()
+{
+    return CheckEmpty(m_slotText, "m_slotText all ready init");
+}
 int ZCUserKeyHandler::buildMenuInfo_trackPrefix_Self()
 {
     return CheckEmpty(m_trackPrefix, "m_trackPrefix all ready init");
@@ -112,9 +119,18 @@ int ZCUserKeyHandler::buildMenuInfo_slotShortText_Self()
 {
     return CheckEmpty(m_slotShortText, "m_slotShortText all ready init");
 }
-int ZCUserKeyHandler::buildMenuInfo_tabNames_Self() { return CheckEmpty(m_table, "m_table all ready init"); }
-int ZCUserKeyHandler::buildMenuInfo_shortDesc_Self() { return CheckEmpty(m_shortDesc, "m_shortDesc all ready init"); }
-int ZCUserKeyHandler::buildMenuInfo_longDesc_Self() { return CheckEmpty(m_longDesc, "m_longDesc all ready init"); }
+int ZCUserKeyHandler::buildMenuInfo_tabNames_Self()
+{
+    return CheckEmpty(m_table, "m_table all ready init");
+}
+int ZCUserKeyHandler::buildMenuInfo_shortDesc_Self()
+{
+    return CheckEmpty(m_shortDesc, "m_shortDesc all ready init");
+}
+int ZCUserKeyHandler::buildMenuInfo_longDesc_Self()
+{
+    return CheckEmpty(m_longDesc, "m_longDesc all ready init");
+}
 
 std::string ZCUserKeyHandler::GetIndexDescriptionText(int32_t function)
 {
@@ -200,7 +216,8 @@ void ZCUserKeyHandler::ComposeTexts(const ZSUserKeyData& r, const tqMixerAppUtil
         break;
     case 25:
     {
-        const QString x = r.m_Param == 0 ? Text(m_slotText, 0) : QStringLiteral("%1%2").arg(QStringLiteral("P")).arg(r.m_Param);
+        const QString x =
+            r.m_Param == 0 ? Text(m_slotText, 0) : QStringLiteral("%1%2").arg(QStringLiteral("P")).arg(r.m_Param);
         shortText = fmt.arg(x);
         longText = QStringLiteral("%1: %2").arg(desc, x);
         break;

@@ -75,12 +75,12 @@ const ZSFunctionRow kFunctions[] = {
     {49, "Toggle All VGain", "All VGn"},
 };
 
-const ZSRow kSlotTexts[] = {{0, "All"},     {1, "EQ"},      {2, "Dynamic"}, {3, "Filter"},
-                            {4, "Slot 1"},  {5, "Slot 2"},  {6, "Slot 3"},  {7, "Slot 4"},
-                            {8, "Slot 5"},  {9, "Slot 6"},  {10, "Slot 7"}, {11, "Slot 8"}};
-const ZSRow kSlotShortTexts[] = {{0, "All"}, {1, "E"}, {2, "D"}, {3, "F"},  {4, "1"},  {5, "2"},
-                                 {6, "3"},   {7, "4"}, {8, "5"}, {9, "6"},  {10, "7"}, {11, "8"}};
-const ZSRow kTrackPrefixes[] = {{0, "C"}, {1, "G"}, {2, "A"}, {3, "Mn"}, {4, "CT"},
+const ZSRow kSlotTexts[] = {{0, "All"},    {1, "EQ"},     {2, "Dynamic"}, {3, "Filter"},
+                            {4, "Slot 1"}, {5, "Slot 2"}, {6, "Slot 3"},  {7, "Slot 4"},
+                            {8, "Slot 5"}, {9, "Slot 6"}, {10, "Slot 7"}, {11, "Slot 8"}};
+const ZSRow kSlotShortTexts[] = {{0, "All"}, {1, "E"}, {2, "D"}, {3, "F"}, {4, "1"},  {5, "2"},
+                                 {6, "3"},   {7, "4"}, {8, "5"}, {9, "6"}, {10, "7"}, {11, "8"}};
+const ZSRow kTrackPrefixes[] = {{0, "C"},  {1, "G"}, {2, "A"}, {3, "Mn"}, {4, "CT"},
                                 {5, "MO"}, {6, "M"}, {7, "Q"}, {8, "T"}};
 const char* const kViewTitles[] = {"MIXER1", "MIXER2", "CHANNEL", "SHOW", "PATCH", "SETUP"};
 
@@ -172,15 +172,36 @@ void ZCUserKeyHandler_KQ4::PrepareKeyMenu(const ZTUserKey&)
         case 0:
             AddKeyMenuAction(m_pKeyMenu, QString::fromLatin1(kDefaultKeyText.c_str()), ZSUserKeyData());
             continue;
-        case 12: prebuilt = m_pViewChannelMenu; break;
-        case 13: prebuilt = m_pViewPluginMenu; break;
-        case 21: prebuilt = m_pMuteChannelMenu; break;
-        case 22: prebuilt = m_pPluginBypassMenu; break;
-        case 27: prebuilt = m_pAuxFlipMenu; break;
-        case 28: prebuilt = m_pCopyMixToAuxMenu; break;
-        case 35: case 36: case 37: case 38:
+        case 12:
+            prebuilt = m_pViewChannelMenu;
+            break;
+        case 13:
+            prebuilt = m_pViewPluginMenu;
+            break;
+        case 21:
+            prebuilt = m_pMuteChannelMenu;
+            break;
+        case 22:
+            prebuilt = m_pPluginBypassMenu;
+            break;
+        case 27:
+            prebuilt = m_pAuxFlipMenu;
+            break;
+        case 28:
+            prebuilt = m_pCopyMixToAuxMenu;
+            break;
+        case 35:
+        case 36:
+        case 37:
+        case 38:
             continue;
-        case 9: case 10: case 16: case 25: case 33: case 34: case 48:
+        case 9:
+        case 10:
+        case 16:
+        case 25:
+        case 33:
+        case 34:
+        case 48:
         {
             auto* sub = new QMenu(title, m_pKeyMenu);
             FillFunctionMenu(sub, i);

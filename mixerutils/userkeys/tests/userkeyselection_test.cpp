@@ -85,8 +85,7 @@ struct ZSRackCase
 };
 
 class UserKeyRacks : public ::testing::TestWithParam<ZSRackCase>
-{
-};
+{};
 
 TEST_P(UserKeyRacks, InputsAreSplitIntoRacksOf32)
 {
@@ -108,11 +107,12 @@ TEST_P(UserKeyRacks, InputsAreSplitIntoRacksOf32)
 
 INSTANTIATE_TEST_SUITE_P(
     Racks, UserKeyRacks,
-    ::testing::Values(ZSRackCase{70, true, {{"Channels 1-32", 32}, {"Channels 33-64", 32}, {"Racks 65-96", 6}}},
-                      ZSRackCase{33, false, {{"Racks 1-32", 32}, {"Racks 33-64", 1}}},
-                      ZSRackCase{129, false,
-                                 {{"Racks 1-32", 32}, {"Racks 33-64", 32}, {"Racks 65-96", 32},
-                                  {"Racks 97-128", 32}, {"None", 1}}}));
+    ::testing::Values(
+        ZSRackCase{70, true, {{"Channels 1-32", 32}, {"Channels 33-64", 32}, {"Racks 65-96", 6}}},
+        ZSRackCase{33, false, {{"Racks 1-32", 32}, {"Racks 33-64", 1}}},
+        ZSRackCase{129,
+                   false,
+                   {{"Racks 1-32", 32}, {"Racks 33-64", 32}, {"Racks 65-96", 32}, {"Racks 97-128", 32}, {"None", 1}}}));
 
 TEST(UserKeySelection, CategoriesInOrderEmptyOnesLeftOutAndUntitledTypesSkipped)
 {

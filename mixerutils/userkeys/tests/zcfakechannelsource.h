@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "zcuserkeyselection.h"
-#include "zsmixercontrol.h"
 #include "zemixerparamtype.h"
+#include "zsmixercontrol.h"
 #include "zsmixerparamconfig.h"
 
 class ZCFakeChannelSource : public tqMixerAppUtils::ZIAllChannelInformationForUserKeyMenuInterface

@@ -96,8 +96,8 @@ TEST_F(SimUserKeys, AssignedKeyIsStoredAndReportedBackOnlyWhenItChanged)
 
 TEST_F(SimUserKeys, CommandsForOtherSetsKeysOrKindsAreOnlyRecorded)
 {
-    for (ZSSurfaceUserKeyCommand c : {KeyCommand(4, 0, 24, "x"), KeyCommand(5, 8, 24, "x"),
-                                      KeyCommand(5, -1, 24, "x"), KeyCommand(5, 1.5, 24, "x")})
+    for (ZSSurfaceUserKeyCommand c : {KeyCommand(4, 0, 24, "x"), KeyCommand(5, 8, 24, "x"), KeyCommand(5, -1, 24, "x"),
+                                      KeyCommand(5, 1.5, 24, "x")})
         ASSERT_EQ(m_pRx->SendInterMapSurfaceCommand(&c), 0);
     ZSSurfaceUserKeyCommand other = KeyCommand(5, 1, 24, "x");
     other.m_Param1 = 5;

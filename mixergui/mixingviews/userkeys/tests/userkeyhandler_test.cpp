@@ -62,8 +62,7 @@ struct ZSTextCase
 };
 
 class UserKeyTexts : public UserKeyHandlerTest, public ::testing::WithParamInterface<ZSTextCase>
-{
-};
+{};
 
 TEST_P(UserKeyTexts, ComposedFromTheTables)
 {
@@ -75,28 +74,28 @@ TEST_P(UserKeyTexts, ComposedFromTheTables)
 
 INSTANTIATE_TEST_SUITE_P(
     Functions, UserKeyTexts,
-    ::testing::Values(
-        ZSTextCase{"None", ZSUserKeyData(0, -1), "None", "None"},
-        ZSTextCase{"RecallScene", ZSUserKeyData(10, 4), "Scn5", "Recall Scene 5"},
-        ZSTextCase{"HotScene", ZSUserKeyData(9, 0), "ScnHt1", "Recall Hot Scene 1"},
-        ZSTextCase{"Mute", ZSUserKeyData(21, -1, 0, 2), "C3Mut", "MuteChannel: Vox"},
-        ZSTextCase{"ViewPlugin", ZSUserKeyData(13, 1, 0, 2), "C3PE", "Vox Plugin EQ"},
-        ZSTextCase{"Bypass", ZSUserKeyData(22, 4, 0, 2), "C3-1 IN", "Bypass Vox Plugin Slot 1"},
-        ZSTextCase{"TalkbackAll", ZSUserKeyData(25, 0), "TB All", "TB Preset: All"},
-        ZSTextCase{"TalkbackPreset", ZSUserKeyData(25, 3), "TB P3", "TB Preset: P3"},
-        ZSTextCase{"ToggleView", ZSUserKeyData(16, 2), "Channel", "Toggle View: Channel"},
-        ZSTextCase{"CustomLayer", ZSUserKeyData(33, 1), "Cstm", "Custom Layer: Mixer2"},
-        ZSTextCase{"CopyMixToAux", ZSUserKeyData(28, -1, 2, 2), "MxToA3", "CopyMainMixToAux 3"},
-        ZSTextCase{"Plain", ZSUserKeyData(44, -1), "ClrSolo", "Clear Solo"},
-        // Names are shortened for the short labels of 12 and 27 only.
-        ZSTextCase{"ViewChannelShortened", ZSUserKeyData(12, -1, 0, 3), "Kckdrm", "View Channel: Kickdrum"},
-        ZSTextCase{"AuxFlipShortened", ZSUserKeyData(27, -1, 2, 2), "IEMBss", "AuxFlip Mixer1: IEM Bass"},
-        ZSTextCase{"MuteLongNameKept", ZSUserKeyData(21, -1, 0, 3), "C4Mut", "MuteChannel: Kickdrum"},
-        ZSTextCase{"NonAsciiName", ZSUserKeyData(12, -1, 0, 4), u8"Gesang", u8"View Channel: Gesang Ü"},
-        ZSTextCase{"NonAsciiMute", ZSUserKeyData(21, -1, 0, 4), "C5Mut", u8"MuteChannel: Gesang Ü"},
-        // A channel that no longer exists, and a track type without a prefix.
-        ZSTextCase{"MissingChannel", ZSUserKeyData(21, -1, 0, 40), "C41Mut", "MuteChannel: "},
-        ZSTextCase{"NoPrefix", ZSUserKeyData(21, -1, 12, 0), "1Mut", "MuteChannel: Link A"}),
+    ::testing::Values(ZSTextCase{"None", ZSUserKeyData(0, -1), "None", "None"},
+                      ZSTextCase{"RecallScene", ZSUserKeyData(10, 4), "Scn5", "Recall Scene 5"},
+                      ZSTextCase{"HotScene", ZSUserKeyData(9, 0), "ScnHt1", "Recall Hot Scene 1"},
+                      ZSTextCase{"Mute", ZSUserKeyData(21, -1, 0, 2), "C3Mut", "MuteChannel: Vox"},
+                      ZSTextCase{"ViewPlugin", ZSUserKeyData(13, 1, 0, 2), "C3PE", "Vox Plugin EQ"},
+                      ZSTextCase{"Bypass", ZSUserKeyData(22, 4, 0, 2), "C3-1 IN", "Bypass Vox Plugin Slot 1"},
+                      ZSTextCase{"TalkbackAll", ZSUserKeyData(25, 0), "TB All", "TB Preset: All"},
+                      ZSTextCase{"TalkbackPreset", ZSUserKeyData(25, 3), "TB P3", "TB Preset: P3"},
+                      ZSTextCase{"ToggleView", ZSUserKeyData(16, 2), "Channel", "Toggle View: Channel"},
+                      ZSTextCase{"CustomLayer", ZSUserKeyData(33, 1), "Cstm", "Custom Layer: Mixer2"},
+                      ZSTextCase{"CopyMixToAux", ZSUserKeyData(28, -1, 2, 2), "MxToA3", "CopyMainMixToAux 3"},
+                      ZSTextCase{"Plain", ZSUserKeyData(44, -1), "ClrSolo", "Clear Solo"},
+                      // Names are shortened for the short labels of 12 and 27 only.
+                      ZSTextCase{"ViewChannelShortened", ZSUserKeyData(12, -1, 0, 3), "Kckdrm",
+                                 "View Channel: Kickdrum"},
+                      ZSTextCase{"AuxFlipShortened", ZSUserKeyData(27, -1, 2, 2), "IEMBss", "AuxFlip Mixer1: IEM Bass"},
+                      ZSTextCase{"MuteLongNameKept", ZSUserKeyData(21, -1, 0, 3), "C4Mut", "MuteChannel: Kickdrum"},
+                      ZSTextCase{"NonAsciiName", ZSUserKeyData(12, -1, 0, 4), u8"Gesang", u8"View Channel: Gesang Ü"},
+                      ZSTextCase{"NonAsciiMute", ZSUserKeyData(21, -1, 0, 4), "C5Mut", u8"MuteChannel: Gesang Ü"},
+                      // A channel that no longer exists, and a track type without a prefix.
+                      ZSTextCase{"MissingChannel", ZSUserKeyData(21, -1, 0, 40), "C41Mut", "MuteChannel: "},
+                      ZSTextCase{"NoPrefix", ZSUserKeyData(21, -1, 12, 0), "1Mut", "MuteChannel: Link A"}),
     [](const ::testing::TestParamInfo<ZSTextCase>& info) { return std::string(info.param.m_Name); });
 
 struct ZSCutCase
@@ -106,8 +105,7 @@ struct ZSCutCase
 };
 
 class UserKeyTextCut : public ::testing::TestWithParam<ZSCutCase>
-{
-};
+{};
 
 TEST_P(UserKeyTextCut, CutAtACharacterBoundaryWithinTheField)
 {
@@ -121,15 +119,15 @@ TEST_P(UserKeyTextCut, CutAtACharacterBoundaryWithinTheField)
     EXPECT_FALSE(kept.contains(QChar::ReplacementCharacter));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, UserKeyTextCut,
-    ::testing::Values(ZSCutCase{QString(64, QLatin1Char('a')), 64}, ZSCutCase{QString(70, QLatin1Char('a')), 64},
-                      // 40 two-byte characters: 80 bytes, cut to 32 whole ones.
-                      ZSCutCase{QString(40, QChar(0x00DC)), 64},
-                      // One byte then two-byte characters: the 64th byte would split one.
-                      ZSCutCase{QStringLiteral("a") + QString(40, QChar(0x00DC)), 63},
-                      // Three-byte characters: 21 fit in 63 bytes.
-                      ZSCutCase{QString(30, QChar(0x20AC)), 63}));
+INSTANTIATE_TEST_SUITE_P(Texts, UserKeyTextCut,
+                         ::testing::Values(ZSCutCase{QString(64, QLatin1Char('a')), 64},
+                                           ZSCutCase{QString(70, QLatin1Char('a')), 64},
+                                           // 40 two-byte characters: 80 bytes, cut to 32 whole ones.
+                                           ZSCutCase{QString(40, QChar(0x00DC)), 64},
+                                           // One byte then two-byte characters: the 64th byte would split one.
+                                           ZSCutCase{QStringLiteral("a") + QString(40, QChar(0x00DC)), 63},
+                                           // Three-byte characters: 21 fit in 63 bytes.
+                                           ZSCutCase{QString(30, QChar(0x20AC)), 63}));
 
 TEST_F(UserKeyHandlerTest, AssignmentSendsTheByteExactCommandWithComposedTexts)
 {
@@ -146,7 +144,11 @@ TEST_F(UserKeyHandlerTest, AssignmentSendsTheByteExactCommandWithComposedTexts)
     ASSERT_EQ(m_Helper.m_Sent.size(), 1u);
     const std::vector<uint8_t>& b = m_Helper.m_Sent[0];
     ASSERT_EQ(b.size(), 303u);
-    auto i32 = [&](std::size_t at) { int32_t v; std::memcpy(&v, &b[at], 4); return v; };
+    auto i32 = [&](std::size_t at) {
+        int32_t v;
+        std::memcpy(&v, &b[at], 4);
+        return v;
+    };
     double number = 0;
     std::memcpy(&number, &b[20], 8);
     EXPECT_EQ(i32(0), 303);
@@ -241,10 +243,9 @@ TEST_F(UserKeyHandlerTest, KeyMenuListsEveryOfferedFunctionOnceEvenWhenPreparedT
     EXPECT_EQ(titles.count(QStringLiteral("TALK")), 1);
     EXPECT_EQ(titles.last(), QStringLiteral("Toggle All VGain"));
     EXPECT_EQ(Titles(*SubMenu("Recall Hot Scene")), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8"}));
-    EXPECT_EQ(Titles(*SubMenu("Toggle View")),
-              (QStringList{"Mixer1", "Mixer2", "Channel", "Show", "Patch", "Setup"}));
-    EXPECT_EQ(Titles(*SubMenu("TB Preset")), (QStringList{"Preset 1", "Preset 2", "Preset 3", "Preset 4",
-                                                          "Preset 5", "Preset 6", "Preset 7", "Preset 8", "All"}));
+    EXPECT_EQ(Titles(*SubMenu("Toggle View")), (QStringList{"Mixer1", "Mixer2", "Channel", "Show", "Patch", "Setup"}));
+    EXPECT_EQ(Titles(*SubMenu("TB Preset")), (QStringList{"Preset 1", "Preset 2", "Preset 3", "Preset 4", "Preset 5",
+                                                          "Preset 6", "Preset 7", "Preset 8", "All"}));
     EXPECT_EQ(Titles(*SubMenu("AuxFlip Mixer1")), (QStringList{"Wedge", "IEM Bass"}));
     const ZSUserKeyData iem = tqMixerAppUtils::UserKeyDataOf(SubMenu("CopyMainMixToAux")->actions()[1]);
     EXPECT_EQ(iem.m_Function, 28);

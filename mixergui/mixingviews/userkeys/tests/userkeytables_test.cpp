@@ -33,14 +33,14 @@ TEST(UserKeyTables, FunctionRowsAreThoseOfTheProduct)
 {
     ZCTestHandler h;
     const std::map<int32_t, std::pair<std::string, std::string>> expected = {
-        {1, {"Save Session", "SavSes"}},        {9, {"Recall Hot Scene", "ScnHt%1"}},
-        {10, {"Recall Scene", "Scn%1"}},        {12, {"View Channel", "%1"}},
-        {13, {"ViewPlugin", "%1%2P%3"}},        {16, {"Toggle View", "%1"}},
-        {21, {"MuteChannel", "%1%2Mut"}},       {22, {"Plugin Bypass", "%1%2-%3 IN"}},
-        {24, {"TALK", "TALK"}},                 {25, {"TB Preset", "TB %1"}},
-        {27, {"AuxFlip Mixer1", "%1"}},         {28, {"CopyMainMixToAux", "MxToA%1"}},
-        {33, {"Custom Layer", "Cstm%1"}},       {34, {"Spill", "Spill"}},
-        {44, {"Clear Solo", "ClrSolo"}},        {49, {"Toggle All VGain", "All VGn"}},
+        {1, {"Save Session", "SavSes"}},  {9, {"Recall Hot Scene", "ScnHt%1"}},
+        {10, {"Recall Scene", "Scn%1"}},  {12, {"View Channel", "%1"}},
+        {13, {"ViewPlugin", "%1%2P%3"}},  {16, {"Toggle View", "%1"}},
+        {21, {"MuteChannel", "%1%2Mut"}}, {22, {"Plugin Bypass", "%1%2-%3 IN"}},
+        {24, {"TALK", "TALK"}},           {25, {"TB Preset", "TB %1"}},
+        {27, {"AuxFlip Mixer1", "%1"}},   {28, {"CopyMainMixToAux", "MxToA%1"}},
+        {33, {"Custom Layer", "Cstm%1"}}, {34, {"Spill", "Spill"}},
+        {44, {"Clear Solo", "ClrSolo"}},  {49, {"Toggle All VGain", "All VGn"}},
     };
     for (const auto& row : expected)
     {
@@ -58,8 +58,8 @@ TEST(UserKeyTables, FunctionRowsAreThoseOfTheProduct)
 TEST(UserKeyTables, SlotViewAndPrefixTables)
 {
     ZCTestHandler h;
-    const std::vector<std::string> slotTexts = {"All", "EQ", "Dynamic", "Filter", "Slot 1", "Slot 2",
-                                            "Slot 3", "Slot 4", "Slot 5", "Slot 6", "Slot 7", "Slot 8"};
+    const std::vector<std::string> slotTexts = {"All",    "EQ",     "Dynamic", "Filter", "Slot 1", "Slot 2",
+                                                "Slot 3", "Slot 4", "Slot 5",  "Slot 6", "Slot 7", "Slot 8"};
     const std::vector<std::string> shortSlots = {"All", "E", "D", "F", "1", "2", "3", "4", "5", "6", "7", "8"};
     for (int32_t i = 0; i < 12; ++i)
     {
@@ -107,8 +107,7 @@ struct ZSInsertCase
 };
 
 class UserKeyInsert : public ::testing::TestWithParam<ZSInsertCase>
-{
-};
+{};
 
 TEST_P(UserKeyInsert, DuplicatesAreReportedAndTheRowStoredAnyway)
 {
@@ -122,14 +121,15 @@ TEST_P(UserKeyInsert, DuplicatesAreReportedAndTheRowStoredAnyway)
     EXPECT_EQ(CountLogs(log, "Value already exists: " + c.m_Text), c.m_ValueLogs);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, UserKeyInsert,
-    ::testing::Values(ZSInsertCase{"LettersMetAgain", false, 60, "TALK", -17, 0, 1},
-                      ZSInsertCase{"BlankAndDigitNeverCompared", true, 20, "Slot 1", 0, 0, 0},
-                      ZSInsertCase{"SameIndexSameText", false, 24, "TALK", -17, 1, 1},
-                      ZSInsertCase{"SameIndexNewText", false, 44, "Clear Cue", -17, 1, 0},
-                      ZSInsertCase{"NewRow", false, 60, "Brand New", 0, 0, 0}),
-    [](const ::testing::TestParamInfo<ZSInsertCase>& info) { return std::string(info.param.m_Name); });
+INSTANTIATE_TEST_SUITE_P(Rows, UserKeyInsert,
+                         ::testing::Values(ZSInsertCase{"LettersMetAgain", false, 60, "TALK", -17, 0, 1},
+                                           ZSInsertCase{"BlankAndDigitNeverCompared", true, 20, "Slot 1", 0, 0, 0},
+                                           ZSInsertCase{"SameIndexSameText", false, 24, "TALK", -17, 1, 1},
+                                           ZSInsertCase{"SameIndexNewText", false, 44, "Clear Cue", -17, 1, 0},
+                                           ZSInsertCase{"NewRow", false, 60, "Brand New", 0, 0, 0}),
+                         [](const ::testing::TestParamInfo<ZSInsertCase>& info) {
+                             return std::string(info.param.m_Name);
+                         });
 
 TEST(UserKeyTables, EmptyTextMeetsAnEarlierEmptyText)
 {
