@@ -5,25 +5,6 @@
 #include "zlog.h"
 #include "zterr.h"
 
-namespace
-{
-
-// Colour id -> 0xRRGGBB as the manager is built; id 24 is set when the matrix is initialised.
-struct ZSColorEntry
-{
-    int id;
-    int color;
-};
-
-constexpr ZSColorEntry kConstructionColors[] = {
-    {0, 0x000000},  {1, 0x4B4B4B},  {2, 0x575757},  {3, 0x282828},  {4, 0x575757},  {5, 0x282828},
-    {6, 0xFFFFFF},  {7, 0xFFFFFF},  {8, 0x196E7D},  {9, 0x00B4C8},  {10, 0x000000}, {11, 0x26A644},
-    {12, 0xA064E6}, {13, 0xC05814}, {14, 0x14A0A6}, {15, 0x575757}, {16, 0x575757}, {17, 0x575757},
-    {18, 0x575757}, {19, 0x575757}, {20, 0x575757}, {21, 0x282828}, {22, 0x00BEF0}, {23, 0x808080},
-    {25, 0x14708C}, {26, 0x558287}, {27, 0x239DCB},
-};
-
-} // namespace
 
 ZSMatrixControlEntries ZSMatrixControlEntries::Library()
 {
@@ -66,34 +47,6 @@ ZCMatrixManager::~ZCMatrixManager()
     if (m_Entries.pUnInitialize)
         m_Entries.pUnInitialize(m_pMatrixControl);
     m_pMatrixControl = nullptr;
-}
-
-void ZCMatrixManager::FillColorTable()
-{
-    for (const ZSColorEntry& entry : kConstructionColors)
-        m_ColorTable[entry.id] = entry.color;
-}
-
-int32_t ZCMatrixManager::OnMatrixControlEvent(const ZSMatrixHeaderActionData*)
-{
-    return eNotImplemented;
-}
-
-int32_t ZCMatrixManager::SetConnectionsInfoForView(const ZSMatrixConnectionsInfo*)
-{
-    return eNotImplemented;
-}
-
-int32_t ZCMatrixManager::GetColor(int32_t colorId)
-{
-    // The library may ask for any id; one the table does not hold is black and is not added.
-    auto found = m_ColorTable.find(colorId);
-    return found != m_ColorTable.end() ? found->second : 0;
-}
-
-std::unordered_map<int, int> ZCMatrixManager::GetColorOverrides()
-{
-    return m_pPatchTabClient ? m_pPatchTabClient->GetColorOverrides() : std::unordered_map<int, int>();
 }
 
 ZSMatrixViewData* ZCMatrixManager::GetViewData(int subView)
