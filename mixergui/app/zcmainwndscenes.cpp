@@ -395,3 +395,19 @@ bool ZCMainWndScenes::CloseSceneMenuAndWait(const std::function<void()>& emitClo
     ZLOG(6, "the scene menu did not close within " << kMenuCloseSteps * kMenuCloseStep.count() << " ms");
     return false;
 }
+
+void ZCMainWndScenes::ToggleSceneMenu(const std::function<void()>& emitOpen, const std::function<void()>& emitClose)
+{
+    if (IsSceneMenuOpen())
+        CloseSceneMenuAndWait(emitClose);
+    else
+        emitOpen();
+}
+
+int ZCMainWndScenes::CloseSceneSubmenu(const std::function<void()>& emitCloseSubmenu)
+{
+    if (!IsSceneMenuOpen())
+        return kSceneMenuNotOpen;
+    emitCloseSubmenu();
+    return 0;
+}

@@ -90,6 +90,12 @@ public:
     // On the engine's thread: asks the GUI to close the menu until it is closed, at most
     // kMenuCloseSteps steps; false when it stayed open.
     bool CloseSceneMenuAndWait(const std::function<void()>& emitClose);
+    // A surface's scene-menu key (engine's thread): closes an open menu and waits for it, else asks
+    // the GUI to open it.
+    void ToggleSceneMenu(const std::function<void()>& emitOpen, const std::function<void()>& emitClose);
+    // A surface leaves the open sub-menu: kSceneMenuNotOpen when no menu is open, else 0.
+    static constexpr int kSceneMenuNotOpen = -13000;
+    int CloseSceneSubmenu(const std::function<void()>& emitCloseSubmenu);
 
 private:
     int SendSceneList(int commandType, const std::vector<int>& scenes, int insertRow);

@@ -49,6 +49,7 @@ ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptio
     SetupForm(width, height);
     setFocusPolicy(Qt::StrongFocus);
     RegisterMetaTypes();
+    CreateScenes();
 
     struct ShortcutRow
     {

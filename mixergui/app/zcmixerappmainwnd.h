@@ -29,6 +29,7 @@
 #include "zcmixerallgetter.h"
 #include "zctabifierinterface.h"
 #include "zctx_app_interface.h"
+#include "zcmainwndscenes.h"
 #include "ziuserkeyhandlerhelperintf.h"
 #include "zsmixerparam.h"
 #include "zsmixerparamscenes.h"
@@ -142,6 +143,11 @@ public:
     const ZSStartupOptions& GetOptions() const { return m_Options; }
     QShortcut* FindShortcut(const QString& keys) const;
     IMixerGUIBuilder* GetGUIBuilder() const { return m_pGUIBuilder; }
+    // The scene operations (zcmixerappmainwnd_scenes.cpp); the engine's scene-menu requests come
+    // on its own thread.
+    ZCMainWndScenes& GetScenes() const { return *m_pScenes; }
+    void ToggleSceneMenu();
+    int CloseSceneSubmenu();
 
     // Views and tabs.
     ZTErr SetViewDisplay(uint16_t view, bool shown) override;
@@ -564,6 +570,8 @@ private:
     int SendShortMixerCommand(int32_t commandType);
     void HandleCloseFloatingWindowEvent(const ZSFloatingWindowsSurfaceControlInfo& info);
     void SendPatchTrackAttributeEvent(int attributeKind, const ZSPatchViewTrackDescription& track);
+    void CreateScenes();
+    bool RefreshSceneMenuOpen();
 
     // Names.
     std::string m_ProductDisplayName;
@@ -624,6 +632,7 @@ private:
     QString m_StyleSheet;
     tqMixerAppUtils::ZSDAWWindowInfo m_KeyForwarder;
     std::vector<QShortcut*> m_Shortcuts;
+    std::unique_ptr<ZCMainWndScenes> m_pScenes;
     // Last: it goes first, before anything it reaches on the GUI thread.
     std::unique_ptr<ZCNotificationRoad> m_pRoad;
 };

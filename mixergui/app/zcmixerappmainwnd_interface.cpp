@@ -1,6 +1,6 @@
 // The main window's interface operations as far as this build carries them: the engine reads and
 // writes through the injected engine link, the application logic, the product's words, the tab-page accessors, and the operations
-// whose own subject (scenes, sessions, user keys, inventory, firmware, tray) is not wired yet,
+// whose own subject (sessions, user keys, inventory, firmware, tray) is not wired yet,
 // which answer neutrally so that every view can already call them.
 #include "zcmixerappmainwnd.h"
 
@@ -454,25 +454,6 @@ int ZCMixerAppMainWnd::OnInventoryChanged() { return eNotImplemented; }
 bool ZCMixerAppMainWnd::IsDeviceIdentifiable(int, const std::string&) { return false; }
 ZTErr ZCMixerAppMainWnd::IdentifyVNDevice(int, const std::string&, bool) { return eNotImplemented; }
 bool ZCMixerAppMainWnd::IsSetupPageBusy() { return false; }
-void ZCMixerAppMainWnd::GetScenesList(std::vector<SceneListEntry>& scenes) { scenes.clear(); }
-int ZCMixerAppMainWnd::GetSceneCount() { return 0; }
-void ZCMixerAppMainWnd::GetSceneName(int, QString&) {}
-QString ZCMixerAppMainWnd::GetSceneNote(int) { return QString(); }
-int ZCMixerAppMainWnd::GetHotScenes(int) { return -1; }
-bool ZCMixerAppMainWnd::GetSceneLockStatus(int) { return false; }
-int ZCMixerAppMainWnd::GetSceneRecalledIndex() { return -1; }
-void ZCMixerAppMainWnd::RenameScene(int, const QString&) { LogNotImplemented("renaming a scene"); }
-void ZCMixerAppMainWnd::SetSceneRemoteID(int, int) { LogNotImplemented("a scene's remote id"); }
-void ZCMixerAppMainWnd::RecallScene(int) { LogNotImplemented("recalling a scene"); }
-void ZCMixerAppMainWnd::RequestStoreScene(bool) { LogNotImplemented("storing a scene"); }
-void ZCMixerAppMainWnd::RecallNextScene() { LogNotImplemented("recalling the next scene"); }
-void ZCMixerAppMainWnd::RecallPreviousScene() { LogNotImplemented("recalling the previous scene"); }
-int ZCMixerAppMainWnd::GetSelectedSceneIndex() { return -1; }
-int ZCMixerAppMainWnd::PrepareScenesAllPagesMenus(QMenu*, ISceneActionAdder*, bool, const QString&) { return 0; }
-int ZCMixerAppMainWnd::AddScenesSubMenu(QMenu*, ISceneActionAdder*, const std::vector<SceneListEntry>&, int, int)
-{
-    return 0;
-}
 void ZCMixerAppMainWnd::GetCurrentSessionName(int, QString&, bool& dirty) { dirty = m_bSessionDirty; }
 QString ZCMixerAppMainWnd::GetCurrentSessionPath() { return QString(); }
 void ZCMixerAppMainWnd::GetSessionFolderPath(QString&) {}
@@ -498,8 +479,6 @@ int ZCMixerAppMainWnd::SetDetachedTabShown(int view, bool) { return HasTabPage(v
 // Slots of subjects that are not wired yet.
 void ZCMixerAppMainWnd::OnAddItemToWindowMenu(const QFrame*) {}
 void ZCMixerAppMainWnd::OnSetTopBarMirrorStatus(int, int) {}
-void ZCMixerAppMainWnd::OnUpdateTrackStateToSnapshot() {}
-void ZCMixerAppMainWnd::OnRequestStoreSceneFromUserKeys() {}
 void ZCMixerAppMainWnd::OnRemoveItemWindowList(const QFrame*) {}
 void ZCMixerAppMainWnd::OnExit() { close(); }
 void ZCMixerAppMainWnd::RequestTabifyPage(int tabPageIndex)
@@ -523,13 +502,6 @@ void ZCMixerAppMainWnd::OnDeviceChannelConfigurationChanged(const QString&) {}
 void ZCMixerAppMainWnd::OnIOMIncompatibleFound() {}
 void ZCMixerAppMainWnd::DisplayIncompatibilityDialog() {}
 void ZCMixerAppMainWnd::OnEnableMixerTab() {}
-void ZCMixerAppMainWnd::OnOpenSceneMenu() {}
-void ZCMixerAppMainWnd::OnCloseSceneMenu() {}
-void ZCMixerAppMainWnd::OnPreviousSceneSelection() {}
-void ZCMixerAppMainWnd::OnNextSceneSelection(bool) {}
-void ZCMixerAppMainWnd::OnOpenSceneSubmenu() {}
-void ZCMixerAppMainWnd::OnCloseSceneSubmenu() {}
-void ZCMixerAppMainWnd::OnRecallSelectedScene() {}
 void ZCMixerAppMainWnd::OnToggleLockMixer() {}
 void ZCMixerAppMainWnd::OnTopBarButtonDragged(int32_t) {}
 void ZCMixerAppMainWnd::OnTopBarLockButtonPressed(bool) {}
@@ -553,7 +525,6 @@ void ZCMixerAppMainWnd::OnRequestFullScreen(QWidget*) {}
 void ZCMixerAppMainWnd::OnRMTKnKOwnershipChanged(unsigned int) {}
 void ZCMixerAppMainWnd::OnRemoteConsoleConnected(QVariant) {}
 void ZCMixerAppMainWnd::OnLoadSessionFromSurface(QVariant) {}
-void ZCMixerAppMainWnd::OnUpdatePluginStateToSnapshot(tqMixerNS::ZSTrackID, double) {}
 void ZCMixerAppMainWnd::OnTempoChanged(double dValue)
 {
     // The LED blinks every half beat.

@@ -363,12 +363,11 @@ void ZCNotificationRoad::PostRequest(int request, int first, int second, const Z
 
 // Loading a session by its file name is not built yet.
 int ZCNotificationRoad::LoadSessionByName(const char*) { return eNotImplemented; }
-void ZCNotificationRoad::ToggleSceneMenu() { ZLOG(5, "the scene menu is not built yet"); }
+void ZCNotificationRoad::ToggleSceneMenu() { m_Wnd.ToggleSceneMenu(); }
 void ZCNotificationRoad::SelectNextScene(bool openMenu) { PostRequest(eRequestNextScene, openMenu ? 1 : 0); }
 void ZCNotificationRoad::SelectPreviousScene() { PostRequest(eRequestPreviousScene); }
 void ZCNotificationRoad::OpenSceneSubmenu() { PostRequest(eRequestOpenSceneSubmenu); }
-// The scene menu is not built yet: there is no submenu to close.
-int ZCNotificationRoad::CloseSceneSubmenu() { return -13000; }
+int ZCNotificationRoad::CloseSceneSubmenu() { return m_Wnd.CloseSceneSubmenu(); }
 void ZCNotificationRoad::RecallSelectedScene() { PostRequest(eRequestRecallSelectedScene); }
 void ZCNotificationRoad::StoreNewScene() { PostRequest(eRequestStoreNewScene); }
 // No user key is handled from a surface's key press yet: false tells the surface to handle it.

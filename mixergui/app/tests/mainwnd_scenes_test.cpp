@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QListWidget>
 #include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <atomic>
 #include <memory>
@@ -12,6 +14,10 @@
 #include "isceneactionadder.h"
 #include "simconsoletestsupport.h"
 #include "zccustommsgbox.h"
+#include "zcenginelink.h"
+#include "zcmixerappmainwnd.h"
+#include "zcmixerguibuilder_kq4.h"
+#include "zcnotificationroad.h"
 #include "zcfakemainwnd.h"
 #include "zcmainwndscenes.h"
 #include "zcscripteddialogs.h"
@@ -432,4 +438,93 @@ TEST(MainWndScenesMenu, TheEnginesWaitForTheMenuToCloseIsBounded)
     scenes.SetSceneMenuOpen(true);
     EXPECT_FALSE(scenes.CloseSceneMenuAndWait([&] { ++asked; }));
     EXPECT_EQ(asked, ZCMainWndScenes::kMenuCloseSteps);
+}
+
+TEST(MainWndScenesMenu, TheEnginesToggleOpensAClosedMenuAndClosesAnOpenOneAndSubMenusNeedAnOpenMenu)
+{
+    ZCFakeMainWnd wnd;
+    ZCMainWndScenes scenes(wnd, nullptr, nullptr, nullptr);
+    int opened = 0, closed = 0, subClosed = 0;
+    const auto open = [&] { ++opened; };
+    const auto close = [&] {
+        ++closed;
+        scenes.SetSceneMenuOpen(false);
+    };
+    EXPECT_EQ(scenes.CloseSceneSubmenu([&] { ++subClosed; }), ZCMainWndScenes::kSceneMenuNotOpen);
+    scenes.ToggleSceneMenu(open, close);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(closed, 0);
+
+    scenes.SetSceneMenuOpen(true);
+    EXPECT_EQ(scenes.CloseSceneSubmenu([&] { ++subClosed; }), 0);
+    EXPECT_EQ(subClosed, 1);
+    scenes.ToggleSceneMenu(open, close);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(scenes.IsSceneMenuOpen());
+}
+
+// The window as the views and the engine reach it: its interface answers from the console, and
+// the engine's scene-menu requests come back to the GUI thread as the window's signals.
+class MainWndScenesWired : public ZCSimConsoleTest
+{
+};
+
+TEST_F(MainWndScenesWired, TheInterfaceAndTheEnginesMenuRequestsReachTheScenes)
+{
+    m_pApi->UseFixtureText(kThreeScenes);
+    ASSERT_EQ(StartEngine(), 0);
+    ZCMixerGUIBuilder_KQ4 builder;
+    std::unique_ptr<ZCMixerAppMainWnd> wnd(builder.CreateMainWindow(ZSStartupOptions()));
+    ZCRxEngineLink link(*m_pRx);
+    wnd->SetEngineLink(&link);
+    ZCRx_App::SetNotificationClient(&wnd->GetNotificationRoad());
+    ZCMainWndInterface& intf = *wnd;
+
+    std::vector<SceneListEntry> list;
+    intf.GetScenesList(list);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[1].m_strName, "Opener");
+    EXPECT_EQ(intf.GetSceneCount(), 3);
+    EXPECT_EQ(intf.GetSceneNote(0), "doors 19:00");
+    EXPECT_EQ(intf.GetSceneRecalledIndex(), 0);
+    intf.RecallScene(2);
+    EXPECT_EQ(intf.GetSceneRecalledIndex(), 2);
+    intf.RecallPreviousScene();
+    EXPECT_EQ(intf.GetSceneRecalledIndex(), 1);
+    intf.RecallNextScene();
+    EXPECT_EQ(intf.GetSceneRecalledIndex(), 2);
+    intf.RenameScene(0, "Line check");
+    QString name;
+    intf.GetSceneName(0, name);
+    EXPECT_EQ(name, "Line check");
+    intf.SetSceneRemoteID(1, 9);
+    intf.GetScenesList(list);
+    EXPECT_EQ(list[1].m_nField, 9);
+    EXPECT_EQ(intf.GetHotScenes(1), -1);
+    EXPECT_FALSE(intf.GetSceneLockStatus(0));
+    QMenu menu;
+    ZCNamesAdder adder;
+    EXPECT_EQ(intf.PrepareScenesAllPagesMenus(&menu, &adder, false, "No Scenes"), 0);
+    ASSERT_EQ(menu.actions().size(), 1);
+    EXPECT_EQ(menu.actions()[0]->text(), "Scene 1-3");
+    EXPECT_EQ(adder.m_Added, 3);
+
+    // With the menu closed the engine's toggle asks the GUI to open it and a sub-menu cannot be
+    // closed; the scaffold top bar has no menu, so nothing opens.
+    QSignalSpy opened(wnd.get(), SIGNAL(openSceneMenu()));
+    std::atomic<int> closeSub{0};
+    std::atomic<bool> done{false};
+    m_pApi->RunOnEngineThread([&](ZCTx_App_Interface* client) {
+        client->ToggleSceneMenu();
+        closeSub = client->CloseSceneSubmenu();
+        done = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done && opened.count() == 1; }, 5000));
+    EXPECT_EQ(closeSub, ZCMainWndScenes::kSceneMenuNotOpen);
+    EXPECT_FALSE(wnd->GetScenes().IsSceneMenuOpen());
+
+    ZCRx_App::SetNotificationClient(nullptr);
+    EXPECT_TRUE(m_pApi->Flush(std::chrono::seconds(5)));
+    StopEngine();
 }

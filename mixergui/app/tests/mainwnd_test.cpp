@@ -180,10 +180,6 @@ TEST_F(MainWndTest, OperationsNotBuiltYetAnswerNotImplemented)
         EXPECT_EQ(answer.second, eNotImplemented) << answer.first;
 
     tqTarnoV12_3_0_112::Utils::ZCLogCapture log(7);
-    m_pWnd->RecallScene(2);
-    EXPECT_TRUE(log.Contains("recalling a scene: not implemented yet"));
-    m_pWnd->RenameScene(2, QStringLiteral("Verse"));
-    EXPECT_TRUE(log.Contains("renaming a scene: not implemented yet"));
     emit m_pWnd->FindShortcut(QStringLiteral("Ctrl+S"))->activated();
     EXPECT_TRUE(log.Contains("saving the session: not implemented yet"));
     char text[] = "Failed to save Session to file.";

@@ -1,0 +1,161 @@
+// The main window's scene operations: the interface's scene reads, writes and menus, the engine's
+// requests that drive the top bar's scene menu, and the scene slots. The work is the window's
+// ZCMainWndScenes; here the window hands each operation to it and drives the top bar's menu with
+// the navigation keys a surface asks for.
+#include "zcmixerappmainwnd.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWindow>
+
+#include "itopbar.h"
+#include "scenelistentry.h"
+
+namespace
+{
+// A navigation key as the keyboard gives it, a press and a release, to the open pop-up menu: it
+// holds the keyboard while it is open.
+void PostMenuKey(Qt::Key key)
+{
+    QWidget* target = QApplication::activePopupWidget();
+    if (target == nullptr)
+        target = QApplication::focusWidget();
+    if (target == nullptr)
+        return;
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+}
+
+// The word the scene sub-menus are titled with, the builder's once start-up has copied it.
+QString SceneWord(const std::string& word)
+{
+    return word.empty() ? QStringLiteral("Scene") : QString::fromStdString(word);
+}
+}  // namespace
+
+void ZCMixerAppMainWnd::CreateScenes()
+{
+    m_pScenes = std::make_unique<ZCMainWndScenes>(
+        *this, this, [this] { emit storeNewScene(); }, [this] { return m_bRemoteConsoleConnected; });
+    // The menu may also be opened or closed from the top bar itself: whenever the active window
+    // changes, the GUI thread writes down what the engine's thread will read.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { RefreshSceneMenuOpen(); });
+}
+
+// GUI thread: the top bar's answer, kept for the engine's thread.
+bool ZCMixerAppMainWnd::RefreshSceneMenuOpen()
+{
+    const bool open = m_pTopBar != nullptr && m_pTopBar->IsSceneMenuOpen();
+    m_pScenes->SetSceneMenuOpen(open);
+    return open;
+}
+
+// ---- ZCMainWndInterface, in the interface's order ---------------------------------------------------
+
+void ZCMixerAppMainWnd::GetScenesList(std::vector<SceneListEntry>& scenes) { m_pScenes->GetScenesList(scenes); }
+int ZCMixerAppMainWnd::GetSceneCount() { return m_pScenes->GetSceneCount(); }
+void ZCMixerAppMainWnd::GetSceneName(int sceneIndex, QString& name) { m_pScenes->GetSceneName(sceneIndex, name); }
+QString ZCMixerAppMainWnd::GetSceneNote(int sceneIndex) { return m_pScenes->GetSceneNote(sceneIndex); }
+int ZCMixerAppMainWnd::GetHotScenes(int sceneIndex) { return m_pScenes->GetHotScenes(sceneIndex); }
+bool ZCMixerAppMainWnd::GetSceneLockStatus(int sceneIndex) { return m_pScenes->GetSceneLockStatus(sceneIndex); }
+int ZCMixerAppMainWnd::GetSceneRecalledIndex() { return m_pScenes->GetSceneRecalledIndex(); }
+void ZCMixerAppMainWnd::RenameScene(int sceneIndex, const QString& name) { m_pScenes->RenameScene(sceneIndex, name); }
+void ZCMixerAppMainWnd::SetSceneRemoteID(int sceneIndex, int remoteId) { m_pScenes->SetSceneRemoteID(sceneIndex, remoteId); }
+void ZCMixerAppMainWnd::RecallScene(int sceneIndex) { m_pScenes->RecallScene(sceneIndex); }
+void ZCMixerAppMainWnd::RequestStoreScene(bool fromUserKey) { m_pScenes->RequestStoreScene(fromUserKey); }
+// 128 storeNewScene() is the window's signal.
+void ZCMixerAppMainWnd::RecallNextScene() { m_pScenes->RecallRelative(+1); }
+void ZCMixerAppMainWnd::RecallPreviousScene() { m_pScenes->RecallRelative(-1); }
+// The SHOW page's selection; until that page exists nothing is ever selected.
+int ZCMixerAppMainWnd::GetSelectedSceneIndex() { return -1; }
+int ZCMixerAppMainWnd::PrepareScenesAllPagesMenus(QMenu* menu, ISceneActionAdder* adder, bool disableWhenEmpty,
+                                                  const QString& placeholder)
+{
+    return m_pScenes->PrepareScenesAllPagesMenus(menu, adder, disableWhenEmpty, placeholder, SceneWord(m_SceneWord));
+}
+int ZCMixerAppMainWnd::AddScenesSubMenu(QMenu* menu, ISceneActionAdder* adder, const std::vector<SceneListEntry>& scenes,
+                                        int position, int count)
+{
+    return ZCMainWndScenes::AddScenesSubMenu(menu, adder, scenes, position, count, SceneWord(m_SceneWord));
+}
+// 153 clearRecallSafe() is the window's signal.
+
+// ---- The engine's scene-menu requests (its notification thread) --------------------------------------
+// The other requests (next, previous, sub-menu, recall selected, store new) travel the road as
+// posted requests and come back as the window's signals.
+
+void ZCMixerAppMainWnd::ToggleSceneMenu()
+{
+    m_pScenes->ToggleSceneMenu([this] { emit openSceneMenu(); }, [this] { emit closeSceneMenu(); });
+}
+
+int ZCMixerAppMainWnd::CloseSceneSubmenu()
+{
+    return m_pScenes->CloseSceneSubmenu([this] { emit closeSceneSubmenu(); });
+}
+
+// ---- Scene slots (GUI thread) ------------------------------------------------------------------------
+
+void ZCMixerAppMainWnd::OnOpenSceneMenu()
+{
+    if (m_pTopBar == nullptr || RefreshSceneMenuOpen())
+        return;
+    if (!isActiveWindow())
+        ShowTab(0);
+    m_pTopBar->BuildSceneMenu(true);
+    // The top bar's pop-up is modal: open until it returns.
+    m_pScenes->SetSceneMenuOpen(true);
+    m_pTopBar->ShowSceneMenu();
+    RefreshSceneMenuOpen();
+}
+
+void ZCMixerAppMainWnd::OnCloseSceneMenu()
+{
+    if (RefreshSceneMenuOpen())
+        PostMenuKey(Qt::Key_Escape);
+}
+
+void ZCMixerAppMainWnd::OnPreviousSceneSelection()
+{
+    if (RefreshSceneMenuOpen())
+        PostMenuKey(Qt::Key_Up);
+}
+
+void ZCMixerAppMainWnd::OnNextSceneSelection(bool bOpenMenu)
+{
+    if (RefreshSceneMenuOpen())
+        PostMenuKey(Qt::Key_Down);
+    else if (bOpenMenu)
+        OnOpenSceneMenu();
+}
+
+void ZCMixerAppMainWnd::OnOpenSceneSubmenu()
+{
+    if (RefreshSceneMenuOpen())
+        PostMenuKey(Qt::Key_Right);
+}
+
+void ZCMixerAppMainWnd::OnCloseSceneSubmenu()
+{
+    if (RefreshSceneMenuOpen())
+        PostMenuKey(Qt::Key_Left);
+}
+
+void ZCMixerAppMainWnd::OnRecallSelectedScene()
+{
+    if (RefreshSceneMenuOpen())
+        PostMenuKey(Qt::Key_Return);
+}
+
+void ZCMixerAppMainWnd::OnRequestStoreSceneFromUserKeys()
+{
+    if (!m_bRemoteConsoleConnected)
+        RequestStoreScene(true);
+}
+
+void ZCMixerAppMainWnd::OnUpdateTrackStateToSnapshot() { m_pScenes->UpdateTrackStateToSnapshot(); }
+
+void ZCMixerAppMainWnd::OnUpdatePluginStateToSnapshot(tqMixerNS::ZSTrackID track, double slot)
+{
+    m_pScenes->UpdatePluginStateToSnapshot(track, slot);
+}
