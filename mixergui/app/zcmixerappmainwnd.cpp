@@ -25,6 +25,7 @@
 #include "zcguicustomevent.h"
 #include "zcnotificationroad.h"
 #include "zcnoapplogic.h"
+#include "zcmainwndsessions.h"
 #include "zimainwndhost.h"
 #include "zemixerparamtype.h"
 #include "zsmixercontrol.h"
@@ -473,15 +474,6 @@ void ZCMixerAppMainWnd::keyReleaseEvent(QKeyEvent* event)
 void ZCMixerAppMainWnd::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
-}
-
-void ZCMixerAppMainWnd::closeEvent(QCloseEvent* event)
-{
-    // The session and confirmation questions of a close come with the session work.
-    m_pClockTimer->stop();
-    m_pRoad->SetClosing();
-    emit mainWndCloseRequested();
-    event->accept();
 }
 
 bool ZCMixerAppMainWnd::IsDisplayingMTC()

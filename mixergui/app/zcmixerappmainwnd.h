@@ -42,6 +42,7 @@ class QFrame;
 class QMenu;
 class QShortcut;
 class ZCGeneralTabPage;
+class ZCMainWndSessions;
 class ZCNotificationRoad;
 class ZCMixerView;
 class ZIEngineLink;
@@ -148,6 +149,8 @@ public:
     ZCMainWndScenes& GetScenes() const { return *m_pScenes; }
     void ToggleSceneMenu();
     int CloseSceneSubmenu();
+    // The session state: the conversion wait, the accepted close, the rack's remote ownership.
+    ZCMainWndSessions& Sessions();
 
     // Views and tabs.
     ZTErr SetViewDisplay(uint16_t view, bool shown) override;
@@ -489,6 +492,7 @@ private slots:
     void OnRequestStoreSceneFromUserKeys();
     void OnRemoveItemWindowList(const QFrame* frame);
     void OnExit();
+    bool IsOkToCloseApp();
     void ToggleFullScreenWindow();
     void ExitFullScreenWindow();
     void ShowNormalWindow();
@@ -624,7 +628,6 @@ private:
     bool m_bFullScreen = false;
     bool m_bMainViewShown = false;
     bool m_bRecoveryFlag = false;
-    bool m_bSessionDirty = false;
     // Utilities.
     IMixerGUIBuilder* m_pGUIBuilder = nullptr;
     ZIEngineLink* m_pLink;
@@ -633,6 +636,7 @@ private:
     tqMixerAppUtils::ZSDAWWindowInfo m_KeyForwarder;
     std::vector<QShortcut*> m_Shortcuts;
     std::unique_ptr<ZCMainWndScenes> m_pScenes;
+    std::unique_ptr<ZCMainWndSessions> m_pSessions;
     // Last: it goes first, before anything it reaches on the GUI thread.
     std::unique_ptr<ZCNotificationRoad> m_pRoad;
 };

@@ -270,11 +270,6 @@ void ZCMixerAppMainWnd::ShowMinimized()
     showMinimized();
 }
 
-bool ZCMixerAppMainWnd::QuitApplication()
-{
-    return close();
-}
-
 // ---- Tab pages -----------------------------------------------------------------------------------
 
 bool ZCMixerAppMainWnd::HasTabPage(int view)
@@ -454,14 +449,7 @@ int ZCMixerAppMainWnd::OnInventoryChanged() { return eNotImplemented; }
 bool ZCMixerAppMainWnd::IsDeviceIdentifiable(int, const std::string&) { return false; }
 ZTErr ZCMixerAppMainWnd::IdentifyVNDevice(int, const std::string&, bool) { return eNotImplemented; }
 bool ZCMixerAppMainWnd::IsSetupPageBusy() { return false; }
-void ZCMixerAppMainWnd::GetCurrentSessionName(int, QString&, bool& dirty) { dirty = m_bSessionDirty; }
-QString ZCMixerAppMainWnd::GetCurrentSessionPath() { return QString(); }
-void ZCMixerAppMainWnd::GetSessionFolderPath(QString&) {}
 void ZCMixerAppMainWnd::HideProgressDlg() {}
-bool ZCMixerAppMainWnd::IsSessionDirty() { return m_bSessionDirty; }
-void ZCMixerAppMainWnd::ClearSessionDirty() { m_bSessionDirty = false; }
-bool ZCMixerAppMainWnd::AskToSaveSessionBeforeExit() { return true; }
-int ZCMixerAppMainWnd::ConvertSessionBeforeLoad(const QString&, const std::vector<uint8_t>&) { return eNotImplemented; }
 int ZCMixerAppMainWnd::AssignDeviceToCalvermint(const std::string&, bool) { return eNotImplemented; }
 void ZCMixerAppMainWnd::HandleInterfaceChangeRequest(const QString&) {}
 ZTErr ZCMixerAppMainWnd::ClearAllCustomLayers() { return eNotImplemented; }
@@ -480,7 +468,6 @@ int ZCMixerAppMainWnd::SetDetachedTabShown(int view, bool) { return HasTabPage(v
 void ZCMixerAppMainWnd::OnAddItemToWindowMenu(const QFrame*) {}
 void ZCMixerAppMainWnd::OnSetTopBarMirrorStatus(int, int) {}
 void ZCMixerAppMainWnd::OnRemoveItemWindowList(const QFrame*) {}
-void ZCMixerAppMainWnd::OnExit() { close(); }
 void ZCMixerAppMainWnd::RequestTabifyPage(int tabPageIndex)
 {
     if (tabPageIndex >= 0)
@@ -496,7 +483,6 @@ void ZCMixerAppMainWnd::HandleErrorEvent(int severity, int errorEvent, char* err
 }
 void ZCMixerAppMainWnd::OnInventoryChangedSlot() { OnInventoryChanged(); }
 void ZCMixerAppMainWnd::OnSoEMasterChanged() {}
-void ZCMixerAppMainWnd::OnSessionConversionNotices(const QString&) {}
 void ZCMixerAppMainWnd::OnIOBoxIOModeChanged(QString, bool) {}
 void ZCMixerAppMainWnd::OnDeviceChannelConfigurationChanged(const QString&) {}
 void ZCMixerAppMainWnd::OnIOMIncompatibleFound() {}
@@ -505,12 +491,8 @@ void ZCMixerAppMainWnd::OnEnableMixerTab() {}
 void ZCMixerAppMainWnd::OnToggleLockMixer() {}
 void ZCMixerAppMainWnd::OnTopBarButtonDragged(int32_t) {}
 void ZCMixerAppMainWnd::OnTopBarLockButtonPressed(bool) {}
-void ZCMixerAppMainWnd::OnLoadSessionRequested() { LogNotImplemented("loading a session"); }
-void ZCMixerAppMainWnd::OnSaveSessionRequested() { LogNotImplemented("saving the session"); }
 void ZCMixerAppMainWnd::OnAudioGlitchWarningDisplayRequested(int) {}
 void ZCMixerAppMainWnd::OnConnectionsConflictsMsgReceived(const QString&) {}
-void ZCMixerAppMainWnd::OnCurrentSessionNameChanged(const QString&, const bool& dirty) { m_bSessionDirty = dirty; }
-void ZCMixerAppMainWnd::OnSessionDirty(bool dirtySession) { m_bSessionDirty = dirtySession; }
 void ZCMixerAppMainWnd::SendDumprackCommand()
 {
     const int result = SendShortMixerCommand(kCmdDumpRack);
@@ -519,12 +501,10 @@ void ZCMixerAppMainWnd::SendDumprackCommand()
 }
 void ZCMixerAppMainWnd::OnMixerSettingsLockOptionChanged() {}
 void ZCMixerAppMainWnd::UpdateProgressBarStatus(ZSMixerMsgProgress) {}
-void ZCMixerAppMainWnd::SessionConvertMessageDone() {}
 void ZCMixerAppMainWnd::OnUpdateDisplayMessage(int, uint32_t, QString) {}
 void ZCMixerAppMainWnd::OnRequestFullScreen(QWidget*) {}
 void ZCMixerAppMainWnd::OnRMTKnKOwnershipChanged(unsigned int) {}
 void ZCMixerAppMainWnd::OnRemoteConsoleConnected(QVariant) {}
-void ZCMixerAppMainWnd::OnLoadSessionFromSurface(QVariant) {}
 void ZCMixerAppMainWnd::OnTempoChanged(double dValue)
 {
     // The LED blinks every half beat.

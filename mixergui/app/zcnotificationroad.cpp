@@ -15,6 +15,7 @@
 #include "zcmixerappmainwnd.h"
 #include "zcmixerview.h"
 #include "zcparamroadtable.h"
+#include "zcsessionhelpers.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
 #include "zsmixercontrol.h"
@@ -38,6 +39,10 @@ constexpr int kSectionChannelSelect = 18;
 constexpr uint16_t kPatchView = 4;
 constexpr uint16_t kMenuInfoType = 12;
 constexpr int kCmdMixerReadyAnswer = 4038;
+// Mixer messages of the sessions: a command done (its type names the command) and conversion notices.
+constexpr int32_t kMsgKindCommandDone = 1;
+constexpr int32_t kMsgKindSessionNotices = 7;
+constexpr int32_t kCmdConvertSession = 2017;
 
 // The answer to the mixer-ready message: the short command and 30 bytes of fixed values.
 #pragma pack(push, 1)
@@ -241,8 +246,10 @@ int ZCNotificationRoad::NotifyMixerParam(const ZSMixerParam* param)
 
 int ZCNotificationRoad::NotifyMixerMessage(const ZSMixerBasicStruct* message)
 {
-    // Only the mixer-ready message has a reader.
-    if (static_cast<const ZSMixerMsg*>(message)->m_MsgKind != 0)
+    // The mixer-ready message, the end of a session conversion and its notices have readers.
+    const auto* msg = static_cast<const ZSMixerMsg*>(message);
+    const bool conversionDone = msg->m_MsgKind == kMsgKindCommandDone && msg->m_MsgType == kCmdConvertSession;
+    if (msg->m_MsgKind != 0 && !conversionDone && msg->m_MsgKind != kMsgKindSessionNotices)
         return 0;
     auto* event = new ZCGUICustomEvent(ZCGUICustomEvent::eKindEngineStruct, -1, ZCGUICustomEvent::eTypeMixerStruct);
     if (event->SetMixerBasicStruct(*message) != 0)
@@ -361,8 +368,13 @@ void ZCNotificationRoad::PostRequest(int request, int first, int second, const Z
     Post(event);
 }
 
-// Loading a session by its file name is not built yet.
-int ZCNotificationRoad::LoadSessionByName(const char*) { return eNotImplemented; }
+// The engine's own thread asks for a template by its path; the answer is the command's.
+int ZCNotificationRoad::LoadSessionByName(const char* path)
+{
+    if (!path)
+        return -1;
+    return tqMixerAppUtils::ApplySessionTemplateFile(&m_Wnd, QString::fromUtf8(path));
+}
 void ZCNotificationRoad::ToggleSceneMenu() { m_Wnd.ToggleSceneMenu(); }
 void ZCNotificationRoad::SelectNextScene(bool openMenu) { PostRequest(eRequestNextScene, openMenu ? 1 : 0); }
 void ZCNotificationRoad::SelectPreviousScene() { PostRequest(eRequestPreviousScene); }
@@ -546,8 +558,20 @@ void ZCNotificationRoad::OnMixerParam(ZCGUICustomEvent& event, const ZSMixerPara
         row->m_Act(*this, param);
 }
 
-void ZCNotificationRoad::OnMixerMessage(const ZSMixerBasicStruct&)
+void ZCNotificationRoad::OnMixerMessage(const ZSMixerBasicStruct& record)
 {
+    const auto& msg = static_cast<const ZSMixerMsg&>(record);
+    if (msg.m_MsgKind == kMsgKindCommandDone)
+    {
+        emit m_Wnd.sessionConvertMessageDone();
+        return;
+    }
+    if (msg.m_MsgKind == kMsgKindSessionNotices)
+    {
+        if (m_Wnd.GetOptions().m_bShowVNSOfflineMsg)
+            emit m_Wnd.sessionConversionNotices(QString::fromUtf8(msg.m_MsgText.c_str()));
+        return;
+    }
     // Mixer ready: the first one lets the window leave its minimised state and is answered.
     if (m_Wnd.IsEngineReady())
     {

@@ -206,8 +206,8 @@ int CheckSessionChannels(ZCMainWndInterface* mainWnd, const QString& path, bool 
 bool AskSessionIOConfiguration(ZCMainWndInterface* mainWnd, const QString& path, const ZSLoadFlags& flags,
                                int& ioSelector, QWidget* parent)
 {
-    ioSelector = flags.m_Bytes[3] != 0 ? -1 : 0;
-    if (flags.m_Bytes[4] == 0)
+    ioSelector = flags[3] != 0 ? -1 : 0;
+    if (flags[4] == 0)
         return true;
     if (SendPathCommand(mainWnd, eCmdCompareIO, path) != -19)
         return true;
@@ -234,8 +234,8 @@ int LoadSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& pat
 {
     bool proceed = true;
     int requestedInputs = -1;
-    int result = CheckSessionChannels(mainWnd, path, flags.m_Bytes[0] != 0, proceed, requestedInputs, parent);
-    if (result == 0 && proceed && flags.m_Bytes[2] != 0 && IsDAWUsingDriver(mainWnd))
+    int result = CheckSessionChannels(mainWnd, path, flags[0] != 0, proceed, requestedInputs, parent);
+    if (result == 0 && proceed && flags[2] != 0 && IsDAWUsingDriver(mainWnd))
         proceed = ConfirmDriverChannelsChange(mainWnd, parent);
     tqMixerNS::ZSMixerLoadSessionCommand command(eCmdLoadSession, true);
     command.SetPath(Utf8(path).constData());
@@ -246,11 +246,11 @@ int LoadSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& pat
                                                 command.m_Selectors[tqMixerNS::ZSMixerLoadSessionCommand::kIOSelector],
                                                 parent);
         if (requestedInputs != -1)
-            result = mainWnd->LoadConfigByInChannels(requestedInputs, flags.m_Bytes[1] != 0);
+            result = mainWnd->LoadConfigByInChannels(requestedInputs, flags[1] != 0);
         if (result == 0)
         {
-            if (flags.m_Bytes[7] != 0)
-                command.m_LastByte = flags.m_Bytes[7];
+            if (flags[7] != 0)
+                command.m_LastByte = flags[7];
             if (proceed)
             {
                 result = mainWnd->SendMixerCommand(&command);
@@ -259,13 +259,13 @@ int LoadSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& pat
             }
             if (result == 0)
             {
-                if (flags.m_Bytes[5] != 0)
+                if (flags[5] != 0)
                     AddToRecentFileList(path);
                 return 0;
             }
         }
     }
-    if (flags.m_Bytes[6] != 0)
+    if (flags[6] != 0)
         ShowSessionLoadError(result, parent, path);
     return result;
 }
@@ -292,7 +292,7 @@ int LoadSessionByPath(ZCMainWndInterface* mainWnd, QWidget* parent, const QStrin
     }
     if (info.m_UseFullLoad != 0)
         return LoadSession(mainWnd, parent, path, flags);
-    return mainWnd->ConvertSessionBeforeLoad(path, flags.ToBytes());
+    return mainWnd->ConvertSessionBeforeLoad(path, LoadFlagsToBytes(flags));
 }
 
 int LoadSessionFromApp(ZCMainWndInterface* mainWnd, QWidget* parent, bool currentFolder, const ZSLoadFlags& flags,

@@ -17,12 +17,17 @@
 #include "zsmixerparamconfig.h"
 #include "zsmixerparamscenes.h"
 
-ZSLoadFlags ZSLoadFlags::FromBytes(const std::vector<uint8_t>& bytes)
+ZSLoadFlags LoadFlagsFromBytes(const std::vector<uint8_t>& bytes)
 {
     ZSLoadFlags flags;
-    for (std::size_t i = 0; i < bytes.size() && i < 8; ++i)
-        flags.m_Bytes[i] = bytes[i];
+    for (std::size_t i = 0; i < bytes.size() && i < static_cast<std::size_t>(ZSLoadFlags::kCount); ++i)
+        flags[static_cast<int>(i)] = bytes[i];
     return flags;
+}
+
+std::vector<uint8_t> LoadFlagsToBytes(const ZSLoadFlags& flags)
+{
+    return std::vector<uint8_t>(flags.m_Flags, flags.m_Flags + ZSLoadFlags::kCount);
 }
 
 namespace tqMixerNS {
@@ -202,7 +207,10 @@ int ApplySessionTemplateFile(ZCMainWndInterface* mainWnd, const QString& path)
     int result = mainWnd->SendMixerCommand(&command);
     if (result == eSessionQuit)
     {
-        QCoreApplication::quit();
+        // The engine may ask for this from its own thread (a template named by the engine): the
+        // quit is carried to the application's thread.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
         return result;
     }
     if (result == 0 && command.m_Result >= 2)

@@ -12,6 +12,7 @@
 
 #include "zcfixedstring.h"
 #include "zcsessionutilsinterface.h"
+#include "zslayers.h"
 
 class ZCMainWndInterface;
 
@@ -19,14 +20,10 @@ namespace tqMixerNS {
 struct ZSMixerLoadSessionCommand;
 }
 
-// The eight option bytes of a session load; the default is bytes 0 to 6 set and byte 7 clear.
-struct ZSLoadFlags
-{
-    uint8_t m_Bytes[8] = {1, 1, 1, 1, 1, 1, 1, 0};
-
-    static ZSLoadFlags FromBytes(const std::vector<uint8_t>& bytes);
-    std::vector<uint8_t> ToBytes() const { return std::vector<uint8_t>(m_Bytes, m_Bytes + 8); }
-};
+// The eight option bytes of a session load (the record's; the default is bytes 0 to 6 set and
+// byte 7 clear) to and from the byte list the main window keeps for a pending load.
+ZSLoadFlags LoadFlagsFromBytes(const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> LoadFlagsToBytes(const ZSLoadFlags& flags);
 
 namespace tqMixerNS {
 

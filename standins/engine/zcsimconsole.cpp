@@ -29,6 +29,7 @@ using tqMixerNS::ZSMixerParam;
 
 namespace {
 
+constexpr int kUntitledSessionName = 2002;
 constexpr int kSessionFolder = 2003;
 constexpr int kSessionHistoryFolder = 2007;
 constexpr int kSessionTemplateFolder = 2008;
@@ -120,6 +121,9 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
     m_Sessions.Start(fixture.m_SessionsRoot, InputsOf(fixture.m_ConfigIndex));
     if (!fixture.m_ThisHost.empty())
         put(kThisHostsUUID, 0, &fixture.m_ThisHost);
+    // The name of a session without a file, unless the fixture names it.
+    const std::string untitled = "Untitled";
+    put(kUntitledSessionName, 0, &untitled);
     for (const auto& kv : fixture.m_Texts)
         put(kv.first, 0, &kv.second);
     ZCSimRecords::ZTRecord versions = fixture.m_bVersions ? ZCSimRecords::Make(kVersions) : nullptr;

@@ -7,6 +7,7 @@
 #include "zcmixerguibuilder_kq4.h"
 #include "zcnotificationroad.h"
 #include "zcscaffoldpages.h"
+#include "zcscripteddialogs.h"
 
 #include "zlogcapture.h"
 #include "itopbar.h"
@@ -146,8 +147,11 @@ TEST_F(MainWndTest, ConstructionArmsNothingButMakesTheTimersAndShortcuts)
     EXPECT_EQ(m_pWnd->CommandTags(), std::vector<int>{256});
 
     QSignalSpy save(m_pWnd, &ZCMixerAppMainWnd::saveSession);
+    ZCScriptedDialogs dialogs;
+    dialogs.AnswerFileDlg(QString());  // the save of an untitled session asks for a file
     emit m_pWnd->FindShortcut(QStringLiteral("Ctrl+S"))->activated();
     EXPECT_EQ(save.count(), 1);
+    EXPECT_EQ(dialogs.FileDlgs().size(), 1u);
 
     // A tempo starts the LED at half a beat.
     emit m_pWnd->tempoChanged(120.0);
@@ -163,14 +167,12 @@ TEST_F(MainWndTest, OperationsNotBuiltYetAnswerNotImplemented)
     int rate = 0;
     QList<int> trackTypes;
     const std::pair<const char*, int> answers[] = {
-        {"session load by name", m_pWnd->GetNotificationRoad().LoadSessionByName("/tmp/show.qrv")},
         {"firmware start", m_pWnd->StartFirmwareUpdate("00:1d:c1:00:00:01", 1, 0, false)},
         {"inventory", m_pWnd->GetVNInventory(devices)},
         {"system sample rate", m_pWnd->GetSystemSampleRates(rate)},
         {"user sample rate", m_pWnd->GetUserSampleRate(rate)},
         {"assigned track types", m_pWnd->GetAssignedVNDevicesTrackTypeList(trackTypes)},
         {"inventory change", m_pWnd->OnInventoryChanged()},
-        {"session conversion", m_pWnd->ConvertSessionBeforeLoad(QStringLiteral("/tmp/show.qrv"), {})},
         {"clear solo", m_pWnd->ClearSolo()},
         {"lock", m_pWnd->LockConsole(true)},
         {"talkback", m_pWnd->SetTalkBackActive(true)},
@@ -180,8 +182,6 @@ TEST_F(MainWndTest, OperationsNotBuiltYetAnswerNotImplemented)
         EXPECT_EQ(answer.second, eNotImplemented) << answer.first;
 
     tqTarnoV12_3_0_112::Utils::ZCLogCapture log(7);
-    emit m_pWnd->FindShortcut(QStringLiteral("Ctrl+S"))->activated();
-    EXPECT_TRUE(log.Contains("saving the session: not implemented yet"));
     char text[] = "Failed to save Session to file.";
     emit m_pWnd->setErrorEvent(2, 13, text);
     EXPECT_TRUE(log.Contains("Failed to save Session to file. - its display is not implemented yet"));

@@ -164,10 +164,10 @@ TEST_F(SessionRoadTest, DamagedMissingAndOlderFilesOnLoad)
     const QString old = m_Sessions + "/Old.qrv";
     std::ofstream(old.toStdString()) << "qrv: 1\nproduct: KQ4\n";
     ZSLoadFlags flags;
-    flags.m_Bytes[7] = 3;
+    flags[7] = 3;
     EXPECT_EQ(LoadSessionByPath(m_pWnd.get(), nullptr, old, flags), 0);
     EXPECT_EQ(m_pWnd->m_ConvertPath, old);
-    EXPECT_EQ(m_pWnd->m_ConvertOptions, flags.ToBytes());
+    EXPECT_EQ(m_pWnd->m_ConvertOptions, LoadFlagsToBytes(flags));
     EXPECT_EQ(LoadSessionByPath(m_pWnd.get(), nullptr, QString(), flags), -7);
 }
 

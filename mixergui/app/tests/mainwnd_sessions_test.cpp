@@ -1,0 +1,375 @@
+// The main window's sessions against the simulated console in this process: the title with the
+// session's name and dirty mark, the save and load requests, the close decisions (save question,
+// quit question, lock, hide to the tray, remote ownership) with nothing lost on any answer, and the
+// wait for a conversion that ends in the load or gives up within its bound.
+#include "simconsoletestsupport.h"
+#include "zcenginelink.h"
+#include "zcmainwndsessions.h"
+#include "zcmixerappmainwnd.h"
+#include "zcmixerguibuilder_kq4.h"
+#include "zcmodaldriver.h"
+#include "zcnotificationroad.h"
+#include "zcscripteddialogs.h"
+#include "zcdialoghooks.h"
+
+#include "commonutils_msgbox.h"
+#include "commonutils_sessions.h"
+#include "zsmixercommand.h"
+#include "zsmixerparamconfig.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QProgressDialog>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+// The close a user makes with the window's close button arrives as a spontaneous event; Qt's own
+// window-system road is the only sender of those, through this friend of the application class.
+bool qt_sendSpontaneousEvent(QObject* receiver, QEvent* event)
+{
+    return QCoreApplication::sendSpontaneousEvent(receiver, event);
+}
+
+namespace
+{
+
+using namespace tqMixerAppUtils;
+
+class MainWndSessions : public ZCSimConsoleRunningTest
+{
+protected:
+    void SetUp() override
+    {
+        ZCSimConsoleRunningTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_Sessions = QString::fromStdString(m_Home + "/public/Tarno Audio/Quorvel/Sessions");
+        ClearRecentFileList();
+        m_pWnd = m_Builder.CreateMainWindow(ZSStartupOptions());
+        m_pLink = std::make_unique<ZCRxEngineLink>(*m_pRx);
+        m_pWnd->SetEngineLink(m_pLink.get());
+        ZCRx_App::SetNotificationClient(&m_pWnd->GetNotificationRoad());
+        m_pWnd->SetEngineReady(true);
+        m_pWnd->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWnd));
+        m_pWnd->CompleteInitialization("KQ4", 0, &m_Builder);
+        Settle();
+    }
+    void TearDown() override
+    {
+        ZCRx_App::SetNotificationClient(nullptr);
+        if (m_pRx)
+            Settle();
+        delete m_pWnd;
+        ZCSimConsoleRunningTest::TearDown();
+    }
+
+    // Every notification the console sent so far has been handled on this thread.
+    void Settle()
+    {
+        // The GUI thread keeps serving the deliveries that wait for it (a view change) meanwhile.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_pApi->Flush(std::chrono::milliseconds(0)); }, 5000));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    void ChangeSomething(double value) { ASSERT_EQ(SetControlValue(kFader, value), 0); }
+    bool WaitForTitle(const QString& title)
+    {
+        return QTest::qWaitFor([&] { return m_pWnd->windowTitle() == title; }, 5000);
+    }
+    QString Title(const QString& rest) { return m_pWnd->GetProductDisplayName() + " : " + rest; }
+    // Saves the untitled session under the name through the window's save request.
+    void SaveAs(const QString& name)
+    {
+        ZCScriptedDialogs dialogs;
+        dialogs.AnswerFileDlg(m_Sessions + "/" + name);
+        emit m_pWnd->saveSession();
+        ASSERT_EQ(dialogs.FileDlgs().size(), 1u);
+        Settle();
+    }
+    // A close as the window's close button makes it; whether the window let it through.
+    bool UserCloses()
+    {
+        QCloseEvent event;
+        qt_sendSpontaneousEvent(m_pWnd, &event);
+        return event.isAccepted();
+    }
+    static std::string ReadAll(const QString& path)
+    {
+        std::ifstream in(path.toStdString());
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    const ZTControlKey kFader{{0, 0, 8, -1, -1, -1}};
+    ZCMixerGUIBuilder_KQ4 m_Builder;
+    ZCMixerAppMainWnd* m_pWnd = nullptr;
+    std::unique_ptr<ZCRxEngineLink> m_pLink;
+    QString m_Sessions;
+};
+
+TEST_F(MainWndSessions, TitleFollowsTheSessionNameAndItsDirtyState)
+{
+    QString name;
+    bool untitled = false;
+    m_pWnd->GetCurrentSessionName(-1, name, untitled);
+    EXPECT_EQ(name, "Untitled");
+    EXPECT_TRUE(untitled);
+
+    ChangeSomething(0.25);
+    ASSERT_TRUE(WaitForTitle(Title("Untitled*")));
+    SaveAs("Gala");
+    ASSERT_TRUE(WaitForTitle(Title("Gala")));
+    EXPECT_EQ(m_pWnd->GetCurrentSessionPath(), m_Sessions + "/Gala.qrv");
+    QString folder = "unchanged";
+    m_pWnd->GetSessionFolderPath(folder);
+    EXPECT_EQ(folder, m_Sessions);
+
+    ChangeSomething(0.5);
+    ASSERT_TRUE(WaitForTitle(Title("Gala*")));
+    EXPECT_TRUE(m_pWnd->IsSessionDirty());
+    emit m_pWnd->saveSession();  // titled: saved without a dialog
+    ASSERT_TRUE(WaitForTitle(Title("Gala")));
+    EXPECT_FALSE(m_pWnd->IsSessionDirty());
+    EXPECT_NE(ReadAll(m_Sessions + "/Gala.qrv").find("0.5"), std::string::npos);
+
+    // No dirty mark without a name to mark.
+    emit m_pWnd->currentSessionChanged(QString(), true);
+    EXPECT_EQ(m_pWnd->windowTitle(), Title(QString()));
+}
+
+TEST_F(MainWndSessions, AFailedFolderReadIsLoggedAndLeavesTheText)
+{
+    m_pApi->FailGet(2003, -7);
+    QString folder = "unchanged";
+    m_pWnd->GetSessionFolderPath(folder);
+    EXPECT_EQ(folder, "unchanged");
+    m_pApi->FailGet(2003, 0);
+}
+
+// The close of a dirty session, answer by answer: the window closes only where nothing is lost.
+struct CloseCase
+{
+    const char* name;
+    bool titled;
+    bool saveBeforeExit;
+    std::vector<int> answers;  // message boxes in order
+    const char* fileAnswer;    // the save-as dialog's answer when one is asked ("" cancels)
+    int failSaveWith;          // a save command failure, 0 for none
+    bool closes;
+    bool savedOnDisk;
+};
+
+class MainWndSessionsClose : public MainWndSessions, public ::testing::WithParamInterface<CloseCase>
+{
+};
+
+TEST_P(MainWndSessionsClose, CloseAsksToSaveADirtySessionAndLosesNothing)
+{
+    const CloseCase& c = GetParam();
+    m_pApi->SetAppLogicAnswer("save_before_exit", c.saveBeforeExit ? 1 : 0);
+    if (c.titled)
+        SaveAs("Gala");
+    ChangeSomething(0.75);
+    Settle();
+    ASSERT_TRUE(m_pWnd->IsSessionDirty());
+    if (c.failSaveWith != 0)
+        m_pApi->FailCommand(2001, c.failSaveWith, c.failSaveWith);
+
+    ZCScriptedDialogs dialogs;
+    for (int answer : c.answers)
+        dialogs.AnswerMsgBox(answer);
+    const QString file = QString::fromLatin1(c.fileAnswer);
+    if (!c.titled || c.failSaveWith != 0)
+        dialogs.AnswerFileDlg(file.isEmpty() ? QString() : m_Sessions + "/" + file);
+    EXPECT_EQ(UserCloses(), c.closes);
+    EXPECT_EQ(dialogs.PendingAnswers(), 0u);
+    ASSERT_FALSE(dialogs.MsgBoxes().empty());
+    EXPECT_EQ(dialogs.MsgBoxes()[0].text,
+              c.saveBeforeExit
+                  ? QString("Do you want to save current session?")
+                  : QString("Quitting the application will stop audio and shut down the Veldranet network."));
+    if (c.failSaveWith != 0)
+    {
+        ASSERT_EQ(dialogs.MsgBoxes().size(), 2u);
+        EXPECT_EQ(dialogs.MsgBoxes()[1].text, "Unable to save session to file: " + m_Sessions + "/Gala.qrv .");
+        m_pApi->FailCommand(2001, 0, 0);
+    }
+    Settle();
+    EXPECT_EQ(m_pWnd->IsSessionDirty(), !c.savedOnDisk);
+    if (c.savedOnDisk)
+        EXPECT_NE(ReadAll(m_Sessions + "/" + (c.titled ? QString("Gala") : file) + ".qrv").find("0.75"),
+                  std::string::npos);
+    EXPECT_EQ(m_pWnd->isVisible(), !c.closes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, MainWndSessionsClose,
+    ::testing::Values(
+        CloseCase{"CancelKeepsTheWindow", true, true, {eMsgBoxBtnCancel}, "", 0, false, false},
+        CloseCase{"NoClosesWithoutSaving", true, true, {eMsgBoxBtnNo}, "", 0, true, false},
+        CloseCase{"YesSavesAndCloses", true, true, {eMsgBoxBtnYes}, "", 0, true, true},
+        CloseCase{"YesOnUntitledAsksForAFile", false, true, {eMsgBoxBtnYes}, "Encore", 0, true, true},
+        CloseCase{"ACancelledFileDialogKeepsTheWindow", false, true, {eMsgBoxBtnYes}, "", 0, false, false},
+        // The failure is said, then the save-as dialog is offered and cancelled: still open.
+        CloseCase{"AFailedSaveKeepsTheWindow", true, true, {eMsgBoxBtnYes, eMsgBoxBtnOk}, "", -7, false, false},
+        CloseCase{"QuitQuestionCancelled", true, false, {eMsgBoxBtnCancel}, "", 0, false, false},
+        CloseCase{"QuitQuestionAnsweredYes", true, false, {eMsgBoxBtnYes}, "", 0, true, false}),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MainWndSessions, ACleanSessionClosesWithoutAQuestionAndASecondCloseIsAcceptedAtOnce)
+{
+    ZCScriptedDialogs dialogs;
+    QSignalSpy closing(m_pWnd, &ZCMixerAppMainWnd::mainWndCloseRequested);
+    EXPECT_TRUE(UserCloses());
+    EXPECT_EQ(closing.count(), 1);
+    EXPECT_TRUE(m_pWnd->Sessions().IsClosing());
+    EXPECT_FALSE(m_pWnd->GetClockTimer()->isActive());
+
+    ChangeSomething(0.3);  // even dirty now: the close was accepted once and for all
+    Settle();
+    EXPECT_TRUE(UserCloses());
+    EXPECT_EQ(closing.count(), 1);
+    EXPECT_TRUE(dialogs.MsgBoxes().empty());
+}
+
+TEST_F(MainWndSessions, ALockedConsoleWithTheSurfaceLockRefusesTheCloseWithoutAQuestion)
+{
+    ChangeSomething(0.3);
+    tqMixerNS::ZSMixerParamLockOptions lock;
+    lock.m_IsLocked = 1;
+    lock.m_LockSurface = 1;
+    ASSERT_EQ(m_pWnd->SetMixerParam(&lock), 0);
+    Settle();
+    ZCScriptedDialogs dialogs;
+    EXPECT_FALSE(UserCloses());
+    EXPECT_TRUE(dialogs.MsgBoxes().empty());
+    EXPECT_FALSE(m_pWnd->AskToSaveSessionBeforeExit());
+}
+
+TEST_F(MainWndSessions, HideOnCloseHidesForTheUserButQuitCloses)
+{
+    m_pApi->SetAppLogicAnswer("hide_on_close", 1);
+    ChangeSomething(0.3);
+    Settle();
+    ZCScriptedDialogs dialogs;
+    EXPECT_FALSE(UserCloses());
+    EXPECT_TRUE(m_pWnd->isHidden());
+    EXPECT_FALSE(m_pWnd->Sessions().IsClosing());
+    EXPECT_TRUE(dialogs.MsgBoxes().empty());
+    EXPECT_TRUE(m_pWnd->IsSessionDirty());
+
+    // The quit of the program: the save question, the window shown for it.
+    dialogs.AnswerMsgBox(eMsgBoxBtnNo);
+    EXPECT_TRUE(m_pWnd->QuitApplication());
+    EXPECT_EQ(dialogs.MsgBoxes().size(), 1u);
+    EXPECT_TRUE(m_pWnd->Sessions().IsClosing());
+}
+
+TEST_F(MainWndSessions, ARemoteOwnerAsksItsOwnQuestionInsteadOfTheSaveQuestion)
+{
+    ChangeSomething(0.3);
+    Settle();
+    m_pWnd->Sessions().SetRemoteOwnership(true);
+    ZCScriptedDialogs dialogs;
+    dialogs.AnswerMsgBox(eMsgBoxBtnCancel);
+    EXPECT_FALSE(UserCloses());
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+    EXPECT_EQ(dialogs.MsgBoxes()[0].text, "Helmstack is now remote controlled. If you quit the application, your "
+                                          "changes will not be saved. Are you sure?");
+    EXPECT_EQ(dialogs.MsgBoxes()[0].captions, (QStringList{"Cancel", "Ok"}));
+    dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+    EXPECT_TRUE(UserCloses());
+}
+
+TEST_F(MainWndSessions, LoadRequestRestoresASavedSessionAndIgnoresASecondRequestMeanwhile)
+{
+    ChangeSomething(0.6);
+    SaveAs("Gala");
+    ChangeSomething(0.2);
+    Settle();
+
+    ZCScriptedDialogs dialogs;
+    dialogs.AnswerMsgBox(eMsgBoxBtnNo);  // do not save the change first
+    bool secondRequestOpenedNothing = false;
+    ZCDialogHooks::SetFileDlgAnswerer([&](const ZSFileDlgRequest& request, QString*) {
+        EXPECT_EQ(request.caption, "Open Mixer Session File");
+        EXPECT_EQ(request.filter, "Mixer Sessions (*.qrv)");
+        // While the dialog is open, a second request (a key pressed again) does nothing.
+        const int before = dialogs.MsgBoxes().size();
+        emit m_pWnd->loadSession();
+        secondRequestOpenedNothing = static_cast<int>(dialogs.MsgBoxes().size()) == before;
+        return m_Sessions + "/Gala.qrv";
+    });
+    emit m_pWnd->loadSession();
+    ZCDialogHooks::SetFileDlgAnswerer(nullptr);
+    EXPECT_TRUE(secondRequestOpenedNothing);
+    Settle();
+    EXPECT_DOUBLE_EQ(ControlValue(kFader), 0.6);
+    EXPECT_TRUE(WaitForTitle(Title("Gala")));
+    EXPECT_EQ(GetRecentFileList().value(0), m_Sessions + "/Gala.qrv");
+}
+
+TEST_F(MainWndSessions, AnOlderSessionIsConvertedThenLoadedWithItsNotices)
+{
+    const QString old = m_Sessions + "/Old.qrv";
+    std::ofstream(old.toStdString()) << "qrv: 1\nproduct: KQ4\ncontrols: [[0, 0, 8, -1, -1, -1, 0.4, \"Kick\"]]\n"
+                                        "notices: \"Reverb moved to FX 2\"\n";
+    ZCModalDriver notices;
+    notices.ClickWhenShown(QStringLiteral("Ok"));
+    ZCScriptedDialogs dialogs;
+    ASSERT_EQ(LoadSessionByPath(m_pWnd, m_pWnd, old, ZSLoadFlags()), 0);
+    // The GUI goes on while the console converts; the wait shows and is bounded.
+    EXPECT_TRUE(m_pWnd->Sessions().IsConversionPending());
+    ASSERT_NE(m_pWnd->Sessions().GetConversionIndicator(), nullptr);
+    EXPECT_TRUE(m_pWnd->Sessions().GetConversionBound().isActive());
+    EXPECT_EQ(m_pWnd->Sessions().GetConversionIndicator()->windowTitle(), "Converting session, Please Wait...");
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notices.Done() && !m_pWnd->Sessions().IsConversionPending(); }, 10000));
+    EXPECT_FALSE(notices.Failed());
+    Settle();
+    EXPECT_DOUBLE_EQ(ControlValue(kFader), 0.4);
+    EXPECT_NE(ReadAll(old).find("qrv: 2"), std::string::npos);
+    EXPECT_FALSE(m_pWnd->Sessions().GetConversionIndicator()->isVisible());
+    EXPECT_TRUE(WaitForTitle(Title("Old")));
+}
+
+TEST_F(MainWndSessions, AConversionWaitGivesUpAtItsBoundAndALateEndLoadsNothing)
+{
+    QSignalSpy gaveUp(&m_pWnd->Sessions(), &ZCMainWndSessions::conversionTimedOut);
+    // The engine takes the request but never reports its end.
+    m_pApi->SetCommandHandler(2017, [](tqMixerNS::ZSMixerCommand& command) {
+        command.m_Result = 0;
+        return 0;
+    });
+    ZCScriptedDialogs dialogs;
+    dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+    m_pWnd->ConvertSessionBeforeLoad(m_Sessions + "/Late.qrv", LoadFlagsToBytes(ZSLoadFlags()));
+    ASSERT_TRUE(m_pWnd->Sessions().IsConversionPending());
+    emit const_cast<QTimer&>(m_pWnd->Sessions().GetConversionBound()).timeout({});
+    EXPECT_EQ(gaveUp.count(), 1);
+    EXPECT_FALSE(m_pWnd->Sessions().IsConversionPending());
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+    EXPECT_EQ(dialogs.MsgBoxes()[0].text, "Converting session " + m_Sessions + "/Late.qrv failed.");
+    emit m_pWnd->sessionConvertMessageDone();  // a late end: no load of anything
+    EXPECT_EQ(dialogs.MsgBoxes().size(), 1u);
+}
+
+TEST(MainWndSessionTexts, ProgressTitlesByKind)
+{
+    const std::pair<int, const char*> rows[] = {{0, "Loading Session: Gala"},
+                                                {1, "Loading Template: Gala"},
+                                                {2, "Loading Configuration"},
+                                                {3, "Please Wait..."},
+                                                {4, "Converting session, Please Wait..."},
+                                                {5, ""}};
+    for (const auto& row : rows)
+        EXPECT_EQ(ZCMainWndSessions::ProgressMessageText(row.first, "/shows/Gala.qrv"), row.second) << row.first;
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// The main window's session state that outlives a single call: the load that waits for the
+// engine to convert its file, with the wait shown and bounded, the close that has been accepted,
+// and whether another system owns the rack. The window owns one; its session operations
+// (zcmixerappmainwnd_sessions.cpp) decide, this object only keeps and waits.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QString>
+#include <QTimer>
+
+#include <cstdint>
+#include <vector>
+
+class QWidget;
+
+class ZCMainWndSessions : public QObject
+{
+    Q_OBJECT
+public:
+    // How long a conversion may take before the wait gives up on the engine's answer.
+    static constexpr int kConversionBoundMs = 120000;
+
+    // The wait's indicator is shown over the window.
+    explicit ZCMainWndSessions(QWidget* window);
+    ~ZCMainWndSessions() override;
+
+    // The title of an engine progress of this kind for this file (a file name for kinds 0 and 1).
+    static QString ProgressMessageText(int kind, const QString& fileName);
+
+    // Keeps the load for the end of the conversion (a second conversion replaces the first) and
+    // shows the wait until the end comes or the bound passes.
+    void BeginConversionWait(const QString& path, const std::vector<uint8_t>& loadOptions);
+    // Ends the wait; false when no load was waiting. The options come back as kept.
+    bool TakePendingLoad(QString& path, std::vector<uint8_t>& loadOptions);
+    bool IsConversionPending() const { return !m_PendingPath.isEmpty(); }
+    const QString& GetPendingPath() const { return m_PendingPath; }
+    const QTimer& GetConversionBound() const { return m_Bound; }
+    QProgressDialog* GetConversionIndicator() const { return m_pIndicator; }
+
+    // Set once a close has been accepted; never cleared.
+    bool IsClosing() const { return m_bClosing; }
+    void SetClosing() { m_bClosing = true; }
+    // Another system owns the rack: the close asks the remote-control question instead.
+    bool HasRemoteOwnership() const { return m_bRemoteOwnership; }
+    void SetRemoteOwnership(bool owned) { m_bRemoteOwnership = owned; }
+
+signals:
+    // The engine did not report the end of the conversion of this file within the bound.
+    void conversionTimedOut(const QString& path);
+
+private:
+    void EndWait();
+
+    QWidget* m_pWindow;
+    QString m_PendingPath;
+    std::vector<uint8_t> m_PendingOptions;
+    QTimer m_Bound;
+    QPointer<QProgressDialog> m_pIndicator;
+    bool m_bClosing = false;
+    bool m_bRemoteOwnership = false;
+};
