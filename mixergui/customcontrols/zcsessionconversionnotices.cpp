@@ -2,7 +2,6 @@
 // and Ok button.
 #include "zcsessionconversionnotices.h"
 
-#include <QIcon>
 #include <QPushButton>
 #include <QTextBrowser>
 
@@ -23,12 +22,12 @@ void ShowSessionConversionNotices(QWidget* parent, const QString& notices)
     box.setSizeGripEnabled(false);
     box.setWindowTitle(QStringLiteral("Session Conversion Notices"));
 
+    // No picture of its own: a plain dark ground under the text and the button.
     auto* background = new QWidget(&box);
     background->setObjectName(QStringLiteral("widget"));
     background->setGeometry(0, 0, 617, 441);
-    background->setStyleSheet(QStringLiteral(
-        "QWidget\n{\nbackground-image: url(:/Resources/Images/session_conversion_notices_dialog/session_conversion_bg.png);\n}"));
-    background->setAutoFillBackground(true);
+    background->setStyleSheet(QStringLiteral("QWidget#widget\n{\nbackground-color: #1E1E1E;\n}"));
+    background->setAttribute(Qt::WA_StyledBackground, true);
 
     auto* browser = new QTextBrowser(&box);
     browser->setObjectName(QStringLiteral("textBrowser"));
@@ -41,24 +40,11 @@ void ShowSessionConversionNotices(QWidget* parent, const QString& notices)
     ok->setObjectName(QStringLiteral("pushButton"));
     ok->setGeometry(481, 369, 92, 28);
     ok->setFocusPolicy(Qt::ClickFocus);
-    ok->setStyleSheet(QStringLiteral("QPushButton\n{\noutline: none;\n}"));
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/Resources/Images/session_conversion_notices_dialog/ok_off.png"), QSize(), QIcon::Normal,
-                 QIcon::Off);
-    icon.addFile(QStringLiteral(":/Resources/Images/session_conversion_notices_dialog/ok_on.png"), QSize(), QIcon::Normal,
-                 QIcon::On);
-    icon.addFile(QStringLiteral(":/Resources/Images/session_conversion_notices_dialog/ok_dis.png"), QSize(),
-                 QIcon::Disabled, QIcon::Off);
-    ok->setIcon(icon);
-    ok->setIconSize(QSize(92, 28));
+    ok->setStyleSheet(QStringLiteral("QPushButton\n{\noutline: none;\ncolor: #C3C3C3;\nborder: 1px solid #767C7F;\n}"));
+    ok->setText(QStringLiteral("Ok"));
     ok->setAutoDefault(false);
     ok->setFlat(true);
     ok->setDefault(true);
-    // Without its picture the button still says what it does.
-    if (icon.pixmap(QSize(92, 28)).isNull())
-        ok->setText(QStringLiteral("Ok"));
-    background->lower();
-    ok->raise();
     QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
     QObject::connect(&box, &QDialog::rejected, &box, &QWidget::close);
 

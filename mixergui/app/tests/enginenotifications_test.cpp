@@ -1058,7 +1058,7 @@ TEST_F(RoadTest, SurfaceRequestsActOnTheGUIThread)
         EXPECT_TRUE(next.isEmpty());  // nothing runs on the surface's thread
     });
     Drain();
-    EXPECT_EQ(loaded, eNotImplemented);
+    EXPECT_EQ(loaded, -1002);  // the engine's own answer: the named template does not exist
     ASSERT_EQ(next.count(), 1);
     EXPECT_TRUE(next.at(0).at(0).toBool());
     EXPECT_EQ(lock.count(), 1);
