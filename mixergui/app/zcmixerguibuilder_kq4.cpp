@@ -15,6 +15,7 @@
 #include "zcmixerguibuilderentry.h"
 #include "zcqcustompushbutton.h"
 #include "zcscaffoldpages.h"
+#include "zcsessiontab.h"
 #include "zsstartupoptions.h"
 
 using namespace UIConst;
@@ -330,7 +331,7 @@ ISystemInventoryTab* ZCMixerGUIBuilder_KQ4::CreateSystemInventoryTab(ZCMainWndIn
     return inventory;
 }
 
-QFrame* ZCMixerGUIBuilder_KQ4::CreateShowTab(ZCMainWndInterface*, QObject*, QWidget*)
+QFrame* ZCMixerGUIBuilder_KQ4::CreateShowTab(ZCMainWndInterface* intf, QObject* mainWnd, QWidget*)
 {
     auto* show = new ZCScaffoldHostTab(QStringLiteral("SHOW"), eSurfaceView_Show, nullptr);
     show->setLineWidth(0);
@@ -347,7 +348,9 @@ QFrame* ZCMixerGUIBuilder_KQ4::CreateShowTab(ZCMainWndInterface*, QObject*, QWid
                              {eChildPageSessions, "SESSIONS", true}};
     for (const ChildRow& row : rows)
     {
-        auto* page = new ZCScaffoldChildPage(row.id, QString(), show);
+        IChildTabPage* page = row.id == eChildPageSessions && intf
+                                  ? static_cast<IChildTabPage*>(new ZCSessionTab(intf, mainWnd, show))
+                                  : new ZCScaffoldChildPage(row.id, QString(), show);
         page->SetTabTitle(QString::fromLatin1(row.title));
         if (row.hidden)
             page->hide();

@@ -28,6 +28,7 @@ namespace {
 
 constexpr int kSessionChanged = 2000;
 constexpr int kSessionName = 2001;
+constexpr int kSessionNote = 2004;
 constexpr int kSessionConfig = 2006;
 constexpr int kSessionDirty = 2019;
 constexpr int kSessionFileInfo = 2021;
@@ -380,6 +381,20 @@ bool ZCSimSessions::Get(ZSMixerParam& record, int& result) const
     case kSessionDirty:
         record.m_Value = m_bDirty ? 1 : 0;
         return true;
+    case kSessionNote:
+    {
+        auto& r = static_cast<tqMixerNS::ZSMixerParamSessionNote&>(record);
+        ZSSimSessionFile file;
+        std::string error;
+        result = ReadFile(r.m_SessionPath.c_str(), file, error);
+        if (result != 0)
+        {
+            ZLOG(6, "simulated console: session note: " << error.c_str());
+            return true;
+        }
+        r.m_Note = file.m_Note.c_str();
+        return true;
+    }
     case kSessionConfig:
     {
         auto& r = static_cast<tqMixerNS::ZSMixerParamSessionConfig&>(record);
@@ -424,6 +439,23 @@ bool ZCSimSessions::Set(const ZSMixerParam& record, int& result, ZSSimSessionEff
             m_bDirty = false;
         effects.m_Params.push_back(kSessionDirty);
         return true;
+    case kSessionNote:
+    {
+        // The note is written into the file itself, whole and atomically; the rest stays as it was.
+        const auto& r = static_cast<const tqMixerNS::ZSMixerParamSessionNote&>(record);
+        const std::string path = r.m_SessionPath.c_str();
+        ZSSimSessionFile file;
+        std::string error;
+        result = ReadFile(path, file, error);
+        if (result == 0)
+        {
+            file.m_Note = r.m_Note.c_str();
+            result = WriteFileAtomic(path, Render(file), error);
+        }
+        if (result != 0)
+            ZLOG(6, "simulated console: session note not written: " << error.c_str());
+        return true;
+    }
     case kSessionName:
     {
         // A rename of the current file: a plain file name in the same folder, the extension kept.

@@ -203,8 +203,10 @@ TEST_P(MainWndSessionsClose, CloseAsksToSaveADirtySessionAndLosesNothing)
     Settle();
     EXPECT_EQ(m_pWnd->IsSessionDirty(), !c.savedOnDisk);
     if (c.savedOnDisk)
+    {
         EXPECT_NE(ReadAll(m_Sessions + "/" + (c.titled ? QString("Gala") : file) + ".qrv").find("0.75"),
                   std::string::npos);
+    }
     EXPECT_EQ(m_pWnd->isVisible(), !c.closes);
 }
 

@@ -1,0 +1,219 @@
+// The SESSIONS page against the simulated console in this process, with its files in a temporary
+// home and the recent list in a temporary settings store: the list and its current row, loading
+// the selected session, renaming a file in its folder only, the note, and clearing the list.
+#include "simconsoletestsupport.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <fstream>
+#include <memory>
+
+#include "commonutils_msgbox.h"
+#include "commonutils_sessions.h"
+#include "zccustommultilinetextedit.h"
+#include "zcscripteddialogs.h"
+#include "zcsessionlinkedwnd.h"
+#include "zcsessiontab.h"
+#include "zsmixerparamscenes.h"
+
+using namespace tqMixerAppUtils;
+
+namespace {
+
+class SessionTabTest : public ZCSimConsoleRunningTest
+{
+protected:
+    void SetUp() override
+    {
+        ZCSimConsoleRunningTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_pWnd = std::make_unique<ZCSessionLinkedWnd>(m_pRx);
+        m_Sessions = QString::fromStdString(m_Home + "/public/Tarno Audio/Quorvel/Sessions");
+        ClearRecentFileList();
+        m_pPage = std::make_unique<ZCSessionTab>(m_pWnd.get(), nullptr);
+    }
+    void TearDown() override
+    {
+        m_pPage.reset();
+        ZCSimConsoleRunningTest::TearDown();
+    }
+    // Saves the console's state under the name; the file's path.
+    QString SaveAs(const QString& name, double fader)
+    {
+        EXPECT_EQ(SetControlValue({0, 0, 8, -1, -1, -1}, fader), 0);
+        ZCScriptedDialogs dialogs;
+        dialogs.AnswerFileDlg(m_Sessions + "/" + name);
+        EXPECT_EQ(SaveAsSession(m_pWnd.get(), nullptr, false, QString()), 0);
+        return m_Sessions + "/" + name + ".qrv";
+    }
+    void Show()
+    {
+        m_pPage->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pPage.get()));
+    }
+    void ClickRow(int row)
+    {
+        QTableView* view = m_pPage->GetListView();
+        const QRect cell = view->visualRect(view->model()->index(row, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    }
+    void Rename(int row, const QString& name)
+    {
+        auto* model = m_pPage->GetListView()->model();
+        model->setData(model->index(row, 0), name);
+    }
+    QPushButton* Button(const char* name) { return m_pPage->GetButton(QString::fromLatin1(name)); }
+
+    std::unique_ptr<ZCSessionLinkedWnd> m_pWnd;
+    std::unique_ptr<ZCSessionTab> m_pPage;
+    QString m_Sessions;
+};
+
+TEST_F(SessionTabTest, AnEmptyListShowsNothingAndCannotLoad)
+{
+    Show();
+    EXPECT_TRUE(m_pPage->GetSessionList().isEmpty());
+    EXPECT_EQ(m_pPage->GetListView()->model()->rowCount(), 0);
+    EXPECT_EQ(m_pPage->GetHighlightedRow(), -1);
+    EXPECT_FALSE(Button("LoadBtn")->isEnabled());
+}
+
+TEST_F(SessionTabTest, TheCurrentSessionIsMarkedAndASelectedOneLoadsWithItsDetailsAndNote)
+{
+    const QString gala = SaveAs("Gala", 0.3);
+    const QString encore = SaveAs("Encore", 0.9);  // current, first in the list
+    Show();
+    ASSERT_EQ(m_pPage->GetSessionList(), (QStringList{encore, gala}));
+    EXPECT_EQ(m_pPage->GetHighlightedRow(), 0);
+    EXPECT_EQ(m_pPage->GetListView()->model()->index(1, 0).data().toString(), "Gala");
+
+    ClickRow(1);
+    EXPECT_TRUE(Button("LoadBtn")->isEnabled());
+    const QStringList details = m_pPage->GetDetailsArea()->toPlainText().split('\n');
+    ASSERT_EQ(details.size(), 3);
+    EXPECT_EQ(details[0], "Gala");
+    EXPECT_TRUE(QRegExp("Modified: \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d").exactMatch(details[1])) << details[1].toStdString();
+    EXPECT_EQ(details[2], "File Size: " + QString::number(QFileInfo(gala).size()));
+
+    // The note goes into the file and comes back with it.
+    m_pPage->GetNotesArea()->setPlainText("doors 19:00");
+    m_pPage->OnSessionNoteChanged();
+    ClickRow(0);
+    EXPECT_TRUE(m_pPage->GetNotesArea()->toPlainText().isEmpty());
+    ClickRow(1);
+    EXPECT_EQ(m_pPage->GetNotesArea()->toPlainText(), "doors 19:00");
+
+    ZCScriptedDialogs dialogs;
+    QTest::mouseClick(Button("LoadBtn"), Qt::LeftButton);  // clean: no question
+    EXPECT_TRUE(dialogs.MsgBoxes().empty());
+    EXPECT_DOUBLE_EQ(ControlValue({0, 0, 8, -1, -1, -1}), 0.3);
+    QString current;
+    bool own = false;
+    ReadCurrentSession(m_pWnd.get(), current, own);
+    EXPECT_EQ(current, gala);
+}
+
+TEST_F(SessionTabTest, ANoteTheRecordCannotCarryWholeIsRefusedNotCut)
+{
+    const QString gala = SaveAs("Gala", 0.3);
+    Show();
+    ClickRow(0);
+    m_pPage->GetNotesArea()->setPlainText(QString(100, QChar(0x00e9)));  // 200 bytes in UTF-8
+    ZCScriptedDialogs dialogs;
+    dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+    m_pPage->OnSessionNoteChanged();
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+    EXPECT_TRUE(dialogs.MsgBoxes()[0].text.contains("at most 127 bytes"));
+    tqMixerNS::ZSMixerParamSessionNote note;
+    note.m_SessionPath = gala.toUtf8().constData();
+    ASSERT_EQ(m_pWnd->GetMixerParam(&note), 0);
+    EXPECT_STREQ(note.m_Note.c_str(), "");
+}
+
+TEST_F(SessionTabTest, RenameStaysInTheFolderAndUpdatesTheRecentList)
+{
+    const QString gala = SaveAs("Gala", 0.3);
+    const QString other = SaveAs("Other", 0.4);
+    // A file on disk that the list does not name.
+    std::ofstream((m_Sessions + "/Kept.qrv").toStdString()) << "qrv: 2\nproduct: KQ4\n";
+    Show();
+    const int galaRow = m_pPage->GetSessionList().indexOf(gala);
+    ASSERT_GE(galaRow, 0);
+
+    struct Case
+    {
+        QString name;
+        int msgAnswer;  // -100: no box expected
+        bool renamed;
+    };
+    const Case refused[] = {{"../x", eMsgBoxBtnOk, false}, {"a/b", eMsgBoxBtnOk, false},
+                            {"", eMsgBoxBtnOk, false},     {"..", eMsgBoxBtnOk, false},
+                            {"...", eMsgBoxBtnOk, false},  {"Gala", -100, false},
+                            // Exists on disk: the question comes first; Cancel leaves everything.
+                            {"Kept", eMsgBoxBtnCancel, false}};
+    for (const Case& c : refused)
+    {
+        SCOPED_TRACE(c.name.toStdString());
+        ZCScriptedDialogs dialogs;
+        if (c.msgAnswer != -100)
+            dialogs.AnswerMsgBox(c.msgAnswer);
+        Rename(m_pPage->GetSessionList().indexOf(gala), c.name);
+        EXPECT_EQ(dialogs.MsgBoxes().size(), c.msgAnswer == -100 ? 0u : 1u);
+        EXPECT_TRUE(QFile::exists(gala));
+        EXPECT_TRUE(GetRecentFileList().contains(gala));
+    }
+    EXPECT_TRUE(QFile::exists(m_Home.c_str() + QString("/public/Tarno Audio/Quorvel/Sessions/Kept.qrv")));
+
+    ZCScriptedDialogs dialogs;
+    Rename(m_pPage->GetSessionList().indexOf(gala), "Gig 2");
+    EXPECT_TRUE(dialogs.MsgBoxes().empty());
+    EXPECT_FALSE(QFile::exists(gala));
+    EXPECT_TRUE(QFile::exists(m_Sessions + "/Gig 2.qrv"));
+    EXPECT_EQ(GetRecentFileList(), (QStringList{m_Sessions + "/Gig 2.qrv", other}));
+}
+
+TEST(SessionTabRename, PathsOfARename)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"Gig 2", "/shows/Gig 2.qrv"},
+        {"Gig.2", "/shows/Gig.2.qrv"},
+        {"../x", ""},
+        {"x/..", ""},
+        {"a\\b", ""},
+        {"", ""},
+        {".", ""},
+        {"tab\there", ""},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(ZCSessionTab::RenamedPath("/shows/Gig 1.qrv", row.first), row.second) << row.first;
+    // A file name without a dot: the whole name is replaced and no extension is added.
+    EXPECT_EQ(ZCSessionTab::RenamedPath("/shows/Gig", "Show"), "/shows/Show");
+}
+
+TEST_F(SessionTabTest, ClearAsksAndOnlyOkEmptiesTheList)
+{
+    SaveAs("Gala", 0.3);
+    Show();
+    for (int answer : {eMsgBoxBtnCancel, eMsgBoxBtnOk})
+    {
+        ZCScriptedDialogs dialogs;
+        dialogs.AnswerMsgBox(answer);
+        QTest::mouseClick(Button("ClearBtn"), Qt::LeftButton);
+        ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+        EXPECT_EQ(dialogs.MsgBoxes()[0].captions, (QStringList{"Ok", "Cancel"}));
+        EXPECT_EQ(dialogs.MsgBoxes()[0].defaultIndex, 1);
+        EXPECT_EQ(GetRecentFileList().isEmpty(), answer == eMsgBoxBtnOk);
+        EXPECT_EQ(m_pPage->GetSessionList().isEmpty(), answer == eMsgBoxBtnOk);
+    }
+    EXPECT_FALSE(Button("LoadBtn")->isEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,494 @@
+// The SESSIONS page of the SHOW tab.
+#include "zcsessiontab.h"
+
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTextEdit>
+#include <QThread>
+
+#include "commonutils_msgbox.h"
+#include "commonutils_sessions.h"
+#include "utils/zlog.h"
+#include "zccustommultilinetextedit.h"
+#include "zcmainwndinterface.h"
+#include "zsmixerparamscenes.h"
+
+using namespace tqMixerAppUtils;
+
+namespace
+{
+
+const char kScrollBarRules[] =
+    "QScrollBar:vertical{border: 3px solid rgb(118,124,127);border-image: "
+    "url(:/Resources/Images/ShowTab_KQ/scroll_bg.png);width: 18px;margin: 0px;}"
+    "QScrollBar::handle:vertical{background: black;min-height: 12px;}"
+    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{background: none;}"
+    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical{width: 0px;height: 0px;}";
+
+struct ButtonRow
+{
+    const char* name;
+    const char* caption;  // the generated pictures carry none
+    int x, y, w, h;
+    bool flat;
+    const char* pressed;
+    const char* normal;
+    const char* disabled;
+};
+
+const ButtonRow kButtons[] = {
+    {"HistoryBtn", "HISTORY", 184, 91, 77, 28, true, "history_down", "history_up", "history_dis"},
+    {"SaveBtn", "SAVE", 15, 55, 77, 28, false, "save_down", "save_up", "save_dis"},
+    {"SaveAsBtn", "SAVE AS", 15, 91, 77, 28, false, "save_as_down", "save_as_up", "save_as_dis"},
+    {"LoadBtn", "LOAD", 99, 55, 77, 28, false, "load_down", "load_up", "load_dis"},
+    {"SaveTemplateBtn", "SAVE", 95, 648, 75, 27, false, "save_down", "save_up", "save_dis"},
+    {"LoadTemplateBtn", "LOAD", 175, 648, 75, 27, false, "load_down", "load_up", "load_dis"},
+    {"ClearBtn", "CLEAR", 184, 55, 75, 27, true, "clear_down", "clear_up", nullptr},
+    {"OpenBtn", "OPEN", 99, 91, 77, 28, true, "open_on", "open_off", "open_dis"},
+    {"NewBtn", "NEW", 260, 55, 75, 27, true, "new_down", "new_up", nullptr},
+};
+
+QString ButtonStyle(const ButtonRow& row)
+{
+    const QString image = QStringLiteral("background-image: url(:/Resources/Images/ShowTab_KQ/%1.png);");
+    QString style = "QPushButton:pressed{border:0px;" + image.arg(row.pressed) + "}\nQPushButton{border:0px;" +
+                    image.arg(row.normal) + "}";
+    if (row.disabled)
+        style += "\nQPushButton:disabled{border:0px;" + image.arg(row.disabled) + "}";
+    return style;
+}
+
+bool FitsField(const QString& text) { return text.toUtf8().size() <= ZCSessionTab::kMaxFieldBytes; }
+
+}  // namespace
+
+ZCSessionTab::ZCSessionTab(ZCMainWndInterface* mainWnd, QObject* mainWndObject, QWidget* parent, Qt::WindowFlags flags)
+    : IChildTabPage(parent, flags), m_pMainWndInterface(mainWnd), m_pMainWnd(mainWndObject)
+{
+    Q_ASSERT_X(m_pMainWndInterface != nullptr, "ZCSessionTab", "m_pMainWndInterface != 0");
+    BuildForm();
+
+    m_pModel = new QStandardItemModel(0, 1, this);
+    m_pList->setModel(m_pModel);
+    m_pList->verticalHeader()->setDefaultSectionSize(30);
+    m_pList->verticalHeader()->hide();
+    m_pList->horizontalHeader()->hide();
+    m_pList->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_pList->setEditTriggers(QAbstractItemView::DoubleClicked);
+    m_pList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_pList->viewport()->installEventFilter(this);
+    m_pNotes->SetMaxLength(ZCCustomMultiLineTextEdit::kNotesMaxLength);
+
+    connect(GetButton("SaveBtn"), &QPushButton::clicked, this, &ZCSessionTab::OnSaveBtnClicked);
+    connect(GetButton("SaveAsBtn"), &QPushButton::clicked, this, &ZCSessionTab::OnSaveAsBtnClicked);
+    connect(GetButton("ClearBtn"), &QPushButton::clicked, this, &ZCSessionTab::OnClearBtnClicked);
+    connect(GetButton("LoadBtn"), &QPushButton::clicked, this, &ZCSessionTab::OnLoadBtnClicked);
+    connect(GetButton("HistoryBtn"), &QPushButton::clicked, this, &ZCSessionTab::OnHistoryBtnClicked);
+    connect(GetButton("OpenBtn"), &QPushButton::clicked, this, &ZCSessionTab::OnOpenBtnClicked);
+    connect(GetButton("NewBtn"), &QPushButton::clicked, this, &ZCSessionTab::OnNewBtnClicked);
+    connect(GetButton("LoadTemplateBtn"), &QPushButton::clicked, this, &ZCSessionTab::on_LoadTemplateBtn_clicked);
+    connect(GetButton("SaveTemplateBtn"), &QPushButton::clicked, this, &ZCSessionTab::on_SaveTemplateBtn_clicked);
+    connect(m_pModel, &QStandardItemModel::itemChanged, this, &ZCSessionTab::OnItemChanged);
+    connect(m_pNotes, &ZCCustomMultiLineTextEdit::returnPressed, this, &ZCSessionTab::OnSessionNoteChanged);
+    if (m_pMainWnd)
+        connect(m_pMainWnd, SIGNAL(currentSessionChanged(const QString&, const bool&)), this,
+                SLOT(OnSessionListChanged(const QString&)));
+}
+
+void ZCSessionTab::BuildForm()
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("SessionUIFrame"));
+    setFixedSize(1281, 693);
+    setStyleSheet(QStringLiteral("#SessionUIFrame\n{\n\tbackground:transparent;\n}"));
+    setFrameShape(QFrame::NoFrame);
+    setFrameShadow(QFrame::Plain);
+    setLineWidth(0);
+
+    for (const ButtonRow& row : kButtons)
+    {
+        auto* button = new QPushButton(QString::fromLatin1(row.caption), this);
+        button->setObjectName(QString::fromLatin1(row.name));
+        button->setGeometry(row.x, row.y, row.w, row.h);
+        button->setFlat(row.flat);
+        button->setStyleSheet(ButtonStyle(row));
+    }
+
+    m_pDetails = new QTextEdit(this);
+    m_pDetails->setObjectName(QStringLiteral("DetailsArea"));
+    m_pDetails->setGeometry(345, 520, 845, 160);
+    m_pDetails->setReadOnly(true);
+    m_pDetails->setStyleSheet(QStringLiteral("background-color: rgba(255, 255, 255,0);"));
+    m_pDetails->setFrameShape(QFrame::NoFrame);
+    m_pDetails->setLineWidth(0);
+
+    m_pList = new QTableView(this);
+    m_pList->setObjectName(QStringLiteral("LeftTableView"));
+    m_pList->setGeometry(17, 132, 306, 510);
+    m_pList->setMaximumSize(306, 511);
+    m_pList->setStyleSheet(
+        QStringLiteral("QTableView{background-color: rgba(255, 255, 255,0);color: rgb(255, 255, 255);}") +
+        kScrollBarRules + QStringLiteral("QLineEdit{background-color:white}"));
+    m_pList->setFrameShape(QFrame::NoFrame);
+    m_pList->setLineWidth(0);
+    m_pList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_pList->horizontalHeader()->setDefaultSectionSize(150);
+
+    m_pNotes = new ZCCustomMultiLineTextEdit(this);
+    m_pNotes->setObjectName(QStringLiteral("NotesArea"));
+    m_pNotes->setGeometry(345, 51, 841, 419);
+    m_pNotes->setFrameShape(QFrame::Box);
+    m_pNotes->setFrameShadow(QFrame::Plain);
+    m_pNotes->setLineWidth(0);
+    m_pNotes->setStyleSheet(QStringLiteral("#NotesArea\n{\n\tbackground:transparent;\n\tcolor: rgb(255, 255, 255);\n}") +
+                            kScrollBarRules);
+
+    for (QWidget* widget : {static_cast<QWidget*>(m_pList), static_cast<QWidget*>(m_pDetails),
+                            static_cast<QWidget*>(m_pNotes)})
+    {
+        QFont font = widget->font();
+        font.setFamily(QStringLiteral("Arial"));
+        font.setPixelSize(14);
+        font.setBold(widget == m_pDetails);
+        widget->setFont(font);
+    }
+}
+
+QPushButton* ZCSessionTab::GetButton(const QString& objectName) const
+{
+    return findChild<QPushButton*>(objectName, Qt::FindDirectChildrenOnly);
+}
+
+// ---- Refresh -------------------------------------------------------------------------------------
+
+int ZCSessionTab::RefreshPage()
+{
+    RefreshSessionList();
+    ShowSelectedSessionNote();
+    ShowSelectedSessionDetails();
+    UpdateLoadButton();
+    return 0;
+}
+
+void ZCSessionTab::showEvent(QShowEvent* event)
+{
+    RefreshPage();
+    IChildTabPage::showEvent(event);
+}
+
+void ZCSessionTab::OnSessionListChanged(const QString&)
+{
+    if (!isVisible())
+        return;
+    RefreshSessionList();
+    ShowSelectedSessionNote();
+    ShowSelectedSessionDetails();
+}
+
+void ZCSessionTab::UpdateLoadButton()
+{
+    GetButton("LoadBtn")->setEnabled(!m_SessionList.isEmpty() && m_pList->selectionModel()->hasSelection());
+}
+
+void ZCSessionTab::RefreshSessionList()
+{
+    m_SessionList = GetRecentFileList();
+    FillSessionGrid();
+    m_pList->setColumnWidth(0, 310);
+    tqMixerNS::ZSMixerParamRenameSession current;
+    if (m_pMainWndInterface->GetMixerParam(&current) == 0)
+        HighlightSession(QString::fromUtf8(current.m_Str.c_str()));
+}
+
+void ZCSessionTab::FillSessionGrid()
+{
+    m_bFilling = true;
+    m_pModel->removeRows(0, m_pModel->rowCount());
+    for (int row = 0; row < m_SessionList.size(); ++row)
+    {
+        auto* item = new QStandardItem(QFileInfo(m_SessionList[row]).completeBaseName());
+        item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        item->setEditable(true);
+        QFont font = m_pList->font();
+        font.setBold(row == m_HighlightedRow);
+        item->setFont(font);
+        m_pModel->appendRow(item);
+    }
+    m_bFilling = false;
+}
+
+void ZCSessionTab::HighlightSession(const QString& path)
+{
+    if (!isVisible())
+        return;
+    const int found = path.isEmpty() ? -1 : m_SessionList.indexOf(QFileInfo(path).absoluteFilePath());
+    if (found >= 0)
+    {
+        m_HighlightedRow = found;
+        m_SelectedRow = found;
+    }
+    if (m_SelectedRow >= 0 && m_SelectedRow < m_SessionList.size())
+    {
+        m_pList->setFocus();
+        m_pList->selectRow(m_SelectedRow);
+        m_pList->scrollTo(m_pModel->index(m_SelectedRow, 0));
+    }
+    // The current session's row is drawn apart from the others.
+    m_bFilling = true;
+    for (int row = 0; row < m_pModel->rowCount(); ++row)
+    {
+        QFont font = m_pModel->item(row)->font();
+        font.setBold(row == m_HighlightedRow);
+        m_pModel->item(row)->setFont(font);
+    }
+    m_bFilling = false;
+}
+
+// ---- Selection, details and note ------------------------------------------------------------------
+
+std::vector<int> ZCSessionTab::SelectedRows() const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : m_pList->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    return rows;
+}
+
+int ZCSessionTab::GetSelectedSessionRow() const
+{
+    const std::vector<int> rows = SelectedRows();
+    return rows.size() == 1 ? rows[0] : -1;
+}
+
+bool ZCSessionTab::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pList->viewport() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        OnMouseLeftBtnReleasedOnLeftTableView();
+    return IChildTabPage::eventFilter(watched, event);
+}
+
+void ZCSessionTab::OnMouseLeftBtnReleasedOnLeftTableView()
+{
+    m_SelectedRow = GetSelectedSessionRow();
+    m_pDetails->clear();
+    m_pNotes->clear();
+    if (m_SelectedRow >= 0 && !m_SessionList.isEmpty())
+    {
+        ShowSessionDetails();
+        ShowSessionNote();
+    }
+    m_pNotes->setEnabled(m_pList->selectionModel()->hasSelection());
+    GetButton("LoadBtn")->setEnabled(m_SelectedRow >= 0);
+}
+
+void ZCSessionTab::ShowSelectedSessionDetails()
+{
+    m_SelectedRow = GetSelectedSessionRow();
+    if (m_SelectedRow >= 0 && !m_SessionList.isEmpty())
+        ShowSessionDetails();
+}
+
+void ZCSessionTab::ShowSelectedSessionNote()
+{
+    m_SelectedRow = GetSelectedSessionRow();
+    if (m_SelectedRow >= 0 && !m_SessionList.isEmpty())
+        ShowSessionNote();
+}
+
+void ZCSessionTab::ShowSessionDetails()
+{
+    if (m_SelectedRow < 0 || m_SelectedRow >= m_SessionList.size())
+        return;
+    m_pDetails->setPlainText(GetSessionFileInfoText(m_SessionList[m_SelectedRow]));
+}
+
+void ZCSessionTab::ShowSessionNote()
+{
+    if (m_SelectedRow < 0 || m_SelectedRow >= m_SessionList.size())
+        return;
+    const QString path = m_SessionList[m_SelectedRow];
+    QString note;
+    // A path the record cannot carry whole would name another file: no note is read for it.
+    if (FitsField(path))
+    {
+        tqMixerNS::ZSMixerParamSessionNote record;
+        record.m_SessionPath = path.toUtf8().constData();
+        if (m_pMainWndInterface->GetMixerParam(&record) == 0)
+            note = QString::fromUtf8(record.m_Note.c_str());
+    }
+    m_pNotes->setPlainText(note);
+}
+
+void ZCSessionTab::OnSessionNoteChanged()
+{
+    const std::vector<int> rows = SelectedRows();
+    const QString path = !rows.empty() && rows[0] >= 0 && rows[0] < m_SessionList.size() ? m_SessionList[rows[0]]
+                                                                                          : QString();
+    const QString note = m_pNotes->toPlainText();
+    if (!FitsField(path) || !FitsField(note))
+    {
+        // The record would cut it: refused whole rather than written to another file or cut.
+        ShowErrorMessage(this, QString("The note of %1 was not saved: a session path and a note can hold at most "
+                                       "%2 bytes.")
+                                   .arg(QFileInfo(path).completeBaseName())
+                                   .arg(kMaxFieldBytes));
+        return;
+    }
+    tqMixerNS::ZSMixerParamSessionNote record;
+    record.m_SessionPath = path.toUtf8().constData();
+    record.m_Note = note.toUtf8().constData();
+    m_pMainWndInterface->SetMixerParam(&record);
+}
+
+// ---- Rename -----------------------------------------------------------------------------------------
+
+QString ZCSessionTab::RenamedPath(const QString& oldPath, const QString& newName)
+{
+    const bool onlyDots = !newName.isEmpty() && newName.count(QLatin1Char('.')) == newName.size();
+    if (newName.isEmpty() || onlyDots || newName.contains(QLatin1Char('/')) || newName.contains(QLatin1Char('\\')) ||
+        newName.contains(QStringLiteral("..")))
+        return QString();
+    for (const QChar c : newName)
+        if (c.category() == QChar::Other_Control)
+            return QString();
+    const int slash = oldPath.lastIndexOf(QLatin1Char('/'));
+    const QString folder = oldPath.left(slash + 1);
+    const QString leaf = oldPath.mid(slash + 1);
+    const int dot = leaf.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot > 0 ? leaf.mid(dot) : QString();
+    const QString path = folder + newName + extension;
+    // The file stays in its own folder.
+    return QFileInfo(path).absolutePath() == QFileInfo(oldPath).absolutePath() ? path : QString();
+}
+
+void ZCSessionTab::OnItemChanged(QStandardItem* item)
+{
+    if (!m_bFilling && item)
+        OnSessionNameChangeRequested(item->row(), item->text());
+}
+
+void ZCSessionTab::OnSessionNameChangeRequested(int32_t row, const QString& newName)
+{
+    if (QThread::currentThread() != thread())
+    {
+        ZLOG(6, "must be in main thread to call SetMixerParam()");
+        return;
+    }
+    if (row < 0 || row >= m_SessionList.size())
+        return;
+    const QString oldPath = m_SessionList[row];
+    const QString newPath = RenamedPath(oldPath, newName);
+    if (newPath == oldPath)
+        return;
+    if (newPath.isEmpty())
+    {
+        ShowErrorMessage(this, QString("\"%1\" is not a session name: a name stays in its folder, so it holds no "
+                                       "\"/\", \"\\\", \"..\" or control characters and is more than dots.")
+                                   .arg(newName));
+        RefreshSessionList();
+        return;
+    }
+    if (!FitsField(oldPath) || !FitsField(newPath))
+    {
+        ShowErrorMessage(this, QString("Renaming of Session %1 is not possible: a session path can hold at most %2 "
+                                       "bytes.")
+                                   .arg(oldPath)
+                                   .arg(kMaxFieldBytes));
+        RefreshSessionList();
+        return;
+    }
+    // A file of that name may exist without being in the list.
+    if (m_SessionList.contains(newPath) || QFileInfo::exists(newPath))
+    {
+        if (!ShowOkCancelMessage(this, QStringLiteral("A session file by the same name already exists in this "
+                                                      "location. Do you want to overwrite it?")))
+        {
+            RefreshSessionList();
+            return;
+        }
+    }
+    tqMixerNS::ZSMixerParamRenameSession record;
+    record.m_OldPath = oldPath.toUtf8().constData();
+    record.m_NewPath = newPath.toUtf8().constData();
+    if (m_pMainWndInterface->SetMixerParam(&record) != 0)
+    {
+        QMessageBox::warning(this, QString(), QString("Renaming of Session %1 failed.").arg(oldPath));
+        RefreshSessionList();
+        return;
+    }
+    RemoveFromRecentFileList(oldPath);
+    AddToRecentFileList(newPath);
+}
+
+// ---- Buttons ----------------------------------------------------------------------------------------
+
+void ZCSessionTab::OnNewBtnClicked()
+{
+    LoadEmptySession(m_pMainWndInterface, this);
+    ZLOG(4, "Show > Sessions: new session");
+}
+
+void ZCSessionTab::OnOpenBtnClicked()
+{
+    LoadSessionFromApp(m_pMainWndInterface, this, true, ZSLoadFlags(), QString());
+}
+
+void ZCSessionTab::OnLoadBtnClicked()
+{
+    const int row = GetSelectedSessionRow();
+    if (row < 0 || row >= m_SessionList.size())
+        return;
+    if (!m_pMainWndInterface->AskToSaveSessionBeforeExit())
+        return;
+    if (LoadSessionByPath(m_pMainWndInterface, this, m_SessionList[row], ZSLoadFlags()) == 0)
+        m_SelectedRow = row;
+}
+
+void ZCSessionTab::OnSaveBtnClicked()
+{
+    SaveSession(m_pMainWndInterface, this, QString());
+}
+
+void ZCSessionTab::OnSaveAsBtnClicked()
+{
+    if (SaveAsSession(m_pMainWndInterface, this, false, QString()) == 0)
+        m_SelectedRow = GetSelectedSessionRow();
+}
+
+void ZCSessionTab::OnHistoryBtnClicked()
+{
+    ShowSessionHistory(m_pMainWndInterface, this, QStringLiteral("qrv"));
+}
+
+void ZCSessionTab::on_LoadTemplateBtn_clicked()
+{
+    LoadSessionTemplate(m_pMainWndInterface, this);
+}
+
+void ZCSessionTab::on_SaveTemplateBtn_clicked()
+{
+    SaveAsTemplate(m_pMainWndInterface, this);
+}
+
+void ZCSessionTab::OnClearBtnClicked()
+{
+    const int answer = AskMsgBox(this,
+                                 QStringLiteral("You are about to clear the recent session list. This action cannot be "
+                                                "undone. Press OK to proceed, or Cancel to abort."),
+                                 {QStringLiteral("Ok"), QStringLiteral("Cancel")}, 1, 1, 1);
+    if (answer != eMsgBoxBtnOk)
+        return;
+    ClearRecentFileList();
+    RefreshSessionList();
+    m_pNotes->clear();
+    m_pDetails->clear();
+    UpdateLoadButton();
+}

@@ -1,0 +1,96 @@
+// The SESSIONS page of the SHOW tab: the recent session files, the current one marked and
+// selected, the details and note of the selected file, renaming a file in its own folder by
+// editing its name, and the buttons of the session road (new, open, load, save, save as, history,
+// templates, clear the list). The dialogs, loads and saves are the session utilities'; the page
+// only handles paths.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+#include "ichildtabpage.h"
+
+class QPushButton;
+class QStandardItem;
+class QStandardItemModel;
+class QTableView;
+class QTextEdit;
+class ZCCustomMultiLineTextEdit;
+class ZCMainWndInterface;
+
+class ZCSessionTab : public IChildTabPage
+{
+    Q_OBJECT
+public:
+    // The widest path and note the engine's session records carry, in UTF-8 bytes.
+    static constexpr int kMaxFieldBytes = 127;
+
+    ZCSessionTab(ZCMainWndInterface* mainWnd, QObject* mainWndObject, QWidget* parent = nullptr,
+                 Qt::WindowFlags flags = Qt::WindowFlags());
+
+    int GetPageId() override { return eChildPageSessions; }
+    QString GetTabTitle() override { return m_Title; }
+    void SetTabTitle(QString title) override { m_Title = title; }
+    int RefreshPage() override;
+
+    const QStringList& GetSessionList() const { return m_SessionList; }
+    int GetHighlightedRow() const { return m_HighlightedRow; }
+    int GetSelectedRow() const { return m_SelectedRow; }
+    QTableView* GetListView() const { return m_pList; }
+    QTextEdit* GetDetailsArea() const { return m_pDetails; }
+    ZCCustomMultiLineTextEdit* GetNotesArea() const { return m_pNotes; }
+    QPushButton* GetButton(const QString& objectName) const;
+
+    // The path a rename to this name gives: the old folder, the name, the old extension (none when
+    // the old file name has no dot). Empty when the name is not a plain file name of its own (empty,
+    // only dots, a separator, "..", a control character).
+    static QString RenamedPath(const QString& oldPath, const QString& newName);
+
+public slots:
+    void OnSessionNameChangeRequested(int32_t row, const QString& newName);
+    void OnSaveBtnClicked();
+    void OnSaveAsBtnClicked();
+    void OnClearBtnClicked();
+    void OnLoadBtnClicked();
+    void OnHistoryBtnClicked();
+    void OnOpenBtnClicked();
+    void OnNewBtnClicked();
+    void OnMouseLeftBtnReleasedOnLeftTableView();
+    void OnSessionNoteChanged();
+    void on_LoadTemplateBtn_clicked();
+    void on_SaveTemplateBtn_clicked();
+    void HighlightSession(const QString& path);
+    void OnSessionListChanged(const QString& path);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildForm();
+    void RefreshSessionList();
+    void FillSessionGrid();
+    int GetSelectedSessionRow() const;
+    std::vector<int> SelectedRows() const;
+    void ShowSelectedSessionDetails();
+    void ShowSelectedSessionNote();
+    void ShowSessionDetails();
+    void ShowSessionNote();
+    void UpdateLoadButton();
+    void OnItemChanged(QStandardItem* item);
+
+    ZCMainWndInterface* m_pMainWndInterface;
+    QObject* m_pMainWnd;
+    QString m_Title;
+    int m_HighlightedRow = -1;
+    QStringList m_SessionList;
+    int m_SelectedRow = -1;
+    QTableView* m_pList = nullptr;
+    QStandardItemModel* m_pModel = nullptr;
+    QTextEdit* m_pDetails = nullptr;
+    ZCCustomMultiLineTextEdit* m_pNotes = nullptr;
+    bool m_bFilling = false;
+};
