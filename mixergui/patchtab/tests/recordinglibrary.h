@@ -14,6 +14,7 @@ struct ZSRecordedEvent
     int32_t type;
     void* payload;
     ZSMatrixEventData data;  // a copy, when the payload is event data
+    ZTMatrixConnections connections;  // a copy of the list of a connections event
 };
 
 struct ZSRecordingLibrary
@@ -30,6 +31,9 @@ struct ZSRecordingLibrary
             ZSRecordedEvent recorded{event->iType, event->pData, {}};
             if (event->pData && event->iType != eMatrixEvent_ClearAll)
                 recorded.data = *static_cast<const ZSMatrixEventData*>(event->pData);
+            // The list lives only during the call.
+            if (event->iType == eMatrixEvent_Connections && recorded.data.pData)
+                recorded.connections = *static_cast<const ZTMatrixConnections*>(recorded.data.pData);
             s_pCurrent->events.push_back(recorded);
             s_pCurrent->lastEvent = event;
             return s_pCurrent->answer;
