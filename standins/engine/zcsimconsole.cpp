@@ -92,6 +92,7 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
     m_Controls.Clear();
     m_Assignments.Clear();
     m_Routing.Clear();
+    m_Patch.Clear();
     m_UserKeys.Clear();
     m_ConfigIndex = fixture.m_ConfigIndex;
     m_SRMode = -1;
@@ -309,10 +310,14 @@ int ZCSimConsole::GetParam(ZSMixerParam* record)
         result = GetSceneParam(record);
     else if (GetSessionParam(*record, result))
         ;  // the sessions answer from their files
+    else if (m_Patch.GetParam(*record, m_Params, result))
+        ;  // a device's channel table from the assigned inventory
     else if (const ZSMixerParam* stored = m_Params.Find(type, ZCSimRecords::KeyOf(*record)))
         ZCSimRecords::Fill(*record, *stored);
     else
         result = kNotModelled;
+    if (result == 0)
+        ZCSimPatch::CompleteMixerConfig(*record, InputsOf(m_ConfigIndex));
     Record(ZSSimCall::eGet, type, result, record, sizeof(ZSMixerParam));
     return result;
 }
@@ -478,6 +483,9 @@ int ZCSimConsole::SurfaceEvent(ZSSurfaceEvent* event)
         result = m_EventFault;
         m_Assignments.OnSurfaceEvent(*event);
         Record(ZSSimCall::eSurfaceEvent, static_cast<int>(event->m_Size), result, event, event->m_Size);
+        ZSSimPatchEffects patch;
+        if (result == 0 && m_Patch.OnSurfaceEvent(*event, m_Assignments, m_Controls, m_Params, InputsOf(m_ConfigIndex), patch))
+            EnqueuePatchEffects(patch);
     }
     // A shown view is answered from the notification thread, as the console finishes its side.
     if (result == 0)

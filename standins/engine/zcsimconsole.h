@@ -17,6 +17,7 @@
 #include "zcsimassignments.h"
 #include "zcsimfixture.h"
 #include "zcsimnotifier.h"
+#include "zcsimpatch.h"
 #include "zcsimscenes.h"
 #include "zcsimrouting.h"
 #include "zcsimsessions.h"
@@ -130,6 +131,8 @@ private:
     int GetAssignments(tqMixerNS::ZSMixerAssignmentsBatch* batch);
     int SetAssignments(tqMixerNS::ZSMixerAssignmentsBatch* batch);
     void EnqueueRoutingChanged();
+    void EnqueuePatchEffects(const ZSSimPatchEffects& effects);
+    void EnqueueControlInfo(const std::shared_ptr<ZSSurfaceControlInfo>& info);
     // Scenes (zcsimconsole_scenes.cpp).
     static bool IsSceneParam(int type);
     static bool IsSceneCommand(int type);
@@ -181,6 +184,7 @@ private:
     ZCSimScenes m_Scenes;
     std::string m_SceneStateFile;  // where the scenes persist between runs; "" for nowhere
     ZCSimRouting m_Routing;
+    ZCSimPatch m_Patch;
     ZCSimSessions m_Sessions;
     ZCSimUserKeys m_UserKeys;
     unsigned short m_ConfigIndex = 1;

@@ -30,19 +30,8 @@ void ZCSimConsole::EnqueueRoutingChanged()
     // The session now differs from its file.
     MarkSessionDirty();
     // A shown patch sub view gets the pairs again.
-    const uint16_t subView = m_Assignments.ReportedSubView();
-    if (subView == ZCSimAssignments::kNoSubView)
+    const std::shared_ptr<ZSSurfaceControlInfo> info = m_Patch.PairsReport(m_Assignments);
+    if (!info)
         return;
-    auto info = std::make_shared<ZSSurfaceDeviceChannelAssignmentPairsInfo>();
-    info->m_ControlID.m_ViewID.m_View = eSurfaceView_Patch;
-    info->m_ControlID.m_ViewID.m_SubView = subView;
-    info->m_ControlID.m_Path[0] = 1;
-    info->m_ControlID.m_Path[1] = 3;
-    info->m_ControlID.m_Path[2] = 5;
-    for (const ZSDeviceChannelAssignmentPair& a : m_Assignments.All())
-        info->m_Pairs.emplace_back(a, 1);
-    m_Notifier.Enqueue([info](ZCTx_App_Interface* client) {
-        ZSNotificationWrapper wrapper{info.get(), ZSNotificationWrapper::eFamilySurfaceControlInfo, 0};
-        client->NotifySurface(&wrapper);
-    });
+    EnqueueControlInfo(info);
 }

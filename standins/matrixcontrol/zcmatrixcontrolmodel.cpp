@@ -184,10 +184,16 @@ int32_t ZCMatrixControlModel::HandleEvent(const ZSMatrixControlEvent* event)
             result = -1;
             break;
         }
+        // The list is the program's whole account, in order: a later removal (state 0) takes back
+        // an earlier connection of the same cell.
         m_Connections.clear();
         for (const ZSMatrixConnection& connection : *connections)
+        {
             if (connection.iState == 1)
                 m_Connections.emplace(connection.rowLine, connection.colLine);
+            else if (connection.iState == 0)
+                m_Connections.erase(std::make_pair(connection.rowLine, connection.colLine));
+        }
         RebuildConnectedCells();
         count = static_cast<int32_t>(connections->size());
         emit Changed();

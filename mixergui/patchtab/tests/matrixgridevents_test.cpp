@@ -11,16 +11,6 @@ using tqMixerNS::ZSTrackID;
 namespace
 {
 
-const char* const kBoxMac = "00:1d:c1:00:00:0a";
-const char* const kHostMac = "00:1d:c1:00:00:0b";
-
-ZTHostChannelsMap Strips(std::initializer_list<ZSPatchViewTrackDescription> strips)
-{
-    ZTHostChannelsMap map;
-    for (const ZSPatchViewTrackDescription& s : strips)
-        map[s.m_StripID.m_Layer].push_back(s);
-    return map;
-}
 
 ZSMatrixHeaderActionData Action(int32_t action, int32_t kind, ZSMatrixLine line, int32_t level, int32_t node,
                                 const char* text = "")

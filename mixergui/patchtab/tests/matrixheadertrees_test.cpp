@@ -12,8 +12,6 @@ using tqMixerNS::ZSTrackID;
 namespace
 {
 
-const char* const kBoxMac = "00:1d:c1:00:00:0a";
-const char* const kHostMac = "00:1d:c1:00:00:0b";
 
 int LeafCount(const ZSMatrixHeaderNode* node)
 {
@@ -242,14 +240,6 @@ TEST_F(HeaderTrees, DeviceRowsShowShortTypesRegisterDeviceChannelsAndFill)
 }
 
 // ---- host-channel rows ----
-
-ZTHostChannelsMap Strips(std::initializer_list<ZSPatchViewTrackDescription> strips)
-{
-    ZTHostChannelsMap map;
-    for (const ZSPatchViewTrackDescription& s : strips)
-        map[s.m_StripID.m_Layer].push_back(s);
-    return map;
-}
 
 TEST_F(HeaderTrees, InputRowsGiveStereoStripsTwoLines)
 {

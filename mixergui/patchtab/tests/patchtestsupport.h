@@ -29,6 +29,19 @@
 #include "zssurfaceapprecords.h"
 #include "zsvndevicefields.h"
 
+// The MAC texts of the devices the tests put into the inventory.
+inline const char* const kBoxMac = "00:1d:c1:00:00:0a";
+inline const char* const kHostMac = "00:1d:c1:00:00:0b";
+
+// The engine's strips grouped by strip type, as the patch tab hands them to the manager.
+inline ZTHostChannelsMap Strips(std::initializer_list<ZSPatchViewTrackDescription> strips)
+{
+    ZTHostChannelsMap map;
+    for (const ZSPatchViewTrackDescription& s : strips)
+        map[s.m_StripID.m_Layer].push_back(s);
+    return map;
+}
+
 // One channel of a scripted device table.
 struct ZSTestChannel
 {

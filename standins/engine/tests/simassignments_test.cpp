@@ -245,6 +245,14 @@ TEST_F(SimAssignments, RoutingChangesNotifyDirtyAndThePairsOfTheShownSubView)
 
     ASSERT_EQ(m_pRx->IOViewModeWasChanged(eSurfaceSubview_IO_InputA), 0);
     ASSERT_TRUE(SimSurfaceDriver_WaitQueueIdle(kWait));
+    ASSERT_TRUE(m_pApi->Flush(kWait));
+    {
+        // Showing the sub view reports its pairs first.
+        std::lock_guard<std::mutex> lock(m_Routing.m_Mutex);
+        ASSERT_EQ(m_Routing.m_Pairs.size(), 1u);
+        EXPECT_EQ(m_Routing.m_Pairs[0].m_Pairs.size(), 1u);
+        m_Routing.m_Pairs.clear();
+    }
     ASSERT_EQ(m_pRx->SetMixerAssignments(Batch({kC}, true).get()), 0);
     ASSERT_EQ(m_pRx->SetMixerAssignments(Batch({kB}, false).get()), 0);  // not there: no change
     ASSERT_TRUE(m_pApi->Flush(kWait));

@@ -1,0 +1,332 @@
+// The patch grid end to end: the matrix manager with the matrix control, against the simulated
+// console loaded in this process. The console's patch reports are handed to the manager as the
+// patch tab does (on this, the GUI, thread); a cell the user toggles becomes the console's
+// assignment, a cell toggled off removes it, and a routing change made the way the channel routing
+// menus make it shows in the grid.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include <deque>
+#include <memory>
+#include <mutex>
+
+#include "patchtestsupport.h"
+#include "simconsoletestsupport.h"
+#include "zcassignmentqueries.h"
+#include "zcmatrixcontrol.h"
+#include "zsmixerparamconfig.h"
+
+using tqMixerNS::ZSTrackID;
+
+namespace
+{
+
+constexpr auto kWait = std::chrono::seconds(10);
+
+// The main window the manager talks to, on the engine link.
+class ZCLinkedPatchWnd : public ZCFakeMainWnd
+{
+public:
+    explicit ZCLinkedPatchWnd(ZCRx_App* link) : m_pLink(link) {}
+    int GetMixerParam(tqMixerNS::ZSMixerParam* p) override { return m_pLink->GetMixerParam(p); }
+    int SetMixerParam(tqMixerNS::ZSMixerParam* p) override { return m_pLink->SetMixerParam(p); }
+    int GetMixerControl(tqMixerNS::ZSMixerControl* c) override { return m_pLink->GetMixerControl(c); }
+    int SetMixerControl(tqMixerNS::ZSMixerControl* c) override { return m_pLink->SetMixerControl(c); }
+    int SendMixerCommand(tqMixerNS::ZSMixerCommand* c) override { return m_pLink->SendMixerCommand(c); }
+    int GetMixerStruct(tqMixerNS::ZSMixerBasicStruct* r) override { return m_pLink->GetMixerStruct(r); }
+    int GetMixerAssignments(tqMixerNS::ZSMixerAssignmentsBatch* b) override { return m_pLink->GetMixerAssignments(b); }
+    int SetCurrentMatrixViewAssignmentsInfo(ZSSurfaceDeviceChannelAssignmentPairsInfo* info) override
+    {
+        info->m_ControlID.m_ViewID = ZSSurfaceViewID(4, 0);
+        return m_pLink->SetCurrentMatrixViewAssignmentsInfo(info);
+    }
+    int GetOverwrittenAssignments(const std::vector<ZSMatrixConnectionPair>& pairs,
+                                  std::set<std::pair<int, int>>& result) override
+    {
+        return tqMixerAppUtils::GetOverwrittenAssignments(
+            [this](tqMixerNS::ZSMixerBasicStruct* r) { return m_pLink->GetMixerStruct(r); }, pairs, result);
+    }
+    int GetIOTrackHandleByBankAndIndex(int bank, int index) override
+    {
+        tqMixerNS::ZSMixerParamIOBankConfig banks;
+        if (m_pLink->GetMixerParam(&banks) != 0)
+            return -1;
+        return static_cast<int>(banks.GetAbsoluteIndex(static_cast<uint32_t>(bank), index));
+    }
+    int GetVNInventory(std::vector<tqMixerNS::ZSVNDevice>& devices) override
+    {
+        devices.clear();
+        auto inventory = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(9001);
+        const int result = m_pLink->GetMixerParam(inventory.get());
+        if (result != 0)
+            return result;
+        for (const tqMixerNS::ZSVNInventory* list : {&inventory->m_IODevices, &inventory->m_Hosts})
+            for (uint32_t i = 0; i < list->m_Count; ++i)
+                devices.push_back(list->m_Devices[i]);
+        return 0;
+    }
+    bool GetShowMessageInPatchTab() override { return true; }
+
+private:
+    ZCRx_App* m_pLink;
+};
+
+// Keeps copies of the patch reports the console sends, in order, for the GUI thread to take.
+class ZCPatchReports : public ZCNullAppClient
+{
+public:
+    struct ZSReport
+    {
+        std::unique_ptr<ZSSurfaceCInfoPatchView> tracks;
+        std::unique_ptr<ZSSurfaceDeviceChannelAssignmentPairsInfo> pairs;
+    };
+
+    int NotifySurface(const ZSNotificationWrapper* n) override
+    {
+        if (n->m_Family != ZSNotificationWrapper::eFamilySurfaceControlInfo)
+            return 0;
+        const auto* info = static_cast<const ZSSurfaceControlInfo*>(n->m_pPayload);
+        ZSReport report;
+        if (const auto* tracks = dynamic_cast<const ZSSurfaceCInfoPatchView*>(info))
+            report.tracks = std::make_unique<ZSSurfaceCInfoPatchView>(*tracks);
+        else if (const auto* pairs = dynamic_cast<const ZSSurfaceDeviceChannelAssignmentPairsInfo*>(info))
+            report.pairs = std::make_unique<ZSSurfaceDeviceChannelAssignmentPairsInfo>(*pairs);
+        else
+            return 0;
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Reports.push_back(std::move(report));
+        return 0;
+    }
+    std::deque<ZSReport> Take()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return std::move(m_Reports);
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::deque<ZSReport> m_Reports;
+};
+
+class PatchGridAgainstSimConsole : public ZCSimConsoleRunningTest
+{
+protected:
+    void SetUp() override
+    {
+        ZCSimConsoleRunningTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ZCRx_App::SetNotificationClient(&m_Reports);
+        // The console's network: two banks of eight I/O devices, one stage box at bank 0 slot 1.
+        tqMixerNS::ZSMixerParamIOBankConfig banks;
+        banks.m_NumBanks = 2;
+        banks.m_BankSizes[0] = 8;
+        banks.m_BankSizes[1] = 8;
+        ASSERT_EQ(0, m_pRx->SetMixerParam(&banks));
+        auto inventory = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(9001);
+        tqMixerNS::ZSVNDevice& box = inventory->m_IODevices.m_Devices[0];
+        box = MakeTestDevice(0, 0, 1, "Stage Box", kBoxMac);
+        box.m_NumInputs = 16;
+        box.m_NumOutputs = 16;
+        inventory->m_IODevices.m_Count = 1;
+        ASSERT_EQ(0, m_pRx->SetMixerParam(inventory.get()));
+        tqMixerNS::ZSMixerParamOwnershipInfo ownership;
+        ownership.m_DeviceID = kBoxMac;
+        ASSERT_EQ(0, m_pRx->SetMixerParam(&ownership));
+
+        m_pWnd = std::make_unique<ZCLinkedPatchWnd>(m_pRx);
+        m_Client.BuildZoomLevelTable();
+        m_Client.SetMainWndInterface(m_pWnd.get());
+        m_pManager = std::make_unique<ZCMatrixManager>("");
+        m_Client.SetMatrixManager(m_pManager.get());
+        m_pManager->SetQuestions(&m_Questions);
+        m_Frame.resize(1106, 589);
+        const int mode = 0;
+        ASSERT_EQ(0, m_pManager->InitializeMatrix(m_pWnd.get(), &m_Client, &m_Frame, 1106, 589, &mode));
+        m_Client.ColDeviceSelection() = {m_pWnd->GetIOTrackHandleByBankAndIndex(0, 1)};
+    }
+    void TearDown() override
+    {
+        m_pManager.reset();
+        ZCSimConsoleRunningTest::TearDown();
+    }
+
+    ZCMatrixControlModel& Model() { return ZCMatrixControlImpl::From(m_pManager->GetMatrixControl())->Model(); }
+
+    // Waits until the console has delivered what it was sent, then hands its reports to the
+    // manager as the patch tab does: a track list makes the sub view current and rebuilds the grid,
+    // pairs are shown as connections.
+    void PumpReports()
+    {
+        ASSERT_TRUE(SimSurfaceDriver_WaitQueueIdle(kWait));
+        ASSERT_TRUE(m_pApi->Flush(kWait));
+        for (ZCPatchReports::ZSReport& report : m_Reports.Take())
+        {
+            if (report.tracks)
+            {
+                const int subView = report.tracks->m_ControlID.m_ViewID.m_SubView;
+                m_Client.SetCurrentSubView(subView);
+                m_pManager->SetSubViewAndClearAssignments(subView);
+                ZTHostChannelsMap strips;
+                for (const ZSPatchViewTrackDescription& t : report.tracks->m_Tracks)
+                    strips[t.m_StripID.m_Layer].push_back(t);
+                m_pManager->UpdateStripInfoFromTrackDescriptions(strips);
+                ASSERT_EQ(0, m_pManager->BuildRowHeaderTreeFromHostChannelsInfo(strips));
+                ASSERT_EQ(0, m_pManager->BuildColumnHeaderTree(false));
+                m_pManager->SendRowHeaders();
+                m_pManager->SendColumnHeaders();
+                m_pManager->SendViewProperties();
+            }
+            if (report.pairs)
+                m_pManager->UpdateCurrentAssignments(*report.pairs);
+        }
+    }
+
+    // Toggles a cell as a click does and waits (bounded) for the control's callback to be handled.
+    void Toggle(const ZSMatrixLine& row, const ZSMatrixLine& col)
+    {
+        const int delivered = Model().CallbacksDelivered();
+        ASSERT_EQ(0, Model().ToggleCell(row, col));
+        QElapsedTimer timer;
+        timer.start();
+        while (Model().CallbacksDelivered() == delivered && timer.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_GT(Model().CallbacksDelivered(), delivered);
+    }
+
+    // The console's assignments into input channel strip n (bank A).
+    std::vector<ZSDeviceChannelAssignmentPair> InputsOf(int strip)
+    {
+        tqMixerNS::ZSMixerAssignmentsBatch batch(8);
+        batch.m_Query.destination.track = ZSTrackID(0, strip);
+        batch.m_Query.destination.tap = -1;
+        batch.m_Query.destination.word8 = -1;
+        EXPECT_EQ(0, m_pRx->GetMixerAssignments(&batch));
+        return std::vector<ZSDeviceChannelAssignmentPair>(batch.m_pAssignments,
+                                                          batch.m_pAssignments + batch.FilledCount());
+    }
+
+    ZCPatchReports m_Reports;
+    std::unique_ptr<ZCLinkedPatchWnd> m_pWnd;
+    ZCPatchTabClient m_Client;
+    ZCScriptedQuestions m_Questions;
+    QWidget m_Frame;
+    std::unique_ptr<ZCMatrixManager> m_pManager;
+};
+
+TEST_F(PatchGridAgainstSimConsole, GridConnectionsBecomeAssignmentsAndRoutingChangesShowInTheGrid)
+{
+    ASSERT_EQ(0, m_pRx->IOViewModeWasChanged(eSurfaceSubview_IO_InputA));
+    PumpReports();
+    // Rows: the console's 32 input channels; columns: the stage box's 16 inputs (and a filler).
+    EXPECT_EQ(32, Model().LineCount(eMatrixAxis_Row));
+    EXPECT_EQ(48, Model().LineCount(eMatrixAxis_Column));
+    EXPECT_TRUE(Model().ConnectedCells().empty());
+
+    // A cell clicked in the grid becomes the console's assignment, and the grid shows it.
+    const ZSMatrixLine kick(0, 0);
+    const ZSMatrixLine boxIn4(0, 3);
+    Toggle(kick, boxIn4);
+    PumpReports();
+    std::vector<ZSDeviceChannelAssignmentPair> inputs = InputsOf(0);
+    ASSERT_EQ(1u, inputs.size());
+    EXPECT_EQ(ZSTrackID(10, 1), inputs[0].source.track);
+    EXPECT_EQ(3, inputs[0].source.channel);
+    EXPECT_EQ(0, inputs[0].destination.bank);
+    EXPECT_EQ(0, inputs[0].destination.channel);
+    EXPECT_TRUE(Model().IsConnected(kick, boxIn4));
+
+    // Clicked again it is removed, after the question, from the console and from the grid.
+    Toggle(kick, boxIn4);
+    PumpReports();
+    EXPECT_EQ(1u, m_Questions.questions.size());
+    EXPECT_TRUE(InputsOf(0).empty());
+    EXPECT_FALSE(Model().IsConnected(kick, boxIn4));
+
+    // A routing change made the way the channel routing menus make it (an assignment batch through
+    // the engine link) shows in the grid; so does its removal.
+    ZSDeviceChannelAssignmentPair menu;
+    menu.source.track = ZSTrackID(10, 1);
+    menu.source.channel = 5;
+    menu.destination.track = ZSTrackID(0, 1);
+    menu.destination.bank = 0;
+    menu.destination.channel = 0;
+    menu.state = 1;
+    menu.tail3 = 1;
+    tqMixerNS::ZSMixerAssignmentsBatch write(1);
+    write.m_bAssign = 1;
+    write.m_NumAssignments = 1;
+    write.m_pAssignments[0] = menu;
+    ASSERT_EQ(0, m_pRx->SetMixerAssignments(&write));
+    PumpReports();
+    EXPECT_TRUE(Model().IsConnected(ZSMatrixLine(0, 1), ZSMatrixLine(0, 5)));
+    write.m_bAssign = 0;
+    ASSERT_EQ(0, m_pRx->SetMixerAssignments(&write));
+    PumpReports();
+    EXPECT_FALSE(Model().IsConnected(ZSMatrixLine(0, 1), ZSMatrixLine(0, 5)));
+}
+
+TEST_F(PatchGridAgainstSimConsole, RenamesAndAttributeClicksComeBackInTheNextReport)
+{
+    ASSERT_EQ(0, m_pRx->IOViewModeWasChanged(eSurfaceSubview_IO_Output));
+    PumpReports();
+    ASSERT_EQ(2, m_pManager->GetCurrentSubView());
+    // The tap of the first output strip steps from PST to PSP; its name changes.
+    ZSMatrixHeaderActionData click;
+    click.iAction = eMatrixAction_Click;
+    click.iHeaderKind = eMatrixHeader_Row;
+    click.matrixLine = ZSMatrixLine(0, 0);
+    click.iLevel = 2;
+    click.iNodeIndex = 0;
+    // The main window's patch road is the surface events; the test double sends them itself.
+    struct ZCEventWnd : ZCLinkedPatchWnd
+    {
+        using ZCLinkedPatchWnd::ZCLinkedPatchWnd;
+        ZCRx_App* link = nullptr;
+        void SendPatchTrackAttribute4(const ZSPatchViewTrackDescription& t) override
+        {
+            ZSSurfaceChannelAttributeEvent_App event;
+            event.m_ControlID.m_ViewID = ZSSurfaceViewID(4, 2);
+            event.m_IntValue = 4;
+            event.m_Description = t;
+            link->RunAllocateAndSendEventFromSurfaceToSurfaceDriver(&event);
+        }
+        void SendSurfaceStringEvent(const QString& text, int id1, int id2, int id3, const ZSSurfaceViewID& view) override
+        {
+            ZSSurfaceEvent_String event;
+            event.m_ControlID.m_ViewID = view;
+            event.m_ControlID.m_Path[0] = static_cast<uint16_t>(id1);
+            event.m_ControlID.m_Path[1] = static_cast<uint16_t>(id2);
+            event.m_ControlID.m_Path[2] = static_cast<uint16_t>(id3);
+            event.SetText(text.toUtf8().constData());
+            link->RunAllocateAndSendEventFromSurfaceToSurfaceDriver(&event);
+        }
+    };
+    ZCEventWnd events(m_pRx);
+    events.link = m_pRx;
+    m_pManager.reset();
+    m_pManager = std::make_unique<ZCMatrixManager>("");
+    m_Client.SetMatrixManager(m_pManager.get());
+    m_Client.SetMainWndInterface(&events);
+    const int mode = 0;
+    ASSERT_EQ(0, m_pManager->InitializeMatrix(&events, &m_Client, &m_Frame, 1106, 589, &mode));
+    ASSERT_EQ(0, m_pRx->IOViewModeWasChanged(eSurfaceSubview_IO_Output));
+    PumpReports();
+    const ZSMatrixLineInfo& line = m_pManager->RowLines().at(ZSMatrixLine(0, 0));
+    ASSERT_STREQ("PST", line.lineNodes.m_pDirectOutHeader->szText);
+    EXPECT_EQ(0, m_pManager->OnMatrixControlEvent(&click));
+    click.iAction = eMatrixAction_TextEntered;
+    click.iLevel = 1;
+    std::strcpy(click.szText, "Kick In");
+    EXPECT_EQ(0, m_pManager->OnMatrixControlEvent(&click));
+    PumpReports();
+    const ZSMatrixLineInfo& after = m_pManager->RowLines().at(ZSMatrixLine(0, 0));
+    EXPECT_STREQ("PSP", after.lineNodes.m_pDirectOutHeader->szText);
+    EXPECT_STREQ("  Kick In", after.lineNodes.m_pNameHeader->szText);
+    m_pManager.reset();
+}
+
+}  // namespace

@@ -1,0 +1,374 @@
+// The simulated console's patch view (see zcsimpatch.h).
+#include "zcsimpatch.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "zsmixerassignmentsbatch.h"
+#include "zsmixerparamconfig.h"
+#include "zsmixerparamdeviceinfo.h"
+#include "zsmixerparamveldranetinventory.h"
+#include "zssurfaceapprecords.h"
+#include "zssurfaceevent.h"
+
+namespace {
+
+constexpr uint16_t kPatchView = 4;
+constexpr uint16_t kViewModePath = 8;
+constexpr uint16_t kLastSubView = 9;
+constexpr int kUnknownDevice = -29;
+constexpr int kNoStrip = -2;
+
+// The mixer's strips by strip type: how many (-1: the input channels), the index of the first, the
+// track type behind them (kNoStrip: the main strips, whose track type follows their index) and the
+// name a strip has until it is renamed.
+struct ZSStripKind
+{
+    uint16_t m_Type;
+    int m_Count;
+    uint16_t m_First;
+    int32_t m_TrackType;
+    const char* m_Name;
+};
+
+constexpr ZSStripKind kStripKinds[] = {
+    {2, -1, 0, 0, "Ch"},          {3, 8, 0, 1, "Grp"},        {4, 8, 0, 2, "Aux"},     {5, 8, 8, 2, "Aux"},
+    {6, 8, 0, 6, "Mtx"},          {7, 3, 0, kNoStrip, "Main"}, {10, 8, 0, 12, "Link"},  {11, 1, 0, 7, "Cue"},
+    {16, 8, 0, 17, "Dly Grp"},    {17, 8, 0, 13, "Mute Grp"}, {18, 8, 0, 21, "Lat Grp"},
+};
+
+// The tracks of the configuration beyond the input channels: track type and count.
+constexpr std::pair<int, int> kOtherTracks[] = {{1, 8}, {2, 16}, {3, 1}, {4, 1},  {5, 1},  {6, 8},
+                                                {7, 1}, {12, 8}, {13, 8}, {17, 8}, {21, 8}};
+
+// The strip types each patch sub view reports (its rows and its strip columns).
+const std::vector<uint16_t>& SubViewStrips(uint16_t subView)
+{
+    static const std::vector<uint16_t> kTypes[kLastSubView + 1] = {
+        {2}, {2}, {2, 4, 7}, {2}, {3, 4, 5, 6, 7, 11}, {2, 3, 4, 5, 7, 6, 10, 17}, {}, {16}, {18, 2}, {10, 2}};
+    return kTypes[subView];
+}
+
+const ZSStripKind* KindOf(uint16_t type)
+{
+    for (const ZSStripKind& kind : kStripKinds)
+        if (kind.m_Type == type)
+            return &kind;
+    return nullptr;
+}
+
+int CountOf(const ZSStripKind& kind, int inputs) { return kind.m_Count < 0 ? inputs : kind.m_Count; }
+
+tqMixerNS::ZSTrackID TrackOf(const ZSStripKind& kind, uint16_t index)
+{
+    if (kind.m_TrackType == kNoStrip)
+        return tqMixerNS::ZSTrackID(3 + index, 0);
+    return tqMixerNS::ZSTrackID(kind.m_TrackType, index);
+}
+
+// The strip behind a track, as the patch grid's requests name it; false when none.
+bool StripOfTrack(const tqMixerNS::ZSTrackID& track, int inputs, uint16_t& type, uint16_t& index)
+{
+    for (const ZSStripKind& kind : kStripKinds)
+        for (int i = 0; i < CountOf(kind, inputs); ++i)
+            if (TrackOf(kind, static_cast<uint16_t>(kind.m_First + i)) == track)
+            {
+                type = kind.m_Type;
+                index = static_cast<uint16_t>(kind.m_First + i);
+                return true;
+            }
+    return false;
+}
+
+ZCSimControlStore::ZTKey NameKey(const tqMixerNS::ZSTrackID& track)
+{
+    return {track.m_TrackType, track.m_Index, 8, -1, -1, -1};
+}
+
+ZCSimControlStore::ZTKey DelayKey(const tqMixerNS::ZSTrackID& track)
+{
+    return {track.m_TrackType, track.m_Index, 0, -1, -1, 10};
+}
+
+void CopyText(char* field, std::size_t size, const std::string& text)
+{
+    std::memset(field, 0, size);
+    std::memcpy(field, text.data(), std::min(text.size(), size - 1));
+}
+
+const tqMixerNS::ZSMixerParamVeldranetInventory* AssignedInventory(const ZCSimParamStore& params)
+{
+    return static_cast<const tqMixerNS::ZSMixerParamVeldranetInventory*>(params.Find(9001, ""));
+}
+
+// A channel entry: id at 0, major type at 4, minor type at 29, name at 54, present at 103.
+void WriteChannel(tqMixerNS::ZSDeviceChannelEntry& entry, int32_t id, const std::string& name)
+{
+    char* bytes = reinterpret_cast<char*>(&entry);
+    entry.m_Value = id;
+    CopyText(bytes + 4, 25, "Analog");
+    CopyText(bytes + 29, 25, "Line");
+    CopyText(bytes + 54, 49, name);
+    entry.m_Enabled = 1;
+}
+
+template <typename T>
+std::shared_ptr<T> PatchInfo(uint16_t subView, uint16_t second, uint16_t third)
+{
+    auto info = std::make_shared<T>();
+    info->m_ControlID.m_ViewID.m_View = kPatchView;
+    info->m_ControlID.m_ViewID.m_SubView = subView;
+    info->m_ControlID.m_Path[0] = 1;
+    info->m_ControlID.m_Path[1] = second;
+    info->m_ControlID.m_Path[2] = third;
+    return info;
+}
+
+}  // namespace
+
+void ZCSimPatch::Clear()
+{
+    m_Strips.clear();
+    m_SubView = ZCSimAssignments::kNoSubView;
+    m_Reported.clear();
+}
+
+const ZCSimPatch::ZSStrip* ZCSimPatch::FindStrip(uint16_t type, uint16_t index, int inputs) const
+{
+    const ZSStripKind* kind = KindOf(type);
+    if (kind == nullptr || index < kind->m_First || index >= kind->m_First + CountOf(*kind, inputs))
+        return nullptr;
+    static const ZSStrip kDefault;
+    const auto found = m_Strips.find({type, index});
+    return found != m_Strips.end() ? &found->second : &kDefault;
+}
+
+ZCSimPatch::ZSStrip& ZCSimPatch::StripAt(uint16_t type, uint16_t index)
+{
+    return m_Strips[{type, index}];
+}
+
+bool ZCSimPatch::GetParam(tqMixerNS::ZSMixerParam& record, const ZCSimParamStore& params, int& result) const
+{
+    if (record.m_Type != 9003)
+        return false;
+    auto& channels = static_cast<tqMixerNS::ZSMixerParamDeviceChannelsInfo&>(record);
+    const std::string mac = channels.m_DeviceID.c_str();
+    // A table the program stored is answered by the store.
+    if (params.Find(9003, mac) != nullptr)
+        return false;
+    const tqMixerNS::ZSMixerParamVeldranetInventory* inventory = AssignedInventory(params);
+    const tqMixerNS::ZSVNDevice* device = nullptr;
+    if (inventory != nullptr)
+        for (const tqMixerNS::ZSVNInventory* list : {&inventory->m_IODevices, &inventory->m_Hosts})
+            for (uint32_t i = 0; i < std::min(list->m_Count, tqMixerNS::ZSVNInventory::kMaxDevices) && !device; ++i)
+                if (list->m_Devices[i].HasMAC(mac.c_str()))
+                    device = &list->m_Devices[i];
+    if (device == nullptr)
+    {
+        result = kUnknownDevice;
+        return true;
+    }
+    const int32_t limit = static_cast<int32_t>(tqMixerNS::ZSMixerParamDeviceChannelsInfo::kNumChannels);
+    const int32_t inputs = std::max(0, std::min(device->m_NumInputs, limit));
+    const int32_t outputs = std::max(0, std::min(device->m_NumOutputs, limit));
+    channels.m_ChannelInfo = inputs;
+    channels.m_ChannelInfo2[0] = outputs;
+    channels.m_ChannelInfo2[1] = inputs;
+    channels.m_ChannelInfo2[2] = outputs;
+    for (int32_t i = 0; i < inputs; ++i)
+        WriteChannel(channels.m_Channels[i], i, "In " + std::to_string(i + 1));
+    for (int32_t i = 0; i < outputs; ++i)
+        WriteChannel(channels.m_Channels2[i], i, "Out " + std::to_string(i + 1));
+    result = 0;
+    return true;
+}
+
+void ZCSimPatch::CompleteMixerConfig(tqMixerNS::ZSMixerParam& record, int inputs)
+{
+    if (record.m_Type != 7003)
+        return;
+    auto& config = static_cast<tqMixerNS::ZSMixerParamMixerConfig&>(record);
+    if (config.m_pTrackTable == nullptr)
+        return;
+    int position = inputs;
+    for (const auto& type : kOtherTracks)
+    {
+        config.m_pTrackTable->m_FirstIndex[type.first] = position;
+        config.m_pTrackTable->m_NumTracks[type.first] = type.second;
+        for (int i = 0; i < type.second; ++i)
+            config.m_pTrackTable->m_Tracks[position++].m_TrackIndex = i;
+    }
+}
+
+void ZCSimPatch::Report(uint16_t subView, const ZCSimAssignments& assignments, const ZCSimControlStore& controls,
+                        const ZCSimParamStore& params, int inputs, ZSSimPatchEffects& effects)
+{
+    auto tracks = PatchInfo<ZSSurfaceCInfoPatchView>(subView, 1, 0);
+    for (uint16_t type : SubViewStrips(subView))
+    {
+        const ZSStripKind& kind = *KindOf(type);
+        for (int i = 0; i < CountOf(kind, inputs); ++i)
+        {
+            const uint16_t index = static_cast<uint16_t>(kind.m_First + i);
+            const ZSStrip& strip = *FindStrip(type, index, inputs);
+            const tqMixerNS::ZSTrackID track = TrackOf(kind, index);
+            ZSPatchViewTrackDescription d;
+            d.m_StripID = ZSStripID(type, index);
+            const ZCSimControlStore::ZSEntry* name = controls.Find(NameKey(track));
+            CopyText(d.m_Name, sizeof d.m_Name,
+                     name != nullptr ? name->m_Text : std::string(kind.m_Name) + " " + std::to_string(i + 1));
+            // The four channel counts (one per tap position), then tap, auto/manual, delay unit,
+            // latency, link and the active input bank.
+            for (int tap = 0; tap < 4; ++tap)
+                std::memcpy(d.m_Reserved + tap * sizeof(int32_t), &strip.m_Channels, sizeof(int32_t));
+            const int32_t values[6] = {strip.m_Tap,     strip.m_AutoManual, strip.m_DelayUnit,
+                                       strip.m_Latency, strip.m_Link,       strip.m_ActiveBank};
+            std::copy(values, values + 6, d.m_Values);
+            const ZCSimControlStore::ZSEntry* delay = controls.Find(DelayKey(track));
+            CopyText(d.m_DisplayText, sizeof d.m_DisplayText, delay != nullptr ? delay->m_Text : strip.m_Delay);
+            tracks->m_Tracks.push_back(d);
+        }
+    }
+    effects.m_Infos.push_back(tracks);
+
+    m_Reported.clear();
+    effects.m_Infos.push_back(PairsReport(assignments));
+
+    // The output channels of each assigned I/O device, with the strip that feeds each.
+    auto outputs = PatchInfo<ZSSurfaceCInfoDevicesOutConnData>(subView, 1, 5);
+    const auto* banks = static_cast<const tqMixerNS::ZSMixerParamIOBankConfig*>(params.Find(6015, ""));
+    const tqMixerNS::ZSMixerParamVeldranetInventory* inventory = AssignedInventory(params);
+    int used = 0;
+    if (inventory != nullptr && banks != nullptr)
+        for (uint32_t i = 0; i < std::min(inventory->m_IODevices.m_Count, tqMixerNS::ZSVNInventory::kMaxDevices) &&
+                             used < ZSSurfaceCInfoDevicesOutConnData::kMaxDevices;
+             ++i)
+        {
+            const tqMixerNS::ZSVNDevice& device = inventory->m_IODevices.m_Devices[i];
+            const int32_t handle = static_cast<int32_t>(
+                banks->GetAbsoluteIndex(static_cast<uint32_t>(device.m_BankIndex), device.m_SlotIndex));
+            ZSDeviceOutConnections& entry = outputs->m_Devices[used];
+            int listed = 0;
+            for (const ZSDeviceChannelAssignmentPair& a : assignments.All())
+                if (a.destination.track == tqMixerNS::ZSTrackID(11, handle) && a.destination.channel >= 0 &&
+                    a.destination.channel < ZSDeviceOutConnections::kMaxOutputs)
+                {
+                    entry.m_Connections[a.destination.channel] = a.source.track.m_Index;
+                    ++listed;
+                }
+            if (listed == 0)
+                continue;
+            entry.m_Name = std::string(device.m_MAC, strnlen(device.m_MAC, sizeof device.m_MAC)).c_str();
+            entry.m_ValueA = device.m_Kind;
+            entry.m_ValueB = listed;
+            ++used;
+        }
+    outputs->m_DevicesValue = used;
+    effects.m_Infos.push_back(outputs);
+}
+
+std::shared_ptr<ZSSurfaceControlInfo> ZCSimPatch::PairsReport(const ZCSimAssignments& assignments)
+{
+    if (m_SubView == ZCSimAssignments::kNoSubView)
+        return nullptr;
+    auto pairs = PatchInfo<ZSSurfaceDeviceChannelAssignmentPairsInfo>(m_SubView, 3, 5);
+    for (const ZSDeviceChannelAssignmentPair& a : assignments.All())
+        pairs->m_Pairs.emplace_back(a, 1);
+    // The grid keeps what it was told; an assignment gone since then is reported removed.
+    for (const ZSDeviceChannelAssignmentPair& old : m_Reported)
+    {
+        const bool kept = std::any_of(assignments.All().begin(), assignments.All().end(),
+                                      [&old](const ZSDeviceChannelAssignmentPair& a) {
+                                          return ZCSimAssignments::SameAssignment(a, old);
+                                      });
+        if (!kept)
+            pairs->m_Pairs.emplace_back(old, 0);
+    }
+    m_Reported = assignments.All();
+    return pairs;
+}
+
+bool ZCSimPatch::OnSurfaceEvent(const ZSSurfaceEvent& event, ZCSimAssignments& assignments,
+                                ZCSimControlStore& controls, const ZCSimParamStore& params, int inputs,
+                                ZSSimPatchEffects& effects)
+{
+    const ZSSurfaceControlID& id = event.m_ControlID;
+    if (id.m_ViewID.m_View != kPatchView)
+        return false;
+    if (id.m_Path[0] == kViewModePath && id.m_Path[1] == 0)
+    {
+        if (id.m_ViewID.m_SubView > kLastSubView)
+            return false;
+        m_SubView = id.m_ViewID.m_SubView;
+        Report(m_SubView, assignments, controls, params, inputs, effects);
+        return true;
+    }
+    if (const auto* matrix = dynamic_cast<const ZSSurfaceAssignmentEvent_App*>(&event))
+    {
+        // Each element connects (state 1) or removes its exact assignment (0).
+        for (const ZSMatrixConnectionPair& pair : matrix->m_Pairs)
+        {
+            tqMixerNS::ZSMixerAssignmentsBatch batch(1);
+            batch.m_bAssign = pair.iConnectionState == 1 ? 1 : 0;
+            batch.m_pAssignments[0] = pair;
+            batch.m_NumAssignments = 1;
+            bool changed = false;
+            assignments.Write(batch, changed);
+            effects.m_bRoutingChanged = effects.m_bRoutingChanged || changed;
+        }
+        return true;
+    }
+    if (const auto* attribute = dynamic_cast<const ZSSurfaceChannelAttributeEvent_App*>(&event))
+    {
+        const ZSPatchViewTrackDescription& d = attribute->m_Description;
+        uint16_t type = d.m_StripID.m_Layer;
+        uint16_t index = d.m_StripID.m_Strip;
+        // A width change names its strip; the other attributes name the strip's track.
+        if (attribute->m_IntValue != 1 &&
+            !StripOfTrack(tqMixerNS::ZSTrackID(d.m_StripID.m_Layer, d.m_StripID.m_Strip), inputs, type, index))
+            return true;
+        if (FindStrip(type, index, inputs) == nullptr)
+            return true;
+        ZSStrip& strip = StripAt(type, index);
+        switch (attribute->m_IntValue)
+        {
+        case 1:
+        {
+            int32_t channels = 1;
+            std::memcpy(&channels, d.m_Reserved, sizeof channels);
+            strip.m_Channels = std::max(1, std::min(channels, 2));
+            break;
+        }
+        case 4: strip.m_Tap = d.m_Values[0]; break;
+        case 6: strip.m_AutoManual = d.m_Values[1]; break;
+        case 7: strip.m_DelayUnit = d.m_Values[2]; break;
+        case 8: strip.m_Latency = d.m_Values[3]; break;
+        case 9: strip.m_Link = d.m_Values[4]; break;
+        default: return true;
+        }
+        if (m_SubView != ZCSimAssignments::kNoSubView)
+            Report(m_SubView, assignments, controls, params, inputs, effects);
+        return true;
+    }
+    if (const auto* text = dynamic_cast<const ZSSurfaceEvent_String*>(&event))
+    {
+        // A rename from the patch grid: strip type, strip index, 0. The second auxiliary bank's
+        // strips are named by their index within the bank.
+        const ZSStripKind* kind = KindOf(id.m_Path[0]);
+        uint16_t index = id.m_Path[1];
+        if (kind != nullptr && index < kind->m_First)
+            index = static_cast<uint16_t>(index + kind->m_First);
+        if (kind == nullptr || FindStrip(id.m_Path[0], index, inputs) == nullptr)
+            return true;
+        const ZCSimControlStore::ZTKey key = NameKey(TrackOf(*kind, index));
+        ZCSimControlStore::ZSEntry entry;
+        entry.m_Text.assign(text->m_Text, strnlen(text->m_Text, sizeof text->m_Text));
+        controls.Put(key, entry);
+        effects.m_Controls.push_back(key);
+        if (m_SubView != ZCSimAssignments::kNoSubView)
+            Report(m_SubView, assignments, controls, params, inputs, effects);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,79 @@
+// The simulated console's patch view: the mixer's strips with the attributes the patch grid shows
+// (width, tap, auto/manual, delay unit, latency and link groups, active input bank, delay value),
+// what it reports for a shown patch sub view (the strips, the assignment pairs, the device outputs
+// in use), the device channel tables it answers from the assigned inventory, and the patch
+// matrix's own events (its assignment pairs, renames and attribute changes). Touched only under the
+// console's engine lock; what must be notified is handed back to the console as effects.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "zcsimassignments.h"
+#include "zcsimstores.h"
+#include "zsdevicechannelassignmentpair.h"
+
+class ZSSurfaceEvent;
+class ZSSurfaceControlInfo;
+namespace tqMixerNS {
+struct ZSMixerParam;
+}
+
+// What a patch event or report makes the console notify.
+struct ZSSimPatchEffects
+{
+    // Control infos for the patch view, in order.
+    std::vector<std::shared_ptr<ZSSurfaceControlInfo>> m_Infos;
+    // Controls whose stored value changed (strip names).
+    std::vector<ZCSimControlStore::ZTKey> m_Controls;
+    bool m_bRoutingChanged = false;
+};
+
+class ZCSimPatch
+{
+public:
+    // One strip of the mixer as the patch view shows it.
+    struct ZSStrip
+    {
+        int32_t m_Channels = 1;
+        int32_t m_Tap = 2;        // post
+        int32_t m_AutoManual = 0;
+        int32_t m_DelayUnit = 1;  // milliseconds
+        int32_t m_Latency = 0;
+        int32_t m_Link = 0;
+        int32_t m_ActiveBank = 0;
+        std::string m_Delay = "0.00";
+    };
+
+    void Clear();
+
+    // A parameter the store holds nothing for that the patch view reads: a device's channel table
+    // (from its entry in the assigned inventory; an unknown device answers -29). True when answered.
+    bool GetParam(tqMixerNS::ZSMixerParam& record, const ZCSimParamStore& params, int& result) const;
+    // The mixer configuration's track table gets the strips beyond the input channels.
+    static void CompleteMixerConfig(tqMixerNS::ZSMixerParam& record, int inputs);
+
+    // The patch view's surface events: the shown sub view (the full report follows), the matrix's
+    // assignment pairs, strip renames and attribute changes. True when the event was the patch's.
+    bool OnSurfaceEvent(const ZSSurfaceEvent& event, ZCSimAssignments& assignments, ZCSimControlStore& controls,
+                        const ZCSimParamStore& params, int inputs, ZSSimPatchEffects& effects);
+    // The pairs of the shown sub view after a routing change: every assignment (connected) and
+    // those removed since the last report (state 0). Null when no patch sub view is shown.
+    std::shared_ptr<ZSSurfaceControlInfo> PairsReport(const ZCSimAssignments& assignments);
+
+    // The strip of a type and index; null when the mixer has none.
+    const ZSStrip* FindStrip(uint16_t type, uint16_t index, int inputs) const;
+
+private:
+    // Track list, pairs and device outputs of the sub view.
+    void Report(uint16_t subView, const ZCSimAssignments& assignments, const ZCSimControlStore& controls,
+                const ZCSimParamStore& params, int inputs, ZSSimPatchEffects& effects);
+    ZSStrip& StripAt(uint16_t type, uint16_t index);
+
+    std::map<std::pair<uint16_t, uint16_t>, ZSStrip> m_Strips;  // only strips changed from the defaults
+    uint16_t m_SubView = ZCSimAssignments::kNoSubView;
+    std::vector<ZSDeviceChannelAssignmentPair> m_Reported;
+};

@@ -1,0 +1,25 @@
+// What the console notifies for its patch view: the control infos of a report and the strips'
+// changed controls, delivered on the notification thread like every other notification.
+#include "zcsimconsole.h"
+#include "zctx_app_interface.h"
+#include "zssurfacecontrolinfo.h"
+
+void ZCSimConsole::EnqueueControlInfo(const std::shared_ptr<ZSSurfaceControlInfo>& info)
+{
+    if (!info)
+        return;
+    m_Notifier.Enqueue([info](ZCTx_App_Interface* client) {
+        ZSNotificationWrapper wrapper{info.get(), ZSNotificationWrapper::eFamilySurfaceControlInfo, 0};
+        client->NotifySurface(&wrapper);
+    });
+}
+
+void ZCSimConsole::EnqueuePatchEffects(const ZSSimPatchEffects& effects)
+{
+    for (const ZCSimControlStore::ZTKey& key : effects.m_Controls)
+        EnqueueControl(key);
+    for (const std::shared_ptr<ZSSurfaceControlInfo>& info : effects.m_Infos)
+        EnqueueControlInfo(info);
+    if (effects.m_bRoutingChanged)
+        EnqueueRoutingChanged();
+}
