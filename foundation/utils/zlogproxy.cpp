@@ -121,6 +121,14 @@ void TLogQualifiedFunctionName(const char* pretty, char* out, size_t size)
         }
         else if (c == '(' && depth == 0)
         {
+            // clang names an unnamed namespace "(anonymous namespace)": part of the name, not the
+            // parameter list.
+            const char* close = std::strncmp(p, "(anonymous ", 11) == 0 ? std::strchr(p, ')') : nullptr;
+            if (close != nullptr)
+            {
+                p = close;
+                continue;
+            }
             nameEnd = p;
             break;
         }

@@ -23,6 +23,17 @@ namespace kq4e2e
 constexpr int kBoundMs = 15000;
 // The address space a run may use where memory matters: a normal run needs well under half.
 constexpr rlim_t kAddressSpaceCap = 1536ULL * 1024 * 1024;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
 
 // A process whose child end caps its address space before the program runs.
 class ZCCappedProcess : public QProcess
@@ -33,7 +44,9 @@ public:
 protected:
     void setupChildProcess() override
     {
-        if (m_Cap != 0)
+        // A sanitizer build reserves terabytes of address space for its shadow memory at start and
+        // cannot run under any cap; there the sanitizer's own checks stand in for it.
+        if (m_Cap != 0 && !kSanitized)
         {
             struct rlimit limit;
             limit.rlim_cur = m_Cap;
@@ -92,7 +105,14 @@ public:
             return -1000;
         return m_Process.exitCode();
     }
-    void Signal(int sig) { ::kill(static_cast<pid_t>(m_Process.processId()), sig); }
+    // Only a running child: a process that already ended (or never started) has the id 0, and
+    // kill(0, ...) would signal the whole process group of the test and of whatever runs it.
+    void Signal(int sig)
+    {
+        const pid_t pid = static_cast<pid_t>(m_Process.processId());
+        if (pid > 0)
+            ::kill(pid, sig);
+    }
     const QString& Out()
     {
         Collect();

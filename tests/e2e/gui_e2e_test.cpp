@@ -102,7 +102,10 @@ protected:
     {
         if (m_Program.state() == QProcess::NotRunning)
             return;
-        ::kill(static_cast<pid_t>(m_Program.processId()), SIGTERM);
+        // An id of 0 (the program ended meanwhile) would signal the test's own process group.
+        const pid_t pid = static_cast<pid_t>(m_Program.processId());
+        if (pid > 0)
+            ::kill(pid, SIGTERM);
         if (!m_Program.waitForFinished(kStartBoundMs))
         {
             m_Program.kill();

@@ -154,6 +154,9 @@ TEST(TLogProxy, QualifiedFunctionNames)
         {"ns::Cls::Method()::<lambda(int)>", "Cls::Method"},
         {"int main(int, char**)", "main"},
         {"void {anonymous}::Helper()", "{anonymous}::Helper"},
+        {"void (anonymous namespace)::Helper()", "(anonymous namespace)::Helper"},
+        {"int (anonymous namespace)::ZCSite::Log(int, const char *)", "ZCSite::Log"},
+        {"auto ns::Cls::Method()::(anonymous class)::operator()(int) const", "Cls::Method"},
     };
     for (const Case& c : cases)
     {

@@ -6,6 +6,7 @@
 #include "zcoverviewinterfaces.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,8 @@ private:
     ZCOverviewListenerInterface* m_pListener;
 };
 
-TestController* g_pController = nullptr;
+// Freed when the module is unloaded, as a real module frees what it owns.
+std::unique_ptr<TestController> g_pController;
 
 }  // namespace
 
@@ -71,9 +73,8 @@ __attribute__((visibility("default"))) int OverviewSetupInterfaces(void* instanc
 {
     (void)instance;
     (void)view;
-    delete g_pController;
-    g_pController = new TestController(listener);
-    *controller = g_pController;
+    g_pController = std::make_unique<TestController>(listener);
+    *controller = g_pController.get();
     return 0;
 }
 

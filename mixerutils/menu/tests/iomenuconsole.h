@@ -182,7 +182,8 @@ public:
             entry.m_DeviceID = devices[e].first.c_str();
             entry.m_Value1 = 0;  // the device's sub-device index
             entry.m_Value2 = static_cast<int32_t>(devices[e].second.size());
-            std::memcpy(entry.m_Connections, devices[e].second.data(), devices[e].second.size() * sizeof(int32_t));
+            if (!devices[e].second.empty())  // an empty vector's data() may be null
+                std::memcpy(entry.m_Connections, devices[e].second.data(), devices[e].second.size() * sizeof(int32_t));
         }
         map->m_Count = static_cast<int32_t>(devices.size());
         return m_Provider.SetMixerStruct(map.get());
