@@ -241,7 +241,7 @@ void ZCScaffoldHostTab::ShowSystemInventory()
 
 // ---- Top bar ----------------------------------------------------------------------------------------
 
-ZCScaffoldTopBar::ZCScaffoldTopBar(ZCMainWndInterface* intf, QObject*, QWidget* parent)
+ZCScaffoldTopBar::ZCScaffoldTopBar(ZCMainWndInterface* intf, QObject* emitter, QWidget* parent)
     : QFrame(parent), m_pMainWndInt(intf)
 {
     m_pLayout = new QVBoxLayout(this);
@@ -252,14 +252,16 @@ ZCScaffoldTopBar::ZCScaffoldTopBar(ZCMainWndInterface* intf, QObject*, QWidget* 
     m_pToolBarLayout = new QHBoxLayout(m_pToolBar);
     m_pToolBarLayout->setContentsMargins(0, 0, 12, 0);
     m_pToolBarLayout->setSpacing(0);
-    m_pToolBarLayout->addStretch(1);
     auto* label = MakeNameLabel(QStringLiteral("TOP BAR (not built yet)"), m_pToolBar);
     label->setObjectName(QStringLiteral("ScaffoldTopBarName"));
     m_pToolBarLayout->addWidget(label);
+    // The scene name and menu button sit at fixed places right of the stretch.
+    m_pToolBarLayout->addStretch(1);
     auto* about = new QPushButton(QStringLiteral("ABOUT"), m_pToolBar);
     about->setObjectName(QStringLiteral("AboutButton"));
     m_pToolBarLayout->addWidget(about);
     connect(about, &QPushButton::clicked, this, [this] { ZCAboutDialog::RunFromTopBar(this, m_pMainWndInt); });
+    m_pSceneMenu = new ZCScaffoldSceneMenu(intf, emitter, m_pToolBar);
     m_pLayout->addWidget(m_pToolBar);
     m_pPageArea = new QFrame(this);
     m_pPageArea->setFixedSize(1280, 693);

@@ -20,6 +20,7 @@
 #include "isysteminventorytab.h"
 #include "itopbar.h"
 #include "zcgeneraltabpage.h"
+#include "zcscaffoldscenemenu.h"
 #include "zcuserkeyhandler.h"
 
 class QAbstractButton;
@@ -222,7 +223,7 @@ public:
     void SetSessionControlTextAlt(const QString&, uint16_t, int) override {}
     bool IsMainTab() override { return m_CurrentTabId <= 5; }
     bool IsShowOrSetupTab() override { return m_CurrentTabId == 3 || m_CurrentTabId == 5; }
-    void SetSceneLabel(const QString&) override {}
+    void SetSceneLabel(const QString& text) override { m_pSceneMenu->SetLabel(text); }
     void SetStatusText(const QString&) override {}
     void SetMessageText(int, const QString&) override {}
     void SetNetworkStatus(bool) override {}
@@ -231,17 +232,17 @@ public:
     void SetFullScreenChecked(bool checked) override { m_bFullScreen = checked; }
     void SetRackCountText(const QString&) override {}
     void SetMTCText(const QString&) override {}
-    void BuildSceneMenu(bool) override {}
+    void BuildSceneMenu(bool noHeader) override { m_pSceneMenu->Build(noHeader); }
     void BuildHotScenesMenu() override {}
-    void ShowSceneMenu() override {}
-    void OpenSceneMenu() override {}
-    bool IsSceneMenuOpen() override { return false; }
-    int StoreScene() override { return 0; }
+    void ShowSceneMenu() override { m_pSceneMenu->Show(); }
+    void OpenSceneMenu() override { BuildSceneMenu(false), ShowSceneMenu(); }
+    bool IsSceneMenuOpen() override { return m_pSceneMenu->IsOpen(); }
+    int StoreScene() override { return m_pSceneMenu->Store(); }
     void RecallSceneByNumber() override {}
     bool IsLocked() override { return m_bLocked; }
     bool IsNetworkStatusOn() override { return false; }
     QString GetRackCountText() override { return QString(); }
-    QString GetSceneLabelText() override { return QString(); }
+    QString GetSceneLabelText() override { return m_pSceneMenu->GetLabelText(); }
     QString GetStatusText() override { return QString(); }
     QString GetMessageText() override { return QString(); }
     void StartMeterTimer() override { m_bMeterTimerStarted = true; }
@@ -254,9 +255,10 @@ public:
     void UpdateWindowList(QVector<QFrame*>) override {}
     void SetIndicatorStatus(uint16_t, int) override {}
     int GetIndicatorStatus(uint16_t, const ZSSurfaceViewID&) override { return 0; }
-    void FinishInitialization() override {}
+    void FinishInitialization() override { m_pSceneMenu->RefreshLabel(); }
 
     ZCScaffoldTabButtonPanel* GetPanel() const { return m_pPanel; }
+    ZCScaffoldSceneMenu* GetSceneMenu() const { return m_pSceneMenu; }
     ZCLockTab* GetLockPage() const { return m_pLockPage; }
     bool IsFullScreenChecked() const { return m_bFullScreen; }
     bool IsMeterTimerStarted() const { return m_bMeterTimerStarted; }
@@ -279,6 +281,7 @@ private:
     QFrame* m_pPageArea;
     QVBoxLayout* m_pPageLayout;
     ZCScaffoldTabButtonPanel* m_pPanel = nullptr;
+    ZCScaffoldSceneMenu* m_pSceneMenu = nullptr;
     QMap<uint16_t, ZCGeneralTabPage*> m_Pages;
     ZCLockTab* m_pLockPage = nullptr;
     uint32_t m_LockWidth = 0;

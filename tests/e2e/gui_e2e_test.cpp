@@ -42,6 +42,17 @@ constexpr int kSetupSelectorTop = kTabHeight + 25;
 constexpr int kShowSelectorTop = kTabHeight + 19;
 // The page area compared between clicks: below the top bar, right of the selector columns.
 constexpr int kPageLeft = 90;
+// The top bar's scene name and scene menu button, and where the menu's rows come: the menu opens
+// below the name ("Store", a separator, then a page of scenes per row), a page's scenes to the
+// right of its row.
+// The name's own area stops short of the button it runs under.
+const QRect kSceneLabel(857, 11, 170, 15);
+const QPoint kSceneMenuButton(1033 + 16, 8 + 10);
+const QRect kSceneMenuArea(857, 27, 140, 50);
+const QPoint kStoreRow(920, 37);
+const QPoint kFirstPageRow(920, 62);
+const QRect kScenePageArea(991, 51, 140, 70);
+const QPoint kSceneRows[] = {{1050, 62}, {1050, 85}, {1050, 108}};
 
 enum Tab
 {
@@ -163,9 +174,43 @@ protected:
         return screen ? screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32) : QImage();
     }
 
-    QImage PageArea(const QImage& screen) const
+    QImage Area(const QRect& windowRect) const { return Screen().copy(windowRect.translated(m_Origin)); }
+
+    // Clicks and waits until the area has changed and settled; the settled area is the answer (a
+    // null image when it never changed).
+    QImage ClickAndWaitForChange(const QPoint& windowPoint, const QRect& area)
     {
-        return screen.copy(m_Origin.x() + kPageLeft, m_Origin.y() + kTabHeight, 1280 - kPageLeft, 753 - kTabHeight);
+        const QImage before = Area(area);
+        Click(windowPoint);
+        QImage last;
+        int stable = 0;
+        const bool changed = QTest::qWaitFor(
+            [&] {
+                const QImage now = Area(area);
+                if (now == before)
+                    return false;
+                stable = now == last ? stable + 1 : 0;
+                last = now;
+                return stable >= 2;
+            },
+            kPageBoundMs);
+        return changed ? last : QImage();
+    }
+
+    // Anything drawn: not all one colour.
+    static bool HasDrawing(const QImage& image)
+    {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != image.pixel(0, 0))
+                    return true;
+        return false;
+    }
+
+    QString ProgramLog() const
+    {
+        QFile log(m_Home.path() + "/XDG_DATA_HOME/Tarno Audio/Logs/hb.log");
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
     }
 
     // A real pointer click at the window point: the X server routes it to whatever widget is there.
@@ -180,21 +225,7 @@ protected:
     // settled page area is the answer (a null image when the page never changed).
     QImage ClickAndWaitForPage(const QPoint& windowPoint)
     {
-        const QImage before = PageArea(Screen());
-        Click(windowPoint);
-        QImage last;
-        int stable = 0;
-        const bool changed = QTest::qWaitFor(
-            [&] {
-                const QImage now = PageArea(Screen());
-                if (now == before)
-                    return false;
-                stable = now == last ? stable + 1 : 0;
-                last = now;
-                return stable >= 2;
-            },
-            kPageBoundMs);
-        return changed ? last : QImage();
+        return ClickAndWaitForChange(windowPoint, QRect(kPageLeft, kTabHeight, 1280 - kPageLeft, 753 - kTabHeight));
     }
 
     static QPoint TabButton(int tab) { return QPoint(tab * kTabWidth + kTabWidth / 2, kTabHeight / 2); }
@@ -274,6 +305,41 @@ TEST_F(GuiE2ETest, EverySetupAndShowSelectorShowsItsPage)
         const QImage back = ClickAndWaitForPage(SelectorButton(host.top, 0));
         EXPECT_EQ(back, first) << host.pages[0] << " did not come back";
     }
+}
+
+// The console's scenes from the top bar: a scene picked from the menu is recalled and its name
+// shown; "Store" stores into the recalled scene; picking the first scene again shows its name as
+// at start-up.
+TEST_F(GuiE2ETest, TheSceneMenuRecallsAndStoresAndTheTopBarShowsTheRecalledScene)
+{
+    // The console starts on its first scene: its name, once the window is painted.
+    QImage startName;
+    int stable = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QImage now = Area(kSceneLabel);
+            stable = now == startName ? stable + 1 : 0;
+            startName = now;
+            return stable >= 2 && HasDrawing(now);
+        },
+        kPageBoundMs))
+        << "no scene name on the top bar";
+    const auto recall = [&](int row) {
+        EXPECT_FALSE(ClickAndWaitForChange(kSceneMenuButton, kSceneMenuArea).isNull()) << "the scene menu did not open";
+        EXPECT_FALSE(ClickAndWaitForChange(kFirstPageRow, kScenePageArea).isNull()) << "the scene page did not open";
+        return ClickAndWaitForChange(kSceneRows[row], kSceneLabel);
+    };
+    const QImage second = recall(1);
+    ASSERT_FALSE(second.isNull()) << "recalling the second scene left the scene name as it was";
+
+    ASSERT_FALSE(ClickAndWaitForChange(kSceneMenuButton, kSceneMenuArea).isNull()) << "the scene menu did not open";
+    Click(kStoreRow);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ProgramLog().contains("Store snapshot 1 \"Opener\""); }, kPageBoundMs))
+        << "no store into the recalled scene in the log";
+    EXPECT_EQ(Area(kSceneLabel), second) << "storing changed the scene name";
+
+    const QImage first = recall(0);
+    EXPECT_EQ(first, startName) << "the first scene's name does not look as at start-up";
 }
 
 }  // namespace

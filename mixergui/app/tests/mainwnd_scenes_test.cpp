@@ -3,13 +3,16 @@
 // copy and paste, delete, the scene menus in pages of 25, the updates into chosen scenes, and the
 // bounded wait of the engine's thread for the scene menu to close.
 #include <QAction>
+#include <QApplication>
 #include <QListWidget>
 #include <QMenu>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "isceneactionadder.h"
 #include "simconsoletestsupport.h"
@@ -465,20 +468,39 @@ TEST(MainWndScenesMenu, TheEnginesToggleOpensAClosedMenuAndClosesAnOpenOneAndSub
 }
 
 // The window as the views and the engine reach it: its interface answers from the console, and
-// the engine's scene-menu requests come back to the GUI thread as the window's signals.
+// the engine's scene-menu requests reach the top bar's menu on the GUI thread.
 class MainWndScenesWired : public ZCSimConsoleTest
 {
+protected:
+    // The KQ4 window on the console with three scenes, as its notification client.
+    void StartWindow()
+    {
+        m_pApi->UseFixtureText(kThreeScenes);
+        ASSERT_EQ(StartEngine(), 0);
+        m_pMainWnd.reset(m_Builder.CreateMainWindow(ZSStartupOptions()));
+        m_pLink = std::make_unique<ZCRxEngineLink>(*m_pRx);
+        m_pMainWnd->SetEngineLink(m_pLink.get());
+        ZCRx_App::SetNotificationClient(&m_pMainWnd->GetNotificationRoad());
+    }
+    void TearDown() override
+    {
+        ZCRx_App::SetNotificationClient(nullptr);
+        EXPECT_TRUE(m_pApi->Flush(std::chrono::seconds(5)));
+        StopEngine();
+        m_pMainWnd.reset();
+        m_pLink.reset();
+        ZCSimConsoleTest::TearDown();
+    }
+
+    ZCMixerGUIBuilder_KQ4 m_Builder;
+    std::unique_ptr<ZCMixerAppMainWnd> m_pMainWnd;
+    std::unique_ptr<ZCRxEngineLink> m_pLink;
 };
 
 TEST_F(MainWndScenesWired, TheInterfaceAndTheEnginesMenuRequestsReachTheScenes)
 {
-    m_pApi->UseFixtureText(kThreeScenes);
-    ASSERT_EQ(StartEngine(), 0);
-    ZCMixerGUIBuilder_KQ4 builder;
-    std::unique_ptr<ZCMixerAppMainWnd> wnd(builder.CreateMainWindow(ZSStartupOptions()));
-    ZCRxEngineLink link(*m_pRx);
-    wnd->SetEngineLink(&link);
-    ZCRx_App::SetNotificationClient(&wnd->GetNotificationRoad());
+    StartWindow();
+    ZCMixerAppMainWnd* wnd = m_pMainWnd.get();
     ZCMainWndInterface& intf = *wnd;
 
     std::vector<SceneListEntry> list;
@@ -510,21 +532,82 @@ TEST_F(MainWndScenesWired, TheInterfaceAndTheEnginesMenuRequestsReachTheScenes)
     EXPECT_EQ(menu.actions()[0]->text(), "Scene 1-3");
     EXPECT_EQ(adder.m_Added, 3);
 
-    // With the menu closed the engine's toggle asks the GUI to open it and a sub-menu cannot be
-    // closed; the scaffold top bar has no menu, so nothing opens.
-    QSignalSpy opened(wnd.get(), SIGNAL(openSceneMenu()));
+    // With the menu closed a surface cannot close a sub-menu.
     std::atomic<int> closeSub{0};
-    std::atomic<bool> done{false};
-    m_pApi->RunOnEngineThread([&](ZCTx_App_Interface* client) {
-        client->ToggleSceneMenu();
-        closeSub = client->CloseSceneSubmenu();
-        done = true;
-    });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done && opened.count() == 1; }, 5000));
+    m_pApi->RunOnEngineThread([&](ZCTx_App_Interface* client) { closeSub = client->CloseSceneSubmenu(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closeSub != 0; }, 5000));
     EXPECT_EQ(closeSub, ZCMainWndScenes::kSceneMenuNotOpen);
-    EXPECT_FALSE(wnd->GetScenes().IsSceneMenuOpen());
 
-    ZCRx_App::SetNotificationClient(nullptr);
-    EXPECT_TRUE(m_pApi->Flush(std::chrono::seconds(5)));
-    StopEngine();
+}
+
+// A surface drives the top bar's scene menu from the engine's thread: the toggle opens it, the
+// next/sub-menu/recall requests walk it with navigation keys and recall the scene they land on,
+// and a toggle on the open menu returns only once the GUI has closed it.
+TEST_F(MainWndScenesWired, ASurfaceWalksTheSceneMenuAndTheToggleWaitsForItToClose)
+{
+    StartWindow();
+    ZCMixerAppMainWnd* wnd = m_pMainWnd.get();
+    wnd->SetEngineReady(true);
+    wnd->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(wnd));
+
+    // The pop-up that has the keyboard, as the GUI thread sees it: the menu's or a page's title.
+    std::mutex mutex;
+    std::condition_variable changed;
+    QString popup;
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, wnd, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        std::lock_guard<std::mutex> lock(mutex);
+        popup = menu == nullptr ? QString() : menu->title().isEmpty() ? menu->objectName() : menu->title();
+        changed.notify_all();
+    });
+    const auto waitForPopup = [&](const QString& wanted) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(5), [&] { return popup == wanted; });
+    };
+    const auto request = [&](std::function<void(ZCTx_App_Interface*)> call) { m_pApi->RunOnEngineThread(call); };
+
+    std::atomic<bool> done{false};
+    std::atomic<int> closeSubmenu{1};
+    std::atomic<bool> toggleReturnedClosed{false};
+    std::vector<std::string> failures;
+    std::thread surface([&] {
+        const auto expect = [&](bool ok, const char* what) {
+            if (!ok)
+                failures.push_back(what);
+            return ok;
+        };
+        request([](ZCTx_App_Interface* c) { c->ToggleSceneMenu(); });
+        if (expect(waitForPopup("SceneMenu"), "the toggle did not open the scene menu"))
+        {
+            request([](ZCTx_App_Interface* c) { c->SelectNextScene(false); });
+            request([](ZCTx_App_Interface* c) { c->OpenSceneSubmenu(); });
+            if (expect(waitForPopup("Scene 1-3"), "the first page did not open"))
+            {
+                request([](ZCTx_App_Interface* c) { c->SelectNextScene(false); });
+                request([](ZCTx_App_Interface* c) { c->RecallSelectedScene(); });
+                expect(waitForPopup(QString()), "the recall did not close the menu");
+            }
+        }
+        request([](ZCTx_App_Interface* c) { c->ToggleSceneMenu(); });
+        if (expect(waitForPopup("SceneMenu"), "the second toggle did not open the scene menu"))
+            request([&](ZCTx_App_Interface* c) {
+                closeSubmenu = c->CloseSceneSubmenu();
+                c->ToggleSceneMenu();
+                toggleReturnedClosed = !wnd->GetScenes().IsSceneMenuOpen();
+                done = true;
+            });
+        else
+            done = true;
+    });
+    const bool finished = QTest::qWaitFor([&] { return done.load(); }, 20000);
+    surface.join();
+    ASSERT_TRUE(finished);
+    for (const std::string& failure : failures)
+        ADD_FAILURE() << failure;
+    EXPECT_EQ(wnd->GetSceneRecalledIndex(), 1);  // the second scene of the page
+    EXPECT_EQ(closeSubmenu, 0);
+    EXPECT_TRUE(toggleReturnedClosed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, 5000));
+
 }
