@@ -23,6 +23,7 @@
 #include "zcgeneraltabpage.h"
 #include "zcenginelink.h"
 #include "zcguicustomevent.h"
+#include "zcmainwndinventory.h"
 #include "zcnotificationroad.h"
 #include "zcnoapplogic.h"
 #include "zcmainwndsessions.h"
@@ -386,7 +387,7 @@ void ZCMixerAppMainWnd::VNFWDirectoryUpdated(const QString&)
 void ZCMixerAppMainWnd::VNFWDirectoryFileUpdated(const QString& completeFilePath)
 {
     // Log files written into the folder are not firmware.
-    if (completeFilePath.endsWith(QStringLiteral(".log"), Qt::CaseInsensitive))
+    if (completeFilePath.endsWith(QStringLiteral(".log"), Qt::CaseSensitive))
         return;
     m_FWFolderSettleTimer.start(kFWFolderSettleMs);
 }

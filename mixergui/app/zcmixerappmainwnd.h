@@ -49,6 +49,8 @@ class ZIEngineLink;
 class ZIMainWndHost;
 class IMixerGUIBuilder;
 class IChannelPresetMenu;
+class ZCFWUpdateDlgBase;
+class ZCMainWndInventory;
 struct ZSReflashVNDevicesMessage;
 
 // The tap-tempo state: limits and the running taps.
@@ -158,6 +160,9 @@ public:
     // Once the mixer is ready, a key pressed in the program goes to the surfaces as a key event.
     void SendKeyToSurface(int keyCode);
     int ToggleMode(uint16_t view, int mode);
+    // Inventory, devices and firmware (zcmixerappmainwnd_inventory.cpp).
+    ZCMainWndInventory& Inventory();
+    int SetLanPort(const QString& interfaceText);
 
     // ZCMainWndInterface (its bases first)
     int GetMixerParam(tqMixerNS::ZSMixerParam* param) override;
@@ -555,6 +560,9 @@ private slots:
     void OnTempoChanged(double dValue);
     void BroadcastTempoLed(bool bLedOn);
     void OnReflashVNDevices(std::shared_ptr<ZSReflashVNDevicesMessage> pMsg);
+    void OnFWUpdateSuccessful(const QString mac, const uint32_t gender, const bool multi);
+    void UpdateVnsState();
+    void OnScanForDevicesMenuItemClicked();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -576,6 +584,7 @@ private:
     void SendPatchTrackAttributeEvent(int attributeKind, const ZSPatchViewTrackDescription& track);
     void CreateScenes();
     bool RefreshSceneMenuOpen();
+    ZCFWUpdateDlgBase* CreateFWUpdateDlg();
 
     // Names.
     std::string m_ProductDisplayName;
@@ -637,6 +646,7 @@ private:
     std::vector<QShortcut*> m_Shortcuts;
     std::unique_ptr<ZCMainWndScenes> m_pScenes;
     std::unique_ptr<ZCMainWndSessions> m_pSessions;
+    std::unique_ptr<ZCMainWndInventory> m_pInventory;
     // Last: it goes first, before anything it reaches on the GUI thread.
     std::unique_ptr<ZCNotificationRoad> m_pRoad;
 };

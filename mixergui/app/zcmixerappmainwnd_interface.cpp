@@ -413,45 +413,9 @@ void ZCMixerAppMainWnd::PrepareChannelSceneMenu(QMenu* menu, int argument)
     if (auto* presets = dynamic_cast<IChannelPresetMenu*>(m_pChannelPresetMenu))
         presets->PrepareChannelSceneMenu(menu, argument);
 }
-int ZCMixerAppMainWnd::SetNativeBufferSize(int) { return eNotImplemented; }
-int ZCMixerAppMainWnd::SetVNSSBufferMode(int) { return eNotImplemented; }
 void ZCMixerAppMainWnd::UpdateCurrentChannelName(const QString& name) { emit currentChannelNameChanged(name); }
-void ZCMixerAppMainWnd::OpenFirmwareUpdateDialog(const QString&, uint32_t, bool, bool, const QString&) {}
-ZTErr ZCMixerAppMainWnd::StartFirmwareUpdate(const std::string&, uint8_t, int, bool) { return eNotImplemented; }
-int ZCMixerAppMainWnd::GetStorageDevicesForReflash(const std::string&, std::vector<ZSStorageDeviceForReflash>&)
-{
-    return eNotImplemented;
-}
-int ZCMixerAppMainWnd::GetIOBankConfig(int) { return 0; }
-int ZCMixerAppMainWnd::GetIOTrackHandleByBankAndIndex(int, int) { return -1; }
-int ZCMixerAppMainWnd::ShowReconfigureDialog(bool, bool, int) { return eNotImplemented; }
-bool ZCMixerAppMainWnd::IsIOTrackAssignedByBankAndIndex(int, int) { return false; }
-int ZCMixerAppMainWnd::SetDeviceIdentifyState(const std::string&, int, bool) { return eNotImplemented; }
-int ZCMixerAppMainWnd::GetVNInventory(std::vector<tqMixerNS::ZSVNDevice>& devices)
-{
-    devices.clear();
-    return eNotImplemented;
-}
-int ZCMixerAppMainWnd::GetSystemSampleRates(int& rate)
-{
-    rate = -1;
-    return eNotImplemented;
-}
-int ZCMixerAppMainWnd::GetUserSampleRate(int&) { return eNotImplemented; }
-int ZCMixerAppMainWnd::ShowIODeviceSettings(const std::string&, int) { return eNotImplemented; }
-int ZCMixerAppMainWnd::SendMainWindowHandle() { return eNotImplemented; }
-int ZCMixerAppMainWnd::GetAssignedVNDevicesTrackTypeList(QList<int>& list)
-{
-    list.clear();
-    return eNotImplemented;
-}
-int ZCMixerAppMainWnd::OnInventoryChanged() { return eNotImplemented; }
-bool ZCMixerAppMainWnd::IsDeviceIdentifiable(int, const std::string&) { return false; }
-ZTErr ZCMixerAppMainWnd::IdentifyVNDevice(int, const std::string&, bool) { return eNotImplemented; }
 bool ZCMixerAppMainWnd::IsSetupPageBusy() { return false; }
 void ZCMixerAppMainWnd::HideProgressDlg() {}
-int ZCMixerAppMainWnd::AssignDeviceToCalvermint(const std::string&, bool) { return eNotImplemented; }
-void ZCMixerAppMainWnd::HandleInterfaceChangeRequest(const QString&) {}
 ZTErr ZCMixerAppMainWnd::ClearAllCustomLayers() { return eNotImplemented; }
 void ZCMixerAppMainWnd::SendTempoTap() { LogNotImplemented("tap tempo"); }
 int ZCMixerAppMainWnd::TapTempo() { return eNotImplemented; }
@@ -473,7 +437,6 @@ void ZCMixerAppMainWnd::RequestTabifyPage(int tabPageIndex)
     if (tabPageIndex >= 0)
         AttachTab(tabPageIndex);
 }
-void ZCMixerAppMainWnd::UpdateVeldranetStatus(int) {}
 void ZCMixerAppMainWnd::OnMessageDisplayTimeOut() {}
 void ZCMixerAppMainWnd::HandleErrorEvent(int severity, int errorEvent, char* errorMessage)
 {
@@ -483,10 +446,6 @@ void ZCMixerAppMainWnd::HandleErrorEvent(int severity, int errorEvent, char* err
 }
 void ZCMixerAppMainWnd::OnInventoryChangedSlot() { OnInventoryChanged(); }
 void ZCMixerAppMainWnd::OnSoEMasterChanged() {}
-void ZCMixerAppMainWnd::OnIOBoxIOModeChanged(QString, bool) {}
-void ZCMixerAppMainWnd::OnDeviceChannelConfigurationChanged(const QString&) {}
-void ZCMixerAppMainWnd::OnIOMIncompatibleFound() {}
-void ZCMixerAppMainWnd::DisplayIncompatibilityDialog() {}
 void ZCMixerAppMainWnd::OnEnableMixerTab() {}
 void ZCMixerAppMainWnd::OnToggleLockMixer() {}
 void ZCMixerAppMainWnd::OnTopBarButtonDragged(int32_t) {}
@@ -503,7 +462,6 @@ void ZCMixerAppMainWnd::OnMixerSettingsLockOptionChanged() {}
 void ZCMixerAppMainWnd::UpdateProgressBarStatus(ZSMixerMsgProgress) {}
 void ZCMixerAppMainWnd::OnUpdateDisplayMessage(int, uint32_t, QString) {}
 void ZCMixerAppMainWnd::OnRequestFullScreen(QWidget*) {}
-void ZCMixerAppMainWnd::OnRMTKnKOwnershipChanged(unsigned int) {}
 void ZCMixerAppMainWnd::OnRemoteConsoleConnected(QVariant) {}
 void ZCMixerAppMainWnd::OnTempoChanged(double dValue)
 {
@@ -516,4 +474,3 @@ void ZCMixerAppMainWnd::OnTempoChanged(double dValue)
     m_TempoLedTimer.start(static_cast<int>(60000.0 / dValue * 0.5));
 }
 void ZCMixerAppMainWnd::BroadcastTempoLed(bool) {}
-void ZCMixerAppMainWnd::OnReflashVNDevices(std::shared_ptr<ZSReflashVNDevicesMessage>) {}

@@ -240,6 +240,7 @@ void ZCMixerAppMainWnd::RefreshView()
     tqMixerNS::ZSMixerParamDouble tempo(tqMixerNS::eMixerParamType_MixerSettingTempo);
     if (GetMixerParam(&tempo) == 0)
         emit tempoChanged(tempo.m_DoubleValue);
+    OnInventoryChanged();
     repaint();
 }
 

@@ -12,6 +12,7 @@
 #include "itopbar.h"
 #include "utils/zlog.h"
 #include "zcguicustomevent.h"
+#include "zcmainwndinventory.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerview.h"
 #include "zcparamroadtable.h"
@@ -176,8 +177,14 @@ int ZCNotificationRoad::NotifySurface(const ZSNotificationWrapper* notification)
     case eMixerStructKind_Message:
         return NotifyMixerMessage(record);
     default:
-        // Firmware status commands have no reader in this program.
+    {
+        // The engine's firmware status: its progress crosses to the firmware dialog as a signal.
+        int progress = 0;
+        QString text;
+        if (ZCMainWndInventory::ReadFirmwareStatus(*record, progress, text) == 0)
+            emit m_Wnd.FWUpgradeStatus(progress, text);
         return 0;
+    }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class IDeviceControl;
 class QWidget;
 
 class ISystemInventoryTab
@@ -23,4 +24,6 @@ public:
     virtual void StoreValue(int value) = 0;
     // Asks the engine to show the control panel of every I/O device.
     virtual void HandleOpenIOModules() = 0;
+    // The tile that shows the device of this name or MAC text, or null (a page without tiles).
+    virtual IDeviceControl* FindDeviceTile(const QString& /*nameOrMac*/) { return nullptr; }
 };

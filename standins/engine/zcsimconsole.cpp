@@ -97,6 +97,9 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
     m_ConfigIndex = fixture.m_ConfigIndex;
     m_SRMode = -1;
     SeedScenes(fixture);
+    m_Devices.SetSinks([this](const ZSMixerParam& r) { EnqueueParam(r); },
+                       [this](ZCSimNotifier::ZTDelivery d) { m_Notifier.Enqueue(std::move(d)); });
+    m_Devices.Seed(fixture.m_Network, fixture.m_ThisHost);
     // The fixture loader has checked that every type can be made.
     auto put = [this](int type, int32_t value, const std::string* text) {
         ZCSimRecords::ZTRecord record = ZCSimRecords::Make(type);
@@ -205,6 +208,7 @@ int ZCSimConsole::UnInitialize(void* engineHandle)
         rx = m_pRx;
         m_pRx = nullptr;
     }
+    m_Devices.Stop();
     m_Notifier.Stop();
     SimSurfaceDriver_UnbindBackend();
     if (rx != nullptr)
@@ -306,6 +310,8 @@ int ZCSimConsole::GetParam(ZSMixerParam* record)
         result = fault->second;
     else if (!ZCSimRecords::IsRegistered(type))
         result = kNotModelled;
+    else if (m_Devices.HandlesParam(type))
+        result = m_Devices.Get(*record);
     else if (IsSceneParam(type))
         result = GetSceneParam(record);
     else if (GetSessionParam(*record, result))
@@ -333,6 +339,12 @@ int ZCSimConsole::SetParam(ZSMixerParam* record)
         result = kNotModelled;
     else if (IsSceneParam(type))
         result = SetSceneParam(record);
+    else if (m_Devices.HandlesParam(type))
+    {
+        result = m_Devices.Set(*record);
+        Record(ZSSimCall::eSet, type, result, record, sizeof(ZSMixerParam));
+        return result;
+    }
     ZSSimSessionEffects sessionEffects;
     const bool session = result == 0 && !IsSceneParam(type) && m_Sessions.Set(*record, result, sessionEffects);
     Record(ZSSimCall::eSet, type, result, record, sizeof(ZSMixerParam));
@@ -444,6 +456,8 @@ int ZCSimConsole::SendCommand(ZSMixerBasicStruct* record)
                 handler = it->second;
             else if (type == 4032)
                 handler = [this](ZSMixerCommand& c) { return ApplyAssignmentActions(c); };
+            else if (m_Devices.Command(*command, result))
+                handled = true;
             else
                 handled = SessionCommand(*command, result);
         }

@@ -15,6 +15,7 @@
 #include "simsurfacedriver.h"
 #include "zccommunicator.h"
 #include "zcsimassignments.h"
+#include "zcsimdevices.h"
 #include "zcsimfixture.h"
 #include "zcsimnotifier.h"
 #include "zcsimpatch.h"
@@ -104,6 +105,8 @@ public:
     std::vector<uint8_t> StoredUserKey(uint16_t key) override;
     bool StoredControl(const std::array<int32_t, 6>& reference, double& value) override;
     uint16_t CurrentView() override;
+    // The device network's own test interface (zcsimdevicesapi.h).
+    ZCSimDevices& Devices() { return m_Devices; }
 
 private:
     ZCSimConsole() = default;
@@ -187,6 +190,7 @@ private:
     ZCSimPatch m_Patch;
     ZCSimSessions m_Sessions;
     ZCSimUserKeys m_UserKeys;
+    ZCSimDevices m_Devices;
     unsigned short m_ConfigIndex = 1;
     int m_SRMode = -1;
     bool m_bLoadLastSession = true;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "zcsimdevices.h"
 #include "zcsimscenes.h"
 
 struct ZSSimFixture
@@ -39,6 +40,9 @@ struct ZSSimFixture
     // console ("" keeps nothing)
     ZSSimSceneState m_Scenes;
     std::string m_SceneStateFile;
+
+    // network and firmware: the device network
+    ZSSimDeviceNetwork m_Network;
 
     // faults
     std::map<int, int> m_FailGet;

@@ -1,0 +1,1172 @@
+// The simulated console's device network: the fixture sections, the inventory and device
+// parameters, the device commands and the firmware updates in timed steps.
+#include "zcsimdevices.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <sstream>
+
+#include <yaml-cpp/yaml.h>
+
+#include "zcsimfixture.h"
+#include "zcsimrecords.h"
+#include "zemixercommandtype.h"
+#include "zemixerparamtype.h"
+#include "zsmixercommanddevices.h"
+#include "zsmixerparamaudio.h"
+#include "zsmixerparamconfig.h"
+#include "zsmixerparamdawassignment.h"
+#include "zsmixerparamdeviceinfo.h"
+#include "zsmixerparamownershipinfo.h"
+#include "zsmixerparamveldranetinventory.h"
+#include "zctx_app_interface.h"
+
+using namespace tqMixerNS;
+
+namespace {
+
+constexpr int kNotReady = -7;       // offline or locked
+constexpr int kSlotTaken = -17;
+constexpr int kOutOfRange = -19;
+constexpr int kUnknownKey = -29;    // unknown MAC
+constexpr int kNewerFirmware = -2;  // the device's firmware is newer than the offered one
+constexpr int kChooseStorage = -3;  // a server with several storage devices and none chosen
+
+constexpr std::size_t kMaxDevicesPerKind = ZSVNInventory::kMaxDevices;
+constexpr std::size_t kMaxInterfaces = ZSMixerParamNetworkInterfaces::kMaxInterfaces;
+// Entry 0 of the rate table is unused.
+constexpr std::size_t kMaxRates = ZSMixerParamSystemSampleRates::kMaxRates - 1;
+constexpr std::size_t kMaxStorage = ZSMixerParamStorageDevicesList::kMaxStorageDevices;
+constexpr int kMaxBanks = ZSMixerParamIOBankConfig::kMaxBanks;
+constexpr int kMaxSlot = 63;
+// Devices a server bank takes, which makes the absolute assignment index of a bank and slot.
+constexpr int kDevicesPerBank = 8;
+
+// Bytes of a device record that the engine defines (read by the program at these offsets).
+enum : std::size_t
+{
+    kConnected = 537,
+    kRole = 538,
+    kFault = 703,
+    kOffline = 704,
+    kActiveServer = 705,
+    kUpdateBlocked = 706,
+    kUpdateAvailable = 707,
+    kSampleRate = 1843,
+    kRackSlot = 2227,
+    kRestart = 2232,
+    kDriverPresent = 2233,
+    kCompatible = 2236,
+    kRateRule = 2238,
+    kFirstChannels = 2272,
+    kRackChannels = 2276,
+};
+
+void PutByte(ZSVNDevice& d, std::size_t offset, uint8_t value) { reinterpret_cast<uint8_t*>(&d)[offset] = value; }
+void PutInt(ZSVNDevice& d, std::size_t offset, int32_t value)
+{
+    std::memcpy(reinterpret_cast<uint8_t*>(&d) + offset, &value, sizeof value);
+}
+
+// Copies a text into a fixed array, cut to fit and always NUL-terminated.
+template <std::size_t N>
+void PutText(char (&field)[N], const std::string& text)
+{
+    std::memset(field, 0, N);
+    std::memcpy(field, text.data(), std::min(text.size(), N - 1));
+}
+
+std::string Bounded(const char* text, std::size_t size) { return std::string(text, strnlen(text, size)); }
+
+bool IsMAC(const std::string& text)
+{
+    if (text.size() != 17)
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const bool colon = i % 3 == 2;
+        if (colon ? text[i] != ':' : !std::isxdigit(static_cast<unsigned char>(text[i])))
+            return false;
+    }
+    return true;
+}
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// ---- fixture -------------------------------------------------------------------------------------
+
+class ZCSection
+{
+public:
+    ZCSection(const ZTSimDevicesFixtureError& error) : m_Error(error) {}
+
+    bool Map(const YAML::Node& node, const std::string& path, std::initializer_list<const char*> known)
+    {
+        if (!node.IsMap())
+        {
+            m_Error(node, path, "expected a map");
+            return false;
+        }
+        for (const auto& kv : node)
+        {
+            const std::string key = kv.first.Scalar();
+            if (std::none_of(known.begin(), known.end(), [&key](const char* k) { return key == k; }))
+                m_Error(kv.first, path + "." + key, "unknown key");
+        }
+        return true;
+    }
+    template <class T>
+    bool Read(const YAML::Node& node, const std::string& path, T& out, const char* what)
+    {
+        try
+        {
+            if (!node.IsScalar())
+                throw YAML::Exception(node.Mark(), "not a scalar");
+            out = node.as<T>();
+            return true;
+        }
+        catch (const YAML::Exception&)
+        {
+            m_Error(node, path, std::string("expected ") + what);
+            return false;
+        }
+    }
+    // An optional key of a map.
+    template <class T>
+    void Opt(const YAML::Node& map, const std::string& path, const char* key, T& out, const char* what)
+    {
+        if (const YAML::Node n = map[key])
+            Read(n, path + "." + key, out, what);
+    }
+    bool Range(const YAML::Node& at, const std::string& path, long long value, long long low, long long high)
+    {
+        if (value >= low && value <= high)
+            return true;
+        m_Error(at, path, std::to_string(value) + " is outside " + std::to_string(low) + " to " + std::to_string(high));
+        return false;
+    }
+    bool Sequence(const YAML::Node& node, const std::string& path, std::size_t max)
+    {
+        if (!node.IsSequence())
+        {
+            m_Error(node, path, "expected a list");
+            return false;
+        }
+        if (node.size() > max)
+        {
+            m_Error(node, path, "more than " + std::to_string(max) + " entries");
+            return false;
+        }
+        return true;
+    }
+    void Error(const YAML::Node& at, const std::string& path, const std::string& message) { m_Error(at, path, message); }
+
+private:
+    const ZTSimDevicesFixtureError& m_Error;
+};
+
+void ParseDevice(ZCSection& s, const YAML::Node& node, const std::string& path, ZSSimDevice& d)
+{
+    if (!s.Map(node, path,
+               {"kind", "mac", "name", "vendor", "model", "fw", "boot", "bank", "slot", "assigned", "connected",
+                "this_computer", "inputs", "outputs", "compatible", "driver", "update_blocked", "identify",
+                "rack_slot", "rack_channels", "owner", "storage", "role"}))
+        return;
+    std::string kind;
+    if (!node["kind"])
+        s.Error(node, path + ".kind", "missing (io, host or server)");
+    else if (s.Read(node["kind"], path + ".kind", kind, "a device kind"))
+    {
+        if (kind == "io")
+            d.m_Kind = ZSSimDevice::eIO;
+        else if (kind == "host")
+            d.m_Kind = ZSSimDevice::eHost;
+        else if (kind == "server")
+            d.m_Kind = ZSSimDevice::eServer;
+        else
+            s.Error(node["kind"], path + ".kind", kind + " is not io, host or server");
+    }
+    if (!node["mac"])
+        s.Error(node, path + ".mac", "missing");
+    else if (s.Read(node["mac"], path + ".mac", d.m_MAC, "a MAC text"))
+    {
+        if (!IsMAC(d.m_MAC))
+            s.Error(node["mac"], path + ".mac", d.m_MAC + " is not six hexadecimal pairs");
+        d.m_MAC = Lower(d.m_MAC);
+    }
+    s.Opt(node, path, "name", d.m_Name, "a text");
+    s.Opt(node, path, "vendor", d.m_Vendor, "a text");
+    s.Opt(node, path, "model", d.m_Model, "a text");
+    s.Opt(node, path, "fw", d.m_Firmware, "a version text");
+    s.Opt(node, path, "boot", d.m_Boot, "a version text");
+    s.Opt(node, path, "bank", d.m_Bank, "a bank number");
+    s.Opt(node, path, "slot", d.m_Slot, "a slot number");
+    if (node["bank"])
+        s.Range(node["bank"], path + ".bank", d.m_Bank, 0, kMaxBanks - 1);
+    if (node["slot"])
+        s.Range(node["slot"], path + ".slot", d.m_Slot, 0, kMaxSlot);
+    // Servers are part of the system unless told; I/O devices and hosts when they have a place.
+    d.m_bAssigned = d.m_Kind == ZSSimDevice::eServer || (d.m_Bank >= 0 && d.m_Slot >= 0);
+    s.Opt(node, path, "assigned", d.m_bAssigned, "true or false");
+    s.Opt(node, path, "connected", d.m_bConnected, "true or false");
+    s.Opt(node, path, "this_computer", d.m_bThisComputer, "true or false");
+    s.Opt(node, path, "inputs", d.m_Inputs, "a channel count");
+    s.Opt(node, path, "outputs", d.m_Outputs, "a channel count");
+    s.Opt(node, path, "compatible", d.m_bCompatible, "true or false");
+    s.Opt(node, path, "driver", d.m_bDriverPresent, "true or false");
+    s.Opt(node, path, "update_blocked", d.m_bUpdateBlocked, "true or false");
+    s.Opt(node, path, "identify", d.m_bIdentifiable, "true or false");
+    s.Opt(node, path, "rack_slot", d.m_RackSlot, "a number");
+    s.Opt(node, path, "rack_channels", d.m_RackChannels, "a channel count");
+    if (const YAML::Node owner = node["owner"])
+        if (s.Map(owner, path + ".owner", {"primary", "state", "secondary", "secondary_state"}))
+        {
+            s.Opt(owner, path + ".owner", "primary", d.m_Owner, "a host id");
+            s.Opt(owner, path + ".owner", "state", d.m_OwnerState, "an ownership state");
+            s.Opt(owner, path + ".owner", "secondary", d.m_Secondary, "a host id");
+            s.Opt(owner, path + ".owner", "secondary_state", d.m_SecondaryState, "an ownership state");
+        }
+    if (const YAML::Node storage = node["storage"])
+        if (s.Sequence(storage, path + ".storage", kMaxStorage))
+            for (std::size_t i = 0; i < storage.size(); ++i)
+            {
+                const std::string p = path + ".storage[" + std::to_string(i) + "]";
+                ZSSimStorage entry;
+                if (s.Map(storage[i], p, {"name", "type", "description"}))
+                {
+                    s.Opt(storage[i], p, "name", entry.m_Name, "a text");
+                    s.Opt(storage[i], p, "type", entry.m_Type, "a text");
+                    s.Opt(storage[i], p, "description", entry.m_Description, "a text");
+                }
+                d.m_Storage.push_back(entry);
+            }
+}
+
+void ParseNetwork(ZCSection& s, const YAML::Node& n, ZSSimDeviceNetwork& out)
+{
+    if (!s.Map(n, "network",
+               {"interfaces", "interface", "link_mbps", "rates", "rate", "banks", "buffers", "sharing_device",
+                "devices"}))
+        return;
+    out.m_bPresent = true;
+    if (const YAML::Node list = n["interfaces"])
+        if (s.Sequence(list, "network.interfaces", kMaxInterfaces))
+            for (std::size_t i = 0; i < list.size(); ++i)
+            {
+                std::string name;
+                if (s.Read(list[i], "network.interfaces[" + std::to_string(i) + "]", name, "a text"))
+                    out.m_Interfaces.push_back(name);
+            }
+    if (const YAML::Node at = n["interface"])
+        if (s.Read(at, "network.interface", out.m_Interface, "an interface index"))
+            s.Range(at, "network.interface", out.m_Interface, 0,
+                    std::max<long long>(0, static_cast<long long>(out.m_Interfaces.size()) - 1));
+    s.Opt(n, "network", "link_mbps", out.m_LinkMbps, "a number");
+    if (const YAML::Node list = n["rates"])
+        if (s.Sequence(list, "network.rates", kMaxRates))
+            for (std::size_t i = 0; i < list.size(); ++i)
+            {
+                int rate = 0;
+                if (s.Read(list[i], "network.rates[" + std::to_string(i) + "]", rate, "a rate in Hz"))
+                    out.m_Rates.push_back(rate);
+            }
+    if (const YAML::Node rate = n["rate"])
+        if (s.Read(rate, "network.rate", out.m_Rate, "a rate in Hz") &&
+            std::find(out.m_Rates.begin(), out.m_Rates.end(), out.m_Rate) == out.m_Rates.end())
+            s.Error(rate, "network.rate", std::to_string(out.m_Rate) + " is not among the rates");
+    if (const YAML::Node banks = n["banks"])
+        if (s.Sequence(banks, "network.banks", kMaxBanks))
+            for (std::size_t i = 0; i < banks.size(); ++i)
+            {
+                int size = 0;
+                const std::string p = "network.banks[" + std::to_string(i) + "]";
+                if (s.Read(banks[i], p, size, "a bank size") && s.Range(banks[i], p, size, 0, 512))
+                    out.m_Banks.push_back(size);
+            }
+    if (const YAML::Node b = n["buffers"])
+        if (s.Map(b, "network.buffers", {"size", "native", "server_mode", "driver_mode"}))
+        {
+            s.Opt(b, "network.buffers", "size", out.m_BufferSize, "a buffer size");
+            s.Opt(b, "network.buffers", "native", out.m_NativeBufferSize, "a buffer size");
+            s.Opt(b, "network.buffers", "server_mode", out.m_ServerBufferMode, "a buffer mode");
+            s.Opt(b, "network.buffers", "driver_mode", out.m_DriverBufferMode, "a buffer mode");
+        }
+    if (const YAML::Node sharing = n["sharing_device"])
+        if (s.Read(sharing, "network.sharing_device", out.m_SharingDevice, "a MAC text"))
+            out.m_SharingDevice = Lower(out.m_SharingDevice);
+    if (const YAML::Node list = n["devices"])
+        if (s.Sequence(list, "network.devices", 3 * kMaxDevicesPerKind))
+        {
+            std::set<std::string> macs;
+            std::map<int, std::size_t> perKind;
+            for (std::size_t i = 0; i < list.size(); ++i)
+            {
+                const std::string p = "network.devices[" + std::to_string(i) + "]";
+                ZSSimDevice d;
+                ParseDevice(s, list[i], p, d);
+                if (!d.m_MAC.empty() && !macs.insert(d.m_MAC).second)
+                    s.Error(list[i], p + ".mac", d.m_MAC + " is given twice");
+                if (++perKind[d.m_Kind] > kMaxDevicesPerKind)
+                    s.Error(list[i], p, "more than 64 devices of one kind");
+                out.m_Devices.push_back(d);
+            }
+        }
+}
+
+void ParseFirmware(ZCSection& s, const YAML::Node& f, const std::string& folder, ZSSimDeviceNetwork& out)
+{
+    if (!s.Map(f, "firmware", {"folder", "offered", "steps", "step_ms", "scripts"}))
+        return;
+    if (const YAML::Node path = f["folder"])
+    {
+        std::string text, unknown;
+        if (s.Read(path, "firmware.folder", text, "a folder path") &&
+            !ZCSimFixture::ExpandPlaceholders(text, folder, out.m_FirmwareFolder, &unknown))
+            s.Error(path, "firmware.folder", "unknown placeholder " + unknown);
+    }
+    if (const YAML::Node offered = f["offered"])
+    {
+        if (!offered.IsMap())
+            s.Error(offered, "firmware.offered", "expected a map of model to version");
+        else
+            for (const auto& kv : offered)
+            {
+                std::string version;
+                if (s.Read(kv.second, "firmware.offered." + kv.first.Scalar(), version, "a version text"))
+                    out.m_Offered[kv.first.Scalar()] = version;
+            }
+    }
+    if (const YAML::Node steps = f["steps"])
+        if (s.Sequence(steps, "firmware.steps", 100))
+        {
+            out.m_Steps.clear();
+            int last = -1;
+            for (std::size_t i = 0; i < steps.size(); ++i)
+            {
+                int step = 0;
+                const std::string p = "firmware.steps[" + std::to_string(i) + "]";
+                if (s.Read(steps[i], p, step, "a progress value") && s.Range(steps[i], p, step, last + 1, 100))
+                {
+                    out.m_Steps.push_back(step);
+                    last = step;
+                }
+            }
+            if (out.m_Steps.empty() || out.m_Steps.back() != 100)
+                s.Error(steps, "firmware.steps", "the last step is 100");
+        }
+    if (const YAML::Node ms = f["step_ms"])
+        if (s.Read(ms, "firmware.step_ms", out.m_StepMs, "milliseconds"))
+            s.Range(ms, "firmware.step_ms", out.m_StepMs, 0, 60000);
+    if (const YAML::Node scripts = f["scripts"])
+    {
+        if (!scripts.IsMap())
+            s.Error(scripts, "firmware.scripts", "expected a map of MAC to script");
+        else
+            for (const auto& kv : scripts)
+            {
+                const std::string p = "firmware.scripts." + kv.first.Scalar();
+                ZSSimFirmwareScript script;
+                if (!s.Map(kv.second, p, {"fail_at", "code", "text", "stop_at"}))
+                    continue;
+                s.Opt(kv.second, p, "fail_at", script.m_FailAt, "a progress value");
+                s.Opt(kv.second, p, "code", script.m_Code, "a code");
+                s.Opt(kv.second, p, "text", script.m_Text, "a text");
+                s.Opt(kv.second, p, "stop_at", script.m_StopAt, "a progress value");
+                if (script.m_FailAt >= 0 && script.m_Code >= 0)
+                    s.Error(kv.second, p + ".code", "a failure code is negative");
+                out.m_Scripts[Lower(kv.first.Scalar())] = script;
+            }
+    }
+}
+
+} // namespace
+
+void SimDevices_ParseFixture(const YAML::Node& network, const YAML::Node& firmware, const std::string& folder,
+                             ZSSimDeviceNetwork& out, const ZTSimDevicesFixtureError& error)
+{
+    ZCSection s(error);
+    if (network)
+        ParseNetwork(s, network, out);
+    if (firmware)
+        ParseFirmware(s, firmware, folder, out);
+}
+
+// ---- the console's side ----------------------------------------------------------------------------
+
+ZCSimDevices::~ZCSimDevices() { Stop(); }
+
+void ZCSimDevices::SetSinks(ZTParamSink params, ZTDeliverySink deliveries)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_ParamSink = std::move(params);
+    m_DeliverySink = std::move(deliveries);
+}
+
+void ZCSimDevices::Seed(const ZSSimDeviceNetwork& network, const std::string& thisHost)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Network = network;
+    m_ThisHost = thisHost;
+    m_DowngradeAsked.clear();
+    m_Updating.clear();
+    m_Rescans = 0;
+    ++m_Generation;
+    for (ZSSimDevice& d : m_Network.m_Devices)
+    {
+        if (d.m_Owner.empty() && d.m_bAssigned)
+            d.m_Owner = thisHost;
+        if (d.m_OwnerState < 0)
+            d.m_OwnerState = d.m_Owner.empty() ? 0 : 3;
+        const std::string offered = OfferedFor(d);
+        d.m_bUpdateAvailable = !offered.empty() && CompareVersions(offered, d.m_Firmware) > 0;
+    }
+    // The program watches the folder only when it exists.
+    if (!m_Network.m_FirmwareFolder.empty())
+    {
+        std::string path;
+        for (std::size_t i = 0; i <= m_Network.m_FirmwareFolder.size(); ++i)
+            if (i == m_Network.m_FirmwareFolder.size() || (m_Network.m_FirmwareFolder[i] == '/' && i > 0))
+            {
+                path = m_Network.m_FirmwareFolder.substr(0, i);
+                if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST)
+                    break;
+            }
+    }
+}
+
+void ZCSimDevices::Stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_TimerMutex);
+        m_bTimerStop = true;
+        m_Due.clear();
+    }
+    m_TimerWake.notify_all();
+    if (m_Timer.joinable())
+        m_Timer.join();
+    std::lock_guard<std::mutex> lock(m_TimerMutex);
+    m_bTimerStop = false;
+}
+
+bool ZCSimDevices::HandlesParam(int type)
+{
+    switch (type)
+    {
+    case eMixerParamType_FullInventory:
+    case eMixerParamType_AssignedInventory:
+    case eMixerParamType_OwnershipInfo:
+    case eMixerParamType_IOSharingInfo:
+    case eMixerParamType_SysInvNetworkInterfaces:
+    case eMixerParamType_SysInvSystemSampleRates:
+    case eMixerParamType_SysInvUserSelectedSampleRate:
+    case eMixerParamType_SysInvAudioParams:
+    case eMixerParamType_SysInvIOBankConfig:
+    case eMixerParamType_DeviceAbsAssignIndex:
+    case eMixerParamType_StorageDevicesForReflash:
+    case eMixerParamType_SysInvNewFirmwareVersion:
+    case eMixerParamType_IdentifyDevice:
+    case eMixerParamType_SysInvAssignToProxy:
+        break;
+    case eMixerParamType_SysInvFWFolderPath:
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return !m_Network.m_FirmwareFolder.empty();
+    }
+    default:
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Network.m_bPresent;
+}
+
+ZSSimDevice* ZCSimDevices::Find(const std::string& mac)
+{
+    for (ZSSimDevice& d : m_Network.m_Devices)
+        if (d.m_MAC == mac)
+            return &d;
+    return nullptr;
+}
+
+ZSSimDevice* ZCSimDevices::Find(const std::string& mac, int kind)
+{
+    ZSSimDevice* d = Find(mac);
+    return d != nullptr && d->m_Kind == kind ? d : nullptr;
+}
+
+std::string ZCSimDevices::OfferedFor(const ZSSimDevice& device) const
+{
+    auto it = m_Network.m_Offered.find(device.m_Model);
+    return it != m_Network.m_Offered.end() ? it->second : std::string();
+}
+
+int ZCSimDevices::CompareVersions(const std::string& a, const std::string& b)
+{
+    std::istringstream sa(a), sb(b);
+    std::string pa, pb;
+    while (true)
+    {
+        const bool ha = static_cast<bool>(std::getline(sa, pa, '.'));
+        const bool hb = static_cast<bool>(std::getline(sb, pb, '.'));
+        if (!ha && !hb)
+            return 0;
+        const long va = ha ? std::strtol(pa.c_str(), nullptr, 10) : 0;
+        const long vb = hb ? std::strtol(pb.c_str(), nullptr, 10) : 0;
+        if (va != vb)
+            return va < vb ? -1 : 1;
+    }
+}
+
+void ZCSimDevices::FillDevice(const ZSSimDevice& d, ZSVNDevice& r) const
+{
+    r.Reset();
+    // The ranges a reset leaves alone hold bytes the program reads.
+    std::memset(r.m_Pad, 0, sizeof r.m_Pad);
+    r.m_Kind = d.m_Kind;
+    r.m_SlotIndex = d.m_bAssigned ? d.m_Slot : -1;
+    r.m_BankIndex = d.m_bAssigned ? d.m_Bank : -1;
+    PutText(r.m_Name, d.m_Name);
+    PutText(r.m_Vendor, d.m_Vendor);
+    PutText(r.m_Model, d.m_Model);
+    PutText(r.m_MAC, d.m_MAC);
+    PutText(r.m_FirmwareVersion, d.m_Firmware);
+    PutText(r.m_BootVersion, d.m_Boot);
+    r.m_NumInputs = d.m_Inputs;
+    r.m_NumOutputs = d.m_Outputs;
+    PutByte(r, kConnected, d.m_bConnected ? 1 : 0);
+    PutInt(r, kRole, d.m_bThisComputer ? 1 : 0);
+    PutByte(r, kFault, 0);
+    PutByte(r, kOffline, d.m_bConnected ? 0 : 1);
+    PutByte(r, kActiveServer, d.m_Kind == ZSSimDevice::eServer && d.m_bConnected ? 1 : 0);
+    PutByte(r, kUpdateBlocked, d.m_bUpdateBlocked ? 1 : 0);
+    PutByte(r, kUpdateAvailable, d.m_bUpdateAvailable ? 1 : 0);
+    PutInt(r, kSampleRate, m_Network.m_Rate);
+    PutInt(r, kRackSlot, d.m_RackSlot);
+    PutByte(r, kRestart, 0);
+    PutByte(r, kDriverPresent, d.m_bDriverPresent ? 1 : 0);
+    PutByte(r, kCompatible, d.m_bCompatible ? 1 : 0);
+    PutByte(r, kRateRule, 1);
+    PutInt(r, kFirstChannels, d.m_Inputs);
+    PutInt(r, kRackChannels, d.m_RackChannels);
+}
+
+void ZCSimDevices::FillInventory(ZSMixerParamVeldranetInventory& record, bool assignedOnly) const
+{
+    ZSVNInventory* lists[] = {&record.m_IODevices, &record.m_Hosts, &record.m_Servers};
+    for (ZSVNInventory* list : lists)
+        ZSMixerParamVeldranetInventory::ResetList(list);
+    for (const ZSSimDevice& d : m_Network.m_Devices)
+    {
+        if (assignedOnly && !d.m_bAssigned)
+            continue;
+        ZSVNInventory* list = record.GetList(d.m_Kind);
+        if (list == nullptr || list->m_Count >= ZSVNInventory::kMaxDevices)
+            continue;
+        FillDevice(d, list->m_Devices[list->m_Count++]);
+    }
+}
+
+void ZCSimDevices::NotifyInventory()
+{
+    if (!m_ParamSink)
+        return;
+    ZCSimRecords::ZTRecord record = ZCSimRecords::Make(eMixerParamType_FullInventory);
+    if (!record)
+        return;
+    FillInventory(static_cast<ZSMixerParamVeldranetInventory&>(*record), false);
+    m_ParamSink(*record);
+}
+
+void ZCSimDevices::NotifyIncompatibleLocked(const std::string& mac)
+{
+    if (!m_ParamSink)
+        return;
+    ZSMixerParamStr record(eMixerParamType_SysInvIOMIncompatible);
+    record.m_Str = mac.c_str();
+    record.m_Value = 0;
+    m_ParamSink(record);
+}
+
+int ZCSimDevices::Get(ZSMixerParam& record)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    switch (record.m_Type)
+    {
+    case eMixerParamType_FullInventory:
+    case eMixerParamType_AssignedInventory:
+        FillInventory(static_cast<ZSMixerParamVeldranetInventory&>(record),
+                      record.m_Type == eMixerParamType_AssignedInventory);
+        return 0;
+    case eMixerParamType_OwnershipInfo:
+    {
+        auto& r = static_cast<ZSMixerParamOwnershipInfo&>(record);
+        const ZSSimDevice* d = Find(r.m_DeviceID.c_str());
+        if (d == nullptr)
+            return kUnknownKey;
+        r.m_Ownership.m_PrimaryOwner = d->m_Owner.empty() ? ZSOwnershipInfoHB::kNoOwnerID : d->m_Owner.c_str();
+        r.m_Ownership.m_PrimaryState = d->m_OwnerState;
+        r.m_Ownership.m_SecondaryOwner = d->m_Secondary.empty() ? ZSOwnershipInfoHB::kNoOwnerID : d->m_Secondary.c_str();
+        r.m_Ownership.m_SecondaryState = d->m_SecondaryState;
+        r.m_Ownership.m_LocalHost = m_ThisHost.c_str();
+        return 0;
+    }
+    case eMixerParamType_IOSharingInfo:
+    {
+        auto& r = static_cast<ZSMixerParamIOSharingInfo&>(record);
+        switch (r.m_RequestType)
+        {
+        case ZSMixerParamIOSharingInfo::eRequestStatus:
+        case ZSMixerParamIOSharingInfo::eRequestIsSharing:
+        case ZSMixerParamIOSharingInfo::eRequestAffectedBySR:
+        {
+            const ZSSimDevice* d = Find(r.m_DeviceID.c_str());
+            if (d == nullptr)
+                return kUnknownKey;
+            r.m_SharingStatus = d->m_bConnected ? "Connected" : "Offline";
+            r.m_Value = d->m_OwnerState == 2 || d->m_OwnerState == 5 || d->m_SecondaryState == 2 ||
+                                d->m_SecondaryState == 5
+                            ? 1
+                            : 0;
+            return 0;
+        }
+        default:
+        {
+            // Keyed by a host: the I/O device whose inputs and outputs that host uses.
+            if (std::string(r.m_HostID.c_str()) != m_ThisHost)
+                return kUnknownKey;
+            std::string mac = m_Network.m_SharingDevice;
+            if (mac.empty())
+                for (const ZSSimDevice& d : m_Network.m_Devices)
+                    if (d.m_Kind == ZSSimDevice::eIO && d.m_bAssigned && d.m_Owner == m_ThisHost)
+                    {
+                        mac = d.m_MAC;
+                        break;
+                    }
+            r.m_DeviceID = mac.c_str();
+            return 0;
+        }
+        }
+    }
+    case eMixerParamType_SysInvNetworkInterfaces:
+    {
+        auto& r = static_cast<ZSMixerParamNetworkInterfaces&>(record);
+        std::memset(r.m_Interfaces, 0, sizeof r.m_Interfaces);
+        const std::size_t count = std::min(m_Network.m_Interfaces.size(), kMaxInterfaces);
+        for (std::size_t i = 0; i < count; ++i)
+            std::memcpy(r.m_Interfaces[i], m_Network.m_Interfaces[i].data(),
+                        std::min(m_Network.m_Interfaces[i].size(), ZSMixerParamNetworkInterfaces::kNameSize - 1));
+        r.m_Selected = count == 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(m_Network.m_Interface);
+        r.m_Reserved = static_cast<int32_t>(count);
+        return 0;
+    }
+    case eMixerParamType_SysInvSystemSampleRates:
+    {
+        auto& r = static_cast<ZSMixerParamSystemSampleRates&>(record);
+        std::memset(r.m_Rates, 0, sizeof r.m_Rates);
+        r.m_CurrentIndex = -1;
+        const std::size_t count = std::min(m_Network.m_Rates.size(), kMaxRates);
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            r.m_Rates[i + 1] = m_Network.m_Rates[i];
+            if (m_Network.m_Rates[i] == m_Network.m_Rate)
+                r.m_CurrentIndex = static_cast<int32_t>(i + 1);
+        }
+        r.m_Count = count == 0 ? 0 : static_cast<int32_t>(count + 1);
+        return 0;
+    }
+    case eMixerParamType_SysInvUserSelectedSampleRate:
+        record.m_Value = m_Network.m_Rate;
+        return 0;
+    case eMixerParamType_SysInvAudioParams:
+    {
+        auto& r = static_cast<ZSMixerParamAudioParams&>(record);
+        r.m_BufferSize = m_Network.m_BufferSize;
+        r.m_NativeBufferSize = m_Network.m_NativeBufferSize;
+        r.m_ServerBufferMode = m_Network.m_ServerBufferMode;
+        r.m_DriverBufferMode = m_Network.m_DriverBufferMode;
+        return 0;
+    }
+    case eMixerParamType_SysInvIOBankConfig:
+    {
+        auto& r = static_cast<ZSMixerParamIOBankConfig&>(record);
+        std::memset(r.m_BankSizes, 0, sizeof r.m_BankSizes);
+        r.m_NumBanks = static_cast<int32_t>(m_Network.m_Banks.size());
+        for (std::size_t i = 0; i < m_Network.m_Banks.size(); ++i)
+            r.m_BankSizes[i] = m_Network.m_Banks[i];
+        return 0;
+    }
+    case eMixerParamType_DeviceAbsAssignIndex:
+    {
+        auto& r = static_cast<ZSMixerParamDeviceAbsAssignIndex&>(record);
+        if (r.m_TrackType < 0 || r.m_TrackType >= kMaxBanks || r.m_Index < 0 || r.m_Index >= kDevicesPerBank)
+            return kOutOfRange;
+        r.m_Value = r.m_TrackType * kDevicesPerBank + r.m_Index;
+        return 0;
+    }
+    case eMixerParamType_StorageDevicesForReflash:
+    {
+        auto& r = static_cast<ZSMixerParamStorageDevicesList&>(record);
+        const ZSSimDevice* d = Find(r.m_DeviceID.c_str(), ZSSimDevice::eServer);
+        if (d == nullptr)
+            return kUnknownKey;
+        r.m_Count = static_cast<uint32_t>(std::min(d->m_Storage.size(), kMaxStorage));
+        for (uint32_t i = 0; i < r.m_Count; ++i)
+        {
+            r.m_StorageDevices[i].m_Name = d->m_Storage[i].m_Name.c_str();
+            r.m_StorageDevices[i].m_Type = d->m_Storage[i].m_Type.c_str();
+            r.m_StorageDevices[i].m_Description = d->m_Storage[i].m_Description.c_str();
+            r.m_StorageDevices[i].m_Index = static_cast<int32_t>(i);
+        }
+        return 0;
+    }
+    case eMixerParamType_SysInvNewFirmwareVersion:
+    {
+        auto& r = static_cast<ZSMixerParamStr&>(record);
+        const ZSSimDevice* d = Find(r.m_Str.c_str(), r.m_Value);
+        if (d == nullptr)
+            return kUnknownKey;
+        r.m_Str = OfferedFor(*d).c_str();
+        return 0;
+    }
+    case eMixerParamType_SysInvFWFolderPath:
+        static_cast<ZSMixerParamStr&>(record).m_Str = m_Network.m_FirmwareFolder.c_str();
+        return 0;
+    case eMixerParamType_IdentifyDevice:
+    {
+        auto& r = static_cast<ZSMixerParamIdentifyDevice&>(record);
+        const std::string mac = !r.m_DeviceID.empty() ? r.m_DeviceID.c_str() : r.m_Extra.c_str();
+        const ZSSimDevice* d = Find(mac);
+        if (d == nullptr)
+            return kUnknownKey;
+        r.m_Value = d->m_bIdentifying ? 1 : 0;
+        // Bit 0 marks a device that cannot identify now.
+        r.m_Extra1 = (d->m_bIdentifiable && d->m_bConnected) ? (r.m_Extra1 & ~1) : (r.m_Extra1 | 1);
+        return 0;
+    }
+    default:
+        return kUnknownKey;
+    }
+}
+
+int ZCSimDevices::Set(ZSMixerParam& record)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    switch (record.m_Type)
+    {
+    case eMixerParamType_SysInvNetworkInterfaces:
+    {
+        auto& r = static_cast<ZSMixerParamNetworkInterfaces&>(record);
+        int chosen = -1;
+        if (r.m_Reserved == 1)
+        {
+            // One named entry: the interface of that name.
+            const std::string name = Bounded(r.m_Interfaces[0], ZSMixerParamNetworkInterfaces::kNameSize);
+            for (std::size_t i = 0; i < m_Network.m_Interfaces.size(); ++i)
+                if (m_Network.m_Interfaces[i] == name)
+                    chosen = static_cast<int>(i);
+            if (chosen < 0)
+                return kUnknownKey;
+        }
+        else
+        {
+            chosen = static_cast<int>(r.m_Selected);
+            if (chosen < 0 || chosen >= static_cast<int>(m_Network.m_Interfaces.size()))
+                return kOutOfRange;
+        }
+        m_Network.m_Interface = chosen;
+        // "None" takes every device off the network.
+        const bool none = m_Network.m_Interfaces[static_cast<std::size_t>(chosen)] == "None";
+        for (ZSSimDevice& d : m_Network.m_Devices)
+            if (!d.m_bThisComputer)
+                d.m_bConnected = !none;
+        if (m_ParamSink)
+            m_ParamSink(record);
+        NotifyInventory();
+        return 0;
+    }
+    case eMixerParamType_SysInvUserSelectedSampleRate:
+    {
+        if (std::find(m_Network.m_Rates.begin(), m_Network.m_Rates.end(), record.m_Value) == m_Network.m_Rates.end())
+            return kOutOfRange;
+        m_Network.m_Rate = record.m_Value;
+        if (m_ParamSink)
+            m_ParamSink(record);
+        return 0;
+    }
+    case eMixerParamType_SysInvAudioParams:
+    {
+        auto& r = static_cast<ZSMixerParamAudioParams&>(record);
+        // Fields at -1 stay as they are.
+        if (r.m_BufferSize != -1)
+            m_Network.m_BufferSize = r.m_BufferSize;
+        if (r.m_NativeBufferSize != -1)
+            m_Network.m_NativeBufferSize = r.m_NativeBufferSize;
+        if (r.m_ServerBufferMode != -1)
+            m_Network.m_ServerBufferMode = r.m_ServerBufferMode;
+        if (r.m_DriverBufferMode != -1)
+            m_Network.m_DriverBufferMode = r.m_DriverBufferMode;
+        if (m_ParamSink)
+        {
+            ZSMixerParamAudioParams now;
+            now.m_BufferSize = m_Network.m_BufferSize;
+            now.m_NativeBufferSize = m_Network.m_NativeBufferSize;
+            now.m_ServerBufferMode = m_Network.m_ServerBufferMode;
+            now.m_DriverBufferMode = m_Network.m_DriverBufferMode;
+            m_ParamSink(now);
+        }
+        return 0;
+    }
+    case eMixerParamType_IdentifyDevice:
+    {
+        auto& r = static_cast<ZSMixerParamIdentifyDevice&>(record);
+        const std::string mac = !r.m_DeviceID.empty() ? r.m_DeviceID.c_str() : r.m_Extra.c_str();
+        ZSSimDevice* d = Find(mac);
+        if (d == nullptr)
+            return kUnknownKey;
+        if (!d->m_bIdentifiable || !d->m_bConnected)
+            return kNotReady;
+        d->m_bIdentifying = r.m_Value != 0;
+        if (m_ParamSink)
+            m_ParamSink(record);
+        return 0;
+    }
+    case eMixerParamType_SysInvAssignToProxy:
+    {
+        auto& r = static_cast<ZSMixerParamAssignToCalvermint&>(record);
+        ZSSimDevice* d = Find(r.m_DeviceID.c_str(), ZSSimDevice::eIO);
+        if (d == nullptr)
+            return kUnknownKey;
+        d->m_RackAssignValue = r.m_Assign != 0 ? r.m_NumChannels : 0;
+        NotifyInventory();
+        return 0;
+    }
+    default:
+        // The other network parameters are read-only.
+        return kOutOfRange;
+    }
+}
+
+bool ZCSimDevices::Command(ZSMixerCommand& command, int& result)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (!m_Network.m_bPresent)
+        return false;
+    switch (command.m_CommandType)
+    {
+    case eMixerCommandType_StartFirmwareUpdate:
+        result = command.m_Size < ZSMixerCommandFirmwareUpdate::kSize ? kOutOfRange : StartUpdate(command);
+        break;
+    case eMixerCommandType_PutBackUpdatedDevice:
+        result = command.m_Size < ZSMixerCommandPutBackDevice::kSize ? kOutOfRange : PutBack(command);
+        break;
+    case eMixerCommandType_RescanFirmwareFolder:
+        Rescan();
+        result = 0;
+        break;
+    case eMixerCommandType_MixerReadyAnswer:
+    {
+        // Only the reconfigure request; the mixer-ready answer stays the console's.
+        if (command.m_Size < ZSMixerCommandReconfigure::kSize)
+            return false;
+        const auto& r = static_cast<const ZSMixerCommandReconfigure&>(command);
+        if (r.m_Mode != ZSMixerCommandReconfigure::eModeReconfigureAll &&
+            r.m_Mode != ZSMixerCommandReconfigure::eModeAddDevices)
+            return false;
+        NotifyInventory();
+        result = 0;
+        break;
+    }
+    default:
+        return false;
+    }
+    command.m_Result = result == 0 && command.m_CommandType == eMixerCommandType_StartFirmwareUpdate ? 1 : result;
+    return true;
+}
+
+void ZCSimDevices::Rescan()
+{
+    ++m_Rescans;
+    // A file "<model>-<version>.fw" offers that version to every device of the model.
+    if (!m_Network.m_FirmwareFolder.empty())
+        if (DIR* dir = opendir(m_Network.m_FirmwareFolder.c_str()))
+        {
+            while (dirent* e = readdir(dir))
+            {
+                const std::string name = e->d_name;
+                const std::size_t dash = name.rfind('-');
+                if (name.size() < 4 || name.compare(name.size() - 3, 3, ".fw") != 0 || dash == std::string::npos ||
+                    dash == 0)
+                    continue;
+                m_Network.m_Offered[name.substr(0, dash)] = name.substr(dash + 1, name.size() - 3 - dash - 1);
+            }
+            closedir(dir);
+        }
+    for (ZSSimDevice& d : m_Network.m_Devices)
+    {
+        const std::string offered = OfferedFor(d);
+        d.m_bUpdateAvailable = !offered.empty() && CompareVersions(offered, d.m_Firmware) > 0;
+    }
+    for (const ZSSimDevice& d : m_Network.m_Devices)
+        if (d.m_Kind == ZSSimDevice::eIO && d.m_bAssigned && !d.m_bCompatible)
+            NotifyIncompatibleLocked(d.m_MAC);
+    NotifyInventory();
+}
+
+int ZCSimDevices::PutBack(ZSMixerCommand& command)
+{
+    const auto& r = static_cast<const ZSMixerCommandPutBackDevice&>(command);
+    ZSSimDevice* d = Find(Bounded(r.m_MAC, sizeof r.m_MAC), r.m_DeviceKind);
+    if (d == nullptr)
+        return kUnknownKey;
+    if (r.m_Position2 == -1)
+    {
+        d->m_bAssigned = d->m_Kind == ZSSimDevice::eServer;
+        d->m_Bank = d->m_Slot = -1;
+    }
+    else
+    {
+        if (r.m_Position1 < 0 || r.m_Position1 >= kMaxBanks || r.m_Position2 < 0 || r.m_Position2 > kMaxSlot)
+            return kOutOfRange;
+        for (const ZSSimDevice& other : m_Network.m_Devices)
+            if (&other != d && other.m_bAssigned && other.m_Kind == d->m_Kind && other.m_Bank == r.m_Position1 &&
+                other.m_Slot == r.m_Position2)
+                return kSlotTaken;
+        d->m_bAssigned = true;
+        d->m_Bank = r.m_Position1;
+        d->m_Slot = r.m_Position2;
+        if (d->m_Owner.empty())
+        {
+            d->m_Owner = m_ThisHost;
+            d->m_OwnerState = 3;
+        }
+    }
+    NotifyInventory();
+    return 0;
+}
+
+int ZCSimDevices::StartUpdate(ZSMixerCommand& command)
+{
+    // Copies of what the update needs: the record is the caller's and is not kept.
+    const auto& r = static_cast<const ZSMixerCommandFirmwareUpdate&>(command);
+    const std::string mac = Bounded(r.m_MAC, sizeof r.m_MAC);
+    const int kind = r.m_DeviceKind;
+    const int storage = r.m_StorageIndex;
+    ZSSimDevice* d = Find(mac, kind);
+    if (d == nullptr)
+        return kUnknownKey;
+    if (!d->m_bConnected || d->m_bUpdateBlocked || m_Updating.count(mac) != 0)
+        return kNotReady;
+    const std::string offered = OfferedFor(*d);
+    if (offered.empty() || CompareVersions(offered, d->m_Firmware) == 0)
+    {
+        // Nothing newer: a reply that is no acceptance, with no progress.
+        SendStatus(0, 0, "", mac, kind);
+        return 0;
+    }
+    if (CompareVersions(d->m_Firmware, offered) > 0 && m_DowngradeAsked.insert(mac).second)
+        return kNewerFirmware;
+    if (d->m_Kind == ZSSimDevice::eServer && d->m_Storage.size() > 1 &&
+        (storage < 0 || storage >= static_cast<int>(d->m_Storage.size())))
+        return kChooseStorage;
+    m_DowngradeAsked.erase(mac);
+    m_Updating.insert(mac);
+    const uint64_t generation = m_Generation;
+    After(0, [this, mac, generation] { RunStep(mac, 0, generation); });
+    return 0;
+}
+
+void ZCSimDevices::RunStep(const std::string& mac, std::size_t step, uint64_t generation)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (generation != m_Generation || m_Updating.count(mac) == 0 || step >= m_Network.m_Steps.size())
+        return;
+    ZSSimDevice* d = Find(mac);
+    if (d == nullptr)
+        return;
+    const int progress = m_Network.m_Steps[step];
+    const auto script = m_Network.m_Scripts.find(mac);
+    if (script != m_Network.m_Scripts.end())
+    {
+        const ZSSimFirmwareScript& s = script->second;
+        if (s.m_FailAt >= 0 && progress >= s.m_FailAt)
+        {
+            m_Updating.erase(mac);
+            SendStatus(1, s.m_Code, s.m_Text, mac, d->m_Kind);
+            return;
+        }
+        if (s.m_StopAt >= 0 && progress > s.m_StopAt)
+        {
+            // The device went silent: no more status, the update never ends.
+            return;
+        }
+    }
+    if (progress >= 100)
+    {
+        d->m_Firmware = OfferedFor(*d);
+        d->m_bUpdateAvailable = false;
+        m_Updating.erase(mac);
+        SendStatus(1, 100, "Firmware update complete.", mac, d->m_Kind);
+        NotifyInventory();
+        return;
+    }
+    SendStatus(1, progress, "Updating firmware " + std::to_string(progress) + "%", mac, d->m_Kind);
+    After(m_Network.m_StepMs, [this, mac, step, generation] { RunStep(mac, step + 1, generation); });
+}
+
+void ZCSimDevices::SendStatus(int replyFlag, int progress, const std::string& text, const std::string& mac, int kind)
+{
+    if (!m_DeliverySink)
+        return;
+    m_DeliverySink([replyFlag, progress, text, mac, kind](ZCTx_App_Interface* client) {
+        // The field at 32 stays zero: the record is the console's and freed after the call.
+        ZSMixerCommandFirmwareUpdate status;
+        status.m_Result = replyFlag;
+        status.m_Progress = progress;
+        status.m_DeviceKind = kind;
+        status.SetMAC(mac.c_str());
+        status.SetStatusText(text.c_str());
+        ZSNotificationWrapper wrapper{&status, ZSNotificationWrapper::eFamilyEngineStruct, 0};
+        client->NotifySurface(&wrapper);
+    });
+}
+
+void ZCSimDevices::After(int ms, std::function<void()> fn)
+{
+    std::lock_guard<std::mutex> lock(m_TimerMutex);
+    if (m_bTimerStop)
+        return;
+    m_Due.emplace(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms), std::move(fn));
+    if (!m_Timer.joinable())
+        m_Timer = std::thread([this] { RunSteps(); });
+    m_TimerWake.notify_all();
+}
+
+void ZCSimDevices::RunSteps()
+{
+    std::unique_lock<std::mutex> lock(m_TimerMutex);
+    while (!m_bTimerStop)
+    {
+        if (m_Due.empty())
+        {
+            m_TimerWake.wait(lock);
+            continue;
+        }
+        const auto due = m_Due.begin()->first;
+        if (std::chrono::steady_clock::now() < due)
+        {
+            m_TimerWake.wait_until(lock, due);
+            continue;
+        }
+        std::function<void()> fn = std::move(m_Due.begin()->second);
+        m_Due.erase(m_Due.begin());
+        lock.unlock();
+        fn();
+        lock.lock();
+    }
+}
+
+// ---- test interface ---------------------------------------------------------------------------------
+
+void ZCSimDevices::ScriptFirmware(const std::string& mac, int failAt, int code, const std::string& text, int stopAt)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    ZSSimFirmwareScript& s = m_Network.m_Scripts[Lower(mac)];
+    s.m_FailAt = failAt;
+    s.m_Code = code;
+    s.m_Text = text;
+    s.m_StopAt = stopAt;
+}
+
+void ZCSimDevices::SetFirmwareStepMs(int ms)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Network.m_StepMs = std::max(0, ms);
+}
+
+bool ZCSimDevices::SetDeviceConnected(const std::string& mac, bool connected)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    ZSSimDevice* d = Find(Lower(mac));
+    if (d == nullptr)
+        return false;
+    d->m_bConnected = connected;
+    NotifyInventory();
+    return true;
+}
+
+bool ZCSimDevices::SetDeviceCompatible(const std::string& mac, bool compatible)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    ZSSimDevice* d = Find(Lower(mac));
+    if (d == nullptr)
+        return false;
+    d->m_bCompatible = compatible;
+    return true;
+}
+
+void ZCSimDevices::NotifyIncompatible(const std::string& mac)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    NotifyIncompatibleLocked(Lower(mac));
+}
+
+bool ZCSimDevices::DeviceFirmware(const std::string& mac, std::string& version)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    const ZSSimDevice* d = Find(Lower(mac));
+    if (d == nullptr)
+        return false;
+    version = d->m_Firmware;
+    return true;
+}
+
+bool ZCSimDevices::DevicePlace(const std::string& mac, int& bank, int& slot)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    const ZSSimDevice* d = Find(Lower(mac));
+    if (d == nullptr)
+        return false;
+    bank = d->m_bAssigned ? d->m_Bank : -1;
+    slot = d->m_bAssigned ? d->m_Slot : -1;
+    return true;
+}
+
+bool ZCSimDevices::DeviceIdentifying(const std::string& mac, bool& on)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    const ZSSimDevice* d = Find(Lower(mac));
+    if (d == nullptr)
+        return false;
+    on = d->m_bIdentifying;
+    return true;
+}
+
+std::string ZCSimDevices::SelectedInterface()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    const auto i = static_cast<std::size_t>(m_Network.m_Interface);
+    return i < m_Network.m_Interfaces.size() ? m_Network.m_Interfaces[i] : std::string();
+}
+
+void ZCSimDevices::AudioParams(int& bufferSize, int& nativeBufferSize, int& serverBufferMode)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    bufferSize = m_Network.m_BufferSize;
+    nativeBufferSize = m_Network.m_NativeBufferSize;
+    serverBufferMode = m_Network.m_ServerBufferMode;
+}
+
+int ZCSimDevices::RescanCount()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Rescans;
+}

@@ -1,0 +1,193 @@
+// The simulated console's device network: I/O devices, hosts and DSP servers with their banks and
+// slots, ownership and sharing, names, identify, network interfaces, sample rates, buffers, link,
+// storage devices and firmware, seeded from the fixture's "network" and "firmware" sections. It
+// answers the inventory parameters and the device commands, and runs firmware updates in timed
+// steps on a thread of its own whose status records go out through the console's notifier.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "zcsimdevicesapi.h"
+#include "zcsimnotifier.h"
+
+namespace YAML {
+class Node;
+}
+namespace tqMixerNS {
+struct ZSMixerParam;
+struct ZSMixerCommand;
+struct ZSVNDevice;
+struct ZSMixerParamVeldranetInventory;
+}
+
+struct ZSSimStorage
+{
+    std::string m_Name;
+    std::string m_Type;  // "ATA", "USB Storage", "SCSI"
+    std::string m_Description;
+};
+
+struct ZSSimDevice
+{
+    enum : int
+    {
+        eIO = 0,
+        eHost = 1,
+        eServer = 3,
+    };
+
+    int m_Kind = eIO;
+    std::string m_MAC;  // lower case, unique
+    std::string m_Name;
+    std::string m_Vendor;
+    std::string m_Model;
+    std::string m_Firmware;
+    std::string m_Boot;
+    bool m_bAssigned = false;
+    int m_Bank = -1;
+    int m_Slot = -1;
+    bool m_bConnected = true;
+    bool m_bThisComputer = false;
+    int m_Inputs = 0;
+    int m_Outputs = 0;
+    bool m_bCompatible = true;
+    bool m_bDriverPresent = true;
+    bool m_bUpdateBlocked = false;
+    bool m_bIdentifiable = true;
+    int m_RackSlot = -1;       // -1: no rack assignment slot
+    int m_RackChannels = 0;
+    std::string m_Owner;       // empty: this host when assigned, else nobody
+    int m_OwnerState = -1;     // -1: 3 when owned, else 0
+    std::string m_Secondary;
+    int m_SecondaryState = 0;
+    std::vector<ZSSimStorage> m_Storage;
+    // Changed by the running console.
+    bool m_bIdentifying = false;
+    bool m_bUpdateAvailable = false;
+    int m_RackAssignValue = 0;
+};
+
+struct ZSSimFirmwareScript
+{
+    int m_FailAt = -1;  // progress at which the update fails; -1 never
+    int m_Code = -1;
+    std::string m_Text;
+    int m_StopAt = -1;  // progress after which no status is sent; -1 never
+};
+
+struct ZSSimDeviceNetwork
+{
+    bool m_bPresent = false;  // the fixture has a network section
+    std::vector<std::string> m_Interfaces;
+    int m_Interface = 0;
+    int m_LinkMbps = 1000;
+    std::vector<int> m_Rates;  // in Hz
+    int m_Rate = 48000;
+    std::vector<int> m_Banks;  // I/O bank sizes
+    int m_BufferSize = 256;
+    int m_NativeBufferSize = 128;
+    int m_ServerBufferMode = 1;
+    int m_DriverBufferMode = 0;
+    std::string m_SharingDevice;  // the I/O device this host's sharing names; "" the first in use
+    std::vector<ZSSimDevice> m_Devices;
+    // firmware
+    std::string m_FirmwareFolder;
+    std::map<std::string, std::string> m_Offered;  // model -> version
+    std::vector<int> m_Steps{0, 10, 25, 50, 75, 90, 100};
+    int m_StepMs = 300;
+    std::map<std::string, ZSSimFirmwareScript> m_Scripts;  // by MAC
+};
+
+// Reports one error of a fixture at a node, with the key path.
+using ZTSimDevicesFixtureError =
+    std::function<void(const YAML::Node& at, const std::string& path, const std::string& message)>;
+
+// The fixture's "network" and "firmware" sections (either may be absent) into the network.
+void SimDevices_ParseFixture(const YAML::Node& network, const YAML::Node& firmware, const std::string& folder,
+                             ZSSimDeviceNetwork& out, const ZTSimDevicesFixtureError& error);
+
+class ZCSimDevices final : public ZCSimDevicesTestApi
+{
+public:
+    using ZTParamSink = std::function<void(const tqMixerNS::ZSMixerParam&)>;
+    using ZTDeliverySink = std::function<void(ZCSimNotifier::ZTDelivery)>;
+
+    ZCSimDevices() = default;
+    ~ZCSimDevices();
+    ZCSimDevices(const ZCSimDevices&) = delete;
+    ZCSimDevices& operator=(const ZCSimDevices&) = delete;
+
+    // Where notifications go: parameter records (cloned by the sink) and other deliveries.
+    void SetSinks(ZTParamSink params, ZTDeliverySink deliveries);
+    // A new network; running updates are dropped.
+    void Seed(const ZSSimDeviceNetwork& network, const std::string& thisHost);
+    // Stops the step thread (pending steps are dropped).
+    void Stop();
+
+    // True when the network answers this parameter (only with a network in the fixture).
+    bool HandlesParam(int type);
+    // 0 or a failure code; the record is filled in place.
+    int Get(tqMixerNS::ZSMixerParam& record);
+    int Set(tqMixerNS::ZSMixerParam& record);
+    // True when the network handles the command; result is the send's answer, m_Result is set.
+    bool Command(tqMixerNS::ZSMixerCommand& command, int& result);
+
+    // ZCSimDevicesTestApi
+    void ScriptFirmware(const std::string& mac, int failAt, int code, const std::string& text, int stopAt) override;
+    void SetFirmwareStepMs(int ms) override;
+    bool SetDeviceConnected(const std::string& mac, bool connected) override;
+    bool SetDeviceCompatible(const std::string& mac, bool compatible) override;
+    void NotifyIncompatible(const std::string& mac) override;
+    bool DeviceFirmware(const std::string& mac, std::string& version) override;
+    bool DevicePlace(const std::string& mac, int& bank, int& slot) override;
+    bool DeviceIdentifying(const std::string& mac, bool& on) override;
+    std::string SelectedInterface() override;
+    void AudioParams(int& bufferSize, int& nativeBufferSize, int& serverBufferMode) override;
+    int RescanCount() override;
+
+    // -1, 0 or 1 as version a is older, the same or newer than b (dotted numbers).
+    static int CompareVersions(const std::string& a, const std::string& b);
+
+private:
+    // Under m_Mutex.
+    ZSSimDevice* Find(const std::string& mac);
+    ZSSimDevice* Find(const std::string& mac, int kind);
+    void FillDevice(const ZSSimDevice& device, tqMixerNS::ZSVNDevice& record) const;
+    void FillInventory(tqMixerNS::ZSMixerParamVeldranetInventory& record, bool assignedOnly) const;
+    void NotifyInventory();
+    void NotifyIncompatibleLocked(const std::string& mac);
+    std::string OfferedFor(const ZSSimDevice& device) const;
+    void Rescan();
+    int StartUpdate(tqMixerNS::ZSMixerCommand& command);
+    int PutBack(tqMixerNS::ZSMixerCommand& command);
+    void SendStatus(int replyFlag, int progress, const std::string& text, const std::string& mac, int kind);
+    // Runs fn after ms on the step thread (started on first use).
+    void After(int ms, std::function<void()> fn);
+    void RunSteps();
+    void RunStep(const std::string& mac, std::size_t step, uint64_t generation);
+
+    std::mutex m_Mutex;
+    ZSSimDeviceNetwork m_Network;
+    std::string m_ThisHost;
+    std::set<std::string> m_DowngradeAsked;  // MACs answered -2 once: the next start goes ahead
+    std::set<std::string> m_Updating;
+    int m_Rescans = 0;
+    uint64_t m_Generation = 0;  // a new seed drops the running updates
+    ZTParamSink m_ParamSink;
+    ZTDeliverySink m_DeliverySink;
+
+    // The step thread and its due tasks.
+    std::mutex m_TimerMutex;
+    std::condition_variable m_TimerWake;
+    std::multimap<std::chrono::steady_clock::time_point, std::function<void()>> m_Due;
+    std::thread m_Timer;
+    bool m_bTimerStop = false;
+};
