@@ -46,6 +46,7 @@ ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptio
     m_TempoLedTimer.setParent(this);
     m_TempoLedTimer.setSingleShot(false);
     m_FWFolderSettleTimer.setParent(this);
+    m_FWFolderSettleTimer.setInterval(kFWFolderSettleMs);  // every change restarts it with this interval
     m_FWFolderWatcher.setParent(this);
 
     SetupForm(width, height);
@@ -381,7 +382,7 @@ void ZCMixerAppMainWnd::InitializeFWFolderChangeNotification()
 
 void ZCMixerAppMainWnd::VNFWDirectoryUpdated(const QString&)
 {
-    m_FWFolderSettleTimer.start(kFWFolderSettleMs);
+    m_FWFolderSettleTimer.start();
 }
 
 void ZCMixerAppMainWnd::VNFWDirectoryFileUpdated(const QString& completeFilePath)
@@ -389,7 +390,7 @@ void ZCMixerAppMainWnd::VNFWDirectoryFileUpdated(const QString& completeFilePath
     // Log files written into the folder are not firmware.
     if (completeFilePath.endsWith(QStringLiteral(".log"), Qt::CaseSensitive))
         return;
-    m_FWFolderSettleTimer.start(kFWFolderSettleMs);
+    m_FWFolderSettleTimer.start();
 }
 
 void ZCMixerAppMainWnd::SendRescanFWFolderCommand()

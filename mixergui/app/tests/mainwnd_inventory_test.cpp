@@ -1,0 +1,733 @@
+// The main window's inventory, device, LAN-port, buffer and firmware operations against the
+// simulated console's device network in this process: bank order, bank arithmetic, identify, the
+// LAN port, buffer changes behind the shared-DAW question, the network status, the firmware
+// folder's settle, an update with its progress to the end or its failure, the put-back after an
+// update, the missing-driver and incompatibility notices (the latter coalesced). Timed behaviour
+// runs on shortened timers and waits on conditions with bounds.
+#include <dlfcn.h>
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <fstream>
+#include <memory>
+
+#include "isysteminventorytab.h"
+#include "simconsoletestsupport.h"
+#include "zccustommsgbox.h"
+#include "zcenginelink.h"
+#include "zcfakemainwnd.h"
+#include "zcfwupdatedlg.h"
+#include "zcmainwndinventory.h"
+#include "zcmixerappmainwnd.h"
+#include "zcmixerguibuilder_kq4.h"
+#include "zcnotificationroad.h"
+#include "zcscripteddialogs.h"
+#include "zcsimdevicesapi.h"
+#include "zsmixercommanddevices.h"
+#include "zsmixerparamdawassignment.h"
+#include "zsstoragedeviceforreflash.h"
+#include "zsvndevice.h"
+
+using namespace tqMixerNS;
+
+namespace {
+
+const char* const kIO1 = "00:1d:c1:0a:00:01";
+const char* const kIO2 = "00:1d:c1:0a:00:02";
+const char* const kServer = "00:1d:c1:0a:00:10";
+
+// One small network: two servers (one with two storage devices), hosts, I/O devices, firmware.
+std::string Network(const std::string& extraDevices = std::string(), const std::string& firmware = std::string())
+{
+    return std::string("fixture: 1\n"
+                       "console: {versions: {app: \"12.3.0.112\", driver: \"12.3.0\"}, this_host: host-foh}\n"
+                       "network:\n"
+                       "  interfaces: [\"eth0 - NIC 00:1d:c1:0a:ff:05\", \"eth1 - NIC 00:1d:c1:0a:ff:06\",\n"
+                       "               \"eth2 - NIC (00:1d:c1:0a:ff:05) second\", \"None\"]\n"
+                       "  rates: [44100, 48000, 96000]\n"
+                       "  rate: 48000\n"
+                       "  banks: [16, 8, 8]\n"
+                       "  buffers: {size: 256, native: 128, server_mode: 1}\n"
+                       "  devices:\n"
+                       "    - {kind: server, mac: \"00:1d:c1:0a:00:10\", name: DSP-A, model: DSP-2U, fw: \"4.1.0\",\n"
+                       "       storage: [{name: sda, type: ATA}, {name: sdb, type: USB Storage}]}\n"
+                       "    - {kind: io, mac: \"00:1d:c1:0a:00:01\", name: \"Stage A\", model: IO-32, bank: 0, slot: 0,\n"
+                       "       fw: \"1.2.0\", rack_slot: 0, rack_channels: 32}\n"
+                       "    - {kind: io, mac: \"00:1d:c1:0a:00:02\", name: \"Stage B\", model: IO-16, bank: 0, slot: 1,\n"
+                       "       fw: \"1.3.0\", rack_slot: 1}\n") +
+           extraDevices +
+           "firmware:\n"
+           "  folder: \"{data}/Tarno Audio/Firmware\"\n"
+           "  offered: {IO-32: \"1.3.0\", IO-16: \"1.2.0\", DSP-2U: \"4.2.0\"}\n"
+           "  step_ms: 1\n" +
+           firmware;
+}
+
+ZCSimDevicesTestApi* DevicesApi(ZCSimTestApi* api)
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(*reinterpret_cast<void**>(api)), &info) == 0 || !info.dli_fname)
+        return nullptr;
+    void* module = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+    if (!module)
+        return nullptr;
+    auto entry = reinterpret_cast<ZTSimDevicesTestApi>(dlsym(module, KQ4_SIM_DEVICES_TEST_API_ENTRY));
+    dlclose(module);
+    return entry ? entry() : nullptr;
+}
+
+// The window's engine road is the console's; every command sent is kept as bytes.
+class ZCConsoleWnd : public ZCFakeMainWnd
+{
+public:
+    explicit ZCConsoleWnd(ZCRx_App& rx) : m_Link(rx) {}
+
+    int GetMixerParam(ZSMixerParam* param) override { return m_Link.Get(param); }
+    int SetMixerParam(ZSMixerParam* param) override
+    {
+        if (param->m_Type == 6021)
+        {
+            const auto* assign = static_cast<const ZSMixerParamAssignToCalvermint*>(param);
+            m_RackWrites.push_back({assign->m_DeviceID.c_str(), assign->m_Assign, assign->m_NumChannels});
+        }
+        return m_Link.Set(param);
+    }
+    int GetMixerAssignments(ZSMixerAssignmentsBatch* batch) override
+    {
+        return m_Link.Get(reinterpret_cast<ZSMixerBasicStruct*>(batch));
+    }
+    int SendMixerCommand(ZSMixerCommand* command) override
+    {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(command);
+        m_Sent.emplace_back(bytes, bytes + command->m_Size);
+        return m_Link.Set(command);
+    }
+    bool IsVNConfigWizardEnabled() override { return m_bWizard; }
+
+    struct ZSRackWrite
+    {
+        std::string m_MAC;
+        int m_Assign;
+        int m_Channels;
+        bool operator==(const ZSRackWrite& o) const
+        {
+            return m_MAC == o.m_MAC && m_Assign == o.m_Assign && m_Channels == o.m_Channels;
+        }
+    };
+    std::vector<std::vector<uint8_t>> m_Sent;
+    std::vector<ZSRackWrite> m_RackWrites;
+    bool m_bWizard = true;
+
+private:
+    ZCRxEngineLink m_Link;
+};
+
+// The inventory page's part the firmware side reads: the current tile and its flags.
+class ZCFakeInventoryPage : public ISystemInventoryTab
+{
+public:
+    QWidget* GetPageWidget() override { return nullptr; }
+    void SetPageStyleSheet(const QString&) override {}
+    void SetPageObjectName(const QString&) override {}
+    int GetInventoryPageId() override { return 1; }
+    void SetInventoryTitle(const QString&) override {}
+    void GetCurrentTilePosition(int& first, int& second) override
+    {
+        first = m_Position[0];
+        second = m_Position[1];
+    }
+    void RefreshLanPortChoice() override { ++m_LanRefreshes; }
+    void SetCurrentTileFlag(bool flag) override { m_bTileFlag = flag; }
+    void StoreValue(int) override {}
+    void HandleOpenIOModules() override {}
+
+    int m_Position[2] = {-1, -1};
+    int m_LanRefreshes = 0;
+    bool m_bTileFlag = false;
+};
+
+template <class T>
+T Read(const std::vector<uint8_t>& bytes, std::size_t offset)
+{
+    T value{};
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+class MainWndInventory : public ZCSimConsoleTest
+{
+protected:
+    void Start(const std::string& fixture)
+    {
+        m_pApi->UseFixtureText(fixture);
+        ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
+        m_pDevices = DevicesApi(m_pApi);
+        ASSERT_NE(m_pDevices, nullptr);
+        m_pWnd = std::make_unique<ZCConsoleWnd>(*m_pRx);
+        ZCMainWndInventory::ZSHooks hooks;
+        hooks.m_NetworkStatus = [this](bool status) { m_Statuses.push_back(status); };
+        hooks.m_InventoryPage = [this] { return &m_Page; };
+        hooks.m_NativeHandle = [] { return uint64_t{0x1234}; };
+        m_pInventory = std::make_unique<ZCMainWndInventory>(*m_pWnd, nullptr, hooks);
+        ZCMainWndInventory::SetInformationBox(
+            [this](const QString& title, const QString& text) { m_Boxes.push_back(title + "|" + text); });
+    }
+    void TearDown() override
+    {
+        ZCMainWndInventory::SetInformationBox(nullptr);
+        m_pInventory.reset();
+        m_pWnd.reset();
+        ZCSimConsoleTest::TearDown();
+    }
+    int GetCount(int type)
+    {
+        int n = 0;
+        for (const ZSSimCall& call : m_pApi->Calls())
+            n += call.m_Road == ZSSimCall::eGet && call.m_Id == type ? 1 : 0;
+        return n;
+    }
+    std::vector<std::vector<uint8_t>> Sent(int type)
+    {
+        std::vector<std::vector<uint8_t>> out;
+        for (const auto& bytes : m_pWnd->m_Sent)
+            if (Read<int32_t>(bytes, 20) == type)
+                out.push_back(bytes);
+        return out;
+    }
+
+    ZCSimDevicesTestApi* m_pDevices = nullptr;
+    std::unique_ptr<ZCConsoleWnd> m_pWnd;
+    std::unique_ptr<ZCMainWndInventory> m_pInventory;
+    ZCFakeInventoryPage m_Page;
+    std::vector<bool> m_Statuses;
+    QStringList m_Boxes;
+};
+
+TEST_F(MainWndInventory, AssignedDevicesComeInBankOrderWithIODevicesBeforeHosts)
+{
+    Start(Network("    - {kind: host, mac: \"00:1d:c1:0a:00:21\", name: H-A2, bank: 0, slot: 2}\n"
+                  "    - {kind: io, mac: \"00:1d:c1:0a:00:03\", name: IO-A2, bank: 0, slot: 2}\n"
+                  "    - {kind: host, mac: \"00:1d:c1:0a:00:22\", name: H-B3, bank: 1, slot: 3}\n"
+                  "    - {kind: io, mac: \"00:1d:c1:0a:00:04\", name: IO-B0, bank: 1, slot: 0}\n"
+                  "    - {kind: io, mac: \"00:1d:c1:0a:00:05\", name: IO-C1, bank: 2, slot: 1}\n"
+                  "    - {kind: io, mac: \"00:1d:c1:0a:00:06\", name: IO-A9, bank: 0, slot: 9}\n"
+                  "    - {kind: io, mac: \"00:1d:c1:0a:00:07\", name: IO-free}\n"));
+    std::vector<ZSVNDevice> devices;
+    ASSERT_EQ(m_pInventory->GetVNInventory(devices), 0);
+    QStringList names;
+    for (const ZSVNDevice& d : devices)
+        names << QString::fromLatin1(d.m_Name);
+    // Bank 2, slot 9 and the unassigned device are left out; the host of A2 loses to the I/O device.
+    EXPECT_EQ(names, (QStringList{"Stage A", "Stage B", "IO-A2", "IO-B0", "H-B3"}));
+
+    QList<int> tracks;
+    EXPECT_EQ(m_pInventory->GetAssignedVNDevicesTrackTypeList(tracks), 0);
+    EXPECT_EQ(tracks, (QList<int>{0, 1, 2, 8, 11}));
+
+    m_pApi->FailGet(9001, -7);
+    EXPECT_EQ(m_pInventory->GetVNInventory(devices), -7);
+    EXPECT_TRUE(devices.empty());
+    EXPECT_EQ(m_pInventory->GetAssignedVNDevicesTrackTypeList(tracks), -1);
+    EXPECT_TRUE(tracks.isEmpty());
+}
+
+TEST_F(MainWndInventory, BankArithmeticStaysInsideTheRecord)
+{
+    Start(Network());
+    struct Case
+    {
+        int bank, index, handle;
+    };
+    // Bank sizes 16, 8, 8.
+    for (const Case& c : {Case{0, 5, 5}, Case{1, 0, 16}, Case{2, 3, 27}, Case{3, 1, 33}, Case{8, 0, 32},
+                          Case{9, 0, -1}, Case{-1, 0, -1}})
+        EXPECT_EQ(m_pInventory->GetIOTrackHandleByBankAndIndex(c.bank, c.index), c.handle) << c.bank;
+    for (const auto& c : {std::make_pair(0, 16), std::make_pair(2, 8), std::make_pair(3, 0), std::make_pair(-1, 0)})
+        EXPECT_EQ(m_pInventory->GetIOBankConfig(c.first), c.second) << c.first;
+
+    m_pApi->FailGet(6015, -19);
+    EXPECT_EQ(m_pInventory->GetIOBankConfig(0), 0);
+    EXPECT_EQ(m_pInventory->GetIOTrackHandleByBankAndIndex(2, 3), -1);
+    EXPECT_FALSE(m_pInventory->IsIOTrackAssignedByBankAndIndex(0, 0));
+}
+
+TEST_F(MainWndInventory, RatesStorageAndSettingsCommands)
+{
+    Start(Network());
+    int rate = 0;
+    EXPECT_EQ(m_pInventory->GetSystemSampleRates(rate), 0);
+    EXPECT_EQ(rate, 48000);
+    EXPECT_EQ(m_pInventory->GetUserSampleRate(rate), 0);
+    EXPECT_EQ(rate, 48000);
+    m_pApi->FailGet(6008, -7);
+    EXPECT_EQ(m_pInventory->GetSystemSampleRates(rate), -7);
+    EXPECT_EQ(rate, -1);
+
+    std::vector<ZSStorageDeviceForReflash> storage;
+    ASSERT_EQ(m_pInventory->GetStorageDevicesForReflash(kServer, storage), 0);
+    ASSERT_EQ(storage.size(), 2u);
+    EXPECT_EQ(storage[1].m_Name, "sdb");
+    EXPECT_EQ(storage[1].m_Type, "USB Storage");
+    EXPECT_EQ(storage[1].m_Index, 1);
+    EXPECT_EQ(m_pInventory->GetStorageDevicesForReflash("00:00:00:00:00:99", storage), -29);
+    EXPECT_EQ(storage.size(), 2u);  // a failed read leaves the list alone
+
+    EXPECT_EQ(m_pInventory->ShowIODeviceSettings(kIO2, 1), 0);
+    EXPECT_EQ(m_pInventory->SendMainWindowHandle(), 0);
+    const auto settings = Sent(4019);
+    ASSERT_EQ(settings.size(), 1u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&settings[0][60])), kIO2);
+    EXPECT_EQ(Read<int32_t>(settings[0], 52), 1);
+    const auto handle = Sent(4024);
+    ASSERT_EQ(handle.size(), 1u);
+    EXPECT_EQ(handle[0].size(), 1093u);
+    EXPECT_EQ(Read<int64_t>(handle[0], 1085), 0x1234);
+}
+
+TEST_F(MainWndInventory, IdentifyFollowsTheDeviceAndAFailedReadLeavesItIdentifiable)
+{
+    Start(Network("    - {kind: io, mac: \"00:1d:c1:0a:00:08\", name: Dark, bank: 1, slot: 1, connected: false}\n"));
+    EXPECT_TRUE(m_pInventory->IsDeviceIdentifiable(0, kIO1));
+    EXPECT_FALSE(m_pInventory->IsDeviceIdentifiable(0, "00:1d:c1:0a:00:08"));
+
+    EXPECT_EQ(m_pInventory->SetDeviceIdentifyState(kIO1, 0, true), 0);
+    bool on = false;
+    ASSERT_TRUE(m_pDevices->DeviceIdentifying(kIO1, on));
+    EXPECT_TRUE(on);
+    EXPECT_EQ(m_pInventory->SetDeviceIdentifyState(kIO1, 0, false), 0);
+    ASSERT_TRUE(m_pDevices->DeviceIdentifying(kIO1, on));
+    EXPECT_FALSE(on);
+    EXPECT_EQ(m_pInventory->SetDeviceIdentifyState("00:1d:c1:0a:00:08", 0, true), -7);
+
+    m_pApi->FailGet(7012, -7);
+    EXPECT_TRUE(m_pInventory->IsDeviceIdentifiable(0, "00:1d:c1:0a:00:08"));
+}
+
+TEST_F(MainWndInventory, LanPortTakesTheLastInterfaceThatNamesTheMAC)
+{
+    Start(Network());
+    struct Case
+    {
+        const char* text;
+        int result;
+        const char* selected;
+    };
+    const Case cases[] = {
+        // Upper case finds the lower-case name; of two matches the later one is written.
+        {"00:1D:C1:0A:FF:05", 0, "eth2 - NIC (00:1d:c1:0a:ff:05) second"},
+        {"00:1d:c1:0a:ff:06", 0, "eth1 - NIC 00:1d:c1:0a:ff:06"},
+        // Sixteen characters are never a MAC text; an unknown MAC names nothing.
+        {"00:1d:c1:0a:ff:0", 0, "eth1 - NIC 00:1d:c1:0a:ff:06"},
+        {"00:1d:c1:0a:ff:99", 0, "eth1 - NIC 00:1d:c1:0a:ff:06"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(m_pInventory->SetLanPort(c.text), c.result) << c.text;
+        EXPECT_EQ(m_pDevices->SelectedInterface(), c.selected) << c.text;
+    }
+    EXPECT_EQ(m_Page.m_LanRefreshes, 2);
+    m_pApi->FailGet(6000, -7);
+    EXPECT_EQ(m_pInventory->SetLanPort("00:1d:c1:0a:ff:05"), -7);
+    EXPECT_EQ(m_pDevices->SelectedInterface(), "eth1 - NIC 00:1d:c1:0a:ff:06");
+}
+
+TEST_F(MainWndInventory, BufferChangeAsksAboutTheFirstSharedHostOnly)
+{
+    // The first shared host belongs to another system, the second is this one's.
+    Start(Network("    - {kind: host, mac: \"00:1d:c1:0a:00:31\", name: MON, bank: 1, slot: 2,\n"
+                  "       owner: {primary: host-mon, state: 2}}\n"
+                  "    - {kind: host, mac: \"00:1d:c1:0a:00:32\", name: FOH, bank: 1, slot: 3,\n"
+                  "       owner: {primary: host-foh, state: 5}}\n"));
+    int size = 0, native = 0, mode = 0;
+    {
+        ZCScriptedDialogs dialogs;
+        dialogs.ClickMsgBoxCaption(QStringLiteral("Cancel"));
+        EXPECT_EQ(m_pInventory->SetNativeBufferSize(512), 0);
+        ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+        EXPECT_EQ(dialogs.MsgBoxes()[0].text, "This change might mute the sound coming out of the shared DAW you're "
+                                              "using. Do you want to proceed?");
+        EXPECT_EQ(dialogs.MsgBoxes()[0].iconType, 3);
+    }
+    m_pDevices->AudioParams(size, native, mode);
+    EXPECT_EQ(native, 128);  // cancelled: nothing written
+    {
+        ZCScriptedDialogs dialogs;
+        dialogs.ClickMsgBoxCaption(QStringLiteral("Ok"));
+        dialogs.ClickMsgBoxCaption(QStringLiteral("Ok"));
+        EXPECT_EQ(m_pInventory->SetNativeBufferSize(512), 0);
+        EXPECT_EQ(m_pInventory->SetVNSSBufferMode(2), 0);
+        EXPECT_EQ(dialogs.MsgBoxes().size(), 2u);
+    }
+    m_pDevices->AudioParams(size, native, mode);
+    EXPECT_EQ(size, 256);  // the other fields stay as they were
+    EXPECT_EQ(native, 512);
+    EXPECT_EQ(mode, 2);
+
+    m_pApi->FailSet(6012, -19);
+    ZCScriptedDialogs dialogs;
+    dialogs.ClickMsgBoxCaption(QStringLiteral("Ok"));
+    EXPECT_EQ(m_pInventory->SetVNSSBufferMode(3), -19);
+}
+
+TEST_F(MainWndInventory, BufferChangeWithoutSharedHostsAsksNothing)
+{
+    Start(Network("    - {kind: host, mac: \"00:1d:c1:0a:00:31\", name: FOH, bank: 1, slot: 2}\n"));
+    ZCScriptedDialogs dialogs;
+    EXPECT_EQ(m_pInventory->SetNativeBufferSize(64), 0);
+    EXPECT_TRUE(dialogs.MsgBoxes().empty());
+    int size = 0, native = 0, mode = 0;
+    m_pDevices->AudioParams(size, native, mode);
+    EXPECT_EQ(native, 64);
+}
+
+TEST_F(MainWndInventory, NetworkStatusNeedsAnOwnedServerAndThePresentSharedDevice)
+{
+    Start(Network("    - {kind: server, mac: \"00:1d:c1:0a:00:11\", name: DSP-B, owner: {primary: host-x, state: 3}}\n"));
+    EXPECT_EQ(m_pInventory->UpdateNetworkStatus(), 0);
+    ASSERT_TRUE(m_pDevices->SetDeviceConnected(kIO1, false));
+    EXPECT_EQ(m_pInventory->UpdateNetworkStatus(), 0);
+    ASSERT_TRUE(m_pDevices->SetDeviceConnected(kServer, false));
+    ASSERT_TRUE(m_pDevices->SetDeviceConnected(kIO1, true));
+    EXPECT_EQ(m_pInventory->UpdateNetworkStatus(), 0);  // the other server belongs to host-x
+    m_pApi->FailGet(9001, -7);
+    EXPECT_EQ(m_pInventory->UpdateNetworkStatus(), -7);
+    EXPECT_EQ(m_Statuses, (std::vector<bool>{true, false, false, false}));
+}
+
+TEST_F(MainWndInventory, RackAssignmentUsesTheDevicesChannelsOrSixteen)
+{
+    Start(Network("    - {kind: io, mac: \"00:1d:c1:0a:00:09\", name: NoRack, bank: 1, slot: 5}\n"));
+    EXPECT_EQ(m_pInventory->AssignDeviceToCalvermint(kIO1, 1), 0);
+    EXPECT_EQ(m_pInventory->AssignDeviceToCalvermint(kIO2, 0), 0);
+    EXPECT_EQ(m_pInventory->AssignDeviceToCalvermint("00:1d:c1:0a:00:09", 1), 0);  // no rack slot: nothing
+    EXPECT_EQ(m_pInventory->AssignDeviceToCalvermint("00:00:00:00:00:99", 1), 0);  // not assigned: nothing
+    EXPECT_EQ(m_pInventory->AssignDeviceToCalvermint("", 1), -1);
+    using W = ZCConsoleWnd::ZSRackWrite;
+    EXPECT_EQ(m_pWnd->m_RackWrites, (std::vector<W>{W{kIO1, 1, 32}, W{kIO2, 0, 16}}));
+    m_pApi->FailGet(9001, -7);
+    EXPECT_EQ(m_pInventory->AssignDeviceToCalvermint(kIO1, 1), -7);
+}
+
+TEST_F(MainWndInventory, FirmwareStartAnswersEachOutcome)
+{
+    Start(Network("    - {kind: io, mac: \"00:1d:c1:0a:00:08\", name: Dark, model: IO-32, bank: 1, slot: 1,\n"
+                  "       connected: false}\n"));
+    struct Case
+    {
+        const char* mac;
+        uint8_t kind;
+        int storage;
+        int answer;
+    };
+    const Case cases[] = {
+        {"00:00:00:00:00:99", 0, -1, -29},  // unknown
+        {kIO1, 3, -1, -29},                 // not a device of that kind
+        {"00:1d:c1:0a:00:08", 0, -1, -7},   // offline
+        {kServer, 3, -1, -3},               // two storage devices, none chosen
+        {kIO2, 0, -1, -2},                  // the offered version is older
+        {kIO2, 0, -1, 0},                   // asked again: the downgrade goes ahead
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(m_pInventory->StartFirmwareUpdate(c.mac, c.kind, c.storage, true), c.answer) << c.mac;
+
+    const auto sent = Sent(4009);
+    ASSERT_EQ(sent.size(), std::size(cases));
+    const std::vector<uint8_t>& last = sent.back();
+    EXPECT_EQ(last.size(), 1373u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&last[1085])), kIO2);
+    EXPECT_EQ(last[1085 + 17], 0);
+    EXPECT_EQ(Read<int32_t>(last, 1103), 0);
+    EXPECT_EQ(Read<int32_t>(last, 1107), -1);
+    EXPECT_EQ(Read<int32_t>(last, 1111), 0);
+    EXPECT_EQ(last[1372], 1);
+    EXPECT_EQ(Read<int16_t>(last, 44), 256);
+}
+
+TEST_F(MainWndInventory, FirmwareStatusRecordsAreReadAsTheRoadHandsThemOn)
+{
+    ZSMixerCommandFirmwareUpdate status;
+    status.m_Result = 1;
+    status.m_Progress = 50;
+    status.SetStatusText("Writing");
+    int progress = 0;
+    QString text;
+    ASSERT_EQ(ZCMainWndInventory::ReadFirmwareStatus(status, progress, text), 0);
+    EXPECT_EQ(progress, 50);
+    EXPECT_EQ(text, "Writing");
+    status.m_Result = 0;
+    status.m_Progress = 0;
+    ASSERT_EQ(ZCMainWndInventory::ReadFirmwareStatus(status, progress, text), 0);
+    EXPECT_EQ(progress, -1);
+    EXPECT_EQ(text, "No new FW update available");
+    ZSMixerCommand other(4010);
+    EXPECT_EQ(ZCMainWndInventory::ReadFirmwareStatus(other, progress, text), -25);
+}
+
+TEST_F(MainWndInventory, MissingDriverBoxListsEveryDeviceWithoutDriver)
+{
+    Start(Network("    - {kind: io, mac: \"00:1d:c1:0a:00:08\", name: NoDrv1, bank: 1, slot: 1, driver: false}\n"
+                  "    - {kind: io, mac: \"00:1d:c1:0a:00:09\", name: NoDrv2, driver: false}\n"));
+    EXPECT_TRUE(m_pInventory->CheckDriversBeforeFirmwareDialog(kIO1, 0, false));
+    EXPECT_TRUE(m_Boxes.isEmpty());
+    EXPECT_FALSE(m_pInventory->CheckDriversBeforeFirmwareDialog("00:1d:c1:0a:00:09", 0, false));
+    EXPECT_TRUE(m_pInventory->CheckDriversBeforeFirmwareDialog("00:1d:c1:0a:00:09", 0, true));
+    EXPECT_TRUE(m_pInventory->CheckDriversBeforeFirmwareDialog("00:1d:c1:0a:00:09", 3, false));
+    ASSERT_EQ(m_Boxes.size(), 2);
+    EXPECT_EQ(m_Boxes[0], "I/O Device Incompatibility|The software driver files for the following devices are "
+                          "missing:\n NoDrv1\nNoDrv2\nPlease install the compatible software drivers.");
+    EXPECT_EQ(m_pInventory->ReadNewFirmwareVersion(kIO1, 0), "1.3.0");
+    EXPECT_EQ(m_pInventory->ReadNewFirmwareVersion(kIO1, 3), "");
+}
+
+TEST_F(MainWndInventory, IncompatibilityNoticeListsAssignedDevicesAndReadsVersionsOnlyWhenNeeded)
+{
+    Start(Network("    - {kind: io, mac: \"00:1d:c1:0a:00:08\", name: Old1, bank: 1, slot: 1, compatible: false,\n"
+                  "       model: IO-X}\n"
+                  "    - {kind: io, mac: \"00:1d:c1:0a:00:09\", name: Unassigned, compatible: false}\n"));
+    m_pApi->ClearCalls();
+    m_pInventory->DisplayIncompatibilityDialog();
+    ASSERT_EQ(m_Boxes.size(), 1);
+    EXPECT_EQ(m_Boxes[0], "I/O Device Incompatibility|One or more of your devices is incompatible.\n\nIncompatible "
+                          "devices were found:\nOld1\nPlease install the device modules compatible with version "
+                          "12.3.0.112 and update the device(s) firmware.");
+    EXPECT_EQ(GetCount(7026), 1);
+
+    ASSERT_TRUE(m_pDevices->SetDeviceCompatible("00:1d:c1:0a:00:08", true));
+    m_pApi->ClearCalls();
+    m_pInventory->DisplayIncompatibilityDialog();
+    EXPECT_EQ(m_Boxes.size(), 1);
+    EXPECT_EQ(GetCount(7026), 0);
+}
+
+TEST_F(MainWndInventory, SuccessfulUpdateOfAVanishedTilePutsTheDeviceBackAtTheCurrentTile)
+{
+    Start(Network());
+    m_Page.m_Position[0] = 1;
+    m_Page.m_Position[1] = 4;
+    m_pInventory->OnFWUpdateSuccessful(kIO1, 0, false);
+    EXPECT_TRUE(m_Page.m_bTileFlag);
+    const auto sent = Sent(4008);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].size(), 1189u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&sent[0][1085])), kIO1);
+    EXPECT_EQ(Read<int32_t>(sent[0], 1107), 1);
+    EXPECT_EQ(Read<int32_t>(sent[0], 1111), 4);
+    EXPECT_EQ(Read<int64_t>(sent[0], 1116), -1);
+    EXPECT_EQ(Read<int16_t>(sent[0], 44), 0);
+    int bank = 0, slot = 0;
+    ASSERT_TRUE(m_pDevices->DevicePlace(kIO1, bank, slot));
+    EXPECT_EQ(bank, 1);
+    EXPECT_EQ(slot, 4);
+
+    // Several devices in turn: the put-back is not the window's.
+    m_pInventory->OnFWUpdateSuccessful(kIO2, 0, true);
+    EXPECT_EQ(Sent(4008).size(), 1u);
+}
+
+TEST_F(MainWndInventory, ReconfigureQuestionSendsTheChosenMode)
+{
+    Start(Network());
+    struct Case
+    {
+        std::vector<const char*> clicks;
+        int mode;  // 0: nothing sent
+    };
+    const Case cases[] = {{{"Add Devices"}, 3}, {{"Re-configure All", "Next"}, 2}, {{"Re-configure All", "Cancel"}, 0},
+                          {{"Cancel"}, 0}};
+    for (const Case& c : cases)
+    {
+        m_pWnd->m_Sent.clear();
+        ZCScriptedDialogs dialogs;
+        for (const char* click : c.clicks)
+            dialogs.ClickMsgBoxCaption(QString::fromLatin1(click));
+        EXPECT_EQ(m_pInventory->ShowReconfigureDialog(), 0);
+        const auto sent = Sent(4038);
+        ASSERT_EQ(sent.size(), c.mode == 0 ? 0u : 1u) << c.clicks.size();
+        if (c.mode != 0)
+        {
+            EXPECT_EQ(sent[0].size(), 1115u);
+            EXPECT_EQ(Read<int32_t>(sent[0], 1093), c.mode);
+            EXPECT_EQ(Read<int16_t>(sent[0], 44), 0);
+        }
+    }
+    m_pWnd->m_bWizard = false;
+    ZCScriptedDialogs dialogs;
+    EXPECT_EQ(m_pInventory->ShowReconfigureDialog(), 0);
+    EXPECT_TRUE(dialogs.MsgBoxes().empty());
+}
+
+// ---- the real window: road, timers, dialog ----------------------------------------------------
+
+class MainWndInventoryWindow : public MainWndInventory
+{
+protected:
+    void StartWindow(const std::string& fixture)
+    {
+        Start(fixture);
+        m_pWindow = m_Builder.CreateMainWindow(ZSStartupOptions());
+        m_pLink = std::make_unique<ZCRxEngineLink>(*m_pRx);
+        m_pWindow->SetEngineLink(m_pLink.get());
+        ZCRx_App::SetNotificationClient(&m_pWindow->GetNotificationRoad());
+        m_pWindow->SetEngineReady(true);
+        QObject::connect(m_pWindow, &ZCMixerAppMainWnd::FWUpgradeStatus, m_pWindow,
+                         [this](int progress, QString text) { m_Progress.emplace_back(progress, text); });
+    }
+    void TearDown() override
+    {
+        ZCMainWndInventory::SetFWUpdateDlgFactory(nullptr);
+        if (m_pWindow)
+        {
+            ZCRx_App::SetNotificationClient(nullptr);
+            EXPECT_TRUE(m_pApi->Flush(std::chrono::seconds(5)));
+            StopEngine();
+            delete m_pWindow;
+        }
+        MainWndInventory::TearDown();
+    }
+    bool WaitForProgress(int progress)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                m_pApi->Flush(std::chrono::milliseconds(50));
+                return !m_Progress.empty() && m_Progress.back().first == progress;
+            },
+            5000);
+    }
+
+    ZCMixerGUIBuilder_KQ4 m_Builder;
+    ZCMixerAppMainWnd* m_pWindow = nullptr;
+    std::unique_ptr<ZCRxEngineLink> m_pLink;
+    std::vector<std::pair<int, QString>> m_Progress;
+};
+
+TEST_F(MainWndInventoryWindow, UpdateRunsItsStepsToTheEnd)
+{
+    StartWindow(Network());
+    EXPECT_EQ(m_pWindow->StartFirmwareUpdate(kIO1, 0, -1, false), 0);
+    ASSERT_TRUE(WaitForProgress(100));
+    std::vector<int> steps;
+    for (const auto& p : m_Progress)
+        steps.push_back(p.first);
+    EXPECT_EQ(steps, (std::vector<int>{0, 10, 25, 50, 75, 90, 100}));
+    EXPECT_EQ(m_Progress.back().second, "Firmware update complete.");
+    std::string version;
+    ASSERT_TRUE(m_pDevices->DeviceFirmware(kIO1, version));
+    EXPECT_EQ(version, "1.3.0");
+    // Nothing newer any more: the engine says so without accepting.
+    m_Progress.clear();
+    EXPECT_EQ(m_pWindow->StartFirmwareUpdate(kIO1, 0, -1, false), 0);
+    ASSERT_TRUE(WaitForProgress(-1));
+    EXPECT_EQ(m_Progress.back().second, "No new FW update available");
+}
+
+TEST_F(MainWndInventoryWindow, DialogShowsTheFailureWithItsMessage)
+{
+    StartWindow(Network(std::string(), "  scripts: {\"00:1d:c1:0a:00:01\": {fail_at: 50, code: -1, text: \"Flash "
+                                        "write failed.\"}}\n"));
+    ZCFWUpdateDlg dialog(m_pWindow, m_pWindow, m_pWindow);
+    QSignalSpy success(&dialog, &ZCFWUpdateDlgBase::FWUpdateSuccessful);
+    dialog.SetDevice(kIO1, 0, false, false, "1.3.0");
+    QTest::mouseClick(dialog.findChild<QPushButton*>("updateButton"), Qt::LeftButton);
+    EXPECT_TRUE(dialog.IsUpdateInProgress());
+    ASSERT_TRUE(WaitForProgress(-1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.IsUpdateInProgress(); }, 5000));
+    EXPECT_EQ(dialog.GetStatusText(), "Flash write failed.");
+    EXPECT_EQ(dialog.GetProgress(), 25);
+    EXPECT_EQ(success.count(), 0);
+
+    // The next try without the script runs to the end and reports success.
+    m_pDevices->ScriptFirmware(kIO1, -1, 0, "", -1);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("updateButton"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return success.count() == 1; }, 5000));
+    EXPECT_EQ(success[0][0].toString(), kIO1);
+    EXPECT_EQ(dialog.GetProgress(), 100);
+}
+
+TEST_F(MainWndInventoryWindow, FirmwareFolderChangesGiveOneRescan)
+{
+    StartWindow(Network());
+    m_pWindow->CompleteInitialization("KQ4", 2, &m_Builder);
+    auto& settle = const_cast<QTimer&>(m_pWindow->GetFWFolderSettleTimer());
+    ASSERT_TRUE(settle.isActive());  // the start-up rescan
+    EXPECT_EQ(settle.interval(), 1000);
+    settle.setInterval(30);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pDevices->RescanCount() == 1; }, 5000));
+
+    const std::string folder = m_Home + "/data/Tarno Audio/Firmware/";
+    for (const char* name : {"IO-32-1.4.0.fw", "IO-16-1.5.0.fw", "notes.txt"})
+        std::ofstream(folder + name) << "firmware";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pDevices->RescanCount() >= 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !settle.isActive(); }, 1000));
+    EXPECT_EQ(m_pDevices->RescanCount(), 2);
+    EXPECT_EQ(m_pInventory->ReadNewFirmwareVersion(kIO1, 0), "1.4.0");
+
+    // Log files are not firmware; the test of the name is case-sensitive.
+    QMetaObject::invokeMethod(m_pWindow, "VNFWDirectoryFileUpdated", Q_ARG(QString, QString::fromStdString(folder + "fw.log")));
+    EXPECT_FALSE(settle.isActive());
+    QMetaObject::invokeMethod(m_pWindow, "VNFWDirectoryFileUpdated", Q_ARG(QString, QString::fromStdString(folder + "fw.LOG")));
+    EXPECT_TRUE(settle.isActive());
+}
+
+TEST_F(MainWndInventoryWindow, IncompatibilityNoticesWithinTheTimerGiveOneBox)
+{
+    StartWindow(Network("    - {kind: io, mac: \"00:1d:c1:0a:00:08\", name: Old1, bank: 1, slot: 1, compatible: false}\n"));
+    EXPECT_EQ(m_pWindow->GetIncompatibilityTimer()->interval(), 4000);
+    m_pWindow->GetIncompatibilityTimer()->setInterval(60);
+    // Two notices from the console, the second while the first one's timer runs.
+    m_pDevices->NotifyIncompatible("00:1d:c1:0a:00:08");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pWindow->GetIncompatibilityTimer()->isActive(); }, 5000));
+    m_pDevices->NotifyIncompatible("00:1d:c1:0a:00:08");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_Boxes.size() == 1; }, 5000));
+    m_pApi->Flush(std::chrono::seconds(1));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m_pWindow->GetIncompatibilityTimer()->isActive());
+    EXPECT_EQ(m_Boxes.size(), 1);
+    EXPECT_TRUE(m_Boxes[0].contains("Old1\n"));
+}
+
+TEST_F(MainWndInventoryWindow, OpeningTheDialogChecksDriversAndHandsTheOfferedVersion)
+{
+    StartWindow(Network("    - {kind: io, mac: \"00:1d:c1:0a:00:09\", name: NoDrv, bank: 1, slot: 2, driver: false}\n"));
+    struct ZCFakeDlg : ZCFWUpdateDlgBase
+    {
+        using ZCFWUpdateDlgBase::ZCFWUpdateDlgBase;
+        bool IsUpdateInProgress() const override { return m_bBusy; }
+        void SetDevice(const QString& mac, uint32_t, bool, bool, const QString& version) override
+        {
+            m_Devices << mac + " " + version;
+        }
+        void ReflashDevices(std::shared_ptr<ZSReflashVNDevicesMessage>) override {}
+        void SetNotice(const QString&) override {}
+        void OnFWUpgradeStatus(int, QString) override {}
+        int exec() override { return ++m_Runs; }
+        bool m_bBusy = false;
+        int m_Runs = 0;
+        QStringList m_Devices;
+    };
+    ZCFakeDlg* fake = nullptr;
+    ZCMainWndInventory::SetFWUpdateDlgFactory([&fake](ZCMainWndInterface*, QObject*, QWidget* parent) {
+        fake = new ZCFakeDlg(parent);
+        return fake;
+    });
+    m_pWindow->OpenFirmwareUpdateDialog(kIO1, 0, false, false, QString());
+    ASSERT_NE(fake, nullptr);
+    EXPECT_EQ(fake->m_Devices, QStringList{QString(kIO1) + " 1.3.0"});
+    EXPECT_EQ(fake->m_Runs, 1);
+    // Missing driver: the box, and with the first flag clear no dialog.
+    m_pWindow->OpenFirmwareUpdateDialog("00:1d:c1:0a:00:09", 0, false, false, QString());
+    EXPECT_EQ(m_Boxes.size(), 1);
+    EXPECT_EQ(fake->m_Runs, 1);
+    // Busy: the device stays, the dialog is only shown again.
+    fake->m_bBusy = true;
+    m_pWindow->OpenFirmwareUpdateDialog(kIO2, 0, false, false, QString());
+    EXPECT_EQ(fake->m_Devices.size(), 1);
+    EXPECT_EQ(fake->m_Runs, 2);
+    // Hiding the dialog refreshes the inventory.
+    QSignalSpy inventory(m_pWindow, &ZCMixerAppMainWnd::inventoryChanged);
+    emit fake->fwDialogHiding();
+    EXPECT_EQ(inventory.count(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// The simulated console's device network: the shipped fixtures load (the full one with 64 devices
+// of each kind), broken network and firmware sections are refused with their key paths, and the
+// firmware folder's files offer versions to the devices of their model.
+#include <algorithm>
+#include <fstream>
+
+#include "simconsoletestsupport.h"
+#include "zemixerparamtype.h"
+#include "zsmixercommand.h"
+#include "zsmixerparambasic.h"
+#include "zsmixerparamrecorddeleter.h"
+#include "zsmixerparamveldranetinventory.h"
+
+namespace {
+
+using namespace tqMixerNS;
+
+class SimDevices : public ZCSimConsoleTest
+{
+};
+
+TEST_F(SimDevices, FullNetworkFixtureHoldsSixtyFourOfEachKind)
+{
+    m_pApi->UseFixture("network64");
+    ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
+    auto full = MakeMixerParamRecord<ZSMixerParamVeldranetInventory>(eMixerParamType_FullInventory);
+    ASSERT_EQ(m_pRx->GetMixerParam(full.get()), 0);
+    EXPECT_EQ(full->m_IODevices.m_Count, 64u);
+    EXPECT_EQ(full->m_Hosts.m_Count, 64u);
+    EXPECT_EQ(full->m_Servers.m_Count, 64u);
+    EXPECT_STREQ(full->m_Servers.m_Devices[63].m_Name, "DSP 64");
+    EXPECT_EQ(full->m_IODevices.m_Devices[63].m_BankIndex, 7);
+    EXPECT_EQ(full->m_IODevices.m_Devices[63].m_SlotIndex, 7);
+}
+
+TEST_F(SimDevices, DefaultFixtureHasItsNetworkAndWithoutOneTheParametersStayUnmodelled)
+{
+    m_pApi->UseFixture("default");
+    ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
+    auto assigned = MakeMixerParamRecord<ZSMixerParamVeldranetInventory>(eMixerParamType_AssignedInventory);
+    ASSERT_EQ(m_pRx->GetMixerParam(assigned.get()), 0);
+    EXPECT_EQ(assigned->m_IODevices.m_Count, 1u);  // Stage B has no place
+    EXPECT_EQ(assigned->m_Hosts.m_Count, 1u);
+    EXPECT_EQ(assigned->m_Servers.m_Count, 2u);
+    StopEngine();
+
+    m_pApi->UseFixtureText("fixture: 1\n");
+    ASSERT_EQ(StartEngine(), 0);
+    EXPECT_EQ(m_pRx->GetMixerParam(assigned.get()), -1);
+}
+
+TEST_F(SimDevices, FirmwareFilesOfferTheirVersionToTheirModel)
+{
+    m_pApi->UseFixtureText("fixture: 1\n"
+                           "network:\n"
+                           "  devices: [{kind: io, mac: \"00:1D:C1:00:00:01\", model: IO-8, fw: \"1.0.0\"}]\n"
+                           "firmware: {folder: \"{data}/fw\"}\n");
+    ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
+    ZSMixerParamStr version(eMixerParamType_SysInvNewFirmwareVersion);
+    version.m_Str = "00:1d:c1:00:00:01";  // the fixture's MAC is kept in lower case
+    version.m_Value = 0;
+    ASSERT_EQ(m_pRx->GetMixerParam(&version), 0);
+    EXPECT_STREQ(version.m_Str.c_str(), "");
+
+    for (const char* name : {"IO-8-1.2.0.fw", "IO-8-x.txt", "-1.0.fw"})
+        std::ofstream(m_Home + "/data/fw/" + name) << "image";
+    ZSMixerCommand rescan(4010);
+    ASSERT_EQ(m_pRx->SendMixerCommand(&rescan), 0);
+    version.m_Str = "00:1d:c1:00:00:01";
+    ASSERT_EQ(m_pRx->GetMixerParam(&version), 0);
+    EXPECT_STREQ(version.m_Str.c_str(), "1.2.0");
+}
+
+struct ZSBrokenNetwork
+{
+    const char* m_Name;
+    std::string m_Yaml;
+    std::vector<std::string> m_Expected;
+};
+
+class BrokenNetworks : public ZCSimConsoleTest, public ::testing::WithParamInterface<ZSBrokenNetwork>
+{
+};
+
+TEST_P(BrokenNetworks, AreRefusedWithTheirKeyPaths)
+{
+    m_pApi->UseFixtureText("fixture: 1\n" + GetParam().m_Yaml);
+    EXPECT_EQ(StartEngine(), -1017);
+    const std::vector<std::string> errors = m_pApi->FixtureErrors();
+    EXPECT_EQ(errors.size(), GetParam().m_Expected.size()) << ::testing::PrintToString(errors);
+    for (const std::string& expected : GetParam().m_Expected)
+        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                                [&](const std::string& e) { return e.find(expected) != std::string::npos; }))
+            << expected << " not in " << ::testing::PrintToString(errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenNetworks,
+    ::testing::Values(
+        ZSBrokenNetwork{"UnknownDeviceKey", "network: {devices: [{kind: io, mac: \"00:00:00:00:00:01\", colour: red}]}\n",
+                        {"fixture text:2:58: network.devices[0].colour: unknown key"}},
+        ZSBrokenNetwork{"BadMACAndKind", "network: {devices: [{kind: mixer, mac: \"00:00:00:00:01\"}]}\n",
+                        {"network.devices[0].kind: mixer is not io, host or server",
+                         "network.devices[0].mac: 00:00:00:00:01 is not six hexadecimal pairs"}},
+        ZSBrokenNetwork{"SameMACTwice",
+                        "network: {devices: [{kind: io, mac: \"00:00:00:00:00:0A\"}, {kind: host, mac: "
+                        "\"00:00:00:00:00:0a\"}]}\n",
+                        {"network.devices[1].mac: 00:00:00:00:00:0a is given twice"}},
+        ZSBrokenNetwork{"PlacesOutsideTheBanks", "network: {devices: [{kind: io, mac: \"00:00:00:00:00:01\", bank: 8, slot: 64}]}\n",
+                        {"network.devices[0].bank: 8 is outside 0 to 7", "network.devices[0].slot: 64 is outside 0 to 63"}},
+        ZSBrokenNetwork{"RateNotListed", "network: {rates: [44100], rate: 48000}\n",
+                        {"network.rate: 48000 is not among the rates"}},
+        ZSBrokenNetwork{"StepsThatDoNotEnd", "firmware: {steps: [0, 50, 40]}\n",
+                        {"firmware.steps[2]: 40 is outside 51 to 100", "firmware.steps: the last step is 100"}},
+        ZSBrokenNetwork{"PositiveFailureCode",
+                        "firmware: {scripts: {\"00:00:00:00:00:01\": {fail_at: 10, code: 2}}}\n",
+                        {"firmware.scripts.00:00:00:00:00:01.code: a failure code is negative"}},
+        ZSBrokenNetwork{"TooManyStorageDevices",
+                        "network: {devices: [{kind: server, mac: \"00:00:00:00:00:01\", storage: [{}, {}, {}, {}, {}]}]}\n",
+                        {"network.devices[0].storage: more than 4 entries"}}),
+    [](const ::testing::TestParamInfo<ZSBrokenNetwork>& info) { return std::string(info.param.m_Name); });
+
+}  // namespace
