@@ -310,8 +310,6 @@ int ZCSimConsole::GetParam(ZSMixerParam* record)
         result = fault->second;
     else if (!ZCSimRecords::IsRegistered(type))
         result = kNotModelled;
-    else if (m_Devices.HandlesParam(type))
-        result = m_Devices.Get(*record);
     else if (IsSceneParam(type))
         result = GetSceneParam(record);
     else if (GetSessionParam(*record, result))
@@ -320,6 +318,8 @@ int ZCSimConsole::GetParam(ZSMixerParam* record)
         ;  // a device's channel table from the assigned inventory
     else if (const ZSMixerParam* stored = m_Params.Find(type, ZCSimRecords::KeyOf(*record)))
         ZCSimRecords::Fill(*record, *stored);
+    else if (m_Devices.HandlesParam(type))  // a record a test stored stands over the network's
+        result = m_Devices.Get(*record);
     else
         result = kNotModelled;
     if (result == 0)
@@ -339,9 +339,8 @@ int ZCSimConsole::SetParam(ZSMixerParam* record)
         result = kNotModelled;
     else if (IsSceneParam(type))
         result = SetSceneParam(record);
-    else if (m_Devices.HandlesParam(type))
+    else if (m_Devices.HandlesParam(type) && m_Devices.Set(*record, result))
     {
-        result = m_Devices.Set(*record);
         Record(ZSSimCall::eSet, type, result, record, sizeof(ZSMixerParam));
         return result;
     }

@@ -36,6 +36,7 @@ constexpr int kOutOfRange = -19;
 constexpr int kUnknownKey = -29;    // unknown MAC
 constexpr int kNewerFirmware = -2;  // the device's firmware is newer than the offered one
 constexpr int kChooseStorage = -3;  // a server with several storage devices and none chosen
+constexpr int kNotMine = 1;         // a write the network does not take
 
 constexpr std::size_t kMaxDevicesPerKind = ZSVNInventory::kMaxDevices;
 constexpr std::size_t kMaxInterfaces = ZSMixerParamNetworkInterfaces::kMaxInterfaces;
@@ -757,9 +758,18 @@ int ZCSimDevices::Get(ZSMixerParam& record)
     }
 }
 
-int ZCSimDevices::Set(ZSMixerParam& record)
+bool ZCSimDevices::Set(ZSMixerParam& record, int& result)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
+    const int answer = SetLocked(record);
+    if (answer == kNotMine)
+        return false;
+    result = answer;
+    return true;
+}
+
+int ZCSimDevices::SetLocked(ZSMixerParam& record)
+{
     switch (record.m_Type)
     {
     case eMixerParamType_SysInvNetworkInterfaces:
@@ -798,9 +808,8 @@ int ZCSimDevices::Set(ZSMixerParam& record)
         if (std::find(m_Network.m_Rates.begin(), m_Network.m_Rates.end(), record.m_Value) == m_Network.m_Rates.end())
             return kOutOfRange;
         m_Network.m_Rate = record.m_Value;
-        if (m_ParamSink)
-            m_ParamSink(record);
-        return 0;
+        // The console keeps the record as well (and notifies it), as it does for plain settings.
+        return kNotMine;
     }
     case eMixerParamType_SysInvAudioParams:
     {
@@ -851,7 +860,7 @@ int ZCSimDevices::Set(ZSMixerParam& record)
     }
     default:
         // The other network parameters are read-only.
-        return kOutOfRange;
+        return kNotMine;
     }
 }
 

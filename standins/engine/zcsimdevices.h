@@ -136,7 +136,9 @@ public:
     bool HandlesParam(int type);
     // 0 or a failure code; the record is filled in place.
     int Get(tqMixerNS::ZSMixerParam& record);
-    int Set(tqMixerNS::ZSMixerParam& record);
+    // True when the network takes the write (result: 0 or a failure code); the read-only records
+    // are left to the console's store, so a test can put its own there.
+    bool Set(tqMixerNS::ZSMixerParam& record, int& result);
     // True when the network handles the command; result is the send's answer, m_Result is set.
     bool Command(tqMixerNS::ZSMixerCommand& command, int& result);
 
@@ -158,6 +160,7 @@ public:
 
 private:
     // Under m_Mutex.
+    int SetLocked(tqMixerNS::ZSMixerParam& record);
     ZSSimDevice* Find(const std::string& mac);
     ZSSimDevice* Find(const std::string& mac, int kind);
     void FillDevice(const ZSSimDevice& device, tqMixerNS::ZSVNDevice& record) const;

@@ -163,16 +163,7 @@ TEST_F(MainWndTest, ConstructionArmsNothingButMakesTheTimersAndShortcuts)
 // leave a line in the log; none reports a success it did not have.
 TEST_F(MainWndTest, OperationsNotBuiltYetAnswerNotImplemented)
 {
-    std::vector<tqMixerNS::ZSVNDevice> devices;
-    int rate = 0;
-    QList<int> trackTypes;
     const std::pair<const char*, int> answers[] = {
-        {"firmware start", m_pWnd->StartFirmwareUpdate("00:1d:c1:00:00:01", 1, 0, false)},
-        {"inventory", m_pWnd->GetVNInventory(devices)},
-        {"system sample rate", m_pWnd->GetSystemSampleRates(rate)},
-        {"user sample rate", m_pWnd->GetUserSampleRate(rate)},
-        {"assigned track types", m_pWnd->GetAssignedVNDevicesTrackTypeList(trackTypes)},
-        {"inventory change", m_pWnd->OnInventoryChanged()},
         {"clear solo", m_pWnd->ClearSolo()},
         {"lock", m_pWnd->LockConsole(true)},
         {"talkback", m_pWnd->SetTalkBackActive(true)},
