@@ -10,6 +10,14 @@
 
 namespace tqMixerNS {
 
+// Copies a device's MAC text into a command's 18-byte field: at most 17 characters, the rest NUL.
+inline void CopyDeviceMAC(char (&field)[18], const char* mac)
+{
+    std::memset(field, 0, sizeof field);
+    if (mac != nullptr)
+        std::memcpy(field, mac, strnlen(mac, sizeof field - 1));
+}
+
 #pragma pack(push, 1)
 
 // 4009 (1,373 bytes). Sent to start an update; the engine's status answers come in the same form
@@ -33,12 +41,7 @@ struct ZSMixerCommandFirmwareUpdate : ZSMixerCommand
         std::memset(m_StatusText, 0, sizeof m_StatusText);
     }
     // At most 17 characters; the 18th byte is always the NUL.
-    void SetMAC(const char* mac)
-    {
-        std::memset(m_MAC, 0, sizeof m_MAC);
-        if (mac != nullptr)
-            std::memcpy(m_MAC, mac, strnlen(mac, kMACSize - 1));
-    }
+    void SetMAC(const char* mac) { CopyDeviceMAC(m_MAC, mac); }
     void SetStatusText(const char* text)
     {
         std::memset(m_StatusText, 0, sizeof m_StatusText);
@@ -70,12 +73,7 @@ struct ZSMixerCommandPutBackDevice : ZSMixerCommand
         std::memset(m_MAC, 0, sizeof m_MAC);
         std::memset(m_Text, 0, sizeof m_Text);
     }
-    void SetMAC(const char* mac)
-    {
-        std::memset(m_MAC, 0, sizeof m_MAC);
-        if (mac != nullptr)
-            std::memcpy(m_MAC, mac, strnlen(mac, kMACSize - 1));
-    }
+    void SetMAC(const char* mac) { CopyDeviceMAC(m_MAC, mac); }
 };
 
 // 4038 (1,115 bytes) as the reconfigure request: mode 2 re-configures every device, 3 adds the new

@@ -1101,25 +1101,27 @@ void ZCSimDevices::SetFirmwareStepMs(int ms)
     m_Network.m_StepMs = std::max(0, ms);
 }
 
-bool ZCSimDevices::SetDeviceConnected(const std::string& mac, bool connected)
+bool ZCSimDevices::WithDevice(const std::string& mac, const std::function<void(ZSSimDevice&)>& fn)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     ZSSimDevice* d = Find(Lower(mac));
     if (d == nullptr)
         return false;
-    d->m_bConnected = connected;
-    NotifyInventory();
+    fn(*d);
     return true;
+}
+
+bool ZCSimDevices::SetDeviceConnected(const std::string& mac, bool connected)
+{
+    return WithDevice(mac, [this, connected](ZSSimDevice& d) {
+        d.m_bConnected = connected;
+        NotifyInventory();
+    });
 }
 
 bool ZCSimDevices::SetDeviceCompatible(const std::string& mac, bool compatible)
 {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    ZSSimDevice* d = Find(Lower(mac));
-    if (d == nullptr)
-        return false;
-    d->m_bCompatible = compatible;
-    return true;
+    return WithDevice(mac, [compatible](ZSSimDevice& d) { d.m_bCompatible = compatible; });
 }
 
 void ZCSimDevices::NotifyIncompatible(const std::string& mac)
@@ -1130,33 +1132,20 @@ void ZCSimDevices::NotifyIncompatible(const std::string& mac)
 
 bool ZCSimDevices::DeviceFirmware(const std::string& mac, std::string& version)
 {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    const ZSSimDevice* d = Find(Lower(mac));
-    if (d == nullptr)
-        return false;
-    version = d->m_Firmware;
-    return true;
+    return WithDevice(mac, [&version](ZSSimDevice& d) { version = d.m_Firmware; });
 }
 
 bool ZCSimDevices::DevicePlace(const std::string& mac, int& bank, int& slot)
 {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    const ZSSimDevice* d = Find(Lower(mac));
-    if (d == nullptr)
-        return false;
-    bank = d->m_bAssigned ? d->m_Bank : -1;
-    slot = d->m_bAssigned ? d->m_Slot : -1;
-    return true;
+    return WithDevice(mac, [&bank, &slot](ZSSimDevice& d) {
+        bank = d.m_bAssigned ? d.m_Bank : -1;
+        slot = d.m_bAssigned ? d.m_Slot : -1;
+    });
 }
 
 bool ZCSimDevices::DeviceIdentifying(const std::string& mac, bool& on)
 {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    const ZSSimDevice* d = Find(Lower(mac));
-    if (d == nullptr)
-        return false;
-    on = d->m_bIdentifying;
-    return true;
+    return WithDevice(mac, [&on](ZSSimDevice& d) { on = d.m_bIdentifying; });
 }
 
 std::string ZCSimDevices::SelectedInterface()

@@ -159,6 +159,8 @@ public:
     static int CompareVersions(const std::string& a, const std::string& b);
 
 private:
+    // Runs fn on the device under the lock; false for an unknown MAC.
+    bool WithDevice(const std::string& mac, const std::function<void(ZSSimDevice&)>& fn);
     // Under m_Mutex.
     int SetLocked(tqMixerNS::ZSMixerParam& record);
     ZSSimDevice* Find(const std::string& mac);
