@@ -233,21 +233,29 @@ int ZCMixerAppMain(int argc, char** argv, const char* programVersion)
             ReportFirstPaintOf(widget);
             widget->showMinimized();
         }
+        const int lanResult =
+            options.m_strLan.empty() ? 0 : mainWnd->SetLanPort(QString::fromStdString(options.m_strLan));
         if (requests.m_bNoHide && gpMixerApp->GetRx_App() && gpMixerApp->GetRx_App()->IsMinimizeToSysTrayAtStartupEnabled() &&
             widget)
             widget->hide();
         if (options.m_bMinimized)
             mainWnd->ShowMinimized();
-        mainWnd->LoadSurfaceDrivers(requests.m_SurfaceDrivers);
-        QCoreApplication::setOrganizationName(QStringLiteral("Tarno Audio"));
-        QCoreApplication::setApplicationName(QString::fromUtf8(kMixerAppProductCode));
-        if (requests.m_bNoWizardOnStartup)
+        // A LAN port that could not be chosen ends the program without its event loop.
+        if (lanResult != 0)
+            ZLOG(6, "the LAN interface \"" << options.m_strLan.c_str() << "\" could not be chosen: " << lanResult);
+        else
         {
-            mainWnd->DisableAutoWizardOnStartup();
-            mainWnd->DisableAutoAssignDawOnStartup();
+            mainWnd->LoadSurfaceDrivers(requests.m_SurfaceDrivers);
+            QCoreApplication::setOrganizationName(QStringLiteral("Tarno Audio"));
+            QCoreApplication::setApplicationName(QString::fromUtf8(kMixerAppProductCode));
+            if (requests.m_bNoWizardOnStartup)
+            {
+                mainWnd->DisableAutoWizardOnStartup();
+                mainWnd->DisableAutoAssignDawOnStartup();
+            }
+            if (!ZCTerminationSignals::IsTerminationRequested())
+                exitCode = gpMixerApp->exec();
         }
-        if (!ZCTerminationSignals::IsTerminationRequested())
-            exitCode = gpMixerApp->exec();
     }
 
     if (const int sig = ZCTerminationSignals::GetTerminationSignal())
