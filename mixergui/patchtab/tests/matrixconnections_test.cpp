@@ -3,6 +3,12 @@
 // device checks and their log lines, and the pairs the engine reports shown as connections.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
 #include "patchtestsupport.h"
 #include "zlogcapture.h"
 
@@ -320,6 +326,54 @@ TEST_F(GridConnections, ReportedPairsShowAsConnectionsOfTheViewsBank)
     EXPECT_TRUE(manager.CurrentAssignments().empty());
     manager.SetSubViewAndClearAssignments(1);
     EXPECT_TRUE(manager.CurrentAssignments().empty());
+}
+
+}  // namespace
+
+namespace
+{
+
+// The real question box: ticking "don't show this message again" leaves the box open, and the
+// answer and the tick are both reported.
+TEST(PatchMessageBoxes, TheTickIsReportedWithTheAnswerAndDoesNotCloseTheBox)
+{
+    for (const bool ok : {true, false})
+    {
+        ZCPatchMessageBoxes boxes;
+        bool stillOpenAfterTick = false;
+        int polls = 0;
+        QTimer timer;
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (++polls > 500)
+            {
+                if (box)
+                    box->reject();
+                return;
+            }
+            if (!box)
+                return;
+            auto* check = box->findChild<QCheckBox*>();
+            if (!check)
+                return;
+            if (!check->isChecked())
+            {
+                QTest::mouseClick(check, Qt::LeftButton);
+                return;
+            }
+            stillOpenAfterTick = box->isVisible();
+            QTest::mouseClick(box->button(ok ? QMessageBox::Ok : QMessageBox::Cancel), Qt::LeftButton);
+        });
+        timer.start();
+        bool dontShowAgain = false;
+        EXPECT_EQ(ok, boxes.AskOkCancel(QStringLiteral("Are you sure you want to remove selected assignments?"),
+                                        dontShowAgain));
+        timer.stop();
+        EXPECT_TRUE(dontShowAgain) << ok;
+        EXPECT_TRUE(stillOpenAfterTick) << ok;
+        EXPECT_LT(polls, 500) << "the box never showed its check box";
+    }
 }
 
 }  // namespace
