@@ -168,8 +168,14 @@ int32_t ZCMatrixControlModel::HandleEvent(const ZSMatrixControlEvent* event)
         }
         const ZEMatrixAxis axis = event->iType == eMatrixEvent_RowHeaders ? eMatrixAxis_Row : eMatrixAxis_Column;
         (axis == eMatrixAxis_Row ? m_pRowTree : m_pColTree) = static_cast<const ZSMatrixHeaderTree*>(data->pData);
-        // New lines make the shown connections meaningless until the program sends them again.
+        // New lines make the shown connections meaningless until the program sends them again; new
+        // rows, the current-row mark as well.
         m_Connections.clear();
+        if (axis == eMatrixAxis_Row)
+        {
+            m_CurrentRow = ZSMatrixLine();
+            m_CurrentRowIsPair = false;
+        }
         LayOut(axis);
         RebuildConnectedCells();
         count = LineCount(axis);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QWidget>
 
@@ -175,10 +177,15 @@ protected:
                     strips[t.m_StripID.m_Layer].push_back(t);
                 m_pManager->UpdateStripInfoFromTrackDescriptions(strips);
                 ASSERT_EQ(0, m_pManager->BuildRowHeaderTreeFromHostChannelsInfo(strips));
-                ASSERT_EQ(0, m_pManager->BuildColumnHeaderTree(false));
+                // Device columns in the views that show devices; strip columns in the others.
+                if (subView == 5 || subView == 8 || subView == 9)
+                    m_pManager->BuildColumnHeaderTreeFromHostChannelsInfo(strips);
+                else
+                    ASSERT_EQ(0, m_pManager->BuildColumnHeaderTree(false));
                 m_pManager->SendRowHeaders();
                 m_pManager->SendColumnHeaders();
                 m_pManager->SendViewProperties();
+                m_pManager->RefreshCurrentTrackRows();
             }
             if (report.pairs)
                 m_pManager->UpdateCurrentAssignments(*report.pairs);
@@ -327,6 +334,50 @@ TEST_F(PatchGridAgainstSimConsole, RenamesAndAttributeClicksComeBackInTheNextRep
     EXPECT_STREQ("PSP", after.lineNodes.m_pDirectOutHeader->szText);
     EXPECT_STREQ("  Kick In", after.lineNodes.m_pNameHeader->szText);
     m_pManager.reset();
+}
+
+}  // namespace
+
+namespace
+{
+
+// Pictures of the grid the manager builds from the console's reports, in three sub views, with a
+// connection in each input view. They go to $KQ4_PATCH_SCREENSHOTS when set (run under Xvfb to see
+// real fonts), else to the test's temporary home.
+TEST_F(PatchGridAgainstSimConsole, PicturesOfThreeSubViews)
+{
+    const QString folder = qEnvironmentVariableIsSet("KQ4_PATCH_SCREENSHOTS")
+                               ? qEnvironmentVariable("KQ4_PATCH_SCREENSHOTS")
+                               : QString::fromStdString(m_Home);
+    QDir().mkpath(folder);
+    m_Frame.show();
+    struct ZSShot
+    {
+        ZESurfaceSubview_IO subView;
+        const char* file;
+    };
+    for (const ZSShot& shot : {ZSShot{eSurfaceSubview_IO_InputA, "patch_input_a.png"},
+                               ZSShot{eSurfaceSubview_IO_Output, "patch_output.png"},
+                               ZSShot{eSurfaceSubview_IO_LatencyGroups, "patch_latency_groups.png"}})
+    {
+        ASSERT_EQ(0, m_pRx->IOViewModeWasChanged(shot.subView));
+        PumpReports();
+        if (shot.subView == eSurfaceSubview_IO_InputA)
+        {
+            Toggle(ZSMatrixLine(0, 1), ZSMatrixLine(0, 2));
+            PumpReports();
+        }
+        m_pManager->UpdateCurrentChannelInMatrixControl(ZSStripID(2, 1));
+        // The current channel is marked where it has a row; the latency groups have none.
+        if (shot.subView == eSurfaceSubview_IO_LatencyGroups)
+            EXPECT_TRUE(Model().CurrentRows().empty());
+        else
+            EXPECT_EQ(std::vector<int>{1}, Model().CurrentRows());
+        QApplication::processEvents();
+        const QString path = folder + QLatin1Char('/') + QLatin1String(shot.file);
+        ASSERT_TRUE(m_Frame.grab().save(path)) << path.toStdString();
+        EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
+    }
 }
 
 }  // namespace
