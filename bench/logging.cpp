@@ -1,5 +1,5 @@
-// Log-site cost. A disabled site (no back end installed, the program's normal state) must cost one
-// call of is-enabled and a branch, a few nanoseconds, with nothing formatted. An enabled site formats
+// Log-site cost. A disabled site (no back end installed, the program's normal state) must cost a
+// load of the module's cached flag and a branch, at most 2 ns, with nothing formatted. An enabled site formats
 // a 2047-character message on the stack and hands it to a back end that discards it.
 #include "zlog.h"
 

@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <pthread.h>
 
 #include <cstring>
 
@@ -172,11 +173,63 @@ void TLogQualifiedFunctionName(const char* pretty, char* out, size_t size)
     AppendComponent(starts[1], nameEnd, out, size, used);
 }
 
+namespace {
+
+// Every module's flag, in one list per process. Plain data that needs no constructor or
+// destructor: modules register while they load and unregister from their exit handlers, before
+// and after this library's own static objects live.
+pthread_mutex_t g_FlagLock = PTHREAD_MUTEX_INITIALIZER;
+ZSLogModuleFlag* g_pFlags = nullptr;
+
+void SetFlag(ZSLogModuleFlag* flag, const ZSLoggerFuncTable* table)
+{
+    __atomic_store_n(&flag->m_bMaybeEnabled, static_cast<uint8_t>(table != nullptr), __ATOMIC_RELAXED);
+}
+
+}  // namespace
+
+void TLogRegisterModuleFlag(ZSLogModuleFlag* flag, ZSLoggerSharedState* shared)
+{
+    if (flag == nullptr || shared == nullptr)
+        return;
+    pthread_mutex_lock(&g_FlagLock);
+    flag->m_pShared = shared;
+    flag->m_pNext = g_pFlags;
+    g_pFlags = flag;
+    SetFlag(flag, __atomic_load_n(&shared->m_pTable, __ATOMIC_ACQUIRE));
+    pthread_mutex_unlock(&g_FlagLock);
+}
+
+void TLogUnregisterModuleFlag(ZSLogModuleFlag* flag)
+{
+    if (flag == nullptr)
+        return;
+    pthread_mutex_lock(&g_FlagLock);
+    for (ZSLogModuleFlag** link = &g_pFlags; *link != nullptr; link = &(*link)->m_pNext)
+    {
+        if (*link == flag)
+        {
+            *link = flag->m_pNext;
+            break;
+        }
+    }
+    flag->m_pNext = nullptr;
+    flag->m_pShared = nullptr;
+    __atomic_store_n(&flag->m_bMaybeEnabled, static_cast<uint8_t>(1), __ATOMIC_RELAXED);
+    pthread_mutex_unlock(&g_FlagLock);
+}
+
 const ZSLoggerFuncTable* TLogInstallBackEnd(ZSLoggerProxy* proxy, const ZSLoggerFuncTable* table)
 {
     if (proxy == nullptr || proxy->m_pShared == nullptr)
         return nullptr;
-    return __atomic_exchange_n(&proxy->m_pShared->m_pTable, table, __ATOMIC_ACQ_REL);
+    pthread_mutex_lock(&g_FlagLock);
+    const ZSLoggerFuncTable* previous = __atomic_exchange_n(&proxy->m_pShared->m_pTable, table, __ATOMIC_ACQ_REL);
+    for (ZSLogModuleFlag* flag = g_pFlags; flag != nullptr; flag = flag->m_pNext)
+        if (flag->m_pShared == proxy->m_pShared)
+            SetFlag(flag, table);
+    pthread_mutex_unlock(&g_FlagLock);
+    return previous;
 }
 
 }  // namespace Utils

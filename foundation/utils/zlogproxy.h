@@ -83,7 +83,22 @@ void* TLogModuleBase(const void* addr);
 void TLogQualifiedFunctionName(const char* prettyFunction, char* out, size_t size);
 
 // Installs a back end for every module of the process (null uninstalls). Returns the previous one.
+// Every registered module flag over the same shared state is updated with it.
 const ZSLoggerFuncTable* TLogInstallBackEnd(ZSLoggerProxy* proxy, const ZSLoggerFuncTable* table);
+
+// A module's cached answer to "may any level be enabled": a disabled log site reads this one byte
+// and nothing else. It is 1 until the module's proxy exists (the site then takes the full road,
+// which makes the proxy) and afterwards says whether a back end is installed in the module's state.
+struct ZSLogModuleFlag
+{
+    ZSLogModuleFlag* m_pNext;
+    ZSLoggerSharedState* m_pShared;
+    uint8_t m_bMaybeEnabled;
+};
+//   Registers a module's flag over the shared state and sets it from the state's back end; the
+//   library keeps it current from then on, until it is unregistered (which sets it to 1 again).
+void TLogRegisterModuleFlag(ZSLogModuleFlag* flag, ZSLoggerSharedState* shared);
+void TLogUnregisterModuleFlag(ZSLogModuleFlag* flag);
 
 }  // namespace Utils
 }  // namespace tqTarnoV12_3_0_112
@@ -101,6 +116,7 @@ namespace Utils {
 namespace tlog_detail {
 
 inline TLOG_MODULE_LOCAL ZSLoggerProxy* g_pModuleProxy = nullptr;
+inline TLOG_MODULE_LOCAL ZSLogModuleFlag g_ModuleFlag = {nullptr, nullptr, 1};
 
 // The value the static holds while the module is making its proxy.
 inline TLOG_MODULE_LOCAL ZSLoggerProxy* MarkerProxy() { return reinterpret_cast<ZSLoggerProxy*>(~uintptr_t(0)); }
@@ -115,6 +131,7 @@ inline TLOG_MODULE_LOCAL void ReleaseModuleProxy()
     ZSLoggerProxy* proxy = g_pModuleProxy;
     if (proxy == nullptr || proxy == MarkerProxy())
         return;
+    TLogUnregisterModuleFlag(&g_ModuleFlag);
     g_pModuleProxy = nullptr;
     ZSLoggerSharedState* shared = proxy->m_pShared;
     if (__atomic_sub_fetch(&shared->m_UseCount, 1, __ATOMIC_ACQ_REL) == 0)
@@ -154,6 +171,7 @@ inline TLOG_MODULE_LOCAL __attribute__((noinline)) ZSLoggerProxy* CreateModulePr
     proxy->m_hModule = TLogModuleBase(&g_pModuleProxy);
     proxy->m_pShared = shared;
     g_pModuleProxy = proxy;
+    TLogRegisterModuleFlag(&g_ModuleFlag, shared);
     std::atexit(&ReleaseModuleProxy);  // runs at exit, or when this module is unloaded
     return proxy;
 }
@@ -178,12 +196,22 @@ inline TLOG_MODULE_LOCAL const ZSLoggerFuncTable* ActiveTable(ZSLoggerProxy* pro
     return table ? table : &proxy->m_Funcs;
 }
 
-inline TLOG_MODULE_LOCAL bool IsLevelEnabled(int32_t level)
+// The back end's answer, through the module's proxy and the shared state.
+inline TLOG_MODULE_LOCAL __attribute__((noinline)) bool AskBackEnd(int32_t level)
 {
     ZSLoggerProxy* proxy = ModuleProxy();
     if (proxy == MarkerProxy())
         return false;
     return ActiveTable(proxy)->m_pIsEnabled(level, nullptr);
+}
+
+// Inlined into every log site: with no back end installed (the program's normal state) one load
+// of the module's flag and a branch.
+inline TLOG_MODULE_LOCAL bool IsLevelEnabled(int32_t level)
+{
+    if (__builtin_expect(__atomic_load_n(&g_ModuleFlag.m_bMaybeEnabled, __ATOMIC_RELAXED) == 0, 1))
+        return false;
+    return AskBackEnd(level);
 }
 
 inline TLOG_MODULE_LOCAL __attribute__((noinline)) void LogMessage(int32_t level, const char* category, const char* file,

@@ -4,15 +4,17 @@
 #include "zcrecoveryhandler.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-
-#include <QProcess>
-#include <QString>
-#include <QStringList>
+#include <cstring>
+#include <system_error>
+#include <thread>
 
 #include "fm/zcfilesystem.h"
 #include "uiconstants.h"
@@ -20,6 +22,8 @@
 #include "utils/zcosutils.h"
 #include "utils/zlog.h"
 #include "zcstartupreport.h"
+
+extern char** environ;
 
 using namespace tqTarnoV12_3_0_112;
 
@@ -59,6 +63,9 @@ std::string HostProgramPath(std::string path)
     return path;
 }
 
+// Starts the program in a session of its own with the given working folder. posix_spawn does not
+// copy this process's page tables as a fork does, so the GUI thread is held for the exec alone;
+// a small thread collects the watchdog's exit status should it end first.
 void StartDetached(const std::string& program, const std::vector<std::string>& args, const std::string& folder)
 {
     // Not started is not reported to the user, but it is logged: a missing watchdog means no
@@ -68,11 +75,45 @@ void StartDetached(const std::string& program, const std::vector<std::string>& a
         ZLOG(6, "the watchdog cannot be started: " << Utils::PathErrorText(program, errno).c_str());
         return;
     }
-    QStringList list;
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& a : args)
-        list << QString::fromStdString(a);
-    if (!QProcess::startDetached(QString::fromStdString(program), list, QString::fromStdString(folder)))
-        ZLOG(6, "the watchdog " << program.c_str() << " could not be started");
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attr;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attr);
+    if (!folder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    // No signal this process blocks or handles carries over into the watchdog.
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = 0;
+    const int err = posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&actions);
+    if (err != 0)
+    {
+        ZLOG(6, "the watchdog " << program.c_str() << " could not be started: " << std::strerror(err));
+        return;
+    }
+    try
+    {
+        std::thread([pid] {
+            int status = 0;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
+            {
+            }
+        }).detach();
+    }
+    catch (const std::system_error&)
+    {
+        // No thread: should the watchdog end first, it stays a zombie until this process ends.
+    }
 }
 
 }  // namespace

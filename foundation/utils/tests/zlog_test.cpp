@@ -214,6 +214,44 @@ TEST(TLogProxy, ModulesShareOneState)
     EXPECT_EQ(__atomic_load_n(&shared->m_UseCount, __ATOMIC_ACQUIRE), before);
 }
 
+// A disabled site reads only its module's cached flag: the flag must follow every install and
+// uninstall, also for a module loaded while a back end is already installed, and a module's site
+// must go quiet (and ask nothing) once the back end is gone.
+TEST(TLogProxy, ModuleFlagFollowsTheBackEndForModulesLoadedBeforeAndAfterIt)
+{
+    void* module = nullptr;
+    void (*moduleLog)(int, const char*) = nullptr;
+    {
+        ZCLogCapture capture(6);
+        module = dlopen(KQ4_TLOG_TEST_MODULE, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(module, nullptr) << dlerror();
+        moduleLog = reinterpret_cast<void (*)(int, const char*)>(dlsym(module, "tlog_test_module_log"));
+        ASSERT_NE(moduleLog, nullptr);
+        moduleLog(6, "loaded under a back end");
+        ZCMixerSite site;
+        site.LogCommon("executable");
+        const std::vector<ZSCapturedLog> records = capture.Records();
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(records[0].m_Text, "module: loaded under a back end");
+        EXPECT_EQ(records[1].m_Text, "executable");
+    }
+    // Uninstalled: the executable's site formats nothing.
+    g_Formatted = 0;
+    ZCMixerSite().LogFailure(0, "x", 1);
+    EXPECT_EQ(g_Formatted, 0);
+    {
+        ZCLogCapture again(6);
+        moduleLog(6, "installed again");
+        EXPECT_EQ(again.Records().size(), 1u);
+        EXPECT_EQ(again.EnabledQueries(), 1);
+    }
+    ASSERT_EQ(dlclose(module), 0);
+    // A site of the executable still follows installs after the module's flag left the list.
+    ZCLogCapture last(6);
+    ZCMixerSite().LogCommon("after the module");
+    EXPECT_EQ(last.Records().size(), 1u);
+}
+
 // In a program that does not export the entry, each module makes a null proxy over a state of its
 // own (use count 1) and logs nowhere. Run as a separate process, so this process's state is untouched.
 TEST(TLogProxy, WithoutTheExportEveryModuleHasItsOwnState)
