@@ -24,6 +24,7 @@
 #include "zsmixerparamdeviceinfo.h"
 #include "zsmixerparamownershipinfo.h"
 #include "zsmixerparamveldranetinventory.h"
+#include "zsmixerparamvnmonitoring.h"
 #include "zctx_app_interface.h"
 
 using namespace tqMixerNS;
@@ -47,6 +48,7 @@ constexpr int kMaxBanks = ZSMixerParamIOBankConfig::kMaxBanks;
 constexpr int kMaxSlot = 63;
 // Devices a server bank takes, which makes the absolute assignment index of a bank and slot.
 constexpr int kDevicesPerBank = 8;
+constexpr std::size_t kMaxShortName = 31;
 
 // Bytes of a device record that the engine defines (read by the program at these offsets).
 enum : std::size_t
@@ -447,14 +449,17 @@ void ZCSimDevices::Seed(const ZSSimDeviceNetwork& network, const std::string& th
 
 void ZCSimDevices::Stop()
 {
+    // The thread is taken out under the lock, so a step that starts no new one meanwhile.
+    std::thread timer;
     {
         std::lock_guard<std::mutex> lock(m_TimerMutex);
         m_bTimerStop = true;
         m_Due.clear();
+        timer = std::move(m_Timer);
     }
     m_TimerWake.notify_all();
-    if (m_Timer.joinable())
-        m_Timer.join();
+    if (timer.joinable())
+        timer.join();
     std::lock_guard<std::mutex> lock(m_TimerMutex);
     m_bTimerStop = false;
 }
@@ -477,6 +482,8 @@ bool ZCSimDevices::HandlesParam(int type)
     case eMixerParamType_SysInvNewFirmwareVersion:
     case eMixerParamType_IdentifyDevice:
     case eMixerParamType_SysInvAssignToProxy:
+    case eMixerParamType_SysInvVNDeviceName:
+    case eMixerParamType_SysInvLinkSpeed:
         break;
     case eMixerParamType_SysInvFWFolderPath:
     {
@@ -741,6 +748,27 @@ int ZCSimDevices::Get(ZSMixerParam& record)
     case eMixerParamType_SysInvFWFolderPath:
         static_cast<ZSMixerParamStr&>(record).m_Str = m_Network.m_FirmwareFolder.c_str();
         return 0;
+    case eMixerParamType_SysInvLinkSpeed:
+    {
+        // -1 without an interface (or "None"), 0 when its link is down, else its speed in Mbit/s.
+        const auto i = static_cast<std::size_t>(m_Network.m_Interface);
+        const bool none = i >= m_Network.m_Interfaces.size() || m_Network.m_Interfaces[i] == "None";
+        record.m_Value = none ? -1 : m_Network.m_LinkMbps;
+        static_cast<ZSMixerParamStr&>(record).m_Str =
+            none ? "" : (record.m_Value == 0 ? std::string("down") : std::to_string(record.m_Value) + " Mbps").c_str();
+        return 0;
+    }
+    case eMixerParamType_SysInvVNDeviceName:
+    {
+        auto& r = static_cast<ZSMixerParamVNDeviceName&>(record);
+        const ZSSimDevice* d = Find(r.m_DeviceID.c_str());
+        if (d == nullptr)
+            return kUnknownKey;
+        r.m_DeviceKind = d->m_Kind;
+        r.m_DeviceName = d->m_Name.c_str();
+        r.m_ShortName = d->m_Name.substr(0, kMaxShortName).c_str();
+        return 0;
+    }
     case eMixerParamType_IdentifyDevice:
     {
         auto& r = static_cast<ZSMixerParamIdentifyDevice&>(record);
@@ -846,6 +874,22 @@ int ZCSimDevices::SetLocked(ZSMixerParam& record)
         d->m_bIdentifying = r.m_Value != 0;
         if (m_ParamSink)
             m_ParamSink(record);
+        return 0;
+    }
+    case eMixerParamType_SysInvVNDeviceName:
+    {
+        // A rename: the short name, at most 31 bytes.
+        auto& r = static_cast<ZSMixerParamVNDeviceName&>(record);
+        ZSSimDevice* d = Find(r.m_DeviceID.c_str());
+        if (d == nullptr)
+            return kUnknownKey;
+        const std::string name(r.m_ShortName.c_str(), strnlen(r.m_ShortName.c_str(), kMaxShortName));
+        if (name.empty())
+            return kOutOfRange;
+        d->m_Name = name;
+        if (m_ParamSink)
+            m_ParamSink(record);
+        NotifyInventory();
         return 0;
     }
     case eMixerParamType_SysInvAssignToProxy:

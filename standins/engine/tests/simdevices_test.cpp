@@ -7,9 +7,11 @@
 #include "simconsoletestsupport.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
+#include "zsmixerparamaudio.h"
 #include "zsmixerparambasic.h"
 #include "zsmixerparamrecorddeleter.h"
 #include "zsmixerparamveldranetinventory.h"
+#include "zsmixerparamvnmonitoring.h"
 
 namespace {
 
@@ -69,6 +71,40 @@ TEST_F(SimDevices, FirmwareFilesOfferTheirVersionToTheirModel)
     version.m_Str = "00:1d:c1:00:00:01";
     ASSERT_EQ(m_pRx->GetMixerParam(&version), 0);
     EXPECT_STREQ(version.m_Str.c_str(), "1.2.0");
+}
+
+TEST_F(SimDevices, RenameAndLinkSpeedFollowTheNetwork)
+{
+    m_pApi->UseFixtureText("fixture: 1\n"
+                           "network:\n"
+                           "  interfaces: [eth0, None]\n"
+                           "  link_mbps: 100\n"
+                           "  devices: [{kind: io, mac: \"00:1d:c1:00:00:01\", name: Old, bank: 0, slot: 0}]\n");
+    ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
+    ZSMixerParamVNDeviceName rename;
+    rename.m_DeviceID = "00:1d:c1:00:00:01";
+    rename.m_ShortName = "Drum riser";
+    ASSERT_EQ(m_pRx->SetMixerParam(&rename), 0);
+    auto full = MakeMixerParamRecord<ZSMixerParamVeldranetInventory>(eMixerParamType_FullInventory);
+    ASSERT_EQ(m_pRx->GetMixerParam(full.get()), 0);
+    EXPECT_STREQ(full->m_IODevices.m_Devices[0].m_Name, "Drum riser");
+    rename.m_ShortName = "";
+    EXPECT_EQ(m_pRx->SetMixerParam(&rename), -19);
+    rename.m_DeviceID = "00:1d:c1:00:00:99";
+    rename.m_ShortName = "X";
+    EXPECT_EQ(m_pRx->SetMixerParam(&rename), -29);
+
+    ZSMixerParamStr link(eMixerParamType_SysInvLinkSpeed);
+    ASSERT_EQ(m_pRx->GetMixerParam(&link), 0);
+    EXPECT_EQ(link.m_Value, 100);
+    ZSMixerParamNetworkInterfaces none;
+    none.m_Selected = 1;
+    ASSERT_EQ(m_pRx->SetMixerParam(&none), 0);
+    ASSERT_EQ(m_pRx->GetMixerParam(&link), 0);
+    EXPECT_EQ(link.m_Value, -1);
+    // "None" takes the devices off the network.
+    ASSERT_EQ(m_pRx->GetMixerParam(full.get()), 0);
+    EXPECT_EQ(full->m_IODevices.m_Devices[0].m_FWUpdatable, 0);
 }
 
 struct ZSBrokenNetwork
