@@ -259,7 +259,7 @@ void ParseNetwork(ZCSection& s, const YAML::Node& n, ZSSimDeviceNetwork& out)
 {
     if (!s.Map(n, "network",
                {"interfaces", "interface", "link_mbps", "rates", "rate", "banks", "buffers", "sharing_device",
-                "devices"}))
+                "identify_s", "devices"}))
         return;
     out.m_bPresent = true;
     if (const YAML::Node list = n["interfaces"])
@@ -304,6 +304,10 @@ void ParseNetwork(ZCSection& s, const YAML::Node& n, ZSSimDeviceNetwork& out)
             s.Opt(b, "network.buffers", "server_mode", out.m_ServerBufferMode, "a buffer mode");
             s.Opt(b, "network.buffers", "driver_mode", out.m_DriverBufferMode, "a buffer mode");
         }
+    double identify = out.m_IdentifyMs / 1000.0;
+    if (const YAML::Node at = n["identify_s"])
+        if (s.Read(at, "network.identify_s", identify, "seconds") && s.Range(at, "network.identify_s", static_cast<long long>(identify), 0, 3600))
+            out.m_IdentifyMs = static_cast<int>(identify * 1000.0);
     if (const YAML::Node sharing = n["sharing_device"])
         if (s.Read(sharing, "network.sharing_device", out.m_SharingDevice, "a MAC text"))
             out.m_SharingDevice = Lower(out.m_SharingDevice);
@@ -328,7 +332,7 @@ void ParseNetwork(ZCSection& s, const YAML::Node& n, ZSSimDeviceNetwork& out)
 
 void ParseFirmware(ZCSection& s, const YAML::Node& f, const std::string& folder, ZSSimDeviceNetwork& out)
 {
-    if (!s.Map(f, "firmware", {"folder", "offered", "steps", "step_ms", "scripts"}))
+    if (!s.Map(f, "firmware", {"folder", "offered", "steps", "step_ms", "restart_ms", "scripts"}))
         return;
     if (const YAML::Node path = f["folder"])
     {
@@ -370,6 +374,9 @@ void ParseFirmware(ZCSection& s, const YAML::Node& f, const std::string& folder,
     if (const YAML::Node ms = f["step_ms"])
         if (s.Read(ms, "firmware.step_ms", out.m_StepMs, "milliseconds"))
             s.Range(ms, "firmware.step_ms", out.m_StepMs, 0, 60000);
+    if (const YAML::Node ms = f["restart_ms"])
+        if (s.Read(ms, "firmware.restart_ms", out.m_RestartMs, "milliseconds"))
+            s.Range(ms, "firmware.restart_ms", out.m_RestartMs, 0, 60000);
     if (const YAML::Node scripts = f["scripts"])
     {
         if (!scripts.IsMap())
@@ -874,6 +881,11 @@ int ZCSimDevices::SetLocked(ZSMixerParam& record)
         d->m_bIdentifying = r.m_Value != 0;
         if (m_ParamSink)
             m_ParamSink(record);
+        if (d->m_bIdentifying)
+        {
+            const uint64_t identify = d->m_Identify = ++m_Identifies;
+            After(m_Network.m_IdentifyMs, [this, mac, identify] { StopIdentify(mac, identify); });
+        }
         return 0;
     }
     case eMixerParamType_SysInvVNDeviceName:
@@ -1064,15 +1076,40 @@ void ZCSimDevices::RunStep(const std::string& mac, std::size_t step, uint64_t ge
     }
     if (progress >= 100)
     {
+        // The device restarts with its new firmware: off the network for a while, then back.
         d->m_Firmware = OfferedFor(*d);
         d->m_bUpdateAvailable = false;
+        d->m_bConnected = false;
         m_Updating.erase(mac);
         SendStatus(1, 100, "Firmware update complete.", mac, d->m_Kind);
         NotifyInventory();
+        After(m_Network.m_RestartMs, [this, mac, generation] {
+            std::lock_guard<std::mutex> relock(m_Mutex);
+            ZSSimDevice* back = Find(mac);
+            if (generation != m_Generation || back == nullptr)
+                return;
+            back->m_bConnected = true;
+            NotifyInventory();
+        });
         return;
     }
     SendStatus(1, progress, "Updating firmware " + std::to_string(progress) + "%", mac, d->m_Kind);
     After(m_Network.m_StepMs, [this, mac, step, generation] { RunStep(mac, step + 1, generation); });
+}
+
+void ZCSimDevices::StopIdentify(const std::string& mac, uint64_t identify)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    ZSSimDevice* d = Find(mac);
+    if (d == nullptr || !d->m_bIdentifying || d->m_Identify != identify)
+        return;
+    d->m_bIdentifying = false;
+    if (!m_ParamSink)
+        return;
+    ZSMixerParamIdentifyDevice stopped(d->m_Kind);
+    stopped.m_DeviceID = mac.c_str();
+    stopped.m_Value = 0;
+    m_ParamSink(stopped);
 }
 
 void ZCSimDevices::SendStatus(int replyFlag, int progress, const std::string& text, const std::string& mac, int kind)

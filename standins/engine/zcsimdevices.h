@@ -71,6 +71,7 @@ struct ZSSimDevice
     std::vector<ZSSimStorage> m_Storage;
     // Changed by the running console.
     bool m_bIdentifying = false;
+    uint64_t m_Identify = 0;  // the start whose time-out may stop it
     bool m_bUpdateAvailable = false;
     int m_RackAssignValue = 0;
 };
@@ -97,12 +98,14 @@ struct ZSSimDeviceNetwork
     int m_ServerBufferMode = 1;
     int m_DriverBufferMode = 0;
     std::string m_SharingDevice;  // the I/O device this host's sharing names; "" the first in use
+    int m_IdentifyMs = 30000;     // an identify stops by itself after this long
     std::vector<ZSSimDevice> m_Devices;
     // firmware
     std::string m_FirmwareFolder;
     std::map<std::string, std::string> m_Offered;  // model -> version
     std::vector<int> m_Steps{0, 10, 25, 50, 75, 90, 100};
     int m_StepMs = 300;
+    int m_RestartMs = 1000;  // a device is off the network this long after its update
     std::map<std::string, ZSSimFirmwareScript> m_Scripts;  // by MAC
 };
 
@@ -178,6 +181,7 @@ private:
     void After(int ms, std::function<void()> fn);
     void RunSteps();
     void RunStep(const std::string& mac, std::size_t step, uint64_t generation);
+    void StopIdentify(const std::string& mac, uint64_t identify);
 
     std::mutex m_Mutex;
     ZSSimDeviceNetwork m_Network;
@@ -186,6 +190,7 @@ private:
     std::set<std::string> m_Updating;
     int m_Rescans = 0;
     uint64_t m_Generation = 0;  // a new seed drops the running updates
+    uint64_t m_Identifies = 0;  // each identify start, so that only the newest one's time-out stops it
     ZTParamSink m_ParamSink;
     ZTDeliverySink m_DeliverySink;
 

@@ -50,6 +50,7 @@ std::string Network(const std::string& extraDevices = std::string(), const std::
                        "  rate: 48000\n"
                        "  banks: [16, 8, 8]\n"
                        "  buffers: {size: 256, native: 128, server_mode: 1}\n"
+                       "  identify_s: 0.05\n"
                        "  devices:\n"
                        "    - {kind: server, mac: \"00:1d:c1:0a:00:10\", name: DSP-A, model: DSP-2U, fw: \"4.1.0\",\n"
                        "       storage: [{name: sda, type: ATA}, {name: sdb, type: USB Storage}]}\n"
@@ -61,7 +62,8 @@ std::string Network(const std::string& extraDevices = std::string(), const std::
            "firmware:\n"
            "  folder: \"{data}/Tarno Audio/Firmware\"\n"
            "  offered: {IO-32: \"1.3.0\", IO-16: \"1.2.0\", DSP-2U: \"4.2.0\"}\n"
-           "  step_ms: 1\n" +
+           "  step_ms: 1\n"
+           "  restart_ms: 1\n" +
            firmware;
 }
 
@@ -299,6 +301,9 @@ TEST_F(MainWndInventory, IdentifyFollowsTheDeviceAndAFailedReadLeavesItIdentifia
     EXPECT_EQ(m_pInventory->SetDeviceIdentifyState(kIO1, 0, false), 0);
     ASSERT_TRUE(m_pDevices->DeviceIdentifying(kIO1, on));
     EXPECT_FALSE(on);
+    // A device stops identifying by itself after the fixture's time.
+    EXPECT_EQ(m_pInventory->SetDeviceIdentifyState(kIO2, 0, true), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_pDevices->DeviceIdentifying(kIO2, on) && !on; }, 5000));
     EXPECT_EQ(m_pInventory->SetDeviceIdentifyState("00:1d:c1:0a:00:08", 0, true), -7);
 
     m_pApi->FailGet(7012, -7);
@@ -615,6 +620,8 @@ TEST_F(MainWndInventoryWindow, UpdateRunsItsStepsToTheEnd)
     std::string version;
     ASSERT_TRUE(m_pDevices->DeviceFirmware(kIO1, version));
     EXPECT_EQ(version, "1.3.0");
+    // The device restarts with it and comes back on the network.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pInventory->IsDeviceIdentifiable(0, kIO1); }, 5000));
     // Nothing newer any more: the engine says so without accepting.
     m_Progress.clear();
     EXPECT_EQ(m_pWindow->StartFirmwareUpdate(kIO1, 0, -1, false), 0);
