@@ -662,9 +662,16 @@ TEST_F(MainWndInventoryWindow, FirmwareFolderChangesGiveOneRescan)
     settle.setInterval(30);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_pDevices->RescanCount() == 1; }, 5000));
 
+    // The burst restarts the timer, held long here until every change is in, then shortened.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !settle.isActive(); }, 1000));
+    settle.setInterval(60000);
     const std::string folder = m_Home + "/data/Tarno Audio/Firmware/";
     for (const char* name : {"IO-32-1.4.0.fw", "IO-16-1.5.0.fw", "notes.txt"})
         std::ofstream(folder + name) << "firmware";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settle.isActive(); }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_pDevices->RescanCount(), 1);
+    settle.setInterval(1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_pDevices->RescanCount() >= 2; }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !settle.isActive(); }, 1000));
     EXPECT_EQ(m_pDevices->RescanCount(), 2);
@@ -680,16 +687,20 @@ TEST_F(MainWndInventoryWindow, FirmwareFolderChangesGiveOneRescan)
 TEST_F(MainWndInventoryWindow, IncompatibilityNoticesWithinTheTimerGiveOneBox)
 {
     StartWindow(Network("    - {kind: io, mac: \"00:1d:c1:0a:00:08\", name: Old1, bank: 1, slot: 1, compatible: false}\n"));
-    EXPECT_EQ(m_pWindow->GetIncompatibilityTimer()->interval(), 4000);
-    m_pWindow->GetIncompatibilityTimer()->setInterval(60);
-    // Two notices from the console, the second while the first one's timer runs.
+    QTimer* timer = m_pWindow->GetIncompatibilityTimer();
+    EXPECT_EQ(timer->interval(), 4000);
+    // Two notices from the console, both while the timer runs (held long here, then shortened).
+    timer->setInterval(60000);
     m_pDevices->NotifyIncompatible("00:1d:c1:0a:00:08");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pWindow->GetIncompatibilityTimer()->isActive(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return timer->isActive(); }, 5000));
     m_pDevices->NotifyIncompatible("00:1d:c1:0a:00:08");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_Boxes.size() == 1; }, 5000));
-    m_pApi->Flush(std::chrono::seconds(1));
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(5)));
     QCoreApplication::processEvents();
-    EXPECT_FALSE(m_pWindow->GetIncompatibilityTimer()->isActive());
+    EXPECT_TRUE(m_Boxes.isEmpty());
+    timer->setInterval(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_Boxes.size() == 1; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(timer->isActive());
     EXPECT_EQ(m_Boxes.size(), 1);
     EXPECT_TRUE(m_Boxes[0].contains("Old1\n"));
 }
