@@ -161,6 +161,7 @@ void ZCMixerAppMainWnd::RegisterMetaTypes()
     qRegisterMetaType<int32_t>("int32_t");
     qRegisterMetaType<uint16_t>("uint16_t");
     qRegisterMetaType<ZSSurfaceControlInfo>("ZSSurfaceControlInfo");
+    qRegisterMetaType<ZSTopBarUpdate>("ZSTopBarUpdate");
     qRegisterMetaType<ZSAuiHotScens>("ZSAuiHotScens");
     qRegisterMetaType<std::shared_ptr<ZSReflashVNDevicesMessage>>("std::shared_ptr<ZSReflashVNDevicesMessage>");
 }

@@ -35,6 +35,7 @@
 #include "zsmixerparamscenes.h"
 #include "zssurfacecontrolinfo.h"
 #include "zssurfaceevent.h"
+#include "zstopbarupdate.h"
 #include "zsstartupoptions.h"
 #include "zsuserkeydata.h"
 
@@ -350,6 +351,7 @@ public:
 signals:
     // Top bar and tabs.
     void setTopBarMirrorStatus(int, int);
+    void sendDataToTopbar(ZSTopBarUpdate);
     void tabDetached(int);
     void tabInserted(int);
     void dockUndockHPFloater(bool);
@@ -493,6 +495,7 @@ public slots:
 
 private slots:
     void OnSetTopBarMirrorStatus(int uStatusIndex, int uStatusError);
+    void OnEnableSnapshotMenu(bool enable);
     void OnUpdateTrackStateToSnapshot();
     void OnRequestStoreSceneFromUserKeys();
     void OnRemoveItemWindowList(const QFrame* frame);

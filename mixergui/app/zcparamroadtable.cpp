@@ -114,7 +114,8 @@ std::vector<R> MakeRows()
         Signal({eMixerParamType_SceneRecalledIndex}, P, "currentSceneChanged(int)",
                [](W& r, Prm p) { emit r.Window().currentSceneChanged(p.m_Value); }),
         Signal({eMixerParamType_SceneName}, P, "sceneNameChanged(int,QString)", [](W& r, Prm p) {
-            emit r.Window().sceneNameChanged(p.m_Value, Latin1(static_cast<const ZSMixerParamSceneName&>(p).m_Name));
+            // Scene names are UTF-8 everywhere else (the list, the name read, the rename).
+            emit r.Window().sceneNameChanged(p.m_Value, Utf8(static_cast<const ZSMixerParamSceneName&>(p).m_Name));
         }),
         Signal({eMixerParamType_SceneScopeCIDs, eMixerParamType_SceneScopeAsgs}, P, "sceneScopeUpdate()",
                [](W& r, Prm) { emit r.Window().sceneScopeUpdate(); }),

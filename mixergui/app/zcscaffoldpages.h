@@ -192,7 +192,7 @@ public:
     int GetTabPageCount() override { return m_Pages.size(); }
     void HideToolBar() override;
     void SetUpdateValue(int) override {}
-    void EnableSnapshotMenu(bool) override {}
+    void EnableSnapshotMenu(bool enable) override { m_pSceneMenu->SetEnabled(enable); }
     void SetRemoteConsoleFlag(bool) override {}
     void ApplyIndicatorUpdate(int, int) override {}
     void UpdatePresetLabel(const QString& text) override { SetPresetLabel(text); }

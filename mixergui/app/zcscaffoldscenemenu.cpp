@@ -109,6 +109,8 @@ int ZCScaffoldSceneMenu::Store()
     return 0;
 }
 
+void ZCScaffoldSceneMenu::SetEnabled(bool enable) { m_pButton->setEnabled(enable); }
+
 void ZCScaffoldSceneMenu::OnItemClicked(QAction* action)
 {
     const QVariant data = action->data();

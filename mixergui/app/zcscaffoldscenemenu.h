@@ -35,6 +35,8 @@ public:
     void Show();
     bool IsOpen() const;
     int Store();
+    // The snapshot menu enabled or not: its button.
+    void SetEnabled(bool enable);
     QMenu* GetMenu() const;
     QPushButton* GetButton() const { return m_pButton; }
 

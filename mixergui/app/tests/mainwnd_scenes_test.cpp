@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 #include <atomic>
@@ -21,6 +22,7 @@
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
 #include "zcnotificationroad.h"
+#include "zcscaffoldpages.h"
 #include "zcfakemainwnd.h"
 #include "zcmainwndscenes.h"
 #include "zcscripteddialogs.h"
@@ -610,4 +612,24 @@ TEST_F(MainWndScenesWired, ASurfaceWalksTheSceneMenuAndTheToggleWaitsForItToClos
     EXPECT_TRUE(toggleReturnedClosed);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, 5000));
 
+}
+
+TEST_F(MainWndScenesWired, DisablingTheSnapshotMenuReachesTheTopBarAndThePopUpWindows)
+{
+    StartWindow();
+    ZCMixerAppMainWnd* wnd = m_pMainWnd.get();
+    auto* topBar = dynamic_cast<ZCScaffoldTopBar*>(wnd->GetTopBar());
+    ASSERT_NE(topBar, nullptr);
+    std::vector<ZSTopBarUpdate> updates;
+    QObject::connect(wnd, &ZCMixerAppMainWnd::sendDataToTopbar, [&](ZSTopBarUpdate u) { updates.push_back(u); });
+    for (bool enable : {false, true})
+    {
+        ASSERT_TRUE(QMetaObject::invokeMethod(wnd, "OnEnableSnapshotMenu", Q_ARG(bool, enable)));
+        EXPECT_EQ(topBar->GetSceneMenu()->GetButton()->isEnabled(), enable);
+        ASSERT_FALSE(updates.empty());
+        EXPECT_EQ(updates.back().m_UpdateType, 3);
+        EXPECT_EQ(updates.back().m_Value, enable ? 1 : 0);
+        EXPECT_TRUE(updates.back().m_Text.isEmpty());
+    }
+    EXPECT_EQ(updates.size(), 2u);
 }
