@@ -445,7 +445,6 @@ void ZCMixerAppMainWnd::HandleErrorEvent(int severity, int errorEvent, char* err
                                   << (errorMessage ? errorMessage : "") << " - its display is not implemented yet");
 }
 void ZCMixerAppMainWnd::OnInventoryChangedSlot() { OnInventoryChanged(); }
-void ZCMixerAppMainWnd::OnSoEMasterChanged() {}
 void ZCMixerAppMainWnd::OnEnableMixerTab() {}
 void ZCMixerAppMainWnd::OnToggleLockMixer() {}
 void ZCMixerAppMainWnd::OnTopBarButtonDragged(int32_t) {}

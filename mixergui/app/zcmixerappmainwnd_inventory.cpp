@@ -87,6 +87,8 @@ void ZCMixerAppMainWnd::OnDeviceChannelConfigurationChanged(const QString& mac)
 void ZCMixerAppMainWnd::OnIOBoxIOModeChanged(QString mac, bool ioMode) { Inventory().OnIOBoxIOModeChanged(mac, ioMode); }
 
 int ZCMixerAppMainWnd::OnInventoryChanged() { return Inventory().UpdateNetworkStatus(); }
+// A new clock master changes what the network status is made of.
+void ZCMixerAppMainWnd::OnSoEMasterChanged() { OnInventoryChanged(); }
 void ZCMixerAppMainWnd::UpdateVeldranetStatus(int status) { UpdateSystemTrayIcon(status); }
 
 void ZCMixerAppMainWnd::OnScanForDevicesMenuItemClicked()

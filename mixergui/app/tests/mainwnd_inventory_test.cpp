@@ -742,6 +742,10 @@ TEST_F(MainWndInventoryWindow, OpeningTheDialogChecksDriversAndHandsTheOfferedVe
     m_pWindow->OpenFirmwareUpdateDialog(kIO2, 0, false, false, QString());
     EXPECT_EQ(fake->m_Devices.size(), 1);
     EXPECT_EQ(fake->m_Runs, 2);
+    // A new clock master redoes the network status.
+    QSignalSpy status(m_pWindow, &ZCMixerAppMainWnd::TVNNetworkStatusChanged);
+    emit m_pWindow->soeMasterChanged();
+    EXPECT_EQ(status.count(), 1);
     // Hiding the dialog refreshes the inventory.
     QSignalSpy inventory(m_pWindow, &ZCMixerAppMainWnd::inventoryChanged);
     emit fake->fwDialogHiding();
