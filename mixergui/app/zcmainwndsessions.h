@@ -42,6 +42,10 @@ public:
     // Set once a close has been accepted; never cleared.
     bool IsClosing() const { return m_bClosing; }
     void SetClosing() { m_bClosing = true; }
+    // A close question is on the screen: a second close waits for its answer instead of asking
+    // again inside it.
+    bool IsAskingToClose() const { return m_bAskingToClose; }
+    void SetAskingToClose(bool asking) { m_bAskingToClose = asking; }
     // Another system owns the rack: the close asks the remote-control question instead.
     bool HasRemoteOwnership() const { return m_bRemoteOwnership; }
     void SetRemoteOwnership(bool owned) { m_bRemoteOwnership = owned; }
@@ -59,5 +63,6 @@ private:
     QTimer m_Bound;
     QPointer<QProgressDialog> m_pIndicator;
     bool m_bClosing = false;
+    bool m_bAskingToClose = false;
     bool m_bRemoteOwnership = false;
 };

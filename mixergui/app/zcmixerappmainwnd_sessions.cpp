@@ -263,7 +263,15 @@ void ZCMixerAppMainWnd::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (!IsOkToCloseApp())
+    if (sessions.IsAskingToClose())
+    {
+        event->ignore();
+        return;
+    }
+    sessions.SetAskingToClose(true);
+    const bool mayClose = IsOkToCloseApp();
+    sessions.SetAskingToClose(false);
+    if (!mayClose)
     {
         event->ignore();
         return;

@@ -47,8 +47,8 @@ const ButtonRow kButtons[] = {
     {"SaveBtn", "SAVE", 15, 55, 77, 28, false, "save_down", "save_up", "save_dis"},
     {"SaveAsBtn", "SAVE AS", 15, 91, 77, 28, false, "save_as_down", "save_as_up", "save_as_dis"},
     {"LoadBtn", "LOAD", 99, 55, 77, 28, false, "load_down", "load_up", "load_dis"},
-    {"SaveTemplateBtn", "SAVE", 95, 648, 75, 27, false, "save_down", "save_up", "save_dis"},
-    {"LoadTemplateBtn", "LOAD", 175, 648, 75, 27, false, "load_down", "load_up", "load_dis"},
+    {"SaveTemplateBtn", "SAVE TPL", 95, 648, 75, 27, false, "save_down", "save_up", "save_dis"},
+    {"LoadTemplateBtn", "LOAD TPL", 175, 648, 75, 27, false, "load_down", "load_up", "load_dis"},
     {"ClearBtn", "CLEAR", 184, 55, 75, 27, true, "clear_down", "clear_up", nullptr},
     {"OpenBtn", "OPEN", 99, 91, 77, 28, true, "open_on", "open_off", "open_dis"},
     {"NewBtn", "NEW", 260, 55, 75, 27, true, "new_down", "new_up", nullptr},
@@ -57,10 +57,11 @@ const ButtonRow kButtons[] = {
 QString ButtonStyle(const ButtonRow& row)
 {
     const QString image = QStringLiteral("background-image: url(:/Resources/Images/ShowTab_KQ/%1.png);");
-    QString style = "QPushButton:pressed{border:0px;" + image.arg(row.pressed) + "}\nQPushButton{border:0px;" +
-                    image.arg(row.normal) + "}";
+    // The pictures carry no caption: the button's own text is drawn light on them.
+    QString style = "QPushButton:pressed{border:0px;" + image.arg(row.pressed) +
+                    "}\nQPushButton{border:0px;color:rgb(220,220,220);" + image.arg(row.normal) + "}";
     if (row.disabled)
-        style += "\nQPushButton:disabled{border:0px;" + image.arg(row.disabled) + "}";
+        style += "\nQPushButton:disabled{border:0px;color:rgb(110,110,110);" + image.arg(row.disabled) + "}";
     return style;
 }
 

@@ -240,6 +240,22 @@ TEST_F(MainWndSessions, ACleanSessionClosesWithoutAQuestionAndASecondCloseIsAcce
     EXPECT_TRUE(dialogs.MsgBoxes().empty());
 }
 
+TEST_F(MainWndSessions, ASecondCloseWhileTheQuestionIsOpenAsksNothingMore)
+{
+    ChangeSomething(0.3);
+    Settle();
+    ZCScriptedDialogs dialogs;
+    bool secondClose = true;
+    dialogs.AnswerMsgBoxWith([&](ZCBaseCustomMsgBox&) {
+        secondClose = UserCloses();  // the close button pressed again while the question is up
+        return static_cast<int>(eMsgBoxBtnCancel);
+    });
+    EXPECT_FALSE(UserCloses());
+    EXPECT_FALSE(secondClose);
+    EXPECT_EQ(dialogs.MsgBoxes().size(), 1u);
+    EXPECT_TRUE(m_pWnd->isVisible());
+}
+
 TEST_F(MainWndSessions, ALockedConsoleWithTheSurfaceLockRefusesTheCloseWithoutAQuestion)
 {
     ChangeSomething(0.3);

@@ -1,0 +1,439 @@
+// A newcomer's session road through the real program: its own main road builds the window against
+// the simulated console, as scripts/run does, and a driver that starts with the application acts
+// as the user with real keyboard and pointer events (xdotool) under a window manager, grabbing the
+// screen at each step. Run twice in the same home:
+//   sessions_e2e <folder> save   start untitled, the console's fader moves, Ctrl+S saves the
+//                                session as "Gala", a change saved with Ctrl+S again, one more
+//                                change, and the window's close asks to save: Cancel keeps the
+//                                window, a second close saved with Yes
+//   sessions_e2e <folder> load   start again, SHOW > SESSIONS, pick Gala from the recent list and
+//                                load it: the saved fader value and the name come back; NEW, a
+//                                history copy loaded, a template saved and loaded; a clean session
+//                                then closes without a question
+// The fader is moved through the engine, as a control surface of the console would move it: no
+// view of the program changes the mixer's state yet. Every wait is bounded.
+#include "zccustommsgbox.h"
+#include "zcmixerappmain.h"
+#include "zcrx_app.h"
+#include "zcscreenshots.h"
+#include "zcsessiontab.h"
+#include "zemixerparamtype.h"
+#include "zsmixercontrol.h"
+#include "zsmixerparam.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileDialog>
+#include <QPixmap>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSettings>
+#include <QTableView>
+#include <QTimer>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace
+{
+
+QString g_Folder;
+QString g_Phase;
+int g_Failures = 0;
+constexpr int kStepBoundMs = 20000;
+
+QWidget* MainWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("ZCMixerAppMainWnd") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+bool TitleEndsWith(const QString& tail)
+{
+    QWidget* wnd = MainWindow();
+    return wnd && wnd->windowTitle().endsWith(tail);
+}
+
+// The fader of input 1 on the console.
+tqMixerNS::ZSMixerControl Fader()
+{
+    tqMixerNS::ZSMixerControl control;
+    control.m_ControlRef.m_TrackType = 0;
+    control.m_ControlRef.m_TrackIndex = 0;
+    control.m_ControlRef.m_Section = 8;
+    return control;
+}
+
+void MoveFaderOnTheConsole(double value)
+{
+    tqMixerNS::ZSMixerControl control = Fader();
+    control.m_Value = value;
+    if (ZCRx_App::GetInstance()->SetMixerControl(&control) != 0)
+    {
+        std::fprintf(stderr, "the console did not take the fader move\n");
+        ++g_Failures;
+    }
+}
+
+double FaderOnTheConsole()
+{
+    tqMixerNS::ZSMixerControl control = Fader();
+    return ZCRx_App::GetInstance()->GetMixerControl(&control) == 0 ? control.m_Value : std::nan("");
+}
+
+bool Xdotool(const QStringList& args)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
+}
+
+// A real click of the pointer at the widget's centre: the X server hands it to whatever is there.
+bool Click(QWidget* widget, QPoint at = QPoint(-1, -1))
+{
+    if (!widget)
+        return false;
+    const QPoint global = widget->mapToGlobal(at.x() < 0 ? widget->rect().center() : at);
+    return Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
+                    QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+bool Keys(const QString& keys)
+{
+    if (QWidget* wnd = QApplication::activeWindow() ? QApplication::activeWindow() : MainWindow())
+        Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(wnd->winId())});
+    return Xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+}
+
+QAbstractButton* FindButton(QWidget* root, const QString& caption, const QString& parentName = QString())
+{
+    if (!root)
+        return nullptr;
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
+    {
+        QString text = b->property("Caption").isValid() ? b->property("Caption").toString() : b->text();
+        if (text.replace(QLatin1Char('\n'), QLatin1Char(' ')) != caption || !b->isVisible())
+            continue;
+        if (parentName.isEmpty() || (b->parentWidget() && (b->parentWidget()->objectName() == parentName ||
+                                                           (b->parentWidget()->parentWidget() &&
+                                                            b->parentWidget()->parentWidget()->objectName() == parentName))))
+            return b;
+    }
+    return nullptr;
+}
+
+// The open message box that asks this, if any.
+ZCBaseCustomMsgBox* Question(const QString& text)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<ZCBaseCustomMsgBox*>(w))
+            if (box->isVisible() && box->GetText() == text)
+                return box;
+    return nullptr;
+}
+
+QFileDialog* SaveDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QFileDialog*>(w))
+            if (dialog->isVisible())
+                return dialog;
+    return nullptr;
+}
+
+ZCSessionTab* SessionsPage()
+{
+    QWidget* wnd = MainWindow();
+    if (!wnd)
+        return nullptr;
+    for (ZCSessionTab* page : wnd->findChildren<ZCSessionTab*>())
+        if (page->isVisible())
+            return page;
+    return nullptr;
+}
+
+const QString kSaveQuestion = QStringLiteral("Do you want to save current session?");
+
+QString QuorvelFolder()
+{
+    return QString::fromLocal8Bit(qgetenv("PUBLIC")) + QStringLiteral("/Tarno Audio/Quorvel");
+}
+
+QString TemplatesFolder() { return QuorvelFolder() + QStringLiteral("/Templates"); }
+
+// The oldest copy of Gala that a save over it put into the history folder.
+QString OldestHistoryCopy()
+{
+    const QDir history(QuorvelFolder() + QStringLiteral("/History"));
+    const QStringList copies =
+        history.entryList({QStringLiteral("Gala_*.qrv")}, QDir::Files, QDir::Name);
+    return copies.isEmpty() ? QString() : history.filePath(copies.first());
+}
+
+// The fader value a session file holds.
+double FaderIn(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nan("");
+    const QRegularExpression fader(QStringLiteral("\\[0, 0, 8, -1, -1, -1, ([0-9.]+)"));
+    const QRegularExpressionMatch match = fader.match(QString::fromUtf8(file.readAll()));
+    return match.hasMatch() ? match.captured(1).toDouble() : std::nan("");
+}
+
+// A change made on the console and then saved there: the session is clean again.
+void ClearDirtyOnTheConsole()
+{
+    tqMixerNS::ZSMixerParam dirty(tqMixerNS::eMixerParamType_SessionDirty);
+    dirty.m_Value = 0;
+    ZCRx_App::GetInstance()->SetMixerParam(&dirty);
+}
+
+// Types a file name into the open file dialog's name field and confirms it.
+bool TypeIntoDialog(const QString& name)
+{
+    return Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), name}) &&
+           Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+}
+
+struct Step
+{
+    QString what;                 // said on failure
+    std::function<bool()> until;  // waited for, bounded
+    QString shot;                 // the screen once it holds still, when named
+    std::function<bool()> then;   // the user's action; false when it could not be done
+};
+
+// Runs the steps one after the other from the event loop; the last one ends the program itself.
+class Driver : public QObject
+{
+public:
+    explicit Driver(std::vector<Step> steps) : m_Steps(std::move(steps))
+    {
+        connect(&m_Timer, &QTimer::timeout, this, [this] { Tick(); });
+        m_Timer.start(50);
+        m_Clock.start();
+    }
+
+private:
+    void Fail(const char* why)
+    {
+        QWidget* wnd = MainWindow();
+        QWidget* modal = QApplication::activeModalWidget();
+        std::fprintf(stderr, "%s: %s: %s (title \"%s\", modal %s)\n", qPrintable(g_Phase),
+                     qPrintable(m_Steps[m_Index].what), why, wnd ? qPrintable(wnd->windowTitle()) : "no window",
+                     modal ? modal->metaObject()->className() : "none");
+        ++g_Failures;
+        m_Timer.stop();
+        // The program ends as a terminated one would: no question may hold the end up.
+        for (QWidget* modal = QApplication::activeModalWidget(); modal; modal = QApplication::activeModalWidget())
+        {
+            modal->hide();
+            if (QApplication::activeModalWidget() == modal)
+                break;
+        }
+        QCoreApplication::exit(1);
+    }
+    void Tick()
+    {
+        if (m_Index >= m_Steps.size())
+            return;
+        Step& step = m_Steps[m_Index];
+        if (m_Clock.elapsed() > (m_Index == 0 ? 3 : 1) * kStepBoundMs)
+            return Fail("not reached in time");
+        if (!step.until())
+            return;
+        // The user acts on what the screen shows once it holds still: a dialog the window manager
+        // is still placing is not clicked where it will stand.
+        QScreen* screen = QGuiApplication::primaryScreen();
+        const QImage grab = screen ? screen->grabWindow(0).toImage() : QImage();
+        m_Stable = !grab.isNull() && grab == m_LastGrab ? m_Stable + 1 : 0;
+        m_LastGrab = grab;
+        if (m_Stable < 2)
+            return;
+        if (!step.shot.isEmpty())
+        {
+            const QString file = g_Folder + QLatin1Char('/') + g_Phase + QLatin1Char('_') + step.shot;
+            if (!grab.save(file, "PNG"))
+                return Fail("the PNG could not be written");
+            std::printf("%s\n", qPrintable(file));
+        }
+        m_Stable = 0;
+        m_LastGrab = QImage();
+        ++m_Index;
+        m_Clock.restart();
+        // The action may open a modal dialog and come back only when it closes: the driver goes on
+        // from the dialog's event loop meanwhile.
+        if (step.then && !step.then())
+        {
+            --m_Index;
+            return Fail("the action could not be done");
+        }
+    }
+
+    std::vector<Step> m_Steps;
+    size_t m_Index = 0;
+    QImage m_LastGrab;
+    int m_Stable = 0;
+    QTimer m_Timer;
+    QElapsedTimer m_Clock;
+};
+
+std::vector<Step> SaveRoad()
+{
+    return {
+        {"the program starts with no session", [] { return TitleEndsWith(" : Untitled"); }, "1_untitled.png",
+         [] {
+             MoveFaderOnTheConsole(0.6);
+             return true;
+         }},
+        {"the change marks the session", [] { return TitleEndsWith(" : Untitled*"); }, "2_changed.png",
+         [] { return Keys(QStringLiteral("ctrl+s")); }},
+        {"Ctrl+S asks where to save", [] { return SaveDialog() != nullptr; }, "3_save_dialog.png",
+         [] { return TypeIntoDialog(QStringLiteral("Gala")); }},
+        {"the title names the saved session", [] { return !SaveDialog() && TitleEndsWith(" : Gala"); },
+         "4_saved.png",
+         [] {
+             MoveFaderOnTheConsole(0.7);
+             return true;
+         }},
+        {"a change to the named session marks it", [] { return TitleEndsWith(" : Gala*"); }, QString(),
+         [] { return Keys(QStringLiteral("ctrl+s")); }},
+        // Saved over its file without a dialog; the file it replaced goes to the history.
+        {"Ctrl+S saves it under its name", [] { return !SaveDialog() && TitleEndsWith(" : Gala"); }, QString(),
+         [] {
+             MoveFaderOnTheConsole(0.8);
+             return true;
+         }},
+        {"a second change marks it again", [] { return TitleEndsWith(" : Gala*"); }, QString(),
+         [] { return Keys(QStringLiteral("alt+F4")); }},
+        {"the close asks to save", [] { return Question(kSaveQuestion) != nullptr; }, "5_save_question.png",
+         [] { return Click(FindButton(Question(kSaveQuestion), QStringLiteral("Cancel"))); }},
+        {"Cancel keeps the window and the change",
+         [] { return !Question(kSaveQuestion) && MainWindow() && TitleEndsWith(" : Gala*"); }, "6_cancelled.png",
+         [] { return Keys(QStringLiteral("alt+F4")); }},
+        {"the close asks again", [] { return Question(kSaveQuestion) != nullptr; }, QString(),
+         // Yes saves and the program ends: nothing follows in this run.
+         [] { return Click(FindButton(Question(kSaveQuestion), QStringLiteral("Yes"))); }},
+        {"the program ends", [] { return false; }, QString(), nullptr},
+    };
+}
+
+std::vector<Step> LoadRoad()
+{
+    return {
+        {"the program starts again with no session", [] { return TitleEndsWith(" : Untitled"); }, "1_untitled.png",
+         [] { return Click(FindButton(MainWindow(), QStringLiteral("SHOW"))); }},
+        {"the SHOW tab shows",
+         [] {
+             return FindButton(MainWindow(), QStringLiteral("SESSIONS"), QStringLiteral("ShowTabViewSelectorFrame")) !=
+                    nullptr;
+         },
+         QString(),
+         [] {
+             return Click(FindButton(MainWindow(), QStringLiteral("SESSIONS"), QStringLiteral("ShowTabViewSelectorFrame")));
+         }},
+        {"the recent list holds Gala",
+         [] {
+             ZCSessionTab* page = SessionsPage();
+             return page && page->GetListView()->model()->rowCount() > 0 &&
+                    page->GetListView()->model()->index(0, 0).data().toString() == QLatin1String("Gala");
+         },
+         "2_sessions_page.png",
+         [] {
+             QTableView* view = SessionsPage()->GetListView();
+             return Click(view->viewport(), view->visualRect(view->model()->index(0, 0)).center());
+         }},
+        {"the chosen session can be loaded", [] { return SessionsPage()->GetButton("LoadBtn")->isEnabled(); },
+         QString(), [] { return Click(SessionsPage()->GetButton("LoadBtn")); }},
+        {"the session and its change are back",
+         [] { return TitleEndsWith(" : Gala") && std::fabs(FaderOnTheConsole() - 0.8) < 1e-9; }, "3_loaded.png",
+         [] { return Click(SessionsPage()->GetButton("NewBtn")); }},
+        {"NEW starts an untitled session from the empty template",
+         [] { return TitleEndsWith(" : Untitled") && std::isnan(FaderOnTheConsole()); }, QString(),
+         [] { return Click(SessionsPage()->GetButton("HistoryBtn")); }},
+        {"HISTORY opens the history folder with the replaced versions of Gala",
+         [] { return SaveDialog() != nullptr && !OldestHistoryCopy().isEmpty(); }, "4_history.png",
+         [] { return TypeIntoDialog(OldestHistoryCopy()); }},
+        {"the history copy loads with what it held",
+         [] {
+             return TitleEndsWith(" : " + QFileInfo(OldestHistoryCopy()).completeBaseName()) &&
+                    std::fabs(FaderOnTheConsole() - FaderIn(OldestHistoryCopy())) < 1e-9;
+         },
+         QString(), [] { return Click(SessionsPage()->GetButton("SaveTemplateBtn")); }},
+        {"SAVE TPL asks where to keep the template", [] { return SaveDialog() != nullptr; }, QString(),
+         [] { return TypeIntoDialog(QStringLiteral("Stage")); }},
+        {"the template is kept", [] { return !SaveDialog() && QFileInfo::exists(TemplatesFolder() + "/Stage.qrv"); },
+         QString(),
+         [] {
+             MoveFaderOnTheConsole(0.1);
+             ClearDirtyOnTheConsole();
+             return Click(SessionsPage()->GetButton("LoadTemplateBtn"));
+         }},
+        {"LOAD TPL asks for a template", [] { return SaveDialog() != nullptr; }, QString(),
+         [] { return TypeIntoDialog(QStringLiteral("Stage.qrv")); }},
+        {"the template starts an untitled session with its state",
+         [] {
+             return !SaveDialog() && TitleEndsWith(" : Untitled") &&
+                    std::fabs(FaderOnTheConsole() - FaderIn(TemplatesFolder() + "/Stage.qrv")) < 1e-9;
+         },
+         "5_template.png", [] { return Keys(QStringLiteral("alt+F4")); }},
+        {"a clean session closes without a question", [] { return Question(kSaveQuestion) != nullptr; }, QString(),
+         [] {
+             std::fprintf(stderr, "load: the close of a clean session asked to save\n");
+             return false;
+         }},
+    };
+}
+
+void StartDriver()
+{
+    new Driver(g_Phase == QLatin1String("save") ? SaveRoad() : LoadRoad());
+}
+
+void InstallDriver()
+{
+    QTimer::singleShot(0, &StartDriver);
+}
+Q_COREAPP_STARTUP_FUNCTION(InstallDriver)
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3 || (QLatin1String(argv[2]) != QLatin1String("save") && QLatin1String(argv[2]) != QLatin1String("load")))
+    {
+        std::fprintf(stderr, "usage: %s <folder> save|load\n", argv[0]);
+        return 2;
+    }
+    g_Phase = QString::fromLatin1(argv[2]);
+    char* folderArgs[] = {argv[0], argv[1], nullptr};
+    if (const int code = ScreenshotFolderFromArgs(2, folderArgs, &g_Folder))
+        return code;
+    char noSplash[] = "--NoSplashScreen";
+    char* programArgs[] = {argv[0], noSplash, nullptr};
+    const int code = ZCMixerAppMain(2, programArgs);
+    if (g_Failures != 0)
+        return 1;
+    if (g_Phase == QLatin1String("save"))
+    {
+        // Saved with Yes before the end: the file holds the second change.
+        QSettings settings(QStringLiteral("Tarno Audio"), QStringLiteral("KQ4"));
+        const QStringList recent = settings.value(QStringLiteral("recentFileList")).toStringList();
+        if (recent.isEmpty() || !recent[0].endsWith(QLatin1String("/Gala.qrv")))
+        {
+            std::fprintf(stderr, "save: Gala is not first in the recent list\n");
+            return 1;
+        }
+        std::printf("saved %s\n", qPrintable(recent[0]));
+    }
+    return code;
+}

@@ -1,0 +1,28 @@
+#!/bin/sh
+# Runs the two halves of the session road (sessions_e2e.cpp) in one fresh home on the X display
+# that xvfb-run made, under a window manager, so the window has a title bar and a close that the
+# window system delivers as the user's.
+#   sessions_e2e.sh <sessions_e2e program> <folder for the screenshots>
+set -eu
+program="$1"
+shots="$2"
+home="$(mktemp -d)"
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+trap 'kill $wm 2>/dev/null || true; rm -rf "$home"' EXIT
+mkdir -p "$home/config" "$home/data" "$home/run" "$home/tmp" "$home/public"
+export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run"
+export TMPDIR="$home/tmp" PUBLIC="$home/public" QT_QPA_PLATFORM=xcb
+# The window manager owns the screen before the program maps its window (at most 10 s).
+tries=0
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+  tries=$((tries + 1))
+  if [ "$tries" -gt 100 ]; then
+    echo "sessions_e2e: the window manager did not start" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+"$program" "$shots" save
+"$program" "$shots" load
+echo "sessions_e2e: both halves passed"
