@@ -1,6 +1,6 @@
 // The main window's session state that outlives a single call: the load that waits for the
-// engine to convert its file, with the wait shown and bounded, the close that has been accepted,
-// and whether another system owns the rack. The window owns one; its session operations
+// engine to convert its file, with the wait shown and bounded, and the close that is being asked
+// about or has been accepted. The window owns one; its session operations
 // (zcmixerappmainwnd_sessions.cpp) decide, this object only keeps and waits.
 #pragma once
 
@@ -46,9 +46,6 @@ public:
     // again inside it.
     bool IsAskingToClose() const { return m_bAskingToClose; }
     void SetAskingToClose(bool asking) { m_bAskingToClose = asking; }
-    // Another system owns the rack: the close asks the remote-control question instead.
-    bool HasRemoteOwnership() const { return m_bRemoteOwnership; }
-    void SetRemoteOwnership(bool owned) { m_bRemoteOwnership = owned; }
 
 signals:
     // The engine did not report the end of the conversion of this file within the bound.
@@ -64,5 +61,4 @@ private:
     QPointer<QProgressDialog> m_pIndicator;
     bool m_bClosing = false;
     bool m_bAskingToClose = false;
-    bool m_bRemoteOwnership = false;
 };

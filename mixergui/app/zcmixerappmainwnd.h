@@ -152,7 +152,7 @@ public:
     ZCMainWndScenes& GetScenes() const { return *m_pScenes; }
     void ToggleSceneMenu();
     int CloseSceneSubmenu();
-    // The session state: the conversion wait, the accepted close, the rack's remote ownership.
+    // The session state: the conversion wait and the close.
     ZCMainWndSessions& Sessions();
 
     // Views and tabs.

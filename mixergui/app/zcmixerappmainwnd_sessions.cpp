@@ -16,6 +16,7 @@
 #include "zccommunicator.h"
 #include "zcenginelink.h"
 #include "zcguicustomevent.h"
+#include "zcmainwndinventory.h"
 #include "zcmainwndsessions.h"
 #include "zcnotificationroad.h"
 #include "zcsessionconversionnotices.h"
@@ -214,7 +215,7 @@ bool AskRemoteControlQuestion(QWidget* parent)
 
 bool ZCMixerAppMainWnd::IsOkToCloseApp()
 {
-    return Sessions().HasRemoteOwnership() ? AskRemoteControlQuestion(this) : AskToSaveSessionBeforeExit();
+    return Inventory().IsRackOwnedRemotely() ? AskRemoteControlQuestion(this) : AskToSaveSessionBeforeExit();
 }
 
 bool ZCMixerAppMainWnd::AskToSaveSessionBeforeExit()

@@ -293,7 +293,8 @@ TEST_F(MainWndSessions, ARemoteOwnerAsksItsOwnQuestionInsteadOfTheSaveQuestion)
 {
     ChangeSomething(0.3);
     Settle();
-    m_pWnd->Sessions().SetRemoteOwnership(true);
+    emit m_pWnd->KnKOwnershipChanged(1);
+    emit m_pWnd->KnKOwnershipChanged(7);  // other values leave it
     ZCScriptedDialogs dialogs;
     dialogs.AnswerMsgBox(eMsgBoxBtnCancel);
     EXPECT_FALSE(UserCloses());
@@ -301,6 +302,12 @@ TEST_F(MainWndSessions, ARemoteOwnerAsksItsOwnQuestionInsteadOfTheSaveQuestion)
     EXPECT_EQ(dialogs.MsgBoxes()[0].text, "Helmstack is now remote controlled. If you quit the application, your "
                                           "changes will not be saved. Are you sure?");
     EXPECT_EQ(dialogs.MsgBoxes()[0].captions, (QStringList{"Cancel", "Ok"}));
+    // Given back: the session's own question again.
+    emit m_pWnd->KnKOwnershipChanged(2);
+    dialogs.AnswerMsgBox(eMsgBoxBtnCancel);
+    EXPECT_FALSE(UserCloses());
+    EXPECT_EQ(dialogs.MsgBoxes()[1].text, "Do you want to save current session?");
+    emit m_pWnd->KnKOwnershipChanged(0);
     dialogs.AnswerMsgBox(eMsgBoxBtnOk);
     EXPECT_TRUE(UserCloses());
 }

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
@@ -119,6 +120,47 @@ TEST_F(SessionTabTest, TheCurrentSessionIsMarkedAndASelectedOneLoadsWithItsDetai
     bool own = false;
     ReadCurrentSession(m_pWnd.get(), current, own);
     EXPECT_EQ(current, gala);
+}
+
+TEST_F(SessionTabTest, TwoSelectedRowsShowNothingCannotLoadAndTheNoteGoesToTheFirst)
+{
+    const QString gala = SaveAs("Gala", 0.3);
+    const QString encore = SaveAs("Encore", 0.9);
+    Show();
+    QTableView* view = m_pPage->GetListView();
+    view->selectionModel()->select(view->model()->index(1, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view->selectionModel()->select(view->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    m_pPage->OnMouseLeftBtnReleasedOnLeftTableView();
+    EXPECT_TRUE(m_pPage->GetDetailsArea()->toPlainText().isEmpty());
+    EXPECT_TRUE(m_pPage->GetNotesArea()->toPlainText().isEmpty());
+    EXPECT_FALSE(Button("LoadBtn")->isEnabled());
+    EXPECT_TRUE(m_pPage->GetNotesArea()->isEnabled());
+
+    m_pPage->GetNotesArea()->setPlainText("both?");
+    m_pPage->OnSessionNoteChanged();
+    // The first row in the selection's order: Gala was selected first.
+    for (const auto& expected : {std::make_pair(gala, "both?"), std::make_pair(encore, "")})
+    {
+        tqMixerNS::ZSMixerParamSessionNote note;
+        note.m_SessionPath = expected.first.toUtf8().constData();
+        ASSERT_EQ(m_pWnd->GetMixerParam(&note), 0);
+        EXPECT_STREQ(note.m_Note.c_str(), expected.second) << expected.first.toStdString();
+    }
+}
+
+TEST_F(SessionTabTest, ACurrentSessionOutsideTheListMovesNoMark)
+{
+    SaveAs("Gala", 0.3);
+    Show();
+    EXPECT_EQ(m_pPage->GetHighlightedRow(), 0);
+    ClearRecentFileList();
+    AddToRecentFileList(m_Sessions + "/Other.qrv");
+    AddToRecentFileList(m_Sessions + "/Gala.qrv");
+    RemoveFromRecentFileList(m_Sessions + "/Gala.qrv");  // the current one is no longer listed
+    AddToRecentFileList(m_Sessions + "/Third.qrv");
+    m_pPage->RefreshPage();
+    EXPECT_EQ(m_pPage->GetHighlightedRow(), 0);  // where it was
 }
 
 TEST_F(SessionTabTest, ANoteTheRecordCannotCarryWholeIsRefusedNotCut)
