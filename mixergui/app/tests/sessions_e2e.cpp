@@ -4,8 +4,8 @@
 // screen at each step. Run twice in the same home:
 //   sessions_e2e <folder> save   start untitled, the console's fader moves, Ctrl+S saves the
 //                                session as "Gala", a change saved with Ctrl+S again, one more
-//                                change, and the window's close asks to save: Cancel keeps the
-//                                window, a second close saved with Yes
+//                                change, and the title bar's close button asks to save: Cancel
+//                                keeps the window, a second close saved with Yes
 //   sessions_e2e <folder> load   start again, SHOW > SESSIONS, pick Gala from the recent list and
 //                                load it: the saved fader value and the name come back; NEW, a
 //                                history copy loaded, a template saved and loaded; a clean session
@@ -104,6 +104,21 @@ bool Click(QWidget* widget, QPoint at = QPoint(-1, -1))
     const QPoint global = widget->mapToGlobal(at.x() < 0 ? widget->rect().center() : at);
     return Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
                     QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// A click on the close button of the window manager's title bar, at the right end of the frame.
+bool CloseWithTheTitleBarButton()
+{
+    QWidget* wnd = MainWindow();
+    if (!wnd)
+        return false;
+    const QRect frame = wnd->frameGeometry();
+    if (frame.top() == wnd->geometry().top())
+        return false;  // no title bar: no window manager
+    const int barHeight = wnd->geometry().top() - frame.top();
+    const QPoint at(frame.right() - barHeight / 2, frame.top() + barHeight / 2);
+    return Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                    QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
 }
 
 bool Keys(const QString& keys)
@@ -233,6 +248,8 @@ private:
                      modal ? modal->metaObject()->className() : "none");
         ++g_Failures;
         m_Timer.stop();
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            screen->grabWindow(0).save(g_Folder + QLatin1Char('/') + g_Phase + QStringLiteral("_failure.png"), "PNG");
         // The program ends as a terminated one would: no question may hold the end up.
         for (QWidget* modal = QApplication::activeModalWidget(); modal; modal = QApplication::activeModalWidget())
         {
@@ -314,12 +331,12 @@ std::vector<Step> SaveRoad()
              return true;
          }},
         {"a second change marks it again", [] { return TitleEndsWith(" : Gala*"); }, QString(),
-         [] { return Keys(QStringLiteral("alt+F4")); }},
+         [] { return CloseWithTheTitleBarButton(); }},
         {"the close asks to save", [] { return Question(kSaveQuestion) != nullptr; }, "5_save_question.png",
          [] { return Click(FindButton(Question(kSaveQuestion), QStringLiteral("Cancel"))); }},
         {"Cancel keeps the window and the change",
          [] { return !Question(kSaveQuestion) && MainWindow() && TitleEndsWith(" : Gala*"); }, "6_cancelled.png",
-         [] { return Keys(QStringLiteral("alt+F4")); }},
+         [] { return CloseWithTheTitleBarButton(); }},
         {"the close asks again", [] { return Question(kSaveQuestion) != nullptr; }, QString(),
          // Yes saves and the program ends: nothing follows in this run.
          [] { return Click(FindButton(Question(kSaveQuestion), QStringLiteral("Yes"))); }},
@@ -385,7 +402,7 @@ std::vector<Step> LoadRoad()
              return !SaveDialog() && TitleEndsWith(" : Untitled") &&
                     std::fabs(FaderOnTheConsole() - FaderIn(TemplatesFolder() + "/Stage.qrv")) < 1e-9;
          },
-         "5_template.png", [] { return Keys(QStringLiteral("alt+F4")); }},
+         "5_template.png", [] { return CloseWithTheTitleBarButton(); }},
         {"a clean session closes without a question", [] { return Question(kSaveQuestion) != nullptr; }, QString(),
          [] {
              std::fprintf(stderr, "load: the close of a clean session asked to save\n");
