@@ -912,6 +912,16 @@ int32_t ZCMatrixManager::DeviceRootCount(int32_t maxRoots, std::size_t devices, 
 
 void ZCMatrixManager::ResendAfterFailedBuild(bool rowTree)
 {
+    // The library is handed only the roots that were made: the slots after the failing device
+    // hold none.
+    if (ZSMatrixViewData* view = GetViewData(m_CurrentSubView))
+        if (ZSMatrixHeaderTree* tree = rowTree ? view->pRowTree : view->pColTree)
+        {
+            int32_t made = 0;
+            while (made < tree->iRootCount && tree->ppRoots[made])
+                ++made;
+            tree->iRootCount = made;
+        }
     if (!m_pMatrixControl)
         return;
     if (rowTree)

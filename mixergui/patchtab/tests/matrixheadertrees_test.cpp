@@ -166,8 +166,11 @@ TEST_F(HeaderTrees, AFailedBuildHandsTheLibraryTheTreeItNowHas)
     EXPECT_EQ(-1, manager.BuildColumnHeaderTree(false));
     const auto sent = EventsOfType(eMatrixEvent_ColumnHeaders);
     ASSERT_EQ(1u, sent.size());
-    // The library gets the partial tree the view holds, never the freed one it had before.
+    // The library gets the partial tree the view holds, never the freed one it had before, and
+    // only the roots that were made.
     EXPECT_EQ(ColTree(), sent[0].data.pData);
+    for (int32_t slot = 0; slot < ColTree()->iRootCount; ++slot)
+        EXPECT_NE(nullptr, ColTree()->ppRoots[slot]) << slot;
 }
 
 TEST_F(HeaderTrees, RootsStopAtTheViewsMaximum)
