@@ -893,8 +893,9 @@ std::vector<const tqMixerNS::ZSVNDevice*> ZCMatrixManager::SelectedDevices(
     {
         if (device.m_Kind != tqMixerNS::ZSVNDevice::eKindIODevice && device.m_Kind != tqMixerNS::ZSVNDevice::eKindHost)
             continue;
+        // A device without a track handle cannot be selected.
         const int handle = TrackHandleOf(device.m_BankIndex, device.m_SlotIndex);
-        if (!m_pPatchTabClient || !(rows ? m_pPatchTabClient->IsTrackHandleInRowSelection(handle)
+        if (handle == -1 || !m_pPatchTabClient || !(rows ? m_pPatchTabClient->IsTrackHandleInRowSelection(handle)
                                          : m_pPatchTabClient->IsTrackHandleInColSelection(handle)))
             continue;
         selected.push_back(&device);

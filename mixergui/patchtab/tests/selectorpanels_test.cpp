@@ -167,7 +167,7 @@ TEST(ScrollableBtnPanel, PlaceholdersGoAtTheFirstRefreshAndDeviceButtonsShowThei
     panel->SetButtons({});
     EXPECT_TRUE(view->scene()->items().isEmpty());
 
-    ZSSelectorBtn device(QStringLiteral("1. Stage Box"), QStringLiteral(":/Resources/Images/PatchTab/io_device.png"),
+    ZSSelectorBtn device(QStringLiteral("1. Stage Box"), QStringLiteral(":/Resources/Images/vn_device_image_daw.png"),
                          QString(), true, 0, 8);
     device.lstStatus = QStringList{QStringLiteral("color: green;"), QStringLiteral("OK")};
     QToolButton* button = view->CreateButton(device);
@@ -177,6 +177,11 @@ TEST(ScrollableBtnPanel, PlaceholdersGoAtTheFirstRefreshAndDeviceButtonsShowThei
     ASSERT_NE(nullptr, status);
     EXPECT_EQ(QStringLiteral(" OK"), status->text());
     EXPECT_TRUE(status->styleSheet().startsWith(QStringLiteral("color: green;")));
+    // The picture shows the 71 x 45 middle of the device image.
+    QLabel* image = qobject_cast<QLabel*>(status->parentWidget());
+    ASSERT_NE(nullptr, image);
+    ASSERT_NE(nullptr, image->pixmap());
+    EXPECT_EQ(QSize(71, 45), image->pixmap()->size());
     delete button;
 }
 
