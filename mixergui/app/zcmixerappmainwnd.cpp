@@ -273,8 +273,6 @@ void ZCMixerAppMainWnd::ConnectSignals()
     connect(this, &ZCMixerAppMainWnd::loadSessionFromSurface, this, &ZCMixerAppMainWnd::OnLoadSessionFromSurface);
     connect(this, &ZCMixerAppMainWnd::updatePluginStateToSnapshot, this,
             &ZCMixerAppMainWnd::OnUpdatePluginStateToSnapshot);
-    if (m_pTopBar)
-        connect(m_pTopBar->GetWidget(), SIGNAL(showSetup()), this, SLOT(ShowSetup()));
     connect(this, &ZCMixerAppMainWnd::setTopBarMirrorStatus, this, &ZCMixerAppMainWnd::OnSetTopBarMirrorStatus);
     connect(&m_TempoLedTimer, &QTimer::timeout, this, [this] {
         emit tempoTimerTimeout(m_bTempoLedOn);

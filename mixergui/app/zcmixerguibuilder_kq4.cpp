@@ -16,6 +16,8 @@
 #include "zcqcustompushbutton.h"
 #include "zcscaffoldpages.h"
 #include "zcsessiontab.h"
+#include "zctopbar_kq.h"
+#include "zctopbarbtnpanel.h"
 #include "zsstartupoptions.h"
 
 using namespace UIConst;
@@ -163,9 +165,9 @@ QSplashScreen* ZCMixerGUIBuilder_KQ4::CreateSplashScreen()
                              Qt::SplashScreen | Qt::FramelessWindowHint | Qt::SubWindow);
 }
 
-QWidget* ZCMixerGUIBuilder_KQ4::CreateTopBarButtonPanel(ZCMainWndInterface*, QObject*, QWidget* parent)
+QWidget* ZCMixerGUIBuilder_KQ4::CreateTopBarButtonPanel(ZCMainWndInterface* intf, QObject* emitter, QWidget* parent)
 {
-    auto* panel = new ZCScaffoldTabButtonPanel(parent);
+    auto* panel = new ZCTopbarBtnPanel(intf, emitter, parent);
     panel->resize(396, 60);
     panel->setFixedSize(396, 60);
     panel->SetTopMargin(0);
@@ -189,7 +191,7 @@ QWidget* ZCMixerGUIBuilder_KQ4::CreateTopBarButton(QWidget* parent, uint16_t)
 
 ITopBar* ZCMixerGUIBuilder_KQ4::CreateTopBar(ZCMainWndInterface* intf, QObject* emitter, QWidget* parent)
 {
-    auto* topBar = new ZCScaffoldTopBar(intf, emitter, parent);
+    auto* topBar = new ZCTopBar_KQ(intf, emitter, parent);
     topBar->resize(1280, 753);
     topBar->setMinimumSize(1280, 753);
     topBar->setObjectName(QStringLiteral("TopBar_KQ"));

@@ -6,11 +6,8 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include "commonutils_system.h"
 #include "scenelistentry.h"
 #include "zcmainwndinterface.h"
-#include "zemixerparamtype.h"
-#include "zsmixerparam.h"
 
 namespace
 {
@@ -18,57 +15,18 @@ const QString kNoScenes = QStringLiteral("No Scenes");
 const QString kStore = QStringLiteral("Store");
 }  // namespace
 
-ZCScaffoldSceneMenu::ZCScaffoldSceneMenu(ZCMainWndInterface* intf, QObject* emitter, QWidget* toolBar)
-    : QObject(toolBar), m_pIntf(intf), m_pToolBar(toolBar)
+ZCScaffoldSceneMenu::ZCScaffoldSceneMenu(ZCMainWndInterface* intf, QLabel* label, QPushButton* button)
+    : QObject(label), m_pIntf(intf), m_pToolBar(label->parentWidget()), m_pLabel(label), m_pButton(button)
 {
-    m_pLabel = new QLabel(toolBar);
-    m_pLabel->setObjectName(QStringLiteral("SceneLabel"));
-    m_pLabel->setGeometry(857, 11, 185, 15);
-    m_pLabel->setStyleSheet(QStringLiteral("color: rgb(255, 255, 255);"));
-    m_pButton = new QPushButton(toolBar);
-    m_pButton->setObjectName(QStringLiteral("SceneMenuBtn"));
-    m_pButton->setGeometry(1033, 8, 32, 20);
-    m_pButton->setStyleSheet(QStringLiteral(
-        "QPushButton{border:0px; image: url(:/Resources/Images/TopBar/scene_menu.png);}"
-        "QPushButton:pressed{image: url(:/Resources/Images/TopBar/scene_menu_pushed.png);}"));
-    SetLabel(QStringLiteral("   ") + kNoScenes);
     connect(m_pButton, &QPushButton::clicked, this, [this] {
         Build(false);
         Show();
     });
-    if (emitter != nullptr)
-        for (const char* signal : {SIGNAL(currentSceneChanged(int)), SIGNAL(sceneNameChanged(int, QString)),
-                                   SIGNAL(sceneDirtyChanged(bool)), SIGNAL(sceneListChanged())})
-            connect(emitter, signal, this, SLOT(RefreshLabel()));
 }
 
 void ZCScaffoldSceneMenu::AddSceneAction(QMenu* subMenu, const QString& name, int sceneIndex)
 {
     subMenu->addAction(name)->setData(sceneIndex);
-}
-
-void ZCScaffoldSceneMenu::SetLabel(const QString& text) { m_pLabel->setText(text); }
-
-QString ZCScaffoldSceneMenu::GetLabelText() const { return m_pLabel->text(); }
-
-void ZCScaffoldSceneMenu::RefreshLabel()
-{
-    if (m_pIntf == nullptr)
-        return;
-    // A failed read leaves the value at -1: changed.
-    tqMixerNS::ZSMixerParam dirty(tqMixerNS::eMixerParamType_SceneDirty);
-    m_pIntf->GetMixerParam(&dirty);
-    const int index = m_pIntf->GetSceneRecalledIndex();
-    QString text = kNoScenes;
-    if (index != -1)
-    {
-        QString name;
-        m_pIntf->GetSceneName(index, name);
-        text = QStringLiteral("%1:%2%3").arg(index + 1).arg(name).arg(dirty.m_Value != 0 ? QStringLiteral("*") : QString());
-    }
-    QString shown;
-    tqMixerAppUtils::ElideMiddle(text, 22, 3, shown);
-    SetLabel(shown);
 }
 
 void ZCScaffoldSceneMenu::Build(bool noHeader)

@@ -1,8 +1,7 @@
-// SCAFFOLDING: the top bar's scene name and scene menu, until the product top bar's own status
-// line and scene menu replace them. They sit where the product top bar's form puts them, so that
-// the scenes can be stored, recalled and seen in the running program now: the label shows the
-// recalled scene (its number, name and a "*" while changed), the button opens the menu ("Store"
-// and the scenes in pages of 25).
+// SCAFFOLDING: the top bar's scene menu, until the product top bar's own scene menu replaces it.
+// It works the top bar form's scene menu button and opens under its scene name, so that the scenes
+// can be stored and recalled in the running program now: the button opens the menu ("Store" and
+// the scenes in pages of 25). The top bar's status part keeps the scene name current.
 #pragma once
 
 #include <QObject>
@@ -22,13 +21,11 @@ class ZCScaffoldSceneMenu : public QObject, public ISceneActionAdder
 {
     Q_OBJECT
 public:
-    // The label and button go on the tool bar; the window's scene signals refresh the label.
-    ZCScaffoldSceneMenu(ZCMainWndInterface* intf, QObject* emitter, QWidget* toolBar);
+    // The label and button are the tool bar's.
+    ZCScaffoldSceneMenu(ZCMainWndInterface* intf, QLabel* label, QPushButton* button);
 
     void AddSceneAction(QMenu* subMenu, const QString& name, int sceneIndex) override;
 
-    void SetLabel(const QString& text);
-    QString GetLabelText() const;
     // A new menu: "Store" unless noHeader, then the scene list.
     void Build(bool noHeader);
     // Modal below the label; nothing while it is open or before it was built.
@@ -39,9 +36,6 @@ public:
     void SetEnabled(bool enable);
     QMenu* GetMenu() const;
     QPushButton* GetButton() const { return m_pButton; }
-
-public slots:
-    void RefreshLabel();
 
 private slots:
     void OnItemClicked(QAction* action);

@@ -94,6 +94,7 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
     m_Routing.Clear();
     m_Patch.Clear();
     m_UserKeys.Clear();
+    m_TopBar.Reset();
     m_ConfigIndex = fixture.m_ConfigIndex;
     m_SRMode = -1;
     SeedScenes(fixture);
@@ -320,7 +321,7 @@ int ZCSimConsole::GetParam(ZSMixerParam* record)
         ZCSimRecords::Fill(*record, *stored);
     else if (m_Devices.HandlesParam(type))  // a record a test stored stands over the network's
         result = m_Devices.Get(*record);
-    else
+    else if (!m_TopBar.GetParam(*record, result))
         result = kNotModelled;
     if (result == 0)
         ZCSimPatch::CompleteMixerConfig(*record, InputsOf(m_ConfigIndex));
@@ -344,6 +345,8 @@ int ZCSimConsole::SetParam(ZSMixerParam* record)
         Record(ZSSimCall::eSet, type, result, record, sizeof(ZSMixerParam));
         return result;
     }
+    else
+        result = m_TopBar.CheckSet(*record);
     ZSSimSessionEffects sessionEffects;
     const bool session = result == 0 && !IsSceneParam(type) && m_Sessions.Set(*record, result, sessionEffects);
     Record(ZSSimCall::eSet, type, result, record, sizeof(ZSMixerParam));
@@ -384,6 +387,8 @@ int ZCSimConsole::GetControl(ZSMixerBasicStruct* record)
     {
         control->m_Value = 0.0;
     }
+    else if (m_TopBar.GetControl(*control, m_Controls))
+        ;  // a track's colour or name, or the current channel
     else
     {
         result = kNotModelled;
@@ -407,6 +412,8 @@ int ZCSimConsole::SetControl(ZSMixerBasicStruct* record)
     EnqueueControlBytes(reinterpret_cast<const uint8_t*>(record), static_cast<std::size_t>(record->m_Size));
     MarkSessionDirty();  // after the echo: the change comes first
     OnControlChangedForScenes();
+    if (m_TopBar.OnControlSet(*control))
+        m_TopBar.EnqueueChannelInfo(m_Notifier, m_Controls, SimViews_CurrentView());
     return 0;
 }
 
@@ -497,12 +504,23 @@ int ZCSimConsole::SurfaceEvent(ZSSurfaceEvent* event)
         m_Assignments.OnSurfaceEvent(*event);
         Record(ZSSimCall::eSurfaceEvent, static_cast<int>(event->m_Size), result, event, event->m_Size);
         ZSSimPatchEffects patch;
+        ZCSimControlStore::ZTKey renamed;
         if (result == 0 && m_Patch.OnSurfaceEvent(*event, m_Assignments, m_Controls, m_Params, InputsOf(m_ConfigIndex), patch))
             EnqueuePatchEffects(patch);
+        else if (result == 0 && m_TopBar.OnRename(*event, m_Controls, renamed))
+        {
+            EnqueueControl(renamed);
+            m_TopBar.EnqueueChannelInfo(m_Notifier, m_Controls, event->m_ControlID.m_ViewID.m_View);
+        }
     }
-    // A shown view is answered from the notification thread, as the console finishes its side.
-    if (result == 0)
-        SimViews_OnSurfaceEvent(*event, *this);
+    // A shown view is answered from the notification thread, as the console finishes its side;
+    // then the top bar of that view hears of the current channel.
+    uint16_t view = 0;
+    if (result == 0 && SimViews_OnSurfaceEvent(*event, *this) && ZCSimTopBar::IsTabViewShown(*event, view))
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_TopBar.EnqueueChannelInfo(m_Notifier, m_Controls, view);
+    }
     return result;
 }
 

@@ -23,6 +23,7 @@
 #include "zcsimrouting.h"
 #include "zcsimsessions.h"
 #include "zcsimstores.h"
+#include "zcsimtopbar.h"
 #include "zcsimuserkeys.h"
 
 class ZCRx_App;
@@ -189,6 +190,7 @@ private:
     ZCSimRouting m_Routing;
     ZCSimPatch m_Patch;
     ZCSimSessions m_Sessions;
+    ZCSimTopBar m_TopBar;
     ZCSimUserKeys m_UserKeys;
     ZCSimDevices m_Devices;
     unsigned short m_ConfigIndex = 1;

@@ -32,9 +32,11 @@ constexpr int kStartBoundMs = 30000;
 constexpr int kPageBoundMs = 10000;
 
 // Where the program's fixed layout puts its buttons, relative to the window's top-left corner:
-// the top bar's tab buttons (66 x 60, from the left edge), and the selector columns at the left of
-// the SETUP and SHOW pages (buttons 71 x 65, from 6 px in, below the 60 px top bar).
+// the top bar's tab buttons (66 x 60, the strip of six centred in the 1280 px toolbar), and the
+// selector columns at the left of the SETUP and SHOW pages (buttons 71 x 65, from 6 px in, below
+// the 60 px top bar).
 constexpr int kTabWidth = 66;
+constexpr int kTabLeft = (1280 - 6 * kTabWidth) / 2;
 constexpr int kTabHeight = 60;
 constexpr int kSelectorX = 6 + 71 / 2;
 constexpr int kSelectorHeight = 65;
@@ -228,7 +230,7 @@ protected:
         return ClickAndWaitForChange(windowPoint, QRect(kPageLeft, kTabHeight, 1280 - kPageLeft, 753 - kTabHeight));
     }
 
-    static QPoint TabButton(int tab) { return QPoint(tab * kTabWidth + kTabWidth / 2, kTabHeight / 2); }
+    static QPoint TabButton(int tab) { return QPoint(kTabLeft + tab * kTabWidth + kTabWidth / 2, kTabHeight / 2); }
     static QPoint SelectorButton(int top, int index)
     {
         return QPoint(kSelectorX, top + index * kSelectorHeight + kSelectorHeight / 2);
@@ -239,7 +241,7 @@ protected:
     {
         int amber = 0;
         for (int y = kTabHeight - 4; y < kTabHeight; ++y)
-            for (int x = tab * kTabWidth + 8; x < (tab + 1) * kTabWidth - 8; ++x)
+            for (int x = kTabLeft + tab * kTabWidth + 8; x < kTabLeft + (tab + 1) * kTabWidth - 8; ++x)
             {
                 const QColor c(screen.pixel(m_Origin.x() + x, m_Origin.y() + y));
                 amber += c.red() > 200 && c.green() > 130 && c.green() < 190 && c.blue() < 90 ? 1 : 0;

@@ -18,6 +18,8 @@
 #include "zcnotificationroad.h"
 #include "zcparamroadtable.h"
 #include "zcscaffoldpages.h"
+#include "zccustomlabel.h"
+#include "zctopbar_kq.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
 #include "zsmixercontrol.h"
@@ -134,10 +136,10 @@ private:
 };
 
 // A top bar that keeps what the road writes to it.
-class RecordingTopBar : public ZCScaffoldTopBar
+class RecordingTopBar : public ZCTopBar_KQ
 {
 public:
-    explicit RecordingTopBar(ZCMainWndInterface* wnd) : ZCScaffoldTopBar(wnd, nullptr, nullptr) {}
+    explicit RecordingTopBar(ZCMainWndInterface* wnd) : ZCTopBar_KQ(wnd, nullptr, nullptr) {}
     void SetRackCountText(const QString& text) override { m_RackCount = text; }
     QString GetRackCountText() override { return m_RackCount; }
     void SetSessionControlText(const QString& text, uint16_t id, int value) override
@@ -264,6 +266,9 @@ public:
 
     std::unique_ptr<ZCRxEngineLink> m_pLink;
     ZCMixerAppMainWnd* m_pWnd = nullptr;
+    // What the top bar's preset label shows.
+    QString PresetLabel() const { return m_pTopBar->Form().PresetLabel->GetFullText(); }
+
     RecordingTopBar* m_pTopBar = nullptr;
     RecordingPage* m_Pages[6] = {};
 };
@@ -780,7 +785,7 @@ TEST_F(RoadTest, PresetNameControlReachesItsHandlerOnTheGUIThread)
     ZSMixerControl preset = Control(9, 0, 8);
     SimNotify_PostControl(*m_pApi, preset);
     Drain();
-    EXPECT_EQ(m_pTopBar->GetCurrentPresetName(), "Warm Vocal");
+    EXPECT_EQ(PresetLabel(), "Warm Vocal");
     EXPECT_EQ(m_pTopBar->m_PresetRefreshes, 0);
 
     // A changed preset is marked, and the label refreshed once.
@@ -789,7 +794,7 @@ TEST_F(RoadTest, PresetNameControlReachesItsHandlerOnTheGUIThread)
     ASSERT_EQ(m_pRx->SetMixerParam(stored.get()), 0);
     SimNotify_PostControl(*m_pApi, preset);
     Drain();
-    EXPECT_EQ(m_pTopBar->GetCurrentPresetName(), "Warm Vocal 2*");
+    EXPECT_EQ(PresetLabel(), "Warm Vocal 2*");
     EXPECT_EQ(m_pTopBar->m_PresetRefreshes, 1);
 
     // Not for another track's name control.
@@ -798,7 +803,7 @@ TEST_F(RoadTest, PresetNameControlReachesItsHandlerOnTheGUIThread)
     ASSERT_EQ(m_pRx->SetMixerParam(stored.get()), 0);
     SimNotify_PostControl(*m_pApi, other);
     Drain();
-    EXPECT_EQ(m_pTopBar->GetCurrentPresetName(), "Warm Vocal 2*");
+    EXPECT_EQ(PresetLabel(), "Warm Vocal 2*");
 }
 
 TEST_F(RoadTest, BlockingEmissionFromTheGUIThreadIsRefusedAndLogged)

@@ -23,6 +23,8 @@
 #include "zcmixerguibuilder_kq4.h"
 #include "zcnotificationroad.h"
 #include "zcscaffoldpages.h"
+#include "zcscaffoldscenemenu.h"
+#include "zctopbar_kq.h"
 #include "zcfakemainwnd.h"
 #include "zcmainwndscenes.h"
 #include "zcscripteddialogs.h"
@@ -618,7 +620,7 @@ TEST_F(MainWndScenesWired, DisablingTheSnapshotMenuReachesTheTopBarAndThePopUpWi
 {
     StartWindow();
     ZCMixerAppMainWnd* wnd = m_pMainWnd.get();
-    auto* topBar = dynamic_cast<ZCScaffoldTopBar*>(wnd->GetTopBar());
+    auto* topBar = dynamic_cast<ZCTopBar_KQ*>(wnd->GetTopBar());
     ASSERT_NE(topBar, nullptr);
     std::vector<ZSTopBarUpdate> updates;
     QObject::connect(wnd, &ZCMixerAppMainWnd::sendDataToTopbar, [&](ZSTopBarUpdate u) { updates.push_back(u); });

@@ -7,6 +7,8 @@
 #include "zcmixerguibuilder_kq4.h"
 #include "zcnotificationroad.h"
 #include "zcscaffoldpages.h"
+#include "zctopbar_kq.h"
+#include "zctopbarbtnpanel.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -71,9 +73,9 @@ TEST_F(MainWndSimConsole, TabsChangeOnlyWithTheConsolesAnswer)
     ASSERT_TRUE(QTest::qWaitFor([&] { return channel->isVisible(); }, 5000));
     EXPECT_TRUE(SentCommand(4027));
 
-    auto* topBar = dynamic_cast<ZCScaffoldTopBar*>(wnd->GetTopBar());
+    auto* topBar = dynamic_cast<ZCTopBar_KQ*>(wnd->GetTopBar());
     auto* show = dynamic_cast<ZCGeneralTabPage*>(wnd->FindTabPage(3));
-    QTest::mouseClick(topBar->GetPanel()->Button(3), Qt::LeftButton);
+    QTest::mouseClick(topBar->GetTabButtonPanel()->Button(3), Qt::LeftButton);
     EXPECT_FALSE(show->isVisible());
     WaitForConsoleToReceive(3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return show->isVisible(); }, 5000));

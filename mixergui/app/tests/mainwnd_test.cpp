@@ -8,6 +8,9 @@
 #include "zcnotificationroad.h"
 #include "zcscaffoldpages.h"
 #include "zcscripteddialogs.h"
+#include "zctopbar_common.h"
+#include "zctopbar_kq.h"
+#include "zctopbarbtnpanel.h"
 
 #include "zlogcapture.h"
 #include "itopbar.h"
@@ -21,6 +24,8 @@
 #include "zssurfacecommand.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QShortcut>
@@ -49,7 +54,7 @@ protected:
     {
         m_pWnd = new RecordingMainWnd();
         m_Builder.BuildMainWindow(m_pWnd);
-        m_pTopBar = dynamic_cast<ZCScaffoldTopBar*>(m_pWnd->GetTopBar());
+        m_pTopBar = dynamic_cast<ZCTopBar_KQ*>(m_pWnd->GetTopBar());
         ASSERT_NE(m_pTopBar, nullptr);
     }
     void TearDown() override
@@ -58,7 +63,7 @@ protected:
         delete m_pWnd;
     }
     ZCGeneralTabPage* Page(uint16_t view) { return dynamic_cast<ZCGeneralTabPage*>(m_pWnd->FindTabPage(view)); }
-    QAbstractButton* TabButton(int view) { return m_pTopBar->GetPanel()->Button(view); }
+    QAbstractButton* TabButton(int view) { return m_pTopBar->GetTabButtonPanel()->Button(view); }
     void ShowAndComplete()
     {
         m_pWnd->SetEngineReady(true);
@@ -70,7 +75,7 @@ protected:
 
     ZCMixerGUIBuilder_KQ4 m_Builder;
     RecordingMainWnd* m_pWnd = nullptr;
-    ZCScaffoldTopBar* m_pTopBar = nullptr;
+    ZCTopBar_KQ* m_pTopBar = nullptr;
 };
 
 TEST_F(MainWndTest, BuilderMakesTheWindowWithSixPagesAndTheirButtons)
@@ -79,7 +84,7 @@ TEST_F(MainWndTest, BuilderMakesTheWindowWithSixPagesAndTheirButtons)
     EXPECT_EQ(m_pWnd->minimumSize(), m_pWnd->maximumSize());
     EXPECT_EQ(m_pWnd->objectName(), QStringLiteral("ZCMixerAppMainWnd"));
     EXPECT_EQ(m_pTopBar->objectName(), QStringLiteral("TopBar_KQ"));
-    EXPECT_EQ(m_pTopBar->GetPanel()->ButtonCount(), 6);
+    EXPECT_EQ(m_pTopBar->GetTabButtonPanel()->findChildren<QAbstractButton*>().size(), 6);
     const char* names[] = {"MIXER1", "MIXER2", "CHANNEL", "SHOW", "PATCH", "SETUP"};
     for (uint16_t view = 0; view < 12; ++view)
     {
@@ -184,7 +189,7 @@ TEST_F(MainWndTest, CompletionStartsTheClockAndShowsTheFirstViewAfterTheAnswer)
     m_pWnd->m_LoadOption.clear();
     ShowAndComplete();
     EXPECT_TRUE(m_pWnd->GetClockTimer()->isActive());
-    EXPECT_TRUE(m_pTopBar->IsMeterTimerStarted());
+    EXPECT_TRUE(m_pTopBar->GetStatusPart()->GetMeterTimer()->isActive());
     EXPECT_EQ(recallSafe.count(), 1);
     EXPECT_EQ(m_pWnd->m_FriendlyDeviceId, "host-uuid-1");  // the device id is the host's identity
     EXPECT_EQ(m_pWnd->GetCurrentView(), 0);
@@ -440,7 +445,7 @@ TEST_F(MainWndTest, EscLeavesFullScreenOnlyForTheActiveMainWindow)
     EXPECT_EQ(normal.count(), 0);
     emit toggle->activated();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_pWnd->isFullScreen(); }, 5000));
-    EXPECT_TRUE(m_pTopBar->IsFullScreenChecked());
+    EXPECT_TRUE(m_pTopBar->Form().FullScreenBtn->isChecked());
     EXPECT_TRUE(m_pWnd->IsFullScreen());
 
     QWidget other;
@@ -455,7 +460,7 @@ TEST_F(MainWndTest, EscLeavesFullScreenOnlyForTheActiveMainWindow)
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_pWnd));
     emit esc->activated();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_pWnd->isFullScreen(); }, 5000));
-    EXPECT_FALSE(m_pTopBar->IsFullScreenChecked());
+    EXPECT_FALSE(m_pTopBar->Form().FullScreenBtn->isChecked());
 }
 
 TEST(GUIBuilderKQ4, WordsPanelsAndProductNames)

@@ -1,0 +1,539 @@
+// The KQ4 product's top bar (see zctopbar_kq.h).
+#include "zctopbar_kq.h"
+
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "utils/zlog.h"
+#include "zcaboutdialog.h"
+#include "zccontinouscontrol.h"
+#include "zccustomlabel.h"
+#include "zcinlinetextedit.h"
+#include "zcmainwndinterface.h"
+#include "zcqcustompushbutton.h"
+#include "zcscaffoldscenemenu.h"
+#include "zctopbar_common.h"
+#include "zctopbarbtnpanel.h"
+
+const QString ZCTopBar_KQ::kEmptySceneListText = QStringLiteral("No Scenes");
+
+namespace
+{
+constexpr int kChannelNameLength = 24;
+constexpr int kChannelNamePixels = 20;
+constexpr int kLabelPixels = 13;
+constexpr int kMeterRange = 100;
+
+// The CPU meter's chunk image: red while audio drops are shown, orange above the overload figure.
+QString CPUMeterStyle(const char* chunk)
+{
+    return QStringLiteral(
+               "QProgressBar {border: 0px; border-radius: 0px; background-image: "
+               "url(:/Resources/Images/TopBar/dsp_meter_empty_KQ.png); } QProgressBar::chunk {border: 0px; "
+               "border-radius: 0px; margin: 0px; background-image: url(:/Resources/Images/TopBar/") +
+           QLatin1String(chunk) + QStringLiteral(");}");
+}
+
+QString PeakMeterStyle(const char* colour)
+{
+    return QStringLiteral("QSlider::groove:horizontal {margin: 2px 0;background-color: transparent; } "
+                          "QSlider::handle:horizontal {background: ") +
+           QLatin1String(colour) + QStringLiteral(";height: 6px;width: 1px;margin: -4px 0; border-radius: 0px; }");
+}
+
+const QString& AmberPeakStyle()
+{
+    static const QString style = PeakMeterStyle("rgba(255, 188, 0, 255)");
+    return style;
+}
+
+const QString kTalkPushedStyle =
+    QStringLiteral("QPushButton{border:0px;background-image: url(:/Resources/Images/TopBar/talk_pushed.png);}");
+const QString kTalkNormalStyle = QStringLiteral(
+    "QPushButton:pressed{border:0px;background-image: url(:/Resources/Images/TopBar/talk_pushed.png);}    "
+    "QPushButton{ border:0px;background-image: url(:/Resources/Images/TopBar/talk.png);    background-repeat: "
+    "no-repeat;    background-position: center;}");
+const QString kTempoLEDStyle = QStringLiteral(
+    "QRadioButton::indicator::unchecked{image: url(:/Resources/Images/setuptab_kq/mixer_settings/tempo_led_off.png);}"
+    "    QRadioButton::indicator::checked{image: "
+    "url(:/Resources/Images/setuptab_kq/mixer_settings/tempo_led_on.png);}");
+
+void SetPixelFont(QWidget* widget, int pixels)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixels);
+    widget->setFont(font);
+}
+
+void LogNotBuilt(const char* operation)
+{
+    ZLOG(4, "Top Bar: " << operation << " is not implemented yet");
+}
+}  // namespace
+
+ZCTopBar_KQ::ZCTopBar_KQ(ZCMainWndInterface* mainWnd, QObject* emitter, QWidget* parent, Qt::WindowFlags flags)
+    : ZCTopBar_Base(mainWnd, emitter, parent, flags)
+{
+    // 1. The status part, and the form. The part takes no room, but it is shown with the top bar so
+    // that showing it refreshes the scene label.
+    auto* status = new ZCTopBar_Common(this, emitter, this, mainWnd, kEmptySceneListText);
+    status->setFixedSize(0, 0);
+    SetStatusPart(status);
+    m_Form.setupUi(this);
+
+    // 2. Fonts.
+    SetPixelFont(m_Form.ChnDisplayTextCtrl, kChannelNamePixels);
+    for (QWidget* label : {static_cast<QWidget*>(m_Form.PresetLabel), static_cast<QWidget*>(m_Form.SceneLabel),
+                           static_cast<QWidget*>(m_Form.ErrorMsgTextCtrl), static_cast<QWidget*>(m_Form.MTCLabel)})
+        SetPixelFont(label, kLabelPixels);
+
+    // 3. The pages' row under the toolbar; shortened names; navigation hidden until a page shows.
+    m_pPageRow = new QHBoxLayout();
+    m_pPageRow->setSpacing(0);
+    m_pPageRow->setContentsMargins(0, 0, 0, 0);
+    m_pPageRow->setAlignment(Qt::AlignLeft);
+    m_Form.verticalLayout->addLayout(m_pPageRow);
+    SetPageLayout(m_pPageRow);
+    m_Form.PresetLabel->SetShorteningEnabled(true);
+    m_Form.ChnDisplayTextCtrl->SetShorteningEnabled(true);
+    m_Form.PrevBtn->hide();
+    m_Form.NextBtn->hide();
+    m_Form.SafeLabel->hide();
+    // Two quick clicks step twice.
+    m_Form.PrevBtn->SetDoubleClickSignalEnabled(false);
+    m_Form.NextBtn->SetDoubleClickSignalEnabled(false);
+
+    // 4. Names, styles, ranges and texts.
+    m_Form.ChannelFrame->setObjectName(QStringLiteral("ChannelNameBg_KQ"));
+    m_Form.m_pTempoLED->setStyleSheet(kTempoLEDStyle);
+    m_Form.TempoValue->SetRange(5, 500, 1, 0);
+    m_Form.PeakCPUUsage->setStyleSheet(AmberPeakStyle());
+    m_Form.ErrorMsgTextCtrl->setText(QStringLiteral("Messages"));
+    m_Form.ChnDisplayTextCtrl->setMaxLength(kChannelNameLength);
+
+    // 5. Meters and the audio-drop hold.
+    m_Form.CPUUsage->setRange(0, kMeterRange);
+    m_Form.CPUUsage->setValue(0);
+    m_Form.PeakCPUUsage->setRange(0, kMeterRange);
+    m_Form.PeakCPUUsage->setValue(0);
+    m_pAudioDropTimer = new QTimer(this);
+    m_pAudioDropTimer->setSingleShot(true);
+    m_pAudioDropTimer->setInterval(kAudioDropHoldMs);
+    connect(m_pAudioDropTimer, &QTimer::timeout, this, &ZCTopBar_KQ::OnAudioDropTimeOut);
+
+    m_pSceneMenu = new ZCScaffoldSceneMenu(mainWnd, m_Form.SceneLabel, m_Form.SceneMenuBtn);
+
+    // 6. Connections.
+    ConnectForm();
+    ConnectMainWindow(emitter);
+}
+
+ZCTopBar_KQ::~ZCTopBar_KQ()
+{
+    StopTimers();
+}
+
+void ZCTopBar_KQ::ConnectForm()
+{
+    connect(m_Form.PrevBtn, &QPushButton::clicked, this, &ZCTopBar_KQ::OnPreviousChannelBtnClicked);
+    connect(m_Form.NextBtn, &QPushButton::clicked, this, &ZCTopBar_KQ::OnNextChannelBtnClicked);
+    connect(m_Form.ChnDisplayTextCtrl, &ZCInLineTextEdit::customFocusOutEvent, this, &ZCTopBar_KQ::OnChannelCtrlFocusOut);
+    connect(m_Form.ChnDisplayTextCtrl, &ZCInLineTextEdit::textEditCompleted, this, &ZCTopBar_Base::OnChannelEditingFinished);
+    connect(m_Form.ChnDisplayTextCtrl, &ZCInLineTextEdit::mouseLeftBtnDClicked, this, &ZCTopBar_Base::OnChannelNameDClicked);
+    connect(GetChannelFocusTimer(), &QTimer::timeout, this, &ZCTopBar_Base::OnChannelCtrlFocusOutTimeOut);
+    connect(m_Form.TempoButton, &QPushButton::clicked, this, &ZCTopBar_Base::OnTempoButtonClicked);
+    connect(m_Form.TempoValue, &ZCContinousControl::SelectionChanged, this, &ZCTopBar_Base::OnTempoValueChanged);
+    connect(m_Form.TempoValue, &ZCContinousControl::mousePressed, this, &ZCTopBar_Base::OnTempoValueMousePressed);
+    connect(GetStatusPart(), &ZCTopBar_Common::updateCPUUsage, this, &ZCTopBar_Base::OnUpdateCPUUsage);
+    connect(m_Form.LockBtn, &QPushButton::clicked, this, &ZCTopBar_KQ::OnLockBtnClicked);
+    connect(m_Form.FullScreenBtn, &QPushButton::clicked, this, &ZCTopBar_KQ::OnFullScreenBtnClicked);
+    connect(m_Form.AboutBtn, &QToolButton::clicked, this, &ZCTopBar_KQ::OnAboutBtnClicked);
+}
+
+void ZCTopBar_KQ::ConnectMainWindow(QObject* emitter)
+{
+    ConnectIfPresent(emitter, SIGNAL(currentChannelChanged(unsigned int)), this, SLOT(OnCurrentChannelChanged(unsigned int)));
+    ConnectIfPresent(emitter, SIGNAL(currentChannelNameChanged(QString)), this,
+                     SLOT(OnCurrentChannelNameChanged(QString)));
+    ConnectIfPresent(emitter, SIGNAL(recallSafeChainerControlsUpdate()), this, SLOT(OnRecallSafeControlChanged()));
+    ConnectIfPresent(emitter, SIGNAL(presetSaved(QString)), this, SLOT(OnPresetSave(QString)));
+    ConnectIfPresent(emitter, SIGNAL(presetLoaded(QString)), this, SLOT(OnPresetLoad(QString)));
+    ConnectIfPresent(emitter, SIGNAL(cueStatusChanged(bool)), this, SLOT(OnCueStatusChanged(bool)));
+    ConnectIfPresent(emitter, SIGNAL(mixerLockStatus(int)), this, SLOT(OnLockStatusChanged(int)));
+    ConnectIfPresent(emitter, SIGNAL(surfaceLockStatus(bool)), this, SLOT(OnConsoleLockStatusChanged(bool)));
+    ConnectIfPresent(emitter, SIGNAL(consoleLockStatus(bool)), this, SLOT(OnConsoleLockStatusChanged(bool)));
+    ConnectIfPresent(emitter, SIGNAL(setTopBarMessage(int, QString)), this, SLOT(OnErrorMessageChanged(int, QString)));
+    ConnectIfPresent(emitter, SIGNAL(midiTimeCodeChanged(QString)), this, SLOT(OnMIDITimeCodeChanged(QString)));
+    ConnectIfPresent(emitter, SIGNAL(TVNNetworkStatusChanged(bool)), this, SLOT(OnTVNNetworkStatusChanged(bool)));
+    ConnectIfPresent(emitter, SIGNAL(audioDropCount()), this, SLOT(AudioDropsOccurred()));
+    ConnectIfPresent(this, SIGNAL(toggleFullScreen()), emitter, SLOT(ToggleFullScreenWindow()));
+    ConnectIfPresent(this, SIGNAL(lockButtonPressed(bool)), emitter, SLOT(OnTopBarLockButtonPressed(bool)));
+}
+
+// ---- ZCTopBar_Base ----------------------------------------------------------------------------------
+
+void ZCTopBar_KQ::StopTimers()
+{
+    ZCTopBar_Base::StopTimers();
+    if (m_pAudioDropTimer)
+        m_pAudioDropTimer->stop();
+}
+
+void ZCTopBar_KQ::UpdateCPUMeters(int load, int peak)
+{
+    m_Form.DSPText->hide();
+    m_Form.CPUUsage->setValue(load);
+    m_Form.PeakCPUUsage->setValue(peak);
+    m_Form.PeakCPUUsage->show();
+    const bool overloaded = peak > static_cast<int>(ZCTopBar_Common::kOverloadPercent);
+    const char* chunk = m_bAudioDrop ? "dsp_meter_red_KQ.png" : overloaded ? "dsp_meter_orange_KQ.png" : "dsp_meter_green_KQ.png";
+    m_Form.CPUUsage->setStyleSheet(CPUMeterStyle(chunk));
+    m_Form.PeakCPUUsage->setStyleSheet(m_bAudioDrop || overloaded ? PeakMeterStyle("rgba(255, 0, 0, 255)")
+                                                                  : AmberPeakStyle());
+}
+
+void ZCTopBar_KQ::ShowCPUMetersUnavailable()
+{
+    ZCTopBar_Base::ShowCPUMetersUnavailable();
+    m_Form.DSPText->setText(QStringLiteral("N/A"));
+    m_Form.DSPText->show();
+}
+
+ZCInLineTextEdit* ZCTopBar_KQ::GetChannelNameField()
+{
+    return m_Form.ChnDisplayTextCtrl;
+}
+
+ZCContinousControl* ZCTopBar_KQ::GetTempoField()
+{
+    return m_Form.TempoValue;
+}
+
+QProgressBar* ZCTopBar_KQ::GetCPUMeter()
+{
+    return m_Form.CPUUsage;
+}
+
+QSlider* ZCTopBar_KQ::GetPeakMeter()
+{
+    return m_Form.PeakCPUUsage;
+}
+
+QRadioButton* ZCTopBar_KQ::GetTempoLED()
+{
+    return m_Form.m_pTempoLED;
+}
+
+QAbstractButton* ZCTopBar_KQ::GetPresetButton()
+{
+    return m_Form.PresetBtn;
+}
+
+// ---- ITopBar ----------------------------------------------------------------------------------------
+
+void ZCTopBar_KQ::SetTabButtonPanel(QWidget* panel)
+{
+    ZCTopBar_Base::SetTabButtonPanel(panel);
+    if (panel)
+        m_Form.ButtonPanel->addWidget(panel, 0, Qt::AlignHCenter | Qt::AlignVCenter);
+}
+
+bool ZCTopBar_KQ::SelectTabPage(uint16_t view)
+{
+    const bool selected = ZCTopBar_Base::SelectTabPage(view);
+    if (ZCTopbarBtnPanel* panel = GetTabButtonPanel())
+        panel->SetCheckedButton(view);
+    return selected;
+}
+
+void ZCTopBar_KQ::HideToolBar()
+{
+    if (ZCTopbarBtnPanel* panel = GetTabButtonPanel())
+        panel->hide();
+    m_Form.MainToolBar->hide();
+    m_Form.verticalLayout->removeItem(m_Form.horizontalLayout);
+}
+
+void ZCTopBar_KQ::EnableSnapshotMenu(bool enable)
+{
+    m_pSceneMenu->SetEnabled(enable);
+}
+
+void ZCTopBar_KQ::SetPresetLabel(const QString& text)
+{
+    QString shown = text;
+    if (text.isEmpty())
+        shown = QStringLiteral("PRESET");
+    else if (text == QLatin1String("*"))
+        shown = QStringLiteral("PRESET*");
+    m_Form.PresetLabel->SetFullText(shown);
+}
+
+void ZCTopBar_KQ::ShowChannelDisplay()
+{
+    ShowChannelNavigation();
+    m_Form.ChnDisplayTextCtrl->setEnabled(true);
+    const QString style = GetChannelNameBGStyleString();
+    if (!style.isEmpty())
+        m_Form.ChannelFrame->setStyleSheet(style);
+}
+
+void ZCTopBar_KQ::HideChannelNavigation()
+{
+    m_Form.PrevBtn->hide();
+    m_Form.NextBtn->hide();
+    m_Form.ChnMenuBtn->hide();
+}
+
+void ZCTopBar_KQ::ShowChannelNavigation()
+{
+    m_Form.PrevBtn->show();
+    m_Form.NextBtn->show();
+    m_Form.ChnMenuBtn->show();
+}
+
+QList<QWidget*> ZCTopBar_KQ::LockableControls() const
+{
+    const Ui::MainWndTopBar_KQ& f = m_Form;
+    return {f.AboutBtn,     f.FullScreenBtn, f.SceneMenuBtn,     f.SceneLabel,   f.DSPText,
+            f.ErrorMsgTextCtrl, f.MTCLabel,  f.TempoValue,       f.TempoButton,  f.TalkBackBtn,
+            f.ShowTalkBackBtn, f.ClearSoloBtn, f.ShowCueBtn,     f.PresetLabel,  f.PresetBtn,
+            f.ChnDisplayTextCtrl, f.NextBtn, f.ChnMenuBtn,       f.PrevBtn};
+}
+
+void ZCTopBar_KQ::SetConsoleLocked(bool locked)
+{
+    for (QWidget* control : LockableControls())
+        control->setEnabled(true);
+    m_Form.LockBtn->setChecked(false);
+    // An unknown lock state counts as a lock over the surfaces.
+    if (!locked || !LockCoversPages())
+        return;
+    for (QWidget* control : LockableControls())
+        control->setEnabled(false);
+    m_Form.LockBtn->setChecked(true);
+}
+
+bool ZCTopBar_KQ::IsTalkBackActive()
+{
+    // The talkback button is not checkable.
+    return m_Form.TalkBackBtn->isChecked();
+}
+
+void ZCTopBar_KQ::SetTalkBackActive(bool active)
+{
+    m_Form.TalkBackBtn->setStyleSheet(active ? kTalkPushedStyle : kTalkNormalStyle);
+}
+
+bool ZCTopBar_KQ::IsClearSoloLit()
+{
+    return m_Form.ClearSoloBtn->isChecked();
+}
+
+void ZCTopBar_KQ::SetClearSoloLit(bool lit)
+{
+    m_Form.ClearSoloBtn->setChecked(lit);
+}
+
+void ZCTopBar_KQ::SetSceneLabel(const QString& text)
+{
+    m_Form.SceneLabel->setText(text);
+}
+
+void ZCTopBar_KQ::SetMessageText(int, const QString& text)
+{
+    m_Form.ErrorMsgTextCtrl->setText(text);
+}
+
+void ZCTopBar_KQ::SetNetworkStatus(bool on)
+{
+    m_Form.m_pVNSStatus->setChecked(on);
+}
+
+void ZCTopBar_KQ::SetLockChecked(bool checked)
+{
+    m_Form.LockBtn->setChecked(checked);
+}
+
+void ZCTopBar_KQ::ShowLockButton(bool shown)
+{
+    m_Form.LockBtn->setVisible(shown);
+}
+
+void ZCTopBar_KQ::SetFullScreenChecked(bool checked)
+{
+    m_Form.FullScreenBtn->setChecked(checked);
+}
+
+void ZCTopBar_KQ::SetMTCText(const QString& text)
+{
+    m_Form.MTCLabel->setText(text);
+}
+
+void ZCTopBar_KQ::BuildSceneMenu(bool noHeader)
+{
+    m_pSceneMenu->Build(noHeader);
+}
+
+void ZCTopBar_KQ::BuildHotScenesMenu()
+{
+    LogNotBuilt("the hot-scenes menu");
+}
+
+void ZCTopBar_KQ::ShowSceneMenu()
+{
+    m_pSceneMenu->Show();
+}
+
+bool ZCTopBar_KQ::IsSceneMenuOpen()
+{
+    return m_pSceneMenu->IsOpen();
+}
+
+void ZCTopBar_KQ::RecallSceneByNumber()
+{
+    LogNotBuilt("recalling a scene by number");
+}
+
+bool ZCTopBar_KQ::IsLocked()
+{
+    return m_Form.LockBtn->isChecked();
+}
+
+bool ZCTopBar_KQ::IsNetworkStatusOn()
+{
+    return m_Form.m_pVNSStatus->isChecked();
+}
+
+QString ZCTopBar_KQ::GetSceneLabelText()
+{
+    return m_Form.SceneLabel->text();
+}
+
+QString ZCTopBar_KQ::GetMessageText()
+{
+    return m_Form.ErrorMsgTextCtrl->text();
+}
+
+// ---- Slots ------------------------------------------------------------------------------------------
+
+void ZCTopBar_KQ::OnPreviousChannelBtnClicked()
+{
+    SetRefocusChannelName(true);
+    StepChannel(-1);
+}
+
+void ZCTopBar_KQ::OnNextChannelBtnClicked()
+{
+    SetRefocusChannelName(true);
+    StepChannel(+1);
+}
+
+void ZCTopBar_KQ::OnChannelCtrlFocusOut()
+{
+    // A step button sets the flag again within the interval when it took the focus.
+    SetRefocusChannelName(false);
+    GetChannelFocusTimer()->start(500);
+}
+
+void ZCTopBar_KQ::OnCurrentChannelChanged(unsigned int)
+{
+    if (IsMainTab())
+    {
+        const QString style = GetChannelNameBGStyleString();
+        if (!style.isEmpty())
+            m_Form.ChannelFrame->setStyleSheet(style);
+    }
+    if (m_pMainWndInt)
+        m_Form.SafeLabel->setVisible(m_pMainWndInt->IsCurrentChannelRecallSafe());
+}
+
+void ZCTopBar_KQ::OnCurrentChannelNameChanged(const QString& name)
+{
+    if (IsMainTab())
+        SetChannelName(name);
+}
+
+void ZCTopBar_KQ::OnRecallSafeControlChanged()
+{
+    if (m_pMainWndInt)
+        m_Form.SafeLabel->setVisible(m_pMainWndInt->IsCurrentChannelRecallSafe());
+}
+
+void ZCTopBar_KQ::OnPresetSave(const QString& name)
+{
+    m_Form.PresetLabel->SetFullText(name);
+}
+
+void ZCTopBar_KQ::OnPresetLoad(const QString& name)
+{
+    m_Form.PresetLabel->SetFullText(name);
+}
+
+void ZCTopBar_KQ::OnCueStatusChanged(bool on)
+{
+    SetClearSoloLit(on);
+}
+
+void ZCTopBar_KQ::OnLockBtnClicked()
+{
+    emit lockButtonPressed(m_Form.LockBtn->isChecked());
+}
+
+void ZCTopBar_KQ::OnLockStatusChanged(int status)
+{
+    SetLockChecked(status != 0);
+}
+
+void ZCTopBar_KQ::OnConsoleLockStatusChanged(bool locked)
+{
+    SetConsoleLocked(locked);
+}
+
+void ZCTopBar_KQ::OnFullScreenBtnClicked()
+{
+    emit toggleFullScreen();
+}
+
+void ZCTopBar_KQ::OnAboutBtnClicked()
+{
+    ZCAboutDialog::RunFromTopBar(this, m_pMainWndInt);
+}
+
+void ZCTopBar_KQ::OnErrorMessageChanged(int kind, QString text)
+{
+    SetMessageText(kind, text);
+}
+
+void ZCTopBar_KQ::OnMIDITimeCodeChanged(QString text)
+{
+    SetMTCText(text);
+}
+
+void ZCTopBar_KQ::OnTVNNetworkStatusChanged(bool on)
+{
+    SetNetworkStatus(on);
+}
+
+void ZCTopBar_KQ::AudioDropsOccurred()
+{
+    // Held until two seconds after the last drop; the meters turn red at their next update.
+    m_bAudioDrop = true;
+    m_pAudioDropTimer->start();
+}
+
+void ZCTopBar_KQ::OnAudioDropTimeOut()
+{
+    m_bAudioDrop = false;
+}

@@ -1,0 +1,233 @@
+// The simulated console's top-bar answers (see zcsimtopbar.h).
+#include "zcsimtopbar.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "zcsimnotifier.h"
+#include "zctx_app_interface.h"
+#include "zemixerparamtype.h"
+#include "zsmixercontrol.h"
+#include "zsmixerparambasic.h"
+#include "zsmixerparamconfig.h"
+#include "zsmixerparamscenes.h"
+#include "zsmixerparamvnmonitoring.h"
+#include "zssurfacecontrolinfo.h"
+#include "zssurfaceevent.h"
+
+using namespace tqMixerNS;
+
+namespace
+{
+constexpr int32_t kAppTrackType = 9;
+constexpr int kOutOfRange = -19;
+constexpr uint16_t kLastTabView = 5;
+
+struct ZSPaletteRow
+{
+    const char* m_Name;
+    uint8_t m_Red, m_Green, m_Blue;
+};
+// The console's colours, in palette order; a track's colour is its index into this list.
+constexpr ZSPaletteRow kPalette[ZCSimTopBar::kPaletteSize] = {
+    {"Red", 0xd0, 0x30, 0x30},    {"Orange", 0xe0, 0x80, 0x20}, {"Yellow", 0xe0, 0xc8, 0x30},
+    {"Lime", 0x90, 0xc8, 0x30},   {"Green", 0x30, 0xb0, 0x50},  {"Teal", 0x30, 0xa8, 0xa0},
+    {"Cyan", 0x40, 0xc0, 0xe0},   {"Sky", 0x50, 0x90, 0xe0},    {"Blue", 0x30, 0x60, 0xd0},
+    {"Violet", 0x80, 0x50, 0xd0}, {"Purple", 0xa8, 0x40, 0xc0}, {"Pink", 0xe0, 0x60, 0xa8},
+    {"Rose", 0xe8, 0x90, 0xa0},   {"Brown", 0x90, 0x60, 0x30},  {"Grey", 0x90, 0x90, 0x90},
+    {"White", 0xf0, 0xf0, 0xf0},
+};
+
+// The default names by track type ("Ch 1" is the first input).
+const char* NamePrefix(int32_t trackType)
+{
+    switch (trackType)
+    {
+    case 0: return "Ch";
+    case 1: return "Grp";
+    case 2: return "Aux";
+    case 6: return "Mtx";
+    case 8: return "Talk";
+    case 12: return "DCA";
+    default: return "Trk";
+    }
+}
+
+uint32_t ColourIndex(const ZSTrackID& track)
+{
+    return static_cast<uint32_t>(track.m_TrackType * 5 + track.m_Index) % ZCSimTopBar::kPaletteSize;
+}
+
+ZCSimControlStore::ZTKey KeyOf(const ZSTrackID& track, int32_t section)
+{
+    return {track.m_TrackType, track.m_Index, section, -1, -1, -1};
+}
+
+// Parameter records carry no size: the type id says which record it is (the program's registry).
+template <typename T>
+T& As(ZSMixerParam& record)
+{
+    return static_cast<T&>(record);
+}
+
+bool IsCurrentChannelControl(const ZSMixerControl& control)
+{
+    const ZSControlID& id = control.m_ControlRef;
+    return id.m_TrackType == kAppTrackType && id.m_TrackIndex == 0 && id.m_Section == -1 &&
+           control.m_Size >= static_cast<int32_t>(sizeof(ZSMixerControlExt));
+}
+}  // namespace
+
+void ZCSimTopBar::Reset()
+{
+    m_Current = ZSTrackID(0, 0);
+    m_LoadReads = 0;
+}
+
+bool ZCSimTopBar::GetParam(ZSMixerParam& record, int& result)
+{
+    switch (record.m_Type)
+    {
+    case eMixerParamType_SysInvCPUUsage:
+    {
+        // A server at a modest, moving load: never near the overload figure.
+        auto& load = As<ZSMixerParamCPUUsage>(record);
+        const int32_t step = static_cast<int32_t>(m_LoadReads++ % 6);
+        load.m_CPUUsage = 20 + step * 3;
+        load.m_SecondUsage = load.m_CPUUsage + 10;
+        load.m_PeakUsage = static_cast<uint32_t>(load.m_SecondUsage);
+        break;
+    }
+    case eMixerParamType_MixerSettingLockOptions:
+    {
+        // Unlocked, nothing locked; the password field stays empty.
+        auto& lock = As<ZSMixerParamLockOptions>(record);
+        lock.m_IsLocked = 0;
+        std::memset(lock.m_Password, 0, sizeof lock.m_Password);
+        lock.m_LockPlugins = lock.m_LockRouting = lock.m_LockSurface = lock.m_PasswordEnabled = 0;
+        std::memset(lock.m_MoreLockOptions, 0, sizeof lock.m_MoreLockOptions);
+        break;
+    }
+    case eMixerParamType_PresetsCurrentChannelName:
+    {
+        auto& preset = As<ZSMixerParamPresetName>(record);
+        preset.m_Name = "";
+        preset.m_Value = 0;
+        break;
+    }
+    case eMixerParamType_ColorPalette:
+    {
+        auto& palette = As<ZSMixerParamColorPalette>(record);
+        palette.m_Count = kPaletteSize;
+        for (int i = 0; i < kPaletteSize; ++i)
+        {
+            ZSColorPaletteEntry& entry = palette.m_Colors[i];
+            entry.m_Name = kPalette[i].m_Name;
+            entry.m_Red = kPalette[i].m_Red;
+            entry.m_Green = kPalette[i].m_Green;
+            entry.m_Blue = kPalette[i].m_Blue;
+        }
+        break;
+    }
+    case eMixerParamType_MixerSettingTempo:
+        As<ZSMixerParamDouble>(record).m_DoubleValue = kDefaultTempo;
+        break;
+    default:
+        return false;
+    }
+    result = 0;
+    return true;
+}
+
+int ZCSimTopBar::CheckSet(const ZSMixerParam& record) const
+{
+    if (record.m_Type != eMixerParamType_MixerSettingTempo)
+        return 0;
+    const double tempo = static_cast<const ZSMixerParamDouble&>(record).m_DoubleValue;
+    return tempo > 0.0 && tempo <= kMaxTempo ? 0 : kOutOfRange;
+}
+
+bool ZCSimTopBar::GetControl(ZSMixerControl& control, const ZCSimControlStore& controls) const
+{
+    if (IsCurrentChannelControl(control))
+    {
+        static_cast<ZSMixerControlExt&>(control).SetPayloadTrackID(m_Current);
+        return true;
+    }
+    const ZSTrackID track = control.GetTrackID();
+    if (track.m_TrackType < 0 || track.m_Index < 0 || track.m_TrackType == kAppTrackType)
+        return false;
+    const ZSControlID& id = control.m_ControlRef;
+    if (id.m_Element != -1 || id.m_SubElement != -1 || id.m_Param != -1)
+        return false;
+    if (id.m_Section == kColourSection)
+    {
+        const ZSPaletteRow& row = kPalette[ColourIndex(track)];
+        control.m_Value = ColourIndex(track);
+        // The colour also as a decimal RGB number, for the readers that take the text.
+        const unsigned rgb = (unsigned{row.m_Red} << 16) | (unsigned{row.m_Green} << 8) | row.m_Blue;
+        CopyTextField(control.m_Text, sizeof control.m_Text, std::to_string(rgb).c_str());
+        return true;
+    }
+    if (id.m_Section == kNameSection)
+    {
+        CopyTextField(control.m_Text, sizeof control.m_Text, ChannelName(track, controls).c_str());
+        return true;
+    }
+    return false;
+}
+
+bool ZCSimTopBar::OnControlSet(const ZSMixerControl& control)
+{
+    if (!IsCurrentChannelControl(control) || control.m_Value != 1.0)
+        return false;
+    const ZSTrackID track = static_cast<const ZSMixerControlExt&>(control).GetPayloadTrackID();
+    if (track.m_TrackType < 0 || track.m_Index < 0 || track == m_Current)
+        return false;
+    m_Current = track;
+    return true;
+}
+
+bool ZCSimTopBar::OnRename(const ZSSurfaceEvent& event, ZCSimControlStore& controls, ZCSimControlStore::ZTKey& key) const
+{
+    const uint16_t* path = event.m_ControlID.m_Path;
+    if (event.m_Size != sizeof(ZSSurfaceEvent_String) || path[0] != 0 || path[1] != 1 || path[2] != 0)
+        return false;
+    const auto& text = static_cast<const ZSSurfaceEvent_String&>(event);
+    ZCSimControlStore::ZSEntry entry;
+    entry.m_Text.assign(text.m_Text, strnlen(text.m_Text, sizeof text.m_Text));
+    key = KeyOf(m_Current, kNameSection);
+    controls.Put(key, entry);
+    return true;
+}
+
+bool ZCSimTopBar::IsTabViewShown(const ZSSurfaceEvent& event, uint16_t& view)
+{
+    const uint16_t* path = event.m_ControlID.m_Path;
+    view = event.m_ControlID.m_ViewID.m_View;
+    return path[0] == 1 && path[1] == 0 && path[2] == view && event.m_Value == 1.0 && view <= kLastTabView;
+}
+
+void ZCSimTopBar::EnqueueChannelInfo(ZCSimNotifier& notifier, const ZCSimControlStore& controls, uint16_t view) const
+{
+    const std::string name = ChannelName(m_Current, controls);
+    const int32_t ordinal = m_Current.m_Index;
+    notifier.Enqueue([name, ordinal, view](ZCTx_App_Interface* client) {
+        ZSSurfaceControlInfo info;
+        info.m_ControlID.m_ViewID.m_View = view;
+        info.m_ControlID.m_Path[0] = 0;
+        info.m_ControlID.m_Path[1] = 1;
+        info.m_ControlID.m_Path[2] = 0;
+        info.m_Value = ordinal;
+        CopyTextField(info.m_Text, sizeof info.m_Text, name.c_str());
+        ZSNotificationWrapper wrapper{&info, ZSNotificationWrapper::eFamilySurfaceControlInfo, 0};
+        client->NotifySurface(&wrapper);
+    });
+}
+
+std::string ZCSimTopBar::ChannelName(const ZSTrackID& track, const ZCSimControlStore& controls) const
+{
+    if (const ZCSimControlStore::ZSEntry* stored = controls.Find(KeyOf(track, kNameSection)))
+        return stored->m_Text;
+    return std::string(NamePrefix(track.m_TrackType)) + ' ' + std::to_string(track.m_Index + 1);
+}

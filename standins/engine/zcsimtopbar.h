@@ -1,0 +1,58 @@
+// What the simulated console answers to the top bar and takes from it: the DSP server's load, the
+// lock options (flags only; the password never leaves the console), the current channel with its
+// name, preset name and colour from the palette, and the tempo. Touched only under the console's
+// engine lock; the console calls it where the parameter and control stores have no answer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "zcsimstores.h"
+#include "zssurfaceids.h"
+
+class ZCSimNotifier;
+class ZSSurfaceEvent;
+namespace tqMixerNS
+{
+struct ZSMixerParam;
+struct ZSMixerControl;
+}  // namespace tqMixerNS
+
+class ZCSimTopBar
+{
+public:
+    static constexpr int32_t kNameSection = 8;
+    static constexpr int32_t kColourSection = 18;
+    static constexpr int kPaletteSize = 16;
+    static constexpr double kDefaultTempo = 120.0;
+    static constexpr double kMaxTempo = 999.0;
+
+    // A new console run: the first input is current and the load readings start again.
+    void Reset();
+
+    // Reads the stores hold nothing for: the load (6014), lock options (4009), the current
+    // channel's preset name (3007), the palette (7045) and the tempo (4019), each in the record its
+    // type id names. False when the record is none of those; result is then left alone.
+    bool GetParam(tqMixerNS::ZSMixerParam& record, int& result);
+    // The code a write is refused with (a tempo outside 0 to 999 exclusive), 0 otherwise.
+    int CheckSet(const tqMixerNS::ZSMixerParam& record) const;
+    // Control reads nothing was stored for: a track's colour (section 18) and name (section 8), and
+    // the current channel (the application control with a track payload). False for any other.
+    bool GetControl(tqMixerNS::ZSMixerControl& control, const ZCSimControlStore& controls) const;
+    // A write of the application control with a track payload selects that channel; true then.
+    bool OnControlSet(const tqMixerNS::ZSMixerControl& control);
+    // The top bar's rename (a string event 0, 1, 0): stores the current channel's name in the
+    // control store. True when renamed; key then names the name control.
+    bool OnRename(const ZSSurfaceEvent& event, ZCSimControlStore& controls, ZCSimControlStore::ZTKey& key) const;
+    // Whether the event shows one of the tab views (value 1.0 on views 0 to 5); view then names it.
+    static bool IsTabViewShown(const ZSSurfaceEvent& event, uint16_t& view);
+    // Tells the program's top bar, on that view, the current channel's name.
+    void EnqueueChannelInfo(ZCSimNotifier& notifier, const ZCSimControlStore& controls, uint16_t view) const;
+
+    const tqMixerNS::ZSTrackID& CurrentChannel() const { return m_Current; }
+    std::string ChannelName(const tqMixerNS::ZSTrackID& track, const ZCSimControlStore& controls) const;
+
+private:
+    tqMixerNS::ZSTrackID m_Current{0, 0};
+    uint32_t m_LoadReads = 0;
+};
