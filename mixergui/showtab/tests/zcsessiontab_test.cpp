@@ -3,6 +3,8 @@
 // the selected session, renaming a file in its folder only, the note, and clearing the list.
 #include "simconsoletestsupport.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -220,6 +222,59 @@ TEST_F(SessionTabTest, RenameStaysInTheFolderAndUpdatesTheRecentList)
     EXPECT_FALSE(QFile::exists(gala));
     EXPECT_TRUE(QFile::exists(m_Sessions + "/Gig 2.qrv"));
     EXPECT_EQ(GetRecentFileList(), (QStringList{m_Sessions + "/Gig 2.qrv", other}));
+}
+
+TEST_F(SessionTabTest, AFailedRenameSaysSoAndShowsTheStoredNameAgain)
+{
+    const QString gala = SaveAs("Gala", 0.3);
+    Show();
+    QFile::remove(gala);  // gone behind the program's back: the engine cannot rename it
+    // The box is a plain one of the toolkit: read and closed as it shows, within a bound.
+    QString shown;
+    QTimer poll;
+    QElapsedTimer bound;
+    bound.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        {
+            shown = box->text();
+            box->accept();
+        }
+        else if (bound.elapsed() > 5000)
+        {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        }
+    });
+    poll.start(10);
+    Rename(0, "Gig 2");
+    poll.stop();
+    EXPECT_EQ(shown, "Renaming of Session " + gala + " failed.");
+    EXPECT_EQ(m_pPage->GetListView()->model()->index(0, 0).data().toString(), "Gala");
+    EXPECT_EQ(GetRecentFileList(), QStringList{gala});
+    EXPECT_FALSE(QFile::exists(m_Sessions + "/Gig 2.qrv"));
+}
+
+TEST_F(SessionTabTest, ReturnWritesTheNoteAndLeavingTheEditorWritesItAgain)
+{
+    const QString gala = SaveAs("Gala", 0.3);
+    Show();
+    ClickRow(0);
+    auto note = [&] {
+        tqMixerNS::ZSMixerParamSessionNote record;
+        record.m_SessionPath = gala.toUtf8().constData();
+        EXPECT_EQ(m_pWnd->GetMixerParam(&record), 0);
+        return QString::fromUtf8(record.m_Note.c_str());
+    };
+    ZCCustomMultiLineTextEdit* notes = m_pPage->GetNotesArea();
+    notes->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notes->hasFocus(); }, 5000));
+    QTest::keyClicks(notes, "doors");
+    QTest::keyClick(notes, Qt::Key_Return);
+    EXPECT_EQ(note(), "doors");  // as it was before the line break
+    m_pPage->GetListView()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notes->hasFocus(); }, 5000));
+    EXPECT_EQ(note(), "doors\n");
 }
 
 TEST(SessionTabRename, PathsOfARename)
