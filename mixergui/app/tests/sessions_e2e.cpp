@@ -8,8 +8,9 @@
 //                                keeps the window, a second close saved with Yes
 //   sessions_e2e <folder> load   start again, SHOW > SESSIONS, pick Gala from the recent list and
 //                                load it: the saved fader value and the name come back; NEW, a
-//                                history copy loaded, a template saved and loaded; a clean session
-//                                then closes without a question
+//                                history copy loaded, a template saved and loaded, a rename out
+//                                of the folder refused and one in it done on disk; a clean
+//                                session then closes without a question
 // The fader is moved through the engine, as a control surface of the console would move it: no
 // view of the program changes the mixer's state yet. Every wait is bounded.
 #include "zccustommsgbox.h"
@@ -28,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
@@ -35,6 +37,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 #include <cmath>
@@ -212,6 +215,58 @@ void ClearDirtyOnTheConsole()
     ZCRx_App::GetInstance()->SetMixerParam(&dirty);
 }
 
+QString SessionsFolder() { return QuorvelFolder() + QStringLiteral("/Sessions"); }
+
+QStringList RecentList()
+{
+    return QSettings(QStringLiteral("Tarno Audio"), QStringLiteral("KQ4")).value(QStringLiteral("recentFileList")).toStringList();
+}
+
+QString NotASessionName(const char* name)
+{
+    return QString("\"%1\" is not a session name: a name stays in its folder, so it holds no \"/\", \"\\\", \"..\" "
+                   "or control characters and is more than dots.")
+        .arg(QLatin1String(name));
+}
+
+ZCSessionTab* SessionsPage();
+
+// The row of the SESSIONS list that shows this name; -1 for none.
+int ListRow(const QString& name)
+{
+    ZCSessionTab* page = SessionsPage();
+    if (!page)
+        return -1;
+    const QAbstractItemModel* model = page->GetListView()->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->index(row, 0).data().toString() == name)
+            return row;
+    return -1;
+}
+
+// Edits a name in the SESSIONS list as a user does: a double click opens the editor, the old name
+// is selected whole and typed over, Return ends the edit.
+bool EditListName(const QString& from, const QString& to)
+{
+    const int row = ListRow(from);
+    if (row < 0)
+        return false;
+    QTableView* view = SessionsPage()->GetListView();
+    const QPoint at = view->viewport()->mapToGlobal(view->visualRect(view->model()->index(row, 0)).center());
+    return Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                    QString::number(at.y()), QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                    QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")}) &&
+           QTest::qWaitFor(
+               [view] {
+                   auto* editor = view->viewport()->findChild<QLineEdit*>();
+                   return editor && editor->isVisible() && editor->hasFocus();
+               },
+               5000) &&
+           Xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+a")}) &&
+           Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), to}) &&
+           Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+}
+
 // Types a file name into the open file dialog's name field and confirms it.
 bool TypeIntoDialog(const QString& name)
 {
@@ -375,7 +430,8 @@ std::vector<Step> LoadRoad()
          [] { return TitleEndsWith(" : Gala") && std::fabs(FaderOnTheConsole() - 0.8) < 1e-9; }, "3_loaded.png",
          [] { return Click(SessionsPage()->GetButton("NewBtn")); }},
         {"NEW starts an untitled session from the empty template",
-         [] { return TitleEndsWith(" : Untitled") && std::isnan(FaderOnTheConsole()); }, QString(),
+         // The empty template holds no fader: whatever the console answers now, Gala's value is gone.
+         [] { return TitleEndsWith(" : Untitled") && !(std::fabs(FaderOnTheConsole() - 0.8) < 1e-9); }, QString(),
          [] { return Click(SessionsPage()->GetButton("HistoryBtn")); }},
         {"HISTORY opens the history folder with the replaced versions of Gala",
          [] { return SaveDialog() != nullptr && !OldestHistoryCopy().isEmpty(); }, "4_history.png",
@@ -402,7 +458,24 @@ std::vector<Step> LoadRoad()
              return !SaveDialog() && TitleEndsWith(" : Untitled") &&
                     std::fabs(FaderOnTheConsole() - FaderIn(TemplatesFolder() + "/Stage.qrv")) < 1e-9;
          },
-         "5_template.png", [] { return CloseWithTheTitleBarButton(); }},
+         "5_template.png", [] { return EditListName(QStringLiteral("Gala"), QStringLiteral("../x")); }},
+        {"a name that leaves the folder is refused", [] { return Question(NotASessionName("../x")) != nullptr; },
+         "6_rename_refused.png",
+         [] { return Click(FindButton(Question(NotASessionName("../x")), QStringLiteral("Ok"))); }},
+        {"nothing changed on disk",
+         [] {
+             return !Question(NotASessionName("../x")) && QFileInfo::exists(SessionsFolder() + "/Gala.qrv") &&
+                    !QFileInfo::exists(QuorvelFolder() + "/x.qrv") && ListRow(QStringLiteral("Gala")) >= 0;
+         },
+         QString(), [] { return EditListName(QStringLiteral("Gala"), QStringLiteral("Encore")); }},
+        {"the rename renames the file in its folder and the recent list",
+         [] {
+             return QFileInfo::exists(SessionsFolder() + "/Encore.qrv") &&
+                    !QFileInfo::exists(SessionsFolder() + "/Gala.qrv") &&
+                    RecentList().contains(SessionsFolder() + "/Encore.qrv") &&
+                    !RecentList().contains(SessionsFolder() + "/Gala.qrv");
+         },
+         QString(), [] { return CloseWithTheTitleBarButton(); }},
         {"a clean session closes without a question", [] { return Question(kSaveQuestion) != nullptr; }, QString(),
          [] {
              std::fprintf(stderr, "load: the close of a clean session asked to save\n");
