@@ -315,7 +315,7 @@ int ZCSimConsole::GetParam(ZSMixerParam* record)
         result = GetSceneParam(record);
     else if (GetSessionParam(*record, result))
         ;  // the sessions answer from their files
-    else if (m_Patch.GetParam(*record, m_Params, result))
+    else if (m_Patch.GetParam(*record, m_Params, PatchReader(), result))
         ;  // a device's channel table from the assigned inventory
     else if (const ZSMixerParam* stored = m_Params.Find(type, ZCSimRecords::KeyOf(*record)))
         ZCSimRecords::Fill(*record, *stored);
@@ -505,7 +505,7 @@ int ZCSimConsole::SurfaceEvent(ZSSurfaceEvent* event)
         Record(ZSSimCall::eSurfaceEvent, static_cast<int>(event->m_Size), result, event, event->m_Size);
         ZSSimPatchEffects patch;
         ZCSimControlStore::ZTKey renamed;
-        if (result == 0 && m_Patch.OnSurfaceEvent(*event, m_Assignments, m_Controls, m_Params, InputsOf(m_ConfigIndex), patch))
+        if (result == 0 && m_Patch.OnSurfaceEvent(*event, m_Assignments, m_Controls, PatchReader(), InputsOf(m_ConfigIndex), patch))
             EnqueuePatchEffects(patch);
         else if (result == 0 && m_TopBar.OnRename(*event, m_Controls, renamed))
         {

@@ -137,6 +137,7 @@ private:
     void EnqueueRoutingChanged();
     void EnqueuePatchEffects(const ZSSimPatchEffects& effects);
     void EnqueueControlInfo(const std::shared_ptr<ZSSurfaceControlInfo>& info);
+    ZTSimParamReader PatchReader();
     // Scenes (zcsimconsole_scenes.cpp).
     static bool IsSceneParam(int type);
     static bool IsSceneCommand(int type);

@@ -7,6 +7,7 @@
 #include "zsmixerassignmentsbatch.h"
 #include "zsmixerparamconfig.h"
 #include "zsmixerparamdeviceinfo.h"
+#include "zsmixerparamrecorddeleter.h"
 #include "zsmixerparamveldranetinventory.h"
 #include "zssurfaceapprecords.h"
 #include "zssurfaceevent.h"
@@ -96,9 +97,14 @@ void CopyText(char* field, std::size_t size, const std::string& text)
     std::memcpy(field, text.data(), std::min(text.size(), size - 1));
 }
 
-const tqMixerNS::ZSMixerParamVeldranetInventory* AssignedInventory(const ZCSimParamStore& params)
+// The assigned inventory as the console answers it; null when it has none.
+tqMixerNS::ZSMixerParamRecordPtr<tqMixerNS::ZSMixerParamVeldranetInventory> AssignedInventory(
+    const ZTSimParamReader& read)
 {
-    return static_cast<const tqMixerNS::ZSMixerParamVeldranetInventory*>(params.Find(9001, ""));
+    auto inventory = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(9001);
+    if (!inventory || read(*inventory) != 0)
+        return nullptr;
+    return inventory;
 }
 
 // A channel entry: id at 0, major type at 4, minor type at 29, name at 54, present at 103.
@@ -148,7 +154,8 @@ ZCSimPatch::ZSStrip& ZCSimPatch::StripAt(uint16_t type, uint16_t index)
     return m_Strips[{type, index}];
 }
 
-bool ZCSimPatch::GetParam(tqMixerNS::ZSMixerParam& record, const ZCSimParamStore& params, int& result) const
+bool ZCSimPatch::GetParam(tqMixerNS::ZSMixerParam& record, const ZCSimParamStore& params,
+                          const ZTSimParamReader& read, int& result) const
 {
     if (record.m_Type != 9003)
         return false;
@@ -157,7 +164,7 @@ bool ZCSimPatch::GetParam(tqMixerNS::ZSMixerParam& record, const ZCSimParamStore
     // A table the program stored is answered by the store.
     if (params.Find(9003, mac) != nullptr)
         return false;
-    const tqMixerNS::ZSMixerParamVeldranetInventory* inventory = AssignedInventory(params);
+    const auto inventory = AssignedInventory(read);
     const tqMixerNS::ZSVNDevice* device = nullptr;
     if (inventory != nullptr)
         for (const tqMixerNS::ZSVNInventory* list : {&inventory->m_IODevices, &inventory->m_Hosts})
@@ -202,7 +209,7 @@ void ZCSimPatch::CompleteMixerConfig(tqMixerNS::ZSMixerParam& record, int inputs
 }
 
 void ZCSimPatch::Report(uint16_t subView, const ZCSimAssignments& assignments, const ZCSimControlStore& controls,
-                        const ZCSimParamStore& params, int inputs, ZSSimPatchEffects& effects)
+                        const ZTSimParamReader& read, int inputs, ZSSimPatchEffects& effects)
 {
     auto tracks = PatchInfo<ZSSurfaceCInfoPatchView>(subView, 1, 0);
     for (uint16_t type : SubViewStrips(subView))
@@ -237,8 +244,9 @@ void ZCSimPatch::Report(uint16_t subView, const ZCSimAssignments& assignments, c
 
     // The output channels of each assigned I/O device, with the strip that feeds each.
     auto outputs = PatchInfo<ZSSurfaceCInfoDevicesOutConnData>(subView, 1, 5);
-    const auto* banks = static_cast<const tqMixerNS::ZSMixerParamIOBankConfig*>(params.Find(6015, ""));
-    const tqMixerNS::ZSMixerParamVeldranetInventory* inventory = AssignedInventory(params);
+    tqMixerNS::ZSMixerParamIOBankConfig bankConfig;
+    const tqMixerNS::ZSMixerParamIOBankConfig* banks = read(bankConfig) == 0 ? &bankConfig : nullptr;
+    const auto inventory = AssignedInventory(read);
     int used = 0;
     if (inventory != nullptr && banks != nullptr)
         for (uint32_t i = 0; i < std::min(inventory->m_IODevices.m_Count, tqMixerNS::ZSVNInventory::kMaxDevices) &&
@@ -290,7 +298,7 @@ std::shared_ptr<ZSSurfaceControlInfo> ZCSimPatch::PairsReport(const ZCSimAssignm
 }
 
 bool ZCSimPatch::OnSurfaceEvent(const ZSSurfaceEvent& event, ZCSimAssignments& assignments,
-                                ZCSimControlStore& controls, const ZCSimParamStore& params, int inputs,
+                                ZCSimControlStore& controls, const ZTSimParamReader& read, int inputs,
                                 ZSSimPatchEffects& effects)
 {
     const ZSSurfaceControlID& id = event.m_ControlID;
@@ -301,7 +309,7 @@ bool ZCSimPatch::OnSurfaceEvent(const ZSSurfaceEvent& event, ZCSimAssignments& a
         if (id.m_ViewID.m_SubView > kLastSubView)
             return false;
         m_SubView = id.m_ViewID.m_SubView;
-        Report(m_SubView, assignments, controls, params, inputs, effects);
+        Report(m_SubView, assignments, controls, read, inputs, effects);
         return true;
     }
     if (const auto* matrix = dynamic_cast<const ZSSurfaceAssignmentEvent_App*>(&event))
@@ -348,7 +356,7 @@ bool ZCSimPatch::OnSurfaceEvent(const ZSSurfaceEvent& event, ZCSimAssignments& a
         default: return true;
         }
         if (m_SubView != ZCSimAssignments::kNoSubView)
-            Report(m_SubView, assignments, controls, params, inputs, effects);
+            Report(m_SubView, assignments, controls, read, inputs, effects);
         return true;
     }
     if (const auto* text = dynamic_cast<const ZSSurfaceEvent_String*>(&event))
@@ -367,7 +375,7 @@ bool ZCSimPatch::OnSurfaceEvent(const ZSSurfaceEvent& event, ZCSimAssignments& a
         controls.Put(key, entry);
         effects.m_Controls.push_back(key);
         if (m_SubView != ZCSimAssignments::kNoSubView)
-            Report(m_SubView, assignments, controls, params, inputs, effects);
+            Report(m_SubView, assignments, controls, read, inputs, effects);
         return true;
     }
     return false;

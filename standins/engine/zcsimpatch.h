@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +22,10 @@ class ZSSurfaceControlInfo;
 namespace tqMixerNS {
 struct ZSMixerParam;
 }
+
+// Reads a parameter as the console answers it (a record the program stored, else the device
+// network's); 0 when filled.
+typedef std::function<int(tqMixerNS::ZSMixerParam&)> ZTSimParamReader;
 
 // What a patch event or report makes the console notify.
 struct ZSSimPatchEffects
@@ -52,14 +57,15 @@ public:
 
     // A parameter the store holds nothing for that the patch view reads: a device's channel table
     // (from its entry in the assigned inventory; an unknown device answers -29). True when answered.
-    bool GetParam(tqMixerNS::ZSMixerParam& record, const ZCSimParamStore& params, int& result) const;
+    bool GetParam(tqMixerNS::ZSMixerParam& record, const ZCSimParamStore& params, const ZTSimParamReader& read,
+                  int& result) const;
     // The mixer configuration's track table gets the strips beyond the input channels.
     static void CompleteMixerConfig(tqMixerNS::ZSMixerParam& record, int inputs);
 
     // The patch view's surface events: the shown sub view (the full report follows), the matrix's
     // assignment pairs, strip renames and attribute changes. True when the event was the patch's.
     bool OnSurfaceEvent(const ZSSurfaceEvent& event, ZCSimAssignments& assignments, ZCSimControlStore& controls,
-                        const ZCSimParamStore& params, int inputs, ZSSimPatchEffects& effects);
+                        const ZTSimParamReader& read, int inputs, ZSSimPatchEffects& effects);
     // The pairs of the shown sub view after a routing change: every assignment (connected) and
     // those removed since the last report (state 0). Null when no patch sub view is shown.
     std::shared_ptr<ZSSurfaceControlInfo> PairsReport(const ZCSimAssignments& assignments);
@@ -70,7 +76,7 @@ public:
 private:
     // Track list, pairs and device outputs of the sub view.
     void Report(uint16_t subView, const ZCSimAssignments& assignments, const ZCSimControlStore& controls,
-                const ZCSimParamStore& params, int inputs, ZSSimPatchEffects& effects);
+                const ZTSimParamReader& read, int inputs, ZSSimPatchEffects& effects);
     ZSStrip& StripAt(uint16_t type, uint16_t index);
 
     std::map<std::pair<uint16_t, uint16_t>, ZSStrip> m_Strips;  // only strips changed from the defaults

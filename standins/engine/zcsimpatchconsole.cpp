@@ -1,6 +1,7 @@
 // What the console notifies for its patch view: the control infos of a report and the strips'
 // changed controls, delivered on the notification thread like every other notification.
 #include "zcsimconsole.h"
+#include "zcsimrecords.h"
 #include "zctx_app_interface.h"
 #include "zssurfacecontrolinfo.h"
 
@@ -22,4 +23,17 @@ void ZCSimConsole::EnqueuePatchEffects(const ZSSimPatchEffects& effects)
         EnqueueControlInfo(info);
     if (effects.m_bRoutingChanged)
         EnqueueRoutingChanged();
+}
+
+ZTSimParamReader ZCSimConsole::PatchReader()
+{
+    // Under the engine lock: what the program stored first, else the device network's answer.
+    return [this](tqMixerNS::ZSMixerParam& record) {
+        if (const tqMixerNS::ZSMixerParam* stored = m_Params.Find(record.m_Type, ZCSimRecords::KeyOf(record)))
+        {
+            ZCSimRecords::Fill(record, *stored);
+            return 0;
+        }
+        return m_Devices.HandlesParam(record.m_Type) ? m_Devices.Get(record) : kNotModelled;
+    };
 }

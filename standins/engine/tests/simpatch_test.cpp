@@ -166,3 +166,20 @@ TEST_F(SimPatch, AGridRemovalOfAnAssignmentIsReportedRemoved)
 }
 
 }  // namespace
+
+namespace {
+
+// Without a stored inventory the channel tables come from the console's device network.
+using SimPatchNetwork = ZCSimConsoleRunningTest;
+
+TEST_F(SimPatchNetwork, ChannelTablesOfTheNetworksAssignedDevices)
+{
+    auto channels = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamDeviceChannelsInfo>();
+    channels->m_DeviceID = "00:1d:c1:0a:ff:02";
+    ASSERT_EQ(0, m_pRx->GetMixerParam(channels.get()));
+    EXPECT_EQ(32, channels->m_ChannelInfo);
+    EXPECT_EQ(16, channels->m_ChannelInfo2[0]);
+    EXPECT_STREQ("Out 16", reinterpret_cast<const char*>(&channels->m_Channels2[15]) + 54);
+}
+
+}  // namespace
