@@ -36,6 +36,7 @@
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilderentry.h"
 #include "zcnotificationroad.h"
+#include "zcpngreader.h"
 #include "zcrx_app.h"
 #include "zcsurfacedriverlib.h"
 #include "zcsingleinstance.h"
@@ -88,6 +89,7 @@ ZCMixerApp::ZCMixerApp(int& argc, char** argv, const char* productCode)
     QFont appFont = font();
     appFont.setFamily(QStringLiteral("Arial"));
     setFont(appFont);
+    InstallPngReader();
     m_pTerminationSignals = new ZCTerminationSignals(this);
     connect(m_pTerminationSignals, &ZCTerminationSignals::terminationRequested, this,
             &ZCMixerApp::OnTerminationRequested);
@@ -221,10 +223,11 @@ int ZCMixerApp::RunBuilderPhases(const ZSStartupOptions& options, const std::str
     // 12. "Core Init".
     if (result == 0)
     {
-        // The CHANNEL page (view 2) becomes a native window; the engine gets its id.
-        QWidget* channelTab = m_pMainWnd->FindTabPage(2);
-        const uint64_t nativeWindow = channelTab ? static_cast<uint64_t>(channelTab->winId()) : 0;
-        result = RunCoreInit(nativeWindow, &stopwatch);
+        // No native window is made for the hidden CHANNEL page here: making it native creates the
+        // whole main window before it is shown (and, offscreen, paints it) and turns the page's
+        // ancestors into native windows that each flush on their own. The page hands the engine
+        // its frame's native window (SetAppViewWindow) when it attaches its view; until then none.
+        result = RunCoreInit(0, &stopwatch);
     }
     // 13.
     stopwatch.StartPhase("After Core Init");

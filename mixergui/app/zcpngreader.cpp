@@ -1,0 +1,125 @@
+// The PNG reader as a built-in image plug-in: Qt asks plug-ins before its own handlers for a file's
+// suffix, so every "png" read goes through DecodePngForDisplay. Reading only; writing stays Qt's.
+#define QT_STATICPLUGIN
+#include "zcpngreader.h"
+
+#include <QIODevice>
+#include <QImageIOHandler>
+#include <QImageIOPlugin>
+#include <QtPlugin>
+
+#include <png.h>
+
+#include <cstring>
+
+namespace
+{
+
+const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+bool HasPngSignature(QIODevice* device)
+{
+    if (!device)
+        return false;
+    const QByteArray head = device->peek(sizeof(kSignature));
+    return head.size() == sizeof(kSignature) && std::memcmp(head.constData(), kSignature, sizeof(kSignature)) == 0;
+}
+
+class ZCPngHandler : public QImageIOHandler
+{
+public:
+    bool canRead() const override
+    {
+        if (!HasPngSignature(device()))
+            return false;
+        setFormat("png");
+        return true;
+    }
+
+    bool read(QImage* image) override
+    {
+        if (!image || !device())
+            return false;
+        *image = DecodePngForDisplay(device()->readAll());
+        return !image->isNull();
+    }
+};
+
+}  // namespace
+
+class ZCPngImagePlugin : public QImageIOPlugin
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID "org.qt-project.Qt.QImageIOHandlerFactoryInterface" FILE "zcpngreader.json")
+public:
+    Capabilities capabilities(QIODevice* device, const QByteArray& format) const override
+    {
+        // A file named ".png" that holds something else is left to Qt's detection by content.
+        const bool named = format.toLower() == "png";
+        if (!named && !format.isEmpty())
+            return {};
+        if (device && device->isOpen() && !device->isReadable())
+            return {};  // a writer's device: writing stays Qt's
+        if (device && device->isOpen() ? !HasPngSignature(device) : !named)
+            return {};
+        return CanRead;
+    }
+
+    QImageIOHandler* create(QIODevice* device, const QByteArray& format) const override
+    {
+        auto* handler = new ZCPngHandler;
+        handler->setDevice(device);
+        handler->setFormat(format.isEmpty() ? QByteArray("png") : format);
+        return handler;
+    }
+};
+
+QImage DecodePngForDisplay(const QByteArray& bytes)
+{
+    png_image png;
+    std::memset(&png, 0, sizeof(png));
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.constData(), static_cast<size_t>(bytes.size())))
+        return QImage();
+    // Little-endian BGRA is QImage's 32-bit ARGB layout.
+    png.format = PNG_FORMAT_BGRA;
+    QImage image(static_cast<int>(png.width), static_cast<int>(png.height), QImage::Format_ARGB32);
+    if (image.isNull() ||
+        !png_image_finish_read(&png, nullptr, image.bits(), static_cast<png_int_32>(image.bytesPerLine()), nullptr))
+    {
+        png_image_free(&png);
+        return QImage();
+    }
+    // One pass: premultiply, and see whether any pixel is transparent at all.
+    bool opaque = true;
+    for (int y = 0; y < image.height(); ++y)
+    {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+        {
+            const QRgb pixel = line[x];
+            if (qAlpha(pixel) != 255)
+            {
+                opaque = false;
+                line[x] = qPremultiply(pixel);
+            }
+        }
+    }
+    // The bytes already are what the target format holds: only the format changes, in place.
+    image.reinterpretAsFormat(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+
+// Made by moc (below) for a plug-in built into the program.
+extern const QStaticPlugin qt_static_plugin_ZCPngImagePlugin();
+
+void InstallPngReader()
+{
+    static const bool installed = [] {
+        qRegisterStaticPluginFunction(qt_static_plugin_ZCPngImagePlugin());
+        return true;
+    }();
+    (void)installed;
+}
+
+#include "zcpngreader.moc"
