@@ -11,6 +11,7 @@
 #include "ipatchtab.h"
 #include "itopbar.h"
 #include "scenelistentry.h"
+#include "zcshowtab.h"
 #include "utils/zlog.h"
 #include "zcgeneraltabpage.h"
 #include "zcnotificationroad.h"
@@ -301,8 +302,7 @@ bool ZCMixerAppMainWnd::IsTabPageShown(int view)
 
 ZCShowTab* ZCMixerAppMainWnd::GetShowTab()
 {
-    // The show tab's own class comes with the show tab.
-    return nullptr;
+    return dynamic_cast<ZCShowTab*>(m_pShowTab);
 }
 
 ZCSetupTab* ZCMixerAppMainWnd::GetSetupTab()

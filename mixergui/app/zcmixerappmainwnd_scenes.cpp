@@ -10,6 +10,7 @@
 
 #include "itopbar.h"
 #include "scenelistentry.h"
+#include "zcshowtab.h"
 
 namespace
 {
@@ -66,8 +67,12 @@ void ZCMixerAppMainWnd::RequestStoreScene(bool fromUserKey) { m_pScenes->Request
 // 128 storeNewScene() is the window's signal.
 void ZCMixerAppMainWnd::RecallNextScene() { m_pScenes->RecallRelative(+1); }
 void ZCMixerAppMainWnd::RecallPreviousScene() { m_pScenes->RecallRelative(-1); }
-// The SHOW page's selection; until that page exists nothing is ever selected.
-int ZCMixerAppMainWnd::GetSelectedSceneIndex() { return -1; }
+// The SCENES page's selection.
+int ZCMixerAppMainWnd::GetSelectedSceneIndex()
+{
+    ZCShowTab* show = GetShowTab();
+    return show ? show->GetSelectedSceneIndex() : -1;
+}
 int ZCMixerAppMainWnd::PrepareScenesAllPagesMenus(QMenu* menu, ISceneActionAdder* adder, bool disableWhenEmpty,
                                                   const QString& placeholder)
 {

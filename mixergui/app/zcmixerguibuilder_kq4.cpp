@@ -15,7 +15,9 @@
 #include "zcmixerguibuilderentry.h"
 #include "zcqcustompushbutton.h"
 #include "zcscaffoldpages.h"
+#include "zcscenestab.h"
 #include "zcsessiontab.h"
+#include "zcshowtab.h"
 #include "zctopbar_kq.h"
 #include "zctopbarbtnpanel.h"
 #include "zsstartupoptions.h"
@@ -335,29 +337,23 @@ ISystemInventoryTab* ZCMixerGUIBuilder_KQ4::CreateSystemInventoryTab(ZCMainWndIn
 
 QFrame* ZCMixerGUIBuilder_KQ4::CreateShowTab(ZCMainWndInterface* intf, QObject* mainWnd, QWidget*)
 {
-    auto* show = new ZCScaffoldHostTab(QStringLiteral("SHOW"), eSurfaceView_Show, nullptr);
+    auto* show = new ZCShowTab(intf, mainWnd);
+    show->CreateViewSelector();
     show->setLineWidth(0);
     show->setObjectName(QStringLiteral("SHOW"));
     show->setFixedSize(1280, 693);
-    struct ChildRow
-    {
-        int id;
-        const char* title;
-        bool hidden;
-    };
-    const ChildRow rows[] = {{eChildPageScenes, "SCENES", false},
-                             {eChildPageRecallSafe, "RECALL\nSAFE", true},
-                             {eChildPageSessions, "SESSIONS", true}};
-    for (const ChildRow& row : rows)
-    {
-        IChildTabPage* page = row.id == eChildPageSessions && intf
-                                  ? static_cast<IChildTabPage*>(new ZCSessionTab(intf, mainWnd, show))
-                                  : new ZCScaffoldChildPage(row.id, QString(), show);
-        page->SetTabTitle(QString::fromLatin1(row.title));
-        if (row.hidden)
-            page->hide();
-        show->AddPage(page);
-    }
+    auto* scenes = new ZCScenesTab(intf, mainWnd, show);
+    scenes->SetTabTitle(QStringLiteral("SCENES"));
+    show->AddPage(scenes);
+    auto* recallSafe = new ZCScaffoldChildPage(eChildPageRecallSafe, QString(), show);
+    recallSafe->SetTabTitle(QStringLiteral("RECALL\nSAFE"));
+    recallSafe->hide();
+    show->AddPage(recallSafe);
+    IChildTabPage* sessions = intf ? static_cast<IChildTabPage*>(new ZCSessionTab(intf, mainWnd, show))
+                                   : new ZCScaffoldChildPage(eChildPageSessions, QString(), show);
+    sessions->SetTabTitle(QStringLiteral("SESSIONS"));
+    sessions->hide();
+    show->AddPage(sessions);
     return show;
 }
 

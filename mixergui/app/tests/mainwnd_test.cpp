@@ -531,11 +531,11 @@ TEST_F(MainWndTest, SubViewsAndRestoresReachThePatchTab)
 TEST_F(MainWndTest, ADetachedPageIsBroughtForwardAndStaysActive)
 {
     ShowAndComplete();
-    QTest::mouseClick(TabButton(3), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Page(3)->isVisible(); }, 5000));
-    // SHOW leaves the top bar for a window of its own that keeps showing it.
-    ZCGeneralTabPage* show = Page(3);
-    m_pTopBar->RemoveTabPage(3);
+    QTest::mouseClick(TabButton(2), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Page(2)->isVisible(); }, 5000));
+    // CHANNEL leaves the top bar for a window of its own that keeps showing it.
+    ZCGeneralTabPage* show = Page(2);
+    m_pTopBar->RemoveTabPage(2);
     QWidget popup;
     show->setParent(&popup);
     popup.show();
@@ -544,9 +544,9 @@ TEST_F(MainWndTest, ADetachedPageIsBroughtForwardAndStaysActive)
 
     m_pWnd->ClearRecords();
     QSignalSpy front(m_pWnd, &ZCMixerAppMainWnd::showTabPageRequested);
-    EXPECT_EQ(m_pWnd->ShowTab(3), 0);
+    EXPECT_EQ(m_pWnd->ShowTab(2), 0);
     ASSERT_EQ(front.count(), 1);
-    EXPECT_EQ(front.at(0).at(0).toInt(), 3);
+    EXPECT_EQ(front.at(0).at(0).toInt(), 2);
     EXPECT_TRUE(m_pWnd->Events().empty());  // no view change for a detached page
 
     const int deactivations = dynamic_cast<ZCScaffoldTabPage*>(show)->m_Deactivations;

@@ -1,0 +1,260 @@
+// The scene table: the model's drop rules and edit road, the view's gestures in and out of paste
+// mode, the paste marker as painted, and the SCENES page filling it from the console's scenes.
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+#include "simconsoletestsupport.h"
+#include "zcmainwndscenes.h"
+#include "zcsessionlinkedwnd.h"
+#include "zcscenestab.h"
+#include "zcscenetable.h"
+
+namespace {
+
+class SceneTableTest : public ::testing::Test
+{
+protected:
+    // rows scene rows of four cells (number read-only, name editable), the last placeholder rows
+    // after them.
+    void Fill(int rows, int placeholders = 0)
+    {
+        m_Model.SetGrid(nullptr);
+        m_Grid.Reset(rows + placeholders, 4);
+        QPixmap marker(8, 8);
+        marker.fill(Qt::red);
+        m_Grid.m_PasteMarker = marker;
+        for (int r = 0; r < rows + placeholders; ++r)
+        {
+            auto& cells = m_Grid.m_Cells[static_cast<size_t>(r)];
+            cells[0].m_strText = QStringLiteral("%1:").arg(r + 1);
+            cells[0].m_bReadOnly = true;
+            cells[2].m_strText = QStringLiteral("Scene %1").arg(r + 1);
+            for (auto& cell : cells)
+                cell.m_bPlaceholder = r >= rows;
+        }
+        m_Model.SetGrid(&m_Grid);
+        m_View.setModel(&m_Model);
+        m_View.setItemDelegate(&m_Delegate);
+        m_View.verticalHeader()->setDefaultSectionSize(30);
+        const int widths[] = {35, 0, 201, 70};
+        for (int c = 0; c < 4; ++c)
+            m_View.setColumnWidth(c, widths[c]);
+        m_View.resize(326, 300);
+    }
+    QPoint RowCentre(int row) const { return QPoint(100, row * 30 + 15); }
+
+    SceneTableGrid m_Grid;
+    ZCSceneTableModel m_Model;
+    ZCSceneTableDelegate m_Delegate;
+    ZCSceneTableView m_View;
+};
+
+}  // namespace
+
+TEST_F(SceneTableTest, WithoutAGridTheModelIsEmpty)
+{
+    EXPECT_EQ(m_Model.rowCount(), 0);
+    EXPECT_EQ(m_Model.columnCount(), 0);
+    EXPECT_FALSE(m_Model.data(m_Model.index(0, 0)).isValid());
+    EXPECT_FALSE(m_Model.IsSceneRow(0));
+}
+
+TEST_F(SceneTableTest, DropRules)
+{
+    Fill(6);
+    QSignalSpy moves(&m_Model, &ZCSceneTableModel::moveSelectedRows);
+    QMimeData ours;
+    ours.setData(QString::fromLatin1(ZCSceneTableModel::kMimeType), QByteArray());
+    QMimeData other;
+    other.setText(QStringLiteral("x"));
+    const struct
+    {
+        const char* what;
+        const QMimeData* data;
+        int row;
+        int column;
+        QModelIndex parent;
+        bool accepted;
+        int target;  // -2: no move asked
+    } cases[] = {
+        {"foreign mime", &other, 2, 0, QModelIndex(), false, -2},
+        {"between rows over the name column", &ours, 2, 2, QModelIndex(), false, -2},
+        {"between rows", &ours, 2, 0, QModelIndex(), true, 2},
+        {"onto a cell of row 4", &ours, -1, -1, m_Model.index(4, 2), true, 4},
+        {"below the rows", &ours, -1, -1, QModelIndex(), true, 6},
+    };
+    for (const auto& c : cases)
+    {
+        moves.clear();
+        EXPECT_EQ(m_Model.dropMimeData(c.data, Qt::MoveAction, c.row, c.column, c.parent), c.accepted) << c.what;
+        if (c.target == -2)
+            EXPECT_TRUE(moves.isEmpty()) << c.what;
+        else
+        {
+            ASSERT_EQ(moves.size(), 1) << c.what;
+            EXPECT_EQ(moves.at(0).at(0).toInt(), c.target) << c.what;
+        }
+    }
+    EXPECT_TRUE(m_Model.dropMimeData(&other, Qt::IgnoreAction, 0, 5, QModelIndex()));
+    EXPECT_EQ(m_Model.rowCount(), 6);  // the model itself moves nothing
+}
+
+TEST_F(SceneTableTest, LeftReleaseInPasteModeAsksForAPasteInsteadOfAPlainRelease)
+{
+    Fill(3, 1);
+    m_View.show();
+    QSignalSpy pastes(&m_View, &ZCSceneTableView::pasteRequested);
+    QSignalSpy releases(&m_View, &ZCSceneTableView::mouseLeftBtnReleased);
+    m_Model.SetPasteMode(true);
+    const struct
+    {
+        QPoint at;
+        int row;
+    } clicks[] = {{RowCentre(1), 1}, {RowCentre(3), -1} /* placeholder */, {QPoint(100, 250), -1} /* below */};
+    for (const auto& c : clicks)
+    {
+        pastes.clear();
+        QTest::mouseClick(m_View.viewport(), Qt::LeftButton, Qt::NoModifier, c.at);
+        ASSERT_EQ(pastes.size(), 1);
+        EXPECT_EQ(pastes.at(0).at(0).toInt(), c.row);
+    }
+    EXPECT_TRUE(releases.isEmpty());
+    m_Model.SetPasteMode(false);
+    QTest::mouseClick(m_View.viewport(), Qt::LeftButton, Qt::NoModifier, RowCentre(0));
+    EXPECT_EQ(releases.size(), 1);
+    EXPECT_EQ(pastes.size(), 1);
+}
+
+TEST_F(SceneTableTest, CopyAndPasteKeysNeedTheirExactModifiersAndState)
+{
+    Fill(3);
+    m_View.show();
+    QSignalSpy copies(&m_View, &ZCSceneTableView::copyRequested);
+    QSignalSpy pastes(&m_View, &ZCSceneTableView::pasteRequested);
+    ZCSceneTableView::SelectRows(&m_View, 1, 1);
+    QTest::keyClick(&m_View, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(&m_View, Qt::Key_V, Qt::ControlModifier);  // not in paste mode
+    EXPECT_TRUE(copies.isEmpty());
+    EXPECT_TRUE(pastes.isEmpty());
+    QTest::keyClick(&m_View, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(copies.size(), 1);
+    m_Model.SetPasteMode(true);
+    QTest::keyClick(&m_View, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(pastes.size(), 1);
+    EXPECT_EQ(pastes.at(0).at(0).toInt(), -1);
+}
+
+TEST_F(SceneTableTest, OnlyTheNameIsEditableAndACommitLeavesTheCellToThePage)
+{
+    Fill(3);
+    EXPECT_FALSE(m_Model.flags(m_Model.index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(m_Model.flags(m_Model.index(0, 2)) & Qt::ItemIsEditable);
+    QSignalSpy texts(&m_Model, &ZCSceneTableModel::cellTextChanged);
+    QLineEdit editor(QStringLiteral("Chorus"));
+    m_Delegate.setModelData(&editor, &m_Model, m_Model.index(1, 2));
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(texts.at(0).at(1).toString(), QStringLiteral("Chorus"));
+    EXPECT_EQ(m_Model.data(m_Model.index(1, 2)).toString(), QStringLiteral("Scene 2"));
+    m_Delegate.setModelData(&editor, &m_Model, m_Model.index(1, 0));  // read-only: no request
+    EXPECT_EQ(texts.size(), 1);
+    EXPECT_EQ(m_Model.data(m_Model.index(1, 0)).toString(), QStringLiteral("2:"));
+}
+
+TEST_F(SceneTableTest, PasteMarkerIsPaintedOnTheHoveredSceneRowOnly)
+{
+    Fill(2, 1);
+    m_View.show();
+    const auto markedRows = [this] {
+        QImage image(m_View.viewport()->size(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        m_View.viewport()->render(&image);
+        std::vector<int> rows;
+        for (int r = 0; r < 3; ++r)
+            if (image.pixelColor(RowCentre(r).x(), r * 30 + 2) == QColor(Qt::red))
+                rows.push_back(r);
+        return rows;
+    };
+    m_Model.SetHoveredRow(1);
+    EXPECT_TRUE(markedRows().empty());  // not in paste mode
+    m_Model.SetPasteMode(true);
+    EXPECT_EQ(markedRows(), std::vector<int>{1});
+    m_Model.SetHoveredRow(2);  // the placeholder
+    EXPECT_TRUE(markedRows().empty());
+}
+
+namespace {
+
+const char* const kFiveScenes =
+    "fixture: 1\n"
+    "scenes:\n"
+    "  recalled: 2\n"
+    "  list:\n"
+    "    - {name: Soundcheck}\n"
+    "    - {name: Doors}\n"
+    "    - {name: Opener}\n"
+    "    - {name: Headliner}\n"
+    "    - {name: Encore}\n";
+
+// The console's engine road with the main window's own scene reads over it.
+class ZCScenesLinkedWnd : public ZCSessionLinkedWnd
+{
+public:
+    explicit ZCScenesLinkedWnd(ZCRx_App* link)
+        : ZCSessionLinkedWnd(link), m_Scenes(*this, nullptr, [] {}, [] { return false; })
+    {
+    }
+    void GetScenesList(std::vector<SceneListEntry>& scenes) override { m_Scenes.GetScenesList(scenes); }
+    int GetSceneCount() override { return m_Scenes.GetSceneCount(); }
+    int GetSceneRecalledIndex() override { return m_Scenes.GetSceneRecalledIndex(); }
+
+private:
+    ZCMainWndScenes m_Scenes;
+};
+
+class ScenesPageTest : public ZCSimConsoleTest
+{
+protected:
+    void TearDown() override
+    {
+        m_pPage.reset();
+        m_pWnd.reset();
+        ZCSimConsoleTest::TearDown();
+    }
+    std::unique_ptr<ZCScenesLinkedWnd> m_pWnd;
+    std::unique_ptr<ZCScenesTab> m_pPage;
+};
+
+}  // namespace
+
+TEST_F(ScenesPageTest, ListsTheConsolesScenesWithTheRecalledOneSelected)
+{
+    m_pApi->UseFixtureText(kFiveScenes);
+    ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
+    m_pWnd = std::make_unique<ZCScenesLinkedWnd>(m_pRx);
+    m_pPage = std::make_unique<ZCScenesTab>(m_pWnd.get(), nullptr);
+    QSignalSpy selected(m_pPage.get(), &ZCScenesTab::selectedSceneChanged);
+    m_pPage->show();
+    ZCSceneTableModel* model = m_pPage->GetSceneTableModel();
+    ASSERT_EQ(model->rowCount(), 5);
+    ASSERT_EQ(model->columnCount(), 4);
+    const char* names[] = {"Soundcheck", "Doors", "Opener", "Headliner", "Encore"};
+    for (int r = 0; r < 5; ++r)
+    {
+        EXPECT_EQ(model->data(model->index(r, 0)).toString(), QStringLiteral("%1:").arg(r + 1));
+        EXPECT_EQ(model->data(model->index(r, 2)).toString(), QString::fromLatin1(names[r]));
+    }
+    EXPECT_EQ(model->GetCurrentRow(), 2);
+    EXPECT_EQ(m_pPage->GetSelectedScene(), 2);
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.at(0).at(0).toInt(), 2);
+    QTest::mouseClick(m_pPage->GetSceneTableView()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 4 * 30 + 15));
+    EXPECT_EQ(m_pPage->GetSelectedScene(), 4);
+}

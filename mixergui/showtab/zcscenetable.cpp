@@ -1,0 +1,294 @@
+#include "zcscenetable.h"
+
+#include <QApplication>
+#include <QDataStream>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+const QColor kSelectionColour(20, 147, 179);
+const QColor kCurrentRowColour(255, 242, 0, 127);
+const QColor kOtherRowColour(255, 255, 255, 0);
+
+}  // namespace
+
+int RegisterSceneTableCellDataType()
+{
+    // The table's signals carry int32_t, which queued connections and spies need by that name.
+    static const int typeId = (qRegisterMetaType<int32_t>("int32_t"),
+                               qRegisterMetaType<SceneTableCellData>("SceneTableCellData"));
+    return typeId;
+}
+
+void SceneTableGrid::Reset(int rows, int columns)
+{
+    m_Cells.clear();
+    m_nRows = rows < 0 ? 0 : rows;
+    m_nColumns = columns < 0 ? 0 : columns;
+    m_Cells.assign(static_cast<size_t>(m_nRows), std::vector<SceneTableCellData>(static_cast<size_t>(m_nColumns)));
+}
+
+const char* const ZCSceneTableModel::kMimeType = "application/vnd.text.list";
+
+ZCSceneTableModel::ZCSceneTableModel(QObject* parent) : QAbstractTableModel(parent)
+{
+    RegisterSceneTableCellDataType();
+}
+
+int ZCSceneTableModel::rowCount(const QModelIndex&) const { return m_pGrid ? m_pGrid->m_nRows : 0; }
+
+int ZCSceneTableModel::columnCount(const QModelIndex&) const { return m_pGrid ? m_pGrid->m_nColumns : 0; }
+
+bool ZCSceneTableModel::IsInside(int row, int column) const
+{
+    return m_pGrid && row >= 0 && column >= 0 && row < m_pGrid->m_nRows && column < m_pGrid->m_nColumns;
+}
+
+QVariant ZCSceneTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !IsInside(index.row(), index.column()))
+        return QVariant();
+    SceneTableCellData& cell = m_pGrid->m_Cells[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())];
+    switch (role)
+    {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return cell.m_strText;
+    case Qt::TextAlignmentRole:
+        return cell.m_nAlignment;
+    case Qt::BackgroundRole:
+        return QBrush(index.row() == m_nCurrentRow ? kCurrentRowColour : kOtherRowColour);
+    case Qt::UserRole:
+        cell.m_bCurrent = index.row() == m_nCurrentRow;
+        cell.m_bHovered = index.row() == m_nHoveredRow;
+        return QVariant::fromValue(cell);
+    default:
+        return QVariant();
+    }
+}
+
+Qt::ItemFlags ZCSceneTableModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (!index.isValid() || !IsInside(index.row(), index.column()))
+        return f;
+    const SceneTableCellData& cell = m_pGrid->m_Cells[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())];
+    if (!cell.m_bReadOnly)
+        f |= Qt::ItemIsEditable;
+    if (cell.m_bPlaceholder)
+        f ^= Qt::ItemIsEnabled;
+    return f | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+}
+
+QStringList ZCSceneTableModel::mimeTypes() const { return {QString::fromLatin1(kMimeType)}; }
+
+QMimeData* ZCSceneTableModel::mimeData(const QModelIndexList& indexes) const
+{
+    auto* mime = new QMimeData();
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    for (const QModelIndex& index : indexes)
+    {
+        if (index.isValid())
+            stream << data(index, Qt::DisplayRole).toString();
+    }
+    mime->setData(QString::fromLatin1(kMimeType), bytes);
+    return mime;
+}
+
+bool ZCSceneTableModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                                     const QModelIndex& parent)
+{
+    if (action == Qt::IgnoreAction)
+        return true;
+    if (!data || !data->hasFormat(QString::fromLatin1(kMimeType)) || column > 0)
+        return false;
+    int target = row;
+    if (target == -1)
+        target = parent.isValid() ? parent.row() : rowCount();
+    emit moveSelectedRows(target);
+    return true;
+}
+
+Qt::DropActions ZCSceneTableModel::supportedDropActions() const { return Qt::CopyAction | Qt::MoveAction; }
+
+void ZCSceneTableModel::SetGrid(SceneTableGrid* grid)
+{
+    beginResetModel();
+    m_pGrid = grid;
+    endResetModel();
+}
+
+QPixmap ZCSceneTableModel::GetPasteMarker() const { return m_pGrid ? m_pGrid->m_PasteMarker : QPixmap(); }
+
+bool ZCSceneTableModel::IsCellEditable(int row, int column) const
+{
+    return IsInside(row, column) && !m_pGrid->m_Cells[static_cast<size_t>(row)][static_cast<size_t>(column)].m_bReadOnly;
+}
+
+void ZCSceneTableModel::RequestCellText(int row, int column, const QString& text)
+{
+    if (IsInside(row, column))
+        emit cellTextChanged(row, text);
+}
+
+void ZCSceneTableModel::SetCellText(int row, int column, const QString& text)
+{
+    if (!IsInside(row, column))
+        return;
+    m_pGrid->m_Cells[static_cast<size_t>(row)][static_cast<size_t>(column)].m_strText = text;
+    const QModelIndex cell = index(row, column);
+    emit dataChanged(cell, cell);
+}
+
+void ZCSceneTableModel::RefreshAllCells()
+{
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void ZCSceneTableModel::NotifyLayoutChanged() { emit layoutChanged(); }
+
+bool ZCSceneTableModel::IsSceneRow(int row) const
+{
+    if (!m_pGrid || static_cast<unsigned>(row) >= static_cast<unsigned>(m_pGrid->m_nRows))
+        return false;
+    const auto& cells = m_pGrid->m_Cells[static_cast<size_t>(row)];
+    return cells.empty() || !cells.front().m_bPlaceholder;
+}
+
+void ZCSceneTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QBrush background = index.data(Qt::BackgroundRole).value<QBrush>();
+    painter->save();
+    painter->setPen(Qt::NoPen);
+    painter->fillRect(option.rect, (option.state & QStyle::State_Selected) ? QBrush(kSelectionColour) : background);
+    const auto cell = index.data(Qt::UserRole).value<SceneTableCellData>();
+    const auto* model = qobject_cast<const ZCSceneTableModel*>(index.model());
+    if (model && model->IsPasteMode() && cell.m_bHovered && !cell.m_bPlaceholder)
+        painter->drawPixmap(option.rect, model->GetPasteMarker());
+    painter->setPen(QColor(255, 255, 255));
+    QTextOption text(static_cast<Qt::Alignment>(index.data(Qt::TextAlignmentRole).toInt()));
+    painter->drawText(QRectF(option.rect), index.data(Qt::DisplayRole).toString(), text);
+    painter->restore();
+}
+
+void ZCSceneTableDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    auto* sceneModel = qobject_cast<ZCSceneTableModel*>(model);
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (sceneModel && line && sceneModel->IsCellEditable(index.row(), index.column()))
+    {
+        sceneModel->RequestCellText(index.row(), index.column(), line->text());
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+QSize ZCSceneTableDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    static const int widths[] = {35, 0, 201, 70};
+    const int column = index.column();
+    if (column == 1)
+        return QSize(0, 0);
+    return QSize(column >= 0 && column < 4 ? widths[column] : -1, 30);
+}
+
+ZCSceneTableView::ZCSceneTableView(QWidget* parent) : QTableView(parent)
+{
+    RegisterSceneTableCellDataType();
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setShowGrid(false);
+    setMouseTracking(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDropIndicatorShown(true);
+    setDragDropOverwriteMode(false);
+    setDefaultDropAction(Qt::MoveAction);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+ZCSceneTableModel* ZCSceneTableView::SceneModel() const { return qobject_cast<ZCSceneTableModel*>(model()); }
+
+void ZCSceneTableView::keyReleaseEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    ZCSceneTableModel* m = SceneModel();
+    if (event->key() == Qt::Key_C && mods == Qt::ControlModifier && selectionModel() && selectionModel()->hasSelection())
+        emit copyRequested();
+    else if (event->key() == Qt::Key_V && mods == Qt::ControlModifier && m && m->IsPasteMode())
+        emit pasteRequested(-1);
+    else if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)
+        emit rowSelectionChanged();
+    // On to the plain widget handler, so the page sees the key (Escape ends paste mode there).
+    QWidget::keyReleaseEvent(event);
+}
+
+void ZCSceneTableView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (ZCSceneTableModel* m = SceneModel())
+    {
+        m->SetHoveredRow(rowAt(event->pos().y()));
+        viewport()->update();
+    }
+    QTableView::mouseMoveEvent(event);
+}
+
+void ZCSceneTableView::mousePressEvent(QMouseEvent* event)
+{
+    QTableView::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit mouseLeftBtnPressed(rowAt(event->pos().y()));
+}
+
+void ZCSceneTableView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    ZCSceneTableModel* m = SceneModel();
+    if (m && m->IsPasteMode())
+    {
+        const int row = rowAt(event->pos().y());
+        emit pasteRequested(m->IsSceneRow(row) ? row : -1);
+        return;
+    }
+    emit mouseLeftBtnReleased();
+}
+
+std::set<int> ZCSceneTableView::GetSelectedRowSet(QTableView* view)
+{
+    std::set<int> rows;
+    if (view && view->selectionModel())
+    {
+        for (const QModelIndex& index : view->selectionModel()->selectedIndexes())
+            rows.insert(index.row());
+    }
+    return rows;
+}
+
+void ZCSceneTableView::SelectRows(QTableView* view, int row, int count)
+{
+    QAbstractItemModel* m = view ? view->model() : nullptr;
+    if (!m || row < 0 || row >= m->rowCount())
+        return;
+    if (view->isVisible() && !view->hasFocus())
+        view->setFocus(Qt::OtherFocusReason);
+    QItemSelection selection;
+    const int columns = m->columnCount();
+    for (int r = row; r < row + count && r < m->rowCount(); ++r)
+    {
+        if (columns > 0)
+            selection.select(m->index(r, 0), m->index(r, columns - 1));
+    }
+    view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    view->scrollTo(m->index(row, 0));
+}

@@ -1,0 +1,125 @@
+// The list widget of the scenes and sessions pages: a grid of cells that the page owns and fills,
+// a model over it, a delegate that paints the recalled row, the selection and the paste marker,
+// and a view that turns mouse and key gestures into signals. Nothing here talks to the engine:
+// renames and moves leave as signals and the page decides.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QMetaType>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+struct SceneTableCellData
+{
+    QString m_strText;
+    int m_nAlignment = Qt::AlignLeft | Qt::AlignVCenter;  // 129
+    bool m_bReadOnly = false;
+    bool m_bCurrent = false;      // refreshed by every whole-cell read
+    bool m_bThird = false;        // not used by these pages
+    bool m_bHovered = false;      // refreshed by every whole-cell read
+    bool m_bPlaceholder = false;  // not a real entry: disabled, never a paste target
+};
+Q_DECLARE_METATYPE(SceneTableCellData)
+
+// Registers the cell type once; its type id.
+int RegisterSceneTableCellDataType();
+
+struct SceneTableGrid
+{
+    int m_nRows = 0;
+    int m_nColumns = 0;
+    QPixmap m_PasteMarker;
+    std::vector<std::vector<SceneTableCellData>> m_Cells;
+
+    // Drops every row and makes rows x columns default cells.
+    void Reset(int rows, int columns);
+};
+
+class ZCSceneTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    static const char* const kMimeType;  // "application/vnd.text.list"
+
+    explicit ZCSceneTableModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
+    Qt::DropActions supportedDropActions() const override;
+
+    // The page swaps its grid inside a model reset (null for none); the model never owns it.
+    void SetGrid(SceneTableGrid* grid);
+    SceneTableGrid* GetGrid() const { return m_pGrid; }
+    void SetCurrentRow(int row) { m_nCurrentRow = row; }
+    int GetCurrentRow() const { return m_nCurrentRow; }
+    void SetHoveredRow(int row) { m_nHoveredRow = row; }
+    int GetHoveredRow() const { return m_nHoveredRow; }
+    void SetPasteMode(bool on) { m_bPasteMode = on; }
+    bool IsPasteMode() const { return m_bPasteMode; }
+    QPixmap GetPasteMarker() const;
+    bool IsCellEditable(int row, int column) const;
+    void RequestCellText(int row, int column, const QString& text);
+    void SetCellText(int row, int column, const QString& text);
+    void RefreshAllCells();
+    void NotifyLayoutChanged();
+    bool IsSceneRow(int row) const;
+
+signals:
+    void cellTextChanged(int32_t row, QString text);
+    void moveSelectedRows(int32_t target);
+
+private:
+    bool IsInside(int row, int column) const;
+
+    int m_nCurrentRow = -1;
+    int m_nHoveredRow = -1;
+    bool m_bPasteMode = false;
+    SceneTableGrid* m_pGrid = nullptr;
+};
+
+class ZCSceneTableDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+class ZCSceneTableView : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit ZCSceneTableView(QWidget* parent = nullptr);
+
+    static std::set<int> GetSelectedRowSet(QTableView* view);
+    static void SelectRows(QTableView* view, int row, int count);
+
+signals:
+    void mouseLeftBtnReleased();
+    void mouseLeftBtnPressed(int32_t row);
+    void pasteRequested(int32_t row);
+    void copyRequested();
+    void rowSelectionChanged();
+
+protected:
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    ZCSceneTableModel* SceneModel() const;
+};

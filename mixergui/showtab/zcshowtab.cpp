@@ -1,0 +1,260 @@
+#include "zcshowtab.h"
+
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "ichildtabpage.h"
+#include "zcmainwndinterface.h"
+#include "zcscenestab.h"
+#include "zssurfacecontrolinfo.h"
+
+namespace {
+
+const char* const kSelectorStyle =
+    "QPushButton:on{\nfont: \"Arial\"; \ncolor:rgb(0,0,0); \nfont-size: 10px;\nfont-weight: bold;\nborder:0px; "
+    "\nbackground-image: url(:/Resources/Images/ShowTab_KQ/show_tab_view_selector_btn_on.png);\n}\n"
+    "QPushButton{\nfont: \"Arial\"; \ncolor:rgb(190,190,190); \nfont-size: 10px;\nfont-weight: bold;\nborder:0px; "
+    "\nbackground-image: url(:/Resources/Images/ShowTab_KQ/show_tab_view_selector_btn_off.png);\n}";
+
+const char* const kButtonNames[4] = {"FirstBtn", "SecondBtn", "ThirdBtn", "FourthBtn"};
+
+QString PageBackground(const char* image)
+{
+    return QStringLiteral("#SHOW{background-image: url(:/Resources/Images/ShowTab_KQ/%1);background-repeat:no-repeat;}")
+        .arg(QString::fromLatin1(image));
+}
+
+// Surface information on its way from an engine thread to the tab; it owns a copy of the record.
+class ZCShowTabSurfaceEvent : public QEvent
+{
+public:
+    ZCShowTabSurfaceEvent(const ZSSurfaceControlInfo& info, int notificationKind)
+        : QEvent(static_cast<QEvent::Type>(ZCShowTab::kSurfaceEventType)),
+          m_Info(std::make_unique<ZSSurfaceControlInfo>()),
+          m_NotificationKind(notificationKind)
+    {
+        *m_Info = info;  // the whole record, flags included
+    }
+    const ZSSurfaceControlInfo* Info() const { return m_Info.get(); }
+    int NotificationKind() const { return m_NotificationKind; }
+    int EventKind() const { return 1; }
+
+private:
+    std::unique_ptr<ZSSurfaceControlInfo> m_Info;
+    int m_NotificationKind;
+};
+
+}  // namespace
+
+ZCShowTab::ZCShowTab(ZCMainWndInterface* mainWnd, QObject* signalSource, QWidget* parent, Qt::WindowFlags flags)
+    : ZCGeneralTabPage(QStringLiteral("SHOW"), 3, parent, flags),
+      m_pMainWndInterface(mainWnd),
+      m_pSignalSource(signalSource)
+{
+    GetPageFrame()->setFixedSize(1280, 693);
+    if (m_pSignalSource)
+        connect(m_pSignalSource, SIGNAL(refreshView()), this, SLOT(RefreshView()));
+}
+
+void ZCShowTab::CreateViewSelector()
+{
+    BuildViewSelector();
+    ConnectViewSelector();
+}
+
+void ZCShowTab::BuildViewSelector()
+{
+    m_pHLayout = new QHBoxLayout();
+    m_pHLayout->setObjectName(QStringLiteral("ShowTabHLayout"));
+    m_pHLayout->setContentsMargins(0, 0, 0, 0);
+    m_pHLayout->setSpacing(0);
+    m_pHLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    m_pSelectorFrame = new QFrame(this);
+    m_pSelectorFrame->setFixedSize(80, 693);
+    m_pSelectorFrame->show();
+    m_pHLayout->addWidget(m_pSelectorFrame);
+    // The generated form of the selector frame.
+    m_pSelectorFrame->setObjectName(QStringLiteral("ShowTabViewSelectorFrame"));
+    m_pSelectorFrame->resize(80, 700);
+    m_pSelectorFrame->setMinimumSize(80, 700);
+    m_pSelectorFrame->setMaximumSize(94, 16777215);
+    QFont font(QStringLiteral("Arial"));
+    font.setWeight(75);
+    m_pSelectorFrame->setFont(font);
+    m_pSelectorFrame->setFrameShape(QFrame::NoFrame);
+    m_pSelectorFrame->setFrameShadow(QFrame::Plain);
+    m_pSelectorFrame->setWindowTitle(QStringLiteral("Frame"));
+    m_pSelectorFrame->setStyleSheet(QString::fromLatin1(kSelectorStyle));
+    for (int i = 0; i < 4; ++i)
+    {
+        auto* button = new QPushButton(m_pSelectorFrame);
+        button->setObjectName(QString::fromLatin1(kButtonNames[i]));
+        button->setGeometry(6, 19 + 65 * i, 71, 65);
+        button->setCheckable(true);
+        button->setFlat(true);
+        button->hide();
+        m_Buttons[i] = button;
+    }
+    m_pButtonGroup = new QButtonGroup(this);
+    m_pPageVLayout->addLayout(m_pHLayout);
+}
+
+void ZCShowTab::ConnectViewSelector()
+{
+    connect(m_pButtonGroup, QOverload<QAbstractButton*>::of(&QButtonGroup::buttonClicked), this,
+            &ZCShowTab::OnSubViewChanged);
+}
+
+void ZCShowTab::AddPage(QWidget* page)
+{
+    auto* child = dynamic_cast<IChildTabPage*>(page);
+    Q_ASSERT_X(child != nullptr, "ZCShowTab::AddPage", "pTabPage != 0");
+    if (!child || !m_pHLayout)
+        return;
+    m_pHLayout->addWidget(page);
+    const int id = child->GetPageId();
+    m_Pages[id] = page;
+    RegisterChildPage(id, child);
+    const int n = m_Pages.size();
+    if (n > 4)
+        return;
+    QPushButton* button = m_Buttons[n - 1];
+    button->setText(child->GetTabTitle());
+    button->setChecked(id == eChildPageScenes);
+    button->show();
+    m_pButtonGroup->addButton(button, id);
+}
+
+void ZCShowTab::ShowCheckedPage()
+{
+    const int checked = m_pButtonGroup ? m_pButtonGroup->checkedId() : -1;
+    for (auto it = m_Pages.cbegin(); it != m_Pages.cend(); ++it)
+    {
+        if (it.key() != checked)
+            it.value()->hide();
+    }
+    if (QWidget* page = m_Pages.value(checked))
+    {
+        page->show();
+        setStyleSheet(GetPageStyleSheet(checked));
+    }
+}
+
+void ZCShowTab::OnSubViewChanged(QAbstractButton*) { ShowCheckedPage(); }
+
+void ZCShowTab::RefreshView()
+{
+    QWidget* page = m_pButtonGroup ? m_Pages.value(m_pButtonGroup->checkedId()) : nullptr;
+    if (!page || !page->isVisible() || !m_pMainWndInterface)
+        return;
+    m_pMainWndInterface->UpdateCurrentChannelName(QString());
+    if (dynamic_cast<IChildTabPage*>(page)->RefreshPage() == 0)
+        m_pMainWndInterface->UpdateCurrentChannelName(QString());
+}
+
+void ZCShowTab::showEvent(QShowEvent* event)
+{
+    Q_ASSERT_X(m_pMainWndInterface != nullptr, "ZCShowTab::showEvent", "m_pMainWndInterface != 0");
+    if (m_pButtonGroup && m_Pages.contains(m_pButtonGroup->checkedId()))
+        setStyleSheet(GetPageStyleSheet(m_pButtonGroup->checkedId()));
+    if (m_pMainWndInterface)
+        m_pMainWndInterface->UpdateCurrentChannelName(QString());
+    ZCGeneralTabPage::showEvent(event);
+}
+
+QString ZCShowTab::GetPageStyleSheet(int pageId) const
+{
+    switch (pageId)
+    {
+    case eChildPageScenes:
+        return PageBackground("scene_scope_bg.png");
+    case eChildPageRecallSafe:
+        return PageBackground("recall_safe_bg.png");
+    case eChildPageSessions:
+        return PageBackground("session_tab_bg.png");
+    default:
+        return QString();
+    }
+}
+
+QPushButton* ZCShowTab::GetSelectorButton(int position) const
+{
+    return position >= 0 && position < 4 ? m_Buttons[position] : nullptr;
+}
+
+QWidget* ZCShowTab::GetPage(int pageId) const { return m_Pages.value(pageId); }
+
+int ZCShowTab::CreateNewScene()
+{
+    auto* scenes = dynamic_cast<ZCScenesTab*>(m_Pages.value(eChildPageScenes));
+    return scenes ? scenes->CreateNewScene() : -1;
+}
+
+int ZCShowTab::GetSelectedSceneIndex()
+{
+    auto* scenes = dynamic_cast<ZCScenesTab*>(m_Pages.value(eChildPageScenes));
+    return scenes ? scenes->GetSelectedScene() : -1;
+}
+
+int ZCShowTab::NotifyView_SurfaceCInfo(const ZSSurfaceControlInfo* info, int kind)
+{
+    if (!info)
+        return 0;
+    if (kind == 0)
+        PostSurfaceControlInfo(info);
+    else if (kind == 1)
+        HandleSubViewRequest(info);
+    return 0;
+}
+
+void ZCShowTab::PostSurfaceControlInfo(const ZSSurfaceControlInfo* info)
+{
+    // The only work done on the caller's thread: no widget is touched here.
+    QCoreApplication::postEvent(this, new ZCShowTabSurfaceEvent(*info, 1), Qt::NormalEventPriority);
+}
+
+void ZCShowTab::customEvent(QEvent* event)
+{
+    if (event->type() != static_cast<QEvent::Type>(kSurfaceEventType))
+        return;
+    auto* surface = dynamic_cast<ZCShowTabSurfaceEvent*>(event);
+    if (surface && IsShown() && surface->EventKind() == 1)
+        NotifyView_SurfaceCInfo(surface->Info(), surface->NotificationKind());
+}
+
+void ZCShowTab::HandleSubViewRequest(const ZSSurfaceControlInfo* info)
+{
+    if (info->m_ControlID.m_ViewID.m_SubView <= 2)
+        SelectSubViewBySurface(info);
+}
+
+void ZCShowTab::SelectSubViewBySurface(const ZSSurfaceControlInfo* info)
+{
+    if (info->m_InfoType != kInfoKindShowPage)
+        return;
+    static const int pageOfSubView[3] = {eChildPageSessions, eChildPageScenes, eChildPageRecallSafe};
+    const int id = pageOfSubView[info->m_ControlID.m_ViewID.m_SubView];
+    SwitchToPage(id, id);
+}
+
+void ZCShowTab::SwitchToPage(int pageId, int)
+{
+    QAbstractButton* button = m_pButtonGroup ? m_pButtonGroup->button(pageId) : nullptr;
+    if (!button || !m_Pages.contains(pageId))
+        return;
+    button->setChecked(true);
+    // Every selector button is its own: uncheck the others as a click on this one would.
+    for (QAbstractButton* other : m_pButtonGroup->buttons())
+    {
+        if (other != button)
+            other->setChecked(false);
+    }
+    OnSubViewChanged(button);
+}
