@@ -1,5 +1,5 @@
 // Writes PNGs of the name, number, notes and hover widgets and of the processor-load meters, each
-// in its states side by side, and of the about dialog, so a person can look at them. Meant to run
+// in its states side by side, and of the about and progress dialogs, so a person can look at them. Meant to run
 // under a virtual X server:
 //   xvfb-run -a <build>/bin/mixergui_widgets_screenshots <output folder>
 #include "zcaboutdialog.h"
@@ -9,6 +9,7 @@
 #include "zchoverawarewidget.h"
 #include "zcinlinetextedit.h"
 #include "zcmeterwithpeak.h"
+#include "zcprogressdlg.h"
 #include "zcscreenshots.h"
 
 #include "zcfakemainwnd.h"
@@ -225,5 +226,13 @@ int main(int argc, char** argv)
                         QStringLiteral("QUORVEL KQ4 Version"), QStringLiteral("./Documents"),
                         QStringLiteral("Quorvel KQ4 User Guide.pdf"), QStringLiteral("Quorvel KQ4 Quick Start Guide.pdf"));
     ok = Save(about, out.filePath(QStringLiteral("about_dialog.png"))) && ok;
+
+    // The progress dialog of a session load, part way.
+    ZCProgressDlg progress;
+    progress.SetTitle(QStringLiteral("Loading Session"));
+    progress.Begin(1);
+    progress.SetHidden(false);
+    progress.UpdateDlgProgress(1, 40);
+    ok = Save(progress, out.filePath(QStringLiteral("progress_dialog.png"))) && ok;
     return ok ? 0 : 1;
 }
