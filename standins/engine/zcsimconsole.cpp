@@ -387,7 +387,7 @@ int ZCSimConsole::GetControl(ZSMixerBasicStruct* record)
     {
         control->m_Value = 0.0;
     }
-    else if (m_TopBar.GetControl(*control, m_Controls))
+    else if (m_TopBar.GetControl(*control))
         ;  // a track's colour or name, or the current channel
     else
     {

@@ -147,7 +147,7 @@ int ZCSimTopBar::CheckSet(const ZSMixerParam& record) const
     return tempo > 0.0 && tempo <= kMaxTempo ? 0 : kOutOfRange;
 }
 
-bool ZCSimTopBar::GetControl(ZSMixerControl& control, const ZCSimControlStore& controls) const
+bool ZCSimTopBar::GetControl(ZSMixerControl& control) const
 {
     if (IsCurrentChannelControl(control))
     {
@@ -167,11 +167,6 @@ bool ZCSimTopBar::GetControl(ZSMixerControl& control, const ZCSimControlStore& c
         // The colour also as a decimal RGB number, for the readers that take the text.
         const unsigned rgb = (unsigned{row.m_Red} << 16) | (unsigned{row.m_Green} << 8) | row.m_Blue;
         CopyTextField(control.m_Text, sizeof control.m_Text, std::to_string(rgb).c_str());
-        return true;
-    }
-    if (id.m_Section == kNameSection)
-    {
-        CopyTextField(control.m_Text, sizeof control.m_Text, ChannelName(track, controls).c_str());
         return true;
     }
     return false;

@@ -36,9 +36,10 @@ public:
     bool GetParam(tqMixerNS::ZSMixerParam& record, int& result);
     // The code a write is refused with (a tempo outside 0 to 999 exclusive), 0 otherwise.
     int CheckSet(const tqMixerNS::ZSMixerParam& record) const;
-    // Control reads nothing was stored for: a track's colour (section 18) and name (section 8), and
-    // the current channel (the application control with a track payload). False for any other.
-    bool GetControl(tqMixerNS::ZSMixerControl& control, const ZCSimControlStore& controls) const;
+    // Control reads nothing was stored for: a track's colour (section 18) and the current channel
+    // (the application control with a track payload). False for any other; a name (section 8)
+    // nothing stored stays unanswered, and is told to the top bar with the channel.
+    bool GetControl(tqMixerNS::ZSMixerControl& control) const;
     // A write of the application control with a track payload selects that channel; true then.
     bool OnControlSet(const tqMixerNS::ZSMixerControl& control);
     // The top bar's rename (a string event 0, 1, 0): stores the current channel's name in the
