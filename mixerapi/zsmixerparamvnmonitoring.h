@@ -15,12 +15,18 @@ struct ZSMixerParamCPUUsage : ZSMixerParam
 
     int32_t m_CPUUsage = -1;            // percent; 0 or less = no reading
     int32_t m_SecondUsage = -1;
-    uint32_t m_PeakUsage = 0xFFFFFFFFu; // percent
+    uint32_t m_PeakUsage = 0xFFFFFFFFu; // percent; all ones = no peak reading
+
+    static const uint32_t kNoPeakReading = 0xFFFFFFFFu;
 
     ZSMixerParamCPUUsage();
 
-    // A reading is present and its peak is above 90 percent.
-    bool IsOverloaded() const { return m_CPUUsage > 0 && m_PeakUsage > kOverloadPercent; }
+    // A reading is present and its peak is above 90 percent. A server that gave no peak is not
+    // overloaded: its unset peak must not read as the largest load there is.
+    bool IsOverloaded() const
+    {
+        return m_CPUUsage > 0 && m_PeakUsage != kNoPeakReading && m_PeakUsage > kOverloadPercent;
+    }
 };
 
 // 6036 SysInvCPUUsageByCore (301 bytes).

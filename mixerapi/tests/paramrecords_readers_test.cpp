@@ -256,7 +256,7 @@ TEST(SystemReaders, OverloadNeedsAReadingAndAPeakAboveNinety)
         uint32_t peak;
         bool overloaded;
     } const cases[] = {
-        {0, 100, false}, {-1, 0xFFFFFFFFu, false}, {50, 90, false}, {50, 91, true}, {1, 0xFFFFFFFFu, true},
+        {0, 100, false}, {-1, 0xFFFFFFFFu, false}, {50, 90, false}, {50, 91, true}, {1, 0xFFFFFFFFu, false}, {1, 1000, true},
     };
     for (const auto& c : cases)
     {

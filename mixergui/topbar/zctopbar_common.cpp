@@ -83,7 +83,7 @@ void ZCTopBar_Common::FetchMetersUsage()
         {
             emit updateCPUUsage(load.m_CPUUsage, load.m_SecondUsage);
             m_pMainWndInt->updateCPUUsage(load.m_CPUUsage, load.m_SecondUsage);
-            if (load.m_CPUUsage > 0 && load.m_PeakUsage > kOverloadPercent)
+            if (load.IsOverloaded())
             {
                 ZSMixerParamMessageEvent message(eMixerParamType_BroadcastMessage);
                 message.m_Value = kOverloadMessageType;

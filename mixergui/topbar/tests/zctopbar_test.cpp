@@ -680,7 +680,7 @@ TEST_F(TopBarTest, EachTickShowsTheLoadAndBroadcastsAnOverloadedServer)
         {"no load, peak high", {0, 95, 95}, 0, true, false},
         {"load and peak above", {1, 50, 91}, 0, true, true},
         {"peak exactly at", {70, 90, 90}, 0, true, false},
-        {"peak unavailable reads huge", {30, 40, -1}, 0, true, true},
+        {"no peak reading", {30, 40, -1}, 0, true, false},
         {"unreadable", {80, 80, 99}, -7, false, false},
     };
     ZCTopBar_Common* status = m_pTopBar->GetStatusPart();
