@@ -1,18 +1,21 @@
 // The single-instance guard and the activation socket. The lock file holds the owner's process id;
 // QLockFile treats a lock whose process is gone as stale and takes it over, and an age limit is
 // switched off so a long-running instance is never taken for stale. The socket lives in a folder
-// of the user's own and is created with user-only access.
+// of the user's own and is created with user-only access (bound under a temporary name, made
+// private, then renamed into place, so it is never reachable with wider access).
 #include "zcsingleinstance.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
+#include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -140,10 +143,8 @@ bool ZCSingleInstanceGuard::SendCommand(const char* command, int boundMs) const
     }
 }
 
-ZCActivationServer::ZCActivationServer(QObject* parent) : QObject(parent), m_pServer(new QLocalServer(this))
+ZCActivationServer::ZCActivationServer(QObject* parent) : QObject(parent)
 {
-    m_pServer->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_pServer, &QLocalServer::newConnection, this, &ZCActivationServer::OnNewConnection);
 }
 
 ZCActivationServer::~ZCActivationServer()
@@ -153,40 +154,113 @@ ZCActivationServer::~ZCActivationServer()
 
 bool ZCActivationServer::Listen(const ZCSingleInstanceGuard& guard)
 {
-    if (!guard.IsHeld())
+    if (!guard.IsHeld() || m_ListenFd >= 0)
         return false;
-    // Only the holder of the guard gets here, so a socket file at the path is a killed run's.
-    QLocalServer::removeServer(guard.GetSocketPath());
-    return m_pServer->listen(guard.GetSocketPath());
+    const std::string path = guard.GetSocketPath().toLocal8Bit().toStdString();
+    const std::string temporary = path + ".new";
+    sockaddr_un address;
+    std::memset(&address, 0, sizeof(address));
+    address.sun_family = AF_UNIX;
+    if (temporary.size() >= sizeof(address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, temporary.c_str(), temporary.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    // Only the holder of the guard gets here, so files at these paths are a killed run's.
+    ::unlink(temporary.c_str());
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::chmod(temporary.c_str(), 0600) != 0 ||
+        ::rename(temporary.c_str(), path.c_str()) != 0 || ::listen(fd, 8) != 0)
+    {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    m_ListenFd = fd;
+    m_Path = path;
+    m_pListenNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_pListenNotifier, &QSocketNotifier::activated, this, &ZCActivationServer::OnNewConnection);
+    return true;
 }
 
 void ZCActivationServer::Close()
 {
-    if (m_pServer->isListening())
-    {
-        const QString path = m_pServer->fullServerName();
-        m_pServer->close();
-        QLocalServer::removeServer(path);
-    }
+    while (!m_Peers.empty())
+        ClosePeer(m_Peers.back()->m_Fd);
+    if (m_ListenFd < 0)
+        return;
+    delete m_pListenNotifier;
+    m_pListenNotifier = nullptr;
+    ::close(m_ListenFd);
+    m_ListenFd = -1;
+    ::unlink(m_Path.c_str());
+    m_Path.clear();
 }
 
 void ZCActivationServer::OnNewConnection()
 {
-    while (QLocalSocket* socket = m_pServer->nextPendingConnection())
+    for (;;)
     {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            while (socket->canReadLine())
-            {
-                const QByteArray line = socket->readLine(kMaxCommandLine + 1).trimmed();
-                if (line == "activate")
-                    emit activateRequested();
-                else if (line == "openAllIOWindows")
-                    emit openAllIOWindowsRequested();
-            }
-            // A peer that sends a long line without a line feed is cut off.
-            if (socket->bytesAvailable() > kMaxCommandLine)
-                socket->abort();
-        });
+        const int fd = ::accept4(m_ListenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0)
+            return;  // nothing more waiting (or the peer went away before it was taken)
+        auto peer = std::make_unique<Peer>();
+        peer->m_Fd = fd;
+        peer->m_pNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(peer->m_pNotifier, &QSocketNotifier::activated, this, [this, fd] { OnReadable(fd); });
+        m_Peers.push_back(std::move(peer));
     }
+}
+
+void ZCActivationServer::OnReadable(int fd)
+{
+    auto it = std::find_if(m_Peers.begin(), m_Peers.end(), [fd](const std::unique_ptr<Peer>& p) { return p->m_Fd == fd; });
+    if (it == m_Peers.end())
+        return;
+    Peer& peer = **it;
+    bool ended = false;
+    char buffer[256];
+    for (;;)
+    {
+        const ssize_t n = ::recv(fd, buffer, sizeof(buffer), 0);
+        if (n > 0)
+        {
+            peer.m_Pending.append(buffer, static_cast<int>(n));
+            // A peer that sends a long line without a line feed is cut off.
+            if (peer.m_Pending.size() > 4 * kMaxCommandLine && !peer.m_Pending.contains('\n'))
+            {
+                ended = true;
+                break;
+            }
+            continue;
+        }
+        ended = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+        if (n < 0 && errno == EINTR)
+            continue;
+        break;
+    }
+    int newline;
+    while ((newline = peer.m_Pending.indexOf('\n')) >= 0)
+    {
+        const QByteArray line = peer.m_Pending.left(newline).trimmed();
+        peer.m_Pending.remove(0, newline + 1);
+        if (line == "activate")
+            emit activateRequested();
+        else if (line == "openAllIOWindows")
+            emit openAllIOWindowsRequested();
+    }
+    if (ended || peer.m_Pending.size() > kMaxCommandLine)
+        ClosePeer(fd);
+}
+
+void ZCActivationServer::ClosePeer(int fd)
+{
+    auto it = std::find_if(m_Peers.begin(), m_Peers.end(), [fd](const std::unique_ptr<Peer>& p) { return p->m_Fd == fd; });
+    if (it == m_Peers.end())
+        return;
+    // The notifier may be the one whose signal runs this: it goes once the signal returns.
+    (*it)->m_pNotifier->setEnabled(false);
+    (*it)->m_pNotifier->deleteLater();
+    ::close(fd);
+    m_Peers.erase(it);
 }

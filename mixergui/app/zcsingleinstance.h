@@ -3,14 +3,16 @@
 // by this user only, on which a second instance asks the running one to come forward.
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
 #include <memory>
 #include <string>
+#include <vector>
 
-class QLocalServer;
 class QLockFile;
+class QSocketNotifier;
 
 // Exit code of a second instance ("already exists", as the shared-memory guard reported it).
 constexpr int kSecondInstanceExitCode = 4;
@@ -58,7 +60,8 @@ private:
 };
 
 // The running instance's end of the socket: a fixed vocabulary, one command per line; anything
-// else is ignored. Needs the application object (event loop).
+// else is ignored. A plain local socket served from the event loop (no network library is loaded
+// for it). Needs the application object (event loop).
 class ZCActivationServer : public QObject
 {
     Q_OBJECT
@@ -75,7 +78,19 @@ signals:
     void openAllIOWindowsRequested();
 
 private:
-    void OnNewConnection();
+    struct Peer
+    {
+        int m_Fd = -1;
+        QSocketNotifier* m_pNotifier = nullptr;
+        QByteArray m_Pending;
+    };
 
-    QLocalServer* m_pServer;
+    void OnNewConnection();
+    void OnReadable(int fd);
+    void ClosePeer(int fd);
+
+    int m_ListenFd = -1;
+    QSocketNotifier* m_pListenNotifier = nullptr;
+    std::string m_Path;
+    std::vector<std::unique_ptr<Peer>> m_Peers;
 };

@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -65,13 +64,16 @@ TEST_F(SingleInstanceTest, RunningInstanceHearsActivateAndIgnoresOtherInput)
 
     // Unknown commands and an over-long line do nothing.
     {
-        QLocalSocket junk;
-        junk.connectToServer(guard.GetSocketPath());
-        ASSERT_TRUE(junk.waitForConnected(2000));
-        junk.write("ACTIVATE\nrm -rf /\nactivatex\n");
-        junk.write(QByteArray(200, 'a'));
-        junk.waitForBytesWritten(2000);
-        junk.disconnectFromServer();
+        const int junk = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(junk, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = guard.GetSocketPath().toLocal8Bit();
+        memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+        ASSERT_EQ(::connect(junk, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        const QByteArray bytes = QByteArray("ACTIVATE\nrm -rf /\nactivatex\n") + QByteArray(200, 'a');
+        ASSERT_EQ(::send(junk, bytes.constData(), static_cast<size_t>(bytes.size()), MSG_NOSIGNAL), bytes.size());
+        ::close(junk);
     }
     ZCSingleInstanceGuard other("com.test.Key", Folder());
     ASSERT_TRUE(other.SendCommand("activate", 2000));
