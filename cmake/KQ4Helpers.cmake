@@ -15,6 +15,14 @@ if(KQ4_SANITIZE)
   endif()
 endif()
 
+# Start-up: before main() the dynamic loader maps every library a program names and binds every
+# symbol it looks up. A library that nothing in a target uses is not recorded as needed, the link
+# tables are optimised, and our own shared libraries bind calls to their own functions when they
+# are linked instead of through a run-time look-up (their data and type information stay shared).
+add_link_options(LINKER:-O1 LINKER:--as-needed)
+string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,-Bsymbolic-functions")
+string(APPEND CMAKE_MODULE_LINKER_FLAGS " -Wl,-Bsymbolic-functions")
+
 # Warnings on for our own code only.
 function(kq4_target_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
