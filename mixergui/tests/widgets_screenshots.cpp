@@ -1,5 +1,6 @@
 // Writes PNGs of the name, number, notes and hover widgets and of the processor-load meters, each
-// in its states side by side, and of the about and progress dialogs, so a person can look at them. Meant to run
+// in its states side by side, of the about and progress dialogs, and of toasts stacked in the corner of
+// the screen's work area, so a person can look at them. Meant to run
 // under a virtual X server:
 //   xvfb-run -a <build>/bin/mixergui_widgets_screenshots <output folder>
 #include "zcaboutdialog.h"
@@ -10,16 +11,21 @@
 #include "zcinlinetextedit.h"
 #include "zcmeterwithpeak.h"
 #include "zcprogressdlg.h"
+#include "zcqttoastcenter.h"
 #include "zcscreenshots.h"
 
 #include "zcfakemainwnd.h"
+#include "zctoastrequest.h"
 #include "zsmixerparambasic.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -112,6 +118,28 @@ public:
         return 0;
     }
 };
+
+// The toasts are windows of their own at screen positions: the picture is the corner of the work
+// area that holds them, each drawn where the centre placed it, newer ones over older ones.
+bool SaveToastStack(const ZCQtToastCenter& center, const QString& file)
+{
+    QEventLoop settle;
+    QTimer::singleShot(150, &settle, &QEventLoop::quit);
+    settle.exec();
+    QRect region;
+    for (QWidget* toast : center.GetToasts())
+        region |= toast->geometry();
+    region.adjust(-16, -16, 16, 16);
+    QPixmap picture(region.size());
+    picture.fill(QColor(0x3a, 0x3f, 0x45));
+    QPainter painter(&picture);
+    for (QWidget* toast : center.GetToasts())
+        toast->render(&painter, toast->pos() - region.topLeft());
+    painter.end();
+    const bool ok = !region.isEmpty() && picture.save(file, "PNG");
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
+    return ok;
+}
 
 const QString kLongName = QStringLiteral("Lead Vocal Microphone Left");
 
@@ -234,5 +262,15 @@ int main(int argc, char** argv)
     progress.SetHidden(false);
     progress.UpdateDlgProgress(1, 40);
     ok = Save(progress, out.filePath(QStringLiteral("progress_dialog.png"))) && ok;
+    progress.hide();
+
+    // Three toasts of the engine stacked in the work area's bottom-right corner, oldest at the
+    // bottom: a question, a notice with one button, and a second question.
+    ZCFakeMainWnd toastWnd;
+    ZCQtToastCenter toasts(&toastWnd);
+    toasts.PoseToast(*MakeToastRequest("daw-sync", "DAW Sync", "Follow the DAW's transport?", {"Yes", "No"}, 1));
+    toasts.PoseToast(*MakeToastRequest("firmware", "Firmware", "New firmware found for I/O Box 2.", {"ok"}, 2));
+    toasts.PoseToast(*MakeToastRequest("rate", "Sample Rate", "Switch the server to 96 kHz?", {"Yes", "No"}, 3));
+    ok = SaveToastStack(toasts, out.filePath(QStringLiteral("toasts_stacked.png"))) && ok;
     return ok ? 0 : 1;
 }

@@ -1,0 +1,185 @@
+// The toast centre (see zcqttoastcenter.h).
+#include "zcqttoastcenter.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStringList>
+#include <QVariant>
+
+#include "utils/zcstmemobj.h"
+#include "utils/zlog.h"
+#include "zcmainwndinterface.h"
+#include "zemixercommandtype.h"
+#include "zsmixercommand.h"
+#include "zsrecordlayout.h"
+#include "zssurfaceevent.h"
+#include "zctoastwidget.h"
+
+namespace
+{
+#pragma pack(push, 1)
+// The answer to a toast: the common command header, then the pressed button and the request it
+// answers.
+struct ZSToastAnswerCommand : tqMixerNS::ZSMixerCommand
+{
+    static constexpr int32_t kSize = 1093;
+
+    uint32_t m_ButtonId;
+    uint32_t m_RequestNumber;
+
+    ZSToastAnswerCommand(uint32_t buttonId, uint32_t requestNumber)
+        : ZSMixerCommand(tqMixerNS::eMixerCommandType_ToastAnswer, kSize),
+          m_ButtonId(buttonId),
+          m_RequestNumber(requestNumber)
+    {
+    }
+};
+#pragma pack(pop)
+ZS_ASSERT_SIZE(ZSToastAnswerCommand, 1093);
+ZS_ASSERT_OFFSET(ZSToastAnswerCommand, m_ButtonId, 1085)
+ZS_ASSERT_OFFSET(ZSToastAnswerCommand, m_RequestNumber, 1089)
+
+const char kIdentifierProperty[] = "toastIdentifier";
+
+QRect getMainDisplaySize()
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        return screen->availableGeometry();
+    ZLOG(6, "Couldn't retrieve primary screen!");
+    return QRect();
+}
+}  // namespace
+
+class ZCQtToastCenter::TCInternal
+{
+public:
+    explicit TCInternal(std::function<QRect()> workArea) : m_WorkArea(std::move(workArea)) {}
+
+    int RemoveToast(QWidget* toast)
+    {
+        if (!m_Toasts.removeOne(toast))
+        {
+            ZLOG(6, "Toast not found");
+            return kToastNotFound;
+        }
+        return 0;
+    }
+
+    void LayoutToasts()
+    {
+        const QRect area = m_WorkArea ? m_WorkArea() : getMainDisplaySize();
+        int y = area.bottom();
+        for (QWidget* toast : m_Toasts)
+        {
+            // Once the next toast would not fit below the top edge, the rest sit on the last one.
+            const int candidate = y - toast->height() - kStackGap;
+            if (candidate > area.top())
+                y = candidate;
+            // From the work area's own left edge: a task bar on the left, or a primary screen
+            // that is not the leftmost, moves the area away from 0.
+            toast->move(area.left() + area.width() - toast->width() - kRightMargin, y);
+        }
+    }
+
+    std::function<QRect()> m_WorkArea;
+    QList<QWidget*> m_Toasts;  // oldest first
+};
+
+ZCQtToastCenter* ZCQtToastCenter::Instance(ZCMainWndInterface* mainWnd)
+{
+    static ZCQtToastCenter center(mainWnd);
+    return &center;
+}
+
+ZCQtToastCenter::ZCQtToastCenter(ZCMainWndInterface* mainWnd, std::function<QRect()> workArea)
+    : QObject(nullptr), m_pMainWndInterface(mainWnd), m_pInternal(std::make_shared<TCInternal>(std::move(workArea)))
+{
+    if (QCoreApplication::instance())
+    {
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+        {
+            std::shared_ptr<TCInternal> internal = m_pInternal;
+            connect(screen, &QScreen::availableGeometryChanged, screen,
+                    [internal](const QRect&) { internal->LayoutToasts(); }, Qt::DirectConnection);
+        }
+    }
+}
+
+ZCQtToastCenter::~ZCQtToastCenter()
+{
+    // Widgets can only go while the application still exists; at program exit it may be gone.
+    if (!QCoreApplication::instance())
+        return;
+    const QList<QWidget*> open = m_pInternal->m_Toasts;
+    m_pInternal->m_Toasts.clear();
+    for (QWidget* toast : open)
+    {
+        toast->disconnect(this);
+        delete toast;
+    }
+}
+
+void ZCQtToastCenter::PoseToast(const ZSMixerMsgSurfaceData& request)
+{
+    QStringList captions;
+    for (const ZCFixedString<15>& caption :
+         tqTarnoV12_3_0_112::Utils::ZCStMemObjVecConst<ZCFixedString<15>>(request.m_Payload.m_Items))
+        captions.append(QString::fromUtf8(caption.c_str()));
+    if (captions.size() < 1 || captions.size() > 2)
+    {
+        ZLOG(6, "Number of button captions is out of bounds [1-2].");
+        return;
+    }
+
+    auto* toast = new ZCToastWidget(QString::fromUtf8(request.m_Payload.m_Name.c_str()),
+                                    QString::fromUtf8(request.m_Payload.m_DriverName.c_str()), captions);
+    toast->setProperty(kIdentifierProperty, QString::fromUtf8(request.m_MsgText.c_str()));
+
+    const uint32_t requestNumber = static_cast<uint32_t>(request.m_Payload.m_Value);
+    connect(toast, &ZCToastWidget::buttonClicked, this, [this, requestNumber](uint32_t buttonId) {
+        ZSToastAnswerCommand answer(buttonId, requestNumber);
+        if (m_pMainWndInterface)
+            m_pMainWndInterface->SendMixerCommand(&answer);
+        emit toastButtonClicked(requestNumber, buttonId);
+    }, Qt::DirectConnection);
+    std::shared_ptr<TCInternal> internal = m_pInternal;
+    connect(toast, &QObject::destroyed, this, [internal, toast] {
+        internal->RemoveToast(toast);
+        internal->LayoutToasts();
+    }, Qt::DirectConnection);
+
+    m_pInternal->m_Toasts.append(toast);
+    m_pInternal->LayoutToasts();
+    toast->setWindowModality(Qt::NonModal);
+    toast->show();
+}
+
+void ZCQtToastCenter::DismissToast(const ZSMixerMsg& withdrawal)
+{
+    const QByteArray identifier(withdrawal.m_MsgText.c_str(), static_cast<int>(withdrawal.m_MsgText.size()));
+    // Closing deletes later, so the list does not change under the walk; a copy keeps it so.
+    const QList<QWidget*> open = m_pInternal->m_Toasts;
+    for (QWidget* toast : open)
+    {
+        const QVariant property = toast->property(kIdentifierProperty);
+        if (property.isValid() && property.toString().toUtf8() == identifier)
+            toast->close();
+    }
+}
+
+QList<QWidget*> ZCQtToastCenter::GetToasts() const
+{
+    return m_pInternal->m_Toasts;
+}
+
+int ZCQtToastCenter::RemoveToast(QWidget* toast)
+{
+    return m_pInternal->RemoveToast(toast);
+}
+
+void ZCQtToastCenter::LayoutToasts()
+{
+    m_pInternal->LayoutToasts();
+}
