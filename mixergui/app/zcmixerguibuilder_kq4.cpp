@@ -15,6 +15,7 @@
 #include "zcmixerguibuilderentry.h"
 #include "zcqcustompushbutton.h"
 #include "zcscaffoldpages.h"
+#include "zcrecallsafetab.h"
 #include "zcscenestab.h"
 #include "zcsessiontab.h"
 #include "zcshowtab.h"
@@ -345,7 +346,8 @@ QFrame* ZCMixerGUIBuilder_KQ4::CreateShowTab(ZCMainWndInterface* intf, QObject* 
     auto* scenes = new ZCScenesTab(intf, mainWnd, show);
     scenes->SetTabTitle(QStringLiteral("SCENES"));
     show->AddPage(scenes);
-    auto* recallSafe = new ZCScaffoldChildPage(eChildPageRecallSafe, QString(), show);
+    IChildTabPage* recallSafe = intf ? static_cast<IChildTabPage*>(new ZCRecallSafeTab(intf, mainWnd, show))
+                                     : new ZCScaffoldChildPage(eChildPageRecallSafe, QString(), show);
     recallSafe->SetTabTitle(QStringLiteral("RECALL\nSAFE"));
     recallSafe->hide();
     show->AddPage(recallSafe);

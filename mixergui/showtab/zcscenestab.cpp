@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "zcmainwndinterface.h"
+#include "zcscoperecallsafecommon.h"
 #include "utils/zlog.h"
 #include "zterr.h"
 
@@ -29,6 +30,12 @@ ZCScenesTab::ZCScenesTab(ZCMainWndInterface* mainWnd, QObject* signalSource, QWi
     setStyleSheet(QStringLiteral("#scene_scope_frame\n{\n\tbackground:transparent;\n}"));
     setFrameShape(QFrame::NoFrame);
     setLineWidth(0);
+    if (m_pMainWndInterface)
+    {
+        // The scope of the selected scene, told of every change of the selection.
+        m_pScope = new ZCScopeRecallSafeCommon(this, signalSource, mainWnd, false);
+        m_pScope->setGeometry(353, 17, 921, 489);
+    }
 
     auto* holder = new QWidget(this);
     holder->setObjectName(QStringLiteral("layoutWidget"));

@@ -1,5 +1,5 @@
 // The SCENES page of the SHOW tab: the console's scenes in the scene table, the recalled one
-// marked, one scene selected. The scene buttons, the note, the hot-scene slot and the scene
+// marked, one scene selected, and beside them the selected scene's scope. The scene buttons, the note, the hot-scene slot and the scene
 // actions come with the rest of the page; until then the page only lists and selects.
 #pragma once
 
@@ -13,6 +13,7 @@
 
 class QWidget;
 class ZCMainWndInterface;
+class ZCScopeRecallSafeCommon;
 
 class ZCScenesTab : public IChildTabPage
 {
@@ -32,6 +33,7 @@ public:
     int GetSelectedScene() const { return m_SelectedScene; }
     ZCSceneTableView* GetSceneTableView() const { return m_pTable; }
     ZCSceneTableModel* GetSceneTableModel() const { return m_pModel; }
+    ZCScopeRecallSafeCommon* GetScopeFrame() const { return m_pScope; }
     const std::vector<SceneListEntry>& GetSceneList() const { return m_SceneList; }
 
 signals:
@@ -58,4 +60,5 @@ private:
     SceneTableGrid m_Grid;
     ZCSceneTableModel* m_pModel = nullptr;
     ZCSceneTableView* m_pTable = nullptr;
+    ZCScopeRecallSafeCommon* m_pScope = nullptr;
 };

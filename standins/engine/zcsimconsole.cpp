@@ -319,6 +319,8 @@ int ZCSimConsole::GetParam(ZSMixerParam* record)
         ;  // a device's channel table from the assigned inventory
     else if (const ZSMixerParam* stored = m_Params.Find(type, ZCSimRecords::KeyOf(*record)))
         ZCSimRecords::Fill(*record, *stored);
+    else if (ZCSimPatch::AnswerTrackCount(*record, InputsOf(m_ConfigIndex)))
+        ;  // the track counts of the mixer configuration
     else if (m_Devices.HandlesParam(type))  // a record a test stored stands over the network's
         result = m_Devices.Get(*record);
     else if (!m_TopBar.GetParam(*record, result))

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "zemixerparamtype.h"
 #include "zsmixerassignmentsbatch.h"
+#include "zsmixerparambasic.h"
 #include "zsmixerparamconfig.h"
 #include "zsmixerparamdeviceinfo.h"
 #include "zsmixerparamrecorddeleter.h"
@@ -206,6 +208,18 @@ void ZCSimPatch::CompleteMixerConfig(tqMixerNS::ZSMixerParam& record, int inputs
         for (int i = 0; i < type.second; ++i)
             config.m_pTrackTable->m_Tracks[position++].m_TrackIndex = i;
     }
+}
+
+bool ZCSimPatch::AnswerTrackCount(tqMixerNS::ZSMixerParam& record, int inputs)
+{
+    if (record.m_Type != tqMixerNS::eMixerParamType_NumTracksOfType)
+        return false;
+    const int32_t type = static_cast<tqMixerNS::ZSMixerParamNumTracksOfType&>(record).m_TrackType;
+    record.m_Value = type == 0 ? inputs : 0;
+    for (const auto& other : kOtherTracks)
+        if (other.first == type)
+            record.m_Value = other.second;
+    return true;
 }
 
 void ZCSimPatch::Report(uint16_t subView, const ZCSimAssignments& assignments, const ZCSimControlStore& controls,

@@ -61,6 +61,8 @@ public:
                   int& result) const;
     // The mixer configuration's track table gets the strips beyond the input channels.
     static void CompleteMixerConfig(tqMixerNS::ZSMixerParam& record, int inputs);
+    // The number of tracks of a type, as the mixer configuration lists them; false for another record.
+    static bool AnswerTrackCount(tqMixerNS::ZSMixerParam& record, int inputs);
 
     // The patch view's surface events: the shown sub view (the full report follows), the matrix's
     // assignment pairs, strip renames and attribute changes. True when the event was the patch's.

@@ -11,8 +11,7 @@
 #include <memory>
 
 #include "simconsoletestsupport.h"
-#include "zcmainwndscenes.h"
-#include "zcsessionlinkedwnd.h"
+#include "showtabtestsupport.h"
 #include "zcscenestab.h"
 #include "zcscenetable.h"
 
@@ -192,33 +191,6 @@ TEST_F(SceneTableTest, PasteMarkerIsPaintedOnTheHoveredSceneRowOnly)
 
 namespace {
 
-const char* const kFiveScenes =
-    "fixture: 1\n"
-    "scenes:\n"
-    "  recalled: 2\n"
-    "  list:\n"
-    "    - {name: Soundcheck}\n"
-    "    - {name: Doors}\n"
-    "    - {name: Opener}\n"
-    "    - {name: Headliner}\n"
-    "    - {name: Encore}\n";
-
-// The console's engine road with the main window's own scene reads over it.
-class ZCScenesLinkedWnd : public ZCSessionLinkedWnd
-{
-public:
-    explicit ZCScenesLinkedWnd(ZCRx_App* link)
-        : ZCSessionLinkedWnd(link), m_Scenes(*this, nullptr, [] {}, [] { return false; })
-    {
-    }
-    void GetScenesList(std::vector<SceneListEntry>& scenes) override { m_Scenes.GetScenesList(scenes); }
-    int GetSceneCount() override { return m_Scenes.GetSceneCount(); }
-    int GetSceneRecalledIndex() override { return m_Scenes.GetSceneRecalledIndex(); }
-
-private:
-    ZCMainWndScenes m_Scenes;
-};
-
 class ScenesPageTest : public ZCSimConsoleTest
 {
 protected:
@@ -228,7 +200,7 @@ protected:
         m_pWnd.reset();
         ZCSimConsoleTest::TearDown();
     }
-    std::unique_ptr<ZCScenesLinkedWnd> m_pWnd;
+    std::unique_ptr<ZCConsoleScenesWnd> m_pWnd;
     std::unique_ptr<ZCScenesTab> m_pPage;
 };
 
@@ -236,9 +208,9 @@ protected:
 
 TEST_F(ScenesPageTest, ListsTheConsolesScenesWithTheRecalledOneSelected)
 {
-    m_pApi->UseFixtureText(kFiveScenes);
+    m_pApi->UseFixtureText(kFiveScenesFixture);
     ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
-    m_pWnd = std::make_unique<ZCScenesLinkedWnd>(m_pRx);
+    m_pWnd = std::make_unique<ZCConsoleScenesWnd>(m_pRx);
     m_pPage = std::make_unique<ZCScenesTab>(m_pWnd.get(), nullptr);
     QSignalSpy selected(m_pPage.get(), &ZCScenesTab::selectedSceneChanged);
     m_pPage->show();

@@ -1,0 +1,18 @@
+#include "zcrecallsafetab.h"
+
+#include "zcscoperecallsafecommon.h"
+
+ZCRecallSafeTab::ZCRecallSafeTab(ZCMainWndInterface* mainWnd, QObject* signalSource, QWidget* parent,
+                                 Qt::WindowFlags flags)
+    : IChildTabPage(parent, flags), m_pSelector(new ZCScopeRecallSafeCommon(this, signalSource, mainWnd, true))
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("RecallSafeUIFrame"));
+    setFixedSize(1281, 693);
+    setStyleSheet(QStringLiteral("#RecallSafeUIFrame\n{\n\tbackground:transparent;\n}\n\n\n"));
+    setFrameShape(QFrame::NoFrame);
+    setFrameShadow(QFrame::Plain);
+    setLineWidth(0);
+    setWindowTitle(QStringLiteral("Frame"));
+    m_pSelector->setGeometry(353, 17, 921, 489);
+}

@@ -1,0 +1,28 @@
+// The RECALL SAFE page of the SHOW tab: the channels, sections and routing that no scene recall
+// touches, for the whole console. All of its behaviour is its selector's, in recall-safe mode.
+#pragma once
+
+#include "ichildtabpage.h"
+
+class ZCMainWndInterface;
+class ZCScopeRecallSafeCommon;
+
+class ZCRecallSafeTab : public IChildTabPage
+{
+    Q_OBJECT
+public:
+    ZCRecallSafeTab(ZCMainWndInterface* mainWnd, QObject* signalSource, QWidget* parent = nullptr,
+                    Qt::WindowFlags flags = Qt::WindowFlags());
+
+    int GetPageId() override { return eChildPageRecallSafe; }
+    QString GetTabTitle() override { return m_Title; }
+    void SetTabTitle(QString title) override { m_Title = title; }
+    // The selector refreshes itself whenever it is shown and, while visible, on the lists' changes.
+    int RefreshPage() override { return 0; }
+
+    ZCScopeRecallSafeCommon* GetSelector() const { return m_pSelector; }
+
+private:
+    QString m_Title;
+    ZCScopeRecallSafeCommon* m_pSelector;
+};

@@ -1,0 +1,122 @@
+// The frame with which the user decides what a scene recall touches. In scene-scope mode it edits
+// the scope of the scene selected on the SCENES page (checked: the recall sets it); in recall-safe
+// mode the console-wide recall-safe list (checked: no recall touches it). It keeps no copy of the
+// lists: every refresh reads them from the console and every click is written at once; the
+// console's notification brings the refresh.
+#pragma once
+
+#include <QFrame>
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include "zsmixerparam.h"
+
+class QButtonGroup;
+class QPushButton;
+class ZCMainWndInterface;
+
+Q_DECLARE_METATYPE(ZSControlID)
+
+class ZCBaseScopeRecallSafeCommon : public QFrame
+{
+    Q_OBJECT
+public:
+    // The channel groups in the order the frame resets and walks them.
+    enum ZEChannelGroup : int
+    {
+        eGroupInput,
+        eGroupGroup,
+        eGroupAux,
+        eGroupMatrix,
+        eGroupDCA,
+        eGroupMain,
+        eGroupCount
+    };
+
+    ZCBaseScopeRecallSafeCommon(QWidget* parentPage, QObject* signalSource, ZCMainWndInterface* mainWnd,
+                                bool recallSafe);
+    ~ZCBaseScopeRecallSafeCommon() override;
+
+    bool IsRecallSafeMode() const { return m_bRecallSafe; }
+    int GetSelectedScene() const { return m_SelectedScene; }
+    QButtonGroup* GetSectionButtonGroup() const { return m_pSectionGroup; }
+    QButtonGroup* GetChannelButtonGroup(int group) const { return m_ChannelGroups[group]; }
+    QPushButton* GetAllNoneButton() const { return m_pAllNone; }
+    QPushButton* GetSectionButton(int id) const;
+
+    // Engine access; each answers 0 or an error code.
+    int GetRecallSafeControlIDs(std::vector<ZSControlID>& out);
+    int GetRecallSafeParamTypes(std::set<int>& out);
+    int GetRouteButtonState(bool& checked);
+    int SetMixerParamTrackRecallSafe(int trackType, int index, bool checked);
+    int SetMixerParamTrackParamRecallSafe(const std::vector<ZSControlID>& ids, bool checked);
+    int SetMixerParamParamRecallSafe(int paramType, bool checked);
+    int SetRoutingRecallSafe(bool recallSafe, bool checked);
+    // Every section id in ascending button id, then every channel of the console.
+    std::vector<ZSControlID> CollectAllControlIds();
+
+    void RefreshControls();
+
+public slots:
+    void OnChainerParamBtnClicked(int id);
+    void OnInputChannelButtonGroupClicked(int id);
+    void OnGroupChannelButtonGroupClicked(int id);
+    void OnAuxChannelButtonGroupClicked(int id);
+    void OnMtxChannelButtonGroupClicked(int id);
+    void OnDCAChannelButtonGroupClicked(int id);
+    void OnMainChannelButtonGroupClicked(int id);
+    void OnAllNoneBtnClicked();
+    void OnRecallSafeControlsUpdate();
+    void RequestRouteStateChange(bool recallSafe, bool checked);
+    void OnSelectedSceneChanged(int scene);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // Builds the form's widgets on the frame; the derived frame's form.
+    virtual void BuildForm() = 0;
+    // Completes construction once the form exists.
+    void Initialize();
+    virtual bool ConfirmRoutingToggle();
+
+    QPushButton* m_pAllNone = nullptr;
+    QButtonGroup* m_ChannelGroups[eGroupCount] = {};
+    QFrame* m_ChannelFrames[eGroupCount] = {};
+    std::vector<QPushButton*> m_SectionButtons;  // in the section-button group's order
+
+private:
+    int ParamType(int listOfTheMode) const;
+    int SceneOfRequest() const { return m_bRecallSafe ? -1 : m_SelectedScene; }
+    bool ReadTrackCount(int trackType, int& count);
+    int WriteControlIds(const std::vector<ZSControlID>& ids, bool checked);
+    void ResetButtons();
+    void UpdateSectionButtons();
+    void UpdateParamTypeButtons();
+    void UpdateChannelButtons();
+    void UpdateChannelButton(int trackType, int index, QPushButton* button);
+    void UpdateRouteButton();
+    void OnChannelClicked(int group, int id);
+    bool ShowsChecked(bool inList) const { return inList == m_bRecallSafe; }
+
+    bool m_bRecallSafe;
+    ZCMainWndInterface* m_pMainWnd;
+    QObject* m_pSignalSource;
+    QWidget* m_pParentPage;
+    int m_SelectedScene = -1;
+    std::vector<ZSControlID> m_FetchedIds;
+    std::map<int, std::vector<ZSControlID>> m_SectionMap;
+    std::map<int, int> m_ParamTypeMap;  // no button stands for a parameter type on this console
+    QButtonGroup* m_pSectionGroup = nullptr;
+};
+
+class ZCScopeRecallSafeCommon : public ZCBaseScopeRecallSafeCommon
+{
+    Q_OBJECT
+public:
+    ZCScopeRecallSafeCommon(QWidget* parentPage, QObject* signalSource, ZCMainWndInterface* mainWnd,
+                            bool recallSafe);
+
+protected:
+    void BuildForm() override;
+};
