@@ -99,12 +99,46 @@ bool Xdotool(const QStringList& args)
     return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
 }
 
+// Where the X server has put a frameless window. The window manager places such a box without
+// always telling the program, so the program's own idea of its place can lag behind.
+bool WindowPositionOnScreen(QWidget* window, QPoint& position)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QString::number(window->winId())});
+    if (!xdotool.waitForFinished(5000) || xdotool.exitCode() != 0)
+        return false;
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Position: (-?\\d+),(-?\\d+)"))
+                                              .match(QString::fromLatin1(xdotool.readAllStandardOutput()));
+    if (!match.hasMatch())
+        return false;
+    position = QPoint(match.captured(1).toInt(), match.captured(2).toInt());
+    return true;
+}
+
 // A real click of the pointer at the widget's centre: the X server hands it to whatever is there.
 bool Click(QWidget* widget, QPoint at = QPoint(-1, -1))
 {
     if (!widget)
         return false;
-    const QPoint global = widget->mapToGlobal(at.x() < 0 ? widget->rect().center() : at);
+    const QPoint inWidget = at.x() < 0 ? widget->rect().center() : at;
+    QPoint global = widget->mapToGlobal(inWidget);
+    // The program knows where its own framed window stands; a box without a frame is asked for.
+    QPoint windowAt;
+    if (widget->window() != MainWindow())
+    {
+        if (!WindowPositionOnScreen(widget->window(), windowAt))
+            return false;
+        global = windowAt + widget->mapTo(widget->window(), inWidget);
+    }
+    if (qEnvironmentVariableIsSet("KQ4_E2E_DEBUG"))
+    {
+        QWidget* there = QApplication::widgetAt(global);
+        std::fprintf(stderr, "click %d,%d on %s (%s) active %s grabber %s\n", global.x(), global.y(),
+                     there ? there->metaObject()->className() : "nothing",
+                     there ? qPrintable(there->objectName()) : "",
+                     QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none",
+                     QWidget::mouseGrabber() ? QWidget::mouseGrabber()->metaObject()->className() : "none");
+    }
     return Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
                     QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1")});
 }
@@ -149,6 +183,15 @@ QAbstractButton* FindButton(QWidget* root, const QString& caption, const QString
 }
 
 // The open message box that asks this, if any.
+ZCBaseCustomMsgBox* Question(const QString& text);
+
+// The question is up and has the keyboard: the window manager is done placing and focusing it.
+bool QuestionReady(const QString& text)
+{
+    ZCBaseCustomMsgBox* box = Question(text);
+    return box && box->isActiveWindow();
+}
+
 ZCBaseCustomMsgBox* Question(const QString& text)
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -387,12 +430,12 @@ std::vector<Step> SaveRoad()
          }},
         {"a second change marks it again", [] { return TitleEndsWith(" : Gala*"); }, QString(),
          [] { return CloseWithTheTitleBarButton(); }},
-        {"the close asks to save", [] { return Question(kSaveQuestion) != nullptr; }, "5_save_question.png",
+        {"the close asks to save", [] { return QuestionReady(kSaveQuestion); }, "5_save_question.png",
          [] { return Click(FindButton(Question(kSaveQuestion), QStringLiteral("Cancel"))); }},
         {"Cancel keeps the window and the change",
          [] { return !Question(kSaveQuestion) && MainWindow() && TitleEndsWith(" : Gala*"); }, "6_cancelled.png",
          [] { return CloseWithTheTitleBarButton(); }},
-        {"the close asks again", [] { return Question(kSaveQuestion) != nullptr; }, QString(),
+        {"the close asks again", [] { return QuestionReady(kSaveQuestion); }, QString(),
          // Yes saves and the program ends: nothing follows in this run.
          [] { return Click(FindButton(Question(kSaveQuestion), QStringLiteral("Yes"))); }},
         {"the program ends", [] { return false; }, QString(), nullptr},
@@ -459,7 +502,7 @@ std::vector<Step> LoadRoad()
                     std::fabs(FaderOnTheConsole() - FaderIn(TemplatesFolder() + "/Stage.qrv")) < 1e-9;
          },
          "5_template.png", [] { return EditListName(QStringLiteral("Gala"), QStringLiteral("../x")); }},
-        {"a name that leaves the folder is refused", [] { return Question(NotASessionName("../x")) != nullptr; },
+        {"a name that leaves the folder is refused", [] { return QuestionReady(NotASessionName("../x")); },
          "6_rename_refused.png",
          [] { return Click(FindButton(Question(NotASessionName("../x")), QStringLiteral("Ok"))); }},
         {"nothing changed on disk",
