@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -84,6 +85,37 @@ TEST_F(SingleInstanceTest, RunningInstanceHearsActivateAndIgnoresOtherInput)
     ASSERT_TRUE(other.SendCommand("openAllIOWindows", 2000));
     ASSERT_TRUE(openAll.wait(5000));
     EXPECT_EQ(activate.count(), 1);
+}
+
+// The socket is read as bytes come: a command split over two writes counts once, two commands in
+// one write count twice, and a line without its line feed at the end counts not at all.
+TEST_F(SingleInstanceTest, CommandsAreTakenByLinesWhateverTheWritesLookLike)
+{
+    ZCSingleInstanceGuard guard("com.test.Key", Folder());
+    ASSERT_TRUE(guard.TryAcquire());
+    ZCActivationServer server;
+    ASSERT_TRUE(server.Listen(guard));
+    QSignalSpy activate(&server, &ZCActivationServer::activateRequested);
+    QSignalSpy openAll(&server, &ZCActivationServer::openAllIOWindowsRequested);
+
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = guard.GetSocketPath().toLocal8Bit();
+    memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::send(fd, "acti", 4, MSG_NOSIGNAL), 4);
+    QCoreApplication::processEvents();  // the server may take the first half on its own
+    const char rest[] = "vate\nopenAllIOWindows\nactivate\nactivate";
+    ASSERT_EQ(::send(fd, rest, sizeof(rest) - 1, MSG_NOSIGNAL), static_cast<ssize_t>(sizeof(rest) - 1));
+    ::close(fd);
+    QDeadlineTimer deadline(5000);
+    while ((activate.count() < 2 || openAll.count() < 1) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The unfinished last line, which came in the same write, never counts.
+    EXPECT_EQ(activate.count(), 2);
+    EXPECT_EQ(openAll.count(), 1);
 }
 
 TEST_F(SingleInstanceTest, SocketIsForTheUserOnlyAndAStaleOneIsReplaced)
