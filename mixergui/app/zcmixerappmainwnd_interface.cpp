@@ -392,7 +392,6 @@ void ZCMixerAppMainWnd::UpdateUserKeyTexts(const QStringList& texts)
         m_pUserKeyHandler->UpdateUserKeyTexts(texts);
 }
 int ZCMixerAppMainWnd::ClearSolo() { return eNotImplemented; }
-int ZCMixerAppMainWnd::LockConsole(bool) { return eNotImplemented; }
 int ZCMixerAppMainWnd::SetTalkBackActive(bool) { return eNotImplemented; }
 void ZCMixerAppMainWnd::StepCurrentChannel(int) {}
 void ZCMixerAppMainWnd::SendPresetInfoCommand() {}
@@ -446,9 +445,7 @@ void ZCMixerAppMainWnd::HandleErrorEvent(int severity, int errorEvent, char* err
 }
 void ZCMixerAppMainWnd::OnInventoryChangedSlot() { OnInventoryChanged(); }
 void ZCMixerAppMainWnd::OnEnableMixerTab() {}
-void ZCMixerAppMainWnd::OnToggleLockMixer() {}
 void ZCMixerAppMainWnd::OnTopBarButtonDragged(int32_t) {}
-void ZCMixerAppMainWnd::OnTopBarLockButtonPressed(bool) {}
 void ZCMixerAppMainWnd::OnAudioGlitchWarningDisplayRequested(int) {}
 void ZCMixerAppMainWnd::OnConnectionsConflictsMsgReceived(const QString&) {}
 void ZCMixerAppMainWnd::SendDumprackCommand()
@@ -457,7 +454,6 @@ void ZCMixerAppMainWnd::SendDumprackCommand()
     if (result != 0)
         ZLOG(6, "dump rack command failed " << result);
 }
-void ZCMixerAppMainWnd::OnMixerSettingsLockOptionChanged() {}
 void ZCMixerAppMainWnd::UpdateProgressBarStatus(ZSMixerMsgProgress) {}
 void ZCMixerAppMainWnd::OnUpdateDisplayMessage(int, uint32_t, QString) {}
 void ZCMixerAppMainWnd::OnRequestFullScreen(QWidget*) {}

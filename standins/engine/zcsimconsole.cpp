@@ -114,6 +114,7 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
     };
     for (const auto& kv : fixture.m_Settings)
         put(kv.first, kv.second, nullptr);
+    SeedLock(fixture);
     if (!fixture.m_SessionsRoot.empty())
     {
         const std::string sessions = fixture.m_SessionsRoot + "/Sessions";
@@ -340,6 +341,8 @@ int ZCSimConsole::SetParam(ZSMixerParam* record)
         result = fault->second;
     else if (!ZCSimRecords::IsRegistered(type))
         result = kNotModelled;
+    else if (ZCSimLock::Handles(type))
+        return SetLockParam(record);  // the lock keeps its password to itself (zcsimlock.cpp)
     else if (IsSceneParam(type))
         result = SetSceneParam(record);
     else if (m_Devices.HandlesParam(type) && m_Devices.Set(*record, result))

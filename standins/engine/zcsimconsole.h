@@ -17,6 +17,7 @@
 #include "zcsimassignments.h"
 #include "zcsimdevices.h"
 #include "zcsimfixture.h"
+#include "zcsimlock.h"
 #include "zcsimnotifier.h"
 #include "zcsimpatch.h"
 #include "zcsimscenes.h"
@@ -151,6 +152,10 @@ private:
     // Enqueues a control notification with the stored value (a 460-byte control record).
     void EnqueueControl(const ZCSimControlStore::ZTKey& key);
     void EnqueueControlBytes(const uint8_t* bytes, std::size_t size);
+    // The console lock (zcsimlock.cpp): options, lock requests, and what a read may see.
+    void SeedLock(const ZSSimFixture& fixture);
+    int SetLockParam(tqMixerNS::ZSMixerParam* record);
+    void PublishLock(bool notify);
     // Routing commands and the routing lock (zcsimconsole_routing.cpp).
     int ApplyAssignmentActions(tqMixerNS::ZSMixerCommand& command);
     bool IsRoutingLocked() const;
@@ -189,6 +194,7 @@ private:
     ZCSimScenes m_Scenes;
     std::string m_SceneStateFile;  // where the scenes persist between runs; "" for nowhere
     ZCSimRouting m_Routing;
+    ZCSimLock m_LockState;
     ZCSimPatch m_Patch;
     ZCSimSessions m_Sessions;
     ZCSimTopBar m_TopBar;

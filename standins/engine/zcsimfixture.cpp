@@ -195,7 +195,7 @@ void CheckStructure(const YAML::Node& node, const std::string& path, std::size_t
 void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, ZCErrors& errors)
 {
     if (!CheckMap(root, "", {"fixture", "console", "app_logic", "mixer", "settings", "texts", "sessions", "faults", "scenes",
-                        "recall_safe", "network", "firmware"},
+                        "recall_safe", "network", "firmware", "lock"},
                   errors))
         return;
 
@@ -331,6 +331,10 @@ void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, Z
         {
             ReadPath(sessions["root"], "sessions.root", folder, f.m_SessionsRoot, errors);
         }
+
+    if (const YAML::Node lock = root["lock"])
+        if (CheckMap(lock, "lock", {"state_file"}, errors) && lock["state_file"])
+            ReadPath(lock["state_file"], "lock.state_file", folder, f.m_LockStateFile, errors);
 
     SimScenes_ParseFixture(root["scenes"], root["recall_safe"], folder, f,
                            [&errors](const YAML::Node& at, const std::string& path, const std::string& message) {

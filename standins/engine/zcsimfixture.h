@@ -41,6 +41,9 @@ struct ZSSimFixture
     ZSSimSceneState m_Scenes;
     std::string m_SceneStateFile;
 
+    // lock: the file in which the console lock persists between runs ("" keeps nothing)
+    std::string m_LockStateFile;
+
     // network and firmware: the device network
     ZSSimDeviceNetwork m_Network;
 

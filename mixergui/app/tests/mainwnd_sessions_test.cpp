@@ -15,6 +15,7 @@
 #include "commonutils_msgbox.h"
 #include "commonutils_sessions.h"
 #include "zsmixercommand.h"
+#include "zemixerparamtype.h"
 #include "zsmixerparamconfig.h"
 
 #include <QApplication>
@@ -263,6 +264,9 @@ TEST_F(MainWndSessions, ALockedConsoleWithTheSurfaceLockRefusesTheCloseWithoutAQ
     lock.m_IsLocked = 1;
     lock.m_LockSurface = 1;
     ASSERT_EQ(m_pWnd->SetMixerParam(&lock), 0);
+    tqMixerNS::ZSMixerParamStr request(tqMixerNS::eMixerParamType_MixerLockStatus);  // locks on request only
+    request.m_Value = 1;
+    ASSERT_EQ(m_pWnd->SetMixerParam(&request), 0);
     Settle();
     ZCScriptedDialogs dialogs;
     EXPECT_FALSE(UserCloses());

@@ -1,0 +1,183 @@
+// The main window's console lock against the simulated console in this process: the top bar's
+// lock button locks, a wrong or cancelled password leaves the console locked, the right one
+// unlocks; nothing to lock and no password asked are answered without a dialog; the engine's
+// toggle and its lock-option notices reach the top bar.
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+#include "inputdlgdriver.h"
+#include "simconsoletestsupport.h"
+#include "zcenginelink.h"
+#include "zcmixerappmainwnd.h"
+#include "zcmixerguibuilder_kq4.h"
+#include "zcnotificationroad.h"
+#include "zcscaffoldpages.h"
+#include "zcguimask.h"
+#include "zemixerparamtype.h"
+#include "zsmixerparamconfig.h"
+
+namespace
+{
+
+using tqMixerNS::ZSMixerParamLockOptions;
+
+class MainWndLock : public ZCSimConsoleRunningTest
+{
+protected:
+    void SetUp() override
+    {
+        ZCSimConsoleRunningTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_pWnd = m_Builder.CreateMainWindow(ZSStartupOptions());
+        m_pLink = std::make_unique<ZCRxEngineLink>(*m_pRx);
+        m_pWnd->SetEngineLink(m_pLink.get());
+        ZCRx_App::SetNotificationClient(&m_pWnd->GetNotificationRoad());
+        m_pWnd->SetEngineReady(true);
+        m_pWnd->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWnd));
+        m_pWnd->CompleteInitialization("KQ4", 0, &m_Builder);
+        m_pTopBar = dynamic_cast<ZCScaffoldTopBar*>(m_pWnd->GetTopBar());
+        ASSERT_NE(m_pTopBar, nullptr);
+        Settle();
+    }
+    void TearDown() override
+    {
+        ZCRx_App::SetNotificationClient(nullptr);
+        if (m_pRx)
+            Settle();
+        delete m_pWnd;
+        ZCSimConsoleRunningTest::TearDown();
+    }
+    void Settle()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_pApi->Flush(std::chrono::milliseconds(0)); }, 5000));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    void SetOptions(const char* password, bool passwordRequired, bool surface)
+    {
+        ZSMixerParamLockOptions options;
+        options.SetPassword(password);
+        options.m_LockSurface = surface ? 1 : 0;
+        options.m_LockRouting = 1;
+        options.m_PasswordEnabled = passwordRequired ? 1 : 0;
+        ASSERT_EQ(m_pRx->SetMixerParam(&options), 0);
+    }
+    bool EngineLocked()
+    {
+        ZSMixerParamLockOptions options;
+        EXPECT_EQ(m_pRx->GetMixerParam(&options), 0);
+        return options.m_IsLocked != 0;
+    }
+    // What the user does with the top bar's lock button; the window's answers to the button (the
+    // engine's lock-option notice repeats an unlock).
+    std::vector<bool> Press(bool newLock)
+    {
+        QSignalSpy answers(m_pWnd, &ZCMixerAppMainWnd::consoleLockStatus);
+        emit m_pWnd->lockButtonPressed(newLock);
+        Settle();
+        std::vector<bool> states;
+        for (const QList<QVariant>& a : answers)
+            states.push_back(a.at(0).toBool());
+        return states;
+    }
+
+    ZCMixerGUIBuilder_KQ4 m_Builder;
+    ZCMixerAppMainWnd* m_pWnd = nullptr;
+    ZCScaffoldTopBar* m_pTopBar = nullptr;
+    std::unique_ptr<ZCRxEngineLink> m_pLink;
+};
+
+} // namespace
+
+TEST_F(MainWndLock, LockThenWrongAndCancelledPasswordsKeepItLockedAndTheRightOneUnlocks)
+{
+    SetOptions("Stage-Left", true, true);
+    ZCInputDlgDriver driver;
+    QSignalSpy surface(m_pWnd, &ZCMixerAppMainWnd::surfaceLockStatus);
+    EXPECT_EQ(Press(true), std::vector<bool>{true});
+    EXPECT_TRUE(EngineLocked());
+    EXPECT_EQ(driver.Shown(), 0);  // locking asks nothing
+    ASSERT_EQ(surface.size(), 1);
+    EXPECT_TRUE(surface.at(0).at(0).toBool());
+    EXPECT_TRUE(m_pTopBar->GetLockPage()->isVisible());
+    EXPECT_TRUE(m_pTopBar->IsLocked());
+
+    const struct
+    {
+        const char* what;
+        QString typed;  // empty: cancelled
+        bool unlocked;
+    } tries[] = {
+        {"cancelled", QString(), false},
+        {"wrong case", QStringLiteral("stage-left"), false},
+        {"a prefix", QStringLiteral("Stage-Lef"), false},
+        {"empty", QStringLiteral(""), false},
+        {"right", QStringLiteral("Stage-Left"), true},
+    };
+    for (const auto& t : tries)
+    {
+        if (t.typed.isNull())
+            driver.Then([](ZCInputDlg& d) { ZCInputDlgDriver::TypeAndClick(d, QString(), "m_pCancelBtn"); });
+        else
+            driver.Type(t.typed);
+        const std::vector<bool> answers = t.unlocked ? std::vector<bool>{false, false} : std::vector<bool>{true};
+        EXPECT_EQ(Press(false), answers) << t.what;
+        EXPECT_EQ(EngineLocked(), !t.unlocked) << t.what;
+        EXPECT_EQ(m_pTopBar->IsLocked(), !t.unlocked) << t.what;
+    }
+    EXPECT_EQ(driver.Shown(), 5);
+    EXPECT_EQ(driver.Unexpected(), 0);
+    EXPECT_EQ(m_pWnd->GetCurrentView(), 0);
+}
+
+TEST_F(MainWndLock, NothingToLockAndNoPasswordAskedNeedNoDialog)
+{
+    ZCInputDlgDriver driver;
+    EXPECT_EQ(Press(true), std::vector<bool>{false});  // no lock option: the button goes back
+    EXPECT_FALSE(EngineLocked());
+
+    SetOptions("Stage-Left", false, false);
+    QSignalSpy surface(m_pWnd, &ZCMixerAppMainWnd::surfaceLockStatus);
+    EXPECT_EQ(Press(true), std::vector<bool>{true});
+    EXPECT_TRUE(EngineLocked());
+    EXPECT_FALSE(m_pTopBar->GetLockPage()->isVisible());  // the surface stays usable
+    EXPECT_EQ(Press(false), (std::vector<bool>{false, false}));
+    EXPECT_FALSE(EngineLocked());
+    EXPECT_EQ(driver.Shown(), 0);
+    ASSERT_EQ(surface.size(), 2);
+    EXPECT_FALSE(surface.at(0).at(0).toBool());
+}
+
+TEST_F(MainWndLock, EngineToggleAndLockNoticesReachTheTopBar)
+{
+    SetOptions("", false, true);
+    emit m_pWnd->toggleLockMixer();
+    Settle();
+    EXPECT_TRUE(EngineLocked());
+    EXPECT_TRUE(m_pTopBar->IsLocked());
+    emit m_pWnd->toggleLockMixer();
+    Settle();
+    EXPECT_FALSE(EngineLocked());
+
+    // Locked elsewhere (another console): the lock-option notice sets the button.
+    tqMixerNS::ZSMixerParamStr request(tqMixerNS::eMixerParamType_MixerLockStatus);
+    request.m_Value = 1;
+    ASSERT_EQ(m_pRx->SetMixerParam(&request), 0);
+    Settle();
+    EXPECT_TRUE(m_pTopBar->IsLocked());
+    request.m_Value = 0;
+    ASSERT_EQ(m_pRx->SetMixerParam(&request), 0);
+    Settle();
+    EXPECT_FALSE(m_pTopBar->IsLocked());
+
+    // Without the surface option the engine's toggle does nothing.
+    SetOptions("", false, false);
+    emit m_pWnd->toggleLockMixer();
+    Settle();
+    EXPECT_FALSE(EngineLocked());
+}

@@ -1,0 +1,141 @@
+// The input dialog: the length limit of names, OK and Cancel, the keyboard button, the password
+// mode with its 16-byte limit refused with a message, and dragging with the left button only.
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "inputdlgdriver.h"
+#include "zcinputdlg.h"
+#include "zcinputdlginterface.h"
+#include "zcscripteddialogs.h"
+
+namespace
+{
+
+class ZCKeyboardOwner : public ZCInputDlgInterface
+{
+public:
+    void ShowOnScreenKeyboard() override { ++m_Calls; }
+    int m_Calls = 0;
+};
+
+QLineEdit* Edit(ZCInputDlg& dialog) { return ZCInputDlgDriver::Edit(dialog); }
+void TypeAndClick(ZCInputDlg& dialog, const QString& text, const char* button)
+{
+    ZCInputDlgDriver::TypeAndClick(dialog, text, button);
+}
+
+} // namespace
+
+TEST(ZCInputDlg, TextRespectsTheMaximumAndOkOrCancelAnswer)
+{
+    const struct
+    {
+        const char* what;
+        int maxLength;
+        QString typed;
+        const char* button;
+        bool answer;
+        QString result;
+    } cases[] = {
+        {"scene name, 130 typed", 128, QString(130, 'x'), "m_pOkBtn", true, QString(128, 'x')},
+        {"no limit given", 0, QString(300, 'y'), "m_pOkBtn", true, QString(300, 'y')},
+        {"empty text", 128, QString(), "m_pOkBtn", true, QString()},
+        {"cancelled", 128, QStringLiteral("Encore"), "m_pCancelBtn", false, QStringLiteral("untouched")},
+    };
+    for (const auto& c : cases)
+    {
+        ZCInputDlg dialog(nullptr);
+        ZCInputDlgDriver driver;
+        QString prompt;
+        int limit = -1;
+        driver.Then([&](ZCInputDlg& shown) {
+            prompt = shown.findChild<QLabel*>(QStringLiteral("label"))->text();
+            limit = Edit(shown)->maxLength();
+            TypeAndClick(shown, c.typed, c.button);
+        });
+        QString result = QStringLiteral("untouched");
+        EXPECT_EQ(dialog.GetText(result, QStringLiteral("Scene name:"), c.maxLength), c.answer) << c.what;
+        EXPECT_EQ(result, c.result) << c.what;
+        EXPECT_EQ(prompt, QStringLiteral("Scene name:")) << c.what;
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Scene name:")) << c.what;
+        EXPECT_EQ(limit, c.maxLength == 0 ? QLineEdit().maxLength() : c.maxLength) << c.what;
+        EXPECT_EQ(Edit(dialog)->echoMode(), QLineEdit::Normal) << c.what;
+    }
+}
+
+TEST(ZCInputDlg, KeyboardButtonCallsTheOwnerOncePerPressAndKeepsTheDialogOpen)
+{
+    ZCKeyboardOwner owner;
+    ZCInputDlg dialog(&owner);
+    ZCInputDlgDriver driver;
+    bool openAfterPresses = false;
+    driver.Then([&](ZCInputDlg& shown) {
+        auto* keyboard = shown.findChild<QPushButton*>(QStringLiteral("m_pKeyBoardBtn"));
+        QTest::mouseClick(keyboard, Qt::LeftButton);
+        QTest::mouseClick(keyboard, Qt::LeftButton);
+        openAfterPresses = shown.isVisible();
+        TypeAndClick(shown, QStringLiteral("Verse"), "m_pOkBtn");
+    });
+    QString result;
+    EXPECT_TRUE(dialog.GetText(result, QStringLiteral("Preset name:"), 128));
+    EXPECT_EQ(owner.m_Calls, 2);
+    EXPECT_TRUE(openAfterPresses);
+    EXPECT_EQ(result, QStringLiteral("Verse"));
+}
+
+TEST(ZCInputDlg, PasswordLongerThanTheFieldIsRefusedWithAMessageAndMasked)
+{
+    ZCScriptedDialogs dialogs;
+    dialogs.AnswerMsgBox(4);
+    dialogs.AnswerMsgBox(4);
+    ZCInputDlg dialog(nullptr, nullptr, true);
+    ZCInputDlgDriver driver;
+    std::vector<bool> openAfter;
+    QLineEdit::EchoMode echo = QLineEdit::Normal;
+    driver.Then([&](ZCInputDlg& shown) {
+        echo = Edit(shown)->echoMode();
+        TypeAndClick(shown, QStringLiteral("0123456789abcdefg"), "m_pOkBtn");  // 17 characters
+        openAfter.push_back(shown.isVisible());
+        // 9 characters in 17 bytes (the test's keys are plain ASCII, so the text is put in whole).
+        Edit(shown)->setText(QString::fromUtf8("\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4x"));
+        QTest::mouseClick(shown.findChild<QPushButton*>(QStringLiteral("m_pOkBtn")), Qt::LeftButton);
+        openAfter.push_back(shown.isVisible());
+        TypeAndClick(shown, QStringLiteral("0123456789abcdef"), "m_pOkBtn");
+    });
+    QString result;
+    EXPECT_TRUE(dialog.GetPassword(result));
+    EXPECT_EQ(result, QStringLiteral("0123456789abcdef"));
+    EXPECT_EQ(echo, QLineEdit::Password);
+    EXPECT_EQ(openAfter, (std::vector<bool>{true, true}));
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 2u);
+    EXPECT_EQ(dialogs.MsgBoxes()[0].text, ZCInputDlg::TooLongPasswordText());
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("PASSWORD "));
+    EXPECT_TRUE(Edit(dialog)->text().isEmpty() || !dialog.isVisible());
+}
+
+TEST(ZCInputDlg, DragsWithTheLeftButtonAloneAndSharesOneStyleSheet)
+{
+    ZCInputDlg dialog(nullptr);
+    ZCInputDlg other(nullptr);
+    EXPECT_FALSE(dialog.styleSheet().isEmpty());
+    EXPECT_EQ(dialog.styleSheet(), other.styleSheet());
+    dialog.move(100, 100);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QPoint start = dialog.frameGeometry().topLeft();
+    const QPoint grab = start + QPoint(20, 20);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 20), grab, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&dialog, &press);
+    QMouseEvent both(QEvent::MouseMove, QPointF(60, 60), grab + QPoint(40, 40), Qt::NoButton,
+                     Qt::LeftButton | Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(&dialog, &both);
+    EXPECT_EQ(dialog.frameGeometry().topLeft(), start);
+    QMouseEvent left(QEvent::MouseMove, QPointF(60, 60), grab + QPoint(40, 40), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&dialog, &left);
+    EXPECT_EQ(dialog.pos(), start + QPoint(40, 40));
+}

@@ -1,0 +1,172 @@
+// The input dialog (zcinputdlg.h).
+#include "zcinputdlg.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "commonutils_msgbox.h"
+#include "uiconstants.h"
+#include "zcinputdlginterface.h"
+
+namespace
+{
+
+// The style sheet, read once per process whether or not the read succeeds.
+const QString& SharedStyleSheet()
+{
+    static const QString text = [] {
+        QFile file(QString::fromLatin1(ZCInputDlg::kStyleSheetPath));
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        const QByteArray bytes = file.readAll();
+        const int end = bytes.indexOf('\0');
+        return QString::fromLatin1(end < 0 ? bytes : bytes.left(end));
+    }();
+    return text;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QRect& geometry)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(geometry);
+    return button;
+}
+
+} // namespace
+
+ZCInputDlg::ZCInputDlg(ZCInputDlgInterface* keyboardOwner, QWidget* parent, bool password)
+    : QDialog(parent), m_pKeyboardOwner(keyboardOwner)
+{
+    BuildForm();
+    setStyleSheet(SharedStyleSheet());
+    m_pPasswordLineEdit->setEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+    m_pPasswordLineEdit->setAttribute(Qt::WA_MacShowFocusRect, false);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setWindowTitle(UIConst::kStrLockPassword);
+}
+
+ZCInputDlg::~ZCInputDlg()
+{
+    Wipe(m_strText);
+    QString typed = m_pPasswordLineEdit->text();
+    m_pPasswordLineEdit->clear();
+    Wipe(typed);
+}
+
+void ZCInputDlg::BuildForm()
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("ZCInputDlg"));
+    setWindowModality(Qt::ApplicationModal);
+    setModal(true);
+    setFixedSize(464, 183);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_pKeyBoardBtn = MakeButton(this, "m_pKeyBoardBtn", QRect(188, 142, 60, 31));
+    m_pPasswordLineEdit = new QLineEdit(this);
+    m_pPasswordLineEdit->setObjectName(QStringLiteral("m_pPasswordLineEdit"));
+    m_pPasswordLineEdit->setGeometry(192, 66, 219, 27);
+    m_pCancelBtn = MakeButton(this, "m_pCancelBtn", QRect(293, 148, 71, 23));
+    m_pOkBtn = MakeButton(this, "m_pOkBtn", QRect(376, 148, 71, 23));
+    m_pLabel = new QLabel(this);
+    m_pLabel->setObjectName(QStringLiteral("label"));
+    m_pLabel->setGeometry(46, 64, 141, 31);
+    QFont font(QStringLiteral("Arial"), 12);
+    font.setWeight(QFont::Normal);
+    m_pLabel->setFont(font);
+    m_pLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pKeyBoardBtn->raise();
+    m_pPasswordLineEdit->raise();
+    m_pCancelBtn->raise();
+    m_pOkBtn->raise();
+    m_pLabel->raise();
+    setTabOrder(m_pPasswordLineEdit, m_pOkBtn);
+    setTabOrder(m_pOkBtn, m_pCancelBtn);
+    QMetaObject::connectSlotsByName(this);
+}
+
+bool ZCInputDlg::GetText(QString& result, const QString& prompt, int maxLength)
+{
+    if (maxLength != 0)
+        m_pPasswordLineEdit->setMaxLength(maxLength);
+    m_bLimitPasswordBytes = false;
+    return Run(result, prompt);
+}
+
+bool ZCInputDlg::GetPassword(QString& result)
+{
+    m_pPasswordLineEdit->setEchoMode(QLineEdit::Password);
+    m_bLimitPasswordBytes = true;
+    return Run(result, QStringLiteral("PASSWORD "));
+}
+
+bool ZCInputDlg::Run(QString& result, const QString& prompt)
+{
+    m_pLabel->setText(prompt);
+    setWindowTitle(prompt);
+    m_pPasswordLineEdit->setFocus();
+    if (exec() != QDialog::Accepted)
+        return false;
+    result = m_strText;
+    return true;
+}
+
+QString ZCInputDlg::TooLongPasswordText()
+{
+    return QStringLiteral("The password can have at most %1 characters. Please type it again.").arg(kMaxPasswordBytes);
+}
+
+void ZCInputDlg::Wipe(QString& text)
+{
+    if (text.isEmpty())
+        return;
+    text.detach();
+    text.fill(QChar(0));
+    text.clear();
+}
+
+void ZCInputDlg::on_m_pOkBtn_clicked()
+{
+    if (m_bLimitPasswordBytes)
+    {
+        QByteArray bytes = m_pPasswordLineEdit->text().toUtf8();
+        const bool tooLong = bytes.size() > kMaxPasswordBytes;
+        bytes.fill('\0');
+        if (tooLong)
+        {
+            // Cut to fit the lock's field it would no longer be what the user typed.
+            tqMixerAppUtils::ShowErrorMessage(this, TooLongPasswordText());
+            m_pPasswordLineEdit->selectAll();
+            return;
+        }
+    }
+    m_strText = m_pPasswordLineEdit->text();
+    accept();
+}
+
+void ZCInputDlg::on_m_pCancelBtn_clicked()
+{
+    Wipe(m_strText);
+    reject();
+}
+
+void ZCInputDlg::on_m_pKeyBoardBtn_clicked()
+{
+    if (m_pKeyboardOwner)
+        m_pKeyboardOwner->ShowOnScreenKeyboard();
+}
+
+void ZCInputDlg::mousePressEvent(QMouseEvent* event)
+{
+    m_dragPos = event->globalPos() - frameGeometry().topLeft();
+    QDialog::mousePressEvent(event);
+}
+
+void ZCInputDlg::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() == Qt::LeftButton)
+        move(event->globalPos() - m_dragPos);
+}

@@ -1,0 +1,174 @@
+// The console lock: the password kept only as a salted hash, never read back, checked over its
+// whole length by the unlock request; options refused while locked; the state kept across a
+// restart of the console.
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "simconsoletestsupport.h"
+#include "zcsimlock.h"
+#include "zemixerparamtype.h"
+#include "zsmixerparamconfig.h"
+
+using namespace tqMixerNS;
+
+namespace
+{
+
+ZSMixerParamLockOptions Options(const char* password, bool passwordRequired, bool surface = true)
+{
+    ZSMixerParamLockOptions options;
+    options.SetPassword(password);
+    options.m_LockSurface = surface ? 1 : 0;
+    options.m_PasswordEnabled = passwordRequired ? 1 : 0;
+    return options;
+}
+
+int Request(ZCSimLock& lock, int value, const std::string& text)
+{
+    return lock.Request(value, text.data(), text.size());
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+TEST(SimLock, UnlockNeedsTheWholePasswordExactly)
+{
+    ZCSimLock lock;
+    std::string error;
+    lock.Reset("", error);
+    ASSERT_EQ(lock.SetOptions(Options("0123456789abcdef", true)), 0);
+    ASSERT_EQ(Request(lock, 1, ""), 0);
+    const struct
+    {
+        const char* typed;
+        int result;
+    } cases[] = {
+        {"", ZCSimLock::kRefused},
+        {"0123456789abcdeF", ZCSimLock::kRefused},   // letter case counts
+        {"0123456789abcde", ZCSimLock::kRefused},    // a prefix
+        {"0123456789abcdefX", ZCSimLock::kRefused},  // the 16 characters and more
+        {"0123456789abcdef", 0},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(Request(lock, 0, c.typed), c.result) << c.typed;
+        EXPECT_EQ(lock.IsLocked(), c.result != 0) << c.typed;
+    }
+    const std::string embedded("0123456789abcdef\0x", 18);
+    ASSERT_EQ(Request(lock, 1, ""), 0);
+    EXPECT_EQ(Request(lock, 0, embedded), ZCSimLock::kRefused);
+}
+
+TEST(SimLock, OptionsAreCheckedAndRefusedWhileLocked)
+{
+    ZCSimLock lock;
+    std::string error;
+    lock.Reset("", error);
+    EXPECT_EQ(lock.SetOptions(Options("", true)), ZCSimLock::kOutOfRange);  // a password option without password
+    ZSMixerParamLockOptions unterminated = Options("", false);
+    std::memset(unterminated.m_Password, 'a', sizeof unterminated.m_Password);
+    EXPECT_EQ(lock.SetOptions(unterminated), ZCSimLock::kOutOfRange);
+    EXPECT_FALSE(lock.HasPassword());
+
+    ASSERT_EQ(lock.SetOptions(Options("secret", true)), 0);
+    ASSERT_EQ(lock.SetOptions(Options("", true)), 0);  // an empty field keeps the password
+    EXPECT_TRUE(lock.HasPassword());
+    ASSERT_EQ(Request(lock, 1, ""), 0);
+    EXPECT_EQ(lock.SetOptions(Options("other", false)), ZCSimLock::kLocked);
+    EXPECT_EQ(Request(lock, 2, ""), ZCSimLock::kOutOfRange);
+    ASSERT_EQ(Request(lock, 0, "secret"), 0);
+
+    // Without the password option an unlock asks nothing.
+    ASSERT_EQ(lock.SetOptions(Options("", false)), 0);
+    ASSERT_EQ(Request(lock, 1, ""), 0);
+    EXPECT_EQ(Request(lock, 0, ""), 0);
+
+    ZSMixerParamLockOptions read;
+    read.SetPassword("junk");
+    lock.Fill(read);
+    EXPECT_EQ(read.m_IsLocked, 0);
+    EXPECT_EQ(read.m_LockSurface, 1);
+    EXPECT_EQ(std::string(read.m_Password, sizeof read.m_Password), std::string(sizeof read.m_Password, '\0'));
+}
+
+TEST(SimLock, HashesAreSaltedAndMatchOnlyTheirPassword)
+{
+    const std::string a = ZCSimLock::Hash("secret");
+    const std::string b = ZCSimLock::Hash("secret");
+    ASSERT_FALSE(a.empty());
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.find("secret"), std::string::npos);
+    EXPECT_TRUE(ZCSimLock::Matches(a, "secret", 6));
+    EXPECT_TRUE(ZCSimLock::Matches(b, "secret", 6));
+    EXPECT_FALSE(ZCSimLock::Matches(a, "secreT", 6));
+    EXPECT_FALSE(ZCSimLock::Matches("", "", 0));  // no hash matches nothing, not even nothing
+}
+
+class SimLockE2E : public ZCSimConsoleTest
+{
+protected:
+    int Start()
+    {
+        m_pApi->UseFixtureText("fixture: 1\nlock: {state_file: \"{data}/lock.yaml\"}\n");
+        return StartEngine();
+    }
+    int Lock(int value, const char* text)
+    {
+        ZSMixerParamStr request(eMixerParamType_MixerLockStatus);
+        request.m_Value = value;
+        request.m_Str = text;
+        return m_pRx->SetMixerParam(&request);
+    }
+    ZSMixerParamLockOptions Read()
+    {
+        ZSMixerParamLockOptions read;
+        EXPECT_EQ(m_pRx->GetMixerParam(&read), 0);
+        return read;
+    }
+};
+
+TEST_F(SimLockE2E, TheLockHoldsAcrossARestartAndNothingGivesThePasswordBack)
+{
+    ASSERT_EQ(Start(), 0);
+    ZSMixerParamLockOptions options = Options("Pa55-word", true);
+    ASSERT_EQ(m_pRx->SetMixerParam(&options), 0);
+    ASSERT_EQ(Lock(1, ""), 0);
+    ZSMixerParamLockOptions read = Read();
+    EXPECT_EQ(read.m_IsLocked, 1);
+    EXPECT_EQ(read.m_Password[0], '\0');
+    EXPECT_EQ(Lock(0, "pa55-word"), -1);
+
+    StopEngine();
+    ASSERT_EQ(Start(), 0);
+    EXPECT_EQ(Read().m_IsLocked, 1);
+    EXPECT_EQ(Read().m_PasswordEnabled, 1);
+    EXPECT_EQ(Lock(0, ""), -1);
+    EXPECT_EQ(Lock(0, "Pa55-word"), 0);
+    EXPECT_EQ(Read().m_IsLocked, 0);
+
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    int lockNotices = 0;
+    for (const ZSReceived& r : m_Client.Received())
+    {
+        EXPECT_EQ(r.m_Text.find("a55"), std::string::npos);
+        lockNotices += r.m_Type == eMixerParamType_MixerLockStatus ? 1 : 0;
+    }
+    EXPECT_GE(lockNotices, 1);
+    ZSMixerParamStr status(eMixerParamType_MixerLockStatus);
+    ASSERT_EQ(m_pRx->GetMixerParam(&status), 0);
+    EXPECT_EQ(status.m_Value, 0);
+    EXPECT_EQ(std::string(status.m_Str.c_str()), "");
+    const std::string state = ReadAll(m_Home + "/data/lock.yaml");
+    EXPECT_NE(state.find("hash"), std::string::npos);
+    EXPECT_EQ(state.find("a55"), std::string::npos);
+}

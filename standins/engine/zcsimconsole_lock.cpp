@@ -1,0 +1,58 @@
+// The console's lock road: the lock options and the lock request reach the lock (zcsimlock.h);
+// what a read answers and what is notified never holds the password or the typed text.
+#include "utils/zlog.h"
+#include "zcsimconsole.h"
+#include "zemixerparamtype.h"
+#include "zsmixerparamconfig.h"
+
+using tqMixerNS::ZSMixerParamLockOptions;
+
+void ZCSimConsole::SeedLock(const ZSSimFixture& fixture)
+{
+    std::string error;
+    m_LockState.Reset(fixture.m_LockStateFile, error);
+    if (!error.empty())
+        ZLOG(6, "simulated console lock state ignored: " << error.c_str());
+    PublishLock(false);
+}
+
+int ZCSimConsole::SetLockParam(tqMixerNS::ZSMixerParam* record)
+{
+    int result = 0;
+    if (record->m_Type == tqMixerNS::eMixerParamType_MixerSettingLockOptions)
+        result = m_LockState.SetOptions(static_cast<const ZSMixerParamLockOptions&>(*record));
+    else
+    {
+        const auto& request = static_cast<const tqMixerNS::ZSMixerParamStr&>(*record);
+        result = m_LockState.Request(record->m_Value, request.m_Str.c_str(), request.m_Str.size());
+    }
+    // The header only: the password field and the typed text are never kept.
+    Record(ZSSimCall::eSet, record->m_Type, result, record, sizeof(tqMixerNS::ZSMixerParam));
+    if (!m_LockState.GetSaveError().empty())
+        ZLOG(6, "simulated console: " << m_LockState.GetSaveError().c_str());
+    if (result == 0)
+        PublishLock(true);
+    return result;
+}
+
+void ZCSimConsole::PublishLock(bool notify)
+{
+    // What a read answers and what the other roads (scenes, routing) look at: no password.
+    ZCSimRecords::ZTRecord options = ZCSimRecords::Make(tqMixerNS::eMixerParamType_MixerSettingLockOptions);
+    ZCSimRecords::ZTRecord status = ZCSimRecords::Make(tqMixerNS::eMixerParamType_MixerLockStatus);
+    if (!options || !status)
+        return;
+    m_LockState.Fill(static_cast<ZSMixerParamLockOptions&>(*options));
+    status->m_Value = m_LockState.IsLocked() ? 1 : 0;
+    if (notify)
+    {
+        EnqueueParam(*status);
+        EnqueueParam(*options);
+    }
+    for (ZCSimRecords::ZTRecord* record : {&options, &status})
+    {
+        const int type = (*record)->m_Type;
+        const std::string key = ZCSimRecords::KeyOf(**record);
+        m_Params.Put(type, key, std::move(*record));
+    }
+}

@@ -1,0 +1,185 @@
+// The console lock (zcsimlock.h): options, password hash, lock requests and the state file.
+#include "zcsimlock.h"
+
+#include <crypt.h>
+#include <string.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <yaml-cpp/yaml.h>
+
+#include "fm/zcstfile.h"
+#include "zemixerparamtype.h"
+
+using tqMixerNS::ZSMixerParamLockOptions;
+
+namespace
+{
+
+constexpr int kStateVersion = 1;
+
+// Wipes a copy of the password before its memory goes back.
+struct ZSWipe
+{
+    std::string& m_Text;
+    ~ZSWipe()
+    {
+        if (!m_Text.empty())
+            explicit_bzero(&m_Text[0], m_Text.size());
+    }
+};
+
+} // namespace
+
+bool ZCSimLock::Handles(int type)
+{
+    return type == tqMixerNS::eMixerParamType_MixerSettingLockOptions ||
+           type == tqMixerNS::eMixerParamType_MixerLockStatus;
+}
+
+void ZCSimLock::Reset(const std::string& stateFile, std::string& error)
+{
+    m_StateFile = stateFile;
+    m_Locked = 0;
+    m_Options.fill(0);
+    m_Hash.clear();
+    m_SaveError.clear();
+    error.clear();
+    if (m_StateFile.empty())
+        return;
+    std::ifstream in(m_StateFile, std::ios::binary);
+    if (!in)
+        return;  // a first run
+    std::ostringstream text;
+    text << in.rdbuf();
+    try
+    {
+        const YAML::Node root = YAML::Load(text.str());
+        const YAML::Node options = root["options"];
+        if (!root.IsMap() || !root["simlock"] || root["simlock"].as<int>() != kStateVersion || !options ||
+            !options.IsSequence() || options.size() != m_Options.size())
+        {
+            error = m_StateFile + ": not a lock state of version 1";
+            return;
+        }
+        std::array<uint8_t, 7> read{};
+        for (std::size_t i = 0; i < read.size(); ++i)
+            read[i] = options[i].as<int>() != 0 ? 1 : 0;
+        const bool locked = root["locked"] && root["locked"].as<bool>();
+        const std::string hash = root["hash"] ? root["hash"].as<std::string>() : std::string();
+        if (read[3] != 0 && hash.empty())
+        {
+            error = m_StateFile + ": the password option is on but no password is kept";
+            return;
+        }
+        m_Options = read;
+        m_Locked = locked ? 1 : 0;
+        m_Hash = hash;
+    }
+    catch (const YAML::Exception& e)
+    {
+        error = m_StateFile + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg;
+    }
+}
+
+void ZCSimLock::Fill(ZSMixerParamLockOptions& out) const
+{
+    out.m_IsLocked = m_Locked;
+    std::memset(out.m_Password, 0, sizeof out.m_Password);
+    out.m_LockPlugins = m_Options[0];
+    out.m_LockRouting = m_Options[1];
+    out.m_LockSurface = m_Options[2];
+    out.m_PasswordEnabled = m_Options[3];
+    for (std::size_t i = 0; i < 3; ++i)
+        out.m_MoreLockOptions[i] = m_Options[4 + i];
+}
+
+int ZCSimLock::SetOptions(const ZSMixerParamLockOptions& in)
+{
+    if (m_Locked != 0)
+        return kLocked;
+    const std::size_t length = strnlen(in.m_Password, sizeof in.m_Password);
+    if (length == sizeof in.m_Password)
+        return kOutOfRange;  // no terminator: a longer text would have been cut
+    std::string hash = m_Hash;
+    if (length > 0)
+    {
+        std::string password(in.m_Password, length);
+        ZSWipe wipe{password};
+        hash = Hash(password);
+        if (hash.empty())
+            return kOutOfRange;
+    }
+    if (in.m_PasswordEnabled != 0 && hash.empty())
+        return kOutOfRange;
+    m_Hash = hash;
+    m_Options = {in.m_LockPlugins != 0,    in.m_LockRouting != 0,        in.m_LockSurface != 0,
+                 in.m_PasswordEnabled != 0, in.m_MoreLockOptions[0] != 0, in.m_MoreLockOptions[1] != 0,
+                 in.m_MoreLockOptions[2] != 0};
+    Save();
+    return 0;
+}
+
+int ZCSimLock::Request(int value, const char* text, std::size_t length)
+{
+    if (value != 0 && value != 1)
+        return kOutOfRange;
+    if (value == 0 && m_Options[3] != 0 && !Matches(m_Hash, text, length))
+        return kRefused;
+    m_Locked = static_cast<uint8_t>(value);
+    Save();
+    return 0;
+}
+
+std::string ZCSimLock::Hash(const std::string& password)
+{
+    char salt[CRYPT_GENSALT_OUTPUT_SIZE];
+    if (crypt_gensalt_rn(nullptr, 0, nullptr, 0, salt, sizeof salt) == nullptr)
+        return std::string();
+    auto data = std::make_unique<crypt_data>();
+    const char* hashed = crypt_rn(password.c_str(), salt, data.get(), sizeof(crypt_data));
+    std::string result = hashed != nullptr && hashed[0] != '*' ? hashed : "";
+    explicit_bzero(data.get(), sizeof(crypt_data));
+    return result;
+}
+
+bool ZCSimLock::Matches(const std::string& hash, const char* text, std::size_t length)
+{
+    if (hash.empty() || text == nullptr || std::memchr(text, '\0', length) != nullptr)
+        return false;
+    std::string typed(text, length);
+    ZSWipe wipe{typed};
+    auto data = std::make_unique<crypt_data>();
+    const char* hashed = crypt_rn(typed.c_str(), hash.c_str(), data.get(), sizeof(crypt_data));
+    bool same = false;
+    if (hashed != nullptr && std::strlen(hashed) == hash.size())
+    {
+        unsigned difference = 0;
+        for (std::size_t i = 0; i < hash.size(); ++i)
+            difference |= static_cast<unsigned>(hashed[i] ^ hash[i]);
+        same = difference == 0;
+    }
+    explicit_bzero(data.get(), sizeof(crypt_data));
+    return same;
+}
+
+void ZCSimLock::Save()
+{
+    if (m_StateFile.empty())
+        return;
+    YAML::Emitter out;
+    out << YAML::BeginMap << YAML::Key << "simlock" << YAML::Value << kStateVersion;
+    out << YAML::Key << "locked" << YAML::Value << (m_Locked != 0);
+    out << YAML::Key << "options" << YAML::Value << YAML::Flow << YAML::BeginSeq;
+    for (uint8_t option : m_Options)
+        out << static_cast<int>(option);
+    out << YAML::EndSeq << YAML::Key << "hash" << YAML::Value << m_Hash << YAML::EndMap;
+    const std::string text = std::string(out.c_str()) + "\n";
+    namespace T = tqTarnoV12_3_0_112;
+    const int written = T::FM::WriteFileFromZCStMemObj(T::FM::ZCStPath(m_StateFile.c_str()),
+                                                       T::Utils::ZCStMemObj(text.data(), text.size()));
+    m_SaveError = written == 0 ? std::string() : "writing " + m_StateFile + " failed: " + std::to_string(written);
+}
