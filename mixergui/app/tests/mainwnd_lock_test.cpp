@@ -14,7 +14,7 @@
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
 #include "zcnotificationroad.h"
-#include "zcscaffoldpages.h"
+#include "zctopbar_kq.h"
 #include "zcguimask.h"
 #include "zemixerparamtype.h"
 #include "zsmixerparamconfig.h"
@@ -40,7 +40,7 @@ protected:
         m_pWnd->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWnd));
         m_pWnd->CompleteInitialization("KQ4", 0, &m_Builder);
-        m_pTopBar = dynamic_cast<ZCScaffoldTopBar*>(m_pWnd->GetTopBar());
+        m_pTopBar = dynamic_cast<ZCTopBar_KQ*>(m_pWnd->GetTopBar());
         ASSERT_NE(m_pTopBar, nullptr);
         Settle();
     }
@@ -88,7 +88,7 @@ protected:
 
     ZCMixerGUIBuilder_KQ4 m_Builder;
     ZCMixerAppMainWnd* m_pWnd = nullptr;
-    ZCScaffoldTopBar* m_pTopBar = nullptr;
+    ZCTopBar_KQ* m_pTopBar = nullptr;
     std::unique_ptr<ZCRxEngineLink> m_pLink;
 };
 
