@@ -306,6 +306,7 @@ int ZCMixerAppMainWnd::CompleteInitialization(const std::string& productCode, ui
         m_pTopBar->StartMeterTimer();
         m_pTopBar->FinishInitialization();
     }
+    RestoreLockState();  // a console locked before this start shows so (zcmixerappmainwnd_lock.cpp)
     // 5.
     UpdateSystemTrayIcon(0);
     // 6.

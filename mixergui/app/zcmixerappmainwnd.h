@@ -588,6 +588,8 @@ private:
     void CreateScenes();
     bool RefreshSceneMenuOpen();
     ZCFWUpdateDlgBase* CreateFWUpdateDlg();
+    // The top bar and the lock page follow a lock the console already holds.
+    void RestoreLockState();
 
     // Names.
     std::string m_ProductDisplayName;

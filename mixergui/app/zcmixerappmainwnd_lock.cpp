@@ -80,3 +80,17 @@ void ZCMixerAppMainWnd::OnMixerSettingsLockOptionChanged()
     if (options.m_IsLocked == 0)
         emit consoleLockStatus(false);
 }
+
+void ZCMixerAppMainWnd::RestoreLockState()
+{
+    tqMixerNS::ZSMixerParamLockOptions options;
+    if (GetMixerParam(&options) != 0 || options.m_IsLocked == 0)
+        return;
+    const bool surfaceLocked = options.m_LockSurface != 0;
+    if (m_pTopBar)
+        m_pTopBar->SetLockChecked(true);
+    emit surfaceLockStatus(surfaceLocked);
+    emit consoleLockStatus(true);
+    if (surfaceLocked && m_pTopBar)
+        m_pTopBar->ShowLockPage();
+}

@@ -13,7 +13,10 @@ void ZCSimConsole::SeedLock(const ZSSimFixture& fixture)
     m_LockState.Reset(fixture.m_LockStateFile, error);
     if (!error.empty())
         ZLOG(6, "simulated console lock state ignored: " << error.c_str());
-    PublishLock(false);
+    ZSMixerParamLockOptions options;
+    m_LockState.Fill(options);
+    if (options.m_IsLocked != 0 || options.HasLockOptions() || options.m_PasswordEnabled != 0)
+        PublishLock(false);  // a lock from an earlier run; else reads find nothing stored, as before any write
 }
 
 int ZCSimConsole::SetLockParam(tqMixerNS::ZSMixerParam* record)

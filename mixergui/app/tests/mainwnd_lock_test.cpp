@@ -32,6 +32,7 @@ protected:
         ZCSimConsoleRunningTest::SetUp();
         if (HasFatalFailure())
             return;
+        BeforeTheWindow();
         m_pWnd = m_Builder.CreateMainWindow(ZSStartupOptions());
         m_pLink = std::make_unique<ZCRxEngineLink>(*m_pRx);
         m_pWnd->SetEngineLink(m_pLink.get());
@@ -52,6 +53,7 @@ protected:
         delete m_pWnd;
         ZCSimConsoleRunningTest::TearDown();
     }
+    virtual void BeforeTheWindow() {}
     void Settle()
     {
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_pApi->Flush(std::chrono::milliseconds(0)); }, 5000));
@@ -92,7 +94,31 @@ protected:
     std::unique_ptr<ZCRxEngineLink> m_pLink;
 };
 
+// The console was locked before the program started.
+class MainWndLockedAtStart : public MainWndLock
+{
+protected:
+    void BeforeTheWindow() override
+    {
+        SetOptions("Stage-Left", true, true);
+        tqMixerNS::ZSMixerParamStr request(tqMixerNS::eMixerParamType_MixerLockStatus);
+        request.m_Value = 1;
+        ASSERT_EQ(m_pRx->SetMixerParam(&request), 0);
+    }
+};
+
 } // namespace
+
+TEST_F(MainWndLockedAtStart, TheTopBarShowsTheLockAndTheFirstPressAsksForThePassword)
+{
+    EXPECT_TRUE(m_pTopBar->IsLocked());
+    EXPECT_TRUE(m_pTopBar->GetLockPage()->isVisible());
+    ZCInputDlgDriver driver;
+    driver.Type(QStringLiteral("Stage-Left"));
+    EXPECT_EQ(Press(false), (std::vector<bool>{false, false}));
+    EXPECT_EQ(driver.Shown(), 1);
+    EXPECT_FALSE(EngineLocked());
+}
 
 TEST_F(MainWndLock, LockThenWrongAndCancelledPasswordsKeepItLockedAndTheRightOneUnlocks)
 {

@@ -170,7 +170,6 @@ TEST_F(MainWndTest, OperationsNotBuiltYetAnswerNotImplemented)
 {
     const std::pair<const char*, int> answers[] = {
         {"clear solo", m_pWnd->ClearSolo()},
-        {"lock", m_pWnd->LockConsole(true)},
         {"talkback", m_pWnd->SetTalkBackActive(true)},
         {"tap tempo", m_pWnd->TapTempo()},
     };

@@ -12,6 +12,7 @@
 #include "zcrx_app.h"
 #include "zsmixerassignmentsbatch.h"
 #include "zsmixercontrol.h"
+#include "zemixerparamtype.h"
 #include "zsmixerparamconfig.h"
 #include "zsmixerparamdeviceinfo.h"
 #include "zsmixerparamownershipinfo.h"
@@ -166,10 +167,15 @@ public:
 
     int SetLock(bool locked, bool routing)
     {
+        // The console takes options only while unlocked, and locks on request.
+        tqMixerNS::ZSMixerParamStr request(tqMixerNS::eMixerParamType_MixerLockStatus);
+        request.m_Value = 0;
         tqMixerNS::ZSMixerParamLockOptions options;
-        options.m_IsLocked = locked ? 1 : 0;
         options.m_LockRouting = routing ? 1 : 0;
-        return m_Provider.SetMixerStruct(&options);
+        int result = m_Provider.SetMixerStruct(&request);
+        result = result != 0 ? result : m_Provider.SetMixerStruct(&options);
+        request.m_Value = locked ? 1 : 0;
+        return result != 0 ? result : m_Provider.SetMixerStruct(&request);
     }
 
     // Lists device output channels as connected elsewhere (one entry per device).
