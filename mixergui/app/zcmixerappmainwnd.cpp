@@ -621,8 +621,3 @@ void ZCMixerAppMainWnd::tabPageInsertedBack(int insertedPageIndex)
     emit tabInserted(insertedPageIndex);
 }
 
-void ZCMixerAppMainWnd::DisplaySystemClockTimeSavePositions()
-{
-    // The clock text and the position save come with the clock work; the one-second beat runs.
-    m_pClockTimer->start();
-}

@@ -129,6 +129,8 @@ public:
     QTimer* GetClockTimer() const { return m_pClockTimer; }
     const QTimer& GetFWFolderSettleTimer() const { return m_FWFolderSettleTimer; }
     const QTimer& GetTempoLedTimer() const { return m_TempoLedTimer; }
+    // The clock tap tempo measures with, in seconds (tests); none: a monotonic clock.
+    void SetTapClock(std::function<double()> clock) { m_TapClock = std::move(clock); }
     const QFileSystemWatcher& GetFWFolderWatcher() const { return m_FWFolderWatcher; }
     uint16_t GetCurrentView() const { return m_CurrentView[0]; }
     uint16_t GetPreviousView() const { return m_CurrentView[1]; }
@@ -629,6 +631,7 @@ private:
     QTimer m_TempoLedTimer;
     bool m_bTempoLedOn = true;
     ZSTapTempo m_TapTempo;
+    std::function<double()> m_TapClock;
     // Firmware folder watch.
     QFileSystemWatcher m_FWFolderWatcher;
     // State.

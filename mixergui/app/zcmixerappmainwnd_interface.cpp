@@ -354,14 +354,6 @@ void ZCMixerAppMainWnd::EmitInitPatchScrolling()
 // An operation that would change something answers eNotImplemented where it returns a code, and
 // otherwise leaves a line in the log, so that nothing reports a success it did not have.
 
-namespace
-{
-void LogNotImplemented(const char* operation)
-{
-    ZLOG(5, operation << ": not implemented yet");
-}
-}  // namespace
-
 
 bool ZCMixerAppMainWnd::NotifyUserKeyPressed(const ZTUserKey&) { return false; }
 bool ZCMixerAppMainWnd::NotifyUserKeyReleased(const ZTUserKey&) { return false; }
@@ -416,8 +408,6 @@ void ZCMixerAppMainWnd::UpdateCurrentChannelName(const QString& name) { emit cur
 bool ZCMixerAppMainWnd::IsSetupPageBusy() { return false; }
 void ZCMixerAppMainWnd::HideProgressDlg() {}
 ZTErr ZCMixerAppMainWnd::ClearAllCustomLayers() { return eNotImplemented; }
-void ZCMixerAppMainWnd::SendTempoTap() { LogNotImplemented("tap tempo"); }
-int ZCMixerAppMainWnd::TapTempo() { return eNotImplemented; }
 
 void ZCMixerAppMainWnd::AttachTab(int) {}
 void ZCMixerAppMainWnd::SetTopBarPanelDisabled(bool disabled)
@@ -458,14 +448,3 @@ void ZCMixerAppMainWnd::UpdateProgressBarStatus(ZSMixerMsgProgress) {}
 void ZCMixerAppMainWnd::OnUpdateDisplayMessage(int, uint32_t, QString) {}
 void ZCMixerAppMainWnd::OnRequestFullScreen(QWidget*) {}
 void ZCMixerAppMainWnd::OnRemoteConsoleConnected(QVariant) {}
-void ZCMixerAppMainWnd::OnTempoChanged(double dValue)
-{
-    // The LED blinks every half beat.
-    if (dValue <= 0.0)
-    {
-        ZLOG(6, "tempo " << dValue << " ignored");
-        return;
-    }
-    m_TempoLedTimer.start(static_cast<int>(60000.0 / dValue * 0.5));
-}
-void ZCMixerAppMainWnd::BroadcastTempoLed(bool) {}

@@ -1,13 +1,21 @@
-// The main window's console lock: the top bar's lock button, the engine's lock toggle and the
-// lock options' changes. The engine keeps the password and checks the unlock request's text; the
-// window only asks for it (zclockpassword.h) and never compares or keeps it.
+// The main window's console lock, tempo and clock. The lock: the top bar's lock button, the
+// engine's lock toggle and the lock options' changes; the engine keeps the password and checks the
+// unlock request's text, the window only asks for it (zclockpassword.h) and never compares or keeps
+// it. The tempo: the LED's half-beat blink and tap tempo. The clock: the one-second tick.
 #include "zcmixerappmainwnd.h"
 
 #include <QThread>
+#include <QTime>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 
 #include "itopbar.h"
 #include "utils/zlog.h"
 #include "zclockpassword.h"
+#include "zemixerparamtype.h"
+#include "zsmixerparambasic.h"
 #include "zsmixerparamconfig.h"
 
 int ZCMixerAppMainWnd::LockConsole(bool lock)
@@ -93,4 +101,103 @@ void ZCMixerAppMainWnd::RestoreLockState()
     emit consoleLockStatus(true);
     if (surfaceLocked && m_pTopBar)
         m_pTopBar->ShowLockPage();
+}
+
+// ---- Tempo --------------------------------------------------------------------------------------
+
+namespace
+{
+
+constexpr uint16_t kTempoView = 9;
+constexpr uint16_t kTempoControl = 4;
+
+// A surface event on the tempo control: id3 says which (0 the tap flash, 1 the LED).
+void SendTempoEvent(ZCMainWndInterface& wnd, uint16_t which, double value)
+{
+    constexpr uint16_t kEmpty = 0xFFFF;
+    ZSSurfaceEvent event;
+    event.m_ControlID.m_ViewID.m_View = kTempoView;
+    event.m_ControlID.m_ViewID.m_SubView = kEmpty;
+    event.m_ControlID.m_Path[0] = kTempoControl;
+    event.m_ControlID.m_Path[1] = kEmpty;
+    event.m_ControlID.m_Path[2] = which;
+    event.m_ControlID.m_Path[3] = kEmpty;
+    event.m_ControlID.m_Path[4] = kEmpty;
+    event.m_ValueType = kEmpty;
+    event.m_Value = value;
+    wnd.SendSurfaceEvent(&event);
+}
+
+// Seconds of a monotonic clock, in whole milliseconds.
+double MonotonicSeconds()
+{
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    return static_cast<double>(ms.count()) / 1000.0;
+}
+
+} // namespace
+
+void ZCMixerAppMainWnd::OnTempoChanged(double dValue)
+{
+    // Not above 0 takes in a value that is not a number as well.
+    if (!(dValue > 0.0))
+    {
+        ZLOG(4, "tempo value must be > 0");
+        return;
+    }
+    // The LED is on for half a beat and off for half a beat.
+    m_TempoLedTimer.start(static_cast<int>(60000.0 / dValue * 0.5));
+}
+
+void ZCMixerAppMainWnd::BroadcastTempoLed(bool bLedOn)
+{
+    SendTempoEvent(*this, 1, bLedOn ? 1.0 : 0.0);
+}
+
+void ZCMixerAppMainWnd::SendTempoTap()
+{
+    SendTempoEvent(*this, 0, 1.0);
+}
+
+int ZCMixerAppMainWnd::TapTempo()
+{
+    ZSTapTempo& tap = m_TapTempo;
+    const double now = m_TapClock ? m_TapClock() : MonotonicSeconds();
+    const double gap = now - tap.m_LastTap;
+    if (gap > tap.m_LongestGapSeconds)
+    {
+        // A pause: this tap starts a new measure.
+        tap.m_TapCount = 1;
+        tap.m_IntervalSum = 0.0;
+    }
+    else
+    {
+        tap.m_IntervalSum += gap;
+        ++tap.m_TapCount;
+    }
+    tap.m_LastTap = now;
+    int result = 0;
+    if (tap.m_TapCount >= tap.m_MinTaps)
+    {
+        // Taps within one millisecond are as fast as taps can count: the maximum.
+        double tempo = tap.m_IntervalSum > 0.0 ? (tap.m_TapCount - 1) / tap.m_IntervalSum * 60.0 : tap.m_Max;
+        if (tap.m_Step > 0.0)
+            tempo = std::trunc(tempo / tap.m_Step + 0.5) * tap.m_Step;
+        tqMixerNS::ZSMixerParamDouble param(tqMixerNS::eMixerParamType_MixerSettingTempo);
+        param.m_DoubleValue = tempo < tap.m_Min ? tap.m_Min : std::min(tempo, tap.m_Max);
+        result = SetMixerParam(&param);
+    }
+    SendTempoTap();
+    return result;
+}
+
+// ---- Clock --------------------------------------------------------------------------------------
+
+void ZCMixerAppMainWnd::DisplaySystemClockTimeSavePositions()
+{
+    if (!IsDisplayingMTC())
+        emit midiTimeCodeChanged(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+    tqMixerAppUtils::FindDAWWindow(m_KeyForwarder);
+    m_pClockTimer->start(kClockIntervalMs);
 }

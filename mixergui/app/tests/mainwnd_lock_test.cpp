@@ -1,12 +1,15 @@
 // The main window's console lock against the simulated console in this process: the top bar's
 // lock button locks, a wrong or cancelled password leaves the console locked, the right one
 // unlocks; nothing to lock and no password asked are answered without a dialog; the engine's
-// toggle and its lock-option notices reach the top bar.
+// toggle and its lock-option notices reach the top bar. Then tap tempo, the tempo LED and the
+// one-second clock tick.
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
+#include <QRegExp>
 
 #include "inputdlgdriver.h"
 #include "simconsoletestsupport.h"
@@ -17,6 +20,7 @@
 #include "zctopbar_kq.h"
 #include "zcguimask.h"
 #include "zemixerparamtype.h"
+#include "zsmixerparambasic.h"
 #include "zsmixerparamconfig.h"
 
 namespace
@@ -206,4 +210,126 @@ TEST_F(MainWndLock, EngineToggleAndLockNoticesReachTheTopBar)
     emit m_pWnd->toggleLockMixer();
     Settle();
     EXPECT_FALSE(EngineLocked());
+}
+
+// ---- Tempo and clock ------------------------------------------------------------------------------
+
+namespace
+{
+
+class MainWndTempo : public MainWndLock
+{
+protected:
+    double StoredTempo()
+    {
+        tqMixerNS::ZSMixerParamDouble tempo(tqMixerNS::eMixerParamType_MixerSettingTempo);
+        EXPECT_EQ(m_pRx->GetMixerParam(&tempo), 0);
+        return tempo.m_DoubleValue;
+    }
+    // The tempo writes since the calls were cleared.
+    int TempoWrites()
+    {
+        int writes = 0;
+        for (const ZSSimCall& call : m_pApi->Calls())
+            writes += call.m_Road == ZSSimCall::eSet && call.m_Id == tqMixerNS::eMixerParamType_MixerSettingTempo;
+        return writes;
+    }
+    // The tempo events (id3: 0 the tap flash, 1 the LED) since the calls were cleared, once there
+    // are `count` (events reach the console through a queue; the wait is bounded).
+    std::vector<std::pair<int, double>> TempoEvents(std::size_t count)
+    {
+        std::vector<std::pair<int, double>> events;
+        QTest::qWaitFor(
+            [&] {
+                events.clear();
+                for (const ZSSimCall& call : m_pApi->Calls())
+                {
+                    const ZSSimSurfaceEventFields f = ZSSimSurfaceEventFields::FromBytes(call.m_Bytes);
+                    if (call.m_Road == ZSSimCall::eSurfaceEvent && f.m_View == 9 && f.m_Path[0] == 4)
+                        events.push_back({f.m_Path[2], f.m_Value});
+                }
+                return events.size() >= count;
+            },
+            5000);
+        return events;
+    }
+};
+
+} // namespace
+
+TEST_F(MainWndTempo, TapsSetTheTempoWithinItsLimitsAndAPauseStartsAgain)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<double> taps;  // seconds
+        double tempo;              // what the last tap leaves stored
+        int writes;
+    } cases[] = {
+        {"0.5 s apart", {100.0, 100.5}, 120.0, 1},
+        {"0.1 s apart: above the maximum", {200.0, 200.1}, 500.0, 1},
+        {"exactly the longest gap: below the minimum", {300.0, 302.0}, 40.0, 1},
+        {"three taps average their gaps", {400.0, 400.5, 401.5}, 80.0, 2},
+        {"rounded to whole beats", {500.0, 500.7}, 86.0, 1},  // 85.71
+        {"a pause of 3 s restarts and writes nothing", {600.0, 600.5, 603.5}, 120.0, 1},
+        {"one tap writes nothing", {700.0}, 120.0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        tqMixerNS::ZSMixerParamDouble reset(tqMixerNS::eMixerParamType_MixerSettingTempo);
+        reset.m_DoubleValue = 120.0;
+        ASSERT_EQ(m_pRx->SetMixerParam(&reset), 0);
+        m_pApi->ClearCalls();
+        double now = 0.0;
+        m_pWnd->SetTapClock([&now] { return now; });
+        for (double t : c.taps)
+        {
+            now = t;
+            EXPECT_EQ(m_pWnd->TapTempo(), 0) << c.what;
+        }
+        EXPECT_DOUBLE_EQ(StoredTempo(), c.tempo) << c.what;
+        EXPECT_EQ(TempoWrites(), c.writes) << c.what;
+        // Every tap flashes the surface's tap key.
+        EXPECT_EQ(TempoEvents(c.taps.size()), (std::vector<std::pair<int, double>>(c.taps.size(), {0, 1.0})))
+            << c.what;
+    }
+}
+
+TEST_F(MainWndTempo, TheLedBlinksEveryHalfBeatAndANonPositiveTempoLeavesIt)
+{
+    const QTimer& led = m_pWnd->GetTempoLedTimer();
+    const struct
+    {
+        double tempo;
+        int interval;  // what the timer runs at afterwards
+    } cases[] = {{120.0, 250}, {0.0, 250}, {-5.0, 250}, {std::nan(""), 250}, {40.0, 750}, {500.0, 60}};
+    for (const auto& c : cases)
+    {
+        emit m_pWnd->tempoChanged(c.tempo);
+        EXPECT_TRUE(led.isActive()) << c.tempo;
+        EXPECT_EQ(led.interval(), c.interval) << c.tempo;
+    }
+    // The running LED's own ticks stop (one still queued arrives first: the queue keeps its
+    // order); then two ticks by hand.
+    const_cast<QTimer&>(led).stop();
+    m_pApi->ClearCalls();
+    emit m_pWnd->tempoTimerTimeout(true);
+    emit m_pWnd->tempoTimerTimeout(false);
+    std::vector<std::pair<int, double>> events = TempoEvents(2);
+    ASSERT_GE(events.size(), 2u);
+    events.erase(events.begin(), events.end() - 2);
+    EXPECT_EQ(events, (std::vector<std::pair<int, double>>{{1, 1.0}, {1, 0.0}}));
+}
+
+TEST_F(MainWndTempo, TheClockTickShowsTheTimeAndRunsAgainInASecond)
+{
+    QTimer* clock = m_pWnd->GetClockTimer();
+    clock->stop();
+    QSignalSpy time(m_pWnd, &ZCMixerAppMainWnd::midiTimeCodeChanged);
+    ASSERT_TRUE(QMetaObject::invokeMethod(m_pWnd, "DisplaySystemClockTimeSavePositions"));  // the tick
+    ASSERT_EQ(time.size(), 1);
+    EXPECT_TRUE(QRegExp(QStringLiteral("\\d\\d:\\d\\d:\\d\\d")).exactMatch(time.at(0).at(0).toString()));
+    EXPECT_TRUE(clock->isActive());
+    EXPECT_TRUE(clock->isSingleShot());
+    EXPECT_EQ(clock->interval(), 1000);
 }

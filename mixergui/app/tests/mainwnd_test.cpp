@@ -171,7 +171,6 @@ TEST_F(MainWndTest, OperationsNotBuiltYetAnswerNotImplemented)
     const std::pair<const char*, int> answers[] = {
         {"clear solo", m_pWnd->ClearSolo()},
         {"talkback", m_pWnd->SetTalkBackActive(true)},
-        {"tap tempo", m_pWnd->TapTempo()},
     };
     for (const auto& answer : answers)
         EXPECT_EQ(answer.second, eNotImplemented) << answer.first;
