@@ -170,7 +170,7 @@ bool ZCSimPatch::GetParam(tqMixerNS::ZSMixerParam& record, const ZCSimParamStore
     const tqMixerNS::ZSVNDevice* device = nullptr;
     if (inventory != nullptr)
         for (const tqMixerNS::ZSVNInventory* list : {&inventory->m_IODevices, &inventory->m_Hosts})
-            for (uint32_t i = 0; i < std::min(list->m_Count, tqMixerNS::ZSVNInventory::kMaxDevices) && !device; ++i)
+            for (uint32_t i = 0; i < list->GetValidCount() && !device; ++i)
                 if (list->m_Devices[i].HasMAC(mac.c_str()))
                     device = &list->m_Devices[i];
     if (device == nullptr)
@@ -263,7 +263,7 @@ void ZCSimPatch::Report(uint16_t subView, const ZCSimAssignments& assignments, c
     const auto inventory = AssignedInventory(read);
     int used = 0;
     if (inventory != nullptr && banks != nullptr)
-        for (uint32_t i = 0; i < std::min(inventory->m_IODevices.m_Count, tqMixerNS::ZSVNInventory::kMaxDevices) &&
+        for (uint32_t i = 0; i < inventory->m_IODevices.GetValidCount() &&
                              used < ZSSurfaceCInfoDevicesOutConnData::kMaxDevices;
              ++i)
         {
