@@ -3,7 +3,8 @@
 #include <QToolButton>
 
 #include "zcmixerguibuilder_kq4.h"
-#include "zcscaffoldpages.h"
+#include "zcmainpanel.h"
+#include "zcsubviewpanel.h"
 
 #define KQ4_ASSERT_ARG(expr) Q_ASSERT_X((expr), Q_FUNC_INFO, #expr)
 
@@ -43,9 +44,12 @@ QWidget* ZCMixerGUIBuilder_KQ4::CreateMainPanel(ZCMainWndInterface* pMainWndIntf
     KQ4_ASSERT_ARG(pMainWndIntf != 0);
     KQ4_ASSERT_ARG(pMainWndSignalEmitter != 0);
     KQ4_ASSERT_ARG(pParent != 0);
-    auto* panel = new ZCScaffoldMainPanel(pParent);
+    auto* panel = new ZCMainPanel(pMainWndIntf, pMainWndSignalEmitter, pParent);
     panel->resize(316, 79);
     panel->setFixedSize(316, 79);
+    panel->SetLeftMargin(10);
+    panel->SetTopMargin(27);
+    panel->SetSpacing(2);
     for (const ZSMainSelectorButton& entry : m_MainSelectorButtons)
     {
         auto* button = new QToolButton();
@@ -58,10 +62,12 @@ QWidget* ZCMixerGUIBuilder_KQ4::CreateMainPanel(ZCMainWndInterface* pMainWndIntf
     return panel;
 }
 
-ZCSubViewPanel* ZCMixerGUIBuilder_KQ4::CreateSubViewPanel(bool vertical, int buttonCount, ZCMainWndInterface*, QObject*,
-                                                          QWidget* parent)
+ZCSubViewPanel* ZCMixerGUIBuilder_KQ4::CreateSubViewPanel(bool vertical, int spacing, ZCMainWndInterface* intf,
+                                                          QObject* emitter, QWidget* parent)
 {
-    if (buttonCount == -1)
+    if (spacing == -1)
         return nullptr;
-    return new ZCSubViewPanel(vertical, buttonCount, parent);
+    auto* panel = new ZCSubViewPanel(vertical, spacing, intf, emitter, parent);
+    panel->Init();
+    return panel;
 }

@@ -2,11 +2,12 @@
 // scaffolding (zcscaffoldpages.h) until their own work replaces them.
 #include "zcmixerguibuilder_kq4.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSplashScreen>
 
-#include "ipatchtab.h"
 #include "isysteminventorytab.h"
 #include "itopbar.h"
 #include "uiconstants.h"
@@ -14,9 +15,12 @@
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilderentry.h"
 #include "zcqcustompushbutton.h"
+#include "zcmainpanel.h"
+#include "zcpatchtab_kq4.h"
 #include "zcscaffoldpages.h"
 #include "zcrecallsafetab.h"
 #include "zcscenestab.h"
+#include "zcsubviewpanel.h"
 #include "zcsessiontab.h"
 #include "zcshowtab.h"
 #include "zctopbar_kq.h"
@@ -205,13 +209,15 @@ ITopBar* ZCMixerGUIBuilder_KQ4::CreateTopBar(ZCMainWndInterface* intf, QObject* 
 
 QFrame* ZCMixerGUIBuilder_KQ4::CreatePatchTab(ZCMainWndInterface* intf, QObject* emitter)
 {
-    auto* tab = new ZCScaffoldPatchTab(nullptr);
-    tab->PrepareTab();
+    // Each step relies on the ones before it: the layouts take the panels, the grid frame's
+    // manager needs the zoom table, and the last step picks the first sub view.
+    auto* tab = new ZCPatchTab_KQ4(intf, emitter, 0);
+    tab->CreateLayouts();
     tab->setLineWidth(0);
     tab->resize(1280, 693);
     tab->setFixedSize(1280, 693);
     tab->setStyleSheet(kStylePatchTabFrame);
-    tab->PrepareSelectors();
+    tab->BuildZoomLevelTable();
 
     auto* emitterWidget = qobject_cast<QWidget*>(emitter);
     QWidget* pViewSelectorPanel = CreateMainSelectorPanel(intf, emitter, emitterWidget);
@@ -223,14 +229,14 @@ QFrame* ZCMixerGUIBuilder_KQ4::CreatePatchTab(ZCMainWndInterface* intf, QObject*
     if (columns)
     {
         columns->SetScrollEnabled(true);
-        columns->SetExclusive(true);
+        columns->SetMultiSelect(true);
     }
     tab->SetColSelectorPanel(columns);
     auto* grid = new QFrame();
     grid->resize(1106, 589);
     grid->setFixedSize(1106, 589);
     tab->SetMatrixControlFrame(grid);
-    tab->FinishPreparation();
+    tab->CompleteInitialization();
     return tab;
 }
 
@@ -243,27 +249,24 @@ QWidget* ZCMixerGUIBuilder_KQ4::CreateMainSelectorPanel(ZCMainWndInterface* intf
                              {4, kStylePatchPanelDelay}};
     QWidget* pBtnPanel = CreateMainPanel(intf, emitter, parent);
     KQ4_ASSERT(pBtnPanel != 0);
-    if (auto* panel = qobject_cast<ZCScaffoldMainPanel*>(pBtnPanel))
-        panel->SetCheckedButton(0);
+    if (auto* panel = qobject_cast<ZCMainPanel*>(pBtnPanel))
+    {
+        if (QAbstractButton* first = panel->ButtonGroup()->button(0))
+            first->setChecked(true);
+    }
     return pBtnPanel;
 }
 
 void ZCMixerGUIBuilder_KQ4::AddSelectorButtonLists(IPatchTab* tab)
 {
-    auto make = [](const char* caption, int enabled, int subView) {
-        ZSSelectorButtonDescriptor d;
-        d.m_Caption = QString::fromLatin1(caption);
-        d.m_StyleSheet = kStylePanelHeaderTeal;
-        d.m_Enabled = enabled;
-        d.m_SubView = subView;
-        d.m_Last = -1;
-        return d;
+    auto make = [](const char* caption, bool enabled, int subView) {
+        return ZSSelectorBtn(QString::fromLatin1(caption), QString(), kStylePanelHeaderTeal, enabled, subView, -1);
     };
-    tab->AddMainViewToRowSelectorBtnsMapEntry(0, {make("Input\nA", 1, 0), make("Input\nB", 1, 1)});
-    tab->AddMainViewToRowSelectorBtnsMapEntry(1, {make("Direct", 1, 3), make("Mix\nBusses", 1, 4)});
-    tab->AddMainViewToRowSelectorBtnsMapEntry(2, {make("ALL", 0, 5)});
-    tab->AddMainViewToColSelectorBtnsMapEntry(2, {make("ALL", 0, 5)});
-    tab->AddMainViewToRowSelectorBtnsMapEntry(4, {make("Delay\nGroups", 0, 7)});
+    tab->AddMainViewToRowSelectorBtnsMapEntry(0, {make("Input\nA", true, 0), make("Input\nB", true, 1)});
+    tab->AddMainViewToRowSelectorBtnsMapEntry(1, {make("Direct", true, 3), make("Mix\nBusses", true, 4)});
+    tab->AddMainViewToRowSelectorBtnsMapEntry(2, {make("ALL", false, 5)});
+    tab->AddMainViewToColSelectorBtnsMapEntry(2, {make("ALL", false, 5)});
+    tab->AddMainViewToRowSelectorBtnsMapEntry(4, {make("Delay\nGroups", false, 7)});
 }
 
 QFrame* ZCMixerGUIBuilder_KQ4::CreateSetupTab(ZCMainWndInterface* intf, QObject* emitter, QWidget* parent)

@@ -62,42 +62,6 @@ void ZCScaffoldTabPage::AddPage(QWidget* page)
     RegisterChildPage(child->GetPageId(), child);
 }
 
-ZCScaffoldPatchTab::ZCScaffoldPatchTab(QWidget* parent) : ZCScaffoldTabPage(QStringLiteral("PATCH"), eSurfaceView_Patch, parent)
-{
-}
-
-void ZCScaffoldPatchTab::SetMainSelectorPanel(QWidget* panel)
-{
-    // The builder makes the panel on the main window; it belongs at the top of this page, not over
-    // the window's top bar.
-    m_pMainSelector = panel;
-    if (panel)
-        m_pPageVLayout->insertWidget(0, panel);
-}
-
-void ZCScaffoldPatchTab::SetRowSelectorPanel(QWidget* panel)
-{
-    m_pRowSelector = panel;
-    if (panel)
-        panel->hide();
-}
-
-void ZCScaffoldPatchTab::SetColSelectorPanel(ZCSubViewPanel* panel)
-{
-    m_pColSelector = panel;
-    if (panel)
-        panel->hide();
-}
-
-void ZCScaffoldPatchTab::SetMatrixControlFrame(QWidget* frame)
-{
-    m_pMatrixFrame = frame;
-    if (frame)
-        frame->setParent(this);
-    if (frame)
-        frame->hide();
-}
-
 ZCScaffoldChildPage::ZCScaffoldChildPage(int pageId, const QString& title, QWidget* parent)
     : IChildTabPage(parent), m_PageId(pageId), m_Title(title)
 {
@@ -177,43 +141,7 @@ void ZCScaffoldHostTab::ShowSystemInventory()
 {
 }
 
-// ---- Selector panels, preset menu --------------------------------------------------------------------
-
-ZCSubViewPanel::ZCSubViewPanel(bool vertical, int buttonCount, QWidget* parent)
-    : QFrame(parent), m_bVertical(vertical), m_ButtonCount(buttonCount)
-{
-}
-
-ZCScaffoldMainPanel::ZCScaffoldMainPanel(QWidget* parent) : QFrame(parent)
-{
-    m_pGroup = new QButtonGroup(this);
-    m_pLayout = new QHBoxLayout(this);
-    m_pLayout->setContentsMargins(10, 27, 0, 0);
-    m_pLayout->setSpacing(2);
-}
-
-void ZCScaffoldMainPanel::AddPanelButton(QAbstractButton* button, int id)
-{
-    button->setParent(this);
-    m_pGroup->addButton(button, id);
-    m_pLayout->addWidget(button);
-}
-
-void ZCScaffoldMainPanel::SetCheckedButton(int id)
-{
-    if (QAbstractButton* button = m_pGroup->button(id))
-        button->setChecked(true);
-}
-
-int ZCScaffoldMainPanel::CheckedId() const
-{
-    return m_pGroup->checkedId();
-}
-
-int ZCScaffoldMainPanel::ButtonCount() const
-{
-    return m_pGroup->buttons().size();
-}
+// ---- Preset menu ------------------------------------------------------------------------------------
 
 ZCScaffoldChannelPresetMenu::ZCScaffoldChannelPresetMenu(ZCMainWndInterface*) : QWidget(nullptr)
 {

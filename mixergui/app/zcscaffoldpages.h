@@ -1,5 +1,5 @@
-// SCAFFOLDING. The tab pages, the selector panels, the channel preset menu and the
-// user-key handler of the mixing views, the patch tab, the show tab and the setup tab are not built
+// SCAFFOLDING. The tab pages, the channel preset menu and the
+// user-key handler of the mixing views, the show tab and the setup tab are not built
 // yet. Until each page's own work replaces it, the GUI builder makes the page here: a minimal
 // page that shows the page's name, answers its interface with neutral values and keeps the
 // behaviour the main window relies on (pages registered with the top bar, one page shown at a
@@ -16,7 +16,6 @@
 
 #include "ichannelpresetmenu.h"
 #include "ichildtabpage.h"
-#include "ipatchtab.h"
 #include "isysteminventorytab.h"
 #include "zcgeneraltabpage.h"
 #include "zcuserkeyhandler.h"
@@ -47,40 +46,6 @@ public:
 
 protected:
     QHBoxLayout* m_pContentLayout;
-};
-
-// Scaffolding: the patch tab with its selector panels kept but not used.
-class ZCScaffoldPatchTab : public ZCScaffoldTabPage, public IPatchTab
-{
-    Q_OBJECT
-public:
-    explicit ZCScaffoldPatchTab(QWidget* parent = nullptr);
-    void SetMainSelectorPanel(QWidget* panel) override;
-    void SetRowSelectorPanel(QWidget* panel) override;
-    void SetColSelectorPanel(ZCSubViewPanel* panel) override;
-    void SetMatrixControlFrame(QWidget* frame) override;
-    void AddMainViewToRowSelectorBtnsMapEntry(int mainButton, const std::vector<ZSSelectorButtonDescriptor>& list) override
-    {
-        m_RowLists[mainButton] = list;
-    }
-    void AddMainViewToColSelectorBtnsMapEntry(int mainButton, const std::vector<ZSSelectorButtonDescriptor>& list) override
-    {
-        m_ColLists[mainButton] = list;
-    }
-    void NotifyIOViewModeChanged() override { ++m_SubViewReports; }
-    void SelectMainViewBySurfaceSubview(uint16_t subView) override { m_LastSurfaceSubView = subView; }
-    void PrepareTab() override {}
-    void PrepareSelectors() override {}
-    void FinishPreparation() override {}
-
-    std::map<int, std::vector<ZSSelectorButtonDescriptor>> m_RowLists;
-    std::map<int, std::vector<ZSSelectorButtonDescriptor>> m_ColLists;
-    QWidget* m_pMainSelector = nullptr;
-    QWidget* m_pRowSelector = nullptr;
-    QWidget* m_pColSelector = nullptr;
-    QWidget* m_pMatrixFrame = nullptr;
-    int m_SubViewReports = 0;
-    int m_LastSurfaceSubView = -1;
 };
 
 // Scaffolding: a child page (scenes, sessions, settings) that shows its title.
@@ -143,40 +108,6 @@ signals:
 private:
     ISystemInventoryTab* m_pInventory = nullptr;
     ZCCustomTab* m_pOwnSelector = nullptr;
-};
-
-// Scaffolding: a selector panel of the patch tab.
-class ZCSubViewPanel : public QFrame
-{
-    Q_OBJECT
-public:
-    ZCSubViewPanel(bool vertical, int buttonCount, QWidget* parent);
-    void SetScrollEnabled(bool enabled) { m_bScroll = enabled; }
-    void SetExclusive(bool exclusive) { m_bExclusive = exclusive; }
-    bool IsVertical() const { return m_bVertical; }
-    int GetButtonCount() const { return m_ButtonCount; }
-    bool m_bScroll = false;
-    bool m_bExclusive = false;
-
-private:
-    bool m_bVertical;
-    int m_ButtonCount;
-};
-
-// Scaffolding: the patch tab's main selector panel.
-class ZCScaffoldMainPanel : public QFrame
-{
-    Q_OBJECT
-public:
-    explicit ZCScaffoldMainPanel(QWidget* parent);
-    void AddPanelButton(QAbstractButton* button, int id);
-    void SetCheckedButton(int id);
-    int CheckedId() const;
-    int ButtonCount() const;
-
-private:
-    QButtonGroup* m_pGroup;
-    QHBoxLayout* m_pLayout;
 };
 
 // Scaffolding: the channel preset menu.

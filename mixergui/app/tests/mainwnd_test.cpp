@@ -5,9 +5,12 @@
 #include "recordingmainwnd.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
+#include "zcmainpanel.h"
 #include "zcnotificationroad.h"
+#include "zcpatchtab_kq4.h"
 #include "zcscaffoldpages.h"
 #include "zcscripteddialogs.h"
+#include "zcsubviewpanel.h"
 #include "zctopbar_common.h"
 #include "zctopbar_kq.h"
 #include "zctopbarbtnpanel.h"
@@ -24,6 +27,7 @@
 #include "zssurfacecommand.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QPushButton>
 #include <QTimer>
 #include <QDir>
@@ -486,44 +490,102 @@ TEST(GUIBuilderKQ4, WordsPanelsAndProductNames)
     {
         QWidget* panel = builder.CreateMainSelectorPanel(intf, &parent, &parent);
         EXPECT_EQ(builder.GetMainSelectorButtons().size(), 5u);
-        auto* main = qobject_cast<ZCScaffoldMainPanel*>(panel);
+        auto* main = qobject_cast<ZCMainPanel*>(panel);
         ASSERT_NE(main, nullptr);
-        EXPECT_EQ(main->ButtonCount(), 5);
-        EXPECT_EQ(main->CheckedId(), 0);
+        EXPECT_EQ(main->ButtonGroup()->buttons().size(), 5);
+        EXPECT_EQ(main->ButtonGroup()->checkedId(), 0);
         EXPECT_EQ(panel->size(), QSize(316, 79));
     }
-    auto* patch = dynamic_cast<ZCScaffoldPatchTab*>(builder.CreatePatchTab(intf, &parent));
-    ASSERT_NE(patch, nullptr);
-    EXPECT_EQ(patch->m_RowLists.size(), 4u);
-    EXPECT_EQ(patch->m_ColLists.size(), 1u);
-    ASSERT_EQ(patch->m_RowLists[0].size(), 2u);
-    EXPECT_EQ(patch->m_RowLists[0][1].m_Caption, QStringLiteral("Input\nB"));
-    EXPECT_EQ(patch->m_RowLists[4][0].m_SubView, 7);
-    ASSERT_NE(patch->m_pMatrixFrame, nullptr);
-    EXPECT_EQ(patch->m_pMatrixFrame->size(), QSize(1106, 589));
-    delete patch;
 }
 
+TEST_F(MainWndTest, PatchTabIsBuiltWithItsPanelsGridAndCornersAndStartsOnInputA)
+{
+    auto* patch = dynamic_cast<ZCPatchTab_KQ4*>(Page(4));
+    ASSERT_NE(patch, nullptr);
+    EXPECT_EQ(patch->objectName(), QStringLiteral("PatchTabFrame"));
+    EXPECT_TRUE(patch->styleSheet().contains(QStringLiteral("patch_bg.png")));
+    EXPECT_EQ(patch->size(), QSize(1280, 693));
+    EXPECT_EQ(patch->GetSubViews(), (std::vector<int>{0, 1, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(patch->GetCurrentSubView(), 0);
+    EXPECT_EQ(patch->GetMainSelectorBtn(), 0);
+    ASSERT_EQ(patch->RowSelectorBtns().size(), 4u);
+    EXPECT_EQ(patch->RowSelectorBtns().at(0).at(1).strCaption, QStringLiteral("Input\nB"));
+    EXPECT_EQ(patch->RowSelectorBtns().at(4).at(0).iBtnId, 7);
+    EXPECT_FALSE(patch->RowSelectorBtns().at(4).at(0).bEnabled);
+    EXPECT_EQ(patch->ColSelectorBtns().count(2), 1u);
+    ASSERT_NE(patch->MatrixControlFrame(), nullptr);
+    EXPECT_EQ(patch->MatrixControlFrame()->size(), QSize(1106, 589));
+    ASSERT_NE(patch->RowSelectorPanel(), nullptr);
+    EXPECT_EQ(patch->RowSelectorPanel()->size(), QSize(79, 588));
+    ASSERT_NE(patch->ColSelectorPanel(), nullptr);
+    EXPECT_EQ(patch->ColSelectorPanel()->size(), QSize(877, 79));
+    // The corners show the pictures; the outputs' two sub views share one.
+    ZCMatrixManager* manager = patch->GetMatrixManager();
+    ASSERT_NE(manager, nullptr);
+    for (int subView : patch->GetSubViews())
+    {
+        const ZSMatrixViewProperties* properties = manager->GetViewData(subView)->pViewProperties;
+        ASSERT_NE(properties, nullptr) << subView;
+        EXPECT_EQ(QString::fromUtf8(properties->szCornerImage), patch->SubViewCornerImages().at(subView)) << subView;
+        EXPECT_STREQ(properties->szCornerText, "") << subView;
+    }
+    EXPECT_STREQ(manager->GetViewData(3)->pViewProperties->szCornerImage,
+                 manager->GetViewData(4)->pViewProperties->szCornerImage);
+    // Nothing is asked of the engine until the page is shown.
+    EXPECT_TRUE(m_pWnd->m_ViewModes.empty());
+}
 
 TEST_F(MainWndTest, SubViewsAndRestoresReachThePatchTab)
 {
     ShowAndComplete();
-    auto* patch = dynamic_cast<ZCScaffoldPatchTab*>(Page(4));
+    auto* patch = dynamic_cast<IPatchTab*>(Page(4));
     ASSERT_NE(patch, nullptr);
-    for (int subView : {12, 13, 14, 0, 5, 20})
-    {
-        patch->m_LastSurfaceSubView = -1;
-        emit m_pWnd->changeCurrentSubView(static_cast<uint16_t>(subView));
-        EXPECT_EQ(patch->m_LastSurfaceSubView, subView >= 12 && subView <= 14 ? subView : -1) << subView;
-    }
     QTest::mouseClick(TabButton(4), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return patch->isVisible(); }, 5000));
-    const int reports = patch->m_SubViewReports;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Page(4)->isVisible(); }, 5000));
+    // The window's show step asks the engine for the sub view the page starts in.
+    EXPECT_EQ(patch->NotifyIOViewModeChanged(), 0);
+    ASSERT_FALSE(m_pWnd->m_ViewModes.empty());
+    EXPECT_EQ(m_pWnd->m_ViewModes.back(), 0);
+
+    // Surface requests 12, 13, 14 pick device to device, latency and link groups; others nothing.
+    struct Row
+    {
+        int surfaceSubView;
+        int mainBtn;
+        int reported;  // -1: no report
+    };
+    const Row rows[] = {{12, 3, 6}, {13, 5, 8}, {14, 6, 9}, {0, 6, -1}, {5, 6, -1}};
+    for (const Row& row : rows)
+    {
+        m_pWnd->m_ViewModes.clear();
+        emit m_pWnd->changeCurrentSubView(static_cast<uint16_t>(row.surfaceSubView));
+        if (row.reported >= 0)
+        {
+            EXPECT_EQ(patch->GetMainSelectorBtn(), row.mainBtn) << row.surfaceSubView;
+            ASSERT_FALSE(m_pWnd->m_ViewModes.empty()) << row.surfaceSubView;
+            EXPECT_EQ(m_pWnd->m_ViewModes.front(), row.reported) << row.surfaceSubView;
+            EXPECT_EQ(patch->GetCurrentSubView(), row.reported);
+        }
+        else
+        {
+            EXPECT_TRUE(m_pWnd->m_ViewModes.empty()) << row.surfaceSubView;
+            EXPECT_EQ(patch->GetCurrentSubView(), 9);
+        }
+    }
+    // Link and latency groups hide both selector panels; device to device shows the row panel.
+    EXPECT_TRUE(patch->RowSelectorPanel()->isHidden());
+    EXPECT_TRUE(patch->ColSelectorPanel()->isHidden());
+    patch->OnMainSelectorPanelBtnClicked(3);
+    EXPECT_FALSE(patch->RowSelectorPanel()->isHidden());
+    EXPECT_FALSE(patch->ColSelectorPanel()->isHidden());
+
+    const size_t reports = m_pWnd->m_ViewModes.size();
     m_pWnd->showMinimized();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_pWnd->isMinimized(); }, 5000));
-    EXPECT_EQ(patch->m_SubViewReports, reports);
+    EXPECT_EQ(m_pWnd->m_ViewModes.size(), reports);
     m_pWnd->showNormal();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return patch->m_SubViewReports == reports + 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pWnd->m_ViewModes.size() > reports; }, 5000));
+    EXPECT_EQ(m_pWnd->m_ViewModes.back(), 6);
 }
 
 TEST_F(MainWndTest, ADetachedPageIsBroughtForwardAndStaysActive)

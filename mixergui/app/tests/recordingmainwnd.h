@@ -160,6 +160,14 @@ public:
     }
     std::thread::id EngineThreadId() const { return m_Engine.get_id(); }
 
+    // The patch sub views the window is asked to tell the engine of (GUI thread only).
+    int IOViewModeWasChanged(int mode) override
+    {
+        m_ViewModes.push_back(mode);
+        return 0;
+    }
+    std::vector<int> m_ViewModes;
+
     std::atomic<int> m_Answers{0};
     bool m_bEngineAnswers = true;
     int m_LockReadResult = 0;
