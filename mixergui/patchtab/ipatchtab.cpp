@@ -397,28 +397,25 @@ int IPatchTab::SelectColPanelButtons(int subView)
     return CheckSelectedDevices(m_pColSelectorPanel, m_ColSelectorBtns, m_ColDeviceSelection);
 }
 
-int IPatchTab::RefreshRowDeviceBtns()
+int IPatchTab::RefreshDeviceBtns(std::vector<ZSSelectorBtn>& list, ZCSubViewPanel* panel)
 {
-    std::vector<ZSSelectorBtn>& list = m_RowSelectorBtns[kDeviceMainBtn];
     list.clear();
     m_pDeviceBtns->BuildDeviceSelectorBtns(list);
     m_pDeviceBtns->ValidateDeviceSelections(m_RowDeviceSelection, m_ColDeviceSelection);
     SyncClientSelections();
-    if (m_pRowSelectorPanel)
-        m_pRowSelectorPanel->SetButtons(list);
+    if (panel)
+        panel->SetButtons(list);
     return 0;
+}
+
+int IPatchTab::RefreshRowDeviceBtns()
+{
+    return RefreshDeviceBtns(m_RowSelectorBtns[kDeviceMainBtn], m_pRowSelectorPanel);
 }
 
 int IPatchTab::RefreshColDeviceBtns()
 {
-    std::vector<ZSSelectorBtn>& list = m_ColSelectorBtns[m_MainSelectorBtn];
-    list.clear();
-    m_pDeviceBtns->BuildDeviceSelectorBtns(list);
-    m_pDeviceBtns->ValidateDeviceSelections(m_RowDeviceSelection, m_ColDeviceSelection);
-    SyncClientSelections();
-    if (m_pColSelectorPanel)
-        m_pColSelectorPanel->SetButtons(list);
-    return 0;
+    return RefreshDeviceBtns(m_ColSelectorBtns[m_MainSelectorBtn], m_pColSelectorPanel);
 }
 
 void IPatchTab::SyncClientSelections()
@@ -605,6 +602,9 @@ void IPatchTab::showEvent(QShowEvent* event)
 {
     ZCGeneralTabPage::showEvent(event);
     RefreshView();
+    // A page reached through the top bar would otherwise show an empty grid: the engine sends the
+    // track list of a sub view only when it is told which one is shown.
+    NotifyIOViewModeChanged();
 }
 
 int IPatchTab::RefreshForInventoryChange()

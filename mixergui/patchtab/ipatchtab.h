@@ -125,6 +125,8 @@ private:
     int CheckSelectedDevices(ZCSubViewPanel* panel, const std::map<int, std::vector<ZSSelectorBtn>>& lists,
                              const std::vector<int>& selection);
     void SyncClientSelections();
+    // Rebuilds a device button list from the inventory and hands it to the panel.
+    int RefreshDeviceBtns(std::vector<ZSSelectorBtn>& list, ZCSubViewPanel* panel);
     int OnTrackList(const ZSSurfaceCInfoPatchView& list);
 
     std::vector<int> m_SubViews;

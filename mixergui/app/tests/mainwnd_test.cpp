@@ -542,8 +542,7 @@ TEST_F(MainWndTest, SubViewsAndRestoresReachThePatchTab)
     ASSERT_NE(patch, nullptr);
     QTest::mouseClick(TabButton(4), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Page(4)->isVisible(); }, 5000));
-    // The window's show step asks the engine for the sub view the page starts in.
-    EXPECT_EQ(patch->NotifyIOViewModeChanged(), 0);
+    // Shown through the top bar, the page asks the engine for the sub view it starts in.
     ASSERT_FALSE(m_pWnd->m_ViewModes.empty());
     EXPECT_EQ(m_pWnd->m_ViewModes.back(), 0);
 
