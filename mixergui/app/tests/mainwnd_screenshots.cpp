@@ -186,7 +186,7 @@ void StartDriver()
         {QStringLiteral("RECALL SAFE"), show, QStringLiteral("RECALL SAFE"), QStringLiteral("mainwnd_SHOW_recall_safe.png")},
         {QStringLiteral("SESSIONS"), show, QStringLiteral("SESSIONS"), QStringLiteral("mainwnd_SHOW_sessions.png")},
         {QStringLiteral("SCENES"), show, QStringLiteral("SCENES"), QStringLiteral("mainwnd_SHOW_scenes.png")},
-        {QStringLiteral("PATCH"), top, QStringLiteral("PATCH"), QStringLiteral("mainwnd_PATCH.png")},
+        {QStringLiteral("PATCH"), top, QStringLiteral("PatchTabFrame"), QStringLiteral("mainwnd_PATCH.png")},
         {QStringLiteral("SETUP"), top, QStringLiteral("SYSTEM INVENTORY"), QStringLiteral("mainwnd_SETUP.png")},
         {QStringLiteral("MIXER SETTINGS"), setup, QStringLiteral("MIXER SETTINGS"), QStringLiteral("mainwnd_SETUP_mixer_settings.png")},
         {QStringLiteral("U/I SETTINGS"), setup, QStringLiteral("U/I SETTINGS"), QStringLiteral("mainwnd_SETUP_ui_settings.png")},
