@@ -32,6 +32,7 @@
 #include "zsmixercontrol.h"
 #include "zsmixerparambasic.h"
 #include "zsmixerparamdeviceinfo.h"
+#include "zcmainwnduserkeys.h"
 
 using namespace tqTarnoV12_3_0_112;
 
@@ -41,6 +42,7 @@ ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptio
       m_Options(options),
       m_pLink(&ZCNoEngineLink::Instance()),
       m_pHost(&ZCNoMainWndHost::Instance()),
+      m_pUserKeys(std::make_unique<ZCMainWndUserKeys>(*this)),
       m_pRoad(std::make_unique<ZCNotificationRoad>(*this))
 {
     m_TempoLedTimer.setParent(this);

@@ -44,6 +44,7 @@ class QMenu;
 class QShortcut;
 class ZCGeneralTabPage;
 class ZCMainWndSessions;
+class ZCMainWndUserKeys;
 class ZCNotificationRoad;
 class ZCMixerView;
 class ZIEngineLink;
@@ -108,7 +109,9 @@ public:
     void SetPatchTab(QFrame* page) { m_pPatchTab = page; }
     void SetSetupTab(QFrame* page) { m_pSetupTab = page; }
     void SetChannelPresetMenu(QWidget* menu);
-    void SetUserKeyHandler(ZCUserKeyHandler* handler) { m_pUserKeyHandler = handler; }
+    void SetUserKeyHandler(ZCUserKeyHandler* handler);
+    // The user keys' actions and state (zcmainwnduserkeys.h).
+    ZCMainWndUserKeys& GetUserKeys() { return *m_pUserKeys; }
     void CreateTapTempoShortcut();
     void CreateSaveShortcut();
     void ConnectSignals();
@@ -220,7 +223,7 @@ public:
     QMenu* PrepareUserKeyMenu(QMenu* menu, const ZTUserKey& key) override;
     bool NotifyUserKeyPressed(const ZTUserKey& key) override;
     bool NotifyUserKeyReleased(const ZTUserKey& key) override;
-    void UpdateUserKeyTexts(const QStringList& texts) override;
+    void UpdateUserKeyTexts(ZTUserKeyTexts& texts) override;
     int SendSurfaceEvent(ZSSurfaceEvent* event) override;
     int OverviewSectionViewModeWasChanged(int section, int mode) override;
     void AnswerSurfaceQuestion(const ZSSurfaceControlInfo& question) override;
@@ -655,6 +658,8 @@ private:
     std::unique_ptr<ZCMainWndScenes> m_pScenes;
     std::unique_ptr<ZCMainWndSessions> m_pSessions;
     std::unique_ptr<ZCMainWndInventory> m_pInventory;
+    std::unique_ptr<ZCMainWndUserKeys> m_pUserKeys;
+    friend class ZCMainWndUserKeys;
     // Last: it goes first, before anything it reaches on the GUI thread.
     std::unique_ptr<ZCNotificationRoad> m_pRoad;
 };

@@ -65,8 +65,6 @@ int ZCMixerAppMainWnd::HelperSendInterMapSurfaceCommand(const ZSSurfaceCommand* 
 {
     return m_pLink->SendInterMapSurfaceCommand(command);
 }
-// The scaffold key handler keeps no keys, so there are no texts to compose.
-void ZCMixerAppMainWnd::HelperUpdateUserKeyTexts(ZTUserKeyTexts&) {}
 bool ZCMixerAppMainWnd::HelperHasTabPage(int view) { return HasTabPage(view); }
 
 int ZCMixerAppMainWnd::OverviewSectionViewModeWasChanged(int section, int mode)
@@ -355,8 +353,6 @@ void ZCMixerAppMainWnd::EmitInitPatchScrolling()
 // otherwise leaves a line in the log, so that nothing reports a success it did not have.
 
 
-bool ZCMixerAppMainWnd::NotifyUserKeyPressed(const ZTUserKey&) { return false; }
-bool ZCMixerAppMainWnd::NotifyUserKeyReleased(const ZTUserKey&) { return false; }
 void ZCMixerAppMainWnd::UpdateSystemTrayIcon(int) {}
 void ZCMixerAppMainWnd::DisplaySystemMessageAsync(const QString&, const QString&, std::function<void()> callback, int,
                                                   int)
@@ -365,27 +361,6 @@ void ZCMixerAppMainWnd::DisplaySystemMessageAsync(const QString&, const QString&
     m_MessageClickedCallback = std::move(callback);
 }
 QString ZCMixerAppMainWnd::GetSystemMessageText(int) { return QString(); }
-void ZCMixerAppMainWnd::AssignUserKey(const ZTUserKey& key, const ZSUserKeyData& data, bool fromSurface)
-{
-    if (m_pUserKeyHandler)
-        m_pUserKeyHandler->AssignUserKey(key, data, fromSurface);
-}
-ZSUserKeyData ZCMixerAppMainWnd::GetUserKeyData(const ZTUserKey& key)
-{
-    return m_pUserKeyHandler ? m_pUserKeyHandler->GetUserKeyData(key) : ZSUserKeyData();
-}
-QMenu* ZCMixerAppMainWnd::PrepareUserKeyMenu(QMenu* menu, const ZTUserKey& key)
-{
-    return m_pUserKeyHandler ? m_pUserKeyHandler->PrepareKeyMenu(menu, key) : menu;
-}
-void ZCMixerAppMainWnd::UpdateUserKeyTexts(const QStringList& texts)
-{
-    if (m_pUserKeyHandler && m_pLink->IsConnected())
-        m_pUserKeyHandler->UpdateUserKeyTexts(texts);
-}
-int ZCMixerAppMainWnd::ClearSolo() { return eNotImplemented; }
-int ZCMixerAppMainWnd::SetTalkBackActive(bool) { return eNotImplemented; }
-void ZCMixerAppMainWnd::StepCurrentChannel(int) {}
 void ZCMixerAppMainWnd::SendPresetInfoCommand() {}
 int ZCMixerAppMainWnd::PastePreset(int, int, int) { return eNotImplemented; }
 int ZCMixerAppMainWnd::SendPresetsCommand() { return eNotImplemented; }

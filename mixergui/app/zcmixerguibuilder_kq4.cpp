@@ -25,6 +25,7 @@
 #include "zcshowtab.h"
 #include "zctopbar_kq.h"
 #include "zctopbarbtnpanel.h"
+#include "zcuserkeyhandler_kq4.h"
 #include "zsstartupoptions.h"
 
 using namespace UIConst;
@@ -159,7 +160,7 @@ ZCMixerAppMainWnd* ZCMixerGUIBuilder_KQ4::BuildMainWindow(ZCMixerAppMainWnd* pMa
 
     topBar->CreateLockPage(1280, 693, kStyleLockSurfaceFrame);
     pMainWnd->SetChannelPresetMenu(CreateChannelPresetMenu(intf));
-    pMainWnd->SetUserKeyHandler(new ZCScaffoldUserKeyHandler(pMainWnd));
+    pMainWnd->SetUserKeyHandler(new ZCUserKeyHandler_KQ4(pMainWnd, pMainWnd));
     pMainWnd->CreateTapTempoShortcut();
     pMainWnd->CreateSaveShortcut();
     pMainWnd->ConnectSignals();

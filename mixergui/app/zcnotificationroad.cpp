@@ -13,6 +13,7 @@
 #include "utils/zlog.h"
 #include "zcguicustomevent.h"
 #include "zcmainwndinventory.h"
+#include "zcmainwnduserkeys.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerview.h"
 #include "zcparamroadtable.h"
@@ -72,6 +73,8 @@ enum ZESurfaceRequest : int
     eRequestToggleLock,
     eRequestAssignUserKey,
     eRequestShowChannelTab,
+    eRequestUserKeyPressed,
+    eRequestUserKeyReleased,
     eRequestCount
 };
 
@@ -389,9 +392,18 @@ void ZCNotificationRoad::OpenSceneSubmenu() { PostRequest(eRequestOpenSceneSubme
 int ZCNotificationRoad::CloseSceneSubmenu() { return m_Wnd.CloseSceneSubmenu(); }
 void ZCNotificationRoad::RecallSelectedScene() { PostRequest(eRequestRecallSelectedScene); }
 void ZCNotificationRoad::StoreNewScene() { PostRequest(eRequestStoreNewScene); }
-// No user key is handled from a surface's key press yet: false tells the surface to handle it.
-bool ZCNotificationRoad::NotifyUserKeyPressed(const ZTUserKey&) { return false; }
-bool ZCNotificationRoad::NotifyUserKeyReleased(const ZTUserKey&) { return false; }
+// A surface's key runs on the GUI thread, one after the other with F1 to F8; the surface is told
+// now whether the key's function has anything to do.
+bool ZCNotificationRoad::NotifyUserKeyPressed(const ZTUserKey& key)
+{
+    PostRequest(eRequestUserKeyPressed, key.first, key.second);
+    return m_Wnd.GetUserKeys().WillRun(key, false);
+}
+bool ZCNotificationRoad::NotifyUserKeyReleased(const ZTUserKey& key)
+{
+    PostRequest(eRequestUserKeyReleased, key.first, key.second);
+    return m_Wnd.GetUserKeys().WillRun(key, true);
+}
 void ZCNotificationRoad::ToggleLockMixer() { PostRequest(eRequestToggleLock); }
 int ZCNotificationRoad::AssignUserKeyFromSurface(const ZTUserKey& key, const ZSUserKeyData& data)
 {
@@ -667,8 +679,10 @@ void ZCNotificationRoad::OnTopBarInfo(const ZSSurfaceControlInfo& info)
         emit m_Wnd.changeCurrentTab(static_cast<int>(info.m_Value));
         return;
     case 5:
+        m_Wnd.NotifyUserKeyPressed(ZTUserKey(path[3], path[4]));
+        return;
     case 6:
-        // User keys pressed on a surface are not handled by the program yet (see NotifyUserKeyPressed).
+        m_Wnd.NotifyUserKeyReleased(ZTUserKey(path[3], path[4]));
         return;
     default:
         return;
@@ -735,6 +749,8 @@ void ZCNotificationRoad::OnSurfaceRequest(const ZCGUICustomEvent& event)
             w.AssignUserKey(ZTUserKey(e.GetRequest()[1], static_cast<uint16_t>(e.GetRequest()[2])), e.GetKeyData(), true);
         },
         [](W& w, E) { emit w.changeCurrentTab(2); },
+        [](W& w, E e) { w.NotifyUserKeyPressed(ZTUserKey(e.GetRequest()[1], static_cast<uint16_t>(e.GetRequest()[2]))); },
+        [](W& w, E e) { w.NotifyUserKeyReleased(ZTUserKey(e.GetRequest()[1], static_cast<uint16_t>(e.GetRequest()[2]))); },
     };
     static_assert(sizeof acts / sizeof acts[0] == eRequestCount, "one action per surface request");
     const int request = event.GetRequest()[0];

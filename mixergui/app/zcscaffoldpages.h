@@ -1,5 +1,4 @@
-// SCAFFOLDING. The tab pages, the channel preset menu and the
-// user-key handler of the mixing views, the show tab and the setup tab are not built
+// SCAFFOLDING. The tab pages, the channel preset menu, the show tab and the setup tab are not built
 // yet. Until each page's own work replaces it, the GUI builder makes the page here: a minimal
 // page that shows the page's name, answers its interface with neutral values and keeps the
 // behaviour the main window relies on (pages registered with the top bar, one page shown at a
@@ -18,7 +17,6 @@
 #include "ichildtabpage.h"
 #include "isysteminventorytab.h"
 #include "zcgeneraltabpage.h"
-#include "zcuserkeyhandler.h"
 
 class QAbstractButton;
 class QButtonGroup;
@@ -133,19 +131,3 @@ public slots:
     void OnRouteAllRacks() {}
 };
 
-// Scaffolding: the user-key handler with empty key tables.
-class ZCScaffoldUserKeyHandler : public ZCUserKeyHandler
-{
-    Q_OBJECT
-public:
-    explicit ZCScaffoldUserKeyHandler(QWidget* parent) : ZCUserKeyHandler(parent) { hide(); }
-    void AssignUserKey(const ZTUserKey&, const ZSUserKeyData&, bool) override {}
-    ZSUserKeyData GetUserKeyData(const ZTUserKey&) override { return ZSUserKeyData(); }
-    int UpdateUserKeyTexts(const QStringList&) override { return 0; }
-    QString GetIndexDescriptionText(int) override { return QString(); }
-    tqMixerNS::ZSTrackID PopPreviousChannel() override { return tqMixerNS::ZSTrackID(); }
-    void OnCurrentChannelChanged() override { ++m_ChannelChanges; }
-    QMenu* PrepareKeyMenu(QMenu* menu, const ZTUserKey&) override { return menu; }
-    void SetMenuKey(int32_t, int16_t) override {}
-    int m_ChannelChanges = 0;
-};

@@ -18,6 +18,7 @@
 #include "zcsessionutilsinterface.h"
 #include "zctx_app_interface.h"
 #include "zcvninventoryutilsinterface.h"
+#include "ziuserkeyhandlerhelperintf.h"
 #include "zterr.h"
 
 class QMenu;
@@ -104,7 +105,7 @@ public:
     virtual QMenu* PrepareUserKeyMenu(QMenu* menu, const ZTUserKey& key) = 0;                         // 48
     virtual bool NotifyUserKeyPressed(const ZTUserKey& key) = 0;                                      // 49
     virtual bool NotifyUserKeyReleased(const ZTUserKey& key) = 0;                                     // 50
-    virtual void UpdateUserKeyTexts(const QStringList& texts) = 0;                                    // 51
+    virtual void UpdateUserKeyTexts(ZTUserKeyTexts& texts) = 0;                                       // 51
     virtual ZTErr SetViewDisplay(uint16_t view, bool shown) = 0;                                      // 52
     virtual int SendSurfaceEvent(ZSSurfaceEvent* event) = 0;                                          // 53
     virtual int OverviewSectionViewModeWasChanged(int section, int mode) = 0;                         // 54

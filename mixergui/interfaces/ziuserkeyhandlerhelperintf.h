@@ -6,9 +6,10 @@
 #include <map>
 
 #include "zctx_app_interface.h"
-#include "zssurfacecommand.h"
 
 class QMenu;
+struct ZSSurfaceCommand;
+struct ZTUserStringsByLength;
 class ISceneActionAdder;
 namespace tqMixerNS
 {

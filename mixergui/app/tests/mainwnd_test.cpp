@@ -172,13 +172,6 @@ TEST_F(MainWndTest, ConstructionArmsNothingButMakesTheTimersAndShortcuts)
 // leave a line in the log; none reports a success it did not have.
 TEST_F(MainWndTest, OperationsNotBuiltYetAnswerNotImplemented)
 {
-    const std::pair<const char*, int> answers[] = {
-        {"clear solo", m_pWnd->ClearSolo()},
-        {"talkback", m_pWnd->SetTalkBackActive(true)},
-    };
-    for (const auto& answer : answers)
-        EXPECT_EQ(answer.second, eNotImplemented) << answer.first;
-
     tqTarnoV12_3_0_112::Utils::ZCLogCapture log(7);
     char text[] = "Failed to save Session to file.";
     emit m_pWnd->setErrorEvent(2, 13, text);

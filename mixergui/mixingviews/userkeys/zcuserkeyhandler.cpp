@@ -13,6 +13,7 @@
 #include "zshortname.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparam.h"
+#include "zssurfacecommand.h"
 
 namespace {
 
@@ -65,6 +66,8 @@ ZCUserKeyHandler::ZCUserKeyHandler(ZIUserKeyHandlerHelperIntf* helper, const QSt
       m_StyleSheet(styleSheet)
 {
     setObjectName(QStringLiteral("ZCUserKeyHandler"));
+    // Keys travel in queued signals and signal spies.
+    qRegisterMetaType<ZTUserKey>("ZTUserKey");
     CreateMenus();
     m_pKeyMenu->setObjectName(QStringLiteral("UserKeyMenu"));
 }

@@ -65,7 +65,7 @@ public:
     QMenu* PrepareUserKeyMenu(QMenu*, const ZTUserKey&) override { return nullptr; }
     bool NotifyUserKeyPressed(const ZTUserKey&) override { return false; }
     bool NotifyUserKeyReleased(const ZTUserKey&) override { return false; }
-    void UpdateUserKeyTexts(const QStringList&) override {}
+    void UpdateUserKeyTexts(ZTUserKeyTexts&) override {}
     ZTErr SetViewDisplay(uint16_t, bool) override { return 0; }
     int SendSurfaceEvent(ZSSurfaceEvent*) override { return 0; }
     int OverviewSectionViewModeWasChanged(int, int) override { return 0; }

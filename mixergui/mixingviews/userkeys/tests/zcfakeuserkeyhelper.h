@@ -8,6 +8,7 @@
 
 #include "zcfakechannelsource.h"
 #include "zcuserkeyhandler.h"
+#include "zssurfacecommand.h"
 #include "zsmixercontrol.h"
 
 class ZCFakeUserKeyHelper : public ZIUserKeyHandlerHelperIntf

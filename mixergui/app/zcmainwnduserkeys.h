@@ -1,0 +1,85 @@
+// The main window's user keys: what a pressed or released key does (a signal of the window, a
+// control write, a mixer command, a surface event or another window operation), and the window
+// operations that the key functions share with the rest of the program (talkback, mutes, flips,
+// aux flip, modifiers). A key reaches it from the console (an engine thread) or from F1 to F8 on
+// the computer's keyboard (the GUI thread); either way the action runs on the GUI thread, one key
+// after the other, so that the toggle states and the channel history are never raced.
+// The window owns one; its code is in zcmixerappmainwnd_userkeys.cpp.
+#pragma once
+
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+#include "zcmixerdelayutils.h"
+#include "zctx_app_interface.h"
+#include "zssurfaceids.h"
+
+class ZCMixerAppMainWnd;
+class ZCMixerKeyboardHookListener;
+struct ZSUserKeyData;
+
+class ZCMainWndUserKeys
+{
+public:
+    // A control's value written by the mute and flip actions.
+    static constexpr double kOn = 1.0;
+    static constexpr double kOff = 0.0;
+    static constexpr int kNumHotSlots = 8;
+
+    explicit ZCMainWndUserKeys(ZCMixerAppMainWnd& wnd);
+    ~ZCMainWndUserKeys();
+    ZCMainWndUserKeys(const ZCMainWndUserKeys&) = delete;
+    ZCMainWndUserKeys& operator=(const ZCMainWndUserKeys&) = delete;
+
+    // GUI thread: runs the key's function on press or release. False when the function has no
+    // action there (or there is no key handler); true while a modal dialog is open, without
+    // running anything.
+    bool Run(const ZTUserKey& key, bool released);
+    // Any thread: what Run will answer for the key as it is assigned now, modal dialogs aside.
+    // An engine thread gets this answer at once; the key itself runs later on the GUI thread.
+    bool WillRun(const ZTUserKey& key, bool released) const;
+    // GUI thread: the handler stored a key's record (connected to userKeyItemSelected).
+    void OnKeyAssigned(const ZTUserKey& key);
+    // Whether a function index has an action on press or release.
+    static bool HasAction(int32_t function, bool released);
+
+    // The window's key handling from F1 to F8 (GUI thread), for as long as the window lives.
+    void CreateKeyboardHook();
+
+    // Actions shared with other callers; each answers the engine's result where it has one.
+    int SetTalkBackActive(bool on);
+    int ClearSolo();
+    void StepCurrentChannel(int step);
+    int MuteChannel(const tqMixerNS::ZSTrackID& track);
+    int MuteAllOutputs();
+    int SelectTalkBackPreset(int32_t preset);
+    void SetAuxFlip(int32_t aux);
+    int SetModifier(int paramType, bool pressed);
+    // Sets every input's control (section, a, b, control) to on or off as the flag says, then
+    // flips the flag; the mixer configuration read's result.
+    int ToggleInputs(bool& state, int32_t section, const std::initializer_list<std::pair<int32_t, int32_t>>& subs,
+                     int32_t control);
+    // The scene of the hot slot (0 to 7) is recalled; a slot outside the eight or empty, nothing.
+    void RecallHotScene(int32_t slot);
+
+    // The state the actions keep (read by tests).
+    bool InputFlipState() const { return m_bInputFlipState; }
+    bool VGainState() const { return m_bVGainState; }
+
+private:
+    struct ZSRow;
+    static const ZSRow* FindRow(int32_t function);
+
+    ZCMixerAppMainWnd& m_Wnd;
+    bool m_bInputFlipState = true;
+    bool m_bVGainState = true;
+    bool m_bSection7Control20State = true;
+    tqMixerNS::ZCMixerDelayUtils m_DelayUtils;
+    // The function of every assigned key, for the answer an engine thread gets.
+    mutable std::mutex m_FunctionsMutex;
+    std::map<ZTUserKey, int32_t> m_Functions;
+    std::unique_ptr<ZCMixerKeyboardHookListener> m_pKeyboardListener;
+};

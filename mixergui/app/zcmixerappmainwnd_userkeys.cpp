@@ -1,0 +1,443 @@
+// The main window's user keys (zcmainwnduserkeys.h): the table of what each key function does on
+// press and release, the actions behind it, and the window's user-key operations that pass to the
+// user-key handler.
+#include "zcmainwnduserkeys.h"
+
+#include <QApplication>
+#include <QThread>
+
+#include <cstring>
+
+#include "commonutils_mixeractions.h"
+#include "imixerguibuilder.h"
+#include "utils/zlog.h"
+#include "zcgeneraltabpage.h"
+#include "zcenginelink.h"
+#include "zcmixerappmainwnd.h"
+#include "zcmixerkeyboardhook.h"
+#include "zcnotificationroad.h"
+#include "zcuserkeyhandler.h"
+#include "zemixercommandtype.h"
+#include "zemixerparamtype.h"
+#include "zsmixercommand.h"
+#include "zsmixercontrol.h"
+#include "zsmixerparambasic.h"
+#include "zsmixerparamconfig.h"
+#include "zsmixerparamscenes.h"
+#include "zssurfaceevent.h"
+#include "zsuserkeydata.h"
+
+using namespace tqMixerNS;
+
+namespace
+{
+constexpr int32_t kTrackTypeInput = 0;
+constexpr int32_t kTrackTypeTalkback = 8;
+constexpr int32_t kTrackTypeOutputs = 16;
+constexpr int32_t kSectionInput = 0;
+constexpr int32_t kSectionOutput = 7;
+constexpr int32_t kSectionTalkback = 14;
+constexpr int32_t kControlInputFlip = 5;
+constexpr int32_t kControlMute = 11;
+constexpr int32_t kControlVirtualGain = 18;
+constexpr int32_t kControlOutputBank = 20;
+constexpr int32_t kControlTalk = 0;
+constexpr int32_t kControlTalkbackPreset = 1;
+constexpr int32_t kControlTalkbackAllPresets = 2;
+constexpr int32_t kScopeGroup = 12;
+// The plug-in preset commands name no scene: the scene field carries this mark instead.
+constexpr int32_t kPluginPresetMark = 10001;
+constexpr uint16_t kEmpty16 = 0xFFFF;
+constexpr uint16_t kValueKindStep = 8;
+constexpr int kModifierAlt = eMixerParamType_ModifierAlt;
+constexpr int kModifierPrimary = eMixerParamType_ModifierPrimary;
+
+// A plain value control (track, section, a, b, control), text cleared, no scope.
+ZSMixerControl Control(int32_t trackType, int32_t trackIndex, int32_t section, int32_t a, int32_t b, int32_t control)
+{
+    ZSMixerControl c;
+    c.m_ControlRef.m_TrackType = trackType;
+    c.m_ControlRef.m_TrackIndex = trackIndex;
+    c.m_ControlRef.m_Section = section;
+    c.m_ControlRef.m_Element = a;
+    c.m_ControlRef.m_SubElement = b;
+    c.m_ControlRef.m_Param = control;
+    return c;
+}
+
+void LogNotImplemented(const char* action)
+{
+    ZLOG(5, "UserKeys: " << action << ": not implemented yet");
+}
+
+int SendPluginPresetCommand(ZCMixerAppMainWnd& wnd, int32_t type, const char* failure)
+{
+    ZSMixerCommand command(type);
+    command.m_Arg2 = kPluginPresetMark;
+    const int result = wnd.SendMixerCommand(&command);
+    if (result != 0)
+        ZLOG(6, failure);
+    return result;
+}
+
+ZSSurfaceEvent SurfaceEvent(uint16_t view, uint16_t subView, std::initializer_list<uint16_t> path, uint16_t kind,
+                            double value)
+{
+    ZSSurfaceEvent event;
+    event.m_ControlID.m_ViewID.m_View = view;
+    event.m_ControlID.m_ViewID.m_SubView = subView;
+    int i = 0;
+    for (uint16_t field : path)
+        event.m_ControlID.m_Path[i++] = field;
+    event.m_ValueType = kind;
+    event.m_Value = value;
+    return event;
+}
+}  // namespace
+
+// ---- The key functions ------------------------------------------------------------------------------
+
+// What a function does on press and on release; null: nothing there. Rows by function index.
+struct ZCMainWndUserKeys::ZSRow
+{
+    using ZTAct = void (*)(ZCMainWndUserKeys& keys, ZCMixerAppMainWnd& wnd, const ZSUserKeyData& data);
+    int32_t m_Function;
+    ZTAct m_Press;
+    ZTAct m_Release;
+};
+
+const ZCMainWndUserKeys::ZSRow* ZCMainWndUserKeys::FindRow(int32_t function)
+{
+    using K = ZCMainWndUserKeys&;
+    using W = ZCMixerAppMainWnd&;
+    using D = const ZSUserKeyData&;
+    static const ZSRow kRows[] = {
+        {1, nullptr, [](K, W w, D) { emit w.saveSession(); }},
+        {2, nullptr, [](K, W w, D) { emit w.loadSession(); }},
+        {3, nullptr, [](K, W w, D) { emit w.saveChannelPreset(); }},
+        {4, nullptr, [](K, W w, D) { emit w.copyChannelPreset(); }},
+        {5, nullptr, [](K, W w, D) { emit w.pasteChannelPreset(); }},
+        {6,
+         [](K, W w, D) {
+             SendPluginPresetCommand(w, eMixerCommandType_PresetsCopyPlugin,
+                                     "SendMixerCommand failed for eMixerCommandType_PresetsCopyPlugin");
+         },
+         nullptr},
+        {7,
+         [](K, W w, D) {
+             SendPluginPresetCommand(w, eMixerCommandType_PresetsPastePlugin,
+                                     "SendMixerCommand failed for eMixerCommandType_PresetsPastePlugin");
+         },
+         nullptr},
+        {8,
+         [](K, W w, D) {
+             ZSMixerParamLockOptions lock;
+             const bool scenesLocked = w.GetMixerParam(&lock) == 0 && lock.m_IsLocked != 0 && lock.m_MoreLockOptions[0] != 0;
+             if (!w.m_bRemoteConsoleConnected && !scenesLocked)
+                 emit w.sceneUndo();
+         },
+         nullptr},
+        {9, [](K k, W, D d) { k.RecallHotScene(d.m_Param); }, nullptr},
+        {10, [](K, W w, D d) { w.RecallScene(d.m_Param); }, nullptr},
+        {11, nullptr, [](K, W w, D) { emit w.showSceneMenu(); }},
+        {12, nullptr, [](K, W w, D d) { w.ViewChannel(d); }},
+        {13, nullptr, [](K, W, D) { LogNotImplemented("viewing a channel's plug-in"); }},
+        {14, [](K k, W, D) { k.StepCurrentChannel(-1); }, nullptr},
+        {15, [](K k, W, D) { k.StepCurrentChannel(1); }, nullptr},
+        {16, nullptr, [](K, W w, D d) { emit w.changeCurrentTab(d.m_Param); }},
+        {17,
+         [](K, W w, D) {
+             // With fewer than two channels in the history there is no channel to go back to.
+             const ZSTrackID previous = w.m_pUserKeyHandler->PopPreviousChannel();
+             if (!previous.IsEmpty())
+                 w.SelectChannelByTrackID(previous);
+         },
+         nullptr},
+        {18, nullptr, [](K, W w, D) { emit w.showPresetMenu(); }},
+        {19,
+         [](K, W w, D) {
+             ZSMixerParamLockOptions lock;
+             if (w.GetMixerParam(&lock) == 0)
+                 emit w.lockButtonPressed(lock.m_IsLocked == 0);
+         },
+         nullptr},
+        {20, [](K, W w, D) { emit w.tapTempoPressed(); }, nullptr},
+        {21, [](K k, W, D d) { k.MuteChannel(ZSTrackID(d.m_TrackType, d.m_TrackIndex)); }, nullptr},
+        {22, [](K, W, D) { LogNotImplemented("a plug-in's bypass"); }, nullptr},
+        {23,
+         [](K k, W, D) { k.ToggleInputs(k.m_bInputFlipState, kSectionInput, {{-1, -1}}, kControlInputFlip); },
+         nullptr},
+        {24, [](K k, W, D) { k.SetTalkBackActive(true); }, [](K k, W, D) { k.SetTalkBackActive(false); }},
+        {25, [](K k, W, D d) { k.SelectTalkBackPreset(d.m_Param); }, nullptr},
+        {26, [](K k, W, D) { k.MuteAllOutputs(); }, nullptr},
+        {27, nullptr, [](K k, W, D d) { k.SetAuxFlip(d.m_TrackIndex); }},
+        {28, [](K, W w, D d) { tqMixerAppUtils::CopyMainMixToAux(&w, d.m_TrackIndex); }, nullptr},
+        {29, nullptr, [](K, W w, D) { emit w.requestStoreSceneFromUserKeys(); }},
+        {30, nullptr,
+         [](K, W w, D) {
+             if (!w.m_bRemoteConsoleConnected)
+                 emit w.storeNewScene();
+         }},
+        {31, [](K, W w, D) { w.RecallNextScene(); }, nullptr},
+        {32, [](K, W w, D) { w.RecallPreviousScene(); }, nullptr},
+        {33, nullptr, [](K, W w, D d) { w.ToggleMode(static_cast<uint16_t>(d.m_Param), 11); }},
+        {34, nullptr, [](K, W w, D d) { w.ToggleMode(static_cast<uint16_t>(d.m_Param), 12); }},
+        // 35 to 43 are in no menu of this product; a key can still carry them from a surface.
+        {35, [](K, W, D) { ZLOG(0, "UserKeys: the custom layer handler is not implemented"); }, nullptr},
+        {38,
+         [](K k, W, D) { k.ToggleInputs(k.m_bSection7Control20State, kSectionOutput, {{-1, -1}}, kControlOutputBank); },
+         nullptr},
+        {39, [](K, W, D) { ZLOG(0, "UserKeys: the custom layer handler is not implemented"); }, nullptr},
+        {40, [](K, W, D) { ZLOG(0, "PlayTransport handler not implemented"); }, nullptr},
+        {41, [](K, W, D) { ZLOG(0, "StopTransport handler not implemented"); }, nullptr},
+        {42, [](K, W, D) { ZLOG(0, "RecordTransport handler not implemented"); }, nullptr},
+        {43, [](K, W, D) { ZLOG(0, "ReturnToStartTransport handler not implemented"); }, nullptr},
+        {44, [](K k, W, D) { k.ClearSolo(); }, nullptr},
+        {45, [](K k, W, D) { k.SetModifier(kModifierAlt, true); }, [](K k, W, D) { k.SetModifier(kModifierAlt, false); }},
+        {46, [](K k, W, D) { k.SetModifier(kModifierPrimary, true); },
+         [](K k, W, D) { k.SetModifier(kModifierPrimary, false); }},
+        {47, [](K, W w, D) { w.ShowOnScreenKeyboard(); }, nullptr},
+        {48, nullptr, [](K, W w, D d) { w.ToggleMode(static_cast<uint16_t>(d.m_Param), 1); }},
+        {49,
+         [](K k, W, D) {
+             k.ToggleInputs(k.m_bVGainState, kSectionInput, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, kControlVirtualGain);
+         },
+         nullptr},
+    };
+    for (const ZSRow& row : kRows)
+        if (row.m_Function == function)
+            return &row;
+    return nullptr;
+}
+
+bool ZCMainWndUserKeys::HasAction(int32_t function, bool released)
+{
+    const ZSRow* row = FindRow(function);
+    return row != nullptr && (released ? row->m_Release : row->m_Press) != nullptr;
+}
+
+ZCMainWndUserKeys::ZCMainWndUserKeys(ZCMixerAppMainWnd& wnd) : m_Wnd(wnd), m_DelayUtils(&wnd) {}
+
+ZCMainWndUserKeys::~ZCMainWndUserKeys() = default;
+
+void ZCMainWndUserKeys::CreateKeyboardHook()
+{
+    if (!m_pKeyboardListener)
+        m_pKeyboardListener = std::make_unique<ZCMixerKeyboardHookListener>(&m_Wnd);
+}
+
+bool ZCMainWndUserKeys::Run(const ZTUserKey& key, bool released)
+{
+    ZCUserKeyHandler* handler = m_Wnd.m_pUserKeyHandler;
+    if (handler == nullptr)
+        return false;
+    if (QApplication::activeModalWidget() != nullptr)
+        return true;
+    // A copy: the action may assign keys itself.
+    const ZSUserKeyData data = handler->GetUserKeyData(key);
+    const ZSRow* row = FindRow(data.m_Function);
+    if (row == nullptr)
+        return false;
+    const ZSRow::ZTAct act = released ? row->m_Release : row->m_Press;
+    if (act == nullptr)
+        return false;
+    act(*this, m_Wnd, data);
+    ZLOG(0, "UserKeys: fire user key " << handler->GetIndexDescriptionText(data.m_Function));
+    return true;
+}
+
+bool ZCMainWndUserKeys::WillRun(const ZTUserKey& key, bool released) const
+{
+    int32_t function = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_FunctionsMutex);
+        const auto it = m_Functions.find(key);
+        if (it != m_Functions.end())
+            function = it->second;
+    }
+    return HasAction(function, released);
+}
+
+void ZCMainWndUserKeys::OnKeyAssigned(const ZTUserKey& key)
+{
+    if (m_Wnd.m_pUserKeyHandler == nullptr)
+        return;
+    const int32_t function = m_Wnd.m_pUserKeyHandler->GetUserKeyData(key).m_Function;
+    std::lock_guard<std::mutex> lock(m_FunctionsMutex);
+    m_Functions[key] = function;
+}
+
+// ---- Actions -------------------------------------------------------------------------------------
+
+int ZCMainWndUserKeys::SetTalkBackActive(bool on)
+{
+    ZSMixerControl talk = Control(kTrackTypeTalkback, 0, kSectionTalkback, -1, -1, kControlTalk);
+    talk.m_Value = on ? kOn : kOff;
+    return m_Wnd.SetMixerControl(&talk);
+}
+
+int ZCMainWndUserKeys::ClearSolo()
+{
+    ZSMixerParamTrack cues(eMixerParamType_CuesOnOff);
+    cues.m_TrackID = ZSTrackID(-1, -1);
+    cues.m_Value = 0;
+    return m_Wnd.SetMixerParam(&cues);
+}
+
+void ZCMainWndUserKeys::StepCurrentChannel(int step)
+{
+    const ZSSurfaceViewID channelView = m_Wnd.GetChannelTabViewID();
+    ZSSurfaceEvent event = SurfaceEvent(channelView.m_View, channelView.m_SubView, {0, 1}, kValueKindStep,
+                                        static_cast<double>(step));
+    m_Wnd.SendSurfaceEvent(&event);
+}
+
+int ZCMainWndUserKeys::MuteChannel(const ZSTrackID& track)
+{
+    ZSMixerControl mute = Control(track.m_TrackType, track.m_Index, kSectionOutput, -1, -1, kControlMute);
+    const int read = m_Wnd.GetMixerControl(&mute);
+    if (read != 0)
+        return read;
+    mute.m_Value = mute.m_Value == kOff ? kOn : kOff;
+    std::memset(mute.m_Text, 0, sizeof mute.m_Text);
+    IMixerGUIBuilder* builder = m_Wnd.GetGUIBuilder();
+    if (builder != nullptr && builder->IsGroupScopeEnabled() && m_DelayUtils.IsControlGroupScoped(track))
+        mute.m_Scope = kScopeGroup;
+    return m_Wnd.GetEngineLink().Set(&mute);
+}
+
+int ZCMainWndUserKeys::MuteAllOutputs()
+{
+    ZSMixerControl mute = Control(kTrackTypeOutputs, 1, kSectionOutput, -1, -1, kControlMute);
+    const int read = m_Wnd.GetMixerControl(&mute);
+    if (read != 0)
+        return read;
+    mute.m_Value = kOn - mute.m_Value;
+    std::memset(mute.m_Text, 0, sizeof mute.m_Text);
+    return m_Wnd.SetMixerControl(&mute);
+}
+
+int ZCMainWndUserKeys::SelectTalkBackPreset(int32_t preset)
+{
+    // Preset 0 stands for all presets, which has a control of its own.
+    ZSMixerControl select = Control(kTrackTypeTalkback, 0, kSectionTalkback, -1, -1,
+                                    preset != 0 ? kControlTalkbackPreset : kControlTalkbackAllPresets);
+    select.m_Value = preset != 0 ? static_cast<double>(preset - 1) : kOn;
+    return m_Wnd.SetMixerControl(&select);
+}
+
+void ZCMainWndUserKeys::SetAuxFlip(int32_t aux)
+{
+    emit m_Wnd.changeCurrentTab(0);
+    if (m_Wnd.m_pMixer1Tab)
+        m_Wnd.m_pMixer1Tab->window()->activateWindow();
+    const uint16_t n = static_cast<uint16_t>(aux);
+    for (const std::initializer_list<uint16_t>& path : {std::initializer_list<uint16_t>{2, 2, 0},
+                                                         std::initializer_list<uint16_t>{2, 15, n},
+                                                         std::initializer_list<uint16_t>{2, 14, n}})
+    {
+        ZSSurfaceEvent event = SurfaceEvent(0, 0, path, kEmpty16, kOn);
+        m_Wnd.SendSurfaceEvent(&event);
+    }
+}
+
+int ZCMainWndUserKeys::SetModifier(int paramType, bool pressed)
+{
+    ZSMixerParam modifier(paramType);
+    modifier.m_Value = pressed ? 1 : 0;
+    return m_Wnd.SetMixerParam(&modifier);
+}
+
+int ZCMainWndUserKeys::ToggleInputs(bool& state, int32_t section,
+                                    const std::initializer_list<std::pair<int32_t, int32_t>>& subs, int32_t control)
+{
+    ZSMixerParamMixerConfig config;
+    const int read = m_Wnd.GetMixerParam(&config);
+    if (read == 0)
+    {
+        const uint32_t inputs = config.GetNumTracksOfType(kTrackTypeInput);
+        for (uint32_t n = 0; n < inputs; ++n)
+        {
+            const ZSTrackID track = config.GetTrackID(kTrackTypeInput, n);
+            for (const auto& sub : subs)
+            {
+                ZSMixerControl write = Control(track.m_TrackType, track.m_Index, section, sub.first, sub.second, control);
+                write.m_Value = state ? kOn : kOff;
+                m_Wnd.SetMixerControl(&write);
+            }
+        }
+    }
+    // The flag follows the key presses, whatever the engine made of the writes.
+    state = !state;
+    return read;
+}
+
+void ZCMainWndUserKeys::RecallHotScene(int32_t slot)
+{
+    if (slot < 0 || slot >= kNumHotSlots)
+        return;
+    ZSMixerParamHotScene hot;
+    if (m_Wnd.GetMixerParam(&hot) != 0)
+        return;
+    const int32_t scene = hot.GetHotScene(slot);
+    if (scene >= 0)
+        m_Wnd.RecallScene(scene);
+}
+
+// ---- The window's user-key operations ---------------------------------------------------------------
+
+void ZCMixerAppMainWnd::SetUserKeyHandler(ZCUserKeyHandler* handler)
+{
+    m_pUserKeyHandler = handler;
+    if (handler)
+        connect(handler, &ZCUserKeyHandler::userKeyItemSelected, this,
+                [this](const ZTUserKey& key, int) { m_pUserKeys->OnKeyAssigned(key); });
+    m_pUserKeys->CreateKeyboardHook();
+}
+
+// A key from the console arrives on an engine thread and is run on the GUI thread through the
+// notification road, like F1 to F8 from the keyboard: the engine thread gets its answer at once.
+bool ZCMixerAppMainWnd::NotifyUserKeyPressed(const ZTUserKey& key)
+{
+    if (QThread::currentThread() != thread())
+        return m_pRoad->NotifyUserKeyPressed(key);
+    return GetUserKeys().Run(key, false);
+}
+
+bool ZCMixerAppMainWnd::NotifyUserKeyReleased(const ZTUserKey& key)
+{
+    if (QThread::currentThread() != thread())
+        return m_pRoad->NotifyUserKeyReleased(key);
+    return GetUserKeys().Run(key, true);
+}
+
+void ZCMixerAppMainWnd::AssignUserKey(const ZTUserKey& key, const ZSUserKeyData& data, bool fromSurface)
+{
+    Q_ASSERT_X(m_pUserKeyHandler != nullptr, "AssignUserKey", "pKeyHandler != 0");
+    if (m_pUserKeyHandler)
+        m_pUserKeyHandler->AssignUserKey(key, data, fromSurface ? eUserKeyDataSource_Engine : eUserKeyDataSource_Menu);
+}
+
+ZSUserKeyData ZCMixerAppMainWnd::GetUserKeyData(const ZTUserKey& key)
+{
+    return m_pUserKeyHandler ? m_pUserKeyHandler->GetUserKeyData(key) : ZSUserKeyData();
+}
+
+QMenu* ZCMixerAppMainWnd::PrepareUserKeyMenu(QMenu*, const ZTUserKey& key)
+{
+    if (!m_pUserKeyHandler)
+        return nullptr;
+    m_pUserKeyHandler->PrepareKeyMenu(key);
+    return m_pUserKeyHandler->KeyMenu();
+}
+
+void ZCMixerAppMainWnd::UpdateUserKeyTexts(ZTUserKeyTexts& texts)
+{
+    if (m_pUserKeyHandler && m_pLink->IsConnected())
+        m_pUserKeyHandler->UpdateUserKeyTexts(texts);
+}
+
+void ZCMixerAppMainWnd::HelperUpdateUserKeyTexts(ZTUserKeyTexts& texts) { UpdateUserKeyTexts(texts); }
+int ZCMixerAppMainWnd::ClearSolo() { return GetUserKeys().ClearSolo(); }
+int ZCMixerAppMainWnd::SetTalkBackActive(bool on) { return GetUserKeys().SetTalkBackActive(on); }
+void ZCMixerAppMainWnd::StepCurrentChannel(int step) { GetUserKeys().StepCurrentChannel(step); }

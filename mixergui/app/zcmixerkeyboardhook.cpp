@@ -1,0 +1,100 @@
+// The keyboard hook and its listener (zcmixerkeyboardhook.h).
+#include "zcmixerkeyboardhook.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWindow>
+
+#include "zcmainwndinterface.h"
+
+namespace
+{
+// The application's own user-key set.
+constexpr int32_t kUserKeySet = 5;
+
+ZCMixerKeyboardHook_Qt* g_pHook = nullptr;
+}  // namespace
+
+ZCMixerKeyboardHookListener::ZCMixerKeyboardHookListener(ZCMainWndInterface* intf) : m_pMainWndInterface(intf)
+{
+    if (g_pHook == nullptr)
+        g_pHook = new ZCMixerKeyboardHook_Qt(this);
+}
+
+ZCMixerKeyboardHookListener::~ZCMixerKeyboardHookListener()
+{
+    // Only the listener the hook reports to removes it; a later listener leaves it in place.
+    if (g_pHook != nullptr && g_pHook->Listener() == this)
+    {
+        delete g_pHook;
+        g_pHook = nullptr;
+    }
+}
+
+void ZCMixerKeyboardHookListener::OnUserKey(int userKey, bool released)
+{
+    if (m_pMainWndInterface == nullptr)
+        return;
+    const ZTUserKey key(kUserKeySet, static_cast<uint16_t>(userKey));
+    if (released)
+        m_pMainWndInterface->NotifyUserKeyReleased(key);
+    else
+        m_pMainWndInterface->NotifyUserKeyPressed(key);
+}
+
+ZCMixerKeyboardHook_Qt::ZCMixerKeyboardHook_Qt(IMixerKeyboardHookListener* listener) : m_pListener(listener)
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+ZCMixerKeyboardHook_Qt::~ZCMixerKeyboardHook_Qt()
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(this);
+}
+
+ZCMixerKeyboardHook_Qt* ZCMixerKeyboardHook_Qt::Instance()
+{
+    return g_pHook;
+}
+
+int ZCMixerKeyboardHook_Qt::UserKeyOf(int key)
+{
+    return key >= Qt::Key_F1 && key < Qt::Key_F1 + kNumKeys ? key - Qt::Key_F1 : -1;
+}
+
+void ZCMixerKeyboardHook_Qt::OnKey(int key, bool released)
+{
+    const int userKey = UserKeyOf(key);
+    if (userKey >= 0 && m_pListener != nullptr)
+        m_pListener->OnUserKey(userKey, released);
+}
+
+bool ZCMixerKeyboardHook_Qt::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    // A key event reaches its window first and is then passed on to the focus widget and its
+    // parents, each time through this filter: the window's copy is the one that counts.
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWindowType())
+        return false;
+    const auto* keyEvent = static_cast<const QKeyEvent*>(event);
+    const int userKey = UserKeyOf(keyEvent->key());
+    if (userKey < 0 || keyEvent->isAutoRepeat())
+        return false;
+    const bool released = type == QEvent::KeyRelease;
+    if (!released)
+    {
+        if ((keyEvent->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0)
+            return false;
+        m_Pressed.set(static_cast<std::size_t>(userKey));
+    }
+    else
+    {
+        if (!m_Pressed.test(static_cast<std::size_t>(userKey)))
+            return false;
+        m_Pressed.reset(static_cast<std::size_t>(userKey));
+    }
+    OnKey(keyEvent->key(), released);
+    return false;
+}
