@@ -1,0 +1,426 @@
+// The user keys end to end, with the product's window and key handler against the simulated
+// console in this process: a key assigned from the key menu reaches the console as the 303-byte
+// user-key command and comes back from it; a key pressed on the console's own thread and F1 to F8
+// on the keyboard run the key's function on the GUI thread, and the console's controls show it.
+#include "simconsoletestsupport.h"
+#include "zcenginelink.h"
+#include "zcmainwnduserkeys.h"
+#include "zcmixerappmainwnd.h"
+#include "zcmixerguibuilder_kq4.h"
+#include "zcmixerkeyboardhook.h"
+#include "zcnotificationroad.h"
+#include "zcuserkeyhandler.h"
+#include "zsmixercontrol.h"
+#include "zsmixerparamconfig.h"
+#include "zsuserkeydata.h"
+#include "zlogcapture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstring>
+#include <thread>
+
+namespace
+{
+
+using ZTRef = std::array<int32_t, 6>;
+constexpr auto kBound = std::chrono::seconds(10);
+constexpr int kBoundMs = 10000;
+const ZTRef kTalk{8, 0, 14, -1, -1, 0};
+
+class MainWndUserKeysTest : public ZCSimConsoleTest
+{
+protected:
+    void SetUp() override
+    {
+        ZCSimConsoleTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(StartEngine(), 0);
+        m_pWnd = m_Builder.CreateMainWindow(ZSStartupOptions());
+        m_pLink = std::make_unique<ZCRxEngineLink>(*m_pRx);
+        m_pWnd->SetEngineLink(m_pLink.get());
+        ASSERT_TRUE(m_pApi->Flush(kBound));
+        ZCRx_App::SetNotificationClient(&m_pWnd->GetNotificationRoad());
+        m_pWnd->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWnd));
+        m_pHandler = m_pWnd->GetUserKeyHandler();
+        ASSERT_NE(m_pHandler, nullptr);
+        m_GUIThread = std::this_thread::get_id();
+    }
+    void TearDown() override
+    {
+        ZCRx_App::SetNotificationClient(nullptr);
+        if (m_pApi)
+        {
+            EXPECT_TRUE(m_pApi->Flush(kBound));
+        }
+        QCoreApplication::sendPostedEvents();
+        StopEngine();
+        delete m_pWnd;
+        ZCSimConsoleTest::TearDown();
+    }
+
+    // Assigns the key as the window's interface does and waits until the console has reported the
+    // record back (the handler stores it a second time, from the engine side).
+    void Assign(uint16_t key, const ZSUserKeyData& record)
+    {
+        QSignalSpy selected(m_pHandler, &ZCUserKeyHandler::userKeyItemSelected);
+        m_pWnd->AssignUserKey(ZTUserKey(5, key), record, false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ReportedBack(selected, key); }, kBoundMs)) << key;
+    }
+    static bool ReportedBack(const QSignalSpy& selected, uint16_t key)
+    {
+        for (const QList<QVariant>& args : selected)
+            if (args[0].value<ZTUserKey>() == ZTUserKey(5, key) && args[1].toInt() == eUserKeyDataSource_Engine)
+                return true;
+        return false;
+    }
+    // The values written to a control, in order, with the thread of each write.
+    std::vector<std::pair<double, std::thread::id>> Writes(const ZTRef& ref)
+    {
+        std::vector<std::pair<double, std::thread::id>> out;
+        for (const ZSSimCall& call : m_pApi->Calls())
+        {
+            if (call.m_Road != ZSSimCall::eControlSet || call.m_Bytes.size() < 460)
+                continue;
+            tqMixerNS::ZSMixerControl c;
+            std::memcpy(static_cast<void*>(&c), call.m_Bytes.data(), 460);
+            const ZSControlID& r = c.m_ControlRef;
+            if (ZTRef{r.m_TrackType, r.m_TrackIndex, r.m_Section, r.m_Element, r.m_SubElement, r.m_Param} == ref)
+                out.emplace_back(c.m_Value, call.m_Thread);
+        }
+        return out;
+    }
+    std::vector<double> Values(const ZTRef& ref)
+    {
+        std::vector<double> values;
+        for (const auto& write : Writes(ref))
+            values.push_back(write.first);
+        return values;
+    }
+    bool WaitForWrites(const ZTRef& ref, std::size_t count)
+    {
+        return QTest::qWaitFor([&] { return Writes(ref).size() >= count; }, kBoundMs);
+    }
+    // Every key the console raised has run: its notification thread is idle and the window's
+    // posted events are delivered.
+    void Drain()
+    {
+        ASSERT_TRUE(m_pApi->Flush(kBound));
+        QCoreApplication::sendPostedEvents();
+    }
+    int InputCount()
+    {
+        tqMixerNS::ZSMixerParamMixerConfig config;
+        EXPECT_EQ(m_pWnd->GetMixerParam(&config), 0);
+        return static_cast<int>(config.GetNumTracksOfType(0));
+    }
+    // A key event as the platform delivers it: to the window first.
+    void Key(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool autoRepeat = false)
+    {
+        QKeyEvent event(type, key, modifiers, QString(), autoRepeat);
+        QCoreApplication::sendEvent(m_pWnd->windowHandle(), &event);
+    }
+
+    ZCMixerGUIBuilder_KQ4 m_Builder;
+    ZCMixerAppMainWnd* m_pWnd = nullptr;
+    ZCUserKeyHandler* m_pHandler = nullptr;
+    std::unique_ptr<ZCRxEngineLink> m_pLink;
+    std::thread::id m_GUIThread;
+};
+
+TEST_F(MainWndUserKeysTest, AKeyChosenInTheMenuReachesTheConsoleByteExactAndComesBack)
+{
+    m_pApi->ClearCalls();
+    m_pHandler->SetMenuKey(ZTUserKey(5, 2));
+    QMenu* menu = m_pWnd->PrepareUserKeyMenu(nullptr, ZTUserKey(5, 2));
+    ASSERT_NE(menu, nullptr);
+    QObject::connect(menu, &QMenu::triggered, m_pHandler, &ZCUserKeyHandler::OnMenuItemClicked);
+    QAction* talk = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == QStringLiteral("TALK"))
+            talk = action;
+    ASSERT_NE(talk, nullptr);
+    QSignalSpy selected(m_pHandler, &ZCUserKeyHandler::userKeyItemSelected);
+    talk->trigger();
+
+    std::vector<uint8_t> sent;
+    for (const ZSSimCall& call : m_pApi->Calls())
+        if (call.m_Road == ZSSimCall::eInterMapCommand && call.m_Id == 37)
+            sent = call.m_Bytes;
+    ASSERT_EQ(sent.size(), 303u);
+    auto i32 = [&](std::size_t at) {
+        int32_t v;
+        std::memcpy(&v, &sent[at], 4);
+        return v;
+    };
+    double keyNumber = 0.0;
+    std::memcpy(&keyNumber, &sent[20], 8);
+    EXPECT_EQ(i32(0), 303);
+    EXPECT_EQ(i32(4), 37);
+    EXPECT_EQ(i32(8), 6);
+    EXPECT_EQ(i32(12), 5);
+    EXPECT_EQ(i32(16), 0);
+    EXPECT_EQ(keyNumber, 2.0);
+    EXPECT_TRUE(std::all_of(sent.begin() + 28, sent.begin() + 157, [](uint8_t b) { return b == 0; }));
+    EXPECT_EQ(i32(157), 24);
+    EXPECT_EQ(i32(161), -1);
+    EXPECT_EQ(i32(165), -1);
+    EXPECT_EQ(i32(169), -1);
+    EXPECT_STREQ(reinterpret_cast<const char*>(&sent[173]), "TALK");
+    EXPECT_STREQ(reinterpret_cast<const char*>(&sent[238]), "TALK");
+    // The console keeps the record's bytes and reports the changed key back.
+    EXPECT_EQ(m_pApi->StoredUserKey(2), std::vector<uint8_t>(sent.begin() + 157, sent.end()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ReportedBack(selected, 2); }, kBoundMs));
+    EXPECT_EQ(m_pWnd->GetUserKeyData(ZTUserKey(5, 2)).m_Function, 24);
+}
+
+TEST_F(MainWndUserKeysTest, AConsoleKeyRunsOnTheGUIThreadAndChangesTheConsole)
+{
+    Assign(2, ZSUserKeyData(24, -1));
+    m_pApi->ClearCalls();
+    QSignalSpy talking(m_pWnd, &ZCMixerAppMainWnd::talkStatusChanged);
+
+    m_pApi->PressUserKey(2, false);
+    ASSERT_TRUE(WaitForWrites(kTalk, 1));
+    double value = -1.0;
+    ASSERT_TRUE(m_pApi->StoredControl(kTalk, value));
+    EXPECT_EQ(value, 1.0);
+    // The console's talkback control comes back as the window's talk state.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !talking.isEmpty(); }, kBoundMs));
+    EXPECT_TRUE(talking.last()[0].toBool());
+
+    m_pApi->PressUserKey(2, true);
+    ASSERT_TRUE(WaitForWrites(kTalk, 2));
+    ASSERT_TRUE(m_pApi->StoredControl(kTalk, value));
+    EXPECT_EQ(value, 0.0);
+    for (const auto& write : Writes(kTalk))
+        EXPECT_EQ(write.second, m_GUIThread);
+}
+
+TEST_F(MainWndUserKeysTest, TheEngineThreadIsAnsweredAtOnceByTheKeysFunction)
+{
+    // Save Session acts on release only; an unassigned key on neither edge.
+    Assign(0, ZSUserKeyData(1, -1));
+    ZCNotificationRoad& road = m_pWnd->GetNotificationRoad();
+    bool pressAnswer = true;
+    bool releaseAnswer = false;
+    bool unassignedAnswer = true;
+    std::thread engine([&] {
+        pressAnswer = road.NotifyUserKeyPressed(ZTUserKey(5, 0));
+        releaseAnswer = road.NotifyUserKeyReleased(ZTUserKey(5, 0));
+        unassignedAnswer = road.NotifyUserKeyPressed(ZTUserKey(5, 7));
+    });
+    engine.join();
+    EXPECT_FALSE(pressAnswer);
+    EXPECT_TRUE(releaseAnswer);
+    EXPECT_FALSE(unassignedAnswer);
+    QSignalSpy save(m_pWnd, &ZCMixerAppMainWnd::saveSession);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(save.size(), 1);
+}
+
+// One press (and release) of a key through the window on the GUI thread; the controls it wrote.
+struct ZSFunctionCase
+{
+    const char* m_What;
+    ZSUserKeyData m_Record;
+    int m_Presses;
+    ZTRef m_Control;
+    std::vector<double> m_Values;  // every value written to the control, in order
+};
+
+class MainWndUserKeyFunctions : public MainWndUserKeysTest, public ::testing::WithParamInterface<ZSFunctionCase>
+{
+};
+
+TEST_P(MainWndUserKeyFunctions, PressesWriteTheControl)
+{
+    const ZSFunctionCase& c = GetParam();
+    Assign(4, c.m_Record);
+    m_pApi->ClearCalls();
+    for (int i = 0; i < c.m_Presses; ++i)
+    {
+        m_pApi->PressUserKey(4, false);
+        m_pApi->PressUserKey(4, true);
+    }
+    Drain();
+    EXPECT_EQ(Values(c.m_Control), c.m_Values);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Functions, MainWndUserKeyFunctions,
+    ::testing::Values(
+        ZSFunctionCase{"mute channel toggles", ZSUserKeyData(21, -1, 0, 2), 2, {0, 2, 7, -1, -1, 11}, {1.0, 0.0}},
+        ZSFunctionCase{"mute all outputs", ZSUserKeyData(26, -1), 2, {16, 1, 7, -1, -1, 11}, {1.0, 0.0}},
+        ZSFunctionCase{"talkback preset 3", ZSUserKeyData(25, 3), 1, {8, 0, 14, -1, -1, 1}, {2.0}},
+        ZSFunctionCase{"talkback all presets", ZSUserKeyData(25, 0), 1, {8, 0, 14, -1, -1, 2}, {1.0}},
+        ZSFunctionCase{"talk on press, off on release", ZSUserKeyData(24, -1), 1, kTalk, {1.0, 0.0}},
+        ZSFunctionCase{"flip A/B starts on", ZSUserKeyData(23, -1), 2, {0, 0, 0, -1, -1, 5}, {1.0, 0.0}},
+        ZSFunctionCase{"virtual gain starts on", ZSUserKeyData(49, -1), 2, {0, 1, 0, 1, 1, 18}, {1.0, 0.0}}),
+    [](const ::testing::TestParamInfo<ZSFunctionCase>& info) {
+        std::string name = info.param.m_What;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
+
+TEST_F(MainWndUserKeysTest, FlipAndVirtualGainWriteEveryInput)
+{
+    const int inputs = InputCount();
+    ASSERT_GT(inputs, 1);
+    Assign(0, ZSUserKeyData(23, -1));
+    Assign(1, ZSUserKeyData(49, -1));
+    m_pApi->ClearCalls();
+    EXPECT_TRUE(m_pWnd->NotifyUserKeyPressed(ZTUserKey(5, 0)));
+    EXPECT_TRUE(m_pWnd->NotifyUserKeyPressed(ZTUserKey(5, 1)));
+    EXPECT_EQ(Values({0, inputs - 1, 0, -1, -1, 5}), std::vector<double>{1.0});
+    int flips = 0;
+    int gains = 0;
+    for (const ZSSimCall& call : m_pApi->Calls())
+    {
+        if (call.m_Road != ZSSimCall::eControlSet)
+            continue;
+        tqMixerNS::ZSMixerControl c;
+        std::memcpy(static_cast<void*>(&c), call.m_Bytes.data(), 460);
+        flips += c.m_ControlRef.m_Param == 5 && c.m_ControlRef.m_TrackType == 0;
+        gains += c.m_ControlRef.m_Param == 18 && c.m_ControlRef.m_TrackType == 0;
+    }
+    EXPECT_EQ(flips, inputs);
+    EXPECT_EQ(gains, 4 * inputs);
+}
+
+TEST_F(MainWndUserKeysTest, AHotSceneSlotOutsideTheEightDoesNothing)
+{
+    for (int32_t slot : {-1, 8, 1000})
+    {
+        Assign(3, ZSUserKeyData(9, slot));
+        m_pApi->ClearCalls();
+        tqTarnoV12_3_0_112::Utils::ZCLogCapture log(7);
+        EXPECT_TRUE(m_pWnd->NotifyUserKeyPressed(ZTUserKey(5, 3))) << slot;
+        for (const ZSSimCall& call : m_pApi->Calls())
+            EXPECT_FALSE(call.m_Road == ZSSimCall::eCommand || (call.m_Road == ZSSimCall::eGet && call.m_Id == 10))
+                << slot << " road " << call.m_Road << " id " << call.m_Id;
+        EXPECT_TRUE(log.Contains("UserKeys: fire user key Recall Hot Scene")) << slot;
+    }
+}
+
+TEST_F(MainWndUserKeysTest, WhileAModalDialogIsOpenAKeyDoesNothing)
+{
+    Assign(2, ZSUserKeyData(24, -1));
+    m_pApi->ClearCalls();
+    QDialog dialog(m_pWnd);
+    dialog.setModal(true);
+    dialog.show();
+    ASSERT_NE(QApplication::activeModalWidget(), nullptr);
+    tqTarnoV12_3_0_112::Utils::ZCLogCapture log(7);
+    EXPECT_TRUE(m_pWnd->NotifyUserKeyPressed(ZTUserKey(5, 2)));
+    EXPECT_TRUE(Writes(kTalk).empty());
+    EXPECT_FALSE(log.Contains("UserKeys: fire user key"));
+    dialog.hide();
+}
+
+TEST_F(MainWndUserKeysTest, F3RunsKeyTwoOnceWhileShiftedAndRepeatedKeysDoNothing)
+{
+    Assign(2, ZSUserKeyData(24, -1));
+    m_pApi->ClearCalls();
+
+    // A real key event from the platform, through the window to the focus widget.
+    QTest::keyPress(m_pWnd->windowHandle(), Qt::Key_F3);
+    EXPECT_EQ(Values(kTalk), std::vector<double>{1.0});
+    // Held down: the repeated presses and releases are not the user's.
+    Key(QEvent::KeyRelease, Qt::Key_F3, Qt::NoModifier, true);
+    Key(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier, true);
+    EXPECT_EQ(Values(kTalk), std::vector<double>{1.0});
+    QTest::keyRelease(m_pWnd->windowHandle(), Qt::Key_F3);
+    EXPECT_EQ(Values(kTalk), (std::vector<double>{1.0, 0.0}));
+
+    for (Qt::KeyboardModifier modifier : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier})
+    {
+        QTest::keyClick(m_pWnd->windowHandle(), Qt::Key_F3, modifier);
+        EXPECT_EQ(Writes(kTalk).size(), 2u) << modifier;
+    }
+    // A shifted press is not followed by its release once Shift is let go first.
+    Key(QEvent::KeyPress, Qt::Key_F3, Qt::ShiftModifier);
+    Key(QEvent::KeyRelease, Qt::Key_F3);
+    EXPECT_EQ(Writes(kTalk).size(), 2u);
+    // A press is followed by its release even when Shift came in between: talkback never sticks.
+    Key(QEvent::KeyPress, Qt::Key_F3);
+    Key(QEvent::KeyRelease, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(Values(kTalk), (std::vector<double>{1.0, 0.0, 1.0, 0.0}));
+    // F9 is no user key; the focus widget's own copy of a key is not counted a second time.
+    QTest::keyClick(m_pWnd->windowHandle(), Qt::Key_F9);
+    QTest::keyClick(m_pWnd, Qt::Key_F3);
+    EXPECT_EQ(Writes(kTalk).size(), 4u);
+}
+
+TEST(MixerKeyboardHook, MapsF1ToF8AndKeepsOneHookForItsFirstListener)
+{
+    EXPECT_EQ(ZCMixerKeyboardHook_Qt::UserKeyOf(Qt::Key_F1), 0);
+    EXPECT_EQ(ZCMixerKeyboardHook_Qt::UserKeyOf(Qt::Key_F8), 7);
+    EXPECT_EQ(ZCMixerKeyboardHook_Qt::UserKeyOf(Qt::Key_F9), -1);
+    EXPECT_EQ(ZCMixerKeyboardHook_Qt::UserKeyOf(Qt::Key_Escape), -1);
+    ASSERT_EQ(ZCMixerKeyboardHook_Qt::Instance(), nullptr);
+    {
+        ZCMixerKeyboardHookListener first(nullptr);
+        ZCMixerKeyboardHook_Qt* hook = ZCMixerKeyboardHook_Qt::Instance();
+        ASSERT_NE(hook, nullptr);
+        {
+            ZCMixerKeyboardHookListener second(nullptr);
+            EXPECT_EQ(ZCMixerKeyboardHook_Qt::Instance(), hook);
+        }
+        // The second listener's end leaves the first one's hook in place.
+        EXPECT_EQ(ZCMixerKeyboardHook_Qt::Instance(), hook);
+        EXPECT_EQ(hook->Listener(), &first);
+    }
+    EXPECT_EQ(ZCMixerKeyboardHook_Qt::Instance(), nullptr);
+}
+
+// Both roads at once: the console presses its key on its own thread while the keyboard presses F1
+// on the GUI thread. Every press runs, each on the GUI thread, so the toggles count right (and
+// ThreadSanitizer finds nothing to report in the suite's run under it).
+TEST_F(MainWndUserKeysTest, TheConsoleAndTheKeyboardPressingAtOnceAreServedOneAfterTheOther)
+{
+    constexpr int kPresses = 40;
+    const ZTRef mute{0, 1, 7, -1, -1, 11};
+    Assign(0, ZSUserKeyData(21, -1, 0, 1));
+    Assign(1, ZSUserKeyData(21, -1, 0, 1));
+    m_pApi->ClearCalls();
+    std::thread console([&] {
+        for (int i = 0; i < kPresses; ++i)
+        {
+            m_pApi->PressUserKey(1, false);
+            m_pApi->PressUserKey(1, true);
+        }
+    });
+    for (int i = 0; i < kPresses; ++i)
+    {
+        QTest::keyPress(m_pWnd->windowHandle(), Qt::Key_F1);
+        QTest::keyRelease(m_pWnd->windowHandle(), Qt::Key_F1);
+        QCoreApplication::processEvents();
+    }
+    console.join();
+    Drain();
+    const auto writes = Writes(mute);
+    ASSERT_EQ(writes.size(), static_cast<std::size_t>(2 * kPresses));
+    // Each press read the value the one before it wrote.
+    for (std::size_t i = 0; i < writes.size(); ++i)
+    {
+        EXPECT_EQ(writes[i].first, i % 2 == 0 ? 1.0 : 0.0) << i;
+        EXPECT_EQ(writes[i].second, m_GUIThread) << i;
+    }
+}
+
+}  // namespace
