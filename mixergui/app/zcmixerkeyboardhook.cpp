@@ -44,6 +44,9 @@ void ZCMixerKeyboardHookListener::OnUserKey(int userKey, bool released)
 
 ZCMixerKeyboardHook_Qt::ZCMixerKeyboardHook_Qt(IMixerKeyboardHookListener* listener) : m_pListener(listener)
 {
+    m_ReleaseTimer.setSingleShot(true);
+    m_ReleaseTimer.setInterval(kReleaseSettleMs);
+    connect(&m_ReleaseTimer, &QTimer::timeout, this, &ZCMixerKeyboardHook_Qt::DeliverPendingReleases);
     if (QCoreApplication* app = QCoreApplication::instance())
         app->installEventFilter(this);
 }
@@ -82,19 +85,49 @@ bool ZCMixerKeyboardHook_Qt::eventFilter(QObject* watched, QEvent* event)
     const int userKey = UserKeyOf(keyEvent->key());
     if (userKey < 0 || keyEvent->isAutoRepeat())
         return false;
-    const bool released = type == QEvent::KeyRelease;
-    if (!released)
+    const std::size_t k = static_cast<std::size_t>(userKey);
+    ZSPendingRelease& pending = m_PendingReleases[k];
+    const unsigned long timestamp = keyEvent->timestamp();
+    if (type == QEvent::KeyRelease)
     {
-        if ((keyEvent->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0)
+        if (!m_Pressed.test(k))
             return false;
-        m_Pressed.set(static_cast<std::size_t>(userKey));
+        pending.m_bPending = true;
+        pending.m_Timestamp = timestamp;
+        m_ReleaseTimer.start();
+        return false;
     }
-    else
+    if (pending.m_bPending)
     {
-        if (!m_Pressed.test(static_cast<std::size_t>(userKey)))
+        // A time stamp of 0 is no time: such events are never taken for a repeat.
+        if (timestamp != 0 && timestamp == pending.m_Timestamp)
+        {
+            pending.m_bPending = false;
             return false;
-        m_Pressed.reset(static_cast<std::size_t>(userKey));
+        }
+        DeliverRelease(userKey);
     }
-    OnKey(keyEvent->key(), released);
+    // Still down: a repeat nobody marked.
+    if (m_Pressed.test(k))
+        return false;
+    if ((keyEvent->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0)
+        return false;
+    m_Pressed.set(k);
+    OnKey(keyEvent->key(), false);
     return false;
+}
+
+void ZCMixerKeyboardHook_Qt::DeliverRelease(int userKey)
+{
+    const std::size_t k = static_cast<std::size_t>(userKey);
+    m_PendingReleases[k].m_bPending = false;
+    m_Pressed.reset(k);
+    OnKey(Qt::Key_F1 + userKey, true);
+}
+
+void ZCMixerKeyboardHook_Qt::DeliverPendingReleases()
+{
+    for (int userKey = 0; userKey < kNumKeys; ++userKey)
+        if (m_PendingReleases[static_cast<std::size_t>(userKey)].m_bPending)
+            DeliverRelease(userKey);
 }

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 
+#include <array>
 #include <bitset>
 
 class ZCMainWndInterface;
@@ -47,6 +49,8 @@ class ZCMixerKeyboardHook_Qt : public QObject, public IMixerKeyboardHook
     Q_OBJECT
 public:
     static constexpr int kNumKeys = 8;
+    // How long a release waits for the press that would make it half of an auto-repeat.
+    static constexpr int kReleaseSettleMs = 50;
 
     explicit ZCMixerKeyboardHook_Qt(IMixerKeyboardHookListener* listener);
     ~ZCMixerKeyboardHook_Qt() override;
@@ -64,9 +68,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void DeliverRelease(int userKey);
+    void DeliverPendingReleases();
+
     IMixerKeyboardHookListener* m_pListener;
     // Keys whose press went to the listener: only their release follows, so that a key never
     // ends up held (a talkback left on) or released without a press (a release action run alone)
     // when a modifier changes while the key is down.
     std::bitset<kNumKeys> m_Pressed;
+    // A held key repeats as a release and a press with one time stamp, and Qt on X11 marks such a
+    // pair as a repeat only when the press has already arrived. So a release waits a moment: a
+    // press of the same key with the same time stamp makes both a repeat; else the release goes.
+    struct ZSPendingRelease
+    {
+        bool m_bPending = false;
+        unsigned long m_Timestamp = 0;
+    };
+    std::array<ZSPendingRelease, kNumKeys> m_PendingReleases{};
+    QTimer m_ReleaseTimer;
 };

@@ -2,6 +2,9 @@
 // logic's answers, and the test interface.
 #include "zcsimconsole.h"
 
+#include "zemixerparamtype.h"
+#include "zsmixerparamconfig.h"
+
 #include "simviews.h"
 
 #include <dlfcn.h>
@@ -19,6 +22,7 @@
 #include "zsmixercontrol.h"
 #include "zsmixerparam.h"
 #include "zsmixerparambasic.h"
+#include "zsmixerparamconfig.h"
 #include "zssurfacecommand.h"
 #include "zssurfaceevent.h"
 
@@ -324,6 +328,8 @@ int ZCSimConsole::GetParam(ZSMixerParam* record)
         ;  // the track counts of the mixer configuration
     else if (m_Devices.HandlesParam(type))  // a record a test stored stands over the network's
         result = m_Devices.Get(*record);
+    else if (type == tqMixerNS::eMixerParamType_TrackTypes)
+        ZCSimUserKeys::FillTrackTypes(*static_cast<tqMixerNS::ZSMixerParamTrackTypes*>(record));
     else if (!m_TopBar.GetParam(*record, result))
         result = kNotModelled;
     if (result == 0)

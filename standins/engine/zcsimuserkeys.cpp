@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "zsmixerparamconfig.h"
 #include "zssurfacecommand.h"
 
 namespace {
@@ -18,6 +19,7 @@ constexpr int32_t kControlMute = 11;
 constexpr int32_t kControlInputFlip = 5;
 constexpr int32_t kControlVirtualGain = 18;
 constexpr int32_t kTrackTypeTalkback = 8;
+constexpr int32_t kTrackTypeInput = 0;
 
 }  // namespace
 
@@ -56,4 +58,10 @@ bool ZCSimUserKeys::IsKeyControl(const ZCSimControlStore::ZTKey& k)
         control <= 2)
         return true;
     return section == kSectionInput && (control == kControlInputFlip || control == kControlVirtualGain);
+}
+
+void ZCSimUserKeys::FillTrackTypes(tqMixerNS::ZSMixerParamTrackTypes& record)
+{
+    record.m_Count = 1;
+    record.m_TrackTypes[0] = kTrackTypeInput;
 }

@@ -11,6 +11,10 @@
 #include "zcsimstores.h"
 
 struct ZSSurfaceCommand;
+namespace tqMixerNS
+{
+struct ZSMixerParamTrackTypes;
+}
 
 class ZCSimUserKeys
 {
@@ -33,6 +37,8 @@ public:
     // mute of any track, the talkback talk and preset controls, mute all outputs, the input bank
     // flip and the virtual gain.
     static bool IsKeyControl(const ZCSimControlStore::ZTKey& key);
+    // The track types the key menus list their channels by: the inputs.
+    static void FillTrackTypes(tqMixerNS::ZSMixerParamTrackTypes& record);
 
 private:
     struct ZSSlot

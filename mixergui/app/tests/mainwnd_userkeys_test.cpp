@@ -127,9 +127,10 @@ protected:
         return static_cast<int>(config.GetNumTracksOfType(0));
     }
     // A key event as the platform delivers it: to the window first.
-    void Key(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool autoRepeat = false)
+    void Key(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, bool autoRepeat, unsigned long timestamp)
     {
         QKeyEvent event(type, key, modifiers, QString(), autoRepeat);
+        event.setTimestamp(timestamp);
         QCoreApplication::sendEvent(m_pWnd->windowHandle(), &event);
     }
 
@@ -336,16 +337,23 @@ TEST_F(MainWndUserKeysTest, F3RunsKeyTwoOnceWhileShiftedAndRepeatedKeysDoNothing
 {
     Assign(2, ZSUserKeyData(24, -1));
     m_pApi->ClearCalls();
+    auto talkIs = [&](std::vector<double> values) {
+        return QTest::qWaitFor([&] { return Values(kTalk) == values; }, kBoundMs) && Values(kTalk) == values;
+    };
 
-    // A real key event from the platform, through the window to the focus widget.
+    // A key event from the platform, through the window to the focus widget.
     QTest::keyPress(m_pWnd->windowHandle(), Qt::Key_F3);
     EXPECT_EQ(Values(kTalk), std::vector<double>{1.0});
-    // Held down: the repeated presses and releases are not the user's.
-    Key(QEvent::KeyRelease, Qt::Key_F3, Qt::NoModifier, true);
-    Key(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier, true);
+    // Held down: repeats marked as such, a release and a press with one time stamp (a repeat Qt
+    // could not mark), and a second press without a release are not the user's.
+    Key(QEvent::KeyRelease, Qt::Key_F3, Qt::NoModifier, true, 100);
+    Key(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier, true, 100);
+    Key(QEvent::KeyRelease, Qt::Key_F3, Qt::NoModifier, false, 140);
+    Key(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier, false, 140);
+    Key(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier, false, 180);
     EXPECT_EQ(Values(kTalk), std::vector<double>{1.0});
-    QTest::keyRelease(m_pWnd->windowHandle(), Qt::Key_F3);
-    EXPECT_EQ(Values(kTalk), (std::vector<double>{1.0, 0.0}));
+    Key(QEvent::KeyRelease, Qt::Key_F3, Qt::NoModifier, false, 200);
+    EXPECT_TRUE(talkIs({1.0, 0.0}));
 
     for (Qt::KeyboardModifier modifier : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier})
     {
@@ -353,13 +361,12 @@ TEST_F(MainWndUserKeysTest, F3RunsKeyTwoOnceWhileShiftedAndRepeatedKeysDoNothing
         EXPECT_EQ(Writes(kTalk).size(), 2u) << modifier;
     }
     // A shifted press is not followed by its release once Shift is let go first.
-    Key(QEvent::KeyPress, Qt::Key_F3, Qt::ShiftModifier);
-    Key(QEvent::KeyRelease, Qt::Key_F3);
-    EXPECT_EQ(Writes(kTalk).size(), 2u);
+    Key(QEvent::KeyPress, Qt::Key_F3, Qt::ShiftModifier, false, 300);
+    Key(QEvent::KeyRelease, Qt::Key_F3, Qt::NoModifier, false, 310);
     // A press is followed by its release even when Shift came in between: talkback never sticks.
-    Key(QEvent::KeyPress, Qt::Key_F3);
-    Key(QEvent::KeyRelease, Qt::Key_F3, Qt::ShiftModifier);
-    EXPECT_EQ(Values(kTalk), (std::vector<double>{1.0, 0.0, 1.0, 0.0}));
+    Key(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier, false, 400);
+    Key(QEvent::KeyRelease, Qt::Key_F3, Qt::ShiftModifier, false, 410);
+    EXPECT_TRUE(talkIs({1.0, 0.0, 1.0, 0.0}));
     // F9 is no user key; the focus widget's own copy of a key is not counted a second time.
     QTest::keyClick(m_pWnd->windowHandle(), Qt::Key_F9);
     QTest::keyClick(m_pWnd, Qt::Key_F3);
@@ -407,12 +414,13 @@ TEST_F(MainWndUserKeysTest, TheConsoleAndTheKeyboardPressingAtOnceAreServedOneAf
     });
     for (int i = 0; i < kPresses; ++i)
     {
-        QTest::keyPress(m_pWnd->windowHandle(), Qt::Key_F1);
-        QTest::keyRelease(m_pWnd->windowHandle(), Qt::Key_F1);
+        Key(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier, false, 1000 + 20 * i);
+        Key(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier, false, 1010 + 20 * i);
         QCoreApplication::processEvents();
     }
     console.join();
     Drain();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Writes(mute).size() >= 2 * kPresses; }, kBoundMs));
     const auto writes = Writes(mute);
     ASSERT_EQ(writes.size(), static_cast<std::size_t>(2 * kPresses));
     // Each press read the value the one before it wrote.
