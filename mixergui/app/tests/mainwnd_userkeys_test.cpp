@@ -3,6 +3,7 @@
 // user-key command and comes back from it; a key pressed on the console's own thread and F1 to F8
 // on the keyboard run the key's function on the GUI thread, and the console's controls show it.
 #include "simconsoletestsupport.h"
+#include "simcontrolwrites.h"
 #include "zcenginelink.h"
 #include "zcmainwnduserkeys.h"
 #include "zcmixerappmainwnd.h"
@@ -12,6 +13,7 @@
 #include "zcuserkeyhandler.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparamconfig.h"
+#include "zssurfacecommand.h"
 #include "zsuserkeydata.h"
 #include "zlogcapture.h"
 
@@ -33,7 +35,7 @@
 namespace
 {
 
-using ZTRef = std::array<int32_t, 6>;
+using ZTRef = ZTControlRef;
 constexpr auto kBound = std::chrono::seconds(10);
 constexpr int kBoundMs = 10000;
 const ZTRef kTalk{8, 0, 14, -1, -1, 0};
@@ -86,29 +88,8 @@ protected:
                 return true;
         return false;
     }
-    // The values written to a control, in order, with the thread of each write.
-    std::vector<std::pair<double, std::thread::id>> Writes(const ZTRef& ref)
-    {
-        std::vector<std::pair<double, std::thread::id>> out;
-        for (const ZSSimCall& call : m_pApi->Calls())
-        {
-            if (call.m_Road != ZSSimCall::eControlSet || call.m_Bytes.size() < 460)
-                continue;
-            tqMixerNS::ZSMixerControl c;
-            std::memcpy(static_cast<void*>(&c), call.m_Bytes.data(), 460);
-            const ZSControlID& r = c.m_ControlRef;
-            if (ZTRef{r.m_TrackType, r.m_TrackIndex, r.m_Section, r.m_Element, r.m_SubElement, r.m_Param} == ref)
-                out.emplace_back(c.m_Value, call.m_Thread);
-        }
-        return out;
-    }
-    std::vector<double> Values(const ZTRef& ref)
-    {
-        std::vector<double> values;
-        for (const auto& write : Writes(ref))
-            values.push_back(write.first);
-        return values;
-    }
+    std::vector<std::pair<double, std::thread::id>> Writes(const ZTRef& ref) { return SimControlWrites(*m_pApi, ref); }
+    std::vector<double> Values(const ZTRef& ref) { return SimControlValues(*m_pApi, ref); }
     bool WaitForWrites(const ZTRef& ref, std::size_t count)
     {
         return QTest::qWaitFor([&] { return Writes(ref).size() >= count; }, kBoundMs);
@@ -161,26 +142,19 @@ TEST_F(MainWndUserKeysTest, AKeyChosenInTheMenuReachesTheConsoleByteExactAndCome
         if (call.m_Road == ZSSimCall::eInterMapCommand && call.m_Id == 37)
             sent = call.m_Bytes;
     ASSERT_EQ(sent.size(), 303u);
-    auto i32 = [&](std::size_t at) {
-        int32_t v;
-        std::memcpy(&v, &sent[at], 4);
-        return v;
-    };
-    double keyNumber = 0.0;
-    std::memcpy(&keyNumber, &sent[20], 8);
-    EXPECT_EQ(i32(0), 303);
-    EXPECT_EQ(i32(4), 37);
-    EXPECT_EQ(i32(8), 6);
-    EXPECT_EQ(i32(12), 5);
-    EXPECT_EQ(i32(16), 0);
-    EXPECT_EQ(keyNumber, 2.0);
-    EXPECT_TRUE(std::all_of(sent.begin() + 28, sent.begin() + 157, [](uint8_t b) { return b == 0; }));
-    EXPECT_EQ(i32(157), 24);
-    EXPECT_EQ(i32(161), -1);
-    EXPECT_EQ(i32(165), -1);
-    EXPECT_EQ(i32(169), -1);
-    EXPECT_STREQ(reinterpret_cast<const char*>(&sent[173]), "TALK");
-    EXPECT_STREQ(reinterpret_cast<const char*>(&sent[238]), "TALK");
+    // The command as the key's owner means it: key 2 of set 5, TALK with no parameters, both
+    // texts composed as "TALK"; every other byte as a fresh command has it.
+    ZSSurfaceUserKeyCommand expected;
+    expected.m_Command = 37;
+    expected.m_Param1 = 6;
+    expected.m_Param2 = 5;
+    expected.m_Value = 2.0;
+    expected.m_KeyFunction = 24;
+    std::memset(expected.m_Names.m_Strings, 0, sizeof expected.m_Names.m_Strings);
+    std::strcpy(expected.m_Names[0], "TALK");
+    std::strcpy(expected.m_Names[1], "TALK");
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&expected);
+    EXPECT_EQ(sent, std::vector<uint8_t>(bytes, bytes + 303));
     // The console keeps the record's bytes and reports the changed key back.
     EXPECT_EQ(m_pApi->StoredUserKey(2), std::vector<uint8_t>(sent.begin() + 157, sent.end()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ReportedBack(selected, 2); }, kBoundMs));
@@ -241,6 +215,11 @@ struct ZSFunctionCase
     ZTRef m_Control;
     std::vector<double> m_Values;  // every value written to the control, in order
 };
+
+void PrintTo(const ZSFunctionCase& c, std::ostream* os)
+{
+    *os << c.m_What;
+}
 
 class MainWndUserKeyFunctions : public MainWndUserKeysTest, public ::testing::WithParamInterface<ZSFunctionCase>
 {

@@ -5,6 +5,7 @@
 // while the key is down (its auto-repeats change nothing) and off when it is let go, on the GUI
 // thread; Shift+F3 does nothing. Every wait is bounded; the program exits 0 when all held.
 // It needs an X display: xvfb-run -a -s "-screen 0 1280x800x24" userkeys_e2e <folder>
+#include "simcontrolwrites.h"
 #include "simenginemodule.h"
 #include "zcmixerappmain.h"
 #include "zcmixerappmainwnd.h"
@@ -36,7 +37,7 @@ namespace
 QString g_Folder;
 int g_Failures = 0;
 constexpr int kStepBoundMs = 15000;
-using ZTRef = std::array<int32_t, 6>;
+using ZTRef = ZTControlRef;
 const ZTRef kTalk{8, 0, 14, -1, -1, 0};
 const ZTRef kMuteAll{16, 1, 7, -1, -1, 11};
 
@@ -54,29 +55,14 @@ bool Xdotool(const QStringList& args)
     return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
 }
 
-// The values the console was given for a control, with the thread each came on.
 std::vector<std::pair<double, std::thread::id>> Writes(const ZTRef& ref)
 {
-    std::vector<std::pair<double, std::thread::id>> out;
-    for (const ZSSimCall& call : ZCSimEngineModule::Get().Api()->Calls())
-    {
-        if (call.m_Road != ZSSimCall::eControlSet || call.m_Bytes.size() < 460)
-            continue;
-        tqMixerNS::ZSMixerControl c;
-        std::memcpy(static_cast<void*>(&c), call.m_Bytes.data(), 460);
-        const ZSControlID& r = c.m_ControlRef;
-        if (ZTRef{r.m_TrackType, r.m_TrackIndex, r.m_Section, r.m_Element, r.m_SubElement, r.m_Param} == ref)
-            out.emplace_back(c.m_Value, call.m_Thread);
-    }
-    return out;
+    return SimControlWrites(*ZCSimEngineModule::Get().Api(), ref);
 }
 
 std::vector<double> Values(const ZTRef& ref)
 {
-    std::vector<double> values;
-    for (const auto& write : Writes(ref))
-        values.push_back(write.first);
-    return values;
+    return SimControlValues(*ZCSimEngineModule::Get().Api(), ref);
 }
 
 // Counts the F3 presses the program receives from the X server: while the key is held, its
