@@ -186,8 +186,8 @@ TEST_F(MainWndUserKeysTest, AConsoleKeyRunsOnTheGUIThreadAndChangesTheConsole)
 
 TEST_F(MainWndUserKeysTest, TheEngineThreadIsAnsweredAtOnceByTheKeysFunction)
 {
-    // Save Session acts on release only; an unassigned key on neither edge.
-    Assign(0, ZSUserKeyData(1, -1));
+    // Show Preset menu acts on release only; an unassigned key on neither edge.
+    Assign(0, ZSUserKeyData(18, -1));
     ZCNotificationRoad& road = m_pWnd->GetNotificationRoad();
     bool pressAnswer = true;
     bool releaseAnswer = false;
@@ -201,9 +201,10 @@ TEST_F(MainWndUserKeysTest, TheEngineThreadIsAnsweredAtOnceByTheKeysFunction)
     EXPECT_FALSE(pressAnswer);
     EXPECT_TRUE(releaseAnswer);
     EXPECT_FALSE(unassignedAnswer);
-    QSignalSpy save(m_pWnd, &ZCMixerAppMainWnd::saveSession);
+    // The key itself runs here, on the GUI thread.
+    QSignalSpy presetMenu(m_pWnd, &ZCMixerAppMainWnd::showPresetMenu);
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(save.size(), 1);
+    EXPECT_EQ(presetMenu.size(), 1);
 }
 
 // One press (and release) of a key through the window on the GUI thread; the controls it wrote.
