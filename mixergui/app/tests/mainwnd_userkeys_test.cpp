@@ -186,8 +186,8 @@ TEST_F(MainWndUserKeysTest, AConsoleKeyRunsOnTheGUIThreadAndChangesTheConsole)
 
 TEST_F(MainWndUserKeysTest, TheEngineThreadIsAnsweredAtOnceByTheKeysFunction)
 {
-    // Show Preset menu acts on release only; an unassigned key on neither edge.
-    Assign(0, ZSUserKeyData(18, -1));
+    // Toggle View acts on release only; an unassigned key on neither edge.
+    Assign(0, ZSUserKeyData(16, 3));
     ZCNotificationRoad& road = m_pWnd->GetNotificationRoad();
     bool pressAnswer = true;
     bool releaseAnswer = false;
@@ -202,9 +202,10 @@ TEST_F(MainWndUserKeysTest, TheEngineThreadIsAnsweredAtOnceByTheKeysFunction)
     EXPECT_TRUE(releaseAnswer);
     EXPECT_FALSE(unassignedAnswer);
     // The key itself runs here, on the GUI thread.
-    QSignalSpy presetMenu(m_pWnd, &ZCMixerAppMainWnd::showPresetMenu);
+    QSignalSpy tab(m_pWnd, &ZCMixerAppMainWnd::changeCurrentTab);
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(presetMenu.size(), 1);
+    ASSERT_EQ(tab.size(), 1);
+    EXPECT_EQ(tab[0][0].toInt(), 3);
 }
 
 // One press (and release) of a key through the window on the GUI thread; the controls it wrote.

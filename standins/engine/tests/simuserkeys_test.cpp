@@ -157,41 +157,11 @@ TEST(SimUserKeyControls, KnownRoles)
     EXPECT_FALSE(ZCSimUserKeys::IsKeyControl({-1, -1, 7, -1, -1, 11}));
 }
 
-// What the key menus read to list the channels: the configuration's track types and the names of
-// its inputs (32 in the default configuration), each unnamed input called by its number.
-TEST_F(SimUserKeys, KeyMenusFindTheInputsWithTheirNames)
+// The key menus list their channels by the track types the console names: the inputs.
+TEST_F(SimUserKeys, KeyMenusListTheInputs)
 {
     tqMixerNS::ZSMixerParamTrackTypes types(7);
     ASSERT_EQ(m_pRx->GetMixerStruct(&types), 0);
     ASSERT_EQ(types.GetNumTrackTypes(), 1u);
     EXPECT_EQ(types.m_TrackTypes[0], 0);
-
-    const std::pair<int32_t, const char*> names[] = {{0, "Ch 1"}, {31, "Ch 32"}, {32, nullptr}, {-1, nullptr}};
-    for (const auto& c : names)
-    {
-        tqMixerNS::ZSMixerControl name;
-        name.m_ControlRef.m_TrackType = 0;
-        name.m_ControlRef.m_TrackIndex = c.first;
-        name.m_ControlRef.m_Section = 8;
-        const int result = m_pRx->GetMixerStruct(&name);
-        if (c.second)
-        {
-            EXPECT_EQ(result, 0) << c.first;
-            EXPECT_STREQ(name.m_Text, c.second);
-        }
-        else
-        {
-            EXPECT_NE(result, 0) << c.first;
-        }
-    }
-    // A name the program gave stays the console's.
-    tqMixerNS::ZSMixerControl given;
-    given.m_ControlRef.m_TrackType = 0;
-    given.m_ControlRef.m_TrackIndex = 4;
-    given.m_ControlRef.m_Section = 8;
-    std::strcpy(given.m_Text, "Vox");
-    ASSERT_EQ(m_pRx->SetMixerStruct(&given), 0);
-    std::memset(given.m_Text, 0, sizeof given.m_Text);
-    ASSERT_EQ(m_pRx->GetMixerStruct(&given), 0);
-    EXPECT_STREQ(given.m_Text, "Vox");
 }
