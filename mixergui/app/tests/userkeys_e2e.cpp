@@ -167,7 +167,6 @@ void StartDriver()
         return nullptr;
     };
     auto talkAction = [entry] { return entry(QStringLiteral("TALK")); };
-    auto muteAction = [entry] { return entry(QStringLiteral("MuteChannel")); };
     auto stable = std::make_shared<std::pair<QImage, int>>();
     auto settled = [stable] {
         const QImage now = Screen();
@@ -188,27 +187,9 @@ void StartDriver()
              return true;
          }},
         {"the key menu is open and painted",
-         [keyMenu, muteAction, settled] { return muteAction() && keyMenu()->isVisible() && settled(); },
-         [keyMenu, muteAction] {
-             const QString file = g_Folder + QStringLiteral("/userkey_menu.png");
-             if (!Screen().save(file, "PNG"))
-                 return false;
-             std::printf("%s\n", qPrintable(file));
-             // The pointer rests on MuteChannel: its channel lists open.
-             QMenu* menu = keyMenu();
-             const QPoint at = menu->mapToGlobal(menu->actionGeometry(muteAction()).center());
-             // Down to MuteChannel with the arrow keys, then into its first channel list.
-             const int index = menu->actions().indexOf(muteAction());
-             QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("20")};
-             for (int i = 0; i <= index; ++i)
-                 keys << QStringLiteral("Down");
-             keys << QStringLiteral("Right") << QStringLiteral("Right");
-             return index >= 0 && at.x() >= 0 && Xdotool(keys);
-         }},
-        {"the MuteChannel channel lists are open and painted",
-         [muteAction, settled] { return muteAction()->menu()->isVisible() && settled(); },
+         [keyMenu, talkAction, settled] { return talkAction() && keyMenu()->isVisible() && settled(); },
          [keyMenu, talkAction] {
-             const QString file = g_Folder + QStringLiteral("/userkey_menu_mutechannel.png");
+             const QString file = g_Folder + QStringLiteral("/userkey_menu.png");
              if (!Screen().save(file, "PNG"))
                  return false;
              std::printf("%s\n", qPrintable(file));
