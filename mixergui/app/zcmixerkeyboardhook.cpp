@@ -76,10 +76,14 @@ void ZCMixerKeyboardHook_Qt::OnKey(int key, bool released)
 
 bool ZCMixerKeyboardHook_Qt::eventFilter(QObject* watched, QEvent* event)
 {
-    const QEvent::Type type = event->type();
     // A key event reaches its window first and is then passed on to the focus widget and its
-    // parents, each time through this filter: the window's copy is the one that counts.
-    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWindowType())
+    // parents, each time through this filter: the window's copy is the one that counts. The
+    // receiver is asked first, so that the events other threads post to the program's own
+    // objects (whose hand-over happens inside Qt) are never read here.
+    if (!watched->isWindowType())
+        return false;
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
         return false;
     const auto* keyEvent = static_cast<const QKeyEvent*>(event);
     const int userKey = UserKeyOf(keyEvent->key());
