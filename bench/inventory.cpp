@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "simconsoleapi.h"
+#include "benchconsole.h"
 #include "simenginemodule.h"
 #include "zcenginelink.h"
 #include "zcmixerappmainwnd.h"
@@ -27,8 +28,6 @@
 namespace {
 
 ZCMixerAppMainWnd* g_pWindow = nullptr;
-
-int AnswerZero() { return 0; }
 
 // The window's engine link, counting the reads it passes on.
 class ZCCountingLink final : public ZIEngineLink
@@ -113,31 +112,13 @@ BENCHMARK(BM_NetworkStatusOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    char home[] = "/tmp/kq4-bench-inventory-XXXXXX";
-    if (mkdtemp(home) == nullptr)
+    const ZCBenchHome home("inventory");
+    if (!home.Ok())
         return 1;
-    setenv("HOME", home, 1);
-    setenv("XDG_DATA_HOME", home, 1);
-    setenv("XDG_CONFIG_HOME", home, 1);
-    if (getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    ZCSimEngineModule& module = ZCSimEngineModule::Get();
-    if (!module.IsLoaded())
-    {
-        std::fprintf(stderr, "%s\n", module.Error().c_str());
-        return 1;
-    }
-    module.Api()->ResetForTest();
-    module.Api()->UseFixture("network64");
-    ZSMixerAppInitInfo info;
     void* handle = nullptr;
-    if (module.Init()(&info, "Modules\\SurfaceDriver_App.dll", "KQ4", "", 0, nullptr, &handle, &AnswerZero, nullptr) != 0)
-    {
-        for (const std::string& e : module.Api()->FixtureErrors())
-            std::fprintf(stderr, "%s\n", e.c_str());
+    if (StartBenchConsole("network64", &handle) != 0)
         return 1;
-    }
     ZCRx_App* rx = ZCRx_App::GetInstance();
     {
         ZCCountingLink link(*rx);
@@ -150,8 +131,7 @@ int main(int argc, char** argv)
         benchmark::Shutdown();
         window->SetEngineLink(nullptr);
     }
-    module.UnInit()(handle);
+    ZCSimEngineModule::Get().UnInit()(handle);
     rx->Release();
-    const std::string remove = std::string("rm -rf '") + home + "'";
-    return std::system(remove.c_str()) != 0 ? 1 : 0;
+    return home.Remove() ? 0 : 1;
 }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "iomenuconsole.h"
+#include "benchconsole.h"
 #include "simenginemodule.h"
 #include "zcmixermenuutils.h"
 #include "zcrx_app.h"
@@ -30,8 +31,6 @@ constexpr int kDevices = 16;
 constexpr int kChannels = 64;
 
 iomenutest::ZCIOMenuConsole* g_pConsole = nullptr;
-
-int AnswerZero() { return 0; }
 
 long long CountItems(const ZSMenuLevel& level)
 {
@@ -102,24 +101,12 @@ BENCHMARK(BM_PlainQMenuOfTheSameItems)->Unit(benchmark::kMillisecond)->UseRealTi
 
 int main(int argc, char** argv)
 {
-    char home[] = "/tmp/kq4-bench-iomenu-XXXXXX";
-    if (mkdtemp(home) == nullptr)
+    const ZCBenchHome home("iomenu");
+    if (!home.Ok())
         return 1;
-    setenv("HOME", home, 1);
-    setenv("XDG_DATA_HOME", home, 1);
-    setenv("XDG_CONFIG_HOME", home, 1);
-    if (getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    ZCSimEngineModule& module = ZCSimEngineModule::Get();
-    if (!module.IsLoaded())
-    {
-        std::fprintf(stderr, "%s\n", module.Error().c_str());
-        return 1;
-    }
-    ZSMixerAppInitInfo info;
     void* handle = nullptr;
-    if (module.Init()(&info, "Modules\\SurfaceDriver_App.dll", "KQ4", "", 0, nullptr, &handle, &AnswerZero, nullptr) != 0)
+    if (StartBenchConsole(nullptr, &handle) != 0)
         return 1;
     ZCRx_App* rx = ZCRx_App::GetInstance();
     int result = 0;
@@ -154,10 +141,9 @@ int main(int argc, char** argv)
             benchmark::Shutdown();
         }
     }
-    module.UnInit()(handle);
+    ZCSimEngineModule::Get().UnInit()(handle);
     rx->Release();
-    const std::string remove = std::string("rm -rf '") + home + "'";
-    if (std::system(remove.c_str()) != 0)
+    if (!home.Remove())
         result = 1;
     return result;
 }
