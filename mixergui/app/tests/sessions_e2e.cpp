@@ -16,6 +16,7 @@
 #include "zccustommsgbox.h"
 #include "zcmixerappmain.h"
 #include "zcrx_app.h"
+#include "zce2edriver.h"
 #include "zcscreenshots.h"
 #include "zcsessiontab.h"
 #include "zemixerparamtype.h"
@@ -25,16 +26,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QSettings>
 #include <QTableView>
 #include <QTest>
@@ -48,18 +46,16 @@
 namespace
 {
 
+using e2e::Click;
+using e2e::CloseWithTheTitleBarButton;
+using e2e::FindButton;
+using e2e::Keys;
+using e2e::MainWindow;
+using e2e::Xdotool;
+
 QString g_Folder;
 QString g_Phase;
 int g_Failures = 0;
-constexpr int kStepBoundMs = 20000;
-
-QWidget* MainWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->inherits("ZCMixerAppMainWnd") && w->isVisible())
-            return w;
-    return nullptr;
-}
 
 bool TitleEndsWith(const QString& tail)
 {
@@ -92,94 +88,6 @@ double FaderOnTheConsole()
 {
     tqMixerNS::ZSMixerControl control = Fader();
     return ZCRx_App::GetInstance()->GetMixerControl(&control) == 0 ? control.m_Value : std::nan("");
-}
-
-bool Xdotool(const QStringList& args)
-{
-    return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
-}
-
-// Where the X server has put a frameless window. The window manager places such a box without
-// always telling the program, so the program's own idea of its place can lag behind.
-bool WindowPositionOnScreen(QWidget* window, QPoint& position)
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QString::number(window->winId())});
-    if (!xdotool.waitForFinished(5000) || xdotool.exitCode() != 0)
-        return false;
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Position: (-?\\d+),(-?\\d+)"))
-                                              .match(QString::fromLatin1(xdotool.readAllStandardOutput()));
-    if (!match.hasMatch())
-        return false;
-    position = QPoint(match.captured(1).toInt(), match.captured(2).toInt());
-    return true;
-}
-
-// A real click of the pointer at the widget's centre: the X server hands it to whatever is there.
-bool Click(QWidget* widget, QPoint at = QPoint(-1, -1))
-{
-    if (!widget)
-        return false;
-    const QPoint inWidget = at.x() < 0 ? widget->rect().center() : at;
-    QPoint global = widget->mapToGlobal(inWidget);
-    // The program knows where its own framed window stands; a box without a frame is asked for.
-    QPoint windowAt;
-    if (widget->window() != MainWindow())
-    {
-        if (!WindowPositionOnScreen(widget->window(), windowAt))
-            return false;
-        global = windowAt + widget->mapTo(widget->window(), inWidget);
-    }
-    if (qEnvironmentVariableIsSet("KQ4_E2E_DEBUG"))
-    {
-        QWidget* there = QApplication::widgetAt(global);
-        std::fprintf(stderr, "click %d,%d on %s (%s) active %s grabber %s\n", global.x(), global.y(),
-                     there ? there->metaObject()->className() : "nothing",
-                     there ? qPrintable(there->objectName()) : "",
-                     QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none",
-                     QWidget::mouseGrabber() ? QWidget::mouseGrabber()->metaObject()->className() : "none");
-    }
-    return Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
-                    QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1")});
-}
-
-// A click on the close button of the window manager's title bar, at the right end of the frame.
-bool CloseWithTheTitleBarButton()
-{
-    QWidget* wnd = MainWindow();
-    if (!wnd)
-        return false;
-    const QRect frame = wnd->frameGeometry();
-    if (frame.top() == wnd->geometry().top())
-        return false;  // no title bar: no window manager
-    const int barHeight = wnd->geometry().top() - frame.top();
-    const QPoint at(frame.right() - barHeight / 2, frame.top() + barHeight / 2);
-    return Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-                    QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
-}
-
-bool Keys(const QString& keys)
-{
-    if (QWidget* wnd = QApplication::activeWindow() ? QApplication::activeWindow() : MainWindow())
-        Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(wnd->winId())});
-    return Xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
-}
-
-QAbstractButton* FindButton(QWidget* root, const QString& caption, const QString& parentName = QString())
-{
-    if (!root)
-        return nullptr;
-    for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
-    {
-        QString text = b->property("Caption").isValid() ? b->property("Caption").toString() : b->text();
-        if (text.replace(QLatin1Char('\n'), QLatin1Char(' ')) != caption || !b->isVisible())
-            continue;
-        if (parentName.isEmpty() || (b->parentWidget() && (b->parentWidget()->objectName() == parentName ||
-                                                           (b->parentWidget()->parentWidget() &&
-                                                            b->parentWidget()->parentWidget()->objectName() == parentName))))
-            return b;
-    }
-    return nullptr;
 }
 
 // The open message box that asks this, if any.
@@ -306,103 +214,18 @@ bool EditListName(const QString& from, const QString& to)
                },
                5000) &&
            Xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+a")}) &&
-           Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), to}) &&
+           e2e::Type(to) &&
            Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
 }
 
 // Types a file name into the open file dialog's name field and confirms it.
 bool TypeIntoDialog(const QString& name)
 {
-    return Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), name}) &&
+    return e2e::Type(name) &&
            Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
 }
 
-struct Step
-{
-    QString what;                 // said on failure
-    std::function<bool()> until;  // waited for, bounded
-    QString shot;                 // the screen once it holds still, when named
-    std::function<bool()> then;   // the user's action; false when it could not be done
-};
-
-// Runs the steps one after the other from the event loop; the last one ends the program itself.
-class Driver : public QObject
-{
-public:
-    explicit Driver(std::vector<Step> steps) : m_Steps(std::move(steps))
-    {
-        connect(&m_Timer, &QTimer::timeout, this, [this] { Tick(); });
-        m_Timer.start(50);
-        m_Clock.start();
-    }
-
-private:
-    void Fail(const char* why)
-    {
-        QWidget* wnd = MainWindow();
-        QWidget* modal = QApplication::activeModalWidget();
-        std::fprintf(stderr, "%s: %s: %s (title \"%s\", modal %s)\n", qPrintable(g_Phase),
-                     qPrintable(m_Steps[m_Index].what), why, wnd ? qPrintable(wnd->windowTitle()) : "no window",
-                     modal ? modal->metaObject()->className() : "none");
-        ++g_Failures;
-        m_Timer.stop();
-        if (QScreen* screen = QGuiApplication::primaryScreen())
-            screen->grabWindow(0).save(g_Folder + QLatin1Char('/') + g_Phase + QStringLiteral("_failure.png"), "PNG");
-        // The program ends as a terminated one would: no question may hold the end up.
-        for (QWidget* modal = QApplication::activeModalWidget(); modal; modal = QApplication::activeModalWidget())
-        {
-            modal->hide();
-            if (QApplication::activeModalWidget() == modal)
-                break;
-        }
-        QCoreApplication::exit(1);
-    }
-    void Tick()
-    {
-        if (m_Index >= m_Steps.size())
-            return;
-        Step& step = m_Steps[m_Index];
-        if (m_Clock.elapsed() > (m_Index == 0 ? 3 : 1) * kStepBoundMs)
-            return Fail("not reached in time");
-        if (!step.until())
-            return;
-        // The user acts on what the screen shows once it holds still: a dialog the window manager
-        // is still placing is not clicked where it will stand.
-        QScreen* screen = QGuiApplication::primaryScreen();
-        const QImage grab = screen ? screen->grabWindow(0).toImage() : QImage();
-        m_Stable = !grab.isNull() && grab == m_LastGrab ? m_Stable + 1 : 0;
-        m_LastGrab = grab;
-        if (m_Stable < 2)
-            return;
-        if (!step.shot.isEmpty())
-        {
-            const QString file = g_Folder + QLatin1Char('/') + g_Phase + QLatin1Char('_') + step.shot;
-            if (!grab.save(file, "PNG"))
-                return Fail("the PNG could not be written");
-            std::printf("%s\n", qPrintable(file));
-        }
-        m_Stable = 0;
-        m_LastGrab = QImage();
-        ++m_Index;
-        m_Clock.restart();
-        // The action may open a modal dialog and come back only when it closes: the driver goes on
-        // from the dialog's event loop meanwhile.
-        if (step.then && !step.then())
-        {
-            --m_Index;
-            return Fail("the action could not be done");
-        }
-    }
-
-    std::vector<Step> m_Steps;
-    size_t m_Index = 0;
-    QImage m_LastGrab;
-    int m_Stable = 0;
-    QTimer m_Timer;
-    QElapsedTimer m_Clock;
-};
-
-std::vector<Step> SaveRoad()
+std::vector<e2e::Step> SaveRoad()
 {
     return {
         {"the program starts with no session", [] { return TitleEndsWith(" : Untitled"); }, "1_untitled.png",
@@ -442,7 +265,7 @@ std::vector<Step> SaveRoad()
     };
 }
 
-std::vector<Step> LoadRoad()
+std::vector<e2e::Step> LoadRoad()
 {
     return {
         {"the program starts again with no session", [] { return TitleEndsWith(" : Untitled"); }, "1_untitled.png",
@@ -529,7 +352,7 @@ std::vector<Step> LoadRoad()
 
 void StartDriver()
 {
-    new Driver(g_Phase == QLatin1String("save") ? SaveRoad() : LoadRoad());
+    new e2e::Driver(g_Folder, g_Phase, g_Phase == QLatin1String("save") ? SaveRoad() : LoadRoad());
 }
 
 void InstallDriver()
@@ -554,7 +377,7 @@ int main(int argc, char** argv)
     char noSplash[] = "--NoSplashScreen";
     char* programArgs[] = {argv[0], noSplash, nullptr};
     const int code = ZCMixerAppMain(2, programArgs);
-    if (g_Failures != 0)
+    if (g_Failures != 0 || e2e::Driver::Failures() != 0)
         return 1;
     if (g_Phase == QLatin1String("save"))
     {

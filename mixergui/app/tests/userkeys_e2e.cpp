@@ -9,6 +9,7 @@
 #include "simenginemodule.h"
 #include "zcmixerappmain.h"
 #include "zcmixerappmainwnd.h"
+#include "zce2edriver.h"
 #include "zcscreenshots.h"
 #include "zcuserkeyhandler.h"
 #include "zsmixercontrol.h"
@@ -34,9 +35,10 @@
 namespace
 {
 
+using e2e::Screen;
+using e2e::Xdotool;
+
 QString g_Folder;
-int g_Failures = 0;
-constexpr int kStepBoundMs = 15000;
 using ZTRef = ZTControlRef;
 const ZTRef kTalk{8, 0, 14, -1, -1, 0};
 const ZTRef kMuteAll{16, 1, 7, -1, -1, 11};
@@ -48,11 +50,6 @@ ZCMixerAppMainWnd* MainWindow()
             if (wnd->isVisible())
                 return wnd;
     return nullptr;
-}
-
-bool Xdotool(const QStringList& args)
-{
-    return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
 }
 
 std::vector<std::pair<double, std::thread::id>> Writes(const ZTRef& ref)
@@ -82,73 +79,10 @@ protected:
     }
 };
 
-// A step waits until its condition holds (bounded), then acts; a step whose condition never holds
-// fails the run.
-struct Step
+// The keys are pressed and let go while the screen changes: no step waits for it to hold still.
+e2e::Step KeyStep(const char* what, std::function<bool()> ready, std::function<bool()> act)
 {
-    const char* m_What;
-    std::function<bool()> m_Ready;
-    std::function<bool()> m_Act;
-};
-
-class Driver : public QObject
-{
-public:
-    explicit Driver(std::vector<Step> steps) : m_Steps(std::move(steps))
-    {
-        connect(&m_Timer, &QTimer::timeout, this, [this] { Tick(); });
-        m_Timer.start(50);
-        m_Clock.start();
-    }
-
-private:
-    void Finish()
-    {
-        m_Timer.stop();
-        // A menu still open would hold the program in its own loop.
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-        QCoreApplication::exit(g_Failures == 0 ? 0 : 1);
-    }
-    void Tick()
-    {
-        if (m_Index >= m_Steps.size())
-            return;
-        const Step& step = m_Steps[m_Index];
-        if (m_Clock.elapsed() > kStepBoundMs)
-        {
-            std::fprintf(stderr, "userkeys_e2e: %s: did not happen within %d ms\n", step.m_What, kStepBoundMs);
-            QGuiApplication::primaryScreen()->grabWindow(0).save(g_Folder + QStringLiteral("/userkeys_failure.png"), "PNG");
-            ++g_Failures;
-            return Finish();
-        }
-        if (!step.m_Ready())
-            return;
-        std::printf("userkeys_e2e: %s\n", step.m_What);
-        std::fflush(stdout);
-        if (!step.m_Act())
-        {
-            std::fprintf(stderr, "userkeys_e2e: %s: failed (talkback written %zu times, outputs muted %zu times)\n",
-                         step.m_What, Writes(kTalk).size(), Writes(kMuteAll).size());
-            ++g_Failures;
-            return Finish();
-        }
-        ++m_Index;
-        m_Clock.restart();
-        if (m_Index >= m_Steps.size())
-            Finish();
-    }
-
-    std::vector<Step> m_Steps;
-    size_t m_Index = 0;
-    QTimer m_Timer;
-    QElapsedTimer m_Clock;
-};
-
-QImage Screen()
-{
-    QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->grabWindow(0).toImage() : QImage();
+    return {QString::fromUtf8(what), std::move(ready), QString(), std::move(act), false};
 }
 
 void StartDriver()
@@ -175,8 +109,8 @@ void StartDriver()
         return stable->second >= 2;
     };
     const std::thread::id gui = std::this_thread::get_id();
-    std::vector<Step> steps = {
-        {"the window is up against the console",
+    std::vector<e2e::Step> steps = {
+        KeyStep("the window is up against the console",
          [handler] { return MainWindow() && MainWindow()->IsEngineReady() && handler(); },
          [handler] {
              // As the settings page does for its key button: the menu runs in its own loop.
@@ -185,8 +119,8 @@ void StartDriver()
                  handler()->ExecKeyMenuAt(MainWindow()->mapToGlobal(QPoint(240, 70)), nullptr);
              });
              return true;
-         }},
-        {"the key menu is open and painted",
+         }),
+        KeyStep("the key menu is open and painted",
          [keyMenu, talkAction, settled] { return talkAction() && keyMenu()->isVisible() && settled(); },
          [keyMenu, talkAction] {
              const QString file = g_Folder + QStringLiteral("/userkey_menu.png");
@@ -198,8 +132,8 @@ void StartDriver()
              // A real click of the pointer on the TALK entry.
              return Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
                              QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
-         }},
-        {"TALK is key 3's function, in the program and on the console",
+         }),
+        KeyStep("TALK is key 3's function, in the program and on the console",
          [handler] {
              const std::vector<uint8_t> stored = ZCSimEngineModule::Get().Api()->StoredUserKey(2);
              int32_t function = 0;
@@ -214,19 +148,19 @@ void StartDriver()
              ZCSimEngineModule::Get().Api()->ClearCalls();
              MainWindow()->activateWindow();
              return Xdotool({QStringLiteral("keydown"), QStringLiteral("F3")});
-         }},
-        {"F3 down: talkback on",
+         }),
+        KeyStep("F3 down: talkback on",
          [] { return Values(kTalk) == std::vector<double>{1.0}; },
-         [] { return true; }},
-        {"F3 held: the X server repeats it", [presses] { return presses->m_Presses >= 5; },
-         [] { return Values(kTalk) == std::vector<double>{1.0} && Xdotool({QStringLiteral("keyup"), QStringLiteral("F3")}); }},
-        {"F3 up: talkback off",
+         [] { return true; }),
+        KeyStep("F3 held: the X server repeats it", [presses] { return presses->m_Presses >= 5; },
+         [] { return Values(kTalk) == std::vector<double>{1.0} && Xdotool({QStringLiteral("keyup"), QStringLiteral("F3")}); }),
+        KeyStep("F3 up: talkback off",
          [] { return Values(kTalk) == std::vector<double>{1.0, 0.0}; },
          [] {
              return Xdotool({QStringLiteral("key"), QStringLiteral("shift+F3")}) &&
                     Xdotool({QStringLiteral("key"), QStringLiteral("F4")});
-         }},
-        {"Shift+F3 did nothing, F4 after it ran",
+         }),
+        KeyStep("Shift+F3 did nothing, F4 after it ran",
          [] { return Values(kMuteAll).size() == 1; },
          [gui] {
              const auto talk = Writes(kTalk);
@@ -236,9 +170,9 @@ void StartDriver()
                  if (write.second != gui)
                      return false;
              return true;
-         }},
+         }),
     };
-    new Driver(std::move(steps));
+    new e2e::Driver(g_Folder, QStringLiteral("userkeys"), std::move(steps));
 }
 
 void InstallDriver()
@@ -256,5 +190,5 @@ int main(int argc, char** argv)
     char noSplash[] = "--NoSplashScreen";
     char* programArgs[] = {argv[0], noSplash, nullptr};
     const int code = ZCMixerAppMain(2, programArgs);
-    return g_Failures == 0 ? code : 1;
+    return e2e::Driver::Failures() == 0 ? code : 1;
 }

@@ -1,0 +1,213 @@
+#include "zce2edriver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace e2e
+{
+
+namespace
+{
+
+int g_Failures = 0;
+
+// Where the X server has put a window.
+bool WindowPositionOnScreen(QWidget* window, QPoint& position)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QString::number(window->winId())});
+    if (!xdotool.waitForFinished(5000) || xdotool.exitCode() != 0)
+        return false;
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Position: (-?\\d+),(-?\\d+)"))
+                                              .match(QString::fromLatin1(xdotool.readAllStandardOutput()));
+    if (!match.hasMatch())
+        return false;
+    position = QPoint(match.captured(1).toInt(), match.captured(2).toInt());
+    return true;
+}
+
+}  // namespace
+
+Driver::Driver(QString folder, QString prefix, std::vector<Step> steps, int stepBoundMs, int firstBoundFactor)
+    : m_Folder(std::move(folder)),
+      m_Prefix(std::move(prefix)),
+      m_Steps(std::move(steps)),
+      m_StepBoundMs(stepBoundMs),
+      m_FirstBoundFactor(firstBoundFactor)
+{
+    connect(&m_Timer, &QTimer::timeout, this, [this] { Tick(); });
+    m_Timer.start(50);
+    m_Clock.start();
+}
+
+int Driver::Failures()
+{
+    return g_Failures;
+}
+
+void Driver::Fail(const char* why)
+{
+    QWidget* wnd = MainWindow();
+    QWidget* modal = QApplication::activeModalWidget();
+    std::fprintf(stderr, "%s: %s: %s (title \"%s\", modal %s)\n", qPrintable(m_Prefix),
+                 qPrintable(m_Steps[m_Index].what), why, wnd ? qPrintable(wnd->windowTitle()) : "no window",
+                 modal ? modal->metaObject()->className() : "none");
+    ++g_Failures;
+    m_Timer.stop();
+    Screen().save(m_Folder + QLatin1Char('/') + m_Prefix + QStringLiteral("_failure.png"), "PNG");
+    // The program ends as a terminated one would: no menu or question may hold the end up.
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    for (QWidget* open = QApplication::activeModalWidget(); open; open = QApplication::activeModalWidget())
+    {
+        open->hide();
+        if (QApplication::activeModalWidget() == open)
+            break;
+    }
+    QCoreApplication::exit(1);
+}
+
+void Driver::Tick()
+{
+    if (m_Index >= m_Steps.size())
+        return;
+    const Step& step = m_Steps[m_Index];
+    if (m_Clock.elapsed() > (m_Index == 0 ? m_FirstBoundFactor : 1) * m_StepBoundMs)
+        return Fail(step.until && step.until() ? "the screen did not hold still" : "not reached in time");
+    if (step.until && !step.until())
+        return;
+    if (step.settle || !step.shot.isEmpty())
+    {
+        const QImage grab = Screen();
+        m_Stable = !grab.isNull() && grab == m_LastGrab ? m_Stable + 1 : 0;
+        m_LastGrab = grab;
+        if (m_Stable < 2)
+            return;
+    }
+    if (!step.shot.isEmpty())
+    {
+        const QString file = m_Folder + QLatin1Char('/') + m_Prefix + QLatin1Char('_') + step.shot;
+        if (!m_LastGrab.save(file, "PNG"))
+            return Fail("the PNG could not be written");
+        std::printf("%s\n", qPrintable(file));
+    }
+    std::printf("%s: %s\n", qPrintable(m_Prefix), qPrintable(step.what));
+    std::fflush(stdout);
+    m_Stable = 0;
+    m_LastGrab = QImage();
+    // The action may open a modal dialog and come back only when it closes: the driver goes on
+    // from the dialog's event loop meanwhile, so the step counts as passed before it acts.
+    const size_t index = m_Index++;
+    m_Clock.restart();
+    if (m_Steps[index].then && !m_Steps[index].then())
+    {
+        m_Index = index;
+        return Fail("the action could not be done");
+    }
+    if (m_Index >= m_Steps.size())
+    {
+        m_Timer.stop();
+        QCoreApplication::exit(g_Failures == 0 ? 0 : 1);
+    }
+}
+
+QWidget* MainWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("ZCMixerAppMainWnd") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+QImage Screen()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->grabWindow(0).toImage() : QImage();
+}
+
+bool Xdotool(const QStringList& args)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
+}
+
+bool ClickAt(QPoint global)
+{
+    return Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
+                    QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+bool Click(QWidget* widget, QPoint at)
+{
+    if (!widget)
+        return false;
+    const QPoint inWidget = at.x() < 0 ? widget->rect().center() : at;
+    QPoint global = widget->mapToGlobal(inWidget);
+    if (widget->window() != MainWindow())
+    {
+        QPoint windowAt;
+        if (!WindowPositionOnScreen(widget->window(), windowAt))
+            return false;
+        global = windowAt + widget->mapTo(widget->window(), inWidget);
+    }
+    if (qEnvironmentVariableIsSet("KQ4_E2E_DEBUG"))
+    {
+        QWidget* there = QApplication::widgetAt(global);
+        std::fprintf(stderr, "click %d,%d on %s (%s) active %s grabber %s\n", global.x(), global.y(),
+                     there ? there->metaObject()->className() : "nothing",
+                     there ? qPrintable(there->objectName()) : "",
+                     QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none",
+                     QWidget::mouseGrabber() ? QWidget::mouseGrabber()->metaObject()->className() : "none");
+    }
+    return ClickAt(global);
+}
+
+bool Keys(const QString& keys)
+{
+    if (QWidget* wnd = QApplication::activeWindow() ? QApplication::activeWindow() : MainWindow())
+        Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(wnd->winId())});
+    return Xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+}
+
+bool Type(const QString& text)
+{
+    return Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+}
+
+bool CloseWithTheTitleBarButton()
+{
+    QWidget* wnd = MainWindow();
+    if (!wnd)
+        return false;
+    const QRect frame = wnd->frameGeometry();
+    if (frame.top() == wnd->geometry().top())
+        return false;
+    const int barHeight = wnd->geometry().top() - frame.top();
+    return ClickAt(QPoint(frame.right() - barHeight / 2, frame.top() + barHeight / 2));
+}
+
+QAbstractButton* FindButton(QWidget* root, const QString& caption, const QString& parentName)
+{
+    if (!root)
+        return nullptr;
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
+    {
+        QString text = b->property("Caption").isValid() ? b->property("Caption").toString() : b->text();
+        if (text.replace(QLatin1Char('\n'), QLatin1Char(' ')) != caption || !b->isVisible())
+            continue;
+        QWidget* parent = b->parentWidget();
+        if (parentName.isEmpty() ||
+            (parent && (parent->objectName() == parentName ||
+                        (parent->parentWidget() && parent->parentWidget()->objectName() == parentName))))
+            return b;
+    }
+    return nullptr;
+}
+
+}  // namespace e2e

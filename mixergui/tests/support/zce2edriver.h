@@ -1,0 +1,97 @@
+// What every end-to-end program does alike. Such a program runs the real program's main road in its
+// own process, and a driver that starts with the application acts as the user: it waits for what
+// the screen must show, then clicks and types with real X events (xdotool), so the X server hands
+// each event to whatever is at that spot, as it does for a user. Every wait is bounded.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+class QAbstractButton;
+class QWidget;
+
+namespace e2e
+{
+
+// One thing the user waits for and then does.
+struct Step
+{
+    QString what;                 // said as the step passes, and on failure
+    std::function<bool()> until;  // waited for, bounded
+    QString shot;                 // the screen's PNG once it holds still, when named
+    std::function<bool()> then;   // the user's action; false when it could not be done
+    // The action waits until two grabs of the screen agree: a window the window manager is still
+    // placing is not clicked where it will stand. Off for screens that never hold still (meters).
+    bool settle = true;
+};
+
+// Runs the steps one after the other from the event loop. After the last step's action the program
+// ends with 0, or 1 when a step failed; a last step whose condition never holds leaves the end to
+// the program itself (its action closes it). A failing step says why on stderr, writes
+// "<prefix>_failure.png", closes any menu or modal dialog and ends the program with 1.
+class Driver : public QObject
+{
+public:
+    // PNGs go to folder as "<prefix>_<shot>"; the first step may take firstBoundFactor bounds (the
+    // program starts meanwhile).
+    Driver(QString folder, QString prefix, std::vector<Step> steps, int stepBoundMs = 20000,
+           int firstBoundFactor = 3);
+
+    // How many steps failed in this process.
+    static int Failures();
+
+private:
+    void Tick();
+    void Fail(const char* why);
+
+    QString m_Folder;
+    QString m_Prefix;
+    std::vector<Step> m_Steps;
+    int m_StepBoundMs;
+    int m_FirstBoundFactor;
+    size_t m_Index = 0;
+    QImage m_LastGrab;
+    int m_Stable = 0;
+    QTimer m_Timer;
+    QElapsedTimer m_Clock;
+};
+
+// The program's main window, once it is shown.
+QWidget* MainWindow();
+
+// The whole screen as it is now.
+QImage Screen();
+
+// Runs xdotool with these arguments; true when it succeeded.
+bool Xdotool(const QStringList& args);
+
+// A real click of the pointer at a point of the screen.
+bool ClickAt(QPoint global);
+
+// A real click at the widget's centre, or at a point of it. The program knows where its main window
+// stands; for any other window (a box, a menu) the X server is asked, as the window manager places
+// such windows without always telling the program.
+bool Click(QWidget* widget, QPoint at = QPoint(-1, -1));
+
+// Keys typed into the active window (or the main window), e.g. "ctrl+s".
+bool Keys(const QString& keys);
+
+// Text typed as a user types it.
+bool Type(const QString& text);
+
+// A click on the close button of the window manager's title bar; false without a window manager.
+bool CloseWithTheTitleBarButton();
+
+// A visible button under root by its caption (its "Caption" property when it has one; line breaks
+// read as spaces), inside a parent or grandparent of that object name when given.
+QAbstractButton* FindButton(QWidget* root, const QString& caption, const QString& parentName = QString());
+
+}  // namespace e2e
