@@ -38,6 +38,9 @@ struct SentEvent
 class RecordingMainWnd : public ZCMixerAppMainWnd
 {
 public:
+    static constexpr uint16_t kTempoLedView = 9;
+    static constexpr uint16_t kTempoControl = 4;
+
     explicit RecordingMainWnd(const ZSStartupOptions& options = ZSStartupOptions())
         : ZCMixerAppMainWnd(1280, 753, options)
     {
@@ -105,6 +108,10 @@ public:
     {
         SentEvent sent{event->m_ControlID.m_ViewID.m_View, {}, event->m_Value};
         std::copy(event->m_ControlID.m_Path, event->m_ControlID.m_Path + 5, sent.path);
+        // The tempo LED blinks from a timer whenever the console has a tempo: its events would
+        // land among those a test waits for at any moment, so they are left out of the record.
+        if (sent.view == kTempoLedView && sent.path[0] == kTempoControl && sent.path[2] == 1)
+            return 0;
         {
             std::lock_guard<std::mutex> lock(m_Mutex);
             m_Events.push_back(sent);
