@@ -13,6 +13,7 @@
 #include "utils/zlog.h"
 #include "zccustommsgbox.h"
 #include "zcmainwndinterface.h"
+#include "zcsectionbutton.h"
 #include "zcsectiontable.h"
 #include "zemixerparamtype.h"
 #include "zsmixerparambasic.h"
@@ -653,7 +654,7 @@ void ZCScopeRecallSafeCommon::BuildForm()
     for (int i = 0; i < ZSSectionTable::kSectionButtonCount; ++i)
     {
         const ZSSectionButtonDescriptor& d = ZSSectionTable::Buttons()[i];
-        auto* button = new QPushButton(this);
+        auto* button = new ZCSectionButton(QString::fromLatin1(d.m_Caption), this);
         const QString name = QString::fromLatin1(d.m_ObjectName);
         button->setObjectName(name);
         button->setGeometry(d.m_X, d.m_Y, 77, 28);
@@ -666,7 +667,8 @@ void ZCScopeRecallSafeCommon::BuildForm()
             button->setAcceptDrops(false);
         m_SectionButtons.push_back(button);
     }
-    m_pAllNone = new QPushButton(this);
+    // Its images carry no words either.
+    m_pAllNone = new ZCSectionButton(QStringLiteral("All/None"), this);
     m_pAllNone->setObjectName(QStringLiteral("AllNoneScopeBtn"));
     m_pAllNone->setGeometry(376, 4, 77, 28);
     m_pAllNone->setMinimumSize(77, 28);

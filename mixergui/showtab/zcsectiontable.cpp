@@ -120,15 +120,19 @@ const ZSSectionControlRecord kRecords[kSectionRecordCount] = {
 };
 
 const ZSSectionButtonDescriptor kButtons[kSectionButtonCount] = {
-    {"PreampButton", 0, 87, 4},      {"Mtx_InputButton", 6, 248, 4}, {"InputButton", 4, 168, 4},
-    {"EQButton", 1, 668, 74},        {"DynButton", 5, 748, 74},      {"Plugin_1Button", 7, 506, 4},
-    {"Plugin_2Button", 8, 587, 4},   {"Plugin_3Button", 9, 668, 4},  {"Plugin_4Button", 10, 748, 4},
-    {"Plugin_5Button", 11, 506, 38}, {"Plugin_6Button", 12, 587, 38}, {"Plugin_7Button", 13, 668, 38},
-    {"Plugin_8Button", 14, 748, 38}, {"Aux_efxButton", 2, 6, 38},     {"Aux_monButton", 3, 87, 38},
-    {"NameButton", 17, 6, 4},        {"MuteButton", 18, 7, 74},       {"FaderButton", 19, 87, 74},
-    {"PanButton", 16, 168, 38},      {"FiltersButton", 15, 587, 74},  {"RouteButton", kRouteButtonId, 248, 38},
-    {"TavikButton", 21, 506, 74},    {"MuteGrpButton", 31, 167, 74},  {"OutputButton", 23, 248, 74},
-    {"WindowsButton", 24, 376, 74},
+    {"PreampButton", 0, 87, 4, "Preamp"},          {"Mtx_InputButton", 6, 248, 4, "Mtx Input"},
+    {"InputButton", 4, 168, 4, "Input"},           {"EQButton", 1, 668, 74, "EQ"},
+    {"DynButton", 5, 748, 74, "Dyn"},              {"Plugin_1Button", 7, 506, 4, "Plugin 1"},
+    {"Plugin_2Button", 8, 587, 4, "Plugin 2"},     {"Plugin_3Button", 9, 668, 4, "Plugin 3"},
+    {"Plugin_4Button", 10, 748, 4, "Plugin 4"},    {"Plugin_5Button", 11, 506, 38, "Plugin 5"},
+    {"Plugin_6Button", 12, 587, 38, "Plugin 6"},   {"Plugin_7Button", 13, 668, 38, "Plugin 7"},
+    {"Plugin_8Button", 14, 748, 38, "Plugin 8"},   {"Aux_efxButton", 2, 6, 38, "Aux Efx"},
+    {"Aux_monButton", 3, 87, 38, "Aux Mon"},       {"NameButton", 17, 6, 4, "Name"},
+    {"MuteButton", 18, 7, 74, "Mute"},             {"FaderButton", 19, 87, 74, "Fader"},
+    {"PanButton", 16, 168, 38, "Pan"},             {"FiltersButton", 15, 587, 74, "Filters"},
+    {"RouteButton", kRouteButtonId, 248, 38, "Route"}, {"TavikButton", 21, 506, 74, "Tavik"},
+    {"MuteGrpButton", 31, 167, 74, "Mute Grp"},    {"OutputButton", 23, 248, 74, "Output"},
+    {"WindowsButton", 24, 376, 74, "Windows"},
 };
 
 const ZSRoutingCategory kRoutingCategories[kRoutingCategoryCount] = {

@@ -14,13 +14,15 @@ struct ZSSectionControlRecord
     ZSControlID m_ControlID;
 };
 
-// A section button of the form: its object name, its id in the section-button group, its place.
+// A section button of the form: its object name, its id in the section-button group, its place,
+// and the caption its face shows (the images carry no words).
 struct ZSSectionButtonDescriptor
 {
     const char* m_ObjectName;
     int m_Id;
     int m_X;
     int m_Y;
+    const char* m_Caption;
 };
 
 // A (source track type, destination track type) pair of the routing list.

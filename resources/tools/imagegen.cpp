@@ -1023,7 +1023,11 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
         {"fw_done", [&] { DrawCheckMark(p, glyphBox, n.state == State::On ? ink : Pal::kOk, 2.5); }},
         {"fw_force_enable", [&] { DrawMessageIcon(p, glyphBox.center(), glyphBox.width() * 0.45, Icon::Warning); }},
         {"key_board", [&] { DrawKeyboard(p, GlyphBox(r, 0.8).translated(pressed ? 1 : 0, pressed ? 1 : 0), ink); }},
-        {"window_on_user|windows", [&] { DrawWindowGlyph(p, glyphBox, ink); }},
+        {"window_on_user|windows", [&] {
+             // The SHOW tab's Windows section tile says its name in words instead.
+             if (n.folder != QLatin1String("ShowTab_KQ"))
+                 DrawWindowGlyph(p, glyphBox, ink);
+         }},
         {"main_panel_input", [&] { DrawPortArrow(p, glyphBox, true, ink); }},
         {"main_panel_output", [&] { DrawPortArrow(p, glyphBox, false, ink); }},
         {"main_panel_int", [&] { DrawLoop(p, glyphBox, ink); }},

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <map>
+#include <set>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "zcrecallsafetab.h"
 #include "zcscoperecallsafecommon.h"
 #include "zcscripteddialogs.h"
+#include "zcsectionbutton.h"
 #include "zcsectiontable.h"
 #include "zemixerparamtype.h"
 #include "zlogcapture.h"
@@ -208,6 +210,49 @@ TEST_F(SelectorTest, EverySectionIdHasItsButtonAndRouteNone)
               QStringLiteral("AuxChannel_Btn_24"));
 }
 
+TEST_F(SelectorTest, EverySectionTileSaysItsSectionInEveryState)
+{
+    // The generated images carry no words: without the caption every tile of a state looks alike.
+    for (bool recallSafe : {false, true})
+    {
+        Make(recallSafe);
+        m_pSelector->resize(823, 440);
+        m_pSelector->RefreshControls();  // clears every button's text
+        const struct
+        {
+            bool enabled, checked;
+            QColor caption;
+        } states[] = {
+            {true, false, QColor(0xe8, 0xe8, 0xe8)},
+            {true, true, QColor(0x1b, 0x1d, 0x1f)},
+            {false, false, QColor(0x62, 0x67, 0x6d)},
+        };
+        for (const auto& state : states)
+        {
+            std::set<QString> captions;
+            std::vector<QImage> faces;
+            for (QAbstractButton* b : m_pSelector->GetSectionButtonGroup()->buttons())
+            {
+                auto* tile = qobject_cast<ZCSectionButton*>(b);
+                ASSERT_NE(tile, nullptr) << b->objectName().toStdString();
+                EXPECT_TRUE(tile->text().isEmpty());
+                tile->setEnabled(state.enabled);
+                tile->setChecked(state.checked);
+                EXPECT_EQ(tile->CaptionColor(), state.caption) << tile->objectName().toStdString();
+                captions.insert(tile->GetCaption());
+                faces.push_back(tile->grab().toImage());
+            }
+            EXPECT_EQ(captions.size(), 25u);
+            EXPECT_EQ(captions.count(QString()), 0u);
+            for (std::size_t i = 0; i < faces.size(); ++i)
+                for (std::size_t j = i + 1; j < faces.size(); ++j)
+                    EXPECT_NE(faces[i], faces[j]) << "tiles " << i << " and " << j << " look alike";
+        }
+    }
+    EXPECT_EQ(qobject_cast<ZCSectionButton*>(m_pSelector->GetSectionButton(ZSSectionTable::kRouteButtonId))->GetCaption(),
+              QStringLiteral("Route"));
+}
+
 TEST_F(SelectorTest, EachModeHasItsSheetsAndEveryImageExists)
 {
     const struct
@@ -228,7 +273,9 @@ TEST_F(SelectorTest, EachModeHasItsSheetsAndEveryImageExists)
                         ->styleSheet()
                         .contains(QLatin1String(m.channelOn)));
         if (!allNone.isEmpty())
+        {
             EXPECT_EQ(m_pSelector->GetAllNoneButton()->styleSheet(), allNone);
+        }
         allNone = m_pSelector->GetAllNoneButton()->styleSheet();
         EXPECT_TRUE(allNone.contains(QLatin1String("all_none_up.png")));
         EXPECT_EQ(m_pSelector->GetSectionButtonGroup()->id(m_pSelector->GetAllNoneButton()), -1);
@@ -289,8 +336,12 @@ TEST_F(SelectorTest, RefreshTruthTable)
         Make(recallSafe);
         m_pSelector->RefreshControls();
         for (QAbstractButton* b : AllButtons())
+        {
             if (m_pSelector->GetSectionButtonGroup()->id(b) != ZSSectionTable::kRouteButtonId)
+            {
                 EXPECT_EQ(b->isChecked(), !recallSafe) << b->objectName().toStdString();
+            }
+        }
     }
 
     // 40 inputs, the aux numbering, main buses only where the console has a track.
