@@ -421,8 +421,11 @@ int ZCSimConsole::SetControl(ZSMixerBasicStruct* record)
     Record(ZSSimCall::eControlSet, control->m_ControlType, 0, record, static_cast<std::size_t>(record->m_Size));
     // Control records are plain bytes: the notification carries a copy of exactly the sent size.
     EnqueueControlBytes(reinterpret_cast<const uint8_t*>(record), static_cast<std::size_t>(record->m_Size));
-    MarkSessionDirty();  // after the echo: the change comes first
-    OnControlChangedForScenes();
+    if (ZCSimScenes::IsMixControl(ControlKey(*control)))
+    {
+        MarkSessionDirty();  // after the echo: the change comes first
+        OnControlChangedForScenes();
+    }
     if (m_TopBar.OnControlSet(*control))
         m_TopBar.EnqueueChannelInfo(m_Notifier, m_Controls, SimViews_CurrentView());
     return 0;

@@ -357,7 +357,11 @@ void ZCSimConsole::OnControlChangedForScenes()
 void ZCSimConsole::ApplySceneEffects(const ZSSimSceneEffects& effects)
 {
     for (const ZCSimControlStore::ZTKey& key : effects.m_Controls)
+    {
+        const ZCSimControlStore::ZSEntry* entry = m_Controls.Find(key);
+        m_Routing.OnValueRestored(IdOf(key), entry != nullptr ? entry->m_Value : 0.0);
         EnqueueControl(key);
+    }
     if (effects.m_bRouting)
         EnqueueRoutingChanged();
     for (int type : effects.m_Params)

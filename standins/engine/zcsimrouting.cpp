@@ -53,3 +53,15 @@ void ZCSimRouting::Write(const tqMixerNS::ZSMixerControl& control)
         width.m_Stem = static_cast<const tqMixerNS::ZSMixerControlExt&>(control).m_ExtB;
     m_Widths[{{control.m_ControlRef.m_TrackType, control.m_ControlRef.m_TrackIndex}, input}] = width;
 }
+
+void ZCSimRouting::OnValueRestored(const ZSControlID& id, double value)
+{
+    tqMixerNS::ZSMixerControl control;
+    control.m_ControlRef = id;
+    bool input = false;
+    if (!IsWidthControl(control, input))
+        return;
+    const auto it = m_Widths.find({{id.m_TrackType, id.m_TrackIndex}, input});
+    if (it != m_Widths.end())
+        it->second.m_Channels = value;
+}

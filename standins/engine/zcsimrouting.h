@@ -26,6 +26,9 @@ public:
     // Fills a width control from the model; false when the strip's width was never set.
     bool Read(tqMixerNS::ZSMixerControl& control) const;
     void Write(const tqMixerNS::ZSMixerControl& control);
+    // A scene recall or an undo put a control's value back: a strip's width that the control
+    // addresses follows it (its stem stays), so reads answer the restored value.
+    void OnValueRestored(const ZSControlID& id, double value);
 
 private:
     using ZTKey = std::pair<std::pair<int32_t, int32_t>, bool>;  // track, input side

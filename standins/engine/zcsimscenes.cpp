@@ -77,7 +77,10 @@ ZCSimScenes::ZSUndoEntry& ZCSimScenes::PushUndo(ZSSimSceneEffects& effects)
 ZSSimScene ZCSimScenes::Snapshot(ZSSimScene scene, const ZCSimControlStore& controls,
                                  const ZCSimAssignments& routing) const
 {
-    scene.m_Snapshot.m_Controls = controls.All();
+    scene.m_Snapshot.m_Controls.clear();
+    for (const auto& kv : controls.All())
+        if (IsMixControl(kv.first))
+            scene.m_Snapshot.m_Controls.insert(kv);
     scene.m_Snapshot.m_Routing = routing.All();
     return scene;
 }
@@ -136,7 +139,7 @@ int ZCSimScenes::Recall(int scene, ZCSimControlStore& controls, ZCSimAssignments
         keys.insert(kv.first);
     for (const ZCSimControlStore::ZTKey& key : keys)
     {
-        if (m_State.m_RecallSafe.Holds(key) || source.m_Scope.Holds(key))
+        if (!IsMixControl(key) || m_State.m_RecallSafe.Holds(key) || source.m_Scope.Holds(key))
             continue;
         auto stored = source.m_Snapshot.m_Controls.find(key);
         const ZCSimControlStore::ZSEntry target =

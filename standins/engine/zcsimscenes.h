@@ -77,6 +77,12 @@ public:
     static constexpr int kLocked = -7;
     static constexpr int kNothingToUndo = -8;
 
+    // Whether a control belongs to the mix: the application track's controls (the current
+    // channel, the program's view state) are not, so they neither make the scenes dirty nor
+    // travel in a snapshot.
+    static bool IsMixControl(const ZCSimControlStore::ZTKey& control) { return control[0] != kApplicationTrackType; }
+    static constexpr int32_t kApplicationTrackType = 9;
+
     // A new state (a fixture, or the persisted state); clean, nothing to undo.
     void Reset(const ZSSimSceneState& state);
     const ZSSimSceneState& State() const { return m_State; }

@@ -147,6 +147,33 @@ TEST_F(SimScenesE2E, RecallRestoresExactlyTheScopedControlsThatAreNotRecallSafeA
     EXPECT_EQ(Command(eMixerCommandType_SceneUndo, -1), -8);
 }
 
+TEST_F(SimScenesE2E, ARecallRestoresAFaderAndLeavesTheApplicationTrackAlone)
+{
+    // An input's fader (section 7, control 0): the same control the strips' widths answer from.
+    constexpr ZTKey kInputFader{0, 3, 7, -1, -1, 0};
+    // The program's own view state on the application track: not part of the mix.
+    constexpr ZTKey kAppView{9, 0, 9, -1, -1, -1};
+    ASSERT_EQ(Start(), 0);
+    // The window's active state changing makes nothing dirty.
+    ASSERT_EQ(Plain(eMixerParamType_SceneDirty), 0);
+    ASSERT_EQ(Plain(eMixerParamType_SessionDirty), 0);
+    ASSERT_EQ(SetControlValue(kAppView, 1.0), 0);
+    EXPECT_EQ(Plain(eMixerParamType_SceneDirty), 0);
+    EXPECT_EQ(Plain(eMixerParamType_SessionDirty), 0);
+
+    ASSERT_EQ(SetControlValue(kInputFader, 0.8), 0);
+    ASSERT_EQ(Command(eMixerCommandType_StoreScene, 2), 0);
+    ASSERT_EQ(SetControlValue(kInputFader, 0.2), 0);
+    EXPECT_EQ(Plain(eMixerParamType_SceneDirty), 1);
+    ASSERT_EQ(SetControlValue(kAppView, 0.0), 0);
+
+    ASSERT_EQ(Command(eMixerCommandType_RecallScene, 2), 0);
+    EXPECT_EQ(ControlValue(kInputFader), 0.8);
+    EXPECT_EQ(ControlValue(kAppView), 0.0);  // the snapshot held the view state of the store: not put back
+    ASSERT_EQ(Command(eMixerCommandType_SceneUndo, -1), 0);
+    EXPECT_EQ(ControlValue(kInputFader), 0.2);
+}
+
 TEST_F(SimScenesE2E, RelativeRecallWalksTheListAndStopsAtItsEndsUnlessTheScenesAreLocked)
 {
     ASSERT_EQ(Start(), 0);
