@@ -19,24 +19,8 @@
 
 #define PATCH_ASSERT(expr) Q_ASSERT_X((expr), Q_FUNC_INFO, #expr)
 
-Q_DECLARE_METATYPE(ZSSurfaceCInfoPatchView)
-
 namespace
 {
-
-// The engine's track list, copied whole off the engine thread and handed to the page on the GUI
-// thread; the event owns its copy.
-class ZCTrackListEvent : public QEvent
-{
-public:
-    static QEvent::Type EventType()
-    {
-        static const int type = QEvent::registerEventType();
-        return static_cast<QEvent::Type>(type);
-    }
-    explicit ZCTrackListEvent(const ZSSurfaceCInfoPatchView& list) : QEvent(EventType()), m_List(list) {}
-    ZSSurfaceCInfoPatchView m_List;
-};
 
 constexpr int kDeviceMainBtn = 3;
 constexpr int kDeviceSubView = 6;
@@ -47,6 +31,15 @@ bool IsGroupView(int subView)
     return subView == 8 || subView == 9;
 }
 
+// Device button ids count every device of the inventory while the lists hold only those with a
+// track handle, so a button is found by its id, never by its place in the list.
+const ZSSelectorBtn* FindButtonById(const std::vector<ZSSelectorBtn>& list, int btnId)
+{
+    const auto found = std::find_if(list.begin(), list.end(),
+                                    [btnId](const ZSSelectorBtn& button) { return button.iBtnId == btnId; });
+    return found == list.end() ? nullptr : &*found;
+}
+
 }  // namespace
 
 IPatchTab::IPatchTab(ZCMainWndInterface* mainWnd, QObject* signalEmitter, int windowFlags, int mainSelectorBtn)
@@ -55,7 +48,7 @@ IPatchTab::IPatchTab(ZCMainWndInterface* mainWnd, QObject* signalEmitter, int wi
       m_pMainWndInterface(mainWnd), m_MainSelectorBtn(mainSelectorBtn),
       m_pDeviceBtns(new ZCDeviceSelectorBtns(mainWnd))
 {
-    static const int registered = qRegisterMetaType<ZSSurfaceCInfoPatchView>("ZSSurfaceCInfoPatchView");
+    static const int registered = qRegisterMetaType<ZSSelectorBtn>("ZSSelectorBtn");
     Q_UNUSED(registered);
     m_Client.SetMainWndInterface(mainWnd);
     m_Client.SetTabWidget(this);
@@ -453,10 +446,10 @@ int IPatchTab::OnRowSelectorPanelButtonClicked(int32_t btnId)
             ReportSubView(btnId);
         return err;
     }
-    const std::vector<ZSSelectorBtn>& list = m_RowSelectorBtns[kDeviceMainBtn];
-    if (btnId < 0 || static_cast<size_t>(btnId) >= list.size())
+    const ZSSelectorBtn* button = FindButtonById(m_RowSelectorBtns[kDeviceMainBtn], btnId);
+    if (!button)
         return 0;
-    const int handle = list[static_cast<size_t>(btnId)].iTrackHandle;
+    const int handle = button->iTrackHandle;
     if (handle == -1)
         ZLOG(6, "IPatchTab::ToggleVNDeviceSelection_RowSelectorPanel: TrackHandle is -1.");
     else
@@ -472,9 +465,10 @@ int IPatchTab::OnColumnSelectorPanelButtonClicked(int32_t btnId)
     if (m_MainSelectorBtn == 2)
         return 0;
     const auto found = m_ColSelectorBtns.find(m_MainSelectorBtn);
-    if (found == m_ColSelectorBtns.end() || btnId < 0 || static_cast<size_t>(btnId) >= found->second.size())
+    const ZSSelectorBtn* button = found == m_ColSelectorBtns.end() ? nullptr : FindButtonById(found->second, btnId);
+    if (!button)
         return 0;
-    const int handle = found->second[static_cast<size_t>(btnId)].iTrackHandle;
+    const int handle = button->iTrackHandle;
     if (handle == -1)
         ZLOG(6, "IPatchTab::ToggleVNDeviceSelection_ColSelectorPanel: TrackHandle  is -1.");
     else
@@ -649,55 +643,4 @@ void IPatchTab::OnCurrentChannelChanged(unsigned int stripType, unsigned int str
         return;
     const ZSStripID strip(static_cast<uint16_t>(stripType), static_cast<uint16_t>(stripIndex));
     m_pMatrixManager->UpdateCurrentChannelInMatrixControl(strip);
-}
-
-// ---- Engine notifications ----------------------------------------------------------------------
-
-int IPatchTab::NotifyView_SurfaceCInfo(const ZSSurfaceControlInfo* info, int kind)
-{
-    PATCH_ASSERT(m_pMainWndInterface != 0);
-    if (!info)
-    {
-        ZLOG(6, "IPatchTab::NotifyView_SurfaceCInfo: pSurfaceCInfo is NULL");
-        return -4003;
-    }
-    if (kind != 0)
-        return 0;
-    const uint16_t* path = info->m_ControlID.m_Path;
-    if ((path[1] == 1 || path[1] == 2) && path[2] == 0)
-    {
-        // May run on the engine's thread: the list is copied here and used on the GUI thread.
-        const auto* list = dynamic_cast<const ZSSurfaceCInfoPatchView*>(info);
-        if (list)
-            QCoreApplication::postEvent(this, new ZCTrackListEvent(*list));
-    }
-    return 0;
-}
-
-void IPatchTab::customEvent(QEvent* event)
-{
-    if (event->type() != ZCTrackListEvent::EventType())
-    {
-        ZCGeneralTabPage::customEvent(event);
-        return;
-    }
-    if (IsShown())
-        OnTrackList(static_cast<ZCTrackListEvent*>(event)->m_List);
-}
-
-int IPatchTab::OnTrackList(const ZSSurfaceCInfoPatchView& list)
-{
-    if (!m_pMatrixManager)
-        return 0;
-    m_CurrentSubView = m_RequestedSubView;
-    m_Client.SetCurrentSubView(m_CurrentSubView);
-    m_pMatrixManager->SetSubViewAndClearAssignments(m_CurrentSubView);
-    if (m_CurrentSubView != kDeviceSubView)
-    {
-        m_TrackDescriptions.clear();
-        for (const ZSPatchViewTrackDescription& track : list.m_Tracks)
-            m_TrackDescriptions[track.m_StripID.m_Layer].push_back(track);
-        m_pMatrixManager->UpdateStripInfoFromTrackDescriptions(m_TrackDescriptions);
-    }
-    return RefreshCurrentMatrixView(false);
 }

@@ -12,6 +12,7 @@
 
 #include "zcgeneraltabpage.h"
 #include "zcmatrixmanager.h"
+#include "zcmixerallgetter.h"
 #include "zcpatchtabclient.h"
 #include "zsselectorbtn.h"
 
@@ -20,20 +21,46 @@ class QHBoxLayout;
 class ZCDeviceSelectorBtns;
 class ZCMainWndInterface;
 class ZCSubViewPanel;
+class ZSSurfaceCInfoDevicesOutConnData;
 class ZSSurfaceCInfoPatchView;
+class ZSSurfaceDeviceChannelAssignmentPairsInfo;
+namespace tqMixerNS
+{
+struct ZSMixerControl;
+}
 
-class IPatchTab : public ZCGeneralTabPage
+class IPatchTab : public ZCGeneralTabPage, public ZCMixerParamGetter
 {
     Q_OBJECT
 public:
     static constexpr uint16_t kTabId = 4;
+    // The kinds NotifyView_SurfaceCInfo takes: a patch-view notification as the main window hands
+    // it over (on any thread), and what the page posts to itself to apply on its own thread.
+    enum ZENotificationKind : int
+    {
+        eKindHandedOver = 0,
+        eKindFieldUpdate = 1,  // a single-field, text, device-colour or sub-view mirror update
+        eKindTrackList = 2,
+        eKindAssignmentPairs = 5,
+        eKindDevicesOutConnData = 11,
+    };
 
     IPatchTab(ZCMainWndInterface* mainWnd, QObject* signalEmitter, int windowFlags, int mainSelectorBtn);
     ~IPatchTab() override;
 
     // ZCMixerView
     int NotifyView_SurfaceCInfo(const ZSSurfaceControlInfo* info, int kind) override;
-    void NotifyView_MixerStruct(const tqMixerNS::ZSMixerBasicStruct*, int) override {}
+    void NotifyView_MixerStruct(const tqMixerNS::ZSMixerBasicStruct* record, int) override
+    {
+        NotifyView_MixerParam(record);
+    }
+    // ZCMixerParamGetter: the engine's parameters, through the main window.
+    int GetParam(tqMixerNS::ZSMixerParam* param) override;
+
+    // Mixer controls and parameters the main window passes on; on the GUI thread.
+    void NotifyView_MixerParam(const tqMixerNS::ZSMixerBasicStruct* record);
+    // The main window's own assignment pairs for the grid; on the GUI thread.
+    void NotifyView_AssignmentPairsInfo(const ZSSurfaceDeviceChannelAssignmentPairsInfo* info);
 
     virtual void SetAllMatrixViewProperties() = 0;
     virtual void ResetMatrixMode() { m_MatrixMode = 0; }
@@ -84,10 +111,13 @@ public:
     ZCSubViewPanel* RowSelectorPanel() const { return m_pRowSelectorPanel; }
     ZCSubViewPanel* ColSelectorPanel() const { return m_pColSelectorPanel; }
     QFrame* MatrixControlFrame() const { return m_pMatrixControlFrame; }
+    int GetColorUpdateCount() const { return m_ColorUpdateCount; }
 
 signals:
     void handleChangeSubViewByMirror(int subView);
     void RefreshMatrix();
+    void RefreshRowColorBtns(const ZSSelectorBtn& button, int position);
+    void RefreshColColorBtns(const ZSSelectorBtn& button, int position);
 
 public slots:
     void OnRefreshMatrix() { RefreshSelectorPanels(); }
@@ -116,18 +146,40 @@ protected:
     int RefreshForInventoryChange();
     int ReportSubView(int subView);
 
+    // The patch-view notifications by their control fields (see the kinds above).
+    int NotifySurface_SurfaceControlInfo_General_IO(const ZSSurfaceControlInfo* info);
+    int ApplyFieldUpdate(const ZSSurfaceControlInfo& info);
+    int NotifySurface_SurfaceControlInfo_General_IO_Channel_AutoManual(const ZSSurfaceControlInfo& info);
+    int NotifySurface_SurfaceControlInfo_General_IO_Channel_SampleUnits(const ZSSurfaceControlInfo& info);
+    int NotifySurface_SurfaceControlInfo_General_IO_Channel_LatencyOnOff(const ZSSurfaceControlInfo& info);
+    int NotifySurface_SurfaceControlInfo_General_IO_Channel_LinkOnOff(const ZSSurfaceControlInfo& info);
+    int NotifySurface_SurfaceControlInfo_General_IO_TextChange(const ZSSurfaceControlInfo& info);
+    int NotifySurface_SurfaceControlInfo_General_IO_DeviceColor(const ZSSurfaceControlInfo& info);
+    int NotifySurface_SurfaceControlInfo_General_IO_Mirror(const ZSSurfaceControlInfo& info);
+    int NotifyView_MixerControl(const tqMixerNS::ZSMixerControl& control);
+    int NotifyView_DelayTime(const tqMixerNS::ZSMixerControl& control);
+    void GroupTrackDescriptionsByStripType(const ZSSurfaceCInfoPatchView& list);
+
     ZCMainWndInterface* m_pMainWndInterface;
     ZCMatrixManager* m_pMatrixManager = nullptr;
     ZCPatchTabClient m_Client;
 
 private:
     static void ToggleTrackHandle(std::vector<int>& selection, int handle);
+    // The cached description at an index of a strip-type group; null (with the log line under the
+    // function's name) when the group or the index is not there.
+    ZSPatchViewTrackDescription* CachedTrack(uint16_t group, double index, const char* function);
+    // Copies one field of the notification's description at its index into the cache.
+    int CopyTrackField(const ZSSurfaceControlInfo& info, uint16_t group, int32_t& (*field)(ZSPatchViewTrackDescription&),
+                       const char* function);
+    void PostToSelf(const ZSSurfaceControlInfo& info, int kind);
     int CheckSelectedDevices(ZCSubViewPanel* panel, const std::map<int, std::vector<ZSSelectorBtn>>& lists,
                              const std::vector<int>& selection);
     void SyncClientSelections();
     // Rebuilds a device button list from the inventory and hands it to the panel.
     int RefreshDeviceBtns(std::vector<ZSSelectorBtn>& list, ZCSubViewPanel* panel);
     int OnTrackList(const ZSSurfaceCInfoPatchView& list);
+    int OnDevicesOutConnData(const ZSSurfaceCInfoDevicesOutConnData& data);
 
     std::vector<int> m_SubViews;
     int m_CurrentSubView = 0;
@@ -149,4 +201,5 @@ private:
     QFrame* m_pMatrixControlFrame = nullptr;
     int m_MatrixMode = 0;
     ZCDeviceSelectorBtns* m_pDeviceBtns;
+    int m_ColorUpdateCount = 0;
 };

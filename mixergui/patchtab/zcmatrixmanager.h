@@ -300,6 +300,7 @@ public:
     const std::map<int, ZSMatrixSlotDevice>& RowSlotDevices() const { return m_RowSlotDevices; }
     const std::map<int, ZSMatrixSlotDevice>& ColSlotDevices() const { return m_ColSlotDevices; }
     const ZTAssignmentPairs& CurrentAssignments() const { return m_CurrentAssignments.m_Pairs; }
+    const std::map<std::string, int>& DeviceNameToColor() const { return m_DeviceNameToColor; }
     const std::map<tqMixerNS::ZSTrackID, int>& TrackValues() const { return m_TrackValues; }
     const std::map<ZSStripID, bool>& StripIsMultiChannel() const { return m_StripIsMultiChannel; }
     const tqMixerNS::ZSTrackID& CurrentTrack() const { return m_CurrentTrack; }

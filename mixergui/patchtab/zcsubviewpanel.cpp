@@ -12,11 +12,13 @@
 namespace
 {
 
-// The three rules of a scroll button on the images of one arrow.
+// The three rules of a scroll button on the images of one arrow. The button is wider (or taller)
+// than its arrow, so the arrow is drawn once, in the middle, rather than tiled.
 QString ArrowStyle(const char* arrow)
 {
     const QString base = QStringLiteral(":/Resources/Images/PatchTab/") + QLatin1String(arrow);
-    return QStringLiteral("QToolButton{border:0px; background-image: url(%1.png);} "
+    return QStringLiteral("QToolButton{border:0px; background-repeat: no-repeat; background-position: center; "
+                          "background-image: url(%1.png);} "
                           "QToolButton:pressed{border:0px; background-image: url(%1_pressed.png);} "
                           "QToolButton:disabled{border:0px; background-image: url(%1_dis.png);}")
         .arg(base);

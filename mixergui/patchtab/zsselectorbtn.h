@@ -2,6 +2,7 @@
 // it and the patch tab gives it meaning.
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -26,3 +27,6 @@ struct ZSSelectorBtn
     {
     }
 };
+
+// Carried by the page's colour signals.
+Q_DECLARE_METATYPE(ZSSelectorBtn)

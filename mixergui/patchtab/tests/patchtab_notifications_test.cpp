@@ -1,0 +1,401 @@
+// The PATCH page following the engine: notifications handed over on another thread are applied as
+// copies on the page's own thread, the cache of track descriptions is kept field by field with its
+// index checks, device colours are counted, the sub-view mirror, the mixer controls of the grid,
+// and device buttons addressed by id.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QSignalSpy>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "ipatchtab.h"
+#include "patchtestsupport.h"
+#include "zcpatchtab_kq4.h"
+#include "zcsubviewpanel.h"
+#include "zlogcapture.h"
+#include "zsmixercontrol.h"
+#include "zsmixerparamconfig.h"
+
+using tqTarnoV12_3_0_112::Utils::ZCLogCapture;
+
+namespace
+{
+
+class ZCPatchTabWnd : public ZCPatchTestWnd
+{
+public:
+    int GetMixerParam(tqMixerNS::ZSMixerParam* param) override
+    {
+        if (param->m_Type == 7045)
+        {
+            auto* palette = static_cast<tqMixerNS::ZSMixerParamColorPalette*>(param);
+            palette->m_Count = 2;
+            palette->m_Colors[1].m_Red = 0x12;
+            palette->m_Colors[1].m_Green = 0x34;
+            palette->m_Colors[1].m_Blue = 0x56;
+            return 0;
+        }
+        return ZCPatchTestWnd::GetMixerParam(param);
+    }
+    int GetIOTrackHandleByBankAndIndex(int bank, int index) override { return bank < 0 ? -1 : bank * 8 + index; }
+    int GetAssignedVNDevicesTrackTypeList(QList<int>& list) override
+    {
+        list = assigned;
+        return 0;
+    }
+    int IOViewModeWasChanged(int subView) override
+    {
+        viewModes.push_back(subView);
+        return 0;
+    }
+    QList<int> assigned;
+    std::vector<int> viewModes;
+};
+
+// A track list of the patch view: the strips, as the engine sends them for a sub view.
+std::unique_ptr<ZSSurfaceCInfoPatchView> TrackList(uint16_t subView, std::initializer_list<ZSPatchViewTrackDescription> strips,
+                                                   uint16_t third = 0, double value = 0.0)
+{
+    auto list = std::make_unique<ZSSurfaceCInfoPatchView>();
+    list->m_ControlID.m_ViewID = ZSSurfaceViewID(4, subView);
+    list->m_ControlID.m_Path[0] = 1;
+    list->m_ControlID.m_Path[1] = 1;
+    list->m_ControlID.m_Path[2] = third;
+    list->m_Value = value;
+    list->m_Tracks = strips;
+    return list;
+}
+
+ZSSurfaceControlInfo PlainInfo(uint16_t subView, uint16_t first, uint16_t second, uint16_t third, double value)
+{
+    ZSSurfaceControlInfo info;
+    info.m_ControlID.m_ViewID = ZSSurfaceViewID(4, subView);
+    info.m_ControlID.m_Path[0] = first;
+    info.m_ControlID.m_Path[1] = second;
+    info.m_ControlID.m_Path[2] = third;
+    info.m_Value = value;
+    return info;
+}
+
+ZSPatchViewTrackDescription Strip(uint16_t type, uint16_t index, int32_t autoManual, int32_t link = 0)
+{
+    ZSPatchViewTrackDescription strip = MakeStrip(type, index, ("Strip " + std::to_string(index)).c_str());
+    PatchTrack::AutoManual(strip) = autoManual;
+    PatchTrack::Link(strip) = link;
+    return strip;
+}
+
+class PatchTabNotifications : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_pTab = std::make_unique<ZCPatchTab_KQ4>(&m_Wnd, nullptr, 0);
+        m_pTab->CreateLayouts();
+        m_pTab->BuildZoomLevelTable();
+        auto* rows = new ZCSubViewPanel(true, 5, &m_Wnd, nullptr, m_pTab.get());
+        rows->Init();
+        m_pTab->SetRowSelectorPanel(rows);
+        auto* columns = new ZCSubViewPanel(false, 2, &m_Wnd, nullptr, m_pTab.get());
+        columns->Init();
+        columns->SetScrollEnabled(true);
+        columns->SetMultiSelect(true);
+        m_pTab->SetColSelectorPanel(columns);
+        auto* grid = new QFrame();
+        grid->setFixedSize(1106, 589);
+        m_pTab->SetMatrixControlFrame(grid);
+        m_pTab->CompleteInitialization();
+        m_pTab->SetShown(true);
+    }
+
+    // The page's own posted copies, as its event loop would deliver them.
+    void Deliver() { QCoreApplication::sendPostedEvents(m_pTab.get(), 0); }
+
+    // Hands a notification over as the main window does, from the engine's thread.
+    void HandOverFromEngineThread(const ZSSurfaceControlInfo& info)
+    {
+        int result = -1;
+        std::thread engine([&] { result = m_pTab->NotifyView_SurfaceCInfo(&info, 0); });
+        engine.join();
+        EXPECT_EQ(0, result);
+    }
+
+    // Makes a track list of the latency groups (18) and of the link groups (10) the cache.
+    void FillCache()
+    {
+        const auto list = TrackList(0, {Strip(18, 0, 0), Strip(18, 1, 0), Strip(18, 2, 0), Strip(10, 0, 0, 0)});
+        ASSERT_EQ(0, m_pTab->NotifyView_SurfaceCInfo(list.get(), IPatchTab::eKindTrackList));
+    }
+
+    const ZSPatchViewTrackDescription& Cached(uint16_t group, std::size_t index)
+    {
+        return m_pTab->TrackDescriptions().at(group).at(index);
+    }
+
+    ZCPatchTabWnd m_Wnd;
+    std::unique_ptr<ZCPatchTab_KQ4> m_pTab;
+};
+
+TEST_F(PatchTabNotifications, ANullInfoIsRefused)
+{
+    ZCLogCapture log;
+    EXPECT_EQ(-4003, m_pTab->NotifyView_SurfaceCInfo(nullptr, 0));
+    EXPECT_TRUE(log.Contains("pSurfaceCInfo is NULL"));
+}
+
+TEST_F(PatchTabNotifications, ATrackListFromTheEngineThreadIsAppliedAsACopyOnThePagesThread)
+{
+    auto list = TrackList(0, {Strip(2, 0, 0), Strip(2, 1, 0), Strip(4, 0, 0)});
+    HandOverFromEngineThread(*list);
+    // Nothing is touched on the engine's thread, and the engine may free its record at once.
+    EXPECT_TRUE(m_pTab->TrackDescriptions().empty());
+    list.reset();
+    Deliver();
+    ASSERT_EQ(2u, m_pTab->TrackDescriptions().size());
+    EXPECT_EQ(2u, m_pTab->TrackDescriptions().at(2).size());
+    EXPECT_STREQ("Strip 1", Cached(2, 1).m_Name);
+    EXPECT_EQ(ZSStripID(4, 0), Cached(4, 0).m_StripID);
+    EXPECT_EQ(0, m_pTab->GetMatrixManager()->GetCurrentSubView());
+}
+
+TEST_F(PatchTabNotifications, AFieldUpdateQueuedBehindATrackListIsAppliedAfterIt)
+{
+    // The engine's order is the page's order: the update must not go to the cache the list replaces.
+    const auto list = TrackList(0, {Strip(18, 0, 0), Strip(18, 1, 0)});
+    const auto update = TrackList(0, {Strip(18, 0, 0), Strip(18, 1, 1)}, 6, 1.0);
+    HandOverFromEngineThread(*list);
+    HandOverFromEngineThread(*update);
+    Deliver();
+    EXPECT_EQ(1, PatchTrack::AutoManual(Cached(18, 1)));
+}
+
+TEST_F(PatchTabNotifications, ADeviceToDeviceTrackListKeepsTheCacheButTakesTheSubView)
+{
+    FillCache();
+    m_pTab->OnMainSelectorPanelBtnClicked(3);
+    ASSERT_EQ(6, m_pTab->GetRequestedSubView());
+    const auto list = TrackList(6, {});
+    EXPECT_EQ(0, m_pTab->NotifyView_SurfaceCInfo(list.get(), IPatchTab::eKindTrackList));
+    EXPECT_EQ(6, m_pTab->GetCurrentSubView());
+    EXPECT_EQ(6, m_pTab->GetMatrixManager()->GetCurrentSubView());
+    EXPECT_EQ(3u, m_pTab->TrackDescriptions().at(18).size());
+}
+
+TEST_F(PatchTabNotifications, EventsArrivingWhileThePageIsHiddenAreDropped)
+{
+    m_pTab->SetShown(false);
+    const auto list = TrackList(0, {Strip(2, 0, 0)});
+    EXPECT_EQ(0, m_pTab->NotifyView_SurfaceCInfo(list.get(), 0));
+    Deliver();
+    m_pTab->SetShown(true);
+    Deliver();
+    EXPECT_TRUE(m_pTab->TrackDescriptions().empty());
+}
+
+TEST_F(PatchTabNotifications, SingleFieldUpdatesCheckTheirGroupAndIndex)
+{
+    struct Row
+    {
+        const char* what;
+        uint16_t third;     // the kind of field
+        double index;       // the notification's value
+        std::size_t carried;  // descriptions the notification carries
+        int result;
+        const char* log;    // nullptr: no log line
+        uint16_t group;     // where the change shows (when result is 0)
+    };
+    const Row rows[] = {
+        {"auto/manual at index 2 of 3", 6, 2.0, 3, 0, nullptr, 18},
+        {"auto/manual at index 2.9 truncates", 6, 2.9, 3, 0, nullptr, 18},
+        {"auto/manual at index 3 of 3", 6, 3.0, 4, -1, "Index illegal", 0},
+        {"a negative index", 7, -1.0, 3, -1, "Index illegal", 0},
+        {"a huge index", 8, 1e300, 3, -1, "Index illegal", 0},
+        {"an index the notification does not carry", 6, 2.0, 2, -1, nullptr, 0},
+        {"link reads group 10", 9, 0.0, 1, 0, nullptr, 10},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        FillCache();
+        auto update = TrackList(0, {});
+        for (std::size_t i = 0; i < row.carried; ++i)
+        {
+            ZSPatchViewTrackDescription changed = Strip(18, static_cast<uint16_t>(i), 1, 1);
+            PatchTrack::DelayUnit(changed) = 4;
+            PatchTrack::Latency(changed) = 1;
+            update->m_Tracks.push_back(changed);
+        }
+        update->m_ControlID.m_Path[2] = row.third;
+        update->m_Value = row.index;
+        ZCLogCapture log;
+        EXPECT_EQ(row.result, m_pTab->NotifyView_SurfaceCInfo(update.get(), IPatchTab::eKindFieldUpdate));
+        if (row.log)
+        {
+            EXPECT_TRUE(log.Contains(row.log));
+        }
+        // Which field changed, and only there.
+        int changedFields = 0;
+        for (const auto& group : m_pTab->TrackDescriptions())
+            for (const ZSPatchViewTrackDescription& t : group.second)
+                changedFields += PatchTrack::AutoManual(t) + (PatchTrack::DelayUnit(t) == 4) + PatchTrack::Latency(t) +
+                                 PatchTrack::Link(t);
+        EXPECT_EQ(row.result == 0 ? 1 : 0, changedFields);
+        if (row.result == 0 && row.group == 18)
+            EXPECT_EQ(1, PatchTrack::AutoManual(Cached(18, 2)));
+        if (row.result == 0 && row.group == 10)
+            EXPECT_EQ(1, PatchTrack::Link(Cached(10, 0)));
+    }
+}
+
+TEST_F(PatchTabNotifications, AFieldUpdateForAMissingGroupChangesNothing)
+{
+    const auto list = TrackList(0, {Strip(2, 0, 0)});
+    ASSERT_EQ(0, m_pTab->NotifyView_SurfaceCInfo(list.get(), IPatchTab::eKindTrackList));
+    const auto update = TrackList(0, {Strip(18, 0, 1)}, 6, 0.0);
+    ZCLogCapture log;
+    EXPECT_EQ(-1, m_pTab->NotifyView_SurfaceCInfo(update.get(), IPatchTab::eKindFieldUpdate));
+    EXPECT_TRUE(log.Contains("Element not found on map"));
+    EXPECT_EQ(0u, m_pTab->TrackDescriptions().count(18));
+}
+
+TEST_F(PatchTabNotifications, ATextChangeRenamesTheCachedStripOfItsType)
+{
+    FillCache();
+    ZSSurfaceControlInfo rename = PlainInfo(0, 18, 6, 0, 1.0);
+    std::memset(rename.m_Text, 'x', sizeof rename.m_Text - 1);
+    HandOverFromEngineThread(rename);
+    Deliver();
+    EXPECT_EQ(127u, std::strlen(Cached(18, 1).m_Name));
+    EXPECT_STREQ("Strip 0", Cached(18, 0).m_Name);
+
+    ZCLogCapture log;
+    ZSSurfaceControlInfo missing = PlainInfo(0, 7, 6, 0, 0.0);
+    EXPECT_EQ(-1, m_pTab->NotifyView_SurfaceCInfo(&missing, IPatchTab::eKindFieldUpdate));
+    EXPECT_TRUE(log.Contains("IPatchTab::NotifySurface_SurfaceControlInfo_General_IO_TextChange: Element not found on map"));
+}
+
+TEST_F(PatchTabNotifications, DeviceColoursAreCountedUntilEveryColumnHasOne)
+{
+    const std::vector<ZSSelectorBtn> devices = {ZSSelectorBtn("1. Box A", "", "", true, 0, 0),
+                                                ZSSelectorBtn("2. Box B", "", "", true, 1, 1)};
+    m_pTab->AddMainViewToRowSelectorBtnsMapEntry(3, devices);
+    m_pTab->AddMainViewToColSelectorBtnsMapEntry(3, devices);
+    QSignalSpy refresh(m_pTab.get(), &IPatchTab::RefreshMatrix);
+    QSignalSpy rows(m_pTab.get(), &IPatchTab::RefreshRowColorBtns);
+
+    ZSSurfaceControlInfo colour = PlainInfo(0, 0, 4, 0, 2.0);
+    colour.m_ControlID.m_Path[4] = 7;  // no device button has this handle
+    EXPECT_EQ(0, m_pTab->NotifyView_SurfaceCInfo(&colour, IPatchTab::eKindFieldUpdate));
+    EXPECT_EQ(0, m_pTab->GetColorUpdateCount());
+    EXPECT_EQ(0, rows.count());
+
+    colour.m_ControlID.m_Path[4] = 1;
+    EXPECT_EQ(0, m_pTab->NotifyView_SurfaceCInfo(&colour, IPatchTab::eKindFieldUpdate));
+    EXPECT_EQ(1, m_pTab->GetColorUpdateCount());
+    ASSERT_EQ(1, rows.count());
+    EXPECT_EQ(1, rows.at(0).at(1).toInt());
+    EXPECT_EQ(2, m_pTab->RowSelectorBtns().at(3).at(1).iColorIndex);
+    EXPECT_EQ(2, m_pTab->ColSelectorBtns().at(3).at(1).iColorIndex);
+    EXPECT_EQ(0x123456, m_pTab->GetMatrixManager()->DeviceNameToColor().at("Box B"));
+    EXPECT_EQ(0, refresh.count());
+
+    colour.m_ControlID.m_Path[4] = 0;
+    colour.m_Value = 0.0;
+    EXPECT_EQ(0, m_pTab->NotifyView_SurfaceCInfo(&colour, IPatchTab::eKindFieldUpdate));
+    EXPECT_EQ(1, refresh.count());
+    EXPECT_EQ(0, m_pTab->GetColorUpdateCount());
+    EXPECT_EQ(0, m_pTab->GetMatrixManager()->DeviceNameToColor().at("Box A"));
+}
+
+TEST_F(PatchTabNotifications, TheSubViewMirrorNamesTheSurfaceRequest)
+{
+    QSignalSpy mirror(m_pTab.get(), &IPatchTab::handleChangeSubViewByMirror);
+    const std::pair<uint16_t, int> rows[] = {{6, 12}, {8, 13}, {9, 14}, {3, -1}};
+    for (const auto& row : rows)
+    {
+        ZSSurfaceControlInfo info = PlainInfo(row.first, 0, 5, 0, 0.0);
+        HandOverFromEngineThread(info);
+    }
+    EXPECT_EQ(0, mirror.count()) << "not on the engine's thread";
+    Deliver();
+    ASSERT_EQ(4, mirror.count());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(rows[i].second, mirror.at(i).at(0).toInt());
+}
+
+TEST_F(PatchTabNotifications, DelayTimesReachTheCacheOnlyWhenFinalAndInsideTheGroup)
+{
+    FillCache();
+    tqMixerNS::ZSMixerControl control;
+    control.m_ControlRef.m_TrackType = 21;
+    control.m_ControlRef.m_Section = 0;
+    control.m_ControlRef.m_Param = 10;
+    std::strcpy(control.m_Text, "12.75");
+    std::strcpy(control.m_Text + 256, "sam");
+
+    struct Row
+    {
+        int32_t trackIndex;
+        int32_t flags;
+        const char* expected[3];  // the three cached delay texts afterwards
+    };
+    const Row rows[] = {
+        {1, 1, {"1.50", "1.50", "1.50"}},  // still being dragged: ignored
+        {3, 0, {"1.50", "1.50", "1.50"}},  // outside the group: the grid only
+        {1, 0, {"1.50", "12", "1.50"}},    // samples are whole
+    };
+    for (const Row& row : rows)
+    {
+        control.m_ControlRef.m_TrackIndex = row.trackIndex;
+        control.m_Extra1 = row.flags;
+        m_pTab->NotifyView_MixerParam(&control);
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_STREQ(row.expected[i], Cached(18, i).m_DisplayText) << row.trackIndex << "/" << row.flags;
+    }
+}
+
+TEST_F(PatchTabNotifications, ADelayTimeWithoutDelayOrLatencyGroupsIsAnError)
+{
+    const auto list = TrackList(0, {Strip(2, 0, 0)});
+    ASSERT_EQ(0, m_pTab->NotifyView_SurfaceCInfo(list.get(), IPatchTab::eKindTrackList));
+    tqMixerNS::ZSMixerControl control;
+    control.m_ControlRef.m_TrackType = 0;
+    control.m_ControlRef.m_TrackIndex = 0;
+    control.m_ControlRef.m_Section = 0;
+    control.m_ControlRef.m_Param = 10;
+    std::strcpy(control.m_Text, "3.00");
+    ZCLogCapture log;
+    m_pTab->NotifyView_MixerParam(&control);
+    EXPECT_TRUE(log.Contains("IPatchTab::NotifyView_DelayTime: Element not found on map"));
+    EXPECT_STREQ("1.50", Cached(2, 0).m_DisplayText);
+}
+
+TEST_F(PatchTabNotifications, DeviceButtonsAreFoundByIdNotByPlace)
+{
+    // The second device has no track handle: it takes id 1 but has no button.
+    m_Wnd.devices = {MakeTestDevice(0, 0, 0, "Box A", "00:00:00:00:00:01"),
+                     MakeTestDevice(0, -1, 2, "Loose", "00:00:00:00:00:02"),
+                     MakeTestDevice(0, 0, 3, "Box C", "00:00:00:00:00:03")};
+    m_Wnd.assigned = {0, 3};
+    ASSERT_EQ(0, m_pTab->OnMainSelectorPanelBtnClicked(3));
+    const std::vector<ZSSelectorBtn>& buttons = m_pTab->RowSelectorBtns().at(3);
+    ASSERT_EQ(2u, buttons.size());
+    ASSERT_EQ(2, buttons[1].iBtnId);
+    ASSERT_EQ(std::vector<int>{0}, m_pTab->RowDeviceSelection());
+    // Box C's button (id 2) selects Box C (handle 3); id 1 names no button and changes nothing.
+    EXPECT_EQ(0, m_pTab->OnRowSelectorPanelButtonClicked(2));
+    EXPECT_EQ((std::vector<int>{0, 3}), m_pTab->RowDeviceSelection());
+    EXPECT_EQ(0, m_pTab->OnRowSelectorPanelButtonClicked(1));
+    EXPECT_EQ((std::vector<int>{0, 3}), m_pTab->RowDeviceSelection());
+    EXPECT_EQ(0, m_pTab->OnColumnSelectorPanelButtonClicked(2));
+    EXPECT_EQ((std::vector<int>{0, 3}), m_pTab->ColDeviceSelection());
+    EXPECT_EQ(0, m_pTab->OnColumnSelectorPanelButtonClicked(0));
+    EXPECT_EQ((std::vector<int>{3}), m_pTab->ColDeviceSelection());
+}
+
+}  // namespace
