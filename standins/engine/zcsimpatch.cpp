@@ -228,28 +228,8 @@ void ZCSimPatch::Report(uint16_t subView, const ZCSimAssignments& assignments, c
     auto tracks = PatchInfo<ZSSurfaceCInfoPatchView>(subView, 1, 0);
     for (uint16_t type : SubViewStrips(subView))
     {
-        const ZSStripKind& kind = *KindOf(type);
-        for (int i = 0; i < CountOf(kind, inputs); ++i)
-        {
-            const uint16_t index = static_cast<uint16_t>(kind.m_First + i);
-            const ZSStrip& strip = *FindStrip(type, index, inputs);
-            const tqMixerNS::ZSTrackID track = TrackOf(kind, index);
-            ZSPatchViewTrackDescription d;
-            d.m_StripID = ZSStripID(type, index);
-            const ZCSimControlStore::ZSEntry* name = controls.Find(NameKey(track));
-            CopyText(d.m_Name, sizeof d.m_Name,
-                     name != nullptr ? name->m_Text : std::string(kind.m_Name) + " " + std::to_string(i + 1));
-            // The four channel counts (one per tap position), then tap, auto/manual, delay unit,
-            // latency, link and the active input bank.
-            for (int tap = 0; tap < 4; ++tap)
-                std::memcpy(d.m_Reserved + tap * sizeof(int32_t), &strip.m_Channels, sizeof(int32_t));
-            const int32_t values[6] = {strip.m_Tap,     strip.m_AutoManual, strip.m_DelayUnit,
-                                       strip.m_Latency, strip.m_Link,       strip.m_ActiveBank};
-            std::copy(values, values + 6, d.m_Values);
-            const ZCSimControlStore::ZSEntry* delay = controls.Find(DelayKey(track));
-            CopyText(d.m_DisplayText, sizeof d.m_DisplayText, delay != nullptr ? delay->m_Text : strip.m_Delay);
-            tracks->m_Tracks.push_back(d);
-        }
+        const std::vector<ZSPatchViewTrackDescription> group = Describe(type, controls, inputs);
+        tracks->m_Tracks.insert(tracks->m_Tracks.end(), group.begin(), group.end());
     }
     effects.m_Infos.push_back(tracks);
 
@@ -271,14 +251,17 @@ void ZCSimPatch::Report(uint16_t subView, const ZCSimAssignments& assignments, c
             const int32_t handle = static_cast<int32_t>(
                 banks->GetAbsoluteIndex(static_cast<uint32_t>(device.m_BankIndex), device.m_SlotIndex));
             ZSDeviceOutConnections& entry = outputs->m_Devices[used];
+            // The output channels in use, listed one after the other, each once.
             int listed = 0;
             for (const ZSDeviceChannelAssignmentPair& a : assignments.All())
-                if (a.destination.track == tqMixerNS::ZSTrackID(11, handle) && a.destination.channel >= 0 &&
-                    a.destination.channel < ZSDeviceOutConnections::kMaxOutputs)
-                {
-                    entry.m_Connections[a.destination.channel] = a.source.track.m_Index;
-                    ++listed;
-                }
+            {
+                const int32_t channel = a.destination.channel;
+                if (!(a.destination.track == tqMixerNS::ZSTrackID(11, handle)) || channel < 0 ||
+                    channel >= ZSDeviceOutConnections::kMaxOutputs ||
+                    std::find(entry.m_Connections, entry.m_Connections + listed, channel) != entry.m_Connections + listed)
+                    continue;
+                entry.m_Connections[listed++] = channel;
+            }
             if (listed == 0)
                 continue;
             entry.m_Name = std::string(device.m_MAC, strnlen(device.m_MAC, sizeof device.m_MAC)).c_str();
@@ -290,23 +273,101 @@ void ZCSimPatch::Report(uint16_t subView, const ZCSimAssignments& assignments, c
     effects.m_Infos.push_back(outputs);
 }
 
+std::vector<ZSPatchViewTrackDescription> ZCSimPatch::Describe(uint16_t type, const ZCSimControlStore& controls,
+                                                             int inputs) const
+{
+    std::vector<ZSPatchViewTrackDescription> group;
+    const ZSStripKind& kind = *KindOf(type);
+    for (int i = 0; i < CountOf(kind, inputs); ++i)
+    {
+        const uint16_t index = static_cast<uint16_t>(kind.m_First + i);
+        const ZSStrip& strip = *FindStrip(type, index, inputs);
+        const tqMixerNS::ZSTrackID track = TrackOf(kind, index);
+        ZSPatchViewTrackDescription d;
+        d.m_StripID = ZSStripID(type, index);
+        const ZCSimControlStore::ZSEntry* name = controls.Find(NameKey(track));
+        CopyText(d.m_Name, sizeof d.m_Name,
+                 name != nullptr ? name->m_Text : std::string(kind.m_Name) + " " + std::to_string(i + 1));
+        // The four channel counts (one per tap position), then tap, auto/manual, delay unit,
+        // latency, link and the active input bank.
+        for (int tap = 0; tap < 4; ++tap)
+            std::memcpy(d.m_Reserved + tap * sizeof(int32_t), &strip.m_Channels, sizeof(int32_t));
+        const int32_t values[6] = {strip.m_Tap,     strip.m_AutoManual, strip.m_DelayUnit,
+                                   strip.m_Latency, strip.m_Link,       strip.m_ActiveBank};
+        std::copy(values, values + 6, d.m_Values);
+        const ZCSimControlStore::ZSEntry* delay = controls.Find(DelayKey(track));
+        CopyText(d.m_DisplayText, sizeof d.m_DisplayText, delay != nullptr ? delay->m_Text : strip.m_Delay);
+        group.push_back(d);
+    }
+    return group;
+}
+
+bool ZCSimPatch::IsShownStripType(uint16_t type) const
+{
+    if (m_SubView == ZCSimAssignments::kNoSubView)
+        return false;
+    const std::vector<uint16_t>& shown = SubViewStrips(m_SubView);
+    return std::find(shown.begin(), shown.end(), type) != shown.end();
+}
+
+void ZCSimPatch::FieldUpdate(uint16_t type, uint16_t index, int attribute, ZCSimControlStore& controls, int inputs,
+                             ZSSimPatchEffects& effects) const
+{
+    const ZSStripKind& kind = *KindOf(type);
+    const tqMixerNS::ZSTrackID track = TrackOf(kind, index);
+    const ZSStrip& strip = *FindStrip(type, index, inputs);
+    // The grid's cell: section and control number of the attribute, with its new value.
+    struct ZSCell
+    {
+        int attribute;
+        int32_t section;
+        int32_t control;
+        int32_t value;
+    };
+    const ZSCell cells[] = {{6, 10, 7, strip.m_AutoManual},
+                            {7, 10, 8, strip.m_DelayUnit},
+                            {8, 10, 6, strip.m_Latency},
+                            {9, 0, 17, strip.m_Link}};
+    for (const ZSCell& cell : cells)
+    {
+        if (cell.attribute != attribute)
+            continue;
+        const ZCSimControlStore::ZTKey key = {track.m_TrackType, track.m_Index, cell.section, -1, -1, cell.control};
+        ZCSimControlStore::ZSEntry entry;
+        entry.m_Value = cell.value;
+        controls.Put(key, entry);
+        effects.m_Controls.push_back(key);
+    }
+    // The page's copy of the strips: the latency groups carry auto/manual, unit and latency, the
+    // link groups the link; the strip's group of the shown list, with the strip's place in it.
+    const uint16_t cachedType = attribute == 9 ? 10 : 18;
+    if (type != cachedType || !IsShownStripType(type))
+        return;
+    auto update = PatchInfo<ZSSurfaceCInfoPatchView>(m_SubView, 1, static_cast<uint16_t>(attribute));
+    update->m_Tracks = Describe(type, controls, inputs);
+    update->m_Value = index - kind.m_First;
+    effects.m_Infos.push_back(update);
+}
+
 std::shared_ptr<ZSSurfaceControlInfo> ZCSimPatch::PairsReport(const ZCSimAssignments& assignments)
 {
     if (m_SubView == ZCSimAssignments::kNoSubView)
         return nullptr;
     auto pairs = PatchInfo<ZSSurfaceDeviceChannelAssignmentPairsInfo>(m_SubView, 3, 5);
+    const auto listed = [](const std::vector<ZSDeviceChannelAssignmentPair>& list,
+                           const ZSDeviceChannelAssignmentPair& pair) {
+        return std::any_of(list.begin(), list.end(), [&pair](const ZSDeviceChannelAssignmentPair& a) {
+            return ZCSimAssignments::SameAssignment(a, pair);
+        });
+    };
+    // The grid adds up what it is told from the sub view's track list on: the assignments new since
+    // the last report, and those gone since then reported removed.
     for (const ZSDeviceChannelAssignmentPair& a : assignments.All())
-        pairs->m_Pairs.emplace_back(a, 1);
-    // The grid keeps what it was told; an assignment gone since then is reported removed.
+        if (!listed(m_Reported, a))
+            pairs->m_Pairs.emplace_back(a, 1);
     for (const ZSDeviceChannelAssignmentPair& old : m_Reported)
-    {
-        const bool kept = std::any_of(assignments.All().begin(), assignments.All().end(),
-                                      [&old](const ZSDeviceChannelAssignmentPair& a) {
-                                          return ZCSimAssignments::SameAssignment(a, old);
-                                      });
-        if (!kept)
+        if (!listed(assignments.All(), old))
             pairs->m_Pairs.emplace_back(old, 0);
-    }
     m_Reported = assignments.All();
     return pairs;
 }
@@ -369,7 +430,11 @@ bool ZCSimPatch::OnSurfaceEvent(const ZSSurfaceEvent& event, ZCSimAssignments& a
         case 9: strip.m_Link = d.m_Values[4]; break;
         default: return true;
         }
-        if (m_SubView != ZCSimAssignments::kNoSubView)
+        // A new width or tap changes the strip's lines: the sub view is reported again. The other
+        // attributes change one field of one strip.
+        if (attribute->m_IntValue >= 6)
+            FieldUpdate(type, index, attribute->m_IntValue, controls, inputs, effects);
+        else if (m_SubView != ZCSimAssignments::kNoSubView)
             Report(m_SubView, assignments, controls, read, inputs, effects);
         return true;
     }
@@ -388,8 +453,15 @@ bool ZCSimPatch::OnSurfaceEvent(const ZSSurfaceEvent& event, ZCSimAssignments& a
         entry.m_Text.assign(text->m_Text, strnlen(text->m_Text, sizeof text->m_Text));
         controls.Put(key, entry);
         effects.m_Controls.push_back(key);
-        if (m_SubView != ZCSimAssignments::kNoSubView)
-            Report(m_SubView, assignments, controls, read, inputs, effects);
+        // The page's copy of the strip's name: the strip type, its place in its group, the text.
+        if (IsShownStripType(kind->m_Type))
+        {
+            auto rename = PatchInfo<ZSSurfaceControlInfo>(m_SubView, 6, 0);
+            rename->m_ControlID.m_Path[0] = kind->m_Type;
+            rename->m_Value = index - kind->m_First;
+            CopyText(rename->m_Text, sizeof rename->m_Text, entry.m_Text);
+            effects.m_Infos.push_back(rename);
+        }
         return true;
     }
     return false;

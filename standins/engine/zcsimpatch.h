@@ -16,6 +16,7 @@
 #include "zcsimassignments.h"
 #include "zcsimstores.h"
 #include "zsdevicechannelassignmentpair.h"
+#include "zssurfaceapprecords.h"
 
 class ZSSurfaceEvent;
 class ZSSurfaceControlInfo;
@@ -80,6 +81,14 @@ private:
     void Report(uint16_t subView, const ZCSimAssignments& assignments, const ZCSimControlStore& controls,
                 const ZTSimParamReader& read, int inputs, ZSSimPatchEffects& effects);
     ZSStrip& StripAt(uint16_t type, uint16_t index);
+    // The strips of a type as a patch sub view lists them.
+    std::vector<ZSPatchViewTrackDescription> Describe(uint16_t type, const ZCSimControlStore& controls, int inputs) const;
+    // The strip type is among the shown sub view's strips.
+    bool IsShownStripType(uint16_t type) const;
+    // A changed attribute (auto/manual 6, delay unit 7, latency 8, link 9) of a strip: its grid
+    // cell's control, and for the strips the page keeps that field of, the field update.
+    void FieldUpdate(uint16_t type, uint16_t index, int attribute, ZCSimControlStore& controls, int inputs,
+                     ZSSimPatchEffects& effects) const;
 
     std::map<std::pair<uint16_t, uint16_t>, ZSStrip> m_Strips;  // only strips changed from the defaults
     uint16_t m_SubView = ZCSimAssignments::kNoSubView;

@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMetaObject>
+#include <QTest>
 #include <QDir>
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include <cstring>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -92,7 +96,9 @@ public:
             return 0;
         const auto* info = static_cast<const ZSSurfaceControlInfo*>(n->m_pPayload);
         ZSReport report;
-        if (const auto* tracks = dynamic_cast<const ZSSurfaceCInfoPatchView*>(info))
+        // A track list (field updates carry the same record under another third field).
+        if (const auto* tracks = dynamic_cast<const ZSSurfaceCInfoPatchView*>(info);
+            tracks && tracks->m_ControlID.m_Path[2] == 0)
             report.tracks = std::make_unique<ZSSurfaceCInfoPatchView>(*tracks);
         else if (const auto* pairs = dynamic_cast<const ZSSurfaceDeviceChannelAssignmentPairsInfo*>(info))
             report.pairs = std::make_unique<ZSSurfaceDeviceChannelAssignmentPairsInfo>(*pairs);
@@ -276,12 +282,13 @@ TEST_F(PatchGridAgainstSimConsole, GridConnectionsBecomeAssignmentsAndRoutingCha
     EXPECT_FALSE(Model().IsConnected(ZSMatrixLine(0, 1), ZSMatrixLine(0, 5)));
 }
 
-TEST_F(PatchGridAgainstSimConsole, RenamesAndAttributeClicksComeBackInTheNextReport)
+TEST_F(PatchGridAgainstSimConsole, ATapClickComesBackInTheNextReport)
 {
     ASSERT_EQ(0, m_pRx->IOViewModeWasChanged(eSurfaceSubview_IO_Output));
     PumpReports();
     ASSERT_EQ(2, m_pManager->GetCurrentSubView());
-    // The tap of the first output strip steps from PST to PSP; its name changes.
+    // The tap of the first output strip steps from PST to PSP (a rename comes back as a field update,
+    // which the page's own tests follow).
     ZSMatrixHeaderActionData click;
     click.iAction = eMatrixAction_Click;
     click.iHeaderKind = eMatrixHeader_Row;
@@ -301,16 +308,6 @@ TEST_F(PatchGridAgainstSimConsole, RenamesAndAttributeClicksComeBackInTheNextRep
             event.m_Description = t;
             link->RunAllocateAndSendEventFromSurfaceToSurfaceDriver(&event);
         }
-        void SendSurfaceStringEvent(const QString& text, int id1, int id2, int id3, const ZSSurfaceViewID& view) override
-        {
-            ZSSurfaceEvent_String event;
-            event.m_ControlID.m_ViewID = view;
-            event.m_ControlID.m_Path[0] = static_cast<uint16_t>(id1);
-            event.m_ControlID.m_Path[1] = static_cast<uint16_t>(id2);
-            event.m_ControlID.m_Path[2] = static_cast<uint16_t>(id3);
-            event.SetText(text.toUtf8().constData());
-            link->RunAllocateAndSendEventFromSurfaceToSurfaceDriver(&event);
-        }
     };
     ZCEventWnd events(m_pRx);
     events.link = m_pRx;
@@ -325,14 +322,9 @@ TEST_F(PatchGridAgainstSimConsole, RenamesAndAttributeClicksComeBackInTheNextRep
     const ZSMatrixLineInfo& line = m_pManager->RowLines().at(ZSMatrixLine(0, 0));
     ASSERT_STREQ("PST", line.lineNodes.m_pDirectOutHeader->szText);
     EXPECT_EQ(0, m_pManager->OnMatrixControlEvent(&click));
-    click.iAction = eMatrixAction_TextEntered;
-    click.iLevel = 1;
-    std::strcpy(click.szText, "Kick In");
-    EXPECT_EQ(0, m_pManager->OnMatrixControlEvent(&click));
     PumpReports();
     const ZSMatrixLineInfo& after = m_pManager->RowLines().at(ZSMatrixLine(0, 0));
     EXPECT_STREQ("PSP", after.lineNodes.m_pDirectOutHeader->szText);
-    EXPECT_STREQ("  Kick In", after.lineNodes.m_pNameHeader->szText);
     m_pManager.reset();
 }
 
@@ -378,6 +370,161 @@ TEST_F(PatchGridAgainstSimConsole, PicturesOfThreeSubViews)
         ASSERT_TRUE(m_Frame.grab().save(path)) << path.toStdString();
         EXPECT_GT(QFileInfo(path).size(), 1000) << path.toStdString();
     }
+}
+
+}  // namespace
+
+namespace
+{
+
+// The main window's road as far as the PATCH page sees it: patch-view control infos handed over on
+// the console's notification thread, mixer controls copied to the GUI thread.
+class ZCPatchPageRoad : public ZCNullAppClient
+{
+public:
+    explicit ZCPatchPageRoad(IPatchTab* tab) : m_pTab(tab) {}
+    int NotifySurface(const ZSNotificationWrapper* n) override
+    {
+        if (n->m_Family == ZSNotificationWrapper::eFamilySurfaceControlInfo)
+        {
+            const auto* info = static_cast<const ZSSurfaceControlInfo*>(n->m_pPayload);
+            if (info->m_ControlID.m_ViewID.m_View == 4 && info->m_ControlID.m_Path[0] != 0)
+                m_pTab->NotifyView_SurfaceCInfo(info, 0);
+            return 0;
+        }
+        const auto* record = static_cast<const tqMixerNS::ZSMixerBasicStruct*>(n->m_pPayload);
+        if (record->m_Kind != tqMixerNS::eMixerStructKind_Control ||
+            record->m_Size < static_cast<int32_t>(sizeof(tqMixerNS::ZSMixerControl)))
+            return 0;
+        auto control = std::make_shared<tqMixerNS::ZSMixerControl>();
+        std::memcpy(static_cast<void*>(control.get()), record, sizeof *control);
+        IPatchTab* tab = m_pTab;
+        QMetaObject::invokeMethod(
+            tab, [tab, control] { tab->NotifyView_MixerParam(control.get()); }, Qt::QueuedConnection);
+        return 0;
+    }
+
+private:
+    IPatchTab* m_pTab;
+};
+
+// The main window as the page uses it against the console: sub-view changes and renames go to
+// the console as the window sends them.
+class ZCPatchPageWnd : public ZCLinkedPatchWnd
+{
+public:
+    explicit ZCPatchPageWnd(ZCRx_App* link) : ZCLinkedPatchWnd(link), m_pLink(link) {}
+    int IOViewModeWasChanged(int subView) override
+    {
+        return m_pLink->IOViewModeWasChanged(static_cast<ZESurfaceSubview_IO>(subView));
+    }
+    int GetAssignedVNDevicesTrackTypeList(QList<int>& list) override
+    {
+        std::vector<tqMixerNS::ZSVNDevice> devices;
+        GetVNInventory(devices);
+        list.clear();
+        for (const tqMixerNS::ZSVNDevice& d : devices)
+            list.push_back(GetIOTrackHandleByBankAndIndex(d.m_BankIndex, d.m_SlotIndex));
+        return 0;
+    }
+    void SendSurfaceStringEvent(const QString& text, int id1, int id2, int id3, const ZSSurfaceViewID& view) override
+    {
+        ZSSurfaceEvent_String event;
+        event.m_ControlID.m_ViewID = view;
+        event.m_ControlID.m_Path[0] = static_cast<uint16_t>(id1);
+        event.m_ControlID.m_Path[1] = static_cast<uint16_t>(id2);
+        event.m_ControlID.m_Path[2] = static_cast<uint16_t>(id3);
+        event.SetText(text.toUtf8().constData());
+        m_pLink->RunAllocateAndSendEventFromSurfaceToSurfaceDriver(&event);
+    }
+
+private:
+    ZCRx_App* m_pLink;
+};
+
+class PatchPageAgainstSimConsole : public PatchGridAgainstSimConsole
+{
+protected:
+    void SetUp() override
+    {
+        PatchGridAgainstSimConsole::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_pPageWnd = std::make_unique<ZCPatchPageWnd>(m_pRx);
+        m_pTab = BuildPatchTab(m_pPageWnd.get());
+        m_pRoad = std::make_unique<ZCPatchPageRoad>(m_pTab.get());
+        ZCRx_App::SetNotificationClient(m_pRoad.get());
+    }
+    void TearDown() override
+    {
+        ZCRx_App::SetNotificationClient(&m_Reports);
+        ASSERT_TRUE(m_pApi->Flush(kWait));
+        m_pTab.reset();
+        PatchGridAgainstSimConsole::TearDown();
+    }
+    ZCMatrixControlModel& PageModel()
+    {
+        return ZCMatrixControlImpl::From(m_pTab->GetMatrixManager()->GetMatrixControl())->Model();
+    }
+    // Waits (bounded) until the console's notifications have reached the page and it shows them.
+    bool Until(const std::function<bool()>& shown) { return QTest::qWaitFor(shown, 5000); }
+
+    std::unique_ptr<ZCPatchPageWnd> m_pPageWnd;
+    std::unique_ptr<ZCPatchTab_KQ4> m_pTab;
+    std::unique_ptr<ZCPatchPageRoad> m_pRoad;
+};
+
+TEST_F(PatchPageAgainstSimConsole, ACellClickRoutesTheConsoleAndConsoleChangesResyncTheGrid)
+{
+    // Shown, the page selects the stage box and asks for Input A; the console's track list builds
+    // the grid.
+    m_pTab->RefreshView();
+    ASSERT_EQ(std::vector<int>{1}, m_pTab->ColDeviceSelection());
+    ASSERT_EQ(0, m_pTab->NotifyIOViewModeChanged());
+    ASSERT_TRUE(Until([&] { return PageModel().LineCount(eMatrixAxis_Row) == 32; }));
+    EXPECT_EQ(48, PageModel().LineCount(eMatrixAxis_Column));
+    EXPECT_EQ(32u, m_pTab->TrackDescriptions().at(2).size());
+
+    // A click in the grid: the console routes, and its report makes the cell show the connection.
+    const ZSMatrixLine kick(0, 0);
+    const ZSMatrixLine boxIn4(0, 3);
+    ASSERT_EQ(0, PageModel().ToggleCell(kick, boxIn4));
+    ASSERT_TRUE(Until([&] { return PageModel().IsConnected(kick, boxIn4); }));
+    const std::vector<ZSDeviceChannelAssignmentPair> inputs = InputsOf(0);
+    ASSERT_EQ(1u, inputs.size());
+    EXPECT_EQ(ZSTrackID(10, 1), inputs[0].source.track);
+    EXPECT_EQ(3, inputs[0].source.channel);
+
+    // A change made on the console's side, and its removal, re-sync the grid.
+    ZSDeviceChannelAssignmentPair other = inputs[0];
+    other.source.channel = 5;
+    other.destination.track = ZSTrackID(0, 1);
+    tqMixerNS::ZSMixerAssignmentsBatch write(1);
+    write.m_bAssign = 1;
+    write.m_NumAssignments = 1;
+    write.m_pAssignments[0] = other;
+    ASSERT_EQ(0, m_pRx->SetMixerAssignments(&write));
+    ASSERT_TRUE(Until([&] { return PageModel().IsConnected(ZSMatrixLine(0, 1), ZSMatrixLine(0, 5)); }));
+    EXPECT_TRUE(PageModel().IsConnected(kick, boxIn4));
+    write.m_bAssign = 0;
+    ASSERT_EQ(0, m_pRx->SetMixerAssignments(&write));
+    ASSERT_TRUE(Until([&] { return !PageModel().IsConnected(ZSMatrixLine(0, 1), ZSMatrixLine(0, 5)); }));
+    EXPECT_TRUE(PageModel().IsConnected(kick, boxIn4));
+
+    // A rename typed into the grid comes back as the console's field update and control.
+    ZSMatrixHeaderActionData rename;
+    rename.iAction = eMatrixAction_TextEntered;
+    rename.iHeaderKind = eMatrixHeader_Row;
+    rename.matrixLine = kick;
+    rename.iLevel = 1;
+    std::strcpy(rename.szText, "Kick In");
+    EXPECT_EQ(0, m_pTab->GetMatrixManager()->OnMatrixControlEvent(&rename));
+    ASSERT_TRUE(Until([&] {
+        const ZSMatrixLineInfo& line = m_pTab->GetMatrixManager()->RowLines().at(kick);
+        return std::strcmp(m_pTab->TrackDescriptions().at(2).at(0).m_Name, "Kick In") == 0 &&
+               std::strstr(line.lineNodes.m_pNameHeader->szText, "Kick In") != nullptr;
+    }));
+    EXPECT_STREQ("Ch 2", m_pTab->TrackDescriptions().at(2).at(1).m_Name);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QFrame>
 #include <QSignalSpy>
 
 #include <cstring>
@@ -15,8 +14,6 @@
 
 #include "ipatchtab.h"
 #include "patchtestsupport.h"
-#include "zcpatchtab_kq4.h"
-#include "zcsubviewpanel.h"
 #include "zlogcapture.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparamconfig.h"
@@ -93,25 +90,7 @@ ZSPatchViewTrackDescription Strip(uint16_t type, uint16_t index, int32_t autoMan
 class PatchTabNotifications : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_pTab = std::make_unique<ZCPatchTab_KQ4>(&m_Wnd, nullptr, 0);
-        m_pTab->CreateLayouts();
-        m_pTab->BuildZoomLevelTable();
-        auto* rows = new ZCSubViewPanel(true, 5, &m_Wnd, nullptr, m_pTab.get());
-        rows->Init();
-        m_pTab->SetRowSelectorPanel(rows);
-        auto* columns = new ZCSubViewPanel(false, 2, &m_Wnd, nullptr, m_pTab.get());
-        columns->Init();
-        columns->SetScrollEnabled(true);
-        columns->SetMultiSelect(true);
-        m_pTab->SetColSelectorPanel(columns);
-        auto* grid = new QFrame();
-        grid->setFixedSize(1106, 589);
-        m_pTab->SetMatrixControlFrame(grid);
-        m_pTab->CompleteInitialization();
-        m_pTab->SetShown(true);
-    }
+    void SetUp() override { m_pTab = BuildPatchTab(&m_Wnd); }
 
     // The page's own posted copies, as its event loop would deliver them.
     void Deliver() { QCoreApplication::sendPostedEvents(m_pTab.get(), 0); }

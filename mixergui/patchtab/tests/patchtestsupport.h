@@ -6,17 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QFrame>
 #include <QWidget>
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "recordinglibrary.h"
 #include "zcfakemainwnd.h"
 #include "zcmatrixmanager.h"
+#include "zcpatchtab_kq4.h"
 #include "zcpatchtabclient.h"
+#include "zcsubviewpanel.h"
 #include "zsmixerassignmentsbatch.h"
 #include "zsmixercommand.h"
 #include "zsmixercontrol.h"
@@ -403,3 +407,26 @@ protected:
     ZCScriptedQuestions questions;
     ZCMatrixManager manager{"", ZSRecordingLibrary::Entries()};
 };
+
+// The KQ4 patch page built in the main window's order (panels, grid frame, first sub view), shown
+// as far as its notifications are concerned.
+inline std::unique_ptr<ZCPatchTab_KQ4> BuildPatchTab(ZCMainWndInterface* wnd)
+{
+    auto tab = std::make_unique<ZCPatchTab_KQ4>(wnd, nullptr, 0);
+    tab->CreateLayouts();
+    tab->BuildZoomLevelTable();
+    auto* rows = new ZCSubViewPanel(true, 5, wnd, nullptr, tab.get());
+    rows->Init();
+    tab->SetRowSelectorPanel(rows);
+    auto* columns = new ZCSubViewPanel(false, 2, wnd, nullptr, tab.get());
+    columns->Init();
+    columns->SetScrollEnabled(true);
+    columns->SetMultiSelect(true);
+    tab->SetColSelectorPanel(columns);
+    auto* grid = new QFrame();
+    grid->setFixedSize(1106, 589);
+    tab->SetMatrixControlFrame(grid);
+    tab->CompleteInitialization();
+    tab->SetShown(true);
+    return tab;
+}

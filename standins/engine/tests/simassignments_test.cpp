@@ -261,8 +261,8 @@ TEST_F(SimAssignments, RoutingChangesNotifyDirtyAndThePairsOfTheShownSubView)
     ASSERT_EQ(m_Routing.m_Pairs.size(), 1u);
     const ZSSurfaceDeviceChannelAssignmentPairsInfo& info = m_Routing.m_Pairs[0];
     EXPECT_EQ(info.m_ControlID.m_ViewID.m_SubView, eSurfaceSubview_IO_InputA);
-    ASSERT_EQ(info.m_Pairs.size(), 2u);
-    EXPECT_EQ(std::memcmp(&info.m_Pairs[1], &kC, sizeof kC), 0);
+    // Only what changed since the sub view's own report: the grid already holds the rest.
+    ASSERT_EQ(info.m_Pairs.size(), 1u);
+    EXPECT_EQ(std::memcmp(&info.m_Pairs[0], &kC, sizeof kC), 0);
     EXPECT_EQ(info.m_Pairs[0].iConnectionState, 1);
-    EXPECT_EQ(info.m_Pairs[1].iConnectionState, 1);
 }

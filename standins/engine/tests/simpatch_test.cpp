@@ -112,8 +112,10 @@ TEST_F(SimPatch, AShownSubViewReportsItsStripsThenItsPairsThenTheDeviceOutputs)
     const ZSSurfaceCInfoDevicesOutConnData& outputs = *m_Infos.m_Outputs[0];
     EXPECT_EQ(1, outputs.m_DevicesValue);
     EXPECT_STREQ(kBoxMac, outputs.m_Devices[0].m_Name.c_str());
-    EXPECT_EQ(4, outputs.m_Devices[0].m_Connections[6]);
-    EXPECT_EQ(-1, outputs.m_Devices[0].m_Connections[5]);
+    // The output channels in use, as a list with its length.
+    EXPECT_EQ(1, outputs.m_Devices[0].m_ValueB);
+    EXPECT_EQ(6, outputs.m_Devices[0].m_Connections[0]);
+    EXPECT_EQ(-1, outputs.m_Devices[0].m_Connections[1]);
 }
 
 TEST_F(SimPatch, ChannelTablesComeFromTheAssignedInventory)
