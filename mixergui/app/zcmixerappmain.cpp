@@ -25,6 +25,7 @@
 #include "zcmixerappcommandline.h"
 #include "zcrx_app.h"
 #include "zcsingleinstance.h"
+#include "zcstartupprocess.h"
 #include "zcstartupreport.h"
 #include "zcterminationsignals.h"
 
@@ -134,6 +135,7 @@ int ZCMixerAppMain(int argc, char** argv, const char* programVersion)
 {
     // The time line's origin is fixed while the process has one thread; printed once it starts up.
     const double mainReachedMs = MillisecondsSinceProcessStart();
+    PrepareStartupProcess();
     // Termination signals count from the first moment: one that arrives while the start-up is
     // busy is kept and ends the program at the next step, as a close does.
     ZCTerminationSignals::Install();

@@ -17,6 +17,7 @@
 #include <iostream>
 
 #include "utils/zcfolderchain.h"
+#include "zcstartupprocess.h"
 #include "utils/zlog.h"
 
 void ReportStartupProblem(const std::string& text)
@@ -127,6 +128,7 @@ public:
         QCoreApplication::instance()->removeEventFilter(this);
         QTimer::singleShot(0, this, [this] {
             ReportStartupMilestone("first paint of the main window");
+            EndStartupProcess();
             deleteLater();
         });
         return false;

@@ -1,0 +1,86 @@
+#include "zcstartupprocess.h"
+
+#include <malloc.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+
+namespace
+{
+
+// glibc's own defaults, restored once the window has painted.
+constexpr int kDefaultTrimThreshold = 128 * 1024;
+
+bool g_bPrepared = false;
+std::size_t g_PopulatedBytes = 0;
+
+const char* const kZoneFile = "/etc/localtime";
+
+void KeepZoneFile()
+{
+    // With TZ unset the C library re-reads the status of its zone file on every mktime; Qt makes
+    // one such conversion for each image it loads (the file's time is part of its cache key).
+    const char* tz = std::getenv("TZ");
+    struct stat info;
+    if (tz == nullptr && stat(kZoneFile, &info) == 0)
+        setenv("TZ", ":/etc/localtime", 0);
+}
+
+void PopulateStartupHeap()
+{
+    // Above the start-up's largest block (the window's 1280 x 753 backing store is 3.9 MB), so
+    // images and buffers come from the heap made ready here instead of fresh mappings. Each first
+    // touch of a page costs a fault; making the pages present in one call costs a fraction of that.
+    if (mallopt(M_MMAP_THRESHOLD, static_cast<int>(kStartupHeapBytes)) != 1)
+        return;
+    // Freed memory stays until the first paint, so later blocks reuse pages already present.
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(4 * kStartupHeapBytes));
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pageSize <= 0)
+        return;
+    auto* const before = static_cast<char*>(sbrk(0));
+    void* block = std::malloc(kStartupHeapBytes - static_cast<std::size_t>(pageSize));
+    auto* const after = static_cast<char*>(sbrk(0));
+    std::free(block);
+    if (!block || before == reinterpret_cast<char*>(-1) || after <= before)
+        return;
+    const auto page = static_cast<std::uintptr_t>(pageSize);
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(before) + page - 1) & ~(page - 1);
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(after) & ~(page - 1);
+    if (end <= begin)
+        return;
+    // Kernels before 5.14 do not know the advice: the pages then come one fault at a time.
+    if (madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE) == 0)
+        g_PopulatedBytes = end - begin;
+}
+
+}  // namespace
+
+void PrepareStartupProcess()
+{
+    if (g_bPrepared)
+        return;
+    g_bPrepared = true;
+    KeepZoneFile();
+    PopulateStartupHeap();
+}
+
+void EndStartupProcess()
+{
+    if (!g_bPrepared)
+        return;
+    mallopt(M_TRIM_THRESHOLD, kDefaultTrimThreshold);
+    malloc_trim(0);
+}
+
+std::size_t GetStartupHeapPopulatedBytes()
+{
+    return g_PopulatedBytes;
+}

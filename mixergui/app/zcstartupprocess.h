@@ -1,0 +1,26 @@
+// How the process is set up for its start: the memory the main window's construction will touch is
+// mapped in one step instead of one page fault at a time, and local-time conversions stop asking
+// the file system for the time zone's file again on every call. Both are undone or harmless once
+// the window has painted.
+#pragma once
+
+#include <cstddef>
+
+// The bytes of heap made ready at the start: a little more than the heap grows to by the first
+// paint of the main window.
+constexpr std::size_t kStartupHeapBytes = 12u << 20;
+
+// Call first thing in main, while the process has one thread (it may set an environment variable).
+// Heap blocks below kStartupHeapBytes come from the heap and freed memory stays with the process,
+// and the heap is grown by kStartupHeapBytes with every page made present at once. When TZ is not
+// set and the system's zone file exists, TZ names that file (":/etc/localtime"): the same zone, but
+// the C library no longer checks the file's status at each conversion. Idempotent.
+void PrepareStartupProcess();
+
+// Once the main window has painted: the heap gives unused memory back to the system again as it
+// did before, starting with what the start-up left unused.
+void EndStartupProcess();
+
+// The number of bytes PrepareStartupProcess made present at once; 0 before it runs or when the
+// system could not do it (the heap then grows page by page as usual).
+std::size_t GetStartupHeapPopulatedBytes();
