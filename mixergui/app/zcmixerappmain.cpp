@@ -125,7 +125,8 @@ void ShowStartupFailureMessage(int code, QWidget* parent)
     plain.replace(QStringLiteral("<br>"), QStringLiteral(" ")).remove(QRegularExpression(QStringLiteral("<[^>]*>")));
     plain.replace(QStringLiteral("&amp;"), QStringLiteral("&")).replace(QLatin1Char('\n'), QLatin1Char(' '));
     ReportStartupProblem("start-up failed (" + std::to_string(code) + "): " + plain.simplified().toStdString());
-    if (code == -16108 || code == -16003)
+    // The driver messages carry links to the driver's utilities and web page.
+    if (code == -16108 || code == -16107 || code == -16003)
         tqMixerAppUtils::ShowErrorWithLogsFolder(parent, text);
     else
         tqMixerAppUtils::ShowErrorWithLogsFolderNoLinks(parent, text);

@@ -11,6 +11,7 @@
 #include "ipatchtab.h"
 #include "itopbar.h"
 #include "scenelistentry.h"
+#include "zcsetuptab.h"
 #include "zcshowtab.h"
 #include "utils/zlog.h"
 #include "zcgeneraltabpage.h"
@@ -305,8 +306,7 @@ ZCShowTab* ZCMixerAppMainWnd::GetShowTab()
 
 ZCSetupTab* ZCMixerAppMainWnd::GetSetupTab()
 {
-    // The setup tab's own class comes with the setup tab.
-    return nullptr;
+    return dynamic_cast<ZCSetupTab*>(m_pSetupTab);
 }
 
 IPatchTab* ZCMixerAppMainWnd::GetPatchTab()

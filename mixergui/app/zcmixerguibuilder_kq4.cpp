@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QSplashScreen>
 
+#include <functional>
+#include <vector>
+
 #include "isysteminventorytab.h"
 #include "itopbar.h"
 #include "uiconstants.h"
@@ -22,6 +25,7 @@
 #include "zcscenestab.h"
 #include "zcsubviewpanel.h"
 #include "zcsessiontab.h"
+#include "zcsetuptab.h"
 #include "zcshowtab.h"
 #include "zctopbar_kq.h"
 #include "zctopbarbtnpanel.h"
@@ -83,6 +87,30 @@ ZCScaffoldTabPage* MakeOverviewPage(const char* name, uint16_t view, QWidget* pa
     page->resize(1280, 693);
     page->setMinimumSize(1280, 693);
     return page;
+}
+// The settings pages of the SETUP tab, in selector order: each row makes its page, which the tab
+// then sizes, hides and hosts under the row's id.
+struct ZSSetupSettingsPage
+{
+    int m_Id;
+    const char* m_Title;
+    const char* m_ObjectName;
+    std::function<QFrame*(ZCMainWndInterface*, QObject*, QWidget*)> m_Make;
+};
+
+const std::vector<ZSSetupSettingsPage>& SetupSettingsPages()
+{
+    static const std::vector<ZSSetupSettingsPage> pages = {
+        {ZCSetupTab::ePageMixerSettings, "MIXER\nSETTINGS", "MixerSettingsTab_KQ4",
+         [](ZCMainWndInterface*, QObject*, QWidget* parent) -> QFrame* {
+             return new ZCScaffoldChildPage(ZCSetupTab::ePageMixerSettings, QStringLiteral("MIXER\nSETTINGS"), parent);
+         }},
+        {ZCSetupTab::ePageUISettings, "U/I\nSETTINGS", "UISettingsTab",
+         [](ZCMainWndInterface*, QObject*, QWidget* parent) -> QFrame* {
+             return new ZCScaffoldChildPage(ZCSetupTab::ePageUISettings, QStringLiteral("U/I\nSETTINGS"), parent);
+         }},
+    };
+    return pages;
 }
 }  // namespace
 
@@ -272,7 +300,7 @@ void ZCMixerGUIBuilder_KQ4::AddSelectorButtonLists(IPatchTab* tab)
 
 QFrame* ZCMixerGUIBuilder_KQ4::CreateSetupTab(ZCMainWndInterface* intf, QObject* emitter, QWidget* parent)
 {
-    auto* setup = new ZCScaffoldHostTab(QStringLiteral("SETUP"), eSurfaceView_Setup, parent);
+    auto* setup = new ZCSetupTab(intf, emitter, parent);
     setup->setLineWidth(0);
     setup->setObjectName(QStringLiteral("SETUP"));
     setup->resize(1280, 693);
@@ -295,26 +323,18 @@ QFrame* ZCMixerGUIBuilder_KQ4::CreateSetupTab(ZCMainWndInterface* intf, QObject*
         button->setChecked(true);
         left->AddButton(button, inventory->GetInventoryPageId(), 0);
     }
-    struct SettingsPage
+    for (const ZSSetupSettingsPage& row : SetupSettingsPages())
     {
-        int id;
-        const char* title;
-        const char* objectName;
-    };
-    // The settings pages' ids are their own; these follow the inventory page's.
-    const SettingsPage pages[] = {{2, "MIXER\nSETTINGS", "MixerSettingsTab_KQ4"}, {3, "U/I\nSETTINGS", "UISettingsTab"}};
-    for (const SettingsPage& row : pages)
-    {
-        auto* page = new ZCScaffoldChildPage(row.id, QString::fromLatin1(row.title), setup);
+        QFrame* page = row.m_Make(intf, emitter, setup);
         page->setLineWidth(0);
-        page->setObjectName(QString::fromLatin1(row.objectName));
+        page->setObjectName(QString::fromLatin1(row.m_ObjectName));
         page->hide();
         page->resize(1120, 693);
         page->setFixedSize(1120, 693);
         setup->AddPage(page);
         auto* button = static_cast<QPushButton*>(CreateSelectorButton());
-        button->setText(QString::fromLatin1(row.title));
-        left->AddButton(button, row.id, 0);
+        button->setText(QString::fromLatin1(row.m_Title));
+        left->AddButton(button, row.m_Id, 0);
     }
     auto* right = new ZCCustomTab(80, 693, 25, setup);
     right->setObjectName(QStringLiteral("ViewSelectorRightPanel_KQ4"));

@@ -1,4 +1,4 @@
-// SCAFFOLDING. The tab pages, the channel preset menu, the show tab and the setup tab are not built
+// SCAFFOLDING. The tab pages, the channel preset menu and the setup tab's pages are not built
 // yet. Until each page's own work replaces it, the GUI builder makes the page here: a minimal
 // page that shows the page's name, answers its interface with neutral values and keeps the
 // behaviour the main window relies on (pages registered with the top bar, one page shown at a
@@ -68,7 +68,7 @@ class ZCScaffoldInventoryPage : public ZCScaffoldChildPage, public ISystemInvent
 {
     Q_OBJECT
 public:
-    static constexpr int kPageId = 1;
+    static constexpr int kPageId = 0;
     explicit ZCScaffoldInventoryPage(QWidget* parent = nullptr);
     QWidget* GetPageWidget() override { return this; }
     void SetPageStyleSheet(const QString& style) override { setStyleSheet(style); }
@@ -80,32 +80,10 @@ public:
     void SetCurrentTileFlag(bool) override {}
     void StoreValue(int value) override { m_Stored = value; }
     void HandleOpenIOModules() override {}
+    int RefreshSystemGUI() override { return 0; }
+    void SetDeviceTileText(const QString&, const QString&) override {}
+    bool IsPageVisible() override { return isVisible(); }
     int m_Stored = 0;
-};
-
-// Scaffolding: the show and setup tabs host their child pages beside a selector.
-class ZCScaffoldHostTab : public ZCScaffoldTabPage
-{
-    Q_OBJECT
-public:
-    ZCScaffoldHostTab(const QString& name, uint16_t tabId, QWidget* parent = nullptr);
-    void SetSubViewSelector(QWidget* selector);
-    void SetRightPanelSelector(QWidget* selector);
-    void SetSystemInventoryTab(ISystemInventoryTab* inventory) { m_pInventory = inventory; }
-    ISystemInventoryTab* GetSystemInventoryTab() const { return m_pInventory; }
-    void AddPage(QWidget* page) override;
-
-public slots:
-    void ShowSystemInventory();
-    // Shows the child page of the selector button's id, hides the others.
-    void OnSubViewChanged(int32_t id);
-
-signals:
-    void quitApplication();
-
-private:
-    ISystemInventoryTab* m_pInventory = nullptr;
-    ZCCustomTab* m_pOwnSelector = nullptr;
 };
 
 // Scaffolding: the channel preset menu.

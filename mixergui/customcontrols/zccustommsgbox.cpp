@@ -7,6 +7,7 @@
 #include "zcqcustompushbutton.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -271,12 +272,12 @@ void ZCCustomMsgBox::OpenMessageLink(const QString& link)
         tqMixerAppUtils::OpenUrlWithDesktopHandler(
             QUrl(QStringLiteral("file://System/Library/PreferencePanes/Security.prefPane")));
     } else if (link.startsWith(QLatin1String("custom://vndrivers"))) {
-        // The audio-network driver's utilities folder below the programs folder.
-        QString folder = QString::fromUtf8(qgetenv("ProgramFiles(x86)"));
-        folder += QStringLiteral("\\Tarno\\Veldranet\\Utilities");
-        folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        while (folder.startsWith(QLatin1Char('/')))
-            folder.remove(0, 1);
-        tqMixerAppUtils::OpenUrlWithDesktopHandler(QUrl(QStringLiteral("file:///") + folder));
+        // The audio-network driver's utilities folder, where the installation put it and said so in
+        // KQ4_VN_DRIVER_UTILITIES. Nothing opens when that names no folder: the environment alone
+        // never decides what the desktop's handler is given to open.
+        const QString folder = QString::fromLocal8Bit(qgetenv(kDriverUtilitiesVariable));
+        const QFileInfo info(folder);
+        if (!folder.isEmpty() && info.isAbsolute() && info.isDir())
+            tqMixerAppUtils::OpenUrlWithDesktopHandler(QUrl::fromLocalFile(info.canonicalFilePath()));
     }
 }

@@ -113,7 +113,11 @@ public:
     // Shows the text as rich text with clickable links (see OpenMessageLink).
     void EnableLinks();
 
+    // The environment variable that names the audio-network driver's utilities folder.
+    static constexpr const char* kDriverUtilitiesVariable = "KQ4_VN_DRIVER_UTILITIES";
+
     // What a clicked link does: "https://" opens with the desktop's handler, "custom://prefpane"
-    // and "custom://vndrivers" open their fixed places, anything else does nothing.
+    // its fixed place, "custom://vndrivers" the driver's utilities folder when it exists; anything
+    // else does nothing.
     static void OpenMessageLink(const QString& link);
 };

@@ -26,4 +26,9 @@ public:
     virtual void HandleOpenIOModules() = 0;
     // The tile that shows the device of this name or MAC text, or null (a page without tiles).
     virtual IDeviceControl* FindDeviceTile(const QString& /*nameOrMac*/) { return nullptr; }
+    // Refreshes every tile, the sample-rate mode and the sample-rate list from the engine.
+    virtual int RefreshSystemGUI() = 0;
+    // Shows a new name on the tile found by its name key or MAC text.
+    virtual void SetDeviceTileText(const QString& key, const QString& name) = 0;
+    virtual bool IsPageVisible() = 0;
 };

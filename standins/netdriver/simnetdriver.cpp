@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -19,6 +20,17 @@ bool g_bHaveSetting = false;
 ZSSimDriverSetting g_Setting;
 std::set<ZTDeviceHandle> g_Open;
 ZTDeviceHandle g_Next = 100;
+ZTEventHandle g_NextEvent = 1;
+// A request left pending: where its answer goes once the caller waits for it.
+struct ZSPending
+{
+    ZTDeviceHandle m_Device;
+    uint32_t m_Code;
+    void* m_pOut;
+    uint32_t m_OutSize;
+};
+std::map<ZTEventHandle, std::vector<ZSPending>> g_Events;
+std::vector<std::string> g_CloseLog;
 
 const ZSSimDriverSetting& Setting()
 {
@@ -34,6 +46,11 @@ const ZSSimDriverSetting& Setting()
 
 ZTDeviceHandle OpenDevice(const char* path)
 {
+    return OpenDevice(path, false);
+}
+
+ZTDeviceHandle OpenDevice(const char* path, bool)
+{
     std::lock_guard<std::mutex> lock(g_Mutex);
     if (!path || std::strcmp(path, kControlDevicePath) != 0 || !Setting().m_bPresent)
         return kInvalidDevice;
@@ -42,13 +59,11 @@ ZTDeviceHandle OpenDevice(const char* path)
     return handle;
 }
 
-bool DeviceIoControl(ZTDeviceHandle device, uint32_t code, void* out, uint32_t outSize, uint32_t* returned)
+namespace
 {
-    std::lock_guard<std::mutex> lock(g_Mutex);
-    if (returned)
-        *returned = 0;
-    if (g_Open.count(device) == 0 || !out)
-        return false;
+// The answer to one request, with the lock held.
+bool Answer(uint32_t code, void* out, uint32_t outSize, uint32_t* returned)
+{
     const ZSSimDriverSetting& s = Setting();
     if (code == kIoctlGetInterfaceVersion)
     {
@@ -72,17 +87,100 @@ bool DeviceIoControl(ZTDeviceHandle device, uint32_t code, void* out, uint32_t o
     }
     return false;
 }
+}  // namespace
+
+bool DeviceIoControl(ZTDeviceHandle device, uint32_t code, void* out, uint32_t outSize, uint32_t* returned)
+{
+    std::lock_guard<std::mutex> lock(g_Mutex);
+    if (returned)
+        *returned = 0;
+    if (g_Open.count(device) == 0 || !out)
+        return false;
+    return Answer(code, out, outSize, returned);
+}
+
+bool DeviceIoControl(ZTDeviceHandle device, uint32_t code, void* out, uint32_t outSize, uint32_t* returned,
+                     ZTEventHandle completion, uint32_t* lastError)
+{
+    std::lock_guard<std::mutex> lock(g_Mutex);
+    if (returned)
+        *returned = 0;
+    if (lastError)
+        *lastError = 0;
+    if (g_Open.count(device) == 0 || !out || g_Events.count(completion) == 0)
+    {
+        if (lastError)
+            *lastError = 6;  // invalid handle
+        return false;
+    }
+    if (Setting().m_bPending)
+    {
+        g_Events[completion].push_back({device, code, out, outSize});
+        if (lastError)
+            *lastError = kErrorIoPending;
+        return false;
+    }
+    const bool ok = Answer(code, out, outSize, returned);
+    if (!ok && lastError)
+        *lastError = 31;  // the device does not answer this request
+    return ok;
+}
+
+bool GetOverlappedResult(ZTDeviceHandle device, ZTEventHandle completion, uint32_t* returned)
+{
+    std::lock_guard<std::mutex> lock(g_Mutex);
+    if (returned)
+        *returned = 0;
+    auto it = g_Events.find(completion);
+    if (it == g_Events.end() || it->second.empty() || it->second.front().m_Device != device)
+        return false;
+    const ZSPending pending = it->second.front();
+    it->second.erase(it->second.begin());
+    return g_Open.count(device) != 0 && Answer(pending.m_Code, pending.m_pOut, pending.m_OutSize, returned);
+}
 
 void CloseDevice(ZTDeviceHandle device)
 {
     std::lock_guard<std::mutex> lock(g_Mutex);
-    g_Open.erase(device);
+    if (g_Open.erase(device) != 0)
+        g_CloseLog.push_back("device:" + std::to_string(device));
+}
+
+ZTEventHandle CreateCompletionEvent()
+{
+    std::lock_guard<std::mutex> lock(g_Mutex);
+    if (Setting().m_bEventFails)
+        return kNoEvent;
+    const ZTEventHandle event = g_NextEvent++;
+    g_Events[event];
+    return event;
+}
+
+void CloseEvent(ZTEventHandle event)
+{
+    std::lock_guard<std::mutex> lock(g_Mutex);
+    if (g_Events.erase(event) != 0)
+        g_CloseLog.push_back("event:" + std::to_string(event));
 }
 
 int OpenDeviceCount()
 {
     std::lock_guard<std::mutex> lock(g_Mutex);
     return static_cast<int>(g_Open.size());
+}
+
+int OpenEventCount()
+{
+    std::lock_guard<std::mutex> lock(g_Mutex);
+    return static_cast<int>(g_Events.size());
+}
+
+std::vector<std::string> TakeCloseLog()
+{
+    std::lock_guard<std::mutex> lock(g_Mutex);
+    std::vector<std::string> log;
+    log.swap(g_CloseLog);
+    return log;
 }
 
 }  // namespace tqNetDriver
@@ -115,6 +213,10 @@ ZSSimDriverSetting SimNetDriver_ParseSetting(const std::string& text)
                 s.m_Address = value;
             else if (key == "address_fails")
                 s.m_bAddressFails = on;
+            else if (key == "event_fails")
+                s.m_bEventFails = on;
+            else if (key == "pending")
+                s.m_bPending = on;
         }
         pos = end + 1;
     }

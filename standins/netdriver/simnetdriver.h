@@ -7,10 +7,13 @@
 //   address=<text>     the address text answered (default "192.168.10.20"; longer than 127
 //                      characters fills the 128 bytes without a terminating zero)
 //   address_fails=0|1  the address request fails
+//   event_fails=0|1    no completion event can be made
+//   pending=0|1        overlapped requests answer "pending" and complete on the result wait
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "netdriverdevice.h"
 
@@ -24,10 +27,15 @@ struct ZSSimDriverSetting
     bool m_bVersionFails = false;
     std::string m_Address = "192.168.10.20";
     bool m_bAddressFails = false;
+    bool m_bEventFails = false;
+    bool m_bPending = false;
 };
 
-// Handles open right now.
+// Handles and completion events open right now.
 int OpenDeviceCount();
+int OpenEventCount();
+// What was closed since the last call, in order: "device:<n>" or "event:<n>".
+std::vector<std::string> TakeCloseLog();
 
 }  // namespace tqNetDriver
 

@@ -144,6 +144,9 @@ public:
     void SetCurrentTileFlag(bool flag) override { m_bTileFlag = flag; }
     void StoreValue(int) override {}
     void HandleOpenIOModules() override {}
+    int RefreshSystemGUI() override { return 0; }
+    void SetDeviceTileText(const QString&, const QString&) override {}
+    bool IsPageVisible() override { return false; }
 
     int m_Position[2] = {-1, -1};
     int m_LanRefreshes = 0;

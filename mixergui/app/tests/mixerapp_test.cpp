@@ -244,7 +244,7 @@ TEST(StartupFailureMessages, EachCodeShowsItsBox)
 {
     const FailureCase cases[] = {
         {-16108, 4, true, "Permission is required by your operating system."},
-        {-16107, 3, false, "This application requires\nVeldranet Driver V12.<br><br>Please re-install from:\n"
+        {-16107, 4, true, "This application requires\nVeldranet Driver V12.<br><br>Please re-install from:\n"
                            "<a href=\"custom://vndrivers\" style=\"color: #bebebe;\">Tarno/Veldranet/Utilities</a>"},
         {-16003, 4, true, "The driver might not be installed properly or compatible with your system."},
         {-1, 3, false, "Application failed to initialize. Please refer to the logs for more information."},

@@ -13,6 +13,8 @@
 #include <QLayout>
 #include <QListWidget>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -309,14 +311,18 @@ TEST(CustomMsgBox, LinksOpenOnlyWhatTheBoxKnows)
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "Open");
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "Open");
-    qputenv("ProgramFiles(x86)", "/opt/programs");
+    QTemporaryDir utilities;
+    ASSERT_TRUE(utilities.isValid());
+    const QByteArray folder = QDir(utilities.path()).canonicalPath().toLocal8Bit();
+    qputenv("KQ4_VN_DRIVER_UTILITIES", folder);
+    const std::string folderUrl = "file://" + folder.toStdString();
 
     const struct {
         const char* link;
         const char* opened;  // empty: nothing opens
     } kCases[] = {
         {"https://www.tarnoaudio.example/veldranet-systems/driver", "https://www.tarnoaudio.example/veldranet-systems/driver"},
-        {"custom://vndrivers", "file:///opt/programs/Tarno/Veldranet/Utilities"},
+        {"custom://vndrivers", folderUrl.c_str()},
         {"custom://prefpane", ""},  // a place of another operating system: declined here
         {"file:///etc/passwd", ""},
         {"http://www.tarnoaudio.example", ""},
@@ -346,7 +352,15 @@ TEST(CustomMsgBox, LinksOpenOnlyWhatTheBoxKnows)
     emit plain.GetMessageLabel()->linkActivated(QStringLiteral("https://www.tarnoaudio.example"));
     EXPECT_TRUE(recorder.opened.isEmpty());
 
-    qunsetenv("ProgramFiles(x86)");
+    // The utilities folder opens only when the variable names an existing folder by a full path.
+    for (const QByteArray& value : {QByteArray(), folder + "/missing", QByteArray("relative/folder")})
+    {
+        qputenv("KQ4_VN_DRIVER_UTILITIES", value);
+        recorder.opened.clear();
+        emit box.GetMessageLabel()->linkActivated(QStringLiteral("custom://vndrivers"));
+        EXPECT_TRUE(recorder.opened.isEmpty()) << value.toStdString();
+    }
+    qunsetenv("KQ4_VN_DRIVER_UTILITIES");
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }

@@ -1,0 +1,959 @@
+// The device tile: its form, its looks by tile type and state, identify blinking and the texts.
+#include "zcdevicecontrol.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QHideEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QCursor>
+
+#include <algorithm>
+
+#include "zccustomlabel.h"
+#include "zcinlinetextedit.h"
+#include "zcmeterwithpeak.h"
+#include "zcqcustompushbutton.h"
+#include "zsmixerparamvnmonitoring.h"
+
+namespace
+{
+
+const char* const kTileStyle =
+    "QLabel { background: none; font: Arial bold; font-size:11px;}\n"
+    "ZCInLineTextEdit{ border: 0px; background : none;font: Arial bold; font-size:11px;}";
+
+const char* const kHeaderStyle =
+    "QFrame#m_pHeaderFrame[device=\"empty\"]{border-image: url(:/Resources/Images/device_menu_empty.png);}\n"
+    "QFrame#m_pHeaderFrame[device=\"bank_a\"]{border-image: url(:/Resources/Images/device_menu_rack_a.png);}\n"
+    "QFrame#m_pHeaderFrame[device=\"bank_b\"]{border-image: url(:/Resources/Images/device_menu_rack_b.png);}\n"
+    "QFrame#m_pHeaderFrame[device=\"servers\"]{border-image: url(:/Resources/Images/device_menu_servers.png);}\n"
+    "QFrame#m_pHeaderFrame[device=\"controls\"]{border-image: url(:/Resources/Images/device_menu_controls.png);}\n"
+    "QFrame#m_pHeaderFrame{color: white;}\n"
+    "QLabel{border: none; background: none; color: #acacac;}";
+
+const char* const kFirmwareStyle =
+    "QToolButton{border: none;}\n"
+    "QToolButton[style=\"error\"]{border-image: url(:/Resources/Images/fw_error.png);}\n"
+    "QToolButton[style=\"off\"]{border-image: url(:/Resources/Images/fw_off.png);}\n"
+    "QToolButton[style=\"disable\"]{border-image: url(:/Resources/Images/fw_dis.png);}\n"
+    "QToolButton[style=\"on\"]{border-image: url(:/Resources/Images/fw_on.png);}\n"
+    "QToolButton[style=\"force_enable\"]{border-image: url(:/Resources/Images/fw_force_enable.png);}";
+
+const char* const kIdentifyStyle =
+    "QToolButton{border: none; border-image: url(:/Resources/Images/vn_dev_id_off.png);}\n"
+    "QToolButton[style=\"off\"]{border-image: url(:/Resources/Images/vn_dev_id_off.png);}\n"
+    "QToolButton[style=\"on\"]{border-image: url(:/Resources/Images/vn_dev_id_on.png);}";
+
+const char* const kSharingStyle =
+    "QToolButton{border: none; border-image: url(:/Resources/Images/sharing_off.png);}\n"
+    "QToolButton[sharing=\"false\"]{border-image: url(:/Resources/Images/sharing_off.png);}\n"
+    "QToolButton[sharing=\"true\"]{border-image: url(:/Resources/Images/sharing_on.png);}\n"
+    "QToolButton[sharing=\"false\"]:disabled{border-image: url(:/Resources/Images/sharing_dis.png);}\n"
+    "QToolButton[sharing=\"true\"]:disabled{border-image: url(:/Resources/Images/sharing_dis.png);}";
+
+const char* const kSettingsStyle =
+    "QToolButton{border: none; border-image: url(:/Resources/Images/settings_off.png);}\n"
+    "QToolButton:pressed{border-image: url(:/Resources/Images/settings_on.png);}\n"
+    "QToolButton:disabled{border-image: url(:/Resources/Images/settings_dis.png);}";
+
+const char* const kButtonFlatStyle = "border:none;\nborder-image:none;\nimage:none;";
+const char* const kGrayStatusStyle = "color: gray; border: 0px;";
+const char* const kSyncStatusStyle = "color: #FF0000; border: 0px;border-image:none; font: bold;";
+const char* const kLabelNoBorder = "border-color: rgba(255, 255, 255, 0);";
+
+// The status word is shrunk to fit its label down to this size; below it would not be readable.
+constexpr int kSmallestStatusPixels = 8;
+
+int64_t MonotonicMs()
+{
+    static QElapsedTimer timer;
+    if (!timer.isValid())
+        timer.start();
+    return timer.elapsed();
+}
+
+QToolButton* MakeToolButton(QWidget* parent, const char* name, const QRect& geometry, const char* style)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(geometry);
+    button->setStyleSheet(QString::fromLatin1(style));
+    return button;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& style)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(geometry);
+    if (!style.isEmpty())
+        label->setStyleSheet(style);
+    return label;
+}
+
+}  // namespace
+
+ZCDeviceControl::ZCDeviceControl(QWidget* parent, int tileType, int slotIndex, int bank)
+    : QFrame(parent), m_TileType(tileType), m_SlotIndex(slotIndex), m_Bank(bank)
+{
+    m_pIdentifyTimer = new QTimer(this);
+    m_pIdentifyTimer->setSingleShot(true);
+    m_Clock = &MonotonicMs;
+    m_LastIdentifyClick = m_Clock();
+    connect(m_pIdentifyTimer, &QTimer::timeout, this, &ZCDeviceControl::OnIdentifyBtnTimeOut);
+    connect(this, &ZCDeviceControl::refreshHeader, this, &ZCDeviceControl::RefreshHeaderBackground);
+    connect(this, &ZCDeviceControl::refreshButtons, this, &ZCDeviceControl::RefreshButtonStateAsPerDeviceType);
+    FinishConstruction();
+}
+
+ZCDeviceControl::~ZCDeviceControl() = default;
+
+void ZCDeviceControl::SetClock(ClockFunc clock)
+{
+    m_Clock = clock ? std::move(clock) : ClockFunc(&MonotonicMs);
+    m_LastIdentifyClick = m_Clock();
+}
+
+void ZCDeviceControl::FinishConstruction()
+{
+    // Named before the form is built, so the form keeps this name rather than its own.
+    setObjectName(QStringLiteral("SystemInventoryDeviceContorl"));
+    BuildForm();
+    m_pDeviceControlFrame->setParent(this);
+    m_pDeviceControlFrame->hide();
+    m_pDeviceSyncStatusText->show();
+    m_pDeviceSyncStatusText->setStyleSheet(QString::fromLatin1(kSyncStatusStyle));
+    m_pDeviceName->setMaxLength(kMaxNameLength);
+    m_pDeviceName->SetShorteningEnabled(true);
+    m_pDeviceName->setContextMenuPolicy(Qt::NoContextMenu);
+    m_pOverlayedBtns->hide();
+    m_pOverlayedBtns->setEnabled(false);
+    m_pAssignBtn->show();
+    m_pAssignBtn->setEnabled(true);
+    FitStatusText();
+
+    connect(m_pOverlayedBtns, &QPushButton::clicked, this, &ZCDeviceControl::OnUpdateRemoveDeviceBtnClicked);
+    connect(m_pAssignBtn, &QPushButton::clicked, this, &ZCDeviceControl::OnAddDeviceBtnClicked);
+    connect(m_pDeviceName, &ZCInLineTextEdit::textEditCompleted, this, &ZCDeviceControl::OnDeviceNameEditingFinished);
+    connect(m_pDeviceSyncStatusText, &ZCQCustomPushButton::doubleClicked, this,
+            &ZCDeviceControl::OnDeviceImageDBClicked);
+    connect(m_pSettingBtn, &QToolButton::clicked, this, &ZCDeviceControl::OnSettingsBtnClicked);
+    connect(m_pIdentifyBtn, &QToolButton::clicked, this, &ZCDeviceControl::OnIdentifyBtnClicked);
+    connect(m_pFWUpdateBtn, &QToolButton::clicked, this, &ZCDeviceControl::OnFWBtnClicked);
+    connect(m_pSharingBtn, &QToolButton::clicked, this, &ZCDeviceControl::OnSharingBtnClicked);
+}
+
+void ZCDeviceControl::BuildForm()
+{
+    setWindowTitle(QStringLiteral("Frame"));
+    resize(128, 135);
+    setMinimumSize(120, 130);
+    setMaximumWidth(128);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHorizontalStretch(4);
+    setSizePolicy(policy);
+    setFocusPolicy(Qt::StrongFocus);
+    setFrameShape(QFrame::NoFrame);
+    setStyleSheet(QString::fromLatin1(kTileStyle));
+
+    m_pBackGroundWidget = new QWidget(this);
+    m_pBackGroundWidget->setObjectName(QStringLiteral("m_pBackGroundWidget"));
+    m_pBackGroundWidget->setGeometry(0, 0, 128, 135);
+    m_pBackGroundWidget->setStyleSheet(
+        QStringLiteral("QWidget[device = \"assign\"]\n{\n\tbackground-image:none;\n}\nQWidget[device = "
+                       "\"unassign\"]\n{\n\tbackground-image:none;\n}\n"));
+
+    m_pHeaderFrame = new QFrame(this);
+    m_pHeaderFrame->setObjectName(QStringLiteral("m_pHeaderFrame"));
+    m_pHeaderFrame->setGeometry(0, 0, 120, 23);
+    m_pHeaderFrame->setFrameShape(QFrame::StyledPanel);
+    m_pHeaderFrame->setFrameShadow(QFrame::Raised);
+    m_pHeaderFrame->setFocusPolicy(Qt::StrongFocus);
+    m_pHeaderFrame->setStyleSheet(QString::fromLatin1(kHeaderStyle));
+    m_pHeaderFrame->setProperty("device", QStringLiteral("empty"));
+
+    m_pDeviceName = new ZCInLineTextEdit(m_pHeaderFrame);
+    m_pDeviceName->setObjectName(QStringLiteral("m_pDevice_Name"));
+    m_pDeviceName->setGeometry(21, 0, 75, 23);
+    m_pDeviceName->setMinimumSize(71, 20);
+    m_pDeviceName->setFocusPolicy(Qt::StrongFocus);
+    m_pDeviceName->setStyleSheet(QStringLiteral("background:transparent;\nBorder:0px;\ncolor:white;"));
+
+    m_pOverlayedBtns = new QPushButton(m_pHeaderFrame);
+    m_pOverlayedBtns->setObjectName(QStringLiteral("m_pOverlayedBtns"));
+    m_pOverlayedBtns->setGeometry(97, 0, 23, 23);
+    m_pOverlayedBtns->setStyleSheet(QString::fromLatin1(kButtonFlatStyle));
+
+    m_pIndex = MakeLabel(m_pHeaderFrame, "Index", QRect(4, 0, 16, 23), QStringLiteral("color: rgb(255, 255, 255);"));
+    m_pIndex->setText(QStringLiteral("TextLabel"));
+
+    m_pDeviceControlFrame = new QFrame(this);
+    m_pDeviceControlFrame->setObjectName(QStringLiteral("m_pDeviceControlFrame"));
+    m_pDeviceControlFrame->setGeometry(0, 24, 120, 84);
+    m_pDeviceControlFrame->setFrameShape(QFrame::StyledPanel);
+    m_pDeviceControlFrame->setFrameShadow(QFrame::Raised);
+    m_pDeviceControlFrame->setFocusPolicy(Qt::StrongFocus);
+    m_pDeviceControlFrame->setStyleSheet(QStringLiteral(
+        "QFrame#m_pDeviceControlFrame\n{\n\tborder-image: url(:/Resources/Images/device_bg.png);\t\n}"));
+
+    m_pDeviceImageFrame = new ZCCustomLabel(m_pDeviceControlFrame);
+    m_pDeviceImageFrame->setObjectName(QStringLiteral("m_pDeviceImageFrame"));
+    m_pDeviceImageFrame->setGeometry(22, 17, 75, 44);
+    m_pDeviceImageFrame->setStyleSheet(QStringLiteral(
+        "background-color: rgba(255, 255, 255,0);\nborder-image: "
+        "url(:/Resources/Images/vn_device_image_full_tvn.png);\n"));
+
+    m_pFocusFrame = new ZCCustomLabel(m_pDeviceControlFrame);
+    m_pFocusFrame->setObjectName(QStringLiteral("m_pFocusFrame"));
+    m_pFocusFrame->setGeometry(0, 0, 0, 0);
+    m_pFocusFrame->setStyleSheet(QStringLiteral("background-color: rgba(255, 255, 255,0);\nborder-image:none;\n"));
+
+    m_pDeviceSyncStatusText = new ZCQCustomPushButton(m_pDeviceControlFrame);
+    m_pDeviceSyncStatusText->setObjectName(QStringLiteral("m_pDeviceSyncStatusText"));
+    m_pDeviceSyncStatusText->setGeometry(0, 0, 120, 84);
+    m_pDeviceSyncStatusText->setFlat(true);
+
+    // The status word runs the whole width of the device area above the picture, so words such as
+    // "ON - VNP MODE" fit; it never wraps onto the picture.
+    m_pStatusLabel = MakeLabel(m_pDeviceControlFrame, "m_pStatusLabel", QRect(4, 0, 115, 17), QString());
+    m_StatusStyle = QString::fromLatin1(kLabelNoBorder);
+    m_pStatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_pStatusLabel->setWordWrap(false);
+
+    m_pClockLabel = MakeLabel(m_pDeviceControlFrame, "m_pClockLabel", QRect(15, 67, 90, 17),
+                              QStringLiteral("border-color: rgba(255, 255, 255, 0);\nmargin: 5px;"));
+    m_pClockLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    m_pRoleLabel = MakeLabel(m_pDeviceControlFrame, "m_pDeviceRoleLabel", QRect(105, 67, 15, 17),
+                             QString::fromLatin1(kLabelNoBorder));
+    QFont roleFont;
+    roleFont.setFamily(QStringLiteral("12"));
+    roleFont.setWeight(50);
+    roleFont.setItalic(false);
+    m_pRoleLabel->setFont(roleFont);
+
+    m_pMeters1To4 = new ZCMeterWithPeak(m_pDeviceControlFrame);
+    m_pMeters1To4->setObjectName(QStringLiteral("m_pMeters_1_to_4"));
+    m_pMeters1To4->setGeometry(97, 5, 25, 30);
+    m_pMeters1To4->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_pMeters5To8 = new ZCMeterWithPeak(m_pDeviceControlFrame);
+    m_pMeters5To8->setObjectName(QStringLiteral("m_pMeters_5_to_8"));
+    m_pMeters5To8->setGeometry(97, 50, 25, 30);
+    m_pMeters5To8->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    m_pTemp = MakeLabel(m_pDeviceControlFrame, "m_pTemp", QRect(15, 61, 80, 20), QString());
+    m_pDeviceColor = new QWidget(m_pDeviceControlFrame);
+    m_pDeviceColor->setObjectName(QStringLiteral("m_pDeviceColor"));
+    m_pDeviceColor->setGeometry(0, 0, 1, 1);
+    m_pDeviceColor->setStyleSheet(QStringLiteral("background-image:none;"));
+    m_pMeterArea = MakeLabel(m_pDeviceControlFrame, "m_pMeterArea", QRect(99, 5, 16, 75), QString());
+
+    m_pFWUpdateBtn = MakeToolButton(this, "m_pFWUpdateBtn", QRect(91, 109, 29, 20), kFirmwareStyle);
+    m_pIdentifyBtn = MakeToolButton(this, "m_pIdentifyBtn", QRect(61, 109, 29, 20), kIdentifyStyle);
+    m_pSettingBtn = MakeToolButton(this, "m_pSettingBtn", QRect(1, 109, 29, 20), kSettingsStyle);
+    m_pSharingBtn = MakeToolButton(this, "m_pSharingBtn", QRect(31, 109, 29, 20), kSharingStyle);
+    m_pSharingBtn->setProperty("sharing", false);
+
+    m_pAssignBtn = new QPushButton(this);
+    m_pAssignBtn->setObjectName(QStringLiteral("m_pAssignBtn"));
+    m_pAssignBtn->setGeometry(97, 0, 23, 23);
+    m_pAssignBtn->setStyleSheet(QString::fromLatin1(kButtonFlatStyle));
+
+    // Stacking, bottom to top, as the form orders its children.
+    m_pBackGroundWidget->lower();
+    for (QWidget* w : {static_cast<QWidget*>(m_pHeaderFrame), static_cast<QWidget*>(m_pDeviceControlFrame),
+                       static_cast<QWidget*>(m_pFWUpdateBtn), static_cast<QWidget*>(m_pIdentifyBtn),
+                       static_cast<QWidget*>(m_pSettingBtn), static_cast<QWidget*>(m_pSharingBtn),
+                       static_cast<QWidget*>(m_pAssignBtn)})
+        w->raise();
+    // Within the device area the texts lie over the picture and the sync text over everything.
+    m_pDeviceSyncStatusText->raise();
+
+    setTabOrder(m_pDeviceName, m_pOverlayedBtns);
+    setTabOrder(m_pOverlayedBtns, m_pIdentifyBtn);
+    setTabOrder(m_pIdentifyBtn, m_pDeviceControlFrame);
+    setTabOrder(m_pDeviceControlFrame, m_pFWUpdateBtn);
+    setTabOrder(m_pFWUpdateBtn, m_pHeaderFrame);
+    setTabOrder(m_pHeaderFrame, m_pDeviceSyncStatusText);
+}
+
+void ZCDeviceControl::RebuildForm()
+{
+    // The second form replaces the first: nothing of the old one stays behind the new widgets.
+    for (QWidget* w : {static_cast<QWidget*>(m_pBackGroundWidget), static_cast<QWidget*>(m_pHeaderFrame),
+                       static_cast<QWidget*>(m_pDeviceControlFrame), static_cast<QWidget*>(m_pFWUpdateBtn),
+                       static_cast<QWidget*>(m_pIdentifyBtn), static_cast<QWidget*>(m_pSettingBtn),
+                       static_cast<QWidget*>(m_pSharingBtn), static_cast<QWidget*>(m_pAssignBtn)})
+        delete w;
+    FinishConstruction();
+}
+
+void ZCDeviceControl::SetStyleProperty(QWidget* widget, const char* name, const QVariant& value)
+{
+    if (!widget)
+        return;
+    widget->setProperty(name, value);
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+}
+
+// ---- header and buttons -----------------------------------------------------------------------------
+
+int ZCDeviceControl::GetDeviceKind()
+{
+    switch (m_TileType)
+    {
+    case eTileIODevice:
+        return 0;
+    case eTileHost:
+        return 1;
+    case eTileServer:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+void ZCDeviceControl::SetTileType(int tileType)
+{
+    if (tileType == m_TileType)
+        return;
+    m_TileType = tileType;
+    RefreshButtonStateAsPerDeviceType();
+    emit refreshHeader();
+}
+
+void ZCDeviceControl::SetAssigned(bool assigned)
+{
+    m_bAssigned = assigned;
+    m_pOverlayedBtns->show();
+    m_pOverlayedBtns->setEnabled(true);
+    m_pAssignBtn->hide();
+    m_pAssignBtn->setEnabled(false);
+    emit refreshHeader();
+    emit refreshButtons();
+}
+
+void ZCDeviceControl::SetOwnershipState(const int& state)
+{
+    if (state == m_OwnershipState)
+        return;
+    m_OwnershipState = state;
+    emit refreshHeader();
+}
+
+void ZCDeviceControl::RefreshHeaderBackground()
+{
+    QString look = QStringLiteral("empty");
+    if (m_OwnershipState != 0 && m_bAssigned)
+    {
+        switch (m_TileType)
+        {
+        case eTileIODevice:
+        case eTileHost:
+            look = m_Bank == 0 ? QStringLiteral("bank_a") : m_Bank == 1 ? QStringLiteral("bank_b") : look;
+            break;
+        case eTileServer:
+            look = QStringLiteral("servers");
+            break;
+        case eTileSurface:
+            look = QStringLiteral("controls");
+            break;
+        default:
+            break;
+        }
+    }
+    SetStyleProperty(m_pHeaderFrame, "device", look);
+}
+
+void ZCDeviceControl::RefreshButtonStateAsPerDeviceType()
+{
+    bool identify = false, firmware = false, sharing = false, settings = false, meters = false;
+    if (m_bAssigned)
+    {
+        switch (m_TileType)
+        {
+        case eTileIODevice:
+            identify = m_bIdentifyShown;
+            firmware = m_bFirmwareShown;
+            sharing = m_bSharingShown;
+            settings = m_bSettingsShown;
+            break;
+        case eTileHost:
+            sharing = m_bSharingShown;
+            settings = true;
+            break;
+        case eTileServer:
+            identify = m_bServerIdentifyShown;
+            SetStyleProperty(m_pIdentifyBtn, "style", QStringLiteral("off"));
+            firmware = true;
+            meters = true;
+            break;
+        case eTileSurface:
+            settings = true;
+            break;
+        default:
+            break;
+        }
+    }
+    m_pIdentifyBtn->setVisible(identify);
+    m_pFWUpdateBtn->setVisible(firmware);
+    m_pSharingBtn->setVisible(sharing);
+    m_pSettingBtn->setVisible(settings);
+    ShowCpuMeters(meters);
+}
+
+void ZCDeviceControl::SetHeaderText(QString text)
+{
+    m_pIndex->setText(text);
+}
+
+void ZCDeviceControl::SetBackgroundAssigned(bool assigned)
+{
+    SetStyleProperty(m_pBackGroundWidget, "device", assigned ? QStringLiteral("assign") : QStringLiteral("unassign"));
+}
+
+void ZCDeviceControl::EnableOverlayBtn()
+{
+    m_pOverlayedBtns->setEnabled(true);
+}
+
+void ZCDeviceControl::DisableOverlayBtn()
+{
+    m_pOverlayedBtns->setEnabled(false);
+}
+
+void ZCDeviceControl::SetVirtualDevice(bool isVirtual)
+{
+    m_pSharingBtn->setVisible(!isVirtual);
+    m_pFWUpdateBtn->setVisible(!isVirtual);
+    m_pIdentifyBtn->setVisible(!isVirtual);
+}
+
+void ZCDeviceControl::SetIdentifyEnabled(bool enabled)
+{
+    if (m_pIdentifyBtn)
+        m_pIdentifyBtn->setEnabled(enabled);
+}
+
+void ZCDeviceControl::SetSharingEnabled(bool enabled)
+{
+    if (m_pSharingBtn)
+        m_pSharingBtn->setEnabled(enabled);
+}
+
+void ZCDeviceControl::SetSettingsEnabled(bool enabled)
+{
+    m_pSettingBtn->setEnabled(enabled);
+}
+
+void ZCDeviceControl::SetFirmwareForceEnable(const bool& enable)
+{
+    m_pFWUpdateBtn->setEnabled(enable);
+    SetStyleProperty(m_pFWUpdateBtn, "style", enable ? QStringLiteral("force_enable") : QStringLiteral("off"));
+}
+
+void ZCDeviceControl::UpdateFirmwareButton(bool connected, bool blocked, bool error, bool updateAvailable,
+                                           bool ownedElsewhere, bool ownerNotResponding, bool forceDisabled)
+{
+    m_bFirmwareUpdateAvailable = updateAvailable;
+    QString style;
+    bool candidate;
+    if (!connected || blocked || ownedElsewhere || ownerNotResponding)
+    {
+        style = QStringLiteral("disable");
+        candidate = false;
+    }
+    else if (error)
+    {
+        style = QStringLiteral("error");
+        candidate = updateAvailable;
+    }
+    else if (updateAvailable && !m_bFirmwareSuppressed)
+    {
+        style = QStringLiteral("on");
+        candidate = true;
+    }
+    else
+    {
+        style = QStringLiteral("off");
+        candidate = false;
+    }
+    m_pFWUpdateBtn->setEnabled(candidate && !forceDisabled);
+    SetStyleProperty(m_pFWUpdateBtn, "style", style);
+}
+
+// ---- identify ---------------------------------------------------------------------------------------
+
+void ZCDeviceControl::OnIdentifyBtnClicked()
+{
+    const int64_t now = m_Clock();
+    if (now - m_LastIdentifyClick < QApplication::doubleClickInterval())
+        return;
+    m_LastIdentifyClick = now;
+    if (!m_bIdentifying)
+    {
+        SetStyleProperty(m_pIdentifyBtn, "style", QStringLiteral("on"));
+        m_bBlinkPhase = true;
+    }
+    m_pIdentifyTimer->start(kIdentifyBlinkMs);
+    emit IdentifyButtonClicked();
+}
+
+void ZCDeviceControl::OnIdentifyBtnTimeOut()
+{
+    if (m_bIdentifying)
+    {
+        m_bBlinkPhase = !m_bBlinkPhase;
+        m_pIdentifyTimer->start(kIdentifyBlinkMs);
+    }
+    else
+    {
+        m_bBlinkPhase = false;
+    }
+    SetStyleProperty(m_pIdentifyBtn, "style", m_bBlinkPhase ? QStringLiteral("on") : QStringLiteral("off"));
+    // Painted at once, so the blink shows even while the GUI thread is kept busy.
+    m_pIdentifyBtn->repaint();
+}
+
+void ZCDeviceControl::SetIdentifyState(bool on)
+{
+    m_bIdentifying = on;
+    if (on)
+    {
+        if (!m_pIdentifyTimer->isActive())
+            m_pIdentifyTimer->start(kIdentifyBlinkMs);
+    }
+    else
+    {
+        m_pIdentifyTimer->stop();
+        SetStyleProperty(m_pIdentifyBtn, "style", QStringLiteral("off"));
+    }
+}
+
+void ZCDeviceControl::UpdateIdentifyState(QString mac, unsigned int kind, bool on)
+{
+    if (!IsOccupied() || static_cast<int>(kind) != GetDeviceKind())
+        return;
+    if (mac == m_MacAddress)
+        SetIdentifyState(on);
+    else if (kind == 0)
+        SetIdentifyState(false);  // one I/O device blinks at a time
+}
+
+void ZCDeviceControl::ResetIdentify()
+{
+    if (m_bIdentifying)
+    {
+        m_pIdentifyTimer->stop();
+        emit IdentifyButtonClicked();
+    }
+    m_bBlinkPhase = false;
+    SetStyleProperty(m_pIdentifyBtn, "style", QStringLiteral("off"));
+    SetBackgroundAssigned(false);
+}
+
+void ZCDeviceControl::StopIdentifyTimer()
+{
+    if (m_pIdentifyTimer)
+        m_pIdentifyTimer->stop();
+}
+
+void ZCDeviceControl::hideEvent(QHideEvent* event)
+{
+    if (m_bIdentifying)
+        emit IdentifyButtonClicked();
+    QFrame::hideEvent(event);
+}
+
+// ---- sharing, menu, name ------------------------------------------------------------------------------
+
+void ZCDeviceControl::UpdateSharingBtn(QString mac, bool exclusive)
+{
+    if (!m_MacAddress.isEmpty() && m_MacAddress != mac)
+        return;
+    m_bSharingOn = !exclusive;
+    SetStyleProperty(m_pSharingBtn, "sharing", m_bSharingOn);
+}
+
+void ZCDeviceControl::ConnectPageSignals(QObject* source)
+{
+    if (!source)
+        return;
+    connect(source, SIGNAL(deviceIdentifyStateChanged(QString, unsigned int, bool)), this,
+            SLOT(UpdateIdentifyState(QString, unsigned int, bool)));
+    connect(source, SIGNAL(exclusivenessNotification(QString, bool)), this, SLOT(UpdateSharingBtn(QString, bool)));
+}
+
+void ZCDeviceControl::RequestDeviceMenu()
+{
+    setFocus(Qt::OtherFocusReason);
+    emit customContextMenuRequested(QCursor::pos());
+}
+
+void ZCDeviceControl::OnUpdateRemoveDeviceBtnClicked()
+{
+    RequestDeviceMenu();
+}
+
+void ZCDeviceControl::OnAddDeviceBtnClicked()
+{
+    RequestDeviceMenu();
+}
+
+void ZCDeviceControl::OnDeviceNameEditingFinished()
+{
+    emit DeviceNameChanged();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void ZCDeviceControl::OnDeviceImageDBClicked()
+{
+    emit DeviceImageDBClicked();
+}
+
+void ZCDeviceControl::OnSettingsBtnClicked()
+{
+    emit settingsButtonClicked();
+}
+
+void ZCDeviceControl::OnFWBtnClicked()
+{
+    emit FirmwareUpdateButtonClicked();
+}
+
+void ZCDeviceControl::OnSharingBtnClicked()
+{
+    emit sharingButtonClicked(m_MacAddress, m_bSharingOn);
+}
+
+QString ZCDeviceControl::GetDeviceName()
+{
+    return m_pDeviceName ? m_pDeviceName->GetFullText() : QString();
+}
+
+void ZCDeviceControl::SetDeviceName(QString name)
+{
+    if (name.size() > kMaxNameLength)
+        name = name.left(kMaxNameLength - 1);
+    if (m_pDeviceName && m_pDeviceName->GetFullText() != name)
+        m_pDeviceName->SetFullText(name);
+}
+
+void ZCDeviceControl::SetNameStyleSheet(QString style)
+{
+    m_pDeviceName->setStyleSheet(style);
+}
+
+void ZCDeviceControl::SetNameEditable(bool editable)
+{
+    m_pDeviceName->setEnabled(editable);
+}
+
+QWidget* ZCDeviceControl::GetNameEdit()
+{
+    return m_pDeviceName;
+}
+
+// ---- stored texts -------------------------------------------------------------------------------------
+
+void ZCDeviceControl::SetMacAddressAndKey(QString mac, QString key)
+{
+    m_MacAddress = mac;
+    m_DeviceKey = key;
+}
+
+void ZCDeviceControl::SetModelAndVendor(QString model, QString vendor)
+{
+    m_Model = model;
+    m_Vendor = vendor;
+}
+
+void ZCDeviceControl::SetInfoTexts(QString first, QString second)
+{
+    m_FirstInfo = first;
+    m_SecondInfo = second;
+}
+
+QString ZCDeviceControl::GetVersionText()
+{
+    if (m_TileType == eTileIODevice)
+        return QStringLiteral("boot(") + m_BootVersion + QStringLiteral("), app(") + m_AppVersion + QStringLiteral(")");
+    return m_AppVersion;
+}
+
+void ZCDeviceControl::SetVersions(const char* app, const char* boot)
+{
+    if (app)
+        m_AppVersion = QString::fromUtf8(app);
+    if (boot)
+        m_BootVersion = QString::fromUtf8(boot);
+}
+
+bool ZCDeviceControl::IsOccupied()
+{
+    return m_pDeviceControlFrame->isVisibleTo(this) || !m_MacAddress.isEmpty();
+}
+
+// ---- device area --------------------------------------------------------------------------------------
+
+void ZCDeviceControl::SetDeviceVisible(bool visible)
+{
+    m_pDeviceSyncStatusText->setVisible(visible);
+    m_pDeviceName->setEnabled(visible);
+    m_pIdentifyBtn->setEnabled(visible);
+    m_pSharingBtn->setEnabled(visible);
+    m_pFWUpdateBtn->setEnabled(visible);
+    m_pDeviceControlFrame->setVisible(visible);
+    SetBackgroundAssigned(visible);
+    if (m_TileType == eTileSurface || m_TileType == eTileIODevice)
+        m_pDeviceSyncStatusText->setEnabled(visible);
+}
+
+void ZCDeviceControl::SetImage(QString path)
+{
+    m_ImagePath = path;
+    m_pDeviceImageFrame->setPixmap(QPixmap(path));
+}
+
+void ZCDeviceControl::SetFonts(QFont nameFont, QFont textFont)
+{
+    if (m_pIndex)
+        m_pIndex->setFont(nameFont);
+    if (m_pDeviceName)
+        m_pDeviceName->setFont(nameFont);
+    if (m_pClockLabel)
+        m_pClockLabel->setFont(textFont);
+    if (m_pStatusLabel)
+    {
+        m_pStatusLabel->setFont(textFont);
+        m_StatusFontPixels = textFont.pixelSize() > 0 ? textFont.pixelSize() : m_StatusFontPixels;
+        FitStatusText();
+    }
+    if (m_pRoleLabel)
+        m_pRoleLabel->setFont(textFont);
+}
+
+void ZCDeviceControl::SetStatusStyle(const QString& style)
+{
+    m_StatusStyle = style;
+    FitStatusText();
+}
+
+void ZCDeviceControl::FitStatusText()
+{
+    // The tile's sheet gives every label its font, so the size that fits goes into the status
+    // label's own sheet, after its colour.
+    QString sheet = m_StatusStyle.trimmed();
+    if (!sheet.isEmpty() && !sheet.endsWith(QLatin1Char(';')))
+        sheet += QLatin1Char(';');
+    m_pStatusLabel->setStyleSheet(sheet + QStringLiteral("font-size:%1px;").arg(m_StatusFontPixels));
+    m_pStatusLabel->ensurePolished();
+    QFont font = m_pStatusLabel->font();
+    const int width = m_pStatusLabel->contentsRect().width();
+    int pixels = m_StatusFontPixels;
+    font.setPixelSize(pixels);
+    while (pixels > kSmallestStatusPixels && QFontMetrics(font).horizontalAdvance(m_pStatusLabel->text()) > width)
+        font.setPixelSize(--pixels);
+    if (pixels != m_StatusFontPixels)
+    {
+        m_pStatusLabel->setStyleSheet(sheet + QStringLiteral("font-size:%1px;").arg(pixels));
+        m_pStatusLabel->ensurePolished();
+    }
+}
+
+void ZCDeviceControl::SetStatus(QString status, QString clock, QString style, QString syncText)
+{
+    if (!syncText.isEmpty())
+    {
+        ShowStatusLabels(false);
+        m_pDeviceSyncStatusText->setText(syncText);
+        return;
+    }
+    ShowStatusLabels(true);
+    m_pDeviceSyncStatusText->setText(QString());
+    m_pStatusLabel->setText(status);
+    FitStatusText();
+    m_pClockLabel->setText(clock);
+    SetStatusStyle(style);
+    m_pClockLabel->setStyleSheet(style);
+    m_pRoleLabel->setStyleSheet(style);
+}
+
+void ZCDeviceControl::SetRole(QString text, QString style)
+{
+    m_pRoleLabel->setText(text.isEmpty() ? QString() : text.left(1));
+    m_pRoleLabel->setStyleSheet(style);
+}
+
+void ZCDeviceControl::SetClockText(QString text)
+{
+    m_pClockLabel->setText(text);
+}
+
+void ZCDeviceControl::ShowStatusLabels(bool shown)
+{
+    m_pStatusLabel->setVisible(shown);
+    m_pClockLabel->setVisible(shown);
+    m_pRoleLabel->setVisible(shown);
+}
+
+void ZCDeviceControl::AppendStatusSuffix(QString suffix)
+{
+    const QString text = m_pStatusLabel->text();
+    if (!text.endsWith(suffix))
+    {
+        m_pStatusLabel->setText(text + suffix);
+        FitStatusText();
+    }
+}
+
+void ZCDeviceControl::RemoveStatusSuffix(QString suffix)
+{
+    QString text = m_pStatusLabel->text();
+    if (!suffix.isEmpty() && text.endsWith(suffix))
+    {
+        text.remove(suffix);
+        m_pStatusLabel->setText(text);
+        FitStatusText();
+    }
+}
+
+void ZCDeviceControl::ShowSrHdSuffix()
+{
+    RemoveStatusSuffix(QStringLiteral(" VNP MODE"));
+    RemoveStatusSuffix(QStringLiteral(" I/O MODE"));
+    AppendStatusSuffix(QStringLiteral(" SR HD"));
+}
+
+void ZCDeviceControl::ShowModeSuffix()
+{
+    RemoveStatusSuffix(QStringLiteral(" SR HD"));
+    if (!m_pStatusLabel->text().contains(QStringLiteral(" VNP MODE")))
+        AppendStatusSuffix(QStringLiteral(" I/O MODE"));
+}
+
+QString ZCDeviceControl::FormatTemperature(int celsius, int unitMode)
+{
+    const double c = celsius;
+    const double f = c * 1.8 + 32.0;
+    auto number = [](double value) { return QString::number(value, 'g', 6); };
+    QString text = QStringLiteral("Temp: ");
+    switch (unitMode)
+    {
+    case 0:
+        text += number(c) + QStringLiteral("C");
+        break;
+    case 1:
+        text += number(f) + QStringLiteral("F");
+        break;
+    case 2:
+        text += QStringLiteral("\n") + number(c) + QStringLiteral("C") + QStringLiteral(" \\ ") + number(f) +
+                QStringLiteral("F");
+        break;
+    default:
+        break;
+    }
+    return text;
+}
+
+void ZCDeviceControl::SetTemperature(const tqMixerNS::ZSMixerParamVNTemperature& temperature, int unitMode)
+{
+    m_pTemp->setStyleSheet(QString::fromLatin1(kGrayStatusStyle));
+    m_pTemp->setText(QStringLiteral("N/A"));
+    const int32_t celsius = static_cast<int32_t>(static_cast<uint32_t>(temperature.m_Reading & 0xFFFFFFFF));
+    if (celsius != -1)
+    {
+        m_pTemp->setText(FormatTemperature(celsius, unitMode));
+        m_pTemp->setStyleSheet(QStringLiteral("color: #00FF00; border: 0px;border-image:none;"));
+    }
+    m_pTemp->show();
+    QFont font(QStringLiteral("Verdana"));
+    font.setPixelSize(10);
+    m_pTemp->setFont(font);
+}
+
+void ZCDeviceControl::SetCpuUsage(const tqMixerNS::ZSMixerParamCPUUsageByCore& usage)
+{
+    m_CpuCoreCount = usage.m_NumCores;
+    const int shown = std::min<int>(usage.m_NumCores, 8);
+    for (int i = 0; i < shown; ++i)
+    {
+        const auto value = static_cast<uint32_t>(usage.m_CoreUsage[i]);
+        const auto peak = static_cast<uint32_t>(usage.m_CoreUsage2[i]);
+        if (i < 4)
+            m_pMeters1To4->SetCPUControls(i, value, peak);
+        else
+            m_pMeters5To8->SetCPUControls(i - 4, value, peak);
+    }
+    if (usage.m_NumCores <= 4)
+        m_pMeters5To8->SetMeterLayout(4);
+    // Meters that are meant to show follow the new core count at once, not at the next button
+    // refresh.
+    if (m_bCpuMetersShown)
+        ShowCpuMeters(true);
+}
+
+void ZCDeviceControl::ShowCpuMeters(bool show)
+{
+    m_bCpuMetersShown = show;
+    m_pMeterArea->setVisible(show);
+    const bool groups = show && m_CpuCoreCount != 0 && m_CpuCoreCount != -1;
+    m_pMeters1To4->setVisible(groups);
+    m_pMeters5To8->setVisible(groups);
+    if (!groups)
+        return;
+    if (m_CpuCoreCount <= 4)
+    {
+        m_pMeters1To4->SetMeterLayout(4 - m_CpuCoreCount);
+        m_pMeters5To8->SetMeterLayout(4);
+    }
+    else if (m_CpuCoreCount < 8)
+    {
+        m_pMeters1To4->SetMeterLayout(0);
+        m_pMeters5To8->SetMeterLayout(8 - m_CpuCoreCount);
+    }
+    else
+    {
+        m_pMeters1To4->SetMeterLayout(0);
+        m_pMeters5To8->SetMeterLayout(0);
+    }
+}
+
+// ---- clearing -----------------------------------------------------------------------------------------
+
+void ZCDeviceControl::ClearDevice()
+{
+    ResetIdentify();
+    m_pDeviceName->SetFullText(QString());
+    m_pDeviceName->setEnabled(false);
+    m_pDeviceControlFrame->hide();
+    if (m_TileType != eTileSurface)
+    {
+        m_pClockLabel->setText(QString());
+        m_pStatusLabel->setText(QStringLiteral("N/A"));
+        m_pClockLabel->setStyleSheet(QString::fromLatin1(kGrayStatusStyle));
+        SetStatusStyle(QString::fromLatin1(kGrayStatusStyle));
+    }
+    m_AppVersion.clear();
+    m_BootVersion.clear();
+    m_ClockRole = 0;
+    m_bFirmwareSuppressed = false;
+    m_bAssigned = false;
+    m_DisplayName.clear();
+    m_MacAddress.clear();
+    m_DeviceKey.clear();
+    SetOwnershipState(0);
+    RefreshButtonStateAsPerDeviceType();
+    emit refreshHeader();
+    m_pOverlayedBtns->hide();
+    m_pOverlayedBtns->setEnabled(false);
+    m_pAssignBtn->show();
+    m_pAssignBtn->setEnabled(true);
+}
