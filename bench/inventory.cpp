@@ -18,6 +18,7 @@
 
 #include "simconsoleapi.h"
 #include "benchconsole.h"
+#include "countinglink.h"
 #include "simenginemodule.h"
 #include "zcenginelink.h"
 #include "zcmixerappmainwnd.h"
@@ -28,43 +29,6 @@
 namespace {
 
 ZCMixerAppMainWnd* g_pWindow = nullptr;
-
-// The window's engine link, counting the reads it passes on.
-class ZCCountingLink final : public ZIEngineLink
-{
-public:
-    explicit ZCCountingLink(ZCRx_App& rx) : m_Link(rx) {}
-
-    bool IsConnected() const override { return true; }
-    int Get(tqMixerNS::ZSMixerBasicStruct* record) override
-    {
-        ++m_Reads;
-        return m_Link.Get(record);
-    }
-    int Set(tqMixerNS::ZSMixerBasicStruct* record) override { return m_Link.Set(record); }
-    int SendSurfaceEvent(ZSSurfaceEvent* event) override { return m_Link.SendSurfaceEvent(event); }
-    int SendSurfaceEventAsync(ZSSurfaceEvent* event) override { return m_Link.SendSurfaceEventAsync(event); }
-    int SendInterMapSurfaceCommand(const ZSSurfaceCommand* command) override
-    {
-        return m_Link.SendInterMapSurfaceCommand(command);
-    }
-    int OverviewSectionViewModeWasChanged(int section, const ZSSurfaceViewID& view) override
-    {
-        return m_Link.OverviewSectionViewModeWasChanged(section, view);
-    }
-    int IOViewModeWasChanged(int mode) override { return m_Link.IOViewModeWasChanged(mode); }
-    int SetCurrentMatrixViewAssignmentsInfo(ZSSurfaceDeviceChannelAssignmentPairsInfo* info) override
-    {
-        return m_Link.SetCurrentMatrixViewAssignmentsInfo(info);
-    }
-    int LoadConfigByType(unsigned short type) override { return m_Link.LoadConfigByType(type); }
-    ZCAppLogic& Logic() override { return m_Link.Logic(); }
-
-    long long m_Reads = 0;
-
-private:
-    ZCRxEngineLink m_Link;
-};
 
 ZCCountingLink* g_pLink = nullptr;
 
@@ -112,26 +76,9 @@ BENCHMARK(BM_NetworkStatusOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    const ZCBenchHome home("inventory");
-    if (!home.Ok())
-        return 1;
-    QApplication app(argc, argv);
-    void* handle = nullptr;
-    if (StartBenchConsole("network64", &handle) != 0)
-        return 1;
-    ZCRx_App* rx = ZCRx_App::GetInstance();
-    {
-        ZCCountingLink link(*rx);
-        auto window = std::make_unique<ZCMixerAppMainWnd>(800, 600, ZSStartupOptions());
-        window->SetEngineLink(&link);
-        g_pWindow = window.get();
+    return RunOnFullNetwork(argc, argv, "inventory", [](ZCMixerAppMainWnd& window, ZCCountingLink& link, auto run) {
+        g_pWindow = &window;
         g_pLink = &link;
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        window->SetEngineLink(nullptr);
-    }
-    ZCSimEngineModule::Get().UnInit()(handle);
-    rx->Release();
-    return home.Remove() ? 0 : 1;
+        run();
+    });
 }

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSplashScreen>
+#include <QSysInfo>
 
 #include <functional>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "zcsubviewpanel.h"
 #include "zcsessiontab.h"
 #include "zcsetuptab.h"
+#include "zcsysteminventorytab.h"
 #include "zcshowtab.h"
 #include "zctopbar_kq.h"
 #include "zctopbarbtnpanel.h"
@@ -346,11 +348,18 @@ QFrame* ZCMixerGUIBuilder_KQ4::CreateSetupTab(ZCMainWndInterface* intf, QObject*
     return setup;
 }
 
-ISystemInventoryTab* ZCMixerGUIBuilder_KQ4::CreateSystemInventoryTab(ZCMainWndInterface*, QObject*, QWidget* parent)
+ISystemInventoryTab* ZCMixerGUIBuilder_KQ4::CreateSystemInventoryTab(ZCMainWndInterface* intf, QObject* emitter,
+                                                                    QWidget* parent)
 {
-    auto* page = new ZCScaffoldInventoryPage(parent);
-    page->setFixedSize(1120, 693);
-    ISystemInventoryTab* inventory = page;
+    ISystemInventoryTab* inventory;
+    if (intf)
+        inventory = new ZCSystemInventoryTab(intf, emitter, QSysInfo::machineHostName(), 1120, 693, parent);
+    else
+    {
+        auto* page = new ZCScaffoldInventoryPage(parent);
+        page->setFixedSize(1120, 693);
+        inventory = page;
+    }
     inventory->SetInventoryTitle(QStringLiteral("SYSTEM\nINVENTORY"));
     inventory->SetPageObjectName(QStringLiteral("UISystemInventoryTab"));
     inventory->SetPageStyleSheet(QStringLiteral(

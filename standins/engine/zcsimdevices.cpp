@@ -183,7 +183,7 @@ void ParseDevice(ZCSection& s, const YAML::Node& node, const std::string& path, 
     if (!s.Map(node, path,
                {"kind", "mac", "name", "vendor", "model", "fw", "boot", "bank", "slot", "assigned", "connected",
                 "this_computer", "inputs", "outputs", "compatible", "driver", "update_blocked", "identify",
-                "rack_slot", "rack_channels", "owner", "storage", "role"}))
+                "rack_slot", "rack_channels", "owner", "storage", "role", "temperature", "cores"}))
         return;
     std::string kind;
     if (!node["kind"])
@@ -239,6 +239,19 @@ void ParseDevice(ZCSection& s, const YAML::Node& node, const std::string& path, 
             s.Opt(owner, path + ".owner", "secondary", d.m_Secondary, "a host id");
             s.Opt(owner, path + ".owner", "secondary_state", d.m_SecondaryState, "an ownership state");
         }
+    s.Opt(node, path, "temperature", d.m_Temperature, "whole degrees Celsius");
+    if (const YAML::Node cores = node["cores"])
+        if (s.Sequence(cores, path + ".cores", 32))
+            for (std::size_t i = 0; i < cores.size(); ++i)
+            {
+                const std::string p = path + ".cores[" + std::to_string(i) + "]";
+                int load = 0, peak = 0;
+                if (!cores[i].IsSequence() || cores[i].size() != 2)
+                    s.Error(cores[i], p, "is not a pair of load and peak");
+                else if (s.Read(cores[i][0], p, load, "a load") && s.Read(cores[i][1], p, peak, "a peak") &&
+                         s.Range(cores[i][0], p, load, 0, 100) && s.Range(cores[i][1], p, peak, 0, 100))
+                    d.m_Cores.emplace_back(load, peak);
+            }
     if (const YAML::Node storage = node["storage"])
         if (s.Sequence(storage, path + ".storage", kMaxStorage))
             for (std::size_t i = 0; i < storage.size(); ++i)
@@ -491,6 +504,8 @@ bool ZCSimDevices::HandlesParam(int type)
     case eMixerParamType_SysInvAssignToProxy:
     case eMixerParamType_SysInvVNDeviceName:
     case eMixerParamType_SysInvLinkSpeed:
+    case eMixerParamType_VNTemperature:
+    case eMixerParamType_SysInvCPUUsageByCore:
         break;
     case eMixerParamType_SysInvFWFolderPath:
     {
@@ -755,6 +770,34 @@ int ZCSimDevices::Get(ZSMixerParam& record)
     case eMixerParamType_SysInvFWFolderPath:
         static_cast<ZSMixerParamStr&>(record).m_Str = m_Network.m_FirmwareFolder.c_str();
         return 0;
+    case eMixerParamType_VNTemperature:
+    {
+        auto& r = static_cast<ZSMixerParamVNTemperature&>(record);
+        const ZSSimDevice* d = Find(r.m_DeviceID.c_str(), ZSSimDevice::eServer);
+        if (d == nullptr)
+            return kUnknownKey;
+        // The low 32 bits carry the reading; all bits set when the server has none.
+        r.m_Reading = static_cast<uint32_t>(d->m_bConnected ? d->m_Temperature : -1);
+        return 0;
+    }
+    case eMixerParamType_SysInvCPUUsageByCore:
+    {
+        // The record names no server: the first connected server that reports its cores answers.
+        auto& r = static_cast<ZSMixerParamCPUUsageByCore&>(record);
+        r.m_NumCores = -1;
+        for (const ZSSimDevice& d : m_Network.m_Devices)
+            if (d.m_Kind == ZSSimDevice::eServer && d.m_bConnected && !d.m_Cores.empty())
+            {
+                r.m_NumCores = static_cast<int32_t>(d.m_Cores.size());
+                for (std::size_t i = 0; i < d.m_Cores.size(); ++i)
+                {
+                    r.m_CoreUsage[i] = d.m_Cores[i].first;
+                    r.m_CoreUsage2[i] = d.m_Cores[i].second;
+                }
+                break;
+            }
+        return 0;
+    }
     case eMixerParamType_SysInvLinkSpeed:
     {
         // -1 without an interface (or "None"), 0 when its link is down, else its speed in Mbit/s.

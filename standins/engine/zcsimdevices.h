@@ -69,6 +69,9 @@ struct ZSSimDevice
     std::string m_Secondary;
     int m_SecondaryState = 0;
     std::vector<ZSSimStorage> m_Storage;
+    // A DSP server's read-outs: whole degrees Celsius (-1 none) and each core's load and peak.
+    int m_Temperature = -1;
+    std::vector<std::pair<int, int>> m_Cores;
     // Changed by the running console.
     bool m_bIdentifying = false;
     uint64_t m_Identify = 0;  // the start whose time-out may stop it

@@ -244,7 +244,9 @@ TEST(DeviceControl, ProcessorMetersFollowTheCoreCount)
         EXPECT_EQ(VisibleMeters(*tile), c.shown) << c.cores;
         EXPECT_FALSE(tile->MeterArea()->isHidden());
         if (c.cores >= 6)
+        {
             EXPECT_EQ(tile->SecondMeters()->GetUsageBar(1)->value(), 15) << c.cores;
+        }
     }
     // A tile that is not a server shows no meters whatever its core count.
     auto io = Occupied(ZCDeviceControl::eTileIODevice, QStringLiteral("io"));

@@ -107,6 +107,40 @@ TEST_F(SimDevices, RenameAndLinkSpeedFollowTheNetwork)
     EXPECT_EQ(full->m_IODevices.m_Devices[0].m_FWUpdatable, 0);
 }
 
+TEST_F(SimDevices, ServersReportTheirTemperatureAndCoreLoads)
+{
+    m_pApi->UseFixtureText("fixture: 1\n"
+                           "network:\n"
+                           "  devices:\n"
+                           "    - {kind: server, mac: \"00:1d:c1:00:00:01\", slot: 0}\n"
+                           "    - {kind: server, mac: \"00:1d:c1:00:00:02\", slot: 1, temperature: 52,\n"
+                           "       cores: [[10, 20], [30, 40], [50, 60]]}\n"
+                           "    - {kind: io, mac: \"00:1d:c1:00:00:03\", temperature: 9}\n");
+    ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
+    const struct
+    {
+        const char* mac;
+        int result;
+        uint32_t reading;
+    } cases[] = {{"00:1d:c1:00:00:02", 0, 52},
+                 {"00:1d:c1:00:00:01", 0, 0xFFFFFFFFu},  // no reading
+                 {"00:1d:c1:00:00:03", -29, 0},          // not a server
+                 {"00:1d:c1:00:00:09", -29, 0}};
+    for (const auto& c : cases)
+    {
+        ZSMixerParamVNTemperature temperature;
+        temperature.m_DeviceID = c.mac;
+        temperature.m_Reading = 0;
+        EXPECT_EQ(m_pRx->GetMixerParam(&temperature), c.result) << c.mac;
+        EXPECT_EQ(static_cast<uint32_t>(temperature.m_Reading), c.reading) << c.mac;
+    }
+    ZSMixerParamCPUUsageByCore cores;
+    ASSERT_EQ(m_pRx->GetMixerParam(&cores), 0);
+    ASSERT_EQ(cores.m_NumCores, 3);
+    EXPECT_EQ(cores.m_CoreUsage[2], 50);
+    EXPECT_EQ(cores.m_CoreUsage2[2], 60);
+}
+
 struct ZSBrokenNetwork
 {
     const char* m_Name;
@@ -151,6 +185,10 @@ INSTANTIATE_TEST_SUITE_P(
         ZSBrokenNetwork{"PositiveFailureCode",
                         "firmware: {scripts: {\"00:00:00:00:00:01\": {fail_at: 10, code: 2}}}\n",
                         {"firmware.scripts.00:00:00:00:00:01.code: a failure code is negative"}},
+        ZSBrokenNetwork{"CoresThatAreNotPairs",
+                        "network: {devices: [{kind: server, mac: \"00:00:00:00:00:01\", cores: [[10], [10, 200]]}]}\n",
+                        {"network.devices[0].cores[0]: is not a pair of load and peak",
+                         "network.devices[0].cores[1]: 200 is outside 0 to 100"}},
         ZSBrokenNetwork{"TooManyStorageDevices",
                         "network: {devices: [{kind: server, mac: \"00:00:00:00:00:01\", storage: [{}, {}, {}, {}, {}]}]}\n",
                         {"network.devices[0].storage: more than 4 entries"}}),

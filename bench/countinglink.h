@@ -1,0 +1,81 @@
+// What the benchmarks of the main window on the full network share: the window's engine link,
+// which passes every call on to the simulated console's link and counts the reads, and the run of
+// the benchmarks against such a window in a temporary home.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <memory>
+
+#include "benchconsole.h"
+#include "zcenginelink.h"
+#include "zcmixerappmainwnd.h"
+#include "zcrx_app.h"
+
+class ZCCountingLink final : public ZIEngineLink
+{
+public:
+    explicit ZCCountingLink(ZCRx_App& rx) : m_Link(rx) {}
+
+    bool IsConnected() const override { return true; }
+    int Get(tqMixerNS::ZSMixerBasicStruct* record) override
+    {
+        ++m_Reads;
+        return m_Link.Get(record);
+    }
+    int Set(tqMixerNS::ZSMixerBasicStruct* record) override { return m_Link.Set(record); }
+    int SendSurfaceEvent(ZSSurfaceEvent* event) override { return m_Link.SendSurfaceEvent(event); }
+    int SendSurfaceEventAsync(ZSSurfaceEvent* event) override { return m_Link.SendSurfaceEventAsync(event); }
+    int SendInterMapSurfaceCommand(const ZSSurfaceCommand* command) override
+    {
+        return m_Link.SendInterMapSurfaceCommand(command);
+    }
+    int OverviewSectionViewModeWasChanged(int section, const ZSSurfaceViewID& view) override
+    {
+        return m_Link.OverviewSectionViewModeWasChanged(section, view);
+    }
+    int IOViewModeWasChanged(int mode) override { return m_Link.IOViewModeWasChanged(mode); }
+    int SetCurrentMatrixViewAssignmentsInfo(ZSSurfaceDeviceChannelAssignmentPairsInfo* info) override
+    {
+        return m_Link.SetCurrentMatrixViewAssignmentsInfo(info);
+    }
+    int LoadConfigByType(unsigned short type) override { return m_Link.LoadConfigByType(type); }
+    ZCAppLogic& Logic() override { return m_Link.Logic(); }
+
+    long long m_Reads = 0;
+
+private:
+    ZCRxEngineLink m_Link;
+};
+
+
+// Starts the console on the network64 fixture, makes a main window whose link counts the reads,
+// and runs the benchmarks inside withWindow(window, link, run), which calls run() once it has set
+// up what the benchmarks need. Returns main's result.
+template <class F>
+int RunOnFullNetwork(int argc, char** argv, const char* name, F withWindow)
+{
+    const ZCBenchHome home(name);
+    if (!home.Ok())
+        return 1;
+    QApplication app(argc, argv);
+    void* handle = nullptr;
+    if (StartBenchConsole("network64", &handle) != 0)
+        return 1;
+    ZCRx_App* rx = ZCRx_App::GetInstance();
+    {
+        ZCCountingLink link(*rx);
+        auto window = std::make_unique<ZCMixerAppMainWnd>(800, 600, ZSStartupOptions());
+        window->SetEngineLink(&link);
+        withWindow(*window, link, [&] {
+            benchmark::Initialize(&argc, argv);
+            benchmark::RunSpecifiedBenchmarks();
+            benchmark::Shutdown();
+        });
+        window->SetEngineLink(nullptr);
+    }
+    ZCSimEngineModule::Get().UnInit()(handle);
+    rx->Release();
+    return home.Remove() ? 0 : 1;
+}

@@ -1,0 +1,764 @@
+// The inventory page's form, its tile groups and wiring, and the road from the engine's inventory
+// to the tiles.
+#include "zcsysteminventorytab.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+
+#include <cstring>
+
+#include "commonutils_system.h"
+#include "utils/zlog.h"
+#include "zcdevicecontrol.h"
+#include "zcdevicestatus.h"
+#include "zcdeviceutils.h"
+#include "zcmainwndinterface.h"
+#include "zemixerparamtype.h"
+#include "zsmixerparambasic.h"
+#include "zsmixerparamsurfacestatus.h"
+#include "zsmixerparamsurfacetypes.h"
+#include "zsmixerparamrecorddeleter.h"
+#include "zsmixerparamveldranetinventory.h"
+#include "zsvndevicefields.h"
+
+namespace F = tqMixerAppUtils::VNDeviceField;
+using tqMixerAppUtils::ZSOwnershipInfo;
+
+namespace
+{
+
+const char* const kFormStyle =
+    "QComboBox{background: transparent; color: white; selection-background-color: rgb(0, 95, 247);}\n"
+    "QComboBox QAbstractItemView{color: white; background: black;}\n"
+    "QListView{color: white; background: black;}\n"
+    "ZCDeviceControl{background: transparent; border: none;}";
+
+const char* const kComboArrows =
+    "QComboBox::drop-down{border: none; width: 21px;}\n"
+    "QComboBox::down-arrow{image: url(:/Resources/Images/cb_down_arrow_off.png); width: 21px; height: 21px;}\n"
+    "QComboBox::down-arrow:on{image: url(:/Resources/Images/cb_down_arrow_pushed.png);}\n";
+
+const char* const kPopupStyle =
+    "QAbstractItemView{border: 2px solid white; outline: none; background-color: rgb(56, 56, 56); "
+    "color: rgb(190, 190, 190); font: 500 15px 'Arial';}\n"
+    "QAbstractItemView::item{padding: 6px 20px 5px 0px;}\n"
+    "QAbstractItemView::item:selected{background-color: rgb(152,202,255); color: rgb(56, 56, 56);}\n"
+    "QAbstractItemView::item:disabled{color: rgb(128,128,128); background-color: rgb(56, 56, 56);}\n"
+    "QAbstractItemView::item:selected:disabled{color: rgb(128,128,128); background-color: transparent;}";
+
+const char* const kCentredLabelStyle =
+    "color: white; background: transparent; border: none; border-image: none; qproperty-alignment: AlignCenter;";
+
+// Device record bytes the bank refresh follows.
+constexpr std::size_t kUpdateBlocked = 706;
+constexpr std::size_t kUpdateError = 703;
+constexpr std::size_t kUpdateAvailable = 707;
+constexpr std::size_t kBootVersion = offsetof(tqMixerNS::ZSVNDevice, m_BootVersion);
+constexpr std::size_t kFirmwareVersion = offsetof(tqMixerNS::ZSVNDevice, m_FirmwareVersion);
+constexpr std::size_t kInputs = 1835;
+constexpr std::size_t kOutputs = 1839;
+// Where a created surface keeps its control index inside its 392-byte entry.
+constexpr std::size_t kSurfaceControlIndex = 388;
+
+const int kTileY[4] = {139, 275, 412, 548};
+
+QString Utf8(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QFont ArialPixels(int pixels, bool bold)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+}  // namespace
+
+ZCSystemInventoryTab::ZCSystemInventoryTab(ZCMainWndInterface* mainWnd, QObject* signalSource, const QString& text,
+                                           int width, int height, QWidget* parent, Qt::WindowFlags flags)
+    : ZCSystemInventoryUI_Base(mainWnd, signalSource, text, parent, flags, 2),
+      m_PageText(text),
+      m_pMainWnd2(mainWnd),
+      m_IdentifyOn(QStringLiteral(":/Resources/Images/vn_dev_id_on.png")),
+      m_IdentifyOff(QStringLiteral(":/Resources/Images/vn_dev_id_off.png")),
+      m_FixedWidth(width),
+      m_FixedHeight(height)
+{
+    BuildForm(width, height);
+
+    // Numbering: bank tiles by bank, servers and surfaces keep bank -1.
+    for (int i = 0; i < kBankTiles; ++i)
+    {
+        for (int bank = 0; bank < 2; ++bank)
+        {
+            ZCDeviceControl* tile = BankTile(bank, i);
+            tile->SetSlotIndex(i);
+            tile->SetBank(bank);
+            tile->SetHeaderText(QStringLiteral("%1 -").arg(i + 1 + bank * kBankTiles));
+        }
+    }
+    for (int i = 0; i < kServerTiles; ++i)
+    {
+        m_Servers[i]->SetSlotIndex(i);
+        m_Servers[i]->SetHeaderText(QStringLiteral("%1 -").arg(i + 1));
+        m_Servers[i]->SetTileType(ZCDeviceControl::eTileServer);
+        SetServerTile(i, m_Servers[i]);
+    }
+    for (int i = 0; i < kControlTiles; ++i)
+    {
+        m_Controls[i]->SetSlotIndex(i);
+        m_Controls[i]->SetHeaderText(QStringLiteral("%1 -").arg(i + 1));
+        m_Controls[i]->SetTileType(ZCDeviceControl::eTileSurface);
+    }
+    m_pVNHostName->setText(m_PageText);
+    for (ZCDeviceControl* tile : m_BankA)
+        tile->ClearDevice();
+    for (ZCDeviceControl* tile : m_BankB)
+        tile->ClearDevice();
+    for (ZCDeviceControl* tile : m_Servers)
+        tile->ClearDevice();
+    m_pDeviceContextMenu = new QMenu(this);
+    m_pDeviceContextMenu->setStyleSheet(QString::fromLatin1(kDeviceMenuStyle));
+    m_pCbSampleRatePref->addItem(QStringLiteral("SLAVE"), 0);
+    m_pCbSampleRatePref->addItem(QStringLiteral("MASTER"), 1);
+    for (int i = 0; i < 2; ++i)
+        m_pCbSampleRatePref->setItemData(i, ArialPixels(15, false), Qt::FontRole);
+    m_pLinkStatusLabel->setStyleSheet(QString::fromLatin1(kCentredLabelStyle));
+    m_pLinkSpeedLabel->setStyleSheet(QString::fromLatin1(kCentredLabelStyle));
+    setFixedSize(width, height);
+    setLineWidth(0);
+
+    // Fonts.
+    m_pVNHostName->setFont(ArialPixels(8, true));
+    for (QWidget* w : {static_cast<QWidget*>(m_pCbLan), static_cast<QWidget*>(m_pLinkStatusLabel),
+                       static_cast<QWidget*>(m_pLinkSpeedLabel), static_cast<QWidget*>(m_pCbSampleRate)})
+        w->setFont(ArialPixels(13, true));
+    auto setFonts = [](ZCDeviceControl* tile) { tile->SetFonts(ArialPixels(11, false), ArialPixels(11, true)); };
+    for (ZCDeviceControl* tile : m_BankA)
+        setFonts(tile);
+    for (ZCDeviceControl* tile : m_BankB)
+        setFonts(tile);
+    for (ZCDeviceControl* tile : m_Servers)
+        setFonts(tile);
+    for (ZCDeviceControl* tile : m_Controls)
+        setFonts(tile);
+
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    // The LAN port and the sample rate change only by a pick from their lists.
+    m_pCbLan->installEventFilter(this);
+    m_pCbSampleRate->installEventFilter(this);
+    for (QComboBox* combo : {m_pCbLan, m_pCbSampleRate, m_pCbSampleRatePref})
+    {
+        combo->setItemDelegate(new QStyledItemDelegate(combo));
+        combo->view()->setStyleSheet(QString::fromLatin1(kPopupStyle));
+    }
+
+    // Wiring.
+    for (ZCDeviceControl* tile : m_BankA)
+        ConnectTile(tile, true, true, true);
+    for (ZCDeviceControl* tile : m_BankB)
+        ConnectTile(tile, true, true, true);
+    for (ZCDeviceControl* tile : m_Servers)
+        ConnectTile(tile, false, false, true);
+    for (ZCDeviceControl* tile : m_Controls)
+        ConnectTile(tile, true, false, false);
+    if (signalSource)
+    {
+        connect(signalSource, SIGNAL(inventoryChanged()), this, SLOT(OnInventoryChanged()));
+        connect(signalSource, SIGNAL(soeMasterChanged()), this, SLOT(OnSoEMasterChanged()));
+        connect(signalSource, SIGNAL(deviceIdentifyStateChanged(QString, uint, bool)), this,
+                SIGNAL(deviceIdentifyStateChanged(QString, uint, bool)));
+        connect(signalSource, SIGNAL(exclusivenessNotification(QString, bool)), this,
+                SIGNAL(exclusivenessNotification(QString, bool)));
+        connect(signalSource, SIGNAL(goingDown()), this, SLOT(OnMainWindowGoingDown()));
+        connect(signalSource, SIGNAL(surfaceDriverStatusChanged(QString, QString, long, QString)), this,
+                SLOT(OnSurfaceDriverStatusChanged(QString, QString, long, QString)));
+        connect(signalSource, SIGNAL(surfaceDriverStatusChanged()), this, SLOT(RefreshSurfaceGUI()));
+        connect(this, SIGNAL(interfaceSelectionChanged(QString)), signalSource,
+                SLOT(HandleInterfaceChangeRequest(QString)), Qt::QueuedConnection);
+    }
+    QMetaObject::connectSlotsByName(this);
+}
+
+ZCSystemInventoryTab::~ZCSystemInventoryTab()
+{
+    // The tiles are hidden as the page goes, and an identifying tile reports that hide to the page:
+    // by then the page is no longer whole, so it stops listening first.
+    for (auto* group : {&m_BankA, &m_BankB})
+        for (ZCDeviceControl* tile : *group)
+            tile->disconnect(this);
+    for (ZCDeviceControl* tile : m_Servers)
+        tile->disconnect(this);
+    for (ZCDeviceControl* tile : m_Controls)
+        tile->disconnect(this);
+}
+
+void ZCSystemInventoryTab::BuildForm(int width, int height)
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("UISystemInventoryTab"));
+    setWindowTitle(QStringLiteral("Frame"));
+    resize(1120, 693);
+    setMinimumSize(1120, 693);
+    setMaximumSize(1200, 693);
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Raised);
+    setStyleSheet(QString::fromLatin1(kFormStyle));
+    (void)width;
+    (void)height;
+
+    auto makeTile = [this](const QString& name, int x, int y, bool clickFocus) {
+        auto* tile = new ZCDeviceControl_Simple(this, ZCDeviceControl::eTileEmpty, 0, -1);
+        tile->setObjectName(name);
+        tile->setGeometry(x, y, 120, 130);
+        tile->setStyleSheet(tile->styleSheet() + QStringLiteral("\nZCDeviceControl{background: transparent; border: none;}"));
+        if (clickFocus)
+            tile->setFocusPolicy(Qt::ClickFocus);
+        return tile;
+    };
+    for (int i = 0; i < kBankTiles; ++i)
+    {
+        const int column = i / 4;
+        const int y = kTileY[i % 4];
+        m_BankA[i] = makeTile(QStringLiteral("m_pIODeviceA%1").arg(i + 1), 127 + 128 * column, y, false);
+        m_BankB[i] = makeTile(QStringLiteral("m_pIODeviceB%1").arg(i + 1), 441 + 128 * column, y, false);
+    }
+    for (int i = 0; i < kServerTiles; ++i)
+    {
+        m_Servers[i] = makeTile(QStringLiteral("m_pVNServer%1").arg(i + 1), 755, kTileY[i], true);
+        m_Controls[i] = makeTile(QStringLiteral("m_pControlDevice%1").arg(i + 1), 941, kTileY[i], true);
+    }
+
+    m_pCbLan = new QComboBox(this);
+    m_pCbLan->setObjectName(QStringLiteral("cbLan"));
+    m_pCbLan->setGeometry(393, 64, 375, 19);
+    m_pCbLan->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_pCbLan->setMinimumContentsLength(15);
+    m_pCbLan->setStyleSheet(QString::fromLatin1(kComboArrows));
+
+    auto makeLinkLabel = [this](const char* name, int x) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setGeometry(x, 33, 53, 19);
+        label->setAutoFillBackground(true);
+        label->setFrameShape(QFrame::StyledPanel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->setLineWidth(0);
+        label->setText(QStringLiteral("N/A"));
+        return label;
+    };
+    m_pLinkStatusLabel = makeLinkLabel("m_pLinkStatusLabel", 599);
+    m_pLinkSpeedLabel = makeLinkLabel("m_pLinkSpeedLabel", 715);
+
+    m_pVNHostName = new QLabel(this);
+    m_pVNHostName->setObjectName(QStringLiteral("m_pVNHost_Name"));
+    m_pVNHostName->setGeometry(30, 63, 174, 19);
+    m_pVNHostName->setStyleSheet(
+        QStringLiteral("color: white; font: 13px \"Arial\"; font-weight: bold; margin: 0px 2px 0px 7px;"));
+
+    const QString disabledArrow =
+        QStringLiteral("QComboBox::down-arrow:disabled{image: url(:/Resources/Images/cb_down_arrow_dis.png);}\n");
+    m_pCbSampleRate = new QComboBox(this);
+    m_pCbSampleRate->setObjectName(QStringLiteral("cbSampleRate"));
+    m_pCbSampleRate->setGeometry(809, 65, 124, 19);
+    m_pCbSampleRate->setStyleSheet(QString::fromLatin1(kComboArrows) + disabledArrow +
+                                   QStringLiteral("QComboBox:disabled{color: rgb(90, 90, 90);}"));
+    m_pCbSampleRatePref = new QComboBox(this);
+    m_pCbSampleRatePref->setObjectName(QStringLiteral("cbSampleRatePref"));
+    m_pCbSampleRatePref->setGeometry(940, 65, 124, 19);
+    m_pCbSampleRatePref->setStyleSheet(QString::fromLatin1(kComboArrows) + disabledArrow);
+
+    m_pRescanBtn = new QPushButton(this);
+    m_pRescanBtn->setObjectName(QStringLiteral("m_pRescanBtn"));
+    m_pRescanBtn->setGeometry(252, 57, 90, 31);
+    m_pRescanBtn->setStyleSheet(QStringLiteral(
+        "QPushButton{border-image: url(:/Resources/Images/start_off.png);}\n"
+        "QPushButton:pressed{border-image: url(:/Resources/Images/start_pushed.png);}"));
+    m_pQuitBtn = new QPushButton(this);
+    m_pQuitBtn->setObjectName(QStringLiteral("m_pQuitBtn"));
+    m_pQuitBtn->setGeometry(119, 28, 89, 30);
+    m_pQuitBtn->setStyleSheet(QStringLiteral(
+        "QPushButton{border-image: url(:/Resources/Images/quit_off.png);}\n"
+        "QPushButton:pressed{border-image: url(:/Resources/Images/quit_pushed.png);}"));
+
+    setTabOrder(m_pCbLan, m_BankA[0]);
+    setTabOrder(m_BankA[0], m_BankA[1]);
+    setTabOrder(m_BankA[1], m_BankA[4]);
+    setTabOrder(m_BankA[4], m_Servers[0]);
+    for (int i = 1; i < kServerTiles; ++i)
+        setTabOrder(m_Servers[i - 1], m_Servers[i]);
+    setTabOrder(m_Servers[3], m_Controls[0]);
+    for (int i = 1; i < kControlTiles; ++i)
+        setTabOrder(m_Controls[i - 1], m_Controls[i]);
+}
+
+void ZCSystemInventoryTab::ConnectTile(ZCDeviceControl* tile, bool settings, bool sharing, bool pageSignals)
+{
+    connect(tile, &ZCDeviceControl::DeviceNameChanged, this, &ZCSystemInventoryTab::OnDeviceFriendlyNameChanged);
+    connect(tile, &ZCDeviceControl::IdentifyButtonClicked, this, &ZCSystemInventoryTab::OnIdentifyButtonClicked);
+    // The device menus, the firmware and settings buttons and the sharing commands are the tile
+    // actions' own work; the tile keeps its signals for them.
+    (void)settings;
+    (void)sharing;
+    if (pageSignals)
+        tile->ConnectPageSignals(this);
+}
+
+ZCDeviceControl* ZCSystemInventoryTab::BankTile(int bank, int index) const
+{
+    if (index < 0 || index >= kBankTiles)
+        return nullptr;
+    return bank == 0 ? m_BankA[index] : bank == 1 ? m_BankB[index] : nullptr;
+}
+
+ZCDeviceControl* ZCSystemInventoryTab::ServerTile(int index) const
+{
+    return index >= 0 && index < kServerTiles ? m_Servers[index] : nullptr;
+}
+
+ZCDeviceControl* ZCSystemInventoryTab::ControlTile(int index) const
+{
+    return index >= 0 && index < kControlTiles ? m_Controls[index] : nullptr;
+}
+
+// ---- refresh ------------------------------------------------------------------------------------------
+
+void ZCSystemInventoryTab::showEvent(QShowEvent* event)
+{
+    setFocus(Qt::OtherFocusReason);
+    ZCSystemInventoryUI_Base::showEvent(event);
+    RefreshPage();
+}
+
+int ZCSystemInventoryTab::RefreshPage()
+{
+    if (!IsPageVisible())
+        return 0;
+    if (m_pMainWndInterface && !m_pMainWndInterface->IsVNConfigWizardEnabled())
+        m_pRescanBtn->hide();
+    UpdateDevicesGUI();
+    auto drivers = std::make_unique<tqMixerNS::ZSMixerParamSurfaceTypes>(tqMixerNS::eMixerParamType_AvailableSurfaceTypesInfo);
+    if (m_pMainWndInterface && m_pMainWndInterface->GetMixerParam(drivers.get()) == 0)
+        m_pSurfaceDrivers = std::move(drivers);
+    RefreshSurfaceGUI();
+    RefreshLanPorts();
+    show();
+    return 0;
+}
+
+int ZCSystemInventoryTab::RefreshSystemGUI()
+{
+    return RefreshVNDevicesGUI();
+}
+
+int ZCSystemInventoryTab::RefreshVNDevicesGUI()
+{
+    if (!m_pMainWndInterface)
+        return -7;
+    auto inventory = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(tqMixerNS::eMixerParamType_AssignedInventory);
+    const int result = m_pMainWndInterface->GetMixerParam(inventory.get());
+    std::string localMac;
+    if (result != 0)
+    {
+        ZLOG(6, "eMixerParamType_AssignedInventory failed");
+        tqMixerAppUtils::GetLocalInterfaceMac(m_pMainWndInterface, localMac);
+        return result;
+    }
+    m_SlotMap.clear();
+    tqMixerAppUtils::GetLocalInterfaceMac(m_pMainWndInterface, localMac);
+    RefreshDevicesGUIByBank(*inventory, localMac, kBankTiles, 0);
+    RefreshDevicesGUIByBank(*inventory, localMac, kBankTiles, 1);
+    RefreshVNSDevicesGUI(*inventory);
+    return 0;
+}
+
+int ZCSystemInventoryTab::AddDeviceToSlotMap(int key, int deviceClass, const QString& mac)
+{
+    if (m_SlotMap.contains(key))
+        return -1;
+    m_SlotMap.insert(key, {deviceClass, mac.left(18)});
+    return 0;
+}
+
+void ZCSystemInventoryTab::RefreshDevicesGUIByBank(tqMixerNS::ZSMixerParamVeldranetInventory& inventory,
+                                                   const std::string& localMac, int count, int bank)
+{
+    int rate = 0;
+    const int rateResult = m_pMainWndInterface->GetUserSampleRate(rate);
+    if (rateResult != 0)
+        ZLOG(6, "Unable to retrieve sample rate for the device" << " error code: " << rateResult);
+    const int configured = m_pMainWndInterface->GetIOBankConfig(bank);
+    tqMixerNS::ZSVNInventory& ios = inventory.m_IODevices;
+    const tqMixerNS::ZSVNInventory& hosts = inventory.m_Hosts;
+    for (int i = 0; i < count; ++i)
+    {
+        ZCDeviceControl* tile = BankTile(bank, i);
+        if (!tile)
+            continue;
+        if (i >= configured)
+        {
+            tile->ClearDevice();
+            continue;
+        }
+        auto inSlot = [&](const tqMixerNS::ZSVNDevice& device) {
+            return m_pMainWndInterface->IsValidSlotForGivenVNDevice(bank, device) && device.m_BankIndex == bank &&
+                   device.m_SlotIndex == i;
+        };
+        tqMixerNS::ZSVNDevice* io = nullptr;
+        for (uint32_t n = 0; n < ios.GetValidCount() && !io; ++n)
+            if (inSlot(ios.m_Devices[n]))
+                io = &ios.m_Devices[n];
+        if (io)
+        {
+            RefreshIODevice(tile, *io, localMac, bank, i, rate, ios.GetValidCount() > 0);
+            continue;
+        }
+        const tqMixerNS::ZSVNDevice* host = nullptr;
+        for (uint32_t n = 0; n < hosts.GetValidCount() && !host; ++n)
+            if (inSlot(hosts.m_Devices[n]))
+                host = &hosts.m_Devices[n];
+        if (host)
+            RefreshHostDevice(tile, *host, bank, i);
+        else
+            tile->ClearDevice();
+    }
+}
+
+void ZCSystemInventoryTab::RefreshIODevice(ZCDeviceControl* tile, tqMixerNS::ZSVNDevice& device,
+                                           const std::string& localMac, int bank, int index, int userSampleRate,
+                                           bool haveIODevices)
+{
+    const std::string mac = F::GetMAC(device);
+    ZSOwnershipInfo ownership;
+    tqMixerAppUtils::ReadDeviceOwnership(m_pMainWndInterface, mac, ownership);
+    tile->SetAssigned(true);
+    AddDeviceToSlotMap(bank == 0 ? index : index + kBankTiles, 0, QString::fromLatin1(mac.c_str()));
+    // An unnamed device shows as an I/O box (in the copy this refresh works on).
+    if (F::GetName(device) == "-1")
+    {
+        std::memset(device.m_Name, 0, sizeof(device.m_Name));
+        std::strncpy(device.m_Name, "IOBox", 64);
+    }
+    tile->SetMarkerFlag(!localMac.empty() && mac == localMac);
+    tile->SetVirtualDevice(tqMixerAppUtils::IsThisVirtualIOBox(m_pMainWndInterface, mac));
+    tqMixerAppUtils::FillVNDeviceData(m_pMainWndInterface, device, tile);
+    tile->SetTileType(ZCDeviceControl::eTileIODevice);
+    tile->SetVersions(F::GetText(device, kFirmwareVersion, sizeof(device.m_FirmwareVersion)).c_str(),
+                      F::GetText(device, kBootVersion, sizeof(device.m_BootVersion)).c_str());
+    tile->SetFirmwareSuppressed(F::GetByte(device, F::kRestartNeeded) != 0);
+    const bool otherHost = tqMixerAppUtils::IsDeviceOwnedByOtherHost(ownership);
+    const bool notResponding = IsOwnerNotResponding(ownership);
+    if (!m_bForceFirmwareKey)
+        tile->UpdateFirmwareButton(F::IsConnected(device), F::GetByte(device, kUpdateBlocked) != 0,
+                                   F::GetByte(device, kUpdateError) != 0, F::GetByte(device, kUpdateAvailable) != 0,
+                                   otherHost, notResponding, false);
+    // As the utilities answer it: a true answer enables the settings button.
+    tile->SetSettingsEnabled(tqMixerAppUtils::IsDeviceControlLocked(device, ownership));
+    tile->SetModelAndVendor(Utf8(F::GetText(device, offsetof(tqMixerNS::ZSVNDevice, m_Model), sizeof(device.m_Model))),
+                            Utf8(F::GetText(device, offsetof(tqMixerNS::ZSVNDevice, m_Vendor), sizeof(device.m_Vendor))));
+    const bool sharing = haveIODevices ? tqMixerAppUtils::IsDeviceSharingIO(m_pMainWndInterface, ownership) : true;
+    // Two leading entries keep the utilities' texts at the places the tile reads them from.
+    QStringList status = {QString(), QString()};
+    // No main-window question says whether the slot is HD-assigned; a slot counts as not.
+    tqMixerAppUtils::FillDeviceStatusLabels(device, userSampleRate, status, false, ownership, sharing);
+    const QString clock = tqMixerAppUtils::GetClockSourceShortName(F::GetInt(device, F::kClockSource)) +
+                          QLatin1Char(' ') + tqMixerAppUtils::FormatSampleRate(F::GetSampleRate(device));
+    tile->SetStatus(status.value(3), clock, status.value(2), status.value(6));
+    tile->SetRole(status.value(5), status.value(2));
+    const bool connected = F::IsConnected(device);
+    const bool offline = F::IsOffline(device);
+    const bool fault = F::HasFault(device);
+    tile->SetIdentifyEnabled(connected && !offline);
+    tile->SetSharingEnabled(!offline && !fault && connected && !otherHost && !notResponding);
+    const int primary = ownership.m_PrimaryState;
+    const int secondary = ownership.m_SecondaryState;
+    const bool shared = primary == 2 || primary == 5 || secondary == 2 || secondary == 5;
+    tile->UpdateSharingBtn(tile->GetMacAddress(), tile->isEnabled() && !shared);
+    tile->SetNameEditable(IsOwnedHereAndFree(ownership, F::GetByte(device, F::kOffline)));
+}
+
+void ZCSystemInventoryTab::RefreshHostDevice(ZCDeviceControl* tile, const tqMixerNS::ZSVNDevice& device, int bank,
+                                             int index)
+{
+    const std::string mac = F::GetMAC(device);
+    ZSOwnershipInfo ownership;
+    if (tqMixerAppUtils::ReadDeviceOwnership(m_pMainWndInterface, mac, ownership) != 0)
+        ZLOG(6, "failed to retrieve the owner's info");
+    tile->SetAssigned(true);
+    AddDeviceToSlotMap(bank == 0 ? index : index + kBankTiles, 1, QString::fromLatin1(mac.c_str()));
+    tqMixerAppUtils::FillVNDeviceData(m_pMainWndInterface, device, tile);
+    uint32_t first = 0, second = 0;
+    const bool localDaw = m_pMainWndInterface->IsLocalDawFeatureSupported(first, second);
+    const bool sharing = tqMixerAppUtils::IsDeviceSharingIO(m_pMainWndInterface, ownership);
+    QStringList status = {QString(), QString()};
+    status += tqMixerAppUtils::GetDeviceStatusTextAndStyle(m_pMainWndInterface, device, localDaw, ownership, sharing);
+    // A rate the engine did not give shows no clock text, not the record's -1.
+    tqMixerNS::ZSMixerParam rate(tqMixerNS::eMixerParamType_SysInvSampleRate);
+    const QString clock = m_pMainWndInterface->GetMixerParam(&rate) == 0 && rate.m_Value > 0
+                              ? tqMixerAppUtils::FormatSampleRate(rate.m_Value)
+                              : QString();
+    tile->SetStatus(status.value(3), clock, status.value(2), QString());
+    tile->SetRole(QString(), QString());
+    const bool ownedHere = tqMixerAppUtils::IsDeviceOwnedByThisHost(ownership);
+    tile->SetSettingsEnabled(F::IsConnected(device) && ownedHere && F::GetRole(device) == 1);
+    const bool otherHost = tqMixerAppUtils::IsDeviceOwnedByOtherHost(ownership);
+    const bool notResponding = IsOwnerNotResponding(ownership);
+    tile->SetSharingEnabled(!F::IsOffline(device) && !F::HasFault(device) && !otherHost && !notResponding);
+    const int primary = ownership.m_PrimaryState;
+    const int secondary = ownership.m_SecondaryState;
+    const bool shared = primary == 2 || primary == 5 || secondary == 2 || secondary == 5;
+    tile->UpdateSharingBtn(tile->GetMacAddress(), tile->isEnabled() && !shared);
+}
+
+void ZCSystemInventoryTab::RefreshSurfaceGUI()
+{
+    bool toClear[kControlTiles] = {true, true, true, true};
+    tqMixerNS::ZSMixerParamSurfaceTypes created(tqMixerNS::eMixerParamType_CreatedSurfaceTypesInfo);
+    if (m_pMainWndInterface && m_pMainWndInterface->GetMixerParam(&created) == 0 && created.m_pEntries)
+    {
+        for (uint32_t i = 0; i < created.m_Count; ++i)
+        {
+            const tqMixerNS::ZSSurfaceTypeEntry& entry = created.m_pEntries[i];
+            int32_t index = -1;
+            std::memcpy(&index, entry.m_Name + kSurfaceControlIndex, sizeof(index));
+            if (index < 0 || index >= kControlTiles)
+                continue;
+            ZCDeviceControl* tile = m_Controls[index];
+            const QString name = Utf8(entry.GetName());
+            tile->SetAssigned(true);
+            tile->SetDisplayName(name);
+            tile->SetDeviceName(name);
+            tile->SetDeviceVisible(true);
+            tqMixerNS::ZSMixerParamSurfaceStatus status;
+            status.m_Name.assign(entry.GetName().c_str());
+            if (m_pMainWndInterface->GetMixerParam(&status) != 0)
+                break;
+            tile->SetStatus(QString::fromUtf8(status.m_Status.c_str()), QString(),
+                            tqMixerAppUtils::MakeColorStyleSheet(status.m_State), QString());
+            const QString image = QString::fromUtf8(status.m_Message.c_str());
+            tile->SetImage(image.isEmpty() ? QStringLiteral(":/Resources/Images/generic_control_device.png") : image);
+            toClear[index] = false;
+        }
+    }
+    for (int i = 0; i < kControlTiles; ++i)
+        if (toClear[i])
+            m_Controls[i]->ClearDevice();
+}
+
+void ZCSystemInventoryTab::OnSurfaceDriverStatusChanged(QString name, QString status, long color, QString image)
+{
+    for (ZCDeviceControl* tile : m_Controls)
+    {
+        if (tile->GetTileType() != ZCDeviceControl::eTileSurface || tile->GetDeviceName() != name)
+            continue;
+        tile->SetOwnershipState(status == QLatin1String("N/A") ? 0 : 1);
+        tile->SetStatus(status, QString(), tqMixerAppUtils::MakeColorStyleSheet(static_cast<int>(color)), QString());
+        if (!image.isEmpty())
+            tile->SetImage(image);
+        return;
+    }
+}
+
+void ZCSystemInventoryTab::RefreshLanPorts()
+{
+    m_LanPort.FillLanPortCombo(m_pCbLan);
+}
+
+// ---- look-ups -----------------------------------------------------------------------------------------
+
+IDeviceControl* ZCSystemInventoryTab::FindDeviceTile(const QString& key)
+{
+    if (key.isEmpty())
+        return nullptr;
+    for (ZCDeviceControl* tile : m_BankA)
+        if (tile->GetDeviceKey() == key)
+            return tile;
+    for (ZCDeviceControl* tile : m_BankB)
+        if (tile->GetDeviceKey() == key)
+            return tile;
+    for (ZCDeviceControl* tile : m_BankA)
+        if (tile->GetMacAddress() == key)
+            return tile;
+    for (ZCDeviceControl* tile : m_BankB)
+        if (tile->GetMacAddress() == key)
+            return tile;
+    for (ZCDeviceControl* tile : m_Servers)
+        if (tile->GetMacAddress() == key)
+            return tile;
+    return nullptr;
+}
+
+void ZCSystemInventoryTab::SetDeviceTileText(const QString& key, const QString& name)
+{
+    if (IDeviceControl* tile = FindDeviceTile(key))
+        tile->SetDeviceName(name);
+}
+
+void ZCSystemInventoryTab::SetServerTileText(int index, const QString& name)
+{
+    if (ZCDeviceControl* tile = ServerTile(index))
+        tile->SetDeviceName(name);
+}
+
+QStringList ZCSystemInventoryTab::GetSurfaceDriverNames() const
+{
+    QStringList names;
+    if (m_pSurfaceDrivers && m_pSurfaceDrivers->m_pEntries)
+        for (uint32_t i = 0; i < m_pSurfaceDrivers->m_Count; ++i)
+            names.append(Utf8(m_pSurfaceDrivers->m_pEntries[i].GetName()));
+    return names;
+}
+
+QString ZCSystemInventoryTab::GetSelectedNetworkInterfaceText() const
+{
+    return m_pCbLan->currentText();
+}
+
+int ZCSystemInventoryTab::GetDeviceByMacAddress(const QString& mac, const tqMixerNS::ZSVNInventory& list,
+                                                tqMixerNS::ZSVNDevice& out)
+{
+    const QByteArray text = mac.toLatin1();
+    for (uint32_t i = 0; i < list.GetValidCount(); ++i)
+        if (list.m_Devices[i].HasMAC(text.constData()))
+        {
+            std::memcpy(&out, &list.m_Devices[i], sizeof(out));
+            return 0;
+        }
+    ZLOG(6, "Couldn't find the IO in inventory.");
+    return -16001;
+}
+
+int ZCSystemInventoryTab::CountDevicesWithOtherMAC(const QString& mac,
+                                                   const tqMixerNS::ZSMixerParamVeldranetInventory& inventory)
+{
+    const QByteArray text = mac.toLatin1();
+    int count = 0;
+    for (uint32_t i = 0; i < inventory.m_IODevices.GetValidCount(); ++i)
+        if (!inventory.m_IODevices.m_Devices[i].HasMAC(text.constData()))
+            ++count;
+    return count;
+}
+
+unsigned ZCSystemInventoryTab::CalculateNumOfIOs(const tqMixerNS::ZSMixerParamVeldranetInventory& inventory)
+{
+    int64_t inputs = 0, outputs = 0;
+    for (uint32_t i = 0; i < inventory.m_IODevices.GetValidCount(); ++i)
+    {
+        const tqMixerNS::ZSVNDevice& device = inventory.m_IODevices.m_Devices[i];
+        inputs += std::max<int32_t>(0, F::GetInt(device, kInputs));
+        outputs += std::max<int32_t>(0, F::GetInt(device, kOutputs));
+    }
+    return static_cast<unsigned>(std::min<int64_t>(128, std::max<int64_t>(6, std::max(inputs, outputs))));
+}
+
+void ZCSystemInventoryTab::ShowSampleRatePreference(bool shown)
+{
+    m_pCbSampleRatePref->setVisible(shown);
+}
+
+void ZCSystemInventoryTab::SetCurrentTileFlag(bool flag)
+{
+    if (m_pSelectedSysInvDevice)
+        m_pSelectedSysInvDevice->SetFirmwareSuppressed(flag);
+}
+
+void ZCSystemInventoryTab::HandleOpenIOModules()
+{
+    ZLOG(6, "Opening the I/O devices' control panels is not implemented");
+}
+
+// ---- keys, buttons, shutdown ------------------------------------------------------------------------
+
+int ZCSystemInventoryTab::EnableAllFWButtonsByType(int enable)
+{
+    IDeviceControl* a[kBankTiles];
+    IDeviceControl* b[kBankTiles];
+    IDeviceControl* s[kServerTiles];
+    for (int i = 0; i < kBankTiles; ++i)
+    {
+        a[i] = m_BankA[i];
+        b[i] = m_BankB[i];
+    }
+    for (int i = 0; i < kServerTiles; ++i)
+        s[i] = m_Servers[i];
+    return EnableAssignedDevicesFWBtnByType(a, kBankTiles, enable) | EnableAssignedDevicesFWBtnByType(b, kBankTiles, enable) |
+           EnableAssignedDevicesFWBtnByType(s, kServerTiles, enable);
+}
+
+bool ZCSystemInventoryTab::IsTileNameEditor(QWidget* widget)
+{
+    if (!widget)
+        return false;
+    for (ZCDeviceControl* tile : m_Servers)
+        if (tile->GetNameEdit() == widget)
+            return true;
+    for (ZCDeviceControl* tile : m_BankA)
+        if (tile->GetNameEdit() == widget)
+            return true;
+    for (ZCDeviceControl* tile : m_BankB)
+        if (tile->GetNameEdit() == widget)
+            return true;
+    return false;
+}
+
+bool ZCSystemInventoryTab::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pCbLan || watched == m_pCbSampleRate)
+    {
+        if (event->type() == QEvent::Wheel)
+        {
+            event->ignore();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress)
+        {
+            switch (static_cast<QKeyEvent*>(event)->key())
+            {
+            case Qt::Key_Home:
+            case Qt::Key_End:
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+                event->ignore();
+                return true;
+            default:
+                break;
+            }
+        }
+    }
+    return ZCSystemInventoryUI_Base::eventFilter(watched, event);
+}
+
+void ZCSystemInventoryTab::OnMainWindowGoingDown()
+{
+    for (ZCDeviceControl* tile : m_BankA)
+        tile->StopIdentifyTimer();
+    for (ZCDeviceControl* tile : m_BankB)
+        tile->StopIdentifyTimer();
+    for (ZCDeviceControl* tile : m_Servers)
+        tile->StopIdentifyTimer();
+    for (ZCDeviceControl* tile : m_Controls)
+        tile->StopIdentifyTimer();
+}
+
+void ZCSystemInventoryTab::on_m_pQuitBtn_clicked()
+{
+    if (m_pMainWndInterface)
+        m_pMainWndInterface->QuitApplication();
+}
+
+void ZCSystemInventoryTab::on_m_pRescanBtn_clicked()
+{
+    if (m_pMainWndInterface)
+        m_pMainWndInterface->ShowReconfigureDialog(!m_pCbLan->currentText().contains(QStringLiteral("None")), false, 0);
+}

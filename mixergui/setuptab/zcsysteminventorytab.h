@@ -1,0 +1,124 @@
+// The SYSTEM INVENTORY page of the SETUP tab: the audio network's devices as tiles by bank (bank A,
+// bank B, the DSP servers and the control surfaces), the LAN port the engine uses, the link labels,
+// the sample-rate boxes and the rescan and quit buttons. It refreshes its tiles from the engine's
+// assigned inventory when the main window reports a change and whenever it is shown.
+#pragma once
+
+#include <QPixmap>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "zcsysteminventoryui_base.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class ZCDeviceControl;
+
+namespace tqMixerNS
+{
+struct ZSMixerParamSurfaceTypes;
+}
+
+class ZCSystemInventoryTab : public ZCSystemInventoryUI_Base
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kBankTiles = 8;
+    static constexpr int kControlTiles = 4;
+
+    ZCSystemInventoryTab(ZCMainWndInterface* mainWnd, QObject* signalSource, const QString& text, int width,
+                         int height, QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~ZCSystemInventoryTab() override;
+
+    // IChildTabPage: the whole refresh, only while the page is visible.
+    int RefreshPage() override;
+
+    // ISystemInventoryTab
+    void RefreshLanPortChoice() override { RefreshLanPorts(); }
+    void SetCurrentTileFlag(bool flag) override;
+    void HandleOpenIOModules() override;
+    IDeviceControl* FindDeviceTile(const QString& key) override;
+    int RefreshSystemGUI() override;
+    void SetDeviceTileText(const QString& key, const QString& name) override;
+
+    int RefreshVNDevicesGUI();
+    // Adds key -> (class, MAC) to the slot map; -1 when the key is there already.
+    int AddDeviceToSlotMap(int key, int deviceClass, const QString& mac);
+    void RefreshLanPorts();
+    void UpdateDevicesGUI() { RefreshVNDevicesGUI(); }
+    void RefreshDevicesGUIByBank(tqMixerNS::ZSMixerParamVeldranetInventory& inventory, const std::string& localMac,
+                                 int count, int bank);
+    QStringList GetSurfaceDriverNames() const;
+    QString GetSelectedNetworkInterfaceText() const;
+    void SetServerTileText(int index, const QString& name);
+    IDeviceControl* GetDeviceControlByKey(const QString& key) { return FindDeviceTile(key); }
+    // Copies the record of the device with this MAC; -16001 when the list has none.
+    static int GetDeviceByMacAddress(const QString& mac, const tqMixerNS::ZSVNInventory& list,
+                                     tqMixerNS::ZSVNDevice& out);
+    static int CountDevicesWithOtherMAC(const QString& mac, const tqMixerNS::ZSMixerParamVeldranetInventory& inventory);
+    // The larger of the I/O devices' input and output totals, within 6 .. 128.
+    static unsigned CalculateNumOfIOs(const tqMixerNS::ZSMixerParamVeldranetInventory& inventory);
+    void ShowSampleRatePreference(bool shown);
+
+    int EnableAllFWButtonsByType(int enable) override;
+    bool IsTileNameEditor(QWidget* widget) override;
+
+    ZCDeviceControl* BankTile(int bank, int index) const;
+    ZCDeviceControl* ServerTile(int index) const;
+    ZCDeviceControl* ControlTile(int index) const;
+    QComboBox* LanCombo() const { return m_pCbLan; }
+    QComboBox* SampleRateCombo() const { return m_pCbSampleRate; }
+    QComboBox* SampleRatePrefCombo() const { return m_pCbSampleRatePref; }
+    QPushButton* RescanButton() const { return m_pRescanBtn; }
+    QPushButton* QuitButton() const { return m_pQuitBtn; }
+
+signals:
+    void exclusivenessNotification(QString, bool);
+    void interfaceSelectionChanged(QString);
+    void quitApplication();
+
+public slots:
+    void OnMainWindowGoingDown();
+    void on_m_pRescanBtn_clicked();
+    void on_m_pQuitBtn_clicked();
+    void OnInventoryChanged() { RefreshVNDevices(); }
+    void OnSoEMasterChanged() { RefreshVNDevices(); }
+    void RefreshSurfaceGUI();
+    void OnSurfaceDriverStatusChanged(QString name, QString status, long color, QString image);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildForm(int width, int height);
+    void ConnectTile(ZCDeviceControl* tile, bool settings, bool sharing, bool pageSignals);
+    void RefreshIODevice(ZCDeviceControl* tile, tqMixerNS::ZSVNDevice& device, const std::string& localMac, int bank,
+                         int index, int userSampleRate, bool haveIODevices);
+    void RefreshHostDevice(ZCDeviceControl* tile, const tqMixerNS::ZSVNDevice& device, int bank, int index);
+
+    QString m_PageText;
+    ZCMainWndInterface* m_pMainWnd2;
+    std::array<ZCDeviceControl*, kBankTiles> m_BankA{};
+    std::array<ZCDeviceControl*, kBankTiles> m_BankB{};
+    std::array<ZCDeviceControl*, kServerTiles> m_Servers{};
+    std::array<ZCDeviceControl*, kControlTiles> m_Controls{};
+    std::unique_ptr<tqMixerNS::ZSMixerParamSurfaceTypes> m_pSurfaceDrivers;
+    QPixmap m_IdentifyOn;
+    QPixmap m_IdentifyOff;
+    QComboBox* m_pCbLan = nullptr;
+    QLabel* m_pLinkStatusLabel = nullptr;
+    QLabel* m_pLinkSpeedLabel = nullptr;
+    QLabel* m_pVNHostName = nullptr;
+    QComboBox* m_pCbSampleRate = nullptr;
+    QComboBox* m_pCbSampleRatePref = nullptr;
+    QPushButton* m_pRescanBtn = nullptr;
+    QPushButton* m_pQuitBtn = nullptr;
+    int m_FixedWidth;
+    int m_FixedHeight;
+};

@@ -1,0 +1,120 @@
+// The base of the SYSTEM INVENTORY page: the interfaces through which the GUI builder, the SETUP
+// tab and the main window drive the page, and the page behaviour that does not depend on its form:
+// the DSP-server tiles' refresh and read-outs, identify, friendly names, ownership requests and
+// the firmware-button overrides held on the keyboard. The concrete page owns the form and the
+// other tiles.
+#pragma once
+
+#include <QMap>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "ichildtabpage.h"
+#include "isysteminventorytab.h"
+#include "zclanport.h"
+#include "zcdeviceownership.h"
+
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class ZCMainWndInterface;
+
+namespace tqMixerNS
+{
+struct ZSMixerParamVeldranetInventory;
+struct ZSVNDevice;
+struct ZSVNInventory;
+}  // namespace tqMixerNS
+
+class ZCSystemInventoryUI_Base : public IChildTabPage, public ISystemInventoryTab, public ZCLanPortInterface
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kServerTiles = 4;
+    static const char* const kDeviceMenuStyle;
+
+    ZCSystemInventoryUI_Base(ZCMainWndInterface* mainWnd, QObject* mixerLink, QString title, QWidget* parent,
+                             Qt::WindowFlags flags, int temperatureUnits);
+    ~ZCSystemInventoryUI_Base() override;
+
+    // IChildTabPage
+    int GetPageId() override { return m_PageId; }
+    QString GetTabTitle() override { return m_Title; }
+    void SetTabTitle(QString title) override { m_Title = title; }
+
+    // ISystemInventoryTab as the main window and the builder reach it.
+    QWidget* GetPageWidget() override { return this; }
+    // The text, the page's current sheet and the device-menu style.
+    void SetPageStyleSheet(const QString& style) override;
+    void SetPageObjectName(const QString&) override {}
+    int GetInventoryPageId() override { return m_PageId; }
+    void SetInventoryTitle(const QString& title) override { m_Title = title; }
+    // The selected tile's bank and slot; both left as they were without a selected tile.
+    void GetCurrentTilePosition(int& bank, int& index) override;
+    void StoreValue(int temperatureUnits) override { m_TemperatureUnits = temperatureUnits; }
+    bool IsPageVisible() override { return isVisible(); }
+
+    // ZCLanPortInterface: the engine's interface list (at most 32) and the current index.
+    int GetNetworkInterfaces(QStringList& interfaces, int& current) override;
+
+    // The four server tiles from the inventory's server list.
+    virtual void RefreshVNSDevicesGUI(const tqMixerNS::ZSMixerParamVeldranetInventory& inventory);
+    // Temperature and per-core load of the server tiles; the last read's result.
+    virtual int RefreshServerExtras();
+    virtual void IdentifyDevice(IDeviceControl* tile);
+    // Opens the firmware dialog with the held key flags, then clears them.
+    void OpenFirmwareUpdate(const QString& mac, uint32_t deviceKind);
+    bool IsOwnedHereAndFree(const tqMixerAppUtils::ZSOwnershipInfo& ownership, uint8_t flag);
+    static bool IsOwnedHereAndResponding(const tqMixerAppUtils::ZSOwnershipInfo& ownership);
+    static bool IsOwnerNotResponding(const tqMixerAppUtils::ZSOwnershipInfo& ownership);
+    // Enables or disables the firmware buttons of the page's device tiles; the OR of the groups.
+    virtual int EnableAllFWButtonsByType(int enable) = 0;
+    virtual bool IsTileNameEditor(QWidget* widget) = 0;
+    // -1 when a tile of an unknown kind was met, else 0.
+    int EnableAssignedDevicesFWBtnByType(IDeviceControl* const* tiles, int count, int enable);
+    int RequestOwnership(const QString& mac, bool exclusive, uint8_t flag);
+    int RequestOwnershipTakeOver(const QString& mac, bool exclusive) { return RequestOwnership(mac, exclusive, 1); }
+
+    IDeviceControl* GetServerTile(int index) const;
+    IDeviceControl* GetSelectedTile() const { return m_pSelectedSysInvDevice; }
+    bool IsForceFirmwareKeyHeld() const { return m_bForceFirmwareKey; }
+    bool IsBootUpdateKeyHeld() const { return m_bBootUpdateKey; }
+    int GetTemperatureUnits() const { return m_TemperatureUnits; }
+    const QMap<int, std::pair<int, QString>>& GetSlotMap() const { return m_SlotMap; }
+
+signals:
+    void deviceIdentifyStateChanged(QString, unsigned int, bool);
+
+public slots:
+    // The inventory refresh when the page is visible.
+    void RefreshVNDevices();
+    void OnDeviceFriendlyNameChanged();
+    void OnIdentifyButtonClicked();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void SetServerTile(int index, IDeviceControl* tile) { m_ServerTiles[static_cast<size_t>(index)] = tile; }
+    void SetSelectedTile(IDeviceControl* tile) { m_pSelectedSysInvDevice = tile; }
+    // Writes the device-name parameter for a tile, and the friendly name unless the record says no.
+    void WriteDeviceName(IDeviceControl* tile, int kind, const tqMixerNS::ZSVNDevice& record);
+    // The tile behind a signal's sender, or null.
+    IDeviceControl* SenderTile() const;
+
+    int m_TemperatureUnits;
+    ZCMainWndInterface* m_pMainWndInterface;
+    QMap<int, std::pair<int, QString>> m_SlotMap;  // slot key -> (device class, MAC)
+    std::array<IDeviceControl*, kServerTiles> m_ServerTiles{};
+    int m_PageId = 0;
+    QString m_Title;
+    IDeviceControl* m_pSelectedSysInvDevice = nullptr;
+    bool m_bBootUpdateKey = false;
+    bool m_bForceFirmwareKey = false;
+    ZCLanPort m_LanPort;
+    QMenu* m_pDeviceContextMenu = nullptr;
+};
