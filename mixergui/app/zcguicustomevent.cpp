@@ -1,6 +1,8 @@
 // Deep copies of a notification's payload, kept by the event until it is released or destroyed.
 #include "zcguicustomevent.h"
 
+#include <type_traits>
+
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +37,10 @@ void ZCGUICustomEvent::StoreInfo(const T& info)
     assert(m_pSurfaceControlInfo == NULL && "m_pSurfaceControlInfo == NULL");
     ReleaseSurfaceControlInfo();
     m_pSurfaceControlInfo = new T(info);
+    // These two copy their own part onto a default base, but the PATCH page reads the
+    // notification's address, value and text as well.
+    if (std::is_same<T, ZSSurfaceCInfoPatchView>::value || std::is_same<T, ZSSurfaceCInfoDevicesOutConnData>::value)
+        static_cast<ZSSurfaceControlInfo&>(*m_pSurfaceControlInfo) = info;
     Filled();
 }
 

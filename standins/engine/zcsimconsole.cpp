@@ -320,8 +320,8 @@ int ZCSimConsole::GetParam(ZSMixerParam* record)
         result = GetSceneParam(record);
     else if (GetSessionParam(*record, result))
         ;  // the sessions answer from their files
-    else if (m_Patch.GetParam(*record, m_Params, PatchReader(), result))
-        ;  // a device's channel table from the assigned inventory
+    else if (m_Patch.GetParam(*record, m_Params, m_Assignments, PatchReader(), result))
+        ;  // a device's channel table, or the device outputs in use
     else if (const ZSMixerParam* stored = m_Params.Find(type, ZCSimRecords::KeyOf(*record)))
         ZCSimRecords::Fill(*record, *stored);
     else if (ZCSimPatch::AnswerTrackCount(*record, InputsOf(m_ConfigIndex)))

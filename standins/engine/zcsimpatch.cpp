@@ -157,8 +157,27 @@ ZCSimPatch::ZSStrip& ZCSimPatch::StripAt(uint16_t type, uint16_t index)
 }
 
 bool ZCSimPatch::GetParam(tqMixerNS::ZSMixerParam& record, const ZCSimParamStore& params,
-                          const ZTSimParamReader& read, int& result) const
+                          const ZCSimAssignments& assignments, const ZTSimParamReader& read, int& result) const
 {
+    if (record.m_Type == tqMixerNS::eMixerParamType_DevicesOutConnMapReceived)
+    {
+        // The same outputs in use as a shown sub view reports.
+        auto outputs = std::make_unique<ZSSurfaceCInfoDevicesOutConnData>();
+        OutputsInUse(assignments, read, *outputs);
+        auto& map = static_cast<tqMixerNS::ZSMixerParamDevicesOutConnUpdate&>(record);
+        map.m_Count = outputs->m_DevicesValue;
+        for (int32_t i = 0; i < outputs->m_DevicesValue; ++i)
+        {
+            const ZSDeviceOutConnections& from = outputs->m_Devices[i];
+            tqMixerNS::ZSDeviceOutConnEntry& to = map.m_Devices[i];
+            to.m_DeviceID = from.m_Name.c_str();
+            std::memcpy(to.m_Connections, from.m_Connections, sizeof to.m_Connections);
+            to.m_Value1 = from.m_ValueA;
+            to.m_Value2 = from.m_ValueB;
+        }
+        result = 0;
+        return true;
+    }
     if (record.m_Type != 9003)
         return false;
     auto& channels = static_cast<tqMixerNS::ZSMixerParamDeviceChannelsInfo&>(record);
@@ -222,22 +241,10 @@ bool ZCSimPatch::AnswerTrackCount(tqMixerNS::ZSMixerParam& record, int inputs)
     return true;
 }
 
-void ZCSimPatch::Report(uint16_t subView, const ZCSimAssignments& assignments, const ZCSimControlStore& controls,
-                        const ZTSimParamReader& read, int inputs, ZSSimPatchEffects& effects)
+void ZCSimPatch::OutputsInUse(const ZCSimAssignments& assignments, const ZTSimParamReader& read,
+                              ZSSurfaceCInfoDevicesOutConnData& outputs)
 {
-    auto tracks = PatchInfo<ZSSurfaceCInfoPatchView>(subView, 1, 0);
-    for (uint16_t type : SubViewStrips(subView))
-    {
-        const std::vector<ZSPatchViewTrackDescription> group = Describe(type, controls, inputs);
-        tracks->m_Tracks.insert(tracks->m_Tracks.end(), group.begin(), group.end());
-    }
-    effects.m_Infos.push_back(tracks);
-
-    m_Reported.clear();
-    effects.m_Infos.push_back(PairsReport(assignments));
-
-    // The output channels of each assigned I/O device, with the strip that feeds each.
-    auto outputs = PatchInfo<ZSSurfaceCInfoDevicesOutConnData>(subView, 1, 5);
+    // The output channels in use of each assigned I/O device that has any.
     tqMixerNS::ZSMixerParamIOBankConfig bankConfig;
     const tqMixerNS::ZSMixerParamIOBankConfig* banks = read(bankConfig) == 0 ? &bankConfig : nullptr;
     const auto inventory = AssignedInventory(read);
@@ -250,7 +257,7 @@ void ZCSimPatch::Report(uint16_t subView, const ZCSimAssignments& assignments, c
             const tqMixerNS::ZSVNDevice& device = inventory->m_IODevices.m_Devices[i];
             const int32_t handle = static_cast<int32_t>(
                 banks->GetAbsoluteIndex(static_cast<uint32_t>(device.m_BankIndex), device.m_SlotIndex));
-            ZSDeviceOutConnections& entry = outputs->m_Devices[used];
+            ZSDeviceOutConnections& entry = outputs.m_Devices[used];
             // The output channels in use, listed one after the other, each once.
             int listed = 0;
             for (const ZSDeviceChannelAssignmentPair& a : assignments.All())
@@ -269,7 +276,25 @@ void ZCSimPatch::Report(uint16_t subView, const ZCSimAssignments& assignments, c
             entry.m_ValueB = listed;
             ++used;
         }
-    outputs->m_DevicesValue = used;
+    outputs.m_DevicesValue = used;
+}
+
+void ZCSimPatch::Report(uint16_t subView, const ZCSimAssignments& assignments, const ZCSimControlStore& controls,
+                        const ZTSimParamReader& read, int inputs, ZSSimPatchEffects& effects)
+{
+    auto tracks = PatchInfo<ZSSurfaceCInfoPatchView>(subView, 1, 0);
+    for (uint16_t type : SubViewStrips(subView))
+    {
+        const std::vector<ZSPatchViewTrackDescription> group = Describe(type, controls, inputs);
+        tracks->m_Tracks.insert(tracks->m_Tracks.end(), group.begin(), group.end());
+    }
+    effects.m_Infos.push_back(tracks);
+
+    m_Reported.clear();
+    effects.m_Infos.push_back(PairsReport(assignments));
+
+    auto outputs = PatchInfo<ZSSurfaceCInfoDevicesOutConnData>(subView, 1, 5);
+    OutputsInUse(assignments, read, *outputs);
     effects.m_Infos.push_back(outputs);
 }
 

@@ -57,9 +57,10 @@ public:
     void Clear();
 
     // A parameter the store holds nothing for that the patch view reads: a device's channel table
-    // (from its entry in the assigned inventory; an unknown device answers -29). True when answered.
-    bool GetParam(tqMixerNS::ZSMixerParam& record, const ZCSimParamStore& params, const ZTSimParamReader& read,
-                  int& result) const;
+    // (from its entry in the assigned inventory; an unknown device answers -29), or the device outputs
+    // in use. True when answered.
+    bool GetParam(tqMixerNS::ZSMixerParam& record, const ZCSimParamStore& params, const ZCSimAssignments& assignments,
+                  const ZTSimParamReader& read, int& result) const;
     // The mixer configuration's track table gets the strips beyond the input channels.
     static void CompleteMixerConfig(tqMixerNS::ZSMixerParam& record, int inputs);
     // The number of tracks of a type, as the mixer configuration lists them; false for another record.
@@ -81,6 +82,9 @@ private:
     void Report(uint16_t subView, const ZCSimAssignments& assignments, const ZCSimControlStore& controls,
                 const ZTSimParamReader& read, int inputs, ZSSimPatchEffects& effects);
     ZSStrip& StripAt(uint16_t type, uint16_t index);
+    // The output channels in use of the assigned I/O devices, as a list per device.
+    static void OutputsInUse(const ZCSimAssignments& assignments, const ZTSimParamReader& read,
+                             ZSSurfaceCInfoDevicesOutConnData& outputs);
     // The strips of a type as a patch sub view lists them.
     std::vector<ZSPatchViewTrackDescription> Describe(uint16_t type, const ZCSimControlStore& controls, int inputs) const;
     // The strip type is among the shown sub view's strips.

@@ -32,6 +32,7 @@
 #include "zsmixerparamsurfacestatus.h"
 #include "zsmixerparamsurfacetypes.h"
 #include "zsmixerparamvnmonitoring.h"
+#include "zssurfaceapprecords.h"
 #include "zssurfacecontrolinfo.h"
 #include "zssurfaceevent.h"
 
@@ -1243,6 +1244,34 @@ TEST(GUICustomEvent, CopiesByteRecordsOnlyWithinTheirSizeField)
         ZCGUICustomEvent refused(-1, 4, ZCGUICustomEvent::eTypeMixerStruct);
         EXPECT_EQ(refused.SetMixerBasicStruct(bad), -1) << size;
         EXPECT_EQ(refused.GetMixerBasicStruct(), nullptr);
+    }
+}
+
+TEST(GUICustomEvent, PatchRecordsKeepTheNotificationsAddressValueAndText)
+{
+    ZSSurfaceCInfoPatchView update;
+    update.m_ControlID.m_ViewID = ZSSurfaceViewID(4, 8);
+    update.m_ControlID.m_Path[2] = 6;
+    update.m_Value = 2.0;
+    update.m_Tracks.resize(3);
+    ZSSurfaceCInfoDevicesOutConnData outputs;
+    outputs.m_ControlID = update.m_ControlID;
+    outputs.m_Value = 2.0;
+    std::strcpy(outputs.m_Text, "out");
+    outputs.m_DevicesValue = 1;
+    for (const ZSSurfaceControlInfo* source : {static_cast<const ZSSurfaceControlInfo*>(&update),
+                                               static_cast<const ZSSurfaceControlInfo*>(&outputs)})
+    {
+        ZCGUICustomEvent event(1, -1, ZCGUICustomEvent::eTypeSurfaceInfoForView);
+        event.SetSurfaceControlInfo(*source);
+        const ZSSurfaceControlInfo* copy = event.GetSurfaceControlInfo();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(typeid(*copy), typeid(*source));
+        EXPECT_EQ(copy->m_ControlID.m_ViewID.m_SubView, 8);
+        EXPECT_EQ(copy->m_ControlID.m_Path[2], 6);
+        EXPECT_EQ(copy->m_Value, 2.0);
+        EXPECT_STREQ(copy->m_Text, source->m_Text);
+        EXPECT_EQ(copy->m_Size, source->m_Size);
     }
 }
 

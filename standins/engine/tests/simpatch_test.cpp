@@ -1,6 +1,7 @@
 // The console's patch view through the engine link: what a shown sub view reports and in which
 // order, the device channel tables answered from the assigned inventory, the mixer configuration's
 // strips beyond the input channels, and the device outputs in use.
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -116,6 +117,36 @@ TEST_F(SimPatch, AShownSubViewReportsItsStripsThenItsPairsThenTheDeviceOutputs)
     EXPECT_EQ(1, outputs.m_Devices[0].m_ValueB);
     EXPECT_EQ(6, outputs.m_Devices[0].m_Connections[0]);
     EXPECT_EQ(-1, outputs.m_Devices[0].m_Connections[1]);
+}
+
+TEST_F(SimPatch, TheDeviceOutputsInUseAreAlsoAnsweredAsAParameter)
+{
+    auto map = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamDevicesOutConnUpdate>();
+    ASSERT_EQ(0, m_pRx->GetMixerParam(map.get()));
+    EXPECT_EQ(0, map->m_Count) << "nothing routed to a device output yet";
+    // Two strips to outputs 6 and 2 of the box, and one to output 6 again (it replaces the first).
+    for (const auto& route : {std::make_pair(4, 6), std::make_pair(5, 2), std::make_pair(7, 6)})
+    {
+        ZSDeviceChannelAssignmentPair out;
+        out.source.track = ZSTrackID(0, route.first);
+        out.destination.track = ZSTrackID(11, 2);
+        out.destination.channel = route.second;
+        tqMixerNS::ZSMixerAssignmentsBatch write(1);
+        write.m_bAssign = 1;
+        write.m_NumAssignments = 1;
+        write.m_pAssignments[0] = out;
+        ASSERT_EQ(0, m_pRx->SetMixerAssignments(&write));
+    }
+    map = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamDevicesOutConnUpdate>();
+    ASSERT_EQ(0, m_pRx->GetMixerParam(map.get()));
+    ASSERT_EQ(1, map->m_Count);
+    EXPECT_STREQ(kBoxMac, map->m_Devices[0].m_DeviceID.c_str());
+    EXPECT_EQ(0, map->m_Devices[0].m_Value1);
+    ASSERT_EQ(2, map->m_Devices[0].m_Value2);
+    int32_t channels[2] = {};
+    std::memcpy(channels, map->m_Devices[0].m_Connections, sizeof channels);
+    EXPECT_EQ(2, channels[0]);
+    EXPECT_EQ(6, channels[1]);
 }
 
 TEST_F(SimPatch, ChannelTablesComeFromTheAssignedInventory)
