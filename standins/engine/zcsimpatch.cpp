@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "zcsimrecords.h"
 #include "zemixerparamtype.h"
 #include "zsmixerassignmentsbatch.h"
 #include "zsmixerparambasic.h"
@@ -161,7 +162,10 @@ bool ZCSimPatch::GetParam(tqMixerNS::ZSMixerParam& record, const ZCSimParamStore
 {
     if (record.m_Type == tqMixerNS::eMixerParamType_DevicesOutConnMapReceived)
     {
-        // The same outputs in use as a shown sub view reports.
+        // A map the program stored is answered by the store; else the same outputs in use as a
+        // shown sub view reports.
+        if (params.Find(record.m_Type, ZCSimRecords::KeyOf(record)) != nullptr)
+            return false;
         auto outputs = std::make_unique<ZSSurfaceCInfoDevicesOutConnData>();
         OutputsInUse(assignments, read, *outputs);
         auto& map = static_cast<tqMixerNS::ZSMixerParamDevicesOutConnUpdate&>(record);

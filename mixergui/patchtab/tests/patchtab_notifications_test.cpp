@@ -377,4 +377,33 @@ TEST_F(PatchTabNotifications, DeviceButtonsAreFoundByIdNotByPlace)
     EXPECT_EQ((std::vector<int>{3}), m_pTab->ColDeviceSelection());
 }
 
+TEST_F(PatchTabNotifications, AnInventoryChangeWhileHiddenOnlyKeepsTheSelectionsToAssignedDevices)
+{
+    m_Wnd.devices = {MakeTestDevice(0, 0, 0, "Box A", "00:00:00:00:00:01"),
+                     MakeTestDevice(0, 0, 3, "Box C", "00:00:00:00:00:03")};
+    m_Wnd.assigned = {0, 3};
+    ASSERT_EQ(0, m_pTab->OnMainSelectorPanelBtnClicked(3));
+    ASSERT_EQ(0, m_pTab->OnColumnSelectorPanelButtonClicked(1));
+    ASSERT_EQ((std::vector<int>{0, 3}), m_pTab->ColDeviceSelection());
+    ASSERT_EQ(std::vector<int>{0}, m_pTab->RowDeviceSelection());
+
+    // Box A leaves the system while the page is hidden.
+    m_Wnd.devices.erase(m_Wnd.devices.begin());
+    m_Wnd.assigned = {3};
+    m_Wnd.viewModes.clear();
+    m_pTab->SetShown(false);
+    m_pTab->OnVNInventoryChanged();
+    EXPECT_EQ(std::vector<int>{3}, m_pTab->RowDeviceSelection());
+    EXPECT_EQ(std::vector<int>{3}, m_pTab->ColDeviceSelection());
+    EXPECT_EQ(2u, m_pTab->RowSelectorBtns().at(3).size()) << "the buttons wait until the page is shown";
+    EXPECT_TRUE(m_Wnd.viewModes.empty());
+
+    m_pTab->SetShown(true);
+    m_pTab->OnVNInventoryChanged();
+    ASSERT_EQ(1u, m_pTab->RowSelectorBtns().at(3).size());
+    EXPECT_EQ(3, m_pTab->RowSelectorBtns().at(3).at(0).iTrackHandle);
+    ASSERT_EQ(1u, m_pTab->ColSelectorBtns().at(3).size());
+    EXPECT_EQ(std::vector<int>{6}, m_Wnd.viewModes);
+}
+
 }  // namespace
