@@ -1,15 +1,43 @@
 #include "zcscenestab.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QListView>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QThread>
 #include <QVBoxLayout>
 
-#include "zcmainwndinterface.h"
-#include "zcscoperecallsafecommon.h"
+#include <algorithm>
+#include <memory>
+
+#include "commonutils_msgbox.h"
 #include "utils/zlog.h"
-#include "zterr.h"
+#include "zccustommsgbox.h"
+#include "zccustommultilinetextedit.h"
+#include "zcinputdlg.h"
+#include "zcmainwndinterface.h"
+#include "zcqcustompushbutton.h"
+#include "zcscoperecallsafecommon.h"
+#include "zemixercommandtype.h"
+#include "zemixerparamtype.h"
+#include "zsmixercommandscenes.h"
+#include "zsmixerparamsurfacestatus.h"
+
+using namespace tqMixerNS;
 
 namespace {
+
+const char* const kArea = "Show > Snapshots: ";
+const char* const kImages = ":/Resources/Images/ShowTab_KQ/";
+
+// Only one new-scene dialog is open in the whole program at a time.
+bool g_bNewSceneDialogOpen = false;
 
 const char* const kTableStyle =
     "QTableView{background:transparent;color:rgb(255,255,255);}\n"
@@ -20,24 +48,690 @@ const char* const kTableStyle =
     "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:none;}\n"
     "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{width:0px;height:0px;}";
 
+const char* const kComboStyle =
+    "QComboBox{border:none;height:20px;margin:0px;color:white;background:transparent;}\n"
+    "QComboBox::drop-down{border:none;width:32px;}\n"
+    "QComboBox::down-arrow{image:url(:/Resources/Images/ShowTab_KQ/scenes_menu.png);width:32px;height:20px;}\n"
+    "QComboBox::down-arrow:on{image:url(:/Resources/Images/ShowTab_KQ/scene_menu_pushed.png);}\n"
+    "QComboBox QAbstractItemView{background:black;color:#FFFFFF;border:none;}";
+
+const char* const kComboListStyle =
+    "QListView{border:2px solid white;outline:none;background:rgb(56,56,56);color:rgb(190,190,190);"
+    "font:500 15px 'Arial';}\n"
+    "QListView::item{padding:6px 20px 5px 0px;}\n"
+    "QListView::item:selected{background:rgb(152,202,255);color:rgb(56,56,56);}\n"
+    "QListView::item:disabled{background:rgb(56,56,56);color:rgb(128,128,128);}\n"
+    "QListView::item:selected:disabled{background:transparent;color:rgb(128,128,128);}";
+
+// One push button of the form: its name, image base, place, whether it starts enabled, its kind
+// and the caption drawn on its wordless images (none for the arrows, whose images show them).
+struct ZSFormButton
+{
+    const char* m_Name;
+    const char* m_Image;
+    int m_X, m_Y, m_W, m_H;
+    bool m_bEnabled;
+    bool m_bCustom;  // the program's own push button
+    const char* m_Caption;
+};
+
+const ZSFormButton kFormButtons[] = {
+    {"StoreSceneBtn", "store", 13, 20, 77, 28, false, false, "STORE"},
+    {"NewSceneBtn", "new", 93, 20, 77, 28, true, false, "NEW"},
+    {"RecallSceneBtn", "recall", 171, 20, 75, 27, false, false, "RECALL"},
+    {"midiBtn", "midi", 251, 20, 75, 27, false, false, "MIDI"},
+    {"UndoSceneBtn", "undo", 13, 55, 77, 28, true, false, "UNDO"},
+    {"CopySceneBtn", "copy", 93, 55, 77, 28, false, true, "COPY"},
+    {"PasteSceneBtn", "paste", 171, 55, 77, 28, false, true, "PASTE"},
+    {"DeleteSceneBtn", "delete", 251, 55, 77, 28, false, true, "DELETE"},
+    {"PrevSceneBtn", "prev", 13, 90, 77, 28, true, false, ""},
+    {"NextSceneBtn", "next", 251, 90, 77, 28, true, false, ""},
+};
+
+QString ButtonStyle(const ZSFormButton& b, bool checkable)
+{
+    const QString image = QStringLiteral("background-image: url(%1%2_%3.png);").arg(QLatin1String(kImages), QLatin1String(b.m_Image));
+    // The images carry no words: the caption is the button's text, light on them.
+    return QStringLiteral("QPushButton{border:0px;color:rgb(232,232,232);%1}\n"
+                          "QPushButton:%2{border:0px;color:rgb(27,29,31);%3}\n"
+                          "QPushButton:disabled{border:0px;color:rgb(98,103,109);%4}")
+        .arg(image.arg(QStringLiteral("up")), checkable ? QStringLiteral("checked") : QStringLiteral("pressed"),
+             image.arg(QStringLiteral("down")), image.arg(QStringLiteral("dis")));
+}
+
+void Log(const QString& text) { ZLOG(4, (QLatin1String(kArea) + text).toUtf8().constData()); }
+
+bool OnGuiThread() { return qApp && QThread::currentThread() == qApp->thread(); }
+
+// Connects a signal of the main window when it has it (tests hand in smaller signal sources).
+void ConnectIfPresent(QObject* source, const char* signal, QObject* receiver, const char* slot)
+{
+    const QByteArray normalized = QMetaObject::normalizedSignature(signal + 1);
+    if (source && source->metaObject()->indexOfSignal(normalized.constData()) >= 0)
+        QObject::connect(source, signal, receiver, slot);
+}
+
 }  // namespace
 
-ZCScenesTab::ZCScenesTab(ZCMainWndInterface* mainWnd, QObject* signalSource, QWidget* parent, Qt::WindowFlags flags)
-    : IChildTabPage(parent, flags), m_pMainWndInterface(mainWnd), m_pSignalSource(signalSource)
+// ---- ZCScenesTabBase ---------------------------------------------------------------------------
+
+ZCScenesTabBase::ZCScenesTabBase(ZCMainWndInterface* mainWnd, QObject* signalSource, QWidget* parent,
+                                 Qt::WindowFlags flags)
+    : IChildTabPage(parent, flags),
+      m_pMainWndInterface(mainWnd),
+      m_pSignalSource(signalSource)
 {
-    setObjectName(QStringLiteral("scene_scope_frame"));
-    setFixedSize(1281, 693);
-    setStyleSheet(QStringLiteral("#scene_scope_frame\n{\n\tbackground:transparent;\n}"));
-    setFrameShape(QFrame::NoFrame);
-    setLineWidth(0);
-    if (m_pMainWndInterface)
+}
+
+ZCScenesTabBase::~ZCScenesTabBase()
+{
+    if (m_pModel)
+        m_pModel->SetGrid(nullptr);
+}
+
+void ZCScenesTabBase::SetSceneScopeInterfaces(ZCScopeFramInterface* scope, ZCSceneScopeFramInterface* form)
+{
+    m_pScopeFrame = scope;
+    m_pForm = form;
+}
+
+int ZCScenesTabBase::RefreshPage()
+{
+    UpdateMIDIButton();
+    RefreshSceneList();
+    return 0;
+}
+
+void ZCScenesTabBase::showEvent(QShowEvent* event)
+{
+    RefreshPage();
+    IChildTabPage::showEvent(event);
+}
+
+void ZCScenesTabBase::ConnectSignals()
+{
+    connect(m_pForm->GetPrevSceneButton(), SIGNAL(clicked()), this, SLOT(OnPrevSceneBtnClicked()));
+    connect(m_pForm->GetNextSceneButton(), SIGNAL(clicked()), this, SLOT(OnNextSceneBtnClicked()));
+    connect(m_pForm->GetStoreSceneButton(), SIGNAL(clicked()), this, SLOT(OnStoreSceneBtnClicked()));
+    connect(m_pForm->GetNewSceneButton(), SIGNAL(clicked()), this, SLOT(OnNewSceneBtnClicked()));
+    connect(m_pForm->GetRecallSceneButton(), SIGNAL(clicked()), this, SLOT(OnRecallSceneBtnClicked()));
+    connect(m_pForm->GetMIDIButton(), SIGNAL(clicked()), this, SLOT(OnMIDIBtnClicked()));
+    connect(m_pModel, SIGNAL(cellTextChanged(int32_t, QString)), this, SLOT(OnSceneNameChangeRequested(int32_t, QString)));
+    connect(m_pModel, SIGNAL(moveSelectedRows(int32_t)), this, SLOT(OnMoveSelectedRows(int32_t)));
+    ZCSceneTableView* table = m_pForm->GetSceneTableView();
+    connect(table, SIGNAL(mouseLeftBtnReleased()), this, SLOT(OnMouseLeftBtnReleasedOnLeftSceneList()));
+    connect(table, SIGNAL(mouseLeftBtnPressed(int32_t)), this, SLOT(OnMouseLeftBtnPressedOnLeftSceneList(int32_t)));
+    connect(table, SIGNAL(copyRequested()), this, SLOT(OnCopySceneBtnClicked()));
+    connect(table, SIGNAL(pasteRequested(int32_t)), this, SLOT(OnPasteSceneRequested(int32_t)));
+    connect(table, SIGNAL(rowSelectionChanged()), this, SLOT(OnLeftSceneViewSelectionChanged()));
+    connect(m_pForm->GetNotesEditor(), SIGNAL(returnPressed()), this, SLOT(OnSceneNoteChanged()));
+    connect(m_pForm->GetCopySceneButton(), SIGNAL(clicked()), this, SLOT(OnCopySceneBtnClicked()));
+    connect(m_pForm->GetPasteSceneButton(), SIGNAL(clicked()), this, SLOT(OnPasteSceneBtnClicked()));
+    connect(m_pForm->GetDeleteSceneButton(), SIGNAL(clicked()), this, SLOT(OnDeleteSceneBtnClicked()));
+    connect(m_pForm->GetUndoSceneButton(), SIGNAL(clicked()), this, SLOT(OnUndoSceneBtnClicked()));
+    connect(m_pForm->GetHotScenesComboBox(), SIGNAL(activated(int)), this, SLOT(OnHotSceneSelection(int)));
+    QObject* s = m_pSignalSource;
+    ConnectIfPresent(s, SIGNAL(SceneHotChanged(ZSAuiHotScens)), this, SLOT(OnSceneHotChanged(ZSAuiHotScens)));
+    ConnectIfPresent(s, SIGNAL(storeNewScene()), this, SLOT(OnNewSceneBtnClicked()));
+    ConnectIfPresent(s, SIGNAL(sceneListChanged()), this, SLOT(OnSceneListChanged()));
+    ConnectIfPresent(s, SIGNAL(currentSceneChanged(int)), this, SLOT(OnCurrentSceneChanged(int)));
+    ConnectIfPresent(s, SIGNAL(sceneUndoCount(int)), this, SLOT(OnSceneUndoCount(int)));
+    ConnectIfPresent(s, SIGNAL(sceneUndo()), this, SLOT(OnUndoSceneBtnClicked()));
+    ConnectIfPresent(s, SIGNAL(midiFollowProgramChangeStatus(bool)), this,
+                     SLOT(OnMIDIFollowProgramChangeStatusChanged(bool)));
+    ConnectIfPresent(s, SIGNAL(sceneNameChanged(int, QString)), this, SLOT(UpdateSceneName(int, QString)));
+}
+
+// ---- the list --------------------------------------------------------------------------------
+
+void ZCScenesTabBase::RefreshSceneList()
+{
+    Q_ASSERT_X(m_pMainWndInterface != nullptr, "ZCScenesTabBase", "m_pMainWndInterface != 0");
+    ZCSceneTableView* table = m_pForm->GetSceneTableView();
+    m_SceneList.clear();
+    m_pMainWndInterface->GetScenesList(m_SceneList);
+    if (m_SceneList.empty())
     {
-        // The scope of the selected scene, told of every change of the selection.
-        m_pScope = new ZCScopeRecallSafeCommon(this, signalSource, mainWnd, false);
-        m_pScope->setGeometry(353, 17, 921, 489);
+        if (table->selectionModel())
+            table->selectionModel()->clearSelection();
+        m_RowList.clear();
+        m_pForm->GetCopySceneButton()->setEnabled(false);
+        m_pForm->GetDeleteSceneButton()->setEnabled(false);
+        m_SelectedScene = -1;
+    }
+    FillSceneGrid();
+    m_pModel->SetGrid(&m_Grid);
+    m_pModel->NotifyLayoutChanged();
+    SetColumnWidths();
+    m_CurrentRow = m_pMainWndInterface->GetSceneRecalledIndex();
+    m_pModel->SetCurrentRow(m_CurrentRow);
+    if (m_SelectedScene < 0 && m_CurrentRow >= 0)
+        m_SelectedScene = m_CurrentRow;
+    if (!m_SceneList.empty() && static_cast<unsigned>(m_SelectedScene) >= static_cast<unsigned>(SceneCount()))
+        m_SelectedScene = SceneCount() - 1;
+    emit selectedSceneChanged(m_SelectedScene);
+    if (m_SelectedScene >= 0 && m_SelectedScene < m_pModel->rowCount())
+        ZCSceneTableView::SelectRows(table, m_SelectedScene, 1);
+    UpdateSceneButtons();
+    ZSMixerParam undo(eMixerParamType_SceneOpUndoNum);
+    undo.m_Value = -1;
+    m_pMainWndInterface->GetMixerParam(&undo);
+    m_pForm->GetUndoSceneButton()->setEnabled(undo.m_Value > 0);
+    UpdateSceneNote();
+    UpdateHotScenesCombo();
+}
+
+void ZCScenesTabBase::SetColumnWidths()
+{
+    static const int widths[] = {35, 0, 201, 70};
+    for (int c = 0; c < 4; ++c)
+        m_pForm->GetSceneTableView()->setColumnWidth(c, widths[c]);
+}
+
+void ZCScenesTabBase::FillSceneGrid()
+{
+    const int rows = SceneCount();
+    m_pModel->SetGrid(nullptr);
+    m_Grid.Reset(rows, 4);
+    m_Grid.m_PasteMarker = QPixmap(QStringLiteral(":/Resources/Images/ShowTab_KQ/cell_paste_mode_image.png"));
+    for (int r = 0; r < rows; ++r)
+    {
+        auto& cells = m_Grid.m_Cells[static_cast<size_t>(r)];
+        cells[0].m_strText = QStringLiteral("%1:").arg(r + 1);
+        cells[0].m_nAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        cells[0].m_bReadOnly = true;
+        cells[1].m_bReadOnly = true;
+        cells[2].m_strText = m_SceneList[static_cast<size_t>(r)].m_strName;
+        cells[3].m_nAlignment = Qt::AlignCenter;
+        cells[3].m_bReadOnly = true;
+    }
+}
+
+std::vector<int> ZCScenesTabBase::FullySelectedRows() const
+{
+    std::vector<int> rows;
+    QItemSelectionModel* selection = m_pForm->GetSceneTableView()->selectionModel();
+    if (!selection)
+        return rows;
+    for (const QModelIndex& index : selection->selectedRows(0))
+        rows.push_back(index.row());
+    return rows;
+}
+
+void ZCScenesTabBase::UpdateSceneButtons()
+{
+    ZCSceneTableView* table = m_pForm->GetSceneTableView();
+    if (!table->selectionModel())
+        return;
+    const bool any = table->selectionModel()->hasSelection();
+    m_pForm->GetCopySceneButton()->setEnabled(any);
+    m_pForm->GetDeleteSceneButton()->setEnabled(any);
+    m_pForm->GetNotesEditor()->setEnabled(any);
+    const std::vector<int> rows = FullySelectedRows();
+    const bool one = rows.size() == 1;
+    if (one)
+    {
+        m_SelectedScene = rows.front();
+        emit selectedSceneChanged(m_SelectedScene);
+    }
+    m_pForm->GetStoreSceneButton()->setEnabled(one || m_SceneList.empty());
+    m_pForm->GetRecallSceneButton()->setEnabled(one);
+    UpdateSceneNote();
+    UpdateHotScenesCombo();
+    m_pForm->OnSceneButtonsUpdated();
+}
+
+void ZCScenesTabBase::CollectSelectedScenes(bool refresh)
+{
+    if (!refresh)
+        return;
+    m_RowList = FullySelectedRows();
+}
+
+QString ZCScenesTabBase::NameOfRow(int row) const
+{
+    if (static_cast<unsigned>(row) >= static_cast<unsigned>(m_Grid.m_nRows))
+        return QString();
+    return m_Grid.m_Cells[static_cast<size_t>(row)][2].m_strText;
+}
+
+void ZCScenesTabBase::OnMouseLeftBtnReleasedOnLeftSceneList() { UpdateSceneButtons(); }
+void ZCScenesTabBase::OnLeftSceneViewSelectionChanged() { UpdateSceneButtons(); }
+void ZCScenesTabBase::OnMouseLeftBtnPressedOnLeftSceneList(int32_t row) { m_PressedRow = row; }
+
+void ZCScenesTabBase::OnSceneListChanged()
+{
+    // A hidden page catches up on its next refresh.
+    if (isVisible())
+        RefreshSceneList();
+}
+
+void ZCScenesTabBase::OnCurrentSceneChanged(int index)
+{
+    m_CurrentRow = index;
+    m_pModel->SetCurrentRow(index);
+    m_SelectedScene = index;
+    if (!isVisible())
+        return;
+    m_pModel->RefreshAllCells();
+    if (index >= 0 && index < m_pModel->rowCount())
+        ZCSceneTableView::SelectRows(m_pForm->GetSceneTableView(), index, 1);
+    UpdateSceneButtons();
+}
+
+void ZCScenesTabBase::UpdateSceneName(int index, QString name)
+{
+    if (static_cast<unsigned>(index) >= static_cast<unsigned>(m_Grid.m_nRows))
+        return;
+    m_pModel->SetCellText(index, 2, name);
+    if (static_cast<size_t>(index) < m_SceneList.size())
+        m_SceneList[static_cast<size_t>(index)].m_strName = name;
+}
+
+void ZCScenesTabBase::OnSceneUndoCount(int count) { m_pForm->GetUndoSceneButton()->setEnabled(count > 0); }
+
+// ---- hot scenes ----------------------------------------------------------------------------
+
+void ZCScenesTabBase::UpdateHotScenesCombo(const ZSAuiHotScens* hot)
+{
+    QComboBox* combo = m_pForm->GetHotScenesComboBox();
+    const std::vector<int> rows = FullySelectedRows();
+    if (rows.size() != 1)
+    {
+        combo->setCurrentIndex(0);
+        combo->setEnabled(false);
+        return;
+    }
+    const int scene = rows.front();
+    ZSMixerParamHotScene read;
+    if (!hot)
+    {
+        if (m_pMainWndInterface->GetMixerParam(&read) != 0)
+            return;
+        hot = &read.m_HotScenes;
+    }
+    auto* items = qobject_cast<QStandardItemModel*>(combo->model());
+    const QColor normal = combo->view() ? combo->view()->palette().color(QPalette::WindowText) : QColor(Qt::white);
+    int current = 0;
+    for (int n = 1; n <= ZSAuiHotScens::kNumSlots && items; ++n)
+    {
+        QStandardItem* item = items->item(n);
+        if (!item)
+            continue;
+        const bool empty = (*hot)[n - 1] == -1;
+        item->setEnabled(empty);
+        item->setSelectable(empty);
+        item->setForeground(empty ? normal : QColor(Qt::darkGray));
+        if ((*hot)[n - 1] == scene)
+            current = n;
+    }
+    combo->setCurrentIndex(current);
+    combo->setEnabled(true);
+}
+
+void ZCScenesTabBase::OnSceneHotChanged(const ZSAuiHotScens hot) { UpdateHotScenesCombo(&hot); }
+
+void ZCScenesTabBase::OnHotSceneSelection(int item)
+{
+    if (!isVisible())
+        return;
+    if (!OnGuiThread())
+    {
+        ZLOG(6, "must be in main thread to call SetMixerParam()");
+        return;
+    }
+    const std::vector<int> rows = FullySelectedRows();
+    if (rows.size() != 1)
+        return;
+    const int scene = rows.front();
+    ZSMixerParamHotScene hot;
+    int result = m_pMainWndInterface->GetMixerParam(&hot);
+    if (result == 0)
+    {
+        for (int32_t& slot : hot.m_HotScenes)
+            if (slot == scene)
+                slot = -1;
+        if (item >= 1 && item <= ZSAuiHotScens::kNumSlots)
+            hot.m_HotScenes[item - 1] = scene;
+        result = m_pMainWndInterface->SetMixerParam(&hot);
+    }
+    if (result != 0)
+        m_pForm->GetHotScenesComboBox()->setCurrentIndex(0);
+}
+
+// ---- notes -------------------------------------------------------------------------------------
+
+void ZCScenesTabBase::UpdateSceneNote()
+{
+    ZCCustomMultiLineTextEdit* notes = m_pForm->GetNotesEditor();
+    if (FullySelectedRows().size() == 1)
+    {
+        m_LastNote = m_pMainWndInterface->GetSceneNote(m_SelectedScene);
+        notes->setPlainText(m_LastNote);
+    }
+    else
+    {
+        m_LastNote.clear();
+        notes->clear();
+    }
+}
+
+void ZCScenesTabBase::OnSceneNoteChanged()
+{
+    const QString text = m_pForm->GetNotesEditor()->toPlainText();
+    if (text == m_LastNote)
+        return;
+    CollectSelectedScenes(true);
+    if (m_RowList.empty())
+        return;
+    // Cut on a character boundary, never inside one.
+    QByteArray bytes = text.toUtf8();
+    if (bytes.size() > kMaxNoteBytes)
+    {
+        int end = kMaxNoteBytes;
+        while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
+            --end;
+        bytes.truncate(end);
+    }
+    ZSMixerParamStr note(eMixerParamType_SceneNote);
+    note.m_Value = m_RowList.front();
+    note.m_Str = bytes.constData();
+    m_pMainWndInterface->SetMixerParam(&note);
+}
+
+// ---- MIDI --------------------------------------------------------------------------------------
+
+void ZCScenesTabBase::UpdateMIDIButton()
+{
+    ZSMixerParamSurfaceStatus status;
+    status.m_Name = "MIDI";
+    if (m_pMainWndInterface->GetMixerParam(&status) == 0)
+        m_pForm->GetMIDIButton()->setEnabled(status.IsOn());
+}
+
+void ZCScenesTabBase::OnMIDIBtnClicked()
+{
+    ZSMixerParam follow(eMixerParamType_MIDIFollowProgramChange);
+    follow.m_Value = m_pForm->GetMIDIButton()->isChecked() ? 1 : 0;
+    if (m_pMainWndInterface->SetMixerParam(&follow) != 0)
+        ZLOG(6, "Set mixer param failed for MIDI program changeg.");
+}
+
+void ZCScenesTabBase::OnMIDIFollowProgramChangeStatusChanged(bool on) { m_pForm->GetMIDIButton()->setChecked(on); }
+
+// ---- keys --------------------------------------------------------------------------------------
+
+void ZCScenesTabBase::EndPasteMode()
+{
+    m_pModel->SetPasteMode(false);
+    m_pModel->RefreshAllCells();
+    m_pForm->GetPasteSceneButton()->setEnabled(false);
+}
+
+void ZCScenesTabBase::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        EndPasteMode();
+    IChildTabPage::keyReleaseEvent(event);
+}
+
+// ---- the scene actions -------------------------------------------------------------------------
+
+void ZCScenesTabBase::OnStoreSceneBtnClicked()
+{
+    m_pMainWndInterface->RequestStoreScene(false);
+    Log(QStringLiteral("store snapshot"));
+}
+
+void ZCScenesTabBase::OnNewSceneBtnClicked() { CreateNewScene(); }
+
+void ZCScenesTabBase::CreateNewScene()
+{
+    Q_ASSERT_X(m_pMainWndInterface != nullptr, "ZCScenesTabBase::CreateNewScene", "m_pMainWndInterface != 0");
+    if (g_bNewSceneDialogOpen)
+        return;
+    g_bNewSceneDialogOpen = true;
+    int position = -1;
+    const int recalled = m_pMainWndInterface->GetSceneRecalledIndex();
+    if (recalled != -1)
+        position = recalled + 1;
+    else
+    {
+        ZCSceneTableView* table = m_pForm->GetSceneTableView();
+        const std::set<int> selected = ZCSceneTableView::GetSelectedRowSet(table);
+        if (table->isVisible() && !selected.empty())
+            position = *selected.begin();
+    }
+    QString name;
+    ZCInputDlg dialog(this, this);
+    const bool accepted = dialog.GetText(name, m_NamePrompt, kMaxNameLength);
+    if (accepted && !name.isEmpty())
+    {
+        ZSMixerCommandSceneNamed command = MakeNewSceneCommand(position, name.toUtf8().constData());
+        m_SelectedScene = position + 1;
+        m_pMainWndInterface->SendMixerCommand(&command);
+        m_pForm->GetNotesEditor()->show();
+        Log(QStringLiteral("new %1 %2").arg(position).arg(name));
+    }
+    g_bNewSceneDialogOpen = false;
+}
+
+void ZCScenesTabBase::ShowOnScreenKeyboard()
+{
+    // The window owns the on-screen keyboard.
+    if (auto* owner = dynamic_cast<ZCInputDlgInterface*>(m_pSignalSource))
+        owner->ShowOnScreenKeyboard();
+}
+
+void ZCScenesTabBase::OnRecallSceneBtnClicked()
+{
+    CollectSelectedScenes(true);
+    if (m_RowList.empty())
+        return;
+    const int first = m_RowList.front();
+    if (first >= 0 && first < SceneCount())
+        m_pMainWndInterface->RecallScene(first);
+    Log(QStringLiteral("recall snapshot %1 \"%2\"").arg(m_SelectedScene + 1).arg(NameOfRow(m_SelectedScene)));
+}
+
+void ZCScenesTabBase::OnPrevSceneBtnClicked()
+{
+    Q_ASSERT_X(m_pMainWndInterface != nullptr, "ZCScenesTabBase", "m_pMainWndInterface != 0");
+    m_pMainWndInterface->RecallPreviousScene();
+}
+
+void ZCScenesTabBase::OnNextSceneBtnClicked()
+{
+    Q_ASSERT_X(m_pMainWndInterface != nullptr, "ZCScenesTabBase", "m_pMainWndInterface != 0");
+    m_pMainWndInterface->RecallNextScene();
+}
+
+void ZCScenesTabBase::OnUndoSceneBtnClicked()
+{
+    ZSMixerCommand undo = MakeSceneCommand(eMixerCommandType_SceneUndo, -1, 0);
+    m_pMainWndInterface->SendMixerCommand(&undo);
+    Log(QStringLiteral("undo"));
+}
+
+void ZCScenesTabBase::OnCopySceneBtnClicked()
+{
+    CollectSelectedScenes(true);
+    if (m_RowList.empty())
+        return;
+    m_bPasteArmed = true;
+    m_pForm->GetPasteSceneButton()->setEnabled(true);
+    m_pModel->SetPasteMode(true);
+    for (int row : m_RowList)
+        Log(QStringLiteral("copy snapshot %1 \"%2\"").arg(row + 1).arg(NameOfRow(row)));
+    m_pModel->RefreshAllCells();
+}
+
+void ZCScenesTabBase::OnPasteSceneBtnClicked() { OnPasteSceneRequested(-1); }
+
+void ZCScenesTabBase::OnPasteSceneRequested(int32_t row)
+{
+    m_bPasteArmed = false;
+    m_pForm->GetPasteSceneButton()->setEnabled(false);
+    m_pModel->SetPasteMode(false);
+    Q_ASSERT_X(m_pMainWndInterface != nullptr, "ZCScenesTabBase", "m_pMainWndInterface != 0");
+    auto paste = MakeScenesOperation(eMixerCommandType_PasteScenes);
+    for (int scene : m_RowList)
+        if (paste->AddEntry(scene, "") != 0)
+            break;
+    paste->m_InsertPosition = row;
+    if (m_pMainWndInterface->SendMixerCommand(paste.get()) == 0)
+        m_SelectedScene = row == -1 ? SceneCount() : row;
+    for (std::size_t k = 0; k < m_RowList.size(); ++k)
+        Log(QStringLiteral("insert snapshot %1 \"%2\"")
+                .arg(m_SelectedScene + 1 + static_cast<int>(k))
+                .arg(NameOfRow(m_RowList[k])));
+    m_pModel->RefreshAllCells();
+}
+
+int ZCScenesTabBase::ConfirmDeleteScenes(QWidget* parent)
+{
+    ZCCustomMsgBox box(parent, QStringLiteral("Do you want to delete current snapshots?"),
+                       {QStringLiteral("Yes"), QStringLiteral("No")}, 0, 1, false, 1);
+    box.setModal(true);
+    return box.exec();
+}
+
+void ZCScenesTabBase::OnDeleteSceneBtnClicked()
+{
+    Q_ASSERT_X(m_pMainWndInterface != nullptr, "ZCScenesTabBase", "m_pMainWndInterface != 0");
+    ZSMixerParam warning(eMixerParamType_DeleteScenesWarning);
+    warning.m_Value = -1;
+    if (m_pMainWndInterface->GetMixerParam(&warning) != 0)
+        warning.m_Value = -1;
+    if (warning.m_Value >= 1 && ConfirmDeleteScenes(this) == tqMixerAppUtils::eMsgBoxBtnNo)
+        return;
+    CollectSelectedScenes(true);
+    if (m_RowList.empty())
+        return;
+    for (int row : m_RowList)
+        Log(QStringLiteral("delete snapshot %1 \"%2\"").arg(row + 1).arg(NameOfRow(row)));
+    auto remove = MakeScenesOperation(eMixerCommandType_DeleteScenes);
+    for (int scene : m_RowList)
+        if (remove->AddEntry(scene, "") != 0)
+            break;
+    const int smallest = *std::min_element(m_RowList.begin(), m_RowList.end());
+    const int m = std::min(m_SelectedScene, smallest);
+    if (m > 0)
+        m_SelectedScene = m - 1;
+    else if (m == 0)
+        m_SelectedScene = static_cast<int>(m_RowList.size()) == SceneCount() ? -1 : 0;
+    m_pForm->GetNotesEditor()->setVisible(m_SelectedScene != -1);
+    m_pMainWndInterface->SendMixerCommand(remove.get());
+}
+
+void ZCScenesTabBase::OnMoveSelectedRows(int32_t target)
+{
+    const std::set<int> rows = ZCSceneTableView::GetSelectedRowSet(m_pForm->GetSceneTableView());
+    const std::vector<int32_t> list(rows.begin(), rows.end());
+    auto move = MakeSceneMoveCommand(target, m_PressedRow, list.data(), static_cast<int32_t>(list.size()));
+    if (m_pMainWndInterface->SendMixerCommand(move.get()) != 0)
+        ZLOG(6, "Scene move operation failed");
+}
+
+void ZCScenesTabBase::OnSceneNameChangeRequested(int32_t index, QString name)
+{
+    Q_ASSERT_X(m_pMainWndInterface != nullptr, "ZCScenesTabBase", "m_pMainWndInterface != 0");
+    m_pMainWndInterface->RenameScene(index, name);
+}
+
+// ---- ZCScenesTab -------------------------------------------------------------------------------
+
+ZCScenesTab::ZCScenesTab(ZCMainWndInterface* mainWnd, QObject* signalSource, QWidget* parent, Qt::WindowFlags flags)
+    : ZCScenesTabBase(mainWnd, signalSource, parent, flags)
+{
+    // The scope of the selected scene, told of every change of the selection.
+    m_pScope = new ZCScopeRecallSafeCommon(this, signalSource, mainWnd, false);
+    SetSceneScopeInterfaces(this, this);
+    BuildUI();
+    QFont tableFont = m_pTable->font();
+    tableFont.setFamily(QStringLiteral("Arial"));
+    tableFont.setPixelSize(14);
+    m_pTable->setFont(tableFont);
+    QFont notesFont = m_pNotes->font();
+    notesFont.setFamily(QStringLiteral("Arial"));
+    notesFont.setPixelSize(14);
+    m_pNotes->setFont(notesFont);
+    ConnectSignals();
+    m_pNotes->show();
+}
+
+ZCScenesTab::~ZCScenesTab() = default;
+
+void ZCScenesTab::SetScopeFrameGeometry(int x, int y, int width, int height) { m_pScope->setGeometry(x, y, width, height); }
+
+void ZCScenesTab::BuildUI()
+{
+    SetupSceneScopeFrame(this);
+    SetScopeFrameGeometry(353, 17, 921, 489);
+    m_pModel = new ZCSceneTableModel(this);
+    m_pModel->SetGrid(&m_Grid);
+    m_pTable->setModel(m_pModel);
+    m_pTable->setItemDelegate(new ZCSceneTableDelegate(m_pTable));
+    m_pTable->verticalHeader()->setDefaultSectionSize(30);
+    m_pTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_pTable->show();
+    m_pTable->setEditTriggers(QAbstractItemView::DoubleClicked);
+    m_pNotes->show();
+    m_pNotes->SetMaxLength(kNotesMaxLength);
+
+    m_pHotCombo->setItemDelegate(new QStyledItemDelegate(m_pHotCombo));
+    m_pHotCombo->view()->setStyleSheet(QString::fromLatin1(kComboListStyle));
+    m_pHotCombo->view()->ensurePolished();
+    const QFont listFont = m_pHotCombo->view()->font();
+    m_pHotCombo->addItem(QStringLiteral("None"));
+    for (int n = 1; n <= ZSAuiHotScens::kNumSlots; ++n)
+        m_pHotCombo->addItem(QStringLiteral("Hot scene %1").arg(n));
+    for (int i = 0; i < m_pHotCombo->count(); ++i)
+        m_pHotCombo->setItemData(i, listFont, Qt::FontRole);
+    m_NamePrompt = QStringLiteral("Scene name:");
+    m_pLock->hide();
+}
+
+void ZCScenesTab::SetupSceneScopeFrame(QFrame* frame)
+{
+    if (frame->objectName().isEmpty())
+        frame->setObjectName(QStringLiteral("scene_scope_frame"));
+    frame->setFixedSize(1281, 693);
+    frame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    frame->setStyleSheet(QStringLiteral("#scene_scope_frame\n{\n\tbackground:transparent;\n}"));
+    frame->setFrameShape(QFrame::NoFrame);
+    frame->setFrameShadow(QFrame::Plain);
+    frame->setLineWidth(0);
+    frame->setWindowTitle(QStringLiteral("Frame"));
+
+    QFont buttonFont = frame->font();
+    buttonFont.setPointSize(10);
+    QPushButton** targets[] = {&m_pStore, &m_pNew, &m_pRecall, &m_pMidi, &m_pUndo,
+                               &m_pCopy,  &m_pPaste, &m_pDelete, &m_pPrev, &m_pNext};
+    int i = 0;
+    for (const ZSFormButton& b : kFormButtons)
+    {
+        QPushButton* button = b.m_bCustom ? new ZCQCustomPushButton(frame) : new QPushButton(frame);
+        button->setObjectName(QString::fromLatin1(b.m_Name));
+        button->setGeometry(b.m_X, b.m_Y, b.m_W, b.m_H);
+        button->setEnabled(b.m_bEnabled);
+        button->setFlat(true);
+        button->setFont(buttonFont);
+        button->setText(QString::fromLatin1(b.m_Caption));
+        const bool checkable = QLatin1String(b.m_Name) == QLatin1String("midiBtn");
+        button->setCheckable(checkable);
+        button->setStyleSheet(ButtonStyle(b, checkable));
+        if (b.m_Y == 20 || b.m_Y == 90)
+            button->setMaximumSize(82, b.m_Y == 20 ? 30 : 32);
+        else
+        {
+            button->setMinimumSize(75, 27);
+            button->setMaximumSize(82, 32);
+        }
+        *targets[i++] = button;
     }
 
-    auto* holder = new QWidget(this);
+    auto* holder = new QWidget(frame);
     holder->setObjectName(QStringLiteral("layoutWidget"));
     holder->setGeometry(16, 116, 328, 532);
     QFont holderFont(QStringLiteral("Arial"), 10);
@@ -50,116 +744,39 @@ ZCScenesTab::ZCScenesTab(ZCMainWndInterface* mainWnd, QObject* signalSource, QWi
     m_pTable = new ZCSceneTableView(holder);
     m_pTable->setObjectName(QStringLiteral("LeftSceneTableView"));
     m_pTable->setFixedSize(326, 500);
-    QFont tableFont(QStringLiteral("Arial"));
-    tableFont.setPixelSize(14);
+    QFont tableFont(QStringLiteral("Arial"), 14);
+    tableFont.setBold(false);
     m_pTable->setFont(tableFont);
     m_pTable->setFrameShape(QFrame::NoFrame);
     m_pTable->setLineWidth(0);
     m_pTable->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_pTable->setShowGrid(false);
     m_pTable->setStyleSheet(QString::fromLatin1(kTableStyle));
     layout->addWidget(m_pTable);
 
-    m_pModel = new ZCSceneTableModel(this);
-    m_pModel->SetGrid(&m_Grid);
-    m_pTable->setModel(m_pModel);
-    m_pTable->setItemDelegate(new ZCSceneTableDelegate(m_pTable));
-    m_pTable->verticalHeader()->setDefaultSectionSize(30);
-    m_pTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_pTable->setEditTriggers(QAbstractItemView::DoubleClicked);
+    m_pHotCombo = new QComboBox(frame);
+    m_pHotCombo->setObjectName(QStringLiteral("HotScenesComboBox"));
+    m_pHotCombo->setGeometry(107, 654, 165, 20);
+    m_pHotCombo->setFont(QFont(QStringLiteral("Arial"), 10));
+    m_pHotCombo->setStyleSheet(QString::fromLatin1(kComboStyle));
 
-    connect(m_pTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &ZCScenesTab::OnTableSelectionChanged);
-    if (m_pSignalSource)
-    {
-        connect(m_pSignalSource, SIGNAL(sceneListChanged()), this, SLOT(RefreshSceneList()));
-        connect(m_pSignalSource, SIGNAL(sceneNameChanged(int, QString)), this, SLOT(RefreshSceneList()));
-        connect(m_pSignalSource, SIGNAL(currentSceneChanged(int)), this, SLOT(OnCurrentSceneChanged(int)));
-    }
-}
+    m_pNotes = new ZCCustomMultiLineTextEdit(frame);
+    m_pNotes->setObjectName(QStringLiteral("NotesArea"));
+    m_pNotes->setGeometry(360, 527, 795, 150);
+    m_pNotes->setMaximumSize(880, 300);
+    m_pNotes->setFont(QFont(QStringLiteral("Arial"), 16));
+    // Light text: the page behind the notes is dark, and black on it could not be read.
+    m_pNotes->setStyleSheet(QStringLiteral("#NotesArea\n{\n\tbackground:transparent;\n\tcolor: rgb(232,232,232)\n}\n"));
+    m_pNotes->setFrameShape(QFrame::NoFrame);
+    m_pNotes->setFrameShadow(QFrame::Plain);
+    m_pNotes->setLineWidth(0);
+    m_pNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-ZCScenesTab::~ZCScenesTab()
-{
-    m_pModel->SetGrid(nullptr);
-}
-
-int ZCScenesTab::RefreshPage()
-{
-    RefreshSceneList();
-    return 0;
-}
-
-void ZCScenesTab::showEvent(QShowEvent* event)
-{
-    RefreshSceneList();
-    IChildTabPage::showEvent(event);
-}
-
-int ZCScenesTab::CreateNewScene()
-{
-    ZLOG(5, "ZCScenesTab::CreateNewScene: not implemented yet");
-    return eNotImplemented;
-}
-
-void ZCScenesTab::RefreshSceneList()
-{
-    if (!m_pMainWndInterface)
-        return;
-    m_SceneList.clear();
-    m_pMainWndInterface->GetScenesList(m_SceneList);
-    m_CurrentRow = m_pMainWndInterface->GetSceneRecalledIndex();
-    FillSceneGrid();
-    const int count = static_cast<int>(m_SceneList.size());
-    int selected = m_SelectedScene;
-    if (count == 0)
-        selected = -1;
-    else if (selected < 0 || selected >= count)
-        selected = m_CurrentRow >= 0 && m_CurrentRow < count ? m_CurrentRow : 0;
-    if (selected >= 0)
-        ZCSceneTableView::SelectRows(m_pTable, selected, 1);
-    SetSelectedScene(selected);
-}
-
-void ZCScenesTab::OnCurrentSceneChanged(int scene)
-{
-    m_CurrentRow = scene;
-    m_pModel->SetCurrentRow(scene);
-    m_pModel->RefreshAllCells();
-}
-
-void ZCScenesTab::FillSceneGrid()
-{
-    const int rows = static_cast<int>(m_SceneList.size());
-    m_pModel->SetGrid(nullptr);
-    m_Grid.Reset(rows, 4);
-    m_Grid.m_PasteMarker = QPixmap(QStringLiteral(":/Resources/Images/ShowTab_KQ/cell_paste_mode_image.png"));
-    for (int r = 0; r < rows; ++r)
-    {
-        auto& cells = m_Grid.m_Cells[static_cast<size_t>(r)];
-        cells[0].m_strText = QStringLiteral("%1:").arg(r + 1);
-        cells[0].m_nAlignment = Qt::AlignRight | Qt::AlignVCenter;
-        cells[0].m_bReadOnly = true;
-        cells[2].m_strText = m_SceneList[static_cast<size_t>(r)].m_strName;
-        cells[3].m_nAlignment = Qt::AlignCenter;
-        cells[3].m_bReadOnly = true;
-    }
-    m_pModel->SetCurrentRow(m_CurrentRow);
-    m_pModel->SetGrid(&m_Grid);
-    static const int widths[] = {35, 0, 201, 70};
-    for (int c = 0; c < 4; ++c)
-        m_pTable->setColumnWidth(c, widths[c]);
-}
-
-void ZCScenesTab::OnTableSelectionChanged()
-{
-    const std::set<int> rows = ZCSceneTableView::GetSelectedRowSet(m_pTable);
-    if (!rows.empty())
-        SetSelectedScene(*rows.begin());
-}
-
-void ZCScenesTab::SetSelectedScene(int scene)
-{
-    if (scene == m_SelectedScene)
-        return;
-    m_SelectedScene = scene;
-    emit selectedSceneChanged(scene);
+    m_pLock = new QPushButton(frame);
+    m_pLock->setObjectName(QStringLiteral("lockButton"));
+    m_pLock->setGeometry(288, 653, 36, 23);
+    m_pLock->setCheckable(true);
+    m_pLock->setStyleSheet(QStringLiteral(
+        "QPushButton{border:0px;background-image: url(:/Resources/Images/ShowTab_KQ/unlocked.png);}\n"
+        "QPushButton:checked{border:0px;background-image: url(:/Resources/Images/ShowTab_KQ/locked.png);}"));
 }

@@ -1,6 +1,8 @@
 // The SCENES page of the SHOW tab: the console's scenes in the scene table, the recalled one
-// marked, one scene selected, and beside them the selected scene's scope. The scene buttons, the note, the hot-scene slot and the scene
-// actions come with the rest of the page; until then the page only lists and selects.
+// marked, one scene selected, and around the selection its note, its hot-scene slot, the MIDI
+// program-change follow switch and undo; beside them the selected scene's scope. Its buttons and
+// gestures store, create, recall, step, undo, copy, paste, delete, move and rename scenes. The
+// page keeps only copies: every action goes to the console, whose notifications bring the changes.
 #pragma once
 
 #include <QString>
@@ -9,13 +11,152 @@
 
 #include "ichildtabpage.h"
 #include "scenelistentry.h"
+#include "zcinputdlginterface.h"
 #include "zcscenetable.h"
+#include "zsmixerparamscenes.h"
 
-class QWidget;
+class QComboBox;
+class QPushButton;
+class ZCCustomMultiLineTextEdit;
 class ZCMainWndInterface;
 class ZCScopeRecallSafeCommon;
 
-class ZCScenesTab : public IChildTabPage
+// The widgets of the page's form, as the page's logic reaches them.
+class ZCSceneScopeFramInterface
+{
+public:
+    virtual ~ZCSceneScopeFramInterface() = default;
+    virtual void SetupSceneScopeFrame(QFrame* frame) = 0;
+    virtual ZCSceneTableView* GetSceneTableView() = 0;
+    virtual ZCCustomMultiLineTextEdit* GetNotesEditor() = 0;
+    virtual QComboBox* GetHotScenesComboBox() = 0;
+    virtual QPushButton* GetPrevSceneButton() = 0;
+    virtual QPushButton* GetNextSceneButton() = 0;
+    virtual QPushButton* GetMIDIButton() = 0;
+    virtual QPushButton* GetStoreSceneButton() = 0;
+    virtual QPushButton* GetNewSceneButton() = 0;
+    virtual QPushButton* GetRecallSceneButton() = 0;
+    virtual QPushButton* GetCopySceneButton() = 0;
+    virtual QPushButton* GetUndoSceneButton() = 0;
+    virtual QPushButton* GetPasteSceneButton() = 0;
+    virtual QPushButton* GetDeleteSceneButton() = 0;
+    virtual QPushButton* GetDockButton() = 0;
+    virtual void OnSceneButtonsUpdated() = 0;
+};
+
+// Where the page puts its embedded scope frame.
+class ZCScopeFramInterface
+{
+public:
+    virtual ~ZCScopeFramInterface() = default;
+    virtual void SetScopeFrameGeometry(int x, int y, int width, int height) = 0;
+};
+
+class ZCScenesTabBase : public IChildTabPage, public ZCInputDlgInterface
+{
+    Q_OBJECT
+public:
+    static constexpr int kMaxNameLength = 128;
+    static constexpr int kMaxNoteBytes = 1023;
+    static constexpr int kNotesMaxLength = 1024;
+
+    ZCScenesTabBase(ZCMainWndInterface* mainWnd, QObject* signalSource, QWidget* parent = nullptr,
+                    Qt::WindowFlags flags = Qt::WindowFlags());
+    ~ZCScenesTabBase() override;
+
+    int GetPageId() override { return eChildPageScenes; }
+    QString GetTabTitle() override { return m_Title; }
+    void SetTabTitle(QString title) override { m_Title = title; }
+    int RefreshPage() override;
+
+    virtual void BuildUI() {}
+    virtual void SetColumnWidths();
+    virtual void FillSceneGrid();
+    virtual void CreateNewScene();
+
+    int GetSelectedScene() const { return m_SelectedScene; }
+    int GetCurrentRow() const { return m_CurrentRow; }
+    bool IsPasteArmed() const { return m_bPasteArmed; }
+    const std::vector<int>& GetRowList() const { return m_RowList; }
+    const std::vector<SceneListEntry>& GetSceneList() const { return m_SceneList; }
+    ZCSceneTableModel* GetSceneTableModel() const { return m_pModel; }
+
+    // Asks whether the selected scenes may go; the clicked button's id.
+    virtual int ConfirmDeleteScenes(QWidget* parent);
+
+    // The name dialog's keyboard button: the window's on-screen keyboard.
+    void ShowOnScreenKeyboard() override;
+
+signals:
+    void selectedSceneChanged(int scene);
+
+public slots:
+    void RefreshSceneList();
+    void UpdateSceneButtons();
+    void OnMouseLeftBtnReleasedOnLeftSceneList();
+    void OnMouseLeftBtnPressedOnLeftSceneList(int32_t row);
+    void OnLeftSceneViewSelectionChanged();
+    void OnSceneListChanged();
+    void OnCurrentSceneChanged(int index);
+    void OnSceneHotChanged(const ZSAuiHotScens hot);
+    void OnHotSceneSelection(int item);
+    void OnSceneNoteChanged();
+    void OnMIDIBtnClicked();
+    void OnSceneUndoCount(int count);
+    void OnMIDIFollowProgramChangeStatusChanged(bool on);
+    void UpdateSceneName(int index, QString name);
+
+    // The scene actions.
+    void OnStoreSceneBtnClicked();
+    void OnNewSceneBtnClicked();
+    void OnRecallSceneBtnClicked();
+    void OnPrevSceneBtnClicked();
+    void OnNextSceneBtnClicked();
+    void OnUndoSceneBtnClicked();
+    void OnCopySceneBtnClicked();
+    void OnPasteSceneBtnClicked();
+    void OnPasteSceneRequested(int32_t row);
+    void OnDeleteSceneBtnClicked();
+    void OnMoveSelectedRows(int32_t target);
+    void OnSceneNameChangeRequested(int32_t index, QString name);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+    // Connects the form's widgets, the table and the main window's signals to the slots.
+    void ConnectSignals();
+    void UpdateSceneNote();
+    // With no hot slots given, the engine's are read.
+    void UpdateHotScenesCombo(const ZSAuiHotScens* hot = nullptr);
+    void UpdateMIDIButton();
+    void CollectSelectedScenes(bool refresh);
+    void SetSceneScopeInterfaces(ZCScopeFramInterface* scope, ZCSceneScopeFramInterface* form);
+    // The text of a row's name cell; empty for a row outside the table.
+    QString NameOfRow(int row) const;
+    int SceneCount() const { return static_cast<int>(m_SceneList.size()); }
+    // The rows of the table that are selected whole, in the order the selection model has them.
+    std::vector<int> FullySelectedRows() const;
+    void EndPasteMode();
+
+    ZCMainWndInterface* m_pMainWndInterface;
+    QObject* m_pSignalSource;
+    ZCScopeFramInterface* m_pScopeFrame = nullptr;
+    ZCSceneScopeFramInterface* m_pForm = nullptr;
+    QString m_Title;
+    std::vector<SceneListEntry> m_SceneList;
+    int m_CurrentRow = -1;
+    int m_SelectedScene = -1;
+    int m_PressedRow = -1;
+    ZCSceneTableModel* m_pModel = nullptr;
+    SceneTableGrid m_Grid;
+    std::vector<int> m_RowList;
+    bool m_bPasteArmed = false;
+    QString m_NamePrompt;
+    QString m_LastNote;
+};
+
+class ZCScenesTab : public ZCScenesTabBase, public ZCScopeFramInterface, public ZCSceneScopeFramInterface
 {
     Q_OBJECT
 public:
@@ -23,42 +164,42 @@ public:
                 Qt::WindowFlags flags = Qt::WindowFlags());
     ~ZCScenesTab() override;
 
-    int GetPageId() override { return eChildPageScenes; }
-    QString GetTabTitle() override { return m_Title; }
-    void SetTabTitle(QString title) override { m_Title = title; }
-    int RefreshPage() override;
+    void BuildUI() override;
 
-    // Not built yet: answers eNotImplemented and changes nothing.
-    int CreateNewScene();
-    int GetSelectedScene() const { return m_SelectedScene; }
-    ZCSceneTableView* GetSceneTableView() const { return m_pTable; }
-    ZCSceneTableModel* GetSceneTableModel() const { return m_pModel; }
     ZCScopeRecallSafeCommon* GetScopeFrame() const { return m_pScope; }
-    const std::vector<SceneListEntry>& GetSceneList() const { return m_SceneList; }
 
-signals:
-    void selectedSceneChanged(int scene);
-
-public slots:
-    void RefreshSceneList();
-    void OnCurrentSceneChanged(int scene);
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    void SetScopeFrameGeometry(int x, int y, int width, int height) override;
+    void SetupSceneScopeFrame(QFrame* frame) override;
+    ZCSceneTableView* GetSceneTableView() override { return m_pTable; }
+    ZCCustomMultiLineTextEdit* GetNotesEditor() override { return m_pNotes; }
+    QComboBox* GetHotScenesComboBox() override { return m_pHotCombo; }
+    QPushButton* GetPrevSceneButton() override { return m_pPrev; }
+    QPushButton* GetNextSceneButton() override { return m_pNext; }
+    QPushButton* GetMIDIButton() override { return m_pMidi; }
+    QPushButton* GetStoreSceneButton() override { return m_pStore; }
+    QPushButton* GetNewSceneButton() override { return m_pNew; }
+    QPushButton* GetRecallSceneButton() override { return m_pRecall; }
+    QPushButton* GetCopySceneButton() override { return m_pCopy; }
+    QPushButton* GetUndoSceneButton() override { return m_pUndo; }
+    QPushButton* GetPasteSceneButton() override { return m_pPaste; }
+    QPushButton* GetDeleteSceneButton() override { return m_pDelete; }
+    QPushButton* GetDockButton() override { return nullptr; }
+    void OnSceneButtonsUpdated() override {}
 
 private:
-    void FillSceneGrid();
-    void SetSelectedScene(int scene);
-    void OnTableSelectionChanged();
-
-    ZCMainWndInterface* m_pMainWndInterface;
-    QObject* m_pSignalSource;
-    QString m_Title;
-    std::vector<SceneListEntry> m_SceneList;
-    int m_CurrentRow = -1;
-    int m_SelectedScene = -1;
-    SceneTableGrid m_Grid;
-    ZCSceneTableModel* m_pModel = nullptr;
-    ZCSceneTableView* m_pTable = nullptr;
     ZCScopeRecallSafeCommon* m_pScope = nullptr;
+    ZCSceneTableView* m_pTable = nullptr;
+    ZCCustomMultiLineTextEdit* m_pNotes = nullptr;
+    QComboBox* m_pHotCombo = nullptr;
+    QPushButton* m_pStore = nullptr;
+    QPushButton* m_pNew = nullptr;
+    QPushButton* m_pRecall = nullptr;
+    QPushButton* m_pMidi = nullptr;
+    QPushButton* m_pUndo = nullptr;
+    QPushButton* m_pCopy = nullptr;
+    QPushButton* m_pPaste = nullptr;
+    QPushButton* m_pDelete = nullptr;
+    QPushButton* m_pPrev = nullptr;
+    QPushButton* m_pNext = nullptr;
+    QPushButton* m_pLock = nullptr;
 };

@@ -194,7 +194,10 @@ QWidget* ZCShowTab::GetPage(int pageId) const { return m_Pages.value(pageId); }
 int ZCShowTab::CreateNewScene()
 {
     auto* scenes = dynamic_cast<ZCScenesTab*>(m_Pages.value(eChildPageScenes));
-    return scenes ? scenes->CreateNewScene() : -1;
+    if (!scenes)
+        return -1;
+    scenes->CreateNewScene();
+    return 0;
 }
 
 int ZCShowTab::GetSelectedSceneIndex()

@@ -215,7 +215,7 @@ int ZCSimConsole::SetSceneParam(ZSMixerParam* record)
         result = m_Scenes.SetName(scene, static_cast<ZSMixerParamSceneName&>(*record).m_Name.c_str(), effects);
         break;
     case eMixerParamType_SceneNote:
-        result = m_Scenes.SetNote(scene, static_cast<ZSMixerParamStr&>(*record).m_Str.c_str());
+        result = m_Scenes.SetNote(scene, static_cast<ZSMixerParamStr&>(*record).m_Str.c_str(), effects);
         break;
     case eMixerParamType_SceneRID:
         result = m_Scenes.SetRemoteID(scene, static_cast<ZSMixerParamSceneRemoteID&>(*record).m_RemoteID, effects);

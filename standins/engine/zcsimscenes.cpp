@@ -354,11 +354,12 @@ int ZCSimScenes::SetName(int scene, const std::string& name, ZSSimSceneEffects& 
     return 0;
 }
 
-int ZCSimScenes::SetNote(int scene, const std::string& note)
+int ZCSimScenes::SetNote(int scene, const std::string& note, ZSSimSceneEffects& effects)
 {
     if (!IsValid(scene))
         return kOutOfRange;
     m_State.m_Scenes[static_cast<std::size_t>(scene)].m_Note = note;
+    effects.m_bPersist = true;  // kept across restarts like the name, though nothing is notified
     return 0;
 }
 

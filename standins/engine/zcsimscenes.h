@@ -115,7 +115,7 @@ public:
                         const ZCSimControlStore& controls, ZSSimSceneEffects& effects);
 
     int SetName(int scene, const std::string& name, ZSSimSceneEffects& effects);
-    int SetNote(int scene, const std::string& note);
+    int SetNote(int scene, const std::string& note, ZSSimSceneEffects& effects);
     int SetRemoteID(int scene, int32_t remoteId, ZSSimSceneEffects& effects);
     // Each slot -1 or a scene of the list.
     int SetHot(const std::array<int32_t, ZSSimSceneState::kNumHotSlots>& hot, ZSSimSceneEffects& effects);

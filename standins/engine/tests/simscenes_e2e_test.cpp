@@ -245,7 +245,7 @@ TEST_F(SimScenesE2E, ListOperationsCarryHotSlotsAndTheRecalledSceneAlong)
     EXPECT_EQ(Hot()[0], 1);
 }
 
-TEST_F(SimScenesE2E, HotSlotsAndRemoteIdsSurviveARestartFromTheFixture)
+TEST_F(SimScenesE2E, HotSlotsRemoteIdsAndNotesSurviveARestartFromTheFixture)
 {
     const std::string state = m_Home + "/data/Tarno Audio/SimConsole/scenes.yaml";
     ASSERT_EQ(Start(state), 0);
@@ -258,10 +258,15 @@ TEST_F(SimScenesE2E, HotSlotsAndRemoteIdsSurviveARestartFromTheFixture)
     rid.m_RemoteID = 42;
     ASSERT_EQ(m_pRx->SetMixerParam(&rid), 0);
     EXPECT_EQ(ParamNotifications(eMixerParamType_SceneRID), (std::vector<int>{2}));
+    // The last write of the run is a note: it is kept too.
+    ZSMixerParamStr note(eMixerParamType_SceneNote);
+    note.m_Value = 1;
+    note.m_Str = "horns on 2";
     // A slot naming no scene is refused and changes nothing.
     ZSMixerParamHotScene bad;
     bad.m_HotScenes[0] = 3;
     EXPECT_EQ(m_pRx->SetMixerParam(&bad), -19);
+    ASSERT_EQ(m_pRx->SetMixerParam(&note), 0);
 
     StopEngine();
     ASSERT_EQ(Start(state), 0);
@@ -270,6 +275,10 @@ TEST_F(SimScenesE2E, HotSlotsAndRemoteIdsSurviveARestartFromTheFixture)
     EXPECT_EQ(Hot()[5], 1);
     EXPECT_EQ(RemoteID(2), 42);
     EXPECT_EQ(RemoteID(0), 1);
+    ZSMixerParamStr kept(eMixerParamType_SceneNote);
+    kept.m_Value = 1;
+    ASSERT_EQ(m_pRx->GetMixerParam(&kept), 0);
+    EXPECT_STREQ(kept.m_Str.c_str(), "horns on 2");
 
     // A state file damaged between two runs: the fixture's scenes come back.
     StopEngine();

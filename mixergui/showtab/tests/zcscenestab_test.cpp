@@ -1,0 +1,473 @@
+// The SCENES page against the simulated console: what the page shows and enables for each list
+// and selection, the hot slots, notes and the MIDI switch, and every scene action, read back from
+// the console afterwards, with the bytes each action sends and the lines it logs.
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTest>
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "inputdlgdriver.h"
+#include "showtabtestsupport.h"
+#include "simconsoletestsupport.h"
+#include "zccustommultilinetextedit.h"
+#include "zcgoldenscenecommand.h"
+#include "zcscenestab.h"
+#include "zcscoperecallsafecommon.h"
+#include "zcscripteddialogs.h"
+#include "zemixercommandtype.h"
+#include "zemixerparamtype.h"
+#include "zlogcapture.h"
+#include "zsmixercommandscenes.h"
+#include "zsmixerparamscenes.h"
+#include "zsmixerparamsurfacestatus.h"
+
+using namespace tqMixerNS;
+
+namespace {
+
+// A console of `count` scenes named S1, S2, ...; recalled -1 for none.
+std::string Scenes(int count, int recalled, int deleteWarning = 0, const std::string& hot = std::string())
+{
+    std::string text = "fixture: 1\nscenes:\n  recalled: " + std::to_string(recalled) +
+                       "\n  delete_warning: " + std::to_string(deleteWarning) + "\n";
+    if (!hot.empty())
+        text += "  hot: " + hot + "\n";
+    text += count == 0 ? "  list: []\n" : "  list:\n";
+    for (int i = 1; i <= count; ++i)
+        text += "    - {name: S" + std::to_string(i) + "}\n";
+    return text;
+}
+
+// The console's window, and the MIDI surface's status as the test says it.
+class ZCScenesPageWnd : public ZCConsoleScenesWnd
+{
+public:
+    using ZCConsoleScenesWnd::ZCConsoleScenesWnd;
+    int GetMixerParam(ZSMixerParam* param) override
+    {
+        if (param->m_Type == eMixerParamType_SurfaceStatus)
+        {
+            if (m_MidiStatus.empty())
+                return -5;
+            static_cast<ZSMixerParamSurfaceStatus*>(param)->m_Status = m_MidiStatus.c_str();
+            return 0;
+        }
+        return ZCConsoleScenesWnd::GetMixerParam(param);
+    }
+    std::string m_MidiStatus;
+};
+
+class ScenesPage : public ZCSimConsoleTest
+{
+protected:
+    void TearDown() override
+    {
+        m_pPage.reset();
+        m_pWnd.reset();
+        ZCSimConsoleTest::TearDown();
+    }
+    void Start(const std::string& fixture, const std::string& midi = std::string())
+    {
+        m_pApi->UseFixtureText(fixture);
+        ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
+        m_pWnd = std::make_unique<ZCScenesPageWnd>(m_pRx);
+        m_pWnd->m_MidiStatus = midi;
+        m_pPage = std::make_unique<ZCScenesTab>(m_pWnd.get(), nullptr);
+        m_pPage->show();
+        m_pWnd->m_Commands.clear();
+    }
+    ZCSceneTableView* Table() { return m_pPage->GetSceneTableView(); }
+    QWidget* Rows() { return Table()->viewport(); }
+    static QPoint RowCentre(int row) { return QPoint(100, row * 30 + 15); }
+    // A click on a row as the user does it; Ctrl adds the row to the selection.
+    void Click(int row, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::mouseClick(Rows(), Qt::LeftButton, mods, RowCentre(row));
+    }
+    void Press(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    std::vector<std::string> Names()
+    {
+        std::vector<SceneListEntry> scenes;
+        m_pWnd->GetScenesList(scenes);
+        std::vector<std::string> names;
+        for (const SceneListEntry& s : scenes)
+            names.push_back(s.m_strName.toStdString());
+        return names;
+    }
+    ZSAuiHotScens Hot()
+    {
+        ZSMixerParamHotScene hot;
+        EXPECT_EQ(m_pRx->GetMixerParam(&hot), 0);
+        return hot.m_HotScenes;
+    }
+    // The texts logged in the scene-actions area.
+    std::vector<std::string> ActionLog(const tqTarnoV12_3_0_112::Utils::ZCLogCapture& log)
+    {
+        std::vector<std::string> lines;
+        for (const auto& r : log.Records())
+            if (r.m_Text.rfind("Show > Snapshots: ", 0) == 0)
+                lines.push_back(r.m_Text.substr(18));
+        return lines;
+    }
+    const ZSMixerCommandScenesOperation& LastList()
+    {
+        return *reinterpret_cast<const ZSMixerCommandScenesOperation*>(m_pWnd->m_Commands.back().data());
+    }
+    std::vector<int> Entries(const ZSMixerCommandScenesOperation& list)
+    {
+        std::vector<int> scenes;
+        for (int i = 0; i < list.GetNumEntries(); ++i)
+            scenes.push_back(list.m_Entries[i].m_SceneIndex);
+        return scenes;
+    }
+
+    std::unique_ptr<ZCScenesPageWnd> m_pWnd;
+    std::unique_ptr<ZCScenesTab> m_pPage;
+};
+
+}  // namespace
+
+TEST_F(ScenesPage, AnEmptyListLeavesOnlyStoreAndNewToUse)
+{
+    Start(Scenes(0, -1));
+    EXPECT_EQ(m_pPage->GetSceneTableModel()->rowCount(), 0);
+    EXPECT_EQ(m_pPage->GetSelectedScene(), -1);
+    EXPECT_TRUE(m_pPage->GetStoreSceneButton()->isEnabled());
+    EXPECT_TRUE(m_pPage->GetNewSceneButton()->isEnabled());
+    for (QPushButton* b : {m_pPage->GetRecallSceneButton(), m_pPage->GetCopySceneButton(),
+                           m_pPage->GetDeleteSceneButton(), m_pPage->GetPasteSceneButton(),
+                           m_pPage->GetUndoSceneButton()})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_FALSE(m_pPage->GetHotScenesComboBox()->isEnabled());
+}
+
+TEST_F(ScenesPage, WithNothingRecalledTheLastSceneIsSelectedAndAShorterListMovesTheSelection)
+{
+    Start(Scenes(5, -1));
+    QSignalSpy selected(m_pPage.get(), &ZCScenesTabBase::selectedSceneChanged);
+    m_pPage->RefreshSceneList();
+    EXPECT_EQ(m_pPage->GetSelectedScene(), 4);
+    ASSERT_FALSE(selected.isEmpty());
+    EXPECT_EQ(selected.back().at(0).toInt(), 4);
+    EXPECT_EQ(m_pPage->GetScopeFrame()->GetSelectedScene(), 4);  // the scope follows
+    EXPECT_TRUE(m_pPage->GetRecallSceneButton()->isEnabled());
+    EXPECT_TRUE(m_pPage->GetHotScenesComboBox()->isEnabled());
+
+    ASSERT_EQ(m_pWnd->m_Scenes.DeleteScenes({3, 4}), 0);
+    m_pPage->RefreshSceneList();  // the list notification's work
+    EXPECT_EQ(m_pPage->GetSceneTableModel()->rowCount(), 3);
+    EXPECT_EQ(m_pPage->GetSelectedScene(), 2);
+}
+
+TEST_F(ScenesPage, TwoSelectedRowsDisableTheOneSceneControlsAndKeepTheSelectedScene)
+{
+    Start(kFiveScenesFixture);
+    ASSERT_EQ(m_pWnd->m_Scenes.SetSceneNote(2, QStringLiteral("opener note")), 0);
+    m_pPage->RefreshSceneList();
+    EXPECT_EQ(m_pPage->GetNotesEditor()->toPlainText(), QStringLiteral("opener note"));
+    Click(0);
+    Click(1, Qt::ControlModifier);
+    EXPECT_EQ(m_pPage->GetSelectedScene(), 0);
+    EXPECT_FALSE(m_pPage->GetStoreSceneButton()->isEnabled());
+    EXPECT_FALSE(m_pPage->GetRecallSceneButton()->isEnabled());
+    EXPECT_FALSE(m_pPage->GetHotScenesComboBox()->isEnabled());
+    EXPECT_EQ(m_pPage->GetHotScenesComboBox()->currentIndex(), 0);
+    EXPECT_TRUE(m_pPage->GetNotesEditor()->toPlainText().isEmpty());
+    EXPECT_TRUE(m_pPage->GetCopySceneButton()->isEnabled());
+    EXPECT_TRUE(m_pPage->GetDeleteSceneButton()->isEnabled());
+}
+
+TEST_F(ScenesPage, AHotSlotChoiceMovesTheSceneAndNoneEmptiesEverySlotOfIt)
+{
+    Start(Scenes(9, 7, 0, "[4, 7, -1, -1, -1, -1, -1, 7]"));
+    QComboBox* combo = m_pPage->GetHotScenesComboBox();
+    ASSERT_TRUE(combo->isEnabled());
+    EXPECT_EQ(combo->currentIndex(), 8);  // the highest slot holding the scene
+    auto* items = qobject_cast<QStandardItemModel*>(combo->model());
+    ASSERT_NE(items, nullptr);
+    EXPECT_FALSE(items->item(1)->isEnabled());  // slot 0 holds scene 4
+    EXPECT_TRUE(items->item(3)->isEnabled());
+
+    emit combo->activated(3);
+    const ZSAuiHotScens moved = Hot();
+    EXPECT_EQ(moved[0], 4);
+    EXPECT_EQ(moved[1], -1);
+    EXPECT_EQ(moved[2], 7);
+    EXPECT_EQ(moved[7], -1);
+
+    emit combo->activated(0);
+    for (int32_t slot : Hot())
+        EXPECT_NE(slot, 7);
+    EXPECT_EQ(Hot()[0], 4);
+}
+
+TEST_F(ScenesPage, ReturnInTheNotesWritesOnlyAChangedNote)
+{
+    Start(kFiveScenesFixture);
+    ZCCustomMultiLineTextEdit* notes = m_pPage->GetNotesEditor();
+    notes->setFocus();
+    QTest::keyClicks(notes, QStringLiteral("cue the horns"));
+    QTest::keyClick(notes, Qt::Key_Return);
+    EXPECT_EQ(m_pWnd->GetSceneNote(2), QStringLiteral("cue the horns"));
+
+    // Someone else changes the note; Return on the unchanged editor writes nothing over it.
+    ASSERT_EQ(m_pWnd->m_Scenes.SetSceneNote(1, QStringLiteral("theirs")), 0);
+    Click(1);
+    ASSERT_EQ(notes->toPlainText(), QStringLiteral("theirs"));
+    ASSERT_EQ(m_pWnd->m_Scenes.SetSceneNote(1, QStringLiteral("newer")), 0);
+    notes->setFocus();
+    QTest::keyClick(notes, Qt::Key_Return);
+    EXPECT_EQ(m_pWnd->GetSceneNote(1), QStringLiteral("newer"));
+}
+
+TEST_F(ScenesPage, TheMidiButtonIsUsableOnlyWhileTheMidiSurfaceIsOn)
+{
+    const struct
+    {
+        std::string status;  // empty: the read fails
+        bool enabled;
+    } cases[] = {{"ON", true}, {"OFF", false}, {"on", false}, {"", false}};
+    for (const auto& c : cases)
+    {
+        m_pPage.reset();
+        m_pWnd.reset();
+        StopEngine();
+        Start(kFiveScenesFixture, c.status);
+        EXPECT_EQ(m_pPage->GetMIDIButton()->isEnabled(), c.enabled) << c.status;
+        if (!c.enabled)
+            continue;
+        Press(m_pPage->GetMIDIButton());
+        ZSMixerParam follow(eMixerParamType_MIDIFollowProgramChange);
+        ASSERT_EQ(m_pRx->GetMixerParam(&follow), 0);
+        EXPECT_EQ(follow.m_Value, 1);
+        m_pPage->OnMIDIFollowProgramChangeStatusChanged(false);
+        EXPECT_FALSE(m_pPage->GetMIDIButton()->isChecked());
+    }
+}
+
+TEST_F(ScenesPage, NewGoesAfterTheRecalledSceneOrFirstAndACancelledOneSendsNothing)
+{
+    Start(Scenes(5, 3));
+    tqTarnoV12_3_0_112::Utils::ZCLogCapture log;
+    ZCInputDlgDriver driver;
+    driver.Type(QStringLiteral("Bridge"));
+    Press(m_pPage->GetNewSceneButton());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"S1", "S2", "S3", "S4", "S5", "Bridge"}));
+    EXPECT_EQ(m_pPage->GetSelectedScene(), 5);
+    ASSERT_EQ(m_pWnd->m_Commands.size(), 1u);
+    ZCGolden named(1089);
+    named.Header(eMixerCommandType_SceneNew, 1, 4, 0).Text(60, "Bridge").Put<int32_t>(1085, -1);
+    EXPECT_EQ(FirstDifference(m_pWnd->m_Commands[0].data(), named), -1);
+    EXPECT_EQ(ActionLog(log), std::vector<std::string>{"new 4 Bridge"});
+
+    // Cancelled, then empty: nothing sent, and the next request opens a dialog at once.
+    driver.Then([](ZCInputDlg& d) { ZCInputDlgDriver::TypeAndClick(d, QStringLiteral("x"), "m_pCancelBtn"); });
+    driver.Type(QString());
+    Press(m_pPage->GetNewSceneButton());
+    Press(m_pPage->GetNewSceneButton());
+    EXPECT_EQ(driver.Shown(), 3);
+    EXPECT_EQ(m_pWnd->m_Commands.size(), 1u);
+}
+
+TEST_F(ScenesPage, NewWithNothingRecalledOrSelectedGoesFirst)
+{
+    Start(Scenes(3, -1));
+    Table()->selectionModel()->clearSelection();
+    ZCInputDlgDriver driver;
+    driver.Type(QStringLiteral("Walk-in"));
+    Press(m_pPage->GetNewSceneButton());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Walk-in", "S1", "S2", "S3"}));
+    EXPECT_EQ(m_pPage->GetSelectedScene(), 0);
+    ASSERT_EQ(m_pWnd->m_Commands.size(), 1u);
+    EXPECT_EQ(reinterpret_cast<const ZSMixerCommand*>(m_pWnd->m_Commands[0].data())->m_Arg2, -1);
+}
+
+TEST_F(ScenesPage, PasteWithTheButtonAppendsTheCopiedScenesAndSelectsTheFirstCopy)
+{
+    Start(Scenes(6, 0));
+    tqTarnoV12_3_0_112::Utils::ZCLogCapture log;
+    Click(2);
+    Click(5, Qt::ControlModifier);
+    Press(m_pPage->GetCopySceneButton());
+    EXPECT_TRUE(m_pPage->IsPasteArmed());
+    EXPECT_TRUE(m_pPage->GetPasteSceneButton()->isEnabled());
+    EXPECT_TRUE(m_pPage->GetSceneTableModel()->IsPasteMode());
+    Press(m_pPage->GetPasteSceneButton());
+    EXPECT_FALSE(m_pPage->IsPasteArmed());
+    EXPECT_FALSE(m_pPage->GetPasteSceneButton()->isEnabled());
+    EXPECT_FALSE(m_pPage->GetSceneTableModel()->IsPasteMode());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"S1", "S2", "S3", "S4", "S5", "S6", "S3", "S6"}));
+    EXPECT_EQ(m_pPage->GetSelectedScene(), 6);
+
+    ZCGolden list(134125);
+    list.Header(eMixerCommandType_PasteScenes, 0, -1, 0).Put<int32_t>(1085, 2);
+    for (int i = 0; i < 1000; ++i)
+        list.Put<int32_t>(1089 + 133 * static_cast<std::size_t>(i), -1);
+    list.Put<int32_t>(1089, 2).Put<int32_t>(1089 + 133, 5).Put<int32_t>(134089, -1);
+    ASSERT_EQ(m_pWnd->m_Commands.size(), 1u);
+    EXPECT_EQ(FirstDifference(m_pWnd->m_Commands[0].data(), list), -1);
+    EXPECT_EQ(ActionLog(log), (std::vector<std::string>{"copy snapshot 3 \"S3\"", "copy snapshot 6 \"S6\"",
+                                                        "insert snapshot 7 \"S3\"", "insert snapshot 8 \"S6\""}));
+}
+
+TEST_F(ScenesPage, ArrowKeysAndARecallReplaceTheCopiedRowsWhileAClickPastesAtItsRow)
+{
+    Start(Scenes(8, 0));
+    Click(1);
+    Click(2, Qt::ControlModifier);
+    Press(m_pPage->GetCopySceneButton());
+    Table()->setFocus();
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(Table(), Qt::Key_Down);
+    Press(m_pPage->GetRecallSceneButton());
+    EXPECT_EQ(m_pWnd->GetSceneRecalledIndex(), 6);
+    Press(m_pPage->GetPasteSceneButton());
+    EXPECT_EQ(Entries(LastList()), std::vector<int>{6});
+    EXPECT_EQ(LastList().m_InsertPosition, -1);
+
+    // Copy rows 1 and 2 again; a click on row 6 in paste mode pastes them there.
+    Click(1);
+    Click(2, Qt::ControlModifier);
+    Press(m_pPage->GetCopySceneButton());
+    Click(6);
+    EXPECT_EQ(Entries(LastList()), (std::vector<int>{1, 2}));
+    EXPECT_EQ(LastList().m_InsertPosition, 6);
+    EXPECT_EQ(m_pPage->GetSelectedScene(), 6);
+    EXPECT_EQ(Names()[6], "S2");
+    EXPECT_EQ(Names()[7], "S3");
+}
+
+TEST_F(ScenesPage, EscapeEndsPasteModeWithoutPasting)
+{
+    Start(Scenes(4, 0));
+    Click(1);
+    Press(m_pPage->GetCopySceneButton());
+    ASSERT_TRUE(m_pPage->GetSceneTableModel()->IsPasteMode());
+    Table()->setFocus();
+    QTest::keyClick(Table(), Qt::Key_Escape);
+    EXPECT_FALSE(m_pPage->GetSceneTableModel()->IsPasteMode());
+    EXPECT_FALSE(m_pPage->GetPasteSceneButton()->isEnabled());
+    Click(3);  // an ordinary click again
+    EXPECT_TRUE(m_pWnd->m_Commands.empty());
+    EXPECT_EQ(m_pPage->GetSelectedScene(), 3);
+}
+
+TEST_F(ScenesPage, DeleteSelectsTheSceneBeforeTheFirstGoneAndTheLastSceneLeavesNoSelection)
+{
+    Start(Scenes(6, 0));
+    tqTarnoV12_3_0_112::Utils::ZCLogCapture log;
+    Click(5);
+    ASSERT_EQ(m_pPage->GetSelectedScene(), 5);
+    // Rows 3 and 4 selected while scene 5 stays the selected scene.
+    for (int row : {3, 4, 5})
+        Click(row, Qt::ControlModifier);
+    ASSERT_EQ(m_pPage->GetSelectedScene(), 5);
+    Press(m_pPage->GetDeleteSceneButton());
+    EXPECT_EQ(m_pPage->GetSelectedScene(), 2);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"S1", "S2", "S3", "S6"}));
+    EXPECT_EQ(Entries(LastList()), (std::vector<int>{3, 4}));
+    EXPECT_EQ(ActionLog(log), (std::vector<std::string>{"delete snapshot 4 \"S4\"", "delete snapshot 5 \"S5\""}));
+    ZCGolden list(134125);
+    list.Header(eMixerCommandType_DeleteScenes, 0, -1, 0).Put<int32_t>(1085, 2);
+    for (int i = 0; i < 1000; ++i)
+        list.Put<int32_t>(1089 + 133 * static_cast<std::size_t>(i), -1);
+    list.Put<int32_t>(1089, 3).Put<int32_t>(1089 + 133, 4).Put<int32_t>(134089, -1);
+    EXPECT_EQ(FirstDifference(m_pWnd->m_Commands.back().data(), list), -1);
+
+    m_pPage.reset();
+    m_pWnd.reset();
+    StopEngine();
+    Start(Scenes(1, 0));
+    Click(0);
+    Press(m_pPage->GetDeleteSceneButton());
+    EXPECT_EQ(m_pPage->GetSelectedScene(), -1);
+    EXPECT_TRUE(m_pPage->GetNotesEditor()->isHidden());
+    EXPECT_TRUE(Names().empty());
+}
+
+TEST_F(ScenesPage, NoToTheDeleteWarningSendsAndLogsNothing)
+{
+    Start(Scenes(3, 0, 1));
+    tqTarnoV12_3_0_112::Utils::ZCLogCapture log;
+    ZCScriptedDialogs dialogs;
+    Click(1);
+    dialogs.ClickMsgBoxCaption(QStringLiteral("No"));
+    Press(m_pPage->GetDeleteSceneButton());
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+    EXPECT_EQ(dialogs.MsgBoxes()[0].text, QStringLiteral("Do you want to delete current snapshots?"));
+    EXPECT_EQ(dialogs.MsgBoxes()[0].captions, (QStringList{QStringLiteral("Yes"), QStringLiteral("No")}));
+    EXPECT_TRUE(m_pWnd->m_Commands.empty());
+    EXPECT_TRUE(ActionLog(log).empty());
+    EXPECT_EQ(Names().size(), 3u);
+
+    dialogs.ClickMsgBoxCaption(QStringLiteral("Yes"));
+    Press(m_pPage->GetDeleteSceneButton());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"S1", "S3"}));
+}
+
+TEST_F(ScenesPage, RecallStoreStepsAndUndoReachTheConsoleAndUndoIsLoggedEvenWhenRefused)
+{
+    Start(Scenes(4, 0));
+    tqTarnoV12_3_0_112::Utils::ZCLogCapture log;
+    EXPECT_FALSE(m_pPage->GetUndoSceneButton()->isEnabled());
+    m_pPage->OnUndoSceneBtnClicked();  // as the window's sceneUndo() asks: nothing to undo, refused
+    EXPECT_EQ(ActionLog(log), std::vector<std::string>{"undo"});
+    ZCGolden undo(1085);
+    undo.Header(eMixerCommandType_SceneUndo, 0, -1, 0);
+    ASSERT_EQ(m_pWnd->m_Commands.size(), 1u);
+    EXPECT_EQ(FirstDifference(m_pWnd->m_Commands[0].data(), undo), -1);
+
+    Click(2);
+    Press(m_pPage->GetRecallSceneButton());
+    EXPECT_EQ(m_pWnd->GetSceneRecalledIndex(), 2);
+    Press(m_pPage->GetNextSceneButton());
+    EXPECT_EQ(m_pWnd->GetSceneRecalledIndex(), 3);
+    Press(m_pPage->GetPrevSceneButton());
+    Press(m_pPage->GetPrevSceneButton());
+    EXPECT_EQ(m_pWnd->GetSceneRecalledIndex(), 1);
+    Press(m_pPage->GetStoreSceneButton());
+    EXPECT_EQ(m_pWnd->CommandTypes().back(), eMixerCommandType_StoreScene);
+    m_pPage->RefreshSceneList();  // the console's notifications' work
+    ASSERT_TRUE(m_pPage->GetUndoSceneButton()->isEnabled());
+    Press(m_pPage->GetUndoSceneButton());  // the store
+    Press(m_pPage->GetUndoSceneButton());  // the last recall
+    EXPECT_EQ(m_pWnd->GetSceneRecalledIndex(), 2);
+    const std::vector<std::string> lines = ActionLog(log);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "recall snapshot 3 \"S3\"");
+    EXPECT_EQ(lines[2], "store snapshot");
+}
+
+TEST_F(ScenesPage, ADroppedSelectionMovesAndARenameWaitsForTheConsole)
+{
+    Start(Scenes(5, 0));
+    Click(1);  // pressed row 1
+    Click(3, Qt::ControlModifier);
+    m_pPage->OnMouseLeftBtnPressedOnLeftSceneList(1);
+    emit m_pPage->GetSceneTableModel()->moveSelectedRows(0);  // the drop's request
+    EXPECT_EQ(Names(), (std::vector<std::string>{"S2", "S4", "S1", "S3", "S5"}));
+    ZCGolden move(5097);
+    move.Header(eMixerCommandType_SceneMove, 1, -1, 1)
+        .Put<int32_t>(1085, 0)
+        .Put<int32_t>(1089, 1)
+        .Put<int32_t>(1093, 2)
+        .Put<int32_t>(1097, 1)
+        .Put<int32_t>(1101, 3);
+    ASSERT_EQ(m_pWnd->m_Commands.size(), 1u);
+    EXPECT_EQ(FirstDifference(m_pWnd->m_Commands[0].data(), move), -1);
+
+    ZCSceneTableModel* model = m_pPage->GetSceneTableModel();
+    const QString before = model->data(model->index(4, 2)).toString();
+    model->RequestCellText(4, 2, QStringLiteral("Finale"));
+    EXPECT_EQ(Names()[4], "Finale");
+    EXPECT_EQ(model->data(model->index(4, 2)).toString(), before);  // until the console says so
+    m_pPage->UpdateSceneName(4, QStringLiteral("Finale"));
+    EXPECT_EQ(model->data(model->index(4, 2)).toString(), QStringLiteral("Finale"));
+}
