@@ -311,12 +311,14 @@ void ZCScenesTabBase::OnCurrentSceneChanged(int index)
     m_CurrentRow = index;
     m_pModel->SetCurrentRow(index);
     m_SelectedScene = index;
-    if (!isVisible())
-        return;
-    m_pModel->RefreshAllCells();
+    // Hidden, the page still takes the recall over, without painting or updating its buttons.
+    const bool visible = isVisible();
+    if (visible)
+        m_pModel->RefreshAllCells();
     if (index >= 0 && index < m_pModel->rowCount())
         ZCSceneTableView::SelectRows(m_pForm->GetSceneTableView(), index, 1);
-    UpdateSceneButtons();
+    if (visible)
+        UpdateSceneButtons();
 }
 
 void ZCScenesTabBase::UpdateSceneName(int index, QString name)

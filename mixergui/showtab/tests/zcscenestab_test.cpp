@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -470,4 +471,23 @@ TEST_F(ScenesPage, ADroppedSelectionMovesAndARenameWaitsForTheConsole)
     EXPECT_EQ(model->data(model->index(4, 2)).toString(), before);  // until the console says so
     m_pPage->UpdateSceneName(4, QStringLiteral("Finale"));
     EXPECT_EQ(model->data(model->index(4, 2)).toString(), QStringLiteral("Finale"));
+}
+
+TEST_F(ScenesPage, AHiddenPageTakesRecallsOverButLeavesListChangesToItsNextRefresh)
+{
+    Start(Scenes(4, 0));
+    m_pPage->hide();
+    ASSERT_EQ(m_pWnd->m_Scenes.DeleteScenes({3}), 0);
+    m_pPage->OnSceneListChanged();
+    EXPECT_EQ(m_pPage->GetSceneTableModel()->rowCount(), 4);
+    m_pPage->OnCurrentSceneChanged(2);
+    EXPECT_EQ(m_pPage->GetSelectedScene(), 2);
+    EXPECT_EQ(m_pPage->GetSceneTableModel()->GetCurrentRow(), 2);
+    EXPECT_EQ(ZCSceneTableView::GetSelectedRowSet(Table()), std::set<int>{2});
+
+    m_pPage->show();  // the refresh catches up
+    EXPECT_EQ(m_pPage->GetSceneTableModel()->rowCount(), 3);
+    EXPECT_EQ(m_pPage->GetSelectedScene(), 2);
+    m_pPage->OnSceneListChanged();
+    EXPECT_EQ(m_pPage->GetSceneTableModel()->rowCount(), 3);
 }
