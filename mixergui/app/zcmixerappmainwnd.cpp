@@ -24,6 +24,7 @@
 #include "zcenginelink.h"
 #include "zcguicustomevent.h"
 #include "zcmainwndinventory.h"
+#include "zcmainwndmessages.h"
 #include "zcnotificationroad.h"
 #include "zcnoapplogic.h"
 #include "zcmainwndsessions.h"
@@ -43,6 +44,7 @@ ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptio
       m_pLink(&ZCNoEngineLink::Instance()),
       m_pHost(&ZCNoMainWndHost::Instance()),
       m_pUserKeys(std::make_unique<ZCMainWndUserKeys>(*this)),
+      m_pMessages(std::make_unique<ZCMainWndMessages>(*this)),
       m_pRoad(std::make_unique<ZCNotificationRoad>(*this))
 {
     m_TempoLedTimer.setParent(this);
@@ -282,7 +284,6 @@ void ZCMixerAppMainWnd::ConnectSignals()
     });
     connect(this, &ZCMixerAppMainWnd::tempoChanged, this, &ZCMixerAppMainWnd::OnTempoChanged);
     connect(this, &ZCMixerAppMainWnd::tempoTimerTimeout, this, &ZCMixerAppMainWnd::BroadcastTempoLed);
-    // The toast centre is built here once it exists in the widget kit.
 }
 
 int ZCMixerAppMainWnd::CompleteInitialization(const std::string& productCode, uint16_t firstView,

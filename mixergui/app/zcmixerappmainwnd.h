@@ -53,6 +53,7 @@ class IMixerGUIBuilder;
 class IChannelPresetMenu;
 class ZCFWUpdateDlgBase;
 class ZCMainWndInventory;
+class ZCMainWndMessages;
 struct ZSReflashVNDevicesMessage;
 
 // The tap-tempo state: limits and the running taps.
@@ -168,6 +169,8 @@ public:
     int ToggleMode(uint16_t view, int mode);
     // Inventory, devices and firmware (zcmixerappmainwnd_inventory.cpp).
     ZCMainWndInventory& Inventory();
+    // The engine's messages, its progress and questions, and the toasts (zcmainwndmessages.h).
+    ZCMainWndMessages& Messages() const { return *m_pMessages; }
     int SetLanPort(const QString& interfaceText);
 
     // ZCMainWndInterface (its bases first)
@@ -660,6 +663,8 @@ private:
     std::unique_ptr<ZCMainWndInventory> m_pInventory;
     std::unique_ptr<ZCMainWndUserKeys> m_pUserKeys;
     friend class ZCMainWndUserKeys;
+    std::unique_ptr<ZCMainWndMessages> m_pMessages;
+    friend class ZCMainWndMessages;
     // Last: it goes first, before anything it reaches on the GUI thread.
     std::unique_ptr<ZCNotificationRoad> m_pRoad;
 };

@@ -354,13 +354,6 @@ void ZCMixerAppMainWnd::EmitInitPatchScrolling()
 
 
 void ZCMixerAppMainWnd::UpdateSystemTrayIcon(int) {}
-void ZCMixerAppMainWnd::DisplaySystemMessageAsync(const QString&, const QString&, std::function<void()> callback, int,
-                                                  int)
-{
-    // No tray exists here: the callback is kept for a click that cannot come.
-    m_MessageClickedCallback = std::move(callback);
-}
-QString ZCMixerAppMainWnd::GetSystemMessageText(int) { return QString(); }
 void ZCMixerAppMainWnd::SendPresetInfoCommand() {}
 int ZCMixerAppMainWnd::PastePreset(int, int, int) { return eNotImplemented; }
 int ZCMixerAppMainWnd::SendPresetsCommand() { return eNotImplemented; }
@@ -381,7 +374,6 @@ void ZCMixerAppMainWnd::PrepareChannelSceneMenu(QMenu* menu, int argument)
 }
 void ZCMixerAppMainWnd::UpdateCurrentChannelName(const QString& name) { emit currentChannelNameChanged(name); }
 bool ZCMixerAppMainWnd::IsSetupPageBusy() { return false; }
-void ZCMixerAppMainWnd::HideProgressDlg() {}
 ZTErr ZCMixerAppMainWnd::ClearAllCustomLayers() { return eNotImplemented; }
 
 void ZCMixerAppMainWnd::AttachTab(int) {}
@@ -401,13 +393,6 @@ void ZCMixerAppMainWnd::RequestTabifyPage(int tabPageIndex)
     if (tabPageIndex >= 0)
         AttachTab(tabPageIndex);
 }
-void ZCMixerAppMainWnd::OnMessageDisplayTimeOut() {}
-void ZCMixerAppMainWnd::HandleErrorEvent(int severity, int errorEvent, char* errorMessage)
-{
-    // The message display comes with its own work; until then the engine's error stays in the log.
-    ZLOG(6, "engine error event " << errorEvent << " (severity " << severity << "): "
-                                  << (errorMessage ? errorMessage : "") << " - its display is not implemented yet");
-}
 void ZCMixerAppMainWnd::OnInventoryChangedSlot() { OnInventoryChanged(); }
 void ZCMixerAppMainWnd::OnEnableMixerTab() {}
 void ZCMixerAppMainWnd::OnTopBarButtonDragged(int32_t) {}
@@ -419,7 +404,5 @@ void ZCMixerAppMainWnd::SendDumprackCommand()
     if (result != 0)
         ZLOG(6, "dump rack command failed " << result);
 }
-void ZCMixerAppMainWnd::UpdateProgressBarStatus(ZSMixerMsgProgress) {}
-void ZCMixerAppMainWnd::OnUpdateDisplayMessage(int, uint32_t, QString) {}
 void ZCMixerAppMainWnd::OnRequestFullScreen(QWidget*) {}
 void ZCMixerAppMainWnd::OnRemoteConsoleConnected(QVariant) {}

@@ -13,6 +13,7 @@
 #include "utils/zlog.h"
 #include "zcguicustomevent.h"
 #include "zcmainwndinventory.h"
+#include "zcmainwndmessages.h"
 #include "zcmainwnduserkeys.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerview.h"
@@ -40,27 +41,6 @@ constexpr int kSectionTalkback = 14;
 constexpr int kSectionChannelSelect = 18;
 constexpr uint16_t kPatchView = 4;
 constexpr uint16_t kMenuInfoType = 12;
-constexpr int kCmdMixerReadyAnswer = 4038;
-// Mixer messages of the sessions: a command done (its type names the command) and conversion notices.
-constexpr int32_t kMsgKindCommandDone = 1;
-constexpr int32_t kMsgKindSessionNotices = 7;
-constexpr int32_t kCmdConvertSession = 2017;
-
-// The answer to the mixer-ready message: the short command and 30 bytes of fixed values.
-#pragma pack(push, 1)
-struct ZSMixerReadyAnswer : ZSMixerCommand
-{
-    int32_t m_First = 9;
-    int32_t m_Second = 5;
-    uint8_t m_Zero[8] = {};
-    int16_t m_ZeroWord = 0;
-    int32_t m_MinusOne[2] = {-1, -1};
-    int32_t m_Last = -1;
-
-    ZSMixerReadyAnswer() : ZSMixerCommand(kCmdMixerReadyAnswer, 1115) { m_Arg1Tag = 0; }
-};
-#pragma pack(pop)
-static_assert(sizeof(ZSMixerReadyAnswer) == 1115, "the mixer-ready answer is 1,115 bytes");
 
 // The requests a surface makes through the notification interface.
 enum ZESurfaceRequest : int
@@ -256,11 +236,18 @@ int ZCNotificationRoad::NotifyMixerParam(const ZSMixerParam* param)
 
 int ZCNotificationRoad::NotifyMixerMessage(const ZSMixerBasicStruct* message)
 {
-    // The mixer-ready message, the end of a session conversion and its notices have readers.
+    // The output-reassignment question is answered in the engine's own record, so this thread
+    // waits for the user (bounded); every other message crosses as a copy.
     const auto* msg = static_cast<const ZSMixerMsg*>(message);
-    const bool conversionDone = msg->m_MsgKind == kMsgKindCommandDone && msg->m_MsgType == kCmdConvertSession;
-    if (msg->m_MsgKind != 0 && !conversionDone && msg->m_MsgKind != kMsgKindSessionNotices)
+    if (msg->m_MsgKind == ZCMainWndMessages::eKindOutputReassignment)
+    {
+        auto* question = const_cast<ZSMixerMsg*>(msg);
+        if (m_bClosing)
+            question->m_MsgValue = 0;
+        else
+            m_Wnd.Messages().AskOutputReassignment(*question);
         return 0;
+    }
     auto* event = new ZCGUICustomEvent(ZCGUICustomEvent::eKindEngineStruct, -1, ZCGUICustomEvent::eTypeMixerStruct);
     if (event->SetMixerBasicStruct(*message) != 0)
     {
@@ -579,30 +566,7 @@ void ZCNotificationRoad::OnMixerParam(ZCGUICustomEvent& event, const ZSMixerPara
 
 void ZCNotificationRoad::OnMixerMessage(const ZSMixerBasicStruct& record)
 {
-    const auto& msg = static_cast<const ZSMixerMsg&>(record);
-    if (msg.m_MsgKind == kMsgKindCommandDone)
-    {
-        emit m_Wnd.sessionConvertMessageDone();
-        return;
-    }
-    if (msg.m_MsgKind == kMsgKindSessionNotices)
-    {
-        if (m_Wnd.GetOptions().m_bShowVNSOfflineMsg)
-            emit m_Wnd.sessionConversionNotices(QString::fromUtf8(msg.m_MsgText.c_str()));
-        return;
-    }
-    // Mixer ready: the first one lets the window leave its minimised state and is answered.
-    if (m_Wnd.IsEngineReady())
-    {
-        emit m_Wnd.refreshView();
-        return;
-    }
-    m_Wnd.SetEngineReady(true);
-    if (!m_Wnd.GetOptions().m_bMinimized)
-        emit m_Wnd.showMainView();
-    emit m_Wnd.refreshView();
-    ZSMixerReadyAnswer answer;
-    m_Wnd.SendMixerCommand(&answer);
+    m_Wnd.Messages().ActOnProgressStatus(static_cast<const ZSMixerMsg&>(record));
 }
 
 void ZCNotificationRoad::OnSurfaceInfo(const ZSSurfaceControlInfo& info)

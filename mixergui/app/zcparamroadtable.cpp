@@ -39,6 +39,8 @@ QString Utf8(const ZCFixedStringBase& text)
     return QString::fromUtf8(text.c_str(), static_cast<int>(text.size()));
 }
 
+}  // namespace
+
 // The texts of the error events the engine reports; events without a row show nothing.
 const char* ErrorEventText(int event)
 {
@@ -70,6 +72,9 @@ const char* ErrorEventText(int event)
     const auto it = table.find(event);
     return it == table.end() ? nullptr : it->second;
 }
+
+namespace
+{
 
 bool IsReleasedOwnership(int32_t state)
 {

@@ -41,3 +41,5 @@ struct ZSParamRoadRow
 const std::vector<ZSParamRoadRow>& ParamRoadRows();
 // The row of a parameter type, or null.
 const ZSParamRoadRow* FindParamRoadRow(int type);
+// The text of an error event the engine reports, or null for an event without one.
+const char* ErrorEventText(int event);

@@ -18,8 +18,8 @@ void RegisterButtonIdType()
     qRegisterMetaType<uint32_t>("uint32_t");
 }
 
+// The toast shows on the plain window background: no background image is drawn for it.
 const char kToastStyle[] =
-    "QWidget#ToastWidget { background-image: url(:/Resources/Images/custom_controls_DRVT/toast_bg.png); }"
     "QLabel { font-family: \"Arial\"; color: black; }"
     "QLabel#title { font-size: 14px; }"
     "QLabel#message { font-size: 10px; }"

@@ -54,6 +54,11 @@ public:
         eKindFloatingWindowChannelTitle = 16,
         eKindFloatingWindowPluginTitle = 17,
         eKindShowFloatingWindow = 18,
+        eKindWizardStep = 19,         // the engine's wizard and toast messages, for the main window
+        eKindWizardDismiss = 20,
+        eKindWizardButton = 21,
+        eKindToast = 22,
+        eKindToastWithdrawal = 23,
         eKindFloatingWindowBypass = 24,
         eKindFloatingWindowSlotID = 25,
         eKindCoalescedSlot = 29,      // the newest value of a coalesced slot (the view index) waits

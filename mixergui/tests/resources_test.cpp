@@ -30,7 +30,6 @@ const QStringList kAbsent = {
     QStringLiteral("TopBar/aux_name_bg.png"),
     QStringLiteral("vn_device_none_bg.png"),
     QStringLiteral("text_box_off.png"),
-    QStringLiteral("custom_controls_DRVT/toast_bg.png"),
     QStringLiteral("ShowTab_YJ/external_midi.png"),
 };
 

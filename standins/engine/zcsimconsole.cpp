@@ -105,6 +105,7 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
     m_Devices.SetSinks([this](const ZSMixerParam& r) { EnqueueParam(r); },
                        [this](ZCSimNotifier::ZTDelivery d) { m_Notifier.Enqueue(std::move(d)); });
     m_Devices.Seed(fixture.m_Network, fixture.m_ThisHost);
+    SeedMessages(fixture);
     // The fixture loader has checked that every type can be made.
     auto put = [this](int type, int32_t value, const std::string* text) {
         ZCSimRecords::ZTRecord record = ZCSimRecords::Make(type);
@@ -215,6 +216,7 @@ int ZCSimConsole::UnInitialize(void* engineHandle)
         m_pRx = nullptr;
     }
     m_Devices.Stop();
+    m_Messages.Stop();
     m_Notifier.Stop();
     SimSurfaceDriver_UnbindBackend();
     if (rx != nullptr)
@@ -476,6 +478,8 @@ int ZCSimConsole::SendCommand(ZSMixerBasicStruct* record)
                 handler = it->second;
             else if (type == 4032)
                 handler = [this](ZSMixerCommand& c) { return ApplyAssignmentActions(c); };
+            else if (m_Messages.Command(*command, result))
+                handled = true;  // the answers to the console's questions and toasts
             else if (m_Devices.Command(*command, result))
                 handled = true;
             else

@@ -18,6 +18,7 @@
 #include "zcsimdevices.h"
 #include "zcsimfixture.h"
 #include "zcsimlock.h"
+#include "zcsimmessages.h"
 #include "zcsimnotifier.h"
 #include "zcsimpatch.h"
 #include "zcsimscenes.h"
@@ -109,6 +110,8 @@ public:
     uint16_t CurrentView() override;
     // The device network's own test interface (zcsimdevicesapi.h).
     ZCSimDevices& Devices() { return m_Devices; }
+    // The messages' own test interface (zcsimmessagesapi.h).
+    ZCSimMessages& Messages() { return m_Messages; }
 
 private:
     ZCSimConsole() = default;
@@ -171,6 +174,8 @@ private:
     // Enqueues a notification carrying a clone of the record, made now.
     void EnqueueMixerReady();
     void EnqueueParam(const tqMixerNS::ZSMixerParam& record);
+    // The messages and the fixture's script (zcsimconsole_messages.cpp).
+    void SeedMessages(const ZSSimFixture& fixture);
 
     long long Answer(const char* query);
     std::string FixtureFolder() const;
@@ -200,6 +205,7 @@ private:
     ZCSimTopBar m_TopBar;
     ZCSimUserKeys m_UserKeys;
     ZCSimDevices m_Devices;
+    ZCSimMessages m_Messages;
     unsigned short m_ConfigIndex = 1;
     int m_SRMode = -1;
     bool m_bLoadLastSession = true;

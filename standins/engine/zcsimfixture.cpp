@@ -195,7 +195,7 @@ void CheckStructure(const YAML::Node& node, const std::string& path, std::size_t
 void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, ZCErrors& errors)
 {
     if (!CheckMap(root, "", {"fixture", "console", "app_logic", "mixer", "settings", "texts", "sessions", "faults", "scenes",
-                        "recall_safe", "network", "firmware", "lock"},
+                        "recall_safe", "network", "firmware", "lock", "script"},
                   errors))
         return;
 
@@ -345,6 +345,11 @@ void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, Z
                             [&errors](const YAML::Node& at, const std::string& path, const std::string& message) {
                                 errors.Add(at, path, message);
                             });
+
+    SimMessages_ParseFixture(root["script"], f.m_Script,
+                             [&errors](const YAML::Node& at, const std::string& path, const std::string& message) {
+                                 errors.Add(at, path, message);
+                             });
 
     if (const YAML::Node faults = root["faults"])
     {

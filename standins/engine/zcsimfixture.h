@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "zcsimdevices.h"
+#include "zcsimmessages.h"
 #include "zcsimscenes.h"
 
 struct ZSSimFixture
@@ -46,6 +47,9 @@ struct ZSSimFixture
 
     // network and firmware: the device network
     ZSSimDeviceNetwork m_Network;
+
+    // script: messages sent at a time or after a command
+    std::vector<ZSSimScriptEntry> m_Script;
 
     // faults
     std::map<int, int> m_FailGet;

@@ -170,14 +170,6 @@ TEST_F(MainWndTest, ConstructionArmsNothingButMakesTheTimersAndShortcuts)
 
 // What is not built yet says so: the operations with an answer give eNotImplemented, the others
 // leave a line in the log; none reports a success it did not have.
-TEST_F(MainWndTest, OperationsNotBuiltYetAnswerNotImplemented)
-{
-    tqTarnoV12_3_0_112::Utils::ZCLogCapture log(7);
-    char text[] = "Failed to save Session to file.";
-    emit m_pWnd->setErrorEvent(2, 13, text);
-    EXPECT_TRUE(log.Contains("Failed to save Session to file. - its display is not implemented yet"));
-}
-
 TEST_F(MainWndTest, CompletionStartsTheClockAndShowsTheFirstViewAfterTheAnswer)
 {
     QSignalSpy recallSafe(m_pWnd, &ZCMixerAppMainWnd::changeRoutingRecallSafe);

@@ -1,0 +1,514 @@
+// The main window against the simulated console's messages in this process: progress driving the
+// one progress dialog (ownership, the bar's own run, centring wherever the window stands), every
+// kind of mixer message reaching the user, the engine's questions with the answers the console
+// receives, the output-reassignment question on the engine's waiting thread, the top-bar message
+// with its display times, error events, and toasts posed, answered and withdrawn.
+#include <dlfcn.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "simconsoletestsupport.h"
+#include "zcenginelink.h"
+#include "zcmainwndmessages.h"
+#include "zcmixerappmainwnd.h"
+#include "zcmixerguibuilder_kq4.h"
+#include "zcnotificationroad.h"
+#include "zcprogressdlg.h"
+#include "zcqttoastcenter.h"
+#include "zcscripteddialogs.h"
+#include "zcsimmessagesapi.h"
+#include "zctoastwidget.h"
+#include "zemixerparamtype.h"
+#include "zlogcapture.h"
+#include "zsmixerparambasic.h"
+#include "zssurfaceevent.h"
+
+namespace
+{
+
+ZCSimMessagesTestApi* MessagesApi(ZCSimTestApi* api)
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(*reinterpret_cast<void**>(api)), &info) == 0 || !info.dli_fname)
+        return nullptr;
+    void* module = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+    if (!module)
+        return nullptr;
+    auto entry = reinterpret_cast<ZTSimMessagesTestApi>(dlsym(module, KQ4_SIM_MESSAGES_TEST_API_ENTRY));
+    dlclose(module);
+    return entry ? entry() : nullptr;
+}
+
+class MainWndMessages : public ZCSimConsoleTest
+{
+protected:
+    void Start(bool complete = true)
+    {
+        m_pApi->UseFixtureText("fixture: 1\n");
+        ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
+        m_pMessages = MessagesApi(m_pApi);
+        ASSERT_NE(m_pMessages, nullptr);
+        m_pWnd = m_Builder.CreateMainWindow(ZSStartupOptions());
+        m_pLink = std::make_unique<ZCRxEngineLink>(*m_pRx);
+        m_pWnd->SetEngineLink(m_pLink.get());
+        ZCRx_App::SetNotificationClient(&m_pWnd->GetNotificationRoad());
+        m_pWnd->SetEngineReady(true);
+        m_pWnd->Messages().SetPositionsRestorer([this] { ++m_Restores; });
+        m_pWnd->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWnd));
+        if (complete)
+            m_pWnd->CompleteInitialization("KQ4", 2, &m_Builder);
+    }
+    void TearDown() override
+    {
+        if (m_pApi && m_pWnd)
+            Settle();
+        ZCRx_App::SetNotificationClient(nullptr);
+        StopEngine();
+        delete m_pWnd;
+        m_pWnd = nullptr;
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        ZCSimConsoleTest::TearDown();
+    }
+    // Everything the console sent has been delivered and what it posted has run. The GUI thread
+    // keeps serving while it waits: a delivery may wait for it (a view change, a question).
+    void Settle()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_pApi->Flush(std::chrono::milliseconds(0)); }, 5000));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    bool WaitForAnswer(ZSSimAnswer::ZERoad road, int64_t id, ZSSimAnswer& out)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                for (const ZSSimAnswer& a : m_pMessages->Answers())
+                    if (a.m_Road == road && a.m_Id == id)
+                    {
+                        out = a;
+                        return true;
+                    }
+                return false;
+            },
+            5000);
+    }
+    ZCProgressDlg& Dialog() { return *m_pWnd->Messages().GetProgressDlg(); }
+    int WritesOf(int type)
+    {
+        int n = 0;
+        for (const ZSSimCall& call : m_pApi->Calls())
+            n += call.m_Road == ZSSimCall::eSet && call.m_Id == type ? 1 : 0;
+        return n;
+    }
+
+    ZCSimMessagesTestApi* m_pMessages = nullptr;
+    ZCMixerGUIBuilder_KQ4 m_Builder;
+    ZCMixerAppMainWnd* m_pWnd = nullptr;
+    std::unique_ptr<ZCRxEngineLink> m_pLink;
+    int m_Restores = 0;
+};
+
+// ---- Progress ---------------------------------------------------------------------------------------
+
+TEST_F(MainWndMessages, AProgressFromTheConsoleOpensTheDialogShowsItsValueAndEndsIt)
+{
+    Start();
+    m_pMessages->PostProgress(2, 0, "");
+    Settle();
+    ASSERT_TRUE(Dialog().isVisible());
+    EXPECT_EQ(Dialog().GetTitleLabel()->text(), QStringLiteral("Loading Configuration"));
+    EXPECT_EQ(Dialog().GetOwner(), 2);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+
+    m_pMessages->PostProgress(2, 50, "");
+    Settle();
+    EXPECT_EQ(Dialog().GetValue(), 50);
+    EXPECT_EQ(m_Restores, 0);
+
+    m_pMessages->PostProgress(2, 100, "");
+    Settle();
+    EXPECT_FALSE(Dialog().isVisible());
+    EXPECT_EQ(Dialog().GetOwner(), ZCProgressDlg::kFree);
+    EXPECT_EQ(Dialog().GetValue(), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(m_Restores, 1);
+}
+
+TEST_F(MainWndMessages, AScriptedSequenceRunsToItsEndAndTheLoadKindsNameTheirFile)
+{
+    Start();
+    QSignalSpy hiding(&Dialog(), &ZCProgressDlg::progressDialogHiding);
+    QStringList titles;
+    QObject::connect(&Dialog(), &ZCProgressDlg::progressDialogHiding,
+                     [&] { titles.append(Dialog().GetTitleLabel()->text()); });
+    ZSSimProgressScript script;
+    script.m_ProgressKind = 0;
+    script.m_Percents = {0, 20, 40, 60, 80, 100};
+    script.m_StepMs = 5;
+    script.m_Text = "/shows/Gig 7.kq4s";
+    m_pMessages->RunProgress(script);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pMessages->ProgressSent() == 6 && hiding.count() > 0; }, 5000));
+    Settle();
+    EXPECT_FALSE(Dialog().isVisible());
+    EXPECT_EQ(Dialog().GetOwner(), ZCProgressDlg::kFree);
+    EXPECT_EQ(titles.value(0), QStringLiteral("Loading Session: Gig 7"));
+    EXPECT_EQ(m_Restores, 1);
+}
+
+TEST_F(MainWndMessages, ASecondKindIsRefusedWhileTheFirstHoldsTheDialog)
+{
+    Start();
+    m_pMessages->PostProgress(2, 0, "");
+    m_pMessages->PostProgress(1, 0, "/t/Festival.kq4t");  // refused: its title does not replace the first
+    m_pMessages->PostProgress(1, 70, "");                 // not the owner: ignored
+    m_pMessages->PostProgress(2, 30, "");
+    Settle();
+    EXPECT_EQ(Dialog().GetOwner(), 2);
+    EXPECT_EQ(Dialog().GetTitleLabel()->text(), QStringLiteral("Loading Configuration"));
+    EXPECT_EQ(Dialog().GetValue(), 30);
+    m_pMessages->PostProgress(2, 100, "");
+    Settle();
+    EXPECT_EQ(Dialog().GetOwner(), ZCProgressDlg::kFree);
+    EXPECT_FALSE(Dialog().isVisible());
+}
+
+TEST_F(MainWndMessages, TheBarRunsByItselfToAHundredAndAnIllegalRangeChangesNothing)
+{
+    Start();
+    tqTarnoV12_3_0_112::Utils::ZCLogCapture log(7);
+    m_pMessages->PostProgress(3, 0, "", 50, 300, 20);
+    Settle();
+    EXPECT_TRUE(log.Contains("Illegal start or end times"));
+    EXPECT_FALSE(Dialog().isVisible());
+
+    m_pMessages->PostProgress(3, 0, "", 0, 150, 80);
+    Settle();
+    EXPECT_TRUE(Dialog().isVisible());
+    EXPECT_EQ(Dialog().GetTitleLabel()->text(), QStringLiteral("Please Wait..."));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Dialog().isVisible(); }, 5000));
+    EXPECT_EQ(Dialog().GetBar()->value(), 100);
+}
+
+TEST_F(MainWndMessages, APercentageAboveAHundredIsLoggedAndLeavesTheDialogUp)
+{
+    Start();
+    m_pMessages->PostProgress(2, 0, "");
+    m_pMessages->PostProgress(2, 40, "");
+    Settle();
+    tqTarnoV12_3_0_112::Utils::ZCLogCapture log(7);
+    m_pMessages->PostProgress(2, 101, "");
+    Settle();
+    EXPECT_TRUE(log.Contains("Value should be percentage between 0 and 100: 101"));
+    EXPECT_TRUE(Dialog().isVisible());
+    EXPECT_EQ(Dialog().GetValue(), 40);
+
+    // Reached directly, the value ends the wait cursor but not the dialog.
+    ZSMixerMsgProgress above;
+    above.m_MsgKind = 2;
+    above.m_MsgValue = 101;
+    above.m_Progress[0] = 2;
+    m_pWnd->Messages().UpdateProgressBarStatus(above);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(Dialog().isVisible());
+}
+
+TEST_F(MainWndMessages, AProgressBeforeTheWindowIsCompleteIsDropped)
+{
+    Start(false);
+    m_pMessages->PostProgress(2, 0, "");
+    Settle();
+    EXPECT_FALSE(Dialog().isVisible());
+    EXPECT_EQ(Dialog().GetOwner(), ZCProgressDlg::kFree);
+}
+
+TEST_F(MainWndMessages, TheDialogIsCentredOnTheWindowWhereverItStands)
+{
+    Start();
+    m_pWnd->move(170, 90);
+    QCoreApplication::processEvents();
+    m_pMessages->PostProgress(2, 0, "");
+    Settle();
+    const QPoint windowCentre = m_pWnd->mapToGlobal(QPoint(m_pWnd->width() / 2, m_pWnd->height() / 2));
+    const QPoint dialogCentre = Dialog().geometry().center();
+    EXPECT_LE(std::abs(windowCentre.x() - dialogCentre.x()), 1);
+    EXPECT_LE(std::abs(windowCentre.y() - dialogCentre.y()), 1);
+}
+
+// ---- Mixer messages ----------------------------------------------------------------------------------
+
+TEST_F(MainWndMessages, EveryKindWithAReaderReachesIt)
+{
+    Start();
+    ZCScriptedDialogs dialogs;  // the close asks nothing of an unchanged session
+    struct Case
+    {
+        int kind;
+        int type;
+        int value;
+        const char* signal;
+    };
+    const Case cases[] = {
+        {1, 2017, 0, SIGNAL(sessionConvertMessageDone())},
+        {4, 0, 1, SIGNAL(enableSRPrefCB(bool))},
+        {5, 0, 0, SIGNAL(soeMasterChanged())},
+        {14, 0, 0, SIGNAL(reflashVNDevices(std::shared_ptr<ZSReflashVNDevicesMessage>))},
+        {15, 0, 1, SIGNAL(autoConfigButtonBlinking(bool))},
+        {0, 0, 0, SIGNAL(refreshView())},
+    };
+    for (const Case& c : cases)
+    {
+        QSignalSpy spy(m_pWnd, c.signal);
+        ASSERT_TRUE(spy.isValid()) << c.signal;
+        m_pMessages->PostMessage(c.kind, c.type, c.value, "");
+        Settle();
+        EXPECT_EQ(spy.count(), 1) << "kind " << c.kind;
+        if (spy.count() == 1 && !spy.first().isEmpty() && spy.first().first().type() == QVariant::Bool)
+        {
+            EXPECT_TRUE(spy.first().first().toBool()) << "kind " << c.kind;
+        }
+    }
+    // A command done of another type and the kinds without a reader do nothing.
+    QSignalSpy converted(m_pWnd, SIGNAL(sessionConvertMessageDone()));
+    for (int kind : {1, 6, 16})
+        m_pMessages->PostMessage(kind, 2002, 0, "");
+    Settle();
+    EXPECT_EQ(converted.count(), 0);
+
+    // The close message closes the window on the GUI thread.
+    m_pMessages->PostMessage(3, 0, 0, "");
+    Settle();
+    EXPECT_FALSE(m_pWnd->isVisible());
+}
+
+TEST_F(MainWndMessages, EachQuestionIsAskedAndItsAnswerReachesTheConsole)
+{
+    Start();
+    ZCScriptedDialogs dialogs;
+    struct Case
+    {
+        int row;
+        const char* click;
+        QStringList captions;
+        int defaultIndex;
+        int escapeIndex;
+        int icon;
+        int action;
+    };
+    const Case cases[] = {
+        {0, "Ok", {"Ok"}, 0, 0, 2, 3},
+        {1, "Yes", {"Yes", "No"}, 0, 1, 1, 4},
+        {1, "No", {"Yes", "No"}, 0, 1, 1, 5},
+        {2, "Cancel", {"Yes", "No", "Cancel"}, 0, 2, 3, 2},
+    };
+    for (const Case& c : cases)
+    {
+        dialogs.ClickMsgBoxCaption(QString::fromLatin1(c.click));
+        const int64_t id = m_pMessages->Ask(c.row, "Take over the stage box?", 8000);
+        ZSSimAnswer answer{};
+        ASSERT_TRUE(WaitForAnswer(ZSSimAnswer::eQuestion, id, answer)) << c.click;
+        EXPECT_EQ(answer.m_Value, c.action) << c.click;
+        const ZSShownMsgBox& box = dialogs.MsgBoxes().back();
+        EXPECT_EQ(box.text, QStringLiteral("Take over the stage box?"));
+        EXPECT_EQ(box.captions, c.captions);
+        EXPECT_EQ(box.defaultIndex, c.defaultIndex);
+        EXPECT_EQ(box.escapeIndex, c.escapeIndex);
+        EXPECT_TRUE(box.escapeAllowed);
+        EXPECT_EQ(box.iconType, c.icon);
+    }
+    // A box closed some other way answers 0, and so does a question of a kind the table lacks,
+    // at once and without a box.
+    dialogs.AnswerMsgBox(99);
+    ZSSimAnswer answer{};
+    const int64_t closed = m_pMessages->Ask(1, "Closed?", 0);
+    ASSERT_TRUE(WaitForAnswer(ZSSimAnswer::eQuestion, closed, answer));
+    EXPECT_EQ(answer.m_Value, 0);
+    const std::size_t boxes = dialogs.MsgBoxes().size();
+    const int64_t unknown = m_pMessages->Ask(7, "Which?", 0);
+    ASSERT_TRUE(WaitForAnswer(ZSSimAnswer::eQuestion, unknown, answer));
+    EXPECT_EQ(answer.m_Value, 0);
+    EXPECT_EQ(dialogs.MsgBoxes().size(), boxes);
+}
+
+TEST_F(MainWndMessages, TheOutputReassignmentAnswerIsWrittenBeforeTheEngineGoesOn)
+{
+    Start();
+    std::vector<std::string> asked;
+    m_pWnd->Messages().SetOutputsConfirmer([&](const std::vector<std::string>& racks) {
+        asked = racks;
+        return true;
+    });
+    const int64_t accepted = m_pMessages->AskOutputReassignment({"Rack 3", "Rack 4"});
+    ZSSimAnswer answer{};
+    ASSERT_TRUE(WaitForAnswer(ZSSimAnswer::eOutputReassignment, accepted, answer));
+    EXPECT_EQ(answer.m_Value, 1);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Rack 3", "Rack 4"}));
+
+    // A GUI thread that does not get to the question within the bound leaves the engine with "not
+    // accepted"; the late answer goes nowhere.
+    m_pWnd->Messages().SetQuestionWaitMs(30);
+    const int64_t late = m_pMessages->AskOutputReassignment({"Rack 9"});
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(5)));  // without serving the GUI thread
+    ASSERT_TRUE(WaitForAnswer(ZSSimAnswer::eOutputReassignment, late, answer));
+    EXPECT_EQ(answer.m_Value, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, (std::vector<std::string>{"Rack 9"}));
+}
+
+// ---- Top-bar messages and error events ---------------------------------------------------------------
+
+TEST_F(MainWndMessages, TheTopBarMessageWaitsRepeatsAndIsClearedThroughTheEngine)
+{
+    Start();
+    QSignalSpy shown(m_pWnd, SIGNAL(setTopBarMessage(int, QString)));
+    QTimer* timer = m_pWnd->GetMessageTimer();
+    auto lastText = [&] { return shown.isEmpty() ? QString() : shown.last().at(1).toString(); };
+
+    m_pMessages->NotifyBroadcast(5, 1, "Server A is back");
+    Settle();
+    ASSERT_EQ(shown.count(), 1);
+    EXPECT_EQ(lastText(), QStringLiteral("Server A is back"));
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 3000);
+
+    // Within the 3 s the next one only takes the waiting place.
+    m_pMessages->NotifyBroadcast(5, 2, "Server B is back");
+    Settle();
+    EXPECT_EQ(shown.count(), 1);
+    QMetaObject::invokeMethod(m_pWnd, "OnMessageDisplayTimeOut");
+    ASSERT_EQ(shown.count(), 2);
+    EXPECT_EQ(lastText(), QStringLiteral("Server B is back"));
+    EXPECT_EQ(shown.last().at(0).toInt(), 2);
+    EXPECT_EQ(timer->interval(), 10000);
+
+    // Then the engine is told to clear it, and its echo clears the bar without a new timer.
+    const int writes = WritesOf(tqMixerNS::eMixerParamType_BroadcastMessage);
+    timer->stop();
+    QMetaObject::invokeMethod(m_pWnd, "OnMessageDisplayTimeOut");
+    EXPECT_EQ(WritesOf(tqMixerNS::eMixerParamType_BroadcastMessage), writes + 1);
+    Settle();
+    ASSERT_EQ(shown.count(), 3);
+    EXPECT_EQ(lastText(), QString());
+    EXPECT_FALSE(timer->isActive());
+
+    // Type 22 stays; any other type goes after 10 s.
+    m_pMessages->NotifyBroadcast(22, 1, "Clock master lost");
+    Settle();
+    EXPECT_EQ(lastText(), QStringLiteral("Clock master lost"));
+    EXPECT_FALSE(timer->isActive());
+    m_pMessages->NotifyBroadcast(1, 1, "Scene stored");
+    Settle();
+    EXPECT_EQ(lastText(), QStringLiteral("Scene stored"));
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 10000);
+}
+
+TEST_F(MainWndMessages, ErrorEventsShowTheirBoxAndAlwaysReachTheTopBarThroughTheEngine)
+{
+    Start();
+    ZCScriptedDialogs dialogs;
+    QSignalSpy shown(m_pWnd, SIGNAL(setTopBarMessage(int, QString)));
+    struct Case
+    {
+        int event;
+        const char* box;  // null: no box
+        const char* topBar;
+    };
+    const Case cases[] = {
+        {13, "Failed to save session to file.", "Failed to save Session to file."},
+        {19, nullptr, nullptr},  // the box shows the event's own text, filled below
+        {1, nullptr, "Veldranet I/O is connected."},
+    };
+    for (Case c : cases)
+    {
+        const QString own = m_pWnd->GetSystemMessageText(c.event);
+        const bool boxed = c.event == 13 || c.event == 19;
+        if (boxed)
+            dialogs.AnswerMsgBox(4);
+        const std::size_t boxes = dialogs.MsgBoxes().size();
+        m_pMessages->NotifyErrorEvent(c.event, 2);
+        Settle();
+        Settle();  // the broadcast's echo
+        EXPECT_EQ(dialogs.MsgBoxes().size(), boxes + (boxed ? 1u : 0u)) << c.event;
+        if (boxed)
+        {
+            EXPECT_EQ(dialogs.MsgBoxes().back().text, c.box ? QString::fromLatin1(c.box) : own) << c.event;
+            EXPECT_EQ(dialogs.MsgBoxes().back().captions, QStringList{QStringLiteral("Ok")});
+            EXPECT_EQ(dialogs.MsgBoxes().back().iconType, 3);
+        }
+        // The console holds the write (the event as its type) and its echo shows the text.
+        int value = 0;
+        std::string unused;
+        ASSERT_TRUE(m_pApi->StoredParam(tqMixerNS::eMixerParamType_BroadcastMessage, "", value, unused)) << c.event;
+        EXPECT_EQ(value, c.event);
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.last().at(0).toInt(), 2);
+        EXPECT_EQ(shown.last().at(1).toString(), c.topBar ? QString::fromLatin1(c.topBar) : own) << c.event;
+        m_pWnd->GetMessageTimer()->stop();
+    }
+    // Events without a text show nothing and write nothing.
+    const int writes = WritesOf(tqMixerNS::eMixerParamType_BroadcastMessage);
+    m_pMessages->NotifyErrorEvent(4, 2);
+    Settle();
+    EXPECT_EQ(WritesOf(tqMixerNS::eMixerParamType_BroadcastMessage), writes);
+}
+
+// ---- Toasts -------------------------------------------------------------------------------------------
+
+TEST_F(MainWndMessages, ToastsStackAreAnsweredAndAreWithdrawnByTheirIdentifier)
+{
+    Start();
+    ZCQtToastCenter& centre = m_pWnd->Messages().GetToastCenter();
+    m_pMessages->PoseToast("update", "Update", "Install now?", {"Yes", "No"}, 7);
+    m_pMessages->PoseToast("update", "Update", "Restart later?", {"ok"}, 8);
+    m_pMessages->PoseToast("clock", "Clock", "Follow the new master?", {"Yes", "No"}, 9);
+    Settle();
+    Settle();
+    QList<QWidget*> toasts = centre.GetToasts();
+    ASSERT_EQ(toasts.size(), 3);
+    EXPECT_EQ(toasts[0]->y() - toasts[1]->y(), toasts[1]->height() + ZCQtToastCenter::kStackGap);
+    EXPECT_EQ(toasts[0]->x(), toasts[1]->x());
+
+    // Pressing YES on the first answers its request with button 1, and it goes.
+    auto* yes = toasts[0]->findChild<QPushButton*>(QStringLiteral("buttonConfirm"));
+    ASSERT_NE(yes, nullptr);
+    QTest::mouseClick(yes, Qt::LeftButton);
+    ZSSimAnswer answer{};
+    ASSERT_TRUE(WaitForAnswer(ZSSimAnswer::eToast, 7, answer));
+    EXPECT_EQ(answer.m_Value, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return centre.GetToasts().size() == 2; }, 5000));
+
+    // Withdrawing "update" closes the other toast of that identifier only.
+    m_pMessages->WithdrawToast("update");
+    Settle();
+    Settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return centre.GetToasts().size() == 1; }, 5000));
+    EXPECT_EQ(centre.GetToasts().first()->property("toastIdentifier").toString(), QStringLiteral("clock"));
+    // Nothing expires: the last one is still up a while later.
+    QTest::qWait(50);
+    EXPECT_EQ(centre.GetToasts().size(), 1);
+}
+
+TEST_F(MainWndMessages, WizardMessagesWithoutAWizardAreLoggedAndIgnoredOnceDisabled)
+{
+    Start();
+    tqTarnoV12_3_0_112::Utils::ZCLogCapture log(7);
+    m_pMessages->PostMessage(11, 0, 0, "");
+    Settle();
+    Settle();
+    EXPECT_TRUE(log.Contains("HandleDismissWizard: No wizard is curently displayed"));
+    m_pWnd->DisableAutoWizardOnStartup();
+    tqTarnoV12_3_0_112::Utils::ZCLogCapture quiet(7);
+    m_pMessages->PostMessage(12, 0, 0, "");
+    Settle();
+    Settle();
+    EXPECT_FALSE(quiet.Contains("No wizard is curently displayed"));
+}
+
+}  // namespace

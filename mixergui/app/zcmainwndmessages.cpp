@@ -1,0 +1,498 @@
+// The main window's handling of the engine's messages (see zcmainwndmessages.h).
+#include "zcmainwndmessages.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QFrame>
+#include <QPointer>
+#include <QSemaphore>
+#include <QThread>
+
+#include <cstdio>
+#include <cstring>
+
+#include "commonutils_msgbox.h"
+#include "utils/zlog.h"
+#include "zcguicustomevent.h"
+#include "zcmainwndsessions.h"
+#include "zcmixerappmainwnd.h"
+#include "zcprogressdlg.h"
+#include "zcqttoastcenter.h"
+#include "zimainwndhost.h"
+#include "zsmixercommand.h"
+#include "zsrecordlayout.h"
+#include "zsreflashvndevicesmessage.h"
+#include "zssurfaceevent.h"
+
+using namespace tqMixerNS;
+
+namespace
+{
+constexpr int kCmdMixerReadyAnswer = 4038;
+constexpr int32_t kCmdConvertSession = 2017;
+constexpr uint32_t kMaxPercent = 100;
+// The custom events the messages of the wizard and the toasts become, by message kind.
+struct ZSMessageEventRow
+{
+    int32_t m_MessageKind;
+    int m_EventKind;
+};
+const ZSMessageEventRow kMessageEvents[] = {
+    {ZCMainWndMessages::eKindWizardStep, ZCGUICustomEvent::eKindWizardStep},
+    {ZCMainWndMessages::eKindWizardDismiss, ZCGUICustomEvent::eKindWizardDismiss},
+    {ZCMainWndMessages::eKindWizardButton, ZCGUICustomEvent::eKindWizardButton},
+    {ZCMainWndMessages::eKindToast, ZCGUICustomEvent::eKindToast},
+    {ZCMainWndMessages::eKindToastWithdrawal, ZCGUICustomEvent::eKindToastWithdrawal},
+};
+
+#pragma pack(push, 1)
+// The answer to the mixer-ready message: the short command and 30 bytes of fixed values.
+struct ZSMixerReadyAnswer : ZSMixerCommand
+{
+    int32_t m_First = 9;
+    int32_t m_Second = 5;
+    uint8_t m_Zero[8] = {};
+    int16_t m_ZeroWord = 0;
+    int32_t m_MinusOne[2] = {-1, -1};
+    int32_t m_Last = -1;
+
+    ZSMixerReadyAnswer() : ZSMixerCommand(kCmdMixerReadyAnswer, 1115) { m_Arg1Tag = 0; }
+};
+
+// The answer to an engine's question: the short command, the action and the question's id.
+struct ZSNotificationAnswer : ZSMixerCommand
+{
+    int32_t m_Action;
+    int64_t m_MessageId;
+
+    ZSNotificationAnswer(int32_t action, int64_t messageId)
+        : ZSMixerCommand(ZCMainWndMessages::kCmdNotificationAnswer, ZCMainWndMessages::kNotificationAnswerSize),
+          m_Action(action),
+          m_MessageId(messageId)
+    {
+    }
+};
+#pragma pack(pop)
+static_assert(sizeof(ZSMixerReadyAnswer) == 1115, "the mixer-ready answer is 1,115 bytes");
+ZS_ASSERT_SIZE(ZSNotificationAnswer, 1097);
+ZS_ASSERT_OFFSET(ZSNotificationAnswer, m_Action, 1085)
+ZS_ASSERT_OFFSET(ZSNotificationAnswer, m_MessageId, 1089)
+
+QString TextOf(const ZSMixerMsg& message)
+{
+    return QString::fromUtf8(message.m_MsgText.c_str(), static_cast<int>(message.m_MsgText.size()));
+}
+
+// The progress copy the signal carries: a record shorter than a progress keeps its values at 0.
+ZSMixerMsgProgress ProgressOf(const ZSMixerMsg& message)
+{
+    ZSMixerMsgProgress progress;
+    static_cast<ZSMixerMsg&>(progress) = message;
+    progress.m_Size = sizeof(ZSMixerMsgProgress);
+    if (message.m_Size >= static_cast<int32_t>(sizeof(ZSMixerMsgProgress)))
+        std::memcpy(progress.m_Progress, static_cast<const ZSMixerMsgProgress&>(message).m_Progress,
+                    sizeof progress.m_Progress);
+    return progress;
+}
+
+// The output reassignment's racks: one per line; a final newline adds no empty line.
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size())
+    {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+        {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool IsGUIThread(const QObject& object)
+{
+    return QThread::currentThread() == object.thread();
+}
+
+void CheckGUIThread(const QObject& object)
+{
+    if (!IsGUIThread(object))
+        ZLOG(4, "not on main thread");
+}
+}  // namespace
+
+ZCMainWndMessages::ZCMainWndMessages(ZCMixerAppMainWnd& wnd)
+    : QObject(nullptr),
+      m_Wnd(wnd),
+      m_pProgressDlg(new ZCProgressDlg(&wnd)),
+      m_pToastCenter(std::make_unique<ZCQtToastCenter>(&wnd))
+{
+    // Until the output reassignment dialog is built, the question is answered "not accepted",
+    // which leaves the engine's routes as they are.
+    m_ConfirmOutputs = [](const std::vector<std::string>&) {
+        ZLOG(6, "the output reassignment question is not implemented: answered not accepted");
+        return false;
+    };
+}
+
+ZCMainWndMessages::~ZCMainWndMessages() = default;
+
+// ---- The progress dialog ----------------------------------------------------------------------------
+
+QString ZCMainWndMessages::GetProgressMessageText(const ZSMixerMsgProgress& message)
+{
+    return ZCMainWndSessions::ProgressMessageText(message.m_Progress[0], TextOf(message));
+}
+
+void ZCMainWndMessages::UpdateProgressBarStatus(const ZSMixerMsgProgress& message)
+{
+    // Before the window is complete there is nothing to show the progress over. The road's copy
+    // owns any memory object of the record and frees it with the copy.
+    if (m_Wnd.m_ProductDisplayName.empty())
+        return;
+    const int kind = message.m_Progress[0];
+    const int start = message.m_Progress[1];
+    const int durationMs = message.m_Progress[2];
+    const int end = message.m_Progress[3];
+    if (durationMs == 0)
+    {
+        UpdateProgressValue(message);
+        return;
+    }
+    if (end < start || end > static_cast<int>(kMaxPercent))
+    {
+        ZLOG(6, "Illegal start or end times");
+        return;
+    }
+    if (start == 0)
+        ShowProgressDlg(kind, GetProgressMessageText(message));
+    m_pProgressDlg->Animate(durationMs, start, static_cast<int>(kMaxPercent));
+}
+
+void ZCMainWndMessages::UpdateProgressValue(const ZSMixerMsgProgress& message)
+{
+    CheckGUIThread(*this);
+    const int kind = message.m_Progress[0];
+    const auto value = static_cast<uint32_t>(message.m_MsgValue);
+    if (value == 0)
+    {
+        StartProgressDlg(kind, message);
+    }
+    else if (value == kMaxPercent)
+    {
+        CheckGUIThread(*this);
+        if (m_pProgressDlg->End(kind) == 0)
+        {
+            QApplication::restoreOverrideCursor();
+            RestorePositions();
+        }
+    }
+    else if (value > kMaxPercent)
+    {
+        QApplication::restoreOverrideCursor();
+        ZLOG(6, "Value should be percentage between 0 and 100: " << value);
+    }
+    else
+    {
+        CheckGUIThread(*this);
+        m_pProgressDlg->UpdateDlgProgress(kind, static_cast<int>(value));
+    }
+}
+
+int ZCMainWndMessages::StartProgressDlg(int ownerId, const ZSMixerMsgProgress& message)
+{
+    CheckGUIThread(*this);
+    if (!QApplication::overrideCursor())
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    return ShowProgressDlg(ownerId, GetProgressMessageText(message));
+}
+
+int ZCMainWndMessages::ShowProgressDlg(int ownerId, const QString& title)
+{
+    Q_ASSERT_X(m_pProgressDlg, "ShowProgressDlg", "m_pProgressDlg");
+    const int result = m_pProgressDlg->Begin(ownerId);
+    // Another operation holds the dialog: its title and place stay as they are.
+    if (result != 0)
+        return result;
+    // Centred on the window that holds the SETUP page, wherever that window stands on the screen.
+    QWidget* holder = m_Wnd.m_pSetupTab ? m_Wnd.m_pSetupTab->window() : &m_Wnd;
+    const QPoint origin = holder->mapToGlobal(QPoint(0, 0));
+    const QSize size = m_pProgressDlg->size();
+    m_pProgressDlg->setGeometry(origin.x() + holder->width() / 2 - size.width() / 2,
+                                origin.y() + holder->height() / 2 - size.height() / 2, size.width(), size.height());
+    m_pProgressDlg->SetTitle(title);
+    const bool runSilently = false;
+    m_pProgressDlg->SetHidden(runSilently);
+    std::printf("isRunSilently: %d\n", runSilently ? 1 : 0);
+    std::fflush(stdout);
+    m_Wnd.m_pHost->CloseSplashScreen();
+    return result;
+}
+
+void ZCMainWndMessages::HideProgressDlg()
+{
+    Q_ASSERT_X(m_pProgressDlg, "HideProgressDlg", "m_pProgressDlg");
+    m_pProgressDlg->hide();
+    RestorePositions();
+}
+
+void ZCMainWndMessages::RestorePositions()
+{
+    if (m_RestorePositions)
+        m_RestorePositions();
+}
+
+// ---- The engine's mixer messages --------------------------------------------------------------------
+
+void ZCMainWndMessages::ActOnProgressStatus(const ZSMixerMsg& message)
+{
+    ZCMixerAppMainWnd& w = m_Wnd;
+    switch (message.m_MsgKind)
+    {
+    case eKindMixerReady:
+    {
+        // The first one lets the window leave its minimised state and is answered.
+        if (w.IsEngineReady())
+        {
+            emit w.refreshView();
+            return;
+        }
+        w.SetEngineReady(true);
+        if (!w.GetOptions().m_bMinimized)
+            emit w.showMainView();
+        emit w.refreshView();
+        ZSMixerReadyAnswer answer;
+        w.SendMixerCommand(&answer);
+        return;
+    }
+    case eKindCommandDone:
+        if (message.m_MsgType == kCmdConvertSession)
+            emit w.sessionConvertMessageDone();
+        return;
+    case eKindProgress:
+    {
+        const auto value = static_cast<uint32_t>(message.m_MsgValue);
+        if (value <= kMaxPercent)
+            emit w.updateProgressBarStatus(ProgressOf(message));
+        else
+            ZLOG(6, "Value should be percentage between 0 and 100: " << value);
+        return;
+    }
+    case eKindClose:
+        w.close();
+        return;
+    case eKindSampleRatePref:
+        emit w.enableSRPrefCB(message.m_MsgValue != 0);
+        return;
+    case eKindSoEMaster:
+        emit w.soeMasterChanged();
+        return;
+    case eKindSessionNotices:
+        if (w.GetOptions().m_bShowVNSOfflineMsg)
+            emit w.sessionConversionNotices(TextOf(message));
+        return;
+    case eKindOutputReassignment:
+    {
+        // Here only when the message was handed over on this thread: the answer goes into this copy.
+        ZSMixerMsg copy(message);
+        AskOutputReassignment(copy);
+        return;
+    }
+    case eKindQuestion:
+        AskQuestion(message);
+        return;
+    case eKindReflash:
+    {
+        auto reflash = std::make_shared<ZSReflashVNDevicesMessage>();
+        std::memcpy(reflash->m_Message, reinterpret_cast<const uint8_t*>(&message), sizeof reflash->m_Message);
+        if (message.m_Size >= static_cast<int32_t>(sizeof(ZSMixerMsgTexts)))
+        {
+            const auto& texts = static_cast<const ZSMixerMsgTexts&>(message);
+            std::memcpy(reflash->m_Devices, texts.m_Texts, sizeof reflash->m_Devices);
+            reflash->m_DeviceCount = texts.m_ValueA;
+            reflash->m_Value = texts.m_ValueB;
+            reflash->m_Flag = texts.m_Flag;
+        }
+        emit w.reflashVNDevices(reflash);
+        return;
+    }
+    case eKindAutoConfigBlink:
+        emit w.autoConfigButtonBlinking(message.m_MsgValue != 0);
+        return;
+    default:
+        for (const ZSMessageEventRow& row : kMessageEvents)
+            if (row.m_MessageKind == message.m_MsgKind)
+                PostToSelf(row.m_EventKind, message);
+        return;
+    }
+}
+
+void ZCMainWndMessages::SetOutputsConfirmer(std::function<bool(const std::vector<std::string>&)> confirmer)
+{
+    m_ConfirmOutputs = std::move(confirmer);
+}
+
+void ZCMainWndMessages::AskOutputReassignment(ZSMixerMsg& message)
+{
+    const std::vector<std::string> lines = SplitLines(message.m_MsgText.c_str());
+    if (IsGUIThread(*this))
+    {
+        message.m_MsgValue = m_ConfirmOutputs(lines) ? 1 : 0;
+        return;
+    }
+    // The question is a modal dialog on the GUI thread; the engine's thread waits for its answer,
+    // bounded, so that a GUI thread held elsewhere never holds the engine for ever.
+    struct ZSAnswer
+    {
+        QSemaphore m_Done;
+        std::atomic<int> m_Accepted{0};
+    };
+    auto answer = std::make_shared<ZSAnswer>();
+    QMetaObject::invokeMethod(
+        this,
+        [this, answer, lines] {
+            answer->m_Accepted = m_ConfirmOutputs(lines) ? 1 : 0;
+            answer->m_Done.release();
+        },
+        Qt::QueuedConnection);
+    const int waitMs = m_QuestionWaitMs;
+    if (!answer->m_Done.tryAcquire(1, waitMs))
+    {
+        ZLOG(6, "output reassignment not answered within " << waitMs << " ms; the engine reads not accepted");
+        message.m_MsgValue = 0;
+        return;
+    }
+    message.m_MsgValue = answer->m_Accepted;
+}
+
+const ZSNotificationQuestionRow* ZCMainWndMessages::FindQuestionRow(int row)
+{
+    static const ZSNotificationQuestionRow rows[] = {
+        {"Information", {QStringLiteral("Ok")}, 0, 0, 2, 1},
+        {"Question", {QStringLiteral("Yes"), QStringLiteral("No")}, 0, 1, 1, 2},
+        {"Proceed?", {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel")}, 0, 2, 3, 3},
+    };
+    if (row < 0 || row >= static_cast<int>(sizeof rows / sizeof rows[0]))
+        return nullptr;
+    return &rows[row];
+}
+
+int ZCMainWndMessages::ActionOfButton(int buttonId)
+{
+    static const struct
+    {
+        int m_ButtonId;
+        int m_Action;
+    } actions[] = {
+        {tqMixerAppUtils::eMsgBoxBtnOk, eActionOk},
+        {tqMixerAppUtils::eMsgBoxBtnYes, eActionYes},
+        {tqMixerAppUtils::eMsgBoxBtnNo, eActionNo},
+        {tqMixerAppUtils::eMsgBoxBtnCancel, eActionCancel},
+    };
+    for (const auto& row : actions)
+        if (row.m_ButtonId == buttonId)
+            return row.m_Action;
+    return eActionUndeciphered;
+}
+
+void ZCMainWndMessages::AskQuestion(const ZSMixerMsg& message)
+{
+    const int64_t messageId = message.m_Extra2;
+    const bool hasPayload = message.m_Size >= static_cast<int32_t>(sizeof(ZSMixerMsgPair));
+    const auto& pair = static_cast<const ZSMixerMsgPair&>(message);
+    const ZSNotificationQuestionRow* row = hasPayload ? FindQuestionRow(pair.m_Values[0]) : nullptr;
+    if (!row)
+    {
+        // A question the program cannot ask is answered at once, so that the engine does not wait.
+        ZLOG(6, "notification question of an unknown kind " << (hasPayload ? pair.m_Values[0] : -1) << " answered 0");
+        SendNotificationAnswer(eActionUndeciphered, messageId);
+        return;
+    }
+    const QString text = TextOf(message);
+    QStringList captions;
+    for (const QString& caption : row->m_Buttons)
+        captions.append(caption);
+    QPointer<ZCMainWndMessages> self(this);
+    auto callback = [self, row, text, captions, messageId] {
+        if (!self)
+            return;
+        const int clicked = tqMixerAppUtils::AskMsgBox(&self->m_Wnd, text, captions, row->m_DefaultButton,
+                                                       row->m_EscapeButton, row->m_IconType);
+        if (!self)
+            return;
+        const int action = ActionOfButton(clicked);
+        if (action == eActionUndeciphered)
+            ZLOG(4, "undecipherable action");
+        self->SendNotificationAnswer(action, messageId);
+    };
+    m_Wnd.DisplaySystemMessageAsync(QString::fromLatin1(row->m_Title), text, callback, row->m_TrayIcon,
+                                    pair.m_Values[1]);
+}
+
+void ZCMainWndMessages::SendNotificationAnswer(int action, int64_t messageId)
+{
+    ZSNotificationAnswer answer(action, messageId);
+    if (m_Wnd.SendMixerCommand(&answer) != 0)
+        ZLOG(6, "SendMixerCommand failed for eMixerCommandType_Notification");
+}
+
+void ZCMainWndMessages::PostToSelf(int eventKind, const ZSMixerMsg& message)
+{
+    auto* event = new ZCGUICustomEvent(eventKind, -1, ZCGUICustomEvent::eTypeCommandForMainWindow);
+    if (event->SetMixerBasicStruct(message) != 0)
+    {
+        delete event;
+        return;
+    }
+    QCoreApplication::postEvent(this, event);
+}
+
+void ZCMainWndMessages::customEvent(QEvent* event)
+{
+    const ZCGUICustomEvent* guiEvent = ZCGUICustomEvent::FromEvent(event);
+    if (!guiEvent)
+    {
+        QObject::customEvent(event);
+        return;
+    }
+    if (const auto* message = static_cast<const ZSMixerMsg*>(guiEvent->GetMixerBasicStruct()))
+        OnMessageEvent(guiEvent->GetEventKind(), *message);
+}
+
+void ZCMainWndMessages::OnMessageEvent(int eventKind, const ZSMixerMsg& message)
+{
+    const bool wizardIgnored = m_Wnd.m_bAutoWizardDisabled;
+    switch (eventKind)
+    {
+    case ZCGUICustomEvent::eKindWizardStep:
+        if (!wizardIgnored)
+            ZLOG(6, "the set-up wizard is not implemented: its step is not shown");
+        return;
+    case ZCGUICustomEvent::eKindWizardDismiss:
+        if (!wizardIgnored)
+            ZLOG(6, "ZCMixerAppMainWnd::HandleDismissWizard: No wizard is curently displayed");
+        return;
+    case ZCGUICustomEvent::eKindWizardButton:
+        if (!wizardIgnored)
+            ZLOG(6, "ZCMixerAppMainWnd::HandleToggleWizardButton: No wizard is curently displayed");
+        return;
+    case ZCGUICustomEvent::eKindToast:
+        // The copy was made by the message's kind: a record too short for a toast has no request.
+        if (message.m_Size >= static_cast<int32_t>(sizeof(ZSMixerMsgSurfaceData)))
+            m_pToastCenter->PoseToast(static_cast<const ZSMixerMsgSurfaceData&>(message));
+        else
+            ZLOG(6, "toast request without its payload");
+        return;
+    case ZCGUICustomEvent::eKindToastWithdrawal:
+        m_pToastCenter->DismissToast(message);
+        return;
+    default:
+        return;
+    }
+}

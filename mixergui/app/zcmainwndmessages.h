@@ -1,0 +1,123 @@
+// What the main window does with the engine's messages: the progress dialog it drives from the
+// engine's progress, the table of mixer-message kinds, the engine's questions with the answers
+// that go back, and the toasts. The window owns one; its message slots
+// (zcmixerappmainwnd_messages.cpp) and the notification road hand it the messages on the GUI
+// thread, except the output-reassignment question, whose engine thread waits here for the answer.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct ZSMixerMsg;
+struct ZSMixerMsgProgress;
+class ZCMixerAppMainWnd;
+class ZCProgressDlg;
+class ZCQtToastCenter;
+
+// One row of the engine's question kinds: what the box shows and how its buttons answer.
+struct ZSNotificationQuestionRow
+{
+    const char* m_Title;
+    std::vector<QString> m_Buttons;
+    int m_DefaultButton;
+    int m_EscapeButton;
+    int m_IconType;
+    int m_TrayIcon;  // 1 information, 2 warning, 3 critical
+};
+
+class ZCMainWndMessages : public QObject
+{
+    Q_OBJECT
+public:
+    // Message kinds of the engine's mixer messages.
+    enum ZEMessageKind : int32_t
+    {
+        eKindMixerReady = 0,
+        eKindCommandDone = 1,
+        eKindProgress = 2,
+        eKindClose = 3,
+        eKindSampleRatePref = 4,
+        eKindSoEMaster = 5,
+        eKindSessionNotices = 7,
+        eKindOutputReassignment = 8,
+        eKindQuestion = 9,
+        eKindWizardStep = 10,
+        eKindWizardDismiss = 11,
+        eKindWizardButton = 12,
+        eKindToast = 13,
+        eKindReflash = 14,
+        eKindAutoConfigBlink = 15,
+        eKindToastWithdrawal = 17,
+    };
+    // The answers of the question box that go back to the engine.
+    enum ZENotificationAction : int32_t
+    {
+        eActionUndeciphered = 0,
+        eActionCancel = 2,
+        eActionOk = 3,
+        eActionYes = 4,
+        eActionNo = 5,
+    };
+    static constexpr int kCmdNotificationAnswer = 4034;
+    static constexpr int kNotificationAnswerSize = 1097;
+    static constexpr int kMessageWaitMs = 3000;
+    // How long the engine's thread waits for the user to answer the output-reassignment question;
+    // after it, the engine reads "not accepted" and a later answer is dropped.
+    static constexpr int kDefaultQuestionWaitMs = 120000;
+
+    explicit ZCMainWndMessages(ZCMixerAppMainWnd& wnd);
+    ~ZCMainWndMessages() override;
+
+    // ---- The progress dialog (GUI thread) ----
+    ZCProgressDlg* GetProgressDlg() const { return m_pProgressDlg; }
+    void UpdateProgressBarStatus(const ZSMixerMsgProgress& message);
+    void UpdateProgressValue(const ZSMixerMsgProgress& message);
+    int StartProgressDlg(int ownerId, const ZSMixerMsgProgress& message);
+    int ShowProgressDlg(int ownerId, const QString& title);
+    void HideProgressDlg();
+    static QString GetProgressMessageText(const ZSMixerMsgProgress& message);
+    // What restores the window positions once a progress has ended; none does nothing.
+    void SetPositionsRestorer(std::function<void()> restorer) { m_RestorePositions = std::move(restorer); }
+
+    // ---- The engine's mixer messages ----
+    // By the message's kind (GUI thread, with the road's copy).
+    void ActOnProgressStatus(const ZSMixerMsg& message);
+    // The output-reassignment question from any thread: the answer (1 accepted, 0 not) is written
+    // into the message's value before this returns. On another thread than the GUI thread that
+    // thread waits for the user, at most the question wait.
+    void AskOutputReassignment(ZSMixerMsg& message);
+    // Asks the lines of the output reassignment and answers true when the user accepts.
+    void SetOutputsConfirmer(std::function<bool(const std::vector<std::string>&)> confirmer);
+    void SetQuestionWaitMs(int ms) { m_QuestionWaitMs = ms; }
+
+    // The engine's question table; null for a row it does not have.
+    static const ZSNotificationQuestionRow* FindQuestionRow(int row);
+    // The action a clicked button id of the question box stands for.
+    static int ActionOfButton(int buttonId);
+
+    ZCQtToastCenter& GetToastCenter() const { return *m_pToastCenter; }
+
+protected:
+    void customEvent(QEvent* event) override;
+
+private:
+    void AskQuestion(const ZSMixerMsg& message);
+    void SendNotificationAnswer(int action, int64_t messageId);
+    void PostToSelf(int eventKind, const ZSMixerMsg& message);
+    void OnMessageEvent(int eventKind, const ZSMixerMsg& message);
+    void RestorePositions();
+
+    ZCMixerAppMainWnd& m_Wnd;
+    ZCProgressDlg* m_pProgressDlg;  // a child of the window
+    std::unique_ptr<ZCQtToastCenter> m_pToastCenter;
+    std::function<void()> m_RestorePositions;
+    std::function<bool(const std::vector<std::string>&)> m_ConfirmOutputs;
+    std::atomic<int> m_QuestionWaitMs{kDefaultQuestionWaitMs};
+};

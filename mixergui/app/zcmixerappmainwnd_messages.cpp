@@ -1,0 +1,107 @@
+// The main window's messages to the user: the top-bar message with its display time, the engine's
+// error events, the system message (and its question) that a tray would show, and the progress
+// dialog's entries. The engine's mixer messages themselves are handled by ZCMainWndMessages.
+#include "zcmixerappmainwnd.h"
+
+#include "commonutils_msgbox.h"
+#include "utils/zlog.h"
+#include "zcmainwndmessages.h"
+#include "zcparamroadtable.h"
+#include "zemixerparamtype.h"
+#include "zsmixerparambasic.h"
+
+namespace
+{
+// Broadcast types that wait to be shown once more, and the one that stays until replaced.
+constexpr int kRepeatedTypeA = 5;
+constexpr int kRepeatedTypeB = 6;
+constexpr int kStayingType = 22;
+constexpr int kNothingWaitingSeverity = 3;
+constexpr int kErrorSaveSession = 13;
+}  // namespace
+
+void ZCMixerAppMainWnd::OnUpdateDisplayMessage(int messageType, uint32_t severity, QString message)
+{
+    // The latest message wins the place of the one waiting.
+    if (!m_DisplayMessage.isEmpty())
+    {
+        m_DisplayMessage = message;
+        m_DisplayMessageSeverity = static_cast<int>(severity);
+        return;
+    }
+    emit setTopBarMessage(static_cast<int>(severity), message);
+    // The engine's echo of the cleared message only clears: a timer here would clear it again,
+    // and again, every display time.
+    if (message.isEmpty())
+        return;
+    if (messageType == kRepeatedTypeA || messageType == kRepeatedTypeB)
+    {
+        m_DisplayMessage = message;
+        m_DisplayMessageSeverity = static_cast<int>(severity);
+        m_pMessageTimer->start(ZCMainWndMessages::kMessageWaitMs);
+    }
+    else if (messageType != kStayingType)
+    {
+        m_pMessageTimer->start(kMessageTimeoutMs);
+    }
+}
+
+void ZCMixerAppMainWnd::OnMessageDisplayTimeOut()
+{
+    if (!m_DisplayMessage.isEmpty())
+    {
+        emit setTopBarMessage(m_DisplayMessageSeverity, m_DisplayMessage);
+        m_DisplayMessage.clear();
+        m_DisplayMessageSeverity = kNothingWaitingSeverity;
+        m_pMessageTimer->start(kMessageTimeoutMs);
+        return;
+    }
+    // The engine's answering notification clears the top bar; a failed write is not reported.
+    tqMixerNS::ZSMixerParamMessageEvent empty(tqMixerNS::eMixerParamType_BroadcastMessage);
+    SetMixerParam(&empty);
+}
+
+void ZCMixerAppMainWnd::HandleErrorEvent(int severity, int errorEvent, char* errorMessage)
+{
+    const QString text = QString::fromUtf8(errorMessage ? errorMessage : "");
+    if (errorEvent == kErrorSaveSession)
+        tqMixerAppUtils::ShowErrorMessage(this, QStringLiteral("Failed to save session to file."));
+    else if (errorEvent >= 19 && errorEvent <= 21)
+        tqMixerAppUtils::ShowErrorMessage(this, text);
+    // Every error reaches the top bar through the engine.
+    tqMixerNS::ZSMixerParamMessageEvent broadcast(tqMixerNS::eMixerParamType_BroadcastMessage);
+    broadcast.m_Message = text.toUtf8().constData();  // cut at the field's 1,023 characters
+    broadcast.m_Value = errorEvent;
+    broadcast.m_Severity = severity;
+    SetMixerParam(&broadcast);
+}
+
+void ZCMixerAppMainWnd::DisplaySystemMessageAsync(const QString& title, const QString& text, std::function<void()> callback,
+                                                  int trayIconKind, int displayMs)
+{
+    if (text.isEmpty())
+        ZLOG(4, "Notification message cannot be empty");
+    m_MessageClickedCallback = callback;
+    // No tray icon exists here, so no click on a tray message could ever run the callback: it runs
+    // on the GUI thread as soon as the caller has returned, and the question it asks is answered.
+    ZLOG(3, "system message \"" << title.toUtf8().constData() << "\" (tray icon " << trayIconKind << ", "
+                                << displayMs << " ms) shown without a tray");
+    if (callback)
+        QMetaObject::invokeMethod(this, std::move(callback), Qt::QueuedConnection);
+}
+
+QString ZCMixerAppMainWnd::GetSystemMessageText(int code)
+{
+    const char* text = ErrorEventText(code);
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+void ZCMixerAppMainWnd::UpdateProgressBarStatus(ZSMixerMsgProgress progressMessage)
+{
+    m_pMessages->UpdateProgressBarStatus(progressMessage);
+}
+
+void ZCMixerAppMainWnd::HideProgressDlg()
+{
+    m_pMessages->HideProgressDlg();
+}

@@ -1,0 +1,623 @@
+// The simulated console's messages to the program (see zcsimmessages.h).
+#include "zcsimmessages.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <yaml-cpp/yaml.h>
+
+#include "utils/zcstmemobj.h"
+#include "utils/zlog.h"
+#include "zctx_app_interface.h"
+#include "zemixerparamtype.h"
+#include "zsmixercommand.h"
+#include "zsmixerparambasic.h"
+#include "zssurfaceevent.h"
+
+using namespace tqMixerNS;
+
+namespace
+{
+constexpr int kMsgKindProgress = 2;
+constexpr int kMsgKindOutputReassignment = 8;
+constexpr int kMsgKindQuestion = 9;
+constexpr int kMsgKindToast = 13;
+constexpr int kMsgKindToastWithdrawal = 17;
+constexpr int kMaxMsgKind = 17;
+constexpr int kMaxCaptions = 4;
+constexpr int kMaxScriptEntries = 256;
+constexpr int kMaxProgressSteps = 1000;
+constexpr int kMaxScriptMs = 24 * 3600 * 1000;
+// Where the answers sit in the program's commands.
+constexpr std::size_t kAnswerValueOffset = 1085;
+constexpr std::size_t kAnswerIdOffset = 1089;
+constexpr int32_t kNotificationAnswerSize = 1097;
+constexpr int32_t kToastAnswerSize = 1093;
+
+std::shared_ptr<ZSMixerMsg> Share(ZSMixerMsg* message)
+{
+    return std::shared_ptr<ZSMixerMsg>(message, [](ZSMixerMsg* m) { DeleteMixerMsg(m); });
+}
+
+std::shared_ptr<ZSMixerMsg> MakeMessage(int kind, int type, int value, const std::string& text)
+{
+    auto message = Share(new ZSMixerMsg());
+    message->m_MsgKind = kind;
+    message->m_MsgType = type;
+    message->m_MsgValue = value;
+    message->m_MsgText = text.c_str();
+    return message;
+}
+
+// ---- fixture -----------------------------------------------------------------------------------------
+
+class ZCScriptReader
+{
+public:
+    explicit ZCScriptReader(const ZTSimDevicesFixtureError& error) : m_Error(error) {}
+
+    bool Map(const YAML::Node& node, const std::string& path, std::initializer_list<const char*> known)
+    {
+        if (!node.IsMap())
+        {
+            m_Error(node, path, "expected a map");
+            return false;
+        }
+        for (const auto& kv : node)
+        {
+            const std::string key = kv.first.Scalar();
+            if (std::none_of(known.begin(), known.end(), [&key](const char* k) { return key == k; }))
+                m_Error(kv.first, path + "." + key, "unknown key");
+        }
+        return true;
+    }
+    // An optional key of a map; a number must lie in [low, high].
+    void Int(const YAML::Node& map, const std::string& path, const char* key, int& out, long long low, long long high)
+    {
+        const YAML::Node n = map[key];
+        if (!n)
+            return;
+        const std::string at = path + "." + key;
+        long long v = 0;
+        if (!Scalar(n, at, v, "a number"))
+            return;
+        if (v < low || v > high)
+        {
+            m_Error(n, at, std::to_string(v) + " is outside " + std::to_string(low) + " to " + std::to_string(high));
+            return;
+        }
+        out = static_cast<int>(v);
+    }
+    void Text(const YAML::Node& map, const std::string& path, const char* key, std::string& out, std::size_t max)
+    {
+        const YAML::Node n = map[key];
+        if (!n)
+            return;
+        const std::string at = path + "." + key;
+        std::string v;
+        if (!Scalar(n, at, v, "a text"))
+            return;
+        if (v.size() > max)
+        {
+            m_Error(n, at, "longer than " + std::to_string(max) + " bytes");
+            return;
+        }
+        out = v;
+    }
+    template <class T>
+    bool Scalar(const YAML::Node& node, const std::string& path, T& out, const char* what)
+    {
+        try
+        {
+            if (!node.IsScalar())
+                throw YAML::Exception(node.Mark(), "not a scalar");
+            out = node.as<T>();
+            return true;
+        }
+        catch (const YAML::Exception&)
+        {
+            m_Error(node, path, std::string("expected ") + what);
+            return false;
+        }
+    }
+    void Error(const YAML::Node& at, const std::string& path, const std::string& message) { m_Error(at, path, message); }
+
+private:
+    const ZTSimDevicesFixtureError& m_Error;
+};
+
+void ParseMessage(ZCScriptReader& r, const YAML::Node& node, const std::string& path, ZSSimScriptEntry& e)
+{
+    if (!r.Map(node, path, {"kind", "type", "value", "text", "title", "identifier", "captions", "request", "row",
+                            "display_ms"}))
+        return;
+    if (!node["kind"])
+        r.Error(node, path + ".kind", "missing (the message kind, 0 to 17)");
+    r.Int(node, path, "kind", e.m_Kind, 0, kMaxMsgKind);
+    r.Int(node, path, "type", e.m_Type, INT32_MIN, INT32_MAX);
+    r.Int(node, path, "value", e.m_Value, INT32_MIN, INT32_MAX);
+    r.Text(node, path, "text", e.m_Text, 1023);
+    r.Text(node, path, "title", e.m_Title, 127);
+    r.Text(node, path, "identifier", e.m_Identifier, 1023);
+    r.Int(node, path, "request", e.m_Request, INT32_MIN, INT32_MAX);
+    r.Int(node, path, "row", e.m_Row, INT32_MIN, INT32_MAX);
+    r.Int(node, path, "display_ms", e.m_DisplayMs, 0, kMaxScriptMs);
+    if (!node["identifier"])
+        e.m_Identifier = e.m_Text;
+    if (const YAML::Node captions = node["captions"])
+    {
+        if (!captions.IsSequence() || captions.size() > static_cast<std::size_t>(kMaxCaptions))
+        {
+            r.Error(captions, path + ".captions", "expected a list of at most " + std::to_string(kMaxCaptions) + " texts");
+            return;
+        }
+        for (std::size_t i = 0; i < captions.size(); ++i)
+        {
+            std::string caption;
+            const std::string at = path + ".captions[" + std::to_string(i) + "]";
+            if (!r.Scalar(captions[i], at, caption, "a text"))
+                continue;
+            if (caption.size() > 15)
+                r.Error(captions[i], at, "longer than 15 bytes");
+            else
+                e.m_Captions.push_back(caption);
+        }
+    }
+}
+
+void ParseProgress(ZCScriptReader& r, const YAML::Node& node, const std::string& path, ZSSimProgressScript& p)
+{
+    if (!r.Map(node, path, {"kind", "steps", "step_ms", "text"}))
+        return;
+    r.Int(node, path, "kind", p.m_ProgressKind, INT32_MIN, INT32_MAX);
+    r.Int(node, path, "step_ms", p.m_StepMs, 0, kMaxScriptMs);
+    r.Text(node, path, "text", p.m_Text, 1023);
+    const YAML::Node steps = node["steps"];
+    if (!steps || !steps.IsSequence() || steps.size() == 0 || steps.size() > static_cast<std::size_t>(kMaxProgressSteps))
+    {
+        r.Error(steps ? steps : node, path + ".steps",
+                "expected a list of 1 to " + std::to_string(kMaxProgressSteps) + " percentages");
+        return;
+    }
+    for (std::size_t i = 0; i < steps.size(); ++i)
+    {
+        long long v = 0;
+        const std::string at = path + ".steps[" + std::to_string(i) + "]";
+        // A test may send a value above 100 on purpose; a negative one is no percentage at all.
+        if (!r.Scalar(steps[i], at, v, "a percentage"))
+            continue;
+        if (v < 0 || v > INT32_MAX)
+            r.Error(steps[i], at, std::to_string(v) + " is not a percentage");
+        else
+            p.m_Percents.push_back(static_cast<int>(v));
+    }
+}
+
+void ParseEntry(ZCScriptReader& r, const YAML::Node& node, const std::string& path, ZSSimScriptEntry& e)
+{
+    if (!r.Map(node, path, {"at_ms", "after", "message", "progress", "error_event", "broadcast"}))
+        return;
+    r.Int(node, path, "at_ms", e.m_AtMs, 0, kMaxScriptMs);
+    if (const YAML::Node after = node["after"])
+        if (r.Map(after, path + ".after", {"command"}))
+        {
+            if (!after["command"])
+                r.Error(after, path + ".after.command", "missing (the command type that starts the entry)");
+            r.Int(after, path + ".after", "command", e.m_AfterCommand, 0, INT32_MAX);
+        }
+    int actions = 0;
+    if (const YAML::Node message = node["message"])
+    {
+        ++actions;
+        e.m_Action = ZSSimScriptEntry::eMessage;
+        ParseMessage(r, message, path + ".message", e);
+    }
+    if (const YAML::Node progress = node["progress"])
+    {
+        ++actions;
+        e.m_Action = ZSSimScriptEntry::eProgress;
+        ParseProgress(r, progress, path + ".progress", e.m_Progress);
+    }
+    if (const YAML::Node error = node["error_event"])
+    {
+        ++actions;
+        e.m_Action = ZSSimScriptEntry::eErrorEvent;
+        if (r.Map(error, path + ".error_event", {"event", "severity"}))
+        {
+            if (!error["event"])
+                r.Error(error, path + ".error_event.event", "missing (the error event number)");
+            r.Int(error, path + ".error_event", "event", e.m_Value, 0, INT32_MAX);
+            r.Int(error, path + ".error_event", "severity", e.m_Severity, INT32_MIN, INT32_MAX);
+        }
+    }
+    if (const YAML::Node broadcast = node["broadcast"])
+    {
+        ++actions;
+        e.m_Action = ZSSimScriptEntry::eBroadcast;
+        if (r.Map(broadcast, path + ".broadcast", {"type", "severity", "text"}))
+        {
+            r.Int(broadcast, path + ".broadcast", "type", e.m_Type, INT32_MIN, INT32_MAX);
+            r.Int(broadcast, path + ".broadcast", "severity", e.m_Severity, INT32_MIN, INT32_MAX);
+            r.Text(broadcast, path + ".broadcast", "text", e.m_Text, 1023);
+        }
+    }
+    if (actions != 1)
+        r.Error(node, path, "expected exactly one of message, progress, error_event, broadcast");
+}
+}  // namespace
+
+void SimMessages_ParseFixture(const YAML::Node& script, std::vector<ZSSimScriptEntry>& out,
+                              const ZTSimDevicesFixtureError& error)
+{
+    if (!script)
+        return;
+    ZCScriptReader r(error);
+    if (!script.IsSequence() || script.size() > static_cast<std::size_t>(kMaxScriptEntries))
+    {
+        r.Error(script, "script", "expected a list of at most " + std::to_string(kMaxScriptEntries) + " entries");
+        return;
+    }
+    for (std::size_t i = 0; i < script.size(); ++i)
+    {
+        ZSSimScriptEntry entry;
+        ParseEntry(r, script[i], "script[" + std::to_string(i) + "]", entry);
+        out.push_back(entry);
+    }
+}
+
+// ---- timer --------------------------------------------------------------------------------------------
+
+void ZCSimTimer::After(int ms, std::function<void()> fn)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (m_bStop)
+        return;
+    m_Due.emplace(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms), std::move(fn));
+    if (!m_Thread.joinable())
+        m_Thread = std::thread([this] { Run(); });
+    m_Wake.notify_all();
+}
+
+void ZCSimTimer::Stop()
+{
+    std::thread thread;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_bStop = true;
+        m_Due.clear();
+        thread = std::move(m_Thread);
+    }
+    m_Wake.notify_all();
+    if (thread.joinable())
+        thread.join();
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_bStop = false;
+}
+
+void ZCSimTimer::Run()
+{
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    while (!m_bStop)
+    {
+        if (m_Due.empty())
+        {
+            m_Wake.wait(lock);
+            continue;
+        }
+        const auto due = m_Due.begin()->first;
+        if (std::chrono::steady_clock::now() < due)
+        {
+            m_Wake.wait_until(lock, due);
+            continue;
+        }
+        std::function<void()> fn = std::move(m_Due.begin()->second);
+        m_Due.erase(m_Due.begin());
+        lock.unlock();
+        fn();
+        lock.lock();
+    }
+}
+
+// ---- the console's side ---------------------------------------------------------------------------------
+
+ZCSimMessages::~ZCSimMessages() { Stop(); }
+
+void ZCSimMessages::SetSinks(ZTParamSink params, ZTDeliverySink deliveries)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_ParamSink = std::move(params);
+    m_DeliverySink = std::move(deliveries);
+}
+
+void ZCSimMessages::Seed(const std::vector<ZSSimScriptEntry>& script)
+{
+    uint64_t generation = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Script = script;
+        m_Triggered.assign(script.size(), false);
+        m_Answers.clear();
+        m_ProgressSent = 0;
+        m_ScriptRuns = 0;
+        generation = ++m_Generation;
+    }
+    for (const ZSSimScriptEntry& entry : script)
+        if (entry.m_AfterCommand < 0)
+            m_Timer.After(entry.m_AtMs, [this, entry, generation] {
+                {
+                    std::lock_guard<std::mutex> lock(m_Mutex);
+                    if (generation != m_Generation)
+                        return;
+                }
+                Run(entry);
+            });
+}
+
+void ZCSimMessages::Stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        ++m_Generation;
+    }
+    m_Timer.Stop();
+}
+
+bool ZCSimMessages::Command(ZSMixerCommand& command, int& result)
+{
+    const int type = command.m_CommandType;
+    std::vector<ZSSimScriptEntry> triggered;
+    uint64_t generation = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        generation = m_Generation;
+        for (std::size_t i = 0; i < m_Script.size(); ++i)
+            if (m_Script[i].m_AfterCommand == type && !m_Triggered[i])
+            {
+                m_Triggered[i] = true;
+                triggered.push_back(m_Script[i]);
+            }
+    }
+    for (const ZSSimScriptEntry& entry : triggered)
+        m_Timer.After(entry.m_AtMs, [this, entry, generation] {
+            {
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                if (generation != m_Generation)
+                    return;
+            }
+            Run(entry);
+        });
+    if (type != kCmdNotificationAnswer && type != kCmdToastAnswer)
+        return false;
+    const int32_t size = type == kCmdNotificationAnswer ? kNotificationAnswerSize : kToastAnswerSize;
+    if (command.m_Size < size)
+    {
+        command.m_Result = -19;
+        result = -19;
+        return true;
+    }
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&command);
+    int32_t value = 0;
+    std::memcpy(&value, bytes + kAnswerValueOffset, sizeof value);
+    int64_t id = 0;
+    if (type == kCmdNotificationAnswer)
+        std::memcpy(&id, bytes + kAnswerIdOffset, sizeof id);
+    else
+    {
+        uint32_t request = 0;
+        std::memcpy(&request, bytes + kAnswerIdOffset, sizeof request);
+        id = request;
+    }
+    Record(type == kCmdNotificationAnswer ? ZSSimAnswer::eQuestion : ZSSimAnswer::eToast, id, value);
+    command.m_Result = 0;
+    result = 0;
+    return true;
+}
+
+void ZCSimMessages::Record(ZSSimAnswer::ZERoad road, int64_t id, int value)
+{
+    ZLOG(4, "simulated console: answer " << static_cast<int>(road) << " for " << id << ": " << value);
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Answers.push_back(ZSSimAnswer{road, id, value});
+}
+
+int64_t ZCSimMessages::Send(std::shared_ptr<ZSMixerMsg> message)
+{
+    ZTDeliverySink sink;
+    int64_t id = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        id = m_NextId++;
+        sink = m_DeliverySink;
+        if (message->m_MsgKind == kMsgKindProgress)
+            ++m_ProgressSent;
+    }
+    message->m_Extra2 = id;
+    if (!sink)
+        return id;
+    const bool asksOutputs = message->m_MsgKind == kMsgKindOutputReassignment;
+    sink([this, message, asksOutputs, id](ZCTx_App_Interface* client) {
+        // Each delivery hands over a copy of its own, freed when the call returns.
+        std::shared_ptr<ZSMixerMsg> payload = Share(CloneMixerMsg(*message));
+        if (!payload)
+            return;
+        ZSNotificationWrapper wrapper{payload.get(), ZSNotificationWrapper::eFamilyEngineStruct, 0};
+        client->NotifySurface(&wrapper);
+        if (asksOutputs)
+            Record(ZSSimAnswer::eOutputReassignment, id, payload->m_MsgValue);
+    });
+    return id;
+}
+
+void ZCSimMessages::Run(const ZSSimScriptEntry& entry)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        ++m_ScriptRuns;
+    }
+    switch (entry.m_Action)
+    {
+    case ZSSimScriptEntry::eProgress:
+        RunProgress(entry.m_Progress);
+        return;
+    case ZSSimScriptEntry::eErrorEvent:
+        NotifyErrorEvent(entry.m_Value, entry.m_Severity);
+        return;
+    case ZSSimScriptEntry::eBroadcast:
+        NotifyBroadcast(entry.m_Type, entry.m_Severity, entry.m_Text);
+        return;
+    case ZSSimScriptEntry::eMessage:
+        break;
+    }
+    switch (entry.m_Kind)
+    {
+    case kMsgKindQuestion:
+        Ask(entry.m_Row, entry.m_Text, entry.m_DisplayMs);
+        return;
+    case kMsgKindToast:
+        PoseToast(entry.m_Identifier, entry.m_Title, entry.m_Text, entry.m_Captions, entry.m_Request);
+        return;
+    case kMsgKindToastWithdrawal:
+        WithdrawToast(entry.m_Identifier);
+        return;
+    default:
+        PostMessage(entry.m_Kind, entry.m_Type, entry.m_Value, entry.m_Text);
+        return;
+    }
+}
+
+// ---- test interface -------------------------------------------------------------------------------------
+
+int64_t ZCSimMessages::PostMessage(int kind, int type, int value, const std::string& text)
+{
+    return Send(MakeMessage(kind, type, value, text));
+}
+
+int64_t ZCSimMessages::PostProgress(int progressKind, int percent, const std::string& text, int animStart, int animMs,
+                                    int animEnd)
+{
+    auto progress = std::make_shared<ZSMixerMsgProgress>();
+    progress->m_MsgKind = kMsgKindProgress;
+    progress->m_MsgValue = percent;
+    progress->m_MsgText = text.c_str();
+    progress->m_Progress[0] = progressKind;
+    progress->m_Progress[1] = animStart;
+    progress->m_Progress[2] = animMs;
+    progress->m_Progress[3] = animEnd;
+    return Send(Share(CloneMixerMsg(*progress)));
+}
+
+void ZCSimMessages::RunProgress(const ZSSimProgressScript& script)
+{
+    if (script.m_Percents.empty())
+        return;
+    uint64_t generation = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        generation = m_Generation;
+    }
+    RunProgressStep(script, 0, generation);
+}
+
+void ZCSimMessages::RunProgressStep(const ZSSimProgressScript& script, std::size_t step, uint64_t generation)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (generation != m_Generation)
+            return;
+    }
+    PostProgress(script.m_ProgressKind, script.m_Percents[step], script.m_Text, 0, 0, 0);
+    if (step + 1 < script.m_Percents.size())
+        m_Timer.After(script.m_StepMs,
+                      [this, script, step, generation] { RunProgressStep(script, step + 1, generation); });
+}
+
+int64_t ZCSimMessages::Ask(int row, const std::string& text, int displayMs)
+{
+    auto question = std::make_shared<ZSMixerMsgPair>();
+    question->m_MsgKind = kMsgKindQuestion;
+    question->m_MsgText = text.c_str();
+    question->m_Values[0] = row;
+    question->m_Values[1] = displayMs;
+    return Send(Share(CloneMixerMsg(*question)));
+}
+
+int64_t ZCSimMessages::AskOutputReassignment(const std::vector<std::string>& racks)
+{
+    std::string text;
+    for (const std::string& rack : racks)
+        text += rack + "\n";
+    return PostMessage(kMsgKindOutputReassignment, 0, 0, text);
+}
+
+int64_t ZCSimMessages::PoseToast(const std::string& identifier, const std::string& title, const std::string& text,
+                                 const std::vector<std::string>& captions, int request)
+{
+    auto toast = std::make_shared<ZSMixerMsgSurfaceData>();
+    toast->m_MsgKind = kMsgKindToast;
+    toast->m_MsgText = identifier.c_str();
+    toast->m_Payload.m_Name = title.c_str();
+    toast->m_Payload.m_DriverName = text.c_str();
+    toast->m_Payload.m_Value = request;
+    tqTarnoV12_3_0_112::Utils::ZCStMemObjVec<ZCFixedString<15>> list(toast->m_Payload.m_Items);
+    for (const std::string& caption : captions)
+        list.push_back(ZCFixedString<15>(caption.c_str()));
+    return Send(Share(CloneMixerMsg(*toast)));
+}
+
+int64_t ZCSimMessages::WithdrawToast(const std::string& identifier)
+{
+    return PostMessage(kMsgKindToastWithdrawal, 0, 0, identifier);
+}
+
+void ZCSimMessages::NotifyErrorEvent(int event, int severity)
+{
+    ZSMixerParamMessageEvent record(eMixerParamType_ErrorEvents);
+    record.m_Value = event;
+    record.m_Severity = severity;
+    ZTParamSink sink;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        sink = m_ParamSink;
+    }
+    if (sink)
+        sink(record);
+}
+
+void ZCSimMessages::NotifyBroadcast(int type, int severity, const std::string& text)
+{
+    ZSMixerParamMessageEvent record(eMixerParamType_BroadcastMessage);
+    record.m_Value = type;
+    record.m_Severity = severity;
+    record.m_Message = text.c_str();
+    ZTParamSink sink;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        sink = m_ParamSink;
+    }
+    if (sink)
+        sink(record);
+}
+
+std::vector<ZSSimAnswer> ZCSimMessages::Answers()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Answers;
+}
+
+void ZCSimMessages::ClearAnswers()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Answers.clear();
+}
+
+int ZCSimMessages::ProgressSent()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_ProgressSent;
+}
+
+int ZCSimMessages::ScriptEntriesRun()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_ScriptRuns;
+}
