@@ -105,7 +105,6 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
     m_Devices.SetSinks([this](const ZSMixerParam& r) { EnqueueParam(r); },
                        [this](ZCSimNotifier::ZTDelivery d) { m_Notifier.Enqueue(std::move(d)); });
     m_Devices.Seed(fixture.m_Network, fixture.m_ThisHost);
-    SeedMessages(fixture);
     // The fixture loader has checked that every type can be made.
     auto put = [this](int type, int32_t value, const std::string* text) {
         ZCSimRecords::ZTRecord record = ZCSimRecords::Make(type);
@@ -190,6 +189,7 @@ int ZCSimConsole::Initialize(ZSMixerAppInitInfo* info, const char* engineText, v
         m_bRunning = true;
         m_Notifier.ResetStats();
         m_Notifier.Start();
+        SeedMessages(fixture);  // the script's timed entries count from here
     }
     // Bind before the program's start-up asks the application logic anything.
     const ZSSimLinkObjects link = SimSurfaceDriver_BindBackend(this);

@@ -3,8 +3,6 @@
 // kind of mixer message reaching the user, the engine's questions with the answers the console
 // receives, the output-reassignment question on the engine's waiting thread, the top-bar message
 // with its display times, error events, and toasts posed, answered and withdrawn.
-#include <dlfcn.h>
-
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -21,7 +19,7 @@
 #include "zcprogressdlg.h"
 #include "zcqttoastcenter.h"
 #include "zcscripteddialogs.h"
-#include "zcsimmessagesapi.h"
+#include "simmessagestestsupport.h"
 #include "zctoastwidget.h"
 #include "zemixerparamtype.h"
 #include "zlogcapture.h"
@@ -31,19 +29,6 @@
 namespace
 {
 
-ZCSimMessagesTestApi* MessagesApi(ZCSimTestApi* api)
-{
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(*reinterpret_cast<void**>(api)), &info) == 0 || !info.dli_fname)
-        return nullptr;
-    void* module = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
-    if (!module)
-        return nullptr;
-    auto entry = reinterpret_cast<ZTSimMessagesTestApi>(dlsym(module, KQ4_SIM_MESSAGES_TEST_API_ENTRY));
-    dlclose(module);
-    return entry ? entry() : nullptr;
-}
-
 class MainWndMessages : public ZCSimConsoleTest
 {
 protected:
@@ -51,7 +36,7 @@ protected:
     {
         m_pApi->UseFixtureText("fixture: 1\n");
         ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
-        m_pMessages = MessagesApi(m_pApi);
+        m_pMessages = SimMessagesApi(m_pApi);
         ASSERT_NE(m_pMessages, nullptr);
         m_pWnd = m_Builder.CreateMainWindow(ZSStartupOptions());
         m_pLink = std::make_unique<ZCRxEngineLink>(*m_pRx);
