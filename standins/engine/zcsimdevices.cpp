@@ -1,6 +1,7 @@
 // The simulated console's device network: the fixture sections, the inventory and device
 // parameters, the device commands and the firmware updates in timed steps.
 #include "zcsimdevices.h"
+#include "zcsimfixturesection.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -108,75 +109,7 @@ std::string Lower(std::string text)
 
 // ---- fixture -------------------------------------------------------------------------------------
 
-class ZCSection
-{
-public:
-    ZCSection(const ZTSimDevicesFixtureError& error) : m_Error(error) {}
-
-    bool Map(const YAML::Node& node, const std::string& path, std::initializer_list<const char*> known)
-    {
-        if (!node.IsMap())
-        {
-            m_Error(node, path, "expected a map");
-            return false;
-        }
-        for (const auto& kv : node)
-        {
-            const std::string key = kv.first.Scalar();
-            if (std::none_of(known.begin(), known.end(), [&key](const char* k) { return key == k; }))
-                m_Error(kv.first, path + "." + key, "unknown key");
-        }
-        return true;
-    }
-    template <class T>
-    bool Read(const YAML::Node& node, const std::string& path, T& out, const char* what)
-    {
-        try
-        {
-            if (!node.IsScalar())
-                throw YAML::Exception(node.Mark(), "not a scalar");
-            out = node.as<T>();
-            return true;
-        }
-        catch (const YAML::Exception&)
-        {
-            m_Error(node, path, std::string("expected ") + what);
-            return false;
-        }
-    }
-    // An optional key of a map.
-    template <class T>
-    void Opt(const YAML::Node& map, const std::string& path, const char* key, T& out, const char* what)
-    {
-        if (const YAML::Node n = map[key])
-            Read(n, path + "." + key, out, what);
-    }
-    bool Range(const YAML::Node& at, const std::string& path, long long value, long long low, long long high)
-    {
-        if (value >= low && value <= high)
-            return true;
-        m_Error(at, path, std::to_string(value) + " is outside " + std::to_string(low) + " to " + std::to_string(high));
-        return false;
-    }
-    bool Sequence(const YAML::Node& node, const std::string& path, std::size_t max)
-    {
-        if (!node.IsSequence())
-        {
-            m_Error(node, path, "expected a list");
-            return false;
-        }
-        if (node.size() > max)
-        {
-            m_Error(node, path, "more than " + std::to_string(max) + " entries");
-            return false;
-        }
-        return true;
-    }
-    void Error(const YAML::Node& at, const std::string& path, const std::string& message) { m_Error(at, path, message); }
-
-private:
-    const ZTSimDevicesFixtureError& m_Error;
-};
+using ZCSection = ZCSimFixtureSection;
 
 void ParseDevice(ZCSection& s, const YAML::Node& node, const std::string& path, ZSSimDevice& d)
 {
@@ -469,19 +402,7 @@ void ZCSimDevices::Seed(const ZSSimDeviceNetwork& network, const std::string& th
 
 void ZCSimDevices::Stop()
 {
-    // The thread is taken out under the lock, so a step that starts no new one meanwhile.
-    std::thread timer;
-    {
-        std::lock_guard<std::mutex> lock(m_TimerMutex);
-        m_bTimerStop = true;
-        m_Due.clear();
-        timer = std::move(m_Timer);
-    }
-    m_TimerWake.notify_all();
-    if (timer.joinable())
-        timer.join();
-    std::lock_guard<std::mutex> lock(m_TimerMutex);
-    m_bTimerStop = false;
+    m_Timer.Stop();
 }
 
 bool ZCSimDevices::HandlesParam(int type)
@@ -1174,37 +1095,7 @@ void ZCSimDevices::SendStatus(int replyFlag, int progress, const std::string& te
 
 void ZCSimDevices::After(int ms, std::function<void()> fn)
 {
-    std::lock_guard<std::mutex> lock(m_TimerMutex);
-    if (m_bTimerStop)
-        return;
-    m_Due.emplace(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms), std::move(fn));
-    if (!m_Timer.joinable())
-        m_Timer = std::thread([this] { RunSteps(); });
-    m_TimerWake.notify_all();
-}
-
-void ZCSimDevices::RunSteps()
-{
-    std::unique_lock<std::mutex> lock(m_TimerMutex);
-    while (!m_bTimerStop)
-    {
-        if (m_Due.empty())
-        {
-            m_TimerWake.wait(lock);
-            continue;
-        }
-        const auto due = m_Due.begin()->first;
-        if (std::chrono::steady_clock::now() < due)
-        {
-            m_TimerWake.wait_until(lock, due);
-            continue;
-        }
-        std::function<void()> fn = std::move(m_Due.begin()->second);
-        m_Due.erase(m_Due.begin());
-        lock.unlock();
-        fn();
-        lock.lock();
-    }
+    m_Timer.After(ms, std::move(fn));
 }
 
 // ---- test interface ---------------------------------------------------------------------------------

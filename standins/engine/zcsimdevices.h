@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "zcsimdevicesapi.h"
+#include "zcsimfixturesection.h"
+#include "zcsimtimer.h"
 #include "zcsimnotifier.h"
 
 namespace YAML {
@@ -112,9 +114,7 @@ struct ZSSimDeviceNetwork
     std::map<std::string, ZSSimFirmwareScript> m_Scripts;  // by MAC
 };
 
-// Reports one error of a fixture at a node, with the key path.
-using ZTSimDevicesFixtureError =
-    std::function<void(const YAML::Node& at, const std::string& path, const std::string& message)>;
+using ZTSimDevicesFixtureError = ZTSimFixtureError;
 
 // The fixture's "network" and "firmware" sections (either may be absent) into the network.
 void SimDevices_ParseFixture(const YAML::Node& network, const YAML::Node& firmware, const std::string& folder,
@@ -182,7 +182,6 @@ private:
     void SendStatus(int replyFlag, int progress, const std::string& text, const std::string& mac, int kind);
     // Runs fn after ms on the step thread (started on first use).
     void After(int ms, std::function<void()> fn);
-    void RunSteps();
     void RunStep(const std::string& mac, std::size_t step, uint64_t generation);
     void StopIdentify(const std::string& mac, uint64_t identify);
 
@@ -198,9 +197,5 @@ private:
     ZTDeliverySink m_DeliverySink;
 
     // The step thread and its due tasks.
-    std::mutex m_TimerMutex;
-    std::condition_variable m_TimerWake;
-    std::multimap<std::chrono::steady_clock::time_point, std::function<void()>> m_Due;
-    std::thread m_Timer;
-    bool m_bTimerStop = false;
+    ZCSimTimer m_Timer;
 };

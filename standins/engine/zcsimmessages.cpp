@@ -7,6 +7,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "utils/zcstmemobj.h"
+#include "zcsimfixturesection.h"
 #include "utils/zlog.h"
 #include "zctx_app_interface.h"
 #include "zemixerparamtype.h"
@@ -51,26 +52,12 @@ std::shared_ptr<ZSMixerMsg> MakeMessage(int kind, int type, int value, const std
 
 // ---- fixture -----------------------------------------------------------------------------------------
 
-class ZCScriptReader
+// The script's own reads on top of the shared section reader: numbers in a range, bounded texts.
+class ZCScriptReader : public ZCSimFixtureSection
 {
 public:
-    explicit ZCScriptReader(const ZTSimDevicesFixtureError& error) : m_Error(error) {}
+    using ZCSimFixtureSection::ZCSimFixtureSection;
 
-    bool Map(const YAML::Node& node, const std::string& path, std::initializer_list<const char*> known)
-    {
-        if (!node.IsMap())
-        {
-            m_Error(node, path, "expected a map");
-            return false;
-        }
-        for (const auto& kv : node)
-        {
-            const std::string key = kv.first.Scalar();
-            if (std::none_of(known.begin(), known.end(), [&key](const char* k) { return key == k; }))
-                m_Error(kv.first, path + "." + key, "unknown key");
-        }
-        return true;
-    }
     // An optional key of a map; a number must lie in [low, high].
     void Int(const YAML::Node& map, const std::string& path, const char* key, int& out, long long low, long long high)
     {
@@ -79,14 +66,8 @@ public:
             return;
         const std::string at = path + "." + key;
         long long v = 0;
-        if (!Scalar(n, at, v, "a number"))
-            return;
-        if (v < low || v > high)
-        {
-            m_Error(n, at, std::to_string(v) + " is outside " + std::to_string(low) + " to " + std::to_string(high));
-            return;
-        }
-        out = static_cast<int>(v);
+        if (Read(n, at, v, "a number") && Range(n, at, v, low, high))
+            out = static_cast<int>(v);
     }
     void Text(const YAML::Node& map, const std::string& path, const char* key, std::string& out, std::size_t max)
     {
@@ -95,35 +76,13 @@ public:
             return;
         const std::string at = path + "." + key;
         std::string v;
-        if (!Scalar(n, at, v, "a text"))
+        if (!Read(n, at, v, "a text"))
             return;
         if (v.size() > max)
-        {
-            m_Error(n, at, "longer than " + std::to_string(max) + " bytes");
-            return;
-        }
-        out = v;
+            Error(n, at, "longer than " + std::to_string(max) + " bytes");
+        else
+            out = v;
     }
-    template <class T>
-    bool Scalar(const YAML::Node& node, const std::string& path, T& out, const char* what)
-    {
-        try
-        {
-            if (!node.IsScalar())
-                throw YAML::Exception(node.Mark(), "not a scalar");
-            out = node.as<T>();
-            return true;
-        }
-        catch (const YAML::Exception&)
-        {
-            m_Error(node, path, std::string("expected ") + what);
-            return false;
-        }
-    }
-    void Error(const YAML::Node& at, const std::string& path, const std::string& message) { m_Error(at, path, message); }
-
-private:
-    const ZTSimDevicesFixtureError& m_Error;
 };
 
 void ParseMessage(ZCScriptReader& r, const YAML::Node& node, const std::string& path, ZSSimScriptEntry& e)
@@ -155,7 +114,7 @@ void ParseMessage(ZCScriptReader& r, const YAML::Node& node, const std::string& 
         {
             std::string caption;
             const std::string at = path + ".captions[" + std::to_string(i) + "]";
-            if (!r.Scalar(captions[i], at, caption, "a text"))
+            if (!r.Read(captions[i], at, caption, "a text"))
                 continue;
             if (caption.size() > 15)
                 r.Error(captions[i], at, "longer than 15 bytes");
@@ -184,7 +143,7 @@ void ParseProgress(ZCScriptReader& r, const YAML::Node& node, const std::string&
         long long v = 0;
         const std::string at = path + ".steps[" + std::to_string(i) + "]";
         // A test may send a value above 100 on purpose; a negative one is no percentage at all.
-        if (!r.Scalar(steps[i], at, v, "a percentage"))
+        if (!r.Read(steps[i], at, v, "a percentage"))
             continue;
         if (v < 0 || v > INT32_MAX)
             r.Error(steps[i], at, std::to_string(v) + " is not a percentage");
@@ -247,7 +206,7 @@ void ParseEntry(ZCScriptReader& r, const YAML::Node& node, const std::string& pa
 }  // namespace
 
 void SimMessages_ParseFixture(const YAML::Node& script, std::vector<ZSSimScriptEntry>& out,
-                              const ZTSimDevicesFixtureError& error)
+                              const ZTSimFixtureError& error)
 {
     if (!script)
         return;
@@ -262,59 +221,6 @@ void SimMessages_ParseFixture(const YAML::Node& script, std::vector<ZSSimScriptE
         ZSSimScriptEntry entry;
         ParseEntry(r, script[i], "script[" + std::to_string(i) + "]", entry);
         out.push_back(entry);
-    }
-}
-
-// ---- timer --------------------------------------------------------------------------------------------
-
-void ZCSimTimer::After(int ms, std::function<void()> fn)
-{
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    if (m_bStop)
-        return;
-    m_Due.emplace(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms), std::move(fn));
-    if (!m_Thread.joinable())
-        m_Thread = std::thread([this] { Run(); });
-    m_Wake.notify_all();
-}
-
-void ZCSimTimer::Stop()
-{
-    std::thread thread;
-    {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        m_bStop = true;
-        m_Due.clear();
-        thread = std::move(m_Thread);
-    }
-    m_Wake.notify_all();
-    if (thread.joinable())
-        thread.join();
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    m_bStop = false;
-}
-
-void ZCSimTimer::Run()
-{
-    std::unique_lock<std::mutex> lock(m_Mutex);
-    while (!m_bStop)
-    {
-        if (m_Due.empty())
-        {
-            m_Wake.wait(lock);
-            continue;
-        }
-        const auto due = m_Due.begin()->first;
-        if (std::chrono::steady_clock::now() < due)
-        {
-            m_Wake.wait_until(lock, due);
-            continue;
-        }
-        std::function<void()> fn = std::move(m_Due.begin()->second);
-        m_Due.erase(m_Due.begin());
-        lock.unlock();
-        fn();
-        lock.lock();
     }
 }
 

@@ -6,20 +6,17 @@
 // timer thread of its own.
 #pragma once
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "zcsimdevices.h"
+#include "zcsimfixturesection.h"
 #include "zcsimmessagesapi.h"
 #include "zcsimnotifier.h"
+#include "zcsimtimer.h"
 
 namespace YAML {
 class Node;
@@ -63,26 +60,7 @@ struct ZSSimScriptEntry
 
 // The fixture's "script" list (absent: none).
 void SimMessages_ParseFixture(const YAML::Node& script, std::vector<ZSSimScriptEntry>& out,
-                              const ZTSimDevicesFixtureError& error);
-
-// Runs functions after a delay, in due order, on a thread of its own started on first use.
-class ZCSimTimer
-{
-public:
-    ~ZCSimTimer() { Stop(); }
-    void After(int ms, std::function<void()> fn);
-    // Drops what is due and joins the thread; the timer can be used again afterwards.
-    void Stop();
-
-private:
-    void Run();
-
-    std::mutex m_Mutex;
-    std::condition_variable m_Wake;
-    std::multimap<std::chrono::steady_clock::time_point, std::function<void()>> m_Due;
-    std::thread m_Thread;
-    bool m_bStop = false;
-};
+                              const ZTSimFixtureError& error);
 
 class ZCSimMessages final : public ZCSimMessagesTestApi
 {
