@@ -48,6 +48,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWnd));
         if (complete)
             m_pWnd->CompleteInitialization("KQ4", 2, &m_Builder);
+        Settle();  // the view change the completion asked for is answered and shown
     }
     void TearDown() override
     {
@@ -324,16 +325,16 @@ TEST_F(MainWndMessages, EachQuestionIsAskedAndItsAnswerReachesTheConsole)
 TEST_F(MainWndMessages, TheOutputReassignmentAnswerIsWrittenBeforeTheEngineGoesOn)
 {
     Start();
-    std::vector<std::string> asked;
-    m_pWnd->Messages().SetOutputsConfirmer([&](const std::vector<std::string>& racks) {
-        asked = racks;
+    auto asked = std::make_shared<std::vector<std::string>>();
+    m_pWnd->Messages().SetOutputsConfirmer([asked](const std::vector<std::string>& racks) {
+        *asked = racks;
         return true;
     });
     const int64_t accepted = m_pMessages->AskOutputReassignment({"Rack 3", "Rack 4"});
     ZSSimAnswer answer{};
     ASSERT_TRUE(WaitForAnswer(ZSSimAnswer::eOutputReassignment, accepted, answer));
     EXPECT_EQ(answer.m_Value, 1);
-    EXPECT_EQ(asked, (std::vector<std::string>{"Rack 3", "Rack 4"}));
+    EXPECT_EQ(*asked, (std::vector<std::string>{"Rack 3", "Rack 4"}));
 
     // A GUI thread that does not get to the question within the bound leaves the engine with "not
     // accepted"; the late answer goes nowhere.
@@ -343,7 +344,7 @@ TEST_F(MainWndMessages, TheOutputReassignmentAnswerIsWrittenBeforeTheEngineGoesO
     ASSERT_TRUE(WaitForAnswer(ZSSimAnswer::eOutputReassignment, late, answer));
     EXPECT_EQ(answer.m_Value, 0);
     QCoreApplication::processEvents();
-    EXPECT_EQ(asked, (std::vector<std::string>{"Rack 9"}));
+    EXPECT_EQ(*asked, (std::vector<std::string>{"Rack 9"}));
 }
 
 // ---- Top-bar messages and error events ---------------------------------------------------------------
