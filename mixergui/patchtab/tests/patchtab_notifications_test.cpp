@@ -377,6 +377,55 @@ TEST_F(PatchTabNotifications, DeviceButtonsAreFoundByIdNotByPlace)
     EXPECT_EQ((std::vector<int>{3}), m_pTab->ColDeviceSelection());
 }
 
+TEST_F(PatchTabNotifications, MixerControlsUpdateTheGridCellsOfTheirTrack)
+{
+    // The direct outputs of two input channels against a stage box's outputs.
+    AddTestDevice(m_Wnd, 0, 0, 0, "Box A", "00:00:00:00:00:01", MakeTable(0, 8));
+    m_Wnd.assigned = {0};
+    m_pTab->AddMainViewToRowSelectorBtnsMapEntry(1, {ZSSelectorBtn("Direct", "", "", true, 3, -1)});
+    ASSERT_EQ(0, m_pTab->OnMainSelectorPanelBtnClicked(1));
+    ASSERT_EQ(3, m_pTab->GetRequestedSubView());
+    const auto list = TrackList(3, {MakeStrip(2, 0, "Ch 1"), MakeStrip(2, 1, "Ch 2")});
+    ASSERT_EQ(0, m_pTab->NotifyView_SurfaceCInfo(list.get(), IPatchTab::eKindTrackList));
+    const ZCMatrixManager& manager = *m_pTab->GetMatrixManager();
+    ASSERT_EQ(2u, manager.RowLines().size());
+    const auto cells = [&](int strip) { return manager.RowLines().at(ZSMatrixLine(0, strip)).lineNodes; };
+    ASSERT_STREQ("PST", cells(1).m_pDirectOutHeader->szText);
+
+    struct Row
+    {
+        int32_t section;
+        int32_t control;
+        double value;
+        const char* text;
+        const char* tap;   // the second strip's cells afterwards
+        const char* name;
+    };
+    const Row rows[] = {
+        {7, 19, 1.0, "", "PRE", nullptr},     // the tap
+        {7, 19, 3.7, "", "PSP", nullptr},     // truncated
+        {7, 18, 0.0, "", "PSP", nullptr},     // another control of the section: nothing
+        {8, 0, 0.0, "Snare", "PSP", "Snare"},  // the name
+        {8, 0, 0.0, "", "PSP", "Snare"},       // an empty name is no name
+    };
+    for (const Row& row : rows)
+    {
+        tqMixerNS::ZSMixerControl control;
+        control.SetTrackID(tqMixerNS::ZSTrackID(0, 1));
+        control.m_ControlRef.m_Section = row.section;
+        control.m_ControlRef.m_Param = row.control;
+        control.m_Value = row.value;
+        std::strcpy(control.m_Text, row.text);
+        m_pTab->NotifyView_MixerParam(&control);
+        EXPECT_STREQ(row.tap, cells(1).m_pDirectOutHeader->szText) << row.section << "/" << row.control;
+        if (row.name)
+        {
+            EXPECT_NE(nullptr, std::strstr(cells(1).m_pNameHeader->szText, row.name));
+        }
+        EXPECT_STREQ("PST", cells(0).m_pDirectOutHeader->szText) << "the other strip keeps its cells";
+    }
+}
+
 TEST_F(PatchTabNotifications, AnInventoryChangeWhileHiddenOnlyKeepsTheSelectionsToAssignedDevices)
 {
     m_Wnd.devices = {MakeTestDevice(0, 0, 0, "Box A", "00:00:00:00:00:01"),

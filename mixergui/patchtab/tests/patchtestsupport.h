@@ -327,6 +327,19 @@ private:
     }
 };
 
+// An I/O device of the scripted engine, with its table and an ownership owned by this host.
+inline void AddTestDevice(ZCPatchTestWnd& wnd, int32_t kind, int32_t bank, int32_t slot, const char* name,
+                          const char* mac, ZSTestDeviceTable table, bool connected = true)
+{
+    wnd.devices.push_back(MakeTestDevice(kind, bank, slot, name, mac, connected));
+    wnd.tables[mac] = std::move(table);
+    tqMixerNS::ZSOwnershipInfoHB owner;
+    owner.m_PrimaryOwner = "host-foh";
+    owner.m_LocalHost = "host-foh";
+    owner.m_PrimaryState = 2;
+    wnd.ownership[mac] = owner;
+}
+
 // Answers the manager's questions from a script and counts them.
 class ZCScriptedQuestions : public ZCPatchQuestions
 {
@@ -382,13 +395,7 @@ protected:
     void AddDevice(int32_t kind, int32_t bank, int32_t slot, const char* name, const char* mac, ZSTestDeviceTable table,
                    bool connected = true)
     {
-        wnd.devices.push_back(MakeTestDevice(kind, bank, slot, name, mac, connected));
-        wnd.tables[mac] = std::move(table);
-        tqMixerNS::ZSOwnershipInfoHB owner;
-        owner.m_PrimaryOwner = "host-foh";
-        owner.m_LocalHost = "host-foh";
-        owner.m_PrimaryState = 2;
-        wnd.ownership[mac] = owner;
+        AddTestDevice(wnd, kind, bank, slot, name, mac, std::move(table), connected);
     }
 
     std::vector<ZSRecordedEvent> EventsOfType(int32_t type) const
