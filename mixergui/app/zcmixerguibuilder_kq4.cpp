@@ -16,6 +16,7 @@
 #include "itopbar.h"
 #include "uiconstants.h"
 #include "zccustomtab.h"
+#include "zcdeferredpolish.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilderentry.h"
 #include "zcqcustompushbutton.h"
@@ -142,24 +143,28 @@ ZCMixerAppMainWnd* ZCMixerGUIBuilder_KQ4::BuildMainWindow(ZCMixerAppMainWnd* pMa
 {
     ZCMainWndInterface* intf = pMainWnd;
 
-    ITopBar* topBar = CreateTopBar(intf, pMainWnd, pMainWnd);
+    ITopBar* topBar = CreateTopBar(intf, pMainWnd, pMainWnd->centralWidget() ? pMainWnd->centralWidget() : pMainWnd);
     pMainWnd->SetTopBar(topBar);
+    QWidget* pageParent = topBar->GetWidget();
+    m_pPageParent = pageParent;
 
     auto addPage = [&](ZCGeneralTabPage* page) {
         pMainWnd->AddTabPage(page);
         topBar->AddTabPage(page, CreateTopBarButton(pMainWnd, 0xFFFF));
     };
 
-    ZCScaffoldTabPage* mixer1 = MakeOverviewPage("MIXER1", eSurfaceView_Mixer1, pMainWnd);
+    ZCScaffoldTabPage* mixer1 = MakeOverviewPage("MIXER1", eSurfaceView_Mixer1, pageParent);
     pMainWnd->SetMixer1Tab(mixer1);
     addPage(mixer1);
 
-    ZCScaffoldTabPage* mixer2 = MakeOverviewPage("MIXER2", eSurfaceView_Mixer2, pMainWnd);
+    ZCScaffoldTabPage* mixer2 = MakeOverviewPage("MIXER2", eSurfaceView_Mixer2, pageParent);
+    ZCDeferredPolish::Instance().Defer(mixer2);
     mixer2->hide();
     pMainWnd->SetMixer2Tab(mixer2);
     addPage(mixer2);
 
-    auto* channel = new ZCScaffoldTabPage(QStringLiteral("CHANNEL"), eSurfaceView_Channel, pMainWnd);
+    auto* channel = new ZCScaffoldTabPage(QStringLiteral("CHANNEL"), eSurfaceView_Channel, pageParent);
+    ZCDeferredPolish::Instance().Defer(channel);
     channel->setLineWidth(0);
     channel->setObjectName(QStringLiteral("CHANNEL"));
     channel->setMinimumSize(1280, 693);
@@ -168,7 +173,7 @@ ZCMixerAppMainWnd* ZCMixerGUIBuilder_KQ4::BuildMainWindow(ZCMixerAppMainWnd* pMa
     addPage(channel);
     channel->hide();
 
-    auto* show = static_cast<ZCGeneralTabPage*>(CreateShowTab(intf, pMainWnd, pMainWnd));
+    auto* show = static_cast<ZCGeneralTabPage*>(CreateShowTab(intf, pMainWnd, pageParent));
     pMainWnd->SetShowTab(show);
     addPage(show);
     show->hide();
@@ -178,7 +183,7 @@ ZCMixerAppMainWnd* ZCMixerGUIBuilder_KQ4::BuildMainWindow(ZCMixerAppMainWnd* pMa
     addPage(patch);
     patch->hide();
 
-    auto* setup = static_cast<ZCGeneralTabPage*>(CreateSetupTab(intf, pMainWnd, pMainWnd));
+    auto* setup = static_cast<ZCGeneralTabPage*>(CreateSetupTab(intf, pMainWnd, pageParent));
     pMainWnd->SetSetupTab(setup);
     setup->setMinimumSize(1280, 693);
     setup->resize(1280, 693);
@@ -243,6 +248,9 @@ QFrame* ZCMixerGUIBuilder_KQ4::CreatePatchTab(ZCMainWndInterface* intf, QObject*
     // Each step relies on the ones before it: the layouts take the panels, the grid frame's
     // manager needs the zoom table, and the last step picks the first sub view.
     auto* tab = new ZCPatchTab_KQ4(intf, emitter, 0);
+    if (m_pPageParent)
+        tab->setParent(m_pPageParent);
+    ZCDeferredPolish::Instance().Defer(tab);
     tab->CreateLayouts();
     tab->setLineWidth(0);
     tab->resize(1280, 693);
@@ -303,6 +311,7 @@ void ZCMixerGUIBuilder_KQ4::AddSelectorButtonLists(IPatchTab* tab)
 QFrame* ZCMixerGUIBuilder_KQ4::CreateSetupTab(ZCMainWndInterface* intf, QObject* emitter, QWidget* parent)
 {
     auto* setup = new ZCSetupTab(intf, emitter, parent);
+    ZCDeferredPolish::Instance().Defer(setup);
     setup->setLineWidth(0);
     setup->setObjectName(QStringLiteral("SETUP"));
     setup->resize(1280, 693);
@@ -369,23 +378,24 @@ ISystemInventoryTab* ZCMixerGUIBuilder_KQ4::CreateSystemInventoryTab(ZCMainWndIn
     return inventory;
 }
 
-QFrame* ZCMixerGUIBuilder_KQ4::CreateShowTab(ZCMainWndInterface* intf, QObject* mainWnd, QWidget*)
+QFrame* ZCMixerGUIBuilder_KQ4::CreateShowTab(ZCMainWndInterface* intf, QObject* mainWnd, QWidget* parent)
 {
-    auto* show = new ZCShowTab(intf, mainWnd);
+    auto* show = new ZCShowTab(intf, mainWnd, parent);
+    ZCDeferredPolish::Instance().Defer(show);
     show->CreateViewSelector();
     show->setLineWidth(0);
     show->setObjectName(QStringLiteral("SHOW"));
     show->setFixedSize(1280, 693);
-    auto* scenes = new ZCScenesTab(intf, mainWnd, show);
+    auto* scenes = new ZCScenesTab(intf, mainWnd, show->GetPageFrame());
     scenes->SetTabTitle(QStringLiteral("SCENES"));
     show->AddPage(scenes);
-    IChildTabPage* recallSafe = intf ? static_cast<IChildTabPage*>(new ZCRecallSafeTab(intf, mainWnd, show))
-                                     : new ZCScaffoldChildPage(eChildPageRecallSafe, QString(), show);
+    IChildTabPage* recallSafe = intf ? static_cast<IChildTabPage*>(new ZCRecallSafeTab(intf, mainWnd, show->GetPageFrame()))
+                                     : new ZCScaffoldChildPage(eChildPageRecallSafe, QString(), show->GetPageFrame());
     recallSafe->SetTabTitle(QStringLiteral("RECALL\nSAFE"));
     recallSafe->hide();
     show->AddPage(recallSafe);
-    IChildTabPage* sessions = intf ? static_cast<IChildTabPage*>(new ZCSessionTab(intf, mainWnd, show))
-                                   : new ZCScaffoldChildPage(eChildPageSessions, QString(), show);
+    IChildTabPage* sessions = intf ? static_cast<IChildTabPage*>(new ZCSessionTab(intf, mainWnd, show->GetPageFrame()))
+                                   : new ZCScaffoldChildPage(eChildPageSessions, QString(), show->GetPageFrame());
     sessions->SetTabTitle(QStringLiteral("SESSIONS"));
     sessions->hide();
     show->AddPage(sessions);

@@ -57,6 +57,7 @@ private:
     // The steps every product shares (zcmixerguibuilder_common.cpp).
     QWidget* CreateMainPanel(ZCMainWndInterface* intf, QObject* emitter, QWidget* parent);
 
+    QWidget* m_pPageParent = nullptr;
     int m_RowPanelButtons = 5;
     int m_RowPanelWidth = 79;
     int m_RowPanelHeight = 588;

@@ -1,0 +1,100 @@
+#include "zcdeferredpolish.h"
+
+#include <QChildEvent>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+
+#include <algorithm>
+
+ZCDeferredPolish& ZCDeferredPolish::Instance()
+{
+    static ZCDeferredPolish* instance = new ZCDeferredPolish();
+    return *instance;
+}
+
+ZCDeferredPolish::ZCDeferredPolish() : QObject(QCoreApplication::instance()) {}
+
+void ZCDeferredPolish::Defer(QWidget* page)
+{
+    if (!page || page->isVisible() || page->testAttribute(Qt::WA_WState_Polished) || IsWaiting(page))
+        return;
+    m_Pages.append(page);
+    connect(page, &QObject::destroyed, this, [this, page] { Forget(page); });
+    if (!m_bInstalled)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        m_bInstalled = true;
+    }
+}
+
+bool ZCDeferredPolish::IsWaiting(const QWidget* page) const
+{
+    return page && std::any_of(m_Pages.cbegin(), m_Pages.cend(),
+                               [page](const QPointer<QWidget>& waiting) { return waiting == page; });
+}
+
+QWidget* ZCDeferredPolish::WaitingPageOf(const QWidget* widget) const
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+    {
+        for (const QPointer<QWidget>& page : m_Pages)
+            if (page == w)
+                return page.data();
+        // A window of its own inside a page (a menu, a dialog) is styled when it shows, as usual.
+        if (w->isWindow())
+            return nullptr;
+    }
+    return nullptr;
+}
+
+void ZCDeferredPolish::Forget(QWidget* page)
+{
+    m_Pages.erase(std::remove_if(m_Pages.begin(), m_Pages.end(),
+                                 [page](const QPointer<QWidget>& waiting) { return waiting.isNull() || waiting == page; }),
+                  m_Pages.end());
+    if (m_Pages.isEmpty() && m_bInstalled)
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        m_bInstalled = false;
+    }
+}
+
+void ZCDeferredPolish::Polish(QWidget* widget)
+{
+    // What showing the window would have done: the widget, then its children, then the parent hears
+    // that the child is polished.
+    QEvent polish(QEvent::Polish);
+    QCoreApplication::sendEvent(widget, &polish);
+    const QObjectList children = widget->children();
+    for (QObject* child : children)
+    {
+        if (!child->isWidgetType())
+            continue;
+        auto* childWidget = static_cast<QWidget*>(child);
+        if (!childWidget->isWindow())
+            Polish(childWidget);
+    }
+    if (QWidget* parent = widget->parentWidget())
+    {
+        QChildEvent polished(QEvent::ChildPolished, widget);
+        QCoreApplication::sendEvent(parent, &polished);
+    }
+}
+
+bool ZCDeferredPolish::eventFilter(QObject* object, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::Polish && type != QEvent::Show) || !object->isWidgetType())
+        return false;
+    QWidget* page = WaitingPageOf(static_cast<QWidget*>(object));
+    if (!page)
+        return false;
+    if (type == QEvent::Polish)
+        return true;  // held back until the page shows
+    // The first widget of the page to show (its innermost ones show first): the whole page is
+    // polished now, before it paints.
+    Forget(page);
+    Polish(page);
+    return false;
+}
