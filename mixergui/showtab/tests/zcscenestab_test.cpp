@@ -19,14 +19,17 @@
 #include "simconsoletestsupport.h"
 #include "zccustommultilinetextedit.h"
 #include "zcgoldenscenecommand.h"
+#include "zcrecallsafetab.h"
 #include "zcscenestab.h"
 #include "zcscoperecallsafecommon.h"
+#include "zcsectiontable.h"
 #include "zcscripteddialogs.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
 #include "zlogcapture.h"
 #include "zsmixercommandscenes.h"
 #include "zsmixerparamscenes.h"
+#include "zsmixerparamscope.h"
 #include "zsmixerparamsurfacestatus.h"
 
 using namespace tqMixerNS;
@@ -491,3 +494,95 @@ TEST_F(ScenesPage, AHiddenPageTakesRecallsOverButLeavesListChangesToItsNextRefre
     m_pPage->OnSceneListChanged();
     EXPECT_EQ(m_pPage->GetSceneTableModel()->rowCount(), 3);
 }
+
+namespace {
+
+// The main window's scene signals the page subscribes to, under the window's own signatures.
+class ZCSceneSignals : public QObject
+{
+    Q_OBJECT
+signals:
+    void SceneHotChanged(ZSAuiHotScens hotList);
+    void storeNewScene();
+    void sceneListChanged();
+    void currentSceneChanged(int sceneIndex);
+    void sceneUndoCount(int count);
+    void sceneUndo();
+    void midiFollowProgramChangeStatus(bool on);
+    void sceneNameChanged(int sceneIndex, QString sceneName);
+    void changeRoutingRecallSafe(bool recallSafe, bool checked);
+};
+
+}  // namespace
+
+TEST_F(ScenesPage, TheWindowsSceneSignalsReachThePage)
+{
+    m_pApi->UseFixtureText(Scenes(4, 0, 0, "[-1, -1, -1, -1, -1, -1, -1, -1]"));
+    ASSERT_EQ(StartEngine(), 0);
+    m_pWnd = std::make_unique<ZCScenesPageWnd>(m_pRx);
+    m_pWnd->m_MidiStatus = "ON";
+    ZCSceneSignals window;
+    m_pPage = std::make_unique<ZCScenesTab>(m_pWnd.get(), &window);
+    m_pPage->show();
+    ZCSceneTableModel* model = m_pPage->GetSceneTableModel();
+
+    emit window.sceneUndoCount(2);
+    EXPECT_TRUE(m_pPage->GetUndoSceneButton()->isEnabled());
+    emit window.sceneUndoCount(0);
+    EXPECT_FALSE(m_pPage->GetUndoSceneButton()->isEnabled());
+
+    emit window.sceneNameChanged(1, QStringLiteral("Renamed"));
+    EXPECT_EQ(model->data(model->index(1, 2)).toString(), QStringLiteral("Renamed"));
+
+    ZSAuiHotScens hot;
+    hot[5] = 0;
+    emit window.SceneHotChanged(hot);
+    EXPECT_EQ(m_pPage->GetHotScenesComboBox()->currentIndex(), 6);
+
+    emit window.midiFollowProgramChangeStatus(true);
+    EXPECT_TRUE(m_pPage->GetMIDIButton()->isChecked());
+
+    emit window.currentSceneChanged(3);
+    EXPECT_EQ(m_pPage->GetSelectedScene(), 3);
+    EXPECT_EQ(model->GetCurrentRow(), 3);
+
+    ASSERT_EQ(m_pWnd->m_Scenes.DeleteScenes({0}), 0);
+    emit window.sceneListChanged();
+    EXPECT_EQ(model->rowCount(), 3);
+
+    // The window's store with no scene to store to asks the page for a new one.
+    ZCInputDlgDriver driver;
+    driver.Type(QStringLiteral("From the store key"));
+    emit window.storeNewScene();
+    EXPECT_EQ(driver.Shown(), 1);
+    EXPECT_EQ(Names().size(), 4u);
+
+    tqTarnoV12_3_0_112::Utils::ZCLogCapture log;
+    emit window.sceneUndo();
+    EXPECT_EQ(ActionLog(log), std::vector<std::string>{"undo"});
+    EXPECT_EQ(Names().size(), 3u);  // the new scene undone
+}
+
+TEST_F(ScenesPage, TheStartUpRoutingRequestLeavesRouteRecallSafeOnTheRecallSafePage)
+{
+    m_pApi->UseFixtureText(Scenes(3, 0));
+    ASSERT_EQ(StartEngine(), 0);
+    m_pWnd = std::make_unique<ZCScenesPageWnd>(m_pRx);
+    ZCSceneSignals window;
+    // As the GUI builder makes them, before the window completes its start-up.
+    m_pPage = std::make_unique<ZCScenesTab>(m_pWnd.get(), &window);
+    ZCRecallSafeTab safe(m_pWnd.get(), &window);
+    const auto routingSet = [this] {
+        auto list = std::make_unique<ZSMixerParamAsgsScope>(eMixerParamType_RecallSafeRoutings);
+        list->m_Value = -1;
+        EXPECT_EQ(m_pRx->GetMixerParam(list.get()), 0);
+        return list->m_Count != 0;
+    };
+    ASSERT_FALSE(routingSet());
+    emit window.changeRoutingRecallSafe(true, true);  // an empty session-load option at start-up
+    EXPECT_TRUE(routingSet());
+    safe.show();
+    EXPECT_TRUE(safe.GetSelector()->GetSectionButton(ZSSectionTable::kRouteButtonId)->isChecked());
+}
+
+#include "zcscenestab_test.moc"
