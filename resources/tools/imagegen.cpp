@@ -894,8 +894,9 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
         return;
     }
     if (n.base.startsWith(QLatin1String("patch_corner_"))) {
-        // The corner of the patch grid: where the row and the column headers meet, split by a diagonal,
-        // with the kind's colour along its edges.
+        // The corner of the patch grid, where the row and the column headers meet: the sub view's own
+        // picture (the main selector's glyph; A or B for the two input banks) in the kind's colour,
+        // which also runs along the edges that touch the headers.
         DrawPanel(p, r, Pal::kPanel, true, false);
         const QString kind = n.base.mid(13);
         QColor band = Pal::kOk;
@@ -904,8 +905,21 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
         else if (kind == QLatin1String("internal")) band = Pal::kAccent;
         else if (kind == QLatin1String("device")) band = QColor(0x8a, 0x70, 0xe0);
         else if (kind == QLatin1String("delay")) band = QColor(0xc0, 0x6a, 0xd0);
-        p.setPen(QPen(Pal::kLine, 1));
-        p.drawLine(r.topLeft(), r.bottomRight());
+        const QRectF glyph = GlyphBox(r, 0.5).translated(0, -r.height() * 0.06);
+        if (kind.startsWith(QLatin1String("input"))) DrawPortArrow(p, glyph, true, band);
+        else if (kind == QLatin1String("output")) DrawPortArrow(p, glyph, false, band);
+        else if (kind == QLatin1String("internal")) DrawLoop(p, glyph, band);
+        else if (kind == QLatin1String("device")) DrawRackUnit(p, glyph.adjusted(-4, glyph.height() * 0.3, 4, -glyph.height() * 0.3), 4, band);
+        else if (kind == QLatin1String("delay")) DrawClock(p, glyph, band);
+        if (kind.startsWith(QLatin1String("input"))) {
+            QFont f = p.font();
+            f.setBold(true);
+            f.setPixelSize(int(r.height() * 0.2));
+            p.setFont(f);
+            p.setPen(band);
+            p.drawText(QRectF(r.left(), glyph.bottom(), r.width(), r.bottom() - 4 - glyph.bottom()), Qt::AlignCenter,
+                       kind.right(1));
+        }
         p.setPen(Qt::NoPen);
         p.setBrush(band);
         p.drawRect(QRectF(r.left(), r.bottom() - 3, r.width(), 3));

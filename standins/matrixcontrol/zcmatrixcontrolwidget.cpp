@@ -353,7 +353,13 @@ void ZCMatrixControlWidget::paintEvent(QPaintEvent*)
         painter.drawLine(corner.topRight(), corner.bottomRight());
         const QPixmap picture = m_pModel->CornerImage().isEmpty() ? QPixmap() : QPixmap(m_pModel->CornerImage());
         if (!picture.isNull())
-            painter.drawPixmap(corner, picture);
+        {
+            // At its own proportions, in the middle: stretched over a wide corner a picture is a smear.
+            const QSize size = picture.size().scaled(corner.size(), Qt::KeepAspectRatio);
+            QRect target(QPoint(0, 0), size);
+            target.moveCenter(corner.center());
+            painter.drawPixmap(target, picture);
+        }
         else if (!m_pModel->CornerText().isEmpty())
         {
             QFont font(QStringLiteral("Liberation Sans"));

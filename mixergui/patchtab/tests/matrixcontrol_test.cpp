@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLineEdit>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -364,4 +367,24 @@ TEST_F(MatrixControlTest, TheControlFollowsItsFramesSize)
 {
     frame.resize(800, 400);
     EXPECT_EQ(QRect(0, 0, 800, 400), Widget()->geometry());
+}
+
+TEST_F(MatrixControlTest, TheCornerPictureKeepsItsProportions)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("corner.png"));
+    QImage square(20, 20, QImage::Format_RGB32);
+    square.fill(Qt::red);
+    ASSERT_TRUE(square.save(path));
+    std::strncpy(view->pViewProperties->szCornerImage, path.toUtf8().constData(),
+                 sizeof view->pViewProperties->szCornerImage - 1);
+    ASSERT_EQ(0, SendViewProperties());
+    // The corner is as wide as the row headers and as tall as the column headers: far wider than tall.
+    const int width = Model().Axis(eMatrixAxis_Row).iHeaderExtent;
+    const int height = Model().Axis(eMatrixAxis_Column).iHeaderExtent;
+    ASSERT_GT(width, 3 * height);
+    const QImage shown = Widget()->grab().toImage();
+    EXPECT_EQ(QColor(Qt::red), shown.pixelColor(width / 2, height / 2));
+    EXPECT_NE(QColor(Qt::red), shown.pixelColor(2, height / 2)) << "not stretched across the corner";
 }
