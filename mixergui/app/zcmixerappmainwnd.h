@@ -522,6 +522,7 @@ private slots:
     void VNFWDirectoryUpdated(const QString&);
     void VNFWDirectoryFileUpdated(const QString& completeFilePath);
     void OnMessageDisplayTimeOut();
+    void OnUpdateIndecationStatus(int nIndecation, int nStatus);
     void HandleErrorEvent(int severity, int errorEvent, char* errorMessage);
     void OnInventoryChangedSlot();
     void OnSoEMasterChanged();

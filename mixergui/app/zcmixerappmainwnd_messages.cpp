@@ -4,6 +4,7 @@
 #include "zcmixerappmainwnd.h"
 
 #include "commonutils_msgbox.h"
+#include "itopbar.h"
 #include "utils/zlog.h"
 #include "zcmainwndmessages.h"
 #include "zcparamroadtable.h"
@@ -18,6 +19,8 @@ constexpr int kRepeatedTypeB = 6;
 constexpr int kStayingType = 22;
 constexpr int kNothingWaitingSeverity = 3;
 constexpr int kErrorSaveSession = 13;
+constexpr int kVeldranetIndicator = 12;
+constexpr int kIndicatorUpdate = 4;  // the kind of a top-bar update that carries an indicator
 }  // namespace
 
 void ZCMixerAppMainWnd::OnUpdateDisplayMessage(int messageType, uint32_t severity, QString message)
@@ -88,6 +91,23 @@ void ZCMixerAppMainWnd::DisplaySystemMessageAsync(const QString& title, const QS
                                 << displayMs << " ms) shown without a tray");
     if (callback)
         QMetaObject::invokeMethod(this, std::move(callback), Qt::QueuedConnection);
+}
+
+void ZCMixerAppMainWnd::OnUpdateIndecationStatus(int nIndecation, int nStatus)
+{
+    // The audio network's own indicator is lost: the network status follows, not the top bar.
+    if (nIndecation == kVeldranetIndicator && nStatus == -1)
+    {
+        emit veldranetStatus(-1);
+        return;
+    }
+    if (m_pTopBar)
+        m_pTopBar->SetIndicatorStatus(static_cast<uint16_t>(nIndecation), nStatus);
+    ZSTopBarUpdate update;
+    update.m_UpdateType = kIndicatorUpdate;
+    update.m_Value = nStatus;
+    update.m_Index = nIndecation;
+    emit sendDataToTopbar(update);
 }
 
 QString ZCMixerAppMainWnd::GetSystemMessageText(int code)

@@ -445,6 +445,38 @@ TEST_F(MainWndMessages, ErrorEventsShowTheirBoxAndAlwaysReachTheTopBarThroughThe
     EXPECT_EQ(WritesOf(tqMixerNS::eMixerParamType_BroadcastMessage), writes);
 }
 
+TEST_F(MainWndMessages, IndicatorsGoToTheTopBarsAndTheNetworksLossToItsStatus)
+{
+    Start();
+    QSignalSpy updates(m_pWnd, SIGNAL(sendDataToTopbar(ZSTopBarUpdate)));
+    QSignalSpy network(m_pWnd, SIGNAL(veldranetStatus(int)));
+    struct Case
+    {
+        int indicator;
+        int status;
+        bool toNetwork;
+    };
+    const Case cases[] = {{12, -1, true}, {12, 1, false}, {6, -1, false}, {0, 2, false}};
+    for (const Case& c : cases)
+    {
+        updates.clear();
+        network.clear();
+        QMetaObject::invokeMethod(m_pWnd, "OnUpdateIndecationStatus", Q_ARG(int, c.indicator), Q_ARG(int, c.status));
+        EXPECT_EQ(network.count(), c.toNetwork ? 1 : 0) << c.indicator << "/" << c.status;
+        ASSERT_EQ(updates.count(), c.toNetwork ? 0 : 1) << c.indicator << "/" << c.status;
+        if (c.toNetwork)
+        {
+            EXPECT_EQ(network.first().first().toInt(), -1);
+            continue;
+        }
+        const auto update = updates.first().first().value<ZSTopBarUpdate>();
+        EXPECT_EQ(update.m_UpdateType, 4);
+        EXPECT_EQ(update.m_Value, c.status);
+        EXPECT_EQ(update.m_Index, c.indicator);
+        EXPECT_TRUE(update.m_Text.isEmpty());
+    }
+}
+
 // ---- Toasts -------------------------------------------------------------------------------------------
 
 TEST_F(MainWndMessages, ToastsStackAreAnsweredAndAreWithdrawnByTheirIdentifier)
