@@ -6,7 +6,9 @@
 // runs on shortened timers and waits on conditions with bounds.
 #include <dlfcn.h>
 
+#include <QComboBox>
 #include <QPushButton>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -22,11 +24,15 @@
 #include "zcmainwndinventory.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
+#include "zcdevicecontrol.h"
+#include "zcsetuptab.h"
+#include "zcsysteminventorytab.h"
 #include "zcnotificationroad.h"
 #include "zcscripteddialogs.h"
 #include "zcsimdevicesapi.h"
 #include "zsmixercommanddevices.h"
 #include "zsmixerparamdawassignment.h"
+#include "zsmixerparamvnmonitoring.h"
 #include "zsstoragedeviceforreflash.h"
 #include "zsvndevice.h"
 
@@ -609,6 +615,65 @@ protected:
     std::unique_ptr<ZCRxEngineLink> m_pLink;
     std::vector<std::pair<int, QString>> m_Progress;
 };
+
+TEST_F(MainWndInventoryWindow, TheSetupTabShowsTheNetworkAndFollowsTheConsole)
+{
+    StartWindow(Network());
+    m_pWindow->show();
+    ZCSetupTab* setup = m_pWindow->GetSetupTab();
+    ASSERT_NE(setup, nullptr);
+    auto* page = dynamic_cast<ZCSystemInventoryTab*>(setup->GetSystemInventoryTab());
+    ASSERT_NE(page, nullptr);
+    setup->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible(); }, 2000));
+    EXPECT_EQ(page->BankTile(0, 0)->GetDeviceName(), QStringLiteral("Stage A"));
+    EXPECT_EQ(page->BankTile(0, 1)->GetDeviceName(), QStringLiteral("Stage B"));
+    EXPECT_EQ(page->BankTile(0, 0)->GetMacAddress(), QString::fromLatin1(kIO1));
+    QComboBox* lan = page->LanCombo();
+    ASSERT_EQ(lan->count(), 4);
+    EXPECT_EQ(lan->itemText(0), QStringLiteral("NIC 00:1d:c1:0a:ff:05 - eth0"));
+    EXPECT_EQ(lan->currentData().toString(), QStringLiteral("eth0 - NIC 00:1d:c1:0a:ff:05"));
+
+    // A rename made on the console's side reaches the tile through the inventory notification.
+    ZSMixerParamVNDeviceName rename;
+    rename.m_DeviceID = kIO2;
+    rename.m_ShortName = "Drum riser";
+    ASSERT_EQ(m_pRx->SetMixerParam(&rename), 0);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            m_pApi->Flush(std::chrono::milliseconds(50));
+            return page->BankTile(0, 1)->GetDeviceName() == QStringLiteral("Drum riser");
+        },
+        5000));
+
+    // Identify from the tile's button, then off again: the console's answers leave it off.
+    ZCDeviceControl* tile = page->BankTile(0, 0);
+    int64_t now = 100000;
+    tile->SetClock([&] { return now; });
+    now += 5000;
+    QTest::mouseClick(tile->IdentifyButton(), Qt::LeftButton);
+    bool on = false;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            m_pApi->Flush(std::chrono::milliseconds(50));
+            return m_pDevices->DeviceIdentifying(kIO1, on) && on;
+        },
+        5000));
+    EXPECT_TRUE(tile->IsIdentifying());
+    now += 5000;
+    QTest::mouseClick(tile->IdentifyButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            m_pApi->Flush(std::chrono::milliseconds(50));
+            return m_pDevices->DeviceIdentifying(kIO1, on) && !on;
+        },
+        5000));
+    // The console's answer has been handed over; once the GUI thread has taken it the tile is off.
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(2)));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tile->IsIdentifying());
+    EXPECT_FALSE(tile->IdentifyTimer()->isActive());
+}
 
 TEST_F(MainWndInventoryWindow, UpdateRunsItsStepsToTheEnd)
 {
