@@ -183,8 +183,14 @@ ZCSystemInventoryTab::ZCSystemInventoryTab(ZCMainWndInterface* mainWnd, QObject*
         connect(signalSource, SIGNAL(surfaceDriverStatusChanged(QString, QString, long, QString)), this,
                 SLOT(OnSurfaceDriverStatusChanged(QString, QString, long, QString)));
         connect(signalSource, SIGNAL(surfaceDriverStatusChanged()), this, SLOT(RefreshSurfaceGUI()));
-        connect(this, SIGNAL(interfaceSelectionChanged(QString)), signalSource,
-                SLOT(HandleInterfaceChangeRequest(QString)), Qt::QueuedConnection);
+    }
+    if (signalSource && mainWnd)
+    {
+        // The main window's handler is an operation of its interface, not a slot: the request goes
+        // to it later, on the window's thread.
+        connect(
+            this, &ZCSystemInventoryTab::interfaceSelectionChanged, signalSource,
+            [mainWnd](QString name) { mainWnd->HandleInterfaceChangeRequest(name); }, Qt::QueuedConnection);
     }
     QMetaObject::connectSlotsByName(this);
 }

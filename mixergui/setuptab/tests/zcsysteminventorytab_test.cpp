@@ -51,8 +51,6 @@ signals:
     void goingDown();
     void surfaceDriverStatusChanged(QString, QString, long, QString);
     void surfaceDriverStatusChanged();
-public slots:
-    void HandleInterfaceChangeRequest(QString) {}
 };
 
 class ZCInventoryWnd : public ZCRecordingMainWnd
@@ -75,6 +73,7 @@ public:
     bool QuitApplication() override { return ++m_Quits, true; }
     int ShowReconfigureDialog(bool first, bool, int) override { return m_Rescans.push_back(first), 0; }
     bool IsVNConfigWizardEnabled() override { return m_bWizard; }
+    void HandleInterfaceChangeRequest(const QString& name) override { m_InterfaceRequests.push_back(name); }
 
     int m_BankSizes[2] = {8, 8};
     uint32_t m_ServerLimit = 4;
@@ -89,6 +88,7 @@ public:
     int m_Quits = 0;
     std::vector<bool> m_Rescans;
     bool m_bWizard = true;
+    QStringList m_InterfaceRequests;
 };
 
 std::string Mac(int n)
@@ -559,6 +559,14 @@ TEST_F(InventoryTabTest, ControlTilesFromTheCreatedSurfaces)
 }
 
 // Also the page's end while a tile still identifies: the tile's hide must not reach the page.
+TEST_F(InventoryTabTest, AnInterfaceChoiceReachesTheMainWindowLater)
+{
+    emit m_pPage->interfaceSelectionChanged(QStringLiteral("eth1 - Second"));
+    EXPECT_TRUE(m_Wnd.m_InterfaceRequests.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_Wnd.m_InterfaceRequests.isEmpty(); }, 2000));
+    EXPECT_EQ(m_Wnd.m_InterfaceRequests, QStringList{QStringLiteral("eth1 - Second")});
+}
+
 TEST_F(InventoryTabTest, QuitRescanAndGoingDown)
 {
     Show();
