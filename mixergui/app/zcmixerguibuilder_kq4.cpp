@@ -316,8 +316,10 @@ QFrame* ZCMixerGUIBuilder_KQ4::CreateSetupTab(ZCMainWndInterface* intf, QObject*
     setup->setObjectName(QStringLiteral("SETUP"));
     setup->resize(1280, 693);
     setup->setMinimumSize(1280, 693);
+    // The selectors and pages are made where the tab's layout keeps them, so adding them moves none.
+    QWidget* pageFrame = setup->GetPageFrame();
 
-    auto* left = new ZCCustomTab(80, 693, 25, setup);
+    auto* left = new ZCCustomTab(80, 693, 25, pageFrame);
     left->setObjectName(QStringLiteral("ViewSelectorPanel_KQ4"));
     left->setStyleSheet(
         QStringLiteral("#ViewSelectorPanel_KQ4{border-image: url(:/Resources/Images/setuptab_kq/bg_left_panel.png);}"));
@@ -325,7 +327,7 @@ QFrame* ZCMixerGUIBuilder_KQ4::CreateSetupTab(ZCMainWndInterface* intf, QObject*
     left->SetButtonSpacing(0);
     setup->SetSubViewSelector(left);
 
-    if (ISystemInventoryTab* inventory = CreateSystemInventoryTab(intf, emitter, setup))
+    if (ISystemInventoryTab* inventory = CreateSystemInventoryTab(intf, emitter, pageFrame))
     {
         setup->AddPage(inventory->GetPageWidget());
         setup->SetSystemInventoryTab(inventory);
@@ -336,7 +338,7 @@ QFrame* ZCMixerGUIBuilder_KQ4::CreateSetupTab(ZCMainWndInterface* intf, QObject*
     }
     for (const ZSSetupSettingsPage& row : SetupSettingsPages())
     {
-        QFrame* page = row.m_Make(intf, emitter, setup);
+        QFrame* page = row.m_Make(intf, emitter, pageFrame);
         page->setLineWidth(0);
         page->setObjectName(QString::fromLatin1(row.m_ObjectName));
         page->hide();
@@ -347,7 +349,7 @@ QFrame* ZCMixerGUIBuilder_KQ4::CreateSetupTab(ZCMainWndInterface* intf, QObject*
         button->setText(QString::fromLatin1(row.m_Title));
         left->AddButton(button, row.m_Id, 0);
     }
-    auto* right = new ZCCustomTab(80, 693, 25, setup);
+    auto* right = new ZCCustomTab(80, 693, 25, pageFrame);
     right->setObjectName(QStringLiteral("ViewSelectorRightPanel_KQ4"));
     right->setStyleSheet(QStringLiteral(
         "#ViewSelectorRightPanel_KQ4{border-image: url(:/Resources/Images/setuptab_kq/bg_right_panel.png);}"));
