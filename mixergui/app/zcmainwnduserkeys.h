@@ -64,6 +64,9 @@ public:
                      int32_t control);
     // The scene of the hot slot (0 to 7) is recalled; a slot outside the eight or empty, nothing.
     void RecallHotScene(int32_t slot);
+    // Whether a write to the channel's controls goes to its group (the product offers group scope
+    // and the channel is in a group).
+    bool IsGroupScoped(const tqMixerNS::ZSTrackID& track);
 
     // The state the actions keep (read by tests).
     bool InputFlipState() const { return m_bInputFlipState; }

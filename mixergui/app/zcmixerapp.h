@@ -85,7 +85,7 @@ public:
 
     tqTarnoV12_3_0_112::PluginViewManager::ZCMenuCreationOptions GetMenuCreationOptions() const;
 
-    void RegisterFloatingTabWindow(QWidget* window);
+    void RegisterFloatingTabWindow(QWidget* window) override;
 
     void SetAppViewActive(bool active) override;
     int SetAppViewWindow(uint8_t mode, quint64 windowHandle) override;
@@ -128,7 +128,7 @@ signals:
     void activateRequested();
 
 public slots:
-    void UnregisterFloatingTabWindow(QWidget* window);
+    void UnregisterFloatingTabWindow(QWidget* window) override;
 
 private:
     // Steps 4 to 16, once the GUI builder exists.

@@ -26,6 +26,8 @@
 #include "zcmainwndinventory.h"
 #include "zcmainwndmessages.h"
 #include "zcnotificationroad.h"
+#include "zcfloatingwindow.h"
+#include "zcpopupdlg.h"
 #include "zcnoapplogic.h"
 #include "zcmainwndsessions.h"
 #include "zimainwndhost.h"
@@ -111,6 +113,8 @@ ZCMixerAppMainWnd::~ZCMixerAppMainWnd()
     m_pWizardDlg.reset();
     for (QTimer* timer : {m_pMessageTimer, m_pIncompatibilityTimer, m_pClockTimer})
         timer->stop();
+    for (auto& entry : m_FloatingWindows)
+        delete entry.second;
     m_FloatingWindows.clear();
     m_pTrayMenu.reset();
     delete m_pChannelPresetMenu;
@@ -506,65 +510,6 @@ void ZCMixerAppMainWnd::ShowCurrentPresetName()
         m_pTopBar->RefreshPresetLabel();
 }
 
-void ZCMixerAppMainWnd::HandleFloatingWindowEvent(int kind, const ZSFloatingWindowsSurfaceControlInfo& info)
-{
-    const WId winId = static_cast<WId>(info.m_Reference);
-    switch (kind)
-    {
-    case ZCGUICustomEvent::eKindCloseFloatingWindow:
-        HandleCloseFloatingWindowEvent(info);
-        return;
-    case ZCGUICustomEvent::eKindResizeFloatingWindow:
-    {
-        const auto it = m_FloatingWindows.find(winId);
-        if (it == m_FloatingWindows.end() || !it->second)
-        {
-            ZLOG(6, "ZCMixerAppMainWnd::HandleResizeFloatingWindowEvent: Invalid WinID - resizing an already destroyed window?");
-            return;
-        }
-        it->second->resize(info.m_WindowA, info.m_WindowB);
-        return;
-    }
-    case ZCGUICustomEvent::eKindFocusFloatingWindow:
-    {
-        const auto it = m_FloatingWindows.find(winId);
-        if (it != m_FloatingWindows.end() && it->second)
-        {
-            it->second->raise();
-            it->second->activateWindow();
-        }
-        return;
-    }
-    default:
-        // Opening, titles, placement, bypass and slot ids need the floating plug-in window itself.
-        ZLOG(5, "ZCMixerAppMainWnd: floating-window event " << kind << " has no window kind to act on");
-        return;
-    }
-}
-
-void ZCMixerAppMainWnd::HandleCloseFloatingWindowEvent(const ZSFloatingWindowsSurfaceControlInfo& info)
-{
-    const WId winId = static_cast<WId>(info.m_Reference);
-    if (winId == 0)
-        return;
-    const auto it = m_FloatingWindows.find(winId);
-    if (it == m_FloatingWindows.end() || !it->second)
-        return;
-    // Deleted once the events already queued for it are done.
-    QWidget* window = it->second.release();
-    m_FloatingWindows.erase(it);
-    window->hide();
-    // The engine's own close confirmation: control 8 of the window's track and slot, value 0.
-    tqMixerNS::ZSMixerControl confirm;
-    confirm.m_ControlRef.m_TrackType = info.m_ControlID.m_Path[2];
-    confirm.m_ControlRef.m_TrackIndex = info.m_ControlID.m_Path[3];
-    confirm.m_ControlRef.m_SubElement = info.m_ControlID.m_Path[4];
-    confirm.m_ControlRef.m_Param = 8;
-    confirm.m_Value = 0.0;
-    SetMixerControl(&confirm);
-    window->deleteLater();
-}
-
 void ZCMixerAppMainWnd::SetEngineLink(ZIEngineLink* link)
 {
     m_pLink = link ? link : &ZCNoEngineLink::Instance();
@@ -588,19 +533,11 @@ ZCGeneralTabPage* ZCMixerAppMainWnd::FindGeneralTabPage(uint16_t view) const
 
 ITopBar* ZCMixerAppMainWnd::GetActiveTopBar()
 {
-    // Pop-up windows with a top bar of their own come with detached tabs.
+    // A pop-up window of a detached tab has a top bar of its own.
+    if (auto* popup = qobject_cast<ZCPopupDlg*>(QApplication::activeWindow()))
+        if (popup->GetTopBar())
+            return popup->GetTopBar();
     return m_pTopBar;
-}
-
-void ZCMixerAppMainWnd::ToggleFullScreenWindow()
-{
-    m_bFullScreen = !isFullScreen();
-    if (m_bFullScreen)
-        showFullScreen();
-    else
-        showNormal();
-    if (m_pTopBar)
-        m_pTopBar->SetFullScreenChecked(m_bFullScreen);
 }
 
 void ZCMixerAppMainWnd::ExitFullScreenWindow()

@@ -52,6 +52,16 @@ class ZIMainWndHost;
 class IMixerGUIBuilder;
 class IChannelPresetMenu;
 class ZCFWUpdateDlgBase;
+class ZCFloatingWindow;
+class ZCPopupDlg;
+namespace YAML
+{
+class Node;
+}
+namespace tqMixerNS
+{
+struct ZSFloatingWindowsControl;
+}
 class ZCMainWndInventory;
 class ZCMainWndMessages;
 struct ZSReflashVNDevicesMessage;
@@ -150,6 +160,24 @@ public:
     void ShowCurrentPresetName();
     // A floating plug-in window's command from the engine (GUI thread).
     void HandleFloatingWindowEvent(int kind, const ZSFloatingWindowsSurfaceControlInfo& info);
+    // Detached tabs, window positions and floating plug-in windows (zcmixerappmainwnd_windows.cpp).
+    void SaveWindowPositions();
+    void RestoreWindowPositions();
+    void RestorePositionFromYaml(QWidget* window, const YAML::Node& entry);
+    bool ArePositionsRestored() const { return m_bPositionsRestored; }
+    void SetRecoveryFlag(bool unclean) { m_bRecoveryFlag = unclean; }
+    // The screens' rectangles and the default screen's, for placing restored windows (tests).
+    void SetScreenGeometries(std::function<QVector<QRect>()> screens, std::function<QRect()> defaultScreen);
+    ZTErr AddToListOfDetachedTabs(ZCMixerView* page);
+    ZTErr RemoveFromDetachedTabsList(ZCMixerView* page);
+    void CreateTabPopupDlg(ZCMixerView* page);
+    const std::set<ZCMixerView*>& GetDetachedTabs() const { return m_sDetachedTabs; }
+    const QVector<QFrame*>& GetWindowMenuFrames() const { return m_WindowMenuFrames; }
+    void HandleOpenFloatingWindowEvent(const ZSFloatingWindowsSurfaceControlInfo& info);
+    void HandleSetFocusFloatingWindowEvent(const ZSFloatingWindowsSurfaceControlInfo& info);
+    void HandleUpdateSlotIDFloatingWindowEvent(const ZSFloatingWindowsSurfaceControlInfo& info);
+    ZCFloatingWindow* FindFloatingWindow(WId winID) const;
+    const std::map<WId, ZCFloatingWindow*>& GetFloatingWindows() const { return m_FloatingWindows; }
     const ZSStartupOptions& GetOptions() const { return m_Options; }
     QShortcut* FindShortcut(const QString& keys) const;
     IMixerGUIBuilder* GetGUIBuilder() const { return m_pGUIBuilder; }
@@ -489,6 +517,7 @@ signals:
     void showPlugin();
     void hidePlugin();
     void requestFullScreen(QWidget*);
+    void resizePopUp(unsigned int, unsigned int);
     void KnKOwnershipChanged(unsigned int);
     void clearRecallSafe();  // also interface operation 153
     void changeYJSettingsForRemoteConsole(QVariant);
@@ -500,6 +529,20 @@ signals:
 
 public slots:
     void OnAddItemToWindowMenu(const QFrame* frame);
+    void CreateFloatingWindowsControl(tqMixerNS::ZSFloatingWindowsControl& floatingWindowsControl,
+                                      ZCFloatingWindow* win, int controlID, double dValue);
+    void OnFloatingWindowClosed(WId winID);
+    int OnFloatingWindowBypassClicked(WId winID);
+    void OnFloatingWindowAlwaysOnTopClicked(WId winID);
+    void OnFloatingWindowCloseAllButtonClicked();
+    void OnFloatingWindowMoved(WId winID);
+    void OnKeyDownInFloatingWindow(const uint32_t uKeyCode, const quint32 nativeVirtualKeycode);
+    void OnKeyUpInFloatingWindow(const uint32_t uKeyCode, const quint32 nativeVirtualKeycode);
+    void OnComboBoxActivated(QString selectedWindow);
+    void ViewPluginByChannelSlot(ZSUserKeyData keyActionData);
+    int TogglePluginBypass(ZSUserKeyData keyActionData);
+    void OnPopUpDlgFullScreenModeChanged(int32_t viewId);
+    void OnPopUpDlgWindowMoved();
 
 private slots:
     void OnSetTopBarMirrorStatus(int uStatusIndex, int uStatusError);
@@ -616,7 +659,7 @@ private:
     std::map<uint16_t, ZCMixerView*> m_TabPages;
     std::set<ZCMixerView*> m_sDetachedTabs;
     QVector<QFrame*> m_WindowMenuFrames;
-    std::map<WId, std::unique_ptr<QWidget>> m_FloatingWindows;
+    std::map<WId, ZCFloatingWindow*> m_FloatingWindows;
     QWidget* m_pChannelPresetMenu = nullptr;
     ZCUserKeyHandler* m_pUserKeyHandler = nullptr;
     QWidget* m_pForm = nullptr;
@@ -652,6 +695,10 @@ private:
     bool m_bFullScreen = false;
     bool m_bMainViewShown = false;
     bool m_bRecoveryFlag = false;
+    bool m_bPositionsRestored = false;
+    std::string m_LastSavedPositions;
+    std::function<QVector<QRect>()> m_ScreenGeometries;
+    std::function<QRect()> m_DefaultScreenGeometry;
     // Utilities.
     IMixerGUIBuilder* m_pGUIBuilder = nullptr;
     ZIEngineLink* m_pLink;

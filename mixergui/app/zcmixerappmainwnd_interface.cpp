@@ -376,18 +376,14 @@ void ZCMixerAppMainWnd::UpdateCurrentChannelName(const QString& name) { emit cur
 bool ZCMixerAppMainWnd::IsSetupPageBusy() { return false; }
 ZTErr ZCMixerAppMainWnd::ClearAllCustomLayers() { return eNotImplemented; }
 
-void ZCMixerAppMainWnd::AttachTab(int) {}
 void ZCMixerAppMainWnd::SetTopBarPanelDisabled(bool disabled)
 {
     if (m_pTopBar)
         m_pTopBar->GetWidget()->setEnabled(!disabled);
 }
-int ZCMixerAppMainWnd::SetDetachedTabShown(int view, bool) { return HasTabPage(view) ? 0 : -1; }
 
 // Slots of subjects that are not wired yet.
-void ZCMixerAppMainWnd::OnAddItemToWindowMenu(const QFrame*) {}
 void ZCMixerAppMainWnd::OnSetTopBarMirrorStatus(int, int) {}
-void ZCMixerAppMainWnd::OnRemoveItemWindowList(const QFrame*) {}
 void ZCMixerAppMainWnd::RequestTabifyPage(int tabPageIndex)
 {
     if (tabPageIndex >= 0)
@@ -395,7 +391,6 @@ void ZCMixerAppMainWnd::RequestTabifyPage(int tabPageIndex)
 }
 void ZCMixerAppMainWnd::OnInventoryChangedSlot() { OnInventoryChanged(); }
 void ZCMixerAppMainWnd::OnEnableMixerTab() {}
-void ZCMixerAppMainWnd::OnTopBarButtonDragged(int32_t) {}
 void ZCMixerAppMainWnd::OnAudioGlitchWarningDisplayRequested(int) {}
 void ZCMixerAppMainWnd::OnConnectionsConflictsMsgReceived(const QString&) {}
 void ZCMixerAppMainWnd::SendDumprackCommand()
@@ -404,5 +399,4 @@ void ZCMixerAppMainWnd::SendDumprackCommand()
     if (result != 0)
         ZLOG(6, "dump rack command failed " << result);
 }
-void ZCMixerAppMainWnd::OnRequestFullScreen(QWidget*) {}
 void ZCMixerAppMainWnd::OnRemoteConsoleConnected(QVariant) {}

@@ -198,6 +198,7 @@ void ZCMixerAppMainWnd::DisplaySystemClockTimeSavePositions()
 {
     if (!IsDisplayingMTC())
         emit midiTimeCodeChanged(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+    SaveWindowPositions();
     tqMixerAppUtils::FindDAWWindow(m_KeyForwarder);
     m_pClockTimer->start(kClockIntervalMs);
 }

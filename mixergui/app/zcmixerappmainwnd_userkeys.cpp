@@ -65,11 +65,6 @@ ZSMixerControl Control(int32_t trackType, int32_t trackIndex, int32_t section, i
     return c;
 }
 
-void LogNotImplemented(const char* action)
-{
-    ZLOG(5, "UserKeys: " << action << ": not implemented yet");
-}
-
 int SendPluginPresetCommand(ZCMixerAppMainWnd& wnd, int32_t type, const char* failure)
 {
     ZSMixerCommand command(type);
@@ -141,7 +136,7 @@ const ZCMainWndUserKeys::ZSRow* ZCMainWndUserKeys::FindRow(int32_t function)
         {10, [](K, W w, D d) { w.RecallScene(d.m_Param); }, nullptr},
         {11, nullptr, [](K, W w, D) { emit w.showSceneMenu(); }},
         {12, nullptr, [](K, W w, D d) { w.ViewChannel(d); }},
-        {13, nullptr, [](K, W, D) { LogNotImplemented("viewing a channel's plug-in"); }},
+        {13, nullptr, [](K, W w, D d) { w.ViewPluginByChannelSlot(d); }},
         {14, [](K k, W, D) { k.StepCurrentChannel(-1); }, nullptr},
         {15, [](K k, W, D) { k.StepCurrentChannel(1); }, nullptr},
         {16, nullptr, [](K, W w, D d) { emit w.changeCurrentTab(d.m_Param); }},
@@ -163,7 +158,7 @@ const ZCMainWndUserKeys::ZSRow* ZCMainWndUserKeys::FindRow(int32_t function)
          nullptr},
         {20, [](K, W w, D) { emit w.tapTempoPressed(); }, nullptr},
         {21, [](K k, W, D d) { k.MuteChannel(ZSTrackID(d.m_TrackType, d.m_TrackIndex)); }, nullptr},
-        {22, [](K, W, D) { LogNotImplemented("a plug-in's bypass"); }, nullptr},
+        {22, [](K, W w, D d) { w.TogglePluginBypass(d); }, nullptr},
         {23,
          [](K k, W, D) { k.ToggleInputs(k.m_bInputFlipState, kSectionInput, {{-1, -1}}, kControlInputFlip); },
          nullptr},
@@ -300,10 +295,15 @@ int ZCMainWndUserKeys::MuteChannel(const ZSTrackID& track)
         return read;
     mute.m_Value = mute.m_Value == kOff ? kOn : kOff;
     std::memset(mute.m_Text, 0, sizeof mute.m_Text);
-    IMixerGUIBuilder* builder = m_Wnd.GetGUIBuilder();
-    if (builder != nullptr && builder->IsGroupScopeEnabled() && m_DelayUtils.IsControlGroupScoped(track))
+    if (IsGroupScoped(track))
         mute.m_Scope = kScopeGroup;
     return m_Wnd.GetEngineLink().Set(&mute);
+}
+
+bool ZCMainWndUserKeys::IsGroupScoped(const ZSTrackID& track)
+{
+    IMixerGUIBuilder* builder = m_Wnd.GetGUIBuilder();
+    return builder != nullptr && builder->IsGroupScopeEnabled() && m_DelayUtils.IsControlGroupScoped(track);
 }
 
 int ZCMainWndUserKeys::MuteAllOutputs()

@@ -223,7 +223,7 @@ void ZCMixerAppMainWnd::OnShowMainView()
     }
     ClearSessionDirty();
     m_bRecoveryFlag = unclean;
-    // Window positions are restored here once the positions store exists.
+    RestoreWindowPositions();
     m_bMainViewShown = true;
     SendShortMixerCommand(kCmdMainViewShown);
     for (uint16_t view = 0; view < kTabSlots; ++view)

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class QWidget;
+
 class ZIMainWndHost
 {
 public:
@@ -20,6 +22,10 @@ public:
     // The application view: active or not, and its native window for the engine.
     virtual void SetAppViewActive(bool active) = 0;
     virtual int SetAppViewWindow(uint8_t mode, quint64 windowHandle) = 0;
+    // The pop-up windows of detached tabs: the host keeps each until it says it goes, and deletes
+    // those still kept when it ends.
+    virtual void RegisterFloatingTabWindow(QWidget* window) = 0;
+    virtual void UnregisterFloatingTabWindow(QWidget* window) = 0;
 };
 
 class ZCNoMainWndHost final : public ZIMainWndHost
@@ -40,4 +46,7 @@ public:
     void CloseSplashScreen() override {}
     void SetAppViewActive(bool) override {}
     int SetAppViewWindow(uint8_t, quint64) override { return kNoHost; }
+    // Without a host whoever made the window deletes it.
+    void RegisterFloatingTabWindow(QWidget*) override {}
+    void UnregisterFloatingTabWindow(QWidget*) override {}
 };

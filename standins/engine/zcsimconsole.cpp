@@ -99,6 +99,7 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
     m_Patch.Clear();
     m_UserKeys.Clear();
     m_TopBar.Reset();
+    m_Plugins.Reset();
     m_ConfigIndex = fixture.m_ConfigIndex;
     m_SRMode = -1;
     SeedScenes(fixture);
@@ -415,11 +416,18 @@ int ZCSimConsole::SetControl(ZSMixerBasicStruct* record)
     if (record->m_Size < static_cast<int32_t>(sizeof(ZSMixerControl)))
         return kOutOfRange;
     auto* control = static_cast<ZSMixerControl*>(record);
+    if (ZCSimPlugins::Handles(*control))
+    {
+        Record(ZSSimCall::eControlSet, control->m_ControlType, 0, record, static_cast<std::size_t>(record->m_Size));
+        OnPluginControlSet(*control);
+        return 0;
+    }
     ZCSimControlStore::ZSEntry entry;
     entry.m_Value = control->m_Value;
     entry.m_Text.assign(control->m_Text, tqMixerNS::TextFieldLength(control->m_Text, sizeof control->m_Text));
     m_Controls.Put(ControlKey(*control), entry);
     m_Routing.Write(*control);
+    OnPluginControlSet(*control);  // an open plug-in window follows its slot's bypass
     Record(ZSSimCall::eControlSet, control->m_ControlType, 0, record, static_cast<std::size_t>(record->m_Size));
     // Control records are plain bytes: the notification carries a copy of exactly the sent size.
     EnqueueControlBytes(reinterpret_cast<const uint8_t*>(record), static_cast<std::size_t>(record->m_Size));

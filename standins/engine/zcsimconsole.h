@@ -21,6 +21,7 @@
 #include "zcsimmessages.h"
 #include "zcsimnotifier.h"
 #include "zcsimpatch.h"
+#include "zcsimplugins.h"
 #include "zcsimscenes.h"
 #include "zcsimrouting.h"
 #include "zcsimsessions.h"
@@ -134,6 +135,8 @@ private:
     int SetParam(tqMixerNS::ZSMixerParam* record);
     int GetControl(tqMixerNS::ZSMixerBasicStruct* record);
     int SetControl(tqMixerNS::ZSMixerBasicStruct* record);
+    // The plug-in windows' road (zcsimconsole_plugins.cpp).
+    void OnPluginControlSet(const tqMixerNS::ZSMixerControl& control);
     int SendCommand(tqMixerNS::ZSMixerBasicStruct* record);
     // Assignments batches (zcsimconsole_assignments.cpp).
     int GetAssignments(tqMixerNS::ZSMixerAssignmentsBatch* batch);
@@ -203,6 +206,7 @@ private:
     ZCSimPatch m_Patch;
     ZCSimSessions m_Sessions;
     ZCSimTopBar m_TopBar;
+    ZCSimPlugins m_Plugins;
     ZCSimUserKeys m_UserKeys;
     ZCSimDevices m_Devices;
     ZCSimMessages m_Messages;

@@ -1,0 +1,697 @@
+// The main window's other windows against the simulated console in this process: a tab detached
+// into its pop-up window and docked back, the positions document written only when it changed and
+// put back by the next window (damaged documents ignored), the pop-up's own rules, and the floating
+// plug-in windows the console opens, whose bypass, slot, close and close-all go through the
+// console; the plug-in user keys.
+#include <QApplication>
+#include <QPointer>
+#include <QStyle>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cstring>
+#include <memory>
+
+#include <yaml-cpp/yaml.h>
+
+#include "simconsoletestsupport.h"
+#include "zcenginelink.h"
+#include "zcfloatingwindow.h"
+#include "zcgeneraltabpage.h"
+#include "zcmixerappmainwnd.h"
+#include "zcmixerguibuilder_kq4.h"
+#include "zcnotificationroad.h"
+#include "zcpopupdlg.h"
+#include "zcscaffoldpages.h"
+#include "zctabifierinterface.h"
+#include "zccustomlabel.h"
+#include "zctopbar_kq.h"
+#include "zlogcapture.h"
+#include "zsfloatingwindowscontrol.h"
+#include "zsmixercontrol.h"
+#include "zssurfacecontrolinfo.h"
+#include "zsuserkeydata.h"
+
+#include <QPushButton>
+
+namespace
+{
+
+using tqMixerNS::ZSFloatingWindowsControl;
+using tqMixerNS::ZSMixerControl;
+using tqTarnoV12_3_0_112::Utils::ZCLogCapture;
+
+constexpr uint16_t kShow = 3;
+constexpr uint16_t kPatch = 4;
+const QString kPositions = QStringLiteral("Positions");
+
+// The settings the window keeps its positions in, apart from every other test's.
+class ZCPositionsSettings
+{
+public:
+    ZCPositionsSettings()
+        : m_Organization(QCoreApplication::organizationName()), m_Application(QCoreApplication::applicationName())
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("KQ4 Window Tests"));
+        QCoreApplication::setApplicationName(QStringLiteral("Positions"));
+        Settings().clear();
+    }
+    ~ZCPositionsSettings()
+    {
+        Settings().clear();
+        QCoreApplication::setOrganizationName(m_Organization);
+        QCoreApplication::setApplicationName(m_Application);
+    }
+    static QSettings Settings()
+    {
+        return QSettings(QCoreApplication::organizationName(), QCoreApplication::applicationName());
+    }
+    static QString Positions() { return Settings().value(kPositions).toString(); }
+    static void SetPositions(const QString& text)
+    {
+        QSettings s = Settings();
+        s.setValue(kPositions, text);
+        s.sync();
+    }
+
+private:
+    QString m_Organization;
+    QString m_Application;
+};
+
+std::vector<ZCPopupDlg*> PopUps()
+{
+    std::vector<ZCPopupDlg*> found;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* popup = qobject_cast<ZCPopupDlg*>(widget))
+            found.push_back(popup);
+    return found;
+}
+
+ZCPopupDlg* PopUpOf(int view)
+{
+    for (ZCPopupDlg* popup : PopUps())
+        if (popup->GetViewId() == view)
+            return popup;
+    return nullptr;
+}
+
+void DeleteLater()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class MainWndWindows : public ZCSimConsoleRunningTest
+{
+protected:
+    void SetUp() override
+    {
+        ZCSimConsoleRunningTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_pLink = std::make_unique<ZCRxEngineLink>(*m_pRx);
+        m_pWnd = OpenWindow();
+    }
+    void TearDown() override
+    {
+        CloseWindow(m_pWnd);
+        ZCSimConsoleRunningTest::TearDown();
+    }
+    ZCMixerAppMainWnd* OpenWindow()
+    {
+        ZCMixerAppMainWnd* wnd = m_Builder.CreateMainWindow(ZSStartupOptions());
+        wnd->SetEngineLink(m_pLink.get());
+        ZCRx_App::SetNotificationClient(&wnd->GetNotificationRoad());
+        wnd->SetEngineReady(true);
+        wnd->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(wnd));
+        wnd->CompleteInitialization("KQ4", 0, &m_Builder);
+        Settle();
+        return wnd;
+    }
+    void CloseWindow(ZCMixerAppMainWnd*& wnd)
+    {
+        if (!wnd)
+            return;
+        ZCRx_App::SetNotificationClient(nullptr);
+        if (m_pRx)
+            Settle();
+        // Pop-ups the window made and nobody closed (no host keeps them here).
+        emit wnd->mainWndCloseRequested();
+        for (ZCPopupDlg* popup : PopUps())
+            delete popup;
+        DeleteLater();
+        delete wnd;
+        wnd = nullptr;
+    }
+    void Settle()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_pApi->Flush(std::chrono::milliseconds(0)); }, 5000));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    ZCTopBar_KQ* TopBar() { return dynamic_cast<ZCTopBar_KQ*>(m_pWnd->GetTopBar()); }
+    // The user drags the tab's button off the panel.
+    ZCPopupDlg* Detach(uint16_t view)
+    {
+        TopBar()->DetachTabPage(view);
+        Settle();
+        return PopUpOf(view);
+    }
+    // The plug-in view the user keys ask for: slot parameter 4 to 11 are the plug-in slots 1 to 8.
+    ZCFloatingWindow* OpenPlugin(int32_t trackType, int32_t trackIndex, int32_t slotParam)
+    {
+        const std::size_t before = m_pWnd->GetFloatingWindows().size();
+        m_pWnd->ViewPluginByChannelSlot(ZSUserKeyData(13, slotParam, trackType, trackIndex));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_pWnd->GetFloatingWindows().size() > before; }, 5000));
+        Settle();
+        for (const auto& entry : m_pWnd->GetFloatingWindows())
+            if (entry.second->GetOwnerType() == trackType && entry.second->GetOwnerIndex() == trackIndex &&
+                entry.second->GetSlot() == slotParam - 4)
+                return entry.second;
+        return nullptr;
+    }
+    // The floating-window controls the console received, oldest first.
+    std::vector<ZSFloatingWindowsControl> FloatingControls()
+    {
+        std::vector<ZSFloatingWindowsControl> found;
+        for (const ZSSimCall& call : m_pApi->Calls())
+            if (call.m_Road == ZSSimCall::eControlSet && call.m_Id == ZSFloatingWindowsControl::kControlKind &&
+                call.m_Bytes.size() == sizeof(ZSFloatingWindowsControl))
+            {
+                ZSFloatingWindowsControl c;
+                std::memcpy(static_cast<void*>(&c), call.m_Bytes.data(), sizeof c);
+                found.push_back(c);
+            }
+        return found;
+    }
+    bool StoredBypass(int32_t trackType, int32_t trackIndex, int32_t slot, double& value)
+    {
+        return m_pApi->StoredControl({trackType, trackIndex, 4, slot, -1, 3}, value);
+    }
+
+    ZCPositionsSettings m_Settings;
+    ZCMixerGUIBuilder_KQ4 m_Builder;
+    std::unique_ptr<ZCRxEngineLink> m_pLink;
+    ZCMixerAppMainWnd* m_pWnd = nullptr;
+};
+
+// ---- Detached tabs ----------------------------------------------------------------------------------
+
+TEST_F(MainWndWindows, ADetachedTabLivesInItsPopUpAndComesBackWhenTheUserClosesIt)
+{
+    ZCGeneralTabPage* show = dynamic_cast<ZCGeneralTabPage*>(m_pWnd->FindTabPage(kShow));
+    ASSERT_NE(show, nullptr);
+    QSignalSpy detached(m_pWnd, &ZCMixerAppMainWnd::tabDetached);
+    QSignalSpy menu(m_pWnd, &ZCMixerAppMainWnd::UpdateWindowMenuSelector);
+    ZCPopupDlg* popup = Detach(kShow);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->windowTitle(), QStringLiteral("SHOW"));
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_TRUE(popup->isAncestorOf(show));
+    EXPECT_TRUE(show->isVisible());
+    EXPECT_FALSE(TopBar()->HasTabPage(kShow));
+    EXPECT_EQ(m_pWnd->GetDetachedTabs().count(show), 1u);
+    ASSERT_EQ(m_pWnd->GetWindowMenuFrames().size(), 1);
+    EXPECT_EQ(m_pWnd->GetWindowMenuFrames()[0], show);
+    ASSERT_EQ(detached.count(), 1);
+    EXPECT_EQ(detached.at(0).at(0).toInt(), kShow);
+    EXPECT_GE(menu.count(), 1);
+
+    QSignalSpy inserted(m_pWnd, &ZCMixerAppMainWnd::tabInserted);
+    QSignalSpy gone(popup, &ZCPopupDlg::IWillBeDeleted);
+    popup->close();  // the user's close button
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.at(0).at(0).toInt(), kShow);
+    EXPECT_EQ(gone.count(), 1);
+    DeleteLater();
+    Settle();
+    EXPECT_TRUE(PopUps().empty());
+    EXPECT_TRUE(TopBar()->HasTabPage(kShow));
+    EXPECT_TRUE(m_pWnd->isAncestorOf(show));
+    EXPECT_TRUE(m_pWnd->GetDetachedTabs().empty());
+    EXPECT_TRUE(m_pWnd->GetWindowMenuFrames().isEmpty());
+
+    // The page can leave again: the round trip left nothing behind.
+    ASSERT_NE(Detach(kShow), nullptr);
+    EXPECT_EQ(m_pWnd->GetDetachedTabs().size(), 1u);
+}
+
+TEST_F(MainWndWindows, TheDetachedTabSetRefusesADuplicateAndCountsToTwelve)
+{
+    ZCLogCapture log;
+    ZCMixerView* page = m_pWnd->FindTabPage(kPatch);
+    EXPECT_EQ(m_pWnd->AddToListOfDetachedTabs(page), 0);
+    EXPECT_EQ(m_pWnd->AddToListOfDetachedTabs(page), -17);
+    EXPECT_TRUE(log.Contains("Detached tab already in m_sDetachedTabs"));
+    std::vector<std::unique_ptr<ZCScaffoldTabPage>> others;
+    int last = 0;
+    for (int i = 0; i < 11; ++i)
+    {
+        others.push_back(std::make_unique<ZCScaffoldTabPage>(QStringLiteral("X"), 20 + i));
+        last = m_pWnd->AddToListOfDetachedTabs(others.back().get());
+    }
+    EXPECT_EQ(last, -19);
+    EXPECT_TRUE(log.Contains("Impossible to have more than total tabs"));
+    EXPECT_EQ(m_pWnd->GetDetachedTabs().size(), 12u);
+    for (auto& other : others)
+        EXPECT_EQ(m_pWnd->RemoveFromDetachedTabsList(other.get()), 0);
+    EXPECT_EQ(m_pWnd->RemoveFromDetachedTabsList(page), 0);
+    EXPECT_EQ(m_pWnd->RemoveFromDetachedTabsList(page), -1);
+    EXPECT_TRUE(log.Contains("Trying to remove an undetached tab"));
+}
+
+// A tabifier that records what a pop-up asks of the main window.
+class ZCRecordingTabifier : public ZCTabifierInterface
+{
+public:
+    void AttachTab(int view) override { m_Attached.push_back(view); }
+    void SetTopBarPanelDisabled(bool) override {}
+    int SetDetachedTabShown(int view, bool shown) override
+    {
+        m_Shown.emplace_back(view, shown);
+        return 0;
+    }
+    std::vector<int> m_Attached;
+    std::vector<std::pair<int, bool>> m_Shown;
+};
+
+TEST_F(MainWndWindows, APopUpFollowsTheProgramsRequestsOnlyWhereTheyNameIt)
+{
+    ZCRecordingTabifier tabifier;
+    QObject emitter;
+    ITopBar* topBar = m_Builder.CreateTopBar(m_pWnd, &emitter, nullptr);
+    auto* popup = new ZCPopupDlg(QStringLiteral("SHOW"), kShow, &tabifier, topBar, m_pWnd);
+    popup->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+
+    // Updates of the six known types reach the top bar; another is refused.
+    {
+        ZCLogCapture log;
+        EXPECT_EQ(popup->OnUpdateTopBar(ZSTopBarUpdate{5, 0, QStringLiteral("Lead Vocal"), 0}), 0);
+        EXPECT_EQ(dynamic_cast<ZCTopBar_KQ*>(topBar)->Form().PresetLabel->GetFullText(), QStringLiteral("Lead Vocal"));
+        EXPECT_EQ(popup->OnUpdateTopBar(ZSTopBarUpdate{6, 0, QString(), 0}), -19);
+        EXPECT_TRUE(log.Contains("update.updateType Value not exist"));
+    }
+    // Only view 7 takes a size from the main window.
+    const QSize before = popup->size();
+    emit m_pWnd->resizePopUp(300, 200);
+    EXPECT_EQ(popup->size(), before);
+    // Not the active window: the full-screen toggle leaves it.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    emit m_pWnd->toggleFullScreenRequested();
+    EXPECT_FALSE(popup->isFullScreen());
+    // Another view's dock leaves it; its own hides it without docking a second time.
+    emit m_pWnd->tabInserted(kPatch);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->GetViewId(), kShow);
+    emit m_pWnd->tabInserted(kShow);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(popup->GetViewId(), -1);
+    EXPECT_TRUE(tabifier.m_Attached.empty());
+    delete popup;
+}
+
+TEST_F(MainWndWindows, AMaximisedPopUpGoesFullScreenAndAMinimisedOneHidesItsView)
+{
+    ZCRecordingTabifier tabifier;
+    ITopBar* topBar = m_Builder.CreateTopBar(m_pWnd, m_pWnd, nullptr);
+    auto* popup = new ZCPopupDlg(QStringLiteral("PATCH"), kPatch, &tabifier, topBar, nullptr);
+    popup->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    popup->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isFullScreen(); }, 5000));
+    EXPECT_TRUE(dynamic_cast<ZCTopBar_KQ*>(topBar)->Form().FullScreenBtn->isChecked());
+
+    popup->showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tabifier.m_Shown.empty(); }, 5000));
+    EXPECT_EQ(tabifier.m_Shown.back(), std::make_pair(static_cast<int>(kPatch), false));
+    delete popup;
+}
+
+// ---- Positions --------------------------------------------------------------------------------------
+
+TEST_F(MainWndWindows, PositionsAreWrittenOnlyAfterTheRestoreAndOnlyWhenTheyChanged)
+{
+    m_pWnd->SaveWindowPositions();
+    EXPECT_TRUE(ZCPositionsSettings::Positions().isEmpty());  // nothing restored yet: nothing saved
+    m_pWnd->RestoreWindowPositions();  // no document: nothing moves, saving starts
+    EXPECT_TRUE(m_pWnd->ArePositionsRestored());
+    ASSERT_NE(Detach(kPatch), nullptr);
+    ASSERT_NE(Detach(kShow), nullptr);
+    PopUpOf(kShow)->move(300, 40);
+    m_pWnd->SaveWindowPositions();
+    const QString saved = ZCPositionsSettings::Positions();
+    const QString main = QStringLiteral("Main:\n  x: %1\n  y: %2\n  fullScreen: false\n")
+                             .arg(m_pWnd->pos().x())
+                             .arg(m_pWnd->pos().y());
+    EXPECT_TRUE(saved.startsWith(main)) << saved.toStdString();
+    EXPECT_TRUE(saved.contains(QStringLiteral("3:\n  x: 300\n  y: 40\n  fullScreen: false"))) << saved.toStdString();
+    EXPECT_TRUE(saved.contains(QStringLiteral("\n4:\n"))) << saved.toStdString();
+
+    // The same layout again: the clock's tick writes nothing.
+    ZCPositionsSettings::SetPositions(QStringLiteral("untouched"));
+    m_pWnd->SaveWindowPositions();
+    EXPECT_EQ(ZCPositionsSettings::Positions(), QStringLiteral("untouched"));
+    PopUpOf(kShow)->move(310, 40);
+    m_pWnd->SaveWindowPositions();
+    EXPECT_TRUE(ZCPositionsSettings::Positions().contains(QStringLiteral("x: 310")));
+}
+
+TEST_F(MainWndWindows, TheNextWindowDetachesTheSavedTabsAndPutsEverythingBack)
+{
+    m_pWnd->RestoreWindowPositions();
+    ASSERT_NE(Detach(kShow), nullptr);
+    PopUpOf(kShow)->move(200, 30);
+    m_pWnd->move(20, 10);
+    m_pWnd->SaveWindowPositions();
+    CloseWindow(m_pWnd);
+    ASSERT_TRUE(PopUps().empty());
+
+    m_pWnd = OpenWindow();
+    m_pWnd->RestoreWindowPositions();
+    Settle();
+    ZCPopupDlg* popup = PopUpOf(kShow);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->pos(), QPoint(200, 30));
+    EXPECT_EQ(m_pWnd->pos(), QPoint(20, 10));
+    EXPECT_FALSE(TopBar()->HasTabPage(kShow));
+    EXPECT_EQ(PopUps().size(), 1u);
+    // A second restore does nothing.
+    m_pWnd->RestoreWindowPositions();
+    EXPECT_EQ(PopUps().size(), 1u);
+}
+
+TEST_F(MainWndWindows, DamagedPositionsAreIgnoredAndTheDefaultsStay)
+{
+    const struct
+    {
+        const char* what;
+        const char* text;
+        bool logged;
+        bool moved;
+    } cases[] = {
+        {"not YAML", "Main: {x: 5, y: [", true, false},
+        {"a sequence", "- 1\n- 2\n", false, false},
+        {"a scalar", "hello", false, false},
+        {"x without y", "Main: {x: 15}", false, false},
+        {"x not a number", "Main: {x: left, y: 5}", true, false},
+        {"Main a scalar", "Main: 7", true, false},
+        {"a good one", "Main: {x: 15, y: 25}", false, true},
+    };
+    for (const auto& c : cases)
+    {
+        CloseWindow(m_pWnd);
+        ZCPositionsSettings::SetPositions(QString::fromUtf8(c.text));
+        {
+            QSettings s = ZCPositionsSettings::Settings();
+            s.setValue(QStringLiteral("Other"), QStringLiteral("kept"));
+        }
+        m_pWnd = OpenWindow();
+        m_pWnd->move(1, 2);
+        ZCLogCapture log;
+        m_pWnd->RestoreWindowPositions();
+        EXPECT_EQ(log.Contains("Position YAML is Malformed."), c.logged) << c.what;
+        EXPECT_EQ(m_pWnd->pos() == QPoint(15, 25), c.moved) << c.what;
+        if (!c.moved)
+            EXPECT_EQ(m_pWnd->pos(), QPoint(1, 2)) << c.what;
+        EXPECT_TRUE(m_pWnd->ArePositionsRestored()) << c.what;
+        EXPECT_TRUE(PopUps().empty()) << c.what;
+        EXPECT_EQ(ZCPositionsSettings::Settings().value(QStringLiteral("Other")).toString(), QStringLiteral("kept"));
+        // The next save replaces the damaged document.
+        m_pWnd->SaveWindowPositions();
+        EXPECT_TRUE(ZCPositionsSettings::Positions().startsWith(QStringLiteral("Main:"))) << c.what;
+    }
+}
+
+TEST_F(MainWndWindows, APositionOffEveryScreenIsCentredAndOnlyExactlyTrueIsFullScreen)
+{
+    m_pWnd->SetScreenGeometries([] { return QVector<QRect>{QRect(0, 0, 800, 600), QRect(800, 0, 1920, 1080)}; },
+                                [] { return QRect(0, 0, 800, 600); });
+    const struct
+    {
+        const char* yaml;
+        QPoint at;
+        bool fullScreen;
+    } cases[] = {
+        {"{x: 2719, y: 1079, fullScreen: 'True'}", {2719, 1079}, false},  // the second screen's corner
+        {"{x: 2720, y: 40, fullScreen: 1}", {399 - 50, 299 - 25}, false},   // gone: centred on the first
+        {"{x: -5, y: 10}", {399 - 50, 299 - 25}, false},
+        {"{x: 10, y: 20, fullScreen: true}", {10, 20}, true},
+        {"{x: 10, y: 20, fullScreen: [true]}", {10, 20}, false},  // a wrong type: still placed
+    };
+    for (const auto& c : cases)
+    {
+        QSignalSpy full(m_pWnd, &ZCMixerAppMainWnd::requestFullScreen);
+        auto probe = std::make_unique<QWidget>();
+        probe->resize(101, 51);
+        m_pWnd->RestorePositionFromYaml(probe.get(), YAML::Load(c.yaml));
+        EXPECT_EQ(probe->pos(), c.at) << c.yaml;
+        EXPECT_EQ(full.count(), c.fullScreen ? 1 : 0) << c.yaml;
+        if (!c.fullScreen)
+            continue;
+        // The request is queued: the window goes full screen after the move...
+        probe->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return probe->isFullScreen(); }, 5000)) << c.yaml;
+        // ...and a window gone before its request arrives is left alone.
+        m_pWnd->RestorePositionFromYaml(probe.get(), YAML::Load(c.yaml));
+        probe.reset();
+        QCoreApplication::processEvents();
+    }
+}
+
+// ---- Floating plug-in windows -----------------------------------------------------------------------
+
+TEST_F(MainWndWindows, TheConsoleOpensAPluginWindowBesideTheChannelPageAndLearnsItsArea)
+{
+    m_pWnd->move(30, 20);
+    TopBar()->SelectTabPage(2);  // the CHANNEL page laid out where the user sees it
+    Settle();
+    QSignalSpy tab(m_pWnd, &ZCMixerAppMainWnd::changeCurrentTab);
+    ZCFloatingWindow* win = OpenPlugin(0, 2, 5);
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(m_pWnd->GetFloatingWindows().size(), 1u);
+    EXPECT_TRUE(win->isVisible());
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Ch 3: Stand-in Plug-in 2"));
+    EXPECT_EQ(win->GetPluginArea()->size(), QSize(400, 300));
+    ASSERT_EQ(tab.count(), 1);
+    EXPECT_EQ(tab.at(0).at(0).toInt(), 2);
+    // No position given: the main window's corner, the CHANNEL page's place, the console's offsets.
+    const ZCGeneralTabPage* channel = dynamic_cast<ZCGeneralTabPage*>(m_pWnd->FindTabPage(2));
+    const QPoint area = QPoint(30, 20) + channel->pos() + QPoint(40, 80);
+    EXPECT_EQ(win->geometry().topLeft(), area - QPoint(0, 22));
+    ASSERT_EQ(m_pWnd->GetWindowMenuFrames().size(), 1);
+    EXPECT_EQ(m_pWnd->GetWindowMenuFrames()[0], win);
+
+    const std::vector<ZSFloatingWindowsControl> reports = FloatingControls();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].m_ControlRef.m_Param, tqMixerNS::eControlID_FloatWnd_Opened);
+    EXPECT_EQ(reports[0].m_NativeWindow, static_cast<uint64_t>(win->GetPluginArea()->winId()));
+    EXPECT_EQ(reports[0].m_X, area.x());
+    EXPECT_EQ(reports[0].m_Y, area.y());
+    EXPECT_EQ(reports[0].m_Width, 400);
+    EXPECT_EQ(reports[0].m_ControlRef.m_Element, 1);
+
+    // Asked again, the console brings the same window forward instead of a second one.
+    m_pWnd->ViewPluginByChannelSlot(ZSUserKeyData(13, 5, 0, 2));
+    Settle();
+    EXPECT_EQ(m_pWnd->GetFloatingWindows().size(), 1u);
+}
+
+TEST_F(MainWndWindows, BypassFromTheWindowAndFromTheUserKeyMeetInTheConsole)
+{
+    ZCFloatingWindow* win = OpenPlugin(0, 0, 4);
+    ASSERT_NE(win, nullptr);
+    QTest::mouseClick(win->GetBypassButton(), Qt::LeftButton);
+    Settle();
+    double value = -1.0;
+    ASSERT_TRUE(StoredBypass(0, 0, 0, value));
+    EXPECT_EQ(value, 1.0);
+    EXPECT_TRUE(win->GetBypassButton()->isChecked());
+
+    // The user key toggles the same slot (parameter 4 is slot 1); the window's button follows.
+    EXPECT_EQ(m_pWnd->TogglePluginBypass(ZSUserKeyData(22, 4, 0, 0)), 0);
+    Settle();
+    ASSERT_TRUE(StoredBypass(0, 0, 0, value));
+    EXPECT_EQ(value, 0.0);
+    EXPECT_FALSE(win->GetBypassButton()->isChecked());
+}
+
+TEST_F(MainWndWindows, TheBypassKeyAddressesTheSlotItsParameterNames)
+{
+    const struct
+    {
+        int32_t param;
+        std::array<int32_t, 6> control;  // track type, index, section, slot, -, control
+        bool stored;
+        const char* log;
+    } cases[] = {
+        {5, {0, 1, 4, 1, -1, 3}, true, nullptr},
+        {2, {0, 1, 2, 0, -1, 1}, true, nullptr},
+        {1, {0, 1, 3, 0, -1, 1}, true, nullptr},
+        {12, {0, 1, 4, 12, -1, 3}, false, "Unhandled menu item"},
+    };
+    for (const auto& c : cases)
+    {
+        if (c.stored)
+        {
+            ZSMixerControl start;
+            start.m_ControlRef.m_TrackType = c.control[0];
+            start.m_ControlRef.m_TrackIndex = c.control[1];
+            start.m_ControlRef.m_Section = c.control[2];
+            start.m_ControlRef.m_Element = c.control[3];
+            start.m_ControlRef.m_Param = c.control[5];
+            start.m_Value = 1.0;
+            ASSERT_EQ(m_pRx->SetMixerControl(&start), 0);
+        }
+        ZCLogCapture log;
+        const int result = m_pWnd->TogglePluginBypass(ZSUserKeyData(22, c.param, 0, 1));
+        double value = -1.0;
+        EXPECT_EQ(m_pApi->StoredControl(c.control, value), c.stored) << c.param;
+        if (c.stored)
+        {
+            EXPECT_EQ(result, 0) << c.param;
+            EXPECT_EQ(value, 0.0) << c.param;
+        }
+        else
+        {
+            EXPECT_NE(result, 0) << c.param;  // the read failed: nothing is written
+        }
+        if (c.log)
+            EXPECT_TRUE(log.Contains(c.log)) << c.param;
+    }
+}
+
+TEST_F(MainWndWindows, AUserCloseAsksTheConsoleWhichClosesTheWindow)
+{
+    ZCFloatingWindow* win = OpenPlugin(0, 0, 6);
+    ASSERT_NE(win, nullptr);
+    QPointer<ZCFloatingWindow> watched(win);
+    const WId area = win->GetPluginArea()->winId();
+    m_pApi->ClearCalls();
+    win->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pWnd->GetFloatingWindows().empty(); }, 5000));
+    Settle();
+    DeleteLater();
+    EXPECT_TRUE(watched.isNull());
+    EXPECT_TRUE(m_pWnd->GetWindowMenuFrames().isEmpty());
+    const std::vector<ZSFloatingWindowsControl> reports = FloatingControls();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].m_ControlRef.m_Param, tqMixerNS::eControlID_FloatWnd_ClosedByUser);
+    EXPECT_EQ(reports[0].m_Value, 0.0);
+    EXPECT_EQ(reports[0].m_NativeWindow, static_cast<uint64_t>(area));
+    EXPECT_EQ(reports[1].m_ControlRef.m_Param, tqMixerNS::eControlID_FloatWnd_CloseConfirmed);
+    EXPECT_EQ(reports[1].m_ControlRef.m_Element, 2);
+
+    // The console forgot it: asking for the plug-in again opens a new window.
+    EXPECT_NE(OpenPlugin(0, 0, 6), nullptr);
+}
+
+TEST_F(MainWndWindows, CloseAllClosesEveryWindowOfTheListedTrackTypes)
+{
+    ZCFloatingWindow* first = OpenPlugin(0, 0, 4);
+    ASSERT_NE(OpenPlugin(0, 3, 5), nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(m_pWnd->GetFloatingWindows().size(), 2u);
+    QTest::mouseClick(first->GetCloseAllButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pWnd->GetFloatingWindows().empty(); }, 5000));
+    Settle();
+    DeleteLater();
+    EXPECT_TRUE(m_pWnd->GetWindowMenuFrames().isEmpty());
+}
+
+TEST_F(MainWndWindows, MovingAndAlwaysOnTopReportTheWindowsState)
+{
+    ZCFloatingWindow* win = OpenPlugin(0, 0, 4);
+    ASSERT_NE(win, nullptr);
+    m_pApi->ClearCalls();
+    QTest::mouseClick(win->GetAlwaysOnTopButton(), Qt::LeftButton);
+    win->OnMoveFinishedTimeOut();  // a drag came to rest
+    Settle();
+    const std::vector<ZSFloatingWindowsControl> reports = FloatingControls();
+    ASSERT_EQ(reports.size(), 2u);
+    const QPoint corner = win->GetPluginArea()->mapToGlobal(QPoint(0, 0));
+    for (const ZSFloatingWindowsControl& r : reports)
+    {
+        EXPECT_EQ(r.m_ControlRef.m_Param, tqMixerNS::eControlID_FloatWnd_State);
+        EXPECT_EQ(r.m_Value, 4294967295.0);
+        EXPECT_EQ(r.m_X, corner.x());
+        EXPECT_EQ(r.m_Y, corner.y());
+        EXPECT_EQ(r.m_Width, 400);
+        EXPECT_EQ(r.m_Height, 300);
+        EXPECT_EQ(r.m_AlwaysOnTop, 1);
+    }
+}
+
+TEST_F(MainWndWindows, EngineCommandsFindTheirWindowOrSaySoInTheLog)
+{
+    ZCFloatingWindow* win = OpenPlugin(0, 0, 4);
+    ASSERT_NE(win, nullptr);
+    ZSFloatingWindowsSurfaceControlInfo info;
+    info.m_WindowA = 0;
+    info.m_WindowB = 0;
+    info.m_WindowKind = 0;
+    ZCLogCapture log;
+    m_pWnd->HandleSetFocusFloatingWindowEvent(info);
+    EXPECT_TRUE(log.Contains("Shouldn't reach here"));
+    info.m_Reference = 123456789;
+    m_pWnd->HandleSetFocusFloatingWindowEvent(info);
+    EXPECT_TRUE(log.Contains("Invalid WinID - setting focus on an already destroyed window?"));
+    m_pWnd->HandleUpdateSlotIDFloatingWindowEvent(info);
+    EXPECT_TRUE(log.Contains("Invalid WinID - setting slotID on an already destroyed window?"));
+    m_pWnd->OnFloatingWindowClosed(123456789);
+    EXPECT_TRUE(log.Contains("can't find winID of closed window. Shouldn't happen ever"));
+
+    // The engine names the window by its plug-in area.
+    info.m_Reference = win->GetPluginArea()->winId();
+    info.m_WindowKind = 3;
+    m_pWnd->HandleUpdateSlotIDFloatingWindowEvent(info);
+    EXPECT_EQ(win->GetSlot(), 3);
+    info.m_FieldA = 640;
+    info.m_FieldB = 120;
+    m_pWnd->HandleFloatingWindowEvent(14, info);
+    EXPECT_EQ(win->size(), QSize(640, 142));
+    std::strcpy(info.m_Text, "Reverb");
+    m_pWnd->HandleFloatingWindowEvent(17, info);
+    EXPECT_TRUE(win->windowTitle().endsWith(QStringLiteral(": Reverb")));
+}
+
+TEST_F(MainWndWindows, AWindowAskedForAtTheTopKeepsItsTitleBarOnTheScreen)
+{
+    ZSFloatingWindowsSurfaceControlInfo info;
+    info.m_FieldA = 200;
+    info.m_FieldB = 100;
+    info.m_FieldC[0] = 50;
+    info.m_FieldC[1] = 0;
+    info.m_WindowA = 1;
+    info.m_WindowB = 0;
+    info.m_WindowKind = 0;
+    m_pWnd->HandleOpenFloatingWindowEvent(info);
+    m_pWnd->HandleOpenFloatingWindowEvent(info);  // the same plug-in: no second window
+    ASSERT_EQ(m_pWnd->GetFloatingWindows().size(), 1u);
+    ZCFloatingWindow* win = m_pWnd->GetFloatingWindows().begin()->second;
+    const int limit = 18 + 2 + win->style()->pixelMetric(QStyle::PM_DockWidgetTitleMargin) +
+                      win->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    EXPECT_EQ(win->geometry().topLeft(), QPoint(50, limit - 22));
+}
+
+TEST_F(MainWndWindows, TheWindowListRaisesTheFirstWindowWhoseTitleStartsWithTheChoice)
+{
+    ZCFloatingWindow* win = OpenPlugin(0, 0, 4);
+    ASSERT_NE(win, nullptr);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    m_pWnd->OnComboBoxActivated(QStringLiteral("ch 1"));  // the case differs: no match
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(other.isActiveWindow());
+    m_pWnd->OnComboBoxActivated(QStringLiteral("Ch 1"));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(win));
+}
+
+} // namespace

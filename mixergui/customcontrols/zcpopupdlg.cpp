@@ -1,0 +1,220 @@
+// The pop-up window of a detached tab (see zcpopupdlg.h).
+#include "zcpopupdlg.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
+
+#include "commonutils_system.h"
+#include "itopbar.h"
+#include "utils/zlog.h"
+#include "zctabifierinterface.h"
+
+ZCPopupDlg::ZCPopupDlg(QString title, int viewId, ZCTabifierInterface* tabifier, ITopBar* topBar,
+                       QObject* mainWindow)
+    : QFrame(nullptr), m_pTopBar(topBar), m_pTabifier(tabifier), m_Title(std::move(title)), m_ViewId(viewId)
+{
+    setAutoFillBackground(true);
+    m_pOuterLayout = new QVBoxLayout(this);
+    m_pOuterLayout->setContentsMargins(0, 0, 0, 0);
+    m_pOuterLayout->setSpacing(0);
+    // The window always takes its content's size; it cannot be resized by hand.
+    m_pOuterLayout->setSizeConstraint(QLayout::SetFixedSize);
+    m_pInnerLayout = new QVBoxLayout();
+    m_pInnerLayout->setContentsMargins(0, 0, 0, 0);
+    m_pInnerLayout->setSpacing(0);
+    m_pInnerLayout->setAlignment(Qt::AlignCenter);
+    m_pOuterLayout->addLayout(m_pInnerLayout);
+    if (m_pTopBar && m_pTopBar->GetWidget())
+        m_pInnerLayout->addWidget(m_pTopBar->GetWidget());
+    setWindowTitle(m_Title);
+
+    if (!mainWindow)
+        return;
+    // Old-style connections: the main window's signals are found by name, as any window that
+    // offers them may host pop-ups.
+    struct ZSConnection
+    {
+        const char* signal;
+        const char* slot;
+    };
+    const ZSConnection connections[] = {
+        {SIGNAL(tabInserted(int)), SLOT(ForceCloseDlg(int))},
+        {SIGNAL(showTabPageRequested(int32_t)), SLOT(BringDlgFront(int32_t))},
+        {SIGNAL(toggleFullScreenRequested()), SLOT(ToggleFullScreenWindow())},
+        {SIGNAL(showNormalWindowRequested()), SLOT(ShowNormalWindow())},
+        {SIGNAL(surfaceLockStatus(bool)), SLOT(HandleParentLockStatusChanged(bool))},
+        {SIGNAL(resizePopUp(unsigned int, unsigned int)), SLOT(ResizePopUp(uint, uint))},
+        {SIGNAL(presetDirty()), SLOT(OnSetPresetNameDirty())},
+    };
+    for (const ZSConnection& c : connections)
+        if (mainWindow->metaObject()->indexOfSignal(QMetaObject::normalizedSignature(c.signal + 1).constData()) >= 0)
+            connect(mainWindow, c.signal, this, c.slot);
+}
+
+int ZCPopupDlg::OnUpdateTopBar(ZSTopBarUpdate update)
+{
+    if (!m_pTopBar)
+        return 0;
+    switch (update.m_UpdateType)
+    {
+    case 0:
+        m_pTopBar->SetSessionControlText(update.m_Text, static_cast<uint16_t>(update.m_Index), update.m_Value);
+        break;
+    case 1:
+        m_pTopBar->SetSessionControlTextAlt(update.m_Text, static_cast<uint16_t>(update.m_Index), update.m_Value);
+        break;
+    case 2:
+        m_pTopBar->SetUpdateValue(update.m_Value);
+        break;
+    case 3:
+        m_pTopBar->EnableSnapshotMenu(update.m_Value != 0);
+        break;
+    case 4:
+        m_pTopBar->ApplyIndicatorUpdate(update.m_Index, update.m_Value);
+        break;
+    case 5:
+        m_pTopBar->SetPresetLabel(update.m_Text);
+        break;
+    default:
+        ZLOG(6, "update.updateType Value not exist");
+        return kUnknownUpdateType;
+    }
+    return 0;
+}
+
+void ZCPopupDlg::CloseByProgram()
+{
+    m_bClosingByProgram = true;
+    close();
+    m_bClosingByProgram = false;
+}
+
+void ZCPopupDlg::ForceCloseDlg(int tabPageId)
+{
+    if (tabPageId != m_ViewId)
+        return;
+    // The main window has the page back already.
+    m_ViewId = -1;
+    CloseByProgram();
+}
+
+void ZCPopupDlg::closeSelf()
+{
+    CloseByProgram();
+}
+
+void ZCPopupDlg::BringDlgFront(int32_t tabPageId)
+{
+    if (tabPageId == m_ViewId)
+        tqMixerAppUtils::ShowWindowInFront(this);
+}
+
+void ZCPopupDlg::ToggleFullScreenWindow()
+{
+    if (!isActiveWindow())
+        return;
+    if (isFullScreen())
+        showNormal();
+    else
+        showFullScreen();
+    if (m_pTopBar)
+        m_pTopBar->SetFullScreenChecked(isFullScreen());
+}
+
+void ZCPopupDlg::ShowNormalWindow()
+{
+    if (!isActiveWindow() || !isFullScreen())
+        return;
+    showNormal();
+    if (m_pTopBar)
+        m_pTopBar->SetFullScreenChecked(false);
+}
+
+void ZCPopupDlg::HandleParentLockStatusChanged(bool locked)
+{
+    if (!m_pTopBar)
+        return;
+    if (locked)
+        m_pTopBar->ShowLockPage();
+    else
+        m_pTopBar->HideLockPage(static_cast<uint16_t>(m_ViewId));
+}
+
+void ZCPopupDlg::CloseDialog()
+{
+    // The mixer tab is going away: the page goes back to the main window, as on the user's close,
+    // so that it is never left in a hidden window.
+    close();
+}
+
+void ZCPopupDlg::ResizePopUp(uint uiWidth, uint uiHeight)
+{
+    if (m_ViewId != kResizableView)
+        return;
+    setFixedSize(static_cast<int>(uiWidth), static_cast<int>(uiHeight));
+}
+
+void ZCPopupDlg::OnSetPresetNameDirty()
+{
+    if (m_pTopBar)
+        m_pTopBar->RefreshPresetLabel();
+}
+
+void ZCPopupDlg::MainWindowClose()
+{
+    m_bMainWindowClosing = true;
+}
+
+void ZCPopupDlg::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    // Closing with the application, the page stays where it is: the positions saved last still
+    // name this window for the next start.
+    if (m_bClosingByProgram || m_bMainWindowClosing)
+        return;
+    if (m_ViewId != -1 && m_pTabifier)
+        m_pTabifier->AttachTab(m_ViewId);
+    emit IWillBeDeleted(this);
+    deleteLater();
+}
+
+void ZCPopupDlg::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange)
+    {
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        if (windowState().testFlag(Qt::WindowMaximized))
+        {
+            // A maximised pop-up is always full screen.
+            if (m_pTopBar)
+                m_pTopBar->SetFullScreenChecked(true);
+            showFullScreen();
+            return;
+        }
+        if (m_pTabifier && change->oldState().testFlag(Qt::WindowMinimized) && isVisible())
+            m_pTabifier->SetDetachedTabShown(m_ViewId, true);
+        else if (m_pTabifier && windowState().testFlag(Qt::WindowMinimized))
+            m_pTabifier->SetDetachedTabShown(m_ViewId, false);
+    }
+    QFrame::changeEvent(event);
+}
+
+void ZCPopupDlg::moveEvent(QMoveEvent* event)
+{
+    emit windowMoved();
+    QFrame::moveEvent(event);
+}
+
+void ZCPopupDlg::keyPressEvent(QKeyEvent* event)
+{
+    emit KeyDownSignal(static_cast<uint32_t>(event->key()), event->nativeVirtualKey());
+    QFrame::keyPressEvent(event);
+}
+
+void ZCPopupDlg::keyReleaseEvent(QKeyEvent* event)
+{
+    emit KeyUpSignal(static_cast<uint32_t>(event->key()), event->nativeVirtualKey());
+    QFrame::keyReleaseEvent(event);
+}

@@ -1,0 +1,72 @@
+// The window a tab page is shown in once the user has dragged it off the main window, for example
+// onto a second screen. It holds a top bar of its own in which the page sits, follows the main
+// window's lock, full-screen requests and top-bar updates, and gives the page back to the main
+// window when the user closes it. The main window creates it, connects it and keeps the list of
+// detached tabs.
+#pragma once
+
+#include <QFrame>
+#include <QString>
+
+#include <cstdint>
+
+#include "zstopbarupdate.h"
+
+class ITopBar;
+class QVBoxLayout;
+class ZCTabifierInterface;
+
+class ZCPopupDlg : public QFrame
+{
+    Q_OBJECT
+public:
+    // The only view whose pop-up takes the size the main window asks for.
+    static constexpr int kResizableView = 7;
+    static constexpr int kUnknownUpdateType = -19;
+
+    ZCPopupDlg(QString title, int viewId, ZCTabifierInterface* tabifier, ITopBar* topBar, QObject* mainWindow);
+
+    int GetViewId() const { return m_ViewId; }
+    ITopBar* GetTopBar() const { return m_pTopBar; }
+    bool IsMainWindowClosing() const { return m_bMainWindowClosing; }
+
+signals:
+    void fullScreenModeChanged(int32_t viewId);
+    void IWillBeDeleted(ZCPopupDlg* pMe);
+    void KeyDownSignal(uint32_t uKeyCode, uint nativeVirtualKeyCode);
+    void KeyUpSignal(uint32_t uKeyCode, uint nativeVirtualKeyCode);
+    void windowMoved();
+
+public slots:
+    int OnUpdateTopBar(ZSTopBarUpdate update);
+    void ForceCloseDlg(int tabPageId);
+    void closeSelf();
+    void BringDlgFront(int32_t tabPageId);
+    void ToggleFullScreenWindow();
+    void ShowNormalWindow();
+    void HandleParentLockStatusChanged(bool locked);
+    void CloseDialog();
+    void ResizePopUp(uint uiWidth, uint uiHeight);
+    void OnSetPresetNameDirty();
+    void MainWindowClose();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    // A close the program makes only hides the window: no docking back, no signal.
+    void CloseByProgram();
+
+    QVBoxLayout* m_pOuterLayout = nullptr;
+    QVBoxLayout* m_pInnerLayout = nullptr;
+    ITopBar* m_pTopBar = nullptr;
+    ZCTabifierInterface* m_pTabifier = nullptr;
+    QString m_Title;
+    int m_ViewId = -1;
+    bool m_bMainWindowClosing = false;
+    bool m_bClosingByProgram = false;
+};
