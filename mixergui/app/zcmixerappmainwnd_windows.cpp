@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -19,6 +20,7 @@
 
 #include "imixerguibuilder.h"
 #include "itopbar.h"
+#include "qthostedviews.h"
 #include "uiconstants.h"
 #include "utils/zlog.h"
 #include "zcenginelink.h"
@@ -86,6 +88,25 @@ struct ZSFloatingInfo
     }
 
     const ZSFloatingWindowsSurfaceControlInfo& m_Info;
+};
+
+// Paints a plug-in area: black, with the views the plug-in drew for it on top.
+class ZCPluginAreaPainter : public QObject
+{
+public:
+    explicit ZCPluginAreaPainter(QWidget* area) : QObject(area) { area->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        auto* area = static_cast<QWidget*>(watched);
+        QPainter painter(area);
+        painter.fillRect(area->rect(), Qt::black);
+        tqNative::QtBridge::PaintHostedViews(painter, static_cast<quint64>(area->effectiveWinId()));
+        return true;
+    }
 };
 
 ZSMixerControl Control(int32_t trackType, int32_t trackIndex, int32_t section, int32_t a, int32_t b, int32_t control)
@@ -624,6 +645,7 @@ void ZCMixerAppMainWnd::HandleOpenFloatingWindowEvent(const ZSFloatingWindowsSur
     y = std::max(y, limit);
     win->MoveTo(x, y);
     win->SetAlwaysOnTopChecked(fields.AlwaysOnTop());
+    new ZCPluginAreaPainter(win->GetPluginArea());
     win->show();
     win->raise();
     OnAddItemToWindowMenu(win);
@@ -644,6 +666,7 @@ void ZCMixerAppMainWnd::HandleOpenFloatingWindowEvent(const ZSFloatingWindowsSur
     opened.m_FlagB = info.m_Pressed;
     opened.m_AlwaysOnTop = info.m_AlwaysOnTop;
     SetMixerControl(&opened);
+    win->GetPluginArea()->update();  // the plug-in has drawn its view by now
 }
 
 void ZCMixerAppMainWnd::HandleCloseFloatingWindowEvent(const ZSFloatingWindowsSurfaceControlInfo& info)

@@ -76,6 +76,8 @@ void ZCSimPlugins::OnControlSet(const ZSMixerControl& control, bool bypassedNow,
             window.m_X = report.m_X;
             window.m_Y = report.m_Y;
             window.m_AlwaysOnTop = report.m_AlwaysOnTop != 0;
+            // The plug-in draws its view into the area the program made for it.
+            m_Views.Open(report.m_NativeWindow, report.m_Width, report.m_Height, PluginName(ref.m_Element));
             break;
         }
         case tqMixerNS::eControlID_FloatWnd_State:
@@ -101,7 +103,11 @@ void ZCSimPlugins::OnControlSet(const ZSMixerControl& control, bool bypassedNow,
             }
             break;
         case tqMixerNS::eControlID_FloatWnd_CloseConfirmed:
-            m_Windows.erase(key);
+            if (const auto it = m_Windows.find(key); it != m_Windows.end())
+            {
+                m_Views.Close(it->second.m_NativeArea);
+                m_Windows.erase(it);
+            }
             break;
         default:
             break;

@@ -9,7 +9,10 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
+
+#include "zcsimpluginview.h"
 
 class ZCSimNotifier;
 class ZSFloatingWindowsSurfaceControlInfo;
@@ -58,7 +61,11 @@ public:
     using ZTChannelName = std::function<std::string(int32_t trackType, int32_t trackIndex)>;
 
     // A new console run: no windows.
-    void Reset() { m_Windows.clear(); }
+    void Reset()
+    {
+        m_Windows.clear();
+        m_Views.CloseAll();
+    }
 
     // Whether the control is one of the plug-in windows' own records (the view request and the
     // floating-window control); those are answered here and stored nowhere else.
@@ -69,6 +76,7 @@ public:
                       const ZTChannelName& channelName);
 
     const std::map<ZTKey, ZSWindow>& Windows() const { return m_Windows; }
+    const ZCSimPluginViews& Views() const { return m_Views; }
     // The name the stand-in plug-in of a slot goes by.
     static std::string PluginName(int32_t slot);
 
@@ -79,4 +87,5 @@ private:
     static void Enqueue(ZCSimNotifier& notifier, const ZSFloatingWindowsSurfaceControlInfo& info);
 
     std::map<ZTKey, ZSWindow> m_Windows;
+    ZCSimPluginViews m_Views;
 };

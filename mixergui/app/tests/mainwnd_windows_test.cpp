@@ -416,9 +416,7 @@ TEST_F(MainWndWindows, DamagedPositionsAreIgnoredAndTheDefaultsStay)
         ZCLogCapture log;
         m_pWnd->RestoreWindowPositions();
         EXPECT_EQ(log.Contains("Position YAML is Malformed."), c.logged) << c.what;
-        EXPECT_EQ(m_pWnd->pos() == QPoint(15, 25), c.moved) << c.what;
-        if (!c.moved)
-            EXPECT_EQ(m_pWnd->pos(), QPoint(1, 2)) << c.what;
+        EXPECT_EQ(m_pWnd->pos(), c.moved ? QPoint(15, 25) : QPoint(1, 2)) << c.what;
         EXPECT_TRUE(m_pWnd->ArePositionsRestored()) << c.what;
         EXPECT_TRUE(PopUps().empty()) << c.what;
         EXPECT_EQ(ZCPositionsSettings::Settings().value(QStringLiteral("Other")).toString(), QStringLiteral("kept"));
@@ -562,7 +560,9 @@ TEST_F(MainWndWindows, TheBypassKeyAddressesTheSlotItsParameterNames)
             EXPECT_NE(result, 0) << c.param;  // the read failed: nothing is written
         }
         if (c.log)
+        {
             EXPECT_TRUE(log.Contains(c.log)) << c.param;
+        }
     }
 }
 
@@ -658,6 +658,51 @@ TEST_F(MainWndWindows, EngineCommandsFindTheirWindowOrSaySoInTheLog)
     std::strcpy(info.m_Text, "Reverb");
     m_pWnd->HandleFloatingWindowEvent(17, info);
     EXPECT_TRUE(win->windowTitle().endsWith(QStringLiteral(": Reverb")));
+}
+
+TEST_F(MainWndWindows, SlotAndBypassNoticesFromTheEngineThreadChangeTheWindowOnTheGUIThread)
+{
+    ZCFloatingWindow* win = OpenPlugin(0, 0, 4);
+    ASSERT_NE(win, nullptr);
+    const auto notify = [&](uint16_t command, uint16_t slot, uint8_t bypass) {
+        ZSFloatingWindowsSurfaceControlInfo info;
+        info.m_ControlID.m_ViewID.m_View = 8;
+        info.m_ControlID.m_Path[0] = 2;
+        info.m_ControlID.m_Path[1] = command;
+        info.m_Reference = win->GetPluginArea()->winId();
+        info.m_WindowA = 0;
+        info.m_WindowB = 0;
+        info.m_WindowKind = slot;
+        info.m_Pressed = bypass;
+        m_pApi->RunOnEngineThread([info](ZCTx_App_Interface* client) {
+            ZSFloatingWindowsSurfaceControlInfo copy(info);
+            ZSNotificationWrapper wrapper{&copy, ZSNotificationWrapper::eFamilySurfaceControlInfo, 0};
+            client->NotifySurface(&wrapper);
+        });
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::milliseconds(5000)));
+    };
+    notify(3, 6, 0);  // the slot moved
+    EXPECT_EQ(win->GetSlot(), 0);  // the engine's thread left the window alone
+    QCoreApplication::processEvents();
+    EXPECT_EQ(win->GetSlot(), 6);
+
+    notify(2, 6, 1);  // the slot is bypassed
+    EXPECT_FALSE(win->GetBypassButton()->isChecked());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(win->GetBypassButton()->isChecked());
+}
+
+TEST_F(MainWndWindows, ThePluginAreaShowsTheViewThePluginDrew)
+{
+    ZCFloatingWindow* win = OpenPlugin(0, 0, 4);
+    ASSERT_NE(win, nullptr);
+    const QImage shown = win->GetPluginArea()->grab().toImage();
+    ASSERT_EQ(shown.size(), QSize(400, 300));
+    // The stand-in's panel colour away from its drawings, and its level strip near the bottom.
+    EXPECT_EQ(shown.pixelColor(390, 150), QColor(48, 52, 60));
+    const QColor strip = shown.pixelColor(200, 270);
+    EXPECT_GT(strip.red(), 100);
+    EXPECT_GT(strip.green(), 100);
 }
 
 TEST_F(MainWndWindows, AWindowAskedForAtTheTopKeepsItsTitleBarOnTheScreen)
