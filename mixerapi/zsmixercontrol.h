@@ -26,6 +26,9 @@ struct ZSMixerControl : ZSMixerBasicStruct
     // Size 460 (or the size of an extended form), kind 0, every reference field -1, value 0,
     // text empty, scope -1.
     explicit ZSMixerControl(int32_t size = 460, int32_t controlType = 0);
+    // A plain value control at an address: track, section, the two sub-indices and the control.
+    static ZSMixerControl At(int32_t trackType, int32_t trackIndex, int32_t section, int32_t a, int32_t b,
+                             int32_t control);
 
     ZSTrackID GetTrackID() const { return ZSTrackID(m_ControlRef.m_TrackType, m_ControlRef.m_TrackIndex); }
     void SetTrackID(const ZSTrackID& track)

@@ -55,14 +55,7 @@ constexpr int kModifierPrimary = eMixerParamType_ModifierPrimary;
 // A plain value control (track, section, a, b, control), text cleared, no scope.
 ZSMixerControl Control(int32_t trackType, int32_t trackIndex, int32_t section, int32_t a, int32_t b, int32_t control)
 {
-    ZSMixerControl c;
-    c.m_ControlRef.m_TrackType = trackType;
-    c.m_ControlRef.m_TrackIndex = trackIndex;
-    c.m_ControlRef.m_Section = section;
-    c.m_ControlRef.m_Element = a;
-    c.m_ControlRef.m_SubElement = b;
-    c.m_ControlRef.m_Param = control;
-    return c;
+    return ZSMixerControl::At(trackType, trackIndex, section, a, b, control);
 }
 
 int SendPluginPresetCommand(ZCMixerAppMainWnd& wnd, int32_t type, const char* failure)

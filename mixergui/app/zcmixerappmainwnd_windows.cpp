@@ -109,18 +109,6 @@ protected:
     }
 };
 
-ZSMixerControl Control(int32_t trackType, int32_t trackIndex, int32_t section, int32_t a, int32_t b, int32_t control)
-{
-    ZSMixerControl c;
-    c.m_ControlRef.m_TrackType = trackType;
-    c.m_ControlRef.m_TrackIndex = trackIndex;
-    c.m_ControlRef.m_Section = section;
-    c.m_ControlRef.m_Element = a;
-    c.m_ControlRef.m_SubElement = b;
-    c.m_ControlRef.m_Param = control;
-    return c;
-}
-
 // The plug-in address of a user key's slot parameter: 1 EQ, 2 dynamics, 3 filter, 4 to 11 the
 // plug-in slots 1 to 8.
 struct ZSPluginAddress
@@ -623,7 +611,7 @@ void ZCMixerAppMainWnd::HandleOpenFloatingWindowEvent(const ZSFloatingWindowsSur
     connect(this, &ZCMixerAppMainWnd::mainWndCloseRequested, win, &ZCFloatingWindow::MainWindowClose);
     m_FloatingWindows[win->winId()] = win;
 
-    ZSMixerControl name = Control(fields.TrackType(), fields.TrackIndex(), kChannelNameSection, -1, -1, -1);
+    ZSMixerControl name = ZSMixerControl::At(fields.TrackType(), fields.TrackIndex(), kChannelNameSection, -1, -1, -1);
     QString channelName;
     if (GetMixerControl(&name) == 0)
         channelName = QString::fromUtf8(name.m_Text, static_cast<int>(strnlen(name.m_Text, kNameLength)));
@@ -774,7 +762,7 @@ int ZCMixerAppMainWnd::OnFloatingWindowBypassClicked(WId winID)
         return -1;
     }
     ZCFloatingWindow* win = it->second;
-    ZSMixerControl bypass = Control(win->GetOwnerType(), win->GetOwnerIndex(), 4, win->GetSlot(), -1, 3);
+    ZSMixerControl bypass = ZSMixerControl::At(win->GetOwnerType(), win->GetOwnerIndex(), 4, win->GetSlot(), -1, 3);
     bypass.m_Value = win->GetBypassButton()->isChecked() ? 1.0 : 0.0;
     return SetMixerControl(&bypass);
 }
@@ -841,7 +829,7 @@ void ZCMixerAppMainWnd::ViewPluginByChannelSlot(ZSUserKeyData keyActionData)
     current.SetPayloadTrackID(ZSTrackID(keyActionData.m_TrackType, keyActionData.m_TrackIndex));
     SetMixerControl(&current);
 
-    ZSMixerControl view = Control(kAppTrackType, 0, kCurrentChannelSection, -1, -1, -1);
+    ZSMixerControl view = ZSMixerControl::At(kAppTrackType, 0, kCurrentChannelSection, -1, -1, -1);
     view.m_Value = 0.0;
     SetMixerControl(&view);
 
@@ -874,7 +862,7 @@ int ZCMixerAppMainWnd::TogglePluginBypass(ZSUserKeyData keyActionData)
     const ZSPluginAddress address = AddressOfSlotParam(keyActionData.m_Param);
     if (!address.m_Known)
         ZLOG(6, "Unhandled menu item");
-    ZSMixerControl bypass = Control(keyActionData.m_TrackType, keyActionData.m_TrackIndex, address.m_Section,
+    ZSMixerControl bypass = ZSMixerControl::At(keyActionData.m_TrackType, keyActionData.m_TrackIndex, address.m_Section,
                                     address.m_Slot, -1, address.m_BypassControl);
     const int read = GetMixerControl(&bypass);
     if (read != 0)
