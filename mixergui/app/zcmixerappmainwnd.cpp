@@ -54,6 +54,8 @@ ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptio
     m_FWFolderSettleTimer.setParent(this);
     m_FWFolderSettleTimer.setInterval(kFWFolderSettleMs);  // every change restarts it with this interval
     m_FWFolderWatcher.setParent(this);
+    // A restore waits for the progress dialog; its end calls the restore again.
+    m_pMessages->SetPositionsRestorer([this] { RestoreWindowPositions(); });
 
     SetupForm(width, height);
     setFocusPolicy(Qt::StrongFocus);

@@ -27,6 +27,8 @@
 #include "zcfloatingwindow.h"
 #include "zcgeneraltabpage.h"
 #include "zcguicustomevent.h"
+#include "zcmainwndmessages.h"
+#include "zcprogressdlg.h"
 #include "zcmainwnduserkeys.h"
 #include "zcpopupdlg.h"
 #include "zemixerparamtype.h"
@@ -184,7 +186,10 @@ void ZCMixerAppMainWnd::SaveWindowPositions()
 
 void ZCMixerAppMainWnd::RestoreWindowPositions()
 {
-    if (m_bPositionsRestored || m_bRecoveryFlag)
+    const ZCProgressDlg* progress = m_pMessages->GetProgressDlg();
+    if (!progress)
+        ZLOG(4, "m_pProgressDlg is NULL");
+    if (m_bPositionsRestored || m_bRecoveryFlag || (progress && progress->isVisible()))
         return;
     const QSettings settings(QCoreApplication::organizationName(), QCoreApplication::applicationName());
     const QString text = settings.value(kPositionsKey).toString();

@@ -23,6 +23,8 @@
 #include "zcmixerguibuilder_kq4.h"
 #include "zcnotificationroad.h"
 #include "zcpopupdlg.h"
+#include "zcprogressdlg.h"
+#include "zcmainwndmessages.h"
 #include "zcscaffoldpages.h"
 #include "zctabifierinterface.h"
 #include "zccustomlabel.h"
@@ -360,6 +362,17 @@ TEST_F(MainWndWindows, PositionsAreWrittenOnlyAfterTheRestoreAndOnlyWhenTheyChan
     PopUpOf(kShow)->move(310, 40);
     m_pWnd->SaveWindowPositions();
     EXPECT_TRUE(ZCPositionsSettings::Positions().contains(QStringLiteral("x: 310")));
+}
+
+TEST_F(MainWndWindows, TheRestoreWaitsForTheProgressDialogToEnd)
+{
+    ZCProgressDlg* progress = m_pWnd->Messages().GetProgressDlg();
+    ASSERT_NE(progress, nullptr);
+    progress->show();
+    m_pWnd->RestoreWindowPositions();
+    EXPECT_FALSE(m_pWnd->ArePositionsRestored());
+    m_pWnd->HideProgressDlg();  // the dialog's end restores them
+    EXPECT_TRUE(m_pWnd->ArePositionsRestored());
 }
 
 TEST_F(MainWndWindows, TheNextWindowDetachesTheSavedTabsAndPutsEverythingBack)
