@@ -543,6 +543,12 @@ public slots:
     int TogglePluginBypass(ZSUserKeyData keyActionData);
     void OnPopUpDlgFullScreenModeChanged(int32_t viewId);
     void OnPopUpDlgWindowMoved();
+    // The top bar's rack groups and the set-up wizard's buttons (zcmixerappmainwnd_topbar.cpp).
+    void OnclickLatencyGroupBtn();
+    void OnclickLinkGroupBtn();
+    void OnSendLatencyGroupSelected(int group);
+    void OnSendLinkGroupSelected(int group);
+    int OnWizardButtonClicked(uint32_t buttonId, uint32_t selection, uint32_t requestId);
 
 private slots:
     void OnSetTopBarMirrorStatus(int uStatusIndex, int uStatusError);

@@ -383,7 +383,6 @@ void ZCMixerAppMainWnd::SetTopBarPanelDisabled(bool disabled)
 }
 
 // Slots of subjects that are not wired yet.
-void ZCMixerAppMainWnd::OnSetTopBarMirrorStatus(int, int) {}
 void ZCMixerAppMainWnd::RequestTabifyPage(int tabPageIndex)
 {
     if (tabPageIndex >= 0)

@@ -28,6 +28,7 @@
 #include "zcscaffoldpages.h"
 #include "zctabifierinterface.h"
 #include "zccustomlabel.h"
+#include "zcguimask.h"
 #include "zctopbar_kq.h"
 #include "zlogcapture.h"
 #include "zsfloatingwindowscontrol.h"
@@ -750,6 +751,113 @@ TEST_F(MainWndWindows, TheWindowListRaisesTheFirstWindowWhoseTitleStartsWithTheC
     EXPECT_TRUE(other.isActiveWindow());
     m_pWnd->OnComboBoxActivated(QStringLiteral("Ch 1"));
     EXPECT_TRUE(QTest::qWaitForWindowActive(win));
+}
+
+} // namespace
+
+namespace
+{
+
+// ---- The lock, the clock and the top bar's actions ---------------------------------------------------
+
+TEST_F(MainWndWindows, APopUpShowsTheLockPageWhileTheConsoleIsLockedOverTheSurfaces)
+{
+    ZCPopupDlg* popup = Detach(kShow);
+    ASSERT_NE(popup, nullptr);
+    auto* topBar = dynamic_cast<ZCTopBar_KQ*>(popup->GetTopBar());
+    ASSERT_NE(topBar, nullptr);
+    ZCGeneralTabPage* show = dynamic_cast<ZCGeneralTabPage*>(m_pWnd->FindTabPage(kShow));
+    emit m_pWnd->surfaceLockStatus(true);
+    EXPECT_TRUE(topBar->GetLockPage()->isVisible());
+    EXPECT_FALSE(show->isVisible());
+    emit m_pWnd->surfaceLockStatus(false);
+    EXPECT_FALSE(topBar->GetLockPage()->isVisible());
+    EXPECT_TRUE(show->isVisible());
+}
+
+TEST_F(MainWndWindows, TheClockTickSavesThePositionsOnlyWhenTheyChangedAndRunsAgain)
+{
+    m_pWnd->RestoreWindowPositions();
+    QTimer* clock = m_pWnd->GetClockTimer();
+    const auto tick = [&] { ASSERT_TRUE(QMetaObject::invokeMethod(m_pWnd, "DisplaySystemClockTimeSavePositions")); };
+    tick();
+    EXPECT_TRUE(ZCPositionsSettings::Positions().startsWith(QStringLiteral("Main:")));
+    EXPECT_TRUE(clock->isActive());
+    EXPECT_TRUE(clock->isSingleShot());
+    EXPECT_EQ(clock->interval(), 1000);
+    ZCPositionsSettings::SetPositions(QStringLiteral("untouched"));
+    tick();
+    EXPECT_EQ(ZCPositionsSettings::Positions(), QStringLiteral("untouched"));
+    m_pWnd->move(m_pWnd->pos() + QPoint(7, 0));
+    tick();
+    EXPECT_TRUE(ZCPositionsSettings::Positions().startsWith(QStringLiteral("Main:")));
+}
+
+TEST_F(MainWndWindows, TheRackGroupsAndTheMirrorStatusReachTheConsoleAndThePopUps)
+{
+    m_pApi->ClearCalls();
+    m_pWnd->OnclickLatencyGroupBtn();
+    m_pWnd->OnclickLinkGroupBtn();
+    m_pWnd->OnSendLatencyGroupSelected(3);
+    m_pWnd->OnSendLinkGroupSelected(1);
+    // Surface events reach the console through its queue; the tempo LED's share the view.
+    std::vector<ZSSimSurfaceEventFields> events;
+    const auto groupEvents = [&] {
+        events.clear();
+        for (const ZSSimCall& call : m_pApi->Calls())
+            if (call.m_Road == ZSSimCall::eSurfaceEvent)
+            {
+                const ZSSimSurfaceEventFields f = ZSSimSurfaceEventFields::FromBytes(call.m_Bytes);
+                if (f.m_View == 9 && (f.m_Path[0] == 2 || f.m_Path[0] == 3))
+                    events.push_back(f);
+            }
+        return events.size() >= 4;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(groupEvents, 5000));
+    const uint16_t expected[][3] = {{3, 1, 0xFFFF}, {2, 1, 0xFFFF}, {3, 2, 2}, {2, 2, 0}};  // id1, id3, id4
+    ASSERT_EQ(events.size(), 4u);
+    for (std::size_t i = 0; i < events.size(); ++i)
+    {
+        EXPECT_EQ(events[i].m_Path[0], expected[i][0]) << i;
+        EXPECT_EQ(events[i].m_Path[2], expected[i][1]) << i;
+        EXPECT_EQ(events[i].m_Path[3], expected[i][2]) << i;
+    }
+
+    const struct
+    {
+        int status, error, state;
+    } mirror[] = {{1, 0, 0}, {0, 0, 2}, {1, 1, 1}, {3, 2, 1}, {1, 3, 0}};
+    for (const auto& m : mirror)
+    {
+        QSignalSpy updates(m_pWnd, &ZCMixerAppMainWnd::sendDataToTopbar);
+        emit m_pWnd->setTopBarMirrorStatus(m.status, m.error);
+        ASSERT_EQ(updates.count(), 1);
+        const auto update = updates.at(0).at(0).value<ZSTopBarUpdate>();
+        EXPECT_EQ(update.m_UpdateType, 4);
+        EXPECT_EQ(update.m_Index, 11);
+        EXPECT_EQ(update.m_Value, m.state) << m.status << "/" << m.error;
+    }
+}
+
+TEST_F(MainWndWindows, TheWizardsAnswerCarriesTheButtonAfterTheShortCommand)
+{
+    m_pApi->ClearCalls();
+    EXPECT_EQ(m_pWnd->OnWizardButtonClicked(7, 2, 41), 0);
+    std::vector<uint8_t> sent;
+    for (const ZSSimCall& call : m_pApi->Calls())
+        if (call.m_Road == ZSSimCall::eCommand && call.m_Id == 4035)
+            sent = call.m_Bytes;
+    ASSERT_EQ(sent.size(), 1097u);
+    uint32_t numbers[3] = {};
+    std::memcpy(numbers, &sent[1085], sizeof numbers);
+    EXPECT_EQ(numbers[0], 7u);
+    EXPECT_EQ(numbers[1], 2u);
+    EXPECT_EQ(numbers[2], 41u);
+
+    m_pApi->FailCommand(4035, 0, -19);
+    ZCLogCapture log;
+    EXPECT_EQ(m_pWnd->OnWizardButtonClicked(1, 0, 0), -19);
+    EXPECT_TRUE(log.Contains("SendMixerCommand failed for eMixerCommandType_WizardDialog"));
 }
 
 } // namespace
