@@ -6,10 +6,18 @@
 #include <new>
 #include <zip.h>
 
+#include "fm/zczipapi.h"
+
 namespace tqTarnoV12_3_0_112 {
 namespace FM {
 
 namespace {
+
+// Only for calls on an archive that is open: opening it loaded the library.
+const ZSZipApi& Zip()
+{
+    return *ZipApi();
+}
 
 zip* OpenArchive(const ZCStPath& zipFile, int& error)
 {
@@ -20,7 +28,13 @@ zip* OpenArchive(const ZCStPath& zipFile, int& error)
         error = ZIP_ER_OPEN;
         return nullptr;
     }
-    zip* archive = zip_open(text.c_str(), ZIP_RDONLY, &error);
+    const ZSZipApi* api = ZipApi();
+    if (!api)
+    {
+        error = eDLLLoadingFailed;
+        return nullptr;
+    }
+    zip* archive = api->open(text.c_str(), ZIP_RDONLY, &error);
     if (!archive && error == 0)
         error = ZIP_ER_OPEN;
     return archive;
@@ -34,7 +48,7 @@ long long ReadEntry(zip_file_t* file, void* buffer, unsigned long long size)
     char* p = static_cast<char*>(buffer);
     while (total < size)
     {
-        const zip_int64_t n = zip_fread(file, p + total, size - total);
+        const zip_int64_t n = Zip().fread(file, p + total, size - total);
         if (n < 0)
             return -1;
         if (n == 0)
@@ -44,7 +58,7 @@ long long ReadEntry(zip_file_t* file, void* buffer, unsigned long long size)
     // The checksum is verified when the end is read: ask for one byte past the declared size,
     // which must be the end. More data than declared is refused too.
     char extra = 0;
-    if (total == size && zip_fread(file, &extra, 1) != 0)
+    if (total == size && Zip().fread(file, &extra, 1) != 0)
         return -1;
     return static_cast<long long>(total);
 }
@@ -75,7 +89,7 @@ ZCStFileReadFromZip::ZCStFileReadFromZip(const ZCStPath& zipFile) : m_pArchive(n
 ZCStFileReadFromZip::~ZCStFileReadFromZip()
 {
     if (m_pArchive)
-        zip_discard(m_pArchive);
+        Zip().discard(m_pArchive);
 }
 
 bool ZCStFileReadFromZip::IsValidSelf() const
@@ -89,10 +103,10 @@ long long ZCStFileReadFromZip::FindByLastElement(const char* name) const
         return -1;
     if (!m_Indexed)
     {
-        const zip_int64_t count = zip_get_num_entries(m_pArchive, 0);
+        const zip_int64_t count = Zip().getNumEntries(m_pArchive, 0);
         for (zip_int64_t i = 0; i < count; ++i)
         {
-            const std::string leaf = ZipEntryLeaf(zip_get_name(m_pArchive, static_cast<zip_uint64_t>(i), 0));
+            const std::string leaf = ZipEntryLeaf(Zip().getName(m_pArchive, static_cast<zip_uint64_t>(i), 0));
             if (!leaf.empty())
                 m_Index.emplace(leaf, i);  // the first entry of a name wins
         }
@@ -111,7 +125,7 @@ int ZCStFileReadFromZip::GetEntrySize(const ZCFixedString<255>& name, unsigned l
     {
         const long long index = FindByLastElement(name.c_str());
         zip_stat_t st;
-        if (index < 0 || zip_stat_index(m_pArchive, static_cast<zip_uint64_t>(index), 0, &st) != 0)
+        if (index < 0 || Zip().statIndex(m_pArchive, static_cast<zip_uint64_t>(index), 0, &st) != 0)
             return eGenericErr;
         compressedSize = st.comp_size;
         size = st.size;
@@ -128,9 +142,9 @@ int ZCStFileReadFromZip::ReadToStdString(const ZCFixedString<255>& name, std::st
     if (!m_pArchive)
         return eFMReadFailed;
     zip_stat_t st;
-    if (zip_stat(m_pArchive, name.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size == 0)
+    if (Zip().stat(m_pArchive, name.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size == 0)
         return eFMReadFailed;
-    zip_file_t* file = zip_fopen(m_pArchive, name.c_str(), 0);
+    zip_file_t* file = Zip().fopen(m_pArchive, name.c_str(), 0);
     if (!file)
         return eFMReadFailed;
     const size_t before = out.size();
@@ -144,7 +158,7 @@ int ZCStFileReadFromZip::ReadToStdString(const ZCFixedString<255>& name, std::st
     {
         read = -1;
     }
-    zip_fclose(file);
+    Zip().fclose(file);
     if (read <= 0)
     {
         out.resize(std::min(out.size(), before));
@@ -168,16 +182,16 @@ int ZCStFileReadFromZip::ReadToZCStMemObj(const ZCFixedString<255>& name, Utils:
         return eFMReadFailed;
     }
     zip_stat_t st;
-    if (index < 0 || zip_stat_index(m_pArchive, static_cast<zip_uint64_t>(index), 0, &st) != 0 ||
+    if (index < 0 || Zip().statIndex(m_pArchive, static_cast<zip_uint64_t>(index), 0, &st) != 0 ||
         !(st.valid & ZIP_STAT_SIZE) || st.size == 0)
         return eFMReadFailed;
     if (st.size > static_cast<zip_uint64_t>(SIZE_MAX / 2) || out.ResizePtr(static_cast<size_t>(st.size)) != eNoErr)
         return eFMReadFailed;
-    zip_file_t* file = zip_fopen_index(m_pArchive, static_cast<zip_uint64_t>(index), 0);
+    zip_file_t* file = Zip().fopenIndex(m_pArchive, static_cast<zip_uint64_t>(index), 0);
     if (!file)
         return eFMReadFailed;
     const long long read = ReadEntry(file, out.GetPtr(), st.size);
-    zip_fclose(file);
+    Zip().fclose(file);
     if (read <= 0)
         return eFMReadFailed;
     out.ResizePtr(static_cast<size_t>(read));
@@ -193,7 +207,7 @@ ZCStZipFileIterator::ZCStZipFileIterator(const ZCStPath& zipFile) : m_pArchive(n
     SetError(error);
     if (m_pArchive)
     {
-        const zip_int64_t count = zip_get_num_entries(m_pArchive, 0);
+        const zip_int64_t count = Zip().getNumEntries(m_pArchive, 0);
         m_Count = count > INT32_MAX ? INT32_MAX : static_cast<int32_t>(count < 0 ? 0 : count);
     }
 }
@@ -201,7 +215,7 @@ ZCStZipFileIterator::ZCStZipFileIterator(const ZCStPath& zipFile) : m_pArchive(n
 ZCStZipFileIterator::~ZCStZipFileIterator()
 {
     if (m_pArchive)
-        zip_discard(m_pArchive);
+        Zip().discard(m_pArchive);
 }
 
 bool ZCStZipFileIterator::IsValidSelf() const
@@ -215,7 +229,7 @@ bool ZCStZipFileIterator::GetNextItemFromZip(ZCFixedString<255>& name)
         return false;
     while (m_Next < m_Count)
     {
-        const char* entry = zip_get_name(m_pArchive, static_cast<zip_uint64_t>(m_Next++), 0);
+        const char* entry = Zip().getName(m_pArchive, static_cast<zip_uint64_t>(m_Next++), 0);
         const std::string leaf = ZipEntryLeaf(entry);
         if (leaf.empty())
             continue;

@@ -22,7 +22,8 @@ namespace FM {
 class ZCStFileReadFromZip : public ZUValidatable
 {
 public:
-    // A failure leaves no archive and libzip's own (positive) error number in the error.
+    // A failure leaves no archive and libzip's own (positive) error number in the error, or
+    // eDLLLoadingFailed when libzip cannot be loaded.
     explicit ZCStFileReadFromZip(const ZCStPath& zipFile);
     ~ZCStFileReadFromZip() override;
 
