@@ -550,6 +550,12 @@ public slots:
     void OnSendLinkGroupSelected(int group);
     int OnWizardButtonClicked(uint32_t buttonId, uint32_t selection, uint32_t requestId);
 
+public:
+    // A surface event on the rack view (9): the control (id1), what (id3), which (id4) and the value.
+    int SendRackEvent(uint16_t control, uint16_t what, uint16_t which, double value);
+
+public slots:
+
 private slots:
     void OnSetTopBarMirrorStatus(int uStatusIndex, int uStatusError);
     void OnEnableSnapshotMenu(bool enable);

@@ -108,25 +108,7 @@ void ZCMixerAppMainWnd::RestoreLockState()
 namespace
 {
 
-constexpr uint16_t kTempoView = 9;
 constexpr uint16_t kTempoControl = 4;
-
-// A surface event on the tempo control: id3 says which (0 the tap flash, 1 the LED).
-void SendTempoEvent(ZCMainWndInterface& wnd, uint16_t which, double value)
-{
-    constexpr uint16_t kEmpty = 0xFFFF;
-    ZSSurfaceEvent event;
-    event.m_ControlID.m_ViewID.m_View = kTempoView;
-    event.m_ControlID.m_ViewID.m_SubView = kEmpty;
-    event.m_ControlID.m_Path[0] = kTempoControl;
-    event.m_ControlID.m_Path[1] = kEmpty;
-    event.m_ControlID.m_Path[2] = which;
-    event.m_ControlID.m_Path[3] = kEmpty;
-    event.m_ControlID.m_Path[4] = kEmpty;
-    event.m_ValueType = kEmpty;
-    event.m_Value = value;
-    wnd.SendSurfaceEvent(&event);
-}
 
 // Seconds of a monotonic clock, in whole milliseconds.
 double MonotonicSeconds()
@@ -152,12 +134,12 @@ void ZCMixerAppMainWnd::OnTempoChanged(double dValue)
 
 void ZCMixerAppMainWnd::BroadcastTempoLed(bool bLedOn)
 {
-    SendTempoEvent(*this, 1, bLedOn ? 1.0 : 0.0);
+    SendRackEvent(kTempoControl, 1, 0xFFFF, bLedOn ? 1.0 : 0.0);  // id3 1: the LED
 }
 
 void ZCMixerAppMainWnd::SendTempoTap()
 {
-    SendTempoEvent(*this, 0, 1.0);
+    SendRackEvent(kTempoControl, 0, 0xFFFF, 1.0);  // id3 0: the tap flash
 }
 
 int ZCMixerAppMainWnd::TapTempo()

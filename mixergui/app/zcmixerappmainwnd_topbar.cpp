@@ -18,22 +18,6 @@ constexpr uint16_t kGroupMenu = 1;
 constexpr uint16_t kGroupChosen = 2;
 constexpr int kMirrorIndicator = 11;
 
-// A surface event on the rack's groups: which groups (id1), what (id3) and the group (id4).
-int SendGroupEvent(ZCMixerAppMainWnd& wnd, uint16_t groups, uint16_t what, uint16_t group)
-{
-    ZSSurfaceEvent event;
-    event.m_ControlID.m_ViewID.m_View = kRackView;
-    event.m_ControlID.m_ViewID.m_SubView = kEmpty;
-    event.m_ControlID.m_Path[0] = groups;
-    event.m_ControlID.m_Path[1] = kEmpty;
-    event.m_ControlID.m_Path[2] = what;
-    event.m_ControlID.m_Path[3] = group;
-    event.m_ControlID.m_Path[4] = kEmpty;
-    event.m_ValueType = kEmpty;
-    event.m_Value = 0.0;
-    return wnd.SendSurfaceEvent(&event);
-}
-
 void AssignGroup(ZCMixerAppMainWnd& wnd, uint16_t groups, int group, const char* kind)
 {
     if (group < 1 || group > kEmpty)
@@ -41,7 +25,7 @@ void AssignGroup(ZCMixerAppMainWnd& wnd, uint16_t groups, int group, const char*
         ZLOG(6, "Top Bar: no " << kind << " grp#" << group);
         return;
     }
-    SendGroupEvent(wnd, groups, kGroupChosen, static_cast<uint16_t>(group - 1));
+    wnd.SendRackEvent(groups, kGroupChosen, static_cast<uint16_t>(group - 1), 0.0);
     tqMixerNS::ZSTrackID track;
     wnd.GetCurrentChannelTrackID(track);
     ZLOG(4, "Top Bar: Assign rack#" << track.m_Index + 1 << " to " << kind << " grp#" << group);
@@ -60,14 +44,29 @@ struct ZSMixerCommandWizardAnswer : tqMixerNS::ZSMixerCommand
 static_assert(sizeof(ZSMixerCommandWizardAnswer) == 1097, "the wizard's answer is 1,097 bytes");
 }  // namespace
 
+int ZCMixerAppMainWnd::SendRackEvent(uint16_t control, uint16_t what, uint16_t which, double value)
+{
+    ZSSurfaceEvent event;
+    event.m_ControlID.m_ViewID.m_View = kRackView;
+    event.m_ControlID.m_ViewID.m_SubView = kEmpty;
+    event.m_ControlID.m_Path[0] = control;
+    event.m_ControlID.m_Path[1] = kEmpty;
+    event.m_ControlID.m_Path[2] = what;
+    event.m_ControlID.m_Path[3] = which;
+    event.m_ControlID.m_Path[4] = kEmpty;
+    event.m_ValueType = kEmpty;
+    event.m_Value = value;
+    return SendSurfaceEvent(&event);
+}
+
 void ZCMixerAppMainWnd::OnclickLatencyGroupBtn()
 {
-    SendGroupEvent(*this, kLatencyGroups, kGroupMenu, kEmpty);
+    SendRackEvent(kLatencyGroups, kGroupMenu, kEmpty, 0.0);
 }
 
 void ZCMixerAppMainWnd::OnclickLinkGroupBtn()
 {
-    SendGroupEvent(*this, kLinkGroups, kGroupMenu, kEmpty);
+    SendRackEvent(kLinkGroups, kGroupMenu, kEmpty, 0.0);
 }
 
 void ZCMixerAppMainWnd::OnSendLatencyGroupSelected(int group)

@@ -239,7 +239,7 @@ protected:
     std::vector<std::pair<int, double>> TempoEvents(std::size_t count)
     {
         std::vector<std::pair<int, double>> events;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 events.clear();
                 for (const ZSSimCall& call : m_pApi->Calls())
