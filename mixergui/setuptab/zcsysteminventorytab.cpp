@@ -311,10 +311,11 @@ void ZCSystemInventoryTab::ConnectTile(ZCDeviceControl* tile, bool settings, boo
 {
     connect(tile, &ZCDeviceControl::DeviceNameChanged, this, &ZCSystemInventoryTab::OnDeviceFriendlyNameChanged);
     connect(tile, &ZCDeviceControl::IdentifyButtonClicked, this, &ZCSystemInventoryTab::OnIdentifyButtonClicked);
-    // The device menus, the firmware and settings buttons and the sharing commands are the tile
-    // actions' own work; the tile keeps its signals for them.
+    // The device menus and the firmware and settings buttons are the tile actions' own work; the
+    // tile keeps its signals for them.
     (void)settings;
-    (void)sharing;
+    if (sharing)
+        connect(tile, &ZCDeviceControl::sharingButtonClicked, this, &ZCSystemInventoryTab::SetDeviceExclusiveness);
     if (pageSignals)
         tile->ConnectPageSignals(this);
 }

@@ -87,6 +87,14 @@ public:
     int GetTemperatureUnits() const { return m_TemperatureUnits; }
     const QMap<int, std::pair<int, QString>>& GetSlotMap() const { return m_SlotMap; }
 
+    // A MAC text of 17 characters and its NUL.
+    static constexpr size_t kMacTextSize = 18;
+    // The clock-master MAC of the system with this identifier; the output is zeroed first and
+    // never written beyond its 18 bytes.
+    int GetMACOfDevicesSoEMaster(const char* identifier, char (&out)[kMacTextSize]);
+    // Writes the preamp-sharing flag for the device; the write's result.
+    int SharePreamp(QString mac, bool share);
+
 signals:
     void deviceIdentifyStateChanged(QString, unsigned int, bool);
 
@@ -95,6 +103,11 @@ public slots:
     void RefreshVNDevices();
     void OnDeviceFriendlyNameChanged();
     void OnIdentifyButtonClicked();
+    // Shared or exclusive use of a device; exclusive is refused with a message while other
+    // systems still use it.
+    void SetDeviceExclusiveness(const QString mac, const bool exclusive);
+    int SetDeviceAsExclusive(const char* mac);
+    int SetDeviceAsSharable(const char* mac);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
