@@ -130,6 +130,7 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
         put(kSessionTemplateFolder, 0, &templates);
     }
     m_Sessions.Start(fixture.m_SessionsRoot, InputsOf(fixture.m_ConfigIndex));
+    SeedPresets(fixture);
     if (!fixture.m_ThisHost.empty())
         put(kThisHostsUUID, 0, &fixture.m_ThisHost);
     // The name of a session without a file, unless the fixture names it.
@@ -323,6 +324,8 @@ int ZCSimConsole::GetParam(ZSMixerParam* record)
         result = GetSceneParam(record);
     else if (GetSessionParam(*record, result))
         ;  // the sessions answer from their files
+    else if (GetPresetParam(*record, result))
+        ;  // the channel presets
     else if (m_Patch.GetParam(*record, m_Params, m_Assignments, PatchReader(), result))
         ;  // a device's channel table, or the device outputs in use
     else if (const ZSMixerParam* stored = m_Params.Find(type, ZCSimRecords::KeyOf(*record)))
@@ -354,6 +357,11 @@ int ZCSimConsole::SetParam(ZSMixerParam* record)
         return SetLockParam(record);  // the lock keeps its password to itself (zcsimlock.cpp)
     else if (IsSceneParam(type))
         result = SetSceneParam(record);
+    else if (SetPresetParam(*record, result))
+    {
+        Record(ZSSimCall::eSet, type, result, record, sizeof(ZSMixerParam));
+        return result;
+    }
     else if (m_Devices.HandlesParam(type) && m_Devices.Set(*record, result))
     {
         Record(ZSSimCall::eSet, type, result, record, sizeof(ZSMixerParam));
@@ -428,6 +436,7 @@ int ZCSimConsole::SetControl(ZSMixerBasicStruct* record)
     m_Controls.Put(ControlKey(*control), entry);
     m_Routing.Write(*control);
     OnPluginControlSet(*control);  // an open plug-in window follows its slot's bypass
+    OnControlChangedForPresets(ControlKey(*control));
     Record(ZSSimCall::eControlSet, control->m_ControlType, 0, record, static_cast<std::size_t>(record->m_Size));
     // Control records are plain bytes: the notification carries a copy of exactly the sent size.
     EnqueueControlBytes(reinterpret_cast<const uint8_t*>(record), static_cast<std::size_t>(record->m_Size));
@@ -437,7 +446,10 @@ int ZCSimConsole::SetControl(ZSMixerBasicStruct* record)
         OnControlChangedForScenes();
     }
     if (m_TopBar.OnControlSet(*control))
+    {
         m_TopBar.EnqueueChannelInfo(m_Notifier, m_Controls, SimViews_CurrentView());
+        EnqueuePresetName();
+    }
     return 0;
 }
 
@@ -488,7 +500,7 @@ int ZCSimConsole::SendCommand(ZSMixerBasicStruct* record)
                 handler = [this](ZSMixerCommand& c) { return ApplyAssignmentActions(c); };
             else if (m_Messages.Command(*command, result))
                 handled = true;  // the answers to the console's questions and toasts
-            else if (m_Devices.Command(*command, result))
+            else if (m_Devices.Command(*command, result) || PresetCommand(*command, result))
                 handled = true;
             else
                 handled = SessionCommand(*command, result);

@@ -22,6 +22,8 @@
 #include "zcsimnotifier.h"
 #include "zcsimpatch.h"
 #include "zcsimplugins.h"
+#include "zcsimpresets.h"
+#include "zcsimpresetsapi.h"
 #include "zcsimscenes.h"
 #include "zcsimrouting.h"
 #include "zcsimsessions.h"
@@ -34,7 +36,8 @@ class ZCRx_App;
 class ZCSimConsole final : public ISimConsoleBackend,
                            public ZCAppLogic,
                            public ZCAppLogicConfig,
-                           public ZCSimTestApi
+                           public ZCSimTestApi,
+                           public ZCSimPresetsTestApi
 {
 public:
     static ZCSimConsole& Instance();
@@ -113,6 +116,12 @@ public:
     ZCSimDevices& Devices() { return m_Devices; }
     // The messages' own test interface (zcsimmessagesapi.h).
     ZCSimMessages& Messages() { return m_Messages; }
+    // ZCSimPresetsTestApi (zcsimconsole_presets.cpp).
+    void SetFactoryYaml(const std::string& text) override;
+    void ClearFactoryYaml() override;
+    std::vector<std::string> UserPresetNames() override;
+    void CurrentPreset(std::string& name, int& state, bool& dirty) override;
+    std::string UserPresetFile() override;
 
 private:
     ZCSimConsole() = default;
@@ -172,6 +181,15 @@ private:
     // The session parameters and the mixer configuration they are measured against.
     bool GetSessionParam(tqMixerNS::ZSMixerParam& record, int& result);
     static int InputsOf(unsigned short configIndex);
+    // Channel presets (zcsimconsole_presets.cpp): reads and the rename that answer from the
+    // presets, the commands 3001 to 3020, and what a control write or a new channel changes.
+    void SeedPresets(const ZSSimFixture& fixture);
+    bool GetPresetParam(tqMixerNS::ZSMixerParam& record, int& result);
+    bool SetPresetParam(tqMixerNS::ZSMixerParam& record, int& result);
+    bool PresetCommand(tqMixerNS::ZSMixerCommand& command, int& result);
+    void OnControlChangedForPresets(const ZCSimControlStore::ZTKey& key);
+    void EnqueuePresetName();
+    void EnqueueListChanged();
     // A user-key command (zcsimconsole_userkeys.cpp).
     void OnUserKeyCommand(const ZSSurfaceCommand& command);
     // Enqueues a notification carrying a clone of the record, made now.
@@ -210,6 +228,7 @@ private:
     ZCSimUserKeys m_UserKeys;
     ZCSimDevices m_Devices;
     ZCSimMessages m_Messages;
+    ZCSimPresets m_Presets;
     unsigned short m_ConfigIndex = 1;
     int m_SRMode = -1;
     bool m_bLoadLastSession = true;

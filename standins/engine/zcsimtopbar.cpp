@@ -108,13 +108,6 @@ bool ZCSimTopBar::GetParam(ZSMixerParam& record, int& result)
         std::memset(lock.m_MoreLockOptions, 0, sizeof lock.m_MoreLockOptions);
         break;
     }
-    case eMixerParamType_PresetsCurrentChannelName:
-    {
-        auto& preset = As<ZSMixerParamPresetName>(record);
-        preset.m_Name = "";
-        preset.m_Value = 0;
-        break;
-    }
     case eMixerParamType_ColorPalette:
     {
         auto& palette = As<ZSMixerParamColorPalette>(record);

@@ -1,6 +1,6 @@
 // What the simulated console answers to the top bar and takes from it: the DSP server's load, the
 // lock options (flags only; the password never leaves the console), the current channel with its
-// name, preset name and colour from the palette, and the tempo. Touched only under the console's
+// name and colour from the palette, and the tempo. Touched only under the console's
 // engine lock; the console calls it where the parameter and control stores have no answer.
 #pragma once
 
@@ -30,8 +30,8 @@ public:
     // A new console run: the first input is current and the load readings start again.
     void Reset();
 
-    // Reads the stores hold nothing for: the load (6014), lock options (4009), the current
-    // channel's preset name (3007), the palette (7045) and the tempo (4019), each in the record its
+    // Reads the stores hold nothing for: the load (6014), lock options (4009), the palette (7045)
+    // and the tempo (4019), each in the record its
     // type id names. False when the record is none of those; result is then left alone.
     bool GetParam(tqMixerNS::ZSMixerParam& record, int& result);
     // The code a write is refused with (a tempo outside 0 to 999 exclusive), 0 otherwise.

@@ -1,0 +1,210 @@
+// Channel presets end to end over the engine link: a user preset saved, the channel changed and
+// the preset loaded brings the controls back; a filtered paste leaves the listed controls alone; a
+// preset file is written and read back; the current preset's name and dirty state are told to the
+// program; malformed requests are refused.
+#include <fstream>
+#include <memory>
+
+#include "simconsoletestsupport.h"
+#include "simpresetstestapi.h"
+#include "zcsimpresets.h"
+#include "zemixercommandtype.h"
+#include "zemixerparamtype.h"
+#include "zsmixerparambasic.h"
+#include "zsmixerparamscenes.h"
+#include "zsmixerpresetcommand.h"
+
+using namespace tqMixerNS;
+
+namespace
+{
+
+// Input 1's preamp gain, main fader and a send, and its name; the console's first current channel.
+constexpr std::array<int32_t, 6> kGain{0, 0, 0, 0, 0, 0};
+constexpr std::array<int32_t, 6> kFader{0, 0, 7, -1, -1, 0};
+constexpr std::array<int32_t, 6> kSend{0, 0, 5, 3, -1, 0};
+
+class SimPresetsE2E : public ZCSimConsoleRunningTest
+{
+protected:
+    int Name(int type, const std::string& name, int64_t extra = 0)
+    {
+        auto c = std::make_unique<ZSMixerPresetNameCommand>(type);
+        CopyTextField(c->m_Name, sizeof c->m_Name, name.c_str());
+        c->m_Extra = extra;
+        const int sent = m_pRx->SendMixerCommand(c.get());
+        EXPECT_EQ(sent, c->m_Result);  // the result field says what the send answers
+        return c->m_Result;
+    }
+    int Load(int type, const std::string& path, const std::string& name, std::vector<ZSControlSelector> excluded = {})
+    {
+        using Block = ZSPresetCommandBlock<ZSMixerPresetLoadCommand>;
+        Block::Pointer c = Block::Make(type, excluded.data(), excluded.size(), 1);
+        CopyTextField(c->m_Path, sizeof c->m_Path, path.c_str());
+        CopyTextField(c->m_Name, sizeof c->m_Name, name.c_str());
+        m_pRx->SendMixerCommand(c.get());
+        return c->m_Result;
+    }
+    int Text(int type, const std::string& text = std::string())
+    {
+        ZSMixerCommand c(type);
+        c.SetText(text.c_str());
+        m_pRx->SendMixerCommand(&c);
+        return c.m_Result;
+    }
+    std::vector<std::string> UserNames()
+    {
+        auto p = std::make_unique<ZSMixerParamPresetName>(eMixerParamType_PresetsUser);
+        EXPECT_EQ(m_pRx->GetMixerParam(p.get()), 0);
+        std::vector<std::string> names;
+        for (int32_t i = 0; i < p->GetNumNames(); ++i)
+            names.push_back(p->GetName(i)->c_str());
+        return names;
+    }
+    std::pair<std::string, int> Current()
+    {
+        ZSMixerParamStr p(eMixerParamType_PresetsCurrentPresetInfo);
+        EXPECT_EQ(m_pRx->GetMixerParam(&p), 0);
+        return {p.m_Str.c_str(), p.m_Value};
+    }
+    bool Received(int type, int value)
+    {
+        for (const ZSReceived& r : m_Client.Received())
+            if (r.m_Type == type && r.m_Value == value)
+                return true;
+        return false;
+    }
+    void Flush() { ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(5))); }
+};
+
+TEST_F(SimPresetsE2E, ASavedUserPresetBringsTheControlsBackAndTellsItsNameAndDirtyState)
+{
+    ASSERT_EQ(SetControlValue(kGain, 0.62), 0);
+    ASSERT_EQ(SetControlValue(kFader, 0.81), 0);
+    ASSERT_EQ(Name(eMixerCommandType_PresetsSaveAsNew, "Lead Vox"), 0);
+    EXPECT_EQ(UserNames(), std::vector<std::string>{"Lead Vox"});
+    EXPECT_EQ(Current(), std::make_pair(std::string("Lead Vox"), 2));
+    EXPECT_EQ(Name(eMixerCommandType_PresetsSaveAsNew, "Lead Vox"), ZCSimPresets::kTaken);
+
+    Flush();
+    m_Client.Clear();
+    ASSERT_EQ(SetControlValue(kGain, 0.1), 0);
+    ASSERT_EQ(SetControlValue(kSend, 0.5), 0);
+    Flush();
+    EXPECT_TRUE(Received(eMixerParamType_PresetsDirty, 1));
+    EXPECT_TRUE(Received(eMixerParamType_PresetsCurrentChannelName, 1));
+
+    m_Client.Clear();
+    ASSERT_EQ(Load(eMixerCommandType_PresetsLoadUser, "", "Lead Vox"), 0);
+    EXPECT_DOUBLE_EQ(ControlValue(kGain), 0.62);
+    EXPECT_DOUBLE_EQ(ControlValue(kFader), 0.81);
+    EXPECT_DOUBLE_EQ(ControlValue(kSend), 0.0);  // not part of the preset
+    Flush();
+    EXPECT_TRUE(Received(eMixerParamType_PresetsCurrentChannelName, 0));  // clean again
+    bool gainTold = false;
+    for (const ZSReceived& r : m_Client.Received())
+        gainTold = gainTold || (r.m_Kind == eMixerStructKind_Control && r.m_ControlValue == 0.62);
+    EXPECT_TRUE(gainTold);
+    EXPECT_EQ(Load(eMixerCommandType_PresetsLoadUser, "", "nobody"), ZCSimPresets::kUnknown);
+}
+
+TEST_F(SimPresetsE2E, AFilteredPasteLeavesTheExcludedControlsAlone)
+{
+    ASSERT_EQ(SetControlValue(kGain, 0.3), 0);
+    ASSERT_EQ(SetControlValue(kFader, 0.9), 0);
+    ASSERT_EQ(Text(eMixerCommandType_Presets), 0);  // copy
+    ASSERT_EQ(SetControlValue(kGain, 0.7), 0);
+    ASSERT_EQ(SetControlValue(kFader, 0.2), 0);
+
+    using Block = ZSPresetCommandBlock<ZSMixerPresetPasteCommand>;
+    const ZSControlSelector faders{7, -1, -1, -1};
+    Block::Pointer paste = Block::Make(eMixerCommandType_PresetsPasteFiltered, &faders, 1, 1);
+    ASSERT_EQ(m_pRx->SendMixerCommand(paste.get()), 0);
+    EXPECT_EQ(paste->m_Result, 0);
+    EXPECT_DOUBLE_EQ(ControlValue(kGain), 0.3);
+    EXPECT_DOUBLE_EQ(ControlValue(kFader), 0.2);
+
+    // A count larger than the record holds is refused, and nothing changes.
+    ASSERT_EQ(SetControlValue(kGain, 0.7), 0);
+    Block::Pointer lying = Block::Make(eMixerCommandType_PresetsPasteFiltered, &faders, 1, 1);
+    lying->m_Count = 2;
+    m_pRx->SendMixerCommand(lying.get());
+    EXPECT_EQ(lying->m_Result, ZCSimPresets::kFull);
+    EXPECT_DOUBLE_EQ(ControlValue(kGain), 0.7);
+}
+
+TEST_F(SimPresetsE2E, APresetFileIsWrittenListedAndLoaded)
+{
+    const std::string file = m_Home + "/Kick Drum.xps";
+    ASSERT_EQ(SetControlValue(kGain, 0.44), 0);
+    ASSERT_EQ(Name(eMixerCommandType_PresetsSaveToFile, file), 0);
+    ASSERT_EQ(SetControlValue(kGain, 0.0), 0);
+
+    auto listed = std::make_unique<ZSMixerParamPresetName>(eMixerParamType_PresetsFile);
+    listed->m_Names[0] = file.c_str();
+    ASSERT_EQ(m_pRx->GetMixerParam(listed.get()), 0);
+    ASSERT_EQ(listed->GetNumNames(), 1);
+    EXPECT_STREQ(listed->GetName(0)->c_str(), "Ch 1");  // a channel without a preset saves under its name
+
+    ASSERT_EQ(Load(eMixerCommandType_PresetsLoadFromFile, file, ""), 0);
+    EXPECT_DOUBLE_EQ(ControlValue(kGain), 0.44);
+    EXPECT_EQ(Current().first, "Ch 1");
+
+    ASSERT_EQ(Load(eMixerCommandType_PresetsImportToUser, file, ""), 0);
+    EXPECT_EQ(UserNames(), std::vector<std::string>{"Ch 1"});
+
+    std::ofstream(m_Home + "/empty.xps") << "xps: 1\npresets: []\n";
+    EXPECT_EQ(Load(eMixerCommandType_PresetsLoadFromFile, m_Home + "/empty.xps", ""), ZCSimPresets::kNoPreset);
+    EXPECT_EQ(Load(eMixerCommandType_PresetsLoadFromFile, m_Home + "/none.xps", ""), ZCSimPresets::kMissing);
+    EXPECT_EQ(Load(eMixerCommandType_PresetsLoadFromFile, "relative.xps", ""), ZCSimPresets::kBadArgument);
+    EXPECT_EQ(Name(eMixerCommandType_PresetsExportUser, m_Home + "/../escape.xps"), ZCSimPresets::kBadArgument);
+    EXPECT_EQ(Name(eMixerCommandType_PresetsExportAll, m_Home + "/no folder/all.xps"), ZCSimPresets::kNotWritable);
+
+    ASSERT_EQ(Name(eMixerCommandType_PresetsExportAll, m_Home + "/all.xps"), 0);
+    listed->m_Names[0] = (m_Home + "/all.xps").c_str();
+    ASSERT_EQ(m_pRx->GetMixerParam(listed.get()), 0);
+    EXPECT_GT(listed->GetNumNames(), 1);  // the factory presets and the user preset
+}
+
+TEST_F(SimPresetsE2E, FactoryPresetsLoadByTheirUserDataAndRenameDeleteFollowTheUserList)
+{
+    auto tree = std::make_unique<ZSMixerParamMemObj>(eMixerParamType_PresetsFactoryPresetNames);
+    ASSERT_EQ(m_pRx->GetMixerParam(tree.get()), 0);
+    const std::string yaml(static_cast<const char*>(tree->m_Data.GetPtr()), tree->m_Data.GetPtrSize());
+    EXPECT_NE(yaml.find("Kick"), std::string::npos);
+
+    ASSERT_EQ(Name(eMixerCommandType_PresetsLoadFactory, "Kick", 200), 0);
+    EXPECT_DOUBLE_EQ(ControlValue(kGain), 0.35);
+    EXPECT_EQ(Current(), std::make_pair(std::string("Kick"), 1));
+    EXPECT_EQ(Name(eMixerCommandType_PresetsLoadFactory, "Del Kick", 99999), ZCSimPresets::kUnknown);
+
+    ASSERT_EQ(Name(eMixerCommandType_PresetInfo, "Mine"), 0);  // save under a name
+    ZSMixerParamRenamePreset rename;
+    rename.m_OldName = "Mine";
+    rename.m_NewName = "Ours";
+    ASSERT_EQ(m_pRx->SetMixerParam(&rename), 0);
+    EXPECT_EQ(UserNames(), std::vector<std::string>{"Ours"});
+    EXPECT_EQ(Current(), std::make_pair(std::string("Ours"), 2));
+    rename.m_OldName = "Mine";
+    EXPECT_EQ(m_pRx->SetMixerParam(&rename), ZCSimPresets::kUnknown);
+
+    ASSERT_EQ(Text(eMixerCommandType_PresetsDeleteUser, "Ours"), 0);
+    EXPECT_TRUE(UserNames().empty());
+    EXPECT_EQ(Current(), std::make_pair(std::string(), 0));
+    Flush();
+    EXPECT_TRUE(Received(eMixerParamType_PresetsListChanged, 0));
+}
+
+TEST_F(SimPresetsE2E, TheFactoryTextCanBeReplacedForATest)
+{
+    ZCSimPresetsTestApi* presets = PresetsTestApi(m_pApi);
+    ASSERT_NE(presets, nullptr);
+    presets->SetFactoryYaml("- {title: [");
+    auto tree = std::make_unique<ZSMixerParamMemObj>(eMixerParamType_PresetsFactoryPresetNames);
+    ASSERT_EQ(m_pRx->GetMixerParam(tree.get()), 0);
+    EXPECT_EQ(std::string(static_cast<const char*>(tree->m_Data.GetPtr()), tree->m_Data.GetPtrSize()),
+              "- {title: [");
+    presets->ClearFactoryYaml();
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+// The console's preset model on its own: preset files written and read back, damaged files
+// refused whole, a preset put on a channel with and without selectors, and the user presets'
+// limit and names.
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "zcsimpresets.h"
+
+using tqMixerNS::ZSControlSelector;
+using tqMixerNS::ZSTrackID;
+
+namespace
+{
+
+ZSSimPreset Preset(const std::string& name, std::initializer_list<std::pair<ZSSimPreset::ZTAt, double>> values)
+{
+    ZSSimPreset p;
+    p.m_Name = name;
+    for (const auto& v : values)
+        p.m_Controls[v.first].m_Value = v.second;
+    return p;
+}
+
+class SimPresetsFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/simpresets-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_Root = pattern;
+    }
+    void TearDown() override { (void)system(("rm -rf '" + m_Root + "'").c_str()); }
+    std::string m_Root;
+};
+
+TEST_F(SimPresetsFiles, WrittenPresetsReadBackEqualWithTextsAndOddNames)
+{
+    ZSSimPreset vocal = Preset("Lead \"Vox\" ü: #1", {{{0, 0, 0, 0}, 0.55}, {{7, -1, -1, 0}, -0.25}});
+    vocal.m_Controls[{4, 2, -1, -1}].m_Text = "Plate: 1.8 s";
+    const std::vector<ZSSimPreset> written{vocal, Preset("Empty", {})};
+    std::string error;
+    ASSERT_EQ(ZCSimPresets::WriteFile(m_Root + "/two.xps", written, error), 0) << error;
+    std::vector<ZSSimPreset> read;
+    ASSERT_EQ(ZCSimPresets::ReadFile(m_Root + "/two.xps", read, error), 0) << error;
+    EXPECT_EQ(read, written);
+}
+
+TEST_F(SimPresetsFiles, DamagedFilesAreRefusedWhole)
+{
+    const struct
+    {
+        const char* m_Text;
+        const char* m_Why;
+    } cases[] = {
+        {"", "empty"},
+        {"xps: 2\npresets: []\n", "another version"},
+        {"xps: 1\n", "no list"},
+        {"xps: 1\npresets: {a: 1}\n", "list of the wrong kind"},
+        {"xps: 1\npresets:\n  - {controls: []}\n", "no name"},
+        {"xps: 1\npresets:\n  - {name: A, controls: [{at: [1, 2, 3], value: 1}]}\n", "three numbers"},
+        {"xps: 1\npresets:\n  - {name: A, controls: [{at: [1, 2, 3, x], value: 1}]}\n", "not a number"},
+        {"xps: 1\npresets:\n  - {name: A, controls: [{at: [1, 2, 3, 4]}]}\n", "no value"},
+        {"xps: 1\npresets:\n  - {name: A}\n  - {name: [B]}\n", "second name not text"},
+        {"xps: 1\npresets: [\n", "cut off"},
+        {"\xff\xfe\x00x", "not text"},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<ZSSimPreset> out{Preset("kept", {})};
+        std::string error;
+        EXPECT_EQ(ZCSimPresets::ParseFile(c.m_Text, out, error), ZCSimPresets::kUnreadable) << c.m_Why;
+        EXPECT_FALSE(error.empty()) << c.m_Why;
+        ASSERT_EQ(out.size(), 1u) << c.m_Why;  // nothing of a refused file reaches the caller
+        EXPECT_EQ(out[0].m_Name, "kept");
+    }
+    std::vector<ZSSimPreset> out;
+    std::string error;
+    EXPECT_EQ(ZCSimPresets::ReadFile(m_Root + "/none.xps", out, error), ZCSimPresets::kMissing);
+    EXPECT_EQ(ZCSimPresets::ReadFile(m_Root, out, error), ZCSimPresets::kUnreadable);  // a folder
+}
+
+TEST_F(SimPresetsFiles, AFailedWriteLeavesTheOldFile)
+{
+    std::string error;
+    ASSERT_EQ(ZCSimPresets::WriteFile(m_Root + "/a.xps", {Preset("Old", {})}, error), 0);
+    // The temporary file's name is taken by a folder, so the write fails before any rename (also
+    // for root, who may write into read-only folders).
+    ASSERT_EQ(mkdir((m_Root + "/.a.xps.tmp." + std::to_string(getpid())).c_str(), 0700), 0);
+    EXPECT_EQ(ZCSimPresets::WriteFile(m_Root + "/a.xps", {Preset("New", {})}, error), ZCSimPresets::kNotWritable);
+    EXPECT_FALSE(error.empty());
+    std::vector<ZSSimPreset> read;
+    ASSERT_EQ(ZCSimPresets::ReadFile(m_Root + "/a.xps", read, error), 0);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].m_Name, "Old");
+}
+
+TEST(SimPresetsPaths, OnlyPlainAbsolutePathsAreUsable)
+{
+    EXPECT_TRUE(ZCSimPresets::IsUsablePath("/home/a/My Presets.xps"));
+    for (const char* bad : {"", "relative.xps", "/home/a/../b.xps", "/home/./a.xps", "/home/a/", "/.."})
+        EXPECT_FALSE(ZCSimPresets::IsUsablePath(bad)) << bad;
+}
+
+TEST(SimPresetsApply, ThePresetReplacesTheChannelButNotItsNameColourOrExcludedControls)
+{
+    ZCSimControlStore controls;
+    const ZSTrackID ch(0, 3);
+    auto put = [&](int32_t s, int32_t b, int32_t c, int32_t n, double v, const char* text = "") {
+        ZCSimControlStore::ZSEntry e;
+        e.m_Value = v;
+        e.m_Text = text;
+        controls.Put({0, 3, s, b, c, n}, e);
+    };
+    put(0, 0, 0, 0, 0.9);          // gain, in the preset
+    put(7, -1, -1, 0, 0.1);        // fader, in the preset but excluded below
+    put(5, 2, -1, 0, 0.6);         // a send the preset lacks: back to 0
+    put(8, -1, -1, -1, 0, "Kick");  // the name stays
+    put(18, -1, -1, -1, 4);        // so does the colour
+    controls.Put({0, 4, 0, 0, 0, 0}, ZCSimControlStore::ZSEntry{0.33, ""});  // another channel
+    const ZSSimPreset preset = Preset("P", {{{0, 0, 0, 0}, 0.4}, {{7, -1, -1, 0}, 0.8}, {{3, -1, -1, -1}, 1.0}});
+
+    const auto changed = ZCSimPresets::Apply(preset, controls, ch, {ZSControlSelector{7, -1, -1, -1}});
+
+    EXPECT_EQ(controls.Find({0, 3, 0, 0, 0, 0})->m_Value, 0.4);
+    EXPECT_EQ(controls.Find({0, 3, 7, -1, -1, 0})->m_Value, 0.1);
+    EXPECT_EQ(controls.Find({0, 3, 5, 2, -1, 0})->m_Value, 0.0);
+    EXPECT_EQ(controls.Find({0, 3, 3, -1, -1, -1})->m_Value, 1.0);
+    EXPECT_EQ(controls.Find({0, 3, 8, -1, -1, -1})->m_Text, "Kick");
+    EXPECT_EQ(controls.Find({0, 3, 18, -1, -1, -1})->m_Value, 4.0);
+    EXPECT_EQ(controls.Find({0, 4, 0, 0, 0, 0})->m_Value, 0.33);
+    EXPECT_EQ(changed.size(), 3u);  // gain, send, rack
+
+    // A capture leaves the name and colour out, so it puts back what was applied.
+    const ZSSimPreset captured = ZCSimPresets::Capture(controls, ch, "again");
+    EXPECT_EQ(captured.m_Controls.count({8, -1, -1, -1}), 0u);
+    EXPECT_EQ(captured.m_Controls.count({18, -1, -1, -1}), 0u);
+    EXPECT_EQ(captured.m_Controls.at({0, 0, 0, 0}).m_Value, 0.4);
+    EXPECT_TRUE(ZCSimPresets::Apply(captured, controls, ch, {}).empty());
+}
+
+TEST(SimPresetsSelectors, MinusOneMatchesAnyField)
+{
+    const ZSControlSelector sendsOfBankTwo{5, 2, -1, -1};
+    EXPECT_TRUE(sendsOfBankTwo.Matches(5, 2, 7, 0));
+    EXPECT_FALSE(sendsOfBankTwo.Matches(5, 3, 7, 0));
+    EXPECT_FALSE(sendsOfBankTwo.Matches(4, 2, 7, 0));
+    EXPECT_TRUE((ZSControlSelector{}).Matches(1, 2, 3, 4));
+}
+
+TEST(SimPresetsUsers, AtMost256AndNamesAreUniqueAndBounded)
+{
+    ZCSimPresets presets;
+    presets.Reset("");
+    for (int i = 0; i < 256; ++i)
+        ASSERT_EQ(presets.SaveUser(Preset("P" + std::to_string(i), {}), true), 0);
+    EXPECT_EQ(presets.SaveUser(Preset("one more", {}), true), ZCSimPresets::kFull);
+    EXPECT_EQ(presets.SaveUser(Preset("P7", {{{0, 0, 0, 0}, 1.0}}), false), 0);  // replacing fits
+    EXPECT_EQ(presets.FindUser("P7")->m_Controls.size(), 1u);
+    EXPECT_EQ(presets.SaveUser(Preset("P8", {}), true), ZCSimPresets::kTaken);
+    EXPECT_EQ(presets.AddUsers({Preset("P9", {}), Preset("new", {})}), ZCSimPresets::kFull);
+    EXPECT_EQ(presets.FindUser("P9")->m_Controls.size(), 0u);  // nothing of a refused import landed
+    EXPECT_EQ(presets.DeleteUser("P0"), 0);
+    EXPECT_EQ(presets.DeleteUser("P0"), ZCSimPresets::kUnknown);
+    EXPECT_EQ(presets.SaveUser(Preset(std::string(128, 'n'), {}), true), ZCSimPresets::kBadArgument);
+    EXPECT_EQ(presets.SaveUser(Preset("", {}), true), ZCSimPresets::kBadArgument);
+    EXPECT_EQ(presets.RenameUser("P1", "P2"), ZCSimPresets::kTaken);
+    EXPECT_EQ(presets.RenameUser("nobody", "x"), ZCSimPresets::kUnknown);
+    EXPECT_EQ(presets.RenameUser("P1", "First"), 0);
+    EXPECT_NE(presets.FindUser("First"), nullptr);
+    EXPECT_EQ(presets.UserNames().size(), 255u);
+}
+
+TEST_F(SimPresetsFiles, UserPresetsSurviveANewRunAndADamagedFileStartsEmpty)
+{
+    const std::string file = m_Root + "/UserPresets.xps";
+    {
+        ZCSimPresets presets;
+        presets.Reset(file);
+        ASSERT_EQ(presets.SaveUser(Preset("Keep", {{{0, 0, 0, 0}, 0.5}}), true), 0);
+        std::string error;
+        ASSERT_EQ(presets.PersistUsers(error), 0) << error;
+    }
+    ZCSimPresets again;
+    again.Reset(file);
+    ASSERT_NE(again.FindUser("Keep"), nullptr);
+    EXPECT_EQ(again.FindUser("Keep")->m_Controls.at({0, 0, 0, 0}).m_Value, 0.5);
+
+    std::ofstream(file) << "xps: 1\npresets: [";
+    ZCSimPresets damaged;
+    damaged.Reset(file);
+    EXPECT_TRUE(damaged.UserNames().empty());
+}
+
+TEST(SimPresetsFactory, TheTreeIsTheMenuDescriptionAndEveryLeafLoads)
+{
+    ZCSimPresets presets;
+    presets.Reset("");
+    const std::string yaml = presets.FactoryYaml();
+    EXPECT_NE(yaml.find("subMenu"), std::string::npos);
+    EXPECT_NE(yaml.find("userData: 100"), std::string::npos);
+    const std::vector<ZSSimPreset> all = presets.FactoryPresets();
+    ASSERT_FALSE(all.empty());
+    for (const ZSSimPreset& p : all)
+        EXPECT_EQ(yaml.find("title: " + p.m_Name) != std::string::npos, true) << p.m_Name;
+    ASSERT_NE(presets.FindFactory(200, ""), nullptr);
+    EXPECT_EQ(presets.FindFactory(200, "")->m_Name, "Kick");
+    EXPECT_EQ(presets.FindFactory(12345, "Snare")->m_Name, "Snare");  // by title when the data is unknown
+    EXPECT_EQ(presets.FindFactory(12345, "nothing"), nullptr);
+    presets.OverrideFactoryYaml("[unclosed", true);
+    EXPECT_EQ(presets.FactoryYaml(), "[unclosed");
+}
+
+}  // namespace

@@ -1,0 +1,462 @@
+// The simulated console's channel-preset road: the preset reads (3001 to 3007), the rename (3005),
+// the commands 3001 to 3020 applied to the current channel's controls, and the dirty state that a
+// control write or a new current channel changes. Under the engine lock throughout.
+#include "zcsimconsole.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "utils/zlog.h"
+#include "zemixercommandtype.h"
+#include "zemixerparamtype.h"
+#include "zsmixerparambasic.h"
+#include "zsmixerparamscenes.h"
+#include "zsmixerpresetcommand.h"
+
+using namespace tqMixerNS;
+
+namespace
+{
+constexpr int kNotModelled = -25;
+constexpr int32_t kAppTrackType = 9;
+constexpr int32_t kInputTrackType = 0;
+// The plug-in slot copy and paste carry the rack's controls.
+constexpr int32_t kFirstRackSection = 1;
+constexpr int32_t kLastRackSection = 4;
+// A main-mix fader and an aux send level, as the presets and the channel strip address them.
+constexpr int32_t kFaderSection = 7;
+constexpr int32_t kSendSection = 5;
+
+std::string Text(const char* field, std::size_t width)
+{
+    return std::string(field, TextFieldLength(field, width));
+}
+
+template <typename T>
+const T* As(const ZSMixerCommand& command)
+{
+    return command.m_Size >= T::kSize ? static_cast<const T*>(&command) : nullptr;
+}
+
+// The selectors behind a paste or load record; false when the count does not fit the record.
+template <typename T>
+bool SelectorsOf(const T& command, std::vector<ZSControlSelector>& out)
+{
+    using Block = ZSPresetCommandBlock<T>;
+    if (command.m_Count < 0 || static_cast<std::size_t>(command.m_Count) > Block::Room(command))
+        return false;
+    const ZSControlSelector* first = Block::Selectors(command);
+    out.assign(first, first + command.m_Count);
+    return true;
+}
+
+struct ZSCopyMixCommand : ZSMixerCommand
+{
+    static constexpr int32_t kSize = 1101;
+    ZSTrackID m_Source;
+    ZSTrackID m_Destination;
+};
+
+void MakeFolder(const std::string& path)
+{
+    ::mkdir(path.c_str(), 0700);
+}
+}  // namespace
+
+void ZCSimConsole::SeedPresets(const ZSSimFixture& fixture)
+{
+    std::string file;
+    if (!fixture.m_SessionsRoot.empty())
+    {
+        MakeFolder(fixture.m_SessionsRoot + "/Presets");
+        file = fixture.m_SessionsRoot + "/Presets/UserPresets.xps";
+    }
+    m_Presets.Reset(file);
+}
+
+bool ZCSimConsole::GetPresetParam(ZSMixerParam& record, int& result)
+{
+    const ZSTrackID current = m_TopBar.CurrentChannel();
+    switch (record.m_Type)
+    {
+    case eMixerParamType_PresetsFactoryPresetNames:
+    {
+        const std::string yaml = m_Presets.FactoryYaml();
+        result = static_cast<ZSMixerParamMemObj&>(record).m_Data.Assign(yaml.data(), yaml.size());
+        return true;
+    }
+    case eMixerParamType_PresetsUser:
+    {
+        auto& names = static_cast<ZSMixerParamPresetName&>(record);
+        const std::vector<std::string> users = m_Presets.UserNames();
+        names.m_Count = static_cast<int32_t>(users.size());
+        for (std::size_t i = 0; i < users.size(); ++i)
+            names.m_Names[i] = users[i].c_str();
+        result = 0;
+        return true;
+    }
+    case eMixerParamType_PresetsFile:
+    {
+        auto& names = static_cast<ZSMixerParamPresetName&>(record);
+        const std::string path = names.m_Names[0].c_str();
+        std::vector<ZSSimPreset> presets;
+        std::string error;
+        result = ZCSimPresets::IsUsablePath(path) ? ZCSimPresets::ReadFile(path, presets, error)
+                                                  : ZCSimPresets::kMissing;
+        if (result == ZCSimPresets::kMissing)
+            result = ZCSimPresets::kUnknown;
+        if (result != 0)
+        {
+            ZLOG(4, "preset file refused: " << error.c_str());
+            return true;
+        }
+        const std::size_t count = std::min<std::size_t>(presets.size(), ZSMixerParamPresetName::kMaxNames);
+        names.m_Count = static_cast<int32_t>(count);
+        for (std::size_t i = 0; i < count; ++i)
+            names.m_Names[i] = presets[i].m_Name.c_str();
+        return true;
+    }
+    case eMixerParamType_PresetsCurrentPresetInfo:
+    {
+        const ZSSimChannelPreset& channel = m_Presets.Channel(current);
+        auto& info = static_cast<ZSMixerParamStr&>(record);
+        info.m_Str = channel.m_Name.c_str();
+        info.m_Value = channel.m_State;
+        result = 0;
+        return true;
+    }
+    case eMixerParamType_PresetsDirty:
+        record.m_Value = m_Presets.Channel(current).m_bDirty ? 1 : 0;
+        result = 0;
+        return true;
+    case eMixerParamType_PresetsCurrentChannelName:
+    {
+        const ZSSimChannelPreset& channel = m_Presets.Channel(current);
+        auto& name = static_cast<ZSMixerParamPresetName&>(record);
+        name.m_Name = channel.m_Name.c_str();
+        name.m_Value = channel.m_bDirty ? 1 : 0;
+        result = 0;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool ZCSimConsole::SetPresetParam(ZSMixerParam& record, int& result)
+{
+    if (record.m_Type != eMixerParamType_PresetsName)
+        return false;
+    const auto& rename = static_cast<const ZSMixerParamRenamePreset&>(record);
+    result = m_Presets.RenameUser(rename.m_OldName.c_str(), rename.m_NewName.c_str());
+    if (result != 0)
+        return true;
+    std::string error;
+    if (m_Presets.PersistUsers(error) != 0)
+        ZLOG(6, "user presets not kept: " << error.c_str());
+    EnqueueParam(record);
+    EnqueueListChanged();
+    return true;
+}
+
+void ZCSimConsole::EnqueueListChanged()
+{
+    ZCSimRecords::ZTRecord record = ZCSimRecords::Make(eMixerParamType_PresetsListChanged);
+    if (!record || m_Silent.count(eMixerParamType_PresetsListChanged) != 0)
+        return;
+    record->m_Value = 0;
+    EnqueueParam(*record);
+}
+
+void ZCSimConsole::EnqueuePresetName()
+{
+    for (int type : {eMixerParamType_PresetsDirty, eMixerParamType_PresetsCurrentChannelName})
+    {
+        if (m_Silent.count(type) != 0)
+            continue;
+        ZCSimRecords::ZTRecord record = ZCSimRecords::Make(type);
+        int result = 0;
+        if (record && GetPresetParam(*record, result) && result == 0)
+            EnqueueParam(*record);
+    }
+}
+
+void ZCSimConsole::OnControlChangedForPresets(const ZCSimControlStore::ZTKey& key)
+{
+    if (key[0] < 0 || key[1] < 0 || key[0] == kAppTrackType || key[2] == ZCSimPresets::kNameSection ||
+        key[2] == ZCSimPresets::kColourSection)
+        return;
+    const ZSTrackID track(key[0], key[1]);
+    ZSSimChannelPreset& channel = m_Presets.Channel(track);
+    if (channel.m_bDirty)
+        return;
+    channel.m_bDirty = true;
+    if (track == m_TopBar.CurrentChannel())
+        EnqueuePresetName();
+}
+
+bool ZCSimConsole::PresetCommand(ZSMixerCommand& command, int& result)
+{
+    const int type = command.m_CommandType;
+    if (type < eMixerCommandType_PresetsLoadFromFile || type > eMixerCommandType_CopyMainMixToAux)
+        return false;
+    const ZSTrackID current = m_TopBar.CurrentChannel();
+    ZSSimChannelPreset& channel = m_Presets.Channel(current);
+    std::vector<ZCSimControlStore::ZTKey> changed;
+    bool listChanged = false;
+    bool nameChanged = false;
+    std::string error;
+
+    // Puts a preset on the current channel, which then carries its name, clean.
+    auto load = [&](const ZSSimPreset& preset, const std::vector<ZSControlSelector>& excluded, int32_t state) {
+        changed = ZCSimPresets::Apply(preset, m_Controls, current, excluded);
+        channel.m_Name = preset.m_Name;
+        channel.m_State = state;
+        channel.m_bDirty = false;
+        nameChanged = true;
+        return 0;
+    };
+    // A paste changes the channel's controls and leaves it dirty under its preset's name.
+    auto paste = [&](const std::vector<ZSControlSelector>& excluded, bool rack) {
+        if (rack ? !m_Presets.HasRackCopy() : !m_Presets.HasCopy())
+            return ZCSimPresets::kNoPreset;
+        changed = rack ? ZCSimPresets::Apply(m_Presets.RackCopy(), m_Controls, current, excluded, false)
+                       : ZCSimPresets::Apply(m_Presets.Copy(), m_Controls, current, excluded);
+        channel.m_bDirty = true;
+        nameChanged = true;
+        return 0;
+    };
+    auto save = [&](const std::string& name, bool mustBeNew) {
+        const int saved = m_Presets.SaveUser(ZCSimPresets::Capture(m_Controls, current, name), mustBeNew);
+        if (saved != 0)
+            return saved;
+        channel.m_Name = name;
+        channel.m_State = 2;
+        channel.m_bDirty = false;
+        listChanged = nameChanged = true;
+        return 0;
+    };
+    auto write = [&](const ZSMixerPresetNameCommand* c, const std::vector<ZSSimPreset>& presets) {
+        if (c == nullptr)
+            return ZCSimPresets::kBadArgument;
+        const std::string path = Text(c->m_Name, sizeof c->m_Name);
+        if (!ZCSimPresets::IsUsablePath(path))
+            return ZCSimPresets::kBadArgument;
+        const int written = ZCSimPresets::WriteFile(path, presets, error);
+        return written;
+    };
+    auto readFile = [&](const ZSMixerPresetLoadCommand& c, std::vector<ZSSimPreset>& presets) {
+        const std::string path = Text(c.m_Path, sizeof c.m_Path);
+        if (!ZCSimPresets::IsUsablePath(path))
+            return ZCSimPresets::kBadArgument;
+        const int read = ZCSimPresets::ReadFile(path, presets, error);
+        if (read != 0)
+            return read;
+        return presets.empty() ? ZCSimPresets::kNoPreset : 0;
+    };
+    auto scenes = [&](std::vector<int> list) {
+        ZSSimSceneEffects effects;
+        const int updated = m_Scenes.UpdateSnapshots(list, current.m_TrackType, current.m_Index, -1, m_Controls, effects);
+        if (updated == 0)
+            ApplySceneEffects(effects);
+        return updated;
+    };
+
+    switch (type)
+    {
+    case eMixerCommandType_PresetsLoadFromFile:
+    case eMixerCommandType_PresetsLoadUser:
+    case eMixerCommandType_PresetsImportToUser:
+    {
+        const auto* c = As<ZSMixerPresetLoadCommand>(command);
+        std::vector<ZSControlSelector> excluded;
+        if (c == nullptr || !SelectorsOf(*c, excluded))
+        {
+            result = ZCSimPresets::kFull;
+            break;
+        }
+        const std::string name = Text(c->m_Name, sizeof c->m_Name);
+        if (type == eMixerCommandType_PresetsLoadUser)
+        {
+            const ZSSimPreset* preset = m_Presets.FindUser(name);
+            result = preset != nullptr ? load(*preset, excluded, 2) : ZCSimPresets::kUnknown;
+            break;
+        }
+        std::vector<ZSSimPreset> presets;
+        result = readFile(*c, presets);
+        if (result != 0)
+            break;
+        if (type == eMixerCommandType_PresetsImportToUser)
+        {
+            result = m_Presets.AddUsers(presets);
+            listChanged = result == 0;
+            break;
+        }
+        auto it = name.empty() ? presets.begin()
+                               : std::find_if(presets.begin(), presets.end(),
+                                              [&](const ZSSimPreset& p) { return p.m_Name == name; });
+        result = it != presets.end() ? load(*it, excluded, 0) : ZCSimPresets::kUnknown;
+        break;
+    }
+    case eMixerCommandType_PresetsLoadFactory:
+    {
+        const auto* c = As<ZSMixerPresetNameCommand>(command);
+        const ZSSimPreset* preset =
+            c != nullptr ? m_Presets.FindFactory(static_cast<uint64_t>(c->m_Extra), Text(c->m_Name, sizeof c->m_Name))
+                         : nullptr;
+        result = preset != nullptr ? load(*preset, {}, 1) : ZCSimPresets::kUnknown;
+        break;
+    }
+    case eMixerCommandType_PresetsDeleteUser:
+    {
+        const std::string name = Text(command.m_Text, sizeof command.m_Text);
+        const bool wasCurrent = channel.m_State == 2 && channel.m_Name == name;
+        result = m_Presets.DeleteUser(name);
+        listChanged = result == 0;
+        nameChanged = listChanged && wasCurrent;
+        break;
+    }
+    case eMixerCommandType_PresetsSaveToFile:
+    {
+        const std::string name = channel.m_Name.empty() ? m_TopBar.ChannelName(current, m_Controls) : channel.m_Name;
+        result = write(As<ZSMixerPresetNameCommand>(command), {ZCSimPresets::Capture(m_Controls, current, name)});
+        break;
+    }
+    case eMixerCommandType_PresetsExportUser:
+        result = write(As<ZSMixerPresetNameCommand>(command), m_Presets.Users());
+        break;
+    case eMixerCommandType_PresetsExportAll:
+    {
+        std::vector<ZSSimPreset> all = m_Presets.FactoryPresets();
+        all.insert(all.end(), m_Presets.Users().begin(), m_Presets.Users().end());
+        result = write(As<ZSMixerPresetNameCommand>(command), all);
+        break;
+    }
+    case eMixerCommandType_PresetInfo:
+    case eMixerCommandType_PresetsSaveAsNew:
+    {
+        const auto* c = As<ZSMixerPresetNameCommand>(command);
+        result = c != nullptr ? save(Text(c->m_Name, sizeof c->m_Name), type == eMixerCommandType_PresetsSaveAsNew)
+                              : ZCSimPresets::kBadArgument;
+        break;
+    }
+    case eMixerCommandType_Presets:
+        m_Presets.SetCopy(ZCSimPresets::Capture(m_Controls, current, channel.m_Name));
+        result = 0;
+        break;
+    case eMixerCommandType_PresetsPaste:
+        result = paste({}, false);
+        break;
+    case eMixerCommandType_PresetsPasteFiltered:
+    {
+        const auto* c = As<ZSMixerPresetPasteCommand>(command);
+        std::vector<ZSControlSelector> excluded;
+        result = c != nullptr && SelectorsOf(*c, excluded) ? paste(excluded, false) : ZCSimPresets::kFull;
+        break;
+    }
+    case eMixerCommandType_PresetsCopyPlugin:
+    {
+        ZSSimPreset rack = ZCSimPresets::Capture(m_Controls, current, channel.m_Name);
+        for (auto it = rack.m_Controls.begin(); it != rack.m_Controls.end();)
+            it = it->first[0] >= kFirstRackSection && it->first[0] <= kLastRackSection ? std::next(it)
+                                                                                       : rack.m_Controls.erase(it);
+        m_Presets.SetRackCopy(rack);
+        result = 0;
+        break;
+    }
+    case eMixerCommandType_PresetsPastePlugin:
+        result = paste({}, true);  // only the rack: everything outside it is left as it is
+        break;
+    case eMixerCommandType_UpdateCurrentScene:
+        result = m_Scenes.State().m_Recalled >= 0 ? scenes({m_Scenes.State().m_Recalled}) : ZCSimScenes::kOutOfRange;
+        break;
+    case eMixerCommandType_UpdateSceneFromList:
+        result = scenes({command.m_Arg2});
+        break;
+    case eMixerCommandType_UpdateAllScenes:
+    {
+        std::vector<int> all(m_Scenes.State().m_Scenes.size());
+        for (std::size_t i = 0; i < all.size(); ++i)
+            all[i] = static_cast<int>(i);
+        result = all.empty() ? ZCSimScenes::kOutOfRange : scenes(all);
+        break;
+    }
+    case eMixerCommandType_CopyMainMixToAux:
+    {
+        // Every input's main-mix fader becomes its send level to the aux.
+        const auto* c = As<ZSCopyMixCommand>(command);
+        if (c == nullptr || c->m_Destination.m_Index < 0)
+        {
+            result = ZCSimPresets::kBadArgument;
+            break;
+        }
+        std::vector<std::pair<ZCSimControlStore::ZTKey, ZCSimControlStore::ZSEntry>> sends;
+        for (const auto& kv : m_Controls.All())
+            if (kv.first[0] == kInputTrackType && kv.first[2] == kFaderSection && kv.first[5] == 0)
+                sends.push_back({{kInputTrackType, kv.first[1], kSendSection, c->m_Destination.m_Index, -1, 0},
+                                 kv.second});
+        for (const auto& s : sends)
+        {
+            m_Controls.Put(s.first, s.second);
+            changed.push_back(s.first);
+        }
+        result = 0;
+        break;
+    }
+    default:
+        result = kNotModelled;  // 3011 names no operation
+        break;
+    }
+    command.m_Result = result;
+    if (!error.empty())
+        ZLOG(4, "preset command " << type << ": " << error.c_str());
+    for (const ZCSimControlStore::ZTKey& key : changed)
+        EnqueueControl(key);
+    if (listChanged)
+    {
+        if (m_Presets.PersistUsers(error) != 0)
+            ZLOG(6, "user presets not kept: " << error.c_str());
+        EnqueueListChanged();
+    }
+    if (nameChanged)
+        EnqueuePresetName();
+    if (!changed.empty())
+        MarkSessionDirty();
+    return true;
+}
+
+// ---- test interface ----
+
+void ZCSimConsole::SetFactoryYaml(const std::string& text)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Presets.OverrideFactoryYaml(text, true);
+}
+
+void ZCSimConsole::ClearFactoryYaml()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Presets.OverrideFactoryYaml(std::string(), false);
+}
+
+std::vector<std::string> ZCSimConsole::UserPresetNames()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Presets.UserNames();
+}
+
+void ZCSimConsole::CurrentPreset(std::string& name, int& state, bool& dirty)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    const ZSSimChannelPreset& channel = m_Presets.Channel(m_TopBar.CurrentChannel());
+    name = channel.m_Name;
+    state = channel.m_State;
+    dirty = channel.m_bDirty;
+}
+
+std::string ZCSimConsole::UserPresetFile()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Presets.UserFile();
+}

@@ -1,0 +1,482 @@
+// The simulated console's channel presets (see zcsimpresets.h).
+#include "zcsimpresets.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <yaml-cpp/yaml.h>
+
+#include "zcsimsessions.h"
+
+using tqMixerNS::ZSControlSelector;
+using tqMixerNS::ZSTrackID;
+
+namespace
+{
+constexpr int kFileVersion = 1;
+
+// The built-in factory presets: a few channel types, each setting the preamp gain, the fader, the
+// pan and the rack switch of the channel. A user data of 0 is the flat channel.
+struct ZSFactoryRow
+{
+    const char* m_Menu;  // "" for an entry at the top
+    const char* m_Title;
+    uint64_t m_UserData;
+    double m_Gain, m_Fader, m_Pan, m_Rack;
+};
+constexpr ZSFactoryRow kFactory[] = {
+    {"Vocals", "Lead Vocal", 100, 0.55, 0.80, 0.50, 1.0},
+    {"Vocals", "Backing Vocal", 101, 0.50, 0.70, 0.35, 1.0},
+    {"Drums", "Kick", 200, 0.35, 0.85, 0.50, 1.0},
+    {"Drums", "Snare", 201, 0.40, 0.80, 0.55, 1.0},
+    {"Drums", "Overheads", 202, 0.45, 0.65, 0.50, 0.0},
+    {"Keys and Guitars", "Acoustic Guitar", 300, 0.50, 0.70, 0.40, 1.0},
+    {"Keys and Guitars", "Piano", 301, 0.45, 0.70, 0.60, 0.0},
+    {"", "Flat Channel", 0, 0.00, 0.75, 0.50, 0.0},
+};
+const ZSSimPreset::ZTAt kGain{0, 0, 0, 0};
+const ZSSimPreset::ZTAt kFader{7, -1, -1, 0};
+const ZSSimPreset::ZTAt kPan{7, -1, -1, 2};
+const ZSSimPreset::ZTAt kRack{3, -1, -1, -1};
+
+bool IsOwnSection(int32_t section)
+{
+    return section == ZCSimPresets::kNameSection || section == ZCSimPresets::kColourSection;
+}
+
+void EmitNode(YAML::Emitter& out, const ZSSimFactoryNode& node, int16_t& menuId)
+{
+    out << YAML::BeginMap << YAML::Key << "title" << YAML::Value << node.m_Title;
+    if (node.m_Children.empty())
+    {
+        out << YAML::Key << "index" << YAML::Value << node.m_Index;
+        out << YAML::Key << "userData" << YAML::Value << node.m_UserData;
+        out << YAML::Key << "flags" << YAML::Value << 0;
+    }
+    else
+    {
+        out << YAML::Key << "menuID" << YAML::Value << menuId++;
+        out << YAML::Key << "subMenu" << YAML::Value << YAML::BeginSeq;
+        for (const ZSSimFactoryNode& child : node.m_Children)
+            EmitNode(out, child, menuId);
+        out << YAML::EndSeq;
+    }
+    out << YAML::EndMap;
+}
+
+void CollectFactory(const std::vector<ZSSimFactoryNode>& nodes, const std::map<uint64_t, ZSSimPreset>& presets,
+                    std::vector<ZSSimPreset>& out)
+{
+    for (const ZSSimFactoryNode& node : nodes)
+    {
+        if (!node.m_Children.empty())
+        {
+            CollectFactory(node.m_Children, presets, out);
+            continue;
+        }
+        auto it = presets.find(node.m_UserData);
+        if (it != presets.end())
+            out.push_back(it->second);
+    }
+}
+
+bool ReadPreset(const YAML::Node& node, std::size_t at, ZSSimPreset& preset, std::string& error)
+{
+    const std::string where = "preset " + std::to_string(at + 1);
+    if (!node.IsMap() || !node["name"] || !node["name"].IsScalar())
+    {
+        error = where + ": needs a name";
+        return false;
+    }
+    preset.m_Name = node["name"].Scalar();
+    if (preset.m_Name.empty() || preset.m_Name.size() > ZCSimPresets::kMaxNameBytes)
+    {
+        error = where + ": the name is empty or longer than 127 bytes";
+        return false;
+    }
+    const YAML::Node controls = node["controls"];
+    if (!controls)
+        return true;
+    if (!controls.IsSequence())
+    {
+        error = where + ": controls is not a list";
+        return false;
+    }
+    for (std::size_t i = 0; i < controls.size(); ++i)
+    {
+        const YAML::Node c = controls[i];
+        const YAML::Node place = c.IsMap() ? c["at"] : YAML::Node();
+        if (!place || !place.IsSequence() || place.size() != 4 || !c["value"] || !c["value"].IsScalar())
+        {
+            error = where + ", control " + std::to_string(i + 1) + ": needs at (four numbers) and value";
+            return false;
+        }
+        ZSSimPreset::ZTAt key{};
+        for (std::size_t k = 0; k < 4; ++k)
+            key[k] = place[k].as<int32_t>();
+        ZCSimControlStore::ZSEntry entry;
+        entry.m_Value = c["value"].as<double>();
+        if (const YAML::Node text = c["text"])
+            entry.m_Text = text.as<std::string>();
+        preset.m_Controls[key] = entry;
+    }
+    return true;
+}
+}  // namespace
+
+void ZCSimPresets::Reset(const std::string& userFile)
+{
+    m_Factory.clear();
+    m_FactoryPresets.clear();
+    int32_t index = 0;
+    for (const ZSFactoryRow& row : kFactory)
+    {
+        ZSSimFactoryNode leaf;
+        leaf.m_Title = row.m_Title;
+        leaf.m_Index = index++;
+        leaf.m_UserData = row.m_UserData;
+        std::vector<ZSSimFactoryNode>* level = &m_Factory;
+        if (*row.m_Menu != '\0')
+        {
+            auto menu = std::find_if(m_Factory.begin(), m_Factory.end(),
+                                     [&](const ZSSimFactoryNode& n) { return n.m_Title == row.m_Menu; });
+            if (menu == m_Factory.end())
+            {
+                ZSSimFactoryNode node;
+                node.m_Title = row.m_Menu;
+                m_Factory.push_back(node);
+                menu = m_Factory.end() - 1;
+            }
+            level = &menu->m_Children;
+        }
+        level->push_back(leaf);
+        ZSSimPreset preset;
+        preset.m_Name = row.m_Title;
+        preset.m_Controls[kGain].m_Value = row.m_Gain;
+        preset.m_Controls[kFader].m_Value = row.m_Fader;
+        preset.m_Controls[kPan].m_Value = row.m_Pan;
+        preset.m_Controls[kRack].m_Value = row.m_Rack;
+        m_FactoryPresets[row.m_UserData] = preset;
+    }
+    m_Users.clear();
+    m_Channels.clear();
+    m_Copy = m_RackCopy = ZSSimPreset();
+    m_bHasCopy = m_bHasRackCopy = false;
+    m_FactoryOverride.clear();
+    m_bFactoryOverride = false;
+    m_UserFile = userFile;
+    if (!m_UserFile.empty())
+    {
+        std::vector<ZSSimPreset> stored;
+        std::string error;
+        if (ReadFile(m_UserFile, stored, error) == 0)
+        {
+            if (stored.size() > kMaxUserPresets)
+                stored.resize(kMaxUserPresets);
+            m_Users = stored;
+        }
+    }
+}
+
+std::string ZCSimPresets::FactoryYaml() const
+{
+    if (m_bFactoryOverride)
+        return m_FactoryOverride;
+    YAML::Emitter out;
+    int16_t menuId = 0;
+    out << YAML::BeginSeq;
+    for (const ZSSimFactoryNode& node : m_Factory)
+        EmitNode(out, node, menuId);
+    out << YAML::EndSeq;
+    return std::string(out.c_str()) + "\n";
+}
+
+void ZCSimPresets::OverrideFactoryYaml(const std::string& text, bool on)
+{
+    m_FactoryOverride = text;
+    m_bFactoryOverride = on;
+}
+
+const ZSSimPreset* ZCSimPresets::FindFactory(uint64_t userData, const std::string& title) const
+{
+    auto it = m_FactoryPresets.find(userData);
+    if (it != m_FactoryPresets.end())
+        return &it->second;
+    for (const auto& kv : m_FactoryPresets)
+        if (kv.second.m_Name == title)
+            return &kv.second;
+    return nullptr;
+}
+
+std::vector<ZSSimPreset> ZCSimPresets::FactoryPresets() const
+{
+    std::vector<ZSSimPreset> out;
+    CollectFactory(m_Factory, m_FactoryPresets, out);
+    return out;
+}
+
+std::vector<std::string> ZCSimPresets::UserNames() const
+{
+    std::vector<std::string> names;
+    for (const ZSSimPreset& p : m_Users)
+        names.push_back(p.m_Name);
+    return names;
+}
+
+const ZSSimPreset* ZCSimPresets::FindUser(const std::string& name) const
+{
+    for (const ZSSimPreset& p : m_Users)
+        if (p.m_Name == name)
+            return &p;
+    return nullptr;
+}
+
+int ZCSimPresets::SaveUser(const ZSSimPreset& preset, bool mustBeNew)
+{
+    if (preset.m_Name.empty() || preset.m_Name.size() > kMaxNameBytes)
+        return kBadArgument;
+    for (ZSSimPreset& p : m_Users)
+    {
+        if (p.m_Name != preset.m_Name)
+            continue;
+        if (mustBeNew)
+            return kTaken;
+        p = preset;
+        return 0;
+    }
+    if (m_Users.size() >= kMaxUserPresets)
+        return kFull;
+    m_Users.push_back(preset);
+    return 0;
+}
+
+int ZCSimPresets::DeleteUser(const std::string& name)
+{
+    auto it = std::find_if(m_Users.begin(), m_Users.end(), [&](const ZSSimPreset& p) { return p.m_Name == name; });
+    if (it == m_Users.end())
+        return kUnknown;
+    m_Users.erase(it);
+    for (auto& kv : m_Channels)
+        if (kv.second.m_State == 2 && kv.second.m_Name == name)
+            kv.second = ZSSimChannelPreset();
+    return 0;
+}
+
+int ZCSimPresets::RenameUser(const std::string& oldName, const std::string& newName)
+{
+    if (newName.empty() || newName.size() > kMaxNameBytes)
+        return kBadArgument;
+    auto it = std::find_if(m_Users.begin(), m_Users.end(), [&](const ZSSimPreset& p) { return p.m_Name == oldName; });
+    if (it == m_Users.end())
+        return kUnknown;
+    if (oldName != newName && FindUser(newName) != nullptr)
+        return kTaken;
+    it->m_Name = newName;
+    // The channels that carry the preset carry it under its new name.
+    for (auto& kv : m_Channels)
+        if (kv.second.m_State == 2 && kv.second.m_Name == oldName)
+            kv.second.m_Name = newName;
+    return 0;
+}
+
+int ZCSimPresets::AddUsers(const std::vector<ZSSimPreset>& presets)
+{
+    std::size_t added = 0;
+    for (const ZSSimPreset& p : presets)
+        if (FindUser(p.m_Name) == nullptr)
+            ++added;
+    if (m_Users.size() + added > kMaxUserPresets)
+        return kFull;
+    for (const ZSSimPreset& p : presets)
+        if (SaveUser(p, false) != 0)
+            return kBadArgument;
+    return 0;
+}
+
+std::string ZCSimPresets::RenderFile(const std::vector<ZSSimPreset>& presets)
+{
+    YAML::Emitter out;
+    out << YAML::BeginMap << YAML::Key << "xps" << YAML::Value << kFileVersion;
+    out << YAML::Key << "presets" << YAML::Value << YAML::BeginSeq;
+    for (const ZSSimPreset& p : presets)
+    {
+        out << YAML::BeginMap << YAML::Key << "name" << YAML::Value << YAML::DoubleQuoted << p.m_Name;
+        out << YAML::Key << "controls" << YAML::Value << YAML::BeginSeq;
+        for (const auto& kv : p.m_Controls)
+        {
+            out << YAML::Flow << YAML::BeginMap << YAML::Key << "at" << YAML::Value << YAML::Flow << YAML::BeginSeq;
+            for (int32_t v : kv.first)
+                out << v;
+            out << YAML::EndSeq << YAML::Key << "value" << YAML::Value << kv.second.m_Value;
+            if (!kv.second.m_Text.empty())
+                out << YAML::Key << "text" << YAML::Value << YAML::DoubleQuoted << kv.second.m_Text;
+            out << YAML::EndMap;
+        }
+        out << YAML::EndSeq << YAML::EndMap;
+    }
+    out << YAML::EndSeq << YAML::EndMap;
+    return std::string(out.c_str()) + "\n";
+}
+
+int ZCSimPresets::ParseFile(const std::string& text, std::vector<ZSSimPreset>& out, std::string& error)
+{
+    std::vector<ZSSimPreset> presets;
+    try
+    {
+        const YAML::Node root = YAML::Load(text);
+        if (!root.IsMap() || !root["xps"] || !root["xps"].IsScalar() || root["xps"].as<int>() != kFileVersion)
+        {
+            error = "not a preset file of version 1";
+            return kUnreadable;
+        }
+        const YAML::Node list = root["presets"];
+        if (!list || !list.IsSequence())
+        {
+            error = "the file has no list of presets";
+            return kUnreadable;
+        }
+        for (std::size_t i = 0; i < list.size(); ++i)
+        {
+            ZSSimPreset preset;
+            if (!ReadPreset(list[i], i, preset, error))
+                return kUnreadable;
+            presets.push_back(preset);
+        }
+    }
+    catch (const YAML::Exception& e)
+    {
+        error = e.what();
+        return kUnreadable;
+    }
+    out = presets;
+    return 0;
+}
+
+int ZCSimPresets::ReadFile(const std::string& path, std::vector<ZSSimPreset>& out, std::string& error)
+{
+    struct stat info{};
+    if (::stat(path.c_str(), &info) != 0)
+    {
+        error = "no file " + path;
+        return kMissing;
+    }
+    if (!S_ISREG(info.st_mode) || info.st_size > kMaxFileBytes)
+    {
+        error = path + " is not a preset file of a usable size";
+        return kUnreadable;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+        error = "cannot read " + path;
+        return kMissing;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    const int parsed = ParseFile(text.str(), out, error);
+    if (parsed != 0)
+        error = path + ": " + error;
+    return parsed;
+}
+
+int ZCSimPresets::WriteFile(const std::string& path, const std::vector<ZSSimPreset>& presets, std::string& error)
+{
+    return ZCSimSessions::WriteFileAtomic(path, RenderFile(presets), error);
+}
+
+bool ZCSimPresets::IsUsablePath(const std::string& path)
+{
+    if (path.empty() || path[0] != '/' || path.find('\0') != std::string::npos)
+        return false;
+    std::size_t start = 1;
+    while (start <= path.size())
+    {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string part = path.substr(start, end - start);
+        if (part == "." || part == "..")
+            return false;
+        start = end + 1;
+    }
+    return path.back() != '/';
+}
+
+ZSSimPreset ZCSimPresets::Capture(const ZCSimControlStore& controls, const ZSTrackID& track, const std::string& name)
+{
+    ZSSimPreset preset;
+    preset.m_Name = name;
+    for (const auto& kv : controls.All())
+    {
+        const ZCSimControlStore::ZTKey& k = kv.first;
+        if (k[0] != track.m_TrackType || k[1] != track.m_Index || IsOwnSection(k[2]))
+            continue;
+        preset.m_Controls[{k[2], k[3], k[4], k[5]}] = kv.second;
+    }
+    return preset;
+}
+
+std::vector<ZCSimControlStore::ZTKey> ZCSimPresets::Apply(const ZSSimPreset& preset, ZCSimControlStore& controls,
+                                                          const ZSTrackID& track,
+                                                          const std::vector<ZSControlSelector>& excluded,
+                                                          bool resetOthers)
+{
+    auto kept = [&](const ZSSimPreset::ZTAt& at) {
+        if (IsOwnSection(at[0]))
+            return true;
+        for (const ZSControlSelector& s : excluded)
+            if (s.Matches(at[0], at[1], at[2], at[3]))
+                return true;
+        return false;
+    };
+    std::map<ZSSimPreset::ZTAt, ZCSimControlStore::ZSEntry> target;
+    for (const auto& kv : controls.All())
+    {
+        const ZCSimControlStore::ZTKey& k = kv.first;
+        if (resetOthers && k[0] == track.m_TrackType && k[1] == track.m_Index)
+            target[{k[2], k[3], k[4], k[5]}] = ZCSimControlStore::ZSEntry();
+    }
+    for (const auto& kv : preset.m_Controls)
+        target[kv.first] = kv.second;
+    std::vector<ZCSimControlStore::ZTKey> changed;
+    for (const auto& kv : target)
+    {
+        if (kept(kv.first))
+            continue;
+        const ZCSimControlStore::ZTKey key{track.m_TrackType, track.m_Index, kv.first[0], kv.first[1], kv.first[2],
+                                           kv.first[3]};
+        const ZCSimControlStore::ZSEntry* now = controls.Find(key);
+        if (now != nullptr && *now == kv.second)
+            continue;
+        controls.Put(key, kv.second);
+        changed.push_back(key);
+    }
+    return changed;
+}
+
+ZSSimChannelPreset& ZCSimPresets::Channel(const ZSTrackID& track)
+{
+    return m_Channels[{track.m_TrackType, track.m_Index}];
+}
+
+void ZCSimPresets::SetCopy(const ZSSimPreset& preset)
+{
+    m_Copy = preset;
+    m_bHasCopy = true;
+}
+
+void ZCSimPresets::SetRackCopy(const ZSSimPreset& preset)
+{
+    m_RackCopy = preset;
+    m_bHasRackCopy = true;
+}
+
+int ZCSimPresets::PersistUsers(std::string& error) const
+{
+    if (m_UserFile.empty())
+        return 0;
+    return WriteFile(m_UserFile, m_Users, error);
+}

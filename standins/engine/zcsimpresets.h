@@ -1,0 +1,146 @@
+// The simulated console's channel presets: the factory tree, the user presets (at most 256, kept in
+// a preset file under the sessions folder), preset files, each channel's current preset with its
+// dirty state, and the copy buffer. A preset is the controls of one channel except its name and
+// colour. Touched only under the console's engine lock; the console's road is
+// zcsimconsole_presets.cpp.
+//
+// Preset files (".xps") are YAML of ours, written atomically:
+//
+//   xps: 1
+//   presets:
+//     - name: Lead Vocal
+//       controls:
+//         - {at: [0, 0, 0, 0], value: 0.45}           # section, bank, channel, control number
+//         - {at: [7, -1, -1, 0], value: 0.8, text: ""}
+//
+// A file of another version, without the list, or with a malformed entry is refused whole.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "zcsimstores.h"
+#include "zsmixerpresetcommand.h"
+#include "zssurfaceids.h"
+
+struct ZSSimPreset
+{
+    using ZTAt = std::array<int32_t, 4>;  // section, bank, channel, control number
+
+    std::string m_Name;
+    std::map<ZTAt, ZCSimControlStore::ZSEntry> m_Controls;
+
+    bool operator==(const ZSSimPreset& o) const { return m_Name == o.m_Name && m_Controls == o.m_Controls; }
+};
+
+// One entry of the factory tree: a preset (no children) or a sub-menu.
+struct ZSSimFactoryNode
+{
+    std::string m_Title;
+    int32_t m_Index = -1;
+    uint64_t m_UserData = ~uint64_t{0};
+    std::vector<ZSSimFactoryNode> m_Children;
+};
+
+// Where a channel's current preset came from, and whether the channel changed since.
+struct ZSSimChannelPreset
+{
+    std::string m_Name;
+    int32_t m_State = 0;  // 0 none, 1 factory, 2 user
+    bool m_bDirty = false;
+};
+
+class ZCSimPresets
+{
+public:
+    static constexpr std::size_t kMaxUserPresets = 256;
+    static constexpr std::size_t kMaxNameBytes = 127;
+    static constexpr int32_t kNameSection = 8;
+    static constexpr int32_t kColourSection = 18;
+    // Files larger than this are refused unread.
+    static constexpr long long kMaxFileBytes = 4 * 1024 * 1024;
+
+    static constexpr int kUnreadable = -1;
+    static constexpr int kNoPreset = -9;
+    static constexpr int kTaken = -17;
+    static constexpr int kFull = -19;
+    static constexpr int kUnknown = -29;
+    static constexpr int kMissing = -1002;
+    static constexpr int kNotWritable = -1006;
+    static constexpr int kBadArgument = -1017;
+
+    // A new console run: the built-in factory tree, no channel state, and the user presets read
+    // from userFile ("" keeps them in memory only; a missing or damaged file starts empty).
+    void Reset(const std::string& userFile);
+
+    // The factory tree as the YAML sequence the menu reads (title, index, menuID, userData, flags,
+    // subMenu), or the text a test put in its place.
+    std::string FactoryYaml() const;
+    void OverrideFactoryYaml(const std::string& text, bool on);
+    // The factory preset of the tree with that user data, else the one with that title; null when
+    // neither is found.
+    const ZSSimPreset* FindFactory(uint64_t userData, const std::string& title) const;
+
+    std::vector<std::string> UserNames() const;
+    const ZSSimPreset* FindUser(const std::string& name) const;
+    // Stores a user preset: replaces the one of that name, or adds it (kFull past 256). With
+    // mustBeNew a name in use answers kTaken. kBadArgument for an empty name or one over 127 bytes.
+    int SaveUser(const ZSSimPreset& preset, bool mustBeNew);
+    int DeleteUser(const std::string& name);
+    // kUnknown for an unknown old name, kTaken when the new one is in use.
+    int RenameUser(const std::string& oldName, const std::string& newName);
+    // Adds the presets to the user presets (same names replace); kFull, with nothing added, when
+    // they would not fit.
+    int AddUsers(const std::vector<ZSSimPreset>& presets);
+    const std::vector<ZSSimPreset>& Users() const { return m_Users; }
+    // Every factory preset, in tree order.
+    std::vector<ZSSimPreset> FactoryPresets() const;
+
+    // Preset files. Read: 0, kMissing, kUnreadable (error says why). Write: 0 or kNotWritable.
+    static std::string RenderFile(const std::vector<ZSSimPreset>& presets);
+    static int ParseFile(const std::string& text, std::vector<ZSSimPreset>& out, std::string& error);
+    static int ReadFile(const std::string& path, std::vector<ZSSimPreset>& out, std::string& error);
+    static int WriteFile(const std::string& path, const std::vector<ZSSimPreset>& presets, std::string& error);
+    // Whether a path from the program may name a preset file: absolute, no "." or ".." part.
+    static bool IsUsablePath(const std::string& path);
+
+    // The channel's controls as a preset (its name and colour left out).
+    static ZSSimPreset Capture(const ZCSimControlStore& controls, const tqMixerNS::ZSTrackID& track,
+                               const std::string& name);
+    // Puts the preset on the channel: every control of the preset, and (with resetOthers) every
+    // other control of the channel back at 0, except the name, the colour and what a selector in
+    // `excluded` names. The keys whose value changed are returned.
+    static std::vector<ZCSimControlStore::ZTKey> Apply(const ZSSimPreset& preset, ZCSimControlStore& controls,
+                                                       const tqMixerNS::ZSTrackID& track,
+                                                       const std::vector<tqMixerNS::ZSControlSelector>& excluded,
+                                                       bool resetOthers = true);
+
+    ZSSimChannelPreset& Channel(const tqMixerNS::ZSTrackID& track);
+    // A copy of the current channel's preset for a later paste; empty name when nothing was copied.
+    bool HasCopy() const { return m_bHasCopy; }
+    const ZSSimPreset& Copy() const { return m_Copy; }
+    void SetCopy(const ZSSimPreset& preset);
+    // The rack's controls copied for a plug-in paste, apart from the channel copy.
+    bool HasRackCopy() const { return m_bHasRackCopy; }
+    const ZSSimPreset& RackCopy() const { return m_RackCopy; }
+    void SetRackCopy(const ZSSimPreset& preset);
+    const std::string& UserFile() const { return m_UserFile; }
+    // Writes the user presets to their file (nothing when there is none).
+    int PersistUsers(std::string& error) const;
+
+private:
+    std::vector<ZSSimFactoryNode> m_Factory;
+    std::map<uint64_t, ZSSimPreset> m_FactoryPresets;  // by user data
+    std::vector<ZSSimPreset> m_Users;
+    std::map<std::pair<int32_t, int32_t>, ZSSimChannelPreset> m_Channels;
+    ZSSimPreset m_Copy;
+    bool m_bHasCopy = false;
+    ZSSimPreset m_RackCopy;
+    bool m_bHasRackCopy = false;
+    std::string m_UserFile;
+    std::string m_FactoryOverride;
+    bool m_bFactoryOverride = false;
+};
