@@ -40,6 +40,7 @@ constexpr int kSessionTemplateFolder = 2008;
 constexpr int kThisHostsUUID = 9007;
 constexpr int kVersions = 7026;
 constexpr int kTemplatesMissing = -27;
+constexpr int32_t kDefaultValue = 2;  // a control read's value selector for the default
 
 ZCSimControlStore::ZTKey ControlKey(const ZSMixerControl& c)
 {
@@ -400,6 +401,8 @@ int ZCSimConsole::GetControl(ZSMixerBasicStruct* record)
     int result = 0;
     if (m_Routing.Read(*control))
         result = 0;  // a strip's width and stem
+    else if (control->m_ValueSelector == kDefaultValue && m_TopBar.GetControl(*control))
+        ;  // a track's default colour, whatever it was given since
     else if (const ZCSimControlStore::ZSEntry* entry = m_Controls.Find(ControlKey(*control)))
     {
         control->m_Value = entry->m_Value;

@@ -24,8 +24,10 @@ constexpr int32_t kInputTrackType = 0;
 // The plug-in slot copy and paste carry the rack's controls.
 constexpr int32_t kFirstRackSection = 1;
 constexpr int32_t kLastRackSection = 4;
-// A main-mix fader and an aux send level, as the presets and the channel strip address them.
+// A main-mix fader (section 7, bank 0, control 0: bank -1 is the strip's output width) and an aux
+// send level, as the presets and the channel strip address them.
 constexpr int32_t kFaderSection = 7;
+constexpr int32_t kFaderBank = 0;
 constexpr int32_t kSendSection = 5;
 
 std::string Text(const char* field, std::size_t width)
@@ -393,7 +395,8 @@ bool ZCSimConsole::PresetCommand(ZSMixerCommand& command, int& result)
         }
         std::vector<std::pair<ZCSimControlStore::ZTKey, ZCSimControlStore::ZSEntry>> sends;
         for (const auto& kv : m_Controls.All())
-            if (kv.first[0] == kInputTrackType && kv.first[2] == kFaderSection && kv.first[5] == 0)
+            if (kv.first[0] == kInputTrackType && kv.first[2] == kFaderSection && kv.first[3] == kFaderBank &&
+                kv.first[5] == 0)
                 sends.push_back({{kInputTrackType, kv.first[1], kSendSection, c->m_Destination.m_Index, -1, 0},
                                  kv.second});
         for (const auto& s : sends)

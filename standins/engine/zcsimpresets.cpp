@@ -38,8 +38,8 @@ constexpr ZSFactoryRow kFactory[] = {
     {"", "Flat Channel", 0, 0.00, 0.75, 0.50, 0.0},
 };
 const ZSSimPreset::ZTAt kGain{0, 0, 0, 0};
-const ZSSimPreset::ZTAt kFader{7, -1, -1, 0};
-const ZSSimPreset::ZTAt kPan{7, -1, -1, 2};
+const ZSSimPreset::ZTAt kFader{7, 0, -1, 0};
+const ZSSimPreset::ZTAt kPan{7, 0, -1, 2};
 const ZSSimPreset::ZTAt kRack{3, -1, -1, -1};
 
 bool IsOwnSection(int32_t section)

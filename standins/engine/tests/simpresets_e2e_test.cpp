@@ -21,7 +21,7 @@ namespace
 
 // Input 1's preamp gain, main fader and a send, and its name; the console's first current channel.
 constexpr std::array<int32_t, 6> kGain{0, 0, 0, 0, 0, 0};
-constexpr std::array<int32_t, 6> kFader{0, 0, 7, -1, -1, 0};
+constexpr std::array<int32_t, 6> kFader{0, 0, 7, 0, -1, 0};
 constexpr std::array<int32_t, 6> kSend{0, 0, 5, 3, -1, 0};
 
 class SimPresetsE2E : public ZCSimConsoleRunningTest

@@ -1,0 +1,143 @@
+// The preset requests end to end against the simulated console in this process: a channel saved
+// to a preset file comes back when the file is loaded, a load with selectors leaves those controls
+// alone, a file's presets go into the user presets, and the console's factory description becomes
+// menus while a malformed one is refused without a crash.
+#include <QAction>
+#include <QMenu>
+#include <QSignalSpy>
+
+#include <cmath>
+#include <memory>
+
+#include "presetsfakewnd.h"
+#include "simconsoletestsupport.h"
+#include "simpresetstestapi.h"
+#include "zcchannelpresetmenucommon.h"
+#include "zcenginelink.h"
+#include "zemixercommandtype.h"
+#include "zemixerparamtype.h"
+#include "zsmixerparambasic.h"
+
+namespace
+{
+
+// The main window's engine road, straight to the console.
+class ZCConsoleWnd : public ZCFakeMainWnd
+{
+public:
+    explicit ZCConsoleWnd(ZCRx_App& rx) : m_Link(rx) {}
+    int GetMixerParam(tqMixerNS::ZSMixerParam* p) override { return m_Link.Get(p); }
+    int SetMixerParam(tqMixerNS::ZSMixerParam* p) override { return m_Link.Set(p); }
+    int SendMixerCommand(tqMixerNS::ZSMixerCommand* c) override { return m_Link.Set(c); }
+    int GetMixerStruct(tqMixerNS::ZSMixerBasicStruct* r) override { return m_Link.Get(r); }
+    int SetMixerStruct(tqMixerNS::ZSMixerBasicStruct* r) override { return m_Link.Set(r); }
+    bool IsPresetFilterSupported() override { return true; }
+
+private:
+    ZCRxEngineLink m_Link;
+};
+
+constexpr std::array<int32_t, 6> kGain{0, 0, 0, 0, 0, 0};
+constexpr std::array<int32_t, 6> kFader{0, 0, 7, 0, -1, 0};
+
+class PresetsSimConsole : public ZCSimConsoleRunningTest
+{
+protected:
+    void SetUp() override
+    {
+        ZCSimConsoleRunningTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_pWnd = std::make_unique<ZCConsoleWnd>(*m_pRx);
+        m_pCommon = std::make_unique<ZCChannelPresetMenuCommon>(m_pWnd.get());
+        m_pCommon->SetModifierSource([] { return Qt::KeyboardModifiers(); });
+    }
+    void TearDown() override
+    {
+        m_pCommon.reset();
+        m_pWnd.reset();
+        ZCSimConsoleRunningTest::TearDown();
+    }
+    // Builds the factory menu from the console's description.
+    int FactoryMenu(QMenu& menu)
+    {
+        auto tree = std::make_unique<tqMixerNS::ZSMixerParamMemObj>(tqMixerNS::eMixerParamType_PresetsFactoryPresetNames);
+        EXPECT_EQ(m_pWnd->GetMixerParam(tree.get()), 0);
+        return m_pCommon->BuildMenuFromDescription(static_cast<const char*>(tree->m_Data.GetPtr()),
+                                                   tree->m_Data.GetPtrSize(), &menu, 15);
+    }
+
+    std::unique_ptr<ZCConsoleWnd> m_pWnd;
+    std::unique_ptr<ZCChannelPresetMenuCommon> m_pCommon;
+};
+
+TEST_F(PresetsSimConsole, AChannelSavedToAFileComesBackWhenTheFileIsLoaded)
+{
+    const QString file = QString::fromStdString(m_Home) + QString::fromUtf8("/Bühne.xps");
+    ASSERT_EQ(SetControlValue(kGain, 0.62), 0);
+    ASSERT_EQ(SetControlValue(kFader, 0.81), 0);
+    ASSERT_EQ(m_pCommon->SendPresetCommand(file, tqMixerNS::eMixerCommandType_PresetsSaveToFile, 0), 0);
+
+    ASSERT_EQ(SetControlValue(kGain, 0.1), 0);
+    ASSERT_EQ(SetControlValue(kFader, 0.2), 0);
+    ASSERT_EQ(m_pCommon->LoadPresetFromFile(QString(), file, {{7, -1, -1, -1}}, false), 0);
+    EXPECT_DOUBLE_EQ(ControlValue(kGain), 0.62);
+    EXPECT_DOUBLE_EQ(ControlValue(kFader), 0.2);  // the excluded fader stays
+    ASSERT_EQ(m_pCommon->LoadPresetFromFile(QString(), file, {}, false), 0);
+    EXPECT_DOUBLE_EQ(ControlValue(kFader), 0.81);
+
+    ASSERT_EQ(m_pCommon->SaveAllFilePresetsToUser(file), 0);
+    ZCSimPresetsTestApi* presets = PresetsTestApi(m_pApi);
+    ASSERT_NE(presets, nullptr);
+    EXPECT_EQ(presets->UserPresetNames(), std::vector<std::string>{"Ch 1"});
+
+    // A file that is not there: the console's answer comes back, nothing changes.
+    EXPECT_NE(m_pCommon->LoadPresetFromFile(QString(), file + "x", {}, false), 0);
+    EXPECT_DOUBLE_EQ(ControlValue(kFader), 0.81);
+}
+
+TEST_F(PresetsSimConsole, AFactoryPresetChosenFromTheConsolesMenuLoads)
+{
+    QMenu menu;
+    ASSERT_EQ(FactoryMenu(menu), 0);
+    QAction* kick = nullptr;
+    for (QAction* top : menu.actions())
+        if (top->menu())
+            for (QAction* a : top->menu()->actions())
+                if (a->text() == "Kick")
+                    kick = a;
+    ASSERT_NE(kick, nullptr);
+    const ZSChannelPresetMenuData data = ZSChannelPresetMenuData::FromVariant(kick->data());
+    QSignalSpy loaded(m_pCommon.get(), &ZCChannelPresetMenuCommon::presetLoaded);
+    ASSERT_EQ(m_pCommon->SendPresetCommand(data.m_Name, tqMixerNS::eMixerCommandType_PresetsLoadFactory, data.m_Extra), 0);
+    EXPECT_EQ(loaded.count(), 1);
+    EXPECT_DOUBLE_EQ(ControlValue(kGain), 0.35);
+    std::string name;
+    int state = 0;
+    bool dirty = true;
+    PresetsTestApi(m_pApi)->CurrentPreset(name, state, dirty);
+    EXPECT_EQ(name, "Kick");
+    EXPECT_EQ(state, 1);
+    EXPECT_FALSE(dirty);
+}
+
+TEST_F(PresetsSimConsole, AMalformedFactoryDescriptionIsRefusedWithoutACrash)
+{
+    ZCSimPresetsTestApi* presets = PresetsTestApi(m_pApi);
+    ASSERT_NE(presets, nullptr);
+    presets->SetFactoryYaml("- {title: Vocals, subMenu: [{title: Lead}, {title: Bad, userData: [}]}\n");
+    QMenu broken;
+    EXPECT_EQ(FactoryMenu(broken), -1);
+    EXPECT_TRUE(broken.actions().isEmpty());
+
+    presets->SetFactoryYaml("- {title: Vocals, subMenu: [{title: Lead}, {title: Bad, userData: huge}]}\n- {title: Late}\n");
+    QMenu partial;
+    EXPECT_EQ(FactoryMenu(partial), -2);
+    ASSERT_EQ(partial.actions().size(), 1);
+    ASSERT_NE(partial.actions()[0]->menu(), nullptr);
+    ASSERT_EQ(partial.actions()[0]->menu()->actions().size(), 1);
+    EXPECT_EQ(partial.actions()[0]->menu()->actions()[0]->text(), "Lead");
+    presets->ClearFactoryYaml();
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// The track colour picker: the palette shown with the track's colour marked, every click written
+// as a preview, OK and Cancel, the default colour, the previous/next channel, and indexes outside
+// the palette.
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "presetsfakewnd.h"
+#include "zccolorpickerdlg.h"
+
+namespace
+{
+
+// Emits the main window's channel signal for the dialog.
+class ZCChannelSource : public QObject
+{
+    Q_OBJECT
+signals:
+    void currentChannelChanged(unsigned int);
+};
+
+class ColorPicker : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (int i = 0; i < 32; ++i)
+            m_Wnd.m_Palette.push_back({static_cast<uint8_t>(i * 8), static_cast<uint8_t>(255 - i * 8), 40});
+        m_Wnd.m_Colours[{0, 0}] = 5.0;
+        m_Wnd.m_TrackName = "Kick \xc3\xa4";
+    }
+    void Click(ZCColorPickerDlg& dlg, const char* name)
+    {
+        QTest::mouseClick(dlg.findChild<QPushButton*>(name), Qt::LeftButton);
+    }
+    void ClickColour(ZCColorPickerDlg& dlg, int i) { QTest::mouseClick(dlg.Buttons()[i], Qt::LeftButton); }
+
+    ZCPresetsFakeWnd m_Wnd;
+    ZCChannelSource m_Source;
+};
+
+using Write = ZCPresetsFakeWnd::ZSColourWrite;
+
+TEST_F(ColorPicker, ThePaletteIsShownWithTheTrackColourInAWhiteBorder)
+{
+    ZCColorPickerDlg dlg(&m_Wnd, &m_Source);
+    ASSERT_EQ(dlg.Buttons().size(), 32);
+    EXPECT_EQ(dlg.Buttons()[0]->objectName(), "colorButton_00");
+    EXPECT_EQ(dlg.Buttons()[31]->objectName(), "colorButton_31");
+    EXPECT_EQ(dlg.Buttons()[5]->styleSheet(),
+              "background-color: rgb(40, 215, 40);border-width: 3px; border-style: solid; border-color: white;");
+    EXPECT_EQ(dlg.Buttons()[6]->styleSheet(), "background-color: rgb(48, 207, 40);border: none;");
+    EXPECT_TRUE(dlg.Buttons()[6]->text().isEmpty());
+    const auto* label = dlg.findChild<QLabel*>("m_pChannelInfoLabel");
+    EXPECT_EQ(label->text(), QString::fromUtf8("Kick \xc3\xa4"));  // read as UTF-8
+    EXPECT_TRUE(label->styleSheet().contains("background-color: rgb(40, 215, 40);"));
+    EXPECT_EQ(dlg.size(), QSize(366, 458));
+    EXPECT_TRUE(m_Wnd.m_ColourWrites.empty());
+}
+
+TEST_F(ColorPicker, ClicksArePreviewsAndOkCommitsOnlyAChange)
+{
+    {
+        ZCColorPickerDlg dlg(&m_Wnd, &m_Source);
+        QSignalSpy selected(&dlg, &ZCColorPickerDlg::ColorSelected);
+        ClickColour(dlg, 9);
+        ClickColour(dlg, 9);  // the selected colour again: nothing
+        EXPECT_TRUE(dlg.Buttons()[9]->styleSheet().contains("border-color: yellow;"));
+        ClickColour(dlg, 5);  // back to the start: the other loses its border
+        EXPECT_TRUE(dlg.Buttons()[9]->styleSheet().contains("border: none;"));
+        EXPECT_TRUE(dlg.Buttons()[5]->styleSheet().contains("border-color: white;"));
+        ClickColour(dlg, 12);
+        Click(dlg, "m_pBtnOK");
+        EXPECT_EQ(m_Wnd.m_ColourWrites, (std::vector<Write>{{9, true}, {5, true}, {12, true}, {12, false}}));
+        EXPECT_EQ(selected.count(), 3);
+    }
+    m_Wnd.m_ColourWrites.clear();
+    ZCColorPickerDlg dlg(&m_Wnd, &m_Source);
+    QSignalSpy confirmed(&dlg, &ZCColorPickerDlg::SelectionConfirmed);
+    Click(dlg, "m_pBtnOK");  // no click: the starting colour once more, as a preview
+    EXPECT_EQ(m_Wnd.m_ColourWrites, (std::vector<Write>{{5, true}}));
+    EXPECT_EQ(confirmed.count(), 1);
+}
+
+TEST_F(ColorPicker, TheColourWriteIsTheTracksSectionWithThePreviewFlag)
+{
+    ZCColorPickerDlg dlg(&m_Wnd, &m_Source);
+    m_Wnd.m_Track = tqMixerNS::ZSTrackID(0, 0);
+    dlg.BroadcastTrackColor(7, false);
+    const auto& w = m_Wnd.m_StructWrites.back();
+    ASSERT_EQ(w.size(), 460u);
+    EXPECT_EQ(At<int32_t>(w, 8), 8);
+    EXPECT_EQ(At<int32_t>(w, 20), 0);
+    EXPECT_EQ(At<int32_t>(w, 24), 32);
+    EXPECT_EQ(At<int32_t>(w, 32), 0);
+    EXPECT_EQ(At<int32_t>(w, 36), 0);
+    EXPECT_EQ(At<int32_t>(w, 40), 18);
+    EXPECT_EQ(At<int32_t>(w, 44), -1);
+    EXPECT_EQ(At<int32_t>(w, 52), -1);
+    EXPECT_EQ(At<double>(w, 60), 7.0);
+    EXPECT_EQ(At<int64_t>(w, 452), -1);
+    dlg.BroadcastTrackColor(7, true);
+    EXPECT_EQ(At<int32_t>(m_Wnd.m_StructWrites.back(), 8), 0);
+}
+
+TEST_F(ColorPicker, CancelAndEscapePutTheStartingColourBack)
+{
+    for (bool escape : {false, true})
+    {
+        m_Wnd.m_ColourWrites.clear();
+        ZCColorPickerDlg dlg(&m_Wnd, &m_Source);
+        QSignalSpy canceled(&dlg, &ZCColorPickerDlg::SelectionCanceled);
+        dlg.show();
+        ClickColour(dlg, 1);
+        ClickColour(dlg, 2);
+        if (escape)
+            QTest::keyClick(&dlg, Qt::Key_Escape);
+        else
+            Click(dlg, "m_pBtnCancel");
+        EXPECT_EQ(m_Wnd.m_ColourWrites, (std::vector<Write>{{1, true}, {2, true}, {5, true}}));
+        EXPECT_EQ(canceled.count(), 1);
+    }
+}
+
+TEST_F(ColorPicker, TheDefaultColourIsSelectedLikeAClick)
+{
+    m_Wnd.m_DefaultColour = 20.0;
+    ZCColorPickerDlg dlg(&m_Wnd, &m_Source);
+    Click(dlg, "m_pBtnDefaultColor");
+    EXPECT_EQ(dlg.SelectedColour(), 20u);
+    EXPECT_EQ(m_Wnd.m_ColourWrites, (std::vector<Write>{{20, true}}));
+}
+
+TEST_F(ColorPicker, NextCommitsStepsAndFollowsTheNewChannel)
+{
+    m_Wnd.m_Colours[{0, 1}] = 11.0;
+    ZCColorPickerDlg dlg(&m_Wnd, &m_Source);
+    ClickColour(dlg, 3);
+    Click(dlg, "m_pBtnNext");
+    EXPECT_EQ(m_Wnd.m_Steps, std::vector<int>{1});
+    EXPECT_EQ(m_Wnd.m_ColourWrites.back(), (Write{3, false}));
+    // The main window makes input 2 current and says so.
+    m_Wnd.m_Track = tqMixerNS::ZSTrackID(0, 1);
+    emit m_Source.currentChannelChanged(1);
+    EXPECT_EQ(dlg.CurrentTrack(), tqMixerNS::ZSTrackID(0, 1));
+    EXPECT_EQ(dlg.StartingColour(), 11u);
+    EXPECT_EQ(dlg.SelectedColour(), 11u);
+    EXPECT_TRUE(dlg.Buttons()[11]->styleSheet().contains("white"));
+    EXPECT_TRUE(dlg.Buttons()[5]->styleSheet().contains("border: none;"));
+    Click(dlg, "m_pBtnPrev");
+    EXPECT_EQ(m_Wnd.m_Steps, (std::vector<int>{1, -1}));
+
+    // A signal that does not change the track leaves the selection.
+    ClickColour(dlg, 4);
+    emit m_Source.currentChannelChanged(1);
+    EXPECT_EQ(dlg.SelectedColour(), 4u);
+}
+
+TEST_F(ColorPicker, IndexesOutsideThePaletteMarkNothingAndExtraButtonsAreHidden)
+{
+    m_Wnd.m_Palette.resize(16);
+    m_Wnd.m_Colours[{0, 0}] = 400.0;
+    ZCColorPickerDlg dlg(&m_Wnd, &m_Source);
+    EXPECT_FALSE(dlg.Buttons()[20]->isVisibleTo(&dlg));
+    EXPECT_TRUE(dlg.Buttons()[3]->isVisibleTo(&dlg));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FALSE(dlg.Buttons()[i]->styleSheet().contains("white")) << i;
+    EXPECT_FALSE(dlg.findChild<QLabel*>("m_pChannelInfoLabel")->styleSheet().contains("background-color"));
+    m_Wnd.m_Colours[{0, 0}] = -3.0;  // a negative double is no huge index
+    m_Wnd.m_Track = tqMixerNS::ZSTrackID(0, 0);
+    m_Wnd.m_Palette.clear();
+    ZCColorPickerDlg empty(&m_Wnd, &m_Source);
+    EXPECT_EQ(empty.StartingColour(), 0u);
+    EXPECT_FALSE(empty.Buttons()[0]->isVisibleTo(&empty));
+    Click(empty, "m_pBtnOK");  // opens and closes without a palette
+    EXPECT_EQ(m_Wnd.m_ColourWrites.back(), (Write{0, true}));
+}
+
+}  // namespace
+
+#include "zccolorpickerdlg_test.moc"

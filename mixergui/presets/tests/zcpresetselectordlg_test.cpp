@@ -1,0 +1,67 @@
+// The preset selector: one radio button per text, what clicks, Load, Cancel and Escape report.
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "zcpresetselectordlg.h"
+
+namespace
+{
+
+QRadioButton* Radio(ZCPresetSelectorDlg& dlg, int row)
+{
+    return qobject_cast<QRadioButton*>(dlg.List()->itemWidget(dlg.List()->item(row)));
+}
+
+TEST(PresetSelector, ClicksReportTheTextAndTheLastFillIsAllThatStays)
+{
+    ZCPresetSelectorDlg dlg;
+    dlg.FillPresetList({"old"});
+    dlg.FillPresetList({"Kick", "Snare", "Save all to User Presets"});
+    ASSERT_EQ(dlg.List()->count(), 3);
+    EXPECT_EQ(Radio(dlg, 0)->text(), "Kick");
+    EXPECT_FALSE(dlg.List()->item(0)->flags() & Qt::ItemIsSelectable);
+    EXPECT_FALSE(Radio(dlg, 0)->isChecked());
+    QSignalSpy selected(&dlg, &ZCPresetSelectorDlg::PresetSelected);
+    dlg.show();
+    QTest::mouseClick(Radio(dlg, 0), Qt::LeftButton, Qt::NoModifier, QPoint(8, Radio(dlg, 0)->height() / 2));
+    QTest::mouseClick(Radio(dlg, 1), Qt::LeftButton, Qt::NoModifier, QPoint(8, Radio(dlg, 1)->height() / 2));
+    ASSERT_EQ(selected.count(), 2);
+    EXPECT_EQ(selected[1][0].toString(), "Snare");
+    EXPECT_FALSE(Radio(dlg, 0)->isChecked());  // one at a time
+    EXPECT_TRUE(Radio(dlg, 1)->isChecked());
+}
+
+TEST(PresetSelector, LoadWithoutAClickAcceptsWithoutASelection)
+{
+    ZCPresetSelectorDlg dlg;
+    dlg.FillPresetList({"A", "B"});
+    QSignalSpy load(&dlg, &ZCPresetSelectorDlg::loadPresetClicked);
+    QSignalSpy selected(&dlg, &ZCPresetSelectorDlg::PresetSelected);
+    dlg.show();
+    QTest::mouseClick(dlg.findChild<QPushButton*>("m_pBtnLoad"), Qt::LeftButton);
+    EXPECT_EQ(load.count(), 1);
+    EXPECT_EQ(selected.count(), 0);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+TEST(PresetSelector, OnlyTheCancelButtonSaysCancelEscapeJustRejects)
+{
+    ZCPresetSelectorDlg dlg;
+    QSignalSpy cancel(&dlg, &ZCPresetSelectorDlg::CancelSelection);
+    dlg.show();
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_EQ(cancel.count(), 0);
+    dlg.show();
+    QTest::mouseClick(dlg.findChild<QPushButton*>("m_pBtnCancel"), Qt::LeftButton);
+    EXPECT_EQ(cancel.count(), 1);
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_EQ(dlg.windowFlags(), Qt::WindowFlags(2051));
+}
+
+}  // namespace

@@ -1,0 +1,307 @@
+// The track colour picker (see zccolorpickerdlg.h).
+#include "zccolorpickerdlg.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <memory>
+
+#include "utils/zlog.h"
+#include "zcmainwndinterface.h"
+#include "zemixerparamtype.h"
+#include "zsmixercontrol.h"
+#include "zsmixerparamconfig.h"
+
+using namespace tqMixerNS;
+
+namespace
+{
+constexpr int32_t kColourSection = 18;
+constexpr int32_t kNameSection = 8;
+constexpr int32_t kDefaultValue = 2;
+constexpr int32_t kPreviewFlag = 8;
+const char* const kImages = ":/Resources/Images/custom_controls/";
+
+// The control record every read and write of the dialog uses: a track's section, nothing else set.
+ZSMixerControl TrackControl(const ZSTrackID& track, int32_t section)
+{
+    ZSMixerControl control;
+    control.SetTrackID(track);
+    control.m_ControlRef.m_Section = section;
+    control.m_Scope = -1;
+    control.m_ScopeExtra = -1;
+    return control;
+}
+
+// An index read as a double: negative or not a number reads as 0, as a truncation would not.
+std::size_t IndexOf(double value)
+{
+    return value >= 0.0 && value < 1e18 ? static_cast<std::size_t>(value) : 0;
+}
+
+std::vector<ZCColorPickerDlg::ZSPaletteColour> GetPalette(ZCMainWndInterface* wnd)
+{
+    std::vector<ZCColorPickerDlg::ZSPaletteColour> palette;
+    auto record = std::make_unique<ZSMixerParamColorPalette>();
+    if (!wnd || wnd->GetMixerStruct(record.get()) != 0)
+    {
+        ZLOG(6, "failed to get color palette");
+        return palette;
+    }
+    if (record->m_Count == 0)
+    {
+        ZLOG(4, "empty color palette");
+        return palette;
+    }
+    for (uint32_t i = 0; i < record->GetNumColors(); ++i)
+        palette.push_back({record->m_Colors[i].m_Red, record->m_Colors[i].m_Green, record->m_Colors[i].m_Blue});
+    return palette;
+}
+
+ZSTrackID GetTrackID(ZCMainWndInterface* wnd)
+{
+    ZSTrackID track(-1, -1);
+    if (!wnd || wnd->GetCurrentChannelTrackID(track) != 0)
+    {
+        ZLOG(6, "failed to get track ID");
+        return ZSTrackID(-1, -1);
+    }
+    return track;
+}
+
+std::size_t ReadColour(ZCMainWndInterface* wnd, const ZSTrackID& track, int32_t selector, const char* failure)
+{
+    ZSMixerControl control = TrackControl(track, kColourSection);
+    control.m_ValueSelector = selector;
+    if (!wnd || wnd->GetMixerStruct(&control) != 0)
+    {
+        ZLOG(6, failure);
+        return 0;
+    }
+    return IndexOf(control.m_Value);
+}
+
+std::size_t GetTrackColor(ZCMainWndInterface* wnd, const ZSTrackID& track)
+{
+    return ReadColour(wnd, track, 0, "failed to get track color");
+}
+
+std::size_t GetDefaultColor(ZCMainWndInterface* wnd, const ZSTrackID& track)
+{
+    return ReadColour(wnd, track, kDefaultValue, "failed to get default color");
+}
+
+// Channel names travel as UTF-8.
+QString GetTrackName(ZCMainWndInterface* wnd, const ZSTrackID& track)
+{
+    ZSMixerControl control = TrackControl(track, kNameSection);
+    if (!wnd || wnd->GetMixerStruct(&control) != 0)
+        ZLOG(6, "failed to get track name");
+    return QString::fromUtf8(control.m_Text, static_cast<int>(TextFieldLength(control.m_Text, sizeof control.m_Text)));
+}
+
+QString ImageButtonStyle(const char* pressed, const char* normal)
+{
+    return QStringLiteral("QPushButton:pressed{border:0px;background-image: url(%1%2);}"
+                          "QPushButton{border:0px;background-image: url(%1%3);}")
+        .arg(QString::fromLatin1(kImages), QString::fromLatin1(pressed), QString::fromLatin1(normal));
+}
+
+QPushButton* ImageButton(QWidget* parent, const char* name, const QRect& geometry, const char* pressed,
+                         const char* normal)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(geometry);
+    button->setStyleSheet(ImageButtonStyle(pressed, normal));
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+}  // namespace
+
+ZCColorPickerDlg::ZCColorPickerDlg(ZCMainWndInterface* mainWnd, QObject* channelSource, QWidget* parent,
+                                   Qt::WindowFlags flags)
+    : QDialog(parent, flags), m_pMainWndInterface(mainWnd)
+{
+    m_Palette = GetPalette(m_pMainWndInterface);
+    if (channelSource)
+        connect(channelSource, SIGNAL(currentChannelChanged(unsigned int)), this,
+                SLOT(onCurrentChannelChanged(unsigned int)));
+    setupUI();
+    UpdateFromCurrentTrack();
+}
+
+ZCColorPickerDlg::~ZCColorPickerDlg() = default;
+
+void ZCColorPickerDlg::setupUI()
+{
+    setObjectName(QStringLiteral("ColorPickerDialog"));
+    resize(366, 458);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setMaximumSize(366, 458);
+    setStyleSheet(QStringLiteral("QDialog {background-image: url(:/Resources/Images/custom_controls/bg_palette.png);}"));
+    setSizeGripEnabled(true);
+    setWindowTitle(QCoreApplication::translate("ColorPickerDialog", "Color Picker"));
+
+    ImageButton(this, "m_pBtnCancel", QRect(24, 414, 71, 23), "cancel_on.png", "cancel_off.png");
+    ImageButton(this, "m_pBtnOK", QRect(271, 414, 71, 23), "ok_on.png", "ok_off.png");
+    ImageButton(this, "m_pBtnPrev", QRect(252, 364, 34, 25), "prev_track_on.png", "prev_track_off.png");
+    ImageButton(this, "m_pBtnNext", QRect(294, 364, 34, 25), "next_track_on.png", "next_track_off.png");
+    ImageButton(this, "m_pBtnDefaultColor", QRect(148, 414, 71, 23), "default_pushed.png", "default_idle.png");
+    static const int kColumnX[] = {31, 109, 186, 264};
+    static const int kColumnWidth[] = {72, 71, 72, 71};
+    static const int kRowY[] = {82, 115, 147, 180, 212, 244, 277, 309};
+    for (int row = 0; row < 8; ++row)
+        for (int column = 0; column < 4; ++column)
+        {
+            auto* button = new QPushButton(QStringLiteral("PushButton"), this);
+            button->setObjectName(QStringLiteral("colorButton_%1").arg(row * 4 + column, 2, 10, QLatin1Char('0')));
+            button->setGeometry(kColumnX[column], kRowY[row], kColumnWidth[column], 26);
+            button->setFocusPolicy(Qt::NoFocus);
+        }
+    m_pChannelInfoLabel = new QLabel(QStringLiteral("TextLabel"), this);
+    m_pChannelInfoLabel->setObjectName(QStringLiteral("m_pChannelInfoLabel"));
+    m_pChannelInfoLabel->setGeometry(30, 361, 199, 26);
+    m_pChannelInfoLabel->setFont(QFont(QStringLiteral("Arial"), 12));
+    m_pChannelInfoLabel->setIndent(3);
+    m_LabelStyle = m_pChannelInfoLabel->styleSheet();
+
+    setWindowFlags(Qt::Dialog);
+    setModal(true);
+
+    connect(this, &QDialog::accepted, this, &ZCColorPickerDlg::Commit);
+    connect(this, &QDialog::rejected, this, &ZCColorPickerDlg::Restore);
+    connect(findChild<QPushButton*>(QStringLiteral("m_pBtnOK")), &QPushButton::clicked, this, &QDialog::accept);
+    connect(findChild<QPushButton*>(QStringLiteral("m_pBtnCancel")), &QPushButton::clicked, this, &QDialog::reject);
+    connect(findChild<QPushButton*>(QStringLiteral("m_pBtnPrev")), &QPushButton::clicked, this, [this] { Step(-1); });
+    connect(findChild<QPushButton*>(QStringLiteral("m_pBtnNext")), &QPushButton::clicked, this, [this] { Step(1); });
+    connect(findChild<QPushButton*>(QStringLiteral("m_pBtnDefaultColor")), &QPushButton::clicked, this,
+            &ZCColorPickerDlg::SelectDefault);
+
+    const QList<QPushButton*>& buttons = Buttons();
+    if (buttons.size() != static_cast<int>(m_Palette.size()))
+        ZLOG(4, "ZCColorPickerDlg::setupUI: " << buttons.size() << " buttons for " << m_Palette.size() << " colours");
+    for (int i = 0; i < buttons.size(); ++i)
+    {
+        // A button without a palette entry has no colour to offer.
+        if (!InPalette(static_cast<std::size_t>(i)))
+        {
+            buttons[i]->hide();
+            continue;
+        }
+        connect(buttons[i], &QPushButton::clicked, this, [this, i] { SelectColor(static_cast<std::size_t>(i)); });
+    }
+}
+
+const QList<QPushButton*>& ZCColorPickerDlg::Buttons()
+{
+    if (m_ColorButtons.isEmpty())
+    {
+        m_ColorButtons = findChildren<QPushButton*>(QRegularExpression(QStringLiteral("colorButton_.+")));
+        std::sort(m_ColorButtons.begin(), m_ColorButtons.end(),
+                  [](const QPushButton* a, const QPushButton* b) { return a->objectName() < b->objectName(); });
+        if (m_ColorButtons.isEmpty())
+            ZLOG(4, "ZCColorPickerDlg::Buttons: no colour buttons");
+    }
+    return m_ColorButtons;
+}
+
+void ZCColorPickerDlg::onCurrentChannelChanged(unsigned int)
+{
+    UpdateFromCurrentTrack();
+}
+
+void ZCColorPickerDlg::UpdateFromCurrentTrack()
+{
+    const ZSTrackID track = GetTrackID(m_pMainWndInterface);
+    if (track == m_CurrentTrack)
+        return;
+    m_CurrentTrack = track;
+    m_StartingColour = m_SelectedColour = GetTrackColor(m_pMainWndInterface, m_CurrentTrack);
+    if (!InPalette(m_StartingColour))
+        ZLOG(4, "ZCColorPickerDlg: colour index " << m_StartingColour << " is outside the palette");
+    UpdateTrackDisplay();
+    for (int i = 0; i < Buttons().size() && InPalette(static_cast<std::size_t>(i)); ++i)
+        StyleColorButton(static_cast<std::size_t>(i), static_cast<std::size_t>(i) == m_StartingColour ? "white" : nullptr);
+}
+
+void ZCColorPickerDlg::UpdateTrackDisplay()
+{
+    m_pChannelInfoLabel->setText(GetTrackName(m_pMainWndInterface, m_CurrentTrack));
+    QString style = m_LabelStyle;
+    // An index outside the palette shows the name on the dialog's own background.
+    if (InPalette(m_SelectedColour))
+    {
+        const ZSPaletteColour& c = m_Palette[m_SelectedColour];
+        style += QStringLiteral("background-color: rgb(%1, %2, %3);").arg(c.m_Red).arg(c.m_Green).arg(c.m_Blue);
+        // Light colours take dark text so the name stays readable.
+        const int luma = (299 * c.m_Red + 587 * c.m_Green + 114 * c.m_Blue) / 1000;
+        style += luma > 140 ? QStringLiteral("color: rgb(20, 20, 20);") : QStringLiteral("color: rgb(240, 240, 240);");
+    }
+    m_pChannelInfoLabel->setStyleSheet(style);
+}
+
+void ZCColorPickerDlg::StyleColorButton(std::size_t index, const char* border)
+{
+    if (!InPalette(index) || index >= static_cast<std::size_t>(Buttons().size()))
+        return;
+    const ZSPaletteColour& c = m_Palette[index];
+    QString style = QStringLiteral("background-color: rgb(%1, %2, %3);").arg(c.m_Red).arg(c.m_Green).arg(c.m_Blue);
+    if (border)
+        style += QStringLiteral("border-width: %1px; border-style: solid; border-color: %2;").arg(3).arg(QLatin1String(border));
+    else
+        style += QStringLiteral("border: none;");
+    QPushButton* button = Buttons()[static_cast<int>(index)];
+    button->setText(QString());
+    button->setStyleSheet(style);
+}
+
+void ZCColorPickerDlg::SelectColor(std::size_t index)
+{
+    if (index == m_SelectedColour)
+        return;
+    if (m_SelectedColour != m_StartingColour)
+        StyleColorButton(m_SelectedColour, nullptr);
+    if (index != m_StartingColour)
+        StyleColorButton(index, "yellow");
+    m_SelectedColour = index;
+    UpdateTrackDisplay();
+    BroadcastTrackColor(index, false);
+    emit ColorSelected(index);
+}
+
+void ZCColorPickerDlg::BroadcastTrackColor(std::size_t index, bool committed)
+{
+    ZSMixerControl control = TrackControl(m_CurrentTrack, kColourSection);
+    control.m_Extra1 = committed ? 0 : kPreviewFlag;
+    control.m_Value = static_cast<double>(index);
+    if (!m_pMainWndInterface || m_pMainWndInterface->SetMixerStruct(&control) != 0)
+        ZLOG(6, "ZCColorPickerDlg::BroadcastTrackColor: failed to broadcast new track color");
+}
+
+void ZCColorPickerDlg::Commit()
+{
+    BroadcastTrackColor(m_SelectedColour, m_SelectedColour != m_StartingColour);
+    emit SelectionConfirmed();
+}
+
+void ZCColorPickerDlg::Restore()
+{
+    BroadcastTrackColor(m_StartingColour, false);
+    emit SelectionCanceled();
+}
+
+void ZCColorPickerDlg::Step(int step)
+{
+    Commit();
+    if (m_pMainWndInterface)
+        m_pMainWndInterface->StepCurrentChannel(step);
+}
+
+void ZCColorPickerDlg::SelectDefault()
+{
+    SelectColor(GetDefaultColor(m_pMainWndInterface, m_CurrentTrack));
+}
