@@ -221,7 +221,6 @@ void ZCMixerAppMainWnd::SetChannelPresetMenu(QWidget* menu)
     connect(this, SIGNAL(copyChannelPreset()), menu, SLOT(OnCopyPreset()));
     connect(this, SIGNAL(copyPluginPreset()), menu, SLOT(OnCopyPreset()));
     connect(this, SIGNAL(saveChannelPreset()), menu, SLOT(OnSavePreset()));
-    connect(this, SIGNAL(routeAllRacks()), menu, SLOT(OnRouteAllRacks()));
 }
 
 void ZCMixerAppMainWnd::CreateTapTempoShortcut()

@@ -2,6 +2,8 @@
 // scaffolding (zcscaffoldpages.h) until their own work replaces them.
 #include "zcmixerguibuilder_kq4.h"
 
+#include "zcchannelpresetmenu_kq.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QPixmap>
@@ -427,7 +429,7 @@ QWidget* ZCMixerGUIBuilder_KQ4::CreateSelectorButton()
 
 QWidget* ZCMixerGUIBuilder_KQ4::CreateChannelPresetMenu(ZCMainWndInterface* intf)
 {
-    return new ZCScaffoldChannelPresetMenu(intf);
+    return new ZCChannelPresetMenu_KQ(intf);
 }
 
 const std::string& ZCMixerGUIBuilder_KQ4::GetChannelWord()

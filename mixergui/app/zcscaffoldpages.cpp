@@ -74,9 +74,3 @@ ZCScaffoldInventoryPage::ZCScaffoldInventoryPage(QWidget* parent)
     : ZCScaffoldChildPage(kPageId, QStringLiteral("SYSTEM\nINVENTORY"), parent)
 {
 }
-
-// ---- Preset menu ------------------------------------------------------------------------------------
-
-ZCScaffoldChannelPresetMenu::ZCScaffoldChannelPresetMenu(ZCMainWndInterface*) : QWidget(nullptr)
-{
-}

@@ -1,4 +1,4 @@
-// SCAFFOLDING. The tab pages, the channel preset menu and the setup tab's pages are not built
+// SCAFFOLDING. The tab pages and the setup tab's pages are not built
 // yet. Until each page's own work replaces it, the GUI builder makes the page here: a minimal
 // page that shows the page's name, answers its interface with neutral values and keeps the
 // behaviour the main window relies on (pages registered with the top bar, one page shown at a
@@ -13,7 +13,6 @@
 #include <map>
 #include <vector>
 
-#include "ichannelpresetmenu.h"
 #include "ichildtabpage.h"
 #include "isysteminventorytab.h"
 #include "zcgeneraltabpage.h"
@@ -85,27 +84,3 @@ public:
     bool IsPageVisible() override { return isVisible(); }
     int m_Stored = 0;
 };
-
-// Scaffolding: the channel preset menu.
-class ZCScaffoldChannelPresetMenu : public QWidget, public IChannelPresetMenu
-{
-    Q_OBJECT
-public:
-    explicit ZCScaffoldChannelPresetMenu(ZCMainWndInterface* intf);
-    void PrepareChannelPresetMenu(QMenu*, int) override {}
-    void PrepareSessionMenu(QMenu*, int) override {}
-    void PrepareChannelSceneMenu(QMenu*, int) override {}
-    int m_Pastes = 0;
-
-signals:
-    void updateTrackStateToSnapshot();
-    void presetSaved(const QString&);
-    void presetLoaded(const QString&);
-
-public slots:
-    void OnPastePreset() { ++m_Pastes; }
-    void OnCopyPreset() {}
-    void OnSavePreset() {}
-    void OnRouteAllRacks() {}
-};
-

@@ -138,16 +138,50 @@ QByteArray ZCChannelPresetMenuCommon::PathForField(const QString& path, int widt
     return QByteArray();
 }
 
-int ZCChannelPresetMenuCommon::SendPresetCommand(const QString& name, int type, int64_t extra)
+int ZCChannelPresetMenuCommon::SendNameCommand(int type, const QByteArray& name, int64_t extra, int* result)
 {
     if (!m_pMainWndInterface)
         return -7;
     auto command = std::make_unique<ZSMixerPresetNameCommand>(type);
-    CopyBytes(command->m_Name, sizeof command->m_Name, NameForField(name, ZSMixerPresetNameCommand::kNameSize - 1));
+    CopyBytes(command->m_Name, sizeof command->m_Name, name);
     command->m_Extra = extra;
     const int sent = m_pMainWndInterface->SendMixerCommand(command.get());
-    if (command->m_Result == 0)
-        emit presetLoaded(QString::fromUtf8(command->m_Name));
+    if (result)
+        *result = command->m_Result;
+    return sent;
+}
+
+int ZCChannelPresetMenuCommon::SendPresetCommand(const QString& name, int type, int64_t extra)
+{
+    const QByteArray bytes = NameForField(name, ZSMixerPresetNameCommand::kNameSize - 1);
+    int result = -1;
+    const int sent = SendNameCommand(type, bytes, extra, &result);
+    if (result == 0)
+        emit presetLoaded(QString::fromUtf8(bytes));
+    return sent;
+}
+
+int ZCChannelPresetMenuCommon::SendLoadCommand(int type, const QString& name, const QString& path,
+                                               const std::vector<ZSControlSelector>& excluded, bool keepRouting,
+                                               int* result)
+{
+    if (!m_pMainWndInterface)
+        return -7;
+    bool fits = true;
+    const QByteArray bytes =
+        path.isEmpty() ? QByteArray() : PathForField(path, ZSMixerPresetLoadCommand::kPathSize, fits);
+    if (!fits)
+        return kPathTooLong;
+    using Block = ZSPresetCommandBlock<ZSMixerPresetLoadCommand>;
+    Block::Pointer command = Block::Make(type, excluded.data(), excluded.size(), 1);
+    if (!command)
+        return -8;
+    CopyBytes(command->m_Path, sizeof command->m_Path, bytes);
+    CopyBytes(command->m_Name, sizeof command->m_Name, NameForField(name, ZSMixerPresetLoadCommand::kNameSize - 2));
+    command->m_KeepRouting = keepRouting ? 1 : 0;
+    const int sent = m_pMainWndInterface->SendMixerCommand(command.get());
+    if (result)
+        *result = command->m_Result;
     return sent;
 }
 
@@ -156,35 +190,12 @@ int ZCChannelPresetMenuCommon::LoadPresetFromFile(const QString& name, const QSt
 {
     if (!m_pMainWndInterface || !m_pMainWndInterface->IsPresetFilterSupported())
         return kFilterUnsupported;
-    bool fits = false;
-    const QByteArray bytes = PathForField(path, ZSMixerPresetLoadCommand::kPathSize, fits);
-    if (!fits)
-        return kPathTooLong;
-    using Block = ZSPresetCommandBlock<ZSMixerPresetLoadCommand>;
-    Block::Pointer command =
-        Block::Make(eMixerCommandType_PresetsLoadFromFile, excluded.data(), excluded.size(), 1);
-    if (!command)
-        return -8;
-    CopyBytes(command->m_Path, sizeof command->m_Path, bytes);
-    CopyBytes(command->m_Name, sizeof command->m_Name, NameForField(name, ZSMixerPresetLoadCommand::kNameSize - 2));
-    command->m_KeepRouting = keepRouting ? 1 : 0;
-    return m_pMainWndInterface->SendMixerCommand(command.get());
+    return SendLoadCommand(eMixerCommandType_PresetsLoadFromFile, name, path, excluded, keepRouting);
 }
 
 int ZCChannelPresetMenuCommon::SaveAllFilePresetsToUser(const QString& path)
 {
-    if (!m_pMainWndInterface)
-        return -7;
-    bool fits = false;
-    const QByteArray bytes = PathForField(path, ZSMixerPresetLoadCommand::kPathSize, fits);
-    if (!fits)
-        return kPathTooLong;
-    using Block = ZSPresetCommandBlock<ZSMixerPresetLoadCommand>;
-    Block::Pointer command = Block::Make(eMixerCommandType_PresetsImportToUser, nullptr, 0, 1);
-    if (!command)
-        return -8;
-    CopyBytes(command->m_Path, sizeof command->m_Path, bytes);
-    return m_pMainWndInterface->SendMixerCommand(command.get());
+    return SendLoadCommand(eMixerCommandType_PresetsImportToUser, QString(), path, {}, false);
 }
 
 int ZCChannelPresetMenuCommon::SetChannelRecallSafe(bool on)

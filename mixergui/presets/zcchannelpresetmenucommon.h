@@ -82,6 +82,16 @@ public:
     // Parameter 1000 for the current track: on adds it to the recall-safe list, off removes it.
     int SetChannelRecallSafe(bool on);
 
+    // A load-form command (3001, 3003, 3008) with the path, the name and the selectors; the path
+    // is refused with a message (kPathTooLong, nothing sent) when it does not fit. The send's
+    // answer; result gets the result field.
+    int SendLoadCommand(int type, const QString& name, const QString& path,
+                        const std::vector<tqMixerNS::ZSControlSelector>& excluded, bool keepRouting,
+                        int* result = nullptr);
+    // A name-form command whose name field carries these bytes (at most 1,024). The send's answer;
+    // result gets the result field.
+    int SendNameCommand(int type, const QByteArray& name, int64_t extra, int* result = nullptr);
+
     // A path's UTF-8 bytes when they fit a field of `width` bytes with its NUL; otherwise the user
     // is told, the result is empty and fits is false. A path is never cut.
     static QByteArray PathForField(const QString& path, int width, bool& fits, QWidget* parent = nullptr);

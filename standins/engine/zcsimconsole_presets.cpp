@@ -148,6 +148,16 @@ bool ZCSimConsole::GetPresetParam(ZSMixerParam& record, int& result)
 
 bool ZCSimConsole::SetPresetParam(ZSMixerParam& record, int& result)
 {
+    if (record.m_Type == eMixerParamType_PresetsCurrentChannelName)
+    {
+        // The current channel's preset name and dirty state, as a test or a surface puts them.
+        ZSSimChannelPreset& channel = m_Presets.Channel(m_TopBar.CurrentChannel());
+        channel.m_Name = static_cast<const ZSMixerParamPresetName&>(record).m_Name.c_str();
+        channel.m_bDirty = record.m_Value != 0 && record.m_Value != -1;
+        result = 0;
+        EnqueuePresetName();
+        return true;
+    }
     if (record.m_Type != eMixerParamType_PresetsName)
         return false;
     const auto& rename = static_cast<const ZSMixerParamRenamePreset&>(record);

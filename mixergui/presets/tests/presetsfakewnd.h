@@ -12,6 +12,7 @@
 #include "zcfakemainwnd.h"
 #include "zsmixercommand.h"
 #include "zsmixercontrol.h"
+#include "zsmixerparambasic.h"
 #include "zsmixerparamconfig.h"
 #include "zsmixerparamscenes.h"
 
@@ -30,6 +31,23 @@ public:
     }
     int GetMixerParam(tqMixerNS::ZSMixerParam* param) override
     {
+        if (param->m_Type == 3002 || param->m_Type == 3003)
+        {
+            auto* names = static_cast<tqMixerNS::ZSMixerParamPresetName*>(param);
+            if (param->m_Type == 3003)
+                m_ListedPaths.push_back(names->m_Names[0].c_str());
+            const std::vector<std::string>& list = param->m_Type == 3002 ? m_UserNames : m_FileNames;
+            names->m_Count = static_cast<int32_t>(list.size());
+            for (std::size_t i = 0; i < list.size(); ++i)
+                names->m_Names[i] = list[i].c_str();
+            return 0;
+        }
+        if (param->m_Type == 3001)
+        {
+            auto* tree = static_cast<tqMixerNS::ZSMixerParamMemObj*>(param);
+            tree->m_Data.Assign(m_FactoryYaml.data(), m_FactoryYaml.size());
+            return 0;
+        }
         if (param->m_Type == 3004 && m_CurrentRead == 0)
         {
             auto* info = static_cast<tqMixerNS::ZSMixerParamStr*>(param);
@@ -57,6 +75,14 @@ public:
         return 0;
     }
     void StepCurrentChannel(int step) override { m_Steps.push_back(step); }
+    int GetSceneCount() override { return static_cast<int>(m_Scenes.size()); }
+    bool IsCurrentChannelRecallSafe() override { return m_bRecallSafe; }
+    void GetSessionFolderPath(QString& path) override { path = m_SessionFolder; }
+    void GetCurrentSessionName(int, QString& name, bool& dirty) override
+    {
+        name = m_SessionName;
+        dirty = false;
+    }
 
     // Reads of the colour picker: the palette, the current track's colour, default and name.
     int GetMixerStruct(tqMixerNS::ZSMixerBasicStruct* record) override
@@ -120,6 +146,13 @@ public:
     std::map<std::pair<int32_t, int32_t>, double> m_Colours;
     double m_DefaultColour = 0.0;
     std::string m_TrackName;
+    std::vector<std::string> m_UserNames;
+    std::vector<std::string> m_FileNames;
+    std::vector<std::string> m_ListedPaths;
+    std::string m_FactoryYaml;
+    bool m_bRecallSafe = false;
+    QString m_SessionFolder = QStringLiteral("/tmp");
+    QString m_SessionName;
 };
 
 // Reads a field of a recorded record.

@@ -1,0 +1,489 @@
+// The channel context menu of the console model (see zcchannelpresetmenu_kq.h).
+#include "zcchannelpresetmenu_kq.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+
+#include <memory>
+
+#include "commonutils_sessions.h"
+#include "utils/zlog.h"
+#include "zccolorpickerdlg.h"
+#include "zccustommsgbox.h"
+#include "zcinputdlg.h"
+#include "zcmainwndinterface.h"
+#include "zcqfiledlg.h"
+#include "zemixercommandtype.h"
+#include "zemixerparamtype.h"
+#include "zsmixerparambasic.h"
+#include "zsmixerparamscenes.h"
+
+using namespace tqMixerNS;
+
+const char* const ZCChannelPresetMenu_KQ::kSaveAllEntry = "Save all to User Presets";
+const char* const ZCChannelPresetMenu_KQ::kPresetLimitText =
+    "The number of presets saved/imported to this session has exceeded 256.\n"
+    "Additional presets cannot be added to the User Presets Library.";
+
+namespace
+{
+constexpr int kFileWidth = ZSMixerPresetNameCommand::kNameSize;  // a path in a name command
+constexpr int kListedPathWidth = 128;                            // a path in the file-presets read
+constexpr int kNameBytes = 127;                                  // a user preset's name in the lists
+constexpr int kNoPresetInFile = -9;
+constexpr int kPresetLimit = -19;
+constexpr int kMaxNameCharacters = 128;
+const QString kPresetFileFilter = QStringLiteral("XPS Files (*.xps)");
+
+QAction* AddPlain(QMenu* menu, ZCChannelPresetMenuCommon& common, const QString& text, int kind, bool enabled = true)
+{
+    return common.AddMenuAction(menu, text, kind, false, -1, enabled, 0);
+}
+}  // namespace
+
+ZCChannelPresetMenu_KQ::ZCChannelPresetMenu_KQ(ZCMainWndInterface* mainWnd, QWidget* parent)
+    : QWidget(parent),
+      m_pMainWndInterface(mainWnd),
+      m_SelectorDlg(nullptr),
+      m_FilterDlg(ZCPresetFilterTable::Rows(), ZCPresetFilterTable::kRows, nullptr),
+      m_Common(mainWnd)
+{
+    setObjectName(QStringLiteral("ChannelPresetMenu"));
+    m_FilterDlg.setWindowFlags(Qt::WindowFlags(2051));
+    m_Runner.m_Exec = [](QDialog& dialog) { return dialog.exec(); };
+    m_Runner.m_AskName = [](ZCChannelPresetMenu_KQ& owner, QString& name) {
+        ZCInputDlg dialog(&owner, nullptr);
+        return dialog.GetText(name, QStringLiteral("Preset name:"), kMaxNameCharacters);
+    };
+    connect(&m_SelectorDlg, &ZCPresetSelectorDlg::loadPresetClicked, this, &ZCChannelPresetMenu_KQ::LoadSelectedPreset);
+    connect(&m_SelectorDlg, &ZCPresetSelectorDlg::CancelSelection, this, &ZCChannelPresetMenu_KQ::OnCancelSelection);
+    connect(&m_SelectorDlg, &ZCPresetSelectorDlg::PresetSelected, this,
+            &ZCChannelPresetMenu_KQ::PresetNameSelectedFromDialog, Qt::UniqueConnection);
+    connect(&m_Common, &ZCChannelPresetMenuCommon::presetLoaded, this, &ZCChannelPresetMenu_KQ::presetLoaded);
+}
+
+ZCChannelPresetMenu_KQ::~ZCChannelPresetMenu_KQ() = default;
+
+void ZCChannelPresetMenu_KQ::Connect(QMenu* menu)
+{
+    connect(menu, &QMenu::triggered, this, &ZCChannelPresetMenu_KQ::PresetMenuItemSelected, Qt::UniqueConnection);
+}
+
+bool ZCChannelPresetMenu_KQ::ReadCurrentPreset(QString& name, int32_t& state)
+{
+    auto info = std::make_unique<ZSMixerParamStr>(eMixerParamType_PresetsCurrentPresetInfo);
+    if (!m_pMainWndInterface || m_pMainWndInterface->GetMixerParam(info.get()) != 0)
+        return false;
+    name = QString::fromUtf8(info->m_Str.c_str());
+    state = info->m_Value;
+    return true;
+}
+
+QStringList ZCChannelPresetMenu_KQ::UserPresetNames(int& result)
+{
+    QStringList names;
+    auto list = std::make_unique<ZSMixerParamPresetName>(eMixerParamType_PresetsUser);
+    result = m_pMainWndInterface ? m_pMainWndInterface->GetMixerParam(list.get()) : -7;
+    if (result == 0)
+        for (int32_t i = 0; i < list->GetNumNames(); ++i)
+            names << QString::fromUtf8(list->GetName(i)->c_str());
+    return names;
+}
+
+// ---- The three sections ---------------------------------------------------------------------------
+
+void ZCChannelPresetMenu_KQ::PrepareChannelPresetMenu(QMenu* menu, int)
+{
+    if (!menu)
+        return;
+    QString current;
+    int32_t state = -1;
+    ReadCurrentPreset(current, state);
+    m_Common.SetCurrentPresetName(current);
+    const bool user = state == ZCChannelPresetMenuCommon::kUserPresetState;
+
+    menu->addAction(QStringLiteral("Channel Presets :"))->setEnabled(false);
+    menu->addSeparator();
+
+    auto* factory = new QMenu(QStringLiteral("Factory Presets"), menu);
+    factory->setFont(menu->font());
+    menu->addMenu(factory);
+    auto tree = std::make_unique<ZSMixerParamMemObj>(eMixerParamType_PresetsFactoryPresetNames);
+    if (m_pMainWndInterface && m_pMainWndInterface->GetMixerParam(tree.get()) == 0 && !tree->m_Data.Empty())
+        m_Common.BuildMenuFromDescription(static_cast<const char*>(tree->m_Data.GetPtr()), tree->m_Data.GetPtrSize(),
+                                          factory, eFactoryPreset);
+
+    auto* users = new QMenu(QStringLiteral("User Presets"), menu);
+    users->setFont(menu->font());
+    menu->addMenu(users);
+    int read = 0;
+    const QStringList names = UserPresetNames(read);
+    const bool deleting = m_Common.Modifiers() == Qt::ControlModifier;
+    for (const QString& name : names)
+        m_Common.AddMenuAction(users, deleting ? QStringLiteral("Del ") + name : name, eUserPreset,
+                               user && name == current, -1, true, 0, name);
+
+    AddPlain(menu, m_Common, QStringLiteral("Import from File"), eImportFromFile);
+    AddPlain(menu, m_Common, QStringLiteral("Paste"), ePaste);
+    menu->addSeparator();
+    AddPlain(menu, m_Common, user ? QStringLiteral("Save - \"%1\"").arg(current) : QStringLiteral("Save"), eSave);
+    AddPlain(menu, m_Common, QStringLiteral("Save to User Presets"), eSaveToUserPresets, !current.isEmpty());
+    AddPlain(menu, m_Common, QStringLiteral("Rename Preset"), eRenamePreset, !current.isEmpty());
+    AddPlain(menu, m_Common, QStringLiteral("Save to File"), eSaveToFile);
+    AddPlain(menu, m_Common, QStringLiteral("Copy"), eCopy);
+    menu->addSeparator();
+    QAction* colour = menu->addAction(QStringLiteral("Set Channel Color"));
+    connect(colour, &QAction::triggered, this, [this] {
+        ZCColorPickerDlg dialog(m_pMainWndInterface, dynamic_cast<QObject*>(m_pMainWndInterface), nullptr);
+        m_Runner.m_Exec(dialog);
+    });
+    Connect(menu);
+}
+
+void ZCChannelPresetMenu_KQ::PrepareSessionMenu(QMenu* menu, int)
+{
+    if (!menu)
+        return;
+    QString session;
+    bool dirty = false;
+    if (m_pMainWndInterface)
+        m_pMainWndInterface->GetCurrentSessionName(-1, session, dirty);
+    menu->addAction(QStringLiteral("Session : ") + QFileInfo(session).completeBaseName())->setEnabled(false);
+    menu->addSeparator();
+    AddPlain(menu, m_Common, QStringLiteral("Export User Presets"), eExportUserPresets);
+    AddPlain(menu, m_Common, QStringLiteral("Export All Presets"), eExportAllPresets);
+    menu->addSeparator();
+    AddPlain(menu, m_Common, QStringLiteral("Load Session"), eLoadSession);
+    AddPlain(menu, m_Common, QStringLiteral("Load Template"), eLoadTemplate);
+    menu->addSeparator();
+    AddPlain(menu, m_Common, QStringLiteral("Save Session"), eSaveSession);
+    AddPlain(menu, m_Common, QStringLiteral("Save Session as"), eSaveSessionAs);
+    AddPlain(menu, m_Common, QStringLiteral("Save Template"), eSaveTemplate);
+    Connect(menu);
+}
+
+void ZCChannelPresetMenu_KQ::PrepareChannelSceneMenu(QMenu* menu, int)
+{
+    if (!menu || !m_pMainWndInterface)
+        return;
+    const bool safe = m_pMainWndInterface->IsCurrentChannelRecallSafe();
+    ZSTrackID track;
+    if (m_pMainWndInterface->GetCurrentChannelTrackID(track) == 0)
+        AddPlain(menu, m_Common,
+                 safe ? QStringLiteral("Set Channel Recall Safe Off") : QStringLiteral("Set Channel Recall Safe On"),
+                 safe ? eRecallSafeOff : eRecallSafeOn);
+    const bool scenes = m_pMainWndInterface->GetSceneCount() > 0;
+    AddPlain(menu, m_Common, QStringLiteral("Update Current Scene"), eUpdateCurrentScene, scenes);
+    m_Common.AddUpdateSceneFromListMenu(menu);
+    AddPlain(menu, m_Common, QStringLiteral("Update All Scenes"), eUpdateAllScenes, scenes);
+    AddPlain(menu, m_Common, QStringLiteral("Update Channel State to Scene(s)"), eUpdateTrackStateToScenes, scenes);
+    Connect(menu);
+}
+
+void ZCChannelPresetMenu_KQ::ShowOnScreenKeyboard()
+{
+    if (!m_pMainWndInterface)
+        return;
+    ZSMixerParam keyboard(eMixerParamType_OnScreen_Keyboard);
+    m_pMainWndInterface->SetMixerParam(&keyboard);
+}
+
+// ---- What a chosen entry does ---------------------------------------------------------------------
+
+void ZCChannelPresetMenu_KQ::PresetMenuItemSelected(QAction* action)
+{
+    if (!action || !m_pMainWndInterface)
+        return;
+    const ZSChannelPresetMenuData data = ZSChannelPresetMenuData::FromVariant(action->data());
+    switch (data.m_Kind)
+    {
+    case eImportFromFile:
+        ImportFromFile();
+        break;
+    case ePaste:
+        OnPastePreset();
+        break;
+    case eSave:
+        if (!m_Common.CurrentPresetName().isEmpty())
+            OnSavePreset();
+        else
+            SaveAsNewUserPreset();
+        break;
+    case eSaveToUserPresets:
+        SaveAsNewUserPreset();
+        break;
+    case eRenamePreset:
+        Rename();
+        break;
+    case eSaveToFile:
+        ExportToFile(eMixerCommandType_PresetsSaveToFile);
+        break;
+    case eExportUserPresets:
+        ExportToFile(eMixerCommandType_PresetsExportUser);
+        break;
+    case eExportAllPresets:
+        ExportToFile(eMixerCommandType_PresetsExportAll);
+        break;
+    case eCopy:
+        OnCopyPreset();
+        break;
+    case eRecallSafeOn:
+    case eRecallSafeOff:
+        m_Common.SetChannelRecallSafe(data.m_Kind == eRecallSafeOn);
+        break;
+    case eUpdateCurrentScene:
+        SendText(eMixerCommandType_UpdateCurrentScene);
+        break;
+    case eUpdateTrackStateToScenes:
+        emit updateTrackStateToSnapshot();
+        break;
+    case eUpdateSceneFromList:
+        SendText(eMixerCommandType_UpdateSceneFromList, QString(), data.m_Value);
+        break;
+    case eUpdateAllScenes:
+        SendText(eMixerCommandType_UpdateAllScenes);
+        break;
+    case eFactoryPreset:
+        // The preset's own name: a caption's "Del " prefix never reaches the console.
+        m_Common.SendPresetCommand(data.m_Name, eMixerCommandType_PresetsLoadFactory, data.m_Extra);
+        break;
+    case eUserPreset:
+        if (action->text().startsWith(QStringLiteral("Del ")))
+            SendText(eMixerCommandType_PresetsDeleteUser, data.m_Name);
+        else if (RunFilterDialog())
+            m_Common.SendLoadCommand(eMixerCommandType_PresetsLoadUser, data.m_Name, QString(),
+                                     m_FilterDlg.ExcludedControls(), !m_FilterDlg.Routing());
+        break;
+    case eSaveSession:
+        tqMixerAppUtils::SaveSession(m_pMainWndInterface, this, QString());
+        break;
+    case eSaveSessionAs:
+        tqMixerAppUtils::SaveAsSession(m_pMainWndInterface, this, false, QString());
+        break;
+    case eLoadSession:
+        tqMixerAppUtils::LoadSessionFromApp(m_pMainWndInterface, this, false, ZSLoadFlags(), QString());
+        break;
+    case eSaveTemplate:
+        tqMixerAppUtils::SaveAsTemplate(m_pMainWndInterface, this);
+        break;
+    case eLoadTemplate:
+        tqMixerAppUtils::LoadSessionTemplate(m_pMainWndInterface, this);
+        break;
+    default:
+        break;
+    }
+}
+
+void ZCChannelPresetMenu_KQ::SendText(int type, const QString& text, int index)
+{
+    ZSMixerCommand command(type);
+    command.SetText(ZCChannelPresetMenuCommon::NameForField(text, ZSMixerCommand::kTextSize - 1).constData());
+    command.m_Arg2 = index;
+    const int sent = m_pMainWndInterface->SendMixerCommand(&command);
+    if (sent != 0)
+        ZLOG(6, "SendMixerCommand failed for command " << type << ": " << sent);
+}
+
+bool ZCChannelPresetMenu_KQ::RunFilterDialog()
+{
+    m_FilterDlg.PrepareForRun();
+    return m_Runner.m_Exec(m_FilterDlg) == QDialog::Accepted;
+}
+
+void ZCChannelPresetMenu_KQ::ImportFromFile()
+{
+    if (!m_bPresetFolderSet || !m_PresetFolder.exists())
+    {
+        QString folder;
+        m_pMainWndInterface->GetSessionFolderPath(folder);
+        m_PresetFolder = QDir(folder);
+        m_bPresetFolderSet = true;
+    }
+    const QString path = ZCQFileDlg::GetOpenFileName(nullptr, QStringLiteral("Open Preset File"),
+                                                     m_PresetFolder.absolutePath(), kPresetFileFilter);
+    if (path.isEmpty())
+        return;
+    m_PresetFolder = QDir(path.left(path.lastIndexOf(QLatin1Char('/'))));
+    bool fits = false;
+    const QByteArray bytes = ZCChannelPresetMenuCommon::PathForField(path, kListedPathWidth, fits, this);
+    if (!fits)
+        return;
+    auto listed = std::make_unique<ZSMixerParamPresetName>(eMixerParamType_PresetsFile);
+    listed->m_Names[0] = bytes.constData();
+    listed->m_Count = 1;
+    if (m_pMainWndInterface->GetMixerParam(listed.get()) != 0)
+        return;
+    if (listed->GetNumNames() > 1)
+    {
+        m_PresetFilePath = path;
+        QStringList names;
+        for (int32_t i = 0; i < listed->GetNumNames(); ++i)
+            names << QString::fromUtf8(listed->GetName(i)->c_str());
+        names << QString::fromLatin1(kSaveAllEntry);
+        // A name picked from an earlier file must not be loaded from this one.
+        m_SelectedName.clear();
+        m_SelectorDlg.FillPresetList(names);
+        m_Runner.m_Exec(m_SelectorDlg);
+        return;
+    }
+    if (!RunFilterDialog())
+        return;
+    int result = 0;
+    m_Common.SendLoadCommand(eMixerCommandType_PresetsLoadFromFile, QString(), path, m_FilterDlg.ExcludedControls(),
+                             !m_FilterDlg.Routing(), &result);
+    if (result == kNoPresetInFile)
+    {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Preset Load"), QStringLiteral("No Preset found in file"),
+                        QMessageBox::Ok);
+        box.setDefaultButton(QMessageBox::Ok);
+        m_Runner.m_Exec(box);
+    }
+}
+
+void ZCChannelPresetMenu_KQ::PresetNameSelectedFromDialog(const QString& name)
+{
+    m_SelectedName = name;
+}
+
+void ZCChannelPresetMenu_KQ::OnCancelSelection()
+{
+    m_SelectedName.clear();
+}
+
+void ZCChannelPresetMenu_KQ::LoadSelectedPreset()
+{
+    if (m_SelectedName == QLatin1String(kSaveAllEntry))
+    {
+        m_Common.SaveAllFilePresetsToUser(m_PresetFilePath);
+        return;
+    }
+    if (m_SelectedName.isEmpty() || !RunFilterDialog())
+        return;
+    m_Common.LoadPresetFromFile(m_SelectedName, m_PresetFilePath, m_FilterDlg.ExcludedControls(),
+                                !m_FilterDlg.Routing());
+}
+
+void ZCChannelPresetMenu_KQ::OnCopyPreset()
+{
+    if (!m_pMainWndInterface)
+        return;
+    ZSMixerCommand command(eMixerCommandType_Presets);
+    m_pMainWndInterface->SendMixerCommand(&command);
+    if (command.m_Result == 0)
+        m_Common.SetPresetCopied(true);
+}
+
+void ZCChannelPresetMenu_KQ::OnPastePreset()
+{
+    if (!m_pMainWndInterface)
+        return;
+    if (!m_pMainWndInterface->IsPresetFilterSupported())
+    {
+        ZSMixerCommand command(eMixerCommandType_PresetsPaste);
+        if (m_pMainWndInterface->SendMixerCommand(&command) != 0)
+            ZLOG(6, "SendMixerCommand failed for eMixerCommandType_PresetsPaste");
+        return;
+    }
+    if (!RunFilterDialog())
+        return;
+    const std::vector<ZSControlSelector>& excluded = m_FilterDlg.ExcludedControls();
+    using Block = ZSPresetCommandBlock<ZSMixerPresetPasteCommand>;
+    Block::Pointer command = Block::Make(eMixerCommandType_PresetsPasteFiltered, excluded.data(), excluded.size(), 0);
+    if (!command)
+        return;
+    command->m_KeepRouting = m_FilterDlg.Routing() ? 0 : 1;
+    m_pMainWndInterface->SendMixerCommand(command.get());
+}
+
+void ZCChannelPresetMenu_KQ::OnSavePreset()
+{
+    if (!m_pMainWndInterface)
+        return;
+    QString current;
+    int32_t state = -1;
+    if (!ReadCurrentPreset(current, state))
+        return;
+    if (current.isEmpty())
+    {
+        SaveAsNewUserPreset();
+        return;
+    }
+    const QByteArray name = ZCChannelPresetMenuCommon::NameForField(current, ZSMixerPresetNameCommand::kNameSize - 1);
+    int result = -1;
+    m_Common.SendNameCommand(eMixerCommandType_PresetInfo, name, 0, &result);
+    if (result == 0)
+        emit presetSaved(QString::fromUtf8(name));
+}
+
+void ZCChannelPresetMenu_KQ::SaveAsNewUserPreset()
+{
+    QString name;
+    if (AskPresetName(name) != 0 || name.isEmpty())
+        return;
+    const QByteArray bytes = ZCChannelPresetMenuCommon::NameForField(name, kNameBytes);
+    int result = -1;
+    m_Common.SendNameCommand(eMixerCommandType_PresetsSaveAsNew, bytes, 0, &result);
+    if (result == 0)
+        emit presetSaved(QString::fromUtf8(bytes));
+    else if (result == kPresetLimit)
+    {
+        ZCCustomMsgBox box(this, QString::fromLatin1(kPresetLimitText), {QStringLiteral("Ok")}, 0, 0, true, 2);
+        box.setModal(true);
+        box.exec();
+    }
+}
+
+void ZCChannelPresetMenu_KQ::Rename()
+{
+    QString name;
+    if (AskPresetName(name) != 0)
+        return;
+    QString current;
+    int32_t state = -1;
+    if (!ReadCurrentPreset(current, state))
+        return;
+    ZSMixerParamRenamePreset rename;
+    rename.m_OldName = ZCChannelPresetMenuCommon::NameForField(current, kNameBytes).constData();
+    rename.m_NewName = ZCChannelPresetMenuCommon::NameForField(name, kNameBytes).constData();
+    m_pMainWndInterface->SetMixerParam(&rename);
+}
+
+void ZCChannelPresetMenu_KQ::ExportToFile(int type)
+{
+    QString folder;
+    m_pMainWndInterface->GetSessionFolderPath(folder);
+    const QString path =
+        ZCQFileDlg::GetSaveFileName(nullptr, QStringLiteral("Save Preset to File"), folder, kPresetFileFilter);
+    if (path.isEmpty())
+        return;
+    // The path goes whole, as UTF-8, or not at all.
+    bool fits = false;
+    const QByteArray bytes = ZCChannelPresetMenuCommon::PathForField(path, kFileWidth, fits, this);
+    if (fits)
+        m_Common.SendNameCommand(type, bytes, 0);
+}
+
+int ZCChannelPresetMenu_KQ::AskPresetName(QString& name)
+{
+    int read = 0;
+    const QStringList names = UserPresetNames(read);
+    if (read != 0)
+        return read;
+    name.clear();
+    if (!m_Runner.m_AskName(*this, name) || name.isEmpty())
+        return -1;
+    // Each round a name already in use gets the next number; declining keeps the numbered name.
+    for (int d = 1; d <= static_cast<int>(ZSMixerParamPresetName::kMaxNames) + 1; ++d)
+    {
+        if (!names.contains(name))
+            return 0;
+        name += QStringLiteral(" %1").arg(d);
+        QString again = name;
+        if (m_Runner.m_AskName(*this, again) && !again.isEmpty())
+            name = again;
+    }
+    return 0;
+}

@@ -1,0 +1,123 @@
+// The channel context menu of the console model: fills the presets, session and scene-update
+// sections of the menus the top bar opens, and carries out what the user picks there (load, save,
+// copy, paste, rename, delete, import and export of channel presets, scene updates, recall safe,
+// the track colour, the session commands). It also answers the main window's copy, paste and save
+// requests from user keys. A hidden child of the main window, made once by the GUI builder.
+#pragma once
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+#include "ichannelpresetmenu.h"
+#include "zcchannelpresetmenucommon.h"
+#include "zcinputdlginterface.h"
+#include "zcpresetfilterdlg.h"
+#include "zcpresetselectordlg.h"
+
+class QAction;
+class QDialog;
+class QMenu;
+class ZCMainWndInterface;
+
+class ZCChannelPresetMenu_KQ : public QWidget, public IChannelPresetMenu, public ZCInputDlgInterface
+{
+    Q_OBJECT
+public:
+    // What each entry does, as its action's data says.
+    enum EItemKind
+    {
+        eImportFromFile = 0,
+        ePaste = 1,
+        eSave = 2,
+        eSaveToUserPresets = 3,
+        eRenamePreset = 4,
+        eSaveToFile = 5,
+        eExportUserPresets = 6,
+        eExportAllPresets = 7,
+        eCopy = 8,
+        eRecallSafeOn = 9,
+        eRecallSafeOff = 10,
+        eUpdateCurrentScene = 11,
+        eUpdateTrackStateToScenes = 12,
+        eUpdateSceneFromList = 13,
+        eUpdateAllScenes = 14,
+        eFactoryPreset = 15,
+        eUserPreset = 16,
+        eSaveSession = 19,
+        eSaveSessionAs = 20,
+        eLoadSession = 21,
+        eSaveTemplate = 22,
+        eLoadTemplate = 23,
+    };
+    static const char* const kSaveAllEntry;     // "Save all to User Presets"
+    static const char* const kPresetLimitText;  // the 256-preset notice
+
+    // How dialogs run: tests answer them instead of showing them.
+    struct ZSDialogRunner
+    {
+        // Runs a modal dialog; its exec() answer.
+        std::function<int(QDialog&)> m_Exec;
+        // Asks for a preset name; false when declined.
+        std::function<bool(ZCChannelPresetMenu_KQ&, QString& name)> m_AskName;
+    };
+
+    explicit ZCChannelPresetMenu_KQ(ZCMainWndInterface* mainWnd, QWidget* parent = nullptr);
+    ~ZCChannelPresetMenu_KQ() override;
+
+    // IChannelPresetMenu: the presets section, the session section, the scene-update section.
+    void PrepareChannelPresetMenu(QMenu* menu, int argument) override;
+    void PrepareSessionMenu(QMenu* menu, int argument) override;
+    void PrepareChannelSceneMenu(QMenu* menu, int argument) override;
+    // ZCInputDlgInterface: parameter 7041 asks the console for its on-screen keyboard.
+    void ShowOnScreenKeyboard() override;
+
+    ZCChannelPresetMenuCommon& Common() { return m_Common; }
+    ZCPresetFilterDlg& FilterDialog() { return m_FilterDlg; }
+    ZCPresetSelectorDlg& SelectorDialog() { return m_SelectorDlg; }
+    void SetDialogRunner(ZSDialogRunner runner) { m_Runner = std::move(runner); }
+    const QString& SelectedPresetName() const { return m_SelectedName; }
+    const QString& PresetFilePath() const { return m_PresetFilePath; }
+
+signals:
+    void presetSaved(const QString& name);
+    void updateTrackStateToSnapshot();
+    void presetLoaded(const QString& name);
+
+public slots:
+    void PresetMenuItemSelected(QAction* action);
+    void PresetNameSelectedFromDialog(const QString& name);
+    void LoadSelectedPreset();
+    void OnCancelSelection();
+    void OnSavePreset();
+    void OnPastePreset();
+    void OnCopyPreset();
+
+private:
+    void Connect(QMenu* menu);
+    void ImportFromFile();
+    void SaveAsNewUserPreset();
+    void Rename();
+    void ExportToFile(int type);
+    void SendText(int type, const QString& text = QString(), int index = -1);
+    // The filter dialog, reset and run; true when accepted.
+    bool RunFilterDialog();
+    // Asks for a name not yet among the user presets; 0 with the name, -1 when none was given.
+    int AskPresetName(QString& name);
+    QStringList UserPresetNames(int& result);
+    bool ReadCurrentPreset(QString& name, int32_t& state);
+
+    ZCMainWndInterface* m_pMainWndInterface;
+    QString m_PresetFilePath;
+    QString m_SelectedName;
+    ZCPresetSelectorDlg m_SelectorDlg;
+    ZCPresetFilterDlg m_FilterDlg;
+    QDir m_PresetFolder;
+    bool m_bPresetFolderSet = false;
+    ZCChannelPresetMenuCommon m_Common;
+    ZSDialogRunner m_Runner;
+};
