@@ -3,6 +3,7 @@
 #include "zcmixerguibuilder_kq4.h"
 
 #include "zcchannelpresetmenu_kq.h"
+#include "zcchanneltab.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -165,10 +166,9 @@ ZCMixerAppMainWnd* ZCMixerGUIBuilder_KQ4::BuildMainWindow(ZCMixerAppMainWnd* pMa
     pMainWnd->SetMixer2Tab(mixer2);
     addPage(mixer2);
 
-    auto* channel = new ZCScaffoldTabPage(QStringLiteral("CHANNEL"), eSurfaceView_Channel, pageParent);
+    auto* channel = new ZCChannelTab(intf, pageParent);
     ZCDeferredPolish::Instance().Defer(channel);
     channel->setLineWidth(0);
-    channel->setObjectName(QStringLiteral("CHANNEL"));
     channel->setMinimumSize(1280, 693);
     channel->resize(1280, 693);
     pMainWnd->SetChannelTab(channel);

@@ -159,6 +159,15 @@ void ZCTopBar_KQ::ConnectForm()
     connect(m_Form.LockBtn, &QPushButton::clicked, this, &ZCTopBar_KQ::OnLockBtnClicked);
     connect(m_Form.FullScreenBtn, &QPushButton::clicked, this, &ZCTopBar_KQ::OnFullScreenBtnClicked);
     connect(m_Form.AboutBtn, &QToolButton::clicked, this, &ZCTopBar_KQ::OnAboutBtnClicked);
+    connect(m_Form.PresetBtn, &QPushButton::clicked, this, &ZCTopBar_KQ::OnPresetBtnClicked);
+    connect(m_Form.PresetBtn, &ZCQCustomPushButton::ctrlKeyLeftClick, this, &ZCTopBar_KQ::OnPresetBtnClicked);
+    connect(m_Form.ClearSoloBtn, &QPushButton::clicked, this, &ZCTopBar_KQ::OnClearSoloBtnClicked);
+    connect(m_Form.ShowCueBtn, &QPushButton::clicked, this, &ZCTopBar_KQ::OnShowCUEBtnClicked);
+    connect(m_Form.ShowTalkBackBtn, &QPushButton::clicked, this, &ZCTopBar_KQ::OnShowTalkBackBtnClicked);
+    connect(m_Form.TalkBackBtn, &QPushButton::pressed, this, &ZCTopBar_KQ::OnTalkBackBtnPressed);
+    connect(m_Form.TalkBackBtn, &QPushButton::released, this, &ZCTopBar_KQ::OnTalkBackBtnReleased);
+    connect(m_Form.TalkBackBtn, &ZCQCustomPushButton::pushBtnTouchBegin, this, &ZCTopBar_KQ::OnTalkBackBtnTouchBegin);
+    connect(m_Form.TalkBackBtn, &ZCQCustomPushButton::pushBtnTouchEnd, this, &ZCTopBar_KQ::OnTalkBackBtnTouchEnd);
 }
 
 void ZCTopBar_KQ::ConnectMainWindow(QObject* emitter)
@@ -469,6 +478,83 @@ void ZCTopBar_KQ::OnRecallSafeControlChanged()
 {
     if (m_pMainWndInt)
         m_Form.SafeLabel->setVisible(m_pMainWndInt->IsCurrentChannelRecallSafe());
+}
+
+void ZCTopBar_KQ::FillPresetMenu()
+{
+    QMenu* menu = GetPresetMenu();
+    if (menu && m_pMainWndInt)
+    {
+        m_pMainWndInt->PrepareChannelPresetMenu(menu, 0);
+        m_pMainWndInt->PrepareChannelSceneMenu(menu, 0);
+        menu->addSeparator();
+        m_pMainWndInt->PrepareSessionMenu(menu, 0);
+    }
+    ZCTopBar_Base::FillPresetMenu();
+}
+
+void ZCTopBar_KQ::OnPresetBtnClicked()
+{
+    // A new menu each time; unlike the key's road this does not ask whether the window is active.
+    auto* menu = new QMenu(this);
+    menu->setStyleSheet(kMenuStyle);
+    ReplacePresetMenu(menu);
+    FillPresetMenu();
+    menu->exec(MenuPositionUnder(m_Form.PresetBtn));
+}
+
+void ZCTopBar_KQ::OnClearSoloBtnClicked()
+{
+    // The click toggled the lit state: lit now means nothing was soloed, so nothing is cleared.
+    if (m_Form.ClearSoloBtn->isChecked())
+    {
+        m_Form.ClearSoloBtn->setChecked(false);
+        return;
+    }
+    if (m_pMainWndInt)
+        m_pMainWndInt->ClearSolo();
+}
+
+void ZCTopBar_KQ::ShowTrackOnChannelPage(const tqMixerNS::ZSTrackID& track)
+{
+    if (!m_pMainWndInt)
+        return;
+    m_pMainWndInt->SelectChannelByTrackID(track);
+    m_pMainWndInt->changeCurrentTab(2);
+}
+
+void ZCTopBar_KQ::OnShowCUEBtnClicked()
+{
+    ShowTrackOnChannelPage(tqMixerNS::ZSTrackID(7, 0));
+}
+
+void ZCTopBar_KQ::OnShowTalkBackBtnClicked()
+{
+    ShowTrackOnChannelPage(tqMixerNS::ZSTrackID(8, 0));
+}
+
+void ZCTopBar_KQ::OnTalkBackBtnPressed()
+{
+    if (m_pMainWndInt)
+        m_pMainWndInt->SetTalkBackActive(true);
+}
+
+void ZCTopBar_KQ::OnTalkBackBtnReleased()
+{
+    if (m_pMainWndInt)
+        m_pMainWndInt->SetTalkBackActive(false);
+}
+
+void ZCTopBar_KQ::OnTalkBackBtnTouchBegin()
+{
+    m_Form.TalkBackBtn->setStyleSheet(kTalkPushedStyle);
+    OnTalkBackBtnPressed();
+}
+
+void ZCTopBar_KQ::OnTalkBackBtnTouchEnd()
+{
+    m_Form.TalkBackBtn->setStyleSheet(kTalkNormalStyle);
+    OnTalkBackBtnReleased();
 }
 
 void ZCTopBar_KQ::OnPresetSave(const QString& name)

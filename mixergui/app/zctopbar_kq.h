@@ -35,6 +35,8 @@ public:
     QSlider* GetPeakMeter() override;
     QRadioButton* GetTempoLED() override;
     QAbstractButton* GetPresetButton() override;
+    // The channel preset menu's sections, then the base's part.
+    void FillPresetMenu() override;
 
     // ITopBar, the operations this product answers itself
     void SetTabButtonPanel(QWidget* panel) override;
@@ -84,6 +86,14 @@ public slots:
     void OnCurrentChannelChanged(unsigned int channel);
     void OnCurrentChannelNameChanged(const QString& name);
     void OnRecallSafeControlChanged();
+    void OnPresetBtnClicked();
+    void OnClearSoloBtnClicked();
+    void OnShowCUEBtnClicked();
+    void OnShowTalkBackBtnClicked();
+    void OnTalkBackBtnPressed();
+    void OnTalkBackBtnReleased();
+    void OnTalkBackBtnTouchBegin();
+    void OnTalkBackBtnTouchEnd();
     void OnPresetSave(const QString& name);
     void OnPresetLoad(const QString& name);
     void OnCueStatusChanged(bool on);
@@ -102,6 +112,8 @@ private:
     // The toolbar controls a console lock over the surfaces disables; the lock button stays.
     QList<QWidget*> LockableControls() const;
     void ConnectForm();
+    // Makes a track current and shows it on the CHANNEL page.
+    void ShowTrackOnChannelPage(const tqMixerNS::ZSTrackID& track);
     void ConnectMainWindow(QObject* emitter);
 
     Ui::MainWndTopBar_KQ m_Form;

@@ -194,6 +194,7 @@ int ZCSimConsole::Initialize(ZSMixerAppInitInfo* info, const char* engineText, v
         m_Notifier.Start();
         SeedMessages(fixture);  // the script's timed entries count from here
     }
+    m_ChannelView.Start([this] { return StripState(); });
     // Bind before the program's start-up asks the application logic anything.
     const ZSSimLinkObjects link = SimSurfaceDriver_BindBackend(this);
     ZCRx_App* rx = ZCRx_App::GetInstance();
@@ -218,6 +219,7 @@ int ZCSimConsole::UnInitialize(void* engineHandle)
         rx = m_pRx;
         m_pRx = nullptr;
     }
+    m_ChannelView.Stop();
     m_Devices.Stop();
     m_Messages.Stop();
     m_Notifier.Stop();
@@ -440,6 +442,7 @@ int ZCSimConsole::SetControl(ZSMixerBasicStruct* record)
     m_Routing.Write(*control);
     OnPluginControlSet(*control);  // an open plug-in window follows its slot's bypass
     OnControlChangedForPresets(ControlKey(*control));
+    OnChannelViewControl(*control);
     Record(ZSSimCall::eControlSet, control->m_ControlType, 0, record, static_cast<std::size_t>(record->m_Size));
     // Control records are plain bytes: the notification carries a copy of exactly the sent size.
     EnqueueControlBytes(reinterpret_cast<const uint8_t*>(record), static_cast<std::size_t>(record->m_Size));

@@ -15,6 +15,7 @@
 #include "simsurfacedriver.h"
 #include "zccommunicator.h"
 #include "zcsimassignments.h"
+#include "zcsimchannelview.h"
 #include "zcsimdevices.h"
 #include "zcsimfixture.h"
 #include "zcsimlock.h"
@@ -189,6 +190,9 @@ private:
     bool PresetCommand(tqMixerNS::ZSMixerCommand& command, int& result);
     void OnControlChangedForPresets(const ZCSimControlStore::ZTKey& key);
     void EnqueuePresetName();
+    // The console's channel strip in the program's CHANNEL page (zcsimconsole_presets.cpp).
+    bool OnChannelViewControl(const tqMixerNS::ZSMixerControl& control);
+    ZSSimStripState StripState();
     void EnqueueListChanged();
     // A user-key command (zcsimconsole_userkeys.cpp).
     void OnUserKeyCommand(const ZSSurfaceCommand& command);
@@ -229,6 +233,7 @@ private:
     ZCSimDevices m_Devices;
     ZCSimMessages m_Messages;
     ZCSimPresets m_Presets;
+    ZCSimChannelView m_ChannelView;
     unsigned short m_ConfigIndex = 1;
     int m_SRMode = -1;
     bool m_bLoadLastSession = true;

@@ -10,6 +10,7 @@
 #include "utils/zlog.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
+#include "zsmixercontrol.h"
 #include "zsmixerparambasic.h"
 #include "zsmixerparamscenes.h"
 #include "zsmixerpresetcommand.h"
@@ -20,6 +21,7 @@ namespace
 {
 constexpr int kNotModelled = -25;
 constexpr int32_t kAppTrackType = 9;
+constexpr int32_t kAppViewSection = 9;
 constexpr int32_t kInputTrackType = 0;
 // The plug-in slot copy and paste carry the rack's controls.
 constexpr int32_t kFirstRackSection = 1;
@@ -183,7 +185,8 @@ void ZCSimConsole::EnqueueListChanged()
 
 void ZCSimConsole::EnqueuePresetName()
 {
-    for (int type : {eMixerParamType_PresetsDirty, eMixerParamType_PresetsCurrentChannelName})
+    // The name first: the dirty notice then marks it.
+    for (int type : {eMixerParamType_PresetsCurrentChannelName, eMixerParamType_PresetsDirty})
     {
         if (m_Silent.count(type) != 0)
             continue;
@@ -437,6 +440,45 @@ bool ZCSimConsole::PresetCommand(ZSMixerCommand& command, int& result)
     if (!changed.empty())
         MarkSessionDirty();
     return true;
+}
+
+// ---- the channel strip ----
+
+bool ZCSimConsole::OnChannelViewControl(const ZSMixerControl& control)
+{
+    // The program's CHANNEL page hands over its window (the application control of section 9 with
+    // the mode plus one and the window in the payload); every other write may change the strip.
+    const ZSControlID& id = control.m_ControlRef;
+    const bool view = id.m_TrackType == kAppTrackType && id.m_TrackIndex == 0 && id.m_Section == kAppViewSection &&
+                      control.m_Size >= static_cast<int32_t>(sizeof(ZSMixerControlExt));
+    if (!view)
+    {
+        m_ChannelView.Invalidate();
+        return false;
+    }
+    const auto& ext = static_cast<const ZSMixerControlExt&>(control);
+    m_ChannelView.SetWindow(static_cast<int>(control.m_Value) - 1, ext.GetPayload());
+    return true;
+}
+
+ZSSimStripState ZCSimConsole::StripState()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    ZSSimStripState state;
+    const ZSTrackID track = m_TopBar.CurrentChannel();
+    state.m_Name = m_TopBar.ChannelName(track, m_Controls);
+    auto value = [&](int32_t section, int32_t bank, int32_t channel, int32_t number, double fallback) {
+        const ZCSimControlStore::ZSEntry* entry =
+            m_Controls.Find({track.m_TrackType, track.m_Index, section, bank, channel, number});
+        return entry != nullptr ? entry->m_Value : fallback;
+    };
+    const double colour =
+        value(ZCSimPresets::kColourSection, -1, -1, -1, ZCSimTopBar::DefaultColourIndex(track));
+    ZCSimTopBar::PaletteColour(colour >= 0.0 ? static_cast<uint32_t>(colour) : 0u, state.m_Red, state.m_Green,
+                               state.m_Blue);
+    state.m_Gain = value(0, 0, 0, 0, 0.0);
+    state.m_Fader = value(kFaderSection, kFaderBank, -1, 0, 0.0);
+    return state;
 }
 
 // ---- test interface ----

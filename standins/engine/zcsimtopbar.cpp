@@ -219,3 +219,18 @@ std::string ZCSimTopBar::ChannelName(const ZSTrackID& track, const ZCSimControlS
         return stored->m_Text;
     return std::string(NamePrefix(track.m_TrackType)) + ' ' + std::to_string(track.m_Index + 1);
 }
+
+uint32_t ZCSimTopBar::DefaultColourIndex(const ZSTrackID& track)
+{
+    return ColourIndex(track);
+}
+
+bool ZCSimTopBar::PaletteColour(uint32_t index, uint8_t& red, uint8_t& green, uint8_t& blue)
+{
+    if (index >= static_cast<uint32_t>(kPaletteSize))
+        return false;
+    red = kPalette[index].m_Red;
+    green = kPalette[index].m_Green;
+    blue = kPalette[index].m_Blue;
+    return true;
+}

@@ -51,6 +51,9 @@ public:
     void EnqueueChannelInfo(ZCSimNotifier& notifier, const ZCSimControlStore& controls, uint16_t view) const;
 
     const tqMixerNS::ZSTrackID& CurrentChannel() const { return m_Current; }
+    // A track's colour before it is given one, and a palette entry's colour (false past the end).
+    static uint32_t DefaultColourIndex(const tqMixerNS::ZSTrackID& track);
+    static bool PaletteColour(uint32_t index, uint8_t& red, uint8_t& green, uint8_t& blue);
     std::string ChannelName(const tqMixerNS::ZSTrackID& track, const ZCSimControlStore& controls) const;
 
 private:

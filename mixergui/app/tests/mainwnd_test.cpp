@@ -3,6 +3,7 @@
 // with the answer coming from a separate engine thread; the refusal of a locked console; the
 // minimised-until-ready rule; the view-display events and the view-mode command.
 #include "recordingmainwnd.h"
+#include "zcchanneltab.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
 #include "zcmainpanel.h"
@@ -261,7 +262,7 @@ TEST_F(MainWndTest, TheChannelViewSendsItsCommandAndAnswersComeFromTheEngineThre
     ASSERT_TRUE(QTest::qWaitFor([&] { return Page(2)->isVisible(); }, 5000));
     const std::vector<int> commands = m_pWnd->Commands();
     EXPECT_NE(std::find(commands.begin(), commands.end(), 4027), commands.end());
-    EXPECT_EQ(dynamic_cast<ZCScaffoldTabPage*>(Page(2))->m_Activations, 1);
+    EXPECT_NE(dynamic_cast<ZCChannelTab*>(Page(2)), nullptr);  // whose activation is its own test
 
     // The same answer on the GUI thread is refused: nothing blocks, nothing changes.
     m_pWnd->m_bEngineAnswers = false;
@@ -575,11 +576,9 @@ TEST_F(MainWndTest, SubViewsAndRestoresReachThePatchTab)
 TEST_F(MainWndTest, ADetachedPageIsBroughtForwardAndStaysActive)
 {
     ShowAndComplete();
-    QTest::mouseClick(TabButton(2), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Page(2)->isVisible(); }, 5000));
-    // CHANNEL leaves the top bar for a window of its own that keeps showing it.
-    ZCGeneralTabPage* show = Page(2);
-    m_pTopBar->RemoveTabPage(2);
+    // MIXER1, shown first, leaves the top bar for a window of its own that keeps showing it.
+    ZCGeneralTabPage* show = Page(0);
+    m_pTopBar->RemoveTabPage(0);
     QWidget popup;
     show->setParent(&popup);
     popup.show();
@@ -588,9 +587,9 @@ TEST_F(MainWndTest, ADetachedPageIsBroughtForwardAndStaysActive)
 
     m_pWnd->ClearRecords();
     QSignalSpy front(m_pWnd, &ZCMixerAppMainWnd::showTabPageRequested);
-    EXPECT_EQ(m_pWnd->ShowTab(2), 0);
+    EXPECT_EQ(m_pWnd->ShowTab(0), 0);
     ASSERT_EQ(front.count(), 1);
-    EXPECT_EQ(front.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(front.at(0).at(0).toInt(), 0);
     EXPECT_TRUE(m_pWnd->Events().empty());  // no view change for a detached page
 
     const int deactivations = dynamic_cast<ZCScaffoldTabPage*>(show)->m_Deactivations;

@@ -355,7 +355,10 @@ TEST(MixerAppAppView, RecordsCarryModeWindowAndApplication)
     gpMixerApp->RunLoadConfig(std::string());  // takes the application's reference of the link
     ASSERT_NE(gpMixerApp->GetRx_App(), nullptr);
 
-    // The first call with mode 0 repeats the initial mode: one record, then -17.
+    // An earlier start in this process may have left the CHANNEL page's view shown: mode 0 first.
+    gpMixerApp->SetAppViewWindow(0, 0);
+    backend.m_Records.clear();
+    // Mode 0 again repeats the current mode: one record, then -17.
     EXPECT_EQ(gpMixerApp->SetAppViewWindow(0, 0x1122334455667788ULL), -17);
     ASSERT_EQ(backend.m_Records.size(), 1u);
     const std::vector<uint8_t>& window = backend.m_Records[0];

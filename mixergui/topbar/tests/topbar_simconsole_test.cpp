@@ -1,7 +1,10 @@
 // The product's top bar in the main window against the simulated console in this process: the
 // status line shows the console's load and the recalled scene, the channel display its current
-// channel with its name and colour, and a rename and a tempo change reach the console.
+// channel with its name and colour, a rename and a tempo change reach the console, the preset button
+// opens the channel menu, and talkback and clear-cues reach the console.
 #include "simconsoletestsupport.h"
+#include "zcchannelpresetmenu_kq.h"
+#include "zcqcustompushbutton.h"
 #include "zcenginelink.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
@@ -14,7 +17,9 @@
 #include "zemixerparamtype.h"
 #include "zsmixerparambasic.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QSlider>
 #include <QTest>
@@ -130,4 +135,85 @@ TEST_F(TopBarSimConsole, ATempoChangeReachesTheConsoleAndARefusedOneIsNotKept)
     ASSERT_EQ(m_pRx->GetMixerParam(&tempo), 0);
     EXPECT_EQ(tempo.m_DoubleValue, 98.0);
     EXPECT_EQ(Form().TempoValue->text(), QStringLiteral("98"));
+}
+
+namespace
+{
+
+// The texts of a menu and of its sub-menus.
+QStringList MenuTexts(const QMenu* menu)
+{
+    QStringList texts;
+    for (QAction* action : menu->actions())
+    {
+        texts << action->text();
+        if (action->menu())
+            texts << MenuTexts(action->menu());
+    }
+    return texts;
+}
+
+bool SetsOf(ZCSimTestApi* api, ZSSimCall::ZERoad road, int id)
+{
+    for (const ZSSimCall& call : api->Calls())
+        if (call.m_Road == road && call.m_Id == id && call.m_Result == 0)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(TopBarSimConsole, ThePresetButtonOpensTheChannelMenuAndTheLabelFollowsTheConsole)
+{
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+        {
+            shown = MenuTexts(menu);
+            menu->close();
+        }
+    });
+    QTest::mouseClick(Form().PresetBtn, Qt::LeftButton);
+    for (const char* entry : {"Factory Presets", "Kick", "User Presets", "Import from File", "Save to File",
+                              "Set Channel Color", "Update Current Scene", "Export All Presets", "Save Session"})
+        EXPECT_TRUE(shown.contains(QLatin1String(entry))) << entry;
+
+    // A factory preset loaded on the console names the label; a changed control marks it.
+    auto* presets = m_pWnd->findChild<ZCChannelPresetMenu_KQ*>();
+    ASSERT_NE(presets, nullptr);
+    ASSERT_EQ(presets->Common().SendPresetCommand(QStringLiteral("Kick"), 3002, 200), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form().PresetLabel->GetFullText() == QLatin1String("Kick"); }, 5000))
+        << Form().PresetLabel->GetFullText().toStdString();
+    tqMixerNS::ZSMixerControl gain;
+    gain.SetTrackID(tqMixerNS::ZSTrackID(0, 0));
+    gain.m_ControlRef.m_Section = 0;
+    gain.m_ControlRef.m_Element = 0;
+    gain.m_ControlRef.m_SubElement = 0;
+    gain.m_ControlRef.m_Param = 0;
+    gain.m_Value = 0.9;
+    ASSERT_EQ(m_pRx->SetMixerControl(&gain), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form().PresetLabel->GetFullText() == QLatin1String("Kick*"); }, 5000))
+        << Form().PresetLabel->GetFullText().toStdString();
+}
+
+TEST_F(TopBarSimConsole, TalkbackAndClearCuesReachTheConsole)
+{
+    double talk = -1.0;
+    QTest::mousePress(Form().TalkBackBtn, Qt::LeftButton);
+    ASSERT_TRUE(m_pApi->StoredControl({8, 0, 14, -1, -1, 0}, talk));
+    EXPECT_EQ(talk, 1.0);
+    QTest::mouseRelease(Form().TalkBackBtn, Qt::LeftButton);
+    ASSERT_TRUE(m_pApi->StoredControl({8, 0, 14, -1, -1, 0}, talk));
+    EXPECT_EQ(talk, 0.0);
+
+    // Unlit (nothing soloed): a click sends nothing and leaves it unlit.
+    m_pApi->ClearCalls();
+    m_pTopBar->SetClearSoloLit(false);
+    QTest::mouseClick(Form().ClearSoloBtn, Qt::LeftButton);
+    EXPECT_FALSE(m_pTopBar->IsClearSoloLit());
+    EXPECT_FALSE(SetsOf(m_pApi, ZSSimCall::eSet, tqMixerNS::eMixerParamType_CuesOnOff));
+    // Lit: the click clears every cue on the console.
+    m_pTopBar->SetClearSoloLit(true);
+    QTest::mouseClick(Form().ClearSoloBtn, Qt::LeftButton);
+    EXPECT_TRUE(SetsOf(m_pApi, ZSSimCall::eSet, tqMixerNS::eMixerParamType_CuesOnOff));
 }

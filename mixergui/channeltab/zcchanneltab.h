@@ -1,0 +1,40 @@
+// The CHANNEL page: the native window into which the engine draws its channel strip, the requests
+// that show and hide that view as the page comes and goes, and the current channel's preset-name
+// notices passed on to the top bar.
+#pragma once
+
+#include "zcgeneraltabpage.h"
+
+class QWidget;
+class ZCGUIMask;
+class ZCMainWndInterface;
+
+class ZCChannelTab : public ZCGeneralTabPage
+{
+    Q_OBJECT
+public:
+    static constexpr uint16_t kPageId = 2;
+    static constexpr int kFrameWidth = 1280;
+    static constexpr int kFrameHeight = 693;
+
+    explicit ZCChannelTab(ZCMainWndInterface* mainWnd, QWidget* parent = nullptr);
+
+    // The page becomes the current view: the engine draws into the frame's native window.
+    int ActivateView() override;
+    // The page leaves: the engine hides its view.
+    int DeactivateView() override;
+    int NotifyView_SurfaceCInfo(const ZSSurfaceControlInfo* info, int notificationType) override;
+    void NotifyView_MixerStruct(const tqMixerNS::ZSMixerBasicStruct* record, int notificationType) override;
+
+    QWidget* GetChannelFrameWidget() const { return m_pChannelFrameWidget; }
+
+protected:
+    void customEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    ZCMainWndInterface* m_pMainWndInterface;
+    ZCGUIMask* m_pMask;
+    QWidget* m_pChannelFrameWidget;
+};
