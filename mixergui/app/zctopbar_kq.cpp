@@ -1,8 +1,10 @@
 // The KQ4 product's top bar (see zctopbar_kq.h).
 #include "zctopbar_kq.h"
 
+#include <QCursor>
 #include <QFont>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "scenelistentry.h"
 #include "utils/zlog.h"
 #include "zcaboutdialog.h"
 #include "zccontinouscontrol.h"
@@ -25,6 +28,10 @@
 #include "zcscaffoldscenemenu.h"
 #include "zctopbar_common.h"
 #include "zctopbarbtnpanel.h"
+#include "zcuserkeyselection.h"
+
+#include <algorithm>
+#include <set>
 
 const QString ZCTopBar_KQ::kEmptySceneListText = QStringLiteral("No Scenes");
 
@@ -34,6 +41,7 @@ constexpr int kChannelNameLength = 24;
 constexpr int kChannelNamePixels = 20;
 constexpr int kLabelPixels = 13;
 constexpr int kMeterRange = 100;
+constexpr int32_t kQuickNavigationFunction = 21;  // the user-key function "select channel"
 
 // The CPU meter's chunk image: red while audio drops are shown, orange above the overload figure.
 QString CPUMeterStyle(const char* chunk)
@@ -160,6 +168,7 @@ void ZCTopBar_KQ::ConnectForm()
     connect(m_Form.FullScreenBtn, &QPushButton::clicked, this, &ZCTopBar_KQ::OnFullScreenBtnClicked);
     connect(m_Form.AboutBtn, &QToolButton::clicked, this, &ZCTopBar_KQ::OnAboutBtnClicked);
     connect(m_Form.PresetBtn, &QPushButton::clicked, this, &ZCTopBar_KQ::OnPresetBtnClicked);
+    connect(m_Form.ChnMenuBtn, &QToolButton::clicked, this, &ZCTopBar_KQ::PrepareAndDisplayQuickNavigationMenu);
     connect(m_Form.PresetBtn, &ZCQCustomPushButton::ctrlKeyLeftClick, this, &ZCTopBar_KQ::OnPresetBtnClicked);
     connect(m_Form.ClearSoloBtn, &QPushButton::clicked, this, &ZCTopBar_KQ::OnClearSoloBtnClicked);
     connect(m_Form.ShowCueBtn, &QPushButton::clicked, this, &ZCTopBar_KQ::OnShowCUEBtnClicked);
@@ -412,7 +421,19 @@ bool ZCTopBar_KQ::IsSceneMenuOpen()
 
 void ZCTopBar_KQ::RecallSceneByNumber()
 {
-    LogNotBuilt("recalling a scene by number");
+    if (!m_pMainWndInt)
+        return;
+    std::vector<SceneListEntry> scenes;
+    m_pMainWndInt->GetScenesList(scenes);
+    if (scenes.empty())
+        return;
+    const int count = static_cast<int>(scenes.size());
+    bool ok = false;
+    const int number = QInputDialog::getInt(
+        this, m_pMainWndInt->GetProductDisplayName(),
+        QStringLiteral("Enter Scene index to be recalled (1-%1):").arg(count), 1, 1, count, 1, &ok);
+    if (ok)
+        m_pMainWndInt->RecallScene(number - 1);
 }
 
 bool ZCTopBar_KQ::IsLocked()
@@ -501,6 +522,35 @@ void ZCTopBar_KQ::OnPresetBtnClicked()
     ReplacePresetMenu(menu);
     FillPresetMenu();
     menu->exec(MenuPositionUnder(m_Form.PresetBtn));
+}
+
+void ZCTopBar_KQ::FillQuickNavigationMenu(QMenu* menu)
+{
+    tqMixerAppUtils::ZTChannelInformationList channels;
+    if (tqMixerAppUtils::GetAllChannelInformationForUserKeyMenu(*this, channels) != 0)
+        return;
+    // The channels a user can go to: inputs, buses, matrices, mains, cue, talkback and DCAs.
+    static const std::set<int32_t> kNavigable{0, 1, 2, 3, 4, 5, 6, 7, 8, 12};
+    channels.erase(std::remove_if(channels.begin(), channels.end(),
+                                  [](const tqMixerAppUtils::ZSChannelInformation& c) {
+                                      return kNavigable.count(c.m_Track.m_TrackType) == 0;
+                                  }),
+                   channels.end());
+    ZSUserKeyData data(kQuickNavigationFunction, -1);
+    data.SetTexts("None", "None");
+    tqMixerAppUtils::PopulateUserSelectionMenu(menu, channels, data, {}, {}, true);
+}
+
+void ZCTopBar_KQ::PrepareAndDisplayQuickNavigationMenu()
+{
+    QMenu menu(this);
+    menu.setStyleSheet(kMenuStyle);
+    FillQuickNavigationMenu(&menu);
+    // Each channel entry, at the top or in a rack's sub-menu, selects its channel once.
+    for (QAction* action : menu.findChildren<QAction*>())
+        if (!action->menu() && !action->isSeparator())
+            connect(action, &QAction::triggered, this, [this, action] { ChannelSelected(action); });
+    menu.exec(QCursor::pos());
 }
 
 void ZCTopBar_KQ::OnClearSoloBtnClicked()

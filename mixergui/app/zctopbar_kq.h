@@ -87,6 +87,8 @@ public slots:
     void OnCurrentChannelNameChanged(const QString& name);
     void OnRecallSafeControlChanged();
     void OnPresetBtnClicked();
+    // The channel list at the cursor; choosing one makes it current.
+    void PrepareAndDisplayQuickNavigationMenu();
     void OnClearSoloBtnClicked();
     void OnShowCUEBtnClicked();
     void OnShowTalkBackBtnClicked();
@@ -114,6 +116,9 @@ private:
     void ConnectForm();
     // Makes a track current and shows it on the CHANNEL page.
     void ShowTrackOnChannelPage(const tqMixerNS::ZSTrackID& track);
+    // Fills the quick-navigation menu with the channels of the console (nothing when the list
+    // cannot be read).
+    void FillQuickNavigationMenu(QMenu* menu);
     void ConnectMainWindow(QObject* emitter);
 
     Ui::MainWndTopBar_KQ m_Form;

@@ -13,8 +13,8 @@
 
 namespace
 {
-// Covered parts of the window come back with the next frame.
-constexpr auto kFrameTime = std::chrono::milliseconds(200);
+// How soon an exposure of the window is answered.
+constexpr auto kFrameTime = std::chrono::milliseconds(100);
 
 // The look's palette: page, panel, raised face, separator, text.
 constexpr uint32_t kPage = 0x1b1d1f;
@@ -30,7 +30,7 @@ constexpr uint32_t kRed = 0xe0483f;
 class ZCDrawing
 {
 public:
-    ZCDrawing(xcb_connection_t* c, xcb_window_t w) : m_C(c), m_W(w)
+    ZCDrawing(xcb_connection_t* c, xcb_drawable_t w) : m_C(c), m_W(w)
     {
         m_Gc = xcb_generate_id(m_C);
         m_Font = xcb_generate_id(m_C);
@@ -63,7 +63,7 @@ public:
 
 private:
     xcb_connection_t* m_C;
-    xcb_window_t m_W;
+    xcb_drawable_t m_W;
     xcb_gcontext_t m_Gc;
     xcb_font_t m_Font;
 };
@@ -80,11 +80,10 @@ std::string Percent(double v)
     return text;
 }
 
-// One frame of the strip, in a window of the given size. The same state draws the same pixels, so
-// the page holds still until the channel changes.
-void Draw(xcb_connection_t* c, xcb_window_t w, uint16_t width, uint16_t height, const ZSSimStripState& s)
+// The strip's pixels, into a drawable of the given size.
+void DrawStrip(xcb_connection_t* c, xcb_drawable_t target, uint16_t width, uint16_t height, const ZSSimStripState& s)
 {
-    ZCDrawing d(c, w);
+    ZCDrawing d(c, target);
     d.Fill(0, 0, width, height, kPage);
     const int x = 40, y = 24, stripW = 220, stripH = std::max(300, height - 48);
     d.Fill(x - 1, y - 1, stripW + 2, stripH + 2, kLine);
@@ -128,6 +127,22 @@ void Draw(xcb_connection_t* c, xcb_window_t w, uint16_t width, uint16_t height, 
         const uint32_t off = i >= segments - 3 ? 0x3a2322 : i >= segments - 8 ? 0x3b2f1f : 0x1f3327;
         d.Fill(meterX + 2, bottom - (i + 1) * segH + 1, meterW - 4, segH - 2, i < lit ? on : off);
     }
+}
+
+// One frame of the strip, drawn off screen and then copied into the window whole, so that nobody
+// ever sees half a frame. The same state draws the same pixels: the page holds still until the
+// channel changes.
+void Draw(xcb_connection_t* c, xcb_window_t window, uint8_t depth, uint16_t width, uint16_t height,
+          const ZSSimStripState& s)
+{
+    const xcb_pixmap_t frame = xcb_generate_id(c);
+    xcb_create_pixmap(c, depth, frame, window, width, height);
+    DrawStrip(c, frame, width, height, s);
+    const xcb_gcontext_t copy = xcb_generate_id(c);
+    xcb_create_gc(c, copy, window, 0, nullptr);
+    xcb_copy_area(c, frame, window, copy, 0, 0, 0, 0, width, height);
+    xcb_free_gc(c, copy);
+    xcb_free_pixmap(c, frame);
 }
 }  // namespace
 
@@ -190,30 +205,58 @@ void ZCSimChannelView::Run()
             xcb_disconnect(c);
         return;
     }
+    // Drawn only when the strip changes or the server says a part of the window needs it again, so
+    // a page at rest stays at rest.
+    uint64_t watched = 0;
+    bool drawn = false;
+    ZSSimStripState last;
     std::unique_lock<std::mutex> lock(m_Mutex);
     while (!m_bStop)
     {
         m_Wake.wait_for(lock, kFrameTime, [this] { return m_bStop || m_bDirty; });
         if (m_bStop)
             break;
+        const bool dirty = m_bDirty;
         m_bDirty = false;
-        // Errors about a window that went away arrive as events; nothing here needs them.
+        bool exposed = false;
+        // Errors about a window that went away arrive as events too; only exposures matter.
         while (xcb_generic_event_t* event = xcb_poll_for_event(c))
+        {
+            exposed = exposed || (event->response_type & 0x7F) == XCB_EXPOSE;
             std::free(event);
+        }
         const uint64_t window = m_Window.load();
         if (!m_bShown.load() || window == 0 || window > 0xFFFFFFFFull)
+        {
+            watched = 0;
+            drawn = false;
+            continue;
+        }
+        if (drawn && window == watched && !dirty && !exposed)
             continue;
         lock.unlock();
-        // A window id that names no window here answers with an error, not a geometry.
-        xcb_get_geometry_reply_t* geometry =
-            xcb_get_geometry_reply(c, xcb_get_geometry(c, static_cast<xcb_window_t>(window)), nullptr);
-        if (geometry != nullptr)
+        if (window != watched)
         {
-            const ZSSimStripState state = m_Reader ? m_Reader() : ZSSimStripState();
-            Draw(c, static_cast<xcb_window_t>(window), geometry->width, geometry->height, state);
-            xcb_flush(c);
-            std::free(geometry);
-            ++m_Frames;
+            const uint32_t mask[] = {XCB_EVENT_MASK_EXPOSURE};
+            xcb_change_window_attributes(c, static_cast<xcb_window_t>(window), XCB_CW_EVENT_MASK, mask);
+            watched = window;
+            drawn = false;
+        }
+        const ZSSimStripState state = m_Reader ? m_Reader() : ZSSimStripState();
+        if (!drawn || exposed || !(state == last))
+        {
+            // A window id that names no window here answers with an error, not a geometry.
+            xcb_get_geometry_reply_t* geometry =
+                xcb_get_geometry_reply(c, xcb_get_geometry(c, static_cast<xcb_window_t>(window)), nullptr);
+            if (geometry != nullptr)
+            {
+                Draw(c, static_cast<xcb_window_t>(window), geometry->depth, geometry->width, geometry->height, state);
+                xcb_flush(c);
+                std::free(geometry);
+                ++m_Frames;
+                last = state;
+                drawn = true;
+            }
         }
         lock.lock();
     }

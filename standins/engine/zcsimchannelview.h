@@ -18,6 +18,12 @@ struct ZSSimStripState
     uint8_t m_Red = 0x90, m_Green = 0x90, m_Blue = 0x90;
     double m_Gain = 0.0;   // 0 to 1
     double m_Fader = 0.0;  // 0 to 1
+
+    bool operator==(const ZSSimStripState& o) const
+    {
+        return m_Name == o.m_Name && m_Red == o.m_Red && m_Green == o.m_Green && m_Blue == o.m_Blue &&
+               m_Gain == o.m_Gain && m_Fader == o.m_Fader;
+    }
 };
 
 class ZCSimChannelView

@@ -5,6 +5,8 @@
 #include "simconsoletestsupport.h"
 #include "zcchannelpresetmenu_kq.h"
 #include "zcqcustompushbutton.h"
+#include "zcuserkeyselection.h"
+#include "zsmixerparamconfig.h"
 #include "zcenginelink.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
@@ -18,6 +20,8 @@
 #include "zsmixerparambasic.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QToolButton>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -216,4 +220,65 @@ TEST_F(TopBarSimConsole, TalkbackAndClearCuesReachTheConsole)
     m_pTopBar->SetClearSoloLit(true);
     QTest::mouseClick(Form().ClearSoloBtn, Qt::LeftButton);
     EXPECT_TRUE(SetsOf(m_pApi, ZSSimCall::eSet, tqMixerNS::eMixerParamType_CuesOnOff));
+}
+
+TEST_F(TopBarSimConsole, TheQuickNavigationMenuListsTheChannelsAndMakesTheChosenOneCurrent)
+{
+    // The console answers only the names it was given: every track of the menu gets one.
+    tqMixerNS::ZSMixerParamTrackTypes types(tqMixerAppUtils::kSelectorUserKeyTrackTypes);
+    ASSERT_EQ(m_pRx->GetMixerParam(&types), 0);
+    tqMixerNS::ZSMixerParamMixerConfig config;
+    ASSERT_EQ(m_pRx->GetMixerParam(&config), 0);
+    for (uint32_t t = 0; t < types.GetNumTrackTypes(); ++t)
+        for (uint32_t n = 0; types.m_TrackTypes[t] >= 0 &&
+                             n < config.GetNumTracksOfType(static_cast<uint32_t>(types.m_TrackTypes[t]));
+             ++n)
+        {
+            tqMixerNS::ZSMixerControl name;
+            name.SetTrackID(config.GetTrackID(static_cast<uint32_t>(types.m_TrackTypes[t]), n));
+            name.m_ControlRef.m_Section = 8;
+            const std::string text = (types.m_TrackTypes[t] == 0 ? "Ch " : "Bus ") + std::to_string(n + 1);
+            tqMixerNS::CopyTextField(name.m_Text, sizeof name.m_Text, text.c_str());
+            ASSERT_EQ(m_pRx->SetMixerControl(&name), 0);
+        }
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        shown = MenuTexts(menu);
+        for (QAction* action : menu->findChildren<QAction*>())
+            if (action->text() == QLatin1String("Ch 3"))
+                action->trigger();
+        menu->close();
+    });
+    QTest::mouseClick(Form().ChnMenuBtn, Qt::LeftButton);
+    EXPECT_TRUE(shown.contains(QLatin1String("Ch 1"))) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown.contains(QLatin1String("Ch 3")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pTopBar->GetCurrentChannelName() == QLatin1String("Ch 3"); }, 5000))
+        << m_pTopBar->GetCurrentChannelName().toStdString();
+}
+
+TEST_F(TopBarSimConsole, RecallByNumberAsksWithinTheSceneListAndRecallsTheChosenScene)
+{
+    int minimum = 0, maximum = 0;
+    QString label;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QInputDialog*>(widget))
+                if (dialog->isVisible())
+                {
+                    minimum = dialog->intMinimum();
+                    maximum = dialog->intMaximum();
+                    label = dialog->labelText();
+                    dialog->setIntValue(2);
+                    dialog->accept();
+                }
+    });
+    m_pTopBar->RecallSceneByNumber();
+    EXPECT_EQ(minimum, 1);
+    EXPECT_EQ(maximum, 2);
+    EXPECT_EQ(label, QStringLiteral("Enter Scene index to be recalled (1-2):"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form().SceneLabel->text() == QLatin1String("   2:Encore"); }, 5000))
+        << Form().SceneLabel->text().toStdString();
 }
