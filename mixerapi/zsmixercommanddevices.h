@@ -102,8 +102,47 @@ struct ZSMixerCommandReconfigure : ZSMixerCommand
     }
 };
 
+// 4039 (1,989 bytes): the progress of a firmware update of a list of devices, sent after each
+// device. Entries carry the binary MAC and the device kind; results are 0 updated, 1 failed,
+// 2 skipped.
+struct ZSMixerCommandReflashProgress : ZSMixerCommand
+{
+    static constexpr int32_t kType = 4039;
+    static constexpr int32_t kSize = 1989;
+    static constexpr int kMaxDevices = 64;
+    enum : int32_t
+    {
+        eResultUpdated = 0,
+        eResultFailed = 1,
+        eResultSkipped = 2,
+    };
+    struct ZSEntry
+    {
+        uint8_t m_MAC[6];
+        int32_t m_DeviceKind;
+    };
+
+    ZSEntry m_Devices[kMaxDevices];
+    int32_t m_DeviceCount;
+    int32_t m_Results[kMaxDevices];
+    int32_t m_NextIndex;
+
+    ZSMixerCommandReflashProgress() : ZSMixerCommand(kType, kSize), m_DeviceCount(0), m_NextIndex(0)
+    {
+        m_Arg1Tag = 0;
+        std::memset(m_Devices, 0, sizeof m_Devices);
+        std::memset(m_Results, 0, sizeof m_Results);
+    }
+};
+
 #pragma pack(pop)
 
+ZS_ASSERT_SIZE(ZSMixerCommandReflashProgress::ZSEntry, 10);
+ZS_ASSERT_SIZE(ZSMixerCommandReflashProgress, 1989);
+ZS_ASSERT_OFFSET(ZSMixerCommandReflashProgress, m_Devices, 1085)
+ZS_ASSERT_OFFSET(ZSMixerCommandReflashProgress, m_DeviceCount, 1725)
+ZS_ASSERT_OFFSET(ZSMixerCommandReflashProgress, m_Results, 1729)
+ZS_ASSERT_OFFSET(ZSMixerCommandReflashProgress, m_NextIndex, 1985)
 ZS_ASSERT_SIZE(ZSMixerCommandFirmwareUpdate, 1373);
 ZS_ASSERT_OFFSET(ZSMixerCommandFirmwareUpdate, m_MAC, 1085)
 ZS_ASSERT_OFFSET(ZSMixerCommandFirmwareUpdate, m_DeviceKind, 1103)

@@ -4,8 +4,10 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "zsmixercommand.h"
+#include "zsmixercommanddevices.h"
 
 using tqMixerNS::ZSMixerCommand;
 using tqMixerNS::ZSMixerCommandWithValue;
@@ -68,4 +70,43 @@ TEST(ZSMixerCommand, LongerFormCarriesItsValueAfterTheText)
     EXPECT_EQ(At<int32_t>(&c, 0), 1093);
     EXPECT_EQ(At<int32_t>(&c, 20), 4024);
     EXPECT_EQ(At<int64_t>(&c, 1085), 0x1122334455667788LL);
+}
+
+// The update-done command is the common part alone; the list progress carries 0 in its first tag
+// and the device table after the text.
+TEST(ZSMixerCommand, FirmwareDoneAndListProgressGoldenBytes)
+{
+    ZSMixerCommand done(4010);
+    EXPECT_EQ(At<int32_t>(&done, 0), 1085);
+    EXPECT_EQ(At<int32_t>(&done, 20), 4010);
+    EXPECT_EQ(At<uint16_t>(&done, 44), 256);
+    EXPECT_EQ(At<uint16_t>(&done, 50), 256);
+
+    tqMixerNS::ZSMixerCommandReflashProgress p;
+    const uint8_t mac[6] = {0x00, 0x1d, 0xc1, 0x0a, 0x00, 0x02};
+    std::memcpy(p.m_Devices[1].m_MAC, mac, sizeof mac);
+    p.m_Devices[1].m_DeviceKind = 3;
+    p.m_DeviceCount = 3;
+    p.m_Results[1] = tqMixerNS::ZSMixerCommandReflashProgress::eResultSkipped;
+    p.m_NextIndex = 2;
+    std::vector<uint8_t> bytes(sizeof p);
+    std::memcpy(bytes.data(), &p, sizeof p);
+    ASSERT_EQ(bytes.size(), 1989u);
+    std::vector<uint8_t> expected(1989, 0);
+    auto put32 = [&expected](std::size_t at, int32_t v) { std::memcpy(&expected[at], &v, 4); };
+    put32(0, 1989);
+    put32(4, 3);
+    put32(20, 4039);
+    put32(40, 1);
+    put32(46, -1);
+    expected[50] = 0x00;
+    expected[51] = 0x01;  // tag 256
+    put32(52, -1);
+    std::memcpy(&expected[1085 + 10], mac, sizeof mac);
+    put32(1085 + 10 + 6, 3);
+    put32(1725, 3);
+    put32(1729 + 4, 2);
+    put32(1985, 2);
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(bytes[i], expected[i]) << "byte " << i;
 }

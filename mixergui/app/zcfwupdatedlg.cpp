@@ -10,6 +10,7 @@
 
 #include "utils/zlog.h"
 #include "zcmainwndinterface.h"
+#include "zsmixercommand.h"
 #include "zsreflashvndevicesmessage.h"
 #include "zsstoragedeviceforreflash.h"
 
@@ -18,6 +19,7 @@ namespace {
 constexpr int kServerKind = 3;
 constexpr int kNewerFirmware = -2;
 constexpr int kChooseStorage = -3;
+constexpr int32_t kFirmwareDone = 4010;
 const char* const kDefaultNotice = "Do not switch off the device or unplug its network cable while it is updated.";
 
 } // namespace
@@ -77,7 +79,10 @@ void ZCFWUpdateDlg::SetDevice(const QString& mac, uint32_t kind, bool, bool, con
         for (const ZSStorageDeviceForReflash& s : storage)
             m_pStorage->addItem(QString::fromStdString(s.m_Name + " (" + s.m_Type + ") " + s.m_Description), s.m_Index);
     m_pStorage->setVisible(m_pStorage->count() > 0);
+    m_pUpdate->setText(QStringLiteral("Update"));
+    m_pUpdate->setVisible(true);
     m_pUpdate->setEnabled(true);
+    m_pClose->setText(QStringLiteral("Close"));
 }
 
 void ZCFWUpdateDlg::ReflashDevices(std::shared_ptr<ZSReflashVNDevicesMessage> message)
@@ -129,23 +134,53 @@ void ZCFWUpdateDlg::OnUpdateClicked()
         m_pStatus->setText(QStringLiteral("The update could not start (error %1).").arg(result));
 }
 
+QString ZCFWUpdateDlg::FirstLine(const QString& text)
+{
+    // A text that starts with a line break is shown whole.
+    const int end = text.indexOf(QLatin1Char('\n'));
+    return end > 0 ? text.left(end) : text;
+}
+
 void ZCFWUpdateDlg::OnFWUpgradeStatus(int progress, QString statusText)
 {
-    if (progress < 0)
+    // Reports for an update nobody follows (the dialog closed) change nothing.
+    if (!isVisible())
+        return;
+    if (progress >= 0 && progress <= 100)
+        m_pProgress->setValue(progress);
+    if (progress == 100)
     {
-        // The engine's failure, or nothing newer to install: the update is over.
-        SetBusy(false);
-        m_pStatus->setText(statusText.isEmpty() ? QStringLiteral("The update failed (error %1).").arg(progress)
-                                                : statusText);
+        UpdateDone(statusText);
         return;
     }
-    m_pProgress->setValue(std::min(progress, 100));
-    m_pStatus->setText(statusText);
-    if (progress >= 100 && m_bInProgress)
+    if (progress < 0)
     {
+        // The engine's failure, or nothing newer to install: the update is over and may be tried
+        // again.
         SetBusy(false);
-        emit FWUpdateSuccessful(m_MAC, m_Kind, false);
+        m_pUpdate->setText(QStringLiteral("Retry"));
+        m_pStatus->setText(statusText.isEmpty() ? QStringLiteral("The update failed (error %1).").arg(progress)
+                                                : FirstLine(statusText));
+        return;
     }
+    m_pStatus->setText(FirstLine(statusText));
+}
+
+void ZCFWUpdateDlg::UpdateDone(const QString& text)
+{
+    m_pStatus->setText(text);
+    SetBusy(false);
+    m_pUpdate->setVisible(false);
+    m_pClose->setText(QStringLiteral("Done"));
+    // Tells the engine the update is over, so it looks at its firmware folder again.
+    if (m_pWnd)
+    {
+        tqMixerNS::ZSMixerCommand done(kFirmwareDone);
+        const int result = m_pWnd->SendMixerCommand(&done);
+        if (result != 0)
+            ZLOG(6, "firmware-done command failed " << result);
+    }
+    emit FWUpdateSuccessful(m_MAC, m_Kind, false);
 }
 
 void ZCFWUpdateDlg::hideEvent(QHideEvent* event)

@@ -24,6 +24,8 @@ public:
     void SetNotice(const QString& notice) override;
 
     QString GetStatusText() const;
+    // The first line of a progress text; a text that begins with a line break stays whole.
+    static QString FirstLine(const QString& text);
     int GetProgress() const;
 
 public slots:
@@ -35,6 +37,9 @@ protected:
 private:
     void OnUpdateClicked();
     void SetBusy(bool busy);
+    // The engine reported 100: Done replaces Update, the engine hears the end, the window the
+    // success.
+    void UpdateDone(const QString& text);
 
     ZCMainWndInterface* m_pWnd;
     QString m_MAC;

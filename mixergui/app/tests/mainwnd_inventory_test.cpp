@@ -704,20 +704,62 @@ TEST_F(MainWndInventoryWindow, DialogShowsTheFailureWithItsMessage)
     ZCFWUpdateDlg dialog(m_pWindow, m_pWindow, m_pWindow);
     QSignalSpy success(&dialog, &ZCFWUpdateDlgBase::FWUpdateSuccessful);
     dialog.SetDevice(kIO1, 0, false, false, "1.3.0");
-    QTest::mouseClick(dialog.findChild<QPushButton*>("updateButton"), Qt::LeftButton);
+    dialog.show();
+    auto* update = dialog.findChild<QPushButton*>("updateButton");
+    QTest::mouseClick(update, Qt::LeftButton);
     EXPECT_TRUE(dialog.IsUpdateInProgress());
     ASSERT_TRUE(WaitForProgress(-1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.IsUpdateInProgress(); }, 5000));
     EXPECT_EQ(dialog.GetStatusText(), "Flash write failed.");
     EXPECT_EQ(dialog.GetProgress(), 25);
     EXPECT_EQ(success.count(), 0);
+    EXPECT_EQ(update->text(), "Retry");
+    std::string version;
+    ASSERT_TRUE(m_pDevices->DeviceFirmware(kIO1, version));
+    EXPECT_NE(version, "1.3.0");  // the device keeps what it had
 
-    // The next try without the script runs to the end and reports success.
+    // The next try without the script runs to the end, reports success and tells the engine the
+    // update is over; Done takes the Update button's place.
+    const int rescans = m_pDevices->RescanCount();
     m_pDevices->ScriptFirmware(kIO1, -1, 0, "", -1);
-    QTest::mouseClick(dialog.findChild<QPushButton*>("updateButton"), Qt::LeftButton);
+    QTest::mouseClick(update, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return success.count() == 1; }, 5000));
     EXPECT_EQ(success[0][0].toString(), kIO1);
+    EXPECT_EQ(success[0][2].toBool(), false);
     EXPECT_EQ(dialog.GetProgress(), 100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pDevices->RescanCount() == rescans + 1; }, 5000));
+    EXPECT_FALSE(update->isVisible());
+    EXPECT_EQ(dialog.findChild<QPushButton*>("closeButton")->text(), "Done");
+    ASSERT_TRUE(m_pDevices->DeviceFirmware(kIO1, version));
+    EXPECT_EQ(version, "1.3.0");
+}
+
+TEST_F(MainWndInventoryWindow, DialogShowsTheFirstLineAndIgnoresReportsWhileHidden)
+{
+    StartWindow(Network());
+    ZCFWUpdateDlg dialog(m_pWindow, m_pWindow, m_pWindow);
+    dialog.SetDevice(kIO1, 0, false, false, "1.3.0");
+    emit m_pWindow->FWUpgradeStatus(40, "hidden");
+    EXPECT_EQ(dialog.GetProgress(), 0);
+    EXPECT_EQ(dialog.GetStatusText(), "");
+    dialog.show();
+    const struct
+    {
+        int progress;
+        const char* text;
+        int bar;
+        const char* shown;
+    } cases[] = {
+        {30, "Writing\nblock 7", 30, "Writing"},
+        {31, "\nstarts with a break", 31, "\nstarts with a break"},
+        {140, "beyond", 31, "beyond"},  // out of range: the bar stays
+    };
+    for (const auto& c : cases)
+    {
+        emit m_pWindow->FWUpgradeStatus(c.progress, QString::fromLatin1(c.text));
+        EXPECT_EQ(dialog.GetProgress(), c.bar) << c.text;
+        EXPECT_EQ(dialog.GetStatusText(), QString::fromLatin1(c.shown)) << c.text;
+    }
 }
 
 TEST_F(MainWndInventoryWindow, FirmwareFolderChangesGiveOneRescan)
