@@ -311,8 +311,9 @@ void ZCSystemInventoryTab::ConnectTile(ZCDeviceControl* tile, bool settings, boo
 {
     connect(tile, &ZCDeviceControl::DeviceNameChanged, this, &ZCSystemInventoryTab::OnDeviceFriendlyNameChanged);
     connect(tile, &ZCDeviceControl::IdentifyButtonClicked, this, &ZCSystemInventoryTab::OnIdentifyButtonClicked);
-    // The device menus and the firmware and settings buttons are the tile actions' own work; the
-    // tile keeps its signals for them.
+    connect(tile, &ZCDeviceControl::FirmwareUpdateButtonClicked, this, &ZCSystemInventoryTab::OnFWUpdateButtonClicked);
+    // The device menus and the settings buttons are the tile actions' own work; the tile keeps its
+    // signals for them.
     (void)settings;
     if (sharing)
         connect(tile, &ZCDeviceControl::sharingButtonClicked, this, &ZCSystemInventoryTab::SetDeviceExclusiveness);

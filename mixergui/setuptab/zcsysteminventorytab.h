@@ -90,6 +90,8 @@ public slots:
     void OnSoEMasterChanged() { RefreshVNDevices(); }
     void RefreshSurfaceGUI();
     void OnSurfaceDriverStatusChanged(QString name, QString status, long color, QString image);
+    // A tile's firmware button: the update dialog for its I/O device or server.
+    void OnFWUpdateButtonClicked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -16,11 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include "commonutils_msgbox.h"
 #include "zcdevicecontrol.h"
 #include "zcdeviceownershiptestsupport.h"
 #include "zcengineanswers.h"
 #include "zclanport.h"
 #include "zcscopedsignalblock.h"
+#include "zcscripteddialogs.h"
 #include "zcsysteminventorytab.h"
 #include "zemixerparamtype.h"
 #include "zsmixerparamaudio.h"
@@ -66,9 +68,10 @@ public:
         m_Identifies.push_back({kind, mac, on});
         return 0;
     }
-    void OpenFirmwareUpdateDialog(const QString&, uint32_t, bool force, bool boot, const QString&) override
+    void OpenFirmwareUpdateDialog(const QString& mac, uint32_t kind, bool force, bool boot, const QString&) override
     {
         m_FirmwareDialogs.push_back({force, boot});
+        m_FirmwareDevices.push_back({mac, kind});
     }
     bool QuitApplication() override { return ++m_Quits, true; }
     int ShowReconfigureDialog(bool first, bool, int) override { return m_Rescans.push_back(first), 0; }
@@ -85,6 +88,7 @@ public:
     };
     std::vector<Identify> m_Identifies;
     std::vector<std::pair<bool, bool>> m_FirmwareDialogs;
+    std::vector<std::pair<QString, uint32_t>> m_FirmwareDevices;
     int m_Quits = 0;
     std::vector<bool> m_Rescans;
     bool m_bWizard = true;
@@ -279,6 +283,50 @@ TEST_F(InventoryTabTest, FirmwareKeysFollowTheLockAndReachTheDialog)
     QKeyEvent other(QEvent::KeyPress, Qt::Key_G, Qt::ShiftModifier);
     QCoreApplication::sendEvent(m_pPage.get(), &other);
     EXPECT_FALSE(other.isAccepted());
+}
+
+TEST_F(InventoryTabTest, FirmwareButtonsOpenTheDialogForTheirDeviceAfterTheBootSectorWarning)
+{
+    Add(m_pInventory->m_IODevices, Device(ZSVNDevice::eKindIODevice, "Stage A", 2, 0, 0));
+    Add(m_pInventory->m_Servers, Device(ZSVNDevice::eKindDSPServer, "DSP-A", 20, -1, 0));
+    Show();
+    ZCScriptedDialogs dialogs;
+    struct Case
+    {
+        ZCDeviceControl* tile;
+        bool boot;
+        int answer;  // to the warning; -1 none expected
+        bool opens;
+    };
+    const Case cases[] = {
+        {m_pPage->BankTile(0, 0), false, -1, true},
+        {m_pPage->ServerTile(0), false, -1, true},
+        {m_pPage->BankTile(0, 1), false, -1, false},  // an empty slot
+        {m_pPage->BankTile(0, 0), true, tqMixerAppUtils::eMsgBoxBtnCancel, false},
+        {m_pPage->BankTile(0, 0), true, tqMixerAppUtils::eMsgBoxBtnOk, true},
+    };
+    for (const Case& c : cases)
+    {
+        const size_t before = m_Wnd.m_FirmwareDevices.size();
+        const size_t boxes = dialogs.MsgBoxes().size();
+        if (c.boot)
+        {
+            QTest::keyPress(m_pPage.get(), Qt::Key_B, Qt::ShiftModifier);
+            dialogs.AnswerMsgBox(c.answer);
+        }
+        emit c.tile->FirmwareUpdateButtonClicked();
+        EXPECT_EQ(m_pPage->GetSelectedTile(), c.tile);
+        EXPECT_EQ(dialogs.MsgBoxes().size(), boxes + (c.boot ? 1 : 0));
+        ASSERT_EQ(m_Wnd.m_FirmwareDevices.size(), before + (c.opens ? 1 : 0)) << c.tile->GetMacAddress().toStdString();
+        if (c.opens)
+        {
+            EXPECT_EQ(m_Wnd.m_FirmwareDevices.back().first, c.tile->GetMacAddress());
+            EXPECT_EQ(m_Wnd.m_FirmwareDevices.back().second, static_cast<uint32_t>(c.tile->GetDeviceKind()));
+            EXPECT_EQ(m_Wnd.m_FirmwareDialogs.back().second, c.boot);
+        }
+        QTest::keyRelease(m_pPage.get(), Qt::Key_Shift, Qt::NoModifier);
+    }
+    EXPECT_EQ(dialogs.PendingAnswers(), 0u);
 }
 
 TEST_F(InventoryTabTest, RenamesWriteTheDeviceNameAndTheFriendlyNameUnlessOffline)
