@@ -4,8 +4,8 @@
 #include "zcnotificationroad.h"
 
 #include <QCoreApplication>
-#include <QSemaphore>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 
@@ -55,7 +55,9 @@ enum ZESurfaceRequest : int
     eRequestShowChannelTab,
     eRequestUserKeyPressed,
     eRequestUserKeyReleased,
-    eRequestCount
+    eRequestCount,
+    // Answered by the road itself, not by the window's table.
+    eRequestFinishViewChange = eRequestCount
 };
 
 ZTSectionControlKey KeyOf(const ZSMixerControl& control)
@@ -338,21 +340,39 @@ void ZCNotificationRoad::PostSurfaceControlInfo(const ZSSurfaceControlInfo& info
 
 void ZCNotificationRoad::WaitForViewChange(uint16_t view)
 {
-    // Bounded: a GUI thread held by a modal dialog, or a window going away (the queued call is then
-    // dropped with it), never holds the engine's thread for ever. The change finishes for a page
-    // that is shown; an answer for any other view only releases the engine.
-    auto finished = std::make_shared<QSemaphore>(0);
-    QMetaObject::invokeMethod(
-        this,
-        [this, finished, view] {
-            if (ShownPage(view))
-                emit m_Wnd.viewChangeUpdateFinished();
-            finished->release();
-        },
-        Qt::QueuedConnection);
+    // Bounded: a GUI thread held by a modal dialog, or a window going away (the posted request is
+    // then dropped with it), never holds the engine's thread for ever. The change finishes for a
+    // page that is shown; an answer for any other view only releases the engine. The ticket is
+    // posted as a request, whose hand-over is one the thread checks see, and the wait is on a lock
+    // of ours rather than one inside Qt; the waits outlive the road, which may go meanwhile.
+    const std::shared_ptr<ViewChangeWaits> waits = m_pViewWaits;
+    std::unique_lock<std::mutex> lock(waits->m_Mutex);
+    const int ticket = ++waits->m_LastTicket;
+    waits->m_Open.insert(ticket);
+    lock.unlock();
+    PostRequest(eRequestFinishViewChange, view, ticket);
+    lock.lock();
     const int waitMs = m_ViewChangeWaitMs;
-    if (!finished->tryAcquire(1, waitMs))
+    if (!waits->m_Done.wait_for(lock, std::chrono::milliseconds(waitMs),
+                                [&waits, ticket] { return waits->m_Open.count(ticket) == 0; }))
+    {
+        waits->m_Open.erase(ticket);
+        lock.unlock();
         ZLOG(6, "view change not finished on the GUI thread within " << waitMs << " ms; the engine goes on");
+    }
+}
+
+void ZCNotificationRoad::FinishViewChange(uint16_t view, int ticket)
+{
+    // A change the engine stopped waiting for still finishes for its page.
+    ViewChangeWaits& waits = *m_pViewWaits;
+    if (ShownPage(view))
+        emit m_Wnd.viewChangeUpdateFinished();
+    {
+        std::lock_guard<std::mutex> lock(waits.m_Mutex);
+        waits.m_Open.erase(ticket);
+    }
+    waits.m_Done.notify_all();
 }
 
 // ---- Requests from the surfaces (their threads) ---------------------------------------------------------
@@ -718,6 +738,8 @@ void ZCNotificationRoad::OnSurfaceRequest(const ZCGUICustomEvent& event)
     };
     static_assert(sizeof acts / sizeof acts[0] == eRequestCount, "one action per surface request");
     const int request = event.GetRequest()[0];
-    if (request >= 0 && request < eRequestCount)
+    if (request == eRequestFinishViewChange)
+        FinishViewChange(static_cast<uint16_t>(event.GetRequest()[1]), event.GetRequest()[2]);
+    else if (request >= 0 && request < eRequestCount)
         acts[request](m_Wnd, event);
 }

@@ -13,10 +13,12 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "tqthread.h"
@@ -107,6 +109,8 @@ private:
     void Coalesce(int slot, ZCGUICustomEvent* event);
     // The engine's view-change answer: waits for the GUI thread, at most m_ViewChangeWaitMs.
     void WaitForViewChange(uint16_t view);
+    // GUI thread: the posted half of a wait, which releases the engine once the page knows.
+    void FinishViewChange(uint16_t view, int ticket);
     bool IsOnGUIThread() const;
 
     // GUI thread.
@@ -128,6 +132,15 @@ private:
     std::mutex m_CoalesceMutex;
     std::map<int, std::unique_ptr<ZCGUICustomEvent>> m_Coalesced;
     std::atomic<int> m_ViewChangeWaitMs{5000};
+    // The engine's view-change waits not yet answered, by ticket.
+    struct ViewChangeWaits
+    {
+        std::mutex m_Mutex;
+        std::condition_variable m_Done;
+        std::set<int> m_Open;
+        int m_LastTicket = 0;
+    };
+    const std::shared_ptr<ViewChangeWaits> m_pViewWaits = std::make_shared<ViewChangeWaits>();
     std::atomic<bool> m_bClosing{false};
     std::atomic<uint16_t> m_CurrentView{0xFFFF};
     std::atomic<bool> m_bMTCDisplay{false};
