@@ -18,6 +18,31 @@ namespace
 
 int g_Failures = 0;
 
+// Two grabs agree when at most a few small spots differ: the top bar's tempo LED blinks every half
+// beat, which under load can come between any two grabs, while a window that moves or paints
+// changes far more than this.
+constexpr int kBlinkingPixels = 1024;
+
+bool SameScreen(const QImage& a, const QImage& b)
+{
+    if (a.isNull() || b.isNull() || a.size() != b.size() || a.format() != b.format())
+        return false;
+    if (a == b)
+        return true;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    int differing = 0;
+    for (int row = 0; row < x.height(); ++row)
+    {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int column = 0; column < x.width(); ++column)
+            if (p[column] != q[column] && ++differing > kBlinkingPixels)
+                return false;
+    }
+    return true;
+}
+
 // Where the X server has put a window.
 bool WindowPositionOnScreen(QWidget* window, QPoint& position)
 {
@@ -86,7 +111,7 @@ void Driver::Tick()
     if (step.settle || !step.shot.isEmpty())
     {
         const QImage grab = Screen();
-        m_Stable = !grab.isNull() && grab == m_LastGrab ? m_Stable + 1 : 0;
+        m_Stable = SameScreen(grab, m_LastGrab) ? m_Stable + 1 : 0;
         m_LastGrab = grab;
         if (m_Stable < 2)
             return;
