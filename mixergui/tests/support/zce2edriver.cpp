@@ -18,10 +18,10 @@ namespace
 
 int g_Failures = 0;
 
-// Two grabs agree when at most a few small spots differ: the top bar's tempo LED blinks every half
-// beat, which under load can come between any two grabs, while a window that moves or paints
-// changes far more than this.
-constexpr int kBlinkingPixels = 1024;
+// Two grabs agree when no more than a small part of the screen differs: the top bar's tempo LED
+// blinks every half beat and the console's channel strip moves its meter, either of which can come
+// between any two grabs under load, while a window that moves or is drawn changes far more.
+constexpr double kMovingShare = 0.015;
 
 bool SameScreen(const QImage& a, const QImage& b)
 {
@@ -31,13 +31,14 @@ bool SameScreen(const QImage& a, const QImage& b)
         return true;
     const QImage x = a.convertToFormat(QImage::Format_RGB32);
     const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    int differing = 0;
+    const long long allowed = static_cast<long long>(kMovingShare * x.width() * x.height());
+    long long differing = 0;
     for (int row = 0; row < x.height(); ++row)
     {
         const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
         const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
         for (int column = 0; column < x.width(); ++column)
-            if (p[column] != q[column] && ++differing > kBlinkingPixels)
+            if (p[column] != q[column] && ++differing > allowed)
                 return false;
     }
     return true;

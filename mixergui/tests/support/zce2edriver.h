@@ -28,7 +28,7 @@ struct Step
     std::function<bool()> until;  // waited for, bounded
     QString shot;                 // the screen's PNG once it holds still, when named
     std::function<bool()> then;   // the user's action; false when it could not be done
-    // The action waits until three grabs of the screen in a row agree but for a blinking spot: a
+    // The action waits until three grabs of the screen in a row agree but for a small moving part (a blinking LED, a meter): a
     // window the window manager is still placing is not clicked where it will stand. Off for
     // screens that never hold still (meters).
     bool settle = true;
