@@ -71,6 +71,10 @@ void ZCInputDlg::BuildForm()
     m_pPasswordLineEdit->setGeometry(192, 66, 219, 27);
     m_pCancelBtn = MakeButton(this, "m_pCancelBtn", QRect(293, 148, 71, 23));
     m_pOkBtn = MakeButton(this, "m_pOkBtn", QRect(376, 148, 71, 23));
+    // The buttons' pictures carry no words, so the buttons say what they do themselves: without
+    // them OK and Cancel look the same.
+    m_pCancelBtn->setText(QStringLiteral("Cancel"));
+    m_pOkBtn->setText(QStringLiteral("OK"));
     m_pLabel = new QLabel(this);
     m_pLabel->setObjectName(QStringLiteral("label"));
     m_pLabel->setGeometry(46, 64, 141, 31);

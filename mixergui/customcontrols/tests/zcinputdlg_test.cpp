@@ -67,6 +67,38 @@ TEST(ZCInputDlg, TextRespectsTheMaximumAndOkOrCancelAnswer)
     }
 }
 
+// A user finds OK and Cancel by their words: the button saying each word does what it says, and no
+// other button says it.
+TEST(ZCInputDlg, ButtonsAreFoundByTheirWords)
+{
+    const struct
+    {
+        const char* word;
+        bool answer;
+    } cases[] = {{"OK", true}, {"Cancel", false}};
+    for (const auto& c : cases)
+    {
+        ZCInputDlg dialog(nullptr, nullptr, true);
+        ZCInputDlgDriver driver;
+        int saying = 0;
+        driver.Then([&](ZCInputDlg& shown) {
+            QPushButton* target = nullptr;
+            for (QPushButton* button : shown.findChildren<QPushButton*>())
+                if (button->text() == QLatin1String(c.word))
+                    ++saying, target = button;
+            QTest::keyClicks(Edit(shown), QStringLiteral("abc"));
+            if (target != nullptr)
+                QTest::mouseClick(target, Qt::LeftButton);
+            else
+                shown.reject();
+        });
+        QString result;
+        EXPECT_EQ(dialog.GetPassword(result), c.answer) << c.word;
+        EXPECT_EQ(saying, 1) << c.word;
+        EXPECT_EQ(result, c.answer ? QStringLiteral("abc") : QString()) << c.word;
+    }
+}
+
 TEST(ZCInputDlg, KeyboardButtonCallsTheOwnerOncePerPressAndKeepsTheDialogOpen)
 {
     ZCKeyboardOwner owner;
