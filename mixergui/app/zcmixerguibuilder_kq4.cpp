@@ -343,6 +343,8 @@ QFrame* ZCMixerGUIBuilder_KQ4::CreateSetupTab(ZCMainWndInterface* intf, QObject*
         QFrame* page = row.m_Make(intf, emitter, pageFrame);
         page->setLineWidth(0);
         page->setObjectName(QString::fromLatin1(row.m_ObjectName));
+        if (auto* child = dynamic_cast<IChildTabPage*>(page))
+            child->SetTabTitle(QString::fromLatin1(row.m_Title));
         page->hide();
         page->resize(1120, 693);
         page->setFixedSize(1120, 693);

@@ -1,0 +1,530 @@
+// The MIXER SETTINGS page: its control map both ways, what showing the page reads (and that it
+// writes nothing), the auto-save and start-up writes, the lock boxes and password with the
+// engine checking the password, and the tempo field.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTimer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "inputdlgdriver.h"
+#include "zccontinouscontrol.h"
+#include "zcfakemainwnd.h"
+#include "zcsettingstab_kq4lookandfeel.h"
+#include "zemixerparamtype.h"
+#include "zlogcapture.h"
+#include "zsmixerparam.h"
+#include "zsmixerparambasic.h"
+#include "zsmixerparamconfig.h"
+#include "zssurfacecontrolinfo.h"
+#include "zssurfaceevent.h"
+
+using namespace tqMixerNS;
+using tqTarnoV12_3_0_112::Utils::ZCLogCapture;
+
+namespace
+{
+
+// A write the page made: the type, the header value, and for the lock options the flags and the
+// password field as sent.
+struct ZSWrite
+{
+    int m_Type;
+    int m_Value;
+    std::string m_Password;
+    uint8_t m_Flags[4];
+};
+
+// The engine side of the page: values by type, a tempo, the lock options with the password kept
+// here (the real engine keeps a hash) and checked on the unlock request.
+class ZCSettingsWnd : public ZCFakeMainWnd
+{
+public:
+    int GetMixerParam(ZSMixerParam* param) override
+    {
+        if (m_Unreadable.count(param->m_Type) != 0)
+            return -1;
+        if (param->m_Type == eMixerParamType_MixerSettingLockOptions)
+        {
+            auto* options = static_cast<ZSMixerParamLockOptions*>(param);
+            std::memcpy(&options->m_LockPlugins, m_Lock, sizeof m_Lock);
+            options->m_IsLocked = 0;
+            return 0;
+        }
+        if (param->m_Type == eMixerParamType_MixerSettingTempo)
+        {
+            static_cast<ZSMixerParamDouble*>(param)->m_DoubleValue = m_Tempo;
+            return 0;
+        }
+        const auto found = m_Values.find(param->m_Type);
+        param->m_Value = found == m_Values.end() ? 0 : found->second;
+        return 0;
+    }
+    int SetMixerParam(ZSMixerParam* param) override
+    {
+        ZSWrite write{param->m_Type, param->m_Value, {}, {}};
+        if (param->m_Type == eMixerParamType_MixerSettingLockOptions)
+        {
+            const auto* options = static_cast<const ZSMixerParamLockOptions*>(param);
+            write.m_Password.assign(options->m_Password, strnlen(options->m_Password, sizeof options->m_Password));
+            std::memcpy(write.m_Flags, &options->m_LockPlugins, sizeof write.m_Flags);
+            if (!write.m_Password.empty())
+                m_Password = write.m_Password;
+            std::memcpy(m_Lock, write.m_Flags, sizeof m_Lock);
+        }
+        else if (param->m_Type == eMixerParamType_MixerLockStatus)
+        {
+            // The unlock request: the engine answers whether the typed text is the password.
+            const auto* request = static_cast<const ZSMixerParamStr*>(param);
+            ++m_Checks;
+            return std::string(request->m_Str.c_str()) == m_Password ? 0 : -1;
+        }
+        else if (param->m_Type == eMixerParamType_MixerSettingTempo)
+            m_WrittenTempo.push_back(static_cast<const ZSMixerParamDouble*>(param)->m_DoubleValue);
+        m_Writes.push_back(write);
+        return 0;
+    }
+    int SendSurfaceEvent(ZSSurfaceEvent* event) override
+    {
+        m_Events.push_back(*event);
+        return 0;
+    }
+    int LoadConfigByType(int type, bool confirm) override
+    {
+        m_Loads.push_back({type, confirm});
+        return 0;
+    }
+    int GetCurrentMixerConfigIndex() override { return m_Config; }
+    int TapTempo() override { return ++m_Taps, 0; }
+
+    std::map<int, int> m_Values;
+    std::set<int> m_Unreadable;
+    double m_Tempo = 120.0;
+    uint8_t m_Lock[4] = {};  // plug-ins, routing, surface, password required
+    std::string m_Password;
+    int m_Checks = 0;
+    int m_Config = 1;
+    int m_Taps = 0;
+    std::vector<ZSWrite> m_Writes;
+    std::vector<double> m_WrittenTempo;
+    std::vector<ZSSurfaceEvent> m_Events;
+    std::vector<std::pair<int, bool>> m_Loads;
+};
+
+class SettingsTabTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_pPage = std::make_unique<ZCSettingsTab_KQ4VN>(&m_Wnd, nullptr);
+        m_pPage->BuildControlMaps();
+    }
+    template <class T>
+    T* Find(const char* name)
+    {
+        auto* widget = m_pPage->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    void Click(const char* name) { QTest::mouseClick(Find<QAbstractButton>(name), Qt::LeftButton); }
+    std::vector<ZSWrite> WritesOf(int type) const
+    {
+        std::vector<ZSWrite> writes;
+        for (const ZSWrite& w : m_Wnd.m_Writes)
+            if (w.m_Type == type)
+                writes.push_back(w);
+        return writes;
+    }
+    ZSSurfaceControlInfo Info(int index, double value, uint16_t kind = 0)
+    {
+        ZSSurfaceControlInfo info;
+        info.m_ControlID.m_ViewID = ZSSurfaceViewID(5, 1);
+        info.m_ControlID.m_Path[0] = 3;
+        info.m_ControlID.m_Path[4] = static_cast<uint16_t>(index);
+        info.m_InfoType = kind;
+        info.m_Value = value;
+        return info;
+    }
+    // Lets the queued lock-box updates run.
+    void Settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    ZCSettingsWnd m_Wnd;
+    std::unique_ptr<ZCSettingsTab_KQ4VN> m_pPage;
+};
+
+} // namespace
+
+TEST_F(SettingsTabTest, MappedButtonsSendTheirControlAndUnmappedWidgetsSendNothing)
+{
+    ZCLogCapture log(7);
+    Click("m_pDSPOptimizedRadioBtn");
+    Click("m_pBusDelayCompRadioButton");
+    ASSERT_EQ(m_Wnd.m_Events.size(), 2u);
+    const uint16_t indices[] = {6, 4};
+    for (size_t i = 0; i < 2; ++i)
+    {
+        const ZSSurfaceEvent& event = m_Wnd.m_Events[i];
+        EXPECT_EQ(event.m_Size, 72u);
+        EXPECT_EQ(event.m_ControlID.m_ViewID.m_View, 5);
+        EXPECT_EQ(event.m_ControlID.m_ViewID.m_SubView, 1);
+        const uint16_t path[] = {3, 0xFFFF, 0xFFFF, 0xFFFF, indices[i]};
+        for (int p = 0; p < 5; ++p)
+            EXPECT_EQ(event.m_ControlID.m_Path[p], path[p]) << i << " " << p;
+        EXPECT_EQ(event.m_ValueType, 0xFFFF);
+        EXPECT_EQ(event.m_IntValue, 0u);
+        EXPECT_EQ(event.m_Value, 1.0);
+        EXPECT_EQ(event.m_ExtraValue, 0.0);
+    }
+    EXPECT_EQ(m_pPage->SendSurfaceEventByWidget(Find<QCheckBox>("m_pShowMsgChkBox"), 1.0), -1);
+    EXPECT_EQ(m_Wnd.m_Events.size(), 2u);
+    EXPECT_TRUE(log.Contains("Un mapped widget"));
+    // The configuration buttons load a configuration, asking first, instead of sending.
+    Click("m_pChannelRadioButtonBig");
+    EXPECT_EQ(m_Wnd.m_Loads, (std::vector<std::pair<int, bool>>{{2, true}}));
+}
+
+TEST_F(SettingsTabTest, SecondBindingOfAWidgetOrAControlIsRefusedAndTheFirstStays)
+{
+    auto* dsp = Find<QRadioButton>("m_pDSPOptimizedRadioBtn");
+    auto* logging = Find<QCheckBox>("m_pVerboseLogCheckBox");
+    const struct
+    {
+        const char* what;
+        int index;
+        QWidget* widget;
+    } cases[] = {{"bound widget, new index", 20, dsp}, {"new widget, bound index", 6, logging}};
+    for (const auto& c : cases)
+    {
+        ZCLogCapture log(7);
+        EXPECT_EQ(m_pPage->InsertInMaps(c.index, c.widget, &ZCSettingsTab_Base::SetCheckedWhenOne), -1) << c.what;
+        EXPECT_TRUE(log.Contains("No one to one mapping on Setup UI")) << c.what;
+    }
+    m_Wnd.m_Events.clear();
+    EXPECT_EQ(m_pPage->SendSurfaceEventByWidget(dsp, 1.0), 0);
+    ASSERT_EQ(m_Wnd.m_Events.size(), 1u);
+    EXPECT_EQ(m_Wnd.m_Events[0].m_ControlID.m_Path[4], 6);
+    EXPECT_EQ(m_pPage->SendSurfaceEventByWidget(logging, 1.0), -1);
+    // Control 20 was never bound either.
+    const ZSSurfaceControlInfo info = Info(20, 1.0);
+    EXPECT_EQ(m_pPage->UpdateViewBySurfaceCInfo(&info), -1);
+}
+
+TEST_F(SettingsTabTest, ControlInformationChecksOnlyOnOneAndKind23OnlyLoadsAConfiguration)
+{
+    const struct
+    {
+        const char* what;
+        double value;
+        uint16_t kind;
+        bool checked;
+    } cases[] = {
+        {"1.0 checks", 1.0, 0, true},
+        {"0.0 leaves it", 0.0, 0, false},
+        {"0.5 leaves it", 0.5, 0, false},
+        {"kind 23 loads, never checks", 1.0, 23, false},
+    };
+    for (const auto& c : cases)
+    {
+        m_pPage = std::make_unique<ZCSettingsTab_KQ4VN>(&m_Wnd, nullptr);
+        m_pPage->BuildControlMaps();
+        m_Wnd.m_Loads.clear();
+        auto* latency = Find<QRadioButton>("m_pLatencyOptimizedRadioBtn");
+        const ZSSurfaceControlInfo info = Info(5, c.value, c.kind);
+        EXPECT_EQ(m_pPage->UpdateViewBySurfaceCInfo(&info), 0) << c.what;
+        EXPECT_EQ(latency->isChecked(), c.checked) << c.what;
+        const auto loads = c.kind == 23 ? std::vector<std::pair<int, bool>>{{5, false}} : std::vector<std::pair<int, bool>>{};
+        EXPECT_EQ(m_Wnd.m_Loads, loads) << c.what;
+    }
+}
+
+TEST_F(SettingsTabTest, ShowingThePageReadsEverythingAndWritesNothing)
+{
+    m_Wnd.m_Values = {{eMixerParamType_MixerSettingAutoSaveOnSnapShotEdit, 1},
+                      {eMixerParamType_MixerSettingAutoSaveInterval, 5 * 60000},
+                      {eMixerParamType_MixerSettingSessionLoadOption, 3},
+                      {eMixerParamType_MixerSettingVerboseLogging, 1}};
+    // A password protects the lock, yet the page's boxes start unchecked: setting them is no
+    // user's change and asks nothing.
+    m_Wnd.m_Password = "secret";
+    const uint8_t lock[4] = {1, 0, 1, 1};
+    std::memcpy(m_Wnd.m_Lock, lock, sizeof lock);
+    m_Wnd.m_Tempo = 97.0;
+    ZCInputDlgDriver dialogs;
+    // Showing the page reads it; the setup tab's refresh reads it again.
+    m_pPage->show();
+    Settle();
+    EXPECT_EQ(m_pPage->RefreshPage(), 0);
+    Settle();
+    EXPECT_TRUE(m_Wnd.m_Writes.empty());
+    EXPECT_EQ(dialogs.Shown(), 0);
+    EXPECT_TRUE(Find<QCheckBox>("m_pAutoSaveSSEditCheckBox")->isChecked());
+    EXPECT_TRUE(Find<QCheckBox>("m_pAutoSaveDurationCheckBox")->isChecked());
+    EXPECT_EQ(Find<QComboBox>("m_pAutoSaveDurationCombo")->currentText(), QStringLiteral("5"));
+    EXPECT_TRUE(Find<QRadioButton>("m_pLastSessionRadioButton")->isChecked());
+    EXPECT_TRUE(Find<QRadioButton>("m_pLoadLastStateRadioButton")->isChecked());
+    EXPECT_TRUE(Find<QCheckBox>("m_pLockPluginsCheckBox")->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>("m_pLockRoutingCheckBox")->isChecked());
+    EXPECT_TRUE(Find<QCheckBox>("m_pLockSurfaceCheckBox")->isChecked());
+    EXPECT_TRUE(Find<QCheckBox>("m_pLockPasswordCheckBox")->isChecked());
+    EXPECT_TRUE(Find<QCheckBox>("m_pVerboseLogCheckBox")->isChecked());
+    EXPECT_TRUE(Find<QRadioButton>("m_pChannelRadioButtonMed")->isChecked());
+    EXPECT_EQ(Find<ZCContinousControl>("m_pTempoVal")->text(), QStringLiteral("97"));
+
+    // The engine changed the lock behind the page: the next show follows, again without a write.
+    std::memset(m_Wnd.m_Lock, 0, sizeof m_Wnd.m_Lock);
+    m_pPage->RefreshPage();
+    Settle();
+    EXPECT_FALSE(Find<QCheckBox>("m_pLockPluginsCheckBox")->isChecked());
+    EXPECT_TRUE(m_Wnd.m_Writes.empty());
+    EXPECT_EQ(dialogs.Shown(), 0);
+}
+
+TEST_F(SettingsTabTest, AutoSaveMinutesAndStartUpChoiceFromTheEngine)
+{
+    // Minutes not among the list's items (45, and -1 as 71582) change neither widget.
+    const struct
+    {
+        int interval;
+        bool timed;
+        QString item;
+    } intervals[] = {{45 * 60000, false, QStringLiteral("3")}, {-1, false, QStringLiteral("3")},
+                     {30 * 60000, true, QStringLiteral("30")}};
+    for (const auto& c : intervals)
+    {
+        m_pPage = std::make_unique<ZCSettingsTab_KQ4VN>(&m_Wnd, nullptr);
+        m_Wnd.m_Values[eMixerParamType_MixerSettingAutoSaveInterval] = c.interval;
+        m_pPage->RefreshPage();
+        EXPECT_EQ(Find<QCheckBox>("m_pAutoSaveDurationCheckBox")->isChecked(), c.timed) << c.interval;
+        EXPECT_EQ(Find<QComboBox>("m_pAutoSaveDurationCombo")->currentText(), c.item) << c.interval;
+    }
+    const struct
+    {
+        int option;
+        bool previous, lastState, lastStateEnabled, empty;
+    } startups[] = {
+        {0, true, false, true, false}, {1, true, false, true, false}, {2, false, false, false, true},
+        {3, true, true, true, false},  {4, false, false, false, false}, {9, false, false, true, false},
+    };
+    for (const auto& c : startups)
+    {
+        m_pPage = std::make_unique<ZCSettingsTab_KQ4VN>(&m_Wnd, nullptr);
+        m_Wnd.m_Values[eMixerParamType_MixerSettingSessionLoadOption] = c.option;
+        m_pPage->RefreshPage();
+        EXPECT_EQ(Find<QRadioButton>("m_pLastSessionRadioButton")->isChecked(), c.previous) << c.option;
+        EXPECT_EQ(Find<QRadioButton>("m_pLoadLastStateRadioButton")->isChecked(), c.lastState) << c.option;
+        EXPECT_EQ(Find<QRadioButton>("m_pLoadLastStateRadioButton")->isEnabled(), c.lastStateEnabled) << c.option;
+        EXPECT_EQ(Find<QRadioButton>("m_pLoadNewSessionRadioButton")->isChecked(), c.empty) << c.option;
+    }
+}
+
+TEST_F(SettingsTabTest, AutoSaveAndStartUpClicksWriteTheEngine)
+{
+    m_pPage->show();
+    // Scene update alone with timed saving off: auto save on, no interval.
+    Click("m_pAutoSaveSSEditCheckBox");
+    Click("m_pAutoSaveDurationCheckBox");
+    Click("m_pAutoSaveDurationCheckBox");
+    auto autoSave = WritesOf(eMixerParamType_MixerSettingAutoSave);
+    auto interval = WritesOf(eMixerParamType_MixerSettingAutoSaveInterval);
+    ASSERT_EQ(autoSave.size(), 3u);
+    EXPECT_EQ(autoSave.back().m_Value, 1);
+    ASSERT_EQ(interval.size(), 2u);
+    EXPECT_EQ(interval[0].m_Value, 3 * 60000);
+    EXPECT_EQ(interval[1].m_Value, -1);
+    EXPECT_EQ(WritesOf(eMixerParamType_MixerSettingAutoSaveOnSnapShotEdit).back().m_Value, 1);
+    EXPECT_FALSE(Find<QComboBox>("m_pAutoSaveDurationCombo")->isEnabled());
+
+    // A list item chosen while timed saving is off writes nothing; while on, its minutes.
+    auto* combo = Find<QComboBox>("m_pAutoSaveDurationCombo");
+    emit combo->activated(4);
+    EXPECT_EQ(WritesOf(eMixerParamType_MixerSettingAutoSaveInterval).size(), 2u);
+    Click("m_pAutoSaveDurationCheckBox");
+    emit combo->activated(9);
+    EXPECT_EQ(WritesOf(eMixerParamType_MixerSettingAutoSaveInterval).back().m_Value, 20 * 60000);
+
+    // Empty session disables and clears last state; previous session enables it again.
+    Click("m_pLastSessionRadioButton");
+    Click("m_pLoadLastStateRadioButton");
+    Click("m_pLoadNewSessionRadioButton");
+    auto* lastState = Find<QRadioButton>("m_pLoadLastStateRadioButton");
+    EXPECT_FALSE(lastState->isEnabled());
+    EXPECT_FALSE(lastState->isChecked());
+    Click("m_pLastSessionRadioButton");
+    EXPECT_TRUE(lastState->isEnabled());
+    std::vector<int> options;
+    for (const ZSWrite& w : WritesOf(eMixerParamType_MixerSettingSessionLoadOption))
+        options.push_back(w.m_Value);
+    EXPECT_EQ(options, (std::vector<int>{1, 3, 2, 1}));
+}
+
+TEST_F(SettingsTabTest, LockBoxesWriteAtOnceUnlessAProtectedLockIsRemoved)
+{
+    m_pPage->show();
+    auto* plugins = Find<QCheckBox>("m_pLockPluginsCheckBox");
+    ZCInputDlgDriver dialogs;
+    // Checking never asks; with no password, unchecking writes at once.
+    Click("m_pLockPluginsCheckBox");
+    Click("m_pLockRoutingCheckBox");
+    Click("m_pLockPluginsCheckBox");
+    auto writes = WritesOf(eMixerParamType_MixerSettingLockOptions);
+    ASSERT_EQ(writes.size(), 3u);
+    EXPECT_EQ(writes.back().m_Flags[0], 0);
+    EXPECT_EQ(writes.back().m_Flags[1], 1);
+    EXPECT_EQ(dialogs.Shown(), 0);
+
+    // A password set on the page travels once, in the write that follows its typing.
+    dialogs.Type(QStringLiteral("secret"));
+    Click("m_pLockPasswordCheckBox");
+    writes = WritesOf(eMixerParamType_MixerSettingLockOptions);
+    ASSERT_EQ(writes.size(), 4u);
+    EXPECT_EQ(writes.back().m_Password, "secret");
+    EXPECT_EQ(writes.back().m_Flags[3], 1);
+
+    // Removing the routing lock: a wrong password writes nothing and the box comes back checked
+    // (which writes the options again, unchanged, with no password asked); the right one writes.
+    const struct
+    {
+        const char* typed;
+        bool removed;
+    } cases[] = {{"wrong", false}, {"secret", true}};
+    auto* routing = Find<QCheckBox>("m_pLockRoutingCheckBox");
+    for (const auto& c : cases)
+    {
+        const size_t before = WritesOf(eMixerParamType_MixerSettingLockOptions).size();
+        dialogs.Type(QString::fromLatin1(c.typed));
+        Click("m_pLockRoutingCheckBox");
+        Settle();
+        EXPECT_EQ(routing->isChecked(), !c.removed) << c.typed;
+        writes = WritesOf(eMixerParamType_MixerSettingLockOptions);
+        ASSERT_EQ(writes.size(), before + 1) << c.typed;
+        EXPECT_EQ(writes.back().m_Flags[1], c.removed ? 0 : 1) << c.typed;
+        for (size_t i = before; i < writes.size(); ++i)
+            EXPECT_TRUE(writes[i].m_Password.empty()) << c.typed;
+    }
+    EXPECT_EQ(m_Wnd.m_Checks, 2);
+    EXPECT_EQ(dialogs.Unexpected(), 0);
+    EXPECT_FALSE(plugins->isChecked());
+}
+
+TEST_F(SettingsTabTest, PasswordProtectionNeedsTheEnginesPasswordToBeRemoved)
+{
+    m_pPage->show();
+    m_Wnd.m_Password = "secret";
+    m_Wnd.m_Lock[3] = 1;
+    m_pPage->RefreshPage();
+    auto* password = Find<QCheckBox>("m_pLockPasswordCheckBox");
+    ASSERT_TRUE(password->isChecked());
+    ZCInputDlgDriver dialogs;
+    const struct
+    {
+        const char* what;
+        std::function<void(ZCInputDlg&)> act;
+        bool removed;
+    } cases[] = {
+        {"cancelled", [](ZCInputDlg& d) { ZCInputDlgDriver::TypeAndClick(d, QStringLiteral("secret"), "m_pCancelBtn"); }, false},
+        {"wrong", [](ZCInputDlg& d) { ZCInputDlgDriver::TypeAndClick(d, QStringLiteral("Secret"), "m_pOkBtn"); }, false},
+        {"right", [](ZCInputDlg& d) { ZCInputDlgDriver::TypeAndClick(d, QStringLiteral("secret"), "m_pOkBtn"); }, true},
+    };
+    for (const auto& c : cases)
+    {
+        dialogs.Then(c.act);
+        Click("m_pLockPasswordCheckBox");
+        EXPECT_EQ(password->isChecked(), !c.removed) << c.what;
+        const auto writes = WritesOf(eMixerParamType_MixerSettingLockOptions);
+        ASSERT_FALSE(writes.empty()) << c.what;
+        EXPECT_EQ(writes.back().m_Flags[3], c.removed ? 0 : 1) << c.what;
+        EXPECT_TRUE(writes.back().m_Password.empty()) << c.what;
+    }
+    EXPECT_EQ(dialogs.Unexpected(), 0);
+}
+
+TEST_F(SettingsTabTest, NewPasswordCancelledEmptyOrTooLongLeavesTheProtectionOff)
+{
+    m_pPage->show();
+    ZCInputDlgDriver dialogs;
+    auto* password = Find<QCheckBox>("m_pLockPasswordCheckBox");
+    // Cancelled.
+    dialogs.Then([](ZCInputDlg& d) { ZCInputDlgDriver::TypeAndClick(d, QStringLiteral("abc"), "m_pCancelBtn"); });
+    Click("m_pLockPasswordCheckBox");
+    EXPECT_FALSE(password->isChecked());
+    // Seventeen characters are refused by the dialog, which stays open; then cancelled.
+    dialogs.Then([](ZCInputDlg& d) {
+        ZCInputDlgDriver::TypeAndClick(d, QString(17, 'x'), "m_pOkBtn");
+        ZCInputDlgDriver::TypeAndClick(d, QString(), "m_pCancelBtn");
+    });
+    {
+        ZCLogCapture log(7);
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (QWidget* box = QApplication::activeModalWidget(); box && !qobject_cast<ZCInputDlg*>(box))
+                box->close();
+        });
+        closer.start(5);
+        Click("m_pLockPasswordCheckBox");
+    }
+    EXPECT_FALSE(password->isChecked());
+    for (const ZSWrite& w : WritesOf(eMixerParamType_MixerSettingLockOptions))
+    {
+        EXPECT_TRUE(w.m_Password.empty());
+        EXPECT_EQ(w.m_Flags[3], 0);
+    }
+    EXPECT_TRUE(m_Wnd.m_Password.empty());
+}
+
+TEST_F(SettingsTabTest, TempoFieldShowsTheEngineAndWritesOnlyTheUsersValue)
+{
+    auto* field = Find<ZCContinousControl>("m_pTempoVal");
+    m_pPage->OnSetupTempoGUI(128.0);
+    EXPECT_EQ(field->text(), QStringLiteral("128"));
+    EXPECT_EQ(field->GetValue(), 128.0);
+    // An equal notification does not touch the field; an engine value is never written back.
+    field->setText(QStringLiteral("128.0"));
+    m_pPage->OnSetupTempoGUI(128.0);
+    EXPECT_EQ(field->text(), QStringLiteral("128.0"));
+    m_pPage->OnSetupTempoGUI(90.0);
+    EXPECT_EQ(field->text(), QStringLiteral("90"));
+    EXPECT_TRUE(m_Wnd.m_WrittenTempo.empty());
+    // A user's change writes and shows whole numbers, whatever the fraction.
+    emit field->SelectionChanged(133.6);
+    EXPECT_EQ(m_Wnd.m_WrittenTempo, std::vector<double>{133.6});
+    EXPECT_EQ(field->text(), QStringLiteral("134"));
+    // The LED follows the window's half beats; TAP goes to the window.
+    auto* led = Find<QRadioButton>("m_pTempoLED");
+    for (bool on : {true, false, true})
+    {
+        m_pPage->OnLEDTimerTimeOut(on);
+        EXPECT_EQ(led->isChecked(), on);
+    }
+    EXPECT_FALSE(led->isEnabled());
+    m_pPage->show();
+    Click("m_pTapTempoBtn");
+    EXPECT_EQ(m_Wnd.m_Taps, 1);
+    // The field takes 5 to 500 beats per minute and nothing outside.
+    const double before = field->GetValue();
+    for (double outside : {4.0, 501.0})
+    {
+        field->SetValue(outside);
+        EXPECT_EQ(field->GetValue(), before) << outside;
+    }
+    for (double edge : {5.0, 500.0})
+    {
+        field->SetValue(edge);
+        EXPECT_EQ(field->GetValue(), edge) << edge;
+    }
+}
