@@ -212,6 +212,13 @@ TEST_F(SimMessages, TheScriptRunsTimedEntriesAndThoseACommandStartsOnce)
     ASSERT_EQ(m_pRx->SendMixerCommand(&ready), 0);  // a second one starts nothing again
     ASSERT_TRUE(WaitFor([&] { return m_pMessages->ProgressSent() == 3 && m_pMessages->ScriptEntriesRun() == 3; }));
     ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(5)));
+    // A step counts as sent before the notifier has delivered it: wait for the client to see all three.
+    ASSERT_TRUE(WaitFor([&] {
+        int seen = 0;
+        for (const ZSSeen& s : m_Seen.Seen())
+            seen += s.m_Kind == 2;
+        return seen == 3;
+    }));
 
     std::vector<int> progress;
     int toasts = 0;
