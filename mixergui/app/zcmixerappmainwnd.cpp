@@ -2,6 +2,7 @@
 // after the engine has started, the firmware-folder watch, its event overrides and its
 // destruction.
 #include "zcmixerappmainwnd.h"
+#include "zcoverviewtab.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -110,6 +111,7 @@ ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptio
 ZCMixerAppMainWnd::~ZCMixerAppMainWnd()
 {
     emit goingDown();
+    m_pRoad->SetOverviewPage(nullptr);
     // The dialogs, floating windows and the tray menu go before the window's own children.
     m_pFWUpdateDlg.reset();
     m_pWizardDlg.reset();
@@ -204,6 +206,8 @@ void ZCMixerAppMainWnd::AddTabPage(ZCMixerView* page)
     if (!general)
         return;
     m_TabPages[general->GetTabId()] = page;
+    if (general->GetTabId() == 0)
+        m_pRoad->SetOverviewPage(page);  // MIXER1 takes the overview's informations
 }
 
 void ZCMixerAppMainWnd::SetChannelPresetMenu(QWidget* menu)
@@ -295,9 +299,14 @@ int ZCMixerAppMainWnd::CompleteInitialization(const std::string& productCode, ui
                                               IMixerGUIBuilder* builder)
 {
     m_pGUIBuilder = builder;
-    // 1. The overview modules are loaded by the overview pages once they exist; the scaffolding
-    // pages load nothing, which counts as success.
-    const int overviewResult = 0;
+    // 1. The overview pages load their modules, the second only when the first succeeded.
+    int overviewResult = 0;
+    if (auto* mixer1 = dynamic_cast<ZCOverviewTab*>(m_pMixer1Tab))
+    {
+        overviewResult = mixer1->LoadOverviewModule(productCode.c_str());
+        if (auto* mixer2 = dynamic_cast<ZCOverviewTab*>(m_pMixer2Tab); overviewResult == 0 && mixer2)
+            mixer2->LoadOverviewModule(productCode.c_str());
+    }
 
     // 2.
     m_CurrentView[0] = m_CurrentView[1] = firstView;
@@ -410,7 +419,9 @@ void ZCMixerAppMainWnd::SendRescanFWFolderCommand()
 
 void ZCMixerAppMainWnd::RefreshOverviewPlugins()
 {
-    // The overview pages refresh their plug-in display; the scaffolding pages have none.
+    for (ZCGeneralTabPage* page : {m_pMixer1Tab, m_pMixer2Tab})
+        if (auto* overview = dynamic_cast<ZCOverviewTab*>(page))
+            overview->UpdatePluginDisplayState();
 }
 
 void ZCMixerAppMainWnd::showEvent(QShowEvent* event)

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSplashScreen>
@@ -21,7 +22,9 @@
 #include "zccustomtab.h"
 #include "zcdeferredpolish.h"
 #include "zcmixerappmainwnd.h"
+#include "zcmixerapp.h"
 #include "zcmixerguibuilderentry.h"
+#include "zcoverviewpage.h"
 #include "zcqcustompushbutton.h"
 #include "zcmainpanel.h"
 #include "zcpatchtab_kq4.h"
@@ -85,13 +88,25 @@ const QString kTopBarStyle = QStringLiteral(
     "#TopBarButton_KQ { font: 12px \"Arial\"; color: #a2a7ad; border: none; background-image: "
     "url(:/Resources/Images/TopBar/KQ_tab_btn_up.png); }");
 
-ZCScaffoldTabPage* MakeOverviewPage(const char* name, uint16_t view, QWidget* parent)
+// The page sits in parent; the console lock it passes on to its module comes from the window.
+ZCOverviewPage* MakeOverviewPage(ZCMainWndInterface* intf, const char* name, uint16_t view, QWidget* parent,
+                                 ZCMixerAppMainWnd* window)
 {
-    auto* page = new ZCScaffoldTabPage(QString::fromLatin1(name), view, parent);
+    static const int kFrameWidth = 1280;
+    static const int kFrameHeight = 693;
+    auto* page = new ZCOverviewPage(intf, &kFrameWidth, &kFrameHeight, parent);
+    if (parent != window)
+        QObject::connect(window, &ZCMixerAppMainWnd::consoleLockStatus, page, &ZCOverviewTab::OnConsoleLockStatusChanged);
+    page->SetTabId(view);
+    page->SetTabName(QString::fromLatin1(name));
     page->setLineWidth(0);
     page->setObjectName(QString::fromLatin1(name));
-    page->resize(1280, 693);
-    page->setMinimumSize(1280, 693);
+    page->resize(kFrameWidth, kFrameHeight);
+    page->setMinimumSize(kFrameWidth, kFrameHeight);
+    page->SetMenuOptionsSource([] {
+        auto* app = qobject_cast<ZCMixerApp*>(QCoreApplication::instance());
+        return app ? app->GetMenuCreationOptions() : tqTarnoV12_3_0_112::PluginViewManager::ZCMenuCreationOptions(14);
+    });
     return page;
 }
 // The settings pages of the SETUP tab, in selector order: each row makes its page, which the tab
@@ -156,11 +171,11 @@ ZCMixerAppMainWnd* ZCMixerGUIBuilder_KQ4::BuildMainWindow(ZCMixerAppMainWnd* pMa
         topBar->AddTabPage(page, CreateTopBarButton(pMainWnd, 0xFFFF));
     };
 
-    ZCScaffoldTabPage* mixer1 = MakeOverviewPage("MIXER1", eSurfaceView_Mixer1, pageParent);
+    ZCOverviewPage* mixer1 = MakeOverviewPage(intf, "MIXER1", eSurfaceView_Mixer1, pageParent, pMainWnd);
     pMainWnd->SetMixer1Tab(mixer1);
     addPage(mixer1);
 
-    ZCScaffoldTabPage* mixer2 = MakeOverviewPage("MIXER2", eSurfaceView_Mixer2, pageParent);
+    ZCOverviewPage* mixer2 = MakeOverviewPage(intf, "MIXER2", eSurfaceView_Mixer2, pageParent, pMainWnd);
     ZCDeferredPolish::Instance().Defer(mixer2);
     mixer2->hide();
     pMainWnd->SetMixer2Tab(mixer2);

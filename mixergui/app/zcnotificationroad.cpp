@@ -276,6 +276,14 @@ int ZCNotificationRoad::NotifySurfaceControlInfo(const ZSSurfaceControlInfo* inf
     }
     if (view == 8)
         return NotifyFloatingWindows(static_cast<const ZSFloatingWindowsSurfaceControlInfo*>(info));
+    if (view == 10)
+    {
+        // The overview's informations reach MIXER1 on this thread; the page hands them to its
+        // module here and moves what touches a widget to the GUI thread itself.
+        if (ZCMixerView* page = m_pOverviewPage.load())
+            page->NotifyView_SurfaceCInfo(info, 0);
+        return 0;
+    }
     if (view != 7 && view != 9 && view != 10 && path[0] == 0 && path[1] == 4 && info->m_InfoType != kMenuInfoType &&
         !(view == 6 && info->m_ControlID.m_ViewID.m_SubView == 1))
     {

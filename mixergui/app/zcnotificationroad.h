@@ -87,6 +87,9 @@ public:
     void SetViewChangeWaitMs(int ms) { m_ViewChangeWaitMs = ms; }
     // A close was accepted: no engine thread may start waiting for the GUI thread any more.
     void SetClosing() { m_bClosing = true; }
+    // The page that takes the overview's informations (view 10) on the notifying thread; null
+    // before it exists and once the window goes down.
+    void SetOverviewPage(ZCMixerView* page) { m_pOverviewPage = page; }
     // The view the window shows, for surfaces that ask on their own threads.
     void SetCurrentView(uint16_t view) { m_CurrentView = view; }
     bool HasSectionControlHandler(const ZTSectionControlKey& key) const;
@@ -142,6 +145,7 @@ private:
     };
     const std::shared_ptr<ViewChangeWaits> m_pViewWaits = std::make_shared<ViewChangeWaits>();
     std::atomic<bool> m_bClosing{false};
+    std::atomic<ZCMixerView*> m_pOverviewPage{nullptr};
     std::atomic<uint16_t> m_CurrentView{0xFFFF};
     std::atomic<bool> m_bMTCDisplay{false};
 };

@@ -55,6 +55,8 @@ public:
     int ForwardToChildViews(bool shown);
 
     const QString& GetTabName() const { return m_TabName; }
+    // For pages built under one name and renamed by the GUI builder.
+    void SetTabName(const QString& name) { m_TabName = name; }
     bool IsCaptionEnabled() const { return m_bCaption; }
     void SetCaptionEnabled(bool enabled) { m_bCaption = enabled; }
     const ZSSurfaceViewID& GetViewID() const { return m_ViewID; }

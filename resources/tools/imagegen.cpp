@@ -92,6 +92,7 @@ Name Parse(const QString& resourcePath)
             n.hadSuffix = true;
             // Push buttons of the dialogs name their pressed picture "_on": pressed, not checked.
             const bool dialogButton = n.folder == QLatin1String("custom_controls") || n.folder == QLatin1String("AppWizard")
+                                      || n.folder == QLatin1String("custom_controls_YJ")
                                       || n.folder == QLatin1String("AboutDialog_KQ")
                                       || (n.folder.isEmpty() && (n.base == QLatin1String("cancel") || n.base == QLatin1String("lock_options_ok")));
             if (dialogButton && n.state == State::On && n.base != QLatin1String("button"))
@@ -1047,6 +1048,15 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
         {"main_panel_int", [&] { DrawLoop(p, glyphBox, ink); }},
         {"main_panel_device", [&] { DrawRackUnit(p, glyphBox.adjusted(-4, glyphBox.height() * 0.3, 4, -glyphBox.height() * 0.3), 4, Pal::kOk); }},
         {"main_panel_delay", [&] { DrawClock(p, glyphBox, ink); }},
+        // The confirmation dialogs' captionless OK and Cancel buttons.
+        {"ok", [&] {
+             if (n.folder == QLatin1String("custom_controls_YJ"))
+                 DrawCheckMark(p, GlyphBox(glyphBox, 0.8), Pal::kOk, 2.5);
+         }},
+        {"cancel", [&] {
+             if (n.folder == QLatin1String("custom_controls_YJ"))
+                 DrawCross(p, GlyphBox(glyphBox, 0.6), ink, 2);
+         }},
     };
     for (const auto& g : glyphs) {
         if (Is(n, g.first)) {

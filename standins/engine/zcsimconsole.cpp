@@ -101,6 +101,7 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
     m_UserKeys.Clear();
     m_TopBar.Reset();
     m_Plugins.Reset();
+    m_Overview.Reset();
     m_ConfigIndex = fixture.m_ConfigIndex;
     m_SRMode = -1;
     SeedScenes(fixture);
@@ -416,6 +417,8 @@ int ZCSimConsole::GetControl(ZSMixerBasicStruct* record)
     }
     else if (m_TopBar.GetControl(*control))
         ;  // a track's colour or name, or the current channel
+    else if (ZCSimOverview::DefaultControl(*control, InputsOf(m_ConfigIndex)))
+        ;  // an input strip's routing widths and banks before any was set
     else
     {
         result = kNotModelled;
@@ -556,6 +559,8 @@ int ZCSimConsole::SurfaceEvent(ZSSurfaceEvent* event)
             EnqueueControl(renamed);
             m_TopBar.EnqueueChannelInfo(m_Notifier, m_Controls, event->m_ControlID.m_ViewID.m_View);
         }
+        else if (result == 0)
+            OnOverviewEvent(*event);
     }
     // A shown view is answered from the notification thread, as the console finishes its side;
     // then the top bar of that view hears of the current channel.

@@ -29,6 +29,7 @@
 #include "zcsimrouting.h"
 #include "zcsimsessions.h"
 #include "zcsimstores.h"
+#include "zcsimoverview.h"
 #include "zcsimtopbar.h"
 #include "zcsimuserkeys.h"
 
@@ -194,6 +195,8 @@ private:
     bool OnChannelViewControl(const tqMixerNS::ZSMixerControl& control);
     ZSSimStripState StripState();
     void EnqueueListChanged();
+    // The overview module's surface events (zcsimconsole_overview.cpp); false for any other event.
+    bool OnOverviewEvent(const ZSSurfaceEvent& event);
     // A user-key command (zcsimconsole_userkeys.cpp).
     void OnUserKeyCommand(const ZSSurfaceCommand& command);
     // Enqueues a notification carrying a clone of the record, made now.
@@ -234,6 +237,7 @@ private:
     ZCSimMessages m_Messages;
     ZCSimPresets m_Presets;
     ZCSimChannelView m_ChannelView;
+    ZCSimOverview m_Overview;
     unsigned short m_ConfigIndex = 1;
     int m_SRMode = -1;
     bool m_bLoadLastSession = true;

@@ -13,6 +13,7 @@
 #include "commandpattern.h"
 #include "mixercommandfunctors.h"
 #include "zccommunicator.h"
+#include "zcsurfacedriverlib.h"
 
 class ZCTx_App_Interface;
 
@@ -74,3 +75,15 @@ void SimSurfaceDriver_SetFactoryResult(int code);
 // Every plug-in helper call, as "Name(arguments)".
 std::vector<std::string> SimSurfaceDriver_PluginHelperCalls();
 void SimSurfaceDriver_ClearPluginHelperCalls();
+
+// The plug-in host (zcsimpluginhost.h). Modules load from "<root>/Modules/..."; the root is the
+// executable's folder unless set here ("" again: the executable's). An injected setup entry answers
+// the loads of that module name without loading a file (null: load the file again). A call result
+// ("Show", "Hide" or "DrawNow") other than 0 answers that call instead of the module.
+void SimSurfaceDriver_SetPluginModulesRoot(const std::string& root);
+void SimSurfaceDriver_InjectPluginEntry(const std::string& modulePath, ZTTarnoPluginSetupEntry entry);
+void SimSurfaceDriver_SetPluginCallResult(const std::string& call, int result);
+// A symbol of the module behind a live handle (its test hooks); null for none.
+void* SimSurfaceDriver_PluginSymbol(ZTTarnoPluginHandle handle, const char* name);
+// The file a module name resolves to below root; "" when the name is refused.
+std::string SimSurfaceDriver_ResolvePluginPath(const char* modulePath, const std::string& modulesRoot);

@@ -1,6 +1,7 @@
 // The exports of the surface-driver stand-in: the engine link's variable, notification-client
-// registration, the start-up record factory, the plug-in helpers (which only record their calls),
-// and the objects behind the engine link with the command queue's consumer thread.
+// registration, the start-up record factory, the plug-in helpers (which record their calls and host
+// the modules, zcsimpluginhost.h), and the objects behind the engine link with the command queue's
+// consumer thread.
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "utils/zlog.h"
 #include "zcsimallocator.h"
 #include "zcsimcommunicator.h"
+#include "zcsimpluginhost.h"
 #include "zcsurfacedriverlib.h"
 #include "zsmixerappinitinfo.h"
 
@@ -39,7 +41,7 @@ struct ZSSurfaceDriverState
 
     std::mutex m_CallsLock;
     std::vector<std::string> m_PluginCalls;
-    int m_NextPluginHandle = 1;
+    ZCSimPluginHost m_Plugins;
 
     ZSSurfaceDriverState() { m_Framework.stop(); }
     ~ZSSurfaceDriverState()
@@ -111,27 +113,15 @@ int PluginHelper_LoadTarnoPlugin(const char* modulePath, const char* entryName, 
     call << "PluginHelper_LoadTarnoPlugin(" << (modulePath != nullptr ? modulePath : "(null)") << ", "
          << (entryName != nullptr ? entryName : "(null)") << ", " << fourCharCode << ")";
     State().Record(call.str());
-    if (handle == nullptr)
-        return -1;
-    int id;
-    {
-        std::lock_guard<std::mutex> lock(State().m_CallsLock);
-        id = State().m_NextPluginHandle++;
-    }
-    // A handle that is never dereferenced: the module itself is not hosted here.
-    *handle = reinterpret_cast<ZTTarnoPluginHandle>(static_cast<intptr_t>(id));
-    if (moduleInstance != nullptr)
-        *moduleInstance = nullptr;
-    if (setupEntry != nullptr)
-        *setupEntry = nullptr;
-    return 0;
+    return State().m_Plugins.Load(modulePath, entryName, handle, moduleInstance, setupEntry, fourCharCode);
 }
 
 namespace {
+// Handles are recorded by presence only: their values differ from run to run.
 std::string HandleCall(const char* name, ZTTarnoPluginHandle handle, const std::string& more = std::string())
 {
     std::ostringstream call;
-    call << name << "(" << reinterpret_cast<intptr_t>(handle) << more << ")";
+    call << name << "(" << (handle != nullptr ? "handle" : "(null)") << more << ")";
     return call.str();
 }
 } // namespace
@@ -139,18 +129,19 @@ std::string HandleCall(const char* name, ZTTarnoPluginHandle handle, const std::
 void PluginHelper_UnloadTarnoPlugin(ZTTarnoPluginHandle handle)
 {
     State().Record(HandleCall("PluginHelper_UnloadTarnoPlugin", handle));
+    State().m_Plugins.Unload(handle);
 }
 
 int PluginHelper_ShowTarnoPlugin(ZTTarnoPluginHandle handle, uint64_t nativeWindowId)
 {
-    State().Record(HandleCall("PluginHelper_ShowTarnoPlugin", handle, ", " + std::to_string(nativeWindowId)));
-    return handle != nullptr ? 0 : -1;
+    State().Record(HandleCall("PluginHelper_ShowTarnoPlugin", handle, nativeWindowId != 0 ? ", window" : ", 0"));
+    return State().m_Plugins.Show(handle, nativeWindowId);
 }
 
 int PluginHelper_HideTarnoPlugin(ZTTarnoPluginHandle handle)
 {
     State().Record(HandleCall("PluginHelper_HideTarnoPlugin", handle));
-    return handle != nullptr ? 0 : -1;
+    return State().m_Plugins.Hide(handle);
 }
 
 int PluginHelper_ResizeTarnoPlugin(ZTTarnoPluginHandle handle, int32_t width, int32_t height)
@@ -163,7 +154,7 @@ int PluginHelper_ResizeTarnoPlugin(ZTTarnoPluginHandle handle, int32_t width, in
 int PluginHelper_DrawTarnoPluginNow(ZTTarnoPluginHandle handle)
 {
     State().Record(HandleCall("PluginHelper_DrawTarnoPluginNow", handle));
-    return handle != nullptr ? 0 : -1;
+    return State().m_Plugins.DrawNow(handle);
 }
 
 // ---- the stand-in's own interface ----
@@ -225,4 +216,26 @@ void SimSurfaceDriver_ClearPluginHelperCalls()
 {
     std::lock_guard<std::mutex> lock(State().m_CallsLock);
     State().m_PluginCalls.clear();
+}
+
+void SimSurfaceDriver_SetPluginModulesRoot(const std::string& root) { State().m_Plugins.SetModulesRoot(root); }
+
+void SimSurfaceDriver_InjectPluginEntry(const std::string& modulePath, ZTTarnoPluginSetupEntry entry)
+{
+    State().m_Plugins.InjectEntry(modulePath, entry);
+}
+
+void SimSurfaceDriver_SetPluginCallResult(const std::string& call, int result)
+{
+    State().m_Plugins.SetCallResult(call, result);
+}
+
+void* SimSurfaceDriver_PluginSymbol(ZTTarnoPluginHandle handle, const char* name)
+{
+    return State().m_Plugins.Symbol(handle, name);
+}
+
+std::string SimSurfaceDriver_ResolvePluginPath(const char* modulePath, const std::string& modulesRoot)
+{
+    return ZCSimPluginHost::ResolveModulePath(modulePath, modulesRoot);
 }

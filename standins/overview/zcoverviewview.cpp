@@ -1,0 +1,216 @@
+// The overview module's window (see zcoverviewview.h).
+#include "zcoverviewview.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "zcoverviewcontroller.h"
+
+namespace {
+constexpr int kStripsPerRow = 16;
+
+QString Hex(uint32_t rgb)
+{
+    return QStringLiteral("#%1").arg(rgb & 0xFFFFFFu, 6, 16, QLatin1Char('0'));
+}
+
+// Black or white text, whichever reads on the colour.
+QString InkFor(uint32_t rgb)
+{
+    const int luma = static_cast<int>(((rgb >> 16) & 0xFF) * 299 + ((rgb >> 8) & 0xFF) * 587 + (rgb & 0xFF) * 114) / 1000;
+    return luma > 140 ? QStringLiteral("#101010") : QStringLiteral("#f0f0f0");
+}
+
+class ZCOverviewMeter : public QWidget
+{
+public:
+    explicit ZCOverviewMeter(QWidget* parent) : QWidget(parent) { setMinimumSize(14, 30); }
+    void SetLevel(double level, bool muted)
+    {
+        if (level == m_Level && muted == m_bMuted)
+            return;
+        m_Level = level;
+        m_bMuted = muted;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QRect well = rect().adjusted(width() / 2 - 7, 2, -(width() / 2 - 7), -2);
+        p.fillRect(well, QColor(0x18, 0x19, 0x1b));
+        p.setPen(QColor(0x3a, 0x3d, 0x42));
+        p.drawRect(well.adjusted(0, 0, -1, -1));
+        const int lit = static_cast<int>(well.height() * m_Level);
+        if (lit <= 0)
+            return;
+        QLinearGradient g(well.bottomLeft(), well.topLeft());
+        const QColor low = m_bMuted ? QColor(0x50, 0x55, 0x5a) : QColor(0x30, 0xc0, 0x50);
+        g.setColorAt(0.0, low);
+        g.setColorAt(0.7, m_bMuted ? low : QColor(0xe0, 0xc8, 0x30));
+        g.setColorAt(1.0, m_bMuted ? low : QColor(0xe0, 0x40, 0x30));
+        p.fillRect(QRect(well.left() + 1, well.bottom() - lit + 1, well.width() - 2, lit - 1), QBrush(g));
+    }
+
+private:
+    double m_Level = 0.0;
+    bool m_bMuted = false;
+};
+
+}  // namespace
+
+// One strip: colour and name, meter, mute, and the input and output routing buttons.
+class ZCOverviewStripWidget : public QFrame
+{
+public:
+    ZCOverviewStripWidget(ZCOverviewController& controller, int place, QWidget* parent) : QFrame(parent)
+    {
+        const QString n = QString::number(place);
+        setObjectName(QStringLiteral("OverviewStrip_") + n);
+        setStyleSheet(QStringLiteral("#OverviewStrip_%1 { background: #26292c; border: 1px solid #3a3d42; "
+                                     "border-radius: 3px; }").arg(n));
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(3, 3, 3, 3);
+        layout->setSpacing(3);
+        m_pName = new QLabel(this);
+        m_pName->setObjectName(QStringLiteral("Name_") + n);
+        m_pName->setAlignment(Qt::AlignCenter);
+        m_pName->setFixedHeight(22);
+        m_pMeter = new ZCOverviewMeter(this);
+        m_pMeter->setObjectName(QStringLiteral("Meter_") + n);
+        m_pMute = MakeButton(QStringLiteral("MUTE"), QStringLiteral("Mute_") + n);
+        m_pIn = MakeButton(QStringLiteral("IN"), QStringLiteral("In_") + n);
+        m_pOut = MakeButton(QStringLiteral("OUT"), QStringLiteral("Out_") + n);
+        layout->addWidget(m_pName);
+        layout->addWidget(m_pMeter, 1);
+        layout->addWidget(m_pMute);
+        auto* routing = new QHBoxLayout();
+        routing->setSpacing(2);
+        routing->addWidget(m_pIn);
+        routing->addWidget(m_pOut);
+        layout->addLayout(routing);
+        QObject::connect(m_pMute, &QPushButton::clicked, this, [&controller, place] { controller.ToggleMute(place); });
+        QObject::connect(m_pIn, &QPushButton::clicked, this, [&controller, place] { controller.AskIOMenu(place, false); });
+        QObject::connect(m_pOut, &QPushButton::clicked, this, [&controller, place] { controller.AskIOMenu(place, true); });
+    }
+
+    void Show(const ZSOverviewStrip& strip, bool locked)
+    {
+        const QString name = QString::fromUtf8(strip.m_Name.c_str());
+        if (m_pName->text() != name)
+            m_pName->setText(name);
+        if (strip.m_Rgb != m_Rgb || m_pName->styleSheet().isEmpty())
+        {
+            m_Rgb = strip.m_Rgb;
+            m_pName->setStyleSheet(QStringLiteral("background: %1; color: %2; font: bold 11px \"Arial\"; "
+                                                  "border-radius: 2px;").arg(Hex(m_Rgb), InkFor(m_Rgb)));
+        }
+        static_cast<ZCOverviewMeter*>(m_pMeter)->SetLevel(strip.m_Meter, strip.m_bMuted);
+        const QString muteStyle = strip.m_bMuted ? QStringLiteral("background: #d03030; color: #ffffff;")
+                                                 : QStringLiteral("background: #3a3d42; color: #c8c8c8;");
+        if (m_pMute->styleSheet() != muteStyle)
+            m_pMute->setStyleSheet(muteStyle);
+        const bool known = strip.m_TrackType >= 0;
+        m_pMute->setEnabled(known && !locked);
+        m_pIn->setEnabled(known && !locked);
+        m_pOut->setEnabled(known && !locked);
+    }
+
+private:
+    QPushButton* MakeButton(const QString& text, const QString& name)
+    {
+        auto* button = new QPushButton(text, this);
+        button->setObjectName(name);
+        button->setFixedHeight(22);
+        button->setFocusPolicy(Qt::NoFocus);
+        return button;
+    }
+
+    QLabel* m_pName;
+    QWidget* m_pMeter;
+    QPushButton* m_pMute;
+    QPushButton* m_pIn;
+    QPushButton* m_pOut;
+    uint32_t m_Rgb = 0xFFFFFFFFu;
+};
+
+ZCOverviewView::ZCOverviewView(ZCOverviewController& controller, QWidget* parent)
+    : QWidget(parent), m_Controller(controller)
+{
+    setObjectName(QStringLiteral("OverviewView_%1").arg(controller.ViewNumber()));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(0x1c, 0x1e, 0x21));
+    setPalette(palette);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 6, 8, 8);
+    layout->setSpacing(6);
+    m_pStatus = new QLabel(this);
+    m_pStatus->setObjectName(QStringLiteral("OverviewStatus"));
+    m_pStatus->setStyleSheet(QStringLiteral("color: #a2a7ad; font: 12px \"Arial\";"));
+    m_pStatus->setFixedHeight(18);
+    m_pStatus->setTextFormat(Qt::PlainText);  // the console's texts are never markup
+    layout->addWidget(m_pStatus);
+    m_pStripArea = new QWidget(this);
+    m_pGrid = new QGridLayout(m_pStripArea);
+    m_pGrid->setContentsMargins(0, 0, 0, 0);
+    m_pGrid->setSpacing(4);
+    layout->addWidget(m_pStripArea, 1);
+    m_PollTimer.setInterval(kMeterPollMs);
+    connect(&m_PollTimer, &QTimer::timeout, this, [this] { Poll(); });
+}
+
+ZCOverviewView::~ZCOverviewView() = default;
+
+void ZCOverviewView::StartPolling()
+{
+    m_Polls = 0;
+    m_PollTimer.start();
+}
+
+void ZCOverviewView::StopPolling()
+{
+    m_PollTimer.stop();
+}
+
+void ZCOverviewView::Poll()
+{
+    if (++m_Polls % kPicturePolls == 0)
+        m_Controller.AskStrips();
+    else
+        m_Controller.AskMeters();
+}
+
+void ZCOverviewView::Refresh()
+{
+    const std::vector<ZSOverviewStrip> strips = m_Controller.Model().Strips();
+    const bool locked = m_Controller.IsConsoleLocked();
+    while (m_Strips.size() > strips.size())
+    {
+        delete m_Strips.back();
+        m_Strips.pop_back();
+    }
+    while (m_Strips.size() < strips.size())
+    {
+        const int place = static_cast<int>(m_Strips.size());
+        auto* strip = new ZCOverviewStripWidget(m_Controller, place, m_pStripArea);
+        m_pGrid->addWidget(strip, place / kStripsPerRow, place % kStripsPerRow);
+        strip->show();
+        m_Strips.push_back(strip);
+    }
+    for (std::size_t i = 0; i < strips.size(); ++i)
+        m_Strips[i]->Show(strips[i], locked);
+    QString status = QStringLiteral("MIXER%1  -  %2 channels").arg(m_Controller.ViewNumber() + 1).arg(strips.size());
+    if (locked)
+        status += QStringLiteral("  -  CONSOLE LOCKED");
+    const std::string said = m_Controller.StatusText();
+    if (!said.empty())
+        status += QStringLiteral("  -  ") + QString::fromUtf8(said.c_str());
+    m_pStatus->setText(status);
+}
