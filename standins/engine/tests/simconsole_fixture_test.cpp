@@ -204,9 +204,19 @@ TEST_F(SimConsoleFixture, RecordFactoryFillsItsOwnPartOrAnswersTheInjectedCode)
     SimSurfaceDriver_SetFactoryResult(0);
 }
 
+namespace {
+int g_EntryCalls = 0;
+int CountingEntry(void*, void*, void**, uint16_t)
+{
+    ++g_EntryCalls;
+    return 0;
+}
+}  // namespace
+
 TEST_F(SimConsoleFixture, PluginHelpersRecordTheirCalls)
 {
     SimSurfaceDriver_ClearPluginHelperCalls();
+    SimSurfaceDriver_InjectPluginEntry("Modules\\Overview.bundle", &CountingEntry);
     PluginHelper_InitTarnoManagers();
     ZTTarnoPluginHandle handle = nullptr;
     void* instance = reinterpret_cast<void*>(1);
@@ -216,14 +226,63 @@ TEST_F(SimConsoleFixture, PluginHelpersRecordTheirCalls)
               0);
     EXPECT_NE(handle, nullptr);
     EXPECT_EQ(instance, nullptr);
+    EXPECT_EQ(entry, &CountingEntry);
     EXPECT_EQ(PluginHelper_ShowTarnoPlugin(handle, 77), 0);
     EXPECT_EQ(PluginHelper_HideTarnoPlugin(nullptr), -1);
     PluginHelper_UnloadTarnoPlugin(handle);
+    EXPECT_EQ(PluginHelper_DrawTarnoPluginNow(handle), -1) << "an unloaded handle is refused";
     PluginHelper_ReleaseTarnoManagers();
+    SimSurfaceDriver_InjectPluginEntry("Modules\\Overview.bundle", nullptr);
     const std::vector<std::string> calls = SimSurfaceDriver_PluginHelperCalls();
-    ASSERT_EQ(calls.size(), 6u);
+    ASSERT_EQ(calls.size(), 7u);
     EXPECT_EQ(calls[0], "PluginHelper_InitTarnoManagers()");
     EXPECT_EQ(calls[1], "PluginHelper_LoadTarnoPlugin(Modules\\Overview.bundle, OverviewSetupInterfaces, 1331055441)");
-    EXPECT_NE(calls[2].find(", 77)"), std::string::npos);
-    EXPECT_EQ(calls[5], "PluginHelper_ReleaseTarnoManagers()");
+    EXPECT_EQ(calls[2], "PluginHelper_ShowTarnoPlugin(handle, window)");
+    EXPECT_EQ(calls[3], "PluginHelper_HideTarnoPlugin((null))");
+    EXPECT_EQ(calls[6], "PluginHelper_ReleaseTarnoManagers()");
+}
+
+TEST_F(SimConsoleFixture, PluginLoadsNeverLeaveTheModulesFolderNorTakeUnknownModules)
+{
+    struct ZSCase
+    {
+        const char* m_Name;
+        const char* m_Resolved;  // "" when refused
+    };
+    const ZSCase cases[] = {
+        {"Modules\\Overview.bundle", "/opt/kq4/Modules/Overview.bundle/Contents/Linux64/Overview.so"},
+        {"Modules/Sub/Thing.DLL", "/opt/kq4/Modules/Sub/Thing.so"},
+        {"Modules\\plain", "/opt/kq4/Modules/plain"},
+        {"Modules\\..\\evil.bundle", ""},
+        {"Modules\\.\\x.dll", ""},
+        {"..\\Modules\\x.dll", ""},
+        {"Overview.bundle", ""},
+        {"/Modules/x.so", ""},
+        {"Modules\\", ""},
+        {"Modules", ""},
+        {"", ""},
+    };
+    for (const ZSCase& c : cases)
+        EXPECT_EQ(SimSurfaceDriver_ResolvePluginPath(c.m_Name, "/opt/kq4"), c.m_Resolved) << c.m_Name;
+    EXPECT_EQ(SimSurfaceDriver_ResolvePluginPath(nullptr, "/opt/kq4"), "");
+
+    // A load is refused before any file is looked at: no name, the unknown code, or a name outside.
+    ZTTarnoPluginHandle handle = reinterpret_cast<ZTTarnoPluginHandle>(1);
+    ZTTarnoPluginSetupEntry entry = nullptr;
+    void* instance = nullptr;
+    EXPECT_EQ(PluginHelper_LoadTarnoPlugin(nullptr, "OverviewSetupInterfaces", &handle, &instance, &entry, 0x4F564B51),
+              -1);
+    EXPECT_EQ(handle, nullptr);
+    SimSurfaceDriver_InjectPluginEntry("Modules\\Overview.bundle", &CountingEntry);
+    EXPECT_EQ(PluginHelper_LoadTarnoPlugin("Modules\\Overview.bundle", "OverviewSetupInterfaces", &handle, &instance,
+                                           &entry, 0x3F3F3F3F),
+              -1);
+    SimSurfaceDriver_InjectPluginEntry("Modules\\Overview.bundle", nullptr);
+    EXPECT_EQ(PluginHelper_LoadTarnoPlugin("..\\Overview.bundle", "OverviewSetupInterfaces", &handle, &instance,
+                                           &entry, 0x4F564B51),
+              -1);
+    EXPECT_EQ(PluginHelper_LoadTarnoPlugin("Modules\\Missing.bundle", "OverviewSetupInterfaces", &handle, &instance,
+                                           &entry, 0x4F564B51),
+              -1);
+    EXPECT_EQ(handle, nullptr);
 }

@@ -1,0 +1,244 @@
+// The console's side of the overview module: what it tells of its strips, meters and mutes, the
+// routing menu it asks the module's page to build, the defaults a fresh strip's menus read, and
+// the overview's visibility report leaving the session clean.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <vector>
+
+#include "overviewprotocol.h"
+#include "simconsoletestsupport.h"
+#include "zemixerparamtype.h"
+#include "zsmixercontrol.h"
+#include "zsmixerparam.h"
+#include "zssurfacecontrolinfo.h"
+#include "zssurfaceevent.h"
+
+using namespace tqMixerNS;
+
+namespace {
+
+constexpr std::chrono::seconds kFlush(10);
+
+// Keeps the control informations the console hands over, the menu request's own fields included.
+class InfoClient : public ZCNullAppClient
+{
+public:
+    struct ZSInfo
+    {
+        ZSSurfaceControlInfoMenu m_Info;  // the base part for any other information
+        bool m_bMenu = false;
+    };
+    int NotifySurface(const ZSNotificationWrapper* n) override
+    {
+        if (n->m_Family != ZSNotificationWrapper::eFamilySurfaceControlInfo)
+            return 0;
+        const auto* info = static_cast<const ZSSurfaceControlInfo*>(n->m_pPayload);
+        ZSInfo kept;
+        kept.m_bMenu = info->m_Size == sizeof(ZSSurfaceControlInfoMenu);
+        if (kept.m_bMenu)
+            kept.m_Info = *static_cast<const ZSSurfaceControlInfoMenu*>(info);
+        else
+            static_cast<ZSSurfaceControlInfo&>(kept.m_Info) = *info;
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_Infos.push_back(kept);
+        return 0;
+    }
+    std::vector<ZSInfo> Take()
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        std::vector<ZSInfo> taken;
+        taken.swap(m_Infos);
+        return taken;
+    }
+
+private:
+    std::mutex m_Lock;
+    std::vector<ZSInfo> m_Infos;
+};
+
+class SimOverview : public ZCSimConsoleRunningTest
+{
+protected:
+    void SetUp() override
+    {
+        ZCSimConsoleRunningTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ZCRx_App::SetNotificationClient(&m_Infos);
+        ASSERT_TRUE(m_pApi->Flush(kFlush));
+        m_Infos.Take();
+    }
+    std::vector<InfoClient::ZSInfo> Ask(uint16_t operation, int32_t type = 0, int32_t index = 0, double value = 0.0,
+                                        uint16_t page = 0)
+    {
+        ZSSurfaceEvent event;
+        event.m_ControlID.m_ViewID.m_View = OverviewProtocol::kView;
+        event.m_ControlID.m_ViewID.m_SubView = page;
+        event.m_ControlID.m_Path[0] = operation;
+        event.m_ControlID.m_Path[1] = static_cast<uint16_t>(type);
+        event.m_ControlID.m_Path[2] = static_cast<uint16_t>(index);
+        event.m_Value = value;
+        m_pRx->RunAllocateAndSendEventFromSurfaceToSurfaceDriver(&event);
+        // The event travels the command queue to the console; its answers come from the
+        // notification thread.
+        EXPECT_TRUE(SimSurfaceDriver_WaitQueueIdle(kFlush));
+        EXPECT_TRUE(m_pApi->Flush(kFlush));
+        return m_Infos.Take();
+    }
+    static std::vector<const ZSSurfaceControlInfo*> OfKind(const std::vector<InfoClient::ZSInfo>& infos, uint16_t kind)
+    {
+        std::vector<const ZSSurfaceControlInfo*> found;
+        for (const InfoClient::ZSInfo& i : infos)
+            if (i.m_Info.m_InfoType == kind && i.m_Info.m_ControlID.m_ViewID.m_View == OverviewProtocol::kView)
+                found.push_back(&i.m_Info);
+        return found;
+    }
+    int SessionDirty()
+    {
+        ZSMixerParam dirty(eMixerParamType_SessionDirty);
+        EXPECT_EQ(m_pRx->GetMixerParam(&dirty), 0);
+        return dirty.m_Value;
+    }
+
+    InfoClient m_Infos;
+};
+
+TEST_F(SimOverview, TheWholePictureNamesEveryInputWithItsColourMuteAndMeter)
+{
+    // A colour stored for the third input is told as stored.
+    tqMixerNS::ZSMixerControl colour;
+    colour.SetTrackID(ZSTrackID(0, 2));
+    colour.m_ControlRef.m_Section = 18;
+    std::strcpy(colour.m_Text, "255");
+    ASSERT_EQ(m_pRx->SetMixerControl(&colour), 0);
+    ASSERT_TRUE(m_pApi->Flush(kFlush));
+    m_Infos.Take();
+
+    const auto infos = Ask(OverviewProtocol::eAskStrips);
+    const auto count = OfKind(infos, OverviewProtocol::eInfoCount);
+    ASSERT_EQ(count.size(), 1u);
+    const auto strips = OfKind(infos, OverviewProtocol::eInfoStrip);
+    ASSERT_EQ(strips.size(), static_cast<std::size_t>(count[0]->m_Value));
+    ASSERT_GE(strips.size(), 16u);
+    for (std::size_t place = 0; place < strips.size(); ++place)
+    {
+        const ZSSurfaceControlInfo& s = *strips[place];
+        EXPECT_EQ(s.m_ShortValue, place);
+        EXPECT_EQ(s.m_ControlID.m_Path[0], OverviewProtocol::kStripWord);
+        EXPECT_EQ(s.m_ControlID.m_Path[1], 0);
+        EXPECT_EQ(s.m_ControlID.m_Path[2], place);
+        EXPECT_EQ(std::string(s.m_Text), "Ch " + std::to_string(place + 1));
+    }
+    EXPECT_EQ(strips[0]->m_Value, double(0xd03030));  // the first palette colour
+    EXPECT_EQ(strips[2]->m_Value, 255.0);
+    EXPECT_EQ(OfKind(infos, OverviewProtocol::eInfoMute).size(), strips.size());
+    const auto meters = OfKind(infos, OverviewProtocol::eInfoMeter);
+    ASSERT_EQ(meters.size(), strips.size());
+    for (const ZSSurfaceControlInfo* m : meters)
+    {
+        EXPECT_GT(m->m_Value, 0.0);
+        EXPECT_LE(m->m_Value, 1.0);
+    }
+    // Meters alone carry no names; the readings move on.
+    const auto next = Ask(OverviewProtocol::eAskMeters);
+    EXPECT_TRUE(OfKind(next, OverviewProtocol::eInfoStrip).empty());
+    ASSERT_EQ(OfKind(next, OverviewProtocol::eInfoMeter).size(), strips.size());
+    EXPECT_NE(OfKind(next, OverviewProtocol::eInfoMeter)[0]->m_Value, meters[0]->m_Value);
+}
+
+TEST_F(SimOverview, AMuteIsStoredToldAndSilencesTheMeter)
+{
+    const auto told = Ask(OverviewProtocol::eSetMute, 0, 2, 1.0);
+    const auto mutes = OfKind(told, OverviewProtocol::eInfoMute);
+    ASSERT_EQ(mutes.size(), 1u);
+    EXPECT_EQ(mutes[0]->m_ControlID.m_Path[2], 2);
+    EXPECT_EQ(mutes[0]->m_Value, 1.0);
+    EXPECT_EQ(ControlValue({0, 2, 7, -1, -1, 11}), 1.0);
+
+    const auto meters = OfKind(Ask(OverviewProtocol::eAskMeters), OverviewProtocol::eInfoMeter);
+    ASSERT_GT(meters.size(), 3u);
+    EXPECT_EQ(meters[2]->m_Value, 0.0);
+    EXPECT_GT(meters[3]->m_Value, 0.0);
+
+    Ask(OverviewProtocol::eSetMute, 0, 2, 0.0);
+    EXPECT_EQ(ControlValue({0, 2, 7, -1, -1, 11}), 0.0);
+    // A strip the console does not have is left alone.
+    EXPECT_TRUE(Ask(OverviewProtocol::eSetMute, 0, 999, 1.0).empty());
+    EXPECT_NE(ControlValue({0, 999, 7, -1, -1, 11}), 1.0);
+}
+
+TEST_F(SimOverview, AStripsMenuRequestGoesToTheAskingPage)
+{
+    struct ZSCase
+    {
+        int32_t m_Type;
+        int32_t m_Index;
+        double m_Outputs;
+        uint16_t m_Page;
+        bool m_Answered;
+    };
+    const ZSCase cases[] = {
+        {0, 3, 1.0, 0, true}, {0, 0, 0.0, 1, true}, {0, 999, 1.0, 0, false}, {5, 1, 1.0, 0, false},
+    };
+    for (const ZSCase& c : cases)
+    {
+        const auto infos = Ask(OverviewProtocol::eAskIOMenu, c.m_Type, c.m_Index, c.m_Outputs, c.m_Page);
+        if (!c.m_Answered)
+        {
+            EXPECT_TRUE(infos.empty()) << c.m_Type << "/" << c.m_Index;
+            continue;
+        }
+        ASSERT_EQ(infos.size(), 1u);
+        ASSERT_TRUE(infos[0].m_bMenu);
+        const ZSSurfaceControlInfoMenu& menu = infos[0].m_Info;
+        EXPECT_EQ(menu.m_ControlID.m_ViewID.m_View, c.m_Page);
+        EXPECT_EQ(menu.m_InfoType, 12);
+        EXPECT_EQ(menu.m_MenuA, c.m_Type);
+        EXPECT_EQ(menu.m_MenuB, c.m_Index);
+        EXPECT_EQ(menu.m_MenuFlag, c.m_Outputs != 0.0 ? 1 : 0);
+    }
+}
+
+TEST_F(SimOverview, AFreshInputReadsMonoAndTheFirstBankAndOtherTracksStayUnanswered)
+{
+    struct ZSCase
+    {
+        int32_t m_Index;
+        int32_t m_Section;
+        int32_t m_Control;
+        int m_Result;
+        double m_Value;
+    };
+    const ZSCase cases[] = {
+        {0, 0, 8, 0, 1.0}, {0, 7, 0, 0, 1.0}, {0, 7, 20, 0, 0.0}, {999, 0, 8, -1, 0.0},
+    };
+    for (const ZSCase& c : cases)
+    {
+        ZSMixerControlExt width(2);
+        width.SetTrackID(ZSTrackID(0, c.m_Index));
+        width.m_ControlRef.m_Section = c.m_Section;
+        width.m_ControlRef.m_Param = c.m_Control;
+        EXPECT_EQ(m_pRx->GetMixerControl(&width), c.m_Result) << c.m_Index << "/" << c.m_Section;
+        if (c.m_Result != 0)
+            continue;
+        EXPECT_EQ(width.m_Value, c.m_Value) << c.m_Section << "/" << c.m_Control;
+        if (c.m_Control != 20)
+            EXPECT_EQ(width.m_ExtB, 100) << "the mono stem";
+    }
+}
+
+TEST_F(SimOverview, TheOverviewsVisibilityReportLeavesTheSessionClean)
+{
+    ZSMixerControl report;
+    report.m_ControlType = 13;
+    report.SetTrackID(ZSTrackID(9, 4));
+    report.m_Value = 1.0;
+    ASSERT_EQ(m_pRx->SetMixerControl(&report), 0);
+    ASSERT_TRUE(m_pApi->Flush(kFlush));
+    EXPECT_EQ(SessionDirty(), 0);
+    Ask(OverviewProtocol::eSetMute, 0, 1, 1.0);
+    EXPECT_EQ(SessionDirty(), 1);
+}
+
+}  // namespace
