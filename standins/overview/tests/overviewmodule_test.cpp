@@ -1,0 +1,261 @@
+// The overview module as the program gets it: loaded from the Modules folder through the
+// surface-driver helpers, set up with a listener, fed the console's informations on a thread of
+// their own, and shown in a frame. Its strips follow what it was told; its buttons ask the console
+// through the listener, and not while the console is locked.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "overviewprotocol.h"
+#include "simsurfacedriver.h"
+#include "zcoverviewinterfaces.h"
+#include "zsmenu.h"
+#include "zssurfacecontrolinfo.h"
+#include "zssurfaceevent.h"
+
+namespace PVM = tqTarnoV12_3_0_112::PluginViewManager;
+
+namespace {
+
+const char* const kModule = "Modules\\Overview.bundle";
+constexpr int kWaitMs = 5000;
+
+class RecordingListener : public ZCOverviewListenerInterface
+{
+public:
+    struct ZSSent
+    {
+        uint16_t m_SubView, m_Operation, m_Type, m_Index;
+        double m_Value;
+    };
+    int SendSurfaceEvent(const ZSSurfaceEvent* event) override
+    {
+        const ZSSurfaceControlID& id = event->m_ControlID;
+        EXPECT_EQ(id.m_ViewID.m_View, OverviewProtocol::kView);
+        m_Sent.push_back({id.m_ViewID.m_SubView, id.m_Path[0], id.m_Path[1], id.m_Path[2], event->m_Value});
+        return 0;
+    }
+    int GetMixerParam(tqMixerNS::ZSMixerParam*) override { return -1; }
+    int SetMixerParam(tqMixerNS::ZSMixerParam*) override { return -1; }
+    bool ConfirmOutputsTakeover(const std::vector<std::string>&) override { return false; }
+
+    // What was sent besides the polls for meters and pictures.
+    std::vector<ZSSent> Requests() const
+    {
+        std::vector<ZSSent> asked;
+        for (const ZSSent& s : m_Sent)
+            if (s.m_Operation != OverviewProtocol::eAskMeters && s.m_Operation != OverviewProtocol::eAskStrips)
+                asked.push_back(s);
+        return asked;
+    }
+    int Count(uint16_t operation) const
+    {
+        int n = 0;
+        for (const ZSSent& s : m_Sent)
+            n += s.m_Operation == operation;
+        return n;
+    }
+    std::vector<ZSSent> m_Sent;
+};
+
+ZSSurfaceControlInfo Strip(uint16_t kind, uint16_t index, double value = 0.0, const char* text = "")
+{
+    ZSSurfaceControlInfo info;
+    info.m_ControlID.m_ViewID.m_View = OverviewProtocol::kView;
+    info.m_ControlID.m_Path[0] = OverviewProtocol::kStripWord;
+    info.m_ControlID.m_Path[1] = 0;
+    info.m_ControlID.m_Path[2] = index;
+    info.m_InfoType = kind;
+    info.m_Value = value;
+    info.m_ShortValue = index;  // inputs sit at their own index
+    std::strncpy(info.m_Text, text, sizeof info.m_Text - 1);
+    return info;
+}
+
+ZSSurfaceControlInfo Count(int count)
+{
+    ZSSurfaceControlInfo info;
+    info.m_ControlID.m_ViewID.m_View = OverviewProtocol::kView;
+    info.m_ControlID.m_Path[0] = OverviewProtocol::kCountWord;
+    info.m_InfoType = OverviewProtocol::eInfoCount;
+    info.m_Value = count;
+    return info;
+}
+
+class OverviewModuleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZTTarnoPluginSetupEntry entry = nullptr;
+        void* instance = nullptr;
+        ASSERT_EQ(PluginHelper_LoadTarnoPlugin(kModule, "OverviewSetupInterfaces", &m_Handle, &instance, &entry,
+                                               OverviewProtocol::kFourCharCode),
+                  0);
+        ASSERT_NE(entry, nullptr);
+        void* controller = nullptr;
+        ASSERT_EQ(entry(instance, static_cast<ZCOverviewListenerInterface*>(&m_Listener), &controller, 1), 0);
+        m_pController = static_cast<ZCOverviewControllerInterface*>(controller);
+        ASSERT_NE(m_pController, nullptr);
+        m_Frame.resize(1280, 693);
+        m_Frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_Frame));
+    }
+    void TearDown() override
+    {
+        if (m_Handle)
+            PluginHelper_UnloadTarnoPlugin(m_Handle);
+    }
+    // The informations arrive on a thread of their own, as the console's do.
+    void Tell(const std::vector<ZSSurfaceControlInfo>& infos)
+    {
+        std::thread notifier([&] {
+            for (const ZSSurfaceControlInfo& info : infos)
+            {
+                switch (info.m_InfoType)
+                {
+                case 2: m_pController->HandleControlInfoKind2(&info); break;
+                case 3: m_pController->HandleControlInfoKind3(&info); break;
+                case 4: m_pController->HandleControlInfoKind4(&info); break;
+                case 5: m_pController->HandleControlInfoKind5(&info); break;
+                default: m_pController->HandleControlInfo(&info, true); break;
+                }
+            }
+        });
+        notifier.join();
+    }
+    void ShowStrips()
+    {
+        Tell({Count(3), Strip(2, 0, 0xd03030, "Vox"), Strip(2, 1, 0x30b050, "Kick"), Strip(2, 2, 0x3060d0, "Bass"),
+              Strip(3, 1, 1.0), Strip(4, 0, 0.5)});
+        ASSERT_EQ(PluginHelper_ShowTarnoPlugin(m_Handle, static_cast<uint64_t>(m_Frame.winId())), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Find<QLabel>("Name_2") && Find<QLabel>("Name_2")->text() == "Bass"; },
+                                    kWaitMs));
+    }
+    template <typename T>
+    T* Find(const char* name)
+    {
+        return m_Frame.findChild<T*>(QString::fromLatin1(name));
+    }
+
+    RecordingListener m_Listener;
+    ZTTarnoPluginHandle m_Handle = nullptr;
+    ZCOverviewControllerInterface* m_pController = nullptr;
+    QWidget m_Frame;
+};
+
+TEST_F(OverviewModuleTest, AModuleAskedForAnotherProductsCodeIsNotLoaded)
+{
+    ZTTarnoPluginHandle handle = nullptr;
+    ZTTarnoPluginSetupEntry entry = nullptr;
+    void* instance = nullptr;
+    EXPECT_EQ(PluginHelper_LoadTarnoPlugin(kModule, "OverviewSetupInterfaces", &handle, &instance, &entry, 0x4F565150),
+              -1);
+    EXPECT_EQ(handle, nullptr);
+    EXPECT_EQ(entry, nullptr);
+}
+
+TEST_F(OverviewModuleTest, StripsShowWhatTheConsoleToldOnAnotherThread)
+{
+    ShowStrips();
+    // Showing asked the console for the whole picture, from the module's own view.
+    ASSERT_GE(m_Listener.Count(OverviewProtocol::eAskStrips), 1);
+    EXPECT_EQ(m_Listener.m_Sent.front().m_SubView, 1);
+    EXPECT_EQ(Find<QLabel>("Name_0")->text(), "Vox");
+    EXPECT_EQ(Find<QLabel>("Name_1")->text(), "Kick");
+    EXPECT_TRUE(Find<QLabel>("Name_0")->styleSheet().contains("#d03030"));
+    EXPECT_TRUE(Find<QLabel>("Name_2")->styleSheet().contains("#3060d0"));
+    EXPECT_TRUE(Find<QPushButton>("Mute_1")->styleSheet().contains("#d03030")) << "muted";
+    EXPECT_FALSE(Find<QPushButton>("Mute_0")->styleSheet().contains("#d03030"));
+    EXPECT_EQ(Find<QWidget>("OverviewStrip_3"), nullptr);
+
+    // The count going down drops strips; a strip beyond it is not made.
+    Tell({Count(2), Strip(2, 5, 0x101010, "Ghost")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Find<QWidget>("OverviewStrip_2") == nullptr; }, kWaitMs));
+    EXPECT_EQ(Find<QWidget>("OverviewStrip_5"), nullptr);
+    EXPECT_NE(Find<QWidget>("OverviewStrip_1"), nullptr);
+}
+
+TEST_F(OverviewModuleTest, ButtonsAskTheConsoleForMutesAndMenusButNotWhileLocked)
+{
+    ShowStrips();
+    QTest::mouseClick(Find<QPushButton>("Out_2"), Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>("In_0"), Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>("Mute_1"), Qt::LeftButton);  // muted: unmute
+    QTest::mouseClick(Find<QPushButton>("Mute_0"), Qt::LeftButton);
+    const auto asked = m_Listener.Requests();
+    ASSERT_EQ(asked.size(), 4u);
+    struct ZSExpected
+    {
+        uint16_t m_Operation, m_Index;
+        double m_Value;
+    } const expected[] = {{OverviewProtocol::eAskIOMenu, 2, 1.0},
+                          {OverviewProtocol::eAskIOMenu, 0, 0.0},
+                          {OverviewProtocol::eSetMute, 1, 0.0},
+                          {OverviewProtocol::eSetMute, 0, 1.0}};
+    for (std::size_t i = 0; i < asked.size(); ++i)
+    {
+        EXPECT_EQ(asked[i].m_Operation, expected[i].m_Operation) << i;
+        EXPECT_EQ(asked[i].m_Type, 0) << i;
+        EXPECT_EQ(asked[i].m_Index, expected[i].m_Index) << i;
+        EXPECT_EQ(asked[i].m_Value, expected[i].m_Value) << i;
+        EXPECT_EQ(asked[i].m_SubView, 1) << i;
+    }
+
+    m_pController->SetConsoleLocked(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Find<QPushButton>("Out_2")->isEnabled(); }, kWaitMs));
+    EXPECT_FALSE(Find<QPushButton>("Mute_0")->isEnabled());
+    QTest::mouseClick(Find<QPushButton>("Out_2"), Qt::LeftButton);
+    EXPECT_EQ(m_Listener.Requests().size(), 4u);
+    m_pController->SetConsoleLocked(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Find<QPushButton>("Out_2")->isEnabled(); }, kWaitMs));
+}
+
+TEST_F(OverviewModuleTest, MetersArePolledOnlyWhileShown)
+{
+    ShowStrips();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_Listener.Count(OverviewProtocol::eAskMeters) >= 2; }, kWaitMs));
+    ASSERT_EQ(PluginHelper_HideTarnoPlugin(m_Handle), 0);
+    EXPECT_FALSE(Find<QWidget>("OverviewView_1")->isVisible());
+    const int polls = m_Listener.Count(OverviewProtocol::eAskMeters);
+    QTest::qWait(400);  // longer than two poll periods: no poll may come
+    EXPECT_EQ(m_Listener.Count(OverviewProtocol::eAskMeters), polls);
+}
+
+TEST_F(OverviewModuleTest, APopupMenuAnswersTheChosenItemsUserDataOrNone)
+{
+    using ZTChooser = std::function<int32_t(PVM::ZSMenu*)>;
+    auto setChooser = reinterpret_cast<void (*)(const ZTChooser*)>(
+        SimSurfaceDriver_PluginSymbol(m_Handle, "OverviewModule_SetMenuChooser"));
+    ASSERT_NE(setChooser, nullptr);
+    PVM::ZSMenu* menu = nullptr;
+    ASSERT_EQ(PVM::CreatePopupMenu(PVM::ZCMenuCreationOptions(14), menu), 0);
+    PVM::ZCMenuItemInfo item;
+    item.m_Text = "Analog Line Out 3";
+    item.SetUserData(reinterpret_cast<void*>(intptr_t{70003}));
+    ASSERT_EQ(PVM::AddMenuItem(menu, item), 0);
+    // The chooser picks by text, as a user reads the menu.
+    const ZTChooser chooser = [](PVM::ZSMenu* shown) {
+        PVM::ZCMenuItemInfo read;
+        PVM::GetMenuItemByIndex(shown, 0, read, true);
+        return std::string(read.m_Text.c_str()) == "Analog Line Out 3"
+                   ? static_cast<int32_t>(reinterpret_cast<intptr_t>(read.GetUserData()))
+                   : -1;
+    };
+    setChooser(&chooser);
+    EXPECT_EQ(m_pController->ShowPopupMenu(menu).m_ActionId, 70003);
+    EXPECT_EQ(m_pController->ShowPopupMenu(nullptr).m_ActionId, -1);
+    setChooser(nullptr);
+    PVM::DisposeMenu(menu);
+}
+
+}  // namespace
