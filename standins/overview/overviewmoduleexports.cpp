@@ -75,11 +75,11 @@ OVERVIEW_EXPORT int OverviewSetupInterfaces(void* instance, ZCOverviewListenerIn
 
 // ---- test hooks ----
 
-OVERVIEW_EXPORT void OverviewModule_Calls(void* instance, std::vector<std::string>* out)
+// Every call the controllers of this view number were made, as "Name@gui" or "Name@other".
+OVERVIEW_EXPORT void OverviewModule_Calls(uint16_t viewNumber, std::vector<std::string>* out)
 {
-    ZSOverviewInstance* self = Instance(instance);
     if (out)
-        *out = self && self->m_pController ? self->m_pController->Calls() : std::vector<std::string>();
+        *out = ZCOverviewController::CallsOfView(viewNumber);
 }
 
 OVERVIEW_EXPORT void OverviewModule_SetMenuChooser(const ZCOverviewController::ZTMenuChooser* chooser)

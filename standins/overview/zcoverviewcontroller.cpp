@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -22,6 +23,9 @@ namespace {
 
 std::mutex g_ChooserLock;
 ZCOverviewController::ZTMenuChooser g_Chooser;
+// The live controllers, for the test hook that reads their calls by view.
+std::mutex g_LiveLock;
+std::vector<const ZCOverviewController*> g_Live;
 
 bool OnGuiThread()
 {
@@ -75,11 +79,30 @@ void FillMenu(QMenu& target, ZSMenu* menu)
 ZCOverviewController::ZCOverviewController(ZCOverviewListenerInterface* listener, uint16_t viewNumber)
     : m_pListener(listener), m_ViewNumber(viewNumber)
 {
+    std::lock_guard<std::mutex> lock(g_LiveLock);
+    g_Live.push_back(this);
 }
 
 ZCOverviewController::~ZCOverviewController()
 {
+    {
+        std::lock_guard<std::mutex> lock(g_LiveLock);
+        g_Live.erase(std::remove(g_Live.begin(), g_Live.end(), this), g_Live.end());
+    }
     delete m_pView.data();
+}
+
+std::vector<std::string> ZCOverviewController::CallsOfView(uint16_t viewNumber)
+{
+    std::lock_guard<std::mutex> lock(g_LiveLock);
+    std::vector<std::string> calls;
+    for (const ZCOverviewController* controller : g_Live)
+        if (controller->m_ViewNumber == viewNumber)
+        {
+            const std::vector<std::string> own = controller->Calls();
+            calls.insert(calls.end(), own.begin(), own.end());
+        }
+    return calls;
 }
 
 void ZCOverviewController::Note(const char* call)

@@ -60,6 +60,7 @@ public:
     // Test hooks: every call as "Name@gui" or "Name@other" (the thread it came on); and a chooser
     // that answers ShowPopupMenu instead of showing the menu.
     std::vector<std::string> Calls() const;
+    static std::vector<std::string> CallsOfView(uint16_t viewNumber);
     using ZTMenuChooser = std::function<int32_t(tqTarnoV12_3_0_112::PluginViewManager::ZSMenu*)>;
     static void SetMenuChooser(ZTMenuChooser chooser);
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -177,6 +178,18 @@ TEST_F(OverviewModuleTest, StripsShowWhatTheConsoleToldOnAnotherThread)
     EXPECT_TRUE(Find<QPushButton>("Mute_1")->styleSheet().contains("#d03030")) << "muted";
     EXPECT_FALSE(Find<QPushButton>("Mute_0")->styleSheet().contains("#d03030"));
     EXPECT_EQ(Find<QWidget>("OverviewStrip_3"), nullptr);
+    // The informations were taken on their own thread; nothing of them ran on the GUI thread.
+    auto calls = reinterpret_cast<void (*)(uint16_t, std::vector<std::string>*)>(
+        SimSurfaceDriver_PluginSymbol(m_Handle, "OverviewModule_Calls"));
+    ASSERT_NE(calls, nullptr);
+    std::vector<std::string> made;
+    calls(1, &made);
+    for (const char* kind : {"HandleControlInfoKind2", "HandleControlInfoKind3", "HandleControlInfoKind4",
+                             "HandleControlInfoKind5"})
+    {
+        EXPECT_NE(std::find(made.begin(), made.end(), std::string(kind) + "@other"), made.end()) << kind;
+        EXPECT_EQ(std::find(made.begin(), made.end(), std::string(kind) + "@gui"), made.end()) << kind;
+    }
 
     // The count going down drops strips; a strip beyond it is not made.
     Tell({Count(2), Strip(2, 5, 0x101010, "Ghost")});
