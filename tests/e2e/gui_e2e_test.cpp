@@ -225,9 +225,10 @@ protected:
 
     // Clicks and waits until the page area has changed from what it showed and has settled; the
     // settled page area is the answer (a null image when the page never changed).
-    QImage ClickAndWaitForPage(const QPoint& windowPoint)
+    // The overview pages' meters move all the time; their pages are compared above the meters.
+    QImage ClickAndWaitForPage(const QPoint& windowPoint, int height = 753 - kTabHeight)
     {
-        return ClickAndWaitForChange(windowPoint, QRect(kPageLeft, kTabHeight, 1280 - kPageLeft, 753 - kTabHeight));
+        return ClickAndWaitForChange(windowPoint, QRect(kPageLeft, kTabHeight, 1280 - kPageLeft, height));
     }
 
     static QPoint TabButton(int tab) { return QPoint(kTabLeft + tab * kTabWidth + kTabWidth / 2, kTabHeight / 2); }
@@ -261,9 +262,15 @@ TEST_F(GuiE2ETest, EveryTabButtonShowsItsPage)
     const std::pair<Tab, const char*> order[] = {{eMixer1, "MIXER1"}, {eMixer2, "MIXER2"}, {eShow, "SHOW"},
                                                  {ePatch, "PATCH"},   {eSetup, "SETUP"},   {eChannel, "CHANNEL"}};
     std::map<int, QImage> pages;
+    // The status line and the strips' names and colours of an overview page: no meter reaches up there.
+    constexpr int kAboveMeters = 56;
+    auto pageOf = [&](int tab) {
+        return tab == eMixer1 || tab == eMixer2 ? ClickAndWaitForPage(TabButton(tab), kAboveMeters)
+                                                : ClickAndWaitForPage(TabButton(tab));
+    };
     for (const auto& [tab, name] : order)
     {
-        const QImage page = ClickAndWaitForPage(TabButton(tab));
+        const QImage page = pageOf(tab);
         ASSERT_FALSE(page.isNull()) << "clicking " << name << " did not change the page";
         EXPECT_TRUE(TabLooksChecked(Screen(), tab)) << name << " is not marked as the shown tab";
         for (const auto& [other, seen] : pages)
@@ -276,7 +283,7 @@ TEST_F(GuiE2ETest, EveryTabButtonShowsItsPage)
             continue;
         EXPECT_FALSE(TabLooksChecked(Screen(), tab)) << "tab " << tab << " still marked";
     }
-    const QImage again = ClickAndWaitForPage(TabButton(eMixer1));
+    const QImage again = pageOf(eMixer1);
     EXPECT_EQ(again, pages[eMixer1]) << "MIXER1 looks different the second time";
 }
 
