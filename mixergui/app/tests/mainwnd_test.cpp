@@ -20,6 +20,7 @@
 #include "itopbar.h"
 #include "zccustomtab.h"
 #include "zcguimask.h"
+#include "zcoverviewtab.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
 #include "zsmixerparambasic.h"
@@ -245,7 +246,11 @@ TEST_F(MainWndTest, AViewIsShownOnlyAfterTheEngineThreadAnswers)
     EXPECT_EQ(m_pTopBar->GetCheckedTabId(), 3);
     EXPECT_EQ(m_pWnd->GetCurrentView(), 3);
     EXPECT_EQ(m_pWnd->GetPreviousView(), 0);
-    EXPECT_EQ(dynamic_cast<ZCScaffoldTabPage*>(Page(0))->m_Deactivations, 1);
+    // MIXER1 was deactivated: its overview module's window is hidden.
+    auto* mixer1 = dynamic_cast<ZCOverviewTab*>(Page(0));
+    ASSERT_NE(mixer1, nullptr);
+    EXPECT_TRUE(mixer1->IsPluginLoaded());
+    EXPECT_FALSE(mixer1->IsPluginShown());
 
     // Asking for the current view again sends only the "shown" event.
     m_pWnd->ClearRecords();

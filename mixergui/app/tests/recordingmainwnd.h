@@ -39,6 +39,7 @@ class RecordingMainWnd : public ZCMixerAppMainWnd
 {
 public:
     static constexpr uint16_t kTempoLedView = 9;
+    static constexpr uint16_t kOverviewModuleView = 10;
     static constexpr uint16_t kTempoControl = 4;
 
     explicit RecordingMainWnd(const ZSStartupOptions& options = ZSStartupOptions())
@@ -111,6 +112,9 @@ public:
         // The tempo LED blinks from a timer whenever the console has a tempo: its events would
         // land among those a test waits for at any moment, so they are left out of the record.
         if (sent.view == kTempoLedView && sent.path[0] == kTempoControl && sent.path[2] == 1)
+            return 0;
+        // So does the overview module, which asks for its meters from a timer while it is shown.
+        if (sent.view == kOverviewModuleView)
             return 0;
         {
             std::lock_guard<std::mutex> lock(m_Mutex);
