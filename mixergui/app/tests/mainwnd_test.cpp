@@ -597,11 +597,14 @@ TEST_F(MainWndTest, ADetachedPageIsBroughtForwardAndStaysActive)
     EXPECT_EQ(front.at(0).at(0).toInt(), 0);
     EXPECT_TRUE(m_pWnd->Events().empty());  // no view change for a detached page
 
-    const int deactivations = dynamic_cast<ZCScaffoldTabPage*>(show)->m_Deactivations;
+    // The detached MIXER1 stays active: its overview module's window stays shown.
+    auto* overview = dynamic_cast<ZCOverviewTab*>(show);
+    ASSERT_NE(overview, nullptr);
+    ASSERT_TRUE(overview->IsPluginShown());
     QTest::mouseClick(TabButton(5), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Page(5)->isVisible(); }, 5000));
-    EXPECT_EQ(dynamic_cast<ZCScaffoldTabPage*>(show)->m_Deactivations, deactivations);
-    show->setParent(nullptr);
+    EXPECT_TRUE(overview->IsPluginShown());
+    show->setParent(m_pWnd);  // back to the window, which deletes it with itself
 }
 
 }  // namespace
