@@ -33,6 +33,7 @@
 #include "zcscenestab.h"
 #include "zcsubviewpanel.h"
 #include "zcsessiontab.h"
+#include "zcsettingstab_kq4lookandfeel.h"
 #include "zcsetuptab.h"
 #include "zcsysteminventorytab.h"
 #include "zcshowtab.h"
@@ -123,8 +124,8 @@ const std::vector<ZSSetupSettingsPage>& SetupSettingsPages()
 {
     static const std::vector<ZSSetupSettingsPage> pages = {
         {ZCSetupTab::ePageMixerSettings, "MIXER\nSETTINGS", "MixerSettingsTab_KQ4",
-         [](ZCMainWndInterface*, QObject*, QWidget* parent) -> QFrame* {
-             return new ZCScaffoldChildPage(ZCSetupTab::ePageMixerSettings, QStringLiteral("MIXER\nSETTINGS"), parent);
+         [](ZCMainWndInterface* intf, QObject* mainWnd, QWidget* parent) -> QFrame* {
+             return new ZCSettingsTab_KQ4VN(intf, mainWnd, parent);
          }},
         {ZCSetupTab::ePageUISettings, "U/I\nSETTINGS", "UISettingsTab",
          [](ZCMainWndInterface*, QObject*, QWidget* parent) -> QFrame* {
