@@ -110,7 +110,11 @@ ZCSettingsTab_KQ4LookAndFeel::ZCSettingsTab_KQ4LookAndFeel(ZCMainWndInterface* m
         connect(mainWnd, SIGNAL(tempoChanged(double)), this, SLOT(OnSetupTempoGUI(double)));
     }
 
-    const bool studio = tqMixerAppUtils::IsStudioFamilyApp();
+    ApplyApplicationFamily(tqMixerAppUtils::IsStudioFamilyApp());
+}
+
+void ZCSettingsTab_KQ4LookAndFeel::ApplyApplicationFamily(bool studio)
+{
     m_pMixerDelayCompRadioButton->setVisible(!studio);
     m_pBusDelayCompRadioButton->setVisible(!studio);
     m_pEnableAutoWizardCheckBox->setVisible(studio);

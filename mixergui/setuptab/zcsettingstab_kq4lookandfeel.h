@@ -53,6 +53,9 @@ public:
     // The message an empty new password gets.
     static QString EmptyPasswordText();
     void RefreshTempo();
+    // The studio family has no output alignment and offers the automatic set-up wizard; this
+    // program is not of that family, so the constructor shows the alignment and hides the box.
+    void ApplyApplicationFamily(bool studio);
 
     // The mode buttons with their control indices, and the three configuration buttons (16, 32,
     // 64 inputs) in configuration order.

@@ -2,6 +2,7 @@
 // the answer into its result; a few run the real box and answer it with keys or clicks.
 #include "commonutils_msgbox.h"
 #include "zcmodaldriver.h"
+#include "zcopenedurls.h"
 #include "zcscripteddialogs.h"
 
 #include <QDesktopServices>
@@ -14,26 +15,6 @@
 #include <gtest/gtest.h>
 
 using namespace tqMixerAppUtils;
-
-// Records what the desktop handler was asked to open.
-class OpenedUrls : public QObject
-{
-    Q_OBJECT
-public:
-    OpenedUrls()
-    {
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open");
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "Open");
-    }
-    ~OpenedUrls() override
-    {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    }
-    QList<QUrl> urls;
-public slots:
-    void Open(const QUrl& url) { urls.append(url); }
-};
 
 namespace {
 
@@ -209,4 +190,3 @@ TEST(MsgBoxShortcuts, KeysOnTheRealBoxes)
     }
 }
 
-#include "commonutils_msgbox_test.moc"

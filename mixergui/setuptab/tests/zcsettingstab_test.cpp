@@ -5,6 +5,10 @@
 #include <QComboBox>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
 #include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include "commonutils_msgbox.h"
 #include "inputdlgdriver.h"
+#include "zcopenedurls.h"
 #include "zccontinouscontrol.h"
 #include "zcfakemainwnd.h"
 #include "zcsettingstab_kq4lookandfeel.h"
@@ -33,6 +39,7 @@
 
 using namespace tqMixerNS;
 using tqTarnoV12_3_0_112::Utils::ZCLogCapture;
+
 
 namespace
 {
@@ -80,6 +87,12 @@ public:
             const auto* options = static_cast<const ZSMixerParamLockOptions*>(param);
             write.m_Password.assign(options->m_Password, strnlen(options->m_Password, sizeof options->m_Password));
             std::memcpy(write.m_Flags, &options->m_LockPlugins, sizeof write.m_Flags);
+            if (m_LockAnswer != 0)
+            {
+                // A locked console keeps its options.
+                m_Writes.push_back(write);
+                return m_LockAnswer;
+            }
             if (!write.m_Password.empty())
                 m_Password = write.m_Password;
             std::memcpy(m_Lock, write.m_Flags, sizeof m_Lock);
@@ -114,6 +127,7 @@ public:
     double m_Tempo = 120.0;
     uint8_t m_Lock[4] = {};  // plug-ins, routing, surface, password required
     std::string m_Password;
+    int m_LockAnswer = 0;  // what a lock-options write answers; not 0 stores nothing
     int m_Checks = 0;
     int m_Config = 1;
     int m_Taps = 0;
@@ -528,3 +542,89 @@ TEST_F(SettingsTabTest, TempoFieldShowsTheEngineAndWritesOnlyTheUsersValue)
         EXPECT_EQ(field->GetValue(), edge) << edge;
     }
 }
+
+TEST_F(SettingsTabTest, ALockedConsoleRefusesTheOptionsWithOneMessageAndTheNextShowTellsTheTruth)
+{
+    m_pPage->show();
+    m_Wnd.m_LockAnswer = -7;
+    auto* plugins = Find<QCheckBox>("m_pLockPluginsCheckBox");
+    // What the message box says, read while it runs, then its OK clicked.
+    struct
+    {
+        int count = 0;
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+    } seen;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        ++seen.count;
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        box->button(QMessageBox::Ok)->click();
+    });
+    answer.start(5);
+    Click("m_pLockPluginsCheckBox");
+    Settle();
+    EXPECT_EQ(seen.count, 1);
+    EXPECT_EQ(seen.title, QStringLiteral("SET LOCK OPTIONS"));
+    EXPECT_EQ(seen.text, QStringLiteral("Unlock console before setting the options"));
+    EXPECT_EQ(seen.icon, QMessageBox::Information);
+    // One write was tried and nothing more; the box keeps the user's state until the next show,
+    // which reads the console's options again.
+    const auto writes = WritesOf(eMixerParamType_MixerSettingLockOptions);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].m_Flags[0], 1);
+    EXPECT_EQ(m_Wnd.m_Lock[0], 0);
+    EXPECT_TRUE(plugins->isChecked());
+    m_pPage->RefreshPage();
+    EXPECT_FALSE(plugins->isChecked());
+    EXPECT_EQ(WritesOf(eMixerParamType_MixerSettingLockOptions).size(), 1u);
+}
+
+TEST_F(SettingsTabTest, TheLogsButtonOpensTheUsersOwnLogsFolderWithTheDesktop)
+{
+    m_pPage->show();
+    OpenedUrls opened;
+    Click("m_pOpenLogsFolder");
+    ASSERT_EQ(opened.urls.size(), 1);
+    const QUrl url = opened.urls[0];
+    EXPECT_TRUE(url.toString().startsWith(QStringLiteral("file:///"))) << url.toString().toStdString();
+    EXPECT_EQ(url.toLocalFile(), tqMixerAppUtils::GetLogsFolderPath());
+    EXPECT_TRUE(url.toLocalFile().endsWith(QStringLiteral("/Tarno Audio/Logs"))) << url.toString().toStdString();
+    EXPECT_TRUE(url.toLocalFile().startsWith(QString::fromUtf8(qgetenv("HOME"))));
+    EXPECT_TRUE(m_Wnd.m_Writes.empty());
+}
+
+TEST_F(SettingsTabTest, TheStudioFamilyTradesTheAlignmentForTheAutoWizard)
+{
+    m_pPage->show();
+    auto* mixerAligned = Find<QRadioButton>("m_pMixerDelayCompRadioButton");
+    auto* busAligned = Find<QRadioButton>("m_pBusDelayCompRadioButton");
+    auto* wizard = Find<QCheckBox>("m_pEnableAutoWizardCheckBox");
+    // This program is not of the studio family.
+    EXPECT_TRUE(mixerAligned->isVisible());
+    EXPECT_TRUE(busAligned->isVisible());
+    EXPECT_FALSE(wizard->isVisible());
+    const struct
+    {
+        bool studio;
+        bool alignment;
+    } cases[] = {{true, false}, {false, true}};
+    for (const auto& c : cases)
+    {
+        m_pPage->ApplyApplicationFamily(c.studio);
+        EXPECT_EQ(mixerAligned->isVisible(), c.alignment) << c.studio;
+        EXPECT_EQ(busAligned->isVisible(), c.alignment) << c.studio;
+        EXPECT_EQ(wizard->isVisible(), !c.alignment) << c.studio;
+    }
+    // Hidden buttons stay bound: the console's answer still sets them.
+    m_pPage->ApplyApplicationFamily(true);
+    const ZSSurfaceControlInfo info = Info(4, 1.0);
+    EXPECT_EQ(m_pPage->UpdateViewBySurfaceCInfo(&info), 0);
+    EXPECT_TRUE(busAligned->isChecked());
+}
+
