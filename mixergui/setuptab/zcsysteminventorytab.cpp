@@ -94,38 +94,7 @@ ZCSystemInventoryTab::ZCSystemInventoryTab(ZCMainWndInterface* mainWnd, QObject*
       m_FixedHeight(height)
 {
     BuildForm(width, height);
-
-    // Numbering: bank tiles by bank, servers and surfaces keep bank -1.
-    for (int i = 0; i < kBankTiles; ++i)
-    {
-        for (int bank = 0; bank < 2; ++bank)
-        {
-            ZCDeviceControl* tile = BankTile(bank, i);
-            tile->SetSlotIndex(i);
-            tile->SetBank(bank);
-            tile->SetHeaderText(QStringLiteral("%1 -").arg(i + 1 + bank * kBankTiles));
-        }
-    }
-    for (int i = 0; i < kServerTiles; ++i)
-    {
-        m_Servers[i]->SetSlotIndex(i);
-        m_Servers[i]->SetHeaderText(QStringLiteral("%1 -").arg(i + 1));
-        m_Servers[i]->SetTileType(ZCDeviceControl::eTileServer);
-        SetServerTile(i, m_Servers[i]);
-    }
-    for (int i = 0; i < kControlTiles; ++i)
-    {
-        m_Controls[i]->SetSlotIndex(i);
-        m_Controls[i]->SetHeaderText(QStringLiteral("%1 -").arg(i + 1));
-        m_Controls[i]->SetTileType(ZCDeviceControl::eTileSurface);
-    }
     m_pVNHostName->setText(m_PageText);
-    for (ZCDeviceControl* tile : m_BankA)
-        tile->ClearDevice();
-    for (ZCDeviceControl* tile : m_BankB)
-        tile->ClearDevice();
-    for (ZCDeviceControl* tile : m_Servers)
-        tile->ClearDevice();
     m_pDeviceContextMenu = new QMenu(this);
     m_pDeviceContextMenu->setStyleSheet(QString::fromLatin1(kDeviceMenuStyle));
     m_pCbSampleRatePref->addItem(QStringLiteral("SLAVE"), 0);
@@ -142,15 +111,6 @@ ZCSystemInventoryTab::ZCSystemInventoryTab(ZCMainWndInterface* mainWnd, QObject*
     for (QWidget* w : {static_cast<QWidget*>(m_pCbLan), static_cast<QWidget*>(m_pLinkStatusLabel),
                        static_cast<QWidget*>(m_pLinkSpeedLabel), static_cast<QWidget*>(m_pCbSampleRate)})
         w->setFont(ArialPixels(13, true));
-    auto setFonts = [](ZCDeviceControl* tile) { tile->SetFonts(ArialPixels(11, false), ArialPixels(11, true)); };
-    for (ZCDeviceControl* tile : m_BankA)
-        setFonts(tile);
-    for (ZCDeviceControl* tile : m_BankB)
-        setFonts(tile);
-    for (ZCDeviceControl* tile : m_Servers)
-        setFonts(tile);
-    for (ZCDeviceControl* tile : m_Controls)
-        setFonts(tile);
 
     setContextMenuPolicy(Qt::CustomContextMenu);
     // The LAN port and the sample rate change only by a pick from their lists.
@@ -163,14 +123,6 @@ ZCSystemInventoryTab::ZCSystemInventoryTab(ZCMainWndInterface* mainWnd, QObject*
     }
 
     // Wiring.
-    for (ZCDeviceControl* tile : m_BankA)
-        ConnectTile(tile, true, true, true);
-    for (ZCDeviceControl* tile : m_BankB)
-        ConnectTile(tile, true, true, true);
-    for (ZCDeviceControl* tile : m_Servers)
-        ConnectTile(tile, false, false, true);
-    for (ZCDeviceControl* tile : m_Controls)
-        ConnectTile(tile, true, false, false);
     if (signalSource)
     {
         connect(signalSource, SIGNAL(inventoryChanged()), this, SLOT(OnInventoryChanged()));
@@ -199,6 +151,8 @@ ZCSystemInventoryTab::~ZCSystemInventoryTab()
 {
     // The tiles are hidden as the page goes, and an identifying tile reports that hide to the page:
     // by then the page is no longer whole, so it stops listening first.
+    if (!TilesMade())
+        return;
     for (auto* group : {&m_BankA, &m_BankB})
         for (ZCDeviceControl* tile : *group)
             tile->disconnect(this);
@@ -221,28 +175,6 @@ void ZCSystemInventoryTab::BuildForm(int width, int height)
     setStyleSheet(QString::fromLatin1(kFormStyle));
     (void)width;
     (void)height;
-
-    auto makeTile = [this](const QString& name, int x, int y, bool clickFocus) {
-        auto* tile = new ZCDeviceControl_Simple(this, ZCDeviceControl::eTileEmpty, 0, -1);
-        tile->setObjectName(name);
-        tile->setGeometry(x, y, 120, 130);
-        tile->setStyleSheet(tile->styleSheet() + QStringLiteral("\nZCDeviceControl{background: transparent; border: none;}"));
-        if (clickFocus)
-            tile->setFocusPolicy(Qt::ClickFocus);
-        return tile;
-    };
-    for (int i = 0; i < kBankTiles; ++i)
-    {
-        const int column = i / 4;
-        const int y = kTileY[i % 4];
-        m_BankA[i] = makeTile(QStringLiteral("m_pIODeviceA%1").arg(i + 1), 127 + 128 * column, y, false);
-        m_BankB[i] = makeTile(QStringLiteral("m_pIODeviceB%1").arg(i + 1), 441 + 128 * column, y, false);
-    }
-    for (int i = 0; i < kServerTiles; ++i)
-    {
-        m_Servers[i] = makeTile(QStringLiteral("m_pVNServer%1").arg(i + 1), 755, kTileY[i], true);
-        m_Controls[i] = makeTile(QStringLiteral("m_pControlDevice%1").arg(i + 1), 941, kTileY[i], true);
-    }
 
     m_pCbLan = new QComboBox(this);
     m_pCbLan->setObjectName(QStringLiteral("cbLan"));
@@ -295,7 +227,96 @@ void ZCSystemInventoryTab::BuildForm(int width, int height)
     m_pQuitBtn->setStyleSheet(QStringLiteral(
         "QPushButton{border-image: url(:/Resources/Images/quit_off.png);}\n"
         "QPushButton:pressed{border-image: url(:/Resources/Images/quit_pushed.png);}"));
+}
 
+// The tiles are most of the page's widgets, and a start that never opens the page should not pay
+// for them: they are made when the page first shows, before it paints, or when someone asks for one.
+void ZCSystemInventoryTab::EnsureTiles()
+{
+    if (m_BankA[0])
+        return;
+    auto makeTile = [this](const QString& name, int x, int y, bool clickFocus) {
+        auto* tile = new ZCDeviceControl_Simple(this, ZCDeviceControl::eTileEmpty, 0, -1);
+        tile->setObjectName(name);
+        tile->setGeometry(x, y, 120, 130);
+        tile->setStyleSheet(tile->styleSheet() + QStringLiteral("\nZCDeviceControl{background: transparent; border: none;}"));
+        if (clickFocus)
+            tile->setFocusPolicy(Qt::ClickFocus);
+        // Below the form's other widgets, in the order they were made, as if made first.
+        tile->stackUnder(m_pCbLan);
+        return tile;
+    };
+    for (int i = 0; i < kBankTiles; ++i)
+    {
+        const int column = i / 4;
+        const int y = kTileY[i % 4];
+        m_BankA[i] = makeTile(QStringLiteral("m_pIODeviceA%1").arg(i + 1), 127 + 128 * column, y, false);
+        m_BankB[i] = makeTile(QStringLiteral("m_pIODeviceB%1").arg(i + 1), 441 + 128 * column, y, false);
+    }
+    for (int i = 0; i < kServerTiles; ++i)
+    {
+        m_Servers[i] = makeTile(QStringLiteral("m_pVNServer%1").arg(i + 1), 755, kTileY[i], true);
+        m_Controls[i] = makeTile(QStringLiteral("m_pControlDevice%1").arg(i + 1), 941, kTileY[i], true);
+    }
+
+    // Numbering: bank tiles by bank, servers and surfaces keep bank -1.
+    for (int i = 0; i < kBankTiles; ++i)
+    {
+        for (int bank = 0; bank < 2; ++bank)
+        {
+            ZCDeviceControl* tile = bank == 0 ? m_BankA[i] : m_BankB[i];
+            tile->SetSlotIndex(i);
+            tile->SetBank(bank);
+            tile->SetHeaderText(QStringLiteral("%1 -").arg(i + 1 + bank * kBankTiles));
+        }
+    }
+    for (int i = 0; i < kServerTiles; ++i)
+    {
+        m_Servers[i]->SetSlotIndex(i);
+        m_Servers[i]->SetHeaderText(QStringLiteral("%1 -").arg(i + 1));
+        m_Servers[i]->SetTileType(ZCDeviceControl::eTileServer);
+        SetServerTile(i, m_Servers[i]);
+    }
+    for (int i = 0; i < kControlTiles; ++i)
+    {
+        m_Controls[i]->SetSlotIndex(i);
+        m_Controls[i]->SetHeaderText(QStringLiteral("%1 -").arg(i + 1));
+        m_Controls[i]->SetTileType(ZCDeviceControl::eTileSurface);
+    }
+    for (ZCDeviceControl* tile : m_BankA)
+        tile->ClearDevice();
+    for (ZCDeviceControl* tile : m_BankB)
+        tile->ClearDevice();
+    for (ZCDeviceControl* tile : m_Servers)
+        tile->ClearDevice();
+    auto setFonts = [](ZCDeviceControl* tile) { tile->SetFonts(ArialPixels(11, false), ArialPixels(11, true)); };
+    for (ZCDeviceControl* tile : m_BankA)
+        setFonts(tile);
+    for (ZCDeviceControl* tile : m_BankB)
+        setFonts(tile);
+    for (ZCDeviceControl* tile : m_Servers)
+        setFonts(tile);
+    for (ZCDeviceControl* tile : m_Controls)
+        setFonts(tile);
+
+    for (ZCDeviceControl* tile : m_BankA)
+        ConnectTile(tile, true, true, true);
+    for (ZCDeviceControl* tile : m_BankB)
+        ConnectTile(tile, true, true, true);
+    for (ZCDeviceControl* tile : m_Servers)
+        ConnectTile(tile, false, false, true);
+    for (ZCDeviceControl* tile : m_Controls)
+        ConnectTile(tile, true, false, false);
+
+    // The focus chain the page had when the tiles came first: each tile after the one made before
+    // it, then the form's own order.
+    QWidget* previous = this;
+    for (int i = 0; i < kBankTiles; ++i)
+        for (ZCDeviceControl* tile : {m_BankA[i], m_BankB[i]})
+            setTabOrder(previous, tile), previous = tile;
+    for (int i = 0; i < kServerTiles; ++i)
+        for (ZCDeviceControl* tile : {m_Servers[i], m_Controls[i]})
+            setTabOrder(previous, tile), previous = tile;
     setTabOrder(m_pCbLan, m_BankA[0]);
     setTabOrder(m_BankA[0], m_BankA[1]);
     setTabOrder(m_BankA[1], m_BankA[4]);
@@ -305,6 +326,14 @@ void ZCSystemInventoryTab::BuildForm(int width, int height)
     setTabOrder(m_Servers[3], m_Controls[0]);
     for (int i = 1; i < kControlTiles; ++i)
         setTabOrder(m_Controls[i - 1], m_Controls[i]);
+    // Made inside a page that already shows (its first show), they show with it.
+    if (isVisible())
+    {
+        for (int i = 0; i < kBankTiles; ++i)
+            m_BankA[i]->show(), m_BankB[i]->show();
+        for (int i = 0; i < kServerTiles; ++i)
+            m_Servers[i]->show(), m_Controls[i]->show();
+    }
 }
 
 void ZCSystemInventoryTab::ConnectTile(ZCDeviceControl* tile, bool settings, bool sharing, bool pageSignals)
@@ -323,6 +352,7 @@ void ZCSystemInventoryTab::ConnectTile(ZCDeviceControl* tile, bool settings, boo
 
 ZCDeviceControl* ZCSystemInventoryTab::BankTile(int bank, int index) const
 {
+    const_cast<ZCSystemInventoryTab*>(this)->EnsureTiles();  // the page looks the same either way
     if (index < 0 || index >= kBankTiles)
         return nullptr;
     return bank == 0 ? m_BankA[index] : bank == 1 ? m_BankB[index] : nullptr;
@@ -330,11 +360,13 @@ ZCDeviceControl* ZCSystemInventoryTab::BankTile(int bank, int index) const
 
 ZCDeviceControl* ZCSystemInventoryTab::ServerTile(int index) const
 {
+    const_cast<ZCSystemInventoryTab*>(this)->EnsureTiles();
     return index >= 0 && index < kServerTiles ? m_Servers[index] : nullptr;
 }
 
 ZCDeviceControl* ZCSystemInventoryTab::ControlTile(int index) const
 {
+    const_cast<ZCSystemInventoryTab*>(this)->EnsureTiles();
     return index >= 0 && index < kControlTiles ? m_Controls[index] : nullptr;
 }
 
@@ -342,6 +374,7 @@ ZCDeviceControl* ZCSystemInventoryTab::ControlTile(int index) const
 
 void ZCSystemInventoryTab::showEvent(QShowEvent* event)
 {
+    EnsureTiles();
     setFocus(Qt::OtherFocusReason);
     ZCSystemInventoryUI_Base::showEvent(event);
     RefreshPage();
@@ -370,6 +403,7 @@ int ZCSystemInventoryTab::RefreshSystemGUI()
 
 int ZCSystemInventoryTab::RefreshVNDevicesGUI()
 {
+    EnsureTiles();
     if (!m_pMainWndInterface)
         return -7;
     auto inventory = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(tqMixerNS::eMixerParamType_AssignedInventory);
@@ -529,6 +563,9 @@ void ZCSystemInventoryTab::RefreshHostDevice(ZCDeviceControl* tile, const tqMixe
 
 void ZCSystemInventoryTab::RefreshSurfaceGUI()
 {
+    // Before the first show there is nothing to fill: that show reads the surfaces.
+    if (!TilesMade())
+        return;
     bool toClear[kControlTiles] = {true, true, true, true};
     tqMixerNS::ZSMixerParamSurfaceTypes created(tqMixerNS::eMixerParamType_CreatedSurfaceTypesInfo);
     if (m_pMainWndInterface && m_pMainWndInterface->GetMixerParam(&created) == 0 && created.m_pEntries)
@@ -564,6 +601,9 @@ void ZCSystemInventoryTab::RefreshSurfaceGUI()
 
 void ZCSystemInventoryTab::OnSurfaceDriverStatusChanged(QString name, QString status, long color, QString image)
 {
+    // Before the first show no tile names a surface; that show reads every status.
+    if (!TilesMade())
+        return;
     for (ZCDeviceControl* tile : m_Controls)
     {
         if (tile->GetTileType() != ZCDeviceControl::eTileSurface || tile->GetDeviceName() != name)
@@ -585,7 +625,8 @@ void ZCSystemInventoryTab::RefreshLanPorts()
 
 IDeviceControl* ZCSystemInventoryTab::FindDeviceTile(const QString& key)
 {
-    if (key.isEmpty())
+    // Tiles take their keys from a refresh, which makes them: before that none has one.
+    if (key.isEmpty() || !TilesMade())
         return nullptr;
     for (ZCDeviceControl* tile : m_BankA)
         if (tile->GetDeviceKey() == key)
@@ -688,6 +729,8 @@ void ZCSystemInventoryTab::HandleOpenIOModules()
 
 int ZCSystemInventoryTab::EnableAllFWButtonsByType(int enable)
 {
+    if (!TilesMade())
+        return 0;
     IDeviceControl* a[kBankTiles];
     IDeviceControl* b[kBankTiles];
     IDeviceControl* s[kServerTiles];
@@ -704,7 +747,7 @@ int ZCSystemInventoryTab::EnableAllFWButtonsByType(int enable)
 
 bool ZCSystemInventoryTab::IsTileNameEditor(QWidget* widget)
 {
-    if (!widget)
+    if (!widget || !TilesMade())
         return false;
     for (ZCDeviceControl* tile : m_Servers)
         if (tile->GetNameEdit() == widget)
@@ -749,6 +792,8 @@ bool ZCSystemInventoryTab::eventFilter(QObject* watched, QEvent* event)
 
 void ZCSystemInventoryTab::OnMainWindowGoingDown()
 {
+    if (!TilesMade())
+        return;
     for (ZCDeviceControl* tile : m_BankA)
         tile->StopIdentifyTimer();
     for (ZCDeviceControl* tile : m_BankB)

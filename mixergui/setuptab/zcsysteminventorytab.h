@@ -68,6 +68,7 @@ public:
     int EnableAllFWButtonsByType(int enable) override;
     bool IsTileNameEditor(QWidget* widget) override;
 
+    // A tile asked for is made with all the others if the page has not shown yet.
     ZCDeviceControl* BankTile(int bank, int index) const;
     ZCDeviceControl* ServerTile(int index) const;
     ZCDeviceControl* ControlTile(int index) const;
@@ -99,6 +100,8 @@ protected:
 
 private:
     void BuildForm(int width, int height);
+    void EnsureTiles();
+    bool TilesMade() const { return m_BankA[0] != nullptr; }
     void ConnectTile(ZCDeviceControl* tile, bool settings, bool sharing, bool pageSignals);
     void RefreshIODevice(ZCDeviceControl* tile, tqMixerNS::ZSVNDevice& device, const std::string& localMac, int bank,
                          int index, int userSampleRate, bool haveIODevices);

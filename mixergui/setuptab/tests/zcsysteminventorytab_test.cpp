@@ -184,6 +184,57 @@ TEST_F(InventoryTabTest, AHiddenPageIgnoresChangesAndRefreshesWhenShown)
     EXPECT_EQ(m_pPage->GetSlotMap().value(8 + 2).second, QString::fromStdString(Mac(3)));
 }
 
+TEST_F(InventoryTabTest, TheTilesAreMadeAtTheFirstShowInTheFormsOrder)
+{
+    // Nothing that reaches a hidden page makes its tiles.
+    emit m_Signals.inventoryChanged();
+    emit m_Signals.surfaceDriverStatusChanged();
+    emit m_Signals.surfaceDriverStatusChanged(QStringLiteral("MIDI"), QStringLiteral("ON"), 0x00ff00, QString());
+    emit m_Signals.goingDown();
+    EXPECT_EQ(m_pPage->FindDeviceTile(QStringLiteral("m1")), nullptr);
+    EXPECT_FALSE(m_pPage->IsTileNameEditor(m_pPage->LanCombo()));
+    EXPECT_TRUE(m_pPage->findChildren<ZCDeviceControl*>().isEmpty());
+
+    Show();
+    const QList<ZCDeviceControl*> tiles = m_pPage->findChildren<ZCDeviceControl*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(tiles.size(), 24);
+    for (ZCDeviceControl* tile : tiles)
+        EXPECT_TRUE(tile->isVisible()) << tile->objectName().toStdString();
+    const struct
+    {
+        ZCDeviceControl* tile;
+        const char* name;
+        QRect geometry;
+        const char* header;
+        int bank;
+    } cases[] = {{m_pPage->BankTile(0, 0), "m_pIODeviceA1", QRect(127, 139, 120, 130), "1 -", 0},
+                 {m_pPage->BankTile(0, 5), "m_pIODeviceA6", QRect(255, 275, 120, 130), "6 -", 0},
+                 {m_pPage->BankTile(1, 7), "m_pIODeviceB8", QRect(569, 548, 120, 130), "16 -", 1},
+                 {m_pPage->ServerTile(3), "m_pVNServer4", QRect(755, 548, 120, 130), "4 -", -1},
+                 {m_pPage->ControlTile(0), "m_pControlDevice1", QRect(941, 139, 120, 130), "1 -", -1}};
+    for (const auto& c : cases)
+    {
+        ASSERT_NE(c.tile, nullptr) << c.name;
+        EXPECT_EQ(c.tile->objectName(), QLatin1String(c.name));
+        EXPECT_EQ(c.tile->geometry(), c.geometry) << c.name;
+        EXPECT_EQ(c.tile->IndexLabel()->text(), QLatin1String(c.header)) << c.name;
+        EXPECT_EQ(c.tile->GetBank(), c.bank) << c.name;
+    }
+    EXPECT_EQ(m_pPage->ServerTile(0)->GetTileType(), ZCDeviceControl::eTileServer);
+    EXPECT_EQ(m_pPage->ControlTile(0)->GetTileType(), ZCDeviceControl::eTileSurface);
+
+    // Stacked under the form's own widgets, and in the focus chain where the form puts them.
+    const QObjectList children = m_pPage->children();
+    EXPECT_LT(children.indexOf(m_pPage->ControlTile(3)), children.indexOf(m_pPage->LanCombo()));
+    EXPECT_EQ(m_pPage->LanCombo()->nextInFocusChain(), m_pPage->BankTile(0, 0));
+    EXPECT_EQ(m_pPage->BankTile(0, 1)->nextInFocusChain(), m_pPage->BankTile(0, 4));
+    EXPECT_EQ(m_pPage->ServerTile(3)->nextInFocusChain(), m_pPage->ControlTile(0));
+
+    // Once made, the key search finds them.
+    m_pPage->BankTile(0, 0)->SetMacAddressAndKey(QStringLiteral("m1"), QStringLiteral("k1"));
+    EXPECT_EQ(m_pPage->FindDeviceTile(QStringLiteral("m1")), m_pPage->BankTile(0, 0));
+}
+
 TEST_F(InventoryTabTest, BankSizeUnnamedDevicesAndHosts)
 {
     m_Wnd.m_BankSizes[0] = 5;
