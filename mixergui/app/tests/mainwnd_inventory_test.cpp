@@ -705,7 +705,9 @@ TEST_F(MainWndInventoryWindow, DialogShowsTheFailureWithItsMessage)
     QSignalSpy success(&dialog, &ZCFWUpdateDlgBase::FWUpdateSuccessful);
     dialog.SetDevice(kIO1, 0, false, false, "1.3.0");
     dialog.show();
-    auto* update = dialog.findChild<QPushButton*>("updateButton");
+    auto* update = dialog.findChild<QPushButton*>("m_pUpdateBtn");
+    ZCScriptedDialogs dialogs;
+    dialogs.ClickMsgBoxCaption("Ok");
     QTest::mouseClick(update, Qt::LeftButton);
     EXPECT_TRUE(dialog.IsUpdateInProgress());
     ASSERT_TRUE(WaitForProgress(-1));
@@ -713,7 +715,11 @@ TEST_F(MainWndInventoryWindow, DialogShowsTheFailureWithItsMessage)
     EXPECT_EQ(dialog.GetStatusText(), "Flash write failed.");
     EXPECT_EQ(dialog.GetProgress(), 25);
     EXPECT_EQ(success.count(), 0);
-    EXPECT_EQ(update->text(), "Retry");
+    // The engine's whole text in a box, and Update becomes the retry button.
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+    EXPECT_EQ(dialogs.MsgBoxes()[0].text, "Flash write failed.");
+    EXPECT_EQ(dialogs.MsgBoxes()[0].captions, QStringList{"Ok"});
+    EXPECT_TRUE(update->styleSheet().contains("fw_retry_off.png"));
     std::string version;
     ASSERT_TRUE(m_pDevices->DeviceFirmware(kIO1, version));
     EXPECT_NE(version, "1.3.0");  // the device keeps what it had
@@ -729,7 +735,8 @@ TEST_F(MainWndInventoryWindow, DialogShowsTheFailureWithItsMessage)
     EXPECT_EQ(dialog.GetProgress(), 100);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_pDevices->RescanCount() == rescans + 1; }, 5000));
     EXPECT_FALSE(update->isVisible());
-    EXPECT_EQ(dialog.findChild<QPushButton*>("closeButton")->text(), "Done");
+    EXPECT_TRUE(dialog.findChild<QPushButton*>("m_pDoneBtn")->isVisible());
+    EXPECT_FALSE(dialog.findChild<QPushButton*>("m_pCancelBtn")->isVisible());
     ASSERT_TRUE(m_pDevices->DeviceFirmware(kIO1, version));
     EXPECT_EQ(version, "1.3.0");
 }
