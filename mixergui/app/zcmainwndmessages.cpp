@@ -17,6 +17,7 @@
 #include "zcguicustomevent.h"
 #include "zcmainwndsessions.h"
 #include "zcmixerappmainwnd.h"
+#include "zcoutputreassignmentdialog.h"
 #include "zcprogressdlg.h"
 #include "zcqttoastcenter.h"
 #include "zimainwndhost.h"
@@ -133,11 +134,9 @@ ZCMainWndMessages::ZCMainWndMessages(ZCMixerAppMainWnd& wnd)
       m_pProgressDlg(new ZCProgressDlg(&wnd)),
       m_pToastCenter(std::make_unique<ZCQtToastCenter>(&wnd))
 {
-    // Until the output reassignment dialog is built, the question is answered "not accepted",
-    // which leaves the engine's routes as they are.
-    m_ConfirmOutputs = [](const std::vector<std::string>&) {
-        ZLOG(6, "the output reassignment question is not implemented: answered not accepted");
-        return false;
+    // The engine's question has no window of its own to belong to: the dialog stands alone.
+    m_ConfirmOutputs = [](const std::vector<std::string>& racks) {
+        return ZCOutputReassignmentDialog::Confirm(nullptr, racks);
     };
 }
 

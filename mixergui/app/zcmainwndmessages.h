@@ -93,7 +93,8 @@ public:
     // into the message's value before this returns. On another thread than the GUI thread that
     // thread waits for the user, at most the question wait.
     void AskOutputReassignment(ZSMixerMsg& message);
-    // Asks the lines of the output reassignment and answers true when the user accepts.
+    // Asks the lines of the output reassignment and answers true when the user accepts; the output
+    // reassignment dialog unless replaced.
     void SetOutputsConfirmer(std::function<bool(const std::vector<std::string>&)> confirmer);
     void SetQuestionWaitMs(int ms) { m_QuestionWaitMs = ms; }
 

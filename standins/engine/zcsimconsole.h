@@ -204,6 +204,8 @@ private:
     void EnqueueParam(const tqMixerNS::ZSMixerParam& record);
     // The messages and the fixture's script (zcsimconsole_messages.cpp).
     void SeedMessages(const ZSSimFixture& fixture);
+    // Output takeovers asked of the program (zcsimconsole_outputs.cpp).
+    void SeedOutputTakeover();
 
     long long Answer(const char* query);
     std::string FixtureFolder() const;

@@ -5,5 +5,6 @@ void ZCSimConsole::SeedMessages(const ZSSimFixture& fixture)
 {
     m_Messages.SetSinks([this](const tqMixerNS::ZSMixerParam& r) { EnqueueParam(r); },
                         [this](ZCSimNotifier::ZTDelivery d) { m_Notifier.Enqueue(std::move(d)); });
+    SeedOutputTakeover();
     m_Messages.Seed(fixture.m_Script);
 }

@@ -1158,6 +1158,15 @@ bool ZCSimDevices::DevicePlace(const std::string& mac, int& bank, int& slot)
     });
 }
 
+std::string ZCSimDevices::AssignedName(int absoluteIndex)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    for (const ZSSimDevice& d : m_Network.m_Devices)
+        if (d.m_bAssigned && d.m_Bank * kDevicesPerBank + d.m_Slot == absoluteIndex)
+            return d.m_Name;
+    return std::string();
+}
+
 bool ZCSimDevices::DeviceIdentifying(const std::string& mac, bool& on)
 {
     return WithDevice(mac, [&on](ZSSimDevice& d) { on = d.m_bIdentifying; });

@@ -161,6 +161,8 @@ public:
     void AudioParams(int& bufferSize, int& nativeBufferSize, int& serverBufferMode) override;
     int RescanCount() override;
 
+    // The name of the device assigned at an absolute assignment index (bank * 8 + slot); "" for none.
+    std::string AssignedName(int absoluteIndex);
     // -1, 0 or 1 as version a is older, the same or newer than b (dotted numbers).
     static int CompareVersions(const std::string& a, const std::string& b);
 

@@ -2,6 +2,7 @@
 #include "zcsimmessages.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include <yaml-cpp/yaml.h>
@@ -152,9 +153,23 @@ void ParseProgress(ZCScriptReader& r, const YAML::Node& node, const std::string&
     }
 }
 
+void ParseTakeOutput(ZCScriptReader& r, const YAML::Node& node, const std::string& path, ZSSimOutputRoute& route)
+{
+    if (!r.Map(node, path, {"strip_type", "strip", "strip_channel", "device", "device_channel"}))
+        return;
+    for (const char* key : {"strip", "device", "device_channel"})
+        if (!node[key])
+            r.Error(node, path + "." + key, "missing");
+    r.Int(node, path, "strip_type", route.m_StripType, 0, INT16_MAX);
+    r.Int(node, path, "strip", route.m_StripIndex, 0, INT16_MAX);
+    r.Int(node, path, "strip_channel", route.m_StripChannel, 0, INT16_MAX);
+    r.Int(node, path, "device", route.m_Device, 0, INT16_MAX);
+    r.Int(node, path, "device_channel", route.m_DeviceChannel, 0, INT16_MAX);
+}
+
 void ParseEntry(ZCScriptReader& r, const YAML::Node& node, const std::string& path, ZSSimScriptEntry& e)
 {
-    if (!r.Map(node, path, {"at_ms", "after", "message", "progress", "error_event", "broadcast"}))
+    if (!r.Map(node, path, {"at_ms", "after", "message", "progress", "error_event", "broadcast", "take_output"}))
         return;
     r.Int(node, path, "at_ms", e.m_AtMs, 0, kMaxScriptMs);
     if (const YAML::Node after = node["after"])
@@ -200,8 +215,14 @@ void ParseEntry(ZCScriptReader& r, const YAML::Node& node, const std::string& pa
             r.Text(broadcast, path + ".broadcast", "text", e.m_Text, 1023);
         }
     }
+    if (const YAML::Node take = node["take_output"])
+    {
+        ++actions;
+        e.m_Action = ZSSimScriptEntry::eTakeOutput;
+        ParseTakeOutput(r, take, path + ".take_output", e.m_Route);
+    }
     if (actions != 1)
-        r.Error(node, path, "expected exactly one of message, progress, error_event, broadcast");
+        r.Error(node, path, "expected exactly one of message, progress, error_event, broadcast, take_output");
 }
 }  // namespace
 
@@ -233,6 +254,13 @@ void ZCSimMessages::SetSinks(ZTParamSink params, ZTDeliverySink deliveries)
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_ParamSink = std::move(params);
     m_DeliverySink = std::move(deliveries);
+}
+
+void ZCSimMessages::SetOutputRouting(ZTOutputHolders holders, ZTOutputTake take)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_OutputHolders = std::move(holders);
+    m_OutputTake = std::move(take);
 }
 
 void ZCSimMessages::Seed(const std::vector<ZSSimScriptEntry>& script)
@@ -326,7 +354,7 @@ void ZCSimMessages::Record(ZSSimAnswer::ZERoad road, int64_t id, int value)
     m_Answers.push_back(ZSSimAnswer{road, id, value});
 }
 
-int64_t ZCSimMessages::Send(std::shared_ptr<ZSMixerMsg> message)
+int64_t ZCSimMessages::Send(std::shared_ptr<ZSMixerMsg> message, std::function<void(int)> answered)
 {
     ZTDeliverySink sink;
     int64_t id = 0;
@@ -341,15 +369,20 @@ int64_t ZCSimMessages::Send(std::shared_ptr<ZSMixerMsg> message)
     if (!sink)
         return id;
     const bool asksOutputs = message->m_MsgKind == kMsgKindOutputReassignment;
-    sink([this, message, asksOutputs, id](ZCTx_App_Interface* client) {
+    sink([this, message, asksOutputs, id, answered](ZCTx_App_Interface* client) {
         // Each delivery hands over a copy of its own, freed when the call returns.
         std::shared_ptr<ZSMixerMsg> payload = Share(CloneMixerMsg(*message));
         if (!payload)
             return;
         ZSNotificationWrapper wrapper{payload.get(), ZSNotificationWrapper::eFamilyEngineStruct, 0};
         client->NotifySurface(&wrapper);
-        if (asksOutputs)
-            Record(ZSSimAnswer::eOutputReassignment, id, payload->m_MsgValue);
+        if (!asksOutputs)
+            return;
+        // The program answered in the record before its call returned.
+        const int value = payload->m_MsgValue;
+        if (answered)
+            answered(value);
+        Record(ZSSimAnswer::eOutputReassignment, id, value);
     });
     return id;
 }
@@ -370,6 +403,9 @@ void ZCSimMessages::Run(const ZSSimScriptEntry& entry)
         return;
     case ZSSimScriptEntry::eBroadcast:
         NotifyBroadcast(entry.m_Type, entry.m_Severity, entry.m_Text);
+        return;
+    case ZSSimScriptEntry::eTakeOutput:
+        TakeOutput(entry.m_Route);
         return;
     case ZSSimScriptEntry::eMessage:
         break;
@@ -453,6 +489,45 @@ int64_t ZCSimMessages::AskOutputReassignment(const std::vector<std::string>& rac
     for (const std::string& rack : racks)
         text += rack + "\n";
     return PostMessage(kMsgKindOutputReassignment, 0, 0, text);
+}
+
+int64_t ZCSimMessages::TakeOutput(const ZSSimOutputRoute& route)
+{
+    ZTOutputHolders holders;
+    ZTOutputTake take;
+    uint64_t generation = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        holders = m_OutputHolders;
+        take = m_OutputTake;
+        generation = m_Generation;
+    }
+    if (!holders || !take)
+    {
+        ZLOG(6, "simulated console: no routing to take an output in");
+        return 0;
+    }
+    const std::vector<std::string> racks = holders(route);
+    if (racks.empty())
+    {
+        take(route);
+        return 0;
+    }
+    std::string text;
+    for (const std::string& rack : racks)
+        text += rack + "\n";
+    // Only an accepted question moves the output, and only while the console that asked still runs.
+    return Send(MakeMessage(kMsgKindOutputReassignment, 0, 0, text), [this, route, take, generation](int value) {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            if (generation != m_Generation)
+                return;
+        }
+        if (value == 1)
+            take(route);
+        else
+            ZLOG(4, "simulated console: output takeover not accepted; the routing stays");
+    });
 }
 
 int64_t ZCSimMessages::PoseToast(const std::string& identifier, const std::string& title, const std::string& text,

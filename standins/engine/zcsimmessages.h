@@ -36,6 +36,7 @@ struct ZSSimScriptEntry
         eProgress,
         eErrorEvent,
         eBroadcast,
+        eTakeOutput,
     };
 
     int m_AtMs = 0;              // after the start, or after the trigger command
@@ -56,6 +57,8 @@ struct ZSSimScriptEntry
     ZSSimProgressScript m_Progress;
     // error event and broadcast
     int m_Severity = 1;
+    // take_output
+    ZSSimOutputRoute m_Route;
 };
 
 // The fixture's "script" list (absent: none).
@@ -67,6 +70,10 @@ class ZCSimMessages final : public ZCSimMessagesTestApi
 public:
     using ZTParamSink = std::function<void(const tqMixerNS::ZSMixerParam&)>;
     using ZTDeliverySink = std::function<void(ZCSimNotifier::ZTDelivery)>;
+    // The console's routing as a takeover needs it: the lines naming what feeds the route's output
+    // now (empty: nothing else), and the move itself.
+    using ZTOutputHolders = std::function<std::vector<std::string>(const ZSSimOutputRoute&)>;
+    using ZTOutputTake = std::function<void(const ZSSimOutputRoute&)>;
 
     static constexpr int kCmdNotificationAnswer = 4034;
     static constexpr int kCmdToastAnswer = 4036;
@@ -77,6 +84,7 @@ public:
     ZCSimMessages& operator=(const ZCSimMessages&) = delete;
 
     void SetSinks(ZTParamSink params, ZTDeliverySink deliveries);
+    void SetOutputRouting(ZTOutputHolders holders, ZTOutputTake take);
     // A new script; the timed entries start counting now, the answers are forgotten.
     void Seed(const std::vector<ZSSimScriptEntry>& script);
     // Stops the timer thread; what was due is dropped.
@@ -92,6 +100,7 @@ public:
     void RunProgress(const ZSSimProgressScript& script) override;
     int64_t Ask(int row, const std::string& text, int displayMs) override;
     int64_t AskOutputReassignment(const std::vector<std::string>& racks) override;
+    int64_t TakeOutput(const ZSSimOutputRoute& route) override;
     int64_t PoseToast(const std::string& identifier, const std::string& title, const std::string& text,
                       const std::vector<std::string>& captions, int request) override;
     int64_t WithdrawToast(const std::string& identifier) override;
@@ -103,8 +112,9 @@ public:
     int ScriptEntriesRun() override;
 
 private:
-    // Gives the message its id and sends a copy of it; answers the id.
-    int64_t Send(std::shared_ptr<ZSMixerMsg> message);
+    // Gives the message its id and sends a copy of it; answers the id. An output-reassignment
+    // question hands the value the program wrote into it to `answered`, when given.
+    int64_t Send(std::shared_ptr<ZSMixerMsg> message, std::function<void(int)> answered = {});
     void Run(const ZSSimScriptEntry& entry);
     void RunProgressStep(const ZSSimProgressScript& script, std::size_t step, uint64_t generation);
     void Record(ZSSimAnswer::ZERoad road, int64_t id, int value);
@@ -112,6 +122,8 @@ private:
     std::mutex m_Mutex;
     ZTParamSink m_ParamSink;
     ZTDeliverySink m_DeliverySink;
+    ZTOutputHolders m_OutputHolders;
+    ZTOutputTake m_OutputTake;
     std::vector<ZSSimScriptEntry> m_Script;
     std::vector<bool> m_Triggered;  // by script entry: its command came
     std::vector<ZSSimAnswer> m_Answers;

@@ -23,6 +23,17 @@ struct ZSSimAnswer
     int m_Value;    // the action, the button id, or 1 accepted / 0 not
 };
 
+// A route the console wants to make: a strip's output channel to a channel of a device's outputs
+// (the device by its absolute assignment index, bank * 8 + slot).
+struct ZSSimOutputRoute
+{
+    int32_t m_StripType = 0;
+    int32_t m_StripIndex = 0;
+    int32_t m_StripChannel = 0;
+    int32_t m_Device = 0;
+    int32_t m_DeviceChannel = 0;
+};
+
 // A timed progress: each percentage in turn, step milliseconds apart, of one progress kind.
 struct ZSSimProgressScript
 {
@@ -47,6 +58,11 @@ public:
     virtual int64_t Ask(int row, const std::string& text, int displayMs) = 0;
     // The output-reassignment question (kind 8): the racks, one line each.
     virtual int64_t AskOutputReassignment(const std::vector<std::string>& racks) = 0;
+    // The console routes a strip to a device output. When other strips feed that output it first
+    // asks the output-reassignment question naming them ("<strip> : <device> <channel>"), and only
+    // an accepted question moves the output; a refused one leaves the routing as it was. Answers
+    // the question's message id, or 0 when the output was free and was routed at once.
+    virtual int64_t TakeOutput(const ZSSimOutputRoute& route) = 0;
     // A toast request (kind 13) and a withdrawal of every toast of an identifier (kind 17).
     virtual int64_t PoseToast(const std::string& identifier, const std::string& title, const std::string& text,
                               const std::vector<std::string>& captions, int request) = 0;

@@ -5,6 +5,7 @@
 // with its display times, error events, and toasts posed, answered and withdrawn.
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -15,7 +16,9 @@
 #include "zcmainwndmessages.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
+#include "zcmodaldriver.h"
 #include "zcnotificationroad.h"
+#include "zcoutputreassignmentdialog.h"
 #include "zcprogressdlg.h"
 #include "zcqttoastcenter.h"
 #include "zcscripteddialogs.h"
@@ -32,9 +35,9 @@ namespace
 class MainWndMessages : public ZCSimConsoleTest
 {
 protected:
-    void Start(bool complete = true)
+    void Start(bool complete = true, const std::string& fixture = "fixture: 1\n")
     {
-        m_pApi->UseFixtureText("fixture: 1\n");
+        m_pApi->UseFixtureText(fixture);
         ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
         m_pMessages = SimMessagesApi(m_pApi);
         ASSERT_NE(m_pMessages, nullptr);
@@ -345,6 +348,65 @@ TEST_F(MainWndMessages, TheOutputReassignmentAnswerIsWrittenBeforeTheEngineGoesO
     EXPECT_EQ(answer.m_Value, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(*asked, (std::vector<std::string>{"Rack 9"}));
+}
+
+TEST_F(MainWndMessages, TheConsoleTakesAnOutputOnlyWhenTheDialogIsAnsweredOk)
+{
+    Start(true, "fixture: 1\n"
+                "network:\n"
+                "  banks: [16]\n"
+                "  devices: [{kind: io, mac: \"00:1d:c1:0a:ff:02\", name: \"Stage A\", bank: 0, slot: 0,\n"
+                "             inputs: 8, outputs: 8}]\n");
+    ZSSimOutputRoute route;
+    route.m_StripIndex = 1;
+    route.m_DeviceChannel = 2;
+    ASSERT_EQ(m_pMessages->TakeOutput(route), 0) << "a free output is routed without a question";
+    ASSERT_EQ(SimOutputFeeders(*m_pWnd, 0, 2), (std::vector<std::string>{"0/1"}));
+
+    using ZTAct = std::function<void(ZCOutputReassignmentDialog&)>;
+    struct Case
+    {
+        const char* name;
+        ZTAct act;
+        int answer;
+        std::vector<std::string> feeders;
+    };
+    const Case cases[] = {
+        {"Cancel", [](ZCOutputReassignmentDialog& d) { QTest::mouseClick(d.Form().m_pCancelBtn, Qt::LeftButton); }, 0,
+         {"0/1"}},
+        {"Escape", [](ZCOutputReassignmentDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, 0, {"0/1"}},
+        {"OK", [](ZCOutputReassignmentDialog& d) { QTest::mouseClick(d.Form().m_pOkBtn, Qt::LeftButton); }, 1,
+         {"0/0"}},
+    };
+    route.m_StripIndex = 0;
+    for (const Case& c : cases)
+    {
+        std::vector<QString> listed;
+        bool parentless = false;
+        ZCModalDriver driver;
+        driver.ActWhenShown([&](QWidget& modal) {
+            auto* dialog = qobject_cast<ZCOutputReassignmentDialog*>(&modal);
+            if (dialog == nullptr)
+            {
+                ADD_FAILURE() << "another modal: " << modal.metaObject()->className();
+                modal.close();
+                return;
+            }
+            parentless = dialog->parentWidget() == nullptr;
+            for (int i = 0; i < dialog->Form().m_assgnList->count(); ++i)
+                listed.push_back(dialog->Form().m_assgnList->item(i)->text());
+            c.act(*dialog);
+        });
+        const int64_t id = m_pMessages->TakeOutput(route);
+        ASSERT_GT(id, 0) << c.name;
+        ZSSimAnswer answer{};
+        ASSERT_TRUE(WaitForAnswer(ZSSimAnswer::eOutputReassignment, id, answer)) << c.name;
+        ASSERT_TRUE(driver.Done()) << c.name;
+        EXPECT_TRUE(parentless) << c.name;
+        EXPECT_EQ(answer.m_Value, c.answer) << c.name;
+        EXPECT_EQ(listed, (std::vector<QString>{QStringLiteral("Ch 2 : Stage A 3")})) << c.name;
+        EXPECT_EQ(SimOutputFeeders(*m_pWnd, 0, 2), c.feeders) << c.name;
+    }
 }
 
 // ---- Top-bar messages and error events ---------------------------------------------------------------

@@ -22,6 +22,7 @@ void ZCModalDriver::ClickWhenShown(const QString& caption)
 {
     m_caption = caption;
     m_nKey = 0;
+    m_Act = nullptr;
     Arm();
 }
 
@@ -29,6 +30,15 @@ void ZCModalDriver::PressKeyWhenShown(int key)
 {
     m_caption.clear();
     m_nKey = key;
+    m_Act = nullptr;
+    Arm();
+}
+
+void ZCModalDriver::ActWhenShown(std::function<void(QWidget&)> act)
+{
+    m_caption.clear();
+    m_nKey = 0;
+    m_Act = std::move(act);
     Arm();
 }
 
@@ -46,6 +56,13 @@ void ZCModalDriver::Poll()
     m_nElapsedMs += kPollMs;
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal->isVisible()) {
+        if (m_Act) {
+            m_timer.stop();
+            m_pDialog = modal;
+            m_bDone = true;
+            m_Act(*modal);
+            return;
+        }
         if (m_nKey != 0) {
             m_timer.stop();
             m_pDialog = modal;

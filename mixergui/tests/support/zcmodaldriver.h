@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 
 class ZCModalDriver : public QObject
 {
@@ -21,6 +22,8 @@ public:
     // Arm before the call that blocks in the dialog's modal run.
     void ClickWhenShown(const QString& caption);
     void PressKeyWhenShown(int key);
+    // Hands the dialog to `act` (which answers it), for dialogs whose buttons carry no caption.
+    void ActWhenShown(std::function<void(QWidget&)> act);
 
     bool Done() const { return m_bDone; }
     bool Failed() const { return m_bFailed; }
@@ -34,6 +37,7 @@ private:
     int m_nBoundMs;
     QString m_caption;
     int m_nKey = 0;
+    std::function<void(QWidget&)> m_Act;
     QTimer m_timer;
     int m_nElapsedMs = 0;
     bool m_bDone = false;

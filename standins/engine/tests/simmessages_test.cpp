@@ -125,9 +125,75 @@ protected:
         return m_pRx->SendMixerCommand(reinterpret_cast<tqMixerNS::ZSMixerCommand*>(bytes.data()));
     }
 
+    // The strips that feed a channel of the outputs of device 0 ("Stage A" of the test's network).
+    std::vector<std::string> FeedersOf(int32_t channel) { return SimOutputFeeders(*m_pRx, 0, channel); }
+    static ZSSimOutputRoute Route(int32_t strip, int32_t deviceChannel)
+    {
+        ZSSimOutputRoute route;
+        route.m_StripIndex = strip;
+        route.m_DeviceChannel = deviceChannel;
+        return route;
+    }
+
     ZCMessageClient m_Seen;
     ZCSimMessagesTestApi* m_pMessages = nullptr;
 };
+
+TEST_F(SimMessages, AnOutputOthersFeedMovesOnlyWhenTheProgramAcceptsTheQuestion)
+{
+    Start("fixture: 1\n"
+          "network:\n"
+          "  banks: [16]\n"
+          "  devices: [{kind: io, mac: \"00:1d:c1:0a:ff:02\", name: \"Stage A\", bank: 0, slot: 0, inputs: 8, outputs: 8}]\n");
+    // A free output is routed without a question.
+    EXPECT_EQ(m_pMessages->TakeOutput(Route(1, 2)), 0);
+    EXPECT_EQ(FeedersOf(2), (std::vector<std::string>{"0/1"}));
+    EXPECT_EQ(m_pMessages->TakeOutput(Route(1, 2)), 0) << "the strip's own output is no takeover";
+
+    struct Case
+    {
+        int answer;
+        std::vector<std::string> feeders;
+    };
+    const Case cases[] = {
+        {0, {"0/1"}},  // refused: nothing moves
+        {7, {"0/1"}},  // only 1 accepts
+        {1, {"0/0"}},  // accepted: the output moves to the asking strip
+    };
+    for (const Case& c : cases)
+    {
+        m_Seen.m_OutputsAnswer = c.answer;
+        const std::size_t before = m_Seen.Seen().size();
+        const int64_t id = m_pMessages->TakeOutput(Route(0, 2));
+        ASSERT_GT(id, 0) << c.answer;
+        ASSERT_TRUE(WaitFor([&] {
+            for (const ZSSimAnswer& a : m_pMessages->Answers())
+                if (a.m_Road == ZSSimAnswer::eOutputReassignment && a.m_Id == id)
+                    return true;
+            return false;
+        })) << c.answer;
+        const std::vector<ZSSeen> seen = m_Seen.Seen();
+        ASSERT_EQ(seen.size(), before + 1) << c.answer;
+        EXPECT_EQ(seen.back().m_Kind, 8);
+        EXPECT_EQ(seen.back().m_Text, "Ch 2 : Stage A 3\n") << "the strip that loses the output, by name";
+        EXPECT_EQ(FeedersOf(2), c.feeders) << c.answer;
+    }
+}
+
+TEST_F(SimMessages, AScriptedTakeoverAsksAfterItsCommand)
+{
+    Start("fixture: 1\n"
+          "script:\n"
+          "  - {at_ms: 0, take_output: {strip: 3, device: 0, device_channel: 5}}\n"
+          "  - {after: {command: 4038}, take_output: {strip: 4, strip_channel: 0, device: 0, device_channel: 5}}\n");
+    ASSERT_TRUE(WaitFor([&] { return FeedersOf(5) == std::vector<std::string>{"0/3"}; }));
+    m_Seen.m_OutputsAnswer = 1;
+    tqMixerNS::ZSMixerCommand ready(4038, 1085);
+    ASSERT_EQ(m_pRx->SendMixerCommand(&ready), 0);
+    ASSERT_TRUE(WaitFor([&] { return FeedersOf(5) == std::vector<std::string>{"0/4"}; }));
+    ASSERT_EQ(m_pMessages->Answers().size(), 1u);
+    EXPECT_EQ(m_pMessages->Answers()[0].m_Value, 1);
+}
 
 TEST_F(SimMessages, EachKindReachesTheClientWithItsPayloadAndACountingId)
 {
@@ -265,6 +331,9 @@ TEST_F(SimMessages, ABrokenScriptNamesEachFaultyKey)
          "script[0].message.captions: expected a list of at most 4"},
         {"script:\n  - {after: {cmd: 4038}, message: {kind: 3}}\n", "script[0].after.cmd: unknown key"},
         {"script:\n  - {when: 1, message: {kind: 3}}\n", "script[0].when: unknown key"},
+        {"script:\n  - {take_output: {strip: 1, device: 0}}\n", "script[0].take_output.device_channel: missing"},
+        {"script:\n  - {take_output: {strip: -1, device: 0, device_channel: 1}}\n",
+         "script[0].take_output.strip: -1 is outside"},
     };
     for (const Case& c : cases)
     {
