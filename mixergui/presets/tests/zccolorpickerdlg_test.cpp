@@ -2,6 +2,7 @@
 // as a preview, OK and Cancel, the default colour, the previous/next channel, and indexes outside
 // the palette.
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -59,6 +60,18 @@ TEST_F(ColorPicker, ThePaletteIsShownWithTheTrackColourInAWhiteBorder)
     EXPECT_TRUE(label->styleSheet().contains("background-color: rgb(40, 215, 40);"));
     EXPECT_EQ(dlg.size(), QSize(366, 458));
     EXPECT_TRUE(m_Wnd.m_ColourWrites.empty());
+}
+
+TEST_F(ColorPicker, TheBackgroundCoversTheDialogInOnePiece)
+{
+    // A style-sheet background smaller than the dialog repeats, and the edges of its copies draw
+    // a grid over the palette.
+    ZCColorPickerDlg dlg(&m_Wnd, &m_Source);
+    ASSERT_TRUE(dlg.styleSheet().contains(":/Resources/Images/custom_controls/bg_palette.png"));
+    const QPixmap background(QStringLiteral(":/Resources/Images/custom_controls/bg_palette.png"));
+    ASSERT_FALSE(background.isNull());
+    EXPECT_EQ(background.size(), dlg.maximumSize());
+    EXPECT_EQ(background.size(), dlg.size());
 }
 
 TEST_F(ColorPicker, ClicksArePreviewsAndOkCommitsOnlyAChange)
