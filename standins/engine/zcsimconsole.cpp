@@ -330,6 +330,8 @@ int ZCSimConsole::GetParam(ZSMixerParam* record)
         ;  // the sessions answer from their files
     else if (GetPresetParam(*record, result))
         ;  // the channel presets
+    else if (GetSurfaceStatus(*record, result))
+        ;  // the surface drivers' status (zcsimconsole_surfaces.cpp)
     else if (m_Patch.GetParam(*record, m_Params, m_Assignments, PatchReader(), result))
         ;  // a device's channel table, or the device outputs in use
     else if (const ZSMixerParam* stored = m_Params.Find(type, ZCSimRecords::KeyOf(*record)))

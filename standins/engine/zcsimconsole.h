@@ -195,6 +195,8 @@ private:
     bool OnChannelViewControl(const tqMixerNS::ZSMixerControl& control);
     ZSSimStripState StripState();
     void EnqueueListChanged();
+    // The status of a surface driver; false for any other parameter.
+    bool GetSurfaceStatus(tqMixerNS::ZSMixerParam& record, int& result);
     // The overview module's surface events (zcsimconsole_overview.cpp); false for any other event.
     bool OnOverviewEvent(const ZSSurfaceEvent& event);
     // A user-key command (zcsimconsole_userkeys.cpp).

@@ -195,7 +195,7 @@ void CheckStructure(const YAML::Node& node, const std::string& path, std::size_t
 void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, ZCErrors& errors)
 {
     if (!CheckMap(root, "", {"fixture", "console", "app_logic", "mixer", "settings", "texts", "sessions", "faults", "scenes",
-                        "recall_safe", "network", "firmware", "lock", "script"},
+                        "recall_safe", "network", "firmware", "lock", "script", "surfaces"},
                   errors))
         return;
 
@@ -323,6 +323,24 @@ void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, Z
                     else
                         f.m_Texts[id] = text;
                 }
+            }
+    }
+
+    if (const YAML::Node surfaces = root["surfaces"])
+    {
+        if (!surfaces.IsMap())
+            errors.Add(surfaces, "surfaces", "expected a map of surface driver name to status text");
+        else
+            for (const auto& kv : surfaces)
+            {
+                const std::string path = "surfaces." + kv.first.Scalar();
+                std::string status;
+                if (!Read(kv.second, path, status, errors, "a status text"))
+                    continue;
+                if (kv.first.Scalar().size() > 1023 || status.size() > 15)
+                    errors.Add(kv.second, path, "a name of at most 1023 and a status of at most 15 bytes");
+                else
+                    f.m_Surfaces[kv.first.Scalar()] = status;
             }
     }
 

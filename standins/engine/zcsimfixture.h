@@ -33,6 +33,8 @@ struct ZSSimFixture
     // plain parameters (the header's value) and text parameters, by type id
     std::map<int, int> m_Settings;
     std::map<int, std::string> m_Texts;
+    // surfaces: the status text of each surface driver the console runs, by the driver's name
+    std::map<std::string, std::string> m_Surfaces;
 
     // sessions
     std::string m_SessionsRoot;

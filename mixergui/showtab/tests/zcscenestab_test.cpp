@@ -49,24 +49,7 @@ std::string Scenes(int count, int recalled, int deleteWarning = 0, const std::st
     return text;
 }
 
-// The console's window, and the MIDI surface's status as the test says it.
-class ZCScenesPageWnd : public ZCConsoleScenesWnd
-{
-public:
-    using ZCConsoleScenesWnd::ZCConsoleScenesWnd;
-    int GetMixerParam(ZSMixerParam* param) override
-    {
-        if (param->m_Type == eMixerParamType_SurfaceStatus)
-        {
-            if (m_MidiStatus.empty())
-                return -5;
-            static_cast<ZSMixerParamSurfaceStatus*>(param)->m_Status = m_MidiStatus.c_str();
-            return 0;
-        }
-        return ZCConsoleScenesWnd::GetMixerParam(param);
-    }
-    std::string m_MidiStatus;
-};
+using ZCScenesPageWnd = ZCConsoleScenesWnd;
 
 class ScenesPage : public ZCSimConsoleTest
 {
@@ -77,12 +60,12 @@ protected:
         m_pWnd.reset();
         ZCSimConsoleTest::TearDown();
     }
+    // The console runs a MIDI surface driver with that status text when one is given.
     void Start(const std::string& fixture, const std::string& midi = std::string())
     {
-        m_pApi->UseFixtureText(fixture);
+        m_pApi->UseFixtureText(midi.empty() ? fixture : fixture + "surfaces: {MIDI: \"" + midi + "\"}\n");
         ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
         m_pWnd = std::make_unique<ZCScenesPageWnd>(m_pRx);
-        m_pWnd->m_MidiStatus = midi;
         m_pPage = std::make_unique<ZCScenesTab>(m_pWnd.get(), nullptr);
         m_pPage->show();
         m_pWnd->m_Commands.clear();
@@ -235,16 +218,18 @@ TEST_F(ScenesPage, TheMidiButtonIsUsableOnlyWhileTheMidiSurfaceIsOn)
 {
     const struct
     {
-        std::string status;  // empty: the read fails
+        std::string status;  // empty: the console runs no MIDI driver
+        int readFault;       // the console refuses the status read
         bool enabled;
-    } cases[] = {{"ON", true}, {"OFF", false}, {"on", false}, {"", false}};
+    } cases[] = {{"ON", 0, true}, {"OFF", 0, false}, {"on", 0, false}, {"", 0, false}, {"ON", -5, false}};
     for (const auto& c : cases)
     {
         m_pPage.reset();
         m_pWnd.reset();
         StopEngine();
+        m_pApi->FailGet(eMixerParamType_SurfaceStatus, c.readFault);
         Start(kFiveScenesFixture, c.status);
-        EXPECT_EQ(m_pPage->GetMIDIButton()->isEnabled(), c.enabled) << c.status;
+        EXPECT_EQ(m_pPage->GetMIDIButton()->isEnabled(), c.enabled) << c.status << " " << c.readFault;
         if (!c.enabled)
             continue;
         Press(m_pPage->GetMIDIButton());
@@ -520,7 +505,6 @@ TEST_F(ScenesPage, TheWindowsSceneSignalsReachThePage)
     m_pApi->UseFixtureText(Scenes(4, 0, 0, "[-1, -1, -1, -1, -1, -1, -1, -1]"));
     ASSERT_EQ(StartEngine(), 0);
     m_pWnd = std::make_unique<ZCScenesPageWnd>(m_pRx);
-    m_pWnd->m_MidiStatus = "ON";
     ZCSceneSignals window;
     m_pPage = std::make_unique<ZCScenesTab>(m_pWnd.get(), &window);
     m_pPage->show();

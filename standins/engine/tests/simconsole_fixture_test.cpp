@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "simconsoletestsupport.h"
+#include "zsmixerparamsurfacestatus.h"
 #include "zcsurfacedriverlib.h"
 #include "zsmixerparambasic.h"
 
@@ -72,6 +73,27 @@ TEST_F(SimConsoleFixture, FaultsFromTheFixtureApply)
     EXPECT_EQ(m_pRx->SetMixerParam(&lock), -7);
 }
 
+TEST_F(SimConsoleFixture, SurfaceDriversAnswerTheirStatusAndAnUnknownOneIsNotOn)
+{
+    m_pApi->UseFixtureText("fixture: 1\nsurfaces: {MIDI: \"ON\", Pad: \"OFF\"}\n");
+    ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
+    const struct
+    {
+        const char* name;
+        const char* status;
+        bool on;
+    } cases[] = {{"MIDI", "ON", true}, {"Pad", "OFF", false}, {"midi", "", false}, {"", "", false}};
+    for (const auto& c : cases)
+    {
+        tqMixerNS::ZSMixerParamSurfaceStatus status;
+        status.m_Name = c.name;
+        status.m_Status = "stale";
+        ASSERT_EQ(m_pRx->GetMixerParam(&status), 0) << c.name;
+        EXPECT_STREQ(status.m_Status.c_str(), c.status) << c.name;
+        EXPECT_EQ(status.IsOn(), c.on) << c.name;
+    }
+}
+
 TEST_P(BrokenFixtures, EveryErrorIsNamedAndNothingStarts)
 {
     const ZSBrokenFixture& f = GetParam();
@@ -103,6 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
                         {"faults.get.4004: a fault code is negative"}},
         ZSBrokenFixture{"TypesTheConsoleCannotHold", "fixture: 1\nsettings: {4500: 1}\ntexts: {4004: abc}\n",
                         {"settings.4500: 4500 is not a parameter type", "texts.4004: 4004 is not a text parameter"}},
+        ZSBrokenFixture{"SurfacesNotAMap", "fixture: 1\nsurfaces: [MIDI]\n",
+                        {"surfaces: expected a map of surface driver name to status text"}},
+        ZSBrokenFixture{"SurfaceStatusTooLong", "fixture: 1\nsurfaces: {MIDI: \"RUNNING SINCE MONDAY\"}\n",
+                        {"surfaces.MIDI: a name of at most 1023 and a status of at most 15 bytes"}},
         ZSBrokenFixture{"NotYaml", "fixture: [1\n", {"fixture text:"}},
         ZSBrokenFixture{"Empty", "", {"fixture text: the fixture is empty; it needs at least \"fixture: 1\""}},
         ZSBrokenFixture{"OnlyAComment", "# nothing yet\n", {"fixture text: the fixture is empty"}},
