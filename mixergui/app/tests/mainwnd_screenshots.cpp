@@ -5,9 +5,8 @@
 // place on the screen, waits until the button's page shows and grabs the screen.
 // It needs an X display: xvfb-run -a -s "-screen 0 1280x800x24" mainwnd_screenshots <folder>
 #include "ichildtabpage.h"
-#include "zcmixerappmain.h"
 #include "zce2edriver.h"
-#include "zcscreenshots.h"
+#include "zce2emain.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -96,11 +95,5 @@ Q_COREAPP_STARTUP_FUNCTION(InstallDriver)
 
 int main(int argc, char** argv)
 {
-    if (const int code = ScreenshotFolderFromArgs(argc, argv, &g_Folder))
-        return code;
-    // The program's own command line, without a splash screen.
-    char noSplash[] = "--NoSplashScreen";
-    char* programArgs[] = {argv[0], noSplash, nullptr};
-    const int code = ZCMixerAppMain(2, programArgs);
-    return e2e::Driver::Failures() == 0 ? code : 1;
+    return e2e::RunMixerProgram(argc, argv, &g_Folder);
 }

@@ -7,10 +7,9 @@
 // password from KQ4_LOCK_E2E_PASSWORD; the runner script greps the home and the logs for it.
 // It needs an X display: xvfb-run -a -s "-screen 0 1280x800x24" mixersettings_e2e <folder>
 #include "zcinputdlg.h"
-#include "zcmixerappmain.h"
 #include "zcmixerappmainwnd.h"
 #include "zce2edriver.h"
-#include "zcscreenshots.h"
+#include "zce2emain.h"
 #include "zsmixerparamconfig.h"
 
 #include <QAbstractButton>
@@ -143,10 +142,5 @@ Q_COREAPP_STARTUP_FUNCTION(InstallDriver)
 
 int main(int argc, char** argv)
 {
-    if (const int code = ScreenshotFolderFromArgs(argc, argv, &g_Folder))
-        return code;
-    char noSplash[] = "--NoSplashScreen";
-    char* programArgs[] = {argv[0], noSplash, nullptr};
-    const int code = ZCMixerAppMain(2, programArgs);
-    return e2e::Driver::Failures() == 0 ? code : 1;
+    return e2e::RunMixerProgram(argc, argv, &g_Folder);
 }

@@ -11,11 +11,10 @@
 //   xvfb-run -a -s "-screen 0 1280x800x24" windows_e2e <folder> first|second
 #include "simenginemodule.h"
 #include "zcfloatingwindow.h"
-#include "zcmixerappmain.h"
 #include "zcmixerappmainwnd.h"
 #include "zcpopupdlg.h"
-#include "zcscreenshots.h"
 #include "zce2edriver.h"
+#include "zce2emain.h"
 #include "zctopbar_base.h"
 #include "zctopbarbtnpanel.h"
 #include "zsuserkeydata.h"
@@ -155,10 +154,5 @@ int main(int argc, char** argv)
         return 2;
     }
     g_Run = QString::fromLocal8Bit(argv[2]);
-    if (const int code = ScreenshotFolderFromArgs(2, argv, &g_Folder))
-        return code;
-    char noSplash[] = "--NoSplashScreen";
-    char* programArgs[] = {argv[0], noSplash, nullptr};
-    const int code = ZCMixerAppMain(2, programArgs);
-    return e2e::Driver::Failures() == 0 ? code : 1;
+    return e2e::RunMixerProgram(2, argv, &g_Folder);
 }

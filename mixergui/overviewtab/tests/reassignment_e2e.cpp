@@ -6,11 +6,10 @@
 // It needs an X display: xvfb-run -a -s "-screen 0 1280x800x24" reassignment_e2e <folder>
 #include "simenginemodule.h"
 #include "simmessagestestsupport.h"
-#include "zcmixerappmain.h"
 #include "zcmixerappmainwnd.h"
 #include "zce2edriver.h"
+#include "zce2emain.h"
 #include "zcoutputreassignmentdialog.h"
-#include "zcscreenshots.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -112,10 +111,5 @@ Q_COREAPP_STARTUP_FUNCTION(InstallDriver)
 
 int main(int argc, char** argv)
 {
-    if (const int code = ScreenshotFolderFromArgs(argc, argv, &g_Folder))
-        return code;
-    char noSplash[] = "--NoSplashScreen";
-    char* programArgs[] = {argv[0], noSplash, nullptr};
-    const int code = ZCMixerAppMain(2, programArgs);
-    return e2e::Driver::Failures() == 0 ? code : 1;
+    return e2e::RunMixerProgram(argc, argv, &g_Folder);
 }
