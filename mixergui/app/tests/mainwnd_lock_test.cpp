@@ -17,6 +17,7 @@
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
 #include "zcnotificationroad.h"
+#include "zcwndonconsole.h"
 #include "zctopbar_kq.h"
 #include "zcguimask.h"
 #include "zemixerparamtype.h"
@@ -37,14 +38,8 @@ protected:
         if (HasFatalFailure())
             return;
         BeforeTheWindow();
-        m_pWnd = m_Builder.CreateMainWindow(ZSStartupOptions());
-        m_pLink = std::make_unique<ZCRxEngineLink>(*m_pRx);
-        m_pWnd->SetEngineLink(m_pLink.get());
-        ZCRx_App::SetNotificationClient(&m_pWnd->GetNotificationRoad());
-        m_pWnd->SetEngineReady(true);
-        m_pWnd->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWnd));
-        m_pWnd->CompleteInitialization("KQ4", 0, &m_Builder);
+        m_pWnd = OpenMainWindowOnConsole(*m_pRx, m_Builder, m_pLink);
+        ASSERT_NE(m_pWnd, nullptr);
         m_pTopBar = dynamic_cast<ZCTopBar_KQ*>(m_pWnd->GetTopBar());
         ASSERT_NE(m_pTopBar, nullptr);
         Settle();

@@ -18,6 +18,7 @@
 #include "zcmixerguibuilder_kq4.h"
 #include "zcmodaldriver.h"
 #include "zcnotificationroad.h"
+#include "zcwndonconsole.h"
 #include "zcoutputreassignmentdialog.h"
 #include "zcprogressdlg.h"
 #include "zcqttoastcenter.h"
@@ -41,16 +42,14 @@ protected:
         ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
         m_pMessages = SimMessagesApi(m_pApi);
         ASSERT_NE(m_pMessages, nullptr);
-        m_pWnd = m_Builder.CreateMainWindow(ZSStartupOptions());
-        m_pLink = std::make_unique<ZCRxEngineLink>(*m_pRx);
-        m_pWnd->SetEngineLink(m_pLink.get());
-        ZCRx_App::SetNotificationClient(&m_pWnd->GetNotificationRoad());
-        m_pWnd->SetEngineReady(true);
-        m_pWnd->Messages().SetPositionsRestorer([this] { ++m_Restores; });
-        m_pWnd->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWnd));
-        if (complete)
-            m_pWnd->CompleteInitialization("KQ4", 2, &m_Builder);
+        ZSWndOnConsole how;
+        how.m_Tab = 2;
+        how.m_bComplete = complete;
+        how.m_BeforeShow = [this](ZCMixerAppMainWnd& wnd) {
+            wnd.Messages().SetPositionsRestorer([this] { ++m_Restores; });
+        };
+        m_pWnd = OpenMainWindowOnConsole(*m_pRx, m_Builder, m_pLink, how);
+        ASSERT_NE(m_pWnd, nullptr);
         Settle();  // the view change the completion asked for is answered and shown
     }
     void TearDown() override

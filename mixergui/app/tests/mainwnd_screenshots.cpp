@@ -84,16 +84,7 @@ void StartDriver()
     new e2e::Driver(g_Folder, QStringLiteral("mainwnd"), std::move(road), 15000, 4);
 }
 
-// Starts with the application object that the program's main road makes.
-void InstallDriver()
-{
-    QTimer::singleShot(0, &StartDriver);
-}
-Q_COREAPP_STARTUP_FUNCTION(InstallDriver)
-
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    return e2e::RunMixerProgram(argc, argv, &g_Folder);
-}
+// Starts with the application object that the program's main road makes.
+KQ4_E2E_PROGRAM(StartDriver, g_Folder)

@@ -9,6 +9,7 @@
 #include "zcmixerguibuilder_kq4.h"
 #include "zcmodaldriver.h"
 #include "zcnotificationroad.h"
+#include "zcwndonconsole.h"
 #include "zcscripteddialogs.h"
 #include "zcdialoghooks.h"
 
@@ -50,14 +51,8 @@ protected:
             return;
         m_Sessions = QString::fromStdString(m_Home + "/public/Tarno Audio/Quorvel/Sessions");
         ClearRecentFileList();
-        m_pWnd = m_Builder.CreateMainWindow(ZSStartupOptions());
-        m_pLink = std::make_unique<ZCRxEngineLink>(*m_pRx);
-        m_pWnd->SetEngineLink(m_pLink.get());
-        ZCRx_App::SetNotificationClient(&m_pWnd->GetNotificationRoad());
-        m_pWnd->SetEngineReady(true);
-        m_pWnd->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWnd));
-        m_pWnd->CompleteInitialization("KQ4", 0, &m_Builder);
+        m_pWnd = OpenMainWindowOnConsole(*m_pRx, m_Builder, m_pLink);
+        ASSERT_NE(m_pWnd, nullptr);
         Settle();
     }
     void TearDown() override

@@ -6,6 +6,7 @@
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
 #include "zcnotificationroad.h"
+#include "zcwndonconsole.h"
 #include "zcscaffoldpages.h"
 #include "zctopbar_kq.h"
 #include "zctopbarbtnpanel.h"
@@ -58,15 +59,11 @@ TEST_F(MainWndSimConsole, TabsChangeOnlyWithTheConsolesAnswer)
 {
     ASSERT_EQ(StartEngine(), 0);
     ZCMixerGUIBuilder_KQ4 builder;
-    ZCMixerAppMainWnd* wnd = builder.CreateMainWindow(ZSStartupOptions());
-    ZCRxEngineLink link(*m_pRx);
-    wnd->SetEngineLink(&link);
-    ZCRx_App::SetNotificationClient(&wnd->GetNotificationRoad());
-    wnd->SetEngineReady(true);
-    wnd->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(wnd));
-
-    wnd->CompleteInitialization("KQ4", 2, &builder);
+    std::unique_ptr<ZCRxEngineLink> link;
+    ZSWndOnConsole how;
+    how.m_Tab = 2;
+    ZCMixerAppMainWnd* wnd = OpenMainWindowOnConsole(*m_pRx, builder, link, how);
+    ASSERT_NE(wnd, nullptr);
     auto* channel = dynamic_cast<ZCGeneralTabPage*>(wnd->FindTabPage(2));
     EXPECT_FALSE(channel->isVisible());
     WaitForConsoleToReceive(2);

@@ -2,7 +2,9 @@
 // a dead process is taken over, and the running instance hears "activate" and nothing else.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -24,6 +26,49 @@ class SingleInstanceTest : public ::testing::Test
 protected:
     QTemporaryDir m_Dir;
     std::string Folder() const { return m_Dir.path().toStdString(); }
+};
+
+// The address of the guard's activation socket.
+sockaddr_un SocketAddress(const ZCSingleInstanceGuard& guard)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = guard.GetSocketPath().toLocal8Bit();
+    memcpy(address.sun_path, path.constData(), std::min(sizeof address.sun_path - 1, static_cast<size_t>(path.size())));
+    return address;
+}
+
+// An instance that holds the guard and listens, with the requests it raises counted.
+class RunningInstanceTest : public SingleInstanceTest
+{
+protected:
+    void SetUp() override
+    {
+        m_pGuard = std::make_unique<ZCSingleInstanceGuard>("com.test.Key", Folder());
+        ASSERT_TRUE(m_pGuard->TryAcquire());
+        ASSERT_TRUE(m_Server.Listen(*m_pGuard));
+        m_pActivate = std::make_unique<QSignalSpy>(&m_Server, &ZCActivationServer::activateRequested);
+        m_pOpenAll = std::make_unique<QSignalSpy>(&m_Server, &ZCActivationServer::openAllIOWindowsRequested);
+    }
+    // A client connected to the instance's socket as raw bytes, or -1.
+    int Connect()
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (fd < 0)
+            return -1;
+        sockaddr_un address = SocketAddress(*m_pGuard);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
+        {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    std::unique_ptr<ZCSingleInstanceGuard> m_pGuard;
+    ZCActivationServer m_Server;
+    std::unique_ptr<QSignalSpy> m_pActivate;
+    std::unique_ptr<QSignalSpy> m_pOpenAll;
 };
 
 TEST_F(SingleInstanceTest, SecondHolderIsRefusedUntilTheFirstReleases)
@@ -54,24 +99,15 @@ TEST_F(SingleInstanceTest, LockOfAKilledProcessIsTakenOver)
     EXPECT_TRUE(guard.TryAcquire());
 }
 
-TEST_F(SingleInstanceTest, RunningInstanceHearsActivateAndIgnoresOtherInput)
+TEST_F(RunningInstanceTest, RunningInstanceHearsActivateAndIgnoresOtherInput)
 {
-    ZCSingleInstanceGuard guard("com.test.Key", Folder());
-    ASSERT_TRUE(guard.TryAcquire());
-    ZCActivationServer server;
-    ASSERT_TRUE(server.Listen(guard));
-    QSignalSpy activate(&server, &ZCActivationServer::activateRequested);
-    QSignalSpy openAll(&server, &ZCActivationServer::openAllIOWindowsRequested);
+    QSignalSpy& activate = *m_pActivate;
+    QSignalSpy& openAll = *m_pOpenAll;
 
     // Unknown commands and an over-long line do nothing.
     {
-        const int junk = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const int junk = Connect();
         ASSERT_GE(junk, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray path = guard.GetSocketPath().toLocal8Bit();
-        memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
-        ASSERT_EQ(::connect(junk, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
         const QByteArray bytes = QByteArray("ACTIVATE\nrm -rf /\nactivatex\n") + QByteArray(200, 'a');
         ASSERT_EQ(::send(junk, bytes.constData(), static_cast<size_t>(bytes.size()), MSG_NOSIGNAL), bytes.size());
         ::close(junk);
@@ -89,22 +125,13 @@ TEST_F(SingleInstanceTest, RunningInstanceHearsActivateAndIgnoresOtherInput)
 
 // The socket is read as bytes come: a command split over two writes counts once, two commands in
 // one write count twice, and a line without its line feed at the end counts not at all.
-TEST_F(SingleInstanceTest, CommandsAreTakenByLinesWhateverTheWritesLookLike)
+TEST_F(RunningInstanceTest, CommandsAreTakenByLinesWhateverTheWritesLookLike)
 {
-    ZCSingleInstanceGuard guard("com.test.Key", Folder());
-    ASSERT_TRUE(guard.TryAcquire());
-    ZCActivationServer server;
-    ASSERT_TRUE(server.Listen(guard));
-    QSignalSpy activate(&server, &ZCActivationServer::activateRequested);
-    QSignalSpy openAll(&server, &ZCActivationServer::openAllIOWindowsRequested);
+    QSignalSpy& activate = *m_pActivate;
+    QSignalSpy& openAll = *m_pOpenAll;
 
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const int fd = Connect();
     ASSERT_GE(fd, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray path = guard.GetSocketPath().toLocal8Bit();
-    memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
     ASSERT_EQ(::send(fd, "acti", 4, MSG_NOSIGNAL), 4);
     QCoreApplication::processEvents();  // the server may take the first half on its own
     const char rest[] = "vate\nopenAllIOWindows\nactivate\nactivate";
@@ -125,10 +152,7 @@ TEST_F(SingleInstanceTest, SocketIsForTheUserOnlyAndAStaleOneIsReplaced)
     // A socket file left by a killed run.
     {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray path = guard.GetSocketPath().toLocal8Bit();
-        memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+        sockaddr_un address = SocketAddress(guard);
         ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
         ::close(fd);
     }

@@ -174,15 +174,6 @@ void StartDriver()
     new e2e::Driver(g_Folder, QStringLiteral("userkeys"), std::move(steps));
 }
 
-void InstallDriver()
-{
-    QTimer::singleShot(0, &StartDriver);
-}
-Q_COREAPP_STARTUP_FUNCTION(InstallDriver)
-
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    return e2e::RunMixerProgram(argc, argv, &g_Folder);
-}
+KQ4_E2E_PROGRAM(StartDriver, g_Folder)

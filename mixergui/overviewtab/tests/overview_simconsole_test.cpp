@@ -20,6 +20,7 @@
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
 #include "zcnotificationroad.h"
+#include "zcwndonconsole.h"
 #include "zcoverviewtab.h"
 #include "zsmenu.h"
 #include "zsstartupoptions.h"
@@ -77,14 +78,9 @@ TEST_F(OverviewOnConsole, AStripsOutputMenuChosenInTheOverviewRoutesTheConsole)
 {
     ASSERT_EQ(StartEngine(), 0);
     ZCMixerGUIBuilder_KQ4 builder;
-    ZCMixerAppMainWnd* wnd = builder.CreateMainWindow(ZSStartupOptions());
-    ZCRxEngineLink link(*m_pRx);
-    wnd->SetEngineLink(&link);
-    ZCRx_App::SetNotificationClient(&wnd->GetNotificationRoad());
-    wnd->SetEngineReady(true);
-    wnd->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(wnd));
-    wnd->CompleteInitialization("KQ4", 0, &builder);
+    std::unique_ptr<ZCRxEngineLink> link;
+    ZCMixerAppMainWnd* wnd = OpenMainWindowOnConsole(*m_pRx, builder, link);
+    ASSERT_NE(wnd, nullptr);
 
     auto* mixer1 = dynamic_cast<ZCOverviewTab*>(wnd->FindTabPage(0));
     ASSERT_NE(mixer1, nullptr);

@@ -2,7 +2,9 @@
 // program's main road without a splash screen; the driver's failures make the exit code 1.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
+#include <QTimer>
 
 #include "zce2edriver.h"
 #include "zcmixerappmain.h"
@@ -22,3 +24,11 @@ inline int RunMixerProgram(int argc, char** argv, QString* folder)
 }
 
 }  // namespace e2e
+
+// The whole of an end-to-end program's entry: the driver starts from the event loop once the
+// application exists, and main runs the program. startDriver is a function without arguments,
+// folder the QString the screenshots go to.
+#define KQ4_E2E_PROGRAM(startDriver, folder)                                  \
+    static void Kq4E2EInstallDriver() { QTimer::singleShot(0, &startDriver); } \
+    Q_COREAPP_STARTUP_FUNCTION(Kq4E2EInstallDriver)                            \
+    int main(int argc, char** argv) { return e2e::RunMixerProgram(argc, argv, &folder); }

@@ -11,6 +11,7 @@
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
 #include "zcnotificationroad.h"
+#include "zcwndonconsole.h"
 #include "zccontinouscontrol.h"
 #include "zccustomlabel.h"
 #include "zcinlinetextedit.h"
@@ -52,18 +53,17 @@ protected:
             return;
         m_pApi->UseFixtureText(kConsole);
         ASSERT_EQ(StartEngine(), 0);
-        m_pWnd = m_Builder.CreateMainWindow(ZSStartupOptions());
-        m_pLink = std::make_unique<ZCRxEngineLink>(*m_pRx);
-        m_pWnd->SetEngineLink(m_pLink.get());
-        ZCRx_App::SetNotificationClient(&m_pWnd->GetNotificationRoad());
-        m_pWnd->SetEngineReady(true);
-        m_pTopBar = dynamic_cast<ZCTopBar_KQ*>(m_pWnd->GetTopBar());
+        ZSWndOnConsole how;
+        how.m_Tab = 2;
+        how.m_BeforeShow = [this](ZCMixerAppMainWnd& wnd) {
+            m_pTopBar = dynamic_cast<ZCTopBar_KQ*>(wnd.GetTopBar());
+            // The load is sampled every 1.5 s in the program; here as soon as the loop comes round.
+            if (m_pTopBar != nullptr)
+                m_pTopBar->GetStatusPart()->GetMeterTimer()->setInterval(1);
+        };
+        m_pWnd = OpenMainWindowOnConsole(*m_pRx, m_Builder, m_pLink, how);
+        ASSERT_NE(m_pWnd, nullptr);
         ASSERT_NE(m_pTopBar, nullptr);
-        // The load is sampled every 1.5 s in the program; here as soon as the loop comes round.
-        m_pTopBar->GetStatusPart()->GetMeterTimer()->setInterval(1);
-        m_pWnd->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWnd));
-        m_pWnd->CompleteInitialization("KQ4", 2, &m_Builder);
     }
     void TearDown() override
     {
