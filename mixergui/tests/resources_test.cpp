@@ -97,6 +97,19 @@ TEST(Resources, TreeHoldsFiveStyleSheetsAndEveryListedImage)
         EXPECT_TRUE(QFile::exists(kImages + QLatin1String(sample))) << sample;
 }
 
+TEST(Resources, TheMidiSwitchIsLitWhileOnUnderItsDarkCaption)
+{
+    // The SHOW page draws the switch's caption dark while it is checked: its "down" face must be
+    // the light one, or the caption cannot be read for as long as the switch is on.
+    const QImage on(QStringLiteral(":/Resources/Images/ShowTab_KQ/midi_down.png"));
+    const QImage off(QStringLiteral(":/Resources/Images/ShowTab_KQ/midi_up.png"));
+    ASSERT_FALSE(on.isNull());
+    ASSERT_FALSE(off.isNull());
+    const QPoint centre(on.width() / 2, on.height() / 2);
+    EXPECT_GT(qGray(on.pixel(centre)), 2 * qGray(off.pixel(centre)));
+    EXPECT_GT(qGray(on.pixel(centre)), 100);
+}
+
 TEST(Resources, PathsMeantToBeAbsentAreAbsent)
 {
     for (const QString& path : kAbsent)

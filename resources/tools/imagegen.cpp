@@ -97,6 +97,10 @@ Name Parse(const QString& resourcePath)
                                       || (n.folder.isEmpty() && (n.base == QLatin1String("cancel") || n.base == QLatin1String("lock_options_ok")));
             if (dialogButton && n.state == State::On && n.base != QLatin1String("button"))
                 n.state = State::Down;
+            // The SHOW page's MIDI switch wears its "down" picture for as long as it is on, under a
+            // dark caption: a checked face, lit, not a pressed one.
+            if (n.folder == QLatin1String("ShowTab_KQ") && n.base == QLatin1String("midi") && n.state == State::Down)
+                n.state = State::On;
             return n;
         }
     }
@@ -990,7 +994,7 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
         const bool strip = n.base.contains(QLatin1String("left")) || n.base.contains(QLatin1String("right"))
                            || n.base.contains(QLatin1String("side")) || n.base.contains(QLatin1String("selector"));
         const bool dialog = n.folder == QLatin1String("custom_controls") || n.folder == QLatin1String("AboutDialog_KQ")
-                            || n.folder == QLatin1String("AppWizard");
+                            || n.folder == QLatin1String("AppWizard") || n.folder == QLatin1String("custom_controls_YJ");
         DrawPanel(p, r, strip ? Pal::kPanel : dialog ? Pal::kPanel : Pal::kPage, strip || dialog, !strip && !dialog);
         if (n.state == State::On) {
             p.setPen(Qt::NoPen);
