@@ -4,7 +4,6 @@
 #include <QCursor>
 #include <QFont>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,7 +16,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "scenelistentry.h"
 #include "utils/zlog.h"
 #include "zcaboutdialog.h"
 #include "zccontinouscontrol.h"
@@ -25,7 +23,6 @@
 #include "zcinlinetextedit.h"
 #include "zcmainwndinterface.h"
 #include "zcqcustompushbutton.h"
-#include "zcscaffoldscenemenu.h"
 #include "zctopbar_common.h"
 #include "zctopbarbtnpanel.h"
 #include "zcuserkeyselection.h"
@@ -83,11 +80,6 @@ void SetPixelFont(QWidget* widget, int pixels)
     font.setPixelSize(pixels);
     widget->setFont(font);
 }
-
-void LogNotBuilt(const char* operation)
-{
-    ZLOG(4, "Top Bar: " << operation << " is not implemented yet");
-}
 }  // namespace
 
 ZCTopBar_KQ::ZCTopBar_KQ(ZCMainWndInterface* mainWnd, QObject* emitter, QWidget* parent, Qt::WindowFlags flags)
@@ -140,7 +132,8 @@ ZCTopBar_KQ::ZCTopBar_KQ(ZCMainWndInterface* mainWnd, QObject* emitter, QWidget*
     m_pAudioDropTimer->setInterval(kAudioDropHoldMs);
     connect(m_pAudioDropTimer, &QTimer::timeout, this, &ZCTopBar_KQ::OnAudioDropTimeOut);
 
-    m_pSceneMenu = new ZCScaffoldSceneMenu(mainWnd, m_Form.SceneLabel, m_Form.SceneMenuBtn);
+    // The scene menu exists from the start; each opening builds it afresh.
+    ReplaceSceneMenu();
 
     // 6. Connections.
     ConnectForm();
@@ -177,6 +170,8 @@ void ZCTopBar_KQ::ConnectForm()
     connect(m_Form.TalkBackBtn, &QPushButton::released, this, &ZCTopBar_KQ::OnTalkBackBtnReleased);
     connect(m_Form.TalkBackBtn, &ZCQCustomPushButton::pushBtnTouchBegin, this, &ZCTopBar_KQ::OnTalkBackBtnTouchBegin);
     connect(m_Form.TalkBackBtn, &ZCQCustomPushButton::pushBtnTouchEnd, this, &ZCTopBar_KQ::OnTalkBackBtnTouchEnd);
+    connect(m_Form.SceneLabel, &ZCCustomLabel::clicked, this, &ZCTopBar_KQ::OnSceneNameClicked);
+    connect(m_Form.SceneMenuBtn, &QPushButton::clicked, this, &ZCTopBar_KQ::OnSceneMenuBtnClicked);
 }
 
 void ZCTopBar_KQ::ConnectMainWindow(QObject* emitter)
@@ -281,11 +276,6 @@ void ZCTopBar_KQ::HideToolBar()
         panel->hide();
     m_Form.MainToolBar->hide();
     m_Form.verticalLayout->removeItem(m_Form.horizontalLayout);
-}
-
-void ZCTopBar_KQ::EnableSnapshotMenu(bool enable)
-{
-    m_pSceneMenu->SetEnabled(enable);
 }
 
 void ZCTopBar_KQ::SetPresetLabel(const QString& text)
@@ -397,43 +387,6 @@ void ZCTopBar_KQ::SetFullScreenChecked(bool checked)
 void ZCTopBar_KQ::SetMTCText(const QString& text)
 {
     m_Form.MTCLabel->setText(text);
-}
-
-void ZCTopBar_KQ::BuildSceneMenu(bool noHeader)
-{
-    m_pSceneMenu->Build(noHeader);
-}
-
-void ZCTopBar_KQ::BuildHotScenesMenu()
-{
-    LogNotBuilt("the hot-scenes menu");
-}
-
-void ZCTopBar_KQ::ShowSceneMenu()
-{
-    m_pSceneMenu->Show();
-}
-
-bool ZCTopBar_KQ::IsSceneMenuOpen()
-{
-    return m_pSceneMenu->IsOpen();
-}
-
-void ZCTopBar_KQ::RecallSceneByNumber()
-{
-    if (!m_pMainWndInt)
-        return;
-    std::vector<SceneListEntry> scenes;
-    m_pMainWndInt->GetScenesList(scenes);
-    if (scenes.empty())
-        return;
-    const int count = static_cast<int>(scenes.size());
-    bool ok = false;
-    const int number = QInputDialog::getInt(
-        this, m_pMainWndInt->GetProductDisplayName(),
-        QStringLiteral("Enter Scene index to be recalled (1-%1):").arg(count), 1, 1, count, 1, &ok);
-    if (ok)
-        m_pMainWndInt->RecallScene(number - 1);
 }
 
 bool ZCTopBar_KQ::IsLocked()

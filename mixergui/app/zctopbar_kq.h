@@ -1,18 +1,25 @@
 // The KQ4 product's top bar: the top bar base on the product's toolbar form. It answers the base's
 // widget accessors from the form, shows the status part's load figures on its meters, the scene
 // label, the channel display, messages, network status and time code, and wires the toolbar's
-// controls to the main window. The GUI builder makes one for the main window.
+// controls to the main window; its scene menu stores, recalls and lists the console's scenes. The
+// GUI builder makes one for the main window and one for each pop-up window.
 #pragma once
 
+#include <QMenu>
+#include <QPointer>
 #include <QString>
+
+#include <vector>
+
+#include "scenelistentry.h"
 
 #include "mainwndtopbar_kq.h"
 #include "zctopbar_base.h"
 
+class QAction;
 class QHBoxLayout;
-class QMenu;
+class QMouseEvent;
 class QTimer;
-class ZCScaffoldSceneMenu;
 
 class ZCTopBar_KQ : public ZCTopBar_Base
 {
@@ -20,6 +27,12 @@ class ZCTopBar_KQ : public ZCTopBar_Base
 public:
     static constexpr int kAudioDropHoldMs = 2000;
     static const QString kEmptySceneListText;
+    // The scene menu's entries (their data is their text) and its hot-scenes sub-menu.
+    static const QString kStoreNewEntry;
+    static const QString kStoreEntry;
+    static const QString kRecallSceneEntry;
+    static const QString kHotScenesTitle;
+    static constexpr int kSceneMenuWidth = 250;
 
     ZCTopBar_KQ(ZCMainWndInterface* mainWnd, QObject* emitter, QWidget* parent = nullptr,
                 Qt::WindowFlags flags = Qt::WindowFlags());
@@ -60,10 +73,15 @@ public:
     void ShowLockButton(bool shown) override;
     void SetFullScreenChecked(bool checked) override;
     void SetMTCText(const QString& text) override;
+    // A new scene menu: unless noHeader "Store New", "Store", "Recall Scene..." and the hot
+    // scenes; always the console's scenes in pages of 25 ("No Scenes" when there are none).
     void BuildSceneMenu(bool noHeader) override;
+    // The "Hot Scenes" sub-menu of the scene menu: one entry per slot that holds a scene.
     void BuildHotScenesMenu() override;
+    // Modal below the scene name; nothing while it is the active window.
     void ShowSceneMenu() override;
     bool IsSceneMenuOpen() override;
+    // Asks for a scene number within the list and recalls it; nothing with no scenes.
     void RecallSceneByNumber() override;
     bool IsLocked() override;
     bool IsNetworkStatusOn() override;
@@ -73,7 +91,8 @@ public:
     const Ui::MainWndTopBar_KQ& Form() const { return m_Form; }
     bool IsAudioDropShown() const { return m_bAudioDrop; }
     QTimer* GetAudioDropTimer() const { return m_pAudioDropTimer; }
-    ZCScaffoldSceneMenu* GetSceneMenu() const { return m_pSceneMenu; }
+    QMenu* GetSceneMenu() const { return m_pSceneMenu; }
+    const std::vector<SceneListEntry>& GetSceneList() const { return m_SceneList; }
 
 signals:
     void toggleFullScreen();
@@ -109,6 +128,11 @@ public slots:
     void OnTVNNetworkStatusChanged(bool on);
     void AudioDropsOccurred();
     void OnAudioDropTimeOut();
+    // The scene name (left button only) and the scene menu's button open the scene menu.
+    void OnSceneNameClicked(QMouseEvent* event);
+    void OnSceneMenuBtnClicked();
+    // By the entry's data: store, store new, recall by number, or recall the scene of that index.
+    void OnSceneMenuItemClicked(QAction* action);
 
 private:
     // The toolbar controls a console lock over the surfaces disables; the lock button stays.
@@ -120,11 +144,14 @@ private:
     // cannot be read).
     void FillQuickNavigationMenu(QMenu* menu);
     void ConnectMainWindow(QObject* emitter);
+    // A new, empty scene menu in place of the last one.
+    void ReplaceSceneMenu();
 
     Ui::MainWndTopBar_KQ m_Form;
     QHBoxLayout* m_pPageRow = nullptr;
-    // Until the product's own scene menu is built: the scaffolding's, on the form's name and button.
-    ZCScaffoldSceneMenu* m_pSceneMenu = nullptr;
+    // Replaced by each BuildSceneMenu; the scene list is the one that build read.
+    QPointer<QMenu> m_pSceneMenu;
+    std::vector<SceneListEntry> m_SceneList;
     QTimer* m_pAudioDropTimer = nullptr;
     bool m_bAudioDrop = false;
 };

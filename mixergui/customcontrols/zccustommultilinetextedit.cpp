@@ -14,7 +14,16 @@ ZCCustomMultiLineTextEdit::~ZCCustomMultiLineTextEdit() = default;
 
 void ZCCustomMultiLineTextEdit::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+    const bool isReturn = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (isReturn && m_bReturnCommits && !(e->modifiers() & Qt::ShiftModifier))
+    {
+        // The edit is over: reported now, so leaving the field has nothing more to report.
+        m_bEdited = false;
+        emit returnPressed();
+        e->accept();
+        return;
+    }
+    if (isReturn && !m_bReturnCommits)
         emit returnPressed();
     m_bEdited = true;
     // Return still breaks the line: notes may span several.

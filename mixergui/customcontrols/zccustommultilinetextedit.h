@@ -18,6 +18,9 @@ public:
     // 0 or below: no limit.
     void SetMaxLength(int maxLength) { m_nMaxLength = maxLength; }
     int GetMaxLength() const { return m_nMaxLength; }
+    // On: Return or Enter ends the edit (reported once, no line break) and Shift with it breaks
+    // the line. Off (at first): Return is reported and still breaks the line.
+    void SetReturnCommits(bool commits) { m_bReturnCommits = commits; }
 
 signals:
     void returnPressed();
@@ -32,4 +35,5 @@ protected:
 private:
     bool m_bEdited = false;
     int m_nMaxLength = -1;
+    bool m_bReturnCommits = false;
 };

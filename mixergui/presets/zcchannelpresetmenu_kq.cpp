@@ -191,6 +191,24 @@ void ZCChannelPresetMenu_KQ::ShowOnScreenKeyboard()
     m_pMainWndInterface->SetMixerParam(&keyboard);
 }
 
+// ---- As a menu provider ---------------------------------------------------------------------------
+
+int ZCChannelPresetMenu_KQ::GetMixerStruct(ZSMixerBasicStruct* record)
+{
+    return m_pMainWndInterface ? m_pMainWndInterface->GetMixerStruct(record) : -1;
+}
+
+int ZCChannelPresetMenu_KQ::SetMixerStruct(ZSMixerBasicStruct* record)
+{
+    return m_pMainWndInterface ? m_pMainWndInterface->SetMixerStruct(record) : -1;
+}
+
+bool ZCChannelPresetMenu_KQ::ConfirmOutputsTakeover(const std::vector<std::string>&)
+{
+    // No menu of this object routes outputs: nothing another strip holds is ever taken through it.
+    return false;
+}
+
 // ---- What a chosen entry does ---------------------------------------------------------------------
 
 void ZCChannelPresetMenu_KQ::PresetMenuItemSelected(QAction* action)

@@ -2,7 +2,9 @@
 // sections of the menus the top bar opens, and carries out what the user picks there (load, save,
 // copy, paste, rename, delete, import and export of channel presets, scene updates, recall safe,
 // the track colour, the session commands). It also answers the main window's copy, paste and save
-// requests from user keys. A hidden child of the main window, made once by the GUI builder.
+// requests from user keys. A hidden child of the main window, made once by the GUI builder. As a
+// menu provider it reads and writes engine records through the main window and never takes
+// outputs another strip holds.
 #pragma once
 
 #include <QDir>
@@ -16,6 +18,7 @@
 #include "ichannelpresetmenu.h"
 #include "zcchannelpresetmenucommon.h"
 #include "zcinputdlginterface.h"
+#include "zcmixermenuprovider.h"
 #include "zcpresetfilterdlg.h"
 #include "zcpresetselectordlg.h"
 
@@ -24,7 +27,10 @@ class QDialog;
 class QMenu;
 class ZCMainWndInterface;
 
-class ZCChannelPresetMenu_KQ : public QWidget, public IChannelPresetMenu, public ZCInputDlgInterface
+class ZCChannelPresetMenu_KQ : public QWidget,
+                               public IChannelPresetMenu,
+                               public ZCInputDlgInterface,
+                               public tqMixerMenuUtilsNS::ZCMixerMenuProvider
 {
     Q_OBJECT
 public:
@@ -75,6 +81,10 @@ public:
     void PrepareChannelSceneMenu(QMenu* menu, int argument) override;
     // ZCInputDlgInterface: parameter 7041 asks the console for its on-screen keyboard.
     void ShowOnScreenKeyboard() override;
+    // ZCMixerMenuProvider: the main window's record reads and writes; a takeover is always refused.
+    int GetMixerStruct(tqMixerNS::ZSMixerBasicStruct* record) override;
+    int SetMixerStruct(tqMixerNS::ZSMixerBasicStruct* record) override;
+    bool ConfirmOutputsTakeover(const std::vector<std::string>& lines) override;
 
     ZCChannelPresetMenuCommon& Common() { return m_Common; }
     ZCPresetFilterDlg& FilterDialog() { return m_FilterDlg; }

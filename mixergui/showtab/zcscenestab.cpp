@@ -438,7 +438,10 @@ void ZCScenesTabBase::OnSceneNoteChanged()
     ZSMixerParamStr note(eMixerParamType_SceneNote);
     note.m_Value = m_RowList.front();
     note.m_Str = bytes.constData();
-    m_pMainWndInterface->SetMixerParam(&note);
+    // Once written it is the note the page holds: a second Return or leaving the box does not
+    // write it again, nor over a change someone else made meanwhile.
+    if (m_pMainWndInterface->SetMixerParam(&note) == 0)
+        m_LastNote = text;
 }
 
 // ---- MIDI --------------------------------------------------------------------------------------
@@ -680,6 +683,8 @@ void ZCScenesTab::BuildUI()
     m_pTable->setEditTriggers(QAbstractItemView::DoubleClicked);
     m_pNotes->show();
     m_pNotes->SetMaxLength(kNotesMaxLength);
+    // Return commits the note; a line break of a longer note is Shift+Return.
+    m_pNotes->SetReturnCommits(true);
 
     m_pHotCombo->setItemDelegate(new QStyledItemDelegate(m_pHotCombo));
     m_pHotCombo->view()->setStyleSheet(QString::fromLatin1(kComboListStyle));

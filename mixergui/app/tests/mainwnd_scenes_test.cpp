@@ -23,7 +23,6 @@
 #include "zcmixerguibuilder_kq4.h"
 #include "zcnotificationroad.h"
 #include "zcscaffoldpages.h"
-#include "zcscaffoldscenemenu.h"
 #include "zctopbar_kq.h"
 #include "zcfakemainwnd.h"
 #include "zcmainwndscenes.h"
@@ -630,7 +629,7 @@ TEST_F(MainWndScenesWired, DisablingTheSnapshotMenuReachesTheTopBarAndThePopUpWi
     for (bool enable : {false, true})
     {
         ASSERT_TRUE(QMetaObject::invokeMethod(wnd, "OnEnableSnapshotMenu", Q_ARG(bool, enable)));
-        EXPECT_EQ(topBar->GetSceneMenu()->GetButton()->isEnabled(), enable);
+        EXPECT_EQ(topBar->Form().SceneMenuBtn->isEnabled(), enable);
         ASSERT_FALSE(updates.empty());
         EXPECT_EQ(updates.back().m_UpdateType, 3);
         EXPECT_EQ(updates.back().m_Value, enable ? 1 : 0);

@@ -487,6 +487,31 @@ TEST_F(TextWidgetTest, NotesReportReturnAndLeavingAfterTyping)
     EXPECT_EQ(done.count(), 3);
 }
 
+TEST_F(TextWidgetTest, WhenReturnCommitsItEndsTheEditWithoutABreakAndShiftReturnBreaksTheLine)
+{
+    auto* notes = new ZCCustomMultiLineTextEdit(m_holder.get());
+    notes->SetReturnCommits(true);
+    Show();
+    QSignalSpy done(notes, &ZCCustomMultiLineTextEdit::returnPressed);
+
+    QTest::keyClicks(notes, QStringLiteral("Band"));
+    QTest::keyClick(notes, Qt::Key_Return);
+    QTest::keyClick(notes, Qt::Key_Enter);
+    EXPECT_EQ(done.count(), 2);
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("Band"));
+    // The edit was reported: leaving the field reports nothing more.
+    SendFocus(notes, QEvent::FocusOut);
+    EXPECT_EQ(done.count(), 2);
+
+    // Shift+Return is a line break inside the edit, reported when the edit ends.
+    QTest::keyClick(notes, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(notes, QStringLiteral("on stage"));
+    EXPECT_EQ(done.count(), 2);
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("Band\non stage"));
+    SendFocus(notes, QEvent::FocusOut);
+    EXPECT_EQ(done.count(), 3);
+}
+
 // ---- Hover-aware container --------------------------------------------------------------------
 
 TEST_F(TextWidgetTest, HoverTakesFocusAndSwitchesStyles)

@@ -339,4 +339,42 @@ TEST_F(ChannelPresetMenu, RenameWritesTheOldAndTheNewName)
     EXPECT_EQ(At<int32_t>(m_Wnd.m_ParamWrites[0], 28), 3005);
 }
 
+// Handed to a menu builder as its provider, the menu reads and writes records through the main
+// window, the window's answer (a failure too) coming back as is, and refuses any takeover of outputs.
+TEST_F(ChannelPresetMenu, AsAMenuProviderItUsesTheWindowsRecordsAndTakesNoOutputs)
+{
+    tqMixerMenuUtilsNS::ZCMixerMenuProvider& provider = *m_pMenu;
+    m_Wnd.m_Palette = {{{10, 20, 30}}, {{40, 50, 60}}};
+    for (int read : {0, -25})
+    {
+        m_Wnd.m_PaletteRead = read;
+        tqMixerNS::ZSMixerParamColorPalette palette;
+        EXPECT_EQ(provider.GetMixerStruct(&palette), read);
+        if (read == 0)
+        {
+            EXPECT_EQ(palette.m_Count, 2u);
+            EXPECT_EQ(palette.m_Colors[1].m_Green, 50);
+        }
+    }
+
+    tqMixerNS::ZSMixerControl fader;
+    fader.m_ControlRef.m_TrackIndex = 6;
+    fader.m_Value = 0.75;
+    EXPECT_EQ(provider.SetMixerStruct(&fader), 0);
+    ASSERT_EQ(m_Wnd.m_ColourWrites.size(), 1u);
+    EXPECT_EQ(m_Wnd.m_ColourWrites[0].m_Index, 0.75);
+    ASSERT_EQ(m_Wnd.m_StructWrites.size(), 1u);
+    EXPECT_EQ(m_Wnd.m_StructWrites[0].size(), static_cast<std::size_t>(fader.m_Size));
+
+    EXPECT_FALSE(provider.ConfirmOutputsTakeover({}));
+    EXPECT_FALSE(provider.ConfirmOutputsTakeover({"Bus 1 -> Out 3", "Bus 2 -> Out 4"}));
+
+    // Without a window nothing is read or written.
+    ZCChannelPresetMenu_KQ alone(nullptr);
+    tqMixerNS::ZSMixerParamColorPalette palette;
+    EXPECT_NE(static_cast<tqMixerMenuUtilsNS::ZCMixerMenuProvider&>(alone).GetMixerStruct(&palette), 0);
+    EXPECT_NE(static_cast<tqMixerMenuUtilsNS::ZCMixerMenuProvider&>(alone).SetMixerStruct(&fader), 0);
+    EXPECT_EQ(m_Wnd.m_StructWrites.size(), 1u);
+}
+
 }  // namespace

@@ -1,12 +1,14 @@
 // The SCENES page against the simulated console: what the page shows and enables for each list
 // and selection, the hot slots, notes and the MIDI switch, and every scene action, read back from
 // the console afterwards, with the bytes each action sends and the lines it logs.
+#include <QApplication>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTextCursor>
 
 #include <memory>
 #include <set>
@@ -212,6 +214,40 @@ TEST_F(ScenesPage, ReturnInTheNotesWritesOnlyAChangedNote)
     notes->setFocus();
     QTest::keyClick(notes, Qt::Key_Return);
     EXPECT_EQ(m_pWnd->GetSceneNote(1), QStringLiteral("newer"));
+}
+
+// Return commits the note as typed: no line break gets into it, and neither a second Return nor
+// leaving the box writes it again. Shift+Return breaks the line of a longer note.
+TEST_F(ScenesPage, ReturnCommitsTheNoteOnceAndShiftReturnBreaksItsLine)
+{
+    Start(kFiveScenesFixture);
+    ZCCustomMultiLineTextEdit* notes = m_pPage->GetNotesEditor();
+    const auto noteWrites = [&] {
+        int n = 0;
+        for (const ZSSimCall& call : m_pApi->Calls())
+            n += call.m_Road == ZSSimCall::eSet && call.m_Id == eMixerParamType_SceneNote;
+        return n;
+    };
+    m_pApi->ClearCalls();
+    notes->setFocus();
+    QTest::keyClicks(notes, QStringLiteral("cue the horns"));
+    QTest::keyClick(notes, Qt::Key_Return);
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("cue the horns"));
+    EXPECT_EQ(m_pWnd->GetSceneNote(2), QStringLiteral("cue the horns"));
+    QTest::keyClick(notes, Qt::Key_Return);
+    QFocusEvent leave(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(notes, &leave);
+    EXPECT_EQ(noteWrites(), 1);
+    EXPECT_EQ(m_pWnd->GetSceneNote(2), QStringLiteral("cue the horns"));
+
+    notes->setFocus();
+    notes->moveCursor(QTextCursor::End);
+    QTest::keyClick(notes, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(notes, QStringLiteral("then lights"));
+    EXPECT_EQ(noteWrites(), 1);
+    QTest::keyClick(notes, Qt::Key_Enter);
+    EXPECT_EQ(m_pWnd->GetSceneNote(2), QStringLiteral("cue the horns\nthen lights"));
+    EXPECT_EQ(noteWrites(), 2);
 }
 
 TEST_F(ScenesPage, TheMidiButtonIsUsableOnlyWhileTheMidiSurfaceIsOn)

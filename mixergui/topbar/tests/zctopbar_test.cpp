@@ -7,6 +7,7 @@
 #include "zcfakemainwnd.h"
 #include "zcguimask.h"
 #include "zcinlinetextedit.h"
+#include "zcmainwndscenes.h"
 #include "zcqcustompushbutton.h"
 #include "zcscaffoldpages.h"
 #include "zctopbar_common.h"
@@ -23,12 +24,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QWindow>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -85,6 +89,17 @@ public:
         }
         case eMixerParamType_SceneDirty:
             p->m_Value = m_SceneDirty;
+            return 0;
+        case eMixerParamType_ScenesList:
+        {
+            auto* list = static_cast<ZSMixerParamScenesList*>(p);
+            list->m_Count = static_cast<uint32_t>(m_SceneNames.size());
+            for (std::size_t i = 0; i < m_SceneNames.size(); ++i)
+                list->m_Scenes[i].m_Name = m_SceneNames[i].toUtf8().constData();
+            return 0;
+        }
+        case eMixerParamType_SceneHot:
+            static_cast<ZSMixerParamHotScene*>(p)->m_HotScenes = m_Hot;
             return 0;
         default:
             return -25;
@@ -148,6 +163,23 @@ public:
     bool HasTabPage(int view) override { return m_WindowPages.count(view) != 0; }
     void updateCPUUsage(int load, int peak) override { m_CPUReports.push_back({load, peak}); }
     int GetSceneRecalledIndex() override { return m_Recalled; }
+    // The scene list and its menu pages are the window's own scene code over the scripted reads.
+    void GetScenesList(std::vector<SceneListEntry>& scenes) override { m_Scenes.GetScenesList(scenes); }
+    int PrepareScenesAllPagesMenus(QMenu* menu, ISceneActionAdder* adder, bool disableWhenEmpty,
+                                   const QString& placeholder) override
+    {
+        return m_Scenes.PrepareScenesAllPagesMenus(menu, adder, disableWhenEmpty, placeholder, QStringLiteral("Scene"));
+    }
+    void RecallScene(int scene) override { m_RecallCalls.push_back(scene); }
+    void RequestStoreScene(bool fromUserKey) override { m_StoreCalls.push_back(fromUserKey); }
+    void storeNewScene() override { ++m_StoreNewCalls; }
+    // Scenes S1, S2, ... Sn.
+    void SetSceneCount(int count)
+    {
+        m_SceneNames.clear();
+        for (int i = 1; i <= count; ++i)
+            m_SceneNames.push_back(QStringLiteral("S%1").arg(i));
+    }
     void GetSceneName(int index, QString& name) override
     {
         if (index >= 0 && index < static_cast<int>(m_SceneNames.size()))
@@ -201,6 +233,11 @@ public:
     std::vector<std::pair<int, int>> m_CPUReports;
     int m_Recalled = -1;
     std::vector<QString> m_SceneNames;
+    ZSAuiHotScens m_Hot;
+    std::vector<int> m_RecallCalls;
+    std::vector<bool> m_StoreCalls;
+    int m_StoreNewCalls = 0;
+    ZCMainWndScenes m_Scenes{*this, nullptr, {}, {}};
 };
 
 // The main window's signals the top bar listens to.
@@ -804,6 +841,260 @@ TEST_F(TopBarTest, SceneEntriesCarryTheirIndex)
     ASSERT_EQ(menu.actions().size(), 1);
     EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("3: Encore"));
     EXPECT_EQ(menu.actions()[0]->data().toInt(), 2);
+}
+
+// ---- Scene menu -----------------------------------------------------------------------------------------
+
+namespace
+{
+// The menu's entries as "text" with "(off)" when disabled and "-" for a separator; a sub-menu's
+// entries follow its own in brackets.
+QStringList Outline(const QMenu* menu)
+{
+    QStringList out;
+    for (QAction* action : menu->actions())
+    {
+        if (action->isSeparator())
+        {
+            out << QStringLiteral("-");
+            continue;
+        }
+        QString text = action->text() + (action->isEnabled() ? QString() : QStringLiteral("(off)"));
+        if (action->menu())
+            text += QStringLiteral("[") + Outline(action->menu()).join(QLatin1Char('|')) + QStringLiteral("]");
+        out << text;
+    }
+    return out;
+}
+
+QAction* EntryAt(QMenu* menu, const QStringList& path)
+{
+    QAction* found = nullptr;
+    for (const QString& text : path)
+    {
+        found = nullptr;
+        for (QAction* action : menu ? menu->actions() : QList<QAction*>())
+            if (action->text() == text)
+                found = action;
+        if (!found)
+            return nullptr;
+        menu = found->menu();
+    }
+    return found;
+}
+}  // namespace
+
+TEST_F(TopBarTest, TheSceneMenuOffersStoreRecallAndHotScenesAsTheConsoleAllows)
+{
+    const struct
+    {
+        const char* name;
+        int scenes;
+        int recalled;
+        std::vector<std::pair<int, int>> hot;  // slot, scene
+        bool noHeader;
+        QStringList outline;
+    } rows[] = {
+        {"no scenes, none recalled, no hot slot", 0, -1, {}, false,
+         {"Store New", "Store(off)", "-", "Recall Scene...(off)", "Hot Scenes(off)[]", "No Scenes(off)"}},
+        {"two scenes, the first recalled, slots 1 and 8", 2, 0, {{0, 1}, {7, 0}}, false,
+         {"Store New", "Store", "-", "Recall Scene...", "Hot Scenes[1: S2 2|8: S1 1]", "Scene 1-2[S1|S2]"}},
+        {"25 scenes make one page", 25, 4, {}, false,
+         {"Store New", "Store", "-", "Recall Scene...", "Hot Scenes(off)[]",
+          "Scene 1-25[" + QStringList({"S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "S9", "S10", "S11", "S12", "S13",
+                                       "S14", "S15", "S16", "S17", "S18", "S19", "S20", "S21", "S22", "S23", "S24",
+                                       "S25"})
+                              .join(QLatin1Char('|')) +
+              "]"}},
+        {"without the header only the scenes", 2, 1, {{2, 1}}, true, {"Scene 1-2[S1|S2]"}},
+        {"without the header and scenes", 0, -1, {}, true, {"No Scenes(off)"}},
+    };
+    for (const auto& row : rows)
+    {
+        m_Wnd.SetSceneCount(row.scenes);
+        m_Wnd.m_Recalled = row.recalled;
+        m_Wnd.m_Hot = ZSAuiHotScens();
+        for (const auto& slot : row.hot)
+            m_Wnd.m_Hot[slot.first] = slot.second;
+        m_pTopBar->BuildSceneMenu(row.noHeader);
+        ASSERT_NE(m_pTopBar->GetSceneMenu(), nullptr) << row.name;
+        EXPECT_EQ(Outline(m_pTopBar->GetSceneMenu()), row.outline)
+            << row.name << ": " << Outline(m_pTopBar->GetSceneMenu()).join(QLatin1Char('|')).toStdString();
+    }
+
+    // 40 scenes: two pages, the second of 15.
+    m_Wnd.SetSceneCount(40);
+    m_Wnd.m_Hot = ZSAuiHotScens();
+    m_Wnd.m_Hot[2] = 39;
+    m_pTopBar->BuildSceneMenu(false);
+    QMenu* menu = m_pTopBar->GetSceneMenu();
+    ASSERT_NE(EntryAt(menu, {"Scene 26-40"}), nullptr);
+    EXPECT_EQ(EntryAt(menu, {"Scene 26-40"})->menu()->actions().size(), 15);
+    ASSERT_NE(EntryAt(menu, {"Hot Scenes", "3: S40 40"}), nullptr);
+    EXPECT_EQ(EntryAt(menu, {"Hot Scenes", "3: S40 40"})->data().toInt(), 39);
+    EXPECT_EQ(EntryAt(menu, {"Scene 26-40", "S40"})->data().toInt(), 39);
+
+    // A hot-slot read that fails leaves the sub-menu empty and disabled.
+    m_Wnd.m_FailGet[eMixerParamType_SceneHot] = -5;
+    m_pTopBar->BuildSceneMenu(false);
+    EXPECT_FALSE(EntryAt(m_pTopBar->GetSceneMenu(), {"Hot Scenes"})->isEnabled());
+}
+
+TEST_F(TopBarTest, EachSceneMenuEntryDoesWhatItSaysAndAnIndexOutsideTheListRecallsNothing)
+{
+    m_Wnd.SetSceneCount(40);
+    m_Wnd.m_Recalled = 2;
+    m_Wnd.m_Hot[5] = 7;
+    const struct
+    {
+        QStringList path;
+        std::vector<int> recalls;
+        int stores;
+        int storeNews;
+    } rows[] = {
+        {{"Store"}, {}, 1, 0},
+        {{"Store New"}, {}, 0, 1},
+        {{"Hot Scenes", "6: S8 8"}, {7}, 0, 0},
+        {{"Scene 1-25", "S1"}, {0}, 0, 0},
+        {{"Scene 26-40", "S40"}, {39}, 0, 0},
+    };
+    for (const auto& row : rows)
+    {
+        m_Wnd.m_RecallCalls.clear();
+        m_Wnd.m_StoreCalls.clear();
+        m_Wnd.m_StoreNewCalls = 0;
+        m_pTopBar->BuildSceneMenu(false);
+        QAction* entry = EntryAt(m_pTopBar->GetSceneMenu(), row.path);
+        ASSERT_NE(entry, nullptr) << row.path.join('/').toStdString();
+        entry->trigger();
+        EXPECT_EQ(m_Wnd.m_RecallCalls, row.recalls) << row.path.join('/').toStdString();
+        EXPECT_EQ(m_Wnd.m_StoreCalls, std::vector<bool>(static_cast<std::size_t>(row.stores), false));
+        EXPECT_EQ(m_Wnd.m_StoreNewCalls, row.storeNews);
+    }
+
+    // The list the menu was built from bounds what it recalls: a hot slot naming a scene the
+    // list no longer holds, and entries carrying no scene, recall nothing.
+    m_Wnd.m_RecallCalls.clear();
+    m_Wnd.m_Hot[5] = 40;
+    m_pTopBar->BuildSceneMenu(false);
+    // The console has no name for it: the entry shows none.
+    QAction* gone = EntryAt(m_pTopBar->GetSceneMenu(), {"Hot Scenes", "6:  41"});
+    ASSERT_NE(gone, nullptr) << Outline(m_pTopBar->GetSceneMenu()).join('|').toStdString();
+    gone->trigger();
+    QAction stray(QStringLiteral("stray"), nullptr);
+    m_pTopBar->OnSceneMenuItemClicked(&stray);
+    stray.setData(-1);
+    m_pTopBar->OnSceneMenuItemClicked(&stray);
+    EXPECT_TRUE(m_Wnd.m_RecallCalls.empty());
+}
+
+TEST_F(TopBarTest, RecallSceneAsksForANumberWithinTheListAndRecallsItsIndex)
+{
+    // The answer the user gives in the number dialog, or a cancel; what the dialog offered.
+    struct Asked
+    {
+        bool shown = false;
+        int minimum = 0, maximum = 0;
+    };
+    const auto answer = [](Asked& asked, int value) {
+        QTimer::singleShot(0, [&asked, value] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QInputDialog*>(widget))
+                    if (dialog->isVisible())
+                    {
+                        asked.shown = true;
+                        asked.minimum = dialog->intMinimum();
+                        asked.maximum = dialog->intMaximum();
+                        if (value < 0)
+                            dialog->reject();
+                        else
+                        {
+                            dialog->setIntValue(value);
+                            dialog->accept();
+                        }
+                    }
+        });
+    };
+    m_Wnd.SetSceneCount(40);
+    const struct
+    {
+        int typed;  // -1: cancelled
+        std::vector<int> recalls;
+    } rows[] = {{1, {0}}, {40, {39}}, {17, {16}}, {-1, {}}};
+    for (const auto& row : rows)
+    {
+        m_Wnd.m_RecallCalls.clear();
+        m_pTopBar->BuildSceneMenu(false);
+        Asked asked;
+        answer(asked, row.typed);
+        EntryAt(m_pTopBar->GetSceneMenu(), {"Recall Scene..."})->trigger();
+        EXPECT_TRUE(asked.shown);
+        EXPECT_EQ(asked.minimum, 1);
+        EXPECT_EQ(asked.maximum, 40);
+        EXPECT_EQ(m_Wnd.m_RecallCalls, row.recalls) << row.typed;
+    }
+
+    // With no scenes no dialog is shown and nothing is recalled.
+    m_Wnd.SetSceneCount(0);
+    m_Wnd.m_RecallCalls.clear();
+    Asked asked;
+    answer(asked, 1);
+    m_pTopBar->RecallSceneByNumber();
+    QApplication::processEvents();
+    EXPECT_FALSE(asked.shown);
+    EXPECT_TRUE(m_Wnd.m_RecallCalls.empty());
+}
+
+TEST_F(TopBarTest, TheSceneNameAndButtonOpenTheMenuUnderTheNameAtItsFixedWidth)
+{
+    m_pTopBar->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pTopBar.get()));
+    m_Wnd.SetSceneCount(3);
+    m_Wnd.m_Recalled = 0;
+    struct Seen
+    {
+        bool open = false;
+        QRect geometry;
+        int lastBottom = 0;
+    };
+    // Looks at the menu while it is open, then closes it.
+    const auto look = [this](Seen& seen) {
+        QTimer::singleShot(0, [this, &seen] {
+            QMenu* menu = m_pTopBar->GetSceneMenu();
+            seen.open = menu && menu->isVisible() && m_pTopBar->IsSceneMenuOpen();
+            if (menu)
+            {
+                seen.geometry = menu->geometry();
+                seen.lastBottom = menu->actionGeometry(menu->actions().last()).bottom();
+                menu->close();
+            }
+        });
+    };
+    QLabel* name = Form().SceneLabel;
+    const QPoint under = name->mapToGlobal(QPoint(0, name->height()));
+
+    Seen byButton;
+    look(byButton);
+    QTest::mouseClick(Form().SceneMenuBtn, Qt::LeftButton);
+    EXPECT_TRUE(byButton.open);
+    EXPECT_EQ(byButton.geometry.width(), ZCTopBar_KQ::kSceneMenuWidth);
+    EXPECT_LT(byButton.lastBottom, byButton.geometry.height());  // the last entry is not cut
+    // Under the name, moved left only as far as the screen's edge asks.
+    const QRect screen = m_pTopBar->windowHandle()->screen()->geometry();
+    EXPECT_EQ(byButton.geometry.top(), under.y());
+    EXPECT_EQ(byButton.geometry.left(), std::min(under.x(), screen.right() + 1 - ZCTopBar_KQ::kSceneMenuWidth));
+    EXPECT_FALSE(m_pTopBar->IsSceneMenuOpen());
+
+    const int builds = m_pTopBar->m_SceneBuilds;
+    Seen byName;
+    look(byName);
+    QTest::mouseClick(Form().SceneLabel, Qt::LeftButton);
+    EXPECT_TRUE(byName.open);
+    EXPECT_EQ(m_pTopBar->m_SceneBuilds, builds + 1);
+
+    // The right button on the name opens nothing.
+    QTest::mouseClick(Form().SceneLabel, Qt::RightButton);
+    EXPECT_EQ(m_pTopBar->m_SceneBuilds, builds + 1);
 }
 
 // ---- Console lock ---------------------------------------------------------------------------------------

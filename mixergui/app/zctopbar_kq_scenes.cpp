@@ -1,0 +1,172 @@
+// The KQ4 top bar's scene menu (see zctopbar_kq.h): built afresh on each opening from the console's
+// scene list, its entries carry what they do as their data. The stores and recalls are the main
+// window's, the same requests the SHOW tab's SCENES page makes.
+#include "zctopbar_kq.h"
+
+#include <QAction>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <algorithm>
+
+#include "zccustomlabel.h"
+#include "zcmainwndinterface.h"
+#include "zctopbar_common.h"
+#include "zsmixerparamscenes.h"
+
+const QString ZCTopBar_KQ::kStoreNewEntry = QStringLiteral("Store New");
+const QString ZCTopBar_KQ::kStoreEntry = QStringLiteral("Store");
+const QString ZCTopBar_KQ::kRecallSceneEntry = QStringLiteral("Recall Scene...");
+const QString ZCTopBar_KQ::kHotScenesTitle = QStringLiteral("Hot Scenes");
+
+namespace
+{
+QAction* AddEntry(QMenu* menu, const QString& text, bool enabled)
+{
+    QAction* action = menu->addAction(text);
+    action->setData(text);
+    action->setEnabled(enabled);
+    return action;
+}
+}  // namespace
+
+void ZCTopBar_KQ::ReplaceSceneMenu()
+{
+    // The old menu may still be on its way out of its own exec(): it goes when the loop comes back.
+    if (m_pSceneMenu)
+        m_pSceneMenu->deleteLater();
+    m_pSceneMenu = new QMenu(this);
+    m_pSceneMenu->setObjectName(QStringLiteral("SceneMenu"));
+    m_pSceneMenu->setStyleSheet(kMenuStyle);
+    connect(m_pSceneMenu, &QMenu::triggered, this, &ZCTopBar_KQ::OnSceneMenuItemClicked);
+}
+
+void ZCTopBar_KQ::EnableSnapshotMenu(bool enable)
+{
+    m_Form.SceneMenuBtn->setEnabled(enable);
+}
+
+void ZCTopBar_KQ::BuildSceneMenu(bool noHeader)
+{
+    m_SceneList.clear();
+    if (m_pMainWndInt)
+        m_pMainWndInt->GetScenesList(m_SceneList);
+    ReplaceSceneMenu();
+    if (!m_pMainWndInt)
+        return;
+    if (!noHeader)
+    {
+        AddEntry(m_pSceneMenu, kStoreNewEntry, true);
+        AddEntry(m_pSceneMenu, kStoreEntry, m_pMainWndInt->GetSceneRecalledIndex() != -1);
+        m_pSceneMenu->addSeparator();
+        AddEntry(m_pSceneMenu, kRecallSceneEntry, !m_SceneList.empty());
+        BuildHotScenesMenu();
+    }
+    GetStatusPart()->AddScenesToMenu(m_pSceneMenu);
+}
+
+void ZCTopBar_KQ::BuildHotScenesMenu()
+{
+    if (!m_pSceneMenu || !m_pMainWndInt)
+        return;
+    auto* hot = new QMenu(kHotScenesTitle, m_pSceneMenu);
+    hot->setObjectName(QStringLiteral("HotScenesMenu"));
+    hot->setStyleSheet(kMenuStyle);
+    tqMixerNS::ZSMixerParamHotScene hotSlots;
+    if (m_pMainWndInt->GetMixerParam(&hotSlots) == 0)
+    {
+        for (int slot = 0; slot < tqMixerNS::ZSMixerParamHotScene::kNumSlots; ++slot)
+        {
+            const int scene = hotSlots.GetHotScene(slot);
+            if (scene < 0)
+                continue;
+            QString name;
+            m_pMainWndInt->GetSceneName(scene, name);
+            QAction* action = hot->addAction(QStringLiteral("%1: %2 %3").arg(slot + 1).arg(name).arg(scene + 1));
+            action->setData(scene);
+        }
+    }
+    m_pSceneMenu->addMenu(hot);
+    hot->menuAction()->setEnabled(!hot->actions().isEmpty());
+}
+
+void ZCTopBar_KQ::ShowSceneMenu()
+{
+    if (!m_pSceneMenu || m_pSceneMenu->isActiveWindow())
+        return;
+    const QList<QAction*> entries = m_pSceneMenu->actions();
+    if (!m_SceneList.empty() && !entries.isEmpty())
+    {
+        // As tall as its entries; never shorter than its own frame needs, which would cut the last.
+        const int rows = entries.size() * m_pSceneMenu->actionGeometry(entries.first()).height();
+        m_pSceneMenu->setFixedSize(kSceneMenuWidth, std::max(rows, m_pSceneMenu->sizeHint().height()));
+    }
+    m_pSceneMenu->exec(MenuPositionUnder(m_Form.SceneLabel));
+}
+
+bool ZCTopBar_KQ::IsSceneMenuOpen()
+{
+    return m_pSceneMenu && m_pSceneMenu->isVisible();
+}
+
+void ZCTopBar_KQ::RecallSceneByNumber()
+{
+    if (!m_pMainWndInt)
+        return;
+    std::vector<SceneListEntry> scenes;
+    m_pMainWndInt->GetScenesList(scenes);
+    if (scenes.empty())
+        return;
+    const int count = static_cast<int>(scenes.size());
+    bool ok = false;
+    const int number = QInputDialog::getInt(
+        this, m_pMainWndInt->GetProductDisplayName(),
+        QStringLiteral("Enter Scene index to be recalled (1-%1):").arg(count), 1, 1, count, 1, &ok);
+    if (ok)
+        m_pMainWndInt->RecallScene(number - 1);
+}
+
+void ZCTopBar_KQ::OnSceneNameClicked(QMouseEvent* event)
+{
+    if (event == nullptr || event->button() != Qt::LeftButton)
+        return;
+    BuildSceneMenu(false);
+    ShowSceneMenu();
+}
+
+void ZCTopBar_KQ::OnSceneMenuBtnClicked()
+{
+    BuildSceneMenu(false);
+    ShowSceneMenu();
+}
+
+void ZCTopBar_KQ::OnSceneMenuItemClicked(QAction* action)
+{
+    if (action == nullptr || !m_pMainWndInt)
+        return;
+    const QVariant data = action->data();
+    const QString text = data.toString();
+    if (text == kStoreEntry)
+    {
+        StoreScene();
+        return;
+    }
+    if (text == kStoreNewEntry)
+    {
+        // The SCENES page asks for the name and sends the new scene.
+        m_pMainWndInt->storeNewScene();
+        return;
+    }
+    if (text == kRecallSceneEntry)
+    {
+        RecallSceneByNumber();
+        return;
+    }
+    // A scene entry; the sub-menus' own entries carry no number and recall nothing.
+    bool isIndex = false;
+    const int index = data.toInt(&isIndex);
+    if (isIndex && index >= 0 && index < static_cast<int>(m_SceneList.size()))
+        m_pMainWndInt->RecallScene(index);
+}
