@@ -1,0 +1,238 @@
+// The top bar's scene menu in the running program: its own main road builds the window against the
+// simulated console in a fresh home, and a driver that starts with the application acts as the user
+// on a virtual X display with real pointer clicks and key presses (xdotool). It opens the scene menu
+// with its button and picks "Store New", names the new scene in the dialog, and sees it in the
+// console's saved scenes; it recalls a hot scene from the "Hot Scenes" sub-menu, a scene by number
+// through "Recall Scene...", and one from a page of the scene list, each seen as the console's
+// recalled scene. The menus and dialogs are grabbed while open. Every wait is bounded; the program
+// exits 0 when all held.
+// It needs an X display: xvfb-run -a -s "-screen 0 1280x800x24" scenes_e2e <folder>
+#include "itopbar.h"
+#include "zce2edriver.h"
+#include "zcmixerappmain.h"
+#include "zcmixerappmainwnd.h"
+#include "zcscreenshots.h"
+#include "zcsimscenesfile.h"
+#include "zctopbar_kq.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using e2e::Click;
+using e2e::Keys;
+using e2e::Type;
+
+QString g_Folder;
+const QString kNewScene = QStringLiteral("Late Set");
+
+ZCMixerAppMainWnd* MainWindow() { return qobject_cast<ZCMixerAppMainWnd*>(e2e::MainWindow()); }
+
+ZCTopBar_KQ* TopBar()
+{
+    ZCMixerAppMainWnd* wnd = MainWindow();
+    return wnd ? dynamic_cast<ZCTopBar_KQ*>(wnd->GetTopBar()) : nullptr;
+}
+
+// The scenes as the console saved them; empty when it saved none yet.
+ZSSimSceneState SavedScenes()
+{
+    ZSSimSceneState state;
+    std::vector<std::string> errors;
+    const QByteArray file = qgetenv("XDG_DATA_HOME") + "/Tarno Audio/SimConsole/scenes.yaml";
+    if (ZCSimScenesFile::Load(file.toStdString(), state, errors) != 0)
+        return ZSSimSceneState();
+    return state;
+}
+
+int SavedIndexOf(const ZSSimSceneState& state, const QString& name)
+{
+    for (std::size_t i = 0; i < state.m_Scenes.size(); ++i)
+        if (QString::fromStdString(state.m_Scenes[i].m_Name) == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// An entry of an open menu by its text, or whose text starts with it.
+QAction* Entry(QMenu* menu, const QString& text, bool prefix = false)
+{
+    if (!menu || !menu->isVisible())
+        return nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == text || (prefix && action->text().startsWith(text)))
+            return action;
+    return nullptr;
+}
+
+QMenu* SceneMenu()
+{
+    ZCTopBar_KQ* bar = TopBar();
+    return bar ? bar->GetSceneMenu() : nullptr;
+}
+
+QMenu* SubMenu(const QString& title)
+{
+    QAction* entry = Entry(SceneMenu(), title);
+    return entry && entry->menu() && entry->menu()->isVisible() ? entry->menu() : nullptr;
+}
+
+bool ClickEntry(QMenu* menu, QAction* action)
+{
+    return menu && action && Click(menu, menu->actionGeometry(action).center());
+}
+
+bool OpenSceneMenu()
+{
+    ZCTopBar_KQ* bar = TopBar();
+    return bar && Click(bar->Form().SceneMenuBtn);
+}
+
+template <typename T>
+T* VisibleDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<T*>(w))
+            if (dialog->isVisible())
+                return dialog;
+    return nullptr;
+}
+
+QDialog* NameDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("ZCInputDlg") && w->isVisible())
+            return qobject_cast<QDialog*>(w);
+    return nullptr;
+}
+
+// The menu is open with its header, painted.
+bool SceneMenuOpen() { return Entry(SceneMenu(), ZCTopBar_KQ::kStoreNewEntry) != nullptr; }
+
+void StartDriver()
+{
+    // What the hot-scene entry said it recalls, and the scene the page entry names.
+    auto hotScene = std::make_shared<int>(-1);
+    std::vector<e2e::Step> steps = {
+        {QStringLiteral("the window is up against the console with its three scenes"),
+         [] {
+             return MainWindow() && MainWindow()->IsEngineReady() && TopBar() &&
+                    TopBar()->Form().SceneMenuBtn->isVisible() && MainWindow()->GetSceneCount() == 3;
+         },
+         QString(), [] { return OpenSceneMenu(); }},
+        {QStringLiteral("the scene menu is open under the scene name"), [] { return SceneMenuOpen(); },
+         QStringLiteral("scene_menu.png"),
+         [] { return ClickEntry(SceneMenu(), Entry(SceneMenu(), ZCTopBar_KQ::kStoreNewEntry)); }},
+        {QStringLiteral("Store New asks for the new scene's name"),
+         [] { return NameDialog() && !SceneMenu()->isVisible(); }, QStringLiteral("store_new_name.png"),
+         [] {
+             QLineEdit* field = NameDialog()->findChild<QLineEdit*>();
+             return field && Click(field) && Type(kNewScene) && Keys(QStringLiteral("Return"));
+         }},
+        {QStringLiteral("the console saved the new scene among the three"),
+         [] {
+             const ZSSimSceneState saved = SavedScenes();
+             return !NameDialog() && saved.m_Scenes.size() == 4 && SavedIndexOf(saved, kNewScene) > 0;
+         },
+         QString(), [] { return OpenSceneMenu(); }},
+        {QStringLiteral("the scene menu is open again"), [] { return SceneMenuOpen(); }, QString(),
+         [] { return ClickEntry(SceneMenu(), Entry(SceneMenu(), ZCTopBar_KQ::kHotScenesTitle)); }},
+        {QStringLiteral("the hot scenes are listed by slot"),
+         [] { return Entry(SubMenu(ZCTopBar_KQ::kHotScenesTitle), QStringLiteral("2: Encore"), true) != nullptr; },
+         QStringLiteral("hot_scenes.png"),
+         [hotScene] {
+             QMenu* hot = SubMenu(ZCTopBar_KQ::kHotScenesTitle);
+             QAction* encore = Entry(hot, QStringLiteral("2: Encore"), true);
+             *hotScene = encore ? encore->data().toInt() : -1;
+             return ClickEntry(hot, encore);
+         }},
+        {QStringLiteral("the hot scene is the console's recalled scene"),
+         [hotScene] {
+             const ZSSimSceneState saved = SavedScenes();
+             return *hotScene == SavedIndexOf(saved, QStringLiteral("Encore")) && saved.m_Recalled == *hotScene &&
+                    !SceneMenu()->isVisible();
+         },
+         QString(), [] { return OpenSceneMenu(); }},
+        {QStringLiteral("the scene menu is open for a recall by number"), [] { return SceneMenuOpen(); }, QString(),
+         [] { return ClickEntry(SceneMenu(), Entry(SceneMenu(), ZCTopBar_KQ::kRecallSceneEntry)); }},
+        {QStringLiteral("the number dialog offers 1 to 4"),
+         [] {
+             QInputDialog* dialog = VisibleDialog<QInputDialog>();
+             return dialog && dialog->intMinimum() == 1 && dialog->intMaximum() == 4;
+         },
+         QStringLiteral("recall_number.png"),
+         [] { return Keys(QStringLiteral("ctrl+a")) && Type(QStringLiteral("2")) && Keys(QStringLiteral("Return")); }},
+        {QStringLiteral("scene 2 is the console's recalled scene"),
+         [] {
+             const ZSSimSceneState saved = SavedScenes();
+             return !VisibleDialog<QInputDialog>() && saved.m_Recalled == 1 &&
+                    SavedIndexOf(saved, QStringLiteral("Opener")) == 1;
+         },
+         QString(),
+         [] { return OpenSceneMenu(); }},
+        {QStringLiteral("the scene menu is open for its pages"), [] { return SceneMenuOpen(); }, QString(),
+         [] { return ClickEntry(SceneMenu(), Entry(SceneMenu(), QStringLiteral("Scene 1-4"))); }},
+        {QStringLiteral("the page lists the four scenes"),
+         [] { return Entry(SubMenu(QStringLiteral("Scene 1-4")), QStringLiteral("Soundcheck")) != nullptr; },
+         QStringLiteral("scene_page.png"),
+         [] {
+             QMenu* page = SubMenu(QStringLiteral("Scene 1-4"));
+             return ClickEntry(page, Entry(page, QStringLiteral("Soundcheck")));
+         }},
+        {QStringLiteral("the page's scene is the console's recalled scene"),
+         [] { return SavedScenes().m_Recalled == 0 && !SceneMenu()->isVisible(); }, QString(),
+         [] { return true; }},
+    };
+    new e2e::Driver(g_Folder, QStringLiteral("scenes"), std::move(steps));
+}
+
+void InstallDriver()
+{
+    QTimer::singleShot(0, &StartDriver);
+}
+Q_COREAPP_STARTUP_FUNCTION(InstallDriver)
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (const int code = ScreenshotFolderFromArgs(argc, argv, &g_Folder))
+        return code;
+    // A fresh home each run: the console starts from its fixture, not from the scenes an earlier
+    // run saved.
+    QTemporaryDir home;
+    if (!home.isValid())
+    {
+        std::fprintf(stderr, "scenes_e2e: no temporary home\n");
+        return 1;
+    }
+    for (const char* sub : {"config", "data", "run", "tmp", "public"})
+        if (!QDir(home.path()).mkpath(QLatin1String(sub)))
+            return 1;
+    QFile::setPermissions(home.path() + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray root = QFile::encodeName(home.path());
+    qputenv("HOME", root);
+    qputenv("XDG_CONFIG_HOME", root + "/config");
+    qputenv("XDG_DATA_HOME", root + "/data");
+    qputenv("XDG_RUNTIME_DIR", root + "/run");
+    qputenv("TMPDIR", root + "/tmp");
+    qputenv("PUBLIC", root + "/public");
+    char noSplash[] = "--NoSplashScreen";
+    char* programArgs[] = {argv[0], noSplash, nullptr};
+    const int code = ZCMixerAppMain(2, programArgs);
+    return e2e::Driver::Failures() == 0 ? code : 1;
+}
