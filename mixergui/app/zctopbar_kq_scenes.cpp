@@ -94,7 +94,7 @@ void ZCTopBar_KQ::BuildHotScenesMenu()
 
 void ZCTopBar_KQ::ShowSceneMenu()
 {
-    if (!m_pSceneMenu || m_pSceneMenu->isActiveWindow())
+    if (!m_pSceneMenu || m_pSceneMenu->isVisible() || m_pSceneMenu->isActiveWindow())
         return;
     const QList<QAction*> entries = m_pSceneMenu->actions();
     if (!m_SceneList.empty() && !entries.isEmpty())

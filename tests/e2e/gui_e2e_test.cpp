@@ -45,16 +45,16 @@ constexpr int kShowSelectorTop = kTabHeight + 19;
 // The page area compared between clicks: below the top bar, right of the selector columns.
 constexpr int kPageLeft = 90;
 // The top bar's scene name and scene menu button, and where the menu's rows come: the menu opens
-// below the name ("Store", a separator, then a page of scenes per row), a page's scenes to the
-// right of its row.
+// below the name, 250 px wide, rows of 29 px ("Store New", "Store", a separator, "Recall
+// Scene...", "Hot Scenes", then a page of scenes per row), a page's scenes to the right of its row.
 // The name's own area stops short of the button it runs under.
 const QRect kSceneLabel(857, 11, 170, 15);
 const QPoint kSceneMenuButton(1033 + 16, 8 + 10);
 const QRect kSceneMenuArea(857, 27, 140, 50);
-const QPoint kStoreRow(920, 37);
-const QPoint kFirstPageRow(920, 62);
-const QRect kScenePageArea(991, 51, 140, 70);
-const QPoint kSceneRows[] = {{1050, 62}, {1050, 85}, {1050, 108}};
+const QPoint kStoreRow(920, 71);
+const QPoint kFirstPageRow(920, 160);
+const QRect kScenePageArea(1110, 146, 125, 100);
+const QPoint kSceneRows[] = {{1160, 160}, {1160, 189}, {1160, 218}};
 
 enum Tab
 {
