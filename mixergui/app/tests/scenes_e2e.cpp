@@ -9,9 +9,8 @@
 // It needs an X display: xvfb-run -a -s "-screen 0 1280x800x24" scenes_e2e <folder>
 #include "itopbar.h"
 #include "zce2edriver.h"
-#include "zcmixerappmain.h"
+#include "zce2emain.h"
 #include "zcmixerappmainwnd.h"
-#include "zcscreenshots.h"
 #include "zcsimscenesfile.h"
 #include "zctopbar_kq.h"
 
@@ -210,8 +209,6 @@ Q_COREAPP_STARTUP_FUNCTION(InstallDriver)
 
 int main(int argc, char** argv)
 {
-    if (const int code = ScreenshotFolderFromArgs(argc, argv, &g_Folder))
-        return code;
     // A fresh home each run: the console starts from its fixture, not from the scenes an earlier
     // run saved.
     QTemporaryDir home;
@@ -231,8 +228,5 @@ int main(int argc, char** argv)
     qputenv("XDG_RUNTIME_DIR", root + "/run");
     qputenv("TMPDIR", root + "/tmp");
     qputenv("PUBLIC", root + "/public");
-    char noSplash[] = "--NoSplashScreen";
-    char* programArgs[] = {argv[0], noSplash, nullptr};
-    const int code = ZCMixerAppMain(2, programArgs);
-    return e2e::Driver::Failures() == 0 ? code : 1;
+    return e2e::RunMixerProgram(argc, argv, &g_Folder);
 }
