@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include <cstring>
 
@@ -145,7 +146,14 @@ ZCSystemInventoryTab::ZCSystemInventoryTab(ZCMainWndInterface* mainWnd, QObject*
             [mainWnd](QString name) { mainWnd->HandleInterfaceChangeRequest(name); }, Qt::QueuedConnection);
     }
     QMetaObject::connectSlotsByName(this);
+
+    m_pLinkTimer = new QTimer(this);
+    m_pLinkTimer->setSingleShot(true);
+    connect(m_pLinkTimer, &QTimer::timeout, this, &ZCSystemInventoryTab::OnLinkSpeedTimeOut);
+    m_pLinkTimer->start(kLinkPollMs);
 }
+
+const char* const ZCSystemInventoryTab::kLinkUpStyle = kCentredLabelStyle;
 
 ZCSystemInventoryTab::~ZCSystemInventoryTab()
 {
@@ -792,6 +800,7 @@ bool ZCSystemInventoryTab::eventFilter(QObject* watched, QEvent* event)
 
 void ZCSystemInventoryTab::OnMainWindowGoingDown()
 {
+    m_pLinkTimer->stop();
     if (!TilesMade())
         return;
     for (ZCDeviceControl* tile : m_BankA)

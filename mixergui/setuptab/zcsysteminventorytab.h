@@ -16,6 +16,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QTimer;
 class ZCDeviceControl;
 
 namespace tqMixerNS
@@ -30,6 +31,11 @@ class ZCSystemInventoryTab : public ZCSystemInventoryUI_Base
 public:
     static constexpr int kBankTiles = 8;
     static constexpr int kControlTiles = 4;
+    static constexpr int kLinkPollMs = 1000;
+    // The centred white style of the link labels while the link is up; the alert style is the same
+    // in red.
+    static const char* const kLinkUpStyle;
+    static QString LinkAlertStyle();
 
     ZCSystemInventoryTab(ZCMainWndInterface* mainWnd, QObject* signalSource, const QString& text, int width,
                          int height, QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
@@ -64,6 +70,11 @@ public:
     // The larger of the I/O devices' input and output totals, within 6 .. 128.
     static unsigned CalculateNumOfIOs(const tqMixerNS::ZSMixerParamVeldranetInventory& inventory);
     void ShowSampleRatePreference(bool shown);
+    // The link labels from the engine's link speed, then the server tiles' read-outs.
+    void UpdateLinkSpeedAndStatus();
+    QTimer* LinkTimer() const { return m_pLinkTimer; }
+    QLabel* LinkStatusLabel() const { return m_pLinkStatusLabel; }
+    QLabel* LinkSpeedLabel() const { return m_pLinkSpeedLabel; }
 
     int EnableAllFWButtonsByType(int enable) override;
     bool IsTileNameEditor(QWidget* widget) override;
@@ -85,6 +96,7 @@ signals:
 
 public slots:
     void OnMainWindowGoingDown();
+    void OnLinkSpeedTimeOut();
     void on_m_pRescanBtn_clicked();
     void on_m_pQuitBtn_clicked();
     void OnInventoryChanged() { RefreshVNDevices(); }
@@ -124,6 +136,7 @@ private:
     QComboBox* m_pCbSampleRatePref = nullptr;
     QPushButton* m_pRescanBtn = nullptr;
     QPushButton* m_pQuitBtn = nullptr;
+    QTimer* m_pLinkTimer = nullptr;
     int m_FixedWidth;
     int m_FixedHeight;
 };

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -20,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVector>
 
 #include <map>
 #include <memory>
@@ -55,6 +57,22 @@ const QPoint kStoreRow(920, 71);
 const QPoint kFirstPageRow(920, 160);
 const QRect kScenePageArea(1110, 146, 125, 100);
 const QPoint kSceneRows[] = {{1160, 160}, {1160, 189}, {1160, 218}};
+// The SYSTEM INVENTORY page's live read-outs, polled once a second: the link status and speed
+// labels, and each DSP-server tile's temperature and processor-load meters (the page stands at
+// 80, 60; its server tiles at x 755 and the four tile rows). A few pixels of margin each side.
+QVector<QRect> InventoryLiveReadOuts()
+{
+    const QPoint page(80, 60);
+    QVector<QRect> areas{QRect(599, 33, 53, 19), QRect(715, 33, 53, 19)};
+    for (int y : {139, 275, 412, 548})
+    {
+        areas.append(QRect(755 + 15, y + 85, 80, 20));
+        areas.append(QRect(755 + 97, y + 29, 25, 75));
+    }
+    for (QRect& area : areas)
+        area = area.translated(page).adjusted(-3, -3, 3, 3);
+    return areas;
+}
 
 enum Tab
 {
@@ -231,6 +249,16 @@ protected:
         return ClickAndWaitForChange(windowPoint, QRect(kPageLeft, kTabHeight, 1280 - kPageLeft, height));
     }
 
+    // The page area with the rectangles (window coordinates) painted over, so that what changes on
+    // its own there is left out of a comparison.
+    static QImage Masked(QImage pageArea, const QVector<QRect>& areas)
+    {
+        QPainter painter(&pageArea);
+        for (const QRect& area : areas)
+            painter.fillRect(area.translated(-kPageLeft, -kTabHeight), Qt::magenta);
+        return pageArea;
+    }
+
     static QPoint TabButton(int tab) { return QPoint(kTabLeft + tab * kTabWidth + kTabWidth / 2, kTabHeight / 2); }
     static QPoint SelectorButton(int top, int index)
     {
@@ -295,9 +323,11 @@ TEST_F(GuiE2ETest, EverySetupAndShowSelectorShowsItsPage)
         Tab tab;
         int top;
         std::vector<const char*> pages;  // top to bottom; the first one is shown when the tab opens
+        QVector<QRect> live;             // read-outs of the first page that change by themselves
     };
-    const Host hosts[] = {{eSetup, kSetupSelectorTop, {"SYSTEM INVENTORY", "MIXER SETTINGS", "U/I SETTINGS"}},
-                          {eShow, kShowSelectorTop, {"SCENES", "RECALL SAFE", "SESSIONS"}}};
+    const Host hosts[] = {
+        {eSetup, kSetupSelectorTop, {"SYSTEM INVENTORY", "MIXER SETTINGS", "U/I SETTINGS"}, InventoryLiveReadOuts()},
+        {eShow, kShowSelectorTop, {"SCENES", "RECALL SAFE", "SESSIONS"}, {}}};
     for (const Host& host : hosts)
     {
         const QImage first = ClickAndWaitForPage(TabButton(host.tab));
@@ -312,7 +342,8 @@ TEST_F(GuiE2ETest, EverySetupAndShowSelectorShowsItsPage)
             seen.push_back(page);
         }
         const QImage back = ClickAndWaitForPage(SelectorButton(host.top, 0));
-        EXPECT_EQ(back, first) << host.pages[0] << " did not come back";
+        ASSERT_FALSE(back.isNull()) << host.pages[0] << " did not come back";
+        EXPECT_EQ(Masked(back, host.live), Masked(first, host.live)) << host.pages[0] << " did not come back";
     }
 }
 

@@ -1,0 +1,73 @@
+// The inventory page's link labels: the status and speed of the engine's current interface, polled
+// once a second together with the server tiles' temperature and load read-outs.
+#include "zcsysteminventorytab.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTimer>
+
+#include "zcmainwndinterface.h"
+#include "zemixerparamtype.h"
+#include "zsmixerparam.h"
+
+namespace
+{
+// Sets a label's text and style only when the text changes, so an unchanged poll restyles nothing.
+void ShowLinkText(QLabel* label, const QString& text, const QString& style)
+{
+    if (label->text() == text)
+        return;
+    label->setText(text);
+    label->setStyleSheet(style);
+}
+}  // namespace
+
+QString ZCSystemInventoryTab::LinkAlertStyle()
+{
+    return QString::fromLatin1(kLinkUpStyle).replace(QStringLiteral("color: white"), QStringLiteral("color: #ff0000"));
+}
+
+void ZCSystemInventoryTab::UpdateLinkSpeedAndStatus()
+{
+    const QString up = QString::fromLatin1(kLinkUpStyle);
+    const QString alert = LinkAlertStyle();
+    QString status = QStringLiteral("Invalid");
+    QString speed = QStringLiteral("N/A");
+    QString statusStyle = alert;
+    QString speedStyle = alert;
+
+    const QString interface = m_pCbLan->currentData(Qt::UserRole).toString();
+    if (!interface.isEmpty() && !interface.endsWith(QStringLiteral("None")) && m_pMainWndInterface)
+    {
+        tqMixerNS::ZSMixerParamStr link(tqMixerNS::eMixerParamType_SysInvLinkSpeed);
+        m_pMainWndInterface->GetMixerParam(&link);
+        const int v = link.m_Value;
+        if (v == 0)
+        {
+            status = QStringLiteral("Down");
+        }
+        else if (v > 0)
+        {
+            status = QStringLiteral("Up");
+            statusStyle = up;
+            if (v >= 1000)
+            {
+                speed = QStringLiteral("%1Gbps").arg(v / 1000);
+                speedStyle = up;
+            }
+            else
+            {
+                speed = QStringLiteral("%1Mbps").arg(v);
+            }
+        }
+    }
+    ShowLinkText(m_pLinkStatusLabel, status, statusStyle);
+    ShowLinkText(m_pLinkSpeedLabel, speed, speedStyle);
+    RefreshServerExtras();
+}
+
+void ZCSystemInventoryTab::OnLinkSpeedTimeOut()
+{
+    UpdateLinkSpeedAndStatus();
+    m_pLinkTimer->start(kLinkPollMs);
+}
