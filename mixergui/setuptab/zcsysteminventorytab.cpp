@@ -18,6 +18,7 @@
 #include "utils/zlog.h"
 #include "zcdevicecontrol.h"
 #include "zcdevicestatus.h"
+#include "zcinventorymenuimplementer.h"
 #include "zcdeviceutils.h"
 #include "zcmainwndinterface.h"
 #include "zemixerparamtype.h"
@@ -98,6 +99,8 @@ ZCSystemInventoryTab::ZCSystemInventoryTab(ZCMainWndInterface* mainWnd, QObject*
     m_pVNHostName->setText(m_PageText);
     m_pDeviceContextMenu = new QMenu(this);
     m_pDeviceContextMenu->setStyleSheet(QString::fromLatin1(kDeviceMenuStyle));
+    m_pMenuImplementer = new ZCInventoryMenuImplementer(mainWnd);
+    m_pMenuImplementer->setParent(this);
     m_pCbSampleRatePref->addItem(QStringLiteral("SLAVE"), 0);
     m_pCbSampleRatePref->addItem(QStringLiteral("MASTER"), 1);
     for (int i = 0; i < 2; ++i)
@@ -146,6 +149,7 @@ ZCSystemInventoryTab::ZCSystemInventoryTab(ZCMainWndInterface* mainWnd, QObject*
             [mainWnd](QString name) { mainWnd->HandleInterfaceChangeRequest(name); }, Qt::QueuedConnection);
     }
     QMetaObject::connectSlotsByName(this);
+    ConnectNetworkControls(signalSource);
 
     m_pLinkTimer = new QTimer(this);
     m_pLinkTimer->setSingleShot(true);
@@ -354,6 +358,8 @@ void ZCSystemInventoryTab::ConnectTile(ZCDeviceControl* tile, bool settings, boo
     (void)settings;
     if (sharing)
         connect(tile, &ZCDeviceControl::sharingButtonClicked, this, &ZCSystemInventoryTab::SetDeviceExclusiveness);
+    tile->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tile, &ZCDeviceControl::customContextMenuRequested, this, &ZCSystemInventoryTab::ShowDeviceMenu);
     if (pageSignals)
         tile->ConnectPageSignals(this);
 }
@@ -400,6 +406,10 @@ int ZCSystemInventoryTab::RefreshPage()
         m_pSurfaceDrivers = std::move(drivers);
     RefreshSurfaceGUI();
     RefreshLanPorts();
+    RefreshSampleRates();
+    tqMixerNS::ZSMixerParam mode(tqMixerNS::eMixerParamType_SysInvSRMode);
+    if (m_pMainWndInterface && m_pMainWndInterface->GetMixerParam(&mode) == 0)
+        SetSRModeOnUI(mode.m_Value);
     show();
     return 0;
 }

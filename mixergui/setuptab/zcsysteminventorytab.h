@@ -17,11 +17,14 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTimer;
+class QWidgetAction;
 class ZCDeviceControl;
+class ZCInventoryMenuImplementer;
 
 namespace tqMixerNS
 {
 struct ZSMixerParamSurfaceTypes;
+struct ZSMixerParamSystemSampleRates;
 }
 
 class ZCSystemInventoryTab : public ZCSystemInventoryUI_Base
@@ -72,12 +75,41 @@ public:
     void ShowSampleRatePreference(bool shown);
     // The link labels from the engine's link speed, then the server tiles' read-outs.
     void UpdateLinkSpeedAndStatus();
+    // ---- sample rate and clock preference (zcsysteminventorytab_rates.cpp) ----
+    // The rate list from the engine, the user's rate selected and coloured.
+    void RefreshSampleRates();
+    void FillSampleRateCombo(const tqMixerNS::ZSMixerParamSystemSampleRates& rates);
+    // White, or red when the clock master runs at another rate.
+    void SetSampleRateComboColours(uint32_t rate);
+    // Selects the SLAVE or MASTER preference; the rate list is usable only as MASTER.
+    void SetSRModeOnUI(int mode);
     QTimer* LinkTimer() const { return m_pLinkTimer; }
     QLabel* LinkStatusLabel() const { return m_pLinkStatusLabel; }
     QLabel* LinkSpeedLabel() const { return m_pLinkSpeedLabel; }
 
     int EnableAllFWButtonsByType(int enable) override;
     bool IsTileNameEditor(QWidget* widget) override;
+
+    // ---- device menus (zcsysteminventorytab_menus.cpp) ----
+    // Builds the tile's device menu as a new context menu and selects the tile; false without a
+    // tile. ShowDeviceMenu runs what this built.
+    bool BuildDeviceMenu(IDeviceControl* tile);
+    QFont GetMenuFont() const;
+    QFont GetMenuItalicsFont() const;
+    void CreateBankDeviceSelectionMenu();
+    void AddDawDevicesMenu(const tqMixerNS::ZSMixerParamVeldranetInventory& inventory, const QFont& font,
+                           const QFont& italics, QMenu* menu);
+    void AddAssignToMIDIMenuItem(const QString& mac, const QFont& font);
+    void CreateOfflineDeviceMenu();
+    QMenu* GetOfflineDeviceMenu() const { return m_pOfflineDevicesMenu; }
+    void BuildSurfaceDriverMenu();
+    QWidgetAction* BuildSurfaceDriverMenu_Item(const QString& name);
+    static QWidget* BuildMenuItemWidget(const QString& text, bool highlighted = false);
+    void BuildAddSurfaceDriverMenuItemData(QAction* action);
+    QAction* BuildRemoveSurfaceDriverMenuItem();
+    QStringList GetAssignedSurfaceDriverNames() const;
+    bool IsSurfaceDriverAssigned(const QString& name) const;
+    ZCInventoryMenuImplementer* GetMenuImplementer() const { return m_pMenuImplementer; }
 
     // A tile asked for is made with all the others if the page has not shown yet.
     ZCDeviceControl* BankTile(int bank, int index) const;
@@ -95,6 +127,20 @@ signals:
     void quitApplication();
 
 public slots:
+    // A tile's context-menu request: the tile's device menu, run at the pointer.
+    void ShowDeviceMenu(const QPoint& point);
+    // Every entry of the device context menu.
+    void OnDeviceMenuItemSelected(QAction* action);
+    // The user's LAN port: asks before disturbing a running audio workstation, else puts the
+    // engine's port back.
+    void OnLANPortSelectionChanged(int index);
+    void SetCurrentNetworkInterface(QString name);
+    void OnSampleRateSelectionChanged(const QString& text);
+    void OnSampleRatePreferenceChanged(int index);
+    void HandleSRModeChanged(int mode) { SetSRModeOnUI(mode); }
+    void OnEnableSRPrefCB(bool enabled);
+    void OnAudioParamsChanged();
+    void SetCurrentSampleRateOnUI(const uint32_t rate);
     void OnMainWindowGoingDown();
     void OnLinkSpeedTimeOut();
     void on_m_pRescanBtn_clicked();
@@ -114,6 +160,8 @@ private:
     void BuildForm(int width, int height);
     void EnsureTiles();
     bool TilesMade() const { return m_BankA[0] != nullptr; }
+    // The LAN-port and sample-rate boxes to their handlers, and the main window's network signals.
+    void ConnectNetworkControls(QObject* signalSource);
     void ConnectTile(ZCDeviceControl* tile, bool settings, bool sharing, bool pageSignals);
     void RefreshIODevice(ZCDeviceControl* tile, tqMixerNS::ZSVNDevice& device, const std::string& localMac, int bank,
                          int index, int userSampleRate, bool haveIODevices);
@@ -137,6 +185,8 @@ private:
     QPushButton* m_pRescanBtn = nullptr;
     QPushButton* m_pQuitBtn = nullptr;
     QTimer* m_pLinkTimer = nullptr;
+    QMenu* m_pOfflineDevicesMenu = nullptr;
+    ZCInventoryMenuImplementer* m_pMenuImplementer = nullptr;
     int m_FixedWidth;
     int m_FixedHeight;
 };

@@ -2,6 +2,8 @@
 // was used and reaches the engine through the main window.
 #include "zcsysteminventorytab.h"
 
+#include <QAction>
+
 #include "commonutils_msgbox.h"
 #include "zcdevicecontrol.h"
 
@@ -30,4 +32,15 @@ void ZCSystemInventoryTab::OnFWUpdateButtonClicked()
         }
     }
     EnableAllFWButtonsByType(0);
+}
+
+void ZCSystemInventoryTab::OnDeviceMenuItemSelected(QAction* action)
+{
+    if (!action || !m_pSelectedSysInvDevice)
+        return;
+    const QString text = action->text();
+    if (text == QLatin1String("Share"))
+        OnShareMenuItemSelected(action);
+    else if (text == QLatin1String("Share Preamp Control"))
+        OnSharePreampMenuItemSelected(action);
 }

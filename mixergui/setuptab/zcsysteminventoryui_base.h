@@ -5,8 +5,10 @@
 // other tiles.
 #pragma once
 
+#include <QFont>
 #include <QMap>
 #include <QString>
+#include <QVariant>
 
 #include <array>
 #include <cstdint>
@@ -18,6 +20,7 @@
 #include "zclanport.h"
 #include "zcdeviceownership.h"
 
+class QAction;
 class QKeyEvent;
 class QLabel;
 class QMenu;
@@ -26,6 +29,7 @@ class ZCMainWndInterface;
 namespace tqMixerNS
 {
 struct ZSMixerParamVeldranetInventory;
+struct ZSSOEMasterEntry;
 struct ZSVNDevice;
 struct ZSVNInventory;
 }  // namespace tqMixerNS
@@ -95,6 +99,52 @@ public:
     // Writes the preamp-sharing flag for the device; the write's result.
     int SharePreamp(QString mac, bool share);
 
+    // ---- device menu pieces (zcdevicemenus.cpp) ----
+    // The user id that stands for a device user that is no system.
+    static const QString& PlaceholderUserId();
+    static QString DawLabel(const QString& text) { return QStringLiteral("DAW / ") + text; }
+    // " / Free" for a free device, else " / " and the owner system's friendly name (nothing for
+    // an empty owner id).
+    QString AppendOwnerText(bool unowned, const std::string& ownerId, const QString& text);
+    // The system's friendly name (the id itself when the engine has none); false when unreadable.
+    bool GetSystemName(const std::string& id, QString& name);
+    virtual bool IsSharePreampSupported() { return true; }
+    QMenu* GetDeviceContextMenu() const { return m_pDeviceContextMenu; }
+    QMenu* GetClockMasterMenu() const { return m_pClockMasterMenu; }
+    const QMap<QLabel*, QString>& GetMenuIdentifyLabels() const { return m_MenuIdentifyLabels; }
+    // A checkable entry of the context menu (not added), or null without a context menu.
+    QAction* MakeMenuEntry(const QString& text, const QFont& font, const QVariant& data, bool disabled, bool checked);
+    // The same, added to the context menu.
+    QAction* AddMenuEntry(const QString& text, const QFont& font, const QVariant& data, bool disabled, bool checked);
+    // The rows of one device list: the local interface's device into local, the others into
+    // network, sorted (local first, then unowned, other hosts by owner, owned here; by name).
+    void AddDevicesToMenus(const tqMixerNS::ZSVNInventory& list, const QFont& font, const QFont& italics,
+                           QMenu* local, QMenu* network);
+    // "Server Network Buffer" (class 3) or "Driver Network Buffer" (class 2) in the context menu.
+    void AddBufferSubMenu(int deviceClass, const tqMixerAppUtils::ZSOwnershipInfo& ownership);
+    // "Manage Device", "Share" and "Share Preamp Control"; 0.
+    int AddDeviceOptionEntries(const QFont& font, const QString& mac, int tileOwnershipState,
+                               const tqMixerAppUtils::ZSOwnershipInfo& ownership);
+    // Walks the identify icons of the menu rows and sets each device's identify off.
+    void StopIdentifyingAllUnAssignedIOBoxes();
+
+    // ---- clock master (zcdevicemenus_clock.cpp) ----
+    // Rebuilds "Set Master" from the candidates and adds it to parent (nothing when none).
+    void BuildClockMasterMenu(const tqMixerNS::ZSMixerParamVeldranetInventory& inventory, QMenu* parent);
+    // One candidate: its device's name (or "IOBox") and its owner system; checked when it is the
+    // current master.
+    void AddClockMasterEntry(const tqMixerNS::ZSMixerParamVeldranetInventory& inventory,
+                             const tqMixerNS::ZSSOEMasterEntry& candidate, QMenu* menu,
+                             const QString& currentMaster);
+    // The MAC of the current clock master (empty when unreadable).
+    QString GetCurrentClockMaster();
+    // Writes the clock-master choice; the write's result.
+    int SetClockMaster(const QString& mac);
+    // Whether this system and the device's owner system use different clock masters; 0 or the
+    // failing read's error.
+    int CheckSharedDeviceClockMaster(int assignedIOs, const tqMixerAppUtils::ZSOwnershipInfo& ownership,
+                                     bool& differs, QString& ownerMasterMac);
+
 signals:
     void deviceIdentifyStateChanged(QString, unsigned int, bool);
 
@@ -108,6 +158,12 @@ public slots:
     void SetDeviceExclusiveness(const QString mac, const bool exclusive);
     int SetDeviceAsExclusive(const char* mac);
     int SetDeviceAsSharable(const char* mac);
+    // The driver-channel count sub-menu of a host owned here; 0 or the failing read's error.
+    int AddDriverChannelCountSubMenu(QString title, QFont font, QString mac, tqMixerAppUtils::ZSOwnershipInfo ownership);
+    void OnSoEMasterMenuItemSelected(QAction* action);
+    // The selected tile's device: shared or exclusive as the "Share" entry asks.
+    void OnShareMenuItemSelected(QAction* action);
+    void OnSharePreampMenuItemSelected(QAction* action);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -118,6 +174,12 @@ protected:
     void WriteDeviceName(IDeviceControl* tile, int kind, const tqMixerNS::ZSVNDevice& record);
     // The tile behind a signal's sender, or null.
     IDeviceControl* SenderTile() const;
+    // Connects a menu's triggered(QAction*) to the page's handler of that signature when the page
+    // has one.
+    void ConnectMenuHandler(QMenu* menu, const char* handler);
+    // A device row of the slot menus: identify icon and text.
+    QWidget* BuildDeviceRowWidget(const tqMixerNS::ZSVNDevice& device,
+                                  const tqMixerAppUtils::ZSOwnershipInfo& ownership, bool local);
 
     int m_TemperatureUnits;
     ZCMainWndInterface* m_pMainWndInterface;
@@ -130,4 +192,6 @@ protected:
     bool m_bForceFirmwareKey = false;
     ZCLanPort m_LanPort;
     QMenu* m_pDeviceContextMenu = nullptr;
+    QMenu* m_pClockMasterMenu = nullptr;
+    QMap<QLabel*, QString> m_MenuIdentifyLabels;  // identify icons of the device-menu rows -> MAC
 };

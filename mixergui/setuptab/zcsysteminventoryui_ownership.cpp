@@ -3,9 +3,12 @@
 // look-up of a device's owner system.
 #include "zcsysteminventoryui_base.h"
 
+#include <QAction>
+
 #include <cstring>
 
 #include "commonutils_msgbox.h"
+#include "idevicecontrol.h"
 #include "utils/zlog.h"
 #include "zcmainwndinterface.h"
 #include "zemixerparamtype.h"
@@ -87,4 +90,17 @@ int ZCSystemInventoryUI_Base::GetMACOfDevicesSoEMaster(const char* identifier, c
     // there and the output always ends in its NUL.
     std::strncpy(out, info.m_SharingStatus.c_str(), sizeof out - 1);
     return 0;
+}
+
+void ZCSystemInventoryUI_Base::OnShareMenuItemSelected(QAction* action)
+{
+    // The entry carries the state it asks for; the tile's device is the one switched.
+    if (action && m_pSelectedSysInvDevice)
+        SetDeviceExclusiveness(m_pSelectedSysInvDevice->GetMacAddress(), !action->data().toBool());
+}
+
+void ZCSystemInventoryUI_Base::OnSharePreampMenuItemSelected(QAction* action)
+{
+    if (action && m_pSelectedSysInvDevice)
+        SharePreamp(m_pSelectedSysInvDevice->GetMacAddress(), action->data().toBool());
 }

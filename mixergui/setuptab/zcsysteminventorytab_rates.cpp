@@ -1,0 +1,234 @@
+// The network side of the inventory page's top row: the LAN port the engine uses, the system
+// sample rate and the clock preference (SLAVE or MASTER). The boxes follow the engine's
+// notifications; the user's picks are written back, with a question where a change disturbs a
+// running audio workstation or other systems.
+#include "zcsysteminventorytab.h"
+
+#include <QComboBox>
+#include <QMenu>
+#include <QPalette>
+
+#include "commonutils_msgbox.h"
+#include "utils/zlog.h"
+#include "zcdeviceutils.h"
+#include "zcmainwndinterface.h"
+#include "zcscopedsignalblock.h"
+#include "zcvninventoryutils.h"
+#include "zemixercommandtype.h"
+#include "zemixerparamtype.h"
+#include "zsmixercommand.h"
+#include "zsmixerparamaudio.h"
+#include "zsmixerparamownershipinfo.h"
+#include "zsmixerparamrecorddeleter.h"
+#include "zsmixerparamveldranetinventory.h"
+#include "zsvndevicefields.h"
+
+namespace F = tqMixerAppUtils::VNDeviceField;
+
+namespace
+{
+
+// The command that asks whether an audio workstation uses the driver; the answer is its second
+// argument.
+constexpr int32_t kCmdDriverInUse = 2015;
+constexpr int32_t kClockMasterRole = 2;
+
+const char* const kAffectedSystemsText =
+    "Changing Sample Rate will affect all the devices in the network connected to this system and will "
+    "consequently change their clock as well.\n\nThe following systems will be affected:\n";
+
+QString RateText(uint32_t rate)
+{
+    return QString::number(rate) + QStringLiteral(" Hz");
+}
+
+}  // namespace
+
+void ZCSystemInventoryTab::ConnectNetworkControls(QObject* signalSource)
+{
+    connect(m_pCbLan, QOverload<int>::of(&QComboBox::activated), this, &ZCSystemInventoryTab::OnLANPortSelectionChanged);
+    connect(m_pCbSampleRate, &QComboBox::textActivated, this, &ZCSystemInventoryTab::OnSampleRateSelectionChanged);
+    connect(m_pCbSampleRatePref, QOverload<int>::of(&QComboBox::activated), this,
+            &ZCSystemInventoryTab::OnSampleRatePreferenceChanged);
+    if (!signalSource)
+        return;
+    connect(signalSource, SIGNAL(srModeChanged(int)), this, SLOT(HandleSRModeChanged(int)));
+    connect(signalSource, SIGNAL(enableSRPrefCB(bool)), this, SLOT(OnEnableSRPrefCB(bool)));
+    connect(signalSource, SIGNAL(AudioParamsChanged()), this, SLOT(OnAudioParamsChanged()));
+    connect(signalSource, SIGNAL(userSRChanged(uint32_t)), this, SLOT(SetCurrentSampleRateOnUI(uint32_t)));
+    connect(signalSource, SIGNAL(networkInterfaceChanged(QString)), this, SLOT(SetCurrentNetworkInterface(QString)));
+}
+
+// ---- LAN port -------------------------------------------------------------------------------------------
+
+void ZCSystemInventoryTab::OnLANPortSelectionChanged(int index)
+{
+    bool inUse = true;
+    if (m_pMainWndInterface)
+    {
+        tqMixerNS::ZSMixerCommand ask(kCmdDriverInUse);
+        // A question the engine cannot answer counts as a driver in use.
+        inUse = m_pMainWndInterface->SetMixerStruct(&ask) != 0 || ask.m_Arg2 != 0;
+    }
+    if (!inUse || tqMixerAppUtils::ConfirmDriverChannelsChange(m_pMainWndInterface, this))
+    {
+        UpdateLinkSpeedAndStatus();
+        const QString name = m_pCbLan->itemData(index, Qt::UserRole).toString();
+        if (name.contains(QStringLiteral("None")))
+            UpdateDevicesGUI();
+        emit interfaceSelectionChanged(name);
+        return;
+    }
+    // Declined: the engine's port again, without reporting a second change.
+    QStringList interfaces;
+    int current = -1;
+    QString engine;
+    if (GetNetworkInterfaces(interfaces, current) == 0 && current >= 0 && current < interfaces.size())
+        engine = interfaces[current];
+    if (engine != m_pCbLan->currentData(Qt::UserRole).toString())
+    {
+        ZCScopedSignalBlock block(m_pCbLan);
+        m_pCbLan->setCurrentIndex(m_pCbLan->findData(engine, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    }
+}
+
+void ZCSystemInventoryTab::SetCurrentNetworkInterface(QString name)
+{
+    if (m_pCbLan->currentData(Qt::UserRole).toString() == name)
+        return;
+    const int index = m_pCbLan->findData(name, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0)
+        return;
+    ZCScopedSignalBlock block(m_pCbLan);
+    m_pCbLan->setCurrentIndex(index);
+}
+
+// ---- sample rate ----------------------------------------------------------------------------------------
+
+void ZCSystemInventoryTab::RefreshSampleRates()
+{
+    if (!m_pMainWndInterface)
+        return;
+    tqMixerNS::ZSMixerParamSystemSampleRates rates;
+    if (m_pMainWndInterface->GetMixerParam(&rates) != 0)
+        return;
+    FillSampleRateCombo(rates);
+    tqMixerNS::ZSMixerParamUserSampleRate user;
+    if (m_pMainWndInterface->GetMixerParam(&user) != 0)
+        return;
+    SetCurrentSampleRateOnUI(static_cast<uint32_t>(user.m_Value));
+    SetSampleRateComboColours(static_cast<uint32_t>(user.m_Value));
+}
+
+void ZCSystemInventoryTab::FillSampleRateCombo(const tqMixerNS::ZSMixerParamSystemSampleRates& rates)
+{
+    ZCScopedSignalBlock block(m_pCbSampleRate);
+    m_pCbSampleRate->clear();
+    if (rates.m_Count == -1)
+        return;
+    // Entry 0 of the table is not offered; a count beyond the table offers the table's entries.
+    const QFont font = m_pDeviceContextMenu ? m_pDeviceContextMenu->font() : QFont();
+    for (int32_t i = 1; i < rates.GetValidCount(); ++i)
+    {
+        m_pCbSampleRate->addItem(RateText(static_cast<uint32_t>(rates.m_Rates[i])));
+        m_pCbSampleRate->setItemData(m_pCbSampleRate->count() - 1, font, Qt::FontRole);
+    }
+    m_pCbSampleRate->setCurrentIndex(rates.m_CurrentIndex - 1 < m_pCbSampleRate->count() ? rates.m_CurrentIndex - 1 : -1);
+}
+
+void ZCSystemInventoryTab::SetCurrentSampleRateOnUI(const uint32_t rate)
+{
+    ZCScopedSignalBlock block(m_pCbSampleRate);
+    m_pCbSampleRate->setCurrentIndex(m_pCbSampleRate->findText(RateText(rate), Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void ZCSystemInventoryTab::SetSampleRateComboColours(uint32_t rate)
+{
+    QColor colour(Qt::white);
+    if (m_pMainWndInterface)
+    {
+        auto assigned = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(
+            tqMixerNS::eMixerParamType_AssignedInventory);
+        if (m_pMainWndInterface->GetMixerParam(assigned.get()) == 0)
+        {
+            const tqMixerNS::ZSVNInventory& ios = assigned->m_IODevices;
+            for (uint32_t i = 0; i < ios.GetValidCount(); ++i)
+                if (F::GetRole(ios.m_Devices[i]) == kClockMasterRole &&
+                    static_cast<uint32_t>(F::GetSampleRate(ios.m_Devices[i])) != rate)
+                    colour = QColor(0xff, 0, 0);
+        }
+    }
+    QPalette palette = m_pCbSampleRate->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    {
+        palette.setColor(group, QPalette::Text, colour);
+        palette.setColor(group, QPalette::WindowText, colour);
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x5a, 0x5a, 0x5a));
+    palette.setColor(QPalette::Disabled, QPalette::Light, Qt::black);
+    m_pCbSampleRate->setPalette(palette);
+}
+
+void ZCSystemInventoryTab::OnSampleRateSelectionChanged(const QString& text)
+{
+    if (!m_pMainWndInterface)
+        return;
+    tqMixerNS::ZSMixerParamIOSharingInfo affected;
+    affected.m_RequestType = tqMixerNS::ZSMixerParamIOSharingInfo::eRequestAffectedBySR;
+    if (m_pMainWndInterface->GetMixerParam(&affected) == 0 && !affected.m_DeviceID.empty() &&
+        !tqMixerAppUtils::ShowOkCancelMessageWithIcon(
+            this, QString::fromLatin1(kAffectedSystemsText) + QString::fromUtf8(affected.m_DeviceID.c_str()), 4))
+    {
+        tqMixerNS::ZSMixerParamSystemSampleRates rates;
+        if (m_pMainWndInterface->GetMixerParam(&rates) == 0)
+        {
+            ZCScopedSignalBlock block(m_pCbSampleRate);
+            m_pCbSampleRate->setCurrentIndex(rates.m_CurrentIndex - 1);
+        }
+        return;
+    }
+    bool ok = false;
+    const uint32_t rate = text.left(text.size() - 3).toUInt(&ok);
+    if (!ok)
+        return;
+    ZCVNInventoryUtils utils;
+    utils.SetMainWndInterface(m_pMainWndInterface);
+    utils.SetSampleRateInCore(static_cast<int>(rate), false);
+}
+
+void ZCSystemInventoryTab::OnSampleRatePreferenceChanged(int index)
+{
+    const int value = m_pCbSampleRatePref->itemData(index).toInt();
+    if (m_pMainWndInterface)
+    {
+        tqMixerNS::ZSMixerParam mode(tqMixerNS::eMixerParamType_SysInvSRMode);
+        mode.m_Value = value;
+        m_pMainWndInterface->SetMixerParam(&mode);
+    }
+    m_pCbSampleRate->setEnabled(value != 0);
+}
+
+void ZCSystemInventoryTab::SetSRModeOnUI(int mode)
+{
+    ZCScopedSignalBlock block(m_pCbSampleRatePref);
+    m_pCbSampleRatePref->setCurrentIndex(m_pCbSampleRatePref->findData(mode));
+    m_pCbSampleRate->setEnabled(mode != 0);
+}
+
+void ZCSystemInventoryTab::OnEnableSRPrefCB(bool enabled)
+{
+    m_pCbSampleRatePref->setEnabled(enabled);
+}
+
+void ZCSystemInventoryTab::OnAudioParamsChanged()
+{
+    // The engine's audio parameters carry the buffer value; the current rate is the rate table's.
+    if (!m_pMainWndInterface)
+        return;
+    tqMixerNS::ZSMixerParamSystemSampleRates rates;
+    int32_t rate = 0;
+    if (m_pMainWndInterface->GetMixerParam(&rates) != 0 || !rates.GetCurrentRate(rate))
+        return;
+    SetCurrentSampleRateOnUI(static_cast<uint32_t>(rate));
+    SetSampleRateComboColours(static_cast<uint32_t>(rate));
+}
