@@ -205,7 +205,7 @@ void ParseNetwork(ZCSection& s, const YAML::Node& n, ZSSimDeviceNetwork& out)
 {
     if (!s.Map(n, "network",
                {"interfaces", "interface", "link_mbps", "rates", "rate", "banks", "buffers", "sharing_device",
-                "identify_s", "devices"}))
+                "identify_s", "devices", "clock_master"}))
         return;
     out.m_bPresent = true;
     if (const YAML::Node list = n["interfaces"])
@@ -257,6 +257,9 @@ void ParseNetwork(ZCSection& s, const YAML::Node& n, ZSSimDeviceNetwork& out)
     if (const YAML::Node sharing = n["sharing_device"])
         if (s.Read(sharing, "network.sharing_device", out.m_SharingDevice, "a MAC text"))
             out.m_SharingDevice = Lower(out.m_SharingDevice);
+    if (const YAML::Node master = n["clock_master"])
+        if (s.Read(master, "network.clock_master", out.m_ClockMaster, "a MAC text"))
+            out.m_ClockMaster = Lower(out.m_ClockMaster);
     if (const YAML::Node list = n["devices"])
         if (s.Sequence(list, "network.devices", 3 * kMaxDevicesPerKind))
         {
@@ -386,6 +389,7 @@ void ZCSimDevices::Seed(const ZSSimDeviceNetwork& network, const std::string& th
         const std::string offered = OfferedFor(d);
         d.m_bUpdateAvailable = !offered.empty() && CompareVersions(offered, d.m_Firmware) > 0;
     }
+    SeedClockMaster();
     // The program watches the folder only when it exists.
     if (!m_Network.m_FirmwareFolder.empty())
     {
@@ -427,6 +431,10 @@ bool ZCSimDevices::HandlesParam(int type)
     case eMixerParamType_SysInvLinkSpeed:
     case eMixerParamType_VNTemperature:
     case eMixerParamType_SysInvCPUUsageByCore:
+    case eMixerParamType_AllVaildSOEMasters:
+    case eMixerParamType_SysInvClockSourceDevice:
+    case eMixerParamType_ListOfDeviceUsers:
+    case eMixerParamType_RequestedOwnership:
         break;
     case eMixerParamType_SysInvFWFolderPath:
     {
@@ -494,7 +502,7 @@ void ZCSimDevices::FillDevice(const ZSSimDevice& d, ZSVNDevice& r) const
     r.m_NumInputs = d.m_Inputs;
     r.m_NumOutputs = d.m_Outputs;
     PutByte(r, kConnected, d.m_bConnected ? 1 : 0);
-    PutInt(r, kRole, d.m_bThisComputer ? 1 : 0);
+    PutInt(r, kRole, d.m_bThisComputer ? 1 : (d.m_MAC == m_Network.m_ClockMaster ? 2 : 0));
     PutByte(r, kFault, 0);
     PutByte(r, kOffline, d.m_bConnected ? 0 : 1);
     PutByte(r, kActiveServer, d.m_Kind == ZSSimDevice::eServer && d.m_bConnected ? 1 : 0);
@@ -579,6 +587,8 @@ int ZCSimDevices::Get(ZSMixerParam& record)
         case ZSMixerParamIOSharingInfo::eRequestIsSharing:
         case ZSMixerParamIOSharingInfo::eRequestAffectedBySR:
         {
+            if (r.m_RequestType == ZSMixerParamIOSharingInfo::eRequestStatus && r.m_DeviceID.empty())
+                return SystemClockMaster(r);
             const ZSSimDevice* d = Find(r.m_DeviceID.c_str());
             if (d == nullptr)
                 return kUnknownKey;
@@ -753,7 +763,7 @@ int ZCSimDevices::Get(ZSMixerParam& record)
         return 0;
     }
     default:
-        return kUnknownKey;
+        return GetOwnershipLocked(record);
     }
 }
 
@@ -880,7 +890,7 @@ int ZCSimDevices::SetLocked(ZSMixerParam& record)
     }
     default:
         // The other network parameters are read-only.
-        return kNotMine;
+        return SetOwnershipLocked(record);
     }
 }
 
@@ -944,6 +954,7 @@ void ZCSimDevices::Rescan()
         const std::string offered = OfferedFor(d);
         d.m_bUpdateAvailable = !offered.empty() && CompareVersions(offered, d.m_Firmware) > 0;
     }
+    SeedClockMaster();
     for (const ZSSimDevice& d : m_Network.m_Devices)
         if (d.m_Kind == ZSSimDevice::eIO && d.m_bAssigned && !d.m_bCompatible)
             NotifyIncompatibleLocked(d.m_MAC);

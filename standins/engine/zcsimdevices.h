@@ -25,6 +25,7 @@ class Node;
 }
 namespace tqMixerNS {
 struct ZSMixerParam;
+struct ZSMixerParamIOSharingInfo;
 struct ZSMixerCommand;
 struct ZSVNDevice;
 struct ZSMixerParamVeldranetInventory;
@@ -103,6 +104,7 @@ struct ZSSimDeviceNetwork
     int m_ServerBufferMode = 1;
     int m_DriverBufferMode = 0;
     std::string m_SharingDevice;  // the I/O device this host's sharing names; "" the first in use
+    std::string m_ClockMaster;    // MAC of the device that clocks this system; "" the first owned I/O device
     int m_IdentifyMs = 30000;     // an identify stops by itself after this long
     std::vector<ZSSimDevice> m_Devices;
     // firmware
@@ -158,6 +160,8 @@ public:
     bool DevicePlace(const std::string& mac, int& bank, int& slot) override;
     bool DeviceIdentifying(const std::string& mac, bool& on) override;
     std::string SelectedInterface() override;
+    bool DeviceOwnership(const std::string& mac, std::string& owner, int& state) override;
+    std::string ClockMaster() override;
     void AudioParams(int& bufferSize, int& nativeBufferSize, int& serverBufferMode) override;
     int RescanCount() override;
 
@@ -171,6 +175,13 @@ private:
     bool WithDevice(const std::string& mac, const std::function<void(ZSSimDevice&)>& fn);
     // Under m_Mutex.
     int SetLocked(tqMixerNS::ZSMixerParam& record);
+    // Clock master and ownership (zcsimdevices_ownership.cpp), under m_Mutex: the candidates, the
+    // current master, a system's master, a device's other users and the ownership requests;
+    // kUnknownKey / kNotMine for any other record.
+    void SeedClockMaster();
+    int GetOwnershipLocked(tqMixerNS::ZSMixerParam& record);
+    int SetOwnershipLocked(tqMixerNS::ZSMixerParam& record);
+    int SystemClockMaster(tqMixerNS::ZSMixerParamIOSharingInfo& record) const;
     ZSSimDevice* Find(const std::string& mac);
     ZSSimDevice* Find(const std::string& mac, int kind);
     void FillDevice(const ZSSimDevice& device, tqMixerNS::ZSVNDevice& record) const;

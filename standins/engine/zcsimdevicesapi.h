@@ -28,6 +28,10 @@ public:
     virtual void AudioParams(int& bufferSize, int& nativeBufferSize, int& serverBufferMode) = 0;
     // Firmware folder rescans (4010) handled so far.
     virtual int RescanCount() = 0;
+    // The device's primary owner ("" for nobody) and its state; false for an unknown MAC.
+    virtual bool DeviceOwnership(const std::string& mac, std::string& owner, int& state) = 0;
+    // The MAC of the device that clocks this system.
+    virtual std::string ClockMaster() = 0;
 
 protected:
     ~ZCSimDevicesTestApi() = default;

@@ -8,6 +8,8 @@
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
 #include "zsmixerparamaudio.h"
+#include "zsmixerparamownershipinfo.h"
+#include "zsmixerparamsoemaster.h"
 #include "zsmixerparambasic.h"
 #include "zsmixerparamrecorddeleter.h"
 #include "zsmixerparamveldranetinventory.h"
@@ -105,6 +107,102 @@ TEST_F(SimDevices, RenameAndLinkSpeedFollowTheNetwork)
     // "None" takes the devices off the network.
     ASSERT_EQ(m_pRx->GetMixerParam(full.get()), 0);
     EXPECT_EQ(full->m_IODevices.m_Devices[0].m_FWUpdatable, 0);
+}
+
+// The clock master: the connected I/O devices are the candidates, one of them is written as the
+// master and marked in the inventory, anything else is refused; every system's master reads back.
+TEST_F(SimDevices, TheClockMasterIsOneOfTheConnectedIODevices)
+{
+    m_pApi->UseFixtureText("fixture: 1\n"
+                           "console: {this_host: foh}\n"
+                           "network:\n"
+                           "  devices: [{kind: io, mac: \"00:1d:c1:00:00:01\", name: A, bank: 0, slot: 0},\n"
+                           "            {kind: io, mac: \"00:1d:c1:00:00:02\", name: B},\n"
+                           "            {kind: host, mac: \"00:1d:c1:00:00:05\", name: PC}]\n");
+    ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
+    ZSMixerParamAllVaildSOEMasters candidates;
+    ASSERT_EQ(m_pRx->GetMixerParam(&candidates), 0);
+    ASSERT_EQ(candidates.m_Count, 2u);
+    EXPECT_STREQ(candidates.m_Masters[1].m_DeviceID.c_str(), "00:1d:c1:00:00:02");
+    EXPECT_STREQ(candidates.m_Masters[1].m_DeviceName.c_str(), "B");
+    ZSMixerParamSOEMaster master;
+    ASSERT_EQ(m_pRx->GetMixerParam(&master), 0);
+    EXPECT_STREQ(master.m_DeviceID.c_str(), "00:1d:c1:00:00:01");  // this host's assigned device
+
+    const struct
+    {
+        const char* mac;
+        int result;
+        const char* after;
+    } kCases[] = {{"00:1d:c1:00:00:02", 0, "00:1d:c1:00:00:02"},
+                  {"00:1d:c1:00:00:05", -19, "00:1d:c1:00:00:02"},
+                  {"00:1d:c1:00:00:99", -19, "00:1d:c1:00:00:02"}};
+    for (const auto& c : kCases)
+    {
+        ZSMixerParamSOEMaster choice;
+        choice.m_DeviceID = c.mac;
+        EXPECT_EQ(m_pRx->SetMixerParam(&choice), c.result) << c.mac;
+        ASSERT_EQ(m_pRx->GetMixerParam(&master), 0);
+        EXPECT_STREQ(master.m_DeviceID.c_str(), c.after) << c.mac;
+    }
+    auto full = MakeMixerParamRecord<ZSMixerParamVeldranetInventory>(eMixerParamType_FullInventory);
+    ASSERT_EQ(m_pRx->GetMixerParam(full.get()), 0);
+    EXPECT_EQ(full->m_IODevices.m_Devices[1].m_State, 2);  // the clock master's role
+    EXPECT_EQ(full->m_IODevices.m_Devices[0].m_State, 0);
+
+    ZSMixerParamIOSharingInfo system;
+    system.m_RequestType = ZSMixerParamIOSharingInfo::eRequestStatus;
+    system.m_HostID = "foh";
+    ASSERT_EQ(m_pRx->GetMixerParam(&system), 0);
+    EXPECT_STREQ(system.m_SharingStatus.c_str(), "00:1d:c1:00:00:02");
+}
+
+// Shared and exclusive requests of this host change the device's owner state; another system's
+// device stays with it unless the request takes it over; its other users are listed.
+TEST_F(SimDevices, OwnershipRequestsMakeADeviceSharedOrExclusiveHere)
+{
+    m_pApi->UseFixtureText("fixture: 1\n"
+                           "console: {this_host: foh}\n"
+                           "network:\n"
+                           "  devices: [{kind: io, mac: \"00:1d:c1:00:00:01\", bank: 0, slot: 0},\n"
+                           "            {kind: io, mac: \"00:1d:c1:00:00:02\", owner: {primary: mon, state: 3}}]\n");
+    ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
+    const auto state = [this](const char* mac, std::string& owner) {
+        ZSMixerParamOwnershipInfo info;
+        info.m_DeviceID = mac;
+        EXPECT_EQ(m_pRx->GetMixerParam(&info), 0);
+        owner = info.m_Ownership.m_PrimaryOwner.c_str();
+        return static_cast<int>(info.m_Ownership.m_PrimaryState);
+    };
+    const struct
+    {
+        const char* mac;
+        int mode;
+        uint8_t takeOver;
+        int result;
+        const char* owner;
+        int state;
+    } kCases[] = {
+        {"00:1d:c1:00:00:01", 2, 0, 0, "foh", 2},
+        {"00:1d:c1:00:00:01", 3, 0, 0, "foh", 3},
+        {"00:1d:c1:00:00:01", 4, 0, -19, "foh", 3},
+        {"00:1d:c1:00:00:02", 3, 0, -7, "mon", 3},
+        {"00:1d:c1:00:00:02", 2, 1, 0, "foh", 2},
+        {"00:1d:c1:00:00:77", 2, 0, -29, "", 0},
+    };
+    for (const auto& c : kCases)
+    {
+        ZSMixerParamRequestedOwnership request;
+        request.m_DeviceID = c.mac;
+        request.m_RequestType = c.mode;
+        request.m_Exclusive = c.takeOver;
+        EXPECT_EQ(m_pRx->SetMixerParam(&request), c.result) << c.mac << " mode " << c.mode;
+        if (c.result == -29)
+            continue;
+        std::string owner;
+        EXPECT_EQ(state(c.mac, owner), c.state) << c.mac << " mode " << c.mode;
+        EXPECT_EQ(owner, c.owner);
+    }
 }
 
 TEST_F(SimDevices, ServersReportTheirTemperatureAndCoreLoads)

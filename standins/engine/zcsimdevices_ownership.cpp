@@ -1,0 +1,140 @@
+// The network's clock master and device ownership: the devices that can clock the system (the
+// connected I/O devices), the one that does, a system's clock master by its id, the other systems
+// that use a device, and this host's requests for shared or exclusive use.
+#include "zcsimdevices.h"
+
+#include "zemixerparamtype.h"
+#include "zsmixerparam.h"
+#include "zsmixerparamownershipinfo.h"
+#include "zsmixerparamsoemaster.h"
+
+using namespace tqMixerNS;
+
+namespace
+{
+
+constexpr int kNotReady = -7;     // the owner keeps the device
+constexpr int kOutOfRange = -19;  // not a candidate, not a mode
+constexpr int kUnknownKey = -29;  // unknown MAC or system
+constexpr int kNotMine = 1;       // a write the network does not take
+
+// Owner states of this host's requests: shared use, exclusive use.
+constexpr int kStateShared = 2;
+constexpr int kStateExclusive = 3;
+
+}  // namespace
+
+void ZCSimDevices::SeedClockMaster()
+{
+    if (!m_Network.m_ClockMaster.empty())
+        return;
+    for (const ZSSimDevice& d : m_Network.m_Devices)
+        if (d.m_Kind == ZSSimDevice::eIO && d.m_bAssigned && d.m_Owner == m_ThisHost)
+        {
+            m_Network.m_ClockMaster = d.m_MAC;
+            return;
+        }
+}
+
+int ZCSimDevices::SystemClockMaster(ZSMixerParamIOSharingInfo& record) const
+{
+    // Every system of the simulated network runs on this system's clock master.
+    if (record.m_HostID.empty())
+        return kUnknownKey;
+    record.m_SharingStatus = m_Network.m_ClockMaster.c_str();
+    return 0;
+}
+
+int ZCSimDevices::GetOwnershipLocked(ZSMixerParam& record)
+{
+    switch (record.m_Type)
+    {
+    case eMixerParamType_AllVaildSOEMasters:
+    {
+        auto& r = static_cast<ZSMixerParamAllVaildSOEMasters&>(record);
+        r.m_Count = 0;
+        for (const ZSSimDevice& d : m_Network.m_Devices)
+        {
+            if (d.m_Kind != ZSSimDevice::eIO || !d.m_bConnected || r.m_Count >= ZSMixerParamAllVaildSOEMasters::kMaxMasters)
+                continue;
+            ZSSOEMasterEntry& entry = r.m_Masters[r.m_Count++];
+            entry.m_DeviceID = d.m_MAC.c_str();
+            entry.m_DeviceName = d.m_Name.c_str();
+        }
+        return 0;
+    }
+    case eMixerParamType_SysInvClockSourceDevice:
+        static_cast<ZSMixerParamSOEMaster&>(record).m_DeviceID = m_Network.m_ClockMaster.c_str();
+        return 0;
+    case eMixerParamType_ListOfDeviceUsers:
+    {
+        // The other systems that use the device: its secondary user, when that is not this host.
+        auto& r = static_cast<ZSMixerParamStr&>(record);
+        const ZSSimDevice* d = Find(r.m_Str.c_str());
+        if (d == nullptr)
+            return kUnknownKey;
+        r.m_Str = d->m_Secondary != m_ThisHost ? d->m_Secondary.c_str() : "";
+        return 0;
+    }
+    default:
+        return kUnknownKey;
+    }
+}
+
+int ZCSimDevices::SetOwnershipLocked(ZSMixerParam& record)
+{
+    switch (record.m_Type)
+    {
+    case eMixerParamType_SysInvClockSourceDevice:
+    {
+        const std::string mac = static_cast<ZSMixerParamSOEMaster&>(record).m_DeviceID.c_str();
+        const ZSSimDevice* d = Find(mac, ZSSimDevice::eIO);
+        if (d == nullptr || !d->m_bConnected)
+            return kOutOfRange;
+        m_Network.m_ClockMaster = mac;
+        NotifyInventory();
+        return 0;
+    }
+    case eMixerParamType_RequestedOwnership:
+    {
+        auto& r = static_cast<ZSMixerParamRequestedOwnership&>(record);
+        ZSSimDevice* d = Find(r.m_DeviceID.c_str());
+        if (d == nullptr)
+            return kUnknownKey;
+        if (r.m_RequestType != kStateShared && r.m_RequestType != kStateExclusive)
+            return kOutOfRange;
+        // Another system's device stays with it unless the request takes it over.
+        if (!d->m_Owner.empty() && d->m_Owner != m_ThisHost && r.m_Exclusive == 0)
+            return kNotReady;
+        d->m_Owner = m_ThisHost;
+        d->m_OwnerState = r.m_RequestType == kStateShared ? kStateShared : kStateExclusive;
+        if (m_ParamSink)
+        {
+            ZSMixerParamOwnershipInfo changed;
+            changed.m_DeviceID = d->m_MAC.c_str();
+            m_ParamSink(changed);
+        }
+        NotifyInventory();
+        return 0;
+    }
+    default:
+        return kNotMine;
+    }
+}
+
+bool ZCSimDevices::DeviceOwnership(const std::string& mac, std::string& owner, int& state)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    const ZSSimDevice* d = Find(mac);
+    if (d == nullptr)
+        return false;
+    owner = d->m_Owner;
+    state = d->m_OwnerState;
+    return true;
+}
+
+std::string ZCSimDevices::ClockMaster()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Network.m_ClockMaster;
+}
