@@ -281,8 +281,9 @@ QFrame* ZCMixerGUIBuilder_KQ4::CreatePatchTab(ZCMainWndInterface* intf, QObject*
     KQ4_ASSERT(pViewSelectorPanel != 0);
     tab->SetMainSelectorPanel(pViewSelectorPanel);
     AddSelectorButtonLists(tab);
-    tab->SetRowSelectorPanel(CreateRowSelectorPanel(intf, emitter, tab));
-    auto* columns = static_cast<ZCSubViewPanel*>(CreateColumnSelectorPanel(intf, emitter, tab));
+    // Made in the frame the tab puts them in: moving a styled panel restyles all its buttons.
+    tab->SetRowSelectorPanel(CreateRowSelectorPanel(intf, emitter, tab->GetPageFrame()));
+    auto* columns = static_cast<ZCSubViewPanel*>(CreateColumnSelectorPanel(intf, emitter, tab->GetPageFrame()));
     if (columns)
     {
         columns->SetScrollEnabled(true);

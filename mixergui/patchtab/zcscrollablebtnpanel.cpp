@@ -1,9 +1,9 @@
 // The buttons of a patch selector panel (see zcscrollablebtnpanel.h).
 #include "zcscrollablebtnpanel.h"
 
+#include <QApplication>
 #include <QButtonGroup>
-#include <QGraphicsProxyWidget>
-#include <QGraphicsScene>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPixmap>
 #include <QScrollBar>
@@ -22,15 +22,38 @@ namespace
 
 constexpr int kLabelSize = 71;
 constexpr int kImageHeight = 45;
+constexpr int kStatusHeight = 20;
+// The status word is shrunk to fit the button down to this size; below it would not be readable.
+constexpr int kLargestStatusPixels = 10;
+constexpr int kSmallestStatusPixels = 7;
 const char* const kCaptionStyle = "font: normal Arial; font-size: 10px; color:white;";
 const char* const kPlaceholderStyle =
     "QLabel{border:1px solid black; background-color: black; color:white} "
     "QToolButton{border:none; background-color: transparent;}";
+// Only the panel and its strip: the buttons keep the looks their records give them.
+const char* const kPanelStyle =
+    "ZCScrollableBtnPanel, ZCScrollableBtnPanel > QWidget, QWidget#kq4SelectorStrip"
+    "{background: transparent; border: none}";
+
+// The largest pixel size, from the largest down to the smallest, at which the bold text fits the
+// width on one line; 0 when none does.
+int FittingPixels(const QString& text, int width)
+{
+    QFont font = QApplication::font("QLabel");
+    font.setBold(true);
+    for (int pixels = kLargestStatusPixels; pixels >= kSmallestStatusPixels; --pixels)
+    {
+        font.setPixelSize(pixels);
+        if (QFontMetrics(font).horizontalAdvance(text) <= width)
+            return pixels;
+    }
+    return 0;
+}
 
 }  // namespace
 
 ZCScrollableBtnPanel::ZCScrollableBtnPanel(bool vertical, int spacing, ZCSubViewPanel* owner)
-    : QGraphicsView(owner), m_bVertical(vertical), m_Spacing(spacing), m_pBtnGrp(new QButtonGroup()), m_pOwner(owner)
+    : QScrollArea(owner), m_bVertical(vertical), m_Spacing(spacing), m_pBtnGrp(new QButtonGroup()), m_pOwner(owner)
 {
 }
 
@@ -39,45 +62,59 @@ ZCScrollableBtnPanel::~ZCScrollableBtnPanel()
     delete m_pBtnGrp;
 }
 
-QPointF ZCScrollableBtnPanel::PositionOf(int index) const
+QPoint ZCScrollableBtnPanel::PositionOf(int index) const
 {
-    const qreal step = index * (kButtonSize + m_Spacing);
-    return m_bVertical ? QPointF(0, step) : QPointF(step, 0);
+    const int step = index * (kButtonSize + m_Spacing);
+    return m_bVertical ? QPoint(0, step) : QPoint(step, 0);
 }
 
-void ZCScrollableBtnPanel::SetSceneRoom(int buttons)
+void ZCScrollableBtnPanel::SetRoom(int buttons)
 {
-    m_SceneButtons = std::max(kSceneButtons, buttons);
-    const int length = m_SceneButtons * kButtonSize + (m_SceneButtons - 1) * m_Spacing;
-    if (QGraphicsScene* s = scene())
-        s->setSceneRect(m_bVertical ? QRectF(0, 0, kButtonSize, length) : QRectF(0, 0, length, kButtonSize));
+    m_RoomButtons = std::max(kRoomButtons, buttons);
+    const int length = m_RoomButtons * kButtonSize + (m_RoomButtons - 1) * m_Spacing;
+    if (m_pStrip)
+        m_pStrip->setFixedSize(m_bVertical ? QSize(kButtonSize, length) : QSize(length, kButtonSize));
+}
+
+void ZCScrollableBtnPanel::AddButton(QToolButton* button)
+{
+    // Made on the strip already (a move between parents would style it twice); it shows with the
+    // strip, or at once when the strip shows already.
+    if (button->parentWidget() != m_pStrip)
+        button->setParent(m_pStrip);
+    button->move(PositionOf(static_cast<int>(m_Buttons.size())));
+    if (m_pStrip->isVisible())
+        button->show();
+    m_Buttons.push_back(button);
 }
 
 void ZCScrollableBtnPanel::Init()
 {
-    setStyleSheet(QStringLiteral("background: transparent; border: none"));
-    setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    setObjectName(QStringLiteral("kq4SelectorPanel"));
+    setStyleSheet(QString::fromLatin1(kPanelStyle));
+    setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    auto* graphics = new QGraphicsScene(this);
-    setScene(graphics);
-    SetSceneRoom(kSceneButtons);
+    setWidgetResizable(false);
+    m_pStrip = new QWidget();
+    m_pStrip->setObjectName(QStringLiteral("kq4SelectorStrip"));
+    SetRoom(kRoomButtons);
+    setWidget(m_pStrip);
+    // The panel lies over the tab's own background, as the buttons do.
+    viewport()->setAutoFillBackground(false);
+    m_pStrip->setAutoFillBackground(false);
     ZSSelectorBtn empty;
     empty.strStyleSheet = QString::fromLatin1(kPlaceholderStyle);
-    for (int i = 0; i < kSceneButtons; ++i)
-    {
-        QGraphicsProxyWidget* proxy = graphics->addWidget(CreateButton(empty));
-        proxy->setPos(PositionOf(i));
-        proxy->show();
-    }
-    connect(m_pBtnGrp, QOverload<int>::of(&QButtonGroup::buttonClicked), m_pOwner, &ZCSubViewPanel::OnPanelButtonClicked);
+    for (int i = 0; i < kRoomButtons; ++i)
+        AddButton(CreateButton(empty));
+    connect(m_pBtnGrp, &QButtonGroup::idClicked, m_pOwner, &ZCSubViewPanel::OnPanelButtonClicked);
     connect(this, &ZCScrollableBtnPanel::mouseWheelMoved, m_pOwner, &ZCSubViewPanel::HandleMouseWheelEvent);
 }
 
 QToolButton* ZCScrollableBtnPanel::CreateButton(const ZSSelectorBtn& record)
 {
-    auto* button = new QToolButton();
+    auto* button = new QToolButton(m_pStrip);
     button->setFixedSize(kButtonSize, kButtonSize);
     button->setStyleSheet(record.strStyleSheet);
     button->setCheckable(true);
@@ -106,16 +143,22 @@ QToolButton* ZCScrollableBtnPanel::CreateButton(const ZSSelectorBtn& record)
     if (!picture.isNull())
         image->setPixmap(picture.copy(std::abs(picture.width() - kLabelSize) / 2,
                                       std::abs(picture.height() - kImageHeight) / 2, kLabelSize, kImageHeight));
-    // A device button carries its status; a record without both entries shows none.
+    // A device button carries its status; a record without both entries shows none. The status
+    // lies on a band of its own over the top of the picture, in the largest size that shows it
+    // whole: a word such as "ON - VNP MODE" is read, not cut, and never over the picture's lines.
     if (record.lstStatus.size() >= 2)
     {
-        auto* status = new QLabel(QLatin1Char(' ') + record.lstStatus.at(1), image);
+        const QString text = QLatin1Char(' ') + record.lstStatus.at(1);
+        auto* status = new QLabel(text, image);
         status->setObjectName(QStringLiteral("status"));
-        status->setFixedSize(kLabelSize, 20);
+        status->setFixedSize(kLabelSize, kStatusHeight);
         status->move(0, 0);
+        // A word too long for one line even in the smallest size takes two lines of the band.
+        const int pixels = FittingPixels(text, kLabelSize);
+        status->setWordWrap(pixels == 0);
         status->setStyleSheet(record.lstStatus.at(0) +
-                              QStringLiteral("background: rgba(0,0,0,0.5); border: none; font-size: 10px; "
-                                             "font-weight: bold;"));
+                              QStringLiteral("background: black; border: none; font-size: %1px; font-weight: bold;")
+                                  .arg(pixels == 0 ? kSmallestStatusPixels : pixels));
     }
     layout->addWidget(caption);
     layout->addWidget(image);
@@ -124,25 +167,25 @@ QToolButton* ZCScrollableBtnPanel::CreateButton(const ZSSelectorBtn& record)
 
 void ZCScrollableBtnPanel::RefreshBtns(const std::vector<ZSSelectorBtn>& list)
 {
-    QGraphicsScene* graphics = scene();
-    if (!graphics)
+    if (!m_pStrip)
     {
-        ZLOG(6, "ZCScrollableBtnPanel::RefreshBtns: pScene is null and shouldn't be");
+        ZLOG(6, "ZCScrollableBtnPanel::RefreshBtns: the panel has no strip before Init");
         return;
     }
     for (QAbstractButton* button : m_pBtnGrp->buttons())
         m_pBtnGrp->removeButton(button);
-    graphics->clearFocus();
-    graphics->clear();
+    // The focus leaves with the old buttons rather than wandering to the first new one.
+    if (QWidget* focus = m_pStrip->focusWidget())
+        focus->clearFocus();
+    for (QToolButton* button : m_Buttons)
+        delete button;
+    m_Buttons.clear();
     // Every button of the list can be scrolled to, however long the list.
-    SetSceneRoom(static_cast<int>(list.size()));
-    int index = 0;
+    SetRoom(static_cast<int>(list.size()));
     for (const ZSSelectorBtn& record : list)
     {
         QToolButton* button = CreateButton(record);
-        QGraphicsProxyWidget* proxy = graphics->addWidget(button);
-        proxy->setPos(PositionOf(index++));
-        proxy->show();
+        AddButton(button);
         if (record.iBtnId != -1)
             m_pBtnGrp->addButton(button, record.iBtnId);
     }

@@ -1,9 +1,10 @@
-// The buttons of a patch selector panel, laid out in a graphics scene along the panel's axis and
-// scrolled one button at a time. A panel shows six buttons (vertical) or ten (horizontal); the
-// scene has room for every button of the list, at least sixteen.
+// The buttons of a patch selector panel, laid out along the panel's axis and scrolled one button at
+// a time. A panel shows six buttons (vertical) or ten (horizontal); it has room for every button of
+// the list, at least sixteen. The buttons are plain children of the scrolled strip: no graphics
+// scene, and no window of their own each.
 #pragma once
 
-#include <QGraphicsView>
+#include <QScrollArea>
 
 #include <cstdint>
 #include <vector>
@@ -14,17 +15,18 @@ class QButtonGroup;
 class QToolButton;
 class ZCSubViewPanel;
 
-class ZCScrollableBtnPanel : public QGraphicsView
+class ZCScrollableBtnPanel : public QScrollArea
 {
     Q_OBJECT
 
 public:
     static constexpr int kButtonSize = 79;
-    static constexpr int kSceneButtons = 16;
+    static constexpr int kRoomButtons = 16;
 
     ZCScrollableBtnPanel(bool vertical, int spacing, ZCSubViewPanel* owner);
     ~ZCScrollableBtnPanel() override;
 
+    // A button of the record, made on the strip (after Init) but not yet placed on it.
     virtual QToolButton* CreateButton(const ZSSelectorBtn& record);
     virtual void Init();
     virtual void RefreshBtns(const std::vector<ZSSelectorBtn>& list);
@@ -37,8 +39,12 @@ public:
     void SetMainViewId(int id) { m_MainViewId = id; }
     int MainViewId() const { return m_MainViewId; }
     QButtonGroup* ButtonGroup() const { return m_pBtnGrp; }
-    // Buttons the scene holds room for: the last list's length, at least sixteen.
-    int SceneButtonCount() const { return m_SceneButtons; }
+    // Buttons the strip holds room for: the last list's length, at least sixteen.
+    int ButtonRoom() const { return m_RoomButtons; }
+    // The buttons on the strip now (the placeholders until the first list), in order.
+    const std::vector<QToolButton*>& Buttons() const { return m_Buttons; }
+    // The strip the buttons sit on.
+    QWidget* Strip() const { return m_pStrip; }
 
 signals:
     void mouseWheelMoved(bool forward);
@@ -47,13 +53,16 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    void SetSceneRoom(int buttons);
-    QPointF PositionOf(int index) const;
+    void SetRoom(int buttons);
+    QPoint PositionOf(int index) const;
+    void AddButton(QToolButton* button);
 
     int m_MainViewId = 0;
     bool m_bVertical;
     int m_Spacing;
     QButtonGroup* m_pBtnGrp;
     ZCSubViewPanel* m_pOwner;
-    int m_SceneButtons = kSceneButtons;
+    QWidget* m_pStrip = nullptr;
+    std::vector<QToolButton*> m_Buttons;
+    int m_RoomButtons = kRoomButtons;
 };

@@ -114,7 +114,7 @@ void ZCSubViewPanel::SetScrollPos(int pos)
     Q_ASSERT_X(m_pScrollableBtnPanel != nullptr, "ZCSubViewPanel::SetScrollPos", "m_pScrollableBtnPanel != NULL");
     if (!m_pScrollableBtnPanel)
         return;
-    const int last = m_pScrollableBtnPanel->SceneButtonCount() - m_pScrollableBtnPanel->GetVisibleBtnCount();
+    const int last = m_pScrollableBtnPanel->ButtonRoom() - m_pScrollableBtnPanel->GetVisibleBtnCount();
     if (pos < 0 || pos > last)
         return;
     m_ScrollPos = pos;

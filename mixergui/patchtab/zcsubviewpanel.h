@@ -26,8 +26,8 @@ public:
 
     virtual void Init();
     virtual void Reserved() {}
-    // Scrolls to the position when the panel accepts it: 0 up to the buttons of the scene less the
-    // visible ones (10 vertical, 6 horizontal with the scene's sixteen); others are ignored.
+    // Scrolls to the position when the panel accepts it: 0 up to the buttons the strip has room for
+    // less the visible ones (10 vertical, 6 horizontal with room for sixteen); others are ignored.
     virtual void SetScrollPos(int pos);
 
     void SetButtons(const std::vector<ZSSelectorBtn>& list);

@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -124,7 +126,7 @@ TEST(SubViewPanel, EveryButtonOfALongListCanBeScrolledTo)
     auto horizontal = MakePanel(false);
     horizontal->SetScrollEnabled(true);
     horizontal->SetButtons(Buttons(20));
-    EXPECT_EQ(20, horizontal->ScrollableBtnPanel()->SceneButtonCount());
+    EXPECT_EQ(20, horizontal->ScrollableBtnPanel()->ButtonRoom());
     for (int i = 0; i < 12; ++i)
         horizontal->OnScrollDownButtonClicked();
     EXPECT_EQ(10, horizontal->GetScrollPos());
@@ -163,9 +165,13 @@ TEST(ScrollableBtnPanel, PlaceholdersGoAtTheFirstRefreshAndDeviceButtonsShowThei
 {
     auto panel = MakePanel(false);
     ZCScrollableBtnPanel* view = panel->ScrollableBtnPanel();
-    EXPECT_EQ(16, view->scene()->items().size()) << "the placeholders";
+    ASSERT_EQ(16u, view->Buttons().size()) << "the placeholders";
+    for (QToolButton* placeholder : view->Buttons())
+        EXPECT_FALSE(placeholder->isEnabled());
+    EXPECT_TRUE(view->ButtonGroup()->buttons().isEmpty());
     panel->SetButtons({});
-    EXPECT_TRUE(view->scene()->items().isEmpty());
+    EXPECT_TRUE(view->Buttons().empty());
+    EXPECT_TRUE(view->Strip()->findChildren<QToolButton*>().isEmpty()) << "the old buttons are gone";
 
     ZSSelectorBtn device(QStringLiteral("1. Stage Box"), QStringLiteral(":/Resources/Images/vn_device_image_daw.png"),
                          QString(), true, 0, 8);
@@ -183,6 +189,69 @@ TEST(ScrollableBtnPanel, PlaceholdersGoAtTheFirstRefreshAndDeviceButtonsShowThei
     ASSERT_NE(nullptr, image->pixmap());
     EXPECT_EQ(QSize(71, 45), image->pixmap()->size());
     delete button;
+}
+
+TEST(ScrollableBtnPanel, AStatusWordShowsWholeInTheLargestSizeThatFits)
+{
+    auto panel = MakePanel(false);
+    const struct
+    {
+        const char* word;
+        int lines;      // 0: one line at the button's usual 10 pixels; 1: one line, smaller; 2: two lines
+    } cases[] = {{"OK", 0}, {"N/A  LOCAL", 0}, {"ON -  VNP MODE", 1}, {"ON -  I/O MODE", 1},
+                 {"IO SHARING  SHARED", 2}};
+    for (const auto& c : cases)
+    {
+        ZSSelectorBtn device(QStringLiteral("1. Stage A"), QStringLiteral(":/Resources/Images/vn_device_image_daw.png"),
+                             QString(), true, 0, 8);
+        device.lstStatus = QStringList{QStringLiteral("color: red;"), QString::fromLatin1(c.word)};
+        std::unique_ptr<QToolButton> button(panel->ScrollableBtnPanel()->CreateButton(device));
+        QLabel* status = button->findChild<QLabel*>(QStringLiteral("status"));
+        ASSERT_NE(nullptr, status) << c.word;
+        status->ensurePolished();
+        const QFontMetrics metrics(status->font());
+        EXPECT_TRUE(status->font().bold()) << c.word;
+        EXPECT_EQ(status->wordWrap(), c.lines == 2) << c.word;
+        if (c.lines == 2)
+        {
+            const QRect wrapped = metrics.boundingRect(QRect(0, 0, status->width(), 1000), Qt::TextWordWrap, status->text());
+            EXPECT_LE(wrapped.height(), status->height()) << c.word << ": both lines on the band";
+            EXPECT_GE(status->font().pixelSize(), 7) << c.word;
+        }
+        else
+        {
+            EXPECT_LE(metrics.horizontalAdvance(status->text()), status->width()) << c.word;
+            EXPECT_EQ(status->font().pixelSize() == 10, c.lines == 0) << c.word << " at " << status->font().pixelSize();
+        }
+        // On a band of its own: nothing of the picture shows through behind the word.
+        const QImage band = status->grab().toImage();
+        EXPECT_EQ(qAlpha(band.pixel(band.width() - 1, band.height() - 1)), 255) << c.word;
+    }
+}
+
+TEST(ScrollableBtnPanel, ButtonsArePlainChildrenOfTheStripThatScrollWithIt)
+{
+    auto panel = MakePanel(true);
+    panel->SetScrollEnabled(true);
+    panel->SetButtons(Buttons(8));
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    ZCScrollableBtnPanel* view = panel->ScrollableBtnPanel();
+    ASSERT_EQ(8u, view->Buttons().size());
+    for (QToolButton* button : view->Buttons())
+    {
+        EXPECT_EQ(button->window(), panel.get()) << "no window of its own";
+        EXPECT_FALSE(button->testAttribute(Qt::WA_NativeWindow));
+    }
+    // Six show; a step down moves the seventh button into the sixth's place.
+    QToolButton* seventh = view->Buttons()[6];
+    const QPoint sixthBefore = view->Buttons()[5]->mapTo(view->viewport(), QPoint(0, 0));
+    EXPECT_FALSE(view->viewport()->rect().contains(QRect(seventh->mapTo(view->viewport(), QPoint(0, 0)), seventh->size())));
+    QSignalSpy moved(panel.get(), &ZCSubViewPanel::scrollPosChanged);
+    Wheel(view, -120);
+    ASSERT_EQ(1, moved.count());
+    EXPECT_EQ(seventh->mapTo(view->viewport(), QPoint(0, 0)), sixthBefore);
+    EXPECT_TRUE(view->viewport()->rect().contains(QRect(sixthBefore, seventh->size())));
 }
 
 }  // namespace
