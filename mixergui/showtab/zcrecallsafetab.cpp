@@ -1,10 +1,12 @@
 #include "zcrecallsafetab.h"
 
+#include <QShowEvent>
+
 #include "zcscoperecallsafecommon.h"
 
 ZCRecallSafeTab::ZCRecallSafeTab(ZCMainWndInterface* mainWnd, QObject* signalSource, QWidget* parent,
                                  Qt::WindowFlags flags)
-    : IChildTabPage(parent, flags), m_pSelector(new ZCScopeRecallSafeCommon(this, signalSource, mainWnd, true))
+    : IChildTabPage(parent, flags), m_pMainWnd(mainWnd), m_pSignalSource(signalSource)
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("RecallSafeUIFrame"));
@@ -14,5 +16,23 @@ ZCRecallSafeTab::ZCRecallSafeTab(ZCMainWndInterface* mainWnd, QObject* signalSou
     setFrameShadow(QFrame::Plain);
     setLineWidth(0);
     setWindowTitle(QStringLiteral("Frame"));
-    m_pSelector->setGeometry(353, 17, 921, 489);
+}
+
+ZCScopeRecallSafeCommon* ZCRecallSafeTab::GetSelector()
+{
+    if (!m_pSelector)
+    {
+        m_pSelector = new ZCScopeRecallSafeCommon(this, m_pSignalSource, m_pMainWnd, true);
+        m_pSelector->setGeometry(353, 17, 921, 489);
+        // Made inside the page as it shows: it shows with it, and reads the lists as it does.
+        if (isVisible())
+            m_pSelector->show();
+    }
+    return m_pSelector;
+}
+
+void ZCRecallSafeTab::showEvent(QShowEvent* event)
+{
+    GetSelector();
+    IChildTabPage::showEvent(event);
 }

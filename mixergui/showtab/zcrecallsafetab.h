@@ -20,9 +20,16 @@ public:
     // The selector refreshes itself whenever it is shown and, while visible, on the lists' changes.
     int RefreshPage() override { return 0; }
 
-    ZCScopeRecallSafeCommon* GetSelector() const { return m_pSelector; }
+    // The selector is made when the page first shows (or is asked for): a start that never opens
+    // the page does not build its hundred-odd buttons.
+    ZCScopeRecallSafeCommon* GetSelector();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     QString m_Title;
-    ZCScopeRecallSafeCommon* m_pSelector;
+    ZCMainWndInterface* m_pMainWnd;
+    QObject* m_pSignalSource;
+    ZCScopeRecallSafeCommon* m_pSelector = nullptr;
 };

@@ -537,6 +537,22 @@ TEST_F(SelectorTest, RecallSafePageReadsTheGlobalListsOnlyWhileShown)
     EXPECT_EQ(m_Wnd.m_Reads, reads);
 }
 
+TEST_F(SelectorTest, TheRecallSafeSelectorIsMadeWhenThePageFirstShows)
+{
+    ZCRecallSafeTab page(&m_Wnd, nullptr);
+    EXPECT_EQ(page.findChild<ZCScopeRecallSafeCommon*>(), nullptr);
+    page.show();
+    auto* selector = page.findChild<ZCScopeRecallSafeCommon*>();
+    ASSERT_NE(selector, nullptr);
+    EXPECT_EQ(selector, page.GetSelector());
+    EXPECT_TRUE(selector->isVisible());
+    EXPECT_EQ(selector->geometry(), QRect(353, 17, 921, 489));
+    EXPECT_FALSE(m_Wnd.m_Reads.empty()) << "it read the lists as it showed";
+    page.hide();
+    page.show();
+    EXPECT_EQ(page.findChildren<ZCScopeRecallSafeCommon*>().size(), 1);
+}
+
 // ---- Against the console ----------------------------------------------------------------------------
 
 #include "simconsoletestsupport.h"
