@@ -18,6 +18,15 @@ inline void CopyDeviceMAC(char (&field)[18], const char* mac)
         std::memcpy(field, mac, strnlen(mac, sizeof field - 1));
 }
 
+// Copies a text into a fixed field: at most the field's bytes, the rest NUL.
+template <std::size_t N>
+inline void CopyFixedText(char (&field)[N], const char* text)
+{
+    std::memset(field, 0, N);
+    if (text != nullptr)
+        std::memcpy(field, text, strnlen(text, N));
+}
+
 #pragma pack(push, 1)
 
 // 4009 (1,373 bytes). Sent to start an update; the engine's status answers come in the same form
@@ -74,6 +83,26 @@ struct ZSMixerCommandPutBackDevice : ZSMixerCommand
         std::memset(m_Text, 0, sizeof m_Text);
     }
     void SetMAC(const char* mac) { CopyDeviceMAC(m_MAC, mac); }
+    // At most 64 bytes; a text of 64 bytes or more fills the field without a NUL of its own.
+    void SetName(const char* name) { CopyFixedText(m_Text, name); }
+};
+
+// 4001 add, 4002 remove and 4003 show the control panel of a surface driver (1,150 bytes): the
+// control tile's index in m_Arg2 and the driver's name. The engine answers in m_Result.
+struct ZSMixerCommandSurfaceDriver : ZSMixerCommand
+{
+    static constexpr int32_t kSize = 1150;
+
+    char m_Name[64];
+    uint8_t m_LastByte;
+
+    explicit ZSMixerCommandSurfaceDriver(int32_t commandType) : ZSMixerCommand(commandType, kSize), m_LastByte(0)
+    {
+        m_Arg1Tag = 0;
+        std::memset(m_Name, 0, sizeof m_Name);
+    }
+    // At most 64 bytes; a name of 64 bytes or more fills the field without a NUL of its own.
+    void SetName(const char* name) { CopyFixedText(m_Name, name); }
 };
 
 // 4038 (1,115 bytes) as the reconfigure request: mode 2 re-configures every device, 3 adds the new
@@ -159,6 +188,9 @@ ZS_ASSERT_OFFSET(ZSMixerCommandPutBackDevice, m_Byte1, 1115)
 ZS_ASSERT_OFFSET(ZSMixerCommandPutBackDevice, m_Value, 1116)
 ZS_ASSERT_OFFSET(ZSMixerCommandPutBackDevice, m_Text, 1124)
 ZS_ASSERT_OFFSET(ZSMixerCommandPutBackDevice, m_LastByte, 1188)
+ZS_ASSERT_SIZE(ZSMixerCommandSurfaceDriver, 1150);
+ZS_ASSERT_OFFSET(ZSMixerCommandSurfaceDriver, m_Name, 1085)
+ZS_ASSERT_OFFSET(ZSMixerCommandSurfaceDriver, m_LastByte, 1149)
 ZS_ASSERT_SIZE(ZSMixerCommandReconfigure, 1115);
 ZS_ASSERT_OFFSET(ZSMixerCommandReconfigure, m_Nine, 1085)
 ZS_ASSERT_OFFSET(ZSMixerCommandReconfigure, m_Mode, 1093)

@@ -16,6 +16,7 @@
 
 #include "commonutils_system.h"
 #include "utils/zlog.h"
+#include "zcdeviceactions.h"
 #include "zcdevicecontrol.h"
 #include "zcdevicestatus.h"
 #include "zcinventorymenuimplementer.h"
@@ -353,9 +354,11 @@ void ZCSystemInventoryTab::ConnectTile(ZCDeviceControl* tile, bool settings, boo
     connect(tile, &ZCDeviceControl::DeviceNameChanged, this, &ZCSystemInventoryTab::OnDeviceFriendlyNameChanged);
     connect(tile, &ZCDeviceControl::IdentifyButtonClicked, this, &ZCSystemInventoryTab::OnIdentifyButtonClicked);
     connect(tile, &ZCDeviceControl::FirmwareUpdateButtonClicked, this, &ZCSystemInventoryTab::OnFWUpdateButtonClicked);
-    // The device menus and the settings buttons are the tile actions' own work; the tile keeps its
-    // signals for them.
-    (void)settings;
+    if (settings)
+    {
+        connect(tile, &ZCDeviceControl::settingsButtonClicked, this, &ZCSystemInventoryTab::OnSettingsBtnClicked);
+        connect(tile, &ZCDeviceControl::DeviceImageDBClicked, this, &ZCSystemInventoryTab::OnDeviceImageDBClicked);
+    }
     if (sharing)
         connect(tile, &ZCDeviceControl::sharingButtonClicked, this, &ZCSystemInventoryTab::SetDeviceExclusiveness);
     tile->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -18,6 +18,7 @@ class QLabel;
 class QPushButton;
 class QTimer;
 class QWidgetAction;
+class ZCDeviceActions;
 class ZCDeviceControl;
 class ZCInventoryMenuImplementer;
 
@@ -151,6 +152,13 @@ public slots:
     void OnSurfaceDriverStatusChanged(QString name, QString status, long color, QString image);
     // A tile's firmware button: the update dialog for its I/O device or server.
     void OnFWUpdateButtonClicked();
+    // A tile's settings button and a double click on its device image: the device's panel.
+    void OnSettingsBtnClicked();
+    void OnDeviceImageDBClicked();
+
+public:
+    // What the device menus and the tile buttons do, made on first use.
+    ZCDeviceActions& DeviceActions();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -174,6 +182,7 @@ private:
     std::array<ZCDeviceControl*, kServerTiles> m_Servers{};
     std::array<ZCDeviceControl*, kControlTiles> m_Controls{};
     std::unique_ptr<tqMixerNS::ZSMixerParamSurfaceTypes> m_pSurfaceDrivers;
+    std::unique_ptr<ZCDeviceActions> m_pDeviceActions;
     QPixmap m_IdentifyOn;
     QPixmap m_IdentifyOff;
     QComboBox* m_pCbLan = nullptr;

@@ -29,6 +29,7 @@
 #include "zcsysteminventorytab.h"
 #include "zcnotificationroad.h"
 #include "zcscripteddialogs.h"
+#include "zcsimconsolewnd.h"
 #include "zcsimdevicesapi.h"
 #include "zsmixercommanddevices.h"
 #include "zsmixerparamdawassignment.h"
@@ -72,65 +73,6 @@ std::string Network(const std::string& extraDevices = std::string(), const std::
            "  restart_ms: 1\n" +
            firmware;
 }
-
-ZCSimDevicesTestApi* DevicesApi(ZCSimTestApi* api)
-{
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(*reinterpret_cast<void**>(api)), &info) == 0 || !info.dli_fname)
-        return nullptr;
-    void* module = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
-    if (!module)
-        return nullptr;
-    auto entry = reinterpret_cast<ZTSimDevicesTestApi>(dlsym(module, KQ4_SIM_DEVICES_TEST_API_ENTRY));
-    dlclose(module);
-    return entry ? entry() : nullptr;
-}
-
-// The window's engine road is the console's; every command sent is kept as bytes.
-class ZCConsoleWnd : public ZCFakeMainWnd
-{
-public:
-    explicit ZCConsoleWnd(ZCRx_App& rx) : m_Link(rx) {}
-
-    int GetMixerParam(ZSMixerParam* param) override { return m_Link.Get(param); }
-    int SetMixerParam(ZSMixerParam* param) override
-    {
-        if (param->m_Type == 6021)
-        {
-            const auto* assign = static_cast<const ZSMixerParamAssignToCalvermint*>(param);
-            m_RackWrites.push_back({assign->m_DeviceID.c_str(), assign->m_Assign, assign->m_NumChannels});
-        }
-        return m_Link.Set(param);
-    }
-    int GetMixerAssignments(ZSMixerAssignmentsBatch* batch) override
-    {
-        return m_Link.Get(reinterpret_cast<ZSMixerBasicStruct*>(batch));
-    }
-    int SendMixerCommand(ZSMixerCommand* command) override
-    {
-        const auto* bytes = reinterpret_cast<const uint8_t*>(command);
-        m_Sent.emplace_back(bytes, bytes + command->m_Size);
-        return m_Link.Set(command);
-    }
-    bool IsVNConfigWizardEnabled() override { return m_bWizard; }
-
-    struct ZSRackWrite
-    {
-        std::string m_MAC;
-        int m_Assign;
-        int m_Channels;
-        bool operator==(const ZSRackWrite& o) const
-        {
-            return m_MAC == o.m_MAC && m_Assign == o.m_Assign && m_Channels == o.m_Channels;
-        }
-    };
-    std::vector<std::vector<uint8_t>> m_Sent;
-    std::vector<ZSRackWrite> m_RackWrites;
-    bool m_bWizard = true;
-
-private:
-    ZCRxEngineLink m_Link;
-};
 
 // The inventory page's part the firmware side reads: the current tile and its flags.
 class ZCFakeInventoryPage : public ISystemInventoryTab

@@ -1,0 +1,201 @@
+// The network devices in the running program: its own main road builds the window against the
+// simulated console, and a driver that starts with the application acts as the user with real
+// pointer clicks on a virtual X display. On the SYSTEM INVENTORY page it opens the firmware update
+// of the DSP server DSP-B, declines the storage question (nothing is started), starts it on a
+// chosen storage device and sees it fail with the console's answer, the server keeping its
+// firmware; then it updates the I/O device Stage A, whose progress runs to the end and whose new
+// firmware the console then reports. Every wait is bounded; the program exits 0 when all held.
+// It needs an X display: xvfb-run -a -s "-screen 0 1280x800x24" devices_e2e <folder>
+#include "simenginemodule.h"
+#include "zccustommsgbox.h"
+#include "zcdevicecontrol.h"
+#include "zce2edriver.h"
+#include "zcfwupdatedlg.h"
+#include "zcmixerappmain.h"
+#include "zcmixerappmainwnd.h"
+#include "zcscreenshots.h"
+#include "zcsetuptab.h"
+#include "zcsimconsolewnd.h"
+#include "zcsysteminventorytab.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+QString g_Folder;
+const char* const kServerB = "00:1d:c1:0a:ff:11";  // fails at half way; two storage devices
+const char* const kStageA = "00:1d:c1:0a:ff:02";
+
+ZCMixerAppMainWnd* MainWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* wnd = qobject_cast<ZCMixerAppMainWnd*>(w))
+            if (wnd->isVisible())
+                return wnd;
+    return nullptr;
+}
+
+ZCSystemInventoryTab* Page()
+{
+    ZCMixerAppMainWnd* wnd = MainWindow();
+    ZCSetupTab* setup = wnd ? wnd->GetSetupTab() : nullptr;
+    auto* page = setup ? dynamic_cast<ZCSystemInventoryTab*>(setup->GetSystemInventoryTab()) : nullptr;
+    return page && page->isVisible() ? page : nullptr;
+}
+
+ZCFWUpdateDlg* Dialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<ZCFWUpdateDlg*>(w))
+            return dialog;
+    return nullptr;
+}
+bool DialogShows(const char* device)
+{
+    ZCFWUpdateDlg* dialog = Dialog();
+    auto* name = dialog ? dialog->findChild<QLabel*>(QStringLiteral("m_pDeviceName")) : nullptr;
+    return dialog && dialog->isVisible() && name && name->text() == QLatin1String(device);
+}
+QAbstractButton* DialogButton(const char* name)
+{
+    ZCFWUpdateDlg* dialog = Dialog();
+    auto* button = dialog ? dialog->findChild<QAbstractButton*>(QLatin1String(name)) : nullptr;
+    return button && button->isVisible() && button->isEnabled() ? button : nullptr;
+}
+
+QInputDialog* StorageQuestion()
+{
+    auto* question = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    return question && question->isVisible() ? question : nullptr;
+}
+// The storage question's own OK or Cancel.
+QAbstractButton* QuestionButton(QDialogButtonBox::StandardButton which)
+{
+    auto* buttons = StorageQuestion() ? StorageQuestion()->findChild<QDialogButtonBox*>() : nullptr;
+    return buttons ? buttons->button(which) : nullptr;
+}
+
+ZCCustomMsgBox* Box()
+{
+    auto* box = qobject_cast<ZCCustomMsgBox*>(QApplication::activeModalWidget());
+    return box && box->isVisible() ? box : nullptr;
+}
+
+QAbstractButton* FirmwareButton(ZCDeviceControl* tile)
+{
+    QAbstractButton* button = tile ? tile->FirmwareButton() : nullptr;
+    return button && button->isVisible() && button->isEnabled() ? button : nullptr;
+}
+
+std::string Firmware(const char* mac)
+{
+    std::string version;
+    ZCSimDevicesTestApi* devices = DevicesApi(ZCSimEngineModule::Get().Api());
+    if (!devices || !devices->DeviceFirmware(mac, version))
+        return "?";
+    return version;
+}
+
+// The update starts the console has been sent, each with its MAC text.
+std::vector<std::string> Starts()
+{
+    std::vector<std::string> macs;
+    for (const ZSSimCall& call : ZCSimEngineModule::Get().Api()->Calls())
+        if (call.m_Road == ZSSimCall::eCommand && call.m_Id == 4009 && call.m_Bytes.size() >= 1103)
+            macs.emplace_back(reinterpret_cast<const char*>(&call.m_Bytes[1085]));
+    return macs;
+}
+
+bool Press(QAbstractButton* button) { return button && e2e::Click(button); }
+
+void StartDriver()
+{
+    // The progress the window reports, in order.
+    auto progress = std::make_shared<std::vector<int>>();
+    std::vector<e2e::Step> steps = {
+        {"the window is up against the console",
+         [] { return MainWindow() && MainWindow()->IsEngineReady(); }, QString(),
+         [progress] {
+             QObject::connect(MainWindow(), &ZCMixerAppMainWnd::FWUpgradeStatus, MainWindow(),
+                              [progress](int value, QString) { progress->push_back(value); });
+             ZCSimEngineModule::Get().Api()->ClearCalls();
+             return Press(e2e::FindButton(MainWindow(), QStringLiteral("SETUP")));
+         }},
+        {"the inventory page shows DSP-B with its firmware button",
+         [] { return Page() && Page()->ServerTile(1)->GetMacAddress() == kServerB && FirmwareButton(Page()->ServerTile(1)); },
+         QStringLiteral("inventory.png"), [] { return Press(FirmwareButton(Page()->ServerTile(1))); }},
+        {"the firmware dialog shows DSP-B", [] { return DialogShows("DSP-B") && DialogButton("m_pUpdateBtn"); },
+         QStringLiteral("fw_dialog_server.png"), [] { return Press(DialogButton("m_pUpdateBtn")); }},
+        {"the storage question lists the server's two drives",
+         [] { return StorageQuestion() && StorageQuestion()->comboBoxItems().size() == 2; },
+         QStringLiteral("fw_storage_question.png"),
+         [] { return Press(QuestionButton(QDialogButtonBox::Cancel)); }},
+        {"declined: nothing was started and the dialog waits",
+         [] { return !StorageQuestion() && DialogShows("DSP-B") && DialogButton("m_pUpdateBtn"); }, QString(),
+         [] { return Starts().empty() && Firmware(kServerB) == "4.1.0" && Press(DialogButton("m_pUpdateBtn")); }},
+        {"asked again", [] { return StorageQuestion() != nullptr; }, QString(),
+         [] {
+             StorageQuestion()->setTextValue(StorageQuestion()->comboBoxItems().value(1));
+             return Press(QuestionButton(QDialogButtonBox::Ok));
+         }},
+        {"the update fails half way with the console's answer",
+         [] { return Box() && Box()->GetText() == QLatin1String("Flash write failed."); },
+         QStringLiteral("fw_failed.png"), [] { return Press(e2e::FindButton(Box(), QStringLiteral("Ok"))); }},
+        {"the server keeps its firmware and the dialog offers a retry",
+         [] { return !Box() && Dialog() && !Dialog()->IsUpdateInProgress() && DialogButton("m_pUpdateBtn"); },
+         QString(),
+         [progress] {
+             const bool started = Starts() == std::vector<std::string>{kServerB};
+             const bool kept = Firmware(kServerB) == "4.1.0";
+             const bool shown = Dialog()->GetStatusText() == QLatin1String("Flash write failed.") &&
+                                Dialog()->GetProgress() == 25 &&
+                                DialogButton("m_pUpdateBtn")->text() == QLatin1String("Retry");
+             progress->clear();
+             return started && kept && shown && Press(DialogButton("m_pCancelBtn"));
+         }},
+        {"the dialog is closed; Stage A offers its update",
+         [] { return Dialog() && !Dialog()->isVisible() && FirmwareButton(Page()->BankTile(0, 0)); }, QString(),
+         [] { return Press(FirmwareButton(Page()->BankTile(0, 0))); }},
+        {"the firmware dialog shows Stage A", [] { return DialogShows("Stage A") && DialogButton("m_pUpdateBtn"); },
+         QString(), [] { return Press(DialogButton("m_pUpdateBtn")); }},
+        {"the update runs to its end", [] { return DialogButton("m_pDoneBtn") && Firmware(kStageA) == "1.3.0"; },
+         QStringLiteral("fw_done.png"),
+         [progress] {
+             const bool steps = *progress == std::vector<int>{0, 10, 25, 50, 75, 90, 100};
+             return steps && Dialog()->GetProgress() == 100 && Press(DialogButton("m_pDoneBtn"));
+         }},
+        {"the dialog is closed", [] { return Dialog() && !Dialog()->isVisible(); }, QString(), [] { return true; }},
+    };
+    new e2e::Driver(g_Folder, QStringLiteral("devices"), std::move(steps));
+}
+
+void InstallDriver()
+{
+    QTimer::singleShot(0, &StartDriver);
+}
+Q_COREAPP_STARTUP_FUNCTION(InstallDriver)
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (const int code = ScreenshotFolderFromArgs(argc, argv, &g_Folder))
+        return code;
+    char noSplash[] = "--NoSplashScreen";
+    char* programArgs[] = {argv[0], noSplash, nullptr};
+    const int code = ZCMixerAppMain(2, programArgs);
+    return e2e::Driver::Failures() == 0 ? code : 1;
+}
