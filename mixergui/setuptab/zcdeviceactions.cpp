@@ -594,3 +594,14 @@ int ZCDeviceActions::OnDeviceImageDBClicked(IDeviceControl* tile)
         return ShowSurfaceDriverControlPanel(tile);
     return 0;
 }
+
+void ZCDeviceActions::OpenIOModules()
+{
+    ZTInventoryPtr assigned;
+    if (!m_pWnd || ReadInventory(m_pWnd, eMixerParamType_AssignedInventory, assigned) != 0)
+        return;
+    const ZSVNInventory& io = assigned->m_IODevices;
+    for (uint32_t i = 0; i < io.GetValidCount(); ++i)
+        if (SendShortCommand(eCmdShowDevicePanel, QString::fromStdString(Field::GetMAC(io.m_Devices[i])), 0) != 0)
+            ZLOG_CAT(5, "MxCOMMON", "Failed to Send Mixer Command to Show Device Control Panel");
+}

@@ -149,6 +149,8 @@ public:
     // A double click on the device image: the I/O device's or the surface driver's panel.
     int OnDeviceImageDBClicked(IDeviceControl* tile);
     int ShowSurfaceDriverControlPanel(IDeviceControl* tile);
+    // The control panel of every assigned I/O device.
+    void OpenIOModules();
 
 private:
     IDeviceControl* Selected() const { return m_Page.m_SelectedTile ? m_Page.m_SelectedTile() : nullptr; }

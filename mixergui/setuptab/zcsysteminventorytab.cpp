@@ -743,7 +743,7 @@ void ZCSystemInventoryTab::SetCurrentTileFlag(bool flag)
 
 void ZCSystemInventoryTab::HandleOpenIOModules()
 {
-    ZLOG(6, "Opening the I/O devices' control panels is not implemented");
+    DeviceActions().OpenIOModules();
 }
 
 // ---- keys, buttons, shutdown ------------------------------------------------------------------------

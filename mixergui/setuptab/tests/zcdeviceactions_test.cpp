@@ -17,8 +17,10 @@
 #include "zcsimconsolewnd.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommanddevices.h"
+#include "zsmixerparamaudio.h"
 #include "zsmixerparamdawassignment.h"
 #include "zsmixerparamveldranetinventory.h"
+#include "zsvndevicefields.h"
 
 using namespace tqMixerNS;
 
@@ -103,6 +105,23 @@ public:
     }
     int GetMixerParam(ZSMixerParam* param) override
     {
+        // This computer's interface is the host's, whose network driver reports a fault.
+        if (param->m_Type == eMixerParamType_SysInvNetworkInterfaces && !m_FaultyLocalHost.empty())
+        {
+            auto* interfaces = static_cast<ZSMixerParamNetworkInterfaces*>(param);
+            interfaces->m_Selected = 0;
+            interfaces->m_Reserved = 1;
+            std::strncpy(interfaces->m_Interfaces[0], m_FaultyLocalHost.c_str(), ZSMixerParamNetworkInterfaces::kNameSize - 1);
+            return 0;
+        }
+        if (param->m_Type == eMixerParamType_FullInventory && !m_FaultyLocalHost.empty())
+        {
+            const int result = ZCConsoleWnd::GetMixerParam(param);
+            auto* inventory = static_cast<ZSMixerParamVeldranetInventory*>(param);
+            if (ZSVNDevice* host = inventory->m_Hosts.FindDeviceByMAC(m_FaultyLocalHost.c_str()))
+                tqMixerAppUtils::VNDeviceField::SetByte(*host, tqMixerAppUtils::VNDeviceField::kFault, 1);
+            return result;
+        }
         if (param->m_Type == eMixerParamType_MainDAWAssignment && m_MainDaw.first != -2)
         {
             auto* main = static_cast<ZSMixerParamLocalDAWAssignment*>(param);
@@ -119,6 +138,7 @@ public:
     }
 
     std::vector<std::string> m_Texts;
+    std::string m_FaultyLocalHost;
     std::pair<int, int> m_MainDaw{-2, -2};  // -2: the console answers
     std::vector<int> m_NextSetResults;
     int m_Sets = 0;
@@ -368,6 +388,25 @@ TEST_F(DeviceActions, ADawOnAnotherSystemTakesItsClockMasterFirst)
     EXPECT_EQ(sent[0][1124], 0);  // a host carries no name
 }
 
+TEST_F(DeviceActions, ThisComputersFaultyDriverIsToldAndNotAssigned)
+{
+    ZCDeviceControl bankB2(nullptr, ZCDeviceControl::eTileHost, 2, 1);
+    m_pSelected = &bankB2;
+    m_pWnd->m_FaultyLocalHost = kOtherDaw;
+    tqMixerAppUtils::ZSOwnershipInfo ownership;
+    ZCScriptedDialogs dialogs;
+    dialogs.ClickMsgBoxCaption("Ok");
+    EXPECT_EQ(m_pActions->DawSelectedFromDeviceMenu(Choice(2, kOtherDaw, 2), ownership),
+              ZCDeviceActions::eLocalDriverIncompatible);
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+    EXPECT_EQ(dialogs.MsgBoxes()[0].text, "The Veldranet Driver PC-2 is not compatible and cannot be assigned.\n"
+                                          "Reinstall the Veldranet V12 ASIO/Core Audio Rec/PB Driver via Tarno Depot");
+    EXPECT_TRUE(Sent(4008).empty());
+    EXPECT_TRUE(m_ClockMasters.isEmpty());
+    // Another host is not this computer's: no fault applies.
+    EXPECT_EQ(m_pActions->DawSelectedFromDeviceMenu(Choice(2, kDaw, 3), ownership), 0);
+}
+
 TEST_F(DeviceActions, RemovingAsksAndDeclinedChangesNothing)
 {
     struct Case
@@ -522,9 +561,16 @@ TEST_F(DeviceActions, TileButtonsOpenTheRightPanel)
     EXPECT_EQ(m_pWnd->m_Panels,
               (std::vector<std::pair<std::string, int>>{{kStageA, 0}, {kDaw, 1}}));
     EXPECT_EQ(m_pActions->OnDeviceImageDBClicked(m_pBankA0.get()), 0);
+    // Every assigned I/O device's panel: the one in bank A.
+    m_pActions->SendDeviceAssignment(kFree, 0, 1, 4, QString());
+    m_pActions->OpenIOModules();
     const auto panel = Sent(4019);
-    ASSERT_EQ(panel.size(), 1u);
+    ASSERT_EQ(panel.size(), 3u);
+    for (const auto& sent : panel)
+        EXPECT_EQ(Read<int32_t>(sent, 52), 0);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&panel[0][60])), kStageA);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&panel[1][60])), kStageA);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&panel[2][60])), kFree);
     ZCDeviceControl surface(nullptr, ZCDeviceControl::eTileSurface, 2, -1);
     surface.SetDisplayName("OSC");
     EXPECT_EQ(m_pActions->OnSettingsBtnClicked(&surface), 0);
