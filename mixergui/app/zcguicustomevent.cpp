@@ -15,6 +15,7 @@
 #include "zssurfaceapprecords.h"
 #include "zssurfacecontrolinfo.h"
 #include "zssurfaceevent.h"
+#include "zsuserkeysurfacecontrolinfo.h"
 
 ZCGUICustomEvent::ZCGUICustomEvent(int eventKind, int viewIndex, int notificationType)
     : QEvent(static_cast<QEvent::Type>(kEventType)),
@@ -66,7 +67,7 @@ void ZCGUICustomEvent::SetSurfaceControlInfo(const ZSSurfaceControlInfo& info)
         StoreIf<ZSSurfaceControlInfoLayers>(info) || StoreIf<ZSSurfaceCInfo_MemObj>(info) ||
         StoreIf<ZSSurfaceDeviceChannelAssignmentPairsInfo>(info) || StoreIf<ZSSurfaceCInfoPatchView>(info) ||
         StoreIf<ZSSurfaceCInfoDevicesOutConnData>(info) || StoreIf<ZSSurfaceControlBarInfo_App>(info) ||
-        StoreIf<ZSSurfaceBufferSizeInfo_App>(info);
+        StoreIf<ZSSurfaceBufferSizeInfo_App>(info) || StoreIf<ZSUserKeySurfaceControlInfo>(info);
     if (!stored)
         StoreInfo(info);
 }

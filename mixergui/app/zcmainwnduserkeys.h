@@ -19,6 +19,7 @@
 
 class ZCMixerAppMainWnd;
 class ZCMixerKeyboardHookListener;
+class ZSSurfaceControlInfo;
 struct ZSUserKeyData;
 
 class ZCMainWndUserKeys
@@ -45,6 +46,15 @@ public:
     void OnKeyAssigned(const ZTUserKey& key);
     // Whether a function index has an action on press or release.
     static bool HasAction(int32_t function, bool released);
+
+    // Whether a control information is about a user key: on view 5, sub view 6 with id5 12 and an
+    // information kind other than 5, sub view 3 with id5 10 to 25, or sub view 2 with id5 15 to 22.
+    static bool IsUserKeySurfaceInfo(const ZSSurfaceControlInfo& info);
+    // Whether it asks for the key menu: view 5, sub view 6, id5 11.
+    static bool IsKeyMenuInfo(const ZSSurfaceControlInfo& info);
+    // GUI thread: a user key's information is told with userKeyDataNotified; a key-menu request
+    // makes its key the menu's key and is told with displayUserDefinedKeysMenu.
+    void OnKeyInformation(const ZSSurfaceControlInfo& info);
 
     // The window's key handling from F1 to F8 (GUI thread), for as long as the window lives.
     void CreateKeyboardHook();

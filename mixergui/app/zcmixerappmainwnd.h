@@ -507,8 +507,10 @@ signals:
     void clockTimeChanged(QString);
     void midiFollowProgramChangeStatus(bool);
     void viewChangeUpdateFinished();
-    void userKeyDataNotified(int, int, ZSUserKeyData);
-    void displayUserDefinedKeysMenu(QPoint, QWidget*);
+    // A key's record as the engine side now holds it: key index, key set, record.
+    void userKeyDataNotified(int, int, const ZSUserKeyData&);
+    // The engine side asks for the key menu at a point over a widget (none from the engine).
+    void displayUserDefinedKeysMenu(const QPoint&, QWidget*);
     void connectionsConflictsErrorMsg(const QString&);
     void updateCPUUsage(uint32_t avg, uint32_t peak);
     void updateMEMUsage(uint);

@@ -26,6 +26,7 @@
 #include "zsmixerparamscenes.h"
 #include "zssurfaceevent.h"
 #include "zsuserkeydata.h"
+#include "zsuserkeysurfacecontrolinfo.h"
 
 using namespace tqMixerNS;
 
@@ -51,6 +52,10 @@ constexpr uint16_t kEmpty16 = 0xFFFF;
 constexpr uint16_t kValueKindStep = 8;
 constexpr int kModifierAlt = eMixerParamType_ModifierAlt;
 constexpr int kModifierPrimary = eMixerParamType_ModifierPrimary;
+// The user keys' informations: on the settings view, the key records' controls and the key menu's.
+constexpr uint16_t kKeysView = 5;
+constexpr uint16_t kKeyMenuSubView = 6;
+constexpr uint16_t kKeyMenuId = 11;
 
 // A plain value control (track, section, a, b, control), text cleared, no scope.
 ZSMixerControl Control(int32_t trackType, int32_t trackIndex, int32_t section, int32_t a, int32_t b, int32_t control)
@@ -202,6 +207,75 @@ bool ZCMainWndUserKeys::HasAction(int32_t function, bool released)
 {
     const ZSRow* row = FindRow(function);
     return row != nullptr && (released ? row->m_Release : row->m_Press) != nullptr;
+}
+
+bool ZCMainWndUserKeys::IsUserKeySurfaceInfo(const ZSSurfaceControlInfo& info)
+{
+    const ZSSurfaceViewID& view = info.m_ControlID.m_ViewID;
+    const uint16_t id5 = info.m_ControlID.m_Path[4];
+    if (view.m_View != kKeysView)
+        return false;
+    switch (view.m_SubView)
+    {
+    case 6:
+    {
+        // Only the user-key record carries the information kind; in any other the field is not there.
+        const auto* keyInfo = dynamic_cast<const ZSUserKeySurfaceControlInfo*>(&info);
+        return id5 == 12 && keyInfo != nullptr && keyInfo->m_InfoKind != 5;
+    }
+    case 3:
+        return id5 >= 10 && id5 <= 25;
+    case 2:
+        return id5 >= 15 && id5 <= 22;
+    default:
+        return false;
+    }
+}
+
+bool ZCMainWndUserKeys::IsKeyMenuInfo(const ZSSurfaceControlInfo& info)
+{
+    const ZSSurfaceViewID& view = info.m_ControlID.m_ViewID;
+    return view.m_View == kKeysView && view.m_SubView == kKeyMenuSubView && info.m_ControlID.m_Path[4] == kKeyMenuId;
+}
+
+void ZCMainWndUserKeys::OnKeyInformation(const ZSSurfaceControlInfo& info)
+{
+    // The key, its record and the menu's point are in the user-key record only; an information of
+    // another record names a key without saying what it holds, and is left alone.
+    const auto* keyInfo = dynamic_cast<const ZSUserKeySurfaceControlInfo*>(&info);
+    if (!keyInfo)
+    {
+        ZLOG(6, "user-key information without its key record (view " << info.m_ControlID.m_ViewID.m_View << ", sub view "
+                                                                       << info.m_ControlID.m_ViewID.m_SubView << ")");
+        return;
+    }
+    if (IsUserKeySurfaceInfo(info))
+    {
+        ZSUserKeyData data;
+        static_assert(sizeof data == sizeof keyInfo->m_KeyRecord, "the information carries a whole key record");
+        std::memcpy(&data, keyInfo->m_KeyRecord, sizeof data);
+        // Texts end within their fields, whatever the sender left there.
+        data.m_LongText[ZSUserKeyData::kTextSize - 1] = '\0';
+        data.m_ShortText[ZSUserKeyData::kTextSize - 1] = '\0';
+        emit m_Wnd.userKeyDataNotified(static_cast<int>(info.m_Value), keyInfo->m_KeyRow, data);
+        return;
+    }
+    if (!IsKeyMenuInfo(info))
+        return;
+    if (ZCUserKeyHandler* handler = m_Wnd.GetUserKeyHandler())
+        handler->SetMenuKey(ZTUserKey(keyInfo->m_KeyRow, keyInfo->m_KeyColumn));
+    // A widget named by the sender is taken only when it is one of this program's live widgets: an
+    // address from outside is never used as a widget unchecked.
+    QWidget* parent = nullptr;
+    if (keyInfo->m_pParentWidget != nullptr)
+    {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (widget == keyInfo->m_pParentWidget)
+                parent = widget;
+        if (!parent)
+            ZLOG(6, "key menu asked for over a widget this program does not have; shown without one");
+    }
+    emit m_Wnd.displayUserDefinedKeysMenu(QPoint(keyInfo->m_X, keyInfo->m_Y), parent);
 }
 
 ZCMainWndUserKeys::ZCMainWndUserKeys(ZCMixerAppMainWnd& wnd) : m_Wnd(wnd), m_DelayUtils(&wnd) {}

@@ -636,11 +636,15 @@ void ZCNotificationRoad::OnSurfaceInfo(const ZSSurfaceControlInfo& info)
         return;
     }
     ZCMixerView* page = ShownPage(view);
-    if (!page && !(path[0] == 0 && path[1] == 3))
+    // The user keys' informations reach the views that show the keys whether a page is shown or not.
+    const bool keyInfo = ZCMainWndUserKeys::IsUserKeySurfaceInfo(info) || ZCMainWndUserKeys::IsKeyMenuInfo(info);
+    if (!page && !(path[0] == 0 && path[1] == 3) && !keyInfo)
         return;
     if (path[0] != 0)
     {
-        if (page)
+        if (keyInfo)
+            m_Wnd.GetUserKeys().OnKeyInformation(info);
+        else if (page)
             page->NotifyView_SurfaceCInfo(&info, 0);
         return;
     }

@@ -132,8 +132,12 @@ public:
     // User keys of the application's set (5, keys 0 to 7).
     // Raises a press or a release of a key on the notification thread, as the console's key would.
     virtual void PressUserKey(uint16_t key, bool released) = 0;
-    // The key's record as the last user-key command set it (146 bytes); empty when never set.
+    // The key's record as the last user-key command or key event set it (146 bytes); empty when
+    // never set. The records persist in the fixture's user_keys.state_file.
     virtual std::vector<uint8_t> StoredUserKey(uint16_t key) = 0;
+    // Asks the program, on the notification thread, to show the key menu for a key (row = key set,
+    // column = key number) at a point, as a console's menu key would.
+    virtual void ShowUserKeyMenu(int32_t row, uint16_t column, int32_t x, int32_t y) = 0;
     // The value last written to a control (track type, index, section, sub-indices A and B,
     // control); false when nothing wrote it.
     virtual bool StoredControl(const std::array<int32_t, 6>& reference, double& value) = 0;

@@ -98,7 +98,7 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
     m_Assignments.Clear();
     m_Routing.Clear();
     m_Patch.Clear();
-    m_UserKeys.Clear();
+    SeedUserKeys(fixture);
     m_TopBar.Reset();
     m_Plugins.Reset();
     m_Overview.Reset();
@@ -421,6 +421,8 @@ int ZCSimConsole::GetControl(ZSMixerBasicStruct* record)
         ;  // a track's colour or name, or the current channel
     else if (ZCSimOverview::DefaultControl(*control, InputsOf(m_ConfigIndex)))
         ;  // an input strip's routing widths and banks before any was set
+    else if (ZCSimTopBar::GetDefaultName(*control, TracksOfType(control->GetTrackID().m_TrackType)))
+        ;  // a track's name before any was given
     else
     {
         result = kNotModelled;
@@ -554,6 +556,7 @@ int ZCSimConsole::SurfaceEvent(ZSSurfaceEvent* event)
         Record(ZSSimCall::eSurfaceEvent, static_cast<int>(event->m_Size), result, event, event->m_Size);
         ZSSimPatchEffects patch;
         ZCSimControlStore::ZTKey renamed;
+        uint16_t key = 0;
         if (result == 0 && m_Patch.OnSurfaceEvent(*event, m_Assignments, m_Controls, PatchReader(), InputsOf(m_ConfigIndex), patch))
             EnqueuePatchEffects(patch);
         else if (result == 0 && m_TopBar.OnRename(*event, m_Controls, renamed))
@@ -561,6 +564,8 @@ int ZCSimConsole::SurfaceEvent(ZSSurfaceEvent* event)
             EnqueueControl(renamed);
             m_TopBar.EnqueueChannelInfo(m_Notifier, m_Controls, event->m_ControlID.m_ViewID.m_View);
         }
+        else if (result == 0 && m_UserKeys.OnEvent(*event, key))
+            ;  // the settings page set a key
         else if (result == 0)
             OnOverviewEvent(*event);
     }
@@ -624,7 +629,10 @@ int ZCSimConsole::PerformStartup(bool uncleanShutdown, std::string text)
     // Once its start state is chosen the console is ready (also without templates: the program
     // only warns about those), and the program may leave its splash screen.
     if (result == 0 || result == kTemplatesMissing)
+    {
+        EnqueueStoredUserKeys();
         EnqueueMixerReady();
+    }
     return result;
 }
 

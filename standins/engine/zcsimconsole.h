@@ -112,6 +112,7 @@ public:
     // User keys (zcsimconsole_userkeys.cpp).
     void PressUserKey(uint16_t key, bool released) override;
     std::vector<uint8_t> StoredUserKey(uint16_t key) override;
+    void ShowUserKeyMenu(int32_t row, uint16_t column, int32_t x, int32_t y) override;
     bool StoredControl(const std::array<int32_t, 6>& reference, double& value) override;
     uint16_t CurrentView() override;
     // The device network's own test interface (zcsimdevicesapi.h).
@@ -183,6 +184,8 @@ private:
     // The session parameters and the mixer configuration they are measured against.
     bool GetSessionParam(tqMixerNS::ZSMixerParam& record, int& result);
     static int InputsOf(unsigned short configIndex);
+    // How many tracks of a type the current mixer configuration holds.
+    int TracksOfType(int32_t trackType) const;
     // Channel presets (zcsimconsole_presets.cpp): reads and the rename that answer from the
     // presets, the commands 3001 to 3020, and what a control write or a new channel changes.
     void SeedPresets(const ZSSimFixture& fixture);
@@ -199,8 +202,11 @@ private:
     bool GetSurfaceStatus(tqMixerNS::ZSMixerParam& record, int& result);
     // The overview module's surface events (zcsimconsole_overview.cpp); false for any other event.
     bool OnOverviewEvent(const ZSSurfaceEvent& event);
-    // A user-key command (zcsimconsole_userkeys.cpp).
+    // User keys (zcsimconsole_userkeys.cpp): the stored keys of an earlier run, a user-key
+    // command, and the announcement of every stored key to a program that starts.
+    void SeedUserKeys(const ZSSimFixture& fixture);
     void OnUserKeyCommand(const ZSSurfaceCommand& command);
+    void EnqueueStoredUserKeys();
     // Enqueues a notification carrying a clone of the record, made now.
     void EnqueueMixerReady();
     void EnqueueParam(const tqMixerNS::ZSMixerParam& record);

@@ -1,21 +1,76 @@
 // The console's user keys as the test interface and the engine road see them: a key assigned by
 // the program is stored and, when its record changed, reported back on the notification thread;
-// a key press is raised on that thread as the console's hardware would.
+// the stored keys of an earlier run are announced to a program that starts; a key press or a
+// request for the key menu is raised on that thread as the console's hardware would.
+#include <cstring>
+
 #include "simviews.h"
+#include "utils/zlog.h"
 #include "zcsimconsole.h"
+#include "zcsimpatch.h"
 #include "zctx_app_interface.h"
+#include "zsmixerparambasic.h"
+#include "zsuserkeysurfacecontrolinfo.h"
+
+namespace
+{
+// The control a key's record is told on, and the one a key-menu request comes from.
+constexpr uint16_t kKeyInfoId1 = 1;
+constexpr uint16_t kKeyMenuSubView = 6;
+constexpr uint16_t kKeyMenuId = 11;
+
+void NotifyInfo(ZCTx_App_Interface* client, ZSUserKeySurfaceControlInfo& info)
+{
+    ZSNotificationWrapper wrapper{&info, ZSNotificationWrapper::eFamilySurfaceControlInfo, 0};
+    client->NotifySurface(&wrapper);
+}
+}  // namespace
+
+void ZCSimConsole::SeedUserKeys(const ZSSimFixture& fixture)
+{
+    std::string error;
+    m_UserKeys.Reset(fixture.m_UserKeyStateFile, error);
+    if (!error.empty())
+        ZLOG(6, "simulated console user keys ignored: " << error.c_str());
+}
 
 void ZCSimConsole::OnUserKeyCommand(const ZSSurfaceCommand& command)
 {
     uint16_t key = 0;
     if (!m_UserKeys.OnCommand(command, key))
         return;
+    if (!m_UserKeys.GetSaveError().empty())
+        ZLOG(6, "simulated console: " << m_UserKeys.GetSaveError().c_str());
     const std::vector<uint8_t> record = m_UserKeys.Record(key);
     m_Notifier.Enqueue([key, record](ZCTx_App_Interface* client) {
         // The record's bytes are the key record's wire layout.
         client->AssignUserKeyFromSurface(ZTUserKey(ZCSimUserKeys::kKeySet, key),
                                          *reinterpret_cast<const ZSUserKeyData*>(record.data()));
     });
+}
+
+void ZCSimConsole::EnqueueStoredUserKeys()
+{
+    // Each key twice over: as an assignment the program's key handler stores, and as the key's
+    // information, which the views that show the keys read.
+    for (uint16_t key : m_UserKeys.StoredKeys())
+    {
+        const std::vector<uint8_t> record = m_UserKeys.Record(key);
+        m_Notifier.Enqueue([key, record](ZCTx_App_Interface* client) {
+            client->AssignUserKeyFromSurface(ZTUserKey(ZCSimUserKeys::kKeySet, key),
+                                             *reinterpret_cast<const ZSUserKeyData*>(record.data()));
+            ZSUserKeySurfaceControlInfo info;
+            info.m_ControlID.m_ViewID.m_View = ZCSimUserKeys::kKeysView;
+            info.m_ControlID.m_ViewID.m_SubView = ZCSimUserKeys::kKeysSubView;
+            info.m_ControlID.m_Path[0] = kKeyInfoId1;
+            info.m_ControlID.m_Path[4] = static_cast<uint16_t>(ZCSimUserKeys::kFirstKeyId + key);
+            info.m_Value = key;
+            info.m_KeyRow = ZCSimUserKeys::kKeySet;
+            info.m_KeyColumn = key;
+            std::memcpy(info.m_KeyRecord, record.data(), sizeof info.m_KeyRecord);
+            NotifyInfo(client, info);
+        });
+    }
 }
 
 void ZCSimConsole::PressUserKey(uint16_t key, bool released)
@@ -26,6 +81,22 @@ void ZCSimConsole::PressUserKey(uint16_t key, bool released)
             client->NotifyUserKeyReleased(userKey);
         else
             client->NotifyUserKeyPressed(userKey);
+    });
+}
+
+void ZCSimConsole::ShowUserKeyMenu(int32_t row, uint16_t column, int32_t x, int32_t y)
+{
+    m_Notifier.Enqueue([row, column, x, y](ZCTx_App_Interface* client) {
+        ZSUserKeySurfaceControlInfo info;
+        info.m_ControlID.m_ViewID.m_View = ZCSimUserKeys::kKeysView;
+        info.m_ControlID.m_ViewID.m_SubView = kKeyMenuSubView;
+        info.m_ControlID.m_Path[0] = kKeyInfoId1;
+        info.m_ControlID.m_Path[4] = kKeyMenuId;
+        info.m_KeyRow = row;
+        info.m_KeyColumn = column;
+        info.m_X = x;
+        info.m_Y = y;
+        NotifyInfo(client, info);
     });
 }
 
@@ -49,4 +120,11 @@ bool ZCSimConsole::StoredControl(const std::array<int32_t, 6>& reference, double
 uint16_t ZCSimConsole::CurrentView()
 {
     return SimViews_CurrentView();
+}
+
+int ZCSimConsole::TracksOfType(int32_t trackType) const
+{
+    tqMixerNS::ZSMixerParamNumTracksOfType count(trackType);
+    ZCSimPatch::AnswerTrackCount(count, InputsOf(m_ConfigIndex));
+    return count.m_Value;
 }

@@ -195,7 +195,7 @@ void CheckStructure(const YAML::Node& node, const std::string& path, std::size_t
 void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, ZCErrors& errors)
 {
     if (!CheckMap(root, "", {"fixture", "console", "app_logic", "mixer", "settings", "texts", "sessions", "faults", "scenes",
-                        "recall_safe", "network", "firmware", "lock", "script", "surfaces"},
+                        "recall_safe", "network", "firmware", "lock", "user_keys", "script", "surfaces"},
                   errors))
         return;
 
@@ -353,6 +353,10 @@ void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, Z
     if (const YAML::Node lock = root["lock"])
         if (CheckMap(lock, "lock", {"state_file"}, errors) && lock["state_file"])
             ReadPath(lock["state_file"], "lock.state_file", folder, f.m_LockStateFile, errors);
+
+    if (const YAML::Node keys = root["user_keys"])
+        if (CheckMap(keys, "user_keys", {"state_file"}, errors) && keys["state_file"])
+            ReadPath(keys["state_file"], "user_keys.state_file", folder, f.m_UserKeyStateFile, errors);
 
     SimScenes_ParseFixture(root["scenes"], root["recall_safe"], folder, f,
                            [&errors](const YAML::Node& at, const std::string& path, const std::string& message) {

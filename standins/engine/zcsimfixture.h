@@ -47,6 +47,10 @@ struct ZSSimFixture
     // lock: the file in which the console lock persists between runs ("" keeps nothing)
     std::string m_LockStateFile;
 
+    // user_keys: the file in which the application's user keys persist between runs ("" keeps
+    // nothing)
+    std::string m_UserKeyStateFile;
+
     // network and firmware: the device network
     ZSSimDeviceNetwork m_Network;
 

@@ -49,8 +49,13 @@ const char* NamePrefix(int32_t trackType)
     case 6: return "Mtx";
     case 8: return "Talk";
     case 12: return "DCA";
-    default: return "Trk";
+    default: return nullptr;
     }
+}
+
+std::string NumberedName(const char* prefix, const ZSTrackID& track)
+{
+    return std::string(prefix) + ' ' + std::to_string(track.m_Index + 1);
 }
 
 uint32_t ColourIndex(const ZSTrackID& track)
@@ -217,7 +222,23 @@ std::string ZCSimTopBar::ChannelName(const ZSTrackID& track, const ZCSimControlS
 {
     if (const ZCSimControlStore::ZSEntry* stored = controls.Find(KeyOf(track, kNameSection)))
         return stored->m_Text;
-    return std::string(NamePrefix(track.m_TrackType)) + ' ' + std::to_string(track.m_Index + 1);
+    const char* prefix = NamePrefix(track.m_TrackType);
+    return NumberedName(prefix != nullptr ? prefix : "Trk", track);
+}
+
+bool ZCSimTopBar::GetDefaultName(ZSMixerControl& control, int tracksOfType)
+{
+    const ZSTrackID track = control.GetTrackID();
+    const ZSControlID& id = control.m_ControlRef;
+    if (id.m_Section != kNameSection || id.m_Element != -1 || id.m_SubElement != -1 || id.m_Param != -1 ||
+        track.m_Index < 0 || track.m_Index >= tracksOfType)
+        return false;
+    const char* prefix = NamePrefix(track.m_TrackType);
+    if (prefix == nullptr)
+        return false;
+    control.m_Value = 0.0;
+    CopyTextField(control.m_Text, sizeof control.m_Text, NumberedName(prefix, track).c_str());
+    return true;
 }
 
 uint32_t ZCSimTopBar::DefaultColourIndex(const ZSTrackID& track)

@@ -37,9 +37,12 @@ public:
     // The code a write is refused with (a tempo outside 0 to 999 exclusive), 0 otherwise.
     int CheckSet(const tqMixerNS::ZSMixerParam& record) const;
     // Control reads nothing was stored for: a track's colour (section 18) and the current channel
-    // (the application control with a track payload). False for any other; a name (section 8)
-    // nothing stored stays unanswered, and is told to the top bar with the channel.
+    // (the application control with a track payload). False for any other.
     bool GetControl(tqMixerNS::ZSMixerControl& control) const;
+    // The name (section 8) of a track whose name nothing stored: its default, "Ch 1" for the first
+    // input, for the track types that have one and a track below the type's count. False for any
+    // other control, which is then left alone.
+    static bool GetDefaultName(tqMixerNS::ZSMixerControl& control, int tracksOfType);
     // A write of the application control with a track payload selects that channel; true then.
     bool OnControlSet(const tqMixerNS::ZSMixerControl& control);
     // The top bar's rename (a string event 0, 1, 0): stores the current channel's name in the

@@ -3,9 +3,15 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
+#include <yaml-cpp/yaml.h>
+
+#include "fm/zcstfile.h"
 #include "zsmixerparamconfig.h"
 #include "zssurfacecommand.h"
+#include "zssurfaceevent.h"
 
 namespace {
 
@@ -21,7 +27,109 @@ constexpr int32_t kControlVirtualGain = 18;
 constexpr int32_t kTrackTypeTalkback = 8;
 constexpr int32_t kTrackTypeInput = 0;
 
+constexpr int kStateVersion = 1;
+constexpr std::size_t kLongTextOffset = 16;
+constexpr std::size_t kShortTextOffset = kLongTextOffset + ZCSimUserKeys::kTextSize;
+
+int32_t FieldOf(const uint8_t* record, int field)
+{
+    int32_t value = 0;
+    std::memcpy(&value, record + field * sizeof(int32_t), sizeof value);
+    return value;
+}
+
+std::string TextOf(const uint8_t* record, std::size_t offset)
+{
+    const char* text = reinterpret_cast<const char*>(record + offset);
+    return std::string(text, strnlen(text, ZCSimUserKeys::kTextSize));
+}
+
+// One key of the state file into its record; false (with the reason) for anything out of shape.
+bool ReadKey(const YAML::Node& entry, uint16_t& key, std::array<uint8_t, ZCSimUserKeys::kRecordSize>& bytes,
+             std::string& why)
+{
+    if (!entry.IsMap() || !entry["key"] || !entry["function"] || !entry["param"] || !entry["track"] ||
+        !entry["track"].IsSequence() || entry["track"].size() != 2 || !entry["long"] || !entry["short"])
+    {
+        why = "a key without key, function, param, track (two numbers), long and short";
+        return false;
+    }
+    const int number = entry["key"].as<int>();
+    if (number < 0 || number >= ZCSimUserKeys::kNumKeys)
+    {
+        why = "key " + std::to_string(number) + " is not one of 0 to 7";
+        return false;
+    }
+    key = static_cast<uint16_t>(number);
+    const int32_t fields[4] = {entry["function"].as<int32_t>(), entry["param"].as<int32_t>(),
+                               entry["track"][0].as<int32_t>(), entry["track"][1].as<int32_t>()};
+    bytes.fill(0);
+    std::memcpy(bytes.data(), fields, sizeof fields);
+    const std::pair<const char*, std::size_t> texts[] = {{"long", kLongTextOffset}, {"short", kShortTextOffset}};
+    for (const auto& text : texts)
+    {
+        const std::string value = entry[text.first].as<std::string>();
+        if (value.size() >= ZCSimUserKeys::kTextSize || value.find('\0') != std::string::npos)
+        {
+            why = "the " + std::string(text.first) + " text of key " + std::to_string(number) +
+                  " does not fit its 64 bytes";
+            return false;
+        }
+        std::memcpy(bytes.data() + text.second, value.data(), value.size());
+    }
+    return true;
+}
+
 }  // namespace
+
+void ZCSimUserKeys::Reset(const std::string& stateFile, std::string& error)
+{
+    m_Records = {};
+    m_StateFile = stateFile;
+    m_SaveError.clear();
+    error.clear();
+    if (m_StateFile.empty())
+        return;
+    std::ifstream in(m_StateFile, std::ios::binary);
+    if (!in)
+        return;  // a first run
+    std::ostringstream text;
+    text << in.rdbuf();
+    try
+    {
+        const YAML::Node root = YAML::Load(text.str());
+        if (!root.IsMap() || !root["simuserkeys"] || root["simuserkeys"].as<int>() != kStateVersion ||
+            !root["keys"] || !root["keys"].IsSequence())
+        {
+            error = m_StateFile + ": not a user-key state of version 1";
+            return;
+        }
+        std::array<ZSSlot, kNumKeys> read{};
+        for (const YAML::Node& entry : root["keys"])
+        {
+            uint16_t key = 0;
+            std::array<uint8_t, kRecordSize> bytes{};
+            std::string why;
+            if (!ReadKey(entry, key, bytes, why))
+            {
+                error = m_StateFile + ":" + std::to_string(entry.Mark().line + 1) + ": " + why;
+                return;
+            }
+            if (read[key].m_bSet)
+            {
+                error = m_StateFile + ":" + std::to_string(entry.Mark().line + 1) + ": key " + std::to_string(key) +
+                        " is given twice";
+                return;
+            }
+            read[key] = {true, bytes};
+        }
+        m_Records = read;
+    }
+    catch (const YAML::Exception& e)
+    {
+        error = m_StateFile + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg;
+    }
+}
 
 bool ZCSimUserKeys::OnCommand(const ZSSurfaceCommand& command, uint16_t& key)
 {
@@ -32,12 +140,69 @@ bool ZCSimUserKeys::OnCommand(const ZSSurfaceCommand& command, uint16_t& key)
     if (!(number >= 0.0 && number < kNumKeys) || std::floor(number) != number)
         return false;
     key = static_cast<uint16_t>(number);
+    return Store(key, reinterpret_cast<const uint8_t*>(&command) + kRecordOffset);
+}
+
+bool ZCSimUserKeys::OnEvent(const ZSSurfaceEvent& event, uint16_t& key)
+{
+    const ZSSurfaceViewID& view = event.m_ControlID.m_ViewID;
+    const uint16_t id = event.m_ControlID.m_Path[4];
+    if (event.m_Size < kEventSize || event.m_ValueType != kEventValueKind || view.m_View != kKeysView ||
+        view.m_SubView != kKeysSubView || id < kFirstKeyId || id >= kFirstKeyId + kNumKeys)
+        return false;
+    key = static_cast<uint16_t>(id - kFirstKeyId);
+    return Store(key, reinterpret_cast<const uint8_t*>(&event) + kEventRecordOffset);
+}
+
+bool ZCSimUserKeys::Store(uint16_t key, const uint8_t* bytes)
+{
+    // Texts end within their fields, whatever a sender left there.
+    std::array<uint8_t, kRecordSize> record{};
+    std::memcpy(record.data(), bytes, kRecordSize);
+    record[kLongTextOffset + kTextSize - 1] = 0;
+    record[kShortTextOffset + kTextSize - 1] = 0;
     ZSSlot& slot = m_Records[key];
-    const auto* bytes = reinterpret_cast<const uint8_t*>(&command) + kRecordOffset;
-    const bool changed = !slot.m_bSet || std::memcmp(slot.m_Bytes.data(), bytes, kRecordSize) != 0;
-    slot.m_bSet = true;
-    std::memcpy(slot.m_Bytes.data(), bytes, kRecordSize);
-    return changed;
+    if (slot.m_bSet && slot.m_Bytes == record)
+        return false;
+    slot = {true, record};
+    Save();
+    return true;
+}
+
+std::vector<uint16_t> ZCSimUserKeys::StoredKeys() const
+{
+    std::vector<uint16_t> keys;
+    for (uint16_t key = 0; key < kNumKeys; ++key)
+        if (m_Records[key].m_bSet)
+            keys.push_back(key);
+    return keys;
+}
+
+void ZCSimUserKeys::Save()
+{
+    if (m_StateFile.empty())
+        return;
+    YAML::Emitter out;
+    out << YAML::BeginMap << YAML::Key << "simuserkeys" << YAML::Value << kStateVersion;
+    out << YAML::Key << "keys" << YAML::Value << YAML::BeginSeq;
+    for (uint16_t key : StoredKeys())
+    {
+        const uint8_t* record = m_Records[key].m_Bytes.data();
+        out << YAML::Flow << YAML::BeginMap << YAML::Key << "key" << YAML::Value << key;
+        out << YAML::Key << "function" << YAML::Value << FieldOf(record, 0);
+        out << YAML::Key << "param" << YAML::Value << FieldOf(record, 1);
+        out << YAML::Key << "track" << YAML::Value << YAML::Flow << YAML::BeginSeq << FieldOf(record, 2)
+            << FieldOf(record, 3) << YAML::EndSeq;
+        out << YAML::Key << "long" << YAML::Value << YAML::DoubleQuoted << TextOf(record, kLongTextOffset);
+        out << YAML::Key << "short" << YAML::Value << YAML::DoubleQuoted << TextOf(record, kShortTextOffset);
+        out << YAML::EndMap;
+    }
+    out << YAML::EndSeq << YAML::EndMap;
+    const std::string text = std::string(out.c_str()) + "\n";
+    namespace T = tqTarnoV12_3_0_112;
+    const int written = T::FM::WriteFileFromZCStMemObj(T::FM::ZCStPath(m_StateFile.c_str()),
+                                                       T::Utils::ZCStMemObj(text.data(), text.size()));
+    m_SaveError = written == 0 ? std::string() : "writing " + m_StateFile + " failed: " + std::to_string(written);
 }
 
 std::vector<uint8_t> ZCSimUserKeys::Record(uint16_t key) const

@@ -1,16 +1,19 @@
 // The simulated console's user keys: the records of the application's eight keys (set 5, keys 0
-// to 7) as the user-key surface command (37, sub-kind 6) last set them, and the default values of
-// the controls the key functions act on, so a key's effect can be read back. Touched only under
-// the console's engine lock.
+// to 7) as the user-key surface command (37, sub-kind 6) or the settings page's key event last set
+// them, kept across restarts of the console in a state file of their own (written atomically), and
+// the default values of the controls the key functions act on, so a key's effect can be read
+// back. Touched only under the console's engine lock.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "zcsimstores.h"
 
 struct ZSSurfaceCommand;
+class ZSSurfaceEvent;
 namespace tqMixerNS
 {
 struct ZSMixerParamTrackTypes;
@@ -22,16 +25,33 @@ public:
     static constexpr int32_t kKeySet = 5;
     static constexpr int kNumKeys = 8;
     static constexpr std::size_t kRecordSize = 146;
+    static constexpr std::size_t kTextSize = 65;
     static constexpr std::size_t kRecordOffset = 157;
     static constexpr uint32_t kCommandSize = 303;
+    // The settings page's key event: value kind 11 on view 5, sub view 2, id5 15 to 22 for keys
+    // 0 to 7, the record from byte 72.
+    static constexpr uint32_t kEventSize = 224;
+    static constexpr std::size_t kEventRecordOffset = 72;
+    static constexpr uint16_t kEventValueKind = 11;
+    static constexpr uint16_t kKeysView = 5;
+    static constexpr uint16_t kKeysSubView = 2;
+    static constexpr uint16_t kFirstKeyId = 15;
 
-    void Clear() { m_Records = {}; }
+    // No key stored; then the state file's keys when one is named and readable ("" keeps
+    // nothing). A damaged file is reported in `error` and ignored whole.
+    void Reset(const std::string& stateFile, std::string& error);
 
     // Stores the key of a user-key command. True when the command set a key of the set and changed
     // its record; key then names it. Any other command is left alone.
     bool OnCommand(const ZSSurfaceCommand& command, uint16_t& key);
+    // The same for the settings page's key event.
+    bool OnEvent(const ZSSurfaceEvent& event, uint16_t& key);
     // The stored record of a key (146 bytes); empty for a key outside the set or never set.
     std::vector<uint8_t> Record(uint16_t key) const;
+    // The keys that hold a record, in key order.
+    std::vector<uint16_t> StoredKeys() const;
+    // The last failure to write the state file, "" after a good write.
+    const std::string& GetSaveError() const { return m_SaveError; }
 
     // Whether a control the key functions read exists before anything wrote it (value 0.0): the
     // mute of any track, the talkback talk and preset controls, mute all outputs, the input bank
@@ -46,5 +66,11 @@ private:
         bool m_bSet = false;
         std::array<uint8_t, kRecordSize> m_Bytes{};
     };
+    // Stores a key's record; true when it changed (and then the state file is written).
+    bool Store(uint16_t key, const uint8_t* bytes);
+    void Save();
+
     std::array<ZSSlot, kNumKeys> m_Records{};
+    std::string m_StateFile;
+    std::string m_SaveError;
 };

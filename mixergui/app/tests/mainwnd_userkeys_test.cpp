@@ -1,7 +1,9 @@
 // The user keys end to end, with the product's window and key handler against the simulated
 // console in this process: a key assigned from the key menu reaches the console as the 303-byte
 // user-key command and comes back from it; a key pressed on the console's own thread and F1 to F8
-// on the keyboard run the key's function on the GUI thread, and the console's controls show it.
+// on the keyboard run the key's function on the GUI thread, and the console's controls show it;
+// the console's informations about the keys (their records, a request for the key menu) are told
+// with the window's signals.
 #include "simconsoletestsupport.h"
 #include "simcontrolwrites.h"
 #include "zcenginelink.h"
@@ -15,6 +17,7 @@
 #include "zsmixerparamconfig.h"
 #include "zssurfacecommand.h"
 #include "zsuserkeydata.h"
+#include "zsuserkeysurfacecontrolinfo.h"
 #include "zlogcapture.h"
 
 #include <QAction>
@@ -413,3 +416,114 @@ TEST_F(MainWndUserKeysTest, TheConsoleAndTheKeyboardPressingAtOnceAreServedOneAf
 }
 
 }  // namespace
+
+// The informations the engine side sends about the user keys, read by the views that show them.
+
+struct ZSKeyInfoCase
+{
+    uint16_t m_View, m_SubView, m_Id5;
+    bool m_bKeyRecord;  // the user-key record, else a plain control information
+    int32_t m_Kind;
+    bool m_bUserKey;
+};
+
+class UserKeyInformation : public ::testing::TestWithParam<ZSKeyInfoCase>
+{
+};
+
+TEST_P(UserKeyInformation, IsTold)
+{
+    const ZSKeyInfoCase& c = GetParam();
+    ZSUserKeySurfaceControlInfo keyInfo;
+    ZSSurfaceControlInfo plain;
+    ZSSurfaceControlInfo& info = c.m_bKeyRecord ? static_cast<ZSSurfaceControlInfo&>(keyInfo) : plain;
+    keyInfo.m_InfoKind = c.m_Kind;
+    info.m_ControlID.m_ViewID.m_View = c.m_View;
+    info.m_ControlID.m_ViewID.m_SubView = c.m_SubView;
+    info.m_ControlID.m_Path[4] = c.m_Id5;
+    EXPECT_EQ(ZCMainWndUserKeys::IsUserKeySurfaceInfo(info), c.m_bUserKey);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByControl, UserKeyInformation,
+    ::testing::Values(ZSKeyInfoCase{5, 6, 12, true, 0, true}, ZSKeyInfoCase{5, 6, 12, true, 5, false},
+                      // A plain information has no kind to read: it is not taken for a key's.
+                      ZSKeyInfoCase{5, 6, 12, false, 0, false}, ZSKeyInfoCase{5, 6, 11, true, 0, false},
+                      ZSKeyInfoCase{5, 3, 9, false, 0, false}, ZSKeyInfoCase{5, 3, 10, false, 0, true},
+                      ZSKeyInfoCase{5, 3, 25, false, 0, true}, ZSKeyInfoCase{5, 3, 26, false, 0, false},
+                      ZSKeyInfoCase{5, 2, 14, true, 0, false}, ZSKeyInfoCase{5, 2, 15, true, 0, true},
+                      ZSKeyInfoCase{5, 2, 22, true, 5, true}, ZSKeyInfoCase{5, 2, 23, true, 0, false},
+                      ZSKeyInfoCase{4, 2, 15, true, 0, false}, ZSKeyInfoCase{5, 1, 15, true, 0, false}));
+
+TEST_F(MainWndUserKeysTest, TheConsoleTellsItsStoredKeysToAProgramThatStarts)
+{
+    ZSUserKeyData talk(24, -1);
+    Assign(2, talk);
+    ZSUserKeyData mute(21, -1, 0, 4);
+    Assign(5, mute);
+    QSignalSpy told(m_pWnd, &ZCMixerAppMainWnd::userKeyDataNotified);
+    ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told.size() >= 2; }, kBoundMs));
+    Drain();
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told[0][0].toInt(), 2);
+    EXPECT_EQ(told[0][1].toInt(), 5);
+    const ZSUserKeyData first = told[0][2].value<ZSUserKeyData>();
+    EXPECT_EQ(first.m_Function, 24);
+    // The record carries the texts the handler composed for the key.
+    EXPECT_STREQ(first.m_ShortText, m_pHandler->GetUserKeyData(ZTUserKey(5, 2)).m_ShortText);
+    EXPECT_EQ(told[1][0].toInt(), 5);
+    const ZSUserKeyData second = told[1][2].value<ZSUserKeyData>();
+    EXPECT_EQ(second.m_Function, 21);
+    EXPECT_EQ(second.m_TrackType, 0);
+    EXPECT_EQ(second.m_TrackIndex, 4);
+}
+
+TEST_F(MainWndUserKeysTest, TheConsolesKeyMenuRequestMakesItsKeyTheMenusAndIsToldWithItsPoint)
+{
+    QSignalSpy asked(m_pWnd, &ZCMixerAppMainWnd::displayUserDefinedKeysMenu);
+    m_pApi->ShowUserKeyMenu(5, 6, 140, 60);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked.size() == 1; }, kBoundMs));
+    EXPECT_EQ(asked[0][0].toPoint(), QPoint(140, 60));
+    EXPECT_EQ(asked[0][1].value<QWidget*>(), nullptr);
+    EXPECT_EQ(m_pHandler->MenuKey(), ZTUserKey(5, 6));
+}
+
+// Informations sent straight into the road, as another surface driver of this process would.
+TEST_F(MainWndUserKeysTest, AKeyMenuOverAWidgetIsToldWithItOnlyWhenTheWidgetIsThisProgramsAndAPlainInfoIsNoRecord)
+{
+    QSignalSpy asked(m_pWnd, &ZCMixerAppMainWnd::displayUserDefinedKeysMenu);
+    QSignalSpy told(m_pWnd, &ZCMixerAppMainWnd::userKeyDataNotified);
+    tqTarnoV12_3_0_112::Utils::ZCLogCapture log;
+    auto send = [this](ZSSurfaceControlInfo& info) {
+        ZSNotificationWrapper wrapper{&info, ZSNotificationWrapper::eFamilySurfaceControlInfo, 0};
+        m_pWnd->GetNotificationRoad().NotifySurface(&wrapper);
+        QCoreApplication::sendPostedEvents();
+    };
+    ZSUserKeySurfaceControlInfo menu;
+    menu.m_ControlID.m_ViewID.m_View = 5;
+    menu.m_ControlID.m_ViewID.m_SubView = 6;
+    menu.m_ControlID.m_Path[0] = 1;
+    menu.m_ControlID.m_Path[4] = 11;
+    menu.m_KeyRow = 5;
+    menu.m_KeyColumn = 1;
+    menu.m_pParentWidget = m_pWnd;
+    send(menu);
+    int stranger = 0;
+    menu.m_pParentWidget = &stranger;
+    send(menu);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0][1].value<QWidget*>(), m_pWnd);
+    EXPECT_EQ(asked[1][1].value<QWidget*>(), nullptr);
+    EXPECT_TRUE(log.Contains("key menu asked for over a widget this program does not have"));
+
+    // A key's control told in a plain information: its key and record are not there to read.
+    ZSSurfaceControlInfo plain;
+    plain.m_ControlID.m_ViewID.m_View = 5;
+    plain.m_ControlID.m_ViewID.m_SubView = 2;
+    plain.m_ControlID.m_Path[0] = 1;
+    plain.m_ControlID.m_Path[4] = 15;
+    send(plain);
+    EXPECT_EQ(told.size(), 0);
+    EXPECT_TRUE(log.Contains("user-key information without its key record"));
+}

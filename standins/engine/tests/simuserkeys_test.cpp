@@ -1,13 +1,19 @@
 // The console's user keys: a key set by the user-key command is stored and reported back once,
-// a press is raised on the notification thread, and the controls the key functions toggle exist
-// before anything wrote them.
+// kept across a restart and announced to the program that starts; a press or a key-menu request
+// is raised on the notification thread; the controls the key functions toggle and the names of
+// the channels the key menus list exist before anything wrote them.
+#include <sys/stat.h>
+
 #include <cstring>
+#include <fstream>
 
 #include "simconsoletestsupport.h"
 #include "zcsimuserkeys.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparamconfig.h"
+#include "zssurfaceapprecords.h"
 #include "zssurfacecommand.h"
+#include "zsuserkeysurfacecontrolinfo.h"
 
 namespace {
 
@@ -30,6 +36,31 @@ public:
         m_Released.push_back({key, std::this_thread::get_id()});
         return true;
     }
+    int NotifySurface(const ZSNotificationWrapper* n) override
+    {
+        if (n->m_Family == ZSNotificationWrapper::eFamilySurfaceControlInfo)
+            if (const auto* info = dynamic_cast<const ZSUserKeySurfaceControlInfo*>(
+                    static_cast<const ZSSurfaceControlInfo*>(n->m_pPayload)))
+            {
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                m_Infos.push_back(*info);
+                return 0;
+            }
+        return ZCRecordingClient::NotifySurface(n);
+    }
+    void Forget()
+    {
+        Clear();
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Assigned.clear();
+        m_Released.clear();
+        m_Infos.clear();
+    }
+    std::vector<ZSUserKeySurfaceControlInfo> Infos()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Infos;
+    }
     std::vector<std::pair<ZTUserKey, std::vector<uint8_t>>> Assigned()
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
@@ -45,6 +76,7 @@ private:
     std::mutex m_Mutex;
     std::vector<std::pair<ZTUserKey, std::vector<uint8_t>>> m_Assigned;
     std::vector<std::pair<ZTUserKey, std::thread::id>> m_Released;
+    std::vector<ZSUserKeySurfaceControlInfo> m_Infos;
 };
 
 ZSSurfaceUserKeyCommand KeyCommand(int32_t keySet, double key, int32_t function, const char* shortText)
@@ -164,4 +196,194 @@ TEST_F(SimUserKeys, KeyMenusListTheInputs)
     ASSERT_EQ(m_pRx->GetMixerStruct(&types), 0);
     ASSERT_EQ(types.GetNumTrackTypes(), 1u);
     EXPECT_EQ(types.m_TrackTypes[0], 0);
+}
+
+// The names the key menus and the top bar list: a stored name, else the default of the track's
+// type, and none for a track the configuration does not hold or a type without a default.
+TEST_F(SimUserKeys, ChannelNamesAreAnsweredWithDefaultsUntilStored)
+{
+    struct ZSCase
+    {
+        int32_t m_Type, m_Index;
+        int m_Result;
+        const char* m_Name;
+    };
+    const ZSCase cases[] = {
+        {0, 0, 0, "Ch 1"},  {0, 31, 0, "Ch 32"}, {1, 7, 0, "Grp 8"},  {2, 15, 0, "Aux 16"},
+        {6, 0, 0, "Mtx 1"}, {12, 2, 0, "DCA 3"},  {0, 32, -1, nullptr}, // the fixture holds 32 inputs
+        {1, 8, -1, nullptr}, {0, -1, -1, nullptr}, {13, 0, -1, nullptr}, // mute groups have no default
+    };
+    for (const ZSCase& c : cases)
+    {
+        tqMixerNS::ZSMixerControl name;
+        name.SetTrackID({c.m_Type, c.m_Index});
+        name.m_ControlRef.m_Section = 8;
+        const int result = m_pRx->GetMixerControl(&name);
+        if (c.m_Name == nullptr)
+        {
+            EXPECT_NE(result, 0) << c.m_Type << "/" << c.m_Index << " read as " << name.m_Text;
+            continue;
+        }
+        ASSERT_EQ(result, 0) << c.m_Type << "/" << c.m_Index;
+        EXPECT_STREQ(name.m_Text, c.m_Name);
+    }
+    // A stored name stands over the default; a name control with sub-indices is another control.
+    tqMixerNS::ZSMixerControl renamed;
+    renamed.SetTrackID({0, 2});
+    renamed.m_ControlRef.m_Section = 8;
+    tqMixerNS::CopyTextField(renamed.m_Text, sizeof renamed.m_Text, "Kick");
+    ASSERT_EQ(m_pRx->SetMixerControl(&renamed), 0);
+    std::memset(renamed.m_Text, 0, sizeof renamed.m_Text);
+    ASSERT_EQ(m_pRx->GetMixerControl(&renamed), 0);
+    EXPECT_STREQ(renamed.m_Text, "Kick");
+    tqMixerNS::ZSMixerControl other;
+    other.SetTrackID({0, 3});
+    other.m_ControlRef.m_Section = 8;
+    other.m_ControlRef.m_Param = 1;
+    EXPECT_NE(m_pRx->GetMixerControl(&other), 0);
+}
+
+TEST_F(SimUserKeys, AKeyMenuRequestCarriesTheKeyAndThePoint)
+{
+    m_pApi->ShowUserKeyMenu(5, 3, 120, 45);
+    ASSERT_TRUE(m_pApi->Flush(kWait));
+    const auto infos = m_Keys.Infos();
+    ASSERT_EQ(infos.size(), 1u);
+    const ZSUserKeySurfaceControlInfo& info = infos[0];
+    EXPECT_EQ(info.m_Size, 376u);
+    EXPECT_EQ(info.m_ControlID.m_ViewID.m_View, 5);
+    EXPECT_EQ(info.m_ControlID.m_ViewID.m_SubView, 6);
+    EXPECT_NE(info.m_ControlID.m_Path[0], 0);
+    EXPECT_EQ(info.m_ControlID.m_Path[4], 11);
+    EXPECT_EQ(info.m_KeyRow, 5);
+    EXPECT_EQ(info.m_KeyColumn, 3);
+    EXPECT_EQ(info.m_X, 120);
+    EXPECT_EQ(info.m_Y, 45);
+    EXPECT_EQ(info.m_pParentWidget, nullptr);
+}
+
+// Keys kept in a state file between runs of the console.
+class SimUserKeysRestart : public ZCSimConsoleTest
+{
+protected:
+    std::string StateFile() const { return m_Home + "/data/userkeys.yaml"; }
+    int Start()
+    {
+        m_pApi->UseFixtureText("fixture: 1\nuser_keys: {state_file: \"{data}/userkeys.yaml\"}\n");
+        const int result = StartEngine();
+        if (result == 0)
+            ZCRx_App::SetNotificationClient(&m_Keys);
+        return result;
+    }
+    void Restart()
+    {
+        StopEngine();
+        m_Keys.Forget();
+        ASSERT_EQ(Start(), 0);
+    }
+    void Send(ZSSurfaceUserKeyCommand command)
+    {
+        ASSERT_EQ(m_pRx->SendInterMapSurfaceCommand(&command), 0);
+    }
+    ZCUserKeyClient m_Keys;
+};
+
+TEST_F(SimUserKeysRestart, StoredKeysSurviveARestartAndAreAnnouncedAtTheStart)
+{
+    ASSERT_EQ(Start(), 0);
+    ZSSurfaceUserKeyCommand mute = KeyCommand(5, 1, 21, "MUTE");
+    mute.m_KeyB = 0;
+    mute.m_KeyC = 4;
+    std::strcpy(mute.m_Names[0], "Mute Ch 5 \xc3\xa9t\xc3\xa9");  // a non-ASCII name keeps its bytes
+    Send(mute);
+    Send(KeyCommand(5, 6, 24, "TALK"));
+    ASSERT_TRUE(m_pApi->Flush(kWait));
+    const std::vector<uint8_t> key1 = m_pApi->StoredUserKey(1);
+    const std::vector<uint8_t> key6 = m_pApi->StoredUserKey(6);
+    ASSERT_EQ(key1.size(), 146u);
+
+    Restart();
+    EXPECT_EQ(m_pApi->StoredUserKey(1), key1);
+    EXPECT_EQ(m_pApi->StoredUserKey(6), key6);
+    EXPECT_TRUE(m_pApi->StoredUserKey(0).empty());
+
+    // A program that starts hears of every stored key, as an assignment and as the key's information.
+    ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
+    ASSERT_TRUE(m_pApi->Flush(kWait));
+    const auto assigned = m_Keys.Assigned();
+    ASSERT_EQ(assigned.size(), 2u);
+    EXPECT_EQ(assigned[0].first, ZTUserKey(5, 1));
+    EXPECT_EQ(assigned[0].second, key1);
+    EXPECT_EQ(assigned[1].first, ZTUserKey(5, 6));
+    const auto infos = m_Keys.Infos();
+    ASSERT_EQ(infos.size(), 2u);
+    EXPECT_EQ(infos[0].m_ControlID.m_ViewID.m_View, 5);
+    EXPECT_EQ(infos[0].m_ControlID.m_ViewID.m_SubView, 2);
+    EXPECT_EQ(infos[0].m_ControlID.m_Path[4], 16);
+    EXPECT_EQ(infos[0].m_Value, 1.0);
+    EXPECT_EQ(infos[0].m_KeyRow, 5);
+    EXPECT_EQ(std::vector<uint8_t>(infos[0].m_KeyRecord, infos[0].m_KeyRecord + 146), key1);
+    EXPECT_EQ(infos[1].m_ControlID.m_Path[4], 21);
+
+    // The program's echo of a key it was told changes nothing and is not reported again.
+    Send(mute);
+    ASSERT_TRUE(m_pApi->Flush(kWait));
+    EXPECT_EQ(m_Keys.Assigned().size(), 2u);
+}
+
+TEST_F(SimUserKeysRestart, TheSettingsPageKeyEventStoresTheKey)
+{
+    ASSERT_EQ(Start(), 0);
+    ZSSurfaceEvent_App_UserKeyData event;
+    event.m_ControlID.m_ViewID.m_View = 5;
+    event.m_ControlID.m_ViewID.m_SubView = 2;
+    event.m_ControlID.m_Path[4] = 22;  // key 7
+    event.m_FunctionIndex = 26;
+    std::strcpy(event.m_ShortName, "MUTE O");
+    m_pRx->RunAllocateAndSendEventFromSurfaceToSurfaceDriver(&event);
+    // Outside the key rows, or without the key-data kind: another control's event.
+    ZSSurfaceEvent_App_UserKeyData outside = event;
+    outside.m_ControlID.m_Path[4] = 23;
+    m_pRx->RunAllocateAndSendEventFromSurfaceToSurfaceDriver(&outside);
+    ZSSurfaceEvent_App_UserKeyData otherKind = event;
+    otherKind.m_ControlID.m_Path[4] = 15;
+    otherKind.m_ValueType = 5;
+    m_pRx->RunAllocateAndSendEventFromSurfaceToSurfaceDriver(&otherKind);
+    // The events travel the command queue to the console.
+    ASSERT_TRUE(SimSurfaceDriver_WaitQueueIdle(kWait));
+    const std::vector<uint8_t> key7 = m_pApi->StoredUserKey(7);
+    ASSERT_EQ(key7.size(), 146u);
+    EXPECT_EQ(std::memcmp(key7.data(), reinterpret_cast<const uint8_t*>(&event) + 72, 146), 0);
+    EXPECT_TRUE(m_pApi->StoredUserKey(0).empty());
+    Restart();
+    EXPECT_EQ(m_pApi->StoredUserKey(7), key7);
+}
+
+// A damaged state file is left out whole, and the next change replaces it.
+TEST_F(SimUserKeysRestart, ADamagedStateFileIsIgnored)
+{
+    const char* damaged[] = {
+        "simuserkeys: 2\nkeys: []\n",
+        "simuserkeys: 1\nkeys: [{key: 8, function: 1, param: -1, track: [-1, -1], long: a, short: b}]\n",
+        "simuserkeys: 1\nkeys: [{key: 1, function: 1, param: -1, track: [-1], long: a, short: b}]\n",
+        "simuserkeys: 1\nkeys: [{key: 1, function: 1, param: -1, track: [-1, -1], long: a, short: b},\n"
+        "                {key: 1, function: 2, param: -1, track: [-1, -1], long: a, short: b}]\n",
+        "simuserkeys: 1\nkeys: [{key: 1, function: x, param: -1, track: [-1, -1], long: a, short: b}]\n",
+        "simuserkeys: 1\nkeys: [{key: 1, function: 1, param: -1, track: [-1, -1], long: a, short: "
+        "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb}]\n",  // 65 bytes
+        "simuserkeys: 1\nkeys: [{key: 1\n",
+    };
+    ASSERT_EQ(Start(), 0);
+    ASSERT_EQ(::mkdir((m_Home + "/data").c_str(), 0700), 0);
+    for (const char* text : damaged)
+    {
+        StopEngine();
+        std::ofstream(StateFile(), std::ios::trunc) << text;
+        ASSERT_EQ(Start(), 0);
+        EXPECT_TRUE(m_pApi->StoredUserKey(1).empty()) << text;
+        EXPECT_TRUE(m_pApi->StoredUserKey(0).empty()) << text;
+    }
+    Send(KeyCommand(5, 0, 24, "TALK"));
+    Restart();
+    EXPECT_EQ(m_pApi->StoredUserKey(0).size(), 146u);
 }
