@@ -9,10 +9,9 @@
 // The phase comes from KQ4_KEYS_E2E_PHASE; userkeyrestart_e2e.sh runs both.
 // It needs an X display: xvfb-run -a -s "-screen 0 1280x800x24" userkeyrestart_e2e <folder>
 #include "simenginemodule.h"
-#include "zcmixerappmain.h"
 #include "zcmixerappmainwnd.h"
 #include "zce2edriver.h"
-#include "zcscreenshots.h"
+#include "zce2emain.h"
 #include "zcuserkeyhandler.h"
 #include "zsmixercontrol.h"
 #include "zsuserkeydata.h"
@@ -183,20 +182,6 @@ void StartDriver()
     new e2e::Driver(g_Folder, QStringLiteral("userkeyrestart_") + phase, std::move(steps));
 }
 
-void InstallDriver()
-{
-    QTimer::singleShot(0, &StartDriver);
-}
-Q_COREAPP_STARTUP_FUNCTION(InstallDriver)
-
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (const int code = ScreenshotFolderFromArgs(argc, argv, &g_Folder))
-        return code;
-    char noSplash[] = "--NoSplashScreen";
-    char* programArgs[] = {argv[0], noSplash, nullptr};
-    const int code = ZCMixerAppMain(2, programArgs);
-    return e2e::Driver::Failures() == 0 ? code : 1;
-}
+KQ4_E2E_PROGRAM(StartDriver, g_Folder)
