@@ -5,13 +5,11 @@
 #include <string.h>
 
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include <yaml-cpp/yaml.h>
 
-#include "fm/zcstfile.h"
+#include "zcsimstatefile.h"
 #include "zemixerparamtype.h"
 
 using tqMixerNS::ZSMixerParamLockOptions;
@@ -48,16 +46,12 @@ void ZCSimLock::Reset(const std::string& stateFile, std::string& error)
     m_Hash.clear();
     m_SaveError.clear();
     error.clear();
-    if (m_StateFile.empty())
-        return;
-    std::ifstream in(m_StateFile, std::ios::binary);
-    if (!in)
-        return;  // a first run
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
+    if (!SimState_Read(m_StateFile, text))
+        return;  // nowhere to keep it, or a first run
     try
     {
-        const YAML::Node root = YAML::Load(text.str());
+        const YAML::Node root = YAML::Load(text);
         const YAML::Node options = root["options"];
         if (!root.IsMap() || !root["simlock"] || root["simlock"].as<int>() != kStateVersion || !options ||
             !options.IsSequence() || options.size() != m_Options.size())
@@ -177,9 +171,5 @@ void ZCSimLock::Save()
     for (uint8_t option : m_Options)
         out << static_cast<int>(option);
     out << YAML::EndSeq << YAML::Key << "hash" << YAML::Value << m_Hash << YAML::EndMap;
-    const std::string text = std::string(out.c_str()) + "\n";
-    namespace T = tqTarnoV12_3_0_112;
-    const int written = T::FM::WriteFileFromZCStMemObj(T::FM::ZCStPath(m_StateFile.c_str()),
-                                                       T::Utils::ZCStMemObj(text.data(), text.size()));
-    m_SaveError = written == 0 ? std::string() : "writing " + m_StateFile + " failed: " + std::to_string(written);
+    m_SaveError = SimState_Write(m_StateFile, std::string(out.c_str()) + "\n");
 }

@@ -3,12 +3,10 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include <yaml-cpp/yaml.h>
 
-#include "fm/zcstfile.h"
+#include "zcsimstatefile.h"
 #include "zsmixerparamconfig.h"
 #include "zssurfacecommand.h"
 #include "zssurfaceevent.h"
@@ -88,16 +86,12 @@ void ZCSimUserKeys::Reset(const std::string& stateFile, std::string& error)
     m_StateFile = stateFile;
     m_SaveError.clear();
     error.clear();
-    if (m_StateFile.empty())
-        return;
-    std::ifstream in(m_StateFile, std::ios::binary);
-    if (!in)
-        return;  // a first run
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
+    if (!SimState_Read(m_StateFile, text))
+        return;  // nowhere to keep them, or a first run
     try
     {
-        const YAML::Node root = YAML::Load(text.str());
+        const YAML::Node root = YAML::Load(text);
         if (!root.IsMap() || !root["simuserkeys"] || root["simuserkeys"].as<int>() != kStateVersion ||
             !root["keys"] || !root["keys"].IsSequence())
         {
@@ -198,11 +192,7 @@ void ZCSimUserKeys::Save()
         out << YAML::EndMap;
     }
     out << YAML::EndSeq << YAML::EndMap;
-    const std::string text = std::string(out.c_str()) + "\n";
-    namespace T = tqTarnoV12_3_0_112;
-    const int written = T::FM::WriteFileFromZCStMemObj(T::FM::ZCStPath(m_StateFile.c_str()),
-                                                       T::Utils::ZCStMemObj(text.data(), text.size()));
-    m_SaveError = written == 0 ? std::string() : "writing " + m_StateFile + " failed: " + std::to_string(written);
+    m_SaveError = SimState_Write(m_StateFile, std::string(out.c_str()) + "\n");
 }
 
 std::vector<uint8_t> ZCSimUserKeys::Record(uint16_t key) const
