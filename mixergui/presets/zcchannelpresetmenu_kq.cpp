@@ -48,11 +48,11 @@ ZCChannelPresetMenu_KQ::ZCChannelPresetMenu_KQ(ZCMainWndInterface* mainWnd, QWid
     : QWidget(parent),
       m_pMainWndInterface(mainWnd),
       m_SelectorDlg(nullptr),
-      m_FilterDlg(ZCPresetFilterTable::Rows(), ZCPresetFilterTable::kRows, nullptr),
+      // Made frameless at once: changing a built dialog's flags afterwards restyles all of it.
+      m_FilterDlg(ZCPresetFilterTable::Rows(), ZCPresetFilterTable::kRows, nullptr, Qt::WindowFlags(2051)),
       m_Common(mainWnd)
 {
     setObjectName(QStringLiteral("ChannelPresetMenu"));
-    m_FilterDlg.setWindowFlags(Qt::WindowFlags(2051));
     m_Runner.m_Exec = [](QDialog& dialog) { return dialog.exec(); };
     m_Runner.m_AskName = [](ZCChannelPresetMenu_KQ& owner, QString& name) {
         ZCInputDlg dialog(&owner, nullptr);

@@ -41,6 +41,8 @@ QPushButton* ImageButton(QWidget* parent, const char* name, const QRect& geometr
 
 ZCPresetSelectorDlg::ZCPresetSelectorDlg(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
+    // Frameless before the form is built: changing the flags of a built, styled dialog restyles it.
+    setWindowFlags(Qt::WindowFlags(2051));
     setObjectName(QStringLiteral("PresetSelectorDlg"));
     resize(340, 658);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -56,7 +58,6 @@ ZCPresetSelectorDlg::ZCPresetSelectorDlg(QWidget* parent, Qt::WindowFlags flags)
     m_pList->setAutoFillBackground(false);
     m_pList->setDropIndicatorShown(true);
     m_pList->setStyleSheet(QString::fromLatin1(kListStyle));
-    setWindowFlags(Qt::WindowFlags(2051));
     setModal(true);
     connect(load, &QPushButton::clicked, this, &ZCPresetSelectorDlg::onLoadPresetSelected);
     connect(cancel, &QPushButton::clicked, this, &ZCPresetSelectorDlg::onCancelSelection);

@@ -144,6 +144,9 @@ TEST_F(ChannelPresetMenu, WithControlHeldAUserPresetIsDeletedByItsBareName)
 
 TEST_F(ChannelPresetMenu, AUserPresetLoadsThroughTheFilterDialog)
 {
+    // Both of the menu's dialogs are frameless dialogs of their own.
+    EXPECT_EQ(m_pMenu->FilterDialog().windowFlags(), Qt::WindowFlags(2051));
+    EXPECT_EQ(m_pMenu->SelectorDialog().windowFlags(), Qt::WindowFlags(2051));
     m_Wnd.m_UserNames = {"Kick"};
     QMenu menu;
     m_pMenu->PrepareChannelPresetMenu(&menu, 0);
