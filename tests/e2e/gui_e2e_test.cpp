@@ -200,7 +200,19 @@ protected:
     // null image when it never changed).
     QImage ClickAndWaitForChange(const QPoint& windowPoint, const QRect& area)
     {
-        const QImage before = Area(area);
+        // What the click changes is told from a screen that holds still: a page still being painted
+        // (a first show that builds its widgets takes a while on a loaded machine) would otherwise
+        // count as the click's page.
+        QImage before = Area(area);
+        int still = 0;
+        QTest::qWaitFor(
+            [&] {
+                const QImage now = Area(area);
+                still = now == before ? still + 1 : 0;
+                before = now;
+                return still >= 2;
+            },
+            kPageBoundMs);
         Click(windowPoint);
         QImage last;
         int stable = 0;
