@@ -6,12 +6,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <map>
 #include <memory>
 
 #include "benchconsole.h"
 #include "zcenginelink.h"
 #include "zcmixerappmainwnd.h"
 #include "zcrx_app.h"
+#include "zsmixerparam.h"
 
 class ZCCountingLink final : public ZIEngineLink
 {
@@ -22,6 +24,8 @@ public:
     int Get(tqMixerNS::ZSMixerBasicStruct* record) override
     {
         ++m_Reads;
+        if (record->m_Kind == tqMixerNS::eMixerStructKind_Param)
+            ++m_ReadsByType[static_cast<tqMixerNS::ZSMixerParam*>(record)->m_Type];
         return m_Link.Get(record);
     }
     int Set(tqMixerNS::ZSMixerBasicStruct* record) override { return m_Link.Set(record); }
@@ -44,6 +48,7 @@ public:
     ZCAppLogic& Logic() override { return m_Link.Logic(); }
 
     long long m_Reads = 0;
+    std::map<int, long long> m_ReadsByType;  // parameter reads by type id
 
 private:
     ZCRxEngineLink m_Link;

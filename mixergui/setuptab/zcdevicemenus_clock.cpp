@@ -118,7 +118,7 @@ void ZCSystemInventoryUI_Base::BuildClockMasterMenu(const tqMixerNS::ZSMixerPara
     for (size_t i = 0; i < ordered.size(); ++i)
     {
         const bool split = !separated && i + 1 < ordered.size() && ordered[i + 1].owner != ordered[i].owner;
-        AddClockMasterEntry(inventory, *ordered[i].entry, m_pClockMasterMenu, current);
+        AddClockMasterEntry(inventory, *ordered[i].entry, ordered[i].owner, m_pClockMasterMenu, current);
         if (split)
         {
             m_pClockMasterMenu->addSeparator();
@@ -130,8 +130,8 @@ void ZCSystemInventoryUI_Base::BuildClockMasterMenu(const tqMixerNS::ZSMixerPara
 }
 
 void ZCSystemInventoryUI_Base::AddClockMasterEntry(const tqMixerNS::ZSMixerParamVeldranetInventory& inventory,
-                                                   const tqMixerNS::ZSSOEMasterEntry& candidate, QMenu* menu,
-                                                   const QString& currentMaster)
+                                                   const tqMixerNS::ZSSOEMasterEntry& candidate,
+                                                   const QString& owner, QMenu* menu, const QString& currentMaster)
 {
     if (!menu)
         return;
@@ -144,12 +144,8 @@ void ZCSystemInventoryUI_Base::AddClockMasterEntry(const tqMixerNS::ZSMixerParam
             label = QString::fromStdString(F::GetName(ios.m_Devices[i]));
             break;
         }
-    ZSOwnershipInfo ownership;
-    std::string owner;
-    if (tqMixerAppUtils::ReadDeviceOwnership(m_pMainWndInterface, mac.toStdString(), ownership) == 0 &&
-        !tqMixerAppUtils::IsDeviceUnowned(ownership))
-        owner = tqMixerAppUtils::GetDeviceOwnerID(ownership);
-    QAction* action = menu->addAction(AppendOwnerText(false, owner, label));
+    const std::string ownerId = owner == PlaceholderUserId() ? std::string() : owner.toStdString();
+    QAction* action = menu->addAction(AppendOwnerText(false, ownerId, label));
     action->setData(mac);
     if (!mac.isEmpty() && mac == currentMaster)
     {

@@ -131,10 +131,10 @@ public:
     // ---- clock master (zcdevicemenus_clock.cpp) ----
     // Rebuilds "Set Master" from the candidates and adds it to parent (nothing when none).
     void BuildClockMasterMenu(const tqMixerNS::ZSMixerParamVeldranetInventory& inventory, QMenu* parent);
-    // One candidate: its device's name (or "IOBox") and its owner system; checked when it is the
-    // current master.
+    // One candidate: its device's name (or "IOBox") and its owner system (none for the placeholder);
+    // checked when it is the current master.
     void AddClockMasterEntry(const tqMixerNS::ZSMixerParamVeldranetInventory& inventory,
-                             const tqMixerNS::ZSSOEMasterEntry& candidate, QMenu* menu,
+                             const tqMixerNS::ZSSOEMasterEntry& candidate, const QString& owner, QMenu* menu,
                              const QString& currentMaster);
     // The MAC of the current clock master (empty when unreadable).
     QString GetCurrentClockMaster();

@@ -1,0 +1,186 @@
+// The inventory page's device menus in the running program: its own main road builds the window
+// against the simulated console, and a driver that starts with the application acts as the user
+// with real pointer clicks on a virtual X display. An unassigned device identifies while the user
+// opens an empty slot's menu and closes it without a choice: its identifying stops. Then Stage A's
+// menu makes Stage B the clock master, shares Stage A and makes it exclusive again; the console's
+// state shows each. Every wait is bounded; the program exits 0 when all held.
+// It needs an X display: xvfb-run -a -s "-screen 0 1280x800x24" inventorymenus_e2e <folder>
+#include "zcmixerappmainwnd.h"
+#include "zcdevicecontrol.h"
+#include "zce2edriver.h"
+#include "zce2emain.h"
+#include "zcsysteminventorytab.h"
+#include "zemixerparamtype.h"
+#include "zsmixerparamdeviceinfo.h"
+#include "zsmixerparamownershipinfo.h"
+#include "zsmixerparamsoemaster.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+
+#include <functional>
+#include <vector>
+
+namespace
+{
+
+QString g_Folder;
+// The default fixture's devices: Stage A in bank A's first slot, owned here; Stage B unassigned.
+const char* const kStageA = "00:1d:c1:0a:ff:02";
+const char* const kStageB = "00:1d:c1:0a:ff:03";
+// Inside a tile's header, where its name label leaves the context menu to the tile.
+const QPoint kTileHeader(40, 12);
+
+ZCMixerAppMainWnd* MainWindow()
+{
+    return qobject_cast<ZCMixerAppMainWnd*>(e2e::MainWindow());
+}
+
+ZCSystemInventoryTab* Page()
+{
+    ZCMixerAppMainWnd* wnd = MainWindow();
+    auto* page = wnd ? wnd->findChild<ZCSystemInventoryTab*>() : nullptr;
+    return page && page->isVisible() ? page : nullptr;
+}
+
+QMenu* OpenMenu()
+{
+    QMenu* menu = Page() ? Page()->GetDeviceContextMenu() : nullptr;
+    return menu && menu->isVisible() ? menu : nullptr;
+}
+
+QAction* Entry(QMenu* menu, const QString& text)
+{
+    if (!menu)
+        return nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == text || (action->menu() && action->menu()->title() == text))
+            return action;
+    return nullptr;
+}
+
+QPoint EntryCentre(QMenu* menu, QAction* action)
+{
+    return menu->mapToGlobal(menu->actionGeometry(action).center());
+}
+
+// The console's answers.
+bool Identifying(const char* mac)
+{
+    tqMixerNS::ZSMixerParamIdentifyDevice identify(0);
+    identify.m_DeviceID = mac;
+    return MainWindow() && MainWindow()->GetMixerParam(&identify) == 0 && identify.m_Value != 0;
+}
+QString ClockMaster()
+{
+    tqMixerNS::ZSMixerParamSOEMaster master;
+    return MainWindow() && MainWindow()->GetMixerParam(&master) == 0 ? QString::fromLatin1(master.m_DeviceID.c_str())
+                                                                     : QString();
+}
+int OwnerState(const char* mac)
+{
+    tqMixerNS::ZSMixerParamOwnershipInfo info;
+    info.m_DeviceID = mac;
+    return MainWindow() && MainWindow()->GetMixerParam(&info) == 0 ? info.m_Ownership.m_PrimaryState : -1;
+}
+
+bool MoveTo(QPoint at)
+{
+    return e2e::Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                         QString::number(at.y())});
+}
+bool ClickAt(QPoint at, int button = 1)
+{
+    return MoveTo(at) && e2e::Xdotool({QStringLiteral("click"), QString::number(button)});
+}
+// A right-click on a bank A tile's header.
+bool RightClickTile(int index)
+{
+    ZCDeviceControl* tile = Page() ? Page()->BankTile(0, index) : nullptr;
+    return tile && ClickAt(tile->mapToGlobal(kTileHeader), 3);
+}
+// A click on an entry of the open device menu.
+bool ClickEntry(const char* text)
+{
+    QMenu* menu = OpenMenu();
+    QAction* action = Entry(menu, QString::fromLatin1(text));
+    return action && ClickAt(EntryCentre(menu, action));
+}
+
+QPoint SetMasterCentre()
+{
+    QMenu* menu = OpenMenu();
+    QAction* entry = Entry(menu, QStringLiteral("Set Master"));
+    return entry ? EntryCentre(menu, entry) : QPoint();
+}
+
+e2e::Step Step(const char* what, std::function<bool()> until, std::function<bool()> then, const char* shot = "")
+{
+    return {QString::fromUtf8(what), std::move(until), QString::fromLatin1(shot), std::move(then), true};
+}
+
+void StartDriver()
+{
+    std::vector<e2e::Step> steps = {
+        Step("the window is up against the console", [] { return MainWindow() && MainWindow()->IsEngineReady(); },
+             [] {
+                 QAbstractButton* setup = e2e::FindButton(MainWindow(), QStringLiteral("SETUP"));
+                 return setup && e2e::Click(setup);
+             }),
+        Step("the inventory shows Stage A in bank A",
+             [] { return Page() && Page()->BankTile(0, 0)->GetMacAddress() == QLatin1String(kStageA); },
+             [] {
+                 // Stage B blinks as its identify button in a menu row would start it.
+                 return MainWindow()->SetDeviceIdentifyState(kStageB, 0, true) == 0 && RightClickTile(1);
+             }),
+        Step("the empty slot's menu offers Stage B while it identifies",
+             [] { return OpenMenu() && Entry(OpenMenu(), QStringLiteral("Network Devices")) && Identifying(kStageB); },
+             [] { return e2e::Xdotool({QStringLiteral("key"), QStringLiteral("Escape")}); }, "empty_slot_menu.png"),
+        Step("closed without a choice: Stage B no longer identifies",
+             [] { return !OpenMenu() && !Identifying(kStageB); }, [] { return RightClickTile(0); }),
+        Step("Stage A's menu offers the clock masters", [] { return Entry(OpenMenu(), QStringLiteral("Set Master")); },
+             [] { return MoveTo(SetMasterCentre() - QPoint(30, 0)); }),
+        // The pointer goes on along the entry, as a hand moves: the menu opens the sub-menu on
+        // motion over the entry, and motions sent at once reach it as one.
+        Step("the pointer is over the menu", [] { return OpenMenu() != nullptr; },
+             [] { return MoveTo(SetMasterCentre()); }),
+        Step("the clock-master list is open",
+             [] {
+                 QMenu* master = Page()->GetClockMasterMenu();
+                 return master && master->isVisible();
+             },
+             [] {
+                 QMenu* master = Page()->GetClockMasterMenu();
+                 for (QAction* action : master->actions())
+                     if (action->data().toString() == QLatin1String(kStageB))
+                     {
+                         // Along the row first, so the list stays open on the way.
+                         const QPoint at = EntryCentre(master, action);
+                         return MoveTo(QPoint(master->mapToGlobal(QPoint(4, 0)).x(), at.y())) && ClickAt(at);
+                     }
+                 return false;
+             },
+             "set_master.png"),
+        Step("the console's clock master is Stage B", [] { return ClockMaster() == QLatin1String(kStageB); },
+             [] { return RightClickTile(0); }),
+        Step("Stage A's menu offers sharing", [] { return Entry(OpenMenu(), QStringLiteral("Share")); },
+             [] { return ClickEntry("Share"); }, "share_menu.png"),
+        Step("the console shares Stage A", [] { return !OpenMenu() && OwnerState(kStageA) == 2; },
+             [] { return RightClickTile(0); }),
+        Step("Stage A's menu shows it shared",
+             [] {
+                 QAction* share = Entry(OpenMenu(), QStringLiteral("Share"));
+                 return share && share->isChecked();
+             },
+             [] { return ClickEntry("Share"); }),
+        Step("the console has Stage A exclusive again", [] { return !OpenMenu() && OwnerState(kStageA) == 3; },
+             [] { return true; }, "exclusive.png"),
+    };
+    new e2e::Driver(g_Folder, QStringLiteral("inventorymenus"), std::move(steps));
+}
+
+}  // namespace
+
+KQ4_E2E_PROGRAM(StartDriver, g_Folder)
