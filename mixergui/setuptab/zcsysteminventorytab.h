@@ -155,6 +155,17 @@ public slots:
     // A tile's settings button and a double click on its device image: the device's panel.
     void OnSettingsBtnClicked();
     void OnDeviceImageDBClicked();
+    // The entries of the device menus other than sharing: a device row, "Remove", "Manage Device",
+    // the main and backup DAW, MIDI, redundancy test, "Own" and the surface-driver rows.
+    void OnDeviceActionChosen(QAction* action);
+    // The sub-menus' entries.
+    void OnOfflineDeviceMenuItemSelected(QAction* action);
+    void OnDriverChannelCountMenuItemSelected(QAction* action);
+    void OnDriverNetworkBufferMenuItemSelected(QAction* action);
+    void OnTVNBufferMenuItemSelected(QAction* action);
+    void OnHDAssignmentsMenuItemSelected(QAction* action);
+    // The redundancy test of the DSP servers, modal.
+    void ShowRedundancyTest();
 
 public:
     // What the device menus and the tile buttons do, made on first use.

@@ -43,4 +43,6 @@ void ZCSystemInventoryTab::OnDeviceMenuItemSelected(QAction* action)
         OnShareMenuItemSelected(action);
     else if (text == QLatin1String("Share Preamp Control"))
         OnSharePreampMenuItemSelected(action);
+    else
+        OnDeviceActionChosen(action);
 }

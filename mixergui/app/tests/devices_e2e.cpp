@@ -4,13 +4,17 @@
 // of the DSP server DSP-B, declines the storage question (nothing is started), starts it on a
 // chosen storage device and sees it fail with the console's answer, the server keeping its
 // firmware; then it updates the I/O device Stage A, whose progress runs to the end and whose new
-// firmware the console then reports. Every wait is bounded; the program exits 0 when all held.
+// firmware the console then reports. Then, from the device menus, it puts Stage B into bank A's
+// second slot, declines its removal (it stays) and removes it; the console's state shows each.
+// Every wait is bounded; the program exits 0 when all held.
 // It needs an X display: xvfb-run -a -s "-screen 0 1280x800x24" devices_e2e <folder>
 #include "simenginemodule.h"
 #include "zccustommsgbox.h"
 #include "zcdevicecontrol.h"
 #include "zce2edriver.h"
 #include "zce2emain.h"
+#include "zcdeviceactions.h"
+#include "zcdevicemenuentry.h"
 #include "zcfwupdatedlg.h"
 #include "zcmixerappmainwnd.h"
 #include "zcsetuptab.h"
@@ -21,11 +25,14 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QInputDialog>
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTimer>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +44,9 @@ namespace
 QString g_Folder;
 const char* const kServerB = "00:1d:c1:0a:ff:11";  // fails at half way; two storage devices
 const char* const kStageA = "00:1d:c1:0a:ff:02";
+const char* const kStageB = "00:1d:c1:0a:ff:03";  // on the network, in no slot
+// Inside a tile's header, where its name label leaves the context menu to the tile.
+const QPoint kTileHeader(40, 12);
 
 ZCMixerAppMainWnd* MainWindow()
 {
@@ -120,6 +130,81 @@ std::vector<std::string> Starts()
 
 bool Press(QAbstractButton* button) { return button && e2e::Click(button); }
 
+std::pair<int, int> Place(const char* mac)
+{
+    int bank = -9, slot = -9;
+    ZCSimDevicesTestApi* devices = DevicesApi(ZCSimEngineModule::Get().Api());
+    if (devices)
+        devices->DevicePlace(mac, bank, slot);
+    return {bank, slot};
+}
+
+// The assignment commands sent: (MAC, index) of each.
+std::vector<std::pair<std::string, int>> Assignments()
+{
+    std::vector<std::pair<std::string, int>> sent;
+    for (const ZSSimCall& call : ZCSimEngineModule::Get().Api()->Calls())
+        if (call.m_Road == ZSSimCall::eCommand && call.m_Id == 4008 && call.m_Bytes.size() >= 1115)
+        {
+            int32_t index = 0;
+            std::memcpy(&index, &call.m_Bytes[1111], 4);
+            sent.emplace_back(reinterpret_cast<const char*>(&call.m_Bytes[1085]), index);
+        }
+    return sent;
+}
+
+QMenu* OpenMenu()
+{
+    QMenu* menu = Page() ? Page()->GetDeviceContextMenu() : nullptr;
+    return menu && menu->isVisible() ? menu : nullptr;
+}
+QAction* Entry(QMenu* menu, const QString& text)
+{
+    if (!menu)
+        return nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == text || (action->menu() && action->menu()->title() == text))
+            return action;
+    return nullptr;
+}
+QPoint EntryCentre(QMenu* menu, QAction* action) { return menu->mapToGlobal(menu->actionGeometry(action).center()); }
+bool MoveTo(QPoint at)
+{
+    return e2e::Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                         QString::number(at.y())});
+}
+bool ClickAt(QPoint at, int button = 1) { return MoveTo(at) && e2e::Xdotool({QStringLiteral("click"), QString::number(button)}); }
+bool RightClickTile(int index)
+{
+    ZCDeviceControl* tile = Page() ? Page()->BankTile(0, index) : nullptr;
+    return tile && ClickAt(tile->mapToGlobal(kTileHeader), 3);
+}
+QPoint NetworkDevicesCentre()
+{
+    QAction* entry = Entry(OpenMenu(), QStringLiteral("Network Devices"));
+    return entry ? EntryCentre(OpenMenu(), entry) : QPoint();
+}
+// Stage B's row in the open "Network Devices" list.
+QAction* StageBRow(QMenu** list)
+{
+    QAction* entry = Entry(OpenMenu(), QStringLiteral("Network Devices"));
+    QMenu* devices = entry ? entry->menu() : nullptr;
+    if (!devices || !devices->isVisible())
+        return nullptr;
+    for (QAction* action : devices->actions())
+        if (action->data().canConvert<tqMixerAppUtils::ZSInvDeviceMenuItemData>() &&
+            action->data().value<tqMixerAppUtils::ZSInvDeviceMenuItemData>().m_MAC == kStageB)
+        {
+            *list = devices;
+            return action;
+        }
+    return nullptr;
+}
+bool RemoveQuestion()
+{
+    return Box() && Box()->GetText() == QLatin1String(ZCDeviceActions::kRemoveQuestion);
+}
+
 void StartDriver()
 {
     // The progress the window reports, in order.
@@ -176,7 +261,70 @@ void StartDriver()
              const bool steps = *progress == std::vector<int>{0, 10, 25, 50, 75, 90, 100};
              return steps && Dialog()->GetProgress() == 100 && Press(DialogButton("m_pDoneBtn"));
          }},
-        {"the dialog is closed", [] { return Dialog() && !Dialog()->isVisible(); }, QString(), [] { return true; }},
+        {"the dialog is closed", [] { return Dialog() && !Dialog()->isVisible(); }, QString(),
+         [] {
+             ZCSimEngineModule::Get().Api()->ClearCalls();
+             return RightClickTile(1);
+         }},
+        {"the empty slot's menu offers the network devices",
+         [] { return !NetworkDevicesCentre().isNull(); }, QString(),
+         [] { return MoveTo(NetworkDevicesCentre() - QPoint(30, 0)); }},
+        // Along the entry as a hand moves: the menu opens the list on motion over the entry.
+        {"the pointer is over the menu", [] { return OpenMenu() != nullptr; }, QString(),
+         [] { return MoveTo(NetworkDevicesCentre()); }},
+        {"the network devices list Stage B",
+         [] {
+             QMenu* list = nullptr;
+             return StageBRow(&list) != nullptr;
+         },
+         QStringLiteral("assign_menu.png"),
+         [] {
+             QMenu* list = nullptr;
+             QAction* row = StageBRow(&list);
+             const QPoint at = EntryCentre(list, row);
+             return MoveTo(QPoint(list->mapToGlobal(QPoint(4, 0)).x(), at.y())) && ClickAt(at);
+         }},
+        // Stage B belongs to another system: the console may ask to follow its clock master.
+        {"Stage B goes into bank A's second slot",
+         [] { return Place(kStageB) == std::make_pair(0, 1) || Box(); }, QString(),
+         [] { return !Box() || Press(e2e::FindButton(Box(), QStringLiteral("Ok"))); }},
+        {"the tile shows Stage B",
+         [] {
+             return !Box() && Place(kStageB) == std::make_pair(0, 1) &&
+                    Page()->BankTile(0, 1)->GetMacAddress() == QLatin1String(kStageB);
+         },
+         QStringLiteral("assigned.png"), [] { return RightClickTile(1); }},
+        {"Stage B's menu offers Remove", [] { return Entry(OpenMenu(), QStringLiteral("Remove")); }, QString(),
+         [] {
+             QAction* remove = Entry(OpenMenu(), QStringLiteral("Remove"));
+             return ClickAt(EntryCentre(OpenMenu(), remove));
+         }},
+        {"the removal is asked", [] { return RemoveQuestion(); }, QStringLiteral("remove_question.png"),
+         [] { return Press(e2e::FindButton(Box(), QStringLiteral("Cancel"))); }},
+        {"declined: Stage B stays and nothing was sent",
+         [] { return !Box() && !OpenMenu(); }, QString(),
+         [] {
+             const auto sent = Assignments();
+             return Place(kStageB) == std::make_pair(0, 1) && sent.size() == 1 && sent[0].second == 1 &&
+                    RightClickTile(1);
+         }},
+        {"Stage B's menu again", [] { return Entry(OpenMenu(), QStringLiteral("Remove")); }, QString(),
+         [] {
+             QAction* remove = Entry(OpenMenu(), QStringLiteral("Remove"));
+             return ClickAt(EntryCentre(OpenMenu(), remove));
+         }},
+        {"asked again", [] { return RemoveQuestion(); }, QString(),
+         [] { return Press(e2e::FindButton(Box(), QStringLiteral("Ok"))); }},
+        {"Stage B is out of its slot, on the console and on the page",
+         [] {
+             return !Box() && Place(kStageB) == std::make_pair(-1, -1) &&
+                    Page()->BankTile(0, 1)->GetMacAddress().isEmpty();
+         },
+         QStringLiteral("removed.png"),
+         [] {
+             const auto sent = Assignments();
+             return sent.size() == 2 && sent[1] == std::make_pair(std::string(kStageB), -1);
+         }},
     };
     new e2e::Driver(g_Folder, QStringLiteral("devices"), std::move(steps));
 }
