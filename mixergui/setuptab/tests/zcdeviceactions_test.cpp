@@ -371,6 +371,40 @@ TEST_F(DeviceActions, ATakeOverFollowsOnlyARealAssignment)
     EXPECT_EQ(m_TakeOvers, QStringList{QString(kSilent) + "/shared"});
 }
 
+TEST_F(DeviceActions, ManagingADeviceAsksOnlyForAnotherSystemsDevice)
+{
+    // Owned here: nothing to take over, nothing asked or sent.
+    m_pSelected = m_pBankA0.get();
+    {
+        ZCScriptedDialogs dialogs;
+        m_pActions->OnManageDeviceMenuItemSelected();
+        EXPECT_TRUE(dialogs.MsgBoxes().empty());
+    }
+    EXPECT_TRUE(m_pWnd->m_Sent.empty());
+    // Another system's device shown in slot 3: asked; Cancel changes nothing, Ok assigns and then
+    // takes the management over.
+    ZCDeviceControl tile(nullptr, ZCDeviceControl::eTileIODevice, 3, 0);
+    tile.SetMacAddressAndKey(kOther, kOther);
+    tile.SetDeviceName("Monitor IO");
+    m_pSelected = &tile;
+    for (const char* answer : {"Cancel", "Ok"})
+    {
+        ZCScriptedDialogs dialogs;
+        dialogs.ClickMsgBoxCaption(answer);
+        m_pActions->OnManageDeviceMenuItemSelected();
+        ASSERT_EQ(dialogs.MsgBoxes().size(), 1u) << answer;
+        EXPECT_TRUE(dialogs.MsgBoxes()[0].text.startsWith(
+            "Device Monitor IO is managed by system System host-mon now.\nThis action will transfer Device "
+            "management permissions to system System "))
+            << dialogs.MsgBoxes()[0].text.toStdString();
+    }
+    const auto sent = Sent(4008);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(Read<int32_t>(sent[0], 1111), 3);
+    EXPECT_EQ(Place(kOther), std::make_pair(0, 3));
+    EXPECT_EQ(m_TakeOvers, QStringList{QString(kOther) + "/exclusive"});
+}
+
 TEST_F(DeviceActions, ADawOnAnotherSystemTakesItsClockMasterFirst)
 {
     ZCDeviceControl bankB2(nullptr, ZCDeviceControl::eTileHost, 2, 1);
