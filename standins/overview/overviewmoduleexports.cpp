@@ -1,10 +1,12 @@
 // The overview module's exports: the setup entry the overview tab calls, the calls the
 // surface-driver library's plug-in helpers make (zcsimpluginhost.h), and hooks for tests.
 #include <cstdint>
+#include <type_traits>
 #include <string>
 #include <vector>
 
 #include "overviewprotocol.h"
+#include "zcsurfacedriverlib.h"
 #include "zcoverviewcontroller.h"
 
 #define OVERVIEW_EXPORT extern "C" __attribute__((visibility("default")))
@@ -60,16 +62,18 @@ OVERVIEW_EXPORT int PluginModule_DrawNow(void* instance)
 }
 
 // The tab's setup call: makes the controller for this view and hands it over. A second call on
-// the same instance keeps the first controller.
-OVERVIEW_EXPORT int OverviewSetupInterfaces(void* instance, ZCOverviewListenerInterface* listener,
-                                            ZCOverviewControllerInterface** controller, uint16_t viewNumber)
+// the same instance keeps the first controller. Its type is the loader's setup entry exactly, as the
+// tab calls it through that pointer type; the listener and controller cross it as the interfaces.
+OVERVIEW_EXPORT int OverviewSetupInterfaces(void* instance, void* listener, void** controller, uint16_t viewNumber)
 {
+    static_assert(std::is_same<decltype(&OverviewSetupInterfaces), ZTTarnoPluginSetupEntry>::value,
+                  "the setup call must have the loader's entry type");
     ZSOverviewInstance* self = Instance(instance);
     if (self == nullptr || controller == nullptr)
         return -1;
     if (self->m_pController == nullptr)
-        self->m_pController = new ZCOverviewController(listener, viewNumber);
-    *controller = self->m_pController;
+        self->m_pController = new ZCOverviewController(static_cast<ZCOverviewListenerInterface*>(listener), viewNumber);
+    *controller = static_cast<ZCOverviewControllerInterface*>(self->m_pController);
     return 0;
 }
 
