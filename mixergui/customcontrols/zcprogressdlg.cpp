@@ -32,6 +32,9 @@ const QString& SharedStyleSheet()
 
 ZCProgressDlg::ZCProgressDlg(QWidget* parent) : QDialog(parent)
 {
+    // Frameless and on top before the form is built: changing a built, styled dialog's flags
+    // restyles all of it.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("ProgressDialog"));
     resize(464, 183);
@@ -56,7 +59,6 @@ ZCProgressDlg::ZCProgressDlg(QWidget* parent) : QDialog(parent)
     m_pAnimation = new QPropertyAnimation(m_pBar, "value", this);
     m_pAnimation->setStartValue(0);
     m_pAnimation->setEndValue(100);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     SetTitle(QStringLiteral("Please Wait..."));
     setWindowModality(Qt::WindowModal);
     setModal(true);
