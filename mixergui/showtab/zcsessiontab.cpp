@@ -86,6 +86,8 @@ ZCSessionTab::ZCSessionTab(ZCMainWndInterface* mainWnd, QObject* mainWndObject, 
     m_pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_pList->viewport()->installEventFilter(this);
     m_pNotes->SetMaxLength(ZCCustomMultiLineTextEdit::kNotesMaxLength);
+    // Return ends the note as typed (written once, no line break); Shift+Return breaks its line.
+    m_pNotes->SetReturnCommits(true);
 
     connect(GetButton("SaveBtn"), &QPushButton::clicked, this, &ZCSessionTab::OnSaveBtnClicked);
     connect(GetButton("SaveAsBtn"), &QPushButton::clicked, this, &ZCSessionTab::OnSaveAsBtnClicked);

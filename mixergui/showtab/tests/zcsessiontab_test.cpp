@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -255,7 +256,10 @@ TEST_F(SessionTabTest, AFailedRenameSaysSoAndShowsTheStoredNameAgain)
     EXPECT_FALSE(QFile::exists(m_Sessions + "/Gig 2.qrv"));
 }
 
-TEST_F(SessionTabTest, ReturnWritesTheNoteAndLeavingTheEditorWritesItAgain)
+// Return writes the note as typed, with no line break in it, and once: leaving the editor
+// afterwards does not write it again (here it would overwrite a note set meanwhile).
+// Shift+Return breaks the line and the next Return writes both lines.
+TEST_F(SessionTabTest, ReturnWritesTheNoteOnceWithoutALineBreakAndShiftReturnBreaksItsLine)
 {
     const QString gala = SaveAs("Gala", 0.3);
     Show();
@@ -271,10 +275,25 @@ TEST_F(SessionTabTest, ReturnWritesTheNoteAndLeavingTheEditorWritesItAgain)
     ASSERT_TRUE(QTest::qWaitFor([&] { return notes->hasFocus(); }, 5000));
     QTest::keyClicks(notes, "doors");
     QTest::keyClick(notes, Qt::Key_Return);
-    EXPECT_EQ(note(), "doors");  // as it was before the line break
+    EXPECT_EQ(notes->toPlainText(), "doors");
+    EXPECT_EQ(note(), "doors");
+
+    tqMixerNS::ZSMixerParamSessionNote elsewhere;
+    elsewhere.m_SessionPath = gala.toUtf8().constData();
+    elsewhere.m_Note = "set elsewhere";
+    ASSERT_EQ(m_pWnd->SetMixerParam(&elsewhere), 0);
     m_pPage->GetListView()->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !notes->hasFocus(); }, 5000));
-    EXPECT_EQ(note(), "doors\n");
+    EXPECT_EQ(note(), "set elsewhere");
+
+    notes->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notes->hasFocus(); }, 5000));
+    notes->moveCursor(QTextCursor::End);
+    QTest::keyClick(notes, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(notes, "at 7");
+    EXPECT_EQ(note(), "set elsewhere");
+    QTest::keyClick(notes, Qt::Key_Enter);
+    EXPECT_EQ(note(), "doors\nat 7");
 }
 
 TEST(SessionTabRename, PathsOfARename)
