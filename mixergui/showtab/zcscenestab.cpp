@@ -496,10 +496,12 @@ void ZCScenesTabBase::CreateNewScene()
     if (g_bNewSceneDialogOpen)
         return;
     g_bNewSceneDialogOpen = true;
+    // The console puts the new scene after the scene at the position (first for -1), where the
+    // page's selection then follows it: right after the recalled scene, else after the selected row.
     int position = -1;
     const int recalled = m_pMainWndInterface->GetSceneRecalledIndex();
     if (recalled != -1)
-        position = recalled + 1;
+        position = recalled;
     else
     {
         ZCSceneTableView* table = m_pForm->GetSceneTableView();

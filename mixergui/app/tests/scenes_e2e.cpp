@@ -142,10 +142,10 @@ void StartDriver()
              QLineEdit* field = NameDialog()->findChild<QLineEdit*>();
              return field && Click(field) && Type(kNewScene) && Keys(QStringLiteral("Return"));
          }},
-        {QStringLiteral("the console saved the new scene among the three"),
+        {QStringLiteral("the console saved the new scene right after the recalled first one"),
          [] {
              const ZSSimSceneState saved = SavedScenes();
-             return !NameDialog() && saved.m_Scenes.size() == 4 && SavedIndexOf(saved, kNewScene) > 0;
+             return !NameDialog() && saved.m_Scenes.size() == 4 && SavedIndexOf(saved, kNewScene) == 1;
          },
          QString(), [] { return OpenSceneMenu(); }},
         {QStringLiteral("the scene menu is open again"), [] { return SceneMenuOpen(); }, QString(),
@@ -178,8 +178,7 @@ void StartDriver()
         {QStringLiteral("scene 2 is the console's recalled scene"),
          [] {
              const ZSSimSceneState saved = SavedScenes();
-             return !VisibleDialog<QInputDialog>() && saved.m_Recalled == 1 &&
-                    SavedIndexOf(saved, QStringLiteral("Opener")) == 1;
+             return !VisibleDialog<QInputDialog>() && saved.m_Recalled == 1 && SavedIndexOf(saved, kNewScene) == 1;
          },
          QString(),
          [] { return OpenSceneMenu(); }},

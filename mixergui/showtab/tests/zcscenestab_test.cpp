@@ -277,20 +277,20 @@ TEST_F(ScenesPage, TheMidiButtonIsUsableOnlyWhileTheMidiSurfaceIsOn)
     }
 }
 
-TEST_F(ScenesPage, NewGoesAfterTheRecalledSceneOrFirstAndACancelledOneSendsNothing)
+TEST_F(ScenesPage, NewGoesRightAfterTheRecalledSceneAndACancelledOneSendsNothing)
 {
     Start(Scenes(5, 3));
     tqTarnoV12_3_0_112::Utils::ZCLogCapture log;
     ZCInputDlgDriver driver;
     driver.Type(QStringLiteral("Bridge"));
     Press(m_pPage->GetNewSceneButton());
-    EXPECT_EQ(Names(), (std::vector<std::string>{"S1", "S2", "S3", "S4", "S5", "Bridge"}));
-    EXPECT_EQ(m_pPage->GetSelectedScene(), 5);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"S1", "S2", "S3", "S4", "Bridge", "S5"}));
+    EXPECT_EQ(m_pPage->GetSelectedScene(), 4);
     ASSERT_EQ(m_pWnd->m_Commands.size(), 1u);
     ZCGolden named(1089);
-    named.Header(eMixerCommandType_SceneNew, 1, 4, 0).Text(60, "Bridge").Put<int32_t>(1085, -1);
+    named.Header(eMixerCommandType_SceneNew, 1, 3, 0).Text(60, "Bridge").Put<int32_t>(1085, -1);
     EXPECT_EQ(FirstDifference(m_pWnd->m_Commands[0].data(), named), -1);
-    EXPECT_EQ(ActionLog(log), std::vector<std::string>{"new 4 Bridge"});
+    EXPECT_EQ(ActionLog(log), std::vector<std::string>{"new 3 Bridge"});
 
     // Cancelled, then empty: nothing sent, and the next request opens a dialog at once.
     driver.Then([](ZCInputDlg& d) { ZCInputDlgDriver::TypeAndClick(d, QStringLiteral("x"), "m_pCancelBtn"); });
@@ -299,6 +299,51 @@ TEST_F(ScenesPage, NewGoesAfterTheRecalledSceneOrFirstAndACancelledOneSendsNothi
     Press(m_pPage->GetNewSceneButton());
     EXPECT_EQ(driver.Shown(), 3);
     EXPECT_EQ(m_pWnd->m_Commands.size(), 1u);
+}
+
+// Wherever it goes, the new scene comes right after the recalled scene (else the selected row),
+// and the page selects it: its note is the one the notes box then writes.
+TEST_F(ScenesPage, TheNewSceneComesRightAfterTheRecalledOrSelectedSceneAndIsSelected)
+{
+    const struct
+    {
+        const char* name;
+        int recalled;
+        int clicked;  // -1: no row clicked
+        std::vector<std::string> names;
+        int selected;
+    } cases[] = {
+        {"first recalled", 0, -1, {"S1", "New", "S2", "S3"}, 1},
+        {"last recalled", 2, -1, {"S1", "S2", "S3", "New"}, 3},
+        {"recalled, another row clicked", 0, 2, {"S1", "New", "S2", "S3"}, 1},
+        {"none recalled, second row clicked", -1, 1, {"S1", "S2", "New", "S3"}, 2},
+    };
+    for (const auto& c : cases)
+    {
+        m_pPage.reset();
+        m_pWnd.reset();
+        StopEngine();
+        Start(Scenes(3, c.recalled));
+        if (c.clicked >= 0)
+            Click(c.clicked);
+        ZCInputDlgDriver driver;
+        driver.Type(QStringLiteral("New"));
+        Press(m_pPage->GetNewSceneButton());
+        EXPECT_EQ(Names(), c.names) << c.name;
+        EXPECT_EQ(m_pPage->GetSelectedScene(), c.selected) << c.name;
+
+        // The page shows the console's new list, with the new scene's row selected.
+        m_pPage->RefreshSceneList();  // the list notification's work
+        ASSERT_EQ(Table()->model()->rowCount(), static_cast<int>(c.names.size())) << c.name;
+        EXPECT_EQ(ZCSceneTableView::GetSelectedRowSet(Table()), std::set<int>{c.selected}) << c.name;
+        ZCCustomMultiLineTextEdit* notes = m_pPage->GetNotesEditor();
+        ASSERT_TRUE(notes->isVisible()) << c.name;
+        notes->setFocus();
+        notes->clear();
+        QTest::keyClicks(notes, QStringLiteral("fresh"));
+        QTest::keyClick(notes, Qt::Key_Return);
+        EXPECT_EQ(m_pWnd->GetSceneNote(c.selected), QStringLiteral("fresh")) << c.name;
+    }
 }
 
 TEST_F(ScenesPage, NewWithNothingRecalledOrSelectedGoesFirst)
