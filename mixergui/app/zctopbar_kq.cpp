@@ -324,13 +324,16 @@ void ZCTopBar_KQ::SetConsoleLocked(bool locked)
 {
     for (QWidget* control : LockableControls())
         control->setEnabled(true);
+    m_Form.SceneMenuBtn->setEnabled(m_bSceneMenuEnabled);
     m_Form.LockBtn->setChecked(false);
+    m_bToolbarLocked = false;
     // An unknown lock state counts as a lock over the surfaces.
     if (!locked || !LockCoversPages())
         return;
     for (QWidget* control : LockableControls())
         control->setEnabled(false);
     m_Form.LockBtn->setChecked(true);
+    m_bToolbarLocked = true;
 }
 
 bool ZCTopBar_KQ::IsTalkBackActive()

@@ -152,6 +152,11 @@ private:
     // Replaced by each BuildSceneMenu; the scene list is the one that build read.
     QPointer<QMenu> m_pSceneMenu;
     std::vector<SceneListEntry> m_SceneList;
+    // Off: the scene menu opens by no road and its button stays disabled, a lock or unlock
+    // of the console notwithstanding, until it is turned on again.
+    bool m_bSceneMenuEnabled = true;
+    // While a lock over the surfaces holds the toolbar disabled.
+    bool m_bToolbarLocked = false;
     QTimer* m_pAudioDropTimer = nullptr;
     bool m_bAudioDrop = false;
 };

@@ -45,7 +45,11 @@ void ZCTopBar_KQ::ReplaceSceneMenu()
 
 void ZCTopBar_KQ::EnableSnapshotMenu(bool enable)
 {
-    m_Form.SceneMenuBtn->setEnabled(enable);
+    m_bSceneMenuEnabled = enable;
+    // Turned on during a lock over the surfaces, the button waits for the unlock.
+    m_Form.SceneMenuBtn->setEnabled(enable && !m_bToolbarLocked);
+    if (!enable && m_pSceneMenu && m_pSceneMenu->isVisible())
+        m_pSceneMenu->close();
 }
 
 void ZCTopBar_KQ::BuildSceneMenu(bool noHeader)
@@ -94,7 +98,7 @@ void ZCTopBar_KQ::BuildHotScenesMenu()
 
 void ZCTopBar_KQ::ShowSceneMenu()
 {
-    if (!m_pSceneMenu || m_pSceneMenu->isVisible() || m_pSceneMenu->isActiveWindow())
+    if (!m_bSceneMenuEnabled || !m_pSceneMenu || m_pSceneMenu->isVisible() || m_pSceneMenu->isActiveWindow())
         return;
     const QList<QAction*> entries = m_pSceneMenu->actions();
     if (!m_SceneList.empty() && !entries.isEmpty())

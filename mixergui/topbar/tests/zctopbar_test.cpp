@@ -42,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -1095,6 +1096,62 @@ TEST_F(TopBarTest, TheSceneNameAndButtonOpenTheMenuUnderTheNameAtItsFixedWidth)
     // The right button on the name opens nothing.
     QTest::mouseClick(Form().SceneLabel, Qt::RightButton);
     EXPECT_EQ(m_pTopBar->m_SceneBuilds, builds + 1);
+}
+
+// Turned off, the scene menu stays off: no lock or unlock of the console enables its button again,
+// and neither the button, the name nor a surface's request opens it. Turned on during a lock over
+// the surfaces, the button waits for the unlock.
+TEST_F(TopBarTest, ASceneMenuTurnedOffStaysOffThroughLocksUntilTurnedOn)
+{
+    m_pTopBar->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pTopBar.get()));
+    m_Wnd.SetSceneCount(3);
+    m_Wnd.m_Recalled = 0;
+    m_Wnd.m_bLockSurface = true;
+    // Whether the menu came up; it is closed at once when it did.
+    const auto opens = [this](const std::function<void()>& road) {
+        bool open = false;
+        QTimer::singleShot(0, [this, &open] {
+            QMenu* menu = m_pTopBar->GetSceneMenu();
+            open = menu && menu->isVisible();
+            if (open)
+                menu->close();
+        });
+        road();
+        QApplication::processEvents();
+        return open;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> roads = {
+        {"button", [this] { QTest::mouseClick(Form().SceneMenuBtn, Qt::LeftButton); }},
+        {"name", [this] { QTest::mouseClick(Form().SceneLabel, Qt::LeftButton); }},
+        {"surface", [this] {
+             m_pTopBar->BuildSceneMenu(true);
+             m_pTopBar->ShowSceneMenu();
+         }},
+    };
+
+    m_pTopBar->EnableSnapshotMenu(false);
+    const struct
+    {
+        const char* step;
+        bool locked;
+    } locks[] = {{"locked", true}, {"unlocked", false}, {"unlocked again", false}};
+    for (const auto& lock : locks)
+    {
+        m_pTopBar->SetConsoleLocked(lock.locked);
+        EXPECT_FALSE(Form().SceneMenuBtn->isEnabled()) << lock.step;
+        EXPECT_EQ(Form().PresetBtn->isEnabled(), !lock.locked) << lock.step;
+        for (const auto& road : roads)
+            EXPECT_FALSE(opens(road.second)) << lock.step << " by the " << road.first;
+    }
+
+    m_pTopBar->SetConsoleLocked(true);
+    m_pTopBar->EnableSnapshotMenu(true);
+    EXPECT_FALSE(Form().SceneMenuBtn->isEnabled());
+    m_pTopBar->SetConsoleLocked(false);
+    EXPECT_TRUE(Form().SceneMenuBtn->isEnabled());
+    for (const auto& road : roads)
+        EXPECT_TRUE(opens(road.second)) << "on, by the " << road.first;
 }
 
 // ---- Console lock ---------------------------------------------------------------------------------------
