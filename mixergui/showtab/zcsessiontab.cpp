@@ -128,7 +128,8 @@ void ZCSessionTab::BuildForm()
     m_pDetails->setObjectName(QStringLiteral("DetailsArea"));
     m_pDetails->setGeometry(345, 520, 845, 160);
     m_pDetails->setReadOnly(true);
-    m_pDetails->setStyleSheet(QStringLiteral("background-color: rgba(255, 255, 255,0);"));
+    // Drawn on the page's dark background: white like the list and the note, or it cannot be read.
+    m_pDetails->setStyleSheet(QStringLiteral("background-color: rgba(255, 255, 255,0);color: rgb(255, 255, 255);"));
     m_pDetails->setFrameShape(QFrame::NoFrame);
     m_pDetails->setLineWidth(0);
 

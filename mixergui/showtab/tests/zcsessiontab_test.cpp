@@ -296,6 +296,23 @@ TEST_F(SessionTabTest, ReturnWritesTheNoteOnceWithoutALineBreakAndShiftReturnBre
     EXPECT_EQ(note(), "doors\nat 7");
 }
 
+// The page lies on a dark background: the list, the file details and the note are drawn light.
+TEST_F(SessionTabTest, TheListDetailsAndNoteAreDrawnLightOnTheDarkPage)
+{
+    SaveAs("Gala", 0.3);
+    Show();
+    ClickRow(0);
+    ASSERT_FALSE(m_pPage->GetDetailsArea()->toPlainText().isEmpty());
+    const std::pair<const char*, QWidget*> areas[] = {{"list", m_pPage->GetListView()},
+                                                      {"details", m_pPage->GetDetailsArea()},
+                                                      {"note", m_pPage->GetNotesArea()}};
+    for (const auto& area : areas)
+    {
+        area.second->ensurePolished();
+        EXPECT_GE(area.second->palette().color(QPalette::Text).lightness(), 200) << area.first;
+    }
+}
+
 TEST(SessionTabRename, PathsOfARename)
 {
     const std::pair<const char*, const char*> rows[] = {
