@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "zcguicustomevent.h"
+
 ZCDeferredPolish& ZCDeferredPolish::Instance()
 {
     static ZCDeferredPolish* instance = new ZCDeferredPolish();
@@ -84,6 +86,11 @@ void ZCDeferredPolish::Polish(QWidget* widget)
 
 bool ZCDeferredPolish::eventFilter(QObject* object, QEvent* event)
 {
+    // This filter sees every event before its receiver does, the engine's copies posted from the
+    // notifying thread too: those are looked at through their own accessor first, which also takes
+    // their hand-over. They are never a polish or a show.
+    if (ZCGUICustomEvent::FromEvent(event) != nullptr)
+        return false;
     const QEvent::Type type = event->type();
     if ((type != QEvent::Polish && type != QEvent::Show) || !object->isWidgetType())
         return false;
