@@ -351,11 +351,15 @@ void ZCMainWndMessages::AskOutputReassignment(ZSMixerMsg& message)
     {
         QSemaphore m_Done;
         std::atomic<int> m_Accepted{0};
+        std::atomic<bool> m_Expired{false};
     };
     auto answer = std::make_shared<ZSAnswer>();
     QMetaObject::invokeMethod(
         this,
         [this, answer, lines] {
+            // A question the engine no longer waits for is not asked: its answer would go nowhere.
+            if (answer->m_Expired)
+                return;
             answer->m_Accepted = m_ConfirmOutputs(lines) ? 1 : 0;
             answer->m_Done.release();
         },
@@ -364,10 +368,22 @@ void ZCMainWndMessages::AskOutputReassignment(ZSMixerMsg& message)
     if (!answer->m_Done.tryAcquire(1, waitMs))
     {
         ZLOG(6, "output reassignment not answered within " << waitMs << " ms; the engine reads not accepted");
+        answer->m_Expired = true;
+        // A dialog still up would take a choice that changes nothing: it goes.
+        QMetaObject::invokeMethod(this, [this] { WithdrawOutputsQuestion(); }, Qt::QueuedConnection);
         message.m_MsgValue = 0;
         return;
     }
     message.m_MsgValue = answer->m_Accepted;
+}
+
+void ZCMainWndMessages::WithdrawOutputsQuestion()
+{
+    // The window asks without a parent; the overview pages' own questions have theirs and stay.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<ZCOutputReassignmentDialog*>(window))
+            if (dialog->parentWidget() == nullptr && dialog->isVisible())
+                dialog->reject();
 }
 
 const ZSNotificationQuestionRow* ZCMainWndMessages::FindQuestionRow(int row)

@@ -91,7 +91,8 @@ public:
     void ActOnProgressStatus(const ZSMixerMsg& message);
     // The output-reassignment question from any thread: the answer (1 accepted, 0 not) is written
     // into the message's value before this returns. On another thread than the GUI thread that
-    // thread waits for the user, at most the question wait.
+    // thread waits for the user, at most the question wait; then the engine reads "not accepted"
+    // and the question's dialog is taken down.
     void AskOutputReassignment(ZSMixerMsg& message);
     // Asks the lines of the output reassignment and answers true when the user accepts; the output
     // reassignment dialog unless replaced.
@@ -110,6 +111,8 @@ protected:
 
 private:
     void AskQuestion(const ZSMixerMsg& message);
+    // Rejects the output-reassignment dialog the window has up (GUI thread).
+    void WithdrawOutputsQuestion();
     void SendNotificationAnswer(int action, int64_t messageId);
     void PostToSelf(int eventKind, const ZSMixerMsg& message);
     void OnMessageEvent(int eventKind, const ZSMixerMsg& message);

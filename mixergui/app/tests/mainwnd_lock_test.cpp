@@ -229,9 +229,10 @@ protected:
             writes += call.m_Road == ZSSimCall::eSet && call.m_Id == tqMixerNS::eMixerParamType_MixerSettingTempo;
         return writes;
     }
-    // The tempo events (id3: 0 the tap flash, 1 the LED) since the calls were cleared, once there
-    // are `count` (events reach the console through a queue; the wait is bounded).
-    std::vector<std::pair<int, double>> TempoEvents(std::size_t count)
+    // The tempo events (id3: 0 the tap flash, 1 the LED), or those of one id3 only, since the calls
+    // were cleared, once there are `count` (events reach the console through a queue; the wait is
+    // bounded).
+    std::vector<std::pair<int, double>> TempoEvents(std::size_t count, int only = -1)
     {
         std::vector<std::pair<int, double>> events;
         (void)QTest::qWaitFor(
@@ -240,7 +241,8 @@ protected:
                 for (const ZSSimCall& call : m_pApi->Calls())
                 {
                     const ZSSimSurfaceEventFields f = ZSSimSurfaceEventFields::FromBytes(call.m_Bytes);
-                    if (call.m_Road == ZSSimCall::eSurfaceEvent && f.m_View == 9 && f.m_Path[0] == 4)
+                    if (call.m_Road == ZSSimCall::eSurfaceEvent && f.m_View == 9 && f.m_Path[0] == 4 &&
+                        (only < 0 || f.m_Path[2] == only))
                         events.push_back({f.m_Path[2], f.m_Value});
                 }
                 return events.size() >= count;
@@ -284,8 +286,8 @@ TEST_F(MainWndTempo, TapsSetTheTempoWithinItsLimitsAndAPauseStartsAgain)
         }
         EXPECT_DOUBLE_EQ(StoredTempo(), c.tempo) << c.what;
         EXPECT_EQ(TempoWrites(), c.writes) << c.what;
-        // Every tap flashes the surface's tap key.
-        EXPECT_EQ(TempoEvents(c.taps.size()), (std::vector<std::pair<int, double>>(c.taps.size(), {0, 1.0})))
+        // Every tap flashes the surface's tap key (the LED blinks on its own timer meanwhile).
+        EXPECT_EQ(TempoEvents(c.taps.size(), 0), (std::vector<std::pair<int, double>>(c.taps.size(), {0, 1.0})))
             << c.what;
     }
 }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "simconsoletestsupport.h"
 #include "zcenginelink.h"
@@ -339,14 +340,51 @@ TEST_F(MainWndMessages, TheOutputReassignmentAnswerIsWrittenBeforeTheEngineGoesO
     EXPECT_EQ(*asked, (std::vector<std::string>{"Rack 3", "Rack 4"}));
 
     // A GUI thread that does not get to the question within the bound leaves the engine with "not
-    // accepted"; the late answer goes nowhere.
+    // accepted", and the question is not asked any more: its answer would go nowhere.
     m_pWnd->Messages().SetQuestionWaitMs(30);
     const int64_t late = m_pMessages->AskOutputReassignment({"Rack 9"});
     ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(5)));  // without serving the GUI thread
     ASSERT_TRUE(WaitForAnswer(ZSSimAnswer::eOutputReassignment, late, answer));
     EXPECT_EQ(answer.m_Value, 0);
     QCoreApplication::processEvents();
-    EXPECT_EQ(*asked, (std::vector<std::string>{"Rack 9"}));
+    EXPECT_EQ(*asked, (std::vector<std::string>{"Rack 3", "Rack 4"}));
+}
+
+TEST_F(MainWndMessages, ADialogTheEngineStoppedWaitingForIsTakenDown)
+{
+    Start();
+    // Long enough for the dialog to be up well before the engine gives up on it.
+    m_pWnd->Messages().SetQuestionWaitMs(1500);
+    bool shown = false;
+    ZCModalDriver driver;
+    driver.ActWhenShown([&](QWidget& modal) { shown = qobject_cast<ZCOutputReassignmentDialog*>(&modal) != nullptr; });
+    // Should the dialog stay up, it is closed here rather than left to hang the test.
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<ZCOutputReassignmentDialog*>(w))
+                if (dialog->isVisible())
+                {
+                    ADD_FAILURE() << "the dialog stayed up after the engine stopped waiting";
+                    dialog->reject();
+                }
+    });
+    stuck.start(6000);
+    const int64_t id = m_pMessages->AskOutputReassignment({"Rack 5"});
+    ZSSimAnswer answer{};
+    ASSERT_TRUE(WaitForAnswer(ZSSimAnswer::eOutputReassignment, id, answer));
+    EXPECT_EQ(answer.m_Value, 0);
+    ASSERT_TRUE(shown);
+    // The user is left no choice that would change nothing.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<ZCOutputReassignmentDialog*>(w) != nullptr && w->isVisible())
+                    return false;
+            return true;
+        },
+        5000));
 }
 
 TEST_F(MainWndMessages, TheConsoleTakesAnOutputOnlyWhenTheDialogIsAnsweredOk)
