@@ -73,19 +73,32 @@ protected:
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
+    bool FindAnswer(ZSSimAnswer::ZERoad road, int64_t id, ZSSimAnswer& out)
+    {
+        for (const ZSSimAnswer& a : m_pMessages->Answers())
+            if (a.m_Road == road && a.m_Id == id)
+            {
+                out = a;
+                return true;
+            }
+        return false;
+    }
     bool WaitForAnswer(ZSSimAnswer::ZERoad road, int64_t id, ZSSimAnswer& out)
     {
-        return QTest::qWaitFor(
-            [&] {
-                for (const ZSSimAnswer& a : m_pMessages->Answers())
-                    if (a.m_Road == road && a.m_Id == id)
-                    {
-                        out = a;
-                        return true;
-                    }
+        return QTest::qWaitFor([&] { return FindAnswer(road, id, out); }, 5000);
+    }
+    // The same without serving the GUI thread meanwhile (the console's other deliveries may keep
+    // its queue from ever running dry).
+    bool WaitForAnswerWithoutTheGUI(ZSSimAnswer::ZERoad road, int64_t id, ZSSimAnswer& out)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!FindAnswer(road, id, out))
+        {
+            if (std::chrono::steady_clock::now() > end)
                 return false;
-            },
-            5000);
+            m_pApi->Flush(std::chrono::milliseconds(20));
+        }
+        return true;
     }
     ZCProgressDlg& Dialog() { return *m_pWnd->Messages().GetProgressDlg(); }
     int WritesOf(int type)
@@ -340,11 +353,12 @@ TEST_F(MainWndMessages, TheOutputReassignmentAnswerIsWrittenBeforeTheEngineGoesO
     EXPECT_EQ(*asked, (std::vector<std::string>{"Rack 3", "Rack 4"}));
 
     // A GUI thread that does not get to the question within the bound leaves the engine with "not
-    // accepted", and the question is not asked any more: its answer would go nowhere.
+    // accepted", and the question is not asked any more: its answer would go nowhere. Nothing else
+    // the console sent may be waiting for the GUI thread first.
+    Settle();
     m_pWnd->Messages().SetQuestionWaitMs(30);
     const int64_t late = m_pMessages->AskOutputReassignment({"Rack 9"});
-    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(5)));  // without serving the GUI thread
-    ASSERT_TRUE(WaitForAnswer(ZSSimAnswer::eOutputReassignment, late, answer));
+    ASSERT_TRUE(WaitForAnswerWithoutTheGUI(ZSSimAnswer::eOutputReassignment, late, answer));
     EXPECT_EQ(answer.m_Value, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(*asked, (std::vector<std::string>{"Rack 3", "Rack 4"}));
