@@ -156,7 +156,8 @@ TEST_F(SimOverview, AMuteIsStoredToldAndSilencesTheMeter)
     EXPECT_EQ(mutes[0]->m_Value, 1.0);
     EXPECT_EQ(ControlValue({0, 2, 7, -1, -1, 11}), 1.0);
 
-    const auto meters = OfKind(Ask(OverviewProtocol::eAskMeters), OverviewProtocol::eInfoMeter);
+    const auto read = Ask(OverviewProtocol::eAskMeters);  // kept: the meters point into it
+    const auto meters = OfKind(read, OverviewProtocol::eInfoMeter);
     ASSERT_GT(meters.size(), 3u);
     EXPECT_EQ(meters[2]->m_Value, 0.0);
     EXPECT_GT(meters[3]->m_Value, 0.0);
