@@ -487,15 +487,15 @@ void ZCMainWndMessages::OnMessageEvent(int eventKind, const ZSMixerMsg& message)
     {
     case ZCGUICustomEvent::eKindWizardStep:
         if (!wizardIgnored)
-            ZLOG(6, "the set-up wizard is not implemented: its step is not shown");
+            OnWizardStep(message);
         return;
     case ZCGUICustomEvent::eKindWizardDismiss:
         if (!wizardIgnored)
-            ZLOG(6, "ZCMixerAppMainWnd::HandleDismissWizard: No wizard is curently displayed");
+            OnWizardDismiss();
         return;
     case ZCGUICustomEvent::eKindWizardButton:
         if (!wizardIgnored)
-            ZLOG(6, "ZCMixerAppMainWnd::HandleToggleWizardButton: No wizard is curently displayed");
+            OnWizardButton(message);
         return;
     case ZCGUICustomEvent::eKindToast:
         // The copy was made by the message's kind: a record too short for a toast has no request.

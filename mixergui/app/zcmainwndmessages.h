@@ -116,6 +116,11 @@ private:
     void SendNotificationAnswer(int action, int64_t messageId);
     void PostToSelf(int eventKind, const ZSMixerMsg& message);
     void OnMessageEvent(int eventKind, const ZSMixerMsg& message);
+    // The set-up wizard's messages (zcmainwndwizard.cpp): a step shown in the one wizard dialog
+    // (made and shown for the first), its dismissal, and a button enabled or disabled.
+    void OnWizardStep(const ZSMixerMsg& message);
+    void OnWizardDismiss();
+    void OnWizardButton(const ZSMixerMsg& message);
     void RestorePositions();
 
     ZCMixerAppMainWnd& m_Wnd;

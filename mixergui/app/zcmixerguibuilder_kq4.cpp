@@ -34,6 +34,7 @@
 #include "zcsubviewpanel.h"
 #include "zcsessiontab.h"
 #include "zcsettingstab_kq4lookandfeel.h"
+#include "zcuisettingstab.h"
 #include "zcsetuptab.h"
 #include "zcsysteminventorytab.h"
 #include "zcshowtab.h"
@@ -128,8 +129,8 @@ const std::vector<ZSSetupSettingsPage>& SetupSettingsPages()
              return new ZCSettingsTab_KQ4VN(intf, mainWnd, parent);
          }},
         {ZCSetupTab::ePageUISettings, "U/I\nSETTINGS", "UISettingsTab",
-         [](ZCMainWndInterface*, QObject*, QWidget* parent) -> QFrame* {
-             return new ZCScaffoldChildPage(ZCSetupTab::ePageUISettings, QStringLiteral("U/I\nSETTINGS"), parent);
+         [](ZCMainWndInterface* intf, QObject* mainWnd, QWidget* parent) -> QFrame* {
+             return new ZCUISettingsTab(intf, mainWnd, parent);
          }},
     };
     return pages;
@@ -377,6 +378,8 @@ QFrame* ZCMixerGUIBuilder_KQ4::CreateSetupTab(ZCMainWndInterface* intf, QObject*
     right->SetButtonSpacing(0);
     right->SetExclusive(false);
     setup->SetRightPanelSelector(right);
+    // Once the tab stands: the settings pages bind their widgets to the setup view's controls.
+    setup->BuildSettingsControlMaps();
     return setup;
 }
 

@@ -1,4 +1,4 @@
-// The mixer settings page's common part (zcsettingstab_base.h).
+// The settings pages' common part (zcsettingstab_base.h).
 #include "zcsettingstab_base.h"
 
 #include "utils/zlog.h"
@@ -6,8 +6,9 @@
 #include "zssurfacecontrolinfo.h"
 #include "zssurfaceevent.h"
 
-ZCSettingsTab_Base::ZCSettingsTab_Base(ZCMainWndInterface* mainWnd, QWidget* parent, Qt::WindowFlags flags)
-    : IChildTabPage(parent, flags), m_pMainWndInterface(mainWnd)
+ZCSettingsTab_Base::ZCSettingsTab_Base(ZCMainWndInterface* mainWnd, QWidget* parent, Qt::WindowFlags flags,
+                                       int pageId, uint16_t subView)
+    : IChildTabPage(parent, flags), m_pMainWndInterface(mainWnd), m_PageId(pageId), m_SubView(subView), m_Map(subView)
 {
 }
 
@@ -59,7 +60,7 @@ int ZCSettingsTab_Base::UpdateViewBySurfaceCInfo(const ZSSurfaceControlInfo* inf
         ZLOG(6, "Surface control is not in the map");
         return -1;
     }
-    if (info->m_InfoType == kLoadConfigInfo)
+    if (info->m_InfoType == kLoadConfigInfo && m_SubView == kSubView)
     {
         if (m_pMainWndInterface != nullptr)
             m_pMainWndInterface->LoadConfigByType(info->m_ControlID.m_Path[ZSSurfaceControlID::kPathLength - 1], false);

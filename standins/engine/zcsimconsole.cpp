@@ -122,6 +122,8 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
     for (const auto& kv : fixture.m_Settings)
         put(kv.first, kv.second, nullptr);
     SeedLock(fixture);
+    SeedSetupView(fixture);
+    SeedWizard(fixture);
     if (!fixture.m_SessionsRoot.empty())
     {
         const std::string sessions = fixture.m_SessionsRoot + "/Sessions";
@@ -511,6 +513,8 @@ int ZCSimConsole::SendCommand(ZSMixerBasicStruct* record)
                 handler = it->second;
             else if (type == 4032)
                 handler = [this](ZSMixerCommand& c) { return ApplyAssignmentActions(c); };
+            else if (WizardCommand(*command, result))
+                handled = true;  // the set-up wizard's answers and the reconfigure request
             else if (m_Messages.Command(*command, result))
                 handled = true;  // the answers to the console's questions and toasts
             else if (m_Devices.Command(*command, result) || PresetCommand(*command, result))
@@ -557,7 +561,9 @@ int ZCSimConsole::SurfaceEvent(ZSSurfaceEvent* event)
         ZSSimPatchEffects patch;
         ZCSimControlStore::ZTKey renamed;
         uint16_t key = 0;
-        if (result == 0 && m_Patch.OnSurfaceEvent(*event, m_Assignments, m_Controls, PatchReader(), InputsOf(m_ConfigIndex), patch))
+        if (result == 0 && OnSetupViewEvent(*event))
+            ;  // the user-interface settings page's controls
+        else if (result == 0 && m_Patch.OnSurfaceEvent(*event, m_Assignments, m_Controls, PatchReader(), InputsOf(m_ConfigIndex), patch))
             EnqueuePatchEffects(patch);
         else if (result == 0 && m_TopBar.OnRename(*event, m_Controls, renamed))
         {

@@ -26,12 +26,15 @@
 #include "zcsimpresets.h"
 #include "zcsimpresetsapi.h"
 #include "zcsimscenes.h"
+#include "zcsimsetupapi.h"
+#include "zcsimsetupview.h"
 #include "zcsimrouting.h"
 #include "zcsimsessions.h"
 #include "zcsimstores.h"
 #include "zcsimoverview.h"
 #include "zcsimtopbar.h"
 #include "zcsimuserkeys.h"
+#include "zcsimwizard.h"
 
 class ZCRx_App;
 
@@ -39,7 +42,8 @@ class ZCSimConsole final : public ISimConsoleBackend,
                            public ZCAppLogic,
                            public ZCAppLogicConfig,
                            public ZCSimTestApi,
-                           public ZCSimPresetsTestApi
+                           public ZCSimPresetsTestApi,
+                           public ZCSimSetupTestApi
 {
 public:
     static ZCSimConsole& Instance();
@@ -125,6 +129,12 @@ public:
     std::vector<std::string> UserPresetNames() override;
     void CurrentPreset(std::string& name, int& state, bool& dirty) override;
     std::string UserPresetFile() override;
+    // ZCSimSetupTestApi (zcsimconsole_setupview.cpp, zcsimconsole_wizard.cpp).
+    bool StoredSetupValue(int index, double& value) override;
+    void StartWizard() override;
+    std::vector<ZSSimWizardAnswer> WizardAnswers() override;
+    int WizardStep() override;
+    std::string WizardChoice(int step) override;
 
 private:
     ZCSimConsole() = default;
@@ -214,6 +224,14 @@ private:
     void SeedMessages(const ZSSimFixture& fixture);
     // Output takeovers asked of the program (zcsimconsole_outputs.cpp).
     void SeedOutputTakeover();
+    // The user-interface settings page's controls (zcsimconsole_setupview.cpp): false for an event
+    // that is not the page's.
+    void SeedSetupView(const ZSSimFixture& fixture);
+    bool OnSetupViewEvent(const ZSSurfaceEvent& event);
+    // The set-up wizard (zcsimconsole_wizard.cpp): false for a command that is not the wizard's.
+    void SeedWizard(const ZSSimFixture& fixture);
+    bool WizardCommand(tqMixerNS::ZSMixerCommand& command, int& result);
+    void SendWizardMessages(const std::vector<std::shared_ptr<ZSMixerMsg>>& messages);
 
     long long Answer(const char* query);
     std::string FixtureFolder() const;
@@ -248,6 +266,9 @@ private:
     ZCSimPresets m_Presets;
     ZCSimChannelView m_ChannelView;
     ZCSimOverview m_Overview;
+    ZCSimSetupView m_SetupView;
+    ZCSimWizard m_Wizard;
+    bool m_bWizardAutostart = false;
     unsigned short m_ConfigIndex = 1;
     int m_SRMode = -1;
     bool m_bLoadLastSession = true;

@@ -195,7 +195,8 @@ void CheckStructure(const YAML::Node& node, const std::string& path, std::size_t
 void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, ZCErrors& errors)
 {
     if (!CheckMap(root, "", {"fixture", "console", "app_logic", "mixer", "settings", "texts", "sessions", "faults", "scenes",
-                        "recall_safe", "network", "firmware", "lock", "user_keys", "script", "surfaces"},
+                        "recall_safe", "network", "firmware", "lock", "user_keys", "script", "surfaces", "setup_view",
+                        "wizard"},
                   errors))
         return;
 
@@ -357,6 +358,14 @@ void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, Z
     if (const YAML::Node keys = root["user_keys"])
         if (CheckMap(keys, "user_keys", {"state_file"}, errors) && keys["state_file"])
             ReadPath(keys["state_file"], "user_keys.state_file", folder, f.m_UserKeyStateFile, errors);
+
+    if (const YAML::Node setup = root["setup_view"])
+        if (CheckMap(setup, "setup_view", {"state_file"}, errors) && setup["state_file"])
+            ReadPath(setup["state_file"], "setup_view.state_file", folder, f.m_SetupStateFile, errors);
+
+    if (const YAML::Node wizard = root["wizard"])
+        if (CheckMap(wizard, "wizard", {"autostart"}, errors) && wizard["autostart"])
+            Read(wizard["autostart"], "wizard.autostart", f.m_bWizardAutostart, errors, "true or false");
 
     SimScenes_ParseFixture(root["scenes"], root["recall_safe"], folder, f,
                            [&errors](const YAML::Node& at, const std::string& path, const std::string& message) {

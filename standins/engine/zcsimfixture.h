@@ -50,6 +50,11 @@ struct ZSSimFixture
     // user_keys: the file in which the application's user keys persist between runs ("" keeps
     // nothing)
     std::string m_UserKeyStateFile;
+    // setup_view: the file in which the user-interface settings persist between runs ("" keeps
+    // nothing); wizard: whether the set-up wizard starts when the program is ready (with the
+    // automatic-wizard setting 4025 on)
+    std::string m_SetupStateFile;
+    bool m_bWizardAutostart = false;
 
     // network and firmware: the device network
     ZSSimDeviceNetwork m_Network;

@@ -93,6 +93,9 @@ public:
     // answers this object takes (result 0, m_Result 0), false for any other command.
     bool Command(tqMixerNS::ZSMixerCommand& command, int& result);
 
+    // Sends a message made elsewhere (the wizard's) as the console's own; answers its id.
+    int64_t Deliver(std::shared_ptr<ZSMixerMsg> message) { return Send(std::move(message)); }
+
     // ZCSimMessagesTestApi
     int64_t PostMessage(int kind, int type, int value, const std::string& text) override;
     int64_t PostProgress(int progressKind, int percent, const std::string& text, int animStart, int animMs,

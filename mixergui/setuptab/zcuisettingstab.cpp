@@ -1,0 +1,449 @@
+// The U/I SETTINGS page's form, its control map and what its widgets send (zcuisettingstab.h). The
+// user keys are in zcuisettingstab_userkeys.cpp.
+#include "zcuisettingstab.h"
+
+#include <QAbstractItemView>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+
+#include "commonutils_system.h"
+#include "zccontinouscontrol.h"
+#include "zcmainwndinterface.h"
+#include "zcqcustompushbutton.h"
+#include "zcscopedsignalblock.h"
+#include "zcuserkeyhandler.h"
+
+namespace
+{
+
+const char* const kPageStyle =
+    "#UISettingsTab{border-image: url(:/Resources/Images/setuptab_kq/ui_settings/bg_ui_settings.png); "
+    "background-color: rgb(30, 30, 30); color: #acacac;}"
+    "QGroupBox{background-color: transparent; border: none; margin-top: 1ex; color: rgb(200, 200, 200);}"
+    "QFrame#UISettingsFrame{background-color: rgb(68, 68, 68);}"
+    "QLabel{color: #acacac; background-color: transparent;}"
+    "QRadioButton{color: rgb(200, 200, 200); background-color: transparent;}"
+    "QRadioButton::indicator:unchecked{image: url(:/Resources/Images/setuptab_kq/button_unselected.png);}"
+    "QRadioButton::indicator:checked{image: url(:/Resources/Images/setuptab_kq/button_selected.png);}"
+    "ZCContinousControl{color: white; background-color: rgb(20, 20, 20); border: 1px solid rgb(90, 90, 90);}"
+    "QComboBox{background-color: transparent; color: white; min-height: 20px;}";
+
+// The PRE and POST buttons show which side is chosen in their own picture.
+const char* const kPreStyle =
+    "QRadioButton{border: none; background: transparent; color: transparent;}"
+    "QRadioButton::indicator:checked{image: url(:/Resources/Images/setuptab_kq/ui_settings/pre_on.png);}";
+const char* const kPostStyle =
+    "QRadioButton{border: none; background: transparent; color: transparent;}"
+    "QRadioButton::indicator:checked{image: url(:/Resources/Images/setuptab_kq/ui_settings/post_on.png);}";
+
+const char* const kPopupStyle =
+    "QAbstractItemView{border: 2px solid white; outline: 0px;background-color: #333;color: #ccc;font: 500 15px "
+    "'Arial';}QAbstractItemView::item{padding: 6px 20px 5px 0px;}"
+    "QAbstractItemView::item::selected {padding: 6px 20px 5px 0px;background-color: #1c1c1c;color: #ccc;}";
+
+const char* const kInf = "Inf";
+
+QFont ListFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    font.setPixelSize(13);
+    return font;
+}
+
+QRadioButton* MakeRadio(QWidget* parent, const char* name, int x, int y)
+{
+    auto* button = new QRadioButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(x, y, 60, 36);
+    button->setFont(QFont(QStringLiteral("Arial"), 9));
+    return button;
+}
+
+QGroupBox* MakeGroup(QWidget* parent, const char* name, const QString& title, const QRect& geometry)
+{
+    auto* group = new QGroupBox(title, parent);
+    group->setObjectName(QString::fromLatin1(name));
+    group->setGeometry(geometry);
+    group->setFont(QFont(QStringLiteral("Arial"), 12));
+    return group;
+}
+
+// The captions the page's picture would carry; the generated picture has none.
+QLabel* Caption(QWidget* parent, const QString& text, const QRect& geometry, Qt::Alignment align = Qt::AlignLeft)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(geometry);
+    label->setFont(QFont(QStringLiteral("Arial"), 9));
+    label->setAlignment(align | Qt::AlignVCenter);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+QComboBox* MakeList(QWidget* parent, const char* name, int y)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setGeometry(143, y, 57, 21);
+    list->setFocusPolicy(Qt::ClickFocus);
+    return list;
+}
+
+// A value as the lists show it: "Inf" for the endless hold, else its shortest decimal text.
+QString ListText(double value)
+{
+    return value == ZCUISettingsTab::kInfinite ? QString::fromLatin1(kInf) : QString::number(value, 'g', 6);
+}
+
+double ListValue(const QString& text)
+{
+    return text == QLatin1String(kInf) ? ZCUISettingsTab::kInfinite : text.toDouble();
+}
+
+}  // namespace
+
+ZCUISettingsTab::ZCUISettingsTab(ZCMainWndInterface* mainWndInterface, QObject* mainWnd, QWidget* parent,
+                                 Qt::WindowFlags flags)
+    : ZCSettingsTab_Base(mainWndInterface, parent, flags, kUIPageId, kUISubView)
+{
+    BuildForm();
+    for (QComboBox* list : {m_pClipThresholdCombo, m_pClipHoldCombo, m_pPeakHoldCombo})
+    {
+        list->setFont(ListFont());
+        list->setItemDelegate(new QStyledItemDelegate(list));
+        list->view()->setStyleSheet(QString::fromLatin1(kPopupStyle));
+    }
+    m_pSpeedOfSound->setFont(ListFont());
+    m_pSpeedOfSound->SetRange(kSpeedOfSoundMin, kSpeedOfSoundMax, 1.0, 1);
+    connect(m_pSpeedOfSound, &ZCContinousControl::SelectionChanged, this, &ZCUISettingsTab::OnSpeedOfSoundDragged);
+    connect(m_pSpeedOfSound, &QLineEdit::editingFinished, this, &ZCUISettingsTab::OnSpeedOfSoundEdited);
+    if (mainWnd != nullptr)
+    {
+        connect(mainWnd, SIGNAL(channelNameChanged(tqMixerNS::ZSTrackID)), this,
+                SLOT(OnChannelNameChanged(tqMixerNS::ZSTrackID)));
+        connect(mainWnd, SIGNAL(userKeyDataNotified(int, int, ZSUserKeyData)), this,
+                SLOT(OnUserKeyDataNotified(int, int, ZSUserKeyData)));
+        connect(mainWnd, SIGNAL(displayUserDefinedKeysMenu(QPoint, QWidget*)), this,
+                SLOT(DisplayUserKeyMenuInPos(QPoint, QWidget*)));
+    }
+    ApplyApplicationFamily(tqMixerAppUtils::IsStudioFamilyApp());
+}
+
+void ZCUISettingsTab::BuildForm()
+{
+    setObjectName(QStringLiteral("UISettingsTab"));
+    setWindowTitle(QStringLiteral("Frame"));
+    resize(1120, 693);
+    setMinimumSize(1118, 693);
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Raised);
+    setProperty("is_dralvent", true);
+    setStyleSheet(QString::fromLatin1(kPageStyle));
+
+    // Input meter: before or after the trim.
+    QGroupBox* input = MakeGroup(this, "groupBox", QStringLiteral("INPUT METER"), QRect(34, 80, 301, 101));
+    Caption(input, QStringLiteral("TRIM"), QRect(20, 64, 140, 36));
+    Caption(input, QStringLiteral("PRE"), QRect(168, 34, 60, 26), Qt::AlignHCenter);
+    Caption(input, QStringLiteral("POST"), QRect(241, 34, 60, 26), Qt::AlignHCenter);
+    m_pInMeterPreTrimRadioButton = MakeRadio(input, "m_pInMeterPreTrimRadioButton", 168, 64);
+    m_pInMeterPostTrimRadioButton = MakeRadio(input, "m_pInMeterPostTrimRadioButton", 241, 64);
+    auto* trimGroup = new QButtonGroup(input);
+    trimGroup->setObjectName(QStringLiteral("buttonGroup"));
+    trimGroup->addButton(m_pInMeterPreTrimRadioButton);
+    trimGroup->addButton(m_pInMeterPostTrimRadioButton);
+    m_pInMeterPreTrimRadioButton->setChecked(true);
+
+    // Output meters: each row before or after its fader.
+    Caption(this, QStringLiteral("OUTPUT METER"), QRect(56, 270, 200, 30));
+    Caption(this, QStringLiteral("PRE"), QRect(199, 280, 60, 26), Qt::AlignHCenter);
+    Caption(this, QStringLiteral("POST"), QRect(272, 280, 60, 26), Qt::AlignHCenter);
+    const struct
+    {
+        const char* group;
+        const char* caption;
+        int y;
+        int height;
+        QRadioButton** pre;
+        const char* preName;
+        QRadioButton** post;
+        const char* postName;
+    } rows[] = {
+        {"groupBox_4", "CHANNELS", 307, 39, &m_pOutMeterChannelPreFadRadioButton, "m_pOutMeterChannelPreFadRadioButton",
+         &m_pOutMeterChannelPostFadRadioButton, "m_pOutMeterChannelPostFadRadioButton"},
+        {"groupBox_6", "GROUPS", 349, 39, &m_pOutMeterGroupsPreFadRadioButton, "m_pOutMeterGroupsPreFadRadioButton",
+         &m_pOutMeterGroupsPostFadRadioButton, "m_pOutMeterGroupsPostFadRadioButton"},
+        {"groupBox_5", "AUX", 390, 39, &m_pOutMeterAuxPreFadRadioButton, "m_pOutMeterAuxPreFadRadioButton",
+         &m_pOutMeterAuxPostFadRadioButton, "m_pOutMeterAuxPostFadRadioButton"},
+        {"groupBox_7", "MASTERS", 432, 50, &m_pOutMeterMasterPreFadRadioButton, "m_pOutMeterMasterPreFadRadioButton",
+         &m_pOutMeterMasterPostFadRadioButton, "m_pOutMeterMasterPostFadRadioButton"},
+    };
+    for (const auto& row : rows)
+    {
+        Caption(this, QString::fromLatin1(row.caption), QRect(56, row.y, 120, 36));
+        QGroupBox* group = MakeGroup(this, row.group, QString(), QRect(180, row.y, 133, row.height));
+        *row.pre = MakeRadio(group, row.preName, 19, 0);
+        *row.post = MakeRadio(group, row.postName, 92, 0);
+    }
+    m_pOutMeterMasterPostFadRadioButton->setChecked(true);
+
+    // Delay units and the speed of sound that converts distances.
+    m_pDelayUnitGroup = MakeGroup(this, "groupBox_delayUnit", QStringLiteral("DELAY UNITS"), QRect(56, 520, 311, 87));
+    const struct
+    {
+        QRadioButton** button;
+        const char* name;
+        const char* caption;
+        int x;
+        int y;
+    } units[] = {
+        {&m_pDelayUnitMilliSecondsRadioBtn, "m_pDelayUnitMilliSecondsRadioBtn", "MILLISECONDS", 1, 18},
+        {&m_pDelayUnitFeetRadioBtn, "m_pDelayUnitFeetRadioBtn", "FEET", 1, 52},
+        {&m_pDelayUnitMetersRadioBtn, "m_pDelayUnitMetersRadioBtn", "METERS", 146, 18},
+        {&m_pDelayUnitSamplesRadioBtn, "m_pDelayUnitSamplesRadioBtn", "SAMPLES", 146, 52},
+    };
+    for (const auto& unit : units)
+    {
+        *unit.button = MakeRadio(m_pDelayUnitGroup, unit.name, unit.x, unit.y);
+        Caption(m_pDelayUnitGroup, QString::fromLatin1(unit.caption), QRect(unit.x + 28, unit.y, 112, 36));
+    }
+    m_pDelayUnitMetersRadioBtn->setChecked(true);
+    m_pSpeedOfSoundLabel = Caption(this, QStringLiteral("SPEED OF SOUND"), QRect(56, 620, 140, 24));
+    m_pSpeedOfSound = new ZCContinousControl(this);
+    m_pSpeedOfSound->setObjectName(QStringLiteral("m_pSpeedOfSound"));
+    m_pSpeedOfSound->setGeometry(200, 620, 58, 24);
+
+    // Peak and clip.
+    QGroupBox* peak = MakeGroup(this, "groupBox_9", QStringLiteral("PEAK AND CLIP"), QRect(390, 70, 290, 142));
+    Caption(peak, QStringLiteral("CLIP THRESHOLD"), QRect(10, 36, 130, 21));
+    Caption(peak, QStringLiteral("CLIP HOLD"), QRect(10, 70, 130, 21));
+    Caption(peak, QStringLiteral("PEAK HOLD"), QRect(10, 106, 130, 21));
+    Caption(peak, QStringLiteral("dB"), QRect(206, 36, 60, 21));
+    Caption(peak, QStringLiteral("SEC"), QRect(206, 70, 60, 21));
+    Caption(peak, QStringLiteral("SEC"), QRect(206, 106, 60, 21));
+    m_pClipThresholdCombo = MakeList(peak, "m_pClipThresholdCombo", 36);
+    m_pClipHoldCombo = MakeList(peak, "m_pClipHoldCombo", 70);
+    m_pPeakHoldCombo = MakeList(peak, "m_pPeakHoldCombo", 106);
+
+    // The mixer window: which meters it shows, and four switches of its behaviour.
+    QGroupBox* window = MakeGroup(this, "groupBox_3", QStringLiteral("MIXER WINDOW"), QRect(365, 263, 301, 91));
+    m_pDisplayInputMetersRadioButton = MakeRadio(window, "m_pDisplayInputMetersRadioButton", 30, 20);
+    m_pDisplayOutputMetersRadioButton = MakeRadio(window, "m_pDisplayOutputMetersRadioButton", 30, 56);
+    Caption(window, QStringLiteral("DISPLAY INPUT METERS"), QRect(95, 20, 200, 36));
+    Caption(window, QStringLiteral("DISPLAY OUTPUT METERS"), QRect(95, 56, 200, 36));
+    const struct
+    {
+        QRadioButton** button;
+        const char* name;
+        const char* caption;
+        int y;
+    } switches[] = {
+        {&m_pSelectChannelOnFaderTouchRadioButton, "m_pSelectChannelOnFaderTouchRadioButton",
+         "CHANNEL SELECT FOLLOW FADER", 354},
+        {&m_pLatchModifiers, "m_pLatchModifiers", "LATCH ALT/CTRL", 389},
+        {&m_pLayersStickyModeRadioButton, "m_pLayersStickyModeRadioButton", "LATCH MIXER MODES", 424},
+        {&m_pFlipMasterFaderRadioButton, "m_pFlipMasterFaderRadioButton", "AUX CUE ON FLIP", 459},
+    };
+    for (const auto& item : switches)
+    {
+        *item.button = MakeRadio(this, item.name, 395, item.y);
+        // Independent on/off switches: each sends its own state and the console's 0 unchecks it,
+        // so they must not exclude each other as radio buttons on one parent otherwise would.
+        (*item.button)->setAutoExclusive(false);
+        Caption(this, QString::fromLatin1(item.caption), QRect(460, item.y, 220, 36));
+    }
+
+    for (QRadioButton* pre : {m_pInMeterPreTrimRadioButton, m_pOutMeterChannelPreFadRadioButton,
+                              m_pOutMeterGroupsPreFadRadioButton, m_pOutMeterAuxPreFadRadioButton,
+                              m_pOutMeterMasterPreFadRadioButton})
+        pre->setStyleSheet(QString::fromLatin1(kPreStyle));
+    for (QRadioButton* post : {m_pInMeterPostTrimRadioButton, m_pOutMeterChannelPostFadRadioButton,
+                               m_pOutMeterGroupsPostFadRadioButton, m_pOutMeterAuxPostFadRadioButton,
+                               m_pOutMeterMasterPostFadRadioButton})
+        post->setStyleSheet(QString::fromLatin1(kPostStyle));
+
+    // The lists' items, each showing its value.
+    for (int db = 0; db >= -18; --db)
+        m_pClipThresholdCombo->addItem(QString::number(db));
+    for (QComboBox* hold : {m_pClipHoldCombo, m_pPeakHoldCombo})
+    {
+        for (int seconds = 0; seconds <= 5; ++seconds)
+            hold->addItem(QString::number(seconds));
+        hold->addItem(QString::fromLatin1(kInf));
+    }
+
+    QGroupBox* keys =
+        MakeGroup(this, "groupBox_2", QStringLiteral("USER ASSIGNABLE KEYS"), QRect(720, 120, 371, 441));
+    BuildUserKeys(keys);
+
+    for (QRadioButton* button : findChildren<QRadioButton*>())
+    {
+        const bool isSwitch = button == m_pSelectChannelOnFaderTouchRadioButton || button == m_pLatchModifiers ||
+                              button == m_pLayersStickyModeRadioButton || button == m_pFlipMasterFaderRadioButton;
+        connect(button, &QAbstractButton::clicked, this,
+                isSwitch ? &ZCUISettingsTab::OnSwitchClicked : &ZCUISettingsTab::OnExclusiveClicked);
+    }
+    connect(m_pClipHoldCombo, QOverload<int>::of(&QComboBox::activated), this, &ZCUISettingsTab::OnHoldActivated);
+    connect(m_pPeakHoldCombo, QOverload<int>::of(&QComboBox::activated), this, &ZCUISettingsTab::OnHoldActivated);
+    connect(m_pClipThresholdCombo, QOverload<int>::of(&QComboBox::activated), this,
+            &ZCUISettingsTab::on_m_pClipThresholdCombo_activated);
+}
+
+int ZCUISettingsTab::BuildControlMaps()
+{
+    const std::pair<int, QRadioButton*> buttons[] = {
+        {0, m_pInMeterPreTrimRadioButton},
+        {1, m_pInMeterPostTrimRadioButton},
+        {2, m_pDisplayInputMetersRadioButton},
+        {3, m_pDisplayOutputMetersRadioButton},
+        {4, m_pOutMeterChannelPreFadRadioButton},
+        {5, m_pOutMeterChannelPostFadRadioButton},
+        {6, m_pOutMeterGroupsPreFadRadioButton},
+        {7, m_pOutMeterGroupsPostFadRadioButton},
+        {8, m_pOutMeterAuxPreFadRadioButton},
+        {9, m_pOutMeterAuxPostFadRadioButton},
+        {10, m_pOutMeterMasterPreFadRadioButton},
+        {11, m_pOutMeterMasterPostFadRadioButton},
+        {31, m_pSelectChannelOnFaderTouchRadioButton},
+        {32, m_pDelayUnitSamplesRadioBtn},
+        {33, m_pDelayUnitMilliSecondsRadioBtn},
+        {34, m_pDelayUnitFeetRadioBtn},
+        {35, m_pDelayUnitMetersRadioBtn},
+        {37, m_pLatchModifiers},
+        {38, m_pLayersStickyModeRadioButton},
+        {39, m_pFlipMasterFaderRadioButton},
+    };
+    for (const auto& row : buttons)
+        InsertInMaps(row.first, row.second, &ZCUISettingsTab::SetCheckedFromValue);
+    InsertInMaps(12, m_pClipThresholdCombo, &ZCUISettingsTab::SetComboFromValue);
+    InsertInMaps(13, m_pClipHoldCombo, &ZCUISettingsTab::SetComboFromValue);
+    InsertInMaps(14, m_pPeakHoldCombo, &ZCUISettingsTab::SetComboFromValue);
+    for (int i = 0; i < kNumKeys; ++i)
+        InsertInMaps(kFirstKeyControl + i, m_FunctionBoxes[i], nullptr);
+    InsertInMaps(36, m_pSpeedOfSound, &ZCUISettingsTab::SetTextFromValue);
+    ConnectKeyHandler();
+    return 0;
+}
+
+void ZCUISettingsTab::ConnectKeyHandler()
+{
+    // The main window may get its handler after the pages are built: every show tries again.
+    if (ZCUserKeyHandler* handler = m_pMainWndInterface != nullptr ? m_pMainWndInterface->GetUserKeyHandler() : nullptr)
+        connect(handler, &ZCUserKeyHandler::userKeyItemSelected, this, &ZCUISettingsTab::onUserKeyItemSelected,
+                Qt::UniqueConnection);
+}
+
+int ZCUISettingsTab::RefreshPage()
+{
+    ConnectKeyHandler();
+    RefreshUserKeyTexts();
+    return 0;
+}
+
+void ZCUISettingsTab::ApplyApplicationFamily(bool studio)
+{
+    setProperty("is_dralvent", studio);
+    m_pSelectChannelOnFaderTouchRadioButton->setVisible(!studio);
+    m_pDelayUnitGroup->setVisible(!studio);
+    m_pSpeedOfSound->setVisible(!studio);
+    m_pSpeedOfSoundLabel->setVisible(!studio);
+}
+
+// ---- Receiving --------------------------------------------------------------------------------
+
+void ZCUISettingsTab::SetCheckedFromValue(QWidget* widget, double value)
+{
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    if (button == nullptr || (value != 1.0 && value != 0.0))
+        return;
+    const bool check = value == 1.0;
+    if (button->isChecked() == check)
+        return;
+    if (check)
+    {
+        button->setChecked(true);
+        return;
+    }
+    // An exclusive button cannot be unchecked as such: its exclusivity is lifted meanwhile.
+    QButtonGroup* group = button->group();
+    const bool autoExclusive = button->autoExclusive();
+    const bool groupExclusive = group != nullptr && group->exclusive();
+    button->setAutoExclusive(false);
+    if (group != nullptr)
+        group->setExclusive(false);
+    button->setChecked(false);
+    if (group != nullptr)
+        group->setExclusive(groupExclusive);
+    button->setAutoExclusive(autoExclusive);
+}
+
+void ZCUISettingsTab::SetComboFromValue(QWidget* widget, double value)
+{
+    auto* list = qobject_cast<QComboBox*>(widget);
+    if (list == nullptr)
+        return;
+    list->setCurrentIndex(list->findText(ListText(value), Qt::MatchFixedString));
+}
+
+void ZCUISettingsTab::SetTextFromValue(QWidget* widget, double value)
+{
+    if (auto* field = qobject_cast<QLineEdit*>(widget))
+        field->setText(QString::number(value, 'f', 1));
+}
+
+// ---- Sending ----------------------------------------------------------------------------------
+
+void ZCUISettingsTab::OnExclusiveClicked()
+{
+    SendSurfaceEventByWidget(qobject_cast<QWidget*>(sender()), 1.0);
+}
+
+void ZCUISettingsTab::OnSwitchClicked()
+{
+    auto* button = qobject_cast<QAbstractButton*>(sender());
+    if (button != nullptr)
+        SendSurfaceEventByWidget(button, button->isChecked() ? 1.0 : 0.0);
+}
+
+void ZCUISettingsTab::OnHoldActivated(int index)
+{
+    auto* list = qobject_cast<QComboBox*>(sender());
+    if (list != nullptr)
+        SendSurfaceEventByWidget(list, ListValue(list->itemText(index)));
+}
+
+void ZCUISettingsTab::on_m_pClipThresholdCombo_activated(int index)
+{
+    SendSurfaceEventByWidget(m_pClipThresholdCombo, m_pClipThresholdCombo->itemText(index).toDouble());
+}
+
+void ZCUISettingsTab::OnSpeedOfSoundDragged(double value)
+{
+    m_SpeedOfSound = value;
+    {
+        // Showing the value is no edit of the user's.
+        ZCScopedSignalBlock block(m_pSpeedOfSound);
+        m_pSpeedOfSound->setText(QString::number(value, 'f', 1));
+    }
+    SendSurfaceEventByWidget(m_pSpeedOfSound, value);
+}
+
+void ZCUISettingsTab::OnSpeedOfSoundEdited()
+{
+    bool isNumber = false;
+    const QString text = m_pSpeedOfSound->text();
+    const double typed = text.toDouble(&isNumber);
+    if (!text.isEmpty() && isNumber && typed >= kSpeedOfSoundMin && typed <= kSpeedOfSoundMax &&
+        typed != m_SpeedOfSound)
+    {
+        m_SpeedOfSound = QString::number(typed, 'f', 1).toDouble();
+        SendSurfaceEventByWidget(m_pSpeedOfSound, m_SpeedOfSound);
+    }
+    ZCScopedSignalBlock block(m_pSpeedOfSound);
+    m_pSpeedOfSound->setText(QString::number(m_SpeedOfSound, 'f', 1));
+}

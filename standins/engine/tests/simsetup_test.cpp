@@ -1,0 +1,342 @@
+// The console's setup side: the user-interface settings page's controls (exclusive sets, the page
+// report, values out of range, the state kept across a restart, a damaged state file) and the set-up
+// wizard's script (steps, request ids, refused answers, the choice made, the dismissal), each on its
+// own and through the loaded module as the program reaches them.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "simconsoletestsupport.h"
+#include "simsetuptestsupport.h"
+#include "utils/zcstmemobj.h"
+#include "zcfixedstring.h"
+#include "zcsimsetupapi.h"
+#include "zcsimsetupview.h"
+#include "zcsimwizard.h"
+#include "zsmixercommand.h"
+#include "zsmixercommanddevices.h"
+#include "zssurfacecontrolinfo.h"
+#include "zssurfaceevent.h"
+
+namespace
+{
+
+using ZTAnswers = std::vector<ZCSimSetupView::ZTAnswer>;
+
+ZSSurfaceEvent Setting(int index, double value)
+{
+    ZSSurfaceEvent event;
+    event.m_ControlID.m_ViewID = ZSSurfaceViewID(5, 2);
+    event.m_ControlID.m_Path[0] = 3;
+    event.m_ControlID.m_Path[4] = static_cast<uint16_t>(index);
+    event.m_Value = value;
+    return event;
+}
+
+ZSSurfaceEvent PageReport(int page)
+{
+    ZSSurfaceEvent event;
+    event.m_ControlID.m_ViewID.m_View = 5;
+    event.m_ControlID.m_Path[0] = 2;
+    event.m_Value = page;
+    return event;
+}
+
+std::string TempFile(const char* name)
+{
+    return std::string(::testing::TempDir()) + "/" + name + std::to_string(::getpid());
+}
+
+std::vector<std::string> Strings(const tqTarnoV12_3_0_112::Utils::ZCStMemObj& list)
+{
+    std::vector<std::string> out;
+    for (const ZCFixedString<1023>& text : tqTarnoV12_3_0_112::Utils::ZCStMemObjVecConst<ZCFixedString<1023>>(list))
+        out.push_back(text.c_str());
+    return out;
+}
+
+}  // namespace
+
+TEST(SimSetupView, AChoiceClearsItsSetAndEveryAnswerNamesTheControlsItChanged)
+{
+    ZCSimSetupView view;
+    std::string error;
+    view.Reset("", error);
+    const struct
+    {
+        const char* what;
+        ZSSurfaceEvent event;
+        ZTAnswers answers;
+    } cases[] = {
+        {"input meter after the trim", Setting(1, 1.0), {{0, 0.0}, {1, 1.0}}},
+        {"delays in feet", Setting(34, 1.0), {{32, 0.0}, {33, 0.0}, {34, 1.0}, {35, 0.0}}},
+        {"a switch", Setting(37, 1.0), {{37, 1.0}}},
+        {"endless clip hold", Setting(13, 4294967295.0), {{13, 4294967295.0}}},
+        {"-7 dB", Setting(12, -7.0), {{12, -7.0}}},
+        {"speed of sound", Setting(36, 331.5), {{36, 331.5}}},
+        {"too fast: nothing", Setting(36, 451.0), {}},
+        {"a threshold above 0 dB: nothing", Setting(12, 3.0), {}},
+        {"half a switch: nothing", Setting(37, 0.5), {}},
+        {"no such control: nothing", Setting(25, 1.0), {}},
+    };
+    for (const auto& c : cases)
+    {
+        ZTAnswers answers;
+        EXPECT_TRUE(view.OnEvent(c.event, answers)) << c.what;
+        EXPECT_EQ(answers, c.answers) << c.what;
+    }
+    double value = 0.0;
+    ASSERT_TRUE(view.Value(36, value));
+    EXPECT_EQ(value, 331.5);
+    ASSERT_TRUE(view.Value(37, value));
+    EXPECT_EQ(value, 1.0);
+
+    // The report of the page answers every control; other pages' reports and events are not its.
+    ZTAnswers all;
+    ASSERT_TRUE(view.OnEvent(PageReport(2), all));
+    EXPECT_EQ(all.size(), 24u);
+    EXPECT_NE(std::find(all.begin(), all.end(), ZCSimSetupView::ZTAnswer{34, 1.0}), all.end());
+    ZTAnswers none;
+    EXPECT_FALSE(view.OnEvent(PageReport(1), none));
+    ZSSurfaceEvent mixerPage = Setting(5, 1.0);
+    mixerPage.m_ControlID.m_ViewID.m_SubView = 1;
+    EXPECT_FALSE(view.OnEvent(mixerPage, none));
+    ZSSurfaceEvent key = Setting(17, 0.0);
+    key.m_ValueType = ZCSimSetupView::kUserKeyValueKind;
+    EXPECT_FALSE(view.OnEvent(key, none));
+    EXPECT_TRUE(none.empty());
+}
+
+TEST(SimSetupView, TheValuesSurviveARestartAndADamagedFileGivesTheDefaults)
+{
+    const std::string file = TempFile("setup");
+    std::remove(file.c_str());
+    {
+        ZCSimSetupView view;
+        std::string error;
+        view.Reset(file, error);
+        EXPECT_TRUE(error.empty());
+        ZTAnswers answers;
+        view.OnEvent(Setting(32, 1.0), answers);
+        view.OnEvent(Setting(14, 4294967295.0), answers);
+        EXPECT_TRUE(view.GetSaveError().empty()) << view.GetSaveError();
+    }
+    ZCSimSetupView again;
+    std::string error;
+    again.Reset(file, error);
+    EXPECT_TRUE(error.empty()) << error;
+    double value = 0.0;
+    ASSERT_TRUE(again.Value(32, value));
+    EXPECT_EQ(value, 1.0);
+    ASSERT_TRUE(again.Value(33, value));
+    EXPECT_EQ(value, 0.0);
+    ASSERT_TRUE(again.Value(14, value));
+    EXPECT_EQ(value, 4294967295.0);
+
+    const struct
+    {
+        const char* what;
+        const char* text;
+    } damaged[] = {
+        {"not YAML", "{{{"},
+        {"another version", "simsetup: 9\nui: {32: 1}\n"},
+        {"a value the control cannot hold", "simsetup: 1\nui: {36: 9000}\n"},
+        {"a control the page lacks", "simsetup: 1\nui: {77: 1}\n"},
+    };
+    for (const auto& d : damaged)
+    {
+        std::ofstream(file) << d.text;
+        ZCSimSetupView view;
+        view.Reset(file, error);
+        EXPECT_FALSE(error.empty()) << d.what;
+        ASSERT_TRUE(view.Value(36, value)) << d.what;
+        EXPECT_EQ(value, 343.0) << d.what;
+        ASSERT_TRUE(view.Value(33, value)) << d.what;
+        EXPECT_EQ(value, 1.0) << d.what;
+    }
+    std::remove(file.c_str());
+}
+
+TEST(SimWizard, TheScriptMovesOnlyOnTheCurrentRequestsOwnButtonsAndEndsWithADismissal)
+{
+    ZCSimWizard wizard;
+    wizard.Seed(ZCSimWizard::BuiltInScript({"eth0", "eth1"}, "Stage A"));
+    std::vector<std::shared_ptr<ZSMixerMsg>> out = wizard.Start();
+    // The choice of network, with the interfaces to choose from.
+    ASSERT_EQ(out.size(), 1u);
+    ASSERT_EQ(out[0]->m_MsgKind, 10);
+    const auto& first = static_cast<const ZSMixerMsgStringLists&>(*out[0]);
+    EXPECT_EQ(first.m_Payload.m_Value1, 0);
+    EXPECT_EQ(Strings(first.m_Payload.m_List2), (std::vector<std::string>{"eth0", "eth1"}));
+    const uint32_t request = static_cast<uint32_t>(first.m_Payload.m_Value2);
+    EXPECT_EQ(wizard.CurrentRequest(), request);
+
+    const uint32_t none = 0xFFFFFFFF;
+    const struct
+    {
+        const char* what;
+        uint32_t button, selection, request;
+        int result;
+        int step;        // current after the answer
+        int kinds[2];    // messages sent, 0 for none
+    } cases[] = {
+        {"an old request", 6, 1, request - 1, ZCSimWizard::kRefused, 0, {0, 0}},
+        {"Next with the prompt still current", 6, none, request, ZCSimWizard::kRefused, 0, {0, 0}},
+        {"Next with a choice past the list", 6, 2, request, ZCSimWizard::kRefused, 0, {0, 0}},
+        {"a button the page lacks", 3, 1, request, ZCSimWizard::kRefused, 0, {0, 0}},
+        {"eth1 chosen", 6, 1, request, 0, 1, {10, 12}},
+        {"Cancel of the assignment", 1, none, request + 1, 0, 2, {10, 0}},
+        {"No to the patching", 3, none, request + 2, 0, 3, {10, 0}},
+        {"Done", 7, none, request + 3, 0, -1, {11, 0}},
+        {"after the end", 7, none, request + 3, ZCSimWizard::kRefused, -1, {0, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        out.clear();
+        EXPECT_EQ(wizard.Answer(c.button, c.selection, c.request, out), c.result) << c.what;
+        EXPECT_EQ(wizard.CurrentStep(), c.step) << c.what;
+        std::vector<int> kinds;
+        for (const auto& message : out)
+            kinds.push_back(message->m_MsgKind);
+        std::vector<int> expected;
+        for (int kind : c.kinds)
+            if (kind != 0)
+                expected.push_back(kind);
+        EXPECT_EQ(kinds, expected) << c.what;
+        if (c.step == 1)
+        {
+            // The assignment's Cancel is enabled once the console can stop there.
+            const auto& toggle = static_cast<const ZSMixerMsgButton&>(*out[1]);
+            EXPECT_EQ(toggle.m_ButtonID, 1);
+            EXPECT_EQ(toggle.m_Enable, 1);
+        }
+        if (c.step == 2)
+        {
+            const auto& question = static_cast<const ZSMixerMsgStringLists&>(*out[0]);
+            EXPECT_EQ(question.m_Payload.m_Value1, 6);
+            EXPECT_EQ(Strings(question.m_Payload.m_List1), (std::vector<std::string>{"Stage A"}));
+        }
+    }
+    EXPECT_EQ(wizard.Chosen().at(0), "eth1");
+    EXPECT_EQ(wizard.Answers().size(), 9u);
+    EXPECT_EQ(wizard.Answers()[4].m_Result, 0);
+    EXPECT_EQ(wizard.Answers()[4].m_Selection, 1u);
+}
+
+namespace
+{
+
+// The notification client that keeps the settings page's information records and the wizard's
+// messages it receives.
+class ZCSetupClient : public ZCNullAppClient
+{
+public:
+    int NotifySurface(const ZSNotificationWrapper* n) override
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (n->m_Family == ZSNotificationWrapper::eFamilySurfaceControlInfo)
+        {
+            const auto* info = static_cast<const ZSSurfaceControlInfo*>(n->m_pPayload);
+            if (info->m_ControlID.m_ViewID.m_View == 5)
+                m_Infos.push_back({info->m_ControlID.m_Path[4], info->m_Value});
+        }
+        else
+        {
+            const auto* message = static_cast<const ZSMixerMsg*>(n->m_pPayload);
+            if (message->m_Kind == tqMixerNS::eMixerStructKind_Message && message->m_MsgKind >= 10 &&
+                message->m_MsgKind <= 12)
+                m_WizardKinds.push_back(message->m_MsgKind);
+        }
+        m_Cond.notify_all();
+        return 0;
+    }
+    template <class F>
+    bool WaitFor(F done)
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        return m_Cond.wait_for(lock, std::chrono::seconds(10), [&] { return done(); });
+    }
+
+    std::mutex m_Mutex;
+    std::condition_variable m_Cond;
+    ZTAnswers m_Infos;
+    std::vector<int> m_WizardKinds;
+};
+
+class SimSetupRoad : public ZCSimConsoleTest
+{
+protected:
+    void Start()
+    {
+        ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
+        ZCRx_App::SetNotificationClient(&m_Setup);
+        m_pSetup = SimSetupApi(m_pApi);
+        ASSERT_NE(m_pSetup, nullptr);
+    }
+
+    ZCSetupClient m_Setup;
+    ZCSimSetupTestApi* m_pSetup = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SimSetupRoad, ASettingIsAnsweredKeptAndReadAgainByTheNextConsole)
+{
+    Start();
+    ZSSurfaceEvent feet = Setting(34, 1.0);
+    m_pRx->RunASynchronousSendEventFromSurfaceToSurfaceDriver(&feet);
+    ASSERT_TRUE(m_Setup.WaitFor([this] { return m_Setup.m_Infos.size() == 4; }));
+    EXPECT_EQ(m_Setup.m_Infos, (ZTAnswers{{32, 0.0}, {33, 0.0}, {34, 1.0}, {35, 0.0}}));
+    StopEngine();
+
+    // A new console over the same home: the page's report brings the kept unit back.
+    Start();
+    m_Setup.m_Infos.clear();
+    ZSSurfaceEvent report = PageReport(2);
+    m_pRx->RunASynchronousSendEventFromSurfaceToSurfaceDriver(&report);
+    ASSERT_TRUE(m_Setup.WaitFor([this] { return m_Setup.m_Infos.size() == 24; }));
+    EXPECT_NE(std::find(m_Setup.m_Infos.begin(), m_Setup.m_Infos.end(), ZCSimSetupView::ZTAnswer{34, 1.0}),
+              m_Setup.m_Infos.end());
+    double value = 0.0;
+    ASSERT_TRUE(m_pSetup->StoredSetupValue(34, value));
+    EXPECT_EQ(value, 1.0);
+}
+
+TEST_F(SimSetupRoad, TheReconfigureRequestStartsTheWizardAndItsAnswersAreRecorded)
+{
+    Start();
+    tqMixerNS::ZSMixerCommandReconfigure request(tqMixerNS::ZSMixerCommandReconfigure::eModeAddDevices);
+    ASSERT_EQ(m_pRx->SendMixerCommand(&request), 0);
+    ASSERT_TRUE(m_Setup.WaitFor([this] { return m_Setup.m_WizardKinds.size() == 1; }));
+    EXPECT_EQ(m_pSetup->WizardStep(), 0);
+
+    // The answer as the program sends it: the short command and three numbers.
+#pragma pack(push, 1)
+    struct ZSAnswer : tqMixerNS::ZSMixerCommand
+    {
+        uint32_t m_Button = 6, m_Selection = 0, m_Request = 1;
+        ZSAnswer() : ZSMixerCommand(4035, 1097) {}
+    };
+#pragma pack(pop)
+    ZSAnswer stale;
+    stale.m_Request = 7;
+    EXPECT_EQ(m_pRx->SendMixerCommand(&stale), ZCSimWizard::kRefused);
+    ZSAnswer next;
+    ASSERT_EQ(m_pRx->SendMixerCommand(&next), 0);
+    ASSERT_TRUE(m_Setup.WaitFor([this] { return m_Setup.m_WizardKinds.size() == 3; }));
+    EXPECT_EQ(m_Setup.m_WizardKinds, (std::vector<int>{10, 10, 12}));
+    EXPECT_EQ(m_pSetup->WizardStep(), 1);
+    EXPECT_FALSE(m_pSetup->WizardChoice(0).empty());
+    const auto answers = m_pSetup->WizardAnswers();
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0].m_Result, ZCSimWizard::kRefused);
+    EXPECT_EQ(answers[1].m_Result, 0);
+}

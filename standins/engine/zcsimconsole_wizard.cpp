@@ -1,0 +1,106 @@
+// The console's set-up wizard road (zcsimwizard.h): the reconfigure request and, at start-up when
+// the fixture asks for it and the automatic wizard is on, the start of the script; the program's
+// answers move it on. Its messages go out as the console's other mixer messages do.
+#include "utils/zlog.h"
+#include "zcsimconsole.h"
+#include "zsmixercommand.h"
+#include "zsmixercommanddevices.h"
+#include "zssurfaceevent.h"
+
+namespace
+{
+#pragma pack(push, 1)
+struct ZSWizardAnswerCommand : tqMixerNS::ZSMixerCommand
+{
+    uint32_t m_Button;
+    uint32_t m_Selection;
+    uint32_t m_Request;
+};
+#pragma pack(pop)
+static_assert(sizeof(ZSWizardAnswerCommand) == ZCSimWizard::kAnswerSize, "the wizard's answer is 1,097 bytes");
+
+constexpr int kAutoWizardSetting = 4025;
+using tqMixerNS::ZSMixerCommandReconfigure;
+}  // namespace
+
+void ZCSimConsole::SeedWizard(const ZSSimFixture& fixture)
+{
+    const std::vector<ZSSimDevice>& devices = fixture.m_Network.m_Devices;
+    std::string device = "the I/O device";
+    for (const ZSSimDevice& d : devices)
+        if (d.m_Kind == ZSSimDevice::eIO && !d.m_Name.empty())
+        {
+            device = d.m_Name;
+            break;
+        }
+    m_Wizard.Seed(ZCSimWizard::BuiltInScript(fixture.m_Network.m_Interfaces, device));
+    m_bWizardAutostart = fixture.m_bWizardAutostart;
+}
+
+void ZCSimConsole::SendWizardMessages(const std::vector<std::shared_ptr<ZSMixerMsg>>& messages)
+{
+    for (const auto& message : messages)
+        m_Messages.Deliver(message);
+}
+
+bool ZCSimConsole::WizardCommand(tqMixerNS::ZSMixerCommand& command, int& result)
+{
+    const int type = command.m_CommandType;
+    if (type == ZCSimWizard::kCmdAnswer)
+    {
+        if (command.m_Size < ZCSimWizard::kAnswerSize)
+        {
+            result = ZCSimWizard::kRefused;
+            return true;
+        }
+        const auto& answer = static_cast<const ZSWizardAnswerCommand&>(command);
+        std::vector<std::shared_ptr<ZSMixerMsg>> messages;
+        result = m_Wizard.Answer(answer.m_Button, answer.m_Selection, answer.m_Request, messages);
+        command.m_Result = result;
+        SendWizardMessages(messages);
+        return true;
+    }
+    if (type != ZCSimWizard::kCmdReconfigure || command.m_Size < ZSMixerCommandReconfigure::kSize)
+        return false;
+    const auto& request = static_cast<const ZSMixerCommandReconfigure&>(command);
+    const bool reconfigure = request.m_Mode == ZSMixerCommandReconfigure::eModeReconfigureAll ||
+                             request.m_Mode == ZSMixerCommandReconfigure::eModeAddDevices;
+    // The program's mixer-ready answer shares the command: it starts the wizard only when the
+    // fixture and the automatic-wizard setting ask for it, and is not taken from the others.
+    const ZCSimRecords::ZTRecord probe = ZCSimRecords::Make(kAutoWizardSetting);
+    const tqMixerNS::ZSMixerParam* setting =
+        probe ? m_Params.Find(kAutoWizardSetting, ZCSimRecords::KeyOf(*probe)) : nullptr;
+    const bool autostart = m_bWizardAutostart && !m_Wizard.IsRunning() && setting != nullptr && setting->m_Value != 0;
+    if (reconfigure || autostart)
+        SendWizardMessages(m_Wizard.Start());
+    if (!reconfigure)
+        return false;
+    result = 0;
+    command.m_Result = 0;
+    return true;
+}
+
+std::vector<ZSSimWizardAnswer> ZCSimConsole::WizardAnswers()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Wizard.Answers();
+}
+
+void ZCSimConsole::StartWizard()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    SendWizardMessages(m_Wizard.Start());
+}
+
+int ZCSimConsole::WizardStep()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Wizard.CurrentStep();
+}
+
+std::string ZCSimConsole::WizardChoice(int step)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    const auto found = m_Wizard.Chosen().find(step);
+    return found == m_Wizard.Chosen().end() ? std::string() : found->second;
+}

@@ -1,0 +1,67 @@
+// The console's set-up wizard: a script of steps, each one a wizard message to the program (its
+// page type, the texts for its placeholders, the choices it lists, and a request id of its own),
+// optionally followed by a button toggle, and the step that each answered button leads to. The
+// program answers with the wizard command (button, selection, request id); an answer to any
+// request but the current one, or with a button the step does not offer, changes nothing. The last
+// step's answer dismisses the wizard. Touched only under the console's engine lock; the messages it
+// makes are sent by the caller.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "zcsimsetupapi.h"
+
+struct ZSMixerMsg;
+
+// One step of the script.
+struct ZSSimWizardStep
+{
+    int m_Type = 14;                      // the page type, 0 to 14
+    std::vector<std::string> m_Arguments;
+    std::vector<std::string> m_Choices;
+    int m_EnableButton = -1;              // a button enabled right after the message, -1: none
+    std::map<uint32_t, int> m_Next;       // button id -> next step; -1 ends the wizard
+};
+
+class ZCSimWizard
+{
+public:
+    static constexpr int kCmdAnswer = 4035;
+    static constexpr int kCmdReconfigure = 4038;
+    static constexpr int kAnswerSize = 1097;
+    static constexpr int kRefused = -19;
+
+    // The built-in script over the console's network interfaces and its first I/O device: which
+    // network, the devices being assigned (its Cancel enabled once the console can stop), whether
+    // to patch the device, and done.
+    static std::vector<ZSSimWizardStep> BuiltInScript(const std::vector<std::string>& interfaces,
+                                                      const std::string& device);
+
+    void Seed(std::vector<ZSSimWizardStep> script);
+    // Starts the script from its first step (a running one starts over); the messages to send.
+    std::vector<std::shared_ptr<ZSMixerMsg>> Start();
+    // An answer of the program: 0 and the messages of the next step (or the dismissal), or
+    // kRefused with nothing sent.
+    int Answer(uint32_t button, uint32_t selection, uint32_t request, std::vector<std::shared_ptr<ZSMixerMsg>>& out);
+
+    bool IsRunning() const { return m_Current >= 0; }
+    int CurrentStep() const { return m_Current; }
+    uint32_t CurrentRequest() const { return m_Request; }
+    const std::vector<ZSSimWizardAnswer>& Answers() const { return m_Answers; }
+    // The choice the program made on each choice page, by step.
+    const std::map<int, std::string>& Chosen() const { return m_Chosen; }
+
+private:
+    void Enter(int step, std::vector<std::shared_ptr<ZSMixerMsg>>& out);
+
+    std::vector<ZSSimWizardStep> m_Script;
+    int m_Current = -1;
+    uint32_t m_Request = 0;
+    uint32_t m_NextRequest = 1;
+    std::vector<ZSSimWizardAnswer> m_Answers;
+    std::map<int, std::string> m_Chosen;
+};
