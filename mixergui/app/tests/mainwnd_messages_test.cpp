@@ -4,6 +4,7 @@
 // receives, the output-reassignment question on the engine's waiting thread, the top-bar message
 // with its display times, error events, and toasts posed, answered and withdrawn.
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -25,9 +26,12 @@
 #include "zcqttoastcenter.h"
 #include "zcscripteddialogs.h"
 #include "simmessagestestsupport.h"
+#include "simsetuptestsupport.h"
+#include "zcwizarddialog.h"
 #include "zctoastwidget.h"
 #include "zemixerparamtype.h"
 #include "zlogcapture.h"
+#include "zsmixercommand.h"
 #include "zsmixerparambasic.h"
 #include "zssurfaceevent.h"
 
@@ -643,3 +647,82 @@ TEST_F(MainWndMessages, WizardMessagesWithoutAWizardAreLoggedAndIgnoredOnceDisab
 }
 
 }  // namespace
+
+namespace
+{
+
+// The one wizard dialog of the window; null when there is none.
+ZCWizardDialog* Wizard()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<ZCWizardDialog*>(widget))
+            return dialog;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(MainWndMessages, TheWizardsStepsShowInOneDialogEscapeHidesItAndTheAnswersReachTheConsoleAsTheirCommand)
+{
+    Start(true, "fixture: 1\nnetwork:\n  interfaces: [eth0, eth1]\n");
+    ZCSimSetupTestApi* setup = SimSetupApi(m_pApi);
+    ASSERT_NE(setup, nullptr);
+    setup->StartWizard();
+    ASSERT_TRUE(QTest::qWaitFor([] { return Wizard() && Wizard()->isVisible(); }, 5000));
+    ZCWizardDialog* dialog = Wizard();
+    EXPECT_EQ(dialog->parentWidget(), m_pWnd);
+    EXPECT_EQ(dialog->GetComboBox()->count(), 3);
+    // A second start is a new message for the same dialog, with a new request id.
+    const uint32_t first = dialog->GetRequestId();
+    setup->StartWizard();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->GetRequestId() != first; }, 5000));
+    EXPECT_EQ(Wizard(), dialog);
+
+    // Escape hides it and tells the console nothing; the next step changes it unseen.
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    dialog->GetComboBox()->setCurrentIndex(2);
+    QTest::mouseClick(dialog->GetPageButtons().at(0), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return setup->WizardStep() == 1; }, 5000));
+    EXPECT_EQ(setup->WizardChoice(0), "eth1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->GetCurrentPage() == ZCWizardDialog::ePageProgress; }, 5000));
+    EXPECT_FALSE(dialog->isVisible());
+    // The console's toggle enables Cancel on the progress page.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->GetPageButtons().at(0)->isEnabled(); }, 5000));
+
+    // Dismissed: the dialog goes; the next step makes a new, visible one.
+    m_pMessages->PostMessage(11, 0, 0, "");
+    ASSERT_TRUE(QTest::qWaitFor([] { return Wizard() == nullptr; }, 5000));
+    setup->StartWizard();
+    ASSERT_TRUE(QTest::qWaitFor([] { return Wizard() && Wizard()->isVisible(); }, 5000));
+
+    // What the program sends for a button, byte for byte, before the console reads it.
+    std::vector<uint8_t> sent;
+    m_pApi->SetCommandHandler(4035, [&sent](tqMixerNS::ZSMixerCommand& command) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(&command);
+        sent.assign(bytes, bytes + command.m_Size);
+        return 0;
+    });
+    dialog = Wizard();
+    dialog->GetComboBox()->setCurrentIndex(2);
+    QTest::mouseClick(dialog->GetPageButtons().at(0), Qt::LeftButton);
+    ASSERT_EQ(sent.size(), 1097u);
+    std::vector<uint8_t> golden(1097, 0);
+    auto put = [&golden](std::size_t at, int64_t value, std::size_t width) {
+        for (std::size_t i = 0; i < width; ++i)
+            golden[at + i] = static_cast<uint8_t>((static_cast<uint64_t>(value) >> (8 * i)) & 0xFF);
+    };
+    put(0, 1097, 4);
+    put(4, 3, 8);
+    put(20, 4035, 4);
+    put(40, 1, 4);
+    put(44, 256, 2);
+    put(46, -1, 4);
+    put(50, 256, 2);
+    put(52, -1, 4);
+    put(1085, 6, 4);  // Next
+    put(1089, 1, 4);  // the second interface
+    put(1093, dialog->GetRequestId(), 4);
+    EXPECT_EQ(sent, golden);
+    m_pApi->SetCommandHandler(4035, nullptr);
+}
