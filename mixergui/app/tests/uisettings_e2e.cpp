@@ -44,11 +44,7 @@ const ZTControlRef kMuteAll{16, 1, 7, -1, -1, 11};
 
 ZCMixerAppMainWnd* MainWindow()
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* wnd = qobject_cast<ZCMixerAppMainWnd*>(w))
-            if (wnd->isVisible())
-                return wnd;
-    return nullptr;
+    return qobject_cast<ZCMixerAppMainWnd*>(e2e::MainWindow());
 }
 
 ZCSimSetupTestApi* Setup()
