@@ -340,3 +340,45 @@ TEST_F(SimSetupRoad, TheReconfigureRequestStartsTheWizardAndItsAnswersAreRecorde
     EXPECT_EQ(answers[0].m_Result, ZCSimWizard::kRefused);
     EXPECT_EQ(answers[1].m_Result, 0);
 }
+
+TEST_F(SimSetupRoad, TheWizardStartsWhenTheProgramIsReadyOnlyWhenTheFixtureAndTheAutoWizardSettingAskForIt)
+{
+    // The program's mixer-ready answer: the same command type as the reconfigure request, with
+    // no reconfigure mode.
+#pragma pack(push, 1)
+    struct ZSReady : tqMixerNS::ZSMixerCommand
+    {
+        int32_t m_First = 9, m_Second = 5;
+        uint8_t m_Zero[8] = {};
+        int16_t m_ZeroWord = 0;
+        int32_t m_MinusOne[3] = {-1, -1, -1};
+        ZSReady() : ZSMixerCommand(4038, 1115) { m_Arg1Tag = 0; }
+    };
+#pragma pack(pop)
+    static_assert(sizeof(ZSReady) == 1115, "the mixer-ready answer is 1,115 bytes");
+    const struct
+    {
+        const char* what;
+        const char* fixture;
+        std::size_t messages;
+    } cases[] = {
+        {"asked for, setting on", "fixture: 1\nsettings: {4025: 1}\nwizard: {autostart: true}\n", 1},
+        {"asked for, setting off", "fixture: 1\nsettings: {4025: 0}\nwizard: {autostart: true}\n", 0},
+        {"not asked for", "fixture: 1\nsettings: {4025: 1}\n", 0},
+    };
+    for (const auto& c : cases)
+    {
+        m_pApi->UseFixtureText(c.fixture);
+        Start();
+        m_Setup.m_WizardKinds.clear();
+        ZSReady ready;
+        m_pRx->SendMixerCommand(&ready);
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10))) << c.what;
+        {
+            std::lock_guard<std::mutex> lock(m_Setup.m_Mutex);
+            EXPECT_EQ(m_Setup.m_WizardKinds.size(), c.messages) << c.what;
+        }
+        EXPECT_EQ(m_pSetup->WizardStep(), c.messages == 1 ? 0 : -1) << c.what;
+        StopEngine();
+    }
+}
