@@ -11,10 +11,9 @@
 #include "simcontrolwrites.h"
 #include "simenginemodule.h"
 #include "simsetuptestsupport.h"
-#include "zcmixerappmain.h"
 #include "zcmixerappmainwnd.h"
 #include "zce2edriver.h"
-#include "zcscreenshots.h"
+#include "zce2emain.h"
 #include "zcqcustompushbutton.h"
 #include "zcuisettingstab.h"
 #include "zcuserkeyhandler.h"
@@ -252,20 +251,6 @@ void StartDriver()
     new e2e::Driver(g_Folder, QStringLiteral("uisettings_") + phase, std::move(steps));
 }
 
-void InstallDriver()
-{
-    QTimer::singleShot(0, &StartDriver);
-}
-Q_COREAPP_STARTUP_FUNCTION(InstallDriver)
-
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (const int code = ScreenshotFolderFromArgs(argc, argv, &g_Folder))
-        return code;
-    char noSplash[] = "--NoSplashScreen";
-    char* programArgs[] = {argv[0], noSplash, nullptr};
-    const int code = ZCMixerAppMain(2, programArgs);
-    return e2e::Driver::Failures() == 0 ? code : 1;
-}
+KQ4_E2E_PROGRAM(StartDriver, g_Folder)
