@@ -25,6 +25,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
@@ -62,6 +63,12 @@ protected:
         m_pHandler = m_pWnd->GetUserKeyHandler();
         ASSERT_NE(m_pHandler, nullptr);
         m_GUIThread = std::this_thread::get_id();
+        // The U/I SETTINGS page opens the key menu the console asks for; no one picks from it here.
+        QObject::connect(&m_MenuCloser, &QTimer::timeout, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        m_MenuCloser.start(10);
     }
     void TearDown() override
     {
@@ -121,6 +128,7 @@ protected:
     ZCMixerGUIBuilder_KQ4 m_Builder;
     ZCMixerAppMainWnd* m_pWnd = nullptr;
     ZCUserKeyHandler* m_pHandler = nullptr;
+    QTimer m_MenuCloser;
     std::unique_ptr<ZCRxEngineLink> m_pLink;
     std::thread::id m_GUIThread;
 };

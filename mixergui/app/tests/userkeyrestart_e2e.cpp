@@ -135,11 +135,7 @@ std::vector<e2e::Step> AssignSteps()
                  tqMixerNS::CopyTextField(name.m_Text, sizeof name.m_Text, "Snare");
                  if (MainWindow()->SetMixerControl(&name) != 0)
                      return false;
-                 // What the settings page does with the window's request: the key menu at that point.
-                 QObject::connect(MainWindow(), &ZCMixerAppMainWnd::displayUserDefinedKeysMenu, MainWindow(),
-                                  [](const QPoint& at, QWidget* over) {
-                                      QTimer::singleShot(0, [at, over] { Handler()->ExecKeyMenuAt(at, over); });
-                                  });
+                 // The U/I SETTINGS page opens the key menu at the point of the window's request.
                  const QPoint at = MainWindow()->mapToGlobal(QPoint(240, 70));
                  Console().ShowUserKeyMenu(5, kKey, at.x(), at.y());
                  return true;
