@@ -6,6 +6,7 @@
 
 #include <QFileSystemWatcher>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -555,6 +556,10 @@ public slots:
 public:
     // A surface event on the rack view (9): the control (id1), what (id3), which (id4) and the value.
     int SendRackEvent(uint16_t control, uint16_t what, uint16_t which, double value);
+    // The name shown for a host: the engine's friendly name, else the SETUP inventory's, else the id.
+    QString GetHostDisplayName(const QString& identity);
+    QWidget* GetConflictsMsgBox() const { return m_pConflictsMsgBox; }
+    bool IsRemoteConsoleConnected() const { return m_bRemoteConsoleConnected; }
 
 public slots:
 
@@ -704,6 +709,7 @@ private:
     bool m_bAutoWizardDisabled = false;
     uint16_t m_CurrentView[2] = {0xFFFF, 0xFFFF};
     bool m_bRemoteConsoleConnected = false;
+    QPointer<QWidget> m_pConflictsMsgBox;  // the newest connections-conflict box
     int m_NetworkCongestion = 0;
     bool m_bMixerTabFollowsVNStatus = false;
     bool m_bFullScreen = false;

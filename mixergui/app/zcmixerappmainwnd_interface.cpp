@@ -389,13 +389,9 @@ void ZCMixerAppMainWnd::RequestTabifyPage(int tabPageIndex)
         AttachTab(tabPageIndex);
 }
 void ZCMixerAppMainWnd::OnInventoryChangedSlot() { OnInventoryChanged(); }
-void ZCMixerAppMainWnd::OnEnableMixerTab() {}
-void ZCMixerAppMainWnd::OnAudioGlitchWarningDisplayRequested(int) {}
-void ZCMixerAppMainWnd::OnConnectionsConflictsMsgReceived(const QString&) {}
 void ZCMixerAppMainWnd::SendDumprackCommand()
 {
     const int result = SendShortMixerCommand(kCmdDumpRack);
     if (result != 0)
         ZLOG(6, "dump rack command failed " << result);
 }
-void ZCMixerAppMainWnd::OnRemoteConsoleConnected(QVariant) {}

@@ -711,9 +711,19 @@ void ZCNotificationRoad::OnSessionInfo(const ZSSurfaceControlInfoSession& info)
         emit m_Wnd.KnKOwnershipChanged(static_cast<unsigned int>(info.m_Value));
         return;
     case 6:
-        emit m_Wnd.changeYJSettingsForRemoteConsole(QVariant::fromValue(
-            static_cast<const ZSSettingsForRemoteConsoleSurfaceControlInfo&>(static_cast<const ZSSurfaceControlInfo&>(info))));
+    {
+        // The settings record is longer than the session record this road reads: a record of
+        // another kind would be read past its end.
+        const auto* settings = dynamic_cast<const ZSSettingsForRemoteConsoleSurfaceControlInfo*>(
+            static_cast<const ZSSurfaceControlInfo*>(&info));
+        if (!settings)
+        {
+            ZLOG(6, "Remote console settings of another record kind ignored");
+            return;
+        }
+        emit m_Wnd.changeYJSettingsForRemoteConsole(QVariant::fromValue(*settings));
         return;
+    }
     case 7:
     {
         const auto& mirror =

@@ -325,14 +325,15 @@ void ZCTopBar_KQ::SetConsoleLocked(bool locked)
     for (QWidget* control : LockableControls())
         control->setEnabled(true);
     m_Form.SceneMenuBtn->setEnabled(m_bSceneMenuEnabled);
-    m_Form.LockBtn->setChecked(false);
+    // The button shows the console's lock whatever the lock holds: left unchecked for a lock that
+    // spares the surfaces, its next press would ask to lock again instead of to unlock.
+    m_Form.LockBtn->setChecked(locked);
     m_bToolbarLocked = false;
     // An unknown lock state counts as a lock over the surfaces.
     if (!locked || !LockCoversPages())
         return;
     for (QWidget* control : LockableControls())
         control->setEnabled(false);
-    m_Form.LockBtn->setChecked(true);
     m_bToolbarLocked = true;
 }
 

@@ -113,7 +113,9 @@ void Ui_MainWndTopBar_KQ::setupUi(QFrame* topBar)
     ChannelFrame->setFrameShape(QFrame::NoFrame);
     ChannelFrame->setLineWidth(0);
 
-    ChnDisplayTextCtrl = Make<ZCInLineTextEdit>(ChannelFrame, "ChnDisplayTextCtrl", 0, 1, 153, 29, true);
+    // The name stands inside the frame's border and ends where the navigation buttons begin, so
+    // that its text is centred in the part the buttons leave visible.
+    ChnDisplayTextCtrl = Make<ZCInLineTextEdit>(ChannelFrame, "ChnDisplayTextCtrl", 2, 2, 151, 19, true);
     ChnDisplayTextCtrl->setFont(ArialFont(22));
     ChnDisplayTextCtrl->setStyleSheet(QStringLiteral("QLineEdit{color: rgb(0, 0, 0); background-image: ") +
                                       Image("gloss_topbar.png") +

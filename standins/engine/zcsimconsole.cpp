@@ -344,6 +344,8 @@ int ZCSimConsole::GetParam(ZSMixerParam* record)
         result = m_Devices.Get(*record);
     else if (type == tqMixerNS::eMixerParamType_TrackTypes)
         ZCSimUserKeys::FillTrackTypes(*static_cast<tqMixerNS::ZSMixerParamTrackTypes*>(record));
+    else if (GetRecoveryParam(*record, result))
+        ;  // the recovery after an unclean end
     else if (!m_TopBar.GetParam(*record, result))
         result = kNotModelled;
     if (result == 0)
@@ -517,7 +519,8 @@ int ZCSimConsole::SendCommand(ZSMixerBasicStruct* record)
                 handled = true;  // the set-up wizard's answers and the reconfigure request
             else if (m_Messages.Command(*command, result))
                 handled = true;  // the answers to the console's questions and toasts
-            else if (m_Devices.Command(*command, result) || PresetCommand(*command, result))
+            else if (m_Devices.Command(*command, result) || PresetCommand(*command, result) ||
+                     RecoveryCommand(*command, result))
                 handled = true;
             else
                 handled = SessionCommand(*command, result);

@@ -33,6 +33,7 @@
 #include "zcsimstores.h"
 #include "zcsimoverview.h"
 #include "zcsimtopbar.h"
+#include "zcsimtopbarapi.h"
 #include "zcsimuserkeys.h"
 #include "zcsimwizard.h"
 
@@ -43,7 +44,8 @@ class ZCSimConsole final : public ISimConsoleBackend,
                            public ZCAppLogicConfig,
                            public ZCSimTestApi,
                            public ZCSimPresetsTestApi,
-                           public ZCSimSetupTestApi
+                           public ZCSimSetupTestApi,
+                           public ZCSimTopBarTestApi
 {
 public:
     static ZCSimConsole& Instance();
@@ -135,6 +137,10 @@ public:
     std::vector<ZSSimWizardAnswer> WizardAnswers() override;
     int WizardStep() override;
     std::string WizardChoice(int step) override;
+    // ZCSimTopBarTestApi (zcsimconsole_topbar.cpp).
+    void NotifyRemoteConsole(bool connected) override;
+    void NotifyConnectionsConflicts(const std::string& hosts) override;
+    bool IsRecovering() override;
 
 private:
     ZCSimConsole() = default;
@@ -220,6 +226,9 @@ private:
     // Enqueues a notification carrying a clone of the record, made now.
     void EnqueueMixerReady();
     void EnqueueParam(const tqMixerNS::ZSMixerParam& record);
+    // The recovery after an unclean end (zcsimconsole_topbar.cpp): its read and the command that ends it.
+    bool GetRecoveryParam(tqMixerNS::ZSMixerParam& record, int& result);
+    bool RecoveryCommand(tqMixerNS::ZSMixerCommand& command, int& result);
     // The messages and the fixture's script (zcsimconsole_messages.cpp).
     void SeedMessages(const ZSSimFixture& fixture);
     // Output takeovers asked of the program (zcsimconsole_outputs.cpp).
@@ -272,7 +281,7 @@ private:
     unsigned short m_ConfigIndex = 1;
     int m_SRMode = -1;
     bool m_bLoadLastSession = true;
-    bool m_bUncleanShutdown = false;
+    bool m_bUncleanShutdown = false;  // the program's last run ended uncleanly; cleared by 2011
     std::string m_DisplayName;
     std::string m_EngineText;
 

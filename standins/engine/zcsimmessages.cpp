@@ -9,6 +9,8 @@
 
 #include "utils/zcstmemobj.h"
 #include "zcsimfixturesection.h"
+#include "zcsimrecords.h"
+#include "zcsimtopbarapi.h"
 #include "utils/zlog.h"
 #include "zctx_app_interface.h"
 #include "zemixerparamtype.h"
@@ -169,7 +171,9 @@ void ParseTakeOutput(ZCScriptReader& r, const YAML::Node& node, const std::strin
 
 void ParseEntry(ZCScriptReader& r, const YAML::Node& node, const std::string& path, ZSSimScriptEntry& e)
 {
-    if (!r.Map(node, path, {"at_ms", "after", "message", "progress", "error_event", "broadcast", "take_output"}))
+    if (!r.Map(node, path,
+               {"at_ms", "after", "message", "progress", "error_event", "broadcast", "take_output", "remote_console",
+                "notify"}))
         return;
     r.Int(node, path, "at_ms", e.m_AtMs, 0, kMaxScriptMs);
     if (const YAML::Node after = node["after"])
@@ -221,8 +225,32 @@ void ParseEntry(ZCScriptReader& r, const YAML::Node& node, const std::string& pa
         e.m_Action = ZSSimScriptEntry::eTakeOutput;
         ParseTakeOutput(r, take, path + ".take_output", e.m_Route);
     }
+    if (const YAML::Node remote = node["remote_console"])
+    {
+        ++actions;
+        e.m_Action = ZSSimScriptEntry::eRemoteConsole;
+        if (r.Map(remote, path + ".remote_console", {"connected"}))
+            r.Opt(remote, path + ".remote_console", "connected", e.m_bConnected, "true or false");
+    }
+    if (const YAML::Node notify = node["notify"])
+    {
+        ++actions;
+        e.m_Action = ZSSimScriptEntry::eNotify;
+        if (r.Map(notify, path + ".notify", {"param", "value", "text"}))
+        {
+            if (!notify["param"])
+                r.Error(notify, path + ".notify.param", "missing (the parameter type id)");
+            r.Int(notify, path + ".notify", "param", e.m_Param, 0, INT32_MAX);
+            if (notify["param"] && !ZCSimRecords::IsRegistered(e.m_Param))
+                r.Error(notify["param"], path + ".notify.param", std::to_string(e.m_Param) + " is no parameter type");
+            r.Int(notify, path + ".notify", "value", e.m_Value, INT32_MIN, INT32_MAX);
+            r.Text(notify, path + ".notify", "text", e.m_Text, 1023);
+        }
+    }
     if (actions != 1)
-        r.Error(node, path, "expected exactly one of message, progress, error_event, broadcast, take_output");
+        r.Error(node, path,
+                "expected exactly one of message, progress, error_event, broadcast, take_output, remote_console, "
+                "notify");
 }
 }  // namespace
 
@@ -407,6 +435,12 @@ void ZCSimMessages::Run(const ZSSimScriptEntry& entry)
     case ZSSimScriptEntry::eTakeOutput:
         TakeOutput(entry.m_Route);
         return;
+    case ZSSimScriptEntry::eRemoteConsole:
+        Deliver(SimTopBar_RemoteConsoleInfo(entry.m_bConnected));
+        return;
+    case ZSSimScriptEntry::eNotify:
+        NotifyParamText(entry.m_Param, entry.m_Value, entry.m_Text);
+        return;
     case ZSSimScriptEntry::eMessage:
         break;
     }
@@ -577,6 +611,36 @@ void ZCSimMessages::NotifyBroadcast(int type, int severity, const std::string& t
     }
     if (sink)
         sink(record);
+}
+
+void ZCSimMessages::Deliver(std::shared_ptr<ZSSurfaceControlInfo> info)
+{
+    ZTDeliverySink sink;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        sink = m_DeliverySink;
+    }
+    if (sink && info)
+        sink([info](ZCTx_App_Interface* client) {
+            ZSNotificationWrapper wrapper{info.get(), ZSNotificationWrapper::eFamilySurfaceControlInfo, 0};
+            client->NotifySurface(&wrapper);
+        });
+}
+
+void ZCSimMessages::NotifyParamText(int type, int value, const std::string& text)
+{
+    ZCSimRecords::ZTRecord record = ZCSimRecords::Make(type);
+    if (!record)
+        return;
+    record->m_Value = value;
+    ZCSimRecords::SetText(*record, text);
+    ZTParamSink sink;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        sink = m_ParamSink;
+    }
+    if (sink)
+        sink(*record);
 }
 
 std::vector<ZSSimAnswer> ZCSimMessages::Answers()

@@ -26,6 +26,7 @@ struct ZSMixerParam;
 struct ZSMixerCommand;
 }
 struct ZSMixerMsg;
+class ZSSurfaceControlInfo;
 
 // One entry of the fixture's script: when it runs and what it sends.
 struct ZSSimScriptEntry
@@ -37,6 +38,8 @@ struct ZSSimScriptEntry
         eErrorEvent,
         eBroadcast,
         eTakeOutput,
+        eRemoteConsole,  // the remote-console settings (zcsimtopbarapi.h)
+        eNotify,         // a parameter notice of any type with a value and a text
     };
 
     int m_AtMs = 0;              // after the start, or after the trigger command
@@ -59,6 +62,10 @@ struct ZSSimScriptEntry
     int m_Severity = 1;
     // take_output
     ZSSimOutputRoute m_Route;
+    // remote console
+    bool m_bConnected = true;
+    // notify: m_Param with m_Value and m_Text
+    int m_Param = 0;
 };
 
 // The fixture's "script" list (absent: none).
@@ -121,6 +128,9 @@ private:
     void Run(const ZSSimScriptEntry& entry);
     void RunProgressStep(const ZSSimProgressScript& script, std::size_t step, uint64_t generation);
     void Record(ZSSimAnswer::ZERoad road, int64_t id, int value);
+    // A control information and a parameter notice of the script's own entries.
+    void Deliver(std::shared_ptr<ZSSurfaceControlInfo> info);
+    void NotifyParamText(int type, int value, const std::string& text);
 
     std::mutex m_Mutex;
     ZTParamSink m_ParamSink;

@@ -412,10 +412,16 @@ const std::vector<ParamRow>& SignalRowCases()
 TEST_F(RoadTest, EveryParameterOfTheTableReachesItsSignalByItsHandOver)
 {
     Show({2});
+    // Each connections-conflict notice shows its box, answered as the user would; no other row
+    // shows one.
+    ZCScriptedDialogs dialogs;
     const std::vector<ParamRow>& rows = SignalRowCases();
     for (const ParamRow& row : rows)
     {
         SCOPED_TRACE(row.m_Type);
+        if (row.m_Type == eMixerParamType_ConnConflictsMsg)
+            for (int i = 0; i < 3; ++i)
+                dialogs.ClickMsgBoxCaption(QStringLiteral("Ok"));
         const ZSParamRoadRow* declared = FindParamRoadRow(row.m_Type);
         ASSERT_NE(declared, nullptr);
         EXPECT_EQ(declared->m_Target, ZSParamRoadRow::eTargetSignal);
@@ -439,6 +445,8 @@ TEST_F(RoadTest, EveryParameterOfTheTableReachesItsSignalByItsHandOver)
         if (row.m_Check)
             row.m_Check(spy.at(0));
     }
+    EXPECT_EQ(dialogs.MsgBoxes().size(), 3u);
+    EXPECT_EQ(dialogs.PendingAnswers(), 0u);
 }
 
 // The page rows: each shown page among the row's pages gets its own event, in the row's order;

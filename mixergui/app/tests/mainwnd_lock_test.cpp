@@ -12,6 +12,7 @@
 #include <QRegExp>
 
 #include "inputdlgdriver.h"
+#include "mainwndsimtest.h"
 #include "simconsoletestsupport.h"
 #include "zcenginelink.h"
 #include "zcmixerappmainwnd.h"
@@ -29,36 +30,9 @@ namespace
 
 using tqMixerNS::ZSMixerParamLockOptions;
 
-class MainWndLock : public ZCSimConsoleRunningTest
+class MainWndLock : public ZCMainWndSimTest
 {
 protected:
-    void SetUp() override
-    {
-        ZCSimConsoleRunningTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        BeforeTheWindow();
-        m_pWnd = OpenMainWindowOnConsole(*m_pRx, m_Builder, m_pLink);
-        ASSERT_NE(m_pWnd, nullptr);
-        m_pTopBar = dynamic_cast<ZCTopBar_KQ*>(m_pWnd->GetTopBar());
-        ASSERT_NE(m_pTopBar, nullptr);
-        Settle();
-    }
-    void TearDown() override
-    {
-        ZCRx_App::SetNotificationClient(nullptr);
-        if (m_pRx)
-            Settle();
-        delete m_pWnd;
-        ZCSimConsoleRunningTest::TearDown();
-    }
-    virtual void BeforeTheWindow() {}
-    void Settle()
-    {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_pApi->Flush(std::chrono::milliseconds(0)); }, 5000));
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-    }
     void SetOptions(const char* password, bool passwordRequired, bool surface)
     {
         ZSMixerParamLockOptions options;
@@ -86,20 +60,15 @@ protected:
             states.push_back(a.at(0).toBool());
         return states;
     }
-
-    ZCMixerGUIBuilder_KQ4 m_Builder;
-    ZCMixerAppMainWnd* m_pWnd = nullptr;
-    ZCTopBar_KQ* m_pTopBar = nullptr;
-    std::unique_ptr<ZCRxEngineLink> m_pLink;
 };
 
-// The console was locked before the program started.
-class MainWndLockedAtStart : public MainWndLock
+// The console was locked before the program started, over the surfaces or sparing them.
+class MainWndLockedAtStart : public MainWndLock, public ::testing::WithParamInterface<bool>
 {
 protected:
     void BeforeTheWindow() override
     {
-        SetOptions("Stage-Left", true, true);
+        SetOptions("Stage-Left", true, GetParam());
         tqMixerNS::ZSMixerParamStr request(tqMixerNS::eMixerParamType_MixerLockStatus);
         request.m_Value = 1;
         ASSERT_EQ(m_pRx->SetMixerParam(&request), 0);
@@ -108,16 +77,22 @@ protected:
 
 } // namespace
 
-TEST_F(MainWndLockedAtStart, TheTopBarShowsTheLockAndTheFirstPressAsksForThePassword)
+TEST_P(MainWndLockedAtStart, TheTopBarShowsTheLockAndTheFirstPressAsksForThePassword)
 {
     EXPECT_TRUE(m_pTopBar->IsLocked());
-    EXPECT_TRUE(m_pTopBar->GetLockPage()->isVisible());
+    EXPECT_EQ(m_pTopBar->GetLockPage()->isVisible(), GetParam());
     ZCInputDlgDriver driver;
+    driver.Type(QStringLiteral("stage-left"));
+    EXPECT_EQ(Press(false), std::vector<bool>{true});
+    EXPECT_TRUE(EngineLocked());
+    EXPECT_TRUE(m_pTopBar->IsLocked()) << "a refused unlock leaves the button showing the lock";
     driver.Type(QStringLiteral("Stage-Left"));
     EXPECT_EQ(Press(false), (std::vector<bool>{false, false}));
-    EXPECT_EQ(driver.Shown(), 1);
+    EXPECT_EQ(driver.Shown(), 2);
     EXPECT_FALSE(EngineLocked());
+    EXPECT_FALSE(m_pTopBar->IsLocked());
 }
+INSTANTIATE_TEST_SUITE_P(SurfaceLockedOrNot, MainWndLockedAtStart, ::testing::Bool());
 
 TEST_F(MainWndLock, LockThenWrongAndCancelledPasswordsKeepItLockedAndTheRightOneUnlocks)
 {

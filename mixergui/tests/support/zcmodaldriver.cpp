@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
+#include <QStringList>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -48,6 +50,7 @@ void ZCModalDriver::Arm()
     m_bFailed = false;
     m_nElapsedMs = 0;
     m_pDialog = nullptr;
+    m_text.clear();
     m_timer.start();
 }
 
@@ -56,6 +59,11 @@ void ZCModalDriver::Poll()
     m_nElapsedMs += kPollMs;
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal->isVisible()) {
+        QStringList texts;
+        for (QLabel* label : modal->findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                texts << label->text();
+        m_text = texts.join(QLatin1Char('\n'));
         if (m_Act) {
             m_timer.stop();
             m_pDialog = modal;

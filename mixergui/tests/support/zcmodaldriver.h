@@ -29,6 +29,8 @@ public:
     bool Failed() const { return m_bFailed; }
     // The dialog the driver acted on (may be gone by now).
     QWidget* Dialog() const { return m_pDialog; }
+    // The texts of the dialog's labels when the driver acted on it, one line each.
+    const QString& Text() const { return m_text; }
 
 private:
     void Arm();
@@ -36,6 +38,7 @@ private:
 
     int m_nBoundMs;
     QString m_caption;
+    QString m_text;
     int m_nKey = 0;
     std::function<void(QWidget&)> m_Act;
     QTimer m_timer;

@@ -1183,11 +1183,22 @@ TEST_F(TopBarTest, ALockOverTheSurfacesDisablesTheToolbarButTheLockButton)
                                  static_cast<QWidget*>(Form().SceneMenuBtn), static_cast<QWidget*>(Form().PresetBtn)})
             EXPECT_EQ(control->isEnabled(), !row.disabled) << row.name << " " << control->objectName().toStdString();
         EXPECT_TRUE(Form().LockBtn->isEnabled()) << row.name;
-        EXPECT_EQ(Form().LockBtn->isChecked(), row.disabled) << row.name;
+        // The button shows the console's lock, also one that spares the surfaces.
+        EXPECT_EQ(Form().LockBtn->isChecked(), row.locked) << row.name;
     }
 }
 
 // ---- Form -----------------------------------------------------------------------------------------------
+
+TEST_F(TopBarTest, TheChannelNameStandsInsideItsFrameAndAboveTheNavigation)
+{
+    const QRect name = Form().ChnDisplayTextCtrl->geometry();
+    const QRect inside = QRect(QPoint(0, 0), Form().ChannelFrame->size()).adjusted(1, 1, -1, -1);
+    EXPECT_TRUE(inside.contains(name)) << "the name keeps off the frame's border";
+    for (QWidget* button : {static_cast<QWidget*>(Form().PrevBtn), static_cast<QWidget*>(Form().NextBtn),
+                            static_cast<QWidget*>(Form().ChnMenuBtn)})
+        EXPECT_FALSE(name.intersects(button->geometry())) << button->objectName().toStdString();
+}
 
 TEST_F(TopBarTest, TheFormPlacesEveryWidgetByNameAndGeometry)
 {
@@ -1198,7 +1209,7 @@ TEST_F(TopBarTest, TheFormPlacesEveryWidgetByNameAndGeometry)
         QRect geometry;
     } rows[] = {
         {"PresetLabel", "MainToolBar", {167, 4, 108, 29}},      {"PresetBtn", "MainToolBar", {162, 34, 116, 19}},
-        {"ChannelNameBg_KQ", "MainToolBar", {5, 4, 155, 49}},   {"ChnDisplayTextCtrl", "ChannelNameBg_KQ", {0, 1, 153, 29}},
+        {"ChannelNameBg_KQ", "MainToolBar", {5, 4, 155, 49}},   {"ChnDisplayTextCtrl", "ChannelNameBg_KQ", {2, 2, 151, 19}},
         {"PrevBtn", "ChannelNameBg_KQ", {1, 21, 30, 26}},       {"NextBtn", "ChannelNameBg_KQ", {124, 21, 30, 26}},
         {"ChnMenuBtn", "ChannelNameBg_KQ", {24, 21, 104, 26}},  {"SafeLabel", "ChannelNameBg_KQ", {27, 34, 30, 10}},
         {"ClearSoloBtn", "MainToolBar", {282, 1, 50, 30}},      {"ShowCueBtn", "MainToolBar", {282, 31, 50, 26}},

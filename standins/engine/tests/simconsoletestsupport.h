@@ -164,8 +164,9 @@ protected:
             ADD_FAILURE() << "could not remove " << m_Home;
     }
 
-    // The application object's start-up: record factory, notification client, engine, own reference.
-    int StartEngine()
+    // The application object's start-up: record factory, notification client, engine, own reference;
+    // the start record tells whether the program's last run ended uncleanly.
+    int StartEngine(bool uncleanShutdown = false)
     {
         ZCRx_App::SetNotificationClient(&m_Client);
         m_pInfo.reset(new ZSMixerAppInitInfo());
@@ -173,6 +174,7 @@ protected:
         if (result != 0)
             return result;
         m_pInfo->m_ProductDisplayName = "Quorvel KQ4";
+        m_pInfo->m_UncleanShutdown = uncleanShutdown ? 1 : 0;
         result = ZCSimEngineModule::Get().Init()(m_pInfo.get(), "Modules\\SurfaceDriver_App.dll", "KQ4",
                                                  m_pInfo->m_EngineText.c_str(), 0, this, &m_pEngineHandle,
                                                  &AnswerZero, this);

@@ -334,6 +334,11 @@ TEST_F(SimMessages, ABrokenScriptNamesEachFaultyKey)
         {"script:\n  - {take_output: {strip: 1, device: 0}}\n", "script[0].take_output.device_channel: missing"},
         {"script:\n  - {take_output: {strip: -1, device: 0, device_channel: 1}}\n",
          "script[0].take_output.strip: -1 is outside"},
+        {"script:\n  - {remote_console: {connected: maybe}}\n", "script[0].remote_console.connected: expected true"},
+        {"script:\n  - {remote_console: {on: true}}\n", "script[0].remote_console.on: unknown key"},
+        {"script:\n  - {notify: {value: 1}}\n", "script[0].notify.param: missing"},
+        {"script:\n  - {notify: {param: 123456}}\n", "script[0].notify.param: 123456 is no parameter type"},
+        {"script:\n  - {notify: {param: 9008}, remote_console: {}}\n", "script[0]: expected exactly one of"},
     };
     for (const Case& c : cases)
     {

@@ -1,0 +1,341 @@
+// The main window's top-bar actions against the simulated console in this process, each reached
+// the way the console reaches it: a remote console taking the scenes and sessions and giving them
+// back, the warning after an unclean end and the end of the console's recovery, the switch to SETUP
+// while no DSP server is assigned, and the box naming the hosts whose connections were removed.
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cstring>
+#include <functional>
+#include <ostream>
+
+#include "mainwndsimtest.h"
+#include "zcmodaldriver.h"
+#include "simtopbartestsupport.h"
+#include "zemixerparamtype.h"
+#include "zimainwndhost.h"
+#include "zsmixerparamdeviceinfo.h"
+#include "zssurfacecontrolinfo.h"
+
+namespace
+{
+
+// Runs the call; any modal window that shows meanwhile is closed. True when one showed.
+bool ModalShownDuring(const std::function<void()>& call)
+{
+    bool shown = false;
+    QTimer guard;
+    guard.setInterval(20);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+        {
+            shown = true;
+            modal->close();
+        }
+    });
+    guard.start();
+    call();
+    QTest::qWait(100);
+    return shown;
+}
+
+class MainWndTopBar : public ZCMainWndSimTest
+{
+protected:
+    void SetUp() override
+    {
+        ZCMainWndSimTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_pTopBarApi = SimTopBarApi();
+        ASSERT_NE(m_pTopBarApi, nullptr);
+    }
+    QPushButton* SceneMenuButton() const { return m_pWnd->findChild<QPushButton*>(QStringLiteral("SceneMenuBtn")); }
+
+    ZCSimTopBarTestApi* m_pTopBarApi = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MainWndTopBar, ARemoteConsoleHoldsTheScenesUntilItLetsGo)
+{
+    ASSERT_NE(SceneMenuButton(), nullptr);
+    ASSERT_TRUE(SceneMenuButton()->isEnabled());
+
+    m_pTopBarApi->NotifyRemoteConsole(true);
+    Settle();
+    EXPECT_TRUE(m_pWnd->IsRemoteConsoleConnected());
+    EXPECT_FALSE(SceneMenuButton()->isEnabled());
+    // While it holds them, a session-load request from the keys or the surface opens nothing.
+    EXPECT_FALSE(ModalShownDuring([this] { emit m_pWnd->loadSession(); }));
+
+    // A record of another kind on the settings' address says nothing and is not read past its end.
+    m_pApi->RunOnEngineThread([](ZCTx_App_Interface* client) {
+        ZSSurfaceControlInfo shorter;
+        shorter.m_ControlID.m_ViewID.m_View = 9;
+        shorter.m_ControlID.m_Path[0] = 6;
+        ZSNotificationWrapper wrapper{&shorter, ZSNotificationWrapper::eFamilySurfaceControlInfo, 0};
+        client->NotifySurface(&wrapper);
+    });
+    Settle();
+    EXPECT_TRUE(m_pWnd->IsRemoteConsoleConnected());
+
+    m_pTopBarApi->NotifyRemoteConsole(false);
+    Settle();
+    EXPECT_FALSE(m_pWnd->IsRemoteConsoleConnected());
+    EXPECT_TRUE(SceneMenuButton()->isEnabled());
+}
+
+TEST_F(MainWndTopBar, TheConflictBoxNamesEachHostByItsBestKnownName)
+{
+    // The engine knows a friendly name for one host only.
+    tqMixerNS::ZSMixerParamHBFriendlyName named;
+    named.m_DeviceID = "host-mon";
+    named.m_FriendlyName = "Monitor desk";
+    ASSERT_EQ(m_pRx->SetMixerParam(&named), 0);
+    Settle();
+
+    const struct
+    {
+        const char* hosts;
+        const char* shown;  // null: no box
+    } cases[] = {
+        {"host-mon", "Connections were removed from Monitor desk.\nPlease see the Patch tab."},
+        {"host-mon,host-x", "Connections were removed from Monitor desk, host-x.\nPlease see the Patch tab."},
+        {",host-x,,host-mon,", "Connections were removed from host-x, Monitor desk.\nPlease see the Patch tab."},
+        // Names are shown as they are, never as markup.
+        {"<b>stage</b>", "Connections were removed from <b>stage</b>.\nPlease see the Patch tab."},
+        {"", nullptr},
+        {",,", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.hosts);
+        if (c.shown)
+        {
+            ZCModalDriver driver;
+            driver.ClickWhenShown(QStringLiteral("Ok"));
+            m_pTopBarApi->NotifyConnectionsConflicts(c.hosts);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return driver.Done() || driver.Failed(); }, 10000));
+            EXPECT_EQ(driver.Text(), QString::fromUtf8(c.shown));
+            auto* label = m_pWnd->GetConflictsMsgBox()->findChild<QLabel*>(QStringLiteral("m_pMessageText"));
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        }
+        else
+        {
+            QWidget* before = m_pWnd->GetConflictsMsgBox();
+            EXPECT_FALSE(ModalShownDuring([&] {
+                m_pTopBarApi->NotifyConnectionsConflicts(c.hosts);
+                Settle();
+            }));
+            EXPECT_EQ(m_pWnd->GetConflictsMsgBox(), before);
+        }
+        Settle();
+    }
+}
+
+TEST_F(MainWndTopBar, ANewConflictReplacesTheBoxStillShown)
+{
+    // The second notice arrives while the first box waits for its Ok; only the second is answered.
+    QPointer<QWidget> first;
+    QString secondText;
+    bool answered = false;
+    QTimer user;
+    user.setInterval(10);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (!first)
+        {
+            first = modal;
+            m_pTopBarApi->NotifyConnectionsConflicts("host-b");
+            return;
+        }
+        if (modal == first || answered)
+            return;
+        if (auto* label = modal->findChild<QLabel*>(QStringLiteral("m_pMessageText")))
+            secondText = label->text();
+        for (QAbstractButton* button : modal->findChildren<QAbstractButton*>())
+            if (button->property("Caption").toString() == QLatin1String("Ok") || button->text() == QLatin1String("Ok"))
+            {
+                answered = true;
+                button->click();
+                return;
+            }
+    });
+    user.start();
+    m_pTopBarApi->NotifyConnectionsConflicts("host-a");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered && !QApplication::activeModalWidget(); }, 10000));
+    user.stop();
+    Settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(secondText, QStringLiteral("Connections were removed from host-b.\nPlease see the Patch tab."));
+    EXPECT_TRUE(first.isNull()) << "the box it replaced is deleted";
+    ASSERT_NE(m_pWnd->GetConflictsMsgBox(), nullptr);
+    EXPECT_FALSE(m_pWnd->GetConflictsMsgBox()->isVisible());
+}
+
+namespace
+{
+
+// The host of a program whose last run ended uncleanly.
+class ZCUncleanHost final : public ZIMainWndHost
+{
+public:
+    const char* GetProductCode() const override { return "KQ4"; }
+    int GetApplicationType() const override { return 2; }
+    bool IsUncleanShutdown() const override { return true; }
+    void CloseSplashScreen() override {}
+    void SetAppViewActive(bool) override {}
+    int SetAppViewWindow(uint8_t, quint64) override { return -7; }
+    void RegisterFloatingTabWindow(QWidget*) override {}
+    void UnregisterFloatingTabWindow(QWidget*) override {}
+};
+
+class MainWndAfterUncleanEnd : public MainWndTopBar
+{
+protected:
+    bool UncleanStart() const override { return true; }
+    void BeforeTheWindow() override { m_pApi->ClearCalls(); }
+
+    // The commands that ended the console's recovery, each with the first word after its flag.
+    std::vector<uint16_t> RecoveryEnds()
+    {
+        std::vector<uint16_t> tags;
+        for (const ZSSimCall& call : m_pApi->Calls())
+            if (call.m_Road == ZSSimCall::eCommand && call.m_Id == 2011 && call.m_Bytes.size() >= 46)
+            {
+                uint16_t tag = 0;
+                std::memcpy(&tag, &call.m_Bytes[44], sizeof tag);
+                tags.push_back(tag);
+            }
+        return tags;
+    }
+    ZCUncleanHost m_Host;
+};
+
+}  // namespace
+
+struct ZSUncleanCase
+{
+    const char* what;
+    int readFault;  // of the recovery read; 0 none
+    int sendFault;  // of the command that ends the recovery; 0 none
+    bool warned;
+    bool recoveryEnded;
+};
+void PrintTo(const ZSUncleanCase& c, std::ostream* os) { *os << c.what; }
+
+class MainWndAfterUncleanEndCases : public MainWndAfterUncleanEnd,
+                                    public ::testing::WithParamInterface<ZSUncleanCase>
+{
+};
+
+TEST_P(MainWndAfterUncleanEndCases, TheWarningWaitsForOkThenTheConsoleResyncsAndThePositionsComeBack)
+{
+    const ZSUncleanCase& c = GetParam();
+    m_pApi->FailGet(tqMixerNS::eMixerParamType_YJApplicationRecovery, c.readFault);
+    if (c.sendFault != 0)
+        m_pApi->FailCommand(2011, c.sendFault, c.sendFault);
+    m_pApi->ClearCalls();
+    m_pWnd->SetHost(&m_Host);
+    ZCModalDriver driver;
+    if (c.warned)
+        driver.ClickWhenShown(QStringLiteral("Ok"));
+    bool heldBack = false;
+    const auto show = [&] {
+        emit m_pWnd->showMainView();
+        // Until the warning is dealt with the window stays on SETUP with its positions held back.
+        heldBack = m_pTopBar->GetCheckedTabId() == 5 && !m_pWnd->ArePositionsRestored();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !RecoveryEnds().empty(); }, 10000));
+    };
+    // Without a warning expected, a box that shows anyway is closed so the test goes on.
+    bool modal = false;
+    if (c.warned)
+        show();
+    else
+        modal = ModalShownDuring(show);
+    Settle();
+
+    EXPECT_TRUE(heldBack);
+    EXPECT_EQ(driver.Done(), c.warned);
+    EXPECT_FALSE(modal) << "no box without the console's recovery";
+    if (c.warned)
+        EXPECT_EQ(driver.Text(), QStringLiteral("Quorvel KQ4 has recovered from an unexpected shutdown and must "
+                                                "resync with the processing engine. This will result in a brief "
+                                                "audio mute. Press OK to continue."));
+    EXPECT_EQ(RecoveryEnds(), std::vector<uint16_t>{0});
+    EXPECT_EQ(m_pTopBarApi->IsRecovering(), !c.recoveryEnded);
+    EXPECT_EQ(m_pTopBar->GetCheckedTabId(), 2);
+    EXPECT_TRUE(m_pWnd->ArePositionsRestored());
+    m_pWnd->SetHost(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recovery, MainWndAfterUncleanEndCases,
+    ::testing::Values(ZSUncleanCase{"the console waits for the resync", 0, 0, true, true},
+                      ZSUncleanCase{"the recovery cannot be read: no warning, the resync is still asked", -1, 0,
+                                    false, true},
+                      ZSUncleanCase{"the resync is refused: the console keeps waiting", 0, -1, true, false}));
+
+namespace
+{
+
+// A console whose network holds no DSP server, for a product whose MIXER tab follows the network.
+class MainWndWithoutServers : public MainWndTopBar
+{
+protected:
+    const char* FixtureName() const override { return "topbar"; }
+};
+class MainWndFollowingTheNetwork : public MainWndTopBar
+{
+protected:
+    void BeforeTheWindow() override { m_pApi->SetAppLogicAnswer("tab_follows_vn", 1); }
+};
+
+// How often the window went to SETUP and closed its dialogs on a network-status notice.
+std::pair<int, int> SetupSwitches(ZCMixerAppMainWnd* wnd, ZCSimTestApi* api, const std::function<void()>& settle)
+{
+    QSignalSpy tabs(wnd, &ZCMixerAppMainWnd::changeCurrentTab);
+    QSignalSpy closes(wnd, &ZCMixerAppMainWnd::CloseDialog);
+    api->NotifyParam(tqMixerNS::eMixerParamType_VeldranetStatus, 1);
+    settle();
+    int setup = 0;
+    for (const QList<QVariant>& tab : tabs)
+        setup += tab.at(0).toInt() == 5;
+    return {setup, closes.count()};
+}
+
+}  // namespace
+
+TEST_F(MainWndWithoutServers, ANetworkNoticeWithoutAServerGoesToSetup)
+{
+    ASSERT_TRUE(m_pWnd->IsMixerTabFollowingVNStatus());
+    EXPECT_EQ(SetupSwitches(m_pWnd, m_pApi, [this] { Settle(); }), std::make_pair(1, 1));
+    // The tab changes once the console has answered the view change.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_pTopBar->GetCheckedTabId() == 5; }, 5000))
+        << m_pTopBar->GetCheckedTabId();
+
+    // An inventory the console cannot answer says nothing of the servers: the tab stays.
+    m_pApi->FailGet(tqMixerNS::eMixerParamType_AssignedInventory, -1);
+    EXPECT_EQ(SetupSwitches(m_pWnd, m_pApi, [this] { Settle(); }), std::make_pair(0, 0));
+}
+
+TEST_F(MainWndFollowingTheNetwork, AnAssignedServerKeepsTheTab)
+{
+    ASSERT_TRUE(m_pWnd->IsMixerTabFollowingVNStatus());
+    EXPECT_EQ(SetupSwitches(m_pWnd, m_pApi, [this] { Settle(); }), std::make_pair(0, 0));
+}
+
+TEST_F(MainWndWithoutServers, AProductWhoseMixerTabIgnoresTheNetworkStaysPut)
+{
+    m_pWnd->SetMixerTabFollowsVNStatus(false);
+    EXPECT_EQ(SetupSwitches(m_pWnd, m_pApi, [this] { Settle(); }), std::make_pair(0, 0));
+}
