@@ -55,6 +55,15 @@ constexpr double kStateValue = 4294967295.0;
 constexpr std::size_t kPluginNameOffset = 63;
 constexpr int32_t kMaxTabs = ZCMixerAppMainWnd::kTabSlots;
 
+// The work area (the screen less its panels) of the screen a window stands on, or of the primary one.
+QRect WorkAreaOf(const QWidget* window)
+{
+    QScreen* screen = QGuiApplication::screenAt(window->frameGeometry().center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 // The fields of a floating-window information by what they carry.
 struct ZSFloatingInfo
 {
@@ -287,6 +296,8 @@ void ZCMixerAppMainWnd::RestorePositionFromYaml(QWidget* window, const YAML::Nod
         window->move((screen.left() + screen.right()) / 2 - (own.left() + own.right()) / 2,
                      (screen.top() + screen.bottom()) / 2 - (own.top() + own.bottom()) / 2);
     }
+    if (auto* popup = qobject_cast<ZCPopupDlg*>(window))
+        popup->FitIntoWorkArea(WorkAreaOf(popup));
     if (fullScreen)
         emit requestFullScreen(window);
 }
@@ -442,8 +453,8 @@ void ZCMixerAppMainWnd::CreateTabPopupDlg(ZCMixerView* page)
     auto* popup = new ZCPopupDlg(general->GetTabName(), view, this, topBar, this);
     popup->setStyleSheet(m_StyleSheet);
     popup->setPalette(QPalette(Qt::black));
-    popup->resize(size());
     popup->show();
+    popup->FitIntoWorkArea(WorkAreaOf(popup));
 
     connect(popup, &ZCPopupDlg::fullScreenModeChanged, this, &ZCMixerAppMainWnd::OnPopUpDlgFullScreenModeChanged);
     connect(popup, &ZCPopupDlg::KeyDownSignal, this, &ZCMixerAppMainWnd::OnKeyDownInFloatingWindow);

@@ -1,8 +1,12 @@
 // The pop-up window of a detached tab (see zcpopupdlg.h).
 #include "zcpopupdlg.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWindowStateChangeEvent>
 
@@ -19,15 +23,24 @@ ZCPopupDlg::ZCPopupDlg(QString title, int viewId, ZCTabifierInterface* tabifier,
     m_pOuterLayout = new QVBoxLayout(this);
     m_pOuterLayout->setContentsMargins(0, 0, 0, 0);
     m_pOuterLayout->setSpacing(0);
-    // The window always takes its content's size; it cannot be resized by hand.
-    m_pOuterLayout->setSizeConstraint(QLayout::SetFixedSize);
-    m_pInnerLayout = new QVBoxLayout();
+    // The content keeps its own size. The window takes that size, within the room the work area
+    // leaves it, and cannot be resized by hand; what does not fit scrolls.
+    m_pContent = new QWidget();
+    m_pInnerLayout = new QVBoxLayout(m_pContent);
     m_pInnerLayout->setContentsMargins(0, 0, 0, 0);
     m_pInnerLayout->setSpacing(0);
     m_pInnerLayout->setAlignment(Qt::AlignCenter);
-    m_pOuterLayout->addLayout(m_pInnerLayout);
+    m_pInnerLayout->setSizeConstraint(QLayout::SetFixedSize);
+    m_pScroll = new QScrollArea(this);
+    m_pScroll->setFrameShape(QFrame::NoFrame);
+    m_pScroll->setWidgetResizable(false);
+    m_pScroll->setWidget(m_pContent);
+    m_pOuterLayout->addWidget(m_pScroll);
     if (m_pTopBar && m_pTopBar->GetWidget())
         m_pInnerLayout->addWidget(m_pTopBar->GetWidget());
+    m_pContent->installEventFilter(this);
+    m_pInnerLayout->activate();
+    ApplySize();
     setWindowTitle(m_Title);
 
     if (!mainWindow)
@@ -153,7 +166,53 @@ void ZCPopupDlg::ResizePopUp(uint uiWidth, uint uiHeight)
 {
     if (m_ViewId != kResizableView)
         return;
+    m_bSizeAsked = true;
     setFixedSize(static_cast<int>(uiWidth), static_cast<int>(uiHeight));
+}
+
+void ZCPopupDlg::FitIntoWorkArea(const QRect& workArea)
+{
+    if (!workArea.isValid() || isFullScreen())
+        return;
+    const QRect frame = frameGeometry();
+    const QSize decoration = frame.size() - size();
+    // The most of the window the area can show, with its frame.
+    const QSize most = SizeWithin(workArea.size() - decoration) + decoration;
+    QPoint at = frame.topLeft();
+    if (at.x() < workArea.left() || workArea.right() + 1 - at.x() < workArea.width() / 2)
+        at.setX(std::max(workArea.left(), workArea.right() + 1 - most.width()));
+    if (at.y() < workArea.top() || workArea.bottom() + 1 - at.y() < workArea.height() / 2)
+        at.setY(std::max(workArea.top(), workArea.bottom() + 1 - most.height()));
+    m_Room = QSize(workArea.right() + 1 - at.x(), workArea.bottom() + 1 - at.y()) - decoration;
+    if (at != frame.topLeft())
+        move(at);
+    ApplySize();
+}
+
+QSize ZCPopupDlg::SizeWithin(const QSize& room) const
+{
+    const QSize content = m_pContent->size();
+    QSize wanted = content;
+    // A scroll bar takes room of its own from the other direction.
+    if (content.width() > room.width())
+        wanted.rheight() += m_pScroll->horizontalScrollBar()->sizeHint().height();
+    if (content.height() > room.height())
+        wanted.rwidth() += m_pScroll->verticalScrollBar()->sizeHint().width();
+    return wanted.boundedTo(room);
+}
+
+void ZCPopupDlg::ApplySize()
+{
+    if (m_bSizeAsked || !m_pContent)
+        return;
+    setFixedSize(SizeWithin(m_Room));
+}
+
+bool ZCPopupDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pContent && event->type() == QEvent::Resize)
+        ApplySize();
+    return QFrame::eventFilter(watched, event);
 }
 
 void ZCPopupDlg::OnSetPresetNameDirty()

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <QFrame>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include "zstopbarupdate.h"
 
 class ITopBar;
+class QScrollArea;
 class QVBoxLayout;
 class ZCTabifierInterface;
 
@@ -29,6 +32,11 @@ public:
     int GetViewId() const { return m_ViewId; }
     ITopBar* GetTopBar() const { return m_pTopBar; }
     bool IsMainWindowClosing() const { return m_bMainWindowClosing; }
+    // Makes the window fit the work area from where it stands: a window left with less than half the
+    // area's room is moved back into it, and the window takes no more than the room it has; what
+    // of the content does not fit scrolls.
+    void FitIntoWorkArea(const QRect& workArea);
+    QScrollArea* GetScrollArea() const { return m_pScroll; }
 
 signals:
     void fullScreenModeChanged(int32_t viewId);
@@ -51,6 +59,7 @@ public slots:
     void MainWindowClose();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -60,9 +69,17 @@ protected:
 private:
     // A close the program makes only hides the window: no docking back, no signal.
     void CloseByProgram();
+    // The window takes its content's size, within the room it was given.
+    void ApplySize();
+    // The content's size with the scroll bars it needs, at most the room.
+    QSize SizeWithin(const QSize& room) const;
 
     QVBoxLayout* m_pOuterLayout = nullptr;
     QVBoxLayout* m_pInnerLayout = nullptr;
+    QScrollArea* m_pScroll = nullptr;
+    QWidget* m_pContent = nullptr;
+    QSize m_Room{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    bool m_bSizeAsked = false;  // the main window gave the size (view 7)
     ITopBar* m_pTopBar = nullptr;
     ZCTabifierInterface* m_pTabifier = nullptr;
     QString m_Title;

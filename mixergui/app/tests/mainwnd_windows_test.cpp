@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <cstring>
@@ -316,6 +318,54 @@ TEST_F(MainWndWindows, APopUpFollowsTheProgramsRequestsOnlyWhereTheyNameIt)
     EXPECT_FALSE(popup->isVisible());
     EXPECT_EQ(popup->GetViewId(), -1);
     EXPECT_TRUE(tabifier.m_Attached.empty());
+    delete popup;
+}
+
+TEST_F(MainWndWindows, APopUpFitsTheWorkAreaFromWhereItStandsAndScrollsTheRest)
+{
+    ZCRecordingTabifier tabifier;
+    QObject emitter;
+    ITopBar* topBar = m_Builder.CreateTopBar(m_pWnd, &emitter, nullptr);
+    auto* popup = new ZCPopupDlg(QStringLiteral("SHOW"), kShow, &tabifier, topBar, m_pWnd);
+    popup->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    QScrollArea* scroll = popup->GetScrollArea();
+    const QSize content = scroll->widget()->size();
+    ASSERT_GT(content.width(), 1000) << "the top bar alone is wider than the smaller areas below";
+
+    const struct
+    {
+        const char* what;
+        QRect area;
+        QPoint at;
+        bool keepsPlace;
+    } cases[] = {
+        {"room for all of it", QRect(0, 0, content.width() + 100, content.height() + 100), {50, 50}, true},
+        {"an area as wide as the content, the window moved off to the right", QRect(0, 0, 1280, 800), {140, 60}, true},
+        {"less than half the room left: back into the area", QRect(0, 0, 800, 600), {700, 500}, false},
+        {"left of the area", QRect(1280, 0, 1024, 768), {1000, 20}, false},
+        {"on a second screen's area", QRect(1280, 0, 1024, 768), {1300, 20}, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        popup->move(c.at);
+        popup->FitIntoWorkArea(c.area);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(c.area.contains(popup->frameGeometry())) << popup->frameGeometry().x() << "," << popup->frameGeometry().y()
+                                                           << " " << popup->width() << "x" << popup->height();
+        if (c.keepsPlace)
+            EXPECT_EQ(popup->pos(), c.at);
+        // All of the content can be reached: what the window does not show scrolls.
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), std::max(0, content.width() - scroll->viewport()->width()));
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum(), std::max(0, content.height() - scroll->viewport()->height()));
+        EXPECT_TRUE(popup->width() >= content.width() || scroll->horizontalScrollBar()->maximum() > 0);
+    }
+    // With room enough again the window takes its whole content, without scroll bars.
+    popup->move(0, 0);
+    popup->FitIntoWorkArea(QRect(0, 0, 4000, 3000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(popup->size(), content);
     delete popup;
 }
 
