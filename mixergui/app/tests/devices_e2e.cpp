@@ -41,6 +41,9 @@
 namespace
 {
 
+using e2e::EntryCentre;
+using e2e::MenuEntry;
+
 QString g_Folder;
 const char* const kServerB = "00:1d:c1:0a:ff:11";  // fails at half way; two storage devices
 const char* const kStageA = "00:1d:c1:0a:ff:02";
@@ -158,16 +161,6 @@ QMenu* OpenMenu()
     QMenu* menu = Page() ? Page()->GetDeviceContextMenu() : nullptr;
     return menu && menu->isVisible() ? menu : nullptr;
 }
-QAction* Entry(QMenu* menu, const QString& text)
-{
-    if (!menu)
-        return nullptr;
-    for (QAction* action : menu->actions())
-        if (action->text() == text || (action->menu() && action->menu()->title() == text))
-            return action;
-    return nullptr;
-}
-QPoint EntryCentre(QMenu* menu, QAction* action) { return menu->mapToGlobal(menu->actionGeometry(action).center()); }
 bool MoveTo(QPoint at)
 {
     return e2e::Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
@@ -181,13 +174,13 @@ bool RightClickTile(int index)
 }
 QPoint NetworkDevicesCentre()
 {
-    QAction* entry = Entry(OpenMenu(), QStringLiteral("Network Devices"));
+    QAction* entry = MenuEntry(OpenMenu(), QStringLiteral("Network Devices"));
     return entry ? EntryCentre(OpenMenu(), entry) : QPoint();
 }
 // Stage B's row in the open "Network Devices" list.
 QAction* StageBRow(QMenu** list)
 {
-    QAction* entry = Entry(OpenMenu(), QStringLiteral("Network Devices"));
+    QAction* entry = MenuEntry(OpenMenu(), QStringLiteral("Network Devices"));
     QMenu* devices = entry ? entry->menu() : nullptr;
     if (!devices || !devices->isVisible())
         return nullptr;
@@ -294,9 +287,9 @@ void StartDriver()
                     Page()->BankTile(0, 1)->GetMacAddress() == QLatin1String(kStageB);
          },
          QStringLiteral("assigned.png"), [] { return RightClickTile(1); }},
-        {"Stage B's menu offers Remove", [] { return Entry(OpenMenu(), QStringLiteral("Remove")); }, QString(),
+        {"Stage B's menu offers Remove", [] { return MenuEntry(OpenMenu(), QStringLiteral("Remove")); }, QString(),
          [] {
-             QAction* remove = Entry(OpenMenu(), QStringLiteral("Remove"));
+             QAction* remove = MenuEntry(OpenMenu(), QStringLiteral("Remove"));
              return ClickAt(EntryCentre(OpenMenu(), remove));
          }},
         {"the removal is asked", [] { return RemoveQuestion(); }, QStringLiteral("remove_question.png"),
@@ -308,9 +301,9 @@ void StartDriver()
              return Place(kStageB) == std::make_pair(0, 1) && sent.size() == 1 && sent[0].second == 1 &&
                     RightClickTile(1);
          }},
-        {"Stage B's menu again", [] { return Entry(OpenMenu(), QStringLiteral("Remove")); }, QString(),
+        {"Stage B's menu again", [] { return MenuEntry(OpenMenu(), QStringLiteral("Remove")); }, QString(),
          [] {
-             QAction* remove = Entry(OpenMenu(), QStringLiteral("Remove"));
+             QAction* remove = MenuEntry(OpenMenu(), QStringLiteral("Remove"));
              return ClickAt(EntryCentre(OpenMenu(), remove));
          }},
         {"asked again", [] { return RemoveQuestion(); }, QString(),

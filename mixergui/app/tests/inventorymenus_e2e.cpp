@@ -26,6 +26,9 @@
 namespace
 {
 
+using e2e::EntryCentre;
+using e2e::MenuEntry;
+
 QString g_Folder;
 // The default fixture's devices: Stage A in bank A's first slot, owned here; Stage B unassigned.
 const char* const kStageA = "00:1d:c1:0a:ff:02";
@@ -49,21 +52,6 @@ QMenu* OpenMenu()
 {
     QMenu* menu = Page() ? Page()->GetDeviceContextMenu() : nullptr;
     return menu && menu->isVisible() ? menu : nullptr;
-}
-
-QAction* Entry(QMenu* menu, const QString& text)
-{
-    if (!menu)
-        return nullptr;
-    for (QAction* action : menu->actions())
-        if (action->text() == text || (action->menu() && action->menu()->title() == text))
-            return action;
-    return nullptr;
-}
-
-QPoint EntryCentre(QMenu* menu, QAction* action)
-{
-    return menu->mapToGlobal(menu->actionGeometry(action).center());
 }
 
 // The console's answers.
@@ -105,14 +93,14 @@ bool RightClickTile(int index)
 bool ClickEntry(const char* text)
 {
     QMenu* menu = OpenMenu();
-    QAction* action = Entry(menu, QString::fromLatin1(text));
+    QAction* action = MenuEntry(menu, QString::fromLatin1(text));
     return action && ClickAt(EntryCentre(menu, action));
 }
 
 QPoint SetMasterCentre()
 {
     QMenu* menu = OpenMenu();
-    QAction* entry = Entry(menu, QStringLiteral("Set Master"));
+    QAction* entry = MenuEntry(menu, QStringLiteral("Set Master"));
     return entry ? EntryCentre(menu, entry) : QPoint();
 }
 
@@ -136,11 +124,11 @@ void StartDriver()
                  return MainWindow()->SetDeviceIdentifyState(kStageB, 0, true) == 0 && RightClickTile(1);
              }),
         Step("the empty slot's menu offers Stage B while it identifies",
-             [] { return OpenMenu() && Entry(OpenMenu(), QStringLiteral("Network Devices")) && Identifying(kStageB); },
+             [] { return OpenMenu() && MenuEntry(OpenMenu(), QStringLiteral("Network Devices")) && Identifying(kStageB); },
              [] { return e2e::Xdotool({QStringLiteral("key"), QStringLiteral("Escape")}); }, "empty_slot_menu.png"),
         Step("closed without a choice: Stage B no longer identifies",
              [] { return !OpenMenu() && !Identifying(kStageB); }, [] { return RightClickTile(0); }),
-        Step("Stage A's menu offers the clock masters", [] { return Entry(OpenMenu(), QStringLiteral("Set Master")); },
+        Step("Stage A's menu offers the clock masters", [] { return MenuEntry(OpenMenu(), QStringLiteral("Set Master")); },
              [] { return MoveTo(SetMasterCentre() - QPoint(30, 0)); }),
         // The pointer goes on along the entry, as a hand moves: the menu opens the sub-menu on
         // motion over the entry, and motions sent at once reach it as one.
@@ -165,13 +153,13 @@ void StartDriver()
              "set_master.png"),
         Step("the console's clock master is Stage B", [] { return ClockMaster() == QLatin1String(kStageB); },
              [] { return RightClickTile(0); }),
-        Step("Stage A's menu offers sharing", [] { return Entry(OpenMenu(), QStringLiteral("Share")); },
+        Step("Stage A's menu offers sharing", [] { return MenuEntry(OpenMenu(), QStringLiteral("Share")); },
              [] { return ClickEntry("Share"); }, "share_menu.png"),
         Step("the console shares Stage A", [] { return !OpenMenu() && OwnerState(kStageA) == 2; },
              [] { return RightClickTile(0); }),
         Step("Stage A's menu shows it shared",
              [] {
-                 QAction* share = Entry(OpenMenu(), QStringLiteral("Share"));
+                 QAction* share = MenuEntry(OpenMenu(), QStringLiteral("Share"));
                  return share && share->isChecked();
              },
              [] { return ClickEntry("Share"); }),

@@ -33,6 +33,9 @@
 namespace
 {
 
+using e2e::EntryCentre;
+using e2e::MenuEntry;
+
 using e2e::Click;
 using e2e::Keys;
 using e2e::Type;
@@ -68,16 +71,6 @@ int SavedIndexOf(const ZSSimSceneState& state, const QString& name)
 }
 
 // An entry of an open menu by its text, or whose text starts with it.
-QAction* Entry(QMenu* menu, const QString& text, bool prefix = false)
-{
-    if (!menu || !menu->isVisible())
-        return nullptr;
-    for (QAction* action : menu->actions())
-        if (action->text() == text || (prefix && action->text().startsWith(text)))
-            return action;
-    return nullptr;
-}
-
 QMenu* SceneMenu()
 {
     ZCTopBar_KQ* bar = TopBar();
@@ -86,7 +79,7 @@ QMenu* SceneMenu()
 
 QMenu* SubMenu(const QString& title)
 {
-    QAction* entry = Entry(SceneMenu(), title);
+    QAction* entry = MenuEntry(SceneMenu(), title);
     return entry && entry->menu() && entry->menu()->isVisible() ? entry->menu() : nullptr;
 }
 
@@ -120,7 +113,7 @@ QDialog* NameDialog()
 }
 
 // The menu is open with its header, painted.
-bool SceneMenuOpen() { return Entry(SceneMenu(), ZCTopBar_KQ::kStoreNewEntry) != nullptr; }
+bool SceneMenuOpen() { return MenuEntry(SceneMenu(), ZCTopBar_KQ::kStoreNewEntry) != nullptr; }
 
 void StartDriver()
 {
@@ -135,7 +128,7 @@ void StartDriver()
          QString(), [] { return OpenSceneMenu(); }},
         {QStringLiteral("the scene menu is open under the scene name"), [] { return SceneMenuOpen(); },
          QStringLiteral("scene_menu.png"),
-         [] { return ClickEntry(SceneMenu(), Entry(SceneMenu(), ZCTopBar_KQ::kStoreNewEntry)); }},
+         [] { return ClickEntry(SceneMenu(), MenuEntry(SceneMenu(), ZCTopBar_KQ::kStoreNewEntry)); }},
         {QStringLiteral("Store New asks for the new scene's name"),
          [] { return NameDialog() && !SceneMenu()->isVisible(); }, QStringLiteral("store_new_name.png"),
          [] {
@@ -149,13 +142,13 @@ void StartDriver()
          },
          QString(), [] { return OpenSceneMenu(); }},
         {QStringLiteral("the scene menu is open again"), [] { return SceneMenuOpen(); }, QString(),
-         [] { return ClickEntry(SceneMenu(), Entry(SceneMenu(), ZCTopBar_KQ::kHotScenesTitle)); }},
+         [] { return ClickEntry(SceneMenu(), MenuEntry(SceneMenu(), ZCTopBar_KQ::kHotScenesTitle)); }},
         {QStringLiteral("the hot scenes are listed by slot"),
-         [] { return Entry(SubMenu(ZCTopBar_KQ::kHotScenesTitle), QStringLiteral("2: Encore"), true) != nullptr; },
+         [] { return MenuEntry(SubMenu(ZCTopBar_KQ::kHotScenesTitle), QStringLiteral("2: Encore"), true) != nullptr; },
          QStringLiteral("hot_scenes.png"),
          [hotScene] {
              QMenu* hot = SubMenu(ZCTopBar_KQ::kHotScenesTitle);
-             QAction* encore = Entry(hot, QStringLiteral("2: Encore"), true);
+             QAction* encore = MenuEntry(hot, QStringLiteral("2: Encore"), true);
              *hotScene = encore ? encore->data().toInt() : -1;
              return ClickEntry(hot, encore);
          }},
@@ -167,7 +160,7 @@ void StartDriver()
          },
          QString(), [] { return OpenSceneMenu(); }},
         {QStringLiteral("the scene menu is open for a recall by number"), [] { return SceneMenuOpen(); }, QString(),
-         [] { return ClickEntry(SceneMenu(), Entry(SceneMenu(), ZCTopBar_KQ::kRecallSceneEntry)); }},
+         [] { return ClickEntry(SceneMenu(), MenuEntry(SceneMenu(), ZCTopBar_KQ::kRecallSceneEntry)); }},
         {QStringLiteral("the number dialog offers 1 to 4"),
          [] {
              QInputDialog* dialog = VisibleDialog<QInputDialog>();
@@ -183,13 +176,13 @@ void StartDriver()
          QString(),
          [] { return OpenSceneMenu(); }},
         {QStringLiteral("the scene menu is open for its pages"), [] { return SceneMenuOpen(); }, QString(),
-         [] { return ClickEntry(SceneMenu(), Entry(SceneMenu(), QStringLiteral("Scene 1-4"))); }},
+         [] { return ClickEntry(SceneMenu(), MenuEntry(SceneMenu(), QStringLiteral("Scene 1-4"))); }},
         {QStringLiteral("the page lists the four scenes"),
-         [] { return Entry(SubMenu(QStringLiteral("Scene 1-4")), QStringLiteral("Soundcheck")) != nullptr; },
+         [] { return MenuEntry(SubMenu(QStringLiteral("Scene 1-4")), QStringLiteral("Soundcheck")) != nullptr; },
          QStringLiteral("scene_page.png"),
          [] {
              QMenu* page = SubMenu(QStringLiteral("Scene 1-4"));
-             return ClickEntry(page, Entry(page, QStringLiteral("Soundcheck")));
+             return ClickEntry(page, MenuEntry(page, QStringLiteral("Soundcheck")));
          }},
         {QStringLiteral("the page's scene is the console's recalled scene"),
          [] { return SavedScenes().m_Recalled == 0 && !SceneMenu()->isVisible(); }, QString(),

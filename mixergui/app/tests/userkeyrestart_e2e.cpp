@@ -30,6 +30,9 @@
 namespace
 {
 
+using e2e::EntryCentre;
+using e2e::MenuEntry;
+
 QString g_Folder;
 constexpr uint16_t kKey = 1;  // F2
 constexpr int32_t kMuteFunction = 21;
@@ -54,33 +57,22 @@ ZCSimTestApi& Console()
     return *ZCSimEngineModule::Get().Api();
 }
 
-// A shown menu's entry by its text, or nullptr.
-QAction* Entry(QMenu* menu, const QString& text)
-{
-    if (!menu || !menu->isVisible())
-        return nullptr;
-    for (QAction* action : menu->actions())
-        if (action->text() == text)
-            return action;
-    return nullptr;
-}
-
 QMenu* KeyMenu()
 {
     return Handler() ? Handler()->KeyMenu() : nullptr;
 }
 QAction* MuteEntry()
 {
-    return Handler() ? Entry(KeyMenu(), QString::fromStdString(Handler()->GetIndexDescriptionText(kMuteFunction)))
+    return Handler() ? MenuEntry(KeyMenu(), QString::fromStdString(Handler()->GetIndexDescriptionText(kMuteFunction)))
                      : nullptr;
 }
 QAction* InputsEntry()
 {
-    return MuteEntry() ? Entry(MuteEntry()->menu(), QStringLiteral("Channels 1-32")) : nullptr;
+    return MuteEntry() ? MenuEntry(MuteEntry()->menu(), QStringLiteral("Channels 1-32")) : nullptr;
 }
 QAction* ChannelEntry(const QString& name)
 {
-    return InputsEntry() ? Entry(InputsEntry()->menu(), name) : nullptr;
+    return InputsEntry() ? MenuEntry(InputsEntry()->menu(), name) : nullptr;
 }
 
 // A real click of the pointer on a menu's entry.

@@ -1,8 +1,10 @@
 #include "zce2edriver.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -234,6 +236,22 @@ QAbstractButton* FindButton(QWidget* root, const QString& caption, const QString
             return b;
     }
     return nullptr;
+}
+
+QAction* MenuEntry(QMenu* menu, const QString& text, bool prefix)
+{
+    if (!menu || !menu->isVisible())
+        return nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == text || (action->menu() && action->menu()->title() == text) ||
+            (prefix && action->text().startsWith(text)))
+            return action;
+    return nullptr;
+}
+
+QPoint EntryCentre(QMenu* menu, QAction* action)
+{
+    return menu->mapToGlobal(menu->actionGeometry(action).center());
 }
 
 }  // namespace e2e

@@ -16,6 +16,8 @@
 #include <vector>
 
 class QAbstractButton;
+class QAction;
+class QMenu;
 class QWidget;
 
 namespace e2e
@@ -94,5 +96,12 @@ bool CloseWithTheTitleBarButton();
 // A visible button under root by its caption (its "Caption" property when it has one; line breaks
 // read as spaces), inside a parent or grandparent of that object name when given.
 QAbstractButton* FindButton(QWidget* root, const QString& caption, const QString& parentName = QString());
+
+// A shown menu's entry by its text or its sub-menu's title (with prefix, the first whose text starts
+// with it); nullptr while the menu is missing or hidden, so a step waits for the menu to show.
+QAction* MenuEntry(QMenu* menu, const QString& text, bool prefix = false);
+
+// The screen point in the middle of a menu's entry.
+QPoint EntryCentre(QMenu* menu, QAction* action);
 
 }  // namespace e2e
