@@ -41,6 +41,8 @@
 namespace
 {
 
+using e2e::MixerMainWindow;
+
 using e2e::EntryCentre;
 using e2e::MenuEntry;
 
@@ -51,18 +53,9 @@ const char* const kStageB = "00:1d:c1:0a:ff:03";  // on the network, in no slot
 // Inside a tile's header, where its name label leaves the context menu to the tile.
 const QPoint kTileHeader(40, 12);
 
-ZCMixerAppMainWnd* MainWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* wnd = qobject_cast<ZCMixerAppMainWnd*>(w))
-            if (wnd->isVisible())
-                return wnd;
-    return nullptr;
-}
-
 ZCSystemInventoryTab* Page()
 {
-    ZCMixerAppMainWnd* wnd = MainWindow();
+    ZCMixerAppMainWnd* wnd = MixerMainWindow();
     ZCSetupTab* setup = wnd ? wnd->GetSetupTab() : nullptr;
     auto* page = setup ? dynamic_cast<ZCSystemInventoryTab*>(setup->GetSystemInventoryTab()) : nullptr;
     return page && page->isVisible() ? page : nullptr;
@@ -204,12 +197,12 @@ void StartDriver()
     auto progress = std::make_shared<std::vector<int>>();
     std::vector<e2e::Step> steps = {
         {"the window is up against the console",
-         [] { return MainWindow() && MainWindow()->IsEngineReady(); }, QString(),
+         [] { return MixerMainWindow() && MixerMainWindow()->IsEngineReady(); }, QString(),
          [progress] {
-             QObject::connect(MainWindow(), &ZCMixerAppMainWnd::FWUpgradeStatus, MainWindow(),
+             QObject::connect(MixerMainWindow(), &ZCMixerAppMainWnd::FWUpgradeStatus, MixerMainWindow(),
                               [progress](int value, QString) { progress->push_back(value); });
              ZCSimEngineModule::Get().Api()->ClearCalls();
-             return Press(e2e::FindButton(MainWindow(), QStringLiteral("SETUP")));
+             return Press(e2e::FindButton(MixerMainWindow(), QStringLiteral("SETUP")));
          }},
         {"the inventory page shows DSP-B with its firmware button",
          [] { return Page() && Page()->ServerTile(1)->GetMacAddress() == kServerB && FirmwareButton(Page()->ServerTile(1)); },

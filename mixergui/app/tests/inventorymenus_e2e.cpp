@@ -26,6 +26,8 @@
 namespace
 {
 
+using e2e::MixerMainWindow;
+
 using e2e::EntryCentre;
 using e2e::MenuEntry;
 
@@ -36,14 +38,9 @@ const char* const kStageB = "00:1d:c1:0a:ff:03";
 // Inside a tile's header, where its name label leaves the context menu to the tile.
 const QPoint kTileHeader(40, 12);
 
-ZCMixerAppMainWnd* MainWindow()
-{
-    return qobject_cast<ZCMixerAppMainWnd*>(e2e::MainWindow());
-}
-
 ZCSystemInventoryTab* Page()
 {
-    ZCMixerAppMainWnd* wnd = MainWindow();
+    ZCMixerAppMainWnd* wnd = MixerMainWindow();
     auto* page = wnd ? wnd->findChild<ZCSystemInventoryTab*>() : nullptr;
     return page && page->isVisible() ? page : nullptr;
 }
@@ -59,19 +56,19 @@ bool Identifying(const char* mac)
 {
     tqMixerNS::ZSMixerParamIdentifyDevice identify(0);
     identify.m_DeviceID = mac;
-    return MainWindow() && MainWindow()->GetMixerParam(&identify) == 0 && identify.m_Value != 0;
+    return MixerMainWindow() && MixerMainWindow()->GetMixerParam(&identify) == 0 && identify.m_Value != 0;
 }
 QString ClockMaster()
 {
     tqMixerNS::ZSMixerParamSOEMaster master;
-    return MainWindow() && MainWindow()->GetMixerParam(&master) == 0 ? QString::fromLatin1(master.m_DeviceID.c_str())
+    return MixerMainWindow() && MixerMainWindow()->GetMixerParam(&master) == 0 ? QString::fromLatin1(master.m_DeviceID.c_str())
                                                                      : QString();
 }
 int OwnerState(const char* mac)
 {
     tqMixerNS::ZSMixerParamOwnershipInfo info;
     info.m_DeviceID = mac;
-    return MainWindow() && MainWindow()->GetMixerParam(&info) == 0 ? info.m_Ownership.m_PrimaryState : -1;
+    return MixerMainWindow() && MixerMainWindow()->GetMixerParam(&info) == 0 ? info.m_Ownership.m_PrimaryState : -1;
 }
 
 bool MoveTo(QPoint at)
@@ -112,16 +109,16 @@ e2e::Step Step(const char* what, std::function<bool()> until, std::function<bool
 void StartDriver()
 {
     std::vector<e2e::Step> steps = {
-        Step("the window is up against the console", [] { return MainWindow() && MainWindow()->IsEngineReady(); },
+        Step("the window is up against the console", [] { return MixerMainWindow() && MixerMainWindow()->IsEngineReady(); },
              [] {
-                 QAbstractButton* setup = e2e::FindButton(MainWindow(), QStringLiteral("SETUP"));
+                 QAbstractButton* setup = e2e::FindButton(MixerMainWindow(), QStringLiteral("SETUP"));
                  return setup && e2e::Click(setup);
              }),
         Step("the inventory shows Stage A in bank A",
              [] { return Page() && Page()->BankTile(0, 0)->GetMacAddress() == QLatin1String(kStageA); },
              [] {
                  // Stage B blinks as its identify button in a menu row would start it.
-                 return MainWindow()->SetDeviceIdentifyState(kStageB, 0, true) == 0 && RightClickTile(1);
+                 return MixerMainWindow()->SetDeviceIdentifyState(kStageB, 0, true) == 0 && RightClickTile(1);
              }),
         Step("the empty slot's menu offers Stage B while it identifies",
              [] { return OpenMenu() && MenuEntry(OpenMenu(), QStringLiteral("Network Devices")) && Identifying(kStageB); },

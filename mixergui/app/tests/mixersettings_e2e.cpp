@@ -24,20 +24,13 @@
 namespace
 {
 
-QString g_Folder;
+using e2e::MixerMainWindow;
 
-ZCMixerAppMainWnd* MainWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* wnd = qobject_cast<ZCMixerAppMainWnd*>(w))
-            if (wnd->isVisible())
-                return wnd;
-    return nullptr;
-}
+QString g_Folder;
 
 QCheckBox* Box(const char* name)
 {
-    QWidget* wnd = MainWindow();
+    QWidget* wnd = MixerMainWindow();
     auto* box = wnd ? wnd->findChild<QCheckBox*>(QString::fromLatin1(name)) : nullptr;
     return box && box->isVisible() ? box : nullptr;
 }
@@ -51,7 +44,7 @@ ZCInputDlg* Dialog()
 // The engine's lock options, as the console answers them.
 bool Options(tqMixerNS::ZSMixerParamLockOptions& options)
 {
-    return MainWindow() && MainWindow()->GetMixerParam(&options) == 0;
+    return MixerMainWindow() && MixerMainWindow()->GetMixerParam(&options) == 0;
 }
 bool PluginsLocked()
 {
@@ -78,10 +71,10 @@ e2e::Step Step(const char* what, std::function<bool()> until, std::function<bool
 std::vector<e2e::Step> OpenPage()
 {
     return {
-        Step("the window is up against the console", [] { return MainWindow() && MainWindow()->IsEngineReady(); },
-             [] { return ClickCaption(MainWindow(), "SETUP"); }),
-        Step("the SETUP tab is open", [] { return e2e::FindButton(MainWindow(), QStringLiteral("MIXER SETTINGS")); },
-             [] { return ClickCaption(MainWindow(), "MIXER SETTINGS"); }),
+        Step("the window is up against the console", [] { return MixerMainWindow() && MixerMainWindow()->IsEngineReady(); },
+             [] { return ClickCaption(MixerMainWindow(), "SETUP"); }),
+        Step("the SETUP tab is open", [] { return e2e::FindButton(MixerMainWindow(), QStringLiteral("MIXER SETTINGS")); },
+             [] { return ClickCaption(MixerMainWindow(), "MIXER SETTINGS"); }),
     };
 }
 

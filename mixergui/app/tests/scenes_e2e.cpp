@@ -33,6 +33,8 @@
 namespace
 {
 
+using e2e::MixerMainWindow;
+
 using e2e::EntryCentre;
 using e2e::MenuEntry;
 
@@ -43,11 +45,9 @@ using e2e::Type;
 QString g_Folder;
 const QString kNewScene = QStringLiteral("Late Set");
 
-ZCMixerAppMainWnd* MainWindow() { return qobject_cast<ZCMixerAppMainWnd*>(e2e::MainWindow()); }
-
 ZCTopBar_KQ* TopBar()
 {
-    ZCMixerAppMainWnd* wnd = MainWindow();
+    ZCMixerAppMainWnd* wnd = MixerMainWindow();
     return wnd ? dynamic_cast<ZCTopBar_KQ*>(wnd->GetTopBar()) : nullptr;
 }
 
@@ -122,8 +122,8 @@ void StartDriver()
     std::vector<e2e::Step> steps = {
         {QStringLiteral("the window is up against the console with its three scenes"),
          [] {
-             return MainWindow() && MainWindow()->IsEngineReady() && TopBar() &&
-                    TopBar()->Form().SceneMenuBtn->isVisible() && MainWindow()->GetSceneCount() == 3;
+             return MixerMainWindow() && MixerMainWindow()->IsEngineReady() && TopBar() &&
+                    TopBar()->Form().SceneMenuBtn->isVisible() && MixerMainWindow()->GetSceneCount() == 3;
          },
          QString(), [] { return OpenSceneMenu(); }},
         {QStringLiteral("the scene menu is open under the scene name"), [] { return SceneMenuOpen(); },

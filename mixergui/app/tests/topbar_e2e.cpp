@@ -39,17 +39,14 @@
 namespace
 {
 
+using e2e::MixerMainWindow;
+
 QString g_Folder;
 constexpr int kSetupTab = 5;
 
-ZCMixerAppMainWnd* MainWindow()
-{
-    return qobject_cast<ZCMixerAppMainWnd*>(e2e::MainWindow());
-}
-
 QPushButton* TopBarButton(const char* name)
 {
-    QWidget* wnd = MainWindow();
+    QWidget* wnd = MixerMainWindow();
     auto* button = wnd ? wnd->findChild<QPushButton*>(QString::fromLatin1(name)) : nullptr;
     return button && button->isVisible() ? button : nullptr;
 }
@@ -57,7 +54,7 @@ QPushButton* LockButton() { return TopBarButton("LockBtn"); }
 
 int CheckedTab()
 {
-    auto* topBar = MainWindow() ? dynamic_cast<ZCTopBar_Base*>(MainWindow()->GetTopBar()) : nullptr;
+    auto* topBar = MixerMainWindow() ? dynamic_cast<ZCTopBar_Base*>(MixerMainWindow()->GetTopBar()) : nullptr;
     return topBar ? topBar->GetCheckedTabId() : -1;
 }
 
@@ -65,13 +62,13 @@ int CheckedTab()
 bool ConsoleLocked()
 {
     tqMixerNS::ZSMixerParamLockOptions options;
-    return MainWindow() && MainWindow()->GetMixerParam(&options) == 0 && options.m_IsLocked != 0;
+    return MixerMainWindow() && MixerMainWindow()->GetMixerParam(&options) == 0 && options.m_IsLocked != 0;
 }
 
 // The SETUP inventory's tile of a device or host.
 bool InventoryTile(const char* mac)
 {
-    ZCSetupTab* setup = MainWindow() ? MainWindow()->GetSetupTab() : nullptr;
+    ZCSetupTab* setup = MixerMainWindow() ? MixerMainWindow()->GetSetupTab() : nullptr;
     ISystemInventoryTab* inventory = setup ? setup->GetSystemInventoryTab() : nullptr;
     return inventory && inventory->FindDeviceTile(QString::fromLatin1(mac));
 }
@@ -109,13 +106,13 @@ std::vector<e2e::Step> LockSteps(const QString& password)
 {
     return {
         Step("the window is up against the console, nothing locked",
-             [] { return MainWindow() && MainWindow()->IsEngineReady() && LockButton() && !ConsoleLocked(); },
+             [] { return MixerMainWindow() && MixerMainWindow()->IsEngineReady() && LockButton() && !ConsoleLocked(); },
              [password] {
                  tqMixerNS::ZSMixerParamLockOptions options;
                  options.m_LockRouting = 1;
                  options.m_PasswordEnabled = 1;
                  options.SetPassword(password.toUtf8().constData());
-                 return MainWindow()->SetMixerParam(&options) == 0 && e2e::Click(LockButton());
+                 return MixerMainWindow()->SetMixerParam(&options) == 0 && e2e::Click(LockButton());
              }),
         Step("the top bar's button locked the console",
              [] { return ConsoleLocked() && LockButton()->isChecked() && CheckedTab() != kSetupTab; },
@@ -145,7 +142,7 @@ std::vector<e2e::Step> LockSteps(const QString& password)
              }),
         Step("the remote console holds the scene menu",
              [] {
-                 return MainWindow()->IsRemoteConsoleConnected() && TopBarButton("SceneMenuBtn") &&
+                 return MixerMainWindow()->IsRemoteConsoleConnected() && TopBarButton("SceneMenuBtn") &&
                         !TopBarButton("SceneMenuBtn")->isEnabled();
              },
              [] {
@@ -154,7 +151,7 @@ std::vector<e2e::Step> LockSteps(const QString& password)
              },
              "remote_console.png"),
         Step("given back, the scene menu answers again",
-             [] { return !MainWindow()->IsRemoteConsoleConnected() && TopBarButton("SceneMenuBtn")->isEnabled(); },
+             [] { return !MixerMainWindow()->IsRemoteConsoleConnected() && TopBarButton("SceneMenuBtn")->isEnabled(); },
              [] {
                  // An unclean end while the console is locked.
                  std::raise(SIGKILL);

@@ -38,13 +38,10 @@
 namespace
 {
 
+using e2e::MixerMainWindow;
+
 QString g_Folder;
 const ZTControlRef kMuteAll{16, 1, 7, -1, -1, 11};
-
-ZCMixerAppMainWnd* MainWindow()
-{
-    return qobject_cast<ZCMixerAppMainWnd*>(e2e::MainWindow());
-}
 
 ZCSimSetupTestApi* Setup()
 {
@@ -59,7 +56,7 @@ double Stored(int index)
 
 ZCUISettingsTab* Page()
 {
-    ZCMixerAppMainWnd* wnd = MainWindow();
+    ZCMixerAppMainWnd* wnd = MixerMainWindow();
     auto* page = wnd ? wnd->findChild<ZCUISettingsTab*>(QStringLiteral("UISettingsTab")) : nullptr;
     return page && page->isVisible() ? page : nullptr;
 }
@@ -84,7 +81,7 @@ bool ClickCaption(QWidget* root, const char* caption)
 
 QMenu* KeyMenu()
 {
-    ZCUserKeyHandler* handler = MainWindow() ? MainWindow()->GetUserKeyHandler() : nullptr;
+    ZCUserKeyHandler* handler = MixerMainWindow() ? MixerMainWindow()->GetUserKeyHandler() : nullptr;
     QMenu* menu = handler ? handler->KeyMenu() : nullptr;
     return menu && menu->isVisible() ? menu : nullptr;
 }
@@ -132,14 +129,14 @@ e2e::Step Step(const char* what, std::function<bool()> until, std::function<bool
 std::vector<e2e::Step> OpenPage()
 {
     return {
-        Step("the window is up against the console", [] { return MainWindow() && MainWindow()->IsEngineReady(); },
+        Step("the window is up against the console", [] { return MixerMainWindow() && MixerMainWindow()->IsEngineReady(); },
              [] {
                  // The console's answer that the network wizard is on, as a fixture would give it.
                  ZCSimEngineModule::Get().Api()->SetAppLogicAnswer("config_wizard", 1);
-                 return ClickCaption(MainWindow(), "SETUP");
+                 return ClickCaption(MixerMainWindow(), "SETUP");
              }),
-        Step("the SETUP tab is open", [] { return e2e::FindButton(MainWindow(), QStringLiteral("U/I SETTINGS")); },
-             [] { return ClickCaption(MainWindow(), "U/I SETTINGS"); }),
+        Step("the SETUP tab is open", [] { return e2e::FindButton(MixerMainWindow(), QStringLiteral("U/I SETTINGS")); },
+             [] { return ClickCaption(MixerMainWindow(), "U/I SETTINGS"); }),
     };
 }
 
@@ -190,13 +187,13 @@ std::vector<e2e::Step> RestartSteps()
                              return Checked("m_pDelayUnitFeetRadioBtn") && !Checked("m_pDelayUnitMilliSecondsRadioBtn") &&
                                     Checked("m_pLayersStickyModeRadioButton");
                          },
-                         [] { return ClickCaption(MainWindow(), "SYSTEM INVENTORY"); }, "kept.png"));
+                         [] { return ClickCaption(MixerMainWindow(), "SYSTEM INVENTORY"); }, "kept.png"));
     steps.push_back(Step("the inventory offers the rescan",
                          [] {
-                             auto* rescan = MainWindow()->findChild<QPushButton*>(QStringLiteral("m_pRescanBtn"));
+                             auto* rescan = MixerMainWindow()->findChild<QPushButton*>(QStringLiteral("m_pRescanBtn"));
                              return rescan && rescan->isVisible();
                          },
-                         [] { return e2e::Click(MainWindow()->findChild<QPushButton*>(QStringLiteral("m_pRescanBtn"))); }));
+                         [] { return e2e::Click(MixerMainWindow()->findChild<QPushButton*>(QStringLiteral("m_pRescanBtn"))); }));
     steps.push_back(Step("the rescan asks how",
                          [] { return e2e::FindButton(QApplication::activeModalWidget(), QStringLiteral("Add Devices")); },
                          [] { return ClickCaption(QApplication::activeModalWidget(), "Add Devices"); }));

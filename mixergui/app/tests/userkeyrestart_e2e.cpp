@@ -30,6 +30,8 @@
 namespace
 {
 
+using e2e::MixerMainWindow;
+
 using e2e::EntryCentre;
 using e2e::MenuEntry;
 
@@ -38,18 +40,9 @@ constexpr uint16_t kKey = 1;  // F2
 constexpr int32_t kMuteFunction = 21;
 const std::array<int32_t, 6> kMute{0, 1, 7, -1, -1, 11};
 
-ZCMixerAppMainWnd* MainWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* wnd = qobject_cast<ZCMixerAppMainWnd*>(w))
-            if (wnd->isVisible())
-                return wnd;
-    return nullptr;
-}
-
 ZCUserKeyHandler* Handler()
 {
-    return MainWindow() ? MainWindow()->GetUserKeyHandler() : nullptr;
+    return MixerMainWindow() ? MixerMainWindow()->GetUserKeyHandler() : nullptr;
 }
 
 ZCSimTestApi& Console()
@@ -109,7 +102,7 @@ e2e::Step Step(const char* what, std::function<bool()> until, std::function<bool
 
 bool PressF2()
 {
-    MainWindow()->activateWindow();
+    MixerMainWindow()->activateWindow();
     return e2e::Keys(QStringLiteral("F2"));
 }
 
@@ -118,17 +111,17 @@ std::vector<e2e::Step> AssignSteps()
     return {
         Step("the window is up against the console, key 2 unassigned",
              [] {
-                 return MainWindow() && MainWindow()->IsEngineReady() && Handler() &&
+                 return MixerMainWindow() && MixerMainWindow()->IsEngineReady() && Handler() &&
                         Handler()->GetUserKeyData(ZTUserKey(5, kKey)).m_Function == 0;
              },
              [] {
                  // Input 2 was named on the console before.
                  tqMixerNS::ZSMixerControl name = tqMixerNS::ZSMixerControl::At(0, 1, 8, -1, -1, -1);
                  tqMixerNS::CopyTextField(name.m_Text, sizeof name.m_Text, "Snare");
-                 if (MainWindow()->SetMixerControl(&name) != 0)
+                 if (MixerMainWindow()->SetMixerControl(&name) != 0)
                      return false;
                  // The U/I SETTINGS page opens the key menu at the point of the window's request.
-                 const QPoint at = MainWindow()->mapToGlobal(QPoint(240, 70));
+                 const QPoint at = MixerMainWindow()->mapToGlobal(QPoint(240, 70));
                  Console().ShowUserKeyMenu(5, kKey, at.x(), at.y());
                  return true;
              }),
@@ -153,7 +146,7 @@ std::vector<e2e::Step> RestartSteps()
     auto before = std::make_shared<double>(0.0);
     return {
         Step("after the restart key 2 still mutes input 2, in the program and on the console",
-             [] { return MainWindow() && MainWindow()->IsEngineReady() && KeyMutesInput2(); },
+             [] { return MixerMainWindow() && MixerMainWindow()->IsEngineReady() && KeyMutesInput2(); },
              [before] {
                  *before = Muted();
                  return PressF2();

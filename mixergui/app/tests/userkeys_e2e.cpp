@@ -34,6 +34,8 @@
 namespace
 {
 
+using e2e::MixerMainWindow;
+
 using e2e::Screen;
 using e2e::Xdotool;
 
@@ -41,15 +43,6 @@ QString g_Folder;
 using ZTRef = ZTControlRef;
 const ZTRef kTalk{8, 0, 14, -1, -1, 0};
 const ZTRef kMuteAll{16, 1, 7, -1, -1, 11};
-
-ZCMixerAppMainWnd* MainWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* wnd = qobject_cast<ZCMixerAppMainWnd*>(w))
-            if (wnd->isVisible())
-                return wnd;
-    return nullptr;
-}
 
 std::vector<std::pair<double, std::thread::id>> Writes(const ZTRef& ref)
 {
@@ -88,7 +81,7 @@ void StartDriver()
 {
     auto* presses = new PressCounter;
     qApp->installEventFilter(presses);
-    auto handler = [] { return MainWindow() ? MainWindow()->GetUserKeyHandler() : nullptr; };
+    auto handler = [] { return MixerMainWindow() ? MixerMainWindow()->GetUserKeyHandler() : nullptr; };
     auto keyMenu = [handler]() -> QMenu* { return handler() ? handler()->KeyMenu() : nullptr; };
     auto entry = [keyMenu](const QString& text) -> QAction* {
         QMenu* menu = keyMenu();
@@ -110,12 +103,12 @@ void StartDriver()
     const std::thread::id gui = std::this_thread::get_id();
     std::vector<e2e::Step> steps = {
         KeyStep("the window is up against the console",
-         [handler] { return MainWindow() && MainWindow()->IsEngineReady() && handler(); },
+         [handler] { return MixerMainWindow() && MixerMainWindow()->IsEngineReady() && handler(); },
          [handler] {
              // As the settings page does for its key button: the menu runs in its own loop.
              QTimer::singleShot(0, [handler] {
                  handler()->SetMenuKey(ZTUserKey(5, 2));
-                 handler()->ExecKeyMenuAt(MainWindow()->mapToGlobal(QPoint(240, 70)), nullptr);
+                 handler()->ExecKeyMenuAt(MixerMainWindow()->mapToGlobal(QPoint(240, 70)), nullptr);
              });
              return true;
          }),
@@ -143,9 +136,9 @@ void StartDriver()
          },
          [] {
              // F4 (key 4) mutes all outputs: its effect shows when the keys before it were handled.
-             MainWindow()->AssignUserKey(ZTUserKey(5, 3), ZSUserKeyData(26, -1), false);
+             MixerMainWindow()->AssignUserKey(ZTUserKey(5, 3), ZSUserKeyData(26, -1), false);
              ZCSimEngineModule::Get().Api()->ClearCalls();
-             MainWindow()->activateWindow();
+             MixerMainWindow()->activateWindow();
              return Xdotool({QStringLiteral("keydown"), QStringLiteral("F3")});
          }),
         KeyStep("F3 down: talkback on",

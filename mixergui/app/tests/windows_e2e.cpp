@@ -35,16 +35,13 @@
 namespace
 {
 
+using e2e::MixerMainWindow;
+
 QString g_Folder;
 QString g_Run;
 constexpr uint16_t kShow = 3;
 // Where the first run leaves SHOW's window.
 const QPoint kShowAt(140, 60);
-
-ZCMixerAppMainWnd* MainWindow()
-{
-    return qobject_cast<ZCMixerAppMainWnd*>(e2e::MainWindow());
-}
 
 ZCPopupDlg* ShowPopUp()
 {
@@ -57,7 +54,7 @@ ZCPopupDlg* ShowPopUp()
 
 ZCFloatingWindow* PluginWindow()
 {
-    ZCMixerAppMainWnd* wnd = MainWindow();
+    ZCMixerAppMainWnd* wnd = MixerMainWindow();
     if (!wnd || wnd->GetFloatingWindows().empty())
         return nullptr;
     ZCFloatingWindow* win = wnd->GetFloatingWindows().begin()->second;
@@ -81,17 +78,17 @@ QString SavedPositions()
 std::vector<e2e::Step> FirstRun()
 {
     auto showButton = []() -> QAbstractButton* {
-        auto* topBar = dynamic_cast<ZCTopBar_Base*>(MainWindow()->GetTopBar());
+        auto* topBar = dynamic_cast<ZCTopBar_Base*>(MixerMainWindow()->GetTopBar());
         return topBar && topBar->GetTabButtonPanel() ? topBar->GetTabButtonPanel()->Button(kShow) : nullptr;
     };
     return {
         {QStringLiteral("the window is up against the console"),
-         [] { return MainWindow() && MainWindow()->IsEngineReady() && MainWindow()->ArePositionsRestored(); },
+         [] { return MixerMainWindow() && MixerMainWindow()->IsEngineReady() && MixerMainWindow()->ArePositionsRestored(); },
          QString(),
          [] {
              // F3 shows the first plug-in slot of channel 1.
-             MainWindow()->AssignUserKey(ZTUserKey(5, 2), ZSUserKeyData(13, 4, 0, 0), false);
-             MainWindow()->activateWindow();
+             MixerMainWindow()->AssignUserKey(ZTUserKey(5, 2), ZSUserKeyData(13, 4, 0, 0), false);
+             MixerMainWindow()->activateWindow();
              return e2e::Xdotool({QStringLiteral("key"), QStringLiteral("F3")});
          }},
         {QStringLiteral("the console opened its plug-in in a floating window"), [] { return PluginWindow() != nullptr; },
@@ -100,7 +97,7 @@ std::vector<e2e::Step> FirstRun()
          [] { return StoredBypass() == 1.0 && PluginWindow()->GetBypassButton()->isChecked(); },
          QStringLiteral("plugin_bypassed.png"), [] { return e2e::Click(PluginWindow()->GetCloseAllButton()); }},
         {QStringLiteral("close all closed the plug-in's window"),
-         [] { return MainWindow()->GetFloatingWindows().empty(); }, QString(),
+         [] { return MixerMainWindow()->GetFloatingWindows().empty(); }, QString(),
          [showButton] {
              // The SHOW button dragged off the panel, in steps, with the left button held.
              const QPoint from = showButton()->mapToGlobal(showButton()->rect().center());
@@ -130,7 +127,7 @@ std::vector<e2e::Step> SecondRun()
 {
     return {
         {QStringLiteral("SHOW came back in its own window where it was left"),
-         [] { return MainWindow() && MainWindow()->ArePositionsRestored() && ShowPopUp() && ShowPopUp()->pos() == kShowAt; },
+         [] { return MixerMainWindow() && MixerMainWindow()->ArePositionsRestored() && ShowPopUp() && ShowPopUp()->pos() == kShowAt; },
          QStringLiteral("detached_second.png"), [] { return true; }},
     };
 }

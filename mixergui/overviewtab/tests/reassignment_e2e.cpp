@@ -23,13 +23,13 @@
 namespace
 {
 
+using e2e::MixerMainWindow;
+
 QString g_Folder;
 int64_t g_Question = 0;
 // The output both strips want: channel 3 of Stage A (bank 0, slot 0).
 constexpr int32_t kDevice = 0;
 constexpr int32_t kChannel = 2;
-
-ZCMixerAppMainWnd* MainWindow() { return qobject_cast<ZCMixerAppMainWnd*>(e2e::MainWindow()); }
 
 ZCSimMessagesTestApi* Console() { return SimMessagesApi(ZCSimEngineModule::Get().Api()); }
 
@@ -47,7 +47,7 @@ bool Lists(const QString& rack)
 
 std::vector<std::string> Feeders()
 {
-    return MainWindow() ? SimOutputFeeders(*MainWindow(), kDevice, kChannel) : std::vector<std::string>();
+    return MixerMainWindow() ? SimOutputFeeders(*MixerMainWindow(), kDevice, kChannel) : std::vector<std::string>();
 }
 
 // The answer the console read from its question, or -1 before it has one.
@@ -78,7 +78,7 @@ void StartDriver()
 {
     const QString held = QStringLiteral("Ch 2 : Stage A 3");
     std::vector<e2e::Step> steps = {
-        Step("the window is up against the console", [] { return MainWindow() && MainWindow()->IsEngineReady(); },
+        Step("the window is up against the console", [] { return MixerMainWindow() && MixerMainWindow()->IsEngineReady(); },
              [] {
                  ZSSimOutputRoute route;
                  route.m_StripIndex = 1;

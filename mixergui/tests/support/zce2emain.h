@@ -8,10 +8,17 @@
 
 #include "zce2edriver.h"
 #include "zcmixerappmain.h"
+#include "zcmixerappmainwnd.h"
 #include "zcscreenshots.h"
 
 namespace e2e
 {
+
+// The shown main window as the application's own class, or nullptr.
+inline ZCMixerAppMainWnd* MixerMainWindow()
+{
+    return qobject_cast<ZCMixerAppMainWnd*>(MainWindow());
+}
 
 inline int RunMixerProgram(int argc, char** argv, QString* folder)
 {
