@@ -155,6 +155,9 @@ public slots:
     // A tile's settings button and a double click on its device image: the device's panel.
     void OnSettingsBtnClicked();
     void OnDeviceImageDBClicked();
+    // The control panel of every I/O device in a bank slot, slot by slot with bank A's first, each
+    // as its tile's settings button opens it; reached by name only.
+    void OpenAllIOWindows();
     // The entries of the device menus other than sharing: a device row, "Remove", "Manage Device",
     // the main and backup DAW, MIDI, redundancy test, "Own" and the surface-driver rows.
     void OnDeviceActionChosen(QAction* action);

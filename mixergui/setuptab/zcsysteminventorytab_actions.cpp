@@ -46,3 +46,13 @@ void ZCSystemInventoryTab::OnDeviceMenuItemSelected(QAction* action)
     else
         OnDeviceActionChosen(action);
 }
+
+void ZCSystemInventoryTab::OpenAllIOWindows()
+{
+    // The tiles first, so that a device assigned since the last refresh gets its panel too.
+    RefreshVNDevicesGUI();
+    for (int i = 0; i < kBankTiles; ++i)
+        for (ZCDeviceControl* tile : {BankTile(0, i), BankTile(1, i)})
+            if (tile && tile->IsAssigned() && tile->GetDeviceKind() == 0)
+                tile->OnSettingsBtnClicked();
+}

@@ -77,6 +77,11 @@ public:
     int ShowReconfigureDialog(bool first, bool, int) override { return m_Rescans.push_back(first), 0; }
     bool IsVNConfigWizardEnabled() override { return m_bWizard; }
     void HandleInterfaceChangeRequest(const QString& name) override { m_InterfaceRequests.push_back(name); }
+    int ShowIODeviceSettings(const std::string& mac, int value) override
+    {
+        m_Panels.push_back(mac + "/" + std::to_string(value));
+        return 0;
+    }
 
     int m_BankSizes[2] = {8, 8};
     uint32_t m_ServerLimit = 4;
@@ -93,6 +98,7 @@ public:
     std::vector<bool> m_Rescans;
     bool m_bWizard = true;
     QStringList m_InterfaceRequests;
+    std::vector<std::string> m_Panels;  // each panel asked for: "<MAC>/<field at 52>"
 };
 
 std::string Mac(int n)
@@ -682,6 +688,51 @@ TEST_F(InventoryTabTest, QuitRescanAndGoingDown)
     m_pPage->BankTile(0, 0)->SetIdentifyState(true);
     emit m_Signals.goingDown();
     EXPECT_FALSE(m_pPage->BankTile(0, 0)->IdentifyTimer()->isActive());
+}
+
+TEST_F(InventoryTabTest, OpeningAllIOPanelsGoesSlotBySlotThroughTheSettingsButtons)
+{
+    struct Placed
+    {
+        int kind;
+        int n;  // the MAC's number
+        int bank;
+        int slot;
+    };
+    const int io = ZSVNDevice::eKindIODevice;
+    const int host = ZSVNDevice::eKindHost;
+    const struct
+    {
+        const char* name;
+        std::vector<Placed> devices;
+        int calls;
+        std::vector<int> panels;  // the MACs' numbers, in order, over all calls
+    } cases[] = {
+        {"no devices", {}, 1, {}},
+        // Slot by slot, bank A's tile before bank B's, whatever the inventory's order.
+        {"I/O devices only", {{io, 7, 1, 3}, {io, 5, 0, 3}, {io, 6, 1, 0}, {io, 4, 0, 1}}, 1, {6, 4, 5, 7}},
+        // A host in a bank slot has a settings button but no I/O panel.
+        {"mixed kinds", {{host, 9, 1, 0}, {io, 2, 0, 0}, {host, 8, 0, 1}, {io, 3, 1, 1}}, 1, {2, 3}},
+        // The engine brings an open panel forward: the page asks again each time.
+        {"panels already open", {{io, 2, 0, 0}, {io, 3, 1, 7}}, 2, {2, 3, 2, 3}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_pInventory = MakeSharedRecord<ZSMixerParamVeldranetInventory>(tqMixerNS::eMixerParamType_AssignedInventory);
+        for (const Placed& d : c.devices)
+            Add(d.kind == io ? m_pInventory->m_IODevices : m_pInventory->m_Hosts,
+                Device(d.kind, "dev", d.n, d.bank, d.slot));
+        m_Wnd.m_Panels.clear();
+        // Reached by name, as nothing in the page calls it; the page was never shown, so the
+        // tiles are made and filled on the way.
+        for (int i = 0; i < c.calls; ++i)
+            ASSERT_TRUE(QMetaObject::invokeMethod(m_pPage.get(), "OpenAllIOWindows"));
+        std::vector<std::string> expected;
+        for (int n : c.panels)
+            expected.push_back(Mac(n) + "/0");
+        EXPECT_EQ(m_Wnd.m_Panels, expected);
+    }
 }
 
 }  // namespace
