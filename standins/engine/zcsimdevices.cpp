@@ -1169,6 +1169,13 @@ bool ZCSimDevices::DevicePlace(const std::string& mac, int& bank, int& slot)
     });
 }
 
+int ZCSimDevices::DeviceKind(const std::string& mac)
+{
+    int kind = -1;
+    WithDevice(mac, [&kind](ZSSimDevice& d) { kind = d.m_Kind; });
+    return kind;
+}
+
 std::string ZCSimDevices::AssignedName(int absoluteIndex)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);

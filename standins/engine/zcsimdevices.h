@@ -167,6 +167,8 @@ public:
 
     // The name of the device assigned at an absolute assignment index (bank * 8 + slot); "" for none.
     std::string AssignedName(int absoluteIndex);
+    // The kind of the device with this MAC text; -1 for none.
+    int DeviceKind(const std::string& mac);
     // -1, 0 or 1 as version a is older, the same or newer than b (dotted numbers).
     static int CompareVersions(const std::string& a, const std::string& b);
 

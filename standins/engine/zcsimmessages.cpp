@@ -10,6 +10,7 @@
 #include "utils/zcstmemobj.h"
 #include "zcsimfixturesection.h"
 #include "zcsimrecords.h"
+#include "zcsimreflash.h"
 #include "zcsimtopbarapi.h"
 #include "utils/zlog.h"
 #include "zctx_app_interface.h"
@@ -173,7 +174,7 @@ void ParseEntry(ZCScriptReader& r, const YAML::Node& node, const std::string& pa
 {
     if (!r.Map(node, path,
                {"at_ms", "after", "message", "progress", "error_event", "broadcast", "take_output", "remote_console",
-                "notify"}))
+                "notify", "reflash"}))
         return;
     r.Int(node, path, "at_ms", e.m_AtMs, 0, kMaxScriptMs);
     if (const YAML::Node after = node["after"])
@@ -247,10 +248,16 @@ void ParseEntry(ZCScriptReader& r, const YAML::Node& node, const std::string& pa
             r.Text(notify, path + ".notify", "text", e.m_Text, 1023);
         }
     }
+    if (const YAML::Node reflash = node["reflash"])
+    {
+        ++actions;
+        e.m_Action = ZSSimScriptEntry::eReflash;
+        SimReflash_ParseFixture(r, reflash, path + ".reflash", e.m_Reflash);
+    }
     if (actions != 1)
         r.Error(node, path,
                 "expected exactly one of message, progress, error_event, broadcast, take_output, remote_console, "
-                "notify");
+                "notify, reflash");
 }
 }  // namespace
 
@@ -289,6 +296,12 @@ void ZCSimMessages::SetOutputRouting(ZTOutputHolders holders, ZTOutputTake take)
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_OutputHolders = std::move(holders);
     m_OutputTake = std::move(take);
+}
+
+void ZCSimMessages::SetDeviceKinds(ZTDeviceKind kinds)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_DeviceKind = std::move(kinds);
 }
 
 void ZCSimMessages::Seed(const std::vector<ZSSimScriptEntry>& script)
@@ -440,6 +453,9 @@ void ZCSimMessages::Run(const ZSSimScriptEntry& entry)
         return;
     case ZSSimScriptEntry::eNotify:
         NotifyParamText(entry.m_Param, entry.m_Value, entry.m_Text);
+        return;
+    case ZSSimScriptEntry::eReflash:
+        RequestListReflash(entry.m_Reflash);
         return;
     case ZSSimScriptEntry::eMessage:
         break;

@@ -40,6 +40,7 @@ struct ZSSimScriptEntry
         eTakeOutput,
         eRemoteConsole,  // the remote-console settings (zcsimtopbarapi.h)
         eNotify,         // a parameter notice of any type with a value and a text
+        eReflash,        // a firmware list run (zcsimreflash.h)
     };
 
     int m_AtMs = 0;              // after the start, or after the trigger command
@@ -66,6 +67,8 @@ struct ZSSimScriptEntry
     bool m_bConnected = true;
     // notify: m_Param with m_Value and m_Text
     int m_Param = 0;
+    // reflash
+    ZSSimReflashRequest m_Reflash;
 };
 
 // The fixture's "script" list (absent: none).
@@ -81,6 +84,8 @@ public:
     // now (empty: nothing else), and the move itself.
     using ZTOutputHolders = std::function<std::vector<std::string>(const ZSSimOutputRoute&)>;
     using ZTOutputTake = std::function<void(const ZSSimOutputRoute&)>;
+    // A device's kind on the network by its MAC text; -1 for a MAC it does not know.
+    using ZTDeviceKind = std::function<int(const std::string& mac)>;
 
     static constexpr int kCmdNotificationAnswer = 4034;
     static constexpr int kCmdToastAnswer = 4036;
@@ -92,6 +97,7 @@ public:
 
     void SetSinks(ZTParamSink params, ZTDeliverySink deliveries);
     void SetOutputRouting(ZTOutputHolders holders, ZTOutputTake take);
+    void SetDeviceKinds(ZTDeviceKind kinds);
     // A new script; the timed entries start counting now, the answers are forgotten.
     void Seed(const std::vector<ZSSimScriptEntry>& script);
     // Stops the timer thread; what was due is dropped.
@@ -116,6 +122,7 @@ public:
     int64_t WithdrawToast(const std::string& identifier) override;
     void NotifyErrorEvent(int event, int severity) override;
     void NotifyBroadcast(int type, int severity, const std::string& text) override;
+    int64_t RequestListReflash(const ZSSimReflashRequest& request) override;  // zcsimreflash.cpp
     std::vector<ZSSimAnswer> Answers() override;
     void ClearAnswers() override;
     int ProgressSent() override;
@@ -137,6 +144,7 @@ private:
     ZTDeliverySink m_DeliverySink;
     ZTOutputHolders m_OutputHolders;
     ZTOutputTake m_OutputTake;
+    ZTDeviceKind m_DeviceKind;
     std::vector<ZSSimScriptEntry> m_Script;
     std::vector<bool> m_Triggered;  // by script entry: its command came
     std::vector<ZSSimAnswer> m_Answers;

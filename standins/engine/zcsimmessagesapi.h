@@ -4,6 +4,7 @@
 // module; safe from any thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,6 +44,19 @@ struct ZSSimProgressScript
     std::string m_Text;
 };
 
+// The devices the console asks the program to update one after the other (a message of kind 14):
+// 1 to 64 MAC texts in the order of the run, each sent with its kind on the network (a MAC the
+// network does not know goes out as an I/O device, as a stale list would), and the force and
+// option flags every start of the run carries.
+struct ZSSimReflashRequest
+{
+    static constexpr std::size_t kMaxDevices = 64;
+
+    std::vector<std::string> m_MACs;
+    bool m_bForce = false;
+    bool m_bOption = false;
+};
+
 class ZCSimMessagesTestApi
 {
 public:
@@ -70,6 +84,9 @@ public:
     // An error event (7022) and a broadcast message (7023).
     virtual void NotifyErrorEvent(int event, int severity) = 0;
     virtual void NotifyBroadcast(int type, int severity, const std::string& text) = 0;
+    // The request for a firmware list run; answers its message id, or -1 and sends nothing when
+    // the list is empty, too long or holds a text that is no MAC.
+    virtual int64_t RequestListReflash(const ZSSimReflashRequest& request) = 0;
 
     // The program's answers so far, oldest first.
     virtual std::vector<ZSSimAnswer> Answers() = 0;

@@ -28,6 +28,7 @@ struct ZSSeen
     std::string m_Text;
     int32_t m_Extra[4] = {};  // progress values, or the question's row and time
     std::vector<std::string> m_Captions;
+    std::vector<uint8_t> m_Payload;  // every byte after the common part
 };
 
 class ZCMessageClient : public ZCNullAppClient
@@ -45,6 +46,9 @@ public:
             seen.m_Value = msg->m_MsgValue;
             seen.m_Id = msg->m_Extra2;
             seen.m_Text = msg->m_MsgText.c_str();
+            if (msg->m_Size > static_cast<int32_t>(sizeof(ZSMixerMsg)))
+                seen.m_Payload.assign(reinterpret_cast<const uint8_t*>(msg) + sizeof(ZSMixerMsg),
+                                      reinterpret_cast<const uint8_t*>(msg) + msg->m_Size);
             if (msg->m_Size > static_cast<int32_t>(sizeof(ZSMixerMsg)) && msg->m_MsgKind != 13)
                 std::memcpy(seen.m_Extra, reinterpret_cast<const uint8_t*>(msg) + sizeof(ZSMixerMsg),
                             std::min<std::size_t>(sizeof seen.m_Extra, msg->m_Size - sizeof(ZSMixerMsg)));
@@ -339,6 +343,15 @@ TEST_F(SimMessages, ABrokenScriptNamesEachFaultyKey)
         {"script:\n  - {notify: {value: 1}}\n", "script[0].notify.param: missing"},
         {"script:\n  - {notify: {param: 123456}}\n", "script[0].notify.param: 123456 is no parameter type"},
         {"script:\n  - {notify: {param: 9008}, remote_console: {}}\n", "script[0]: expected exactly one of"},
+        {"script:\n  - {reflash: {force: true}}\n", "script[0].reflash.devices: missing"},
+        {"script:\n  - {reflash: {devices: []}}\n", "script[0].reflash.devices: expected at least one"},
+        {"script:\n  - {reflash: {devices: \"00:1d:c1:0a:ff:02\"}}\n", "script[0].reflash.devices: expected a list"},
+        {"script:\n  - {reflash: {devices: [\"00:1d:c1:0a:ff:02\", \"00-1d-c1-0a-ff-03\"]}}\n",
+         "script[0].reflash.devices[1]: \"00-1d-c1-0a-ff-03\" is no MAC"},
+        {"script:\n  - {reflash: {devices: [\"00:1d:c1:0a:ff:0g\"]}}\n", "script[0].reflash.devices[0]: \"00:1d"},
+        {"script:\n  - {reflash: {devices: [\"00:1d:c1:0a:ff:02\"], option: 2}}\n",
+         "script[0].reflash.option: expected true or false"},
+        {"script:\n  - {reflash: {devices: [\"00:1d:c1:0a:ff:02\"], kinds: [0]}}\n", "script[0].reflash.kinds: unknown key"},
     };
     for (const Case& c : cases)
     {
@@ -350,6 +363,78 @@ TEST_F(SimMessages, ABrokenScriptNamesEachFaultyKey)
         EXPECT_TRUE(named) << c.script << ::testing::PrintToString(errors);
         StopEngine();
     }
+}
+
+// One device of a list run as the program reads it: the MAC text, the kind.
+using ZTListed = std::pair<std::string, int32_t>;
+
+std::vector<ZTListed> ListedDevices(const ZSSeen& seen)
+{
+    std::vector<ZTListed> devices;
+    if (seen.m_Payload.size() != 649)
+        return devices;
+    int32_t count = 0;
+    std::memcpy(&count, &seen.m_Payload[640], sizeof count);
+    for (int32_t i = 0; i < count && i < 64; ++i)
+    {
+        const uint8_t* entry = &seen.m_Payload[static_cast<std::size_t>(i) * 10];
+        char mac[18];
+        std::snprintf(mac, sizeof mac, "%02x:%02x:%02x:%02x:%02x:%02x", entry[0], entry[1], entry[2], entry[3],
+                      entry[4], entry[5]);
+        int32_t kind = 0;
+        std::memcpy(&kind, entry + 6, sizeof kind);
+        devices.emplace_back(mac, kind);
+    }
+    return devices;
+}
+
+TEST_F(SimMessages, AListRunNamesEachDeviceWithItsKindAndTheRunsFlags)
+{
+    Start("fixture: 1\n"
+          "network:\n"
+          "  banks: [16]\n"
+          "  devices:\n"
+          "    - {kind: server, mac: \"00:1d:c1:0a:ff:10\", name: DSP-A, slot: 0}\n"
+          "    - {kind: io, mac: \"00:1d:c1:0a:ff:02\", name: \"Stage A\", bank: 0, slot: 0}\n"
+          "script:\n"
+          "  - {after: {command: 4010}, reflash: {devices: [\"00:1D:C1:0A:FF:02\"], option: true}}\n");
+    ZSSimReflashRequest request;
+    // A MAC the network does not know goes out as an I/O device; the case of a text does not matter.
+    request.m_MACs = {"00:1D:C1:0A:FF:10", "00:1d:c1:0a:ff:02", "00:1d:c1:0a:ff:99"};
+    request.m_bForce = true;
+    const int64_t id = m_pMessages->RequestListReflash(request);
+    EXPECT_GT(id, 0);
+    // Requests that cannot be sent send nothing.
+    ZSSimReflashRequest empty;
+    ZSSimReflashRequest noMac;
+    noMac.m_MACs = {"00:1d:c1:0a:ff:02", "Stage A"};
+    ZSSimReflashRequest tooMany;
+    tooMany.m_MACs.assign(65, "00:1d:c1:0a:ff:02");
+    for (const ZSSimReflashRequest* refused : {&empty, &noMac, &tooMany})
+        EXPECT_EQ(m_pMessages->RequestListReflash(*refused), -1);
+    // The scripted run, once, after the firmware folder's rescan.
+    tqMixerNS::ZSMixerCommand rescan(4010, 1085);
+    ASSERT_EQ(m_pRx->SendMixerCommand(&rescan), 0);
+    ASSERT_EQ(m_pRx->SendMixerCommand(&rescan), 0);
+    ASSERT_TRUE(WaitFor([&] { return m_pMessages->ScriptEntriesRun() == 1; }));
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(5)));
+
+    std::vector<ZSSeen> runs;
+    for (const ZSSeen& s : m_Seen.Seen())
+        if (s.m_Kind == 14)
+            runs.push_back(s);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].m_Id, id);
+    EXPECT_EQ(ListedDevices(runs[0]),
+              (std::vector<ZTListed>{{"00:1d:c1:0a:ff:10", 3}, {"00:1d:c1:0a:ff:02", 0}, {"00:1d:c1:0a:ff:99", 0}}));
+    EXPECT_EQ(runs[0].m_Payload[644], 1) << "forced";
+    EXPECT_EQ(runs[0].m_Payload[648], 0) << "no option";
+    EXPECT_EQ(ListedDevices(runs[1]), (std::vector<ZTListed>{{"00:1d:c1:0a:ff:02", 0}}));
+    EXPECT_EQ(runs[1].m_Payload[644], 0) << "not forced";
+    EXPECT_EQ(runs[1].m_Payload[648], 1) << "the option";
+    // The unused entries stay zero.
+    EXPECT_TRUE(std::all_of(runs[1].m_Payload.begin() + 10, runs[1].m_Payload.begin() + 640,
+                            [](uint8_t b) { return b == 0; }));
 }
 
 TEST_F(SimMessages, TheShippedMessagesFixtureLoads)
