@@ -412,6 +412,8 @@ int ZCSimConsole::GetControl(ZSMixerBasicStruct* record)
         result = 0;  // a strip's width and stem
     else if (control->m_ValueSelector == kDefaultValue && m_TopBar.GetControl(*control))
         ;  // a track's default colour, whatever it was given since
+    else if (ZCSimTopBar::IsCurrentChannelControl(*control) && m_TopBar.GetControl(*control))
+        ;  // the current channel itself: a stored write of it keeps no payload to answer with
     else if (const ZCSimControlStore::ZSEntry* entry = m_Controls.Find(ControlKey(*control)))
     {
         control->m_Value = entry->m_Value;
@@ -575,6 +577,8 @@ int ZCSimConsole::SurfaceEvent(ZSSurfaceEvent* event)
         }
         else if (result == 0 && m_UserKeys.OnEvent(*event, key))
             ;  // the settings page set a key
+        else if (result == 0 && OnChannelStepEvent(*event))
+            ;  // the previous or next channel
         else if (result == 0)
             OnOverviewEvent(*event);
     }

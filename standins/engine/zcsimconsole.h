@@ -218,6 +218,9 @@ private:
     bool GetSurfaceStatus(tqMixerNS::ZSMixerParam& record, int& result);
     // The overview module's surface events (zcsimconsole_overview.cpp); false for any other event.
     bool OnOverviewEvent(const ZSSurfaceEvent& event);
+    // A step of the current channel through the configuration's channels
+    // (zcsimconsole_channelstep.cpp); false for any other event.
+    bool OnChannelStepEvent(const ZSSurfaceEvent& event);
     // User keys (zcsimconsole_userkeys.cpp): the stored keys of an earlier run, a user-key
     // command, and the announcement of every stored key to a program that starts.
     void SeedUserKeys(const ZSSimFixture& fixture);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "zcsimrecords.h"
 #include "zemixerparamtype.h"
@@ -231,6 +232,13 @@ void ZCSimPatch::CompleteMixerConfig(tqMixerNS::ZSMixerParam& record, int inputs
         for (int i = 0; i < type.second; ++i)
             config.m_pTrackTable->m_Tracks[position++].m_TrackIndex = i;
     }
+}
+
+std::vector<std::pair<int32_t, int32_t>> ZCSimPatch::TrackTable(int inputs)
+{
+    std::vector<std::pair<int32_t, int32_t>> table{{0, inputs}};
+    table.insert(table.end(), std::begin(kOtherTracks), std::end(kOtherTracks));
+    return table;
 }
 
 bool ZCSimPatch::AnswerTrackCount(tqMixerNS::ZSMixerParam& record, int inputs)

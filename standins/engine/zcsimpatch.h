@@ -65,6 +65,8 @@ public:
     static void CompleteMixerConfig(tqMixerNS::ZSMixerParam& record, int inputs);
     // The number of tracks of a type, as the mixer configuration lists them; false for another record.
     static bool AnswerTrackCount(tqMixerNS::ZSMixerParam& record, int inputs);
+    // The configuration's track types with their counts, in the order of its track table (inputs first).
+    static std::vector<std::pair<int32_t, int32_t>> TrackTable(int inputs);
 
     // The patch view's surface events: the shown sub view (the full report follows), the matrix's
     // assignment pairs, strip renames and attribute changes. True when the event was the patch's.

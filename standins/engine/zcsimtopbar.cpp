@@ -170,12 +170,22 @@ bool ZCSimTopBar::GetControl(ZSMixerControl& control) const
     return false;
 }
 
+bool ZCSimTopBar::IsCurrentChannelControl(const ZSMixerControl& control)
+{
+    return ::IsCurrentChannelControl(control);
+}
+
 bool ZCSimTopBar::OnControlSet(const ZSMixerControl& control)
 {
     if (!IsCurrentChannelControl(control) || control.m_Value != 1.0)
         return false;
     const ZSTrackID track = static_cast<const ZSMixerControlExt&>(control).GetPayloadTrackID();
-    if (track.m_TrackType < 0 || track.m_Index < 0 || track == m_Current)
+    return track.m_TrackType >= 0 && track.m_Index >= 0 && Select(track);
+}
+
+bool ZCSimTopBar::Select(const ZSTrackID& track)
+{
+    if (track == m_Current)
         return false;
     m_Current = track;
     return true;

@@ -43,8 +43,12 @@ public:
     // input, for the track types that have one and a track below the type's count. False for any
     // other control, which is then left alone.
     static bool GetDefaultName(tqMixerNS::ZSMixerControl& control, int tracksOfType);
+    // The application control whose payload is the current channel.
+    static bool IsCurrentChannelControl(const tqMixerNS::ZSMixerControl& control);
     // A write of the application control with a track payload selects that channel; true then.
     bool OnControlSet(const tqMixerNS::ZSMixerControl& control);
+    // Makes the track the current channel; false when it already was (nothing to tell).
+    bool Select(const tqMixerNS::ZSTrackID& track);
     // The top bar's rename (a string event 0, 1, 0): stores the current channel's name in the
     // control store. True when renamed; key then names the name control.
     bool OnRename(const ZSSurfaceEvent& event, ZCSimControlStore& controls, ZCSimControlStore::ZTKey& key) const;

@@ -16,16 +16,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -203,22 +199,5 @@ int main(int argc, char** argv)
 {
     // A fresh home each run: the console starts from its fixture, not from the scenes an earlier
     // run saved.
-    QTemporaryDir home;
-    if (!home.isValid())
-    {
-        std::fprintf(stderr, "scenes_e2e: no temporary home\n");
-        return 1;
-    }
-    for (const char* sub : {"config", "data", "run", "tmp", "public"})
-        if (!QDir(home.path()).mkpath(QLatin1String(sub)))
-            return 1;
-    QFile::setPermissions(home.path() + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QByteArray root = QFile::encodeName(home.path());
-    qputenv("HOME", root);
-    qputenv("XDG_CONFIG_HOME", root + "/config");
-    qputenv("XDG_DATA_HOME", root + "/data");
-    qputenv("XDG_RUNTIME_DIR", root + "/run");
-    qputenv("TMPDIR", root + "/tmp");
-    qputenv("PUBLIC", root + "/public");
-    return e2e::RunMixerProgram(argc, argv, &g_Folder);
+    return e2e::RunMixerProgramInFreshHome(argc, argv, &g_Folder);
 }

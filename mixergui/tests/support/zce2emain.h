@@ -3,8 +3,13 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTimer>
+
+#include <cstdio>
 
 #include "zce2edriver.h"
 #include "zcmixerappmain.h"
@@ -28,6 +33,30 @@ inline int RunMixerProgram(int argc, char** argv, QString* folder)
     char* programArgs[] = {argv[0], noSplash, nullptr};
     const int code = ZCMixerAppMain(2, programArgs);
     return Driver::Failures() == 0 ? code : 1;
+}
+
+// The same in a fresh home that lasts the run (HOME, the XDG folders, TMPDIR and PUBLIC inside it),
+// so the console starts from its fixture rather than from what an earlier run saved.
+inline int RunMixerProgramInFreshHome(int argc, char** argv, QString* folder)
+{
+    QTemporaryDir home;
+    if (!home.isValid())
+    {
+        std::fprintf(stderr, "%s: no temporary home\n", argv[0]);
+        return 1;
+    }
+    for (const char* sub : {"config", "data", "run", "tmp", "public"})
+        if (!QDir(home.path()).mkpath(QLatin1String(sub)))
+            return 1;
+    QFile::setPermissions(home.path() + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray root = QFile::encodeName(home.path());
+    qputenv("HOME", root);
+    qputenv("XDG_CONFIG_HOME", root + "/config");
+    qputenv("XDG_DATA_HOME", root + "/data");
+    qputenv("XDG_RUNTIME_DIR", root + "/run");
+    qputenv("TMPDIR", root + "/tmp");
+    qputenv("PUBLIC", root + "/public");
+    return RunMixerProgram(argc, argv, folder);
 }
 
 }  // namespace e2e
