@@ -101,16 +101,7 @@ void StartDriver()
     new e2e::Driver(g_Folder, QStringLiteral("channelstep"), std::move(steps));
 }
 
-void InstallDriver()
-{
-    QTimer::singleShot(0, &StartDriver);
-}
-Q_COREAPP_STARTUP_FUNCTION(InstallDriver)
-
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    // A fresh home each run: the console starts from its fixture with the first input current.
-    return e2e::RunMixerProgramInFreshHome(argc, argv, &g_Folder);
-}
+// A fresh home each run: the console starts from its fixture with the first input current.
+KQ4_E2E_PROGRAM_IN_FRESH_HOME(StartDriver, g_Folder)

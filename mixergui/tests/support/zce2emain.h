@@ -68,3 +68,9 @@ inline int RunMixerProgramInFreshHome(int argc, char** argv, QString* folder)
     static void Kq4E2EInstallDriver() { QTimer::singleShot(0, &startDriver); } \
     Q_COREAPP_STARTUP_FUNCTION(Kq4E2EInstallDriver)                            \
     int main(int argc, char** argv) { return e2e::RunMixerProgram(argc, argv, &folder); }
+
+// The same in a fresh home (RunMixerProgramInFreshHome).
+#define KQ4_E2E_PROGRAM_IN_FRESH_HOME(startDriver, folder)                    \
+    static void Kq4E2EInstallDriver() { QTimer::singleShot(0, &startDriver); } \
+    Q_COREAPP_STARTUP_FUNCTION(Kq4E2EInstallDriver)                            \
+    int main(int argc, char** argv) { return e2e::RunMixerProgramInFreshHome(argc, argv, &folder); }
