@@ -81,6 +81,8 @@ QImage DecodePngForDisplay(const QByteArray& bytes)
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, bytes.constData(), static_cast<size_t>(bytes.size())))
         return QImage();
+    // An image stored without an alpha channel has no transparent pixel to look for.
+    bool opaque = (png.format & PNG_FORMAT_FLAG_ALPHA) == 0;
     // Little-endian BGRA is QImage's 32-bit ARGB layout.
     png.format = PNG_FORMAT_BGRA;
     QImage image(static_cast<int>(png.width), static_cast<int>(png.height), QImage::Format_ARGB32);
@@ -90,18 +92,22 @@ QImage DecodePngForDisplay(const QByteArray& bytes)
         png_image_free(&png);
         return QImage();
     }
-    // One pass: premultiply, and see whether any pixel is transparent at all.
-    bool opaque = true;
-    for (int y = 0; y < image.height(); ++y)
+    if (!opaque)
     {
-        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
+        // One pass: premultiply, and see whether any pixel is transparent at all.
+        opaque = true;
+        const int width = image.width();
+        const int height = image.height();
+        for (int y = 0; y < height; ++y)
         {
-            const QRgb pixel = line[x];
-            if (qAlpha(pixel) != 255)
+            QRgb* pixel = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (QRgb* const end = pixel + width; pixel != end; ++pixel)
             {
-                opaque = false;
-                line[x] = qPremultiply(pixel);
+                if (qAlpha(*pixel) != 255)
+                {
+                    opaque = false;
+                    *pixel = qPremultiply(*pixel);
+                }
             }
         }
     }

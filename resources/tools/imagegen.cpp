@@ -24,7 +24,10 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <png.h>
+
 #include <cmath>
+#include <csetjmp>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -1070,6 +1073,51 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
     }
 }
 
+// Writes the image as an 8-bit PNG chosen for the program's start-up, which decodes dozens of these
+// before its window first paints: rows unfiltered (the drawings are flat fills and gradients, for
+// which the row filters gain little and cost the reader a pass over every byte) and a fast
+// compression level, whose greedy matches leave the reader fewer long overlapping copies. The
+// pixels are those Qt's own writer would store: straight alpha, and no alpha channel at all for an
+// image without a transparent pixel.
+bool WritePng(const QImage& drawn, const QString& outFile)
+{
+    bool opaque = true;
+    const QImage image = drawn.convertToFormat(QImage::Format_RGBA8888);
+    for (int y = 0; y < image.height() && opaque; ++y) {
+        const uchar* line = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            if (line[4 * x + 3] != 0xff) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    FILE* file = std::fopen(QFile::encodeName(outFile).constData(), "wb");
+    if (!file)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()), static_cast<png_uint_32>(image.height()), 8,
+                 opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 3);
+    png_write_info(png, info);
+    if (opaque)
+        png_set_filler(png, 0, PNG_FILLER_AFTER);  // the fourth byte of each pixel is not written
+    for (int y = 0; y < image.height(); ++y)
+        png_write_row(png, const_cast<png_bytep>(image.constScanLine(y)));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
 void DrawImage(const QString& resourcePath, const QSize& size, const QString& outFile)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -1080,7 +1128,7 @@ void DrawImage(const QString& resourcePath, const QSize& size, const QString& ou
     p.end();
 
     QDir().mkpath(QFileInfo(outFile).path());
-    if (!image.save(outFile, "PNG")) {
+    if (!WritePng(image, outFile)) {
         std::fprintf(stderr, "imagegen: cannot write %s\n", qPrintable(outFile));
         std::exit(1);
     }
