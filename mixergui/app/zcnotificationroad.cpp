@@ -67,6 +67,17 @@ ZTSectionControlKey KeyOf(const ZSMixerControl& control)
             static_cast<uint32_t>(ref.m_SubElement), static_cast<uint32_t>(ref.m_Param)};
 }
 
+// The record kind a road reads, or null with a level-6 line: the copy that crossed has its sender's
+// own kind and size, and a shorter record than the road reads would be read past its end.
+template <class T>
+const T* RecordOfKind(const ZSSurfaceControlInfo& info, const char* what)
+{
+    const auto* record = dynamic_cast<const T*>(&info);
+    if (!record)
+        ZLOG(6, what << " in a record of " << info.m_Size << " bytes of another kind ignored");
+    return record;
+}
+
 QString BoundedLatin1(const char* text, std::size_t capacity)
 {
     return QString::fromLatin1(text, static_cast<int>(strnlen(text, capacity)));
@@ -275,7 +286,10 @@ int ZCNotificationRoad::NotifySurfaceControlInfo(const ZSSurfaceControlInfo* inf
         return 0;
     }
     if (view == 8)
-        return NotifyFloatingWindows(static_cast<const ZSFloatingWindowsSurfaceControlInfo*>(info));
+    {
+        const auto* floating = RecordOfKind<ZSFloatingWindowsSurfaceControlInfo>(*info, "Floating window command");
+        return floating ? NotifyFloatingWindows(floating) : 0;
+    }
     if (view == 10)
     {
         // The overview's informations reach MIXER1 on this thread; the page hands them to its
@@ -614,7 +628,7 @@ void ZCNotificationRoad::OnSurfaceInfo(const ZSSurfaceControlInfo& info)
         // id2 7, 9 and 10 address a side bar of the CHANNEL page that this program does not have.
         return;
     case 9:
-        OnSessionInfo(static_cast<const ZSSurfaceControlInfoSession&>(info));
+        OnSessionInfo(info);
         return;
     case 10:
         if (ZCMixerView* page = m_Wnd.FindTabPage(0))
@@ -685,9 +699,9 @@ void ZCNotificationRoad::OnTopBarInfo(const ZSSurfaceControlInfo& info)
     }
 }
 
-void ZCNotificationRoad::OnSessionInfo(const ZSSurfaceControlInfoSession& info)
+void ZCNotificationRoad::OnSessionInfo(const ZSSurfaceControlInfo& base)
 {
-    const uint16_t* path = info.m_ControlID.m_Path;
+    const uint16_t* path = base.m_ControlID.m_Path;
     switch (path[0])
     {
     case 2:
@@ -695,12 +709,13 @@ void ZCNotificationRoad::OnSessionInfo(const ZSSurfaceControlInfoSession& info)
     {
         // The session displays of the top bar: the text (id 0) or the second text (id 1).
         const uint16_t id3 = path[2];
+        const auto* info = RecordOfKind<ZSSurfaceControlInfoSession>(base, "Session display text");
         ITopBar* topBar = id3 == 1 ? m_Wnd.GetActiveTopBar() : m_Wnd.GetTopBar();
-        if (!topBar || id3 > 1)
+        if (!info || !topBar || id3 > 1)
             return;
-        const int colour = (info.m_FlagsB[0] << 16) | (info.m_FlagsB[1] << 8) | info.m_FlagsB[2];
-        const QString shown =
-            id3 == 1 ? BoundedLatin1(info.m_TextA, sizeof info.m_TextA) : BoundedLatin1(info.m_Text, sizeof info.m_Text);
+        const int colour = (info->m_FlagsB[0] << 16) | (info->m_FlagsB[1] << 8) | info->m_FlagsB[2];
+        const QString shown = id3 == 1 ? BoundedLatin1(info->m_TextA, sizeof info->m_TextA)
+                                       : BoundedLatin1(info->m_Text, sizeof info->m_Text);
         if (path[0] == 2)
             topBar->SetSessionControlText(shown, id3, colour);
         else
@@ -708,31 +723,19 @@ void ZCNotificationRoad::OnSessionInfo(const ZSSurfaceControlInfoSession& info)
         return;
     }
     case 5:
-        emit m_Wnd.KnKOwnershipChanged(static_cast<unsigned int>(info.m_Value));
+        emit m_Wnd.KnKOwnershipChanged(static_cast<unsigned int>(base.m_Value));
         return;
     case 6:
-    {
-        // The settings record is longer than the session record this road reads: a record of
-        // another kind would be read past its end.
-        const auto* settings = dynamic_cast<const ZSSettingsForRemoteConsoleSurfaceControlInfo*>(
-            static_cast<const ZSSurfaceControlInfo*>(&info));
-        if (!settings)
-        {
-            ZLOG(6, "Remote console settings of another record kind ignored");
-            return;
-        }
-        emit m_Wnd.changeYJSettingsForRemoteConsole(QVariant::fromValue(*settings));
+        if (const auto* settings = RecordOfKind<ZSSettingsForRemoteConsoleSurfaceControlInfo>(base, "Remote console settings"))
+            emit m_Wnd.changeYJSettingsForRemoteConsole(QVariant::fromValue(*settings));
         return;
-    }
     case 7:
-    {
-        const auto& mirror =
-            static_cast<const ZSMirrorSurfaceStatusControlInfo&>(static_cast<const ZSSurfaceControlInfo&>(info));
-        emit m_Wnd.setTopBarMirrorStatus(mirror.m_Status, mirror.m_Error);
+        if (const auto* mirror = RecordOfKind<ZSMirrorSurfaceStatusControlInfo>(base, "Mirror status"))
+            emit m_Wnd.setTopBarMirrorStatus(mirror->m_Status, mirror->m_Error);
         return;
-    }
     case 8:
-        emit m_Wnd.loadSessionFromSurface(QVariant::fromValue(info));
+        if (const auto* info = RecordOfKind<ZSSurfaceControlInfoSession>(base, "Session to load"))
+            emit m_Wnd.loadSessionFromSurface(QVariant::fromValue(*info));
         return;
     default:
         return;

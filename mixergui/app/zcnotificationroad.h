@@ -29,7 +29,6 @@ class ZCMixerAppMainWnd;
 class ZCMixerView;
 class ZSSurfaceControlInfo;
 class ZSFloatingWindowsSurfaceControlInfo;
-class ZSSurfaceControlInfoSession;
 namespace tqMixerNS
 {
 struct ZSMixerBasicStruct;
@@ -124,7 +123,8 @@ private:
     void OnMixerMessage(const tqMixerNS::ZSMixerBasicStruct& message);
     void OnSurfaceInfo(const ZSSurfaceControlInfo& info);
     void OnTopBarInfo(const ZSSurfaceControlInfo& info);
-    void OnSessionInfo(const ZSSurfaceControlInfoSession& info);
+    // View 9. Each road reads its own record kind and drops a record of another (shorter) kind.
+    void OnSessionInfo(const ZSSurfaceControlInfo& info);
     void OnSurfaceRequest(const ZCGUICustomEvent& event);
     ZCMixerView* ShownPage(uint16_t view) const;
     void PostRequest(int request, int first = 0, int second = 0, const ZSUserKeyData* data = nullptr);

@@ -1054,6 +1054,103 @@ TEST_F(RoadTest, SessionInformationSetsTheTopBarsSessionDisplays)
     EXPECT_TRUE(m_pTopBar->m_Session[1].m_Alt);
 }
 
+// Each session road reads the record kind it is meant for. A record of that kind acts; a plain
+// information on the same road is shorter than what the road reads, so it is dropped with a line in
+// the log instead of being read past its end.
+TEST_F(RoadTest, SessionRoadsActOnTheirOwnRecordKindAndDropAShorterOne)
+{
+    auto address = [](ZSSurfaceControlInfo& info, uint16_t id1, uint16_t id3) {
+        info.m_ControlID.m_ViewID.m_View = 9;
+        info.m_ControlID.m_Path[0] = id1;
+        info.m_ControlID.m_Path[2] = id3;
+    };
+    struct Case
+    {
+        uint16_t m_Id1;
+        uint16_t m_Id3;
+        const char* m_Signal;  // null: the top bar's session displays
+        std::function<void()> m_PostOwnKind;
+    };
+    auto post = [this](auto record) { SimNotify_PostSurfaceInfo(*m_pApi, record); };
+    auto session = [&](uint16_t id1, uint16_t id3) {
+        return [=] {
+            ZSSurfaceControlInfoSession record;
+            address(record, id1, id3);
+            std::strcpy(record.m_Text, "Gala");
+            std::strcpy(record.m_TextA, "Encore");
+            post(record);
+        };
+    };
+    ZCScriptedDialogs dialogs;
+    const Case cases[] = {
+        {2, 0, nullptr, session(2, 0)},
+        {2, 1, nullptr, session(2, 1)},
+        {3, 0, nullptr, session(3, 0)},
+        {8, 0, "loadSessionFromSurface(QVariant)",
+         [&] {
+             dialogs.ClickMsgBoxCaption(QStringLiteral("Ok"));  // the window says the file is not there
+             session(8, 0)();
+         }},
+        {7, 0, "setTopBarMirrorStatus(int,int)",
+         [&] {
+             ZSMirrorSurfaceStatusControlInfo record(3, 4);
+             address(record, 7, 0);
+             post(record);
+         }},
+        {6, 0, "changeYJSettingsForRemoteConsole(QVariant)",
+         [&] {
+             ZSSettingsForRemoteConsoleSurfaceControlInfo record;
+             address(record, 6, 0);
+             post(record);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "id1 " << c.m_Id1 << ", id3 " << c.m_Id3);
+        QSignalSpy spy(m_pWnd, c.m_Signal ? QByteArray("2").append(c.m_Signal).constData() : SIGNAL(destroyed()));
+        ASSERT_TRUE(spy.isValid());
+        m_pTopBar->m_Session.clear();
+        auto reached = [&] { return c.m_Signal ? spy.count() : static_cast<int>(m_pTopBar->m_Session.size()); };
+
+        tqTarnoV12_3_0_112::Utils::ZCLogCapture log(7);
+        ZSSurfaceControlInfo shorter;
+        address(shorter, c.m_Id1, c.m_Id3);
+        std::strcpy(shorter.m_Text, "Gala");
+        SimNotify_PostSurfaceInfo(*m_pApi, shorter);
+        Drain();
+        EXPECT_EQ(reached(), 0);
+        EXPECT_TRUE(log.Contains("in a record of 200 bytes of another kind ignored"));
+
+        c.m_PostOwnKind();
+        Drain();
+        EXPECT_EQ(reached(), 1);
+    }
+    // What the records of their own kind carried arrived whole.
+    QSignalSpy mirror(m_pWnd, SIGNAL(setTopBarMirrorStatus(int,int)));
+    ZSMirrorSurfaceStatusControlInfo status(5, 6);
+    address(status, 7, 0);
+    SimNotify_PostSurfaceInfo(*m_pApi, status);
+    Drain();
+    ASSERT_EQ(mirror.count(), 1);
+    EXPECT_EQ(mirror.at(0).at(0).toInt(), 5);
+    EXPECT_EQ(mirror.at(0).at(1).toInt(), 6);
+}
+
+// A floating-window command in a plain information is shorter than the window record it names:
+// the engine's thread drops it before it crosses.
+TEST_F(RoadTest, AFloatingWindowCommandInAShorterRecordIsDropped)
+{
+    tqTarnoV12_3_0_112::Utils::ZCLogCapture log(7);
+    ZSSurfaceControlInfo shorter;
+    shorter.m_ControlID.m_ViewID.m_View = 8;
+    shorter.m_ControlID.m_Path[0] = 2;
+    shorter.m_ControlID.m_Path[1] = 0;  // open a window
+    SimNotify_PostSurfaceInfo(*m_pApi, shorter);
+    Drain();
+    EXPECT_TRUE(log.Contains("Floating window command in a record of 200 bytes of another kind ignored"));
+    EXPECT_TRUE(m_pWnd->GetFloatingWindows().empty());
+}
+
 // Requests from a surface arrive on its thread and act on the GUI thread; the operations not built
 // yet say so.
 TEST_F(RoadTest, SurfaceRequestsActOnTheGUIThread)
