@@ -194,6 +194,9 @@ void ZCSessionTab::OnSessionListChanged(const QString&)
     RefreshSessionList();
     ShowSelectedSessionNote();
     ShowSelectedSessionDetails();
+    // The reload may select a row of its own (the session just saved under a new name): LOAD follows
+    // the selection as after any refresh, never leaving a selected session it cannot load.
+    UpdateLoadButton();
 }
 
 void ZCSessionTab::UpdateLoadButton()
@@ -464,7 +467,10 @@ void ZCSessionTab::OnSaveBtnClicked()
 void ZCSessionTab::OnSaveAsBtnClicked()
 {
     if (SaveAsSession(m_pMainWndInterface, this, false, QString()) == 0)
+    {
         m_SelectedRow = GetSelectedSessionRow();
+        UpdateLoadButton();
+    }
 }
 
 void ZCSessionTab::OnHistoryBtnClicked()

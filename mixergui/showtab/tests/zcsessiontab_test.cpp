@@ -31,6 +31,14 @@ using namespace tqMixerAppUtils;
 
 namespace {
 
+// The main window's word that the current session changed, as the page hears it.
+class SessionSignals : public QObject
+{
+    Q_OBJECT
+signals:
+    void currentSessionChanged(const QString& path, const bool& dirty);
+};
+
 class SessionTabTest : public ZCSimConsoleRunningTest
 {
 protected:
@@ -150,6 +158,44 @@ TEST_F(SessionTabTest, TwoSelectedRowsShowNothingCannotLoadAndTheNoteGoesToTheFi
         ASSERT_EQ(m_pWnd->GetMixerParam(&note), 0);
         EXPECT_STREQ(note.m_Note.c_str(), expected.second) << expected.first.toStdString();
     }
+}
+
+// Saving under a new name selects the new session's row once the window says the session changed,
+// and LOAD can load it, whether it was disabled by an empty list or by two selected rows.
+TEST_F(SessionTabTest, SaveAsSelectsTheNewSessionAndLoadCanLoadIt)
+{
+    SessionSignals window;
+    m_pPage = std::make_unique<ZCSessionTab>(m_pWnd.get(), &window);
+    Show();
+    QTableView* view = m_pPage->GetListView();
+    auto saveAs = [&](const QString& name) {
+        ZCScriptedDialogs dialogs;
+        dialogs.AnswerFileDlg(m_Sessions + "/" + name);
+        QTest::mouseClick(Button("SaveAsBtn"), Qt::LeftButton);
+        ASSERT_EQ(dialogs.FileDlgs().size(), 1u);
+        emit window.currentSessionChanged(m_Sessions + "/" + name + ".qrv", false);
+    };
+    auto selectedRows = [&] {
+        QList<int> rows;
+        for (const QModelIndex& index : view->selectionModel()->selectedRows())
+            rows.append(index.row());
+        return rows;
+    };
+
+    ASSERT_FALSE(Button("LoadBtn")->isEnabled());  // nothing listed yet
+    saveAs("Gala");
+    ASSERT_EQ(m_pPage->GetSessionList(), QStringList{m_Sessions + "/Gala.qrv"});
+    EXPECT_EQ(selectedRows(), QList<int>{0});
+    EXPECT_TRUE(Button("LoadBtn")->isEnabled());
+
+    saveAs("Encore");
+    view->selectAll();
+    m_pPage->OnMouseLeftBtnReleasedOnLeftTableView();
+    ASSERT_FALSE(Button("LoadBtn")->isEnabled());  // two rows: nothing to load
+    saveAs("Finale");
+    ASSERT_EQ(m_pPage->GetSessionList().value(0), m_Sessions + "/Finale.qrv");
+    EXPECT_EQ(selectedRows(), QList<int>{0});
+    EXPECT_TRUE(Button("LoadBtn")->isEnabled());
 }
 
 TEST_F(SessionTabTest, ACurrentSessionOutsideTheListMovesNoMark)
@@ -350,3 +396,5 @@ TEST_F(SessionTabTest, ClearAsksAndOnlyOkEmptiesTheList)
 }
 
 }  // namespace
+
+#include "zcsessiontab_test.moc"
