@@ -54,6 +54,8 @@ void ZCContinousControl::SetValue(double x)
 
 void ZCContinousControl::TakeTypedText()
 {
+    if (m_bTypedTextCheckedByOwner)
+        return;
     if (IsAcceptable(text())) {
         m_dValue = QLocale::c().toDouble(text());
         emit SelectionChanged(m_dValue);

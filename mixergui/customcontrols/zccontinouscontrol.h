@@ -1,6 +1,6 @@
 // A numeric field whose value the user drags up and down (or left and right) with the mouse, in
 // steps of a fixed number of pixels; it can also be typed after a double click. Values outside the
-// range, or with more decimals than allowed, are never taken.
+// range, or with more decimals than allowed, are never taken (unless the owner checks typed text).
 #pragma once
 
 #include "zcinlinetextedit.h"
@@ -27,6 +27,10 @@ public:
     Qt::Orientation GetOrientation() const { return m_orientation; }
     void SetPixelsPerStep(int pixels) { m_nPixelsPerStep = pixels > 0 ? pixels : 1; }
     int GetPixelsPerStep() const { return m_nPixelsPerStep; }
+    // For an owner with its own rule for typed values (a wider one than the drag's decimals): a
+    // typed text is then neither taken nor put back here, but left as typed for the owner's
+    // editingFinished handler. Dragging is unchanged.
+    void SetTypedTextCheckedByOwner(bool byOwner) { m_bTypedTextCheckedByOwner = byOwner; }
 
 signals:
     void SelectionChanged(double currentValue);
@@ -64,6 +68,7 @@ private:
     int m_nDecimals = 0;
     QDoubleValidator m_validator;
     QString m_strTextBeforeEditing;
+    bool m_bTypedTextCheckedByOwner = false;
     // Whether a left press started a drag, so a release of another button moves no cursor.
     bool m_bLeftPressed = false;
     // Whether this control set the override cursor, so it is taken back exactly once, also when

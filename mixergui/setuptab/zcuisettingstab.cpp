@@ -121,6 +121,8 @@ ZCUISettingsTab::ZCUISettingsTab(ZCMainWndInterface* mainWndInterface, QObject* 
     }
     m_pSpeedOfSound->setFont(ListFont());
     m_pSpeedOfSound->SetRange(kSpeedOfSoundMin, kSpeedOfSoundMax, 1.0, 1);
+    // A typed speed is this page's to check and round (300.04 is taken as 300.0), not the drag's.
+    m_pSpeedOfSound->SetTypedTextCheckedByOwner(true);
     connect(m_pSpeedOfSound, &ZCContinousControl::SelectionChanged, this, &ZCUISettingsTab::OnSpeedOfSoundDragged);
     connect(m_pSpeedOfSound, &QLineEdit::editingFinished, this, &ZCUISettingsTab::OnSpeedOfSoundEdited);
     if (mainWnd != nullptr)

@@ -391,6 +391,41 @@ TEST_F(ContinousControlTest, ATypedValueIsTakenOnlyWhenAcceptable)
     EXPECT_EQ(m_control->GetValue(), 0);
 }
 
+// An owner that checks typed values itself reads what was typed, acceptable to the drag's range and
+// decimals or not; the control neither takes it nor puts the old text back. Dragging still steps.
+TEST_F(ContinousControlTest, AnOwnerThatChecksTypedTextReadsItAsTyped)
+{
+    m_control->SetRange(250, 450, 1, 1);
+    m_control->SetValue(300);
+    m_control->SetTypedTextCheckedByOwner(true);
+    QSignalSpy changed(m_control, &ZCContinousControl::SelectionChanged);
+    QStringList read;
+    const QMetaObject::Connection reading =
+        QObject::connect(m_control, &QLineEdit::editingFinished, [&] { read.append(m_control->text()); });
+    const char* const kTyped[] = {"300.04", "500", "331.5"};
+    for (const char* typed : kTyped) {
+        DoubleClick(m_control);
+        QTest::keyClicks(m_control, QString::fromLatin1(typed));
+        QTest::keyClick(m_control, Qt::Key_Return);
+        EXPECT_EQ(m_control->text(), QString::fromLatin1(typed));
+        EXPECT_TRUE(m_control->isReadOnly());
+    }
+    DoubleClick(m_control);
+    QTest::keyClicks(m_control, QStringLiteral("260.25"));
+    SendFocus(m_control, QEvent::FocusOut);
+    QObject::disconnect(reading);  // the control outlives this test's list
+    EXPECT_EQ(read, (QStringList{"300.04", "500", "331.5", "260.25"}));
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(m_control->GetValue(), 300);
+
+    m_control->SetPixelsPerStep(5);
+    SendMouse(m_control, QEvent::MouseButtonPress, m_origin, Qt::LeftButton, Qt::LeftButton);
+    DragTo(QPoint(0, -10));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toDouble(), 302.0);
+    SendMouse(m_control, QEvent::MouseButtonRelease, m_origin, Qt::LeftButton, Qt::NoButton);
+}
+
 // ---- Label ------------------------------------------------------------------------------------
 
 TEST_F(TextWidgetTest, LabelReportsALeftClickOnReleaseAndShowsTheWholeNameWhilePressed)

@@ -129,12 +129,16 @@ protected:
         const ZSSurfaceControlInfo info = Info(index, value);
         return m_pPage->UpdateViewBySurfaceCInfo(&info);
     }
-    // Types into the speed of sound as a user does and ends the editing with Return.
+    // Types into the speed of sound as a user does: a double click opens the field with its text
+    // selected, the typing replaces it, and Return ends the editing.
     void TypeSpeed(const QString& text)
     {
         auto* field = Find<ZCContinousControl>("m_pSpeedOfSound");
-        field->setText(text);
-        emit field->editingFinished();
+        QTest::mouseDClick(field, Qt::LeftButton);
+        ASSERT_FALSE(field->isReadOnly());
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
     }
     std::vector<std::pair<uint16_t, double>> Sent() const
     {
