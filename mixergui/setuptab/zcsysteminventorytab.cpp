@@ -231,8 +231,11 @@ void ZCSystemInventoryTab::BuildForm(int width, int height)
     m_pRescanBtn = new QPushButton(this);
     m_pRescanBtn->setObjectName(QStringLiteral("m_pRescanBtn"));
     m_pRescanBtn->setGeometry(252, 57, 90, 31);
+    // Its face is a plain button: the caption is the button's own text.
+    m_pRescanBtn->setText(QStringLiteral("RESCAN"));
     m_pRescanBtn->setStyleSheet(QStringLiteral(
-        "QPushButton{border-image: url(:/Resources/Images/start_off.png);}\n"
+        "QPushButton{border-image: url(:/Resources/Images/start_off.png); color: rgb(230, 230, 230); "
+        "font: bold 13px \"Arial\";}\n"
         "QPushButton:pressed{border-image: url(:/Resources/Images/start_pushed.png);}"));
     m_pQuitBtn = new QPushButton(this);
     m_pQuitBtn->setObjectName(QStringLiteral("m_pQuitBtn"));

@@ -2,6 +2,7 @@
 // and limits, the firmware keys, renames, identify, the LAN-port combo box, the keys the combo
 // boxes ignore, the I/O count, the tile search order and the control-surface tiles.
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -677,7 +678,22 @@ TEST_F(InventoryTabTest, QuitRescanAndGoingDown)
     Show();
     QTest::mouseClick(m_pPage->QuitButton(), Qt::LeftButton);
     EXPECT_EQ(m_Wnd.m_Quits, 1);
-    m_pPage->on_m_pRescanBtn_clicked();
+    // The rescan's face is wordless: a user finds it by its caption, drawn light on it.
+    QPushButton* rescan = nullptr;
+    for (QPushButton* button : m_pPage->findChildren<QPushButton*>())
+        if (button->text() == QLatin1String("RESCAN"))
+        {
+            ASSERT_EQ(rescan, nullptr) << "two buttons say RESCAN";
+            rescan = button;
+        }
+    ASSERT_NE(rescan, nullptr);
+    const QImage face = rescan->grab().toImage();
+    int light = 0;
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x)
+            light += qGray(face.pixel(x, y)) > 180 ? 1 : 0;
+    EXPECT_GT(light, 20);  // the caption's strokes
+    QTest::mouseClick(rescan, Qt::LeftButton);
     ASSERT_EQ(m_Wnd.m_Rescans.size(), 1u);
     EXPECT_TRUE(m_Wnd.m_Rescans[0]);  // the LAN port is not "None"
     // Without the set-up wizard the rescan button goes.
