@@ -534,8 +534,8 @@ void ZCSystemInventoryTab::RefreshIODevice(ZCDeviceControl* tile, tqMixerNS::ZSV
     const bool sharing = haveIODevices ? tqMixerAppUtils::IsDeviceSharingIO(m_pMainWndInterface, ownership) : true;
     // Two leading entries keep the utilities' texts at the places the tile reads them from.
     QStringList status = {QString(), QString()};
-    // No main-window question says whether the slot is HD-assigned; a slot counts as not.
-    tqMixerAppUtils::FillDeviceStatusLabels(device, userSampleRate, status, false, ownership, sharing);
+    const bool hdAssigned = m_pMainWndInterface && m_pMainWndInterface->IsIOTrackAssignedByBankAndIndex(bank, index);
+    tqMixerAppUtils::FillDeviceStatusLabels(device, userSampleRate, status, hdAssigned, ownership, sharing);
     const QString clock = tqMixerAppUtils::GetClockSourceShortName(F::GetInt(device, F::kClockSource)) +
                           QLatin1Char(' ') + tqMixerAppUtils::FormatSampleRate(F::GetSampleRate(device));
     tile->SetStatus(status.value(3), clock, status.value(2), status.value(6));

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "zcdevicemenuentry.h"  // the device record as a menu value
 #include "zcsysteminventoryui_base.h"
 
 class QComboBox;
@@ -167,6 +168,11 @@ public slots:
     void OnDriverNetworkBufferMenuItemSelected(QAction* action);
     void OnTVNBufferMenuItemSelected(QAction* action);
     void OnHDAssignmentsMenuItemSelected(QAction* action);
+    // The HD channel groups of an I/O device as a sub-menu of the context menu, each checked while
+    // the engine routes it; reached by name only (zcsysteminventorytab_hd.cpp).
+    void AddAssignToHDSubMenu(const QString& title, const tqMixerNS::ZSVNDevice& device, const QFont& font);
+    // The engine changed a device's HD assignment: its tile's status suffix follows.
+    void OnIOBoxHDAssignmentChanged(const QString& mac);
     // The redundancy test of the DSP servers, modal.
     void ShowRedundancyTest();
 
@@ -187,6 +193,8 @@ private:
     void ConnectTile(ZCDeviceControl* tile, bool settings, bool sharing, bool pageSignals);
     void RefreshIODevice(ZCDeviceControl* tile, tqMixerNS::ZSVNDevice& device, const std::string& localMac, int bank,
                          int index, int userSampleRate, bool haveIODevices);
+    // The absolute I/O track of a bank slot from the engine's bank configuration; -1 without one.
+    int AbsoluteIOTrack(int bank, int slot) const;
     void RefreshHostDevice(ZCDeviceControl* tile, const tqMixerNS::ZSVNDevice& device, int bank, int index);
 
     QString m_PageText;

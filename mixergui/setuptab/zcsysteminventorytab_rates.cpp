@@ -57,6 +57,7 @@ void ZCSystemInventoryTab::ConnectNetworkControls(QObject* signalSource)
     connect(signalSource, SIGNAL(AudioParamsChanged()), this, SLOT(OnAudioParamsChanged()));
     connect(signalSource, SIGNAL(userSRChanged(uint32_t)), this, SLOT(SetCurrentSampleRateOnUI(uint32_t)));
     connect(signalSource, SIGNAL(networkInterfaceChanged(QString)), this, SLOT(SetCurrentNetworkInterface(QString)));
+    connect(signalSource, SIGNAL(deviceHDAssignmentChanged(QString)), this, SLOT(OnIOBoxHDAssignmentChanged(QString)));
 }
 
 // ---- LAN port -------------------------------------------------------------------------------------------

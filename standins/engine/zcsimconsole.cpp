@@ -372,6 +372,12 @@ int ZCSimConsole::SetParam(ZSMixerParam* record)
         Record(ZSSimCall::eSet, type, result, record, sizeof(ZSMixerParam));
         return result;
     }
+    else if (type == tqMixerNS::eMixerParamType_SysInvAssignToProxy && m_Devices.HandlesParam(type))
+    {
+        result = SetHDAssignment(*record);  // zcsimhdassign.cpp
+        Record(ZSSimCall::eSet, type, result, record, sizeof(ZSMixerParam));
+        return result;
+    }
     else if (m_Devices.HandlesParam(type) && m_Devices.Set(*record, result))
     {
         Record(ZSSimCall::eSet, type, result, record, sizeof(ZSMixerParam));

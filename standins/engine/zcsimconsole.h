@@ -170,6 +170,8 @@ private:
     int GetAssignments(tqMixerNS::ZSMixerAssignmentsBatch* batch);
     int SetAssignments(tqMixerNS::ZSMixerAssignmentsBatch* batch);
     void EnqueueRoutingChanged();
+    // A channel group's HD assignment (6021) as routing, notified (zcsimhdassign.cpp).
+    int SetHDAssignment(tqMixerNS::ZSMixerParam& record);
     void EnqueuePatchEffects(const ZSSimPatchEffects& effects);
     void EnqueueControlInfo(const std::shared_ptr<ZSSurfaceControlInfo>& info);
     ZTSimParamReader PatchReader();

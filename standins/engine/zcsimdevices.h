@@ -165,6 +165,9 @@ public:
     void AudioParams(int& bufferSize, int& nativeBufferSize, int& serverBufferMode) override;
     int RescanCount() override;
 
+    // An I/O device in a slot: its absolute I/O track index (the slot after the sizes of the banks
+    // before its own) and its HD channel count; false for any other device (zcsimhdassign.cpp).
+    bool IOTrack(const std::string& mac, int& absolute, int& hdChannels);
     // The name of the device assigned at an absolute assignment index (bank * 8 + slot); "" for none.
     std::string AssignedName(int absoluteIndex);
     // The kind of the device with this MAC text; -1 for none.

@@ -5,8 +5,10 @@
 #include "zcguicustomevent.h"
 #include "zcmixerappmainwnd.h"
 #include "zsmixerassignmentsbatch.h"
+#include "zsmixerparamdawassignment.h"
 #include "zssurfaceapprecords.h"
 
+#include <algorithm>
 #include <cstring>
 
 using tqMixerNS::ZSMixerAssignmentsBatch;
@@ -69,6 +71,69 @@ TEST_F(MainWndAssignments, TrackAssignmentListsComeFromTheConsole)
     EXPECT_EQ(wnd.GetOverwrittenAssignments({}, taken), 0);
     EXPECT_EQ(wnd.GetOverwrittenAssignments({ZSMatrixConnectionPair(in3, 1)}, taken), 0);
     EXPECT_TRUE(taken.empty());
+}
+
+// A channel group assigned HD (6021) is routing the console keeps: its channels come back as the
+// assigned channels of the device's input and output tracks, at the device's absolute index, until
+// the group is taken away again. The default fixture's Stage A sits in bank A's first slot with 32
+// HD channels; Stage B is in no slot.
+TEST_F(MainWndAssignments, HDChannelGroupsAreTheDevicesAssignedChannels)
+{
+    ZCMixerAppMainWnd wnd(1280, 753, ZSStartupOptions());
+    ZCRxEngineLink link(*m_pRx);
+    wnd.SetEngineLink(&link);
+    const std::vector<int32_t> none;
+    std::vector<int32_t> group2(16);
+    for (int i = 0; i < 16; ++i)
+        group2[static_cast<std::size_t>(i)] = 16 + i;
+    struct Step
+    {
+        const char* what;
+        const char* mac;
+        int on;
+        int first;
+        int result;
+        std::vector<int32_t> channels;  // of tracks (10, 0) and (11, 0) afterwards
+    };
+    const Step kSteps[] = {
+        {"group 2 on", "00:1d:c1:0a:ff:02", 1, 16, 0, group2},
+        {"group 2 again", "00:1d:c1:0a:ff:02", 1, 16, 0, group2},
+        {"a group past the device's 32 channels", "00:1d:c1:0a:ff:02", 1, 32, -19, group2},
+        {"a device in no slot", "00:1d:c1:0a:ff:03", 1, 0, -19, group2},
+        {"an unknown device", "00:00:00:00:00:99", 1, 0, -29, group2},
+        {"group 1 off leaves group 2", "00:1d:c1:0a:ff:02", 0, 0, 0, group2},
+        {"group 2 off", "00:1d:c1:0a:ff:02", 0, 16, 0, none},
+    };
+    for (const Step& step : kSteps)
+    {
+        SCOPED_TRACE(step.what);
+        m_Client.Clear();
+        tqMixerNS::ZSMixerParamAssignToCalvermint assign;
+        assign.m_Value = step.on;
+        assign.m_DeviceID = step.mac;
+        assign.m_AssignValue = step.first;
+        EXPECT_EQ(wnd.SetMixerParam(&assign), step.result);
+        std::vector<int32_t> list{-1};
+        for (int type : {10, 11})
+        {
+            ASSERT_EQ(wnd.GetTrackAssignmentList(ZSTrackID(type, 0), list), 0);
+            std::sort(list.begin(), list.end());
+            EXPECT_EQ(list, step.channels) << "track type " << type;
+        }
+        // Other track types and other devices' tracks have none.
+        for (const ZSTrackID& other : {ZSTrackID(12, 0), ZSTrackID(15, 0), ZSTrackID(10, 1), ZSTrackID(11, 16)})
+        {
+            EXPECT_EQ(wnd.GetTrackAssignmentList(other, list), 0);
+            EXPECT_TRUE(list.empty()) << other.m_TrackType << "/" << other.m_Index;
+        }
+        // An accepted write is told to the program with the device.
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(5)));
+        const auto received = m_Client.Received();
+        const bool told = std::any_of(received.begin(), received.end(), [](const ZSReceived& r) {
+            return r.m_Kind == tqMixerNS::eMixerStructKind_Param && r.m_Type == 6021;
+        });
+        EXPECT_EQ(told, step.result == 0);
+    }
 }
 
 // The event owns a copy of the batch with a record array of its own.
