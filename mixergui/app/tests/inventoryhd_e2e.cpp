@@ -8,6 +8,7 @@
 // It needs an X display: xvfb-run -a -s "-screen 0 1280x800x24" inventoryhd_e2e <folder>
 #include "zcdevicecontrol.h"
 #include "zce2edriver.h"
+#include "zce2einventory.h"
 #include "zce2emain.h"
 #include "zcmixerappmainwnd.h"
 #include "zcsysteminventorytab.h"
@@ -36,21 +37,9 @@ QString g_Folder;
 const char* const kStageA = "00:1d:c1:0a:ff:02";
 const char* const kHDTitle = "HD Assignments";
 const char* const kGroup2 = "2: 1-16";
-// Inside a tile's header, where its name label leaves the context menu to the tile.
-const QPoint kTileHeader(40, 12);
 
-ZCSystemInventoryTab* Page()
-{
-    ZCMixerAppMainWnd* wnd = MixerMainWindow();
-    auto* page = wnd ? wnd->findChild<ZCSystemInventoryTab*>() : nullptr;
-    return page && page->isVisible() ? page : nullptr;
-}
-
-QMenu* OpenMenu()
-{
-    QMenu* menu = Page() ? Page()->GetDeviceContextMenu() : nullptr;
-    return menu && menu->isVisible() ? menu : nullptr;
-}
+ZCSystemInventoryTab* Page() { return e2e::InventoryPage(); }
+QMenu* OpenMenu() { return e2e::OpenDeviceMenu(); }
 
 QMenu* HDMenu()
 {
@@ -76,17 +65,8 @@ bool StatusEndsWith(const char* suffix)
     return tile && tile->StatusLabel()->text().endsWith(QLatin1String(suffix));
 }
 
-bool MoveTo(QPoint at)
-{
-    return e2e::Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-                         QString::number(at.y())});
-}
-
-bool RightClickStageA()
-{
-    ZCDeviceControl* tile = StageATile();
-    return tile && MoveTo(tile->mapToGlobal(kTileHeader)) && e2e::Xdotool({QStringLiteral("click"), QStringLiteral("3")});
-}
+using e2e::MoveTo;
+bool RightClickStageA() { return e2e::RightClickBankTile(0, 0); }
 
 // The page adds the sub-menu to the open context menu when asked by name, with Stage A's record.
 bool AddHDSubMenu()

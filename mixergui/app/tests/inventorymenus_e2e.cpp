@@ -8,6 +8,7 @@
 #include "zcmixerappmainwnd.h"
 #include "zcdevicecontrol.h"
 #include "zce2edriver.h"
+#include "zce2einventory.h"
 #include "zce2emain.h"
 #include "zcsysteminventorytab.h"
 #include "zemixerparamtype.h"
@@ -35,21 +36,9 @@ QString g_Folder;
 // The default fixture's devices: Stage A in bank A's first slot, owned here; Stage B unassigned.
 const char* const kStageA = "00:1d:c1:0a:ff:02";
 const char* const kStageB = "00:1d:c1:0a:ff:03";
-// Inside a tile's header, where its name label leaves the context menu to the tile.
-const QPoint kTileHeader(40, 12);
 
-ZCSystemInventoryTab* Page()
-{
-    ZCMixerAppMainWnd* wnd = MixerMainWindow();
-    auto* page = wnd ? wnd->findChild<ZCSystemInventoryTab*>() : nullptr;
-    return page && page->isVisible() ? page : nullptr;
-}
-
-QMenu* OpenMenu()
-{
-    QMenu* menu = Page() ? Page()->GetDeviceContextMenu() : nullptr;
-    return menu && menu->isVisible() ? menu : nullptr;
-}
+ZCSystemInventoryTab* Page() { return e2e::InventoryPage(); }
+QMenu* OpenMenu() { return e2e::OpenDeviceMenu(); }
 
 // The console's answers.
 bool Identifying(const char* mac)
@@ -71,21 +60,10 @@ int OwnerState(const char* mac)
     return MixerMainWindow() && MixerMainWindow()->GetMixerParam(&info) == 0 ? info.m_Ownership.m_PrimaryState : -1;
 }
 
-bool MoveTo(QPoint at)
-{
-    return e2e::Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-                         QString::number(at.y())});
-}
-bool ClickAt(QPoint at, int button = 1)
-{
-    return MoveTo(at) && e2e::Xdotool({QStringLiteral("click"), QString::number(button)});
-}
+using e2e::ClickAt;
+using e2e::MoveTo;
 // A right-click on a bank A tile's header.
-bool RightClickTile(int index)
-{
-    ZCDeviceControl* tile = Page() ? Page()->BankTile(0, index) : nullptr;
-    return tile && ClickAt(tile->mapToGlobal(kTileHeader), 3);
-}
+bool RightClickTile(int index) { return e2e::RightClickBankTile(0, index); }
 // A click on an entry of the open device menu.
 bool ClickEntry(const char* text)
 {
