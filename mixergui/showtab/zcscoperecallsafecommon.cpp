@@ -93,6 +93,19 @@ ZCBaseScopeRecallSafeCommon::ZCBaseScopeRecallSafeCommon(QWidget* parentPage, QO
 {
     Q_ASSERT_X(m_pMainWnd != nullptr, "ZCBaseScopeRecallSafeCommon", "m_pMainWindowInterface != 0");
     qRegisterMetaType<ZSControlID>("ZSControlID");
+    // Heard from the start, form or not: the scene selection the frame follows and the start-up's
+    // routing request, which writes the console's lists whether or not the form was ever shown.
+    if (m_pSignalSource)
+    {
+        connect(m_pSignalSource, SIGNAL(sceneScopeUpdate()), this, SLOT(OnRecallSafeControlsUpdate()));
+        connect(m_pSignalSource, SIGNAL(recallSafeChainerControlsUpdate()), this, SLOT(OnRecallSafeControlsUpdate()));
+        connect(m_pSignalSource, SIGNAL(recallSafeRoutingsUpdate()), this, SLOT(OnRecallSafeControlsUpdate()));
+        connect(m_pSignalSource, SIGNAL(changeRoutingRecallSafe(bool, bool)), this,
+                SLOT(RequestRouteStateChange(bool, bool)));
+    }
+    if (!m_bRecallSafe && m_pParentPage &&
+        m_pParentPage->metaObject()->indexOfSignal("selectedSceneChanged(int)") >= 0)
+        connect(m_pParentPage, SIGNAL(selectedSceneChanged(int)), this, SLOT(OnSelectedSceneChanged(int)));
 }
 
 ZCBaseScopeRecallSafeCommon::~ZCBaseScopeRecallSafeCommon()
@@ -172,22 +185,62 @@ void ZCBaseScopeRecallSafeCommon::Initialize()
     connect(m_ChannelGroups[eGroupMain], &QButtonGroup::idClicked, this,
             &ZCBaseScopeRecallSafeCommon::OnMainChannelButtonGroupClicked);
     connect(m_pAllNone, &QPushButton::clicked, this, &ZCBaseScopeRecallSafeCommon::OnAllNoneBtnClicked);
-    if (m_pSignalSource)
-    {
-        connect(m_pSignalSource, SIGNAL(sceneScopeUpdate()), this, SLOT(OnRecallSafeControlsUpdate()));
-        connect(m_pSignalSource, SIGNAL(recallSafeChainerControlsUpdate()), this, SLOT(OnRecallSafeControlsUpdate()));
-        connect(m_pSignalSource, SIGNAL(recallSafeRoutingsUpdate()), this, SLOT(OnRecallSafeControlsUpdate()));
-        connect(m_pSignalSource, SIGNAL(changeRoutingRecallSafe(bool, bool)), this,
-                SLOT(RequestRouteStateChange(bool, bool)));
-    }
-    if (!m_bRecallSafe && m_pParentPage &&
-        m_pParentPage->metaObject()->indexOfSignal("selectedSceneChanged(int)") >= 0)
-        connect(m_pParentPage, SIGNAL(selectedSceneChanged(int)), this, SLOT(OnSelectedSceneChanged(int)));
 }
 
-QPushButton* ZCBaseScopeRecallSafeCommon::GetSectionButton(int id) const
+void ZCBaseScopeRecallSafeCommon::EnsureForm()
 {
-    return m_pSectionGroup ? qobject_cast<QPushButton*>(m_pSectionGroup->button(id)) : nullptr;
+    if (m_pSectionGroup)
+        return;
+    // Made with the frame, the form's widgets would follow the last focusable widget before the
+    // frame in its window's focus chain; made now, they come last. With none before the frame the
+    // end of the chain is the same place, the chain being a ring.
+    QWidget* before = previousInFocusChain();
+    while (before != this && !before->isWindow() && before->focusPolicy() == Qt::NoFocus)
+        before = before->previousInFocusChain();
+    BuildForm();
+    Initialize();
+    if (before != this && !before->isWindow())
+    {
+        QWidget* previous = before;
+        for (QWidget* widget : findChildren<QWidget*>())
+        {
+            if (widget->focusPolicy() == Qt::NoFocus)
+                continue;
+            setTabOrder(previous, widget);
+            previous = widget;
+        }
+    }
+    // Widgets made inside a frame already shown stay hidden until shown themselves.
+    if (isVisible())
+    {
+        for (QWidget* widget : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!widget->isWindow() && !widget->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                widget->show();
+    }
+}
+
+QButtonGroup* ZCBaseScopeRecallSafeCommon::GetSectionButtonGroup()
+{
+    EnsureForm();
+    return m_pSectionGroup;
+}
+
+QButtonGroup* ZCBaseScopeRecallSafeCommon::GetChannelButtonGroup(int group)
+{
+    EnsureForm();
+    return m_ChannelGroups[group];
+}
+
+QPushButton* ZCBaseScopeRecallSafeCommon::GetAllNoneButton()
+{
+    EnsureForm();
+    return m_pAllNone;
+}
+
+QPushButton* ZCBaseScopeRecallSafeCommon::GetSectionButton(int id)
+{
+    EnsureForm();
+    return qobject_cast<QPushButton*>(m_pSectionGroup->button(id));
 }
 
 int ZCBaseScopeRecallSafeCommon::ParamType(int list) const
@@ -344,6 +397,7 @@ int ZCBaseScopeRecallSafeCommon::SetRoutingRecallSafe(bool recallSafe, bool chec
 
 void ZCBaseScopeRecallSafeCommon::showEvent(QShowEvent* event)
 {
+    EnsureForm();
     RefreshControls();
     QFrame::showEvent(event);
 }
@@ -362,6 +416,7 @@ void ZCBaseScopeRecallSafeCommon::OnSelectedSceneChanged(int scene)
 
 void ZCBaseScopeRecallSafeCommon::RefreshControls()
 {
+    EnsureForm();
     const int count = m_pMainWnd->GetSceneCount();
     if (count == 0)
         m_SelectedScene = -1;
@@ -523,15 +578,16 @@ bool ZCBaseScopeRecallSafeCommon::ConfirmRoutingToggle()
 
 void ZCBaseScopeRecallSafeCommon::RequestRouteStateChange(bool recallSafe, bool checked)
 {
-    QAbstractButton* route = m_pSectionGroup->button(ZSSectionTable::kRouteButtonId);
-    if (!route)
-        return;
+    // Without the form (not shown yet) the lists are written all the same; the form reads them
+    // when it first shows.
+    QAbstractButton* route = m_pSectionGroup ? m_pSectionGroup->button(ZSSectionTable::kRouteButtonId) : nullptr;
     if (!checked && recallSafe && !ConfirmRoutingToggle())
     {
-        route->setChecked(true);
+        if (route)
+            route->setChecked(true);
         return;
     }
-    if (SetRoutingRecallSafe(recallSafe, checked) != 0)
+    if (SetRoutingRecallSafe(recallSafe, checked) != 0 && route)
         route->setChecked(!checked);
 }
 
@@ -575,12 +631,6 @@ ZCScopeRecallSafeCommon::ZCScopeRecallSafeCommon(QWidget* parentPage, QObject* s
                                                  ZCMainWndInterface* mainWnd, bool recallSafe)
     : ZCBaseScopeRecallSafeCommon(parentPage, signalSource, mainWnd, recallSafe)
 {
-    BuildForm();
-    Initialize();
-}
-
-void ZCScopeRecallSafeCommon::BuildForm()
-{
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("ScopeRecallsafeCommon"));
     resize(823, 440);
@@ -588,7 +638,10 @@ void ZCScopeRecallSafeCommon::BuildForm()
     setFrameShadow(QFrame::Sunken);
     setLineWidth(0);
     setWindowTitle(QStringLiteral("Frame"));
+}
 
+void ZCScopeRecallSafeCommon::BuildForm()
+{
     struct FrameRow
     {
         const char* frame;

@@ -41,10 +41,13 @@ public:
 
     bool IsRecallSafeMode() const { return m_bRecallSafe; }
     int GetSelectedScene() const { return m_SelectedScene; }
-    QButtonGroup* GetSectionButtonGroup() const { return m_pSectionGroup; }
-    QButtonGroup* GetChannelButtonGroup(int group) const { return m_ChannelGroups[group]; }
-    QPushButton* GetAllNoneButton() const { return m_pAllNone; }
-    QPushButton* GetSectionButton(int id) const;
+    // The form's buttons are made when the frame first shows or one of them is asked for: a start
+    // that never shows the frame builds and styles none of its hundred-odd buttons.
+    bool HasForm() const { return m_pSectionGroup != nullptr; }
+    QButtonGroup* GetSectionButtonGroup();
+    QButtonGroup* GetChannelButtonGroup(int group);
+    QPushButton* GetAllNoneButton();
+    QPushButton* GetSectionButton(int id);
 
     // Engine access; each answers 0 or an error code.
     int GetRecallSafeControlIDs(std::vector<ZSControlID>& out);
@@ -76,8 +79,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     // Builds the form's widgets on the frame; the derived frame's form.
     virtual void BuildForm() = 0;
-    // Completes construction once the form exists.
-    void Initialize();
+    // Builds the form once, wires its buttons and puts them where the focus chain had them when
+    // the form came with the frame.
+    void EnsureForm();
     virtual bool ConfirmRoutingToggle();
 
     QPushButton* m_pAllNone = nullptr;
@@ -86,6 +90,8 @@ protected:
     std::vector<QPushButton*> m_SectionButtons;  // in the section-button group's order
 
 private:
+    // Wires the form's buttons once they exist.
+    void Initialize();
     int ParamType(int listOfTheMode) const;
     int SceneOfRequest() const { return m_bRecallSafe ? -1 : m_SelectedScene; }
     bool ReadTrackCount(int trackType, int& count);

@@ -2,6 +2,7 @@
 // and selection, the hot slots, notes and the MIDI switch, and every scene action, read back from
 // the console afterwards, with the bytes each action sends and the lines it logs.
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QPushButton>
@@ -646,8 +647,48 @@ TEST_F(ScenesPage, TheStartUpRoutingRequestLeavesRouteRecallSafeOnTheRecallSafeP
     ASSERT_FALSE(routingSet());
     emit window.changeRoutingRecallSafe(true, true);  // an empty session-load option at start-up
     EXPECT_TRUE(routingSet());
+    // Written by the scope frame without its form: neither page was shown.
+    EXPECT_FALSE(m_pPage->GetScopeFrame()->HasForm());
     safe.show();
     EXPECT_TRUE(safe.GetSelector()->GetSectionButton(ZSSectionTable::kRouteButtonId)->isChecked());
+}
+
+// The scope's form is made when the page first shows: its buttons show with it, follow the scene
+// selected before, and sit in the window's focus chain where a form made with the page would be,
+// between the focusable widget before the page and the page's own widgets.
+TEST_F(ScenesPage, TheScopeFormIsMadeOnTheFirstShowInItsPlaceOfTheFocusChain)
+{
+    m_pApi->UseFixtureText(Scenes(3, 1));
+    ASSERT_EQ(StartEngine(), 0);
+    m_pWnd = std::make_unique<ZCScenesPageWnd>(m_pRx);
+    QWidget window;
+    auto* before = new QPushButton(QStringLiteral("before"), &window);
+    auto* page = new ZCScenesTab(m_pWnd.get(), nullptr, &window);  // the window's to delete
+    ZCScopeRecallSafeCommon* scope = page->GetScopeFrame();
+    const auto nextFocusable = [](QWidget* from) {
+        QWidget* w = from->nextInFocusChain();
+        while (w != from && w->focusPolicy() == Qt::NoFocus)
+            w = w->nextInFocusChain();
+        return w;
+    };
+    ASSERT_FALSE(scope->HasForm());
+    QWidget* const pageFirst = nextFocusable(before);  // the page's own first focusable widget
+
+    page->hide();
+    window.show();
+    ASSERT_FALSE(scope->HasForm());  // a hidden page makes no form
+    page->RefreshSceneList();
+    EXPECT_EQ(scope->GetSelectedScene(), 1);
+    page->show();
+    ASSERT_TRUE(scope->HasForm());
+    QPushButton* allNone = scope->GetAllNoneButton();
+    QAbstractButton* input1 = scope->GetChannelButtonGroup(ZCBaseScopeRecallSafeCommon::eGroupInput)->button(0);
+    ASSERT_NE(input1, nullptr);
+    EXPECT_TRUE(input1->isVisible());
+    EXPECT_TRUE(input1->isEnabled());  // refreshed for scene 1 as it showed
+    EXPECT_TRUE(allNone->isVisible());
+    EXPECT_EQ(nextFocusable(before), input1);
+    EXPECT_EQ(nextFocusable(allNone), pageFirst);
 }
 
 #include "zcscenestab_test.moc"
