@@ -14,6 +14,7 @@
 
 #include "commonutils_msgbox.h"
 #include "utils/zlog.h"
+#include "zcdeferredpolish.h"
 #include "zcguicustomevent.h"
 #include "zcmainwndsessions.h"
 #include "zcmixerappmainwnd.h"
@@ -134,6 +135,9 @@ ZCMainWndMessages::ZCMainWndMessages(ZCMixerAppMainWnd& wnd)
       m_pProgressDlg(new ZCProgressDlg(&wnd)),
       m_pToastCenter(std::make_unique<ZCQtToastCenter>(&wnd))
 {
+    // A window of its own that shows only while an operation reports progress: styled then, not
+    // when the main window is.
+    ZCDeferredPolish::Instance().Defer(m_pProgressDlg);
     // The engine's question has no window of its own to belong to: the dialog stands alone.
     m_ConfirmOutputs = [](const std::vector<std::string>& racks) {
         return ZCOutputReassignmentDialog::Confirm(nullptr, racks);

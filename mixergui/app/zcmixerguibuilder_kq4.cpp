@@ -20,6 +20,7 @@
 #include "itopbar.h"
 #include "uiconstants.h"
 #include "zccustomtab.h"
+#include "zcguimask.h"
 #include "zcdeferredpolish.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerapp.h"
@@ -185,6 +186,9 @@ ZCMixerAppMainWnd* ZCMixerGUIBuilder_KQ4::BuildMainWindow(ZCMixerAppMainWnd* pMa
 
     auto* channel = new ZCChannelTab(intf, pageParent);
     ZCDeferredPolish::Instance().Defer(channel);
+    // Inside the page and hidden while the console is online: styled (its large picture read) only
+    // when it first covers the page.
+    ZCDeferredPolish::Instance().Defer(channel->GetMaskWidget());
     channel->setLineWidth(0);
     channel->setMinimumSize(1280, 693);
     channel->resize(1280, 693);
@@ -213,6 +217,9 @@ ZCMixerAppMainWnd* ZCMixerGUIBuilder_KQ4::BuildMainWindow(ZCMixerAppMainWnd* pMa
     mixer1->show();
 
     topBar->CreateLockPage(1280, 693, kStyleLockSurfaceFrame);
+    // Shown only while the console is locked: styled then.
+    if (auto* base = dynamic_cast<ZCTopBar_Base*>(topBar))
+        ZCDeferredPolish::Instance().Defer(base->GetLockPage());
     pMainWnd->SetChannelPresetMenu(CreateChannelPresetMenu(intf));
     pMainWnd->SetUserKeyHandler(new ZCUserKeyHandler_KQ4(pMainWnd, pMainWnd));
     pMainWnd->CreateTapTempoShortcut();
@@ -451,7 +458,11 @@ QWidget* ZCMixerGUIBuilder_KQ4::CreateSelectorButton()
 
 QWidget* ZCMixerGUIBuilder_KQ4::CreateChannelPresetMenu(ZCMainWndInterface* intf)
 {
-    return new ZCChannelPresetMenu_KQ(intf);
+    auto* menu = new ZCChannelPresetMenu_KQ(intf);
+    // Windows of their own that show only when the user asks for them: styled then.
+    ZCDeferredPolish::Instance().Defer(&menu->FilterDialog());
+    ZCDeferredPolish::Instance().Defer(&menu->SelectorDialog());
+    return menu;
 }
 
 const std::string& ZCMixerGUIBuilder_KQ4::GetChannelWord()

@@ -13,6 +13,8 @@
 
 using namespace tqMixerNS;
 
+QWidget* ZCChannelTab::GetMaskWidget() const { return m_pMask; }
+
 ZCChannelTab::ZCChannelTab(ZCMainWndInterface* mainWnd, QWidget* parent)
     : ZCGeneralTabPage(QStringLiteral("CHANNEL"), kPageId, parent), m_pMainWndInterface(mainWnd)
 {

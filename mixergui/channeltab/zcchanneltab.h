@@ -27,6 +27,8 @@ public:
     void NotifyView_MixerStruct(const tqMixerNS::ZSMixerBasicStruct* record, int notificationType) override;
 
     QWidget* GetChannelFrameWidget() const { return m_pChannelFrameWidget; }
+    // The cover shown while the console is offline; hidden otherwise.
+    QWidget* GetMaskWidget() const;
 
 protected:
     void customEvent(QEvent* event) override;

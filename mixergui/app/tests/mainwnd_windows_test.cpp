@@ -4,6 +4,7 @@
 // plug-in windows the console opens, whose bypass, slot, close and close-all go through the
 // console; the plug-in user keys.
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QStyle>
 #include <QSettings>
@@ -29,7 +30,9 @@
 #include "zcmainwndmessages.h"
 #include "zcscaffoldpages.h"
 #include "zctabifierinterface.h"
+#include "zcchannelpresetmenu_kq.h"
 #include "zccustomlabel.h"
+#include "zcdeferredpolish.h"
 #include "zcguimask.h"
 #include "zctopbar_kq.h"
 #include "zlogcapture.h"
@@ -424,6 +427,40 @@ TEST_F(MainWndWindows, TheRestoreWaitsForTheProgressDialogToEnd)
     EXPECT_FALSE(m_pWnd->ArePositionsRestored());
     m_pWnd->HideProgressDlg();  // the dialog's end restores them
     EXPECT_TRUE(m_pWnd->ArePositionsRestored());
+}
+
+// The windows of their own and the covers that the start keeps hidden wait to be styled until
+// they first show, and are styled before they paint.
+TEST_F(MainWndWindows, WindowsAndCoversHiddenAtTheStartAreStyledOnTheirFirstShow)
+{
+    auto* presets = m_pWnd->findChild<ZCChannelPresetMenu_KQ*>();
+    ASSERT_NE(presets, nullptr);
+    auto* mask = m_pWnd->findChild<ZCGUIMask*>();
+    ASSERT_NE(mask, nullptr);
+    QWidget* const waiting[] = {m_pWnd->Messages().GetProgressDlg(), TopBar()->GetLockPage(), mask,
+                                &presets->FilterDialog(), &presets->SelectorDialog()};
+    for (QWidget* widget : waiting)
+    {
+        ASSERT_NE(widget, nullptr);
+        EXPECT_FALSE(widget->isVisible()) << widget->objectName().toStdString();
+        EXPECT_TRUE(ZCDeferredPolish::Instance().IsWaiting(widget)) << widget->objectName().toStdString();
+        EXPECT_FALSE(widget->testAttribute(Qt::WA_WState_Polished)) << widget->objectName().toStdString();
+    }
+
+    ZCProgressDlg* progress = m_pWnd->Messages().GetProgressDlg();
+    progress->show();
+    EXPECT_FALSE(ZCDeferredPolish::Instance().IsWaiting(progress));
+    EXPECT_TRUE(progress->testAttribute(Qt::WA_WState_Polished));
+    auto* title = progress->findChild<QLabel*>(QStringLiteral("m_pProgressTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->font().pixelSize(), 15);  // the dialog's style sheet holds before it paints
+    m_pWnd->HideProgressDlg();
+
+    TopBar()->ShowLockPage();
+    EXPECT_TRUE(TopBar()->GetLockPage()->isVisible());
+    EXPECT_FALSE(ZCDeferredPolish::Instance().IsWaiting(TopBar()->GetLockPage()));
+    EXPECT_TRUE(TopBar()->GetLockPage()->testAttribute(Qt::WA_WState_Polished));
+    EXPECT_TRUE(ZCDeferredPolish::Instance().IsWaiting(mask));  // only what showed was styled
 }
 
 TEST_F(MainWndWindows, TheNextWindowDetachesTheSavedTabsAndPutsEverythingBack)
