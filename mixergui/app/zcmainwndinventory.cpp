@@ -442,8 +442,11 @@ int ZCMainWndInventory::SetLanPort(const QString& interfaceText)
 {
     QString selected;
     int result = 0;
-    // Only a text with the form of a MAC text names an interface.
-    if (interfaceText.size() >= 17)
+    // A text with the form of a MAC text names the interface whose name holds it; any other text
+    // names only an interface of exactly that name, as the inventory page's choices ("None" among
+    // them) are the engine's own names.
+    const bool macForm = interfaceText.size() >= 17;
+    if (!interfaceText.isEmpty())
     {
         ZSMixerParamNetworkInterfaces interfaces;
         result = m_Wnd.GetMixerParam(&interfaces);
@@ -458,7 +461,7 @@ int ZCMainWndInventory::SetLanPort(const QString& interfaceText)
                 const char* raw = interfaces.m_Interfaces[i];
                 const QString name =
                     QString::fromUtf8(raw, static_cast<int>(strnlen(raw, ZSMixerParamNetworkInterfaces::kNameSize)));
-                if (name.contains(interfaceText) || name.contains(lower))
+                if (name == interfaceText || (macForm && (name.contains(interfaceText) || name.contains(lower))))
                 {
                     selected = name;
                     break;

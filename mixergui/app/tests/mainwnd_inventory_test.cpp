@@ -261,7 +261,7 @@ TEST_F(MainWndInventory, IdentifyFollowsTheDeviceAndAFailedReadLeavesItIdentifia
     EXPECT_TRUE(m_pInventory->IsDeviceIdentifiable(0, "00:1d:c1:0a:00:08"));
 }
 
-TEST_F(MainWndInventory, LanPortTakesTheLastInterfaceThatNamesTheMAC)
+TEST_F(MainWndInventory, LanPortTakesTheLastInterfaceThatNamesTheMACOrTheInterfaceOfThatWholeName)
 {
     Start(Network());
     struct Case
@@ -277,16 +277,21 @@ TEST_F(MainWndInventory, LanPortTakesTheLastInterfaceThatNamesTheMAC)
         // Sixteen characters are never a MAC text; an unknown MAC names nothing.
         {"00:1d:c1:0a:ff:0", 0, "eth1 - NIC 00:1d:c1:0a:ff:06"},
         {"00:1d:c1:0a:ff:99", 0, "eth1 - NIC 00:1d:c1:0a:ff:06"},
+        // A short text is taken only as a whole name of the list: the page's "None" is chosen, a
+        // part of a name is not.
+        {"None", 0, "None"},
+        {"eth0", 0, "None"},
+        {"eth0 - NIC 00:1d:c1:0a:ff:05", 0, "eth0 - NIC 00:1d:c1:0a:ff:05"},
     };
     for (const Case& c : cases)
     {
         EXPECT_EQ(m_pInventory->SetLanPort(c.text), c.result) << c.text;
         EXPECT_EQ(m_pDevices->SelectedInterface(), c.selected) << c.text;
     }
-    EXPECT_EQ(m_Page.m_LanRefreshes, 2);
+    EXPECT_EQ(m_Page.m_LanRefreshes, 4);
     m_pApi->FailGet(6000, -7);
-    EXPECT_EQ(m_pInventory->SetLanPort("00:1d:c1:0a:ff:05"), -7);
-    EXPECT_EQ(m_pDevices->SelectedInterface(), "eth1 - NIC 00:1d:c1:0a:ff:06");
+    EXPECT_EQ(m_pInventory->SetLanPort("00:1d:c1:0a:ff:06"), -7);
+    EXPECT_EQ(m_pDevices->SelectedInterface(), "eth0 - NIC 00:1d:c1:0a:ff:05");
 }
 
 TEST_F(MainWndInventory, BufferChangeAsksAboutTheFirstSharedHostOnly)
