@@ -20,6 +20,8 @@
 #include "zsmixerparamconfig.h"
 #include "zsmixerparamdawassignment.h"
 #include "zsmixerparamdeviceinfo.h"
+#include "zsmixerparamveldranetinventory.h"
+#include "zsvndevicefields.h"
 
 namespace
 {
@@ -39,8 +41,17 @@ public:
         return 0;
     }
 
+    bool IsValidSlotForGivenVNDevice(int, const tqMixerNS::ZSVNDevice&) override { return true; }
+    bool IsIOTrackAssignedByBankAndIndex(int bank, int index) override
+    {
+        m_SlotsAsked.emplace_back(bank, index);
+        return m_bSlotAssigned;
+    }
+
     std::map<std::pair<int, int>, std::vector<int32_t>> m_Routing;
     std::vector<std::pair<int, int>> m_Asked;
+    std::vector<std::pair<int, int>> m_SlotsAsked;
+    bool m_bSlotAssigned = false;
 };
 
 struct Group
@@ -275,6 +286,31 @@ TEST_F(InventoryHDTest, TheTilesSuffixFollowsTheRoutingOfBothOfTheDevicesTracks)
         m_Wnd.m_Routing[{11, 7}] = c.outputs;
         m_pPage->OnIOBoxHDAssignmentChanged(QString::fromLatin1(c.mac));
         EXPECT_EQ(m_pTile->StatusLabel()->text(), QString::fromLatin1(c.status));
+    }
+}
+
+// A tile refresh asks the main window whether the device's slot is HD-assigned, so a device in the
+// I/O network mode keeps its HD suffix through every refresh.
+TEST_F(InventoryHDTest, ATileRefreshShowsTheSlotsHDAssignment)
+{
+    namespace F = tqMixerAppUtils::VNDeviceField;
+    auto assigned = MakeSharedRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(
+        tqMixerNS::eMixerParamType_AssignedInventory);
+    tqMixerNS::ZSVNDevice& device = assigned->m_IODevices.m_Devices[assigned->m_IODevices.m_Count++];
+    device = m_Device;
+    F::SetByte(device, F::kConnected, 1);
+    F::SetInt(device, F::kNetworkMode, 1);
+    Answers().ReplyWith<tqMixerNS::ZSMixerParamVeldranetInventory>(tqMixerNS::eMixerParamType_AssignedInventory,
+                                                                   assigned);
+    for (bool hd : {true, false})
+    {
+        SCOPED_TRACE(hd ? "assigned" : "not assigned");
+        m_Wnd.m_bSlotAssigned = hd;
+        m_Wnd.m_SlotsAsked.clear();
+        ASSERT_EQ(m_pPage->RefreshVNDevicesGUI(), 0);
+        EXPECT_TRUE(m_pTile->StatusLabel()->text().endsWith(hd ? QStringLiteral(" SR HD") : QStringLiteral(" I/O MODE")))
+            << m_pTile->StatusLabel()->text().toStdString();
+        EXPECT_EQ(m_Wnd.m_SlotsAsked, (std::vector<std::pair<int, int>>{{1, 2}}));
     }
 }
 
