@@ -439,8 +439,12 @@ TEST_F(SimMessages, AListRunNamesEachDeviceWithItsKindAndTheRunsFlags)
 
 TEST_F(SimMessages, TheShippedMessagesFixtureLoads)
 {
-    m_pApi->UseFixture("messages");
-    EXPECT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
+    for (const char* fixture : {"messages", "reflash"})
+    {
+        m_pApi->UseFixture(fixture);
+        EXPECT_EQ(StartEngine(), 0) << fixture << ::testing::PrintToString(m_pApi->FixtureErrors());
+        StopEngine();
+    }
 }
 
 }  // namespace
