@@ -8,8 +8,7 @@
 #include "zcsimmessages.h"
 #include "zssurfaceevent.h"
 
-namespace
-{
+namespace {
 constexpr std::size_t kMACBytes = 6;
 constexpr std::size_t kEntryBytes = 10;  // the binary MAC, then the int32 kind
 constexpr int32_t kIODeviceKind = 0;

@@ -11,6 +11,7 @@
 #include "simenginemodule.h"
 #include "zccustommsgbox.h"
 #include "zcdevicecontrol.h"
+#include "zcdevicese2e.h"
 #include "zce2edriver.h"
 #include "zce2emain.h"
 #include "zcdeviceactions.h"
@@ -41,6 +42,9 @@
 namespace
 {
 
+using e2e::ConsoleFirmware;
+using e2e::ConsolePlace;
+using e2e::FirmwareDialog;
 using e2e::MixerMainWindow;
 
 using e2e::EntryCentre;
@@ -61,22 +65,15 @@ ZCSystemInventoryTab* Page()
     return page && page->isVisible() ? page : nullptr;
 }
 
-ZCFWUpdateDlg* Dialog()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<ZCFWUpdateDlg*>(w))
-            return dialog;
-    return nullptr;
-}
 bool DialogShows(const char* device)
 {
-    ZCFWUpdateDlg* dialog = Dialog();
+    ZCFWUpdateDlg* dialog = FirmwareDialog();
     auto* name = dialog ? dialog->findChild<QLabel*>(QStringLiteral("m_pDeviceName")) : nullptr;
     return dialog && dialog->isVisible() && name && name->text() == QLatin1String(device);
 }
 QAbstractButton* DialogButton(const char* name)
 {
-    ZCFWUpdateDlg* dialog = Dialog();
+    ZCFWUpdateDlg* dialog = FirmwareDialog();
     auto* button = dialog ? dialog->findChild<QAbstractButton*>(QLatin1String(name)) : nullptr;
     return button && button->isVisible() && button->isEnabled() ? button : nullptr;
 }
@@ -105,15 +102,6 @@ QAbstractButton* FirmwareButton(ZCDeviceControl* tile)
     return button && button->isVisible() && button->isEnabled() ? button : nullptr;
 }
 
-std::string Firmware(const char* mac)
-{
-    std::string version;
-    ZCSimDevicesTestApi* devices = DevicesApi(ZCSimEngineModule::Get().Api());
-    if (!devices || !devices->DeviceFirmware(mac, version))
-        return "?";
-    return version;
-}
-
 // The update starts the console has been sent, each with its MAC text.
 std::vector<std::string> Starts()
 {
@@ -125,15 +113,6 @@ std::vector<std::string> Starts()
 }
 
 bool Press(QAbstractButton* button) { return button && e2e::Click(button); }
-
-std::pair<int, int> Place(const char* mac)
-{
-    int bank = -9, slot = -9;
-    ZCSimDevicesTestApi* devices = DevicesApi(ZCSimEngineModule::Get().Api());
-    if (devices)
-        devices->DevicePlace(mac, bank, slot);
-    return {bank, slot};
-}
 
 // The assignment commands sent: (MAC, index) of each.
 std::vector<std::pair<std::string, int>> Assignments()
@@ -196,8 +175,8 @@ void StartDriver()
     // The progress the window reports, in order.
     auto progress = std::make_shared<std::vector<int>>();
     std::vector<e2e::Step> steps = {
-        {"the window is up against the console",
-         [] { return MixerMainWindow() && MixerMainWindow()->IsEngineReady(); }, QString(),
+        {"the window is up against the console", [] { return MixerMainWindow() && MixerMainWindow()->IsEngineReady(); },
+         QString(),
          [progress] {
              QObject::connect(MixerMainWindow(), &ZCMixerAppMainWnd::FWUpgradeStatus, MixerMainWindow(),
                               [progress](int value, QString) { progress->push_back(value); });
@@ -205,17 +184,21 @@ void StartDriver()
              return Press(e2e::FindButton(MixerMainWindow(), QStringLiteral("SETUP")));
          }},
         {"the inventory page shows DSP-B with its firmware button",
-         [] { return Page() && Page()->ServerTile(1)->GetMacAddress() == kServerB && FirmwareButton(Page()->ServerTile(1)); },
+         [] {
+             return Page() && Page()->ServerTile(1)->GetMacAddress() == kServerB &&
+                    FirmwareButton(Page()->ServerTile(1));
+         },
          QStringLiteral("inventory.png"), [] { return Press(FirmwareButton(Page()->ServerTile(1))); }},
         {"the firmware dialog shows DSP-B", [] { return DialogShows("DSP-B") && DialogButton("m_pUpdateBtn"); },
          QStringLiteral("fw_dialog_server.png"), [] { return Press(DialogButton("m_pUpdateBtn")); }},
         {"the storage question lists the server's two drives",
          [] { return StorageQuestion() && StorageQuestion()->comboBoxItems().size() == 2; },
-         QStringLiteral("fw_storage_question.png"),
-         [] { return Press(QuestionButton(QDialogButtonBox::Cancel)); }},
+         QStringLiteral("fw_storage_question.png"), [] { return Press(QuestionButton(QDialogButtonBox::Cancel)); }},
         {"declined: nothing was started and the dialog waits",
          [] { return !StorageQuestion() && DialogShows("DSP-B") && DialogButton("m_pUpdateBtn"); }, QString(),
-         [] { return Starts().empty() && Firmware(kServerB) == "4.1.0" && Press(DialogButton("m_pUpdateBtn")); }},
+         [] {
+             return Starts().empty() && ConsoleFirmware(kServerB) == "4.1.0" && Press(DialogButton("m_pUpdateBtn"));
+         }},
         {"asked again", [] { return StorageQuestion() != nullptr; }, QString(),
          [] {
              StorageQuestion()->setTextValue(StorageQuestion()->comboBoxItems().value(1));
@@ -225,35 +208,37 @@ void StartDriver()
          [] { return Box() && Box()->GetText() == QLatin1String("Flash write failed."); },
          QStringLiteral("fw_failed.png"), [] { return Press(e2e::FindButton(Box(), QStringLiteral("Ok"))); }},
         {"the server keeps its firmware and the dialog offers a retry",
-         [] { return !Box() && Dialog() && !Dialog()->IsUpdateInProgress() && DialogButton("m_pUpdateBtn"); },
+         [] {
+             return !Box() && FirmwareDialog() && !FirmwareDialog()->IsUpdateInProgress() &&
+                    DialogButton("m_pUpdateBtn");
+         },
          QString(),
          [progress] {
              const bool started = Starts() == std::vector<std::string>{kServerB};
-             const bool kept = Firmware(kServerB) == "4.1.0";
-             const bool shown = Dialog()->GetStatusText() == QLatin1String("Flash write failed.") &&
-                                Dialog()->GetProgress() == 25 &&
+             const bool kept = ConsoleFirmware(kServerB) == "4.1.0";
+             const bool shown = FirmwareDialog()->GetStatusText() == QLatin1String("Flash write failed.") &&
+                                FirmwareDialog()->GetProgress() == 25 &&
                                 DialogButton("m_pUpdateBtn")->text() == QLatin1String("Retry");
              progress->clear();
              return started && kept && shown && Press(DialogButton("m_pCancelBtn"));
          }},
         {"the dialog is closed; Stage A offers its update",
-         [] { return Dialog() && !Dialog()->isVisible() && FirmwareButton(Page()->BankTile(0, 0)); }, QString(),
-         [] { return Press(FirmwareButton(Page()->BankTile(0, 0))); }},
+         [] { return FirmwareDialog() && !FirmwareDialog()->isVisible() && FirmwareButton(Page()->BankTile(0, 0)); },
+         QString(), [] { return Press(FirmwareButton(Page()->BankTile(0, 0))); }},
         {"the firmware dialog shows Stage A", [] { return DialogShows("Stage A") && DialogButton("m_pUpdateBtn"); },
          QString(), [] { return Press(DialogButton("m_pUpdateBtn")); }},
-        {"the update runs to its end", [] { return DialogButton("m_pDoneBtn") && Firmware(kStageA) == "1.3.0"; },
+        {"the update runs to its end", [] { return DialogButton("m_pDoneBtn") && ConsoleFirmware(kStageA) == "1.3.0"; },
          QStringLiteral("fw_done.png"),
          [progress] {
              const bool steps = *progress == std::vector<int>{0, 10, 25, 50, 75, 90, 100};
-             return steps && Dialog()->GetProgress() == 100 && Press(DialogButton("m_pDoneBtn"));
+             return steps && FirmwareDialog()->GetProgress() == 100 && Press(DialogButton("m_pDoneBtn"));
          }},
-        {"the dialog is closed", [] { return Dialog() && !Dialog()->isVisible(); }, QString(),
+        {"the dialog is closed", [] { return FirmwareDialog() && !FirmwareDialog()->isVisible(); }, QString(),
          [] {
              ZCSimEngineModule::Get().Api()->ClearCalls();
              return RightClickTile(1);
          }},
-        {"the empty slot's menu offers the network devices",
-         [] { return !NetworkDevicesCentre().isNull(); }, QString(),
+        {"the empty slot's menu offers the network devices", [] { return !NetworkDevicesCentre().isNull(); }, QString(),
          [] { return MoveTo(NetworkDevicesCentre() - QPoint(30, 0)); }},
         // Along the entry as a hand moves: the menu opens the list on motion over the entry.
         {"the pointer is over the menu", [] { return OpenMenu() != nullptr; }, QString(),
@@ -272,11 +257,11 @@ void StartDriver()
          }},
         // Stage B belongs to another system: the console may ask to follow its clock master.
         {"Stage B goes into bank A's second slot",
-         [] { return Place(kStageB) == std::make_pair(0, 1) || Box(); }, QString(),
+         [] { return ConsolePlace(kStageB) == std::make_pair(0, 1) || Box(); }, QString(),
          [] { return !Box() || Press(e2e::FindButton(Box(), QStringLiteral("Ok"))); }},
         {"the tile shows Stage B",
          [] {
-             return !Box() && Place(kStageB) == std::make_pair(0, 1) &&
+             return !Box() && ConsolePlace(kStageB) == std::make_pair(0, 1) &&
                     Page()->BankTile(0, 1)->GetMacAddress() == QLatin1String(kStageB);
          },
          QStringLiteral("assigned.png"), [] { return RightClickTile(1); }},
@@ -287,11 +272,10 @@ void StartDriver()
          }},
         {"the removal is asked", [] { return RemoveQuestion(); }, QStringLiteral("remove_question.png"),
          [] { return Press(e2e::FindButton(Box(), QStringLiteral("Cancel"))); }},
-        {"declined: Stage B stays and nothing was sent",
-         [] { return !Box() && !OpenMenu(); }, QString(),
+        {"declined: Stage B stays and nothing was sent", [] { return !Box() && !OpenMenu(); }, QString(),
          [] {
              const auto sent = Assignments();
-             return Place(kStageB) == std::make_pair(0, 1) && sent.size() == 1 && sent[0].second == 1 &&
+             return ConsolePlace(kStageB) == std::make_pair(0, 1) && sent.size() == 1 && sent[0].second == 1 &&
                     RightClickTile(1);
          }},
         {"Stage B's menu again", [] { return MenuEntry(OpenMenu(), QStringLiteral("Remove")); }, QString(),
@@ -303,7 +287,7 @@ void StartDriver()
          [] { return Press(e2e::FindButton(Box(), QStringLiteral("Ok"))); }},
         {"Stage B is out of its slot, on the console and on the page",
          [] {
-             return !Box() && Place(kStageB) == std::make_pair(-1, -1) &&
+             return !Box() && ConsolePlace(kStageB) == std::make_pair(-1, -1) &&
                     Page()->BankTile(0, 1)->GetMacAddress().isEmpty();
          },
          QStringLiteral("removed.png"),

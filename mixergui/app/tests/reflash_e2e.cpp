@@ -9,6 +9,7 @@
 // It needs an X display: xvfb-run -a -s "-screen 0 1280x800x24" reflash_e2e <folder>
 #include "simenginemodule.h"
 #include "simmessagestestsupport.h"
+#include "zcdevicese2e.h"
 #include "zce2edriver.h"
 #include "zce2emain.h"
 #include "zcfwupdatedlg.h"
@@ -24,9 +25,11 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
+using e2e::ConsoleFirmware;
+using e2e::ConsolePlace;
+using e2e::FirmwareDialog;
 using e2e::MixerMainWindow;
 
 QString g_Folder;
@@ -36,41 +39,22 @@ const char* const kSideD = "00:1d:c1:0a:ff:08";  // fails at half way
 const char* const kSideE = "00:1d:c1:0a:ff:09";
 const std::vector<int> kWholeRun{0, 10, 25, 50, 75, 90, 100};
 
-ZCFWUpdateDlg* Dialog()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<ZCFWUpdateDlg*>(w))
-            return dialog;
-    return nullptr;
-}
 QString LabelText(const char* name)
 {
-    auto* label = Dialog() ? Dialog()->findChild<QLabel*>(QLatin1String(name)) : nullptr;
+    auto* label = FirmwareDialog() ? FirmwareDialog()->findChild<QLabel*>(QLatin1String(name)) : nullptr;
     return label ? label->text() : QString();
 }
 // The dialog shows the device as the given one of two, with its update under way.
 bool RunShows(const char* device, int ofTwo)
 {
-    return Dialog() && Dialog()->isVisible() && LabelText("m_pDeviceName") == QLatin1String(device) &&
-           LabelText("m_pMultiProgressLabel") == QStringLiteral("Updating firmware on %1 out of 2 devices").arg(ofTwo) &&
-           Dialog()->GetProgress() >= 25;
+    return FirmwareDialog() && FirmwareDialog()->isVisible() && LabelText("m_pDeviceName") == QLatin1String(device) &&
+           LabelText("m_pMultiProgressLabel") ==
+               QStringLiteral("Updating firmware on %1 out of 2 devices").arg(ofTwo) &&
+           FirmwareDialog()->GetProgress() >= 25;
 }
-bool RunOver() { return Dialog() && !Dialog()->isVisible() && !Dialog()->IsUpdateInProgress(); }
-
-std::string Firmware(const char* mac)
+bool RunOver()
 {
-    std::string version;
-    ZCSimDevicesTestApi* devices = DevicesApi(ZCSimEngineModule::Get().Api());
-    if (!devices || !devices->DeviceFirmware(mac, version))
-        return "?";
-    return version;
-}
-std::pair<int, int> Place(const char* mac)
-{
-    int bank = -9, slot = -9;
-    if (ZCSimDevicesTestApi* devices = DevicesApi(ZCSimEngineModule::Get().Api()))
-        devices->DevicePlace(mac, bank, slot);
-    return {bank, slot};
+    return FirmwareDialog() && !FirmwareDialog()->isVisible() && !FirmwareDialog()->IsUpdateInProgress();
 }
 
 // The results of the last list-progress command the console received: one per device done so
@@ -110,7 +94,7 @@ void StartDriver()
     auto failure = std::make_shared<ZSFailure>();
     std::vector<e2e::Step> steps = {
         {"the window is up against the console, no list run yet",
-         [] { return MixerMainWindow() && MixerMainWindow()->IsEngineReady() && !Dialog(); }, QString(),
+         [] { return MixerMainWindow() && MixerMainWindow()->IsEngineReady() && !FirmwareDialog(); }, QString(),
          [progress] {
              ZCMixerAppMainWnd* wnd = MixerMainWindow();
              QObject::connect(wnd, &ZCMixerAppMainWnd::FWUpgradeStatus, wnd,
@@ -126,19 +110,21 @@ void StartDriver()
              // order of connection. Connected after the dialog, this sees the dialog's handling of
              // an answer, and the run's next step (queued by that handling) has not replaced it yet.
              ZCMixerAppMainWnd* wnd = MixerMainWindow();
-             QObject::connect(wnd, &ZCMixerAppMainWnd::FWUpgradeStatus, Dialog(), [failure](int value, QString) {
-                 if (value >= 0 || !Dialog()->isVisible())
-                     return;
-                 failure->m_Status = Dialog()->GetStatusText();
-                 failure->m_Device = LabelText("m_pDeviceName");
-                 failure->m_bGrabbed = Dialog()->grab().save(g_Folder + QStringLiteral("/reflash_failed_answer.png"));
-             });
+             QObject::connect(
+                 wnd, &ZCMixerAppMainWnd::FWUpgradeStatus, FirmwareDialog(), [failure](int value, QString) {
+                     if (value >= 0 || !FirmwareDialog()->isVisible())
+                         return;
+                     failure->m_Status = FirmwareDialog()->GetStatusText();
+                     failure->m_Device = LabelText("m_pDeviceName");
+                     failure->m_bGrabbed =
+                         FirmwareDialog()->grab().save(g_Folder + QStringLiteral("/reflash_failed_answer.png"));
+                 });
              return true;
          }},
         {"then Stage C, the second of two", [] { return RunShows("Stage C", 2); }, QStringLiteral("second.png"),
          [] { return true; }},
         {"the run ends: the dialog hides and the console has the new versions",
-         [] { return RunOver() && Firmware(kStageA) == "1.3.0" && Firmware(kStageC) == "1.3.0"; },
+         [] { return RunOver() && ConsoleFirmware(kStageA) == "1.3.0" && ConsoleFirmware(kStageC) == "1.3.0"; },
          QStringLiteral("first_run_over.png"),
          [progress] {
              std::vector<int> both = kWholeRun;
@@ -148,8 +134,7 @@ void StartDriver()
              progress->clear();
              ZSSimReflashRequest second;
              second.m_MACs = {kSideD, kSideE};
-             return shown && reported &&
-                    SimMessagesApi(ZCSimEngineModule::Get().Api())->RequestListReflash(second) > 0;
+             return shown && reported && SimMessagesApi(ZCSimEngineModule::Get().Api())->RequestListReflash(second) > 0;
          }},
         {"the console's second run: Side D fails with its answer, the run goes on with Side E",
          [failure] { return RunShows("Side E", 2) && failure->m_bGrabbed; }, QStringLiteral("after_failure.png"),
@@ -159,12 +144,12 @@ void StartDriver()
                     failure->m_Device == QLatin1String("Side D");
          }},
         {"the run ends: Side E has its new version, Side D is as it was",
-         [] { return RunOver() && Firmware(kSideE) == "1.1.0"; }, QString(),
+         [] { return RunOver() && ConsoleFirmware(kSideE) == "1.1.0"; }, QString(),
          [progress] {
              std::vector<int> expected{0, 10, 25, -1};
              expected.insert(expected.end(), kWholeRun.begin(), kWholeRun.end());
-             return *progress == expected && Firmware(kSideD) == "1.0.0" &&
-                    Place(kSideD) == std::make_pair(0, 2) && LastRunResults() == std::vector<int>{1, 0, 2};
+             return *progress == expected && ConsoleFirmware(kSideD) == "1.0.0" &&
+                    ConsolePlace(kSideD) == std::make_pair(0, 2) && LastRunResults() == std::vector<int>{1, 0, 2};
          }},
     };
     new e2e::Driver(g_Folder, QStringLiteral("reflash"), std::move(steps));
