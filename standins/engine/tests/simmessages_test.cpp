@@ -416,13 +416,19 @@ TEST_F(SimMessages, AListRunNamesEachDeviceWithItsKindAndTheRunsFlags)
     tqMixerNS::ZSMixerCommand rescan(4010, 1085);
     ASSERT_EQ(m_pRx->SendMixerCommand(&rescan), 0);
     ASSERT_EQ(m_pRx->SendMixerCommand(&rescan), 0);
-    ASSERT_TRUE(WaitFor([&] { return m_pMessages->ScriptEntriesRun() == 1; }));
-    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(5)));
-
+    // An entry counts as run before its message is queued: wait for the client to see both.
     std::vector<ZSSeen> runs;
-    for (const ZSSeen& s : m_Seen.Seen())
-        if (s.m_Kind == 14)
-            runs.push_back(s);
+    auto collect = [&] {
+        runs.clear();
+        for (const ZSSeen& s : m_Seen.Seen())
+            if (s.m_Kind == 14)
+                runs.push_back(s);
+        return runs.size() >= 2;
+    };
+    ASSERT_TRUE(WaitFor(collect));
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(5)));
+    collect();
+    EXPECT_EQ(m_pMessages->ScriptEntriesRun(), 1) << "the second rescan starts nothing again";
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs[0].m_Id, id);
     EXPECT_EQ(ListedDevices(runs[0]),
