@@ -465,7 +465,8 @@ int ZCSimConsole::SetControl(ZSMixerBasicStruct* record)
     Record(ZSSimCall::eControlSet, control->m_ControlType, 0, record, static_cast<std::size_t>(record->m_Size));
     // Control records are plain bytes: the notification carries a copy of exactly the sent size.
     EnqueueControlBytes(reinterpret_cast<const uint8_t*>(record), static_cast<std::size_t>(record->m_Size));
-    if (ZCSimScenes::IsMixControl(ControlKey(*control)))
+    // A colour the user only previews changes nothing that is saved.
+    if (ZCSimScenes::IsMixControl(ControlKey(*control)) && !ZCSimTopBar::IsColourPreview(*control))
     {
         MarkSessionDirty();  // after the echo: the change comes first
         OnControlChangedForScenes();

@@ -22,6 +22,7 @@ namespace
 constexpr int32_t kAppTrackType = 9;
 constexpr int kOutOfRange = -19;
 constexpr uint16_t kLastTabView = 5;
+constexpr int32_t kColourPreviewFlag = 8;
 
 struct ZSPaletteRow
 {
@@ -173,6 +174,11 @@ bool ZCSimTopBar::GetControl(ZSMixerControl& control) const
 bool ZCSimTopBar::IsCurrentChannelControl(const ZSMixerControl& control)
 {
     return ::IsCurrentChannelControl(control);
+}
+
+bool ZCSimTopBar::IsColourPreview(const ZSMixerControl& control)
+{
+    return control.m_ControlRef.m_Section == kColourSection && (control.m_Extra1 & kColourPreviewFlag) != 0;
 }
 
 bool ZCSimTopBar::OnControlSet(const ZSMixerControl& control)

@@ -45,6 +45,8 @@ public:
     static bool GetDefaultName(tqMixerNS::ZSMixerControl& control, int tracksOfType);
     // The application control whose payload is the current channel.
     static bool IsCurrentChannelControl(const tqMixerNS::ZSMixerControl& control);
+    // A track-colour write flagged as a preview (flag 8 at offset 8): shown, but nothing is dirty.
+    static bool IsColourPreview(const tqMixerNS::ZSMixerControl& control);
     // A write of the application control with a track payload selects that channel; true then.
     bool OnControlSet(const tqMixerNS::ZSMixerControl& control);
     // Makes the track the current channel; false when it already was (nothing to tell).

@@ -174,6 +174,52 @@ TEST_F(SimScenesE2E, ARecallRestoresAFaderAndLeavesTheApplicationTrackAlone)
     EXPECT_EQ(ControlValue(kInputFader), 0.2);
 }
 
+// The colour picker shows each click on the console as a preview and puts the starting colour back
+// on cancel: the console shows every preview, and only a committed colour is a change to save.
+TEST_F(SimScenesE2E, AColourPreviewIsShownWithoutMakingAnythingDirtyAndACommittedColourIsAChange)
+{
+    constexpr ZTKey kColour{0, 2, 18, -1, -1, -1};
+    ASSERT_EQ(Start(), 0);
+    auto write = [this, &kColour](double index, int32_t flags) {
+        ZSMixerControl c;
+        FillControlRef(c, kColour);
+        c.m_Extra1 = flags;
+        c.m_Value = index;
+        return m_pRx->SetMixerControl(&c);
+    };
+    const double start = ControlValue(kColour);
+    ASSERT_FALSE(std::isnan(start));
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    m_Client.Clear();
+    ASSERT_EQ(write(9.0, 8), 0);      // a click
+    ASSERT_EQ(write(start, 8), 0);    // cancel: the starting colour back, as a preview
+    EXPECT_EQ(ControlValue(kColour), start);
+    EXPECT_EQ(ControlNotifications(), (std::vector<double>{9.0, start}));  // both shown
+    EXPECT_EQ(Plain(eMixerParamType_SceneDirty), 0);
+    EXPECT_EQ(Plain(eMixerParamType_SessionDirty), 0);
+    EXPECT_TRUE(ParamNotifications(eMixerParamType_SceneDirty).empty());
+
+    // Another flag bit beside the preview's is still a preview; without it the colour is set.
+    ASSERT_EQ(write(4.0, 8 | 1), 0);
+    EXPECT_EQ(Plain(eMixerParamType_SceneDirty), 0);
+    ASSERT_EQ(write(4.0, 0), 0);
+    EXPECT_EQ(ControlValue(kColour), 4.0);
+    EXPECT_EQ(Plain(eMixerParamType_SceneDirty), 1);
+    EXPECT_EQ(Plain(eMixerParamType_SessionDirty), 1);
+}
+
+// The preview flag belongs to the colour alone: a mute written with it is a change like any other.
+TEST_F(SimScenesE2E, ThePreviewFlagOnAnotherControlIsAChange)
+{
+    ASSERT_EQ(Start(), 0);
+    ZSMixerControl mute;
+    FillControlRef(mute, kInputMute);
+    mute.m_Extra1 = 8;
+    mute.m_Value = 1.0;
+    ASSERT_EQ(m_pRx->SetMixerControl(&mute), 0);
+    EXPECT_EQ(Plain(eMixerParamType_SceneDirty), 1);
+}
+
 TEST_F(SimScenesE2E, RelativeRecallWalksTheListAndStopsAtItsEndsUnlessTheScenesAreLocked)
 {
     ASSERT_EQ(Start(), 0);
