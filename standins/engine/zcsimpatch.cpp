@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "zcsimrecords.h"
+#include "zcsimtopbar.h"
 #include "zemixerparamtype.h"
 #include "zsmixerassignmentsbatch.h"
 #include "zsmixerparambasic.h"
@@ -25,8 +26,9 @@ constexpr int kUnknownDevice = -29;
 constexpr int kNoStrip = -2;
 
 // The mixer's strips by strip type: how many (-1: the input channels), the index of the first, the
-// track type behind them (kNoStrip: the main strips, whose track type follows their index) and the
-// name a strip has until it is renamed.
+// track type behind them (kNoStrip: the main strips, whose track type follows their index) and, for
+// the groups that have no name of their own on the console, the name a strip has until it is
+// renamed; every other strip is named as its track is wherever the console reports it.
 struct ZSStripKind
 {
     uint16_t m_Type;
@@ -37,9 +39,9 @@ struct ZSStripKind
 };
 
 constexpr ZSStripKind kStripKinds[] = {
-    {2, -1, 0, 0, "Ch"},          {3, 8, 0, 1, "Grp"},        {4, 8, 0, 2, "Aux"},     {5, 8, 8, 2, "Aux"},
-    {6, 8, 0, 6, "Mtx"},          {7, 3, 0, kNoStrip, "Main"}, {10, 8, 0, 12, "Link"},  {11, 1, 0, 7, "Cue"},
-    {16, 8, 0, 17, "Dly Grp"},    {17, 8, 0, 13, "Mute Grp"}, {18, 8, 0, 21, "Lat Grp"},
+    {2, -1, 0, 0, nullptr},       {3, 8, 0, 1, nullptr},       {4, 8, 0, 2, nullptr},  {5, 8, 8, 2, nullptr},
+    {6, 8, 0, 6, nullptr},        {7, 3, 0, kNoStrip, nullptr}, {10, 8, 0, 12, nullptr}, {11, 1, 0, 7, nullptr},
+    {16, 8, 0, 17, "Dly Grp"},    {17, 8, 0, 13, "Mute Grp"},  {18, 8, 0, 21, "Lat Grp"},
 };
 
 // The tracks of the configuration beyond the input channels: track type and count.
@@ -324,7 +326,9 @@ std::vector<ZSPatchViewTrackDescription> ZCSimPatch::Describe(uint16_t type, con
         d.m_StripID = ZSStripID(type, index);
         const ZCSimControlStore::ZSEntry* name = controls.Find(NameKey(track));
         CopyText(d.m_Name, sizeof d.m_Name,
-                 name != nullptr ? name->m_Text : std::string(kind.m_Name) + " " + std::to_string(i + 1));
+                 name != nullptr ? name->m_Text
+                 : kind.m_Name   ? std::string(kind.m_Name) + " " + std::to_string(i + 1)
+                                 : ZCSimTopBar::DefaultName(track));
         // The four channel counts (one per tap position), then tap, auto/manual, delay unit,
         // latency, link and the active input bank.
         for (int tap = 0; tap < 4; ++tap)

@@ -39,25 +39,18 @@ constexpr ZSPaletteRow kPalette[ZCSimTopBar::kPaletteSize] = {
     {"White", 0xf0, 0xf0, 0xf0},
 };
 
-// The default names by track type ("Ch 1" is the first input).
-const char* NamePrefix(int32_t trackType)
+// The names tracks have until they are renamed, by track type: a numbered prefix ("Ch 1" is the
+// first input), or the one name of a type the console holds once.
+struct ZSDefaultName
 {
-    switch (trackType)
-    {
-    case 0: return "Ch";
-    case 1: return "Grp";
-    case 2: return "Aux";
-    case 6: return "Mtx";
-    case 8: return "Talk";
-    case 12: return "DCA";
-    default: return nullptr;
-    }
-}
-
-std::string NumberedName(const char* prefix, const ZSTrackID& track)
-{
-    return std::string(prefix) + ' ' + std::to_string(track.m_Index + 1);
-}
+    int32_t m_TrackType;
+    const char* m_Name;
+    bool m_bNumbered;
+};
+constexpr ZSDefaultName kDefaultNames[] = {
+    {0, "Ch", true},      {1, "Grp", true},  {2, "Aux", true}, {3, "L-R", false},  {4, "Center", false},
+    {5, "Mono", false},   {6, "Mtx", true},  {7, "Cue", false}, {8, "Talk", true}, {12, "DCA", true},
+};
 
 uint32_t ColourIndex(const ZSTrackID& track)
 {
@@ -238,8 +231,16 @@ std::string ZCSimTopBar::ChannelName(const ZSTrackID& track, const ZCSimControlS
 {
     if (const ZCSimControlStore::ZSEntry* stored = controls.Find(KeyOf(track, kNameSection)))
         return stored->m_Text;
-    const char* prefix = NamePrefix(track.m_TrackType);
-    return NumberedName(prefix != nullptr ? prefix : "Trk", track);
+    const std::string name = DefaultName(track);
+    return name.empty() ? "Trk " + std::to_string(track.m_Index + 1) : name;
+}
+
+std::string ZCSimTopBar::DefaultName(const ZSTrackID& track)
+{
+    for (const ZSDefaultName& row : kDefaultNames)
+        if (row.m_TrackType == track.m_TrackType)
+            return row.m_bNumbered ? std::string(row.m_Name) + ' ' + std::to_string(track.m_Index + 1) : row.m_Name;
+    return std::string();
 }
 
 bool ZCSimTopBar::GetDefaultName(ZSMixerControl& control, int tracksOfType)
@@ -249,11 +250,11 @@ bool ZCSimTopBar::GetDefaultName(ZSMixerControl& control, int tracksOfType)
     if (id.m_Section != kNameSection || id.m_Element != -1 || id.m_SubElement != -1 || id.m_Param != -1 ||
         track.m_Index < 0 || track.m_Index >= tracksOfType)
         return false;
-    const char* prefix = NamePrefix(track.m_TrackType);
-    if (prefix == nullptr)
+    const std::string name = DefaultName(track);
+    if (name.empty())
         return false;
     control.m_Value = 0.0;
-    CopyTextField(control.m_Text, sizeof control.m_Text, NumberedName(prefix, track).c_str());
+    CopyTextField(control.m_Text, sizeof control.m_Text, name.c_str());
     return true;
 }
 

@@ -64,6 +64,9 @@ public:
     static uint32_t DefaultColourIndex(const tqMixerNS::ZSTrackID& track);
     static bool PaletteColour(uint32_t index, uint8_t& red, uint8_t& green, uint8_t& blue);
     std::string ChannelName(const tqMixerNS::ZSTrackID& track, const ZCSimControlStore& controls) const;
+    // The name a track has until it is renamed, wherever the console reports it ("Ch 1", "L-R",
+    // "DCA 3"); empty for a track type without one.
+    static std::string DefaultName(const tqMixerNS::ZSTrackID& track);
 
 private:
     tqMixerNS::ZSTrackID m_Current{0, 0};

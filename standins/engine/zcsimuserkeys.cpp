@@ -1,6 +1,7 @@
 // The simulated console's user keys (zcsimuserkeys.h).
 #include "zcsimuserkeys.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -24,6 +25,8 @@ constexpr int32_t kControlInputFlip = 5;
 constexpr int32_t kControlVirtualGain = 18;
 constexpr int32_t kTrackTypeTalkback = 8;
 constexpr int32_t kTrackTypeInput = 0;
+constexpr int32_t kUserKeyCategory = 7;
+constexpr int32_t kPluginWindowCategory = 10;
 
 constexpr int kStateVersion = 1;
 constexpr std::size_t kLongTextOffset = 16;
@@ -217,6 +220,22 @@ bool ZCSimUserKeys::IsKeyControl(const ZCSimControlStore::ZTKey& k)
 
 void ZCSimUserKeys::FillTrackTypes(tqMixerNS::ZSMixerParamTrackTypes& record)
 {
-    record.m_Count = 1;
-    record.m_TrackTypes[0] = kTrackTypeInput;
+    // The console's lists: the channels a user key can act on (inputs, groups, auxes, matrices,
+    // DCAs, the three mains and the cue), and the ones with plug-in windows.
+    struct ZSCategory
+    {
+        int32_t m_Category;
+        std::vector<int32_t> m_Types;
+    };
+    static const ZSCategory kCategories[] = {
+        {kUserKeyCategory, {kTrackTypeInput, 1, 2, 6, 12, 3, 4, 5, 7}},
+        {kPluginWindowCategory, {kTrackTypeInput, 1, 2, 3}},
+    };
+    record.m_Count = 0;
+    for (const ZSCategory& category : kCategories)
+        if (category.m_Category == record.m_Category)
+        {
+            std::copy(category.m_Types.begin(), category.m_Types.end(), record.m_TrackTypes);
+            record.m_Count = static_cast<uint32_t>(category.m_Types.size());
+        }
 }

@@ -57,7 +57,8 @@ public:
     // mute of any track, the talkback talk and preset controls, mute all outputs, the input bank
     // flip and the virtual gain.
     static bool IsKeyControl(const ZCSimControlStore::ZTKey& key);
-    // The track types the key menus list their channels by: the inputs.
+    // The track types of a category of the console (7: the channels the key menus list, 10: those
+    // with plug-in windows); none for any other category.
     static void FillTrackTypes(tqMixerNS::ZSMixerParamTrackTypes& record);
 
 private:

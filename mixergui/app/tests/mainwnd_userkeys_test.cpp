@@ -172,6 +172,48 @@ TEST_F(MainWndUserKeysTest, AKeyChosenInTheMenuReachesTheConsoleByteExactAndCome
     EXPECT_EQ(m_pWnd->GetUserKeyData(ZTUserKey(5, 2)).m_Function, 24);
 }
 
+// The key menu's channel lists hold every channel the console offers a key, each under its own
+// sub-menu and by the name the console answers: the mains and the cue by their one name, the DCAs
+// under the link sub-menu; the plug-in lists leave the DCAs out.
+TEST_F(MainWndUserKeysTest, TheKeyMenusListEveryKindOfChannelTheConsoleOffersByItsName)
+{
+    QMenu* menu = m_pWnd->PrepareUserKeyMenu(nullptr, ZTUserKey(5, 2));
+    ASSERT_NE(menu, nullptr);
+    auto subMenu = [](const QMenu* parent, const QString& title) -> QMenu* {
+        for (QAction* action : parent ? parent->actions() : QList<QAction*>())
+            if (action->text() == title)
+                return action->menu();
+        return nullptr;
+    };
+    auto texts = [](const QMenu* list) {
+        QStringList all;
+        for (QAction* action : list ? list->actions() : QList<QAction*>())
+            all << action->text();
+        return all;
+    };
+    const std::pair<const char*, QStringList> cases[] = {
+        {"Groups", {"Grp 1", "Grp 2", "Grp 3", "Grp 4", "Grp 5", "Grp 6", "Grp 7", "Grp 8"}},
+        {"L-R", {"L-R"}},
+        {"Center", {"Center"}},
+        {"Mono", {"Mono"}},
+        {"Cue", {"Cue"}},
+        {"Link", {"DCA 1", "DCA 2", "DCA 3", "DCA 4", "DCA 5", "DCA 6", "DCA 7", "DCA 8"}},
+    };
+    for (const char* function : {"MuteChannel", "View Channel"})
+    {
+        QMenu* channels = subMenu(menu, QString::fromLatin1(function));
+        ASSERT_NE(channels, nullptr) << function;
+        EXPECT_EQ(texts(subMenu(channels, QStringLiteral("Channels 1-32"))).value(0), QStringLiteral("Ch 1")) << function;
+        EXPECT_EQ(texts(subMenu(channels, QStringLiteral("Aux"))).size(), 16) << function;
+        for (const auto& c : cases)
+            EXPECT_EQ(texts(subMenu(channels, QString::fromLatin1(c.first))), c.second) << function << " " << c.first;
+    }
+    QMenu* bypass = subMenu(menu, QStringLiteral("Plugin Bypass"));
+    ASSERT_NE(bypass, nullptr);
+    EXPECT_NE(subMenu(bypass, QStringLiteral("L-R")), nullptr);
+    EXPECT_EQ(subMenu(bypass, QStringLiteral("Link")), nullptr);
+}
+
 TEST_F(MainWndUserKeysTest, AConsoleKeyRunsOnTheGUIThreadAndChangesTheConsole)
 {
     Assign(2, ZSUserKeyData(24, -1));

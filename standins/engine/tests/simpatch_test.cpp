@@ -2,8 +2,10 @@
 // order, the device channel tables answered from the assigned inventory, the mixer configuration's
 // strips beyond the input channels, and the device outputs in use.
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "simconsoletestsupport.h"
@@ -196,6 +198,31 @@ TEST_F(SimPatch, AGridRemovalOfAnAssignmentIsReportedRemoved)
     ASSERT_EQ(1u, m_Infos.m_Pairs[2].m_Pairs.size());
     EXPECT_EQ(0, m_Infos.m_Pairs[2].m_Pairs[0].iConnectionState);
     EXPECT_EQ(ZSTrackID(10, 2), m_Infos.m_Pairs[2].m_Pairs[0].source.track);
+}
+
+// A strip is named as the console names its track everywhere else (the key menus, the top bar):
+// the DCAs behind the link strips, the second bank of auxes from 9, the mains by their own names;
+// only the groups without a name of their own on the console keep the strip kind's.
+TEST_F(SimPatch, StripsAreNamedAsTheirTracks)
+{
+    ASSERT_EQ(0, m_pRx->IOViewModeWasChanged(eSurfaceSubview_IO_InternalRouting));
+    Settle();
+    std::lock_guard<std::mutex> lock(m_Infos.m_Mutex);
+    ASSERT_EQ(1u, m_Infos.m_Tracks.size());
+    std::map<std::pair<int, int>, std::string> names;
+    for (const ZSPatchViewTrackDescription& d : m_Infos.m_Tracks[0].m_Tracks)
+        names[{d.m_StripID.m_Layer, d.m_StripID.m_Strip}] = d.m_Name;
+    const std::pair<std::pair<int, int>, const char*> cases[] = {
+        {{2, 0}, "Ch 1"},   {{3, 7}, "Grp 8"},   {{4, 0}, "Aux 1"},  {{5, 8}, "Aux 9"},  {{5, 15}, "Aux 16"},
+        {{6, 0}, "Mtx 1"},  {{7, 0}, "L-R"},     {{7, 1}, "Center"}, {{7, 2}, "Mono"},   {{10, 0}, "DCA 1"},
+        {{10, 7}, "DCA 8"}, {{17, 0}, "Mute Grp 1"},
+    };
+    for (const auto& c : cases)
+    {
+        const auto it = names.find(c.first);
+        ASSERT_NE(it, names.end()) << c.first.first << "/" << c.first.second;
+        EXPECT_EQ(it->second, c.second) << c.first.first << "/" << c.first.second;
+    }
 }
 
 }  // namespace

@@ -189,13 +189,23 @@ TEST(SimUserKeyControls, KnownRoles)
     EXPECT_FALSE(ZCSimUserKeys::IsKeyControl({-1, -1, 7, -1, -1, 11}));
 }
 
-// The key menus list their channels by the track types the console names: the inputs.
-TEST_F(SimUserKeys, KeyMenusListTheInputs)
+// The key menus list their channels by the track types the console names: every kind of channel a
+// key acts on, the mains and the cue among them; the plug-in windows' list and any other category
+// are lists of their own.
+TEST_F(SimUserKeys, EachCategoryListsItsTrackTypes)
 {
-    tqMixerNS::ZSMixerParamTrackTypes types(7);
-    ASSERT_EQ(m_pRx->GetMixerStruct(&types), 0);
-    ASSERT_EQ(types.GetNumTrackTypes(), 1u);
-    EXPECT_EQ(types.m_TrackTypes[0], 0);
+    const std::pair<int, std::vector<int32_t>> cases[] = {
+        {7, {0, 1, 2, 6, 12, 3, 4, 5, 7}},
+        {10, {0, 1, 2, 3}},
+        {3, {}},
+    };
+    for (const auto& c : cases)
+    {
+        tqMixerNS::ZSMixerParamTrackTypes types(c.first);
+        ASSERT_EQ(m_pRx->GetMixerStruct(&types), 0) << c.first;
+        EXPECT_EQ(std::vector<int32_t>(types.m_TrackTypes, types.m_TrackTypes + types.GetNumTrackTypes()), c.second)
+            << c.first;
+    }
 }
 
 // The names the key menus and the top bar list: a stored name, else the default of the track's
@@ -212,6 +222,8 @@ TEST_F(SimUserKeys, ChannelNamesAreAnsweredWithDefaultsUntilStored)
         {0, 0, 0, "Ch 1"},  {0, 31, 0, "Ch 32"}, {1, 7, 0, "Grp 8"},  {2, 15, 0, "Aux 16"},
         {6, 0, 0, "Mtx 1"}, {12, 2, 0, "DCA 3"},  {0, 32, -1, nullptr}, // the fixture holds 32 inputs
         {1, 8, -1, nullptr}, {0, -1, -1, nullptr}, {13, 0, -1, nullptr}, // mute groups have no default
+        // The console holds one of each main and the cue: named without a number, and no second.
+        {3, 0, 0, "L-R"}, {4, 0, 0, "Center"}, {5, 0, 0, "Mono"}, {7, 0, 0, "Cue"}, {3, 1, -1, nullptr},
     };
     for (const ZSCase& c : cases)
     {
