@@ -110,10 +110,11 @@ QString ImageButtonStyle(const char* pressed, const char* normal)
         .arg(QString::fromLatin1(kImages), QString::fromLatin1(pressed), QString::fromLatin1(normal));
 }
 
+// The images carry no words: a button that needs a caption says it with its text.
 QPushButton* ImageButton(QWidget* parent, const char* name, const QRect& geometry, const char* pressed,
-                         const char* normal)
+                         const char* normal, const QString& caption = QString())
 {
-    auto* button = new QPushButton(parent);
+    auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(geometry);
     button->setStyleSheet(ImageButtonStyle(pressed, normal));
@@ -146,23 +147,26 @@ void ZCColorPickerDlg::setupUI()
     setSizeGripEnabled(true);
     setWindowTitle(QCoreApplication::translate("ColorPickerDialog", "Color Picker"));
 
-    ImageButton(this, "m_pBtnCancel", QRect(24, 414, 71, 23), "cancel_on.png", "cancel_off.png");
-    ImageButton(this, "m_pBtnOK", QRect(271, 414, 71, 23), "ok_on.png", "ok_off.png");
+    const auto caption = [](const char* text) { return QCoreApplication::translate("ColorPickerDialog", text); };
+    ImageButton(this, "m_pBtnCancel", QRect(24, 414, 71, 23), "cancel_on.png", "cancel_off.png", caption("Cancel"));
+    ImageButton(this, "m_pBtnOK", QRect(271, 414, 71, 23), "ok_on.png", "ok_off.png", caption("OK"));
     ImageButton(this, "m_pBtnPrev", QRect(252, 364, 34, 25), "prev_track_on.png", "prev_track_off.png");
     ImageButton(this, "m_pBtnNext", QRect(294, 364, 34, 25), "next_track_on.png", "next_track_off.png");
-    ImageButton(this, "m_pBtnDefaultColor", QRect(148, 414, 71, 23), "default_pushed.png", "default_idle.png");
+    ImageButton(this, "m_pBtnDefaultColor", QRect(148, 414, 71, 23), "default_pushed.png", "default_idle.png",
+                caption("Default"));
     static const int kColumnX[] = {31, 109, 186, 264};
     static const int kColumnWidth[] = {72, 71, 72, 71};
     static const int kRowY[] = {82, 115, 147, 180, 212, 244, 277, 309};
     for (int row = 0; row < 8; ++row)
         for (int column = 0; column < 4; ++column)
         {
-            auto* button = new QPushButton(QStringLiteral("PushButton"), this);
+            // No placeholder text: a palette button shows its colour even before a track is taken up.
+            auto* button = new QPushButton(this);
             button->setObjectName(QStringLiteral("colorButton_%1").arg(row * 4 + column, 2, 10, QLatin1Char('0')));
             button->setGeometry(kColumnX[column], kRowY[row], kColumnWidth[column], 26);
             button->setFocusPolicy(Qt::NoFocus);
         }
-    m_pChannelInfoLabel = new QLabel(QStringLiteral("TextLabel"), this);
+    m_pChannelInfoLabel = new QLabel(this);
     m_pChannelInfoLabel->setObjectName(QStringLiteral("m_pChannelInfoLabel"));
     m_pChannelInfoLabel->setGeometry(30, 361, 199, 26);
     m_pChannelInfoLabel->setFont(QFont(QStringLiteral("Arial"), 12));
@@ -192,6 +196,7 @@ void ZCColorPickerDlg::setupUI()
             buttons[i]->hide();
             continue;
         }
+        StyleColorButton(static_cast<std::size_t>(i), nullptr);
         connect(buttons[i], &QPushButton::clicked, this, [this, i] { SelectColor(static_cast<std::size_t>(i)); });
     }
 }

@@ -62,6 +62,52 @@ TEST_F(ColorPicker, ThePaletteIsShownWithTheTrackColourInAWhiteBorder)
     EXPECT_TRUE(m_Wnd.m_ColourWrites.empty());
 }
 
+// Before a track is taken up (the console does not say which is current) the dialog still shows the
+// palette and nothing that reads like a placeholder: no text on a colour, an empty name.
+TEST_F(ColorPicker, WithoutACurrentTrackThePaletteIsShownAndNoPlaceholderText)
+{
+    m_Wnd.m_TrackRead = -1;
+    m_Wnd.m_Track = tqMixerNS::ZSTrackID(-1, -1);
+    ZCColorPickerDlg dlg(&m_Wnd, &m_Source);
+    EXPECT_EQ(dlg.CurrentTrack(), tqMixerNS::ZSTrackID(-1, -1));
+    for (int i = 0; i < 32; ++i)
+    {
+        EXPECT_TRUE(dlg.Buttons()[i]->text().isEmpty()) << i;
+        EXPECT_EQ(dlg.Buttons()[i]->styleSheet(),
+                  QStringLiteral("background-color: rgb(%1, %2, 40);border: none;").arg(i * 8).arg(255 - i * 8))
+            << i;
+    }
+    EXPECT_TRUE(dlg.findChild<QLabel*>("m_pChannelInfoLabel")->text().isEmpty());
+    // The track taken up later is marked as ever.
+    m_Wnd.m_TrackRead = 0;
+    m_Wnd.m_Track = tqMixerNS::ZSTrackID(0, 0);
+    emit m_Source.currentChannelChanged(0);
+    EXPECT_TRUE(dlg.Buttons()[5]->styleSheet().contains("border-color: white;"));
+    EXPECT_EQ(dlg.findChild<QLabel*>("m_pChannelInfoLabel")->text(), QString::fromUtf8("Kick \xc3\xa4"));
+}
+
+// The button images carry no words: the buttons that need one say it, the arrows need none.
+TEST_F(ColorPicker, TheDialogButtonsSayWhatTheyDo)
+{
+    ZCColorPickerDlg dlg(&m_Wnd, &m_Source);
+    const std::pair<const char*, const char*> cases[] = {
+        {"m_pBtnOK", "OK"}, {"m_pBtnCancel", "Cancel"}, {"m_pBtnDefaultColor", "Default"},
+        {"m_pBtnPrev", ""}, {"m_pBtnNext", ""},
+    };
+    for (const auto& c : cases)
+    {
+        const auto* button = dlg.findChild<QPushButton*>(c.first);
+        ASSERT_NE(button, nullptr) << c.first;
+        EXPECT_EQ(button->text(), QString::fromLatin1(c.second)) << c.first;
+    }
+    // The arrows' pictures are drawn at their buttons' size, so the arrow is not cut off.
+    for (const char* name : {"prev_track_off.png", "next_track_on.png"})
+    {
+        const QPixmap arrow(QStringLiteral(":/Resources/Images/custom_controls/") + QLatin1String(name));
+        EXPECT_EQ(arrow.size(), dlg.findChild<QPushButton*>("m_pBtnPrev")->size()) << name;
+    }
+}
+
 TEST_F(ColorPicker, TheBackgroundCoversTheDialogInOnePiece)
 {
     // A style-sheet background smaller than the dialog repeats, and the edges of its copies draw
