@@ -51,14 +51,7 @@ QMenu* PresetMenu()
     return bar ? bar->GetPresetMenu() : nullptr;
 }
 
-ZCColorPickerDlg* Picker()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<ZCColorPickerDlg*>(w))
-            if (dialog->isVisible())
-                return dialog;
-    return nullptr;
-}
+ZCColorPickerDlg* Picker() { return e2e::VisibleTopLevel<ZCColorPickerDlg>(); }
 
 // The track's colour as the console answers it; -1 when the read fails.
 double ConsoleColour()

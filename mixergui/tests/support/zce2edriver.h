@@ -4,6 +4,7 @@
 // each event to whatever is at that spot, as it does for a user. Every wait is bounded.
 #pragma once
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
 #include <vector>
@@ -18,7 +20,6 @@
 class QAbstractButton;
 class QAction;
 class QMenu;
-class QWidget;
 
 namespace e2e
 {
@@ -69,6 +70,17 @@ private:
 
 // The program's main window, once it is shown.
 QWidget* MainWindow();
+
+// The first shown top-level window of that class (a dialog), or nullptr.
+template <typename T>
+T* VisibleTopLevel()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<T*>(w))
+            if (window->isVisible())
+                return window;
+    return nullptr;
+}
 
 // The whole screen as it is now.
 QImage Screen();
