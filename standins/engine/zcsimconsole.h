@@ -202,7 +202,7 @@ private:
     // The session parameters and the mixer configuration they are measured against.
     bool GetSessionParam(tqMixerNS::ZSMixerParam& record, int& result);
     static int InputsOf(unsigned short configIndex);
-    // How many tracks of a type the current mixer configuration holds.
+    // How many tracks of a type the console holds: the mixer configuration's count, and its talkback.
     int TracksOfType(int32_t trackType) const;
     // Channel presets (zcsimconsole_presets.cpp): reads and the rename that answer from the
     // presets, the commands 3001 to 3020, and what a control write or a new channel changes.

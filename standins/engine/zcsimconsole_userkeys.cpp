@@ -2,6 +2,7 @@
 // the program is stored and, when its record changed, reported back on the notification thread;
 // the stored keys of an earlier run are announced to a program that starts; a key press or a
 // request for the key menu is raised on that thread as the console's hardware would.
+#include <algorithm>
 #include <cstring>
 
 #include "simviews.h"
@@ -126,5 +127,8 @@ int ZCSimConsole::TracksOfType(int32_t trackType) const
 {
     tqMixerNS::ZSMixerParamNumTracksOfType count(trackType);
     ZCSimPatch::AnswerTrackCount(count, InputsOf(m_ConfigIndex));
-    return count.m_Value;
+    // The console's one talkback is no channel of the mixer configuration, yet it can be made the
+    // current channel (the top bar's talkback button), and then its name is read like any other.
+    constexpr int32_t kTalkback = 8;
+    return trackType == kTalkback ? std::max(count.m_Value, 1) : count.m_Value;
 }

@@ -3,7 +3,9 @@
 // pointer clicks (xdotool). It opens the picker from the preset menu's "Set Channel Color", sees
 // the palette and the channel's name, clicks a colour and sees the console show it and the top
 // bar's channel name take it on; Cancel puts the starting colour back and leaves the scene clean.
-// Opened again, a colour chosen with OK is the console's track colour, and the scene is changed.
+// Then the talkback is made the current channel with its top-bar button, and the picker opened
+// again takes it up by its name; a colour chosen with OK is its track colour, and the scene is
+// changed.
 // It needs an X display: xvfb-run -a -s "-screen 0 1280x800x24" colorpicker_e2e <folder>
 #include "itopbar.h"
 #include "zccolorpickerdlg.h"
@@ -36,8 +38,9 @@ using e2e::MixerMainWindow;
 
 QString g_Folder;
 const QString kColourEntry = QStringLiteral("Set Channel Color");
-// The first input is current when the program starts.
-const tqMixerNS::ZSTrackID kTrack(0, 0);
+// The first input is current when the program starts; the talkback button selects the talkback.
+const tqMixerNS::ZSTrackID kInput(0, 0);
+const tqMixerNS::ZSTrackID kTalkback(8, 0);
 
 ZCTopBar_KQ* TopBar()
 {
@@ -54,10 +57,10 @@ QMenu* PresetMenu()
 ZCColorPickerDlg* Picker() { return e2e::VisibleTopLevel<ZCColorPickerDlg>(); }
 
 // The track's colour as the console answers it; -1 when the read fails.
-double ConsoleColour()
+double ConsoleColour(const tqMixerNS::ZSTrackID& track)
 {
     tqMixerNS::ZSMixerControl colour;
-    colour.SetTrackID(kTrack);
+    colour.SetTrackID(track);
     colour.m_ControlRef.m_Section = 18;
     ZCMixerAppMainWnd* wnd = MixerMainWindow();
     return wnd && wnd->GetMixerStruct(&colour) == 0 ? colour.m_Value : -1.0;
@@ -114,23 +117,25 @@ bool ClickColour(std::size_t index)
            Click(dialog->Buttons()[static_cast<int>(index)]);
 }
 
-// The picker is up, shows every palette entry in its colour and the channel's name on its colour.
-bool PickerReady()
+// The picker is up on the track, shows every palette entry in its colour and the channel's name on
+// its colour.
+bool PickerReady(const tqMixerNS::ZSTrackID& track, const QString& name)
 {
     ZCColorPickerDlg* dialog = Picker();
-    if (!dialog || dialog->Palette().empty() || dialog->CurrentTrack() != kTrack)
+    if (!dialog || dialog->Palette().empty() || dialog->CurrentTrack() != track)
         return false;
     for (std::size_t i = 0; i < dialog->Palette().size(); ++i)
         if (!dialog->Buttons()[static_cast<int>(i)]->styleSheet().contains(Rgb(i)) ||
             !dialog->Buttons()[static_cast<int>(i)]->text().isEmpty())
             return false;
     const QLabel* label = dialog->findChild<QLabel*>(QStringLiteral("m_pChannelInfoLabel"));
-    return label && label->text() == QLatin1String("Ch 1") && label->styleSheet().contains(Rgb(dialog->StartingColour()));
+    return label && label->text() == name && label->styleSheet().contains(Rgb(dialog->StartingColour()));
 }
 
 struct ZSRun
 {
-    double m_Start = -1.0;  // the track's colour before the picker opened
+    double m_Start = -1.0;  // the input's colour before the picker opened
+    double m_TalkbackStart = -1.0;
     std::size_t m_Preview = 0;
     std::size_t m_Chosen = 0;
     QString m_StartRgb;
@@ -146,7 +151,7 @@ void StartDriver()
              if (!MixerMainWindow() || !MixerMainWindow()->IsEngineReady() || !TopBar() ||
                  !TopBar()->Form().PresetBtn->isVisible() || SceneDirty() != 0)
                  return false;
-             run->m_Start = ConsoleColour();
+             run->m_Start = ConsoleColour(kInput);
              return run->m_Start >= 0.0;
          },
          QString(), [] { return OpenPicker(); }},
@@ -154,13 +159,12 @@ void StartDriver()
          [] { return MenuEntry(PresetMenu(), kColourEntry) != nullptr; }, QString(), [] { return ClickColourEntry(); }},
         {QStringLiteral("the picker shows the palette and the channel's name on its colour"),
          [run] {
-             if (!PickerReady())
+             if (!PickerReady(kInput, QStringLiteral("Ch 1")))
                  return false;
              const std::size_t start = static_cast<std::size_t>(run->m_Start);
              const std::size_t count = Picker()->Palette().size();
              run->m_StartRgb = Rgb(start);
              run->m_Preview = (start + 3) % count;
-             run->m_Chosen = (start + 6) % count;
              return Picker()->StartingColour() == start &&
                     Picker()->Buttons()[static_cast<int>(start)]->styleSheet().contains(QLatin1String("white")) &&
                     TopBarShows(run->m_StartRgb);
@@ -168,32 +172,45 @@ void StartDriver()
          QStringLiteral("picker.png"), [run] { return ClickColour(run->m_Preview); }},
         {QStringLiteral("the clicked colour is shown on the console and the top bar, the scene still clean"),
          [run] {
-             return ConsoleColour() == static_cast<double>(run->m_Preview) && TopBarShows(Rgb(run->m_Preview)) &&
+             return ConsoleColour(kInput) == static_cast<double>(run->m_Preview) && TopBarShows(Rgb(run->m_Preview)) &&
                     SceneDirty() == 0;
          },
          QStringLiteral("picker_preview.png"), [] { return ClickButton("m_pBtnCancel"); }},
         {QStringLiteral("Cancel put the starting colour back and left the scene clean"),
          [run] {
-             return !Picker() && ConsoleColour() == run->m_Start && TopBarShows(run->m_StartRgb) && SceneDirty() == 0;
+             return !Picker() && ConsoleColour(kInput) == run->m_Start && TopBarShows(run->m_StartRgb) &&
+                    SceneDirty() == 0;
          },
-         QStringLiteral("picker_cancelled.png"), [] { return OpenPicker(); }},
+         QStringLiteral("picker_cancelled.png"), [] { return TopBar() && Click(TopBar()->Form().ShowTalkBackBtn); }},
+        {QStringLiteral("the talkback is the current channel"),
+         [run] {
+             ZCTopBar_KQ* bar = TopBar();
+             run->m_TalkbackStart = ConsoleColour(kTalkback);
+             return bar && bar->GetCurrentChannelName() == QLatin1String("Talk 1") && run->m_TalkbackStart >= 0.0;
+         },
+         QString(), [] { return OpenPicker(); }},
         {QStringLiteral("the preset menu is open again"),
          [] { return MenuEntry(PresetMenu(), kColourEntry) != nullptr; }, QString(), [] { return ClickColourEntry(); }},
-        {QStringLiteral("the picker is up again on the starting colour"),
+        {QStringLiteral("the picker is up again on the talkback, by its name and colour"),
          [run] {
+             if (!PickerReady(kTalkback, QStringLiteral("Talk 1")))
+                 return false;
+             const std::size_t start = static_cast<std::size_t>(run->m_TalkbackStart);
+             run->m_Chosen = (start + 5) % Picker()->Palette().size();
              run->m_ChosenRgb = Rgb(run->m_Chosen);
-             return PickerReady() && Picker()->StartingColour() == static_cast<std::size_t>(run->m_Start);
+             return Picker()->StartingColour() == start;
          },
          QString(), [run] { return ClickColour(run->m_Chosen); }},
         {QStringLiteral("the chosen colour is marked and shown"),
          [run] {
              return Picker() && Picker()->SelectedColour() == run->m_Chosen &&
-                    ConsoleColour() == static_cast<double>(run->m_Chosen);
+                    ConsoleColour(kTalkback) == static_cast<double>(run->m_Chosen);
          },
          QStringLiteral("picker_chosen.png"), [] { return ClickButton("m_pBtnOK"); }},
-        {QStringLiteral("OK made the chosen colour the track's and changed the scene"),
+        {QStringLiteral("OK made the chosen colour the talkback's, changed the scene and left the input alone"),
          [run] {
-             return !Picker() && ConsoleColour() == static_cast<double>(run->m_Chosen) && SceneDirty() == 1 &&
+             return !Picker() && ConsoleColour(kTalkback) == static_cast<double>(run->m_Chosen) && SceneDirty() == 1 &&
+                    ConsoleColour(kInput) == run->m_Start &&
                     TopBarShows(run->m_ChosenRgb);
          },
          QStringLiteral("picker_done.png"), [] { return true; }},

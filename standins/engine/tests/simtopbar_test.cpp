@@ -12,6 +12,7 @@
 #include "simtopbartestsupport.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
+#include "zsmixercontrol.h"
 #include "zsmixerparambasic.h"
 #include "zsmixerparamveldranetinventory.h"
 #include "zssurfacecontrolinfo.h"
@@ -102,6 +103,33 @@ TEST_F(SimTopBar, TheScriptTellsOfARemoteConsoleAndConflictsAfterItsCommand)
     EXPECT_EQ(seen[0].m_SnapshotMenu, 0) << "a connected remote console holds the snapshot menu";
     EXPECT_EQ(seen[1].m_Text, "host-a,host-b");
     EXPECT_EQ(seen[2].m_SnapshotMenu, 1) << "the remote console gave the menu back";
+}
+
+// The current channel is read from the application track with a track payload; whatever channel was
+// last selected with that same control is the one read back, talkback and buses included.
+TEST_F(SimTopBar, TheLastSelectedChannelIsTheCurrentOne)
+{
+    ASSERT_EQ(StartEngine(), 0);
+    auto current = [this] {
+        tqMixerNS::ZSMixerControlExt read;
+        read.m_ControlRef.m_TrackType = 9;
+        read.m_ControlRef.m_TrackIndex = 0;
+        read.SetPayloadTrackID(tqMixerNS::ZSTrackID(-1, -1));
+        EXPECT_EQ(m_pRx->GetMixerControl(&read), 0);
+        return read.GetPayloadTrackID();
+    };
+    EXPECT_EQ(current(), tqMixerNS::ZSTrackID(0, 0));
+    for (const tqMixerNS::ZSTrackID& track :
+         {tqMixerNS::ZSTrackID(8, 0), tqMixerNS::ZSTrackID(1, 7), tqMixerNS::ZSTrackID(0, 2)})
+    {
+        tqMixerNS::ZSMixerControlExt select;
+        select.m_ControlRef.m_TrackType = 9;
+        select.m_ControlRef.m_TrackIndex = 0;
+        select.m_Value = 1.0;
+        select.SetPayloadTrackID(track);
+        ASSERT_EQ(m_pRx->SetMixerControl(&select), 0);
+        EXPECT_EQ(current(), track) << track.m_TrackType << "/" << track.m_Index;
+    }
 }
 
 TEST_F(SimTopBar, TheTestInterfaceSendsTheSameNotices)

@@ -224,6 +224,8 @@ TEST_F(SimUserKeys, ChannelNamesAreAnsweredWithDefaultsUntilStored)
         {1, 8, -1, nullptr}, {0, -1, -1, nullptr}, {13, 0, -1, nullptr}, // mute groups have no default
         // The console holds one of each main and the cue: named without a number, and no second.
         {3, 0, 0, "L-R"}, {4, 0, 0, "Center"}, {5, 0, 0, "Mono"}, {7, 0, 0, "Cue"}, {3, 1, -1, nullptr},
+        // The one talkback, which the top bar can make current though the configuration lists none.
+        {8, 0, 0, "Talk 1"}, {8, 1, -1, nullptr},
     };
     for (const ZSCase& c : cases)
     {
