@@ -358,23 +358,20 @@ void ZCMainWndMessages::AskOutputReassignment(ZSMixerMsg& message)
         std::atomic<bool> m_Expired{false};
     };
     auto answer = std::make_shared<ZSAnswer>();
-    QMetaObject::invokeMethod(
-        this,
-        [this, answer, lines] {
-            // A question the engine no longer waits for is not asked: its answer would go nowhere.
-            if (answer->m_Expired)
-                return;
-            answer->m_Accepted = m_ConfirmOutputs(lines) ? 1 : 0;
-            answer->m_Done.release();
-        },
-        Qt::QueuedConnection);
+    m_GuiCalls.Post([this, answer, lines] {
+        // A question the engine no longer waits for is not asked: its answer would go nowhere.
+        if (answer->m_Expired)
+            return;
+        answer->m_Accepted = m_ConfirmOutputs(lines) ? 1 : 0;
+        answer->m_Done.release();
+    });
     const int waitMs = m_QuestionWaitMs;
     if (!answer->m_Done.tryAcquire(1, waitMs))
     {
         ZLOG(6, "output reassignment not answered within " << waitMs << " ms; the engine reads not accepted");
         answer->m_Expired = true;
         // A dialog still up would take a choice that changes nothing: it goes.
-        QMetaObject::invokeMethod(this, [this] { WithdrawOutputsQuestion(); }, Qt::QueuedConnection);
+        m_GuiCalls.Post([this] { WithdrawOutputsQuestion(); });
         message.m_MsgValue = 0;
         return;
     }

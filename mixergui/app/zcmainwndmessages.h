@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "zcqueuedcalls.h"
+
 struct ZSMixerMsg;
 struct ZSMixerMsgProgress;
 class ZCMixerAppMainWnd;
@@ -129,4 +131,5 @@ private:
     std::function<void()> m_RestorePositions;
     std::function<bool(const std::vector<std::string>&)> m_ConfirmOutputs;
     std::atomic<int> m_QuestionWaitMs{kDefaultQuestionWaitMs};
+    ZCQueuedCalls m_GuiCalls;  // the questions from the engine's thread, asked on the GUI thread
 };

@@ -142,14 +142,11 @@ void ZCOverviewController::ScheduleRefresh()
 {
     if (m_bRefreshPending.exchange(true))
         return;
-    QMetaObject::invokeMethod(
-        &m_GuiContext,
-        [this] {
-            m_bRefreshPending = false;
-            if (m_pView)
-                m_pView->Refresh();
-        },
-        Qt::QueuedConnection);
+    m_GuiCalls.Post([this] {
+        m_bRefreshPending = false;
+        if (m_pView)
+            m_pView->Refresh();
+    });
 }
 
 void ZCOverviewController::SetValue(int)

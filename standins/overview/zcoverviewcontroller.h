@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "zcoverviewinterfaces.h"
+#include "zcqueuedcalls.h"
 #include "zcoverviewmodel.h"
 
 class ZCOverviewView;
@@ -75,7 +76,7 @@ private:
     ZCOverviewListenerInterface* m_pListener;
     const uint16_t m_ViewNumber;
     ZCOverviewModel m_Model;
-    QObject m_GuiContext;  // lives on the GUI thread: the target of the queued hand-overs
+    ZCQueuedCalls m_GuiCalls;  // lives on the GUI thread: runs the hand-overs from other threads
     QPointer<ZCOverviewView> m_pView;
     std::atomic<bool> m_bRefreshPending{false};
     std::atomic<bool> m_bLocked{false};

@@ -89,7 +89,7 @@ protected:
     }
     bool WaitForAnswer(ZSSimAnswer::ZERoad road, int64_t id, ZSSimAnswer& out)
     {
-        return QTest::qWaitFor([&] { return FindAnswer(road, id, out); }, 5000);
+        return QTest::qWaitFor([&] { return FindAnswer(road, id, out); }, 15000);
     }
     // The same without serving the GUI thread meanwhile (the console's other deliveries may keep
     // its queue from ever running dry).
@@ -371,8 +371,9 @@ TEST_F(MainWndMessages, TheOutputReassignmentAnswerIsWrittenBeforeTheEngineGoesO
 TEST_F(MainWndMessages, ADialogTheEngineStoppedWaitingForIsTakenDown)
 {
     Start();
-    // Long enough for the dialog to be up well before the engine gives up on it.
-    m_pWnd->Messages().SetQuestionWaitMs(1500);
+    // Long enough for the dialog to be up well before the engine gives up on it, on a loaded
+    // machine under the thread checker too.
+    m_pWnd->Messages().SetQuestionWaitMs(4000);
     bool shown = false;
     ZCModalDriver driver;
     driver.ActWhenShown([&](QWidget& modal) { shown = qobject_cast<ZCOutputReassignmentDialog*>(&modal) != nullptr; });
@@ -388,7 +389,7 @@ TEST_F(MainWndMessages, ADialogTheEngineStoppedWaitingForIsTakenDown)
                     dialog->reject();
                 }
     });
-    stuck.start(6000);
+    stuck.start(12000);
     const int64_t id = m_pMessages->AskOutputReassignment({"Rack 5"});
     ZSSimAnswer answer{};
     ASSERT_TRUE(WaitForAnswer(ZSSimAnswer::eOutputReassignment, id, answer));

@@ -293,6 +293,8 @@ TEST_F(InventoryTabTest, ServerSlotsOutsideTheTilesAreNeitherShownNorPolled)
     for (int i = 0; i < 4; ++i)
         EXPECT_NE(m_pPage->ServerTile(i)->GetDeviceName(), QStringLiteral("DSP-N"));
 
+    // Only this refresh's reads count: the page's own poll may have run while it was shown.
+    polled.clear();
     EXPECT_EQ(m_pPage->RefreshServerExtras(), 0);
     EXPECT_EQ(polled, (std::vector<std::string>{Mac(20), Mac(23)}));
     EXPECT_EQ(m_pPage->ServerTile(0)->TemperatureLabel()->text(), QStringLiteral("Temp: \n41C \\ 105.8F"));
