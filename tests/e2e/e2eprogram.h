@@ -20,7 +20,6 @@
 namespace kq4e2e
 {
 
-constexpr int kBoundMs = 15000;
 // The address space a run may use where memory matters: a normal run needs well under half.
 constexpr rlim_t kAddressSpaceCap = 1536ULL * 1024 * 1024;
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -34,6 +33,9 @@ constexpr bool kSanitized = false;
 #else
 constexpr bool kSanitized = false;
 #endif
+// How long a run may take to say what it is waited for: a bound for a failure only, long enough for
+// an instrumented build on a loaded machine.
+constexpr int kBoundMs = kSanitized ? 60000 : 15000;
 
 // A process whose child end caps its address space before the program runs.
 class ZCCappedProcess : public QProcess

@@ -11,7 +11,8 @@
 namespace
 {
 
-constexpr int kBoundMs = 15000;
+// A bound for a failure only: an instrumented watchdog on a loaded machine may take its time.
+constexpr int kBoundMs = 60000;
 
 TEST(WatchdogE2E, EndsWhenTheWatchedProcessIsGone)
 {

@@ -123,6 +123,13 @@ TEST(StartupProcess, HeapIsReadyDuringTheStartAndGivenBackAfterIt)
 {
     if (!KernelPopulates())
         GTEST_SKIP() << "the kernel cannot make pages present in one call";
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address checker's allocator stands in for the C library's heap";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the address checker's allocator stands in for the C library's heap";
+#endif
+#endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::_Exit(CheckHeap()), ::testing::ExitedWithCode(0), "");
 }

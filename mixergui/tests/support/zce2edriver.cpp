@@ -61,13 +61,27 @@ bool WindowPositionOnScreen(QWidget* window, QPoint& position)
     return true;
 }
 
+// An instrumented build runs several times slower; a step's bound only decides when a step that is
+// not coming has failed, so it grows rather than fail a slow but sound run.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int kBoundFactor = 4;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr int kBoundFactor = 4;
+#else
+constexpr int kBoundFactor = 1;
+#endif
+#else
+constexpr int kBoundFactor = 1;
+#endif
+
 }  // namespace
 
 Driver::Driver(QString folder, QString prefix, std::vector<Step> steps, int stepBoundMs, int firstBoundFactor)
     : m_Folder(std::move(folder)),
       m_Prefix(std::move(prefix)),
       m_Steps(std::move(steps)),
-      m_StepBoundMs(stepBoundMs),
+      m_StepBoundMs(stepBoundMs * kBoundFactor),
       m_FirstBoundFactor(firstBoundFactor)
 {
     connect(&m_Timer, &QTimer::timeout, this, [this] { Tick(); });
