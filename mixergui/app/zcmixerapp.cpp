@@ -21,6 +21,7 @@
 
 #include "fm/zcstpath.h"
 #include "imixerguibuilder.h"
+#include "isysteminventorytab.h"
 #include "itopbar.h"
 #include "zcmixerview.h"
 #include "mixercoreentry.h"
@@ -39,6 +40,7 @@
 #include "zcpngreader.h"
 #include "zcrx_app.h"
 #include "zcsurfacedriverlib.h"
+#include "zcsetuptab.h"
 #include "zcsingleinstance.h"
 #include "zcstartupreport.h"
 #include "zcststopwatch.h"
@@ -496,8 +498,16 @@ int ZCMixerApp::SetAppViewWindow(uint8_t mode, quint64 windowHandle)
 
 void ZCMixerApp::OpenAllIOWindows()
 {
-    // The setup tab's inventory page (its operation 61) opens the control windows of all I/O
-    // devices; the request waits for the setup tab of its own.
+    // Another instance's request: the inventory page asks the console for the control panel of
+    // every assigned I/O device. Before the window and its pages exist there is nothing to open.
+    ZCSetupTab* setup = m_pMainWnd ? m_pMainWnd->GetSetupTab() : nullptr;
+    ISystemInventoryTab* inventory = setup ? setup->GetSystemInventoryTab() : nullptr;
+    if (!inventory)
+    {
+        ZLOG(4, "ZCMixerApp::OpenAllIOWindows: no inventory page to open the I/O devices' panels");
+        return;
+    }
+    inventory->HandleOpenIOModules();
 }
 
 bool ZCMixerApp::eventFilter(QObject* object, QEvent* event)

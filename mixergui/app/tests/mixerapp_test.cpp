@@ -16,6 +16,9 @@
 #include <QTest>
 #include <QTemporaryDir>
 
+#include "simconsoleapi.h"
+#include "simenginemodule.h"
+#include "zemixercommandtype.h"
 #include "simnetdriver.h"
 #include "simsurfacedriver.h"
 #include "zcrx_app.h"
@@ -131,6 +134,19 @@ TEST_F(MixerAppStartupTest, FullStartRunsEveryPhaseAndUninitializeUnregistersThe
     ZCSingleInstanceGuard second("com.test.Startup", guardFolder.path().toStdString());
     ASSERT_TRUE(second.SendCommand("activate", 2000));
     EXPECT_TRUE(activate.wait(5000));
+
+    // Its "openAllIOWindows" asks the console for the panel of every assigned I/O device.
+    ZCSimTestApi* console = ZCSimEngineModule::Get().Api();
+    ASSERT_NE(console, nullptr);
+    console->ClearCalls();
+    const auto panelsAsked = [console] {
+        int asked = 0;
+        for (const ZSSimCall& call : console->Calls())
+            asked += call.m_Road == ZSSimCall::eCommand && call.m_Id == tqMixerNS::eMixerCommandType_ShowIODeviceSettings;
+        return asked;
+    };
+    ASSERT_TRUE(second.SendCommand("openAllIOWindows", 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panelsAsked() > 0; }, 5000));
 
     gpMixerApp->UnInitialize();
     EXPECT_EQ(SimSurfaceDriver_GetNotificationClient(), nullptr);
