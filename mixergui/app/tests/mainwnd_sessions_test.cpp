@@ -2,7 +2,7 @@
 // session's name and dirty mark, the save and load requests, the close decisions (save question,
 // quit question, lock, hide to the tray, remote ownership) with nothing lost on any answer, and the
 // wait for a conversion that ends in the load or gives up within its bound.
-#include "simconsoletestsupport.h"
+#include "mainwndsimtest.h"
 #include "zcenginelink.h"
 #include "zcmainwndsessions.h"
 #include "zcmixerappmainwnd.h"
@@ -41,37 +41,15 @@ namespace
 
 using namespace tqMixerAppUtils;
 
-class MainWndSessions : public ZCSimConsoleRunningTest
+class MainWndSessions : public ZCMainWndSimTest
 {
 protected:
-    void SetUp() override
+    void BeforeTheWindow() override
     {
-        ZCSimConsoleRunningTest::SetUp();
-        if (HasFatalFailure())
-            return;
         m_Sessions = QString::fromStdString(m_Home + "/public/Tarno Audio/Quorvel/Sessions");
         ClearRecentFileList();
-        m_pWnd = OpenMainWindowOnConsole(*m_pRx, m_Builder, m_pLink);
-        ASSERT_NE(m_pWnd, nullptr);
-        Settle();
-    }
-    void TearDown() override
-    {
-        ZCRx_App::SetNotificationClient(nullptr);
-        if (m_pRx)
-            Settle();
-        delete m_pWnd;
-        ZCSimConsoleRunningTest::TearDown();
     }
 
-    // Every notification the console sent so far has been handled on this thread.
-    void Settle()
-    {
-        // The GUI thread keeps serving the deliveries that wait for it (a view change) meanwhile.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_pApi->Flush(std::chrono::milliseconds(0)); }, 5000));
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-    }
     void ChangeSomething(double value) { ASSERT_EQ(SetControlValue(kFader, value), 0); }
     bool WaitForTitle(const QString& title)
     {
@@ -103,9 +81,6 @@ protected:
     }
 
     const ZTControlKey kFader{{0, 0, 8, -1, -1, -1}};
-    ZCMixerGUIBuilder_KQ4 m_Builder;
-    ZCMixerAppMainWnd* m_pWnd = nullptr;
-    std::unique_ptr<ZCRxEngineLink> m_pLink;
     QString m_Sessions;
 };
 

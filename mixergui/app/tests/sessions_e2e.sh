@@ -6,13 +6,11 @@
 set -eu
 program="$1"
 shots="$2"
-home="$(mktemp -d)"
+. "$(dirname "$0")/e2ehome.sh"
+e2e_home
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 trap 'kill $wm 2>/dev/null || true; rm -rf "$home"' EXIT
-mkdir -p "$home/config" "$home/data" "$home/run" "$home/tmp" "$home/public"
-export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run"
-export TMPDIR="$home/tmp" PUBLIC="$home/public" QT_QPA_PLATFORM=xcb
 # The window manager owns the screen before the program maps its window (at most 10 s).
 tries=0
 until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
@@ -23,6 +21,6 @@ until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
   fi
   sleep 0.1
 done
-"$program" "$shots" save
-"$program" "$shots" load
+e2e_run save 0 "$program" "$shots" save
+e2e_run load 0 "$program" "$shots" load
 echo "sessions_e2e: both halves passed"
