@@ -628,6 +628,8 @@ void ZCFWUpdateDlg::CloseDialog()
     if (m_bIdentifying)
         SetIdentify(false);
     SetBusy(false);
+    // Reports are not followed while the dialog is hidden, so a list run cannot go on after it.
+    m_bMultiDeviceMode = false;
     hide();
     emit fwDialogHiding();
 }

@@ -43,7 +43,8 @@ public:
     ~ZCFWUpdateDlg() override;
 
     // ZCFWUpdateDlgBase
-    bool IsUpdateInProgress() const override { return m_bBusy; }
+    // A list run holds the dialog between its devices as well, when no device is being updated.
+    bool IsUpdateInProgress() const override { return m_bBusy || m_bMultiDeviceMode; }
     // force: start even when the device's firmware is newer; option: handed to the start command.
     void SetDevice(const QString& mac, uint32_t kind, bool force, bool option, const QString& newVersion) override;
     void ReflashDevices(std::shared_ptr<ZSReflashVNDevicesMessage> message) override;

@@ -9,6 +9,21 @@
 #include "zcmainwndinventory.h"
 #include "zsreflashvndevicesmessage.h"
 
+namespace {
+// A shown firmware dialog is already running modally: a second exec() would nest a loop inside
+// the first one, so it is only brought to the front.
+void RunModally(QDialog& dialog)
+{
+    if (dialog.isVisible())
+    {
+        dialog.raise();
+        dialog.activateWindow();
+        return;
+    }
+    dialog.exec();
+}
+}  // namespace
+
 ZCMainWndInventory& ZCMixerAppMainWnd::Inventory()
 {
     if (!m_pInventory)
@@ -143,7 +158,7 @@ void ZCMixerAppMainWnd::OpenFirmwareUpdateDialog(const QString& deviceAddress, u
         dialog->SetDevice(deviceAddress, deviceKind, first, second, version);
     }
     dialog->SetNotice(notice);
-    dialog->exec();
+    RunModally(*dialog);
 }
 
 ZTErr ZCMixerAppMainWnd::StartFirmwareUpdate(const std::string& deviceAddress, uint8_t deviceKind, int storageIndex,
@@ -166,9 +181,12 @@ void ZCMixerAppMainWnd::OnReflashVNDevices(std::shared_ptr<ZSReflashVNDevicesMes
     ZCFWUpdateDlgBase* dialog = CreateFWUpdateDlg();
     if (!dialog)
         return;
-    if (!dialog->IsUpdateInProgress())
+    // The dialog follows one list at a time: the run under way keeps its devices and its progress.
+    if (dialog->IsUpdateInProgress())
+        ZLOG(4, "Firmware list run of " << pMsg->m_DeviceCount << " devices refused: an update is in progress");
+    else
         dialog->ReflashDevices(pMsg);
-    dialog->exec();
+    RunModally(*dialog);
 }
 
 void ZCMixerAppMainWnd::OnIOMIncompatibleFound()

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 
 #include <fstream>
@@ -17,6 +18,8 @@
 
 #include "isysteminventorytab.h"
 #include "simconsoletestsupport.h"
+#include "simmessagestestsupport.h"
+#include "zlogcapture.h"
 #include "zccustommsgbox.h"
 #include "zcenginelink.h"
 #include "zcfakemainwnd.h"
@@ -814,6 +817,158 @@ TEST_F(MainWndInventoryWindow, OpeningTheDialogChecksDriversAndHandsTheOfferedVe
     QSignalSpy inventory(m_pWindow, &ZCMixerAppMainWnd::inventoryChanged);
     emit fake->fwDialogHiding();
     EXPECT_EQ(inventory.count(), 1);
+}
+
+// Qt's own warnings while alive, handed on to the handler before it as well.
+class ZCQtWarnings
+{
+public:
+    ZCQtWarnings()
+    {
+        s_pActive = this;
+        m_Previous = qInstallMessageHandler(&Handle);
+    }
+    ~ZCQtWarnings()
+    {
+        qInstallMessageHandler(m_Previous);
+        s_pActive = nullptr;
+    }
+    bool Contains(const QString& part) const
+    {
+        for (const QString& m : m_Messages)
+            if (m.contains(part))
+                return true;
+        return false;
+    }
+
+private:
+    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (s_pActive)
+        {
+            s_pActive->m_Messages << message;
+            if (s_pActive->m_Previous)
+                s_pActive->m_Previous(type, context, message);
+        }
+    }
+    static inline ZCQtWarnings* s_pActive = nullptr;
+    QtMessageHandler m_Previous = nullptr;
+    QStringList m_Messages;
+};
+
+// The results the console received with its last list-progress command, then the next index.
+std::vector<int32_t> LastListProgress(const std::vector<ZSSimCall>& calls)
+{
+    std::vector<int32_t> out;
+    for (const ZSSimCall& call : calls)
+        if (call.m_Road == ZSSimCall::eCommand && call.m_Id == 4039 && call.m_Bytes.size() == 1989u)
+        {
+            out.clear();
+            const int32_t count = Read<int32_t>(call.m_Bytes, 1725);
+            for (int32_t i = 0; i < count && i < 64; ++i)
+                out.push_back(Read<int32_t>(call.m_Bytes, 1729 + 4 * static_cast<std::size_t>(i)));
+            out.push_back(Read<int32_t>(call.m_Bytes, 1985));
+        }
+    return out;
+}
+
+int StartsOf(const std::vector<ZSSimCall>& calls, const std::string& mac)
+{
+    int n = 0;
+    for (const ZSSimCall& call : calls)
+        if (call.m_Road == ZSSimCall::eCommand && call.m_Id == 4009 && call.m_Bytes.size() >= 1103u &&
+            std::string(reinterpret_cast<const char*>(&call.m_Bytes[1085])) == mac)
+            ++n;
+    return n;
+}
+
+// The console asks for a list run while one device's update runs, and again while the dialog is
+// shown for a device but idle. The dialog already runs modally in both: it is never run inside
+// itself. The running update goes on to its end and the list that came during it is refused with a
+// log line; the idle dialog takes the list in the run it is in.
+TEST_F(MainWndInventoryWindow, AListRunAskedForWhileTheDialogIsUpIsNotNestedInIt)
+{
+    const char* const kIO3 = "00:1d:c1:0a:00:03";
+    StartWindow(Network("    - {kind: io, mac: \"00:1d:c1:0a:00:03\", name: \"Stage C\", model: IO-32, bank: 0, slot: 2,\n"
+                        "       fw: \"1.2.0\"}\n"));
+    // Steps far enough apart for the second request to come while the first device updates.
+    m_pDevices->SetFirmwareStepMs(150);
+    ZCSimMessagesTestApi* messages = SimMessagesApi(m_pApi);
+    ASSERT_NE(messages, nullptr);
+    ZCQtWarnings warnings;
+    tqTarnoV12_3_0_112::Utils::ZCLogCapture log(7);
+    auto dialog = [this] { return m_pWindow->findChild<ZCFWUpdateDlgBase*>(); };
+    // Whether the dialog was up and running an update when each request reached the window.
+    std::vector<std::pair<bool, bool>> atRequest;
+    QObject::connect(
+        m_pWindow, &ZCMixerAppMainWnd::reflashVNDevices, m_pWindow,
+        [&](std::shared_ptr<ZSReflashVNDevicesMessage>) {
+            atRequest.emplace_back(dialog() && dialog()->isVisible(), dialog() && dialog()->IsUpdateInProgress());
+        },
+        Qt::DirectConnection);
+    ZSSimReflashRequest second;
+    second.m_MACs = {kIO3};
+    bool asked = false;
+    QObject::connect(m_pWindow, &ZCMixerAppMainWnd::FWUpgradeStatus, m_pWindow, [&](int progress, QString) {
+        if (progress == 0 && !asked)
+            asked = messages->RequestListReflash(second) > 0;
+    });
+    // Should the dialog stay up for ever, it is closed so that the checks below tell.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, m_pWindow, [&] {
+        if (dialog())
+            dialog()->hide();
+    });
+    watchdog.start(20000);
+
+    const int rescans = m_pDevices->RescanCount();
+    ZSSimReflashRequest first;
+    first.m_MACs = {kIO1};
+    ASSERT_GT(messages->RequestListReflash(first), 0);
+    std::string version;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            m_pApi->Flush(std::chrono::milliseconds(50));
+            return asked && dialog() && !dialog()->isVisible() && m_pDevices->DeviceFirmware(kIO1, version) &&
+                   version == "1.3.0";
+        },
+        15000));
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(5)));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(atRequest, (std::vector<std::pair<bool, bool>>{{false, false}, {true, true}}));
+    EXPECT_FALSE(warnings.Contains(QLatin1String("Recursive")));
+    EXPECT_TRUE(log.Contains("Firmware list run of 1 devices refused: an update is in progress"));
+    EXPECT_FALSE(dialog()->IsUpdateInProgress());
+    // The run ended with its one device updated; the refused device was never started.
+    EXPECT_EQ(LastListProgress(m_pApi->Calls()), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(StartsOf(m_pApi->Calls(), kIO3), 0);
+    ASSERT_TRUE(m_pDevices->DeviceFirmware(kIO3, version));
+    EXPECT_EQ(version, "1.2.0");
+    // Each device that ends its update has the console rescan its firmware folder once.
+    EXPECT_EQ(m_pDevices->RescanCount(), rescans + 1);
+
+    // The dialog up for a device, idle: the next list runs in that same showing of the dialog.
+    atRequest.clear();
+    QTimer::singleShot(0, m_pWindow, [&] {
+        QTimer::singleShot(0, m_pWindow, [&] { messages->RequestListReflash(second); });
+        m_pWindow->OpenFirmwareUpdateDialog(kIO2, 0, false, false, QString());
+    });
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            m_pApi->Flush(std::chrono::milliseconds(50));
+            return !atRequest.empty() && !dialog()->isVisible() && m_pDevices->DeviceFirmware(kIO3, version) &&
+                   version == "1.3.0";
+        },
+        15000));
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(5)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(atRequest, (std::vector<std::pair<bool, bool>>{{true, false}}));
+    EXPECT_FALSE(warnings.Contains(QLatin1String("Recursive")));
+    EXPECT_EQ(LastListProgress(m_pApi->Calls()), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(StartsOf(m_pApi->Calls(), kIO2), 0);
+    EXPECT_FALSE(dialog()->IsUpdateInProgress());
+    EXPECT_EQ(m_pDevices->RescanCount(), rescans + 2);
 }
 
 }  // namespace
