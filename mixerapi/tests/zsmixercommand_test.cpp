@@ -72,15 +72,21 @@ TEST(ZSMixerCommand, LongerFormCarriesItsValueAfterTheText)
     EXPECT_EQ(At<int64_t>(&c, 1085), 0x1122334455667788LL);
 }
 
-// The update-done command is the common part alone; the list progress carries 0 in its first tag
-// and the device table after the text.
-TEST(ZSMixerCommand, FirmwareDoneAndListProgressGoldenBytes)
+// The firmware-folder rescan, which the firmware dialog also sends when an update has ended, is the
+// common part alone; the list progress carries 0 in its first tag and the device table after the
+// text.
+TEST(ZSMixerCommand, FirmwareRescanAndListProgressGoldenBytes)
 {
-    ZSMixerCommand done(4010);
-    EXPECT_EQ(At<int32_t>(&done, 0), 1085);
-    EXPECT_EQ(At<int32_t>(&done, 20), 4010);
-    EXPECT_EQ(At<uint16_t>(&done, 44), 256);
-    EXPECT_EQ(At<uint16_t>(&done, 50), 256);
+    ZSMixerCommand rescan(4010);
+    std::vector<uint8_t> rescanBytes(sizeof rescan);
+    std::memcpy(rescanBytes.data(), &rescan, sizeof rescan);
+    // size 1085, 3, zeros, type 4010, zeros, 1, tag 256, -1, tag 256, -1, 0; then the empty text.
+    std::vector<uint8_t> rescanExpected = {
+        0x3d, 0x04, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        0xaa, 0x0f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        1, 0, 0, 0, 0x00, 0x01, 0xff, 0xff, 0xff, 0xff, 0x00, 0x01, 0xff, 0xff, 0xff, 0xff, 0, 0, 0, 0};
+    rescanExpected.resize(1085, 0);
+    EXPECT_EQ(rescanBytes, rescanExpected);
 
     tqMixerNS::ZSMixerCommandReflashProgress p;
     const uint8_t mac[6] = {0x00, 0x1d, 0xc1, 0x0a, 0x00, 0x02};

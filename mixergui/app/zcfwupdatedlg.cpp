@@ -536,10 +536,11 @@ void ZCFWUpdateDlg::UpdateDone(const QString& text)
     m_pDoneBtn->setVisible(true);
     m_pUpdateBtn->setVisible(false);
     m_pCancelBtn->setVisible(false);
-    // Tells the engine the update is over, so it looks at its firmware folder again.
-    ZSMixerCommand done(eMixerCommandType_RescanFirmwareFolder);
-    if (const int result = m_pWnd ? m_pWnd->SendMixerCommand(&done) : -7)
-        ZLOG(6, "firmware-done command failed " << result);
+    // The end of an update is told to the engine as a rescan of its firmware folder (the command
+    // the folder watch sends), so that what it offers is weighed against the firmware just written.
+    ZSMixerCommand rescan(eMixerCommandType_RescanFirmwareFolder);
+    if (const int result = m_pWnd ? m_pWnd->SendMixerCommand(&rescan) : -7)
+        ZLOG(6, "rescan of the firmware folder after an update failed " << result);
     m_ChosenStorageIndex = -1;
     emit FWUpdateSuccessful(m_MAC, static_cast<uint32_t>(m_Kind), m_bMultiDeviceMode);
     if (m_bMultiDeviceMode)

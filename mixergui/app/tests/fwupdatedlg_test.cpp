@@ -395,8 +395,12 @@ TEST_F(FWUpdateDlgTest, TheEndSendsDoneAndSwapsTheButtons)
     EXPECT_TRUE(Button("m_pDoneBtn")->isVisible());
     EXPECT_FALSE(Button("m_pUpdateBtn")->isVisible());
     EXPECT_FALSE(Button("m_pCancelBtn")->isVisible());
+    // The end asks the console to rescan its firmware folder, with the very record the folder
+    // watch sends, so the console sees one command either way.
     ASSERT_EQ(m_Wnd.Sent(4010).size(), 1u);
-    EXPECT_EQ(m_Wnd.Sent(4010)[0].size(), 1085u);
+    const ZSMixerCommand rescan(4010);
+    const auto* rescanBytes = reinterpret_cast<const uint8_t*>(&rescan);
+    EXPECT_EQ(m_Wnd.Sent(4010)[0], std::vector<uint8_t>(rescanBytes, rescanBytes + sizeof rescan));
     ASSERT_EQ(success.count(), 1);
     EXPECT_EQ(success[0][0].toString(), kIO);
     EXPECT_FALSE(success[0][2].toBool());
