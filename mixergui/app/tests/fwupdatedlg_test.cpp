@@ -483,6 +483,8 @@ TEST_F(FWUpdateDlgTest, AListRunRecordsEachDeviceAndHidesAtTheEnd)
     EXPECT_EQ(m_pDialog->findChild<QLabel*>("m_pMultiProgressLabel")->text(),
               "Updating firmware on 1 out of 4 devices");
     emit m_Source.FWUpgradeStatus(100, "done");
+    // Between two devices no update runs, but the run still holds the dialog.
+    EXPECT_TRUE(m_pDialog->IsUpdateInProgress());
     // The two devices that are not eligible are skipped on the way to the server.
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_Wnd.m_Starts.size() >= 2; }, 2000));
     ASSERT_EQ(m_Wnd.m_Starts.size(), 2u);
@@ -494,6 +496,7 @@ TEST_F(FWUpdateDlgTest, AListRunRecordsEachDeviceAndHidesAtTheEnd)
     emit m_Source.FWUpgradeStatus(100, "done");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !m_pDialog->isVisible(); }, 2000));
     EXPECT_FALSE(m_pDialog->IsMultiDeviceMode());
+    EXPECT_FALSE(m_pDialog->IsUpdateInProgress());
     EXPECT_EQ(hiding.count(), 1);
     EXPECT_TRUE(dialogs.MsgBoxes().empty());
 
@@ -533,6 +536,28 @@ TEST_F(FWUpdateDlgTest, AListRunCountsFailedReadsAndStartsAsFailures)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(At<int32_t>(records.back(), 1729 + 4 * i), 1) << i;
     EXPECT_EQ(m_Wnd.m_Starts.size(), 2u);
+}
+
+// Closed between two devices, the dialog follows no more reports: the run ends there instead of
+// holding the dialog for good, and the next device is not started.
+TEST_F(FWUpdateDlgTest, ClosingTheDialogEndsAListRun)
+{
+    auto message = std::make_shared<ZSReflashVNDevicesMessage>();
+    const uint8_t mac[6] = {0x00, 0x1d, 0xc1, 0x0a, 0x00, 0x01};
+    for (int i = 0; i < 2; ++i)
+        std::memcpy(&message->m_Devices[i * 10], mac, 6);
+    message->m_DeviceCount = 2;
+    m_pDialog->show();
+    m_pDialog->ReflashDevices(message);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m_Wnd.m_Starts.size(), 1u);
+    emit m_Source.FWUpgradeStatus(100, "done");
+    QTest::mouseClick(Button("m_pDoneBtn"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m_pDialog->isVisible());
+    EXPECT_FALSE(m_pDialog->IsMultiDeviceMode());
+    EXPECT_FALSE(m_pDialog->IsUpdateInProgress());
+    EXPECT_EQ(m_Wnd.m_Starts.size(), 1u);
 }
 
 TEST_F(FWUpdateDlgTest, AnEmptyListIsIgnored)
