@@ -112,6 +112,30 @@ ZCUISettingsTab::ZCUISettingsTab(ZCMainWndInterface* mainWndInterface, QObject* 
                                  Qt::WindowFlags flags)
     : ZCSettingsTab_Base(mainWndInterface, parent, flags, kUIPageId, kUISubView)
 {
+    setObjectName(QStringLiteral("UISettingsTab"));
+    setWindowTitle(QStringLiteral("Frame"));
+    resize(1120, 693);
+    setMinimumSize(1118, 693);
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Raised);
+    setStyleSheet(QString::fromLatin1(kPageStyle));
+    if (mainWnd != nullptr)
+    {
+        connect(mainWnd, SIGNAL(channelNameChanged(tqMixerNS::ZSTrackID)), this,
+                SLOT(OnChannelNameChanged(tqMixerNS::ZSTrackID)));
+        connect(mainWnd, SIGNAL(userKeyDataNotified(int, int, ZSUserKeyData)), this,
+                SLOT(OnUserKeyDataNotified(int, int, ZSUserKeyData)));
+        connect(mainWnd, SIGNAL(displayUserDefinedKeysMenu(QPoint, QWidget*)), this,
+                SLOT(DisplayUserKeyMenuInPos(QPoint, QWidget*)));
+    }
+    ApplyApplicationFamily(tqMixerAppUtils::IsStudioFamilyApp());
+}
+
+void ZCUISettingsTab::EnsureForm()
+{
+    if (m_bFormMade)
+        return;
+    m_bFormMade = true;
     BuildForm();
     for (QComboBox* list : {m_pClipThresholdCombo, m_pClipHoldCombo, m_pPeakHoldCombo})
     {
@@ -125,29 +149,46 @@ ZCUISettingsTab::ZCUISettingsTab(ZCMainWndInterface* mainWndInterface, QObject* 
     m_pSpeedOfSound->SetTypedTextCheckedByOwner(true);
     connect(m_pSpeedOfSound, &ZCContinousControl::SelectionChanged, this, &ZCUISettingsTab::OnSpeedOfSoundDragged);
     connect(m_pSpeedOfSound, &QLineEdit::editingFinished, this, &ZCUISettingsTab::OnSpeedOfSoundEdited);
-    if (mainWnd != nullptr)
+    ApplyApplicationFamily(m_bStudio);
+    PlaceFormInTabOrder();
+    if (m_bMapsWanted)
+        MakeControlMaps();
+    RefreshUserKeyTexts();
+}
+
+void ZCUISettingsTab::setVisible(bool visible)
+{
+    // Made before the page shows, so its widgets show with it.
+    if (visible)
+        EnsureForm();
+    ZCSettingsTab_Base::setVisible(visible);
+}
+
+void ZCUISettingsTab::PlaceFormInTabOrder()
+{
+    QWidget* before = previousInFocusChain();
+    while (before != this && before != window() && before->focusPolicy() == Qt::NoFocus)
+        before = before->previousInFocusChain();
+    if (before == this || before == window())
+        return;
+    for (QWidget* widget : findChildren<QWidget*>())
     {
-        connect(mainWnd, SIGNAL(channelNameChanged(tqMixerNS::ZSTrackID)), this,
-                SLOT(OnChannelNameChanged(tqMixerNS::ZSTrackID)));
-        connect(mainWnd, SIGNAL(userKeyDataNotified(int, int, ZSUserKeyData)), this,
-                SLOT(OnUserKeyDataNotified(int, int, ZSUserKeyData)));
-        connect(mainWnd, SIGNAL(displayUserDefinedKeysMenu(QPoint, QWidget*)), this,
-                SLOT(DisplayUserKeyMenuInPos(QPoint, QWidget*)));
+        // The lists' popups are windows of their own, with focus chains of their own.
+        if (widget->focusPolicy() == Qt::NoFocus || widget->window() != window())
+            continue;
+        QWidget::setTabOrder(before, widget);
+        before = widget;
     }
-    ApplyApplicationFamily(tqMixerAppUtils::IsStudioFamilyApp());
+}
+
+int ZCUISettingsTab::UpdateViewBySurfaceCInfo(const ZSSurfaceControlInfo* info)
+{
+    EnsureForm();
+    return ZCSettingsTab_Base::UpdateViewBySurfaceCInfo(info);
 }
 
 void ZCUISettingsTab::BuildForm()
 {
-    setObjectName(QStringLiteral("UISettingsTab"));
-    setWindowTitle(QStringLiteral("Frame"));
-    resize(1120, 693);
-    setMinimumSize(1118, 693);
-    setFrameShape(QFrame::StyledPanel);
-    setFrameShadow(QFrame::Raised);
-    setProperty("is_dralvent", true);
-    setStyleSheet(QString::fromLatin1(kPageStyle));
-
     // Input meter: before or after the trim.
     QGroupBox* input = MakeGroup(this, "groupBox", QStringLiteral("INPUT METER"), QRect(34, 80, 301, 101));
     Caption(input, QStringLiteral("TRIM"), QRect(20, 64, 140, 36));
@@ -298,6 +339,16 @@ void ZCUISettingsTab::BuildForm()
 
 int ZCUISettingsTab::BuildControlMaps()
 {
+    m_bMapsWanted = true;
+    if (m_bFormMade)
+        MakeControlMaps();
+    else
+        ConnectKeyHandler();
+    return 0;
+}
+
+void ZCUISettingsTab::MakeControlMaps()
+{
     const std::pair<int, QRadioButton*> buttons[] = {
         {0, m_pInMeterPreTrimRadioButton},
         {1, m_pInMeterPostTrimRadioButton},
@@ -329,7 +380,6 @@ int ZCUISettingsTab::BuildControlMaps()
         InsertInMaps(kFirstKeyControl + i, m_FunctionBoxes[i], nullptr);
     InsertInMaps(36, m_pSpeedOfSound, &ZCUISettingsTab::SetTextFromValue);
     ConnectKeyHandler();
-    return 0;
 }
 
 void ZCUISettingsTab::ConnectKeyHandler()
@@ -342,6 +392,7 @@ void ZCUISettingsTab::ConnectKeyHandler()
 
 int ZCUISettingsTab::RefreshPage()
 {
+    EnsureForm();
     ConnectKeyHandler();
     RefreshUserKeyTexts();
     return 0;
@@ -349,7 +400,10 @@ int ZCUISettingsTab::RefreshPage()
 
 void ZCUISettingsTab::ApplyApplicationFamily(bool studio)
 {
+    m_bStudio = studio;
     setProperty("is_dralvent", studio);
+    if (!m_bFormMade)
+        return;
     m_pSelectChannelOnFaderTouchRadioButton->setVisible(!studio);
     m_pDelayUnitGroup->setVisible(!studio);
     m_pSpeedOfSound->setVisible(!studio);
@@ -426,6 +480,7 @@ void ZCUISettingsTab::on_m_pClipThresholdCombo_activated(int index)
 
 void ZCUISettingsTab::OnSpeedOfSoundDragged(double value)
 {
+    EnsureForm();
     m_SpeedOfSound = value;
     {
         // Showing the value is no edit of the user's.
@@ -437,6 +492,7 @@ void ZCUISettingsTab::OnSpeedOfSoundDragged(double value)
 
 void ZCUISettingsTab::OnSpeedOfSoundEdited()
 {
+    EnsureForm();
     bool isNumber = false;
     const QString text = m_pSpeedOfSound->text();
     const double typed = text.toDouble(&isNumber);

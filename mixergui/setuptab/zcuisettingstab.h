@@ -55,6 +55,11 @@ public:
 
     int RefreshPage() override;
     int BuildControlMaps() override;
+    int UpdateViewBySurfaceCInfo(const ZSSurfaceControlInfo* info) override;
+    // The page's widgets are made when it first shows, or when anything needs them first: a start
+    // that never opens the page builds and styles none of them.
+    void EnsureForm();
+    void setVisible(bool visible) override;
 
     // The updates of the page's rows.
     static void SetCheckedFromValue(QWidget* widget, double value);
@@ -66,9 +71,9 @@ public:
     void ApplyApplicationFamily(bool studio);
     void RefreshUserKeyTexts();
     double GetSpeedOfSound() const { return m_SpeedOfSound; }
-    QPushButton* GetFunctionBox(int index) const;
-    ZCQCustomPushButton* GetUserButton(int index) const;
-    QLabel* GetKeyLabel(int index) const;
+    QPushButton* GetFunctionBox(int index);
+    ZCQCustomPushButton* GetUserButton(int index);
+    QLabel* GetKeyLabel(int index);
 
 public slots:
     void OnSpeedOfSoundDragged(double value);
@@ -92,6 +97,10 @@ private slots:
 
 private:
     void BuildForm();
+    void MakeControlMaps();
+    // Puts the form's keyboard-focus widgets where the page stands in the window's tab order: made
+    // after the window, they would otherwise come last.
+    void PlaceFormInTabOrder();
     void BuildUserKeys(QGroupBox* keys);
     void ConnectKeyHandler();
     // The key of a user button or function box among the 16 slots; -1 when it is none of them.
@@ -135,4 +144,8 @@ private:
     std::array<QLabel*, kKeySlots> m_KeyLabels{};
     // The last speed of sound sent; 0 until the user drags or types one.
     double m_SpeedOfSound = 0.0;
+    bool m_bFormMade = false;
+    // The setup tab asked for the control map before the form was made: made with it.
+    bool m_bMapsWanted = false;
+    bool m_bStudio = false;
 };

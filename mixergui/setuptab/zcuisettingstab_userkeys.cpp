@@ -96,18 +96,21 @@ void ZCUISettingsTab::BuildUserKeys(QGroupBox* keys)
     header->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-QPushButton* ZCUISettingsTab::GetFunctionBox(int index) const
+QPushButton* ZCUISettingsTab::GetFunctionBox(int index)
 {
+    EnsureForm();
     return index >= 0 && index < kKeySlots ? m_FunctionBoxes[index] : nullptr;
 }
 
-ZCQCustomPushButton* ZCUISettingsTab::GetUserButton(int index) const
+ZCQCustomPushButton* ZCUISettingsTab::GetUserButton(int index)
 {
+    EnsureForm();
     return index >= 0 && index < kKeySlots ? m_UserButtons[index] : nullptr;
 }
 
-QLabel* ZCUISettingsTab::GetKeyLabel(int index) const
+QLabel* ZCUISettingsTab::GetKeyLabel(int index)
 {
+    EnsureForm();
     return index >= 0 && index < kKeySlots ? m_KeyLabels[index] : nullptr;
 }
 
@@ -135,7 +138,8 @@ ZTUserKeyTexts ZCUISettingsTab::FillTexts()
 
 void ZCUISettingsTab::ShowKeyTexts(int index, const ZTUserKeyTexts& texts)
 {
-    if (index < 0 || index >= kNumKeys)
+    // Before the form is made there is nothing to show: making it shows every key's texts.
+    if (index < 0 || index >= kNumKeys || !m_bFormMade)
         return;
     // A key missing from the texts has none.
     const auto found = texts.find(ZTUserKey(kKeySet, static_cast<uint16_t>(index)));
@@ -230,6 +234,7 @@ void ZCUISettingsTab::onUserKeyItemSelected(const ZTUserKey& key, int source)
     if (key.first != kKeySet || key.second >= kNumKeys)
         return;
     const int index = key.second;
+    EnsureForm();
     const ZTUserKeyTexts texts = FillTexts();
     ZSSurfaceEvent_App_UserKeyData event;
     if (!MakeKeyEvent(index, KeyRecord(index), texts, event))
@@ -256,6 +261,7 @@ void ZCUISettingsTab::OnChannelNameChanged(tqMixerNS::ZSTrackID track)
         const ZSUserKeyData record = KeyRecord(i);
         if (record.m_TrackType != track.m_TrackType || record.m_TrackIndex != track.m_Index)
             continue;
+        EnsureForm();
         ZSSurfaceEvent_App_UserKeyData event;
         if (!MakeKeyEvent(i, record, texts, event))
             continue;

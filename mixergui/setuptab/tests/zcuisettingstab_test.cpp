@@ -111,6 +111,7 @@ protected:
     template <class T>
     T* Find(const char* name)
     {
+        m_pPage->EnsureForm();
         auto* widget = m_pPage->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(widget, nullptr) << name;
         return widget;
@@ -406,4 +407,73 @@ TEST_F(UISettingsTabTest, RenamingAChannelAKeyRefersToTellsTheConsoleOnceAndAHid
     m_Wnd.m_Sent.clear();
     m_pPage->OnChannelNameChanged(tqMixerNS::ZSTrackID(0, 7));
     EXPECT_TRUE(m_Wnd.m_Sent.empty());
+}
+
+// The names along the window's Tab order, from the first widget on.
+std::vector<std::string> TabOrder(QWidget* first)
+{
+    std::vector<std::string> names;
+    QWidget* widget = first;
+    do
+    {
+        if (widget->focusPolicy() != Qt::NoFocus)
+            names.push_back(widget->objectName().toStdString());
+        widget = widget->nextInFocusChain();
+    } while (widget != first);
+    return names;
+}
+
+TEST(UISettingsTabFormTest, TheFormIsMadeWhenThePageFirstShowsOrAnAnswerArrivesInItsPlaceInTheTabOrder)
+{
+    ZCUIWnd wnd;
+    // Each window: a button before the page, the page, a button after it; the first page's form is
+    // made at once, as it was made with the page, the second's when it shows.
+    QWidget windows[2];
+    ZCUISettingsTab* pages[2];
+    QPushButton* befores[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        befores[i] = new QPushButton(&windows[i]);
+        befores[i]->setObjectName(QStringLiteral("before"));
+        pages[i] = new ZCUISettingsTab(&wnd, nullptr, &windows[i]);
+        pages[i]->hide();
+        if (i == 0)
+            pages[i]->EnsureForm();
+        new QPushButton(&windows[i]);
+        windows[i].findChildren<QPushButton*>().last()->setObjectName(QStringLiteral("after"));
+        pages[i]->BuildControlMaps();
+    }
+    ZCUISettingsTab* page = pages[1];
+    EXPECT_TRUE(page->findChildren<QWidget*>().isEmpty()) << "nothing of the form is made before it shows";
+    EXPECT_EQ(page->objectName(), QStringLiteral("UISettingsTab"));
+    windows[1].show();
+    page->show();
+    auto* first = page->findChild<QRadioButton*>(QStringLiteral("m_pInMeterPreTrimRadioButton"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(first->isChecked());
+    EXPECT_EQ(first->geometry(), QRect(168, 64, 60, 36));
+    EXPECT_TRUE(page->findChild<QGroupBox*>(QStringLiteral("groupBox_delayUnit"))->isVisible());
+    const std::vector<std::string> order = TabOrder(befores[1]);
+    EXPECT_EQ(order, TabOrder(befores[0]));
+    ASSERT_GT(order.size(), 20u);
+    EXPECT_EQ(order[1], "m_pInMeterPreTrimRadioButton");
+    EXPECT_EQ(order.back(), "after");
+    page->hide();
+    page->show();
+    EXPECT_EQ(page->findChildren<QRadioButton*>(QStringLiteral("m_pInMeterPreTrimRadioButton")).size(), 1);
+
+    // An answer of the console to a page never shown makes the form and sets its widget.
+    ZCUISettingsTab hidden(&wnd, nullptr);
+    hidden.BuildControlMaps();
+    ZSSurfaceControlInfo info;
+    info.m_ControlID.m_ViewID = ZSSurfaceViewID(5, 2);
+    info.m_ControlID.m_Path[0] = 3;
+    info.m_ControlID.m_Path[4] = 34;
+    info.m_Value = 1.0;
+    EXPECT_EQ(hidden.UpdateViewBySurfaceCInfo(&info), 0);
+    auto* feet = hidden.findChild<QRadioButton*>(QStringLiteral("m_pDelayUnitFeetRadioBtn"));
+    ASSERT_NE(feet, nullptr);
+    EXPECT_TRUE(feet->isChecked());
+    EXPECT_FALSE(feet->isVisible());
 }
