@@ -393,7 +393,7 @@ signals:
     void tabInserted(int);
     void dockUndockHPFloater(bool);
     void mainWndCloseRequested();
-    void showTabPageRequested(int32_t view);  // also interface operation 65
+    void showTabPageRequested(int32_t view) override;  // also interface operation 65
     void toggleFullScreenRequested();
     void showNormalWindowRequested();
     // Progress and views.
@@ -412,7 +412,7 @@ signals:
     void refreshViewAsync();
     void showGUIMask();
     void AudioParamsChanged();
-    void presetDirty();  // also interface operation 74
+    void presetDirty() override;  // also interface operation 74
     void TVNNetworkStatusChanged(bool);
     void veldranetStatus(int);
     void IOBoxIOModeChanged(QString, bool);
@@ -425,8 +425,8 @@ signals:
     void setTopBarMessage(int severity, QString message);
     void setErrorEvent(int severity, int errorEvent, char* errorMessage);
     // Navigation and channels.
-    void changeCurrentTab(int tab);  // also interface operation 59
-    void changeCurrentSubView(uint16_t subView);  // also interface operation 60
+    void changeCurrentTab(int tab) override;  // also interface operation 59
+    void changeCurrentSubView(uint16_t subView) override;  // also interface operation 60
     void goingDown();
     void currentChannelChanged(unsigned int);
     void currentChannelRecallSafe(bool);
@@ -447,11 +447,11 @@ signals:
     void sessionDirtyStatus(bool bIsDirty);
     void iomIncompatible();
     void initPatchScrolling();
-    void audioDropCount();  // also interface operation 159
+    void audioDropCount() override;  // also interface operation 159
     void enableMixerTab();
     void CloseDialog();
     // Scenes.
-    void storeNewScene();  // also interface operation 128
+    void storeNewScene() override;  // also interface operation 128
     void SceneHotChanged(ZSAuiHotScens hotList);
     void sceneNameChanged(int sceneIndex, QString sceneName);
     void sceneExternalIdChanged(int sceneIndex, int sceneExternalIndex);
@@ -479,7 +479,7 @@ signals:
     void pasteChannelPreset();
     void copyPluginPreset();
     void pastePluginPreset();
-    void routeAllRacks();  // also interface operation 151
+    void routeAllRacks() override;  // also interface operation 151
     void showSceneMenu();
     void showPresetMenu();
     void sceneUndo();
@@ -522,7 +522,7 @@ signals:
     void requestFullScreen(QWidget*);
     void resizePopUp(unsigned int, unsigned int);
     void KnKOwnershipChanged(unsigned int);
-    void clearRecallSafe();  // also interface operation 153
+    void clearRecallSafe() override;  // also interface operation 153
     void changeYJSettingsForRemoteConsole(QVariant);
     void loadSessionFromSurface(QVariant);
     void updatePluginStateToSnapshot(tqMixerNS::ZSTrackID, double);

@@ -25,7 +25,6 @@ namespace
 {
 constexpr uint16_t kEmpty16 = 0xFFFF;
 constexpr uint16_t kViewChannel = 2;
-constexpr uint16_t kViewShow = 3;
 constexpr uint16_t kViewPatch = 4;
 constexpr uint16_t kViewSetup = 5;
 }  // namespace

@@ -24,7 +24,7 @@ ZCMainPanel::ZCMainPanel(ZCMainWndInterface*, QObject*, QWidget* parent, Qt::Win
     m_pInnerLayout->setContentsMargins(0, 0, 0, 0);
     m_pInnerLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_pOuterLayout->addLayout(m_pInnerLayout);
-    connect(m_pBtnGrp, QOverload<int>::of(&QButtonGroup::buttonClicked), this, &ZCMainPanel::OnPanelButtonClicked);
+    connect(m_pBtnGrp, &QButtonGroup::idClicked, this, &ZCMainPanel::OnPanelButtonClicked);
 }
 
 void ZCMainPanel::AddPanelButton(QAbstractButton* button, int id)

@@ -97,7 +97,9 @@ TEST_F(NativeImage, CopiesShareOneBitmapAndTheLastDeletesIt)
             PVM::ZCNativeImage copy(first);
             PVM::ZCNativeImage assigned;
             assigned = copy;
-            assigned = assigned;
+            // Assigned to itself, through a reference so the compiler takes it as meant.
+            const PVM::ZCNativeImage& self = assigned;
+            assigned = self;
             EXPECT_EQ(assigned.GetNativeImage(), first.GetNativeImage());
             EXPECT_EQ(PVM::ZCNativeImage::HolderCount(first.GetNativeImage()), 3);
         }

@@ -1079,19 +1079,23 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
 // compression level, whose greedy matches leave the reader fewer long overlapping copies. The
 // pixels are those Qt's own writer would store: straight alpha, and no alpha channel at all for an
 // image without a transparent pixel.
-bool WritePng(const QImage& drawn, const QString& outFile)
+bool IsOpaque(const QImage& rgba)
 {
-    bool opaque = true;
-    const QImage image = drawn.convertToFormat(QImage::Format_RGBA8888);
-    for (int y = 0; y < image.height() && opaque; ++y) {
-        const uchar* line = image.constScanLine(y);
-        for (int x = 0; x < image.width(); ++x) {
-            if (line[4 * x + 3] != 0xff) {
-                opaque = false;
-                break;
-            }
+    for (int y = 0; y < rgba.height(); ++y) {
+        const uchar* line = rgba.constScanLine(y);
+        for (int x = 0; x < rgba.width(); ++x) {
+            if (line[4 * x + 3] != 0xff)
+                return false;
         }
     }
+    return true;
+}
+
+bool WritePng(const QImage& drawn, const QString& outFile)
+{
+    const QImage image = drawn.convertToFormat(QImage::Format_RGBA8888);
+    // Read after libpng's error jump lands at setjmp below: volatile, so no register copy of it is lost.
+    const volatile bool opaque = IsOpaque(image);
     FILE* file = std::fopen(QFile::encodeName(outFile).constData(), "wb");
     if (!file)
         return false;

@@ -19,7 +19,6 @@ using namespace tqMixerNS;
 
 namespace
 {
-constexpr int kNotModelled = -25;
 constexpr int32_t kAppTrackType = 9;
 constexpr int32_t kAppViewSection = 9;
 constexpr int32_t kInputTrackType = 0;

@@ -27,8 +27,6 @@ constexpr int kFileNotFound = -1002;    // eFMFileNotFound
 constexpr int kWrongParameters = -1017; // eFMWrongParameters
 // Error lines kept of a broken fixture; the rest are counted.
 constexpr std::size_t kMaxErrorLines = ZCSimFixture::kMaxErrorLines;
-// Values nested deeper than this are refused before the parser sees them (a fixture needs about 8).
-constexpr int kMaxNesting = ZCSimFixture::kMaxNesting;
 // Values (map entries and sequence items) a fixture may hold; aliases count each time they are used.
 constexpr std::size_t kMaxValues = 100000;
 // Devices of one kind a bank may take.

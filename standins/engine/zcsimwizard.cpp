@@ -8,9 +8,7 @@
 namespace
 {
 
-constexpr int kMsgWizardStep = 10;
 constexpr int kMsgWizardDismiss = 11;
-constexpr int kMsgWizardButton = 12;
 // Button ids of the wizard's pages.
 constexpr uint32_t kOk = 0;
 constexpr uint32_t kCancel = 1;

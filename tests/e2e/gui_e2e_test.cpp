@@ -205,14 +205,16 @@ protected:
         // count as the click's page.
         QImage before = Area(area);
         int still = 0;
-        QTest::qWaitFor(
+        // A screen that never holds still within the bound is clicked all the same: the wait for
+        // the click's change below is what the caller judges.
+        static_cast<void>(QTest::qWaitFor(
             [&] {
                 const QImage now = Area(area);
                 still = now == before ? still + 1 : 0;
                 before = now;
                 return still >= 2;
             },
-            kPageBoundMs);
+            kPageBoundMs));
         Click(windowPoint);
         QImage last;
         int stable = 0;

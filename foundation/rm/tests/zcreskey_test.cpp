@@ -69,7 +69,9 @@ TEST(ZCResKeyTest, CopiesShareTheConverterAndMovesTakeItOver)
         ZCResKey assigned;
         assigned = key;
         EXPECT_EQ(converter.use_count(), 4);
-        assigned = assigned;
+        // Assigned to itself, through a reference so the compiler takes it as meant.
+        const ZCResKey& self = assigned;
+        assigned = self;
         EXPECT_EQ(converter.use_count(), 4);
         EXPECT_STREQ(assigned.str().c_str(), "PNG_/1!n");
     }

@@ -268,9 +268,11 @@ TEST_P(MainWndAfterUncleanEndCases, TheWarningWaitsForOkThenTheConsoleResyncsAnd
     EXPECT_EQ(driver.Done(), c.warned);
     EXPECT_FALSE(modal) << "no box without the console's recovery";
     if (c.warned)
+    {
         EXPECT_EQ(driver.Text(), QStringLiteral("Quorvel KQ4 has recovered from an unexpected shutdown and must "
                                                 "resync with the processing engine. This will result in a brief "
                                                 "audio mute. Press OK to continue."));
+    }
     EXPECT_EQ(RecoveryEnds(), std::vector<uint16_t>{0});
     EXPECT_EQ(m_pTopBarApi->IsRecovering(), !c.recoveryEnded);
     EXPECT_EQ(m_pTopBar->GetCheckedTabId(), 2);

@@ -358,7 +358,9 @@ TEST_F(MainWndWindows, APopUpFitsTheWorkAreaFromWhereItStandsAndScrollsTheRest)
         EXPECT_TRUE(c.area.contains(popup->frameGeometry())) << popup->frameGeometry().x() << "," << popup->frameGeometry().y()
                                                            << " " << popup->width() << "x" << popup->height();
         if (c.keepsPlace)
+        {
             EXPECT_EQ(popup->pos(), c.at);
+        }
         // All of the content can be reached: what the window does not show scrolls.
         EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), std::max(0, content.width() - scroll->viewport()->width()));
         EXPECT_EQ(scroll->verticalScrollBar()->maximum(), std::max(0, content.height() - scroll->viewport()->height()));

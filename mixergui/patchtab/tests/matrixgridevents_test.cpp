@@ -217,7 +217,9 @@ TEST_F(GridEvents, ValueSettersGiveTextAndColourAndRefuseUnknownValues)
         EXPECT_EQ(0, manager.SetImageByNodeType(c.type, c.value, &node, manager.GetMatrixSettings()));
         EXPECT_STREQ(c.text, node.szText);
         if (c.colorId >= 0)
+        {
             EXPECT_EQ(static_cast<uint32_t>(manager.GetColor(c.colorId)), node.uiBackgroundColor);
+        }
     }
     std::strcpy(node.szText, "keep");
     for (const auto& bad : {std::make_pair(1, 4), std::make_pair(4, -1), std::make_pair(5, 4), std::make_pair(6, 2),

@@ -225,9 +225,13 @@ TEST_F(PatchTabNotifications, SingleFieldUpdatesCheckTheirGroupAndIndex)
                                  PatchTrack::Link(t);
         EXPECT_EQ(row.result == 0 ? 1 : 0, changedFields);
         if (row.result == 0 && row.group == 18)
+        {
             EXPECT_EQ(1, PatchTrack::AutoManual(Cached(18, 2)));
+        }
         if (row.result == 0 && row.group == 10)
+        {
             EXPECT_EQ(1, PatchTrack::Link(Cached(10, 0)));
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QWidget>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -71,8 +72,8 @@ inline tqMixerNS::ZSVNDevice MakeTestDevice(int32_t kind, int32_t bank, int32_t 
     device.m_Kind = kind;
     device.m_BankIndex = bank;
     device.m_SlotIndex = slot;
-    std::strncpy(device.m_Name, name, sizeof device.m_Name - 1);
-    std::strncpy(device.m_MAC, mac, sizeof device.m_MAC - 1);
+    std::snprintf(device.m_Name, sizeof device.m_Name, "%s", name);
+    std::snprintf(device.m_MAC, sizeof device.m_MAC, "%s", mac);
     std::snprintf(reinterpret_cast<char*>(device.m_Info1), sizeof device.m_Info1, "text-%s", mac);
     tqMixerAppUtils::VNDeviceField::SetByte(device, tqMixerAppUtils::VNDeviceField::kConnected, connected ? 1 : 0);
     tqMixerAppUtils::VNDeviceField::SetByte(device, tqMixerAppUtils::VNDeviceField::kOffline, 0);

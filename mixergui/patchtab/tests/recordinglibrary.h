@@ -28,7 +28,7 @@ struct ZSRecordingLibrary
         void Reserved1() override { ADD_FAILURE() << "the program never calls the second slot"; }
         int32_t SendEvent(const ZSMatrixControlEvent* event) override
         {
-            ZSRecordedEvent recorded{event->iType, event->pData, {}};
+            ZSRecordedEvent recorded{event->iType, event->pData, {}, {}};
             if (event->pData && event->iType != eMatrixEvent_ClearAll)
                 recorded.data = *static_cast<const ZSMatrixEventData*>(event->pData);
             // The list lives only during the call.

@@ -186,8 +186,9 @@ TEST(ScrollableBtnPanel, PlaceholdersGoAtTheFirstRefreshAndDeviceButtonsShowThei
     // The picture shows the 71 x 45 middle of the device image.
     QLabel* image = qobject_cast<QLabel*>(status->parentWidget());
     ASSERT_NE(nullptr, image);
-    ASSERT_NE(nullptr, image->pixmap());
-    EXPECT_EQ(QSize(71, 45), image->pixmap()->size());
+    const QPixmap picture = image->pixmap(Qt::ReturnByValue);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(QSize(71, 45), picture.size());
     delete button;
 }
 

@@ -225,7 +225,9 @@ TEST_F(SimOverview, AFreshInputReadsMonoAndTheFirstBankAndOtherTracksStayUnanswe
             continue;
         EXPECT_EQ(width.m_Value, c.m_Value) << c.m_Section << "/" << c.m_Control;
         if (c.m_Control != 20)
+        {
             EXPECT_EQ(width.m_ExtB, 100) << "the mono stem";
+        }
     }
 }
 
