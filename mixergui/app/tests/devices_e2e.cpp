@@ -13,12 +13,12 @@
 #include "zcdevicecontrol.h"
 #include "zcdevicese2e.h"
 #include "zce2edriver.h"
+#include "zce2einventory.h"
 #include "zce2emain.h"
 #include "zcdeviceactions.h"
 #include "zcdevicemenuentry.h"
 #include "zcfwupdatedlg.h"
 #include "zcmixerappmainwnd.h"
-#include "zcsetuptab.h"
 #include "zcsimconsolewnd.h"
 #include "zcsysteminventorytab.h"
 
@@ -45,25 +45,21 @@ namespace
 using e2e::ConsoleFirmware;
 using e2e::ConsolePlace;
 using e2e::FirmwareDialog;
+using e2e::InventoryPage;
+using e2e::MoveTo;
+using e2e::OpenDeviceMenu;
+using e2e::RightClickBankTile;
 using e2e::MixerMainWindow;
 
 using e2e::EntryCentre;
 using e2e::MenuEntry;
 
+using e2e::ClickAt;
+
 QString g_Folder;
 const char* const kServerB = "00:1d:c1:0a:ff:11";  // fails at half way; two storage devices
 const char* const kStageA = "00:1d:c1:0a:ff:02";
 const char* const kStageB = "00:1d:c1:0a:ff:03";  // on the network, in no slot
-// Inside a tile's header, where its name label leaves the context menu to the tile.
-const QPoint kTileHeader(40, 12);
-
-ZCSystemInventoryTab* Page()
-{
-    ZCMixerAppMainWnd* wnd = MixerMainWindow();
-    ZCSetupTab* setup = wnd ? wnd->GetSetupTab() : nullptr;
-    auto* page = setup ? dynamic_cast<ZCSystemInventoryTab*>(setup->GetSystemInventoryTab()) : nullptr;
-    return page && page->isVisible() ? page : nullptr;
-}
 
 bool DialogShows(const char* device)
 {
@@ -128,31 +124,15 @@ std::vector<std::pair<std::string, int>> Assignments()
     return sent;
 }
 
-QMenu* OpenMenu()
-{
-    QMenu* menu = Page() ? Page()->GetDeviceContextMenu() : nullptr;
-    return menu && menu->isVisible() ? menu : nullptr;
-}
-bool MoveTo(QPoint at)
-{
-    return e2e::Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-                         QString::number(at.y())});
-}
-bool ClickAt(QPoint at, int button = 1) { return MoveTo(at) && e2e::Xdotool({QStringLiteral("click"), QString::number(button)}); }
-bool RightClickTile(int index)
-{
-    ZCDeviceControl* tile = Page() ? Page()->BankTile(0, index) : nullptr;
-    return tile && ClickAt(tile->mapToGlobal(kTileHeader), 3);
-}
 QPoint NetworkDevicesCentre()
 {
-    QAction* entry = MenuEntry(OpenMenu(), QStringLiteral("Network Devices"));
-    return entry ? EntryCentre(OpenMenu(), entry) : QPoint();
+    QAction* entry = MenuEntry(OpenDeviceMenu(), QStringLiteral("Network Devices"));
+    return entry ? EntryCentre(OpenDeviceMenu(), entry) : QPoint();
 }
 // Stage B's row in the open "Network Devices" list.
 QAction* StageBRow(QMenu** list)
 {
-    QAction* entry = MenuEntry(OpenMenu(), QStringLiteral("Network Devices"));
+    QAction* entry = MenuEntry(OpenDeviceMenu(), QStringLiteral("Network Devices"));
     QMenu* devices = entry ? entry->menu() : nullptr;
     if (!devices || !devices->isVisible())
         return nullptr;
@@ -185,10 +165,10 @@ void StartDriver()
          }},
         {"the inventory page shows DSP-B with its firmware button",
          [] {
-             return Page() && Page()->ServerTile(1)->GetMacAddress() == kServerB &&
-                    FirmwareButton(Page()->ServerTile(1));
+             return InventoryPage() && InventoryPage()->ServerTile(1)->GetMacAddress() == kServerB &&
+                    FirmwareButton(InventoryPage()->ServerTile(1));
          },
-         QStringLiteral("inventory.png"), [] { return Press(FirmwareButton(Page()->ServerTile(1))); }},
+         QStringLiteral("inventory.png"), [] { return Press(FirmwareButton(InventoryPage()->ServerTile(1))); }},
         {"the firmware dialog shows DSP-B", [] { return DialogShows("DSP-B") && DialogButton("m_pUpdateBtn"); },
          QStringLiteral("fw_dialog_server.png"), [] { return Press(DialogButton("m_pUpdateBtn")); }},
         {"the storage question lists the server's two drives",
@@ -223,8 +203,8 @@ void StartDriver()
              return started && kept && shown && Press(DialogButton("m_pCancelBtn"));
          }},
         {"the dialog is closed; Stage A offers its update",
-         [] { return FirmwareDialog() && !FirmwareDialog()->isVisible() && FirmwareButton(Page()->BankTile(0, 0)); },
-         QString(), [] { return Press(FirmwareButton(Page()->BankTile(0, 0))); }},
+         [] { return FirmwareDialog() && !FirmwareDialog()->isVisible() && FirmwareButton(InventoryPage()->BankTile(0, 0)); },
+         QString(), [] { return Press(FirmwareButton(InventoryPage()->BankTile(0, 0))); }},
         {"the firmware dialog shows Stage A", [] { return DialogShows("Stage A") && DialogButton("m_pUpdateBtn"); },
          QString(), [] { return Press(DialogButton("m_pUpdateBtn")); }},
         {"the update runs to its end", [] { return DialogButton("m_pDoneBtn") && ConsoleFirmware(kStageA) == "1.3.0"; },
@@ -236,12 +216,12 @@ void StartDriver()
         {"the dialog is closed", [] { return FirmwareDialog() && !FirmwareDialog()->isVisible(); }, QString(),
          [] {
              ZCSimEngineModule::Get().Api()->ClearCalls();
-             return RightClickTile(1);
+             return RightClickBankTile(0, 1);
          }},
         {"the empty slot's menu offers the network devices", [] { return !NetworkDevicesCentre().isNull(); }, QString(),
          [] { return MoveTo(NetworkDevicesCentre() - QPoint(30, 0)); }},
         // Along the entry as a hand moves: the menu opens the list on motion over the entry.
-        {"the pointer is over the menu", [] { return OpenMenu() != nullptr; }, QString(),
+        {"the pointer is over the menu", [] { return OpenDeviceMenu() != nullptr; }, QString(),
          [] { return MoveTo(NetworkDevicesCentre()); }},
         {"the network devices list Stage B",
          [] {
@@ -262,33 +242,33 @@ void StartDriver()
         {"the tile shows Stage B",
          [] {
              return !Box() && ConsolePlace(kStageB) == std::make_pair(0, 1) &&
-                    Page()->BankTile(0, 1)->GetMacAddress() == QLatin1String(kStageB);
+                    InventoryPage()->BankTile(0, 1)->GetMacAddress() == QLatin1String(kStageB);
          },
-         QStringLiteral("assigned.png"), [] { return RightClickTile(1); }},
-        {"Stage B's menu offers Remove", [] { return MenuEntry(OpenMenu(), QStringLiteral("Remove")); }, QString(),
+         QStringLiteral("assigned.png"), [] { return RightClickBankTile(0, 1); }},
+        {"Stage B's menu offers Remove", [] { return MenuEntry(OpenDeviceMenu(), QStringLiteral("Remove")); }, QString(),
          [] {
-             QAction* remove = MenuEntry(OpenMenu(), QStringLiteral("Remove"));
-             return ClickAt(EntryCentre(OpenMenu(), remove));
+             QAction* remove = MenuEntry(OpenDeviceMenu(), QStringLiteral("Remove"));
+             return ClickAt(EntryCentre(OpenDeviceMenu(), remove));
          }},
         {"the removal is asked", [] { return RemoveQuestion(); }, QStringLiteral("remove_question.png"),
          [] { return Press(e2e::FindButton(Box(), QStringLiteral("Cancel"))); }},
-        {"declined: Stage B stays and nothing was sent", [] { return !Box() && !OpenMenu(); }, QString(),
+        {"declined: Stage B stays and nothing was sent", [] { return !Box() && !OpenDeviceMenu(); }, QString(),
          [] {
              const auto sent = Assignments();
              return ConsolePlace(kStageB) == std::make_pair(0, 1) && sent.size() == 1 && sent[0].second == 1 &&
-                    RightClickTile(1);
+                    RightClickBankTile(0, 1);
          }},
-        {"Stage B's menu again", [] { return MenuEntry(OpenMenu(), QStringLiteral("Remove")); }, QString(),
+        {"Stage B's menu again", [] { return MenuEntry(OpenDeviceMenu(), QStringLiteral("Remove")); }, QString(),
          [] {
-             QAction* remove = MenuEntry(OpenMenu(), QStringLiteral("Remove"));
-             return ClickAt(EntryCentre(OpenMenu(), remove));
+             QAction* remove = MenuEntry(OpenDeviceMenu(), QStringLiteral("Remove"));
+             return ClickAt(EntryCentre(OpenDeviceMenu(), remove));
          }},
         {"asked again", [] { return RemoveQuestion(); }, QString(),
          [] { return Press(e2e::FindButton(Box(), QStringLiteral("Ok"))); }},
         {"Stage B is out of its slot, on the console and on the page",
          [] {
              return !Box() && ConsolePlace(kStageB) == std::make_pair(-1, -1) &&
-                    Page()->BankTile(0, 1)->GetMacAddress().isEmpty();
+                    InventoryPage()->BankTile(0, 1)->GetMacAddress().isEmpty();
          },
          QStringLiteral("removed.png"),
          [] {

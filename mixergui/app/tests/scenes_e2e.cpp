@@ -37,6 +37,7 @@ using e2e::MenuEntry;
 using e2e::Click;
 using e2e::Keys;
 using e2e::Type;
+using e2e::VisibleTopLevel;
 
 QString g_Folder;
 const QString kNewScene = QStringLiteral("Late Set");
@@ -88,16 +89,6 @@ bool OpenSceneMenu()
 {
     ZCTopBar_KQ* bar = TopBar();
     return bar && Click(bar->Form().SceneMenuBtn);
-}
-
-template <typename T>
-T* VisibleDialog()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<T*>(w))
-            if (dialog->isVisible())
-                return dialog;
-    return nullptr;
 }
 
 QDialog* NameDialog()
@@ -159,7 +150,7 @@ void StartDriver()
          [] { return ClickEntry(SceneMenu(), MenuEntry(SceneMenu(), ZCTopBar_KQ::kRecallSceneEntry)); }},
         {QStringLiteral("the number dialog offers 1 to 4"),
          [] {
-             QInputDialog* dialog = VisibleDialog<QInputDialog>();
+             QInputDialog* dialog = VisibleTopLevel<QInputDialog>();
              return dialog && dialog->intMinimum() == 1 && dialog->intMaximum() == 4;
          },
          QStringLiteral("recall_number.png"),
@@ -167,7 +158,7 @@ void StartDriver()
         {QStringLiteral("scene 2 is the console's recalled scene"),
          [] {
              const ZSSimSceneState saved = SavedScenes();
-             return !VisibleDialog<QInputDialog>() && saved.m_Recalled == 1 && SavedIndexOf(saved, kNewScene) == 1;
+             return !VisibleTopLevel<QInputDialog>() && saved.m_Recalled == 1 && SavedIndexOf(saved, kNewScene) == 1;
          },
          QString(),
          [] { return OpenSceneMenu(); }},

@@ -109,14 +109,7 @@ ZCBaseCustomMsgBox* Question(const QString& text)
     return nullptr;
 }
 
-QFileDialog* SaveDialog()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<QFileDialog*>(w))
-            if (dialog->isVisible())
-                return dialog;
-    return nullptr;
-}
+QFileDialog* SaveDialog() { return e2e::VisibleTopLevel<QFileDialog>(); }
 
 ZCSessionTab* SessionsPage()
 {

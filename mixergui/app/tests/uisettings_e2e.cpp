@@ -95,14 +95,7 @@ QAction* MenuEntry(const char* text)
     return nullptr;
 }
 
-ZCWizardDialog* Wizard()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<ZCWizardDialog*>(widget))
-            if (dialog->isVisible())
-                return dialog;
-    return nullptr;
-}
+ZCWizardDialog* Wizard() { return e2e::VisibleTopLevel<ZCWizardDialog>(); }
 
 bool WizardOn(int page)
 {
