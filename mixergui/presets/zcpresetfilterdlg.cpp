@@ -81,10 +81,12 @@ void ZCPresetFilterDlg::BuildForm()
     setMinimumSize(464, 335);
     setMaximumSize(464, 335);
     setWindowTitle(QCoreApplication::translate("PresetFilterDlg", "Preset Parameter Filter"));
-    auto* cancel = new QPushButton(this);
+    // The buttons' images carry no words: the buttons say what they do with their text.
+    const auto caption = [](const char* text) { return QCoreApplication::translate("PresetFilterDlg", text); };
+    auto* cancel = new QPushButton(caption("Cancel"), this);
     cancel->setObjectName(QStringLiteral("m_pBtnCancel"));
     cancel->setGeometry(279, 290, 71, 23);
-    auto* done = new QPushButton(this);
+    auto* done = new QPushButton(caption("OK"), this);
     done->setObjectName(QStringLiteral("m_pBtnDone"));
     done->setGeometry(359, 290, 71, 23);
     m_pChkAll = new QCheckBox(QStringLiteral("Select All"), this);

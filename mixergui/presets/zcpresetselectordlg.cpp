@@ -25,10 +25,11 @@ const char* const kListStyle =
     "QScrollBar::up-arrow:vertical:pressed { image: url(:/Resources/Images/preset_selector_up_push.png); }\n"
     "QScrollBar::handle:vertical { image: url(:/Resources/Images/preset_selector_scroll_handle.png); margin: 3px; }\n";
 
+// The images carry no words: each button says what it does with its text.
 QPushButton* ImageButton(QWidget* parent, const char* name, const QRect& geometry, const char* pressed,
-                         const char* normal)
+                         const char* normal, const QString& caption)
 {
-    auto* button = new QPushButton(parent);
+    auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(geometry);
     button->setStyleSheet(
@@ -49,8 +50,11 @@ ZCPresetSelectorDlg::ZCPresetSelectorDlg(QWidget* parent, Qt::WindowFlags flags)
     setMaximumSize(340, 658);
     setStyleSheet(QStringLiteral("#PresetSelectorDlg { background-image: url(:/Resources/Images/preset_selector.png); }"));
     setWindowTitle(QCoreApplication::translate("PresetSelectorDlg", "Preset Selector"));
-    QPushButton* load = ImageButton(this, "m_pBtnLoad", QRect(257, 614, 71, 23), "ok_on.png", "ok_off.png");
-    QPushButton* cancel = ImageButton(this, "m_pBtnCancel", QRect(15, 614, 71, 23), "cancel_on.png", "cancel_off.png");
+    const auto caption = [](const char* text) { return QCoreApplication::translate("PresetSelectorDlg", text); };
+    QPushButton* load =
+        ImageButton(this, "m_pBtnLoad", QRect(257, 614, 71, 23), "ok_on.png", "ok_off.png", caption("OK"));
+    QPushButton* cancel = ImageButton(this, "m_pBtnCancel", QRect(15, 614, 71, 23), "cancel_on.png", "cancel_off.png",
+                                      caption("Cancel"));
     m_pList = new QListWidget(this);
     m_pList->setObjectName(QStringLiteral("listWidget"));
     m_pList->setGeometry(34, 89, 288, 505);

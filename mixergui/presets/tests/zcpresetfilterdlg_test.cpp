@@ -127,6 +127,18 @@ TEST_F(PresetFilter, CancelKeepsTheEarlierResults)
     EXPECT_FALSE(m_pDlg->Routing());
 }
 
+// The button images carry no words: each button says what it does.
+TEST_F(PresetFilter, TheDialogButtonsSayWhatTheyDo)
+{
+    const std::pair<const char*, const char*> cases[] = {{"m_pBtnDone", "OK"}, {"m_pBtnCancel", "Cancel"}};
+    for (const auto& c : cases)
+    {
+        const auto* button = m_pDlg->findChild<QPushButton*>(c.first);
+        ASSERT_NE(button, nullptr) << c.first;
+        EXPECT_EQ(button->text(), QString::fromLatin1(c.second)) << c.first;
+    }
+}
+
 TEST_F(PresetFilter, TheStyleSheetIsReadOncePerProcess)
 {
     EXPECT_EQ(ZCPresetFilterDlg::StyleSheetReads(), 1);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "zcpresetselectordlg.h"
 
 namespace
@@ -62,6 +64,19 @@ TEST(PresetSelector, OnlyTheCancelButtonSaysCancelEscapeJustRejects)
     EXPECT_EQ(cancel.count(), 1);
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_EQ(dlg.windowFlags(), Qt::WindowFlags(2051));
+}
+
+// The button images carry no words: each button says what it does.
+TEST(PresetSelector, TheDialogButtonsSayWhatTheyDo)
+{
+    ZCPresetSelectorDlg dlg;
+    const std::pair<const char*, const char*> cases[] = {{"m_pBtnLoad", "OK"}, {"m_pBtnCancel", "Cancel"}};
+    for (const auto& c : cases)
+    {
+        const auto* button = dlg.findChild<QPushButton*>(c.first);
+        ASSERT_NE(button, nullptr) << c.first;
+        EXPECT_EQ(button->text(), QString::fromLatin1(c.second)) << c.first;
+    }
 }
 
 }  // namespace
