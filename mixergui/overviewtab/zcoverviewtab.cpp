@@ -320,10 +320,18 @@ int ZCOverviewTab::NotifyView_SurfaceCInfo_OnMainThread(const ZSSurfaceControlIn
                     << info->m_InfoType << " is not a menu request");
         return kErrWrongKind;
     }
-    const auto& request = static_cast<const ZSSurfaceControlInfoMenu&>(*info);
-    BuildMixerYJMenuData_IO(ZSTrackID(request.m_MenuA, request.m_MenuB),
-                            request.m_MenuFlag != 0 ? tqMixerMenuUtilsNS::ZCMixerMenuUtils::eMenuOutputs
-                                                    : tqMixerMenuUtilsNS::ZCMixerMenuUtils::eMenuInputs);
+    // The kind field alone does not make a menu record: a plain record of that kind is shorter than
+    // the fields read here.
+    const auto* request = dynamic_cast<const ZSSurfaceControlInfoMenu*>(info);
+    if (request == nullptr)
+    {
+        ZLOG(6, "ZCOverviewTab::NotifyView_SurfaceCInfo_OnMainThread: a menu request in a record of "
+                    << info->m_Size << " bytes of another kind ignored");
+        return kErrWrongKind;
+    }
+    BuildMixerYJMenuData_IO(ZSTrackID(request->m_MenuA, request->m_MenuB),
+                            request->m_MenuFlag != 0 ? tqMixerMenuUtilsNS::ZCMixerMenuUtils::eMenuOutputs
+                                                     : tqMixerMenuUtilsNS::ZCMixerMenuUtils::eMenuInputs);
     return 0;
 }
 

@@ -547,6 +547,11 @@ TEST_F(OverviewTabTest, EntriesRefuseWhatTheyCannotTake)
     ASSERT_EQ(m_pTab->LoadOverviewModule("KQ4"), 0);
     const ZSSurfaceControlInfo other = Info(2);
     EXPECT_EQ(m_pTab->NotifyView_SurfaceCInfo_OnMainThread(&other), -8);
+    // A plain record that only says it is a menu request is not read past its end.
+    ZSSurfaceControlInfo plainMenu = Info(2);
+    plainMenu.m_InfoType = 12;
+    EXPECT_EQ(m_pTab->NotifyView_SurfaceCInfo_OnMainThread(&plainMenu), -8);
+    EXPECT_TRUE(log.Contains("a menu request in a record of"));
     EXPECT_EQ(m_Controller.m_Log.Count("ShowPopupMenu"), 0);
 }
 
