@@ -46,6 +46,35 @@ bool SameScreen(const QImage& a, const QImage& b)
     return true;
 }
 
+// Where two grabs differ: the bounding box of the differing pixels and their count, for the log
+// of a step whose screen never held still.
+QString ScreenDifference(const QImage& a, const QImage& b)
+{
+    if (a.isNull() || b.isNull() || a.size() != b.size())
+        return QStringLiteral("no earlier grab of the same size");
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    QRect box;
+    long long differing = 0;
+    for (int row = 0; row < x.height(); ++row)
+    {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int column = 0; column < x.width(); ++column)
+            if (p[column] != q[column])
+            {
+                ++differing;
+                box |= QRect(column, row, 1, 1);
+            }
+    }
+    return QStringLiteral("%1 pixels differ within %2,%3 %4x%5")
+        .arg(differing)
+        .arg(box.x())
+        .arg(box.y())
+        .arg(box.width())
+        .arg(box.height());
+}
+
 // Where the X server has put a window.
 bool WindowPositionOnScreen(QWidget* window, QPoint& position)
 {
@@ -122,7 +151,12 @@ void Driver::Tick()
         return;
     const Step& step = m_Steps[m_Index];
     if (m_Clock.elapsed() > (m_Index == 0 ? m_FirstBoundFactor : 1) * m_StepBoundMs)
-        return Fail(step.until && step.until() ? "the screen did not hold still" : "not reached in time");
+    {
+        if (!step.until || !step.until())
+            return Fail("not reached in time");
+        const QString moving = ScreenDifference(m_LastGrab, Screen());
+        return Fail(qPrintable(QStringLiteral("the screen did not hold still: ") + moving));
+    }
     if (step.until && !step.until())
         return;
     if (step.settle || !step.shot.isEmpty())
