@@ -93,10 +93,10 @@ bool WindowPositionOnScreen(QWidget* window, QPoint& position)
 // An instrumented build runs several times slower; a step's bound only decides when a step that is
 // not coming has failed, so it grows rather than fail a slow but sound run.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr int kBoundFactor = 4;
+constexpr int kBoundFactor = 2;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr int kBoundFactor = 4;
+constexpr int kBoundFactor = 2;
 #else
 constexpr int kBoundFactor = 1;
 #endif
@@ -152,13 +152,17 @@ void Driver::Tick()
     const Step& step = m_Steps[m_Index];
     if (m_Clock.elapsed() > (m_Index == 0 ? m_FirstBoundFactor : 1) * m_StepBoundMs)
     {
-        if (!step.until || !step.until())
+        if (step.until && !step.until())
             return Fail("not reached in time");
         const QString moving = ScreenDifference(m_LastGrab, Screen());
-        return Fail(qPrintable(QStringLiteral("the screen did not hold still: ") + moving));
+        return Fail(qPrintable(QStringLiteral("the screen did not hold still for %1 ms: ")
+                                   .arg(m_ReachedMs < 0 ? 0 : m_Clock.elapsed() - m_ReachedMs) +
+                               moving));
     }
     if (step.until && !step.until())
         return;
+    if (m_ReachedMs < 0)
+        m_ReachedMs = m_Clock.elapsed();
     if (step.settle || !step.shot.isEmpty())
     {
         const QImage grab = Screen();
@@ -177,6 +181,7 @@ void Driver::Tick()
     std::printf("%s: %s\n", qPrintable(m_Prefix), qPrintable(step.what));
     std::fflush(stdout);
     m_Stable = 0;
+    m_ReachedMs = -1;
     m_LastGrab = QImage();
     // The action may open a modal dialog and come back only when it closes: the driver goes on
     // from the dialog's event loop meanwhile, so the step counts as passed before it acts.

@@ -45,8 +45,9 @@ class Driver : public QObject
 {
 public:
     // PNGs go to folder as "<prefix>_<shot>"; the first step may take firstBoundFactor bounds (the
-    // program starts meanwhile).
-    Driver(QString folder, QString prefix, std::vector<Step> steps, int stepBoundMs = 20000,
+    // program starts meanwhile). A bound only decides when a step that is not coming has failed, so
+    // it leaves room for a loaded machine.
+    Driver(QString folder, QString prefix, std::vector<Step> steps, int stepBoundMs = 45000,
            int firstBoundFactor = 3);
 
     // How many steps failed in this process.
@@ -64,6 +65,7 @@ private:
     size_t m_Index = 0;
     QImage m_LastGrab;
     int m_Stable = 0;
+    qint64 m_ReachedMs = -1;  // when the step's condition first held, on m_Clock
     QTimer m_Timer;
     QElapsedTimer m_Clock;
 };
