@@ -3,11 +3,17 @@
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
 
 #include "zcguicustomevent.h"
+
+namespace
+{
+const char* const kPendingStyleSheet = "kq4PendingStyleSheet";
+}
 
 ZCDeferredPolish& ZCDeferredPolish::Instance()
 {
@@ -34,6 +40,20 @@ bool ZCDeferredPolish::IsWaiting(const QWidget* page) const
 {
     return page && std::any_of(m_Pages.cbegin(), m_Pages.cend(),
                                [page](const QPointer<QWidget>& waiting) { return waiting == page; });
+}
+
+void ZCDeferredPolish::SetStyleSheet(QWidget* widget, const QString& sheet)
+{
+    if (!widget)
+        return;
+    // A sheet the widget already has came before this one: replaced at once, as it would be.
+    if (WaitingPageOf(widget) && widget->styleSheet().isEmpty())
+    {
+        widget->setProperty(kPendingStyleSheet, sheet);
+        return;
+    }
+    widget->setProperty(kPendingStyleSheet, QVariant());
+    widget->setStyleSheet(sheet);
 }
 
 QWidget* ZCDeferredPolish::WaitingPageOf(const QWidget* widget) const
@@ -64,6 +84,14 @@ void ZCDeferredPolish::Forget(QWidget* page)
 
 void ZCDeferredPolish::Polish(QWidget* widget)
 {
+    // A sheet held for the page goes on first, unless one was set on the widget since.
+    const QVariant pending = widget->property(kPendingStyleSheet);
+    if (pending.isValid())
+    {
+        widget->setProperty(kPendingStyleSheet, QVariant());
+        if (widget->styleSheet().isEmpty())
+            widget->setStyleSheet(pending.toString());
+    }
     // What showing the window would have done: the widget, then its children, then the parent hears
     // that the child is polished.
     QEvent polish(QEvent::Polish);

@@ -29,6 +29,10 @@ public:
     // Whether the page still waits.
     bool IsWaiting(const QWidget* page) const;
 
+    // Sets the widget's own style sheet; in a waiting page, just before the page is polished. Set
+    // at once, the sheet restyles the widget there and then, which reads every image it names.
+    void SetStyleSheet(QWidget* widget, const QString& sheet);
+
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:

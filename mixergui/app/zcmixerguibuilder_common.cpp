@@ -2,6 +2,7 @@
 // and the sub-view panel factory.
 #include <QToolButton>
 
+#include "zcdeferredpolish.h"
 #include "zcmixerguibuilder_kq4.h"
 #include "zcmainpanel.h"
 #include "zcsubviewpanel.h"
@@ -52,11 +53,11 @@ QWidget* ZCMixerGUIBuilder_KQ4::CreateMainPanel(ZCMainWndInterface* pMainWndIntf
     panel->SetSpacing(2);
     for (const ZSMainSelectorButton& entry : m_MainSelectorButtons)
     {
-        auto* button = new QToolButton();
+        auto* button = new QToolButton(panel);
         button->resize(58, 53);
         button->setFixedSize(58, 53);
         button->setCheckable(true);
-        button->setStyleSheet(entry.m_StyleSheet);
+        ZCDeferredPolish::Instance().SetStyleSheet(button, entry.m_StyleSheet);
         panel->AddPanelButton(button, entry.m_Id);
     }
     return panel;

@@ -284,8 +284,7 @@ QFrame* ZCMixerGUIBuilder_KQ4::CreatePatchTab(ZCMainWndInterface* intf, QObject*
     tab->setStyleSheet(kStylePatchTabFrame);
     tab->BuildZoomLevelTable();
 
-    auto* emitterWidget = qobject_cast<QWidget*>(emitter);
-    QWidget* pViewSelectorPanel = CreateMainSelectorPanel(intf, emitter, emitterWidget);
+    QWidget* pViewSelectorPanel = CreateMainSelectorPanel(intf, emitter, tab->GetPageFrame());
     KQ4_ASSERT(pViewSelectorPanel != 0);
     tab->SetMainSelectorPanel(pViewSelectorPanel);
     AddSelectorButtonLists(tab);
@@ -358,10 +357,8 @@ QFrame* ZCMixerGUIBuilder_KQ4::CreateSetupTab(ZCMainWndInterface* intf, QObject*
     {
         setup->AddPage(inventory->GetPageWidget());
         setup->SetSystemInventoryTab(inventory);
-        auto* button = static_cast<QPushButton*>(CreateSelectorButton());
-        button->setText(QStringLiteral("SYSTEM\nINVENTORY"));
-        button->setChecked(true);
-        left->AddButton(button, inventory->GetInventoryPageId(), 0);
+        AddSetupSelectorButton(left, QStringLiteral("SYSTEM\nINVENTORY"), inventory->GetInventoryPageId())
+            ->setChecked(true);
     }
     for (const ZSSetupSettingsPage& row : SetupSettingsPages())
     {
@@ -374,9 +371,7 @@ QFrame* ZCMixerGUIBuilder_KQ4::CreateSetupTab(ZCMainWndInterface* intf, QObject*
         page->resize(1120, 693);
         page->setFixedSize(1120, 693);
         setup->AddPage(page);
-        auto* button = static_cast<QPushButton*>(CreateSelectorButton());
-        button->setText(QString::fromLatin1(row.m_Title));
-        left->AddButton(button, row.m_Id, 0);
+        AddSetupSelectorButton(left, QString::fromLatin1(row.m_Title), row.m_Id);
     }
     auto* right = new ZCCustomTab(80, 693, 25, pageFrame);
     right->setObjectName(QStringLiteral("ViewSelectorRightPanel_KQ4"));
@@ -435,18 +430,28 @@ QFrame* ZCMixerGUIBuilder_KQ4::CreateShowTab(ZCMainWndInterface* intf, QObject* 
     return show;
 }
 
+QAbstractButton* ZCMixerGUIBuilder_KQ4::AddSetupSelectorButton(ZCCustomTab* selector, const QString& text, int id)
+{
+    auto* button = static_cast<QPushButton*>(CreateSelectorButton());
+    button->setText(text);
+    selector->AddButton(button, id, 0);
+    // Styled in place: in the SETUP tab waiting for its first show, the sheet waits with it.
+    ZCDeferredPolish::Instance().SetStyleSheet(
+        button, QStringLiteral("QPushButton:on{font: \"Arial\"; color:rgb(0,0,0); border:0px; background-image: "
+                               "url(:/Resources/Images/setuptab_kq/left_tab_on.png);}  "
+                               "QPushButton{font: \"Arial\"; color:rgb(233,233,233); border:0px; background-image: "
+                               "url(:/Resources/Images/setuptab_kq/left_tab_idle.png);}"));
+    return button;
+}
+
 QWidget* ZCMixerGUIBuilder_KQ4::CreateSelectorButton()
 {
+    // Its style sheet is set once it is placed (AddSetupSelectorButton).
     auto* button = new QPushButton();
     button->setFixedSize(71, 65);
     button->setObjectName(QStringLiteral("ViewSelectorBtn_KQ4"));
     button->setFlat(true);
     button->setCheckable(true);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton:on{font: \"Arial\"; color:rgb(0,0,0); border:0px; background-image: "
-                       "url(:/Resources/Images/setuptab_kq/left_tab_on.png);}  "
-                       "QPushButton{font: \"Arial\"; color:rgb(233,233,233); border:0px; background-image: "
-                       "url(:/Resources/Images/setuptab_kq/left_tab_idle.png);}"));
     QFont font = button->font();
     font.setPixelSize(10);
     // "Arial bold": the family and its bold weight (no family of that name exists).

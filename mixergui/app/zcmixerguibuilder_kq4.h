@@ -9,6 +9,9 @@
 
 #include "imixerguibuilder.h"
 
+class QAbstractButton;
+class ZCCustomTab;
+
 class ZCMixerGUIBuilder_KQ4 : public IMixerGUIBuilder
 {
 public:
@@ -56,6 +59,8 @@ public:
 private:
     // The steps every product shares (zcmixerguibuilder_common.cpp).
     QWidget* CreateMainPanel(ZCMainWndInterface* intf, QObject* emitter, QWidget* parent);
+    // A SETUP selector button with its text, added to the selector under its page's id.
+    QAbstractButton* AddSetupSelectorButton(ZCCustomTab* selector, const QString& text, int id);
 
     QWidget* m_pPageParent = nullptr;
     int m_RowPanelButtons = 5;

@@ -91,8 +91,6 @@ ZCSystemInventoryTab::ZCSystemInventoryTab(ZCMainWndInterface* mainWnd, QObject*
     : ZCSystemInventoryUI_Base(mainWnd, signalSource, text, parent, flags, 2),
       m_PageText(text),
       m_pMainWnd2(mainWnd),
-      m_IdentifyOn(QStringLiteral(":/Resources/Images/vn_dev_id_on.png")),
-      m_IdentifyOff(QStringLiteral(":/Resources/Images/vn_dev_id_off.png")),
       m_FixedWidth(width),
       m_FixedHeight(height)
 {

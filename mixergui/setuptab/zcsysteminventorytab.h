@@ -205,8 +205,6 @@ private:
     std::array<ZCDeviceControl*, kControlTiles> m_Controls{};
     std::unique_ptr<tqMixerNS::ZSMixerParamSurfaceTypes> m_pSurfaceDrivers;
     std::unique_ptr<ZCDeviceActions> m_pDeviceActions;
-    QPixmap m_IdentifyOn;
-    QPixmap m_IdentifyOff;
     QComboBox* m_pCbLan = nullptr;
     QLabel* m_pLinkStatusLabel = nullptr;
     QLabel* m_pLinkSpeedLabel = nullptr;

@@ -191,3 +191,40 @@ TEST(DeferredPolish, OnlyAHiddenUnpolishedPageWaits)
 }
 
 }  // namespace
+
+TEST_F(DeferredPolishTest, AWidgetsOwnSheetInAWaitingPageGoesOnWhenThePageShowsAndANewerOneWins)
+{
+    const QString sheet = QStringLiteral("QLabel { font-size: 17px; }");
+    const QString newer = QStringLiteral("QLabel { font-size: 13px; }");
+    const struct
+    {
+        const char* what;
+        ZCRecordingLabel* label;
+        bool setDirectlyAfter;
+        int pixels;
+    } cases[] = {
+        {"held for the page", m_pOuter, false, 17},
+        {"replaced by a sheet set on the label afterwards", m_pLast, true, 13},
+        {"outside the waiting page: at once", m_pVisibleLabel, false, 17},
+    };
+    for (const auto& c : cases)
+    {
+        ZCDeferredPolish::Instance().SetStyleSheet(c.label, sheet);
+        if (c.setDirectlyAfter)
+            c.label->setStyleSheet(newer);
+    }
+    EXPECT_TRUE(m_pOuter->styleSheet().isEmpty()) << "nothing restyled while the page waits";
+    EXPECT_EQ(m_pVisibleLabel->styleSheet(), sheet);
+    ShowWindow();
+    EXPECT_TRUE(m_pOuter->styleSheet().isEmpty());
+    m_pHiddenPage->show();
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.label->m_FirstPaintPixels >= 0; }, kBoundMs)) << c.what;
+        EXPECT_EQ(c.label->m_FirstPaintPixels, c.pixels) << c.what;
+        EXPECT_EQ(c.label->styleSheet(), c.setDirectlyAfter ? newer : sheet) << c.what;
+    }
+    // A sheet set once the page is styled goes on at once.
+    ZCDeferredPolish::Instance().SetStyleSheet(m_pInner, newer);
+    EXPECT_EQ(m_pInner->styleSheet(), newer);
+}
