@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "fm/zcstpath.h"
+#include "zcfontconfigwarmup.h"
 #include "imixerguibuilder.h"
 #include "isysteminventorytab.h"
 #include "itopbar.h"
@@ -88,6 +89,7 @@ ZCMixerApp::ZCMixerApp(int& argc, char** argv, const char* productCode)
       m_pPhaseOutput(&std::cout)
 {
     // One font family in the window and in every dialog: the Arial-metric sans the style sheets name.
+    ZCFontConfigWarmUp::Wait();
     QFont appFont = font();
     appFont.setFamily(QStringLiteral("Arial"));
     setFont(appFont);

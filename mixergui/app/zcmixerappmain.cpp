@@ -19,6 +19,7 @@
 #include "utils/zcosutils.h"
 #include "utils/zlog.h"
 #include "zccrashdump.h"
+#include "zcfontconfigwarmup.h"
 #include "zcmainwndinterface.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerapp.h"
@@ -137,6 +138,8 @@ int ZCMixerAppMain(int argc, char** argv, const char* programVersion)
     // The time line's origin is fixed while the process has one thread; printed once it starts up.
     const double mainReachedMs = MillisecondsSinceProcessStart();
     PrepareStartupProcess();
+    // Read beside the rest of the start-up; the application object waits for it before its first font.
+    ZCFontConfigWarmUp fontConfigWarmUp;
     // Termination signals count from the first moment: one that arrives while the start-up is
     // busy is kept and ends the program at the next step, as a close does.
     ZCTerminationSignals::Install();

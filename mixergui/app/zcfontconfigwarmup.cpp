@@ -1,0 +1,32 @@
+#include "zcfontconfigwarmup.h"
+
+#include <fontconfig/fontconfig.h>
+
+namespace
+{
+ZCFontConfigWarmUp* g_pRunning = nullptr;
+}
+
+ZCFontConfigWarmUp::ZCFontConfigWarmUp()
+{
+    if (g_pRunning)
+        return;
+    g_pRunning = this;
+    // A failed reading leaves nothing behind: the first font then reads the configuration itself
+    // and reports what it finds, as it would without this thread.
+    m_Thread = std::thread([] { FcInit(); });
+}
+
+ZCFontConfigWarmUp::~ZCFontConfigWarmUp()
+{
+    if (m_Thread.joinable())
+        m_Thread.join();
+    if (g_pRunning == this)
+        g_pRunning = nullptr;
+}
+
+void ZCFontConfigWarmUp::Wait()
+{
+    if (g_pRunning && g_pRunning->m_Thread.joinable())
+        g_pRunning->m_Thread.join();
+}
