@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "ichildtabpage.h"
+#include "zcdeferredpolish.h"
 #include "zcmainwndinterface.h"
 #include "zcscenestab.h"
 #include "zssurfacecontrolinfo.h"
@@ -91,7 +92,9 @@ void ZCShowTab::BuildViewSelector()
     m_pSelectorFrame->setFrameShape(QFrame::NoFrame);
     m_pSelectorFrame->setFrameShadow(QFrame::Plain);
     m_pSelectorFrame->setWindowTitle(QStringLiteral("Frame"));
-    m_pSelectorFrame->setStyleSheet(QString::fromLatin1(kSelectorStyle));
+    // Held until the tab first shows while it waits for its polish: set now, the sheet would read
+    // the selector's two images at start for a tab nobody has opened yet.
+    ZCDeferredPolish::Instance().SetStyleSheet(m_pSelectorFrame, QString::fromLatin1(kSelectorStyle));
     for (int i = 0; i < 4; ++i)
     {
         auto* button = new QPushButton(m_pSelectorFrame);

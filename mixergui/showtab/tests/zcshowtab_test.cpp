@@ -105,6 +105,20 @@ TEST_F(ShowTabTest, BuilderGivesScenesCheckedAndOnlyTheScenesPageShown)
     EXPECT_EQ(m_pShow->objectName(), QStringLiteral("SHOW"));
 }
 
+// The selector's sheet names two images, read as soon as the sheet is set: the hidden tab holds it
+// until it first shows, and then wears it.
+TEST_F(ShowTabTest, TheSelectorWearsItsSheetFromTheTabsFirstShowOn)
+{
+    auto* selector = m_pShow->findChild<QFrame*>(QStringLiteral("ShowTabViewSelectorFrame"));
+    ASSERT_NE(selector, nullptr);
+    EXPECT_TRUE(selector->styleSheet().isEmpty());
+    m_pShow->show();
+    EXPECT_TRUE(selector->styleSheet().contains(QStringLiteral("show_tab_view_selector_btn_on.png")));
+    EXPECT_TRUE(selector->styleSheet().contains(QStringLiteral("show_tab_view_selector_btn_off.png")));
+    // Its buttons are styled by it: their text takes the sheet's grey.
+    EXPECT_EQ(m_pShow->GetSelectorButton(1)->palette().color(QPalette::ButtonText), QColor(190, 190, 190));
+}
+
 TEST_F(ShowTabTest, SelectorClickSwitchesPageAndBackground)
 {
     m_pShow->show();
