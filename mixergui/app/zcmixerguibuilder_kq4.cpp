@@ -22,6 +22,7 @@
 #include "zccustomtab.h"
 #include "zcguimask.h"
 #include "zcdeferredpolish.h"
+#include "zcpngreader.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerapp.h"
 #include "zcmixerguibuilderentry.h"
@@ -166,6 +167,9 @@ ZCMixerAppMainWnd* ZCMixerGUIBuilder_KQ4::BuildMainWindow(ZCMixerAppMainWnd* pMa
 
     ITopBar* topBar = CreateTopBar(intf, pMainWnd, pMainWnd->centralWidget() ? pMainWnd->centralWidget() : pMainWnd);
     pMainWnd->SetTopBar(topBar);
+    // The top bar is on screen from the first paint: its pictures are decoded beside the rest of the
+    // start-up, ready when the window first shows and styles it.
+    PrefetchStyleSheetImages(topBar->GetWidget());
     QWidget* pageParent = topBar->GetWidget();
     m_pPageParent = pageParent;
 

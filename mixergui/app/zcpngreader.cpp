@@ -3,14 +3,23 @@
 #define QT_STATICPLUGIN
 #include "zcpngreader.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QIODevice>
 #include <QImageIOHandler>
 #include <QImageIOPlugin>
+#include <QRegularExpression>
+#include <QWidget>
 #include <QtPlugin>
 
 #include <png.h>
 
+#include <condition_variable>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -24,6 +33,83 @@ bool HasPngSignature(QIODevice* device)
     const QByteArray head = device->peek(sizeof(kSignature));
     return head.size() == sizeof(kSignature) && std::memcmp(head.constData(), kSignature, sizeof(kSignature)) == 0;
 }
+
+// The images decoded ahead, by name, until their first read takes them.
+class ZCPngPrefetch
+{
+public:
+    static ZCPngPrefetch& Instance()
+    {
+        static ZCPngPrefetch prefetch;
+        return prefetch;
+    }
+
+    ~ZCPngPrefetch() { Finish(); }
+
+    void Finish()
+    {
+        for (std::thread& worker : m_Workers)
+            worker.join();
+        m_Workers.clear();
+    }
+
+    void Start(const QStringList& paths)
+    {
+        // The decoders end before the application object does, with the resources they read.
+        static const bool finishedWithTheApplication = [] {
+            qAddPostRoutine([] { Instance().Finish(); });
+            return true;
+        }();
+        (void)finishedWithTheApplication;
+        QStringList wanted;
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            for (const QString& path : paths)
+                if (!path.isEmpty() && m_Entries.emplace(path, ZSEntry()).second)
+                    wanted << path;
+        }
+        if (wanted.isEmpty())
+            return;
+        m_Workers.emplace_back([this, wanted] {
+            for (const QString& path : wanted)
+            {
+                QFile file(path);
+                QImage image = file.open(QIODevice::ReadOnly) ? DecodePngForDisplay(file.readAll()) : QImage();
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                ZSEntry& entry = m_Entries[path];
+                entry.m_Image = std::move(image);
+                entry.m_bDone = true;
+                m_Done.notify_all();
+            }
+        });
+    }
+
+    // The image decoded ahead for the name, once: false when none was asked for (or it was taken,
+    // or it could not be decoded), and the caller reads the image itself.
+    bool Take(const QString& path, QImage* image)
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        const auto it = m_Entries.find(path);
+        if (it == m_Entries.end())
+            return false;
+        m_Done.wait(lock, [&it] { return it->second.m_bDone; });
+        *image = std::move(it->second.m_Image);
+        m_Entries.erase(it);
+        return !image->isNull();
+    }
+
+private:
+    struct ZSEntry
+    {
+        QImage m_Image;
+        bool m_bDone = false;
+    };
+
+    std::mutex m_Mutex;
+    std::condition_variable m_Done;
+    std::map<QString, ZSEntry> m_Entries;
+    std::vector<std::thread> m_Workers;  // started and joined on the thread that owns the reader
+};
 
 class ZCPngHandler : public QImageIOHandler
 {
@@ -40,6 +126,9 @@ public:
     {
         if (!image || !device())
             return false;
+        if (const auto* file = qobject_cast<const QFile*>(device()))
+            if (ZCPngPrefetch::Instance().Take(file->fileName(), image))
+                return true;
         *image = DecodePngForDisplay(device()->readAll());
         return !image->isNull();
     }
@@ -126,6 +215,34 @@ void InstallPngReader()
         return true;
     }();
     (void)installed;
+}
+
+void PrefetchPngImages(const QStringList& paths)
+{
+    ZCPngPrefetch::Instance().Start(paths);
+}
+
+QStringList StyleSheetImageUrls(const QString& sheet)
+{
+    static const QRegularExpression url(QStringLiteral("url\\(\\s*[\"']?([^\"')]+?)[\"']?\\s*\\)"));
+    QStringList names;
+    for (auto it = url.globalMatch(sheet); it.hasNext();)
+    {
+        const QString name = it.next().captured(1);
+        if (!names.contains(name))
+            names << name;
+    }
+    return names;
+}
+
+void PrefetchStyleSheetImages(const QWidget* root)
+{
+    if (!root)
+        return;
+    QString sheets = root->styleSheet();
+    for (const QWidget* widget : root->findChildren<QWidget*>())
+        sheets += widget->styleSheet();
+    PrefetchPngImages(StyleSheetImageUrls(sheets));
 }
 
 #include "zcpngreader.moc"

@@ -7,6 +7,10 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
 
 // Makes the reader the one Qt's image reading uses for "png" (idempotent). Call once the
 // application object exists.
@@ -14,3 +18,16 @@ void InstallPngReader();
 
 // The image of PNG bytes in the pixmap's format; a null image when the bytes are no PNG or broken.
 QImage DecodePngForDisplay(const QByteArray& bytes);
+
+// Decodes the named images of the resource tree on a thread of its own, ahead of their first read:
+// a window's pictures are ready by the time its style is first applied, without the GUI thread
+// decoding them. A read of a name still being decoded waits for it; a read of any other name, and
+// a second read of a name, decode as usual (the pixmap cache keeps what a first read made). Names
+// already waiting are not decoded twice; names that are no readable PNG are read as usual later.
+void PrefetchPngImages(const QStringList& paths);
+
+// The picture names a style sheet's "url(...)" values give, each once, in their order.
+QStringList StyleSheetImageUrls(const QString& sheet);
+
+// Decodes ahead the pictures the style sheets of the widget and of every widget in it name.
+void PrefetchStyleSheetImages(const QWidget* root);

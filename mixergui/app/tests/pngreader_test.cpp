@@ -87,4 +87,60 @@ TEST(PngReader, BrokenInputIsRefusedAndOtherContentIsLeftToQt)
     EXPECT_EQ(read.pixel(2, 1), QColor(Qt::red).rgb());
 }
 
+TEST(PngReader, StyleSheetImageUrlsGivesEachNameOnceInOrder)
+{
+    const struct
+    {
+        const char* m_Sheet;
+        QStringList m_Names;
+    } cases[] = {
+        {"", {}},
+        {"QPushButton { color: red; }", {}},
+        {"#a { background-image: url(:/A/b.png); }", {":/A/b.png"}},
+        {"#a { border-image: url( \":/A/q.png\" ) 0 0; } #b:on { image: url(':/A/s.png'); }", {":/A/q.png", ":/A/s.png"}},
+        {"#a { image: url(:/x.png); } #a:on { image: url(:/y.png); } #b { image: url(:/x.png); }", {":/x.png", ":/y.png"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StyleSheetImageUrls(QString::fromUtf8(c.m_Sheet)), c.m_Names) << c.m_Sheet;
+}
+
+// Images asked for ahead read back as a plain read gives them, while their decoding still runs and
+// after; a second read, a name that is no image and a name never asked for read as usual.
+TEST(PngReader, ImagesDecodedAheadReadAsAPlainReadGivesThem)
+{
+    InstallPngReader();
+    const QStringList files = TreeImages();
+    ASSERT_GT(files.size(), 40);
+    const QStringList ahead = files.mid(0, 40);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString missing = dir.filePath(QStringLiteral("missing.png"));
+    const QString notPng = dir.filePath(QStringLiteral("text.png"));
+    {
+        QFile file(notPng);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+    }
+
+    PrefetchPngImages(ahead + QStringList{missing, notPng});
+    PrefetchPngImages(ahead.mid(0, 5));  // asked for twice: decoded once, read as once
+
+    // Read from the back: the last ones are most likely still being decoded.
+    for (int i = ahead.size() - 1; i >= 0; --i)
+    {
+        const QString& path = ahead.at(i);
+        const QImage expected = DecodePngForDisplay(Bytes(path));
+        for (int read = 0; read < 2; ++read)
+        {
+            const QImage got = QImageReader(path).read();
+            EXPECT_EQ(got.format(), expected.format()) << path.toStdString() << " read " << read;
+            EXPECT_EQ(got, expected) << path.toStdString() << " read " << read;
+        }
+    }
+    EXPECT_TRUE(QImageReader(missing).read().isNull());
+    EXPECT_TRUE(QImageReader(notPng).read().isNull());
+    const QString other = files.at(40);
+    EXPECT_EQ(QImageReader(other).read(), DecodePngForDisplay(Bytes(other)));
+}
+
 }  // namespace
