@@ -1,5 +1,9 @@
 #include "zcfontconfigwarmup.h"
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QThread>
+
 #include <fontconfig/fontconfig.h>
 
 namespace
@@ -29,4 +33,20 @@ void ZCFontConfigWarmUp::Wait()
 {
     if (g_pRunning && g_pRunning->m_Thread.joinable())
         g_pRunning->m_Thread.join();
+}
+
+ZCFontFamilyWarmUp::ZCFontFamilyWarmUp(const QString& family)
+    : m_pThread(QThread::create([family] {
+          // A font of the thread's own (never a copy of one the GUI thread uses: a font's loaded
+          // faces are not shared safely between threads); its metrics make the database look it up.
+          const QFont font(family);
+          (void)QFontMetrics(font).height();
+      }))
+{
+    m_pThread->start();
+}
+
+ZCFontFamilyWarmUp::~ZCFontFamilyWarmUp()
+{
+    m_pThread->wait();
 }

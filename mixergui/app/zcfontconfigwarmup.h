@@ -7,7 +7,12 @@
 // library reads its configuration once either way (two readers at once would each read it whole).
 #pragma once
 
+#include <QString>
+
+#include <memory>
 #include <thread>
+
+class QThread;
 
 class ZCFontConfigWarmUp
 {
@@ -25,4 +30,26 @@ public:
 
 private:
     std::thread m_Thread;
+};
+
+// The stand-ins of a font family looked up on a thread of its own, once the application object exists.
+//
+// A family that is not installed under the name a window asks for (the look's "Arial", say) makes
+// the font database sort every installed font the first time it is asked for, to find the families
+// that stand in for it, and keep the answer for the rest of the process. Asked for here, that sort
+// runs beside the window's construction instead of inside its first widget; whichever thread asks
+// first does it once, the other waits for the answer. Each thread keeps fonts of its own, so
+// nothing of the window's is touched.
+class ZCFontFamilyWarmUp
+{
+public:
+    explicit ZCFontFamilyWarmUp(const QString& family);
+    // Waits for the look-up, if it still runs.
+    ~ZCFontFamilyWarmUp();
+
+    ZCFontFamilyWarmUp(const ZCFontFamilyWarmUp&) = delete;
+    ZCFontFamilyWarmUp& operator=(const ZCFontFamilyWarmUp&) = delete;
+
+private:
+    std::unique_ptr<QThread> m_pThread;
 };

@@ -93,6 +93,7 @@ ZCMixerApp::ZCMixerApp(int& argc, char** argv, const char* productCode)
     QFont appFont = font();
     appFont.setFamily(QStringLiteral("Arial"));
     setFont(appFont);
+    m_pFontFamilyWarmUp = std::make_unique<ZCFontFamilyWarmUp>(appFont.family());
     InstallPngReader();
     m_pTerminationSignals = new ZCTerminationSignals(this);
     connect(m_pTerminationSignals, &ZCTerminationSignals::terminationRequested, this,

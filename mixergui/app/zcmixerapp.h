@@ -22,6 +22,7 @@ class QWidget;
 class ZCActivationServer;
 class ZCAppLogicSignalProcessor;
 class ZCMainWndInterface;
+class ZCFontFamilyWarmUp;
 class ZCMixerAppMainWnd;
 class ZCRx_App;
 class ZCRxEngineLink;
@@ -151,6 +152,7 @@ private:
     ZCRecoveryHandler m_RecoveryHandler;
     std::unique_ptr<ZCAppLogicSignalProcessor> m_pAppLogicSignalProcessor;
     std::unique_ptr<ZSMixerAppInitInfo> m_pStartupRecord;
+    std::unique_ptr<ZCFontFamilyWarmUp> m_pFontFamilyWarmUp;
     unsigned int m_MessageIds[3] = {0, 0, 0};
     bool m_bHookInstalled = false;
 
