@@ -5,14 +5,30 @@
 
 namespace tqMixerNS {
 
-// The lists are value-initialised before the reset, so the ranges a reset leaves alone hold zeros
-// rather than whatever the heap block held (the record goes to the engine and may be copied out).
-ZSMixerParamVeldranetInventory::ZSMixerParamVeldranetInventory(int type)
-    : ZSMixerParam(type), m_IODevices(), m_Hosts(), m_Servers(), m_Reserved1(), m_Reserved2(), m_Reserved3()
+namespace {
+
+// A list as value-initialisation and then a reset leave it: the ranges a reset leaves alone hold
+// zeros rather than whatever the heap block held (the record goes to the engine and may be copied
+// out). Made once; every new record copies it, instead of zeroing its 450 KB of lists and then
+// writing each device's defaults over the zeros.
+const ZSVNInventory& FreshList()
 {
-    ResetList(&m_IODevices);
-    ResetList(&m_Hosts);
-    ResetList(&m_Servers);
+    static const ZSVNInventory* const list = [] {
+        auto* fresh = new ZSVNInventory();
+        fresh->Reset();
+        return fresh;
+    }();
+    return *list;
+}
+
+} // namespace
+
+ZSMixerParamVeldranetInventory::ZSMixerParamVeldranetInventory(int type)
+    : ZSMixerParam(type), m_Reserved1(), m_Reserved2(), m_Reserved3()
+{
+    const ZSVNInventory& fresh = FreshList();
+    for (ZSVNInventory* list : {&m_IODevices, &m_Hosts, &m_Servers})
+        std::memcpy(static_cast<void*>(list), &fresh, sizeof fresh);
 }
 
 ZSMixerParamVeldranetInventory::~ZSMixerParamVeldranetInventory() = default;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,11 @@ TEST(VeldranetInventory, FreshRecordHasThreeEmptyListsOfResetDevices)
         }
         EXPECT_EQ(inv->GetList(2), nullptr);
         EXPECT_EQ(inv->GetList(-1), nullptr);
+        // Every byte of every list is what zeroing and then a reset give.
+        auto expected = std::make_unique<ZSVNInventory>();
+        expected->Reset();
+        for (const ZSVNInventory* list : {&inv->m_IODevices, &inv->m_Hosts, &inv->m_Servers})
+            EXPECT_EQ(std::memcmp(list, expected.get(), sizeof *expected), 0);
     }
 }
 
