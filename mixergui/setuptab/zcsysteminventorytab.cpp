@@ -19,6 +19,7 @@
 #include "zcdeviceactions.h"
 #include "zcdevicecontrol.h"
 #include "zcdevicestatus.h"
+#include "zcformtaborder.h"
 #include "zcinventorymenuimplementer.h"
 #include "zcdeviceutils.h"
 #include "zcmainwndinterface.h"
@@ -94,36 +95,20 @@ ZCSystemInventoryTab::ZCSystemInventoryTab(ZCMainWndInterface* mainWnd, QObject*
       m_FixedWidth(width),
       m_FixedHeight(height)
 {
-    BuildForm(width, height);
-    m_pVNHostName->setText(m_PageText);
-    m_pDeviceContextMenu = new QMenu(this);
-    m_pDeviceContextMenu->setStyleSheet(QString::fromLatin1(kDeviceMenuStyle));
+    // The page itself stands as the form would leave it; the form's widgets wait (EnsureForm).
+    setObjectName(QStringLiteral("UISystemInventoryTab"));
+    setWindowTitle(QStringLiteral("Frame"));
+    resize(1120, 693);
+    setMinimumSize(1120, 693);
+    setMaximumSize(1200, 693);
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Raised);
+    SetOwnStyleSheet(QString::fromLatin1(kFormStyle));
     m_pMenuImplementer = new ZCInventoryMenuImplementer(mainWnd);
     m_pMenuImplementer->setParent(this);
-    m_pCbSampleRatePref->addItem(QStringLiteral("SLAVE"), 0);
-    m_pCbSampleRatePref->addItem(QStringLiteral("MASTER"), 1);
-    for (int i = 0; i < 2; ++i)
-        m_pCbSampleRatePref->setItemData(i, ArialPixels(15, false), Qt::FontRole);
-    m_pLinkStatusLabel->setStyleSheet(QString::fromLatin1(kCentredLabelStyle));
-    m_pLinkSpeedLabel->setStyleSheet(QString::fromLatin1(kCentredLabelStyle));
     setFixedSize(width, height);
     setLineWidth(0);
-
-    // Fonts.
-    m_pVNHostName->setFont(ArialPixels(8, true));
-    for (QWidget* w : {static_cast<QWidget*>(m_pCbLan), static_cast<QWidget*>(m_pLinkStatusLabel),
-                       static_cast<QWidget*>(m_pLinkSpeedLabel), static_cast<QWidget*>(m_pCbSampleRate)})
-        w->setFont(ArialPixels(13, true));
-
     setContextMenuPolicy(Qt::CustomContextMenu);
-    // The LAN port and the sample rate change only by a pick from their lists.
-    m_pCbLan->installEventFilter(this);
-    m_pCbSampleRate->installEventFilter(this);
-    for (QComboBox* combo : {m_pCbLan, m_pCbSampleRate, m_pCbSampleRatePref})
-    {
-        combo->setItemDelegate(new QStyledItemDelegate(combo));
-        combo->view()->setStyleSheet(QString::fromLatin1(kPopupStyle));
-    }
 
     // Wiring.
     if (signalSource)
@@ -147,13 +132,70 @@ ZCSystemInventoryTab::ZCSystemInventoryTab(ZCMainWndInterface* mainWnd, QObject*
             this, &ZCSystemInventoryTab::interfaceSelectionChanged, signalSource,
             [mainWnd](QString name) { mainWnd->HandleInterfaceChangeRequest(name); }, Qt::QueuedConnection);
     }
-    QMetaObject::connectSlotsByName(this);
-    ConnectNetworkControls(signalSource);
+    ConnectNetworkSignals(signalSource);
 
     m_pLinkTimer = new QTimer(this);
     m_pLinkTimer->setSingleShot(true);
     connect(m_pLinkTimer, &QTimer::timeout, this, &ZCSystemInventoryTab::OnLinkSpeedTimeOut);
     m_pLinkTimer->start(kLinkPollMs);
+}
+
+void ZCSystemInventoryTab::EnsureForm()
+{
+    if (FormMade())
+        return;
+    BuildForm();
+    m_pVNHostName->setText(m_PageText);
+    m_pDeviceContextMenu = new QMenu(this);
+    m_pDeviceContextMenu->setStyleSheet(QString::fromLatin1(kDeviceMenuStyle));
+    m_pCbSampleRatePref->addItem(QStringLiteral("SLAVE"), 0);
+    m_pCbSampleRatePref->addItem(QStringLiteral("MASTER"), 1);
+    for (int i = 0; i < 2; ++i)
+        m_pCbSampleRatePref->setItemData(i, ArialPixels(15, false), Qt::FontRole);
+    m_pLinkStatusLabel->setStyleSheet(QString::fromLatin1(kCentredLabelStyle));
+    m_pLinkSpeedLabel->setStyleSheet(QString::fromLatin1(kCentredLabelStyle));
+
+    // Fonts.
+    m_pVNHostName->setFont(ArialPixels(8, true));
+    for (QWidget* w : {static_cast<QWidget*>(m_pCbLan), static_cast<QWidget*>(m_pLinkStatusLabel),
+                       static_cast<QWidget*>(m_pLinkSpeedLabel), static_cast<QWidget*>(m_pCbSampleRate)})
+        w->setFont(ArialPixels(13, true));
+
+    // The LAN port and the sample rate change only by a pick from their lists.
+    m_pCbLan->installEventFilter(this);
+    m_pCbSampleRate->installEventFilter(this);
+    for (QComboBox* combo : {m_pCbLan, m_pCbSampleRate, m_pCbSampleRatePref})
+    {
+        combo->setItemDelegate(new QStyledItemDelegate(combo));
+        combo->view()->setStyleSheet(QString::fromLatin1(kPopupStyle));
+    }
+    QMetaObject::connectSlotsByName(this);
+    ConnectNetworkControls();
+    tqMixerAppUtils::PlaceFormInTabOrder(this);
+
+    if (m_PendingSRPrefEnabled)
+        OnEnableSRPrefCB(*m_PendingSRPrefEnabled);
+    if (m_PendingSRMode)
+        SetSRModeOnUI(*m_PendingSRMode);
+    m_PendingSRPrefEnabled.reset();
+    m_PendingSRMode.reset();
+    if (m_bLinkPolled)
+        ShowLinkState();
+    // Made inside a page that already shows, they show with it.
+    if (isVisible())
+        for (QWidget* widget : {static_cast<QWidget*>(m_pCbLan), static_cast<QWidget*>(m_pLinkStatusLabel),
+                                static_cast<QWidget*>(m_pLinkSpeedLabel), static_cast<QWidget*>(m_pVNHostName),
+                                static_cast<QWidget*>(m_pCbSampleRate), static_cast<QWidget*>(m_pCbSampleRatePref),
+                                static_cast<QWidget*>(m_pRescanBtn), static_cast<QWidget*>(m_pQuitBtn)})
+            widget->show();
+}
+
+void ZCSystemInventoryTab::setVisible(bool visible)
+{
+    // Made before the page shows, so its widgets show and are styled with it.
+    if (visible)
+        EnsureForm();
+    ZCSystemInventoryUI_Base::setVisible(visible);
 }
 
 const char* const ZCSystemInventoryTab::kLinkUpStyle = kCentredLabelStyle;
@@ -173,20 +215,8 @@ ZCSystemInventoryTab::~ZCSystemInventoryTab()
         tile->disconnect(this);
 }
 
-void ZCSystemInventoryTab::BuildForm(int width, int height)
+void ZCSystemInventoryTab::BuildForm()
 {
-    if (objectName().isEmpty())
-        setObjectName(QStringLiteral("UISystemInventoryTab"));
-    setWindowTitle(QStringLiteral("Frame"));
-    resize(1120, 693);
-    setMinimumSize(1120, 693);
-    setMaximumSize(1200, 693);
-    setFrameShape(QFrame::StyledPanel);
-    setFrameShadow(QFrame::Raised);
-    setStyleSheet(QString::fromLatin1(kFormStyle));
-    (void)width;
-    (void)height;
-
     m_pCbLan = new QComboBox(this);
     m_pCbLan->setObjectName(QStringLiteral("cbLan"));
     m_pCbLan->setGeometry(393, 64, 375, 19);
@@ -249,6 +279,8 @@ void ZCSystemInventoryTab::EnsureTiles()
 {
     if (m_BankA[0])
         return;
+    // Below the form's widgets: the form comes first.
+    EnsureForm();
     auto makeTile = [this](const QString& name, int x, int y, bool clickFocus) {
         auto* tile = new ZCDeviceControl_Simple(this, ZCDeviceControl::eTileEmpty, 0, -1);
         tile->setObjectName(name);
@@ -392,6 +424,9 @@ ZCDeviceControl* ZCSystemInventoryTab::ControlTile(int index) const
 
 void ZCSystemInventoryTab::showEvent(QShowEvent* event)
 {
+    // A page its parent shows after it was once shown or hidden on its own is shown without its
+    // setVisible: its form may still wait.
+    EnsureForm();
     EnsureTiles();
     setFocus(Qt::OtherFocusReason);
     ZCSystemInventoryUI_Base::showEvent(event);
@@ -402,6 +437,7 @@ int ZCSystemInventoryTab::RefreshPage()
 {
     if (!IsPageVisible())
         return 0;
+    EnsureForm();
     if (m_pMainWndInterface && !m_pMainWndInterface->IsVNConfigWizardEnabled())
         m_pRescanBtn->hide();
     UpdateDevicesGUI();
@@ -640,6 +676,7 @@ void ZCSystemInventoryTab::OnSurfaceDriverStatusChanged(QString name, QString st
 
 void ZCSystemInventoryTab::RefreshLanPorts()
 {
+    EnsureForm();
     m_LanPort.FillLanPortCombo(m_pCbLan);
 }
 
@@ -691,7 +728,7 @@ QStringList ZCSystemInventoryTab::GetSurfaceDriverNames() const
 
 QString ZCSystemInventoryTab::GetSelectedNetworkInterfaceText() const
 {
-    return m_pCbLan->currentText();
+    return LanCombo()->currentText();
 }
 
 int ZCSystemInventoryTab::GetDeviceByMacAddress(const QString& mac, const tqMixerNS::ZSVNInventory& list,
@@ -733,6 +770,7 @@ unsigned ZCSystemInventoryTab::CalculateNumOfIOs(const tqMixerNS::ZSMixerParamVe
 
 void ZCSystemInventoryTab::ShowSampleRatePreference(bool shown)
 {
+    EnsureForm();
     m_pCbSampleRatePref->setVisible(shown);
 }
 
@@ -836,5 +874,5 @@ void ZCSystemInventoryTab::on_m_pQuitBtn_clicked()
 void ZCSystemInventoryTab::on_m_pRescanBtn_clicked()
 {
     if (m_pMainWndInterface)
-        m_pMainWndInterface->ShowReconfigureDialog(!m_pCbLan->currentText().contains(QStringLiteral("None")), false, 0);
+        m_pMainWndInterface->ShowReconfigureDialog(!LanCombo()->currentText().contains(QStringLiteral("None")), false, 0);
 }

@@ -8,7 +8,9 @@
 #include <QStringList>
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "zcdevicemenuentry.h"  // the device record as a menu value
@@ -86,8 +88,8 @@ public:
     // Selects the SLAVE or MASTER preference; the rate list is usable only as MASTER.
     void SetSRModeOnUI(int mode);
     QTimer* LinkTimer() const { return m_pLinkTimer; }
-    QLabel* LinkStatusLabel() const { return m_pLinkStatusLabel; }
-    QLabel* LinkSpeedLabel() const { return m_pLinkSpeedLabel; }
+    QLabel* LinkStatusLabel() const { Form(); return m_pLinkStatusLabel; }
+    QLabel* LinkSpeedLabel() const { Form(); return m_pLinkSpeedLabel; }
 
     int EnableAllFWButtonsByType(int enable) override;
     bool IsTileNameEditor(QWidget* widget) override;
@@ -117,11 +119,18 @@ public:
     ZCDeviceControl* BankTile(int bank, int index) const;
     ZCDeviceControl* ServerTile(int index) const;
     ZCDeviceControl* ControlTile(int index) const;
-    QComboBox* LanCombo() const { return m_pCbLan; }
-    QComboBox* SampleRateCombo() const { return m_pCbSampleRate; }
-    QComboBox* SampleRatePrefCombo() const { return m_pCbSampleRatePref; }
-    QPushButton* RescanButton() const { return m_pRescanBtn; }
-    QPushButton* QuitButton() const { return m_pQuitBtn; }
+    // The form's widgets; one asked for makes the form if the page has not shown yet.
+    QComboBox* LanCombo() const { Form(); return m_pCbLan; }
+    QComboBox* SampleRateCombo() const { Form(); return m_pCbSampleRate; }
+    QComboBox* SampleRatePrefCombo() const { Form(); return m_pCbSampleRatePref; }
+    QPushButton* RescanButton() const { Form(); return m_pRescanBtn; }
+    QPushButton* QuitButton() const { Form(); return m_pQuitBtn; }
+    // The form (the LAN and rate boxes, the link labels, the buttons and the device menu) is made
+    // when the page first shows, or when anything needs one of its widgets first: a start that never
+    // opens the page builds and styles none of it. What the engine reports before is kept for it.
+    void EnsureForm();
+    bool FormMade() const { return m_pCbLan != nullptr; }
+    void setVisible(bool visible) override;
 
 signals:
     void exclusivenessNotification(QString, bool);
@@ -185,11 +194,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void BuildForm(int width, int height);
+    void BuildForm();
+    // The page looks the same whether its form is made or not: its const look-ups may make it.
+    void Form() const { const_cast<ZCSystemInventoryTab*>(this)->EnsureForm(); }
+    // The link labels from the LAN box's interface and the engine's link speed.
+    void ShowLinkState();
     void EnsureTiles();
     bool TilesMade() const { return m_BankA[0] != nullptr; }
-    // The LAN-port and sample-rate boxes to their handlers, and the main window's network signals.
-    void ConnectNetworkControls(QObject* signalSource);
+    // The main window's network signals; the LAN-port and sample-rate boxes to their handlers.
+    void ConnectNetworkSignals(QObject* signalSource);
+    void ConnectNetworkControls();
     void ConnectTile(ZCDeviceControl* tile, bool settings, bool sharing, bool pageSignals);
     void RefreshIODevice(ZCDeviceControl* tile, tqMixerNS::ZSVNDevice& device, const std::string& localMac, int bank,
                          int index, int userSampleRate, bool haveIODevices);
@@ -218,4 +232,9 @@ private:
     ZCInventoryMenuImplementer* m_pMenuImplementer = nullptr;
     int m_FixedWidth;
     int m_FixedHeight;
+    // What reached the page before its form was made, for the form when it is.
+    std::optional<int> m_PendingSRMode;
+    std::optional<bool> m_PendingSRPrefEnabled;
+    // The link poll has run: its labels are due on the form.
+    bool m_bLinkPolled = false;
 };

@@ -29,6 +29,13 @@ QString ZCSystemInventoryTab::LinkAlertStyle()
 
 void ZCSystemInventoryTab::UpdateLinkSpeedAndStatus()
 {
+    EnsureForm();
+    ShowLinkState();
+    RefreshServerExtras();
+}
+
+void ZCSystemInventoryTab::ShowLinkState()
+{
     const QString up = QString::fromLatin1(kLinkUpStyle);
     const QString alert = LinkAlertStyle();
     QString status = QStringLiteral("Invalid");
@@ -63,11 +70,19 @@ void ZCSystemInventoryTab::UpdateLinkSpeedAndStatus()
     }
     ShowLinkText(m_pLinkStatusLabel, status, statusStyle);
     ShowLinkText(m_pLinkSpeedLabel, speed, speedStyle);
-    RefreshServerExtras();
 }
 
 void ZCSystemInventoryTab::OnLinkSpeedTimeOut()
 {
-    UpdateLinkSpeedAndStatus();
+    if (FormMade())
+    {
+        UpdateLinkSpeedAndStatus();
+    }
+    else
+    {
+        // No labels yet: the form shows what this poll would have shown when it is made.
+        m_bLinkPolled = true;
+        RefreshServerExtras();
+    }
     m_pLinkTimer->start(kLinkPollMs);
 }

@@ -83,6 +83,8 @@ void ZCSystemInventoryTab::ShowDeviceMenu(const QPoint&)
 
 bool ZCSystemInventoryTab::BuildDeviceMenu(IDeviceControl* tile)
 {
+    // The context menu is made with the form.
+    EnsureForm();
     Q_ASSERT_X(m_pDeviceContextMenu != nullptr, "ShowDeviceMenu", "m_pDeviceContextMenu");
     m_MenuIdentifyLabels.clear();
     if (!tile)

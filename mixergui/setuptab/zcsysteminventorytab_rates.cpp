@@ -44,12 +44,16 @@ QString RateText(uint32_t rate)
 
 }  // namespace
 
-void ZCSystemInventoryTab::ConnectNetworkControls(QObject* signalSource)
+void ZCSystemInventoryTab::ConnectNetworkControls()
 {
     connect(m_pCbLan, QOverload<int>::of(&QComboBox::activated), this, &ZCSystemInventoryTab::OnLANPortSelectionChanged);
     connect(m_pCbSampleRate, &QComboBox::textActivated, this, &ZCSystemInventoryTab::OnSampleRateSelectionChanged);
     connect(m_pCbSampleRatePref, QOverload<int>::of(&QComboBox::activated), this,
             &ZCSystemInventoryTab::OnSampleRatePreferenceChanged);
+}
+
+void ZCSystemInventoryTab::ConnectNetworkSignals(QObject* signalSource)
+{
     if (!signalSource)
         return;
     connect(signalSource, SIGNAL(srModeChanged(int)), this, SLOT(HandleSRModeChanged(int)));
@@ -64,6 +68,7 @@ void ZCSystemInventoryTab::ConnectNetworkControls(QObject* signalSource)
 
 void ZCSystemInventoryTab::OnLANPortSelectionChanged(int index)
 {
+    EnsureForm();
     bool inUse = true;
     if (m_pMainWndInterface)
     {
@@ -95,6 +100,10 @@ void ZCSystemInventoryTab::OnLANPortSelectionChanged(int index)
 
 void ZCSystemInventoryTab::SetCurrentNetworkInterface(QString name)
 {
+    // Before the form there is no list to pick from: the first show fills it with the engine's
+    // port selected.
+    if (!FormMade())
+        return;
     if (m_pCbLan->currentData(Qt::UserRole).toString() == name)
         return;
     const int index = m_pCbLan->findData(name, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -108,6 +117,7 @@ void ZCSystemInventoryTab::SetCurrentNetworkInterface(QString name)
 
 void ZCSystemInventoryTab::RefreshSampleRates()
 {
+    EnsureForm();
     if (!m_pMainWndInterface)
         return;
     tqMixerNS::ZSMixerParamSystemSampleRates rates;
@@ -123,6 +133,7 @@ void ZCSystemInventoryTab::RefreshSampleRates()
 
 void ZCSystemInventoryTab::FillSampleRateCombo(const tqMixerNS::ZSMixerParamSystemSampleRates& rates)
 {
+    EnsureForm();
     ZCScopedSignalBlock block(m_pCbSampleRate);
     m_pCbSampleRate->clear();
     if (rates.m_Count == -1)
@@ -139,12 +150,17 @@ void ZCSystemInventoryTab::FillSampleRateCombo(const tqMixerNS::ZSMixerParamSyst
 
 void ZCSystemInventoryTab::SetCurrentSampleRateOnUI(const uint32_t rate)
 {
+    // Before the form there is no list to pick from: the first show fills it with the user's rate
+    // selected.
+    if (!FormMade())
+        return;
     ZCScopedSignalBlock block(m_pCbSampleRate);
     m_pCbSampleRate->setCurrentIndex(m_pCbSampleRate->findText(RateText(rate), Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 void ZCSystemInventoryTab::SetSampleRateComboColours(uint32_t rate)
 {
+    EnsureForm();
     QColor colour(Qt::white);
     if (m_pMainWndInterface)
     {
@@ -172,6 +188,7 @@ void ZCSystemInventoryTab::SetSampleRateComboColours(uint32_t rate)
 
 void ZCSystemInventoryTab::OnSampleRateSelectionChanged(const QString& text)
 {
+    EnsureForm();
     if (!m_pMainWndInterface)
         return;
     tqMixerNS::ZSMixerParamIOSharingInfo affected;
@@ -199,6 +216,7 @@ void ZCSystemInventoryTab::OnSampleRateSelectionChanged(const QString& text)
 
 void ZCSystemInventoryTab::OnSampleRatePreferenceChanged(int index)
 {
+    EnsureForm();
     const int value = m_pCbSampleRatePref->itemData(index).toInt();
     if (m_pMainWndInterface)
     {
@@ -211,6 +229,11 @@ void ZCSystemInventoryTab::OnSampleRatePreferenceChanged(int index)
 
 void ZCSystemInventoryTab::SetSRModeOnUI(int mode)
 {
+    if (!FormMade())
+    {
+        m_PendingSRMode = mode;
+        return;
+    }
     ZCScopedSignalBlock block(m_pCbSampleRatePref);
     m_pCbSampleRatePref->setCurrentIndex(m_pCbSampleRatePref->findData(mode));
     m_pCbSampleRate->setEnabled(mode != 0);
@@ -218,13 +241,20 @@ void ZCSystemInventoryTab::SetSRModeOnUI(int mode)
 
 void ZCSystemInventoryTab::OnEnableSRPrefCB(bool enabled)
 {
+    if (!FormMade())
+    {
+        m_PendingSRPrefEnabled = enabled;
+        return;
+    }
     m_pCbSampleRatePref->setEnabled(enabled);
 }
 
 void ZCSystemInventoryTab::OnAudioParamsChanged()
 {
     // The engine's audio parameters carry the buffer value; the current rate is the rate table's.
-    if (!m_pMainWndInterface)
+    // Before the form there is no list: the first show reads the rates and colours the list (a
+    // colour set before the first show would give way to the page's style there anyway).
+    if (!m_pMainWndInterface || !FormMade())
         return;
     tqMixerNS::ZSMixerParamSystemSampleRates rates;
     int32_t rate = 0;

@@ -8,6 +8,7 @@
 
 #include "idevicecontrol.h"
 #include "utils/zlog.h"
+#include "zcdeferredpolish.h"
 #include "zcdevicestatus.h"
 #include "zcdeviceutils.h"
 #include "zcmainwndinterface.h"
@@ -58,7 +59,15 @@ ZCSystemInventoryUI_Base::~ZCSystemInventoryUI_Base() = default;
 
 void ZCSystemInventoryUI_Base::SetPageStyleSheet(const QString& style)
 {
-    setStyleSheet(style + QLatin1Char(' ') + styleSheet() + QLatin1Char(' ') + QString::fromLatin1(kDeviceMenuStyle));
+    // A sheet set on the page directly since is its sheet; a held one is not set yet.
+    const QString current = styleSheet().isEmpty() ? m_OwnStyleSheet : styleSheet();
+    SetOwnStyleSheet(style + QLatin1Char(' ') + current + QLatin1Char(' ') + QString::fromLatin1(kDeviceMenuStyle));
+}
+
+void ZCSystemInventoryUI_Base::SetOwnStyleSheet(const QString& sheet)
+{
+    m_OwnStyleSheet = sheet;
+    ZCDeferredPolish::Instance().SetStyleSheet(this, sheet);
 }
 
 void ZCSystemInventoryUI_Base::GetCurrentTilePosition(int& bank, int& index)

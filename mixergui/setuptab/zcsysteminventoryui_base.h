@@ -63,6 +63,9 @@ public:
     void StoreValue(int temperatureUnits) override { m_TemperatureUnits = temperatureUnits; }
     bool IsPageVisible() override { return isVisible(); }
 
+    // The page's own sheet: held until the page first shows when it waits for its first show.
+    void SetOwnStyleSheet(const QString& sheet);
+
     // ZCLanPortInterface: the engine's interface list (at most 32) and the current index.
     int GetNetworkInterfaces(QStringList& interfaces, int& current) override;
 
@@ -194,4 +197,8 @@ protected:
     QMenu* m_pDeviceContextMenu = nullptr;
     QMenu* m_pClockMasterMenu = nullptr;
     QMap<QLabel*, QString> m_MenuIdentifyLabels;  // identify icons of the device-menu rows -> MAC
+
+private:
+    // The page's own sheet as last set, while it may still be held.
+    QString m_OwnStyleSheet;
 };

@@ -54,6 +54,11 @@ signals:
     void goingDown();
     void surfaceDriverStatusChanged(QString, QString, long, QString);
     void surfaceDriverStatusChanged();
+    void srModeChanged(int);
+    void enableSRPrefCB(bool);
+    void AudioParamsChanged();
+    void userSRChanged(uint32_t);
+    void networkInterfaceChanged(QString);
 };
 
 class ZCInventoryWnd : public ZCRecordingMainWnd
@@ -751,6 +756,105 @@ TEST_F(InventoryTabTest, OpeningAllIOPanelsGoesSlotBySlotThroughTheSettingsButto
             expected.push_back(Mac(n) + "/0");
         EXPECT_EQ(m_Wnd.m_Panels, expected);
     }
+}
+
+TEST_F(InventoryTabTest, WhatTheEngineTellsAHiddenPageShowsWhenItsFormIsMadeAtTheFirstShow)
+{
+    Add(m_pInventory->m_IODevices, Device(ZSVNDevice::eKindIODevice, "Stage A", 2, 0, 0));
+    emit m_Signals.inventoryChanged();
+    emit m_Signals.srModeChanged(1);
+    emit m_Signals.enableSRPrefCB(false);
+    emit m_Signals.AudioParamsChanged();
+    emit m_Signals.userSRChanged(96000);
+    emit m_Signals.networkInterfaceChanged(QStringLiteral("None"));
+    // The link poll of a page never shown.
+    m_pPage->LinkTimer()->stop();
+    QMetaObject::invokeMethod(m_pPage->LinkTimer(), "timeout", Qt::DirectConnection);
+    EXPECT_TRUE(m_pPage->LinkTimer()->isActive());
+    EXPECT_TRUE(m_pPage->findChildren<QWidget*>().isEmpty()) << "nothing of the form is made before the page shows";
+    EXPECT_EQ(m_pPage->objectName(), QStringLiteral("UISystemInventoryTab"));
+
+    // The engine answers neither the clock preference nor the user's rate when the page shows:
+    // what it reported before is what the page shows.
+    Show();
+    QComboBox* preference = m_pPage->SampleRatePrefCombo();
+    EXPECT_TRUE(preference->isVisible());
+    EXPECT_EQ(preference->currentText(), QStringLiteral("MASTER"));
+    EXPECT_FALSE(preference->isEnabled());
+    EXPECT_TRUE(m_pPage->SampleRateCombo()->isEnabled());
+    EXPECT_EQ(m_pPage->LanCombo()->currentData(Qt::UserRole).toString(), QStringLiteral("eth0 - Simulated NIC"));
+    EXPECT_EQ(m_pPage->LinkStatusLabel()->text(), QStringLiteral("Invalid"));
+    EXPECT_EQ(m_pPage->LinkStatusLabel()->styleSheet(), ZCSystemInventoryTab::LinkAlertStyle());
+    EXPECT_EQ(m_pPage->BankTile(0, 0)->GetDeviceName(), QStringLiteral("Stage A"));
+    EXPECT_EQ(m_pPage->findChildren<QComboBox*>(QStringLiteral("cbLan")).size(), 1);
+
+    // Made once: a later show makes nothing again, and a shown page follows the engine at once.
+    m_pPage->hide();
+    Show();
+    EXPECT_EQ(m_pPage->findChildren<QComboBox*>(QStringLiteral("cbLan")).size(), 1);
+    emit m_Signals.srModeChanged(0);
+    EXPECT_EQ(preference->currentText(), QStringLiteral("SLAVE"));
+    EXPECT_FALSE(m_pPage->SampleRateCombo()->isEnabled());
+}
+
+// The names along the window's Tab order, from the first widget on.
+std::vector<std::string> TabOrder(QWidget* first)
+{
+    std::vector<std::string> names;
+    QWidget* widget = first;
+    do
+    {
+        if (widget->focusPolicy() != Qt::NoFocus)
+            names.push_back(widget->objectName().toStdString());
+        widget = widget->nextInFocusChain();
+    } while (widget != first);
+    return names;
+}
+
+// Each child widget of the page: its name, place and stacking.
+std::vector<std::pair<std::string, QRect>> Widgets(QWidget* page)
+{
+    std::vector<std::pair<std::string, QRect>> widgets;
+    for (QObject* child : page->children())
+        if (auto* widget = qobject_cast<QWidget*>(child); widget && !widget->isWindow())
+            widgets.push_back({widget->objectName().toStdString(), widget->geometry()});
+    return widgets;
+}
+
+TEST(InventoryFormTest, AFormMadeAtTheFirstShowStandsAsOneMadeWithThePage)
+{
+    ZCRecordingMainWnd wnd;
+    // Each window: a button before the page, the page, a button after it; the first page's form
+    // is made with the page, the second's when the page shows.
+    QWidget windows[2];
+    ZCSystemInventoryTab* pages[2];
+    QPushButton* befores[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        befores[i] = new QPushButton(&windows[i]);
+        befores[i]->setObjectName(QStringLiteral("before"));
+        pages[i] = new ZCSystemInventoryTab(&wnd, nullptr, QStringLiteral("FOH"), 1120, 693, &windows[i]);
+        if (i == 0)
+            pages[i]->EnsureForm();
+        new QPushButton(&windows[i]);
+        windows[i].findChildren<QPushButton*>().last()->setObjectName(QStringLiteral("after"));
+    }
+    EXPECT_FALSE(pages[1]->FormMade());
+    for (QWidget& window : windows)
+    {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    ASSERT_TRUE(pages[1]->FormMade());
+    EXPECT_TRUE(pages[1]->QuitButton()->isVisible());
+    EXPECT_EQ(Widgets(pages[1]), Widgets(pages[0]));
+    const std::vector<std::string> order = TabOrder(befores[1]);
+    EXPECT_EQ(order, TabOrder(befores[0]));
+    ASSERT_GT(order.size(), 3u);
+    EXPECT_EQ(order[1], "cbLan");
+    EXPECT_EQ(std::count(order.begin(), order.end(), "after"), 1);
+    // The form's own widgets come before the button made after the page.
+    EXPECT_LT(std::find(order.begin(), order.end(), "m_pQuitBtn"), std::find(order.begin(), order.end(), "after"));
 }
 
 }  // namespace
