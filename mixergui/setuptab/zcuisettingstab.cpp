@@ -14,6 +14,7 @@
 
 #include "commonutils_system.h"
 #include "zccontinouscontrol.h"
+#include "zcformtaborder.h"
 #include "zcmainwndinterface.h"
 #include "zcqcustompushbutton.h"
 #include "zcscopedsignalblock.h"
@@ -150,7 +151,7 @@ void ZCUISettingsTab::EnsureForm()
     connect(m_pSpeedOfSound, &ZCContinousControl::SelectionChanged, this, &ZCUISettingsTab::OnSpeedOfSoundDragged);
     connect(m_pSpeedOfSound, &QLineEdit::editingFinished, this, &ZCUISettingsTab::OnSpeedOfSoundEdited);
     ApplyApplicationFamily(m_bStudio);
-    PlaceFormInTabOrder();
+    tqMixerAppUtils::PlaceFormInTabOrder(this);
     if (m_bMapsWanted)
         MakeControlMaps();
     RefreshUserKeyTexts();
@@ -162,23 +163,6 @@ void ZCUISettingsTab::setVisible(bool visible)
     if (visible)
         EnsureForm();
     ZCSettingsTab_Base::setVisible(visible);
-}
-
-void ZCUISettingsTab::PlaceFormInTabOrder()
-{
-    QWidget* before = previousInFocusChain();
-    while (before != this && before != window() && before->focusPolicy() == Qt::NoFocus)
-        before = before->previousInFocusChain();
-    if (before == this || before == window())
-        return;
-    for (QWidget* widget : findChildren<QWidget*>())
-    {
-        // The lists' popups are windows of their own, with focus chains of their own.
-        if (widget->focusPolicy() == Qt::NoFocus || widget->window() != window())
-            continue;
-        QWidget::setTabOrder(before, widget);
-        before = widget;
-    }
 }
 
 int ZCUISettingsTab::UpdateViewBySurfaceCInfo(const ZSSurfaceControlInfo* info)

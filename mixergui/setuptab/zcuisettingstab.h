@@ -98,9 +98,6 @@ private slots:
 private:
     void BuildForm();
     void MakeControlMaps();
-    // Puts the form's keyboard-focus widgets where the page stands in the window's tab order: made
-    // after the window, they would otherwise come last.
-    void PlaceFormInTabOrder();
     void BuildUserKeys(QGroupBox* keys);
     void ConnectKeyHandler();
     // The key of a user button or function box among the 16 slots; -1 when it is none of them.

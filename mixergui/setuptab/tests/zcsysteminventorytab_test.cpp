@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "commonutils_msgbox.h"
+#include "setuptabtestsupport.h"
 #include "zcdevicecontrol.h"
 #include "zcdeviceownershiptestsupport.h"
 #include "zcengineanswers.h"
@@ -795,20 +796,6 @@ TEST_F(InventoryTabTest, WhatTheEngineTellsAHiddenPageShowsWhenItsFormIsMadeAtTh
     emit m_Signals.srModeChanged(0);
     EXPECT_EQ(preference->currentText(), QStringLiteral("SLAVE"));
     EXPECT_FALSE(m_pPage->SampleRateCombo()->isEnabled());
-}
-
-// The names along the window's Tab order, from the first widget on.
-std::vector<std::string> TabOrder(QWidget* first)
-{
-    std::vector<std::string> names;
-    QWidget* widget = first;
-    do
-    {
-        if (widget->focusPolicy() != Qt::NoFocus)
-            names.push_back(widget->objectName().toStdString());
-        widget = widget->nextInFocusChain();
-    } while (widget != first);
-    return names;
 }
 
 // Each child widget of the page: its name, place and stacking.

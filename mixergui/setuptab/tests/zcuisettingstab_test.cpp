@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "setuptabtestsupport.h"
 #include "zccontinouscontrol.h"
 #include "zcfakemainwnd.h"
 #include "zcqcustompushbutton.h"
@@ -407,20 +408,6 @@ TEST_F(UISettingsTabTest, RenamingAChannelAKeyRefersToTellsTheConsoleOnceAndAHid
     m_Wnd.m_Sent.clear();
     m_pPage->OnChannelNameChanged(tqMixerNS::ZSTrackID(0, 7));
     EXPECT_TRUE(m_Wnd.m_Sent.empty());
-}
-
-// The names along the window's Tab order, from the first widget on.
-std::vector<std::string> TabOrder(QWidget* first)
-{
-    std::vector<std::string> names;
-    QWidget* widget = first;
-    do
-    {
-        if (widget->focusPolicy() != Qt::NoFocus)
-            names.push_back(widget->objectName().toStdString());
-        widget = widget->nextInFocusChain();
-    } while (widget != first);
-    return names;
 }
 
 TEST(UISettingsTabFormTest, TheFormIsMadeWhenThePageFirstShowsOrAnAnswerArrivesInItsPlaceInTheTabOrder)
