@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QShowEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -106,10 +107,78 @@ void ZCScrollableBtnPanel::Init()
     m_pStrip->setAutoFillBackground(false);
     ZSSelectorBtn empty;
     empty.strStyleSheet = QString::fromLatin1(kPlaceholderStyle);
-    for (int i = 0; i < kRoomButtons; ++i)
-        AddButton(CreateButton(empty));
+    m_Records.assign(kRoomButtons, empty);
     connect(m_pBtnGrp, &QButtonGroup::idClicked, m_pOwner, &ZCSubViewPanel::OnPanelButtonClicked);
     connect(this, &ZCScrollableBtnPanel::mouseWheelMoved, m_pOwner, &ZCSubViewPanel::HandleMouseWheelEvent);
+}
+
+void ZCScrollableBtnPanel::showEvent(QShowEvent* event)
+{
+    // The strip shows already: the buttons show as they are made.
+    EnsureButtons();
+    QScrollArea::showEvent(event);
+}
+
+void ZCScrollableBtnPanel::EnsureButtons()
+{
+    if (m_bButtonsMade || !m_pStrip)
+        return;
+    m_bButtonsMade = true;
+    MakeButtons();
+    // Every check given while the buttons waited holds, the last one given last (the group's own
+    // last checked), whatever the group's mode now: each was taken in the mode it had then.
+    const bool exclusive = m_pBtnGrp->exclusive();
+    m_pBtnGrp->setExclusive(false);
+    for (int id : m_PendingChecks)
+    {
+        if (QAbstractButton* button = m_pBtnGrp->button(id))
+            button->setChecked(true);
+    }
+    m_pBtnGrp->setExclusive(exclusive);
+    m_PendingChecks.clear();
+}
+
+void ZCScrollableBtnPanel::MakeButtons()
+{
+    // Made after the rest of the window, the buttons would come last in its tab order: they go
+    // where the strip stands instead, after the nearest widget before it that takes the focus.
+    QWidget* before = m_pStrip->previousInFocusChain();
+    while (before != m_pStrip && before != window() && before->focusPolicy() == Qt::NoFocus)
+        before = before->previousInFocusChain();
+    if (before == m_pStrip || before == window())
+        before = nullptr;
+    for (const ZSSelectorBtn& record : m_Records)
+    {
+        QToolButton* button = CreateButton(record);
+        AddButton(button);
+        if (record.iBtnId != -1)
+            m_pBtnGrp->addButton(button, record.iBtnId);
+        if (before && button->focusPolicy() != Qt::NoFocus)
+        {
+            QWidget::setTabOrder(before, button);
+            before = button;
+        }
+    }
+}
+
+QButtonGroup* ZCScrollableBtnPanel::ButtonGroup()
+{
+    EnsureButtons();
+    return m_pBtnGrp;
+}
+
+const std::vector<QToolButton*>& ZCScrollableBtnPanel::Buttons()
+{
+    EnsureButtons();
+    return m_Buttons;
+}
+
+int ZCScrollableBtnPanel::GroupButtonCount() const
+{
+    if (m_bButtonsMade)
+        return static_cast<int>(m_pBtnGrp->buttons().size());
+    return static_cast<int>(std::count_if(m_Records.begin(), m_Records.end(),
+                                          [](const ZSSelectorBtn& record) { return record.iBtnId != -1; }));
 }
 
 QToolButton* ZCScrollableBtnPanel::CreateButton(const ZSSelectorBtn& record)
@@ -172,6 +241,12 @@ void ZCScrollableBtnPanel::RefreshBtns(const std::vector<ZSSelectorBtn>& list)
         ZLOG(6, "ZCScrollableBtnPanel::RefreshBtns: the panel has no strip before Init");
         return;
     }
+    m_Records = list;
+    m_PendingChecks.clear();
+    // Every button of the list can be scrolled to, however long the list.
+    SetRoom(static_cast<int>(list.size()));
+    if (!m_bButtonsMade)
+        return;
     for (QAbstractButton* button : m_pBtnGrp->buttons())
         m_pBtnGrp->removeButton(button);
     // The focus leaves with the old buttons rather than wandering to the first new one.
@@ -180,15 +255,7 @@ void ZCScrollableBtnPanel::RefreshBtns(const std::vector<ZSSelectorBtn>& list)
     for (QToolButton* button : m_Buttons)
         delete button;
     m_Buttons.clear();
-    // Every button of the list can be scrolled to, however long the list.
-    SetRoom(static_cast<int>(list.size()));
-    for (const ZSSelectorBtn& record : list)
-    {
-        QToolButton* button = CreateButton(record);
-        AddButton(button);
-        if (record.iBtnId != -1)
-            m_pBtnGrp->addButton(button, record.iBtnId);
-    }
+    MakeButtons();
 }
 
 void ZCScrollableBtnPanel::ScrollToPos(int pos)
@@ -199,6 +266,21 @@ void ZCScrollableBtnPanel::ScrollToPos(int pos)
 
 int ZCScrollableBtnPanel::CheckBtn(int id)
 {
+    if (!m_bButtonsMade)
+    {
+        const bool known = id != -1 && std::any_of(m_Records.begin(), m_Records.end(),
+                                                   [id](const ZSSelectorBtn& record) { return record.iBtnId == id; });
+        if (!known)
+            return -1;
+        // As the group does: a checked button stays as it is; otherwise, in one-at-a-time mode, the
+        // button checked last goes.
+        if (std::find(m_PendingChecks.begin(), m_PendingChecks.end(), id) != m_PendingChecks.end())
+            return 0;
+        if (m_pBtnGrp->exclusive() && !m_PendingChecks.empty())
+            m_PendingChecks.pop_back();
+        m_PendingChecks.push_back(id);
+        return 0;
+    }
     QAbstractButton* button = m_pBtnGrp->button(id);
     if (!button)
         return -1;

@@ -38,11 +38,17 @@ public:
     void SetMultiSelect(bool multi);
     void SetMainViewId(int id) { m_MainViewId = id; }
     int MainViewId() const { return m_MainViewId; }
-    QButtonGroup* ButtonGroup() const { return m_pBtnGrp; }
+    // Makes the buttons of the list given last, with the checks given since, unless they are made.
+    void EnsureButtons();
+    bool ButtonsMade() const { return m_bButtonsMade; }
+    // The group of the buttons with an id (made first).
+    QButtonGroup* ButtonGroup();
+    // How many buttons of the list are in the group, made or not.
+    int GroupButtonCount() const;
     // Buttons the strip holds room for: the last list's length, at least sixteen.
     int ButtonRoom() const { return m_RoomButtons; }
-    // The buttons on the strip now (the placeholders until the first list), in order.
-    const std::vector<QToolButton*>& Buttons() const { return m_Buttons; }
+    // The buttons on the strip (made first; the placeholders until the first list), in order.
+    const std::vector<QToolButton*>& Buttons();
     // The strip the buttons sit on.
     QWidget* Strip() const { return m_pStrip; }
 
@@ -51,11 +57,14 @@ signals:
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void SetRoom(int buttons);
     QPoint PositionOf(int index) const;
     void AddButton(QToolButton* button);
+    // Makes the buttons of m_Records on the strip, in the window's tab order where the strip stands.
+    void MakeButtons();
 
     int m_MainViewId = 0;
     bool m_bVertical;
@@ -65,4 +74,10 @@ private:
     QWidget* m_pStrip = nullptr;
     std::vector<QToolButton*> m_Buttons;
     int m_RoomButtons = kRoomButtons;
+    // The list the buttons show (made or not); the placeholders until the first list.
+    std::vector<ZSSelectorBtn> m_Records;
+    bool m_bButtonsMade = false;
+    // The ids checked before the buttons were made, as the group would hold them, the last checked
+    // last.
+    std::vector<int> m_PendingChecks;
 };

@@ -136,7 +136,7 @@ void ZCSubViewPanel::Step(int delta)
     if (!m_bScrollEnabled || !m_pScrollableBtnPanel)
         return;
     // Only the buttons of the group count; placeholders and buttons without an id do not.
-    const int buttons = static_cast<int>(m_pScrollableBtnPanel->ButtonGroup()->buttons().size());
+    const int buttons = m_pScrollableBtnPanel->GroupButtonCount();
     if (delta > 0 && m_pScrollableBtnPanel->GetVisibleBtnCount() + m_ScrollPos >= buttons)
         return;
     if (delta < 0 && m_ScrollPos <= 0)

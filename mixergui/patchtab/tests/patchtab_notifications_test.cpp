@@ -4,8 +4,11 @@
 // and device buttons addressed by id.
 #include <gtest/gtest.h>
 
+#include <QButtonGroup>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QSignalSpy>
+#include <QToolButton>
 
 #include <cstring>
 #include <memory>
@@ -14,6 +17,7 @@
 
 #include "ipatchtab.h"
 #include "patchtestsupport.h"
+#include "zcscrollablebtnpanel.h"
 #include "zlogcapture.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparamconfig.h"
@@ -457,6 +461,70 @@ TEST_F(PatchTabNotifications, AnInventoryChangeWhileHiddenOnlyKeepsTheSelections
     EXPECT_EQ(3, m_pTab->RowSelectorBtns().at(3).at(0).iTrackHandle);
     ASSERT_EQ(1u, m_pTab->ColSelectorBtns().at(3).size());
     EXPECT_EQ(std::vector<int>{6}, m_Wnd.viewModes);
+}
+
+TEST(PatchTabFirstShow, WhatAHiddenPageWasToldIsOnItsPanelsWhenTheyFirstShowAsOnPanelsMadeAtOnce)
+{
+    const struct
+    {
+        int surfaceSubView;  // -1: no request before the show
+        int subView;
+        const char* firstRowCaption;  // nullptr: a device's
+    } cases[] = {{-1, 0, "Input\nA"}, {12, 6, nullptr}};
+    for (const auto& c : cases)
+    {
+        // Two pages on the same engine: one makes its panels' buttons at once, the other when it shows.
+        ZCPatchTabWnd wnd;
+        wnd.devices = {MakeTestDevice(0, 0, 0, "Box A", "00:00:00:00:00:01"),
+                       MakeTestDevice(0, 0, 3, "Box C", "00:00:00:00:00:03")};
+        wnd.assigned = {0, 3};
+        std::unique_ptr<ZCPatchTab_KQ4> pages[2] = {BuildPatchTab(&wnd), BuildPatchTab(&wnd)};
+        for (ZCSubViewPanel* panel : {pages[0]->RowSelectorPanel(), pages[0]->ColSelectorPanel()})
+            panel->ScrollableBtnPanel()->EnsureButtons();
+        for (auto& page : pages)
+        {
+            // The inputs' sub-view buttons, the first one picked, as the page starts.
+            page->AddMainViewToRowSelectorBtnsMapEntry(
+                0, {ZSSelectorBtn(QStringLiteral("Input\nA"), QString(), QString(), true, 0, -1),
+                    ZSSelectorBtn(QStringLiteral("Input\nB"), QString(), QString(), true, 1, -1)});
+            ASSERT_EQ(0, page->RefreshRowSelectorPanel(0));
+            ASSERT_EQ(0, page->SelectRowPanelButtons(0));
+            // Hidden at the start; the surface may ask for a sub view before anybody opens the page.
+            page->SetShown(false);
+            if (c.surfaceSubView != -1)
+                page->SelectMainViewBySurfaceSubview(c.surfaceSubView);
+            EXPECT_EQ(c.subView, page->GetCurrentSubView());
+        }
+        ZCPatchTab_KQ4* lazy = pages[1].get();
+        EXPECT_FALSE(lazy->RowSelectorPanel()->ScrollableBtnPanel()->ButtonsMade());
+        EXPECT_FALSE(lazy->ColSelectorPanel()->ScrollableBtnPanel()->ButtonsMade());
+        for (auto& page : pages)
+            page->show();
+
+        for (bool rows : {true, false})
+        {
+            ZCSubViewPanel* eagerPanel = rows ? pages[0]->RowSelectorPanel() : pages[0]->ColSelectorPanel();
+            ZCScrollableBtnPanel* made = eagerPanel->ScrollableBtnPanel();
+            ZCScrollableBtnPanel* view = (rows ? lazy->RowSelectorPanel() : lazy->ColSelectorPanel())->ScrollableBtnPanel();
+            ASSERT_EQ(2u, view->Buttons().size()) << rows;
+            ASSERT_EQ(made->Buttons().size(), view->Buttons().size());
+            for (size_t i = 0; i < view->Buttons().size(); ++i)
+            {
+                QToolButton* button = view->Buttons()[i];
+                EXPECT_TRUE(button->isVisible()) << rows << i;
+                EXPECT_EQ(made->Buttons()[i]->isChecked(), button->isChecked()) << rows << i;
+                EXPECT_EQ(made->Buttons()[i]->findChild<QLabel*>()->text(), button->findChild<QLabel*>()->text());
+            }
+            EXPECT_TRUE(view->Buttons()[0]->isChecked()) << rows << ": the sub view or the first device";
+            EXPECT_FALSE(view->Buttons()[1]->isChecked()) << rows;
+            if (rows && c.firstRowCaption)
+            {
+                EXPECT_EQ(QString::fromLatin1(c.firstRowCaption), view->Buttons()[0]->findChild<QLabel*>()->text());
+            }
+            EXPECT_EQ(made->ButtonGroup()->exclusive(), view->ButtonGroup()->exclusive()) << rows;
+        }
+        EXPECT_EQ(TabOrderFrom(pages[0].get()), TabOrderFrom(lazy));
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QFrame>
+#include <QLabel>
 #include <QWidget>
 
 #include <cstdio>
@@ -418,6 +419,30 @@ protected:
 
 // The KQ4 patch page built in the main window's order (panels, grid frame, first sub view), shown
 // as far as its notifications are concerned.
+// The widgets along the window's Tab order from the first one on, each by its object name or, when
+// it has none, by its class and the text of its first label (a selector button's caption).
+inline std::vector<std::string> TabOrderFrom(QWidget* first)
+{
+    std::vector<std::string> names;
+    QWidget* widget = first;
+    do
+    {
+        if (widget->focusPolicy() != Qt::NoFocus)
+        {
+            QString name = widget->objectName();
+            if (name.isEmpty())
+            {
+                const QLabel* label = widget->findChild<QLabel*>();
+                name = QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(':') +
+                       (label ? label->text() : QString());
+            }
+            names.push_back(name.toStdString());
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget != first);
+    return names;
+}
+
 inline std::unique_ptr<ZCPatchTab_KQ4> BuildPatchTab(ZCMainWndInterface* wnd)
 {
     auto tab = std::make_unique<ZCPatchTab_KQ4>(wnd, nullptr, 0);

@@ -8,14 +8,18 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
+#include "patchtestsupport.h"
 #include "zcmainpanel.h"
 #include "zcscrollablebtnpanel.h"
 #include "zcsubviewpanel.h"
@@ -253,6 +257,111 @@ TEST(ScrollableBtnPanel, ButtonsArePlainChildrenOfTheStripThatScrollWithIt)
     ASSERT_EQ(1, moved.count());
     EXPECT_EQ(seventh->mapTo(view->viewport(), QPoint(0, 0)), sixthBefore);
     EXPECT_TRUE(view->viewport()->rect().contains(QRect(sixthBefore, seventh->size())));
+}
+
+// A panel in a window between two buttons, its own buttons made at once or when it first shows.
+struct ZSPanelWindow
+{
+    ZSPanelWindow(bool vertical, bool makeAtOnce)
+    {
+        before = new QPushButton(&window);
+        before->setObjectName(QStringLiteral("before"));
+        panel = new ZCSubViewPanel(vertical, vertical ? 5 : 2, nullptr, nullptr, &window);
+        panel->Init();
+        if (makeAtOnce)
+            panel->ScrollableBtnPanel()->EnsureButtons();
+        new QPushButton(&window);
+        window.findChildren<QPushButton*>().last()->setObjectName(QStringLiteral("after"));
+    }
+
+    std::vector<int> CheckedIds()
+    {
+        QButtonGroup* group = panel->ScrollableBtnPanel()->ButtonGroup();
+        std::vector<int> ids;
+        for (QAbstractButton* button : group->buttons())
+            if (button->isChecked())
+                ids.push_back(group->id(button));
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+
+    QWidget window;
+    QPushButton* before = nullptr;
+    ZCSubViewPanel* panel = nullptr;
+};
+
+// The buttons B0.. of a list stand in a row in the Tab order, between the panel's two arrows (the
+// captionless tool buttons), and the window's button after the panel comes last.
+void ExpectButtonsBetweenTheArrows(const std::vector<std::string>& order, int count)
+{
+    const auto first = std::find(order.begin(), order.end(), "QToolButton:B0");
+    ASSERT_NE(first, order.end());
+    ASSERT_GT(order.end() - first, count);
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(*(first + i), "QToolButton:B" + std::to_string(i));
+    EXPECT_EQ(*(first + count), "QToolButton:") << "the arrow after the buttons";
+    EXPECT_NE(std::find(order.begin(), first, "QToolButton:"), first) << "the arrow before the buttons";
+    EXPECT_EQ(order.front(), "before");
+    EXPECT_EQ(order.back(), "after");
+}
+
+TEST(ScrollableBtnPanel, ButtonsMadeAtTheFirstShowHoldTheListAndChecksGivenBeforeInTheTabOrderOfButtonsMadeAtOnce)
+{
+    const struct
+    {
+        bool vertical;
+        bool multi;
+        std::vector<int> checked;
+    } cases[] = {{true, false, {5}}, {false, true, {2, 5}}};
+    for (const auto& c : cases)
+    {
+        ZSPanelWindow eager(c.vertical, true);
+        ZSPanelWindow lazy(c.vertical, false);
+        for (ZSPanelWindow* w : {&eager, &lazy})
+        {
+            w->panel->SetMultiSelect(c.multi);
+            w->panel->SetScrollEnabled(true);
+            w->panel->SetButtons(Buttons(12));
+            EXPECT_EQ(0, w->panel->CheckBtn(2));
+            EXPECT_EQ(0, w->panel->CheckBtn(5));
+            EXPECT_EQ(0, w->panel->CheckBtn(5));
+            EXPECT_EQ(-1, w->panel->CheckBtn(99));
+            EXPECT_EQ(-1, w->panel->CheckBtn(-1));
+        }
+        ZCScrollableBtnPanel* view = lazy.panel->ScrollableBtnPanel();
+        EXPECT_FALSE(view->ButtonsMade());
+        EXPECT_TRUE(view->Strip()->findChildren<QToolButton*>().isEmpty()) << "nothing is made before the show";
+        // The wheel counts the list's buttons before they are made.
+        QSignalSpy moved(lazy.panel, &ZCSubViewPanel::scrollPosChanged);
+        Wheel(view, -120);
+        ASSERT_EQ(1, moved.count());
+        lazy.panel->OnScrollUpButtonClicked();
+        EXPECT_FALSE(view->ButtonsMade());
+
+        eager.window.show();
+        lazy.window.show();
+        ASSERT_TRUE(view->ButtonsMade());
+        ASSERT_EQ(12u, view->Buttons().size());
+        for (size_t i = 0; i < view->Buttons().size(); ++i)
+        {
+            EXPECT_TRUE(view->Buttons()[i]->isVisible()) << i;
+            EXPECT_EQ(view->Buttons()[i]->pos(), eager.panel->ScrollableBtnPanel()->Buttons()[i]->pos()) << i;
+        }
+        EXPECT_EQ(c.checked, lazy.CheckedIds());
+        EXPECT_EQ(eager.CheckedIds(), lazy.CheckedIds());
+        EXPECT_EQ(c.multi, !view->ButtonGroup()->exclusive());
+        std::vector<std::string> order = TabOrderFrom(lazy.before);
+        EXPECT_EQ(TabOrderFrom(eager.before), order);
+        ExpectButtonsBetweenTheArrows(order, 12);
+
+        // A list given once the buttons show takes the same place.
+        for (ZSPanelWindow* w : {&eager, &lazy})
+            w->panel->SetButtons(Buttons(3));
+        order = TabOrderFrom(lazy.before);
+        EXPECT_EQ(TabOrderFrom(eager.before), order);
+        ExpectButtonsBetweenTheArrows(order, 3);
+        EXPECT_TRUE(view->Buttons()[2]->isVisible());
+    }
 }
 
 }  // namespace
