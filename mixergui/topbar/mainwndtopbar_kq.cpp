@@ -115,8 +115,9 @@ void Ui_MainWndTopBar_KQ::setupUi(QFrame* topBar)
 
     // The name stands inside the frame's border and ends where the navigation buttons begin, so
     // that its text is centred in the part the buttons leave visible.
+    // Its font, like the message field's, is the pixel size the top bar gives it right after this
+    // form: a field lays its text out again with every font it gets, and each size is set up anew.
     ChnDisplayTextCtrl = Make<ZCInLineTextEdit>(ChannelFrame, "ChnDisplayTextCtrl", 2, 2, 151, 19, true);
-    ChnDisplayTextCtrl->setFont(ArialFont(22));
     ChnDisplayTextCtrl->setStyleSheet(QStringLiteral("QLineEdit{color: rgb(0, 0, 0); background-image: ") +
                                       Image("gloss_topbar.png") +
                                       QStringLiteral("; border: 0px; border-top-left-radius: 5px; "
@@ -186,7 +187,6 @@ void Ui_MainWndTopBar_KQ::setupUi(QFrame* topBar)
     PeakCPUUsage->setOrientation(Qt::Horizontal);
 
     ErrorMsgTextCtrl = Make<QLineEdit>(MainToolBar, "ErrorMsgTextCtrl", 960, 30, 185, 17);
-    ErrorMsgTextCtrl->setFont(ArialFont(15, 50));
     ErrorMsgTextCtrl->setStyleSheet(QStringLiteral("QLineEdit{background: transparent; color: rgb(255, 255, 255);}"));
     ErrorMsgTextCtrl->setFrame(false);
     ErrorMsgTextCtrl->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
