@@ -6,8 +6,9 @@
 //   build/bin/bench_startup --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true
 //
 // Counters: the program's own time line (milliseconds since its process start) at main, after the
-// application object, after Initialize and at the first paint. After the table the program prints
-// the medians of every run and the ratio of each case to the bare window.
+// application object, after Initialize and at the first paint, and the engine's own start (its
+// "Core Init" phase, whole milliseconds). After the table the program prints the medians of every
+// run and the ratio of each case to the bare window, with and without the engine's start.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -34,8 +35,11 @@ namespace
 
 std::string g_Home;
 
-// Every run's wall time in milliseconds, by case.
+// Every run's wall time in milliseconds, by case; every run's engine start, and its wall time
+// without it.
 std::map<std::string, std::vector<double>> g_Samples;
+std::map<std::string, std::vector<double>> g_EngineSamples;
+std::map<std::string, std::vector<double>> g_WithoutEngineSamples;
 
 const char* const kMilestonePrefix = "KQ4Mixer: Since process start: ";
 
@@ -121,6 +125,14 @@ double Milestone(const std::string& output, const std::string& name)
     return at == std::string::npos ? -1 : std::strtod(output.c_str() + at + head.size(), nullptr);
 }
 
+// The milliseconds the program's phase log gives the engine's start, or -1.
+double EngineStart(const std::string& output)
+{
+    const std::string head = "Phase: Core Init took : ";
+    const std::string::size_type at = output.find(head);
+    return at == std::string::npos ? -1 : std::strtod(output.c_str() + at + head.size(), nullptr);
+}
+
 void Run(benchmark::State& state, const char* caseName, const char* program, const std::vector<std::string>& args,
          const char* marker)
 {
@@ -140,6 +152,13 @@ void Run(benchmark::State& state, const char* caseName, const char* program, con
         }
         state.SetIterationTime(run.m_Ms / 1000.0);
         g_Samples[caseName].push_back(run.m_Ms);
+        const double engine = EngineStart(run.m_Output);
+        if (engine >= 0)
+        {
+            g_EngineSamples[caseName].push_back(engine);
+            g_WithoutEngineSamples[caseName].push_back(run.m_Ms - engine);
+            sums["engine_start_ms"] += engine;
+        }
         for (const auto& milestone : kMilestones)
         {
             const double ms = Milestone(run.m_Output, milestone[0]);
@@ -193,9 +212,16 @@ int main(int argc, char** argv)
         for (const char* name : {"NoSplashScreen", "splash"})
         {
             const double ms = Median(g_Samples[name]);
-            if (ms > 0)
-                std::printf("  KQ4Mixer %-15s %.1f ms (%zu runs): %.2f x the bare window\n", name, ms,
-                            g_Samples[name].size(), ms / bare);
+            if (ms <= 0)
+                continue;
+            std::printf("  KQ4Mixer %-15s %.1f ms (%zu runs): %.2f x the bare window\n", name, ms,
+                        g_Samples[name].size(), ms / bare);
+            // The goal leaves the engine's own start out: the window against 1.5 x the bare one.
+            const double engine = Median(g_EngineSamples[name]);
+            const double without = Median(g_WithoutEngineSamples[name]);
+            if (engine >= 0 && without > 0)
+                std::printf("  %-24s engine start %.1f ms; without it %.1f ms: %.2f x the bare window\n", "",
+                            engine, without, without / bare);
         }
     }
     if (!g_Home.empty())
