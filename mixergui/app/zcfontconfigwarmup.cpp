@@ -18,7 +18,12 @@ ZCFontConfigWarmUp::ZCFontConfigWarmUp()
     g_pRunning = this;
     // A failed reading leaves nothing behind: the first font then reads the configuration itself
     // and reports what it finds, as it would without this thread.
-    m_Thread = std::thread([] { FcInit(); });
+    m_Thread = std::thread([this] {
+        FcInit();
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_bFinished = true;
+        m_Finished.notify_all();
+    });
 }
 
 ZCFontConfigWarmUp::~ZCFontConfigWarmUp()
@@ -31,12 +36,16 @@ ZCFontConfigWarmUp::~ZCFontConfigWarmUp()
 
 void ZCFontConfigWarmUp::Wait()
 {
-    if (g_pRunning && g_pRunning->m_Thread.joinable())
-        g_pRunning->m_Thread.join();
+    ZCFontConfigWarmUp* running = g_pRunning;
+    if (!running || !running->m_Thread.joinable())
+        return;
+    std::unique_lock<std::mutex> lock(running->m_Mutex);
+    running->m_Finished.wait(lock, [running] { return running->m_bFinished; });
 }
 
 ZCFontFamilyWarmUp::ZCFontFamilyWarmUp(const QString& family)
     : m_pThread(QThread::create([family] {
+          ZCFontConfigWarmUp::Wait();
           // A font of the thread's own (never a copy of one the GUI thread uses: a font's loaded
           // faces are not shared safely between threads); its metrics make the database look it up.
           const QFont font(family);

@@ -9,7 +9,9 @@
 
 #include <QString>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 class QThread;
@@ -25,10 +27,14 @@ public:
     ZCFontConfigWarmUp(const ZCFontConfigWarmUp&) = delete;
     ZCFontConfigWarmUp& operator=(const ZCFontConfigWarmUp&) = delete;
 
-    // Returns once the running warm-up has finished; at once when none runs. GUI thread only.
+    // Returns once the running warm-up has finished; at once when none runs. Any thread may wait
+    // while the warm-up lives.
     static void Wait();
 
 private:
+    std::mutex m_Mutex;
+    std::condition_variable m_Finished;
+    bool m_bFinished = false;
     std::thread m_Thread;
 };
 

@@ -89,11 +89,12 @@ ZCMixerApp::ZCMixerApp(int& argc, char** argv, const char* productCode)
       m_pPhaseOutput(&std::cout)
 {
     // One font family in the window and in every dialog: the Arial-metric sans the style sheets name.
+    const QString family = QStringLiteral("Arial");
+    m_pFontFamilyWarmUp = std::make_unique<ZCFontFamilyWarmUp>(family);
     ZCFontConfigWarmUp::Wait();
     QFont appFont = font();
-    appFont.setFamily(QStringLiteral("Arial"));
+    appFont.setFamily(family);
     setFont(appFont);
-    m_pFontFamilyWarmUp = std::make_unique<ZCFontFamilyWarmUp>(appFont.family());
     InstallPngReader();
     m_pTerminationSignals = new ZCTerminationSignals(this);
     connect(m_pTerminationSignals, &ZCTerminationSignals::terminationRequested, this,
