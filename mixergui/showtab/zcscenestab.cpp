@@ -20,6 +20,8 @@
 #include "utils/zlog.h"
 #include "zccustommsgbox.h"
 #include "zccustommultilinetextedit.h"
+#include "zcdeferredpolish.h"
+#include "zcformtaborder.h"
 #include "zcinputdlg.h"
 #include "zcmainwndinterface.h"
 #include "zcqcustompushbutton.h"
@@ -148,7 +150,7 @@ void ZCScenesTabBase::showEvent(QShowEvent* event)
     IChildTabPage::showEvent(event);
 }
 
-void ZCScenesTabBase::ConnectSignals()
+void ZCScenesTabBase::ConnectFormSignals()
 {
     connect(m_pForm->GetPrevSceneButton(), SIGNAL(clicked()), this, SLOT(OnPrevSceneBtnClicked()));
     connect(m_pForm->GetNextSceneButton(), SIGNAL(clicked()), this, SLOT(OnNextSceneBtnClicked()));
@@ -170,6 +172,10 @@ void ZCScenesTabBase::ConnectSignals()
     connect(m_pForm->GetDeleteSceneButton(), SIGNAL(clicked()), this, SLOT(OnDeleteSceneBtnClicked()));
     connect(m_pForm->GetUndoSceneButton(), SIGNAL(clicked()), this, SLOT(OnUndoSceneBtnClicked()));
     connect(m_pForm->GetHotScenesComboBox(), SIGNAL(activated(int)), this, SLOT(OnHotSceneSelection(int)));
+}
+
+void ZCScenesTabBase::ConnectWindowSignals()
+{
     QObject* s = m_pSignalSource;
     ConnectIfPresent(s, SIGNAL(SceneHotChanged(ZSAuiHotScens)), this, SLOT(OnSceneHotChanged(ZSAuiHotScens)));
     ConnectIfPresent(s, SIGNAL(storeNewScene()), this, SLOT(OnNewSceneBtnClicked()));
@@ -180,6 +186,27 @@ void ZCScenesTabBase::ConnectSignals()
     ConnectIfPresent(s, SIGNAL(midiFollowProgramChangeStatus(bool)), this,
                      SLOT(OnMIDIFollowProgramChangeStatusChanged(bool)));
     ConnectIfPresent(s, SIGNAL(sceneNameChanged(int, QString)), this, SLOT(UpdateSceneName(int, QString)));
+}
+
+ZCSceneTableModel* ZCScenesTabBase::GetSceneTableModel()
+{
+    if (m_pForm)
+        m_pForm->EnsureForm();
+    return m_pModel;
+}
+
+void ZCScenesTabBase::ApplyHeldNotifications()
+{
+    m_pModel->SetCurrentRow(m_CurrentRow);
+    if (m_HeldUndoCount >= 0)
+        OnSceneUndoCount(m_HeldUndoCount);
+    if (m_HeldMidiFollow >= 0)
+        OnMIDIFollowProgramChangeStatusChanged(m_HeldMidiFollow != 0);
+    if (m_HeldHotScenes)
+        OnSceneHotChanged(*m_HeldHotScenes);
+    m_HeldUndoCount = -1;
+    m_HeldMidiFollow = -1;
+    m_HeldHotScenes.reset();
 }
 
 // ---- the list --------------------------------------------------------------------------------
@@ -309,6 +336,12 @@ void ZCScenesTabBase::OnSceneListChanged()
 void ZCScenesTabBase::OnCurrentSceneChanged(int index)
 {
     m_CurrentRow = index;
+    // Without a form the page has no rows to select: the model takes the row when it is made.
+    if (!m_pForm->HasForm())
+    {
+        m_SelectedScene = index;
+        return;
+    }
     m_pModel->SetCurrentRow(index);
     m_SelectedScene = index;
     // Hidden, the page still takes the recall over, without painting or updating its buttons.
@@ -323,14 +356,21 @@ void ZCScenesTabBase::OnCurrentSceneChanged(int index)
 
 void ZCScenesTabBase::UpdateSceneName(int index, QString name)
 {
-    if (static_cast<unsigned>(index) >= static_cast<unsigned>(m_Grid.m_nRows))
+    // The grid is filled by a refresh, which makes the form: a name before it is read with the list.
+    if (!m_pModel || static_cast<unsigned>(index) >= static_cast<unsigned>(m_Grid.m_nRows))
         return;
     m_pModel->SetCellText(index, 2, name);
     if (static_cast<size_t>(index) < m_SceneList.size())
         m_SceneList[static_cast<size_t>(index)].m_strName = name;
 }
 
-void ZCScenesTabBase::OnSceneUndoCount(int count) { m_pForm->GetUndoSceneButton()->setEnabled(count > 0); }
+void ZCScenesTabBase::OnSceneUndoCount(int count)
+{
+    if (!m_pForm->HasForm())
+        m_HeldUndoCount = std::max(count, 0);
+    else
+        m_pForm->GetUndoSceneButton()->setEnabled(count > 0);
+}
 
 // ---- hot scenes ----------------------------------------------------------------------------
 
@@ -371,7 +411,13 @@ void ZCScenesTabBase::UpdateHotScenesCombo(const ZSAuiHotScens* hot)
     combo->setEnabled(true);
 }
 
-void ZCScenesTabBase::OnSceneHotChanged(const ZSAuiHotScens hot) { UpdateHotScenesCombo(&hot); }
+void ZCScenesTabBase::OnSceneHotChanged(const ZSAuiHotScens hot)
+{
+    if (!m_pForm->HasForm())
+        m_HeldHotScenes = hot;
+    else
+        UpdateHotScenesCombo(&hot);
+}
 
 void ZCScenesTabBase::OnHotSceneSelection(int item)
 {
@@ -462,7 +508,13 @@ void ZCScenesTabBase::OnMIDIBtnClicked()
         ZLOG(6, "Set mixer param failed for MIDI program changeg.");
 }
 
-void ZCScenesTabBase::OnMIDIFollowProgramChangeStatusChanged(bool on) { m_pForm->GetMIDIButton()->setChecked(on); }
+void ZCScenesTabBase::OnMIDIFollowProgramChangeStatusChanged(bool on)
+{
+    if (!m_pForm->HasForm())
+        m_HeldMidiFollow = on ? 1 : 0;
+    else
+        m_pForm->GetMIDIButton()->setChecked(on);
+}
 
 // ---- keys --------------------------------------------------------------------------------------
 
@@ -651,9 +703,30 @@ void ZCScenesTabBase::OnSceneNameChangeRequested(int32_t index, QString name)
 ZCScenesTab::ZCScenesTab(ZCMainWndInterface* mainWnd, QObject* signalSource, QWidget* parent, Qt::WindowFlags flags)
     : ZCScenesTabBase(mainWnd, signalSource, parent, flags)
 {
-    // The scope of the selected scene, told of every change of the selection.
+    // The scope of the selected scene, told of every change of the selection; it writes the
+    // start-up's routing request, form or not.
     m_pScope = new ZCScopeRecallSafeCommon(this, signalSource, mainWnd, false);
     SetSceneScopeInterfaces(this, this);
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("scene_scope_frame"));
+    setFixedSize(1281, 693);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // In a tab still waiting for its first show, held until then like the rest of its styling.
+    ZCDeferredPolish::Instance().SetStyleSheet(this, QStringLiteral("#scene_scope_frame\n{\n\tbackground:transparent;\n}"));
+    setFrameShape(QFrame::NoFrame);
+    setFrameShadow(QFrame::Plain);
+    setLineWidth(0);
+    setWindowTitle(QStringLiteral("Frame"));
+    SetScopeFrameGeometry(353, 17, 921, 489);
+    m_NamePrompt = QStringLiteral("Scene name:");
+    ConnectWindowSignals();
+}
+
+void ZCScenesTab::EnsureForm()
+{
+    if (m_bFormMade)
+        return;
+    m_bFormMade = true;
     BuildUI();
     QFont tableFont = m_pTable->font();
     tableFont.setFamily(QStringLiteral("Arial"));
@@ -663,8 +736,19 @@ ZCScenesTab::ZCScenesTab(ZCMainWndInterface* mainWnd, QObject* signalSource, QWi
     notesFont.setFamily(QStringLiteral("Arial"));
     notesFont.setPixelSize(14);
     m_pNotes->setFont(notesFont);
-    ConnectSignals();
+    ConnectFormSignals();
     m_pNotes->show();
+    tqMixerAppUtils::PlaceFormInTabOrder(this);
+    // The scope frame came first: a form it makes later comes before the page's in the tab order.
+    m_pScope->SetTabOrderSuccessor(m_pStore);
+    ApplyHeldNotifications();
+}
+
+void ZCScenesTab::setVisible(bool visible)
+{
+    if (visible)
+        EnsureForm();
+    ZCScenesTabBase::setVisible(visible);
 }
 
 ZCScenesTab::~ZCScenesTab() = default;
@@ -674,7 +758,6 @@ void ZCScenesTab::SetScopeFrameGeometry(int x, int y, int width, int height) { m
 void ZCScenesTab::BuildUI()
 {
     SetupSceneScopeFrame(this);
-    SetScopeFrameGeometry(353, 17, 921, 489);
     m_pModel = new ZCSceneTableModel(this);
     m_pModel->SetGrid(&m_Grid);
     m_pTable->setModel(m_pModel);
@@ -697,22 +780,11 @@ void ZCScenesTab::BuildUI()
         m_pHotCombo->addItem(QStringLiteral("Hot scene %1").arg(n));
     for (int i = 0; i < m_pHotCombo->count(); ++i)
         m_pHotCombo->setItemData(i, listFont, Qt::FontRole);
-    m_NamePrompt = QStringLiteral("Scene name:");
     m_pLock->hide();
 }
 
 void ZCScenesTab::SetupSceneScopeFrame(QFrame* frame)
 {
-    if (frame->objectName().isEmpty())
-        frame->setObjectName(QStringLiteral("scene_scope_frame"));
-    frame->setFixedSize(1281, 693);
-    frame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    frame->setStyleSheet(QStringLiteral("#scene_scope_frame\n{\n\tbackground:transparent;\n}"));
-    frame->setFrameShape(QFrame::NoFrame);
-    frame->setFrameShadow(QFrame::Plain);
-    frame->setLineWidth(0);
-    frame->setWindowTitle(QStringLiteral("Frame"));
-
     QFont buttonFont = frame->font();
     buttonFont.setPointSize(10);
     QPushButton** targets[] = {&m_pStore, &m_pNew, &m_pRecall, &m_pMidi, &m_pUndo,

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 #include "ichildtabpage.h"
@@ -26,6 +27,10 @@ class ZCSceneScopeFramInterface
 {
 public:
     virtual ~ZCSceneScopeFramInterface() = default;
+    // The widgets are made when the page first shows or when anything needs them first (each
+    // getter makes them): a start that never opens the page builds and styles none of them.
+    virtual void EnsureForm() = 0;
+    virtual bool HasForm() const = 0;
     virtual void SetupSceneScopeFrame(QFrame* frame) = 0;
     virtual ZCSceneTableView* GetSceneTableView() = 0;
     virtual ZCCustomMultiLineTextEdit* GetNotesEditor() = 0;
@@ -79,7 +84,8 @@ public:
     bool IsPasteArmed() const { return m_bPasteArmed; }
     const std::vector<int>& GetRowList() const { return m_RowList; }
     const std::vector<SceneListEntry>& GetSceneList() const { return m_SceneList; }
-    ZCSceneTableModel* GetSceneTableModel() const { return m_pModel; }
+    // Made with the form.
+    ZCSceneTableModel* GetSceneTableModel();
 
     // Asks whether the selected scenes may go; the clicked button's id.
     virtual int ConfirmDeleteScenes(QWidget* parent);
@@ -124,8 +130,12 @@ protected:
     void showEvent(QShowEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
-    // Connects the form's widgets, the table and the main window's signals to the slots.
-    void ConnectSignals();
+    // Connects the form's widgets and the table to the slots.
+    void ConnectFormSignals();
+    // Connects the main window's signals to the slots: heard from the start, form or not.
+    void ConnectWindowSignals();
+    // What the window told the page before its form was made, shown on the new form.
+    void ApplyHeldNotifications();
     void UpdateSceneNote();
     // With no hot slots given, the engine's are read.
     void UpdateHotScenesCombo(const ZSAuiHotScens* hot = nullptr);
@@ -154,6 +164,10 @@ protected:
     bool m_bPasteArmed = false;
     QString m_NamePrompt;
     QString m_LastNote;
+    // Told before the form was made; -1 when nothing was.
+    int m_HeldUndoCount = -1;
+    int m_HeldMidiFollow = -1;
+    std::optional<ZSAuiHotScens> m_HeldHotScenes;
 };
 
 class ZCScenesTab : public ZCScenesTabBase, public ZCScopeFramInterface, public ZCSceneScopeFramInterface
@@ -165,24 +179,28 @@ public:
     ~ZCScenesTab() override;
 
     void BuildUI() override;
+    void EnsureForm() override;
+    bool HasForm() const override { return m_bFormMade; }
+    // Made before the page shows, so its widgets show with it.
+    void setVisible(bool visible) override;
 
     ZCScopeRecallSafeCommon* GetScopeFrame() const { return m_pScope; }
 
     void SetScopeFrameGeometry(int x, int y, int width, int height) override;
     void SetupSceneScopeFrame(QFrame* frame) override;
-    ZCSceneTableView* GetSceneTableView() override { return m_pTable; }
-    ZCCustomMultiLineTextEdit* GetNotesEditor() override { return m_pNotes; }
-    QComboBox* GetHotScenesComboBox() override { return m_pHotCombo; }
-    QPushButton* GetPrevSceneButton() override { return m_pPrev; }
-    QPushButton* GetNextSceneButton() override { return m_pNext; }
-    QPushButton* GetMIDIButton() override { return m_pMidi; }
-    QPushButton* GetStoreSceneButton() override { return m_pStore; }
-    QPushButton* GetNewSceneButton() override { return m_pNew; }
-    QPushButton* GetRecallSceneButton() override { return m_pRecall; }
-    QPushButton* GetCopySceneButton() override { return m_pCopy; }
-    QPushButton* GetUndoSceneButton() override { return m_pUndo; }
-    QPushButton* GetPasteSceneButton() override { return m_pPaste; }
-    QPushButton* GetDeleteSceneButton() override { return m_pDelete; }
+    ZCSceneTableView* GetSceneTableView() override { EnsureForm(); return m_pTable; }
+    ZCCustomMultiLineTextEdit* GetNotesEditor() override { EnsureForm(); return m_pNotes; }
+    QComboBox* GetHotScenesComboBox() override { EnsureForm(); return m_pHotCombo; }
+    QPushButton* GetPrevSceneButton() override { EnsureForm(); return m_pPrev; }
+    QPushButton* GetNextSceneButton() override { EnsureForm(); return m_pNext; }
+    QPushButton* GetMIDIButton() override { EnsureForm(); return m_pMidi; }
+    QPushButton* GetStoreSceneButton() override { EnsureForm(); return m_pStore; }
+    QPushButton* GetNewSceneButton() override { EnsureForm(); return m_pNew; }
+    QPushButton* GetRecallSceneButton() override { EnsureForm(); return m_pRecall; }
+    QPushButton* GetCopySceneButton() override { EnsureForm(); return m_pCopy; }
+    QPushButton* GetUndoSceneButton() override { EnsureForm(); return m_pUndo; }
+    QPushButton* GetPasteSceneButton() override { EnsureForm(); return m_pPaste; }
+    QPushButton* GetDeleteSceneButton() override { EnsureForm(); return m_pDelete; }
     QPushButton* GetDockButton() override { return nullptr; }
     void OnSceneButtonsUpdated() override {}
 
@@ -202,4 +220,5 @@ private:
     QPushButton* m_pPrev = nullptr;
     QPushButton* m_pNext = nullptr;
     QPushButton* m_pLock = nullptr;
+    bool m_bFormMade = false;
 };

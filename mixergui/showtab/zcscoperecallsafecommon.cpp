@@ -12,6 +12,7 @@
 #include "commonutils_msgbox.h"
 #include "utils/zlog.h"
 #include "zccustommsgbox.h"
+#include "zcformtaborder.h"
 #include "zcmainwndinterface.h"
 #include "zcsectionbutton.h"
 #include "zcsectiontable.h"
@@ -191,25 +192,12 @@ void ZCBaseScopeRecallSafeCommon::EnsureForm()
 {
     if (m_pSectionGroup)
         return;
-    // Made with the frame, the form's widgets would follow the last focusable widget before the
-    // frame in its window's focus chain; made now, they come last. With none before the frame the
-    // end of the chain is the same place, the chain being a ring.
-    QWidget* before = previousInFocusChain();
-    while (before != this && !before->isWindow() && before->focusPolicy() == Qt::NoFocus)
-        before = before->previousInFocusChain();
     BuildForm();
     Initialize();
-    if (before != this && !before->isWindow())
-    {
-        QWidget* previous = before;
-        for (QWidget* widget : findChildren<QWidget*>())
-        {
-            if (widget->focusPolicy() == Qt::NoFocus)
-                continue;
-            setTabOrder(previous, widget);
-            previous = widget;
-        }
-    }
+    // Made with the frame, the form's widgets would follow the last focusable widget before the
+    // frame in its window's focus chain (and come before a form its page made since); made now,
+    // they come last.
+    tqMixerAppUtils::PlaceFormInTabOrder(this, m_pTabOrderSuccessor);
     // Widgets made inside a frame already shown stay hidden until shown themselves.
     if (isVisible())
     {

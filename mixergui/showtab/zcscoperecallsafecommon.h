@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QPointer>
 
 #include <map>
 #include <set>
@@ -44,6 +45,10 @@ public:
     // The form's buttons are made when the frame first shows or one of them is asked for: a start
     // that never shows the frame builds and styles none of its hundred-odd buttons.
     bool HasForm() const { return m_pSectionGroup != nullptr; }
+    // A form made in the frame's page before the frame's own, which with both made at once would
+    // follow it: the frame's widgets come right before that widget, the page form's first one, in
+    // the tab order.
+    void SetTabOrderSuccessor(QWidget* widget) { m_pTabOrderSuccessor = widget; }
     QButtonGroup* GetSectionButtonGroup();
     QButtonGroup* GetChannelButtonGroup(int group);
     QPushButton* GetAllNoneButton();
@@ -114,6 +119,7 @@ private:
     std::map<int, std::vector<ZSControlID>> m_SectionMap;
     std::map<int, int> m_ParamTypeMap;  // no button stands for a parameter type on this console
     QButtonGroup* m_pSectionGroup = nullptr;
+    QPointer<QWidget> m_pTabOrderSuccessor;
 };
 
 class ZCScopeRecallSafeCommon : public ZCBaseScopeRecallSafeCommon

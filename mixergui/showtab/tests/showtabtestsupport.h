@@ -57,3 +57,4 @@ public:
     ZCMainWndScenes m_Scenes;
     std::vector<std::vector<uint8_t>> m_Commands;
 };
+

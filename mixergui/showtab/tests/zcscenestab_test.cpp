@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -21,6 +22,7 @@
 #include "showtabtestsupport.h"
 #include "simconsoletestsupport.h"
 #include "zccustommultilinetextedit.h"
+#include "zcformcomparison.h"
 #include "zcgoldenscenecommand.h"
 #include "zcrecallsafetab.h"
 #include "zcscenestab.h"
@@ -672,7 +674,6 @@ TEST_F(ScenesPage, TheScopeFormIsMadeOnTheFirstShowInItsPlaceOfTheFocusChain)
         return w;
     };
     ASSERT_FALSE(scope->HasForm());
-    QWidget* const pageFirst = nextFocusable(before);  // the page's own first focusable widget
 
     page->hide();
     window.show();
@@ -688,7 +689,79 @@ TEST_F(ScenesPage, TheScopeFormIsMadeOnTheFirstShowInItsPlaceOfTheFocusChain)
     EXPECT_TRUE(input1->isEnabled());  // refreshed for scene 1 as it showed
     EXPECT_TRUE(allNone->isVisible());
     EXPECT_EQ(nextFocusable(before), input1);
-    EXPECT_EQ(nextFocusable(allNone), pageFirst);
+    EXPECT_EQ(nextFocusable(allNone), page->GetStoreSceneButton());  // the page's own first one
+}
+
+// The page's own form is made when it first shows, or when something needs a widget of it: in the
+// window's tab order, stacking and geometry it is the form made with the page, and what the window
+// told the page before is on it.
+TEST_F(ScenesPage, TheFormIsMadeOnTheFirstShowAsTheFormMadeWithThePageAndShowsWhatCameBefore)
+{
+    m_pApi->UseFixtureText(Scenes(5, 0, 0, "[-1, -1, -1, -1, -1, -1, -1, -1]"));
+    ASSERT_EQ(StartEngine(), 0);
+    m_pWnd = std::make_unique<ZCScenesPageWnd>(m_pRx);
+    ZCSceneSignals sceneSignals;
+    // Each window: a button before the page, the page, a button after it. The first page's form is
+    // made at once, as it was made with the page; the second's when it shows.
+    QWidget windows[2];
+    ZCScenesTab* pages[2];
+    QPushButton* befores[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        befores[i] = new QPushButton(&windows[i]);
+        befores[i]->setObjectName(QStringLiteral("before"));
+        pages[i] = new ZCScenesTab(m_pWnd.get(), &sceneSignals, &windows[i]);
+        pages[i]->hide();
+        if (i == 0)
+            pages[i]->EnsureForm();
+        (new QPushButton(&windows[i]))->setObjectName(QStringLiteral("after"));
+    }
+    ZCScenesTab* page = pages[1];
+    EXPECT_TRUE(page->findChildren<QPushButton*>().isEmpty()) << "nothing of the form is made before it shows";
+    EXPECT_EQ(page->objectName(), QStringLiteral("scene_scope_frame"));
+    EXPECT_EQ(page->size(), QSize(1281, 693));
+    EXPECT_EQ(page->GetScopeFrame()->geometry(), QRect(353, 17, 921, 489));
+
+    // Told while hidden and formless: a recall of scene 3 and the MIDI follow switch turned on.
+    emit sceneSignals.currentSceneChanged(3);
+    emit sceneSignals.midiFollowProgramChangeStatus(true);
+    EXPECT_FALSE(page->HasForm());
+    EXPECT_EQ(page->GetSelectedScene(), 3);
+
+    for (QWidget& window : windows)
+        window.show();
+    pages[0]->show();
+    page->show();
+    ASSERT_TRUE(page->HasForm());
+    EXPECT_TRUE(page->GetSceneTableView()->isVisible());
+    EXPECT_TRUE(page->GetNotesEditor()->isVisible());
+    EXPECT_EQ(ZCSceneTableView::GetSelectedRowSet(page->GetSceneTableView()), std::set<int>{3});
+    EXPECT_TRUE(page->GetMIDIButton()->isChecked());
+    // As on the page whose form was there when it was told.
+    EXPECT_EQ(ZCSceneTableView::GetSelectedRowSet(pages[0]->GetSceneTableView()), std::set<int>{3});
+    EXPECT_TRUE(pages[0]->GetMIDIButton()->isChecked());
+
+    EXPECT_EQ(FormLayout(page), FormLayout(pages[0]));
+    const std::vector<std::string> order = TabOrder(befores[1]);
+    EXPECT_EQ(order, TabOrder(befores[0]));
+    ASSERT_GT(order.size(), 150u);
+    EXPECT_EQ(order[1], "InputChannel_Btn_1");
+    const auto allNone = std::find(order.begin(), order.end(), "AllNoneScopeBtn");
+    ASSERT_NE(allNone, order.end());
+    EXPECT_EQ(*(allNone + 1), "StoreSceneBtn");
+    EXPECT_EQ(order.back(), "after");
+    page->hide();
+    page->show();
+    EXPECT_EQ(page->findChildren<QPushButton*>(QStringLiteral("StoreSceneBtn")).size(), 1);
+
+    // A page never shown makes its form when a widget of it is first asked for.
+    ZCScenesTab hidden(m_pWnd.get(), &sceneSignals);
+    emit sceneSignals.midiFollowProgramChangeStatus(false);
+    EXPECT_FALSE(hidden.HasForm());
+    ASSERT_NE(hidden.GetSceneTableModel(), nullptr);
+    EXPECT_TRUE(hidden.HasForm());
+    EXPECT_FALSE(hidden.GetMIDIButton()->isChecked());
+    EXPECT_FALSE(hidden.GetScopeFrame()->HasForm()) << "the scope still waits for its show";
 }
 
 #include "zcscenestab_test.moc"

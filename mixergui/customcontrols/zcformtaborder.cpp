@@ -6,7 +6,7 @@
 namespace tqMixerAppUtils
 {
 
-void PlaceFormInTabOrder(QWidget* page)
+void PlaceFormInTabOrder(QWidget* page, QWidget* next)
 {
     QWidget* window = page ? page->window() : nullptr;
     if (!window || window == page)
@@ -20,10 +20,12 @@ void PlaceFormInTabOrder(QWidget* page)
     for (QWidget* widget = window->nextInFocusChain(); widget != window; widget = widget->nextInFocusChain())
         if (inForm(widget))
             form.append(widget);
-    QWidget* before = page->previousInFocusChain();
-    while (before != page && before != window && (before->focusPolicy() == Qt::NoFocus || inForm(before)))
+    QWidget* const from = next ? next : page;
+    QWidget* before = from->previousInFocusChain();
+    // The page itself may stand between: a widget that takes no focus, it is passed like the others.
+    while (before != from && before != window && (before->focusPolicy() == Qt::NoFocus || inForm(before)))
         before = before->previousInFocusChain();
-    if (before == page || before == window)
+    if (before == from || before == window)
         return;
     for (QWidget* widget : form)
     {
