@@ -467,11 +467,8 @@ QWidget* ZCMixerGUIBuilder_KQ4::CreateSelectorButton()
 
 QWidget* ZCMixerGUIBuilder_KQ4::CreateChannelPresetMenu(ZCMainWndInterface* intf)
 {
-    auto* menu = new ZCChannelPresetMenu_KQ(intf);
-    // Windows of their own that show only when the user asks for them: styled then.
-    ZCDeferredPolish::Instance().Defer(&menu->FilterDialog());
-    ZCDeferredPolish::Instance().Defer(&menu->SelectorDialog());
-    return menu;
+    // Its dialogs are made when a preset command first needs them.
+    return new ZCChannelPresetMenu_KQ(intf);
 }
 
 const std::string& ZCMixerGUIBuilder_KQ4::GetChannelWord()

@@ -47,9 +47,6 @@ QAction* AddPlain(QMenu* menu, ZCChannelPresetMenuCommon& common, const QString&
 ZCChannelPresetMenu_KQ::ZCChannelPresetMenu_KQ(ZCMainWndInterface* mainWnd, QWidget* parent)
     : QWidget(parent),
       m_pMainWndInterface(mainWnd),
-      m_SelectorDlg(nullptr),
-      // Made frameless at once: changing a built dialog's flags afterwards restyles all of it.
-      m_FilterDlg(ZCPresetFilterTable::Rows(), ZCPresetFilterTable::kRows, nullptr, Qt::WindowFlags(2051)),
       m_Common(mainWnd)
 {
     setObjectName(QStringLiteral("ChannelPresetMenu"));
@@ -58,14 +55,33 @@ ZCChannelPresetMenu_KQ::ZCChannelPresetMenu_KQ(ZCMainWndInterface* mainWnd, QWid
         ZCInputDlg dialog(&owner, nullptr);
         return dialog.GetText(name, QStringLiteral("Preset name:"), kMaxNameCharacters);
     };
-    connect(&m_SelectorDlg, &ZCPresetSelectorDlg::loadPresetClicked, this, &ZCChannelPresetMenu_KQ::LoadSelectedPreset);
-    connect(&m_SelectorDlg, &ZCPresetSelectorDlg::CancelSelection, this, &ZCChannelPresetMenu_KQ::OnCancelSelection);
-    connect(&m_SelectorDlg, &ZCPresetSelectorDlg::PresetSelected, this,
-            &ZCChannelPresetMenu_KQ::PresetNameSelectedFromDialog, Qt::UniqueConnection);
     connect(&m_Common, &ZCChannelPresetMenuCommon::presetLoaded, this, &ZCChannelPresetMenu_KQ::presetLoaded);
 }
 
 ZCChannelPresetMenu_KQ::~ZCChannelPresetMenu_KQ() = default;
+
+ZCPresetSelectorDlg& ZCChannelPresetMenu_KQ::SelectorDialog()
+{
+    if (!m_pSelectorDlg)
+    {
+        m_pSelectorDlg = std::make_unique<ZCPresetSelectorDlg>(nullptr);
+        ZCPresetSelectorDlg* dialog = m_pSelectorDlg.get();
+        connect(dialog, &ZCPresetSelectorDlg::loadPresetClicked, this, &ZCChannelPresetMenu_KQ::LoadSelectedPreset);
+        connect(dialog, &ZCPresetSelectorDlg::CancelSelection, this, &ZCChannelPresetMenu_KQ::OnCancelSelection);
+        connect(dialog, &ZCPresetSelectorDlg::PresetSelected, this, &ZCChannelPresetMenu_KQ::PresetNameSelectedFromDialog,
+                Qt::UniqueConnection);
+    }
+    return *m_pSelectorDlg;
+}
+
+ZCPresetFilterDlg& ZCChannelPresetMenu_KQ::FilterDialog()
+{
+    // Made frameless at once: changing a built dialog's flags afterwards restyles all of it.
+    if (!m_pFilterDlg)
+        m_pFilterDlg = std::make_unique<ZCPresetFilterDlg>(ZCPresetFilterTable::Rows(), ZCPresetFilterTable::kRows,
+                                                           nullptr, Qt::WindowFlags(2051));
+    return *m_pFilterDlg;
+}
 
 void ZCChannelPresetMenu_KQ::Connect(QMenu* menu)
 {
@@ -273,7 +289,7 @@ void ZCChannelPresetMenu_KQ::PresetMenuItemSelected(QAction* action)
             SendText(eMixerCommandType_PresetsDeleteUser, data.m_Name);
         else if (RunFilterDialog())
             m_Common.SendLoadCommand(eMixerCommandType_PresetsLoadUser, data.m_Name, QString(),
-                                     m_FilterDlg.ExcludedControls(), !m_FilterDlg.Routing());
+                                     FilterDialog().ExcludedControls(), !FilterDialog().Routing());
         break;
     case eSaveSession:
         tqMixerAppUtils::SaveSession(m_pMainWndInterface, this, QString());
@@ -307,8 +323,8 @@ void ZCChannelPresetMenu_KQ::SendText(int type, const QString& text, int index)
 
 bool ZCChannelPresetMenu_KQ::RunFilterDialog()
 {
-    m_FilterDlg.PrepareForRun();
-    return m_Runner.m_Exec(m_FilterDlg) == QDialog::Accepted;
+    FilterDialog().PrepareForRun();
+    return m_Runner.m_Exec(FilterDialog()) == QDialog::Accepted;
 }
 
 void ZCChannelPresetMenu_KQ::ImportFromFile()
@@ -343,15 +359,15 @@ void ZCChannelPresetMenu_KQ::ImportFromFile()
         names << QString::fromLatin1(kSaveAllEntry);
         // A name picked from an earlier file must not be loaded from this one.
         m_SelectedName.clear();
-        m_SelectorDlg.FillPresetList(names);
-        m_Runner.m_Exec(m_SelectorDlg);
+        SelectorDialog().FillPresetList(names);
+        m_Runner.m_Exec(SelectorDialog());
         return;
     }
     if (!RunFilterDialog())
         return;
     int result = 0;
-    m_Common.SendLoadCommand(eMixerCommandType_PresetsLoadFromFile, QString(), path, m_FilterDlg.ExcludedControls(),
-                             !m_FilterDlg.Routing(), &result);
+    m_Common.SendLoadCommand(eMixerCommandType_PresetsLoadFromFile, QString(), path, FilterDialog().ExcludedControls(),
+                             !FilterDialog().Routing(), &result);
     if (result == kNoPresetInFile)
     {
         QMessageBox box(QMessageBox::Information, QStringLiteral("Preset Load"), QStringLiteral("No Preset found in file"),
@@ -380,8 +396,8 @@ void ZCChannelPresetMenu_KQ::LoadSelectedPreset()
     }
     if (m_SelectedName.isEmpty() || !RunFilterDialog())
         return;
-    m_Common.LoadPresetFromFile(m_SelectedName, m_PresetFilePath, m_FilterDlg.ExcludedControls(),
-                                !m_FilterDlg.Routing());
+    m_Common.LoadPresetFromFile(m_SelectedName, m_PresetFilePath, FilterDialog().ExcludedControls(),
+                                !FilterDialog().Routing());
 }
 
 void ZCChannelPresetMenu_KQ::OnCopyPreset()
@@ -407,12 +423,12 @@ void ZCChannelPresetMenu_KQ::OnPastePreset()
     }
     if (!RunFilterDialog())
         return;
-    const std::vector<ZSControlSelector>& excluded = m_FilterDlg.ExcludedControls();
+    const std::vector<ZSControlSelector>& excluded = FilterDialog().ExcludedControls();
     using Block = ZSPresetCommandBlock<ZSMixerPresetPasteCommand>;
     Block::Pointer command = Block::Make(eMixerCommandType_PresetsPasteFiltered, excluded.data(), excluded.size(), 0);
     if (!command)
         return;
-    command->m_KeepRouting = m_FilterDlg.Routing() ? 0 : 1;
+    command->m_KeepRouting = FilterDialog().Routing() ? 0 : 1;
     m_pMainWndInterface->SendMixerCommand(command.get());
 }
 

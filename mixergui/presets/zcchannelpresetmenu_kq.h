@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "ichannelpresetmenu.h"
@@ -87,8 +88,9 @@ public:
     bool ConfirmOutputsTakeover(const std::vector<std::string>& lines) override;
 
     ZCChannelPresetMenuCommon& Common() { return m_Common; }
-    ZCPresetFilterDlg& FilterDialog() { return m_FilterDlg; }
-    ZCPresetSelectorDlg& SelectorDialog() { return m_SelectorDlg; }
+    // Each dialog is made when it is first needed: a window start shows neither.
+    ZCPresetFilterDlg& FilterDialog();
+    ZCPresetSelectorDlg& SelectorDialog();
     void SetDialogRunner(ZSDialogRunner runner) { m_Runner = std::move(runner); }
     const QString& SelectedPresetName() const { return m_SelectedName; }
     const QString& PresetFilePath() const { return m_PresetFilePath; }
@@ -124,8 +126,8 @@ private:
     ZCMainWndInterface* m_pMainWndInterface;
     QString m_PresetFilePath;
     QString m_SelectedName;
-    ZCPresetSelectorDlg m_SelectorDlg;
-    ZCPresetFilterDlg m_FilterDlg;
+    std::unique_ptr<ZCPresetSelectorDlg> m_pSelectorDlg;
+    std::unique_ptr<ZCPresetFilterDlg> m_pFilterDlg;
     QDir m_PresetFolder;
     bool m_bPresetFolderSet = false;
     ZCChannelPresetMenuCommon m_Common;

@@ -439,8 +439,20 @@ TEST_F(MainWndWindows, WindowsAndCoversHiddenAtTheStartAreStyledOnTheirFirstShow
     ASSERT_NE(presets, nullptr);
     auto* mask = m_pWnd->findChild<ZCGUIMask*>();
     ASSERT_NE(mask, nullptr);
-    QWidget* const waiting[] = {m_pWnd->Messages().GetProgressDlg(), TopBar()->GetLockPage(), mask,
-                                &presets->FilterDialog(), &presets->SelectorDialog()};
+    // The preset dialogs are not even made until a preset command needs one.
+    const auto presetDialogs = [] {
+        int count = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            count += qobject_cast<ZCPresetFilterDlg*>(widget) || qobject_cast<ZCPresetSelectorDlg*>(widget) ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(presetDialogs(), 0);
+    presets->FilterDialog();
+    presets->SelectorDialog();
+    EXPECT_EQ(presetDialogs(), 2);
+    EXPECT_EQ(&presets->FilterDialog(), &presets->FilterDialog());  // made once
+
+    QWidget* const waiting[] = {m_pWnd->Messages().GetProgressDlg(), TopBar()->GetLockPage(), mask};
     for (QWidget* widget : waiting)
     {
         ASSERT_NE(widget, nullptr);
