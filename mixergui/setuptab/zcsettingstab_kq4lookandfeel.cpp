@@ -19,6 +19,8 @@
 #include "commonutils_system.h"
 #include "utils/zlog.h"
 #include "zccontinouscontrol.h"
+#include "zcdeferredpolish.h"
+#include "zcformtaborder.h"
 #include "zcinputdlg.h"
 #include "zclockpassword.h"
 #include "zcmainwndinterface.h"
@@ -81,15 +83,14 @@ ZCSettingsTab_KQ4LookAndFeel::ZCSettingsTab_KQ4LookAndFeel(ZCMainWndInterface* m
                                                            QWidget* parent, Qt::WindowFlags flags)
     : ZCSettingsTab_Base(mainWndInterface, parent, flags)
 {
-    BuildForm();
-    m_pAutoSaveDurationCombo->setFont([] {
-        QFont font(QStringLiteral("Arial"));
-        font.setBold(true);
-        font.setPixelSize(13);
-        return font;
-    }());
-    m_pAutoSaveDurationCombo->setItemDelegate(new QStyledItemDelegate(m_pAutoSaveDurationCombo));
-    m_pAutoSaveDurationCombo->view()->setStyleSheet(QString::fromLatin1(kPopupStyle));
+    // The page itself stands as the form leaves it; the form's widgets wait (EnsureForm).
+    setWindowTitle(QStringLiteral("Frame"));
+    resize(1120, 692);
+    setMinimumSize(1120, 692);
+    setMaximumSize(1120, 693);
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Raised);
+    ZCDeferredPolish::Instance().SetStyleSheet(this, QString::fromLatin1(kPageStyle));
 
     // The lock boxes are set back after the current handling has finished, never from inside it.
     connect(this, &ZCSettingsTab_KQ4LookAndFeel::pluginLockOption, this,
@@ -100,8 +101,6 @@ ZCSettingsTab_KQ4LookAndFeel::ZCSettingsTab_KQ4LookAndFeel(ZCMainWndInterface* m
             &ZCSettingsTab_KQ4LookAndFeel::UpdateRoutingLockOption, Qt::QueuedConnection);
     connect(this, &ZCSettingsTab_KQ4LookAndFeel::tapTempoBtnPressed, this,
             &ZCSettingsTab_KQ4LookAndFeel::OnTapTempoPressed);
-    connect(m_pTempoVal, &ZCContinousControl::SelectionChanged, this,
-            &ZCSettingsTab_KQ4LookAndFeel::OnTempoValueDragged);
     if (mainWnd != nullptr)
     {
         connect(mainWnd, SIGNAL(updateConfigOptions(bool)), this, SLOT(OnUpdateConfigOptions(bool)));
@@ -113,8 +112,55 @@ ZCSettingsTab_KQ4LookAndFeel::ZCSettingsTab_KQ4LookAndFeel(ZCMainWndInterface* m
     ApplyApplicationFamily(tqMixerAppUtils::IsStudioFamilyApp());
 }
 
+void ZCSettingsTab_KQ4LookAndFeel::EnsureForm()
+{
+    if (m_bFormMade)
+        return;
+    m_bFormMade = true;
+    BuildForm();
+    m_pAutoSaveDurationCombo->setFont([] {
+        QFont font(QStringLiteral("Arial"));
+        font.setBold(true);
+        font.setPixelSize(13);
+        return font;
+    }());
+    m_pAutoSaveDurationCombo->setItemDelegate(new QStyledItemDelegate(m_pAutoSaveDurationCombo));
+    m_pAutoSaveDurationCombo->view()->setStyleSheet(QString::fromLatin1(kPopupStyle));
+    connect(m_pTempoVal, &ZCContinousControl::SelectionChanged, this,
+            &ZCSettingsTab_KQ4LookAndFeel::OnTempoValueDragged);
+    ApplyApplicationFamily(m_bStudio);
+    tqMixerAppUtils::PlaceFormInTabOrder(this);
+    if (m_bMapsWanted)
+        MakeControlMaps();
+
+    m_pTempoLED->setChecked(m_bTempoLEDOn);
+    if (m_PendingTempo)
+        OnSetupTempoGUI(*m_PendingTempo);
+    m_PendingTempo.reset();
+    if (m_bConfigDue)
+        CheckCurrentConfig();
+    m_bConfigDue = false;
+}
+
+void ZCSettingsTab_KQ4LookAndFeel::setVisible(bool visible)
+{
+    // Made before the page shows, so its widgets show and are styled with it.
+    if (visible)
+        EnsureForm();
+    ZCSettingsTab_Base::setVisible(visible);
+}
+
+int ZCSettingsTab_KQ4LookAndFeel::UpdateViewBySurfaceCInfo(const ZSSurfaceControlInfo* info)
+{
+    EnsureForm();
+    return ZCSettingsTab_Base::UpdateViewBySurfaceCInfo(info);
+}
+
 void ZCSettingsTab_KQ4LookAndFeel::ApplyApplicationFamily(bool studio)
 {
+    m_bStudio = studio;
+    if (!m_bFormMade)
+        return;
     m_pMixerDelayCompRadioButton->setVisible(!studio);
     m_pBusDelayCompRadioButton->setVisible(!studio);
     m_pEnableAutoWizardCheckBox->setVisible(studio);
@@ -122,14 +168,6 @@ void ZCSettingsTab_KQ4LookAndFeel::ApplyApplicationFamily(bool studio)
 
 void ZCSettingsTab_KQ4LookAndFeel::BuildForm()
 {
-    setWindowTitle(QStringLiteral("Frame"));
-    resize(1120, 692);
-    setMinimumSize(1120, 692);
-    setMaximumSize(1120, 693);
-    setFrameShape(QFrame::StyledPanel);
-    setFrameShadow(QFrame::Raised);
-    setStyleSheet(QString::fromLatin1(kPageStyle));
-
     m_pConfigGroup = MakeGroup(this, "groupBox_8", QStringLiteral("MIXER CONFIGURATION"), QRect(21, 91, 301, 274));
     m_pChannelRadioButtonSml = Make<QRadioButton>(m_pConfigGroup, "m_pChannelRadioButtonSml",
                                                   QStringLiteral("16 INPUT CHANNELS"), QRect(36, 34, 240, 25));
@@ -234,6 +272,7 @@ void ZCSettingsTab_KQ4LookAndFeel::BuildForm()
 
 std::vector<std::pair<int, QAbstractButton*>> ZCSettingsTab_KQ4LookAndFeel::GetMappedButtons() const
 {
+    Form();
     return {{0, m_pChannelRadioButtonSml},     {1, m_pChannelRadioButtonMed},    {2, m_pChannelRadioButtonBig},
             {3, m_pMixerDelayCompRadioButton}, {4, m_pBusDelayCompRadioButton},  {5, m_pLatencyOptimizedRadioBtn},
             {6, m_pDSPOptimizedRadioBtn}};
@@ -241,14 +280,22 @@ std::vector<std::pair<int, QAbstractButton*>> ZCSettingsTab_KQ4LookAndFeel::GetM
 
 std::vector<QAbstractButton*> ZCSettingsTab_KQ4LookAndFeel::GetConfigButtons() const
 {
+    Form();
     return {m_pChannelRadioButtonSml, m_pChannelRadioButtonMed, m_pChannelRadioButtonBig};
 }
 
 int ZCSettingsTab_KQ4LookAndFeel::BuildControlMaps()
 {
+    m_bMapsWanted = true;
+    if (m_bFormMade)
+        MakeControlMaps();
+    return 0;
+}
+
+void ZCSettingsTab_KQ4LookAndFeel::MakeControlMaps()
+{
     for (const auto& row : GetMappedButtons())
         InsertInMaps(row.first, row.second, &ZCSettingsTab_Base::SetCheckedWhenOne);
-    return 0;
 }
 
 int ZCSettingsTab_KQ4LookAndFeel::ReadValue(ZSMixerParam& param)
@@ -276,6 +323,7 @@ void ZCSettingsTab_KQ4LookAndFeel::WriteSessionLoadOption(int value)
 
 int ZCSettingsTab_KQ4LookAndFeel::RefreshPage()
 {
+    EnsureForm();
     {
         ZSMixerParam param(eMixerParamType_MixerSettingAutoSaveOnSnapShotEdit);
         m_pAutoSaveSSEditCheckBox->setChecked(ReadValue(param) != 0);
@@ -374,6 +422,12 @@ void ZCSettingsTab_KQ4LookAndFeel::LoadConfig(int configIndex)
 
 void ZCSettingsTab_KQ4LookAndFeel::OnUpdateConfigOptions(bool)
 {
+    // Before the form the check waits for it; showing the page checks again anyway.
+    if (!m_bFormMade)
+    {
+        m_bConfigDue = true;
+        return;
+    }
     CheckCurrentConfig();
 }
 
@@ -402,6 +456,8 @@ void ZCSettingsTab_KQ4LookAndFeel::on_m_pLoadNewSessionRadioButton_clicked()
 
 bool ZCSettingsTab_KQ4LookAndFeel::IsAutoSaveEnabled() const
 {
+    if (!m_bFormMade)
+        return false;
     return m_pAutoSaveDurationCheckBox->isChecked() || m_pAutoSaveSSEditCheckBox->isChecked();
 }
 
@@ -459,6 +515,7 @@ void ZCSettingsTab_KQ4LookAndFeel::on_m_pOpenLogsFolder_clicked()
 
 int ZCSettingsTab_KQ4LookAndFeel::LockOptionsChanged(const QString& newPassword)
 {
+    EnsureForm();
     if (QThread::currentThread() != thread())
     {
         ZLOG(6, "must be in main thread to call SetMixerParam()");
@@ -491,6 +548,7 @@ int ZCSettingsTab_KQ4LookAndFeel::LockOptionsChanged(const QString& newPassword)
 
 bool ZCSettingsTab_KQ4LookAndFeel::AuthenticateAndSetLockSettings(int state)
 {
+    EnsureForm();
     const bool passwordBox = m_pLockPasswordCheckBox->isChecked();
     ZSMixerParamLockOptions options;
     const bool read = m_pMainWndInterface != nullptr && m_pMainWndInterface->GetMixerParam(&options) == 0;
@@ -521,9 +579,23 @@ void ZCSettingsTab_KQ4LookAndFeel::on_m_pLockSurfaceCheckBox_stateChanged(int st
         emit surfaceLockOption(true);
 }
 
-void ZCSettingsTab_KQ4LookAndFeel::UpdatePluginLockOption(bool on) { m_pLockPluginsCheckBox->setChecked(on); }
-void ZCSettingsTab_KQ4LookAndFeel::UpdateSurfaceLockOption(bool on) { m_pLockSurfaceCheckBox->setChecked(on); }
-void ZCSettingsTab_KQ4LookAndFeel::UpdateRoutingLockOption(bool on) { m_pLockRoutingCheckBox->setChecked(on); }
+void ZCSettingsTab_KQ4LookAndFeel::UpdatePluginLockOption(bool on)
+{
+    EnsureForm();
+    m_pLockPluginsCheckBox->setChecked(on);
+}
+
+void ZCSettingsTab_KQ4LookAndFeel::UpdateSurfaceLockOption(bool on)
+{
+    EnsureForm();
+    m_pLockSurfaceCheckBox->setChecked(on);
+}
+
+void ZCSettingsTab_KQ4LookAndFeel::UpdateRoutingLockOption(bool on)
+{
+    EnsureForm();
+    m_pLockRoutingCheckBox->setChecked(on);
+}
 
 void ZCSettingsTab_KQ4LookAndFeel::on_m_pLockPasswordCheckBox_clicked()
 {
@@ -583,11 +655,17 @@ void ZCSettingsTab_KQ4LookAndFeel::on_m_pTempoVal_SelectionChanged(double value)
 
 void ZCSettingsTab_KQ4LookAndFeel::OnTempoValueDragged(double value)
 {
+    EnsureForm();
     m_pTempoVal->setText(QString::number(std::round(value), 'g', 6));
 }
 
 void ZCSettingsTab_KQ4LookAndFeel::OnSetupTempoGUI(double tempo)
 {
+    if (!m_bFormMade)
+    {
+        m_PendingTempo = tempo;
+        return;
+    }
     if (m_pTempoVal->text().toDouble() == tempo)
         return;
     ZCScopedSignalBlock block(m_pTempoVal);
@@ -597,6 +675,9 @@ void ZCSettingsTab_KQ4LookAndFeel::OnSetupTempoGUI(double tempo)
 
 void ZCSettingsTab_KQ4LookAndFeel::OnLEDTimerTimeOut(bool on)
 {
+    m_bTempoLEDOn = on;
+    if (!m_bFormMade)
+        return;
     m_pTempoLED->setChecked(on);
 }
 

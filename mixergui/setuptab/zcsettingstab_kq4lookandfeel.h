@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -40,7 +41,14 @@ public:
 
     int RefreshPage() override;
     int BuildControlMaps() override;
+    int UpdateViewBySurfaceCInfo(const ZSSurfaceControlInfo* info) override;
     void ShowOnScreenKeyboard() override {}
+    // The page's widgets are made when it first shows, or when anything needs them first: a start
+    // that never opens the page builds and styles none of them. What the main window reports
+    // before is kept for them.
+    void EnsureForm();
+    bool FormMade() const { return m_bFormMade; }
+    void setVisible(bool visible) override;
 
     // Writes the four lock boxes; the password field carries `newPassword` (what the user has
     // just typed) or stays empty, which keeps the engine's password. The write's result; -1 off
@@ -49,6 +57,7 @@ public:
     // A lock box's new check state: true when the options were written. Removing a lock while a
     // password protects it needs the engine to accept the typed password first.
     bool AuthenticateAndSetLockSettings(int state);
+    // False before the form is made: its boxes are read from the engine when it shows.
     bool IsAutoSaveEnabled() const;
     // The message an empty new password gets.
     static QString EmptyPasswordText();
@@ -103,6 +112,9 @@ private slots:
 
 private:
     void BuildForm();
+    void MakeControlMaps();
+    // The page looks the same whether its form is made or not: its const look-ups may make it.
+    void Form() const { const_cast<ZCSettingsTab_KQ4LookAndFeel*>(this)->EnsureForm(); }
     void LoadConfig(int configIndex);
     void CheckCurrentConfig();
     void RefreshLockBoxes();
@@ -137,6 +149,14 @@ private:
     ZCContinousControl* m_pTempoVal = nullptr;
     QPushButton* m_pTapTempoBtn = nullptr;
     QCheckBox* m_pEnableAutoWizardCheckBox = nullptr;
+    bool m_bFormMade = false;
+    // The setup tab asked for the control map before the form was made: made with it.
+    bool m_bMapsWanted = false;
+    bool m_bStudio = false;
+    // What reached the page before its form was made, for the form when it is.
+    bool m_bTempoLEDOn = false;
+    std::optional<double> m_PendingTempo;
+    bool m_bConfigDue = false;
 };
 
 // The page the GUI builder makes.

@@ -25,6 +25,7 @@
 
 #include "commonutils_msgbox.h"
 #include "inputdlgdriver.h"
+#include "setuptabtestsupport.h"
 #include "zcopenedurls.h"
 #include "zccontinouscontrol.h"
 #include "zcfakemainwnd.h"
@@ -137,6 +138,17 @@ public:
     std::vector<std::pair<int, bool>> m_Loads;
 };
 
+// The main window's signals the page follows.
+class ZCSettingsSignals : public QObject
+{
+    Q_OBJECT
+signals:
+    void updateConfigOptions(bool);
+    void currentSceneChanged(int);
+    void tempoTimerTimeout(bool);
+    void tempoChanged(double);
+};
+
 class SettingsTabTest : public ::testing::Test
 {
 protected:
@@ -148,6 +160,7 @@ protected:
     template <class T>
     T* Find(const char* name)
     {
+        m_pPage->EnsureForm();
         auto* widget = m_pPage->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(widget, nullptr) << name;
         return widget;
@@ -628,3 +641,94 @@ TEST_F(SettingsTabTest, TheStudioFamilyTradesTheAlignmentForTheAutoWizard)
     EXPECT_TRUE(busAligned->isChecked());
 }
 
+
+TEST(SettingsTabFormTest, WhatTheMainWindowTellsAHiddenPageIsOnItsFormWhenTheFormIsMade)
+{
+    ZCSettingsWnd wnd;
+    ZCSettingsSignals mainWnd;
+    wnd.m_Config = 2;
+    // Made by a first need, then by the first show.
+    ZCSettingsTab_KQ4VN needed(&wnd, &mainWnd);
+    ZCSettingsTab_KQ4VN shown(&wnd, &mainWnd);
+    emit mainWnd.tempoTimerTimeout(true);
+    emit mainWnd.tempoChanged(133.0);
+    emit mainWnd.updateConfigOptions(true);
+    for (ZCSettingsTab_KQ4VN* page : {&needed, &shown})
+        EXPECT_TRUE(page->findChildren<QWidget*>().isEmpty()) << "nothing of the form is made before it is needed";
+
+    const std::vector<QAbstractButton*> configs = needed.GetConfigButtons();
+    ASSERT_EQ(configs.size(), 3u);
+    EXPECT_TRUE(configs[2]->isChecked());
+    EXPECT_FALSE(configs[1]->isChecked());
+    EXPECT_EQ(needed.findChild<ZCContinousControl*>(QStringLiteral("m_pTempoVal"))->text(), QStringLiteral("133"));
+    EXPECT_TRUE(needed.findChild<QRadioButton*>(QStringLiteral("m_pTempoLED"))->isChecked());
+
+    // Showing reads the engine's tempo; the lamp is the main window's alone.
+    shown.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+    auto* lamp = shown.findChild<QRadioButton*>(QStringLiteral("m_pTempoLED"));
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_TRUE(lamp->isVisible());
+    EXPECT_TRUE(lamp->isChecked());
+    EXPECT_EQ(shown.findChild<ZCContinousControl*>(QStringLiteral("m_pTempoVal"))->text(), QStringLiteral("120"));
+    EXPECT_TRUE(shown.GetConfigButtons()[2]->isChecked());
+    shown.hide();
+    shown.show();
+    EXPECT_EQ(shown.findChildren<QRadioButton*>(QStringLiteral("m_pTempoLED")).size(), 1);
+    emit mainWnd.tempoTimerTimeout(false);
+    EXPECT_FALSE(lamp->isChecked());
+}
+
+TEST(SettingsTabFormTest, AFormMadeAtTheFirstShowStandsAsOneMadeWithThePageAndAnswersTheSurfaces)
+{
+    ZCSettingsWnd wnd;
+    // Each window: a button before the page, the page, a button after it; the first page's form
+    // is made with the page, the second's when the page shows.
+    QWidget windows[2];
+    ZCSettingsTab_KQ4VN* pages[2];
+    QPushButton* befores[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        befores[i] = new QPushButton(&windows[i]);
+        befores[i]->setObjectName(QStringLiteral("before"));
+        pages[i] = new ZCSettingsTab_KQ4VN(&wnd, nullptr, &windows[i]);
+        pages[i]->setObjectName(QStringLiteral("MixerSettingsTab_KQ4"));
+        pages[i]->hide();
+        if (i == 0)
+            pages[i]->EnsureForm();
+        new QPushButton(&windows[i]);
+        windows[i].findChildren<QPushButton*>().last()->setObjectName(QStringLiteral("after"));
+        pages[i]->BuildControlMaps();
+    }
+    EXPECT_FALSE(pages[1]->FormMade());
+    for (QWidget& window : windows)
+        window.show();
+    pages[1]->show();
+    pages[0]->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&windows[1]));
+    EXPECT_TRUE(pages[1]->FormMade());
+    EXPECT_EQ(FormLayout(pages[1]), FormLayout(pages[0]));
+    ASSERT_GT(FormLayout(pages[1]).size(), 20u);
+    const std::vector<std::string> order = TabOrder(befores[1]);
+    EXPECT_EQ(order, TabOrder(befores[0]));
+    ASSERT_GT(order.size(), 15u);
+    EXPECT_EQ(order.back(), "after");
+    EXPECT_LT(std::find(order.begin(), order.end(), "m_pChannelRadioButtonBig"),
+              std::find(order.begin(), order.end(), "m_pMixerDelayCompRadioButton"));
+
+    // The control map asked for before the form: a surface's answer reaches a page never shown.
+    ZCSettingsTab_KQ4VN hidden(&wnd, nullptr);
+    hidden.BuildControlMaps();
+    ZSSurfaceControlInfo info;
+    info.m_ControlID.m_ViewID = ZSSurfaceViewID(5, 1);
+    info.m_ControlID.m_Path[0] = 3;
+    info.m_ControlID.m_Path[4] = 6;
+    info.m_Value = 1.0;
+    EXPECT_EQ(hidden.UpdateViewBySurfaceCInfo(&info), 0);
+    auto* dsp = hidden.findChild<QRadioButton*>(QStringLiteral("m_pDSPOptimizedRadioBtn"));
+    ASSERT_NE(dsp, nullptr);
+    EXPECT_TRUE(dsp->isChecked());
+    EXPECT_FALSE(dsp->isVisible());
+}
+
+#include "zcsettingstab_test.moc"

@@ -798,16 +798,6 @@ TEST_F(InventoryTabTest, WhatTheEngineTellsAHiddenPageShowsWhenItsFormIsMadeAtTh
     EXPECT_FALSE(m_pPage->SampleRateCombo()->isEnabled());
 }
 
-// Each child widget of the page: its name, place and stacking.
-std::vector<std::pair<std::string, QRect>> Widgets(QWidget* page)
-{
-    std::vector<std::pair<std::string, QRect>> widgets;
-    for (QObject* child : page->children())
-        if (auto* widget = qobject_cast<QWidget*>(child); widget && !widget->isWindow())
-            widgets.push_back({widget->objectName().toStdString(), widget->geometry()});
-    return widgets;
-}
-
 TEST(InventoryFormTest, AFormMadeAtTheFirstShowStandsAsOneMadeWithThePage)
 {
     ZCRecordingMainWnd wnd;
@@ -834,7 +824,7 @@ TEST(InventoryFormTest, AFormMadeAtTheFirstShowStandsAsOneMadeWithThePage)
     }
     ASSERT_TRUE(pages[1]->FormMade());
     EXPECT_TRUE(pages[1]->QuitButton()->isVisible());
-    EXPECT_EQ(Widgets(pages[1]), Widgets(pages[0]));
+    EXPECT_EQ(FormLayout(pages[1]), FormLayout(pages[0]));
     const std::vector<std::string> order = TabOrder(befores[1]);
     EXPECT_EQ(order, TabOrder(befores[0]));
     ASSERT_GT(order.size(), 3u);
