@@ -80,9 +80,9 @@ void ZCSystemInventoryTab::OnLinkSpeedTimeOut()
     }
     else
     {
-        // No labels yet: the form shows what this poll would have shown when it is made.
+        // No labels yet: the form shows what this poll would have shown when it is made. Nor
+        // server tiles, which come after the form: no read-outs to refresh.
         m_bLinkPolled = true;
-        RefreshServerExtras();
     }
     m_pLinkTimer->start(kLinkPollMs);
 }

@@ -768,10 +768,12 @@ TEST_F(InventoryTabTest, WhatTheEngineTellsAHiddenPageShowsWhenItsFormIsMadeAtTh
     emit m_Signals.AudioParamsChanged();
     emit m_Signals.userSRChanged(96000);
     emit m_Signals.networkInterfaceChanged(QStringLiteral("None"));
-    // The link poll of a page never shown.
+    // The link poll of a page never shown: no labels to set and no server tiles to read for.
     m_pPage->LinkTimer()->stop();
     QMetaObject::invokeMethod(m_pPage->LinkTimer(), "timeout", Qt::DirectConnection);
     EXPECT_TRUE(m_pPage->LinkTimer()->isActive());
+    EXPECT_EQ(Reads(tqMixerNS::eMixerParamType_AssignedInventory), 0);
+    EXPECT_EQ(Reads(tqMixerNS::eMixerParamType_SysInvLinkSpeed), 0);
     EXPECT_TRUE(m_pPage->findChildren<QWidget*>().isEmpty()) << "nothing of the form is made before the page shows";
     EXPECT_EQ(m_pPage->objectName(), QStringLiteral("UISystemInventoryTab"));
 
