@@ -719,16 +719,7 @@ TEST(SettingsTabFormTest, AFormMadeAtTheFirstShowStandsAsOneMadeWithThePageAndAn
     // The control map asked for before the form: a surface's answer reaches a page never shown.
     ZCSettingsTab_KQ4VN hidden(&wnd, nullptr);
     hidden.BuildControlMaps();
-    ZSSurfaceControlInfo info;
-    info.m_ControlID.m_ViewID = ZSSurfaceViewID(5, 1);
-    info.m_ControlID.m_Path[0] = 3;
-    info.m_ControlID.m_Path[4] = 6;
-    info.m_Value = 1.0;
-    EXPECT_EQ(hidden.UpdateViewBySurfaceCInfo(&info), 0);
-    auto* dsp = hidden.findChild<QRadioButton*>(QStringLiteral("m_pDSPOptimizedRadioBtn"));
-    ASSERT_NE(dsp, nullptr);
-    EXPECT_TRUE(dsp->isChecked());
-    EXPECT_FALSE(dsp->isVisible());
+    ExpectAnswerChecksHiddenButton(hidden, 1, 6, "m_pDSPOptimizedRadioBtn");
 }
 
 #include "zcsettingstab_test.moc"

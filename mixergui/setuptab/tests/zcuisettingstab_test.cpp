@@ -453,14 +453,5 @@ TEST(UISettingsTabFormTest, TheFormIsMadeWhenThePageFirstShowsOrAnAnswerArrivesI
     // An answer of the console to a page never shown makes the form and sets its widget.
     ZCUISettingsTab hidden(&wnd, nullptr);
     hidden.BuildControlMaps();
-    ZSSurfaceControlInfo info;
-    info.m_ControlID.m_ViewID = ZSSurfaceViewID(5, 2);
-    info.m_ControlID.m_Path[0] = 3;
-    info.m_ControlID.m_Path[4] = 34;
-    info.m_Value = 1.0;
-    EXPECT_EQ(hidden.UpdateViewBySurfaceCInfo(&info), 0);
-    auto* feet = hidden.findChild<QRadioButton*>(QStringLiteral("m_pDelayUnitFeetRadioBtn"));
-    ASSERT_NE(feet, nullptr);
-    EXPECT_TRUE(feet->isChecked());
-    EXPECT_FALSE(feet->isVisible());
+    ExpectAnswerChecksHiddenButton(hidden, 2, 34, "m_pDelayUnitFeetRadioBtn");
 }
