@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "utils/zlog.h"
+#include "zcdeferredpolish.h"
 
 namespace
 {
@@ -54,7 +55,10 @@ ZCProgressDlg::ZCProgressDlg(QWidget* parent) : QDialog(parent)
     m_pTitle->setFont(font);
     m_pTitle->setAlignment(Qt::AlignCenter);
     m_pTitle->setText(QCoreApplication::translate("ProgressDialog", "Loading Configuration"));
-    setStyleSheet(SharedStyleSheet());
+    // Shown only while an operation reports progress: styled then, so a start reads none of its
+    // pictures.
+    ZCDeferredPolish::Instance().Defer(this);
+    ZCDeferredPolish::Instance().SetStyleSheet(this, SharedStyleSheet());
 
     m_pAnimation = new QPropertyAnimation(m_pBar, "value", this);
     m_pAnimation->setStartValue(0);

@@ -36,7 +36,12 @@ TEST_F(ProgressDlgTest, IsBuiltHiddenFramelessAndFixedWithItsTitle)
     EXPECT_EQ(m_pDlg->windowModality(), Qt::WindowModal);
     EXPECT_EQ(m_pDlg->GetTitleLabel()->text(), QStringLiteral("Please Wait..."));
     EXPECT_EQ(m_pDlg->GetBar()->geometry(), QRect(27, 104, 412, 11));
+    // Styled when it first shows, before it paints: a start reads none of its pictures.
+    EXPECT_TRUE(m_pDlg->styleSheet().isEmpty());
+    m_pDlg->show();
     EXPECT_TRUE(m_pDlg->styleSheet().contains(QLatin1String("QProgressBar#progressBar")));
+    EXPECT_TRUE(m_pDlg->testAttribute(Qt::WA_WState_Polished));
+    m_pDlg->hide();
     m_pDlg->SetTitle(QStringLiteral("Loading Session"));
     EXPECT_EQ(m_pDlg->windowTitle(), QStringLiteral("Loading Session"));
     EXPECT_EQ(m_pDlg->GetTitleLabel()->text(), QStringLiteral("Loading Session"));
