@@ -16,6 +16,8 @@
 #include "commonutils_sessions.h"
 #include "utils/zlog.h"
 #include "zccustommultilinetextedit.h"
+#include "zcdeferredpolish.h"
+#include "zcformtaborder.h"
 #include "zcmainwndinterface.h"
 #include "zsmixerparamscenes.h"
 
@@ -73,6 +75,24 @@ ZCSessionTab::ZCSessionTab(ZCMainWndInterface* mainWnd, QObject* mainWndObject, 
     : IChildTabPage(parent, flags), m_pMainWndInterface(mainWnd), m_pMainWnd(mainWndObject)
 {
     Q_ASSERT_X(m_pMainWndInterface != nullptr, "ZCSessionTab", "m_pMainWndInterface != 0");
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("SessionUIFrame"));
+    setFixedSize(1281, 693);
+    // In a tab still waiting for its first show, held until then like the rest of its styling.
+    ZCDeferredPolish::Instance().SetStyleSheet(this, QStringLiteral("#SessionUIFrame\n{\n\tbackground:transparent;\n}"));
+    setFrameShape(QFrame::NoFrame);
+    setFrameShadow(QFrame::Plain);
+    setLineWidth(0);
+    // Heard from the start; a hidden page reads the list again when it shows.
+    if (m_pMainWnd)
+        connect(m_pMainWnd, SIGNAL(currentSessionChanged(const QString&, const bool&)), this,
+                SLOT(OnSessionListChanged(const QString&)));
+}
+
+void ZCSessionTab::EnsureForm()
+{
+    if (m_pList)
+        return;
     BuildForm();
 
     m_pModel = new QStandardItemModel(0, 1, this);
@@ -100,21 +120,18 @@ ZCSessionTab::ZCSessionTab(ZCMainWndInterface* mainWnd, QObject* mainWndObject, 
     connect(GetButton("SaveTemplateBtn"), &QPushButton::clicked, this, &ZCSessionTab::on_SaveTemplateBtn_clicked);
     connect(m_pModel, &QStandardItemModel::itemChanged, this, &ZCSessionTab::OnItemChanged);
     connect(m_pNotes, &ZCCustomMultiLineTextEdit::returnPressed, this, &ZCSessionTab::OnSessionNoteChanged);
-    if (m_pMainWnd)
-        connect(m_pMainWnd, SIGNAL(currentSessionChanged(const QString&, const bool&)), this,
-                SLOT(OnSessionListChanged(const QString&)));
+    tqMixerAppUtils::PlaceFormInTabOrder(this);
+}
+
+void ZCSessionTab::setVisible(bool visible)
+{
+    if (visible)
+        EnsureForm();
+    IChildTabPage::setVisible(visible);
 }
 
 void ZCSessionTab::BuildForm()
 {
-    if (objectName().isEmpty())
-        setObjectName(QStringLiteral("SessionUIFrame"));
-    setFixedSize(1281, 693);
-    setStyleSheet(QStringLiteral("#SessionUIFrame\n{\n\tbackground:transparent;\n}"));
-    setFrameShape(QFrame::NoFrame);
-    setFrameShadow(QFrame::Plain);
-    setLineWidth(0);
-
     for (const ButtonRow& row : kButtons)
     {
         auto* button = new QPushButton(QString::fromLatin1(row.caption), this);
@@ -165,15 +182,35 @@ void ZCSessionTab::BuildForm()
     }
 }
 
-QPushButton* ZCSessionTab::GetButton(const QString& objectName) const
+QPushButton* ZCSessionTab::GetButton(const QString& objectName)
 {
+    EnsureForm();
     return findChild<QPushButton*>(objectName, Qt::FindDirectChildrenOnly);
+}
+
+QTableView* ZCSessionTab::GetListView()
+{
+    EnsureForm();
+    return m_pList;
+}
+
+QTextEdit* ZCSessionTab::GetDetailsArea()
+{
+    EnsureForm();
+    return m_pDetails;
+}
+
+ZCCustomMultiLineTextEdit* ZCSessionTab::GetNotesArea()
+{
+    EnsureForm();
+    return m_pNotes;
 }
 
 // ---- Refresh -------------------------------------------------------------------------------------
 
 int ZCSessionTab::RefreshPage()
 {
+    EnsureForm();
     RefreshSessionList();
     ShowSelectedSessionNote();
     ShowSelectedSessionDetails();
@@ -276,7 +313,7 @@ int ZCSessionTab::GetSelectedSessionRow() const
 
 bool ZCSessionTab::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_pList->viewport() && event->type() == QEvent::MouseButtonRelease &&
+    if (m_pList && watched == m_pList->viewport() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         OnMouseLeftBtnReleasedOnLeftTableView();
     return IChildTabPage::eventFilter(watched, event);
@@ -284,6 +321,7 @@ bool ZCSessionTab::eventFilter(QObject* watched, QEvent* event)
 
 void ZCSessionTab::OnMouseLeftBtnReleasedOnLeftTableView()
 {
+    EnsureForm();
     m_SelectedRow = GetSelectedSessionRow();
     m_pDetails->clear();
     m_pNotes->clear();
@@ -336,6 +374,7 @@ void ZCSessionTab::ShowSessionNote()
 
 void ZCSessionTab::OnSessionNoteChanged()
 {
+    EnsureForm();
     const std::vector<int> rows = SelectedRows();
     const QString path = !rows.empty() && rows[0] >= 0 && rows[0] < m_SessionList.size() ? m_SessionList[rows[0]]
                                                                                           : QString();
@@ -391,6 +430,7 @@ void ZCSessionTab::OnSessionNameChangeRequested(int32_t row, const QString& newN
     }
     if (row < 0 || row >= m_SessionList.size())
         return;
+    EnsureForm();
     const QString oldPath = m_SessionList[row];
     const QString newPath = RenamedPath(oldPath, newName);
     if (newPath == oldPath)
@@ -450,6 +490,7 @@ void ZCSessionTab::OnOpenBtnClicked()
 
 void ZCSessionTab::OnLoadBtnClicked()
 {
+    EnsureForm();
     const int row = GetSelectedSessionRow();
     if (row < 0 || row >= m_SessionList.size())
         return;
@@ -466,6 +507,7 @@ void ZCSessionTab::OnSaveBtnClicked()
 
 void ZCSessionTab::OnSaveAsBtnClicked()
 {
+    EnsureForm();
     if (SaveAsSession(m_pMainWndInterface, this, false, QString()) == 0)
     {
         m_SelectedRow = GetSelectedSessionRow();
@@ -490,6 +532,7 @@ void ZCSessionTab::on_SaveTemplateBtn_clicked()
 
 void ZCSessionTab::OnClearBtnClicked()
 {
+    EnsureForm();
     const int answer = AskMsgBox(this,
                                  QStringLiteral("You are about to clear the recent session list. This action cannot be "
                                                 "undone. Press OK to proceed, or Cancel to abort."),

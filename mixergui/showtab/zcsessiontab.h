@@ -39,10 +39,16 @@ public:
     const QStringList& GetSessionList() const { return m_SessionList; }
     int GetHighlightedRow() const { return m_HighlightedRow; }
     int GetSelectedRow() const { return m_SelectedRow; }
-    QTableView* GetListView() const { return m_pList; }
-    QTextEdit* GetDetailsArea() const { return m_pDetails; }
-    ZCCustomMultiLineTextEdit* GetNotesArea() const { return m_pNotes; }
-    QPushButton* GetButton(const QString& objectName) const;
+    // The page's widgets are made when it first shows or when anything needs them first (each of
+    // these makes them): a start that never opens the page builds and styles none of them.
+    void EnsureForm();
+    bool HasForm() const { return m_pList != nullptr; }
+    QTableView* GetListView();
+    QTextEdit* GetDetailsArea();
+    ZCCustomMultiLineTextEdit* GetNotesArea();
+    QPushButton* GetButton(const QString& objectName);
+    // Made before the page shows, so its widgets show with it.
+    void setVisible(bool visible) override;
 
     // The path a rename to this name gives: the old folder, the name, the old extension (none when
     // the old file name has no dot). Empty when the name is not a plain file name of its own (empty,

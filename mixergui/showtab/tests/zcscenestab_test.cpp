@@ -701,22 +701,8 @@ TEST_F(ScenesPage, TheFormIsMadeOnTheFirstShowAsTheFormMadeWithThePageAndShowsWh
     ASSERT_EQ(StartEngine(), 0);
     m_pWnd = std::make_unique<ZCScenesPageWnd>(m_pRx);
     ZCSceneSignals sceneSignals;
-    // Each window: a button before the page, the page, a button after it. The first page's form is
-    // made at once, as it was made with the page; the second's when it shows.
-    QWidget windows[2];
-    ZCScenesTab* pages[2];
-    QPushButton* befores[2];
-    for (int i = 0; i < 2; ++i)
-    {
-        befores[i] = new QPushButton(&windows[i]);
-        befores[i]->setObjectName(QStringLiteral("before"));
-        pages[i] = new ZCScenesTab(m_pWnd.get(), &sceneSignals, &windows[i]);
-        pages[i]->hide();
-        if (i == 0)
-            pages[i]->EnsureForm();
-        (new QPushButton(&windows[i]))->setObjectName(QStringLiteral("after"));
-    }
-    ZCScenesTab* page = pages[1];
+    ZCFormPair<ZCScenesTab> pair([&](QWidget* window) { return new ZCScenesTab(m_pWnd.get(), &sceneSignals, window); });
+    ZCScenesTab* page = pair.Late();
     EXPECT_TRUE(page->findChildren<QPushButton*>().isEmpty()) << "nothing of the form is made before it shows";
     EXPECT_EQ(page->objectName(), QStringLiteral("scene_scope_frame"));
     EXPECT_EQ(page->size(), QSize(1281, 693));
@@ -728,22 +714,19 @@ TEST_F(ScenesPage, TheFormIsMadeOnTheFirstShowAsTheFormMadeWithThePageAndShowsWh
     EXPECT_FALSE(page->HasForm());
     EXPECT_EQ(page->GetSelectedScene(), 3);
 
-    for (QWidget& window : windows)
-        window.show();
-    pages[0]->show();
-    page->show();
+    pair.Show();
     ASSERT_TRUE(page->HasForm());
     EXPECT_TRUE(page->GetSceneTableView()->isVisible());
     EXPECT_TRUE(page->GetNotesEditor()->isVisible());
     EXPECT_EQ(ZCSceneTableView::GetSelectedRowSet(page->GetSceneTableView()), std::set<int>{3});
     EXPECT_TRUE(page->GetMIDIButton()->isChecked());
     // As on the page whose form was there when it was told.
-    EXPECT_EQ(ZCSceneTableView::GetSelectedRowSet(pages[0]->GetSceneTableView()), std::set<int>{3});
-    EXPECT_TRUE(pages[0]->GetMIDIButton()->isChecked());
+    EXPECT_EQ(ZCSceneTableView::GetSelectedRowSet(pair.Eager()->GetSceneTableView()), std::set<int>{3});
+    EXPECT_TRUE(pair.Eager()->GetMIDIButton()->isChecked());
 
-    EXPECT_EQ(FormLayout(page), FormLayout(pages[0]));
-    const std::vector<std::string> order = TabOrder(befores[1]);
-    EXPECT_EQ(order, TabOrder(befores[0]));
+    EXPECT_EQ(FormLayout(page), FormLayout(pair.Eager()));
+    const std::vector<std::string> order = pair.LateTabOrder();
+    EXPECT_EQ(order, pair.EagerTabOrder());
     ASSERT_GT(order.size(), 150u);
     EXPECT_EQ(order[1], "InputChannel_Btn_1");
     const auto allNone = std::find(order.begin(), order.end(), "AllNoneScopeBtn");

@@ -22,6 +22,7 @@
 #include "commonutils_msgbox.h"
 #include "commonutils_sessions.h"
 #include "zccustommultilinetextedit.h"
+#include "zcformcomparison.h"
 #include "zcscripteddialogs.h"
 #include "zcsessionlinkedwnd.h"
 #include "zcsessiontab.h"
@@ -196,6 +197,49 @@ TEST_F(SessionTabTest, SaveAsSelectsTheNewSessionAndLoadCanLoadIt)
     ASSERT_EQ(m_pPage->GetSessionList().value(0), m_Sessions + "/Finale.qrv");
     EXPECT_EQ(selectedRows(), QList<int>{0});
     EXPECT_TRUE(Button("LoadBtn")->isEnabled());
+}
+
+// The page's form is made when it first shows, or when something needs a widget of it: in the
+// window's tab order, stacking and geometry it is the form made with the page, and a session saved
+// while it was hidden and formless is listed and marked when it shows.
+TEST_F(SessionTabTest, TheFormIsMadeOnTheFirstShowAsTheFormMadeWithThePageAndListsWhatCameBefore)
+{
+    SessionSignals signalSource;
+    ZCFormPair<ZCSessionTab> pair(
+        [&](QWidget* window) { return new ZCSessionTab(m_pWnd.get(), &signalSource, window); });
+    ZCSessionTab* page = pair.Late();
+    EXPECT_FALSE(page->HasForm());
+    EXPECT_TRUE(page->findChildren<QWidget*>().isEmpty()) << "nothing of the form is made before it shows";
+    EXPECT_EQ(page->objectName(), QStringLiteral("SessionUIFrame"));
+    EXPECT_EQ(page->size(), QSize(1281, 693));
+
+    const QString gala = SaveAs("Gala", 0.3);
+    emit signalSource.currentSessionChanged(gala, false);
+    EXPECT_FALSE(page->HasForm());
+
+    pair.Show();
+    ASSERT_TRUE(page->HasForm());
+    EXPECT_TRUE(page->GetListView()->isVisible());
+    EXPECT_EQ(page->GetSessionList(), QStringList{gala});
+    EXPECT_EQ(page->GetHighlightedRow(), 0);
+    EXPECT_EQ(page->GetListView()->model()->index(0, 0).data().toString(), "Gala");
+    EXPECT_TRUE(page->GetButton("LoadBtn")->isEnabled());
+
+    EXPECT_EQ(FormLayout(page), FormLayout(pair.Eager()));
+    const std::vector<std::string> order = pair.LateTabOrder();
+    EXPECT_EQ(order, pair.EagerTabOrder());
+    ASSERT_GT(order.size(), 12u);
+    EXPECT_EQ(order[1], "HistoryBtn");
+    EXPECT_EQ(order.back(), "after");
+    page->hide();
+    page->show();
+    EXPECT_EQ(page->findChildren<QTableView*>(QStringLiteral("LeftTableView")).size(), 1);
+
+    // A page never shown makes its form when a widget of it is first asked for.
+    ZCSessionTab hidden(m_pWnd.get(), &signalSource);
+    ASSERT_NE(hidden.GetButton("LoadBtn"), nullptr);
+    EXPECT_TRUE(hidden.HasForm());
+    EXPECT_NE(hidden.GetNotesArea(), nullptr);
 }
 
 TEST_F(SessionTabTest, ACurrentSessionOutsideTheListMovesNoMark)

@@ -12,7 +12,10 @@
 
 #include "zcfakemainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
+#include "zcrecallsafetab.h"
 #include "zcscenestab.h"
+#include "zcscoperecallsafecommon.h"
+#include "zcsessiontab.h"
 #include "zcshowtab.h"
 #include "zssurfacecontrolinfo.h"
 
@@ -117,6 +120,30 @@ TEST_F(ShowTabTest, TheSelectorWearsItsSheetFromTheTabsFirstShowOn)
     EXPECT_TRUE(selector->styleSheet().contains(QStringLiteral("show_tab_view_selector_btn_off.png")));
     // Its buttons are styled by it: their text takes the sheet's grey.
     EXPECT_EQ(m_pShow->GetSelectorButton(1)->palette().color(QPalette::ButtonText), QColor(190, 190, 190));
+}
+
+// A start builds none of the pages' forms: each is made when its page first shows.
+TEST_F(ShowTabTest, EachPageMakesItsFormWhenItFirstShows)
+{
+    auto* scenes = dynamic_cast<ZCScenesTab*>(Page(eChildPageScenes));
+    auto* recallSafe = Page(eChildPageRecallSafe);
+    auto* sessions = dynamic_cast<ZCSessionTab*>(Page(eChildPageSessions));
+    ASSERT_NE(scenes, nullptr);
+    ASSERT_NE(sessions, nullptr);
+    const auto made = [&] {
+        return std::vector<bool>{scenes->HasForm(), recallSafe->findChild<ZCScopeRecallSafeCommon*>() != nullptr,
+                                 sessions->HasForm()};
+    };
+    EXPECT_EQ(made(), (std::vector<bool>{false, false, false}));
+    m_pShow->show();
+    EXPECT_EQ(made(), (std::vector<bool>{true, false, false}));
+    EXPECT_TRUE(scenes->GetSceneTableView()->isVisible());
+    QTest::mouseClick(m_pShow->GetSelectorButton(1), Qt::LeftButton);
+    EXPECT_EQ(made(), (std::vector<bool>{true, true, false}));
+    QTest::mouseClick(m_pShow->GetSelectorButton(2), Qt::LeftButton);
+    EXPECT_EQ(made(), (std::vector<bool>{true, true, true}));
+    EXPECT_TRUE(sessions->GetListView()->isVisible());
+    EXPECT_FALSE(scenes->GetSceneTableView()->isVisible());
 }
 
 TEST_F(ShowTabTest, SelectorClickSwitchesPageAndBackground)

@@ -3,6 +3,7 @@
 // widgets with their stacking and places.
 #pragma once
 
+#include <QPushButton>
 #include <QRect>
 #include <QWidget>
 
@@ -42,3 +43,43 @@ inline std::vector<std::string> FormLayout(QWidget* page)
     }
     return widgets;
 }
+
+// Two windows alike, each a button "before", the page and a button "after". The first page's form
+// is made at once, as when the form came with the page; the second's waits for its first show or
+// need. The windows own what is in them.
+template <class Page>
+class ZCFormPair
+{
+public:
+    template <class Make>
+    explicit ZCFormPair(Make make)
+    {
+        for (int i = 0; i < 2; ++i)
+        {
+            m_Befores[i] = new QPushButton(&m_Windows[i]);
+            m_Befores[i]->setObjectName(QStringLiteral("before"));
+            m_Pages[i] = make(&m_Windows[i]);
+            m_Pages[i]->hide();
+            if (i == 0)
+                m_Pages[i]->EnsureForm();
+            (new QPushButton(&m_Windows[i]))->setObjectName(QStringLiteral("after"));
+        }
+    }
+    Page* Eager() const { return m_Pages[0]; }
+    Page* Late() const { return m_Pages[1]; }
+    std::vector<std::string> EagerTabOrder() const { return TabOrder(m_Befores[0]); }
+    std::vector<std::string> LateTabOrder() const { return TabOrder(m_Befores[1]); }
+    // Both windows and both pages show.
+    void Show()
+    {
+        for (QWidget& window : m_Windows)
+            window.show();
+        for (Page* page : m_Pages)
+            page->show();
+    }
+
+private:
+    QWidget m_Windows[2];
+    Page* m_Pages[2] = {};
+    QPushButton* m_Befores[2] = {};
+};
