@@ -301,7 +301,9 @@ QFrame* ZCMixerGUIBuilder_KQ4::CreatePatchTab(ZCMainWndInterface* intf, QObject*
         columns->SetMultiSelect(true);
     }
     tab->SetColSelectorPanel(columns);
-    auto* grid = new QFrame();
+    // Made in the page too: the grid control is built inside it, and moving the frame into the page
+    // afterwards would carry every widget of the control into the window once more.
+    auto* grid = new QFrame(tab->GetPageFrame());
     grid->resize(1106, 589);
     grid->setFixedSize(1106, 589);
     tab->SetMatrixControlFrame(grid);
