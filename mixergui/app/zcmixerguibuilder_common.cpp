@@ -51,15 +51,18 @@ QWidget* ZCMixerGUIBuilder_KQ4::CreateMainPanel(ZCMainWndInterface* pMainWndIntf
     panel->SetLeftMargin(10);
     panel->SetTopMargin(27);
     panel->SetSpacing(2);
-    for (const ZSMainSelectorButton& entry : m_MainSelectorButtons)
-    {
-        auto* button = new QToolButton(panel);
-        button->resize(58, 53);
-        button->setFixedSize(58, 53);
-        button->setCheckable(true);
-        ZCDeferredPolish::Instance().SetStyleSheet(button, entry.m_StyleSheet);
-        panel->AddPanelButton(button, entry.m_Id);
-    }
+    // Made when the panel first shows (or its buttons are first asked for).
+    panel->SetButtonMaker([buttons = m_MainSelectorButtons](ZCMainPanel& owner) {
+        for (const ZSMainSelectorButton& entry : buttons)
+        {
+            auto* button = new QToolButton(&owner);
+            button->resize(58, 53);
+            button->setFixedSize(58, 53);
+            button->setCheckable(true);
+            ZCDeferredPolish::Instance().SetStyleSheet(button, entry.m_StyleSheet);
+            owner.AddPanelButton(button, entry.m_Id);
+        }
+    });
     return panel;
 }
 

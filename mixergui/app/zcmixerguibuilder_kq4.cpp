@@ -321,10 +321,7 @@ QWidget* ZCMixerGUIBuilder_KQ4::CreateMainSelectorPanel(ZCMainWndInterface* intf
     QWidget* pBtnPanel = CreateMainPanel(intf, emitter, parent);
     KQ4_ASSERT(pBtnPanel != 0);
     if (auto* panel = qobject_cast<ZCMainPanel*>(pBtnPanel))
-    {
-        if (QAbstractButton* first = panel->ButtonGroup()->button(0))
-            first->setChecked(true);
-    }
+        panel->CheckButton(0);
     return pBtnPanel;
 }
 

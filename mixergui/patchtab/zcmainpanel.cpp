@@ -4,6 +4,11 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QShowEvent>
+
+#include <utility>
+
+#include "zcpatchtaborder.h"
 
 ZCMainPanel::ZCMainPanel(ZCMainWndInterface*, QObject*, QWidget* parent, Qt::WindowFlags flags)
     : QFrame(parent, flags)
@@ -34,6 +39,60 @@ void ZCMainPanel::AddPanelButton(QAbstractButton* button, int id)
         return;
     m_pBtnGrp->addButton(button, id);
     m_pInnerLayout->addWidget(button);
+}
+
+void ZCMainPanel::SetButtonMaker(std::function<void(ZCMainPanel&)> maker)
+{
+    m_ButtonMaker = std::move(maker);
+    if (isVisible())
+        EnsureButtons();
+}
+
+void ZCMainPanel::EnsureButtons()
+{
+    if (!m_ButtonMaker)
+        return;
+    const std::function<void(ZCMainPanel&)> maker = std::move(m_ButtonMaker);
+    m_ButtonMaker = nullptr;
+    maker(*this);
+    std::vector<QWidget*> buttons;
+    for (QAbstractButton* button : m_pBtnGrp->buttons())
+        buttons.push_back(button);
+    PlaceInTabOrderAt(this, buttons);
+    if (QAbstractButton* button = m_pBtnGrp->button(m_PendingCheck))
+        button->setChecked(true);
+    m_PendingCheck = -1;
+    if (isVisible())
+    {
+        // Shown and placed before the panel first paints.
+        for (QWidget* button : buttons)
+            button->show();
+        if (layout())
+            layout()->activate();
+    }
+}
+
+void ZCMainPanel::CheckButton(int id)
+{
+    if (m_ButtonMaker)
+    {
+        m_PendingCheck = id;
+        return;
+    }
+    if (QAbstractButton* button = m_pBtnGrp->button(id))
+        button->setChecked(true);
+}
+
+QButtonGroup* ZCMainPanel::ButtonGroup()
+{
+    EnsureButtons();
+    return m_pBtnGrp;
+}
+
+void ZCMainPanel::showEvent(QShowEvent* event)
+{
+    EnsureButtons();
+    QFrame::showEvent(event);
 }
 
 void ZCMainPanel::SetSpacing(int spacing)

@@ -1,10 +1,12 @@
 // The patch tab's main selector: a row of picture buttons, one per group of views, in an
-// exclusive group; a click is reported by the button's id.
+// exclusive group; a click is reported by the button's id. Given a maker, the panel makes its
+// buttons when it first shows or when something needs them first, so a hidden page makes none.
 #pragma once
 
 #include <QFrame>
 
 #include <cstdint>
+#include <functional>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -20,10 +22,17 @@ public:
                 Qt::WindowFlags flags = Qt::WindowFlags());
 
     void AddPanelButton(QAbstractButton* button, int id);
+    // The buttons are made by the maker (which adds each with AddPanelButton) when first needed.
+    void SetButtonMaker(std::function<void(ZCMainPanel&)> maker);
+    void EnsureButtons();
+    bool ButtonsMade() const { return !m_ButtonMaker; }
+    // Checks the button of the id, now or once the buttons are made.
+    void CheckButton(int id);
     void SetSpacing(int spacing);
     void SetLeftMargin(int left);
     void SetTopMargin(int top);
-    QButtonGroup* ButtonGroup() const { return m_pBtnGrp; }
+    // The group of the buttons (made first).
+    QButtonGroup* ButtonGroup();
 
 signals:
     void panelButtonClicked(int32_t btnId);
@@ -31,7 +40,12 @@ signals:
 public slots:
     void OnPanelButtonClicked(int btnId);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    std::function<void(ZCMainPanel&)> m_ButtonMaker;
+    int m_PendingCheck = -1;
     QButtonGroup* m_pBtnGrp = nullptr;
     QFrame* m_pInnerFrame = nullptr;
     QHBoxLayout* m_pOuterLayout = nullptr;

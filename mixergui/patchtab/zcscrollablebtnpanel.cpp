@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "zcpatchtaborder.h"
 #include "zcsubviewpanel.h"
 #include "zlog.h"
 
@@ -140,25 +141,16 @@ void ZCScrollableBtnPanel::EnsureButtons()
 
 void ZCScrollableBtnPanel::MakeButtons()
 {
-    // Made after the rest of the window, the buttons would come last in its tab order: they go
-    // where the strip stands instead, after the nearest widget before it that takes the focus.
-    QWidget* before = m_pStrip->previousInFocusChain();
-    while (before != m_pStrip && before != window() && before->focusPolicy() == Qt::NoFocus)
-        before = before->previousInFocusChain();
-    if (before == m_pStrip || before == window())
-        before = nullptr;
+    std::vector<QWidget*> made;
     for (const ZSSelectorBtn& record : m_Records)
     {
         QToolButton* button = CreateButton(record);
         AddButton(button);
         if (record.iBtnId != -1)
             m_pBtnGrp->addButton(button, record.iBtnId);
-        if (before && button->focusPolicy() != Qt::NoFocus)
-        {
-            QWidget::setTabOrder(before, button);
-            before = button;
-        }
+        made.push_back(button);
     }
+    PlaceInTabOrderAt(m_pStrip, made);
 }
 
 QButtonGroup* ZCScrollableBtnPanel::ButtonGroup()

@@ -74,6 +74,66 @@ TEST(MainPanel, ButtonsReportTheirIdsAndStayExclusive)
     panel.ButtonGroup()->removeButton(&b);
 }
 
+TEST(MainPanel, AMakersButtonsComeAtTheFirstShowWithTheCheckGivenBeforeAndInTheTabOrderOfButtonsMadeAtOnce)
+{
+    struct ZSWindow
+    {
+        QWidget window;
+        QPushButton* before = nullptr;
+        ZCMainPanel* panel = nullptr;
+    } windows[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        ZSWindow& w = windows[i];
+        w.window.resize(400, 100);
+        w.before = new QPushButton(&w.window);
+        w.before->setObjectName(QStringLiteral("before"));
+        w.panel = new ZCMainPanel(nullptr, nullptr, &w.window);
+        w.panel->setFixedSize(316, 79);
+        w.panel->SetLeftMargin(10);
+        w.panel->SetTopMargin(27);
+        w.panel->SetSpacing(2);
+        w.panel->SetButtonMaker([](ZCMainPanel& owner) {
+            for (int id = 0; id < 5; ++id)
+            {
+                auto* button = new QToolButton(&owner);
+                button->setObjectName(QStringLiteral("main%1").arg(id));
+                button->setFixedSize(58, 53);
+                button->setCheckable(true);
+                owner.AddPanelButton(button, id);
+            }
+        });
+        if (i == 0)
+            w.panel->EnsureButtons();
+        w.panel->CheckButton(3);
+        new QPushButton(&w.window);
+        w.window.findChildren<QPushButton*>().last()->setObjectName(QStringLiteral("after"));
+    }
+    ZSWindow& lazy = windows[1];
+    EXPECT_FALSE(lazy.panel->ButtonsMade());
+    EXPECT_TRUE(lazy.panel->findChildren<QToolButton*>().isEmpty()) << "nothing is made before the show";
+    QSignalSpy clicked(lazy.panel, &ZCMainPanel::panelButtonClicked);
+    for (ZSWindow& w : windows)
+        w.window.show();
+    ASSERT_TRUE(lazy.panel->ButtonsMade());
+    QButtonGroup* group = lazy.panel->ButtonGroup();
+    ASSERT_EQ(5, group->buttons().size());
+    EXPECT_EQ(3, group->checkedId());
+    EXPECT_EQ(windows[0].panel->ButtonGroup()->checkedId(), group->checkedId());
+    for (int id = 0; id < 5; ++id)
+    {
+        EXPECT_TRUE(group->button(id)->isVisible()) << id;
+        EXPECT_EQ(windows[0].panel->ButtonGroup()->button(id)->geometry(), group->button(id)->geometry()) << id;
+    }
+    EXPECT_EQ(QRect(10, 27, 58, 53), group->button(0)->geometry());
+    const std::vector<std::string> order = TabOrderFrom(lazy.before);
+    EXPECT_EQ(TabOrderFrom(windows[0].before), order);
+    EXPECT_EQ((std::vector<std::string>{"before", "main0", "main1", "main2", "main3", "main4", "after"}), order);
+    QTest::mouseClick(group->button(1), Qt::LeftButton);
+    ASSERT_EQ(1, clicked.count());
+    EXPECT_EQ(1, clicked.at(0).at(0).toInt());
+}
+
 TEST(SubViewPanel, TheWheelStepsOneButtonOnlyWhileButtonsAreHidden)
 {
     auto panel = MakePanel(true);
