@@ -8,7 +8,7 @@
 
 #include <utility>
 
-#include "zcpatchtaborder.h"
+#include "zcformtaborder.h"
 
 ZCMainPanel::ZCMainPanel(ZCMainWndInterface*, QObject*, QWidget* parent, Qt::WindowFlags flags)
     : QFrame(parent, flags)
@@ -55,17 +55,14 @@ void ZCMainPanel::EnsureButtons()
     const std::function<void(ZCMainPanel&)> maker = std::move(m_ButtonMaker);
     m_ButtonMaker = nullptr;
     maker(*this);
-    std::vector<QWidget*> buttons;
-    for (QAbstractButton* button : m_pBtnGrp->buttons())
-        buttons.push_back(button);
-    PlaceInTabOrderAt(this, buttons);
+    tqMixerAppUtils::PlaceFormInTabOrder(this);
     if (QAbstractButton* button = m_pBtnGrp->button(m_PendingCheck))
         button->setChecked(true);
     m_PendingCheck = -1;
     if (isVisible())
     {
         // Shown and placed before the panel first paints.
-        for (QWidget* button : buttons)
+        for (QAbstractButton* button : m_pBtnGrp->buttons())
             button->show();
         if (layout())
             layout()->activate();

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "zcpatchtaborder.h"
+#include "zcformtaborder.h"
 #include "zcsubviewpanel.h"
 #include "zlog.h"
 
@@ -141,16 +141,15 @@ void ZCScrollableBtnPanel::EnsureButtons()
 
 void ZCScrollableBtnPanel::MakeButtons()
 {
-    std::vector<QWidget*> made;
     for (const ZSSelectorBtn& record : m_Records)
     {
         QToolButton* button = CreateButton(record);
         AddButton(button);
         if (record.iBtnId != -1)
             m_pBtnGrp->addButton(button, record.iBtnId);
-        made.push_back(button);
     }
-    PlaceInTabOrderAt(m_pStrip, made);
+    // The strip holds the new buttons alone: the old ones are gone.
+    tqMixerAppUtils::PlaceFormInTabOrder(m_pStrip);
 }
 
 QButtonGroup* ZCScrollableBtnPanel::ButtonGroup()
