@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QMessageBox>
 #include <QSplashScreen>
+#include <QThread>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
 
@@ -121,6 +122,14 @@ ZCMixerApp::~ZCMixerApp()
     tqNative::SetPopupChooser(nullptr);  // its QMenus need this application
     m_pActivationServer.reset();
     // The recovery handler goes with the members: it removes the marker last.
+}
+
+bool ZCMixerApp::notify(QObject* receiver, QEvent* event)
+{
+    if (QThread::currentThread() != thread())
+        return QApplication::notify(receiver, event);
+    const ZCStartupEventScope scope;
+    return QApplication::notify(receiver, event);
 }
 
 QWidget* ZCMixerApp::GetMainWndWidget() const

@@ -94,6 +94,9 @@ public:
     void OpenAllIOWindows() override;
 
     bool eventFilter(QObject* object, QEvent* event) override;
+    // Every event, as QApplication dispatches it; on the GUI thread also marked for the start-up's
+    // first-paint report.
+    bool notify(QObject* receiver, QEvent* event) override;
     bool nativeEventFilter(const QByteArray& eventType, void* message, long* result) override;
     bool event(QEvent* event) override;
 
