@@ -682,35 +682,21 @@ TEST(SettingsTabFormTest, WhatTheMainWindowTellsAHiddenPageIsOnItsFormWhenTheFor
 TEST(SettingsTabFormTest, AFormMadeAtTheFirstShowStandsAsOneMadeWithThePageAndAnswersTheSurfaces)
 {
     ZCSettingsWnd wnd;
-    // Each window: a button before the page, the page, a button after it; the first page's form
-    // is made with the page, the second's when the page shows.
-    QWidget windows[2];
-    ZCSettingsTab_KQ4VN* pages[2];
-    QPushButton* befores[2];
-    for (int i = 0; i < 2; ++i)
-    {
-        befores[i] = new QPushButton(&windows[i]);
-        befores[i]->setObjectName(QStringLiteral("before"));
-        pages[i] = new ZCSettingsTab_KQ4VN(&wnd, nullptr, &windows[i]);
-        pages[i]->setObjectName(QStringLiteral("MixerSettingsTab_KQ4"));
-        pages[i]->hide();
-        if (i == 0)
-            pages[i]->EnsureForm();
-        new QPushButton(&windows[i]);
-        windows[i].findChildren<QPushButton*>().last()->setObjectName(QStringLiteral("after"));
-        pages[i]->BuildControlMaps();
-    }
-    EXPECT_FALSE(pages[1]->FormMade());
-    for (QWidget& window : windows)
-        window.show();
-    pages[1]->show();
-    pages[0]->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&windows[1]));
-    EXPECT_TRUE(pages[1]->FormMade());
-    EXPECT_EQ(FormLayout(pages[1]), FormLayout(pages[0]));
-    ASSERT_GT(FormLayout(pages[1]).size(), 20u);
-    const std::vector<std::string> order = TabOrder(befores[1]);
-    EXPECT_EQ(order, TabOrder(befores[0]));
+    ZCFormPair<ZCSettingsTab_KQ4VN> pair([&](QWidget* window) {
+        auto* page = new ZCSettingsTab_KQ4VN(&wnd, nullptr, window);
+        page->setObjectName(QStringLiteral("MixerSettingsTab_KQ4"));
+        return page;
+    });
+    for (ZCSettingsTab_KQ4VN* page : {pair.Eager(), pair.Late()})
+        page->BuildControlMaps();
+    EXPECT_FALSE(pair.Late()->FormMade());
+    pair.Show();
+    ASSERT_TRUE(pair.WaitForExposed());
+    EXPECT_TRUE(pair.Late()->FormMade());
+    EXPECT_EQ(FormLayout(pair.Late()), FormLayout(pair.Eager()));
+    ASSERT_GT(FormLayout(pair.Late()).size(), 20u);
+    const std::vector<std::string> order = pair.LateTabOrder();
+    EXPECT_EQ(order, pair.EagerTabOrder());
     ASSERT_GT(order.size(), 15u);
     EXPECT_EQ(order.back(), "after");
     EXPECT_LT(std::find(order.begin(), order.end(), "m_pChannelRadioButtonBig"),

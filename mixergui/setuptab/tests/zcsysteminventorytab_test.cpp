@@ -803,32 +803,17 @@ TEST_F(InventoryTabTest, WhatTheEngineTellsAHiddenPageShowsWhenItsFormIsMadeAtTh
 TEST(InventoryFormTest, AFormMadeAtTheFirstShowStandsAsOneMadeWithThePage)
 {
     ZCRecordingMainWnd wnd;
-    // Each window: a button before the page, the page, a button after it; the first page's form
-    // is made with the page, the second's when the page shows.
-    QWidget windows[2];
-    ZCSystemInventoryTab* pages[2];
-    QPushButton* befores[2];
-    for (int i = 0; i < 2; ++i)
-    {
-        befores[i] = new QPushButton(&windows[i]);
-        befores[i]->setObjectName(QStringLiteral("before"));
-        pages[i] = new ZCSystemInventoryTab(&wnd, nullptr, QStringLiteral("FOH"), 1120, 693, &windows[i]);
-        if (i == 0)
-            pages[i]->EnsureForm();
-        new QPushButton(&windows[i]);
-        windows[i].findChildren<QPushButton*>().last()->setObjectName(QStringLiteral("after"));
-    }
-    EXPECT_FALSE(pages[1]->FormMade());
-    for (QWidget& window : windows)
-    {
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-    ASSERT_TRUE(pages[1]->FormMade());
-    EXPECT_TRUE(pages[1]->QuitButton()->isVisible());
-    EXPECT_EQ(FormLayout(pages[1]), FormLayout(pages[0]));
-    const std::vector<std::string> order = TabOrder(befores[1]);
-    EXPECT_EQ(order, TabOrder(befores[0]));
+    ZCFormPair<ZCSystemInventoryTab> pair([&](QWidget* window) {
+        return new ZCSystemInventoryTab(&wnd, nullptr, QStringLiteral("FOH"), 1120, 693, window);
+    });
+    EXPECT_FALSE(pair.Late()->FormMade());
+    pair.Show();
+    ASSERT_TRUE(pair.WaitForExposed());
+    ASSERT_TRUE(pair.Late()->FormMade());
+    EXPECT_TRUE(pair.Late()->QuitButton()->isVisible());
+    EXPECT_EQ(FormLayout(pair.Late()), FormLayout(pair.Eager()));
+    const std::vector<std::string> order = pair.LateTabOrder();
+    EXPECT_EQ(order, pair.EagerTabOrder());
     ASSERT_GT(order.size(), 3u);
     EXPECT_EQ(order[1], "cbLan");
     EXPECT_EQ(std::count(order.begin(), order.end(), "after"), 1);

@@ -413,36 +413,21 @@ TEST_F(UISettingsTabTest, RenamingAChannelAKeyRefersToTellsTheConsoleOnceAndAHid
 TEST(UISettingsTabFormTest, TheFormIsMadeWhenThePageFirstShowsOrAnAnswerArrivesInItsPlaceInTheTabOrder)
 {
     ZCUIWnd wnd;
-    // Each window: a button before the page, the page, a button after it; the first page's form is
-    // made at once, as it was made with the page, the second's when it shows.
-    QWidget windows[2];
-    ZCUISettingsTab* pages[2];
-    QPushButton* befores[2];
-    for (int i = 0; i < 2; ++i)
-    {
-        befores[i] = new QPushButton(&windows[i]);
-        befores[i]->setObjectName(QStringLiteral("before"));
-        pages[i] = new ZCUISettingsTab(&wnd, nullptr, &windows[i]);
-        pages[i]->hide();
-        if (i == 0)
-            pages[i]->EnsureForm();
-        new QPushButton(&windows[i]);
-        windows[i].findChildren<QPushButton*>().last()->setObjectName(QStringLiteral("after"));
-        pages[i]->BuildControlMaps();
-    }
-    ZCUISettingsTab* page = pages[1];
+    ZCFormPair<ZCUISettingsTab> pair([&](QWidget* window) { return new ZCUISettingsTab(&wnd, nullptr, window); });
+    for (ZCUISettingsTab* each : {pair.Eager(), pair.Late()})
+        each->BuildControlMaps();
+    ZCUISettingsTab* page = pair.Late();
     EXPECT_TRUE(page->findChildren<QWidget*>().isEmpty()) << "nothing of the form is made before it shows";
     EXPECT_EQ(page->objectName(), QStringLiteral("UISettingsTab"));
-    windows[1].show();
-    page->show();
+    pair.Show();
     auto* first = page->findChild<QRadioButton*>(QStringLiteral("m_pInMeterPreTrimRadioButton"));
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isVisible());
     EXPECT_TRUE(first->isChecked());
     EXPECT_EQ(first->geometry(), QRect(168, 64, 60, 36));
     EXPECT_TRUE(page->findChild<QGroupBox*>(QStringLiteral("groupBox_delayUnit"))->isVisible());
-    const std::vector<std::string> order = TabOrder(befores[1]);
-    EXPECT_EQ(order, TabOrder(befores[0]));
+    const std::vector<std::string> order = pair.LateTabOrder();
+    EXPECT_EQ(order, pair.EagerTabOrder());
     ASSERT_GT(order.size(), 20u);
     EXPECT_EQ(order[1], "m_pInMeterPreTrimRadioButton");
     EXPECT_EQ(order.back(), "after");

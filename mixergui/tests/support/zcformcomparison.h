@@ -5,6 +5,7 @@
 
 #include <QPushButton>
 #include <QRect>
+#include <QTest>
 #include <QWidget>
 
 #include <string>
@@ -76,6 +77,14 @@ public:
             window.show();
         for (Page* page : m_Pages)
             page->show();
+    }
+    // Whether both windows, shown, reached the screen (a bound of their own each).
+    bool WaitForExposed()
+    {
+        for (QWidget& window : m_Windows)
+            if (!QTest::qWaitForWindowExposed(&window))
+                return false;
+        return true;
     }
 
 private:
