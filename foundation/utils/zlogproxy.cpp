@@ -6,39 +6,78 @@
 #include <dlfcn.h>
 #include <link.h>
 #include <pthread.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace tqTarnoV12_3_0_112 {
 namespace Utils {
+
+namespace {
+
+// Looks an address up in the loaded objects' program headers. dladdr would answer the same, but
+// it also searches the object's whole symbol table for the nearest symbol, and every module asks
+// while it loads: with a program that exports thousands of symbols that search is most of the
+// cost of making the modules' proxies.
+struct ZSModuleQuery
+{
+    uintptr_t m_Address;
+    bool m_bMainOnly;  // the main program is the first object the iteration visits
+    bool m_bFound;
+    uintptr_t m_Base;
+};
+
+int FindModuleOfAddress(dl_phdr_info* info, size_t, void* data)
+{
+    auto* query = static_cast<ZSModuleQuery*>(data);
+    uintptr_t lowest = UINTPTR_MAX;
+    bool holds = false;
+    for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i)
+    {
+        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+        if (segment.p_type != PT_LOAD)
+            continue;
+        const uintptr_t begin = info->dlpi_addr + segment.p_vaddr;
+        if (query->m_Address >= begin && query->m_Address - begin < segment.p_memsz)
+            holds = true;
+        if (segment.p_vaddr < lowest)
+            lowest = segment.p_vaddr;
+    }
+    if (holds)
+    {
+        // Where the object's first segment is mapped: the loader's (and dladdr's) base address.
+        const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+        query->m_bFound = true;
+        query->m_Base = info->dlpi_addr + (lowest & ~(page - 1));
+        return 1;
+    }
+    return query->m_bMainOnly ? 1 : 0;
+}
+
+}  // namespace
 
 ZTLoggerEntryFunc TLogFindMainModuleEntry()
 {
     void* mainHandle = dlopen(nullptr, RTLD_NOW);
     if (mainHandle == nullptr)
         return nullptr;
-    ZTLoggerEntryFunc entry = nullptr;
     // A global look-up also searches the libraries loaded with the program: the hit must lie in
     // the main module itself.
     void* symbol = dlsym(mainHandle, "tlog_get_logger_proxy_instance_v8");
-    link_map* mainMap = nullptr;
-    if (symbol != nullptr && dlinfo(mainHandle, RTLD_DI_LINKMAP, &mainMap) == 0)
-    {
-        Dl_info info;
-        link_map* symbolMap = nullptr;
-        if (dladdr1(symbol, &info, reinterpret_cast<void**>(&symbolMap), RTLD_DL_LINKMAP) != 0 && symbolMap == mainMap)
-            entry = reinterpret_cast<ZTLoggerEntryFunc>(symbol);
-    }
     dlclose(mainHandle);
-    return entry;
+    if (symbol == nullptr)
+        return nullptr;
+    ZSModuleQuery query{reinterpret_cast<uintptr_t>(symbol), true, false, 0};
+    dl_iterate_phdr(&FindModuleOfAddress, &query);
+    return query.m_bFound ? reinterpret_cast<ZTLoggerEntryFunc>(symbol) : nullptr;
 }
 
 void* TLogModuleBase(const void* addr)
 {
-    Dl_info info;
-    if (dladdr(addr, &info) == 0)
-        return nullptr;
-    return info.dli_fbase;
+    ZSModuleQuery query{reinterpret_cast<uintptr_t>(addr), false, false, 0};
+    dl_iterate_phdr(&FindModuleOfAddress, &query);
+    return query.m_bFound ? reinterpret_cast<void*>(query.m_Base) : nullptr;
 }
 
 namespace {

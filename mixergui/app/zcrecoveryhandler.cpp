@@ -63,18 +63,11 @@ std::string HostProgramPath(std::string path)
     return path;
 }
 
-// Starts the program in a session of its own with the given working folder. posix_spawn does not
-// copy this process's page tables as a fork does, so the GUI thread is held for the exec alone;
-// a small thread collects the watchdog's exit status should it end first.
-void StartDetached(const std::string& program, const std::vector<std::string>& args, const std::string& folder)
+// Starts the program in a session of its own with the given working folder; its process id, or 0.
+// posix_spawn does not copy this process's page tables as a fork does, but its caller is still held
+// until the exec is done.
+pid_t Spawn(const std::string& program, const std::vector<std::string>& args, const std::string& folder)
 {
-    // Not started is not reported to the user, but it is logged: a missing watchdog means no
-    // watch over this run.
-    if (::access(program.c_str(), X_OK) != 0)
-    {
-        ZLOG(6, "the watchdog cannot be started: " << Utils::PathErrorText(program, errno).c_str());
-        return;
-    }
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -99,20 +92,41 @@ void StartDetached(const std::string& program, const std::vector<std::string>& a
     if (err != 0)
     {
         ZLOG(6, "the watchdog " << program.c_str() << " could not be started: " << std::strerror(err));
+        return 0;
+    }
+    return pid;
+}
+
+// Starts the program and collects its exit status should it end first.
+void SpawnAndReap(const std::string& program, const std::vector<std::string>& args, const std::string& folder)
+{
+    const pid_t pid = Spawn(program, args, folder);
+    int status = 0;
+    while (pid > 0 && waitpid(pid, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+}
+
+// Starts the program detached, on a small thread of its own that also waits for its end, so the
+// GUI thread goes on with the start-up while the watchdog's exec runs.
+void StartDetached(const std::string& program, const std::vector<std::string>& args, const std::string& folder)
+{
+    // Not started is not reported to the user, but it is logged: a missing watchdog means no
+    // watch over this run.
+    if (::access(program.c_str(), X_OK) != 0)
+    {
+        ZLOG(6, "the watchdog cannot be started: " << Utils::PathErrorText(program, errno).c_str());
         return;
     }
     try
     {
-        std::thread([pid] {
-            int status = 0;
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
-            {
-            }
-        }).detach();
+        std::thread(SpawnAndReap, program, args, folder).detach();
     }
     catch (const std::system_error&)
     {
-        // No thread: should the watchdog end first, it stays a zombie until this process ends.
+        // No thread: started from here; should the watchdog end first, it stays a zombie until
+        // this process ends.
+        Spawn(program, args, folder);
     }
 }
 

@@ -6,9 +6,11 @@
 
 #include <cstddef>
 
-// The bytes of heap made ready at the start: a little more than the heap grows to by the first
-// paint of the main window.
-constexpr std::size_t kStartupHeapBytes = 12u << 20;
+// The bytes of heap made ready at the start: about what the start-up touches of the heap by the
+// first paint of the main window (6 MB without the splash screen, 8 MB with it). Making a page
+// ready in the one step costs a fraction of what its first touch would, but a page made ready and
+// never touched is that cost for nothing; a page beyond the ready ones costs its fault as before.
+constexpr std::size_t kStartupHeapBytes = 8u << 20;
 
 // Call first thing in main, while the process has one thread (it may set an environment variable).
 // Heap blocks below kStartupHeapBytes come from the heap and freed memory stays with the process,
