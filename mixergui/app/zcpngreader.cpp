@@ -1,6 +1,6 @@
-// The PNG reader as a built-in image plug-in: Qt asks plug-ins before its own handlers for a file's
-// suffix, so every "png" read goes through DecodePngForDisplay. Reading only; writing stays Qt's.
-#define QT_STATICPLUGIN
+// The PNG reader behind the program's image plug-in: Qt asks plug-ins before its own handlers for a
+// file's suffix, so every "png" read goes through DecodePngForDisplay. Reading only; writing stays
+// Qt's.
 #include "zcpngreader.h"
 
 #include <QCoreApplication>
@@ -10,7 +10,8 @@
 #include <QImageIOPlugin>
 #include <QRegularExpression>
 #include <QWidget>
-#include <QtPlugin>
+
+#include "zcmixerappmain.h"
 
 #include <png.h>
 
@@ -136,32 +137,29 @@ public:
 
 }  // namespace
 
-class ZCPngImagePlugin : public QImageIOPlugin
+// The plug-in's two questions, answered here so that the program's reader is the plug-in's.
+extern "C" __attribute__((visibility("default"))) int ZCPngReaderCapabilities(QIODevice* device,
+                                                                              const QByteArray& format)
 {
-    Q_OBJECT
-    Q_PLUGIN_METADATA(IID "org.qt-project.Qt.QImageIOHandlerFactoryInterface" FILE "zcpngreader.json")
-public:
-    Capabilities capabilities(QIODevice* device, const QByteArray& format) const override
-    {
-        // A file named ".png" that holds something else is left to Qt's detection by content.
-        const bool named = format.toLower() == "png";
-        if (!named && !format.isEmpty())
-            return {};
-        if (device && device->isOpen() && !device->isReadable())
-            return {};  // a writer's device: writing stays Qt's
-        if (device && device->isOpen() ? !HasPngSignature(device) : !named)
-            return {};
-        return CanRead;
-    }
+    // A file named ".png" that holds something else is left to Qt's detection by content.
+    const bool named = format.toLower() == "png";
+    if (!named && !format.isEmpty())
+        return 0;
+    if (device && device->isOpen() && !device->isReadable())
+        return 0;  // a writer's device: writing stays Qt's
+    if (device && device->isOpen() ? !HasPngSignature(device) : !named)
+        return 0;
+    return QImageIOPlugin::CanRead;
+}
 
-    QImageIOHandler* create(QIODevice* device, const QByteArray& format) const override
-    {
-        auto* handler = new ZCPngHandler;
-        handler->setDevice(device);
-        handler->setFormat(format.isEmpty() ? QByteArray("png") : format);
-        return handler;
-    }
-};
+extern "C" __attribute__((visibility("default"))) QImageIOHandler* ZCPngReaderCreate(QIODevice* device,
+                                                                                     const QByteArray& format)
+{
+    auto* handler = new ZCPngHandler;
+    handler->setDevice(device);
+    handler->setFormat(format.isEmpty() ? QByteArray("png") : format);
+    return handler;
+}
 
 QImage DecodePngForDisplay(const QByteArray& bytes)
 {
@@ -205,16 +203,10 @@ QImage DecodePngForDisplay(const QByteArray& bytes)
     return image;
 }
 
-// Made by moc (below) for a plug-in built into the program.
-extern const QStaticPlugin qt_static_plugin_ZCPngImagePlugin();
-
 void InstallPngReader()
 {
-    static const bool installed = [] {
-        qRegisterStaticPluginFunction(qt_static_plugin_ZCPngImagePlugin());
-        return true;
-    }();
-    (void)installed;
+    // The plug-in lies in the program's Modules folder; a folder already searched is not added again.
+    SetModulesLibraryPath();
 }
 
 void PrefetchPngImages(const QStringList& paths)
@@ -245,4 +237,3 @@ void PrefetchStyleSheetImages(const QWidget* root)
     PrefetchPngImages(StyleSheetImageUrls(sheets));
 }
 
-#include "zcpngreader.moc"

@@ -3,6 +3,12 @@
 // converts to the display's format (on worker threads for larger images) and, for the first image,
 // loads the other image plug-ins to ask them first. This one decodes straight into the format the
 // pixmap keeps: RGB32 for an image without transparent pixels, premultiplied ARGB32 otherwise.
+//
+// Qt finds it through the image plug-in in the program's Modules folder ("imageformats"), a thin
+// plug-in that hands Qt's questions to the reader here (the executable exports both answers). A
+// plug-in built into the program would need no folder, but Qt reads a built-in plug-in's
+// description anew, several times, for every image it opens; a plug-in found in a folder is
+// described once.
 #pragma once
 
 #include <QByteArray>
@@ -12,8 +18,8 @@
 
 class QWidget;
 
-// Makes the reader the one Qt's image reading uses for "png" (idempotent). Call once the
-// application object exists.
+// Makes the reader the one Qt's image reading uses for "png": Qt's library paths then hold the
+// Modules folder beside the executable (idempotent). Call once the application object exists.
 void InstallPngReader();
 
 // The image of PNG bytes in the pixmap's format; a null image when the bytes are no PNG or broken.

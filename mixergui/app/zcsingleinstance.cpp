@@ -1,18 +1,20 @@
-// The single-instance guard and the activation socket. The lock file holds the owner's process id;
-// QLockFile treats a lock whose process is gone as stale and takes it over, and an age limit is
-// switched off so a long-running instance is never taken for stale. The socket lives in a folder
+// The single-instance guard and the activation socket. The guard is an exclusive lock on a file of
+// the user's own folder: the system drops it when its process ends, however it ends, so a killed
+// run never leaves a lock that blocks the next one and no stale-lock guesswork is needed. Nothing
+// is written into the file, so taking the guard asks nothing of the disk. The socket lives in a folder
 // of the user's own and is created with user-only access (bound under a temporary name, made
 // private, then renamed into place, so it is never reachable with wider access).
 #include "zcsingleinstance.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <QDir>
-#include <QLockFile>
+#include <QFile>
 #include <QSocketNotifier>
 
 #include <algorithm>
@@ -81,35 +83,63 @@ bool ZCSingleInstanceGuard::TryAcquire()
             m_Error = "the folder of the single-instance lock is unknown";
         return false;
     }
-    m_pLock.reset(new QLockFile(m_LockPath));
-    m_pLock->setStaleLockTime(0);
-    if (m_pLock->tryLock(0))
-        return true;
-    const QLockFile::LockError lockError = m_pLock->error();
-    m_pLock.reset();
-    if (lockError != QLockFile::LockFailedError)
-    {
-        // Not another instance: the lock file itself could not be made. Say why, when the folder
-        // tells (not writable, gone); otherwise name the file.
+    const QByteArray path = QFile::encodeName(m_LockPath);
+    const auto cannotCreate = [this](int error) {
+        // Say why, when the folder tells (not writable, gone); otherwise name the file and the
+        // system's error.
         m_Error = "cannot create the single-instance lock " + m_LockPath.toStdString();
         if (::access(m_Folder.c_str(), W_OK | X_OK) != 0)
             m_Error += ": " + Utils::PathErrorText(m_Folder, errno);
+        else if (error != 0)
+            m_Error += std::string(": ") + std::strerror(error);
+    };
+    // A holder that ends removes the file while it still holds the lock; a process that opened
+    // the file just before may then get the lock of a file that no longer has the name. It is the
+    // guard only while the name still leads to it; otherwise the name is tried again.
+    for (int attempt = 0; attempt < 8; ++attempt)
+    {
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+        {
+            cannotCreate(errno);
+            return false;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        {
+            const int error = errno;
+            ::close(fd);
+            if (error == EWOULDBLOCK)
+                return false;  // another instance holds it
+            cannotCreate(error);
+            return false;
+        }
+        struct stat held;
+        struct stat named;
+        if (::fstat(fd, &held) == 0 && ::stat(path.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino)
+        {
+            m_LockFd = fd;
+            return true;
+        }
+        ::close(fd);
     }
+    cannotCreate(0);
     return false;
 }
 
 bool ZCSingleInstanceGuard::IsHeld() const
 {
-    return m_pLock && m_pLock->isLocked();
+    return m_LockFd >= 0;
 }
 
 void ZCSingleInstanceGuard::Release()
 {
-    if (m_pLock)
-    {
-        m_pLock->unlock();
-        m_pLock.reset();
-    }
+    if (m_LockFd < 0)
+        return;
+    // Removed while still held, then let go (see TryAcquire).
+    ::unlink(QFile::encodeName(m_LockPath).constData());
+    ::close(m_LockFd);
+    m_LockFd = -1;
 }
 
 bool ZCSingleInstanceGuard::SendCommand(const char* command, int boundMs) const

@@ -1,6 +1,6 @@
-// One running instance per user: a lock file that a killed run cannot leave blocking (the lock
-// names its process, and a lock whose process is gone is taken over), and a local socket, reachable
-// by this user only, on which a second instance asks the running one to come forward.
+// One running instance per user: a lock file that a killed run cannot leave blocking (the system
+// drops the lock with the process that held it), and a local socket, reachable by this user only,
+// on which a second instance asks the running one to come forward.
 #pragma once
 
 #include <QByteArray>
@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-class QLockFile;
 class QSocketNotifier;
 
 // Exit code of a second instance ("already exists", as the shared-memory guard reported it).
@@ -56,7 +55,7 @@ private:
     QString m_SocketPath;
     std::string m_Folder;
     std::string m_Error;
-    std::unique_ptr<QLockFile> m_pLock;
+    int m_LockFd = -1;  // the open lock file while this process holds the guard
 };
 
 // The running instance's end of the socket: a fixed vocabulary, one command per line; anything
