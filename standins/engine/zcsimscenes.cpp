@@ -2,6 +2,7 @@
 #include "zcsimscenes.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -410,9 +411,11 @@ int ZCSimScenes::WriteScopeCids(int scene, const std::vector<ZCSimControlStore::
     }
     if (list.size() > kMaxScopeEntries)
         return kOutOfRange;
+    // The console is told either way; the file is written only for a change (the program sends
+    // its scopes again at every start).
+    effects.m_bPersist = list != scope->m_Cids;
     scope->m_Cids = std::move(list);
     effects.m_Params.insert(scene == -1 ? kSafeCids : kScopeCids);
-    effects.m_bPersist = true;
     return 0;
 }
 
@@ -422,10 +425,15 @@ int ZCSimScenes::WriteScopeRouting(int scene, bool remove, const std::vector<tqM
     ZSSimSceneScope* scope = MutableScopeOf(scene);
     if (scope == nullptr || entries.size() > kMaxScopeEntries)
         return kOutOfRange;
+    std::vector<tqMixerNS::ZSScopeRoutingEntry> written = remove ? std::vector<tqMixerNS::ZSScopeRoutingEntry>() : entries;
+    // Packed records without padding: equal bytes are equal entries.
+    const bool same = scope->m_bRouting == !remove && written.size() == scope->m_RoutingEntries.size() &&
+                      (written.empty() || std::memcmp(written.data(), scope->m_RoutingEntries.data(),
+                                                      written.size() * sizeof(written[0])) == 0);
     scope->m_bRouting = !remove;
-    scope->m_RoutingEntries = remove ? std::vector<tqMixerNS::ZSScopeRoutingEntry>() : entries;
+    scope->m_RoutingEntries = std::move(written);
     effects.m_Params.insert(scene == -1 ? kSafeRouting : kScopeRouting);
-    effects.m_bPersist = true;
+    effects.m_bPersist = !same;
     return 0;
 }
 
@@ -446,8 +454,8 @@ int ZCSimScenes::WriteScopePars(int scene, const std::vector<std::pair<int32_t, 
     }
     if (list.size() > kMaxScopeEntries)
         return kOutOfRange;
+    effects.m_bPersist = list != scope->m_Pars;
     scope->m_Pars = std::move(list);
     effects.m_Params.insert(scene == -1 ? kSafePars : kScopePars);
-    effects.m_bPersist = true;
     return 0;
 }

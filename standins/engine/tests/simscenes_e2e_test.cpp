@@ -2,6 +2,8 @@
 // controls and says so in notifications, undo takes the recall back, relative recalls walk the
 // list (and are refused under the scene lock), list operations carry hot slots and the recalled
 // scene along, and hot slots and remote ids survive a restart of the console from its fixture.
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -371,4 +373,42 @@ TEST_F(SimScenesE2E, ScopeListsAddRemoveAndRefuseMoreThan2048)
     ASSERT_EQ(m_pRx->GetMixerParam(safe.get()), 0);
     ASSERT_EQ(safe->m_Count, 1u);
     EXPECT_EQ(safe->m_ControlIDs[0].m_TrackIndex, 31);
+}
+
+// The program sends its recall-safe scopes again at every start: a write that leaves a scope as it
+// is touches no file, a change is written and comes back after a restart.
+TEST_F(SimScenesE2E, OnlyAScopeWriteThatChangesSomethingIsWrittenToTheStateFile)
+{
+    const std::string state = m_Home + "/data/Tarno Audio/SimConsole/scenes.yaml";
+    ASSERT_EQ(Start(state), 0);
+    struct stat info;
+    const auto written = [&] { return stat(state.c_str(), &info) == 0; };
+
+    auto routing = std::make_unique<ZSMixerParamAsgsScope>(eMixerParamType_RecallSafeRoutings);
+    routing->m_Recalled = 0;  // add
+    routing->m_Count = 1;
+    routing->m_Assignments[0].m_SourceIndex = 3;
+    routing->m_Assignments[0].m_DestinationIndex = 7;
+    ASSERT_EQ(m_pRx->SetMixerParam(routing.get()), 0);
+    ASSERT_TRUE(written()) << "a change was not written";
+    ASSERT_EQ(std::remove(state.c_str()), 0);
+
+    ASSERT_EQ(m_pRx->SetMixerParam(routing.get()), 0);
+    auto pars = std::make_unique<ZSMixerParamParsScope>(eMixerParamType_RecallSafeMixerParams);
+    ASSERT_EQ(m_pRx->GetMixerParam(pars.get()), 0);
+    for (uint32_t i = 0; i < pars->m_Count; ++i)
+        pars->m_Params[i].m_Recalled = 0;  // add what is there already
+    ASSERT_EQ(m_pRx->SetMixerParam(pars.get()), 0);
+    EXPECT_FALSE(written()) << "writes that change nothing wrote the file";
+
+    auto removal = std::make_unique<ZSMixerParamAsgsScope>(eMixerParamType_RecallSafeRoutings);
+    removal->m_Recalled = 1;
+    ASSERT_EQ(m_pRx->SetMixerParam(removal.get()), 0);
+    EXPECT_TRUE(written()) << "a change was not written";
+
+    StopEngine();
+    ASSERT_EQ(Start(state), 0);
+    auto kept = std::make_unique<ZSMixerParamAsgsScope>(eMixerParamType_RecallSafeRoutings);
+    ASSERT_EQ(m_pRx->GetMixerParam(kept.get()), 0);
+    EXPECT_EQ(kept->m_Count, 0u);
 }
