@@ -113,7 +113,8 @@ public:
     virtual void NotifyParam(int typeId, int value) = 0;
     virtual void RunOnEngineThread(std::function<void(ZCTx_App_Interface*)> fn) = 0;
     virtual void FloodParams(int typeId, int count) = 0;
-    // True once nothing is pending or being delivered; false after the time-out.
+    // True once nothing is pending or being delivered and the scene state saved is on disk; false
+    // after the time-out.
     virtual bool Flush(std::chrono::milliseconds timeout) = 0;
     // Payloads are overwritten with a pattern before they are freed, so a kept pointer shows.
     virtual void SetPoisonPayloads(bool poison) = 0;

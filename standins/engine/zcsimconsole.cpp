@@ -9,6 +9,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -226,6 +227,7 @@ int ZCSimConsole::UnInitialize(void* engineHandle)
     m_Devices.Stop();
     m_Messages.Stop();
     m_Notifier.Stop();
+    m_SceneWriter.Stop();  // the scene state of the run is on disk when the console has stopped
     SimSurfaceDriver_UnbindBackend();
     if (rx != nullptr)
         rx->Release();
@@ -884,7 +886,14 @@ void ZCSimConsole::FloodParams(int typeId, int count)
     }
 }
 
-bool ZCSimConsole::Flush(std::chrono::milliseconds timeout) { return m_Notifier.Flush(timeout); }
+bool ZCSimConsole::Flush(std::chrono::milliseconds timeout)
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (!m_Notifier.Flush(timeout))
+        return false;
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    return m_SceneWriter.WaitIdle(std::max(timeout - spent, std::chrono::milliseconds(0)));
+}
 
 std::vector<ZSSimCall> ZCSimConsole::Calls()
 {

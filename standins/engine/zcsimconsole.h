@@ -26,6 +26,8 @@
 #include "zcsimpresets.h"
 #include "zcsimpresetsapi.h"
 #include "zcsimscenes.h"
+#include "zcsimscenesfile.h"
+#include "zcsimsceneswriter.h"
 #include "zcsimsetupapi.h"
 #include "zcsimsetupview.h"
 #include "zcsimrouting.h"
@@ -268,6 +270,7 @@ private:
     ZCSimAssignments m_Assignments;
     ZCSimScenes m_Scenes;
     std::string m_SceneStateFile;  // where the scenes persist between runs; "" for nowhere
+    ZCSimScenesWriter m_SceneWriter{&ZCSimScenesFile::Save};
     ZCSimRouting m_Routing;
     ZCSimLock m_LockState;
     ZCSimPatch m_Patch;

@@ -77,6 +77,7 @@ bool ZCSimConsole::IsSceneCommand(int type)
 
 void ZCSimConsole::SeedScenes(const ZSSimFixture& fixture)
 {
+    m_SceneWriter.Stop();  // what the last run saved is on disk before it is read
     m_SceneStateFile = fixture.m_SceneStateFile;
     ZSSimSceneState state = fixture.m_Scenes;
     if (!m_SceneStateFile.empty())
@@ -375,12 +376,9 @@ void ZCSimConsole::ApplySceneEffects(const ZSSimSceneEffects& effects)
         if (GetSceneParam(record.get()) == 0)
             EnqueueParam(*record);
     }
+    // The copy is made here, under the engine lock; the disk is the writer's.
     if (effects.m_bPersist && !m_SceneStateFile.empty())
-    {
-        const int saved = ZCSimScenesFile::Save(m_SceneStateFile, m_Scenes.State());
-        if (saved != 0)
-            ZLOG(6, "simulated console: writing the scene state " << m_SceneStateFile.c_str() << " failed: " << saved);
-    }
+        m_SceneWriter.Save(m_SceneStateFile, m_Scenes.State());
 }
 
 void ZCSimConsole::EnqueueControl(const ZCSimControlStore::ZTKey& key)

@@ -382,7 +382,11 @@ TEST_F(SimScenesE2E, OnlyAScopeWriteThatChangesSomethingIsWrittenToTheStateFile)
     const std::string state = m_Home + "/data/Tarno Audio/SimConsole/scenes.yaml";
     ASSERT_EQ(Start(state), 0);
     struct stat info;
-    const auto written = [&] { return stat(state.c_str(), &info) == 0; };
+    // Looked at once the console has written what it was handed.
+    const auto written = [&] {
+        EXPECT_TRUE(m_pApi->Flush(std::chrono::seconds(10))) << "the state was not written in time";
+        return stat(state.c_str(), &info) == 0;
+    };
 
     auto routing = std::make_unique<ZSMixerParamAsgsScope>(eMixerParamType_RecallSafeRoutings);
     routing->m_Recalled = 0;  // add

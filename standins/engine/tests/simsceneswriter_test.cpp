@@ -1,0 +1,115 @@
+// The scene state's writer: states handed over while a write runs are coalesced to the newest of
+// each file, a stop writes what is queued before it returns, and the thread exists only between
+// the first save and the stop.
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "simconsoletestsupport.h"
+#include "zcsimsceneswriter.h"
+
+namespace {
+
+constexpr auto kWait = std::chrono::seconds(10);
+
+// A state told apart by its first hot slot.
+ZSSimSceneState StateNumbered(int n)
+{
+    ZSSimSceneState state;
+    state.m_Hot[0] = n;
+    return state;
+}
+
+// Records the writes; while held, a write waits until it is let go.
+class ZCScenesWriterTest : public ::testing::Test
+{
+protected:
+    using ZTWrite = std::pair<std::string, int>;
+
+    int Write(const std::string& path, const ZSSimSceneState& state)
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        m_bWriting = true;
+        m_Cond.notify_all();
+        m_Cond.wait(lock, [this] { return !m_bHeld; });
+        m_Writes.emplace_back(path, state.m_Hot[0]);
+        return 0;
+    }
+    // Waits (bounded) until a write has begun.
+    bool WaitWriting()
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        return m_Cond.wait_for(lock, kWait, [this] { return m_bWriting; });
+    }
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_bHeld = false;
+        m_Cond.notify_all();
+    }
+    std::vector<ZTWrite> Writes()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Writes;
+    }
+
+    std::mutex m_Mutex;
+    std::condition_variable m_Cond;
+    bool m_bHeld = true;
+    bool m_bWriting = false;
+    std::vector<ZTWrite> m_Writes;
+    ZCSimScenesWriter m_Writer{[this](const std::string& path, const ZSSimSceneState& state) { return Write(path, state); }};
+};
+
+TEST_F(ZCScenesWriterTest, StatesHandedOverDuringAWriteAreCoalescedToTheNewestOfEachFile)
+{
+    m_Writer.Save("a.yaml", StateNumbered(1));
+    ASSERT_TRUE(WaitWriting());
+    m_Writer.Save("a.yaml", StateNumbered(2));
+    m_Writer.Save("b.yaml", StateNumbered(10));
+    m_Writer.Save("a.yaml", StateNumbered(3));
+    EXPECT_FALSE(m_Writer.WaitIdle(std::chrono::milliseconds(0)));
+    Release();
+    ASSERT_TRUE(m_Writer.WaitIdle(kWait));
+    // Another file's state is never dropped for this one's.
+    EXPECT_EQ(Writes(), (std::vector<ZTWrite>{{"a.yaml", 1}, {"a.yaml", 3}, {"b.yaml", 10}}));
+}
+
+TEST_F(ZCScenesWriterTest, AStopWritesWhatIsQueuedBeforeItReturnsAndASaveAfterItStartsAgain)
+{
+    m_Writer.Save("a.yaml", StateNumbered(1));
+    ASSERT_TRUE(WaitWriting());
+    m_Writer.Save("a.yaml", StateNumbered(2));
+    std::thread stopping([this] { m_Writer.Stop(); });
+    Release();
+    stopping.join();
+    EXPECT_EQ(Writes(), (std::vector<ZTWrite>{{"a.yaml", 1}, {"a.yaml", 2}}));
+
+    m_Writer.Save("a.yaml", StateNumbered(3));
+    m_Writer.Stop();
+    EXPECT_EQ(Writes().back(), ZTWrite("a.yaml", 3));
+}
+
+TEST_F(ZCScenesWriterTest, TheThreadRunsOnlyFromTheFirstSaveToTheStop)
+{
+    Release();
+    // ThreadSanitizer's runtime starts a thread of its own with the process's first thread.
+    std::thread([] {}).join();
+    const int before = ThreadCount();
+    ZCSimScenesWriter unused([](const std::string&, const ZSSimSceneState&) { return 0; });
+    EXPECT_EQ(ThreadCount(), before);
+    unused.Stop();
+
+    m_Writer.Save("a.yaml", StateNumbered(1));
+    EXPECT_EQ(ThreadCount(), before + 1);
+    m_Writer.Stop();
+    EXPECT_EQ(ThreadCount(), before);
+    EXPECT_EQ(Writes().size(), 1u);
+}
+
+} // namespace

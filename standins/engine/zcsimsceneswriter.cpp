@@ -1,0 +1,63 @@
+#include "zcsimsceneswriter.h"
+
+#include "utils/zlog.h"
+
+void ZCSimScenesWriter::Save(const std::string& path, ZSSimSceneState state)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Queued[path] = std::move(state);
+    // While a stop joins the thread, that thread or the one the stop starts after it writes this.
+    if (!m_Thread.joinable() && !m_bStop)
+        m_Thread = std::thread([this] { Run(); });
+    m_Wake.notify_one();
+}
+
+bool ZCSimScenesWriter::WaitIdle(std::chrono::milliseconds timeout)
+{
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    return m_Idle.wait_for(lock, timeout, [this] { return m_Queued.empty() && !m_bWriting; });
+}
+
+void ZCSimScenesWriter::Stop()
+{
+    std::thread thread;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (!m_Thread.joinable())
+            return;
+        m_bStop = true;
+        thread = std::move(m_Thread);
+        m_Wake.notify_one();
+    }
+    // The thread ends only once the queue is empty.
+    thread.join();
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_bStop = false;
+    // A save that came after the thread had ended.
+    if (!m_Queued.empty())
+        m_Thread = std::thread([this] { Run(); });
+}
+
+void ZCSimScenesWriter::Run()
+{
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    for (;;)
+    {
+        m_Wake.wait(lock, [this] { return !m_Queued.empty() || m_bStop; });
+        if (m_Queued.empty())
+            return;
+        auto first = m_Queued.begin();
+        const std::string path = first->first;
+        const ZSSimSceneState state = std::move(first->second);
+        m_Queued.erase(first);
+        m_bWriting = true;
+        lock.unlock();
+        const int saved = m_Write(path, state);
+        if (saved != 0)
+            ZLOG(6, "simulated console: writing the scene state " << path.c_str() << " failed: " << saved);
+        lock.lock();
+        m_bWriting = false;
+        if (m_Queued.empty())
+            m_Idle.notify_all();
+    }
+}
