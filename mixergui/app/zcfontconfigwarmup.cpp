@@ -6,6 +6,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "zcstartupworker.h"
+
 namespace
 {
 ZCFontConfigWarmUp* g_pRunning = nullptr;
@@ -18,18 +20,24 @@ ZCFontConfigWarmUp::ZCFontConfigWarmUp()
     g_pRunning = this;
     // A failed reading leaves nothing behind: the first font then reads the configuration itself
     // and reports what it finds, as it would without this thread.
-    m_Thread = std::thread([this] {
+    auto read = [this] {
         FcInit();
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_bFinished = true;
         m_Finished.notify_all();
-    });
+    };
+    if (ZCStartupWorker::Post(read))
+        m_bPosted = true;
+    else
+        m_Thread = std::thread(read);
 }
 
 ZCFontConfigWarmUp::~ZCFontConfigWarmUp()
 {
     if (m_Thread.joinable())
         m_Thread.join();
+    else if (m_bPosted)
+        Wait();
     if (g_pRunning == this)
         g_pRunning = nullptr;
 }
@@ -37,25 +45,36 @@ ZCFontConfigWarmUp::~ZCFontConfigWarmUp()
 void ZCFontConfigWarmUp::Wait()
 {
     ZCFontConfigWarmUp* running = g_pRunning;
-    if (!running || !running->m_Thread.joinable())
+    if (!running || (!running->m_bPosted && !running->m_Thread.joinable()))
         return;
     std::unique_lock<std::mutex> lock(running->m_Mutex);
     running->m_Finished.wait(lock, [running] { return running->m_bFinished; });
 }
 
 ZCFontFamilyWarmUp::ZCFontFamilyWarmUp(const QString& family)
-    : m_pThread(QThread::create([family] {
-          ZCFontConfigWarmUp::Wait();
-          // A font of the thread's own (never a copy of one the GUI thread uses: a font's loaded
-          // faces are not shared safely between threads); its metrics make the database look it up.
-          const QFont font(family);
-          (void)QFontMetrics(font).height();
-      }))
 {
+    auto lookUp = [family] {
+        ZCFontConfigWarmUp::Wait();
+        // A font of the thread's own (never a copy of one the GUI thread uses: a font's loaded
+        // faces are not shared safely between threads); its metrics make the database look it up.
+        const QFont font(family);
+        (void)QFontMetrics(font).height();
+    };
+    if (ZCStartupWorker::Post(lookUp))
+    {
+        m_bPosted = true;
+        return;
+    }
+    m_pThread.reset(QThread::create(lookUp));
     m_pThread->start();
 }
 
 ZCFontFamilyWarmUp::~ZCFontFamilyWarmUp()
 {
-    m_pThread->wait();
+    // The thread that looked the family up keeps fonts of its own until it ends, and those go with
+    // the application object: it ends first.
+    if (m_bPosted)
+        ZCStartupWorker::Finish();
+    else
+        m_pThread->wait();
 }

@@ -1,4 +1,5 @@
-// The font configuration read on a thread of its own while the start-up goes on.
+// The font configuration read beside the start-up: on the start-up worker when one runs, else on a
+// thread of its own.
 //
 // The first font anything asks for makes the font library read and parse its whole configuration
 // (some tens of XML files): about a tenth of a second's worth of a start, on the GUI thread, at the
@@ -35,10 +36,12 @@ private:
     std::mutex m_Mutex;
     std::condition_variable m_Finished;
     bool m_bFinished = false;
+    bool m_bPosted = false;  // read by the start-up worker
     std::thread m_Thread;
 };
 
-// The stand-ins of a font family looked up on a thread of its own, once the application object exists.
+// The stand-ins of a font family looked up beside the start-up, once the application object exists:
+// on the start-up worker when one runs (which then ends with this object), else on a thread of its own.
 //
 // A family that is not installed under the name a window asks for (the look's "Arial", say) makes
 // the font database sort every installed font the first time it is asked for, to find the families
@@ -58,4 +61,5 @@ public:
 
 private:
     std::unique_ptr<QThread> m_pThread;
+    bool m_bPosted = false;
 };

@@ -20,6 +20,7 @@
 #include "utils/zlog.h"
 #include "zccrashdump.h"
 #include "zcfontconfigwarmup.h"
+#include "zcstartupworker.h"
 #include "zcmainwndinterface.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerapp.h"
@@ -138,7 +139,9 @@ int ZCMixerAppMain(int argc, char** argv, const char* programVersion)
     // The time line's origin is fixed while the process has one thread; printed once it starts up.
     const double mainReachedMs = MillisecondsSinceProcessStart();
     PrepareStartupProcess();
-    // Read beside the rest of the start-up; the application object waits for it before its first font.
+    // The start-up's side work runs on one thread, beginning with the font configuration, which is
+    // read beside the rest of the start-up; the application object waits for it before its first font.
+    ZCStartupWorker startupWorker;
     ZCFontConfigWarmUp fontConfigWarmUp;
     // Termination signals count from the first moment: one that arrives while the start-up is
     // busy is kept and ends the program at the next step, as a close does.

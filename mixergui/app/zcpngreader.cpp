@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "zcmixerappmain.h"
+#include "zcstartupworker.h"
 
 #include <png.h>
 
@@ -52,6 +53,8 @@ public:
         for (std::thread& worker : m_Workers)
             worker.join();
         m_Workers.clear();
+        // Decoding handed to the start-up worker ends with it.
+        ZCStartupWorker::Finish();
     }
 
     void Start(const QStringList& paths)
@@ -71,7 +74,7 @@ public:
         }
         if (wanted.isEmpty())
             return;
-        m_Workers.emplace_back([this, wanted] {
+        auto decode = [this, wanted] {
             for (const QString& path : wanted)
             {
                 QFile file(path);
@@ -82,7 +85,9 @@ public:
                 entry.m_bDone = true;
                 m_Done.notify_all();
             }
-        });
+        };
+        if (!ZCStartupWorker::Post(decode))
+            m_Workers.emplace_back(decode);
     }
 
     // The image decoded ahead for the name, once: false when none was asked for (or it was taken,
@@ -109,7 +114,7 @@ private:
     std::mutex m_Mutex;
     std::condition_variable m_Done;
     std::map<QString, ZSEntry> m_Entries;
-    std::vector<std::thread> m_Workers;  // started and joined on the thread that owns the reader
+    std::vector<std::thread> m_Workers;  // without a start-up worker: started and joined on the thread that owns the reader
 };
 
 class ZCPngHandler : public QImageIOHandler
