@@ -26,26 +26,26 @@ ZCFontConfigWarmUp::ZCFontConfigWarmUp()
         m_bFinished = true;
         m_Finished.notify_all();
     };
-    if (ZCStartupWorker::Post(read))
-        m_bPosted = true;
-    else
+    if (!ZCStartupWorker::Post(read))
         m_Thread = std::thread(read);
 }
 
 ZCFontConfigWarmUp::~ZCFontConfigWarmUp()
 {
+    if (g_pRunning != this)
+        return;
+    // Read on a thread of its own, or on the worker, which the reading must not outlive.
     if (m_Thread.joinable())
         m_Thread.join();
-    else if (m_bPosted)
+    else
         Wait();
-    if (g_pRunning == this)
-        g_pRunning = nullptr;
+    g_pRunning = nullptr;
 }
 
 void ZCFontConfigWarmUp::Wait()
 {
     ZCFontConfigWarmUp* running = g_pRunning;
-    if (!running || (!running->m_bPosted && !running->m_Thread.joinable()))
+    if (!running)
         return;
     std::unique_lock<std::mutex> lock(running->m_Mutex);
     running->m_Finished.wait(lock, [running] { return running->m_bFinished; });
@@ -61,10 +61,7 @@ ZCFontFamilyWarmUp::ZCFontFamilyWarmUp(const QString& family)
         (void)QFontMetrics(font).height();
     };
     if (ZCStartupWorker::Post(lookUp))
-    {
-        m_bPosted = true;
         return;
-    }
     m_pThread.reset(QThread::create(lookUp));
     m_pThread->start();
 }
@@ -73,8 +70,8 @@ ZCFontFamilyWarmUp::~ZCFontFamilyWarmUp()
 {
     // The thread that looked the family up keeps fonts of its own until it ends, and those go with
     // the application object: it ends first.
-    if (m_bPosted)
-        ZCStartupWorker::Finish();
-    else
+    if (m_pThread)
         m_pThread->wait();
+    else
+        ZCStartupWorker::Finish();
 }

@@ -36,8 +36,7 @@ private:
     std::mutex m_Mutex;
     std::condition_variable m_Finished;
     bool m_bFinished = false;
-    bool m_bPosted = false;  // read by the start-up worker
-    std::thread m_Thread;
+    std::thread m_Thread;  // without a start-up worker
 };
 
 // The stand-ins of a font family looked up beside the start-up, once the application object exists:
@@ -60,6 +59,5 @@ public:
     ZCFontFamilyWarmUp& operator=(const ZCFontFamilyWarmUp&) = delete;
 
 private:
-    std::unique_ptr<QThread> m_pThread;
-    bool m_bPosted = false;
+    std::unique_ptr<QThread> m_pThread;  // without a start-up worker
 };
