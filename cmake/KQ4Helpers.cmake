@@ -22,6 +22,14 @@ endif()
 add_link_options(LINKER:-O1 LINKER:--as-needed)
 string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,-Bsymbolic-functions")
 string(APPEND CMAKE_MODULE_LINKER_FLAGS " -Wl,-Bsymbolic-functions")
+# The relative relocations (tens of thousands: every pointer in a table of our own) as a compact
+# bitmap instead of a 24-byte record each: fewer pages for the loader to read. The C library reads
+# that form from 2.36 on.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" KQ4_HAVE_PACKED_RELOCS)
+if(KQ4_HAVE_PACKED_RELOCS)
+  add_link_options(LINKER:-z,pack-relative-relocs)
+endif()
 
 # Warnings on for our own code only.
 function(kq4_target_warnings target)

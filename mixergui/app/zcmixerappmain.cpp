@@ -141,8 +141,10 @@ int ZCMixerAppMain(int argc, char** argv, const char* programVersion)
     PrepareStartupProcess();
     // The start-up's side work runs on one thread, beginning with the font configuration, which is
     // read beside the rest of the start-up; the application object waits for it before its first font.
+    // It starts first: the reading is the longest job of the start and the GUI thread soon needs it.
     ZCStartupWorker startupWorker;
     ZCFontConfigWarmUp fontConfigWarmUp;
+    MakeStartupHeapPresent();
     // Termination signals count from the first moment: one that arrives while the start-up is
     // busy is kept and ends the program at the next step, as a close does.
     ZCTerminationSignals::Install();

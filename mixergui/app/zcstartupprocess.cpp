@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -33,11 +34,14 @@ void KeepZoneFile()
         setenv("TZ", ":/etc/localtime", 0);
 }
 
-void PopulateStartupHeap()
+// The heap's growth made ready at the start: [g_HeapBegin, g_HeapEnd), page aligned.
+std::uintptr_t g_HeapBegin = 0;
+std::uintptr_t g_HeapEnd = 0;
+
+void GrowStartupHeap()
 {
     // Above the start-up's largest block (the window's 1280 x 753 backing store is 3.9 MB), so
-    // images and buffers come from the heap made ready here instead of fresh mappings. Each first
-    // touch of a page costs a fault; making the pages present in one call costs a fraction of that.
+    // images and buffers come from the heap made ready here instead of fresh mappings.
     if (mallopt(M_MMAP_THRESHOLD, static_cast<int>(kStartupHeapBytes)) != 1)
         return;
     // Freed memory stays until the first paint, so later blocks reuse pages already present.
@@ -54,11 +58,11 @@ void PopulateStartupHeap()
     const auto page = static_cast<std::uintptr_t>(pageSize);
     const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(before) + page - 1) & ~(page - 1);
     const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(after) & ~(page - 1);
-    if (end <= begin)
-        return;
-    // Kernels before 5.14 do not know the advice: the pages then come one fault at a time.
-    if (madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE) == 0)
-        g_PopulatedBytes = end - begin;
+    if (end > begin)
+    {
+        g_HeapBegin = begin;
+        g_HeapEnd = end;
+    }
 }
 
 }  // namespace
@@ -69,7 +73,27 @@ void PrepareStartupProcess()
         return;
     g_bPrepared = true;
     KeepZoneFile();
-    PopulateStartupHeap();
+    GrowStartupHeap();
+}
+
+void MakeStartupHeapPresent()
+{
+    // Each first touch of a page costs a fault; making the pages present in one call costs a
+    // fraction of that. The call holds the process's address space for reading while it works, so
+    // it goes in steps: a thread that maps memory meanwhile (a new thread's own heap, a file it
+    // reads) waits for one step, not for the whole heap.
+    constexpr std::uintptr_t kStep = 512u << 10;
+    const std::uintptr_t begin = g_HeapBegin;
+    const std::uintptr_t end = g_HeapEnd;
+    g_HeapBegin = g_HeapEnd = 0;
+    for (std::uintptr_t at = begin; at < end; at += kStep)
+    {
+        const std::uintptr_t length = std::min(kStep, end - at);
+        // Kernels before 5.14 do not know the advice: the pages then come one fault at a time.
+        if (madvise(reinterpret_cast<void*>(at), length, MADV_POPULATE_WRITE) != 0)
+            return;
+        g_PopulatedBytes += length;
+    }
 }
 
 void EndStartupProcess()

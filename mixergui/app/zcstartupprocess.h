@@ -14,15 +14,19 @@ constexpr std::size_t kStartupHeapBytes = 8u << 20;
 
 // Call first thing in main, while the process has one thread (it may set an environment variable).
 // Heap blocks below kStartupHeapBytes come from the heap and freed memory stays with the process,
-// and the heap is grown by kStartupHeapBytes with every page made present at once. When TZ is not
-// set and the system's zone file exists, TZ names that file (":/etc/localtime"): the same zone, but
-// the C library no longer checks the file's status at each conversion. Idempotent.
+// and the heap is grown by kStartupHeapBytes. When TZ is not set and the system's zone file exists,
+// TZ names that file (":/etc/localtime"): the same zone, but the C library no longer checks the
+// file's status at each conversion. Idempotent.
 void PrepareStartupProcess();
+
+// Makes every page of the heap's growth present at once; other threads may already run. Call after
+// PrepareStartupProcess, once; later calls do nothing.
+void MakeStartupHeapPresent();
 
 // Once the main window has painted: the heap gives unused memory back to the system again as it
 // did before, starting with what the start-up left unused.
 void EndStartupProcess();
 
-// The number of bytes PrepareStartupProcess made present at once; 0 before it runs or when the
+// The number of bytes MakeStartupHeapPresent made present at once; 0 before it runs or when the
 // system could not do it (the heap then grows page by page as usual).
 std::size_t GetStartupHeapPopulatedBytes();

@@ -96,6 +96,7 @@ int CheckHeap()
     if (GetStartupHeapPopulatedBytes() != 0)
         return 2;
     PrepareStartupProcess();
+    MakeStartupHeapPresent();
     const std::size_t populated = GetStartupHeapPopulatedBytes();
     if (populated < kStartupHeapBytes / 2)
         return 3;
