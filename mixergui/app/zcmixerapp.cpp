@@ -92,10 +92,7 @@ ZCMixerApp::ZCMixerApp(int& argc, char** argv, const char* productCode)
     // One font family in the window and in every dialog: the Arial-metric sans the style sheets name.
     const QString family = QStringLiteral("Arial");
     m_pFontFamilyWarmUp = std::make_unique<ZCFontFamilyWarmUp>(family);
-    ZCFontConfigWarmUp::Wait();
-    QFont appFont = font();
-    appFont.setFamily(family);
-    setFont(appFont);
+    // What needs no font comes first, while the font configuration may still be read.
     InstallPngReader();
     m_pTerminationSignals = new ZCTerminationSignals(this);
     connect(m_pTerminationSignals, &ZCTerminationSignals::terminationRequested, this,
@@ -103,6 +100,10 @@ ZCMixerApp::ZCMixerApp(int& argc, char** argv, const char* productCode)
     PluginHelper_InitTarnoManagers();
     // The plug-in views' popup menus are shown as real QMenus from here on.
     tqNative::QtBridge::InstallPopupChooser();
+    ZCFontConfigWarmUp::Wait();
+    QFont appFont = font();
+    appFont.setFamily(family);
+    setFont(appFont);
 }
 
 ZCMixerApp::~ZCMixerApp()

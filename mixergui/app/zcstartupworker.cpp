@@ -1,11 +1,15 @@
 #include "zcstartupworker.h"
 
+#include <cstdlib>
 #include <system_error>
 
 namespace
 {
 // The running worker; set and cleared on the thread that makes and ends it (the GUI thread).
 ZCStartupWorker* g_pRunning = nullptr;
+
+// About what the jobs hold of the heap at once (the font configuration, the pictures decoded ahead).
+constexpr std::size_t kJobsHeapBytes = 2u << 20;
 }
 
 ZCStartupWorker::ZCStartupWorker()
@@ -51,6 +55,15 @@ void ZCStartupWorker::Finish()
 
 void ZCStartupWorker::Run()
 {
+    // The thread's heap of its own would grow by a page or two at each step of the jobs, some
+    // eighty calls that each wait for the address space while the GUI thread is faulting its
+    // memory in; grown once here, it serves the jobs without them. (Untouched, the pages cost no
+    // memory.)
+    if (auto* block = static_cast<volatile char*>(std::malloc(kJobsHeapBytes)))
+    {
+        block[0] = 0;  // a use the compiler keeps: a block never used may be left out with its free
+        std::free(const_cast<char*>(block));
+    }
     for (;;)
     {
         std::function<void()> job;
