@@ -37,6 +37,7 @@
 #include "zcmenuuicustomization.h"
 #include "zcmixerappcommandline.h"
 #include "zcmixerappmainwnd.h"
+#include "zcmodulepreload.h"
 #include "zcmixerguibuilderentry.h"
 #include "zcnotificationroad.h"
 #include "zcpngreader.h"
@@ -284,13 +285,17 @@ int ZCMixerApp::CreateStartupRecord()
     return ZCRx_App::GetMixerAppInitInfo(ZCFixedString<127>(m_pProductCode), *m_pStartupRecord);
 }
 
+std::string ZCMixerApp::GetEngineModuleFile() const
+{
+    return m_EngineModulePath.empty() ? ApplicationFolder() + "/" + KQ4_MIXER_CORE_MODULE : m_EngineModulePath;
+}
+
 int ZCMixerApp::RunCoreInit(uint64_t nativeWindow, ZCStStopWatch* stopwatch)
 {
     if (!m_pStartupRecord)
         return eSomeThingNotInitailzed;
     const char* const surfaceDriverPath = "Modules\\SurfaceDriver_App.dll";
-    const std::string modulePath =
-        m_EngineModulePath.empty() ? ApplicationFolder() + "/" + KQ4_MIXER_CORE_MODULE : m_EngineModulePath;
+    const std::string modulePath = GetEngineModuleFile();
     if (m_pEngineModule && modulePath != m_LoadedEnginePath)
         Utils::ReleaseDLL(m_pEngineModule);
     if (!m_pEngineModule)
@@ -298,6 +303,8 @@ int ZCMixerApp::RunCoreInit(uint64_t nativeWindow, ZCStStopWatch* stopwatch)
         m_LoadedEnginePath = modulePath;
         std::string reason;
         const int err = Utils::TryLoadDLL(FM::ZCStPath(modulePath.c_str()), m_pEngineModule, &reason);
+        // A load taken ahead on the start-up worker has done its part now.
+        ZCModulePreload::Release();
         if (err != 0 || !m_pEngineModule)
         {
             m_pEngineModule = nullptr;

@@ -106,6 +106,7 @@ public:
     void SetPhaseOutput(std::ostream* out) { m_pPhaseOutput = out; }
     // The engine library's file (default: "Modules/DirodEdozOD.DLL" beside the executable).
     void SetEngineModulePath(const std::string& path) { m_EngineModulePath = path; }
+    std::string GetEngineModuleFile() const;
 
     const ZCRecoveryHandler& GetRecoveryHandler() const { return m_RecoveryHandler; }
     ZSMixerAppInitInfo* GetStartupRecord() const { return m_pStartupRecord.get(); }

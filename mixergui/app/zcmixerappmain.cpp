@@ -24,6 +24,7 @@
 #include "zcmainwndinterface.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerapp.h"
+#include "zcmodulepreload.h"
 #include "zcmixerappcommandline.h"
 #include "zcrx_app.h"
 #include "zcsingleinstance.h"
@@ -208,6 +209,8 @@ int ZCMixerAppMain(int argc, char** argv, const char* programVersion)
     int appArgc = argc;
     gpMixerApp = new ZCMixerApp(appArgc, argv, kMixerAppProductCode);
     gpMixerApp->SetSingleInstanceGuard(&guard);
+    // The engine's library is mapped and bound on the start-up worker while the window is built.
+    ZCModulePreload::Start(gpMixerApp->GetEngineModuleFile());
     ReportStartupMilestone("application object");
 
     // 11. A termination asked for before this point skips the start-up; one asked for during it
@@ -216,6 +219,8 @@ int ZCMixerAppMain(int argc, char** argv, const char* programVersion)
     const int initResult =
         ZCTerminationSignals::IsTerminationRequested() ? 0 : gpMixerApp->Initialize(options, sessionText);
     ReportStartupMilestone("Initialize done");
+    // A start-up that ended before the engine was loaded leaves no load of it behind.
+    ZCModulePreload::Release();
 
     int exitCode = 0;
     if (initResult != 0)
