@@ -52,17 +52,22 @@ void GrowStartupHeap()
     auto* const before = static_cast<char*>(sbrk(0));
     void* block = std::malloc(kStartupHeapBytes - static_cast<std::size_t>(pageSize));
     auto* const after = static_cast<char*>(sbrk(0));
-    std::free(block);
-    if (!block || before == reinterpret_cast<char*>(-1) || after <= before)
-        return;
-    const auto page = static_cast<std::uintptr_t>(pageSize);
-    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(before) + page - 1) & ~(page - 1);
-    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(after) & ~(page - 1);
-    if (end > begin)
+    if (block && before != reinterpret_cast<char*>(-1) && after > before)
     {
-        g_HeapBegin = begin;
-        g_HeapEnd = end;
+        // The block starts where the heap's unused top started: the pages from there up to the old
+        // end were never touched either, and are made ready with the growth.
+        const auto page = static_cast<std::uintptr_t>(pageSize);
+        const std::uintptr_t top =
+            std::min(reinterpret_cast<std::uintptr_t>(block), reinterpret_cast<std::uintptr_t>(before));
+        const std::uintptr_t begin = top & ~(page - 1);
+        const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(after) & ~(page - 1);
+        if (end > begin)
+        {
+            g_HeapBegin = begin;
+            g_HeapEnd = end;
+        }
     }
+    std::free(block);
 }
 
 }  // namespace
