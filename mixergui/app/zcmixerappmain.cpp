@@ -25,6 +25,7 @@
 #include "zcmixerappmainwnd.h"
 #include "zcmixerapp.h"
 #include "zcmodulepreload.h"
+#include "zcpngreader.h"
 #include "zcmixerappcommandline.h"
 #include "zcrx_app.h"
 #include "zcsingleinstance.h"
@@ -211,6 +212,8 @@ int ZCMixerAppMain(int argc, char** argv, const char* programVersion)
     gpMixerApp->SetSingleInstanceGuard(&guard);
     // The engine's library is mapped and bound on the start-up worker while the window is built.
     ZCModulePreload::Start(gpMixerApp->GetEngineModuleFile());
+    // So are the image plug-ins, before the window's first picture.
+    LoadPngReaderAhead();
     ReportStartupMilestone("application object");
 
     // 11. A termination asked for before this point skips the start-up; one asked for during it

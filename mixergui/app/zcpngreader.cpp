@@ -3,11 +3,13 @@
 // Qt's.
 #include "zcpngreader.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QIODevice>
 #include <QImageIOHandler>
 #include <QImageIOPlugin>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QWidget>
 
@@ -212,6 +214,20 @@ void InstallPngReader()
 {
     // The plug-in lies in the program's Modules folder; a folder already searched is not added again.
     SetModulesLibraryPath();
+}
+
+void LoadPngReaderAhead()
+{
+    ZCStartupWorker::Post([] {
+        // A PNG's signature and nothing more, named "png": Qt finds the plug-in that answers for the
+        // name (reading every plug-in's description to find it), which takes it, and nothing is
+        // decoded. The plug-in's object goes to the GUI thread, as every plug-in's does.
+        QByteArray signature(reinterpret_cast<const char*>(kSignature), sizeof(kSignature));
+        QBuffer head(&signature);
+        head.open(QIODevice::ReadOnly);
+        QImageReader reader(&head, QByteArrayLiteral("png"));
+        (void)reader.canRead();
+    });
 }
 
 void PrefetchPngImages(const QStringList& paths)
