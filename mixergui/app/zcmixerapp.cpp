@@ -304,7 +304,7 @@ int ZCMixerApp::RunCoreInit(uint64_t nativeWindow, ZCStStopWatch* stopwatch)
         std::string reason;
         const int err = Utils::TryLoadDLL(FM::ZCStPath(modulePath.c_str()), m_pEngineModule, &reason);
         // A load taken ahead on the start-up worker has done its part now.
-        ZCModulePreload::Release();
+        ZCModulePreload::Release(modulePath);
         if (err != 0 || !m_pEngineModule)
         {
             m_pEngineModule = nullptr;

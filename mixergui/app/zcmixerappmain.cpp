@@ -25,6 +25,7 @@
 #include "zcmixerappmainwnd.h"
 #include "zcmixerapp.h"
 #include "zcmodulepreload.h"
+#include "zcoverviewtab.h"
 #include "zcpngreader.h"
 #include "zcmixerappcommandline.h"
 #include "zcrx_app.h"
@@ -212,6 +213,7 @@ int ZCMixerAppMain(int argc, char** argv, const char* programVersion)
     gpMixerApp->SetSingleInstanceGuard(&guard);
     // The engine's library is mapped and bound on the start-up worker while the window is built.
     ZCModulePreload::Start(gpMixerApp->GetEngineModuleFile());
+    ZCModulePreload::Start(ZCOverviewTab::GetOverviewModuleFile(kMixerAppProductCode));
     // So are the image plug-ins, before the window's first picture.
     LoadPngReaderAhead();
     ReportStartupMilestone("application object");
@@ -222,8 +224,8 @@ int ZCMixerAppMain(int argc, char** argv, const char* programVersion)
     const int initResult =
         ZCTerminationSignals::IsTerminationRequested() ? 0 : gpMixerApp->Initialize(options, sessionText);
     ReportStartupMilestone("Initialize done");
-    // A start-up that ended before the engine was loaded leaves no load of it behind.
-    ZCModulePreload::Release();
+    // The modules the start-up loaded ahead are the start-up's own loads alone from here on.
+    ZCModulePreload::ReleaseAll();
 
     int exitCode = 0;
     if (initResult != 0)

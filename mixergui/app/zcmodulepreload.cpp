@@ -1,5 +1,6 @@
 #include "zcmodulepreload.h"
 
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -21,8 +22,21 @@ struct ZSPreload
     ZTNativeDLLRefType* m_pModule = nullptr;
 };
 
-// The preload started and not yet released; GUI thread only.
-std::shared_ptr<ZSPreload> g_pPreload;
+// The preloads started and not yet released, by path; GUI thread only.
+std::map<std::string, std::shared_ptr<ZSPreload>> g_Preloads;
+
+void GiveBack(const std::shared_ptr<ZSPreload>& preload)
+{
+    ZTNativeDLLRefType* module = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(preload->m_Mutex);
+        preload->m_bReleased = true;
+        module = preload->m_pModule;
+        preload->m_pModule = nullptr;
+    }
+    if (module)
+        Utils::ReleaseDLL(module);
+}
 
 }  // namespace
 
@@ -31,7 +45,8 @@ namespace ZCModulePreload
 
 void Start(const std::string& path)
 {
-    Release();
+    if (path.empty() || g_Preloads.count(path) != 0)
+        return;
     auto preload = std::make_shared<ZSPreload>();
     const bool posted = ZCStartupWorker::Post([preload, path] {
         std::lock_guard<std::mutex> lock(preload->m_Mutex);
@@ -42,24 +57,26 @@ void Start(const std::string& path)
             preload->m_pModule = module;
     });
     if (posted)
-        g_pPreload = std::move(preload);
+        g_Preloads.emplace(path, std::move(preload));
 }
 
-void Release()
+void Release(const std::string& path)
 {
-    const std::shared_ptr<ZSPreload> preload = std::move(g_pPreload);
-    g_pPreload.reset();
-    if (!preload)
+    const auto it = g_Preloads.find(path);
+    if (it == g_Preloads.end())
         return;
-    ZTNativeDLLRefType* module = nullptr;
+    const std::shared_ptr<ZSPreload> preload = std::move(it->second);
+    g_Preloads.erase(it);
+    GiveBack(preload);
+}
+
+void ReleaseAll()
+{
+    while (!g_Preloads.empty())
     {
-        std::lock_guard<std::mutex> lock(preload->m_Mutex);
-        preload->m_bReleased = true;
-        module = preload->m_pModule;
-        preload->m_pModule = nullptr;
+        const auto entry = g_Preloads.extract(g_Preloads.begin());
+        GiveBack(entry.mapped());
     }
-    if (module)
-        Utils::ReleaseDLL(module);
 }
 
 }  // namespace ZCModulePreload

@@ -6,9 +6,12 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 
+#include "fm/zcstpath.h"
 #include "itopbar.h"
+#include "utils/zcosutils.h"
 #include "utils/zlog.h"
 #include "zcmainwndinterface.h"
 #include "zcoutputreassignmentdialog.h"
@@ -126,6 +129,30 @@ bool ZCOverviewTab::HasController() const
 }
 
 // ---- Loading ----------------------------------------------------------------------------------------
+
+std::string ZCOverviewTab::GetOverviewModuleFile(const char* applicationCode)
+{
+    for (const ZSOverviewModuleRow& row : kModuleTable)
+    {
+        if (!applicationCode || std::strcmp(applicationCode, row.m_ApplicationCode) != 0)
+            continue;
+        ZCFixedString<2047> executable;
+        tqTarnoV12_3_0_112::Utils::GetCurrentProcessPath(executable);
+        std::string bundle = executable.c_str();
+        const std::string::size_type slash = bundle.find_last_of('/');
+        if (slash == std::string::npos)
+            return std::string();
+        std::string relative = row.m_ModulePath;
+        std::replace(relative.begin(), relative.end(), '\\', '/');
+        bundle = bundle.substr(0, slash + 1) + relative;
+        namespace FM = tqTarnoV12_3_0_112::FM;
+        FM::ZCStPath module;
+        if (FM::GetPathToBundleMainExecutable(FM::ZCStPath(bundle.c_str()), module) != 0)
+            return std::string();
+        return module.GetNativePathString().c_str();
+    }
+    return std::string();
+}
 
 int ZCOverviewTab::LoadOverviewModule(const char* applicationCode)
 {

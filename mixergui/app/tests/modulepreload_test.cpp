@@ -1,6 +1,6 @@
-// The engine's module loaded ahead on the start-up worker: the GUI thread's own load is the only
-// one left once the preload is released, a release before the worker began cancels the load, and
-// without a worker nothing is loaded at all.
+// Modules loaded ahead on the start-up worker: the GUI thread's own load is the only one left once
+// a preload is released, releasing one preload leaves the others, a release before the worker began
+// cancels the load, and without a worker nothing is loaded at all.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -67,9 +67,10 @@ TEST(ModulePreload, TheGuiThreadsLoadIsTheOnlyOneLeftAfterTheRelease)
 
     ZTNativeDLLRefType* module = nullptr;
     ASSERT_EQ(Utils::TryLoadDLL(FM::ZCStPath(kModule.c_str()), module), 0);
-    ZCModulePreload::Release();
+    ZCModulePreload::Release(kModule);
     EXPECT_EQ(Utils::GetDLLRetainCount(module), 1);
-    ZCModulePreload::Release();  // a second release gives nothing back
+    ZCModulePreload::Release(kModule);  // a second release gives nothing back
+    ZCModulePreload::ReleaseAll();
     EXPECT_EQ(Utils::GetDLLRetainCount(module), 1);
     Utils::ReleaseDLL(module);
     EXPECT_FALSE(IsLoaded(kModule));
@@ -81,7 +82,7 @@ TEST(ModulePreload, AReleaseBeforeTheWorkerBeganCancelsTheLoad)
     ZCWorkerGate gate;
     gate.Block();
     ZCModulePreload::Start(kModule);
-    ZCModulePreload::Release();
+    ZCModulePreload::Release(kModule);
     gate.Open();
     ZCStartupWorker::Finish();
     EXPECT_FALSE(IsLoaded(kModule));
@@ -90,13 +91,30 @@ TEST(ModulePreload, AReleaseBeforeTheWorkerBeganCancelsTheLoad)
 TEST(ModulePreload, NothingIsLoadedWithoutAWorkerAndAMissingModuleIsLeftToTheGuiThread)
 {
     ZCModulePreload::Start(kModule);  // no worker runs
-    ZCModulePreload::Release();
+    ZCModulePreload::ReleaseAll();
     EXPECT_FALSE(IsLoaded(kModule));
 
     ZCStartupWorker worker;
     const std::string missing = kModule + ".missing";
     ZCModulePreload::Start(missing);
     ZCStartupWorker::Finish();
-    ZCModulePreload::Release();
+    ZCModulePreload::Release(missing);
     EXPECT_FALSE(IsLoaded(missing));
+}
+
+TEST(ModulePreload, ReleasingOnePreloadLeavesTheOthersUntilAllAreReleased)
+{
+    const std::string other = KQ4_TEST_ENGINE_NOENTRY;
+    ZCStartupWorker worker;
+    ZCModulePreload::Start(kModule);
+    ZCModulePreload::Start(other);
+    ZCModulePreload::Start(kModule);  // already started: one load, not two
+    ZCStartupWorker::Finish();
+    ASSERT_TRUE(IsLoaded(kModule));
+    ASSERT_TRUE(IsLoaded(other));
+    ZCModulePreload::Release(kModule);
+    EXPECT_FALSE(IsLoaded(kModule));
+    EXPECT_TRUE(IsLoaded(other));
+    ZCModulePreload::ReleaseAll();
+    EXPECT_FALSE(IsLoaded(other));
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTest>
 
 #include <cstring>
@@ -668,3 +669,24 @@ TEST_F(OverviewTabTest, PresetNamesReachTheTopBarAndOtherStructsAreNotHandled)
 }
 
 }  // namespace
+
+// The file a product's overview module is loaded from, for loading it ahead: the main executable
+// of the product's bundle beside the program, and nothing for an unknown product or a bundle that
+// is not there.
+TEST(OverviewModuleFile, IsTheMainExecutableOfTheProductsBundleWhenThereIsOne)
+{
+    const QString folder = QCoreApplication::applicationDirPath();
+    const bool present = QFileInfo(folder + QStringLiteral("/Modules/Overview.bundle")).isDir();
+    const std::string expected =
+        present ? (folder + QStringLiteral("/Modules/Overview.bundle/Contents/Linux64/Overview.so")).toStdString()
+                : std::string();
+    EXPECT_EQ(ZCOverviewTab::GetOverviewModuleFile("KQ4"), expected);
+    EXPECT_EQ(ZCOverviewTab::GetOverviewModuleFile("Quernel"), expected);
+    for (const char* code : {"kq4", "", "Nobody"})
+        EXPECT_EQ(ZCOverviewTab::GetOverviewModuleFile(code), std::string()) << code;
+    EXPECT_EQ(ZCOverviewTab::GetOverviewModuleFile(nullptr), std::string());
+    if (!QFileInfo(folder + QStringLiteral("/Modules/OverviewHLMK.bundle")).exists())
+    {
+        EXPECT_EQ(ZCOverviewTab::GetOverviewModuleFile("HLMK"), std::string());
+    }
+}
