@@ -36,6 +36,7 @@
 #include "zcmainwndinterface.h"
 #include "zcmenuuicustomization.h"
 #include "zcmixerappcommandline.h"
+#include "zcmixerappmain.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmodulepreload.h"
 #include "zcmixerguibuilderentry.h"
@@ -69,15 +70,6 @@ const char* const kProductDisplayName = "Quorvel KQ4";
 int ReturnZero()
 {
     return 0;
-}
-
-std::string ApplicationFolder()
-{
-    ZCFixedString<2047> exe;
-    Utils::GetCurrentProcessPath(exe);
-    std::string path = exe.c_str();
-    const std::string::size_type slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
 // The mode of the last SetAppViewWindow call that got past its first record.
@@ -287,7 +279,7 @@ int ZCMixerApp::CreateStartupRecord()
 
 std::string ZCMixerApp::GetEngineModuleFile() const
 {
-    return m_EngineModulePath.empty() ? ApplicationFolder() + "/" + KQ4_MIXER_CORE_MODULE : m_EngineModulePath;
+    return m_EngineModulePath.empty() ? GetExecutableFolder() + "/" + KQ4_MIXER_CORE_MODULE : m_EngineModulePath;
 }
 
 int ZCMixerApp::RunCoreInit(uint64_t nativeWindow, ZCStStopWatch* stopwatch)

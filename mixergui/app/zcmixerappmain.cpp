@@ -213,7 +213,7 @@ int ZCMixerAppMain(int argc, char** argv, const char* programVersion)
     gpMixerApp->SetSingleInstanceGuard(&guard);
     // The engine's library is mapped and bound on the start-up worker while the window is built.
     ZCModulePreload::Start(gpMixerApp->GetEngineModuleFile());
-    ZCModulePreload::Start(ZCOverviewTab::GetOverviewModuleFile(kMixerAppProductCode));
+    ZCModulePreload::Start(ZCOverviewTab::GetOverviewModuleFile(kMixerAppProductCode, GetExecutableFolder()));
     // So are the image plug-ins, before the window's first picture.
     LoadPngReaderAhead();
     ReportStartupMilestone("application object");

@@ -1,6 +1,7 @@
 // One thread for the start-up's side work: reading the font configuration, looking up the window's
-// font family, decoding its pictures ahead. Every thread the start-up makes costs the GUI thread its
-// creation, and the work needs no more than one: jobs run one after the other, in the order given.
+// font family, loading modules and Qt's image plug-ins ahead, decoding the window's pictures ahead.
+// Every thread the start-up makes costs the GUI thread its creation, and the work needs no more than
+// one: jobs run one after the other, in the order given.
 #pragma once
 
 #include <condition_variable>

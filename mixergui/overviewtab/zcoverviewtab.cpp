@@ -11,7 +11,6 @@
 
 #include "fm/zcstpath.h"
 #include "itopbar.h"
-#include "utils/zcosutils.h"
 #include "utils/zlog.h"
 #include "zcmainwndinterface.h"
 #include "zcoutputreassignmentdialog.h"
@@ -63,6 +62,15 @@ const ZSOverviewModuleRow kModuleTable[] = {
     {"KQ4", FourCC("OVKQ"), "Modules\\Overview.bundle"},
 };
 constexpr uint32_t kUnknownFourCC = FourCC("????");
+
+// The row of the product, or null.
+const ZSOverviewModuleRow* FindModuleRow(const char* applicationCode)
+{
+    for (const ZSOverviewModuleRow& row : kModuleTable)
+        if (applicationCode && std::strcmp(applicationCode, row.m_ApplicationCode) == 0)
+            return &row;
+    return nullptr;
+}
 
 static_assert(FourCC("OVKQ") == 0x4F564B51u, "the first character is the most significant byte");
 
@@ -130,43 +138,25 @@ bool ZCOverviewTab::HasController() const
 
 // ---- Loading ----------------------------------------------------------------------------------------
 
-std::string ZCOverviewTab::GetOverviewModuleFile(const char* applicationCode)
+std::string ZCOverviewTab::GetOverviewModuleFile(const char* applicationCode, const std::string& programFolder)
 {
-    for (const ZSOverviewModuleRow& row : kModuleTable)
-    {
-        if (!applicationCode || std::strcmp(applicationCode, row.m_ApplicationCode) != 0)
-            continue;
-        ZCFixedString<2047> executable;
-        tqTarnoV12_3_0_112::Utils::GetCurrentProcessPath(executable);
-        std::string bundle = executable.c_str();
-        const std::string::size_type slash = bundle.find_last_of('/');
-        if (slash == std::string::npos)
-            return std::string();
-        std::string relative = row.m_ModulePath;
-        std::replace(relative.begin(), relative.end(), '\\', '/');
-        bundle = bundle.substr(0, slash + 1) + relative;
-        namespace FM = tqTarnoV12_3_0_112::FM;
-        FM::ZCStPath module;
-        if (FM::GetPathToBundleMainExecutable(FM::ZCStPath(bundle.c_str()), module) != 0)
-            return std::string();
-        return module.GetNativePathString().c_str();
-    }
-    return std::string();
+    const ZSOverviewModuleRow* row = FindModuleRow(applicationCode);
+    if (!row)
+        return std::string();
+    std::string relative = row->m_ModulePath;
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    namespace FM = tqTarnoV12_3_0_112::FM;
+    FM::ZCStPath module;
+    if (FM::GetPathToBundleMainExecutable(FM::ZCStPath((programFolder + "/" + relative).c_str()), module) != 0)
+        return std::string();
+    return module.GetNativePathString().c_str();
 }
 
 int ZCOverviewTab::LoadOverviewModule(const char* applicationCode)
 {
-    const char* path = nullptr;
-    uint32_t code = kUnknownFourCC;
-    for (const ZSOverviewModuleRow& row : kModuleTable)
-    {
-        if (applicationCode && std::strcmp(applicationCode, row.m_ApplicationCode) == 0)
-        {
-            path = row.m_ModulePath;
-            code = row.m_FourCC;
-            break;
-        }
-    }
+    const ZSOverviewModuleRow* row = FindModuleRow(applicationCode);
+    const char* path = row ? row->m_ModulePath : nullptr;
+    const uint32_t code = row ? row->m_FourCC : kUnknownFourCC;
     void* handle = nullptr;
     void* moduleInstance = nullptr;
     ZTTarnoPluginSetupEntry setupEntry = nullptr;

@@ -58,8 +58,8 @@ public:
     // 0, or -2002 when the library refuses the module for this application code.
     int LoadOverviewModule(const char* applicationCode);
     // The file LoadOverviewModule loads for the product: the main executable of its module's bundle
-    // in the program's folder. Empty when the product has no module or its bundle holds none.
-    static std::string GetOverviewModuleFile(const char* applicationCode);
+    // below the program's folder. Empty when the product has no module or its bundle holds none.
+    static std::string GetOverviewModuleFile(const char* applicationCode, const std::string& programFolder);
     // Drives the module's window towards "shown" while the main window is visible and this page
     // is current, reports a change of that to the engine, then has the module redraw.
     void UpdatePluginDisplayState();

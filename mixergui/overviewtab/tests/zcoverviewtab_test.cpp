@@ -676,17 +676,20 @@ TEST_F(OverviewTabTest, PresetNamesReachTheTopBarAndOtherStructsAreNotHandled)
 TEST(OverviewModuleFile, IsTheMainExecutableOfTheProductsBundleWhenThereIsOne)
 {
     const QString folder = QCoreApplication::applicationDirPath();
+    const std::string programFolder = folder.toStdString();
     const bool present = QFileInfo(folder + QStringLiteral("/Modules/Overview.bundle")).isDir();
     const std::string expected =
         present ? (folder + QStringLiteral("/Modules/Overview.bundle/Contents/Linux64/Overview.so")).toStdString()
                 : std::string();
-    EXPECT_EQ(ZCOverviewTab::GetOverviewModuleFile("KQ4"), expected);
-    EXPECT_EQ(ZCOverviewTab::GetOverviewModuleFile("Quernel"), expected);
+    EXPECT_EQ(ZCOverviewTab::GetOverviewModuleFile("KQ4", programFolder), expected);
+    EXPECT_EQ(ZCOverviewTab::GetOverviewModuleFile("Quernel", programFolder), expected);
     for (const char* code : {"kq4", "", "Nobody"})
-        EXPECT_EQ(ZCOverviewTab::GetOverviewModuleFile(code), std::string()) << code;
-    EXPECT_EQ(ZCOverviewTab::GetOverviewModuleFile(nullptr), std::string());
+        EXPECT_EQ(ZCOverviewTab::GetOverviewModuleFile(code, programFolder), std::string()) << code;
+    EXPECT_EQ(ZCOverviewTab::GetOverviewModuleFile(nullptr, programFolder), std::string());
     if (!QFileInfo(folder + QStringLiteral("/Modules/OverviewHLMK.bundle")).exists())
     {
-        EXPECT_EQ(ZCOverviewTab::GetOverviewModuleFile("HLMK"), std::string());
+        EXPECT_EQ(ZCOverviewTab::GetOverviewModuleFile("HLMK", programFolder), std::string());
     }
+    // A folder without the bundle has no module file.
+    EXPECT_EQ(ZCOverviewTab::GetOverviewModuleFile("KQ4", programFolder + "/nowhere"), std::string());
 }
