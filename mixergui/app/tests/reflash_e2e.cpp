@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QLabel>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -88,23 +89,54 @@ struct ZSFailure
     bool m_bGrabbed = false;
 };
 
+// The dialog on each device of the first run, grabbed as it shows the device under way. A device
+// is under way for a few of the console's steps only: a driver that polled the screen could miss it
+// on a loaded machine, where the GUI thread is not scheduled for a second or more.
+struct ZSRunSeen
+{
+    bool m_bStageA = false;
+    bool m_bStageC = false;
+};
+
+// Grabs the dialog to "reflash_<shot>" once it shows the device as the given one of two.
+void GrabWhenShown(bool& seen, const char* device, int ofTwo, const char* shot)
+{
+    if (seen || !RunShows(device, ofTwo))
+        return;
+    const QString file = g_Folder + QStringLiteral("/reflash_") + QLatin1String(shot);
+    seen = FirmwareDialog()->grab().save(file, "PNG");
+    if (seen)
+        std::printf("%s\n", qPrintable(file));
+}
+
 void StartDriver()
 {
     auto progress = std::make_shared<std::vector<int>>();
     auto failure = std::make_shared<ZSFailure>();
+    auto seen = std::make_shared<ZSRunSeen>();
     std::vector<e2e::Step> steps = {
         {"the window is up against the console, no list run yet",
          [] { return MixerMainWindow() && MixerMainWindow()->IsEngineReady() && !FirmwareDialog(); }, QString(),
-         [progress] {
+         [progress, seen] {
              ZCMixerAppMainWnd* wnd = MixerMainWindow();
-             QObject::connect(wnd, &ZCMixerAppMainWnd::FWUpgradeStatus, wnd,
-                              [progress](int value, QString) { progress->push_back(value); });
+             QObject::connect(wnd, &ZCMixerAppMainWnd::FWUpgradeStatus, wnd, [progress, seen, wnd](int value, QString) {
+                 progress->push_back(value);
+                 // The dialog is made by the run and connected after this receiver: a call queued
+                 // from here comes after its handling of the same status.
+                 QMetaObject::invokeMethod(
+                     wnd,
+                     [seen] {
+                         GrabWhenShown(seen->m_bStageA, "Stage A", 1, "first.png");
+                         GrabWhenShown(seen->m_bStageC, "Stage C", 2, "second.png");
+                     },
+                     Qt::QueuedConnection);
+             });
              QAbstractButton* setup = e2e::FindButton(wnd, QStringLiteral("SETUP"));
              return setup && e2e::Click(setup);
          },
          false},
-        {"the console's list run opens the dialog on Stage A, the first of two", [] { return RunShows("Stage A", 1); },
-         QStringLiteral("first.png"),
+        {"the console's list run opens the dialog on Stage A, the first of two", [seen] { return seen->m_bStageA; },
+         QString(),
          [failure] {
              // The status crosses from the engine's thread: each receiver gets it queued, in the
              // order of connection. Connected after the dialog, this sees the dialog's handling of
@@ -121,8 +153,7 @@ void StartDriver()
                  });
              return true;
          }},
-        {"then Stage C, the second of two", [] { return RunShows("Stage C", 2); }, QStringLiteral("second.png"),
-         [] { return true; }},
+        {"then Stage C, the second of two", [seen] { return seen->m_bStageC; }, QString(), [] { return true; }},
         {"the run ends: the dialog hides and the console has the new versions",
          [] { return RunOver() && ConsoleFirmware(kStageA) == "1.3.0" && ConsoleFirmware(kStageC) == "1.3.0"; },
          QStringLiteral("first_run_over.png"),
