@@ -397,8 +397,14 @@ TEST_F(StartupFaultsE2ETest, RunScriptFailsWhenTheProgramDidNotStart)
     env.insert("KQ4_SIM_FIXTURE", WriteFile("bad.yaml", "fixture: 7\n"));
     script.setProcessEnvironment(env);
     script.start(QStringLiteral(KQ4_SOURCE_DIR "/scripts/run"), QStringList());
-    ASSERT_TRUE(script.waitForFinished(150000)) << "scripts/run did not end";
+    const bool ended = script.waitForFinished(150000);
+    if (!ended)
+    {
+        script.kill();
+        script.waitForFinished(5000);
+    }
     const QString out = QString::fromLocal8Bit(script.readAllStandardOutput() + script.readAllStandardError());
+    ASSERT_TRUE(ended) << "scripts/run did not end; it wrote:\n" << out.toStdString();
     EXPECT_NE(script.exitCode(), 0) << out.toStdString();
     EXPECT_TRUE(out.contains("run: KQ4Mixer did not start:")) << out.toStdString();
     EXPECT_TRUE(out.contains("bad.yaml:1:10: fixture: 7 is not a known fixture version")) << out.toStdString();
