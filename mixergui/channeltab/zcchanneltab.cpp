@@ -3,6 +3,7 @@
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "itopbar.h"
 #include "zcguicustomevent.h"
@@ -26,7 +27,10 @@ ZCChannelTab::ZCChannelTab(ZCMainWndInterface* mainWnd, QWidget* parent)
     m_pChannelFrameWidget->setObjectName(QStringLiteral("m_pChannelFrameWidget"));
     m_pChannelFrameWidget->setFixedSize(kFrameWidth, kFrameHeight);
     m_pChannelFrameWidget->setMinimumSize(kFrameWidth, kFrameHeight);
-    // The engine paints the frame itself: Qt leaves its pixels alone.
+    // The engine paints the frame itself: Qt leaves its pixels alone. Only the frame gets a window
+    // of the system's own; the widgets around it stay Qt's, which spares a native window, and its
+    // paint, for each of them (the page's is as large as the frame).
+    m_pChannelFrameWidget->setAttribute(Qt::WA_DontCreateNativeAncestors);
     m_pChannelFrameWidget->setAttribute(Qt::WA_NativeWindow);
     m_pChannelFrameWidget->setAttribute(Qt::WA_OpaquePaintEvent);
     m_pChannelFrameWidget->setAttribute(Qt::WA_NoSystemBackground);
@@ -38,6 +42,7 @@ int ZCChannelTab::ActivateView()
 {
     if (!m_pMainWndInterface)
         return -1;
+    KeepFrameInThePagesWindow();
     return m_pMainWndInterface->SetAppViewWindow(1, static_cast<quint64>(m_pChannelFrameWidget->winId()));
 }
 
@@ -92,8 +97,31 @@ void ZCChannelTab::customEvent(QEvent* event)
     ZCGeneralTabPage::customEvent(event);
 }
 
+void ZCChannelTab::KeepFrameInThePagesWindow()
+{
+    // Qt moves a native window along with its nearest native ancestor; the frame has none below
+    // the top-level window, so a page moved into a pop-up window, or back, would leave the frame's
+    // window behind. Taken out and put back, the frame's window (the same one: its id stays what
+    // the engine was given) goes to the window the page now lies in.
+    QWindow* frameWindow = m_pChannelFrameWidget->windowHandle();
+    if (!frameWindow)
+        return;
+    // A window not made yet is left to the page's show, which makes it.
+    QWidget* host = m_pChannelFrameWidget->parentWidget()->nativeParentWidget();
+    if (!host || frameWindow->parent() == host->windowHandle())
+        return;
+    const bool hidden = m_pChannelFrameWidget->isHidden();
+    m_pChannelFrameWidget->setParent(nullptr);
+    m_pChannelFrameWidget->setParent(GetPageFrame());
+    m_pPageVLayout->addWidget(m_pChannelFrameWidget);
+    if (!hidden)
+        m_pChannelFrameWidget->show();
+}
+
 bool ZCChannelTab::event(QEvent* event)
 {
+    if (event->type() == QEvent::ParentChange)
+        KeepFrameInThePagesWindow();
     // Tab never moves the focus out of the page.
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
     {
@@ -114,6 +142,7 @@ bool ZCChannelTab::event(QEvent* event)
 
 void ZCChannelTab::showEvent(QShowEvent* event)
 {
+    KeepFrameInThePagesWindow();
     if (m_pMainWndInterface)
         m_pMainWndInterface->UpdateCurrentChannelName(QString());
     ZCGeneralTabPage::showEvent(event);

@@ -36,6 +36,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Moves the frame's native window into the window the page now lies in.
+    void KeepFrameInThePagesWindow();
+
     ZCMainWndInterface* m_pMainWndInterface;
     ZCGUIMask* m_pMask;
     QWidget* m_pChannelFrameWidget;

@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWindow>
 
 #include <cstring>
 #include <memory>
@@ -31,6 +32,7 @@
 #include "zcscaffoldpages.h"
 #include "zctabifierinterface.h"
 #include "zcchannelpresetmenu_kq.h"
+#include "zcchanneltab.h"
 #include "zccustomlabel.h"
 #include "zcdeferredpolish.h"
 #include "zcguimask.h"
@@ -244,6 +246,44 @@ TEST_F(MainWndWindows, ADetachedTabLivesInItsPopUpAndComesBackWhenTheUserClosesI
     // The page can leave again: the round trip left nothing behind.
     ASSERT_NE(Detach(kShow), nullptr);
     EXPECT_EQ(m_pWnd->GetDetachedTabs().size(), 1u);
+}
+
+// The CHANNEL page's frame, the window the console paints its strip into, goes with the page into
+// its pop-up window, where it stands where the page lays it out, and back, keeping its window.
+TEST_F(MainWndWindows, TheChannelFrameGoesWithItsPageIntoThePopUpAndBack)
+{
+    auto* channel = dynamic_cast<ZCChannelTab*>(m_pWnd->FindTabPage(ZCChannelTab::kPageId));
+    ASSERT_NE(channel, nullptr);
+    QWidget* frame = channel->GetChannelFrameWidget();
+    const auto topWindowOf = [](QWidget* widget) {
+        QWindow* window = widget->windowHandle();
+        while (window && window->parent())
+            window = window->parent();
+        return window;
+    };
+    m_pWnd->ActivateChannelTabView();
+    Settle();
+    const WId id = frame->internalWinId();
+    ASSERT_NE(id, 0u);
+    ASSERT_EQ(topWindowOf(frame), m_pWnd->windowHandle());
+
+    ZCPopupDlg* popup = Detach(ZCChannelTab::kPageId);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(topWindowOf(frame), popup->windowHandle());
+    EXPECT_EQ(frame->internalWinId(), id);
+    QPoint nativeAt;
+    for (QWindow* w = frame->windowHandle(); w && w != popup->windowHandle(); w = w->parent())
+        nativeAt += w->position();
+    EXPECT_EQ(nativeAt, frame->mapTo(popup, QPoint()));
+
+    // Back in the main window before the pop-up's window goes: the frame keeps its window.
+    popup->close();
+    DeleteLater();
+    Settle();
+    EXPECT_TRUE(m_pWnd->isAncestorOf(channel));
+    EXPECT_EQ(topWindowOf(frame), m_pWnd->windowHandle());
+    EXPECT_EQ(frame->internalWinId(), id);
 }
 
 TEST_F(MainWndWindows, TheDetachedTabSetRefusesADuplicateAndCountsToTwelve)

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,56 @@ TEST(ChannelTab, ActivationHandsTheFramesWindowToTheEngineAndDeactivationTakesIt
     EXPECT_EQ(wnd.m_Views[1], (std::pair<uint8_t, quint64>{0, 0}));
     tab.show();
     EXPECT_EQ(wnd.m_NameUpdates, QStringList{QString()});
+}
+
+// The top-level window a native widget's window lies in.
+QWindow* TopWindowOf(QWidget* widget)
+{
+    QWindow* window = widget->windowHandle();
+    while (window && window->parent())
+        window = window->parent();
+    return window;
+}
+
+// Only the frame the engine paints has a window of the system's own below the top-level window, and
+// its window (the same one) goes along when the page moves into another window and back.
+TEST(ChannelTab, OnlyTheFrameIsNativeAndItsWindowFollowsThePage)
+{
+    ChannelWnd wnd;
+    QWidget window;
+    auto* holder = new QWidget(&window);
+    auto* tab = new ZCChannelTab(&wnd, holder);
+    QWidget* frame = tab->GetChannelFrameWidget();
+    ASSERT_EQ(tab->ActivateView(), 0);
+    const WId id = frame->internalWinId();
+    EXPECT_NE(id, 0u);
+    for (QWidget* w = frame->parentWidget(); w != &window; w = w->parentWidget())
+        EXPECT_EQ(w->internalWinId(), 0u) << w->metaObject()->className();
+    window.show();
+    EXPECT_EQ(TopWindowOf(frame), window.windowHandle());
+
+    QWidget popup;
+    auto* popupHolder = new QWidget(&popup);
+    popup.show();
+    tab->setParent(popupHolder);
+    tab->show();
+    EXPECT_EQ(TopWindowOf(frame), popup.windowHandle());
+    EXPECT_EQ(frame->internalWinId(), id);
+    EXPECT_TRUE(frame->isVisible());
+
+    // Into a window not made yet: the frame follows as the window is shown.
+    QWidget later;
+    tab->setParent(new QWidget(&later));
+    tab->show();
+    later.show();
+    EXPECT_EQ(TopWindowOf(frame), later.windowHandle());
+
+    tab->setParent(holder);
+    tab->show();
+    ASSERT_EQ(tab->ActivateView(), 0);
+    EXPECT_EQ(TopWindowOf(frame), window.windowHandle());
+    EXPECT_EQ(wnd.m_Views.back().second, static_cast<quint64>(id));
+    EXPECT_EQ(frame->geometry(), QRect(QPoint(0, 0), QSize(1280, 693)));
 }
 
 TEST(ChannelTab, PresetNoticesReachTheTopBar)
