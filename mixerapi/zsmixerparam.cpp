@@ -2,8 +2,31 @@
 // that runs a record's free callback exactly once.
 #include "zsmixerparam.h"
 
+#include <malloc.h>
+
+#include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KQ4_KEPT_BLOCKS_POISONED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KQ4_KEPT_BLOCKS_POISONED 1
+#endif
+#endif
+
+// Under the address sanitizer a kept block stays poisoned until it is handed out again, so that a
+// record used after its release is still reported.
+#if defined(KQ4_KEPT_BLOCKS_POISONED)
+#include <sanitizer/asan_interface.h>
+#define KQ4_POISON_KEPT_BLOCK(block, size) ASAN_POISON_MEMORY_REGION(block, size)
+#define KQ4_UNPOISON_KEPT_BLOCK(block, size) ASAN_UNPOISON_MEMORY_REGION(block, size)
+#else
+#define KQ4_POISON_KEPT_BLOCK(block, size) ((void)(block), (void)(size))
+#define KQ4_UNPOISON_KEPT_BLOCK(block, size) ((void)(block), (void)(size))
+#endif
 
 bool ZSControlID::IsEmpty() const
 {
@@ -64,14 +87,101 @@ ZSMixerParam::~ZSMixerParam()
     }
 }
 
+namespace {
+
+// The large records (an inventory is 463 KB) are read again and again, each into a new record. The
+// heap hands a freed block's memory to smaller requests in between, so each new record would get
+// pages never touched before, and the first touch of a page costs more than the read itself. The
+// last few freed large blocks are kept for the next large record that fits; none above a
+// megabyte, so that what is kept stays small beside the program.
+class ZCKeptRecordBlocks
+{
+public:
+    static constexpr std::size_t kLargeBytes = 64u << 10;
+    static constexpr std::size_t kMostBytes = 1u << 20;
+
+    static bool Keeps(std::size_t size) { return size >= kLargeBytes && size <= kMostBytes; }
+
+    // A kept block that holds `size` bytes without wasting more than a quarter, or null.
+    void* Take(std::size_t size) noexcept
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        int best = -1;
+        for (int i = 0; i < kSlots; ++i)
+            if (m_Blocks[i] && m_Sizes[i] >= size && m_Sizes[i] - size <= size / 4 &&
+                (best < 0 || m_Sizes[i] < m_Sizes[best]))
+                best = i;
+        if (best < 0)
+            return nullptr;
+        void* block = m_Blocks[best];
+        m_Blocks[best] = nullptr;
+        KQ4_UNPOISON_KEPT_BLOCK(block, m_Sizes[best]);
+        return block;
+    }
+
+    // Keeps the block in place of the one kept longest ago when every slot is taken: the sizes
+    // read lately are the ones read again. Returns the block the caller has to free, or null.
+    void* Keep(void* block, std::size_t size) noexcept
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        int slot = 0;
+        for (int i = 0; i < kSlots; ++i)
+        {
+            if (!m_Blocks[i])
+            {
+                slot = i;
+                break;
+            }
+            if (m_Stamps[i] < m_Stamps[slot])
+                slot = i;
+        }
+        void* dropped = m_Blocks[slot];
+        if (dropped)
+            KQ4_UNPOISON_KEPT_BLOCK(dropped, m_Sizes[slot]);
+        KQ4_POISON_KEPT_BLOCK(block, size);
+        m_Blocks[slot] = block;
+        m_Sizes[slot] = size;
+        m_Stamps[slot] = ++m_LastStamp;
+        return dropped;
+    }
+
+private:
+    static constexpr int kSlots = 4;
+    std::mutex m_Mutex;
+    void* m_Blocks[kSlots] = {};
+    std::size_t m_Sizes[kSlots] = {};
+    std::uint64_t m_Stamps[kSlots] = {};
+    std::uint64_t m_LastStamp = 0;
+};
+
+// Never destroyed: records are still freed while the program's statics go.
+ZCKeptRecordBlocks& KeptRecordBlocks()
+{
+    static ZCKeptRecordBlocks* const kept = new ZCKeptRecordBlocks();
+    return *kept;
+}
+
+} // namespace
+
 void* ZSMixerParam::operator new(std::size_t size)
 {
+    if (ZCKeptRecordBlocks::Keeps(size))
+        if (void* block = KeptRecordBlocks().Take(size))
+            return block;
     if (void* block = std::malloc(size))
         return block;
     throw std::bad_alloc();
 }
 
-void ZSMixerParam::operator delete(void* block) noexcept { std::free(block); }
+void ZSMixerParam::operator delete(void* block) noexcept
+{
+    if (!block)
+        return;
+    const std::size_t usable = malloc_usable_size(block);
+    if (ZCKeptRecordBlocks::Keeps(usable))
+        block = KeptRecordBlocks().Keep(block, usable);
+    std::free(block);
+}
 
 void ZSMixerParam::FinishRelease(ZTMixerParamFreeFunc own) noexcept
 {

@@ -1,11 +1,14 @@
 // The network inventory record: fresh lists, the list reset, device look-ups by MAC text within
-// each list's count, and copies that outlive their source. Every inventory lives on the heap.
+// each list's count, and copies that outlive their source. Every inventory lives on the heap, and a
+// large record read again goes into a block kept from the one before it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "zsmixerparamrecorddeleter.h"
@@ -240,4 +243,88 @@ TEST(OfflineDevicesInfo, OnlyRecordsWithAModelNameAreDevices)
             listed.push_back(i);
     EXPECT_EQ(listed, (std::vector<uint32_t>{5, 63}));
     EXPECT_STREQ(copy->m_Devices[63].m_Model, "Rack 64");
+}
+
+// Read after read, an inventory goes into the block of the one before it (its pages are already
+// present), and starts as fresh as a record in new memory.
+TEST(LargeRecordBlocks, AnInventoryReadAgainReusesTheLastBlockAndStartsFresh)
+{
+    std::vector<const void*> blocks;
+    for (int read = 0; read < 4; ++read)
+    {
+        InventoryPtr inventory = MakeMixerParamRecord<ZSMixerParamVeldranetInventory>(9001);
+        EXPECT_EQ(inventory->m_Type, 9001);
+        EXPECT_EQ(inventory->m_Hosts.m_Count, 0u) << "read " << read;
+        EXPECT_EQ(inventory->m_IODevices.m_Devices[7].m_Kind, ZSVNDevice::eKindEmpty) << "read " << read;
+        EXPECT_EQ(inventory->m_Servers.m_Devices[63].m_MAC[0], 0) << "read " << read;
+        blocks.push_back(inventory.get());
+        inventory->m_Hosts.m_Count = 3;
+        PutDevice(inventory->m_IODevices, 7, ZSVNDevice::eKindIODevice, "00:1d:c1:00:00:07", "Used");
+        PutDevice(inventory->m_Servers, 63, ZSVNDevice::eKindDSPServer, "00:1d:c1:00:00:63", "Used");
+    }
+    EXPECT_EQ(blocks[2], blocks[1]);
+    EXPECT_EQ(blocks[3], blocks[1]);
+}
+
+// A kept block goes only to a record it fits without much waste, and records alive at the same
+// time never share one.
+TEST(LargeRecordBlocks, KeptBlocksGoOnlyToRecordsTheyFitAndNeverToTwoRecords)
+{
+    const void* inventoryBlock = nullptr;
+    {
+        InventoryPtr inventory = MakeMixerParamRecord<ZSMixerParamVeldranetInventory>(9000);
+        inventoryBlock = inventory.get();
+    }
+    auto offline = MakeMixerParamRecord<ZSMixerParamOfflineDevicesInfo>();
+    EXPECT_NE(static_cast<const void*>(offline.get()), inventoryBlock);
+
+    InventoryPtr first = MakeMixerParamRecord<ZSMixerParamVeldranetInventory>(9000);
+    InventoryPtr second = MakeMixerParamRecord<ZSMixerParamVeldranetInventory>(9001);
+    EXPECT_NE(first.get(), second.get());
+    first->m_Hosts.m_Count = 11;
+    EXPECT_EQ(second->m_Hosts.m_Count, 0u);
+}
+
+// Threads making and dropping large records at once each see only their own record.
+TEST(LargeRecordBlocks, RecordsMadeOnSeveralThreadsAtOnceStayApart)
+{
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 50;
+    std::vector<std::thread> threads;
+    std::atomic<int> faults{0};
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([t, &faults] {
+            const std::string name = "thread " + std::to_string(t);
+            for (int round = 0; round < kRounds; ++round)
+            {
+                InventoryPtr inventory = MakeMixerParamRecord<ZSMixerParamVeldranetInventory>(9000);
+                auto offline = MakeMixerParamRecord<ZSMixerParamOfflineDevicesInfo>();
+                if (inventory->m_IODevices.m_Devices[0].m_Name[0] != 0 || offline->HasDevice(0))
+                    ++faults;
+                std::strcpy(inventory->m_IODevices.m_Devices[0].m_Name, name.c_str());
+                std::strcpy(offline->m_Devices[0].m_Model, name.c_str());
+                std::this_thread::yield();
+                if (name != inventory->m_IODevices.m_Devices[0].m_Name || name != offline->m_Devices[0].m_Model)
+                    ++faults;
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(faults.load(), 0);
+}
+
+// Blocks of sizes no longer read give way: after many records of other large sizes, inventories
+// read again still reuse their block.
+TEST(LargeRecordBlocks, BlocksOfSizesReadLongAgoGiveWayToTheSizesReadNow)
+{
+    {
+        std::vector<ZSMixerParamRecordPtr<ZSMixerParamOfflineDevicesInfo>> others;
+        for (int i = 0; i < 8; ++i)
+            others.push_back(MakeMixerParamRecord<ZSMixerParamOfflineDevicesInfo>());
+    }
+    std::vector<const void*> blocks;
+    for (int read = 0; read < 3; ++read)
+        blocks.push_back(MakeMixerParamRecord<ZSMixerParamVeldranetInventory>(9000).get());
+    EXPECT_EQ(blocks[1], blocks[0]);
+    EXPECT_EQ(blocks[2], blocks[0]);
 }
