@@ -1,6 +1,8 @@
 #include "zcstartupprocess.h"
 
 #include <malloc.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +10,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <system_error>
+#include <thread>
 
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23
@@ -37,6 +41,47 @@ void KeepZoneFile()
 // The heap's growth made ready at the start: [g_HeapBegin, g_HeapEnd), page aligned.
 std::uintptr_t g_HeapBegin = 0;
 std::uintptr_t g_HeapEnd = 0;
+std::uintptr_t g_PageSize = 0;
+
+// A page made present still costs its first touch by the program on some virtual machines, where
+// the host maps it only then: several microseconds a page, more than making it present did. This
+// thread touches the heap made ready while the GUI thread works, bottom up as the heap is used, so
+// that the GUI thread finds its pages mapped. It ends by itself; the heap is not given back before
+// it has ended.
+class ZCHeapToucher
+{
+public:
+    ~ZCHeapToucher() { Join(); }
+
+    void Start(std::uintptr_t begin, std::uintptr_t end, std::uintptr_t page)
+    {
+        try
+        {
+            m_Thread = std::thread([begin, end, page] {
+                for (std::uintptr_t at = begin; at < end; at += page)
+                    (void)__atomic_load_n(reinterpret_cast<const char*>(at), __ATOMIC_RELAXED);
+            });
+            MoveThreadOffThisProcessor(m_Thread);
+        }
+        catch (const std::system_error&)
+        {
+            // Without the thread the GUI thread touches its pages itself, as before.
+        }
+    }
+
+    void Join()
+    {
+        if (m_Thread.joinable())
+            m_Thread.join();
+    }
+
+    bool IsRunning() const { return m_Thread.joinable(); }
+
+private:
+    std::thread m_Thread;
+};
+
+ZCHeapToucher g_HeapToucher;
 
 void GrowStartupHeap()
 {
@@ -65,6 +110,7 @@ void GrowStartupHeap()
         {
             g_HeapBegin = begin;
             g_HeapEnd = end;
+            g_PageSize = page;
         }
     }
     std::free(block);
@@ -99,12 +145,27 @@ void MakeStartupHeapPresent()
             return;
         g_PopulatedBytes += length;
     }
+    if (end > begin)
+        g_HeapToucher.Start(begin, end, g_PageSize);
+}
+
+void MoveThreadOffThisProcessor(std::thread& thread)
+{
+    cpu_set_t processors;
+    CPU_ZERO(&processors);
+    const int here = sched_getcpu();
+    if (here < 0 || sched_getaffinity(0, sizeof processors, &processors) != 0 || !CPU_ISSET(here, &processors) ||
+        CPU_COUNT(&processors) < 2)
+        return;
+    CPU_CLR(here, &processors);
+    pthread_setaffinity_np(thread.native_handle(), sizeof processors, &processors);
 }
 
 void EndStartupProcess()
 {
     if (!g_bPrepared)
         return;
+    g_HeapToucher.Join();
     mallopt(M_TRIM_THRESHOLD, kDefaultTrimThreshold);
     malloc_trim(0);
 }
@@ -112,4 +173,9 @@ void EndStartupProcess()
 std::size_t GetStartupHeapPopulatedBytes()
 {
     return g_PopulatedBytes;
+}
+
+bool IsStartupHeapBeingTouched()
+{
+    return g_HeapToucher.IsRunning();
 }

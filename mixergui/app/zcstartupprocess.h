@@ -1,10 +1,11 @@
 // How the process is set up for its start: the memory the main window's construction will touch is
-// mapped in one step instead of one page fault at a time, and local-time conversions stop asking
-// the file system for the time zone's file again on every call. Both are undone or harmless once
-// the window has painted.
+// mapped in one step instead of one page fault at a time and touched ahead by a thread of its own,
+// and local-time conversions stop asking the file system for the time zone's file again on every
+// call. Both are undone or harmless once the window has painted.
 #pragma once
 
 #include <cstddef>
+#include <thread>
 
 // The bytes of heap made ready at the start: about what the start-up touches of the heap by the
 // first paint of the main window (6 MB without the splash screen, 8 MB with it). Making a page
@@ -19,13 +20,26 @@ constexpr std::size_t kStartupHeapBytes = 8u << 20;
 // file's status at each conversion. Idempotent.
 void PrepareStartupProcess();
 
-// Makes every page of the heap's growth present at once; other threads may already run. Call after
+// Makes every page of the heap's growth present at once, and starts a thread that touches each of
+// them once, ahead of the GUI thread; other threads may already run. Call after
 // PrepareStartupProcess, once; later calls do nothing.
 void MakeStartupHeapPresent();
 
-// Once the main window has painted: the heap gives unused memory back to the system again as it
-// did before, starting with what the start-up left unused.
+// Once the main window has painted: waits for the thread that touches the heap, then the heap gives
+// unused memory back to the system again as it did before, starting with what the start-up left
+// unused.
 void EndStartupProcess();
+
+// A new thread is put on the processor of the thread that made it, and waits there until its
+// maker's time slice is over: several milliseconds of the start-up, as the maker goes on at once.
+// The start-up's threads are kept off their maker's processor instead. They live for the start-up
+// only, so their processors are left as they are set. Nothing is changed where there is no other
+// processor.
+void MoveThreadOffThisProcessor(std::thread& thread);
+
+// True from MakeStartupHeapPresent until EndStartupProcess while the thread that touches the heap
+// has been started and not yet waited for.
+bool IsStartupHeapBeingTouched();
 
 // The number of bytes MakeStartupHeapPresent made present at once; 0 before it runs or when the
 // system could not do it (the heap then grows page by page as usual).

@@ -1,7 +1,6 @@
 #include "zcstartupworker.h"
 
-#include <pthread.h>
-#include <sched.h>
+#include "zcstartupprocess.h"
 
 #include <cstdlib>
 #include <system_error>
@@ -13,22 +12,6 @@ ZCStartupWorker* g_pRunning = nullptr;
 
 // About what the jobs hold of the heap at once (the font configuration, the pictures decoded ahead).
 constexpr std::size_t kJobsHeapBytes = 2u << 20;
-
-// A new thread is put on the processor of the thread that made it, and waits there until its maker's
-// time slice is over: several milliseconds of the start-up, as the maker goes on at once. The worker
-// is kept off its maker's processor instead. It lives for the start-up only, so its processors are
-// left as they are set. Nothing is changed where there is no other processor.
-void MoveOffThisProcessor(std::thread& thread)
-{
-    cpu_set_t processors;
-    CPU_ZERO(&processors);
-    const int here = sched_getcpu();
-    if (here < 0 || sched_getaffinity(0, sizeof processors, &processors) != 0 || !CPU_ISSET(here, &processors) ||
-        CPU_COUNT(&processors) < 2)
-        return;
-    CPU_CLR(here, &processors);
-    pthread_setaffinity_np(thread.native_handle(), sizeof processors, &processors);
-}
 }
 
 ZCStartupWorker::ZCStartupWorker()
@@ -38,7 +21,7 @@ ZCStartupWorker::ZCStartupWorker()
     try
     {
         m_Thread = std::thread([this] { Run(); });
-        MoveOffThisProcessor(m_Thread);
+        MoveThreadOffThisProcessor(m_Thread);
     }
     catch (const std::system_error&)
     {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,6 +92,19 @@ bool KernelPopulates()
     return known;
 }
 
+// The threads of this process.
+int Threads()
+{
+    int count = 0;
+    if (DIR* tasks = opendir("/proc/self/task"))
+    {
+        while (const dirent* entry = readdir(tasks))
+            count += entry->d_name[0] != '.';
+        closedir(tasks);
+    }
+    return count;
+}
+
 int CheckHeap()
 {
     if (GetStartupHeapPopulatedBytes() != 0)
@@ -100,6 +114,9 @@ int CheckHeap()
     const std::size_t populated = GetStartupHeapPopulatedBytes();
     if (populated < kStartupHeapBytes / 2)
         return 3;
+    // A thread touches the pages ahead of the program; it is waited for before the heap shrinks.
+    if (!IsStartupHeapBeingTouched())
+        return 8;
     // A start-up sized block (a window's backing store) comes from the heap made ready: the
     // program break does not move, and the block lies below it.
     char* const top = static_cast<char*>(sbrk(0));
@@ -117,6 +134,8 @@ int CheckHeap()
     EndStartupProcess();
     if (static_cast<char*>(sbrk(0)) >= top)
         return 7;
+    if (IsStartupHeapBeingTouched() || Threads() != 1)
+        return 9;
     return 0;
 }
 
