@@ -3,9 +3,10 @@
 // that failed otherwise.
 #include "zcstartupprocess.h"
 
+#include "simconsoletestsupport.h"
+
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,19 +93,6 @@ bool KernelPopulates()
     return known;
 }
 
-// The threads of this process.
-int Threads()
-{
-    int count = 0;
-    if (DIR* tasks = opendir("/proc/self/task"))
-    {
-        while (const dirent* entry = readdir(tasks))
-            count += entry->d_name[0] != '.';
-        closedir(tasks);
-    }
-    return count;
-}
-
 int CheckHeap()
 {
     if (GetStartupHeapPopulatedBytes() != 0)
@@ -134,7 +122,7 @@ int CheckHeap()
     EndStartupProcess();
     if (static_cast<char*>(sbrk(0)) >= top)
         return 7;
-    if (IsStartupHeapBeingTouched() || Threads() != 1)
+    if (IsStartupHeapBeingTouched() || ThreadCount() != 1)
         return 9;
     return 0;
 }
