@@ -103,10 +103,10 @@ void ZCChannelTab::KeepFrameInThePagesWindow()
     // the top-level window, so a page moved into a pop-up window, or back, would leave the frame's
     // window behind. Taken out and put back, the frame's window (the same one: its id stays what
     // the engine was given) goes to the window the page now lies in.
+    // A window not made yet is left to the page's show, which makes it.
     QWindow* frameWindow = m_pChannelFrameWidget->windowHandle();
     if (!frameWindow)
         return;
-    // A window not made yet is left to the page's show, which makes it.
     QWidget* host = m_pChannelFrameWidget->parentWidget()->nativeParentWidget();
     if (!host || frameWindow->parent() == host->windowHandle())
         return;
