@@ -132,8 +132,10 @@ void MakeStartupHeapPresent()
     // Each first touch of a page costs a fault; making the pages present in one call costs a
     // fraction of that. The call holds the process's address space for reading while it works, so
     // it goes in steps: a thread that maps memory meanwhile (a new thread's own heap, a file it
-    // reads) waits for one step, not for the whole heap.
-    constexpr std::uintptr_t kStep = 512u << 10;
+    // reads) waits for one step, not for the whole heap. The steps are small because the start-up
+    // worker makes its heap and maps the font configuration's files just then, and the reading of
+    // that configuration is what the application object waits for.
+    constexpr std::uintptr_t kStep = 64u << 10;
     const std::uintptr_t begin = g_HeapBegin;
     const std::uintptr_t end = g_HeapEnd;
     g_HeapBegin = g_HeapEnd = 0;
