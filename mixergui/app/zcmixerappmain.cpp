@@ -147,7 +147,8 @@ int ZCMixerAppMain(int argc, char** argv, const char* programVersion)
     // It starts first: the reading is the longest job of the start and the GUI thread soon needs it.
     ZCStartupWorker startupWorker;
     ZCFontConfigWarmUp fontConfigWarmUp;
-    MakeStartupHeapPresent();
+    // The heap main() uses; the rest once the worker has made its own (see below).
+    MakeStartupHeapPresent(kStartupHeapEarlyBytes);
     // Termination signals count from the first moment: one that arrives while the start-up is
     // busy is kept and ends the program at the next step, as a close does.
     ZCTerminationSignals::Install();
@@ -208,6 +209,9 @@ int ZCMixerAppMain(int argc, char** argv, const char* programVersion)
 
     // 10.
     ReportStartupMilestone("main", mainReachedMs);
+    // The rest of the heap, for the window: by now the worker has made its heap and reads the font
+    // configuration, which it began without waiting for this.
+    MakeStartupHeapPresent();
     int appArgc = argc;
     gpMixerApp = new ZCMixerApp(appArgc, argv, kMixerAppProductCode);
     gpMixerApp->SetSingleInstanceGuard(&guard);

@@ -38,9 +38,11 @@ void KeepZoneFile()
         setenv("TZ", ":/etc/localtime", 0);
 }
 
-// The heap's growth made ready at the start: [g_HeapBegin, g_HeapEnd), page aligned.
+// The heap's growth made ready at the start: [g_HeapBegin, g_HeapEnd), page aligned; present
+// below g_HeapNext.
 std::uintptr_t g_HeapBegin = 0;
 std::uintptr_t g_HeapEnd = 0;
+std::uintptr_t g_HeapNext = 0;
 std::uintptr_t g_PageSize = 0;
 
 // A page made present still costs its first touch by the program on some virtual machines, where
@@ -108,7 +110,7 @@ void GrowStartupHeap()
         const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(after) & ~(page - 1);
         if (end > begin)
         {
-            g_HeapBegin = begin;
+            g_HeapBegin = g_HeapNext = begin;
             g_HeapEnd = end;
             g_PageSize = page;
         }
@@ -127,27 +129,35 @@ void PrepareStartupProcess()
     GrowStartupHeap();
 }
 
-void MakeStartupHeapPresent()
+void MakeStartupHeapPresent(std::size_t bytes)
 {
     // Each first touch of a page costs a fault; making the pages present in one call costs a
     // fraction of that. The call holds the process's address space for reading while it works, so
     // it goes in steps: a thread that maps memory meanwhile (a new thread's own heap, a file it
-    // reads) waits for one step, not for the whole heap. The steps are small because the start-up
-    // worker makes its heap and maps the font configuration's files just then, and the reading of
-    // that configuration is what the application object waits for.
+    // reads) waits for one step, not for the whole heap. The steps are small, and the heap comes in
+    // two parts, because the start-up worker makes its heap and maps the font configuration's files
+    // just then, and the reading of that configuration is what the application object waits for.
     constexpr std::uintptr_t kStep = 64u << 10;
     const std::uintptr_t begin = g_HeapBegin;
     const std::uintptr_t end = g_HeapEnd;
-    g_HeapBegin = g_HeapEnd = 0;
-    for (std::uintptr_t at = begin; at < end; at += kStep)
+    if (g_HeapNext >= end)
+        return;
+    std::uintptr_t last = end;
+    if (bytes < end - g_HeapNext)
+        last = std::min(end, (g_HeapNext + bytes + g_PageSize - 1) & ~(g_PageSize - 1));
+    while (g_HeapNext < last)
     {
-        const std::uintptr_t length = std::min(kStep, end - at);
+        const std::uintptr_t length = std::min(kStep, last - g_HeapNext);
         // Kernels before 5.14 do not know the advice: the pages then come one fault at a time.
-        if (madvise(reinterpret_cast<void*>(at), length, MADV_POPULATE_WRITE) != 0)
+        if (madvise(reinterpret_cast<void*>(g_HeapNext), length, MADV_POPULATE_WRITE) != 0)
+        {
+            g_HeapNext = end;
             return;
+        }
         g_PopulatedBytes += length;
+        g_HeapNext += length;
     }
-    if (end > begin)
+    if (g_HeapNext == end)
         g_HeapToucher.Start(begin, end, g_PageSize);
 }
 

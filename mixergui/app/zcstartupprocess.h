@@ -20,10 +20,15 @@ constexpr std::size_t kStartupHeapBytes = 8u << 20;
 // file's status at each conversion. Idempotent.
 void PrepareStartupProcess();
 
-// Makes every page of the heap's growth present at once, and starts a thread that touches each of
-// them once, ahead of the GUI thread; other threads may already run. Call after
-// PrepareStartupProcess, once; later calls do nothing.
-void MakeStartupHeapPresent();
+// What main() uses of the heap before the application object exists, with room to spare (about
+// 0.5 MB): made present first, the rest once the start-up worker has made a heap of its own.
+constexpr std::size_t kStartupHeapEarlyBytes = 2u << 20;
+
+// Makes the next `bytes` of the heap's growth present at once (all that is left when fewer remain),
+// bottom up; once the last of it is, starts a thread that touches each page once, ahead of the GUI
+// thread. Other threads may already run. Call after PrepareStartupProcess; a call once all is
+// present does nothing.
+void MakeStartupHeapPresent(std::size_t bytes = kStartupHeapBytes);
 
 // Once the main window has painted: waits for the thread that touches the heap, then the heap gives
 // unused memory back to the system again as it did before, starting with what the start-up left
@@ -41,6 +46,6 @@ void MoveThreadOffThisProcessor(std::thread& thread);
 // has been started and not yet waited for.
 bool IsStartupHeapBeingTouched();
 
-// The number of bytes MakeStartupHeapPresent made present at once; 0 before it runs or when the
+// The number of bytes MakeStartupHeapPresent has made present so far; 0 before it runs or when the
 // system could not do it (the heap then grows page by page as usual).
 std::size_t GetStartupHeapPopulatedBytes();

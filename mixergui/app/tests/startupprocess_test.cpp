@@ -98,10 +98,18 @@ int CheckHeap()
     if (GetStartupHeapPopulatedBytes() != 0)
         return 2;
     PrepareStartupProcess();
+    // The early part alone, and no thread yet: it starts with the last part.
+    MakeStartupHeapPresent(kStartupHeapEarlyBytes);
+    if (GetStartupHeapPopulatedBytes() != kStartupHeapEarlyBytes || IsStartupHeapBeingTouched())
+        return 10;
     MakeStartupHeapPresent();
     const std::size_t populated = GetStartupHeapPopulatedBytes();
     if (populated < kStartupHeapBytes / 2)
         return 3;
+    // Nothing is left to make present: a further call changes nothing.
+    MakeStartupHeapPresent();
+    if (GetStartupHeapPopulatedBytes() != populated)
+        return 11;
     // A thread touches the pages ahead of the program; it is waited for before the heap shrinks.
     if (!IsStartupHeapBeingTouched())
         return 8;
