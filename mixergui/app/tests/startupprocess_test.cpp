@@ -130,7 +130,7 @@ int CheckHeap()
     EndStartupProcess();
     if (static_cast<char*>(sbrk(0)) >= top)
         return 7;
-    if (IsStartupHeapBeingTouched() || ThreadCount() != 1)
+    if (IsStartupHeapBeingTouched() || ThreadCountSettledAt(1) != 1)
         return 9;
     return 0;
 }

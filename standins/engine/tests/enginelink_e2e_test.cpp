@@ -354,7 +354,7 @@ TEST_F(EngineLinkE2E, ShutDownReleasesTheInstanceAndStopsTheThreads)
     m_pEngineHandle = nullptr;
     EXPECT_FALSE(m_pApi->IsRunning());
     EXPECT_FALSE(SimSurfaceDriver_IsConsumerRunning());
-    EXPECT_EQ(ThreadCount(), m_BaselineThreads);
+    EXPECT_EQ(ThreadCountSettledAt(m_BaselineThreads), m_BaselineThreads);
     // The program's reference is the last one; until it lets go, calls answer "no engine".
     EXPECT_EQ(m_pRx->GetRefCount(), 1);
     EXPECT_EQ(m_pRx->GetMixerParam(p.get()), ZCRx::kErrNoEngineLink);

@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <stdlib.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <array>
@@ -126,6 +127,30 @@ inline int ThreadCount()
             if (e->d_name[0] != '.')
                 ++n;
         closedir(d);
+    }
+    return n;
+}
+
+// Returns once the thread `tid` of this process is no longer listed, or after a second.
+inline void WaitUntilThreadIsGone(pid_t tid)
+{
+    const std::string entry = "/proc/self/task/" + std::to_string(tid);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (access(entry.c_str(), F_OK) == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// The number of threads once it is `expected`, or whatever it is after a second. A thread just
+// joined may still be listed for a moment: the join returns once the thread has let go of its
+// stack, before the system has taken it off the process's list.
+inline int ThreadCountSettledAt(int expected)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    int n = ThreadCount();
+    while (n != expected && std::chrono::steady_clock::now() < until)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        n = ThreadCount();
     }
     return n;
 }

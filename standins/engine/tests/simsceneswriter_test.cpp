@@ -98,17 +98,20 @@ TEST_F(ZCScenesWriterTest, AStopWritesWhatIsQueuedBeforeItReturnsAndASaveAfterIt
 TEST_F(ZCScenesWriterTest, TheThreadRunsOnlyFromTheFirstSaveToTheStop)
 {
     Release();
-    // ThreadSanitizer's runtime starts a thread of its own with the process's first thread.
-    std::thread([] {}).join();
+    // ThreadSanitizer's runtime starts a thread of its own with the process's first thread. The
+    // thread that makes it start is counted only once it is gone.
+    pid_t made = 0;
+    std::thread([&made] { made = static_cast<pid_t>(syscall(SYS_gettid)); }).join();
+    WaitUntilThreadIsGone(made);
     const int before = ThreadCount();
     ZCSimScenesWriter unused([](const std::string&, const ZSSimSceneState&) { return 0; });
     EXPECT_EQ(ThreadCount(), before);
     unused.Stop();
 
     m_Writer.Save("a.yaml", StateNumbered(1));
-    EXPECT_EQ(ThreadCount(), before + 1);
+    EXPECT_EQ(ThreadCountSettledAt(before + 1), before + 1);
     m_Writer.Stop();
-    EXPECT_EQ(ThreadCount(), before);
+    EXPECT_EQ(ThreadCountSettledAt(before), before);
     EXPECT_EQ(Writes().size(), 1u);
 }
 
