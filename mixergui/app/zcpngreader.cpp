@@ -10,7 +10,6 @@
 #include <QImageIOHandler>
 #include <QImageIOPlugin>
 #include <QImageReader>
-#include <QRegularExpression>
 #include <QWidget>
 
 #include "zcmixerappmain.h"
@@ -237,11 +236,32 @@ void PrefetchPngImages(const QStringList& paths)
 
 QStringList StyleSheetImageUrls(const QString& sheet)
 {
-    static const QRegularExpression url(QStringLiteral("url\\(\\s*[\"']?([^\"')]+?)[\"']?\\s*\\)"));
+    // Each "url(name)", the name optionally quoted and padded with spaces. Scanned by hand: a
+    // regular expression over the top bar's sheets took most of a millisecond of the start.
+    const auto isQuote = [](QChar c) { return c == QLatin1Char('"') || c == QLatin1Char('\''); };
+    const QLatin1String opening("url(");
     QStringList names;
-    for (auto it = url.globalMatch(sheet); it.hasNext();)
+    const int size = sheet.size();
+    for (int at = sheet.indexOf(opening); at >= 0; at = sheet.indexOf(opening, at + 1))
     {
-        const QString name = it.next().captured(1);
+        int i = at + opening.size();
+        while (i < size && sheet.at(i).isSpace())
+            ++i;
+        if (i < size && isQuote(sheet.at(i)))
+            ++i;
+        const int first = i;
+        while (i < size && !isQuote(sheet.at(i)) && sheet.at(i) != QLatin1Char(')'))
+            ++i;
+        int last = i;
+        while (last > first && sheet.at(last - 1).isSpace())
+            --last;
+        if (i < size && isQuote(sheet.at(i)))
+            ++i;
+        while (i < size && sheet.at(i).isSpace())
+            ++i;
+        if (last == first || i >= size || sheet.at(i) != QLatin1Char(')'))
+            continue;  // not a complete url(...): no name
+        const QString name = sheet.mid(first, last - first);
         if (!names.contains(name))
             names << name;
     }

@@ -106,6 +106,12 @@ TEST(PngReader, StyleSheetImageUrlsGivesEachNameOnceInOrder)
         {"#a { background-image: url(:/A/b.png); }", {":/A/b.png"}},
         {"#a { border-image: url( \":/A/q.png\" ) 0 0; } #b:on { image: url(':/A/s.png'); }", {":/A/q.png", ":/A/s.png"}},
         {"#a { image: url(:/x.png); } #a:on { image: url(:/y.png); } #b { image: url(:/x.png); }", {":/x.png", ":/y.png"}},
+        // A name with a space inside keeps it; the spaces around it go.
+        {"#a { image: url(  :/my dir/z.png  ); }", {":/my dir/z.png"}},
+        // Incomplete or empty: no name, and the scan goes on after it.
+        {"#a { image: url(); } #b { image: url(   ); } #c { image: url(:/c.png; }", {}},
+        {"#a { image: url(\":/a.png\"x); } #b { image: url(:/b.png); }", {":/b.png"}},
+        {"#a { image: url(:/cut.png", {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(StyleSheetImageUrls(QString::fromUtf8(c.m_Sheet)), c.m_Names) << c.m_Sheet;
