@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <thread>
 
 // The bytes of heap made ready at the start: about what the start-up touches of the heap by the
@@ -24,11 +25,11 @@ void PrepareStartupProcess();
 // 0.5 MB): made present first, the rest once the start-up worker has made a heap of its own.
 constexpr std::size_t kStartupHeapEarlyBytes = 2u << 20;
 
-// Makes the next `bytes` of the heap's growth present at once (all that is left when fewer remain),
-// bottom up; once the last of it is, starts a thread that touches each page once, ahead of the GUI
-// thread. Other threads may already run. Call after PrepareStartupProcess; a call once all is
-// present does nothing.
-void MakeStartupHeapPresent(std::size_t bytes = kStartupHeapBytes);
+// Makes the next `bytes` of the heap's growth present at once (all that is left when fewer remain,
+// and without an argument), bottom up; once the last of it is, starts a thread that touches each
+// page once, ahead of the GUI thread. Other threads may already run. Call after
+// PrepareStartupProcess; a call once all is present does nothing.
+void MakeStartupHeapPresent(std::size_t bytes = SIZE_MAX);
 
 // Once the main window has painted: waits for the thread that touches the heap, then the heap gives
 // unused memory back to the system again as it did before, starting with what the start-up left
