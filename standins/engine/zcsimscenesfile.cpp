@@ -2,7 +2,8 @@
 //
 //   scenes: {recalled: 0, hot: [0, 2, -1, -1, -1, -1, -1, -1], delete_warning: 1, state_file: "...",
 //            list: [{name: Intro, note: "", rid: 1, locked: false,
-//                    scope: {cids: [[12, -1, -1, -1, -1, -1]], routing: false, pars: [4019]},
+//                    scope: {cids: [[12, -1, -1, -1, -1, -1]], routing: true, routing_entries: ["<hex>"],
+//                            pars: [4019]},
 //                    snapshot: {controls: [[0, 0, 7, -1, -1, 11, 1.0, ""]], routing: ["<hex>"]}}]}
 //   recall_safe: {cids: [...], routing: false, pars: []}
 #include "zcsimscenesfile.h"
@@ -89,38 +90,6 @@ bool ReadKey(const YAML::Node& node, const std::string& path, ZCSimControlStore:
     return true;
 }
 
-void ParseScope(const YAML::Node& node, const std::string& path, ZSSimSceneScope& scope, ZCErrors& errors)
-{
-    if (!CheckMap(node, path, {"cids", "routing", "pars"}, errors))
-        return;
-    if (const YAML::Node cids = node["cids"])
-    {
-        if (!cids.IsSequence() || cids.size() > ZCSimScenes::kMaxScopeEntries)
-            errors.Add(cids, path + ".cids", "expected a list of at most 2048 control ids");
-        else
-            for (std::size_t i = 0; i < cids.size(); ++i)
-            {
-                ZCSimControlStore::ZTKey key{};
-                if (ReadKey(cids[i], path + ".cids[" + std::to_string(i) + "]", key, errors))
-                    scope.m_Cids.push_back(key);
-            }
-    }
-    if (node["routing"])
-        Read(node["routing"], path + ".routing", scope.m_bRouting, errors, "true or false");
-    if (const YAML::Node pars = node["pars"])
-    {
-        if (!pars.IsSequence() || pars.size() > ZCSimScenes::kMaxScopeEntries)
-            errors.Add(pars, path + ".pars", "expected a list of at most 2048 parameter types");
-        else
-            for (std::size_t i = 0; i < pars.size(); ++i)
-            {
-                int32_t type = 0;
-                if (Read(pars[i], path + ".pars[" + std::to_string(i) + "]", type, errors, "a parameter type"))
-                    scope.m_Pars.push_back(type);
-            }
-    }
-}
-
 std::string ToHex(const void* data, std::size_t size)
 {
     static const char digits[] = "0123456789abcdef";
@@ -149,6 +118,77 @@ bool FromHex(const std::string& text, void* data, std::size_t size)
     return true;
 }
 
+// A list of packed records, each the hex text of its bytes.
+template <typename T>
+void ReadHexRecords(const YAML::Node& node, const std::string& path, std::size_t most, const char* listMessage,
+                    const char* recordMessage, std::vector<T>& records, ZCErrors& errors)
+{
+    if (!node.IsSequence() || node.size() > most)
+    {
+        errors.Add(node, path, listMessage);
+        return;
+    }
+    for (std::size_t i = 0; i < node.size(); ++i)
+    {
+        std::string hex;
+        T record;
+        const std::string at = path + "[" + std::to_string(i) + "]";
+        if (!Read(node[i], at, hex, errors, "a text"))
+            continue;
+        if (!FromHex(hex, &record, sizeof record))
+            errors.Add(node[i], at, recordMessage);
+        else
+            records.push_back(record);
+    }
+}
+
+template <typename T>
+void EmitHexRecords(YAML::Emitter& out, const std::vector<T>& records)
+{
+    out << YAML::BeginSeq;
+    for (const T& record : records)
+        out << ToHex(&record, sizeof record);
+    out << YAML::EndSeq;
+}
+
+void ParseScope(const YAML::Node& node, const std::string& path, ZSSimSceneScope& scope, ZCErrors& errors)
+{
+    if (!CheckMap(node, path, {"cids", "routing", "routing_entries", "pars"}, errors))
+        return;
+    if (const YAML::Node cids = node["cids"])
+    {
+        if (!cids.IsSequence() || cids.size() > ZCSimScenes::kMaxScopeEntries)
+            errors.Add(cids, path + ".cids", "expected a list of at most 2048 control ids");
+        else
+            for (std::size_t i = 0; i < cids.size(); ++i)
+            {
+                ZCSimControlStore::ZTKey key{};
+                if (ReadKey(cids[i], path + ".cids[" + std::to_string(i) + "]", key, errors))
+                    scope.m_Cids.push_back(key);
+            }
+    }
+    if (node["routing"])
+        Read(node["routing"], path + ".routing", scope.m_bRouting, errors, "true or false");
+    // The entries the program sent with the routing, returned as sent: kept across restarts so that
+    // the same scope sent again at the next start is no change.
+    if (const YAML::Node entries = node["routing_entries"])
+        ReadHexRecords(entries, path + ".routing_entries", ZCSimScenes::kMaxScopeEntries,
+                       "expected a list of at most 2048 routing entries", "not a routing entry",
+                       scope.m_RoutingEntries, errors);
+    if (const YAML::Node pars = node["pars"])
+    {
+        if (!pars.IsSequence() || pars.size() > ZCSimScenes::kMaxScopeEntries)
+            errors.Add(pars, path + ".pars", "expected a list of at most 2048 parameter types");
+        else
+            for (std::size_t i = 0; i < pars.size(); ++i)
+            {
+                int32_t type = 0;
+                if (Read(pars[i], path + ".pars[" + std::to_string(i) + "]", type, errors, "a parameter type"))
+                    scope.m_Pars.push_back(type);
+            }
+    }
+}
+
 void ParseSnapshot(const YAML::Node& node, const std::string& path, ZSSimSnapshot& snapshot, ZCErrors& errors)
 {
     if (!CheckMap(node, path, {"controls", "routing"}, errors))
@@ -172,23 +212,8 @@ void ParseSnapshot(const YAML::Node& node, const std::string& path, ZSSimSnapsho
             }
     }
     if (const YAML::Node routing = node["routing"])
-    {
-        if (!routing.IsSequence())
-            errors.Add(routing, path + ".routing", "expected a list");
-        else
-            for (std::size_t i = 0; i < routing.size(); ++i)
-            {
-                std::string hex;
-                ZSDeviceChannelAssignmentPair pair;
-                const std::string at = path + ".routing[" + std::to_string(i) + "]";
-                if (!Read(routing[i], at, hex, errors, "a text"))
-                    continue;
-                if (!FromHex(hex, &pair, sizeof pair))
-                    errors.Add(routing[i], at, "not a routing record");
-                else
-                    snapshot.m_Routing.push_back(pair);
-            }
-    }
+        ReadHexRecords(routing, path + ".routing", routing.size(), "expected a list", "not a routing record",
+                       snapshot.m_Routing, errors);
 }
 
 // The scenes node; the state file and the delete warning only in fixtures.
@@ -277,6 +302,11 @@ void EmitScope(YAML::Emitter& out, const ZSSimSceneScope& scope)
         out << YAML::EndSeq;
     }
     out << YAML::EndSeq << YAML::Key << "routing" << YAML::Value << scope.m_bRouting;
+    if (!scope.m_RoutingEntries.empty())
+    {
+        out << YAML::Key << "routing_entries" << YAML::Value;
+        EmitHexRecords(out, scope.m_RoutingEntries);
+    }
     out << YAML::Key << "pars" << YAML::Value << YAML::Flow << scope.m_Pars << YAML::EndMap;
 }
 
@@ -360,10 +390,9 @@ int ZCSimScenesFile::Save(const std::string& path, const ZSSimSceneState& state)
                 out << v;
             out << kv.second.m_Value << kv.second.m_Text << YAML::EndSeq;
         }
-        out << YAML::EndSeq << YAML::Key << "routing" << YAML::Value << YAML::BeginSeq;
-        for (const ZSDeviceChannelAssignmentPair& pair : scene.m_Snapshot.m_Routing)
-            out << ToHex(&pair, sizeof pair);
-        out << YAML::EndSeq << YAML::EndMap << YAML::EndMap;
+        out << YAML::EndSeq << YAML::Key << "routing" << YAML::Value;
+        EmitHexRecords(out, scene.m_Snapshot.m_Routing);
+        out << YAML::EndMap << YAML::EndMap;
     }
     out << YAML::EndSeq << YAML::EndMap;
     out << YAML::Key << "recall_safe" << YAML::Value;

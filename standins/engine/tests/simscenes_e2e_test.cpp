@@ -329,15 +329,21 @@ TEST_F(SimScenesE2E, HotSlotsRemoteIdsAndNotesSurviveARestartFromTheFixture)
     EXPECT_STREQ(kept.m_Str.c_str(), "horns on 2");
 
     // A state file damaged between two runs: the fixture's scenes come back.
-    StopEngine();
+    for (const char* damage : {"simscenes: 1\nscenes: {hot: [9, 9]\n",
+                               "simscenes: 1\nrecall_safe: {routing: true, routing_entries: [\"zz\"]}\n",
+                               "simscenes: 1\nrecall_safe: {routing: true, routing_entries: \"00\"}\n"})
     {
-        std::ofstream damaged(state, std::ios::trunc);
-        damaged << "simscenes: 1\nscenes: {hot: [9, 9]\n";
+        SCOPED_TRACE(damage);
+        StopEngine();
+        {
+            std::ofstream damaged(state, std::ios::trunc);
+            damaged << damage;
+        }
+        ASSERT_EQ(Start(state), 0);
+        EXPECT_EQ(Hot()[0], 0);
+        EXPECT_EQ(Hot()[1], 2);
+        EXPECT_EQ(RemoteID(2), -1);
     }
-    ASSERT_EQ(Start(state), 0);
-    EXPECT_EQ(Hot()[0], 0);
-    EXPECT_EQ(Hot()[1], 2);
-    EXPECT_EQ(RemoteID(2), -1);
 }
 
 TEST_F(SimScenesE2E, ScopeListsAddRemoveAndRefuseMoreThan2048)
@@ -376,7 +382,8 @@ TEST_F(SimScenesE2E, ScopeListsAddRemoveAndRefuseMoreThan2048)
 }
 
 // The program sends its recall-safe scopes again at every start: a write that leaves a scope as it
-// is touches no file, a change is written and comes back after a restart.
+// is, also the first one after a restart, touches no file; a change is written and comes back after
+// a restart.
 TEST_F(SimScenesE2E, OnlyAScopeWriteThatChangesSomethingIsWrittenToTheStateFile)
 {
     const std::string state = m_Home + "/data/Tarno Audio/SimConsole/scenes.yaml";
@@ -395,6 +402,15 @@ TEST_F(SimScenesE2E, OnlyAScopeWriteThatChangesSomethingIsWrittenToTheStateFile)
     routing->m_Assignments[0].m_DestinationIndex = 7;
     ASSERT_EQ(m_pRx->SetMixerParam(routing.get()), 0);
     ASSERT_TRUE(written()) << "a change was not written";
+
+    // The entries come back after a restart as they were sent.
+    StopEngine();
+    ASSERT_EQ(Start(state), 0);
+    auto restored = std::make_unique<ZSMixerParamAsgsScope>(eMixerParamType_RecallSafeRoutings);
+    ASSERT_EQ(m_pRx->GetMixerParam(restored.get()), 0);
+    ASSERT_EQ(restored->m_Count, 1u);
+    EXPECT_EQ(restored->m_Assignments[0].m_SourceIndex, 3);
+    EXPECT_EQ(restored->m_Assignments[0].m_DestinationIndex, 7);
     ASSERT_EQ(std::remove(state.c_str()), 0);
 
     ASSERT_EQ(m_pRx->SetMixerParam(routing.get()), 0);
