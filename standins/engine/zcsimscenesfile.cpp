@@ -8,6 +8,7 @@
 //   recall_safe: {cids: [...], routing: false, pars: []}
 #include "zcsimscenesfile.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -118,7 +119,7 @@ bool FromHex(const std::string& text, void* data, std::size_t size)
     return true;
 }
 
-// A list of packed records, each the hex text of its bytes.
+// A list of packed records, each the hex text of its bytes; at most `most` of them.
 template <typename T>
 void ReadHexRecords(const YAML::Node& node, const std::string& path, std::size_t most, const char* listMessage,
                     const char* recordMessage, std::vector<T>& records, ZCErrors& errors)
@@ -212,7 +213,7 @@ void ParseSnapshot(const YAML::Node& node, const std::string& path, ZSSimSnapsho
             }
     }
     if (const YAML::Node routing = node["routing"])
-        ReadHexRecords(routing, path + ".routing", routing.size(), "expected a list", "not a routing record",
+        ReadHexRecords(routing, path + ".routing", SIZE_MAX, "expected a list", "not a routing record",
                        snapshot.m_Routing, errors);
 }
 
