@@ -68,6 +68,11 @@ bool IsVistaOrAbove()
     return true;
 }
 
+int SpawnProgram(const std::vector<std::string>& argv, const std::string& folder, int& pid)
+{
+    return tqSystem::SpawnProcess(argv, folder, pid);
+}
+
 int OpenFolderAndSelectFile(const FM::ZCStPath& file)
 {
     // The desktop's file manager is asked to show the folder; no program here selects an item

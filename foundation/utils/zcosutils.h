@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <string>
+#include <vector>
 
 namespace tqTarnoV12_3_0_112 {
 namespace Utils {
@@ -33,6 +35,12 @@ int GetVersionString(const FM::ZCStPath& file, ZCFixedStringBase& out, bool file
 // (IsVistaOrAbove true), never as that one release (IsVista false).
 bool IsVista();
 bool IsVistaOrAbove();
+
+// Starts argv[0] (searched along PATH when it holds no "/") with exactly these arguments, never
+// through a shell, in a session of its own and in folder when it is not empty. The child inherits
+// no descriptor but 0 to 2, no blocked signal and no handler. pid is the child's id (the caller
+// reaps it); the result is 0 or the system's error number.
+int SpawnProgram(const std::vector<std::string>& argv, const std::string& folder, int& pid);
 
 // Opens the folder that holds file with the desktop's file manager; -1 when it cannot be started.
 int OpenFolderAndSelectFile(const FM::ZCStPath& file);

@@ -3,6 +3,7 @@
 // through a search path, and a missing library or entry fails the start-up before any call.
 #include "zcmixerapp.h"
 
+#include <QDesktopServices>
 #include <QEvent>
 #include <QFont>
 #include <QFrame>
@@ -10,6 +11,7 @@
 #include <QMessageBox>
 #include <QSplashScreen>
 #include <QThread>
+#include <QUrl>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
 
@@ -91,6 +93,10 @@ ZCMixerApp::ZCMixerApp(int& argc, char** argv, const char* productCode)
     connect(m_pTerminationSignals, &ZCTerminationSignals::terminationRequested, this,
             &ZCMixerApp::OnTerminationRequested);
     PluginHelper_InitTarnoManagers();
+    // Qt starts the desktop's handler handing it every descriptor of this process that lacks
+    // close-on-exec, whichever thread opened it; the program's own start hands it 0 to 2 only.
+    for (const char* scheme : {"https", "file"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "OpenWithDesktopHandler");
     // The plug-in views' popup menus are shown as real QMenus from here on.
     tqNative::QtBridge::InstallPopupChooser();
     ZCFontConfigWarmUp::Wait();
@@ -99,8 +105,17 @@ ZCMixerApp::ZCMixerApp(int& argc, char** argv, const char* productCode)
     setFont(appFont);
 }
 
+void ZCMixerApp::OpenWithDesktopHandler(const QUrl& url)
+{
+    if (const int result = Utils::OpenURL(url.toString(QUrl::FullyEncoded).toUtf8().constData()))
+        ZLOG(6, "the desktop's handler could not be started for " << url.toDisplayString().toUtf8().constData() << ": "
+                                                                  << result);
+}
+
 ZCMixerApp::~ZCMixerApp()
 {
+    for (const char* scheme : {"https", "file"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     if (m_pMainWnd)
         m_pMainWnd->SetEngineLink(nullptr);
     m_pEngineLink.reset();

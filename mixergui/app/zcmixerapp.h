@@ -18,6 +18,7 @@
 #include "zsstartupoptions.h"
 
 class QSplashScreen;
+class QUrl;
 class QWidget;
 class ZCActivationServer;
 class ZCAppLogicSignalProcessor;
@@ -134,6 +135,9 @@ signals:
 
 public slots:
     void UnregisterFloatingTabWindow(QWidget* window) override;
+    // Web addresses and documents opened through QDesktopServices for the schemes the program
+    // opens ("https", "file"): handed to the desktop's handler by the program's own start of it.
+    void OpenWithDesktopHandler(const QUrl& url);
 
 private:
     // Steps 4 to 16, once the GUI builder exists.

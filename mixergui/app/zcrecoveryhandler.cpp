@@ -4,8 +4,6 @@
 #include "zcrecoveryhandler.h"
 
 #include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,8 +20,6 @@
 #include "utils/zcosutils.h"
 #include "utils/zlog.h"
 #include "zcstartupreport.h"
-
-extern char** environ;
 
 using namespace tqTarnoV12_3_0_112;
 
@@ -64,37 +60,18 @@ std::string HostProgramPath(std::string path)
 }
 
 // Starts the program in a session of its own with the given working folder; its process id, or 0.
-// posix_spawn does not copy this process's page tables as a fork does, but its caller is still held
-// until the exec is done.
+// It inherits no descriptor but 0 to 2: this runs beside threads that open pipes of their own.
 pid_t Spawn(const std::string& program, const std::vector<std::string>& args, const std::string& folder)
 {
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attr;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attr);
-    if (!folder.empty())
-        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    // No signal this process blocks or handles carries over into the watchdog.
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    pid_t pid = 0;
-    const int err = posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
-    posix_spawnattr_destroy(&attr);
-    posix_spawn_file_actions_destroy(&actions);
-    if (err != 0)
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    int pid = 0;
+    if (const int err = Utils::SpawnProgram(argv, folder, pid))
     {
         ZLOG(6, "the watchdog " << program.c_str() << " could not be started: " << std::strerror(err));
         return 0;
     }
-    return pid;
+    return static_cast<pid_t>(pid);
 }
 
 // Starts the program and collects its exit status should it end first.

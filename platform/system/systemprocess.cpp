@@ -10,6 +10,7 @@
 #include <ctime>
 #include <dlfcn.h>
 #include <fstream>
+#include <signal.h>
 #include <link.h>
 #include <spawn.h>
 #include <sstream>
@@ -100,8 +101,9 @@ bool GetMemoryStatus(SMemoryStatus& out)
     return true;
 }
 
-int SpawnDetached(const std::vector<std::string>& argv)
+int SpawnProcess(const std::vector<std::string>& argv, const std::string& folder, int& pid)
 {
+    pid = 0;
     if (argv.empty() || argv[0].empty())
         return EINVAL;
     std::vector<char*> args;
@@ -110,14 +112,42 @@ int SpawnDetached(const std::vector<std::string>& argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
 
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0)
+        return ENOMEM;
     posix_spawnattr_t attr;
     if (posix_spawnattr_init(&attr) != 0)
+    {
+        posix_spawn_file_actions_destroy(&actions);
         return ENOMEM;
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
-    pid_t pid = 0;
+    }
+    // Closed in the child before the exec, whoever opened them and however: close-on-exec alone
+    // leaves every descriptor opened without it, by any thread or library, to the child.
+    int err = posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    if (err == 0 && !folder.empty())
+        err = posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t child = 0;
     // glibc reports a program that cannot be executed as the result, not only a failed fork.
-    const int err = posix_spawnp(&pid, args[0], nullptr, &attr, args.data(), environ);
+    if (err == 0)
+        err = posix_spawnp(&child, args[0], &actions, &attr, args.data(), environ);
     posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&actions);
+    if (err != 0)
+        return err;
+    pid = static_cast<int>(child);
+    return 0;
+}
+
+int SpawnDetached(const std::vector<std::string>& argv)
+{
+    int pid = 0;
+    const int err = SpawnProcess(argv, std::string(), pid);
     if (err != 0)
         return err;
     // Detached: nobody waits for the program, so a small thread collects its exit status.
@@ -125,7 +155,7 @@ int SpawnDetached(const std::vector<std::string>& argv)
     {
         std::thread([pid] {
             int status = 0;
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
+            while (waitpid(static_cast<pid_t>(pid), &status, 0) < 0 && errno == EINTR)
             {
             }
         }).detach();

@@ -30,8 +30,15 @@ struct SMemoryStatus
 bool GetMemoryStatus(SMemoryStatus& out);
 
 // Starts argv[0] (searched along PATH when it holds no "/") with exactly these arguments, no shell
-// in between, in a session of its own; the child is reaped in the background. Returns 0 or the
-// errno of the failure (ENOENT when the program cannot be found or run).
+// in between, in a session of its own, in folder when it is not empty. Every program this process
+// starts goes through here, so that each gets the same clean start: no signal blocked, every signal
+// at its default, and no descriptor but 0 to 2. A descriptor that another thread has just opened
+// without close-on-exec would otherwise live on in the child for as long as it runs; holding the
+// write end of a pipe, it keeps that thread's reader waiting for an end that never comes. Returns 0
+// and the child's id, or the errno of the failure (ENOENT when the program cannot be found or run).
+int SpawnProcess(const std::vector<std::string>& argv, const std::string& folder, int& pid);
+
+// SpawnProcess in this process's folder; the child is reaped in the background.
 int SpawnDetached(const std::vector<std::string>& argv);
 
 // The program that opens documents and web addresses with the desktop's handler:

@@ -94,6 +94,13 @@ int main(int argc, char** argv)
     for (std::string& a : programArgs)
         args.push_back(&a[0]);
     args.push_back(nullptr);
+    // The program starts as the application itself starts its own children: with no descriptor
+    // but 0 to 2 of whatever this watchdog was handed.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     pid_t child = 0;
-    return posix_spawn(&child, file.c_str(), nullptr, nullptr, args.data(), environ) == 0 ? 0 : 1;
+    const int err = posix_spawn(&child, file.c_str(), &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return err == 0 ? 0 : 1;
 }

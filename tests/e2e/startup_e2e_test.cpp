@@ -3,6 +3,11 @@
 // run's guard does not block), the driver failure messages, "help", "PostInstallation" and the
 // crash report. Every wait is bounded.
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFileInfo>
+
+#include <algorithm>
 
 #include "e2eprogram.h"
 
@@ -52,6 +57,56 @@ TEST_F(StartupE2ETest, PhasesRunToTheEventLoopAndSigtermEndsItWithTheMarkerRemov
     run->Signal(SIGTERM);
     EXPECT_EQ(run->WaitForEnd(), 0) << run->Err().toStdString();
     EXPECT_FALSE(QFile::exists(m_Marker));
+}
+
+// The processes whose parent is the given one and whose executable's file name is name.
+QList<qint64> ChildrenNamed(qint64 parent, const QString& name)
+{
+    QList<qint64> found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+    {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (comm) state ppid ...": the name may hold blanks and parentheses, the last ")" ends it.
+        const QString line = QString::fromLocal8Bit(stat.readAll());
+        const QStringList fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1].toLongLong() == parent &&
+            QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget().endsWith('/' + name))
+            found << pid;
+    }
+    return found;
+}
+
+// The watchdog the program starts holds 0 to 2 and no other descriptor, though the program holds
+// descriptors without close-on-exec when it starts it: here two handed down by this test, as a
+// library on another thread of the program may hold a pipe's ends at that moment. A child that
+// held the write end would keep that thread's reader waiting for as long as the child lives.
+TEST_F(StartupE2ETest, TheWatchdogHoldsNoDescriptorButTheStandardOnes)
+{
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);  // no close-on-exec: the program gets both ends
+    auto run = Start();
+    close(ends[0]);
+    close(ends[1]);
+    ASSERT_TRUE(run->WaitFor("Total Time taken")) << run->Err().toStdString();
+    // The watchdog is started on a thread of its own at the start; bounded by the program's output.
+    QList<qint64> watchdogs;
+    QElapsedTimer timer;
+    timer.start();
+    while ((watchdogs = ChildrenNamed(run->Pid(), "TarnoWatchdog")).isEmpty() && timer.elapsed() < kq4e2e::kBoundMs)
+        run->Process().waitForReadyRead(50);
+    ASSERT_EQ(watchdogs.size(), 1);
+    QStringList descriptors =
+        QDir(QStringLiteral("/proc/%1/fd").arg(watchdogs[0])).entryList(QDir::System | QDir::NoDotAndDotDot);
+    std::sort(descriptors.begin(), descriptors.end());
+    EXPECT_EQ(descriptors.join(' ').toStdString(), "0 1 2");
+    run->Signal(SIGTERM);
+    EXPECT_EQ(run->WaitForEnd(), 0);
 }
 
 TEST_F(StartupE2ETest, SecondInstanceEndsWithFourAndTheFirstKeepsRunning)

@@ -6,13 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
+#include <fcntl.h>
 #include <dlfcn.h>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace tqTarnoV12_3_0_112;
 
@@ -140,6 +143,33 @@ TEST_F(ZCOsUtilsTest, OpenURLPassesTheTextAsOneArgument)
     EXPECT_EQ(Utils::OpenURL(nullptr), -1);
     Redirect("TARNO_DESKTOP_OPENER", Path("no-such-program"));
     EXPECT_EQ(Utils::OpenURL("file:///tmp"), eFMFileNotFound);
+}
+
+// A program started for the user gets 0 to 2 and nothing else of this process: here a pipe's end
+// left without close-on-exec, as a library on another thread may hold one at the moment of the start.
+TEST_F(ZCOsUtilsTest, AStartedProgramInheritsNoDescriptorButTheStandardOnes)
+{
+    const std::string lister = Path("lister");
+    WriteText(lister, "#!/bin/sh\nls /proc/$$/fd > \"$0.part\" && mv \"$0.part\" \"$0.args\"\n");
+    chmod(lister.c_str(), 0755);
+    Redirect("TARNO_DESKTOP_OPENER", lister);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    // A number the shell that reads the script never takes for itself.
+    const int held = fcntl(ends[1], F_DUPFD, 200);
+    ASSERT_GE(held, 200);
+    ASSERT_EQ(fcntl(held, F_GETFD) & FD_CLOEXEC, 0);
+    EXPECT_EQ(Utils::OpenURL("https://example.invalid/"), eNoErr);
+    const std::string listed = WaitForRecord(lister);
+    close(held);
+    close(ends[0]);
+    close(ends[1]);
+    std::istringstream lines(listed);
+    std::vector<int> descriptors;
+    for (std::string line; std::getline(lines, line);)
+        descriptors.push_back(std::stoi(line));
+    ASSERT_FALSE(descriptors.empty()) << listed;
+    EXPECT_EQ(std::count(descriptors.begin(), descriptors.end(), held), 0) << held << " inherited: " << listed;
 }
 
 TEST_F(ZCOsUtilsTest, OpenFolderShowsTheFolderThatHoldsTheFile)

@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <QDesktopServices>
+#include <QFile>
 #include <QMessageBox>
+#include <QUrl>
 #include <QTimer>
 
 #include <cstring>
@@ -362,6 +367,38 @@ T At(const std::vector<uint8_t>& bytes, size_t offset)
 
 // The app-view records written for the CHANNEL page: the 468-byte window record, and the 460-byte
 // mode record only when the mode changes.
+// Web addresses and documents opened through Qt reach the desktop's handler by the program's own
+// start, which hands it no descriptor but 0 to 2: here the handler lists its descriptors while this
+// process holds one without close-on-exec.
+TEST(MixerAppDesktopHandler, OpenedAddressesReachTheHandlerWithTheStandardDescriptorsOnly)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString handler = dir.filePath(QStringLiteral("handler"));
+    QFile script(handler);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n{ printf '%s\\n' \"$1\"; ls /proc/$$/fd; } > \"$0.part\" && mv \"$0.part\" \"$0.out\"\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray before = qgetenv("TARNO_DESKTOP_OPENER");
+    qputenv("TARNO_DESKTOP_OPENER", QFile::encodeName(handler));
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const int held = fcntl(ends[1], F_DUPFD, 200);  // a number the shell never takes for itself
+    EXPECT_TRUE(QDesktopServices::openUrl(QUrl(QStringLiteral("https://example.invalid/a b"))));
+    QFile out(handler + QStringLiteral(".out"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return out.exists(); }, 30000));
+    close(held);
+    close(ends[0]);
+    close(ends[1]);
+    qputenv("TARNO_DESKTOP_OPENER", before);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(out.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines[0], QStringLiteral("https://example.invalid/a%20b"));
+    EXPECT_FALSE(lines.mid(1).contains(QString::number(held))) << lines.join(QLatin1Char(' ')).toStdString();
+}
+
 TEST(MixerAppAppView, RecordsCarryModeWindowAndApplication)
 {
     RecordingBackend backend;
