@@ -15,7 +15,10 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <memory>
+
+#include "zcthreaddump.h"
 
 namespace kq4e2e
 {
@@ -82,7 +85,8 @@ public:
     QProcess& Process() { return m_Process; }
     qint64 Pid() const { return m_Process.processId(); }
 
-    // Waits until standard output or standard error holds the text.
+    // Waits until standard output or standard error holds the text. A run that is still going when
+    // the bound ends has overrun: its threads' stacks go to standard error.
     bool WaitFor(const QString& text, int boundMs = kBoundMs)
     {
         QElapsedTimer timer;
@@ -92,16 +96,25 @@ public:
             Collect();
             if (m_Out.contains(text) || m_Err.contains(text))
                 return true;
-            if (m_Process.state() == QProcess::NotRunning || timer.elapsed() > boundMs)
+            if (m_Process.state() == QProcess::NotRunning)
                 return false;
+            if (timer.elapsed() > boundMs)
+            {
+                DumpThreads(QStringLiteral("\"%1\" not seen within %2 ms").arg(text).arg(boundMs));
+                return false;
+            }
             m_Process.waitForReadyRead(50);
         }
     }
-    // The exit code after a normal end; -1000 for an end by a signal, -1 when still running.
+    // The exit code after a normal end; -1000 for an end by a signal, -1 when still running (its
+    // threads' stacks then go to standard error).
     int WaitForEnd(int boundMs = kBoundMs)
     {
         if (m_Process.state() != QProcess::NotRunning && !m_Process.waitForFinished(boundMs))
+        {
+            DumpThreads(QStringLiteral("no end within %1 ms").arg(boundMs));
             return -1;
+        }
         Collect();
         if (m_Process.exitStatus() == QProcess::CrashExit)
             return -1000;
@@ -124,6 +137,15 @@ public:
     {
         Collect();
         return m_Err;
+    }
+
+    // The stacks of the running program's threads on standard error, with the reason.
+    void DumpThreads(const QString& why)
+    {
+        const QString dump = e2e::ThreadDump(m_Process.processId());
+        std::fprintf(stderr, "KQ4Mixer (process %lld): %s\n%s", static_cast<long long>(m_Process.processId()),
+                     qPrintable(why), qPrintable(dump));
+        std::fflush(stderr);
     }
 
 private:

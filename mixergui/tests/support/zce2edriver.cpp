@@ -10,7 +10,11 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+
+#include "zcthreaddump.h"
 
 namespace e2e
 {
@@ -116,6 +120,44 @@ Driver::Driver(QString folder, QString prefix, std::vector<Step> steps, int step
     connect(&m_Timer, &QTimer::timeout, this, [this] { Tick(); });
     m_Timer.start(50);
     m_Clock.start();
+    m_Watch = std::thread([this] { WatchForAHang(); });
+}
+
+Driver::~Driver()
+{
+    StopTicks();
+    m_Watch.join();
+}
+
+void Driver::StopTicks()
+{
+    m_Timer.stop();
+    {
+        std::lock_guard<std::mutex> lock(m_WatchMutex);
+        m_bStopWatch = true;
+    }
+    m_WatchCondition.notify_all();
+}
+
+void Driver::WatchForAHang()
+{
+    std::unique_lock<std::mutex> lock(m_WatchMutex);
+    // The first tick comes once the start-up lets the event loop run, which the first step's bound allows for.
+    std::chrono::milliseconds bound(static_cast<long long>(m_StepBoundMs) * m_FirstBoundFactor);
+    while (!m_bStopWatch)
+    {
+        const unsigned long long seen = m_Ticks;
+        if (m_WatchCondition.wait_for(lock, bound, [&] { return m_bStopWatch || m_Ticks != seen; }))
+        {
+            bound = std::chrono::milliseconds(m_StepBoundMs);
+            continue;
+        }
+        std::fprintf(stderr, "%s: the GUI thread has not come back to its event loop for %lld ms\n%s",
+                     qPrintable(m_Prefix), static_cast<long long>(bound.count()),
+                     qPrintable(ThreadDump(QCoreApplication::applicationPid())));
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
 }
 
 int Driver::Failures()
@@ -130,8 +172,10 @@ void Driver::Fail(const char* why)
     std::fprintf(stderr, "%s: %s: %s (title \"%s\", modal %s)\n", qPrintable(m_Prefix),
                  qPrintable(m_Steps[m_Index].what), why, wnd ? qPrintable(wnd->windowTitle()) : "no window",
                  modal ? modal->metaObject()->className() : "none");
+    std::fprintf(stderr, "%s", qPrintable(ThreadDump(QCoreApplication::applicationPid())));
+    std::fflush(stderr);
     ++g_Failures;
-    m_Timer.stop();
+    StopTicks();
     Screen().save(m_Folder + QLatin1Char('/') + m_Prefix + QStringLiteral("_failure.png"), "PNG");
     // The program ends as a terminated one would: no menu or question may hold the end up.
     if (QWidget* popup = QApplication::activePopupWidget())
@@ -147,6 +191,11 @@ void Driver::Fail(const char* why)
 
 void Driver::Tick()
 {
+    {
+        std::lock_guard<std::mutex> lock(m_WatchMutex);
+        ++m_Ticks;
+    }
+    m_WatchCondition.notify_all();
     if (m_Index >= m_Steps.size())
         return;
     const Step& step = m_Steps[m_Index];
@@ -194,7 +243,7 @@ void Driver::Tick()
     }
     if (m_Index >= m_Steps.size())
     {
-        m_Timer.stop();
+        StopTicks();
         QCoreApplication::exit(g_Failures == 0 ? 0 : 1);
     }
 }

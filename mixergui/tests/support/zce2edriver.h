@@ -14,7 +14,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 class QAbstractButton;
@@ -39,8 +42,10 @@ struct Step
 
 // Runs the steps one after the other from the event loop. After the last step's action the program
 // ends with 0, or 1 when a step failed; a last step whose condition never holds leaves the end to
-// the program itself (its action closes it). A failing step says why on stderr, writes
-// "<prefix>_failure.png", closes any menu or modal dialog and ends the program with 1.
+// the program itself (its action closes it). A failing step says why on stderr with the stacks of
+// the program's threads, writes "<prefix>_failure.png", closes any menu or modal dialog and ends the
+// program with 1. A GUI thread that does not come back to its event loop within a step's bound is
+// hung: a thread of the driver's own then writes the stacks and ends the program with 1.
 class Driver : public QObject
 {
 public:
@@ -49,6 +54,7 @@ public:
     // it leaves room for a loaded machine.
     Driver(QString folder, QString prefix, std::vector<Step> steps, int stepBoundMs = 45000,
            int firstBoundFactor = 3);
+    ~Driver() override;
 
     // How many steps failed in this process.
     static int Failures();
@@ -68,6 +74,15 @@ private:
     qint64 m_ReachedMs = -1;  // when the step's condition first held, on m_Clock
     QTimer m_Timer;
     QElapsedTimer m_Clock;
+    // The hang watch: the GUI thread counts its ticks, the watch waits for the next one.
+    void WatchForAHang();
+    // No more ticks: the timer and the watch stop.
+    void StopTicks();
+    std::mutex m_WatchMutex;
+    std::condition_variable m_WatchCondition;
+    unsigned long long m_Ticks = 0;
+    bool m_bStopWatch = false;
+    std::thread m_Watch;
 };
 
 // The program's main window, once it is shown.
