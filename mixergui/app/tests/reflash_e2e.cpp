@@ -89,13 +89,14 @@ struct ZSFailure
     bool m_bGrabbed = false;
 };
 
-// The dialog on each device of the first run, grabbed as it shows the device under way. A device
-// is under way for a few of the console's steps only: a driver that polled the screen could miss it
-// on a loaded machine, where the GUI thread is not scheduled for a second or more.
+// The dialog on each device of a run, grabbed as it shows the device under way. A device is under
+// way for a few of the console's steps only: a driver that polled the screen could miss it on a
+// loaded machine, where the GUI thread is not scheduled for a second or more.
 struct ZSRunSeen
 {
     bool m_bStageA = false;
     bool m_bStageC = false;
+    bool m_bSideE = false;
 };
 
 // Grabs the dialog to "reflash_<shot>" once it shows the device as the given one of two.
@@ -128,6 +129,7 @@ void StartDriver()
                      [seen] {
                          GrabWhenShown(seen->m_bStageA, "Stage A", 1, "first.png");
                          GrabWhenShown(seen->m_bStageC, "Stage C", 2, "second.png");
+                         GrabWhenShown(seen->m_bSideE, "Side E", 2, "after_failure.png");
                      },
                      Qt::QueuedConnection);
              });
@@ -168,7 +170,7 @@ void StartDriver()
              return shown && reported && SimMessagesApi(ZCSimEngineModule::Get().Api())->RequestListReflash(second) > 0;
          }},
         {"the console's second run: Side D fails with its answer, the run goes on with Side E",
-         [failure] { return RunShows("Side E", 2) && failure->m_bGrabbed; }, QStringLiteral("after_failure.png"),
+         [failure, seen] { return seen->m_bSideE && failure->m_bGrabbed; }, QString(),
          [failure] {
              qWarning("the failure showed \"%s\" on %s", qPrintable(failure->m_Status), qPrintable(failure->m_Device));
              return failure->m_Status == QLatin1String("Flash write failed.") &&
