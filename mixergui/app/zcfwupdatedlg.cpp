@@ -63,8 +63,8 @@ const char* const kFormStyle =
     "#m_pFWUpdateDlg\n{\n\tfont: 10pt \"Arial\";\n\tbackground-image: url(:/Resources/Images/update_panel_bg.png);\n}\n\n";
 const char* const kMessageStyle = "border:none;\nbackground-image: none;\ncolor: rgb(127, 127, 127);\n";
 const char* const kProgressStyle =
-    "\n QProgressBar {\n     border-radius: 5px;\n\t border-image: url(:/Resources/Images/progress_empty.png);\n"
-    "\talign:center;\n }\n\n QProgressBar::chunk {\n\tbackground-color: rgb(87, 149, 86);\n\talign:center;\n }";
+    "\n QProgressBar {\n     border-radius: 5px;\n\t border-image: url(:/Resources/Images/progress_empty.png);\n }\n\n"
+    " QProgressBar::chunk {\n\tbackground-color: rgb(87, 149, 86);\n }";
 const char* const kTableStyle = "background-color: rgba(85, 255, 255,0);\ncolor: rgb(230, 230, 230);\n";
 
 // A button drawn by its three images: normal, disabled and pressed (and checked, when checkable).

@@ -24,6 +24,7 @@
 #include "zsmixerparam.h"
 #include "zsmixerparambasic.h"
 #include "zsmixerparamconfig.h"
+#include "zsmixerparamdawassignment.h"
 #include "zssurfacecommand.h"
 #include "zssurfaceevent.h"
 
@@ -340,6 +341,13 @@ int ZCSimConsole::GetParam(ZSMixerParam* record)
         ;  // a device's channel table, or the device outputs in use
     else if (const ZSMixerParam* stored = m_Params.Find(type, ZCSimRecords::KeyOf(*record)))
         ZCSimRecords::Fill(*record, *stored);
+    else if (type == tqMixerNS::eMixerParamType_LocalDAWAssignment || type == tqMixerNS::eMixerParamType_MainDAWAssignment)
+    {
+        // No DAW assigned since the start: no device, no position.
+        auto& daw = *static_cast<tqMixerNS::ZSMixerParamLocalDAWAssignment*>(record);
+        daw.m_DeviceID = "";
+        daw.m_AssignValue = daw.m_PositionA = daw.m_PositionB = -1;
+    }
     else if (ZCSimPatch::AnswerTrackCount(*record, InputsOf(m_ConfigIndex)))
         ;  // the track counts of the mixer configuration
     else if (m_Devices.HandlesParam(type))  // a record a test stored stands over the network's

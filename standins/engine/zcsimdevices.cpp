@@ -425,6 +425,7 @@ bool ZCSimDevices::HandlesParam(int type)
     case eMixerParamType_DeviceAbsAssignIndex:
     case eMixerParamType_StorageDevicesForReflash:
     case eMixerParamType_SysInvNewFirmwareVersion:
+    case eMixerParamType_SysInvIsVirtualIOBox:
     case eMixerParamType_IdentifyDevice:
     case eMixerParamType_SysInvAssignToProxy:
     case eMixerParamType_SysInvVNDeviceName:
@@ -701,6 +702,15 @@ int ZCSimDevices::Get(ZSMixerParam& record)
     case eMixerParamType_SysInvFWFolderPath:
         static_cast<ZSMixerParamStr&>(record).m_Str = m_Network.m_FirmwareFolder.c_str();
         return 0;
+    case eMixerParamType_SysInvIsVirtualIOBox:
+    {
+        // A computer's own I/O on the network is a virtual box: no firmware, no identify light.
+        const ZSSimDevice* d = Find(static_cast<ZSMixerParamStr&>(record).m_Str.c_str());
+        if (d == nullptr)
+            return kUnknownKey;
+        record.m_Value = d->m_Kind == ZSSimDevice::eHost ? 1 : 0;
+        return 0;
+    }
     case eMixerParamType_VNTemperature:
     {
         auto& r = static_cast<ZSMixerParamVNTemperature&>(record);

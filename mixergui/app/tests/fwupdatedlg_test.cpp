@@ -17,6 +17,7 @@
 
 #include "zcfakemainwnd.h"
 #include "zcfwupdatedlg.h"
+#include "zcqtwarnings.h"
 #include "zcscripteddialogs.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommanddevices.h"
@@ -241,6 +242,16 @@ TEST_F(FWUpdateDlgTest, ShowsTheDeviceAndStartsWithItsKind)
     // A second press while busy starts nothing.
     m_pDialog->findChild<QPushButton*>("m_pUpdateBtn")->click();
     EXPECT_EQ(m_Wnd.m_Starts.size(), 1u);
+}
+
+// The dialog's style sheets hold properties Qt knows: shown, it prints no warning about them.
+TEST_F(FWUpdateDlgTest, ItsStyleSheetsHoldOnlyPropertiesQtKnows)
+{
+    ZCQtWarnings warnings;
+    Open(kIO, 0);
+    QApplication::processEvents();
+    m_pDialog->grab();
+    EXPECT_FALSE(warnings.Contains(QStringLiteral("Unknown property")));
 }
 
 TEST_F(FWUpdateDlgTest, AnOfflineDeviceIsNotStarted)

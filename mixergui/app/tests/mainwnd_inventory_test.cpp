@@ -31,6 +31,7 @@
 #include "zcsetuptab.h"
 #include "zcsysteminventorytab.h"
 #include "zcnotificationroad.h"
+#include "zcqtwarnings.h"
 #include "zcscripteddialogs.h"
 #include "zcsimconsolewnd.h"
 #include "zcsimdevicesapi.h"
@@ -818,43 +819,6 @@ TEST_F(MainWndInventoryWindow, OpeningTheDialogChecksDriversAndHandsTheOfferedVe
     emit fake->fwDialogHiding();
     EXPECT_EQ(inventory.count(), 1);
 }
-
-// Qt's own warnings while alive, handed on to the handler before it as well.
-class ZCQtWarnings
-{
-public:
-    ZCQtWarnings()
-    {
-        s_pActive = this;
-        m_Previous = qInstallMessageHandler(&Handle);
-    }
-    ~ZCQtWarnings()
-    {
-        qInstallMessageHandler(m_Previous);
-        s_pActive = nullptr;
-    }
-    bool Contains(const QString& part) const
-    {
-        for (const QString& m : m_Messages)
-            if (m.contains(part))
-                return true;
-        return false;
-    }
-
-private:
-    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        if (s_pActive)
-        {
-            s_pActive->m_Messages << message;
-            if (s_pActive->m_Previous)
-                s_pActive->m_Previous(type, context, message);
-        }
-    }
-    static inline ZCQtWarnings* s_pActive = nullptr;
-    QtMessageHandler m_Previous = nullptr;
-    QStringList m_Messages;
-};
 
 // The results the console received with its last list-progress command, then the next index.
 std::vector<int32_t> LastListProgress(const std::vector<ZSSimCall>& calls)

@@ -8,6 +8,7 @@
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
 #include "zsmixerparamaudio.h"
+#include "zsmixerparamdawassignment.h"
 #include "zsmixerparamownershipinfo.h"
 #include "zsmixerparamsoemaster.h"
 #include "zsmixerparambasic.h"
@@ -73,6 +74,58 @@ TEST_F(SimDevices, FirmwareFilesOfferTheirVersionToTheirModel)
     version.m_Str = "00:1d:c1:00:00:01";
     ASSERT_EQ(m_pRx->GetMixerParam(&version), 0);
     EXPECT_STREQ(version.m_Str.c_str(), "1.2.0");
+}
+
+// Every device the network holds answers whether it is a virtual I/O box (a computer's own I/O);
+// only a MAC the console does not know fails.
+TEST_F(SimDevices, EveryDeviceSaysWhetherItIsAVirtualIOBox)
+{
+    m_pApi->UseFixtureText("fixture: 1\n"
+                           "network:\n"
+                           "  devices: [{kind: io, mac: \"00:1d:c1:00:00:01\"}, {kind: host, mac: \"00:1d:c1:00:00:02\"},\n"
+                           "            {kind: server, mac: \"00:1d:c1:00:00:03\"}]\n");
+    ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
+    const struct
+    {
+        const char* mac;
+        int result;
+        int value;
+    } cases[] = {{"00:1d:c1:00:00:01", 0, 0}, {"00:1d:c1:00:00:02", 0, 1}, {"00:1d:c1:00:00:03", 0, 0},
+                 {"00:1d:c1:00:00:99", -29, 7}};
+    for (const auto& c : cases)
+    {
+        ZSMixerParamStr box(eMixerParamType_SysInvIsVirtualIOBox);
+        box.m_Str = c.mac;
+        box.m_Value = 7;
+        EXPECT_EQ(m_pRx->GetMixerParam(&box), c.result) << c.mac;
+        EXPECT_EQ(box.m_Value, c.value) << c.mac;
+    }
+}
+
+// No DAW is assigned at the start: the local and the main assignment read as none, not as a failure.
+TEST_F(SimDevices, TheDawAssignmentsReadAsNoneUntilOneIsWritten)
+{
+    m_pApi->UseFixture("default");
+    ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
+    for (int type : {eMixerParamType_LocalDAWAssignment, eMixerParamType_MainDAWAssignment})
+    {
+        ZSMixerParamLocalDAWAssignment daw;
+        daw.m_Type = type;
+        daw.m_PositionA = 3;
+        daw.m_PositionB = 4;
+        ASSERT_EQ(m_pRx->GetMixerParam(&daw), 0) << type;
+        EXPECT_EQ(daw.m_PositionA, -1) << type;
+        EXPECT_EQ(daw.m_PositionB, -1) << type;
+        daw.m_DeviceID = "00:1d:c1:0a:ff:05";
+        daw.m_PositionA = 1;
+        daw.m_PositionB = 0;
+        ASSERT_EQ(m_pRx->SetMixerParam(&daw), 0) << type;
+        ZSMixerParamLocalDAWAssignment read;
+        read.m_Type = type;
+        ASSERT_EQ(m_pRx->GetMixerParam(&read), 0) << type;
+        EXPECT_EQ(read.m_PositionA, 1) << type;
+        EXPECT_EQ(read.m_PositionB, 0) << type;
+    }
 }
 
 TEST_F(SimDevices, RenameAndLinkSpeedFollowTheNetwork)
