@@ -33,6 +33,7 @@
 #include "zcstartupprocess.h"
 #include "zcstartupreport.h"
 #include "zcterminationsignals.h"
+#include "zcwindowmanagercheck.h"
 
 using namespace tqTarnoV12_3_0_112;
 namespace po = boost::program_options;
@@ -256,7 +257,11 @@ int ZCMixerAppMain(int argc, char** argv, const char* programVersion)
         if (widget)
         {
             ReportFirstPaintOf(widget);
-            widget->showMinimized();
+            // Minimised until the engine reports the mixer ready and the main view is shown. With no
+            // window manager there is no minimised window: the window waits unshown instead, as it
+            // would stay counted as minimised for good.
+            if (IsWindowManagerRunning())
+                widget->showMinimized();
         }
         const int lanResult =
             options.m_strLan.empty() ? 0 : mainWnd->SetLanPort(QString::fromStdString(options.m_strLan));

@@ -37,6 +37,7 @@
 #include "zsmixerparambasic.h"
 #include "zsmixerparamdeviceinfo.h"
 #include "zcmainwnduserkeys.h"
+#include "zcwindowmanagercheck.h"
 
 using namespace tqTarnoV12_3_0_112;
 
@@ -432,10 +433,11 @@ void ZCMixerAppMainWnd::showEvent(QShowEvent* event)
 
 void ZCMixerAppMainWnd::changeEvent(QEvent* event)
 {
-    // Until the engine reports the mixer ready the window stays minimised.
+    // Until the engine reports the mixer ready the window stays minimised (with no window manager,
+    // unshown: a window minimised there would stay counted as minimised for good).
     if (!m_bEngineReady)
     {
-        if (!isMinimized())
+        if (!isMinimized() && IsWindowManagerRunning())
             showMinimized();
         event->accept();
         return;

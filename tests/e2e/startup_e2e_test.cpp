@@ -109,6 +109,26 @@ TEST_F(StartupE2ETest, TheWatchdogHoldsNoDescriptorButTheStandardOnes)
     EXPECT_EQ(run->WaitForEnd(), 0);
 }
 
+// Without a splash screen and without a window manager, on a real X display: the engine reports
+// the mixer ready while the start-up still runs, and the main window is then shown and painted,
+// not minimised again for good by the rest of the start-up.
+TEST_F(StartupE2ETest, WithoutASplashScreenOrAWindowManagerTheMainWindowIsShownAndPainted)
+{
+    m_Env.insert("QT_QPA_PLATFORM", "xcb");
+    auto display = std::make_unique<ProgramRun>(
+        m_Env,
+        QStringList{"-a", "-s", "-screen 0 1280x800x24", QStringLiteral(KQ4_MIXER_EXE), "--NoSplashScreen"}, 0,
+        QStringLiteral("xvfb-run"));
+    const bool painted = display->WaitFor("first paint of the main window");
+    const QList<qint64> programs = ChildrenNamed(display->Pid(), "KQ4Mixer");
+    for (qint64 pid : programs)
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+    EXPECT_TRUE(painted) << display->Out().toStdString() << display->Err().toStdString();
+    EXPECT_TRUE(display->Out().contains("Total Time taken")) << display->Out().toStdString();
+    EXPECT_EQ(programs.size(), 1);
+    EXPECT_EQ(display->WaitForEnd(), 0) << display->Err().toStdString();
+}
+
 TEST_F(StartupE2ETest, SecondInstanceEndsWithFourAndTheFirstKeepsRunning)
 {
     auto first = Start();
