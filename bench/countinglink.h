@@ -6,10 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <functional>
 #include <map>
 #include <memory>
 
 #include "benchconsole.h"
+#include "ratioreporter.h"
 #include "zcenginelink.h"
 #include "zcmixerappmainwnd.h"
 #include "zcrx_app.h"
@@ -57,9 +59,11 @@ private:
 
 // Starts the console on the network64 fixture, makes a main window whose link counts the reads,
 // and runs the benchmarks inside withWindow(window, link, run), which calls run() once it has set
-// up what the benchmarks need. Returns main's result.
+// up what the benchmarks need; summary(reporter), when given, prints the closing lines after the
+// table. Returns main's result.
 template <class F>
-int RunOnFullNetwork(int argc, char** argv, const char* name, F withWindow)
+int RunOnFullNetwork(int argc, char** argv, const char* name, F withWindow,
+                     std::function<void(const ZCRatioReporter&)> summary = nullptr)
 {
     const ZCBenchHome home(name);
     if (!home.Ok())
@@ -75,7 +79,10 @@ int RunOnFullNetwork(int argc, char** argv, const char* name, F withWindow)
         window->SetEngineLink(&link);
         withWindow(*window, link, [&] {
             benchmark::Initialize(&argc, argv);
-            benchmark::RunSpecifiedBenchmarks();
+            ZCRatioReporter reporter;
+            benchmark::RunSpecifiedBenchmarks(&reporter);
+            if (summary)
+                summary(reporter);
             benchmark::Shutdown();
         });
         window->SetEngineLink(nullptr);

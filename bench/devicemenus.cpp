@@ -88,5 +88,8 @@ int main(int argc, char** argv)
             return;
         }
         run();
+    }, [](const ZCRatioReporter& reporter) {
+        reporter.PrintRatio("device menu against the read alone", "BM_DeviceMenuOfAnOccupiedSlot",
+                            "BM_FullInventoryReadOnly", "none: the read is the floor");
     });
 }

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "ratioreporter.h"
 #include "simenginemodule.h"
 #include "zcenginelink.h"
 #include "zcgeneraltabpage.h"
@@ -131,8 +132,6 @@ Engine g_Engine;
 ZCMixerAppMainWnd* g_pWnd = nullptr;
 StampingRoad* g_pRoad = nullptr;
 CountingPage* g_pPage = nullptr;
-double g_RoadRate = 0.0;
-double g_BareRate = 0.0;
 
 int AnswerZero() { return 0; }
 
@@ -171,7 +170,7 @@ void BM_BarePostEvent(benchmark::State& state)
     state.counters["worst_gui_pass_ms"] = static_cast<double>(worstPass) / 1e6;
     state.counters["worst_latency_ms"] = static_cast<double>(worstLatency) / 1e6;
     if (elapsed > 0)
-        g_BareRate = static_cast<double>(state.iterations() * n) * 1e9 / static_cast<double>(elapsed);
+        state.counters["per_s"] = static_cast<double>(state.iterations() * n) * 1e9 / static_cast<double>(elapsed);
 }
 BENCHMARK(BM_BarePostEvent)->Arg(kFlood)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
@@ -203,7 +202,7 @@ void BM_RoadToPage(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
     state.counters["worst_latency_ms"] = static_cast<double>(worstLatency) / 1e6;
     if (elapsed > 0)
-        g_RoadRate = static_cast<double>(state.iterations() * n) * 1e9 / static_cast<double>(elapsed);
+        state.counters["per_s"] = static_cast<double>(state.iterations() * n) * 1e9 / static_cast<double>(elapsed);
     state.counters["worst_gui_pass_ms"] = static_cast<double>(worstPass) / 1e6;
 }
 BENCHMARK(BM_RoadToPage)->Arg(kFlood)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
@@ -309,10 +308,14 @@ int main(int argc, char** argv)
         StopEngine();
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
-    if (g_BareRate > 0.0 && g_RoadRate > 0.0)
-        std::printf("road to a page: %.0f notifications/s; bare postEvent: %.0f events/s; road/bare = %.3f\n",
-                    g_RoadRate, g_BareRate, g_RoadRate / g_BareRate);
+    ZCRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const ZCRatioReporter::ZSMeasure rate{"per_s"};
+    const double road = reporter.Median("BM_RoadToPage", rate);
+    const double bare = reporter.Median("BM_BarePostEvent", rate);
+    if (road > 0 && bare > 0)
+        std::printf("road to a page: %.0f notifications/s; bare postEvent: %.0f events/s (medians)\n", road, bare);
+    reporter.PrintRatio("road/bare", "BM_RoadToPage", "BM_BarePostEvent", "the bare rate's order", rate);
     StopEngine();
     benchmark::Shutdown();
     return 0;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "ratioreporter.h"
 #include "xml/cxmltreebuilder.h"
 
 using namespace tqTarnoV12_3_0_112::XML;
@@ -112,28 +113,6 @@ void BM_TreeBuilderWarmHeap(benchmark::State& state)
 }
 BENCHMARK(BM_TreeBuilderWarmHeap)->Unit(benchmark::kMillisecond);
 
-// Remembers the rate of each benchmark so the ratio can be printed after the table.
-class RateReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-        {
-            const auto it = run.counters.find("MB/s");
-            if (it == run.counters.end())
-                continue;
-            // With repetitions the mean stands for the benchmark; otherwise its single run does.
-            if (run.run_type == Run::RT_Aggregate ? run.aggregate_name == "mean"
-                                                  : m_Rates.count(run.run_name.function_name) == 0)
-                m_Rates[run.run_name.function_name] = it->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> m_Rates;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -142,15 +121,16 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     std::printf("document: %.1f MB\n", double(Document().size()) / 1e6);
-    RateReporter reporter;
+    ZCRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double bare = reporter.m_Rates["BM_ExpatEmptyHandlers"];
+    const ZCRatioReporter::ZSMeasure rate{"MB/s"};
     for (const char* name : {"BM_TreeBuilder", "BM_TreeBuilderWarmHeap"})
     {
-        const double tree = reporter.m_Rates[name];
-        if (bare > 0 && tree > 0)
-            std::printf("%-24s %7.1f MB/s against bare expat %7.1f MB/s: ratio %.2f (aim: at least 0.50)\n", name,
-                        tree, bare, tree / bare);
+        const double tree = reporter.Median(name, rate);
+        const double bare = reporter.Median("BM_ExpatEmptyHandlers", rate);
+        if (tree > 0 && bare > 0)
+            std::printf("%-24s %7.1f MB/s against bare expat %7.1f MB/s (medians)\n", name, tree, bare);
+        reporter.PrintRatio("tree builder", name, "BM_ExpatEmptyHandlers", "at least 0.50", rate);
     }
     benchmark::Shutdown();
     return 0;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ratioreporter.h"
 #include "fm/zcstfilereadfromzip.h"
 
 using namespace tqTarnoV12_3_0_112;
@@ -111,21 +112,6 @@ void BM_ZCStFileReadFromZip(benchmark::State& state)
 BENCHMARK(BM_BareLibzip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZCStFileReadFromZip)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's mean time per iteration for the closing ratio.
-class TimeReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean")
-                m_Times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> m_Times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -134,13 +120,9 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     std::printf("archive: %d entries\n", kEntries);
-    TimeReporter reporter;
+    ZCRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double bare = reporter.m_Times["BM_BareLibzip"];
-    const double library = reporter.m_Times["BM_ZCStFileReadFromZip"];
-    if (bare > 0 && library > 0)
-        std::printf("ZCStFileReadFromZip %.2f ms against bare libzip %.2f ms: ratio %.2f (aim: at most 1.5)\n",
-                    library, bare, library / bare);
+    reporter.PrintRatio("zip reading", "BM_ZCStFileReadFromZip", "BM_BareLibzip", "at most 1.5");
     std::error_code ec;
     std::filesystem::remove_all(Archive().m_Folder, ec);
     benchmark::Shutdown();
