@@ -1,8 +1,8 @@
 // The matrix control at the patch grid's largest size: 64 row devices and 64 column devices of 64
 // channels each (4,096 x 4,096 lines), set through the manager's link (row and column trees, view
 // properties, 4,096 connections) and painted into the 1106 x 589 frame, against a bare QWidget that
-// paints the same number of cells one by one (a fill and an outline each). The control paints only
-// the cells in sight; the bare widget is what those cells cost when drawn the plain way.
+// paints the same number of cells as the control paints its grid (one fill and the grid lines). The
+// control paints only the cells in sight; the bare widget is what those cells cost at the least.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 
+#include "ratioreporter.h"
 #include "zcmatrixcontrol.h"
 #include "zcmatrixmanager.h"
 
@@ -110,7 +111,8 @@ struct ZSGrid
     ZCMatrixControlImpl* Control() { return ZCMatrixControlImpl::From(manager.GetMatrixControl()); }
 };
 
-// A widget that paints n columns by m rows of cells, each on its own.
+// A widget that paints n columns by m rows of cells as the control paints its grid: one fill of the
+// cells and a line between each two rows and columns.
 class ZCBareCells : public QWidget
 {
 public:
@@ -123,15 +125,13 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), QColor(0x1b, 0x1d, 0x1f));
+        const QRect cells(0, 0, m_Columns * m_CellSize, m_Rows * m_CellSize);
+        painter.fillRect(cells, QColor(0x24, 0x27, 0x2a));
         painter.setPen(QColor(0x3c, 0x40, 0x45));
-        for (int row = 0; row < m_Rows; ++row)
-            for (int column = 0; column < m_Columns; ++column)
-            {
-                const QRect cell(column * m_CellSize, row * m_CellSize, m_CellSize, m_CellSize);
-                painter.fillRect(cell, QColor(0x24, 0x27, 0x2a));
-                painter.drawRect(cell.adjusted(0, 0, -1, -1));
-            }
+        for (int column = 0; column <= m_Columns; ++column)
+            painter.drawLine(column * m_CellSize, cells.top(), column * m_CellSize, cells.bottom());
+        for (int row = 0; row <= m_Rows; ++row)
+            painter.drawLine(cells.left(), row * m_CellSize, cells.right(), row * m_CellSize);
     }
 
 private:
@@ -173,7 +173,7 @@ void BM_MatrixControlPaint(benchmark::State& state)
     state.counters["cells_painted"] = double(painted.width()) * painted.height();
 }
 
-// The same number of cells as the control paints at this cell size, one fill and outline each.
+// The same number of cells as the control paints at this cell size, one fill and the grid lines.
 void BM_BareWidgetCells(benchmark::State& state)
 {
     const int cellSize = static_cast<int>(state.range(0));
@@ -201,7 +201,11 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    ZCRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char* size : {"7", "18", "26"})
+        reporter.PrintRatio("patch grid paint", std::string("BM_MatrixControlPaint/") + size,
+                            std::string("BM_BareWidgetCells/") + size, "at most 1.5");
     benchmark::Shutdown();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegion>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -65,6 +66,7 @@ bool ZCMatrixControlWidget::eventFilter(QObject* watched, QEvent* event)
 
 void ZCMatrixControlWidget::OnModelChanged()
 {
+    ++m_ModelGeneration;
     // The cell under the pointer is found again in the new layout (the old one may be gone).
     m_Hover = viewport()->underMouse() ? HitTest(viewport()->mapFromGlobal(QCursor::pos())) : ZSHit();
     UpdateScrollBars();
@@ -73,6 +75,7 @@ void ZCMatrixControlWidget::OnModelChanged()
 
 void ZCMatrixControlWidget::OnCurrentRowsChanged()
 {
+    ++m_ModelGeneration;
     const std::vector<int> rows = m_pModel->CurrentRows();
     if (rows.empty())
         return;
@@ -222,11 +225,86 @@ void ZCMatrixControlWidget::DrawHeaderCell(QPainter& painter, ZEMatrixAxis axis,
     painter.drawText(textRect, alignment, text);
 }
 
+bool ZCMatrixControlWidget::IsHoveredHeaderCell(ZEMatrixAxis axis, size_t index, const ZSMatrixCellSnapshot& cell) const
+{
+    if (axis == eMatrixAxis_Column)
+        return (m_Hover.kind == ZSHit::eColumnHeader && m_Hover.cellIndex == int(index)) ||
+               (m_Hover.kind == ZSHit::eGrid && cell.bLeaf && cell.iFirstOrdinal == m_Hover.column);
+    return (m_Hover.kind == ZSHit::eRowHeader && m_Hover.cellIndex == int(index)) ||
+           (m_Hover.kind == ZSHit::eGrid && cell.bLeaf && cell.iFirstOrdinal == m_Hover.row);
+}
+
+void ZCMatrixControlWidget::DrawHeaderCellAndMarks(QPainter& painter, ZEMatrixAxis axis, size_t index,
+                                                   const QRect& rect, bool hovered,
+                                                   const std::vector<int>& currentRows) const
+{
+    const ZSMatrixAxisLayout& layout = m_pModel->Axis(axis);
+    const ZSMatrixCellSnapshot& cell = layout.cells[index];
+    DrawHeaderCell(painter, axis, cell, rect, hovered);
+    if (axis == eMatrixAxis_Column)
+    {
+        if (cell.bLeaf && m_pModel->OrangeColumns().count(layout.lines[size_t(cell.iFirstOrdinal)]))
+            painter.fillRect(QRect(rect.left(), rect.bottom() - 2, rect.width(), 3), kOrange);
+        return;
+    }
+    if (cell.iLevel == 1 && std::any_of(currentRows.begin(), currentRows.end(), [&cell](int row) {
+            return row >= cell.iFirstOrdinal && row < cell.iFirstOrdinal + cell.iLineCount;
+        }))
+        painter.fillRect(QRect(rect.left(), rect.top(), 3, rect.height()), kAccent);
+}
+
+void ZCMatrixControlWidget::PaintHeaderStrip(QPainter& painter, ZEMatrixAxis axis, const QRect& strip)
+{
+    if (strip.width() <= 0 || strip.height() <= 0)
+        return;
+    const ZSMatrixAxisLayout& layout = m_pModel->Axis(axis);
+    // A cell's place in the viewport: the row header moves with the vertical scroll, the column
+    // header with the horizontal one.
+    const QPoint offset = axis == eMatrixAxis_Row ? QPoint(0, GridY()) : QPoint(GridX(), 0);
+    auto inSight = [&](const QRect& rect) {
+        return axis == eMatrixAxis_Row ? !(rect.bottom() < strip.top() || rect.top() > strip.bottom() + 1)
+                                       : !(rect.right() < strip.left() || rect.left() > strip.right() + 1);
+    };
+    const std::vector<int> currentRows = axis == eMatrixAxis_Row ? m_pModel->CurrentRows() : std::vector<int>();
+    ZSHeaderPicture& picture = m_HeaderPictures[axis == eMatrixAxis_Row ? 0 : 1];
+    const qreal ratio = viewport()->devicePixelRatioF();
+    if (picture.generation != m_ModelGeneration || picture.offset != offset || picture.strip != strip ||
+        picture.ratio != ratio || picture.pixmap.isNull())
+    {
+        picture.pixmap = QPixmap(strip.size() * ratio);
+        picture.pixmap.setDevicePixelRatio(ratio);
+        picture.pixmap.fill(kPageColor);
+        QPainter strokes(&picture.pixmap);
+        strokes.translate(-strip.topLeft());
+        for (size_t index = 0; index < layout.cells.size(); ++index)
+        {
+            const QRect rect = layout.cells[index].rect.translated(offset);
+            if (inSight(rect))
+                DrawHeaderCellAndMarks(strokes, axis, index, rect, false, currentRows);
+        }
+        picture.generation = m_ModelGeneration;
+        picture.offset = offset;
+        picture.strip = strip;
+        picture.ratio = ratio;
+    }
+    painter.drawPixmap(strip.topLeft(), picture.pixmap);
+    if (m_Hover.kind == ZSHit::eNone || m_Hover.kind == ZSHit::eCorner)
+        return;
+    painter.save();
+    painter.setClipRect(strip);
+    for (size_t index = 0; index < layout.cells.size(); ++index)
+    {
+        const QRect rect = layout.cells[index].rect.translated(offset);
+        if (inSight(rect) && IsHoveredHeaderCell(axis, index, layout.cells[index]))
+            DrawHeaderCellAndMarks(painter, axis, index, rect, true, currentRows);
+    }
+    painter.restore();
+}
+
 void ZCMatrixControlWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
     const QRect area = viewport()->rect();
-    painter.fillRect(area, kPageColor);
 
     const ZSMatrixAxisLayout& rows = m_pModel->Axis(eMatrixAxis_Row);
     const ZSMatrixAxisLayout& cols = m_pModel->Axis(eMatrixAxis_Column);
@@ -246,13 +324,20 @@ void ZCMatrixControlWidget::paintEvent(QPaintEvent*)
     const int lastRow = std::min(rowCount - 1, (area.height() - gridY) / cellHeight);
     m_CellsPainted = QSize();
     const QRect gridArea(rowHeader, colHeader, area.width() - rowHeader, area.height() - colHeader);
-    if (firstColumn <= lastColumn && firstRow <= lastRow)
+    const bool anyCell = firstColumn <= lastColumn && firstRow <= lastRow;
+    const QRect shown = anyCell ? QRect(gridX + firstColumn * cellWidth, gridY + firstRow * cellHeight,
+                                        (lastColumn - firstColumn + 1) * cellWidth,
+                                        (lastRow - firstRow + 1) * cellHeight)
+                                : QRect();
+    // The page shows only where the grid ends before the frame does: the corner and the header
+    // strips paint their own ground.
+    for (const QRect& rest : QRegion(gridArea).subtracted(QRegion(shown)))
+        painter.fillRect(rest, kPageColor);
+    if (anyCell)
     {
         m_CellsPainted = QSize(lastColumn - firstColumn + 1, lastRow - firstRow + 1);
         painter.save();
         painter.setClipRect(gridArea);
-        const QRect shown(gridX + firstColumn * cellWidth, gridY + firstRow * cellHeight,
-                          (lastColumn - firstColumn + 1) * cellWidth, (lastRow - firstRow + 1) * cellHeight);
         painter.fillRect(shown, kPanelColor);
 
         for (const ZSMatrixLine& marked : m_pModel->OrangeColumns())
@@ -306,42 +391,10 @@ void ZCMatrixControlWidget::paintEvent(QPaintEvent*)
         painter.restore();
     }
 
-    // Column header.
-    painter.save();
-    painter.setClipRect(QRect(rowHeader, 0, area.width() - rowHeader, colHeader));
-    for (size_t index = 0; index < cols.cells.size(); ++index)
-    {
-        const ZSMatrixCellSnapshot& cell = cols.cells[index];
-        const QRect rect = cell.rect.translated(gridX, 0);
-        if (rect.right() < rowHeader || rect.left() > area.width())
-            continue;
-        const bool hovered = (m_Hover.kind == ZSHit::eColumnHeader && m_Hover.cellIndex == int(index)) ||
-                             (m_Hover.kind == ZSHit::eGrid && cell.bLeaf && cell.iFirstOrdinal == m_Hover.column);
-        DrawHeaderCell(painter, eMatrixAxis_Column, cell, rect, hovered);
-        if (cell.bLeaf && m_pModel->OrangeColumns().count(cols.lines[size_t(cell.iFirstOrdinal)]))
-            painter.fillRect(QRect(rect.left(), rect.bottom() - 2, rect.width(), 3), kOrange);
-    }
-    painter.restore();
-
-    // Row header.
-    painter.save();
-    painter.setClipRect(QRect(0, colHeader, rowHeader, area.height() - colHeader));
-    const std::vector<int> currentRows = m_pModel->CurrentRows();
-    for (size_t index = 0; index < rows.cells.size(); ++index)
-    {
-        const ZSMatrixCellSnapshot& cell = rows.cells[index];
-        const QRect rect = cell.rect.translated(0, gridY);
-        if (rect.bottom() < colHeader || rect.top() > area.height())
-            continue;
-        const bool hovered = (m_Hover.kind == ZSHit::eRowHeader && m_Hover.cellIndex == int(index)) ||
-                             (m_Hover.kind == ZSHit::eGrid && cell.bLeaf && cell.iFirstOrdinal == m_Hover.row);
-        DrawHeaderCell(painter, eMatrixAxis_Row, cell, rect, hovered);
-        if (cell.iLevel == 1 && std::any_of(currentRows.begin(), currentRows.end(), [&cell](int row) {
-                return row >= cell.iFirstOrdinal && row < cell.iFirstOrdinal + cell.iLineCount;
-            }))
-            painter.fillRect(QRect(rect.left(), rect.top(), 3, rect.height()), kAccent);
-    }
-    painter.restore();
+    // Headers: each strip from its picture (painted again only after a change of the model, a scroll
+    // or a resize), the cells under the pointer drawn over it.
+    PaintHeaderStrip(painter, eMatrixAxis_Column, QRect(rowHeader, 0, area.width() - rowHeader, colHeader));
+    PaintHeaderStrip(painter, eMatrixAxis_Row, QRect(0, colHeader, rowHeader, area.height() - colHeader));
 
     // Corner: the view's picture, else its caption.
     const QRect corner(0, 0, rowHeader, colHeader);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QPixmap>
 #include <QPointer>
 
 #include "zcmatrixcontrolmodel.h"
@@ -59,6 +60,12 @@ private:
     int GridY() const;  // viewport y of row 0
     void DrawHeaderCell(class QPainter& painter, ZEMatrixAxis axis, const ZSMatrixCellSnapshot& cell,
                         const QRect& rect, bool hovered) const;
+    bool IsHoveredHeaderCell(ZEMatrixAxis axis, size_t index, const ZSMatrixCellSnapshot& cell) const;
+    // A header cell with the marks drawn over it: an orange column's bar, a current row's stripe.
+    void DrawHeaderCellAndMarks(class QPainter& painter, ZEMatrixAxis axis, size_t index, const QRect& rect,
+                                bool hovered, const std::vector<int>& currentRows) const;
+    // One header strip (viewport rectangle) from its picture, painted again when stale.
+    void PaintHeaderStrip(class QPainter& painter, ZEMatrixAxis axis, const QRect& strip);
     void StartEdit(ZEMatrixAxis axis, int cellIndex);
     void CommitEdit();
     void CancelEdit();
@@ -66,6 +73,20 @@ private:
     ZCMatrixControlModel* m_pModel;
     ZSHit m_Hover;
     QSize m_CellsPainted;
+
+    // The header strips as last painted, without the pointer's highlight: the texts of a few
+    // hundred cells cost most of a paint, and they change only with the model, a scroll or a
+    // resize. Row strip first, then the column strip.
+    struct ZSHeaderPicture
+    {
+        QPixmap pixmap;
+        quint64 generation = 0;
+        QPoint offset;
+        QRect strip;
+        qreal ratio = 0;
+    };
+    ZSHeaderPicture m_HeaderPictures[2];
+    quint64 m_ModelGeneration = 1;  // counts the model's changes
 
     // The cell being edited, kept by address (axis, line, depth), never by node.
     QPointer<QLineEdit> m_pEditor;
