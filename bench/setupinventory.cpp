@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <cstdio>
+#include <map>
 #include <memory>
 
 #include "benchconsole.h"
@@ -30,6 +32,30 @@ void Report(benchmark::State& state, long long readsBefore)
 {
     state.counters["reads"] =
         static_cast<double>(g_pLink->m_Reads - readsBefore) / static_cast<double>(state.iterations());
+}
+
+// The engine reads of one refresh by parameter type, and the devices it shows (tiles with a device).
+void PrintReadsOfOneRefresh()
+{
+    const std::map<int, long long> before = g_pLink->m_ReadsByType;
+    const long long all = g_pLink->m_Reads;
+    g_pPage->RefreshPage();
+    int devices = 0;
+    for (int bank = 0; bank < 2; ++bank)
+        for (int i = 0; i < ZCSystemInventoryTab::kBankTiles; ++i)
+            devices += g_pPage->BankTile(bank, i)->GetMacAddress().isEmpty() ? 0 : 1;
+    for (int i = 0; i < ZCSystemInventoryTab::kServerTiles; ++i)
+        devices += g_pPage->ServerTile(i)->GetMacAddress().isEmpty() ? 0 : 1;
+    std::printf("one refresh: %lld engine reads for %d devices shown; by parameter type:", g_pLink->m_Reads - all,
+                devices);
+    for (const auto& [type, count] : g_pLink->m_ReadsByType)
+    {
+        const auto it = before.find(type);
+        const long long n = count - (it == before.end() ? 0 : it->second);
+        if (n > 0)
+            std::printf(" %d:%lld", type, n);
+    }
+    std::printf("\n");
 }
 
 void BM_InventoryPageFullRefresh(benchmark::State& state)
@@ -77,5 +103,12 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
         g_pPage = &page;
         run();
+        PrintReadsOfOneRefresh();
+    }, [](const ZCRatioReporter& reporter) {
+        const double ms = reporter.Median("BM_InventoryPageFullRefresh");
+        if (ms > 0)
+            std::printf("full refresh: %.2f ms (median; aim: at most 4 ms)\n", ms);
+        reporter.PrintRatio("full refresh against the read alone", "BM_InventoryPageFullRefresh",
+                            "BM_InventoryReadOnly", "none: the read is the floor");
     });
 }

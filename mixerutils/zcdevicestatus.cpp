@@ -142,7 +142,7 @@ void FillDeviceStatusLabels(const tqMixerNS::ZSVNDevice& device, int systemSampl
 }
 
 void GetVNSStatusTextList(ZCMainWndInterface* mainWnd, QStringList& out, const tqMixerNS::ZSVNDevice& server,
-                          bool redundancy)
+                          bool redundancy, const ZSOwnershipInfo* known)
 {
     ZSStatus status;
     if (F::IsConnected(server))
@@ -152,7 +152,10 @@ void GetVNSStatusTextList(ZCMainWndInterface* mainWnd, QStringList& out, const t
         else
         {
             ZSOwnershipInfo ownership;
-            ReadOwnershipOrLog(mainWnd, server, ownership);
+            if (known)
+                ownership = *known;
+            else
+                ReadOwnershipOrLog(mainWnd, server, ownership);
             SetOwnerStatus(ownership, status);
             if (!IsDeviceOwnedByThisHost(ownership))
                 status.Set(kStyleStatusGray, "N/A");
@@ -163,7 +166,8 @@ void GetVNSStatusTextList(ZCMainWndInterface* mainWnd, QStringList& out, const t
     out << status.m_Style << status.m_Word;
 }
 
-void FillVNDeviceData(ZCMainWndInterface* mainWnd, const tqMixerNS::ZSVNDevice& device, IDeviceControl* tile)
+void FillVNDeviceData(ZCMainWndInterface* mainWnd, const tqMixerNS::ZSVNDevice& device, IDeviceControl* tile,
+                      const ZSOwnershipInfo* known)
 {
     if (tile == nullptr)
         return;
@@ -175,7 +179,10 @@ void FillVNDeviceData(ZCMainWndInterface* mainWnd, const tqMixerNS::ZSVNDevice& 
     else if (F::IsConnected(device))
     {
         ZSOwnershipInfo ownership;
-        ReadOwnershipOrLog(mainWnd, device, ownership);
+        if (known)
+            ownership = *known;
+        else
+            ReadOwnershipOrLog(mainWnd, device, ownership);
         state = IsDeviceOwnedByThisHost(ownership) ? 1 : IsDeviceOwnedByOtherHost(ownership) ? 3 : 4;
     }
     tile->SetOwnershipState(state);

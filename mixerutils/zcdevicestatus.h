@@ -26,10 +26,13 @@ QStringList GetDeviceStatusTextAndStyle(ZCMainWndInterface* mainWnd, const tqMix
 // Appends five texts: the style, the status word, an empty text, the role note, the extra line.
 void FillDeviceStatusLabels(const tqMixerNS::ZSVNDevice& device, int systemSampleRate, QStringList& out,
                             bool highRate, const ZSOwnershipInfo& ownership, bool ioSharing);
-// Appends two texts for a DSP-server tile: the style and the status word.
+// Appends two texts for a DSP-server tile: the style and the status word. The server's ownership is
+// read from the engine unless the caller read it already and gives it.
 void GetVNSStatusTextList(ZCMainWndInterface* mainWnd, QStringList& out, const tqMixerNS::ZSVNDevice& server,
-                          bool redundancy);
-// Fills a device tile: name, ownership state, role, texts, MAC, sample rate, tile kind, image.
-void FillVNDeviceData(ZCMainWndInterface* mainWnd, const tqMixerNS::ZSVNDevice& device, IDeviceControl* tile);
+                          bool redundancy, const ZSOwnershipInfo* ownership = nullptr);
+// Fills a device tile: name, ownership state, role, texts, MAC, sample rate, tile kind, image. The
+// device's ownership is read from the engine unless the caller read it already and gives it.
+void FillVNDeviceData(ZCMainWndInterface* mainWnd, const tqMixerNS::ZSVNDevice& device, IDeviceControl* tile,
+                      const ZSOwnershipInfo* ownership = nullptr);
 
 }  // namespace tqMixerAppUtils

@@ -296,7 +296,8 @@ void ZCDeviceControl::RebuildForm()
 
 void ZCDeviceControl::SetStyleProperty(QWidget* widget, const char* name, const QVariant& value)
 {
-    if (!widget)
+    // The same value restyles nothing: a refresh of an unchanged tile polishes nothing again.
+    if (!widget || widget->property(name) == value)
         return;
     widget->setProperty(name, value);
     widget->style()->unpolish(widget);
@@ -718,6 +719,10 @@ void ZCDeviceControl::SetDeviceVisible(bool visible)
 
 void ZCDeviceControl::SetImage(QString path)
 {
+    // A picture of the program's resources never changes: the one shown is kept. A file is read
+    // again, it may have changed.
+    if (path == m_ImagePath && path.startsWith(QLatin1String(":/")))
+        return;
     m_ImagePath = path;
     m_pDeviceImageFrame->setPixmap(QPixmap(path));
 }
@@ -753,7 +758,11 @@ void ZCDeviceControl::FitStatusText()
     QString sheet = m_StatusStyle.trimmed();
     if (!sheet.isEmpty() && !sheet.endsWith(QLatin1Char(';')))
         sheet += QLatin1Char(';');
-    m_pStatusLabel->setStyleSheet(sheet + QStringLiteral("font-size:%1px;").arg(m_StatusFontPixels));
+    // The label is measured in the font of its style at the full size. A label that has the style
+    // already (at any size) has that font but for its size: it is not styled twice to find out.
+    const QString sized = sheet + QStringLiteral("font-size:");
+    if (!m_pStatusLabel->styleSheet().startsWith(sized))
+        m_pStatusLabel->setStyleSheet(sized + QStringLiteral("%1px;").arg(m_StatusFontPixels));
     m_pStatusLabel->ensurePolished();
     QFont font = m_pStatusLabel->font();
     const int width = m_pStatusLabel->contentsRect().width();
@@ -761,11 +770,15 @@ void ZCDeviceControl::FitStatusText()
     font.setPixelSize(pixels);
     while (pixels > kSmallestStatusPixels && QFontMetrics(font).horizontalAdvance(m_pStatusLabel->text()) > width)
         font.setPixelSize(--pixels);
-    if (pixels != m_StatusFontPixels)
-    {
-        m_pStatusLabel->setStyleSheet(sheet + QStringLiteral("font-size:%1px;").arg(pixels));
-        m_pStatusLabel->ensurePolished();
-    }
+    SetSheet(m_pStatusLabel, sized + QStringLiteral("%1px;").arg(pixels));
+    m_pStatusLabel->ensurePolished();
+}
+
+void ZCDeviceControl::SetSheet(QWidget* widget, const QString& sheet)
+{
+    // The same sheet again would only parse it and polish the widget again.
+    if (widget->styleSheet() != sheet)
+        widget->setStyleSheet(sheet);
 }
 
 void ZCDeviceControl::SetStatus(QString status, QString clock, QString style, QString syncText)
@@ -782,14 +795,14 @@ void ZCDeviceControl::SetStatus(QString status, QString clock, QString style, QS
     FitStatusText();
     m_pClockLabel->setText(clock);
     SetStatusStyle(style);
-    m_pClockLabel->setStyleSheet(style);
-    m_pRoleLabel->setStyleSheet(style);
+    SetSheet(m_pClockLabel, style);
+    SetSheet(m_pRoleLabel, style);
 }
 
 void ZCDeviceControl::SetRole(QString text, QString style)
 {
     m_pRoleLabel->setText(text.isEmpty() ? QString() : text.left(1));
-    m_pRoleLabel->setStyleSheet(style);
+    SetSheet(m_pRoleLabel, style);
 }
 
 void ZCDeviceControl::SetClockText(QString text)
@@ -938,7 +951,7 @@ void ZCDeviceControl::ClearDevice()
     {
         m_pClockLabel->setText(QString());
         m_pStatusLabel->setText(QStringLiteral("N/A"));
-        m_pClockLabel->setStyleSheet(QString::fromLatin1(kGrayStatusStyle));
+        SetSheet(m_pClockLabel, QString::fromLatin1(kGrayStatusStyle));
         SetStatusStyle(QString::fromLatin1(kGrayStatusStyle));
     }
     m_AppVersion.clear();

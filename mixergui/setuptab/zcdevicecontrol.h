@@ -194,6 +194,8 @@ private:
     void RequestDeviceMenu();
     // Sets a dynamic property and re-polishes the widget so that its style sheet follows.
     static void SetStyleProperty(QWidget* widget, const char* name, const QVariant& value);
+    // Sets the widget's own style sheet unless it has that one already.
+    static void SetSheet(QWidget* widget, const QString& sheet);
     // The status word in the largest font (down to a floor) that shows it whole.
     void FitStatusText();
     void SetStatusStyle(const QString& style);

@@ -13,6 +13,8 @@
 #include <QTimer>
 
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include "commonutils_system.h"
 #include "utils/zlog.h"
@@ -433,10 +435,25 @@ void ZCSystemInventoryTab::showEvent(QShowEvent* event)
     RefreshPage();
 }
 
+struct ZCSystemInventoryTab::ZSRefreshReads
+{
+    tqMixerNS::ZSMixerParamRecordPtr<tqMixerNS::ZSMixerParamVeldranetInventory> m_pInventory;
+    std::optional<std::pair<int, int>> m_UserRate;  // the read's result and the rate
+    std::optional<QString> m_HostClock;
+};
+
 int ZCSystemInventoryTab::RefreshPage()
 {
     if (!IsPageVisible())
         return 0;
+    // The tiles, the rate box and its colours show the same inventory and rates: read once.
+    ZSRefreshReads reads;
+    m_pRefreshReads = &reads;
+    struct ZSForget
+    {
+        ZSRefreshReads*& m_pReads;
+        ~ZSForget() { m_pReads = nullptr; }
+    } forget{m_pRefreshReads};
     EnsureForm();
     if (m_pMainWndInterface && !m_pMainWndInterface->IsVNConfigWizardEnabled())
         m_pRescanBtn->hide();
@@ -478,7 +495,41 @@ int ZCSystemInventoryTab::RefreshVNDevicesGUI()
     RefreshDevicesGUIByBank(*inventory, localMac, kBankTiles, 0);
     RefreshDevicesGUIByBank(*inventory, localMac, kBankTiles, 1);
     RefreshVNSDevicesGUI(*inventory);
+    if (m_pRefreshReads)
+        m_pRefreshReads->m_pInventory = std::move(inventory);
     return 0;
+}
+
+const tqMixerNS::ZSMixerParamVeldranetInventory* ZCSystemInventoryTab::RefreshInventory() const
+{
+    return m_pRefreshReads ? m_pRefreshReads->m_pInventory.get() : nullptr;
+}
+
+int ZCSystemInventoryTab::ReadUserSampleRate(int& rate)
+{
+    if (m_pRefreshReads && m_pRefreshReads->m_UserRate)
+    {
+        rate = m_pRefreshReads->m_UserRate->second;
+        return m_pRefreshReads->m_UserRate->first;
+    }
+    const int result = m_pMainWndInterface->GetUserSampleRate(rate);
+    if (m_pRefreshReads)
+        m_pRefreshReads->m_UserRate = std::make_pair(result, rate);
+    return result;
+}
+
+QString ZCSystemInventoryTab::HostClockText()
+{
+    if (m_pRefreshReads && m_pRefreshReads->m_HostClock)
+        return *m_pRefreshReads->m_HostClock;
+    // A rate the engine did not give shows no clock text, not the record's -1.
+    tqMixerNS::ZSMixerParam rate(tqMixerNS::eMixerParamType_SysInvSampleRate);
+    const QString clock = m_pMainWndInterface->GetMixerParam(&rate) == 0 && rate.m_Value > 0
+                              ? tqMixerAppUtils::FormatSampleRate(rate.m_Value)
+                              : QString();
+    if (m_pRefreshReads)
+        m_pRefreshReads->m_HostClock = clock;
+    return clock;
 }
 
 int ZCSystemInventoryTab::AddDeviceToSlotMap(int key, int deviceClass, const QString& mac)
@@ -493,7 +544,7 @@ void ZCSystemInventoryTab::RefreshDevicesGUIByBank(tqMixerNS::ZSMixerParamVeldra
                                                    const std::string& localMac, int count, int bank)
 {
     int rate = 0;
-    const int rateResult = m_pMainWndInterface->GetUserSampleRate(rate);
+    const int rateResult = ReadUserSampleRate(rate);
     if (rateResult != 0)
         ZLOG(6, "Unable to retrieve sample rate for the device" << " error code: " << rateResult);
     const int configured = m_pMainWndInterface->GetIOBankConfig(bank);
@@ -538,6 +589,7 @@ void ZCSystemInventoryTab::RefreshIODevice(ZCDeviceControl* tile, tqMixerNS::ZSV
                                            bool haveIODevices)
 {
     const std::string mac = F::GetMAC(device);
+    // The device's ownership is read once; everything below decides from it.
     ZSOwnershipInfo ownership;
     tqMixerAppUtils::ReadDeviceOwnership(m_pMainWndInterface, mac, ownership);
     tile->SetAssigned(true);
@@ -550,7 +602,7 @@ void ZCSystemInventoryTab::RefreshIODevice(ZCDeviceControl* tile, tqMixerNS::ZSV
     }
     tile->SetMarkerFlag(!localMac.empty() && mac == localMac);
     tile->SetVirtualDevice(tqMixerAppUtils::IsThisVirtualIOBox(m_pMainWndInterface, mac));
-    tqMixerAppUtils::FillVNDeviceData(m_pMainWndInterface, device, tile);
+    tqMixerAppUtils::FillVNDeviceData(m_pMainWndInterface, device, tile, &ownership);
     tile->SetTileType(ZCDeviceControl::eTileIODevice);
     tile->SetVersions(F::GetText(device, kFirmwareVersion, sizeof(device.m_FirmwareVersion)).c_str(),
                       F::GetText(device, kBootVersion, sizeof(device.m_BootVersion)).c_str());
@@ -568,7 +620,10 @@ void ZCSystemInventoryTab::RefreshIODevice(ZCDeviceControl* tile, tqMixerNS::ZSV
     const bool sharing = haveIODevices ? tqMixerAppUtils::IsDeviceSharingIO(m_pMainWndInterface, ownership) : true;
     // Two leading entries keep the utilities' texts at the places the tile reads them from.
     QStringList status = {QString(), QString()};
-    const bool hdAssigned = m_pMainWndInterface && m_pMainWndInterface->IsIOTrackAssignedByBankAndIndex(bank, index);
+    // Only a connected device in I/O mode shows whether its inputs are assigned (SR HD).
+    const bool hdShown = F::IsConnected(device) && F::GetInt(device, F::kNetworkMode) == 1;
+    const bool hdAssigned =
+        hdShown && m_pMainWndInterface && m_pMainWndInterface->IsIOTrackAssignedByBankAndIndex(bank, index);
     tqMixerAppUtils::FillDeviceStatusLabels(device, userSampleRate, status, hdAssigned, ownership, sharing);
     const QString clock = tqMixerAppUtils::GetClockSourceShortName(F::GetInt(device, F::kClockSource)) +
                           QLatin1Char(' ') + tqMixerAppUtils::FormatSampleRate(F::GetSampleRate(device));
@@ -595,18 +650,13 @@ void ZCSystemInventoryTab::RefreshHostDevice(ZCDeviceControl* tile, const tqMixe
         ZLOG(6, "failed to retrieve the owner's info");
     tile->SetAssigned(true);
     AddDeviceToSlotMap(bank == 0 ? index : index + kBankTiles, 1, QString::fromLatin1(mac.c_str()));
-    tqMixerAppUtils::FillVNDeviceData(m_pMainWndInterface, device, tile);
+    tqMixerAppUtils::FillVNDeviceData(m_pMainWndInterface, device, tile, &ownership);
     uint32_t first = 0, second = 0;
     const bool localDaw = m_pMainWndInterface->IsLocalDawFeatureSupported(first, second);
     const bool sharing = tqMixerAppUtils::IsDeviceSharingIO(m_pMainWndInterface, ownership);
     QStringList status = {QString(), QString()};
     status += tqMixerAppUtils::GetDeviceStatusTextAndStyle(m_pMainWndInterface, device, localDaw, ownership, sharing);
-    // A rate the engine did not give shows no clock text, not the record's -1.
-    tqMixerNS::ZSMixerParam rate(tqMixerNS::eMixerParamType_SysInvSampleRate);
-    const QString clock = m_pMainWndInterface->GetMixerParam(&rate) == 0 && rate.m_Value > 0
-                              ? tqMixerAppUtils::FormatSampleRate(rate.m_Value)
-                              : QString();
-    tile->SetStatus(status.value(3), clock, status.value(2), QString());
+    tile->SetStatus(status.value(3), HostClockText(), status.value(2), QString());
     tile->SetRole(QString(), QString());
     const bool ownedHere = tqMixerAppUtils::IsDeviceOwnedByThisHost(ownership);
     tile->SetSettingsEnabled(F::IsConnected(device) && ownedHere && F::GetRole(device) == 1);

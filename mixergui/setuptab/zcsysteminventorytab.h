@@ -210,6 +210,17 @@ private:
     // The absolute I/O track of a bank slot from the engine's bank configuration; -1 without one.
     int AbsoluteIOTrack(int bank, int slot) const;
     void RefreshHostDevice(ZCDeviceControl* tile, const tqMixerNS::ZSVNDevice& device, int bank, int index);
+    // The user's sample rate as the tiles compare with it; within a refresh read once for both banks.
+    int ReadUserSampleRate(int& rate);
+    // The hosts' clock text; within a refresh read once for every host tile.
+    QString HostClockText();
+    // Within a full refresh, the assigned inventory the tiles were filled from; null otherwise.
+    const tqMixerNS::ZSMixerParamVeldranetInventory* RefreshInventory() const;
+
+    // What one refresh reads once for every tile and box that shows it; set only while RefreshPage
+    // runs (a refresh of one part alone reads for itself).
+    struct ZSRefreshReads;
+    ZSRefreshReads* m_pRefreshReads = nullptr;
 
     QString m_PageText;
     ZCMainWndInterface* m_pMainWnd2;

@@ -164,11 +164,19 @@ void ZCSystemInventoryTab::SetSampleRateComboColours(uint32_t rate)
     QColor colour(Qt::white);
     if (m_pMainWndInterface)
     {
-        auto assigned = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(
-            tqMixerNS::eMixerParamType_AssignedInventory);
-        if (m_pMainWndInterface->GetMixerParam(assigned.get()) == 0)
+        // Within a full refresh the tiles' inventory is the one to follow; otherwise it is read.
+        const tqMixerNS::ZSMixerParamVeldranetInventory* inventory = RefreshInventory();
+        tqMixerNS::ZSMixerParamRecordPtr<tqMixerNS::ZSMixerParamVeldranetInventory> assigned;
+        if (!inventory)
         {
-            const tqMixerNS::ZSVNInventory& ios = assigned->m_IODevices;
+            assigned = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(
+                tqMixerNS::eMixerParamType_AssignedInventory);
+            if (m_pMainWndInterface->GetMixerParam(assigned.get()) == 0)
+                inventory = assigned.get();
+        }
+        if (inventory)
+        {
+            const tqMixerNS::ZSVNInventory& ios = inventory->m_IODevices;
             for (uint32_t i = 0; i < ios.GetValidCount(); ++i)
                 if (F::GetRole(ios.m_Devices[i]) == kClockMasterRole &&
                     static_cast<uint32_t>(F::GetSampleRate(ios.m_Devices[i])) != rate)

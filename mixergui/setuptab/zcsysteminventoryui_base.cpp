@@ -153,7 +153,7 @@ void ZCSystemInventoryUI_Base::RefreshVNSDevicesGUI(const tqMixerNS::ZSMixerPara
             Utf8(F::GetText(record, offsetof(tqMixerNS::ZSVNDevice, m_Vendor), sizeof(record.m_Vendor))));
         tile->SetOwnershipState(F::IsConnected(record) ? tqMixerAppUtils::GetDeviceOwnershipState(ownership) : 0);
         QStringList status;
-        tqMixerAppUtils::GetVNSStatusTextList(m_pMainWndInterface, status, record, count > 1);
+        tqMixerAppUtils::GetVNSStatusTextList(m_pMainWndInterface, status, record, count > 1, &ownership);
         tile->SetStatus(status.value(1), QString(), status.value(0), QString());
         if (!F::IsActiveServer(record))
             tile->ShowCpuMeters(false);
