@@ -1,7 +1,10 @@
 // A channel's outputs menu for 16 devices of 64 channels, built from the simulated console as the
 // routing menus build it (every engine read synchronous, nothing cached between menus), against a
 // plain QMenu holding the same number of items in the same nesting, built in the same run. The
-// reads counter is the number of engine reads one menu makes.
+// whole path is what the user waits for before the menu shows: the descriptor tree, the popup model
+// filled from it with each action registered by its id (as the overview page does), the QMenu made
+// from the popup model (as the overview module makes it) and the popup model given back. The reads
+// counter is the number of engine reads one menu makes.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -11,18 +14,22 @@
 #include <QMenu>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "iomenuconsole.h"
 #include "benchconsole.h"
 #include "simenginemodule.h"
+#include "ratioreporter.h"
 #include "zcmixermenuutils.h"
+#include "zsmenu.h"
 #include "zcrx_app.h"
 #include "zsmixerappinitinfo.h"
 
 namespace {
 
+namespace PVM = tqTarnoV12_3_0_112::PluginViewManager;
 using tqMixerMenuUtilsNS::tqMenuDescriptors::ZSMenuAction;
 using tqMixerMenuUtilsNS::tqMenuDescriptors::ZSMenuLevel;
 
@@ -97,6 +104,84 @@ void BM_PlainQMenuOfTheSameItems(benchmark::State& state)
 }
 BENCHMARK(BM_PlainQMenuOfTheSameItems)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The overview page's action registry: each descriptor by its id, kept while the menu is up.
+class ZCActionRegistry : public tqMixerMenuUtilsNS::ZCMixerGeneratorProvider
+{
+public:
+    int CreateConnect(std::shared_ptr<ZSMenuAction> descriptor) override
+    {
+        if (descriptor)
+            m_Actions[descriptor->m_ActionID] = descriptor.get();
+        return 0;
+    }
+    std::map<int32_t, ZSMenuAction*> m_Actions;
+};
+
+// A QMenu from the popup model, item by item as the overview module shows a popup: texts,
+// sub-menus, disabled and checked states, each action's data its id.
+void FillFromPopupModel(QMenu& target, PVM::ZSMenu* menu)
+{
+    unsigned short count = 0;
+    if (PVM::GetMenuItemCount(menu, count) != 0)
+        return;
+    for (unsigned short i = 0; i < count; ++i)
+    {
+        PVM::ZCMenuItemInfo item;
+        if (PVM::GetMenuItemByIndex(menu, i, item, true) != 0)
+            continue;
+        if (item.m_Flags & PVM::ZCMenuItemInfo::eFlagSeparator)
+        {
+            target.addSeparator();
+            continue;
+        }
+        const QString text = QString::fromUtf8(item.m_Text.c_str());
+        const bool enabled = (item.m_Flags & PVM::ZCMenuItemInfo::eFlagDisabled) == 0;
+        if (item.m_pSubMenu)
+        {
+            QMenu* sub = target.addMenu(text);
+            sub->setEnabled(enabled);
+            FillFromPopupModel(*sub, item.m_pSubMenu);
+            continue;
+        }
+        QAction* action = target.addAction(text);
+        action->setEnabled(enabled);
+        if (item.m_Flags & PVM::ZCMenuItemInfo::eFlagChecked)
+        {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+        action->setData(static_cast<int>(reinterpret_cast<intptr_t>(item.GetUserData())));
+    }
+}
+
+// Descriptors, popup model with its registered actions, the QMenu, the popup model given back.
+void BM_RoutingMenuWholePath(benchmark::State& state)
+{
+    tqMixerMenuUtilsNS::ZCMixerMenuUtils utils(&g_pConsole->m_Provider);
+    long long items = 0;
+    for (auto _ : state)
+    {
+        auto root = utils.BuildIOMenu(kStrip, tqMixerMenuUtilsNS::ZCMixerMenuUtils::eMenuOutputs);
+        PVM::ZSMenu* popup = nullptr;
+        if (!root || PVM::CreatePopupMenu(PVM::ZCMenuCreationOptions(14), popup) != 0 || !popup)
+        {
+            state.SkipWithError("no menu");
+            return;
+        }
+        ZCActionRegistry registry;
+        tqMixerMenuUtilsNS::BuildMenuFromDescriptors(&registry, popup, root);
+        {
+            QMenu menu;
+            FillFromPopupModel(menu, popup);
+            benchmark::DoNotOptimize(&menu);
+        }
+        PVM::DisposeMenu(popup);
+        items = CountItems(*root);
+    }
+    state.counters["items"] = static_cast<double>(items);
+}
+BENCHMARK(BM_RoutingMenuWholePath)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -137,7 +222,12 @@ int main(int argc, char** argv)
         {
             g_pConsole = &console;
             benchmark::Initialize(&argc, argv);
-            benchmark::RunSpecifiedBenchmarks();
+            ZCRatioReporter reporter;
+            benchmark::RunSpecifiedBenchmarks(&reporter);
+            reporter.PrintRatio("routing menu, whole path", "BM_RoutingMenuWholePath", "BM_PlainQMenuOfTheSameItems",
+                                "at most 1.3");
+            reporter.PrintRatio("routing menu, descriptors only", "BM_RoutingOutputsMenu", "BM_PlainQMenuOfTheSameItems",
+                                "none: a part of the whole path");
             benchmark::Shutdown();
         }
     }

@@ -33,11 +33,17 @@ void ZCMenuIOHelper::IsDeviceOutputChannelConnected(const ZSInventoryDevice& dev
 {
     int result = 0;
     const auto map = GetDevicesOutConnections(result);
+    IsDeviceOutputChannelConnected(*map, device, channel, connected);
+}
+
+void ZCMenuIOHelper::IsDeviceOutputChannelConnected(const tqMixerNS::ZSMixerParamDevicesOutConnUpdate& map,
+                                                    const ZSInventoryDevice& device, int channel, bool& connected)
+{
     // Entries and listed channels are bounded by the record's arrays whatever the counts say.
-    const int32_t entries = map->GetValidCount();
+    const int32_t entries = map.GetValidCount();
     for (int32_t e = 0; e < entries; ++e)
     {
-        const tqMixerNS::ZSDeviceOutConnEntry& entry = map->m_Devices[e];
+        const tqMixerNS::ZSDeviceOutConnEntry& entry = map.m_Devices[e];
         const int32_t listed = entry.m_Value2 < 0 ? 0 : std::min<int32_t>(entry.m_Value2, 128);
         if (listed == 0 || std::strncmp(entry.m_DeviceID.c_str(), device.m_MAC, sizeof device.m_MAC) != 0 ||
             entry.m_Value1 != device.m_Kind)
@@ -449,6 +455,12 @@ void ZCMenuIOBuilder::CreateChannelsSubMenu(ZSBuild& build, ZTLevel& deviceLevel
     const int variants = tqMixerAppUtils::LookupStemValue(width);
     const std::string deviceID(device.m_MAC, strnlen(device.m_MAC, sizeof device.m_MAC));
 
+    // The lock, the device's ownership and the output connections are the same for every channel:
+    // read once, when the first channel shown needs them.
+    bool read = false;
+    ZSMenuLockState lock;
+    tqMixerNS::ZSOwnershipInfoHB ownership;
+    tqMixerNS::ZSMixerParamRecordPtr<tqMixerNS::ZSMixerParamDevicesOutConnUpdate> connections;
     for (int start = 0; start + width <= count; ++start)
     {
         if (table[start].m_Enabled == 0)
@@ -471,18 +483,25 @@ void ZCMenuIOBuilder::CreateChannelsSubMenu(ZSBuild& build, ZTLevel& deviceLevel
                 checked = checked || (r.GetTrackID() == outTrack && AssignmentRange::GetDestinationChannel(r) == start);
         }
 
-        ZSMenuLockState lock;
-        if (GetLockOptions(lock) != 0)
+        if (!read)
         {
-            ZLOG(6, "tqMenuUtilsNS::ZCMenuIOBuilder::CreateChannelsSubMenu: Couldn't retrieve mixer lock options");
-            return;
+            read = true;
+            if (GetLockOptions(lock) != 0)
+            {
+                ZLOG(6, "tqMenuUtilsNS::ZCMenuIOBuilder::CreateChannelsSubMenu: Couldn't retrieve mixer lock options");
+                return;
+            }
+            if (!inputs)
+            {
+                int result = 0;
+                connections = m_pIOHelper->GetDevicesOutConnections(result);
+            }
+            if (GetOwnershipInfo(deviceID, ownership) != 0)
+                return;
         }
         bool shared = false;
         if (!inputs)
-            m_pIOHelper->IsDeviceOutputChannelConnected(device, start, shared);
-        tqMixerNS::ZSOwnershipInfoHB ownership;
-        if (GetOwnershipInfo(deviceID, ownership) != 0)
-            return;
+            tqMixerMenuUtilsNS::ZCMenuIOHelper::IsDeviceOutputChannelConnected(*connections, device, start, shared);
         bool enabled = !lock.RoutingLocked();
         if (shared)
         {

@@ -37,6 +37,10 @@ public:
     tqMixerNS::ZSMixerParamRecordPtr<tqMixerNS::ZSMixerParamDevicesOutConnUpdate> GetDevicesOutConnections(int& result);
     // Sets connected when the device's output channel is listed in the map; never clears it.
     void IsDeviceOutputChannelConnected(const tqMixerAppUtils::ZSInventoryDevice& device, int channel, bool& connected);
+    // The same in a map read already.
+    static void IsDeviceOutputChannelConnected(const tqMixerNS::ZSMixerParamDevicesOutConnUpdate& map,
+                                               const tqMixerAppUtils::ZSInventoryDevice& device, int channel,
+                                               bool& connected);
 
 private:
     ZCMixerMenuProvider* m_pProvider;  // not owned

@@ -393,10 +393,13 @@ void ZCMenuIOHandler::AssignMatchingDeviceOutputs(const ZSAssignmentSummary& sum
     const auto device = GetDeviceOfAssignments(*connects, result);
     if (!device)
         return;
+    int read = 0;
+    const auto map = m_pIOHelper->GetDevicesOutConnections(read);
     for (int j = 0; j < width; ++j)
     {
         bool connected = false;
-        m_pIOHelper->IsDeviceOutputChannelConnected(*device, summary.m_nFirstChannel + j, connected);
+        tqMixerMenuUtilsNS::ZCMenuIOHelper::IsDeviceOutputChannelConnected(*map, *device, summary.m_nFirstChannel + j,
+                                                                          connected);
         if (connected)
             return;
     }
