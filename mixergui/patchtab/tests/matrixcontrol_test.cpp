@@ -388,3 +388,33 @@ TEST_F(MatrixControlTest, TheCornerPictureKeepsItsProportions)
     EXPECT_EQ(QColor(Qt::red), shown.pixelColor(width / 2, height / 2));
     EXPECT_NE(QColor(Qt::red), shown.pixelColor(2, height / 2)) << "not stretched across the corner";
 }
+
+// The header strips are painted from pictures kept between paints: a paint after a new tree, after
+// the pointer moved onto a header cell or off it, shows what the model and the pointer say, never
+// the picture of before.
+TEST_F(MatrixControlTest, TheHeadersShowTheNewTreesAndThePointerAtOnce)
+{
+    ZCMatrixControlWidget* widget = Widget();
+    QWidget* viewport = widget->viewport();
+    const QRect columns(Model().Axis(eMatrixAxis_Row).iHeaderExtent, 0, 7 * 18,
+                        Model().Axis(eMatrixAxis_Column).iHeaderExtent);
+    auto header = [&] { return widget->grab().toImage().copy(columns); };
+    auto movePointer = [&](const QPoint& at) {
+        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &move);
+    };
+    const QImage first = header();
+    EXPECT_EQ(first, header()) << "a paint with nothing changed shows the same";
+
+    const int boxA = Model().FindHeaderCell(eMatrixAxis_Column, ZSMatrixLine(0, 0), 0);
+    ASSERT_GE(boxA, 0);
+    movePointer(widget->HeaderCellRect(eMatrixAxis_Column, boxA).center());
+    EXPECT_NE(first, header()) << "the cell under the pointer is lit";
+    movePointer(QPoint(2, viewport->height() - 2));
+    EXPECT_EQ(first, header()) << "and no longer once the pointer left it";
+
+    view->ClearColumnTree();
+    view->pColTree = BuildTestTree({18, 18}, {TestDevice("Rack 9", 4), TestDevice("Box B", 3)});
+    ASSERT_EQ(0, manager.SendColumnHeaders());
+    EXPECT_NE(first, header()) << "the new tree's names are shown";
+}
