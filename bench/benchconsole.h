@@ -5,6 +5,8 @@
 
 #include <stdlib.h>
 
+#include <QApplication>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "simconsoleapi.h"
 #include "simenginemodule.h"
+#include "zcrx_app.h"
 #include "zsmixerappinitinfo.h"
 
 class ZCBenchHome
@@ -69,4 +72,27 @@ inline int StartBenchConsole(const char* fixture, void** handle)
         return 1;
     }
     return 0;
+}
+
+// The frame of a benchmark program against the console: a temporary home, the application object,
+// the console started (on the named fixture when one is given), body(rx) run with the console's
+// engine link, the console stopped and the home removed. Returns main's result: body's, or 1 when
+// the frame failed.
+template <class Body>
+int RunWithBenchConsole(int argc, char** argv, const char* name, const char* fixture, Body body)
+{
+    const ZCBenchHome home(name);
+    if (!home.Ok())
+        return 1;
+    QApplication app(argc, argv);
+    void* handle = nullptr;
+    if (StartBenchConsole(fixture, &handle) != 0)
+        return 1;
+    ZCRx_App* rx = ZCRx_App::GetInstance();
+    int result = body(*rx);
+    ZCSimEngineModule::Get().UnInit()(handle);
+    rx->Release();
+    if (!home.Remove())
+        result = 1;
+    return result;
 }

@@ -65,16 +65,8 @@ template <class F>
 int RunOnFullNetwork(int argc, char** argv, const char* name, F withWindow,
                      std::function<void(const ZCRatioReporter&)> summary = nullptr)
 {
-    const ZCBenchHome home(name);
-    if (!home.Ok())
-        return 1;
-    QApplication app(argc, argv);
-    void* handle = nullptr;
-    if (StartBenchConsole("network64", &handle) != 0)
-        return 1;
-    ZCRx_App* rx = ZCRx_App::GetInstance();
-    {
-        ZCCountingLink link(*rx);
+    return RunWithBenchConsole(argc, argv, name, "network64", [&](ZCRx_App& rx) {
+        ZCCountingLink link(rx);
         auto window = std::make_unique<ZCMixerAppMainWnd>(800, 600, ZSStartupOptions());
         window->SetEngineLink(&link);
         withWindow(*window, link, [&] {
@@ -86,8 +78,6 @@ int RunOnFullNetwork(int argc, char** argv, const char* name, F withWindow,
             benchmark::Shutdown();
         });
         window->SetEngineLink(nullptr);
-    }
-    ZCSimEngineModule::Get().UnInit()(handle);
-    rx->Release();
-    return home.Remove() ? 0 : 1;
+        return 0;
+    });
 }

@@ -150,29 +150,22 @@ BENCHMARK(BM_LaterVisit)->ArgName("setup")->Arg(1)->Arg(0)->Unit(benchmark::kMil
 
 int main(int argc, char** argv)
 {
-    const ZCBenchHome home("firstvisit");
-    if (!home.Ok())
-        return 1;
-    QApplication app(argc, argv);
-    void* handle = nullptr;
-    if (StartBenchConsole(nullptr, &handle) != 0)
-        return 1;
-    g_pRx = ZCRx_App::GetInstance();
-    benchmark::Initialize(&argc, argv);
-    ZCRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* tab : {"setup:1", "setup:0"})
-    {
-        const std::string first = std::string("BM_FirstVisit/") + tab;
-        const double ms = reporter.Median(first);
-        if (ms > 0)
-            std::printf("first visit of %s: %.1f ms (median; aim: within 100 ms on a quiet machine)\n",
-                        tab[6] == '1' ? "SETUP" : "SHOW", ms);
-        reporter.PrintRatio("first visit against a later one", first, std::string("BM_LaterVisit/") + tab,
-                            "none: the later visit is the floor");
-    }
-    benchmark::Shutdown();
-    ZCSimEngineModule::Get().UnInit()(handle);
-    g_pRx->Release();
-    return home.Remove() ? 0 : 1;
+    return RunWithBenchConsole(argc, argv, "firstvisit", nullptr, [&](ZCRx_App& rx) {
+        g_pRx = &rx;
+        benchmark::Initialize(&argc, argv);
+        ZCRatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        for (const char* tab : {"setup:1", "setup:0"})
+        {
+            const std::string first = std::string("BM_FirstVisit/") + tab;
+            const double ms = reporter.Median(first);
+            if (ms > 0)
+                std::printf("first visit of %s: %.1f ms (median; aim: within 100 ms on a quiet machine)\n",
+                            tab[6] == '1' ? "SETUP" : "SHOW", ms);
+            reporter.PrintRatio("first visit against a later one", first, std::string("BM_LaterVisit/") + tab,
+                                "none: the later visit is the floor");
+        }
+        benchmark::Shutdown();
+        return 0;
+    });
 }

@@ -186,17 +186,8 @@ BENCHMARK(BM_RoutingMenuWholePath)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 int main(int argc, char** argv)
 {
-    const ZCBenchHome home("iomenu");
-    if (!home.Ok())
-        return 1;
-    QApplication app(argc, argv);
-    void* handle = nullptr;
-    if (StartBenchConsole(nullptr, &handle) != 0)
-        return 1;
-    ZCRx_App* rx = ZCRx_App::GetInstance();
-    int result = 0;
-    {
-        iomenutest::ZCIOMenuConsole console(rx);
+    return RunWithBenchConsole(argc, argv, "iomenu", nullptr, [&](ZCRx_App& rx) {
+        iomenutest::ZCIOMenuConsole console(&rx);
         std::vector<iomenutest::ZSDeviceSpec> devices;
         for (int d = 0; d < kDevices; ++d)
         {
@@ -209,7 +200,7 @@ int main(int argc, char** argv)
             spec.m_Outputs = kChannels;
             devices.push_back(spec);
         }
-        result = console.SetDevices(devices);
+        int result = console.SetDevices(devices);
         if (result == 0)
             result = console.SetStrip(kStrip, 2, 101, 2, 101);
         if (result == 0)
@@ -218,22 +209,26 @@ int main(int argc, char** argv)
             result = console.SetOutConnections({});
         if (result == 0)
             result = console.ConnectOutputs(kStrip, tqMixerNS::ZSTrackID(11, 3), 10, 2);
-        if (result == 0)
+        if (result != 0)
+            return result;
+        g_pConsole = &console;
+        // The first menu of the process loads the style's fonts and metrics: that is done once here,
+        // so that neither case pays for it in whichever repetition comes first.
         {
-            g_pConsole = &console;
-            benchmark::Initialize(&argc, argv);
-            ZCRatioReporter reporter;
-            benchmark::RunSpecifiedBenchmarks(&reporter);
-            reporter.PrintRatio("routing menu, whole path", "BM_RoutingMenuWholePath", "BM_PlainQMenuOfTheSameItems",
-                                "at most 1.3");
-            reporter.PrintRatio("routing menu, descriptors only", "BM_RoutingOutputsMenu", "BM_PlainQMenuOfTheSameItems",
-                                "none: a part of the whole path");
-            benchmark::Shutdown();
+            tqMixerMenuUtilsNS::ZCMixerMenuUtils utils(&console.m_Provider);
+            const auto root = utils.BuildIOMenu(kStrip, tqMixerMenuUtilsNS::ZCMixerMenuUtils::eMenuOutputs);
+            QMenu menu;
+            if (root)
+                Mirror(*root, menu);
         }
-    }
-    ZCSimEngineModule::Get().UnInit()(handle);
-    rx->Release();
-    if (!home.Remove())
-        result = 1;
-    return result;
+        benchmark::Initialize(&argc, argv);
+        ZCRatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        reporter.PrintRatio("routing menu, whole path", "BM_RoutingMenuWholePath", "BM_PlainQMenuOfTheSameItems",
+                            "at most 1.3");
+        reporter.PrintRatio("routing menu, descriptors only", "BM_RoutingOutputsMenu", "BM_PlainQMenuOfTheSameItems",
+                            "none: a part of the whole path");
+        benchmark::Shutdown();
+        return 0;
+    });
 }
