@@ -67,6 +67,22 @@ constexpr const char* kSubViewCaptions[10] = {
 
 constexpr int kSubViewCount = 10;
 
+// The sub views whose columns are devices' output channels, the only columns an output in use marks.
+bool HasOutputColumns(int subView)
+{
+    switch (subView)
+    {
+    case 2:
+    case 3:
+    case 4:
+    case 6:
+    case 7:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 int32_t ZCMatrixManager::InitializeMatrix(ZCMainWndInterface* mainWnd, IPatchTabClient* client, QWidget* frame,
@@ -407,6 +423,10 @@ int32_t ZCMatrixManager::SendOrangeMarkups(const tqMixerNS::ZSMixerParamDevicesO
 {
     // The old marks go first, whatever follows.
     Send(eMatrixEvent_ClearOrangeMarkups, nullptr);
+    // The console reports the outputs in use with every sub view; in one whose columns are inputs
+    // or strips there is nothing to mark.
+    if (!HasOutputColumns(m_CurrentSubView))
+        return 0;
     int32_t result = 0;
     tqMixerNS::ZSMixerParamRecordPtr<tqMixerNS::ZSMixerParamDevicesOutConnUpdate> read;
     if (!map)

@@ -33,6 +33,23 @@ protected:
         Show(subView);
         ASSERT_EQ(0, manager.BuildRowHeaderTreeFromHostChannelsInfo(strips));
     }
+    // The box in slot 1 of bank 0 as the only column device of the sub view.
+    void BuildBoxColumns(int subView, ZSTestDeviceTable table)
+    {
+        AddDevice(0, 0, 1, "Box", kBoxMac, std::move(table));
+        Show(subView);
+        client.ColDeviceSelection() = {1};
+        ASSERT_EQ(0, manager.BuildColumnHeaderTree(false));
+    }
+    // The box's outputs in use, as the console reports them.
+    static void BoxOutputsInUse(tqMixerNS::ZSMixerParamDevicesOutConnUpdate& map, const std::vector<int32_t>& channels)
+    {
+        map.m_Count = 1;
+        map.m_Devices[0].m_DeviceID = kBoxMac;
+        map.m_Devices[0].m_Value1 = 0;
+        map.m_Devices[0].m_Value2 = static_cast<int32_t>(channels.size());
+        std::memcpy(map.m_Devices[0].m_Connections, channels.data(), channels.size() * sizeof(int32_t));
+    }
     int32_t Fire(const ZSMatrixHeaderActionData& action) { return manager.OnMatrixControlEvent(&action); }
     ZSMatrixHeaderNode* Cell(const ZSMatrixLine& line, int nodeType)
     {
@@ -291,22 +308,14 @@ TEST_F(GridEvents, DelayNotificationsShowWholeSamplesAndTwoDecimalsOtherwise)
 TEST_F(GridEvents, OrangeMarksClearFirstAndMarkOnlyTheDevicesColumns)
 {
     ZCLogCapture log;
-    AddDevice(0, 0, 1, "Box", kBoxMac, MakeTable(0, 8));
-    Show(2);
-    client.ColDeviceSelection() = {1};
-    ASSERT_EQ(0, manager.BuildColumnHeaderTree(false));
+    BuildBoxColumns(2, MakeTable(0, 8));
     library.events.clear();
     tqMixerNS::ZSMixerParamDevicesOutConnUpdate map;
     EXPECT_EQ(0, manager.SendOrangeMarkups(&map));
     ASSERT_EQ(1u, library.events.size());
     EXPECT_EQ(eMatrixEvent_ClearOrangeMarkups, library.events[0].type);
 
-    map.m_Count = 1;
-    map.m_Devices[0].m_DeviceID = kBoxMac;
-    map.m_Devices[0].m_Value1 = 0;
-    map.m_Devices[0].m_Value2 = 2;
-    const int32_t channels[2] = {3, 5};
-    std::memcpy(map.m_Devices[0].m_Connections, channels, sizeof channels);
+    BoxOutputsInUse(map, {3, 5});
     library.events.clear();
     EXPECT_EQ(0, manager.SendOrangeMarkups(&map));
     const auto marks = EventsOfType(eMatrixEvent_OrangeMarkup);
@@ -315,13 +324,27 @@ TEST_F(GridEvents, OrangeMarksClearFirstAndMarkOnlyTheDevicesColumns)
     EXPECT_EQ(1, marks[1].data.bFlag);
 
     // A channel the grid has no column for ends the series.
-    const int32_t missing[2] = {40, 5};
-    std::memcpy(map.m_Devices[0].m_Connections, missing, sizeof missing);
+    BoxOutputsInUse(map, {40, 5});
     library.events.clear();
     EXPECT_EQ(-29, manager.SendOrangeMarkups(&map));
     EXPECT_TRUE(EventsOfType(eMatrixEvent_OrangeMarkup).empty());
     ZSMatrixEventData data;
     EXPECT_EQ(-32, manager.CreateMatrixEventDataForOrangeMarkup(1, 3, 4, &data));
+}
+
+// The console reports its outputs in use with every sub view. Where the columns are a device's
+// inputs, the same device's outputs in use mark nothing and are no fault.
+TEST_F(GridEvents, OutputsInUseMarkNothingWhereTheColumnsAreInputs)
+{
+    ZCLogCapture log;
+    BuildBoxColumns(0, MakeTable(8, 8));
+    tqMixerNS::ZSMixerParamDevicesOutConnUpdate map;
+    BoxOutputsInUse(map, {3});
+    library.events.clear();
+    EXPECT_EQ(0, manager.SendOrangeMarkups(&map));
+    ASSERT_EQ(1u, library.events.size());
+    EXPECT_EQ(eMatrixEvent_ClearOrangeMarkups, library.events[0].type);
+    EXPECT_FALSE(log.Contains("chainpos"));
 }
 
 }  // namespace
