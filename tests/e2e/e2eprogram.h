@@ -9,6 +9,8 @@
 #include <sys/resource.h>
 
 #include <QDir>
+#include <QFileInfo>
+#include <QList>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -39,6 +41,29 @@ constexpr bool kSanitized = false;
 // How long a run may take to say what it is waited for: a bound for a failure only, long enough for
 // an instrumented build on a loaded machine.
 constexpr int kBoundMs = kSanitized ? 60000 : 15000;
+
+// The processes whose parent is the given one and whose executable's file name is name.
+inline QList<qint64> ChildrenNamed(qint64 parent, const QString& name)
+{
+    QList<qint64> found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+    {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (comm) state ppid ...": the name may hold blanks and parentheses, the last ")" ends it.
+        const QString line = QString::fromLocal8Bit(stat.readAll());
+        const QStringList fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1].toLongLong() == parent &&
+            QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget().endsWith('/' + name))
+            found << pid;
+    }
+    return found;
+}
 
 // A process whose child end caps its address space before the program runs.
 class ZCCappedProcess : public QProcess
@@ -142,7 +167,10 @@ public:
     // The stacks of the running program's threads on standard error, with the reason.
     void DumpThreads(const QString& why)
     {
-        const QString dump = e2e::ThreadDump(m_Process.processId());
+        // Started through a wrapper (xvfb-run), the program is the wrapper's child.
+        QString dump = e2e::ThreadDump(m_Process.processId());
+        for (qint64 child : ChildrenNamed(m_Process.processId(), QStringLiteral("KQ4Mixer")))
+            dump += e2e::ThreadDump(child);
         std::fprintf(stderr, "KQ4Mixer (process %lld): %s\n%s", static_cast<long long>(m_Process.processId()),
                      qPrintable(why), qPrintable(dump));
         std::fflush(stderr);

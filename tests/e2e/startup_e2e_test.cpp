@@ -59,29 +59,6 @@ TEST_F(StartupE2ETest, PhasesRunToTheEventLoopAndSigtermEndsItWithTheMarkerRemov
     EXPECT_FALSE(QFile::exists(m_Marker));
 }
 
-// The processes whose parent is the given one and whose executable's file name is name.
-QList<qint64> ChildrenNamed(qint64 parent, const QString& name)
-{
-    QList<qint64> found;
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-    {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        if (!number)
-            continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        // "pid (comm) state ppid ...": the name may hold blanks and parentheses, the last ")" ends it.
-        const QString line = QString::fromLocal8Bit(stat.readAll());
-        const QStringList fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && fields[1].toLongLong() == parent &&
-            QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget().endsWith('/' + name))
-            found << pid;
-    }
-    return found;
-}
-
 // The watchdog the program starts holds 0 to 2 and no other descriptor, though the program holds
 // descriptors without close-on-exec when it starts it: here two handed down by this test, as a
 // library on another thread of the program may hold a pipe's ends at that moment. A child that
@@ -98,7 +75,7 @@ TEST_F(StartupE2ETest, TheWatchdogHoldsNoDescriptorButTheStandardOnes)
     QList<qint64> watchdogs;
     QElapsedTimer timer;
     timer.start();
-    while ((watchdogs = ChildrenNamed(run->Pid(), "TarnoWatchdog")).isEmpty() && timer.elapsed() < kq4e2e::kBoundMs)
+    while ((watchdogs = kq4e2e::ChildrenNamed(run->Pid(), "TarnoWatchdog")).isEmpty() && timer.elapsed() < kq4e2e::kBoundMs)
         run->Process().waitForReadyRead(50);
     ASSERT_EQ(watchdogs.size(), 1);
     QStringList descriptors =
@@ -120,7 +97,7 @@ TEST_F(StartupE2ETest, WithoutASplashScreenOrAWindowManagerTheMainWindowIsShownA
         QStringList{"-a", "-s", "-screen 0 1280x800x24", QStringLiteral(KQ4_MIXER_EXE), "--NoSplashScreen"}, 0,
         QStringLiteral("xvfb-run"));
     const bool painted = display->WaitFor("first paint of the main window");
-    const QList<qint64> programs = ChildrenNamed(display->Pid(), "KQ4Mixer");
+    const QList<qint64> programs = kq4e2e::ChildrenNamed(display->Pid(), "KQ4Mixer");
     for (qint64 pid : programs)
         ::kill(static_cast<pid_t>(pid), SIGTERM);
     EXPECT_TRUE(painted) << display->Out().toStdString() << display->Err().toStdString();
