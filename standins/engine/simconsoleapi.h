@@ -144,6 +144,8 @@ public:
     virtual bool StoredControl(const std::array<int32_t, 6>& reference, double& value) = 0;
     // The view the program last reported as shown; 0xFFFF before any.
     virtual uint16_t CurrentView() = 0;
+    // Whether a mixer view (0 or 1) shows its custom layer; false for any other view.
+    virtual bool CustomLayerShown(uint16_t view) = 0;
 
 protected:
     ~ZCSimTestApi() = default;

@@ -104,6 +104,7 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
     m_TopBar.Reset();
     m_Plugins.Reset();
     m_Overview.Reset();
+    m_CustomLayerShown.fill(false);
     m_ConfigIndex = fixture.m_ConfigIndex;
     m_SRMode = -1;
     SeedScenes(fixture);
@@ -596,6 +597,8 @@ int ZCSimConsole::SurfaceEvent(ZSSurfaceEvent* event)
             ;  // the settings page set a key
         else if (result == 0 && OnChannelStepEvent(*event))
             ;  // the previous or next channel
+        else if (result == 0 && OnClearCustomLayersEvent(*event))
+            ;  // both mixer views leave their custom layers
         else if (result == 0)
             OnOverviewEvent(*event);
     }
@@ -618,7 +621,8 @@ int ZCSimConsole::InterMapCommand(const ZSSurfaceCommand* command)
     if (!m_bRunning)
         return kNoEngine;
     Record(ZSSimCall::eInterMapCommand, command->m_Command, 0, command, command->m_Size);
-    OnUserKeyCommand(*command);
+    if (!OnViewModeCommand(*command))
+        OnUserKeyCommand(*command);
     return 0;
 }
 

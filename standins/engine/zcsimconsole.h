@@ -3,6 +3,7 @@
 // its state; every call into the program leaves from the notification thread.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <deque>
 #include <map>
@@ -123,6 +124,7 @@ public:
     void ShowUserKeyMenu(int32_t row, uint16_t column, int32_t x, int32_t y) override;
     bool StoredControl(const std::array<int32_t, 6>& reference, double& value) override;
     uint16_t CurrentView() override;
+    bool CustomLayerShown(uint16_t view) override;
     // The device network's own test interface (zcsimdevicesapi.h).
     ZCSimDevices& Devices() { return m_Devices; }
     // The messages' own test interface (zcsimmessagesapi.h).
@@ -229,6 +231,10 @@ private:
     // command, and the announcement of every stored key to a program that starts.
     void SeedUserKeys(const ZSSimFixture& fixture);
     void OnUserKeyCommand(const ZSSurfaceCommand& command);
+    // The custom layers of the two mixer views: a view-mode command shows or hides one, the
+    // clear event hides both. False for a command or event of anything else.
+    bool OnViewModeCommand(const ZSSurfaceCommand& command);
+    bool OnClearCustomLayersEvent(const ZSSurfaceEvent& event);
     void EnqueueStoredUserKeys();
     // Enqueues a notification carrying a clone of the record, made now.
     void EnqueueMixerReady();
@@ -278,6 +284,7 @@ private:
     ZCSimTopBar m_TopBar;
     ZCSimPlugins m_Plugins;
     ZCSimUserKeys m_UserKeys;
+    std::array<bool, 2> m_CustomLayerShown{{false, false}};
     ZCSimDevices m_Devices;
     ZCSimMessages m_Messages;
     ZCSimPresets m_Presets;

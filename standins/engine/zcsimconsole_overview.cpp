@@ -1,7 +1,8 @@
 // The console's side of the overview module: its surface events (view 10) and the control
 // informations the console answers with, from the notification thread. The module asks for the
-// strips, their meters, a mute, or a strip's routing menu; the menu request comes back as the
-// menu information of the module's own view, as a surface's request would.
+// strips, their meters, a mute, a strip's routing menu, or every rack routed; the menu request
+// comes back as the menu information of the module's own view, as a surface's request would, and
+// the routing of every rack as the overview's request to the program.
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -91,6 +92,18 @@ bool ZCSimConsole::OnOverviewEvent(const ZSSurfaceEvent& event)
         m_Notifier.Enqueue([asked, muted](ZCTx_App_Interface* client) {
             ZSSurfaceControlInfo info = StripInfo(asked, OverviewProtocol::eInfoMute);
             info.m_Value = muted;
+            Deliver(client, info);
+        });
+        return true;
+    }
+    case OverviewProtocol::eRouteAllRacks:
+    {
+        // The racks' routing is the program's to choose (its inputs menus): the console asks it to.
+        m_Notifier.Enqueue([](ZCTx_App_Interface* client) {
+            ZSSurfaceControlInfo info;
+            info.m_ControlID.m_ViewID.m_View = OverviewProtocol::kView;
+            info.m_ControlID.m_Path[0] = OverviewProtocol::kCountWord;
+            info.m_InfoType = OverviewProtocol::eInfoRouteAllRacks;
             Deliver(client, info);
         });
         return true;

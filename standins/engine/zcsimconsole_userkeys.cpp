@@ -11,6 +11,8 @@
 #include "zcsimpatch.h"
 #include "zctx_app_interface.h"
 #include "zsmixerparambasic.h"
+#include "zssurfacecommand.h"
+#include "zssurfaceevent.h"
 #include "zsuserkeysurfacecontrolinfo.h"
 
 namespace
@@ -121,6 +123,42 @@ bool ZCSimConsole::StoredControl(const std::array<int32_t, 6>& reference, double
 uint16_t ZCSimConsole::CurrentView()
 {
     return SimViews_CurrentView();
+}
+
+namespace
+{
+// A view-mode command: the mode, the application's surface (6), the view, 1.
+constexpr int32_t kCustomLayerMode = 11;
+constexpr int32_t kAppSurface = 6;
+// The clear event: on a mixer view, id1 4 with value kind 15.
+constexpr uint16_t kClearLayersId = 4;
+constexpr uint16_t kClearLayersKind = 15;
+}  // namespace
+
+bool ZCSimConsole::OnViewModeCommand(const ZSSurfaceCommand& command)
+{
+    if (command.m_Command != kCustomLayerMode || command.m_Param1 != kAppSurface || command.m_Param2 < 0 ||
+        command.m_Param2 >= static_cast<int32_t>(m_CustomLayerShown.size()))
+        return false;
+    bool& shown = m_CustomLayerShown[static_cast<std::size_t>(command.m_Param2)];
+    shown = !shown;
+    return true;
+}
+
+bool ZCSimConsole::OnClearCustomLayersEvent(const ZSSurfaceEvent& event)
+{
+    const uint16_t view = event.m_ControlID.m_ViewID.m_View;
+    if (view >= m_CustomLayerShown.size() || event.m_ControlID.m_Path[0] != kClearLayersId ||
+        event.m_ValueType != kClearLayersKind)
+        return false;
+    m_CustomLayerShown[view] = false;
+    return true;
+}
+
+bool ZCSimConsole::CustomLayerShown(uint16_t view)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return view < m_CustomLayerShown.size() && m_CustomLayerShown[view];
 }
 
 int ZCSimConsole::TracksOfType(int32_t trackType) const

@@ -23,6 +23,7 @@ constexpr int32_t kSectionTalkback = 14;
 constexpr int32_t kControlMute = 11;
 constexpr int32_t kControlInputFlip = 5;
 constexpr int32_t kControlVirtualGain = 18;
+constexpr int32_t kControlRackLayer = 17;  // a channel's rack layer: 1.0 shown, 0.0 not
 constexpr int32_t kTrackTypeTalkback = 8;
 constexpr int32_t kTrackTypeInput = 0;
 constexpr int32_t kUserKeyCategory = 7;
@@ -214,6 +215,8 @@ bool ZCSimUserKeys::IsKeyControl(const ZCSimControlStore::ZTKey& k)
         return true;
     if (type == kTrackTypeTalkback && index == 0 && section == kSectionTalkback && a == -1 && b == -1 && control >= 0 &&
         control <= 2)
+        return true;
+    if (section == kSectionInput && a == -1 && b == -1 && control == kControlRackLayer)
         return true;
     return section == kSectionInput && (control == kControlInputFlip || control == kControlVirtualGain);
 }

@@ -55,7 +55,7 @@ public:
 
     // Whether a control the key functions read exists before anything wrote it (value 0.0): the
     // mute of any track, the talkback talk and preset controls, mute all outputs, the input bank
-    // flip and the virtual gain.
+    // flip, the virtual gain and a channel's rack layer.
     static bool IsKeyControl(const ZCSimControlStore::ZTKey& key);
     // The track types of a category of the console (7: the channels the key menus list, 10: those
     // with plug-in windows); none for any other category.

@@ -17,6 +17,7 @@ enum ZEOperation : uint16_t
     eSetMute = 22,     // path 1 and 2: the strip; value 1.0 mutes, 0.0 unmutes
     eAskMeters = 23,   // every strip's meter and mute
     eAskIOMenu = 24,   // path 1 and 2: the strip; value 1.0 asks for its outputs menu, 0.0 inputs
+    eRouteAllRacks = 25,  // every rack is to be routed: the console asks the program for it
 };
 
 // Control-information kinds the console sends for view 10 (m_InfoType). Path word 0 is
@@ -28,6 +29,7 @@ enum ZEInfoKind : uint16_t
     eInfoMute = 3,   // value: 1.0 muted
     eInfoMeter = 4,  // value: the level, 0.0 to 1.0
     eInfoCount = 5,  // value: how many strips the console has; places beyond it are dropped
+    eInfoRouteAllRacks = 11,  // to the program: route every rack (path word 0 is kCountWord)
 };
 
 constexpr uint16_t kStripWord = 2;

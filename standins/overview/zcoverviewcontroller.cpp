@@ -358,6 +358,13 @@ void ZCOverviewController::ToggleMute(int place)
     SendOperation(OverviewProtocol::eSetMute, strip.m_TrackType, strip.m_TrackIndex, strip.m_bMuted ? 0.0 : 1.0);
 }
 
+void ZCOverviewController::RouteAllRacks()
+{
+    if (m_bLocked.load())
+        return;
+    SendOperation(OverviewProtocol::eRouteAllRacks, 0, 0, 1.0);
+}
+
 void ZCOverviewController::AskIOMenu(int place, bool outputs)
 {
     ZSOverviewStrip strip;

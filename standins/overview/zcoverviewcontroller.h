@@ -52,6 +52,8 @@ public:
     void AskMeters();
     void ToggleMute(int place);
     void AskIOMenu(int place, bool outputs);
+    // Asks the console to have every rack routed; nothing while the console is locked.
+    void RouteAllRacks();
 
     const ZCOverviewModel& Model() const { return m_Model; }
     bool IsConsoleLocked() const { return m_bLocked.load(); }

@@ -2,6 +2,7 @@
 #include "zcoverviewview.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -156,7 +157,16 @@ ZCOverviewView::ZCOverviewView(ZCOverviewController& controller, QWidget* parent
     m_pStatus->setStyleSheet(QStringLiteral("color: #a2a7ad; font: 12px \"Arial\";"));
     m_pStatus->setFixedHeight(18);
     m_pStatus->setTextFormat(Qt::PlainText);  // the console's texts are never markup
-    layout->addWidget(m_pStatus);
+    auto* top = new QHBoxLayout();
+    top->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(m_pStatus, 1);
+    m_pRouteAll = new QPushButton(QStringLiteral("ROUTE ALL RACKS"), this);
+    m_pRouteAll->setObjectName(QStringLiteral("RouteAllRacks"));
+    m_pRouteAll->setFixedHeight(22);
+    m_pRouteAll->setFocusPolicy(Qt::NoFocus);
+    connect(m_pRouteAll, &QPushButton::clicked, this, [this] { m_Controller.RouteAllRacks(); });
+    top->addWidget(m_pRouteAll);
+    layout->addLayout(top);
     m_pStripArea = new QWidget(this);
     m_pGrid = new QGridLayout(m_pStripArea);
     m_pGrid->setContentsMargins(0, 0, 0, 0);
@@ -206,6 +216,7 @@ void ZCOverviewView::Refresh()
     }
     for (std::size_t i = 0; i < strips.size(); ++i)
         m_Strips[i]->Show(strips[i], locked);
+    m_pRouteAll->setEnabled(!locked);
     QString status = QStringLiteral("MIXER%1  -  %2 channels").arg(m_Controller.ViewNumber() + 1).arg(strips.size());
     if (locked)
         status += QStringLiteral("  -  CONSOLE LOCKED");

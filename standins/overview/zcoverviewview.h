@@ -1,6 +1,7 @@
 // The overview module's window: one strip per console channel (colour and name, a meter, mute and
-// the strip's input and output routing buttons) and a status line, drawn from the model on the GUI
-// thread. While shown it polls the console for meters, and now and then for the whole picture.
+// the strip's input and output routing buttons) and a status line with the button that has every
+// rack routed, drawn from the model on the GUI thread. While shown it polls the console for
+// meters, and now and then for the whole picture.
 #pragma once
 
 #include <QTimer>
@@ -9,6 +10,7 @@
 #include <vector>
 
 class QLabel;
+class QPushButton;
 class QGridLayout;
 class ZCOverviewController;
 class ZCOverviewStripWidget;
@@ -32,6 +34,7 @@ private:
 
     ZCOverviewController& m_Controller;
     QLabel* m_pStatus;
+    QPushButton* m_pRouteAll;
     QWidget* m_pStripArea;
     QGridLayout* m_pGrid;
     std::vector<ZCOverviewStripWidget*> m_Strips;
