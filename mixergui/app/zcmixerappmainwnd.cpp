@@ -226,6 +226,7 @@ void ZCMixerAppMainWnd::SetChannelPresetMenu(QWidget* menu)
     connect(this, SIGNAL(copyChannelPreset()), menu, SLOT(OnCopyPreset()));
     connect(this, SIGNAL(copyPluginPreset()), menu, SLOT(OnCopyPreset()));
     connect(this, SIGNAL(saveChannelPreset()), menu, SLOT(OnSavePreset()));
+    connect(this, SIGNAL(routeAllRacks()), menu, SLOT(OnRouteAllRacks()));
 }
 
 void ZCMixerAppMainWnd::CreateTapTempoShortcut()
@@ -287,6 +288,10 @@ void ZCMixerAppMainWnd::ConnectSignals()
     connect(this, &ZCMixerAppMainWnd::loadSessionFromSurface, this, &ZCMixerAppMainWnd::OnLoadSessionFromSurface);
     connect(this, &ZCMixerAppMainWnd::updatePluginStateToSnapshot, this,
             &ZCMixerAppMainWnd::OnUpdatePluginStateToSnapshot);
+    // A top bar that offers the SETUP page asks for it with its showSetup().
+    QWidget* topBarWidget = m_pTopBar ? m_pTopBar->GetWidget() : nullptr;
+    if (topBarWidget && topBarWidget->metaObject()->indexOfSignal("showSetup()") >= 0)
+        connect(topBarWidget, SIGNAL(showSetup()), this, SLOT(ShowSetup()));
     connect(this, &ZCMixerAppMainWnd::setTopBarMirrorStatus, this, &ZCMixerAppMainWnd::OnSetTopBarMirrorStatus);
     connect(&m_TempoLedTimer, &QTimer::timeout, this, [this] {
         emit tempoTimerTimeout(m_bTempoLedOn);

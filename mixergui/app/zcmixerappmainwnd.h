@@ -544,6 +544,8 @@ public slots:
     void OnComboBoxActivated(QString selectedWindow);
     void ViewPluginByChannelSlot(ZSUserKeyData keyActionData);
     int TogglePluginBypass(ZSUserKeyData keyActionData);
+    // User-key function 35: shows or hides the current channel's rack layer; the write's result.
+    int ToggleCalvermintLayer();
     void OnPopUpDlgFullScreenModeChanged(int32_t viewId);
     void OnPopUpDlgWindowMoved();
     // The top bar's rack groups and the set-up wizard's buttons (zcmixerappmainwnd_topbar.cpp).
@@ -654,6 +656,9 @@ private:
     void RefreshOverviewPlugins();
     ZCGeneralTabPage* FindGeneralTabPage(uint16_t view) const;
     int SendShortMixerCommand(int32_t commandType);
+    // A key's toggled control written straight to the engine, to the channel's group when the
+    // product scopes it so.
+    int WriteKeyToggle(tqMixerNS::ZSMixerControl& control);
     void HandleCloseFloatingWindowEvent(const ZSFloatingWindowsSurfaceControlInfo& info);
     void SendPatchTrackAttributeEvent(int attributeKind, const ZSPatchViewTrackDescription& track);
     void CreateScenes();

@@ -1,10 +1,13 @@
-// The main window's interface operations as far as this build carries them: the engine reads and
-// writes through the injected engine link, the application logic, the product's words, the tab-page accessors, and the operations
-// whose own subject (sessions, user keys, inventory, firmware, tray) is not wired yet,
-// which answer neutrally so that every view can already call them.
+// The main window's interface operations that need no helper of their own: the engine reads and
+// writes through the injected engine link, the application logic, the settings written as
+// parameters, the product's words, the tab-page accessors and the channel-preset operations.
 #include "zcmixerappmainwnd.h"
 
 #include <QMenu>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
 
 #include "ichannelpresetmenu.h"
 #include "imixerguibuilder.h"
@@ -15,14 +18,17 @@
 #include "zcshowtab.h"
 #include "utils/zlog.h"
 #include "zcgeneraltabpage.h"
+#include "zcmainwndinventory.h"
 #include "zcnotificationroad.h"
 #include "zcenginelink.h"
 #include "zcnoapplogic.h"
 #include "zimainwndhost.h"
 #include "zcuserkeyhandler.h"
+#include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
 #include "zsmixercontrol.h"
+#include "zsmixerpresetcommand.h"
 #include "zsmixerparambasic.h"
 #include "zssurfaceapprecords.h"
 #include "zssurfacecommand.h"
@@ -348,15 +354,48 @@ void ZCMixerAppMainWnd::EmitInitPatchScrolling()
     emit initPatchScrolling();
 }
 
-// ---- Not wired yet: neutral answers until their own work lands -------------------------------------
-// An operation that would change something answers eNotImplemented where it returns a code, and
-// otherwise leaves a line in the log, so that nothing reports a success it did not have.
+// ---- Channel presets -------------------------------------------------------------------------------
 
+// The console saves the current channel's preset under the name it reports for it.
+void ZCMixerAppMainWnd::SendPresetInfoCommand()
+{
+    auto info = std::make_unique<tqMixerNS::ZSMixerParamStr>(tqMixerNS::eMixerParamType_PresetsCurrentPresetInfo);
+    const int read = GetMixerParam(info.get());
+    if (read != 0)
+    {
+        ZLOG(6, "Get param failed for eMixerParamType_PresetsCurrentPresetInfo: " << read);
+        return;
+    }
+    auto command = std::make_unique<tqMixerNS::ZSMixerPresetNameCommand>(tqMixerNS::eMixerCommandType_PresetInfo);
+    const std::size_t length = std::min<std::size_t>(std::strlen(info->m_Str.c_str()), sizeof command->m_Name - 1);
+    std::memcpy(command->m_Name, info->m_Str.c_str(), length);
+    if (SendMixerCommand(command.get()) != 0)
+        ZLOG(6, "SendMixerCommand failed for eMixerCommandType_PresetInfo");
+}
 
-void ZCMixerAppMainWnd::UpdateSystemTrayIcon(int) {}
-void ZCMixerAppMainWnd::SendPresetInfoCommand() {}
-int ZCMixerAppMainWnd::PastePreset(int, int, int) { return eNotImplemented; }
-int ZCMixerAppMainWnd::SendPresetsCommand() { return eNotImplemented; }
+// With parameter filters the filter dialog of the channel preset menu pastes; the answer then says
+// only that the filters are supported.
+int ZCMixerAppMainWnd::PastePreset(int, int, int)
+{
+    if (IsPresetFilterSupported())
+        return 1;
+    tqMixerNS::ZSMixerCommand command(tqMixerNS::eMixerCommandType_PresetsPaste);
+    const int sent = SendMixerCommand(&command);
+    if (sent != 0)
+    {
+        ZLOG(6, "SendMixerCommand failed for eMixerCommandType_PresetsPaste");
+        return sent;
+    }
+    return 0;
+}
+
+// Copies the current channel's preset on the console.
+int ZCMixerAppMainWnd::SendPresetsCommand()
+{
+    tqMixerNS::ZSMixerCommand command(tqMixerNS::eMixerCommandType_Presets);
+    return SendMixerCommand(&command);
+}
+
 void ZCMixerAppMainWnd::PrepareChannelPresetMenu(QMenu* menu, int argument)
 {
     if (auto* presets = dynamic_cast<IChannelPresetMenu*>(m_pChannelPresetMenu))
@@ -372,9 +411,43 @@ void ZCMixerAppMainWnd::PrepareChannelSceneMenu(QMenu* menu, int argument)
     if (auto* presets = dynamic_cast<IChannelPresetMenu*>(m_pChannelPresetMenu))
         presets->PrepareChannelSceneMenu(menu, argument);
 }
+
+// ---- Window state ----------------------------------------------------------------------------------
+
+// Nothing in this program makes a tray icon (the desktop has no tray it could rely on).
+void ZCMixerAppMainWnd::UpdateSystemTrayIcon(int) {}
 void ZCMixerAppMainWnd::UpdateCurrentChannelName(const QString& name) { emit currentChannelNameChanged(name); }
-bool ZCMixerAppMainWnd::IsSetupPageBusy() { return false; }
-ZTErr ZCMixerAppMainWnd::ClearAllCustomLayers() { return eNotImplemented; }
+
+// The SETUP page's inventory is busy while a firmware update it started runs on the console: the
+// update's dialog holds its device and buttons until the console reports the end.
+bool ZCMixerAppMainWnd::IsSetupPageBusy()
+{
+    ZCSetupTab* setup = GetSetupTab();
+    if (!setup || !setup->GetSystemInventoryTab())
+        return false;
+    const auto* dialog = dynamic_cast<const ZCFWUpdateDlgBase*>(m_pFWUpdateDlg.get());
+    return dialog && dialog->IsUpdateInProgress();
+}
+
+// Both mixer views leave their custom layers.
+ZTErr ZCMixerAppMainWnd::ClearAllCustomLayers()
+{
+    constexpr uint16_t kClearLayersId = 4;
+    constexpr uint16_t kClearLayersKind = 15;
+    constexpr uint16_t kMixer1 = 0;
+    constexpr uint16_t kMixer2 = 1;
+    for (uint16_t view : {kMixer1, kMixer2})
+    {
+        ZSSurfaceEvent event;
+        event.m_ControlID.m_ViewID.m_View = view;
+        event.m_ControlID.m_ViewID.m_SubView = 0;
+        event.m_ControlID.m_Path[0] = kClearLayersId;
+        event.m_ValueType = kClearLayersKind;
+        event.m_Value = 0.0;
+        SendSurfaceEvent(&event);
+    }
+    return 0;
+}
 
 void ZCMixerAppMainWnd::SetTopBarPanelDisabled(bool disabled)
 {
@@ -382,7 +455,6 @@ void ZCMixerAppMainWnd::SetTopBarPanelDisabled(bool disabled)
         m_pTopBar->GetWidget()->setEnabled(!disabled);
 }
 
-// Slots of subjects that are not wired yet.
 void ZCMixerAppMainWnd::RequestTabifyPage(int tabPageIndex)
 {
     if (tabPageIndex >= 0)

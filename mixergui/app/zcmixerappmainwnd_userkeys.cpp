@@ -176,7 +176,12 @@ const ZCMainWndUserKeys::ZSRow* ZCMainWndUserKeys::FindRow(int32_t function)
         {33, nullptr, [](K, W w, D d) { w.ToggleMode(static_cast<uint16_t>(d.m_Param), 11); }},
         {34, nullptr, [](K, W w, D d) { w.ToggleMode(static_cast<uint16_t>(d.m_Param), 12); }},
         // 35 to 43 are in no menu of this product; a key can still carry them from a surface.
-        {35, [](K, W, D) { ZLOG(0, "UserKeys: the custom layer handler is not implemented"); }, nullptr},
+        {35,
+         [](K, W w, D) {
+             w.ToggleCalvermintLayer();
+             ZLOG(0, "UserKeys: the custom layer handler is not implemented");
+         },
+         nullptr},
         {38,
          [](K k, W, D) { k.ToggleInputs(k.m_bSection7Control20State, kSectionOutput, {{-1, -1}}, kControlOutputBank); },
          nullptr},

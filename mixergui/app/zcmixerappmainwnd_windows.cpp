@@ -884,9 +884,35 @@ int ZCMixerAppMainWnd::TogglePluginBypass(ZSUserKeyData keyActionData)
     if (read != 0)
         return read;
     bypass.m_Value = bypass.m_Value == 1.0 ? 0.0 : 1.0;
-    std::memset(bypass.m_Text, 0, sizeof bypass.m_Text);
+    return WriteKeyToggle(bypass);
+}
+
+int ZCMixerAppMainWnd::WriteKeyToggle(ZSMixerControl& control)
+{
+    std::memset(control.m_Text, 0, sizeof control.m_Text);
     constexpr int32_t kScopeGroup = 12;
-    if (m_pUserKeys->IsGroupScoped(ZSTrackID(keyActionData.m_TrackType, keyActionData.m_TrackIndex)))
-        bypass.m_Scope = kScopeGroup;
-    return m_pLink->Set(&bypass);
+    if (m_pUserKeys->IsGroupScoped(control.GetTrackID()))
+        control.m_Scope = kScopeGroup;
+    return m_pLink->Set(&control);
+}
+
+int ZCMixerAppMainWnd::ToggleCalvermintLayer()
+{
+    constexpr int32_t kLayerSection = 0;
+    constexpr int32_t kLayerControl = 17;
+    // Without a current channel there is no rack whose layer the key could mean.
+    ZSTrackID track;
+    const int current = GetCurrentChannelTrackID(track);
+    if (current != 0)
+    {
+        ZLOG(6, "UserKeys: no current channel for the rack layer (" << current << ")");
+        return current;
+    }
+    ZSMixerControl layer = ZSMixerControl::At(track.m_TrackType, track.m_Index, kLayerSection, -1, -1, kLayerControl);
+    // A layer the console cannot read counts as hidden: the key shows it.
+    layer.m_Value = 0.0;
+    if (GetMixerControl(&layer) != 0)
+        layer.m_Value = 0.0;
+    layer.m_Value = 1.0 - layer.m_Value;
+    return WriteKeyToggle(layer);
 }

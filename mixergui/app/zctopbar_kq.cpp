@@ -183,6 +183,7 @@ void ZCTopBar_KQ::ConnectMainWindow(QObject* emitter)
     ConnectIfPresent(emitter, SIGNAL(presetSaved(QString)), this, SLOT(OnPresetSave(QString)));
     ConnectIfPresent(emitter, SIGNAL(presetLoaded(QString)), this, SLOT(OnPresetLoad(QString)));
     ConnectIfPresent(emitter, SIGNAL(cueStatusChanged(bool)), this, SLOT(OnCueStatusChanged(bool)));
+    ConnectIfPresent(emitter, SIGNAL(talkStatusChanged(bool)), this, SLOT(OnTalkStatusChanged(bool)));
     ConnectIfPresent(emitter, SIGNAL(mixerLockStatus(int)), this, SLOT(OnLockStatusChanged(int)));
     ConnectIfPresent(emitter, SIGNAL(surfaceLockStatus(bool)), this, SLOT(OnConsoleLockStatusChanged(bool)));
     ConnectIfPresent(emitter, SIGNAL(consoleLockStatus(bool)), this, SLOT(OnConsoleLockStatusChanged(bool)));
@@ -562,6 +563,11 @@ void ZCTopBar_KQ::OnTalkBackBtnTouchEnd()
 {
     m_Form.TalkBackBtn->setStyleSheet(kTalkNormalStyle);
     OnTalkBackBtnReleased();
+}
+
+void ZCTopBar_KQ::OnTalkStatusChanged(bool talking)
+{
+    SetTalkBackActive(talking);
 }
 
 void ZCTopBar_KQ::OnPresetSave(const QString& name)

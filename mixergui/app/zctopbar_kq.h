@@ -97,6 +97,8 @@ public:
 signals:
     void toggleFullScreen();
     void lockButtonPressed(bool locked);
+    // Asks the main window for the SETUP page.
+    void showSetup();
 
 public slots:
     void OnPreviousChannelBtnClicked();
@@ -115,6 +117,9 @@ public slots:
     void OnTalkBackBtnReleased();
     void OnTalkBackBtnTouchBegin();
     void OnTalkBackBtnTouchEnd();
+    // The console's talk state: the talk button looks pushed while the talkback is on, whoever
+    // turned it on (this button, a user key, another surface).
+    void OnTalkStatusChanged(bool talking);
     void OnPresetSave(const QString& name);
     void OnPresetLoad(const QString& name);
     void OnCueStatusChanged(bool on);

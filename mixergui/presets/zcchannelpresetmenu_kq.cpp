@@ -18,7 +18,9 @@
 #include "zcqfiledlg.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
+#include "zcmixermenuutils.h"
 #include "zsmixerparambasic.h"
+#include "zsmixerparamconfig.h"
 #include "zsmixerparamscenes.h"
 
 using namespace tqMixerNS;
@@ -223,6 +225,79 @@ bool ZCChannelPresetMenu_KQ::ConfirmOutputsTakeover(const std::vector<std::strin
 {
     // No menu of this object routes outputs: nothing another strip holds is ever taken through it.
     return false;
+}
+
+// ---- Route all racks -------------------------------------------------------------------------------
+
+namespace
+{
+using tqMixerMenuUtilsNS::tqMenuDescriptors::ZSMenuAction;
+using tqMixerMenuUtilsNS::tqMenuDescriptors::ZSMenuLevel;
+
+const ZSMenuLevel* SubLevel(const ZSMenuAction& item)
+{
+    return dynamic_cast<const ZSMenuLevel*>(&item);
+}
+
+// A rack has an input when its inputs menu checks one of the widths.
+bool HasInput(const ZSMenuLevel& menu)
+{
+    for (const auto& child : menu.m_Children)
+        if (SubLevel(*child) && child->IsCheckable() && *child->m_Checked)
+            return true;
+    return false;
+}
+
+// The n-th channel item of the "Mono" sub-menu, counted through its device sub-menus in order.
+ZSMenuAction* NthMonoInput(const ZSMenuLevel& menu, uint32_t n)
+{
+    for (const auto& child : menu.m_Children)
+    {
+        const ZSMenuLevel* mono = SubLevel(*child);
+        if (!mono || child->m_Text != "Mono")
+            continue;
+        uint32_t seen = 0;
+        for (const auto& device : mono->m_Children)
+            if (const ZSMenuLevel* channels = SubLevel(*device))
+                for (const auto& item : channels->m_Children)
+                    if (!SubLevel(*item) && item->m_ActionID != -1 && seen++ == n)
+                        return item.get();
+    }
+    return nullptr;
+}
+}  // namespace
+
+void ZCChannelPresetMenu_KQ::OnRouteAllRacks()
+{
+    if (!m_pMainWndInterface)
+        return;
+    ZSMixerParamMixerConfig config;
+    const int read = m_pMainWndInterface->GetMixerParam(&config);
+    if (read != 0)
+    {
+        ZLOG(6, "Route all racks: the mixer configuration could not be read (" << read << ")");
+        return;
+    }
+    constexpr int32_t kRackTrackType = 0;
+    const uint32_t racks = config.GetNumTracksOfType(kRackTrackType);
+    tqMixerMenuUtilsNS::ZCMixerMenuUtils menus(this);
+    uint32_t routed = 0;
+    for (uint32_t n = 0; n < racks; ++n)
+    {
+        const std::shared_ptr<ZSMenuLevel> menu =
+            menus.BuildIOMenu(config.GetTrackID(kRackTrackType, n), tqMixerMenuUtilsNS::ZCMixerMenuUtils::eMenuInputs);
+        if (!menu)
+            continue;
+        ZSMenuAction* input = NthMonoInput(*menu, n);
+        // The network has no more inputs: the racks after this one find none either.
+        if (!input)
+            break;
+        if (HasInput(*menu) || !input->m_bEnabled)
+            continue;
+        tqMixerMenuUtilsNS::ExecuteActionChain(input);
+        ++routed;
+    }
+    ZLOG(4, "Route all racks: " << routed << " of " << racks << " racks given an input");
 }
 
 // ---- What a chosen entry does ---------------------------------------------------------------------

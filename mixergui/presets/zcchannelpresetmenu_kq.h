@@ -108,6 +108,11 @@ public slots:
     void OnSavePreset();
     void OnPastePreset();
     void OnCopyPreset();
+    // Gives every input rack without an input the network input of its own number: rack n takes
+    // the n-th mono input of the assigned I/O devices, in the order the racks' inputs menus list
+    // them, as a user picking it there would. Racks with an input keep it; a locked routing, a
+    // missing input or outputs another rack holds are left as they are.
+    void OnRouteAllRacks();
 
 private:
     void Connect(QMenu* menu);

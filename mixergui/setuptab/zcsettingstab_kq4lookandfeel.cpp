@@ -625,6 +625,14 @@ void ZCSettingsTab_KQ4LookAndFeel::on_m_pLockPasswordCheckBox_clicked()
     ZCInputDlg::Wipe(password);
 }
 
+void ZCSettingsTab_KQ4LookAndFeel::ShowOnScreenKeyboard()
+{
+    if (m_pMainWndInterface == nullptr)
+        return;
+    ZSMixerParam keyboard(eMixerParamType_OnScreen_Keyboard);
+    m_pMainWndInterface->SetMixerParam(&keyboard);
+}
+
 QString ZCSettingsTab_KQ4LookAndFeel::EmptyPasswordText()
 {
     return QStringLiteral("The lock password cannot be empty. The password protection stays off.");

@@ -42,7 +42,8 @@ public:
     int RefreshPage() override;
     int BuildControlMaps() override;
     int UpdateViewBySurfaceCInfo(const ZSSurfaceControlInfo* info) override;
-    void ShowOnScreenKeyboard() override {}
+    // The lock password dialog's keyboard button: the console shows its on-screen keyboard.
+    void ShowOnScreenKeyboard() override;
     // The page's widgets are made when it first shows, or when anything needs them first: a start
     // that never opens the page builds and styles none of them. What the main window reports
     // before is kept for them.
