@@ -50,6 +50,10 @@ function(kq4_add_test_executable target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LABELS")
   add_executable(${target})
   kq4_target_warnings(${target})
+  # The tests' own code is built for a short compile: at -O3 a test file takes half as long again
+  # to compile as at -O1, for test bodies whose speed nobody needs. The libraries and programs
+  # under test keep the build type's optimisation.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   # The program exports the logging entry, so every module it loads shares its logger.
   target_link_libraries(${target} PRIVATE tlog_main_export)

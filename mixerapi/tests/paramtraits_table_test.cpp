@@ -395,17 +395,39 @@ std::string HeaderForm(int typeId)
     return form;
 }
 
+// What the check needs of one record type. Only these small functions are made per type: the
+// check itself is one function for every row (made per type, it took minutes to compile).
+struct ZSRecordOps
+{
+    const ZSMixerParamTypeInfo* (*m_InfoOf)(const ZCApiParamTraits&);  // null: traits of another type
+    Image (*m_ImageOf)(const ZSMixerParam&, bool withExtra2);
+    void (*m_Fill)(ZSMixerParam&);
+    ZTMixerParamPtr (*m_MakeByHand)(int typeId);
+};
+
 template <class T>
-void CheckRow(const ZSMixerParamTypeRow& row)
+const ZSMixerParamTypeInfo* InfoOf(const ZCApiParamTraits& traits)
+{
+    const auto* impl = dynamic_cast<const ZCMixerApiParamTraitsImpl<T>*>(&traits);
+    return impl ? &impl->GetTypeInfo() : nullptr;
+}
+
+template <class T>
+void FillAs(ZSMixerParam& record)
+{
+    Fill(static_cast<T&>(record));
+}
+
+void CheckRecord(const ZSMixerParamTypeRow& row, const ZSRecordOps& ops)
 {
     SCOPED_TRACE(row.m_EnumName);
     const ZCApiParamTraits& traits = *ZCMixerApiParamTraitsRegistry::GetInstance().GetTraits(row.m_Type);
     EXPECT_EQ(traits.GetTypeId(), row.m_Type);
     EXPECT_EQ(traits.GetEnumName(), row.m_EnumName);
     EXPECT_EQ(traits.GetStructName(), row.m_StructName);
-    const auto* impl = dynamic_cast<const ZCMixerApiParamTraitsImpl<T>*>(&traits);
-    ASSERT_NE(impl, nullptr) << "traits of another record type";
-    const ZSMixerParamTypeInfo& info = impl->GetTypeInfo();
+    const ZSMixerParamTypeInfo* pInfo = ops.m_InfoOf(traits);
+    ASSERT_NE(pInfo, nullptr) << "traits of another record type";
+    const ZSMixerParamTypeInfo& info = *pInfo;
     EXPECT_EQ(info.m_Type2, row.m_Type);
     EXPECT_EQ(info.m_Attr1, row.m_Attr1);
     EXPECT_EQ(info.m_Attr2, row.m_Attr2);
@@ -424,37 +446,37 @@ void CheckRow(const ZSMixerParamTypeRow& row)
         EXPECT_EQ(source->m_Kind, 2);
         EXPECT_EQ(source->m_Extra2, 0);
         EXPECT_EQ(shared->m_Type, row.m_Type);
-        EXPECT_TRUE(SameImage(ImageOf<T>(*source, true), ImageOf<T>(*shared, true)));
+        EXPECT_TRUE(SameImage(ops.m_ImageOf(*source, true), ops.m_ImageOf(*shared, true)));
     }
     else
     {
-        source = MakeByHand<T>(row.m_Type);
+        source = ops.m_MakeByHand(row.m_Type);
         ASSERT_NE(source, nullptr);
         source->m_Type = row.m_Type;
     }
     const ZTMixerParamFreeFunc ownRelease = source->m_pfnFree;
     FillHeader(*source);
-    Fill(static_cast<T&>(*source));
-    const Image expected = ImageOf<T>(*source, true);
+    ops.m_Fill(*source);
+    const Image expected = ops.m_ImageOf(*source, true);
 
     // Clone: the same image, m_Extra2 0, the type's own release.
     ZTMixerParamPtr clone = traits.Clone(*source);
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->m_Extra2, 0);
     EXPECT_EQ(clone->m_pfnFree, ownRelease);
-    EXPECT_TRUE(SameImage(ImageOf<T>(*clone, false), ImageOf<T>(*source, false)));
+    EXPECT_TRUE(SameImage(ops.m_ImageOf(*clone, false), ops.m_ImageOf(*source, false)));
     std::unique_ptr<ZSMixerParam, ZSMixerParamHeaderDeleter> byHeader(source->Clone());
-    EXPECT_TRUE(SameImage(ImageOf<T>(*byHeader, false), ImageOf<T>(*source, false)));
+    EXPECT_TRUE(SameImage(ops.m_ImageOf(*byHeader, false), ops.m_ImageOf(*source, false)));
 
     // CopyInto a fresh record: the same image, the destination's own callback kept.
-    ZTMixerParamPtr destination = creatable ? traits.Create() : MakeByHand<T>(row.m_Type);
+    ZTMixerParamPtr destination = creatable ? traits.Create() : ops.m_MakeByHand(row.m_Type);
     destination->m_Type = row.m_Type;
     const ZTMixerParamFreeFunc destinationRelease = destination->m_pfnFree;
     traits.CopyInto(*destination, *source);
     EXPECT_EQ(destination->m_pfnFree, destinationRelease);
-    EXPECT_TRUE(SameImage(ImageOf<T>(*destination, true), expected));
+    EXPECT_TRUE(SameImage(ops.m_ImageOf(*destination, true), expected));
     traits.CopyInto(*destination, *destination);
-    EXPECT_TRUE(SameImage(ImageOf<T>(*destination, true), expected));
+    EXPECT_TRUE(SameImage(ops.m_ImageOf(*destination, true), expected));
 
     // The string form: a round trip to the same image, or nothing at all.
     const std::string form = traits.Serialize(*source);
@@ -466,7 +488,7 @@ void CheckRow(const ZSMixerParamTypeRow& row)
         if (back)
         {
             EXPECT_EQ(back->m_pfnFree, ownRelease);
-            EXPECT_TRUE(SameImage(ImageOf<T>(*back, true), expected));
+            EXPECT_TRUE(SameImage(ops.m_ImageOf(*back, true), expected));
             if (row.m_StructName != std::string("ZSMixerParamColorPalette"))  // its form holds addresses
             {
                 EXPECT_EQ(traits.Serialize(*back), form);
@@ -478,6 +500,13 @@ void CheckRow(const ZSMixerParamTypeRow& row)
         EXPECT_TRUE(form.empty());
         EXPECT_EQ(traits.Deserialize(HeaderForm(row.m_Type)), nullptr);
     }
+}
+
+template <class T>
+void CheckRow(const ZSMixerParamTypeRow& row)
+{
+    static const ZSRecordOps ops = {&InfoOf<T>, &ImageOf<T>, &FillAs<T>, &MakeByHand<T>};
+    CheckRecord(row, ops);
 }
 
 using RowCheck = void (*)(const ZSMixerParamTypeRow&);

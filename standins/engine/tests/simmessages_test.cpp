@@ -194,7 +194,10 @@ TEST_F(SimMessages, AScriptedTakeoverAsksAfterItsCommand)
     m_Seen.m_OutputsAnswer = 1;
     tqMixerNS::ZSMixerCommand ready(4038, 1085);
     ASSERT_EQ(m_pRx->SendMixerCommand(&ready), 0);
-    ASSERT_TRUE(WaitFor([&] { return FeedersOf(5) == std::vector<std::string>{"0/4"}; }));
+    // The console moves the output before it records the answer that moved it: wait for both.
+    ASSERT_TRUE(WaitFor([&] {
+        return FeedersOf(5) == std::vector<std::string>{"0/4"} && !m_pMessages->Answers().empty();
+    }));
     ASSERT_EQ(m_pMessages->Answers().size(), 1u);
     EXPECT_EQ(m_pMessages->Answers()[0].m_Value, 1);
 }
