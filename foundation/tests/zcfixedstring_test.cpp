@@ -18,6 +18,7 @@
 #include <string>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -257,8 +258,10 @@ TEST(ZCFixedStringTest, FloatingPointTextMatchesTheCLibrary)
         }
 }
 
-// Switches LC_NUMERIC to a decimal-comma locale for one test, compiling one into a temporary
-// folder with localedef when none is installed; restores the locale and LOCPATH afterwards.
+// Switches LC_NUMERIC to a decimal-comma locale for one test. When the system has none installed,
+// localedef compiles one into a temporary folder: a locale whose only definition is its numbers,
+// over the ASCII character map, which takes it a few milliseconds (a full de_DE over UTF-8 took
+// seconds on every run). Restores the locale and LOCPATH afterwards.
 class CommaLocale
 {
 public:
@@ -279,15 +282,30 @@ public:
         if (!::mkdtemp(&folder[0]))
             return;
         m_Folder = folder;
-        const std::string target = folder + "/de_DE.UTF-8";
-        const char* argv[] = {"localedef", "-i", "de_DE", "-f", "UTF-8", target.c_str(), nullptr};
+        const std::string source = folder + "/comma.def";
+        if (FILE* f = std::fopen(source.c_str(), "w"))
+        {
+            std::fputs("LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3\nEND LC_NUMERIC\n", f);
+            std::fclose(f);
+        }
+        const std::string target = folder + "/kq4comma";
+        // -c: the other categories are left undefined on purpose; localedef warns about them (on
+        // a stream of its own, shown to no one) and then ends with 1.
+        const char* argv[] = {"localedef", "-c", "-i", source.c_str(), "-f", "ANSI_X3.4-1968", target.c_str(), nullptr};
+        posix_spawn_file_actions_t quiet;
+        ::posix_spawn_file_actions_init(&quiet);
+        ::posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        ::posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
         pid_t pid = 0;
         int status = 0;
-        if (::posix_spawnp(&pid, "localedef", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0 ||
-            ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        const bool ran = ::posix_spawnp(&pid, "localedef", &quiet, nullptr, const_cast<char* const*>(argv), environ) == 0 &&
+                         ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) <= 1;
+        ::posix_spawn_file_actions_destroy(&quiet);
+        ::unlink(source.c_str());
+        if (!ran)
             return;
         ::setenv("LOCPATH", folder.c_str(), 1);
-        m_Active = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+        m_Active = std::setlocale(LC_NUMERIC, "kq4comma") != nullptr;
     }
     ~CommaLocale()
     {
@@ -298,7 +316,7 @@ public:
         std::setlocale(LC_NUMERIC, m_Saved.c_str());
         if (!m_Folder.empty())
         {
-            const std::string locale = m_Folder + "/de_DE.UTF-8";
+            const std::string locale = m_Folder + "/kq4comma";
             RemoveTree(locale);
             ::rmdir(m_Folder.c_str());
         }

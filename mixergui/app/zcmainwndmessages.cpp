@@ -9,6 +9,7 @@
 #include <QSemaphore>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -341,6 +342,25 @@ void ZCMainWndMessages::SetOutputsConfirmer(std::function<bool(const std::vector
     m_ConfirmOutputs = std::move(confirmer);
 }
 
+struct ZCMainWndMessages::ZSOutputsAnswer
+{
+    enum ZEState : int
+    {
+        eWaiting,
+        eAnswered,
+        eExpired,  // the engine no longer waits: its time ran out, or the wait was ended
+    };
+    // From waiting to answered or expired, once: whichever comes first holds.
+    bool Settle(ZEState to)
+    {
+        int waiting = eWaiting;
+        return m_State.compare_exchange_strong(waiting, to);
+    }
+    QSemaphore m_Done;
+    std::atomic<int> m_Accepted{0};
+    std::atomic<int> m_State{eWaiting};
+};
+
 void ZCMainWndMessages::AskOutputReassignment(ZSMixerMsg& message)
 {
     const std::vector<std::string> lines = SplitLines(message.m_MsgText.c_str());
@@ -351,31 +371,43 @@ void ZCMainWndMessages::AskOutputReassignment(ZSMixerMsg& message)
     }
     // The question is a modal dialog on the GUI thread; the engine's thread waits for its answer,
     // bounded, so that a GUI thread held elsewhere never holds the engine for ever.
-    struct ZSAnswer
+    auto answer = std::make_shared<ZSOutputsAnswer>();
     {
-        QSemaphore m_Done;
-        std::atomic<int> m_Accepted{0};
-        std::atomic<bool> m_Expired{false};
-    };
-    auto answer = std::make_shared<ZSAnswer>();
+        std::lock_guard<std::mutex> lock(m_QuestionWaitsMutex);
+        m_QuestionWaits.push_back(answer);
+    }
     m_GuiCalls.Post([this, answer, lines] {
         // A question the engine no longer waits for is not asked: its answer would go nowhere.
-        if (answer->m_Expired)
+        if (answer->m_State != ZSOutputsAnswer::eWaiting)
             return;
         answer->m_Accepted = m_ConfirmOutputs(lines) ? 1 : 0;
-        answer->m_Done.release();
+        if (answer->Settle(ZSOutputsAnswer::eAnswered))
+            answer->m_Done.release();
     });
     const int waitMs = m_QuestionWaitMs;
-    if (!answer->m_Done.tryAcquire(1, waitMs))
+    answer->m_Done.tryAcquire(1, waitMs);
+    const bool answered = !answer->Settle(ZSOutputsAnswer::eExpired) && answer->m_State == ZSOutputsAnswer::eAnswered;
+    {
+        std::lock_guard<std::mutex> lock(m_QuestionWaitsMutex);
+        m_QuestionWaits.erase(std::remove(m_QuestionWaits.begin(), m_QuestionWaits.end(), answer), m_QuestionWaits.end());
+    }
+    if (!answered)
     {
         ZLOG(6, "output reassignment not answered within " << waitMs << " ms; the engine reads not accepted");
-        answer->m_Expired = true;
         // A dialog still up would take a choice that changes nothing: it goes.
         m_GuiCalls.Post([this] { WithdrawOutputsQuestion(); });
         message.m_MsgValue = 0;
         return;
     }
     message.m_MsgValue = answer->m_Accepted;
+}
+
+void ZCMainWndMessages::EndQuestionWaits()
+{
+    std::lock_guard<std::mutex> lock(m_QuestionWaitsMutex);
+    for (const std::shared_ptr<ZSOutputsAnswer>& answer : m_QuestionWaits)
+        if (answer->Settle(ZSOutputsAnswer::eExpired))
+            answer->m_Done.release();
 }
 
 void ZCMainWndMessages::WithdrawOutputsQuestion()

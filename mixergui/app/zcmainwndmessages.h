@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,9 @@ public:
     // reassignment dialog unless replaced.
     void SetOutputsConfirmer(std::function<bool(const std::vector<std::string>&)> confirmer);
     void SetQuestionWaitMs(int ms) { m_QuestionWaitMs = ms; }
+    // Ends every wait of the engine's thread for an output-reassignment answer now, as the wait's
+    // running out does (any thread).
+    void EndQuestionWaits();
 
     // The engine's question table; null for a row it does not have.
     static const ZSNotificationQuestionRow* FindQuestionRow(int row);
@@ -131,5 +135,8 @@ private:
     std::function<void()> m_RestorePositions;
     std::function<bool(const std::vector<std::string>&)> m_ConfirmOutputs;
     std::atomic<int> m_QuestionWaitMs{kDefaultQuestionWaitMs};
+    struct ZSOutputsAnswer;  // one output-reassignment question the engine's thread waits for
+    std::mutex m_QuestionWaitsMutex;
+    std::vector<std::shared_ptr<ZSOutputsAnswer>> m_QuestionWaits;
     ZCQueuedCalls m_GuiCalls;  // the questions from the engine's thread, asked on the GUI thread
 };

@@ -371,12 +371,14 @@ TEST_F(MainWndMessages, TheOutputReassignmentAnswerIsWrittenBeforeTheEngineGoesO
 TEST_F(MainWndMessages, ADialogTheEngineStoppedWaitingForIsTakenDown)
 {
     Start();
-    // Long enough for the dialog to be up well before the engine gives up on it, on a loaded
-    // machine under the thread checker too.
-    m_pWnd->Messages().SetQuestionWaitMs(4000);
+    // The engine gives up on the dialog once it is up, as when its wait runs out.
     bool shown = false;
     ZCModalDriver driver;
-    driver.ActWhenShown([&](QWidget& modal) { shown = qobject_cast<ZCOutputReassignmentDialog*>(&modal) != nullptr; });
+    driver.ActWhenShown([&](QWidget& modal) {
+        shown = qobject_cast<ZCOutputReassignmentDialog*>(&modal) != nullptr;
+        if (shown)
+            m_pWnd->Messages().EndQuestionWaits();
+    });
     // Should the dialog stay up, it is closed here rather than left to hang the test.
     QTimer stuck;
     stuck.setSingleShot(true);
