@@ -101,7 +101,7 @@ int DoSaveAsSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString&
     if (!file.isEmpty() && IsEmptySessionTemplatePath(mainWnd, file))
     {
         ShowErrorMessage(parent, QStringLiteral("Cannot replace empty session."));
-        return 0;
+        return eSessionRefused;
     }
     if (file.isEmpty())
     {
@@ -283,12 +283,12 @@ int LoadSessionByPath(ZCMainWndInterface* mainWnd, QWidget* parent, const QStrin
     if (info.m_Exists == 0)
     {
         ShowErrorMessage(parent, QString("%1 file does not exist.").arg(path));
-        return 0;
+        return eSessionFileMissing;
     }
     if (info.m_IsLoadable == 0)
     {
         ShowErrorMessage(parent, QString("Loading Session %1 failed.").arg(path));
-        return 0;
+        return eSessionNotLoadable;
     }
     if (info.m_UseFullLoad != 0)
         return LoadSession(mainWnd, parent, path, flags);

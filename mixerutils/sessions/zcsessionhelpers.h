@@ -48,6 +48,7 @@ namespace tqMixerAppUtils {
 // The codes the session road answers.
 enum ESessionCode
 {
+    eSessionNotLoadable = -1,  // the engine cannot load the file: damaged, of another product or format
     eSessionCancelled = -2,
     eSessionNoLink = -7,
     eSessionNotWritable = -1006,
@@ -55,6 +56,7 @@ enum ESessionCode
     eSessionQuit = -10001,
     eSessionNoConverter = -20003,
     eSessionFileMissing = -1002,
+    eSessionRefused = -1017,  // a place a session may not be saved to (the empty-session template)
 };
 
 // The session commands to the engine.

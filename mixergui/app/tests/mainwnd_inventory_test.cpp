@@ -648,6 +648,25 @@ TEST_F(MainWndInventoryWindow, UpdateRunsItsStepsToTheEnd)
     EXPECT_EQ(m_Progress.back().second, "No new FW update available");
 }
 
+// A device whose update is blocked is refused as not ready and keeps its firmware, while the same
+// model without the block is updated in the same time.
+TEST_F(MainWndInventoryWindow, AnUpdateNeverStartsOnADeviceWhoseUpdateIsBlocked)
+{
+    const char* const held = "00:1d:c1:0a:00:09";
+    StartWindow(Network("    - {kind: io, mac: \"00:1d:c1:0a:00:09\", name: Held, model: IO-32, bank: 1, slot: 1,\n"
+                        "       fw: \"1.2.0\", update_blocked: true}\n"));
+    EXPECT_EQ(m_pWindow->StartFirmwareUpdate(held, 0, -1, false), -7);
+    EXPECT_EQ(m_pWindow->StartFirmwareUpdate(kIO1, 0, -1, false), 0);
+    ASSERT_TRUE(WaitForProgress(100));
+    std::string version;
+    ASSERT_TRUE(m_pDevices->DeviceFirmware(kIO1, version));
+    EXPECT_EQ(version, "1.3.0");
+    ASSERT_TRUE(m_pDevices->DeviceFirmware(held, version));
+    EXPECT_EQ(version, "1.2.0");
+    // A second try after the other update is refused the same way.
+    EXPECT_EQ(m_pWindow->StartFirmwareUpdate(held, 0, -1, false), -7);
+}
+
 TEST_F(MainWndInventoryWindow, DialogShowsTheFailureWithItsMessage)
 {
     StartWindow(Network(std::string(), "  scripts: {\"00:1d:c1:0a:00:01\": {fail_at: 50, code: -1, text: \"Flash "

@@ -119,9 +119,11 @@ TEST_F(SessionRoadTest, TheEmptySessionTemplateIsNeverReplaced)
     ZCScriptedDialogs dialogs;
     dialogs.AnswerFileDlg(empty);
     dialogs.AnswerMsgBox(eMsgBoxBtnOk);
-    EXPECT_EQ(SaveAsSession(m_pWnd.get(), nullptr, false, QString()), 0);
+    // Refused, and said so: a caller never takes the refusal for a saved session.
+    EXPECT_EQ(SaveAsSession(m_pWnd.get(), nullptr, false, QString()), eSessionRefused);
     ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
     EXPECT_EQ(dialogs.MsgBoxes()[0].text, "Cannot replace empty session.");
+    EXPECT_TRUE(Current().isEmpty());
     EXPECT_EQ(ReadAll(empty), before);
 }
 
@@ -149,10 +151,11 @@ TEST_F(SessionRoadTest, DamagedMissingAndOlderFilesOnLoad)
     const QString damaged = m_Sessions + "/Damaged.qrv";
     std::ofstream(damaged.toStdString()) << "qrv: 2\nproduct: KQ4\ncontrols: [[0, 0\n";
     dialogs.AnswerMsgBox(eMsgBoxBtnOk);
-    EXPECT_EQ(LoadSessionByPath(m_pWnd.get(), nullptr, damaged, ZSLoadFlags()), 0);
+    // Each refusal is a failure to the caller (the page then marks no loaded row), never a success.
+    EXPECT_EQ(LoadSessionByPath(m_pWnd.get(), nullptr, damaged, ZSLoadFlags()), eSessionNotLoadable);
     const QString missing = m_Sessions + "/Missing.qrv";
     dialogs.AnswerMsgBox(eMsgBoxBtnOk);
-    EXPECT_EQ(LoadSessionByPath(m_pWnd.get(), nullptr, missing, ZSLoadFlags()), 0);
+    EXPECT_EQ(LoadSessionByPath(m_pWnd.get(), nullptr, missing, ZSLoadFlags()), eSessionFileMissing);
     ASSERT_EQ(dialogs.MsgBoxes().size(), 2u);
     EXPECT_EQ(dialogs.MsgBoxes()[0].text, "Loading Session " + damaged + " failed.");
     EXPECT_EQ(dialogs.MsgBoxes()[1].text, missing + " file does not exist.");

@@ -1,6 +1,7 @@
 // Tests of the simulated console's routing: how queries match, and batches written and read
 // through the engine link (connect, replace, remove by exact record, remove by query, clear a
 // strip's inputs) with the notifications a change causes.
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "zcsurfacedriverlib.h"
 #include "zemixerparamtype.h"
 #include "zsmixerassignmentsbatch.h"
+#include "zsmixerparambasic.h"
+#include "zsmixerparamconfig.h"
 #include "zssurfaceapprecords.h"
 
 using tqMixerNS::ZSMixerAssignmentsBatch;
@@ -265,4 +268,50 @@ TEST_F(SimAssignments, RoutingChangesNotifyDirtyAndThePairsOfTheShownSubView)
     ASSERT_EQ(info.m_Pairs.size(), 1u);
     EXPECT_EQ(std::memcmp(&info.m_Pairs[0], &kC, sizeof kC), 0);
     EXPECT_EQ(info.m_Pairs[0].iConnectionState, 1);
+}
+
+// The routing lock refuses routing only while the console is locked with its routing option on:
+// neither the option alone nor a lock with the other options only holds routing back. A refused
+// batch changes nothing.
+TEST_F(SimAssignments, RoutingIsRefusedOnlyWhileTheConsoleIsLockedWithItsRoutingOption)
+{
+    struct Case
+    {
+        bool routing;  // the routing option
+        bool others;   // the plug-in and surface options
+        bool locked;
+        int result;
+    };
+    const Case cases[] = {
+        {false, false, false, 0}, {true, false, false, 0}, {false, true, true, 0},
+        {false, false, true, 0},  {true, false, true, -7}, {true, true, true, -7},
+    };
+    int channel = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "routing " << c.routing << ", others " << c.others << ", locked " << c.locked);
+        tqMixerNS::ZSMixerParamStr request(tqMixerNS::eMixerParamType_MixerLockStatus);
+        request.m_Value = 0;
+        ASSERT_EQ(m_pRx->SetMixerParam(&request), 0);
+        tqMixerNS::ZSMixerParamLockOptions options;
+        options.m_LockRouting = c.routing ? 1 : 0;
+        options.m_LockPlugins = options.m_LockSurface = c.others ? 1 : 0;
+        ASSERT_EQ(m_pRx->SetMixerParam(&options), 0);
+        request.m_Value = c.locked ? 1 : 0;
+        ASSERT_EQ(m_pRx->SetMixerParam(&request), 0);
+        const std::vector<int> before = ReadAll();
+
+        // A new input on a channel of its own each time, so that every accepted batch changes the
+        // routing.
+        ++channel;
+        EXPECT_EQ(m_pRx->SetMixerAssignments(Batch({Input(ZSTrackID(10, 0), channel, ZSTrackID(0, channel), 0, 0)}, true).get()),
+                  c.result);
+        std::vector<int> expected = before;
+        if (c.result == 0)
+            expected.push_back(channel);
+        std::vector<int> after = ReadAll();
+        std::sort(after.begin(), after.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(after, expected);
+    }
 }

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -304,6 +306,46 @@ TEST_F(SimSessionsTest, FileInfoAndConversionOfAnOlderFile)
     EXPECT_EQ(Send(2017, lacking), -20003);
     EXPECT_TRUE(m_Effects.m_bConversionDone);
     EXPECT_EQ(Load(lacking), -20003);
+}
+
+TEST_F(SimSessionsTest, TheHistoryKeepsExactlyItsNumberOfNewestCopiesOfEachSession)
+{
+    ASSERT_EQ(Send(2002, m_Sessions.SessionsFolder() + "/Gala"), 0);
+    // Older copies of this session, one a minute from midnight, more than the history keeps; a copy
+    // of another session, and a file of this session's name that is no copy.
+    const int older = ZCSimSessions::kDefaultHistoryKeep + 4;
+    std::vector<std::string> seeded;
+    for (int i = 0; i < older; ++i)
+    {
+        char leaf[64];
+        std::snprintf(leaf, sizeof leaf, "Gala_20200101_00%02d00.qrv", i);
+        seeded.push_back(leaf);
+        WriteText(m_Sessions.HistoryFolder() + "/" + leaf, "qrv: 2\nproduct: KQ4\n");
+    }
+    WriteText(m_Sessions.HistoryFolder() + "/Other_20200101_000000.qrv", "qrv: 2\nproduct: KQ4\n");
+    WriteText(m_Sessions.HistoryFolder() + "/Gala_notes.qrv", "qrv: 2\nproduct: KQ4\n");
+
+    SetControl(0.5);
+    ASSERT_EQ(Send(2001, ""), 0);
+
+    std::vector<std::string> copies;
+    bool other = false, notes = false;
+    for (const std::string& leaf : Leaves(m_Sessions.HistoryFolder()))
+    {
+        other = other || leaf == "Other_20200101_000000.qrv";
+        notes = notes || leaf == "Gala_notes.qrv";
+        if (leaf != "Gala_notes.qrv" && leaf.compare(0, 5, "Gala_") == 0)
+            copies.push_back(leaf);
+    }
+    std::sort(copies.begin(), copies.end());
+    ASSERT_EQ(copies.size(), static_cast<std::size_t>(ZCSimSessions::kDefaultHistoryKeep));
+    // The newest: the copy this save made, and the newest of the older ones.
+    EXPECT_EQ(copies.back().find("Gala_2020"), std::string::npos) << copies.back();
+    EXPECT_NE(ReadAll(m_Sessions.HistoryFolder() + "/" + copies.back()).find("controls"), std::string::npos);
+    const std::vector<std::string> kept(seeded.end() - (ZCSimSessions::kDefaultHistoryKeep - 1), seeded.end());
+    EXPECT_EQ(std::vector<std::string>(copies.begin(), copies.end() - 1), kept);
+    EXPECT_TRUE(other) << "another session's copy is not this session's to remove";
+    EXPECT_TRUE(notes) << "a file that is no copy stays";
 }
 
 } // namespace
