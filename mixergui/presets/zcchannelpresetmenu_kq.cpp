@@ -39,6 +39,7 @@ constexpr int kNoPresetInFile = -9;
 constexpr int kPresetLimit = -19;
 constexpr int kMaxNameCharacters = 128;
 const QString kPresetFileFilter = QStringLiteral("XPS Files (*.xps)");
+const QString kPresetFileExtension = QStringLiteral(".xps");
 
 QAction* AddPlain(QMenu* menu, ZCChannelPresetMenuCommon& common, const QString& text, int kind, bool enabled = true)
 {
@@ -564,10 +565,13 @@ void ZCChannelPresetMenu_KQ::ExportToFile(int type)
 {
     QString folder;
     m_pMainWndInterface->GetSessionFolderPath(folder);
-    const QString path =
+    QString path =
         ZCQFileDlg::GetSaveFileName(nullptr, QStringLiteral("Save Preset to File"), folder, kPresetFileFilter);
     if (path.isEmpty())
         return;
+    // The dialog takes the name as typed; the file gets the extension that import looks for.
+    if (!path.endsWith(kPresetFileExtension, Qt::CaseInsensitive))
+        path += kPresetFileExtension;
     // The path goes whole, as UTF-8, or not at all.
     bool fits = false;
     const QByteArray bytes = ZCChannelPresetMenuCommon::PathForField(path, kFileWidth, fits, this);

@@ -3,6 +3,7 @@
 // alone, a file's presets go into the user presets, and the console's factory description becomes
 // menus while a malformed one is refused without a crash.
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 #include <QSignalSpy>
 
@@ -12,7 +13,9 @@
 #include "presetsfakewnd.h"
 #include "simconsoletestsupport.h"
 #include "simpresetstestapi.h"
+#include "zcchannelpresetmenu_kq.h"
 #include "zcchannelpresetmenucommon.h"
+#include "zcscripteddialogs.h"
 #include "zcenginelink.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
@@ -94,6 +97,49 @@ TEST_F(PresetsSimConsole, AChannelSavedToAFileComesBackWhenTheFileIsLoaded)
     // A file that is not there: the console's answer comes back, nothing changes.
     EXPECT_NE(m_pCommon->LoadPresetFromFile(QString(), file + "x", {}, false), 0);
     EXPECT_DOUBLE_EQ(ControlValue(kFader), 0.81);
+}
+
+// The save dialog hands back the name as the user typed it: the file gets the extension that
+// import's filter looks for, and is written once under that name.
+TEST_F(PresetsSimConsole, SaveToFileWritesAFileThatImportsFilterFinds)
+{
+    ZCChannelPresetMenu_KQ presetMenu(m_pWnd.get());
+    const QString folder = QString::fromStdString(m_Home) + "/presets";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    struct Case
+    {
+        QString typed;
+        QString written;
+    };
+    const Case cases[] = {
+        {"Lead", "Lead.xps"},
+        {"Lead.xps", "Lead.xps"},
+        {"Stage.XPS", "Stage.XPS"},
+        {"Lead.xps.old", "Lead.xps.old.xps"},
+    };
+    ASSERT_EQ(SetControlValue(kGain, 0.62), 0);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed.toStdString());
+        for (const QString& leaf : QDir(folder).entryList(QDir::Files))
+            QFile::remove(folder + "/" + leaf);
+        ZCScriptedDialogs dialogs;
+        dialogs.AnswerFileDlg(folder + "/" + c.typed);
+        QMenu menu;
+        presetMenu.PrepareChannelPresetMenu(&menu, 0);
+        QAction* save = nullptr;
+        for (QAction* a : menu.findChildren<QAction*>())
+            if (a->text() == "Save to File")
+                save = a;
+        ASSERT_NE(save, nullptr);
+        presetMenu.PresetMenuItemSelected(save);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{c.written});
+        EXPECT_EQ(QDir(folder).entryList({"*.xps"}, QDir::Files), QStringList{c.written});
+    }
+    // What was written imports.
+    ASSERT_EQ(SetControlValue(kGain, 0.1), 0);
+    ASSERT_EQ(m_pCommon->LoadPresetFromFile(QString(), folder + "/Lead.xps.old.xps", {}, false), 0);
+    EXPECT_DOUBLE_EQ(ControlValue(kGain), 0.62);
 }
 
 TEST_F(PresetsSimConsole, AFactoryPresetChosenFromTheConsolesMenuLoads)
