@@ -137,6 +137,7 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
         put(kSessionTemplateFolder, 0, &templates);
     }
     m_Sessions.Start(fixture.m_SessionsRoot, InputsOf(fixture.m_ConfigIndex));
+    SeedSessionState();
     SeedPresets(fixture);
     if (!fixture.m_ThisHost.empty())
         put(kThisHostsUUID, 0, &fixture.m_ThisHost);
@@ -221,6 +222,7 @@ int ZCSimConsole::UnInitialize(void* engineHandle)
         std::lock_guard<std::mutex> lock(m_Lock);
         if (!m_bRunning || engineHandle != this)
             return -1;
+        PersistState();      // what the next run starts from
         m_bRunning = false;  // from here every call answers -7
         rx = m_pRx;
         m_pRx = nullptr;
@@ -400,10 +402,14 @@ int ZCSimConsole::SetParam(ZSMixerParam* record)
     const bool session = result == 0 && !IsSceneParam(type) && m_Sessions.Set(*record, result, sessionEffects);
     Record(ZSSimCall::eSet, type, result, record, sizeof(ZSMixerParam));
     if (session)
+    {
         EnqueueSessionEffects(sessionEffects);
+        PersistState();  // a rename or a note of the current session, or its dirty state
+    }
     if (result != 0 || IsSceneParam(type) || session)
         return result;
     m_Params.Put(type, ZCSimRecords::KeyOf(*record), ZCSimRecords::Clone(*record));
+    OnLoadOptionSet(*record);
     if (m_Silent.count(type) == 0)
         EnqueueParam(*record);
     return 0;
@@ -664,6 +670,7 @@ int ZCSimConsole::PerformStartup(bool uncleanShutdown, std::string text)
     // only warns about those), and the program may leave its splash screen.
     if (result == 0 || result == kTemplatesMissing)
     {
+        StartSession(text);
         EnqueueStoredUserKeys();
         EnqueueMixerReady();
     }

@@ -174,6 +174,8 @@ private:
     int GetAssignments(tqMixerNS::ZSMixerAssignmentsBatch* batch);
     int SetAssignments(tqMixerNS::ZSMixerAssignmentsBatch* batch);
     void EnqueueRoutingChanged();
+    // A shown patch sub view gets the pairs again (a change that does not make the session dirty).
+    void ReportRouting();
     // A channel group's HD assignment (6021) as routing, notified (zcsimhdassign.cpp).
     int SetHDAssignment(tqMixerNS::ZSMixerParam& record);
     void EnqueuePatchEffects(const ZSSimPatchEffects& effects);
@@ -203,6 +205,14 @@ private:
     void MarkSessionDirty();
     void EnqueueSessionEffects(const ZSSimSessionEffects& effects);
     bool SessionCommand(tqMixerNS::ZSMixerCommand& command, int& result);
+    // The current-state file (zcsimconsole_sessions.cpp): read when the console is seeded, the
+    // start-up's choice of session made from it, and written again whenever what it holds of the
+    // session or the routing changed, and at shut-down.
+    void SeedSessionState();
+    void StartSession(const std::string& path);
+    void PersistState();
+    void OnLoadOptionSet(const tqMixerNS::ZSMixerParam& record);
+    void StoreLoadOption(int option);
     // The session parameters and the mixer configuration they are measured against.
     bool GetSessionParam(tqMixerNS::ZSMixerParam& record, int& result);
     static int InputsOf(unsigned short configIndex);
@@ -281,6 +291,9 @@ private:
     ZCSimLock m_LockState;
     ZCSimPatch m_Patch;
     ZCSimSessions m_Sessions;
+    bool m_bHasStartState = false;
+    ZSSimSessionFile m_StartState;  // the current-state file as the last run left it
+    int m_LoadOption = 0;           // the start-up option the user chose; 0 for the fixture's
     ZCSimTopBar m_TopBar;
     ZCSimPlugins m_Plugins;
     ZCSimUserKeys m_UserKeys;

@@ -29,7 +29,13 @@ void ZCSimConsole::EnqueueRoutingChanged()
 {
     // The session now differs from its file.
     MarkSessionDirty();
-    // A shown patch sub view gets the pairs again.
+    // The console keeps its routing across a restart of the program, however the program ends.
+    PersistState();
+    ReportRouting();
+}
+
+void ZCSimConsole::ReportRouting()
+{
     const std::shared_ptr<ZSSurfaceControlInfo> info = m_Patch.PairsReport(m_Assignments);
     if (!info)
         return;

@@ -1,4 +1,6 @@
-// The console's sessions road: what session parameters and commands notify once the state changed.
+// The console's sessions road: what session parameters and commands notify once the state changed,
+// and the current-state file that carries the session, the controls and the routing to the next run.
+#include "utils/zlog.h"
 #include "zcsimconsole.h"
 #include "zctx_app_interface.h"
 #include "zemixerparamtype.h"
@@ -53,10 +55,72 @@ void ZCSimConsole::EnqueueSessionEffects(const ZSSimSessionEffects& effects)
 bool ZCSimConsole::SessionCommand(tqMixerNS::ZSMixerCommand& command, int& result)
 {
     ZSSimSessionEffects effects;
-    if (!m_Sessions.Command(command, m_Controls, result, effects))
+    if (!m_Sessions.Command(command, m_Controls, m_Assignments, result, effects))
         return false;
+    if (effects.m_bRoutingChanged)
+        ReportRouting();
+    if (effects.m_bStateChanged)
+        PersistState();
     EnqueueSessionEffects(effects);
     return true;
+}
+
+void ZCSimConsole::SeedSessionState()
+{
+    m_bHasStartState = m_Sessions.ReadState(m_StartState);
+    m_LoadOption = m_bHasStartState ? m_StartState.m_State.m_LoadOption : 0;
+    // The user's choice of the last run stands over the fixture's.
+    const tqMixerNS::ZSMixerParam* seeded = m_Params.Find(tqMixerNS::eMixerParamType_MixerSettingSessionLoadOption, "");
+    if (m_LoadOption != 0 || seeded != nullptr)
+        StoreLoadOption(m_LoadOption != 0 ? m_LoadOption : seeded->m_Value);
+}
+
+void ZCSimConsole::StoreLoadOption(int option)
+{
+    ZCSimRecords::ZTRecord record = ZCSimRecords::Make(tqMixerNS::eMixerParamType_MixerSettingSessionLoadOption);
+    if (!record)
+        return;
+    record->m_Value = option;
+    // The text names where the console keeps the state a run starts from. Read empty, it would
+    // tell the program that no such state is kept, and the program protects the routing from
+    // every scene recall at each start.
+    if (!m_Sessions.Root().empty())
+        ZCSimRecords::SetText(*record, m_Sessions.StatePath());
+    const std::string key = ZCSimRecords::KeyOf(*record);
+    m_Params.Put(tqMixerNS::eMixerParamType_MixerSettingSessionLoadOption, key, std::move(record));
+}
+
+void ZCSimConsole::StartSession(const std::string& path)
+{
+    int option = ZCSimSessions::kStartEmptySession;
+    if (m_bLoadLastSession)
+    {
+        const tqMixerNS::ZSMixerParam* stored = m_Params.Find(tqMixerNS::eMixerParamType_MixerSettingSessionLoadOption, "");
+        option = stored != nullptr ? stored->m_Value : ZCSimSessions::kStartPreviousSession;
+    }
+    if (!m_Sessions.StartWith(option, path, m_bHasStartState ? &m_StartState : nullptr, m_Controls, m_Assignments))
+        return;
+    ZLOG(6, "simulated console: started with " << (m_Sessions.CurrentPath().empty() ? std::string("an untitled session")
+                                                                                   : m_Sessions.CurrentPath()).c_str());
+    PersistState();
+    EnqueueSessionEffects({{tqMixerNS::eMixerParamType_SessionChanged, tqMixerNS::eMixerParamType_SessionDirty},
+                           false, std::string(), false});
+}
+
+void ZCSimConsole::PersistState()
+{
+    if (m_bRunning)
+        m_Sessions.WriteState(m_Controls, m_Assignments, m_LoadOption);
+}
+
+void ZCSimConsole::OnLoadOptionSet(const tqMixerNS::ZSMixerParam& record)
+{
+    if (record.m_Type != tqMixerNS::eMixerParamType_MixerSettingSessionLoadOption ||
+        record.m_Value < ZCSimSessions::kStartPreviousSession || record.m_Value > ZCSimSessions::kStartLastState)
+        return;
+    m_LoadOption = record.m_Value;
+    StoreLoadOption(m_LoadOption);  // the page writes the option with an empty text
+    PersistState();
 }
 
 bool ZCSimConsole::GetSessionParam(tqMixerNS::ZSMixerParam& record, int& result)

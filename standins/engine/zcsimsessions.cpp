@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -142,6 +143,53 @@ int ReadBounded(const std::string& path, std::string& text, std::string& error)
     return 0;
 }
 
+// An assignment in a file: the nine words of each end, then the tail (its first word, the state
+// byte and the five words after it), so a load puts back exactly what was saved.
+constexpr std::size_t kEndWords = 9;
+constexpr std::size_t kTailWords = 7;
+
+std::array<int32_t*, kEndWords> EndWords(ZSAssignmentEnd& end)
+{
+    return {&end.word0, &end.word1, &end.track.m_TrackType, &end.track.m_Index, &end.tap,
+            &end.bank, &end.channel, &end.word7, &end.word8};
+}
+
+void EmitEnd(YAML::Emitter& out, ZSAssignmentEnd end)
+{
+    out << YAML::Flow << YAML::BeginSeq;
+    for (const int32_t* word : EndWords(end))
+        out << *word;
+    out << YAML::EndSeq;
+}
+
+// Reads one assignment; false when the node is not three lists of 9, 9 and 7 numbers.
+bool ReadAssignment(const YAML::Node& node, ZSDeviceChannelAssignmentPair& pair)
+{
+    if (!node.IsSequence() || node.size() != 3 || !node[0].IsSequence() || node[0].size() != kEndWords ||
+        !node[1].IsSequence() || node[1].size() != kEndWords || !node[2].IsSequence() ||
+        node[2].size() != kTailWords)
+        return false;
+    const std::array<int32_t*, kEndWords> source = EndWords(pair.source);
+    const std::array<int32_t*, kEndWords> destination = EndWords(pair.destination);
+    for (std::size_t i = 0; i < kEndWords; ++i)
+    {
+        *source[i] = node[0][i].as<int32_t>();
+        *destination[i] = node[1][i].as<int32_t>();
+    }
+    const YAML::Node tail = node[2];
+    pair.tail0 = tail[0].as<int32_t>();
+    const int32_t state = tail[1].as<int32_t>();
+    if (state < 0 || state > 255)
+        return false;
+    pair.state = static_cast<uint8_t>(state);
+    pair.tail1 = tail[2].as<int32_t>();
+    pair.tail2 = tail[3].as<int32_t>();
+    pair.tail3 = tail[4].as<int32_t>();
+    pair.tail4 = tail[5].as<int32_t>();
+    pair.tail5 = tail[6].as<int32_t>();
+    return true;
+}
+
 std::string TimeStamp()
 {
     const std::time_t now = std::time(nullptr);
@@ -228,8 +276,28 @@ std::string ZCSimSessions::Render(const ZSSimSessionFile& file)
         out << control.second.m_Value << YAML::DoubleQuoted << control.second.m_Text << YAML::EndSeq;
     }
     out << YAML::EndSeq;
+    out << YAML::Key << "routing" << YAML::Value << YAML::BeginSeq;
+    for (const ZSDeviceChannelAssignmentPair& pair : file.m_Routing)
+    {
+        out << YAML::Flow << YAML::BeginSeq;
+        EmitEnd(out, pair.source);
+        EmitEnd(out, pair.destination);
+        out << YAML::Flow << YAML::BeginSeq << pair.tail0 << static_cast<int32_t>(pair.state) << pair.tail1
+            << pair.tail2 << pair.tail3 << pair.tail4 << pair.tail5 << YAML::EndSeq;
+        out << YAML::EndSeq;
+    }
+    out << YAML::EndSeq;
     if (!file.m_Notices.empty())
         out << YAML::Key << "notices" << YAML::Value << YAML::DoubleQuoted << file.m_Notices;
+    if (file.m_State.m_bPresent)
+    {
+        out << YAML::Key << "state" << YAML::Value << YAML::BeginMap;
+        out << YAML::Key << "session" << YAML::Value << YAML::DoubleQuoted << file.m_State.m_Session;
+        out << YAML::Key << "dirty" << YAML::Value << file.m_State.m_bDirty;
+        if (file.m_State.m_LoadOption != 0)
+            out << YAML::Key << "load_option" << YAML::Value << file.m_State.m_LoadOption;
+        out << YAML::EndMap;
+    }
     out << YAML::EndMap;
     return std::string(out.c_str()) + "\n";
 }
@@ -271,7 +339,8 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
         for (const auto& kv : root)
         {
             const std::string k = kv.first.as<std::string>();
-            if (k != "qrv" && k != "product" && k != "note" && k != "config" && k != "controls" && k != "notices")
+            if (k != "qrv" && k != "product" && k != "note" && k != "config" && k != "controls" && k != "routing" &&
+                k != "notices" && k != "state")
                 ZLOG(6, "session file " << path.c_str() << ": unknown key " << k.c_str() << " ignored");
         }
         key = "note";
@@ -306,9 +375,44 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
                 file.m_Controls.emplace_back(k, entry);
             }
         }
+        key = "routing";
+        if (const YAML::Node routing = root["routing"])
+        {
+            if (!routing.IsSequence())
+                return fail(routing, "not a list");
+            file.m_bHasRouting = true;
+            for (std::size_t i = 0; i < routing.size(); ++i)
+            {
+                key = "routing[" + std::to_string(i) + "]";
+                ZSDeviceChannelAssignmentPair pair;
+                if (!ReadAssignment(routing[i], pair))
+                    return fail(routing[i], "not a source, a destination and a tail of 9, 9 and 7 numbers");
+                file.m_Routing.push_back(pair);
+            }
+        }
         key = "notices";
         if (const YAML::Node notices = root["notices"])
             file.m_Notices = notices.as<std::string>();
+        key = "state";
+        if (const YAML::Node state = root["state"])
+        {
+            if (!state.IsMap())
+                return fail(state, "not a map");
+            file.m_State.m_bPresent = true;
+            key = "state.session";
+            if (const YAML::Node session = state["session"])
+                file.m_State.m_Session = session.as<std::string>();
+            key = "state.dirty";
+            if (const YAML::Node dirty = state["dirty"])
+                file.m_State.m_bDirty = dirty.as<bool>();
+            key = "state.load_option";
+            if (const YAML::Node option = state["load_option"])
+            {
+                file.m_State.m_LoadOption = option.as<int>();
+                if (file.m_State.m_LoadOption < kStartPreviousSession || file.m_State.m_LoadOption > kStartLastState)
+                    return fail(option, "not 1, 2 or 3");
+            }
+        }
         out = std::move(file);
         return 0;
     }
@@ -330,6 +434,7 @@ void ZCSimSessions::Start(const std::string& root, int inputs)
 {
     m_Root = root;
     m_Current.clear();
+    m_Note.clear();
     m_bDirty = false;
     m_Inputs = inputs;
     if (m_Root.empty())
@@ -452,6 +557,8 @@ bool ZCSimSessions::Set(const ZSMixerParam& record, int& result, ZSSimSessionEff
             file.m_Note = r.m_Note.c_str();
             result = WriteFileAtomic(path, Render(file), error);
         }
+        if (result == 0 && path == m_Current)
+            m_Note = file.m_Note;
         if (result != 0)
             ZLOG(6, "simulated console: session note not written: " << error.c_str());
         return true;
@@ -537,12 +644,32 @@ void ZCSimSessions::CopyToHistory(const std::string& path)
         ::unlink((HistoryFolder() + "/" + copies[i]).c_str());
 }
 
-int ZCSimSessions::Save(const std::string& path, const ZCSimControlStore& controls, bool keepHistory)
+std::string ZCSimSessions::CurrentNote() const
+{
+    if (m_Current.empty())
+        return m_Note;
+    ZSSimSessionFile file;
+    std::string error;
+    return ReadFile(m_Current, file, error) == 0 ? file.m_Note : m_Note;
+}
+
+ZSSimSessionFile ZCSimSessions::Capture(const ZCSimControlStore& controls, const ZCSimAssignments& routing) const
 {
     ZSSimSessionFile file;
     file.m_Inputs = m_Inputs;
     for (const auto& entry : controls.Entries())
         file.m_Controls.emplace_back(entry.first, entry.second);
+    file.m_bHasRouting = true;
+    file.m_Routing = routing.All();
+    return file;
+}
+
+int ZCSimSessions::Save(const std::string& path, const ZCSimControlStore& controls, const ZCSimAssignments& routing,
+                        bool keepHistory)
+{
+    ZSSimSessionFile file = Capture(controls, routing);
+    // A save writes the session whole, and its note is part of it.
+    file.m_Note = CurrentNote();
     if (keepHistory && IsFile(path))
         CopyToHistory(path);
     std::string error;
@@ -552,7 +679,23 @@ int ZCSimSessions::Save(const std::string& path, const ZCSimControlStore& contro
     return written;
 }
 
-int ZCSimSessions::Load(const std::string& path, bool templateMark, ZCSimControlStore& controls)
+bool ZCSimSessions::Apply(const ZSSimSessionFile& file, ZCSimControlStore& controls, ZCSimAssignments& routing)
+{
+    controls.Clear();
+    for (const auto& entry : file.m_Controls)
+        controls.Put(entry.first, entry.second);
+    if (!file.m_bHasRouting)
+        return false;
+    const std::vector<ZSDeviceChannelAssignmentPair>& before = routing.All();
+    const bool same = before.size() == file.m_Routing.size() &&
+                      (before.empty() || std::memcmp(before.data(), file.m_Routing.data(),
+                                                     before.size() * sizeof(ZSDeviceChannelAssignmentPair)) == 0);
+    routing.Replace(file.m_Routing);
+    return !same;
+}
+
+int ZCSimSessions::Load(const std::string& path, bool templateMark, ZCSimControlStore& controls,
+                        ZCSimAssignments& routing, bool& routingChanged)
 {
     ZSSimSessionFile file;
     std::string error;
@@ -564,12 +707,11 @@ int ZCSimSessions::Load(const std::string& path, bool templateMark, ZCSimControl
     }
     if (file.m_Format == 0)
         return kNoConverter;
-    controls.Clear();
-    for (const auto& entry : file.m_Controls)
-        controls.Put(entry.first, entry.second);
+    routingChanged = Apply(file, controls, routing);
     // A template starts a new, untitled session.
     const bool isTemplate = templateMark || FolderOf(path) == TemplatesFolder();
     m_Current = isTemplate ? std::string() : path;
+    m_Note = isTemplate ? std::string() : file.m_Note;
     m_bDirty = false;
     return 0;
 }
@@ -596,28 +738,31 @@ int ZCSimSessions::Convert(const std::string& path, ZSSimSessionEffects& effects
     return written;
 }
 
-bool ZCSimSessions::Command(ZSMixerCommand& command, ZCSimControlStore& controls, int& result,
-                            ZSSimSessionEffects& effects)
+bool ZCSimSessions::Command(ZSMixerCommand& command, ZCSimControlStore& controls, ZCSimAssignments& routing,
+                            int& result, ZSSimSessionEffects& effects)
 {
     std::string path = FieldText(command.m_Text, sizeof command.m_Text);
     switch (command.m_CommandType)
     {
     case kCmdSave:
-        result = m_Current.empty() ? kWrongParameters : Save(m_Current, controls, true);
+        result = m_Current.empty() ? kWrongParameters : Save(m_Current, controls, routing, true);
         if (result == 0)
         {
             m_bDirty = false;
+            effects.m_bStateChanged = true;
             effects.m_Params.push_back(kSessionDirty);
         }
         break;
     case kCmdSaveAs:
         result = CheckSaveTarget(path);
         if (result == 0)
-            result = Save(path, controls, true);
+            result = Save(path, controls, routing, true);
         if (result == 0)
         {
+            m_Note = CurrentNote();
             m_Current = path;
             m_bDirty = false;
+            effects.m_bStateChanged = true;
             command.SetText(path.c_str());
             effects.m_Params.push_back(kSessionChanged);
             effects.m_Params.push_back(kSessionDirty);
@@ -626,7 +771,7 @@ bool ZCSimSessions::Command(ZSMixerCommand& command, ZCSimControlStore& controls
     case kCmdSaveTemplate:
         result = CheckSaveTarget(path);
         if (result == 0)
-            result = Save(path, controls, false);
+            result = Save(path, controls, routing, false);
         break;
     case kCmdLoad:
     {
@@ -637,9 +782,10 @@ bool ZCSimSessions::Command(ZSMixerCommand& command, ZCSimControlStore& controls
         }
         auto& load = static_cast<ZSMixerLoadSessionCommand&>(command);
         path = FieldText(load.m_Path, sizeof load.m_Path);
-        result = Load(path, load.m_TemplateMark != 0, controls);
+        result = Load(path, load.m_TemplateMark != 0, controls, routing, effects.m_bRoutingChanged);
         if (result == 0)
         {
+            effects.m_bStateChanged = true;
             effects.m_Params.push_back(kSessionChanged);
             effects.m_Params.push_back(kSessionDirty);
             effects.m_bMixerReady = true;
@@ -662,5 +808,72 @@ bool ZCSimSessions::Command(ZSMixerCommand& command, ZCSimControlStore& controls
         return false;
     }
     command.m_Result = result;
+    return true;
+}
+
+// ---- the current-state file ----
+
+int ZCSimSessions::WriteState(const ZCSimControlStore& controls, const ZCSimAssignments& routing, int loadOption) const
+{
+    if (m_Root.empty())
+        return 0;
+    ZSSimSessionFile file = Capture(controls, routing);
+    file.m_Note = m_Note;
+    file.m_State.m_bPresent = true;
+    file.m_State.m_Session = m_Current;
+    file.m_State.m_bDirty = m_bDirty;
+    file.m_State.m_LoadOption = loadOption;
+    std::string error;
+    const int written = WriteFileAtomic(StatePath(), Render(file), error);
+    if (written != 0)
+        ZLOG(6, "simulated console: current state not kept: " << error.c_str());
+    return written;
+}
+
+bool ZCSimSessions::ReadState(ZSSimSessionFile& state) const
+{
+    if (m_Root.empty() || !IsFile(StatePath()))
+        return false;
+    std::string error;
+    ZSSimSessionFile file;
+    if (ReadFile(StatePath(), file, error) != 0 || !file.m_State.m_bPresent)
+    {
+        ZLOG(6, "simulated console: current state ignored: " << (error.empty() ? StatePath() : error).c_str());
+        return false;
+    }
+    state = std::move(file);
+    return true;
+}
+
+bool ZCSimSessions::StartWith(int option, const std::string& path, const ZSSimSessionFile* state,
+                              ZCSimControlStore& controls, ZCSimAssignments& routing)
+{
+    bool routingChanged = false;
+    if (!path.empty())
+    {
+        const int loaded = Load(path, false, controls, routing, routingChanged);
+        if (loaded == 0)
+            return true;
+        ZLOG(6, "simulated console: the session to open at start, " << path.c_str() << ", did not load: " << loaded);
+    }
+    if (state == nullptr || (option != kStartPreviousSession && option != kStartLastState))
+        return false;
+    // The last state first: what the previous session's file does not hold stays as it was.
+    Apply(*state, controls, routing);
+    m_Current = state->m_State.m_Session;
+    m_Note = state->m_Note;
+    m_bDirty = state->m_State.m_bDirty;
+    if (option == kStartPreviousSession && !m_Current.empty())
+    {
+        const std::string previous = m_Current;
+        const int loaded = Load(previous, false, controls, routing, routingChanged);
+        if (loaded != 0)
+        {
+            // Its last state is all that is left of it; untitled, so a save asks for a file.
+            ZLOG(6, "simulated console: the previous session " << previous.c_str() << " did not load: " << loaded);
+            m_Current.clear();
+            m_bDirty = true;
+        }
+    }
     return true;
 }

@@ -1,12 +1,14 @@
 // The simulated console's sessions: real files of ours (YAML, extension "qrv") under the fixture's
 // sessions root, with history copies, templates, the current format and the conversion of older
-// files, and the current session's path and dirty state. Touched only under the engine lock.
+// files, the current session's path and dirty state, and the current-state file that carries the
+// console's state from one run to the next. Touched only under the engine lock.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "zcsimassignments.h"
 #include "zcsimstores.h"
 
 namespace tqMixerNS {
@@ -23,7 +25,20 @@ struct ZSSimSessionFile
     std::string m_Note;
     int m_Inputs = 32;
     std::vector<std::pair<ZCSimControlStore::ZTKey, ZCSimControlStore::ZSEntry>> m_Controls;
+    // The routing, each assignment whole. Files written before sessions kept it have none: their
+    // load leaves the routing as it is.
+    bool m_bHasRouting = false;
+    std::vector<ZSDeviceChannelAssignmentPair> m_Routing;
     std::string m_Notices;  // what converting an older file reports
+
+    // Only in the current-state file: which session the state belongs to, and the start-up option.
+    struct ZSState
+    {
+        bool m_bPresent = false;
+        std::string m_Session;  // "" for an untitled session
+        bool m_bDirty = false;
+        int m_LoadOption = 0;   // the setting's value; 0 when it was never set
+    } m_State;
 };
 
 // What a session operation asks the console to send once it has let go of its state.
@@ -33,12 +48,18 @@ struct ZSSimSessionEffects
     bool m_bMixerReady = false;
     std::string m_ConversionNotices;  // mixer message kind 7 when not empty
     bool m_bConversionDone = false;   // mixer message kind 1, type 2017
+    bool m_bRoutingChanged = false;   // a load replaced the routing
+    bool m_bStateChanged = false;     // the current-state file is to be written again
 };
 
 class ZCSimSessions
 {
 public:
     static constexpr int kDefaultHistoryKeep = 20;
+    // The start-up options of the session-load setting.
+    static constexpr int kStartPreviousSession = 1;
+    static constexpr int kStartEmptySession = 2;
+    static constexpr int kStartLastState = 3;
 
     // Writes text to path atomically: a temporary file ".<leaf>.tmp.<pid>" beside it, written
     // whole, synced, renamed over the target, the folder synced. 0, or -1006 with the system's
@@ -62,6 +83,7 @@ public:
     std::string HistoryFolder() const { return m_Root + "/History"; }
     std::string TemplatesFolder() const { return m_Root + "/Templates"; }
     std::string EmptyTemplatePath() const { return TemplatesFolder() + "/Empty Session.qrv"; }
+    std::string StatePath() const { return SessionsFolder() + "/CurrentKQ4.dat"; }
     const std::string& CurrentPath() const { return m_Current; }
     bool IsDirty() const { return m_bDirty; }
     // A change to the mixer state; true when the session was clean before.
@@ -72,12 +94,33 @@ public:
     bool Get(tqMixerNS::ZSMixerParam& record, int& result) const;
     bool Set(const tqMixerNS::ZSMixerParam& record, int& result, ZSSimSessionEffects& effects);
     // Commands 2001, 2002, 2004, 2013, 2014, 2017; false for other types.
-    bool Command(tqMixerNS::ZSMixerCommand& command, ZCSimControlStore& controls, int& result,
-                 ZSSimSessionEffects& effects);
+    bool Command(tqMixerNS::ZSMixerCommand& command, ZCSimControlStore& controls, ZCSimAssignments& routing,
+                 int& result, ZSSimSessionEffects& effects);
+
+    // The current-state file: the console's controls and routing, the current session and its
+    // dirty state, and the start-up option (0 leaves it out). Written whole and atomically.
+    int WriteState(const ZCSimControlStore& controls, const ZCSimAssignments& routing, int loadOption) const;
+    // The state file as the last run left it; false when there is none or it is damaged (logged).
+    bool ReadState(ZSSimSessionFile& state) const;
+    // The start of a run: the session the option names (kStart...), from the state file read
+    // before. The previous session is loaded from its own file over its last state, so a file
+    // without routing keeps the routing the console had; an untitled or unreadable previous
+    // session leaves its last state, untitled. An empty session changes nothing. `path`, when not
+    // empty, names a file to open instead. True when the controls or the routing changed.
+    bool StartWith(int option, const std::string& path, const ZSSimSessionFile* state, ZCSimControlStore& controls,
+                   ZCSimAssignments& routing);
 
 private:
-    int Save(const std::string& path, const ZCSimControlStore& controls, bool keepHistory);
-    int Load(const std::string& path, bool templateMark, ZCSimControlStore& controls);
+    // The file that holds the state (the note aside, which Save adds).
+    ZSSimSessionFile Capture(const ZCSimControlStore& controls, const ZCSimAssignments& routing) const;
+    int Save(const std::string& path, const ZCSimControlStore& controls, const ZCSimAssignments& routing,
+             bool keepHistory);
+    // The note a save writes: the current session's, read from its file when it is there.
+    std::string CurrentNote() const;
+    int Load(const std::string& path, bool templateMark, ZCSimControlStore& controls, ZCSimAssignments& routing,
+             bool& routingChanged);
+    // Puts a file's controls and (when it has any) routing in place; true when the routing changed.
+    static bool Apply(const ZSSimSessionFile& file, ZCSimControlStore& controls, ZCSimAssignments& routing);
     int Convert(const std::string& path, ZSSimSessionEffects& effects);
     void CopyToHistory(const std::string& path);
     // An absolute path to save at, ".qrv" added when missing; -1017 for a path with ".." or no
@@ -86,6 +129,7 @@ private:
 
     std::string m_Root;
     std::string m_Current;  // empty while untitled
+    std::string m_Note;     // the current session's note, as its file holds it
     bool m_bDirty = false;
     int m_Inputs = 32;
     int m_HistoryKeep = kDefaultHistoryKeep;

@@ -104,6 +104,15 @@ class GuiE2ETest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        PrepareHome();
+        if (HasFatalFailure())
+            return;
+        StartProgram({QStringLiteral("--NoSplashScreen")});
+    }
+
+    // A fresh home with its XDG folders, and the environment the program runs in.
+    void PrepareHome()
+    {
         ASSERT_FALSE(qgetenv("DISPLAY").isEmpty()) << "run under xvfb-run -a";
         ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             << "xdotool is missing: scripts/setup installs it";
@@ -124,15 +133,21 @@ protected:
             env.remove(name);
         m_Program.setProcessEnvironment(env);
         m_Program.setProcessChannelMode(QProcess::MergedChannels);
-        m_Program.start(QStringLiteral(KQ4_MIXER_EXE), {QStringLiteral("--NoSplashScreen")});
+    }
+
+    void StartProgram(const QStringList& args)
+    {
+        m_Output.clear();
+        m_Program.start(QStringLiteral(KQ4_MIXER_EXE), args);
         ASSERT_TRUE(WaitForOutput("Total Time taken")) << m_Output.toStdString();
         ASSERT_TRUE(FindWindow()) << "no KQ4Mixer window of 1280 x 753 on the display";
     }
 
-    void TearDown() override
+    // Ends the program as the desktop does; the exit code, or -1 when it did not end in time.
+    int StopProgram()
     {
         if (m_Program.state() == QProcess::NotRunning)
-            return;
+            return m_Program.exitCode();
         // An id of 0 (the program ended meanwhile) would signal the test's own process group.
         const pid_t pid = static_cast<pid_t>(m_Program.processId());
         if (pid > 0)
@@ -141,7 +156,18 @@ protected:
         {
             m_Program.kill();
             m_Program.waitForFinished(kStartBoundMs);
+            return -1;
         }
+        return m_Program.exitStatus() == QProcess::NormalExit ? m_Program.exitCode() : -1;
+    }
+
+    void TearDown() override { StopProgram(); }
+
+    // The title of the main window, as the desktop shows it.
+    QString WindowTitle() const
+    {
+        QString name;
+        return RunTool("xdotool", {"getwindowname", m_WindowId}, &name) ? name.trimmed() : QString();
     }
 
     bool WaitForOutput(const QString& text)
@@ -180,6 +206,7 @@ protected:
                     if (value("WIDTH") == 1280 && value("HEIGHT") == 753)
                     {
                         m_Origin = QPoint(value("X"), value("Y"));
+                        m_WindowId = id;
                         return true;
                     }
                 }
@@ -296,6 +323,7 @@ protected:
     QProcess m_Program;
     QString m_Output;
     QPoint m_Origin;
+    QString m_WindowId;
 };
 
 // Each tab button shows its own page, the top bar marks it, and going back shows the same page again.
@@ -394,6 +422,58 @@ TEST_F(GuiE2ETest, TheSceneMenuRecallsAndStoresAndTheTopBarShowsTheRecalledScene
 
     const QImage first = recall(0);
     EXPECT_EQ(first, startName) << "the first scene's name does not look as at start-up";
+}
+
+// A session that a run opens is the previous session of the next run, whose title names it; SAVE
+// on the sessions page writes the session again and keeps the note typed for it.
+class GuiSessionE2ETest : public GuiE2ETest
+{
+protected:
+    void SetUp() override
+    {
+        PrepareHome();
+        if (HasFatalFailure())
+            return;
+        const QString sessions = m_Home.path() + "/PUBLIC/Tarno Audio/Quorvel/Sessions";
+        ASSERT_TRUE(QDir().mkpath(sessions));
+        m_Session = sessions + "/PrevTest.qrv";
+        QFile file(m_Session);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("qrv: 2\nproduct: KQ4\nnote: \"rehearsal\"\nconfig: {inputs: 32}\n"
+                   "controls: [[0, 0, 0, 0, 0, 0, 0.5, \"\"]]\n");
+        file.close();
+        StartProgram({m_Session});  // a session file named on the command line opens at start
+    }
+
+    QString SessionText() const
+    {
+        QFile file(m_Session);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    QString m_Session;
+};
+
+// The sessions page's SAVE button, on the SHOW tab's sessions page (which stands at 80, 60).
+const QPoint kSessionSaveButton(80 + 15 + 77 / 2, 60 + 55 + 28 / 2);
+
+TEST_F(GuiSessionE2ETest, SaveKeepsTheNoteAndThePreviousSessionComesBackAtTheNextStart)
+{
+    EXPECT_TRUE(QTest::qWaitFor([&] { return WindowTitle().endsWith(" : PrevTest"); }, kPageBoundMs))
+        << WindowTitle().toStdString();
+
+    ASSERT_FALSE(ClickAndWaitForPage(TabButton(eShow)).isNull()) << "the SHOW tab did not open";
+    ASSERT_FALSE(ClickAndWaitForPage(SelectorButton(kShowSelectorTop, 2)).isNull()) << "SESSIONS did not open";
+    Click(kSessionSaveButton);
+    // The console writes the session whole: its routing now goes with it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SessionText().contains("routing:"); }, kPageBoundMs))
+        << "SAVE did not write the session: " << SessionText().toStdString();
+    EXPECT_TRUE(SessionText().contains("note: \"rehearsal\"")) << SessionText().toStdString();
+
+    ASSERT_EQ(StopProgram(), 0);
+    StartProgram({QStringLiteral("--NoSplashScreen")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return WindowTitle().endsWith(" : PrevTest"); }, kPageBoundMs))
+        << "the previous session did not come back: " << WindowTitle().toStdString();
 }
 
 }  // namespace

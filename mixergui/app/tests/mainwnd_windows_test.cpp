@@ -32,6 +32,7 @@
 #include "zcscaffoldpages.h"
 #include "zctabifierinterface.h"
 #include "zcchannelpresetmenu_kq.h"
+#include "zcchannelpresetmenucommon.h"
 #include "zcchanneltab.h"
 #include "zccustomlabel.h"
 #include "zcdeferredpolish.h"
@@ -40,6 +41,8 @@
 #include "zlogcapture.h"
 #include "zsfloatingwindowscontrol.h"
 #include "zsmixercontrol.h"
+#include "zemixerparamtype.h"
+#include "zsmixerparamscope.h"
 #include "zssurfacecontrolinfo.h"
 #include "zsuserkeydata.h"
 
@@ -1002,6 +1005,39 @@ TEST_F(MainWndWindows, TheWizardsAnswerCarriesTheButtonAfterTheShortCommand)
     EXPECT_EQ(m_pWnd->OnWizardButtonClicked(1, 0, 0), -19);
     EXPECT_TRUE(log.Contains("SendMixerCommand failed for eMixerCommandType_WizardDialog"));
     m_pApi->SetCommandHandler(4035, nullptr);
+}
+
+// The console keeps the state a run starts from, so the window's start leaves the routing's
+// recall-safe list as it was; "Set Channel Recall Safe On" then adds its channel to the control
+// list and nothing else.
+TEST_F(MainWndWindows, AChannelsRecallSafeWriteChangesThatChannelAlone)
+{
+    auto routing = [&] {
+        auto list = std::make_unique<tqMixerNS::ZSMixerParamAsgsScope>(tqMixerNS::eMixerParamType_RecallSafeRoutings);
+        list->m_Value = -1;
+        EXPECT_EQ(m_pRx->GetMixerParam(list.get()), 0);
+        return list->m_Count;
+    };
+    auto controls = [&] {
+        auto list = std::make_unique<tqMixerNS::ZSMixerParamCIDsScope>(tqMixerNS::eMixerParamType_RecallSafeControlIDs);
+        list->m_Value = -1;
+        EXPECT_EQ(m_pRx->GetMixerParam(list.get()), 0);
+        std::vector<std::pair<int32_t, int32_t>> tracks;
+        for (uint32_t i = 0; i < list->GetNumEntries(); ++i)
+            tracks.emplace_back(list->m_ControlIDs[i].m_TrackType, list->m_ControlIDs[i].m_TrackIndex);
+        return tracks;
+    };
+    EXPECT_EQ(routing(), 0u);
+    const auto before = controls();
+    tqMixerNS::ZSTrackID track;
+    ASSERT_EQ(m_pWnd->GetCurrentChannelTrackID(track), 0);
+
+    ZCChannelPresetMenuCommon common(m_pWnd);
+    ASSERT_EQ(common.SetChannelRecallSafe(true), 0);
+    auto expected = before;
+    expected.emplace_back(track.m_TrackType, track.m_Index);
+    EXPECT_EQ(controls(), expected);
+    EXPECT_EQ(routing(), 0u);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -67,7 +68,7 @@ protected:
         command.SetText(text.c_str());
         int result = 1;
         ZSSimSessionEffects effects;
-        EXPECT_TRUE(m_Sessions.Command(command, m_Controls, result, effects));
+        EXPECT_TRUE(m_Sessions.Command(command, m_Controls, m_Routing, result, effects));
         EXPECT_EQ(command.m_Result, result);
         m_LastText = command.m_Text;
         m_Effects = effects;
@@ -80,7 +81,7 @@ protected:
         command.m_TemplateMark = templateMark ? 1 : 0;
         int result = 1;
         ZSSimSessionEffects effects;
-        EXPECT_TRUE(m_Sessions.Command(command, m_Controls, result, effects));
+        EXPECT_TRUE(m_Sessions.Command(command, m_Controls, m_Routing, result, effects));
         return result;
     }
     void SetControl(double value)
@@ -100,6 +101,7 @@ protected:
     std::string m_Root;
     ZCSimSessions m_Sessions;
     ZCSimControlStore m_Controls;
+    ZCSimAssignments m_Routing;
     std::string m_LastText;
     ZSSimSessionEffects m_Effects;
 };
@@ -172,6 +174,18 @@ TEST_F(SimSessionsTest, DamagedFilesAreRefusedNamingTheKeyAndTheStateStays)
         {"qrv: 2\nproduct: KQ4\nconfig: {inputs: 33}\n", "config.inputs"},
         {"qrv: 2\nproduct: KQ4\ncontrols: [[0, 0, 8]]\n", "controls[0]"},
         {"qrv: 2\nproduct: KQ4\ncontrols: [[0, 0, 8, -1, -1, -1, loud, x]]\n", "controls[0]"},
+        {"qrv: 2\nproduct: KQ4\nrouting: {a: 1}\n", "routing: not a list"},
+        {"qrv: 2\nproduct: KQ4\nrouting: [[[32, 0, 10, 0, -1, -1, 2, -1, -1], [32, 0, 0, 4, 0, 0, 0, -1, 0]]]\n",
+         "routing[0]"},
+        {"qrv: 2\nproduct: KQ4\nrouting: [[[32, 0, 10, 0, -1, -1, 2, -1, -1], [32, 0, 0, 4, 0, 0, 0, -1], "
+         "[0, 1, -1, -1, 0, 0, 0]]]\n",
+         "routing[0]"},
+        {"qrv: 2\nproduct: KQ4\nrouting: [[[32, 0, 10, 0, -1, -1, 2, -1, -1], [32, 0, 0, 4, 0, 0, 0, -1, 0], "
+         "[0, 256, -1, -1, 0, 0, 0]]]\n",
+         "routing[0]"},
+        {"qrv: 2\nproduct: KQ4\nrouting: [[[32, 0, ten, 0, -1, -1, 2, -1, -1], [32, 0, 0, 4, 0, 0, 0, -1, 0], "
+         "[0, 1, -1, -1, 0, 0, 0]]]\n",
+         "routing[0]"},
     };
     SetControl(0.5);
     ASSERT_EQ(Send(2002, m_Sessions.SessionsFolder() + "/Good"), 0);
@@ -219,6 +233,112 @@ TEST_F(SimSessionsTest, SaveAsChangeSaveKeepsAHistoryCopyAndLoadRestoresTheFile)
     // The history copy loads too, and becomes the current session.
     ASSERT_EQ(Load(m_Sessions.HistoryFolder() + "/" + history[0]), 0);
     EXPECT_DOUBLE_EQ(ControlValue(), 0.25);
+}
+
+TEST_F(SimSessionsTest, ASaveKeepsTheSessionsNote)
+{
+    auto writeNote = [&](const std::string& path, const char* note) {
+        tqMixerNS::ZSMixerParamSessionNote record;
+        record.m_SessionPath = path.c_str();
+        record.m_Note = note;
+        int result = 1;
+        ZSSimSessionEffects effects;
+        EXPECT_TRUE(m_Sessions.Set(record, result, effects));
+        return result;
+    };
+    auto noteOf = [&](const std::string& path) {
+        ZSSimSessionFile file;
+        std::string error;
+        EXPECT_EQ(ZCSimSessions::ReadFile(path, file, error), 0) << error;
+        return file.m_Note;
+    };
+    ASSERT_EQ(Send(2002, m_Sessions.SessionsFolder() + "/Gala"), 0);
+    const std::string gala = m_Sessions.SessionsFolder() + "/Gala.qrv";
+    ASSERT_EQ(writeNote(gala, "doors 19:00"), 0);
+    SetControl(0.3);
+    ASSERT_EQ(Send(2001, ""), 0);  // SAVE
+    EXPECT_EQ(noteOf(gala), "doors 19:00");
+    EXPECT_DOUBLE_EQ(ControlValue(), 0.3);
+
+    // Save as: the copy carries the session's note; the session goes on under the new name.
+    ASSERT_EQ(Send(2002, m_Sessions.SessionsFolder() + "/Gala 2"), 0);
+    const std::string copy = m_Sessions.SessionsFolder() + "/Gala 2.qrv";
+    EXPECT_EQ(noteOf(copy), "doors 19:00");
+    ASSERT_EQ(writeNote(copy, "second night"), 0);
+    ASSERT_EQ(Send(2001, ""), 0);
+    EXPECT_EQ(noteOf(copy), "second night");
+    EXPECT_EQ(noteOf(gala), "doors 19:00");
+
+    // A loaded session keeps its note through the next save, and so does its template.
+    ASSERT_EQ(Load(gala), 0);
+    ASSERT_EQ(Send(2001, ""), 0);
+    EXPECT_EQ(noteOf(gala), "doors 19:00");
+    ASSERT_EQ(Send(2013, m_Sessions.TemplatesFolder() + "/Gala"), 0);
+    EXPECT_EQ(noteOf(m_Sessions.TemplatesFolder() + "/Gala.qrv"), "doors 19:00");
+}
+
+namespace routing {
+
+// An assignment with every word of both ends and of the tail set, so a load that drops or moves a
+// word shows.
+ZSDeviceChannelAssignmentPair Full(int32_t base)
+{
+    ZSDeviceChannelAssignmentPair p;
+    int32_t* words[] = {&p.source.word0, &p.source.word1, &p.source.track.m_TrackType, &p.source.track.m_Index,
+                        &p.source.tap, &p.source.bank, &p.source.channel, &p.source.word7, &p.source.word8,
+                        &p.destination.word0, &p.destination.word1, &p.destination.track.m_TrackType,
+                        &p.destination.track.m_Index, &p.destination.tap, &p.destination.bank,
+                        &p.destination.channel, &p.destination.word7, &p.destination.word8, &p.tail0, &p.tail1,
+                        &p.tail2, &p.tail3, &p.tail4, &p.tail5};
+    int32_t value = base;
+    for (int32_t* word : words)
+        *word = value++;
+    p.state = static_cast<uint8_t>(base % 200 + 1);
+    return p;
+}
+
+bool SameBytes(const std::vector<ZSDeviceChannelAssignmentPair>& a, const std::vector<ZSDeviceChannelAssignmentPair>& b)
+{
+    return a.size() == b.size() && (a.empty() || memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
+}
+
+}  // namespace routing
+
+TEST_F(SimSessionsTest, SessionsAndTemplatesCarryTheRoutingAndALoadPutsItBackExactly)
+{
+    const std::vector<ZSDeviceChannelAssignmentPair> saved = {routing::Full(-40), routing::Full(100)};
+    m_Routing.Replace(saved);
+    ASSERT_EQ(Send(2002, m_Sessions.SessionsFolder() + "/Routed"), 0);
+    ASSERT_EQ(Send(2013, m_Sessions.TemplatesFolder() + "/Routed"), 0);
+    for (const std::string& path :
+         {m_Sessions.SessionsFolder() + "/Routed.qrv", m_Sessions.TemplatesFolder() + "/Routed.qrv"})
+    {
+        SCOPED_TRACE(path);
+        m_Routing.Replace({routing::Full(7)});
+        tqMixerNS::ZSMixerLoadSessionCommand command(2004, true);
+        command.SetPath(path.c_str());
+        int result = 1;
+        ZSSimSessionEffects effects;
+        ASSERT_TRUE(m_Sessions.Command(command, m_Controls, m_Routing, result, effects));
+        ASSERT_EQ(result, 0);
+        EXPECT_TRUE(effects.m_bRoutingChanged);
+        EXPECT_TRUE(routing::SameBytes(m_Routing.All(), saved));
+    }
+
+    // A session without routing clears it; a file written before sessions kept routing leaves it.
+    m_Routing.Replace({});
+    ASSERT_EQ(Send(2002, m_Sessions.SessionsFolder() + "/Unrouted"), 0);
+    m_Routing.Replace(saved);
+    ASSERT_EQ(Load(m_Sessions.SessionsFolder() + "/Unrouted.qrv"), 0);
+    EXPECT_TRUE(m_Routing.All().empty());
+    const std::string older = m_Sessions.SessionsFolder() + "/Older.qrv";
+    WriteText(older, "qrv: 2\nproduct: KQ4\nnote: \"\"\nconfig: {inputs: 32}\n"
+                     "controls: [[0, 0, 8, -1, -1, -1, 0.4, \"Kick\"]]\n");
+    m_Routing.Replace(saved);
+    ASSERT_EQ(Load(older), 0);
+    EXPECT_DOUBLE_EQ(ControlValue(), 0.4);
+    EXPECT_TRUE(routing::SameBytes(m_Routing.All(), saved));
+    EXPECT_EQ(m_Sessions.CurrentPath(), older);
 }
 
 TEST_F(SimSessionsTest, TemplatesStartUntitledSessions)

@@ -1,0 +1,305 @@
+// Sessions over the real road, across restarts of the console as the program does them: the
+// routing kept by the console and carried by session files and templates, the start-up option
+// that picks the session a run starts with, and the note that a save keeps.
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "simconsoletestsupport.h"
+#include "zemixerparamtype.h"
+#include "zsmixerassignmentsbatch.h"
+#include "zsmixercommand.h"
+#include "zsmixerparambasic.h"
+#include "zsmixerparamscenes.h"
+
+using tqMixerNS::ZSMixerAssignmentsBatch;
+using tqMixerNS::ZSTrackID;
+
+namespace {
+
+constexpr std::array<int32_t, 6> kGain{0, 0, 0, 0, 0, 0};
+
+ZSDeviceChannelAssignmentPair Input(int deviceChannel, int strip)
+{
+    ZSDeviceChannelAssignmentPair p;
+    p.source.track = ZSTrackID(10, 0);
+    p.source.channel = deviceChannel;
+    p.destination.track = ZSTrackID(0, strip);
+    p.destination.bank = 0;
+    p.destination.channel = 0;
+    p.state = 1;
+    p.tail3 = 1;
+    return p;
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class SimSessionsE2E : public ZCSimConsoleTest
+{
+protected:
+    void SetUp() override
+    {
+        ZCSimConsoleTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_Root = m_Home + "/public/Tarno Audio/Quorvel";
+        ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
+        ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
+    }
+
+    // The program ends and starts again; newSession is its "NewSessionFile" option.
+    void Restart(bool newSession = false)
+    {
+        StopEngine();
+        m_Client.Clear();
+        ZCRx_App::SetNotificationClient(&m_Client);
+        m_pInfo.reset(new ZSMixerAppInitInfo());
+        ASSERT_EQ(ZCRx_App::GetMixerAppInitInfo(ZCFixedString<127>("KQ4"), *m_pInfo), 0);
+        m_pInfo->m_LoadLastSession = newSession ? 0 : 1;
+        ASSERT_EQ(ZCSimEngineModule::Get().Init()(m_pInfo.get(), "Modules\\SurfaceDriver_App.dll", "KQ4",
+                                                  m_pInfo->m_EngineText.c_str(), 0, this, &m_pEngineHandle,
+                                                  &AnswerZero, this),
+                  0);
+        m_pRx = ZCRx_App::GetInstance();
+        ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    }
+
+    int Connect(const std::vector<ZSDeviceChannelAssignmentPair>& records, bool assign = true)
+    {
+        ZSMixerAssignmentsBatch batch(static_cast<uint32_t>(records.size()));
+        for (std::size_t i = 0; i < records.size(); ++i)
+            batch.m_pAssignments[i] = records[i];
+        batch.m_NumAssignments = static_cast<uint32_t>(records.size());
+        batch.m_bAssign = assign ? 1 : 0;
+        return m_pRx->SetMixerAssignments(&batch);
+    }
+    // The whole routing, read in two passes as the program reads it.
+    std::vector<ZSDeviceChannelAssignmentPair> Routing()
+    {
+        ZSMixerAssignmentsBatch batch(0);
+        EXPECT_EQ(m_pRx->GetMixerAssignments(&batch), 0);
+        batch.Init(batch.m_NumAssignments);
+        EXPECT_EQ(m_pRx->GetMixerAssignments(&batch), 0);
+        return std::vector<ZSDeviceChannelAssignmentPair>(batch.m_pAssignments,
+                                                          batch.m_pAssignments + batch.FilledCount());
+    }
+    static bool Same(const std::vector<ZSDeviceChannelAssignmentPair>& a,
+                     const std::vector<ZSDeviceChannelAssignmentPair>& b)
+    {
+        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
+    }
+
+    int Command(int type, const std::string& text)
+    {
+        tqMixerNS::ZSMixerCommand command(type);
+        command.SetText(text.c_str());
+        const int sent = m_pRx->SendMixerCommand(&command);
+        return sent != 0 ? sent : command.m_Result;
+    }
+    int Load(const std::string& path, bool templateMark = false)
+    {
+        tqMixerNS::ZSMixerLoadSessionCommand command(2004, true);
+        command.SetPath(path.c_str());
+        command.m_TemplateMark = templateMark ? 1 : 0;
+        const int sent = m_pRx->SendMixerCommand(&command);
+        return sent != 0 ? sent : command.m_Result;
+    }
+    int SetLoadOption(int option)
+    {
+        tqMixerNS::ZSMixerParamStr record(tqMixerNS::eMixerParamType_MixerSettingSessionLoadOption);
+        record.m_Value = option;
+        return m_pRx->SetMixerParam(&record);
+    }
+    int LoadOption()
+    {
+        tqMixerNS::ZSMixerParamStr record(tqMixerNS::eMixerParamType_MixerSettingSessionLoadOption);
+        EXPECT_EQ(m_pRx->GetMixerParam(&record), 0);
+        return record.m_Value;
+    }
+    // The current session's path ("" untitled) and dirty state, as the title reads them.
+    std::string CurrentPath()
+    {
+        tqMixerNS::ZSMixerParamRenameSession record;
+        EXPECT_EQ(m_pRx->GetMixerParam(&record), 0);
+        return record.m_Str.c_str();
+    }
+    bool Dirty()
+    {
+        tqMixerNS::ZSMixerParam record(tqMixerNS::eMixerParamType_SessionDirty);
+        EXPECT_EQ(m_pRx->GetMixerParam(&record), 0);
+        return record.m_Value != 0;
+    }
+    // The session path the console last announced to the program (the title follows it).
+    std::string AnnouncedSession()
+    {
+        std::string path = "(none)";
+        for (const ZSReceived& r : m_Client.Received())
+            if (r.m_Type == tqMixerNS::eMixerParamType_SessionChanged)
+                path = r.m_Text;
+        return path;
+    }
+    int WriteNote(const std::string& path, const char* note)
+    {
+        tqMixerNS::ZSMixerParamSessionNote record;
+        record.m_SessionPath = path.c_str();
+        record.m_Note = note;
+        return m_pRx->SetMixerParam(&record);
+    }
+    std::string ReadNote(const std::string& path)
+    {
+        tqMixerNS::ZSMixerParamSessionNote record;
+        record.m_SessionPath = path.c_str();
+        EXPECT_EQ(m_pRx->GetMixerParam(&record), 0);
+        return record.m_Note.c_str();
+    }
+
+    std::string Sessions() const { return m_Root + "/Sessions"; }
+
+    std::string m_Root;
+};
+
+} // namespace
+
+TEST_F(SimSessionsE2E, TheRoutingSurvivesARestartOfTheProgram)
+{
+    const std::vector<ZSDeviceChannelAssignmentPair> routed = {Input(2, 4), Input(3, 5)};
+    ASSERT_EQ(Connect(routed), 0);
+    ASSERT_TRUE(Same(Routing(), routed));
+    // Kept as it changes, so an end without a clean shut-down loses nothing either.
+    EXPECT_NE(ReadAll(Sessions() + "/CurrentKQ4.dat").find("routing:"), std::string::npos);
+
+    Restart();
+    EXPECT_TRUE(Same(Routing(), routed));
+    EXPECT_EQ(CurrentPath(), "");
+
+    ASSERT_EQ(Connect({Input(3, 5)}, false), 0);
+    Restart();
+    EXPECT_TRUE(Same(Routing(), {Input(2, 4)}));
+}
+
+TEST_F(SimSessionsE2E, ASessionAndATemplateLoadPutTheirRoutingBack)
+{
+    const std::vector<ZSDeviceChannelAssignmentPair> show = {Input(2, 4)};
+    ASSERT_EQ(Connect(show), 0);
+    ASSERT_EQ(Command(2002, Sessions() + "/Show"), 0);
+    ASSERT_EQ(Command(2013, m_Root + "/Templates/Band"), 0);
+
+    ASSERT_EQ(Connect(show, false), 0);
+    ASSERT_EQ(Connect({Input(7, 9)}), 0);
+    ASSERT_EQ(Load(Sessions() + "/Show.qrv"), 0);
+    EXPECT_TRUE(Same(Routing(), show));
+    EXPECT_FALSE(Dirty());
+
+    ASSERT_EQ(Connect(show, false), 0);
+    ASSERT_EQ(Load(m_Root + "/Templates/Band.qrv", true), 0);
+    EXPECT_TRUE(Same(Routing(), show));
+    EXPECT_EQ(CurrentPath(), "");
+
+    // The empty session's template has no routing: a new empty session starts without any.
+    ASSERT_EQ(Load(m_Root + "/Templates/Empty Session.qrv", true), 0);
+    EXPECT_TRUE(Routing().empty());
+}
+
+TEST_F(SimSessionsE2E, EachStartUpOptionStartsTheSessionItsLabelSays)
+{
+    const std::vector<ZSDeviceChannelAssignmentPair> saved = {Input(2, 4)};
+    const std::vector<ZSDeviceChannelAssignmentPair> later = {Input(2, 4), Input(3, 5)};
+    const std::string prevTest = Sessions() + "/PrevTest.qrv";
+    struct Case
+    {
+        const char* label;
+        int option;
+        bool newSessionFile;  // the command line asks for a new session
+        std::string path;     // the session the run starts with
+        double gain;  // NaN: the fixture's fresh state, where the control was never set
+        std::vector<ZSDeviceChannelAssignmentPair> routing;
+        bool dirty;
+    };
+    const Case cases[] = {
+        {"PREVIOUS SESSION", 1, false, prevTest, 0.25, saved, false},
+        {"PREVIOUS SESSION + LAST STATE", 3, false, prevTest, 0.75, later, true},
+        {"EMPTY SESSION", 2, false, "", std::nan(""), {}, false},
+        {"PREVIOUS SESSION, NewSessionFile", 1, true, "", std::nan(""), {}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        // The session as saved, then changed and not saved again.
+        ASSERT_EQ(SetControlValue(kGain, 0.25), 0);
+        ASSERT_EQ(Connect(saved), 0);
+        ASSERT_EQ(Command(2002, Sessions() + "/PrevTest"), 0);
+        ASSERT_EQ(SetControlValue(kGain, 0.75), 0);
+        ASSERT_EQ(Connect({Input(3, 5)}), 0);
+        ASSERT_EQ(SetLoadOption(c.option), 0);
+
+        Restart(c.newSessionFile);
+        EXPECT_EQ(LoadOption(), c.option);  // the choice itself is kept
+        EXPECT_EQ(CurrentPath(), c.path);
+        if (!c.path.empty())
+        {
+            EXPECT_EQ(AnnouncedSession(), c.path);  // what the title shows
+        }
+        if (std::isnan(c.gain))
+        {
+            EXPECT_TRUE(std::isnan(ControlValue(kGain)));
+        }
+        else
+        {
+            EXPECT_DOUBLE_EQ(ControlValue(kGain), c.gain);
+        }
+        EXPECT_TRUE(Same(Routing(), c.routing));
+        EXPECT_EQ(Dirty(), c.dirty);
+
+        // The next case starts from a clean console: the empty session has no routing.
+        ASSERT_EQ(Load(m_Root + "/Templates/Empty Session.qrv", true), 0);
+        ASSERT_EQ(SetLoadOption(1), 0);
+    }
+}
+
+TEST_F(SimSessionsE2E, APreviousSessionThatIsGoneStartsFromItsLastStateUntitled)
+{
+    ASSERT_EQ(SetControlValue(kGain, 0.5), 0);
+    ASSERT_EQ(Connect({Input(2, 4)}), 0);
+    ASSERT_EQ(Command(2002, Sessions() + "/Gone"), 0);
+    ASSERT_EQ(std::remove((Sessions() + "/Gone.qrv").c_str()), 0);
+    Restart();
+    EXPECT_EQ(CurrentPath(), "");
+    EXPECT_DOUBLE_EQ(ControlValue(kGain), 0.5);
+    EXPECT_TRUE(Same(Routing(), {Input(2, 4)}));
+
+    // A damaged state file is refused whole: the fixture's fresh state and an untitled session.
+    StopEngine();
+    std::ofstream(Sessions() + "/CurrentKQ4.dat") << "qrv: [broken\n";
+    ASSERT_EQ(StartEngine(), 0);
+    ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
+    EXPECT_EQ(CurrentPath(), "");
+    EXPECT_TRUE(Routing().empty());
+}
+
+TEST_F(SimSessionsE2E, SaveKeepsTheNoteTypedForTheSession)
+{
+    ASSERT_EQ(Command(2002, Sessions() + "/Noted"), 0);
+    const std::string noted = Sessions() + "/Noted.qrv";
+    ASSERT_EQ(WriteNote(noted, "rehearsal"), 0);
+    ASSERT_EQ(SetControlValue(kGain, 0.4), 0);
+    ASSERT_EQ(Command(2001, ""), 0);
+    EXPECT_EQ(ReadNote(noted), "rehearsal");
+    Restart();
+    EXPECT_EQ(CurrentPath(), noted);
+    ASSERT_EQ(Command(2001, ""), 0);
+    EXPECT_EQ(ReadNote(noted), "rehearsal");
+}
