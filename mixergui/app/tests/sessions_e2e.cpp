@@ -6,8 +6,9 @@
 //                                session as "Gala", a change saved with Ctrl+S again, one more
 //                                change, and the title bar's close button asks to save: Cancel
 //                                keeps the window, a second close saved with Yes
-//   sessions_e2e <folder> load   start again, SHOW > SESSIONS, pick Gala from the recent list and
-//                                load it: the saved fader value and the name come back; NEW, a
+//   sessions_e2e <folder> load   start again with Gala, the previous session, as saved; SHOW >
+//                                SESSIONS, pick Gala from the recent list and load it: the saved
+//                                fader value and the name come back; NEW, a
 //                                history copy loaded, a template saved and loaded, a rename out
 //                                of the folder refused and one in it done on disk; a clean
 //                                session then closes without a question
@@ -261,7 +262,9 @@ std::vector<e2e::Step> SaveRoad()
 std::vector<e2e::Step> LoadRoad()
 {
     return {
-        {"the program starts again with no session", [] { return TitleEndsWith(" : Untitled"); }, "1_untitled.png",
+        // MIXER STARTUP is PREVIOUS SESSION: the session saved last comes back, as it was saved.
+        {"the program starts again with its previous session",
+         [] { return TitleEndsWith(" : Gala") && std::fabs(FaderOnTheConsole() - 0.8) < 1e-9; }, "1_previous.png",
          [] { return Click(FindButton(MainWindow(), QStringLiteral("SHOW"))); }},
         {"the SHOW tab shows",
          [] {
