@@ -103,6 +103,9 @@ void ForceDotDecimalPoint(char* text)
 ZCFixedStringBase::ZCFixedStringBase(char* buffer, size_t capacity)
     : m_pFirst(buffer), m_Capacity(capacity), m_pEnd(buffer)
 {
+    // An index past the end reads the last byte, the terminator's slot: it must hold 0 from the
+    // start, not whatever the memory held before, until a full string writes it.
+    m_pFirst[m_Capacity] = 0;
     *m_pEnd = 0;
 }
 
