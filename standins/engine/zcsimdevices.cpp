@@ -252,7 +252,9 @@ void ParseNetwork(ZCSection& s, const YAML::Node& n, ZSSimDeviceNetwork& out)
         }
     double identify = out.m_IdentifyMs / 1000.0;
     if (const YAML::Node at = n["identify_s"])
-        if (s.Read(at, "network.identify_s", identify, "seconds") && s.Range(at, "network.identify_s", static_cast<long long>(identify), 0, 3600))
+        // Checked as the real number it is: a cast first would be undefined past the integer range
+        // and would round -0.9 into it.
+        if (s.Read(at, "network.identify_s", identify, "seconds") && s.RangeReal(at, "network.identify_s", identify, 0, 3600))
             out.m_IdentifyMs = static_cast<int>(identify * 1000.0);
     if (const YAML::Node sharing = n["sharing_device"])
         if (s.Read(sharing, "network.sharing_device", out.m_SharingDevice, "a MAC text"))

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 
 #include <yaml-cpp/yaml.h>
@@ -62,6 +63,17 @@ public:
         if (value >= low && value <= high)
             return true;
         m_Error(at, path, std::to_string(value) + " is outside " + std::to_string(low) + " to " + std::to_string(high));
+        return false;
+    }
+    // A real value within low to high; NaN, infinities and values that only round into the range
+    // (-0.9 for a low of 0) are outside it.
+    bool RangeReal(const YAML::Node& at, const std::string& path, double value, double low, double high)
+    {
+        if (value >= low && value <= high)
+            return true;
+        std::ostringstream text;
+        text << value << " is outside " << low << " to " << high;
+        m_Error(at, path, text.str());
         return false;
     }
     bool Sequence(const YAML::Node& node, const std::string& path, std::size_t max)

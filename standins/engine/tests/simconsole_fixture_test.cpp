@@ -138,6 +138,14 @@ INSTANTIATE_TEST_SUITE_P(
                          "fixture text:4:1: settings: duplicate key (first given on line 3)"}},
         ZSBrokenFixture{"BankDeviceLimitOutOfRange", "fixture: 1\napp_logic: {bank_device_limit: -1}\n",
                         {"fixture text:2:32: app_logic.bank_device_limit: -1 is not a device count (0 to 64)"}},
+        // A real number is checked as one: past the integer range (a cast would overflow) and just
+        // below 0 (a cast would round it to 0).
+        ZSBrokenFixture{"IdentifyTimeFarTooLong", "fixture: 1\nnetwork: {identify_s: 1e300}\n",
+                        {"fixture text:2:23: network.identify_s: 1e+300 is outside 0 to 3600"}},
+        ZSBrokenFixture{"IdentifyTimeJustBelowZero", "fixture: 1\nnetwork: {identify_s: -0.9}\n",
+                        {"network.identify_s: -0.9 is outside 0 to 3600"}},
+        ZSBrokenFixture{"IdentifyTimeNotANumber", "fixture: 1\nnetwork: {identify_s: .nan}\n",
+                        {"network.identify_s: nan is outside 0 to 3600"}},
         ZSBrokenFixture{"BankDeviceLimitTooLarge", "fixture: 1\napp_logic: {bank_device_limit: 65}\n",
                         {"app_logic.bank_device_limit: 65 is not a device count (0 to 64)"}},
         ZSBrokenFixture{"UnknownPlaceholders",
