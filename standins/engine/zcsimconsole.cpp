@@ -1,6 +1,7 @@
 // The simulated console: routing of gets, sets, commands and surface events, the application
 // logic's answers, and the test interface.
 #include "zcsimconsole.h"
+#include "zcsimstatefile.h"
 
 #include "zemixerparamtype.h"
 #include "zsmixerparamconfig.h"
@@ -94,7 +95,19 @@ int ZCSimConsole::LoadFixture(ZSSimFixture& out)
 
 void ZCSimConsole::Seed(const ZSSimFixture& fixture)
 {
+    {
+        // A new run tells its own notices, after its own start-up.
+        std::lock_guard<std::mutex> lock(m_NoticeMutex);
+        m_bNoticesOpen = false;
+        m_PendingNotices.clear();
+    }
     m_Fixture = fixture;
+    // What the last run saved is on disk, and nothing writes the state files while what killed
+    // writes left beside them is removed.
+    m_SceneWriter.Stop();
+    for (const std::string* path : {&fixture.m_SceneStateFile, &fixture.m_LockStateFile, &fixture.m_UserKeyStateFile,
+                                    &fixture.m_SetupStateFile})
+        SimState_RemoveLeftovers(*path);
     m_Params.Clear();
     m_Controls.Clear();
     m_Assignments.Clear();
@@ -673,6 +686,7 @@ int ZCSimConsole::PerformStartup(bool uncleanShutdown, std::string text)
         StartSession(text);
         EnqueueStoredUserKeys();
         EnqueueMixerReady();
+        OpenNotices();
     }
     return result;
 }
@@ -910,8 +924,13 @@ bool ZCSimConsole::Flush(std::chrono::milliseconds timeout)
     const auto start = std::chrono::steady_clock::now();
     if (!m_Notifier.Flush(timeout))
         return false;
-    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    return m_SceneWriter.WaitIdle(std::max(timeout - spent, std::chrono::milliseconds(0)));
+    const auto left = [&] {
+        const auto spent =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        return std::max(timeout - spent, std::chrono::milliseconds(0));
+    };
+    // What the writer tells of a failed write goes out through the notifier.
+    return m_SceneWriter.WaitIdle(left()) && m_Notifier.Flush(left());
 }
 
 std::vector<ZSSimCall> ZCSimConsole::Calls()

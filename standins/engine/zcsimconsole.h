@@ -254,6 +254,17 @@ private:
     bool RecoveryCommand(tqMixerNS::ZSMixerCommand& command, int& result);
     // The messages and the fixture's script (zcsimconsole_messages.cpp).
     void SeedMessages(const ZSSimFixture& fixture);
+    // Tells the user something once, in an information box of the program (a question of the
+    // information row), and logs it. Any thread. What comes before the program's start-up has its
+    // window waits for the mixer-ready message and goes out after it (OpenNotices).
+    void TellUser(const std::string& text);
+    void OpenNotices();
+    // A state file that was refused at the start (why: its first error): kept aside under a name of
+    // its own and the user told. True when it could not be moved: then nothing may write over it.
+    bool KeepDamagedState(const std::string& what, const std::string& path, const std::string& why);
+    // The outcome of a domain's last save ("" when it was written): a failure is told once, again
+    // only after a good save or for another failure.
+    void ReportSave(const std::string& what, const std::string& error);
     // Output takeovers asked of the program (zcsimconsole_outputs.cpp).
     void SeedOutputTakeover();
     // The user-interface settings page's controls (zcsimconsole_setupview.cpp): false for an event
@@ -300,6 +311,10 @@ private:
     std::array<bool, 2> m_CustomLayerShown{{false, false}};
     ZCSimDevices m_Devices;
     ZCSimMessages m_Messages;
+    std::mutex m_NoticeMutex;  // after the engine lock, before the messages' own
+    bool m_bNoticesOpen = false;
+    std::vector<std::string> m_PendingNotices;
+    std::map<std::string, std::string> m_SaveFailures;  // what -> the failure last told
     ZCSimPresets m_Presets;
     ZCSimChannelView m_ChannelView;
     ZCSimOverview m_Overview;

@@ -11,8 +11,13 @@ void ZCSimConsole::SeedLock(const ZSSimFixture& fixture)
 {
     std::string error;
     m_LockState.Reset(fixture.m_LockStateFile, error);
-    if (!error.empty())
-        ZLOG(6, "simulated console lock state ignored: " << error.c_str());
+    // A damaged file is kept aside before a change could write over it; when it cannot be moved
+    // this run keeps its state in memory only.
+    if (!error.empty() && KeepDamagedState("lock state", fixture.m_LockStateFile, error))
+    {
+        std::string none;
+        m_LockState.Reset(std::string(), none);
+    }
     ZSMixerParamLockOptions options;
     m_LockState.Fill(options);
     if (options.m_IsLocked != 0 || options.HasLockOptions() || options.m_PasswordEnabled != 0)
@@ -31,8 +36,7 @@ int ZCSimConsole::SetLockParam(tqMixerNS::ZSMixerParam* record)
     }
     // The header only: the password field and the typed text are never kept.
     Record(ZSSimCall::eSet, record->m_Type, result, record, sizeof(tqMixerNS::ZSMixerParam));
-    if (!m_LockState.GetSaveError().empty())
-        ZLOG(6, "simulated console: " << m_LockState.GetSaveError().c_str());
+    ReportSave("console lock", m_LockState.GetSaveError());
     if (result == 0)
         PublishLock(true);
     return result;

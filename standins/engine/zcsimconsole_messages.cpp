@@ -1,6 +1,13 @@
 // The console's messages to the program: where their deliveries go and the fixture's script.
 #include "zcsimconsole.h"
 
+#include "utils/zlog.h"
+#include "zcsimstatefile.h"
+
+namespace {
+constexpr int kInformationRow = 0;  // the question row of an information box with one Ok
+}  // namespace
+
 void ZCSimConsole::SeedMessages(const ZSSimFixture& fixture)
 {
     m_Messages.SetSinks([this](const tqMixerNS::ZSMixerParam& r) { EnqueueParam(r); },
@@ -8,4 +15,50 @@ void ZCSimConsole::SeedMessages(const ZSSimFixture& fixture)
     SeedOutputTakeover();
     m_Messages.SetDeviceKinds([this](const std::string& mac) { return m_Devices.DeviceKind(mac); });
     m_Messages.Seed(fixture.m_Script);
+}
+
+void ZCSimConsole::TellUser(const std::string& text)
+{
+    ZLOG(6, "simulated console: " << text.c_str());
+    std::lock_guard<std::mutex> lock(m_NoticeMutex);
+    if (!m_bNoticesOpen)
+    {
+        m_PendingNotices.push_back(text);
+        return;
+    }
+    m_Messages.Ask(kInformationRow, text, 0);
+}
+
+void ZCSimConsole::OpenNotices()
+{
+    std::lock_guard<std::mutex> lock(m_NoticeMutex);
+    m_bNoticesOpen = true;
+    for (const std::string& text : m_PendingNotices)
+        m_Messages.Ask(kInformationRow, text, 0);
+    m_PendingNotices.clear();
+}
+
+bool ZCSimConsole::KeepDamagedState(const std::string& what, const std::string& path, const std::string& why)
+{
+    std::string asideError;
+    const std::string aside = SimState_KeepAside(path, asideError);
+    TellUser(SimState_DamagedNotice(what, path, why, aside, asideError) + "\nThe console starts without what it held.");
+    return aside.empty();
+}
+
+void ZCSimConsole::ReportSave(const std::string& what, const std::string& error)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_NoticeMutex);
+        if (error.empty())
+        {
+            m_SaveFailures.erase(what);
+            return;
+        }
+        std::string& last = m_SaveFailures[what];
+        if (last == error)
+            return;
+        last = error;
+    }
+    TellUser("The " + what + " " + (what.back() == 's' ? "were" : "was") + " not saved: " + error + ".");
 }

@@ -2,6 +2,7 @@
 // the commands 3001 to 3020 applied to the current channel's controls, and the dirty state that a
 // control write or a new current channel changes. Under the engine lock throughout.
 #include "zcsimconsole.h"
+#include "zcsimstatefile.h"
 
 #include <sys/stat.h>
 
@@ -75,7 +76,11 @@ void ZCSimConsole::SeedPresets(const ZSSimFixture& fixture)
         MakeFolder(fixture.m_SessionsRoot + "/Presets");
         file = fixture.m_SessionsRoot + "/Presets/UserPresets.xps";
     }
-    m_Presets.Reset(file);
+    SimState_RemoveLeftovers(file);
+    std::string notice;
+    m_Presets.Reset(file, notice);
+    if (!notice.empty())
+        TellUser(notice);
 }
 
 bool ZCSimConsole::GetPresetParam(ZSMixerParam& record, int& result)
@@ -166,8 +171,8 @@ bool ZCSimConsole::SetPresetParam(ZSMixerParam& record, int& result)
     if (result != 0)
         return true;
     std::string error;
-    if (m_Presets.PersistUsers(error) != 0)
-        ZLOG(6, "user presets not kept: " << error.c_str());
+    m_Presets.PersistUsers(error);
+    ReportSave("user presets", error);
     EnqueueParam(record);
     EnqueueListChanged();
     return true;
@@ -430,8 +435,9 @@ bool ZCSimConsole::PresetCommand(ZSMixerCommand& command, int& result)
         EnqueueControl(key);
     if (listChanged)
     {
-        if (m_Presets.PersistUsers(error) != 0)
-            ZLOG(6, "user presets not kept: " << error.c_str());
+        std::string persisted;
+        m_Presets.PersistUsers(persisted);
+        ReportSave("user presets", persisted);
         EnqueueListChanged();
     }
     if (nameChanged)

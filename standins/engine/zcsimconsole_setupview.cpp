@@ -11,8 +11,13 @@ void ZCSimConsole::SeedSetupView(const ZSSimFixture& fixture)
 {
     std::string error;
     m_SetupView.Reset(fixture.m_SetupStateFile, error);
-    if (!error.empty())
-        ZLOG(6, "simulated console setup state ignored: " << error.c_str());
+    // A damaged file is kept aside before a change could write over it; when it cannot be moved
+    // this run keeps its state in memory only.
+    if (!error.empty() && KeepDamagedState("setup state", fixture.m_SetupStateFile, error))
+    {
+        std::string none;
+        m_SetupView.Reset(std::string(), none);
+    }
 }
 
 bool ZCSimConsole::OnSetupViewEvent(const ZSSurfaceEvent& event)
@@ -20,8 +25,7 @@ bool ZCSimConsole::OnSetupViewEvent(const ZSSurfaceEvent& event)
     std::vector<ZCSimSetupView::ZTAnswer> answers;
     if (!m_SetupView.OnEvent(event, answers))
         return false;
-    if (!m_SetupView.GetSaveError().empty())
-        ZLOG(6, "simulated console: " << m_SetupView.GetSaveError().c_str());
+    ReportSave("user-interface settings", m_SetupView.GetSaveError());
     if (answers.empty())
         return true;
     m_Notifier.Enqueue([answers](ZCTx_App_Interface* client) {

@@ -33,8 +33,13 @@ void ZCSimConsole::SeedUserKeys(const ZSSimFixture& fixture)
 {
     std::string error;
     m_UserKeys.Reset(fixture.m_UserKeyStateFile, error);
-    if (!error.empty())
-        ZLOG(6, "simulated console user keys ignored: " << error.c_str());
+    // A damaged file is kept aside before a change could write over it; when it cannot be moved
+    // this run keeps its state in memory only.
+    if (!error.empty() && KeepDamagedState("user-key state", fixture.m_UserKeyStateFile, error))
+    {
+        std::string none;
+        m_UserKeys.Reset(std::string(), none);
+    }
 }
 
 void ZCSimConsole::OnUserKeyCommand(const ZSSurfaceCommand& command)
@@ -42,8 +47,7 @@ void ZCSimConsole::OnUserKeyCommand(const ZSSurfaceCommand& command)
     uint16_t key = 0;
     if (!m_UserKeys.OnCommand(command, key))
         return;
-    if (!m_UserKeys.GetSaveError().empty())
-        ZLOG(6, "simulated console: " << m_UserKeys.GetSaveError().c_str());
+    ReportSave("user keys", m_UserKeys.GetSaveError());
     const std::vector<uint8_t> record = m_UserKeys.Record(key);
     m_Notifier.Enqueue([key, record](ZCTx_App_Interface* client) {
         // The record's bytes are the key record's wire layout.

@@ -7,13 +7,9 @@
 #include "utils/zclogfile.h"
 #include "zcsimrecords.h"
 #include "zcsimscenesfile.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "zcsimstatefile.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -143,22 +139,22 @@ bool ReadPath(const YAML::Node& node, const std::string& path, const std::string
     return true;
 }
 
-// Duplicate keys in any map of the document (the parser keeps both and a look-up sees only the
-// first), and a bound on the values walked, so aliases cannot multiply the work.
-void CheckStructure(const YAML::Node& node, const std::string& path, std::size_t& walked, ZCErrors& errors)
+// Duplicate keys in any map of the document and a bound on the values walked.
+void CheckStructure(const YAML::Node& node, const std::string& path, std::size_t maxValues, const std::string& what,
+                    std::size_t& walked, const ZTSimFixtureError& error)
 {
-    if (walked > kMaxValues)
+    if (walked > maxValues)
         return;
     if (node.IsMap())
     {
         std::map<std::string, int> seen;  // key -> its line
         for (const auto& kv : node)
         {
-            if (++walked > kMaxValues)
+            if (++walked > maxValues)
             {
                 // Said once, where the bound was passed; the walk then ends on every level.
-                if (walked == kMaxValues + 1)
-                    errors.Add(kv.first, path, "more than " + std::to_string(kMaxValues) + " values in the fixture");
+                if (walked == maxValues + 1)
+                    error(kv.first, path, "more than " + std::to_string(maxValues) + " values in the " + what);
                 return;
             }
             const std::string key = kv.first.IsScalar() ? kv.first.Scalar() : std::string();
@@ -167,10 +163,10 @@ void CheckStructure(const YAML::Node& node, const std::string& path, std::size_t
             {
                 const auto inserted = seen.emplace(key, kv.first.Mark().line + 1);
                 if (!inserted.second)
-                    errors.Add(kv.first, keyPath,
-                               "duplicate key (first given on line " + std::to_string(inserted.first->second) + ")");
+                    error(kv.first, keyPath,
+                          "duplicate key (first given on line " + std::to_string(inserted.first->second) + ")");
             }
-            CheckStructure(kv.second, keyPath, walked, errors);
+            CheckStructure(kv.second, keyPath, maxValues, what, walked, error);
         }
     }
     else if (node.IsSequence())
@@ -178,14 +174,13 @@ void CheckStructure(const YAML::Node& node, const std::string& path, std::size_t
         std::size_t index = 0;
         for (const auto& item : node)
         {
-            if (++walked > kMaxValues)
+            if (++walked > maxValues)
             {
-                // Said once, where the bound was passed; the walk then ends on every level.
-                if (walked == kMaxValues + 1)
-                    errors.Add(item, path, "more than " + std::to_string(kMaxValues) + " values in the fixture");
+                if (walked == maxValues + 1)
+                    error(item, path, "more than " + std::to_string(maxValues) + " values in the " + what);
                 return;
             }
-            CheckStructure(item, path + "[" + std::to_string(index++) + "]", walked, errors);
+            CheckStructure(item, path + "[" + std::to_string(index++) + "]", maxValues, what, walked, error);
         }
     }
 }
@@ -498,6 +493,13 @@ void ZCSimFixture::InstallLogFile(const ZSSimFixture& fixture)
         std::fprintf(stderr, "simulated console: %s\n", error.c_str());
 }
 
+void ZCSimFixture::CheckStructure(const YAML::Node& root, std::size_t maxValues, const std::string& what,
+                                  const ZTSimFixtureError& error)
+{
+    std::size_t walked = 0;
+    ::CheckStructure(root, "", maxValues, what, walked, error);
+}
+
 bool ZCSimFixture::FindDeepNesting(const std::string& text, int limit, int& line, int& column)
 {
     // A scan of the text, so the parser never recurses that deep: block levels by indentation and
@@ -615,8 +617,8 @@ int ZCSimFixture::LoadText(const std::string& yaml, const std::string& name, con
             collected.AddLine("the fixture is empty; it needs at least \"fixture: 1\"");
         else
         {
-            std::size_t walked = 0;
-            CheckStructure(root, "", walked, collected);
+            CheckStructure(root, kMaxValues, "fixture", [&collected](const YAML::Node& at, const std::string& path,
+                                                          const std::string& message) { collected.Add(at, path, message); });
             Parse(root, folder, parsed, collected);
         }
     }
@@ -653,68 +655,10 @@ int ZCSimFixture::LoadFile(const std::string& path, ZSSimFixture& out, std::vect
 
 int ZCSimFixture::ReadFixtureFile(const std::string& path, std::string& text, std::vector<std::string>& errors)
 {
-    // Opened without blocking (a FIFO would wait for a writer forever) and checked before reading:
-    // a regular file of bounded size only, so a device such as /dev/zero cannot grow memory.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-    {
-        const int err = errno;
-        errors.push_back(path + ": cannot open the fixture: " + std::strerror(err));
-        return kFileNotFound;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0)
-    {
-        const int err = errno;
-        ::close(fd);
-        errors.push_back(path + ": cannot read the fixture: " + std::strerror(err));
-        return kFileNotFound;
-    }
-    if (!S_ISREG(st.st_mode))
-    {
-        ::close(fd);
-        const char* kind = S_ISDIR(st.st_mode)    ? "a folder"
-                           : S_ISFIFO(st.st_mode) ? "a FIFO"
-                           : S_ISCHR(st.st_mode)  ? "a character device"
-                           : S_ISBLK(st.st_mode)  ? "a block device"
-                           : S_ISSOCK(st.st_mode) ? "a socket"
-                                                  : "not a file";
-        errors.push_back(path + ": the fixture is not a regular file (" + kind + ")");
-        return kWrongParameters;
-    }
-    if (static_cast<unsigned long long>(st.st_size) > kMaxFixtureBytes)
-    {
-        ::close(fd);
-        errors.push_back(path + ": the fixture holds " + std::to_string(st.st_size) + " bytes, more than the " +
-                         std::to_string(kMaxFixtureBytes) + " a fixture may hold");
-        return kWrongParameters;
-    }
-    text.clear();
-    char buffer[16384];
-    for (;;)
-    {
-        const ssize_t n = ::read(fd, buffer, sizeof(buffer));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-        {
-            const int err = errno;
-            ::close(fd);
-            errors.push_back(path + ": cannot read the fixture: " + std::strerror(err));
-            return kFileNotFound;
-        }
-        if (n == 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(n));
-        // A file that grows while it is read is held to the same bound.
-        if (text.size() > kMaxFixtureBytes)
-        {
-            ::close(fd);
-            errors.push_back(path + ": the fixture holds more than the " + std::to_string(kMaxFixtureBytes) +
-                             " bytes a fixture may hold");
-            return kWrongParameters;
-        }
-    }
-    ::close(fd);
-    return 0;
+    std::string error;
+    const ZESimFileRead read = SimFile_Read(path, kMaxFixtureBytes, "fixture", text, error);
+    if (read == ZESimFileRead::eRead)
+        return 0;
+    errors.push_back(error);
+    return read == ZESimFileRead::eRefused ? kWrongParameters : kFileNotFound;
 }

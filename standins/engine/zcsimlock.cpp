@@ -47,8 +47,8 @@ void ZCSimLock::Reset(const std::string& stateFile, std::string& error)
     m_SaveError.clear();
     error.clear();
     std::string text;
-    if (!SimState_Read(m_StateFile, text))
-        return;  // nowhere to keep it, or a first run
+    if (!SimState_Read(m_StateFile, text, error))
+        return;  // nowhere to keep it, or a first run; or refused (error says why)
     try
     {
         const YAML::Node root = YAML::Load(text);

@@ -1,15 +1,12 @@
 // The simulated console's channel presets (see zcsimpresets.h).
 #include "zcsimpresets.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <yaml-cpp/yaml.h>
 
 #include "zcsimsessions.h"
+#include "zcsimstatefile.h"
 
 using tqMixerNS::ZSControlSelector;
 using tqMixerNS::ZSTrackID;
@@ -127,7 +124,7 @@ bool ReadPreset(const YAML::Node& node, std::size_t at, ZSSimPreset& preset, std
 }
 }  // namespace
 
-void ZCSimPresets::Reset(const std::string& userFile)
+void ZCSimPresets::Reset(const std::string& userFile, std::string& notice)
 {
     m_Factory.clear();
     m_FactoryPresets.clear();
@@ -168,17 +165,43 @@ void ZCSimPresets::Reset(const std::string& userFile)
     m_FactoryOverride.clear();
     m_bFactoryOverride = false;
     m_UserFile = userFile;
-    if (!m_UserFile.empty())
+    m_bUserFileHeld = false;
+    notice.clear();
+    if (m_UserFile.empty())
+        return;
+    std::vector<ZSSimPreset> stored;
+    std::vector<std::string> skipped;
+    std::string error;
+    const int read = ReadFile(m_UserFile, stored, error, &skipped);
+    if (read == kMissing)
+        return;
+    if (stored.size() > kMaxUserPresets)
     {
-        std::vector<ZSSimPreset> stored;
-        std::string error;
-        if (ReadFile(m_UserFile, stored, error) == 0)
-        {
-            if (stored.size() > kMaxUserPresets)
-                stored.resize(kMaxUserPresets);
-            m_Users = stored;
-        }
+        skipped.push_back(std::to_string(stored.size() - kMaxUserPresets) + " presets past the " +
+                          std::to_string(kMaxUserPresets) + " the console holds");
+        stored.resize(kMaxUserPresets);
     }
+    m_Users = stored;
+    if (read == 0 && skipped.empty())
+        return;
+    // Damaged: kept aside before anything is written, then its good presets written back, so the
+    // next start finds a sound file and the user is told only this once.
+    std::string why = read != 0 ? error : skipped.front();
+    if (read == 0 && skipped.size() > 1)
+        why += " (and " + std::to_string(skipped.size() - 1) + " more)";
+    std::string asideError;
+    const std::string aside = SimState_KeepAside(m_UserFile, asideError);
+    notice = SimState_DamagedNotice("user presets file", m_UserFile, why, aside, asideError);
+    if (aside.empty())
+    {
+        m_bUserFileHeld = true;
+        return;
+    }
+    notice += "\n" + std::to_string(m_Users.size()) + (m_Users.size() == 1 ? " preset was" : " presets were") +
+              " read from it and kept.";
+    std::string written;
+    if (!m_Users.empty() && PersistUsers(written) != 0)
+        notice += "\nThey could not be written back: " + written + ".";
 }
 
 std::string ZCSimPresets::FactoryYaml() const
@@ -321,7 +344,8 @@ std::string ZCSimPresets::RenderFile(const std::vector<ZSSimPreset>& presets)
     return std::string(out.c_str()) + "\n";
 }
 
-int ZCSimPresets::ParseFile(const std::string& text, std::vector<ZSSimPreset>& out, std::string& error)
+int ZCSimPresets::ParseFile(const std::string& text, std::vector<ZSSimPreset>& out, std::string& error,
+                           std::vector<std::string>* skipped)
 {
     std::vector<ZSSimPreset> presets;
     try
@@ -341,9 +365,22 @@ int ZCSimPresets::ParseFile(const std::string& text, std::vector<ZSSimPreset>& o
         for (std::size_t i = 0; i < list.size(); ++i)
         {
             ZSSimPreset preset;
-            if (!ReadPreset(list[i], i, preset, error))
-                return kUnreadable;
-            presets.push_back(preset);
+            std::string bad;
+            bool good = false;
+            try
+            {
+                good = ReadPreset(list[i], i, preset, bad);
+            }
+            catch (const YAML::Exception& e)
+            {
+                bad = "preset " + std::to_string(i + 1) + ": " + e.msg;
+            }
+            if (good)
+                presets.push_back(preset);
+            else if (skipped != nullptr)
+                skipped->push_back(bad);
+            else
+                return error = bad, kUnreadable;
         }
     }
     catch (const YAML::Exception& e)
@@ -355,28 +392,20 @@ int ZCSimPresets::ParseFile(const std::string& text, std::vector<ZSSimPreset>& o
     return 0;
 }
 
-int ZCSimPresets::ReadFile(const std::string& path, std::vector<ZSSimPreset>& out, std::string& error)
+int ZCSimPresets::ReadFile(const std::string& path, std::vector<ZSSimPreset>& out, std::string& error,
+                          std::vector<std::string>* skipped)
 {
-    struct stat info{};
-    if (::stat(path.c_str(), &info) != 0)
+    std::string text;
+    switch (SimFile_Read(path, kMaxFileBytes, "preset file", text, error))
     {
-        error = "no file " + path;
+    case ZESimFileRead::eRead:
+        break;
+    case ZESimFileRead::eMissing:
         return kMissing;
-    }
-    if (!S_ISREG(info.st_mode) || info.st_size > kMaxFileBytes)
-    {
-        error = path + " is not a preset file of a usable size";
+    default:
         return kUnreadable;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-    {
-        error = "cannot read " + path;
-        return kMissing;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    const int parsed = ParseFile(text.str(), out, error);
+    const int parsed = ParseFile(text, out, error, skipped);
     if (parsed != 0)
         error = path + ": " + error;
     return parsed;
@@ -476,7 +505,7 @@ void ZCSimPresets::SetRackCopy(const ZSSimPreset& preset)
 
 int ZCSimPresets::PersistUsers(std::string& error) const
 {
-    if (m_UserFile.empty())
+    if (m_UserFile.empty() || m_bUserFileHeld)
         return 0;
     return WriteFile(m_UserFile, m_Users, error);
 }

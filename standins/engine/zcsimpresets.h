@@ -13,7 +13,9 @@
 //         - {at: [0, 0, 0, 0], value: 0.45}           # section, bank, channel, control number
 //         - {at: [7, -1, -1, 0], value: 0.8, text: ""}
 //
-// A file of another version, without the list, or with a malformed entry is refused whole.
+// A file of another version or without the list is refused whole; so is a file with a malformed
+// entry when it is imported. The user presets' own file keeps its good entries: the damaged file is
+// kept aside under a name of its own, its good presets are written back, and the user is told once.
 #pragma once
 
 #include <array>
@@ -73,8 +75,15 @@ public:
     static constexpr int kBadArgument = -1017;
 
     // A new console run: the built-in factory tree, no channel state, and the user presets read
-    // from userFile ("" keeps them in memory only; a missing or damaged file starts empty).
-    void Reset(const std::string& userFile);
+    // from userFile ("" keeps them in memory only; a missing file starts empty). A damaged file is
+    // kept aside before anything is written and its good presets stay; notice then tells the user
+    // what happened (else it is empty).
+    void Reset(const std::string& userFile, std::string& notice);
+    void Reset(const std::string& userFile)
+    {
+        std::string notice;
+        Reset(userFile, notice);
+    }
 
     // The factory tree as the YAML sequence the menu reads (title, index, menuID, userData, flags,
     // subMenu), or the text a test put in its place.
@@ -101,8 +110,12 @@ public:
 
     // Preset files. Read: 0, kMissing, kUnreadable (error says why). Write: 0 or kNotWritable.
     static std::string RenderFile(const std::vector<ZSSimPreset>& presets);
-    static int ParseFile(const std::string& text, std::vector<ZSSimPreset>& out, std::string& error);
-    static int ReadFile(const std::string& path, std::vector<ZSSimPreset>& out, std::string& error);
+    // With `skipped` a malformed entry is left out and described there, and the others are read;
+    // without it the file is refused whole.
+    static int ParseFile(const std::string& text, std::vector<ZSSimPreset>& out, std::string& error,
+                         std::vector<std::string>* skipped = nullptr);
+    static int ReadFile(const std::string& path, std::vector<ZSSimPreset>& out, std::string& error,
+                        std::vector<std::string>* skipped = nullptr);
     static int WriteFile(const std::string& path, const std::vector<ZSSimPreset>& presets, std::string& error);
     // Whether a path from the program may name a preset file: absolute, no "." or ".." part.
     static bool IsUsablePath(const std::string& path);
@@ -128,7 +141,8 @@ public:
     const ZSSimPreset& RackCopy() const { return m_RackCopy; }
     void SetRackCopy(const ZSSimPreset& preset);
     const std::string& UserFile() const { return m_UserFile; }
-    // Writes the user presets to their file (nothing when there is none).
+    // Writes the user presets to their file (nothing when there is none, or while a damaged file
+    // that could not be kept aside is still in its place).
     int PersistUsers(std::string& error) const;
 
 private:
@@ -141,6 +155,7 @@ private:
     ZSSimPreset m_RackCopy;
     bool m_bHasRackCopy = false;
     std::string m_UserFile;
+    bool m_bUserFileHeld = false;  // a damaged file stays where it is: never written over
     std::string m_FactoryOverride;
     bool m_bFactoryOverride = false;
 };

@@ -11,13 +11,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include <yaml-cpp/yaml.h>
 
-#include "fm/zcstfile.h"
 #include "zcsimfixture.h"
+#include "zcsimstatefile.h"
 
 namespace {
 
@@ -76,6 +74,8 @@ bool Read(const YAML::Node& node, const std::string& path, T& out, ZCErrors& err
 
 constexpr int kFileNotFound = -1002;
 constexpr int kWrongParameters = -1017;
+constexpr int kNotWritable = -1006;
+constexpr int kTooLarge = -19;
 constexpr int kStateVersion = 1;
 
 bool ReadKey(const YAML::Node& node, const std::string& path, ZCSimControlStore::ZTKey& key, ZCErrors& errors)
@@ -326,11 +326,18 @@ void SimScenes_ParseFixture(const YAML::Node& scenes, const YAML::Node& recallSa
 int ZCSimScenesFile::Load(const std::string& path, ZSSimSceneState& state, std::vector<std::string>& errors)
 {
     errors.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string text;
+    std::string error;
+    switch (SimFile_Read(path, kMaxStateBytes, "scene state", text, error))
+    {
+    case ZESimFileRead::eRead:
+        break;
+    case ZESimFileRead::eMissing:
         return kFileNotFound;
-    std::ostringstream text;
-    text << in.rdbuf();
+    default:
+        errors.push_back(error);
+        return kWrongParameters;
+    }
     ZCErrors collected([&errors, &path](const YAML::Node& at, const std::string& key, const std::string& message) {
         const YAML::Mark mark = at.Mark();
         errors.push_back(path + ":" + std::to_string(mark.line + 1) + ":" + std::to_string(mark.column + 1) + ": " +
@@ -339,8 +346,12 @@ int ZCSimScenesFile::Load(const std::string& path, ZSSimSceneState& state, std::
     ZSSimSceneState parsed;
     try
     {
-        const YAML::Node root = YAML::Load(text.str());
-        if (CheckMap(root, "", {"simscenes", "scenes", "recall_safe"}, collected))
+        const YAML::Node root = YAML::Load(text);
+        // Every value takes two bytes of the text at least; more are aliases multiplying the work.
+        ZCSimFixture::CheckStructure(root, kMaxStateBytes / 2, "scene state",
+                                     [&collected](const YAML::Node& at, const std::string& key,
+                                                  const std::string& message) { collected.Add(at, key, message); });
+        if (!collected.Any() && CheckMap(root, "", {"simscenes", "scenes", "recall_safe"}, collected))
         {
             int version = 0;
             if (!root["simscenes"] || !Read(root["simscenes"], "simscenes", version, collected, "a number") ||
@@ -364,7 +375,26 @@ int ZCSimScenesFile::Load(const std::string& path, ZSSimSceneState& state, std::
     return 0;
 }
 
-int ZCSimScenesFile::Save(const std::string& path, const ZSSimSceneState& state)
+int ZCSimScenesFile::Save(const std::string& path, const ZSSimSceneState& state, std::string& error)
+{
+    const std::string text = Render(state);
+    if (text.empty())
+    {
+        error = "the scenes could not be written as text";
+        return kWrongParameters;
+    }
+    // A file the next start would refuse is not written: the last state that fits stays.
+    if (text.size() > kMaxStateBytes)
+    {
+        error = "the scenes would take " + std::to_string(text.size()) + " bytes, more than the " +
+                std::to_string(kMaxStateBytes) + " their file may hold; the change is not kept";
+        return kTooLarge;
+    }
+    error = SimState_Write(path, text);
+    return error.empty() ? 0 : kNotWritable;
+}
+
+std::string ZCSimScenesFile::Render(const ZSSimSceneState& state)
 {
     YAML::Emitter out;
     out << YAML::BeginMap << YAML::Key << "simscenes" << YAML::Value << kStateVersion;
@@ -400,8 +430,6 @@ int ZCSimScenesFile::Save(const std::string& path, const ZSSimSceneState& state)
     EmitScope(out, state.m_RecallSafe);
     out << YAML::EndMap;
     if (!out.good())
-        return kWrongParameters;
-    const std::string text = std::string(out.c_str()) + "\n";
-    namespace T = tqTarnoV12_3_0_112;
-    return T::FM::WriteFileFromZCStMemObj(T::FM::ZCStPath(path.c_str()), T::Utils::ZCStMemObj(text.data(), text.size()));
+        return std::string();
+    return std::string(out.c_str()) + "\n";
 }

@@ -3,6 +3,7 @@
 // change, read at start after the fixture so that the state of the last run comes back.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,9 +25,18 @@ void SimScenes_ParseFixture(const YAML::Node& scenes, const YAML::Node& recallSa
 class ZCSimScenesFile
 {
 public:
-    // 0; -1002 when the file does not exist; -1017 when it does not hold a valid state (errors
-    // filled, the state unchanged).
+    // A state file larger than this is refused unread, and a state that would be larger is not
+    // written: the parser takes about a second and a few hundred MB for it.
+    static constexpr std::size_t kMaxStateBytes = 4 * 1024 * 1024;
+
+    // 0; -1002 when the file does not exist; -1017 when it does not hold a valid state, repeats a
+    // key, is not a regular file or is larger than kMaxStateBytes (errors filled, each naming the
+    // file, the state unchanged).
     static int Load(const std::string& path, ZSSimSceneState& state, std::vector<std::string>& errors);
-    // Replaces the file (its folders made when missing) as a whole; 0 or the file layer's error.
-    static int Save(const std::string& path, const ZSSimSceneState& state);
+    // Replaces the file (its folders made when missing) as a whole and atomically; 0, -19 for a
+    // state larger than kMaxStateBytes, -1006 when it could not be written (error says what failed
+    // and the system's reason).
+    static int Save(const std::string& path, const ZSSimSceneState& state, std::string& error);
+    // The file's text; "" when the state cannot be written as text.
+    static std::string Render(const ZSSimSceneState& state);
 };

@@ -38,6 +38,12 @@ void ZCSimScenesWriter::Stop()
         m_Thread = std::thread([this] { Run(); });
 }
 
+void ZCSimScenesWriter::SetFailed(ZTFailed failed)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Failed = std::move(failed);
+}
+
 void ZCSimScenesWriter::Run()
 {
     std::unique_lock<std::mutex> lock(m_Mutex);
@@ -52,10 +58,22 @@ void ZCSimScenesWriter::Run()
         m_Queued.erase(first);
         m_bWriting = true;
         lock.unlock();
-        const int saved = m_Write(path, state);
+        std::string error;
+        const int saved = m_Write(path, state, error);
         if (saved != 0)
-            ZLOG(6, "simulated console: writing the scene state " << path.c_str() << " failed: " << saved);
+            ZLOG(6, "simulated console: the scene state " << path.c_str() << " was not written (" << saved
+                                                          << "): " << error.c_str());
         lock.lock();
+        // Told once: a store after store into a full disk does not repeat it.
+        const bool tell = saved != 0 && error != m_LastFailure && m_Failed;
+        m_LastFailure = saved != 0 ? error : std::string();
+        if (tell)
+        {
+            const ZTFailed failed = m_Failed;
+            lock.unlock();
+            failed(error);
+            lock.lock();
+        }
         m_bWriting = false;
         if (m_Queued.empty())
             m_Idle.notify_all();

@@ -16,8 +16,11 @@
 class ZCSimScenesWriter
 {
 public:
-    // Writes a state to a file; 0 or an error code.
-    using ZTWrite = std::function<int(const std::string& path, const ZSSimSceneState& state)>;
+    // Writes a state to a file; 0, or an error code with what failed and why in error.
+    using ZTWrite = std::function<int(const std::string& path, const ZSSimSceneState& state, std::string& error)>;
+    // Hears of a failed write, on the writer's thread, with no lock of the writer held: once for a
+    // failure, again only after a good write or for another failure.
+    using ZTFailed = std::function<void(const std::string& error)>;
 
     explicit ZCSimScenesWriter(ZTWrite write) : m_Write(std::move(write)) {}
     ~ZCSimScenesWriter() { Stop(); }
@@ -31,6 +34,8 @@ public:
     bool WaitIdle(std::chrono::milliseconds timeout);
     // Writes what is queued, then joins the thread; the next save starts it again.
     void Stop();
+    // Who hears of failed writes (none: they are only logged).
+    void SetFailed(ZTFailed failed);
 
 private:
     void Run();
@@ -42,5 +47,7 @@ private:
     std::map<std::string, ZSSimSceneState> m_Queued;  // by file
     bool m_bWriting = false;
     bool m_bStop = false;
+    ZTFailed m_Failed;
+    std::string m_LastFailure;  // of the last write; "" after a good one
     std::thread m_Thread;
 };

@@ -1,5 +1,6 @@
 // The simulated console's session files and session commands.
 #include "zcsimsessions.h"
+#include "zcsimstatefile.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -102,45 +103,8 @@ constexpr long long kMaxSessionBytes = 4 * 1024 * 1024;
 // or a device named as a session cannot hang or flood the console. 0, -1002 or -1.
 int ReadBounded(const std::string& path, std::string& text, std::string& error)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-    {
-        const int err = errno;
-        error = path + ": cannot open: " + std::strerror(err);
-        return err == ENOENT || err == ENOTDIR ? kFileNotFound : kDamaged;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxSessionBytes)
-    {
-        ::close(fd);
-        error = path + ": not a regular file of at most " + std::to_string(kMaxSessionBytes) + " bytes";
-        return kDamaged;
-    }
-    text.clear();
-    char buffer[65536];
-    for (;;)
-    {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-        {
-            error = path + ": cannot read: " + std::strerror(errno);
-            ::close(fd);
-            return kDamaged;
-        }
-        if (n == 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(n));
-        if (static_cast<long long>(text.size()) > kMaxSessionBytes)
-        {
-            ::close(fd);
-            error = path + ": grew beyond " + std::to_string(kMaxSessionBytes) + " bytes while read";
-            return kDamaged;
-        }
-    }
-    ::close(fd);
-    return 0;
+    const ZESimFileRead read = SimFile_Read(path, kMaxSessionBytes, "session file", text, error);
+    return read == ZESimFileRead::eRead ? 0 : read == ZESimFileRead::eMissing ? kFileNotFound : kDamaged;
 }
 
 // An assignment in a file: the nine words of each end, then the tail (its first word, the state
@@ -213,49 +177,8 @@ bool ZCSimSessions::IsPlainName(const std::string& leaf)
 int ZCSimSessions::WriteFileAtomic(const std::string& path, const std::string& text, std::string& error,
                                    const std::function<void()>& beforeRename)
 {
-    const std::string folder = FolderOf(path);
-    const std::string temp = folder + "/." + LeafOf(path) + ".tmp." + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-    {
-        error = "cannot create " + temp + ": " + std::strerror(errno);
-        return kNotWritable;
-    }
-    std::size_t written = 0;
-    int err = 0;
-    while (written < text.size())
-    {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-        {
-            err = n < 0 ? errno : ENOSPC;
-            break;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (err == 0 && ::fsync(fd) != 0)
-        err = errno;
-    if (::close(fd) != 0 && err == 0)
-        err = errno;
-    if (err == 0 && beforeRename)
-        beforeRename();
-    if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0)
-        err = errno;
-    if (err != 0)
-    {
-        ::unlink(temp.c_str());
-        error = "cannot write " + path + ": " + std::strerror(err);
-        return kNotWritable;
-    }
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0)
-    {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return 0;
+    error = SimFile_WriteAtomic(path, text, beforeRename);
+    return error.empty() ? 0 : kNotWritable;
 }
 
 std::string ZCSimSessions::Render(const ZSSimSessionFile& file)

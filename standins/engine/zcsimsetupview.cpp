@@ -2,12 +2,10 @@
 #include "zcsimsetupview.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <yaml-cpp/yaml.h>
 
-#include "fm/zcstfile.h"
+#include "zcsimstatefile.h"
 #include "zssurfaceevent.h"
 
 namespace
@@ -72,17 +70,13 @@ void ZCSimSetupView::Reset(const std::string& stateFile, std::string& error)
     m_Values = Defaults();
     m_SaveError.clear();
     error.clear();
-    if (m_StateFile.empty())
-        return;
-    std::ifstream in(m_StateFile, std::ios::binary);
-    if (!in)
-        return;  // a first run
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
+    if (!SimState_Read(m_StateFile, text, error))
+        return;  // nowhere to keep them, or a first run; or refused (error says why)
     std::map<int, double> read = m_Values;
     try
     {
-        const YAML::Node root = YAML::Load(text.str());
+        const YAML::Node root = YAML::Load(text);
         if (!root.IsMap() || !root["simsetup"] || root["simsetup"].as<int>() != kStateVersion || !root["ui"] ||
             !root["ui"].IsMap())
         {
@@ -165,9 +159,5 @@ void ZCSimSetupView::Save()
     for (const auto& kv : m_Values)
         out << YAML::Key << kv.first << YAML::Value << kv.second;
     out << YAML::EndMap << YAML::EndMap;
-    const std::string text = std::string(out.c_str()) + "\n";
-    namespace T = tqTarnoV12_3_0_112;
-    const int written = T::FM::WriteFileFromZCStMemObj(T::FM::ZCStPath(m_StateFile.c_str()),
-                                                       T::Utils::ZCStMemObj(text.data(), text.size()));
-    m_SaveError = written == 0 ? std::string() : "writing " + m_StateFile + " failed: " + std::to_string(written);
+    m_SaveError = SimState_Write(m_StateFile, std::string(out.c_str()) + "\n");
 }

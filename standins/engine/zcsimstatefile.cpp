@@ -1,28 +1,280 @@
-// The simulated console's state files (zcsimstatefile.h).
+// The simulated console's files: bounded reads, atomic writes, damaged files kept aside
+// (zcsimstatefile.h).
 #include "zcsimstatefile.h"
 
-#include <fstream>
-#include <sstream>
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "fm/zcstfile.h"
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
 
-bool SimState_Read(const std::string& path, std::string& text)
+namespace {
+
+std::string FolderOf(const std::string& path)
 {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string LeafOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void MakeFolders(const std::string& folder)
+{
+    for (std::size_t i = 1; i <= folder.size(); ++i)
+        if (i == folder.size() || folder[i] == '/')
+            ::mkdir(folder.substr(0, i).c_str(), 0700);
+}
+
+const char* KindOf(mode_t mode)
+{
+    return S_ISDIR(mode)    ? "a folder"
+           : S_ISFIFO(mode) ? "a FIFO"
+           : S_ISCHR(mode)  ? "a character device"
+           : S_ISBLK(mode)  ? "a block device"
+           : S_ISSOCK(mode) ? "a socket"
+                            : "not a file";
+}
+
+bool IsHex(const std::string& text)
+{
+    for (char c : text)
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return false;
+    return !text.empty();
+}
+
+bool IsDigits(const std::string& text)
+{
+    for (char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    return !text.empty();
+}
+
+bool EndsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The temporary file of an atomic write: ".<leaf>.tmp.<pid>".
+std::string TempPathOf(const std::string& path)
+{
+    return FolderOf(path) + "/." + LeafOf(path) + ".tmp." + std::to_string(::getpid());
+}
+
+} // namespace
+
+ZESimFileRead SimFile_Read(const std::string& path, unsigned long long maxBytes, const std::string& what,
+                           std::string& text, std::string& error)
+{
+    text.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+    {
+        const int err = errno;
+        error = path + ": cannot open the " + what + ": " + std::strerror(err);
+        return err == ENOENT || err == ENOTDIR ? ZESimFileRead::eMissing : ZESimFileRead::eFailed;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+    {
+        const int err = errno;
+        ::close(fd);
+        error = path + ": cannot read the " + what + ": " + std::strerror(err);
+        return ZESimFileRead::eFailed;
+    }
+    if (!S_ISREG(st.st_mode))
+    {
+        ::close(fd);
+        error = path + ": the " + what + " is not a regular file (" + KindOf(st.st_mode) + ")";
+        return ZESimFileRead::eRefused;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes)
+    {
+        ::close(fd);
+        error = path + ": the " + what + " holds " + std::to_string(st.st_size) + " bytes, more than the " +
+                std::to_string(maxBytes) + " a " + what + " may hold";
+        return ZESimFileRead::eRefused;
+    }
+    char buffer[65536];
+    for (;;)
+    {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+        {
+            const int err = errno;
+            ::close(fd);
+            text.clear();
+            error = path + ": cannot read the " + what + ": " + std::strerror(err);
+            return ZESimFileRead::eFailed;
+        }
+        if (n == 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+        // A file that grows while it is read is held to the same bound.
+        if (text.size() > maxBytes)
+        {
+            ::close(fd);
+            text.clear();
+            error = path + ": the " + what + " holds more than the " + std::to_string(maxBytes) + " bytes a " + what +
+                    " may hold";
+            return ZESimFileRead::eRefused;
+        }
+    }
+    ::close(fd);
+    return ZESimFileRead::eRead;
+}
+
+bool SimState_Read(const std::string& path, std::string& text, std::string& error, unsigned long long maxBytes)
+{
+    error.clear();
     if (path.empty())
         return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream read;
-    read << in.rdbuf();
-    text = read.str();
-    return true;
+    const ZESimFileRead read = SimFile_Read(path, maxBytes, "state file", text, error);
+    if (read == ZESimFileRead::eMissing)
+        error.clear();
+    return read == ZESimFileRead::eRead;
 }
 
 std::string SimState_Write(const std::string& path, const std::string& text)
 {
-    namespace T = tqTarnoV12_3_0_112;
-    const int written =
-        T::FM::WriteFileFromZCStMemObj(T::FM::ZCStPath(path.c_str()), T::Utils::ZCStMemObj(text.data(), text.size()));
-    return written == 0 ? std::string() : "writing " + path + " failed: " + std::to_string(written);
+    MakeFolders(FolderOf(path));
+    return SimFile_WriteAtomic(path, text);
+}
+
+std::string SimFile_WriteAtomic(const std::string& path, const std::string& text,
+                                const std::function<void()>& beforeRename)
+{
+    const std::string temp = TempPathOf(path);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return "cannot write " + path + ": " + std::strerror(errno);
+    std::size_t written = 0;
+    int err = 0;
+    while (written < text.size())
+    {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+        {
+            err = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (err == 0 && ::fsync(fd) != 0)
+        err = errno;
+    if (::close(fd) != 0 && err == 0)
+        err = errno;
+    if (err == 0 && beforeRename)
+        beforeRename();
+    if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0)
+        err = errno;
+    if (err != 0)
+    {
+        ::unlink(temp.c_str());
+        return "cannot write " + path + ": " + std::strerror(err);
+    }
+    // The rename itself must reach the disk too.
+    const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0)
+    {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return std::string();
+}
+
+std::string SimState_KeepAside(const std::string& path, std::string& error)
+{
+    const std::string folder = FolderOf(path);
+    std::string stem = LeafOf(path);
+    std::string extension;
+    const std::size_t dot = stem.find_last_of('.');
+    if (dot != std::string::npos && dot > 0)
+    {
+        extension = stem.substr(dot);
+        stem.resize(dot);
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &local);
+    for (int n = 1; n < 100; ++n)
+    {
+        const std::string aside = folder + "/" + stem + ".damaged-" + stamp + (n > 1 ? "-" + std::to_string(n) : "") +
+                                  extension;
+        // Never over another kept file: a second damaged file in the same second gets a number.
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+        {
+            error.clear();
+            return aside;
+        }
+        if (errno != EEXIST)
+        {
+            error = std::strerror(errno);
+            return std::string();
+        }
+    }
+    error = "every name for it is taken";
+    return std::string();
+}
+
+std::string SimState_DamagedNotice(const std::string& what, const std::string& path, const std::string& why,
+                                   const std::string& aside, const std::string& asideError)
+{
+    std::string text = "The " + what + " could not be read whole: " + why + ".\n";
+    if (!aside.empty())
+        text += "The file was kept as " + aside + ".";
+    else
+        text += "It could not be kept under another name (" + asideError + "); " + path +
+                " is left as it is and will not be written until it is moved away.";
+    return text;
+}
+
+int SimState_RemoveLeftovers(const std::string& statePath)
+{
+    if (statePath.empty())
+        return 0;
+    const std::string folder = FolderOf(statePath);
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir))
+    {
+        const std::string leaf = entry->d_name;
+        bool leftover = false;
+        // The file layer's temporary files: ".zs-" and twelve hex digits.
+        if (leaf.size() == 4 + 12 + 5 && leaf.compare(0, 4, ".zs-") == 0 && EndsWith(leaf, ".part"))
+            leftover = IsHex(leaf.substr(4, 12));
+        // The state files' own: ".<name>.tmp.<pid>", of a process that no longer runs (or this one,
+        // which writes nothing while it starts).
+        const std::size_t tmp = leaf.rfind(".tmp.");
+        if (!leftover && leaf.size() > 1 && leaf[0] == '.' && tmp != std::string::npos && tmp > 1 &&
+            IsDigits(leaf.substr(tmp + 5)))
+        {
+            const long pid = std::strtol(leaf.c_str() + tmp + 5, nullptr, 10);
+            leftover = pid == ::getpid() || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+        }
+        if (leftover && ::unlinkat(::dirfd(dir), leaf.c_str(), 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }

@@ -1,11 +1,56 @@
-// The simulated console's state files, which keep a domain's state between runs of the console
-// (the lock, the user keys): read whole at the start, replaced atomically on every change.
+// The files the simulated console reads and the state files it keeps between runs (the scenes, the
+// lock, the user keys, the set-up view, the user presets): every read bounded, every write atomic
+// with the system's reason on a failure, a damaged file kept aside before anything replaces it, and
+// what a killed write left behind removed at the next start.
 #pragma once
 
+#include <functional>
 #include <string>
 
-// The file's text; false when no file is named or none is there yet (a first run).
-bool SimState_Read(const std::string& path, std::string& text);
-// Replaces the file, made with its folders when missing, by text. "" after a good write, else
-// what failed.
+// What a bounded read found.
+enum class ZESimFileRead
+{
+    eRead,
+    eMissing,  // no such file (or no folder on its way)
+    eRefused,  // not a regular file, or larger than the bound
+    eFailed,   // there, but it could not be opened or read
+};
+
+// Reads a file whole: a regular file of at most maxBytes, opened without blocking (a FIFO would wait
+// for a writer for ever) and checked before it is read, so a device or a huge file cannot grow
+// memory. `what` names the file in the error ("fixture", "scene state"), which says the path and
+// the cause.
+ZESimFileRead SimFile_Read(const std::string& path, unsigned long long maxBytes, const std::string& what,
+                           std::string& text, std::string& error);
+
+// The bound of the small state files (the lock, the user keys, the set-up view).
+constexpr unsigned long long kSimStateMaxBytes = 64 * 1024;
+
+// A state file's text. False when no file is named or none is there yet (a first run: error empty),
+// and when it was refused or could not be read (error says which file and why).
+bool SimState_Read(const std::string& path, std::string& text, std::string& error,
+                   unsigned long long maxBytes = kSimStateMaxBytes);
+
+// Writes text to path atomically: a temporary ".<name>.tmp.<pid>" beside it, written whole, synced,
+// renamed over it, the folder synced. "" after a good write, else what failed and the system's
+// reason ("No space left on device", "Read-only file system"); the file is then as it was.
+// beforeRename runs between the sync and the rename (tests stop the process there).
+std::string SimFile_WriteAtomic(const std::string& path, const std::string& text,
+                                const std::function<void()>& beforeRename = {});
+// The same, with the file's folders made when missing.
 std::string SimState_Write(const std::string& path, const std::string& text);
+
+// Keeps a state file that cannot be used under a name of its own beside it before anything replaces
+// it: "<name>.damaged-<YYYYMMDD_HHMMSS><extension>" (a number added when that is taken). The new
+// path, or "" with the reason in error when it could not be moved (the file is then left where it is).
+std::string SimState_KeepAside(const std::string& path, std::string& error);
+
+// The message that tells the user once about a damaged or refused state file: which file, why it
+// could not be read whole, and where it was kept (or that it stays where it is, untouched, when it
+// could not be moved). The caller adds what the console does instead.
+std::string SimState_DamagedNotice(const std::string& what, const std::string& path, const std::string& why,
+                                   const std::string& aside, const std::string& asideError);
+
+// Removes, in the folder of a state file, what killed atomic writes left there: ".zs-<12 hex>.part"
+// and ".<name>.tmp.<pid>" files. Answers how many were removed. Only while nothing writes there.
+int SimState_RemoveLeftovers(const std::string& statePath);

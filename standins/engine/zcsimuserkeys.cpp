@@ -91,8 +91,8 @@ void ZCSimUserKeys::Reset(const std::string& stateFile, std::string& error)
     m_SaveError.clear();
     error.clear();
     std::string text;
-    if (!SimState_Read(m_StateFile, text))
-        return;  // nowhere to keep them, or a first run
+    if (!SimState_Read(m_StateFile, text, error))
+        return;  // nowhere to keep them, or a first run; or refused (error says why)
     try
     {
         const YAML::Node root = YAML::Load(text);

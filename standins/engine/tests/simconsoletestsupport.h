@@ -31,6 +31,7 @@
 #include "zsmixerappinitinfo.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparam.h"
+#include "zssurfaceevent.h"
 
 // One notification as the client copied it during the call.
 struct ZSReceived
@@ -62,6 +63,13 @@ public:
             if (tqMixerNS::ZCMixerApiParamTraitsRegistry::GetInstance().GetTraits(p->m_Type)->GetStructName() ==
                 "ZSMixerParamStr")
                 r.m_Text = static_cast<const tqMixerNS::ZSMixerParamStr*>(p)->m_Str.c_str();
+        }
+        else if (head->m_Kind == tqMixerNS::eMixerStructKind_Message)
+        {
+            // A mixer message: its kind and its text.
+            const auto* message = static_cast<const ZSMixerMsg*>(head);
+            r.m_Type = message->m_MsgKind;
+            r.m_Text = message->m_MsgText.c_str();
         }
         else if (head->m_Kind == tqMixerNS::eMixerStructKind_Control)
         {
@@ -95,6 +103,17 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         return m_Received;
+    }
+    // The texts of the questions the console asked (mixer messages of kind 9), oldest first: what
+    // it tells the user in an information box.
+    std::vector<std::string> Questions()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        std::vector<std::string> texts;
+        for (const ZSReceived& r : m_Received)
+            if (r.m_Kind == tqMixerNS::eMixerStructKind_Message && r.m_Type == 9)
+                texts.push_back(r.m_Text);
+        return texts;
     }
     std::vector<ZTUserKey> Keys()
     {

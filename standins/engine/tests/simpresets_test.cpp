@@ -1,11 +1,13 @@
 // The console's preset model on its own: preset files written and read back, damaged files
-// refused whole, a preset put on a channel with and without selectors, and the user presets'
+// refused whole (the user presets' own file kept aside with its good presets), a preset put on a channel with and without selectors, and the user presets'
 // limit and names.
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -197,6 +199,67 @@ TEST_F(SimPresetsFiles, UserPresetsSurviveANewRunAndADamagedFileStartsEmpty)
     ZCSimPresets damaged;
     damaged.Reset(file);
     EXPECT_TRUE(damaged.UserNames().empty());
+}
+
+TEST_F(SimPresetsFiles, ADamagedUserFileIsKeptAsideItsGoodPresetsStayAndTheUserIsToldOnce)
+{
+    const std::string file = m_Root + "/UserPresets.xps";
+    // One name over 127 bytes between two good presets.
+    const std::string text = "xps: 1\npresets:\n"
+                             "  - {name: Kick, controls: [{at: [0, 0, 0, 0], value: 0.5}]}\n"
+                             "  - {name: " + std::string(128, 'n') + "}\n"
+                             "  - {name: Snare, controls: [{at: [7, 0, -1, 0], value: 0.8}]}\n";
+    std::ofstream(file) << text;
+    ZCSimPresets presets;
+    std::string notice;
+    presets.Reset(file, notice);
+    ASSERT_EQ(presets.UserNames(), (std::vector<std::string>{"Kick", "Snare"}));
+    EXPECT_EQ(presets.FindUser("Kick")->m_Controls.at({0, 0, 0, 0}).m_Value, 0.5);
+    // Kept aside whole, before anything was written, under a name of its own.
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(m_Root))
+        if (entry.path().filename().string().rfind("UserPresets.damaged-", 0) == 0)
+            kept.push_back(entry.path().string());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].substr(kept[0].size() - 4), ".xps");
+    std::ifstream keptIn(kept[0]);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(keptIn), {}), text);
+    EXPECT_NE(notice.find("The user presets file could not be read whole: preset 2: the name is empty or "
+                          "longer than 127 bytes."),
+              std::string::npos)
+        << notice;
+    EXPECT_NE(notice.find("The file was kept as " + kept[0] + "."), std::string::npos) << notice;
+    EXPECT_NE(notice.find("2 presets were read from it and kept."), std::string::npos) << notice;
+
+    // The good presets were written back: the next run reads them and has nothing to tell.
+    ZCSimPresets next;
+    next.Reset(file, notice);
+    EXPECT_TRUE(notice.empty()) << notice;
+    EXPECT_EQ(next.UserNames(), (std::vector<std::string>{"Kick", "Snare"}));
+
+    // A file that does not parse at all keeps nothing, and is kept aside all the same.
+    std::ofstream(file) << "xps: 1\npresets: [";
+    ZCSimPresets broken;
+    broken.Reset(file, notice);
+    EXPECT_TRUE(broken.UserNames().empty());
+    EXPECT_NE(notice.find("0 presets were read from it and kept."), std::string::npos) << notice;
+    EXPECT_NE(access(file.c_str(), F_OK), 0);  // nothing good to write back
+    int damagedFiles = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_Root))
+        damagedFiles += entry.path().filename().string().rfind("UserPresets.damaged-", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(damagedFiles, 2);
+}
+
+TEST_F(SimPresetsFiles, AUserFileLargerThanItsBoundIsRefusedByName)
+{
+    const std::string file = m_Root + "/UserPresets.xps";
+    std::ofstream(file) << "xps: 1\npresets: []\n# " << std::string(ZCSimPresets::kMaxFileBytes, 'x') << "\n";
+    std::vector<ZSSimPreset> read;
+    std::string error;
+    EXPECT_EQ(ZCSimPresets::ReadFile(file, read, error), ZCSimPresets::kUnreadable);
+    EXPECT_EQ(error, file + ": the preset file holds " + std::to_string(ZCSimPresets::kMaxFileBytes + 22) +
+                         " bytes, more than the " + std::to_string(ZCSimPresets::kMaxFileBytes) +
+                         " a preset file may hold");
 }
 
 TEST(SimPresetsFactory, TheTreeIsTheMenuDescriptionAndEveryLeafLoads)

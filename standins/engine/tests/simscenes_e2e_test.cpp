@@ -1,13 +1,20 @@
 // Scenes end to end over the engine link: a recall restores exactly the scoped, non-recall-safe
 // controls and says so in notifications, undo takes the recall back, relative recalls walk the
 // list (and are refused under the scene lock), list operations carry hot slots and the recalled
-// scene along, and hot slots and remote ids survive a restart of the console from its fixture.
+// scene along, hot slots and remote ids survive a restart of the console from its fixture, and a
+// damaged state file, a store that cannot be written and what killed stores left are dealt with.
+#include <dirent.h>
+#include <fnmatch.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "simconsoletestsupport.h"
 #include "zemixerparamtype.h"
@@ -431,4 +438,139 @@ TEST_F(SimScenesE2E, OnlyAScopeWriteThatChangesSomethingIsWrittenToTheStateFile)
     auto kept = std::make_unique<ZSMixerParamAsgsScope>(eMixerParamType_RecallSafeRoutings);
     ASSERT_EQ(m_pRx->GetMixerParam(kept.get()), 0);
     EXPECT_EQ(kept->m_Count, 0u);
+}
+
+namespace {
+
+// The files of a folder whose names match a shell pattern.
+std::vector<std::string> FilesMatching(const std::string& folder, const std::string& pattern)
+{
+    std::vector<std::string> found;
+    if (DIR* dir = opendir(folder.c_str()))
+    {
+        while (const dirent* entry = readdir(dir))
+            if (fnmatch(pattern.c_str(), entry->d_name, 0) == 0)
+                found.push_back(folder + "/" + entry->d_name);
+        closedir(dir);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+TEST_F(SimScenesE2E, ADamagedOrOversizedStateFileIsKeptAsideBeforeAnythingIsWrittenAndTheUserIsToldOnce)
+{
+    const std::string folder = m_Home + "/data/Tarno Audio/SimConsole";
+    const std::string state = folder + "/scenes.yaml";
+    const struct
+    {
+        const char* m_Name;
+        std::string m_Text;
+        std::string m_Why;  // in the message
+    } cases[] = {
+        {"truncated", "simscenes: 1\nscenes: {hot: [0, 2\n", state + ":"},
+        {"duplicate key", "simscenes: 1\nscenes: {recalled: 0, recalled: 2}\n",
+         state + ":2:23: scenes.recalled: duplicate key (first given on line 2)"},
+        {"another version", "simscenes: 7\n", state + ":1:1: simscenes: not a scene state of version 1"},
+        {"oversized", "simscenes: 1\n# " + std::string(5 * 1024 * 1024, 'x') + "\n",
+         state + ": the scene state holds 5242896 bytes, more than the 4194304 a scene state may hold"},
+    };
+    ASSERT_EQ(system(("mkdir -p '" + folder + "'").c_str()), 0);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        std::ofstream(state, std::ios::binary) << c.m_Text;
+        ASSERT_EQ(Start(state), 0);
+        // The fixture's scenes stand, and the file is kept under a name of its own, untouched.
+        EXPECT_EQ(Names(), (std::vector<std::string>{"Soundcheck", "Opener", "Encore"}));
+        const std::vector<std::string> kept = FilesMatching(folder, "scenes.damaged-*.yaml");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(ReadAll(kept[0]), c.m_Text);
+        // Told once the program's start-up has its window, not before.
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        EXPECT_TRUE(m_Client.Questions().empty());
+        ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        const std::vector<std::string> told = m_Client.Questions();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find("The scene state could not be read whole: " + c.m_Why), std::string::npos)
+            << told[0];
+        EXPECT_NE(told[0].find("The file was kept as " + kept[0] + "."), std::string::npos) << told[0];
+        // A store writes a new state; the kept file stays as it was.
+        ASSERT_EQ(Command(0, 1), 0);
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        EXPECT_NE(ReadAll(state).find("simscenes: 1"), std::string::npos);
+        // The next start reads it and has nothing to tell.
+        StopEngine();
+        m_Client.Clear();
+        ASSERT_EQ(Start(state), 0);
+        ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        EXPECT_TRUE(m_Client.Questions().empty());
+        EXPECT_EQ(ReadAll(kept[0]), c.m_Text);
+        StopEngine();
+        m_Client.Clear();
+        ASSERT_EQ(std::remove(kept[0].c_str()), 0);
+        ASSERT_EQ(std::remove(state.c_str()), 0);
+    }
+}
+
+TEST_F(SimScenesE2E, WhatKilledStoresLeftBesideTheStateFileIsRemovedAtTheStart)
+{
+    const std::string folder = m_Home + "/data/Tarno Audio/SimConsole";
+    const std::string state = folder + "/scenes.yaml";
+    ASSERT_EQ(Start(state), 0);
+    ASSERT_EQ(Command(0, 1), 0);
+    StopEngine();
+    const std::string good = ReadAll(state);
+    // A process that has ended, whose temporary file a kill left behind.
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    const std::vector<std::string> leftovers = {folder + "/.zs-0123456789ab.part", folder + "/.zs-ffffffffffff.part",
+                                                folder + "/.scenes.yaml.tmp." + std::to_string(ended)};
+    // Names that only look alike, and a running process's temporary file, stay.
+    const std::vector<std::string> others = {folder + "/.zs-0123456789ag.part", folder + "/.zs-0123456789ab.partial",
+                                             folder + "/zs-0123456789ab.part",
+                                             folder + "/.scenes.yaml.tmp." + std::to_string(getppid())};
+    for (const std::string& path : leftovers)
+        std::ofstream(path) << std::string(700 * 1024, 's');
+    for (const std::string& path : others)
+        std::ofstream(path) << "x";
+    ASSERT_EQ(Start(state), 0);
+    for (const std::string& path : leftovers)
+        EXPECT_NE(access(path.c_str(), F_OK), 0) << path;
+    for (const std::string& path : others)
+        EXPECT_EQ(access(path.c_str(), F_OK), 0) << path;
+    EXPECT_EQ(ReadAll(state), good);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Soundcheck", "Opener", "Encore"}));
+}
+
+TEST_F(SimScenesE2E, AStoreThatCannotBeWrittenIsToldWithItsReasonOnceUntilAWriteSucceeds)
+{
+    // The state's folder is a file: no write there can succeed, for any user.
+    const std::string blocker = m_Home + "/blocker";
+    std::ofstream(blocker) << "not a folder";
+    const std::string state = blocker + "/scenes.yaml";
+    ASSERT_EQ(Start(state), 0);
+    ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
+    ASSERT_EQ(Command(0, 1), 0);
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    EXPECT_EQ(m_Client.Questions(),
+              (std::vector<std::string>{"The scenes were not saved: cannot write " + state + ": Not a directory."}));
+    // The same failure again is not told again.
+    ASSERT_EQ(Command(0, 2), 0);
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    EXPECT_EQ(m_Client.Questions().size(), 1u);
 }

@@ -1,6 +1,6 @@
 // The scene state's writer: states handed over while a write runs are coalesced to the newest of
-// each file, a stop writes what is queued before it returns, and the thread exists only between
-// the first save and the stop.
+// each file, a stop writes what is queued before it returns, the thread exists only between the
+// first save and the stop, and a failed write is told once.
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -31,14 +31,18 @@ class ZCScenesWriterTest : public ::testing::Test
 protected:
     using ZTWrite = std::pair<std::string, int>;
 
-    int Write(const std::string& path, const ZSSimSceneState& state)
+    // A state numbered below 0 fails as a full disk would.
+    int Write(const std::string& path, const ZSSimSceneState& state, std::string& error)
     {
         std::unique_lock<std::mutex> lock(m_Mutex);
         m_bWriting = true;
         m_Cond.notify_all();
         m_Cond.wait(lock, [this] { return !m_bHeld; });
         m_Writes.emplace_back(path, state.m_Hot[0]);
-        return 0;
+        if (state.m_Hot[0] >= 0)
+            return 0;
+        error = "cannot write " + path + ": No space left on device";
+        return -1006;
     }
     // Waits (bounded) until a write has begun.
     bool WaitWriting()
@@ -63,7 +67,9 @@ protected:
     bool m_bHeld = true;
     bool m_bWriting = false;
     std::vector<ZTWrite> m_Writes;
-    ZCSimScenesWriter m_Writer{[this](const std::string& path, const ZSSimSceneState& state) { return Write(path, state); }};
+    ZCSimScenesWriter m_Writer{[this](const std::string& path, const ZSSimSceneState& state, std::string& error) {
+        return Write(path, state, error);
+    }};
 };
 
 TEST_F(ZCScenesWriterTest, StatesHandedOverDuringAWriteAreCoalescedToTheNewestOfEachFile)
@@ -104,7 +110,7 @@ TEST_F(ZCScenesWriterTest, TheThreadRunsOnlyFromTheFirstSaveToTheStop)
     std::thread([&made] { made = static_cast<pid_t>(syscall(SYS_gettid)); }).join();
     WaitUntilThreadIsGone(made);
     const int before = ThreadCount();
-    ZCSimScenesWriter unused([](const std::string&, const ZSSimSceneState&) { return 0; });
+    ZCSimScenesWriter unused([](const std::string&, const ZSSimSceneState&, std::string&) { return 0; });
     EXPECT_EQ(ThreadCount(), before);
     unused.Stop();
 
@@ -113,6 +119,29 @@ TEST_F(ZCScenesWriterTest, TheThreadRunsOnlyFromTheFirstSaveToTheStop)
     m_Writer.Stop();
     EXPECT_EQ(ThreadCountSettledAt(before), before);
     EXPECT_EQ(Writes().size(), 1u);
+}
+
+TEST_F(ZCScenesWriterTest, AFailedWriteIsToldOnceUntilAWriteSucceedsOrAnotherFileFails)
+{
+    Release();
+    std::vector<std::string> told;  // on the writer's thread; read after WaitIdle
+    std::mutex toldMutex;
+    m_Writer.SetFailed([&](const std::string& error) {
+        std::lock_guard<std::mutex> lock(toldMutex);
+        told.push_back(error);
+    });
+    // Each save waits for the one before, so none is coalesced away.
+    for (const auto& save : std::vector<std::pair<const char*, int>>{
+             {"a.yaml", -1}, {"a.yaml", -2}, {"a.yaml", 3}, {"a.yaml", -4}, {"b.yaml", -5}})
+    {
+        m_Writer.Save(save.first, StateNumbered(save.second));
+        ASSERT_TRUE(m_Writer.WaitIdle(kWait));
+    }
+    std::lock_guard<std::mutex> lock(toldMutex);
+    EXPECT_EQ(told, (std::vector<std::string>{"cannot write a.yaml: No space left on device",
+                                              "cannot write a.yaml: No space left on device",
+                                              "cannot write b.yaml: No space left on device"}));
+    EXPECT_EQ(Writes().size(), 5u);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "simconsoletestsupport.h"
 #include "zcsimuserkeys.h"
@@ -400,4 +402,34 @@ TEST_F(SimUserKeysRestart, ADamagedStateFileIsIgnored)
     Send(KeyCommand(5, 0, 24, "TALK"));
     Restart();
     EXPECT_EQ(m_pApi->StoredUserKey(0).size(), 146u);
+}
+
+// Damaged or larger than a user-key state may be, the file is kept aside before the next change
+// writes a new one, so the keys it held can still be had.
+TEST_F(SimUserKeysRestart, ADamagedOrOversizedStateFileIsKeptAsideBeforeAChangeReplacesIt)
+{
+    ASSERT_EQ(Start(), 0);
+    ASSERT_EQ(::mkdir((m_Home + "/data").c_str(), 0700), 0);
+    const std::string texts[] = {
+        "simuserkeys: 1\nkeys: [{key: 1\n",
+        "simuserkeys: 1\nkeys: []\n# " + std::string(70 * 1024, 'x') + "\n",
+    };
+    for (const std::string& text : texts)
+    {
+        StopEngine();
+        std::ofstream(StateFile(), std::ios::trunc) << text;
+        ASSERT_EQ(Start(), 0);
+        Send(KeyCommand(5, 0, 24, "TALK"));
+        ASSERT_TRUE(m_pApi->Flush(kWait));
+        std::vector<std::string> kept;
+        for (const auto& entry : std::filesystem::directory_iterator(m_Home + "/data"))
+            if (entry.path().filename().string().rfind("userkeys.damaged-", 0) == 0)
+                kept.push_back(entry.path().string());
+        ASSERT_EQ(kept.size(), 1u) << text.substr(0, 40);
+        std::ifstream in(kept[0]);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+        ASSERT_EQ(std::remove(kept[0].c_str()), 0);
+        Restart();
+        EXPECT_EQ(m_pApi->StoredUserKey(0).size(), 146u);
+    }
 }
