@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -225,12 +226,19 @@ std::string ZCSimSessions::Render(const ZSSimSessionFile& file)
     return std::string(out.c_str()) + "\n";
 }
 
+namespace {
+std::atomic<long> g_Parses{0};
+} // namespace
+
+long ZCSimSessions::ParseCount() { return g_Parses.load(); }
+
 int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std::string& error)
 {
     std::string text;
     const int read = ReadBounded(path, text, error);
     if (read != 0)
         return read;
+    ++g_Parses;
     const std::string name = LeafOf(path);
     std::string key;
     auto fail = [&](const YAML::Node& node, const std::string& why) {
@@ -351,6 +359,44 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
     }
 }
 
+namespace {
+
+// What tells one file on disk from another at the same path: "" when there is none.
+std::string IdentityOf(const std::string& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return std::string();
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
+           std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
+} // namespace
+
+int ZCSimSessions::ReadOnce(const std::string& path, ZSSimSessionFile& out, std::string& error) const
+{
+    const std::string before = IdentityOf(path);
+    if (!before.empty() && m_LastRead.m_Path == path && m_LastRead.m_Identity == before)
+    {
+        if (m_LastRead.m_Result == 0)
+            out = m_LastRead.m_File;
+        error = m_LastRead.m_Error;
+        return m_LastRead.m_Result;
+    }
+    ZSSimSessionFile file;
+    const int read = ReadFile(path, file, error);
+    // Kept only when the file did not change while it was read.
+    const bool same = !before.empty() && IdentityOf(path) == before;
+    m_LastRead.m_Path = path;
+    m_LastRead.m_Identity = same ? before : std::string();
+    m_LastRead.m_Result = read;
+    m_LastRead.m_Error = error;
+    m_LastRead.m_File = read == 0 && same ? file : ZSSimSessionFile();
+    if (read == 0)
+        out = std::move(file);
+    return read;
+}
+
 // ---- state ----
 
 void ZCSimSessions::Start(const std::string& root, int inputs)
@@ -414,7 +460,7 @@ bool ZCSimSessions::Get(ZSMixerParam& record, int& result) const
         auto& r = static_cast<tqMixerNS::ZSMixerParamSessionNote&>(record);
         ZSSimSessionFile file;
         std::string error;
-        result = ReadFile(r.m_SessionPath.c_str(), file, error);
+        result = ReadOnce(r.m_SessionPath.c_str(), file, error);
         if (result != 0)
         {
             ZLOG(6, "simulated console: session note: " << error.c_str());
@@ -428,7 +474,7 @@ bool ZCSimSessions::Get(ZSMixerParam& record, int& result) const
         auto& r = static_cast<tqMixerNS::ZSMixerParamSessionConfig&>(record);
         ZSSimSessionFile file;
         std::string error;
-        result = ReadFile(r.m_Path.c_str(), file, error);
+        result = ReadOnce(r.m_Path.c_str(), file, error);
         if (result != 0)
         {
             ZLOG(6, "simulated console: session configuration: " << error.c_str());
@@ -444,7 +490,7 @@ bool ZCSimSessions::Get(ZSMixerParam& record, int& result) const
         ZSSimSessionFile file;
         std::string error;
         const std::string path = r.m_Path.c_str();
-        const int read = ReadFile(path, file, error);
+        const int read = ReadOnce(path, file, error);
         r.m_Exists = IsFile(path) ? 1 : 0;
         r.m_IsLoadable = read == 0 && file.m_Format > 0 ? 1 : 0;
         r.m_UseFullLoad = read == 0 && file.m_Format == ZSSimSessionFile::kCurrentFormat ? 1 : 0;
@@ -622,7 +668,7 @@ int ZCSimSessions::Load(const std::string& path, bool templateMark, ZCSimControl
 {
     ZSSimSessionFile file;
     std::string error;
-    const int read = ReadFile(path, file, error);
+    const int read = ReadOnce(path, file, error);
     if (read != 0)
     {
         ZLOG(6, "simulated console: session not loaded: " << error.c_str());

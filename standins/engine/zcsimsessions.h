@@ -72,6 +72,8 @@ public:
     // 0; -1002 missing; -1 damaged, of another product or of an unknown format (error names the
     // file and the key).
     static int ReadFile(const std::string& path, ZSSimSessionFile& out, std::string& error);
+    // How many files ReadFile has parsed in this process (a test sees that a load parses once).
+    static long ParseCount();
     // True when the leaf is a plain file name: not empty, no separator, not "." or "..".
     static bool IsPlainName(const std::string& leaf);
 
@@ -126,6 +128,21 @@ private:
     // An absolute path to save at, ".qrv" added when missing; -1017 for a path with ".." or no
     // plain leaf, -1006 when its folder is missing or not writable.
     static int CheckSaveTarget(std::string& path);
+
+    // ReadFile through the last file read: the checks the program makes before a load (2021,
+    // 2006) and the load itself parse a file once while it stays the same file on disk (device,
+    // inode, size and modification time; an atomic write is a new inode).
+    int ReadOnce(const std::string& path, ZSSimSessionFile& out, std::string& error) const;
+
+    struct ZSLastRead
+    {
+        std::string m_Path;
+        std::string m_Identity;  // "" when nothing is kept
+        int m_Result = 0;
+        ZSSimSessionFile m_File;
+        std::string m_Error;
+    };
+    mutable ZSLastRead m_LastRead;
 
     std::string m_Root;
     std::string m_Current;  // empty while untitled

@@ -1,5 +1,5 @@
 // The console's session files: atomic writes against a killed or failing writer, damaged files
-// refused, and the save, load, template, history, conversion and rename commands on real files.
+// refused, a file parsed once for the checks before a load and the load, and the save, load, template, history, conversion and rename commands on real files.
 #include <dirent.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -203,6 +203,38 @@ TEST_F(SimSessionsTest, DamagedFilesAreRefusedNamingTheKeyAndTheStateStays)
         EXPECT_DOUBLE_EQ(ControlValue(), 0.5);
     }
     EXPECT_EQ(Load(m_Sessions.SessionsFolder() + "/Missing.qrv"), -1002);
+}
+
+TEST_F(SimSessionsTest, TheChecksBeforeALoadAndTheLoadParseTheFileOnceWhileItStaysTheSame)
+{
+    SetControl(0.5);
+    ASSERT_EQ(Send(2002, m_Sessions.SessionsFolder() + "/Big"), 0);
+    const std::string big = m_Sessions.SessionsFolder() + "/Big.qrv";
+    SetControl(0.75);
+    // The program's road: the file check (2021), the channel configuration (2006), the load (2004).
+    const auto loadAsTheProgramDoes = [&] {
+        tqMixerNS::ZSMixerParamSessionFileInfo info;
+        info.m_Path = big.c_str();
+        int result = 1;
+        EXPECT_TRUE(m_Sessions.Get(info, result));
+        EXPECT_EQ(info.m_IsLoadable, 1);
+        tqMixerNS::ZSMixerParamSessionConfig config;
+        config.m_Path = big.c_str();
+        EXPECT_TRUE(m_Sessions.Get(config, result));
+        EXPECT_EQ(config.m_NumInputs, 32);
+        return Load(big);
+    };
+    const long before = ZCSimSessions::ParseCount();
+    ASSERT_EQ(loadAsTheProgramDoes(), 0);
+    EXPECT_EQ(ZCSimSessions::ParseCount() - before, 1);
+    EXPECT_DOUBLE_EQ(ControlValue(), 0.5);
+    // A file written again is another file: it is read anew, and its own values load.
+    SetControl(0.25);
+    ASSERT_EQ(Send(2001, ""), 0);
+    SetControl(0.75);
+    ASSERT_EQ(loadAsTheProgramDoes(), 0);
+    EXPECT_EQ(ZCSimSessions::ParseCount() - before, 2);
+    EXPECT_DOUBLE_EQ(ControlValue(), 0.25);
 }
 
 TEST_F(SimSessionsTest, SaveAsChangeSaveKeepsAHistoryCopyAndLoadRestoresTheFile)
