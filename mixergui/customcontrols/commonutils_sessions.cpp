@@ -277,6 +277,18 @@ int LoadSessionByPath(ZCMainWndInterface* mainWnd, QWidget* parent, const QStrin
         ZLOG(6, "Wrong path for loading sessions");
         return kNoLink;
     }
+    // The load form carries at most 255 bytes of a path: a longer one would load another file, or
+    // none, and the user would not hear why.
+    const int pathBytes = Utf8(path).size();
+    if (pathBytes >= tqMixerNS::ZSMixerLoadSessionCommand::kPathSize)
+    {
+        ShowErrorMessage(parent, QString("Loading Session %1 failed: a session path can hold at most %2 bytes, this "
+                                         "one has %3. Move the file to a shorter path.")
+                                     .arg(path)
+                                     .arg(tqMixerNS::ZSMixerLoadSessionCommand::kPathSize - 1)
+                                     .arg(pathBytes));
+        return eSessionPathTooLong;
+    }
     tqMixerNS::ZSMixerParamSessionFileInfo info;
     info.m_Path = Utf8(path).left(1023).constData();
     mainWnd->GetMixerParam(&info);

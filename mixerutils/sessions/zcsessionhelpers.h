@@ -57,6 +57,7 @@ enum ESessionCode
     eSessionNoConverter = -20003,
     eSessionFileMissing = -1002,
     eSessionRefused = -1017,  // a place a session may not be saved to (the empty-session template)
+    eSessionPathTooLong = -1017,  // a path longer than the load form carries
 };
 
 // The session commands to the engine.

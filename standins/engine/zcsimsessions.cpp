@@ -492,7 +492,9 @@ bool ZCSimSessions::Get(ZSMixerParam& record, int& result) const
         const std::string path = r.m_Path.c_str();
         const int read = ReadOnce(path, file, error);
         r.m_Exists = IsFile(path) ? 1 : 0;
-        r.m_IsLoadable = read == 0 && file.m_Format > 0 ? 1 : 0;
+        // A path the load form cannot carry is not loadable, however good the file.
+        const bool carried = path.size() < static_cast<std::size_t>(ZSMixerLoadSessionCommand::kPathSize);
+        r.m_IsLoadable = read == 0 && file.m_Format > 0 && carried ? 1 : 0;
         r.m_UseFullLoad = read == 0 && file.m_Format == ZSSimSessionFile::kCurrentFormat ? 1 : 0;
         if (read != 0 && r.m_Exists)
             ZLOG(6, "simulated console: session file refused: " << error.c_str());

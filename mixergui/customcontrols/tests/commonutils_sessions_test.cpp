@@ -3,6 +3,9 @@
 // errors, loads of damaged, missing and older files.
 #include "simconsoletestsupport.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -172,6 +175,29 @@ TEST_F(SessionRoadTest, DamagedMissingAndOlderFilesOnLoad)
     EXPECT_EQ(m_pWnd->m_ConvertPath, old);
     EXPECT_EQ(m_pWnd->m_ConvertOptions, LoadFlagsToBytes(flags));
     EXPECT_EQ(LoadSessionByPath(m_pWnd.get(), nullptr, QString(), flags), -7);
+}
+
+TEST_F(SessionRoadTest, APathLongerThanTheLoadCarriesIsRefusedWithItsReasonBeforeAnythingIsLoaded)
+{
+    ZCScriptedDialogs dialogs;
+    dialogs.AnswerFileDlg(m_Sessions + "/Gala");
+    ASSERT_EQ(SaveSession(m_pWnd.get(), nullptr, QString()), 0);
+    SetFader(0.25);
+    // A real, loadable file whose path passes the file check's 1,023 bytes but not the load's 255.
+    const QString folder = m_Sessions + "/" + QString(200, 'f');
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString longPath = folder + "/" + QString(60, 'n') + ".qrv";
+    ASSERT_TRUE(QFile::copy(m_Sessions + "/Gala.qrv", longPath));
+    const int bytes = longPath.toUtf8().size();
+    ASSERT_GT(bytes, 255);
+    dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+    EXPECT_NE(LoadSessionByPath(m_pWnd.get(), nullptr, longPath, ZSLoadFlags()), 0);
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+    EXPECT_EQ(dialogs.MsgBoxes()[0].text, "Loading Session " + longPath +
+                                              " failed: a session path can hold at most 255 bytes, this one has " +
+                                              QString::number(bytes) + ". Move the file to a shorter path.");
+    EXPECT_EQ(Current(), m_Sessions + "/Gala.qrv");
+    EXPECT_TRUE(IsDirty());
 }
 
 TEST_F(SessionRoadTest, LoadingAWiderSessionAsksFirstAndCancelSendsNothing)
