@@ -29,6 +29,7 @@
 #include "zcguicustomevent.h"
 #include "zcmainwndmessages.h"
 #include "zcprogressdlg.h"
+#include "zcsessionhelpers.h"
 #include "zcmainwnduserkeys.h"
 #include "zcpopupdlg.h"
 #include "zemixerparamtype.h"
@@ -188,6 +189,7 @@ void ZCMixerAppMainWnd::SaveWindowPositions()
     const std::string text = out.c_str();
     if (text == m_LastSavedPositions)
         return;
+    tqMixerAppUtils::BoundSettingsFile();
     QSettings settings(QCoreApplication::organizationName(), QCoreApplication::applicationName());
     settings.setValue(kPositionsKey, QString::fromStdString(text));
     m_LastSavedPositions = text;
@@ -200,6 +202,7 @@ void ZCMixerAppMainWnd::RestoreWindowPositions()
         ZLOG(4, "m_pProgressDlg is NULL");
     if (m_bPositionsRestored || m_bRecoveryFlag || (progress && progress->isVisible()))
         return;
+    tqMixerAppUtils::BoundSettingsFile();
     const QSettings settings(QCoreApplication::organizationName(), QCoreApplication::applicationName());
     const QString text = settings.value(kPositionsKey).toString();
     if (settings.contains(kPositionsKey) && !text.isEmpty())

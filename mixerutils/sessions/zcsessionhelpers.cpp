@@ -3,10 +3,17 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
 
 #include "utils/zlog.h"
 #include "zcmainwndinterface.h"
@@ -59,7 +66,10 @@ const char kRecentKey[] = "recentFileList";
 
 QSettings& Settings()
 {
-    static QSettings settings(QStringLiteral("Tarno Audio"), QStringLiteral("KQ4"));
+    static QSettings& settings = *[] {
+        BoundSettingsFile();
+        return new QSettings(QStringLiteral("Tarno Audio"), QStringLiteral("KQ4"));
+    }();
     return settings;
 }
 
@@ -147,7 +157,39 @@ int CheckConfigMismatch(ZCMainWndInterface* mainWnd, const QString& sessionPath,
     return 0;
 }
 
-QStringList GetRecentFileList() { return Settings().value(kRecentKey).toStringList(); }
+QStringList GetRecentFileList()
+{
+    // No longer than the program makes it: 30, and the current session put before them.
+    constexpr int kLongest = kMaxRecentFiles + 1;
+    QStringList list = Settings().value(kRecentKey).toStringList();
+    if (list.size() > kLongest)
+        list.erase(list.begin() + kLongest, list.end());
+    return list;
+}
+
+void BoundSettingsFile()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Where the settings of organisation "Tarno Audio", application "KQ4" live on this system.
+        const QString path =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Tarno Audio/KQ4.conf";
+        const QByteArray local = QFile::encodeName(path);
+        struct stat st;
+        if (::lstat(local.constData(), &st) != 0 || (S_ISREG(st.st_mode) && st.st_size <= kMaxSettingsFileBytes))
+            return;
+        const QString aside = QFileInfo(path).path() + "/KQ4.damaged-" +
+                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) + ".conf";
+        if (::rename(local.constData(), QFile::encodeName(aside).constData()) == 0)
+            ZLOG(6, "the settings file " << local.constData() << " is not a regular file of at most "
+                                         << kMaxSettingsFileBytes << " bytes: kept as " << aside.toUtf8().constData()
+                                         << ", the settings start empty");
+        else
+            ZLOG(6, "the settings file " << local.constData() << " is not a regular file of at most "
+                                         << kMaxSettingsFileBytes << " bytes and could not be moved aside: "
+                                         << std::strerror(errno));
+    });
+}
 
 void AddToRecentFileList(const QString& path)
 {

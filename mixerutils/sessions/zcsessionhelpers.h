@@ -86,7 +86,14 @@ void AddCurrentSessionToRecentFiles(ZCMainWndInterface* mainWnd, const QString& 
 int CheckConfigMismatch(ZCMainWndInterface* mainWnd, const QString& sessionPath, bool& matches,
                         int& sessionInputs, int& currentInputs);
 
-// The recent-file list (newest first, no duplicates, at most 30 entries).
+// The program's own settings file is read whole by the settings: one that is not a regular file or
+// is larger than this is moved aside, under a name of its own, before the settings first read it.
+constexpr long long kMaxSettingsFileBytes = 1024 * 1024;
+// Does that once for the process; any thread. Call before the first QSettings of the program.
+void BoundSettingsFile();
+
+// The recent-file list (newest first, no duplicates, at most 30 entries, 31 after
+// AddCurrentSessionToRecentFiles: a longer stored list is read as its first 31).
 QStringList GetRecentFileList();
 void AddToRecentFileList(const QString& path);
 void RemoveFromRecentFileList(const QString& path);

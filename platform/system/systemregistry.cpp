@@ -4,6 +4,8 @@
 #include "systemfolders.h"
 
 #include <cerrno>
+#include <sys/stat.h>
+
 #include <fstream>
 
 namespace tqSystem {
@@ -68,6 +70,12 @@ int ReadMachineSetting(const char* key, const char* name, std::string& out)
     std::string file;
     if (GetEnvironmentValue("TARNO_REGISTRY_FILE", file))
     {
+        // A settings file of a few lines: one that is not a regular file or is larger than its bound
+        // is not read at all (a FIFO would wait, a huge file would be held line by line).
+        constexpr off_t kMaxSettingsBytes = 1024 * 1024;
+        struct stat st;
+        if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxSettingsBytes)
+            return ENOENT;
         std::ifstream in(file);
         std::string line;
         bool inKey = false;

@@ -205,4 +205,8 @@ TEST_F(ZCOsUtilsTest, KeyboardViewerFromTheMachineSetting)
     WriteText(registry, "[HKLM\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Accessibility\\ATs\\osk]\n"
                         "StartExe=/" + std::string(300, 'x') + "\n");
     EXPECT_EQ(Utils::RunKeyboardViewer(), -1);  // the expansion does not fit
+    // A settings file past its bound (1 MiB) is not read at all, even where its first lines are good.
+    WriteText(registry, "[HKLM\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Accessibility\\ATs\\osk]\n"
+                        "StartExe=%KQ4_OSK_FOLDER%/osk\n; " + std::string(1024 * 1024, 'x') + "\n");
+    EXPECT_EQ(Utils::RunKeyboardViewer(), eFMFileNotFound);
 }

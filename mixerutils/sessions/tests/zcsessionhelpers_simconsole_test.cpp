@@ -3,6 +3,11 @@
 #include "simconsoletestsupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <cstdlib>
 
 #include <fstream>
 #include <memory>
@@ -107,6 +112,59 @@ TEST_F(SessionHelpersSimConsole, RecentFileListRules)
     EXPECT_EQ(list.count("/y/10"), 1);
     RemoveFromRecentFileList("/y/10");
     EXPECT_FALSE(GetRecentFileList().contains("/y/10"));
+}
+
+// The settings are read once per process and kept: each case runs in a process of its own (a
+// death-test child), with a settings file made before the program's first read of it.
+class SettingsFileBounds : public ::testing::Test
+{
+protected:
+    void SetUp() override { ::testing::GTEST_FLAG(death_test_style) = "threadsafe"; }
+    // In the child: a fresh configuration folder below a temporary home; its settings folder.
+    static QString FreshConfigFolder()
+    {
+        char pattern[] = "/tmp/kq4-settings-XXXXXX";
+        if (mkdtemp(pattern) == nullptr)
+            std::exit(90);
+        setenv("HOME", pattern, 1);
+        setenv("XDG_CONFIG_HOME", (std::string(pattern) + "/config").c_str(), 1);
+        const QString folder = QString::fromUtf8(pattern) + "/config/Tarno Audio";
+        if (!QDir().mkpath(folder))
+            std::exit(91);
+        return folder;
+    }
+};
+
+TEST_F(SettingsFileBounds, AStoredRecentListOfAHundredThousandEntriesIsReadAtItsLength)
+{
+    EXPECT_EXIT(
+        {
+            FreshConfigFolder();
+            {
+                QSettings writer(QStringLiteral("Tarno Audio"), QStringLiteral("KQ4"));
+                writer.setValue(QStringLiteral("recentFileList"), Paths(100000, "/many/"));
+            }
+            const QStringList list = GetRecentFileList();
+            std::exit(list.size() == kMaxRecentFiles + 1 && list.first() == "/many/0" ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(SettingsFileBounds, AnOversizedSettingsFileIsKeptAsideUnreadAndTheSettingsStartEmpty)
+{
+    EXPECT_EXIT(
+        {
+            const QString folder = FreshConfigFolder();
+            {
+                std::ofstream file((folder + "/KQ4.conf").toStdString());
+                file << "[General]\nrecentFileList=/a/1, /a/2\npadding=" << std::string(2 * 1024 * 1024, 'x') << "\n";
+            }
+            const QStringList list = GetRecentFileList();
+            const QStringList kept = QDir(folder).entryList({QStringLiteral("KQ4.damaged-*.conf")}, QDir::Files);
+            // Exit codes say which expectation failed.
+            std::exit(!list.isEmpty() ? 1 : kept.size() != 1 ? 2 : QFileInfo(folder + "/" + kept[0]).size() < 2000000 ? 3 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SessionHelpersSimConsole, SaveAsAnswersTheSavedPathAndTemplatesStartUntitledSessions)
