@@ -140,12 +140,13 @@ TEST_F(SettingsFileBounds, AStoredRecentListOfAHundredThousandEntriesIsReadAtIts
     EXPECT_EXIT(
         {
             FreshConfigFolder();
+            // Short paths, so that the file stays within the settings file's bound.
             {
                 QSettings writer(QStringLiteral("Tarno Audio"), QStringLiteral("KQ4"));
-                writer.setValue(QStringLiteral("recentFileList"), Paths(100000, "/many/"));
+                writer.setValue(QStringLiteral("recentFileList"), Paths(100000, "/"));
             }
             const QStringList list = GetRecentFileList();
-            std::exit(list.size() == kMaxRecentFiles + 1 && list.first() == "/many/0" ? 0 : 1);
+            std::exit(list.size() == kMaxRecentFiles + 1 && list.first() == "/0" ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
