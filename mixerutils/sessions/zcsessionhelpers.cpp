@@ -178,8 +178,8 @@ void BoundSettingsFile()
         struct stat st;
         if (::lstat(local.constData(), &st) != 0 || (S_ISREG(st.st_mode) && st.st_size <= kMaxSettingsFileBytes))
             return;
-        const QString aside = QFileInfo(path).path() + "/KQ4.damaged-" +
-                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) + ".conf";
+        const QString aside = QFileInfo(path).path() + "/KQ4 (damaged " +
+                              QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss")) + ").conf";
         if (::rename(local.constData(), QFile::encodeName(aside).constData()) == 0)
             ZLOG(6, "the settings file " << local.constData() << " is not a regular file of at most "
                                          << kMaxSettingsFileBytes << " bytes: kept as " << aside.toUtf8().constData()

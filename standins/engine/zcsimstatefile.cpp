@@ -214,11 +214,12 @@ std::string SimState_KeepAside(const std::string& path, std::string& error)
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &local);
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H-%M-%S", &local);
     for (int n = 1; n < 100; ++n)
     {
-        const std::string aside = folder + "/" + stem + ".damaged-" + stamp + (n > 1 ? "-" + std::to_string(n) : "") +
-                                  extension;
+        // Spaces in the name let a message box wrap it.
+        const std::string aside = folder + "/" + stem + " (damaged " + stamp + (n > 1 ? " " + std::to_string(n) : "") +
+                                  ")" + extension;
         // Never over another kept file: a second damaged file in the same second gets a number.
         if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
         {

@@ -41,7 +41,7 @@ std::string SimFile_WriteAtomic(const std::string& path, const std::string& text
 std::string SimState_Write(const std::string& path, const std::string& text);
 
 // Keeps a state file that cannot be used under a name of its own beside it before anything replaces
-// it: "<name>.damaged-<YYYYMMDD_HHMMSS><extension>" (a number added when that is taken). The new
+// it: "<name> (damaged <YYYY-MM-DD HH-MM-SS>)<extension>" (a number added when that is taken). The new
 // path, or "" with the reason in error when it could not be moved (the file is then left where it is).
 std::string SimState_KeepAside(const std::string& path, std::string& error);
 

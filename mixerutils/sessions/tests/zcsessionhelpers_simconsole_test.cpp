@@ -161,7 +161,7 @@ TEST_F(SettingsFileBounds, AnOversizedSettingsFileIsKeptAsideUnreadAndTheSetting
                 file << "[General]\nrecentFileList=/a/1, /a/2\npadding=" << std::string(2 * 1024 * 1024, 'x') << "\n";
             }
             const QStringList list = GetRecentFileList();
-            const QStringList kept = QDir(folder).entryList({QStringLiteral("KQ4.damaged-*.conf")}, QDir::Files);
+            const QStringList kept = QDir(folder).entryList({QStringLiteral("KQ4 (damaged *).conf")}, QDir::Files);
             // Exit codes say which expectation failed.
             std::exit(!list.isEmpty() ? 1 : kept.size() != 1 ? 2 : QFileInfo(folder + "/" + kept[0]).size() < 2000000 ? 3 : 0);
         },

@@ -218,7 +218,7 @@ TEST_F(SimPresetsFiles, ADamagedUserFileIsKeptAsideItsGoodPresetsStayAndTheUserI
     // Kept aside whole, before anything was written, under a name of its own.
     std::vector<std::string> kept;
     for (const auto& entry : std::filesystem::directory_iterator(m_Root))
-        if (entry.path().filename().string().rfind("UserPresets.damaged-", 0) == 0)
+        if (entry.path().filename().string().rfind("UserPresets (damaged ", 0) == 0)
             kept.push_back(entry.path().string());
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].substr(kept[0].size() - 4), ".xps");
@@ -246,7 +246,7 @@ TEST_F(SimPresetsFiles, ADamagedUserFileIsKeptAsideItsGoodPresetsStayAndTheUserI
     EXPECT_NE(access(file.c_str(), F_OK), 0);  // nothing good to write back
     int damagedFiles = 0;
     for (const auto& entry : std::filesystem::directory_iterator(m_Root))
-        damagedFiles += entry.path().filename().string().rfind("UserPresets.damaged-", 0) == 0 ? 1 : 0;
+        damagedFiles += entry.path().filename().string().rfind("UserPresets (damaged ", 0) == 0 ? 1 : 0;
     EXPECT_EQ(damagedFiles, 2);
 }
 

@@ -492,7 +492,7 @@ TEST_F(SimScenesE2E, ADamagedOrOversizedStateFileIsKeptAsideBeforeAnythingIsWrit
         ASSERT_EQ(Start(state), 0);
         // The fixture's scenes stand, and the file is kept under a name of its own, untouched.
         EXPECT_EQ(Names(), (std::vector<std::string>{"Soundcheck", "Opener", "Encore"}));
-        const std::vector<std::string> kept = FilesMatching(folder, "scenes.damaged-*.yaml");
+        const std::vector<std::string> kept = FilesMatching(folder, "scenes (damaged *).yaml");
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(ReadAll(kept[0]), c.m_Text);
         // Told once the program's start-up has its window, not before.

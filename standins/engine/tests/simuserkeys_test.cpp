@@ -423,7 +423,7 @@ TEST_F(SimUserKeysRestart, ADamagedOrOversizedStateFileIsKeptAsideBeforeAChangeR
         ASSERT_TRUE(m_pApi->Flush(kWait));
         std::vector<std::string> kept;
         for (const auto& entry : std::filesystem::directory_iterator(m_Home + "/data"))
-            if (entry.path().filename().string().rfind("userkeys.damaged-", 0) == 0)
+            if (entry.path().filename().string().rfind("userkeys (damaged ", 0) == 0)
                 kept.push_back(entry.path().string());
         ASSERT_EQ(kept.size(), 1u) << text.substr(0, 40);
         std::ifstream in(kept[0]);
