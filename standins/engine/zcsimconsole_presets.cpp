@@ -263,6 +263,9 @@ bool ZCSimConsole::PresetCommand(ZSMixerCommand& command, int& result)
         if (!ZCSimPresets::IsUsablePath(path))
             return ZCSimPresets::kBadArgument;
         const int written = ZCSimPresets::WriteFile(path, presets, error);
+        // The program hears only the code: the user is told what failed and why.
+        if (written != 0)
+            TellUser("The presets were not saved: " + error + ".");
         return written;
     };
     auto readFile = [&](const ZSMixerPresetLoadCommand& c, std::vector<ZSSimPreset>& presets) {

@@ -159,6 +159,11 @@ TEST_F(SimPresetsE2E, APresetFileIsWrittenListedAndLoaded)
     EXPECT_EQ(Load(eMixerCommandType_PresetsLoadFromFile, "relative.xps", ""), ZCSimPresets::kBadArgument);
     EXPECT_EQ(Name(eMixerCommandType_PresetsExportUser, m_Home + "/../escape.xps"), ZCSimPresets::kBadArgument);
     EXPECT_EQ(Name(eMixerCommandType_PresetsExportAll, m_Home + "/no folder/all.xps"), ZCSimPresets::kNotWritable);
+    // The user is told what failed and why.
+    ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
+    Flush();
+    EXPECT_EQ(m_Client.Questions(), std::vector<std::string>{"The presets were not saved: cannot write " + m_Home +
+                                                             "/no folder/all.xps: No such file or directory."});
 
     ASSERT_EQ(Name(eMixerCommandType_PresetsExportAll, m_Home + "/all.xps"), 0);
     listed->m_Names[0] = (m_Home + "/all.xps").c_str();
