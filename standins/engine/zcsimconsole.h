@@ -297,7 +297,6 @@ private:
     ZCSimAssignments m_Assignments;
     ZCSimScenes m_Scenes;
     std::string m_SceneStateFile;  // where the scenes persist between runs; "" for nowhere
-    ZCSimScenesWriter m_SceneWriter{&ZCSimScenesFile::Save};
     ZCSimRouting m_Routing;
     ZCSimLock m_LockState;
     ZCSimPatch m_Patch;
@@ -315,6 +314,8 @@ private:
     bool m_bNoticesOpen = false;
     std::vector<std::string> m_PendingNotices;
     std::map<std::string, std::string> m_SaveFailures;  // what -> the failure last told
+    // After what its failures are told through: it is destroyed (and its last write done) first.
+    ZCSimScenesWriter m_SceneWriter{&ZCSimScenesFile::Save};
     ZCSimPresets m_Presets;
     ZCSimChannelView m_ChannelView;
     ZCSimOverview m_Overview;
