@@ -232,8 +232,10 @@ TEST_F(SimSessionsTest, TheChecksBeforeALoadAndTheLoadParseTheFileOnceWhileItSta
     SetControl(0.25);
     ASSERT_EQ(Send(2001, ""), 0);
     SetControl(0.75);
+    // The save reads the file for the note it keeps; count from after it.
+    const long afterSave = ZCSimSessions::ParseCount();
     ASSERT_EQ(loadAsTheProgramDoes(), 0);
-    EXPECT_EQ(ZCSimSessions::ParseCount() - before, 2);
+    EXPECT_EQ(ZCSimSessions::ParseCount() - afterSave, 1);
     EXPECT_DOUBLE_EQ(ControlValue(), 0.25);
 }
 
