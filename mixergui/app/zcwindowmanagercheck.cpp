@@ -70,7 +70,8 @@ bool AskTheDisplay()
             xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr));
         running = owner && owner->owner != XCB_WINDOW_NONE;
     }
-    const xcb_atom_t check = running ? XCB_ATOM_NONE : Atom(connection, "_NET_SUPPORTING_WM_CHECK", true);
+    const xcb_atom_t check =
+        running ? static_cast<xcb_atom_t>(XCB_ATOM_NONE) : Atom(connection, "_NET_SUPPORTING_WM_CHECK", true);
     if (check != XCB_ATOM_NONE)
     {
         // A window manager's check window names itself; a stale root property names a window that
