@@ -54,20 +54,6 @@ constexpr int kNoConverter = -20003;
 const char kExtension[] = ".qrv";
 const char kProduct[] = "KQ4";
 
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-std::string LeafOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool EndsWith(const std::string& text, const std::string& tail)
 {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -239,7 +225,7 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
     if (read != 0)
         return read;
     ++g_Parses;
-    const std::string name = LeafOf(path);
+    const std::string name = SimFile_LeafOf(path);
     std::string key;
     auto fail = [&](const YAML::Node& node, const std::string& why) {
         std::ostringstream line;
@@ -540,7 +526,7 @@ bool ZCSimSessions::Set(const ZSMixerParam& record, int& result, ZSSimSessionEff
         const auto& r = static_cast<const tqMixerNS::ZSMixerParamRenameSession&>(record);
         const std::string oldPath = r.m_OldPath.c_str();
         const std::string newPath = r.m_NewPath.c_str();
-        if (FolderOf(oldPath) != FolderOf(newPath) || !IsPlainName(LeafOf(newPath)) ||
+        if (SimFile_FolderOf(oldPath) != SimFile_FolderOf(newPath) || !IsPlainName(SimFile_LeafOf(newPath)) ||
             !EndsWith(newPath, kExtension))
             return result = kWrongParameters, true;
         if (!IsFile(oldPath))
@@ -572,11 +558,11 @@ int ZCSimSessions::CheckSaveTarget(std::string& path)
     while (std::getline(parts, part, '/'))
         if (part == "..")
             return kWrongParameters;
-    const std::string leaf = LeafOf(path);
+    const std::string leaf = SimFile_LeafOf(path);
     if (!IsPlainName(leaf) || leaf == kExtension)
         return kWrongParameters;
     struct stat st;
-    const std::string folder = FolderOf(path);
+    const std::string folder = SimFile_FolderOf(path);
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || ::access(folder.c_str(), W_OK) != 0)
         return kNotWritable;
     return 0;
@@ -588,7 +574,7 @@ void ZCSimSessions::CopyToHistory(const std::string& path)
     std::string error;
     if (ReadBounded(path, text, error) != 0)
         return;
-    std::string base = LeafOf(path);
+    std::string base = SimFile_LeafOf(path);
     if (EndsWith(base, kExtension))
         base.resize(base.size() - (sizeof kExtension - 1));
     const std::string copy = HistoryFolder() + "/" + base + "_" + TimeStamp() + kExtension;
@@ -680,7 +666,7 @@ int ZCSimSessions::Load(const std::string& path, bool templateMark, ZCSimControl
         return kNoConverter;
     routingChanged = Apply(file, controls, routing);
     // A template starts a new, untitled session.
-    const bool isTemplate = templateMark || FolderOf(path) == TemplatesFolder();
+    const bool isTemplate = templateMark || SimFile_FolderOf(path) == TemplatesFolder();
     m_Current = isTemplate ? std::string() : path;
     m_Note = isTemplate ? std::string() : file.m_Note;
     m_bDirty = false;

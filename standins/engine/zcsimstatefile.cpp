@@ -15,20 +15,6 @@
 
 namespace {
 
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-std::string LeafOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 void MakeFolders(const std::string& folder)
 {
     for (std::size_t i = 1; i <= folder.size(); ++i)
@@ -70,7 +56,7 @@ bool EndsWith(const std::string& text, const std::string& tail)
 // The temporary file of an atomic write: ".<leaf>.tmp.<pid>".
 std::string TempPathOf(const std::string& path)
 {
-    return FolderOf(path) + "/." + LeafOf(path) + ".tmp." + std::to_string(::getpid());
+    return SimFile_FolderOf(path) + "/." + SimFile_LeafOf(path) + ".tmp." + std::to_string(::getpid());
 }
 
 } // namespace
@@ -151,7 +137,7 @@ bool SimState_Read(const std::string& path, std::string& text, std::string& erro
 
 std::string SimState_Write(const std::string& path, const std::string& text)
 {
-    MakeFolders(FolderOf(path));
+    MakeFolders(SimFile_FolderOf(path));
     return SimFile_WriteAtomic(path, text);
 }
 
@@ -190,7 +176,7 @@ std::string SimFile_WriteAtomic(const std::string& path, const std::string& text
         return "cannot write " + path + ": " + std::strerror(err);
     }
     // The rename itself must reach the disk too.
-    const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(SimFile_FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0)
     {
         ::fsync(dir);
@@ -201,8 +187,8 @@ std::string SimFile_WriteAtomic(const std::string& path, const std::string& text
 
 std::string SimState_KeepAside(const std::string& path, std::string& error)
 {
-    const std::string folder = FolderOf(path);
-    std::string stem = LeafOf(path);
+    const std::string folder = SimFile_FolderOf(path);
+    std::string stem = SimFile_LeafOf(path);
     std::string extension;
     const std::size_t dot = stem.find_last_of('.');
     if (dot != std::string::npos && dot > 0)
@@ -252,7 +238,7 @@ int SimState_RemoveLeftovers(const std::string& statePath)
 {
     if (statePath.empty())
         return 0;
-    const std::string folder = FolderOf(statePath);
+    const std::string folder = SimFile_FolderOf(statePath);
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr)
         return 0;
@@ -278,4 +264,18 @@ int SimState_RemoveLeftovers(const std::string& statePath)
     }
     ::closedir(dir);
     return removed;
+}
+
+std::string SimFile_FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string SimFile_LeafOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }

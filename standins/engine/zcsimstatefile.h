@@ -16,6 +16,10 @@ enum class ZESimFileRead
     eFailed,   // there, but it could not be opened or read
 };
 
+// The folder of a path ("." for a bare name, "/" for a file at the root) and its last part.
+std::string SimFile_FolderOf(const std::string& path);
+std::string SimFile_LeafOf(const std::string& path);
+
 // Reads a file whole: a regular file of at most maxBytes, opened without blocking (a FIFO would wait
 // for a writer for ever) and checked before it is read, so a device or a huge file cannot grow
 // memory. `what` names the file in the error ("fixture", "scene state"), which says the path and
