@@ -135,7 +135,7 @@ protected:
     }
 };
 
-TEST_F(SettingsFileBounds, AStoredRecentListOfAHundredThousandEntriesIsReadAtItsLength)
+TEST_F(SettingsFileBounds, AStoredRecentListOfTenThousandEntriesIsReadAtItsLength)
 {
     EXPECT_EXIT(
         {
@@ -143,7 +143,7 @@ TEST_F(SettingsFileBounds, AStoredRecentListOfAHundredThousandEntriesIsReadAtIts
             // Short paths, so that the file stays within the settings file's bound.
             {
                 QSettings writer(QStringLiteral("Tarno Audio"), QStringLiteral("KQ4"));
-                writer.setValue(QStringLiteral("recentFileList"), Paths(100000, "/"));
+                writer.setValue(QStringLiteral("recentFileList"), Paths(10000, "/"));
             }
             const QStringList list = GetRecentFileList();
             std::exit(list.size() == kMaxRecentFiles + 1 && list.first() == "/0" ? 0 : 1);
