@@ -17,6 +17,7 @@
 #include <iostream>
 
 #include "utils/zcfolderchain.h"
+#include "zcthreadhandover.h"
 #include "zcstartupprocess.h"
 #include "utils/zlog.h"
 
@@ -131,6 +132,8 @@ public:
 
     bool eventFilter(QObject* object, QEvent* event) override
     {
+        // Events posted from other threads pass here too, before their receivers take them over.
+        ZCHandOverAcquire(event);
         if (event->type() != QEvent::Paint || m_bPainted || !object->isWidgetType())
             return false;
         if (static_cast<QWidget*>(object)->window() != m_pWindow || !m_pWindow->isVisible() || m_pWindow->isMinimized())

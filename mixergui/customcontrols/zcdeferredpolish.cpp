@@ -114,9 +114,9 @@ void ZCDeferredPolish::Polish(QWidget* widget)
 
 bool ZCDeferredPolish::eventFilter(QObject* object, QEvent* event)
 {
-    // This filter sees every event before its receiver does, the engine's copies posted from the
-    // notifying thread too: those are looked at through their own accessor first, which also takes
-    // their hand-over. They are never a polish or a show.
+    // This filter sees every event before its receiver does, those posted from other threads too
+    // (the engine's copies, the queued calls' wake-ups): the custom events' accessor takes the
+    // hand-over of any event before it is read. The engine's copies are never a polish or a show.
     if (ZCGUICustomEvent::FromEvent(event) != nullptr)
         return false;
     const QEvent::Type type = event->type();

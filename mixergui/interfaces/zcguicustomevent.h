@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 
+#include "zcthreadhandover.h"
 #include "zssurfacecontrolinfo.h"
 #include "zsuserkeydata.h"
 
@@ -17,21 +18,6 @@ namespace tqMixerNS
 {
 struct ZSMixerBasicStruct;
 }
-
-// Under ThreadSanitizer the hand-over through the event loop (inside Qt, which is not instrumented)
-// is made visible: the filled event is released on the notifying thread and acquired where it is
-// read. Nothing in other builds.
-#if defined(__SANITIZE_THREAD__)
-#define KQ4_TSAN_ANNOTATE 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define KQ4_TSAN_ANNOTATE 1
-#endif
-#endif
-#ifdef KQ4_TSAN_ANNOTATE
-extern "C" void __tsan_acquire(void* addr);
-extern "C" void __tsan_release(void* addr);
-#endif
 
 class ZCGUICustomEvent : public QEvent
 {
@@ -80,9 +66,7 @@ public:
     // event through this before anything else (it also takes the hand-over from the posting thread).
     static const ZCGUICustomEvent* FromEvent(const QEvent* event)
     {
-#ifdef KQ4_TSAN_ANNOTATE
-        __tsan_acquire(const_cast<QEvent*>(event));
-#endif
+        ZCHandOverAcquire(event);
         return event && event->type() == static_cast<QEvent::Type>(kEventType) ? static_cast<const ZCGUICustomEvent*>(event)
                                                                                 : nullptr;
     }
@@ -137,15 +121,11 @@ private:
     bool StoreIf(const ZSSurfaceControlInfo& info);
     void Filled()
     {
-#ifdef KQ4_TSAN_ANNOTATE
-        __tsan_release(this);
-#endif
+        ZCHandOverRelease(this);
     }
     void Received() const
     {
-#ifdef KQ4_TSAN_ANNOTATE
-        __tsan_acquire(const_cast<ZCGUICustomEvent*>(this));
-#endif
+        ZCHandOverAcquire(this);
     }
 
     int32_t m_EventKind;

@@ -3,14 +3,17 @@
 //
 // QMetaObject::invokeMethod with a functor would do the same, but the functor is then stored and
 // read across threads inside Qt, whose lock the thread checker cannot see. Here the calls pass
-// through a queue under a lock of our own, and Qt only carries a bare wake-up event, so every
-// hand-over is visible to the checker and needs no annotation.
+// through a queue under a lock of our own, and Qt only carries a bare wake-up event, so the calls
+// need no annotation; the wake-up event itself is handed over like the engine's events, since
+// application-wide event filters read it too.
 #pragma once
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
+
+#include "zcthreadhandover.h"
 
 #include <deque>
 #include <functional>
@@ -38,7 +41,11 @@ public:
         }
         // One wake-up for a burst: the run takes every call queued by then.
         if (wake)
-            QCoreApplication::postEvent(this, new QEvent(WakeEvent()));
+        {
+            auto* wakeUp = new QEvent(WakeEvent());
+            ZCHandOverRelease(wakeUp);
+            QCoreApplication::postEvent(this, wakeUp);
+        }
     }
 
     // Calls waiting to run (for tests).
@@ -51,6 +58,7 @@ public:
 protected:
     bool event(QEvent* event) override
     {
+        ZCHandOverAcquire(event);
         if (event->type() != WakeEvent())
             return QObject::event(event);
         std::deque<std::function<void()>> calls;

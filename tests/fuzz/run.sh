@@ -25,6 +25,10 @@ artifacts="$build/fuzz/artifacts/$name"
 mkdir -p "$artifacts"
 # Undefined behaviour ends the run with a stack, as a memory fault does.
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+# A target builds the sources under test itself, for the fuzzer's coverage, while the library it
+# links (shared in a sanitizer build) holds them too: the target's copies take the library's place,
+# which the one-definition check would report as a violation.
+export ASAN_OPTIONS="detect_odr_violation=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 options=(-timeout=10 -rss_limit_mb=2048 "-artifact_prefix=$artifacts/")
 
 kept=()
