@@ -6,10 +6,8 @@
 #include <QCursor>
 #include <QFrame>
 #include <QPointer>
-#include <QSemaphore>
 #include <QThread>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -302,12 +300,9 @@ void ZCMainWndMessages::ActOnProgressStatus(const ZSMixerMsg& message)
             emit w.sessionConversionNotices(TextOf(message));
         return;
     case eKindOutputReassignment:
-    {
-        // Here only when the message was handed over on this thread: the answer goes into this copy.
-        ZSMixerMsg copy(message);
-        AskOutputReassignment(copy);
+        // The road asks it for the engine, whose record takes the answer: a copy has no one to
+        // answer.
         return;
-    }
     case eKindQuestion:
         AskQuestion(message);
         return;
@@ -332,7 +327,7 @@ void ZCMainWndMessages::ActOnProgressStatus(const ZSMixerMsg& message)
     default:
         for (const ZSMessageEventRow& row : kMessageEvents)
             if (row.m_MessageKind == message.m_MsgKind)
-                PostToSelf(row.m_EventKind, message);
+                OnMessageEvent(row.m_EventKind, message);
         return;
     }
 }
@@ -342,72 +337,9 @@ void ZCMainWndMessages::SetOutputsConfirmer(std::function<bool(const std::vector
     m_ConfirmOutputs = std::move(confirmer);
 }
 
-struct ZCMainWndMessages::ZSOutputsAnswer
+bool ZCMainWndMessages::ConfirmOutputReassignment(const std::string& racks)
 {
-    enum ZEState : int
-    {
-        eWaiting,
-        eAnswered,
-        eExpired,  // the engine no longer waits: its time ran out, or the wait was ended
-    };
-    // From waiting to answered or expired, once: whichever comes first holds.
-    bool Settle(ZEState to)
-    {
-        int waiting = eWaiting;
-        return m_State.compare_exchange_strong(waiting, to);
-    }
-    QSemaphore m_Done;
-    std::atomic<int> m_Accepted{0};
-    std::atomic<int> m_State{eWaiting};
-};
-
-void ZCMainWndMessages::AskOutputReassignment(ZSMixerMsg& message)
-{
-    const std::vector<std::string> lines = SplitLines(message.m_MsgText.c_str());
-    if (IsGUIThread(*this))
-    {
-        message.m_MsgValue = m_ConfirmOutputs(lines) ? 1 : 0;
-        return;
-    }
-    // The question is a modal dialog on the GUI thread; the engine's thread waits for its answer,
-    // bounded, so that a GUI thread held elsewhere never holds the engine for ever.
-    auto answer = std::make_shared<ZSOutputsAnswer>();
-    {
-        std::lock_guard<std::mutex> lock(m_QuestionWaitsMutex);
-        m_QuestionWaits.push_back(answer);
-    }
-    m_GuiCalls.Post([this, answer, lines] {
-        // A question the engine no longer waits for is not asked: its answer would go nowhere.
-        if (answer->m_State != ZSOutputsAnswer::eWaiting)
-            return;
-        answer->m_Accepted = m_ConfirmOutputs(lines) ? 1 : 0;
-        if (answer->Settle(ZSOutputsAnswer::eAnswered))
-            answer->m_Done.release();
-    });
-    const int waitMs = m_QuestionWaitMs;
-    answer->m_Done.tryAcquire(1, waitMs);
-    const bool answered = !answer->Settle(ZSOutputsAnswer::eExpired) && answer->m_State == ZSOutputsAnswer::eAnswered;
-    {
-        std::lock_guard<std::mutex> lock(m_QuestionWaitsMutex);
-        m_QuestionWaits.erase(std::remove(m_QuestionWaits.begin(), m_QuestionWaits.end(), answer), m_QuestionWaits.end());
-    }
-    if (!answered)
-    {
-        ZLOG(6, "output reassignment not answered within " << waitMs << " ms; the engine reads not accepted");
-        // A dialog still up would take a choice that changes nothing: it goes.
-        m_GuiCalls.Post([this] { WithdrawOutputsQuestion(); });
-        message.m_MsgValue = 0;
-        return;
-    }
-    message.m_MsgValue = answer->m_Accepted;
-}
-
-void ZCMainWndMessages::EndQuestionWaits()
-{
-    std::lock_guard<std::mutex> lock(m_QuestionWaitsMutex);
-    for (const std::shared_ptr<ZSOutputsAnswer>& answer : m_QuestionWaits)
-        if (answer->Settle(ZSOutputsAnswer::eExpired))
-            answer->m_Done.release();
+    return m_ConfirmOutputs(SplitLines(racks));
 }
 
 void ZCMainWndMessages::WithdrawOutputsQuestion()
@@ -488,29 +420,6 @@ void ZCMainWndMessages::SendNotificationAnswer(int action, int64_t messageId)
     ZSNotificationAnswer answer(action, messageId);
     if (m_Wnd.SendMixerCommand(&answer) != 0)
         ZLOG(6, "SendMixerCommand failed for eMixerCommandType_Notification");
-}
-
-void ZCMainWndMessages::PostToSelf(int eventKind, const ZSMixerMsg& message)
-{
-    auto* event = new ZCGUICustomEvent(eventKind, -1, ZCGUICustomEvent::eTypeCommandForMainWindow);
-    if (event->SetMixerBasicStruct(message) != 0)
-    {
-        delete event;
-        return;
-    }
-    QCoreApplication::postEvent(this, event);
-}
-
-void ZCMainWndMessages::customEvent(QEvent* event)
-{
-    const ZCGUICustomEvent* guiEvent = ZCGUICustomEvent::FromEvent(event);
-    if (!guiEvent)
-    {
-        QObject::customEvent(event);
-        return;
-    }
-    if (const auto* message = static_cast<const ZSMixerMsg*>(guiEvent->GetMixerBasicStruct()))
-        OnMessageEvent(guiEvent->GetEventKind(), *message);
 }
 
 void ZCMainWndMessages::OnMessageEvent(int eventKind, const ZSMixerMsg& message)

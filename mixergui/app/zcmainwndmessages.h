@@ -2,21 +2,17 @@
 // engine's progress, the table of mixer-message kinds, the engine's questions with the answers
 // that go back, and the toasts. The window owns one; its message slots
 // (zcmixerappmainwnd_messages.cpp) and the notification road hand it the messages on the GUI
-// thread, except the output-reassignment question, whose engine thread waits here for the answer.
+// thread; the road asks it the output-reassignment question there for the engine's thread.
 #pragma once
 
 #include <QObject>
 #include <QString>
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
-
-#include "zcqueuedcalls.h"
 
 struct ZSMixerMsg;
 struct ZSMixerMsgProgress;
@@ -71,9 +67,6 @@ public:
     static constexpr int kCmdNotificationAnswer = 4034;
     static constexpr int kNotificationAnswerSize = 1097;
     static constexpr int kMessageWaitMs = 3000;
-    // How long the engine's thread waits for the user to answer the output-reassignment question;
-    // after it, the engine reads "not accepted" and a later answer is dropped.
-    static constexpr int kDefaultQuestionWaitMs = 120000;
 
     explicit ZCMainWndMessages(ZCMixerAppMainWnd& wnd);
     ~ZCMainWndMessages() override;
@@ -92,18 +85,15 @@ public:
     // ---- The engine's mixer messages ----
     // By the message's kind (GUI thread, with the road's copy).
     void ActOnProgressStatus(const ZSMixerMsg& message);
-    // The output-reassignment question from any thread: the answer (1 accepted, 0 not) is written
-    // into the message's value before this returns. On another thread than the GUI thread that
-    // thread waits for the user, at most the question wait; then the engine reads "not accepted"
-    // and the question's dialog is taken down.
-    void AskOutputReassignment(ZSMixerMsg& message);
+    // The output-reassignment question (GUI thread): the racks, one a line, are asked; true when
+    // the user accepts.
+    bool ConfirmOutputReassignment(const std::string& racks);
+    // Rejects the output-reassignment dialog the window has up (GUI thread): the engine stopped
+    // waiting for its answer.
+    void WithdrawOutputsQuestion();
     // Asks the lines of the output reassignment and answers true when the user accepts; the output
     // reassignment dialog unless replaced.
     void SetOutputsConfirmer(std::function<bool(const std::vector<std::string>&)> confirmer);
-    void SetQuestionWaitMs(int ms) { m_QuestionWaitMs = ms; }
-    // Ends every wait of the engine's thread for an output-reassignment answer now, as the wait's
-    // running out does (any thread).
-    void EndQuestionWaits();
 
     // The engine's question table; null for a row it does not have.
     static const ZSNotificationQuestionRow* FindQuestionRow(int row);
@@ -112,15 +102,9 @@ public:
 
     ZCQtToastCenter& GetToastCenter() const { return *m_pToastCenter; }
 
-protected:
-    void customEvent(QEvent* event) override;
-
 private:
     void AskQuestion(const ZSMixerMsg& message);
-    // Rejects the output-reassignment dialog the window has up (GUI thread).
-    void WithdrawOutputsQuestion();
     void SendNotificationAnswer(int action, int64_t messageId);
-    void PostToSelf(int eventKind, const ZSMixerMsg& message);
     void OnMessageEvent(int eventKind, const ZSMixerMsg& message);
     // The set-up wizard's messages (zcmainwndwizard.cpp): a step shown in the one wizard dialog
     // (made and shown for the first), its dismissal, and a button enabled or disabled.
@@ -134,9 +118,4 @@ private:
     std::unique_ptr<ZCQtToastCenter> m_pToastCenter;
     std::function<void()> m_RestorePositions;
     std::function<bool(const std::vector<std::string>&)> m_ConfirmOutputs;
-    std::atomic<int> m_QuestionWaitMs{kDefaultQuestionWaitMs};
-    struct ZSOutputsAnswer;  // one output-reassignment question the engine's thread waits for
-    std::mutex m_QuestionWaitsMutex;
-    std::vector<std::shared_ptr<ZSOutputsAnswer>> m_QuestionWaits;
-    ZCQueuedCalls m_GuiCalls;  // the questions from the engine's thread, asked on the GUI thread
 };

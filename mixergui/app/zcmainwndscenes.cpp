@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <memory>
-#include <thread>
 
 #include "commonutils_msgbox.h"
 #include "isceneactionadder.h"
@@ -380,28 +379,18 @@ int ZCMainWndScenes::UpdatePluginStateToSnapshot(const ZSTrackID& track, double 
     return UpdateIntoChosenScenes(eMixerCommandType_UpdatePluginStateToScenes, track, static_cast<int32_t>(slot), false);
 }
 
-// ---- the scene menu from the engine's thread ----
+// ---- the scene menu for a surface (GUI thread) ----
 
-bool ZCMainWndScenes::CloseSceneMenuAndWait(const std::function<void()>& emitClose)
+int ZCMainWndScenes::CloseSceneMenuForSurface(const std::function<void()>& pressEscape)
 {
-    // The GUI thread keeps the flag; this thread never asks a widget.
-    for (int step = 0; step < kMenuCloseSteps && IsSceneMenuOpen(); ++step)
-    {
-        emitClose();
-        std::this_thread::sleep_for(kMenuCloseStep);
-    }
     if (!IsSceneMenuOpen())
-        return true;
-    ZLOG(6, "the scene menu did not close within " << kMenuCloseSteps * kMenuCloseStep.count() << " ms");
-    return false;
-}
-
-void ZCMainWndScenes::ToggleSceneMenu(const std::function<void()>& emitOpen, const std::function<void()>& emitClose)
-{
-    if (IsSceneMenuOpen())
-        CloseSceneMenuAndWait(emitClose);
-    else
-        emitOpen();
+        return eSceneMenuWasClosed;
+    for (int press = 0; press < kMenuClosePresses && IsSceneMenuOpen(); ++press)
+        pressEscape();
+    if (!IsSceneMenuOpen())
+        return eSceneMenuClosed;
+    ZLOG(6, "the scene menu did not close after " << kMenuClosePresses << " Escape presses");
+    return eSceneMenuStillOpen;
 }
 
 int ZCMainWndScenes::CloseSceneSubmenu(const std::function<void()>& emitCloseSubmenu)

@@ -10,7 +10,6 @@
 #include <QString>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -28,9 +27,8 @@ public:
     static constexpr int kMaxScenes = 1000;
     static constexpr int kScenesPerPage = 25;
     static constexpr int kNumHotSlots = 8;
-    // How long the engine's thread waits for the GUI to close the scene menu, in 10 ms steps.
-    static constexpr std::chrono::milliseconds kMenuCloseStep{10};
-    static constexpr int kMenuCloseSteps = 100;
+    // How many Escape presses close the scene menu and the sub-menus open in it at most.
+    static constexpr int kMenuClosePresses = 8;
 
     // What the window lends: its interface for the engine and the SHOW page's selection, the
     // parent of its questions, its storeNewScene() signal and its remote-console flag.
@@ -84,16 +82,22 @@ public:
     int UpdateTrackStateToSnapshot();
     int UpdatePluginStateToSnapshot(const tqMixerNS::ZSTrackID& track, double slot);
 
-    // The scene menu's open state as the GUI thread last saw it (the engine's thread reads it).
+    // The scene menu's open state as the GUI thread last saw it (any thread may read it).
     void SetSceneMenuOpen(bool open) { m_bSceneMenuOpen.store(open); }
     bool IsSceneMenuOpen() const { return m_bSceneMenuOpen.load(); }
-    // On the engine's thread: asks the GUI to close the menu until it is closed, at most
-    // kMenuCloseSteps steps; false when it stayed open.
-    bool CloseSceneMenuAndWait(const std::function<void()>& emitClose);
-    // A surface's scene-menu key (engine's thread): closes an open menu and waits for it, else asks
-    // the GUI to open it.
-    void ToggleSceneMenu(const std::function<void()>& emitOpen, const std::function<void()>& emitClose);
-    // A surface leaves the open sub-menu: kSceneMenuNotOpen when no menu is open, else 0.
+    // The answers to a surface's scene-menu key.
+    enum ZESceneMenuToggle : int
+    {
+        eSceneMenuWasClosed = 0,  // nothing to close: the surface has the menu opened
+        eSceneMenuClosed = 1,
+        eSceneMenuStillOpen = 2,  // it did not close (or the GUI thread did not answer)
+    };
+    // A surface's scene-menu key, on the GUI thread (the road asks it): closes an open menu at
+    // once, pressing Escape (which closes the innermost open menu and keeps the flag) until it is
+    // closed, at most kMenuClosePresses times.
+    int CloseSceneMenuForSurface(const std::function<void()>& pressEscape);
+    // A surface leaves the open sub-menu (GUI thread): kSceneMenuNotOpen when no menu is open,
+    // else 0.
     static constexpr int kSceneMenuNotOpen = -13000;
     int CloseSceneSubmenu(const std::function<void()>& emitCloseSubmenu);
 

@@ -112,7 +112,6 @@ ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptio
 ZCMixerAppMainWnd::~ZCMixerAppMainWnd()
 {
     emit goingDown();
-    m_pRoad->SetOverviewPage(nullptr);
     // The dialogs, floating windows and the tray menu go before the window's own children.
     m_pFWUpdateDlg.reset();
     m_pWizardDlg.reset();
@@ -207,8 +206,6 @@ void ZCMixerAppMainWnd::AddTabPage(ZCMixerView* page)
     if (!general)
         return;
     m_TabPages[general->GetTabId()] = page;
-    if (general->GetTabId() == 0)
-        m_pRoad->SetOverviewPage(page);  // MIXER1 takes the overview's informations
 }
 
 void ZCMixerAppMainWnd::SetChannelPresetMenu(QWidget* menu)

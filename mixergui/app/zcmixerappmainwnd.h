@@ -182,10 +182,10 @@ public:
     const ZSStartupOptions& GetOptions() const { return m_Options; }
     QShortcut* FindShortcut(const QString& keys) const;
     IMixerGUIBuilder* GetGUIBuilder() const { return m_pGUIBuilder; }
-    // The scene operations (zcmixerappmainwnd_scenes.cpp); the engine's scene-menu requests come
-    // on its own thread.
+    // The scene operations (zcmixerappmainwnd_scenes.cpp); the surfaces' scene-menu questions,
+    // which the road asks on the GUI thread.
     ZCMainWndScenes& GetScenes() const { return *m_pScenes; }
-    void ToggleSceneMenu();
+    int CloseSceneMenuForSurface();
     int CloseSceneSubmenu();
     // The session state: the conversion wait and the close.
     ZCMainWndSessions& Sessions();

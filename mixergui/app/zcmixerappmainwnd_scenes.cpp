@@ -27,6 +27,20 @@ void PostMenuKey(Qt::Key key)
     QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
 }
 
+// The same key, handled before this returns: the menu it closes is closed then.
+void SendMenuKey(Qt::Key key)
+{
+    QWidget* target = QApplication::activePopupWidget();
+    if (target == nullptr)
+        return;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    if (QApplication::activePopupWidget() != target)
+        return;  // the press closed it; its release goes nowhere
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &release);
+}
+
 // The word the scene sub-menus are titled with, the builder's once start-up has copied it.
 QString SceneWord(const std::string& word)
 {
@@ -85,17 +99,23 @@ int ZCMixerAppMainWnd::AddScenesSubMenu(QMenu* menu, ISceneActionAdder* adder, c
 }
 // 153 clearRecallSafe() is the window's signal.
 
-// ---- The engine's scene-menu requests (its notification thread) --------------------------------------
-// The other requests (next, previous, sub-menu, recall selected, store new) travel the road as
-// posted requests and come back as the window's signals.
+// ---- The surfaces' scene-menu questions (GUI thread) ----------------------------------------------
+// The road asks these for the engine's thread, which waits for the answer; the other requests
+// (next, previous, sub-menu, recall selected, store new, open) travel the road as posted requests
+// and come back as the window's signals.
 
-void ZCMixerAppMainWnd::ToggleSceneMenu()
+int ZCMixerAppMainWnd::CloseSceneMenuForSurface()
 {
-    m_pScenes->ToggleSceneMenu([this] { emit openSceneMenu(); }, [this] { emit closeSceneMenu(); });
+    RefreshSceneMenuOpen();
+    return m_pScenes->CloseSceneMenuForSurface([this] {
+        SendMenuKey(Qt::Key_Escape);
+        RefreshSceneMenuOpen();
+    });
 }
 
 int ZCMixerAppMainWnd::CloseSceneSubmenu()
 {
+    RefreshSceneMenuOpen();
     return m_pScenes->CloseSceneSubmenu([this] { emit closeSceneSubmenu(); });
 }
 

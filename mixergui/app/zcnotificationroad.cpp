@@ -1,6 +1,6 @@
-// The notification road: the engine-thread halves (check, copy, hand over), the two hand-overs,
-// the bounded view-change wait, and the GUI-thread halves that reach the main window, its top bar
-// and its pages. The parameter rows are in zcparamroadtable.cpp.
+// The notification road: the engine-thread halves (check, copy, hand over), the three hand-overs,
+// and the GUI-thread halves that reach the main window, its top bar and its pages. The parameter
+// rows are in zcparamroadtable.cpp.
 #include "zcnotificationroad.h"
 
 #include <QCoreApplication>
@@ -14,6 +14,7 @@
 #include "zcguicustomevent.h"
 #include "zcmainwndinventory.h"
 #include "zcmainwndmessages.h"
+#include "zcmainwndscenes.h"
 #include "zcmainwnduserkeys.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerview.h"
@@ -55,9 +56,11 @@ enum ZESurfaceRequest : int
     eRequestShowChannelTab,
     eRequestUserKeyPressed,
     eRequestUserKeyReleased,
+    eRequestOpenSceneMenu,
     eRequestCount,
-    // Answered by the road itself, not by the window's table.
-    eRequestFinishViewChange = eRequestCount
+    // Answered by the road itself, not by the window's table: an ask's question and withdrawal.
+    eRequestAnswer = eRequestCount,
+    eRequestWithdraw,
 };
 
 ZTSectionControlKey KeyOf(const ZSMixerControl& control)
@@ -122,7 +125,15 @@ ZCNotificationRoad::ZCNotificationRoad(ZCMixerAppMainWnd& wnd)
     qRegisterMetaType<char*>("char*");
 }
 
-ZCNotificationRoad::~ZCNotificationRoad() = default;
+ZCNotificationRoad::~ZCNotificationRoad()
+{
+    // A thread still waiting for an answer is answered "unanswered" now rather than at its bound.
+    {
+        std::lock_guard<std::mutex> lock(m_pAsks->m_Mutex);
+        m_pAsks->m_bGone = true;
+    }
+    m_pAsks->m_Done.notify_all();
+}
 
 bool ZCNotificationRoad::HasSectionControlHandler(const ZTSectionControlKey& key) const
 {
@@ -134,7 +145,7 @@ bool ZCNotificationRoad::IsOnGUIThread() const
     return tqThread::GetCurrentThreadRef() == m_GUIThread;
 }
 
-// ---- The two hand-overs (any thread) ---------------------------------------------------------------
+// ---- The three hand-overs (any thread) -------------------------------------------------------------
 
 void ZCNotificationRoad::Post(ZCGUICustomEvent* event)
 {
@@ -153,6 +164,104 @@ void ZCNotificationRoad::Coalesce(int slot, ZCGUICustomEvent* event)
             return;
     }
     Post(new ZCGUICustomEvent(ZCGUICustomEvent::eKindCoalescedSlot, slot, ZCGUICustomEvent::eTypeMixerStruct));
+}
+
+int ZCNotificationRoad::Ask(ZSAsk ask)
+{
+    if (!ask.m_Question)
+        return ask.m_Unanswered;
+    if (IsOnGUIThread())
+        return ask.m_Question();
+    if (m_bClosing)
+        return ask.m_Unanswered;
+    // Bounded: a GUI thread held by a modal dialog, or a window going away, never holds the
+    // asking thread for ever. Only the ticket travels in the posted event, in order with the
+    // copies posted before it; the question waits under our lock, which the thread checks see.
+    const std::shared_ptr<ZSAsks> asks = m_pAsks;
+    const int waitMs = ask.m_WaitMs;
+    const int unanswered = ask.m_Unanswered;
+    const char* const what = ask.m_What;
+    std::unique_lock<std::mutex> lock(asks->m_Mutex);
+    const int ticket = ++asks->m_LastTicket;
+    asks->m_Open[ticket].m_Ask = std::move(ask);
+    lock.unlock();
+    PostRequest(eRequestAnswer, ticket);
+    lock.lock();
+    const auto it = asks->m_Open.find(ticket);
+    asks->m_Done.wait_for(lock, std::chrono::milliseconds(waitMs),
+                          [&asks, &it] { return it->second.m_bAnswered || it->second.m_bEnded || asks->m_bGone; });
+    ZSOpenAsk& open = it->second;
+    if (open.m_bAnswered)
+    {
+        const int answer = open.m_Answer;
+        asks->m_Open.erase(it);
+        return answer;
+    }
+    const bool withdraw = open.m_bRunning && open.m_Ask.m_Withdraw;
+    if (asks->m_bGone || (!open.m_bRunning && !open.m_Ask.m_bRunLate))
+        asks->m_Open.erase(it);
+    else
+        open.m_bExpired = true;
+    const bool gone = asks->m_bGone;
+    lock.unlock();
+    if (withdraw && !gone)
+        PostRequest(eRequestWithdraw, ticket);
+    ZLOG(6, what << " not answered on the GUI thread within " << waitMs << " ms; the engine goes on");
+    return unanswered;
+}
+
+void ZCNotificationRoad::EndAskWaits()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_pAsks->m_Mutex);
+        for (auto& entry : m_pAsks->m_Open)
+            entry.second.m_bEnded = true;
+    }
+    m_pAsks->m_Done.notify_all();
+}
+
+void ZCNotificationRoad::Answer(int ticket)
+{
+    ZSAsks& asks = *m_pAsks;
+    std::function<int()> question;
+    {
+        std::lock_guard<std::mutex> lock(asks.m_Mutex);
+        const auto it = asks.m_Open.find(ticket);
+        if (it == asks.m_Open.end())
+            return;  // the asking thread stopped waiting and dropped it
+        it->second.m_bRunning = true;
+        question = it->second.m_Ask.m_Question;
+    }
+    // The question may hold a modal dialog: the lock is not held meanwhile.
+    const int answer = question();
+    {
+        std::lock_guard<std::mutex> lock(asks.m_Mutex);
+        const auto it = asks.m_Open.find(ticket);
+        if (it == asks.m_Open.end())
+            return;
+        if (it->second.m_bExpired)
+        {
+            asks.m_Open.erase(it);  // answered too late: the answer goes nowhere
+            return;
+        }
+        it->second.m_bAnswered = true;
+        it->second.m_Answer = answer;
+    }
+    asks.m_Done.notify_all();
+}
+
+void ZCNotificationRoad::Withdraw(int ticket)
+{
+    std::function<void()> withdraw;
+    {
+        std::lock_guard<std::mutex> lock(m_pAsks->m_Mutex);
+        const auto it = m_pAsks->m_Open.find(ticket);
+        if (it == m_pAsks->m_Open.end() || !it->second.m_bRunning)
+            return;
+        withdraw = it->second.m_Ask.m_Withdraw;
+    }
+    if (withdraw)
+        withdraw();
 }
 
 // ---- Engine-thread halves ----------------------------------------------------------------------------
@@ -174,11 +283,19 @@ int ZCNotificationRoad::NotifySurface(const ZSNotificationWrapper* notification)
         return NotifyMixerMessage(record);
     default:
     {
-        // The engine's firmware status: its progress crosses to the firmware dialog as a signal.
+        // The engine's firmware status crosses as a copy; the firmware dialog hears of it on the
+        // GUI thread.
         int progress = 0;
         QString text;
-        if (ZCMainWndInventory::ReadFirmwareStatus(*record, progress, text) == 0)
-            emit m_Wnd.FWUpgradeStatus(progress, text);
+        if (ZCMainWndInventory::ReadFirmwareStatus(*record, progress, text) != 0)
+            return 0;
+        auto* event = new ZCGUICustomEvent(ZCGUICustomEvent::eKindEngineStruct, -1, ZCGUICustomEvent::eTypeMixerStruct);
+        if (event->SetMixerBasicStruct(*record) != 0)
+        {
+            delete event;
+            return 0;
+        }
+        Post(event);
         return 0;
     }
     }
@@ -250,15 +367,11 @@ int ZCNotificationRoad::NotifyMixerParam(const ZSMixerParam* param)
 int ZCNotificationRoad::NotifyMixerMessage(const ZSMixerBasicStruct* message)
 {
     // The output-reassignment question is answered in the engine's own record, so this thread
-    // waits for the user (bounded); every other message crosses as a copy.
+    // asks the user (bounded); every other message crosses as a copy.
     const auto* msg = static_cast<const ZSMixerMsg*>(message);
     if (msg->m_MsgKind == ZCMainWndMessages::eKindOutputReassignment)
     {
-        auto* question = const_cast<ZSMixerMsg*>(msg);
-        if (m_bClosing)
-            question->m_MsgValue = 0;
-        else
-            m_Wnd.Messages().AskOutputReassignment(*question);
+        AskOutputReassignment(*const_cast<ZSMixerBasicStruct*>(message));
         return 0;
     }
     auto* event = new ZCGUICustomEvent(ZCGUICustomEvent::eKindEngineStruct, -1, ZCGUICustomEvent::eTypeMixerStruct);
@@ -290,26 +403,26 @@ int ZCNotificationRoad::NotifySurfaceControlInfo(const ZSSurfaceControlInfo* inf
         const auto* floating = RecordOfKind<ZSFloatingWindowsSurfaceControlInfo>(*info, "Floating window command");
         return floating ? NotifyFloatingWindows(floating) : 0;
     }
-    if (view == 10)
-    {
-        // The overview's informations reach MIXER1 on this thread; the page hands them to its
-        // module here and moves what touches a widget to the GUI thread itself.
-        if (ZCMixerView* page = m_pOverviewPage.load())
-            page->NotifyView_SurfaceCInfo(info, 0);
-        return 0;
-    }
     if (view != 7 && view != 9 && view != 10 && path[0] == 0 && path[1] == 4 && info->m_InfoType != kMenuInfoType &&
         !(view == 6 && info->m_ControlID.m_ViewID.m_SubView == 1))
     {
         // The engine has finished its side of a view change and waits until the GUI has too. The
-        // wait blocks the calling thread, so the GUI thread itself must never ask for it.
+        // wait blocks the calling thread, so the GUI thread itself must never ask for it. A change
+        // the engine stopped waiting for still finishes for its page.
         if (IsOnGUIThread())
         {
             ZLOG(4, "blocking connection, guaranteed deadlock if we're on main thread");
             return 0;
         }
-        if (!m_bClosing)
-            WaitForViewChange(view);
+        ZSAsk ask;
+        ask.m_What = "view change";
+        ask.m_Question = [this, view] {
+            FinishViewChange(view);
+            return 0;
+        };
+        ask.m_WaitMs = m_AskWaitMs;
+        ask.m_bRunLate = true;
+        Ask(std::move(ask));
         return 0;
     }
     auto* event = new ZCGUICustomEvent(ZCGUICustomEvent::eKindSurfaceControlInfo, -1,
@@ -360,41 +473,26 @@ void ZCNotificationRoad::PostSurfaceControlInfo(const ZSSurfaceControlInfo& info
     Post(event);
 }
 
-void ZCNotificationRoad::WaitForViewChange(uint16_t view)
+void ZCNotificationRoad::FinishViewChange(uint16_t view)
 {
-    // Bounded: a GUI thread held by a modal dialog, or a window going away (the posted request is
-    // then dropped with it), never holds the engine's thread for ever. The change finishes for a
-    // page that is shown; an answer for any other view only releases the engine. The ticket is
-    // posted as a request, whose hand-over is one the thread checks see, and the wait is on a lock
-    // of ours rather than one inside Qt; the waits outlive the road, which may go meanwhile.
-    const std::shared_ptr<ViewChangeWaits> waits = m_pViewWaits;
-    std::unique_lock<std::mutex> lock(waits->m_Mutex);
-    const int ticket = ++waits->m_LastTicket;
-    waits->m_Open.insert(ticket);
-    lock.unlock();
-    PostRequest(eRequestFinishViewChange, view, ticket);
-    lock.lock();
-    const int waitMs = m_ViewChangeWaitMs;
-    if (!waits->m_Done.wait_for(lock, std::chrono::milliseconds(waitMs),
-                                [&waits, ticket] { return waits->m_Open.count(ticket) == 0; }))
-    {
-        waits->m_Open.erase(ticket);
-        lock.unlock();
-        ZLOG(6, "view change not finished on the GUI thread within " << waitMs << " ms; the engine goes on");
-    }
-}
-
-void ZCNotificationRoad::FinishViewChange(uint16_t view, int ticket)
-{
-    // A change the engine stopped waiting for still finishes for its page.
-    ViewChangeWaits& waits = *m_pViewWaits;
+    // An answer for a view whose page is not shown only releases the engine.
     if (ShownPage(view))
         emit m_Wnd.viewChangeUpdateFinished();
-    {
-        std::lock_guard<std::mutex> lock(waits.m_Mutex);
-        waits.m_Open.erase(ticket);
-    }
-    waits.m_Done.notify_all();
+}
+
+void ZCNotificationRoad::AskOutputReassignment(ZSMixerBasicStruct& message)
+{
+    auto& question = static_cast<ZSMixerMsg&>(message);
+    ZSAsk ask;
+    ask.m_What = "output reassignment";
+    ask.m_Question = [this, racks = std::string(question.m_MsgText.c_str())] {
+        return m_Wnd.Messages().ConfirmOutputReassignment(racks) ? 1 : 0;
+    };
+    ask.m_Unanswered = 0;  // not accepted
+    ask.m_WaitMs = m_QuestionWaitMs;
+    // A dialog still up when the engine stops waiting would take a choice that changes nothing.
+    ask.m_Withdraw = [this] { m_Wnd.Messages().WithdrawOutputsQuestion(); };
+    question.m_MsgValue = Ask(std::move(ask));
 }
 
 // ---- Requests from the surfaces (their threads) ---------------------------------------------------------
@@ -414,11 +512,31 @@ int ZCNotificationRoad::LoadSessionByName(const char* path)
         return -1;
     return tqMixerAppUtils::ApplySessionTemplateFile(&m_Wnd, QString::fromUtf8(path));
 }
-void ZCNotificationRoad::ToggleSceneMenu() { m_Wnd.ToggleSceneMenu(); }
+// The toggle returns once an open menu has closed; a closed one is opened after the answer, as the
+// menu holds the GUI thread while it is open.
+void ZCNotificationRoad::ToggleSceneMenu()
+{
+    ZSAsk ask;
+    ask.m_What = "scene menu toggle";
+    ask.m_Question = [this] { return m_Wnd.CloseSceneMenuForSurface(); };
+    ask.m_Unanswered = ZCMainWndScenes::eSceneMenuStillOpen;
+    ask.m_WaitMs = m_AskWaitMs;
+    if (Ask(std::move(ask)) == ZCMainWndScenes::eSceneMenuWasClosed)
+        PostRequest(eRequestOpenSceneMenu);
+}
 void ZCNotificationRoad::SelectNextScene(bool openMenu) { PostRequest(eRequestNextScene, openMenu ? 1 : 0); }
 void ZCNotificationRoad::SelectPreviousScene() { PostRequest(eRequestPreviousScene); }
 void ZCNotificationRoad::OpenSceneSubmenu() { PostRequest(eRequestOpenSceneSubmenu); }
-int ZCNotificationRoad::CloseSceneSubmenu() { return m_Wnd.CloseSceneSubmenu(); }
+int ZCNotificationRoad::CloseSceneSubmenu()
+{
+    // Unanswered, no sub-menu was closed: the answer of a menu that is not open.
+    ZSAsk ask;
+    ask.m_What = "scene sub-menu close";
+    ask.m_Question = [this] { return m_Wnd.CloseSceneSubmenu(); };
+    ask.m_Unanswered = ZCMainWndScenes::kSceneMenuNotOpen;
+    ask.m_WaitMs = m_AskWaitMs;
+    return Ask(std::move(ask));
+}
 void ZCNotificationRoad::RecallSelectedScene() { PostRequest(eRequestRecallSelectedScene); }
 void ZCNotificationRoad::StoreNewScene() { PostRequest(eRequestStoreNewScene); }
 // A surface's key runs on the GUI thread, one after the other with F1 to F8; the surface is told
@@ -511,6 +629,15 @@ void ZCNotificationRoad::OnEngineStruct(ZCGUICustomEvent& event)
     const ZSMixerBasicStruct* record = event.GetMixerBasicStruct();
     if (!record)
         return;
+    if (record->m_Kind == eMixerStructKind_Command)
+    {
+        // Only the firmware status crosses as a command; it is the firmware dialog's alone.
+        int progress = 0;
+        QString text;
+        if (ZCMainWndInventory::ReadFirmwareStatus(*record, progress, text) == 0)
+            emit m_Wnd.FWUpgradeStatus(progress, text);
+        return;
+    }
     // Every struct that crosses is offered to every page (a hidden page only when it accepts it).
     for (const auto& entry : m_Wnd.GetTabPages())
         entry.second->NotifyChildViews(record);
@@ -760,11 +887,14 @@ void ZCNotificationRoad::OnSurfaceRequest(const ZCGUICustomEvent& event)
         [](W& w, E) { emit w.changeCurrentTab(2); },
         [](W& w, E e) { w.NotifyUserKeyPressed(ZTUserKey(e.GetRequest()[1], static_cast<uint16_t>(e.GetRequest()[2]))); },
         [](W& w, E e) { w.NotifyUserKeyReleased(ZTUserKey(e.GetRequest()[1], static_cast<uint16_t>(e.GetRequest()[2]))); },
+        [](W& w, E) { emit w.openSceneMenu(); },
     };
     static_assert(sizeof acts / sizeof acts[0] == eRequestCount, "one action per surface request");
     const int request = event.GetRequest()[0];
-    if (request == eRequestFinishViewChange)
-        FinishViewChange(static_cast<uint16_t>(event.GetRequest()[1]), event.GetRequest()[2]);
+    if (request == eRequestAnswer)
+        Answer(event.GetRequest()[1]);
+    else if (request == eRequestWithdraw)
+        Withdraw(event.GetRequest()[1]);
     else if (request >= 0 && request < eRequestCount)
         acts[request](m_Wnd, event);
 }

@@ -1,12 +1,14 @@
 // The one crossing from the engine's threads to the GUI thread. The engine and the surface-driver
 // library call this object (it is their notification client); a call on their thread copies what
-// it needs, hands the copy over in one of two named ways, and returns:
+// it needs, hands the copy over in one of three named ways, and returns:
 //   Post      a deep copy in a custom event, run on the GUI thread in the order posted;
 //   Coalesce  the newest copy of a kind that may come faster than anyone reads it (time code,
-//             tempo); a copy not yet run is replaced by a newer one.
-// Whatever touches the main window, a page or a widget runs on the GUI thread, in customEvent. The
-// one wait: the engine's answer to a view change holds its thread until the GUI thread has
-// finished the change, at most a bound.
+//             tempo); a copy not yet run is replaced by a newer one;
+//   Ask       a question run on the GUI thread, in order with the posted copies, whose answer the
+//             asking thread waits for, at most a bound; then it goes on with a fixed answer.
+// Whatever touches the main window, a page or a widget runs on the GUI thread, in customEvent, and
+// is handled there: nothing it delivers is posted again. Engine-thread code waits on nothing but
+// an ask, and emits no signal.
 #pragma once
 
 #include <QObject>
@@ -15,10 +17,10 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <vector>
 
 #include "tqthread.h"
@@ -50,6 +52,30 @@ public:
         eCoalesce = 1,
     };
     static constexpr int kTabSlots = 12;
+    // How long a surface's question (a view change, the scene menu) holds the engine's thread.
+    static constexpr int kDefaultAskWaitMs = 5000;
+    // How long the engine's thread waits for the user to answer the output-reassignment question;
+    // after it, the engine reads "not accepted" and a later answer is dropped.
+    static constexpr int kDefaultQuestionWaitMs = 120000;
+
+    // A question for the GUI thread.
+    struct ZSAsk
+    {
+        // What is asked, for the log line of a question left unanswered.
+        const char* m_What = "question";
+        // GUI thread: the answer.
+        std::function<int()> m_Question;
+        // What the asking thread reads when the GUI thread has not answered within the bound (or
+        // the window is closing).
+        int m_Unanswered = 0;
+        int m_WaitMs = kDefaultAskWaitMs;
+        // Whether a question the GUI thread has not begun when the bound ends still runs there
+        // (its answer is dropped); else it is dropped unrun.
+        bool m_bRunLate = false;
+        // GUI thread: takes down a question still running when the bound ends (a dialog whose
+        // answer would go nowhere); none leaves it to finish.
+        std::function<void()> m_Withdraw;
+    };
 
     // Lives on the GUI thread, as long as the window.
     explicit ZCNotificationRoad(ZCMixerAppMainWnd& wnd);
@@ -82,13 +108,19 @@ public:
     // Surface information for its view's page, delivered on the GUI thread (any thread).
     void PostSurfaceControlInfo(const ZSSurfaceControlInfo& info);
 
-    // Settings the window gives (GUI thread).
-    void SetViewChangeWaitMs(int ms) { m_ViewChangeWaitMs = ms; }
+    // The three hand-overs (any thread). Post and Coalesce own the event from here on. Ask runs
+    // the question at once on the GUI thread; on another it waits for the GUI thread's answer.
+    void Post(ZCGUICustomEvent* event);
+    void Coalesce(int slot, ZCGUICustomEvent* event);
+    int Ask(ZSAsk ask);
+
+    // Settings (GUI thread, or before the engine notifies).
+    void SetAskWaitMs(int ms) { m_AskWaitMs = ms; }
+    void SetQuestionWaitMs(int ms) { m_QuestionWaitMs = ms; }
     // A close was accepted: no engine thread may start waiting for the GUI thread any more.
     void SetClosing() { m_bClosing = true; }
-    // The page that takes the overview's informations (view 10) on the notifying thread; null
-    // before it exists and once the window goes down.
-    void SetOverviewPage(ZCMixerView* page) { m_pOverviewPage = page; }
+    // Ends every wait of an asking thread now, as the running out of its bound does (any thread).
+    void EndAskWaits();
     // The view the window shows, for surfaces that ask on their own threads.
     void SetCurrentView(uint16_t view) { m_CurrentView = view; }
     bool HasSectionControlHandler(const ZTSectionControlKey& key) const;
@@ -106,13 +138,13 @@ protected:
     void customEvent(QEvent* event) override;
 
 private:
-    // The two hand-overs (any thread): the event owns its copies from here on.
-    void Post(ZCGUICustomEvent* event);
-    void Coalesce(int slot, ZCGUICustomEvent* event);
-    // The engine's view-change answer: waits for the GUI thread, at most m_ViewChangeWaitMs.
-    void WaitForViewChange(uint16_t view);
-    // GUI thread: the posted half of a wait, which releases the engine once the page knows.
-    void FinishViewChange(uint16_t view, int ticket);
+    // GUI thread: the posted halves of an ask, by its ticket.
+    void Answer(int ticket);
+    void Withdraw(int ticket);
+    // GUI thread: a view change the engine has finished is finished for its page, when shown.
+    void FinishViewChange(uint16_t view);
+    // The engine's output-reassignment question: the answer goes into the engine's own record.
+    void AskOutputReassignment(tqMixerNS::ZSMixerBasicStruct& message);
     bool IsOnGUIThread() const;
 
     // GUI thread.
@@ -134,18 +166,29 @@ private:
     // The newest copy of each coalesced slot not yet run.
     std::mutex m_CoalesceMutex;
     std::map<int, std::unique_ptr<ZCGUICustomEvent>> m_Coalesced;
-    std::atomic<int> m_ViewChangeWaitMs{5000};
-    // The engine's view-change waits not yet answered, by ticket.
-    struct ViewChangeWaits
+    std::atomic<int> m_AskWaitMs{kDefaultAskWaitMs};
+    std::atomic<int> m_QuestionWaitMs{kDefaultQuestionWaitMs};
+    // The asks not yet answered, by ticket, under a lock of ours (the ticket alone crosses in a
+    // posted event). They outlive the road, which may go while a thread still waits.
+    struct ZSOpenAsk
+    {
+        ZSAsk m_Ask;
+        bool m_bRunning = false;
+        bool m_bAnswered = false;
+        bool m_bExpired = false;  // the asking thread has stopped waiting
+        bool m_bEnded = false;    // its wait was ended before its bound
+        int m_Answer = 0;
+    };
+    struct ZSAsks
     {
         std::mutex m_Mutex;
         std::condition_variable m_Done;
-        std::set<int> m_Open;
+        std::map<int, ZSOpenAsk> m_Open;
         int m_LastTicket = 0;
+        bool m_bGone = false;  // the road went: nobody will answer
     };
-    const std::shared_ptr<ViewChangeWaits> m_pViewWaits = std::make_shared<ViewChangeWaits>();
+    const std::shared_ptr<ZSAsks> m_pAsks = std::make_shared<ZSAsks>();
     std::atomic<bool> m_bClosing{false};
-    std::atomic<ZCMixerView*> m_pOverviewPage{nullptr};
     std::atomic<uint16_t> m_CurrentView{0xFFFF};
     std::atomic<bool> m_bMTCDisplay{false};
 };

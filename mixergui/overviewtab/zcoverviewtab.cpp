@@ -118,11 +118,8 @@ ZCOverviewTab::ZCOverviewTab(ZCMainWndInterface* mainWnd, const int* frameWidth,
 
 ZCOverviewTab::~ZCOverviewTab()
 {
-    {
-        // No notifying thread reaches the controller from here on; the module owns and ends it.
-        std::lock_guard<std::mutex> lock(m_ControllerLock);
-        m_pOverviewController = nullptr;
-    }
+    // The module owns and ends the controller.
+    m_pOverviewController = nullptr;
     if (m_PluginHandle)
         PluginHelper_UnloadTarnoPlugin(m_PluginHandle);
     m_PluginHandle = nullptr;
@@ -132,7 +129,6 @@ ZCOverviewTab::~ZCOverviewTab()
 
 bool ZCOverviewTab::HasController() const
 {
-    std::lock_guard<std::mutex> lock(m_ControllerLock);
     return m_pOverviewController != nullptr;
 }
 
@@ -167,7 +163,6 @@ int ZCOverviewTab::LoadOverviewModule(const char* applicationCode)
     {
         void* controller = nullptr;
         setupEntry(moduleInstance, static_cast<ZCOverviewListenerInterface*>(this), &controller, GetTabId());
-        std::lock_guard<std::mutex> lock(m_ControllerLock);
         m_pOverviewController = static_cast<ZCOverviewControllerInterface*>(controller);
     }
     if (ZCOverviewControllerInterface* controller = m_pOverviewController)
@@ -265,18 +260,11 @@ int ZCOverviewTab::NotifyView_SurfaceCInfo(const ZSSurfaceControlInfo* info, int
     const uint16_t* path = info->m_ControlID.m_Path;
     if (path[0] == 0 && path[1] == 1 && path[2] == 0)
     {
-        // The top bar's channel display is a widget: refreshed on the GUI thread, whatever thread
-        // this runs on. Such informations are not the module's.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (ITopBar* topBar = m_pMainWndInterface ? m_pMainWndInterface->GetTopBar() : nullptr)
-                    topBar->ShowChannelDisplay();
-            },
-            Qt::QueuedConnection);
+        // The top bar's channel display; such informations are not the module's.
+        if (ITopBar* topBar = m_pMainWndInterface ? m_pMainWndInterface->GetTopBar() : nullptr)
+            topBar->ShowChannelDisplay();
         return 0;
     }
-    std::lock_guard<std::mutex> lock(m_ControllerLock);
     ZCOverviewControllerInterface* controller = m_pOverviewController;
     if (controller == nullptr)
         return 0;

@@ -3,8 +3,8 @@
 // the engine and the main window), shows and hides the module's window in a frame as the page and
 // the main window are shown and hidden, passes on the control informations addressed to the
 // overview, builds the channels' routing menus the module is to show, and tells it of the console
-// lock. Control informations arrive on the notifying thread: the module is called there, and
-// everything that touches a widget is moved to the GUI thread.
+// lock. Everything here runs on the GUI thread: the notification road delivers the control
+// informations there.
 #pragma once
 
 #include <QMetaType>
@@ -14,7 +14,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -118,10 +117,8 @@ private:
     QWidget* m_pOverviewFrameWidget = nullptr;
     QHBoxLayout* m_pFrameLayout = nullptr;
     void* m_PluginHandle = nullptr;
-    // Set by the module's setup entry; owned by the module. Read on the notifying thread under
-    // m_ControllerLock, which the unload also takes, so no call reaches a controller being unloaded.
+    // Set by the module's setup entry; owned by the module.
     ZCOverviewControllerInterface* m_pOverviewController = nullptr;
-    mutable std::mutex m_ControllerLock;
     ZTMenuOptions m_MenuOptions;
     std::function<ZTMenuOptions()> m_MenuOptionsSource;
     std::unique_ptr<tqMixerMenuUtilsNS::ZCMixerMenuUtils> m_pMenuUtils;

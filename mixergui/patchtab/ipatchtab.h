@@ -34,8 +34,8 @@ class IPatchTab : public ZCGeneralTabPage, public ZCMixerParamGetter
     Q_OBJECT
 public:
     static constexpr uint16_t kTabId = 4;
-    // The kinds NotifyView_SurfaceCInfo takes: a patch-view notification as the main window hands
-    // it over (on any thread), and what the page posts to itself to apply on its own thread.
+    // The kinds NotifyView_SurfaceCInfo takes (GUI thread): a patch-view notification as the main
+    // window hands it over, and the kinds it is applied as.
     enum ZENotificationKind : int
     {
         eKindHandedOver = 0,
@@ -172,7 +172,8 @@ private:
     // Copies one field of the notification's description at its index into the cache.
     int CopyTrackField(const ZSSurfaceControlInfo& info, uint16_t group, int32_t& (*field)(ZSPatchViewTrackDescription&),
                        const char* function);
-    void PostToSelf(const ZSSurfaceControlInfo& info, int kind);
+    // Applies a handed-over notification as its kind, while the page is shown.
+    int ApplyHandedOver(const ZSSurfaceControlInfo& info, int kind);
     int CheckSelectedDevices(ZCSubViewPanel* panel, const std::map<int, std::vector<ZSSelectorBtn>>& lists,
                              const std::vector<int>& selection);
     void SyncClientSelections();

@@ -1,5 +1,5 @@
 // How the PATCH page follows the engine (see ipatchtab.h): the patch-view notifications the main
-// window hands over, carried to the page's own thread as deep copies; the cache of the engine's
+// window hands over on the GUI thread; the cache of the engine's
 // track descriptions kept field by field; the mixer controls and parameters the main window passes
 // on; and the grid updates they cause.
 #include "ipatchtab.h"
@@ -34,49 +34,6 @@ constexpr int kDeviceSubView = 6;
 constexpr uint16_t kDelayGroups = 16;
 constexpr uint16_t kLatencyGroups = 18;
 constexpr uint16_t kLinkGroups = 10;
-
-// A notification copied for the page's own thread; the event owns its copy.
-class ZCPatchInfoEvent : public QEvent
-{
-public:
-    static QEvent::Type EventType()
-    {
-        static const int type = QEvent::registerEventType();
-        return static_cast<QEvent::Type>(type);
-    }
-    ZCPatchInfoEvent(int kind, std::unique_ptr<ZSSurfaceControlInfo> info)
-        : QEvent(EventType()), m_Kind(kind), m_pInfo(std::move(info))
-    {
-    }
-    int m_Kind;
-    std::unique_ptr<ZSSurfaceControlInfo> m_pInfo;
-};
-
-template <class T>
-std::unique_ptr<ZSSurfaceControlInfo> CopyAs(const ZSSurfaceControlInfo& info)
-{
-    const auto* typed = dynamic_cast<const T*>(&info);
-    return typed ? std::make_unique<T>(*typed) : nullptr;
-}
-
-// A deep copy as the record's own type. The typed copies start from a default base, so the fields
-// the handlers read (control id, value, text) are taken over explicitly.
-std::unique_ptr<ZSSurfaceControlInfo> CopyInfo(const ZSSurfaceControlInfo& info)
-{
-    std::unique_ptr<ZSSurfaceControlInfo> copy = CopyAs<ZSSurfaceCInfoPatchView>(info);
-    if (!copy)
-        copy = CopyAs<ZSSurfaceDeviceChannelAssignmentPairsInfo>(info);
-    if (!copy)
-        copy = CopyAs<ZSSurfaceCInfoDevicesOutConnData>(info);
-    if (!copy)
-        copy = std::make_unique<ZSSurfaceControlInfo>(info);
-    copy->m_ControlID = info.m_ControlID;
-    copy->m_InfoType = info.m_InfoType;
-    copy->m_Value = info.m_Value;
-    std::memcpy(copy->m_Text, info.m_Text, sizeof copy->m_Text - 1);
-    copy->m_Text[sizeof copy->m_Text - 1] = '\0';
-    return copy;
-}
 
 // The descriptions a field notification carries (like a track list); none for a plain record.
 const std::vector<ZSPatchViewTrackDescription>* CarriedTracks(const ZSSurfaceControlInfo& info)
@@ -156,12 +113,10 @@ int IPatchTab::NotifyView_SurfaceCInfo(const ZSSurfaceControlInfo* info, int kin
     }
 }
 
-void IPatchTab::PostToSelf(const ZSSurfaceControlInfo& info, int kind)
+int IPatchTab::ApplyHandedOver(const ZSSurfaceControlInfo& info, int kind)
 {
-    // Every patch-view notification is applied on the page's own thread, in the order it came: the
-    // main window may hand it over on the engine's thread, and a field update applied at once
-    // would be overwritten by a track list still waiting in the queue.
-    QCoreApplication::postEvent(this, new ZCPatchInfoEvent(kind, CopyInfo(info)));
+    // Dropped while hidden: the page catches up when it is shown and with the next track list.
+    return IsShown() ? NotifyView_SurfaceCInfo(&info, kind) : 0;
 }
 
 int IPatchTab::NotifySurface_SurfaceControlInfo_General_IO(const ZSSurfaceControlInfo* info)
@@ -170,31 +125,29 @@ int IPatchTab::NotifySurface_SurfaceControlInfo_General_IO(const ZSSurfaceContro
     const uint16_t third = info->m_ControlID.m_Path[2];
     // The whole records must come as their own types; a plain record with their address is
     // malformed and dropped.
-    const auto postTyped = [this, info](bool typed, int kind, const char* what) {
+    const auto applyTyped = [this, info](bool typed, int kind, const char* what) {
         if (!typed)
         {
             ZLOG(6, "IPatchTab::NotifySurface_SurfaceControlInfo_General_IO: " << what << " without its data");
             return -1;
         }
-        PostToSelf(*info, kind);
-        return 0;
+        return ApplyHandedOver(*info, kind);
     };
     if (second == 1 || second == 2)
     {
         switch (third)
         {
         case 0:
-            return postTyped(dynamic_cast<const ZSSurfaceCInfoPatchView*>(info) != nullptr, eKindTrackList,
+            return applyTyped(dynamic_cast<const ZSSurfaceCInfoPatchView*>(info) != nullptr, eKindTrackList,
                              "track list");
         case 5:
-            return postTyped(dynamic_cast<const ZSSurfaceCInfoDevicesOutConnData*>(info) != nullptr,
+            return applyTyped(dynamic_cast<const ZSSurfaceCInfoDevicesOutConnData*>(info) != nullptr,
                              eKindDevicesOutConnData, "devices-out connection data");
         case 6:
         case 7:
         case 8:
         case 9:
-            PostToSelf(*info, eKindFieldUpdate);
-            return 0;
+            return ApplyHandedOver(*info, eKindFieldUpdate);
         default:
             return 0;
         }
@@ -203,11 +156,11 @@ int IPatchTab::NotifySurface_SurfaceControlInfo_General_IO(const ZSSurfaceContro
     {
         if (third != 5)
             return 0;
-        return postTyped(dynamic_cast<const ZSSurfaceDeviceChannelAssignmentPairsInfo*>(info) != nullptr,
+        return applyTyped(dynamic_cast<const ZSSurfaceDeviceChannelAssignmentPairsInfo*>(info) != nullptr,
                          eKindAssignmentPairs, "assignment pairs");
     }
     if (second == 4 || second == 5 || second == 6)
-        PostToSelf(*info, eKindFieldUpdate);
+        return ApplyHandedOver(*info, eKindFieldUpdate);
     return 0;
 }
 
@@ -237,14 +190,6 @@ int IPatchTab::ApplyFieldUpdate(const ZSSurfaceControlInfo& info)
 
 void IPatchTab::customEvent(QEvent* event)
 {
-    if (event->type() == ZCPatchInfoEvent::EventType())
-    {
-        // Dropped while hidden: the page catches up when it is shown and with the next track list.
-        auto* own = static_cast<ZCPatchInfoEvent*>(event);
-        if (IsShown() && own->m_pInfo)
-            NotifyView_SurfaceCInfo(own->m_pInfo.get(), own->m_Kind);
-        return;
-    }
     if (const ZCGUICustomEvent* posted = ZCGUICustomEvent::FromEvent(event))
     {
         // The main window's copy of a mixer control or parameter; the event keeps its copy.

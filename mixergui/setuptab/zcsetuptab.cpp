@@ -29,26 +29,6 @@
 namespace
 {
 
-// Surface information on its way from the notifying thread to the tab; it owns a copy.
-class ZCSetupSurfaceEvent : public QEvent
-{
-public:
-    explicit ZCSetupSurfaceEvent(const ZSSurfaceControlInfo& info)
-        : QEvent(Type()), m_Info(std::make_unique<ZSSurfaceControlInfo>())
-    {
-        *m_Info = info;  // the whole record, flags included
-    }
-    static QEvent::Type Type()
-    {
-        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-        return type;
-    }
-    const ZSSurfaceControlInfo* Info() const { return m_Info.get(); }
-
-private:
-    std::unique_ptr<ZSSurfaceControlInfo> m_Info;
-};
-
 // A text the engine ends with a zero, read no further than its field: a record without the zero
 // gives the field's bytes, never what lies behind them.
 QString BoundedText(const char* text, size_t capacity)
@@ -203,13 +183,8 @@ int ZCSetupTab::NotifyView_SurfaceCInfo(const ZSSurfaceControlInfo* info, int st
 {
     if (!info)
         return 0;
-    if (stage == 0)
-    {
-        // The only work on the caller's thread: a copy goes to the GUI thread.
-        QCoreApplication::postEvent(this, new ZCSetupSurfaceEvent(*info));
-        return 0;
-    }
-    if (stage != 1)
+    // The road's delivery (stage 0) is dropped while the tab is hidden.
+    if (stage != 1 && !(stage == 0 && IsShown()))
         return 0;
     const uint16_t subView = info->m_ControlID.m_ViewID.m_SubView;
     QWidget* page = subView == 1 ? m_Pages.value(ePageMixerSettings)
@@ -220,13 +195,6 @@ int ZCSetupTab::NotifyView_SurfaceCInfo(const ZSSurfaceControlInfo* info, int st
 
 void ZCSetupTab::customEvent(QEvent* event)
 {
-    if (event->type() == ZCSetupSurfaceEvent::Type())
-    {
-        // Surface information that arrives while the tab is hidden is dropped.
-        if (IsShown())
-            NotifyView_SurfaceCInfo(static_cast<ZCSetupSurfaceEvent*>(event)->Info(), 1);
-        return;
-    }
     if (const ZCGUICustomEvent* guiEvent = ZCGUICustomEvent::FromEvent(event))
     {
         if (guiEvent->GetEventKind() == ZCGUICustomEvent::eKindDeviceName)

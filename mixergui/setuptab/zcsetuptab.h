@@ -42,8 +42,8 @@ public:
     // Opens the inventory page later from the event loop, only while the tab shows.
     Q_INVOKABLE void ShowSystemInventory();
 
-    // Stage 0 (any thread): posts a copy to the tab; stage 1 (GUI thread): hands it to the
-    // settings page of its sub view.
+    // GUI thread: hands the information to the settings page of its sub view; stage 0 (the
+    // notification road's delivery) only while the tab is shown, stage 1 always.
     int NotifyView_SurfaceCInfo(const ZSSurfaceControlInfo* info, int stage) override;
     void NotifyView_MixerStruct(const tqMixerNS::ZSMixerBasicStruct*, int) override {}
     // A parameter or control notification for the inventory page: a device rename or a refresh.

@@ -31,26 +31,6 @@ QString PageBackground(const char* image)
         .arg(QString::fromLatin1(image));
 }
 
-// Surface information on its way from an engine thread to the tab; it owns a copy of the record.
-class ZCShowTabSurfaceEvent : public QEvent
-{
-public:
-    ZCShowTabSurfaceEvent(const ZSSurfaceControlInfo& info, int notificationKind)
-        : QEvent(static_cast<QEvent::Type>(ZCShowTab::kSurfaceEventType)),
-          m_Info(std::make_unique<ZSSurfaceControlInfo>()),
-          m_NotificationKind(notificationKind)
-    {
-        *m_Info = info;  // the whole record, flags included
-    }
-    const ZSSurfaceControlInfo* Info() const { return m_Info.get(); }
-    int NotificationKind() const { return m_NotificationKind; }
-    int EventKind() const { return 1; }
-
-private:
-    std::unique_ptr<ZSSurfaceControlInfo> m_Info;
-    int m_NotificationKind;
-};
-
 }  // namespace
 
 ZCShowTab::ZCShowTab(ZCMainWndInterface* mainWnd, QObject* signalSource, QWidget* parent, Qt::WindowFlags flags)
@@ -213,26 +193,10 @@ int ZCShowTab::NotifyView_SurfaceCInfo(const ZSSurfaceControlInfo* info, int kin
 {
     if (!info)
         return 0;
-    if (kind == 0)
-        PostSurfaceControlInfo(info);
-    else if (kind == 1)
+    // The road's delivery (kind 0) is honoured only while the tab is shown.
+    if ((kind == 0 && IsShown()) || kind == 1)
         HandleSubViewRequest(info);
     return 0;
-}
-
-void ZCShowTab::PostSurfaceControlInfo(const ZSSurfaceControlInfo* info)
-{
-    // The only work done on the caller's thread: no widget is touched here.
-    QCoreApplication::postEvent(this, new ZCShowTabSurfaceEvent(*info, 1), Qt::NormalEventPriority);
-}
-
-void ZCShowTab::customEvent(QEvent* event)
-{
-    if (event->type() != static_cast<QEvent::Type>(kSurfaceEventType))
-        return;
-    auto* surface = dynamic_cast<ZCShowTabSurfaceEvent*>(event);
-    if (surface && IsShown() && surface->EventKind() == 1)
-        NotifyView_SurfaceCInfo(surface->Info(), surface->NotificationKind());
 }
 
 void ZCShowTab::HandleSubViewRequest(const ZSSurfaceControlInfo* info)

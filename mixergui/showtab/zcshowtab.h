@@ -20,13 +20,12 @@ class ZCShowTab : public ZCGeneralTabPage
 public:
     // The control-info kind by which a surface picks a SHOW page.
     static constexpr uint16_t kInfoKindShowPage = 24;
-    // The event through which surface information reaches the GUI thread.
-    static constexpr int kSurfaceEventType = 1001;
 
     ZCShowTab(ZCMainWndInterface* mainWnd, QObject* signalSource, QWidget* parent = nullptr,
               Qt::WindowFlags flags = Qt::WindowFlags());
 
-    // Kind 0 (any thread): post the information to the GUI thread; kind 1: act on it.
+    // GUI thread. Kind 0 (the notification road's delivery): act on it while the tab is shown;
+    // kind 1: act on it.
     int NotifyView_SurfaceCInfo(const ZSSurfaceControlInfo* info, int kind) override;
     void NotifyView_MixerStruct(const tqMixerNS::ZSMixerBasicStruct*, int) override {}
     void AddPage(QWidget* page) override;
@@ -37,7 +36,6 @@ public:
     virtual int CreateNewScene();
     virtual int GetSelectedSceneIndex();
     virtual void HandleSubViewRequest(const ZSSurfaceControlInfo* info);
-    virtual void PostSurfaceControlInfo(const ZSSurfaceControlInfo* info);
     virtual void CreateViewSelector();
     // Checks the selector button of the page, so that the page shows as after a click.
     virtual void SwitchToPage(int pageId, int sameId);
@@ -52,7 +50,6 @@ public slots:
     void RefreshView();
 
 protected:
-    void customEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -22,6 +22,7 @@
 #include "zctopbar_kq.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
+#include "zsmixercommanddevices.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparamaudio.h"
 #include "zsmixerparambasic.h"
@@ -37,14 +38,17 @@
 #include "zssurfaceevent.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
 #include <functional>
 #include <set>
 #include <mutex>
+#include <thread>
 
 using namespace tqMixerNS;
 
@@ -75,6 +79,8 @@ public:
 
     int NotifyView_SurfaceCInfo(const ZSSurfaceControlInfo* info, int) override
     {
+        if (QThread::currentThread() != thread())
+            ++m_OffTheGUIThread;
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_SurfaceInfos.push_back(info->m_ControlID.m_Path[0]);
         return 0;
@@ -95,6 +101,7 @@ public:
     void Clear() { m_Events.clear(); }
 
     std::mutex m_Mutex;
+    std::atomic<int> m_OffTheGUIThread{0};  // informations handed over on another thread
     std::map<int, int> m_Offered;
     std::vector<int> m_SurfaceInfos;
     std::vector<int> m_MainThreadInfos;
@@ -209,6 +216,9 @@ public:
         }
         QCoreApplication::sendPostedEvents();
         StopEngine();
+        // The road hands a page nothing but on the GUI thread.
+        for (RecordingPage* page : m_Pages)
+            EXPECT_EQ(page->m_OffTheGUIThread, 0) << page->GetTabId();
         for (RecordingPage* page : m_Pages)
             delete page;
         delete m_pWnd;
@@ -841,7 +851,7 @@ TEST_F(RoadTest, EngineWaitForTheViewChangeIsBounded)
 {
     tqTarnoV12_3_0_112::Utils::ZCLogCapture log(7);
     Show({0});
-    Road().SetViewChangeWaitMs(200);
+    Road().SetAskWaitMs(200);
     OrderRecorder recorder;
     RecordViewChanges(recorder);
     ZSSurfaceControlInfo answer = ViewAnswer(0);
@@ -850,7 +860,7 @@ TEST_F(RoadTest, EngineWaitForTheViewChangeIsBounded)
     // The GUI thread serves no events here: the console's thread must come back by itself.
     EXPECT_TRUE(m_pApi->Flush(kFlush));
     EXPECT_TRUE(recorder.m_Seen.empty());
-    EXPECT_TRUE(log.Contains("view change not finished on the GUI thread within 200 ms"));
+    EXPECT_TRUE(log.Contains("view change not answered on the GUI thread within 200 ms"));
 
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(recorder.m_Seen.size(), 1u);
@@ -1383,3 +1393,125 @@ TEST(GUICustomEvent, PatchRecordsKeepTheNotificationsAddressValueAndText)
 }  // namespace
 
 #include "enginenotifications_test.moc"
+
+// ---- The three hand-overs: what used to cross otherwise ---------------------------------------------
+
+// The overview's informations (view 10) reach MIXER1 (page 0) on the GUI thread, in the order of
+// the road's other copies; nothing reaches it on the console's thread.
+TEST_F(RoadTest, TheOverviewsInformationsReachMixer1OnTheGUIThread)
+{
+    ZSSurfaceControlInfo info;
+    info.m_ControlID.m_ViewID.m_View = 10;
+    info.m_ControlID.m_Path[0] = 7;
+    info.m_InfoType = 1;
+    SimNotify_PostSurfaceInfo(*m_pApi, info);
+    ASSERT_TRUE(m_pApi->Flush(kFlush));
+    {
+        std::lock_guard<std::mutex> lock(m_Pages[0]->m_Mutex);
+        EXPECT_TRUE(m_Pages[0]->m_SurfaceInfos.empty());
+    }
+    QCoreApplication::sendPostedEvents();
+    std::lock_guard<std::mutex> lock(m_Pages[0]->m_Mutex);
+    EXPECT_EQ(m_Pages[0]->m_SurfaceInfos, std::vector<int>{7});
+}
+
+// The engine's firmware status reaches the firmware dialog's signal on the GUI thread, not on the
+// notifying thread; a command that is no firmware status crosses not at all.
+TEST_F(RoadTest, TheFirmwareStatusIsSignalledOnTheGUIThread)
+{
+    std::vector<std::pair<int, QString>> seen;
+    std::atomic<int> offTheGUIThread{0};
+    QObject::connect(
+        m_pWnd, &ZCMixerAppMainWnd::FWUpgradeStatus, m_pWnd,
+        [&](int progress, QString text) {
+            if (QThread::currentThread() != m_pWnd->thread())
+                ++offTheGUIThread;
+            else
+                seen.emplace_back(progress, text);
+        },
+        Qt::DirectConnection);
+    ZSMixerCommandFirmwareUpdate status;
+    status.m_Result = 1;
+    status.m_Progress = 40;
+    status.SetStatusText("Writing");
+    ZSMixerCommand other(4008);
+    std::thread engine([&] {
+        for (ZSMixerBasicStruct* record : {static_cast<ZSMixerBasicStruct*>(&status), static_cast<ZSMixerBasicStruct*>(&other)})
+        {
+            ZSNotificationWrapper wrapper{record, ZSNotificationWrapper::eFamilyEngineStruct, 0};
+            EXPECT_EQ(Road().NotifySurface(&wrapper), 0);
+        }
+    });
+    engine.join();
+    status.SetStatusText("changed after the call");
+    EXPECT_TRUE(seen.empty());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(offTheGUIThread, 0);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].first, 40);
+    EXPECT_EQ(seen[0].second, QStringLiteral("Writing"));
+}
+
+// Ask: the question runs on the GUI thread and its answer comes back to the asking thread; a GUI
+// thread that does not answer within the bound leaves the asker with the fixed answer, and the
+// question is then dropped unrun (or run late, when asked so); on the GUI thread itself the
+// question runs at once, and once the window is closing nobody waits.
+TEST_F(RoadTest, AnAskIsAnsweredOnTheGUIThreadOrTimesOutCleanly)
+{
+    tqTarnoV12_3_0_112::Utils::ZCLogCapture log(7);
+    std::atomic<int> runs{0};
+    std::atomic<int> offTheGUIThread{0};
+    const auto ask = [&](int waitMs, bool runLate) {
+        ZCNotificationRoad::ZSAsk question;
+        question.m_What = "test question";
+        question.m_Question = [&] {
+            if (QThread::currentThread() != m_pWnd->thread())
+                ++offTheGUIThread;
+            ++runs;
+            return 42;
+        };
+        question.m_Unanswered = -1;
+        question.m_WaitMs = waitMs;
+        question.m_bRunLate = runLate;
+        return question;
+    };
+
+    // Answered: the GUI thread serves its events while the asker waits.
+    std::atomic<int> answer{0};
+    std::atomic<bool> done{false};
+    std::thread asker([&] {
+        answer = Road().Ask(ask(10000, false));
+        done = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 10000));
+    asker.join();
+    EXPECT_EQ(answer, 42);
+    EXPECT_EQ(runs, 1);
+
+    // Unanswered: this thread serves nothing until the asker has come back by itself.
+    for (const bool runLate : {false, true})
+    {
+        runs = 0;
+        std::thread unanswered([&] { answer = Road().Ask(ask(50, runLate)); });
+        unanswered.join();
+        EXPECT_EQ(answer, -1) << runLate;
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(runs, runLate ? 1 : 0) << runLate;
+    }
+    EXPECT_TRUE(log.Contains("test question not answered on the GUI thread within 50 ms"));
+
+    // On the GUI thread: at once.
+    runs = 0;
+    EXPECT_EQ(Road().Ask(ask(0, false)), 42);
+    EXPECT_EQ(runs, 1);
+
+    // Closing: the asker does not wait, and nothing is asked.
+    Road().SetClosing();
+    runs = 0;
+    std::thread closing([&] { answer = Road().Ask(ask(10000, false)); });
+    closing.join();
+    EXPECT_EQ(answer, -1);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(offTheGUIThread, 0);
+}

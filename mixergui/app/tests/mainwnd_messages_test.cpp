@@ -360,7 +360,7 @@ TEST_F(MainWndMessages, TheOutputReassignmentAnswerIsWrittenBeforeTheEngineGoesO
     // accepted", and the question is not asked any more: its answer would go nowhere. Nothing else
     // the console sent may be waiting for the GUI thread first.
     Settle();
-    m_pWnd->Messages().SetQuestionWaitMs(30);
+    m_pWnd->GetNotificationRoad().SetQuestionWaitMs(30);
     const int64_t late = m_pMessages->AskOutputReassignment({"Rack 9"});
     ASSERT_TRUE(WaitForAnswerWithoutTheGUI(ZSSimAnswer::eOutputReassignment, late, answer));
     EXPECT_EQ(answer.m_Value, 0);
@@ -377,7 +377,7 @@ TEST_F(MainWndMessages, ADialogTheEngineStoppedWaitingForIsTakenDown)
     driver.ActWhenShown([&](QWidget& modal) {
         shown = qobject_cast<ZCOutputReassignmentDialog*>(&modal) != nullptr;
         if (shown)
-            m_pWnd->Messages().EndQuestionWaits();
+            m_pWnd->GetNotificationRoad().EndAskWaits();
     });
     // Should the dialog stay up, it is closed here rather than left to hang the test.
     QTimer stuck;

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 
 #include <atomic>
 #include <condition_variable>
@@ -427,50 +428,45 @@ TEST_F(MainWndScenes, UpdatesIntoChosenScenesSendNothingWithoutAChoice)
     EXPECT_EQ(ControlValue(ZTKey{0, 4, 7, -1, -1, 11}), 0.0);
 }
 
-TEST(MainWndScenesMenu, TheEnginesWaitForTheMenuToCloseIsBounded)
+// A surface's toggle on the GUI thread: a closed menu is left to be opened; an open one is closed
+// at once with Escape presses, as many as its open sub-menus need, and a menu that never closes
+// is given up after the bound; closing a sub-menu needs an open menu.
+TEST(MainWndScenesMenu, ASurfacesToggleClosesAnOpenMenuAtOnceWithABoundedNumberOfPresses)
 {
     ZCFakeMainWnd wnd;
     ZCMainWndScenes scenes(wnd, nullptr, nullptr, nullptr);
-    int asked = 0;
-    // Closed: nothing to ask.
-    EXPECT_TRUE(scenes.CloseSceneMenuAndWait([&] { ++asked; }));
-    EXPECT_EQ(asked, 0);
-    // The GUI closes it at the second request.
-    scenes.SetSceneMenuOpen(true);
-    EXPECT_TRUE(scenes.CloseSceneMenuAndWait([&] {
-        if (++asked == 2)
-            scenes.SetSceneMenuOpen(false);
-    }));
-    EXPECT_EQ(asked, 2);
-    // A menu that never closes gives up after the bound.
-    asked = 0;
-    scenes.SetSceneMenuOpen(true);
-    EXPECT_FALSE(scenes.CloseSceneMenuAndWait([&] { ++asked; }));
-    EXPECT_EQ(asked, ZCMainWndScenes::kMenuCloseSteps);
-}
-
-TEST(MainWndScenesMenu, TheEnginesToggleOpensAClosedMenuAndClosesAnOpenOneAndSubMenusNeedAnOpenMenu)
-{
-    ZCFakeMainWnd wnd;
-    ZCMainWndScenes scenes(wnd, nullptr, nullptr, nullptr);
-    int opened = 0, closed = 0, subClosed = 0;
-    const auto open = [&] { ++opened; };
-    const auto close = [&] {
-        ++closed;
-        scenes.SetSceneMenuOpen(false);
+    const struct
+    {
+        bool open;
+        int closesAtPress;  // 0: never
+        int answer;
+        int presses;
+    } cases[] = {
+        {false, 1, ZCMainWndScenes::eSceneMenuWasClosed, 0},
+        {true, 1, ZCMainWndScenes::eSceneMenuClosed, 1},
+        {true, 3, ZCMainWndScenes::eSceneMenuClosed, 3},  // two sub-menus open in it
+        {true, 0, ZCMainWndScenes::eSceneMenuStillOpen, ZCMainWndScenes::kMenuClosePresses},
     };
-    EXPECT_EQ(scenes.CloseSceneSubmenu([&] { ++subClosed; }), ZCMainWndScenes::kSceneMenuNotOpen);
-    scenes.ToggleSceneMenu(open, close);
-    EXPECT_EQ(opened, 1);
-    EXPECT_EQ(closed, 0);
+    for (const auto& c : cases)
+    {
+        scenes.SetSceneMenuOpen(c.open);
+        int presses = 0;
+        EXPECT_EQ(scenes.CloseSceneMenuForSurface([&] {
+            if (++presses == c.closesAtPress)
+                scenes.SetSceneMenuOpen(false);
+        }),
+                  c.answer)
+            << c.open << " " << c.closesAtPress;
+        EXPECT_EQ(presses, c.presses) << c.open << " " << c.closesAtPress;
+    }
 
+    int subClosed = 0;
+    scenes.SetSceneMenuOpen(false);
+    EXPECT_EQ(scenes.CloseSceneSubmenu([&] { ++subClosed; }), ZCMainWndScenes::kSceneMenuNotOpen);
+    EXPECT_EQ(subClosed, 0);
     scenes.SetSceneMenuOpen(true);
     EXPECT_EQ(scenes.CloseSceneSubmenu([&] { ++subClosed; }), 0);
     EXPECT_EQ(subClosed, 1);
-    scenes.ToggleSceneMenu(open, close);
-    EXPECT_EQ(opened, 1);
-    EXPECT_EQ(closed, 1);
-    EXPECT_FALSE(scenes.IsSceneMenuOpen());
 }
 
 // The window as the views and the engine reach it: its interface answers from the console, and
@@ -572,6 +568,16 @@ TEST_F(MainWndScenesWired, ASurfaceWalksTheSceneMenuAndTheToggleWaitsForItToClos
         return changed.wait_for(lock, std::chrono::seconds(5), [&] { return popup == wanted; });
     };
     const auto request = [&](std::function<void(ZCTx_App_Interface*)> call) { m_pApi->RunOnEngineThread(call); };
+    // Every scene-menu signal the requests cause is emitted on the GUI thread: the road carries
+    // the requests there.
+    std::atomic<int> emittedOffTheGUIThread{0};
+    const auto onGUIThread = [&] {
+        if (QThread::currentThread() != wnd->thread())
+            ++emittedOffTheGUIThread;
+    };
+    for (void (ZCMixerAppMainWnd::*signal)() : {&ZCMixerAppMainWnd::openSceneMenu, &ZCMixerAppMainWnd::closeSceneMenu,
+                                                &ZCMixerAppMainWnd::closeSceneSubmenu, &ZCMixerAppMainWnd::openSceneSubmenu})
+        QObject::connect(wnd, signal, wnd, onGUIThread, Qt::DirectConnection);
 
     std::atomic<bool> done{false};
     std::atomic<int> closeSubmenu{1};
@@ -614,6 +620,7 @@ TEST_F(MainWndScenesWired, ASurfaceWalksTheSceneMenuAndTheToggleWaitsForItToClos
     EXPECT_EQ(wnd->GetSceneRecalledIndex(), 1);  // the second scene of the page
     EXPECT_EQ(closeSubmenu, 0);
     EXPECT_TRUE(toggleReturnedClosed);
+    EXPECT_EQ(emittedOffTheGUIThread, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, 5000));
 
 }

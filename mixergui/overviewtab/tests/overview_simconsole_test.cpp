@@ -2,7 +2,7 @@
 // the simulated console, the overview module loaded from the Modules folder into MIXER1. A strip's
 // output menu asked for in the module comes back from the console as a menu request, is built from
 // the console's routing, shown by the module (a chooser stands in for the pointer), and the chosen
-// item routes the console; the module took the console's informations on its notifying thread.
+// item routes the console; the module took the console's informations on the GUI thread.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -127,10 +127,12 @@ TEST_F(OverviewOnConsole, AStripsOutputMenuChosenInTheOverviewRoutesTheConsole)
     std::vector<std::string> made;
     calls(0, &made);
     auto has = [&](const std::string& call) { return std::find(made.begin(), made.end(), call) != made.end(); };
-    EXPECT_TRUE(has("HandleControlInfoKind2@other"));
-    EXPECT_TRUE(has("HandleControlInfoKind4@other"));
-    EXPECT_FALSE(has("HandleControlInfoKind2@gui"));
-    EXPECT_FALSE(has("HandleControlInfoKind4@gui"));
+    // The road delivered the console's informations on the GUI thread; none reached the module on
+    // the console's thread.
+    EXPECT_TRUE(has("HandleControlInfoKind2@gui"));
+    EXPECT_TRUE(has("HandleControlInfoKind4@gui"));
+    EXPECT_FALSE(has("HandleControlInfoKind2@other"));
+    EXPECT_FALSE(has("HandleControlInfoKind4@other"));
     EXPECT_TRUE(has("ShowPopupMenu@gui"));
     EXPECT_TRUE(has("Redraw@gui"));
 

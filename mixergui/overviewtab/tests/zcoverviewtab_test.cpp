@@ -255,22 +255,17 @@ protected:
         info.m_InfoType = kind;
         return info;
     }
-    // Delivers the informations on a thread of their own, as the console's notifications come.
-    void DeliverFromAnotherThread(const std::vector<ZSSurfaceControlInfo>& infos)
+    // Delivers the informations as the notification road does, on the GUI thread.
+    void Deliver(const std::vector<ZSSurfaceControlInfo>& infos)
     {
-        std::thread notifier([&] {
-            m_NotifierThread = std::this_thread::get_id();
-            for (const ZSSurfaceControlInfo& info : infos)
-                EXPECT_EQ(m_pTab->NotifyView_SurfaceCInfo(&info, 0), 0);
-        });
-        notifier.join();
+        for (const ZSSurfaceControlInfo& info : infos)
+            EXPECT_EQ(m_pTab->NotifyView_SurfaceCInfo(&info, 0), 0);
     }
 
     RecordingController m_Controller;
     RecordingMainWnd m_Wnd;
     std::unique_ptr<RecordingTopBar> m_pTopBar;
     std::unique_ptr<TestableTab> m_pTab;
-    std::thread::id m_NotifierThread;
 };
 
 // ---- Loading ------------------------------------------------------------------------------------------------
@@ -483,7 +478,7 @@ TEST_F(OverviewTabTest, RefreshDrawsOnlyOnceTheWindowWasShown)
 
 // ---- Control informations -----------------------------------------------------------------------------
 
-TEST_F(OverviewTabTest, InformationsReachTheModuleByKindOnTheNotifyingThread)
+TEST_F(OverviewTabTest, InformationsReachTheModuleByKind)
 {
     ASSERT_EQ(m_pTab->LoadOverviewModule("KQ4"), 0);
     const std::map<uint16_t, const char*> expected = {
@@ -493,43 +488,39 @@ TEST_F(OverviewTabTest, InformationsReachTheModuleByKindOnTheNotifyingThread)
     for (uint16_t kind = 0; kind <= 13; ++kind)
     {
         m_Controller.m_Log.Clear();
-        DeliverFromAnotherThread({Info(kind)});
+        Deliver({Info(kind)});
         const auto it = expected.find(kind);
         if (it == expected.end())
         {
             EXPECT_TRUE(m_Controller.m_Log.Names().empty()) << kind;
             continue;
         }
-        ASSERT_EQ(m_Controller.m_Log.Names(), std::vector<std::string>{it->second}) << kind;
-        EXPECT_EQ(m_Controller.m_Log.ThreadOf(it->second), m_NotifierThread) << kind;
+        // Kind 6 also opens the plug menu, at once on this thread.
+        const std::vector<std::string> names = kind == 6 ? std::vector<std::string>{it->second, "OpenPlugMenu"}
+                                                         : std::vector<std::string>{it->second};
+        ASSERT_EQ(m_Controller.m_Log.Names(), names) << kind;
+        EXPECT_EQ(m_Controller.m_Log.ThreadOf(it->second), std::this_thread::get_id()) << kind;
     }
 }
 
-TEST_F(OverviewTabTest, PlugMenuDialogAndRacksLeaveTheNotifyingThreadAsAsked)
+TEST_F(OverviewTabTest, PlugMenuDialogAndRacksAreActedOnAtOnceInTheirOrder)
 {
     ASSERT_EQ(m_pTab->LoadOverviewModule("KQ4"), 0);
     m_Controller.m_Log.Clear();
     ZSSurfaceControlInfo question = Info(10);
     std::strcpy(question.m_Text, "Take over?");
-    DeliverFromAnotherThread({Info(6), question, Info(11)});
-    // Before the GUI thread runs: only the module's own kind-6 call and the racks signal.
-    EXPECT_EQ(m_Controller.m_Log.Names(), std::vector<std::string>{"Kind6"});
-    EXPECT_EQ(m_Wnd.m_Log.Names(), std::vector<std::string>{"routeAllRacks"});
-    question.m_Text[0] = 'X';  // the page works on its own copy
-    QCoreApplication::processEvents();
+    Deliver({Info(6), question, Info(11)});
     EXPECT_EQ(m_Controller.m_Log.Names(), (std::vector<std::string>{"Kind6", "OpenPlugMenu"}));
     EXPECT_EQ(m_Controller.m_Log.ThreadOf("OpenPlugMenu"), std::this_thread::get_id());
-    EXPECT_EQ(m_Wnd.m_Log.Names(), (std::vector<std::string>{"routeAllRacks", "AnswerSurfaceQuestion Take over?"}));
+    EXPECT_EQ(m_Wnd.m_Log.Names(), (std::vector<std::string>{"AnswerSurfaceQuestion Take over?", "routeAllRacks"}));
     EXPECT_EQ(m_Wnd.m_Log.ThreadOf("AnswerSurfaceQuestion Take over?"), std::this_thread::get_id());
 }
 
-TEST_F(OverviewTabTest, TheChannelDisplayInformationNeverReachesTheModuleAndRefreshesOnTheGUIThread)
+TEST_F(OverviewTabTest, TheChannelDisplayInformationNeverReachesTheModuleAndRefreshesTheTopBar)
 {
     ASSERT_EQ(m_pTab->LoadOverviewModule("KQ4"), 0);
     m_Controller.m_Log.Clear();
-    DeliverFromAnotherThread({Info(1, {0, 1, 0}), Info(6, {0, 1, 0}), Info(12, {0, 1, 0})});
-    EXPECT_EQ(m_Wnd.m_Log.Count("ShowChannelDisplay"), 0);
-    QCoreApplication::processEvents();
+    Deliver({Info(1, {0, 1, 0}), Info(6, {0, 1, 0}), Info(12, {0, 1, 0})});
     EXPECT_TRUE(m_Controller.m_Log.Names().empty());
     EXPECT_EQ(m_Wnd.m_Log.Count("ShowChannelDisplay"), 3);
     EXPECT_EQ(m_Wnd.m_Log.ThreadOf("ShowChannelDisplay"), std::this_thread::get_id());

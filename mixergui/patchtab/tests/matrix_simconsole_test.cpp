@@ -22,6 +22,7 @@
 #include "patchtestsupport.h"
 #include "simconsoletestsupport.h"
 #include "zcassignmentqueries.h"
+#include "zcguicustomevent.h"
 #include "zcmatrixcontrol.h"
 #include "zsmixerparamconfig.h"
 
@@ -377,8 +378,8 @@ TEST_F(PatchGridAgainstSimConsole, PicturesOfThreeSubViews)
 namespace
 {
 
-// The main window's road as far as the PATCH page sees it: patch-view control infos handed over on
-// the console's notification thread, mixer controls copied to the GUI thread.
+// The main window's road as far as the PATCH page sees it: patch-view control infos and mixer
+// controls copied on the console's notification thread and handed over on the GUI thread.
 class ZCPatchPageRoad : public ZCNullAppClient
 {
 public:
@@ -388,8 +389,16 @@ public:
         if (n->m_Family == ZSNotificationWrapper::eFamilySurfaceControlInfo)
         {
             const auto* info = static_cast<const ZSSurfaceControlInfo*>(n->m_pPayload);
-            if (info->m_ControlID.m_ViewID.m_View == 4 && info->m_ControlID.m_Path[0] != 0)
-                m_pTab->NotifyView_SurfaceCInfo(info, 0);
+            if (info->m_ControlID.m_ViewID.m_View != 4 || info->m_ControlID.m_Path[0] == 0)
+                return 0;
+            // A copy as the record's own type, as the road makes it.
+            auto copy = std::make_shared<ZCGUICustomEvent>(ZCGUICustomEvent::eKindSurfaceControlInfo, -1,
+                                                           ZCGUICustomEvent::eTypeSurfaceInfoForView);
+            copy->SetSurfaceControlInfo(*info);
+            IPatchTab* tab = m_pTab;
+            QMetaObject::invokeMethod(
+                tab, [tab, copy] { tab->NotifyView_SurfaceCInfo(copy->GetSurfaceControlInfo(), 0); },
+                Qt::QueuedConnection);
             return 0;
         }
         const auto* record = static_cast<const tqMixerNS::ZSMixerBasicStruct*>(n->m_pPayload);

@@ -96,16 +96,29 @@ class PatchTabNotifications : public ::testing::Test
 protected:
     void SetUp() override { m_pTab = BuildPatchTab(&m_Wnd); }
 
-    // The page's own posted copies, as its event loop would deliver them.
-    void Deliver() { QCoreApplication::sendPostedEvents(m_pTab.get(), 0); }
-
-    // Hands a notification over as the main window does, from the engine's thread.
-    void HandOverFromEngineThread(const ZSSurfaceControlInfo& info)
+    // Hands a notification over as the main window's road does, on the GUI thread. Nothing is
+    // posted again: the page has applied it when this returns.
+    void HandOver(const ZSSurfaceControlInfo& info)
     {
-        int result = -1;
-        std::thread engine([&] { result = m_pTab->NotifyView_SurfaceCInfo(&info, 0); });
-        engine.join();
-        EXPECT_EQ(0, result);
+        EXPECT_EQ(0, m_pTab->NotifyView_SurfaceCInfo(&info, 0));
+        EXPECT_EQ(0, PostedToThePage());
+    }
+    // Events waiting for the page: none, as it posts nothing to itself.
+    int PostedToThePage()
+    {
+        struct Counter : QObject
+        {
+            int m_Count = 0;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                m_Count += event->type() >= QEvent::User;
+                return false;
+            }
+        } counter;
+        m_pTab->installEventFilter(&counter);
+        QCoreApplication::sendPostedEvents(m_pTab.get(), 0);
+        m_pTab->removeEventFilter(&counter);
+        return counter.m_Count;
     }
 
     // Makes a track list of the latency groups (18) and of the link groups (10) the cache.
@@ -131,14 +144,12 @@ TEST_F(PatchTabNotifications, ANullInfoIsRefused)
     EXPECT_TRUE(log.Contains("pSurfaceCInfo is NULL"));
 }
 
-TEST_F(PatchTabNotifications, ATrackListFromTheEngineThreadIsAppliedAsACopyOnThePagesThread)
+TEST_F(PatchTabNotifications, AHandedOverTrackListIsAppliedAtOnceAndKeptAsACopy)
 {
     auto list = TrackList(0, {Strip(2, 0, 0), Strip(2, 1, 0), Strip(4, 0, 0)});
-    HandOverFromEngineThread(*list);
-    // Nothing is touched on the engine's thread, and the engine may free its record at once.
-    EXPECT_TRUE(m_pTab->TrackDescriptions().empty());
+    HandOver(*list);
+    // The road's copy may go at once.
     list.reset();
-    Deliver();
     ASSERT_EQ(2u, m_pTab->TrackDescriptions().size());
     EXPECT_EQ(2u, m_pTab->TrackDescriptions().at(2).size());
     EXPECT_STREQ("Strip 1", Cached(2, 1).m_Name);
@@ -146,14 +157,13 @@ TEST_F(PatchTabNotifications, ATrackListFromTheEngineThreadIsAppliedAsACopyOnThe
     EXPECT_EQ(0, m_pTab->GetMatrixManager()->GetCurrentSubView());
 }
 
-TEST_F(PatchTabNotifications, AFieldUpdateQueuedBehindATrackListIsAppliedAfterIt)
+TEST_F(PatchTabNotifications, AFieldUpdateHandedOverAfterATrackListIsAppliedAfterIt)
 {
     // The engine's order is the page's order: the update must not go to the cache the list replaces.
     const auto list = TrackList(0, {Strip(18, 0, 0), Strip(18, 1, 0)});
     const auto update = TrackList(0, {Strip(18, 0, 0), Strip(18, 1, 1)}, 6, 1.0);
-    HandOverFromEngineThread(*list);
-    HandOverFromEngineThread(*update);
-    Deliver();
+    HandOver(*list);
+    HandOver(*update);
     EXPECT_EQ(1, PatchTrack::AutoManual(Cached(18, 1)));
 }
 
@@ -174,9 +184,8 @@ TEST_F(PatchTabNotifications, EventsArrivingWhileThePageIsHiddenAreDropped)
     m_pTab->SetShown(false);
     const auto list = TrackList(0, {Strip(2, 0, 0)});
     EXPECT_EQ(0, m_pTab->NotifyView_SurfaceCInfo(list.get(), 0));
-    Deliver();
     m_pTab->SetShown(true);
-    Deliver();
+    EXPECT_EQ(0, PostedToThePage());
     EXPECT_TRUE(m_pTab->TrackDescriptions().empty());
 }
 
@@ -255,8 +264,7 @@ TEST_F(PatchTabNotifications, ATextChangeRenamesTheCachedStripOfItsType)
     FillCache();
     ZSSurfaceControlInfo rename = PlainInfo(0, 18, 6, 0, 1.0);
     std::memset(rename.m_Text, 'x', sizeof rename.m_Text - 1);
-    HandOverFromEngineThread(rename);
-    Deliver();
+    HandOver(rename);
     EXPECT_EQ(127u, std::strlen(Cached(18, 1).m_Name));
     EXPECT_STREQ("Strip 0", Cached(18, 0).m_Name);
 
@@ -306,10 +314,8 @@ TEST_F(PatchTabNotifications, TheSubViewMirrorNamesTheSurfaceRequest)
     for (const auto& row : rows)
     {
         ZSSurfaceControlInfo info = PlainInfo(row.first, 0, 5, 0, 0.0);
-        HandOverFromEngineThread(info);
+        HandOver(info);
     }
-    EXPECT_EQ(0, mirror.count()) << "not on the engine's thread";
-    Deliver();
     ASSERT_EQ(4, mirror.count());
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(rows[i].second, mirror.at(i).at(0).toInt());

@@ -341,21 +341,17 @@ std::unique_ptr<ZSSurfaceControlInfo> Info(uint16_t subView, uint16_t marker)
     return info;
 }
 
-TEST_F(SetupTabTest, SurfaceInformationFromAnotherThreadReachesItsSettingsPageOnlyWhileShown)
+TEST_F(SetupTabTest, TheRoadsSurfaceInformationReachesItsSettingsPageAtOnceOnlyWhileShown)
 {
-    // Posted while hidden: dropped when it arrives.
-    std::thread([&] { m_pTab->NotifyView_SurfaceCInfo(Info(1, 10).get(), 0); }).join();
-    QCoreApplication::processEvents();
+    // Delivered while hidden: dropped.
+    EXPECT_EQ(m_pTab->NotifyView_SurfaceCInfo(Info(1, 10).get(), 0), 0);
     EXPECT_TRUE(m_pSettings[1]->m_Infos.empty());
 
+    // The road delivers on the GUI thread: the page has it before the call returns, and nothing
+    // is posted again.
     ShowTab();
-    std::thread([&] {
-        for (auto [subView, marker] : {std::pair<uint16_t, uint16_t>{1, 11}, {2, 12}, {3, 13}, {0, 14}})
-            m_pTab->NotifyView_SurfaceCInfo(Info(subView, marker).get(), 0);
-    }).join();
-    // Nothing is touched on the posting thread.
-    EXPECT_TRUE(m_pSettings[1]->m_Infos.empty());
-    EXPECT_TRUE(WaitFor([&] { return !m_pSettings[2]->m_Infos.empty(); }));
+    for (auto [subView, marker] : {std::pair<uint16_t, uint16_t>{1, 11}, {2, 12}, {3, 13}, {0, 14}})
+        m_pTab->NotifyView_SurfaceCInfo(Info(subView, marker).get(), 0);
     EXPECT_EQ(m_pSettings[1]->m_Infos, std::vector<uint16_t>{11});
     EXPECT_EQ(m_pSettings[2]->m_Infos, std::vector<uint16_t>{12});
     // Delivered directly, the page's answer comes back.

@@ -194,14 +194,13 @@ TEST_F(ShowTabTest, RefreshViewReachesOnlyAVisibleCheckedPage)
     EXPECT_EQ(m_Wnd.m_NameUpdates, afterShow + 2);  // before, and again after a page's 0
 }
 
-TEST_F(ShowTabTest, SurfacePageRequestsArePostedAndHonouredOnlyWhileShown)
+TEST_F(ShowTabTest, SurfacePageRequestsAreHonouredAtOnceOnlyWhileShown)
 {
     m_pShow->show();
-    // Posted from an engine thread: nothing changes until the GUI thread takes the event.
+    // The road delivers on the GUI thread: the page changes before the call returns, and nothing
+    // is posted again.
     auto sessions = PageRequest(0, ZCShowTab::kInfoKindShowPage);
-    std::thread([&] { m_pShow->NotifyView_SurfaceCInfo(sessions.get(), 0); }).join();
-    EXPECT_EQ(VisiblePages(), std::vector<int>{eChildPageScenes});
-    QCoreApplication::sendPostedEvents(m_pShow.get());
+    m_pShow->NotifyView_SurfaceCInfo(sessions.get(), 0);
     EXPECT_EQ(VisiblePages(), std::vector<int>{eChildPageSessions});
     EXPECT_TRUE(m_pShow->GetSelectorButton(2)->isChecked());
 
@@ -218,15 +217,13 @@ TEST_F(ShowTabTest, SurfacePageRequestsArePostedAndHonouredOnlyWhileShown)
     {
         auto info = PageRequest(r.subView, r.kind);
         m_pShow->NotifyView_SurfaceCInfo(info.get(), 0);
-        QCoreApplication::sendPostedEvents(m_pShow.get());
         EXPECT_EQ(VisiblePages(), std::vector<int>{r.page}) << r.subView << " " << r.kind;
     }
 
-    // While the tab is hidden a posted request is dropped.
+    // While the tab is hidden a request is dropped.
     m_pShow->hide();
     auto scenes = PageRequest(1, ZCShowTab::kInfoKindShowPage);
     m_pShow->NotifyView_SurfaceCInfo(scenes.get(), 0);
-    QCoreApplication::sendPostedEvents(m_pShow.get());
     EXPECT_EQ(m_pShow->GetButtonGroup()->checkedId(), eChildPageRecallSafe);
 }
 
