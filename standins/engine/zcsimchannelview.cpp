@@ -1,10 +1,13 @@
 // The console's channel strip (see zcsimchannelview.h).
 #include "zcsimchannelview.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +16,6 @@
 
 namespace
 {
-// How soon an exposure of the window is answered.
-constexpr auto kFrameTime = std::chrono::milliseconds(100);
-
 // The look's palette: page, panel, raised face, separator, text.
 constexpr uint32_t kPage = 0x1b1d1f;
 constexpr uint32_t kPanel = 0x24272a;
@@ -80,12 +80,33 @@ std::string Percent(double v)
     return text;
 }
 
+// Where the strip's parts lie in a window of the given height; the drawing and the pointer's hits
+// both go by it.
+struct ZSStripLayout
+{
+    explicit ZSStripLayout(int height)
+        : m_StripH(std::max(300, height - 48)),
+          m_GainY(m_Y + 60),
+          m_Top(m_GainY + 60),
+          m_Bottom(m_Y + m_StripH - 40),
+          m_Span(std::max(m_Bottom - m_Top, 1))
+    {
+    }
+    static constexpr int m_X = 40, m_Y = 24, m_StripW = 220;
+    static constexpr int m_GainLeft = m_X + 12, m_GainW = m_StripW - 24;
+    static constexpr int m_SlotX = m_X + 60, m_MeterX = m_X + 150;
+    int m_StripH, m_GainY, m_Top, m_Bottom, m_Span;
+    int GainBarY() const { return m_GainY + 20; }
+    int CapY(double fader) const { return m_Bottom - static_cast<int>(m_Span * std::clamp(fader, 0.0, 1.0)); }
+};
+
 // The strip's pixels, into a drawable of the given size.
 void DrawStrip(xcb_connection_t* c, xcb_drawable_t target, uint16_t width, uint16_t height, const ZSSimStripState& s)
 {
     ZCDrawing d(c, target);
+    const ZSStripLayout l(height);
+    const int x = l.m_X, y = l.m_Y, stripW = l.m_StripW, stripH = l.m_StripH;
     d.Fill(0, 0, width, height, kPage);
-    const int x = 40, y = 24, stripW = 220, stripH = std::max(300, height - 48);
     d.Fill(x - 1, y - 1, stripW + 2, stripH + 2, kLine);
     d.Fill(x, y, stripW, stripH, kPanel);
 
@@ -96,24 +117,21 @@ void DrawStrip(xcb_connection_t* c, xcb_drawable_t target, uint16_t width, uint1
     d.Text(x + 12, y + 23, s.m_Name, luma > 140 ? 0x141414 : kText, colour);
 
     // The gain: a bar and its figure.
-    const int gainY = y + 60;
-    d.Text(x + 12, gainY + 12, "GAIN", kSecondary, kPanel);
-    d.Fill(x + 12, gainY + 20, stripW - 24, 10, kFace);
-    d.Fill(x + 12, gainY + 20, static_cast<int>((stripW - 24) * std::clamp(s.m_Gain, 0.0, 1.0)), 10, kAccent);
-    d.Text(x + stripW - 60, gainY + 12, Percent(s.m_Gain), kText, kPanel);
+    d.Text(x + 12, l.m_GainY + 12, "GAIN", kSecondary, kPanel);
+    d.Fill(l.m_GainLeft, l.GainBarY(), l.m_GainW, 10, kFace);
+    d.Fill(l.m_GainLeft, l.GainBarY(), static_cast<int>(l.m_GainW * std::clamp(s.m_Gain, 0.0, 1.0)), 10, kAccent);
+    d.Text(x + stripW - 60, l.m_GainY + 12, Percent(s.m_Gain), kText, kPanel);
 
     // The fader: a slot and a cap, with the meter beside it.
-    const int top = gainY + 60, bottom = y + stripH - 40;
-    const int span = std::max(bottom - top, 1);
-    const int slotX = x + 60;
+    const int top = l.m_Top, bottom = l.m_Bottom, span = l.m_Span, slotX = l.m_SlotX;
     d.Text(slotX - 24, top - 8, "FADER", kSecondary, kPanel);
     d.Fill(slotX, top, 6, span, kLine);
-    const int capY = bottom - static_cast<int>(span * std::clamp(s.m_Fader, 0.0, 1.0));
+    const int capY = l.CapY(s.m_Fader);
     d.Fill(slotX - 22, capY - 10, 50, 20, kFace);
     d.Fill(slotX - 22, capY - 1, 50, 2, kText);
     d.Text(slotX - 24, bottom + 24, Percent(s.m_Fader), kText, kPanel);
 
-    const int meterX = x + 150, meterW = 18;
+    const int meterX = l.m_MeterX, meterW = 18;
     d.Text(meterX - 8, top - 8, "METER", kSecondary, kPanel);
     d.Fill(meterX, top, meterW, span, kFace);
     // No audio runs here: the meter shows what the gain and the fader would let through.
@@ -144,21 +162,63 @@ void Draw(xcb_connection_t* c, xcb_window_t window, uint8_t depth, uint16_t widt
     xcb_free_gc(c, copy);
     xcb_free_pixmap(c, frame);
 }
+
+// The strip's own window, laid over the program's window and as large: drawn into, and the one whose
+// pointer events the strip takes. Its background is left alone, so nothing flashes before a frame.
+xcb_window_t MakeStripWindow(xcb_connection_t* c, xcb_window_t host, uint16_t width, uint16_t height)
+{
+    const xcb_window_t strip = xcb_generate_id(c);
+    const uint32_t mask[] = {XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                             XCB_EVENT_MASK_BUTTON_MOTION};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, strip, host, 0, 0, width, height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, mask);
+    xcb_map_window(c, strip);
+    return strip;
+}
 }  // namespace
+
+ZCSimChannelView::ZEControl ZCSimChannelView::HitTest(int height, int x, int y, double& value)
+{
+    const ZSStripLayout l(height);
+    // A few pixels of slack around each control, as a finger or a quick pointer lands.
+    const bool gain = x >= l.m_GainLeft - 6 && x <= l.m_GainLeft + l.m_GainW + 6 && y >= l.GainBarY() - 8 &&
+                      y <= l.GainBarY() + 18;
+    const bool fader = x >= l.m_SlotX - 30 && x <= l.m_SlotX + 36 && y >= l.m_Top - 12 && y <= l.m_Bottom + 12;
+    const ZEControl control = gain ? eGain : fader ? eFader : eNone;
+    if (control != eNone)
+        value = ValueOf(control, height, x, y);
+    return control;
+}
+
+double ZCSimChannelView::ValueOf(ZEControl control, int height, int x, int y)
+{
+    const ZSStripLayout l(height);
+    double value = 0.0;
+    if (control == eGain)
+        value = static_cast<double>(x - l.m_GainLeft) / l.m_GainW;
+    else if (control == eFader)
+        value = static_cast<double>(l.m_Bottom - y) / l.m_Span;
+    // Whole thousandths: the same place gives the same value, whatever the drag's path.
+    return std::round(std::clamp(value, 0.0, 1.0) * 1000.0) / 1000.0;
+}
 
 ZCSimChannelView::~ZCSimChannelView()
 {
     Stop();
 }
 
-void ZCSimChannelView::Start(ZTStateReader reader)
+void ZCSimChannelView::Start(ZTStateReader reader, ZTControlWriter writer)
 {
     Stop();
     m_Reader = std::move(reader);
+    m_Writer = std::move(writer);
     m_bStop = false;
     // Nothing to draw on without a display.
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0')
+        return;
+    m_WakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_WakeFd < 0)
         return;
     m_Thread = std::thread([this] { Run(); });
 }
@@ -169,11 +229,23 @@ void ZCSimChannelView::Stop()
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_bStop = true;
     }
-    m_Wake.notify_all();
+    Wake();
     if (m_Thread.joinable())
         m_Thread.join();
+    if (m_WakeFd >= 0)
+        close(m_WakeFd);
+    m_WakeFd = -1;
     m_bShown.store(false);
     m_Window.store(0);
+}
+
+void ZCSimChannelView::Wake()
+{
+    if (m_WakeFd < 0)
+        return;
+    const uint64_t one = 1;
+    // A full counter already wakes the thread; nothing else can go wrong with an event counter.
+    [[maybe_unused]] const ssize_t written = write(m_WakeFd, &one, sizeof one);
 }
 
 void ZCSimChannelView::SetWindow(int mode, uint64_t window)
@@ -184,7 +256,7 @@ void ZCSimChannelView::SetWindow(int mode, uint64_t window)
         m_Window.store(mode == 1 ? window : 0);
         m_bDirty = true;
     }
-    m_Wake.notify_all();
+    Wake();
 }
 
 void ZCSimChannelView::Invalidate()
@@ -193,7 +265,7 @@ void ZCSimChannelView::Invalidate()
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_bDirty = true;
     }
-    m_Wake.notify_all();
+    Wake();
 }
 
 void ZCSimChannelView::Run()
@@ -206,60 +278,144 @@ void ZCSimChannelView::Run()
         return;
     }
     // Drawn only when the strip changes or the server says a part of the window needs it again, so
-    // a page at rest stays at rest.
-    uint64_t watched = 0;
+    // a page at rest stays at rest: the thread sleeps until the X connection or a wake-up has news.
+    uint64_t watched = 0;       // the program's window the strip lies in
+    xcb_window_t strip = 0;     // the strip's own window over it; 0 when there is none
+    uint16_t width = 0, height = 0;
+    uint8_t depth = 0;
     bool drawn = false;
+    ZEControl dragged = eNone;  // the control the held button moves
     ZSSimStripState last;
-    std::unique_lock<std::mutex> lock(m_Mutex);
-    while (!m_bStop)
+    const auto write = [this](ZEControl control, double value) {
+        if (m_Writer)
+            m_Writer(control, value);
+    };
+    for (;;)
     {
-        m_Wake.wait_for(lock, kFrameTime, [this] { return m_bStop || m_bDirty; });
-        if (m_bStop)
-            break;
-        const bool dirty = m_bDirty;
-        m_bDirty = false;
-        bool exposed = false;
-        // Errors about a window that went away arrive as events too; only exposures matter.
-        while (xcb_generic_event_t* event = xcb_poll_for_event(c))
+        bool dirty = false;
         {
-            exposed = exposed || (event->response_type & 0x7F) == XCB_EXPOSE;
-            std::free(event);
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            if (m_bStop)
+                break;
+            dirty = m_bDirty;
+            m_bDirty = false;
         }
         const uint64_t window = m_Window.load();
-        if (!m_bShown.load() || window == 0 || window > 0xFFFFFFFFull)
+        const bool shown = m_bShown.load() && window != 0 && window <= 0xFFFFFFFFull;
+
+        // Errors about a window that went away arrive as events too: they are only dropped.
+        bool exposed = false;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c))
         {
+            switch (event->response_type & 0x7F)
+            {
+            case XCB_EXPOSE:
+                exposed = true;
+                break;
+            case XCB_CONFIGURE_NOTIFY:
+            {
+                // The program's window changed its size: the strip's follows.
+                const auto* configure = reinterpret_cast<xcb_configure_notify_event_t*>(event);
+                if (strip != 0 && configure->window == watched && (configure->width != width || configure->height != height))
+                {
+                    width = configure->width;
+                    height = configure->height;
+                    const uint32_t size[] = {width, height};
+                    xcb_configure_window(c, strip, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+                    exposed = true;
+                }
+                break;
+            }
+            case XCB_BUTTON_PRESS:
+            {
+                const auto* press = reinterpret_cast<xcb_button_press_event_t*>(event);
+                if (!shown || strip == 0 || press->event != strip)
+                    break;
+                double value = 0.0;
+                const ZEControl control = HitTest(height, press->event_x, press->event_y, value);
+                if (press->detail == XCB_BUTTON_INDEX_1 && control != eNone)
+                {
+                    dragged = control;
+                    write(control, value);
+                }
+                else if ((press->detail == XCB_BUTTON_INDEX_4 || press->detail == XCB_BUTTON_INDEX_5) &&
+                         control != eNone && m_Reader)
+                {
+                    // The wheel steps the control from where it stands, up or down.
+                    const ZSSimStripState now = m_Reader();
+                    const double from = control == eGain ? now.m_Gain : now.m_Fader;
+                    const double step = press->detail == XCB_BUTTON_INDEX_4 ? kWheelStep : -kWheelStep;
+                    write(control, std::round(std::clamp(from + step, 0.0, 1.0) * 1000.0) / 1000.0);
+                }
+                break;
+            }
+            case XCB_MOTION_NOTIFY:
+            {
+                const auto* motion = reinterpret_cast<xcb_motion_notify_event_t*>(event);
+                if (dragged != eNone && motion->event == strip)
+                    write(dragged, ValueOf(dragged, height, motion->event_x, motion->event_y));
+                break;
+            }
+            case XCB_BUTTON_RELEASE:
+                if (reinterpret_cast<xcb_button_release_event_t*>(event)->detail == XCB_BUTTON_INDEX_1)
+                    dragged = eNone;
+                break;
+            default:
+                break;
+            }
+            std::free(event);
+        }
+
+        if (!shown || window != watched)
+        {
+            // Hidden, or moved to another window: the strip's own window goes.
+            if (strip != 0)
+                xcb_destroy_window(c, strip);
+            strip = 0;
             watched = 0;
             drawn = false;
-            continue;
+            dragged = eNone;
         }
-        if (drawn && window == watched && !dirty && !exposed)
-            continue;
-        lock.unlock();
-        if (window != watched)
-        {
-            const uint32_t mask[] = {XCB_EVENT_MASK_EXPOSURE};
-            xcb_change_window_attributes(c, static_cast<xcb_window_t>(window), XCB_CW_EVENT_MASK, mask);
-            watched = window;
-            drawn = false;
-        }
-        const ZSSimStripState state = m_Reader ? m_Reader() : ZSSimStripState();
-        if (!drawn || exposed || !(state == last))
+        if (shown && watched == 0)
         {
             // A window id that names no window here answers with an error, not a geometry.
             xcb_get_geometry_reply_t* geometry =
                 xcb_get_geometry_reply(c, xcb_get_geometry(c, static_cast<xcb_window_t>(window)), nullptr);
+            watched = window;
             if (geometry != nullptr)
             {
-                Draw(c, static_cast<xcb_window_t>(window), geometry->depth, geometry->width, geometry->height, state);
-                xcb_flush(c);
+                width = geometry->width;
+                height = geometry->height;
+                depth = geometry->depth;
                 std::free(geometry);
+                const uint32_t follow[] = {XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+                xcb_change_window_attributes(c, static_cast<xcb_window_t>(window), XCB_CW_EVENT_MASK, follow);
+                strip = MakeStripWindow(c, static_cast<xcb_window_t>(window), width, height);
+            }
+        }
+        if (strip != 0 && (!drawn || dirty || exposed))
+        {
+            const ZSSimStripState state = m_Reader ? m_Reader() : ZSSimStripState();
+            if (!drawn || exposed || !(state == last))
+            {
+                Draw(c, strip, depth, width, height, state);
                 ++m_Frames;
                 last = state;
                 drawn = true;
             }
         }
-        lock.lock();
+        xcb_flush(c);
+        if (xcb_connection_has_error(c) != 0)
+            break;
+
+        pollfd waits[2] = {{xcb_get_file_descriptor(c), POLLIN, 0}, {m_WakeFd, POLLIN, 0}};
+        if (poll(waits, 2, -1) < 0 && errno != EINTR)
+            break;
+        if ((waits[1].revents & POLLIN) != 0)
+        {
+            uint64_t count = 0;
+            [[maybe_unused]] const ssize_t drained = ::read(m_WakeFd, &count, sizeof count);
+        }
     }
-    lock.unlock();
     xcb_disconnect(c);
 }

@@ -1,11 +1,14 @@
-// The console's own channel strip, drawn into the native window the program hands over for its
-// CHANNEL page: the current channel's name on its colour, its gain, a fader and a meter.
-// It draws through its own X connection on a thread of its own, never through the program's
-// toolkit; without a display, or for a window id that names no window there, it draws nothing.
+// The console's own channel strip, shown in the native window the program hands over for its
+// CHANNEL page: the current channel's name on its colour, its gain, a fader and a meter. The gain
+// and the fader are controls: a press sets them where the pointer is, a drag moves them, the wheel
+// steps them; the console is told each new value.
+// It draws and listens through its own X connection on a thread of its own, never through the
+// program's toolkit, in a window of its own that it lays over the program's (the program's window
+// keeps its own pointer events, which X gives one client only). Without a display, or for a
+// window id that names no window there, it draws nothing.
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -29,12 +32,25 @@ struct ZSSimStripState
 class ZCSimChannelView
 {
 public:
+    // The strip's controls a user moves.
+    enum ZEControl
+    {
+        eNone,
+        eGain,
+        eFader,
+    };
+    // How far one notch of the wheel moves a control.
+    static constexpr double kWheelStep = 0.02;
+
     using ZTStateReader = std::function<ZSSimStripState()>;
+    // Sets a control of the current channel to a value from 0 to 1 (takes the engine lock).
+    using ZTControlWriter = std::function<void(ZEControl, double)>;
 
     ~ZCSimChannelView();
 
-    // The strip's state is read through this each time it is drawn (the reader takes the engine lock).
-    void Start(ZTStateReader reader);
+    // The strip's state is read through the reader each time it is drawn; the user's moves go out
+    // through the writer. Both take the engine lock.
+    void Start(ZTStateReader reader, ZTControlWriter writer);
     void Stop();
     // Mode 1 shows the view in the window, 0 hides it. Called under the engine lock: it only records.
     void SetWindow(int mode, uint64_t window);
@@ -46,13 +62,21 @@ public:
     // Frames drawn so far (for tests under a display).
     int Frames() const { return m_Frames.load(); }
 
+    // Where a press at (x, y) of a window of this height lands: the control there and the value the
+    // pointer's place gives it (clamped to 0 to 1); eNone away from both controls. A drag that
+    // started on a control keeps it: ValueOf gives the value for any point then.
+    static ZEControl HitTest(int height, int x, int y, double& value);
+    static double ValueOf(ZEControl control, int height, int x, int y);
+
 private:
     void Run();
+    void Wake();
 
     ZTStateReader m_Reader;
+    ZTControlWriter m_Writer;
     std::thread m_Thread;
     std::mutex m_Mutex;
-    std::condition_variable m_Wake;
+    int m_WakeFd = -1;  // an event counter the thread's wait watches besides the X connection
     bool m_bStop = false;
     bool m_bDirty = false;
     std::atomic<bool> m_bShown{false};

@@ -214,7 +214,8 @@ int ZCSimConsole::Initialize(ZSMixerAppInitInfo* info, const char* engineText, v
         m_Notifier.Start();
         SeedMessages(fixture);  // the script's timed entries count from here
     }
-    m_ChannelView.Start([this] { return StripState(); });
+    m_ChannelView.Start([this] { return StripState(); },
+                        [this](ZCSimChannelView::ZEControl control, double value) { SetStripControl(control, value); });
     // Bind before the program's start-up asks the application logic anything.
     const ZSSimLinkObjects link = SimSurfaceDriver_BindBackend(this);
     ZCRx_App* rx = ZCRx_App::GetInstance();
@@ -611,6 +612,7 @@ int ZCSimConsole::SurfaceEvent(ZSSurfaceEvent* event)
         {
             EnqueueControl(renamed);
             m_TopBar.EnqueueChannelInfo(m_Notifier, m_Controls, event->m_ControlID.m_ViewID.m_View);
+            m_ChannelView.Invalidate();  // the strip shows the name
         }
         else if (result == 0 && m_UserKeys.OnEvent(*event, key))
             ;  // the settings page set a key

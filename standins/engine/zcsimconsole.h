@@ -229,6 +229,8 @@ private:
     // The console's channel strip in the program's CHANNEL page (zcsimconsole_presets.cpp).
     bool OnChannelViewControl(const tqMixerNS::ZSMixerControl& control);
     ZSSimStripState StripState();
+    // The user moved a control of the channel strip: the current channel's control takes the value.
+    void SetStripControl(ZCSimChannelView::ZEControl control, double value);
     void EnqueueListChanged();
     // The status of a surface driver; false for any other parameter.
     bool GetSurfaceStatus(tqMixerNS::ZSMixerParam& record, int& result);

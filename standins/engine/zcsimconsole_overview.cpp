@@ -3,7 +3,6 @@
 // strips, their meters, a mute, a strip's routing menu, or every rack routed; the menu request
 // comes back as the menu information of the module's own view, as a surface's request would, and
 // the routing of every rack as the overview's request to the program.
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,16 +127,7 @@ bool ZCSimConsole::OnOverviewEvent(const ZSSurfaceEvent& event)
         if (whole)
         {
             strip.m_Name = m_TopBar.ChannelName(track, m_Controls);
-            // The colour as the console answers a read of it: stored, or the track's own.
-            ZSMixerControl colour;
-            colour.SetTrackID(track);
-            colour.m_ControlRef.m_Section = ZCSimTopBar::kColourSection;
-            const ZCSimControlStore::ZSEntry* stored =
-                m_Controls.Find({track.m_TrackType, track.m_Index, ZCSimTopBar::kColourSection, -1, -1, -1});
-            if (stored != nullptr)
-                strip.m_Rgb = static_cast<uint32_t>(std::strtoul(stored->m_Text.c_str(), nullptr, 10));
-            else if (m_TopBar.GetControl(colour))
-                strip.m_Rgb = static_cast<uint32_t>(std::strtoul(colour.m_Text, nullptr, 10));
+            strip.m_Rgb = ZCSimTopBar::TrackRgb(track, m_Controls);
         }
         told.push_back(std::move(strip));
     }

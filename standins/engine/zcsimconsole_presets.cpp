@@ -469,23 +469,52 @@ bool ZCSimConsole::OnChannelViewControl(const ZSMixerControl& control)
     return true;
 }
 
+namespace
+{
+// The gain (section 0, bank 0, channel 0, control 0) and the main-mix fader of a track.
+ZCSimControlStore::ZTKey StripControlKey(const ZSTrackID& track, ZCSimChannelView::ZEControl control)
+{
+    if (control == ZCSimChannelView::eGain)
+        return {track.m_TrackType, track.m_Index, 0, 0, 0, 0};
+    return {track.m_TrackType, track.m_Index, kFaderSection, kFaderBank, -1, 0};
+}
+}  // namespace
+
+void ZCSimConsole::SetStripControl(ZCSimChannelView::ZEControl control, double value)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (!m_bRunning || control == ZCSimChannelView::eNone)
+        return;
+    const ZCSimControlStore::ZTKey key = StripControlKey(m_TopBar.CurrentChannel(), control);
+    const ZCSimControlStore::ZSEntry* stored = m_Controls.Find(key);
+    if (stored != nullptr && stored->m_Value == value)
+        return;  // a drag that stays on one value changes nothing
+    ZCSimControlStore::ZSEntry entry;
+    entry.m_Value = value;
+    m_Controls.Put(key, entry);
+    EnqueueControl(key);  // the console's own notification of the move, as a surface's would be
+    OnControlChangedForPresets(key);
+    MarkSessionDirty();
+    OnControlChangedForScenes();
+    m_ChannelView.Invalidate();
+}
+
 ZSSimStripState ZCSimConsole::StripState()
 {
     std::lock_guard<std::mutex> lock(m_Lock);
     ZSSimStripState state;
     const ZSTrackID track = m_TopBar.CurrentChannel();
     state.m_Name = m_TopBar.ChannelName(track, m_Controls);
-    auto value = [&](int32_t section, int32_t bank, int32_t channel, int32_t number, double fallback) {
-        const ZCSimControlStore::ZSEntry* entry =
-            m_Controls.Find({track.m_TrackType, track.m_Index, section, bank, channel, number});
-        return entry != nullptr ? entry->m_Value : fallback;
+    auto value = [&](ZCSimChannelView::ZEControl control) {
+        const ZCSimControlStore::ZSEntry* entry = m_Controls.Find(StripControlKey(track, control));
+        return entry != nullptr ? entry->m_Value : 0.0;
     };
-    const double colour =
-        value(ZCSimPresets::kColourSection, -1, -1, -1, ZCSimTopBar::DefaultColourIndex(track));
-    ZCSimTopBar::PaletteColour(colour >= 0.0 ? static_cast<uint32_t>(colour) : 0u, state.m_Red, state.m_Green,
-                               state.m_Blue);
-    state.m_Gain = value(0, 0, 0, 0, 0.0);
-    state.m_Fader = value(kFaderSection, kFaderBank, -1, 0, 0.0);
+    const uint32_t rgb = ZCSimTopBar::TrackRgb(track, m_Controls);
+    state.m_Red = static_cast<uint8_t>(rgb >> 16);
+    state.m_Green = static_cast<uint8_t>(rgb >> 8);
+    state.m_Blue = static_cast<uint8_t>(rgb);
+    state.m_Gain = value(ZCSimChannelView::eGain);
+    state.m_Fader = value(ZCSimChannelView::eFader);
     return state;
 }
 

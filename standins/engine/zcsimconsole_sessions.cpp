@@ -1,5 +1,6 @@
 // The console's sessions road: what session parameters and commands notify once the state changed,
 // and the current-state file that carries the session, the controls and the routing to the next run.
+#include "simviews.h"
 #include "utils/zlog.h"
 #include "zcsimconsole.h"
 #include "zctx_app_interface.h"
@@ -62,6 +63,13 @@ bool ZCSimConsole::SessionCommand(tqMixerNS::ZSMixerCommand& command, int& resul
     if (effects.m_bStateChanged)
         PersistState();
     EnqueueSessionEffects(effects);
+    if (effects.m_bMixerReady)
+    {
+        // A load may give the current channel another name and colour: the shown view's top bar
+        // hears of them as it does when the channel changes, and the strip is drawn again.
+        m_TopBar.EnqueueChannelInfo(m_Notifier, m_Controls, SimViews_CurrentView());
+        m_ChannelView.Invalidate();
+    }
     return true;
 }
 

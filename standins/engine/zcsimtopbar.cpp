@@ -258,17 +258,12 @@ bool ZCSimTopBar::GetDefaultName(ZSMixerControl& control, int tracksOfType)
     return true;
 }
 
-uint32_t ZCSimTopBar::DefaultColourIndex(const ZSTrackID& track)
+uint32_t ZCSimTopBar::TrackRgb(const ZSTrackID& track, const ZCSimControlStore& controls)
 {
-    return ColourIndex(track);
-}
-
-bool ZCSimTopBar::PaletteColour(uint32_t index, uint8_t& red, uint8_t& green, uint8_t& blue)
-{
-    if (index >= static_cast<uint32_t>(kPaletteSize))
-        return false;
-    red = kPalette[index].m_Red;
-    green = kPalette[index].m_Green;
-    blue = kPalette[index].m_Blue;
-    return true;
+    const ZCSimControlStore::ZSEntry* stored = controls.Find(KeyOf(track, kColourSection));
+    const double index = stored != nullptr ? stored->m_Value : static_cast<double>(ColourIndex(track));
+    // An index outside the palette is held to its nearest entry, as the program's top bar does.
+    const uint32_t entry = !(index >= 0.0) ? 0u : index >= kPaletteSize ? kPaletteSize - 1 : static_cast<uint32_t>(index);
+    const ZSPaletteRow& row = kPalette[entry];
+    return (uint32_t{row.m_Red} << 16) | (uint32_t{row.m_Green} << 8) | row.m_Blue;
 }

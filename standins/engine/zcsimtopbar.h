@@ -60,9 +60,9 @@ public:
     void EnqueueChannelInfo(ZCSimNotifier& notifier, const ZCSimControlStore& controls, uint16_t view) const;
 
     const tqMixerNS::ZSTrackID& CurrentChannel() const { return m_Current; }
-    // A track's colour before it is given one, and a palette entry's colour (false past the end).
-    static uint32_t DefaultColourIndex(const tqMixerNS::ZSTrackID& track);
-    static bool PaletteColour(uint32_t index, uint8_t& red, uint8_t& green, uint8_t& blue);
+    // A track's colour as every view shows it: the palette entry its colour control holds (the
+    // index the program writes as the control's value), else its own; 0xRRGGBB.
+    static uint32_t TrackRgb(const tqMixerNS::ZSTrackID& track, const ZCSimControlStore& controls);
     std::string ChannelName(const tqMixerNS::ZSTrackID& track, const ZCSimControlStore& controls) const;
     // The name a track has until it is renamed, wherever the console reports it ("Ch 1", "L-R",
     // "DCA 3"); empty for a track type without one.

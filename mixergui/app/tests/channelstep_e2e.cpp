@@ -3,8 +3,11 @@
 // application acts as the user on a virtual X display with real pointer clicks (xdotool). It opens
 // the CHANNEL page, clicks next twice and previous once, and after each click sees the console's
 // current channel, the channel name in the top bar and the strip the console draws into the CHANNEL
-// page (its name band on the channel's colour) follow. The page is grabbed before and after. Every
-// wait is bounded; the program exits 0 when all held.
+// page (its name band on the channel's colour) follow. Then it renames the channel in the top bar
+// and sees the strip show the new name at once, and moves the strip's controls with the pointer: a
+// click on the fader's slot, the wheel and a click over the gain, a drag along the fader; the
+// console keeps each value. The page is grabbed along the way. Every wait is bounded; the program
+// exits 0 when all held.
 // It needs an X display: xvfb-run -a -s "-screen 0 1280x800x24" channelstep_e2e <folder>
 #include "zce2edriver.h"
 #include "zce2emain.h"
@@ -12,6 +15,7 @@
 #include "zcmixerappmainwnd.h"
 #include "zcqcustompushbutton.h"
 #include "zcsimtopbar.h"
+#include "zsmixercontrol.h"
 #include "zctopbar_kq.h"
 #include "zctopbarbtnpanel.h"
 
@@ -20,6 +24,9 @@
 #include <QImage>
 #include <QPushButton>
 
+#include <array>
+#include <cmath>
+#include <memory>
 #include <vector>
 
 namespace
@@ -64,12 +71,13 @@ bool TopBarNameIs(const char* name)
 bool StripShows(const ZSTrackID& track)
 {
     QWidget* frame = ChannelFrame();
-    uint8_t red = 0, green = 0, blue = 0;
-    if (!frame || !ZCSimTopBar::PaletteColour(ZCSimTopBar::DefaultColourIndex(track), red, green, blue))
+    if (!frame)
         return false;
+    // No colour was picked: the track's own.
+    const QColor colour(QRgb(ZCSimTopBar::TrackRgb(track, ZCSimControlStore())));
     const QPoint at = frame->mapToGlobal(kNameBand);
     const QImage screen = e2e::Screen();
-    return screen.valid(at) && QColor(screen.pixel(at)) == QColor(red, green, blue);
+    return screen.valid(at) && QColor(screen.pixel(at)) == colour;
 }
 
 // The console, the top bar and the CHANNEL page all show this channel.
@@ -78,8 +86,90 @@ bool AllShow(const ZSTrackID& track, const char* name)
     return ConsoleChannelIs(track) && TopBarNameIs(name) && StripShows(track);
 }
 
+// The channel strip's controls as the console keeps them: the gain and the main-mix fader of the
+// current channel (the second input by then).
+const std::array<int32_t, 6> kGain = {0, 1, 0, 0, 0, 0};
+const std::array<int32_t, 6> kFader = {0, 1, 7, 0, -1, 0};
+// Where the strip lays them out in the CHANNEL frame (1280 x 693): the gain bar from x 52, 196
+// wide, around y 109; the fader's slot at x 100, from y 629 (0) up 485 pixels (1).
+const QPoint kGainAtHalf(52 + 98, 109);
+const QPoint kFaderAtThreeQuarters(103, 629 - 364);
+const QPoint kFaderLow(103, 560);
+const QPoint kFaderHigher(103, 400);
+const double kFaderHigherValue = (629.0 - 400.0) / 485.0;
+
+double StripControl(const std::array<int32_t, 6>& key)
+{
+    tqMixerNS::ZSMixerControl control;
+    control.m_ControlRef.m_TrackType = key[0];
+    control.m_ControlRef.m_TrackIndex = key[1];
+    control.m_ControlRef.m_Section = key[2];
+    control.m_ControlRef.m_Element = key[3];
+    control.m_ControlRef.m_SubElement = key[4];
+    control.m_ControlRef.m_Param = key[5];
+    ZCMixerAppMainWnd* wnd = MixerMainWindow();
+    // Nothing stored yet reads as 0, as the strip shows it.
+    return wnd && wnd->GetMixerStruct(&control) == 0 ? control.m_Value : 0.0;
+}
+
+bool Near(double value, double expected)
+{
+    return std::fabs(value - expected) < 0.006;
+}
+
+bool ConsoleNameIs(const ZSTrackID& track, const char* name)
+{
+    tqMixerNS::ZSMixerControl control;
+    control.SetTrackID(track);
+    control.m_ControlRef.m_Section = 8;
+    ZCMixerAppMainWnd* wnd = MixerMainWindow();
+    return wnd && wnd->GetMixerStruct(&control) == 0 && QString::fromUtf8(control.m_Text) == QLatin1String(name);
+}
+
+// The strip's name band as the screen shows it.
+QImage NameBand()
+{
+    QWidget* frame = ChannelFrame();
+    if (!frame)
+        return QImage();
+    const QPoint at = frame->mapToGlobal(QPoint(40, 24));
+    return e2e::Screen().copy(QRect(at, QSize(220, 36)));
+}
+
+// The pointer goes to the point of the CHANNEL frame and does what xdotool is told there.
+bool PointerAt(const QPoint& inFrame, const char* action, const char* button)
+{
+    QWidget* frame = ChannelFrame();
+    if (!frame)
+        return false;
+    const QPoint at = frame->mapToGlobal(inFrame);
+    return e2e::Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                         QString::number(at.y()), QLatin1String(action), QLatin1String(button)});
+}
+
+struct ZSRun
+{
+    QImage m_NameBandBefore;
+};
+
+// The current channel renamed in the top bar's name field, as a user types it.
+bool Rename(const std::shared_ptr<ZSRun>& run)
+{
+    run->m_NameBandBefore = NameBand();
+    ZCTopBar_KQ* bar = TopBar();
+    if (run->m_NameBandBefore.isNull() || !bar)
+        return false;
+    // A double click opens the name for editing with all of it selected.
+    const QPoint at = bar->Form().ChnDisplayTextCtrl->mapToGlobal(bar->Form().ChnDisplayTextCtrl->rect().center());
+    return e2e::Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                         QString::number(at.y()), QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                         QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")}) &&
+           e2e::Type(QStringLiteral("Snare")) && e2e::Keys(QStringLiteral("Return"));
+}
+
 void StartDriver()
 {
+    auto run = std::make_shared<ZSRun>();
     std::vector<e2e::Step> steps = {
         {QStringLiteral("the window is up against the console with its first input current"),
          [] {
@@ -96,7 +186,21 @@ void StartDriver()
         {QStringLiteral("next again made the third input current"), [] { return AllShow(ZSTrackID(0, 2), "Ch 3"); },
          QString(), [] { return Click(TopBar()->Form().PrevBtn); }},
         {QStringLiteral("previous went back to the second input"), [] { return AllShow(ZSTrackID(0, 1), "Ch 2"); },
-         QStringLiteral("previous.png"), [] { return true; }},
+         QStringLiteral("previous.png"), [run] { return Rename(run); }},
+        {QStringLiteral("the rename reached the console and the strip shows the new name at once"),
+         [run] { return ConsoleNameIs(ZSTrackID(0, 1), "Snare") && NameBand() != run->m_NameBandBefore; },
+         QStringLiteral("renamed.png"), [] { return PointerAt(kFaderAtThreeQuarters, "click", "1"); }},
+        {QStringLiteral("a click on the fader's slot set the fader there"),
+         [] { return Near(StripControl(kFader), 0.75) && Near(StripControl(kGain), 0.0); },
+         QStringLiteral("fader_clicked.png"), [] { return PointerAt(kGainAtHalf, "click", "4"); }},
+        {QStringLiteral("the wheel over the gain stepped it up"), [] { return Near(StripControl(kGain), 0.02); },
+         QString(), [] { return PointerAt(kGainAtHalf, "click", "1"); }},
+        {QStringLiteral("a click on the gain bar set the gain there"), [] { return Near(StripControl(kGain), 0.5); },
+         QStringLiteral("gain_clicked.png"),
+         [] { return PointerAt(kFaderLow, "mousedown", "1") && PointerAt(kFaderHigher, "mouseup", "1"); }},
+        {QStringLiteral("a drag along the fader moved it to where the pointer let go"),
+         [] { return Near(StripControl(kFader), kFaderHigherValue); }, QStringLiteral("fader_dragged.png"),
+         [] { return true; }},
     };
     new e2e::Driver(g_Folder, QStringLiteral("channelstep"), std::move(steps));
 }

@@ -3,7 +3,7 @@
 // pointer clicks (xdotool). It opens the picker from the preset menu's "Set Channel Color", sees
 // the palette and the channel's name, clicks a colour and sees the console show it and the top
 // bar's channel name take it on; Cancel puts the starting colour back and leaves the scene clean.
-// Then the talkback is made the current channel with its top-bar button, and the picker opened
+// A colour then chosen for the input with OK shows on its strip on MIXER1 too. Then the talkback is made the current channel with its top-bar button, and the picker opened
 // again takes it up by its name; a colour chosen with OK is its track colour, and the scene is
 // changed.
 // It needs an X display: xvfb-run -a -s "-screen 0 1280x800x24" colorpicker_e2e <folder>
@@ -14,6 +14,7 @@
 #include "zce2emain.h"
 #include "zcmixerappmainwnd.h"
 #include "zctopbar_kq.h"
+#include "zctopbarbtnpanel.h"
 #include "zemixerparamtype.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparambasic.h"
@@ -21,6 +22,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -41,6 +44,7 @@ const QString kColourEntry = QStringLiteral("Set Channel Color");
 // The first input is current when the program starts; the talkback button selects the talkback.
 const tqMixerNS::ZSTrackID kInput(0, 0);
 const tqMixerNS::ZSTrackID kTalkback(8, 0);
+constexpr int kMixer1Tab = 0;
 
 ZCTopBar_KQ* TopBar()
 {
@@ -88,6 +92,22 @@ bool TopBarShows(const QString& rgb)
 {
     ZCTopBar_KQ* bar = TopBar();
     return bar && !rgb.isEmpty() && bar->Form().ChannelFrame->styleSheet().contains(rgb);
+}
+
+// The overview page's strip at this place stands on the colour: a pixel of its name band clear of
+// the name's text.
+bool OverviewStripShows(int place, const QColor& colour)
+{
+    // The overview module's view, wherever the page holds it: the shown one.
+    QWidget* name = nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (widget->objectName() == QStringLiteral("Name_%1").arg(place) && widget->isVisible())
+            name = widget;
+    if (!name)
+        return false;
+    const QPoint at = name->mapToGlobal(QPoint(4, name->height() / 2));
+    const QImage screen = e2e::Screen();
+    return screen.valid(at) && QColor(screen.pixel(at)) == colour;
 }
 
 bool OpenPicker()
@@ -140,6 +160,9 @@ struct ZSRun
     std::size_t m_Chosen = 0;
     QString m_StartRgb;
     QString m_ChosenRgb;
+    std::size_t m_InputChosen = 0;  // the input's colour chosen with OK
+    QString m_InputChosenRgb;
+    QColor m_InputChosenColour;
 };
 
 void StartDriver()
@@ -181,7 +204,32 @@ void StartDriver()
              return !Picker() && ConsoleColour(kInput) == run->m_Start && TopBarShows(run->m_StartRgb) &&
                     SceneDirty() == 0;
          },
-         QStringLiteral("picker_cancelled.png"), [] { return TopBar() && Click(TopBar()->Form().ShowTalkBackBtn); }},
+         QStringLiteral("picker_cancelled.png"), [] { return OpenPicker(); }},
+        {QStringLiteral("the preset menu is open for the input again"),
+         [] { return MenuEntry(PresetMenu(), kColourEntry) != nullptr; }, QString(), [] { return ClickColourEntry(); }},
+        {QStringLiteral("the picker is up on the input again"),
+         [run] {
+             if (!PickerReady(kInput, QStringLiteral("Ch 1")))
+                 return false;
+             run->m_InputChosen = (static_cast<std::size_t>(run->m_Start) + 10) % Picker()->Palette().size();
+             run->m_InputChosenRgb = Rgb(run->m_InputChosen);
+             const ZCColorPickerDlg::ZSPaletteColour& c = Picker()->Palette()[run->m_InputChosen];
+             run->m_InputChosenColour = QColor(c.m_Red, c.m_Green, c.m_Blue);
+             return true;
+         },
+         QString(), [run] { return ClickColour(run->m_InputChosen); }},
+        {QStringLiteral("the input's new colour is marked"),
+         [run] { return Picker() && Picker()->SelectedColour() == run->m_InputChosen; }, QString(),
+         [] { return ClickButton("m_pBtnOK"); }},
+        {QStringLiteral("OK made it the input's colour, on the console and the top bar"),
+         [run] {
+             return !Picker() && ConsoleColour(kInput) == static_cast<double>(run->m_InputChosen) &&
+                    TopBarShows(run->m_InputChosenRgb);
+         },
+         QString(), [] { return TopBar() && Click(TopBar()->GetTabButtonPanel()->Button(kMixer1Tab)); }},
+        {QStringLiteral("MIXER1 shows the input's strip on its new colour"),
+         [run] { return OverviewStripShows(0, run->m_InputChosenColour); }, QStringLiteral("mixer1_colour.png"),
+         [] { return TopBar() && Click(TopBar()->Form().ShowTalkBackBtn); }},
         {QStringLiteral("the talkback is the current channel"),
          [run] {
              ZCTopBar_KQ* bar = TopBar();
@@ -210,7 +258,7 @@ void StartDriver()
         {QStringLiteral("OK made the chosen colour the talkback's, changed the scene and left the input alone"),
          [run] {
              return !Picker() && ConsoleColour(kTalkback) == static_cast<double>(run->m_Chosen) && SceneDirty() == 1 &&
-                    ConsoleColour(kInput) == run->m_Start &&
+                    ConsoleColour(kInput) == static_cast<double>(run->m_InputChosen) &&
                     TopBarShows(run->m_ChosenRgb);
          },
          QStringLiteral("picker_done.png"), [] { return true; }},

@@ -4,13 +4,16 @@
 // the current channel is not one of its strips, and tells the program the new channel with its
 // preset name. The console starts with 32 inputs.
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "simconsoletestsupport.h"
+#include "zcsimchannelview.h"
 #include "zemixerparamtype.h"
+#include "zsmixercommand.h"
 #include "zsmixercontrol.h"
 #include "zssurfacecontrolinfo.h"
 #include "zssurfaceevent.h"
@@ -233,6 +236,30 @@ TEST_F(SimChannelStep, TheNewChannelIsToldByTheNameItWasGiven)
     EXPECT_EQ(infos[0].m_Name, "Snare");
 }
 
+// A template or session load that renames the current channel tells the shown view's top bar the
+// new name, as a change of channel does: the top bar does not wait for a change of tab.
+TEST_F(SimChannelStep, ALoadTellsTheCurrentChannelByTheNameTheLoadGaveIt)
+{
+    const std::string path = m_Home + "/Band.qrv";
+    {
+        std::ofstream file(path);
+        file << "qrv: 2\nproduct: KQ4\nnote: \"\"\nconfig: {inputs: 32}\n"
+                "controls: [[0, 0, 8, -1, -1, -1, 0, \"Lead Vox\"], [0, 0, 18, -1, -1, -1, 10, \"\"]]\n";
+    }
+    ASSERT_EQ(Select(ZSTrackID(0, 0)), 0);
+    Settle();
+
+    tqMixerNS::ZSMixerLoadSessionCommand load(2004, true);
+    load.SetPath(path.c_str());
+    load.m_TemplateMark = 1;
+    ASSERT_EQ(m_pRx->SendMixerCommand(&load), 0);
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(5)));
+    const std::vector<ZCChannelClient::ZSChannelInfo> infos = m_Channels.Infos();
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_EQ(infos[0].m_Name, "Lead Vox");
+    EXPECT_EQ(infos[0].m_View, kChannelView) << "told on the shown view";
+}
+
 TEST_F(SimChannelStep, OnlyTheStepKindOfTheChannelWordsSteps)
 {
     ASSERT_EQ(Select(ZSTrackID(0, 4)), 0);
@@ -245,4 +272,38 @@ TEST_F(SimChannelStep, OnlyTheStepKindOfTheChannelWordsSteps)
     EXPECT_EQ(Current(), ZSTrackID(0, 4));
     Step(1.0);
     EXPECT_EQ(Current(), ZSTrackID(0, 5));
+}
+
+// Where the pointer lands on the channel strip of the CHANNEL page's frame (693 pixels high): the
+// gain bar runs from x 52, 196 wide, around y 109; the fader's slot at x 100 runs from y 629 (0)
+// up 485 pixels (1). A few pixels around each still count; a drag keeps its control anywhere.
+TEST(SimChannelView, APressLandsOnTheGainOrTheFaderWithTheValueOfItsPlace)
+{
+    constexpr int kHeight = 693;
+    const struct
+    {
+        int x, y;
+        ZCSimChannelView::ZEControl control;
+        double value;
+    } cases[] = {
+        {150, 109, ZCSimChannelView::eGain, 0.5},   {52, 109, ZCSimChannelView::eGain, 0.0},
+        {46, 104, ZCSimChannelView::eGain, 0.0},    {254, 114, ZCSimChannelView::eGain, 1.0},
+        {103, 629, ZCSimChannelView::eFader, 0.0},  {103, 144, ZCSimChannelView::eFader, 1.0},
+        {76, 132, ZCSimChannelView::eFader, 1.0},   {130, 641, ZCSimChannelView::eFader, 0.0},
+        {103, 265, ZCSimChannelView::eFader, 0.751},
+        {20, 300, ZCSimChannelView::eNone, 0.0},    {200, 300, ZCSimChannelView::eNone, 0.0},
+        {150, 130, ZCSimChannelView::eNone, 0.0},   {103, 660, ZCSimChannelView::eNone, 0.0},
+    };
+    for (const auto& c : cases)
+    {
+        double value = -1.0;
+        EXPECT_EQ(ZCSimChannelView::HitTest(kHeight, c.x, c.y, value), c.control) << c.x << "," << c.y;
+        if (c.control != ZCSimChannelView::eNone)
+            EXPECT_DOUBLE_EQ(value, c.value) << c.x << "," << c.y;
+        else
+            EXPECT_EQ(value, -1.0) << "a miss leaves the value alone";
+    }
+    EXPECT_EQ(ZCSimChannelView::ValueOf(ZCSimChannelView::eFader, kHeight, 500, -40), 1.0);
+    EXPECT_EQ(ZCSimChannelView::ValueOf(ZCSimChannelView::eGain, kHeight, -50, 400), 0.0);
+    EXPECT_EQ(ZCSimChannelView::ValueOf(ZCSimChannelView::eNone, kHeight, 150, 109), 0.0);
 }

@@ -106,11 +106,12 @@ protected:
 
 TEST_F(SimOverview, TheWholePictureNamesEveryInputWithItsColourMuteAndMeter)
 {
-    // A colour stored for the third input is told as stored.
+    // A colour picked for the third input, written as the colour picker writes it: the palette
+    // index as the value, no text. The overview shows that palette entry.
     tqMixerNS::ZSMixerControl colour;
     colour.SetTrackID(ZSTrackID(0, 2));
     colour.m_ControlRef.m_Section = 18;
-    std::strcpy(colour.m_Text, "255");
+    colour.m_Value = 10;  // purple
     ASSERT_EQ(m_pRx->SetMixerControl(&colour), 0);
     ASSERT_TRUE(m_pApi->Flush(kFlush));
     m_Infos.Take();
@@ -131,7 +132,7 @@ TEST_F(SimOverview, TheWholePictureNamesEveryInputWithItsColourMuteAndMeter)
         EXPECT_EQ(std::string(s.m_Text), "Ch " + std::to_string(place + 1));
     }
     EXPECT_EQ(strips[0]->m_Value, double(0xd03030));  // the first palette colour
-    EXPECT_EQ(strips[2]->m_Value, 255.0);
+    EXPECT_EQ(strips[2]->m_Value, double(0xa840c0));
     EXPECT_EQ(OfKind(infos, OverviewProtocol::eInfoMute).size(), strips.size());
     const auto meters = OfKind(infos, OverviewProtocol::eInfoMeter);
     ASSERT_EQ(meters.size(), strips.size());
