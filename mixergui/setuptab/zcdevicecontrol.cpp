@@ -143,6 +143,9 @@ void ZCDeviceControl::FinishConstruction()
     connect(m_pDeviceName, &ZCInLineTextEdit::textEditCompleted, this, &ZCDeviceControl::OnDeviceNameEditingFinished);
     connect(m_pDeviceSyncStatusText, &ZCQCustomPushButton::doubleClicked, this,
             &ZCDeviceControl::OnDeviceImageDBClicked);
+    // The sync text lies over the whole device area and takes its context-menu request: a
+    // right-click on the picture opens the tile's menu as one on the header does.
+    connect(m_pDeviceSyncStatusText, &ZCQCustomPushButton::ctrlKeyLeftClick, this, &ZCDeviceControl::RequestDeviceMenu);
     connect(m_pSettingBtn, &QToolButton::clicked, this, &ZCDeviceControl::OnSettingsBtnClicked);
     connect(m_pIdentifyBtn, &QToolButton::clicked, this, &ZCDeviceControl::OnIdentifyBtnClicked);
     connect(m_pFWUpdateBtn, &QToolButton::clicked, this, &ZCDeviceControl::OnFWBtnClicked);

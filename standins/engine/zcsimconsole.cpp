@@ -242,6 +242,7 @@ int ZCSimConsole::UnInitialize(void* engineHandle)
         m_pRx = nullptr;
     }
     m_ChannelView.Stop();
+    m_WizardTimer.Stop();
     m_Devices.Stop();
     m_Messages.Stop();
     m_Notifier.Stop();
@@ -557,6 +558,8 @@ int ZCSimConsole::SendCommand(ZSMixerBasicStruct* record)
                 handler = [this](ZSMixerCommand& c) { return ApplyAssignmentActions(c); };
             else if (WizardCommand(*command, result))
                 handled = true;  // the set-up wizard's answers and the reconfigure request
+            else if (DevicePanelCommand(*command, result))
+                handled = true;  // a device's control panel
             else if (m_Messages.Command(*command, result))
                 handled = true;  // the answers to the console's questions and toasts
             else if (m_Devices.Command(*command, result) || PresetCommand(*command, result) ||

@@ -35,6 +35,7 @@
 #include "zcsimsessions.h"
 #include "zcsimstores.h"
 #include "zcsimoverview.h"
+#include "zcsimtimer.h"
 #include "zcsimtopbar.h"
 #include "zcsimtopbarapi.h"
 #include "zcsimuserkeys.h"
@@ -276,6 +277,8 @@ private:
     // The set-up wizard (zcsimconsole_wizard.cpp): false for a command that is not the wizard's.
     void SeedWizard(const ZSSimFixture& fixture);
     bool WizardCommand(tqMixerNS::ZSMixerCommand& command, int& result);
+    // A device's control panel asked for (4019): shown for a known device, -29 for another MAC.
+    bool DevicePanelCommand(tqMixerNS::ZSMixerCommand& command, int& result);
     void SendWizardMessages(const std::vector<std::shared_ptr<ZSMixerMsg>>& messages);
 
     long long Answer(const char* query);
@@ -323,6 +326,7 @@ private:
     ZCSimOverview m_Overview;
     ZCSimSetupView m_SetupView;
     ZCSimWizard m_Wizard;
+    ZCSimTimer m_WizardTimer;  // the end of a wizard step's own work
     bool m_bWizardAutostart = false;
     unsigned short m_ConfigIndex = 1;
     int m_SRMode = -1;

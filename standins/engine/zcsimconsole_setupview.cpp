@@ -1,8 +1,10 @@
 // The console's road for the user-interface settings page (zcsimsetupview.h): a settings event or
 // the page's report is answered from the notification thread with information records of the
-// page's controls.
+// page's controls. Also the inventory page's request for a device's control panel.
 #include "utils/zlog.h"
 #include "zcsimconsole.h"
+#include "zemixercommandtype.h"
+#include "zsmixercommand.h"
 #include "zctx_app_interface.h"
 #include "zssurfacecontrolinfo.h"
 #include "zssurfaceevent.h"
@@ -47,4 +49,28 @@ bool ZCSimConsole::StoredSetupValue(int index, double& value)
 {
     std::lock_guard<std::mutex> lock(m_Lock);
     return m_SetupView.Value(index, value);
+}
+
+bool ZCSimConsole::DevicePanelCommand(tqMixerNS::ZSMixerCommand& command, int& result)
+{
+    if (command.m_CommandType != tqMixerNS::eMixerCommandType_ShowIODeviceSettings)
+        return false;
+    // The device's control panel, shown as the console's notice to the program: the tile's
+    // settings button and a double click on its picture ask for it, and another request for the
+    // same device replaces the one on screen.
+    const std::string mac(command.m_Text, tqMixerNS::TextFieldLength(command.m_Text, sizeof command.m_Text));
+    constexpr int kUnknownDevice = -29;
+    std::string title, text;
+    if (!m_Devices.DevicePanel(mac, title, text))
+    {
+        result = kUnknownDevice;
+        command.m_Result = result;
+        return true;
+    }
+    const std::string identifier = "device panel " + mac;
+    m_Messages.WithdrawToast(identifier);
+    m_Messages.PoseToast(identifier, title, text, {"OK"}, 0);
+    result = 0;
+    command.m_Result = 0;
+    return true;
 }

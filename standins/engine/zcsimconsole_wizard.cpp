@@ -1,6 +1,7 @@
 // The console's set-up wizard road (zcsimwizard.h): the reconfigure request and, at start-up when
 // the fixture asks for it and the automatic wizard is on, the start of the script; the program's
-// answers move it on. Its messages go out as the console's other mixer messages do.
+// answers move it on, and so does the end of the console's own work on a step (timed on the
+// wizard's timer). Its messages go out as the console's other mixer messages do.
 #include "utils/zlog.h"
 #include "zcsimconsole.h"
 #include "zsmixercommand.h"
@@ -33,7 +34,7 @@ void ZCSimConsole::SeedWizard(const ZSSimFixture& fixture)
             device = d.m_Name;
             break;
         }
-    m_Wizard.Seed(ZCSimWizard::BuiltInScript(fixture.m_Network.m_Interfaces, device));
+    m_Wizard.Seed(ZCSimWizard::BuiltInScript(fixture.m_Network.m_Interfaces, device, fixture.m_WizardAssignMs));
     m_bWizardAutostart = fixture.m_bWizardAutostart;
 }
 
@@ -41,6 +42,18 @@ void ZCSimConsole::SendWizardMessages(const std::vector<std::shared_ptr<ZSMixerM
 {
     for (const auto& message : messages)
         m_Messages.Deliver(message);
+    // A step that stands for the console's own work (the devices being assigned) is reported done
+    // when that work is: the program's page has no button that moves on from it but Cancel.
+    const int workMs = m_Wizard.CurrentWorkMs();
+    if (messages.empty() || workMs < 0)
+        return;
+    const uint32_t request = m_Wizard.CurrentRequest();
+    m_WizardTimer.After(workMs, [this, request] {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        std::vector<std::shared_ptr<ZSMixerMsg>> next;
+        if (m_bRunning && m_Wizard.WorkDone(request, next))
+            SendWizardMessages(next);
+    });
 }
 
 bool ZCSimConsole::WizardCommand(tqMixerNS::ZSMixerCommand& command, int& result)

@@ -1181,6 +1181,21 @@ bool ZCSimDevices::DevicePlace(const std::string& mac, int& bank, int& slot)
     });
 }
 
+bool ZCSimDevices::DevicePanel(const std::string& mac, std::string& title, std::string& text)
+{
+    // Two short lines, as a notice shows them: where the device stands, and what it is.
+    return WithDevice(mac, [&title, &text](ZSSimDevice& d) {
+        title = (d.m_Name.empty() ? d.m_Model : d.m_Name) +
+                (d.m_bAssigned ? ": bank " + std::string(1, static_cast<char>('A' + d.m_Bank)) + ", slot " +
+                                     std::to_string(d.m_Slot + 1)
+                               : std::string(": not assigned"));
+        text = d.m_Model;
+        if (d.m_Inputs > 0 || d.m_Outputs > 0)
+            text += ", " + std::to_string(d.m_Inputs) + " in, " + std::to_string(d.m_Outputs) + " out";
+        text += ", firmware " + d.m_Firmware;
+    });
+}
+
 int ZCSimDevices::DeviceKind(const std::string& mac)
 {
     int kind = -1;

@@ -172,6 +172,9 @@ public:
     std::string AssignedName(int absoluteIndex);
     // The kind of the device with this MAC text; -1 for none.
     int DeviceKind(const std::string& mac);
+    // What the device's control panel shows: its name and place as the title, and its model,
+    // channels and firmware; false for an unknown MAC.
+    bool DevicePanel(const std::string& mac, std::string& title, std::string& text);
     // -1, 0 or 1 as version a is older, the same or newer than b (dotted numbers).
     static int CompareVersions(const std::string& a, const std::string& b);
 

@@ -27,6 +27,7 @@ constexpr std::size_t kMaxErrorLines = ZCSimFixture::kMaxErrorLines;
 constexpr std::size_t kMaxValues = 100000;
 // Devices of one kind a bank may take.
 constexpr long long kMaxBankDevices = 64;
+constexpr int kMaxWizardAssignMs = 600000;
 
 // Collects error lines: the first kMaxErrorLines are kept as they are, the rest only counted, so a
 // huge broken file gives a readable answer and bounded memory.
@@ -357,8 +358,17 @@ void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, Z
             ReadPath(setup["state_file"], "setup_view.state_file", folder, f.m_SetupStateFile, errors);
 
     if (const YAML::Node wizard = root["wizard"])
-        if (CheckMap(wizard, "wizard", {"autostart"}, errors) && wizard["autostart"])
-            Read(wizard["autostart"], "wizard.autostart", f.m_bWizardAutostart, errors, "true or false");
+        if (CheckMap(wizard, "wizard", {"autostart", "assign_ms"}, errors))
+        {
+            if (wizard["autostart"])
+                Read(wizard["autostart"], "wizard.autostart", f.m_bWizardAutostart, errors, "true or false");
+            if (const YAML::Node ms = wizard["assign_ms"])
+                if (Read(ms, "wizard.assign_ms", f.m_WizardAssignMs, errors, "milliseconds") &&
+                    (f.m_WizardAssignMs < 0 || f.m_WizardAssignMs > kMaxWizardAssignMs))
+                    errors.Add(ms, "wizard.assign_ms",
+                               std::to_string(f.m_WizardAssignMs) + " is not a time (0 to " +
+                                   std::to_string(kMaxWizardAssignMs) + " ms)");
+        }
 
     SimScenes_ParseFixture(root["scenes"], root["recall_safe"], folder, f,
                            [&errors](const YAML::Node& at, const std::string& path, const std::string& message) {

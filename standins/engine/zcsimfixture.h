@@ -53,9 +53,10 @@ struct ZSSimFixture
     std::string m_UserKeyStateFile;
     // setup_view: the file in which the user-interface settings persist between runs ("" keeps
     // nothing); wizard: whether the set-up wizard starts when the program is ready (with the
-    // automatic-wizard setting 4025 on)
+    // automatic-wizard setting 4025 on), and how long its assignment of the devices takes
     std::string m_SetupStateFile;
     bool m_bWizardAutostart = false;
+    int m_WizardAssignMs = 2000;
 
     // network and firmware: the device network
     ZSSimDeviceNetwork m_Network;

@@ -28,7 +28,7 @@ void Fill(tqTarnoV12_3_0_112::Utils::ZCStMemObj& list, const std::vector<std::st
 }  // namespace
 
 std::vector<ZSSimWizardStep> ZCSimWizard::BuiltInScript(const std::vector<std::string>& interfaces,
-                                                        const std::string& device)
+                                                        const std::string& device, int assignMs)
 {
     std::vector<ZSSimWizardStep> script(4);
     script[0].m_Type = 0;  // which network
@@ -37,6 +37,8 @@ std::vector<ZSSimWizardStep> ZCSimWizard::BuiltInScript(const std::vector<std::s
     script[1].m_Type = 3;  // assigning the devices; Cancel stops it where it is
     script[1].m_EnableButton = static_cast<int>(kCancel);
     script[1].m_Next = {{kCancel, 2}};
+    script[1].m_WorkMs = assignMs;
+    script[1].m_Done = 2;
     script[2].m_Type = 6;  // patch the device?
     script[2].m_Arguments = {device};
     script[2].m_Next = {{kYes, 3}, {kNo, 3}};
@@ -113,4 +115,17 @@ int ZCSimWizard::Answer(uint32_t button, uint32_t selection, uint32_t request,
     }
     m_Answers.push_back(answer);
     return kRefused;
+}
+
+int ZCSimWizard::CurrentWorkMs() const
+{
+    return m_Current >= 0 ? m_Script[static_cast<std::size_t>(m_Current)].m_WorkMs : -1;
+}
+
+bool ZCSimWizard::WorkDone(uint32_t request, std::vector<std::shared_ptr<ZSMixerMsg>>& out)
+{
+    if (CurrentWorkMs() < 0 || request != m_Request)
+        return false;
+    Enter(m_Script[static_cast<std::size_t>(m_Current)].m_Done, out);
+    return true;
 }

@@ -2,9 +2,11 @@
 // page type, the texts for its placeholders, the choices it lists, and a request id of its own),
 // optionally followed by a button toggle, and the step that each answered button leads to. The
 // program answers with the wizard command (button, selection, request id); an answer to any
-// request but the current one, or with a button the step does not offer, changes nothing. The last
-// step's answer dismisses the wizard. Touched only under the console's engine lock; the messages it
-// makes are sent by the caller.
+// request but the current one, or with a button the step does not offer, changes nothing. A step
+// that stands for the console's own work (the devices being assigned) also ends by itself when
+// that work is done, as the console reports it. The last step's answer dismisses the wizard.
+// Touched only under the console's engine lock; the messages it makes are sent by the caller, who
+// also times the console's work.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +27,8 @@ struct ZSSimWizardStep
     std::vector<std::string> m_Choices;
     int m_EnableButton = -1;              // a button enabled right after the message, -1: none
     std::map<uint32_t, int> m_Next;       // button id -> next step; -1 ends the wizard
+    int m_WorkMs = -1;                    // the console's own work: done after this long; -1: none
+    int m_Done = -1;                      // the step the finished work leads to
 };
 
 class ZCSimWizard
@@ -35,11 +39,13 @@ public:
     static constexpr int kAnswerSize = 1097;
     static constexpr int kRefused = -19;
 
+    static constexpr int kDefaultAssignMs = 2000;
+
     // The built-in script over the console's network interfaces and its first I/O device: which
-    // network, the devices being assigned (its Cancel enabled once the console can stop), whether
-    // to patch the device, and done.
+    // network, the devices being assigned (done after assignMs, or stopped there by its Cancel,
+    // enabled once the console can stop), whether to patch the device, and done.
     static std::vector<ZSSimWizardStep> BuiltInScript(const std::vector<std::string>& interfaces,
-                                                      const std::string& device);
+                                                      const std::string& device, int assignMs = kDefaultAssignMs);
 
     void Seed(std::vector<ZSSimWizardStep> script);
     // Starts the script from its first step (a running one starts over); the messages to send.
@@ -47,6 +53,12 @@ public:
     // An answer of the program: 0 and the messages of the next step (or the dismissal), or
     // kRefused with nothing sent.
     int Answer(uint32_t button, uint32_t selection, uint32_t request, std::vector<std::shared_ptr<ZSMixerMsg>>& out);
+    // How long the current step's own work takes (-1 when it has none, or no wizard runs): the
+    // caller then calls WorkDone with the current request after that long.
+    int CurrentWorkMs() const;
+    // The console finished the work of the step of this request: true and the messages of the step
+    // it leads to; false, nothing sent, when that step is no longer current (answered meanwhile).
+    bool WorkDone(uint32_t request, std::vector<std::shared_ptr<ZSMixerMsg>>& out);
 
     bool IsRunning() const { return m_Current >= 0; }
     int CurrentStep() const { return m_Current; }

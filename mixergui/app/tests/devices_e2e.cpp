@@ -5,11 +5,14 @@
 // chosen storage device and sees it fail with the console's answer, the server keeping its
 // firmware; then it updates the I/O device Stage A, whose progress runs to the end and whose new
 // firmware the console then reports. Then, from the device menus, it puts Stage B into bank A's
-// second slot, declines its removal (it stays) and removes it; the console's state shows each.
+// second slot, declines its removal (it stays), opens its menu again from a right-click on its
+// picture and removes it; the console's state shows each. Last, Stage A's settings button shows
+// the device's control panel, which OK puts away.
 // Every wait is bounded; the program exits 0 when all held.
 // It needs an X display: xvfb-run -a -s "-screen 0 1280x800x24" devices_e2e <folder>
 #include "simenginemodule.h"
 #include "zccustommsgbox.h"
+#include "zccustomlabel.h"
 #include "zcdevicecontrol.h"
 #include "zcdevicese2e.h"
 #include "zce2edriver.h"
@@ -21,6 +24,7 @@
 #include "zcmixerappmainwnd.h"
 #include "zcsimconsolewnd.h"
 #include "zcsysteminventorytab.h"
+#include "zctoastwidget.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -41,6 +45,17 @@
 
 namespace
 {
+
+// The device control panel the console shows, as a notice of its own on the screen; null while none.
+ZCToastWidget* DevicePanel() { return e2e::VisibleTopLevel<ZCToastWidget>(); }
+
+// A right-click in the middle of a tile's device picture.
+bool RightClickTilePicture(ZCDeviceControl* tile)
+{
+    QWidget* picture = tile ? tile->ImageLabel() : nullptr;
+    return picture && picture->isVisible() && e2e::MoveTo(picture->mapToGlobal(picture->rect().center())) &&
+           e2e::Xdotool({QStringLiteral("click"), QStringLiteral("3")});
+}
 
 using e2e::ConsoleFirmware;
 using e2e::ConsolePlace;
@@ -256,9 +271,10 @@ void StartDriver()
          [] {
              const auto sent = Assignments();
              return ConsolePlace(kStageB) == std::make_pair(0, 1) && sent.size() == 1 && sent[0].second == 1 &&
-                    RightClickBankTile(0, 1);
+                    RightClickTilePicture(InventoryPage()->BankTile(0, 1));
          }},
-        {"Stage B's menu again", [] { return MenuEntry(OpenDeviceMenu(), QStringLiteral("Remove")); }, QString(),
+        {"a right-click on Stage B's picture opens its menu again",
+         [] { return MenuEntry(OpenDeviceMenu(), QStringLiteral("Remove")); }, QStringLiteral("picture_menu.png"),
          [] {
              QAction* remove = MenuEntry(OpenDeviceMenu(), QStringLiteral("Remove"));
              return ClickAt(EntryCentre(OpenDeviceMenu(), remove));
@@ -273,8 +289,17 @@ void StartDriver()
          QStringLiteral("removed.png"),
          [] {
              const auto sent = Assignments();
-             return sent.size() == 2 && sent[1] == std::make_pair(std::string(kStageB), -1);
+             return sent.size() == 2 && sent[1] == std::make_pair(std::string(kStageB), -1) &&
+                    Press(InventoryPage()->BankTile(0, 0)->SettingsButton());
          }},
+        {"Stage A's settings button shows its control panel",
+         [] {
+             ZCToastWidget* panel = DevicePanel();
+             return panel && panel->GetTitleLabel()->text() == QLatin1String("Stage A: bank A, slot 1") &&
+                    panel->GetMessageLabel()->text() == QLatin1String("IO-32, 32 in, 16 out, firmware 1.3.0");
+         },
+         QStringLiteral("device_panel.png"), [] { return Press(DevicePanel()->GetConfirmButton()); }},
+        {"OK put the panel away", [] { return !DevicePanel(); }, QString(), [] { return true; }},
     };
     new e2e::Driver(g_Folder, QStringLiteral("devices"), std::move(steps));
 }

@@ -6,7 +6,7 @@
 // again with phase "restart" (a new program and a new console over the same home) the page shows
 // the kept settings; then the wizard is started from the inventory page's rescan and answered page
 // by page with the pointer until its end, and the console has every answer. The phase comes from
-// KQ4_UI_E2E_PHASE.
+// KQ4_UI_E2E_PHASE. The console is the shipped "wizard" fixture, whose program offers the wizard.
 // It needs an X display: xvfb-run -a -s "-screen 0 1280x800x24" uisettings_e2e <folder>
 #include "simcontrolwrites.h"
 #include "simenginemodule.h"
@@ -123,11 +123,7 @@ std::vector<e2e::Step> OpenPage()
 {
     return {
         Step("the window is up against the console", [] { return MixerMainWindow() && MixerMainWindow()->IsEngineReady(); },
-             [] {
-                 // The console's answer that the network wizard is on, as a fixture would give it.
-                 ZCSimEngineModule::Get().Api()->SetAppLogicAnswer("config_wizard", 1);
-                 return ClickCaption(MixerMainWindow(), "SETUP");
-             }),
+             [] { return ClickCaption(MixerMainWindow(), "SETUP"); }),
         Step("the SETUP tab is open", [] { return e2e::FindButton(MixerMainWindow(), QStringLiteral("U/I SETTINGS")); },
              [] { return ClickCaption(MixerMainWindow(), "U/I SETTINGS"); }),
     };
@@ -207,11 +203,12 @@ std::vector<e2e::Step> RestartSteps()
                          [] { return Wizard() && Wizard()->GetComboBox()->currentIndex() == 2 &&
                                      Wizard()->GetPageButtons().at(0)->isEnabled(); },
                          [] { return ClickWizardButton(ZCWizardDialog::eButtonNext); }));
-    // The busy bar moves: this page is grabbed and clicked without waiting for a still screen.
+    // The busy bar moves: this page is grabbed without waiting for a still screen. Nobody clicks:
+    // the console reports the devices assigned and the wizard goes on by itself.
     steps.push_back(Step("the devices are being assigned and Cancel is offered",
                          [] { return WizardOn(ZCWizardDialog::ePageProgress) && Wizard()->GetPageButtons().at(0)->isEnabled(); },
-                         [] { return ClickWizardButton(ZCWizardDialog::eButtonCancel); }, "wizard_progress.png", false));
-    steps.push_back(Step("the wizard asks whether to patch the device",
+                         [] { return true; }, "wizard_progress.png", false));
+    steps.push_back(Step("the devices are assigned: the wizard asks whether to patch the device",
                          [] { return WizardOn(ZCWizardDialog::ePageQuestion); },
                          [] { return ClickWizardButton(ZCWizardDialog::eButtonNo); }, "wizard_question.png"));
     steps.push_back(Step("the wizard says the system is ready",
@@ -222,9 +219,9 @@ std::vector<e2e::Step> RestartSteps()
                              if (Wizard() || Setup()->WizardStep() != -1)
                                  return false;
                              const std::vector<ZSSimWizardAnswer> answers = Setup()->WizardAnswers();
-                             if (answers.size() != 4)
+                             if (answers.size() != 3)
                                  return false;
-                             const uint32_t buttons[] = {6, 1, 3, 7};
+                             const uint32_t buttons[] = {6, 3, 7};
                              for (std::size_t i = 0; i < answers.size(); ++i)
                                  if (answers[i].m_Result != 0 || answers[i].m_Button != buttons[i])
                                      return false;

@@ -8,5 +8,7 @@ program="$1"; folder="$2"
 . "$(dirname "$0")/e2ehome.sh"
 e2e_home "$3"
 mkdir -p "$folder"
+# The console that offers the set-up wizard, as the README names it.
+export KQ4_SIM_FIXTURE=wizard
 e2e_phases KQ4_UI_E2E_PHASE "set restart" xvfb-run -a -s "-screen 0 1280x800x24" "$program" "$folder"
 echo "settings and a user key set on the page, kept by the console across a restart; the wizard answered to its end"

@@ -22,6 +22,7 @@
 #include "zcsimsetupview.h"
 #include "zcsimwizard.h"
 #include "zsmixercommand.h"
+#include "zemixercommandtype.h"
 #include "zsmixercommanddevices.h"
 #include "zssurfacecontrolinfo.h"
 #include "zssurfaceevent.h"
@@ -231,6 +232,52 @@ TEST(SimWizard, TheScriptMovesOnlyOnTheCurrentRequestsOwnButtonsAndEndsWithADism
     EXPECT_EQ(wizard.Answers()[4].m_Selection, 1u);
 }
 
+// The devices being assigned is the console's own work: the step ends by itself when the console
+// reports it done, and a report for a step answered meanwhile (Cancel) changes nothing.
+TEST(SimWizard, TheAssignmentEndsWhenTheConsoleIsDoneUnlessItWasCancelledFirst)
+{
+    ZCSimWizard wizard;
+    wizard.Seed(ZCSimWizard::BuiltInScript({"eth0", "eth1"}, "Stage A", 1500));
+    std::vector<std::shared_ptr<ZSMixerMsg>> out = wizard.Start();
+    EXPECT_EQ(wizard.CurrentWorkMs(), -1);  // the choice of network waits for the user alone
+    std::vector<std::shared_ptr<ZSMixerMsg>> none;
+    EXPECT_FALSE(wizard.WorkDone(wizard.CurrentRequest(), none));
+    EXPECT_EQ(wizard.CurrentStep(), 0);
+    const uint32_t noSelection = 0xFFFFFFFF;
+
+    for (const bool cancelled : {false, true})
+    {
+        out = wizard.Start();
+        ASSERT_EQ(wizard.Answer(6, 0, wizard.CurrentRequest(), out), 0);
+        ASSERT_EQ(wizard.CurrentStep(), 1);
+        EXPECT_EQ(wizard.CurrentWorkMs(), 1500);
+        const uint32_t assigning = wizard.CurrentRequest();
+        if (cancelled)
+        {
+            ASSERT_EQ(wizard.Answer(1, noSelection, assigning, out), 0);
+        }
+        out.clear();
+        EXPECT_FALSE(wizard.WorkDone(assigning - 1, out)) << cancelled;  // another step's report
+        EXPECT_TRUE(out.empty());
+        EXPECT_EQ(wizard.WorkDone(assigning, out), !cancelled);
+        EXPECT_EQ(wizard.CurrentStep(), 2) << cancelled;
+        if (!cancelled)
+        {
+            // On to the question whether to patch the device, as after a Cancel.
+            ASSERT_EQ(out.size(), 1u);
+            const auto& question = static_cast<const ZSMixerMsgStringLists&>(*out[0]);
+            EXPECT_EQ(question.m_Payload.m_Value1, 6);
+            EXPECT_EQ(Strings(question.m_Payload.m_List1), (std::vector<std::string>{"Stage A"}));
+        }
+        else
+            EXPECT_TRUE(out.empty());
+        out.clear();
+        EXPECT_FALSE(wizard.WorkDone(assigning, out)) << "reported twice";
+        EXPECT_EQ(wizard.CurrentStep(), 2);
+        EXPECT_EQ(wizard.CurrentWorkMs(), -1);
+    }
+}
+
 namespace
 {
 
@@ -254,6 +301,11 @@ public:
             if (message->m_Kind == tqMixerNS::eMixerStructKind_Message && message->m_MsgKind >= 10 &&
                 message->m_MsgKind <= 12)
                 m_WizardKinds.push_back(message->m_MsgKind);
+            if (message->m_Kind == tqMixerNS::eMixerStructKind_Message && message->m_MsgKind == 13)
+            {
+                const auto& toast = static_cast<const ZSMixerMsgSurfaceData&>(*message);
+                m_Toasts.push_back({toast.m_Payload.m_Name.c_str(), toast.m_Payload.m_DriverName.c_str()});
+            }
         }
         m_Cond.notify_all();
         return 0;
@@ -269,6 +321,7 @@ public:
     std::condition_variable m_Cond;
     ZTAnswers m_Infos;
     std::vector<int> m_WizardKinds;
+    std::vector<std::pair<std::string, std::string>> m_Toasts;  // title, text
 };
 
 class SimSetupRoad : public ZCSimConsoleTest
@@ -282,9 +335,33 @@ protected:
         ASSERT_NE(m_pSetup, nullptr);
     }
 
+    // A console with two networks and one I/O device to set up, whose assignment takes this long.
+    static std::string WizardFixture(int assignMs)
+    {
+        return "fixture: 1\n"
+               "network:\n"
+               "  interfaces: [\"eth0 - NIC\", \"eth1 - NIC\", \"None\"]\n"
+               "  devices:\n"
+               "    - {kind: io, mac: \"00:1d:c1:0a:ff:02\", name: \"Stage A\", model: IO-32, inputs: 32, outputs: 16}\n"
+               "wizard: {assign_ms: " +
+               std::to_string(assignMs) + "}\n";
+    }
+
     ZCSetupClient m_Setup;
     ZCSimSetupTestApi* m_pSetup = nullptr;
 };
+
+// The wizard's answer as the program sends it: the short command and three numbers.
+#pragma pack(push, 1)
+struct ZSWizardAnswer : tqMixerNS::ZSMixerCommand
+{
+    uint32_t m_Button, m_Selection, m_Request;
+    ZSWizardAnswer(uint32_t button, uint32_t selection, uint32_t request)
+        : ZSMixerCommand(4035, 1097), m_Button(button), m_Selection(selection), m_Request(request)
+    {
+    }
+};
+#pragma pack(pop)
 
 }  // namespace
 
@@ -312,6 +389,8 @@ TEST_F(SimSetupRoad, ASettingIsAnsweredKeptAndReadAgainByTheNextConsole)
 
 TEST_F(SimSetupRoad, TheReconfigureRequestStartsTheWizardAndItsAnswersAreRecorded)
 {
+    // The assignment takes long enough here that the wizard is still at it when looked at.
+    m_pApi->UseFixtureText(WizardFixture(600000));
     Start();
     tqMixerNS::ZSMixerCommandReconfigure request(tqMixerNS::ZSMixerCommandReconfigure::eModeAddDevices);
     ASSERT_EQ(m_pRx->SendMixerCommand(&request), 0);
@@ -339,6 +418,54 @@ TEST_F(SimSetupRoad, TheReconfigureRequestStartsTheWizardAndItsAnswersAreRecorde
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_EQ(answers[0].m_Result, ZCSimWizard::kRefused);
     EXPECT_EQ(answers[1].m_Result, 0);
+}
+
+// The console assigns the devices and says so: the wizard moves on from "Assigning Devices" to the
+// question whether to patch, with no answer of the program. The shipped "wizard" fixture is the one
+// whose program offers the wizard (its RESCAN).
+TEST_F(SimSetupRoad, TheConsoleReportsTheAssignmentDoneAndTheWizardMovesOnByItself)
+{
+    setenv("KQ4_SIM_FIXTURE", "wizard", 1);
+    Start();
+    unsetenv("KQ4_SIM_FIXTURE");
+    EXPECT_TRUE(m_pRx->IsVNConfigWizardEnabled());
+    tqMixerNS::ZSMixerCommandReconfigure request(tqMixerNS::ZSMixerCommandReconfigure::eModeReconfigureAll);
+    ASSERT_EQ(m_pRx->SendMixerCommand(&request), 0);
+    ASSERT_TRUE(m_Setup.WaitFor([this] { return m_Setup.m_WizardKinds.size() == 1; }));
+    ZSWizardAnswer next(6, 0, 1);
+    ASSERT_EQ(m_pRx->SendMixerCommand(&next), 0);
+    // Choice, assignment with its Cancel enabled, then the console's own move on to the question.
+    ASSERT_TRUE(m_Setup.WaitFor([this] { return m_Setup.m_WizardKinds.size() == 4; }))
+        << "the wizard still sits on the assignment";
+    EXPECT_EQ(m_Setup.m_WizardKinds, (std::vector<int>{10, 10, 12, 10}));
+    EXPECT_EQ(m_pSetup->WizardStep(), 2);
+    EXPECT_EQ(m_pSetup->WizardAnswers().size(), 1u);  // nothing answered for the program
+    // The question and the end go on as the user answers.
+    ZSWizardAnswer no(3, 0xFFFFFFFF, 3);
+    ASSERT_EQ(m_pRx->SendMixerCommand(&no), 0);
+    ZSWizardAnswer done(7, 0xFFFFFFFF, 4);
+    ASSERT_EQ(m_pRx->SendMixerCommand(&done), 0);
+    ASSERT_TRUE(m_Setup.WaitFor([this] { return m_Setup.m_WizardKinds.size() == 6; }));
+    EXPECT_EQ(m_Setup.m_WizardKinds.back(), 11);
+    EXPECT_EQ(m_pSetup->WizardStep(), -1);
+}
+
+// The inventory page's settings button asks for a device's control panel: the console shows it
+// to the user as a notice of its own, named after the device; an unknown device is refused.
+TEST_F(SimSetupRoad, ADevicesControlPanelIsShownAndAnUnknownDeviceIsRefused)
+{
+    Start();
+    tqMixerNS::ZSMixerCommand show(tqMixerNS::eMixerCommandType_ShowIODeviceSettings);
+    show.SetText("00:1D:C1:0A:FF:02");  // Stage A, as a tile may spell it
+    ASSERT_EQ(m_pRx->SendMixerCommand(&show), 0);
+    ASSERT_TRUE(m_Setup.WaitFor([this] { return m_Setup.m_Toasts.size() == 1; }));
+    EXPECT_EQ(m_Setup.m_Toasts[0].first, "Stage A: bank A, slot 1");
+    EXPECT_EQ(m_Setup.m_Toasts[0].second, "IO-32, 32 in, 16 out, firmware 1.2.0");
+
+    tqMixerNS::ZSMixerCommand unknown(tqMixerNS::eMixerCommandType_ShowIODeviceSettings);
+    unknown.SetText("00:1d:c1:0a:ff:99");
+    EXPECT_EQ(m_pRx->SendMixerCommand(&unknown), -29);
+    EXPECT_EQ(unknown.m_Result, -29);
 }
 
 TEST_F(SimSetupRoad, TheWizardStartsWhenTheProgramIsReadyOnlyWhenTheFixtureAndTheAutoWizardSettingAskForIt)
