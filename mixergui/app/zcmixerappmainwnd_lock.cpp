@@ -26,6 +26,10 @@ int ZCMixerAppMainWnd::LockConsole(bool lock)
         if (GetMixerParam(&options) != 0 || options.m_PasswordEnabled != 0)
         {
             ShowTab(0);
+            // The press turned the padlock open, but the console stays locked until it accepts the
+            // password: the padlock shows that while the password is asked for.
+            if (m_pTopBar)
+                m_pTopBar->SetLockChecked(true);
             return tqMixerAppUtils::UnlockWithPassword(*this, this);
         }
     }

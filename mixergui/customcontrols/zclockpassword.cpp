@@ -2,10 +2,13 @@
 #include "zclockpassword.h"
 
 #include <QByteArray>
+#include <QWidget>
 
 #include <algorithm>
 
+#include "zccustommsgbox.h"
 #include "zcinputdlg.h"
+#include "zcinputdlginterface.h"
 #include "zcmainwndinterface.h"
 #include "zemixerparamtype.h"
 #include "zsmixerparam.h"
@@ -19,6 +22,28 @@ namespace
 
 constexpr int kRefused = -1;
 constexpr int kMaxRequestBytes = 1023;
+constexpr int kWarningIcon = 3;
+
+// Asks for the password and sends the unlock request with it; a password the engine refuses is
+// told to the user with what stays as it was, over the keyboard owner's window when it has one.
+int AskAndSendUnlock(ZCMainWndInterface& mainWnd, ZCInputDlgInterface* keyboardOwner, const QString& keptText)
+{
+    QString typed;
+    {
+        ZCInputDlg dialog(keyboardOwner, nullptr, true);
+        if (!dialog.GetPassword(typed))
+            return kRefused;
+    }
+    const int result = SendLockRequest(mainWnd, false, typed);
+    ZCInputDlg::Wipe(typed);
+    if (result == kRefused)
+    {
+        ZCCustomMsgBox box(dynamic_cast<QWidget*>(keyboardOwner), QStringLiteral("Wrong password. ") + keptText,
+                           {QStringLiteral("Ok")}, 0, 0, true, kWarningIcon);
+        box.exec();
+    }
+    return result;
+}
 
 } // namespace
 
@@ -37,15 +62,7 @@ int SendLockRequest(ZCMainWndInterface& mainWnd, bool lock, const QString& passw
 
 int UnlockWithPassword(ZCMainWndInterface& mainWnd, ZCInputDlgInterface* keyboardOwner)
 {
-    QString typed;
-    {
-        ZCInputDlg dialog(keyboardOwner, nullptr, true);
-        if (!dialog.GetPassword(typed))
-            return kRefused;
-    }
-    const int result = SendLockRequest(mainWnd, false, typed);
-    ZCInputDlg::Wipe(typed);
-    return result;
+    return AskAndSendUnlock(mainWnd, keyboardOwner, QStringLiteral("The console stays locked."));
 }
 
 bool VerifyLockPassword(ZCMainWndInterface& mainWnd, ZCInputDlgInterface* keyboardOwner)
@@ -56,7 +73,7 @@ bool VerifyLockPassword(ZCMainWndInterface& mainWnd, ZCInputDlgInterface* keyboa
     if (options.m_PasswordEnabled == 0)
         return true;
     // An unlock of the unlocked console changes nothing; the engine answers whether the text is right.
-    return UnlockWithPassword(mainWnd, keyboardOwner) == 0;
+    return AskAndSendUnlock(mainWnd, keyboardOwner, QStringLiteral("The lock settings stay as they were.")) == 0;
 }
 
 } // namespace tqMixerAppUtils

@@ -15,14 +15,14 @@ namespace tqMixerAppUtils
 int SendLockRequest(ZCMainWndInterface& mainWnd, bool lock, const QString& password);
 
 // Asks for the lock password with the input dialog and sends the unlock request with it. 0 when
-// the engine accepted it; -1 when the user cancelled or the engine refused the password; another
-// code when the request could not be sent.
+// the engine accepted it; -1 when the user cancelled or the engine refused the password (the user
+// is then told the password was wrong); another code when the request could not be sent.
 int UnlockWithPassword(ZCMainWndInterface& mainWnd, ZCInputDlgInterface* keyboardOwner);
 
 // The settings pages' check before they change the lock options or the password: true when the
 // password option is off (nothing to prove) or the engine accepts the typed password; false when
 // the options cannot be read, the console is locked (the engine refuses changes then anyway), the
-// user cancelled or the password was wrong.
+// user cancelled or the password was wrong (which the user is told).
 bool VerifyLockPassword(ZCMainWndInterface& mainWnd, ZCInputDlgInterface* keyboardOwner);
 
 } // namespace tqMixerAppUtils

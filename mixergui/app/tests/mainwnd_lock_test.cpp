@@ -1,6 +1,6 @@
 // The main window's console lock against the simulated console in this process: the top bar's
-// lock button locks, a wrong or cancelled password leaves the console locked, the right one
-// unlocks; nothing to lock and no password asked are answered without a dialog; the engine's
+// lock button locks, a wrong or cancelled password leaves the console locked (a wrong one is told,
+// and the padlock shows the lock while the password is asked for), the right one unlocks; nothing to lock and no password asked are answered without a dialog; the engine's
 // toggle and its lock-option notices reach the top bar. Then tap tempo, the tempo LED and the
 // one-second clock tick.
 #include <QApplication>
@@ -14,6 +14,7 @@
 #include "inputdlgdriver.h"
 #include "mainwndsimtest.h"
 #include "simconsoletestsupport.h"
+#include "zcscripteddialogs.h"
 #include "zcenginelink.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
@@ -82,10 +83,14 @@ TEST_P(MainWndLockedAtStart, TheTopBarShowsTheLockAndTheFirstPressAsksForThePass
     EXPECT_TRUE(m_pTopBar->IsLocked());
     EXPECT_EQ(m_pTopBar->GetLockPage()->isVisible(), GetParam());
     ZCInputDlgDriver driver;
+    ZCScriptedDialogs boxes;
     driver.Type(QStringLiteral("stage-left"));
+    boxes.ClickMsgBoxCaption(QStringLiteral("Ok"));
     EXPECT_EQ(Press(false), std::vector<bool>{true});
     EXPECT_TRUE(EngineLocked());
     EXPECT_TRUE(m_pTopBar->IsLocked()) << "a refused unlock leaves the button showing the lock";
+    ASSERT_EQ(boxes.MsgBoxes().size(), 1u) << "a wrong password is told";
+    EXPECT_EQ(boxes.MsgBoxes()[0].text, QStringLiteral("Wrong password. The console stays locked."));
     driver.Type(QStringLiteral("Stage-Left"));
     EXPECT_EQ(Press(false), (std::vector<bool>{false, false}));
     EXPECT_EQ(driver.Shown(), 2);
@@ -119,17 +124,36 @@ TEST_F(MainWndLock, LockThenWrongAndCancelledPasswordsKeepItLockedAndTheRightOne
         {"empty", QStringLiteral(""), false},
         {"right", QStringLiteral("Stage-Left"), true},
     };
+    ZCScriptedDialogs boxes;
     for (const auto& t : tries)
     {
+        // While the password is asked for, the padlock still shows the console locked.
+        bool lockShownWhileAsked = false;
         if (t.typed.isNull())
-            driver.Then([](ZCInputDlg& d) { ZCInputDlgDriver::TypeAndClick(d, QString(), "m_pCancelBtn"); });
+            driver.Then([&](ZCInputDlg& d) {
+                lockShownWhileAsked = m_pTopBar->IsLocked();
+                ZCInputDlgDriver::TypeAndClick(d, QString(), "m_pCancelBtn");
+            });
         else
-            driver.Type(t.typed);
+            driver.Then([&, typed = t.typed](ZCInputDlg& d) {
+                lockShownWhileAsked = m_pTopBar->IsLocked();
+                ZCInputDlgDriver::TypeAndClick(d, typed, "m_pOkBtn");
+            });
+        const bool refused = !t.unlocked && !t.typed.isNull();
+        if (refused)
+            boxes.ClickMsgBoxCaption(QStringLiteral("Ok"));
+        const size_t told = boxes.MsgBoxes().size();
         const std::vector<bool> answers = t.unlocked ? std::vector<bool>{false, false} : std::vector<bool>{true};
         EXPECT_EQ(Press(false), answers) << t.what;
         EXPECT_EQ(EngineLocked(), !t.unlocked) << t.what;
         EXPECT_EQ(m_pTopBar->IsLocked(), !t.unlocked) << t.what;
+        EXPECT_TRUE(lockShownWhileAsked) << t.what;
+        // A wrong password is told; a cancel and the right one are not.
+        ASSERT_EQ(boxes.MsgBoxes().size(), told + (refused ? 1 : 0)) << t.what;
+        if (refused)
+            EXPECT_EQ(boxes.MsgBoxes().back().text, QStringLiteral("Wrong password. The console stays locked.")) << t.what;
     }
+    EXPECT_EQ(boxes.PendingAnswers(), 0u);
     EXPECT_EQ(driver.Shown(), 5);
     EXPECT_EQ(driver.Unexpected(), 0);
     EXPECT_EQ(m_pWnd->GetCurrentView(), 0);

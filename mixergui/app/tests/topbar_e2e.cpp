@@ -8,7 +8,8 @@
 //           by their inventory and friendly names, Ok closes it) and of a remote console taking the
 //           scenes and giving them back; then the program is killed, an unclean end.
 //   unlock: the new program and console warn of the unclean end and resync on Ok; the console is
-//           still locked; a wrong password is refused, the right one unlocks.
+//           still locked, and the padlock shows it while the password is asked for; a wrong
+//           password is refused and told, the right one unlocks.
 // The run comes from KQ4_TOPBAR_E2E_RUN (lock or unlock), the password from KQ4_TOPBAR_E2E_PASSWORD;
 // the runner script greps the home for the password.
 //   KQ4_TOPBAR_E2E_RUN=lock xvfb-run -a -s "-screen 0 1280x800x24" topbar_e2e <folder>
@@ -174,10 +175,18 @@ std::vector<e2e::Step> UnlockSteps(const QString& password)
                         LockButton() && LockButton()->isChecked();
              },
              [] { return e2e::Click(LockButton()); }, "still_locked.png"),
-        Step("unlocking asks for the password", [] { return PasswordDialog() != nullptr; },
-             [password] { return e2e::Type(password + QStringLiteral("x")) && ClickCaption(PasswordDialog(), "OK"); }),
-        Step("a wrong password leaves the console locked",
-             [] { return !PasswordDialog() && ConsoleLocked() && LockButton()->isChecked(); },
+        Step("unlocking asks for the password; meanwhile the padlock shows the console locked",
+             [] { return PasswordDialog() != nullptr && LockButton()->isChecked(); },
+             [password] { return e2e::Type(password + QStringLiteral("x")) && ClickCaption(PasswordDialog(), "OK"); },
+             "password_asked.png"),
+        Step("a wrong password is told and leaves the console locked",
+             [] {
+                 return !PasswordDialog() && BoxSaying(QStringLiteral("Wrong password. The console stays locked.")) &&
+                        ConsoleLocked() && LockButton()->isChecked();
+             },
+             [] { return ClickCaption(BoxSaying(QStringLiteral("Wrong password.")), "Ok"); }, "wrong_password.png"),
+        Step("Ok closed the box; the console is still locked",
+             [] { return !QApplication::activeModalWidget() && ConsoleLocked() && LockButton()->isChecked(); },
              [] { return e2e::Click(LockButton()); }),
         Step("asked again", [] { return PasswordDialog() != nullptr; },
              [password] { return e2e::Type(password) && ClickCaption(PasswordDialog(), "OK"); }, "password.png"),

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include "zcscripteddialogs.h"
+
 #include "commonutils_msgbox.h"
 #include "inputdlgdriver.h"
 #include "setuptabtestsupport.h"
@@ -431,10 +433,13 @@ TEST_F(SettingsTabTest, LockBoxesWriteAtOnceUnlessAProtectedLockIsRemoved)
         bool removed;
     } cases[] = {{"wrong", false}, {"secret", true}};
     auto* routing = Find<QCheckBox>("m_pLockRoutingCheckBox");
+    ZCScriptedDialogs boxes;
     for (const auto& c : cases)
     {
         const size_t before = WritesOf(eMixerParamType_MixerSettingLockOptions).size();
         dialogs.Type(QString::fromLatin1(c.typed));
+        if (!c.removed)
+            boxes.ClickMsgBoxCaption(QStringLiteral("Ok"));
         Click("m_pLockRoutingCheckBox");
         Settle();
         EXPECT_EQ(routing->isChecked(), !c.removed) << c.typed;
@@ -447,6 +452,9 @@ TEST_F(SettingsTabTest, LockBoxesWriteAtOnceUnlessAProtectedLockIsRemoved)
     EXPECT_EQ(m_Wnd.m_Checks, 2);
     EXPECT_EQ(dialogs.Unexpected(), 0);
     EXPECT_FALSE(plugins->isChecked());
+    // The wrong password was told.
+    ASSERT_EQ(boxes.MsgBoxes().size(), 1u);
+    EXPECT_EQ(boxes.MsgBoxes()[0].text, QStringLiteral("Wrong password. The lock settings stay as they were."));
 }
 
 TEST_F(SettingsTabTest, PasswordProtectionNeedsTheEnginesPasswordToBeRemoved)
@@ -458,6 +466,7 @@ TEST_F(SettingsTabTest, PasswordProtectionNeedsTheEnginesPasswordToBeRemoved)
     auto* password = Find<QCheckBox>("m_pLockPasswordCheckBox");
     ASSERT_TRUE(password->isChecked());
     ZCInputDlgDriver dialogs;
+    ZCScriptedDialogs boxes;
     const struct
     {
         const char* what;
@@ -468,6 +477,7 @@ TEST_F(SettingsTabTest, PasswordProtectionNeedsTheEnginesPasswordToBeRemoved)
         {"wrong", [](ZCInputDlg& d) { ZCInputDlgDriver::TypeAndClick(d, QStringLiteral("Secret"), "m_pOkBtn"); }, false},
         {"right", [](ZCInputDlg& d) { ZCInputDlgDriver::TypeAndClick(d, QStringLiteral("secret"), "m_pOkBtn"); }, true},
     };
+    boxes.ClickMsgBoxCaption(QStringLiteral("Ok"));  // the wrong one is told
     for (const auto& c : cases)
     {
         dialogs.Then(c.act);
@@ -479,6 +489,8 @@ TEST_F(SettingsTabTest, PasswordProtectionNeedsTheEnginesPasswordToBeRemoved)
         EXPECT_TRUE(writes.back().m_Password.empty()) << c.what;
     }
     EXPECT_EQ(dialogs.Unexpected(), 0);
+    ASSERT_EQ(boxes.MsgBoxes().size(), 1u);
+    EXPECT_EQ(boxes.PendingAnswers(), 0u);
 }
 
 TEST_F(SettingsTabTest, NewPasswordCancelledEmptyOrTooLongLeavesTheProtectionOff)
