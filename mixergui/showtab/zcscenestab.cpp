@@ -548,18 +548,24 @@ void ZCScenesTabBase::CreateNewScene()
     if (g_bNewSceneDialogOpen)
         return;
     g_bNewSceneDialogOpen = true;
-    // The console puts the new scene after the scene at the position (first for -1), where the
-    // page's selection then follows it: right after the recalled scene, else after the selected row.
+    // The console puts the new scene after the scene at the position it is sent (first for -1),
+    // where the page's selection then follows it: right after the recalled scene, else after the
+    // selected row. The new scene's position, which the log names, is the recalled scene + 1, or
+    // the selected row itself.
     int position = -1;
+    int loggedPosition = -1;
     const int recalled = m_pMainWndInterface->GetSceneRecalledIndex();
     if (recalled != -1)
+    {
         position = recalled;
+        loggedPosition = recalled + 1;
+    }
     else
     {
         ZCSceneTableView* table = m_pForm->GetSceneTableView();
         const std::set<int> selected = ZCSceneTableView::GetSelectedRowSet(table);
         if (table->isVisible() && !selected.empty())
-            position = *selected.begin();
+            position = loggedPosition = *selected.begin();
     }
     QString name;
     ZCInputDlg dialog(this, this);
@@ -570,7 +576,7 @@ void ZCScenesTabBase::CreateNewScene()
         m_SelectedScene = position + 1;
         m_pMainWndInterface->SendMixerCommand(&command);
         m_pForm->GetNotesEditor()->show();
-        Log(QStringLiteral("new %1 %2").arg(position).arg(name));
+        Log(QStringLiteral("new %1 %2").arg(loggedPosition).arg(name));
     }
     g_bNewSceneDialogOpen = false;
 }

@@ -293,7 +293,7 @@ TEST_F(ScenesPage, NewGoesRightAfterTheRecalledSceneAndACancelledOneSendsNothing
     ZCGolden named(1089);
     named.Header(eMixerCommandType_SceneNew, 1, 3, 0).Text(60, "Bridge").Put<int32_t>(1085, -1);
     EXPECT_EQ(FirstDifference(m_pWnd->m_Commands[0].data(), named), -1);
-    EXPECT_EQ(ActionLog(log), std::vector<std::string>{"new 3 Bridge"});
+    EXPECT_EQ(ActionLog(log), std::vector<std::string>{"new 4 Bridge"});  // recalled + 1
 
     // Cancelled, then empty: nothing sent, and the next request opens a dialog at once.
     driver.Then([](ZCInputDlg& d) { ZCInputDlgDriver::TypeAndClick(d, QStringLiteral("x"), "m_pCancelBtn"); });
@@ -315,11 +315,12 @@ TEST_F(ScenesPage, TheNewSceneComesRightAfterTheRecalledOrSelectedSceneAndIsSele
         int clicked;  // -1: no row clicked
         std::vector<std::string> names;
         int selected;
+        const char* logged;  // the log names the recalled scene + 1, or the selected row
     } cases[] = {
-        {"first recalled", 0, -1, {"S1", "New", "S2", "S3"}, 1},
-        {"last recalled", 2, -1, {"S1", "S2", "S3", "New"}, 3},
-        {"recalled, another row clicked", 0, 2, {"S1", "New", "S2", "S3"}, 1},
-        {"none recalled, second row clicked", -1, 1, {"S1", "S2", "New", "S3"}, 2},
+        {"first recalled", 0, -1, {"S1", "New", "S2", "S3"}, 1, "new 1 New"},
+        {"last recalled", 2, -1, {"S1", "S2", "S3", "New"}, 3, "new 3 New"},
+        {"recalled, another row clicked", 0, 2, {"S1", "New", "S2", "S3"}, 1, "new 1 New"},
+        {"none recalled, second row clicked", -1, 1, {"S1", "S2", "New", "S3"}, 2, "new 1 New"},
     };
     for (const auto& c : cases)
     {
@@ -331,7 +332,9 @@ TEST_F(ScenesPage, TheNewSceneComesRightAfterTheRecalledOrSelectedSceneAndIsSele
             Click(c.clicked);
         ZCInputDlgDriver driver;
         driver.Type(QStringLiteral("New"));
+        tqTarnoV12_3_0_112::Utils::ZCLogCapture log;
         Press(m_pPage->GetNewSceneButton());
+        EXPECT_EQ(ActionLog(log), std::vector<std::string>{c.logged}) << c.name;
         EXPECT_EQ(Names(), c.names) << c.name;
         EXPECT_EQ(m_pPage->GetSelectedScene(), c.selected) << c.name;
 
