@@ -3,17 +3,21 @@
 
 #include "commonutils_system.h"
 #include "uiconstants.h"
+#include "zccustommsgbox.h"
 #include "zcmainwndinterface.h"
 #include "zcosutils.h"
 #include "zlog.h"
 #include "zsmixerparambasic.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
 namespace {
+
+constexpr int kInformationIcon = 4;
 
 QString Tr(const char* text)
 {
@@ -138,23 +142,35 @@ void ZCAboutDialog::UpdateVersions()
     m_pMixerVersion->setText(QString::fromUtf8(versions.m_AppVersion.c_str()));
 }
 
-void ZCAboutDialog::OpenDocument(const QString& file, const char* failure)
+void ZCAboutDialog::OpenDocument(const QString& title, const QString& file, const char* failure)
 {
     const QUrl url = tqMixerAppUtils::MakeLocalDocumentUrl(m_strDocumentsFolder, file);
+    const QString path = QDir::cleanPath(url.toLocalFile());
     // The desktop's handler reports nothing back once started, so a missing document is found
     // here rather than left to show nothing at all.
-    const bool opened = QFileInfo::exists(url.toLocalFile())
-                        && tqTarnoV12_3_0_112::Utils::OpenURL(url.toString(QUrl::FullyEncoded).toUtf8().constData()) == 0;
-    if (!opened)
-        ZLOG(5, failure << file.toUtf8().constData());
+    QString problem;
+    if (!QFileInfo::exists(path))
+        problem = Tr("The document \"%1\" is not installed: it is not in %2.").arg(file, QFileInfo(path).path());
+    else if (tqTarnoV12_3_0_112::Utils::OpenURL(url.toString(QUrl::FullyEncoded).toUtf8().constData()) != 0)
+        problem = Tr("No program to open \"%1\" could be started.").arg(path);
+    if (problem.isEmpty())
+        return;
+    ZLOG(5, failure << file.toUtf8().constData());
+    // The user pressed a button and must learn why nothing opens. The file name is shown as it
+    // is, never as markup.
+    ZCCustomMsgBox box(this, title + QStringLiteral(": ") + problem, {QStringLiteral("Ok")}, 0, 0, true,
+                       kInformationIcon);
+    if (QLabel* label = box.GetMessageLabel())
+        label->setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 void ZCAboutDialog::on_btnMixerManual_clicked()
 {
-    OpenDocument(m_strManualFile, "Could not open the manual file:");
+    OpenDocument(Tr("Quick Start Guide"), m_strManualFile, "Could not open the manual file:");
 }
 
 void ZCAboutDialog::on_btnUserGuide_clicked()
 {
-    OpenDocument(m_strUserGuideFile, "Could not open the user guide file:");
+    OpenDocument(Tr("User Guide"), m_strUserGuideFile, "Could not open the user guide file:");
 }

@@ -1,6 +1,6 @@
 // The about dialog: the versions of the audio-network driver and of the mixer engine as the engine
 // reports them, and two buttons that open the product's quick-start guide and user guide with the
-// desktop's handler. The top bar's about button runs it modally.
+// desktop's handler, or say why they cannot. The top bar's about button runs it modally.
 #pragma once
 
 #include <QDialog>
@@ -34,7 +34,9 @@ public slots:
 
 private:
     void BuildForm();
-    void OpenDocument(const QString& file, const char* failure);
+    // Opens the document with the desktop's handler; when it is missing or cannot be opened, logs
+    // the failure and tells the user in a box that names the document.
+    void OpenDocument(const QString& title, const QString& file, const char* failure);
 
     ZCMainWndInterface* m_pMainWndInt;
     QLabel* m_pLblDriverVersion = nullptr;

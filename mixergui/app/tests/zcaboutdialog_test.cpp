@@ -5,6 +5,8 @@
 #include "zcaboutdialog.h"
 
 #include "commonutils_system.h"
+#include "zccustommsgbox.h"
+#include "zcdialoghooks.h"
 #include "zcfakemainwnd.h"
 #include "zsmixerparambasic.h"
 
@@ -68,6 +70,7 @@ protected:
     }
     void TearDown() override
     {
+        ZCDialogHooks::SetMsgBoxAnswerer(nullptr);
         if (m_hadOpener)
             qputenv("TARNO_DESKTOP_OPENER", m_oldOpener);
         else
@@ -180,10 +183,18 @@ TEST_F(AboutDialogTest, EachButtonOpensItsDocumentWithTheDesktopHandler)
     EXPECT_TRUE(log.Records().empty());
 }
 
-TEST_F(AboutDialogTest, AMissingDocumentIsLoggedByNameAndNothingOpens)
+TEST_F(AboutDialogTest, AMissingDocumentIsLoggedByNameToldToTheUserAndNothingOpens)
 {
     ZCAboutDialog dialog(nullptr, &m_wnd, kImages, QStringLiteral("QUORVEL KQ4 Version"), m_documents, kUserGuide, kManual);
     tqTarnoV12_3_0_112::Utils::ZCLogCapture log(7);
+    // The user is told, in a box over the dialog, which document is missing and where it was looked for.
+    QStringList told;
+    ZCDialogHooks::SetMsgBoxAnswerer([&](ZCBaseCustomMsgBox& box) {
+        told << box.GetText() + QLatin1Char('|') + box.GetCaptions().join(QLatin1Char(',')) + QLatin1Char('|') +
+                    (box.parentWidget() == &dialog ? QStringLiteral("over the dialog") : QStringLiteral("elsewhere"));
+        return 0;
+    });
+    const QString folder = QDir::cleanPath(m_dir.filePath(QStringLiteral("Documents")));
     dialog.on_btnMixerManual_clicked();
     dialog.on_btnUserGuide_clicked();
     const auto records = log.Records();
@@ -192,13 +203,19 @@ TEST_F(AboutDialogTest, AMissingDocumentIsLoggedByNameAndNothingOpens)
     EXPECT_EQ(records[1].m_Text, "Could not open the user guide file:" + kUserGuide.toStdString());
     EXPECT_EQ(records[0].m_Level, 5);
     EXPECT_FALSE(QFile::exists(m_recorder + QStringLiteral(".args")));
+    const QString missing = QStringLiteral("%1: The document \"%2\" is not installed: it is not in %3.|Ok|over the dialog");
+    EXPECT_EQ(told, QStringList({missing.arg(QStringLiteral("Quick Start Guide"), kManual, folder),
+                                 missing.arg(QStringLiteral("User Guide"), kUserGuide, folder)}));
 
-    // A handler that cannot be started is logged the same way.
+    // A handler that cannot be started is logged and told the same way.
+    told.clear();
     PutDocument(kManual);
     qputenv("TARNO_DESKTOP_OPENER", m_dir.filePath(QStringLiteral("no-such-opener")).toUtf8());
     dialog.on_btnMixerManual_clicked();
     ASSERT_EQ(log.Records().size(), 3u);
     EXPECT_EQ(log.Records()[2].m_Text, "Could not open the manual file:" + kManual.toStdString());
+    EXPECT_EQ(told, QStringList(QStringLiteral("Quick Start Guide: No program to open \"%1/%2\" could be started.|Ok|over the dialog")
+                                    .arg(folder, kManual)));
 }
 
 TEST_F(AboutDialogTest, ADocumentWithoutAFileNameHasNoButton)
