@@ -277,7 +277,7 @@ private:
     // The set-up wizard (zcsimconsole_wizard.cpp): false for a command that is not the wizard's.
     void SeedWizard(const ZSSimFixture& fixture);
     bool WizardCommand(tqMixerNS::ZSMixerCommand& command, int& result);
-    // A device's control panel asked for (4019): shown for a known device, -29 for another MAC.
+    // A device's control panel asked for (4019): shown for a device of the network, nothing for another.
     bool DevicePanelCommand(tqMixerNS::ZSMixerCommand& command, int& result);
     void SendWizardMessages(const std::vector<std::shared_ptr<ZSMixerMsg>>& messages);
 

@@ -58,18 +58,16 @@ bool ZCSimConsole::DevicePanelCommand(tqMixerNS::ZSMixerCommand& command, int& r
     // The device's control panel, shown as the console's notice to the program: the tile's
     // settings button and a double click on its picture ask for it, and another request for the
     // same device replaces the one on screen.
+    // A device the network does not hold (one only the routing knows) has no panel to show; the
+    // request is taken all the same, as before there were panels.
     const std::string mac(command.m_Text, tqMixerNS::TextFieldLength(command.m_Text, sizeof command.m_Text));
-    constexpr int kUnknownDevice = -29;
     std::string title, text;
-    if (!m_Devices.DevicePanel(mac, title, text))
+    if (m_Devices.DevicePanel(mac, title, text))
     {
-        result = kUnknownDevice;
-        command.m_Result = result;
-        return true;
+        const std::string identifier = "device panel " + mac;
+        m_Messages.WithdrawToast(identifier);
+        m_Messages.PoseToast(identifier, title, text, {"OK"}, 0);
     }
-    const std::string identifier = "device panel " + mac;
-    m_Messages.WithdrawToast(identifier);
-    m_Messages.PoseToast(identifier, title, text, {"OK"}, 0);
     result = 0;
     command.m_Result = 0;
     return true;

@@ -451,8 +451,9 @@ TEST_F(SimSetupRoad, TheConsoleReportsTheAssignmentDoneAndTheWizardMovesOnByItse
 }
 
 // The inventory page's settings button asks for a device's control panel: the console shows it
-// to the user as a notice of its own, named after the device; an unknown device is refused.
-TEST_F(SimSetupRoad, ADevicesControlPanelIsShownAndAnUnknownDeviceIsRefused)
+// to the user as a notice of its own, named after the device; a device the network does not hold
+// shows none.
+TEST_F(SimSetupRoad, ADevicesControlPanelIsShownAndADeviceTheNetworkLacksHasNone)
 {
     Start();
     tqMixerNS::ZSMixerCommand show(tqMixerNS::eMixerCommandType_ShowIODeviceSettings);
@@ -462,10 +463,13 @@ TEST_F(SimSetupRoad, ADevicesControlPanelIsShownAndAnUnknownDeviceIsRefused)
     EXPECT_EQ(m_Setup.m_Toasts[0].first, "Stage A: bank A, slot 1");
     EXPECT_EQ(m_Setup.m_Toasts[0].second, "IO-32, 32 in, 16 out, firmware 1.2.0");
 
+    // A device the network does not hold has no panel: the request is taken, nothing is shown.
     tqMixerNS::ZSMixerCommand unknown(tqMixerNS::eMixerCommandType_ShowIODeviceSettings);
     unknown.SetText("00:1d:c1:0a:ff:99");
-    EXPECT_EQ(m_pRx->SendMixerCommand(&unknown), -29);
-    EXPECT_EQ(unknown.m_Result, -29);
+    EXPECT_EQ(m_pRx->SendMixerCommand(&unknown), 0);
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    std::lock_guard<std::mutex> lock(m_Setup.m_Mutex);
+    EXPECT_EQ(m_Setup.m_Toasts.size(), 1u);
 }
 
 TEST_F(SimSetupRoad, TheWizardStartsWhenTheProgramIsReadyOnlyWhenTheFixtureAndTheAutoWizardSettingAskForIt)
