@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <new>
 #include <zip.h>
 
@@ -40,26 +41,37 @@ zip* OpenArchive(const ZCStPath& zipFile, int& error)
     return archive;
 }
 
-// Reads the entry's declared size (or less when the data ends early) into buffer; -1 when the
-// data is damaged.
-long long ReadEntry(zip_file_t* file, void* buffer, unsigned long long size)
+// Appends the entry's data to out: its declared size, or less when the data ends early. The
+// buffer grows as the data comes instead of taking the declared size up front, since an archive
+// can declare gigabytes for an entry of a few bytes. -1 (out as it was) when the data is damaged.
+long long ReadEntry(zip_file_t* file, std::string& out, unsigned long long size)
 {
+    constexpr unsigned long long kChunk = 64 * 1024;
+    const size_t before = out.size();
     unsigned long long total = 0;
-    char* p = static_cast<char*>(buffer);
     while (total < size)
     {
-        const zip_int64_t n = Zip().fread(file, p + total, size - total);
+        const unsigned long long want = std::min(kChunk, size - total);
+        out.resize(before + static_cast<size_t>(total + want));
+        const zip_int64_t n = Zip().fread(file, &out[before + static_cast<size_t>(total)], want);
         if (n < 0)
+        {
+            out.resize(before);
             return -1;
+        }
+        total += static_cast<unsigned long long>(n);
+        out.resize(before + static_cast<size_t>(total));
         if (n == 0)
             break;
-        total += static_cast<unsigned long long>(n);
     }
     // The checksum is verified when the end is read: ask for one byte past the declared size,
     // which must be the end. More data than declared is refused too.
     char extra = 0;
     if (total == size && Zip().fread(file, &extra, 1) != 0)
+    {
+        out.resize(before);
         return -1;
+    }
     return static_cast<long long>(total);
 }
 
@@ -151,8 +163,7 @@ int ZCStFileReadFromZip::ReadToStdString(const ZCFixedString<255>& name, std::st
     long long read = -1;
     try
     {
-        out.resize(before + static_cast<size_t>(st.size));
-        read = ReadEntry(file, &out[before], st.size);
+        read = ReadEntry(file, out, st.size);
     }
     catch (...)
     {
@@ -164,7 +175,6 @@ int ZCStFileReadFromZip::ReadToStdString(const ZCFixedString<255>& name, std::st
         out.resize(std::min(out.size(), before));
         return eFMReadFailed;
     }
-    out.resize(before + static_cast<size_t>(read));
     return eNoErr;
 }
 
@@ -185,16 +195,23 @@ int ZCStFileReadFromZip::ReadToZCStMemObj(const ZCFixedString<255>& name, Utils:
     if (index < 0 || Zip().statIndex(m_pArchive, static_cast<zip_uint64_t>(index), 0, &st) != 0 ||
         !(st.valid & ZIP_STAT_SIZE) || st.size == 0)
         return eFMReadFailed;
-    if (st.size > static_cast<zip_uint64_t>(SIZE_MAX / 2) || out.ResizePtr(static_cast<size_t>(st.size)) != eNoErr)
-        return eFMReadFailed;
     zip_file_t* file = Zip().fopenIndex(m_pArchive, static_cast<zip_uint64_t>(index), 0);
     if (!file)
         return eFMReadFailed;
-    const long long read = ReadEntry(file, out.GetPtr(), st.size);
+    std::string data;
+    long long read = -1;
+    try
+    {
+        read = ReadEntry(file, data, st.size);
+    }
+    catch (...)
+    {
+        read = -1;
+    }
     Zip().fclose(file);
-    if (read <= 0)
+    if (read <= 0 || out.ResizePtr(data.size()) != eNoErr)
         return eFMReadFailed;
-    out.ResizePtr(static_cast<size_t>(read));
+    std::memcpy(out.GetPtr(), data.data(), data.size());
     return eNoErr;
 }
 

@@ -94,6 +94,11 @@ bool ReadPreset(const YAML::Node& node, std::size_t at, ZSSimPreset& preset, std
         error = where + ": the name is empty or longer than 127 bytes";
         return false;
     }
+    if (!SimFile_IsUtf8(preset.m_Name))
+    {
+        error = where + ": the name is not UTF-8 text";
+        return false;
+    }
     const YAML::Node controls = node["controls"];
     if (!controls)
         return true;
@@ -118,6 +123,11 @@ bool ReadPreset(const YAML::Node& node, std::size_t at, ZSSimPreset& preset, std
         entry.m_Value = c["value"].as<double>();
         if (const YAML::Node text = c["text"])
             entry.m_Text = text.as<std::string>();
+        if (!SimFile_IsUtf8(entry.m_Text))
+        {
+            error = where + ", control " + std::to_string(i + 1) + ": the text is not UTF-8 text";
+            return false;
+        }
         preset.m_Controls[key] = entry;
     }
     return true;

@@ -20,6 +20,11 @@ enum class ZESimFileRead
 std::string SimFile_FolderOf(const std::string& path);
 std::string SimFile_LeafOf(const std::string& path);
 
+// Whether the text is well-formed UTF-8 (no stray continuation byte, no truncated, overlong or
+// surrogate sequence, nothing past U+10FFFF). The YAML writer replaces the bytes of a malformed
+// sequence, so a text read from a file that is not UTF-8 would not survive the next save unchanged.
+bool SimFile_IsUtf8(const std::string& text);
+
 // Reads a file whole: a regular file of at most maxBytes, opened without blocking (a FIFO would wait
 // for a writer for ever) and checked before it is read, so a device or a huge file cannot grow
 // memory. `what` names the file in the error ("fixture", "scene state"), which says the path and

@@ -73,6 +73,13 @@ TEST_F(SimPresetsFiles, DamagedFilesAreRefusedWhole)
         {"xps: 1\npresets:\n  - {name: A}\n  - {name: [B]}\n", "second name not text"},
         {"xps: 1\npresets: [\n", "cut off"},
         {"\xff\xfe\x00x", "not text"},
+        // A name or text that is not UTF-8 would come back changed from the next save.
+        {"xps: 1\npresets:\n  - {name: \"A\xcc\xf5\"}\n", "name with a lead byte and no continuation"},
+        {"xps: 1\npresets:\n  - {name: \"\xc0\xaf\"}\n", "overlong name"},
+        {"xps: 1\npresets:\n  - {name: \"\xed\xa0\x80\"}\n", "surrogate in the name"},
+        {"xps: 1\npresets:\n  - {name: \"A\xe2\x82\"}\n", "name cut inside a sequence"},
+        {"xps: 1\npresets:\n  - {name: A, controls: [{at: [1, 2, 3, 4], value: 1, text: \"\x8a\"}]}\n",
+         "text with a stray continuation byte"},
     };
     for (const auto& c : cases)
     {
