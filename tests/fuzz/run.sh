@@ -57,8 +57,13 @@ fi
 echo "== fuzz_$name: fuzzing for $seconds s"
 dict=()
 [ -f "$here/$name.dict" ] && dict=("-dict=$here/$name.dict")
+# KQ4_FUZZ_SEED fixes libFuzzer's seed, so that a run explores the same inputs in the same order
+# each time (a random seed is best for finding new faults, a fixed one for a check that must not
+# pass or fail by chance).
+seed=()
+[ -n "${KQ4_FUZZ_SEED:-}" ] && seed=("-seed=$KQ4_FUZZ_SEED")
 cp -r "$here/corpus/$name/." "$work/"
-if ! "$fuzzer" "${options[@]}" "${dict[@]}" -max_total_time="$seconds" -print_final_stats=1 \
+if ! "$fuzzer" "${options[@]}" "${dict[@]}" "${seed[@]}" -max_total_time="$seconds" -print_final_stats=1 \
     "$work" >"$log" 2>&1; then
   tail -n 80 "$log" >&2
   echo "run.sh: fuzz_$name found a crash input; it is in $artifacts/" >&2
