@@ -1,0 +1,201 @@
+// The look check over the whole program: the main window built by the product's GUI builder
+// against the simulated console with its default fixture, in this process, offscreen; every page
+// of every tab and selector, then the dialogs and popup menus the program makes, each rendered with
+// the program's own style sheets and measured (zclookcheck.h). Prints each fault as
+// "page | widget | what | value" and fails on any.
+//   look_check [--sheet=<file.png>]
+// With --sheet it also writes a contact sheet of every view it looked at, and each view's image in
+// full beside it (folder <file>_views), for a person to look at.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "ichildtabpage.h"
+#include "lookviews.h"
+#include "mainwndsimtest.h"
+#include "zce2edriver.h"
+#include "zclookcheck.h"
+#include "zcmixerapp.h"
+#include "zcrecoveryhandler.h"
+
+namespace
+{
+
+QString g_Sheet;
+
+// The tab page of that name, or the child page with that title, is what the window shows.
+bool PageShown(QWidget* wnd, const QString& name)
+{
+    for (QWidget* w : wnd->findChildren<QWidget*>())
+    {
+        if (!w->isVisible())
+            continue;
+        if (w->objectName() == name && w->inherits("ZCGeneralTabPage"))
+            return true;
+        if (auto* child = dynamic_cast<IChildTabPage*>(w))
+            if (child->GetTabTitle().replace(QLatin1Char('\n'), QLatin1Char(' ')) == name)
+                return true;
+    }
+    return false;
+}
+
+struct ZSPageStep
+{
+    QString m_Caption;  // the button to click; empty for the page shown at start
+    QString m_Parent;   // the button's selector column, empty for the top bar
+    QString m_Page;     // what must show afterwards
+    QString m_Name;     // the view's name in faults and on the sheet
+};
+
+// A grid of the views' images scaled down, each captioned with its name.
+void WriteSheet(const std::vector<std::pair<QString, QImage>>& views, const QString& file)
+{
+    constexpr int kCell = 480;
+    constexpr int kCaption = 22;
+    constexpr int kColumns = 4;
+    const int rows = int(views.size() + kColumns - 1) / kColumns;
+    int cellHeight = 0;
+    for (const auto& view : views)
+        cellHeight = std::max(cellHeight, view.second.scaledToWidth(kCell).height());
+    QImage sheet(kColumns * (kCell + 16) + 16, rows * (cellHeight + kCaption + 16) + 16, QImage::Format_RGB32);
+    sheet.fill(QColor(0x1b, 0x1d, 0x1f));
+    QPainter painter(&sheet);
+    painter.setPen(QColor(0xe8, 0xe8, 0xe8));
+    QFont font(look::ExpectedFamily());
+    font.setPixelSize(13);
+    painter.setFont(font);
+    const QString folder = file + QStringLiteral("_views");
+    QDir().mkpath(folder);
+    for (size_t i = 0; i < views.size(); ++i)
+    {
+        const int x = 16 + int(i % kColumns) * (kCell + 16);
+        const int y = 16 + int(i / kColumns) * (cellHeight + kCaption + 16);
+        painter.drawText(QRect(x, y, kCell, kCaption), Qt::AlignLeft | Qt::AlignVCenter, views[i].first);
+        const QImage small = views[i].second.width() > kCell
+                                 ? views[i].second.scaledToWidth(kCell, Qt::SmoothTransformation)
+                                 : views[i].second;
+        painter.drawImage(x, y + kCaption, small);
+        views[i].second.save(folder + QLatin1Char('/') + QString(views[i].first).replace(QLatin1Char('/'), QLatin1Char('_')) +
+                             QStringLiteral(".png"));
+    }
+    painter.end();
+    if (sheet.save(file))
+        std::printf("contact sheet: %s\n", qPrintable(file));
+    else
+        std::printf("could not write the contact sheet %s\n", qPrintable(file));
+}
+
+class LookCheck : public ZCMainWndSimTest
+{
+protected:
+    // Checks one top-level widget as it shows now and keeps its image for the sheet.
+    void Look(QWidget* window, const QString& name)
+    {
+        m_Check.Check(window, name);
+        if (!g_Sheet.isEmpty())
+            m_Views.emplace_back(name, m_Check.LastImage());
+    }
+
+    look::ZCLookCheck m_Check;
+    std::vector<std::pair<QString, QImage>> m_Views;
+};
+
+TEST_F(LookCheck, EveryViewIsReadableAndWhole)
+{
+    const QString top;
+    const QString setup = QStringLiteral("ViewSelectorPanel_KQ4");
+    const QString show = QStringLiteral("ShowTabViewSelectorFrame");
+    const std::vector<ZSPageStep> steps = {
+        {QStringLiteral("CHANNEL"), top, QStringLiteral("CHANNEL"), QStringLiteral("CHANNEL")},
+        {QStringLiteral("MIXER1"), top, QStringLiteral("MIXER1"), QStringLiteral("MIXER1")},
+        {QStringLiteral("MIXER2"), top, QStringLiteral("MIXER2"), QStringLiteral("MIXER2")},
+        {QStringLiteral("SHOW"), top, QStringLiteral("SCENES"), QStringLiteral("SHOW scenes")},
+        {QStringLiteral("RECALL SAFE"), show, QStringLiteral("RECALL SAFE"), QStringLiteral("SHOW recall safe")},
+        {QStringLiteral("SESSIONS"), show, QStringLiteral("SESSIONS"), QStringLiteral("SHOW sessions")},
+        {QStringLiteral("PATCH"), top, QStringLiteral("PatchTabFrame"), QStringLiteral("PATCH")},
+        {QStringLiteral("SETUP"), top, QStringLiteral("SYSTEM INVENTORY"), QStringLiteral("SETUP inventory")},
+        {QStringLiteral("MIXER SETTINGS"), setup, QStringLiteral("MIXER SETTINGS"), QStringLiteral("SETUP mixer settings")},
+        {QStringLiteral("U/I SETTINGS"), setup, QStringLiteral("U/I SETTINGS"), QStringLiteral("SETUP U/I settings")},
+    };
+    for (const ZSPageStep& step : steps)
+    {
+        if (!step.m_Caption.isEmpty())
+        {
+            QAbstractButton* button = e2e::FindButton(m_pWnd, step.m_Caption, step.m_Parent);
+            ASSERT_NE(button, nullptr) << qPrintable(step.m_Caption) << " is not there to click";
+            button->click();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return PageShown(m_pWnd, step.m_Page); }, 10000))
+            << qPrintable(step.m_Page) << " did not show";
+        Settle();
+        Look(m_pWnd, step.m_Name);
+    }
+
+    // The dialogs and popup menus, each made as the program makes it.
+    for (const look::ZSLookView& view : look::ProgramViews(*m_pWnd))
+    {
+        bool seen = false;
+        view.m_Show([&](QWidget* window) {
+            seen = true;
+            Settle();
+            Look(window, view.m_Name);
+        });
+        EXPECT_TRUE(seen) << qPrintable(view.m_Name) << " did not show";
+        Settle();
+    }
+
+    if (!g_Sheet.isEmpty())
+        WriteSheet(m_Views, g_Sheet);
+    const QString report = m_Check.Report();
+    std::printf("%s", qPrintable(report));
+    std::printf("%zu views looked at, %zu faults\n", m_Views.empty() ? size_t(0) : m_Views.size(),
+                m_Check.Faults().size());
+    EXPECT_TRUE(m_Check.Faults().empty()) << m_Check.Faults().size() << " look faults (listed above)";
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    for (int i = 1; i < argc; ++i)
+    {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg.startsWith(QLatin1String("--sheet=")))
+            g_Sheet = QFileInfo(arg.mid(8)).absoluteFilePath();
+    }
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    char pattern[] = "/tmp/kq4-look-XXXXXX";
+    const char* root = mkdtemp(pattern);
+    if (!root)
+        return 2;
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR",
+                             "PUBLIC", "TARNO_COMMON_APPDATA", "TMPDIR"})
+    {
+        const std::string dir = std::string(root) + "/" + name;
+        mkdir(dir.c_str(), 0700);
+        setenv(name, dir.c_str(), 1);
+    }
+    setenv("HOME", root, 1);
+    // No watchdog is started for the check.
+    ZCRecoveryHandler::SetWatchdogLauncher([](const std::string&, const std::vector<std::string>&, const std::string&) {});
+    int appArgc = 1;
+    // The application object sets the program's font as it does for the program.
+    ZCMixerApp app(appArgc, argv, "KQ4");
+    gpMixerApp = &app;
+    const int result = RUN_ALL_TESTS();
+    gpMixerApp = nullptr;
+    app.UnInitialize();
+    QDir(QString::fromLocal8Bit(root)).removeRecursively();
+    return result;
+}
