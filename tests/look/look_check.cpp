@@ -19,7 +19,6 @@
 #include <functional>
 #include <vector>
 
-#include "ichildtabpage.h"
 #include "lookviews.h"
 #include "mainwndsimtest.h"
 #include "zce2edriver.h"
@@ -31,22 +30,6 @@ namespace
 {
 
 QString g_Sheet;
-
-// The tab page of that name, or the child page with that title, is what the window shows.
-bool PageShown(QWidget* wnd, const QString& name)
-{
-    for (QWidget* w : wnd->findChildren<QWidget*>())
-    {
-        if (!w->isVisible())
-            continue;
-        if (w->objectName() == name && w->inherits("ZCGeneralTabPage"))
-            return true;
-        if (auto* child = dynamic_cast<IChildTabPage*>(w))
-            if (child->GetTabTitle().replace(QLatin1Char('\n'), QLatin1Char(' ')) == name)
-                return true;
-    }
-    return false;
-}
 
 struct ZSPageStep
 {
@@ -134,7 +117,7 @@ TEST_F(LookCheck, EveryViewIsReadableAndWhole)
             ASSERT_NE(button, nullptr) << qPrintable(step.m_Caption) << " is not there to click";
             button->click();
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return PageShown(m_pWnd, step.m_Page); }, 10000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::PageShown(m_pWnd, step.m_Page); }, 10000))
             << qPrintable(step.m_Page) << " did not show";
         Settle();
         Look(m_pWnd, step.m_Name);

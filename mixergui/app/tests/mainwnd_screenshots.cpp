@@ -4,7 +4,6 @@
 // waits for the window, clicks each button with a real pointer event (xdotool) at the button's
 // place on the screen, waits until the button's page shows and grabs the screen.
 // It needs an X display: xvfb-run -a -s "-screen 0 1280x800x24" mainwnd_screenshots <folder>
-#include "ichildtabpage.h"
 #include "zce2edriver.h"
 #include "zce2emain.h"
 
@@ -24,25 +23,6 @@ using e2e::FindButton;
 using e2e::MainWindow;
 
 QString g_Folder;
-
-// The tab page of that name, or the child page with that title, is what the window shows.
-bool PageShown(const QString& name)
-{
-    QWidget* wnd = MainWindow();
-    if (!wnd)
-        return false;
-    for (QWidget* w : wnd->findChildren<QWidget*>())
-    {
-        if (!w->isVisible())
-            continue;
-        if (w->objectName() == name && w->inherits("ZCGeneralTabPage"))
-            return true;
-        if (auto* child = dynamic_cast<IChildTabPage*>(w))
-            if (child->GetTabTitle().replace(QLatin1Char('\n'), QLatin1Char(' ')) == name)
-                return true;
-    }
-    return false;
-}
 
 struct Step
 {
@@ -79,7 +59,7 @@ void StartDriver()
             road.push_back({step.caption + QStringLiteral(" is there to click"),
                             [step] { return FindButton(MainWindow(), step.caption, step.parent) != nullptr; }, QString(),
                             [step] { return Click(FindButton(MainWindow(), step.caption, step.parent)); }});
-        road.push_back({step.page + QStringLiteral(" shows"), [step] { return PageShown(step.page); }, step.file, nullptr});
+        road.push_back({step.page + QStringLiteral(" shows"), [step] { return e2e::PageShown(MainWindow(), step.page); }, step.file, nullptr});
     }
     new e2e::Driver(g_Folder, QStringLiteral("mainwnd"), std::move(road), 15000, 4);
 }

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ichildtabpage.h"
 #include "zcthreaddump.h"
 
 namespace e2e
@@ -338,6 +339,23 @@ QAbstractButton* FindButton(QWidget* root, const QString& caption, const QString
             return b;
     }
     return nullptr;
+}
+
+bool PageShown(QWidget* wnd, const QString& name)
+{
+    if (!wnd)
+        return false;
+    for (QWidget* w : wnd->findChildren<QWidget*>())
+    {
+        if (!w->isVisible())
+            continue;
+        if (w->objectName() == name && w->inherits("ZCGeneralTabPage"))
+            return true;
+        if (auto* child = dynamic_cast<IChildTabPage*>(w))
+            if (child->GetTabTitle().replace(QLatin1Char('\n'), QLatin1Char(' ')) == name)
+                return true;
+    }
+    return false;
 }
 
 QAction* MenuEntry(QMenu* menu, const QString& text, bool prefix)

@@ -126,6 +126,10 @@ bool CloseWithTheTitleBarButton();
 // read as spaces), inside a parent or grandparent of that object name when given.
 QAbstractButton* FindButton(QWidget* root, const QString& caption, const QString& parentName = QString());
 
+// Whether the main window shows the tab page of that object name, or the child page with that
+// title (line breaks read as spaces).
+bool PageShown(QWidget* wnd, const QString& name);
+
 // A shown menu's entry by its text or its sub-menu's title (with prefix, the first whose text starts
 // with it); nullptr while the menu is missing or hidden, so a step waits for the menu to show.
 QAction* MenuEntry(QMenu* menu, const QString& text, bool prefix = false);
