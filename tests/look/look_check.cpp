@@ -84,12 +84,14 @@ protected:
     void Look(QWidget* window, const QString& name)
     {
         m_Check.Check(window, name);
+        ++m_Looked;
         if (!g_Sheet.isEmpty())
             m_Views.emplace_back(name, m_Check.LastImage());
     }
 
     look::ZCLookCheck m_Check;
     std::vector<std::pair<QString, QImage>> m_Views;
+    size_t m_Looked = 0;
 };
 
 TEST_F(LookCheck, EveryViewIsReadableAndWhole)
@@ -140,7 +142,7 @@ TEST_F(LookCheck, EveryViewIsReadableAndWhole)
         WriteSheet(m_Views, g_Sheet);
     const QString report = m_Check.Report();
     std::printf("%s", qPrintable(report));
-    std::printf("%zu views looked at, %zu faults\n", m_Views.empty() ? size_t(0) : m_Views.size(),
+    std::printf("%zu views looked at, %zu faults\n", m_Looked,
                 m_Check.Faults().size());
     EXPECT_TRUE(m_Check.Faults().empty()) << m_Check.Faults().size() << " look faults (listed above)";
 }
