@@ -118,7 +118,8 @@ public:
 };
 
 // A QMenu from the popup model, item by item as the overview module shows a popup: texts,
-// sub-menus, disabled and checked states, each action's data its id.
+// sub-menus, disabled and checked states, each action's data its id, each action's state set
+// before the menu holds it, and each sub-menu filled the first time it is about to show.
 void FillFromPopupModel(QMenu& target, PVM::ZSMenu* menu)
 {
     unsigned short count = 0;
@@ -140,10 +141,14 @@ void FillFromPopupModel(QMenu& target, PVM::ZSMenu* menu)
         {
             QMenu* sub = target.addMenu(text);
             sub->setEnabled(enabled);
-            FillFromPopupModel(*sub, item.m_pSubMenu);
+            PVM::ZSMenu* level = item.m_pSubMenu;
+            QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, level] {
+                if (sub->isEmpty())
+                    FillFromPopupModel(*sub, level);
+            });
             continue;
         }
-        QAction* action = target.addAction(text);
+        auto* action = new QAction(text, &target);
         action->setEnabled(enabled);
         if (item.m_Flags & PVM::ZCMenuItemInfo::eFlagChecked)
         {
@@ -151,14 +156,33 @@ void FillFromPopupModel(QMenu& target, PVM::ZSMenu* menu)
             action->setChecked(true);
         }
         action->setData(static_cast<int>(reinterpret_cast<intptr_t>(item.GetUserData())));
+        target.addAction(action);
     }
 }
 
-// Descriptors, popup model with its registered actions, the QMenu, the popup model given back.
-void BM_RoutingMenuWholePath(benchmark::State& state)
+// Opens every sub-menu as far as filling it goes, as a user who visits them all would.
+long long OpenEverySubMenu(QMenu& menu)
+{
+    long long items = 0;
+    for (QAction* action : menu.actions())
+    {
+        ++items;
+        if (QMenu* sub = action->menu())
+        {
+            emit sub->aboutToShow();
+            items += OpenEverySubMenu(*sub);
+        }
+    }
+    return items;
+}
+
+// Descriptors, popup model with its registered actions, the QMenu, the popup model given back;
+// with every sub-menu opened when visitAll is set.
+void RoutingMenuWholePath(benchmark::State& state, bool visitAll)
 {
     tqMixerMenuUtilsNS::ZCMixerMenuUtils utils(&g_pConsole->m_Provider);
     long long items = 0;
+    long long shown = 0;
     for (auto _ : state)
     {
         auto root = utils.BuildIOMenu(kStrip, tqMixerMenuUtilsNS::ZCMixerMenuUtils::eMenuOutputs);
@@ -173,14 +197,27 @@ void BM_RoutingMenuWholePath(benchmark::State& state)
         {
             QMenu menu;
             FillFromPopupModel(menu, popup);
+            shown = visitAll ? OpenEverySubMenu(menu) : menu.actions().size();
             benchmark::DoNotOptimize(&menu);
         }
         PVM::DisposeMenu(popup);
         items = CountItems(*root);
     }
     state.counters["items"] = static_cast<double>(items);
+    state.counters["qt_items"] = static_cast<double>(shown);
+}
+
+void BM_RoutingMenuWholePath(benchmark::State& state)
+{
+    RoutingMenuWholePath(state, false);
 }
 BENCHMARK(BM_RoutingMenuWholePath)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RoutingMenuEverySubMenuOpened(benchmark::State& state)
+{
+    RoutingMenuWholePath(state, true);
+}
+BENCHMARK(BM_RoutingMenuEverySubMenuOpened)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -226,6 +263,8 @@ int main(int argc, char** argv)
         benchmark::RunSpecifiedBenchmarks(&reporter);
         reporter.PrintRatio("routing menu, whole path", "BM_RoutingMenuWholePath", "BM_PlainQMenuOfTheSameItems",
                             "at most 1.3");
+        reporter.PrintRatio("routing menu, every sub-menu opened", "BM_RoutingMenuEverySubMenuOpened",
+                            "BM_PlainQMenuOfTheSameItems", "none: a user who opens all of them");
         reporter.PrintRatio("routing menu, descriptors only", "BM_RoutingOutputsMenu", "BM_PlainQMenuOfTheSameItems",
                             "none: a part of the whole path");
         benchmark::Shutdown();

@@ -1,6 +1,7 @@
 // The overview module's controller (see zcoverviewcontroller.h).
 #include "zcoverviewcontroller.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QMenu>
@@ -38,7 +39,11 @@ std::string BoundedText(const char* text, std::size_t capacity)
     return std::string(text, strnlen(text, capacity));
 }
 
-// Fills a QMenu from the popup model; each action carries its item's user data.
+// Fills a QMenu with one level of the popup model; each action carries its item's user data. A
+// sub-menu is filled the first time it is about to show: a routing menu holds thousands of entries
+// in hundreds of sub-menus, and a QMenu made of all of them at once keeps the user waiting for
+// widgets most of which are never opened. The popup model outlives the QMenu (the popup runs
+// within ShowPopupMenu), so a sub-menu can read its level whenever it opens.
 void FillMenu(QMenu& target, ZSMenu* menu)
 {
     unsigned short count = 0;
@@ -60,10 +65,15 @@ void FillMenu(QMenu& target, ZSMenu* menu)
         {
             QMenu* sub = target.addMenu(text);
             sub->setEnabled(enabled);
-            FillMenu(*sub, item.m_pSubMenu);
+            ZSMenu* level = item.m_pSubMenu;
+            QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, level] {
+                if (sub->isEmpty())
+                    FillMenu(*sub, level);
+            });
             continue;
         }
-        QAction* action = target.addAction(text);
+        // The action's state is set before the menu holds it, so no change reaches the menu.
+        auto* action = new QAction(text, &target);
         action->setEnabled(enabled);
         if (item.m_Flags & ZCMenuItemInfo::eFlagChecked)
         {
@@ -71,6 +81,7 @@ void FillMenu(QMenu& target, ZSMenu* menu)
             action->setChecked(true);
         }
         action->setData(static_cast<int>(reinterpret_cast<intptr_t>(item.GetUserData())));
+        target.addAction(action);
     }
 }
 

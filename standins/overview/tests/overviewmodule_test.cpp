@@ -6,8 +6,10 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -268,6 +270,77 @@ TEST_F(OverviewModuleTest, APopupMenuAnswersTheChosenItemsUserDataOrNone)
     EXPECT_EQ(m_pController->ShowPopupMenu(menu).m_ActionId, 70003);
     EXPECT_EQ(m_pController->ShowPopupMenu(nullptr).m_ActionId, -1);
     setChooser(nullptr);
+    PVM::DisposeMenu(menu);
+}
+
+// The popup as the user meets it: the top level at once, each sub-menu with its entries (texts,
+// disabled and checked states) once it opens, the same entries when it opens again, and the
+// entry chosen with the keyboard answered by its user data.
+TEST_F(OverviewModuleTest, APopupMenuShowsEachSubMenusEntriesWhenItOpens)
+{
+    PVM::ZSMenu* menu = nullptr;
+    ASSERT_EQ(PVM::CreatePopupMenu(PVM::ZCMenuCreationOptions(14), menu), 0);
+    PVM::ZSMenu* device = nullptr;
+    ASSERT_EQ(PVM::CreatePopupMenu(PVM::ZCMenuCreationOptions(14), device), 0);
+    struct ZSEntry
+    {
+        const char* m_Text;
+        int32_t m_Flags;
+        intptr_t m_UserData;
+    };
+    const std::vector<ZSEntry> entries = {{"Ch 1", PVM::ZCMenuItemInfo::eFlagDisabled, 101},
+                                          {"Ch 2", PVM::ZCMenuItemInfo::eFlagChecked, 102},
+                                          {"Ch 3", 0, 103}};
+    for (const ZSEntry& entry : entries)
+    {
+        PVM::ZCMenuItemInfo item;
+        item.m_Text = entry.m_Text;
+        item.m_Flags = entry.m_Flags;
+        item.SetUserData(reinterpret_cast<void*>(entry.m_UserData));
+        ASSERT_EQ(PVM::AddMenuItem(device, item), 0);
+    }
+    PVM::ZCMenuItemInfo none;
+    none.m_Text = "None";
+    none.SetUserData(reinterpret_cast<void*>(intptr_t{100}));
+    ASSERT_EQ(PVM::AddMenuItem(menu, none), 0);
+    PVM::ZCMenuItemInfo sub;
+    sub.m_Text = "Dev0";
+    ASSERT_EQ(PVM::AddSubMenu(menu, sub, device), 0);
+
+    std::vector<std::string> seen;  // what each step found, checked once the popup has closed
+    QTimer::singleShot(0, [&] {
+        auto* top = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!top || top->actions().size() != 2 || !top->actions()[1]->menu())
+        {
+            seen.push_back("no popup of two entries");
+            if (top)
+                top->close();
+            return;
+        }
+        QMenu* devMenu = top->actions()[1]->menu();
+        seen.push_back(top->actions()[0]->text().toStdString() + "|" + top->actions()[1]->text().toStdString() +
+                       " before opening: " + std::to_string(devMenu->actions().size()));
+        for (int round = 0; round < 2; ++round)
+        {
+            top->setActiveAction(top->actions()[1]);
+            QTest::keyClick(top, Qt::Key_Right);
+            std::string shown = devMenu->isVisible() ? "open:" : "closed:";
+            for (QAction* a : devMenu->actions())
+                shown += " " + a->text().toStdString() + (a->isEnabled() ? "" : " disabled") +
+                         (a->isChecked() ? " checked" : "") + " " + std::to_string(a->data().toInt());
+            seen.push_back(shown);
+            if (round == 0)
+                QTest::keyClick(devMenu, Qt::Key_Left);
+        }
+        if (devMenu->actions().size() == 3)
+            devMenu->setActiveAction(devMenu->actions()[2]);
+        QTest::keyClick(devMenu->isVisible() ? devMenu : top, Qt::Key_Return);
+    });
+    const ZSOverviewMenuResult chosen = m_pController->ShowPopupMenu(menu);
+    const std::string opened = "open: Ch 1 disabled 101 Ch 2 checked 102 Ch 3 103";
+    const std::vector<std::string> expected = {"None|Dev0 before opening: 0", opened, opened};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(chosen.m_ActionId, 103);
     PVM::DisposeMenu(menu);
 }
 
