@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QListView>
 #include <QPushButton>
@@ -750,6 +751,14 @@ void ZCScenesTab::EnsureForm()
     ApplyHeldNotifications();
 }
 
+bool ZCScenesTab::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pNotes && m_pNotesCaption &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        m_pNotesCaption->setVisible(event->type() == QEvent::ShowToParent);
+    return ZCScenesTabBase::eventFilter(watched, event);
+}
+
 void ZCScenesTab::setVisible(bool visible)
 {
     if (visible)
@@ -852,12 +861,25 @@ void ZCScenesTab::SetupSceneScopeFrame(QFrame* frame)
     m_pNotes->setGeometry(360, 527, 795, 150);
     m_pNotes->setMaximumSize(880, 300);
     m_pNotes->setFont(QFont(QStringLiteral("Arial"), 16));
-    // Light text: the page behind the notes is dark, and black on it could not be read.
-    m_pNotes->setStyleSheet(QStringLiteral("#NotesArea\n{\n\tbackground:transparent;\n\tcolor: rgb(232,232,232)\n}\n"));
+    // Light text: the page behind the notes is dark, and black on it could not be read. A framed
+    // panel under a caption, so the page shows where a scene's note is written.
+    m_pNotes->setStyleSheet(QStringLiteral("#NotesArea\n{\n\tbackground: rgb(36,39,42);\n\tborder: 1px solid rgb(60,64,69);"
+                                           "\n\tborder-radius: 3px;\n\tcolor: rgb(232,232,232)\n}\n"));
     m_pNotes->setFrameShape(QFrame::NoFrame);
     m_pNotes->setFrameShadow(QFrame::Plain);
     m_pNotes->setLineWidth(0);
     m_pNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_pNotesCaption = new QLabel(QStringLiteral("NOTES"), frame);
+    m_pNotesCaption->setObjectName(QStringLiteral("NotesCaption"));
+    m_pNotesCaption->setGeometry(362, 508, 200, 17);
+    QFont captionFont(QStringLiteral("Arial"));
+    captionFont.setPixelSize(12);
+    captionFont.setBold(true);
+    m_pNotesCaption->setFont(captionFont);
+    m_pNotesCaption->setStyleSheet(QStringLiteral("color: rgb(162,167,173);"));
+    m_pNotesCaption->setBuddy(m_pNotes);
+    // The caption comes and goes with the notes (no note without a selected scene).
+    m_pNotes->installEventFilter(this);
 
     m_pLock = new QPushButton(frame);
     m_pLock->setObjectName(QStringLiteral("lockButton"));

@@ -17,6 +17,7 @@
 #include "zsmixerparamscenes.h"
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 class ZCCustomMultiLineTextEdit;
 class ZCMainWndInterface;
@@ -183,8 +184,10 @@ public:
     bool HasForm() const override { return m_bFormMade; }
     // Made before the page shows, so its widgets show with it.
     void setVisible(bool visible) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     ZCScopeRecallSafeCommon* GetScopeFrame() const { return m_pScope; }
+    QLabel* GetNotesCaption() { EnsureForm(); return m_pNotesCaption; }
 
     void SetScopeFrameGeometry(int x, int y, int width, int height) override;
     void SetupSceneScopeFrame(QFrame* frame) override;
@@ -208,6 +211,7 @@ private:
     ZCScopeRecallSafeCommon* m_pScope = nullptr;
     ZCSceneTableView* m_pTable = nullptr;
     ZCCustomMultiLineTextEdit* m_pNotes = nullptr;
+    QLabel* m_pNotesCaption = nullptr;
     QComboBox* m_pHotCombo = nullptr;
     QPushButton* m_pStore = nullptr;
     QPushButton* m_pNew = nullptr;

@@ -9,11 +9,33 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cmath>
+
 namespace {
 
 const QColor kSelectionColour(20, 147, 179);
 const QColor kCurrentRowColour(255, 242, 0, 127);
 const QColor kOtherRowColour(255, 255, 255, 0);
+// What shows through the table where a row's colour is see-through: the page.
+const QColor kPageColour(0x1b, 0x1d, 0x1f);
+
+double Luminance(const QColor& c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// White text on a dark row, black on a light one (the selection's teal and the recalled row's
+// yellow are light: white on them could not be read).
+QColor TextColourOn(const QColor& fill)
+{
+    const double a = fill.alphaF();
+    const QColor seen = QColor::fromRgbF(fill.redF() * a + kPageColour.redF() * (1 - a),
+                                         fill.greenF() * a + kPageColour.greenF() * (1 - a),
+                                         fill.blueF() * a + kPageColour.blueF() * (1 - a));
+    const double l = Luminance(seen);
+    return (l + 0.05) / 0.05 > 1.05 / (l + 0.05) ? QColor(0, 0, 0) : QColor(255, 255, 255);
+}
 
 }  // namespace
 
@@ -164,14 +186,15 @@ bool ZCSceneTableModel::IsSceneRow(int row) const
 void ZCSceneTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QBrush background = index.data(Qt::BackgroundRole).value<QBrush>();
+    const QBrush fill = (option.state & QStyle::State_Selected) ? QBrush(kSelectionColour) : background;
     painter->save();
     painter->setPen(Qt::NoPen);
-    painter->fillRect(option.rect, (option.state & QStyle::State_Selected) ? QBrush(kSelectionColour) : background);
+    painter->fillRect(option.rect, fill);
     const auto cell = index.data(Qt::UserRole).value<SceneTableCellData>();
     const auto* model = qobject_cast<const ZCSceneTableModel*>(index.model());
     if (model && model->IsPasteMode() && cell.m_bHovered && !cell.m_bPlaceholder)
         painter->drawPixmap(option.rect, model->GetPasteMarker());
-    painter->setPen(QColor(255, 255, 255));
+    painter->setPen(TextColourOn(fill.style() == Qt::NoBrush ? kOtherRowColour : fill.color()));
     QTextOption text(static_cast<Qt::Alignment>(index.data(Qt::TextAlignmentRole).toInt()));
     painter->drawText(QRectF(option.rect), index.data(Qt::DisplayRole).toString(), text);
     painter->restore();

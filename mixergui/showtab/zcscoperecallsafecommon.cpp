@@ -27,20 +27,29 @@ namespace {
 
 const QString kImages = QStringLiteral(":/Resources/Images/ShowTab_KQ/");
 
+// The numbers on the channel tiles: secondary text on an off tile, bright on an on tile (which
+// shows an accent bar, not a light fill), the disabled grey on a disabled one. Black, as the tiles
+// once had, could not be read on the dark faces.
+const char* const kChannelCaptionColours = "QPushButton{color:rgb(162,167,173);}\n"
+                                           "QPushButton:on{color:rgb(232,232,232);}\n"
+                                           "QPushButton:disabled{color:rgb(98,103,109);}";
+
 QString RecallSafeChannelSheet(bool singleBreak)
 {
     return QStringLiteral("QPushButton:on{border:0px;background-image: url(%1channel_recall_safe_on.png);}\n"
                           "QPushButton{border:0px;background-image: url(%1channel_recall_safe_off.png);}\n"
                           "QPushButton:disabled{border:0px;background-image: url(%1channel_recall_safe_dis.png);}\n%2"
-                          "QPushButton{\nfont: \"Arial\"; \ncolor:rgb(0,0,0); \nfont-size: 16px;\n}")
-        .arg(kImages, singleBreak ? QString() : QStringLiteral("\n"));
+                          "QPushButton{\nfont: \"Arial\"; \nfont-size: 16px;\n}\n%3")
+        .arg(kImages, singleBreak ? QString() : QStringLiteral("\n"), QLatin1String(kChannelCaptionColours));
 }
 
-const QString kScopeChannelSheet = QStringLiteral(
-    "QPushButton:on{border:0px;background-image: url(:/Resources/Images/ShowTab_KQ/channel_scope_on.png);}\n"
-    "QPushButton{border:0px;background-image: url(:/Resources/Images/ShowTab_KQ/channel_recall_safe_off.png);}\n"
-    "QPushButton:disabled{border:0px;background-image: url(:/Resources/Images/ShowTab_KQ/channel_recall_safe_dis.png);}\n"
-    "QPushButton{ font: \"Arial\"; color:rgb(0,0,0); font-size: 16px; }");
+const QString kScopeChannelSheet =
+    QStringLiteral(
+        "QPushButton:on{border:0px;background-image: url(:/Resources/Images/ShowTab_KQ/channel_scope_on.png);}\n"
+        "QPushButton{border:0px;background-image: url(:/Resources/Images/ShowTab_KQ/channel_recall_safe_off.png);}\n"
+        "QPushButton:disabled{border:0px;background-image: url(:/Resources/Images/ShowTab_KQ/channel_recall_safe_dis.png);}\n"
+        "QPushButton{ font: \"Arial\"; font-size: 16px; }\n") +
+    QLatin1String(kChannelCaptionColours);
 
 const QString kScopeSectionSheet = QStringLiteral(
     "QPushButton{border:0px;background-image: url(:/Resources/Images/ShowTab_KQ/%1_off.png);\n}"
@@ -420,6 +429,7 @@ void ZCBaseScopeRecallSafeCommon::RefreshControls()
     m_FetchedIds.clear();
     GetRecallSafeControlIDs(m_FetchedIds);
     ResetButtons();
+    UpdateChannelPresence();
     m_pAllNone->setEnabled(false);
     if (!m_bRecallSafe && m_SelectedScene == -1)
         return;
@@ -442,6 +452,28 @@ void ZCBaseScopeRecallSafeCommon::ResetButtons()
             reset(button);
     for (QAbstractButton* button : m_pSectionGroup->buttons())
         reset(button);
+}
+
+void ZCBaseScopeRecallSafeCommon::UpdateChannelPresence()
+{
+    for (int g = eGroupInput; g < eGroupMain; ++g)
+    {
+        int count = 0;
+        if (!ReadTrackCount(kGroupTrackType[g], count))
+            continue;
+        for (QAbstractButton* button : m_ChannelGroups[g]->buttons())
+        {
+            const int id = m_ChannelGroups[g]->id(button);
+            button->setVisible(id >= 0 && id < count);
+        }
+    }
+    for (int type = 3; type <= 5; ++type)
+    {
+        int count = 0;
+        if (QAbstractButton* button = m_ChannelGroups[eGroupMain]->button(type))
+            if (ReadTrackCount(type, count))
+                button->setVisible(count > 0);
+    }
 }
 
 void ZCBaseScopeRecallSafeCommon::UpdateSectionButtons()
@@ -715,7 +747,8 @@ void ZCScopeRecallSafeCommon::BuildForm()
     m_pAllNone->setMinimumSize(77, 28);
     m_pAllNone->setMaximumSize(82, 32);
     m_pAllNone->setFlat(true);
-    m_pAllNone->setFont(QFont(QStringLiteral("Consolas"), 11));
+    // The page's one family: a fixed-width face would stand out as the only one of its kind.
+    m_pAllNone->setFont(QFont(QStringLiteral("Arial"), 11));
     m_pAllNone->setStyleSheet(QStringLiteral(
         "QPushButton:pressed{border:0px;background-image: url(:/Resources/Images/ShowTab_KQ/all_none_down.png);}\n"
         "QPushButton{border:0px;background-image: url(:/Resources/Images/ShowTab_KQ/all_none_up.png);}\n"

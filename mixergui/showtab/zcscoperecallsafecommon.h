@@ -102,6 +102,9 @@ private:
     bool ReadTrackCount(int trackType, int& count);
     int WriteControlIds(const std::vector<ZSControlID>& ids, bool checked);
     void ResetButtons();
+    // Shows the channel tiles of the channels the console has and hides the rest (a 32-channel
+    // console has no inputs 33 to 64); a count that cannot be read leaves the tiles as they are.
+    void UpdateChannelPresence();
     void UpdateSectionButtons();
     void UpdateParamTypeButtons();
     void UpdateChannelButtons();

@@ -5,8 +5,8 @@
 
 namespace {
 
-const QColor kTextOnLitFace(0x1b, 0x1d, 0x1f);
 const QColor kTextDisabled(0x62, 0x67, 0x6d);
+const QColor kTextSecondary(0xa2, 0xa7, 0xad);
 const QColor kText(0xe8, 0xe8, 0xe8);
 
 }  // namespace
@@ -18,9 +18,11 @@ ZCSectionButton::ZCSectionButton(const QString& caption, QWidget* parent) : QPus
 
 QColor ZCSectionButton::CaptionColor() const
 {
+    // An on tile is the face with an accent bar: its caption turns bright, an off one stays in the
+    // secondary grey, so the two tell apart at a glance. A plain push button is always bright.
     if (!isEnabled())
         return kTextDisabled;
-    return isChecked() ? kTextOnLitFace : kText;
+    return isCheckable() && !isChecked() ? kTextSecondary : kText;
 }
 
 void ZCSectionButton::paintEvent(QPaintEvent* event)

@@ -12,8 +12,8 @@ public:
     explicit ZCSectionButton(const QString& caption, QWidget* parent = nullptr);
 
     QString GetCaption() const { return m_Caption; }
-    // The caption's colour in the button's present state: dark on the lit (checked) face, the
-    // disabled text colour when disabled, the primary text colour otherwise.
+    // The caption's colour in the button's present state: the disabled text colour when disabled,
+    // the secondary text colour on an unchecked tile, the primary text colour otherwise.
     QColor CaptionColor() const;
 
 protected:

@@ -1007,6 +1007,24 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
         return;
     }
 
+    // The SHOW page's scope and recall-safe tiles: most of them are on most of the time, so on is
+    // the face with an accent bar along its bottom edge (the caption turns bright), not an accent
+    // fill that would light up the whole page; recall safe adds the blue ring.
+    if (n.folder == QLatin1String("ShowTab_KQ") && (n.state == State::On || n.state == State::OnRc)
+        && Is(n, "channel_scope|channel_recall_safe|name|preamp|input|mtx_input|plugin_[1-8]|aux_efx|aux_mon|pan|route"
+                 "|mute|fader|mutegrp|output|windows|tavik|filters|eq|dyn")) {
+        DrawFace(p, r, State::Normal);
+        if (n.state == State::OnRc) {
+            p.setPen(QPen(Pal::kInfo, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(Pal::kAccent);
+        p.drawRoundedRect(QRectF(r.left() + 4, r.bottom() - 5, r.width() - 8, 3), 1, 1);
+        return;
+    }
+
     // Everything else is a button face in its state, with the glyph its name calls for.
     DrawFace(p, r, n.state == State::Normal && !n.hadSuffix ? State::Normal : n.state);
     const std::vector<std::pair<const char*, std::function<void()>>> glyphs = {

@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -24,6 +25,7 @@
 #include "zccustommultilinetextedit.h"
 #include "zcformcomparison.h"
 #include "zcgoldenscenecommand.h"
+#include "zcimagecontrast.h"
 #include "zcrecallsafetab.h"
 #include "zcscenestab.h"
 #include "zcscoperecallsafecommon.h"
@@ -466,6 +468,34 @@ TEST_F(ScenesPage, DeleteSelectsTheSceneBeforeTheFirstGoneAndTheLastSceneLeavesN
     EXPECT_EQ(m_pPage->GetSelectedScene(), -1);
     EXPECT_TRUE(m_pPage->GetNotesEditor()->isHidden());
     EXPECT_TRUE(Names().empty());
+}
+
+TEST_F(ScenesPage, TheNotesSitInAFramedPanelUnderTheirCaptionWhichGoesWithThem)
+{
+    Start(Scenes(1, 0));
+    Click(0);
+    ZCCustomMultiLineTextEdit* notes = m_pPage->GetNotesEditor();
+    QLabel* caption = m_pPage->GetNotesCaption();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_EQ(caption->text(), QStringLiteral("NOTES"));
+    EXPECT_EQ(caption->buddy(), notes);
+    // Right above the notes, beside nothing else.
+    EXPECT_LE(caption->geometry().bottom(), notes->geometry().top());
+    EXPECT_GE(caption->geometry().top(), m_pPage->GetScopeFrame()->geometry().bottom());
+    EXPECT_LT(std::abs(caption->geometry().left() - notes->geometry().left()), 8);
+    // A frame: the panel's edge is drawn apart from its inside.
+    const QImage panel = notes->grab().toImage();
+    const QColor edge = panel.pixelColor(panel.width() / 2, 0);
+    const QColor inside = panel.pixelColor(panel.width() / 2, panel.height() / 2);
+    EXPECT_GT(tqMixerTest::ContrastRatio(edge, inside), 1.2);
+    caption->ensurePolished();
+    EXPECT_GE(tqMixerTest::ContrastRatio(caption->palette().color(caption->foregroundRole()), QColor(0x1b, 0x1d, 0x1f)),
+              4.5);
+
+    Press(m_pPage->GetDeleteSceneButton());
+    ASSERT_TRUE(notes->isHidden());
+    EXPECT_TRUE(caption->isHidden());
 }
 
 TEST_F(ScenesPage, NoToTheDeleteWarningSendsAndLogsNothing)

@@ -12,6 +12,7 @@
 
 #include "simconsoletestsupport.h"
 #include "showtabtestsupport.h"
+#include "zcimagecontrast.h"
 #include "zcscenestab.h"
 #include "zcscenetable.h"
 
@@ -187,6 +188,30 @@ TEST_F(SceneTableTest, PasteMarkerIsPaintedOnTheHoveredSceneRowOnly)
     EXPECT_EQ(markedRows(), std::vector<int>{1});
     m_Model.SetHoveredRow(2);  // the placeholder
     EXPECT_TRUE(markedRows().empty());
+}
+
+TEST_F(SceneTableTest, EveryRowsTextIsReadableOnItsRow)
+{
+    // The page behind the see-through table; the selection and the recalled row are light colours.
+    Fill(4);
+    m_View.setStyleSheet(QStringLiteral("QTableView{background:transparent;}"));
+    m_View.show();
+    m_Model.SetCurrentRow(1);
+    m_View.selectRow(2);
+    QImage image(m_View.viewport()->size(), QImage::Format_ARGB32);
+    image.fill(QColor(0x1b, 0x1d, 0x1f));
+    m_View.viewport()->render(&image);
+    const char* const kinds[] = {"plain", "recalled", "selected", "plain"};
+    for (int row = 0; row < 4; ++row)
+    {
+        // The name cell: the row's colour behind it, its name in it.
+        const QRect name(40, row * 30 + 2, 190, 26);
+        EXPECT_GE(tqMixerTest::TextContrast(image, name), 4.5) << "row " << row + 1 << " (" << kinds[row] << ")";
+    }
+    m_View.selectRow(1);  // the recalled row selected
+    image.fill(QColor(0x1b, 0x1d, 0x1f));
+    m_View.viewport()->render(&image);
+    EXPECT_GE(tqMixerTest::TextContrast(image, QRect(40, 32, 190, 26)), 4.5) << "recalled and selected";
 }
 
 namespace {

@@ -15,6 +15,7 @@
 
 #include "zccustommsgbox.h"
 #include "zcfakemainwnd.h"
+#include "zcimagecontrast.h"
 #include "zcrecallsafetab.h"
 #include "zcscoperecallsafecommon.h"
 #include "zcscripteddialogs.h"
@@ -223,8 +224,8 @@ TEST_F(SelectorTest, EverySectionTileSaysItsSectionInEveryState)
             bool enabled, checked;
             QColor caption;
         } states[] = {
-            {true, false, QColor(0xe8, 0xe8, 0xe8)},
-            {true, true, QColor(0x1b, 0x1d, 0x1f)},
+            {true, false, QColor(0xa2, 0xa7, 0xad)},
+            {true, true, QColor(0xe8, 0xe8, 0xe8)},
             {false, false, QColor(0x62, 0x67, 0x6d)},
         };
         for (const auto& state : states)
@@ -292,6 +293,82 @@ TEST_F(SelectorTest, EachModeHasItsSheetsAndEveryImageExists)
     EXPECT_EQ(missing.size(), 107);
     for (const QString& name : missing)
         EXPECT_TRUE(QFile::exists(QStringLiteral(":/Resources/Images/ShowTab_KQ/%1.png").arg(name))) << name.toStdString();
+}
+
+TEST_F(SelectorTest, TilesAreReadableInEveryStateAndOnlyAnOnTilesBarIsAmber)
+{
+    // Most tiles of a scene's scope are on: an on tile lit all over in the accent would light up
+    // the whole page, so on is a bar along the tile's bottom and a brighter caption.
+    const QColor accent(0xf0, 0xa0, 0x30);
+    for (bool recallSafe : {false, true})
+    {
+        Make(recallSafe);
+        m_pSelector->resize(823, 440);
+        m_pSelector->RefreshControls();
+        auto* channel = qobject_cast<QPushButton*>(Channel(ZCBaseScopeRecallSafeCommon::eGroupInput, 11));
+        auto* section = m_pSelector->GetSectionButton(0);
+        ASSERT_NE(channel, nullptr);
+        for (bool checked : {false, true})
+        {
+            const std::string state = std::string(recallSafe ? "recall safe" : "scope") + (checked ? ", on" : ", off");
+            for (QPushButton* tile : {channel, section})
+            {
+                tile->setEnabled(true);
+                tile->setChecked(checked);
+                if (tile == channel)
+                    tile->setText(QStringLiteral("12"));
+                const QImage image = tile->grab().toImage();
+                // The caption's band, clear of the bevel, the ring and the bar.
+                const QRect caption(image.width() / 6, image.height() / 5, image.width() * 2 / 3, image.height() / 2);
+                EXPECT_GE(tqMixerTest::TextContrast(image, caption), 4.5)
+                    << tile->objectName().toStdString() << ", " << state;
+                EXPECT_LT(tqMixerTest::ShareOfColour(image, accent), 0.2)
+                    << tile->objectName().toStdString() << ", " << state;
+                if (checked)
+                    EXPECT_GT(tqMixerTest::ShareOfColour(image, accent), 0.02)
+                        << tile->objectName().toStdString() << ", " << state << ": no accent bar";
+            }
+        }
+        EXPECT_EQ(m_pSelector->GetAllNoneButton()->font().family(), QStringLiteral("Arial"));
+    }
+}
+
+TEST_F(SelectorTest, ShowsOnlyTheChannelTilesOfChannelsTheConsoleHas)
+{
+    using G = ZCBaseScopeRecallSafeCommon;
+    const struct
+    {
+        int group;
+        int trackType;
+        int count;  // -1: the count cannot be read
+        int tiles;  // the group's tiles
+    } cases[] = {
+        {G::eGroupInput, 0, 32, 64}, {G::eGroupInput, 0, 64, 64}, {G::eGroupInput, 0, -1, 64},
+        {G::eGroupAux, 2, 16, 24},   {G::eGroupDCA, 12, 8, 16},   {G::eGroupMatrix, 6, 0, 8},
+    };
+    for (bool recallSafe : {false, true})
+        for (const auto& c : cases)
+        {
+            m_Wnd.m_Tracks = {{0, 64}, {1, 8}, {2, 24}, {6, 8}, {12, 16}, {3, 1}, {4, 1}, {5, 1}};
+            if (c.count < 0)
+                m_Wnd.m_Tracks.erase(c.trackType);
+            else
+                m_Wnd.m_Tracks[c.trackType] = c.count;
+            Make(recallSafe);
+            m_pSelector->RefreshControls();
+            QButtonGroup* group = m_pSelector->GetChannelButtonGroup(c.group);
+            ASSERT_EQ(group->buttons().size(), c.tiles);
+            for (int id = 0; id < c.tiles; ++id)
+                EXPECT_EQ(group->button(id)->isHidden(), c.count >= 0 && id >= c.count)
+                    << "group " << c.group << " with " << c.count << " channels, tile " << id + 1;
+        }
+    // The main tiles: a console without a centre bus shows no centre tile.
+    m_Wnd.m_Tracks = {{0, 64}, {1, 8}, {2, 24}, {6, 8}, {12, 16}, {3, 1}, {4, 0}, {5, 1}};
+    Make(false);
+    m_pSelector->RefreshControls();
+    EXPECT_FALSE(Channel(G::eGroupMain, 3)->isHidden());
+    EXPECT_TRUE(Channel(G::eGroupMain, 4)->isHidden());
+    EXPECT_FALSE(Channel(G::eGroupMain, 5)->isHidden());
 }
 
 TEST_F(SelectorTest, RefreshTruthTable)
