@@ -506,7 +506,9 @@ void ZCFWUpdateDlg::HandleFailure(int value, const QString& text)
     if (value == kNewerFirmware)
     {
         m_pProgressMsgBox->setText(QString::fromLatin1(kNewerFirmwareText));
-        if (!m_bMultiDeviceMode)
+        // A forced update (the force key, or the console's own list run) asks nothing: the start
+        // command carries no force, so the dialog gives the console the confirming second start.
+        if (!m_bMultiDeviceMode && !m_bForce)
         {
             const QString question = text.isEmpty() ? QString::fromLatin1(kNewerFirmwareText) : text;
             const int answer = tqMixerAppUtils::AskMsgBox(this, question, {QStringLiteral("Yes"), QStringLiteral("No")},

@@ -865,6 +865,97 @@ int StartsOf(const std::vector<ZSSimCall>& calls, const std::string& mac)
     return n;
 }
 
+// The bytes of the firmware starts the console received for one device: the option flag (byte
+// 1372) of each.
+std::vector<int> StartOptionsOf(const std::vector<ZSSimCall>& calls, const std::string& mac)
+{
+    std::vector<int> out;
+    for (const ZSSimCall& call : calls)
+        if (call.m_Road == ZSSimCall::eCommand && call.m_Id == 4009 && call.m_Bytes.size() == 1373u &&
+            std::string(reinterpret_cast<const char*>(&call.m_Bytes[1085])) == mac)
+            out.push_back(call.m_Bytes[1372]);
+    return out;
+}
+
+// The force and option an update is given (the force-firmware key and the dialog's flags, or the
+// console's own list run) reach the console as given. Every device here has firmware newer than the
+// one offered: forced, the downgrade goes through without a question (the console takes the second
+// start as confirmed); not forced, the user is asked ("No" here) and the device keeps its firmware;
+// a list run starts again without asking. The option goes in every start.
+TEST_F(MainWndInventoryWindow, ForceAndOptionReachTheConsoleAsGiven)
+{
+    std::string extra;
+    for (int i = 3; i <= 6; ++i)
+        extra += "    - {kind: io, mac: \"00:1d:c1:0a:00:0" + std::to_string(i) + "\", name: \"Newer " +
+                 std::to_string(i) + "\", model: IO-16, bank: 1, slot: " + std::to_string(i) + ", fw: \"1.3.0\"}\n";
+    StartWindow(Network(extra));
+    ZCSimMessagesTestApi* messages = SimMessagesApi(m_pApi);
+    ASSERT_NE(messages, nullptr);
+    const struct
+    {
+        const char* mac;
+        bool list;
+        bool force;
+        bool option;
+        const char* firmware;   // the device's firmware at the end
+        std::vector<int> starts;  // the option byte of each start the console received
+        std::size_t questions;
+    } cases[] = {
+        {kIO2, false, true, true, "1.2.0", {1, 1}, 0},
+        {"00:1d:c1:0a:00:03", false, true, false, "1.2.0", {0, 0}, 0},
+        {"00:1d:c1:0a:00:04", false, false, true, "1.3.0", {1}, 1},
+        {"00:1d:c1:0a:00:05", true, false, true, "1.2.0", {1, 1}, 0},
+        {"00:1d:c1:0a:00:06", true, true, false, "1.2.0", {0, 0}, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mac);
+        ZCScriptedDialogs dialogs;
+        dialogs.ClickMsgBoxCaption("No");
+        if (c.list)
+        {
+            // The run is over when the console has its progress record and the dialog is hidden.
+            auto records = [&] {
+                int n = 0;
+                for (const ZSSimCall& call : m_pApi->Calls())
+                    n += call.m_Road == ZSSimCall::eCommand && call.m_Id == 4039 ? 1 : 0;
+                return n;
+            };
+            const int before = records();
+            ZSSimReflashRequest request;
+            request.m_MACs = {c.mac};
+            request.m_bForce = c.force;
+            request.m_bOption = c.option;
+            ASSERT_GT(messages->RequestListReflash(request), 0);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    m_pApi->Flush(std::chrono::milliseconds(50));
+                    auto* shown = m_pWindow->findChild<ZCFWUpdateDlgBase*>();
+                    return records() > before && shown && !shown->isVisible();
+                },
+                15000));
+        }
+        else
+        {
+            ZCFWUpdateDlg dialog(m_pWindow, m_pWindow, m_pWindow);
+            dialog.SetDevice(c.mac, 0, c.force, c.option, "1.2.0");
+            dialog.show();
+            QTest::mouseClick(dialog.findChild<QPushButton*>("m_pUpdateBtn"), Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    m_pApi->Flush(std::chrono::milliseconds(50));
+                    return !dialog.IsUpdateInProgress();
+                },
+                15000));
+        }
+        std::string version;
+        ASSERT_TRUE(m_pDevices->DeviceFirmware(c.mac, version));
+        EXPECT_EQ(version, c.firmware);
+        EXPECT_EQ(StartOptionsOf(m_pApi->Calls(), c.mac), c.starts);
+        EXPECT_EQ(dialogs.MsgBoxes().size(), c.questions);
+    }
+}
+
 // The console asks for a list run while one device's update runs, and again while the dialog is
 // shown for a device but idle. The dialog already runs modally in both: it is never run inside
 // itself. The running update goes on to its end and the list that came during it is refused with a
