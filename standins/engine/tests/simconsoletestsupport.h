@@ -29,6 +29,7 @@
 #include "zcrx_app.h"
 #include "zctx_app_interface.h"
 #include "zsmixerappinitinfo.h"
+#include "zsmixerassignmentsbatch.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparam.h"
 #include "zssurfaceevent.h"
@@ -266,6 +267,33 @@ protected:
         c.m_ControlRef.m_Element = key[3];
         c.m_ControlRef.m_SubElement = key[4];
         c.m_ControlRef.m_Param = key[5];
+    }
+
+    // The console's routing: records written (assigned, or removed) through the engine link, and
+    // the whole routing read back in the program's two passes (count, then fill).
+    int WriteRouting(const std::vector<ZSDeviceChannelAssignmentPair>& records, bool assign = true)
+    {
+        tqMixerNS::ZSMixerAssignmentsBatch batch(static_cast<uint32_t>(records.size()));
+        for (std::size_t i = 0; i < records.size(); ++i)
+            batch.m_pAssignments[i] = records[i];
+        batch.m_NumAssignments = static_cast<uint32_t>(records.size());
+        batch.m_bAssign = assign ? 1 : 0;
+        return m_pRx->SetMixerAssignments(&batch);
+    }
+    std::vector<ZSDeviceChannelAssignmentPair> ReadRouting()
+    {
+        tqMixerNS::ZSMixerAssignmentsBatch batch(0);
+        EXPECT_EQ(m_pRx->GetMixerAssignments(&batch), 0);
+        batch.Init(batch.m_NumAssignments);
+        EXPECT_EQ(m_pRx->GetMixerAssignments(&batch), 0);
+        return std::vector<ZSDeviceChannelAssignmentPair>(batch.m_pAssignments,
+                                                          batch.m_pAssignments + batch.FilledCount());
+    }
+    // Byte for byte: the records are packed.
+    static bool SameRouting(const std::vector<ZSDeviceChannelAssignmentPair>& a,
+                            const std::vector<ZSDeviceChannelAssignmentPair>& b)
+    {
+        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
     }
 
     ZCSimTestApi* m_pApi = nullptr;

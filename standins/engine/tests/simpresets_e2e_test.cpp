@@ -3,6 +3,7 @@
 // preset file is written and read back; the current preset's name and dirty state are told to the
 // program; malformed requests are refused.
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "simconsoletestsupport.h"
@@ -106,6 +107,56 @@ TEST_F(SimPresetsE2E, ASavedUserPresetBringsTheControlsBackAndTellsItsNameAndDir
         gainTold = gainTold || (r.m_Kind == eMixerStructKind_Control && r.m_ControlValue == 0.62);
     EXPECT_TRUE(gainTold);
     EXPECT_EQ(Load(eMixerCommandType_PresetsLoadUser, "", "nobody"), ZCSimPresets::kUnknown);
+}
+
+// Each change of the user list (a preset saved as new, renamed, deleted) reaches the list, the
+// user presets file (read back by the console's next run) and the program, told once that the list
+// changed.
+TEST_F(SimPresetsE2E, EachUserListChangeReachesTheListItsFileAndOneNotification)
+{
+    const struct
+    {
+        const char* what;
+        std::function<int()> change;
+        std::vector<std::string> names;
+    } steps[] = {
+        {"saved as new",
+         [this] { return SetControlValue(kGain, 0.62) == 0 ? Name(eMixerCommandType_PresetsSaveAsNew, "Lead Vox") : -1; },
+         {"Lead Vox"}},
+        {"a second saved",
+         [this] { return SetControlValue(kGain, 0.3) == 0 ? Name(eMixerCommandType_PresetsSaveAsNew, "Kick") : -1; },
+         {"Lead Vox", "Kick"}},
+        {"renamed",
+         [this] {
+             ZSMixerParamRenamePreset rename;
+             rename.m_OldName = "Kick";
+             rename.m_NewName = "Kick In";
+             return m_pRx->SetMixerParam(&rename);
+         },
+         {"Lead Vox", "Kick In"}},
+        {"deleted", [this] { return Text(eMixerCommandType_PresetsDeleteUser, "Lead Vox"); }, {"Kick In"}},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        Flush();
+        m_Client.Clear();
+        ASSERT_EQ(step.change(), 0);
+        EXPECT_EQ(UserNames(), step.names);
+        Flush();
+        int told = 0;
+        for (const ZSReceived& r : m_Client.Received())
+            told += r.m_Kind == eMixerStructKind_Param && r.m_Type == eMixerParamType_PresetsListChanged ? 1 : 0;
+        EXPECT_EQ(told, 1);
+        // The console's next run reads the list from its file.
+        StopEngine();
+        ASSERT_EQ(StartEngine(), 0);
+        EXPECT_EQ(UserNames(), step.names);
+    }
+    // The file holds the controls too.
+    ASSERT_EQ(SetControlValue(kGain, 0.9), 0);
+    ASSERT_EQ(Load(eMixerCommandType_PresetsLoadUser, "", "Kick In"), 0);
+    EXPECT_DOUBLE_EQ(ControlValue(kGain), 0.3);
 }
 
 TEST_F(SimPresetsE2E, AFilteredPasteLeavesTheExcludedControlsAlone)

@@ -34,6 +34,20 @@ constexpr ZTKey kLaterInputMute{0, 1, 7, -1, -1, 11};
 constexpr ZTKey kDcaControl{12, 0, 0, -1, -1, 17};
 constexpr ZTKey kSafeMute{0, 31, 7, -1, -1, 11};
 
+// A device input routed to an input strip.
+ZSDeviceChannelAssignmentPair Routed(int deviceChannel, int strip)
+{
+    ZSDeviceChannelAssignmentPair p;
+    p.source.track = tqMixerNS::ZSTrackID(10, 0);
+    p.source.channel = deviceChannel;
+    p.destination.track = tqMixerNS::ZSTrackID(0, strip);
+    p.destination.bank = 0;
+    p.destination.channel = 0;
+    p.state = 1;
+    p.tail3 = 1;
+    return p;
+}
+
 std::string Fixture(const std::string& stateFile)
 {
     return "fixture: 1\n"
@@ -154,6 +168,75 @@ TEST_F(SimScenesE2E, RecallRestoresExactlyTheScopedControlsThatAreNotRecallSafeA
     ASSERT_EQ(Command(eMixerCommandType_SceneUndo, -1), 0);
     EXPECT_EQ(Plain(eMixerParamType_SceneRecalledIndex), 0);
     EXPECT_EQ(Command(eMixerCommandType_SceneUndo, -1), -8);
+}
+
+// A recall puts the stored routing back, unless the routing is recall safe or the scene's scope
+// leaves it alone: then the routing made since the store stays as it is.
+TEST_F(SimScenesE2E, ARecallPutsTheRoutingBackUnlessItIsRecallSafeOrOutOfTheScenesScope)
+{
+    ASSERT_EQ(Start(), 0);
+    const std::vector<ZSDeviceChannelAssignmentPair> stored = {Routed(2, 4)};
+    const std::vector<ZSDeviceChannelAssignmentPair> later = {Routed(2, 4), Routed(3, 5)};
+    const struct
+    {
+        const char* what;
+        int type;  // the scope that holds the routing, or 0 for none
+        bool restored;
+    } cases[] = {
+        {"routing in the recall", 0, true},
+        {"recall-safe routing", eMixerParamType_RecallSafeRoutings, false},
+        {"the scene's scope holds the routing", eMixerParamType_SceneScopeAsgs, false},
+    };
+    constexpr int kScene = 2;
+    ASSERT_EQ(WriteRouting(stored), 0);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(WriteRouting({Routed(3, 5)}, false), 0);
+        ASSERT_TRUE(SameRouting(ReadRouting(), stored));
+        ASSERT_EQ(Command(eMixerCommandType_StoreScene, kScene), 0);
+        auto scope = std::make_unique<ZSMixerParamAsgsScope>(c.type == 0 ? eMixerParamType_RecallSafeRoutings : c.type);
+        scope->m_Value = c.type == eMixerParamType_SceneScopeAsgs ? kScene : -1;
+        scope->m_Recalled = c.type == 0 ? 1 : 0;  // add the routing to the scope, or take it out
+        ASSERT_EQ(m_pRx->SetMixerParam(scope.get()), 0);
+        ASSERT_EQ(WriteRouting({Routed(3, 5)}), 0);
+        ASSERT_TRUE(SameRouting(ReadRouting(), later));
+
+        ASSERT_EQ(Command(eMixerCommandType_RecallScene, kScene), 0);
+        EXPECT_TRUE(SameRouting(ReadRouting(), c.restored ? stored : later));
+        EXPECT_EQ(Plain(eMixerParamType_SceneRecalledIndex), kScene);
+        // Out of the scope again for the next case.
+        scope->m_Recalled = 1;
+        ASSERT_EQ(m_pRx->SetMixerParam(scope.get()), 0);
+    }
+}
+
+// A store reaches the scenes file: after a restart of the console the stored scene, recalled,
+// puts back the controls and the routing it was stored with.
+TEST_F(SimScenesE2E, AStoredSceneIsReadBackAfterARestart)
+{
+    const std::string state = m_Home + "/data/Tarno Audio/SimConsole/scenes.yaml";
+    ASSERT_EQ(Start(state), 0);
+    const std::vector<ZSDeviceChannelAssignmentPair> stored = {Routed(2, 4), Routed(6, 1)};
+    ASSERT_EQ(WriteRouting(stored), 0);
+    ASSERT_EQ(SetControlValue(kInputMute, 1.0), 0);
+    ASSERT_EQ(SetControlValue(kDcaControl, 0.25), 0);
+    ASSERT_EQ(Command(eMixerCommandType_StoreScene, 2), 0);
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+
+    StopEngine();
+    ASSERT_EQ(Start(state), 0);
+    ASSERT_EQ(WriteRouting({Routed(6, 1)}, false), 0);
+    ASSERT_EQ(WriteRouting({Routed(7, 8)}), 0);
+    ASSERT_EQ(SetControlValue(kInputMute, 0.0), 0);
+    ASSERT_EQ(SetControlValue(kDcaControl, 0.75), 0);
+    ASSERT_FALSE(SameRouting(ReadRouting(), stored));
+
+    ASSERT_EQ(Command(eMixerCommandType_RecallScene, 2), 0);
+    EXPECT_EQ(ControlValue(kInputMute), 1.0);
+    EXPECT_EQ(ControlValue(kDcaControl), 0.25);
+    EXPECT_TRUE(SameRouting(ReadRouting(), stored));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Soundcheck", "Opener", "Encore"}));
 }
 
 TEST_F(SimScenesE2E, ARecallRestoresAFaderAndLeavesTheApplicationTrackAlone)

@@ -78,31 +78,6 @@ protected:
         ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
     }
 
-    int Connect(const std::vector<ZSDeviceChannelAssignmentPair>& records, bool assign = true)
-    {
-        ZSMixerAssignmentsBatch batch(static_cast<uint32_t>(records.size()));
-        for (std::size_t i = 0; i < records.size(); ++i)
-            batch.m_pAssignments[i] = records[i];
-        batch.m_NumAssignments = static_cast<uint32_t>(records.size());
-        batch.m_bAssign = assign ? 1 : 0;
-        return m_pRx->SetMixerAssignments(&batch);
-    }
-    // The whole routing, read in two passes as the program reads it.
-    std::vector<ZSDeviceChannelAssignmentPair> Routing()
-    {
-        ZSMixerAssignmentsBatch batch(0);
-        EXPECT_EQ(m_pRx->GetMixerAssignments(&batch), 0);
-        batch.Init(batch.m_NumAssignments);
-        EXPECT_EQ(m_pRx->GetMixerAssignments(&batch), 0);
-        return std::vector<ZSDeviceChannelAssignmentPair>(batch.m_pAssignments,
-                                                          batch.m_pAssignments + batch.FilledCount());
-    }
-    static bool Same(const std::vector<ZSDeviceChannelAssignmentPair>& a,
-                     const std::vector<ZSDeviceChannelAssignmentPair>& b)
-    {
-        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
-    }
-
     int Command(int type, const std::string& text)
     {
         tqMixerNS::ZSMixerCommand command(type);
@@ -177,41 +152,41 @@ protected:
 TEST_F(SimSessionsE2E, TheRoutingSurvivesARestartOfTheProgram)
 {
     const std::vector<ZSDeviceChannelAssignmentPair> routed = {Input(2, 4), Input(3, 5)};
-    ASSERT_EQ(Connect(routed), 0);
-    ASSERT_TRUE(Same(Routing(), routed));
+    ASSERT_EQ(WriteRouting(routed), 0);
+    ASSERT_TRUE(SameRouting(ReadRouting(), routed));
     // Kept as it changes, so an end without a clean shut-down loses nothing either.
     EXPECT_NE(ReadAll(Sessions() + "/CurrentKQ4.dat").find("routing:"), std::string::npos);
 
     Restart();
-    EXPECT_TRUE(Same(Routing(), routed));
+    EXPECT_TRUE(SameRouting(ReadRouting(), routed));
     EXPECT_EQ(CurrentPath(), "");
 
-    ASSERT_EQ(Connect({Input(3, 5)}, false), 0);
+    ASSERT_EQ(WriteRouting({Input(3, 5)}, false), 0);
     Restart();
-    EXPECT_TRUE(Same(Routing(), {Input(2, 4)}));
+    EXPECT_TRUE(SameRouting(ReadRouting(), {Input(2, 4)}));
 }
 
 TEST_F(SimSessionsE2E, ASessionAndATemplateLoadPutTheirRoutingBack)
 {
     const std::vector<ZSDeviceChannelAssignmentPair> show = {Input(2, 4)};
-    ASSERT_EQ(Connect(show), 0);
+    ASSERT_EQ(WriteRouting(show), 0);
     ASSERT_EQ(Command(2002, Sessions() + "/Show"), 0);
     ASSERT_EQ(Command(2013, m_Root + "/Templates/Band"), 0);
 
-    ASSERT_EQ(Connect(show, false), 0);
-    ASSERT_EQ(Connect({Input(7, 9)}), 0);
+    ASSERT_EQ(WriteRouting(show, false), 0);
+    ASSERT_EQ(WriteRouting({Input(7, 9)}), 0);
     ASSERT_EQ(Load(Sessions() + "/Show.qrv"), 0);
-    EXPECT_TRUE(Same(Routing(), show));
+    EXPECT_TRUE(SameRouting(ReadRouting(), show));
     EXPECT_FALSE(Dirty());
 
-    ASSERT_EQ(Connect(show, false), 0);
+    ASSERT_EQ(WriteRouting(show, false), 0);
     ASSERT_EQ(Load(m_Root + "/Templates/Band.qrv", true), 0);
-    EXPECT_TRUE(Same(Routing(), show));
+    EXPECT_TRUE(SameRouting(ReadRouting(), show));
     EXPECT_EQ(CurrentPath(), "");
 
     // The empty session's template has no routing: a new empty session starts without any.
     ASSERT_EQ(Load(m_Root + "/Templates/Empty Session.qrv", true), 0);
-    EXPECT_TRUE(Routing().empty());
+    EXPECT_TRUE(ReadRouting().empty());
 }
 
 TEST_F(SimSessionsE2E, EachStartUpOptionStartsTheSessionItsLabelSays)
@@ -240,10 +215,10 @@ TEST_F(SimSessionsE2E, EachStartUpOptionStartsTheSessionItsLabelSays)
         SCOPED_TRACE(c.label);
         // The session as saved, then changed and not saved again.
         ASSERT_EQ(SetControlValue(kGain, 0.25), 0);
-        ASSERT_EQ(Connect(saved), 0);
+        ASSERT_EQ(WriteRouting(saved), 0);
         ASSERT_EQ(Command(2002, Sessions() + "/PrevTest"), 0);
         ASSERT_EQ(SetControlValue(kGain, 0.75), 0);
-        ASSERT_EQ(Connect({Input(3, 5)}), 0);
+        ASSERT_EQ(WriteRouting({Input(3, 5)}), 0);
         ASSERT_EQ(SetLoadOption(c.option), 0);
 
         Restart(c.newSessionFile);
@@ -261,7 +236,7 @@ TEST_F(SimSessionsE2E, EachStartUpOptionStartsTheSessionItsLabelSays)
         {
             EXPECT_DOUBLE_EQ(ControlValue(kGain), c.gain);
         }
-        EXPECT_TRUE(Same(Routing(), c.routing));
+        EXPECT_TRUE(SameRouting(ReadRouting(), c.routing));
         EXPECT_EQ(Dirty(), c.dirty);
 
         // The next case starts from a clean console: the empty session has no routing.
@@ -273,13 +248,13 @@ TEST_F(SimSessionsE2E, EachStartUpOptionStartsTheSessionItsLabelSays)
 TEST_F(SimSessionsE2E, APreviousSessionThatIsGoneStartsFromItsLastStateUntitled)
 {
     ASSERT_EQ(SetControlValue(kGain, 0.5), 0);
-    ASSERT_EQ(Connect({Input(2, 4)}), 0);
+    ASSERT_EQ(WriteRouting({Input(2, 4)}), 0);
     ASSERT_EQ(Command(2002, Sessions() + "/Gone"), 0);
     ASSERT_EQ(std::remove((Sessions() + "/Gone.qrv").c_str()), 0);
     Restart();
     EXPECT_EQ(CurrentPath(), "");
     EXPECT_DOUBLE_EQ(ControlValue(kGain), 0.5);
-    EXPECT_TRUE(Same(Routing(), {Input(2, 4)}));
+    EXPECT_TRUE(SameRouting(ReadRouting(), {Input(2, 4)}));
 
     // A damaged state file is refused whole: the fixture's fresh state and an untitled session.
     StopEngine();
@@ -287,7 +262,7 @@ TEST_F(SimSessionsE2E, APreviousSessionThatIsGoneStartsFromItsLastStateUntitled)
     ASSERT_EQ(StartEngine(), 0);
     ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
     EXPECT_EQ(CurrentPath(), "");
-    EXPECT_TRUE(Routing().empty());
+    EXPECT_TRUE(ReadRouting().empty());
 }
 
 TEST_F(SimSessionsE2E, SaveKeepsTheNoteTypedForTheSession)
