@@ -2,6 +2,9 @@
 // through the engine link (connect, replace, remove by exact record, remove by query, clear a
 // strip's inputs) with the notifications a change causes.
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <new>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "zcsurfacedriverlib.h"
 #include "zemixerparamtype.h"
 #include "zsmixerassignmentsbatch.h"
+#include "zsmixercommand.h"
 #include "zsmixerparambasic.h"
 #include "zsmixerparamconfig.h"
 #include "zssurfaceapprecords.h"
@@ -268,6 +272,59 @@ TEST_F(SimAssignments, RoutingChangesNotifyDirtyAndThePairsOfTheShownSubView)
     ASSERT_EQ(info.m_Pairs.size(), 1u);
     EXPECT_EQ(std::memcmp(&info.m_Pairs[0], &kC, sizeof kC), 0);
     EXPECT_EQ(info.m_Pairs[0].iConnectionState, 1);
+}
+
+// A routing change reaches a listening patch view however it is made: an assignment batch through
+// the engine link, or the routing menus' set of actions (the command that carries by address its
+// removals, stem controls and connects, the input connects last). Each change marks the session dirty
+// once and is reported to the shown sub view with the pair it added.
+TEST_F(SimAssignments, ARoutingChangeIsToldToTheShownViewWhicheverWayItIsMade)
+{
+    ASSERT_EQ(m_pRx->IOViewModeWasChanged(eSurfaceSubview_IO_InputA), 0);
+    ASSERT_TRUE(SimSurfaceDriver_WaitQueueIdle(kWait));
+    const auto batchRoad = [this](const ZSDeviceChannelAssignmentPair& pair) {
+        return m_pRx->SetMixerAssignments(Batch({pair}, true).get());
+    };
+    const auto menuRoad = [this](const ZSDeviceChannelAssignmentPair& pair) {
+        auto connects = Batch({pair}, true);
+        void* members[7] = {};
+        members[6] = connects.get();
+        constexpr std::size_t kCommandSize = 1101;
+        alignas(8) unsigned char bytes[kCommandSize] = {};
+        auto* command = new (bytes) tqMixerNS::ZSMixerCommand(4032, static_cast<int32_t>(kCommandSize));
+        const uint64_t address = reinterpret_cast<uintptr_t>(members);
+        std::memcpy(bytes + 1093, &address, sizeof address);
+        // Sent as the menus send it, as a record of the engine.
+        const int sent = m_pRx->SetMixerStruct(command);
+        return sent != 0 ? sent : command->m_Result;
+    };
+    const struct
+    {
+        const char* what;
+        std::function<int(const ZSDeviceChannelAssignmentPair&)> route;
+        ZSDeviceChannelAssignmentPair pair;
+    } roads[] = {
+        {"an assignment batch", batchRoad, Input(ZSTrackID(10, 0), 2, ZSTrackID(0, 4), 0, 0)},
+        {"the routing menus' actions", menuRoad, Input(ZSTrackID(10, 1), 5, ZSTrackID(0, 5), 0, 0)},
+    };
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE(road.what);
+        ASSERT_TRUE(m_pApi->Flush(kWait));
+        int dirtyBefore = 0;
+        {
+            std::lock_guard<std::mutex> lock(m_Routing.m_Mutex);
+            m_Routing.m_Pairs.clear();
+            dirtyBefore = m_Routing.m_DirtyNotices;
+        }
+        ASSERT_EQ(road.route(road.pair), 0);
+        ASSERT_TRUE(m_pApi->Flush(kWait));
+        std::lock_guard<std::mutex> lock(m_Routing.m_Mutex);
+        EXPECT_EQ(m_Routing.m_DirtyNotices, dirtyBefore + 1);
+        ASSERT_EQ(m_Routing.m_Pairs.size(), 1u);
+        ASSERT_EQ(m_Routing.m_Pairs[0].m_Pairs.size(), 1u);
+        EXPECT_EQ(std::memcmp(&m_Routing.m_Pairs[0].m_Pairs[0], &road.pair, sizeof road.pair), 0);
+    }
 }
 
 // The routing lock refuses routing only while the console is locked with its routing option on:
