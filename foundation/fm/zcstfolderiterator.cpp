@@ -22,6 +22,26 @@ using namespace Internal;
 
 namespace {
 
+// The documents of a YAML stream, split at their "---" markers. yaml-cpp's LoadAll never returns on
+// some malformed streams (a lone ","): it takes the same empty document again and again. Each
+// document is loaded on its own instead, which ends on any input.
+std::vector<std::string> SplitYamlDocuments(std::istream& in)
+{
+    std::vector<std::string> documents(1);
+    std::string line;
+    while (std::getline(in, line))
+    {
+        const bool marker = line.compare(0, 3, "---") == 0 &&
+                            (line.size() == 3 || line[3] == ' ' || line[3] == '\t' || line[3] == '\r');
+        if (marker)
+            documents.emplace_back(line, 3);
+        else
+            documents.back() += line;
+        documents.back() += '\n';
+    }
+    return documents;
+}
+
 struct SFolderIteration
 {
     DIR* m_pDir;
@@ -317,9 +337,9 @@ int ZCStFolderIterator::ReadItemOrderFromIstream(std::istream& in, std::vector<Z
 {
     try
     {
-        const std::vector<YAML::Node> documents = YAML::LoadAll(in);
-        for (const YAML::Node& document : documents)
+        for (const std::string& text : SplitYamlDocuments(in))
         {
+            const YAML::Node document = YAML::Load(text);
             if (!document.IsMap())
                 continue;
             const YAML::Node first = document["first items"];

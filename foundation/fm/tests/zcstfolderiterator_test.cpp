@@ -205,6 +205,15 @@ TEST_F(ZCFolderListTest, FolderTreeFollowsItsSettingsFile)
     EXPECT_EQ(FM::ZCStFolderIterator::GetFolderTree(P("t"), everything, tree, "order.yaml"), eFMReadFailed);
     EXPECT_EQ(Names(tree), (std::vector<std::string>{"a", "b", "c", "d", "sub"}));
 
+    // Files the YAML reader once never came back from: each read ends, the sorted order stays.
+    for (const char* text : {",", "first items: [a.txt]\n---\n,\n", "---\n,"})
+    {
+        WriteText(Path("t/order.yaml"), text);
+        tree.clear();
+        FM::ZCStFolderIterator::GetFolderTree(P("t"), everything, tree, "order.yaml");
+        EXPECT_EQ(Names(tree).size(), 5u) << text;
+    }
+
     // Without a settings file name the file is an item like any other.
     tree.clear();
     EXPECT_EQ(FM::ZCStFolderIterator::GetFolderTree(P("t"), everything, tree, nullptr), eNoErr);
