@@ -46,9 +46,11 @@ public:
     // The median over the repetitions of case / limit, each repetition against its own; when the
     // single repetitions were not reported (aggregates only), the ratio of the two medians. Returns
     // a negative value when either was not run. names are run names or their beginnings up to a "/" ("BM_X/18" for "BM_X/18/real_time").
+    // pairs gets the number of paired repetitions, or 0 when the ratio is that of the two medians.
     double MedianRatio(const std::string& value, const std::string& limit, ZSMeasure measure = ZSMeasure(),
                        int* pairs = nullptr) const
     {
+        bool ofMedians = false;
         std::vector<double> ratios;
         const auto a = Find(m_Repetitions, value);
         const auto b = Find(m_Repetitions, limit);
@@ -73,10 +75,11 @@ public:
                 const double y = Value(mb->second, measure);
                 if (x > 0 && y > 0)
                     ratios.push_back(x / y);
+                ofMedians = true;
             }
         }
         if (pairs)
-            *pairs = static_cast<int>(ratios.size());
+            *pairs = ofMedians ? 0 : static_cast<int>(ratios.size());
         if (ratios.empty())
             return -1.0;
         std::sort(ratios.begin(), ratios.end());
@@ -103,7 +106,8 @@ public:
         return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2.0;
     }
 
-    // Prints "<label>: <case> / <limit> = <median ratio> (median of <n> repetitions; aim: ...)".
+    // Prints "<label>: <case> / <limit> = <median ratio> (median of <n> paired repetitions; aim: ...)",
+    // or, with aggregates only, "(ratio of the medians of <n> repetitions; ...)".
     void PrintRatio(const char* label, const std::string& value, const std::string& limit, const char* aim,
                     ZSMeasure measure = ZSMeasure()) const
     {
@@ -111,6 +115,14 @@ public:
         const double ratio = MedianRatio(value, limit, measure, &pairs);
         if (ratio < 0)
             return;
+        if (pairs == 0)
+        {
+            const auto median = Find(m_Medians, value);
+            const long long n = median != m_Medians.end() ? static_cast<long long>(median->second.repetitions) : 0;
+            std::printf("%s: %s / %s = %.2f (ratio of the medians of %lld repetitions; aim: %s)\n", label,
+                        value.c_str(), limit.c_str(), ratio, n, aim);
+            return;
+        }
         std::printf("%s: %s / %s = %.2f (median of %d paired repetition%s; aim: %s)\n", label, value.c_str(),
                     limit.c_str(), ratio, pairs, pairs == 1 ? "" : "s", aim);
     }
