@@ -544,7 +544,7 @@ bool ZCMixerApp::eventFilter(QObject* object, QEvent* event)
     if (mainWidget && object == mainWidget && event->type() == QEvent::WindowStateChange &&
         mainWidget->isMaximized())
     {
-        mainWidget->showFullScreen();
+        m_pMainWnd->ShowFullScreen();
         if (ITopBar* topBar = m_pMainWnd->GetTopBar())
             topBar->SetFullScreenChecked(true);
         return true;

@@ -148,7 +148,8 @@ void ZCMixerAppMainWnd::SetupForm(int width, int height)
     QMetaObject::connectSlotsByName(this);
 
     resize(width, height);
-    setFixedSize(width, height);
+    m_FormSize = QSize(width, height);
+    setFixedSize(m_FormSize);
     setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                    Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
     QFile file(QStringLiteral(":/Resources/MixerAppStyleSheet.qss"));
@@ -447,6 +448,13 @@ void ZCMixerAppMainWnd::changeEvent(QEvent* event)
     if (event->type() == QEvent::WindowStateChange)
     {
         auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        // Out of full screen (by the program or by the window manager) the window has its fixed
+        // size again.
+        if (change->oldState().testFlag(Qt::WindowFullScreen) && !isFullScreen())
+        {
+            setStyleSheet(m_StyleSheet);
+            setFixedSize(m_FormSize);
+        }
         if (change->oldState().testFlag(Qt::WindowMinimized) && m_pPatchTab)
         {
             auto* patch = dynamic_cast<ZCGeneralTabPage*>(m_pPatchTab);

@@ -647,7 +647,13 @@ protected:
     void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent*) override {}
+    // In full screen the form keeps its size in the middle of the screen.
+    void resizeEvent(QResizeEvent* event) override;
+
+public:
+    // Full screen over the whole screen: the window's fixed size gives way for it (the form keeps
+    // its size in the middle) and comes back when the window leaves full screen.
+    void ShowFullScreen();
 
 private:
     void SetupForm(int width, int height);
@@ -718,6 +724,7 @@ private:
     int m_NetworkCongestion = 0;
     bool m_bMixerTabFollowsVNStatus = false;
     bool m_bFullScreen = false;
+    QSize m_FormSize;  // the window's fixed size outside full screen
     bool m_bMainViewShown = false;
     bool m_bRecoveryFlag = false;
     bool m_bPositionsRestored = false;

@@ -8,10 +8,12 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QStyle>
+#include <QWindow>
 
 #include <yaml-cpp/yaml.h>
 
@@ -309,8 +311,41 @@ void ZCMixerAppMainWnd::OnRequestFullScreen(QWidget* pWidgetToFullScreen)
 {
     // The request was queued: the window may have closed meanwhile, so it is only touched when it
     // is still one of the application's windows.
-    if (pWidgetToFullScreen && QApplication::topLevelWidgets().contains(pWidgetToFullScreen))
+    if (pWidgetToFullScreen == this)
+        ShowFullScreen();
+    else if (pWidgetToFullScreen && QApplication::topLevelWidgets().contains(pWidgetToFullScreen))
         pWidgetToFullScreen->showFullScreen();
+}
+
+void ZCMixerAppMainWnd::ShowFullScreen()
+{
+    // A window of a fixed size cannot grow: full screen would only move it to the screen's corner
+    // and leave the rest of the screen to whatever lies below. Around the form the window shows
+    // the page colour.
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setStyleSheet(m_StyleSheet + QStringLiteral("\nQMainWindow#%1 { background-color: rgb(27, 29, 31); }").arg(objectName()));
+    showFullScreen();
+}
+
+void ZCMixerAppMainWnd::resizeEvent(QResizeEvent* event)
+{
+    // The pages are laid out for the form's size: a larger window (full screen) puts the form in
+    // its middle.
+    const int spareWidth = m_FormSize.isValid() ? std::max(0, width() - m_FormSize.width()) : 0;
+    const int spareHeight = m_FormSize.isValid() ? std::max(0, height() - m_FormSize.height()) : 0;
+    const QMargins margins(spareWidth / 2, spareHeight / 2, spareWidth - spareWidth / 2, spareHeight - spareHeight / 2);
+    QMainWindow::resizeEvent(event);
+    if (margins == contentsMargins())
+        return;
+    setContentsMargins(margins);
+    if (layout())
+        layout()->activate();
+    // Qt moves a native window only with its nearest native ancestor: one inside the form (the
+    // CHANNEL page's frame, which the console draws into) would stay behind when the form moves
+    // within the window, so it is put where its widget now is.
+    for (QWidget* child : findChildren<QWidget*>())
+        if (child->internalWinId() != 0 && !child->isWindow() && child->windowHandle() && child->nativeParentWidget())
+            child->windowHandle()->setPosition(child->mapTo(child->nativeParentWidget(), QPoint(0, 0)));
 }
 
 // ---- Full screen ------------------------------------------------------------------------------------
@@ -322,7 +357,7 @@ void ZCMixerAppMainWnd::ToggleFullScreenWindow()
         if (isFullScreen())
             showNormal();
         else
-            showFullScreen();
+            ShowFullScreen();
         m_bFullScreen = isFullScreen();
         if (m_pTopBar)
             m_pTopBar->SetFullScreenChecked(m_bFullScreen);
