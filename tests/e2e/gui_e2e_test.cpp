@@ -5,6 +5,8 @@
 // `xvfb-run -a` (see CMakeLists.txt); every wait is bounded.
 #include <gtest/gtest.h>
 
+#include "xdisplayhome.h"
+
 #include <signal.h>
 
 #include <QDir>
@@ -117,20 +119,7 @@ protected:
         ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             << "xdotool is missing: scripts/setup installs it";
         ASSERT_TRUE(m_Home.isValid());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        const QString root = m_Home.path();
-        env.insert("HOME", root);
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
-                                 "XDG_RUNTIME_DIR", "PUBLIC", "TARNO_COMMON_APPDATA", "TMPDIR"})
-        {
-            const QString dir = root + "/" + name;
-            QDir().mkpath(dir);
-            QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-            env.insert(name, dir);
-        }
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        for (const char* name : {"KQ4_SIM_NETDRIVER", "KQ4_SIM_FACTORY_RESULT", "KQ4_SIM_FIXTURE"})
-            env.remove(name);
+        const QProcessEnvironment env = kq4e2e::XDisplayProgramEnvironment(m_Home.path());
         m_Program.setProcessEnvironment(env);
         m_Program.setProcessChannelMode(QProcess::MergedChannels);
     }
