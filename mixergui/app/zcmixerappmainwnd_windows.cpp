@@ -352,7 +352,9 @@ void ZCMixerAppMainWnd::resizeEvent(QResizeEvent* event)
 
 void ZCMixerAppMainWnd::ToggleFullScreenWindow()
 {
-    if (isActiveWindow())
+    // With no window active (the window system's activation not yet through after a click on the
+    // main window's own button) no pop-up would take the request: the main window does.
+    if (isActiveWindow() || !QApplication::activeWindow())
     {
         if (isFullScreen())
             showNormal();

@@ -149,6 +149,18 @@ TEST_F(FullScreenE2ETest, FullScreenCoversTheScreenWithTheFormInItsMiddleAndACli
     const QSize screen = QGuiApplication::primaryScreen()->size();
     ASSERT_GT(screen.width(), kFormSize.width());
     ASSERT_GT(screen.height(), kFormSize.height());
+    // The window manager gives the new window the focus: the top bar's button acts on the active window.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QString active, info;
+            return RunTool(QStringLiteral("xdotool"), {"getactivewindow"}, &active) &&
+                   RunTool(QStringLiteral("xwininfo"), {"-id", active.trimmed()}, &info) &&
+                   info.contains(QLatin1String("Width: 1280")) && info.contains(QLatin1String("Height: 753"));
+        },
+        kBoundMs))
+        << "the window never became the active window";
+    // Where the window manager placed it by now, and its tab strip there once it holds still.
+    ASSERT_TRUE(WindowOfSize(kFormSize));
     // The tab strip as the window shows it, once it holds still.
     QImage tabs;
     int still = 0;
@@ -161,16 +173,6 @@ TEST_F(FullScreenE2ETest, FullScreenCoversTheScreenWithTheFormInItsMiddleAndACli
         },
         kBoundMs));
 
-    // The window manager gives the new window the focus: the top bar's button acts on the active window.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            QString active, info;
-            return RunTool(QStringLiteral("xdotool"), {"getactivewindow"}, &active) &&
-                   RunTool(QStringLiteral("xwininfo"), {"-id", active.trimmed()}, &info) &&
-                   info.contains(QLatin1String("Width: 1280")) && info.contains(QLatin1String("Height: 753"));
-        },
-        kBoundMs))
-        << "the window never became the active window";
     Click(m_Origin + kFullScreenButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return WindowOfSize(screen); }, kBoundMs))
         << "full screen left the window smaller than the screen";
