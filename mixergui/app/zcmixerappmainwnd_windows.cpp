@@ -352,9 +352,16 @@ void ZCMixerAppMainWnd::resizeEvent(QResizeEvent* event)
 
 void ZCMixerAppMainWnd::ToggleFullScreenWindow()
 {
-    // With no window active (the window system's activation not yet through after a click on the
-    // main window's own button) no pop-up would take the request: the main window does.
-    if (isActiveWindow() || !QApplication::activeWindow())
+    // A top bar's button acts on the window that holds it: the window system may not have made that
+    // window active yet when its button is clicked. The key (and anything else) acts on the active
+    // window.
+    const auto* topBar = qobject_cast<QWidget*>(sender());
+    QWidget* target = topBar ? topBar->window() : QApplication::activeWindow();
+    if (auto* popup = qobject_cast<ZCPopupDlg*>(target))
+    {
+        popup->ToggleFullScreen();
+    }
+    else if (!target || target == this)
     {
         if (isFullScreen())
             showNormal();

@@ -126,8 +126,12 @@ void ZCPopupDlg::BringDlgFront(int32_t tabPageId)
 
 void ZCPopupDlg::ToggleFullScreenWindow()
 {
-    if (!isActiveWindow())
-        return;
+    if (isActiveWindow())
+        ToggleFullScreen();
+}
+
+void ZCPopupDlg::ToggleFullScreen()
+{
     if (isFullScreen())
         showNormal();
     else

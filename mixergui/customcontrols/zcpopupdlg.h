@@ -37,6 +37,9 @@ public:
     // of the content does not fit scrolls.
     void FitIntoWorkArea(const QRect& workArea);
     QScrollArea* GetScrollArea() const { return m_pScroll; }
+    // Into or out of full screen, whether or not the window system has made the window active yet
+    // (a click on the window's own top bar).
+    void ToggleFullScreen();
 
 signals:
     void fullScreenModeChanged(int32_t viewId);

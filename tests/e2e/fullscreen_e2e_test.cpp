@@ -159,19 +159,23 @@ TEST_F(FullScreenE2ETest, FullScreenCoversTheScreenWithTheFormInItsMiddleAndACli
         },
         kBoundMs))
         << "the window never became the active window";
-    // Where the window manager placed it by now, and its tab strip there once it holds still.
-    ASSERT_TRUE(WindowOfSize(kFormSize));
-    // The tab strip as the window shows it, once it holds still.
+    // Where the window manager placed it and its tab strip there, once both hold still: the manager
+    // may still move the window after it gave it the focus.
     QImage tabs;
+    QPoint origin(-1, -1);
     int still = 0;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
+            if (!WindowOfSize(kFormSize))
+                return false;
             const QImage now = Screen().copy(kTabStrip.translated(m_Origin));
-            still = now == tabs ? still + 1 : 0;
+            still = now == tabs && m_Origin == origin ? still + 1 : 0;
             tabs = now;
+            origin = m_Origin;
             return still >= 2;
         },
-        kBoundMs));
+        kBoundMs))
+        << "the window did not hold still";
 
     Click(m_Origin + kFullScreenButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return WindowOfSize(screen); }, kBoundMs))

@@ -456,6 +456,30 @@ TEST_F(MainWndTest, EscLeavesFullScreenOnlyForTheActiveMainWindow)
     EXPECT_FALSE(m_pTopBar->Form().FullScreenBtn->isChecked());
 }
 
+TEST_F(MainWndTest, TheTopBarsFullScreenButtonActsOnTheMainWindowWhateverWindowIsActive)
+{
+    ShowAndComplete();
+    // Another window is still the active one when the main window's own button is clicked (the
+    // window system's activation of the main window not through yet).
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QSignalSpy toPopUps(m_pWnd, &ZCMixerAppMainWnd::toggleFullScreenRequested);
+    QPushButton* button = m_pTopBar->Form().FullScreenBtn;
+    button->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pWnd->isFullScreen(); }, 5000));
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_EQ(toPopUps.count(), 0);
+    button->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_pWnd->isFullScreen(); }, 5000));
+    EXPECT_FALSE(button->isChecked());
+    // The key acts on the active window: here the other one, which no pop-up is.
+    emit m_pWnd->FindShortcut(QStringLiteral("CTRL+F8"))->activated();
+    EXPECT_FALSE(m_pWnd->isFullScreen());
+    EXPECT_EQ(toPopUps.count(), 1);
+}
+
 TEST(GUIBuilderKQ4, WordsPanelsAndProductNames)
 {
     ZCMixerGUIBuilder_KQ4 builder;

@@ -434,6 +434,28 @@ TEST_F(MainWndWindows, AMaximisedPopUpGoesFullScreenAndAMinimisedOneHidesItsView
     delete popup;
 }
 
+TEST_F(MainWndWindows, APopUpsOwnFullScreenButtonActsOnThePopUpWhateverWindowIsActive)
+{
+    ZCRecordingTabifier tabifier;
+    ITopBar* topBar = m_Builder.CreateTopBar(m_pWnd, m_pWnd, nullptr);
+    auto* popup = new ZCPopupDlg(QStringLiteral("PATCH"), kPatch, &tabifier, topBar, m_pWnd);
+    popup->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QPushButton* button = dynamic_cast<ZCTopBar_KQ*>(topBar)->Form().FullScreenBtn;
+    button->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isFullScreen(); }, 5000));
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_FALSE(m_pWnd->isFullScreen());
+    button->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !popup->isFullScreen(); }, 5000));
+    EXPECT_FALSE(button->isChecked());
+    delete popup;
+}
+
 // ---- Positions --------------------------------------------------------------------------------------
 
 TEST_F(MainWndWindows, PositionsAreWrittenOnlyAfterTheRestoreAndOnlyWhenTheyChanged)
