@@ -469,9 +469,5 @@ TEST_F(GuiSessionE2ETest, SaveKeepsTheNoteAndThePreviousSessionComesBackAtTheNex
 
 int main(int argc, char** argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    // Grabs the screen of the display the program runs on.
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QGuiApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    return kq4e2e::RunXDisplayTests(argc, argv);
 }

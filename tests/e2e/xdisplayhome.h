@@ -1,10 +1,13 @@
-// The environment of KQ4Mixer started on a virtual X display for a whole-program GUI test: a
-// temporary home with every XDG folder inside it (each private to the user), the X platform, and
-// none of the simulated console's overrides.
+// The environment of KQ4Mixer started on a virtual X display for a whole-program GUI test (a
+// temporary home with every XDG folder inside it, each private to the user, the X platform, and
+// none of the simulated console's overrides), and the main of such a test program.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcessEnvironment>
 #include <QString>
 
@@ -27,6 +30,15 @@ inline QProcessEnvironment XDisplayProgramEnvironment(const QString& home)
     for (const char* name : {"KQ4_SIM_NETDRIVER", "KQ4_SIM_FACTORY_RESULT", "KQ4_SIM_FIXTURE"})
         env.remove(name);
     return env;
+}
+
+// The test program's main: its tests grab the screen of the display the program runs on.
+inline int RunXDisplayTests(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication app(argc, argv);
+    return RUN_ALL_TESTS();
 }
 
 }  // namespace kq4e2e

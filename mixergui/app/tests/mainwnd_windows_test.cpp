@@ -417,13 +417,22 @@ TEST_F(MainWndWindows, APopUpFitsTheWorkAreaFromWhereItStandsAndScrollsTheRest)
     delete popup;
 }
 
+// A shown pop-up of the PATCH page with a top bar of its own that reports to the main window.
+ZCPopupDlg* ShowPatchPopUp(ZCMixerGUIBuilder_KQ4& builder, ZCMixerAppMainWnd* wnd, ZCRecordingTabifier& tabifier,
+                           ITopBar*& topBar)
+{
+    topBar = builder.CreateTopBar(wnd, wnd, nullptr);
+    auto* popup = new ZCPopupDlg(QStringLiteral("PATCH"), kPatch, &tabifier, topBar, nullptr);
+    popup->show();
+    return QTest::qWaitForWindowExposed(popup) ? popup : nullptr;
+}
+
 TEST_F(MainWndWindows, AMaximisedPopUpGoesFullScreenAndAMinimisedOneHidesItsView)
 {
     ZCRecordingTabifier tabifier;
-    ITopBar* topBar = m_Builder.CreateTopBar(m_pWnd, m_pWnd, nullptr);
-    auto* popup = new ZCPopupDlg(QStringLiteral("PATCH"), kPatch, &tabifier, topBar, nullptr);
-    popup->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    ITopBar* topBar = nullptr;
+    auto* popup = ShowPatchPopUp(m_Builder, m_pWnd, tabifier, topBar);
+    ASSERT_NE(popup, nullptr);
     popup->showMaximized();
     ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isFullScreen(); }, 5000));
     EXPECT_TRUE(dynamic_cast<ZCTopBar_KQ*>(topBar)->Form().FullScreenBtn->isChecked());
@@ -437,10 +446,9 @@ TEST_F(MainWndWindows, AMaximisedPopUpGoesFullScreenAndAMinimisedOneHidesItsView
 TEST_F(MainWndWindows, APopUpsOwnFullScreenButtonActsOnThePopUpWhateverWindowIsActive)
 {
     ZCRecordingTabifier tabifier;
-    ITopBar* topBar = m_Builder.CreateTopBar(m_pWnd, m_pWnd, nullptr);
-    auto* popup = new ZCPopupDlg(QStringLiteral("PATCH"), kPatch, &tabifier, topBar, m_pWnd);
-    popup->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    ITopBar* topBar = nullptr;
+    auto* popup = ShowPatchPopUp(m_Builder, m_pWnd, tabifier, topBar);
+    ASSERT_NE(popup, nullptr);
     QWidget other;
     other.show();
     other.activateWindow();
