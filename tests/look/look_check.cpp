@@ -33,7 +33,7 @@ QString g_Sheet;
 
 struct ZSPageStep
 {
-    QString m_Caption;  // the button to click; empty for the page shown at start
+    QString m_Caption;  // the button to click
     QString m_Parent;   // the button's selector column, empty for the top bar
     QString m_Page;     // what must show afterwards
     QString m_Name;     // the view's name in faults and on the sheet
@@ -77,6 +77,9 @@ void WriteSheet(const std::vector<std::pair<QString, QImage>>& views, const QStr
         std::printf("could not write the contact sheet %s\n", qPrintable(file));
 }
 
+// Every view looked at in this run, for the contact sheet.
+std::vector<std::pair<QString, QImage>> g_Views;
+
 class LookCheck : public ZCMainWndSimTest
 {
 protected:
@@ -86,15 +89,21 @@ protected:
         m_Check.Check(window, name);
         ++m_Looked;
         if (!g_Sheet.isEmpty())
-            m_Views.emplace_back(name, m_Check.LastImage());
+            g_Views.emplace_back(name, m_Check.LastImage());
+    }
+    // Prints the faults, one a line, and fails on any.
+    void Report()
+    {
+        std::printf("%s", qPrintable(m_Check.Report()));
+        std::printf("%zu views looked at, %zu faults\n", m_Looked, m_Check.Faults().size());
+        EXPECT_TRUE(m_Check.Faults().empty()) << m_Check.Faults().size() << " look faults (listed above)";
     }
 
     look::ZCLookCheck m_Check;
-    std::vector<std::pair<QString, QImage>> m_Views;
     size_t m_Looked = 0;
 };
 
-TEST_F(LookCheck, EveryViewIsReadableAndWhole)
+TEST_F(LookCheck, EveryPageIsReadableAndWhole)
 {
     const QString top;
     const QString setup = QStringLiteral("ViewSelectorPanel_KQ4");
@@ -113,19 +122,20 @@ TEST_F(LookCheck, EveryViewIsReadableAndWhole)
     };
     for (const ZSPageStep& step : steps)
     {
-        if (!step.m_Caption.isEmpty())
-        {
-            QAbstractButton* button = e2e::FindButton(m_pWnd, step.m_Caption, step.m_Parent);
-            ASSERT_NE(button, nullptr) << qPrintable(step.m_Caption) << " is not there to click";
-            button->click();
-        }
+        QAbstractButton* button = e2e::FindButton(m_pWnd, step.m_Caption, step.m_Parent);
+        ASSERT_NE(button, nullptr) << qPrintable(step.m_Caption) << " is not there to click";
+        button->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::PageShown(m_pWnd, step.m_Page); }, 10000))
             << qPrintable(step.m_Page) << " did not show";
         Settle();
         Look(m_pWnd, step.m_Name);
     }
+    Report();
+}
 
-    // The dialogs and popup menus, each made as the program makes it.
+// The dialogs and popup menus, each made as the program makes it.
+TEST_F(LookCheck, EveryDialogAndMenuIsReadableAndWhole)
+{
     for (const look::ZSLookView& view : look::ProgramViews(*m_pWnd))
     {
         bool seen = false;
@@ -137,14 +147,7 @@ TEST_F(LookCheck, EveryViewIsReadableAndWhole)
         EXPECT_TRUE(seen) << qPrintable(view.m_Name) << " did not show";
         Settle();
     }
-
-    if (!g_Sheet.isEmpty())
-        WriteSheet(m_Views, g_Sheet);
-    const QString report = m_Check.Report();
-    std::printf("%s", qPrintable(report));
-    std::printf("%zu views looked at, %zu faults\n", m_Looked,
-                m_Check.Faults().size());
-    EXPECT_TRUE(m_Check.Faults().empty()) << m_Check.Faults().size() << " look faults (listed above)";
+    Report();
 }
 
 }  // namespace
@@ -179,6 +182,8 @@ int main(int argc, char** argv)
     ZCMixerApp app(appArgc, argv, "KQ4");
     gpMixerApp = &app;
     const int result = RUN_ALL_TESTS();
+    if (!g_Sheet.isEmpty())
+        WriteSheet(g_Views, g_Sheet);
     gpMixerApp = nullptr;
     app.UnInitialize();
     QDir(QString::fromLocal8Bit(root)).removeRecursively();

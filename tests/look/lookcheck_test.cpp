@@ -169,7 +169,13 @@ const ZSFaultCase kFaultCases[] = {
      "f"},
     {"untitled_dialog", [](QDialog& d) { d.setWindowTitle(QString()); }, "dialog without a title"},
     {"frameless_dialog", [](QDialog& d) { d.setWindowFlags(d.windowFlags() | Qt::FramelessWindowHint); },
-     "dialog without a frame"},
+     "frameless dialog that does not show its title"},
+    {"frameless_dialog_with_its_title_in_its_face",
+     [](QDialog& d) {
+         d.setWindowFlags(d.windowFlags() | Qt::FramelessWindowHint);
+         AddLabel(d, QStringLiteral("Case"), QRect(10, 10, 200, 24));
+     },
+     ""},
     {"light_dialog",
      [](QDialog& d) {
          d.setStyleSheet(QStringLiteral("QDialog { background-color: #f0f0f0; } QLabel { color: #000000; font: 13px "

@@ -120,8 +120,6 @@ std::vector<ZSLookView> ProgramViews(ZCMixerAppMainWnd& wnd)
         std::vector<SceneListEntry> chosen;
         SelectSnapshots(parent, QStringLiteral("Select the scenes to copy."), scenes, chosen);
     }));
-    views.push_back(Modal(QStringLiteral("message box: auto configuration"),
-                          [&wnd] { wnd.Inventory().ShowReconfigureDialog(); }));
     views.push_back(Modal(QStringLiteral("information box"), [] {
         ZCMainWndInventory::ShowInformation(QStringLiteral("Identify"), QStringLiteral("The device is identifying."));
     }));

@@ -19,6 +19,9 @@ struct ZSAllowed
 };
 
 const std::vector<ZSAllowed> kAllowed = {
+    {"*", "prPage_message", "elided text", "the wizard's progress texts end in an ellipsis: work in progress, not a cut"},
+    {"*", "treeView", "cell text does not fit",
+     "Qt's file dialog cuts its long date column; the user widens the column or the dialog"},
 };
 
 bool Matches(const char* pattern, const QString& value, bool prefix)

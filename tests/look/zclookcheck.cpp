@@ -271,8 +271,16 @@ void ZCLookCheck::CheckDialog(QWidget* window)
         return;
     if (window->windowTitle().trimmed().isEmpty())
         Add(window, QStringLiteral("dialog without a title"), QStringLiteral("\"\""));
-    if (window->windowFlags().testFlag(Qt::FramelessWindowHint))
-        Add(window, QStringLiteral("dialog without a frame (no title bar)"), QStringLiteral("frameless"));
+    // A frameless dialog has no title bar: it shows its title in its own face.
+    if (window->windowFlags().testFlag(Qt::FramelessWindowHint) && !window->windowTitle().trimmed().isEmpty())
+    {
+        bool shown = false;
+        for (QLabel* label : window->findChildren<QLabel*>())
+            shown = shown || (label->isVisible() && label->text().trimmed().compare(window->windowTitle().trimmed(),
+                                                                                    Qt::CaseInsensitive) == 0);
+        if (!shown)
+            Add(window, QStringLiteral("frameless dialog that does not show its title"), window->windowTitle());
+    }
     const ZSRegionColours all = Commonest(m_Image, m_Image.rect());
     const double luminance = RelativeLuminance(QColor(all.m_Commonest));
     if (luminance > kDarkestLight)
@@ -492,7 +500,8 @@ void ZCLookCheck::CheckTexts(QWidget* w)
             if (!section.intersects(header->rect()))
                 continue;
             const QRect box = section.adjusted(margin, 0, -margin, 0);
-            const QRect need = fm.boundingRect(box, Qt::AlignCenter, text);
+            const int align = int(header->defaultAlignment());
+            const QRect need = fm.boundingRect(box, align, text);
             const QString tip = header->model()->headerData(i, header->orientation(), Qt::ToolTipRole).toString();
             if (fm.horizontalAdvance(text) > box.width() && !tip.contains(text))
             {
@@ -504,7 +513,7 @@ void ZCLookCheck::CheckTexts(QWidget* w)
                         .arg(box.width()));
                 continue;
             }
-            CheckText(w, text, section, need & section, Qt::AlignCenter, true);
+            CheckText(w, text, section, need & section, align, true);
         }
     }
     else if (auto* menu = qobject_cast<QMenu*>(w))
@@ -593,7 +602,8 @@ void ZCLookCheck::CheckChildren(QWidget* w)
         auto* child = qobject_cast<QWidget*>(o);
         if (!child || child->isWindow() || !child->isVisible() || child->size().isEmpty())
             continue;
-        if (child->objectName().startsWith(QLatin1String("qt_")))
+        // Qt's own parts, and a size grip, which floats over its window's corner.
+        if (child->objectName().startsWith(QLatin1String("qt_")) || child->inherits("QSizeGrip"))
             continue;
         shown.push_back(child);
         if (!viewport && !w->rect().contains(child->geometry()))
