@@ -68,6 +68,17 @@ ZCAboutDialog::ZCAboutDialog(QWidget* parent, ZCMainWndInterface* intf, const QS
                                                     "QPushButton::pressed { border-image: url(:%1/quick_on.png);};")
                                          .arg(imageFolder));
     m_pLblMixerVersion->setText(versionCaption);
+    // The dialog says what it is about: the product's name as its title and, large, over the
+    // versions in the upper part of its face.
+    const QString product = intf ? intf->GetProductDisplayName() : QString();
+    setWindowTitle(product.isEmpty() ? Tr("About") : Tr("About %1").arg(product));
+    if (!product.isEmpty()) {
+        QLabel* name = MakeLabel(this, "lblProductName", QRect(23, 150, 554, 56),
+                                 QStringLiteral("QLabel { background: none; font: bold 40px Arial; "
+                                                "color: rgb(232,232,232);}"));
+        name->setAlignment(Qt::AlignCenter);
+        name->setText(product);
+    }
 
     UpdateVersions();
 
@@ -103,15 +114,16 @@ void ZCAboutDialog::BuildForm()
     setContextMenuPolicy(Qt::NoContextMenu);
 
     const QString captionStyle = QStringLiteral("QLabel { background: none; font: 16px Arial; color: rgb(186,186,186);}");
-    m_pLblDriverVersion = MakeLabel(this, "lblDriverVersion", QRect(23, 366, 108, 21), captionStyle);
+    // The captions' column is as wide as the longest caption; the values start after a gap.
+    m_pLblDriverVersion = MakeLabel(this, "lblDriverVersion", QRect(23, 366, 200, 21), captionStyle);
     m_pLblDriverVersion->setText(Tr("Driver Version"));
-    m_pLblMixerVersion = MakeLabel(this, "lblMixerVersion", QRect(23, 396, 171, 21), captionStyle);
+    m_pLblMixerVersion = MakeLabel(this, "lblMixerVersion", QRect(23, 396, 200, 21), captionStyle);
     m_pLblMixerVersion->setText(Tr("QUORVEL KQ4 Version"));
     const QString valueStyle =
         QStringLiteral("#%1\n{\n    background: none; font: 16px Arial; color: rgb(186,186,186);\n}");
-    m_pDriverVersion = MakeLabel(this, "DriverVersion", QRect(195, 370, 211, 21),
+    m_pDriverVersion = MakeLabel(this, "DriverVersion", QRect(235, 366, 185, 21),
                                  valueStyle.arg(QLatin1String("DriverVersion")));
-    m_pMixerVersion = MakeLabel(this, "MixerVersion", QRect(195, 400, 211, 21),
+    m_pMixerVersion = MakeLabel(this, "MixerVersion", QRect(235, 396, 185, 21),
                                 valueStyle.arg(QLatin1String("MixerVersion")));
 
     m_pBtnMixerManual = MakeButton(this, "btnMixerManual", QRect(429, 366, 145, 28));

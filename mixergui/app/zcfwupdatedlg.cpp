@@ -55,13 +55,15 @@ constexpr int kMacRow = 3;
 const char* const kDefaultNotice =
     "<html><body><p>Legal information about the software of this product, with the licences of the "
     "open-source components it includes, is published on the maker's web site: "
-    "<a href=\"https://www.tarno.example/legal/server-open-source\">server open-source code</a>."
+    "<a style=\"color: #6fa8e6;\" href=\"https://www.tarno.example/legal/server-open-source\">server open-source "
+    "code</a>."
     "</p></body></html>";
 
 const char* const kFormStyle =
     "#FWUpdateDlg\n{\n\tfont: 10pt \"Arial\";\n\tbackground-image: url(:/Resources/Images/update_panel_bg.png);\n}\n"
     "#m_pFWUpdateDlg\n{\n\tfont: 10pt \"Arial\";\n\tbackground-image: url(:/Resources/Images/update_panel_bg.png);\n}\n\n";
-const char* const kMessageStyle = "border:none;\nbackground-image: none;\ncolor: rgb(127, 127, 127);\n";
+// Secondary text: readable on the panel.
+const char* const kMessageStyle = "border:none;\nbackground-image: none;\ncolor: rgb(162, 167, 173);\n";
 const char* const kProgressStyle =
     "\n QProgressBar {\n     border-radius: 5px;\n\t border-image: url(:/Resources/Images/progress_empty.png);\n }\n\n"
     " QProgressBar::chunk {\n\tbackground-color: rgb(87, 149, 86);\n }";
@@ -160,6 +162,9 @@ void ZCFWUpdateDlg::BuildForm()
         return b;
     };
     m_pDoneBtn = button("m_pDoneBtn", "fw_done", QRect(314, 314, 82, 32));
+    // The face carries a check glyph in its middle: the caption stands to its right, not over it.
+    m_pDoneBtn->setStyleSheet(m_pDoneBtn->styleSheet() +
+                              QStringLiteral("QPushButton { text-align: right; padding-right: 6px; }\n"));
     m_pUpdateBtn = button("m_pUpdateBtn", "update", QRect(314, 314, 82, 32));
     m_pProgressMsgBox = new QLabel(this);
     m_pProgressMsgBox->setObjectName(QStringLiteral("m_pProgressMsgBox"));
@@ -172,12 +177,18 @@ void ZCFWUpdateDlg::BuildForm()
     messageFont.setPixelSize(10);
     m_pProgressMsgBox->setFont(messageFont);
     m_pCancelBtn = button("m_pCancelBtn", "cancel", QRect(227, 314, 82, 32));
+    // The dialog has no title bar: its title stands in its face, above the device's name.
+    m_pTitleLabel = new QLabel(this);
+    m_pTitleLabel->setObjectName(QStringLiteral("m_pTitleLabel"));
+    m_pTitleLabel->setGeometry(18, 2, 280, 18);
+    m_pTitleLabel->setStyleSheet(QStringLiteral("color: rgb(162, 167, 173); font: bold 12px \"Arial\";"));
     m_pDeviceName = new QLabel(this);
     m_pDeviceName->setObjectName(QStringLiteral("m_pDeviceName"));
     m_pDeviceName->setGeometry(18, 21, 280, 21);
-    m_pDeviceName->setStyleSheet(QStringLiteral("color: rgb(127, 127, 127);"));
-    QFont nameFont(QStringLiteral("Arial Black"));
-    nameFont.setPixelSize(11);
+    m_pDeviceName->setStyleSheet(QStringLiteral("color: rgb(162, 167, 173);"));
+    QFont nameFont(QStringLiteral("Arial"));
+    nameFont.setBold(true);
+    nameFont.setPixelSize(12);
     m_pDeviceName->setFont(nameFont);
     m_pUpdateProgressBar = new QProgressBar(this);
     m_pUpdateProgressBar->setObjectName(QStringLiteral("m_pUpdateProgressBar"));
@@ -217,12 +228,18 @@ void ZCFWUpdateDlg::BuildForm()
             m_pDeviceInfoTabel->setItem(row, column, new QTableWidgetItem());
     m_pCopyRightNotice = new QLabel(this);
     m_pCopyRightNotice->setObjectName(QStringLiteral("m_pCopyRightNotice"));
-    m_pCopyRightNotice->setGeometry(17, 195, 371, 45);
-    QFont noticeFont(QStringLiteral("Arial Narrow"));
-    noticeFont.setBold(true);
-    noticeFont.setPixelSize(9);
+    // Ends where the progress message begins.
+    m_pCopyRightNotice->setGeometry(17, 195, 371, 41);
+    // Legal text a user can read: the window's family at 11 px, and a link in the information
+    // blue that stands out on the dark panel.
+    QFont noticeFont(QStringLiteral("Arial"));
+    noticeFont.setPixelSize(11);
     m_pCopyRightNotice->setFont(noticeFont);
     m_pCopyRightNotice->setStyleSheet(QStringLiteral("color: rgb(230, 230, 230);"));
+    QPalette noticePalette = m_pCopyRightNotice->palette();
+    noticePalette.setColor(QPalette::Link, QColor(0x6f, 0xa8, 0xe6));
+    noticePalette.setColor(QPalette::LinkVisited, QColor(0x6f, 0xa8, 0xe6));
+    m_pCopyRightNotice->setPalette(noticePalette);
     m_pCopyRightNotice->setWordWrap(true);
     m_pCopyRightNotice->setOpenExternalLinks(true);
     m_pMultiProgressLabel = new QLabel(this);
@@ -242,7 +259,8 @@ void ZCFWUpdateDlg::BuildForm()
 
 void ZCFWUpdateDlg::RetranslateUi()
 {
-    setWindowTitle(QStringLiteral("Dialog"));
+    setWindowTitle(QStringLiteral("Firmware Update"));
+    m_pTitleLabel->setText(windowTitle());
     // The button images carry no words of their own.
     m_pDoneBtn->setText(QStringLiteral("Done"));
     m_pCancelBtn->setText(QStringLiteral("Cancel"));

@@ -130,6 +130,7 @@ private:
 
     QLabel* m_pProgressMsgBox = nullptr;
     QPushButton* m_pCancelBtn = nullptr;
+    QLabel* m_pTitleLabel = nullptr;
     QLabel* m_pDeviceName = nullptr;
     QProgressBar* m_pUpdateProgressBar = nullptr;
     QPushButton* m_pUpdateBtn = nullptr;

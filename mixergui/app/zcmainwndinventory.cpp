@@ -46,6 +46,8 @@ constexpr int kSharedState = 2;
 constexpr int kSharedInUseState = 5;
 constexpr int kWarningIcon = 3;
 constexpr int kQuestionIcon = 4;
+// The box whose picture carries the warning triangle (icon type 3 carries the error glyph).
+constexpr int kWarningGlyphIcon = 5;
 constexpr int kDeviceTextChars = 1023;
 constexpr std::size_t kMACCompareChars = 17;
 
@@ -299,7 +301,7 @@ int ZCMainWndInventory::ShowReconfigureDialog()
     using namespace tqMixerAppUtils;
     const int answer = AskMsgBox(
         m_pDialogParent,
-        QString::fromUtf8("The Auto Config utility will assist setting up your system.\n\u2018Configure\u2019 will scan "
+        QString::fromUtf8("The Auto Config utility will assist setting up your system.\n\u2018Re-configure All\u2019 will scan "
                           "for Veldranet networks and assign and patch all available devices.\n\u2018Add Devices\u2019 "
                           "will scan the current network and add new available devices to your existing setup."),
         {QStringLiteral("Cancel"), QStringLiteral("Re-configure All"), QStringLiteral("Add Devices")}, 1, 0,
@@ -310,7 +312,7 @@ int ZCMainWndInventory::ShowReconfigureDialog()
         const int next = AskMsgBox(m_pDialogParent,
                                    QStringLiteral("Pressing Next will re-assign all devices, clean all device patching "
                                                   "and change session strips.\nAre you sure you want to continue?"),
-                                   {QStringLiteral("Cancel"), QStringLiteral("Next")}, 1, 0, kWarningIcon);
+                                   {QStringLiteral("Cancel"), QStringLiteral("Next")}, 1, 0, kWarningGlyphIcon);
         if (next == eMsgBoxBtnNext)
             mode = ZSMixerCommandReconfigure::eModeReconfigureAll;
     }

@@ -2,6 +2,7 @@
 // phase stopwatch; the engine library is loaded by its full path beside the executable, never
 // through a search path, and a missing library or entry fails the start-up before any call.
 #include "zcmixerapp.h"
+#include "zcstockdialogstyle.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -103,6 +104,8 @@ ZCMixerApp::ZCMixerApp(int& argc, char** argv, const char* productCode)
     QFont appFont = font();
     appFont.setFamily(family);
     setFont(appFont);
+    // The stock message, input, file and progress dialogs take the window's dark face.
+    ZCStockDialogStyle::Install(this);
 }
 
 void ZCMixerApp::OpenWithDesktopHandler(const QUrl& url)

@@ -8,7 +8,9 @@ QString ZCQFileDlg::GetSaveFileName(QWidget* parent, const QString& caption, con
 {
     if (const ZCDialogHooks::FileDlgAnswerer& answerer = ZCDialogHooks::GetFileDlgAnswerer())
         return answerer(ZSFileDlgRequest{parent, caption, directory, filter, options}, selectedFilter);
-    return QFileDialog::getSaveFileName(parent, caption, directory, filter, selectedFilter, options);
+    // Qt's own dialog, which takes the program's dark face; a desktop's dialog would not.
+    return QFileDialog::getSaveFileName(parent, caption, directory, filter, selectedFilter,
+                                        options | QFileDialog::DontUseNativeDialog);
 }
 
 QString ZCQFileDlg::GetOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
@@ -16,5 +18,5 @@ QString ZCQFileDlg::GetOpenFileName(QWidget* parent, const QString& caption, con
 {
     if (const ZCDialogHooks::FileDlgAnswerer& answerer = ZCDialogHooks::GetFileDlgAnswerer())
         return answerer(ZSFileDlgRequest{parent, caption, directory, filter, QFileDialog::Options()}, nullptr);
-    return QFileDialog::getOpenFileName(parent, caption, directory, filter);
+    return QFileDialog::getOpenFileName(parent, caption, directory, filter, nullptr, QFileDialog::DontUseNativeDialog);
 }

@@ -92,6 +92,14 @@ void ZCBaseCustomMsgBox::BuildCommonWidgets()
     m_pLabelBackground->setObjectName(QStringLiteral("m_pLabelBackground"));
     m_pLabelBackground->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
+    // The box has no title bar: its title, the kind its glyph shows, stands in the strip above
+    // the glyph and the text.
+    static const char* const kTitles[] = {"Message", "Question", "Information", "Error", "Warning", "Warning"};
+    setWindowTitle(QString::fromLatin1(kTitles[m_nIconType]));
+    m_pTitleLabel = new QLabel(windowTitle(), this);
+    m_pTitleLabel->setObjectName(QStringLiteral("m_pTitleLabel"));
+    m_pTitleLabel->setGeometry(12, 6, 300, 20);
+
     m_pMainVerticalLayout = new QVBoxLayout();
     m_pMainVerticalLayout->setObjectName(QStringLiteral("m_pMainVerticalLayout"));
     m_pMainVerticalLayout->setContentsMargins(0, 0, 0, 0);

@@ -89,6 +89,7 @@ protected:
     int m_nStatus = eStatusOk;
     QPoint m_mousePressOffset;
     QLabel* m_pLabelBackground = nullptr;
+    QLabel* m_pTitleLabel = nullptr;
     ZCQCustomPushButton* m_pButtons[kMaxButtons] = {};
     QLabel* m_pMessageText = nullptr;
     bool m_bLinksEnabled = false;

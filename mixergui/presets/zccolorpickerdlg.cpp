@@ -1,6 +1,8 @@
 // The track colour picker (see zccolorpickerdlg.h).
 #include "zccolorpickerdlg.h"
 
+#include <cmath>
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -103,10 +105,22 @@ QString GetTrackName(ZCMainWndInterface* wnd, const ZSTrackID& track)
     return QString::fromUtf8(control.m_Text, static_cast<int>(TextFieldLength(control.m_Text, sizeof control.m_Text)));
 }
 
+// Whether white text stands further from the colour than black text does (relative luminances).
+bool WhiteReadsBetter(const ZCColorPickerDlg::ZSPaletteColour& c)
+{
+    const auto channel = [](int v) {
+        const double x = v / 255.0;
+        return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    const double luminance = 0.2126 * channel(c.m_Red) + 0.7152 * channel(c.m_Green) + 0.0722 * channel(c.m_Blue);
+    return (1.05 / (luminance + 0.05)) > ((luminance + 0.05) / 0.05);
+}
+
+// The pictures are dark faces: captions in the primary text colour.
 QString ImageButtonStyle(const char* pressed, const char* normal)
 {
     return QStringLiteral("QPushButton:pressed{border:0px;background-image: url(%1%2);}"
-                          "QPushButton{border:0px;background-image: url(%1%3);}")
+                          "QPushButton{border:0px;background-image: url(%1%3); color: rgb(232,232,232);}")
         .arg(QString::fromLatin1(kImages), QString::fromLatin1(pressed), QString::fromLatin1(normal));
 }
 
@@ -170,7 +184,10 @@ void ZCColorPickerDlg::setupUI()
     m_pChannelInfoLabel->setObjectName(QStringLiteral("m_pChannelInfoLabel"));
     m_pChannelInfoLabel->setGeometry(30, 361, 199, 26);
     m_pChannelInfoLabel->setFont(QFont(QStringLiteral("Arial"), 12));
-    m_pChannelInfoLabel->setIndent(3);
+    // A name band in the track's colour, not a field: the name is centred on a rounded band and
+    // cannot be edited here.
+    m_pChannelInfoLabel->setAlignment(Qt::AlignCenter);
+    m_pChannelInfoLabel->setStyleSheet(QStringLiteral("border-radius: 4px; font-weight: bold;"));
     m_LabelStyle = m_pChannelInfoLabel->styleSheet();
 
     setWindowFlags(Qt::Dialog);
@@ -242,9 +259,9 @@ void ZCColorPickerDlg::UpdateTrackDisplay()
     {
         const ZSPaletteColour& c = m_Palette[m_SelectedColour];
         style += QStringLiteral("background-color: rgb(%1, %2, %3);").arg(c.m_Red).arg(c.m_Green).arg(c.m_Blue);
-        // Light colours take dark text so the name stays readable.
-        const int luma = (299 * c.m_Red + 587 * c.m_Green + 114 * c.m_Blue) / 1000;
-        style += luma > 140 ? QStringLiteral("color: rgb(20, 20, 20);") : QStringLiteral("color: rgb(240, 240, 240);");
+        // The name takes black or white, whichever stands further from the colour: one of them is
+        // always readable (4.5:1 or more) on any colour.
+        style += WhiteReadsBetter(c) ? QStringLiteral("color: rgb(255, 255, 255);") : QStringLiteral("color: rgb(0, 0, 0);");
     }
     m_pChannelInfoLabel->setStyleSheet(style);
 }

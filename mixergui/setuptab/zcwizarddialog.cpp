@@ -86,7 +86,9 @@ const char* const kStyle =
     "QPushButton[buttonId=\"7\"]{border-image: url(:/Resources/Images/AppWizard/done_off.png);}"
     "QPushButton[buttonId=\"7\"]:pressed{border-image: url(:/Resources/Images/AppWizard/done_on.png);}"
     "QPushButton[buttonId=\"7\"]:disabled{border-image: url(:/Resources/Images/AppWizard/done_dis.png);}"
-    "QPushButton{min-height: 23px; min-width: 71px; border: 0px;}"
+    // The pictures are dark faces: the captions are the primary text colour on them.
+    "QPushButton{min-height: 23px; min-width: 71px; border: 0px; color: rgb(232,232,232); font-size: 15px;}"
+    "QPushButton:disabled{color: rgb(98,103,109);}"
     "QLabel{color: rgb(160,160,160); font-size: 15px;}"
     "QProgressBar{border-image: url(:/Resources/Images/AppWizard/progres_bar_empty.png); color: transparent;}"
     "QProgressBar::chunk{background-color: rgba(50, 100, 121, 255); border-radius: 3px; color: transparent;}"
@@ -208,7 +210,8 @@ void ZCWizardDialog::BuildForm()
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("WizardDialog"));
-    setWindowTitle(QString());
+    // The window manager's title bar names what the dialog is for.
+    setWindowTitle(QStringLiteral("Auto Config"));
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(393, 357);
     setStyleSheet(QString::fromLatin1(kStyle));
@@ -251,10 +254,11 @@ void ZCWizardDialog::BuildForm()
 
     m_pQuestionPage = new QWidget();
     m_pQuestionPage->setObjectName(QStringLiteral("btn2Page"));
-    m_pQuestionYes = MakeButton(m_pQuestionPage, "btn2Page_btnYes", 194);
+    // NO and YES side by side, centred, with a gap between them.
+    m_pQuestionYes = MakeButton(m_pQuestionPage, "btn2Page_btnYes", 201);
     m_pQuestionMessage = MakeLabel(m_pQuestionPage, "btn2Page_message", QRect(20, 90, 353, 177));
     m_pQuestionMessage->setFixedSize(353, 177);
-    m_pQuestionNo = MakeButton(m_pQuestionPage, "btn2Page_btnNo", 101);
+    m_pQuestionNo = MakeButton(m_pQuestionPage, "btn2Page_btnNo", 97);
     m_pStack->addWidget(m_pQuestionPage);
 
     m_pStack->setCurrentIndex(ePageProgress);

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -521,6 +522,28 @@ TEST_F(MainWndInventory, ReconfigureQuestionSendsTheChosenMode)
     ZCScriptedDialogs dialogs;
     EXPECT_EQ(m_pInventory->ShowReconfigureDialog(), 0);
     EXPECT_TRUE(dialogs.MsgBoxes().empty());
+}
+
+// What the question says a button does names a button the box has; the warning that follows shows
+// the warning triangle (icon type 5), not the error glyph (3).
+TEST_F(MainWndInventory, ReconfigureQuestionNamesItsOwnButtonsAndWarnsWithTheWarningGlyph)
+{
+    Start(Network());
+    ZCScriptedDialogs dialogs;
+    dialogs.ClickMsgBoxCaption(QStringLiteral("Re-configure All"));
+    dialogs.ClickMsgBoxCaption(QStringLiteral("Cancel"));
+    EXPECT_EQ(m_pInventory->ShowReconfigureDialog(), 0);
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 2u);
+    const ZSShownMsgBox& question = dialogs.MsgBoxes()[0];
+    const QRegularExpression quoted(QString::fromUtf8("\u2018([^\u2019]*)\u2019"));
+    int named = 0;
+    for (auto it = quoted.globalMatch(question.text); it.hasNext(); ++named)
+    {
+        const QString name = it.next().captured(1);
+        EXPECT_TRUE(question.captions.contains(name)) << qPrintable(name) << " is not a button of the box";
+    }
+    EXPECT_EQ(named, 2);
+    EXPECT_EQ(dialogs.MsgBoxes()[1].iconType, 5);
 }
 
 // ---- the real window: road, timers, dialog ----------------------------------------------------

@@ -60,8 +60,9 @@ void ZCModalDriver::Poll()
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal->isVisible()) {
         QStringList texts;
+        // What the dialog says; the title a frameless box shows in its face is not part of it.
         for (QLabel* label : modal->findChildren<QLabel*>())
-            if (!label->text().isEmpty())
+            if (!label->text().isEmpty() && label->objectName() != QLatin1String("m_pTitleLabel"))
                 texts << label->text();
         m_text = texts.join(QLatin1Char('\n'));
         if (m_Act) {

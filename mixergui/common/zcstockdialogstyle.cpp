@@ -1,0 +1,90 @@
+#include "zcstockdialogstyle.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QString>
+
+namespace ZCStockDialogStyle
+{
+
+namespace
+{
+
+// The look guide's palette: panels, raised faces, separators, text, the amber accent.
+const char kStyle[] =
+    "QDialog { background-color: #24272a; color: #e8e8e8; font-family: \"Arial\"; font-size: 13px; }"
+    "QLabel { color: #e8e8e8; background: transparent; }"
+    "QPushButton, QToolButton { color: #e8e8e8; background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+    "stop:0 #34373b, stop:1 #2b2e31); border: 1px solid #3c4045; border-radius: 3px; padding: 4px 12px; "
+    "min-width: 56px; }"
+    "QToolButton { min-width: 0px; padding: 3px; }"
+    "QPushButton:hover, QToolButton:hover { border-color: #50555b; }"
+    "QPushButton:pressed, QToolButton:pressed { background-color: #26292c; }"
+    "QPushButton:default { border-color: #f0a030; }"
+    "QPushButton:disabled, QToolButton:disabled { color: #62676d; background-color: #2b2e31; }"
+    "QLineEdit, QSpinBox, QComboBox { color: #e8e8e8; background-color: #1b1d1f; border: 1px solid #3c4045; "
+    "border-radius: 2px; padding: 2px 4px; selection-background-color: #f0a030; selection-color: #1b1d1f; }"
+    "QComboBox QAbstractItemView { color: #e8e8e8; background-color: #24272a; "
+    "selection-background-color: #f0a030; selection-color: #1b1d1f; }"
+    "QTreeView, QListView { color: #e8e8e8; background-color: #1b1d1f; alternate-background-color: #202325; "
+    "border: 1px solid #3c4045; selection-background-color: #f0a030; selection-color: #1b1d1f; }"
+    "QHeaderView::section { color: #e8e8e8; background-color: #2f3236; border: none; "
+    "border-right: 1px solid #3c4045; padding: 2px 6px; }"
+    "QProgressBar { color: #e8e8e8; background-color: #1b1d1f; border: 1px solid #3c4045; border-radius: 3px; "
+    "text-align: center; }"
+    "QProgressBar::chunk { background-color: #3cba6e; }"
+    "QScrollBar { background-color: #1b1d1f; }"
+    "QScrollBar::handle { background-color: #3c4045; border-radius: 3px; }";
+
+bool IsStockDialog(QObject* o)
+{
+    return qobject_cast<QMessageBox*>(o) || qobject_cast<QInputDialog*>(o) || qobject_cast<QFileDialog*>(o) ||
+           qobject_cast<QProgressDialog*>(o);
+}
+
+class ZCWatch : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        // Polish comes before the first show, once the dialog's children are made.
+        if (e->type() == QEvent::Polish && o->isWidgetType() && IsStockDialog(o))
+        {
+            auto* dialog = static_cast<QWidget*>(o);
+            if (dialog->styleSheet().isEmpty())
+                dialog->setStyleSheet(StyleSheet());
+        }
+        return false;
+    }
+};
+
+QPointer<ZCWatch>& Installed()
+{
+    static QPointer<ZCWatch> watch;
+    return watch;
+}
+
+}  // namespace
+
+const QString& StyleSheet()
+{
+    static const QString style = QString::fromLatin1(kStyle);
+    return style;
+}
+
+void Install(QCoreApplication* app)
+{
+    if (!app || Installed())
+        return;
+    Installed() = new ZCWatch(app);
+    app->installEventFilter(Installed());
+}
+
+}  // namespace ZCStockDialogStyle
