@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -39,17 +40,27 @@ struct ZSPageStep
     QString m_Name;     // the view's name in faults and on the sheet
 };
 
-// A grid of the views' images scaled down, each captioned with its name.
+// A grid of the views' images scaled down, each captioned with its name; each row as tall as its
+// tallest image.
 void WriteSheet(const std::vector<std::pair<QString, QImage>>& views, const QString& file)
 {
     constexpr int kCell = 480;
     constexpr int kCaption = 22;
     constexpr int kColumns = 4;
-    const int rows = int(views.size() + kColumns - 1) / kColumns;
-    int cellHeight = 0;
+    constexpr int kGap = 16;
+    std::vector<QImage> small;
     for (const auto& view : views)
-        cellHeight = std::max(cellHeight, view.second.scaledToWidth(kCell).height());
-    QImage sheet(kColumns * (kCell + 16) + 16, rows * (cellHeight + kCaption + 16) + 16, QImage::Format_RGB32);
+        small.push_back(view.second.width() > kCell ? view.second.scaledToWidth(kCell, Qt::SmoothTransformation)
+                                                    : view.second);
+    std::vector<int> rowTop(1, kGap);
+    for (size_t row = 0; row * kColumns < small.size(); ++row)
+    {
+        int tallest = 0;
+        for (size_t i = row * kColumns; i < std::min(small.size(), (row + 1) * kColumns); ++i)
+            tallest = std::max(tallest, small[i].height());
+        rowTop.push_back(rowTop.back() + kCaption + tallest + kGap);
+    }
+    QImage sheet(kColumns * (kCell + kGap) + kGap, rowTop.back(), QImage::Format_RGB32);
     sheet.fill(QColor(0x1b, 0x1d, 0x1f));
     QPainter painter(&sheet);
     painter.setPen(QColor(0xe8, 0xe8, 0xe8));
@@ -60,13 +71,10 @@ void WriteSheet(const std::vector<std::pair<QString, QImage>>& views, const QStr
     QDir().mkpath(folder);
     for (size_t i = 0; i < views.size(); ++i)
     {
-        const int x = 16 + int(i % kColumns) * (kCell + 16);
-        const int y = 16 + int(i / kColumns) * (cellHeight + kCaption + 16);
+        const int x = kGap + int(i % kColumns) * (kCell + kGap);
+        const int y = rowTop[i / kColumns];
         painter.drawText(QRect(x, y, kCell, kCaption), Qt::AlignLeft | Qt::AlignVCenter, views[i].first);
-        const QImage small = views[i].second.width() > kCell
-                                 ? views[i].second.scaledToWidth(kCell, Qt::SmoothTransformation)
-                                 : views[i].second;
-        painter.drawImage(x, y + kCaption, small);
+        painter.drawImage(x, y + kCaption, small[i]);
         views[i].second.save(folder + QLatin1Char('/') + QString(views[i].first).replace(QLatin1Char('/'), QLatin1Char('_')) +
                              QStringLiteral(".png"));
     }
