@@ -101,7 +101,8 @@ void Ui_MainWndTopBar_KQ::setupUi(QFrame* topBar)
     PresetLabel->setMinimumSize(108, 29);
     PresetLabel->setMaximumSize(114, 29);
     PresetLabel->setFont(ArialFont(10, 50));
-    PresetLabel->setStyleSheet(QStringLiteral("color: rgb(0,0,0);"));
+    // Light on the dark bar: black would not be read there.
+    PresetLabel->setStyleSheet(QStringLiteral("color: rgb(232,232,232);"));
     PresetLabel->setAlignment(Qt::AlignCenter);
 
     PresetBtn = Make<ZCQCustomPushButton>(MainToolBar, "PresetBtn", 162, 34, 116, 19, true);
@@ -135,6 +136,10 @@ void Ui_MainWndTopBar_KQ::setupUi(QFrame* topBar)
                               QStringLiteral("; background-repeat: no-repeat; background-position: center;} "
                                              "QToolButton:pressed{border: 0px; background-image: ") +
                               Image("channel_menu_arrow_pushed.png") + QStringLiteral(";}"));
+    // The menu button runs under the edges of the step buttons beside it; the step buttons lie on
+    // top, so a click lands on the button whose face is drawn there.
+    PrevBtn->raise();
+    NextBtn->raise();
     SafeLabel = Make<QLabel>(ChannelFrame, "SafeLabel", 27, 34, 30, 10);
     SafeLabel->setStyleSheet(QStringLiteral("QLabel{background-image: ") + Image("channel_safe.png") +
                              QStringLiteral("; background-repeat: no-repeat; background-position: center;}"));

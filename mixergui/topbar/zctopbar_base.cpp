@@ -36,12 +36,15 @@
 
 using namespace tqMixerNS;
 
+// The bar's menus: dark like the rest of the program, plain items (bold is for titles), the item
+// under the pointer in the accent colour.
 const QString ZCTopBar_Base::kMenuStyle = QStringLiteral(
-    "QMenu {background-color: rgb(56, 56, 56);font: 500 15px 'Arial';border: 2px solid white;}"
-    "QMenu::item{background-color: transparent;color: rgb(190, 190, 190);padding: 6px 20px 5px 20px}"
-    "QMenu::item::selected{background-color: rgb(152,202,255);color: rgb(56, 56, 56);}"
+    "QMenu {background-color: rgb(36, 39, 42);font: 400 15px 'Arial';border: 1px solid rgb(60, 64, 69);}"
+    "QMenu::item{background-color: transparent;color: rgb(232, 232, 232);padding: 6px 20px 5px 20px}"
+    "QMenu::item::selected{background-color: rgb(240, 160, 48);color: rgb(27, 29, 31);}"
     "QMenu::item::disabled{color: rgb(128,128,128);}"
-    "QMenu::item::selected::disabled{color: rgb(128,128,128);background-color: transparent;}");
+    "QMenu::item::selected::disabled{color: rgb(128,128,128);background-color: transparent;}"
+    "QMenu::separator{height: 1px;background-color: rgb(60, 64, 69);margin: 3px 6px;}");
 
 const QString ZCTopBar_Base::kCPUUnavailableStyle =
     QStringLiteral("QProgressBar {border: 1px; border-radius: 0px; background-color: gray; }");

@@ -971,6 +971,17 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
     const bool background = n.base.startsWith(QLatin1String("bg_")) || n.base.endsWith(QLatin1String("_bg"))
                             || n.base.endsWith(QLatin1String("_panel")) || Is(n, "left-side_bg|device_bg|preset_selector|bg_palette");
     if (background) {
+        if (n.base.endsWith(QLatin1String("_name_bg")) && n.folder == QLatin1String("TopBar")) {
+            // The top bar's channel frame behind the name and its navigation buttons: one raised
+            // panel with the kind's colour band along its foot.
+            p.setPen(QPen(Pal::kLine, 1));
+            p.setBrush(Pal::kPanel);
+            p.drawRoundedRect(r, 3, 3);
+            p.setPen(Qt::NoPen);
+            p.setBrush(NameBandColour(n.base));
+            p.drawRect(QRectF(r.left() + 3, r.bottom() - 2, r.width() - 6, 2));
+            return;
+        }
         if (n.base.endsWith(QLatin1String("_name_bg"))) {
             // A name plate: an inset display with the kind's colour band at its left.
             p.setPen(QPen(Pal::kLine, 1));
@@ -1023,6 +1034,36 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
         p.setBrush(Pal::kAccent);
         p.drawRoundedRect(QRectF(r.left() + 4, r.bottom() - 5, r.width() - 8, 3), 1, 1);
         return;
+    }
+
+    if (n.folder == QLatin1String("TopBar")) {
+        if (Is(n, "tap_bpm")) {
+            // The display the tempo figure is written on: an inset field, no glyph under the digits.
+            p.setPen(QPen(Pal::kLine, 1));
+            p.setBrush(Pal::kPage);
+            p.drawRoundedRect(r.adjusted(2, 2, -2, -1), 3, 3);
+            return;
+        }
+        if (Is(n, "tap")) {
+            // The tap button lies under the tempo display (its top 20 px): its glyph stands below.
+            DrawFace(p, r, n.state);
+            const QRectF below(r.left(), r.top() + 20, r.width(), r.height() - 20);
+            DrawTap(p, GlyphBox(below, 0.62).translated(pressed ? 1 : 0, pressed ? 1 : 0), ink);
+            return;
+        }
+        if (Is(n, "channel_menu_arrow")) {
+            // The middle of the three navigation buttons: its widget runs 7 px under the previous
+            // button and 4 px under the next one, so its face keeps to the room between them.
+            const QRectF face = r.adjusted(7, 0, -4, 0);
+            DrawFace(p, face, n.state);
+            DrawArrow(p, GlyphBox(face, 0.5).translated(pressed ? 1 : 0, pressed ? 1 : 0), Dir::Down, ink);
+            return;
+        }
+        if (Is(n, "channel_safe")) {
+            // A small lamp-like mark over the navigation: the shield alone, the label's full height.
+            DrawShield(p, GlyphBox(r, 1.0), Pal::kAccent);
+            return;
+        }
     }
 
     // Everything else is a button face in its state, with the glyph its name calls for.

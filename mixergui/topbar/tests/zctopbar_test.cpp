@@ -31,6 +31,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QImage>
+#include <QAbstractButton>
 #include <QScreen>
 #include <QWindow>
 #include <QSignalSpy>
@@ -1244,6 +1247,92 @@ TEST_F(TopBarTest, TheFormPlacesEveryWidgetByNameAndGeometry)
     // The tab strip is the toolbar's only laid-out child.
     EXPECT_EQ(Form().ButtonPanel->count(), 1);
     EXPECT_EQ(Form().ButtonPanel->itemAt(0)->widget(), Panel());
+}
+
+TEST(TopBarMenus, TheBarsMenusHavePlainItemsAndTheItemUnderThePointerInTheAccent)
+{
+    QMenu menu;
+    menu.setStyleSheet(ZCTopBar_Base::kMenuStyle);
+    QAction* first = menu.addAction(QStringLiteral("Kick"));
+    menu.addAction(QStringLiteral("Snare"));
+    menu.ensurePolished();
+    EXPECT_LE(menu.font().weight(), int(QFont::Normal)) << "menu items are not bold";
+    menu.popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    menu.setActiveAction(first);
+    const QRect item = menu.actionGeometry(first);
+    const QImage image = menu.grab().toImage();
+    // Beside the caption, inside the item: the accent behind the chosen item, the panel behind the other.
+    const QColor chosen = image.pixelColor(item.left() + 6, item.center().y());
+    const QColor other = image.pixelColor(item.left() + 6, menu.actionGeometry(menu.actions().at(1)).center().y());
+    EXPECT_EQ(chosen, QColor(240, 160, 48));
+    EXPECT_LT(other.lightness(), 60);
+    menu.hide();
+}
+
+TEST_F(TopBarTest, EveryPictureOfTheBarIsDrawnAtItsWidgetsSizeAndTheTempoFigureStandsOnAPlainField)
+{
+    // A button's or label's picture is not stretched: one larger than its widget is cut at the
+    // widget's edge, one smaller leaves the rest of the widget to whatever lies below.
+    const QRegularExpression url(QStringLiteral("background-image:\\s*url\\(([^)]+)\\)"));
+    int pictures = 0;
+    std::vector<QWidget*> widgets;
+    for (QAbstractButton* button : Form().MainToolBar->findChildren<QAbstractButton*>())
+        widgets.push_back(button);
+    for (QLabel* label : Form().MainToolBar->findChildren<QLabel*>())
+        widgets.push_back(label);
+    for (QWidget* widget : widgets)
+    {
+        auto it = url.globalMatch(widget->styleSheet());
+        while (it.hasNext())
+        {
+            const QString path = it.next().captured(1);
+            const QImage image(path);
+            ASSERT_FALSE(image.isNull()) << path.toStdString();
+            EXPECT_EQ(image.size(), widget->size()) << widget->objectName().toStdString() << " " << path.toStdString();
+            ++pictures;
+        }
+    }
+    EXPECT_GE(pictures, 20);
+    // The channel frame's panel (from the program's style sheet) covers the frame.
+    for (const char* kind : {"channel", "dca", "grp"})
+        EXPECT_EQ(QImage(QStringLiteral(":/Resources/Images/TopBar/%1_name_bg.png").arg(QLatin1String(kind))).size(),
+                  Form().ChannelFrame->size())
+            << kind;
+
+    // Under the tempo figure the tap button's face is plain: every row of it one colour from side
+    // to side inside the face's edge and bevel, so no glyph stands behind the digits.
+    const int figureHeight = Form().BPMValueBG->geometry().bottom() + 1 - Form().TempoButton->geometry().top();
+    for (const char* file : {"tap.png", "tap_pushed.png"})
+    {
+        const QImage tap = QImage(QStringLiteral(":/Resources/Images/TopBar/") + QLatin1String(file))
+                               .convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(tap.isNull()) << file;
+        int differing = 0;
+        for (int y = 4; y < figureHeight; ++y)
+            for (int x = 3; x < tap.width() - 3; ++x)
+                differing += tap.pixel(x, y) != tap.pixel(3, y);
+        EXPECT_EQ(differing, 0) << file;
+        // ...and the glyph is there, below the figure.
+        int below = 0;
+        for (int y = figureHeight; y < tap.height() - 3; ++y)
+            for (int x = 3; x < tap.width() - 3; ++x)
+                below += tap.pixel(x, y) != tap.pixel(3, y);
+        EXPECT_GT(below, 40) << file;
+    }
+}
+
+TEST_F(TopBarTest, TheStepButtonsLieOverTheQuickNavigationButtonWhereTheyMeet)
+{
+    Form().PrevBtn->show();
+    Form().NextBtn->show();
+    const QRect menu = Form().ChnMenuBtn->geometry();
+    for (QWidget* step : {static_cast<QWidget*>(Form().PrevBtn), static_cast<QWidget*>(Form().NextBtn)})
+    {
+        const QRect shared = step->geometry().intersected(menu);
+        ASSERT_FALSE(shared.isEmpty()) << step->objectName().toStdString();
+        EXPECT_EQ(Form().ChannelFrame->childAt(shared.center()), step) << step->objectName().toStdString();
+    }
 }
 
 #include "zctopbar_test.moc"
