@@ -3,13 +3,16 @@
 
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QRegion>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -23,7 +26,22 @@ const QColor kPanelColor(0x24, 0x27, 0x2a);
 const QColor kFaceColor(0x2f, 0x32, 0x36);
 const QColor kLineColor(0x3c, 0x40, 0x45);
 const QColor kSecondaryText(0xa2, 0xa7, 0xad);
-const QColor kDisabledText(0x62, 0x67, 0x6d);
+// The name of an unavailable device or channel: dimmer than an available one's white, still read at a glance.
+const QColor kDisabledHeaderText(0xc8, 0xc8, 0xc8);
+
+// The text a header cell shows in its width: all of it when it fits; else a name that ends in a
+// number ("In 12") shows the number alone, as a patch bay labels its sockets under the name of
+// their group; else the text cut with an ellipsis. The cell's tooltip holds the whole text.
+QString FittedHeaderText(const QFontMetrics& metrics, const QString& text, int width)
+{
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    static const QRegularExpression trailingNumber(QStringLiteral("(\\d+)\\s*$"));
+    const QRegularExpressionMatch match = trailingNumber.match(text);
+    if (match.hasMatch() && match.capturedStart(1) > 0 && metrics.horizontalAdvance(match.captured(1)) <= width)
+        return match.captured(1);
+    return metrics.elidedText(text, Qt::ElideRight, width);
+}
 const QColor kAccent(0xf0, 0xa0, 0x30);
 const QColor kOrange(0xe8, 0x70, 0x20);
 
@@ -177,9 +195,9 @@ void ZCMatrixControlWidget::DrawHeaderCell(QPainter& painter, ZEMatrixAxis axis,
     if (rect.width() <= 0 || rect.height() <= 0)
         return;
     painter.fillRect(rect, cell.bHasBackground ? Rgb(cell.uiBackgroundColor) : kFaceColor);
-    // An unavailable device, channel or strip sinks into the page.
+    // An unavailable device, channel or strip sinks a little into the page; its name stays readable.
     if (!cell.bEnabled)
-        painter.fillRect(rect, QColor(0, 0, 0, 110));
+        painter.fillRect(rect, QColor(0, 0, 0, 60));
     if (hovered)
         painter.fillRect(rect, QColor(255, 255, 255, 36));
     if (cell.bHasBorder)
@@ -193,7 +211,7 @@ void ZCMatrixControlWidget::DrawHeaderCell(QPainter& painter, ZEMatrixAxis axis,
     QFont font(cell.fontFamily.isEmpty() ? QStringLiteral("Liberation Sans Narrow") : cell.fontFamily);
     font.setPixelSize(axis == eMatrixAxis_Row ? m_pModel->RowHeaderFontSize() : m_pModel->ColumnHeaderFontSize());
     painter.setFont(font);
-    painter.setPen(cell.bEnabled ? Rgb(cell.uiTextColor) : kDisabledText);
+    painter.setPen(cell.bEnabled ? Rgb(cell.uiTextColor) : kDisabledHeaderText);
 
     const bool rotate = cell.bRotateText ||
                         (axis == eMatrixAxis_Column && cell.bChannelCell && rect.height() > rect.width());
@@ -221,8 +239,7 @@ void ZCMatrixControlWidget::DrawHeaderCell(QPainter& painter, ZEMatrixAxis axis,
         painter.restore();
         textRect.setRight(textRect.right() - tagWidth);
     }
-    const QString text = painter.fontMetrics().elidedText(cell.text, Qt::ElideRight, textRect.width());
-    painter.drawText(textRect, alignment, text);
+    painter.drawText(textRect, alignment, FittedHeaderText(painter.fontMetrics(), cell.text, textRect.width()));
 }
 
 bool ZCMatrixControlWidget::IsHoveredHeaderCell(ZEMatrixAxis axis, size_t index, const ZSMatrixCellSnapshot& cell) const
@@ -427,6 +444,22 @@ void ZCMatrixControlWidget::paintEvent(QPaintEvent*)
 
 bool ZCMatrixControlWidget::viewportEvent(QEvent* event)
 {
+    if (event->type() == QEvent::ToolTip)
+    {
+        // A header cell's whole text, which its cell may show shortened.
+        auto* help = static_cast<QHelpEvent*>(event);
+        const ZSHit hit = HitTest(help->pos());
+        const ZEMatrixAxis axis = hit.kind == ZSHit::eRowHeader ? eMatrixAxis_Row : eMatrixAxis_Column;
+        const auto& cells = m_pModel->Axis(axis).cells;
+        const bool header = hit.kind == ZSHit::eRowHeader || hit.kind == ZSHit::eColumnHeader;
+        if (header && hit.cellIndex >= 0 && hit.cellIndex < static_cast<int>(cells.size()) &&
+            !cells[static_cast<size_t>(hit.cellIndex)].text.isEmpty())
+            QToolTip::showText(help->globalPos(), cells[static_cast<size_t>(hit.cellIndex)].text, viewport(),
+                               HeaderCellRect(axis, hit.cellIndex));
+        else
+            QToolTip::hideText();
+        return true;
+    }
     if (event->type() == QEvent::Leave && m_Hover.kind != ZSHit::eNone)
     {
         m_Hover = ZSHit();

@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <cstring>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "matrixtrees.h"
+#include "zccontrast.h"
 #include "zcmatrixcontrol.h"
 #include "zcmatrixmanager.h"
 #include "zterr.h"
@@ -417,4 +420,52 @@ TEST_F(MatrixControlTest, TheHeadersShowTheNewTreesAndThePointerAtOnce)
     view->pColTree = BuildTestTree({18, 18}, {TestDevice("Rack 9", 4), TestDevice("Box B", 3)});
     ASSERT_EQ(0, manager.SendColumnHeaders());
     EXPECT_NE(first, header()) << "the new tree's names are shown";
+}
+
+TEST_F(MatrixControlTest, TheNameOfAnUnavailableDeviceStaysReadable)
+{
+    // A device the console cannot use now is shown sunk into the page, its name still readable.
+    view->ClearColumnTree();
+    view->pColTree = BuildTestTree({18, 18}, {TestDevice("Stage Rack", 8)});
+    view->pColTree->ppRoots[0]->bEnabled = 0;
+    ASSERT_EQ(0, manager.SendColumnHeaders());
+    const int root = Model().FindHeaderCell(eMatrixAxis_Column, ZSMatrixLine(0, 0), 0);
+    ASSERT_GE(root, 0);
+    const QRect cell = Widget()->HeaderCellRect(eMatrixAxis_Column, root);
+    const QImage shown = Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The cell's own colour one pixel inside its border, left of the text.
+    const QRgb behind = shown.pixel(cell.right() - 2, cell.top() + 2);
+    EXPECT_GE(kq4look::InkContrast(shown, cell.adjusted(1, 1, -1, -1), behind), 4.5);
+}
+
+TEST_F(MatrixControlTest, AColumnNameTooLongForItsCellShowsItsNumberAndTheWholeNameAsItsTooltip)
+{
+    // Ten-and-more names do not fit an 18 px column: their numbers alone tell the columns apart,
+    // under the device's name; a name with no number is cut as before.
+    ZCMatrixControlWidget* widget = Widget();
+    auto columnsShown = [&](std::vector<std::string> names) {
+        ZSTestCell device{"Rack", {}};
+        for (const std::string& name : names)
+            device.children.push_back(ZSTestCell{name, {}});
+        view->ClearColumnTree();
+        view->pColTree = BuildTestTree({18, 18}, {device});
+        EXPECT_EQ(0, manager.SendColumnHeaders());
+        const QRect columns(Model().Axis(eMatrixAxis_Row).iHeaderExtent, 0, int(names.size()) * 18,
+                            Model().Axis(eMatrixAxis_Column).iHeaderExtent);
+        return widget->grab().toImage().copy(columns);
+    };
+    const QImage numbers = columnsShown({"In 9", "10", "32"});
+    EXPECT_EQ(columnsShown({"In 9", "In 10", "In 32"}), numbers);
+    EXPECT_NE(columnsShown({"In 9", "Inx", "In 32"}), numbers);
+
+    // The whole name is the tooltip of the cell.
+    columnsShown({"In 9", "In 10", "In 32"});
+    const int cell = Model().FindHeaderCell(eMatrixAxis_Column, ZSMatrixLine(0, 1), 1);
+    ASSERT_GE(cell, 0);
+    const QPoint at = widget->HeaderCellRect(eMatrixAxis_Column, cell).center();
+    QHelpEvent help(QEvent::ToolTip, at, widget->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(widget->viewport(), &help);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("In 10"));
+    QToolTip::hideText();
 }
