@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 #include "zcoverviewcontroller.h"
 
@@ -20,25 +21,61 @@ QString Hex(uint32_t rgb)
     return QStringLiteral("#%1").arg(rgb & 0xFFFFFFu, 6, 16, QLatin1Char('0'));
 }
 
-// Black or white text, whichever reads on the colour.
+// Relative luminance of an sRGB colour, as contrast ratios are reckoned.
+double Luminance(uint32_t rgb)
+{
+    auto channel = [](uint32_t value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel((rgb >> 16) & 0xFF) + 0.7152 * channel((rgb >> 8) & 0xFF) + 0.0722 * channel(rgb & 0xFF);
+}
+
+// Black or white text, whichever has the higher contrast on the colour (mid greens, teals and blues
+// read better with black than with white). One of the two reaches 4.5:1 on any colour.
 QString InkFor(uint32_t rgb)
 {
-    const int luma = static_cast<int>(((rgb >> 16) & 0xFF) * 299 + ((rgb >> 8) & 0xFF) * 587 + (rgb & 0xFF) * 114) / 1000;
-    return luma > 140 ? QStringLiteral("#101010") : QStringLiteral("#f0f0f0");
+    constexpr uint32_t kDark = 0x000000, kLight = 0xffffff;
+    const double band = Luminance(rgb);
+    const double onDark = (band + 0.05) / (Luminance(kDark) + 0.05);
+    const double onLight = (Luminance(kLight) + 0.05) / (band + 0.05);
+    return onDark > onLight ? Hex(kDark) : Hex(kLight);
 }
 
 class ZCOverviewMeter : public QWidget
 {
 public:
     explicit ZCOverviewMeter(QWidget* parent) : QWidget(parent) { setMinimumSize(14, 30); }
+    // The peak line holds for this many readings, then falls this much a reading.
+    static constexpr int kPeakHoldReadings = 12;
+    static constexpr double kPeakFall = 0.02;
+
     void SetLevel(double level, bool muted)
     {
-        if (level == m_Level && muted == m_bMuted)
+        level = std::clamp(level, 0.0, 1.0);
+        double peak = m_Peak;
+        int hold = m_PeakHold;
+        if (level >= peak)
+        {
+            peak = level;
+            hold = kPeakHoldReadings;
+        }
+        else if (hold > 0)
+            --hold;
+        else
+            peak = std::max(level, peak - kPeakFall);
+        if (level == m_Level && muted == m_bMuted && peak == m_Peak)
+        {
+            m_PeakHold = hold;
             return;
+        }
         m_Level = level;
         m_bMuted = muted;
+        m_Peak = peak;
+        m_PeakHold = hold;
         update();
     }
+    double Peak() const { return m_Peak; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -48,19 +85,34 @@ protected:
         p.fillRect(well, QColor(0x18, 0x19, 0x1b));
         p.setPen(QColor(0x3a, 0x3d, 0x42));
         p.drawRect(well.adjusted(0, 0, -1, -1));
-        const int lit = static_cast<int>(well.height() * m_Level);
-        if (lit <= 0)
-            return;
-        QLinearGradient g(well.bottomLeft(), well.topLeft());
-        const QColor low = m_bMuted ? QColor(0x50, 0x55, 0x5a) : QColor(0x30, 0xc0, 0x50);
-        g.setColorAt(0.0, low);
-        g.setColorAt(0.7, m_bMuted ? low : QColor(0xe0, 0xc8, 0x30));
-        g.setColorAt(1.0, m_bMuted ? low : QColor(0xe0, 0x40, 0x30));
-        p.fillRect(QRect(well.left() + 1, well.bottom() - lit + 1, well.width() - 2, lit - 1), QBrush(g));
+        // Segments of 3 px with a 1 px gap: green to the nominal level, amber above, red at the top;
+        // unlit segments dim, so the scale shows when no signal does.
+        const QRect inner = well.adjusted(2, 2, -2, -2);
+        constexpr int kPitch = 4;
+        const int segments = std::max(1, inner.height() / kPitch);
+        const int lit = static_cast<int>(std::lround(m_Level * segments));
+        for (int i = 0; i < segments; ++i)
+        {
+            const double at = (i + 1.0) / segments;
+            QColor colour = at > 0.9 ? QColor(0xe0, 0x48, 0x3f) : at > 0.7 ? QColor(0xf0, 0xa0, 0x30) : QColor(0x3c, 0xba, 0x6e);
+            if (m_bMuted)
+                colour = QColor(0x62, 0x67, 0x6d);
+            if (i >= lit)
+                colour = colour.darker(350);
+            p.fillRect(QRect(inner.left(), inner.bottom() - (i + 1) * kPitch + 2, inner.width(), kPitch - 1), colour);
+        }
+        // The peak line, where the highest recent reading was.
+        if (m_Peak > 0.0)
+        {
+            const int y = inner.bottom() - static_cast<int>(std::lround(m_Peak * segments)) * kPitch + 1;
+            p.fillRect(QRect(inner.left(), std::max(inner.top(), y), inner.width(), 2), QColor(0xe8, 0xe8, 0xe8));
+        }
     }
 
 private:
     double m_Level = 0.0;
+    double m_Peak = 0.0;
+    int m_PeakHold = 0;
     bool m_bMuted = false;
 };
 
@@ -74,8 +126,16 @@ public:
     {
         const QString n = QString::number(place);
         setObjectName(QStringLiteral("OverviewStrip_") + n);
+        // The strip's buttons have the program's faces: a faint gradient, a bevel line, light text.
         setStyleSheet(QStringLiteral("#OverviewStrip_%1 { background: #26292c; border: 1px solid #3a3d42; "
-                                     "border-radius: 3px; }").arg(n));
+                                     "border-radius: 3px; }"
+                                     "QPushButton { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                                     "stop:0 #34373b, stop:1 #2b2e31); color: #e8e8e8; border: 1px solid #3c4045; "
+                                     "border-radius: 3px; font: 11px \"Arial\"; }"
+                                     "QPushButton:hover { border-color: #4a4f55; }"
+                                     "QPushButton:pressed { background: #1f2124; padding-top: 1px; }"
+                                     "QPushButton:disabled { background: #26282b; color: #62676d; border-color: #303337; }")
+                          .arg(n));
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(3, 3, 3, 3);
         layout->setSpacing(3);

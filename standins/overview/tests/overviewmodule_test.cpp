@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +26,7 @@
 #include "zsmenu.h"
 #include "zssurfacecontrolinfo.h"
 #include "zssurfaceevent.h"
+#include "zccontrast.h"
 
 namespace PVM = tqTarnoV12_3_0_112::PluginViewManager;
 
@@ -233,6 +236,75 @@ TEST_F(OverviewModuleTest, ButtonsAskTheConsoleForMutesAndMenusButNotWhileLocked
     EXPECT_EQ(m_Listener.Requests().size(), 4u);
     m_pController->SetConsoleLocked(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Find<QPushButton>("Out_2")->isEnabled(); }, kWaitMs));
+}
+
+TEST_F(OverviewModuleTest, NamesReadOnTheirBandsAndTheButtonsWearTheProgramsFaces)
+{
+    // Mid greens, teals and blues among the console's colours, and light and dark ones.
+    const uint32_t colours[] = {0x30b050, 0x14a0a6, 0x3060d0, 0x4a90d9, 0xd03030, 0xe8e8e8, 0x282828};
+    std::vector<ZSSurfaceControlInfo> told{Count(static_cast<int>(std::size(colours)))};
+    for (uint16_t i = 0; i < std::size(colours); ++i)
+        told.push_back(Strip(2, i, colours[i], "Ch 10"));
+    Tell(told);
+    ASSERT_EQ(PluginHelper_ShowTarnoPlugin(m_Handle, static_cast<uint64_t>(m_Frame.winId())), 0);
+    const std::string last = "Name_" + std::to_string(std::size(colours) - 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Find<QLabel>(last.c_str()) && !Find<QLabel>(last.c_str())->styleSheet().isEmpty(); },
+                                kWaitMs));
+    for (std::size_t i = 0; i < std::size(colours); ++i)
+    {
+        QLabel* name = Find<QLabel>(("Name_" + std::to_string(i)).c_str());
+        ASSERT_NE(name, nullptr);
+        const QImage shown = name->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb band = shown.pixel(shown.width() / 2, 2);
+        ASSERT_LT(kq4look::Contrast(band, 0xff000000u | colours[i]), 1.05) << "the band is the strip's colour " << i;
+        EXPECT_GE(kq4look::InkContrast(shown, shown.rect(), band), 4.5) << "colour #" << std::hex << colours[i];
+    }
+    // The routing buttons are dark faces with light captions, not stock light buttons.
+    for (const char* button : {"In_0", "Out_0"})
+    {
+        const QImage face = Find<QPushButton>(button)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_LT(qGray(face.pixel(4, face.height() / 2)), 80) << button;
+    }
+}
+
+TEST_F(OverviewModuleTest, AMeterIsSegmentedAndItsPeakLineHoldsAboveAFallingLevel)
+{
+    ShowStrips();
+    QWidget* meter = Find<QWidget>("Meter_0");
+    ASSERT_NE(meter, nullptr);
+    auto column = [&] {
+        const QImage image = meter->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        std::vector<int> grey;
+        for (int y = 0; y < image.height(); ++y)
+            grey.push_back(qGray(image.pixel(image.width() / 2, y)));
+        return grey;
+    };
+    Tell({Strip(4, 0, 0.8)});
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+                    const std::vector<int> g = column();
+                    return *std::max_element(g.begin(), g.end()) > 100;
+                },
+                kWaitMs));
+    // Lit segments with dark gaps between them: many rises from a gap to a segment.
+    const std::vector<int> lit = column();
+    int rises = 0;
+    for (std::size_t y = 1; y < lit.size(); ++y)
+        rises += lit[y] > lit[y - 1] + 25;
+    EXPECT_GE(rises, 10);
+
+    // The level falls to near nothing: the peak line stays up where the level was.
+    Tell({Strip(4, 0, 0.05)});
+    std::vector<int> low;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+                    low = column();
+                    return low != lit;
+                },
+                kWaitMs));
+    const int height = static_cast<int>(low.size());
+    int brightInUpperHalf = 0;
+    for (int y = 0; y < height / 2; ++y)
+        brightInUpperHalf += low[static_cast<std::size_t>(y)] > 180;
+    EXPECT_GE(brightInUpperHalf, 1) << "a peak line near 80 %";
 }
 
 TEST_F(OverviewModuleTest, MetersArePolledOnlyWhileShown)
