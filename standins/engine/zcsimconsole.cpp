@@ -232,6 +232,8 @@ int ZCSimConsole::Initialize(ZSMixerAppInitInfo* info, const char* engineText, v
 int ZCSimConsole::UnInitialize(void* engineHandle)
 {
     ZCRx_App* rx = nullptr;
+    if (engineHandle == this)
+        m_Sessions.StopReads();  // a load being parsed ends now, not when its file is read
     {
         std::lock_guard<std::mutex> lock(m_Lock);
         if (!m_bRunning || engineHandle != this)
@@ -289,6 +291,7 @@ int ZCSimConsole::Get(ZSMixerBasicStruct* record)
 {
     if (record == nullptr)
         return kOutOfRange;
+    PrereadSessionFile(*record);
     std::unique_lock<std::mutex> lock(m_Lock);
     if (const int refused = CheckRecordEntry(*record))
         return refused;
@@ -424,7 +427,7 @@ int ZCSimConsole::SetParam(ZSMixerParam* record)
     if (result != 0 || IsSceneParam(type) || session)
         return result;
     m_Params.Put(type, ZCSimRecords::KeyOf(*record), ZCSimRecords::Clone(*record));
-    OnLoadOptionSet(*record);
+    OnSettingSet(*record);
     if (m_Silent.count(type) == 0)
         EnqueueParam(*record);
     return 0;
@@ -537,6 +540,7 @@ int ZCSimConsole::SendCommand(ZSMixerBasicStruct* record)
     }
     auto* command = static_cast<ZSMixerCommand*>(record);
     const int type = command->m_CommandType;
+    PrereadSessionFile(*record);
     std::function<int(ZSMixerCommand&)> handler;
     int result = 0;
     bool handled = false;

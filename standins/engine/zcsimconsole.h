@@ -212,10 +212,15 @@ private:
     void SeedSessionState();
     void StartSession(const std::string& path);
     void PersistState();
-    void OnLoadOptionSet(const tqMixerNS::ZSMixerParam& record);
+    // A setting the user set: the start-up option, or one of the settings the state file keeps.
+    void OnSettingSet(const tqMixerNS::ZSMixerParam& record);
     void StoreLoadOption(int option);
+    void StoreKeptSetting(int type, double value);
     // The session parameters and the mixer configuration they are measured against.
     bool GetSessionParam(tqMixerNS::ZSMixerParam& record, int& result);
+    // Parses the session file a record names (a load, its checks, a note) before the engine lock
+    // is taken, so that the lock is not held while a large file is parsed. Without the lock.
+    void PrereadSessionFile(const tqMixerNS::ZSMixerBasicStruct& record);
     static int InputsOf(unsigned short configIndex);
     // How many tracks of a type the console holds: the mixer configuration's count, and its talkback.
     int TracksOfType(int32_t trackType) const;
@@ -309,6 +314,7 @@ private:
     bool m_bHasStartState = false;
     ZSSimSessionFile m_StartState;  // the current-state file as the last run left it
     int m_LoadOption = 0;           // the start-up option the user chose; 0 for the fixture's
+    std::set<int> m_KeptSettings;   // the settings the user set that the state file keeps
     ZCSimTopBar m_TopBar;
     ZCSimPlugins m_Plugins;
     ZCSimUserKeys m_UserKeys;

@@ -6,13 +6,16 @@
 #include "zctx_app_interface.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
+#include "zsmixerparambasic.h"
 #include "zsmixerparamconfig.h"
+#include "zsmixerparamscenes.h"
 #include "zssurfaceevent.h"
 
 namespace {
 constexpr int kMsgKindCommandDone = 1;
 constexpr int kMsgKindNotices = 7;
 constexpr int kCmdConvert = 2017;
+constexpr int kCmdLoad = 2004;
 } // namespace
 
 void ZCSimConsole::MarkSessionDirty()
@@ -75,12 +78,48 @@ bool ZCSimConsole::SessionCommand(tqMixerNS::ZSMixerCommand& command, int& resul
 
 void ZCSimConsole::SeedSessionState()
 {
-    m_bHasStartState = m_Sessions.ReadState(m_StartState);
+    std::string damage;
+    m_bHasStartState = m_Sessions.ReadState(m_StartState, damage);
+    // A damaged state file is kept aside before the first change could write over it; one that
+    // cannot be moved is left alone for this run.
+    if (!damage.empty() && KeepDamagedState("current state", m_Sessions.StatePath(), damage))
+        m_Sessions.KeepNoState();
     m_LoadOption = m_bHasStartState ? m_StartState.m_State.m_LoadOption : 0;
-    // The user's choice of the last run stands over the fixture's.
+    // The user's choices of the last run stand over the fixture's.
     const tqMixerNS::ZSMixerParam* seeded = m_Params.Find(tqMixerNS::eMixerParamType_MixerSettingSessionLoadOption, "");
     if (m_LoadOption != 0 || seeded != nullptr)
         StoreLoadOption(m_LoadOption != 0 ? m_LoadOption : seeded->m_Value);
+    m_KeptSettings.clear();
+    if (m_bHasStartState)
+        for (const auto& setting : m_StartState.m_State.m_Settings)
+            StoreKeptSetting(setting.first, setting.second);
+}
+
+namespace {
+
+// A kept setting's value: the tempo is a number with a fraction, the others whole numbers.
+double SettingValueOf(const tqMixerNS::ZSMixerParam& record)
+{
+    if (record.m_Type == tqMixerNS::eMixerParamType_MixerSettingTempo)
+        return static_cast<const tqMixerNS::ZSMixerParamDouble&>(record).m_DoubleValue;
+    return record.m_Value;
+}
+
+} // namespace
+
+void ZCSimConsole::StoreKeptSetting(int type, double value)
+{
+    const tqMixerNS::ZSMixerParam* stored = m_Params.Find(type, "");
+    ZCSimRecords::ZTRecord record = stored != nullptr ? ZCSimRecords::Clone(*stored) : ZCSimRecords::Make(type);
+    if (!record)
+        return;
+    if (type == tqMixerNS::eMixerParamType_MixerSettingTempo)
+        static_cast<tqMixerNS::ZSMixerParamDouble&>(*record).m_DoubleValue = value;
+    else
+        record->m_Value = static_cast<int32_t>(value);
+    const std::string key = ZCSimRecords::KeyOf(*record);
+    m_Params.Put(type, key, std::move(record));
+    m_KeptSettings.insert(type);
 }
 
 void ZCSimConsole::StoreLoadOption(int option)
@@ -117,18 +156,56 @@ void ZCSimConsole::StartSession(const std::string& path)
 
 void ZCSimConsole::PersistState()
 {
-    if (m_bRunning)
-        m_Sessions.WriteState(m_Controls, m_Assignments, m_LoadOption);
+    if (!m_bRunning)
+        return;
+    std::map<int, double> settings;
+    for (int type : m_KeptSettings)
+        if (const tqMixerNS::ZSMixerParam* stored = m_Params.Find(type, ""))
+            settings[type] = SettingValueOf(*stored);
+    m_Sessions.WriteState(m_Controls, m_Assignments, m_LoadOption, settings);
 }
 
-void ZCSimConsole::OnLoadOptionSet(const tqMixerNS::ZSMixerParam& record)
+void ZCSimConsole::OnSettingSet(const tqMixerNS::ZSMixerParam& record)
 {
+    if (ZCSimSessions::IsKeptSetting(record.m_Type))
+    {
+        m_KeptSettings.insert(record.m_Type);
+        // The tempo changes with every tap: it goes with the next write of the state (each change
+        // of the routing or the session, and the shut-down), not a write of its own each time.
+        if (record.m_Type != tqMixerNS::eMixerParamType_MixerSettingTempo)
+            PersistState();
+        return;
+    }
     if (record.m_Type != tqMixerNS::eMixerParamType_MixerSettingSessionLoadOption ||
         record.m_Value < ZCSimSessions::kStartPreviousSession || record.m_Value > ZCSimSessions::kStartLastState)
         return;
     m_LoadOption = record.m_Value;
     StoreLoadOption(m_LoadOption);  // the page writes the option with an empty text
     PersistState();
+}
+
+void ZCSimConsole::PrereadSessionFile(const tqMixerNS::ZSMixerBasicStruct& record)
+{
+    std::string path;
+    if (record.m_Kind == tqMixerNS::eMixerStructKind_Param)
+    {
+        const auto& param = static_cast<const tqMixerNS::ZSMixerParam&>(record);
+        if (param.m_Type == tqMixerNS::eMixerParamType_SessionFileInfo)
+            path = static_cast<const tqMixerNS::ZSMixerParamSessionFileInfo&>(param).m_Path.c_str();
+        else if (param.m_Type == tqMixerNS::eMixerParamType_SessionConfig)
+            path = static_cast<const tqMixerNS::ZSMixerParamSessionConfig&>(param).m_Path.c_str();
+        else if (param.m_Type == tqMixerNS::eMixerParamType_SessionNote)
+            path = static_cast<const tqMixerNS::ZSMixerParamSessionNote&>(param).m_SessionPath.c_str();
+    }
+    else if (record.m_Kind == tqMixerNS::eMixerStructKind_Command &&
+             record.m_Size >= tqMixerNS::ZSMixerLoadSessionCommand::kSize)
+    {
+        const auto& load = static_cast<const tqMixerNS::ZSMixerLoadSessionCommand&>(record);
+        if (load.m_CommandType == kCmdLoad)
+            path = std::string(load.m_Path, tqMixerNS::TextFieldLength(load.m_Path, sizeof load.m_Path));
+    }
+    if (!path.empty())
+        m_Sessions.Preread(path);
 }
 
 bool ZCSimConsole::GetSessionParam(tqMixerNS::ZSMixerParam& record, int& result)

@@ -11,13 +11,17 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <ctime>
+#include <istream>
 #include <sstream>
+#include <streambuf>
 
 #include <yaml-cpp/yaml.h>
 
 #include "utils/zlog.h"
+#include "zemixerparamtype.h"
 #include "zsmixercommand.h"
 #include "zsmixerparam.h"
 #include "zsmixerparambasic.h"
@@ -206,6 +210,13 @@ std::string ZCSimSessions::Render(const ZSSimSessionFile& file)
         out << YAML::Key << "dirty" << YAML::Value << file.m_State.m_bDirty;
         if (file.m_State.m_LoadOption != 0)
             out << YAML::Key << "load_option" << YAML::Value << file.m_State.m_LoadOption;
+        if (!file.m_State.m_Settings.empty())
+        {
+            out << YAML::Key << "settings" << YAML::Value << YAML::Flow << YAML::BeginMap;
+            for (const auto& setting : file.m_State.m_Settings)
+                out << YAML::Key << setting.first << YAML::Value << setting.second;
+            out << YAML::EndMap;
+        }
         out << YAML::EndMap;
     }
     out << YAML::EndMap;
@@ -218,13 +229,52 @@ std::atomic<long> g_Parses{0};
 
 long ZCSimSessions::ParseCount() { return g_Parses.load(); }
 
-int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std::string& error)
+namespace {
+
+constexpr int kStopped = -7;
+
+// A file's text handed to the parser a part at a time, so that a parse can be ended between two
+// parts: once stop is set the text ends there.
+class ZCStoppableText : public std::streambuf
+{
+public:
+    ZCStoppableText(const std::string& text, const std::atomic<bool>* stop) : m_Text(text), m_pStop(stop) {}
+
+protected:
+    int_type underflow() override
+    {
+        if (m_Next >= m_Text.size() || (m_pStop != nullptr && m_pStop->load()))
+            return traits_type::eof();
+        const std::size_t part = std::min<std::size_t>(kPartBytes, m_Text.size() - m_Next);
+        char* begin = const_cast<char*>(m_Text.data()) + m_Next;
+        setg(begin, begin, begin + part);
+        m_Next += part;
+        return traits_type::to_int_type(*begin);
+    }
+
+private:
+    static constexpr std::size_t kPartBytes = 64 * 1024;
+    const std::string& m_Text;
+    const std::atomic<bool>* m_pStop;
+    std::size_t m_Next = 0;
+};
+
+} // namespace
+
+int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std::string& error,
+                           const std::atomic<bool>* stop)
 {
     std::string text;
     const int read = ReadBounded(path, text, error);
     if (read != 0)
         return read;
     ++g_Parses;
+    auto stopped = [&] {
+        if (stop == nullptr || !stop->load())
+            return false;
+        error = path + ": not read: the console is stopping";
+        return true;
+    };
     const std::string name = SimFile_LeafOf(path);
     std::string key;
     auto fail = [&](const YAML::Node& node, const std::string& why) {
@@ -238,7 +288,11 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
     };
     try
     {
-        const YAML::Node root = YAML::Load(text);
+        ZCStoppableText parts(text, stop);
+        std::istream in(&parts);
+        const YAML::Node root = YAML::Load(in);
+        if (stopped())
+            return kStopped;
         if (!root.IsMap())
             return key = "(document)", fail(root, "not a session file");
         ZSSimSessionFile file;
@@ -280,6 +334,8 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
             for (std::size_t i = 0; i < controls.size(); ++i)
             {
                 key = "controls[" + std::to_string(i) + "]";
+                if (i % 4096 == 0 && stopped())
+                    return kStopped;
                 const YAML::Node c = controls[i];
                 if (!c.IsSequence() || c.size() != 8)
                     return fail(c, "not six ids, a value and a text");
@@ -329,12 +385,31 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
                 if (file.m_State.m_LoadOption < kStartPreviousSession || file.m_State.m_LoadOption > kStartLastState)
                     return fail(option, "not 1, 2 or 3");
             }
+            key = "state.settings";
+            if (const YAML::Node settings = state["settings"])
+            {
+                if (!settings.IsMap())
+                    return fail(settings, "not a map");
+                for (const auto& kv : settings)
+                {
+                    key = "state.settings." + kv.first.Scalar();
+                    const int type = kv.first.as<int>();
+                    if (!IsKeptSetting(type))
+                        return fail(kv.first, "not a setting the console keeps");
+                    const double value = kv.second.as<double>();
+                    if (!std::isfinite(value))
+                        return fail(kv.second, "not a finite number");
+                    file.m_State.m_Settings[type] = value;
+                }
+            }
         }
         out = std::move(file);
         return 0;
     }
     catch (const YAML::Exception& e)
     {
+        if (stopped())
+            return kStopped;  // the text was cut short: its error says nothing of the file
         std::ostringstream line;
         line << name;
         if (!e.mark.is_null())
@@ -359,28 +434,36 @@ std::string IdentityOf(const std::string& path)
 
 } // namespace
 
-int ZCSimSessions::ReadOnce(const std::string& path, ZSSimSessionFile& out, std::string& error) const
+std::shared_ptr<const ZSSimSessionFile> ZCSimSessions::ReadOnce(const std::string& path, int& result,
+                                                                 std::string& error) const
 {
+    std::lock_guard<std::mutex> lock(m_ReadMutex);
     const std::string before = IdentityOf(path);
     if (!before.empty() && m_LastRead.m_Path == path && m_LastRead.m_Identity == before)
     {
-        if (m_LastRead.m_Result == 0)
-            out = m_LastRead.m_File;
+        result = m_LastRead.m_Result;
         error = m_LastRead.m_Error;
-        return m_LastRead.m_Result;
+        return m_LastRead.m_pFile;
     }
-    ZSSimSessionFile file;
-    const int read = ReadFile(path, file, error);
-    // Kept only when the file did not change while it was read.
-    const bool same = !before.empty() && IdentityOf(path) == before;
+    auto file = std::make_shared<ZSSimSessionFile>();
+    result = ReadFile(path, *file, error, &m_bStopReads);
+    if (result != 0)
+        file.reset();
+    // Kept only when the file did not change while it was read, and the read was not cut short.
+    const bool same = !before.empty() && IdentityOf(path) == before && result != kStopped;
     m_LastRead.m_Path = path;
     m_LastRead.m_Identity = same ? before : std::string();
-    m_LastRead.m_Result = read;
+    m_LastRead.m_Result = result;
     m_LastRead.m_Error = error;
-    m_LastRead.m_File = read == 0 && same ? file : ZSSimSessionFile();
-    if (read == 0)
-        out = std::move(file);
-    return read;
+    m_LastRead.m_pFile = same ? file : nullptr;
+    return file;
+}
+
+void ZCSimSessions::Preread(const std::string& path) const
+{
+    int result = 0;
+    std::string error;
+    ReadOnce(path, result, error);
 }
 
 // ---- state ----
@@ -391,6 +474,8 @@ void ZCSimSessions::Start(const std::string& root, int inputs)
     m_Current.clear();
     m_Note.clear();
     m_bDirty = false;
+    m_bNoStateFile = false;
+    m_bStopReads = false;
     m_Inputs = inputs;
     if (m_Root.empty())
         return;
@@ -444,44 +529,42 @@ bool ZCSimSessions::Get(ZSMixerParam& record, int& result) const
     case kSessionNote:
     {
         auto& r = static_cast<tqMixerNS::ZSMixerParamSessionNote&>(record);
-        ZSSimSessionFile file;
         std::string error;
-        result = ReadOnce(r.m_SessionPath.c_str(), file, error);
+        const std::shared_ptr<const ZSSimSessionFile> file = ReadOnce(r.m_SessionPath.c_str(), result, error);
         if (result != 0)
         {
             ZLOG(6, "simulated console: session note: " << error.c_str());
             return true;
         }
-        r.m_Note = file.m_Note.c_str();
+        r.m_Note = file->m_Note.c_str();
         return true;
     }
     case kSessionConfig:
     {
         auto& r = static_cast<tqMixerNS::ZSMixerParamSessionConfig&>(record);
-        ZSSimSessionFile file;
         std::string error;
-        result = ReadOnce(r.m_Path.c_str(), file, error);
+        const std::shared_ptr<const ZSSimSessionFile> file = ReadOnce(r.m_Path.c_str(), result, error);
         if (result != 0)
         {
             ZLOG(6, "simulated console: session configuration: " << error.c_str());
             return true;
         }
-        r.m_NumInputs = file.m_Inputs;
+        r.m_NumInputs = file->m_Inputs;
         r.m_HasIOConfig = 1;
         return true;
     }
     case kSessionFileInfo:
     {
         auto& r = static_cast<tqMixerNS::ZSMixerParamSessionFileInfo&>(record);
-        ZSSimSessionFile file;
         std::string error;
         const std::string path = r.m_Path.c_str();
-        const int read = ReadOnce(path, file, error);
+        int read = 0;
+        const std::shared_ptr<const ZSSimSessionFile> file = ReadOnce(path, read, error);
         r.m_Exists = IsFile(path) ? 1 : 0;
         // A path the load form cannot carry is not loadable, however good the file.
         const bool carried = path.size() < static_cast<std::size_t>(ZSMixerLoadSessionCommand::kPathSize);
-        r.m_IsLoadable = read == 0 && file.m_Format > 0 && carried ? 1 : 0;
-        r.m_UseFullLoad = read == 0 && file.m_Format == ZSSimSessionFile::kCurrentFormat ? 1 : 0;
+        r.m_IsLoadable = read == 0 && file->m_Format > 0 && carried ? 1 : 0;
+        r.m_UseFullLoad = read == 0 && file->m_Format == ZSSimSessionFile::kCurrentFormat ? 1 : 0;
         if (read != 0 && r.m_Exists)
             ZLOG(6, "simulated console: session file refused: " << error.c_str());
         return true;
@@ -654,21 +737,21 @@ bool ZCSimSessions::Apply(const ZSSimSessionFile& file, ZCSimControlStore& contr
 int ZCSimSessions::Load(const std::string& path, bool templateMark, ZCSimControlStore& controls,
                         ZCSimAssignments& routing, bool& routingChanged)
 {
-    ZSSimSessionFile file;
     std::string error;
-    const int read = ReadOnce(path, file, error);
+    int read = 0;
+    const std::shared_ptr<const ZSSimSessionFile> file = ReadOnce(path, read, error);
     if (read != 0)
     {
         ZLOG(6, "simulated console: session not loaded: " << error.c_str());
         return read;
     }
-    if (file.m_Format == 0)
+    if (file->m_Format == 0)
         return kNoConverter;
-    routingChanged = Apply(file, controls, routing);
+    routingChanged = Apply(*file, controls, routing);
     // A template starts a new, untitled session.
     const bool isTemplate = templateMark || SimFile_FolderOf(path) == TemplatesFolder();
     m_Current = isTemplate ? std::string() : path;
-    m_Note = isTemplate ? std::string() : file.m_Note;
+    m_Note = isTemplate ? std::string() : file->m_Note;
     m_bDirty = false;
     return 0;
 }
@@ -770,9 +853,26 @@ bool ZCSimSessions::Command(ZSMixerCommand& command, ZCSimControlStore& controls
 
 // ---- the current-state file ----
 
-int ZCSimSessions::WriteState(const ZCSimControlStore& controls, const ZCSimAssignments& routing, int loadOption) const
+bool ZCSimSessions::IsKeptSetting(int type)
 {
-    if (m_Root.empty())
+    switch (type)
+    {
+    case tqMixerNS::eMixerParamType_MixerSettingAutoSave:
+    case tqMixerNS::eMixerParamType_MixerSettingAutoSaveOnSnapShotEdit:
+    case tqMixerNS::eMixerParamType_MixerSettingAutoSaveInterval:
+    case tqMixerNS::eMixerParamType_MixerSettingVerboseLogging:
+    case tqMixerNS::eMixerParamType_MixerSettingTempo:
+    case tqMixerNS::eMixerParamType_MixerSettingEnableAutoWizard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int ZCSimSessions::WriteState(const ZCSimControlStore& controls, const ZCSimAssignments& routing, int loadOption,
+                              const std::map<int, double>& settings) const
+{
+    if (m_Root.empty() || m_bNoStateFile)
         return 0;
     ZSSimSessionFile file = Capture(controls, routing);
     file.m_Note = m_Note;
@@ -780,6 +880,7 @@ int ZCSimSessions::WriteState(const ZCSimControlStore& controls, const ZCSimAssi
     file.m_State.m_Session = m_Current;
     file.m_State.m_bDirty = m_bDirty;
     file.m_State.m_LoadOption = loadOption;
+    file.m_State.m_Settings = settings;
     std::string error;
     const int written = WriteFileAtomic(StatePath(), Render(file), error);
     if (written != 0)
@@ -787,15 +888,20 @@ int ZCSimSessions::WriteState(const ZCSimControlStore& controls, const ZCSimAssi
     return written;
 }
 
-bool ZCSimSessions::ReadState(ZSSimSessionFile& state) const
+bool ZCSimSessions::ReadState(ZSSimSessionFile& state, std::string& damage) const
 {
-    if (m_Root.empty() || !IsFile(StatePath()))
+    damage.clear();
+    if (m_Root.empty())
         return false;
-    std::string error;
     ZSSimSessionFile file;
-    if (ReadFile(StatePath(), file, error) != 0 || !file.m_State.m_bPresent)
+    const int read = ReadFile(StatePath(), file, damage);
+    if (read == kFileNotFound)
+        return damage.clear(), false;
+    if (read == 0 && !file.m_State.m_bPresent)
+        damage = SimFile_LeafOf(StatePath()) + ": state: missing";
+    if (!damage.empty())
     {
-        ZLOG(6, "simulated console: current state ignored: " << (error.empty() ? StatePath() : error).c_str());
+        ZLOG(6, "simulated console: current state ignored: " << damage.c_str());
         return false;
     }
     state = std::move(file);

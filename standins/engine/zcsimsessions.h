@@ -4,7 +4,11 @@
 // console's state from one run to the next. Touched only under the engine lock.
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -31,13 +35,15 @@ struct ZSSimSessionFile
     std::vector<ZSDeviceChannelAssignmentPair> m_Routing;
     std::string m_Notices;  // what converting an older file reports
 
-    // Only in the current-state file: which session the state belongs to, and the start-up option.
+    // Only in the current-state file: which session the state belongs to, the start-up option and
+    // the other settings the user set.
     struct ZSState
     {
         bool m_bPresent = false;
         std::string m_Session;  // "" for an untitled session
         bool m_bDirty = false;
         int m_LoadOption = 0;   // the setting's value; 0 when it was never set
+        std::map<int, double> m_Settings;  // by parameter type, of those IsKeptSetting names
     } m_State;
 };
 
@@ -70,12 +76,21 @@ public:
     // The file format.
     static std::string Render(const ZSSimSessionFile& file);
     // 0; -1002 missing; -1 damaged, of another product or of an unknown format (error names the
-    // file and the key).
-    static int ReadFile(const std::string& path, ZSSimSessionFile& out, std::string& error);
+    // file and the key); -7 when stop was set while the file was parsed.
+    static int ReadFile(const std::string& path, ZSSimSessionFile& out, std::string& error,
+                        const std::atomic<bool>* stop = nullptr);
     // How many files ReadFile has parsed in this process (a test sees that a load parses once).
     static long ParseCount();
     // True when the leaf is a plain file name: not empty, no separator, not "." or "..".
     static bool IsPlainName(const std::string& leaf);
+
+    // Parses a session file ahead of the checks and the load that will ask for it, without the
+    // engine lock (any thread): a large file then holds no caller of the console while it is
+    // parsed, and the load under the lock finds it parsed.
+    void Preread(const std::string& path) const;
+    // Ends a parse in progress at its next step, and every parse after it until the next Start:
+    // the console is stopping (any thread).
+    void StopReads() { m_bStopReads = true; }
 
     // Makes the folders under root (Sessions, History, Templates), writes the empty-session
     // template when it is missing and removes temporary files a killed save left behind.
@@ -99,11 +114,19 @@ public:
     bool Command(tqMixerNS::ZSMixerCommand& command, ZCSimControlStore& controls, ZCSimAssignments& routing,
                  int& result, ZSSimSessionEffects& effects);
 
+    // The settings of the settings pages that the console keeps in its current-state file (the
+    // start-up option, the lock and the user-interface page keep theirs elsewhere).
+    static bool IsKeptSetting(int type);
     // The current-state file: the console's controls and routing, the current session and its
-    // dirty state, and the start-up option (0 leaves it out). Written whole and atomically.
-    int WriteState(const ZCSimControlStore& controls, const ZCSimAssignments& routing, int loadOption) const;
-    // The state file as the last run left it; false when there is none or it is damaged (logged).
-    bool ReadState(ZSSimSessionFile& state) const;
+    // dirty state, the start-up option (0 leaves it out) and the kept settings the user set.
+    // Written whole and atomically.
+    int WriteState(const ZCSimControlStore& controls, const ZCSimAssignments& routing, int loadOption,
+                   const std::map<int, double>& settings) const;
+    // The state file as the last run left it; false when there is none, and when it cannot be used
+    // (not a regular file, too large, damaged, without its state map), with damage saying why.
+    bool ReadState(ZSSimSessionFile& state, std::string& damage) const;
+    // The state file could not be kept aside: this run writes none over it.
+    void KeepNoState() { m_bNoStateFile = true; }
     // The start of a run: the session the option names (kStart...), from the state file read
     // before. The previous session is loaded from its own file over its last state, so a file
     // without routing keeps the routing the console had; an untitled or unreadable previous
@@ -131,23 +154,28 @@ private:
 
     // ReadFile through the last file read: the checks the program makes before a load (2021,
     // 2006) and the load itself parse a file once while it stays the same file on disk (device,
-    // inode, size and modification time; an atomic write is a new inode).
-    int ReadOnce(const std::string& path, ZSSimSessionFile& out, std::string& error) const;
+    // inode, size and modification time; an atomic write is a new inode). The file as read, or
+    // none with the failure.
+    std::shared_ptr<const ZSSimSessionFile> ReadOnce(const std::string& path, int& result, std::string& error) const;
 
     struct ZSLastRead
     {
         std::string m_Path;
         std::string m_Identity;  // "" when nothing is kept
         int m_Result = 0;
-        ZSSimSessionFile m_File;
+        std::shared_ptr<const ZSSimSessionFile> m_pFile;
         std::string m_Error;
     };
+    // The last read is shared by the engine's callers and the parses ahead of them.
+    mutable std::mutex m_ReadMutex;
     mutable ZSLastRead m_LastRead;
+    std::atomic<bool> m_bStopReads{false};
 
     std::string m_Root;
     std::string m_Current;  // empty while untitled
     std::string m_Note;     // the current session's note, as its file holds it
     bool m_bDirty = false;
+    bool m_bNoStateFile = false;
     int m_Inputs = 32;
     int m_HistoryKeep = kDefaultHistoryKeep;
 };

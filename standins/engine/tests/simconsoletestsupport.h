@@ -4,10 +4,12 @@
 #pragma once
 
 #include <dirent.h>
+#include <fnmatch.h>
 #include <stdlib.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -33,6 +35,21 @@
 #include "zsmixercontrol.h"
 #include "zsmixerparam.h"
 #include "zssurfaceevent.h"
+
+// The files of a folder whose names match a shell pattern, sorted.
+inline std::vector<std::string> FilesMatching(const std::string& folder, const std::string& pattern)
+{
+    std::vector<std::string> found;
+    if (DIR* dir = opendir(folder.c_str()))
+    {
+        while (const dirent* entry = readdir(dir))
+            if (fnmatch(pattern.c_str(), entry->d_name, 0) == 0)
+                found.push_back(folder + "/" + entry->d_name);
+        closedir(dir);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
 
 // One notification as the client copied it during the call.
 struct ZSReceived

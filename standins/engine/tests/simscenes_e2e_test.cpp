@@ -525,21 +525,6 @@ TEST_F(SimScenesE2E, OnlyAScopeWriteThatChangesSomethingIsWrittenToTheStateFile)
 
 namespace {
 
-// The files of a folder whose names match a shell pattern.
-std::vector<std::string> FilesMatching(const std::string& folder, const std::string& pattern)
-{
-    std::vector<std::string> found;
-    if (DIR* dir = opendir(folder.c_str()))
-    {
-        while (const dirent* entry = readdir(dir))
-            if (fnmatch(pattern.c_str(), entry->d_name, 0) == 0)
-                found.push_back(folder + "/" + entry->d_name);
-        closedir(dir);
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-}
-
 std::string ReadAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -265,6 +265,120 @@ TEST_F(SimSessionsE2E, APreviousSessionThatIsGoneStartsFromItsLastStateUntitled)
     EXPECT_TRUE(ReadRouting().empty());
 }
 
+TEST_F(SimSessionsE2E, ADamagedCurrentStateIsKeptAsideBeforeAnythingIsWrittenAndTheUserIsToldOnce)
+{
+    const std::string state = Sessions() + "/CurrentKQ4.dat";
+    const struct
+    {
+        const char* m_Name;
+        std::string m_Text;
+        std::string m_Why;  // in the message
+    } cases[] = {
+        {"truncated", "qrv: [broken\n", "CurrentKQ4.dat:"},
+        {"another product", "qrv: 2\nproduct: XR9\nstate: {session: \"\"}\n",
+         "CurrentKQ4.dat:2:10: product: not a session of this product"},
+        {"no state", "qrv: 2\nproduct: KQ4\ncontrols: []\n", "CurrentKQ4.dat: state: missing"},
+        {"oversized", "qrv: 2\nproduct: KQ4\n# " + std::string(5 * 1024 * 1024, 'x') + "\n",
+         state + ": the session file holds 5242903 bytes, more than the 4194304"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        StopEngine();
+        m_Client.Clear();
+        std::ofstream(state, std::ios::binary) << c.m_Text;
+        ASSERT_EQ(StartEngine(), 0);
+        // The file is kept under a name of its own, untouched, and the console starts fresh.
+        const std::vector<std::string> kept = FilesMatching(Sessions(), "CurrentKQ4 (damaged *).dat");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(ReadAll(kept[0]), c.m_Text);
+        ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        EXPECT_EQ(CurrentPath(), "");
+        EXPECT_TRUE(ReadRouting().empty());
+        const std::vector<std::string> told = m_Client.Questions();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find("The current state could not be read whole: " + c.m_Why), std::string::npos)
+            << told[0];
+        EXPECT_NE(told[0].find("The file was kept as " + kept[0] + "."), std::string::npos) << told[0];
+        // A change writes a new state beside it; the kept file stays as it was.
+        ASSERT_EQ(WriteRouting({Input(2, 4)}), 0);
+        EXPECT_NE(ReadAll(state).find("state:"), std::string::npos);
+        // The next start reads it and has nothing to tell.
+        Restart();
+        EXPECT_TRUE(m_Client.Questions().empty());
+        EXPECT_TRUE(SameRouting(ReadRouting(), {Input(2, 4)}));
+        EXPECT_EQ(ReadAll(kept[0]), c.m_Text);
+        ASSERT_EQ(std::remove(kept[0].c_str()), 0);
+        ASSERT_EQ(WriteRouting({Input(2, 4)}, false), 0);
+    }
+}
+
+// The mixer settings the user sets on the settings page are the console's: a restart of the
+// program keeps them, as it keeps the start-up option.
+TEST_F(SimSessionsE2E, TheSettingsTheUserSetSurviveARestartOfTheProgram)
+{
+    // Each setting in the record of its type: the tempo a number with a fraction, the logging a
+    // text record. NaN when the console holds none.
+    const auto read = [&](int type) -> double {
+        if (type == tqMixerNS::eMixerParamType_MixerSettingTempo)
+        {
+            tqMixerNS::ZSMixerParamDouble r(type);
+            return m_pRx->GetMixerParam(&r) == 0 ? r.m_DoubleValue : std::nan("");
+        }
+        if (type == tqMixerNS::eMixerParamType_MixerSettingVerboseLogging)
+        {
+            tqMixerNS::ZSMixerParamStr r(type);
+            return m_pRx->GetMixerParam(&r) == 0 ? r.m_Value : std::nan("");
+        }
+        tqMixerNS::ZSMixerParam r(type);
+        return m_pRx->GetMixerParam(&r) == 0 ? r.m_Value : std::nan("");
+    };
+    const auto write = [&](int type, double value) {
+        if (type == tqMixerNS::eMixerParamType_MixerSettingTempo)
+        {
+            tqMixerNS::ZSMixerParamDouble r(type);
+            r.m_DoubleValue = value;
+            return m_pRx->SetMixerParam(&r);
+        }
+        if (type == tqMixerNS::eMixerParamType_MixerSettingVerboseLogging)
+        {
+            tqMixerNS::ZSMixerParamStr r(type);
+            r.m_Value = static_cast<int32_t>(value);
+            return m_pRx->SetMixerParam(&r);
+        }
+        tqMixerNS::ZSMixerParam r(type);
+        r.m_Value = static_cast<int32_t>(value);
+        return m_pRx->SetMixerParam(&r);
+    };
+    const struct
+    {
+        int m_Type;
+        double m_Value;
+    } settings[] = {
+        {tqMixerNS::eMixerParamType_MixerSettingAutoSave, 0},
+        {tqMixerNS::eMixerParamType_MixerSettingAutoSaveOnSnapShotEdit, 1},
+        {tqMixerNS::eMixerParamType_MixerSettingAutoSaveInterval, 600000},
+        {tqMixerNS::eMixerParamType_MixerSettingVerboseLogging, 1},
+        {tqMixerNS::eMixerParamType_MixerSettingTempo, 133.5},
+        {tqMixerNS::eMixerParamType_MixerSettingEnableAutoWizard, 1},
+    };
+    for (const auto& setting : settings)
+    {
+        ASSERT_NE(read(setting.m_Type), setting.m_Value) << setting.m_Type;  // a change, or a first value
+        ASSERT_EQ(write(setting.m_Type, setting.m_Value), 0) << setting.m_Type;
+    }
+    Restart();
+    for (const auto& setting : settings)
+        EXPECT_EQ(read(setting.m_Type), setting.m_Value) << setting.m_Type;
+    // The newest choice is the one kept, and a start that did not change it keeps it again.
+    ASSERT_EQ(write(tqMixerNS::eMixerParamType_MixerSettingTempo, 90.25), 0);
+    Restart();
+    Restart();
+    EXPECT_EQ(read(tqMixerNS::eMixerParamType_MixerSettingTempo), 90.25);
+    EXPECT_EQ(read(tqMixerNS::eMixerParamType_MixerSettingAutoSaveInterval), 600000);
+}
+
 TEST_F(SimSessionsE2E, SaveKeepsTheNoteTypedForTheSession)
 {
     ASSERT_EQ(Command(2002, Sessions() + "/Noted"), 0);

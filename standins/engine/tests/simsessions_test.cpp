@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "zcsimsessions.h"
+#include "zcsimstatefile.h"
 #include "zsmixercommand.h"
 #include "zsmixerparamscenes.h"
 
@@ -139,23 +142,64 @@ TEST_F(SimSessionsTest, AKillBetweenWriteAndRenameKeepsThePreviousFileAndStartRe
     EXPECT_EQ(Leaves(m_Sessions.SessionsFolder()), std::vector<std::string>{"Show.qrv"});
 }
 
+// Every write that replaces what the user keeps (a session save, the current state, the state
+// files of the scenes, the lock, the user keys and the set-up view) fails part-way as on a full
+// disk: it is reported with the file's name, and the previous file stays whole.
 TEST_F(SimSessionsTest, AWriteThatRunsOutOfSpaceIsReportedAndKeepsThePreviousFile)
 {
-    const std::string path = m_Sessions.SessionsFolder() + "/Show.qrv";
-    WriteText(path, "previous\n");
-    // A file-size limit makes the write fail part-way, as a full disk does.
-    const int status = InChild([&] {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        std::string error;
-        const int result = ZCSimSessions::WriteFileAtomic(path, std::string(1 << 20, 'x'), error);
-        _exit(result == -1006 && error.find("Show.qrv") != std::string::npos ? 7 : 1);
-    });
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 7);
-    EXPECT_EQ(ReadAll(path), "previous\n");
-    EXPECT_EQ(Leaves(m_Sessions.SessionsFolder()), std::vector<std::string>{"Show.qrv"});
+    // Controls enough that each file is larger than the limit below.
+    for (int i = 0; i < 400; ++i)
+        m_Controls.Put({0, i, 8, -1, -1, -1}, {0.5, "a channel name of some length"});
+    const std::string show = m_Sessions.SessionsFolder() + "/Show.qrv";
+    const struct
+    {
+        const char* m_Name;
+        std::string m_Path;
+        std::function<bool()> m_Write;  // true when the failure was reported, naming the file
+    } writes[] = {
+        {"a file of the console", show,
+         [&] {
+             std::string error;
+             return ZCSimSessions::WriteFileAtomic(show, std::string(1 << 20, 'x'), error) == -1006 &&
+                    error.find("Show.qrv") != std::string::npos;
+         }},
+        {"a session save", show,
+         [&] {
+             tqMixerNS::ZSMixerCommand command(2002);
+             command.SetText(show.c_str());
+             int result = 0;
+             ZSSimSessionEffects effects;
+             m_Sessions.Command(command, m_Controls, m_Routing, result, effects);
+             return result == -1006;
+         }},
+        {"the current state", m_Sessions.StatePath(),
+         [&] { return m_Sessions.WriteState(m_Controls, m_Routing, 1, {}) == -1006; }},
+        {"a state file", m_Root + "/scenes.yaml",
+         [&] {
+             return SimState_Write(m_Root + "/scenes.yaml", std::string(1 << 20, 's')).find("scenes.yaml") !=
+                    std::string::npos;
+         }},
+    };
+    for (const auto& write : writes)
+    {
+        SCOPED_TRACE(write.m_Name);
+        WriteText(write.m_Path, "previous\n");
+        std::vector<std::string> before = Leaves(SimFile_FolderOf(write.m_Path));
+        std::sort(before.begin(), before.end());
+        // A file-size limit makes the write fail part-way, as a full disk does.
+        const int status = InChild([&] {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{4096, 4096};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            _exit(write.m_Write() ? 7 : 1);
+        });
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 7);
+        EXPECT_EQ(ReadAll(write.m_Path), "previous\n");
+        std::vector<std::string> after = Leaves(SimFile_FolderOf(write.m_Path));
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(after, before);
+    }
 }
 
 TEST_F(SimSessionsTest, DamagedFilesAreRefusedNamingTheKeyAndTheStateStays)
@@ -237,6 +281,36 @@ TEST_F(SimSessionsTest, TheChecksBeforeALoadAndTheLoadParseTheFileOnceWhileItSta
     ASSERT_EQ(loadAsTheProgramDoes(), 0);
     EXPECT_EQ(ZCSimSessions::ParseCount() - afterSave, 1);
     EXPECT_DOUBLE_EQ(ControlValue(), 0.25);
+}
+
+// A parse ahead of the load finds the file parsed for it; a stop (the console stopping) ends a
+// parse without a file and is not kept, so the file loads whole once the console starts again.
+TEST_F(SimSessionsTest, AParseAheadServesTheLoadAndAStoppedParseIsNotKept)
+{
+    ZSSimSessionFile many;
+    for (int i = 0; i < 20000; ++i)
+        many.m_Controls.push_back({{0, i, 8, -1, -1, -1}, {0.5, ""}});
+    const std::string path = m_Sessions.SessionsFolder() + "/Many.qrv";
+    std::string error;
+    ASSERT_EQ(ZCSimSessions::WriteFileAtomic(path, ZCSimSessions::Render(many), error), 0) << error;
+
+    std::atomic<bool> stop{true};
+    ZSSimSessionFile read;
+    EXPECT_EQ(ZCSimSessions::ReadFile(path, read, error, &stop), -7);
+    EXPECT_NE(error.find("Many.qrv: not read: the console is stopping"), std::string::npos) << error;
+    EXPECT_TRUE(read.m_Controls.empty());
+
+    m_Sessions.StopReads();
+    m_Sessions.Preread(path);
+    EXPECT_EQ(Load(path), -7);
+    EXPECT_TRUE(m_Controls.Entries().empty());
+
+    m_Sessions.Start(m_Root, 32);
+    const long before = ZCSimSessions::ParseCount();
+    m_Sessions.Preread(path);
+    ASSERT_EQ(Load(path), 0);
+    EXPECT_EQ(ZCSimSessions::ParseCount() - before, 1);
+    EXPECT_EQ(m_Controls.Entries().size(), 20000u);
 }
 
 TEST_F(SimSessionsTest, SaveAsChangeSaveKeepsAHistoryCopyAndLoadRestoresTheFile)
