@@ -64,6 +64,8 @@ const char* const kSettingsStyle =
 
 const char* const kButtonFlatStyle = "border:none;\nborder-image:none;\nimage:none;";
 const char* const kGrayStatusStyle = "color: gray; border: 0px;";
+// The temperature keeps its 10 px over the tile's 11 px label font.
+const char* const kTemperatureSize = "font-size: 10px;";
 const char* const kSyncStatusStyle = "color: #FF0000; border: 0px;border-image:none; font: bold;";
 const char* const kLabelNoBorder = "border-color: rgba(255, 255, 255, 0);";
 
@@ -207,7 +209,8 @@ void ZCDeviceControl::BuildForm()
 
     m_pDeviceImageFrame = new ZCCustomLabel(m_pDeviceControlFrame);
     m_pDeviceImageFrame->setObjectName(QStringLiteral("m_pDeviceImageFrame"));
-    m_pDeviceImageFrame->setGeometry(22, 17, 75, 44);
+    // Three pixels short of the form's 44, so the server's two-line temperature fits under it.
+    m_pDeviceImageFrame->setGeometry(22, 17, 75, 41);
     m_pDeviceImageFrame->setStyleSheet(QStringLiteral(
         "background-color: rgba(255, 255, 255,0);\nborder-image: "
         "url(:/Resources/Images/vn_device_image_full_tvn.png);\n"));
@@ -236,7 +239,7 @@ void ZCDeviceControl::BuildForm()
     m_pRoleLabel = MakeLabel(m_pDeviceControlFrame, "m_pDeviceRoleLabel", QRect(105, 67, 15, 17),
                              QString::fromLatin1(kLabelNoBorder));
     QFont roleFont;
-    roleFont.setFamily(QStringLiteral("12"));
+    roleFont.setFamily(QStringLiteral("Arial"));
     roleFont.setWeight(50);
     roleFont.setItalic(false);
     m_pRoleLabel->setFont(roleFont);
@@ -250,7 +253,9 @@ void ZCDeviceControl::BuildForm()
     m_pMeters5To8->setGeometry(97, 50, 25, 30);
     m_pMeters5To8->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
-    m_pTemp = MakeLabel(m_pDeviceControlFrame, "m_pTemp", QRect(15, 61, 80, 20), QString());
+    // From under the picture down to the frame's bottom: both lines of the Celsius and Fahrenheit
+    // reading fit in the reading's own 10 px (the tile's 11 px would cut the second line).
+    m_pTemp = MakeLabel(m_pDeviceControlFrame, "m_pTemp", QRect(15, 58, 80, 26), QString());
     m_pDeviceColor = new QWidget(m_pDeviceControlFrame);
     m_pDeviceColor->setObjectName(QStringLiteral("m_pDeviceColor"));
     m_pDeviceColor->setGeometry(0, 0, 1, 1);
@@ -881,16 +886,17 @@ QString ZCDeviceControl::FormatTemperature(int celsius, int unitMode)
 
 void ZCDeviceControl::SetTemperature(const tqMixerNS::ZSMixerParamVNTemperature& temperature, int unitMode)
 {
-    m_pTemp->setStyleSheet(QString::fromLatin1(kGrayStatusStyle));
+    m_pTemp->setStyleSheet(QString::fromLatin1(kGrayStatusStyle) + QLatin1String(kTemperatureSize));
     m_pTemp->setText(QStringLiteral("N/A"));
     const int32_t celsius = static_cast<int32_t>(static_cast<uint32_t>(temperature.m_Reading & 0xFFFFFFFF));
     if (celsius != -1)
     {
         m_pTemp->setText(FormatTemperature(celsius, unitMode));
-        m_pTemp->setStyleSheet(QStringLiteral("color: #00FF00; border: 0px;border-image:none;"));
+        m_pTemp->setStyleSheet(QStringLiteral("color: #00FF00; border: 0px;border-image:none;") +
+                               QLatin1String(kTemperatureSize));
     }
     m_pTemp->show();
-    QFont font(QStringLiteral("Verdana"));
+    QFont font(QStringLiteral("Arial"));
     font.setPixelSize(10);
     m_pTemp->setFont(font);
 }

@@ -85,7 +85,8 @@ QString ZCSystemInventoryUI_Base::AppendOwnerText(bool unowned, const std::strin
         return text;
     QString name;
     GetSystemName(ownerId, name);
-    return text + QStringLiteral(" / ") + name;
+    // An owner whose name is not known adds nothing: a bare " / " would read as a cut-off text.
+    return name.isEmpty() ? text : text + QStringLiteral(" / ") + name;
 }
 
 void ZCSystemInventoryUI_Base::ConnectMenuHandler(QMenu* menu, const char* handler)

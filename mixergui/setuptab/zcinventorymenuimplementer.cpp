@@ -194,7 +194,8 @@ void ZCInventoryMenuImplementer::AddInformationMenu(IDeviceControl* tile, QMenu*
 
 void ZCInventoryMenuImplementer::AddInfoAction(QMenu* menu, const QString& value, const QString& label)
 {
-    QAction* action = menu->addAction(label + value);
+    // A field the device does not report reads "N/A", not a label with nothing after it.
+    QAction* action = menu->addAction(label + (value.trimmed().isEmpty() ? QStringLiteral("N/A") : value));
     action->setEnabled(false);
 }
 

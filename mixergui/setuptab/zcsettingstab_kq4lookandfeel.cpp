@@ -46,7 +46,15 @@ const char* const kPageStyle =
     "background-color: rgb(30, 30, 30); color: #acacac;}"
     "QGroupBox{background-color: transparent; border: none; margin-top: 1ex; color: rgb(200, 200, 200);}"
     "QRadioButton, QCheckBox{color: rgb(200, 200, 200); background-color: none;}"
-    "QComboBox{background-color: transparent; color: white; min-height: 20px;}";
+    "QComboBox{background-color: transparent; color: white; min-height: 20px;}"
+    // Labels, buttons and the tempo field in the page's dark palette, not the light stock look.
+    "QLabel{color: rgb(200, 200, 200); background-color: transparent;}"
+    "QPushButton{color: rgb(232, 232, 232); border: 1px solid rgb(60, 64, 69); border-radius: 3px;"
+    " background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(52, 55, 59), stop:1 rgb(43, 46, 49));}"
+    "QPushButton:hover{border-color: rgb(80, 85, 91);}"
+    "QPushButton:pressed{background-color: rgb(31, 33, 36); padding-top: 1px; padding-left: 1px;}"
+    "QPushButton:disabled{color: rgb(98, 103, 109); background-color: rgb(38, 40, 43);}"
+    "ZCContinousControl{color: white; background-color: rgb(20, 20, 20); border: 1px solid rgb(90, 90, 90);}";
 
 const char* const kLedStyle =
     "QRadioButton::indicator::unchecked{image: url(:/Resources/Images/setuptab_kq/mixer_settings/tempo_led_off.png);}"
@@ -218,14 +226,15 @@ void ZCSettingsTab_KQ4LookAndFeel::BuildForm()
     m_pAutoSaveSSEditCheckBox->setAutoExclusive(false);
 
     QGroupBox* lock = MakeGroup(this, "groupBox_6", QStringLiteral("LOCK"), QRect(369, 410, 311, 81));
+    // The rows start under the group's title, not on it.
     m_pLockPluginsCheckBox =
-        Make<QCheckBox>(lock, "m_pLockPluginsCheckBox", QStringLiteral("PLUGINS"), QRect(39, 11, 105, 25));
+        Make<QCheckBox>(lock, "m_pLockPluginsCheckBox", QStringLiteral("PLUGINS"), QRect(39, 24, 105, 25));
     m_pLockSurfaceCheckBox =
-        Make<QCheckBox>(lock, "m_pLockSurfaceCheckBox", QStringLiteral("SURFACE"), QRect(150, 11, 120, 25));
+        Make<QCheckBox>(lock, "m_pLockSurfaceCheckBox", QStringLiteral("SURFACE"), QRect(150, 24, 120, 25));
     m_pLockRoutingCheckBox =
-        Make<QCheckBox>(lock, "m_pLockRoutingCheckBox", QStringLiteral("ROUTING"), QRect(39, 46, 105, 25));
+        Make<QCheckBox>(lock, "m_pLockRoutingCheckBox", QStringLiteral("ROUTING"), QRect(39, 52, 105, 25));
     m_pLockPasswordCheckBox =
-        Make<QCheckBox>(lock, "m_pLockPasswordCheckBox", QStringLiteral("PASSWORD"), QRect(150, 46, 120, 25));
+        Make<QCheckBox>(lock, "m_pLockPasswordCheckBox", QStringLiteral("PASSWORD"), QRect(150, 52, 120, 25));
 
     m_pVerboseLogCheckBox =
         Make<QCheckBox>(this, "m_pVerboseLogCheckBox", QStringLiteral("ENABLE LOGGING"), QRect(408, 566, 200, 25));

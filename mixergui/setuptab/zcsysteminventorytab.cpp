@@ -187,7 +187,7 @@ void ZCSystemInventoryTab::EnsureForm()
     if (isVisible())
         for (QWidget* widget : {static_cast<QWidget*>(m_pCbLan), static_cast<QWidget*>(m_pLinkStatusLabel),
                                 static_cast<QWidget*>(m_pLinkSpeedLabel), static_cast<QWidget*>(m_pVNHostName),
-                                static_cast<QWidget*>(m_pCbSampleRate), static_cast<QWidget*>(m_pCbSampleRatePref),
+                                static_cast<QWidget*>(m_pVNHostCaption), static_cast<QWidget*>(m_pCbSampleRate), static_cast<QWidget*>(m_pCbSampleRatePref),
                                 static_cast<QWidget*>(m_pRescanBtn), static_cast<QWidget*>(m_pQuitBtn)})
             widget->show();
 }
@@ -245,6 +245,13 @@ void ZCSystemInventoryTab::BuildForm()
     m_pVNHostName->setGeometry(30, 63, 174, 19);
     m_pVNHostName->setStyleSheet(
         QStringLiteral("color: white; font: 13px \"Arial\"; font-weight: bold; margin: 0px 2px 0px 7px;"));
+    // Says whose name that is: alone, the host name is a word at the page's corner.
+    m_pVNHostCaption = new QLabel(QStringLiteral("THIS COMPUTER"), this);
+    m_pVNHostCaption->setObjectName(QStringLiteral("m_pVNHostCaption"));
+    m_pVNHostCaption->setGeometry(30, 82, 174, 15);
+    m_pVNHostCaption->setStyleSheet(
+        QStringLiteral("color: rgb(162,167,173); font: 11px \"Arial\"; font-weight: bold; margin: 0px 2px 0px 7px;"));
+    m_pVNHostCaption->setBuddy(m_pVNHostName);
 
     const QString disabledArrow =
         QStringLiteral("QComboBox::down-arrow:disabled{image: url(:/Resources/Images/cb_down_arrow_dis.png);}\n");

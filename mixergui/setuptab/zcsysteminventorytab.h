@@ -234,6 +234,7 @@ private:
     QLabel* m_pLinkStatusLabel = nullptr;
     QLabel* m_pLinkSpeedLabel = nullptr;
     QLabel* m_pVNHostName = nullptr;
+    QLabel* m_pVNHostCaption = nullptr;
     QComboBox* m_pCbSampleRate = nullptr;
     QComboBox* m_pCbSampleRatePref = nullptr;
     QPushButton* m_pRescanBtn = nullptr;

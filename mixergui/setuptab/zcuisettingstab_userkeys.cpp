@@ -21,6 +21,7 @@ namespace
 
 const char* const kKeyLabelStyle =
     "QLabel{color:rgb(190,190,190); background-image: url(:/Resources/Images/setuptab_kq/ui_settings/window_on_user.png);}";
+const char* const kKeyNumberStyle = "QLabel{color:rgb(162,167,173); background:transparent;}";
 const char* const kKeyHeldStyle =
     "QPushButton{ border-image: url(:/Resources/Images/setuptab_kq/ui_settings/user_%1_on.png);} ";
 const char* const kKeyReleasedStyle =
@@ -58,10 +59,23 @@ void ZCUISettingsTab::BuildUserKeys(QGroupBox* keys)
         button->setFocusPolicy(Qt::NoFocus);
         m_UserButtons[i] = button;
 
-        // The key's short text sits on the key.
+        // The key's number (the PC's function key that stands for it) at its top, its short text
+        // under it.
         auto* layout = new QVBoxLayout(button);
         layout->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        layout->setContentsMargins(0, 14, 0, 0);
+        layout->setContentsMargins(0, 1, 0, 0);
+        layout->setSpacing(0);
+        auto* keyNumber = new QLabel(QStringLiteral("F") + number, button);
+        keyNumber->setObjectName(QStringLiteral("m_pUserKeyNumber") + number);
+        keyNumber->setStyleSheet(QString::fromLatin1(kKeyNumberStyle));
+        keyNumber->setAlignment(Qt::AlignCenter);
+        keyNumber->setFixedSize(47, 13);
+        QFont numberFont(QStringLiteral("Arial"));
+        numberFont.setPixelSize(10);
+        numberFont.setBold(true);
+        keyNumber->setFont(numberFont);
+        keyNumber->setAttribute(Qt::WA_TransparentForMouseEvents);
+        layout->addWidget(keyNumber, 0, Qt::AlignHCenter);
         auto* label = new QLabel(button);
         label->setStyleSheet(QString::fromLatin1(kKeyLabelStyle));
         label->setAlignment(Qt::AlignCenter);

@@ -104,6 +104,10 @@ Name Parse(const QString& resourcePath)
             // dark caption: a checked face, lit, not a pressed one.
             if (n.folder == QLatin1String("ShowTab_KQ") && n.base == QLatin1String("midi") && n.state == State::Down)
                 n.state = State::On;
+            // The on-screen user keys wear their "on" picture while held down: a pressed face.
+            if (n.folder == QLatin1String("setuptab_kq/ui_settings") && n.base.startsWith(QLatin1String("user_"))
+                && n.state == State::On)
+                n.state = State::Down;
             return n;
         }
     }
@@ -477,6 +481,39 @@ void DrawClock(QPainter& p, const QRectF& box, const QColor& c)
 }
 
 // An input or output: a port with an arrow going in or out.
+// Sharing: three linked nodes, the usual mark of something shared with others.
+void DrawShare(QPainter& p, const QRectF& box, const QColor& c)
+{
+    const qreal d = std::min(box.width(), box.height());
+    const QRectF b(box.center().x() - d / 2, box.center().y() - d / 2, d, d);
+    const QPointF a(b.right() - d * 0.18, b.top() + d * 0.2);
+    const QPointF m(b.left() + d * 0.2, b.center().y());
+    const QPointF z(b.right() - d * 0.18, b.bottom() - d * 0.2);
+    p.setPen(QPen(c, std::max<qreal>(1.2, d * 0.09)));
+    p.drawLine(m, a);
+    p.drawLine(m, z);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    for (const QPointF& n : {a, m, z})
+        p.drawEllipse(n, d * 0.15, d * 0.15);
+}
+
+// A firmware update: an arrow down into a tray.
+void DrawFirmware(QPainter& p, const QRectF& box, const QColor& c)
+{
+    const qreal d = std::min(box.width(), box.height());
+    const QRectF b(box.center().x() - d / 2, box.center().y() - d / 2, d, d);
+    const qreal w = std::max<qreal>(1.4, d * 0.1);
+    p.setPen(QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(QPointF(b.center().x(), b.top() + d * 0.05), QPointF(b.center().x(), b.top() + d * 0.6));
+    p.drawPolyline(QPolygonF() << QPointF(b.center().x() - d * 0.25, b.top() + d * 0.37)
+                               << QPointF(b.center().x(), b.top() + d * 0.62)
+                               << QPointF(b.center().x() + d * 0.25, b.top() + d * 0.37));
+    p.drawPolyline(QPolygonF() << QPointF(b.left() + d * 0.1, b.top() + d * 0.65) << QPointF(b.left() + d * 0.1, b.bottom() - d * 0.08)
+                               << QPointF(b.right() - d * 0.1, b.bottom() - d * 0.08) << QPointF(b.right() - d * 0.1, b.top() + d * 0.65));
+}
+
 void DrawPortArrow(QPainter& p, const QRectF& box, bool in, const QColor& c)
 {
     p.setPen(QPen(c, std::max<qreal>(1.5, box.width() * 0.08)));
@@ -895,9 +932,28 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
         return;
     }
 
+    // A device tile's header: a plain raised strip under the tile's number and name, the kind's
+    // colour as a band along its bottom edge; nothing is drawn where the name goes.
+    if (n.base.startsWith(QLatin1String("device_menu_"))) {
+        const QString kind = n.base.mid(12);
+        if (kind == QLatin1String("empty")) {
+            p.setPen(QPen(Pal::kLine, 1));
+            p.drawLine(QPointF(r.left(), r.bottom() - 0.5), QPointF(r.right(), r.bottom() - 0.5));
+            return;
+        }
+        DrawPanel(p, r, Pal::kRaised, true, false);
+        QColor band = Pal::kOk;
+        if (kind == QLatin1String("rack_b")) band = QColor(0x2a, 0xb0, 0xb8);
+        else if (kind == QLatin1String("servers")) band = Pal::kInfo;
+        else if (kind == QLatin1String("controls")) band = QColor(0x8a, 0x70, 0xe0);
+        p.setPen(Qt::NoPen);
+        p.setBrush(band);
+        p.drawRect(QRectF(r.left(), r.bottom() - 3, r.width(), 3));
+        return;
+    }
+
     // Pictures.
-    if (n.base.startsWith(QLatin1String("vn_device_image_")) || n.base.contains(QLatin1String("control_device"))
-        || n.base.startsWith(QLatin1String("device_menu_"))) {
+    if (n.base.startsWith(QLatin1String("vn_device_image_")) || n.base.contains(QLatin1String("control_device"))) {
         DrawDevicePicture(p, image, n.base);
         return;
     }
@@ -1018,6 +1074,31 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
         return;
     }
 
+    // The U/I settings page: the user key's text plate (an inset display under the key's short
+    // text), the PRE and POST boxes (checked boxes like the page's others) and the function box (a
+    // field with its menu arrow at the right end, where no function name runs into it).
+    if (n.folder == QLatin1String("setuptab_kq/ui_settings")) {
+        if (Is(n, "window_on_user")) {
+            p.setPen(QPen(Pal::kLine, 1));
+            p.setBrush(Pal::kPage);
+            p.drawRoundedRect(r, 2, 2);
+            return;
+        }
+        if (Is(n, "pre|post")) {
+            DrawCheckBox(p, r, true);
+            return;
+        }
+        if (Is(n, "down_arrow")) {
+            p.setPen(QPen(Pal::kLine, 1));
+            p.setBrush(pressed ? QColor(0x1f, 0x21, 0x24) : Pal::kPanel);
+            p.drawRoundedRect(r, 3, 3);
+            const qreal side = r.height() * 0.7;
+            DrawArrow(p, QRectF(r.right() - side - 5, r.center().y() - side / 2, side, side).translated(pressed ? 1 : 0, pressed ? 1 : 0),
+                      Dir::Down, Pal::kText);
+            return;
+        }
+    }
+
     // The SHOW page's scope and recall-safe tiles: most of them are on most of the time, so on is
     // the face with an accent bar along its bottom edge (the caption turns bright), not an accent
     // fill that would light up the whole page; recall safe adds the blue ring.
@@ -1080,7 +1161,10 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
          }},
         {"next_track", [&] { DrawSkip(p, glyphBox, true, ink); }},
         {"prev_track", [&] { DrawSkip(p, glyphBox, false, ink); }},
-        {"cogwheel", [&] { DrawGear(p, glyphBox, ink); }},
+        {"cogwheel|settings", [&] { DrawGear(p, glyphBox, ink); }},
+        {"sharing", [&] { DrawShare(p, glyphBox, ink); }},
+        // The device tile's firmware button: lit (an update waits) it is the accent face.
+        {"fw", [&] { DrawFirmware(p, glyphBox, ink); }},
         {"about", [&] { DrawInfoDot(p, glyphBox, ink, ink); }},
         {"full_screen", [&] { DrawFullScreen(p, glyphBox, ink); }},
         {"talk", [&] { DrawMicrophone(p, glyphBox, ink); }},

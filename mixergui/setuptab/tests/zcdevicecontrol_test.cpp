@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -16,6 +17,7 @@
 
 #include "zccustomlabel.h"
 #include "zcdevicecontrol.h"
+#include "zcimagecontrast.h"
 #include "zcqcustompushbutton.h"
 #include "zcinlinetextedit.h"
 #include "zcmeterwithpeak.h"
@@ -279,6 +281,80 @@ TEST(DeviceControl, HeaderLookByOwnershipTypeAndBank)
             tile->SetAssigned(true);
         EXPECT_EQ(Style(tile->HeaderFrame(), "device"), QString::fromLatin1(c.look))
             << c.type << " " << c.bank << " " << c.ownership;
+    }
+}
+
+TEST(DeviceControl, NothingIsDrawnBehindTheHeadersNameInAnyLook)
+{
+    // The tile's number and name are read off the header: its picture stays plain where they go.
+    const struct
+    {
+        int type, bank;
+        const char* look;
+    } cases[] = {{1, 0, "bank_a"}, {1, 1, "bank_b"}, {3, -1, "servers"}, {4, -1, "controls"}, {1, -1, "empty"}};
+    for (const auto& c : cases)
+    {
+        auto tile = Tile(c.type, c.bank);
+        tile->SetOwnershipState(1);
+        tile->SetAssigned(true);
+        ASSERT_EQ(Style(tile->HeaderFrame(), "device"), QString::fromLatin1(c.look));
+        tile->IndexLabel()->clear();
+        tile->SetDeviceName(QString());
+        const QImage header = tile->HeaderFrame()->grab().toImage();
+        // Where the number and the name are written, clear of the frame's edges.
+        const QRect text(3, 2, 92, header.height() - 7);
+        EXPECT_LT(tqMixerTest::TextContrast(header, text), 1.3) << c.look;
+    }
+}
+
+TEST(DeviceControl, SettingsSharingAndFirmwareButtonsShowTheirGlyphsInEveryState)
+{
+    auto tile = Occupied(ZCDeviceControl::eTileIODevice, QStringLiteral("00:00:00:00:00:01"));
+    const auto glyphContrast = [](QWidget* button) {
+        const QImage face = button->grab().toImage();
+        return tqMixerTest::TextContrast(face, face.rect().adjusted(4, 4, -4, -4));
+    };
+    for (bool enabled : {true, false})
+    {
+        tile->SettingsButton()->setEnabled(enabled);
+        EXPECT_GE(glyphContrast(tile->SettingsButton()), enabled ? 4.5 : 2.0) << "settings, enabled " << enabled;
+    }
+    for (bool sharing : {false, true})
+    {
+        tile->SharingButton()->setProperty("sharing", sharing);
+        tile->SharingButton()->style()->unpolish(tile->SharingButton());
+        tile->SharingButton()->style()->polish(tile->SharingButton());
+        EXPECT_GE(glyphContrast(tile->SharingButton()), 4.5) << "sharing " << sharing;
+    }
+    for (const char* style : {"off", "on", "disable", "force_enable"})
+    {
+        tile->FirmwareButton()->setProperty("style", QString::fromLatin1(style));
+        tile->FirmwareButton()->style()->unpolish(tile->FirmwareButton());
+        tile->FirmwareButton()->style()->polish(tile->FirmwareButton());
+        EXPECT_GE(glyphContrast(tile->FirmwareButton()), QLatin1String(style) == QLatin1String("disable") ? 2.0 : 4.5)
+            << "firmware " << style;
+    }
+}
+
+TEST(DeviceControl, TheTemperatureFitsItsLabelInEveryUnitMode)
+{
+    auto tile = Occupied(ZCDeviceControl::eTileServer, QStringLiteral("00:00:00:00:00:10"));
+    tqMixerNS::ZSMixerParamVNTemperature reading;
+    reading.m_Reading = 47;
+    for (int mode : {0, 1, 2})
+    {
+        tile->SetTemperature(reading, mode);
+        QLabel* label = tile->TemperatureLabel();
+        label->ensurePolished();
+        const QRect needed =
+            QFontMetrics(label->font()).boundingRect(QRect(0, 0, label->width(), 1000), static_cast<int>(label->alignment()),
+                                                     label->text());
+        EXPECT_LE(needed.height(), label->height()) << mode << ": " << label->text().toStdString();
+        EXPECT_LE(needed.width(), label->width()) << mode << ": " << label->text().toStdString();
+        EXPECT_TRUE(tile->DeviceFrame()->rect().contains(label->geometry())) << mode;
+        auto* picture = tile->DeviceFrame()->findChild<QWidget*>(QStringLiteral("m_pDeviceImageFrame"));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_FALSE(label->geometry().intersects(picture->geometry())) << mode;
     }
 }
 

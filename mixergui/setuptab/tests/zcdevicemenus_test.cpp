@@ -194,6 +194,45 @@ TEST_F(DeviceMenusTest, DeviceListsShowUnownedThenOtherSystemsByOwnerThenOwnedHe
     EXPECT_EQ(m_pPage->GetMenuIdentifyLabels().size(), 5);
 }
 
+TEST_F(DeviceMenusTest, ADeviceOfASystemWhoseNameIsUnknownShowsItsOwnNameAlone)
+{
+    // The friendly-name read fails for one owner; another answers an empty name, for which the
+    // owner's identity stands.
+    Answers().OnParam(tqMixerNS::eMixerParamType_HBFriendlyName, [](tqMixerNS::ZSMixerParam& p) {
+        auto& r = static_cast<tqMixerNS::ZSMixerParamHBFriendlyName&>(p);
+        const std::string id = r.m_DeviceID.c_str();
+        if (id == "gone")
+            return -29;
+        r.m_FriendlyName = id == "blank" ? "" : (std::string("sys-") + id).c_str();
+        return 0;
+    });
+    tqMixerNS::ZSVNInventory& ios = m_pFull->m_IODevices;
+    AddDevice(ios, 0, "00:00:00:00:00:0a", "Stage A");
+    AddDevice(ios, 0, "00:00:00:00:00:0b", "Stage B");
+    AddDevice(ios, 0, "00:00:00:00:00:0c", "Stage C");
+    m_Owners = {{"00:00:00:00:00:0a", {"gone", 3}}, {"00:00:00:00:00:0b", {"blank", 3}}, {"00:00:00:00:00:0c", {"x", 3}}};
+    ASSERT_TRUE(m_pPage->BuildDeviceMenu(m_pPage->BankTile(0, 0)));
+    QAction* networkEntry = Find(m_pPage->GetDeviceContextMenu(), QStringLiteral("Network Devices"));
+    ASSERT_NE(networkEntry, nullptr);
+    const QStringList entries = Entries(networkEntry->menu());
+    for (const char* row : {"Stage A", "Stage B / blank", "Stage C / sys-x"})
+        EXPECT_TRUE(entries.contains(QLatin1String(row))) << row << " in " << entries.join(QLatin1Char(',')).toStdString();
+    for (const QString& entry : entries)
+        EXPECT_FALSE(entry.trimmed().endsWith(QLatin1Char('/'))) << entry.toStdString();
+}
+
+TEST_F(DeviceMenusTest, InformationRowsSayNAForWhatTheDeviceDoesNotReport)
+{
+    tqMixerNS::ZSVNInventory& servers = m_pFull->m_Servers;
+    tqMixerNS::ZSVNDevice& server = AddDevice(servers, tqMixerNS::ZSVNDevice::eKindDSPServer, "00:00:00:00:00:10", "DSP-A");
+    Put(server.m_Model, sizeof server.m_Model, "DSP-2U");
+    ZCInventoryMenuImplementer implementer(&m_Wnd);
+    QMenu menu;
+    implementer.AddDeviceInfoItems(server, &menu);
+    EXPECT_EQ(Entries(&menu), (QStringList{"Vendor: N/A", "Model: DSP-2U", "Mac: 00:00:00:00:00:10", "Version: N/A",
+                                           "Case: N/A", "CPU: N/A", "NIC: N/A"}));
+}
+
 // ---- driver channels, buffers, options ------------------------------------------------------------------
 
 struct ChannelCase

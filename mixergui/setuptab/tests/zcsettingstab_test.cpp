@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include "zcimagecontrast.h"
 #include "zcscripteddialogs.h"
 
 #include "commonutils_msgbox.h"
@@ -198,6 +199,34 @@ protected:
 };
 
 } // namespace
+
+TEST_F(SettingsTabTest, LabelsButtonsAndTheTempoFieldAreDarkAndReadableAndTheLockRowsClearTheirTitle)
+{
+    m_pPage->show();
+    const QImage page = m_pPage->grab().toImage();
+    const QColor pageColour(0x1b, 0x1d, 0x1f);
+    // A caption lies on the page itself: its colour against the page's.
+    auto* minutes = Find<QLabel>("m_pAutoSaveMinutesLabel");
+    EXPECT_GE(tqMixerTest::ContrastRatio(minutes->palette().color(minutes->foregroundRole()), pageColour), 4.5);
+    for (const char* name : {"m_pTapTempoBtn", "m_pOpenLogsFolder", "m_pTempoVal"})
+    {
+        QWidget* widget = Find<QWidget>(name);
+        const QRect area(widget->mapTo(m_pPage.get(), QPoint(0, 0)), widget->size());
+        const QColor face = tqMixerTest::DominantColour(page, area.adjusted(2, 2, -2, -2));
+        // Part of the dark page, not a light stock face; and its text reads on it.
+        EXPECT_LT(tqMixerTest::ContrastRatio(face, pageColour), 1.6) << name << " on " << face.name().toStdString();
+        EXPECT_GE(tqMixerTest::TextContrast(page, area.adjusted(2, 2, -2, -2)), 4.5) << name;
+    }
+    auto* lock = Find<QGroupBox>("groupBox_6");
+    const int titleBottom = QFontMetrics(lock->font()).height();
+    for (const char* box : {"m_pLockPluginsCheckBox", "m_pLockSurfaceCheckBox", "m_pLockRoutingCheckBox",
+                            "m_pLockPasswordCheckBox"})
+    {
+        QWidget* row = Find<QWidget>(box);
+        EXPECT_GE(row->geometry().top(), titleBottom) << box;
+        EXPECT_TRUE(lock->rect().contains(row->geometry())) << box;
+    }
+}
 
 TEST_F(SettingsTabTest, MappedButtonsSendTheirControlAndUnmappedWidgetsSendNothing)
 {

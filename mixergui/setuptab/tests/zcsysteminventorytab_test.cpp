@@ -248,6 +248,29 @@ TEST_F(InventoryTabTest, TheTilesAreMadeAtTheFirstShowInTheFormsOrder)
     EXPECT_EQ(m_pPage->FindDeviceTile(QStringLiteral("m1")), m_pPage->BankTile(0, 0));
 }
 
+TEST_F(InventoryTabTest, TheHostNameCarriesItsCaptionAndNeitherTouchesAnotherWidget)
+{
+    Show();
+    auto* name = m_pPage->findChild<QLabel*>(QStringLiteral("m_pVNHost_Name"));
+    auto* caption = m_pPage->findChild<QLabel*>(QStringLiteral("m_pVNHostCaption"));
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(name->text(), QStringLiteral("FOH"));
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_EQ(caption->text(), QStringLiteral("THIS COMPUTER"));
+    EXPECT_EQ(caption->buddy(), name);
+    EXPECT_LE(std::abs(caption->geometry().left() - name->geometry().left()), 8);
+    for (QWidget* other : m_pPage->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    {
+        if (other == caption || other == name || !other->isVisible())
+            continue;
+        for (QLabel* label : {name, caption})
+            EXPECT_FALSE(label->geometry().intersects(other->geometry()))
+                << label->objectName().toStdString() << " overlaps " << other->objectName().toStdString();
+    }
+    EXPECT_FALSE(caption->geometry().intersects(name->geometry()));
+}
+
 TEST_F(InventoryTabTest, BankSizeUnnamedDevicesAndHosts)
 {
     m_Wnd.m_BankSizes[0] = 5;

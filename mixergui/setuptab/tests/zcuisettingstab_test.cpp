@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -20,6 +21,7 @@
 #include "setuptabtestsupport.h"
 #include "zccontinouscontrol.h"
 #include "zcfakemainwnd.h"
+#include "zcimagecontrast.h"
 #include "zcqcustompushbutton.h"
 #include "zcuisettingstab.h"
 #include "zssurfaceapprecords.h"
@@ -439,4 +441,55 @@ TEST(UISettingsTabFormTest, TheFormIsMadeWhenThePageFirstShowsOrAnAnswerArrivesI
     ZCUISettingsTab hidden(&wnd, nullptr);
     hidden.BuildControlMaps();
     ExpectAnswerChecksHiddenButton(hidden, 2, 34, "m_pDelayUnitFeetRadioBtn");
+}
+
+TEST_F(UISettingsTabTest, EachKeySaysItsFunctionKeyAndItsTextSitsOnAPlainPlate)
+{
+    for (int i = 0; i < 8; ++i)
+    {
+        const std::string key = "key " + std::to_string(i + 1);
+        ZCQCustomPushButton* button = m_pPage->GetUserButton(i);
+        QLabel* text = m_pPage->GetKeyLabel(i);
+        auto* number = button->findChild<QLabel*>(QStringLiteral("m_pUserKeyNumber%1").arg(i + 1));
+        ASSERT_NE(number, nullptr) << key;
+        EXPECT_EQ(number->text(), QStringLiteral("F%1").arg(i + 1)) << key;
+        button->resize(57, 32);
+        button->layout()->activate();
+        // Both on the key, one above the other.
+        EXPECT_TRUE(button->rect().contains(number->geometry())) << key;
+        EXPECT_TRUE(button->rect().contains(text->geometry())) << key;
+        EXPECT_FALSE(number->geometry().intersects(text->geometry())) << key;
+        EXPECT_LE(QFontMetrics(number->font()).horizontalAdvance(number->text()), number->width()) << key;
+    }
+    // The plate behind a key's text is an even dark field, on which the text reads.
+    const QImage plate(QStringLiteral(":/Resources/Images/setuptab_kq/ui_settings/window_on_user.png"));
+    ASSERT_FALSE(plate.isNull());
+    EXPECT_EQ(plate.size(), QSize(47, 14));
+    EXPECT_LT(tqMixerTest::TextContrast(plate, plate.rect().adjusted(2, 2, -2, -2)), 1.3);
+    EXPECT_GE(tqMixerTest::ContrastRatio(QColor(190, 190, 190), tqMixerTest::DominantColour(plate, plate.rect())), 4.5);
+}
+
+TEST_F(UISettingsTabTest, PreAndPostCheckLikeThePagesBoxesAndTheFunctionBoxKeepsItsArrowAtItsEnd)
+{
+    const QImage checked(QStringLiteral(":/Resources/Images/setuptab_kq/button_selected.png"));
+    ASSERT_FALSE(checked.isNull());
+    for (const char* side : {"pre_on", "post_on"})
+        EXPECT_EQ(QImage(QStringLiteral(":/Resources/Images/setuptab_kq/ui_settings/%1.png").arg(QLatin1String(side))),
+                  checked)
+            << side;
+    // A held key is a pressed face, not one lit in the accent.
+    for (int key = 1; key <= 8; ++key)
+        EXPECT_LT(tqMixerTest::ShareOfColour(
+                      QImage(QStringLiteral(":/Resources/Images/setuptab_kq/ui_settings/user_%1_on.png").arg(key)),
+                      QColor(0xf0, 0xa0, 0x30)),
+                  0.05)
+            << key;
+    // The function's name runs from the box's left: nothing is drawn there but the field.
+    for (const char* state : {"down_arrow", "down_arrow_pushed"})
+    {
+        const QImage box(QStringLiteral(":/Resources/Images/setuptab_kq/ui_settings/%1.png").arg(QLatin1String(state)));
+        ASSERT_EQ(box.size(), QSize(248, 19)) << state;
+        EXPECT_LT(tqMixerTest::TextContrast(box, QRect(3, 3, 200, 13)), 1.3) << state;
+        EXPECT_GE(tqMixerTest::TextContrast(box, QRect(215, 2, 30, 15)), 4.5) << state << ": no arrow";
+    }
 }
