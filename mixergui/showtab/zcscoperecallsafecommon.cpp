@@ -102,7 +102,7 @@ ZCBaseScopeRecallSafeCommon::ZCBaseScopeRecallSafeCommon(QWidget* parentPage, QO
       m_pParentPage(parentPage)
 {
     Q_ASSERT_X(m_pMainWnd != nullptr, "ZCBaseScopeRecallSafeCommon", "m_pMainWindowInterface != 0");
-    qRegisterMetaType<ZSControlID>("ZSControlID");
+    tqMixerNS::RegisterControlIDMetaType();
     // Heard from the start, form or not: the scene selection the frame follows and the start-up's
     // routing request, which writes the console's lists whether or not the form was ever shown.
     if (m_pSignalSource)

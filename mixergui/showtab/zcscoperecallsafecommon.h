@@ -12,13 +12,12 @@
 #include <set>
 #include <vector>
 
+#include "zsmixerapimetatypes.h"
 #include "zsmixerparam.h"
 
 class QButtonGroup;
 class QPushButton;
 class ZCMainWndInterface;
-
-Q_DECLARE_METATYPE(ZSControlID)
 
 class ZCBaseScopeRecallSafeCommon : public QFrame
 {
