@@ -1,5 +1,4 @@
-// The KQ4 product's GUI builder. The pages of the views that are not built yet come from the
-// scaffolding (zcscaffoldpages.h) until their own work replaces them.
+// The KQ4 product's GUI builder: the main window's top bar, pages, selectors and menus.
 #include "zcmixerguibuilder_kq4.h"
 
 #include "zcchannelpresetmenu_kq.h"
@@ -30,7 +29,6 @@
 #include "zcqcustompushbutton.h"
 #include "zcmainpanel.h"
 #include "zcpatchtab_kq4.h"
-#include "zcscaffoldpages.h"
 #include "zcrecallsafetab.h"
 #include "zcscenestab.h"
 #include "zcsubviewpanel.h"
@@ -391,15 +389,7 @@ QFrame* ZCMixerGUIBuilder_KQ4::CreateSetupTab(ZCMainWndInterface* intf, QObject*
 ISystemInventoryTab* ZCMixerGUIBuilder_KQ4::CreateSystemInventoryTab(ZCMainWndInterface* intf, QObject* emitter,
                                                                     QWidget* parent)
 {
-    ISystemInventoryTab* inventory;
-    if (intf)
-        inventory = new ZCSystemInventoryTab(intf, emitter, QSysInfo::machineHostName(), 1120, 693, parent);
-    else
-    {
-        auto* page = new ZCScaffoldInventoryPage(parent);
-        page->setFixedSize(1120, 693);
-        inventory = page;
-    }
+    ISystemInventoryTab* inventory = new ZCSystemInventoryTab(intf, emitter, QSysInfo::machineHostName(), 1120, 693, parent);
     inventory->SetInventoryTitle(QStringLiteral("SYSTEM\nINVENTORY"));
     inventory->SetPageObjectName(QStringLiteral("UISystemInventoryTab"));
     inventory->SetPageStyleSheet(QStringLiteral(
@@ -420,13 +410,11 @@ QFrame* ZCMixerGUIBuilder_KQ4::CreateShowTab(ZCMainWndInterface* intf, QObject* 
     auto* scenes = new ZCScenesTab(intf, mainWnd, show->GetPageFrame());
     scenes->SetTabTitle(QStringLiteral("SCENES"));
     show->AddPage(scenes);
-    IChildTabPage* recallSafe = intf ? static_cast<IChildTabPage*>(new ZCRecallSafeTab(intf, mainWnd, show->GetPageFrame()))
-                                     : new ZCScaffoldChildPage(eChildPageRecallSafe, QString(), show->GetPageFrame());
+    IChildTabPage* recallSafe = new ZCRecallSafeTab(intf, mainWnd, show->GetPageFrame());
     recallSafe->SetTabTitle(QStringLiteral("RECALL\nSAFE"));
     recallSafe->hide();
     show->AddPage(recallSafe);
-    IChildTabPage* sessions = intf ? static_cast<IChildTabPage*>(new ZCSessionTab(intf, mainWnd, show->GetPageFrame()))
-                                   : new ZCScaffoldChildPage(eChildPageSessions, QString(), show->GetPageFrame());
+    IChildTabPage* sessions = new ZCSessionTab(intf, mainWnd, show->GetPageFrame());
     sessions->SetTabTitle(QStringLiteral("SESSIONS"));
     sessions->hide();
     show->AddPage(sessions);

@@ -17,7 +17,6 @@
 #include "zcmixerappmainwnd.h"
 #include "zcnotificationroad.h"
 #include "zcparamroadtable.h"
-#include "zcscaffoldpages.h"
 #include "zccustomlabel.h"
 #include "zctopbar_kq.h"
 #include "zemixerparamtype.h"

@@ -23,7 +23,6 @@
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
 #include "zcnotificationroad.h"
-#include "zcscaffoldpages.h"
 #include "zctopbar_kq.h"
 #include "zcfakemainwnd.h"
 #include "zcmainwndscenes.h"

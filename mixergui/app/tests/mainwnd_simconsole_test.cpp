@@ -3,11 +3,11 @@
 // notification thread through the blocking connection, and only then is the page shown.
 #include "simconsoletestsupport.h"
 #include "zcenginelink.h"
+#include "zcgeneraltabpage.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
 #include "zcnotificationroad.h"
 #include "zcwndonconsole.h"
-#include "zcscaffoldpages.h"
 #include "zctopbar_kq.h"
 #include "zctopbarbtnpanel.h"
 

@@ -9,7 +9,7 @@
 #include "zcmainpanel.h"
 #include "zcnotificationroad.h"
 #include "zcpatchtab_kq4.h"
-#include "zcscaffoldpages.h"
+#include "zcsetuptab.h"
 #include "zcscripteddialogs.h"
 #include "zcsubviewpanel.h"
 #include "zctopbar_common.h"
@@ -17,6 +17,7 @@
 #include "zctopbarbtnpanel.h"
 
 #include "zlogcapture.h"
+#include "isysteminventorytab.h"
 #include "itopbar.h"
 #include "zccustomtab.h"
 #include "zcguimask.h"
@@ -119,7 +120,10 @@ TEST_F(MainWndTest, BuilderMakesTheWindowWithSixPagesAndTheirButtons)
     auto* selector = Page(5)->findChild<ZCCustomTab*>(QStringLiteral("ViewSelectorPanel_KQ4"));
     ASSERT_NE(selector, nullptr);
     EXPECT_EQ(selector->ButtonCount(), 3);
-    EXPECT_EQ(selector->CheckedId(), ZCScaffoldInventoryPage::kPageId);
+    auto* setup = dynamic_cast<ZCSetupTab*>(Page(5));
+    ASSERT_NE(setup, nullptr);
+    ASSERT_NE(setup->GetSystemInventoryTab(), nullptr);
+    EXPECT_EQ(selector->CheckedId(), setup->GetSystemInventoryTab()->GetInventoryPageId());
     // The show tab hosts its three pages under their ids.
     for (int id : {5, 6, 7})
         EXPECT_NE(Page(3)->FindChildPage(id), nullptr) << id;

@@ -29,7 +29,7 @@
 #include "zcpopupdlg.h"
 #include "zcprogressdlg.h"
 #include "zcmainwndmessages.h"
-#include "zcscaffoldpages.h"
+#include "zcplaintabpage.h"
 #include "zctabifierinterface.h"
 #include "zcchannelpresetmenu_kq.h"
 #include "zcchannelpresetmenucommon.h"
@@ -296,11 +296,11 @@ TEST_F(MainWndWindows, TheDetachedTabSetRefusesADuplicateAndCountsToTwelve)
     EXPECT_EQ(m_pWnd->AddToListOfDetachedTabs(page), 0);
     EXPECT_EQ(m_pWnd->AddToListOfDetachedTabs(page), -17);
     EXPECT_TRUE(log.Contains("Detached tab already in m_sDetachedTabs"));
-    std::vector<std::unique_ptr<ZCScaffoldTabPage>> others;
+    std::vector<std::unique_ptr<ZCPlainTabPage>> others;
     int last = 0;
     for (int i = 0; i < 11; ++i)
     {
-        others.push_back(std::make_unique<ZCScaffoldTabPage>(QStringLiteral("X"), 20 + i));
+        others.push_back(std::make_unique<ZCPlainTabPage>(QStringLiteral("X"), 20 + i));
         last = m_pWnd->AddToListOfDetachedTabs(others.back().get());
     }
     EXPECT_EQ(last, -19);

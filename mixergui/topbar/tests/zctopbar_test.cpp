@@ -9,7 +9,7 @@
 #include "zcinlinetextedit.h"
 #include "zcmainwndscenes.h"
 #include "zcqcustompushbutton.h"
-#include "zcscaffoldpages.h"
+#include "zcplaintabpage.h"
 #include "zctopbar_common.h"
 #include "zctopbar_kq.h"
 #include "zctopbarbtnpanel.h"
@@ -294,7 +294,7 @@ protected:
         const char* names[] = {"MIXER1", "MIXER2", "CHANNEL", "SHOW", "PATCH", "SETUP"};
         for (int view = 0; view < count; ++view)
         {
-            auto* page = new ZCScaffoldTabPage(QString::fromLatin1(names[view]), static_cast<uint16_t>(view),
+            auto* page = new ZCPlainTabPage(QString::fromLatin1(names[view]), static_cast<uint16_t>(view),
                                                m_pTopBar.get());
             auto* button = new ZCQCustomPushButton(m_pTopBar.get());
             button->setCheckable(true);
@@ -313,7 +313,7 @@ protected:
     ScriptedMainWnd m_Wnd;
     WindowSignals m_Signals;
     std::unique_ptr<CountingTopBar> m_pTopBar;
-    ZCScaffoldTabPage* m_Pages[6] = {};
+    ZCPlainTabPage* m_Pages[6] = {};
 };
 
 }  // namespace
