@@ -49,6 +49,7 @@
 #include "zcsurfacedriverlib.h"
 #include "zcsetuptab.h"
 #include "zcsingleinstance.h"
+#include "zcfirstpaint.h"
 #include "zcstartupreport.h"
 #include "zcststopwatch.h"
 #include "zcterminationsignals.h"

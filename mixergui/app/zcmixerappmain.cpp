@@ -31,6 +31,7 @@
 #include "zcrx_app.h"
 #include "zcsingleinstance.h"
 #include "zcstartupprocess.h"
+#include "zcfirstpaint.h"
 #include "zcstartupreport.h"
 #include "zcterminationsignals.h"
 #include "zcwindowmanagercheck.h"

@@ -53,9 +53,6 @@ inline const QString kStrPleaseRestartDevice = QStringLiteral("Please restart\nt
 inline const QString kStrStatusSeparator = QStringLiteral(" - ");
 inline const QString kStrStatusGap = QStringLiteral("  ");
 
-// ---- Programs beside the application ------------------------------------------------------------
-inline const std::string kWatchdogProgram = "Modules/TarnoWatchdog.exe";
-
 // ---- Image paths --------------------------------------------------------------------------------
 inline const QString kImgVNConnected = QStringLiteral(":/Resources/Images/vn_connected.png");
 inline const QString kImgVNDisconnected = QStringLiteral(":/Resources/Images/vn_disconnected.png");

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "zcfirstpaint.h"
 #include "zcstartupreport.h"
 
 namespace

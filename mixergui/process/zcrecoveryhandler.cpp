@@ -15,7 +15,6 @@
 #include <thread>
 
 #include "fm/zcfilesystem.h"
-#include "uiconstants.h"
 #include "utils/zcfolderchain.h"
 #include "utils/zcosutils.h"
 #include "utils/zlog.h"
@@ -25,6 +24,9 @@ using namespace tqTarnoV12_3_0_112;
 
 namespace
 {
+
+// The watchdog program beside the application, as the product names it.
+const char* const kWatchdogProgram = "Modules/TarnoWatchdog.exe";
 
 ZCRecoveryHandler::WatchdogLauncher& Launcher()
 {
@@ -210,7 +212,7 @@ void ZCRecoveryHandler::StartWatchdog(const char* productCode)
     Utils::GetCurrentProcessPath(exePath);
     const std::string applicationPath = exePath.c_str();
     const std::string folder = FolderOf(applicationPath);
-    const std::string program = HostProgramPath(folder + "/" + UIConst::kWatchdogProgram);
+    const std::string program = HostProgramPath(folder + "/" + kWatchdogProgram);
     const std::vector<std::string> args =
         BuildWatchdogArguments(Utils::GetCurrentProcessID(), applicationPath, productCode, m_Arguments);
     if (Launcher())
