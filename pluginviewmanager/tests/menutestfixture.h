@@ -5,6 +5,7 @@
 #include "nativehandles.h"
 #include "nativemenu.h"
 #include "nativesystem.h"
+#include "zcmenuitembuilder.h"
 #include "zcmenuitemrecord.h"
 #include "zsmenu.h"
 
@@ -62,15 +63,7 @@ protected:
     }
 
     // An action: its text, command = id, user data = id, and the flags.
-    static ZCMenuItemInfo Action(short id, const char* text, int flags = 0)
-    {
-        ZCMenuItemInfo item;
-        item.m_Text = text;
-        item.m_Command = id;
-        item.SetUserData(reinterpret_cast<void*>(static_cast<std::intptr_t>(id)));
-        item.m_Flags = flags;
-        return item;
-    }
+    static ZCMenuItemInfo Action(short id, const char* text, int flags = 0) { return MenuAction(id, text, flags); }
 
     static ZCMenuItemInfo Separator(const char* text = "eMENU_SEPARATOR")
     {

@@ -11,6 +11,7 @@
 #include "zcnotificationroad.h"
 #include "zcwndonconsole.h"
 #include "zcscripteddialogs.h"
+#include "zcsessionlinkedwnd.h"
 #include "zcdialoghooks.h"
 
 #include "commonutils_msgbox.h"
@@ -46,8 +47,7 @@ class MainWndSessions : public ZCMainWndSimTest
 protected:
     void BeforeTheWindow() override
     {
-        m_Sessions = QString::fromStdString(m_Home + "/public/Tarno Audio/Quorvel/Sessions");
-        ClearRecentFileList();
+        m_Sessions = StartSessionTest(m_Home);
     }
 
     void ChangeSomething(double value) { ASSERT_EQ(SetControlValue(kFader, value), 0); }

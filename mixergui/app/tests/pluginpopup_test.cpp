@@ -15,6 +15,7 @@
 
 #include "nativehandles.h"
 #include "nativewindow.h"
+#include "zcmenuitembuilder.h"
 #include "zcmenuitemrecord.h"
 #include "zcmixerapp.h"
 #include "zsmenu.h"
@@ -58,15 +59,7 @@ protected:
         tqNative::WindowDestroy(m_Window);
     }
 
-    static ZCMenuItemInfo Item(short id, const char* text, int flags = 0)
-    {
-        ZCMenuItemInfo item;
-        item.m_Text = text;
-        item.m_Command = id;
-        item.SetUserData(reinterpret_cast<void*>(static_cast<std::intptr_t>(id)));
-        item.m_Flags = flags;
-        return item;
-    }
+    static ZCMenuItemInfo Item(short id, const char* text, int flags = 0) { return MenuAction(id, text, flags); }
 
     int Activate(ZCMenuItemInfo& chosen)
     {

@@ -29,8 +29,7 @@ protected:
         if (HasFatalFailure())
             return;
         m_pWnd = std::make_unique<ZCSessionLinkedWnd>(m_pRx);
-        m_Sessions = QString::fromStdString(m_Home + "/public/Tarno Audio/Quorvel/Sessions");
-        ClearRecentFileList();
+        m_Sessions = StartSessionTest(m_Home);
     }
 
     QString Current()

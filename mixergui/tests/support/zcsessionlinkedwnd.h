@@ -7,6 +7,15 @@
 
 #include "zcfakemainwnd.h"
 #include "zcrx_app.h"
+#include "zcsessionhelpers.h"
+
+// Where a session test starts: the recent-file list emptied; returns the simulated console's
+// session folder in the test's home (its default fixture's sessions root).
+inline QString StartSessionTest(const std::string& home)
+{
+    tqMixerAppUtils::ClearRecentFileList();
+    return QString::fromStdString(home + "/public/Tarno Audio/Quorvel/Sessions");
+}
 
 class ZCSessionLinkedWnd : public ZCFakeMainWnd
 {

@@ -5,6 +5,7 @@
 #include "nativehandles.h"
 #include "nativesystem.h"
 #include "nativewindow.h"
+#include "zcmenuitembuilder.h"
 #include "zcmenuitemrecord.h"
 #include "zsmenu.h"
 
@@ -56,15 +57,7 @@ protected:
         EXPECT_EQ(tqNative::LiveCount(tqNative::Kind::Menu), 0u);
     }
 
-    static ZCMenuItemInfo Action(short id, const char* text, int flags = 0)
-    {
-        ZCMenuItemInfo item;
-        item.m_Text = text;
-        item.m_Command = id;
-        item.SetUserData(reinterpret_cast<void*>(static_cast<std::intptr_t>(id)));
-        item.m_Flags = flags;
-        return item;
-    }
+    static ZCMenuItemInfo Action(short id, const char* text, int flags = 0) { return MenuAction(id, text, flags); }
 
     // Open | Close (disabled, checked) | separator | More > { Inner (checked) | Bold red (owner-drawn) }
     void BuildModel()
