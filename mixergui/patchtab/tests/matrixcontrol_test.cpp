@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "matrixtrees.h"
-#include "zccontrast.h"
+#include "zcimagecontrast.h"
 #include "zcmatrixcontrol.h"
 #include "zcmatrixmanager.h"
 #include "zterr.h"
@@ -435,7 +435,7 @@ TEST_F(MatrixControlTest, TheNameOfAnUnavailableDeviceStaysReadable)
     const QImage shown = Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     // The cell's own colour one pixel inside its border, left of the text.
     const QRgb behind = shown.pixel(cell.right() - 2, cell.top() + 2);
-    EXPECT_GE(kq4look::InkContrast(shown, cell.adjusted(1, 1, -1, -1), behind), 4.5);
+    EXPECT_GE(tqMixerTest::InkContrast(shown, cell.adjusted(1, 1, -1, -1), QColor(behind)), 4.5);
 }
 
 TEST_F(MatrixControlTest, AColumnNameTooLongForItsCellShowsItsNumberAndTheWholeNameAsItsTooltip)

@@ -41,17 +41,22 @@ inline QColor DominantColour(const QImage& image, const QRect& area)
     return most == counts.end() ? QColor() : QColor(most->first);
 }
 
-// The contrast of the text in the area against its background: the pixel farthest from the
-// dominant colour is the core of a glyph stroke (edges are blended, the core is not).
-inline double TextContrast(const QImage& image, const QRect& area)
+// The contrast of the text in the area against the given background: the highest any pixel has,
+// that of the text's ink where its strokes are solid (edges are blended, the core is not).
+inline double InkContrast(const QImage& image, const QRect& area, const QColor& background)
 {
-    const QColor background = DominantColour(image, area);
     double best = 1.0;
     const QRect inside = area.intersected(image.rect());
     for (int y = inside.top(); y <= inside.bottom(); ++y)
         for (int x = inside.left(); x <= inside.right(); ++x)
             best = std::max(best, ContrastRatio(QColor(image.pixel(x, y)), background));
     return best;
+}
+
+// The same against the area's own background, the colour most of its pixels have.
+inline double TextContrast(const QImage& image, const QRect& area)
+{
+    return InkContrast(image, area, DominantColour(image, area));
 }
 
 // The share of the image's pixels within tolerance of the colour in each channel.

@@ -26,7 +26,7 @@
 #include "zsmenu.h"
 #include "zssurfacecontrolinfo.h"
 #include "zssurfaceevent.h"
-#include "zccontrast.h"
+#include "zcimagecontrast.h"
 
 namespace PVM = tqTarnoV12_3_0_112::PluginViewManager;
 
@@ -256,8 +256,8 @@ TEST_F(OverviewModuleTest, NamesReadOnTheirBandsAndTheButtonsWearTheProgramsFace
         ASSERT_NE(name, nullptr);
         const QImage shown = name->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QRgb band = shown.pixel(shown.width() / 2, 2);
-        ASSERT_LT(kq4look::Contrast(band, 0xff000000u | colours[i]), 1.05) << "the band is the strip's colour " << i;
-        EXPECT_GE(kq4look::InkContrast(shown, shown.rect(), band), 4.5) << "colour #" << std::hex << colours[i];
+        ASSERT_LT(tqMixerTest::ContrastRatio(QColor(band), QColor(0xff000000u | colours[i])), 1.05) << "the band is the strip's colour " << i;
+        EXPECT_GE(tqMixerTest::InkContrast(shown, shown.rect(), QColor(band)), 4.5) << "colour #" << std::hex << colours[i];
     }
     // The routing buttons are dark faces with light captions, not stock light buttons.
     for (const char* button : {"In_0", "Out_0"})
