@@ -34,6 +34,7 @@
 #include "utils/zcdllutils.h"
 #include "utils/zcosutils.h"
 #include "utils/zlog.h"
+#include "commonutils_sessions.h"
 #include "zcapplogicsignalprocessor.h"
 #include "zcenginelink.h"
 #include "zcmainwndinterface.h"
@@ -69,6 +70,8 @@ ZI_NotificationListner::~ZI_NotificationListner() = default;
 namespace
 {
 const char* const kProductDisplayName = "Quorvel KQ4";
+// How long the end waits for a session load the engine's stop has ended.
+constexpr int kSessionWorkEndMs = 5000;
 
 // The engine's callback argument: always answers 0.
 int ReturnZero()
@@ -128,6 +131,9 @@ ZCMixerApp::~ZCMixerApp()
         m_pRxApp->Release();
         m_pRxApp = nullptr;
     }
+    // A load a termination left running ends with the engine's stop; it is gone before the rest.
+    if (!tqMixerAppUtils::WaitForSessionWork(kSessionWorkEndMs))
+        ZLOG(6, "a session load still runs at the end of the application");
     m_FloatingTabWindows.clear();
     m_pMainWnd.reset();
     m_pAppLogicSignalProcessor.reset();

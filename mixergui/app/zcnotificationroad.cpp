@@ -19,7 +19,7 @@
 #include "zcmixerappmainwnd.h"
 #include "zcmixerview.h"
 #include "zcparamroadtable.h"
-#include "zcsessionhelpers.h"
+#include "commonutils_sessions.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
 #include "zsmixercontrol.h"
@@ -505,12 +505,21 @@ void ZCNotificationRoad::PostRequest(int request, int first, int second, const Z
     Post(event);
 }
 
-// The engine's own thread asks for a template by its path; the answer is the command's.
+// The engine's own thread asks for a template by its path; the answer is the command's. The load
+// is the window's session road, so it is asked of the GUI thread, which reads the file off itself
+// as every load does; an answer that does not come within the question's bound is "not loaded".
 int ZCNotificationRoad::LoadSessionByName(const char* path)
 {
     if (!path)
         return -1;
-    return tqMixerAppUtils::ApplySessionTemplateFile(&m_Wnd, QString::fromUtf8(path));
+    ZSAsk ask;
+    ask.m_What = "template load";
+    ask.m_Question = [this, file = QString::fromUtf8(path)] {
+        return tqMixerAppUtils::LoadTemplateFile(&m_Wnd, &m_Wnd, file);
+    };
+    ask.m_Unanswered = tqMixerAppUtils::eSessionNoLink;
+    ask.m_WaitMs = m_QuestionWaitMs;
+    return Ask(std::move(ask));
 }
 // The toggle returns once an open menu has closed; a closed one is opened after the answer, as the
 // menu holds the GUI thread while it is open.

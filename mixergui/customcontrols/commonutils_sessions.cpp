@@ -2,7 +2,16 @@
 #include "commonutils_sessions.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QProgressDialog>
+#include <QTimer>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "commonutils_msgbox.h"
 #include "commonutils_system.h"
@@ -40,7 +49,87 @@ int SaveAsLoop(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& star
     return result;
 }
 
+// What session work on its own thread shares with the wait for it.
+struct ZSSessionWork
+{
+    std::mutex m_Mutex;
+    QEventLoop* m_pWait = nullptr;  // while the GUI thread waits
+    bool m_bDone = false;
+    int m_Result = 0;
+};
+
+// The session works still running, for the application's end.
+std::mutex g_WorksMutex;
+std::condition_variable g_WorksEnded;
+int g_Works = 0;
+
+// A wait shows only for work that takes longer than this.
+constexpr int kWaitShownAfterMs = 250;
+
 }  // namespace
+
+int RunSessionWork(QWidget* parent, const QString& text, std::function<int()> work)
+{
+    auto shared = std::make_shared<ZSSessionWork>();
+    QEventLoop wait;
+    shared->m_pWait = &wait;
+    {
+        std::lock_guard<std::mutex> lock(g_WorksMutex);
+        ++g_Works;
+    }
+    // Detached: a termination may end the application before the work ends; the engine's stop
+    // then ends it, and WaitForSessionWork sees it gone.
+    std::thread([shared, work = std::move(work)] {
+        const int result = work();
+        {
+            std::lock_guard<std::mutex> lock(shared->m_Mutex);
+            shared->m_Result = result;
+            shared->m_bDone = true;
+            if (shared->m_pWait != nullptr)
+                QMetaObject::invokeMethod(shared->m_pWait, "quit", Qt::QueuedConnection);
+        }
+        std::lock_guard<std::mutex> lock(g_WorksMutex);
+        --g_Works;
+        g_WorksEnded.notify_all();
+    }).detach();
+
+    QProgressDialog indicator(parent);
+    indicator.setObjectName(QStringLiteral("SessionLoadWait"));
+    indicator.setWindowTitle(text);
+    indicator.setLabelText(text);
+    indicator.setWindowModality(Qt::WindowModal);
+    indicator.setCancelButton(nullptr);
+    indicator.setRange(0, 0);
+    indicator.setAutoReset(false);
+    indicator.setAutoClose(false);
+    QTimer::singleShot(kWaitShownAfterMs, &indicator, &QWidget::show);
+    // The pointer says busy from the start; the wait shows only for work that takes longer.
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    // Runs at least once, so that what was posted before the work is served while it runs; the
+    // work's end, and a termination (which ends every event loop), end it.
+    wait.exec();
+    QGuiApplication::restoreOverrideCursor();
+    std::lock_guard<std::mutex> lock(shared->m_Mutex);
+    shared->m_pWait = nullptr;
+    if (!shared->m_bDone)
+    {
+        ZLOG(6, "the application ends while a session file is read: " << Utf8(text).constData());
+        return eSessionQuit;
+    }
+    return shared->m_Result;
+}
+
+bool WaitForSessionWork(int boundMs)
+{
+    std::unique_lock<std::mutex> lock(g_WorksMutex);
+    return g_WorksEnded.wait_for(lock, std::chrono::milliseconds(boundMs), [] { return g_Works == 0; });
+}
+
+int LoadTemplateFile(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& path)
+{
+    return RunSessionWork(parent, MakeTitleWithFileName(QStringLiteral("Loading Template: "), path),
+                          [mainWnd, path] { return ApplySessionTemplateFile(mainWnd, path); });
+}
 
 int SaveSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& logText)
 {
@@ -159,7 +248,11 @@ void ShowSessionSaveError(int code, QWidget* parent, const QString& path)
 void ShowSessionLoadError(int code, QWidget* parent, const QString& path)
 {
     if (code == eSessionQuit)
+    {
+        // A box now would hold the end up.
         QCoreApplication::quit();
+        return;
+    }
     QString text;
     if (code == eSessionNoConverter)
         text = "Converting session %1 failed.\nCorrect session converter is missing.";
@@ -230,7 +323,7 @@ bool AskSessionIOConfiguration(ZCMainWndInterface* mainWnd, const QString& path,
     return false;
 }
 
-int LoadSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& path, const ZSLoadFlags& flags)
+int LoadSession(ZCMainWndInterface* mainWnd, QWidget* parent, QString path, const ZSLoadFlags& flags)
 {
     bool proceed = true;
     int requestedInputs = -1;
@@ -253,9 +346,15 @@ int LoadSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& pat
                 command.m_LastByte = flags[7];
             if (proceed)
             {
-                result = mainWnd->SendMixerCommand(&command);
-                if (result == 0)
-                    result = command.m_Result;
+                // The engine reads the whole file: off the GUI thread, on a copy the work owns.
+                auto load = std::make_shared<tqMixerNS::ZSMixerLoadSessionCommand>(command);
+                result = RunSessionWork(parent, MakeTitleWithFileName(QStringLiteral("Loading Session: "), path),
+                                        [mainWnd, load] {
+                                            const int sent = mainWnd->SendMixerCommand(load.get());
+                                            return sent != 0 ? sent : load->m_Result;
+                                        });
+                if (result == eSessionQuit)
+                    return result;
             }
             if (result == 0)
             {
@@ -270,7 +369,7 @@ int LoadSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& pat
     return result;
 }
 
-int LoadSessionByPath(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& path, const ZSLoadFlags& flags)
+int LoadSessionByPath(ZCMainWndInterface* mainWnd, QWidget* parent, QString path, const ZSLoadFlags& flags)
 {
     if (path.isNull())
     {
@@ -289,9 +388,13 @@ int LoadSessionByPath(ZCMainWndInterface* mainWnd, QWidget* parent, const QStrin
                                      .arg(pathBytes));
         return eSessionPathTooLong;
     }
-    tqMixerNS::ZSMixerParamSessionFileInfo info;
-    info.m_Path = Utf8(path).left(1023).constData();
-    mainWnd->GetMixerParam(&info);
+    // The check reads the whole file: off the GUI thread, on a record the work owns.
+    auto check = std::make_shared<tqMixerNS::ZSMixerParamSessionFileInfo>();
+    check->m_Path = Utf8(path).left(1023).constData();
+    if (RunSessionWork(parent, MakeTitleWithFileName(QStringLiteral("Loading Session: "), path),
+                       [mainWnd, check] { return mainWnd->GetMixerParam(check.get()); }) == eSessionQuit)
+        return eSessionQuit;
+    const tqMixerNS::ZSMixerParamSessionFileInfo& info = *check;
     if (info.m_Exists == 0)
     {
         ShowErrorMessage(parent, QString("%1 file does not exist.").arg(path));
@@ -358,8 +461,10 @@ int LoadSessionTemplate(ZCMainWndInterface* mainWnd, QWidget* parent)
         return 0;
     if (IsDAWUsingDriver(mainWnd) && !ConfirmDriverChannelsChange(mainWnd, parent))
         return 0;
-    const int result = ApplySessionTemplateFile(mainWnd, path);
-    if (result != 0)
+    const int result = LoadTemplateFile(mainWnd, parent, path);
+    if (result == eSessionQuit)
+        ShowSessionLoadError(result, parent, path);
+    else if (result != 0)
         ShowErrorMessage(parent, QString("Loading Session %1 failed.").arg(path));
     return result;
 }

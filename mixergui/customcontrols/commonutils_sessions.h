@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include "zcsessionhelpers.h"
 
 class QWidget;
@@ -24,8 +26,10 @@ int ConfirmSaveWithLostRacks(ZCMainWndInterface* mainWnd, QWidget* parent);
 
 int LoadSessionFromApp(ZCMainWndInterface* mainWnd, QWidget* parent, bool currentFolder, const ZSLoadFlags& flags,
                        const QString& logText);
-int LoadSessionByPath(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& path, const ZSLoadFlags& flags);
-int LoadSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& path, const ZSLoadFlags& flags);
+// The path is taken as a copy: the window serves events while the file is read, and a caller's
+// list that holds the path may change meanwhile.
+int LoadSessionByPath(ZCMainWndInterface* mainWnd, QWidget* parent, QString path, const ZSLoadFlags& flags);
+int LoadSession(ZCMainWndInterface* mainWnd, QWidget* parent, QString path, const ZSLoadFlags& flags);
 int LoadEmptySession(ZCMainWndInterface* mainWnd, QWidget* parent);
 int LoadSessionTemplate(ZCMainWndInterface* mainWnd, QWidget* parent);
 int ShowSessionHistory(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& extension);
@@ -34,6 +38,19 @@ int CheckSessionChannels(ZCMainWndInterface* mainWnd, const QString& path, bool 
 bool AskSessionIOConfiguration(ZCMainWndInterface* mainWnd, const QString& path, const ZSLoadFlags& flags,
                                int& ioSelector, QWidget* parent);
 
+// Runs work (engine calls that read a whole session file) on a thread of its own while the GUI
+// thread goes on serving events: the window repaints and a termination signal is honoured. A wait
+// titled with text shows over parent when the work takes longer than a moment. The answer of
+// work; eSessionQuit when the application is ending before work did (work then ends on its own,
+// and must own everything it touches).
+int RunSessionWork(QWidget* parent, const QString& text, std::function<int()> work);
+// True once no session work runs any more, or false after the bound (any thread). The application
+// waits for it after the engine has stopped.
+bool WaitForSessionWork(int boundMs);
+// Loads a template as a new, untitled session (ApplySessionTemplateFile) off the GUI thread.
+int LoadTemplateFile(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& path);
+
+// Shows nothing for eSessionQuit: the application is ending, and quits.
 void ShowSessionLoadError(int code, QWidget* parent, const QString& path);
 // -1006: the location question's notice; any other failure but -2: the save failure with the path.
 void ShowSessionSaveError(int code, QWidget* parent, const QString& path);

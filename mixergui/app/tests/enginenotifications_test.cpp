@@ -1168,15 +1168,22 @@ TEST_F(RoadTest, SurfaceRequestsActOnTheGUIThread)
     QSignalSpy lock(m_pWnd, SIGNAL(toggleLockMixer()));
     QSignalSpy tab(m_pWnd, SIGNAL(changeCurrentTab(int)));
     QSignalSpy store(m_pWnd, SIGNAL(storeNewScene()));
-    int loaded = 0;
     m_pApi->RunOnEngineThread([&](ZCTx_App_Interface* client) {
         client->SelectNextScene(true);
         client->ToggleLockMixer();
         client->ShowChannelTab();
         client->StoreNewScene();
-        loaded = client->LoadSessionByName("/tmp/show.qrv");
         EXPECT_TRUE(next.isEmpty());  // nothing runs on the surface's thread
     });
+    Drain();
+    // The template load is asked of the GUI thread, which answers while it serves its events.
+    std::atomic<int> loaded{0};
+    std::atomic<bool> asked{false};
+    m_pApi->RunOnEngineThread([&](ZCTx_App_Interface* client) {
+        loaded = client->LoadSessionByName("/tmp/show.qrv");
+        asked = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked.load(); }, 10000));
     Drain();
     EXPECT_EQ(loaded, -1002);  // the engine's own answer: the named template does not exist
     ASSERT_EQ(next.count(), 1);
@@ -1185,6 +1192,39 @@ TEST_F(RoadTest, SurfaceRequestsActOnTheGUIThread)
     ASSERT_EQ(tab.count(), 1);
     EXPECT_EQ(tab.at(0).at(0).toInt(), 2);
     EXPECT_EQ(store.count(), 1);
+}
+
+// A template the engine names is loaded by the window's session road, asked of the GUI thread:
+// the load command comes neither from the engine's asking thread nor from the GUI thread (the
+// file is read off it), and the engine's thread hears the command's answer.
+TEST_F(RoadTest, ATemplateTheEngineNamesIsLoadedThroughTheGUIThreadsSessionRoad)
+{
+    std::mutex mutex;
+    std::thread::id loadThread;
+    bool onGUIThread = true;
+    m_pApi->SetCommandHandler(2004, [&](tqMixerNS::ZSMixerCommand& command) {
+        std::lock_guard<std::mutex> lock(mutex);
+        loadThread = std::this_thread::get_id();
+        onGUIThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        command.m_Result = 0;
+        return 0;
+    });
+    std::atomic<int> loaded{-1};
+    std::atomic<bool> asked{false};
+    std::thread::id askingThread;
+    m_pApi->RunOnEngineThread([&](ZCTx_App_Interface* client) {
+        askingThread = std::this_thread::get_id();
+        loaded = client->LoadSessionByName("/tmp/band.qrv");
+        asked = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked.load(); }, 10000));
+    Drain();
+    m_pApi->SetCommandHandler(2004, nullptr);
+    EXPECT_EQ(loaded, 0);
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_NE(loadThread, std::thread::id());
+    EXPECT_NE(loadThread, askingThread);
+    EXPECT_FALSE(onGUIThread);
 }
 
 // ---- Engine-link operations ------------------------------------------------------------------------

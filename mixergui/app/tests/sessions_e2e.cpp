@@ -64,6 +64,12 @@ bool TitleEndsWith(const QString& tail)
     return wnd && wnd->windowTitle().endsWith(tail);
 }
 
+// A load is over once its busy pointer is gone: the title and the console follow a moment before.
+bool LoadedAs(const QString& tail)
+{
+    return TitleEndsWith(tail) && QApplication::overrideCursor() == nullptr;
+}
+
 // The fader of input 1 on the console.
 tqMixerNS::ZSMixerControl Fader()
 {
@@ -289,7 +295,7 @@ std::vector<e2e::Step> LoadRoad()
         {"the chosen session can be loaded", [] { return SessionsPage()->GetButton("LoadBtn")->isEnabled(); },
          QString(), [] { return Click(SessionsPage()->GetButton("LoadBtn")); }},
         {"the session and its change are back",
-         [] { return TitleEndsWith(" : Gala") && std::fabs(FaderOnTheConsole() - 0.8) < 1e-9; }, "3_loaded.png",
+         [] { return LoadedAs(" : Gala") && std::fabs(FaderOnTheConsole() - 0.8) < 1e-9; }, "3_loaded.png",
          [] { return Click(SessionsPage()->GetButton("NewBtn")); }},
         {"NEW starts an untitled session from the empty template",
          // The empty template holds no fader: whatever the console answers now, Gala's value is gone.
@@ -300,7 +306,7 @@ std::vector<e2e::Step> LoadRoad()
          [] { return TypeIntoDialog(OldestHistoryCopy()); }},
         {"the history copy loads with what it held",
          [] {
-             return TitleEndsWith(" : " + QFileInfo(OldestHistoryCopy()).completeBaseName()) &&
+             return LoadedAs(" : " + QFileInfo(OldestHistoryCopy()).completeBaseName()) &&
                     std::fabs(FaderOnTheConsole() - FaderIn(OldestHistoryCopy())) < 1e-9;
          },
          QString(), [] { return Click(SessionsPage()->GetButton("SaveTemplateBtn")); }},
@@ -317,7 +323,7 @@ std::vector<e2e::Step> LoadRoad()
          [] { return TypeIntoDialog(QStringLiteral("Stage.qrv")); }},
         {"the template starts an untitled session with its state",
          [] {
-             return !SaveDialog() && TitleEndsWith(" : Untitled") &&
+             return !SaveDialog() && LoadedAs(" : Untitled") &&
                     std::fabs(FaderOnTheConsole() - FaderIn(TemplatesFolder() + "/Stage.qrv")) < 1e-9;
          },
          "5_template.png", [] { return EditListName(QStringLiteral("Gala"), QStringLiteral("../x")); }},

@@ -3,17 +3,27 @@
 // errors, loads of damaged, missing and older files.
 #include "simconsoletestsupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
+#include <signal.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 
 #include "commonutils_msgbox.h"
 #include "commonutils_sessions.h"
 #include "zcscripteddialogs.h"
 #include "zcsessionlinkedwnd.h"
+#include "zcterminationsignals.h"
+#include "zsmixercommand.h"
 #include "zsmixercontrol.h"
 
 using namespace tqMixerAppUtils;
@@ -59,6 +69,41 @@ protected:
     {
         tqMixerNS::ZSMixerParam dirty(2019);
         return m_pWnd->GetMixerParam(&dirty) == 0 && dirty.m_Value != 0;
+    }
+
+    // A valid session of this many controls, one a track.
+    QString WriteLargeSession(int controls)
+    {
+        const QString path = m_Sessions + "/Large.qrv";
+        std::ofstream out(path.toStdString());
+        out << "qrv: 2\nproduct: KQ4\ncontrols:\n";
+        for (int i = 0; i < controls; ++i)
+            out << "- [0, " << i << ", 8, -1, -1, -1, 0.5, \"\"]\n";
+        return path;
+    }
+
+    // The console's answer to a load waits, at most a bound, until the GUI thread lets it go.
+    struct ZSHeldLoad
+    {
+        std::mutex m_Mutex;
+        std::condition_variable m_Changed;
+        bool m_bReleased = false;
+        void Release()
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_bReleased = true;
+            m_Changed.notify_all();
+        }
+    };
+    void HoldLoads(ZSHeldLoad& held)
+    {
+        m_pApi->SetCommandHandler(eCmdLoadSession, [&held](tqMixerNS::ZSMixerCommand& command) {
+            std::unique_lock<std::mutex> lock(held.m_Mutex);
+            const bool released =
+                held.m_Changed.wait_for(lock, std::chrono::seconds(10), [&] { return held.m_bReleased; });
+            command.m_Result = released ? 0 : -1;
+            return 0;
+        });
     }
 
     std::unique_ptr<ZCSessionLinkedWnd> m_pWnd;
@@ -216,6 +261,71 @@ TEST_F(SessionRoadTest, LoadingAWiderSessionAsksFirstAndCancelSendsNothing)
     dialogs.AnswerMsgBox(eMsgBoxBtnOk);
     EXPECT_EQ(LoadSession(m_pWnd.get(), nullptr, wide, ZSLoadFlags()), 0);
     EXPECT_EQ(Current(), wide);
+}
+
+// A large session is read and put in place off the GUI thread: what was posted to it before the
+// load runs while the load is under way, and the load is whole.
+TEST_F(SessionRoadTest, ALargeSessionLoadsWhileTheGUIThreadServesEvents)
+{
+    constexpr int kControls = 100000;
+    const QString large = WriteLargeSession(kControls);
+    bool returned = false;
+    bool servedDuringLoad = false;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { servedDuringLoad = !returned; }, Qt::QueuedConnection);
+    ZCScriptedDialogs dialogs;
+    const int result = LoadSessionByPath(m_pWnd.get(), nullptr, large, ZSLoadFlags());
+    returned = true;
+    QCoreApplication::sendPostedEvents();  // a load that served nothing serves it now, too late
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(servedDuringLoad);
+    EXPECT_TRUE(dialogs.MsgBoxes().empty());
+    EXPECT_EQ(Current(), large);
+    EXPECT_DOUBLE_EQ(ControlValue({0, 0, 8, -1, -1, -1}), 0.5);
+    EXPECT_DOUBLE_EQ(ControlValue({0, kControls - 1, 8, -1, -1, -1}), 0.5);
+}
+
+// While the console works on a load, the GUI thread answers: here it is what lets the load go.
+TEST_F(SessionRoadTest, TheGUIThreadServesEventsWhileTheConsoleLoads)
+{
+    const QString path = WriteLargeSession(10);
+    ZSHeldLoad held;
+    HoldLoads(held);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { held.Release(); }, Qt::QueuedConnection);
+    ZCScriptedDialogs dialogs;
+    EXPECT_EQ(LoadSession(m_pWnd.get(), nullptr, path, ZSLoadFlags()), 0);
+    EXPECT_TRUE(dialogs.MsgBoxes().empty());
+    QCoreApplication::sendPostedEvents();  // a load that served nothing serves it now, too late
+    m_pApi->SetCommandHandler(eCmdLoadSession, nullptr);
+}
+
+// A termination signal while the console loads ends the wait at once, shows nothing, and the
+// load, let go later, ends on its own. In a process of its own: the signal and the end of every
+// event loop stay with it.
+TEST_F(SessionRoadTest, ATerminationSignalDuringALoadEndsTheWaitWithoutABox)
+{
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    const QString path = WriteLargeSession(10);
+    EXPECT_EXIT(
+        {
+            ZSHeldLoad held;
+            HoldLoads(held);
+            ZCTerminationSignals termination;
+            // What the application does first on the signal: every event loop ends.
+            QObject::connect(&termination, &ZCTerminationSignals::terminationRequested, QCoreApplication::instance(),
+                             &QCoreApplication::quit);
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [] { ::raise(SIGTERM); }, Qt::QueuedConnection);
+            ZCScriptedDialogs dialogs;
+            ZSLoadFlags flags;
+            flags[6] = 1;  // failures shown
+            const int result = LoadSession(m_pWnd.get(), nullptr, path, flags);
+            held.Release();
+            const bool ended = WaitForSessionWork(10000);
+            std::fprintf(stderr, "load %d, boxes %zu, work ended %d\n", result, dialogs.MsgBoxes().size(),
+                         ended ? 1 : 0);
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "load -10001, boxes 0, work ended 1");
 }
 
 TEST_F(SessionRoadTest, TitlesOfProgressTexts)
