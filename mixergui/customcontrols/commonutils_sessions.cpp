@@ -58,10 +58,21 @@ struct ZSSessionWork
     int m_Result = 0;
 };
 
-// The session works still running, for the application's end.
-std::mutex g_WorksMutex;
-std::condition_variable g_WorksEnded;
-int g_Works = 0;
+// The session works still running, for the application's end. Made once and never destroyed: a
+// detached work may still be telling its end while the process runs its exit handlers, and a
+// condition variable destroyed under it is undefined.
+struct ZSRunningWorks
+{
+    std::mutex m_Mutex;
+    std::condition_variable m_Ended;
+    int m_Count = 0;
+};
+
+ZSRunningWorks& RunningWorks()
+{
+    static auto* works = new ZSRunningWorks;
+    return *works;
+}
 
 // A wait shows only for work that takes longer than this.
 constexpr int kWaitShownAfterMs = 250;
@@ -74,8 +85,9 @@ int RunSessionWork(QWidget* parent, const QString& text, std::function<int()> wo
     QEventLoop wait;
     shared->m_pWait = &wait;
     {
-        std::lock_guard<std::mutex> lock(g_WorksMutex);
-        ++g_Works;
+        ZSRunningWorks& works = RunningWorks();
+        std::lock_guard<std::mutex> lock(works.m_Mutex);
+        ++works.m_Count;
     }
     // Detached: a termination may end the application before the work ends; the engine's stop
     // then ends it, and WaitForSessionWork sees it gone.
@@ -88,9 +100,10 @@ int RunSessionWork(QWidget* parent, const QString& text, std::function<int()> wo
             if (shared->m_pWait != nullptr)
                 QMetaObject::invokeMethod(shared->m_pWait, "quit", Qt::QueuedConnection);
         }
-        std::lock_guard<std::mutex> lock(g_WorksMutex);
-        --g_Works;
-        g_WorksEnded.notify_all();
+        ZSRunningWorks& works = RunningWorks();
+        std::lock_guard<std::mutex> lock(works.m_Mutex);
+        --works.m_Count;
+        works.m_Ended.notify_all();
     }).detach();
 
     QProgressDialog indicator(parent);
@@ -121,8 +134,9 @@ int RunSessionWork(QWidget* parent, const QString& text, std::function<int()> wo
 
 bool WaitForSessionWork(int boundMs)
 {
-    std::unique_lock<std::mutex> lock(g_WorksMutex);
-    return g_WorksEnded.wait_for(lock, std::chrono::milliseconds(boundMs), [] { return g_Works == 0; });
+    ZSRunningWorks& works = RunningWorks();
+    std::unique_lock<std::mutex> lock(works.m_Mutex);
+    return works.m_Ended.wait_for(lock, std::chrono::milliseconds(boundMs), [&works] { return works.m_Count == 0; });
 }
 
 int LoadTemplateFile(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& path)

@@ -267,7 +267,8 @@ TEST_F(SessionRoadTest, LoadingAWiderSessionAsksFirstAndCancelSendsNothing)
 // load runs while the load is under way, and the load is whole.
 TEST_F(SessionRoadTest, ALargeSessionLoadsWhileTheGUIThreadServesEvents)
 {
-    constexpr int kControls = 100000;
+    // Large enough that the read and the apply take a while in every build, sanitizers included.
+    constexpr int kControls = 10000;
     const QString large = WriteLargeSession(kControls);
     bool returned = false;
     bool servedDuringLoad = false;
