@@ -49,7 +49,8 @@ QWidget* ZCMixerGUIBuilder_KQ4::CreateMainPanel(ZCMainWndInterface* pMainWndIntf
     panel->resize(316, 79);
     panel->setFixedSize(316, 79);
     panel->SetLeftMargin(10);
-    panel->SetTopMargin(27);
+    // 26 rather than 27: the 53 px buttons then end on the panel's last row instead of one below it.
+    panel->SetTopMargin(26);
     panel->SetSpacing(2);
     // Made when the panel first shows (or its buttons are first asked for).
     panel->SetButtonMaker([buttons = m_MainSelectorButtons](ZCMainPanel& owner) {

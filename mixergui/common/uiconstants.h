@@ -97,16 +97,19 @@ inline const QString kStylePatchPanelInput = MakePatchPanelButtonStyle(QStringLi
 inline const QString kStylePatchPanelInternal = MakePatchPanelButtonStyle(QStringLiteral("int"));
 inline const QString kStylePatchPanelOutput = MakePatchPanelButtonStyle(QStringLiteral("output"));
 
-// A panel header label with tool buttons, on the given background.
-inline QString MakePanelHeaderStyle(const QString& background)
+// A panel header label with tool buttons, on the given background, in white text unless told
+// otherwise.
+inline QString MakePanelHeaderStyle(const QString& background, const QString& text = QStringLiteral("rgb(255, 255, 255)"))
 {
-    return QStringLiteral("QLabel { border: 1px solid black; font: 12px \"Arial\"; color: rgb(255, 255, 255); "
+    return QStringLiteral("QLabel { border: 1px solid black; font: 12px \"Arial\"; color: %2; "
                           "background-color: %1; }\n"
                           "QToolButton:checked { border: none; background-color: rgb(20,206,253); }\n"
                           "QToolButton { border: none; background-color: transparent; }")
-        .arg(background);
+        .arg(background, text);
 }
-inline const QString kStylePanelHeaderTeal = MakePanelHeaderStyle(QStringLiteral("rgb(15,160,170)"));
+// White on this light teal reads at 3.1:1 only; the page's darkest grey reads at 5.5:1.
+inline const QString kStylePanelHeaderTeal =
+    MakePanelHeaderStyle(QStringLiteral("rgb(15,160,170)"), QStringLiteral("rgb(27, 29, 31)"));
 inline const QString kStylePanelHeaderBlue = MakePanelHeaderStyle(QStringLiteral("rgb(50,100,160)"));
 inline const QString kStylePanelHeaderGreen = MakePanelHeaderStyle(QStringLiteral("rgb(40,100,25)"));
 inline const QString kStylePanelHeaderBlack =

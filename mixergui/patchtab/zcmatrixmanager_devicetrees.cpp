@@ -702,6 +702,16 @@ void ZCMatrixManager::CreateFillerColumns(uint32_t slot, int32_t count, ZSMatrix
     root->uiBackgroundColor = m_MatrixSettings.auiHeaderColors[0];
     root->iWidth = count * cellWidth;
     root->iHeight = LevelSize(view.colLevelHeights, 1);
+    // The columns only fill the grid out to its least width: the header says they stand for no
+    // device, as a device's name stands over its columns.
+    root->uiAlignment = 129;
+    root->bEnabled = 1;
+    CopyText(root->szFontFamily, sizeof root->szFontFamily, std::string(kFontFamily), 256);
+    root->iFontSize = 11;
+    root->uiTextColor = static_cast<uint32_t>(ColorOf(7));
+    CopyText(root->szText, sizeof root->szText, std::string("No device"), 64);
+    root->iTextX = 2;
+    root->iTextY = 2;
     const uint32_t lastLevel = std::max<uint32_t>(2, static_cast<uint32_t>(view.colLevelHeights.size()));
     ZSMatrixHeaderNode* parent = root;
     while (parent->uiLevel + 1 < lastLevel)

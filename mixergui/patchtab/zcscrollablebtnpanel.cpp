@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,6 +29,7 @@ constexpr int kStatusHeight = 20;
 // The status word is shrunk to fit the button down to this size; below it would not be readable.
 constexpr int kLargestStatusPixels = 10;
 constexpr int kSmallestStatusPixels = 7;
+const char* const kCaptionFont = "font: normal Arial; font-size: 10px;";
 const char* const kCaptionStyle = "font: normal Arial; font-size: 10px; color:white;";
 const char* const kPlaceholderStyle =
     "QLabel{border:1px solid black; background-color: black; color:white} "
@@ -188,7 +190,10 @@ QToolButton* ZCScrollableBtnPanel::CreateButton(const ZSSelectorBtn& record)
         auto* caption = new QLabel(record.strCaption, button);
         caption->setFixedSize(kLabelSize, kLabelSize);
         caption->setAlignment(Qt::AlignCenter);
-        caption->setStyleSheet(QString::fromLatin1(kCaptionStyle));
+        // A face whose record names its text colour (dark text on a light face) keeps it.
+        static const QRegularExpression textColour(QStringLiteral("(^|[^-])color\\s*:"));
+        const bool ownInk = record.strStyleSheet.contains(textColour);
+        caption->setStyleSheet(QString::fromLatin1(ownInk ? kCaptionFont : kCaptionStyle));
         layout->addWidget(caption);
         return button;
     }

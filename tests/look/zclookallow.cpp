@@ -22,6 +22,19 @@ const std::vector<ZSAllowed> kAllowed = {
     {"*", "prPage_message", "elided text", "the wizard's progress texts end in an ellipsis: work in progress, not a cut"},
     {"*", "treeView", "cell text does not fit",
      "Qt's file dialog cuts its long date column; the user widens the column or the dialog"},
+    // The top bar places every control by a fixed geometry, some on top of others on purpose.
+    {"*", "BPMValueBG", "overlaps m_pTempoLED",
+     "the tempo figure's plate lies on the upper part of the tempo LED's rectangle, which spans the tap button; "
+     "the lamp itself sits below the plate"},
+    {"*", "TempoValue", "overlaps m_pTempoLED", "the tempo figure is written on its plate, over the LED's rectangle"},
+    {"*", "PeakCPUUsage", "overlaps CPUUsage", "the peak marker is drawn on the load meter it marks"},
+    {"*", "PeakCPUUsage", "overlaps DSPText",
+     "the \"N/A\" text takes the meter's place when there is no figure, and the peak marker hides then"},
+    {"*", "SceneLabel", "overlaps SceneMenuBtn", "the scene menu button lies on the last 9 px of the scene name's field"},
+    {"*", "ChnMenuBtn", "overlaps PrevBtn",
+     "the channel menu button runs under the step buttons' inner edges; they lie on top, so a click lands on the "
+     "face drawn there"},
+    {"*", "ChnMenuBtn", "overlaps NextBtn", "as with the previous-channel button"},
 };
 
 bool Matches(const char* pattern, const QString& value, bool prefix)

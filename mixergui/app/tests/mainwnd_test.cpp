@@ -31,6 +31,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QLayout>
 #include <QPushButton>
 #include <QTimer>
 #include <QDir>
@@ -514,6 +515,13 @@ TEST(GUIBuilderKQ4, WordsPanelsAndProductNames)
         EXPECT_EQ(main->ButtonGroup()->buttons().size(), 5);
         EXPECT_EQ(main->ButtonGroup()->checkedId(), 0);
         EXPECT_EQ(panel->size(), QSize(316, 79));
+        // Shown and laid out, every button lies whole within the panel: none is cut at its bottom edge.
+        parent.show();
+        ASSERT_NE(panel->layout(), nullptr);
+        panel->layout()->activate();
+        for (QAbstractButton* button : main->ButtonGroup()->buttons())
+            EXPECT_TRUE(panel->rect().contains(button->geometry()))
+                << button->geometry().y() << "+" << button->height() << " in " << panel->height();
     }
 }
 

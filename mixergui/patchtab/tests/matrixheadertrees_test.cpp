@@ -127,6 +127,11 @@ TEST_F(HeaderTrees, DeviceColumnsGroupChannelsRegisterLinesAndFillToTheMinimum)
     EXPECT_EQ(1, filler->bPlaceholder);
     EXPECT_EQ(43, LeafCount(filler));
     EXPECT_EQ(43 * 18, filler->iWidth);
+    // Its header says the columns stand for no device, in the device names' font and colour.
+    EXPECT_STREQ("No device", filler->szText);
+    EXPECT_STREQ(box0->szFontFamily, filler->szFontFamily);
+    EXPECT_EQ(box0->iFontSize, filler->iFontSize);
+    EXPECT_EQ(box0->uiTextColor, filler->uiTextColor);
 }
 
 TEST_F(HeaderTrees, EnoughChannelsNeedNoFillerAndInputViewsShowDeviceInputs)

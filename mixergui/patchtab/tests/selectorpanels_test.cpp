@@ -20,6 +20,8 @@
 #include <string>
 
 #include "patchtestsupport.h"
+#include "uiconstants.h"
+#include "zcimagecontrast.h"
 #include "zcmainpanel.h"
 #include "zcscrollablebtnpanel.h"
 #include "zcsubviewpanel.h"
@@ -254,6 +256,26 @@ TEST(ScrollableBtnPanel, PlaceholdersGoAtTheFirstRefreshAndDeviceButtonsShowThei
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(QSize(71, 45), picture.size());
     delete button;
+}
+
+// A caption-only button reads at 4.5:1 at least on each face the selector lists give it: the
+// teal face with the dark text its style names, the blue and green faces with white text.
+TEST(ScrollableBtnPanel, ACaptionReadsOnItsFace)
+{
+    auto panel = MakePanel(true);
+    ZCScrollableBtnPanel* view = panel->ScrollableBtnPanel();
+    for (const QString& style : {UIConst::kStylePanelHeaderTeal, UIConst::kStylePanelHeaderBlue, UIConst::kStylePanelHeaderGreen})
+    {
+        QToolButton* button = view->CreateButton(ZSSelectorBtn(QStringLiteral("Input\nA"), QString(), style, true, 0, -1));
+        button->ensurePolished();
+        QLabel* caption = button->findChild<QLabel*>();
+        ASSERT_NE(caption, nullptr);
+        caption->ensurePolished();
+        const QImage face = button->grab().toImage();
+        const QRect text = QRect(caption->mapTo(button, QPoint(0, 0)), caption->size()).adjusted(12, 20, -12, -20);
+        EXPECT_GE(tqMixerTest::TextContrast(face, text), 4.5) << style.toStdString();
+        delete button;
+    }
 }
 
 TEST(ScrollableBtnPanel, AStatusWordShowsWholeInTheLargestSizeThatFits)
