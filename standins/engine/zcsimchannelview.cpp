@@ -1,6 +1,9 @@
 // The console's channel strip (see zcsimchannelview.h).
 #include "zcsimchannelview.h"
 
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -23,54 +26,32 @@ constexpr uint32_t kFace = 0x2f3236;
 constexpr uint32_t kLine = 0x3c4045;
 constexpr uint32_t kText = 0xe8e8e8;
 constexpr uint32_t kSecondary = 0xa2a7ad;
+constexpr uint32_t kDarkText = 0x141414;
 constexpr uint32_t kAccent = 0xf0a030;
 constexpr uint32_t kGreen = 0x3cba6e;
 constexpr uint32_t kRed = 0xe0483f;
 
-class ZCDrawing
-{
-public:
-    ZCDrawing(xcb_connection_t* c, xcb_drawable_t w) : m_C(c), m_W(w)
-    {
-        m_Gc = xcb_generate_id(m_C);
-        m_Font = xcb_generate_id(m_C);
-        const char* name = "fixed";
-        xcb_open_font(m_C, m_Font, static_cast<uint16_t>(std::strlen(name)), name);
-        const uint32_t values[] = {kText, kPanel, m_Font};
-        xcb_create_gc(m_C, m_Gc, m_W, XCB_GC_FOREGROUND | XCB_GC_BACKGROUND | XCB_GC_FONT, values);
-    }
-    ~ZCDrawing()
-    {
-        xcb_free_gc(m_C, m_Gc);
-        xcb_close_font(m_C, m_Font);
-    }
-    void Fill(int x, int y, int w, int h, uint32_t colour)
-    {
-        const uint32_t fg[] = {colour};
-        xcb_change_gc(m_C, m_Gc, XCB_GC_FOREGROUND, fg);
-        const xcb_rectangle_t r{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<uint16_t>(std::max(w, 0)),
-                                static_cast<uint16_t>(std::max(h, 0))};
-        xcb_poly_fill_rectangle(m_C, m_W, m_Gc, 1, &r);
-    }
-    void Text(int x, int y, const std::string& text, uint32_t colour, uint32_t background)
-    {
-        const uint32_t values[] = {colour, background};
-        xcb_change_gc(m_C, m_Gc, XCB_GC_FOREGROUND | XCB_GC_BACKGROUND, values);
-        const std::string shown = text.substr(0, 255);
-        xcb_image_text_8(m_C, static_cast<uint8_t>(shown.size()), m_W, m_Gc, static_cast<int16_t>(x),
-                         static_cast<int16_t>(y), shown.c_str());
-    }
-
-private:
-    xcb_connection_t* m_C;
-    xcb_drawable_t m_W;
-    xcb_gcontext_t m_Gc;
-    xcb_font_t m_Font;
-};
-
 uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b)
 {
     return (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+}
+
+double Luminance(uint32_t rgb)
+{
+    const auto channel = [](uint32_t v) {
+        const double c = v / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel((rgb >> 16) & 0xFF) + 0.7152 * channel((rgb >> 8) & 0xFF) + 0.0722 * channel(rgb & 0xFF);
+}
+
+// Light or dark text, whichever reads better on the colour.
+uint32_t InkOn(uint32_t background)
+{
+    const double band = Luminance(background);
+    const double onDark = (band + 0.05) / (Luminance(kDarkText) + 0.05);
+    const double onLight = (Luminance(kText) + 0.05) / (band + 0.05);
+    return onDark > onLight ? kDarkText : kText;
 }
 
 std::string Percent(double v)
@@ -80,86 +61,316 @@ std::string Percent(double v)
     return text;
 }
 
-// Where the strip's parts lie in a window of the given height; the drawing and the pointer's hits
-// both go by it.
+// The next code point of a UTF-8 text; a byte that starts no valid sequence stands for itself.
+uint32_t NextCodePoint(const std::string& text, std::size_t& i)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<uint8_t>(text[k]); };
+    const uint8_t lead = byte(i);
+    const int extra = lead >= 0xF0 && lead < 0xF8 ? 3 : lead >= 0xE0 && lead < 0xF0 ? 2 : lead >= 0xC0 && lead < 0xE0 ? 1 : 0;
+    if (extra == 0 || i + extra >= text.size())
+    {
+        ++i;
+        return lead;
+    }
+    uint32_t cp = lead & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k)
+    {
+        if ((byte(i + k) & 0xC0) != 0x80)
+        {
+            ++i;
+            return lead;
+        }
+        cp = (cp << 6) | (byte(i + k) & 0x3F);
+    }
+    i += extra + 1;
+    return cp;
+}
+
+// The frame's pixels in memory, 0x00RRGGBB each; sent to the server whole once drawn.
+class ZCCanvas
+{
+public:
+    ZCCanvas(int width, int height) : m_W(width), m_H(height), m_Pixels(static_cast<std::size_t>(width) * height, kPage) {}
+    int Width() const { return m_W; }
+    int Height() const { return m_H; }
+    const std::vector<uint32_t>& Pixels() const { return m_Pixels; }
+
+    void Fill(int x, int y, int w, int h, uint32_t colour)
+    {
+        const int left = std::max(x, 0), right = std::min(x + w, m_W);
+        const int top = std::max(y, 0), bottom = std::min(y + h, m_H);
+        for (int row = top; row < bottom; ++row)
+            std::fill(m_Pixels.begin() + row * m_W + left, m_Pixels.begin() + row * m_W + std::max(left, right), colour);
+    }
+    // A rectangle with a 1 px border of another colour.
+    void Panel(int x, int y, int w, int h, uint32_t face, uint32_t border)
+    {
+        Fill(x, y, w, h, border);
+        Fill(x + 1, y + 1, w - 2, h - 2, face);
+    }
+    // Covers the pixel with the colour by the coverage (0 to 255).
+    void Blend(int x, int y, uint32_t colour, int coverage)
+    {
+        if (x < 0 || y < 0 || x >= m_W || y >= m_H || coverage <= 0)
+            return;
+        uint32_t& p = m_Pixels[static_cast<std::size_t>(y) * m_W + x];
+        const auto mix = [coverage](uint32_t under, uint32_t over) {
+            return (under * (255 - coverage) + over * coverage + 127) / 255;
+        };
+        p = (mix((p >> 16) & 0xFF, (colour >> 16) & 0xFF) << 16) | (mix((p >> 8) & 0xFF, (colour >> 8) & 0xFF) << 8) |
+            mix(p & 0xFF, colour & 0xFF);
+    }
+
+private:
+    int m_W, m_H;
+    std::vector<uint32_t> m_Pixels;
+};
+
+// The look's typeface, found through fontconfig and drawn with FreeType: the strip's texts read as
+// the program's own. Without the font the strip draws no text.
+class ZCTypeface
+{
+public:
+    ZCTypeface()
+    {
+        if (FT_Init_FreeType(&m_Library) != 0)
+        {
+            m_Library = nullptr;
+            return;
+        }
+        m_pRegular = Open("Liberation Sans:style=Regular");
+        m_pBold = Open("Liberation Sans:style=Bold");
+        if (m_pRegular == nullptr || m_pBold == nullptr)
+            std::fprintf(stderr, "simulated console: the channel strip found no Liberation Sans; it draws no text\n");
+    }
+    ~ZCTypeface()
+    {
+        for (FT_Face face : {m_pRegular, m_pBold})
+            if (face != nullptr)
+                FT_Done_Face(face);
+        if (m_Library != nullptr)
+            FT_Done_FreeType(m_Library);
+    }
+    ZCTypeface(const ZCTypeface&) = delete;
+    ZCTypeface& operator=(const ZCTypeface&) = delete;
+
+    enum class ZEAlign
+    {
+        eLeft,
+        eCentre,
+        eRight,
+    };
+    // The text's width in pixels at this size.
+    int Width(const std::string& text, int pixels, bool bold) { return Run(nullptr, 0, 0, text, pixels, bold, 0); }
+    // Draws the text with its baseline at y, starting, centred or ending at x.
+    void Draw(ZCCanvas& canvas, int x, int y, const std::string& text, int pixels, bool bold, uint32_t colour,
+              ZEAlign align = ZEAlign::eLeft)
+    {
+        if (align != ZEAlign::eLeft)
+        {
+            const int width = Width(text, pixels, bold);
+            x -= align == ZEAlign::eCentre ? width / 2 : width;
+        }
+        Run(&canvas, x, y, text, pixels, bold, colour);
+    }
+
+private:
+    FT_Face Open(const char* name)
+    {
+        if (m_Library == nullptr)
+            return nullptr;
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name));
+        if (pattern == nullptr)
+            return nullptr;
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+        FcPatternDestroy(pattern);
+        if (match == nullptr)
+            return nullptr;
+        FT_Face face = nullptr;
+        FcChar8* family = nullptr;
+        FcChar8* file = nullptr;
+        int index = 0;
+        // Only the family asked for: another would not be the look's.
+        if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+            std::strcmp(reinterpret_cast<const char*>(family), "Liberation Sans") == 0 &&
+            FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+        {
+            FcPatternGetInteger(match, FC_INDEX, 0, &index);
+            if (FT_New_Face(m_Library, reinterpret_cast<const char*>(file), index, &face) != 0)
+                face = nullptr;
+        }
+        FcPatternDestroy(match);
+        return face;
+    }
+
+    // Lays the text out and, with a canvas, draws it; answers its advance.
+    int Run(ZCCanvas* canvas, int x, int y, const std::string& text, int pixels, bool bold, uint32_t colour)
+    {
+        FT_Face face = bold ? m_pBold : m_pRegular;
+        if (face == nullptr || FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels)) != 0)
+            return 0;
+        int pen = x;
+        for (std::size_t i = 0; i < text.size();)
+        {
+            const uint32_t cp = NextCodePoint(text, i);
+            if (FT_Load_Char(face, cp, canvas ? FT_LOAD_RENDER : FT_LOAD_DEFAULT) != 0)
+                continue;
+            const FT_GlyphSlot glyph = face->glyph;
+            if (canvas != nullptr)
+            {
+                const FT_Bitmap& bitmap = glyph->bitmap;
+                for (unsigned row = 0; row < bitmap.rows; ++row)
+                    for (unsigned column = 0; column < bitmap.width; ++column)
+                        canvas->Blend(pen + glyph->bitmap_left + static_cast<int>(column),
+                                      y - glyph->bitmap_top + static_cast<int>(row), colour,
+                                      bitmap.buffer[row * bitmap.pitch + column]);
+            }
+            pen += static_cast<int>(glyph->advance.x >> 6);
+        }
+        return pen - x;
+    }
+
+    FT_Library m_Library = nullptr;
+    FT_Face m_pRegular = nullptr;
+    FT_Face m_pBold = nullptr;
+};
+
+// Where the strip's parts lie in a window of the given size; the drawing and the pointer's hits
+// both go by it. The name band runs across the top; below it three panels of equal width hold
+// the gain, the fader and the meter, each a tall track from 0 at its foot to 1 at its head.
 struct ZSStripLayout
 {
-    explicit ZSStripLayout(int height)
-        : m_StripH(std::max(300, height - 48)),
-          m_GainY(m_Y + 60),
-          m_Top(m_GainY + 60),
-          m_Bottom(m_Y + m_StripH - 40),
+    ZSStripLayout(int width, int height)
+        : m_W(std::max(width, 600)),
+          m_H(std::max(height, 400)),
+          m_BandW(m_W - 2 * kMargin),
+          m_PanelTop(kBandY + kBandH + kGap),
+          m_PanelBottom(m_H - kMargin),
+          m_PanelW((m_W - 2 * kMargin - 2 * kGap) / 3),
+          m_Top(m_PanelTop + kTrackInset),
+          m_Bottom(m_PanelBottom - kTrackInset),
           m_Span(std::max(m_Bottom - m_Top, 1))
     {
     }
-    static constexpr int m_X = 40, m_Y = 24, m_StripW = 220;
-    static constexpr int m_GainLeft = m_X + 12, m_GainW = m_StripW - 24;
-    static constexpr int m_SlotX = m_X + 60, m_MeterX = m_X + 150;
-    int m_StripH, m_GainY, m_Top, m_Bottom, m_Span;
-    int GainBarY() const { return m_GainY + 20; }
-    int CapY(double fader) const { return m_Bottom - static_cast<int>(m_Span * std::clamp(fader, 0.0, 1.0)); }
+    static constexpr int kMargin = 24, kGap = 16, kBandY = 16, kBandH = 44, kTrackInset = 64;
+    // Half the width of a bar (gain, meter) and of the fader's cap; a press this far beside a track
+    // still lands on it, and this far above or below its ends.
+    static constexpr int kBarHalf = 22, kCapHalfW = 40, kCapHalfH = 14, kReach = 44, kSlack = 14;
+    int m_W, m_H, m_BandW, m_PanelTop, m_PanelBottom, m_PanelW, m_Top, m_Bottom, m_Span;
+
+    int PanelX(int i) const { return kMargin + i * (m_PanelW + kGap); }
+    // The middle of the panel's track across.
+    int TrackX(int i) const { return PanelX(i) + m_PanelW / 2; }
+    int GainX() const { return TrackX(0); }
+    int FaderX() const { return TrackX(1); }
+    int MeterX() const { return TrackX(2); }
+    int YOf(double value) const { return m_Bottom - static_cast<int>(std::lround(m_Span * std::clamp(value, 0.0, 1.0))); }
 };
 
-// The strip's pixels, into a drawable of the given size.
-void DrawStrip(xcb_connection_t* c, xcb_drawable_t target, uint16_t width, uint16_t height, const ZSSimStripState& s)
+// The scale beside a track: a tick and its figure every quarter.
+void DrawScale(ZCCanvas& canvas, ZCTypeface& type, const ZSStripLayout& l, int trackLeft)
 {
-    ZCDrawing d(c, target);
-    const ZSStripLayout l(height);
-    const int x = l.m_X, y = l.m_Y, stripW = l.m_StripW, stripH = l.m_StripH;
-    d.Fill(0, 0, width, height, kPage);
-    d.Fill(x - 1, y - 1, stripW + 2, stripH + 2, kLine);
-    d.Fill(x, y, stripW, stripH, kPanel);
-
-    // The name on the channel's colour, dark text on a light colour.
-    const uint32_t colour = Rgb(s.m_Red, s.m_Green, s.m_Blue);
-    const int luma = (299 * s.m_Red + 587 * s.m_Green + 114 * s.m_Blue) / 1000;
-    d.Fill(x, y, stripW, 36, colour);
-    d.Text(x + 12, y + 23, s.m_Name, luma > 140 ? 0x141414 : kText, colour);
-
-    // The gain: a bar and its figure.
-    d.Text(x + 12, l.m_GainY + 12, "GAIN", kSecondary, kPanel);
-    d.Fill(l.m_GainLeft, l.GainBarY(), l.m_GainW, 10, kFace);
-    d.Fill(l.m_GainLeft, l.GainBarY(), static_cast<int>(l.m_GainW * std::clamp(s.m_Gain, 0.0, 1.0)), 10, kAccent);
-    d.Text(x + stripW - 60, l.m_GainY + 12, Percent(s.m_Gain), kText, kPanel);
-
-    // The fader: a slot and a cap, with the meter beside it.
-    const int top = l.m_Top, bottom = l.m_Bottom, span = l.m_Span, slotX = l.m_SlotX;
-    d.Text(slotX - 24, top - 8, "FADER", kSecondary, kPanel);
-    d.Fill(slotX, top, 6, span, kLine);
-    const int capY = l.CapY(s.m_Fader);
-    d.Fill(slotX - 22, capY - 10, 50, 20, kFace);
-    d.Fill(slotX - 22, capY - 1, 50, 2, kText);
-    d.Text(slotX - 24, bottom + 24, Percent(s.m_Fader), kText, kPanel);
-
-    const int meterX = l.m_MeterX, meterW = 18;
-    d.Text(meterX - 8, top - 8, "METER", kSecondary, kPanel);
-    d.Fill(meterX, top, meterW, span, kFace);
-    // No audio runs here: the meter shows what the gain and the fader would let through.
-    const double level = std::clamp(s.m_Fader * (0.5 + 0.5 * s.m_Gain), 0.0, 1.0);
-    const int segments = 24;
-    const int segH = span / segments;
-    const int lit = static_cast<int>(std::lround(level * segments));
-    for (int i = 0; i < segments; ++i)
+    for (int quarter = 0; quarter <= 4; ++quarter)
     {
-        const uint32_t on = i >= segments - 3 ? kRed : i >= segments - 8 ? kAccent : kGreen;
-        const uint32_t off = i >= segments - 3 ? 0x3a2322 : i >= segments - 8 ? 0x3b2f1f : 0x1f3327;
-        d.Fill(meterX + 2, bottom - (i + 1) * segH + 1, meterW - 4, segH - 2, i < lit ? on : off);
+        const int y = l.YOf(quarter / 4.0);
+        canvas.Fill(trackLeft - 14, y, 8, 1, kSecondary);
+        type.Draw(canvas, trackLeft - 20, y + 5, std::to_string(quarter * 25), 13, false, kSecondary,
+                  ZCTypeface::ZEAlign::eRight);
     }
 }
 
-// One frame of the strip, drawn off screen and then copied into the window whole, so that nobody
-// ever sees half a frame. The same state draws the same pixels: the page holds still until the
-// channel changes.
-void Draw(xcb_connection_t* c, xcb_window_t window, uint8_t depth, uint16_t width, uint16_t height,
-          const ZSSimStripState& s)
+// The strip's pixels, for a window of the canvas's size.
+void DrawStrip(ZCCanvas& canvas, ZCTypeface& type, const ZSSimStripState& s)
 {
+    const ZSStripLayout l(canvas.Width(), canvas.Height());
+    using Align = ZCTypeface::ZEAlign;
+
+    // The name on the channel's colour, in the text that reads best on it.
+    const uint32_t colour = Rgb(s.m_Red, s.m_Green, s.m_Blue);
+    canvas.Panel(ZSStripLayout::kMargin, ZSStripLayout::kBandY, l.m_BandW, ZSStripLayout::kBandH, colour, kLine);
+    type.Draw(canvas, ZSStripLayout::kMargin + 16, ZSStripLayout::kBandY + 30, s.m_Name, 22, true, InkOn(colour));
+
+    const char* const titles[] = {"GAIN", "FADER", "METER"};
+    for (int i = 0; i < 3; ++i)
+    {
+        canvas.Panel(l.PanelX(i), l.m_PanelTop, l.m_PanelW, l.m_PanelBottom - l.m_PanelTop, kPanel, kLine);
+        type.Draw(canvas, l.TrackX(i), l.m_PanelTop + 34, titles[i], 15, true, kSecondary, Align::eCentre);
+    }
+    const int figureY = l.m_PanelBottom - 22;
+
+    // The gain: a bar lit from its foot to the value.
+    const int gainLeft = l.GainX() - ZSStripLayout::kBarHalf;
+    canvas.Fill(gainLeft, l.m_Top, 2 * ZSStripLayout::kBarHalf, l.m_Span, kFace);
+    canvas.Fill(gainLeft, l.YOf(s.m_Gain), 2 * ZSStripLayout::kBarHalf, l.m_Bottom - l.YOf(s.m_Gain), kAccent);
+    DrawScale(canvas, type, l, gainLeft);
+    type.Draw(canvas, l.GainX(), figureY, Percent(s.m_Gain), 18, false, kText, Align::eCentre);
+
+    // The fader: a slot and a cap with a line across it.
+    canvas.Fill(l.FaderX() - 4, l.m_Top, 8, l.m_Span, kLine);
+    DrawScale(canvas, type, l, l.FaderX() - ZSStripLayout::kCapHalfW);
+    const int capY = l.YOf(s.m_Fader);
+    canvas.Panel(l.FaderX() - ZSStripLayout::kCapHalfW, capY - ZSStripLayout::kCapHalfH, 2 * ZSStripLayout::kCapHalfW,
+                 2 * ZSStripLayout::kCapHalfH, kFace, kLine);
+    canvas.Fill(l.FaderX() - ZSStripLayout::kCapHalfW + 4, capY - 1, 2 * ZSStripLayout::kCapHalfW - 8, 2, kText);
+    type.Draw(canvas, l.FaderX(), figureY, Percent(s.m_Fader), 18, false, kText, Align::eCentre);
+
+    // The meter, segmented: green, amber near the top, red at it. No audio runs here: it shows what
+    // the gain and the fader would let through.
+    const int meterLeft = l.MeterX() - ZSStripLayout::kBarHalf;
+    canvas.Fill(meterLeft, l.m_Top, 2 * ZSStripLayout::kBarHalf, l.m_Span, kFace);
+    const double level = std::clamp(s.m_Fader * (0.5 + 0.5 * s.m_Gain), 0.0, 1.0);
+    constexpr int kPitch = 8;
+    const int segments = std::max(1, l.m_Span / kPitch);
+    const int lit = static_cast<int>(std::lround(level * segments));
+    for (int i = 0; i < segments; ++i)
+    {
+        const double at = (i + 1.0) / segments;
+        const uint32_t on = at > 0.9 ? kRed : at > 0.7 ? kAccent : kGreen;
+        const uint32_t off = at > 0.9 ? 0x3a2322 : at > 0.7 ? 0x3b2f1f : 0x1f3327;
+        canvas.Fill(meterLeft + 3, l.m_Bottom - (i + 1) * kPitch + 1, 2 * ZSStripLayout::kBarHalf - 6, kPitch - 2,
+                    i < lit ? on : off);
+    }
+    type.Draw(canvas, l.MeterX(), figureY, Percent(level), 18, false, kText, Align::eCentre);
+}
+
+// One frame of the strip, drawn in memory, put into a pixmap and then copied into the window whole,
+// so that nobody ever sees half a frame. The same state draws the same pixels: the page holds still
+// until the channel changes. Only a window of 32 bits a pixel is drawn into (what every true-colour
+// screen of depth 24 or 32 gives).
+void Draw(xcb_connection_t* c, xcb_window_t window, uint8_t depth, uint16_t width, uint16_t height,
+          ZCTypeface& type, const ZSSimStripState& s)
+{
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    bool fits = false;
+    for (xcb_format_iterator_t f = xcb_setup_pixmap_formats_iterator(setup); f.rem > 0; xcb_format_next(&f))
+        fits = fits || (f.data->depth == depth && f.data->bits_per_pixel == 32);
+    if (!fits || setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST || width == 0 || height == 0)
+        return;
+    ZCCanvas canvas(width, height);
+    DrawStrip(canvas, type, s);
+    std::vector<uint32_t> pixels = canvas.Pixels();
+    for (uint32_t& p : pixels)
+        p |= 0xFF000000u;  // opaque where the window has an alpha channel
+
     const xcb_pixmap_t frame = xcb_generate_id(c);
     xcb_create_pixmap(c, depth, frame, window, width, height);
-    DrawStrip(c, frame, width, height, s);
-    const xcb_gcontext_t copy = xcb_generate_id(c);
-    xcb_create_gc(c, copy, window, 0, nullptr);
-    xcb_copy_area(c, frame, window, copy, 0, 0, 0, 0, width, height);
-    xcb_free_gc(c, copy);
+    const xcb_gcontext_t gc = xcb_generate_id(c);
+    xcb_create_gc(c, gc, window, 0, nullptr);
+    // As many rows a request as the server takes (its limit counts 4-byte units; the header needs some).
+    const uint32_t limit = xcb_get_maximum_request_length(c);
+    const int rowsPerPut = std::max(1, static_cast<int>((static_cast<uint64_t>(limit) * 4 - 64) / (width * 4u)));
+    for (int row = 0; row < height; row += rowsPerPut)
+    {
+        const int rows = std::min(rowsPerPut, height - row);
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, frame, gc, width, static_cast<uint16_t>(rows), 0,
+                      static_cast<int16_t>(row), 0, depth, static_cast<uint32_t>(rows) * width * 4u,
+                      reinterpret_cast<const uint8_t*>(pixels.data() + static_cast<std::size_t>(row) * width));
+    }
+    xcb_copy_area(c, frame, window, gc, 0, 0, 0, 0, width, height);
+    xcb_free_gc(c, gc);
     xcb_free_pixmap(c, frame);
 }
 
@@ -177,29 +388,37 @@ xcb_window_t MakeStripWindow(xcb_connection_t* c, xcb_window_t host, uint16_t wi
 }
 }  // namespace
 
-ZCSimChannelView::ZEControl ZCSimChannelView::HitTest(int height, int x, int y, double& value)
+ZCSimChannelView::ZEControl ZCSimChannelView::HitTest(int width, int height, int x, int y, double& value)
 {
-    const ZSStripLayout l(height);
-    // A few pixels of slack around each control, as a finger or a quick pointer lands.
-    const bool gain = x >= l.m_GainLeft - 6 && x <= l.m_GainLeft + l.m_GainW + 6 && y >= l.GainBarY() - 8 &&
-                      y <= l.GainBarY() + 18;
-    const bool fader = x >= l.m_SlotX - 30 && x <= l.m_SlotX + 36 && y >= l.m_Top - 12 && y <= l.m_Bottom + 12;
-    const ZEControl control = gain ? eGain : fader ? eFader : eNone;
+    const ZSStripLayout l(width, height);
+    // Some room around each track, as a finger or a quick pointer lands.
+    const bool rows = y >= l.m_Top - ZSStripLayout::kSlack && y <= l.m_Bottom + ZSStripLayout::kSlack;
+    const ZEControl control = !rows                                           ? eNone
+                              : std::abs(x - l.GainX()) <= ZSStripLayout::kReach  ? eGain
+                              : std::abs(x - l.FaderX()) <= ZSStripLayout::kReach ? eFader
+                                                                                  : eNone;
     if (control != eNone)
-        value = ValueOf(control, height, x, y);
+        value = ValueOf(control, width, height, x, y);
     return control;
 }
 
-double ZCSimChannelView::ValueOf(ZEControl control, int height, int x, int y)
+double ZCSimChannelView::ValueOf(ZEControl control, int width, int height, int, int y)
 {
-    const ZSStripLayout l(height);
-    double value = 0.0;
-    if (control == eGain)
-        value = static_cast<double>(x - l.m_GainLeft) / l.m_GainW;
-    else if (control == eFader)
-        value = static_cast<double>(l.m_Bottom - y) / l.m_Span;
+    if (control == eNone)
+        return 0.0;
+    const ZSStripLayout l(width, height);
+    const double value = static_cast<double>(l.m_Bottom - y) / l.m_Span;
     // Whole thousandths: the same place gives the same value, whatever the drag's path.
     return std::round(std::clamp(value, 0.0, 1.0) * 1000.0) / 1000.0;
+}
+
+ZCSimChannelView::ZSPoint ZCSimChannelView::PointOf(ZEControl control, int width, int height, double value)
+{
+    const ZSStripLayout l(width, height);
+    ZSPoint point;
+    point.m_X = control == eGain ? l.GainX() : control == eFader ? l.FaderX() : l.MeterX();
+    point.m_Y = l.YOf(value);
+    return point;
 }
 
 ZCSimChannelView::~ZCSimChannelView()
@@ -277,6 +496,7 @@ void ZCSimChannelView::Run()
             xcb_disconnect(c);
         return;
     }
+    ZCTypeface type;
     // Drawn only when the strip changes or the server says a part of the window needs it again, so
     // a page at rest stays at rest: the thread sleeps until the X connection or a wake-up has news.
     uint64_t watched = 0;       // the program's window the strip lies in
@@ -332,7 +552,7 @@ void ZCSimChannelView::Run()
                 if (!shown || strip == 0 || press->event != strip)
                     break;
                 double value = 0.0;
-                const ZEControl control = HitTest(height, press->event_x, press->event_y, value);
+                const ZEControl control = HitTest(width, height, press->event_x, press->event_y, value);
                 if (press->detail == XCB_BUTTON_INDEX_1 && control != eNone)
                 {
                     dragged = control;
@@ -353,7 +573,7 @@ void ZCSimChannelView::Run()
             {
                 const auto* motion = reinterpret_cast<xcb_motion_notify_event_t*>(event);
                 if (dragged != eNone && motion->event == strip)
-                    write(dragged, ValueOf(dragged, height, motion->event_x, motion->event_y));
+                    write(dragged, ValueOf(dragged, width, height, motion->event_x, motion->event_y));
                 break;
             }
             case XCB_BUTTON_RELEASE:
@@ -398,7 +618,7 @@ void ZCSimChannelView::Run()
             const ZSSimStripState state = m_Reader ? m_Reader() : ZSSimStripState();
             if (!drawn || exposed || !(state == last))
             {
-                Draw(c, strip, depth, width, height, state);
+                Draw(c, strip, depth, width, height, type, state);
                 ++m_Frames;
                 last = state;
                 drawn = true;

@@ -1,5 +1,6 @@
 // The console's own channel strip, shown in the native window the program hands over for its
-// CHANNEL page: the current channel's name on its colour, its gain, a fader and a meter. The gain
+// CHANNEL page and filling it: the current channel's name on its colour across the top, and below
+// it side by side its gain, its fader and its meter, each tall with its figure. The gain
 // and the fader are controls: a press sets them where the pointer is, a drag moves them, the wheel
 // steps them; the console is told each new value.
 // It draws and listens through its own X connection on a thread of its own, never through the
@@ -62,11 +63,17 @@ public:
     // Frames drawn so far (for tests under a display).
     int Frames() const { return m_Frames.load(); }
 
-    // Where a press at (x, y) of a window of this height lands: the control there and the value the
+    // Where a press at (x, y) of a window of this size lands: the control there and the value the
     // pointer's place gives it (clamped to 0 to 1); eNone away from both controls. A drag that
     // started on a control keeps it: ValueOf gives the value for any point then.
-    static ZEControl HitTest(int height, int x, int y, double& value);
-    static double ValueOf(ZEControl control, int height, int x, int y);
+    static ZEControl HitTest(int width, int height, int x, int y, double& value);
+    static double ValueOf(ZEControl control, int width, int height, int x, int y);
+    // The point on the middle line of a control's track where it shows this value.
+    struct ZSPoint
+    {
+        int m_X = 0, m_Y = 0;
+    };
+    static ZSPoint PointOf(ZEControl control, int width, int height, double value);
 
 private:
     void Run();

@@ -14,6 +14,7 @@
 #include "zcinlinetextedit.h"
 #include "zcmixerappmainwnd.h"
 #include "zcqcustompushbutton.h"
+#include "zcsimchannelview.h"
 #include "zcsimtopbar.h"
 #include "zsmixercontrol.h"
 #include "zctopbar_kq.h"
@@ -90,13 +91,18 @@ bool AllShow(const ZSTrackID& track, const char* name)
 // current channel (the second input by then).
 const std::array<int32_t, 6> kGain = {0, 1, 0, 0, 0, 0};
 const std::array<int32_t, 6> kFader = {0, 1, 7, 0, -1, 0};
-// Where the strip lays them out in the CHANNEL frame (1280 x 693): the gain bar from x 52, 196
-// wide, around y 109; the fader's slot at x 100, from y 629 (0) up 485 pixels (1).
-const QPoint kGainAtHalf(52 + 98, 109);
-const QPoint kFaderAtThreeQuarters(103, 629 - 364);
-const QPoint kFaderLow(103, 560);
-const QPoint kFaderHigher(103, 400);
-const double kFaderHigherValue = (629.0 - 400.0) / 485.0;
+// Where the strip lays them out in the CHANNEL frame (1280 x 693), as the strip itself reckons it.
+QPoint StripPoint(ZCSimChannelView::ZEControl control, double value)
+{
+    const ZCSimChannelView::ZSPoint at = ZCSimChannelView::PointOf(control, 1280, 693, value);
+    return QPoint(at.m_X, at.m_Y);
+}
+const QPoint kGainAtHalf = StripPoint(ZCSimChannelView::eGain, 0.5);
+const QPoint kFaderAtThreeQuarters = StripPoint(ZCSimChannelView::eFader, 0.75);
+const QPoint kFaderLow = StripPoint(ZCSimChannelView::eFader, 0.1);
+const QPoint kFaderHigher = StripPoint(ZCSimChannelView::eFader, 0.47);
+const double kFaderHigherValue =
+    ZCSimChannelView::ValueOf(ZCSimChannelView::eFader, 1280, 693, kFaderHigher.x(), kFaderHigher.y());
 
 double StripControl(const std::array<int32_t, 6>& key)
 {

@@ -8,6 +8,7 @@
 #include <limits>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "simconsoletestsupport.h"
@@ -274,36 +275,48 @@ TEST_F(SimChannelStep, OnlyTheStepKindOfTheChannelWordsSteps)
     EXPECT_EQ(Current(), ZSTrackID(0, 5));
 }
 
-// Where the pointer lands on the channel strip of the CHANNEL page's frame (693 pixels high): the
-// gain bar runs from x 52, 196 wide, around y 109; the fader's slot at x 100 runs from y 629 (0)
-// up 485 pixels (1). A few pixels around each still count; a drag keeps its control anywhere.
+// Where the pointer lands on the channel strip of the CHANNEL page's frame (1280 x 693): three
+// panels 400 wide from x 24, 16 apart, hold the gain (track centred at x 224), the fader (x 640) and
+// the meter (x 1056); each track runs from y 605 (0) up 465 pixels to y 140 (1). Up to 44 pixels
+// beside a track and 14 beyond its ends still count; a drag keeps its control anywhere.
 TEST(SimChannelView, APressLandsOnTheGainOrTheFaderWithTheValueOfItsPlace)
 {
+    constexpr int kWidth = 1280;
     constexpr int kHeight = 693;
+    using View = ZCSimChannelView;
     const struct
     {
         int x, y;
-        ZCSimChannelView::ZEControl control;
+        View::ZEControl control;
         double value;
     } cases[] = {
-        {150, 109, ZCSimChannelView::eGain, 0.5},   {52, 109, ZCSimChannelView::eGain, 0.0},
-        {46, 104, ZCSimChannelView::eGain, 0.0},    {254, 114, ZCSimChannelView::eGain, 1.0},
-        {103, 629, ZCSimChannelView::eFader, 0.0},  {103, 144, ZCSimChannelView::eFader, 1.0},
-        {76, 132, ZCSimChannelView::eFader, 1.0},   {130, 641, ZCSimChannelView::eFader, 0.0},
-        {103, 265, ZCSimChannelView::eFader, 0.751},
-        {20, 300, ZCSimChannelView::eNone, 0.0},    {200, 300, ZCSimChannelView::eNone, 0.0},
-        {150, 130, ZCSimChannelView::eNone, 0.0},   {103, 660, ZCSimChannelView::eNone, 0.0},
+        {224, 605, View::eGain, 0.0},  {224, 140, View::eGain, 1.0},  {224, 372, View::eGain, 0.501},
+        {180, 126, View::eGain, 1.0},  {268, 619, View::eGain, 0.0},  {640, 605, View::eFader, 0.0},
+        {640, 140, View::eFader, 1.0}, {640, 256, View::eFader, 0.751}, {596, 126, View::eFader, 1.0},
+        {684, 619, View::eFader, 0.0}, {179, 300, View::eNone, 0.0},  {269, 300, View::eNone, 0.0},
+        {595, 300, View::eNone, 0.0},  {1056, 300, View::eNone, 0.0}, {640, 125, View::eNone, 0.0},
+        {640, 620, View::eNone, 0.0},  {20, 300, View::eNone, 0.0},
     };
     for (const auto& c : cases)
     {
         double value = -1.0;
-        EXPECT_EQ(ZCSimChannelView::HitTest(kHeight, c.x, c.y, value), c.control) << c.x << "," << c.y;
-        if (c.control != ZCSimChannelView::eNone)
+        EXPECT_EQ(View::HitTest(kWidth, kHeight, c.x, c.y, value), c.control) << c.x << "," << c.y;
+        if (c.control != View::eNone)
             EXPECT_DOUBLE_EQ(value, c.value) << c.x << "," << c.y;
         else
             EXPECT_EQ(value, -1.0) << "a miss leaves the value alone";
     }
-    EXPECT_EQ(ZCSimChannelView::ValueOf(ZCSimChannelView::eFader, kHeight, 500, -40), 1.0);
-    EXPECT_EQ(ZCSimChannelView::ValueOf(ZCSimChannelView::eGain, kHeight, -50, 400), 0.0);
-    EXPECT_EQ(ZCSimChannelView::ValueOf(ZCSimChannelView::eNone, kHeight, 150, 109), 0.0);
+    EXPECT_EQ(View::ValueOf(View::eFader, kWidth, kHeight, 500, -40), 1.0);
+    EXPECT_EQ(View::ValueOf(View::eGain, kWidth, kHeight, -50, 800), 0.0);
+    EXPECT_EQ(View::ValueOf(View::eNone, kWidth, kHeight, 224, 372), 0.0);
+    // The point a control shows a value at is where a press gives it that value, in any frame.
+    for (const auto& size : {std::make_pair(kWidth, kHeight), std::make_pair(1600, 900), std::make_pair(800, 500)})
+        for (const View::ZEControl control : {View::eGain, View::eFader})
+            for (const double v : {0.0, 0.25, 0.6, 1.0})
+            {
+                const View::ZSPoint at = View::PointOf(control, size.first, size.second, v);
+                double value = -1.0;
+                EXPECT_EQ(View::HitTest(size.first, size.second, at.m_X, at.m_Y, value), control);
+                EXPECT_NEAR(value, v, 0.003) << size.first << "x" << size.second;
+            }
 }
