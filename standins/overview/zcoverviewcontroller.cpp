@@ -39,6 +39,16 @@ std::string BoundedText(const char* text, std::size_t capacity)
     return std::string(text, strnlen(text, capacity));
 }
 
+// The menus are dark like the program's: plain items, the item under the pointer in the accent
+// colour, a light check mark on the chosen ones. Sub-menus take it from the menu they open from.
+const QString kMenuStyle = QStringLiteral(
+    "QMenu {background-color: #24272a; font: 400 15px 'Arial'; border: 1px solid #3c4045;}"
+    "QMenu::item {background-color: transparent; color: #e8e8e8; padding: 6px 24px 5px 24px;}"
+    "QMenu::item:selected {background-color: #f0a030; color: #1b1d1f;}"
+    "QMenu::item:disabled {color: #808080;}"
+    "QMenu::item:selected:disabled {color: #808080; background-color: transparent;}"
+    "QMenu::separator {height: 1px; background-color: #3c4045; margin: 3px 6px;}");
+
 // Fills a QMenu with one level of the popup model; each action carries its item's user data. A
 // sub-menu is filled the first time it is about to show: a routing menu holds thousands of entries
 // in hundreds of sub-menus, and a QMenu made of all of them at once keeps the user waiting for
@@ -65,6 +75,13 @@ void FillMenu(QMenu& target, ZSMenu* menu)
         {
             QMenu* sub = target.addMenu(text);
             sub->setEnabled(enabled);
+            // The chosen entry of a level (a width, a device) is marked even where it opens a
+            // further level.
+            if (item.m_Flags & ZCMenuItemInfo::eFlagChecked)
+            {
+                sub->menuAction()->setCheckable(true);
+                sub->menuAction()->setChecked(true);
+            }
             ZSMenu* level = item.m_pSubMenu;
             QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, level] {
                 if (sub->isEmpty())
@@ -269,6 +286,7 @@ ZSOverviewMenuResult ZCOverviewController::ShowPopupMenu(ZSMenu* menu)
         return result;
     }
     QMenu popup(m_pView.data());
+    popup.setStyleSheet(kMenuStyle);
     if (m_pMenuOptions && m_pMenuOptions->m_FontSize > 0)
     {
         QFont font = popup.font();
@@ -305,6 +323,8 @@ int ZCOverviewController::Show(uint64_t nativeWindowId)
     else if (m_pView->parentWidget() != frame)
         m_pView->setParent(frame);
     m_pView->setGeometry(frame->rect());
+    // What the model holds shows at once; the console's answer to the request below follows.
+    m_pView->Refresh();
     m_pView->show();
     m_pView->StartPolling();
     AskStrips();

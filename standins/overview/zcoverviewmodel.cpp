@@ -7,6 +7,7 @@ void ZCOverviewModel::SetCount(int count)
 {
     std::lock_guard<std::mutex> lock(m_Lock);
     m_Strips.resize(static_cast<std::size_t>(std::clamp(count, 0, kMaxStrips)));
+    m_bTold = true;
 }
 
 void ZCOverviewModel::SetStrip(int place, int32_t trackType, int32_t trackIndex, const std::string& name, uint32_t rgb)
@@ -52,4 +53,10 @@ std::vector<ZSOverviewStrip> ZCOverviewModel::Strips() const
 {
     std::lock_guard<std::mutex> lock(m_Lock);
     return m_Strips;
+}
+
+bool ZCOverviewModel::Told() const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_bTold;
 }

@@ -30,6 +30,8 @@ public:
     bool SetMeter(int32_t trackType, int32_t trackIndex, double level);
 
     std::vector<ZSOverviewStrip> Strips() const;
+    // Whether the console has told this model its strip count at all.
+    bool Told() const;
 
 private:
     ZSOverviewStrip* FindLocked(int32_t trackType, int32_t trackIndex);
@@ -37,4 +39,5 @@ private:
     static constexpr int kMaxStrips = 256;
     mutable std::mutex m_Lock;
     std::vector<ZSOverviewStrip> m_Strips;
+    bool m_bTold = false;
 };

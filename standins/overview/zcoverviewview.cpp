@@ -16,6 +16,15 @@
 namespace {
 constexpr int kStripsPerRow = 16;
 
+// The program's button faces: a faint gradient, a bevel line, light text.
+const QString kButtonFaces = QStringLiteral(
+    "QPushButton { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+    "stop:0 #34373b, stop:1 #2b2e31); color: #e8e8e8; border: 1px solid #3c4045; "
+    "border-radius: 3px; font: 11px \"Arial\"; }"
+    "QPushButton:hover { border-color: #4a4f55; }"
+    "QPushButton:pressed { background: #1f2124; padding-top: 1px; }"
+    "QPushButton:disabled { background: #26282b; color: #62676d; border-color: #303337; }");
+
 QString Hex(uint32_t rgb)
 {
     return QStringLiteral("#%1").arg(rgb & 0xFFFFFFu, 6, 16, QLatin1Char('0'));
@@ -128,14 +137,9 @@ public:
         setObjectName(QStringLiteral("OverviewStrip_") + n);
         // The strip's buttons have the program's faces: a faint gradient, a bevel line, light text.
         setStyleSheet(QStringLiteral("#OverviewStrip_%1 { background: #26292c; border: 1px solid #3a3d42; "
-                                     "border-radius: 3px; }"
-                                     "QPushButton { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-                                     "stop:0 #34373b, stop:1 #2b2e31); color: #e8e8e8; border: 1px solid #3c4045; "
-                                     "border-radius: 3px; font: 11px \"Arial\"; }"
-                                     "QPushButton:hover { border-color: #4a4f55; }"
-                                     "QPushButton:pressed { background: #1f2124; padding-top: 1px; }"
-                                     "QPushButton:disabled { background: #26282b; color: #62676d; border-color: #303337; }")
-                          .arg(n));
+                                     "border-radius: 3px; }")
+                              .arg(n) +
+                      kButtonFaces);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(3, 3, 3, 3);
         layout->setSpacing(3);
@@ -224,6 +228,8 @@ ZCOverviewView::ZCOverviewView(ZCOverviewController& controller, QWidget* parent
     m_pRouteAll->setObjectName(QStringLiteral("RouteAllRacks"));
     m_pRouteAll->setFixedHeight(22);
     m_pRouteAll->setFocusPolicy(Qt::NoFocus);
+    // Room beside its caption; the strips' narrow buttons have none to spare.
+    m_pRouteAll->setStyleSheet(kButtonFaces + QStringLiteral("QPushButton { padding: 0px 8px; }"));
     connect(m_pRouteAll, &QPushButton::clicked, this, [this] { m_Controller.RouteAllRacks(); });
     top->addWidget(m_pRouteAll);
     layout->addLayout(top);
@@ -232,6 +238,14 @@ ZCOverviewView::ZCOverviewView(ZCOverviewController& controller, QWidget* parent
     m_pGrid->setContentsMargins(0, 0, 0, 0);
     m_pGrid->setSpacing(4);
     layout->addWidget(m_pStripArea, 1);
+    m_pEmptyNote = new QLabel(m_pStripArea);
+    m_pEmptyNote->setObjectName(QStringLiteral("OverviewEmptyNote"));
+    m_pEmptyNote->setAlignment(Qt::AlignCenter);
+    m_pEmptyNote->setWordWrap(true);
+    m_pEmptyNote->setStyleSheet(QStringLiteral("color: #a2a7ad; font: 15px \"Arial\";"));
+    m_pEmptyNote->setTextFormat(Qt::PlainText);
+    m_pGrid->addWidget(m_pEmptyNote, 0, 0, 1, kStripsPerRow);
+    m_pEmptyNote->hide();
     m_PollTimer.setInterval(kMeterPollMs);
     connect(&m_PollTimer, &QTimer::timeout, this, [this] { Poll(); });
 }
@@ -277,6 +291,16 @@ void ZCOverviewView::Refresh()
     for (std::size_t i = 0; i < strips.size(); ++i)
         m_Strips[i]->Show(strips[i], locked);
     m_pRouteAll->setEnabled(!locked);
+    // The console tells its channels to the first view only: another view, never told, says so
+    // rather than stand empty.
+    QString empty;
+    const bool told = m_Controller.Model().Told();
+    if (strips.empty() && told)
+        empty = QStringLiteral("The console has no channels.");
+    else if (strips.empty() && m_Controller.ViewNumber() != 0)
+        empty = QStringLiteral("No channels on this view: the console shows its channels on MIXER1.");
+    m_pEmptyNote->setText(empty);
+    m_pEmptyNote->setVisible(!empty.isEmpty());
     QString status = QStringLiteral("MIXER%1  -  %2 channels").arg(m_Controller.ViewNumber() + 1).arg(strips.size());
     if (locked)
         status += QStringLiteral("  -  CONSOLE LOCKED");

@@ -1,6 +1,7 @@
 // The overview module's window: one strip per console channel (colour and name, a meter, mute and
 // the strip's input and output routing buttons) and a status line with the button that has every
-// rack routed, drawn from the model on the GUI thread. While shown it polls the console for
+// rack routed, drawn from the model on the GUI thread. A view the console tells nothing says so
+// where its strips would be. While shown it polls the console for
 // meters, and now and then for the whole picture.
 #pragma once
 
@@ -34,6 +35,7 @@ private:
 
     ZCOverviewController& m_Controller;
     QLabel* m_pStatus;
+    QLabel* m_pEmptyNote;  // over the strips' place while the view has none
     QPushButton* m_pRouteAll;
     QWidget* m_pStripArea;
     QGridLayout* m_pGrid;

@@ -260,11 +260,28 @@ TEST_F(OverviewModuleTest, NamesReadOnTheirBandsAndTheButtonsWearTheProgramsFace
         EXPECT_GE(tqMixerTest::InkContrast(shown, shown.rect(), QColor(band)), 4.5) << "colour #" << std::hex << colours[i];
     }
     // The routing buttons are dark faces with light captions, not stock light buttons.
-    for (const char* button : {"In_0", "Out_0"})
+    for (const char* button : {"In_0", "Out_0", "RouteAllRacks"})
     {
         const QImage face = Find<QPushButton>(button)->grab().toImage().convertToFormat(QImage::Format_RGB32);
         EXPECT_LT(qGray(face.pixel(4, face.height() / 2)), 80) << button;
     }
+}
+
+// A view the console never tells its strips (only the first view is told) says why it is empty;
+// once told, the strips stand where the note was; a console without channels says so.
+TEST_F(OverviewModuleTest, AViewWithoutStripsSaysWhy)
+{
+    ASSERT_EQ(PluginHelper_ShowTarnoPlugin(m_Handle, static_cast<uint64_t>(m_Frame.winId())), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Find<QLabel>("OverviewEmptyNote") && Find<QLabel>("OverviewEmptyNote")->isVisible(); },
+                                kWaitMs));
+    EXPECT_EQ(Find<QLabel>("OverviewEmptyNote")->text().toStdString(),
+              "No channels on this view: the console shows its channels on MIXER1.");
+    Tell({Count(1), Strip(2, 0, 0xd03030, "Vox")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Find<QLabel>("Name_0") && Find<QLabel>("Name_0")->isVisible(); }, kWaitMs));
+    EXPECT_FALSE(Find<QLabel>("OverviewEmptyNote")->isVisible());
+    Tell({Count(0)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Find<QLabel>("OverviewEmptyNote")->isVisible(); }, kWaitMs));
+    EXPECT_EQ(Find<QLabel>("OverviewEmptyNote")->text().toStdString(), "The console has no channels.");
 }
 
 TEST_F(OverviewModuleTest, AMeterIsSegmentedAndItsPeakLineHoldsAboveAFallingLevel)
@@ -413,6 +430,58 @@ TEST_F(OverviewModuleTest, APopupMenuShowsEachSubMenusEntriesWhenItOpens)
     const std::vector<std::string> expected = {"None|Dev0 before opening: 0", opened, opened};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(chosen.m_ActionId, 103);
+    PVM::DisposeMenu(menu);
+}
+
+// The popup is dark like the program's menus, its texts readable, and the chosen entry of a level
+// carries a check mark even where it opens a further level (a chosen width, a chosen device).
+TEST_F(OverviewModuleTest, APopupMenuIsDarkAndMarksTheChosenEntries)
+{
+    PVM::ZSMenu* menu = nullptr;
+    ASSERT_EQ(PVM::CreatePopupMenu(PVM::ZCMenuCreationOptions(14), menu), 0);
+    PVM::ZSMenu* levels[2] = {nullptr, nullptr};
+    for (const int32_t flags : {int32_t{PVM::ZCMenuItemInfo::eFlagChecked}, int32_t{0}})
+    {
+        PVM::ZSMenu*& level = levels[flags == 0 ? 1 : 0];
+        ASSERT_EQ(PVM::CreatePopupMenu(PVM::ZCMenuCreationOptions(14), level), 0);
+        PVM::ZCMenuItemInfo entry;
+        entry.m_Text = "Stage A";
+        entry.SetUserData(reinterpret_cast<void*>(intptr_t{7}));
+        ASSERT_EQ(PVM::AddMenuItem(level, entry), 0);
+        PVM::ZCMenuItemInfo sub;
+        sub.m_Text = flags == 0 ? "Stereo" : "Mono";
+        sub.m_Flags = flags;
+        ASSERT_EQ(PVM::AddSubMenu(menu, sub, level), 0);
+    }
+    bool looked = false;
+    QTimer::singleShot(0, [&] {
+        auto* top = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!top || top->actions().size() != 2)
+        {
+            if (top)
+                top->close();
+            return;
+        }
+        looked = true;
+        const QImage shown = top->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QColor face = tqMixerTest::DominantColour(shown, shown.rect());
+        EXPECT_LT(tqMixerTest::RelativeLuminance(face), 0.05) << "a dark menu, not a light one";
+        const QRect chosen = top->actionGeometry(top->actions()[0]);
+        const QRect other = top->actionGeometry(top->actions()[1]);
+        EXPECT_TRUE(top->actions()[0]->isChecked());
+        EXPECT_FALSE(top->actions()[1]->isChecked());
+        // The words of both entries read; a mark stands left of the chosen one's only.
+        const int words = top->fontMetrics().horizontalAdvance(QStringLiteral("Stereo"));
+        EXPECT_GE(tqMixerTest::InkContrast(shown, QRect(24, chosen.top(), words, chosen.height()), face), 4.5);
+        EXPECT_GE(tqMixerTest::InkContrast(shown, QRect(24, other.top(), words, other.height()), face), 4.5);
+        EXPECT_GE(tqMixerTest::InkContrast(shown, QRect(2, chosen.top(), 20, chosen.height()), face), 3.0)
+            << "a check mark beside the chosen entry";
+        EXPECT_LT(tqMixerTest::InkContrast(shown, QRect(2, other.top(), 20, other.height()), face), 1.5)
+            << "nothing beside the other";
+        top->close();
+    });
+    EXPECT_EQ(m_pController->ShowPopupMenu(menu).m_ActionId, -1);
+    EXPECT_TRUE(looked) << "the popup did not show";
     PVM::DisposeMenu(menu);
 }
 
