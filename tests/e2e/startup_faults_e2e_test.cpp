@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -382,33 +384,79 @@ TEST_F(StartupFaultsE2ETest, TerminationEndsTheWaitOfHelp)
 
 // ---- scripts/run ----
 
-// A start that failed is no success for scripts/run: it ends non-zero and gives the program's reason.
-TEST_F(StartupFaultsE2ETest, RunScriptFailsWhenTheProgramDidNotStart)
+// scripts/run over a build folder of the suite: it must run what the folder holds and build nothing,
+// since other tests run that folder's programs meanwhile and a build could relink one while it runs.
+class RunScriptTest : public StartupFaultsE2ETest
 {
-    QProcess script;
-    QProcessEnvironment env = m_Env;
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
-    env.insert("KQ4_BUILD_DIR", QStringLiteral(KQ4_BUILD_DIR));
-    env.insert("KQ4_SCREENSHOT", m_Home.path() + "/shot.png");
-    env.insert("KQ4_RUN_TIMEOUT", "60");
-    env.insert("KQ4_JOBS", "1");
-    env.insert("KQ4_SIM_FIXTURE", WriteFile("bad.yaml", "fixture: 7\n"));
-    script.setProcessEnvironment(env);
-    script.start(QStringLiteral(KQ4_SOURCE_DIR "/scripts/run"), QStringList());
-    const bool ended = script.waitForFinished(150000);
-    if (!ended)
+protected:
+    struct Outcome
     {
-        script.kill();
-        script.waitForFinished(5000);
+        bool ended = false;
+        int exitCode = -1;
+        QString out;
+    };
+
+    Outcome RunScript(const QString& buildDir)
+    {
+        QProcess script;
+        QProcessEnvironment env = m_Env;
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("QT_QPA_PLATFORM");
+        env.insert("KQ4_BUILD_DIR", buildDir);
+        env.insert("KQ4_NO_BUILD", "1");
+        env.insert("KQ4_SCREENSHOT", m_Home.path() + "/shot.png");
+        env.insert("KQ4_RUN_TIMEOUT", "60");
+        env.insert("KQ4_SIM_FIXTURE", WriteFile("bad.yaml", "fixture: 7\n"));
+        script.setProcessEnvironment(env);
+        script.start(QStringLiteral(KQ4_SOURCE_DIR "/scripts/run"), QStringList());
+        Outcome outcome;
+        outcome.ended = script.waitForFinished(150000);
+        if (!outcome.ended)
+        {
+            script.kill();
+            script.waitForFinished(5000);
+        }
+        outcome.exitCode = script.exitCode();
+        outcome.out = QString::fromLocal8Bit(script.readAllStandardOutput() + script.readAllStandardError());
+        return outcome;
     }
-    const QString out = QString::fromLocal8Bit(script.readAllStandardOutput() + script.readAllStandardError());
-    ASSERT_TRUE(ended) << "scripts/run did not end; it wrote:\n" << out.toStdString();
-    EXPECT_NE(script.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains("run: KQ4Mixer did not start:")) << out.toStdString();
-    EXPECT_TRUE(out.contains("bad.yaml:1:10: fixture: 7 is not a known fixture version")) << out.toStdString();
-    EXPECT_FALSE(out.contains("run: screenshot written")) << out.toStdString();
+
+    // What a build step leaves in the folder: ninja notes every step it runs (the re-check of the
+    // globbed folders too, which runs on every build) in its log.
+    static std::string BuildLogState()
+    {
+        const QFileInfo log(QStringLiteral(KQ4_BUILD_DIR "/.ninja_log"));
+        return QStringLiteral("%1 bytes, changed %2")
+            .arg(log.size())
+            .arg(log.lastModified().toString(Qt::ISODateWithMs))
+            .toStdString();
+    }
+};
+
+// A start that failed is no success for scripts/run: it ends non-zero and gives the program's reason.
+TEST_F(RunScriptTest, FailsWhenTheProgramDidNotStartAndBuildsNothing)
+{
+    const std::string before = BuildLogState();
+    const Outcome run = RunScript(QStringLiteral(KQ4_BUILD_DIR));
+    ASSERT_TRUE(run.ended) << "scripts/run did not end; it wrote:\n" << run.out.toStdString();
+    EXPECT_NE(run.exitCode, 0) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("run: KQ4Mixer did not start:")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("bad.yaml:1:10: fixture: 7 is not a known fixture version")) << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains("run: screenshot written")) << run.out.toStdString();
+    EXPECT_EQ(BuildLogState(), before) << "scripts/run built in the suite's build folder:\n" << run.out.toStdString();
+}
+
+// Without a build, a folder that holds no program is said to be one, and nothing is made in it.
+TEST_F(RunScriptTest, WithoutABuildAFolderWithoutTheProgramIsNamed)
+{
+    const QString empty = m_Home.path() + "/nobuild";
+    ASSERT_TRUE(QDir().mkpath(empty));
+    const Outcome run = RunScript(empty);
+    ASSERT_TRUE(run.ended) << run.out.toStdString();
+    EXPECT_NE(run.exitCode, 0) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("run: " + empty + "/bin/KQ4Mixer is not built")) << run.out.toStdString();
+    EXPECT_TRUE(QDir(empty).isEmpty()) << QDir(empty).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(", ").toStdString();
 }
 
 }  // namespace
