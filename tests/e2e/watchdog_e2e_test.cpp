@@ -2,6 +2,8 @@
 // with its own argument vector only when asked to.
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
@@ -14,6 +16,32 @@ namespace
 // A bound for a failure only: an instrumented watchdog on a loaded machine may take its time.
 constexpr int kBoundMs = 60000;
 
+// Whether the watchdog has taken the watched process in hand: it then sleeps between its looks at
+// the process, and sleeping is the one thing it does after it knows which process it watches. Until
+// then, a watched process that ends first is one the watchdog never saw (it ends with nothing to
+// do), which is not what a test of the watch means to try.
+bool IsWatching(qint64 watchdog)
+{
+    QFile call(QStringLiteral("/proc/%1/syscall").arg(watchdog));
+    if (!call.open(QIODevice::ReadOnly))
+        return false;
+    const long number = call.readAll().split(' ').value(0).toLong();
+    return number == SYS_clock_nanosleep || number == SYS_nanosleep;
+}
+
+// Waits (bounded) until the running watchdog watches.
+bool WaitUntilWatching(QProcess& watchdog)
+{
+    QDeadlineTimer deadline(kBoundMs);
+    while (!IsWatching(watchdog.processId()))
+    {
+        if (deadline.hasExpired() || watchdog.state() != QProcess::Running)
+            return false;
+        QThread::usleep(500);
+    }
+    return true;
+}
+
 TEST(WatchdogE2E, EndsWhenTheWatchedProcessIsGone)
 {
     QProcess watched;
@@ -23,7 +51,7 @@ TEST(WatchdogE2E, EndsWhenTheWatchedProcessIsGone)
     watchdog.start(QStringLiteral(KQ4_WATCHDOG_EXE),
                    {"--pid", QString::number(watched.processId()), "--file", "/bin/sleep", "--args", "30"});
     ASSERT_TRUE(watchdog.waitForStarted(kBoundMs));
-    EXPECT_FALSE(watchdog.waitForFinished(300));  // still watching
+    ASSERT_TRUE(WaitUntilWatching(watchdog)) << watchdog.readAllStandardError().toStdString();
     watched.kill();
     watched.waitForFinished(kBoundMs);
     ASSERT_TRUE(watchdog.waitForFinished(kBoundMs));
@@ -43,7 +71,7 @@ TEST(WatchdogE2E, RestartsWithTheArgumentsAsTheyWereGiven)
     watchdog.start(QStringLiteral(KQ4_WATCHDOG_EXE), {"--pid", QString::number(watched.processId()), "--file",
                                                        "/usr/bin/touch", "--restart", "--args", target});
     ASSERT_TRUE(watchdog.waitForStarted(kBoundMs));
-    EXPECT_FALSE(watchdog.waitForFinished(300));  // watching
+    ASSERT_TRUE(WaitUntilWatching(watchdog)) << watchdog.readAllStandardError().toStdString();
     watched.kill();
     watched.waitForFinished(kBoundMs);
     ASSERT_TRUE(watchdog.waitForFinished(kBoundMs));
