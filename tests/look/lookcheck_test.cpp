@@ -10,9 +10,11 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <functional>
 #include <memory>
@@ -24,7 +26,7 @@ namespace
 
 const char kDarkStyle[] =
     "QDialog { background-color: #1b1d1f; }"
-    "QLabel, QPushButton { color: #e8e8e8; font: 13px \"Liberation Sans\"; }"
+    "QLabel, QPushButton, QRadioButton { color: #e8e8e8; font: 13px \"Liberation Sans\"; }"
     "QPushButton { background-color: #2f3236; border: 1px solid #3c4045; }"
     "QFrame#Backdrop { background-color: #24272a; }"
     "QTableWidget, QHeaderView, QHeaderView::section { color: #e8e8e8; background-color: #24272a; "
@@ -40,12 +42,38 @@ std::unique_ptr<QDialog> MakeDialog()
     return dialog;
 }
 
-QLabel* AddLabel(QDialog& dialog, const QString& text, const QRect& where)
+QLabel* AddLabel(QWidget& parent, const QString& text, const QRect& where)
 {
-    auto* label = new QLabel(text, &dialog);
+    auto* label = new QLabel(text, &parent);
     label->setObjectName(QStringLiteral("Caption"));
     label->setGeometry(where);
     return label;
+}
+
+// A radio button without a text, 60 x 36, at `x` on a panel 100 px wide.
+void AddRadioOnAPanel(QDialog& dialog, int x)
+{
+    auto* panel = new QFrame(&dialog);
+    panel->setObjectName(QStringLiteral("Backdrop"));
+    panel->setGeometry(10, 10, 100, 40);
+    (new QRadioButton(panel))->setGeometry(x, 0, 60, 36);
+}
+
+// A button, and below it a layout holder reaching 2 px up under the button, as a generated form
+// places a list's holder below its buttons; the holder's one row `rowTop` px down in it.
+void AddHolderUnderAButton(QDialog& dialog, int rowTop)
+{
+    (new QPushButton(QStringLiteral("Prev"), &dialog))->setGeometry(10, 10, 77, 28);
+    auto* holder = new QWidget(&dialog);
+    holder->setGeometry(10, 36, 200, 100);
+    auto* rows = new QVBoxLayout(holder);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    rows->addSpacing(rowTop);
+    QLabel* row = AddLabel(*holder, QStringLiteral("1:Soundcheck"), QRect());
+    row->setFixedHeight(30);
+    rows->addWidget(row);
+    rows->addStretch();
 }
 
 std::vector<look::ZSLookFault> Look(QDialog& dialog)
@@ -159,6 +187,39 @@ const ZSFaultCase kFaultCases[] = {
          panel->setGeometry(10, 10, 100, 40);
          auto* button = new QPushButton(QStringLiteral("Ok"), panel);
          button->setGeometry(60, 10, 60, 24);
+     },
+     "sticks out of its parent"},
+    // A radio button without a text paints only its indicator; the rest of its rectangle is room to
+    // click, where its caption or the next row may lie.
+    {"captioned_radio_rows_pass",
+     [](QDialog& d) {
+         for (int y : {10, 45})
+         {
+             (new QRadioButton(&d))->setGeometry(10, y, 60, 36);
+             AddLabel(d, QStringLiteral("FEET"), QRect(39, y, 100, 35));
+         }
+     },
+     ""},
+    {"radio_with_text_over_a_caption",
+     [](QDialog& d) {
+         (new QRadioButton(QStringLiteral("METERS"), &d))->setGeometry(10, 10, 100, 36);
+         AddLabel(d, QStringLiteral("FEET"), QRect(60, 10, 100, 36));
+     },
+     "overlaps"},
+    {"empty_radio_reaching_past_its_panel_passes", [](QDialog& d) { AddRadioOnAPanel(d, 60); }, ""},
+    {"radio_indicator_sticking_out", [](QDialog& d) { AddRadioOnAPanel(d, 95); }, "sticks out of its parent"},
+    // A bare layout holder paints nothing itself: only what it holds can lie on a sibling.
+    {"layout_holder_reaching_under_a_button_passes", [](QDialog& d) { AddHolderUnderAButton(d, 16); }, ""},
+    {"layout_holder_whose_child_lies_on_a_button", [](QDialog& d) { AddHolderUnderAButton(d, 0); }, "overlaps"},
+    // A plain widget that paints a picture of its own is no holder.
+    {"picture_widget_sticking_out",
+     [](QDialog& d) {
+         auto* panel = new QFrame(&d);
+         panel->setObjectName(QStringLiteral("Backdrop"));
+         panel->setGeometry(10, 10, 120, 130);
+         auto* picture = new QWidget(panel);
+         picture->setGeometry(0, 0, 128, 135);
+         picture->setStyleSheet(QStringLiteral("background-color: #2f3236;"));
      },
      "sticks out of its parent"},
     {"fixed_width_font",

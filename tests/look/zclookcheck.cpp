@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -134,6 +135,39 @@ bool ShowsText(const QWidget* w)
         return !group->title().isEmpty();
     return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
            qobject_cast<const QAbstractItemView*>(w);
+}
+
+// What a widget paints, in its parent's coordinates, as a person sees it: a radio button or check
+// box without a text or icon paints its indicator only (the rest of its rectangle is room to click);
+// a bare holder of a layout (a plain widget with a layout and no style or background of its own)
+// paints only its children; anything else its whole rectangle. Empty when nothing of it shows.
+QRect PaintedRect(const QWidget* w)
+{
+    if (auto* button = qobject_cast<const QAbstractButton*>(w))
+    {
+        const bool radio = qobject_cast<const QRadioButton*>(w) != nullptr;
+        if ((radio || qobject_cast<const QCheckBox*>(w)) && button->text().isEmpty() && button->icon().isNull())
+        {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            const QRect indicator = w->style()->subElementRect(
+                radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, w);
+            return indicator.translated(w->pos()) & w->geometry();
+        }
+    }
+    if (w->metaObject() == &QWidget::staticMetaObject && w->layout() && w->styleSheet().isEmpty() &&
+        !w->autoFillBackground() && !w->testAttribute(Qt::WA_StyledBackground))
+    {
+        QRect painted;
+        for (QObject* o : w->children())
+        {
+            auto* child = qobject_cast<QWidget*>(o);
+            if (child && !child->isWindow() && child->isVisible())
+                painted |= PaintedRect(child);
+        }
+        return painted.translated(w->pos()) & w->geometry();
+    }
+    return w->geometry();
 }
 
 QSize TextSize(const QFontMetrics& fm, const QString& text)
@@ -605,8 +639,11 @@ void ZCLookCheck::CheckChildren(QWidget* w)
         // Qt's own parts, and a size grip, which floats over its window's corner.
         if (child->objectName().startsWith(QLatin1String("qt_")) || child->inherits("QSizeGrip"))
             continue;
+        const QRect painted = PaintedRect(child);
+        if (painted.isEmpty())
+            continue;
         shown.push_back(child);
-        if (!viewport && !w->rect().contains(child->geometry()))
+        if (!viewport && !w->rect().contains(painted))
         {
             const QRect out = child->geometry();
             Add(child, QStringLiteral("sticks out of its parent ") + WidgetName(w),
@@ -624,12 +661,14 @@ void ZCLookCheck::CheckChildren(QWidget* w)
     for (size_t i = 0; i < shown.size(); ++i)
         for (size_t j = i + 1; j < shown.size(); ++j)
         {
-            const QRect both = shown[i]->geometry() & shown[j]->geometry();
+            const QRect first = PaintedRect(shown[i]);
+            const QRect second = PaintedRect(shown[j]);
+            const QRect both = first & second;
             if (both.isEmpty())
                 continue;
             // A widget lying wholly on a sibling beneath it that shows no text of its own sits on
             // that sibling as on a backdrop (a background picture, a panel drawn behind a group).
-            if (shown[i]->geometry().contains(shown[j]->geometry()) && !ShowsText(shown[i]))
+            if (first.contains(second) && !ShowsText(shown[i]))
                 continue;
             Add(shown[i], QStringLiteral("overlaps ") + WidgetName(shown[j]),
                 QStringLiteral("%1x%2 px at %3,%4").arg(both.width()).arg(both.height()).arg(both.x()).arg(both.y()));
