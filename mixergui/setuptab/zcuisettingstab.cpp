@@ -187,7 +187,7 @@ void ZCUISettingsTab::BuildForm()
     m_pInMeterPreTrimRadioButton->setChecked(true);
 
     // Output meters: each row before or after its fader.
-    Caption(this, QStringLiteral("OUTPUT METER"), QRect(56, 270, 200, 30));
+    Caption(this, QStringLiteral("OUTPUT METER"), QRect(56, 270, 140, 30));
     Caption(this, QStringLiteral("PRE"), QRect(199, 280, 60, 26), Qt::AlignHCenter);
     Caption(this, QStringLiteral("POST"), QRect(272, 280, 60, 26), Qt::AlignHCenter);
     const struct
@@ -237,7 +237,8 @@ void ZCUISettingsTab::BuildForm()
     for (const auto& unit : units)
     {
         *unit.button = MakeRadio(m_pDelayUnitGroup, unit.name, unit.x, unit.y);
-        Caption(m_pDelayUnitGroup, QString::fromLatin1(unit.caption), QRect(unit.x + 28, unit.y, 112, 36));
+        // Beside the indicator, centred on it, and clear of the row below and of the box's edge.
+        Caption(m_pDelayUnitGroup, QString::fromLatin1(unit.caption), QRect(unit.x + 28, unit.y + 2, 112, 32));
     }
     m_pDelayUnitMetersRadioBtn->setChecked(true);
     m_pSpeedOfSoundLabel = Caption(this, QStringLiteral("SPEED OF SOUND"), QRect(56, 620, 140, 24));
@@ -261,8 +262,8 @@ void ZCUISettingsTab::BuildForm()
     QGroupBox* window = MakeGroup(this, "groupBox_3", QStringLiteral("MIXER WINDOW"), QRect(365, 263, 301, 91));
     m_pDisplayInputMetersRadioButton = MakeRadio(window, "m_pDisplayInputMetersRadioButton", 30, 20);
     m_pDisplayOutputMetersRadioButton = MakeRadio(window, "m_pDisplayOutputMetersRadioButton", 30, 56);
-    Caption(window, QStringLiteral("DISPLAY INPUT METERS"), QRect(95, 20, 200, 36));
-    Caption(window, QStringLiteral("DISPLAY OUTPUT METERS"), QRect(95, 56, 200, 36));
+    Caption(window, QStringLiteral("DISPLAY INPUT METERS"), QRect(95, 20, 200, 35));
+    Caption(window, QStringLiteral("DISPLAY OUTPUT METERS"), QRect(95, 56, 200, 35));
     const struct
     {
         QRadioButton** button;
@@ -282,7 +283,8 @@ void ZCUISettingsTab::BuildForm()
         // Independent on/off switches: each sends its own state and the console's 0 unchecks it,
         // so they must not exclude each other as radio buttons on one parent otherwise would.
         (*item.button)->setAutoExclusive(false);
-        Caption(this, QString::fromLatin1(item.caption), QRect(460, item.y, 220, 36));
+        // The switches are 35 pixels apart; their captions as tall, so the rows do not overlap.
+        Caption(this, QString::fromLatin1(item.caption), QRect(460, item.y, 240, 35));
     }
 
     for (QRadioButton* pre : {m_pInMeterPreTrimRadioButton, m_pOutMeterChannelPreFadRadioButton,

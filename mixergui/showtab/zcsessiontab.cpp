@@ -132,11 +132,16 @@ void ZCSessionTab::setVisible(bool visible)
 
 void ZCSessionTab::BuildForm()
 {
+    // The captions in the 10-point font of the scene page's buttons: the pictures are sized for
+    // captions of that size, and "SAVE TPL" fits its 75-pixel button only so.
+    QFont buttonFont = font();
+    buttonFont.setPointSize(10);
     for (const ButtonRow& row : kButtons)
     {
         auto* button = new QPushButton(QString::fromLatin1(row.caption), this);
         button->setObjectName(QString::fromLatin1(row.name));
         button->setGeometry(row.x, row.y, row.w, row.h);
+        button->setFont(buttonFont);
         button->setFlat(row.flat);
         button->setStyleSheet(ButtonStyle(row));
     }

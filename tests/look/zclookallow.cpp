@@ -23,10 +23,6 @@ const std::vector<ZSAllowed> kAllowed = {
     {"*", "treeView", "cell text does not fit",
      "Qt's file dialog cuts its long date column; the user widens the column or the dialog"},
     // The top bar places every control by a fixed geometry, some on top of others on purpose.
-    {"*", "BPMValueBG", "overlaps m_pTempoLED",
-     "the tempo figure's plate lies on the upper part of the tempo LED's rectangle, which spans the tap button; "
-     "the lamp itself sits below the plate"},
-    {"*", "TempoValue", "overlaps m_pTempoLED", "the tempo figure is written on its plate, over the LED's rectangle"},
     {"*", "PeakCPUUsage", "overlaps CPUUsage", "the peak marker is drawn on the load meter it marks"},
     {"*", "PeakCPUUsage", "overlaps DSPText",
      "the \"N/A\" text takes the meter's place when there is no figure, and the peak marker hides then"},
@@ -35,6 +31,14 @@ const std::vector<ZSAllowed> kAllowed = {
      "the channel menu button runs under the step buttons' inner edges; they lie on top, so a click lands on the "
      "face drawn there"},
     {"*", "ChnMenuBtn", "overlaps NextBtn", "as with the previous-channel button"},
+    // The SHOW tab's pages are forms of a fixed 1281 x 693 beside its 80-px selector column, whose
+    // form is at least 700 px tall, in a page of 1280 x 693: only empty, transparent edges are cut
+    // (the pages' widgets end by x 1270, the selector's buttons by y 275).
+    {"*", "scene_scope_frame", "sticks out of its parent GeneralTabPage", "fixed form size; its cut edge is empty"},
+    {"*", "RecallSafeUIFrame", "sticks out of its parent GeneralTabPage", "fixed form size; its cut edge is empty"},
+    {"*", "SessionUIFrame", "sticks out of its parent GeneralTabPage", "fixed form size; its cut edge is empty"},
+    {"*", "ShowTabViewSelectorFrame", "sticks out of its parent GeneralTabPage",
+     "fixed minimum height; its cut bottom is empty"},
 };
 
 bool Matches(const char* pattern, const QString& value, bool prefix)
