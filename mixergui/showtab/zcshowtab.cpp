@@ -111,6 +111,9 @@ void ZCShowTab::AddPage(QWidget* page)
     QPushButton* button = m_Buttons[n - 1];
     button->setText(child->GetTabTitle());
     button->setChecked(id == eChildPageScenes);
+    // The checked page's background goes on with the tab's first styling, not after it.
+    if (id == eChildPageScenes)
+        ApplyPageStyleSheet(id);
     button->show();
     m_pButtonGroup->addButton(button, id);
 }
@@ -126,8 +129,18 @@ void ZCShowTab::ShowCheckedPage()
     if (QWidget* page = m_Pages.value(checked))
     {
         page->show();
-        setStyleSheet(GetPageStyleSheet(checked));
+        ApplyPageStyleSheet(checked);
     }
+}
+
+void ZCShowTab::ApplyPageStyleSheet(int pageId)
+{
+    // A sheet set on the tab restyles everything in it, every button of every page, even when it
+    // is the sheet the tab has: set only a changed one, or each visit of the tab pays for it. Before
+    // the tab's first show it is held for the tab's first styling, which it would otherwise redo.
+    const QString sheet = GetPageStyleSheet(pageId);
+    if (styleSheet() != sheet)
+        ZCDeferredPolish::Instance().SetStyleSheet(this, sheet);
 }
 
 void ZCShowTab::OnSubViewChanged(QAbstractButton*) { ShowCheckedPage(); }
@@ -146,7 +159,7 @@ void ZCShowTab::showEvent(QShowEvent* event)
 {
     Q_ASSERT_X(m_pMainWndInterface != nullptr, "ZCShowTab::showEvent", "m_pMainWndInterface != 0");
     if (m_pButtonGroup && m_Pages.contains(m_pButtonGroup->checkedId()))
-        setStyleSheet(GetPageStyleSheet(m_pButtonGroup->checkedId()));
+        ApplyPageStyleSheet(m_pButtonGroup->checkedId());
     if (m_pMainWndInterface)
         m_pMainWndInterface->UpdateCurrentChannelName(QString());
     ZCGeneralTabPage::showEvent(event);

@@ -54,6 +54,7 @@ protected:
 
 private:
     void ShowCheckedPage();
+    void ApplyPageStyleSheet(int pageId);
 
     ZCMainWndInterface* m_pMainWndInterface;
     QObject* m_pSignalSource;

@@ -166,6 +166,37 @@ TEST_F(ShowTabTest, SelectorClickSwitchesPageAndBackground)
     }
 }
 
+// Counts the style changes a widget hears: each is a restyle of it by its sheets.
+class ZCStyleChangeCounter : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::StyleChange)
+            ++m_Count;
+        return QObject::eventFilter(watched, event);
+    }
+    int m_Count = 0;
+};
+
+// Showing the tab again, or clicking the page it shows, keeps its background: nothing in it is
+// restyled. A page switch restyles as the background changes.
+TEST_F(ShowTabTest, AnotherVisitRestylesNothingUntilThePageChanges)
+{
+    m_pShow->show();
+    ZCStyleChangeCounter counter;
+    QWidget* button = m_pShow->GetSelectorButton(1);
+    button->installEventFilter(&counter);
+    m_pShow->hide();
+    m_pShow->show();
+    QTest::mouseClick(m_pShow->GetSelectorButton(0), Qt::LeftButton);
+    EXPECT_EQ(counter.m_Count, 0);
+    EXPECT_TRUE(m_pShow->styleSheet().contains(QStringLiteral("scene_scope_bg.png")));
+    QTest::mouseClick(m_pShow->GetSelectorButton(2), Qt::LeftButton);
+    EXPECT_GT(counter.m_Count, 0);
+    EXPECT_TRUE(m_pShow->styleSheet().contains(QStringLiteral("session_tab_bg.png")));
+}
+
 TEST_F(ShowTabTest, AFifthPageIsLaidOutWithoutAButton)
 {
     auto* fourth = new ZCCountingPage(8, m_pShow.get());
