@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <QSignalSpy>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -26,6 +28,7 @@
 #include "zclookcheck.h"
 #include "zcmixerapp.h"
 #include "zcrecoveryhandler.h"
+#include "zcsysteminventorytab.h"
 
 namespace
 {
@@ -136,6 +139,17 @@ TEST_F(LookCheck, EveryPageIsReadableAndWhole)
         ASSERT_TRUE(QTest::qWaitFor([&] { return e2e::PageShown(m_pWnd, step.m_Page); }, 10000))
             << qPrintable(step.m_Page) << " did not show";
         Settle();
+        // The inventory shows its servers' read-outs (temperature, processor meters) from its
+        // first link poll on, as a user sees it a second after opening it: looked at after that
+        // poll, every run alike.
+        if (step.m_Page == QLatin1String("SYSTEM INVENTORY"))
+        {
+            auto* inventory = m_pWnd->findChild<ZCSystemInventoryTab*>();
+            ASSERT_NE(inventory, nullptr);
+            QSignalSpy polled(inventory->LinkTimer(), &QTimer::timeout);
+            ASSERT_TRUE(polled.wait(10000)) << "the inventory's link poll did not come";
+            Settle();
+        }
         Look(m_pWnd, step.m_Name);
     }
     Report();
