@@ -64,8 +64,8 @@ const ZSTypeRow kTypes[] = {
 };
 static_assert(sizeof(kTypes) / sizeof(kTypes[0]) == ZCWizardDialog::kLastType + 1, "one row per message type");
 
-// Each button id's pictures. Yes and No have no pictures of the wizard's own, and Continue no
-// disabled one: the common dialogs' Yes and No are used, and a disabled Continue keeps its face.
+// Each button id's pictures. Yes and No have no pictures of the wizard's own: the common dialogs'
+// Yes and No are used.
 const char* const kStyle =
     "QPushButton[buttonId=\"0\"]{border-image: url(:/Resources/Images/custom_controls/ok_off.png);}"
     "QPushButton[buttonId=\"0\"]:pressed{border-image: url(:/Resources/Images/custom_controls/ok_on.png);}"
@@ -79,10 +79,13 @@ const char* const kStyle =
     "QPushButton[buttonId=\"3\"]:pressed{border-image: url(:/Resources/Images/custom_controls/no_on.png);}"
     "QPushButton[buttonId=\"4\"]{border-image: url(:/Resources/Images/AppWizard/continue_off.png);}"
     "QPushButton[buttonId=\"4\"]:pressed{border-image: url(:/Resources/Images/AppWizard/continue_on.png);}"
+    "QPushButton[buttonId=\"4\"]:disabled{border-image: url(:/Resources/Images/AppWizard/continue_dis.png);}"
     "QPushButton[buttonId=\"5\"]{border-image: url(:/Resources/Images/AppWizard/skip_off.png);}"
     "QPushButton[buttonId=\"5\"]:pressed{border-image: url(:/Resources/Images/AppWizard/skip_on.png);}"
+    "QPushButton[buttonId=\"5\"]:disabled{border-image: url(:/Resources/Images/AppWizard/skip_dis.png);}"
     "QPushButton[buttonId=\"6\"]{border-image: url(:/Resources/Images/AppWizard/next_off.png);}"
     "QPushButton[buttonId=\"6\"]:pressed{border-image: url(:/Resources/Images/AppWizard/next_on.png);}"
+    "QPushButton[buttonId=\"6\"]:disabled{border-image: url(:/Resources/Images/AppWizard/next_dis.png);}"
     "QPushButton[buttonId=\"7\"]{border-image: url(:/Resources/Images/AppWizard/done_off.png);}"
     "QPushButton[buttonId=\"7\"]:pressed{border-image: url(:/Resources/Images/AppWizard/done_on.png);}"
     "QPushButton[buttonId=\"7\"]:disabled{border-image: url(:/Resources/Images/AppWizard/done_dis.png);}"

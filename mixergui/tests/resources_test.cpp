@@ -67,7 +67,7 @@ TEST(Resources, TreeHoldsFiveStyleSheetsAndEveryListedImage)
     // off, on, pressed, disabled); controls of different names may share a face, since their
     // captions come from their text.
     const QStringList images = ResourceFiles(kImages, QStringLiteral(".png"));
-    EXPECT_EQ(images.size(), 483);
+    EXPECT_EQ(images.size(), 486);
     EXPECT_EQ(ResourceFiles(kImages, QString()).size(), images.size()) << "only PNG images below Images/";
     const QRegularExpression stateSuffix(
         QStringLiteral("_(on_rc|off|on|dis|up|down|idle|push|pushed|pressed|selected|unselected)\\.png$"));

@@ -150,9 +150,10 @@ void DrawFace(QPainter& p, const QRectF& r, State state, qreal radius = 4)
         edge = QColor(0x33, 0x36, 0x3a);
         break;
     case State::Disabled:
+        // Flat, but its edge still shows where the control is (3:1 on the panels).
         g.setColorAt(0, QColor(0x26, 0x28, 0x2b));
         g.setColorAt(1, QColor(0x26, 0x28, 0x2b));
-        edge = QColor(0x30, 0x33, 0x37);
+        edge = QColor(0x73, 0x78, 0x7e);
         break;
     }
     p.setPen(QPen(edge, state == State::OnRc ? 2 : 1));

@@ -244,6 +244,23 @@ const ZSFaultCase kFaultCases[] = {
          AddLabel(d, QStringLiteral("Open"), QRect(10, 10, 200, 24));
      },
      "light dialog"},
+    {"disabled_button_without_outline",
+     [](QDialog& d) {
+         auto* button = new QPushButton(QStringLiteral("APPLY"), &d);
+         button->setGeometry(10, 10, 80, 24);
+         button->setStyleSheet(QStringLiteral("QPushButton:disabled { background-color: #1d1f21; border: none; }"));
+         button->setEnabled(false);
+     },
+     "disabled control's outline contrast below 3:1"},
+    {"disabled_button_with_an_outline_passes",
+     [](QDialog& d) {
+         auto* button = new QPushButton(QStringLiteral("APPLY"), &d);
+         button->setGeometry(10, 10, 80, 24);
+         button->setStyleSheet(
+             QStringLiteral("QPushButton:disabled { background-color: #1d1f21; border: 1px solid #6e737a; }"));
+         button->setEnabled(false);
+     },
+     ""},
     {"header_cut",
      [](QDialog& d) {
          auto* table = new QTableWidget(2, 3, &d);

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -38,6 +39,8 @@ namespace
 constexpr double kNormalContrast = 4.5;
 constexpr double kLargeContrast = 3.0;
 constexpr int kLargeTextPx = 18;
+// A disabled control's edge against what lies around it: enough to see where the control is.
+constexpr double kOutlineContrast = 3.0;
 // A dialog whose commonest colour is lighter than this relative luminance is a light dialog.
 constexpr double kDarkestLight = 0.18;
 // At most this many cells of one item view are looked at.
@@ -63,19 +66,18 @@ struct ZSRegionColours
     int m_Count = 0;
 };
 
-ZSRegionColours Commonest(const QImage& image, const QRect& rect)
+// The commonest luminance step of the pixels that `take` offers one by one.
+template <typename ZTVisit>
+ZSRegionColours CommonestOf(ZTVisit visit)
 {
     std::map<int, std::pair<int, QRgb>> steps;
     ZSRegionColours result;
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x)
-        {
-            const QRgb p = image.pixel(x, y);
-            auto& entry = steps[Step(RelativeLuminance(QColor(p)))];
-            ++entry.first;
-            entry.second = p;
-            ++result.m_Count;
-        }
+    visit([&](QRgb p) {
+        auto& entry = steps[Step(RelativeLuminance(QColor(p)))];
+        ++entry.first;
+        entry.second = p;
+        ++result.m_Count;
+    });
     int best = -1;
     for (const auto& step : steps)
         if (step.second.first > best)
@@ -86,6 +88,38 @@ ZSRegionColours Commonest(const QImage& image, const QRect& rect)
     if (result.m_Count > 0)
         result.m_Share = double(best) / result.m_Count;
     return result;
+}
+
+ZSRegionColours Commonest(const QImage& image, const QRect& rect)
+{
+    return CommonestOf([&](const auto& take) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                take(image.pixel(x, y));
+    });
+}
+
+// The commonest colour of the one-pixel ring along the inside of `rect`, within `bounds`.
+ZSRegionColours RingColour(const QImage& image, const QRect& rect, const QRect& bounds)
+{
+    return CommonestOf([&](const auto& take) {
+        const auto at = [&](int x, int y) {
+            if (bounds.contains(x, y) && image.rect().contains(x, y))
+                take(image.pixel(x, y));
+        };
+        for (int x = rect.left(); x <= rect.right(); ++x)
+        {
+            at(x, rect.top());
+            if (rect.bottom() != rect.top())
+                at(x, rect.bottom());
+        }
+        for (int y = rect.top() + 1; y < rect.bottom(); ++y)
+        {
+            at(rect.left(), y);
+            if (rect.right() != rect.left())
+                at(rect.right(), y);
+        }
+    });
 }
 
 QString Hex(QRgb c)
@@ -329,10 +363,47 @@ void ZCLookCheck::CheckWidget(QWidget* w)
     if (VisiblePart(w).isEmpty())
         return;
     CheckTexts(w);
+    CheckOutline(w);
     CheckChildren(w);
     for (QObject* o : w->children())
         if (auto* child = qobject_cast<QWidget*>(o))
             CheckWidget(child);
+}
+
+void ZCLookCheck::CheckOutline(QWidget* w)
+{
+    if (w->isEnabled() || w == m_pWindow || w->testAttribute(Qt::WA_TransparentForMouseEvents))
+        return;
+    // The controls a user reads as controls: buttons with a caption, fields and choosers. A
+    // captionless button is a picture (a lamp, a plate) whose image is its whole face.
+    bool control = qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w);
+    if (auto* push = qobject_cast<QPushButton*>(w))
+        control = !push->isFlat() && !Plain(push->text()).trimmed().isEmpty();
+    else if (auto* tool = qobject_cast<QToolButton*>(w))
+        control = tool->toolButtonStyle() != Qt::ToolButtonIconOnly && !Plain(tool->text()).trimmed().isEmpty();
+    else if (auto* edit = qobject_cast<QLineEdit*>(w))
+        control = edit->hasFrame() && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()) &&
+                  !qobject_cast<QComboBox*>(w->parentWidget());
+    if (!control || !w->parentWidget())
+        return;
+    const QPoint origin = w->mapTo(m_pWindow, QPoint(0, 0));
+    const QRect box(origin, w->size());
+    const QRect shown = VisiblePart(w).translated(origin);
+    const QWidget* parent = w->parentWidget();
+    const QRect around = VisiblePart(parent).translated(parent->mapTo(m_pWindow, QPoint(0, 0)));
+    const ZSRegionColours outside = RingColour(m_Image, box.adjusted(-1, -1, 1, 1), around);
+    if (outside.m_Count == 0 || shown.isEmpty())
+        return;
+    // The edge is its border where it has one, else its face.
+    const ZSRegionColours edge = RingColour(m_Image, box, shown);
+    const ZSRegionColours face = RingColour(m_Image, box.adjusted(1, 1, -1, -1), shown);
+    const double contrast = std::max(ContrastRatio(QColor(edge.m_Commonest), QColor(outside.m_Commonest)),
+                                     ContrastRatio(QColor(face.m_Commonest), QColor(outside.m_Commonest)));
+    if (contrast < kOutlineContrast)
+        Add(w, QStringLiteral("disabled control's outline contrast below 3:1"),
+            QStringLiteral("%1:1 (edge %2 on %3)")
+                .arg(contrast, 0, 'f', 2)
+                .arg(Hex(edge.m_Commonest), Hex(outside.m_Commonest)));
 }
 
 void ZCLookCheck::CheckFont(QWidget* w)

@@ -1,6 +1,7 @@
 // The look check: measures on a window's rendered image what a person sees at a glance. For every
 // visible widget that shows text: the text fits its rectangle, its contrast against the pixels
-// behind it, one font family and no fixed-width or bitmap font; no visible child overlapping a
+// behind it, one font family and no fixed-width or bitmap font; every disabled control's outline
+// against what lies around it; no visible child overlapping a
 // sibling or sticking out of its parent; every dialog dark and titled. Each fault names the page,
 // the widget, what is wrong and the measured value. Deliberate cases are in one allow-list
 // (zclookallow.cpp).
@@ -62,6 +63,8 @@ private:
     void CheckText(QWidget* w, const QString& text, const QRect& box, const QRect& textRect, int flags,
                    bool elidesOnPurpose);
     void CheckFont(QWidget* w);
+    // A disabled control's edge (border, else face) against what lies around it.
+    void CheckOutline(QWidget* w);
     void CheckChildren(QWidget* w);
     void CheckDialog(QWidget* window);
     void Add(const QWidget* w, const QString& what, const QString& value);
