@@ -131,9 +131,6 @@ ZCMixerApp::~ZCMixerApp()
         m_pRxApp->Release();
         m_pRxApp = nullptr;
     }
-    // A load a termination left running ends with the engine's stop; it is gone before the rest.
-    if (!tqMixerAppUtils::WaitForSessionWork(kSessionWorkEndMs))
-        ZLOG(6, "a session load still runs at the end of the application");
     m_FloatingTabWindows.clear();
     m_pMainWnd.reset();
     m_pAppLogicSignalProcessor.reset();
@@ -183,6 +180,8 @@ int ZCMixerApp::Initialize(const ZSStartupOptions& options, std::string sessionT
         else
         {
             result = RunBuilderPhases(options, sessionText, stopwatch);
+            if (m_pMainWnd)
+                m_pMainWnd->GetNotificationRoad().ReleasePosts();
         }
 
         // 17. Always: the window messages, the native filter, the versions, the hook, menus.
@@ -236,6 +235,9 @@ int ZCMixerApp::RunBuilderPhases(const ZSStartupOptions& options, const std::str
     if (!m_pMainWnd)
         return kErrNoGUIBuilder;
     ZCRx_App::SetNotificationClient(&m_pMainWnd->GetNotificationRoad());
+    // The GUI thread serves events while the console starts (Load Config); what the engine tells
+    // the window meanwhile waits until the window is complete (Initialize releases it).
+    m_pMainWnd->GetNotificationRoad().HoldPosts();
     m_pMainWnd->SetHost(this);
     // 8.
     m_pStartupRecord->m_ProductDisplayName = m_pGUIBuilder->GetProductDisplayName().toStdString();
@@ -269,6 +271,10 @@ int ZCMixerApp::RunBuilderPhases(const ZSStartupOptions& options, const std::str
     if (result == 0)
     {
         result = RunLoadConfig(sessionText, &stopwatch);
+        // A termination while the console starts ends the start-up here: no failure, and the
+        // program ends as a close does.
+        if (result == tqMixerAppUtils::eSessionQuit && ZCTerminationSignals::IsTerminationRequested())
+            return 0;
         // 15. Only this road's -27 is shown and then ignored.
         result = HandleLoadConfigResult(result);
     }
@@ -353,7 +359,18 @@ int ZCMixerApp::RunLoadConfig(const std::string& sessionText, ZCStStopWatch* sto
         m_pMainWnd->SetEngineLink(m_pEngineLink.get());
     if (stopwatch)
         stopwatch->StartPhase("Load Config");
-    const int result = m_pRxApp->PerformStartup(g_bUncleanShutdown != 0, sessionText);
+    // The console's start-up reads the session the run starts with, which may be large: on a
+    // thread of its own, while the GUI thread serves events (the splash screen paints, a
+    // termination signal is honoured at once).
+    int result = tqMixerAppUtils::eSessionQuit;
+    if (!ZCTerminationSignals::IsTerminationRequested())
+    {
+        ZCRx_App* rx = m_pRxApp;
+        const bool unclean = g_bUncleanShutdown != 0;
+        result = tqMixerAppUtils::RunOffGUIThread(
+            [rx, unclean, sessionText] { return rx->PerformStartup(unclean, sessionText); },
+            "the console starts up");
+    }
     if (stopwatch)
         stopwatch->StartPhase("After Load Config");
     return result;
@@ -399,6 +416,9 @@ void ZCMixerApp::UnInitialize()
         }
         m_pEngineHandle = nullptr;
     }
+    // A load a termination left running ends with the engine's stop; it is gone before the rest.
+    if (!tqMixerAppUtils::WaitForSessionWork(kSessionWorkEndMs))
+        ZLOG(6, "a session load still runs at the end of the application");
     if (m_pStartupRecord)
     {
         ReleaseStartupTexts();

@@ -149,7 +149,27 @@ bool ZCNotificationRoad::IsOnGUIThread() const
 
 void ZCNotificationRoad::Post(ZCGUICustomEvent* event)
 {
-    QCoreApplication::postEvent(this, event);
+    std::lock_guard<std::mutex> lock(m_HoldMutex);
+    if (m_bHeld)
+        m_Held.emplace_back(event);
+    else
+        QCoreApplication::postEvent(this, event);
+}
+
+void ZCNotificationRoad::HoldPosts()
+{
+    std::lock_guard<std::mutex> lock(m_HoldMutex);
+    m_bHeld = true;
+}
+
+void ZCNotificationRoad::ReleasePosts()
+{
+    // Under the lock, so that nothing posted meanwhile overtakes what waited.
+    std::lock_guard<std::mutex> lock(m_HoldMutex);
+    m_bHeld = false;
+    for (std::unique_ptr<ZCGUICustomEvent>& event : m_Held)
+        QCoreApplication::postEvent(this, event.release());
+    m_Held.clear();
 }
 
 void ZCNotificationRoad::Coalesce(int slot, ZCGUICustomEvent* event)

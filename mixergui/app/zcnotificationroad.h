@@ -113,6 +113,11 @@ public:
     void Post(ZCGUICustomEvent* event);
     void Coalesce(int slot, ZCGUICustomEvent* event);
     int Ask(ZSAsk ask);
+    // While held, what is posted waits here in its order and goes to the GUI thread at the release
+    // (any thread): the start-up serves events while the console starts, before the window is
+    // complete enough to act on the engine's news. An ask waits for its bound meanwhile.
+    void HoldPosts();
+    void ReleasePosts();
 
     // Settings (GUI thread, or before the engine notifies).
     void SetAskWaitMs(int ms) { m_AskWaitMs = ms; }
@@ -163,6 +168,9 @@ private:
 
     ZCMixerAppMainWnd& m_Wnd;
     tqTarnoV12_3_0_112::tqThread::ZCThreadRef m_GUIThread;
+    std::mutex m_HoldMutex;
+    bool m_bHeld = false;
+    std::vector<std::unique_ptr<ZCGUICustomEvent>> m_Held;
     // The newest copy of each coalesced slot not yet run.
     std::mutex m_CoalesceMutex;
     std::map<int, std::unique_ptr<ZCGUICustomEvent>> m_Coalesced;

@@ -79,7 +79,7 @@ constexpr int kWaitShownAfterMs = 250;
 
 }  // namespace
 
-int RunSessionWork(QWidget* parent, const QString& text, std::function<int()> work)
+int RunOffGUIThread(std::function<int()> work, const char* what)
 {
     auto shared = std::make_shared<ZSSessionWork>();
     QEventLoop wait;
@@ -105,7 +105,21 @@ int RunSessionWork(QWidget* parent, const QString& text, std::function<int()> wo
         --works.m_Count;
         works.m_Ended.notify_all();
     }).detach();
+    // Runs at least once, so that what was posted before the work is served while it runs; the
+    // work's end, and a termination (which ends every event loop), end it.
+    wait.exec();
+    std::lock_guard<std::mutex> lock(shared->m_Mutex);
+    shared->m_pWait = nullptr;
+    if (!shared->m_bDone)
+    {
+        ZLOG(6, "the application ends while " << what);
+        return eSessionQuit;
+    }
+    return shared->m_Result;
+}
 
+int RunSessionWork(QWidget* parent, const QString& text, std::function<int()> work)
+{
     QProgressDialog indicator(parent);
     indicator.setObjectName(QStringLiteral("SessionLoadWait"));
     indicator.setWindowTitle(text);
@@ -118,18 +132,10 @@ int RunSessionWork(QWidget* parent, const QString& text, std::function<int()> wo
     QTimer::singleShot(kWaitShownAfterMs, &indicator, &QWidget::show);
     // The pointer says busy from the start; the wait shows only for work that takes longer.
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    // Runs at least once, so that what was posted before the work is served while it runs; the
-    // work's end, and a termination (which ends every event loop), end it.
-    wait.exec();
+    const QByteArray what = "a session file is read: " + Utf8(text);
+    const int result = RunOffGUIThread(std::move(work), what.constData());
     QGuiApplication::restoreOverrideCursor();
-    std::lock_guard<std::mutex> lock(shared->m_Mutex);
-    shared->m_pWait = nullptr;
-    if (!shared->m_bDone)
-    {
-        ZLOG(6, "the application ends while a session file is read: " << Utf8(text).constData());
-        return eSessionQuit;
-    }
-    return shared->m_Result;
+    return result;
 }
 
 bool WaitForSessionWork(int boundMs)

@@ -44,6 +44,9 @@ bool AskSessionIOConfiguration(ZCMainWndInterface* mainWnd, const QString& path,
 // work; eSessionQuit when the application is ending before work did (work then ends on its own,
 // and must own everything it touches).
 int RunSessionWork(QWidget* parent, const QString& text, std::function<int()> work);
+// The same without a wait of its own, where the start-up's splash screen is what the user sees;
+// what names the work in the log line of an end that came first.
+int RunOffGUIThread(std::function<int()> work, const char* what);
 // True once no session work runs any more, or false after the bound (any thread). The application
 // waits for it after the engine has stopped.
 bool WaitForSessionWork(int boundMs);

@@ -206,6 +206,7 @@ int ZCSimConsole::Initialize(ZSMixerAppInitInfo* info, const char* engineText, v
             m_DisplayName = info->m_ProductDisplayName;
         }
         m_EngineText = engineText != nullptr ? engineText : "";
+        m_bStartChosen = false;
         Seed(fixture);
         // The engine names the log file, as the real one does.
         ZCSimFixture::InstallLogFile(fixture);
@@ -682,8 +683,23 @@ int ZCSimConsole::LoadConfigByType(unsigned short type)
 
 int ZCSimConsole::PerformStartup(bool uncleanShutdown, std::string text)
 {
+    std::function<void()> hook;
+    std::vector<std::string> files;
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        ++m_AnswerCalls["perform_startup"];
+        hook = m_StartupHook;
+        files = StartFiles(text);
+    }
+    if (hook)
+        hook();
+    // The files the start may open are parsed before the engine lock is taken: a large one holds
+    // no other caller meanwhile, and the console's stop ends its parse.
+    for (const std::string& file : files)
+        m_Sessions.Preread(file);
     std::lock_guard<std::mutex> lock(m_Lock);
-    ++m_AnswerCalls["perform_startup"];
+    if (!m_bRunning)
+        return kNoEngine;  // stopped while the files were read: the last run's state stays
     int result = m_Fixture.m_TemplatesPresent ? 0 : kTemplatesMissing;
     if (m_bStartupOverride)
         result = m_StartupResult;
@@ -799,6 +815,7 @@ void ZCSimConsole::ResetForTest()
     m_StartupResult = 0;
     m_AnswerCalls.clear();
     m_Handlers.clear();
+    m_StartupHook = nullptr;
     m_Silent.clear();
     m_Calls.clear();
     m_bPoison.store(false);
@@ -888,6 +905,12 @@ void ZCSimConsole::SetCommandHandler(int commandType, std::function<int(ZSMixerC
         m_Handlers[commandType] = std::move(handler);
     else
         m_Handlers.erase(commandType);
+}
+
+void ZCSimConsole::SetStartupHook(std::function<void()> hook)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_StartupHook = std::move(hook);
 }
 
 void ZCSimConsole::SetSilent(int typeId, bool silent)

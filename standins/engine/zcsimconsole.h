@@ -107,6 +107,7 @@ public:
     void SetAppLogicAnswer(const std::string& query, long long value) override;
     int AppLogicCallCount(const std::string& query) override;
     void SetCommandHandler(int commandType, std::function<int(tqMixerNS::ZSMixerCommand&)> handler) override;
+    void SetStartupHook(std::function<void()> hook) override;
     void SetSilent(int typeId, bool silent) override;
     void NotifyParam(int typeId, int value) override;
     void RunOnEngineThread(std::function<void(ZCTx_App_Interface*)> fn) override;
@@ -211,6 +212,10 @@ private:
     // session or the routing changed, and at shut-down.
     void SeedSessionState();
     void StartSession(const std::string& path);
+    // The session files a start-up may open: the one the program names, then the previous session
+    // when the start-up option asks for it.
+    std::vector<std::string> StartFiles(const std::string& path) const;
+    int StartOption() const;
     void PersistState();
     // A setting the user set: the start-up option, or one of the settings the state file keeps.
     void OnSettingSet(const tqMixerNS::ZSMixerParam& record);
@@ -313,6 +318,9 @@ private:
     ZCSimSessions m_Sessions;
     bool m_bHasStartState = false;
     ZSSimSessionFile m_StartState;  // the current-state file as the last run left it
+    // Until the start-up has chosen the session of the run, the state file is the last run's: a
+    // stop before then writes nothing over it.
+    bool m_bStartChosen = false;
     int m_LoadOption = 0;           // the start-up option the user chose; 0 for the fixture's
     std::set<int> m_KeptSettings;   // the settings the user set that the state file keeps
     ZCSimTopBar m_TopBar;
@@ -351,6 +359,7 @@ private:
     std::map<std::string, long long> m_Answers;
     std::map<std::string, int> m_AnswerCalls;
     std::map<int, std::function<int(tqMixerNS::ZSMixerCommand&)>> m_Handlers;
+    std::function<void()> m_StartupHook;
     std::set<int> m_Silent;
 
     std::deque<ZSSimCall> m_Calls;

@@ -137,15 +137,30 @@ void ZCSimConsole::StoreLoadOption(int option)
     m_Params.Put(tqMixerNS::eMixerParamType_MixerSettingSessionLoadOption, key, std::move(record));
 }
 
+int ZCSimConsole::StartOption() const
+{
+    if (!m_bLoadLastSession)
+        return ZCSimSessions::kStartEmptySession;
+    const tqMixerNS::ZSMixerParam* stored = m_Params.Find(tqMixerNS::eMixerParamType_MixerSettingSessionLoadOption, "");
+    return stored != nullptr ? stored->m_Value : ZCSimSessions::kStartPreviousSession;
+}
+
+std::vector<std::string> ZCSimConsole::StartFiles(const std::string& path) const
+{
+    std::vector<std::string> files;
+    if (!path.empty())
+        files.push_back(path);
+    if (m_bHasStartState && StartOption() == ZCSimSessions::kStartPreviousSession &&
+        !m_StartState.m_State.m_Session.empty())
+        files.push_back(m_StartState.m_State.m_Session);
+    return files;
+}
+
 void ZCSimConsole::StartSession(const std::string& path)
 {
-    int option = ZCSimSessions::kStartEmptySession;
-    if (m_bLoadLastSession)
-    {
-        const tqMixerNS::ZSMixerParam* stored = m_Params.Find(tqMixerNS::eMixerParamType_MixerSettingSessionLoadOption, "");
-        option = stored != nullptr ? stored->m_Value : ZCSimSessions::kStartPreviousSession;
-    }
-    if (!m_Sessions.StartWith(option, path, m_bHasStartState ? &m_StartState : nullptr, m_Controls, m_Assignments))
+    m_bStartChosen = true;
+    if (!m_Sessions.StartWith(StartOption(), path, m_bHasStartState ? &m_StartState : nullptr, m_Controls,
+                              m_Assignments))
         return;
     ZLOG(6, "simulated console: started with " << (m_Sessions.CurrentPath().empty() ? std::string("an untitled session")
                                                                                    : m_Sessions.CurrentPath()).c_str());
@@ -156,7 +171,7 @@ void ZCSimConsole::StartSession(const std::string& path)
 
 void ZCSimConsole::PersistState()
 {
-    if (!m_bRunning)
+    if (!m_bRunning || !m_bStartChosen)
         return;
     std::map<int, double> settings;
     for (int type : m_KeptSettings)

@@ -930,7 +930,8 @@ bool ZCSimSessions::StartWith(int option, const std::string& path, const ZSSimSe
     {
         const std::string previous = m_Current;
         const int loaded = Load(previous, false, controls, routing, routingChanged);
-        if (loaded != 0)
+        // A read the console's stop ended says nothing of the file: it stays the session to open.
+        if (loaded != 0 && loaded != kStopped)
         {
             // Its last state is all that is left of it; untitled, so a save asks for a file.
             ZLOG(6, "simulated console: the previous session " << previous.c_str() << " did not load: " << loaded);

@@ -904,6 +904,33 @@ TEST_F(RoadTest, ViewAnswersControlsAndMessagesArriveInOrder)
     EXPECT_EQ(recorder.m_Seen, expected);
 }
 
+// While the start-up holds the road, the GUI thread may serve its events and nothing of the
+// engine's reaches the window; the release hands it all over in the order it came.
+TEST_F(RoadTest, AHeldRoadKeepsWhatIsPostedAndTheReleaseDeliversItInOrder)
+{
+    Show({2});
+    OrderRecorder recorder;
+    QObject::connect(m_pWnd, &ZCMixerAppMainWnd::channelNameChanged, &recorder, &OrderRecorder::OnChannelName);
+    QObject::connect(m_pWnd, &ZCMixerAppMainWnd::refreshView, &recorder, &OrderRecorder::OnRefresh);
+    ZSMixerMsg ready;
+    ready.m_MsgKind = 0;
+    Road().HoldPosts();
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3; ++i)
+    {
+        SimNotify_PostControl(*m_pApi, Control(1, i, 8));
+        SimNotify_PostMessage(*m_pApi, ready);
+        expected.insert(expected.end(), {"ch" + std::to_string(i), "msg"});
+    }
+    Drain();
+    EXPECT_TRUE(recorder.m_Seen.empty());
+    Road().ReleasePosts();
+    SimNotify_PostControl(*m_pApi, Control(1, 3, 8));  // after the release: behind what waited
+    expected.push_back("ch3");
+    Drain();
+    EXPECT_EQ(recorder.m_Seen, expected);
+}
+
 TEST_F(RoadTest, MenuInformationGoesToItsPageOnTheGUIThread)
 {
     Show({3});

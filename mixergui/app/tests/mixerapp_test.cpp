@@ -8,12 +8,21 @@
 #include <unistd.h>
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QUrl>
 #include <QTimer>
 
+#include <signal.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include <QSignalSpy>
@@ -21,6 +30,7 @@
 #include <QTest>
 #include <QTemporaryDir>
 
+#include "commonutils_sessions.h"
 #include "simconsoleapi.h"
 #include "simenginemodule.h"
 #include "zemixercommandtype.h"
@@ -37,6 +47,7 @@
 #include "zcnotificationroad.h"
 #include "zcsingleinstance.h"
 #include "zsmixerappinitinfo.h"
+#include "zsmixerparamscenes.h"
 #include "zstestenginecall.h"
 
 namespace
@@ -70,13 +81,90 @@ protected:
         gpMixerApp->UnInitialize();
         gpMixerApp->SetSingleInstanceGuard(nullptr);
     }
-    int Start(const char* driverSetting)
+    int Start(const char* driverSetting, const ZSStartupOptions& options = ZSStartupOptions())
     {
         SimNetDriver_SetSetting(SimNetDriver_ParseSetting(driverSetting));
         gpMixerApp->SetPhaseOutput(&m_Out);
-        return gpMixerApp->Initialize(ZSStartupOptions(), std::string());
+        return gpMixerApp->Initialize(options, std::string());
+    }
+    // Whether the start-up is inside its Load Config phase, where the console starts up.
+    bool InLoadConfig() const
+    {
+        const std::string phases = m_Out.str();
+        return phases.find("Started Phase: Load Config") != std::string::npos &&
+               phases.find("Started Phase: After Load Config") == std::string::npos;
     }
     std::ostringstream m_Out;
+};
+
+// The session the console starts with: a valid file of this many controls, which the console's
+// current-state file names as the previous session. The files the process had are back at the end.
+class ZCPreviousSession
+{
+public:
+    explicit ZCPreviousSession(int controls)
+    {
+        const QString sessions = QString::fromLocal8Bit(qgetenv("PUBLIC")) + "/Tarno Audio/Quorvel/Sessions";
+        QDir().mkpath(sessions);
+        m_State = sessions + "/CurrentKQ4.dat";
+        QFile state(m_State);
+        m_bHadState = state.open(QIODevice::ReadOnly);
+        if (m_bHadState)
+            m_StateBefore = state.readAll();
+        state.close();
+        m_Path = sessions + "/Large.qrv";
+        std::ofstream file(m_Path.toStdString());
+        file << "qrv: 2\nproduct: KQ4\ncontrols:\n";
+        for (int i = 0; i < controls; ++i)
+            file << "- [0, " << i << ", 8, -1, -1, -1, 0.5, \"\"]\n";
+        std::ofstream(m_State.toStdString())
+            << "qrv: 2\nproduct: KQ4\ncontrols: []\nstate: {session: \"" << m_Path.toStdString()
+            << "\", dirty: false, load_option: 1}\n";
+    }
+    ~ZCPreviousSession()
+    {
+        QFile::remove(m_Path);
+        QFile::remove(m_State);
+        if (m_bHadState)
+        {
+            QFile state(m_State);
+            if (state.open(QIODevice::WriteOnly))
+                state.write(m_StateBefore);
+        }
+    }
+    const QString& Path() const { return m_Path; }
+
+private:
+    QString m_Path;
+    QString m_State;
+    bool m_bHadState = false;
+    QByteArray m_StateBefore;
+};
+
+// A start-up of the console that waits at its beginning until the test lets it go (at most a bound).
+struct ZSHeldStartup
+{
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    bool m_bReleased = false;
+    bool m_bWaitOver = false;
+    void Wait()
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        m_Changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_bReleased; });
+        m_bWaitOver = true;
+    }
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_bReleased = true;
+        m_Changed.notify_all();
+    }
+    bool WaitOver()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_bWaitOver;
+    }
 };
 
 TEST_F(MixerAppStartupTest, DriverFailuresEndTheStartBeforeAnythingIsBuilt)
@@ -238,6 +326,73 @@ TEST_F(MixerAppStartupTest, NoTemplatesIsShownAndThenIgnored)
         EXPECT_EQ(box->icon(), QMessageBox::Critical);
     }
     EXPECT_EQ(gpMixerApp->HandleLoadConfigResult(-5), -5);
+}
+
+// The console reads the session it starts with (the previous one) while the GUI thread goes on
+// serving events: what was posted before the start-up runs during its Load Config phase, and the
+// session is there whole afterwards.
+TEST_F(MixerAppStartupTest, TheGUIThreadServesEventsWhileTheConsoleStartsWithALargePreviousSession)
+{
+    // What is posted runs at the start-up's first turn of the event loop, however long the read:
+    // a size that keeps the test short under the sanitizers shows it as well as a larger one.
+    constexpr int kControls = 10000;
+    const ZCPreviousSession previous(kControls);
+    ZSStartupOptions options;
+    options.m_bShowSplashScreen = 0;  // the splash's own paint serves events before the engine starts
+    bool servedInLoadConfig = false;
+    bool served = false;
+    QMetaObject::invokeMethod(
+        gpMixerApp,
+        [&] {
+            served = true;
+            servedInLoadConfig = InLoadConfig();
+        },
+        Qt::QueuedConnection);
+    ASSERT_EQ(Start("", options), 0) << m_Out.str();
+    QCoreApplication::sendPostedEvents();  // a start-up that served nothing serves it now, too late
+    EXPECT_TRUE(served);
+    EXPECT_TRUE(servedInLoadConfig) << m_Out.str();
+
+    ZCSimTestApi* console = ZCSimEngineModule::Get().Api();
+    ASSERT_NE(console, nullptr);
+    for (int index : {0, kControls - 1})
+    {
+        double value = 0.0;
+        EXPECT_TRUE(console->StoredControl({0, index, 8, -1, -1, -1}, value)) << index;
+        EXPECT_DOUBLE_EQ(value, 0.5) << index;
+    }
+    tqMixerNS::ZSMixerParamRenameSession current;
+    ASSERT_EQ(gpMixerApp->GetMainWnd()->GetMixerParam(&current), 0);
+    EXPECT_EQ(QString::fromUtf8(current.m_Str.c_str()), previous.Path());
+    gpMixerApp->UnInitialize();  // before the files go back: the console writes its state at its end
+}
+
+// A termination signal while the console still starts up ends the start-up at once, without a
+// failure; the console's stop then ends its start, and nothing of it is left running.
+TEST_F(MixerAppStartupTest, ATerminationWhileTheConsoleStartsUpEndsTheStartUpAtOnce)
+{
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            ZCSimTestApi* console = ZCSimEngineModule::Get().Api();
+            ZSHeldStartup held;
+            if (console != nullptr)
+                console->SetStartupHook([&held] { held.Wait(); });
+            QMetaObject::invokeMethod(gpMixerApp, [] { ::raise(SIGTERM); }, Qt::QueuedConnection);
+            ZSStartupOptions options;
+            options.m_bShowSplashScreen = 0;
+            const int result = Start("", options);
+            // The console's start-up still waits: the start-up did not wait for it.
+            const bool stillHeld = !held.WaitOver();
+            held.Release();
+            gpMixerApp->UnInitialize();
+            const bool ended = tqMixerAppUtils::WaitForSessionWork(0);
+            std::fprintf(stderr, "start %d, console %d, held %d, ended %d\n", result, console != nullptr ? 1 : 0,
+                         stillHeld ? 1 : 0, ended ? 1 : 0);
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "start 0, console 1, held 1, ended 1");
 }
 
 TEST(MixerAppTables, ApplicationTypesAndSplashNames)

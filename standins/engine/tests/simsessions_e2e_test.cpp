@@ -3,13 +3,17 @@
 // that picks the session a run starts with, and the note that a save keeps.
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "simconsoletestsupport.h"
@@ -391,4 +395,60 @@ TEST_F(SimSessionsE2E, SaveKeepsTheNoteTypedForTheSession)
     EXPECT_EQ(CurrentPath(), noted);
     ASSERT_EQ(Command(2001, ""), 0);
     EXPECT_EQ(ReadNote(noted), "rehearsal");
+}
+
+// The program's start-up may be ended (a termination signal) while the console still reads the
+// session it starts with. The console's stop then ends that start, and the state file stays the
+// last run's: the next start opens the previous session with its values, not an untitled state.
+TEST_F(SimSessionsE2E, AStopBeforeTheStartChoseItsSessionKeepsTheLastRunsState)
+{
+    ASSERT_EQ(SetControlValue(kGain, 0.25), 0);
+    ASSERT_EQ(Command(2002, Sessions() + "/Prev"), 0);
+    const std::string previous = Sessions() + "/Prev.qrv";
+    StopEngine();
+    const std::string stateBefore = ReadAll(Sessions() + "/CurrentKQ4.dat");
+    ASSERT_NE(stateBefore.find("Prev.qrv"), std::string::npos) << stateBefore;
+    ASSERT_EQ(StartEngine(), 0);
+
+    // The start-up waits at its beginning until the console has stopped.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool entered = false;
+    bool released = false;
+    m_pApi->SetStartupHook([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        entered = true;
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::seconds(30), [&] { return released; });
+    });
+    ZCRx_App* rx = m_pRx;
+    int started = 1;
+    std::thread start([&] { started = rx->PerformStartup(false, ""); });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return entered; }));
+    }
+    // The stop waits for the start-up's call to end before it unbinds the console.
+    std::thread stop([this] { StopEngine(); });
+    bool stopped = false;
+    for (const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         !stopped && std::chrono::steady_clock::now() < bound; std::this_thread::yield())
+        stopped = !m_pApi->IsRunning();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+    }
+    changed.notify_all();
+    start.join();
+    stop.join();
+    m_pApi->SetStartupHook(nullptr);
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(started, -7);  // the console had stopped
+    EXPECT_EQ(ReadAll(Sessions() + "/CurrentKQ4.dat"), stateBefore);
+
+    ASSERT_EQ(StartEngine(), 0);
+    ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
+    EXPECT_EQ(CurrentPath(), previous);
+    EXPECT_DOUBLE_EQ(ControlValue(kGain), 0.25);
+    EXPECT_FALSE(Dirty());
 }

@@ -313,6 +313,34 @@ TEST_F(SimSessionsTest, AParseAheadServesTheLoadAndAStoppedParseIsNotKept)
     EXPECT_EQ(m_Controls.Entries().size(), 20000u);
 }
 
+// A start whose read of the previous session the console's stop ends learns nothing of the file:
+// the session stays the one to open, clean, rather than turning into an untitled last state that
+// the stop's state write would keep for the next start.
+TEST_F(SimSessionsTest, AStartWhoseReadTheStopEndsKeepsThePreviousSession)
+{
+    SetControl(0.5);
+    ASSERT_EQ(Send(2002, m_Sessions.SessionsFolder() + "/Prev"), 0);
+    const std::string previous = m_Sessions.SessionsFolder() + "/Prev.qrv";
+    ZSSimSessionFile state;
+    state.m_State.m_bPresent = true;
+    state.m_State.m_Session = previous;
+    state.m_Controls.push_back({{0, 0, 8, -1, -1, -1}, {0.25, "Kick"}});
+
+    m_Sessions.Start(m_Root, 32);
+    m_Sessions.StopReads();
+    EXPECT_TRUE(m_Sessions.StartWith(ZCSimSessions::kStartPreviousSession, "", &state, m_Controls, m_Routing));
+    EXPECT_EQ(m_Sessions.CurrentPath(), previous);
+    EXPECT_FALSE(m_Sessions.IsDirty());
+    EXPECT_DOUBLE_EQ(ControlValue(), 0.25);  // the last state; the file was not read
+
+    // A previous session that is really gone still starts untitled from its last state.
+    m_Sessions.Start(m_Root, 32);
+    ASSERT_EQ(std::remove(previous.c_str()), 0);
+    EXPECT_TRUE(m_Sessions.StartWith(ZCSimSessions::kStartPreviousSession, "", &state, m_Controls, m_Routing));
+    EXPECT_EQ(m_Sessions.CurrentPath(), "");
+    EXPECT_TRUE(m_Sessions.IsDirty());
+}
+
 TEST_F(SimSessionsTest, SaveAsChangeSaveKeepsAHistoryCopyAndLoadRestoresTheFile)
 {
     EXPECT_EQ(Send(2001, ""), -1017);  // untitled: nothing to save to
