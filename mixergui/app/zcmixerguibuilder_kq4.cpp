@@ -369,6 +369,9 @@ QFrame* ZCMixerGUIBuilder_KQ4::CreateSetupTab(ZCMainWndInterface* intf, QObject*
         if (auto* child = dynamic_cast<IChildTabPage*>(page))
             child->SetTabTitle(QString::fromLatin1(row.m_Title));
         page->hide();
+        // Styled when the user first opens it, not with the tab: each page's picture fills the
+        // page, and reading it would go to the tab's first visit.
+        ZCDeferredPolish::Instance().Defer(page);
         page->resize(1120, 693);
         page->setFixedSize(1120, 693);
         setup->AddPage(page);

@@ -102,7 +102,9 @@ void ZCDeferredPolish::Polish(QWidget* widget)
         if (!child->isWidgetType())
             continue;
         auto* childWidget = static_cast<QWidget*>(child);
-        if (!childWidget->isWindow())
+        // A page inside the page that waits on its own (a settings page of a tab) keeps waiting,
+        // its own sheet too: setting that sheet would already read every image it names.
+        if (!childWidget->isWindow() && !IsWaiting(childWidget))
             Polish(childWidget);
     }
     if (QWidget* parent = widget->parentWidget())

@@ -6,7 +6,8 @@
 // While a page waits, the style's polish of each widget in it (the window's own widgets, not the
 // windows of their own a page may hold) is held back. The first time the page or a widget in it is
 // shown, the whole page is polished in the order the window's show would have done it, before
-// anything of it is painted; its layouts then settle before the paint.
+// anything of it is painted; its layouts then settle before the paint. A page inside it that waits
+// on its own is left for its own first show.
 #pragma once
 
 #include <QObject>

@@ -244,14 +244,9 @@ void ZCDeviceControl::BuildForm()
     roleFont.setItalic(false);
     m_pRoleLabel->setFont(roleFont);
 
-    m_pMeters1To4 = new ZCMeterWithPeak(m_pDeviceControlFrame);
-    m_pMeters1To4->setObjectName(QStringLiteral("m_pMeters_1_to_4"));
-    m_pMeters1To4->setGeometry(97, 5, 25, 30);
-    m_pMeters1To4->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_pMeters5To8 = new ZCMeterWithPeak(m_pDeviceControlFrame);
-    m_pMeters5To8->setObjectName(QStringLiteral("m_pMeters_5_to_8"));
-    m_pMeters5To8->setGeometry(97, 50, 25, 30);
-    m_pMeters5To8->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The processor meters wait for a reading (EnsureMeters): only a server has one.
+    m_pMeters1To4 = nullptr;
+    m_pMeters5To8 = nullptr;
 
     // From under the picture down to the frame's bottom: both lines of the Celsius and Fahrenheit
     // reading fit in the reading's own 10 px (the tile's 11 px would cut the second line).
@@ -901,8 +896,29 @@ void ZCDeviceControl::SetTemperature(const tqMixerNS::ZSMixerParamVNTemperature&
     m_pTemp->setFont(font);
 }
 
+void ZCDeviceControl::EnsureMeters()
+{
+    if (m_pMeters1To4)
+        return;
+    // Sixteen styled bars and markers a tile: most tiles are never a server, and a page of them
+    // made with the page's first visit would style them all for nothing.
+    auto makeMeters = [this](const char* name, int y) {
+        auto* meters = new ZCMeterWithPeak(m_pDeviceControlFrame);
+        meters->setObjectName(QString::fromLatin1(name));
+        meters->setGeometry(97, y, 25, 30);
+        meters->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        meters->setVisible(false);
+        // Where the form stacks them: under the texts made after them and the sync text.
+        meters->stackUnder(m_pTemp);
+        return meters;
+    };
+    m_pMeters1To4 = makeMeters("m_pMeters_1_to_4", 5);
+    m_pMeters5To8 = makeMeters("m_pMeters_5_to_8", 50);
+}
+
 void ZCDeviceControl::SetCpuUsage(const tqMixerNS::ZSMixerParamCPUUsageByCore& usage)
 {
+    EnsureMeters();
     m_CpuCoreCount = usage.m_NumCores;
     const int shown = std::min<int>(usage.m_NumCores, 8);
     for (int i = 0; i < shown; ++i)
@@ -927,6 +943,9 @@ void ZCDeviceControl::ShowCpuMeters(bool show)
     m_bCpuMetersShown = show;
     m_pMeterArea->setVisible(show);
     const bool groups = show && m_CpuCoreCount != 0 && m_CpuCoreCount != -1;
+    if (!groups && !m_pMeters1To4)
+        return;
+    EnsureMeters();
     m_pMeters1To4->setVisible(groups);
     m_pMeters5To8->setVisible(groups);
     if (!groups)

@@ -133,7 +133,8 @@ public:
     // "Temp: " and the reading in the unit mode: 0 Celsius, 1 Fahrenheit, 2 both on a second line.
     static QString FormatTemperature(int celsius, int unitMode);
 
-    // The form's widgets, for the page and for tests.
+    // The form's widgets, for the page and for tests. The processor meters are made with the first
+    // reading (null before).
     QFrame* HeaderFrame() const { return m_pHeaderFrame; }
     QFrame* DeviceFrame() const { return m_pDeviceControlFrame; }
     ZCInLineTextEdit* NameEdit() const { return m_pDeviceName; }
@@ -199,6 +200,8 @@ private:
     // The status word in the largest font (down to a floor) that shows it whole.
     void FitStatusText();
     void SetStatusStyle(const QString& style);
+    // Makes the processor meters, hidden, where the form has them.
+    void EnsureMeters();
 
     QString m_DisplayName;
     int m_TileType;

@@ -171,6 +171,32 @@ TEST_F(DeferredPolishTest, APageDestroyedWhileWaitingIsForgotten)
     EXPECT_TRUE(late->testAttribute(Qt::WA_WState_Polished));
 }
 
+TEST_F(DeferredPolishTest, APageInsideAWaitingPageWaitsForItsOwnFirstShow)
+{
+    auto* nested = new QWidget(m_pHiddenPage);
+    nested->setObjectName(QStringLiteral("nested"));
+    auto* label = new ZCRecordingLabel("nestedLabel", nested, &m_Polished);
+    nested->hide();
+    ZCDeferredPolish::Instance().Defer(nested);
+    const QString sheet = QStringLiteral("QLabel { font-size: 19px; }");
+    ZCDeferredPolish::Instance().SetStyleSheet(nested, sheet);
+    ShowWindow();
+    m_pHiddenPage->show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_pLast->m_FirstPaintPixels >= 0; }, kBoundMs));
+    EXPECT_TRUE(ZCDeferredPolish::Instance().IsWaiting(nested));
+    EXPECT_FALSE(nested->testAttribute(Qt::WA_WState_Polished));
+    EXPECT_FALSE(label->testAttribute(Qt::WA_WState_Polished));
+    EXPECT_TRUE(nested->styleSheet().isEmpty()) << "its sheet waits with it";
+    EXPECT_TRUE(PolishedIn({"nestedLabel"}).empty());
+
+    nested->show();
+    EXPECT_FALSE(ZCDeferredPolish::Instance().IsWaiting(nested));
+    EXPECT_EQ(nested->styleSheet(), sheet);
+    EXPECT_EQ(PolishedIn({"nestedLabel"}).size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([label] { return label->m_FirstPaintPixels >= 0; }, kBoundMs));
+    EXPECT_EQ(label->m_FirstPaintPixels, 19);
+}
+
 TEST(DeferredPolish, OnlyAHiddenUnpolishedPageWaits)
 {
     QWidget window;

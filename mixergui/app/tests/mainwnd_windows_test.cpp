@@ -28,6 +28,7 @@
 #include "zcnotificationroad.h"
 #include "zcpopupdlg.h"
 #include "zcprogressdlg.h"
+#include "zcsetuptab.h"
 #include "zcmainwndmessages.h"
 #include "zcplaintabpage.h"
 #include "zctabifierinterface.h"
@@ -57,6 +58,7 @@ using tqTarnoV12_3_0_112::Utils::ZCLogCapture;
 
 constexpr uint16_t kShow = 3;
 constexpr uint16_t kPatch = 4;
+constexpr uint16_t kSetup = 5;
 const QString kPositions = QStringLiteral("Positions");
 
 // The settings the window keeps its positions in, apart from every other test's.
@@ -548,6 +550,33 @@ TEST_F(MainWndWindows, WindowsAndCoversHiddenAtTheStartAreStyledOnTheirFirstShow
     EXPECT_FALSE(ZCDeferredPolish::Instance().IsWaiting(TopBar()->GetLockPage()));
     EXPECT_TRUE(TopBar()->GetLockPage()->testAttribute(Qt::WA_WState_Polished));
     EXPECT_TRUE(ZCDeferredPolish::Instance().IsWaiting(mask));  // only what showed was styled
+}
+
+// The settings pages of SETUP wait for their own first show: the tab's first visit, which shows
+// the inventory page, does not style them (nor read the pictures that fill them).
+TEST_F(MainWndWindows, TheSetupTabsSettingsPagesAreStyledOnTheirOwnFirstShow)
+{
+    ZCSetupTab* setup = m_pWnd->GetSetupTab();
+    ASSERT_NE(setup, nullptr);
+    QWidget* const settings[] = {setup->GetMixerSettingsPage(), setup->GetUISettingsPage()};
+    ASSERT_TRUE(TopBar()->SelectTabPage(kSetup));
+    ASSERT_TRUE(setup->isVisible());
+    for (QWidget* page : settings)
+    {
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(page->isVisible()) << page->objectName().toStdString();
+        EXPECT_TRUE(ZCDeferredPolish::Instance().IsWaiting(page)) << page->objectName().toStdString();
+        EXPECT_FALSE(page->testAttribute(Qt::WA_WState_Polished)) << page->objectName().toStdString();
+    }
+
+    setup->OnSubViewChanged(ZCSetupTab::ePageMixerSettings);
+    QWidget* mixerSettings = settings[0];
+    ASSERT_TRUE(mixerSettings->isVisible());
+    EXPECT_FALSE(ZCDeferredPolish::Instance().IsWaiting(mixerSettings));
+    EXPECT_TRUE(mixerSettings->testAttribute(Qt::WA_WState_Polished));
+    // Its own sheet holds before it paints: the picture that fills it is its border image.
+    EXPECT_TRUE(mixerSettings->styleSheet().contains(QStringLiteral("bg_mixer_settings.png")));
+    EXPECT_TRUE(ZCDeferredPolish::Instance().IsWaiting(settings[1]));  // only what showed was styled
 }
 
 TEST_F(MainWndWindows, TheNextWindowDetachesTheSavedTabsAndPutsEverythingBack)
