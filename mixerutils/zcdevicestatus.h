@@ -14,10 +14,12 @@ class ZCMainWndInterface;
 namespace tqMixerAppUtils
 {
 
-inline const QString kStyleStatusGray = QStringLiteral("color: gray; border: 0px;");
+// Each colour reads at 4.5:1 or more on the tiles' dark face: the grey is the look's secondary text,
+// the red a light one (pure red is about 4.2:1 there).
+inline const QString kStyleStatusGray = QStringLiteral("color: #a2a7ad; border: 0px;");
 inline const QString kStyleStatusGreen = QStringLiteral("color: #00FF00; border: 0px;border-image:none;");
 inline const QString kStyleStatusOrange = QStringLiteral("color: orange; border: 0px;border-image:none;");
-inline const QString kStyleStatusRed = QStringLiteral("color: #FF0000; border: 0px;border-image:none; font: bold;");
+inline const QString kStyleStatusRed = QStringLiteral("color: #ff5a50; border: 0px;border-image:none; font: bold;");
 inline const QString kStyleStatusBlue = QStringLiteral("color: #00AFF0; border: 0px;border-image:none;");
 
 // Three texts: the style, the status word, the role note.

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -16,6 +17,7 @@
 #include <algorithm>
 
 #include "zccustomlabel.h"
+#include "zcdevicestatus.h"
 #include "zcinlinetextedit.h"
 #include "zcmeterwithpeak.h"
 #include "zcqcustompushbutton.h"
@@ -24,9 +26,11 @@
 namespace
 {
 
+// The family by its own property: in the shorthand "font: Arial bold" the family would be read as
+// "bold" and the texts fall back to the system's default family.
 const char* const kTileStyle =
-    "QLabel { background: none; font: Arial bold; font-size:11px;}\n"
-    "ZCInLineTextEdit{ border: 0px; background : none;font: Arial bold; font-size:11px;}";
+    "QLabel { background: none; font-family: Arial; font-size:11px;}\n"
+    "ZCInLineTextEdit{ border: 0px; background : none; font-family: Arial; font-size:11px;}";
 
 const char* const kHeaderStyle =
     "QFrame#m_pHeaderFrame[device=\"empty\"]{border-image: url(:/Resources/Images/device_menu_empty.png);}\n"
@@ -63,14 +67,20 @@ const char* const kSettingsStyle =
     "QToolButton:disabled{border-image: url(:/Resources/Images/settings_dis.png);}";
 
 const char* const kButtonFlatStyle = "border:none;\nborder-image:none;\nimage:none;";
-const char* const kGrayStatusStyle = "color: gray; border: 0px;";
+const char* const kGrayStatusStyle = "color: #a2a7ad; border: 0px;";
 // The temperature keeps its 10 px over the tile's 11 px label font.
 const char* const kTemperatureSize = "font-size: 10px;";
-const char* const kSyncStatusStyle = "color: #FF0000; border: 0px;border-image:none; font: bold;";
 const char* const kLabelNoBorder = "border-color: rgba(255, 255, 255, 0);";
 
 // The status word is shrunk to fit its label down to this size; below it would not be readable.
 constexpr int kSmallestStatusPixels = 8;
+// The status word's label: the device area's width, or up to the processor meters beside it.
+const QRect kStatusRect(4, 0, 115, 17);
+constexpr int kMeterAreaLeft = 99;
+// The header: the number's label from its left edge, the name edit up to the overlay button.
+constexpr int kIndexLeft = 4;
+constexpr int kIndexWidth = 16;
+constexpr int kNameRight = 96;
 
 int64_t MonotonicMs()
 {
@@ -130,7 +140,8 @@ void ZCDeviceControl::FinishConstruction()
     m_pDeviceControlFrame->setParent(this);
     m_pDeviceControlFrame->hide();
     m_pDeviceSyncStatusText->show();
-    m_pDeviceSyncStatusText->setStyleSheet(QString::fromLatin1(kSyncStatusStyle));
+    // The sync message in the status words' alert red.
+    m_pDeviceSyncStatusText->setStyleSheet(tqMixerAppUtils::kStyleStatusRed);
     m_pDeviceName->setMaxLength(kMaxNameLength);
     m_pDeviceName->SetShorteningEnabled(true);
     m_pDeviceName->setContextMenuPolicy(Qt::NoContextMenu);
@@ -169,7 +180,8 @@ void ZCDeviceControl::BuildForm()
 
     m_pBackGroundWidget = new QWidget(this);
     m_pBackGroundWidget->setObjectName(QStringLiteral("m_pBackGroundWidget"));
-    m_pBackGroundWidget->setGeometry(0, 0, 128, 135);
+    // The backdrop covers the tile, at whatever size the page gives it (resizeEvent).
+    m_pBackGroundWidget->setGeometry(rect());
     m_pBackGroundWidget->setStyleSheet(
         QStringLiteral("QWidget[device = \"assign\"]\n{\n\tbackground-image:none;\n}\nQWidget[device = "
                        "\"unassign\"]\n{\n\tbackground-image:none;\n}\n"));
@@ -227,7 +239,7 @@ void ZCDeviceControl::BuildForm()
 
     // The status word runs the whole width of the device area above the picture, so words such as
     // "ON - VNP MODE" fit; it never wraps onto the picture.
-    m_pStatusLabel = MakeLabel(m_pDeviceControlFrame, "m_pStatusLabel", QRect(4, 0, 115, 17), QString());
+    m_pStatusLabel = MakeLabel(m_pDeviceControlFrame, "m_pStatusLabel", kStatusRect, QString());
     m_StatusStyle = QString::fromLatin1(kLabelNoBorder);
     m_pStatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_pStatusLabel->setWordWrap(false);
@@ -251,6 +263,8 @@ void ZCDeviceControl::BuildForm()
     // From under the picture down to the frame's bottom: both lines of the Celsius and Fahrenheit
     // reading fit in the reading's own 10 px (the tile's 11 px would cut the second line).
     m_pTemp = MakeLabel(m_pDeviceControlFrame, "m_pTemp", QRect(15, 58, 80, 26), QString());
+    // Shown with the first reading (a server's): elsewhere the clock has that line.
+    m_pTemp->hide();
     m_pDeviceColor = new QWidget(m_pDeviceControlFrame);
     m_pDeviceColor->setObjectName(QStringLiteral("m_pDeviceColor"));
     m_pDeviceColor->setGeometry(0, 0, 1, 1);
@@ -416,6 +430,32 @@ void ZCDeviceControl::RefreshButtonStateAsPerDeviceType()
 void ZCDeviceControl::SetHeaderText(QString text)
 {
     m_pIndex->setText(text);
+    FitIndex();
+}
+
+void ZCDeviceControl::FitIndex()
+{
+    // A two-digit number ("10 -") is wider than the form's 16 px: its label widens to it and the
+    // name edit, which elides its text, gives up as much.
+    m_pIndex->ensurePolished();
+    const int width = std::max(kIndexWidth, m_pIndex->fontMetrics().horizontalAdvance(m_pIndex->text()) + 1);
+    m_pIndex->setGeometry(kIndexLeft, 0, width, m_pIndex->height());
+    const int nameLeft = kIndexLeft + width + 1;
+    const int nameWidth = kNameRight - nameLeft;
+    if (m_pDeviceName->x() == nameLeft && m_pDeviceName->width() == nameWidth)
+        return;
+    m_pDeviceName->setMinimumWidth(std::min(m_pDeviceName->minimumWidth(), nameWidth));
+    m_pDeviceName->setGeometry(nameLeft, 0, nameWidth, m_pDeviceName->height());
+    // A name shown already is shortened again to the new width.
+    if (!m_pDeviceName->GetFullText().isEmpty())
+        m_pDeviceName->SetFullText(m_pDeviceName->GetFullText());
+}
+
+void ZCDeviceControl::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    if (m_pBackGroundWidget)
+        m_pBackGroundWidget->setGeometry(rect());
 }
 
 void ZCDeviceControl::SetBackgroundAssigned(bool assigned)
@@ -733,7 +773,10 @@ void ZCDeviceControl::SetImage(QString path)
 void ZCDeviceControl::SetFonts(QFont nameFont, QFont textFont)
 {
     if (m_pIndex)
+    {
         m_pIndex->setFont(nameFont);
+        FitIndex();
+    }
     if (m_pDeviceName)
         m_pDeviceName->setFont(nameFont);
     if (m_pClockLabel)
@@ -800,24 +843,30 @@ void ZCDeviceControl::SetStatus(QString status, QString clock, QString style, QS
     SetStatusStyle(style);
     SetSheet(m_pClockLabel, style);
     SetSheet(m_pRoleLabel, style);
+    ShowStatusLabels(true);
 }
 
 void ZCDeviceControl::SetRole(QString text, QString style)
 {
     m_pRoleLabel->setText(text.isEmpty() ? QString() : text.left(1));
     SetSheet(m_pRoleLabel, style);
+    ShowStatusLabels(m_bStatusLabelsShown);
 }
 
 void ZCDeviceControl::SetClockText(QString text)
 {
     m_pClockLabel->setText(text);
+    ShowStatusLabels(m_bStatusLabelsShown);
 }
 
 void ZCDeviceControl::ShowStatusLabels(bool shown)
 {
+    m_bStatusLabelsShown = shown;
     m_pStatusLabel->setVisible(shown);
-    m_pClockLabel->setVisible(shown);
-    m_pRoleLabel->setVisible(shown);
+    // The clock and the role share the bottom line with a server's temperature: an empty one is
+    // not laid over it.
+    m_pClockLabel->setVisible(shown && !m_pClockLabel->text().isEmpty());
+    m_pRoleLabel->setVisible(shown && !m_pRoleLabel->text().isEmpty());
 }
 
 void ZCDeviceControl::AppendStatusSuffix(QString suffix)
@@ -942,6 +991,15 @@ void ZCDeviceControl::ShowCpuMeters(bool show)
 {
     m_bCpuMetersShown = show;
     m_pMeterArea->setVisible(show);
+    // Beside the meters the status word ends where they begin.
+    QRect status = kStatusRect;
+    if (show)
+        status.setRight(kMeterAreaLeft - 1);
+    if (m_pStatusLabel->geometry() != status)
+    {
+        m_pStatusLabel->setGeometry(status);
+        FitStatusText();
+    }
     const bool groups = show && m_CpuCoreCount != 0 && m_CpuCoreCount != -1;
     if (!groups && !m_pMeters1To4)
         return;
@@ -978,6 +1036,7 @@ void ZCDeviceControl::ClearDevice()
     if (m_TileType != eTileSurface)
     {
         m_pClockLabel->setText(QString());
+        ShowStatusLabels(m_bStatusLabelsShown);
         m_pStatusLabel->setText(QStringLiteral("N/A"));
         SetSheet(m_pClockLabel, QString::fromLatin1(kGrayStatusStyle));
         SetStatusStyle(QString::fromLatin1(kGrayStatusStyle));

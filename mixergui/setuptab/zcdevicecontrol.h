@@ -188,6 +188,7 @@ public slots:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void BuildForm();
@@ -200,6 +201,8 @@ private:
     // The status word in the largest font (down to a floor) that shows it whole.
     void FitStatusText();
     void SetStatusStyle(const QString& style);
+    // The number's label as wide as its text, the name edit beside it.
+    void FitIndex();
     // Makes the processor meters, hidden, where the form has them.
     void EnsureMeters();
 
@@ -238,6 +241,7 @@ private:
     int m_CpuCoreCount = -1;
     bool m_bCpuMetersShown = false;
     int m_StatusFontPixels = 11;
+    bool m_bStatusLabelsShown = true;
     QString m_StatusStyle;  // the colour of the status word, as the page gave it
 
     // The form.

@@ -159,8 +159,11 @@ void ZCSystemInventoryTab::EnsureForm()
 
     // Fonts.
     m_pVNHostName->setFont(ArialPixels(8, true));
+    // The clock preference beside the rate reads as the rate does: the page's 12 pt would not fit
+    // the box's 19 px.
     for (QWidget* w : {static_cast<QWidget*>(m_pCbLan), static_cast<QWidget*>(m_pLinkStatusLabel),
-                       static_cast<QWidget*>(m_pLinkSpeedLabel), static_cast<QWidget*>(m_pCbSampleRate)})
+                       static_cast<QWidget*>(m_pLinkSpeedLabel), static_cast<QWidget*>(m_pCbSampleRate),
+                       static_cast<QWidget*>(m_pCbSampleRatePref)})
         w->setFont(ArialPixels(13, true));
 
     // The LAN port and the sample rate change only by a pick from their lists.

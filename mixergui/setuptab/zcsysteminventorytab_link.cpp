@@ -24,7 +24,8 @@ void ShowLinkText(QLabel* label, const QString& text, const QString& style)
 
 QString ZCSystemInventoryTab::LinkAlertStyle()
 {
-    return QString::fromLatin1(kLinkUpStyle).replace(QStringLiteral("color: white"), QStringLiteral("color: #ff0000"));
+    // The device tiles' alert red: pure red on the page's dark face is 4.0:1, below what reads.
+    return QString::fromLatin1(kLinkUpStyle).replace(QStringLiteral("color: white"), QStringLiteral("color: #ff5a50"));
 }
 
 void ZCSystemInventoryTab::UpdateLinkSpeedAndStatus()

@@ -370,10 +370,10 @@ TEST(DeviceTile, UnterminatedTextsStayInTheirFields)
 
 TEST(DeviceStatusStyles, TheFiveColours)
 {
-    EXPECT_EQ(kStyleStatusGray, "color: gray; border: 0px;");
+    EXPECT_EQ(kStyleStatusGray, "color: #a2a7ad; border: 0px;");
     EXPECT_EQ(kStyleStatusGreen, "color: #00FF00; border: 0px;border-image:none;");
     EXPECT_EQ(kStyleStatusOrange, "color: orange; border: 0px;border-image:none;");
-    EXPECT_EQ(kStyleStatusRed, "color: #FF0000; border: 0px;border-image:none; font: bold;");
+    EXPECT_EQ(kStyleStatusRed, "color: #ff5a50; border: 0px;border-image:none; font: bold;");
     EXPECT_EQ(kStyleStatusBlue, "color: #00AFF0; border: 0px;border-image:none;");
 }
 

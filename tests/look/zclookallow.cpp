@@ -39,6 +39,10 @@ const std::vector<ZSAllowed> kAllowed = {
     {"*", "SessionUIFrame", "sticks out of its parent GeneralTabPage", "fixed form size; its cut edge is empty"},
     {"*", "ShowTabViewSelectorFrame", "sticks out of its parent GeneralTabPage",
      "fixed minimum height; its cut bottom is empty"},
+    // A device tile of the inventory page.
+    {"SETUP inventory", "*", "overlaps m_pDeviceSyncStatusText",
+     "a device tile's sync text lies over the whole device area on purpose: it takes the area's double-click "
+     "and right-click, and shows its message only while the status texts are hidden"},
 };
 
 bool Matches(const char* pattern, const QString& value, bool prefix)

@@ -2,6 +2,7 @@
 // truth table, name length, temperature and processor read-outs, header and button looks by tile
 // type, the status word and its suffixes, and the return to the empty look.
 #include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
@@ -12,11 +13,13 @@
 #include <QToolButton>
 
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "zccustomlabel.h"
 #include "zcdevicecontrol.h"
+#include "zcdevicestatus.h"
 #include "zcimagecontrast.h"
 #include "zcqcustompushbutton.h"
 #include "zcinlinetextedit.h"
@@ -193,7 +196,7 @@ TEST(DeviceControl, TemperatureTexts)
     reading.m_Reading = 0xFFFFFFFF;  // no reading
     tile->SetTemperature(reading, 0);
     EXPECT_EQ(tile->TemperatureLabel()->text(), QStringLiteral("N/A"));
-    EXPECT_TRUE(tile->TemperatureLabel()->styleSheet().contains(QStringLiteral("gray")));
+    EXPECT_TRUE(tile->TemperatureLabel()->styleSheet().contains(QStringLiteral("#a2a7ad")));  // secondary text
 
     const struct
     {
@@ -452,6 +455,132 @@ TEST(DeviceControl, SharingButtonFollowsItsDeviceAndReportsItsState)
     EXPECT_TRUE(spy[0][1].toBool());
     tile->UpdateSharingBtn(QStringLiteral("aa"), true);
     EXPECT_EQ(Style(tile->SharingButton(), "sharing"), QStringLiteral("false"));
+}
+
+// The tile on the page's dark face, as the page shows it.
+struct ZSTileOnPage
+{
+    QWidget m_Page;
+    ZCDeviceControl* m_pTile = nullptr;
+
+    explicit ZSTileOnPage(int type)
+    {
+        m_Page.resize(140, 150);
+        QPalette palette = m_Page.palette();
+        palette.setColor(QPalette::Window, QColor(0x1b, 0x1d, 0x1f));
+        m_Page.setPalette(palette);
+        m_Page.setAutoFillBackground(true);
+        m_pTile = new ZCDeviceControl_Simple(&m_Page, type, 0, 0);
+        m_pTile->setGeometry(10, 10, 120, 130);
+        m_pTile->SetMacAddressAndKey(QStringLiteral("00:00:00:00:00:aa"), QStringLiteral("key"));
+        m_pTile->SetAssigned(true);
+        m_pTile->SetOwnershipState(1);
+        m_pTile->SetDeviceVisible(true);
+        m_Page.ensurePolished();
+    }
+};
+
+TEST(DeviceControl, StatusWordsReadInEveryColourOnThePagesFace)
+{
+    using namespace tqMixerAppUtils;
+    const struct
+    {
+        const char* name;
+        QString style;
+    } colours[] = {{"grey", kStyleStatusGray},     {"green", kStyleStatusGreen}, {"orange", kStyleStatusOrange},
+                   {"red", kStyleStatusRed},       {"blue", kStyleStatusBlue}};
+    for (const auto& c : colours)
+    {
+        ZSTileOnPage page(ZCDeviceControl::eTileIODevice);
+        page.m_pTile->SetStatus(QStringLiteral("N/A  LOCAL"), QString(), c.style, QString());
+        QLabel* status = page.m_pTile->StatusLabel();
+        const QImage image = page.m_Page.grab().toImage();
+        const QRect area(status->mapTo(&page.m_Page, QPoint(0, 0)), status->size());
+        EXPECT_GE(tqMixerTest::TextContrast(image, area), 4.5) << c.name;
+    }
+}
+
+TEST(DeviceControl, TheTilesTextsAreInTheLooksFamily)
+{
+    auto tile = Occupied(ZCDeviceControl::eTileIODevice, QStringLiteral("aa"));
+    tile->SetHeaderText(QStringLiteral("1 -"));
+    tile->SetDeviceName(QStringLiteral("Stage A"));
+    tile->SetStatus(QStringLiteral("ON"), QStringLiteral("INT (48k Hz)"), QString(), QString());
+    tile->SetRole(QStringLiteral("MASTER"), QString());
+    tile->ensurePolished();
+    for (QWidget* w : {static_cast<QWidget*>(tile->IndexLabel()), static_cast<QWidget*>(tile->NameEdit()),
+                       static_cast<QWidget*>(tile->StatusLabel()), static_cast<QWidget*>(tile->ClockLabel()),
+                       static_cast<QWidget*>(tile->RoleLabel())})
+        EXPECT_EQ(QFontInfo(w->font()).family(), QStringLiteral("Liberation Sans")) << w->objectName().toStdString();
+}
+
+TEST(DeviceControl, TheHeadersNumberFitsAndTheNameTakesTheRest)
+{
+    for (const char* number : {"1 -", "9 -", "10 -", "16 -"})
+    {
+        auto tile = Occupied(ZCDeviceControl::eTileIODevice, QStringLiteral("aa"));
+        tile->SetHeaderText(QString::fromLatin1(number));
+        tile->SetDeviceName(QStringLiteral("A long device name"));
+        QLabel* index = tile->IndexLabel();
+        QWidget* name = tile->NameEdit();
+        EXPECT_LE(index->fontMetrics().horizontalAdvance(index->text()), index->contentsRect().width()) << number;
+        EXPECT_GE(index->width(), 16) << number;  // never narrower than the form's
+        EXPECT_LT(index->geometry().right(), name->geometry().left()) << number;
+        EXPECT_EQ(name->geometry().right(), 95) << number;  // up to the overlay button, as the form's
+        EXPECT_LT(name->geometry().right(), tile->OverlayButton()->geometry().left()) << number;
+        EXPECT_EQ(tile->GetDeviceName(), QStringLiteral("A long device name")) << number;
+    }
+}
+
+TEST(DeviceControl, TheBackdropCoversTheTileAtTheSizeThePageGivesIt)
+{
+    QWidget page;
+    auto* tile = new ZCDeviceControl_Simple(&page, ZCDeviceControl::eTileIODevice, 0, 0);
+    EXPECT_EQ(tile->BackgroundWidget()->geometry(), QRect(0, 0, 128, 135));  // the form's own size
+    tile->setGeometry(10, 10, 120, 130);
+    page.show();
+    EXPECT_EQ(tile->BackgroundWidget()->geometry(), QRect(0, 0, 120, 130));
+    tile->RebuildForm();  // the form sizes the tile again: the new backdrop covers it whole
+    EXPECT_EQ(tile->BackgroundWidget()->geometry(), tile->rect());
+}
+
+TEST(DeviceControl, TheDeviceAreasTextsLieClearOfEachOtherAndOfTheMeters)
+{
+    // A server: status word, temperature and processor meters; an I/O device: status word, clock
+    // and role. Only what shows counts.
+    auto server = Occupied(ZCDeviceControl::eTileServer, QStringLiteral("ss"));
+    server->SetStatus(QStringLiteral("ON - VNP MODE"), QString(), QString(), QString());
+    server->SetRole(QString(), QString());
+    tqMixerNS::ZSMixerParamVNTemperature reading;
+    reading.m_Reading = 47;
+    server->SetTemperature(reading, 2);
+    tqMixerNS::ZSMixerParamCPUUsageByCore usage;
+    usage.m_NumCores = 8;
+    server->SetCpuUsage(usage);
+    server->ShowCpuMeters(true);
+    auto io = Occupied(ZCDeviceControl::eTileIODevice, QStringLiteral("io"));
+    io->SetStatus(QStringLiteral("ON"), QStringLiteral("INT (48k Hz)"), QString(), QString());
+    io->SetRole(QStringLiteral("MASTER"), QString());
+    for (ZCDeviceControl* tile : {server.get(), io.get()})
+    {
+        std::vector<QWidget*> shown;
+        for (QWidget* w : {static_cast<QWidget*>(tile->StatusLabel()), static_cast<QWidget*>(tile->ClockLabel()),
+                           static_cast<QWidget*>(tile->RoleLabel()), static_cast<QWidget*>(tile->TemperatureLabel()),
+                           static_cast<QWidget*>(tile->MeterArea())})
+            if (!w->isHidden())
+                shown.push_back(w);
+        EXPECT_EQ(shown.size(), 3u);
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                    << shown[i]->objectName().toStdString() << " over " << shown[j]->objectName().toStdString();
+        // The status word still shows whole.
+        QLabel* status = tile->StatusLabel();
+        EXPECT_LE(QFontMetrics(status->font()).horizontalAdvance(status->text()), status->contentsRect().width());
+    }
+    // Without the meters the word has the whole width again.
+    server->ShowCpuMeters(false);
+    EXPECT_EQ(server->StatusLabel()->geometry().right(), 118);
 }
 
 TEST(DeviceControl, ClearDeviceRestoresTheEmptyLook)
