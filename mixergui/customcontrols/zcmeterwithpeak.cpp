@@ -103,6 +103,8 @@ void ZCMeterWithPeak::BuildForm()
     m_pLabel = new QLabel(this);
     m_pLabel->setObjectName(QStringLiteral("label"));
     m_pLabel->setGeometry(-30, 0, 61, 41);
+    // Empty, and larger than the meter it starts left of: hidden, it lies over none of the bars.
+    m_pLabel->hide();
 
     for (Pair& pair : m_Pairs) {
         pair.m_pUsage->setValue(0);

@@ -76,7 +76,11 @@ const char* const kLabelNoBorder = "border-color: rgba(255, 255, 255, 0);";
 constexpr int kSmallestStatusPixels = 8;
 // The status word's label: the device area's width, or up to the processor meters beside it.
 const QRect kStatusRect(4, 0, 115, 17);
-constexpr int kMeterAreaLeft = 99;
+// The processor meters: two groups of four bars (each 3 px, 6 px apart) at the device area's right
+// edge, within it, over their area.
+constexpr int kMeterAreaLeft = 97;
+constexpr int kMetersWidth = 23;
+const QRect kMeterAreaRect(kMeterAreaLeft, 5, kMetersWidth, 75);
 // The header: the number's label from its left edge, the name edit up to the overlay button.
 constexpr int kIndexLeft = 4;
 constexpr int kIndexWidth = 16;
@@ -269,7 +273,7 @@ void ZCDeviceControl::BuildForm()
     m_pDeviceColor->setObjectName(QStringLiteral("m_pDeviceColor"));
     m_pDeviceColor->setGeometry(0, 0, 1, 1);
     m_pDeviceColor->setStyleSheet(QStringLiteral("background-image:none;"));
-    m_pMeterArea = MakeLabel(m_pDeviceControlFrame, "m_pMeterArea", QRect(99, 5, 16, 75), QString());
+    m_pMeterArea = MakeLabel(m_pDeviceControlFrame, "m_pMeterArea", kMeterAreaRect, QString());
 
     m_pFWUpdateBtn = MakeToolButton(this, "m_pFWUpdateBtn", QRect(91, 109, 29, 20), kFirmwareStyle);
     m_pIdentifyBtn = MakeToolButton(this, "m_pIdentifyBtn", QRect(61, 109, 29, 20), kIdentifyStyle);
@@ -954,11 +958,13 @@ void ZCDeviceControl::EnsureMeters()
     auto makeMeters = [this](const char* name, int y) {
         auto* meters = new ZCMeterWithPeak(m_pDeviceControlFrame);
         meters->setObjectName(QString::fromLatin1(name));
-        meters->setGeometry(97, y, 25, 30);
+        // The group's own form is larger than the place the tile gives it: it takes the place.
+        meters->setMinimumSize(0, 0);
+        meters->setGeometry(kMeterAreaLeft, y, kMetersWidth, 30);
         meters->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         meters->setVisible(false);
-        // Where the form stacks them: under the texts made after them and the sync text.
-        meters->stackUnder(m_pTemp);
+        // On their area, under the sync text that lies over the whole device area.
+        meters->stackUnder(m_pDeviceSyncStatusText);
         return meters;
     };
     m_pMeters1To4 = makeMeters("m_pMeters_1_to_4", 5);

@@ -561,6 +561,16 @@ TEST(DeviceControl, TheDeviceAreasTextsLieClearOfEachOtherAndOfTheMeters)
     auto io = Occupied(ZCDeviceControl::eTileIODevice, QStringLiteral("io"));
     io->SetStatus(QStringLiteral("ON"), QStringLiteral("INT (48k Hz)"), QString(), QString());
     io->SetRole(QStringLiteral("MASTER"), QString());
+    // The meters lie on their area, and it within the device area.
+    const QRect frame = server->DeviceFrame()->rect();
+    EXPECT_TRUE(frame.contains(server->MeterArea()->geometry()));
+    for (QWidget* meters : {static_cast<QWidget*>(server->FirstMeters()), static_cast<QWidget*>(server->SecondMeters())})
+    {
+        ASSERT_NE(meters, nullptr);
+        EXPECT_FALSE(meters->isHidden());
+        EXPECT_TRUE(server->MeterArea()->geometry().contains(meters->geometry())) << meters->objectName().toStdString();
+    }
+    EXPECT_FALSE(server->FirstMeters()->geometry().intersects(server->SecondMeters()->geometry()));
     for (ZCDeviceControl* tile : {server.get(), io.get()})
     {
         std::vector<QWidget*> shown;
@@ -581,6 +591,7 @@ TEST(DeviceControl, TheDeviceAreasTextsLieClearOfEachOtherAndOfTheMeters)
     // Without the meters the word has the whole width again.
     server->ShowCpuMeters(false);
     EXPECT_EQ(server->StatusLabel()->geometry().right(), 118);
+    EXPECT_TRUE(server->FirstMeters()->isHidden());
 }
 
 TEST(DeviceControl, ClearDeviceRestoresTheEmptyLook)
