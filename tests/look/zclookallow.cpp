@@ -43,6 +43,9 @@ const std::vector<ZSAllowed> kAllowed = {
     {"SETUP inventory", "*", "overlaps m_pDeviceSyncStatusText",
      "a device tile's sync text lies over the whole device area on purpose: it takes the area's double-click "
      "and right-click, and shows its message only while the status texts are hidden"},
+    {"SETUP inventory", "m_pDevice_Name", "disabled control's outline",
+     "a tile's name is edited in place on its header and so has no frame; on an empty slot there is no name to "
+     "edit and the field is disabled, showing nothing"},
     {"SETUP inventory", "m1CPUUsage", "overlaps m1CPUPeak", "a server's peak marker is drawn on the load bar it marks"},
     {"SETUP inventory", "m2CPUUsage", "overlaps m2CPUPeak", "as with the first bar"},
     {"SETUP inventory", "m3CPUUsage", "overlaps m3CPUPeak", "as with the first bar"},
