@@ -25,6 +25,7 @@
 #include "zcformtaborder.h"
 #include "zcinputdlg.h"
 #include "zcmainwndinterface.h"
+#include "zcnotespanel.h"
 #include "zcqcustompushbutton.h"
 #include "zcscoperecallsafecommon.h"
 #include "zemixercommandtype.h"
@@ -863,21 +864,12 @@ void ZCScenesTab::SetupSceneScopeFrame(QFrame* frame)
     m_pNotes->setFont(QFont(QStringLiteral("Arial"), 16));
     // Light text: the page behind the notes is dark, and black on it could not be read. A framed
     // panel under a caption, so the page shows where a scene's note is written.
-    m_pNotes->setStyleSheet(QStringLiteral("#NotesArea\n{\n\tbackground: rgb(36,39,42);\n\tborder: 1px solid rgb(60,64,69);"
-                                           "\n\tborder-radius: 3px;\n\tcolor: rgb(232,232,232)\n}\n"));
+    m_pNotes->setStyleSheet(showtab::NotesPanelStyle());
     m_pNotes->setFrameShape(QFrame::NoFrame);
     m_pNotes->setFrameShadow(QFrame::Plain);
     m_pNotes->setLineWidth(0);
     m_pNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_pNotesCaption = new QLabel(QStringLiteral("NOTES"), frame);
-    m_pNotesCaption->setObjectName(QStringLiteral("NotesCaption"));
-    m_pNotesCaption->setGeometry(362, 508, 200, 17);
-    QFont captionFont(QStringLiteral("Arial"));
-    captionFont.setPixelSize(12);
-    captionFont.setBold(true);
-    m_pNotesCaption->setFont(captionFont);
-    m_pNotesCaption->setStyleSheet(QStringLiteral("color: rgb(162,167,173);"));
-    m_pNotesCaption->setBuddy(m_pNotes);
+    m_pNotesCaption = showtab::MakeNotesCaption(frame, m_pNotes, QRect(362, 508, 200, 17));
     // The caption comes and goes with the notes (no note without a selected scene).
     m_pNotes->installEventFilter(this);
 

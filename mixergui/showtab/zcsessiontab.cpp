@@ -19,6 +19,7 @@
 #include "zcdeferredpolish.h"
 #include "zcformtaborder.h"
 #include "zcmainwndinterface.h"
+#include "zcnotespanel.h"
 #include "zsmixerparamscenes.h"
 
 using namespace tqMixerAppUtils;
@@ -173,8 +174,10 @@ void ZCSessionTab::BuildForm()
     m_pNotes->setFrameShape(QFrame::Box);
     m_pNotes->setFrameShadow(QFrame::Plain);
     m_pNotes->setLineWidth(0);
-    m_pNotes->setStyleSheet(QStringLiteral("#NotesArea\n{\n\tbackground:transparent;\n\tcolor: rgb(255, 255, 255);\n}") +
-                            kScrollBarRules);
+    // A framed panel under a caption, as on the scenes page: transparent and frameless, the page
+    // did not show where a session's note is written.
+    m_pNotes->setStyleSheet(showtab::NotesPanelStyle() + kScrollBarRules);
+    showtab::MakeNotesCaption(this, m_pNotes, QRect(347, 32, 200, 17));
 
     for (QWidget* widget : {static_cast<QWidget*>(m_pList), static_cast<QWidget*>(m_pDetails),
                             static_cast<QWidget*>(m_pNotes)})

@@ -477,21 +477,9 @@ TEST_F(ScenesPage, TheNotesSitInAFramedPanelUnderTheirCaptionWhichGoesWithThem)
     ZCCustomMultiLineTextEdit* notes = m_pPage->GetNotesEditor();
     QLabel* caption = m_pPage->GetNotesCaption();
     ASSERT_NE(caption, nullptr);
-    EXPECT_TRUE(caption->isVisible());
-    EXPECT_EQ(caption->text(), QStringLiteral("NOTES"));
-    EXPECT_EQ(caption->buddy(), notes);
-    // Right above the notes, beside nothing else.
-    EXPECT_LE(caption->geometry().bottom(), notes->geometry().top());
+    ExpectNotesPanelUnderItsCaption(notes, caption);
+    // Beside nothing else.
     EXPECT_GE(caption->geometry().top(), m_pPage->GetScopeFrame()->geometry().bottom());
-    EXPECT_LT(std::abs(caption->geometry().left() - notes->geometry().left()), 8);
-    // A frame: the panel's edge is drawn apart from its inside.
-    const QImage panel = notes->grab().toImage();
-    const QColor edge = panel.pixelColor(panel.width() / 2, 0);
-    const QColor inside = panel.pixelColor(panel.width() / 2, panel.height() / 2);
-    EXPECT_GT(tqMixerTest::ContrastRatio(edge, inside), 1.2);
-    caption->ensurePolished();
-    EXPECT_GE(tqMixerTest::ContrastRatio(caption->palette().color(caption->foregroundRole()), QColor(0x1b, 0x1d, 0x1f)),
-              4.5);
 
     Press(m_pPage->GetDeleteSceneButton());
     ASSERT_TRUE(notes->isHidden());

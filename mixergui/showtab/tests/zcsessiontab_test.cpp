@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
@@ -21,6 +22,7 @@
 
 #include "commonutils_msgbox.h"
 #include "commonutils_sessions.h"
+#include "showtabtestsupport.h"
 #include "zccustommultilinetextedit.h"
 #include "zcformcomparison.h"
 #include "zcscripteddialogs.h"
@@ -96,6 +98,15 @@ TEST_F(SessionTabTest, AnEmptyListShowsNothingAndCannotLoad)
     EXPECT_EQ(m_pPage->GetListView()->model()->rowCount(), 0);
     EXPECT_EQ(m_pPage->GetHighlightedRow(), -1);
     EXPECT_FALSE(Button("LoadBtn")->isEnabled());
+}
+
+// Even with no session yet, the page shows where a session's note is written: a framed panel under
+// its caption.
+TEST_F(SessionTabTest, TheNotesSitInAFramedPanelUnderTheirCaption)
+{
+    Show();
+    ZCCustomMultiLineTextEdit* notes = m_pPage->GetNotesArea();
+    ExpectNotesPanelUnderItsCaption(notes, m_pPage->findChild<QLabel*>(QStringLiteral("NotesCaption")));
 }
 
 TEST_F(SessionTabTest, TheCurrentSessionIsMarkedAndASelectedOneLoadsWithItsDetailsAndNote)
