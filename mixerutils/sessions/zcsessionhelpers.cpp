@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "utils/zlog.h"
 #include "zcmainwndinterface.h"
@@ -167,6 +168,48 @@ QStringList GetRecentFileList()
     return list;
 }
 
+bool HoldsOnlyTextValues(const QByteArray& content)
+{
+    // Where a value or list entry starts: at a line's start, after "=", and after a "," outside
+    // quotes (the settings quote a text that holds a comma).
+    bool entryStart = true;
+    bool quoted = false;
+    const int size = content.size();
+    for (int i = 0; i < size; ++i)
+    {
+        const char c = content[i];
+        if (c == '\n' || c == '\r')
+        {
+            entryStart = true;
+            quoted = false;
+            continue;
+        }
+        if (entryStart)
+        {
+            if (c == ' ' || c == '\t')
+                continue;
+            if (c == '"')
+            {
+                quoted = !quoted;
+                continue;
+            }
+            // An escape can spell "@" too.
+            if (c == '\\')
+                return false;
+            if (c == '@' && content.mid(i, 2) != "@@" && content.mid(i, 10) != "@Invalid()")
+                return false;
+            entryStart = false;
+        }
+        if (c == '\\')
+            ++i;  // the escaped byte is neither a quote nor a separator
+        else if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && (c == '=' || c == ','))
+            entryStart = true;
+    }
+    return true;
+}
+
 void BoundSettingsFile()
 {
     static std::once_flag once;
@@ -176,18 +219,29 @@ void BoundSettingsFile()
             QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Tarno Audio/KQ4.conf";
         const QByteArray local = QFile::encodeName(path);
         struct stat st;
-        if (::lstat(local.constData(), &st) != 0 || (S_ISREG(st.st_mode) && st.st_size <= kMaxSettingsFileBytes))
+        if (::lstat(local.constData(), &st) != 0)
+            return;
+        std::string why;
+        if (!S_ISREG(st.st_mode) || st.st_size > kMaxSettingsFileBytes)
+        {
+            why = "is not a regular file of at most " + std::to_string(kMaxSettingsFileBytes) + " bytes";
+        }
+        else
+        {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly) && !HoldsOnlyTextValues(file.read(kMaxSettingsFileBytes)))
+                why = "holds a value this program does not write (a serialised object)";
+        }
+        if (why.empty())
             return;
         const QString aside = QFileInfo(path).path() + "/KQ4 (damaged " +
                               QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss")) + ").conf";
         if (::rename(local.constData(), QFile::encodeName(aside).constData()) == 0)
-            ZLOG(6, "the settings file " << local.constData() << " is not a regular file of at most "
-                                         << kMaxSettingsFileBytes << " bytes: kept as " << aside.toUtf8().constData()
-                                         << ", the settings start empty");
+            ZLOG(6, "the settings file " << local.constData() << " " << why << ": kept as "
+                                         << aside.toUtf8().constData() << ", the settings start empty");
         else
-            ZLOG(6, "the settings file " << local.constData() << " is not a regular file of at most "
-                                         << kMaxSettingsFileBytes << " bytes and could not be moved aside: "
-                                         << std::strerror(errno));
+            ZLOG(6, "the settings file " << local.constData() << " " << why
+                                         << " and could not be moved aside: " << std::strerror(errno));
     });
 }
 

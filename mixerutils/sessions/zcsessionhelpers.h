@@ -3,6 +3,7 @@
 // configuration check, and the session commands to the engine.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -89,8 +90,15 @@ int CheckConfigMismatch(ZCMainWndInterface* mainWnd, const QString& sessionPath,
 // The program's own settings file is read whole by the settings: one that is not a regular file or
 // is larger than this is moved aside, under a name of its own, before the settings first read it.
 constexpr long long kMaxSettingsFileBytes = 1024 * 1024;
-// Does that once for the process; any thread. Call before the first QSettings of the program.
+// Does that once for the process; any thread. Call before the first QSettings of the program. A
+// file whose text this program would not have written is moved aside the same way (see below).
 void BoundSettingsFile();
+// Whether a settings file's text holds only what this program writes there: texts and lists of
+// texts. The settings read a value written "@Variant(...)" (and a few other "@" forms) as a
+// serialised object with the sizes it declares, so one damaged file could make every start allocate
+// without bound. The program never writes one: a text that starts with "@" is written "@@", an
+// empty list "@Invalid()", and no value or list entry starts with an escape.
+bool HoldsOnlyTextValues(const QByteArray& content);
 
 // The recent-file list (newest first, no duplicates, at most 30 entries, 31 after
 // AddCurrentSessionToRecentFiles: a longer stored list is read as its first 31).

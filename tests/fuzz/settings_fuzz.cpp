@@ -38,6 +38,10 @@ const std::string& SettingsFile()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // The program's start keeps such a file aside before anything reads it (once per process, so
+    // asked here for every input).
+    if (!tqMixerAppUtils::HoldsOnlyTextValues(QByteArray(reinterpret_cast<const char*>(data), static_cast<int>(size))))
+        return 0;
     const std::string& file = SettingsFile();
     WriteFuzzFile(file, data, size);
     // Qt reads a settings file again only when its size or time changed: each input gets a time of

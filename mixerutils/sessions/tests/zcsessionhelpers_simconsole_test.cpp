@@ -168,6 +168,52 @@ TEST_F(SettingsFileBounds, AnOversizedSettingsFileIsKeptAsideUnreadAndTheSetting
         ::testing::ExitedWithCode(0), "");
 }
 
+// A recent list stored as a serialised object whose declared count is damaged: the settings would
+// allocate what it declares at the first read of every start.
+const char kSerialisedRecentList[] =
+    "[General]\nrecentFileList=@Variant(\\0\\0\\0\\v\\\\00\\0\\x1\\0\\0\\0\\x4\\0/\\0x)\n";
+
+TEST_F(SettingsFileBounds, ASettingsFileWithASerialisedObjectIsKeptAsideUnread)
+{
+    EXPECT_EXIT(
+        {
+            const QString folder = FreshConfigFolder();
+            {
+                std::ofstream file((folder + "/KQ4.conf").toStdString());
+                file << kSerialisedRecentList;
+            }
+            const QStringList list = GetRecentFileList();
+            const QStringList kept = QDir(folder).entryList({QStringLiteral("KQ4 (damaged *).conf")}, QDir::Files);
+            std::exit(!list.isEmpty() ? 1 : kept.size() != 1 ? 2 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// What the program writes passes, and so does what the settings write for it; anything that the
+// settings would read as an object does not, however it is spelled.
+TEST(SettingsFileText, OnlyTextsAndListsOfTextsPass)
+{
+    const struct
+    {
+        const char* text;
+        bool passes;
+    } cases[] = {
+        {"[General]\nrecentFileList=/home/a/Gala.qrv, /home/a/Show.qrv\n", true},
+        {"[General]\nrecentFileList=@Invalid()\n", true},                        // an empty list
+        {"[General]\nrecentFileList=@@x, /b\n", true},                          // a text starting with "@"
+        {"[General]\nrecentFileList=/h\\xfc/x\n", true},                        // an escape inside a text
+        {"[General]\nwindowPositions=\"{main: {x: 0, y: 0}}, \\\\n\"\n", true},  // a comma inside quotes
+        {kSerialisedRecentList, false},
+        {"[General]\nrecentFileList=/a, @Variant(\\0)\n", false},               // as a list entry
+        {"[General]\nstamp=@DateTime(\\0)\n", false},
+        {"[General]\nrecentFileList=\\x40Variant(\\0)\n", false},              // "@" as an escape
+        {"[General]\nrecentFileList=\"\"@Variant(\\0)\n", false},              // behind empty quotes
+        {"[General]\nrecentFileList=\\\n@Variant(\\0)\n", false},             // on a continued line
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HoldsOnlyTextValues(QByteArray(c.text)), c.passes) << c.text;
+}
+
 TEST_F(SessionHelpersSimConsole, SaveAsAnswersTheSavedPathAndTemplatesStartUntitledSessions)
 {
     QString saved;
