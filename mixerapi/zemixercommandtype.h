@@ -48,6 +48,7 @@ enum ZEMixerCommandType : int32_t
     eMixerCommandType_MainViewShown = 4026,
     eMixerCommandType_ChannelViewShown = 4027,
     eMixerCommandType_SwapServers = 4028,          // the active and the standby DSP server
+    eMixerCommandType_ApplyAssignmentActions = 4032,  // the 1,101-byte form: track and the set's address
     eMixerCommandType_Notification = 4034,         // the answer to an engine's question
     eMixerCommandType_WizardDialog = 4035,
     eMixerCommandType_ToastAnswer = 4036,

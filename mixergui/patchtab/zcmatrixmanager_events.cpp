@@ -8,6 +8,7 @@
 #include "ipatchtabclient.h"
 #include "zcmainwndinterface.h"
 #include "zcmatrixmanager_p.h"
+#include "zemixercommandtype.h"
 #include "zlog.h"
 #include "zsmixercommand.h"
 #include "zsmixercontrol.h"
@@ -23,8 +24,6 @@ namespace
 {
 
 constexpr int32_t kUnhandledTextEntry = -25;
-// The engine command that shows the settings of the I/O device named by its MAC text.
-constexpr int32_t kDeviceCommand = 4019;
 
 bool IsColumnDeviceSubView(int subView)
 {
@@ -76,7 +75,7 @@ int32_t ZCMatrixManager::OnMatrixControlEvent(const ZSMatrixHeaderActionData* ac
         if (device != m_ColSlotDevices.end() && device->second.iKind == tqMixerNS::ZSVNDevice::eKindIODevice &&
             m_pMainWndInterface)
         {
-            tqMixerNS::ZSMixerCommand command(kDeviceCommand);
+            tqMixerNS::ZSMixerCommand command(tqMixerNS::eMixerCommandType_ShowIODeviceSettings);
             command.m_Arg2 = 0;
             command.SetText(FieldText(device->second.szMAC, sizeof device->second.szMAC).c_str());
             m_pMainWndInterface->SendMixerCommand(&command);

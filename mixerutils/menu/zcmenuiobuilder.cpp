@@ -121,7 +121,6 @@ namespace {
 
 constexpr int32_t kInputDeviceTrackType = 10;
 constexpr int32_t kOutputDeviceTrackType = 11;
-constexpr int32_t kShowCurrentAssignmentCommand = 4019;
 constexpr int kOutputWidths[] = {1, 2, 4, 5, 6, 8};
 constexpr int kInputWidths[] = {1, 2, 5, 6, 8};
 
@@ -340,7 +339,7 @@ void ZCMenuIOBuilder::AddCurrentAssignmentItems(ZSBuild& build, ZTLevel& root)
         void* memory = std::malloc(sizeof(tqMixerNS::ZSMixerCommand));
         if (memory == nullptr)
             continue;
-        auto* command = new (memory) tqMixerNS::ZSMixerCommand(kShowCurrentAssignmentCommand);
+        auto* command = new (memory) tqMixerNS::ZSMixerCommand(tqMixerNS::eMixerCommandType_ShowIODeviceSettings);
         command->m_Arg2 = 0;
         char deviceID[18] = {};
         std::memcpy(deviceID, device.m_MAC, 17);

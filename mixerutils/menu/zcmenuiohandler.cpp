@@ -22,7 +22,6 @@ namespace {
 
 constexpr int32_t kInputDeviceTrackType = 10;
 constexpr int32_t kOutputDeviceTrackType = 11;
-constexpr int32_t kShowCurrentAssignmentCommand = 4019;
 constexpr int32_t kAssignmentControlType = 2;
 constexpr uint32_t kRemovalRoom = 512;
 constexpr uint32_t kConnectRoom = 8;
@@ -136,7 +135,8 @@ int ZCMenuIOHandler::ParseAndHandleSelectedMenuItem_SimpleActions(const ZCMenuAc
     ZSMixerBasicStruct* r = found->second.front();
     if (r->m_Kind == tqMixerNS::eMixerStructKind_Command)
     {
-        if (static_cast<tqMixerNS::ZSMixerCommand*>(r)->m_CommandType != kShowCurrentAssignmentCommand)
+        if (static_cast<tqMixerNS::ZSMixerCommand*>(r)->m_CommandType !=
+            tqMixerNS::eMixerCommandType_ShowIODeviceSettings)
         {
             ZLOG(6, "Un-known command in outputs menu");
             return eUnknownItem;

@@ -13,6 +13,7 @@
 #include "zcmenucommon.h"
 #include "zcmenuparameters.h"
 #include "zcvninventorymap.h"
+#include "zemixercommandtype.h"
 #include "zsmixercommand.h"
 
 namespace tqMixerMenuUtilsNS {
@@ -43,11 +44,11 @@ struct ZSIOAssignmentActions
     void Clear();
 };
 
-// The apply command (type 4032): the command, the strip's track and the address of the set.
+// The apply command: the command, the strip's track and the address of the set.
 struct ZSApplyAssignmentActionsCommand : tqMixerNS::ZSMixerCommand
 {
     static constexpr int32_t kSize = 1101;
-    static constexpr int32_t kType = 4032;
+    static constexpr int32_t kType = tqMixerNS::eMixerCommandType_ApplyAssignmentActions;
 
     tqMixerNS::ZSTrackID m_Track;
     uint64_t m_Actions;  // address of a ZSIOAssignmentActions

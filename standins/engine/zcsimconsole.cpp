@@ -3,6 +3,7 @@
 #include "zcsimconsole.h"
 #include "zcsimstatefile.h"
 
+#include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
 #include "zsmixerparamconfig.h"
 
@@ -559,7 +560,7 @@ int ZCSimConsole::SendCommand(ZSMixerBasicStruct* record)
             auto it = m_Handlers.find(type);
             if (it != m_Handlers.end())
                 handler = it->second;
-            else if (type == 4032)
+            else if (type == tqMixerNS::eMixerCommandType_ApplyAssignmentActions)
                 handler = [this](ZSMixerCommand& c) { return ApplyAssignmentActions(c); };
             else if (WizardCommand(*command, result))
                 handled = true;  // the set-up wizard's answers and the reconfigure request

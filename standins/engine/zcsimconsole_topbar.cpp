@@ -3,6 +3,7 @@
 #include "zcsimconsole.h"
 
 #include "zctx_app_interface.h"
+#include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
 #include "zsmixerparambasic.h"
@@ -14,7 +15,6 @@ constexpr uint16_t kRackView = 9;
 constexpr uint16_t kRemoteConsoleSettings = 6;
 // The option the program reads as the snapshot menu's switch (record byte 342).
 constexpr std::size_t kSnapshotMenuOption = 6;
-constexpr int32_t kCmdEndRecovery = 2011;
 }  // namespace
 
 std::shared_ptr<ZSSurfaceControlInfo> SimTopBar_RemoteConsoleInfo(bool connected)
@@ -57,7 +57,7 @@ bool ZCSimConsole::GetRecoveryParam(tqMixerNS::ZSMixerParam& record, int& result
 
 bool ZCSimConsole::RecoveryCommand(tqMixerNS::ZSMixerCommand& command, int& result)
 {
-    if (command.m_CommandType != kCmdEndRecovery)
+    if (command.m_CommandType != tqMixerNS::eMixerCommandType_EndRecoveryMode)
         return false;
     m_bUncleanShutdown = false;
     command.m_Result = 0;

@@ -4,6 +4,7 @@
 // wizard's timer). Its messages go out as the console's other mixer messages do.
 #include "utils/zlog.h"
 #include "zcsimconsole.h"
+#include "zemixercommandtype.h"
 #include "zsmixercommand.h"
 #include "zsmixercommanddevices.h"
 #include "zssurfaceevent.h"
@@ -59,7 +60,7 @@ void ZCSimConsole::SendWizardMessages(const std::vector<std::shared_ptr<ZSMixerM
 bool ZCSimConsole::WizardCommand(tqMixerNS::ZSMixerCommand& command, int& result)
 {
     const int type = command.m_CommandType;
-    if (type == ZCSimWizard::kCmdAnswer)
+    if (type == tqMixerNS::eMixerCommandType_WizardDialog)
     {
         if (command.m_Size < ZCSimWizard::kAnswerSize)
         {
@@ -73,7 +74,7 @@ bool ZCSimConsole::WizardCommand(tqMixerNS::ZSMixerCommand& command, int& result
         SendWizardMessages(messages);
         return true;
     }
-    if (type != ZCSimWizard::kCmdReconfigure || command.m_Size < ZSMixerCommandReconfigure::kSize)
+    if (type != tqMixerNS::eMixerCommandType_MixerReadyAnswer || command.m_Size < ZSMixerCommandReconfigure::kSize)
         return false;
     const auto& request = static_cast<const ZSMixerCommandReconfigure&>(command);
     const bool reconfigure = request.m_Mode == ZSMixerCommandReconfigure::eModeReconfigureAll ||

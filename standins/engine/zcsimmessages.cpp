@@ -8,12 +8,13 @@
 #include <yaml-cpp/yaml.h>
 
 #include "utils/zcstmemobj.h"
+#include "utils/zlog.h"
 #include "zcsimfixturesection.h"
 #include "zcsimrecords.h"
 #include "zcsimreflash.h"
 #include "zcsimtopbarapi.h"
-#include "utils/zlog.h"
 #include "zctx_app_interface.h"
+#include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
 #include "zsmixerparambasic.h"
@@ -361,9 +362,9 @@ bool ZCSimMessages::Command(ZSMixerCommand& command, int& result)
             }
             Run(entry);
         });
-    if (type != kCmdNotificationAnswer && type != kCmdToastAnswer)
+    if (type != eMixerCommandType_Notification && type != eMixerCommandType_ToastAnswer)
         return false;
-    const int32_t size = type == kCmdNotificationAnswer ? kNotificationAnswerSize : kToastAnswerSize;
+    const int32_t size = type == eMixerCommandType_Notification ? kNotificationAnswerSize : kToastAnswerSize;
     if (command.m_Size < size)
     {
         command.m_Result = -19;
@@ -374,7 +375,7 @@ bool ZCSimMessages::Command(ZSMixerCommand& command, int& result)
     int32_t value = 0;
     std::memcpy(&value, bytes + kAnswerValueOffset, sizeof value);
     int64_t id = 0;
-    if (type == kCmdNotificationAnswer)
+    if (type == eMixerCommandType_Notification)
         std::memcpy(&id, bytes + kAnswerIdOffset, sizeof id);
     else
     {
@@ -382,7 +383,7 @@ bool ZCSimMessages::Command(ZSMixerCommand& command, int& result)
         std::memcpy(&request, bytes + kAnswerIdOffset, sizeof request);
         id = request;
     }
-    Record(type == kCmdNotificationAnswer ? ZSSimAnswer::eQuestion : ZSSimAnswer::eToast, id, value);
+    Record(type == eMixerCommandType_Notification ? ZSSimAnswer::eQuestion : ZSSimAnswer::eToast, id, value);
     command.m_Result = 0;
     result = 0;
     return true;

@@ -87,9 +87,6 @@ public:
     // A device's kind on the network by its MAC text; -1 for a MAC it does not know.
     using ZTDeviceKind = std::function<int(const std::string& mac)>;
 
-    static constexpr int kCmdNotificationAnswer = 4034;
-    static constexpr int kCmdToastAnswer = 4036;
-
     ZCSimMessages() = default;
     ~ZCSimMessages();
     ZCSimMessages(const ZCSimMessages&) = delete;

@@ -34,8 +34,6 @@ struct ZSSimWizardStep
 class ZCSimWizard
 {
 public:
-    static constexpr int kCmdAnswer = 4035;
-    static constexpr int kCmdReconfigure = 4038;
     static constexpr int kAnswerSize = 1097;
     static constexpr int kRefused = -19;
 
