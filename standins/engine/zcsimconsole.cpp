@@ -37,12 +37,6 @@ using tqMixerNS::ZSMixerParam;
 
 namespace {
 
-constexpr int kUntitledSessionName = 2002;
-constexpr int kSessionFolder = 2003;
-constexpr int kSessionHistoryFolder = 2007;
-constexpr int kSessionTemplateFolder = 2008;
-constexpr int kThisHostsUUID = 9007;
-constexpr int kVersions = 7026;
 constexpr int kTemplatesMissing = -27;
 constexpr int32_t kDefaultValue = 2;  // a control read's value selector for the default
 
@@ -146,28 +140,29 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
         const std::string sessions = fixture.m_SessionsRoot + "/Sessions";
         const std::string history = fixture.m_SessionsRoot + "/History";
         const std::string templates = fixture.m_SessionsRoot + "/Templates";
-        put(kSessionFolder, 0, &sessions);
-        put(kSessionHistoryFolder, 0, &history);
-        put(kSessionTemplateFolder, 0, &templates);
+        put(tqMixerNS::eMixerParamType_SessionFolder, 0, &sessions);
+        put(tqMixerNS::eMixerParamType_SessionHistoryFolder, 0, &history);
+        put(tqMixerNS::eMixerParamType_SessionTemplateFolder, 0, &templates);
     }
     m_Sessions.Start(fixture.m_SessionsRoot, InputsOf(fixture.m_ConfigIndex));
     SeedSessionState();
     SeedPresets(fixture);
     if (!fixture.m_ThisHost.empty())
-        put(kThisHostsUUID, 0, &fixture.m_ThisHost);
+        put(tqMixerNS::eMixerParamType_ThisHostsUUID, 0, &fixture.m_ThisHost);
     // The name of a session without a file, unless the fixture names it.
     const std::string untitled = "Untitled";
-    put(kUntitledSessionName, 0, &untitled);
+    put(tqMixerNS::eMixerParamType_UntitledSessionName, 0, &untitled);
     for (const auto& kv : fixture.m_Texts)
         put(kv.first, 0, &kv.second);
-    ZCSimRecords::ZTRecord versions = fixture.m_bVersions ? ZCSimRecords::Make(kVersions) : nullptr;
+    ZCSimRecords::ZTRecord versions =
+        fixture.m_bVersions ? ZCSimRecords::Make(tqMixerNS::eMixerParamType_Versions) : nullptr;
     if (versions)
     {
         auto& v = static_cast<tqMixerNS::ZSMixerParamVersions&>(*versions);
         v.m_AppVersion = fixture.m_AppVersion.c_str();
         v.m_DriverVersion = fixture.m_DriverVersion.c_str();
         v.m_Value = 0;
-        m_Params.Put(kVersions, "", std::move(versions));
+        m_Params.Put(tqMixerNS::eMixerParamType_Versions, "", std::move(versions));
     }
     m_Answers = ZCSimFixture::AppLogicDefaults();
     for (const auto& kv : fixture.m_AppLogic)

@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kNotSettable = -25;
 constexpr int kBadArgument = -1017;
-constexpr int kLockOptions = 4009;
 
 ZCSimControlStore::ZTKey KeyOf(const ZSControlID& id)
 {
@@ -109,7 +108,7 @@ void ZCSimConsole::SeedScenes(const ZSSimFixture& fixture)
 
 bool ZCSimConsole::IsSceneLocked()
 {
-    const ZSMixerParam* stored = m_Params.Find(kLockOptions, "");
+    const ZSMixerParam* stored = m_Params.Find(eMixerParamType_MixerSettingLockOptions, "");
     if (stored == nullptr)
         return false;
     const auto& lock = static_cast<const ZSMixerParamLockOptions&>(*stored);

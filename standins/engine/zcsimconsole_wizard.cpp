@@ -5,6 +5,7 @@
 #include "utils/zlog.h"
 #include "zcsimconsole.h"
 #include "zemixercommandtype.h"
+#include "zemixerparamtype.h"
 #include "zsmixercommand.h"
 #include "zsmixercommanddevices.h"
 #include "zssurfaceevent.h"
@@ -21,7 +22,6 @@ struct ZSWizardAnswerCommand : tqMixerNS::ZSMixerCommand
 #pragma pack(pop)
 static_assert(sizeof(ZSWizardAnswerCommand) == ZCSimWizard::kAnswerSize, "the wizard's answer is 1,097 bytes");
 
-constexpr int kAutoWizardSetting = 4025;
 using tqMixerNS::ZSMixerCommandReconfigure;
 }  // namespace
 
@@ -81,9 +81,10 @@ bool ZCSimConsole::WizardCommand(tqMixerNS::ZSMixerCommand& command, int& result
                              request.m_Mode == ZSMixerCommandReconfigure::eModeAddDevices;
     // The program's mixer-ready answer shares the command: it starts the wizard only when the
     // fixture and the automatic-wizard setting ask for it, and is not taken from the others.
-    const ZCSimRecords::ZTRecord probe = ZCSimRecords::Make(kAutoWizardSetting);
+    const ZCSimRecords::ZTRecord probe = ZCSimRecords::Make(tqMixerNS::eMixerParamType_MixerSettingEnableAutoWizard);
     const tqMixerNS::ZSMixerParam* setting =
-        probe ? m_Params.Find(kAutoWizardSetting, ZCSimRecords::KeyOf(*probe)) : nullptr;
+        probe ? m_Params.Find(tqMixerNS::eMixerParamType_MixerSettingEnableAutoWizard, ZCSimRecords::KeyOf(*probe))
+              : nullptr;
     const bool autostart = m_bWizardAutostart && !m_Wizard.IsRunning() && setting != nullptr && setting->m_Value != 0;
     if (reconfigure || autostart)
         SendWizardMessages(m_Wizard.Start());
