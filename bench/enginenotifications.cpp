@@ -218,7 +218,7 @@ void BM_RoadTimeCodeFlood(benchmark::State& state)
     QCoreApplication::sendPostedEvents();
     int64_t shown = 0;
     QObject counter;
-    QObject::connect(g_pWnd, &ZCMixerAppMainWnd::midiTimeCodeChanged, &counter, [&shown](QString) { ++shown; });
+    QObject::connect(&g_pWnd->GetEvents(), &ZCMainWndEvents::midiTimeCodeChanged, &counter, [&shown](QString) { ++shown; });
     int64_t worstPass = 0;
     for (auto _ : state)
     {

@@ -262,26 +262,26 @@ void ZCMainWndMessages::ActOnProgressStatus(const ZSMixerMsg& message)
         // The first one lets the window leave its minimised state and is answered.
         if (w.IsEngineReady())
         {
-            emit w.refreshView();
+            emit w.GetEvents().refreshView();
             return;
         }
         w.SetEngineReady(true);
         if (!w.GetOptions().m_bMinimized)
-            emit w.showMainView();
-        emit w.refreshView();
+            emit w.GetEvents().showMainView();
+        emit w.GetEvents().refreshView();
         ZSMixerReadyAnswer answer;
         w.SendMixerCommand(&answer);
         return;
     }
     case eKindCommandDone:
         if (message.m_MsgType == kCmdConvertSession)
-            emit w.sessionConvertMessageDone();
+            emit w.GetEvents().sessionConvertMessageDone();
         return;
     case eKindProgress:
     {
         const auto value = static_cast<uint32_t>(message.m_MsgValue);
         if (value <= kMaxPercent)
-            emit w.updateProgressBarStatus(ProgressOf(message));
+            emit w.GetEvents().updateProgressBarStatus(ProgressOf(message));
         else
             ZLOG(6, "Value should be percentage between 0 and 100: " << value);
         return;
@@ -290,14 +290,14 @@ void ZCMainWndMessages::ActOnProgressStatus(const ZSMixerMsg& message)
         w.close();
         return;
     case eKindSampleRatePref:
-        emit w.enableSRPrefCB(message.m_MsgValue != 0);
+        emit w.GetEvents().enableSRPrefCB(message.m_MsgValue != 0);
         return;
     case eKindSoEMaster:
-        emit w.soeMasterChanged();
+        emit w.GetEvents().soeMasterChanged();
         return;
     case eKindSessionNotices:
         if (w.GetOptions().m_bShowVNSOfflineMsg)
-            emit w.sessionConversionNotices(TextOf(message));
+            emit w.GetEvents().sessionConversionNotices(TextOf(message));
         return;
     case eKindOutputReassignment:
         // The road asks it for the engine, whose record takes the answer: a copy has no one to
@@ -318,11 +318,11 @@ void ZCMainWndMessages::ActOnProgressStatus(const ZSMixerMsg& message)
             reflash->m_Value = texts.m_ValueB;
             reflash->m_Flag = texts.m_Flag;
         }
-        emit w.reflashVNDevices(reflash);
+        emit w.GetEvents().reflashVNDevices(reflash);
         return;
     }
     case eKindAutoConfigBlink:
-        emit w.autoConfigButtonBlinking(message.m_MsgValue != 0);
+        emit w.GetEvents().autoConfigButtonBlinking(message.m_MsgValue != 0);
         return;
     default:
         for (const ZSMessageEventRow& row : kMessageEvents)

@@ -199,7 +199,7 @@ int ZCMixerApp::Initialize(const ZSStartupOptions& options, std::string sessionT
             // A quit retrieved by the GUI thread, and a change of the displays, refresh the view.
             connect(this, &QCoreApplication::aboutToQuit, this, [this] {
                 if (m_pMainWnd)
-                    emit m_pMainWnd->refreshViewAsync();
+                    emit m_pMainWnd->GetEvents().refreshViewAsync();
             });
             connect(this, &QGuiApplication::screenAdded, this, &ZCMixerApp::OnDisplayChanged);
             connect(this, &QGuiApplication::screenRemoved, this, &ZCMixerApp::OnDisplayChanged);
@@ -283,7 +283,7 @@ int ZCMixerApp::RunBuilderPhases(const ZSStartupOptions& options, const std::str
     {
         m_pMainWnd->CompleteInitialization(m_pProductCode, static_cast<uint16_t>(GetApplicationType()), m_pGUIBuilder);
         m_pMainWnd->installEventFilter(this);
-        m_pAppLogicSignalProcessor = std::make_unique<ZCAppLogicSignalProcessor>(m_pRxApp, m_pMainWnd.get());
+        m_pAppLogicSignalProcessor = std::make_unique<ZCAppLogicSignalProcessor>(m_pRxApp, &m_pMainWnd->GetEvents());
         Q_ASSERT_X(m_pAppLogicSignalProcessor != 0, "ZCMixerApp::Initialize", "m_pAppLogicSignalProcessor != 0");
     }
     return result;
@@ -623,7 +623,7 @@ void ZCMixerApp::OnActivateRequested()
 void ZCMixerApp::OnDisplayChanged()
 {
     if (m_pMainWnd)
-        emit m_pMainWnd->refreshViewAsync();
+        emit m_pMainWnd->GetEvents().refreshViewAsync();
 }
 
 void ZCMixerApp::OnTerminationRequested()

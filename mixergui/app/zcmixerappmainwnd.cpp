@@ -58,6 +58,7 @@ ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptio
     m_FWFolderWatcher.setParent(this);
     // A restore waits for the progress dialog; its end calls the restore again.
     m_pMessages->SetPositionsRestorer([this] { RestoreWindowPositions(); });
+    SetSignalEmitter(&GetEvents());
 
     SetupForm(width, height);
     setFocusPolicy(Qt::StrongFocus);
@@ -79,7 +80,7 @@ ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptio
         connect(shortcut, &QShortcut::activated, this, row.slot);
         m_Shortcuts.push_back(shortcut);
     }
-    connect(this, &ZCMixerAppMainWnd::updateDisplayMessage, this, &ZCMixerAppMainWnd::OnUpdateDisplayMessage);
+    connect(&GetEvents(), &ZCMainWndEvents::updateDisplayMessage, this, &ZCMixerAppMainWnd::OnUpdateDisplayMessage);
 
     m_pMessageTimer = new QTimer(this);
     m_pMessageTimer->setSingleShot(true);
@@ -94,24 +95,24 @@ ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptio
     connect(m_pIncompatibilityTimer, &QTimer::timeout, this, &ZCMixerAppMainWnd::DisplayIncompatibilityDialog);
     connect(m_pClockTimer, &QTimer::timeout, this, &ZCMixerAppMainWnd::DisplaySystemClockTimeSavePositions);
 
-    connect(this, &ZCMixerAppMainWnd::currentSessionChanged, this, &ZCMixerAppMainWnd::OnCurrentSessionNameChanged);
-    connect(this, &ZCMixerAppMainWnd::sessionDirtyStatus, this, &ZCMixerAppMainWnd::OnSessionDirty);
-    connect(this, &ZCMixerAppMainWnd::requestAudioGlitchWarningDisplay, this,
+    connect(&GetEvents(), &ZCMainWndEvents::currentSessionChanged, this, &ZCMixerAppMainWnd::OnCurrentSessionNameChanged);
+    connect(&GetEvents(), &ZCMainWndEvents::sessionDirtyStatus, this, &ZCMixerAppMainWnd::OnSessionDirty);
+    connect(&GetEvents(), &ZCMainWndEvents::requestAudioGlitchWarningDisplay, this,
             &ZCMixerAppMainWnd::OnAudioGlitchWarningDisplayRequested, Qt::QueuedConnection);
-    connect(this, &ZCMixerAppMainWnd::connectionsConflictsErrorMsg, this,
+    connect(&GetEvents(), &ZCMainWndEvents::connectionsConflictsErrorMsg, this,
             &ZCMixerAppMainWnd::OnConnectionsConflictsMsgReceived);
-    connect(this, &ZCMixerAppMainWnd::soeMasterChanged, this, &ZCMixerAppMainWnd::OnSoEMasterChanged);
-    connect(this, &ZCMixerAppMainWnd::sessionConversionNotices, this, &ZCMixerAppMainWnd::OnSessionConversionNotices);
-    connect(this, &ZCMixerAppMainWnd::requestFullScreen, this, &ZCMixerAppMainWnd::OnRequestFullScreen,
+    connect(&GetEvents(), &ZCMainWndEvents::soeMasterChanged, this, &ZCMixerAppMainWnd::OnSoEMasterChanged);
+    connect(&GetEvents(), &ZCMainWndEvents::sessionConversionNotices, this, &ZCMixerAppMainWnd::OnSessionConversionNotices);
+    connect(&GetEvents(), &ZCMainWndEvents::requestFullScreen, this, &ZCMixerAppMainWnd::OnRequestFullScreen,
             Qt::QueuedConnection);
-    connect(this, &ZCMixerAppMainWnd::reflashVNDevices, this, &ZCMixerAppMainWnd::OnReflashVNDevices,
+    connect(&GetEvents(), &ZCMainWndEvents::reflashVNDevices, this, &ZCMixerAppMainWnd::OnReflashVNDevices,
             Qt::QueuedConnection);
-    connect(this, &ZCMixerAppMainWnd::lockButtonPressed, this, &ZCMixerAppMainWnd::OnTopBarLockButtonPressed);
+    connect(&GetEvents(), &ZCMainWndEvents::lockButtonPressed, this, &ZCMixerAppMainWnd::OnTopBarLockButtonPressed);
 }
 
 ZCMixerAppMainWnd::~ZCMixerAppMainWnd()
 {
-    emit goingDown();
+    emit GetEvents().goingDown();
     // The dialogs, floating windows and the tray menu go before the window's own children.
     m_pFWUpdateDlg.reset();
     m_pWizardDlg.reset();
@@ -199,6 +200,17 @@ void ZCMixerAppMainWnd::SetTopBar(ITopBar* topBar)
     layout->addWidget(widget);
     connect(widget, SIGNAL(tabChangeRequested(int32_t)), this, SLOT(SendViewChangeRequest(int32_t)));
     connect(widget, SIGNAL(panelButtonDragged(int32_t)), this, SLOT(OnTopBarButtonDragged(int32_t)));
+    ConnectTopBarRequests(widget);
+}
+
+void ZCMixerAppMainWnd::ConnectTopBarRequests(QWidget* topBarWidget)
+{
+    // A top bar asks the window itself (its signal source carries notifications only).
+    const QMetaObject* meta = topBarWidget->metaObject();
+    if (meta->indexOfSignal("toggleFullScreen()") >= 0)
+        connect(topBarWidget, SIGNAL(toggleFullScreen()), this, SLOT(ToggleFullScreenWindow()));
+    if (meta->indexOfSignal("lockButtonPressed(bool)") >= 0)
+        connect(topBarWidget, SIGNAL(lockButtonPressed(bool)), this, SLOT(OnTopBarLockButtonPressed(bool)));
 }
 
 void ZCMixerAppMainWnd::AddTabPage(ZCMixerView* page)
@@ -217,14 +229,14 @@ void ZCMixerAppMainWnd::SetChannelPresetMenu(QWidget* menu)
     menu->setParent(this);
     menu->hide();
     connect(menu, SIGNAL(updateTrackStateToSnapshot()), this, SLOT(OnUpdateTrackStateToSnapshot()));
-    connect(menu, SIGNAL(presetSaved(const QString&)), this, SIGNAL(presetSaved(const QString&)));
-    connect(menu, SIGNAL(presetLoaded(const QString&)), this, SIGNAL(presetLoaded(const QString&)));
-    connect(this, SIGNAL(pasteChannelPreset()), menu, SLOT(OnPastePreset()));
-    connect(this, SIGNAL(pastePluginPreset()), menu, SLOT(OnPastePreset()));
-    connect(this, SIGNAL(copyChannelPreset()), menu, SLOT(OnCopyPreset()));
-    connect(this, SIGNAL(copyPluginPreset()), menu, SLOT(OnCopyPreset()));
-    connect(this, SIGNAL(saveChannelPreset()), menu, SLOT(OnSavePreset()));
-    connect(this, SIGNAL(routeAllRacks()), menu, SLOT(OnRouteAllRacks()));
+    connect(menu, SIGNAL(presetSaved(const QString&)), &GetEvents(), SIGNAL(presetSaved(const QString&)));
+    connect(menu, SIGNAL(presetLoaded(const QString&)), &GetEvents(), SIGNAL(presetLoaded(const QString&)));
+    connect(&GetEvents(), SIGNAL(pasteChannelPreset()), menu, SLOT(OnPastePreset()));
+    connect(&GetEvents(), SIGNAL(pastePluginPreset()), menu, SLOT(OnPastePreset()));
+    connect(&GetEvents(), SIGNAL(copyChannelPreset()), menu, SLOT(OnCopyPreset()));
+    connect(&GetEvents(), SIGNAL(copyPluginPreset()), menu, SLOT(OnCopyPreset()));
+    connect(&GetEvents(), SIGNAL(saveChannelPreset()), menu, SLOT(OnSavePreset()));
+    connect(&GetEvents(), SIGNAL(routeAllRacks()), menu, SLOT(OnRouteAllRacks()));
 }
 
 void ZCMixerAppMainWnd::CreateTapTempoShortcut()
@@ -232,8 +244,8 @@ void ZCMixerAppMainWnd::CreateTapTempoShortcut()
     auto* shortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+T")), this);
     shortcut->setContext(Qt::ApplicationShortcut);
     shortcut->setAutoRepeat(false);
-    connect(shortcut, &QShortcut::activated, this, &ZCMixerAppMainWnd::tapTempoPressed);
-    connect(this, &ZCMixerAppMainWnd::tapTempoPressed, this, [this] { TapTempo(); });
+    connect(shortcut, &QShortcut::activated, &GetEvents(), &ZCMainWndEvents::tapTempoPressed);
+    connect(&GetEvents(), &ZCMainWndEvents::tapTempoPressed, this, [this] { TapTempo(); });
     m_Shortcuts.push_back(shortcut);
 }
 
@@ -241,62 +253,62 @@ void ZCMixerAppMainWnd::CreateSaveShortcut()
 {
     auto* shortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), this);
     shortcut->setContext(Qt::ApplicationShortcut);
-    connect(shortcut, &QShortcut::activated, this, &ZCMixerAppMainWnd::saveSession);
+    connect(shortcut, &QShortcut::activated, &GetEvents(), &ZCMainWndEvents::saveSession);
     m_Shortcuts.push_back(shortcut);
 }
 
 void ZCMixerAppMainWnd::ConnectSignals()
 {
-    connect(this, &ZCMixerAppMainWnd::showInventoryTab, this, &ZCMixerAppMainWnd::ShowInventoryTab);
-    connect(this, &ZCMixerAppMainWnd::setErrorEvent, this, &ZCMixerAppMainWnd::HandleErrorEvent);
-    connect(this, &ZCMixerAppMainWnd::inventoryChanged, this, &ZCMixerAppMainWnd::OnInventoryChangedSlot);
-    connect(this, &ZCMixerAppMainWnd::changeCurrentTab, this, &ZCMixerAppMainWnd::OnSetCurrentTab);
-    connect(this, &ZCMixerAppMainWnd::changeCurrentSubView, this, &ZCMixerAppMainWnd::OnSetCurrentSubView);
-    connect(this, &ZCMixerAppMainWnd::enableMixerTab, this, &ZCMixerAppMainWnd::OnEnableMixerTab);
-    connect(this, &ZCMixerAppMainWnd::IOBoxIOModeChanged, this, &ZCMixerAppMainWnd::OnIOBoxIOModeChanged);
-    connect(this, &ZCMixerAppMainWnd::deviceChannelConfigurationChanged, this,
+    connect(&GetEvents(), &ZCMainWndEvents::showInventoryTab, this, &ZCMixerAppMainWnd::ShowInventoryTab);
+    connect(&GetEvents(), &ZCMainWndEvents::setErrorEvent, this, &ZCMixerAppMainWnd::HandleErrorEvent);
+    connect(&GetEvents(), &ZCMainWndEvents::inventoryChanged, this, &ZCMixerAppMainWnd::OnInventoryChangedSlot);
+    connect(&GetEvents(), &ZCMainWndEvents::changeCurrentTab, this, &ZCMixerAppMainWnd::OnSetCurrentTab);
+    connect(&GetEvents(), &ZCMainWndEvents::changeCurrentSubView, this, &ZCMixerAppMainWnd::OnSetCurrentSubView);
+    connect(&GetEvents(), &ZCMainWndEvents::enableMixerTab, this, &ZCMixerAppMainWnd::OnEnableMixerTab);
+    connect(&GetEvents(), &ZCMainWndEvents::IOBoxIOModeChanged, this, &ZCMixerAppMainWnd::OnIOBoxIOModeChanged);
+    connect(&GetEvents(), &ZCMainWndEvents::deviceChannelConfigurationChanged, this,
             &ZCMixerAppMainWnd::OnDeviceChannelConfigurationChanged);
-    connect(this, &ZCMixerAppMainWnd::iomIncompatible, this, &ZCMixerAppMainWnd::OnIOMIncompatibleFound);
-    connect(this, &ZCMixerAppMainWnd::openSceneMenu, this, &ZCMixerAppMainWnd::OnOpenSceneMenu);
-    connect(this, &ZCMixerAppMainWnd::closeSceneMenu, this, &ZCMixerAppMainWnd::OnCloseSceneMenu);
-    connect(this, &ZCMixerAppMainWnd::previousSceneSelection, this, &ZCMixerAppMainWnd::OnPreviousSceneSelection);
-    connect(this, &ZCMixerAppMainWnd::nextSceneSelection, this, &ZCMixerAppMainWnd::OnNextSceneSelection);
-    connect(this, &ZCMixerAppMainWnd::openSceneSubmenu, this, &ZCMixerAppMainWnd::OnOpenSceneSubmenu);
-    connect(this, &ZCMixerAppMainWnd::closeSceneSubmenu, this, &ZCMixerAppMainWnd::OnCloseSceneSubmenu);
-    connect(this, &ZCMixerAppMainWnd::recallSelectedScene, this, &ZCMixerAppMainWnd::OnRecallSelectedScene);
-    connect(this, &ZCMixerAppMainWnd::requestStoreSceneFromUserKeys, this,
+    connect(&GetEvents(), &ZCMainWndEvents::iomIncompatible, this, &ZCMixerAppMainWnd::OnIOMIncompatibleFound);
+    connect(&GetEvents(), &ZCMainWndEvents::openSceneMenu, this, &ZCMixerAppMainWnd::OnOpenSceneMenu);
+    connect(&GetEvents(), &ZCMainWndEvents::closeSceneMenu, this, &ZCMixerAppMainWnd::OnCloseSceneMenu);
+    connect(&GetEvents(), &ZCMainWndEvents::previousSceneSelection, this, &ZCMixerAppMainWnd::OnPreviousSceneSelection);
+    connect(&GetEvents(), &ZCMainWndEvents::nextSceneSelection, this, &ZCMixerAppMainWnd::OnNextSceneSelection);
+    connect(&GetEvents(), &ZCMainWndEvents::openSceneSubmenu, this, &ZCMixerAppMainWnd::OnOpenSceneSubmenu);
+    connect(&GetEvents(), &ZCMainWndEvents::closeSceneSubmenu, this, &ZCMixerAppMainWnd::OnCloseSceneSubmenu);
+    connect(&GetEvents(), &ZCMainWndEvents::recallSelectedScene, this, &ZCMixerAppMainWnd::OnRecallSelectedScene);
+    connect(&GetEvents(), &ZCMainWndEvents::requestStoreSceneFromUserKeys, this,
             &ZCMixerAppMainWnd::OnRequestStoreSceneFromUserKeys);
-    connect(this, &ZCMixerAppMainWnd::toggleLockMixer, this, &ZCMixerAppMainWnd::OnToggleLockMixer);
-    connect(this, QOverload<unsigned int>::of(&ZCMixerAppMainWnd::currentChannelChanged), this,
+    connect(&GetEvents(), &ZCMainWndEvents::toggleLockMixer, this, &ZCMixerAppMainWnd::OnToggleLockMixer);
+    connect(&GetEvents(), QOverload<unsigned int>::of(&ZCMainWndEvents::currentChannelChanged), this,
             &ZCMixerAppMainWnd::OnCurrentChannelChanged);
-    connect(this, &ZCMixerAppMainWnd::loadSession, this, &ZCMixerAppMainWnd::OnLoadSessionRequested);
-    connect(this, &ZCMixerAppMainWnd::saveSession, this, &ZCMixerAppMainWnd::OnSaveSessionRequested);
+    connect(&GetEvents(), &ZCMainWndEvents::loadSession, this, &ZCMixerAppMainWnd::OnLoadSessionRequested);
+    connect(&GetEvents(), &ZCMainWndEvents::saveSession, this, &ZCMixerAppMainWnd::OnSaveSessionRequested);
     // Emitted on the GUI thread while the engine's thread waits for it (WaitForViewChangeOnGUIThread).
-    connect(this, &ZCMixerAppMainWnd::viewChangeUpdateFinished, this, &ZCMixerAppMainWnd::OnViewChangeUpdateFinished);
-    connect(this, &ZCMixerAppMainWnd::mixerSettingsLockOptionChanged, this,
+    connect(&GetEvents(), &ZCMainWndEvents::viewChangeUpdateFinished, this, &ZCMixerAppMainWnd::OnViewChangeUpdateFinished);
+    connect(&GetEvents(), &ZCMainWndEvents::mixerSettingsLockOptionChanged, this,
             &ZCMixerAppMainWnd::OnMixerSettingsLockOptionChanged);
-    connect(this, &ZCMixerAppMainWnd::updateProgressBarStatus, this, &ZCMixerAppMainWnd::UpdateProgressBarStatus);
-    connect(this, &ZCMixerAppMainWnd::sessionConvertMessageDone, this, &ZCMixerAppMainWnd::SessionConvertMessageDone);
-    connect(this, &ZCMixerAppMainWnd::showMainView, this, &ZCMixerAppMainWnd::OnShowMainView);
-    connect(this, &ZCMixerAppMainWnd::refreshView, this, &ZCMixerAppMainWnd::RefreshView);
-    connect(this, &ZCMixerAppMainWnd::refreshViewAsync, this, &ZCMixerAppMainWnd::RefreshView, Qt::QueuedConnection);
-    connect(this, &ZCMixerAppMainWnd::KnKOwnershipChanged, this, &ZCMixerAppMainWnd::OnRMTKnKOwnershipChanged);
-    connect(this, &ZCMixerAppMainWnd::changeYJSettingsForRemoteConsole, this,
+    connect(&GetEvents(), &ZCMainWndEvents::updateProgressBarStatus, this, &ZCMixerAppMainWnd::UpdateProgressBarStatus);
+    connect(&GetEvents(), &ZCMainWndEvents::sessionConvertMessageDone, this, &ZCMixerAppMainWnd::SessionConvertMessageDone);
+    connect(&GetEvents(), &ZCMainWndEvents::showMainView, this, &ZCMixerAppMainWnd::OnShowMainView);
+    connect(&GetEvents(), &ZCMainWndEvents::refreshView, this, &ZCMixerAppMainWnd::RefreshView);
+    connect(&GetEvents(), &ZCMainWndEvents::refreshViewAsync, this, &ZCMixerAppMainWnd::RefreshView, Qt::QueuedConnection);
+    connect(&GetEvents(), &ZCMainWndEvents::KnKOwnershipChanged, this, &ZCMixerAppMainWnd::OnRMTKnKOwnershipChanged);
+    connect(&GetEvents(), &ZCMainWndEvents::changeYJSettingsForRemoteConsole, this,
             &ZCMixerAppMainWnd::OnRemoteConsoleConnected);
-    connect(this, &ZCMixerAppMainWnd::loadSessionFromSurface, this, &ZCMixerAppMainWnd::OnLoadSessionFromSurface);
-    connect(this, &ZCMixerAppMainWnd::updatePluginStateToSnapshot, this,
+    connect(&GetEvents(), &ZCMainWndEvents::loadSessionFromSurface, this, &ZCMixerAppMainWnd::OnLoadSessionFromSurface);
+    connect(&GetEvents(), &ZCMainWndEvents::updatePluginStateToSnapshot, this,
             &ZCMixerAppMainWnd::OnUpdatePluginStateToSnapshot);
     // A top bar that offers the SETUP page asks for it with its showSetup().
     QWidget* topBarWidget = m_pTopBar ? m_pTopBar->GetWidget() : nullptr;
     if (topBarWidget && topBarWidget->metaObject()->indexOfSignal("showSetup()") >= 0)
         connect(topBarWidget, SIGNAL(showSetup()), this, SLOT(ShowSetup()));
-    connect(this, &ZCMixerAppMainWnd::setTopBarMirrorStatus, this, &ZCMixerAppMainWnd::OnSetTopBarMirrorStatus);
+    connect(&GetEvents(), &ZCMainWndEvents::setTopBarMirrorStatus, this, &ZCMixerAppMainWnd::OnSetTopBarMirrorStatus);
     connect(&m_TempoLedTimer, &QTimer::timeout, this, [this] {
-        emit tempoTimerTimeout(m_bTempoLedOn);
+        emit GetEvents().tempoTimerTimeout(m_bTempoLedOn);
         m_bTempoLedOn = !m_bTempoLedOn;
     });
-    connect(this, &ZCMixerAppMainWnd::tempoChanged, this, &ZCMixerAppMainWnd::OnTempoChanged);
-    connect(this, &ZCMixerAppMainWnd::tempoTimerTimeout, this, &ZCMixerAppMainWnd::BroadcastTempoLed);
+    connect(&GetEvents(), &ZCMainWndEvents::tempoChanged, this, &ZCMixerAppMainWnd::OnTempoChanged);
+    connect(&GetEvents(), &ZCMainWndEvents::tempoTimerTimeout, this, &ZCMixerAppMainWnd::BroadcastTempoLed);
 }
 
 int ZCMixerAppMainWnd::CompleteInitialization(const std::string& productCode, uint16_t firstView,
@@ -331,12 +343,12 @@ int ZCMixerAppMainWnd::CompleteInitialization(const std::string& productCode, ui
     // 5.
     UpdateSystemTrayIcon(0);
     // 6.
-    connect(this, &ZCMixerAppMainWnd::veldranetStatus, this, &ZCMixerAppMainWnd::UpdateVeldranetStatus);
+    connect(&GetEvents(), &ZCMainWndEvents::veldranetStatus, this, &ZCMixerAppMainWnd::UpdateVeldranetStatus);
     // 7.
     InitializeFWFolderChangeNotification();
     // 8.
     if (IsDisplayingMTC())
-        emit midiTimeCodeChanged(QStringLiteral("00:00:00:00"));
+        emit GetEvents().midiTimeCodeChanged(QStringLiteral("00:00:00:00"));
     // 9.
     m_pClockTimer->start();
     // 10.
@@ -357,7 +369,7 @@ int ZCMixerAppMainWnd::CompleteInitialization(const std::string& productCode, ui
         if (GetMixerParam(&loadOption) == 0)
         {
             if (loadOption.m_Str.empty())
-                emit changeRoutingRecallSafe(true, true);
+                emit GetEvents().changeRoutingRecallSafe(true, true);
             tqMixerNS::ZSMixerParamStr hostId(tqMixerNS::eMixerParamType_ThisHostsUUID);
             if (GetMixerParam(&hostId) == 0)
             {
@@ -573,7 +585,7 @@ void ZCMixerAppMainWnd::ShowNormalWindow()
 {
     if (!isActiveWindow())
     {
-        emit showNormalWindowRequested();
+        emit GetEvents().showNormalWindowRequested();
         return;
     }
     if (isFullScreen())
@@ -582,6 +594,6 @@ void ZCMixerAppMainWnd::ShowNormalWindow()
 
 void ZCMixerAppMainWnd::tabPageInsertedBack(int insertedPageIndex)
 {
-    emit tabInserted(insertedPageIndex);
+    emit GetEvents().tabInserted(insertedPageIndex);
 }
 

@@ -26,6 +26,7 @@
 #include "commonutils_system.h"
 #include "tqthread.h"
 #include "zcinputdlginterface.h"
+#include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
 #include "zcmixerallgetter.h"
 #include "zctabifierinterface.h"
@@ -107,6 +108,8 @@ public:
 
     // The engine's and the surface drivers' notification client: the one crossing to this thread.
     ZCNotificationRoad& GetNotificationRoad() const { return *m_pRoad; }
+    // The notification signals the views connect to (the road owns them).
+    ZCMainWndEvents& GetEvents() const;
 
     // Creates the surface drivers named that the engine has not created yet (GUI thread).
     int LoadSurfaceDrivers(const std::vector<std::string>& names);
@@ -385,151 +388,15 @@ public:
     int GetParam(tqMixerNS::ZSMixerParam* param) override;
     int GetAssignments(tqMixerNS::ZSMixerAssignmentsBatch* batch) override;
 
-signals:
-    // Top bar and tabs.
-    void setTopBarMirrorStatus(int, int);
-    void sendDataToTopbar(ZSTopBarUpdate);
-    void tabDetached(int);
-    void tabInserted(int);
-    void dockUndockHPFloater(bool);
-    void mainWndCloseRequested();
-    void showTabPageRequested(int32_t view) override;  // also interface operation 65
-    void toggleFullScreenRequested();
-    void showNormalWindowRequested();
-    // Progress and views.
-    void updateProgressBarStatus(ZSMixerMsgProgress);
-    void sessionConvertMessageDone();
-    void loadTemplateProgress(int);
-    void UpdateWindowMenuSelector(QVector<QFrame*>);
-    void showMainView();
-    void updateTempoValue();
-    void toggleLockMixer();
-    // Sessions and inventory.
-    void currentSessionChanged(const QString&, const bool&);
-    void sessionNoteUpdated(QString sessionNote);
-    void inventoryChanged();
-    void refreshView();
-    void refreshViewAsync();
-    void showGUIMask();
-    void AudioParamsChanged();
-    void presetDirty() override;  // also interface operation 74
-    void TVNNetworkStatusChanged(bool);
-    void veldranetStatus(int);
-    void IOBoxIOModeChanged(QString, bool);
-    void FWUpgradeStatus(int progress, QString statusText);
-    void showInventoryTab();
-    void deviceIdentifyStateChanged(QString deviceMac, uint deviceGender, bool identifyOnState);
-    void exclusivenessNotification(QString qstrDeviceMac, bool bIsExclusive);
-    // Messages.
-    void updateDisplayMessage(int messageType, uint32_t severity, QString message);
-    void setTopBarMessage(int severity, QString message);
-    void setErrorEvent(int severity, int errorEvent, char* errorMessage);
-    // Navigation and channels.
-    void changeCurrentTab(int tab) override;  // also interface operation 59
-    void changeCurrentSubView(uint16_t subView) override;  // also interface operation 60
-    void goingDown();
-    void currentChannelChanged(unsigned int);
-    void currentChannelRecallSafe(bool);
-    void currentChannelNameChanged(QString newChannelName);
-    void channelNameChanged(tqMixerNS::ZSTrackID);
-    void currentSessionNameChanged(QString newSessionName);
-    void currentChannelChanged(unsigned int, unsigned int);
-    // Audio network and devices.
-    void srModeChanged(int mode);
-    void enableSRPrefCB(bool);
-    void soeMasterChanged();
-    void sessionConversionNotices(const QString& msg);
-    void deviceHDAssignmentChanged(QString mac);
-    void userSRChanged(uint32_t sampleRate);
-    void deviceChannelConfigurationChanged(const QString& mac);
-    void pluginBypassStateChanged(QVariant& pluginData, bool newState);
-    void networkInterfaceChanged(QString);
-    void sessionDirtyStatus(bool bIsDirty);
-    void iomIncompatible();
-    void initPatchScrolling();
-    void audioDropCount() override;  // also interface operation 159
-    void enableMixerTab();
-    void CloseDialog();
-    // Scenes.
-    void storeNewScene() override;  // also interface operation 128
-    void SceneHotChanged(ZSAuiHotScens hotList);
-    void sceneNameChanged(int sceneIndex, QString sceneName);
-    void sceneExternalIdChanged(int sceneIndex, int sceneExternalIndex);
-    void sceneListChanged();
-    void sceneScopeUpdate();
-    void currentSceneChanged(int sceneIndex);
-    void sceneUndoCount(int iUndoCount);
-    void sceneDirtyChanged(bool);
-    void recallSafeChainerControlsUpdate();
-    void recallSafeRoutingsUpdate();
-    // Surface drivers.
-    void surfaceDriverStatusChanged(QString, QString, long, QString);
-    void surfaceDriverStatusChanged();
-    // User-key actions.
-    void openSceneMenu();
-    void closeSceneMenu();
-    void nextSceneSelection(bool bOpenMenu);
-    void previousSceneSelection();
-    void openSceneSubmenu();
-    void closeSceneSubmenu();
-    void recallSelectedScene();
-    void changeRoutingRecallSafe(bool, bool);
-    void saveChannelPreset();
-    void copyChannelPreset();
-    void pasteChannelPreset();
-    void copyPluginPreset();
-    void pastePluginPreset();
-    void routeAllRacks() override;  // also interface operation 151
-    void showSceneMenu();
-    void showPresetMenu();
-    void sceneUndo();
-    void requestStoreSceneFromUserKeys();
-    void recallHotScene(int32_t);
-    void setSelectedChannelRecallSafe();
-    // Console state.
-    void consoleLockStatus(bool);
-    void surfaceLockStatus(bool);
-    void cueStatusChanged(bool);
-    void talkStatusChanged(bool);
-    void displayMTCModeChanged();
-    void midiTimeCodeChanged(QString);
-    void tapTempoPressed();
-    void tempoChanged(double);
-    void syncTempoChanged();
-    void presetSaved(const QString&);
-    void presetLoaded(const QString&);
-    void loadSession();
-    void saveSession();
-    void requestAudioGlitchWarningDisplay(int);
-    void mixerConfigChanged();
-    void updateConfigOptions(bool);
-    void mixerSettingsLockOptionChanged();
-    void mixerLockStatus(int);
-    void clockTimeChanged(QString);
-    void midiFollowProgramChangeStatus(bool);
-    void viewChangeUpdateFinished();
-    // A key's record as the engine side now holds it: key index, key set, record.
-    void userKeyDataNotified(int, int, const ZSUserKeyData&);
-    // The engine side asks for the key menu at a point over a widget (none from the engine).
-    void displayUserDefinedKeysMenu(const QPoint&, QWidget*);
-    void connectionsConflictsErrorMsg(const QString&);
-    void updateCPUUsage(uint32_t avg, uint32_t peak);
-    void updateMEMUsage(uint);
-    void autoConfigButtonBlinking(bool bMode);
-    void unlockRequested();  // the unlock() of the interface emits it after unchecking the lock button
-    void showPlugin();
-    void hidePlugin();
-    void requestFullScreen(QWidget*);
-    void resizePopUp(unsigned int, unsigned int);
-    void KnKOwnershipChanged(unsigned int);
-    void clearRecallSafe() override;  // also interface operation 153
-    void changeYJSettingsForRemoteConsole(QVariant);
-    void loadSessionFromSurface(QVariant);
-    void updatePluginStateToSnapshot(tqMixerNS::ZSTrackID, double);
-    void tempoTimerTimeout(bool state_hint);
-    void reflashVNDevices(std::shared_ptr<ZSReflashVNDevicesMessage>);
-    void lockButtonPressed(bool bNewLockStatus);
-
+    // Interface operations that tell the views through the events object.
+    void showTabPageRequested(int32_t view) override;
+    void presetDirty() override;
+    void changeCurrentTab(int tab) override;
+    void changeCurrentSubView(uint16_t subView) override;
+    void audioDropCount() override;
+    void storeNewScene() override;
+    void routeAllRacks() override;
+    void clearRecallSafe() override;
 public slots:
     void OnAddItemToWindowMenu(const QFrame* frame);
     void CreateFloatingWindowsControl(tqMixerNS::ZSFloatingWindowsControl& floatingWindowsControl,
@@ -657,6 +524,7 @@ public:
 
 private:
     void SetupForm(int width, int height);
+    void ConnectTopBarRequests(QWidget* topBarWidget);
     void RegisterMetaTypes();
     void InitializeFWFolderChangeNotification();
     void RefreshOverviewPlugins();

@@ -64,7 +64,7 @@ int ZCMixerAppMainWnd::LoadConfigByType(int configType, bool confirm)
                                  .arg(product, channel);
         if (!tqMixerAppUtils::ShowOkCancelMessageWithIcon(this, text, 3))
         {
-            emit updateConfigOptions(false);
+            emit GetEvents().updateConfigOptions(false);
             return 0;
         }
     }

@@ -334,24 +334,24 @@ ZSSurfaceViewID ZCMixerAppMainWnd::GetSetupTabViewID()
 
 void ZCMixerAppMainWnd::updateCPUUsage(int average, int peak)
 {
-    emit updateCPUUsage(static_cast<uint32_t>(average), static_cast<uint32_t>(peak));
+    emit GetEvents().updateCPUUsage(static_cast<uint32_t>(average), static_cast<uint32_t>(peak));
 }
 
 void ZCMixerAppMainWnd::updateMEMUsage(int value)
 {
-    emit updateMEMUsage(static_cast<uint>(value));
+    emit GetEvents().updateMEMUsage(static_cast<uint>(value));
 }
 
 void ZCMixerAppMainWnd::unlock()
 {
     if (m_pTopBar)
         m_pTopBar->SetLockChecked(false);
-    emit unlockRequested();
+    emit GetEvents().unlockRequested();
 }
 
 void ZCMixerAppMainWnd::EmitInitPatchScrolling()
 {
-    emit initPatchScrolling();
+    emit GetEvents().initPatchScrolling();
 }
 
 // ---- Channel presets -------------------------------------------------------------------------------
@@ -416,7 +416,7 @@ void ZCMixerAppMainWnd::PrepareChannelSceneMenu(QMenu* menu, int argument)
 
 // Nothing in this program makes a tray icon (the desktop has no tray it could rely on).
 void ZCMixerAppMainWnd::UpdateSystemTrayIcon(int) {}
-void ZCMixerAppMainWnd::UpdateCurrentChannelName(const QString& name) { emit currentChannelNameChanged(name); }
+void ZCMixerAppMainWnd::UpdateCurrentChannelName(const QString& name) { emit GetEvents().currentChannelNameChanged(name); }
 
 // The SETUP page's inventory is busy while a firmware update it started runs on the console: the
 // update's dialog holds its device and buttons until the console reports the end.
@@ -467,3 +467,14 @@ void ZCMixerAppMainWnd::SendDumprackCommand()
     if (result != 0)
         ZLOG(6, "dump rack command failed " << result);
 }
+
+ZCMainWndEvents& ZCMixerAppMainWnd::GetEvents() const { return m_pRoad->GetEvents(); }
+
+void ZCMixerAppMainWnd::showTabPageRequested(int32_t view) { emit GetEvents().showTabPageRequested(view); }
+void ZCMixerAppMainWnd::presetDirty() { emit GetEvents().presetDirty(); }
+void ZCMixerAppMainWnd::changeCurrentTab(int tab) { emit GetEvents().changeCurrentTab(tab); }
+void ZCMixerAppMainWnd::changeCurrentSubView(uint16_t subView) { emit GetEvents().changeCurrentSubView(subView); }
+void ZCMixerAppMainWnd::audioDropCount() { emit GetEvents().audioDropCount(); }
+void ZCMixerAppMainWnd::storeNewScene() { emit GetEvents().storeNewScene(); }
+void ZCMixerAppMainWnd::routeAllRacks() { emit GetEvents().routeAllRacks(); }
+void ZCMixerAppMainWnd::clearRecallSafe() { emit GetEvents().clearRecallSafe(); }

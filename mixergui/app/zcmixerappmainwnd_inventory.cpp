@@ -30,8 +30,8 @@ ZCMainWndInventory& ZCMixerAppMainWnd::Inventory()
     {
         ZCMainWndInventory::ZSHooks hooks;
         hooks.m_NetworkStatus = [this](bool status) {
-            emit TVNNetworkStatusChanged(status);
-            emit veldranetStatus(status ? 1 : 0);
+            emit GetEvents().TVNNetworkStatusChanged(status);
+            emit GetEvents().veldranetStatus(status ? 1 : 0);
         };
         hooks.m_InventoryPage = [this]() -> ISystemInventoryTab* {
             if (!m_pSetupTab)
@@ -134,7 +134,7 @@ ZCFWUpdateDlgBase* ZCMixerAppMainWnd::CreateFWUpdateDlg()
 {
     if (auto* existing = dynamic_cast<ZCFWUpdateDlgBase*>(m_pFWUpdateDlg.get()))
         return existing;
-    ZCFWUpdateDlgBase* dialog = ZCMainWndInventory::MakeFWUpdateDlg(this, this, this);
+    ZCFWUpdateDlgBase* dialog = ZCMainWndInventory::MakeFWUpdateDlg(this, &GetEvents(), this);
     if (!dialog)
         return nullptr;
     m_pFWUpdateDlg.reset(dialog);
@@ -172,7 +172,7 @@ void ZCMixerAppMainWnd::OnFWUpdateSuccessful(const QString mac, const uint32_t g
     Inventory().OnFWUpdateSuccessful(mac, gender, multi);
 }
 
-void ZCMixerAppMainWnd::UpdateVnsState() { emit inventoryChanged(); }
+void ZCMixerAppMainWnd::UpdateVnsState() { emit GetEvents().inventoryChanged(); }
 
 void ZCMixerAppMainWnd::OnReflashVNDevices(std::shared_ptr<ZSReflashVNDevicesMessage> pMsg)
 {

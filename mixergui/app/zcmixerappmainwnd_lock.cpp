@@ -42,12 +42,12 @@ void ZCMixerAppMainWnd::OnTopBarLockButtonPressed(bool newLock)
     const bool read = GetMixerParam(&options) == 0;
     if (newLock && !(read && options.HasLockOptions()))
     {
-        emit consoleLockStatus(false);  // nothing to lock: the button goes back
+        emit GetEvents().consoleLockStatus(false);  // nothing to lock: the button goes back
         return;
     }
     if (!read)
     {
-        emit consoleLockStatus(true);
+        emit GetEvents().consoleLockStatus(true);
         return;
     }
     if (QThread::currentThread() != thread())
@@ -57,12 +57,12 @@ void ZCMixerAppMainWnd::OnTopBarLockButtonPressed(bool newLock)
     }
     if (LockConsole(newLock) != 0)
     {
-        emit consoleLockStatus(!newLock);
+        emit GetEvents().consoleLockStatus(!newLock);
         return;
     }
     const bool surfaceLocked = newLock && options.m_LockSurface != 0;
-    emit surfaceLockStatus(surfaceLocked);
-    emit consoleLockStatus(newLock);
+    emit GetEvents().surfaceLockStatus(surfaceLocked);
+    emit GetEvents().consoleLockStatus(newLock);
     ZLOG(4, "Top Bar: Lock " << (newLock ? "on" : "off"));
     if (surfaceLocked)
     {
@@ -90,7 +90,7 @@ void ZCMixerAppMainWnd::OnMixerSettingsLockOptionChanged()
     if (m_pTopBar)
         m_pTopBar->SetLockChecked(options.m_IsLocked != 0);
     if (options.m_IsLocked == 0)
-        emit consoleLockStatus(false);
+        emit GetEvents().consoleLockStatus(false);
 }
 
 void ZCMixerAppMainWnd::RestoreLockState()
@@ -101,8 +101,8 @@ void ZCMixerAppMainWnd::RestoreLockState()
     const bool surfaceLocked = options.m_LockSurface != 0;
     if (m_pTopBar)
         m_pTopBar->SetLockChecked(true);
-    emit surfaceLockStatus(surfaceLocked);
-    emit consoleLockStatus(true);
+    emit GetEvents().surfaceLockStatus(surfaceLocked);
+    emit GetEvents().consoleLockStatus(true);
     if (surfaceLocked && m_pTopBar)
         m_pTopBar->ShowLockPage();
 }
@@ -183,7 +183,7 @@ int ZCMixerAppMainWnd::TapTempo()
 void ZCMixerAppMainWnd::DisplaySystemClockTimeSavePositions()
 {
     if (!IsDisplayingMTC())
-        emit midiTimeCodeChanged(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+        emit GetEvents().midiTimeCodeChanged(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
     SaveWindowPositions();
     tqMixerAppUtils::FindDAWWindow(m_KeyForwarder);
     m_pClockTimer->start(kClockIntervalMs);

@@ -32,7 +32,7 @@ void ZCMixerAppMainWnd::OnUpdateDisplayMessage(int messageType, uint32_t severit
         m_DisplayMessageSeverity = static_cast<int>(severity);
         return;
     }
-    emit setTopBarMessage(static_cast<int>(severity), message);
+    emit GetEvents().setTopBarMessage(static_cast<int>(severity), message);
     // The engine's echo of the cleared message only clears: a timer here would clear it again,
     // and again, every display time.
     if (message.isEmpty())
@@ -53,7 +53,7 @@ void ZCMixerAppMainWnd::OnMessageDisplayTimeOut()
 {
     if (!m_DisplayMessage.isEmpty())
     {
-        emit setTopBarMessage(m_DisplayMessageSeverity, m_DisplayMessage);
+        emit GetEvents().setTopBarMessage(m_DisplayMessageSeverity, m_DisplayMessage);
         m_DisplayMessage.clear();
         m_DisplayMessageSeverity = kNothingWaitingSeverity;
         m_pMessageTimer->start(kMessageTimeoutMs);
@@ -98,7 +98,7 @@ void ZCMixerAppMainWnd::OnUpdateIndecationStatus(int nIndecation, int nStatus)
     // The audio network's own indicator is lost: the network status follows, not the top bar.
     if (nIndecation == kVeldranetIndicator && nStatus == -1)
     {
-        emit veldranetStatus(-1);
+        emit GetEvents().veldranetStatus(-1);
         return;
     }
     if (m_pTopBar)
@@ -107,7 +107,7 @@ void ZCMixerAppMainWnd::OnUpdateIndecationStatus(int nIndecation, int nStatus)
     update.m_UpdateType = kIndicatorUpdate;
     update.m_Value = nStatus;
     update.m_Index = nIndecation;
-    emit sendDataToTopbar(update);
+    emit GetEvents().sendDataToTopbar(update);
 }
 
 QString ZCMixerAppMainWnd::GetSystemMessageText(int code)

@@ -51,7 +51,7 @@ QString SceneWord(const std::string& word)
 void ZCMixerAppMainWnd::CreateScenes()
 {
     m_pScenes = std::make_unique<ZCMainWndScenes>(
-        *this, this, [this] { emit storeNewScene(); }, [this] { return m_bRemoteConsoleConnected; });
+        *this, this, [this] { emit GetEvents().storeNewScene(); }, [this] { return m_bRemoteConsoleConnected; });
     // The menu may also be opened or closed from the top bar itself: whenever the active window
     // changes, the GUI thread writes down what the engine's thread will read.
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { RefreshSceneMenuOpen(); });
@@ -116,7 +116,7 @@ int ZCMixerAppMainWnd::CloseSceneMenuForSurface()
 int ZCMixerAppMainWnd::CloseSceneSubmenu()
 {
     RefreshSceneMenuOpen();
-    return m_pScenes->CloseSceneSubmenu([this] { emit closeSceneSubmenu(); });
+    return m_pScenes->CloseSceneSubmenu([this] { emit GetEvents().closeSceneSubmenu(); });
 }
 
 // ---- Scene slots (GUI thread) ------------------------------------------------------------------------
@@ -177,7 +177,7 @@ void ZCMixerAppMainWnd::OnEnableSnapshotMenu(bool enable)
 {
     if (m_pTopBar != nullptr)
         m_pTopBar->EnableSnapshotMenu(enable);
-    emit sendDataToTopbar(ZSTopBarUpdate{3, enable ? 1 : 0, QString(), 0});
+    emit GetEvents().sendDataToTopbar(ZSTopBarUpdate{3, enable ? 1 : 0, QString(), 0});
 }
 
 void ZCMixerAppMainWnd::OnRequestStoreSceneFromUserKeys()

@@ -112,7 +112,7 @@ void ZCMixerAppMainWnd::OnSessionDirty(bool dirtySession)
     QString name;
     bool unused = false;
     GetCurrentSessionName(-1, name, unused);
-    emit currentSessionChanged(name, dirtySession);
+    emit GetEvents().currentSessionChanged(name, dirtySession);
 }
 
 void ZCMixerAppMainWnd::OnCurrentSessionNameChanged(const QString& qstrSessionPath, const bool& bIsDirty)
@@ -131,16 +131,16 @@ void ZCMixerAppMainWnd::OnLoadSessionRequested()
     if (m_bRemoteConsoleConnected)
         return;
     // A second request while the dialog is open does nothing.
-    disconnect(this, &ZCMixerAppMainWnd::loadSession, this, &ZCMixerAppMainWnd::OnLoadSessionRequested);
+    disconnect(&GetEvents(), &ZCMainWndEvents::loadSession, this, &ZCMixerAppMainWnd::OnLoadSessionRequested);
     LoadSessionFromApp(this, this, true, ZSLoadFlags(), QString());
-    connect(this, &ZCMixerAppMainWnd::loadSession, this, &ZCMixerAppMainWnd::OnLoadSessionRequested);
+    connect(&GetEvents(), &ZCMainWndEvents::loadSession, this, &ZCMixerAppMainWnd::OnLoadSessionRequested);
 }
 
 void ZCMixerAppMainWnd::OnSaveSessionRequested()
 {
-    disconnect(this, &ZCMixerAppMainWnd::saveSession, this, &ZCMixerAppMainWnd::OnSaveSessionRequested);
+    disconnect(&GetEvents(), &ZCMainWndEvents::saveSession, this, &ZCMixerAppMainWnd::OnSaveSessionRequested);
     SaveSession(this, this, QString());
-    connect(this, &ZCMixerAppMainWnd::saveSession, this, &ZCMixerAppMainWnd::OnSaveSessionRequested);
+    connect(&GetEvents(), &ZCMainWndEvents::saveSession, this, &ZCMixerAppMainWnd::OnSaveSessionRequested);
 }
 
 void ZCMixerAppMainWnd::OnLoadSessionFromSurface(QVariant paramData)
@@ -278,10 +278,10 @@ void ZCMixerAppMainWnd::closeEvent(QCloseEvent* event)
         return;
     }
     m_pClockTimer->stop();
-    disconnect(this, &ZCMixerAppMainWnd::viewChangeUpdateFinished, this, &ZCMixerAppMainWnd::OnViewChangeUpdateFinished);
+    disconnect(&GetEvents(), &ZCMainWndEvents::viewChangeUpdateFinished, this, &ZCMixerAppMainWnd::OnViewChangeUpdateFinished);
     sessions.SetClosing();
     m_pRoad->SetClosing();
-    emit mainWndCloseRequested();
+    emit GetEvents().mainWndCloseRequested();
     QApplication::closeAllWindows();
     QMainWindow::closeEvent(event);
 }

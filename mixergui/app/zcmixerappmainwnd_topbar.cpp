@@ -134,7 +134,7 @@ void ZCMixerAppMainWnd::OnSetTopBarMirrorStatus(int uStatusIndex, int uStatusErr
     const int state = (uStatusError == 1 || uStatusError == 2) ? 1 : uStatusIndex == 1 ? 0 : 2;
     if (m_pTopBar)
         m_pTopBar->SetIndicatorStatus(kMirrorIndicator, state);
-    emit sendDataToTopbar(ZSTopBarUpdate{4, state, QString(), kMirrorIndicator});
+    emit GetEvents().sendDataToTopbar(ZSTopBarUpdate{4, state, QString(), kMirrorIndicator});
 }
 
 int ZCMixerAppMainWnd::OnWizardButtonClicked(uint32_t buttonId, uint32_t selection, uint32_t requestId)
@@ -202,8 +202,8 @@ void ZCMixerAppMainWnd::OnEnableMixerTab()
     }
     if (assigned->m_Servers.m_Count == 0)
     {
-        emit CloseDialog();
-        emit changeCurrentTab(kSetupTab);
+        emit GetEvents().CloseDialog();
+        emit GetEvents().changeCurrentTab(kSetupTab);
     }
 }
 

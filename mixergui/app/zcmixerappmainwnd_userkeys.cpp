@@ -105,11 +105,11 @@ const ZCMainWndUserKeys::ZSRow* ZCMainWndUserKeys::FindRow(int32_t function)
     using W = ZCMixerAppMainWnd&;
     using D = const ZSUserKeyData&;
     static const ZSRow kRows[] = {
-        {1, nullptr, [](K, W w, D) { emit w.saveSession(); }},
-        {2, nullptr, [](K, W w, D) { emit w.loadSession(); }},
-        {3, nullptr, [](K, W w, D) { emit w.saveChannelPreset(); }},
-        {4, nullptr, [](K, W w, D) { emit w.copyChannelPreset(); }},
-        {5, nullptr, [](K, W w, D) { emit w.pasteChannelPreset(); }},
+        {1, nullptr, [](K, W w, D) { emit w.GetEvents().saveSession(); }},
+        {2, nullptr, [](K, W w, D) { emit w.GetEvents().loadSession(); }},
+        {3, nullptr, [](K, W w, D) { emit w.GetEvents().saveChannelPreset(); }},
+        {4, nullptr, [](K, W w, D) { emit w.GetEvents().copyChannelPreset(); }},
+        {5, nullptr, [](K, W w, D) { emit w.GetEvents().pasteChannelPreset(); }},
         {6,
          [](K, W w, D) {
              SendPluginPresetCommand(w, eMixerCommandType_PresetsCopyPlugin,
@@ -127,17 +127,17 @@ const ZCMainWndUserKeys::ZSRow* ZCMainWndUserKeys::FindRow(int32_t function)
              ZSMixerParamLockOptions lock;
              const bool scenesLocked = w.GetMixerParam(&lock) == 0 && lock.m_IsLocked != 0 && lock.m_MoreLockOptions[0] != 0;
              if (!w.m_bRemoteConsoleConnected && !scenesLocked)
-                 emit w.sceneUndo();
+                 emit w.GetEvents().sceneUndo();
          },
          nullptr},
         {9, [](K k, W, D d) { k.RecallHotScene(d.m_Param); }, nullptr},
         {10, [](K, W w, D d) { w.RecallScene(d.m_Param); }, nullptr},
-        {11, nullptr, [](K, W w, D) { emit w.showSceneMenu(); }},
+        {11, nullptr, [](K, W w, D) { emit w.GetEvents().showSceneMenu(); }},
         {12, nullptr, [](K, W w, D d) { w.ViewChannel(d); }},
         {13, nullptr, [](K, W w, D d) { w.ViewPluginByChannelSlot(d); }},
         {14, [](K k, W, D) { k.StepCurrentChannel(-1); }, nullptr},
         {15, [](K k, W, D) { k.StepCurrentChannel(1); }, nullptr},
-        {16, nullptr, [](K, W w, D d) { emit w.changeCurrentTab(d.m_Param); }},
+        {16, nullptr, [](K, W w, D d) { emit w.GetEvents().changeCurrentTab(d.m_Param); }},
         {17,
          [](K, W w, D) {
              // With fewer than two channels in the history there is no channel to go back to.
@@ -146,15 +146,15 @@ const ZCMainWndUserKeys::ZSRow* ZCMainWndUserKeys::FindRow(int32_t function)
                  w.SelectChannelByTrackID(previous);
          },
          nullptr},
-        {18, nullptr, [](K, W w, D) { emit w.showPresetMenu(); }},
+        {18, nullptr, [](K, W w, D) { emit w.GetEvents().showPresetMenu(); }},
         {19,
          [](K, W w, D) {
              ZSMixerParamLockOptions lock;
              if (w.GetMixerParam(&lock) == 0)
-                 emit w.lockButtonPressed(lock.m_IsLocked == 0);
+                 emit w.GetEvents().lockButtonPressed(lock.m_IsLocked == 0);
          },
          nullptr},
-        {20, [](K, W w, D) { emit w.tapTempoPressed(); }, nullptr},
+        {20, [](K, W w, D) { emit w.GetEvents().tapTempoPressed(); }, nullptr},
         {21, [](K k, W, D d) { k.MuteChannel(ZSTrackID(d.m_TrackType, d.m_TrackIndex)); }, nullptr},
         {22, [](K, W w, D d) { w.TogglePluginBypass(d); }, nullptr},
         {23,
@@ -165,11 +165,11 @@ const ZCMainWndUserKeys::ZSRow* ZCMainWndUserKeys::FindRow(int32_t function)
         {26, [](K k, W, D) { k.MuteAllOutputs(); }, nullptr},
         {27, nullptr, [](K k, W, D d) { k.SetAuxFlip(d.m_TrackIndex); }},
         {28, [](K, W w, D d) { tqMixerAppUtils::CopyMainMixToAux(&w, d.m_TrackIndex); }, nullptr},
-        {29, nullptr, [](K, W w, D) { emit w.requestStoreSceneFromUserKeys(); }},
+        {29, nullptr, [](K, W w, D) { emit w.GetEvents().requestStoreSceneFromUserKeys(); }},
         {30, nullptr,
          [](K, W w, D) {
              if (!w.m_bRemoteConsoleConnected)
-                 emit w.storeNewScene();
+                 emit w.GetEvents().storeNewScene();
          }},
         {31, [](K, W w, D) { w.RecallNextScene(); }, nullptr},
         {32, [](K, W w, D) { w.RecallPreviousScene(); }, nullptr},
@@ -262,7 +262,7 @@ void ZCMainWndUserKeys::OnKeyInformation(const ZSSurfaceControlInfo& info)
         // Texts end within their fields, whatever the sender left there.
         data.m_LongText[ZSUserKeyData::kTextSize - 1] = '\0';
         data.m_ShortText[ZSUserKeyData::kTextSize - 1] = '\0';
-        emit m_Wnd.userKeyDataNotified(static_cast<int>(info.m_Value), keyInfo->m_KeyRow, data);
+        emit m_Wnd.GetEvents().userKeyDataNotified(static_cast<int>(info.m_Value), keyInfo->m_KeyRow, data);
         return;
     }
     if (!IsKeyMenuInfo(info))
@@ -280,7 +280,7 @@ void ZCMainWndUserKeys::OnKeyInformation(const ZSSurfaceControlInfo& info)
         if (!parent)
             ZLOG(6, "key menu asked for over a widget this program does not have; shown without one");
     }
-    emit m_Wnd.displayUserDefinedKeysMenu(QPoint(keyInfo->m_X, keyInfo->m_Y), parent);
+    emit m_Wnd.GetEvents().displayUserDefinedKeysMenu(QPoint(keyInfo->m_X, keyInfo->m_Y), parent);
 }
 
 ZCMainWndUserKeys::ZCMainWndUserKeys(ZCMixerAppMainWnd& wnd) : m_Wnd(wnd), m_DelayUtils(&wnd) {}
@@ -400,7 +400,7 @@ int ZCMainWndUserKeys::SelectTalkBackPreset(int32_t preset)
 
 void ZCMainWndUserKeys::SetAuxFlip(int32_t aux)
 {
-    emit m_Wnd.changeCurrentTab(0);
+    emit m_Wnd.GetEvents().changeCurrentTab(0);
     if (m_Wnd.m_pMixer1Tab)
         m_Wnd.m_pMixer1Tab->window()->activateWindow();
     const uint16_t n = static_cast<uint16_t>(aux);

@@ -115,7 +115,7 @@ int ZCMixerAppMainWnd::ShowTab(uint16_t view)
     if (m_pTopBar && m_pTopBar->HasTabPage(view))
         SendViewChangeRequest(view);
     else
-        emit showTabPageRequested(view);  // detached: its pop-up window comes to the front
+        emit GetEvents().showTabPageRequested(view);  // detached: its pop-up window comes to the front
     return 0;
 }
 
@@ -143,7 +143,7 @@ void ZCMixerAppMainWnd::OnSetCurrentSubView(uint16_t subView)
 
 void ZCMixerAppMainWnd::ShowMixer()
 {
-    emit changeCurrentTab(0);
+    emit GetEvents().changeCurrentTab(0);
 }
 
 void ZCMixerAppMainWnd::ShowPatch()
@@ -168,7 +168,7 @@ void ZCMixerAppMainWnd::ShowInventoryTab()
 void ZCMixerAppMainWnd::ViewChannel(ZSUserKeyData keyActionData)
 {
     SelectChannelByTrackID(tqMixerNS::ZSTrackID(keyActionData.m_TrackType, keyActionData.m_TrackIndex));
-    emit changeCurrentTab(kViewChannel);
+    emit GetEvents().changeCurrentTab(kViewChannel);
     if (m_pChannelTab)
         m_pChannelTab->window()->activateWindow();
 }
@@ -178,7 +178,7 @@ int ZCMixerAppMainWnd::ToggleMode(uint16_t view, int mode)
     const bool known = HasTabPage(view);
     if (!known)
         ZLOG(6, "Invalid view index.");
-    emit changeCurrentTab(view);
+    emit GetEvents().changeCurrentTab(view);
     if (view == 0 && m_pMixer1Tab)
         m_pMixer1Tab->window()->activateWindow();
     else if (view == 1 && m_pMixer2Tab)
@@ -218,7 +218,7 @@ void ZCMixerAppMainWnd::OnShowMainView()
     {
         if (m_pTopBar)
             m_pTopBar->SelectTabPage(kViewSetup);
-        emit requestAudioGlitchWarningDisplay(m_pHost->GetApplicationType());
+        emit GetEvents().requestAudioGlitchWarningDisplay(m_pHost->GetApplicationType());
     }
     ClearSessionDirty();
     m_bRecoveryFlag = unclean;
@@ -235,10 +235,10 @@ void ZCMixerAppMainWnd::OnShowMainView()
 void ZCMixerAppMainWnd::RefreshView()
 {
     RefreshOverviewPlugins();
-    emit updateTempoValue();
+    emit GetEvents().updateTempoValue();
     tqMixerNS::ZSMixerParamDouble tempo(tqMixerNS::eMixerParamType_MixerSettingTempo);
     if (GetMixerParam(&tempo) == 0)
-        emit tempoChanged(tempo.m_DoubleValue);
+        emit GetEvents().tempoChanged(tempo.m_DoubleValue);
     OnInventoryChanged();
     repaint();
 }

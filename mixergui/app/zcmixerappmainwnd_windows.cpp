@@ -304,7 +304,7 @@ void ZCMixerAppMainWnd::RestorePositionFromYaml(QWidget* window, const YAML::Nod
     if (auto* popup = qobject_cast<ZCPopupDlg*>(window))
         popup->FitIntoWorkArea(WorkAreaOf(popup));
     if (fullScreen)
-        emit requestFullScreen(window);
+        emit GetEvents().requestFullScreen(window);
 }
 
 void ZCMixerAppMainWnd::OnRequestFullScreen(QWidget* pWidgetToFullScreen)
@@ -373,7 +373,7 @@ void ZCMixerAppMainWnd::ToggleFullScreenWindow()
     }
     else
     {
-        emit toggleFullScreenRequested();  // the active pop-up toggles itself
+        emit GetEvents().toggleFullScreenRequested();  // the active pop-up toggles itself
     }
     ZLOG(4, "Top Bar: Full Screen " << (isFullScreen() ? "on" : "off"));
 }
@@ -432,7 +432,7 @@ void ZCMixerAppMainWnd::OnTopBarButtonDragged(int32_t view)
     if (m_pTopBar)
         m_pTopBar->SetFullScreenChecked(false);
     if (!isActiveWindow())
-        emit showNormalWindowRequested();
+        emit GetEvents().showNormalWindowRequested();
     else if (isFullScreen())
         ToggleFullScreenWindow();
     OnAddItemToWindowMenu(page);
@@ -440,7 +440,7 @@ void ZCMixerAppMainWnd::OnTopBarButtonDragged(int32_t view)
     CreateTabPopupDlg(page);
     SetViewDisplay(page->GetTabId(), true);
     page->ActivateView();
-    emit tabDetached(page->GetTabId());
+    emit GetEvents().tabDetached(page->GetTabId());
     if (wasShown)
         SetViewDisplay(tabView, true);
     if (tabView == eSurfaceView_Channel)
@@ -460,7 +460,8 @@ void ZCMixerAppMainWnd::CreateTabPopupDlg(ZCMixerView* page)
         ZLOG(6, "CreateTabPopupDlg: no GUI builder to make the pop-up's top bar");
         return;
     }
-    ITopBar* topBar = builder->CreateTopBar(this, this, nullptr);
+    ITopBar* topBar = builder->CreateTopBar(this, &GetEvents(), nullptr);
+    ConnectTopBarRequests(topBar->GetWidget());
     topBar->AddTabPage(general, builder->CreateTopBarButton(topBar->GetWidget(), view));
 
     // The new top bar starts as the main one stands.
@@ -497,7 +498,7 @@ void ZCMixerAppMainWnd::CreateTabPopupDlg(ZCMixerView* page)
     topBar->StartMeterTimer();
     topBar->UpdateWindowList(m_WindowMenuFrames);
 
-    auto* popup = new ZCPopupDlg(general->GetTabName(), view, this, topBar, this);
+    auto* popup = new ZCPopupDlg(general->GetTabName(), view, this, topBar, &GetEvents());
     popup->setStyleSheet(m_StyleSheet);
     popup->setPalette(QPalette(Qt::black));
     popup->show();
@@ -507,9 +508,9 @@ void ZCMixerAppMainWnd::CreateTabPopupDlg(ZCMixerView* page)
     connect(popup, &ZCPopupDlg::KeyDownSignal, this, &ZCMixerAppMainWnd::OnKeyDownInFloatingWindow);
     connect(popup, &ZCPopupDlg::KeyUpSignal, this, &ZCMixerAppMainWnd::OnKeyUpInFloatingWindow);
     connect(popup, &ZCPopupDlg::windowMoved, this, &ZCMixerAppMainWnd::OnPopUpDlgWindowMoved);
-    connect(this, &ZCMixerAppMainWnd::CloseDialog, popup, &ZCPopupDlg::CloseDialog);
-    connect(this, &ZCMixerAppMainWnd::sendDataToTopbar, popup, &ZCPopupDlg::OnUpdateTopBar);
-    connect(this, &ZCMixerAppMainWnd::mainWndCloseRequested, popup, &ZCPopupDlg::MainWindowClose);
+    connect(&GetEvents(), &ZCMainWndEvents::CloseDialog, popup, &ZCPopupDlg::CloseDialog);
+    connect(&GetEvents(), &ZCMainWndEvents::sendDataToTopbar, popup, &ZCPopupDlg::OnUpdateTopBar);
+    connect(&GetEvents(), &ZCMainWndEvents::mainWndCloseRequested, popup, &ZCPopupDlg::MainWindowClose);
     ZIMainWndHost* host = m_pHost;
     connect(popup, &ZCPopupDlg::IWillBeDeleted, this, [host](ZCPopupDlg* me) { host->UnregisterFloatingTabWindow(me); });
     m_pHost->RegisterFloatingTabWindow(popup);
@@ -531,7 +532,7 @@ void ZCMixerAppMainWnd::AttachTab(int view)
                 popup->GetTopBar()->RemoveTabPage(tabView);
     if (m_pTopBar)
         m_pTopBar->InsertTabPage(page);
-    emit tabInserted(view);
+    emit GetEvents().tabInserted(view);
     OnRemoveItemWindowList(page);
     RemoveFromDetachedTabsList(page);
 }
@@ -553,7 +554,7 @@ int ZCMixerAppMainWnd::SetDetachedTabShown(int view, bool shown)
 void ZCMixerAppMainWnd::OnAddItemToWindowMenu(const QFrame* frame)
 {
     m_WindowMenuFrames.push_back(const_cast<QFrame*>(frame));
-    emit UpdateWindowMenuSelector(QVector<QFrame*>(m_WindowMenuFrames));
+    emit GetEvents().UpdateWindowMenuSelector(QVector<QFrame*>(m_WindowMenuFrames));
 }
 
 void ZCMixerAppMainWnd::OnRemoveItemWindowList(const QFrame* frame)
@@ -564,7 +565,7 @@ void ZCMixerAppMainWnd::OnRemoveItemWindowList(const QFrame* frame)
     if (at < 0)
         return;
     m_WindowMenuFrames.remove(at);
-    emit UpdateWindowMenuSelector(QVector<QFrame*>(m_WindowMenuFrames));
+    emit GetEvents().UpdateWindowMenuSelector(QVector<QFrame*>(m_WindowMenuFrames));
 }
 
 void ZCMixerAppMainWnd::OnComboBoxActivated(QString selectedWindow)
@@ -671,7 +672,7 @@ void ZCMixerAppMainWnd::HandleOpenFloatingWindowEvent(const ZSFloatingWindowsSur
     connect(win, &ZCFloatingWindow::FloatingWindowMoved, this, &ZCMixerAppMainWnd::OnFloatingWindowMoved);
     connect(win, &ZCFloatingWindow::KeyDownSignal, this, &ZCMixerAppMainWnd::OnKeyDownInFloatingWindow);
     connect(win, &ZCFloatingWindow::KeyUpSignal, this, &ZCMixerAppMainWnd::OnKeyUpInFloatingWindow);
-    connect(this, &ZCMixerAppMainWnd::mainWndCloseRequested, win, &ZCFloatingWindow::MainWindowClose);
+    connect(&GetEvents(), &ZCMainWndEvents::mainWndCloseRequested, win, &ZCFloatingWindow::MainWindowClose);
     m_FloatingWindows[win->winId()] = win;
 
     ZSMixerControl name = ZSMixerControl::At(fields.TrackType(), fields.TrackIndex(), kChannelNameSection, -1, -1, -1);
@@ -915,7 +916,7 @@ void ZCMixerAppMainWnd::ViewPluginByChannelSlot(ZSUserKeyData keyActionData)
     show.m_Value = 1.0;
     SetMixerControl(&show);
 
-    emit changeCurrentTab(eSurfaceView_Channel);
+    emit GetEvents().changeCurrentTab(eSurfaceView_Channel);
     if (m_pChannelTab)
         m_pChannelTab->window()->activateWindow();
 }

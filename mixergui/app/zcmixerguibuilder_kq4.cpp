@@ -98,7 +98,7 @@ ZCOverviewPage* MakeOverviewPage(ZCMainWndInterface* intf, const char* name, uin
     static const int kFrameHeight = 693;
     auto* page = new ZCOverviewPage(intf, &kFrameWidth, &kFrameHeight, parent);
     if (parent != window)
-        QObject::connect(window, &ZCMixerAppMainWnd::consoleLockStatus, page, &ZCOverviewTab::OnConsoleLockStatusChanged);
+        QObject::connect(&window->GetEvents(), &ZCMainWndEvents::consoleLockStatus, page, &ZCOverviewTab::OnConsoleLockStatusChanged);
     page->SetTabId(view);
     page->SetTabName(QString::fromLatin1(name));
     page->setLineWidth(0);
@@ -163,7 +163,7 @@ ZCMixerAppMainWnd* ZCMixerGUIBuilder_KQ4::BuildMainWindow(ZCMixerAppMainWnd* pMa
 {
     ZCMainWndInterface* intf = pMainWnd;
 
-    ITopBar* topBar = CreateTopBar(intf, pMainWnd, pMainWnd->centralWidget() ? pMainWnd->centralWidget() : pMainWnd);
+    ITopBar* topBar = CreateTopBar(intf, &pMainWnd->GetEvents(), pMainWnd->centralWidget() ? pMainWnd->centralWidget() : pMainWnd);
     pMainWnd->SetTopBar(topBar);
     // The top bar is on screen from the first paint: its pictures are decoded beside the rest of the
     // start-up, ready when the window first shows and styles it.
@@ -198,17 +198,20 @@ ZCMixerAppMainWnd* ZCMixerGUIBuilder_KQ4::BuildMainWindow(ZCMixerAppMainWnd* pMa
     addPage(channel);
     channel->hide();
 
-    auto* show = static_cast<ZCGeneralTabPage*>(CreateShowTab(intf, pMainWnd, pageParent));
+    auto* show = static_cast<ZCGeneralTabPage*>(CreateShowTab(intf, &pMainWnd->GetEvents(), pageParent));
     pMainWnd->SetShowTab(show);
     addPage(show);
     show->hide();
 
-    auto* patch = static_cast<ZCGeneralTabPage*>(CreatePatchTab(intf, pMainWnd));
+    auto* patch = static_cast<ZCGeneralTabPage*>(CreatePatchTab(intf, &pMainWnd->GetEvents()));
+    // The page's signal source is not a widget: the window holds it until the top bar takes it.
+    if (!patch->parentWidget())
+        patch->setParent(pMainWnd);
     pMainWnd->SetPatchTab(patch);
     addPage(patch);
     patch->hide();
 
-    auto* setup = static_cast<ZCGeneralTabPage*>(CreateSetupTab(intf, pMainWnd, pageParent));
+    auto* setup = static_cast<ZCGeneralTabPage*>(CreateSetupTab(intf, &pMainWnd->GetEvents(), pageParent));
     pMainWnd->SetSetupTab(setup);
     setup->setMinimumSize(1280, 693);
     setup->resize(1280, 693);

@@ -105,7 +105,7 @@ const ZSSectionControlRow kSectionControlRows[] = {
      }},
     {{kSectionTalkback, kAny, kAny, 0},
      [](ZCMixerAppMainWnd& wnd, uint16_t, const ZSMixerControl& control) {
-         emit wnd.talkStatusChanged(control.m_Value != 0.0);
+         emit wnd.GetEvents().talkStatusChanged(control.m_Value != 0.0);
      }},
 };
 
@@ -497,7 +497,7 @@ void ZCNotificationRoad::FinishViewChange(uint16_t view)
 {
     // An answer for a view whose page is not shown only releases the engine.
     if (ShownPage(view))
-        emit m_Wnd.viewChangeUpdateFinished();
+        emit m_Events.viewChangeUpdateFinished();
 }
 
 void ZCNotificationRoad::AskOutputReassignment(ZSMixerBasicStruct& message)
@@ -664,7 +664,7 @@ void ZCNotificationRoad::OnEngineStruct(ZCGUICustomEvent& event)
         int progress = 0;
         QString text;
         if (ZCMainWndInventory::ReadFirmwareStatus(*record, progress, text) == 0)
-            emit m_Wnd.FWUpgradeStatus(progress, text);
+            emit m_Events.FWUpgradeStatus(progress, text);
         return;
     }
     // Every struct that crosses is offered to every page (a hidden page only when it accepts it).
@@ -719,24 +719,24 @@ void ZCNotificationRoad::OnMixerControl(ZCGUICustomEvent& event, const ZSMixerCo
         case kSectionPlugin:
             if (control.m_ControlRef.m_Param == 13)
             {
-                emit m_Wnd.updatePluginStateToSnapshot(track, control.m_Value);
+                emit m_Events.updatePluginStateToSnapshot(track, control.m_Value);
                 return;
             }
             break;
         case kSectionChannelName:
         {
-            emit m_Wnd.channelNameChanged(track);
+            emit m_Events.channelNameChanged(track);
             ZSTrackID current;
             if (m_Wnd.GetCurrentChannelTrackID(current) == 0 && current == track)
-                emit m_Wnd.currentChannelNameChanged(BoundedLatin1(control.m_Text, sizeof control.m_Text));
+                emit m_Events.currentChannelNameChanged(BoundedLatin1(control.m_Text, sizeof control.m_Text));
             break;
         }
         case kSectionTalkback:
             if (track.m_TrackType == 8 && track.m_Index == 0 && control.m_ControlRef.m_Param == 0)
-                emit m_Wnd.talkStatusChanged(control.m_Value != 0.0);
+                emit m_Events.talkStatusChanged(control.m_Value != 0.0);
             break;
         case kSectionChannelSelect:
-            emit m_Wnd.currentChannelChanged(static_cast<unsigned int>(-1));
+            emit m_Events.currentChannelChanged(static_cast<unsigned int>(-1));
             break;
         default:
             break;
@@ -780,7 +780,7 @@ void ZCNotificationRoad::OnSurfaceInfo(const ZSSurfaceControlInfo& info)
                 page->NotifyView_SurfaceCInfo(&info, 0);
         }
         else if (path[1] == 3)
-            emit m_Wnd.changeCurrentTab(static_cast<int>(info.m_Value));
+            emit m_Events.changeCurrentTab(static_cast<int>(info.m_Value));
         // id2 7, 9 and 10 address a side bar of the CHANNEL page that this program does not have.
         return;
     case 9:
@@ -796,7 +796,7 @@ void ZCNotificationRoad::OnSurfaceInfo(const ZSSurfaceControlInfo& info)
     if (view == 6 && info.m_ControlID.m_ViewID.m_SubView == 1)
     {
         if (path[0] == 2)
-            emit m_Wnd.dockUndockHPFloater(info.m_Value == 1.0);
+            emit m_Events.dockUndockHPFloater(info.m_Value == 1.0);
         return;
     }
     if (info.m_InfoType == kMenuInfoType)
@@ -820,7 +820,7 @@ void ZCNotificationRoad::OnSurfaceInfo(const ZSSurfaceControlInfo& info)
     }
     OnTopBarInfo(info);
     if (view == 4 && path[1] == 1)
-        emit m_Wnd.currentChannelChanged(static_cast<unsigned int>(path[2]), static_cast<unsigned int>(path[3]));
+        emit m_Events.currentChannelChanged(static_cast<unsigned int>(path[2]), static_cast<unsigned int>(path[3]));
 }
 
 void ZCNotificationRoad::OnTopBarInfo(const ZSSurfaceControlInfo& info)
@@ -831,18 +831,18 @@ void ZCNotificationRoad::OnTopBarInfo(const ZSSurfaceControlInfo& info)
     case 1:
         if (path[2] == 0)
         {
-            emit m_Wnd.currentChannelNameChanged(BoundedLatin1(info.m_Text, sizeof info.m_Text));
-            emit m_Wnd.currentChannelChanged(static_cast<unsigned int>(info.m_Value));
+            emit m_Events.currentChannelNameChanged(BoundedLatin1(info.m_Text, sizeof info.m_Text));
+            emit m_Events.currentChannelChanged(static_cast<unsigned int>(info.m_Value));
         }
         return;
     case 2:
         if (info.m_Value != 0.0)
-            emit m_Wnd.showPlugin();
+            emit m_Events.showPlugin();
         else
-            emit m_Wnd.hidePlugin();
+            emit m_Events.hidePlugin();
         return;
     case 3:
-        emit m_Wnd.changeCurrentTab(static_cast<int>(info.m_Value));
+        emit m_Events.changeCurrentTab(static_cast<int>(info.m_Value));
         return;
     case 5:
         m_Wnd.NotifyUserKeyPressed(ZTUserKey(path[3], path[4]));
@@ -879,19 +879,19 @@ void ZCNotificationRoad::OnSessionInfo(const ZSSurfaceControlInfo& base)
         return;
     }
     case 5:
-        emit m_Wnd.KnKOwnershipChanged(static_cast<unsigned int>(base.m_Value));
+        emit m_Events.KnKOwnershipChanged(static_cast<unsigned int>(base.m_Value));
         return;
     case 6:
         if (const auto* settings = RecordOfKind<ZSSettingsForRemoteConsoleSurfaceControlInfo>(base, "Remote console settings"))
-            emit m_Wnd.changeYJSettingsForRemoteConsole(QVariant::fromValue(*settings));
+            emit m_Events.changeYJSettingsForRemoteConsole(QVariant::fromValue(*settings));
         return;
     case 7:
         if (const auto* mirror = RecordOfKind<ZSMirrorSurfaceStatusControlInfo>(base, "Mirror status"))
-            emit m_Wnd.setTopBarMirrorStatus(mirror->m_Status, mirror->m_Error);
+            emit m_Events.setTopBarMirrorStatus(mirror->m_Status, mirror->m_Error);
         return;
     case 8:
         if (const auto* info = RecordOfKind<ZSSurfaceControlInfoSession>(base, "Session to load"))
-            emit m_Wnd.loadSessionFromSurface(QVariant::fromValue(*info));
+            emit m_Events.loadSessionFromSurface(QVariant::fromValue(*info));
         return;
     default:
         return;
@@ -904,19 +904,19 @@ void ZCNotificationRoad::OnSurfaceRequest(const ZCGUICustomEvent& event)
     using E = const ZCGUICustomEvent&;
     // By request number (ZESurfaceRequest).
     static void (*const acts[])(W&, E) = {
-        [](W& w, E e) { emit w.nextSceneSelection(e.GetRequest()[1] != 0); },
-        [](W& w, E) { emit w.previousSceneSelection(); },
-        [](W& w, E) { emit w.openSceneSubmenu(); },
-        [](W& w, E) { emit w.recallSelectedScene(); },
-        [](W& w, E) { emit w.storeNewScene(); },
-        [](W& w, E) { emit w.toggleLockMixer(); },
+        [](W& w, E e) { emit w.GetEvents().nextSceneSelection(e.GetRequest()[1] != 0); },
+        [](W& w, E) { emit w.GetEvents().previousSceneSelection(); },
+        [](W& w, E) { emit w.GetEvents().openSceneSubmenu(); },
+        [](W& w, E) { emit w.GetEvents().recallSelectedScene(); },
+        [](W& w, E) { emit w.GetEvents().storeNewScene(); },
+        [](W& w, E) { emit w.GetEvents().toggleLockMixer(); },
         [](W& w, E e) {
             w.AssignUserKey(ZTUserKey(e.GetRequest()[1], static_cast<uint16_t>(e.GetRequest()[2])), e.GetKeyData(), true);
         },
-        [](W& w, E) { emit w.changeCurrentTab(2); },
+        [](W& w, E) { emit w.GetEvents().changeCurrentTab(2); },
         [](W& w, E e) { w.NotifyUserKeyPressed(ZTUserKey(e.GetRequest()[1], static_cast<uint16_t>(e.GetRequest()[2]))); },
         [](W& w, E e) { w.NotifyUserKeyReleased(ZTUserKey(e.GetRequest()[1], static_cast<uint16_t>(e.GetRequest()[2]))); },
-        [](W& w, E) { emit w.openSceneMenu(); },
+        [](W& w, E) { emit w.GetEvents().openSceneMenu(); },
     };
     static_assert(sizeof acts / sizeof acts[0] == eRequestCount, "one action per surface request");
     const int request = event.GetRequest()[0];

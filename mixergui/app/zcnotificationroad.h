@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "tqthread.h"
+#include "zcmainwndevents.h"
 #include "zctx_app_interface.h"
 
 class ZCGUICustomEvent;
@@ -134,6 +135,8 @@ public:
 
     // For the parameter rows, on the GUI thread.
     ZCMixerAppMainWnd& Window() const { return m_Wnd; }
+    // The notification signals the road emits on the GUI thread; the views connect to them.
+    ZCMainWndEvents& GetEvents() const { return m_Events; }
     // Hands the event to every shown page among the views, in their order, as the page kind (with
     // its own view index, or -1).
     void DeliverToShownPages(ZCGUICustomEvent& event, const std::vector<uint16_t>& views, int pageKind,
@@ -167,6 +170,7 @@ private:
     void PostRequest(int request, int first = 0, int second = 0, const ZSUserKeyData* data = nullptr);
 
     ZCMixerAppMainWnd& m_Wnd;
+    mutable ZCMainWndEvents m_Events;
     tqTarnoV12_3_0_112::tqThread::ZCThreadRef m_GUIThread;
     std::mutex m_HoldMutex;
     bool m_bHeld = false;

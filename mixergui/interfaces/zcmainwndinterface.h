@@ -222,4 +222,15 @@ public:
     virtual int TapTempo() = 0;                                                                       // 158
     virtual void audioDropCount() = 0;                                                                // 159
     virtual void unlock() = 0;                                                                        // 160
+
+    // The object that carries the main window's notification signals, for a view that holds only
+    // this interface; null when the implementer has none. Not virtual: the slots above stay as
+    // they are.
+    QObject* GetSignalEmitter() const { return m_pSignalEmitter; }
+
+protected:
+    void SetSignalEmitter(QObject* emitter) { m_pSignalEmitter = emitter; }
+
+private:
+    QObject* m_pSignalEmitter = nullptr;
 };

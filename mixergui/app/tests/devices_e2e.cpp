@@ -173,7 +173,7 @@ void StartDriver()
         {"the window is up against the console", [] { return MixerMainWindow() && MixerMainWindow()->IsEngineReady(); },
          QString(),
          [progress] {
-             QObject::connect(MixerMainWindow(), &ZCMixerAppMainWnd::FWUpgradeStatus, MixerMainWindow(),
+             QObject::connect(&MixerMainWindow()->GetEvents(), &ZCMainWndEvents::FWUpgradeStatus, MixerMainWindow(),
                               [progress](int value, QString) { progress->push_back(value); });
              ZCSimEngineModule::Get().Api()->ClearCalls();
              return Press(e2e::FindButton(MixerMainWindow(), QStringLiteral("SETUP")));

@@ -247,7 +247,7 @@ public:
     }
     void RecordViewChanges(OrderRecorder& recorder)
     {
-        QObject::connect(m_pWnd, &ZCMixerAppMainWnd::viewChangeUpdateFinished, &recorder,
+        QObject::connect(&m_pWnd->GetEvents(), &ZCMainWndEvents::viewChangeUpdateFinished, &recorder,
                          &OrderRecorder::OnViewChangeFinished);
     }
     void PostValue(int type, int value)
@@ -441,7 +441,7 @@ TEST_F(RoadTest, EveryParameterOfTheTableReachesItsSignalByItsHandOver)
             row.m_Setup(*this);
             Drain();
         }
-        QSignalSpy spy(m_pWnd, QByteArray("2").append(row.m_Signal).constData());
+        QSignalSpy spy(&m_pWnd->GetEvents(), QByteArray("2").append(row.m_Signal).constData());
         ASSERT_TRUE(spy.isValid()) << row.m_Signal;
         ZTMixerParamPtr record = Make(row.m_Type);
         ASSERT_NE(record, nullptr);
@@ -565,8 +565,8 @@ TEST_F(RoadTest, TopBarAndWindowRowsWriteWhatTheyCarry)
 TEST_F(RoadTest, GatedRowsStayQuietWhenTheirConditionIsNotMet)
 {
     Show({2});
-    QSignalSpy enable(m_pWnd, SIGNAL(enableMixerTab()));
-    QSignalSpy errors(m_pWnd, SIGNAL(setErrorEvent(int, int, char*)));
+    QSignalSpy enable(&m_pWnd->GetEvents(), SIGNAL(enableMixerTab()));
+    QSignalSpy errors(&m_pWnd->GetEvents(), SIGNAL(setErrorEvent(int, int, char*)));
     m_pWnd->SetMixerTabFollowsVNStatus(false);
     PostValue(eMixerParamType_VeldranetStatus, 1);
     PostValue(eMixerParamType_ErrorEvents, 4);
@@ -605,11 +605,11 @@ TEST(RoadTable, EveryRowOfTheTableHasItsCase)
 TEST_F(RoadTest, ValueRowsKeepStateAndFollowTheirConditions)
 {
     Show({2});
-    QSignalSpy tab(m_pWnd, SIGNAL(changeCurrentTab(int)));
-    QSignalSpy inventory(m_pWnd, SIGNAL(showInventoryTab()));
-    QSignalSpy timeCode(m_pWnd, SIGNAL(midiTimeCodeChanged(QString)));
-    QSignalSpy status(m_pWnd, SIGNAL(surfaceDriverStatusChanged()));
-    QSignalSpy errors(m_pWnd, SIGNAL(setErrorEvent(int, int, char*)));
+    QSignalSpy tab(&m_pWnd->GetEvents(), SIGNAL(changeCurrentTab(int)));
+    QSignalSpy inventory(&m_pWnd->GetEvents(), SIGNAL(showInventoryTab()));
+    QSignalSpy timeCode(&m_pWnd->GetEvents(), SIGNAL(midiTimeCodeChanged(QString)));
+    QSignalSpy status(&m_pWnd->GetEvents(), SIGNAL(surfaceDriverStatusChanged()));
+    QSignalSpy errors(&m_pWnd->GetEvents(), SIGNAL(setErrorEvent(int, int, char*)));
 
     auto post = [&](int type, int value, std::function<void(ZSMixerParam&)> fill = nullptr) {
         ZTMixerParamPtr record = Make(type);
@@ -647,8 +647,8 @@ TEST_F(RoadTest, ValueRowsKeepStateAndFollowTheirConditions)
 
 TEST_F(RoadTest, TimeCodeAndTempoFloodsDeliverTheNewestValueOnly)
 {
-    QSignalSpy timeCode(m_pWnd, SIGNAL(midiTimeCodeChanged(QString)));
-    QSignalSpy tempo(m_pWnd, SIGNAL(tempoChanged(double)));
+    QSignalSpy timeCode(&m_pWnd->GetEvents(), SIGNAL(midiTimeCodeChanged(QString)));
+    QSignalSpy tempo(&m_pWnd->GetEvents(), SIGNAL(tempoChanged(double)));
     ZTMixerParamPtr on = Make(eMixerParamType_MIDITimeCodeSetting);
     on->m_Value = 1;
     SimNotify_PostParam(*m_pApi, *on);
@@ -746,8 +746,8 @@ TEST_F(RoadTest, MixerControlsRunOncePerShownPageAndReachTheirHandlers)
 {
     tqTarnoV12_3_0_112::Utils::ZCLogCapture log(7);
     Show({2, 4});
-    QSignalSpy names(m_pWnd, SIGNAL(channelNameChanged(tqMixerNS::ZSTrackID)));
-    QSignalSpy talk(m_pWnd, SIGNAL(talkStatusChanged(bool)));
+    QSignalSpy names(&m_pWnd->GetEvents(), SIGNAL(channelNameChanged(tqMixerNS::ZSTrackID)));
+    QSignalSpy talk(&m_pWnd->GetEvents(), SIGNAL(talkStatusChanged(bool)));
 
     ZSMixerControl channel = Control(1, 3, 8);
     std::strcpy(channel.m_Text, "Kick");
@@ -882,9 +882,9 @@ TEST_F(RoadTest, ViewAnswersControlsAndMessagesArriveInOrder)
 {
     Show({2});
     OrderRecorder recorder;
-    QObject::connect(m_pWnd, &ZCMixerAppMainWnd::channelNameChanged, &recorder, &OrderRecorder::OnChannelName);
+    QObject::connect(&m_pWnd->GetEvents(), &ZCMainWndEvents::channelNameChanged, &recorder, &OrderRecorder::OnChannelName);
     RecordViewChanges(recorder);
-    QObject::connect(m_pWnd, &ZCMixerAppMainWnd::refreshView, &recorder, &OrderRecorder::OnRefresh);
+    QObject::connect(&m_pWnd->GetEvents(), &ZCMainWndEvents::refreshView, &recorder, &OrderRecorder::OnRefresh);
     ZSSurfaceControlInfo answer = ViewAnswer(2);
     ZSMixerMsg ready;
     ready.m_MsgKind = 0;
@@ -910,8 +910,8 @@ TEST_F(RoadTest, AHeldRoadKeepsWhatIsPostedAndTheReleaseDeliversItInOrder)
 {
     Show({2});
     OrderRecorder recorder;
-    QObject::connect(m_pWnd, &ZCMixerAppMainWnd::channelNameChanged, &recorder, &OrderRecorder::OnChannelName);
-    QObject::connect(m_pWnd, &ZCMixerAppMainWnd::refreshView, &recorder, &OrderRecorder::OnRefresh);
+    QObject::connect(&m_pWnd->GetEvents(), &ZCMainWndEvents::channelNameChanged, &recorder, &OrderRecorder::OnChannelName);
+    QObject::connect(&m_pWnd->GetEvents(), &ZCMainWndEvents::refreshView, &recorder, &OrderRecorder::OnRefresh);
     ZSMixerMsg ready;
     ready.m_MsgKind = 0;
     Road().HoldPosts();
@@ -952,8 +952,8 @@ TEST_F(RoadTest, SurfaceInformationIsRoutedByItsView)
 {
     tqTarnoV12_3_0_112::Utils::ZCLogCapture log(7);
     Show({2});
-    QSignalSpy dock(m_pWnd, SIGNAL(dockUndockHPFloater(bool)));
-    QSignalSpy tab(m_pWnd, SIGNAL(changeCurrentTab(int)));
+    QSignalSpy dock(&m_pWnd->GetEvents(), SIGNAL(dockUndockHPFloater(bool)));
+    QSignalSpy tab(&m_pWnd->GetEvents(), SIGNAL(changeCurrentTab(int)));
     auto info = [](uint16_t view, uint16_t subView, std::initializer_list<uint16_t> path, double value) {
         ZSSurfaceControlInfo i;
         i.m_ControlID.m_ViewID.m_View = view;
@@ -1037,7 +1037,7 @@ TEST_F(RoadTest, EveryBranchOfTheControlRoadReachesItsTarget)
     {
         SCOPED_TRACE(c.m_Name);
         m_Pages[4]->Clear();
-        QSignalSpy spy(m_pWnd, QByteArray("2").append(c.m_Signal).constData());
+        QSignalSpy spy(&m_pWnd->GetEvents(), QByteArray("2").append(c.m_Signal).constData());
         ASSERT_TRUE(spy.isValid());
         SimNotify_PostControl(*m_pApi, c.m_Control);
         Drain();
@@ -1143,7 +1143,7 @@ TEST_F(RoadTest, SessionRoadsActOnTheirOwnRecordKindAndDropAShorterOne)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(::testing::Message() << "id1 " << c.m_Id1 << ", id3 " << c.m_Id3);
-        QSignalSpy spy(m_pWnd, c.m_Signal ? QByteArray("2").append(c.m_Signal).constData() : SIGNAL(destroyed()));
+        QSignalSpy spy(&m_pWnd->GetEvents(), c.m_Signal ? QByteArray("2").append(c.m_Signal).constData() : SIGNAL(destroyed()));
         ASSERT_TRUE(spy.isValid());
         m_pTopBar->m_Session.clear();
         auto reached = [&] { return c.m_Signal ? spy.count() : static_cast<int>(m_pTopBar->m_Session.size()); };
@@ -1162,7 +1162,7 @@ TEST_F(RoadTest, SessionRoadsActOnTheirOwnRecordKindAndDropAShorterOne)
         EXPECT_EQ(reached(), 1);
     }
     // What the records of their own kind carried arrived whole.
-    QSignalSpy mirror(m_pWnd, SIGNAL(setTopBarMirrorStatus(int,int)));
+    QSignalSpy mirror(&m_pWnd->GetEvents(), SIGNAL(setTopBarMirrorStatus(int,int)));
     ZSMirrorSurfaceStatusControlInfo status(5, 6);
     address(status, 7, 0);
     SimNotify_PostSurfaceInfo(*m_pApi, status);
@@ -1191,10 +1191,10 @@ TEST_F(RoadTest, AFloatingWindowCommandInAShorterRecordIsDropped)
 // yet say so.
 TEST_F(RoadTest, SurfaceRequestsActOnTheGUIThread)
 {
-    QSignalSpy next(m_pWnd, SIGNAL(nextSceneSelection(bool)));
-    QSignalSpy lock(m_pWnd, SIGNAL(toggleLockMixer()));
-    QSignalSpy tab(m_pWnd, SIGNAL(changeCurrentTab(int)));
-    QSignalSpy store(m_pWnd, SIGNAL(storeNewScene()));
+    QSignalSpy next(&m_pWnd->GetEvents(), SIGNAL(nextSceneSelection(bool)));
+    QSignalSpy lock(&m_pWnd->GetEvents(), SIGNAL(toggleLockMixer()));
+    QSignalSpy tab(&m_pWnd->GetEvents(), SIGNAL(changeCurrentTab(int)));
+    QSignalSpy store(&m_pWnd->GetEvents(), SIGNAL(storeNewScene()));
     m_pApi->RunOnEngineThread([&](ZCTx_App_Interface* client) {
         client->SelectNextScene(true);
         client->ToggleLockMixer();
@@ -1273,7 +1273,7 @@ TEST_F(RoadTest, WithoutTheEngineLinkTheEngineOperationsAnswerMinusSeven)
 TEST_F(RoadTest, ConfigurationLoadsAskOnlyWhenGoingDownAndCancelPutsTheChoiceBack)
 {
     ZCScriptedDialogs dialogs;
-    QSignalSpy options(m_pWnd, SIGNAL(updateConfigOptions(bool)));
+    QSignalSpy options(&m_pWnd->GetEvents(), SIGNAL(updateConfigOptions(bool)));
     const int current = m_pRx->GetCurrentMixerConfigIndex();
     ASSERT_GE(current, 1);
 
@@ -1488,7 +1488,7 @@ TEST_F(RoadTest, TheFirmwareStatusIsSignalledOnTheGUIThread)
     std::vector<std::pair<int, QString>> seen;
     std::atomic<int> offTheGUIThread{0};
     QObject::connect(
-        m_pWnd, &ZCMixerAppMainWnd::FWUpgradeStatus, m_pWnd,
+        &m_pWnd->GetEvents(), &ZCMainWndEvents::FWUpgradeStatus, m_pWnd,
         [&](int progress, QString text) {
             if (QThread::currentThread() != m_pWnd->thread())
                 ++offTheGUIThread;

@@ -559,7 +559,7 @@ protected:
         m_pWindow->SetEngineLink(m_pLink.get());
         ZCRx_App::SetNotificationClient(&m_pWindow->GetNotificationRoad());
         m_pWindow->SetEngineReady(true);
-        QObject::connect(m_pWindow, &ZCMixerAppMainWnd::FWUpgradeStatus, m_pWindow,
+        QObject::connect(&m_pWindow->GetEvents(), &ZCMainWndEvents::FWUpgradeStatus, m_pWindow,
                          [this](int progress, QString text) { m_Progress.emplace_back(progress, text); });
     }
     void TearDown() override
@@ -694,7 +694,7 @@ TEST_F(MainWndInventoryWindow, DialogShowsTheFailureWithItsMessage)
 {
     StartWindow(Network(std::string(), "  scripts: {\"00:1d:c1:0a:00:01\": {fail_at: 50, code: -1, text: \"Flash "
                                         "write failed.\"}}\n"));
-    ZCFWUpdateDlg dialog(m_pWindow, m_pWindow, m_pWindow);
+    ZCFWUpdateDlg dialog(m_pWindow, &m_pWindow->GetEvents(), m_pWindow);
     QSignalSpy success(&dialog, &ZCFWUpdateDlgBase::FWUpdateSuccessful);
     dialog.SetDevice(kIO1, 0, false, false, "1.3.0");
     dialog.show();
@@ -737,9 +737,9 @@ TEST_F(MainWndInventoryWindow, DialogShowsTheFailureWithItsMessage)
 TEST_F(MainWndInventoryWindow, DialogShowsTheFirstLineAndIgnoresReportsWhileHidden)
 {
     StartWindow(Network());
-    ZCFWUpdateDlg dialog(m_pWindow, m_pWindow, m_pWindow);
+    ZCFWUpdateDlg dialog(m_pWindow, &m_pWindow->GetEvents(), m_pWindow);
     dialog.SetDevice(kIO1, 0, false, false, "1.3.0");
-    emit m_pWindow->FWUpgradeStatus(40, "hidden");
+    emit m_pWindow->GetEvents().FWUpgradeStatus(40, "hidden");
     EXPECT_EQ(dialog.GetProgress(), 0);
     EXPECT_EQ(dialog.GetStatusText(), "");
     dialog.show();
@@ -756,7 +756,7 @@ TEST_F(MainWndInventoryWindow, DialogShowsTheFirstLineAndIgnoresReportsWhileHidd
     };
     for (const auto& c : cases)
     {
-        emit m_pWindow->FWUpgradeStatus(c.progress, QString::fromLatin1(c.text));
+        emit m_pWindow->GetEvents().FWUpgradeStatus(c.progress, QString::fromLatin1(c.text));
         EXPECT_EQ(dialog.GetProgress(), c.bar) << c.text;
         EXPECT_EQ(dialog.GetStatusText(), QString::fromLatin1(c.shown)) << c.text;
     }
@@ -853,11 +853,11 @@ TEST_F(MainWndInventoryWindow, OpeningTheDialogChecksDriversAndHandsTheOfferedVe
     EXPECT_EQ(fake->m_Devices.size(), 1);
     EXPECT_EQ(fake->m_Runs, 2);
     // A new clock master redoes the network status.
-    QSignalSpy status(m_pWindow, &ZCMixerAppMainWnd::TVNNetworkStatusChanged);
-    emit m_pWindow->soeMasterChanged();
+    QSignalSpy status(&m_pWindow->GetEvents(), &ZCMainWndEvents::TVNNetworkStatusChanged);
+    emit m_pWindow->GetEvents().soeMasterChanged();
     EXPECT_EQ(status.count(), 1);
     // Hiding the dialog refreshes the inventory.
-    QSignalSpy inventory(m_pWindow, &ZCMixerAppMainWnd::inventoryChanged);
+    QSignalSpy inventory(&m_pWindow->GetEvents(), &ZCMainWndEvents::inventoryChanged);
     emit fake->fwDialogHiding();
     EXPECT_EQ(inventory.count(), 1);
 }
@@ -960,7 +960,7 @@ TEST_F(MainWndInventoryWindow, ForceAndOptionReachTheConsoleAsGiven)
         }
         else
         {
-            ZCFWUpdateDlg dialog(m_pWindow, m_pWindow, m_pWindow);
+            ZCFWUpdateDlg dialog(m_pWindow, &m_pWindow->GetEvents(), m_pWindow);
             dialog.SetDevice(c.mac, 0, c.force, c.option, "1.2.0");
             dialog.show();
             QTest::mouseClick(dialog.findChild<QPushButton*>("m_pUpdateBtn"), Qt::LeftButton);
@@ -998,7 +998,7 @@ TEST_F(MainWndInventoryWindow, AListRunAskedForWhileTheDialogIsUpIsNotNestedInIt
     // Whether the dialog was up and running an update when each request reached the window.
     std::vector<std::pair<bool, bool>> atRequest;
     QObject::connect(
-        m_pWindow, &ZCMixerAppMainWnd::reflashVNDevices, m_pWindow,
+        &m_pWindow->GetEvents(), &ZCMainWndEvents::reflashVNDevices, m_pWindow,
         [&](std::shared_ptr<ZSReflashVNDevicesMessage>) {
             atRequest.emplace_back(dialog() && dialog()->isVisible(), dialog() && dialog()->IsUpdateInProgress());
         },
@@ -1006,7 +1006,7 @@ TEST_F(MainWndInventoryWindow, AListRunAskedForWhileTheDialogIsUpIsNotNestedInIt
     ZSSimReflashRequest second;
     second.m_MACs = {kIO3};
     bool asked = false;
-    QObject::connect(m_pWindow, &ZCMixerAppMainWnd::FWUpgradeStatus, m_pWindow, [&](int progress, QString) {
+    QObject::connect(&m_pWindow->GetEvents(), &ZCMainWndEvents::FWUpgradeStatus, m_pWindow, [&](int progress, QString) {
         if (progress == 0 && !asked)
             asked = messages->RequestListReflash(second) > 0;
     });

@@ -53,8 +53,8 @@ protected:
     // engine's lock-option notice repeats an unlock).
     std::vector<bool> Press(bool newLock)
     {
-        QSignalSpy answers(m_pWnd, &ZCMixerAppMainWnd::consoleLockStatus);
-        emit m_pWnd->lockButtonPressed(newLock);
+        QSignalSpy answers(&m_pWnd->GetEvents(), &ZCMainWndEvents::consoleLockStatus);
+        emit m_pWnd->GetEvents().lockButtonPressed(newLock);
         Settle();
         std::vector<bool> states;
         for (const QList<QVariant>& a : answers)
@@ -103,7 +103,7 @@ TEST_F(MainWndLock, LockThenWrongAndCancelledPasswordsKeepItLockedAndTheRightOne
 {
     SetOptions("Stage-Left", true, true);
     ZCInputDlgDriver driver;
-    QSignalSpy surface(m_pWnd, &ZCMixerAppMainWnd::surfaceLockStatus);
+    QSignalSpy surface(&m_pWnd->GetEvents(), &ZCMainWndEvents::surfaceLockStatus);
     EXPECT_EQ(Press(true), std::vector<bool>{true});
     EXPECT_TRUE(EngineLocked());
     EXPECT_EQ(driver.Shown(), 0);  // locking asks nothing
@@ -166,7 +166,7 @@ TEST_F(MainWndLock, NothingToLockAndNoPasswordAskedNeedNoDialog)
     EXPECT_FALSE(EngineLocked());
 
     SetOptions("Stage-Left", false, false);
-    QSignalSpy surface(m_pWnd, &ZCMixerAppMainWnd::surfaceLockStatus);
+    QSignalSpy surface(&m_pWnd->GetEvents(), &ZCMainWndEvents::surfaceLockStatus);
     EXPECT_EQ(Press(true), std::vector<bool>{true});
     EXPECT_TRUE(EngineLocked());
     EXPECT_FALSE(m_pTopBar->GetLockPage()->isVisible());  // the surface stays usable
@@ -180,11 +180,11 @@ TEST_F(MainWndLock, NothingToLockAndNoPasswordAskedNeedNoDialog)
 TEST_F(MainWndLock, EngineToggleAndLockNoticesReachTheTopBar)
 {
     SetOptions("", false, true);
-    emit m_pWnd->toggleLockMixer();
+    emit m_pWnd->GetEvents().toggleLockMixer();
     Settle();
     EXPECT_TRUE(EngineLocked());
     EXPECT_TRUE(m_pTopBar->IsLocked());
-    emit m_pWnd->toggleLockMixer();
+    emit m_pWnd->GetEvents().toggleLockMixer();
     Settle();
     EXPECT_FALSE(EngineLocked());
 
@@ -201,7 +201,7 @@ TEST_F(MainWndLock, EngineToggleAndLockNoticesReachTheTopBar)
 
     // Without the surface option the engine's toggle does nothing.
     SetOptions("", false, false);
-    emit m_pWnd->toggleLockMixer();
+    emit m_pWnd->GetEvents().toggleLockMixer();
     Settle();
     EXPECT_FALSE(EngineLocked());
 }
@@ -301,7 +301,7 @@ TEST_F(MainWndTempo, TheLedBlinksEveryHalfBeatAndANonPositiveTempoLeavesIt)
     } cases[] = {{120.0, 250}, {0.0, 250}, {-5.0, 250}, {std::nan(""), 250}, {40.0, 750}, {500.0, 60}};
     for (const auto& c : cases)
     {
-        emit m_pWnd->tempoChanged(c.tempo);
+        emit m_pWnd->GetEvents().tempoChanged(c.tempo);
         EXPECT_TRUE(led.isActive()) << c.tempo;
         EXPECT_EQ(led.interval(), c.interval) << c.tempo;
     }
@@ -309,8 +309,8 @@ TEST_F(MainWndTempo, TheLedBlinksEveryHalfBeatAndANonPositiveTempoLeavesIt)
     // order); then two ticks by hand.
     const_cast<QTimer&>(led).stop();
     m_pApi->ClearCalls();
-    emit m_pWnd->tempoTimerTimeout(true);
-    emit m_pWnd->tempoTimerTimeout(false);
+    emit m_pWnd->GetEvents().tempoTimerTimeout(true);
+    emit m_pWnd->GetEvents().tempoTimerTimeout(false);
     std::vector<std::pair<int, double>> events = TempoEvents(2);
     ASSERT_GE(events.size(), 2u);
     events.erase(events.begin(), events.end() - 2);
@@ -321,7 +321,7 @@ TEST_F(MainWndTempo, TheClockTickShowsTheTimeAndRunsAgainInASecond)
 {
     QTimer* clock = m_pWnd->GetClockTimer();
     clock->stop();
-    QSignalSpy time(m_pWnd, &ZCMixerAppMainWnd::midiTimeCodeChanged);
+    QSignalSpy time(&m_pWnd->GetEvents(), &ZCMainWndEvents::midiTimeCodeChanged);
     ASSERT_TRUE(QMetaObject::invokeMethod(m_pWnd, "DisplaySystemClockTimeSavePositions"));  // the tick
     ASSERT_EQ(time.size(), 1);
     EXPECT_TRUE(QRegExp(QStringLiteral("\\d\\d:\\d\\d:\\d\\d")).exactMatch(time.at(0).at(0).toString()));

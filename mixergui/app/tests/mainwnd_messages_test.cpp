@@ -270,7 +270,7 @@ TEST_F(MainWndMessages, EveryKindWithAReaderReachesIt)
     };
     for (const Case& c : cases)
     {
-        QSignalSpy spy(m_pWnd, c.signal);
+        QSignalSpy spy(&m_pWnd->GetEvents(), c.signal);
         ASSERT_TRUE(spy.isValid()) << c.signal;
         m_pMessages->PostMessage(c.kind, c.type, c.value, "");
         Settle();
@@ -281,7 +281,7 @@ TEST_F(MainWndMessages, EveryKindWithAReaderReachesIt)
         }
     }
     // A command done of another type and the kinds without a reader do nothing.
-    QSignalSpy converted(m_pWnd, SIGNAL(sessionConvertMessageDone()));
+    QSignalSpy converted(&m_pWnd->GetEvents(), SIGNAL(sessionConvertMessageDone()));
     for (int kind : {1, 6, 16})
         m_pMessages->PostMessage(kind, 2002, 0, "");
     Settle();
@@ -472,7 +472,7 @@ TEST_F(MainWndMessages, TheConsoleTakesAnOutputOnlyWhenTheDialogIsAnsweredOk)
 TEST_F(MainWndMessages, TheTopBarMessageWaitsRepeatsAndIsClearedThroughTheEngine)
 {
     Start();
-    QSignalSpy shown(m_pWnd, SIGNAL(setTopBarMessage(int, QString)));
+    QSignalSpy shown(&m_pWnd->GetEvents(), SIGNAL(setTopBarMessage(int, QString)));
     QTimer* timer = m_pWnd->GetMessageTimer();
     auto lastText = [&] { return shown.isEmpty() ? QString() : shown.last().at(1).toString(); };
 
@@ -519,7 +519,7 @@ TEST_F(MainWndMessages, ErrorEventsShowTheirBoxAndAlwaysReachTheTopBarThroughThe
 {
     Start();
     ZCScriptedDialogs dialogs;
-    QSignalSpy shown(m_pWnd, SIGNAL(setTopBarMessage(int, QString)));
+    QSignalSpy shown(&m_pWnd->GetEvents(), SIGNAL(setTopBarMessage(int, QString)));
     struct Case
     {
         int event;
@@ -568,8 +568,8 @@ TEST_F(MainWndMessages, ErrorEventsShowTheirBoxAndAlwaysReachTheTopBarThroughThe
 TEST_F(MainWndMessages, IndicatorsGoToTheTopBarsAndTheNetworksLossToItsStatus)
 {
     Start();
-    QSignalSpy updates(m_pWnd, SIGNAL(sendDataToTopbar(ZSTopBarUpdate)));
-    QSignalSpy network(m_pWnd, SIGNAL(veldranetStatus(int)));
+    QSignalSpy updates(&m_pWnd->GetEvents(), SIGNAL(sendDataToTopbar(ZSTopBarUpdate)));
+    QSignalSpy network(&m_pWnd->GetEvents(), SIGNAL(veldranetStatus(int)));
     struct Case
     {
         int indicator;

@@ -574,9 +574,9 @@ TEST_F(MainWndScenesWired, ASurfaceWalksTheSceneMenuAndTheToggleWaitsForItToClos
         if (QThread::currentThread() != wnd->thread())
             ++emittedOffTheGUIThread;
     };
-    for (void (ZCMixerAppMainWnd::*signal)() : {&ZCMixerAppMainWnd::openSceneMenu, &ZCMixerAppMainWnd::closeSceneMenu,
-                                                &ZCMixerAppMainWnd::closeSceneSubmenu, &ZCMixerAppMainWnd::openSceneSubmenu})
-        QObject::connect(wnd, signal, wnd, onGUIThread, Qt::DirectConnection);
+    for (void (ZCMainWndEvents::*signal)() : {&ZCMainWndEvents::openSceneMenu, &ZCMainWndEvents::closeSceneMenu,
+                                                &ZCMainWndEvents::closeSceneSubmenu, &ZCMainWndEvents::openSceneSubmenu})
+        QObject::connect(&wnd->GetEvents(), signal, wnd, onGUIThread, Qt::DirectConnection);
 
     std::atomic<bool> done{false};
     std::atomic<int> closeSubmenu{1};
@@ -631,7 +631,7 @@ TEST_F(MainWndScenesWired, DisablingTheSnapshotMenuReachesTheTopBarAndThePopUpWi
     auto* topBar = dynamic_cast<ZCTopBar_KQ*>(wnd->GetTopBar());
     ASSERT_NE(topBar, nullptr);
     std::vector<ZSTopBarUpdate> updates;
-    QObject::connect(wnd, &ZCMixerAppMainWnd::sendDataToTopbar, [&](ZSTopBarUpdate u) { updates.push_back(u); });
+    QObject::connect(&wnd->GetEvents(), &ZCMainWndEvents::sendDataToTopbar, [&](ZSTopBarUpdate u) { updates.push_back(u); });
     for (bool enable : {false, true})
     {
         ASSERT_TRUE(QMetaObject::invokeMethod(wnd, "OnEnableSnapshotMenu", Q_ARG(bool, enable)));

@@ -61,7 +61,7 @@ protected:
     {
         ZCScriptedDialogs dialogs;
         dialogs.AnswerFileDlg(m_Sessions + "/" + name);
-        emit m_pWnd->saveSession();
+        emit m_pWnd->GetEvents().saveSession();
         ASSERT_EQ(dialogs.FileDlgs().size(), 1u);
         Settle();
     }
@@ -104,13 +104,13 @@ TEST_F(MainWndSessions, TitleFollowsTheSessionNameAndItsDirtyState)
     ChangeSomething(0.5);
     ASSERT_TRUE(WaitForTitle(Title("Gala*")));
     EXPECT_TRUE(m_pWnd->IsSessionDirty());
-    emit m_pWnd->saveSession();  // titled: saved without a dialog
+    emit m_pWnd->GetEvents().saveSession();  // titled: saved without a dialog
     ASSERT_TRUE(WaitForTitle(Title("Gala")));
     EXPECT_FALSE(m_pWnd->IsSessionDirty());
     EXPECT_NE(ReadAll(m_Sessions + "/Gala.qrv").find("0.5"), std::string::npos);
 
     // No dirty mark without a name to mark.
-    emit m_pWnd->currentSessionChanged(QString(), true);
+    emit m_pWnd->GetEvents().currentSessionChanged(QString(), true);
     EXPECT_EQ(m_pWnd->windowTitle(), Title(QString()));
 }
 
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MainWndSessions, ACleanSessionClosesWithoutAQuestionAndASecondCloseIsAcceptedAtOnce)
 {
     ZCScriptedDialogs dialogs;
-    QSignalSpy closing(m_pWnd, &ZCMixerAppMainWnd::mainWndCloseRequested);
+    QSignalSpy closing(&m_pWnd->GetEvents(), &ZCMainWndEvents::mainWndCloseRequested);
     EXPECT_TRUE(UserCloses());
     EXPECT_EQ(closing.count(), 1);
     EXPECT_TRUE(m_pWnd->Sessions().IsClosing());
@@ -267,8 +267,8 @@ TEST_F(MainWndSessions, ARemoteOwnerAsksItsOwnQuestionInsteadOfTheSaveQuestion)
 {
     ChangeSomething(0.3);
     Settle();
-    emit m_pWnd->KnKOwnershipChanged(1);
-    emit m_pWnd->KnKOwnershipChanged(7);  // other values leave it
+    emit m_pWnd->GetEvents().KnKOwnershipChanged(1);
+    emit m_pWnd->GetEvents().KnKOwnershipChanged(7);  // other values leave it
     ZCScriptedDialogs dialogs;
     dialogs.AnswerMsgBox(eMsgBoxBtnCancel);
     EXPECT_FALSE(UserCloses());
@@ -277,11 +277,11 @@ TEST_F(MainWndSessions, ARemoteOwnerAsksItsOwnQuestionInsteadOfTheSaveQuestion)
                                           "changes will not be saved. Are you sure?");
     EXPECT_EQ(dialogs.MsgBoxes()[0].captions, (QStringList{"Cancel", "Ok"}));
     // Given back: the session's own question again.
-    emit m_pWnd->KnKOwnershipChanged(2);
+    emit m_pWnd->GetEvents().KnKOwnershipChanged(2);
     dialogs.AnswerMsgBox(eMsgBoxBtnCancel);
     EXPECT_FALSE(UserCloses());
     EXPECT_EQ(dialogs.MsgBoxes()[1].text, "Do you want to save current session?");
-    emit m_pWnd->KnKOwnershipChanged(0);
+    emit m_pWnd->GetEvents().KnKOwnershipChanged(0);
     dialogs.AnswerMsgBox(eMsgBoxBtnOk);
     EXPECT_TRUE(UserCloses());
 }
@@ -301,11 +301,11 @@ TEST_F(MainWndSessions, LoadRequestRestoresASavedSessionAndIgnoresASecondRequest
         EXPECT_EQ(request.filter, "Mixer Sessions (*.qrv)");
         // While the dialog is open, a second request (a key pressed again) does nothing.
         const int before = dialogs.MsgBoxes().size();
-        emit m_pWnd->loadSession();
+        emit m_pWnd->GetEvents().loadSession();
         secondRequestOpenedNothing = static_cast<int>(dialogs.MsgBoxes().size()) == before;
         return m_Sessions + "/Gala.qrv";
     });
-    emit m_pWnd->loadSession();
+    emit m_pWnd->GetEvents().loadSession();
     ZCDialogHooks::SetFileDlgAnswerer(nullptr);
     EXPECT_TRUE(secondRequestOpenedNothing);
     Settle();
@@ -355,7 +355,7 @@ TEST_F(MainWndSessions, AConversionWaitGivesUpAtItsBoundAndALateEndLoadsNothing)
     EXPECT_FALSE(m_pWnd->Sessions().IsConversionPending());
     ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
     EXPECT_EQ(dialogs.MsgBoxes()[0].text, "Converting session " + m_Sessions + "/Late.qrv failed.");
-    emit m_pWnd->sessionConvertMessageDone();  // a late end: no load of anything
+    emit m_pWnd->GetEvents().sessionConvertMessageDone();  // a late end: no load of anything
     EXPECT_EQ(dialogs.MsgBoxes().size(), 1u);
 }
 

@@ -162,7 +162,7 @@ TEST_F(MainWndTest, ConstructionArmsNothingButMakesTheTimersAndShortcuts)
     ASSERT_EQ(m_pWnd->Commands(), std::vector<int>{4018});
     EXPECT_EQ(m_pWnd->CommandTags(), std::vector<int>{256});
 
-    QSignalSpy save(m_pWnd, &ZCMixerAppMainWnd::saveSession);
+    QSignalSpy save(&m_pWnd->GetEvents(), &ZCMainWndEvents::saveSession);
     ZCScriptedDialogs dialogs;
     dialogs.AnswerFileDlg(QString());  // the save of an untitled session asks for a file
     emit m_pWnd->FindShortcut(QStringLiteral("Ctrl+S"))->activated();
@@ -170,7 +170,7 @@ TEST_F(MainWndTest, ConstructionArmsNothingButMakesTheTimersAndShortcuts)
     EXPECT_EQ(dialogs.FileDlgs().size(), 1u);
 
     // A tempo starts the LED at half a beat.
-    emit m_pWnd->tempoChanged(120.0);
+    emit m_pWnd->GetEvents().tempoChanged(120.0);
     EXPECT_TRUE(m_pWnd->GetTempoLedTimer().isActive());
     EXPECT_EQ(m_pWnd->GetTempoLedTimer().interval(), 250);
 }
@@ -179,7 +179,7 @@ TEST_F(MainWndTest, ConstructionArmsNothingButMakesTheTimersAndShortcuts)
 // leave a line in the log; none reports a success it did not have.
 TEST_F(MainWndTest, CompletionStartsTheClockAndShowsTheFirstViewAfterTheAnswer)
 {
-    QSignalSpy recallSafe(m_pWnd, &ZCMixerAppMainWnd::changeRoutingRecallSafe);
+    QSignalSpy recallSafe(&m_pWnd->GetEvents(), &ZCMainWndEvents::changeRoutingRecallSafe);
     m_pWnd->m_LoadOption.clear();
     ShowAndComplete();
     EXPECT_TRUE(m_pWnd->GetClockTimer()->isActive());
@@ -399,7 +399,7 @@ TEST(MainWndReady, TheWindowStaysMinimisedUntilTheMixerIsReady)
     ZCMixerGUIBuilder_KQ4 builder;
     auto* wnd = new RecordingMainWnd(options);
     builder.BuildMainWindow(wnd);
-    QSignalSpy showMain(wnd, &ZCMixerAppMainWnd::showMainView);
+    QSignalSpy showMain(&wnd->GetEvents(), &ZCMainWndEvents::showMainView);
     wnd->showNormal();
     ASSERT_TRUE(QTest::qWaitFor([&] { return wnd->isMinimized(); }, 5000));
     wnd->setWindowState(Qt::WindowNoState);
@@ -435,7 +435,7 @@ TEST_F(MainWndTest, EscLeavesFullScreenOnlyForTheActiveMainWindow)
     ShowAndComplete();
     m_pWnd->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_pWnd));
-    QSignalSpy normal(m_pWnd, &ZCMixerAppMainWnd::showNormalWindowRequested);
+    QSignalSpy normal(&m_pWnd->GetEvents(), &ZCMainWndEvents::showNormalWindowRequested);
     QShortcut* esc = m_pWnd->FindShortcut(QStringLiteral("Esc"));
     QShortcut* toggle = m_pWnd->FindShortcut(QStringLiteral("CTRL+F8"));
     emit esc->activated();  // active, not full screen: nothing
@@ -470,7 +470,7 @@ TEST_F(MainWndTest, TheTopBarsFullScreenButtonActsOnTheMainWindowWhateverWindowI
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    QSignalSpy toPopUps(m_pWnd, &ZCMixerAppMainWnd::toggleFullScreenRequested);
+    QSignalSpy toPopUps(&m_pWnd->GetEvents(), &ZCMainWndEvents::toggleFullScreenRequested);
     QPushButton* button = m_pTopBar->Form().FullScreenBtn;
     button->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_pWnd->isFullScreen(); }, 5000));
@@ -584,7 +584,7 @@ TEST_F(MainWndTest, SubViewsAndRestoresReachThePatchTab)
     for (const Row& row : rows)
     {
         m_pWnd->m_ViewModes.clear();
-        emit m_pWnd->changeCurrentSubView(static_cast<uint16_t>(row.surfaceSubView));
+        emit m_pWnd->GetEvents().changeCurrentSubView(static_cast<uint16_t>(row.surfaceSubView));
         if (row.reported >= 0)
         {
             EXPECT_EQ(patch->GetMainSelectorBtn(), row.mainBtn) << row.surfaceSubView;
@@ -627,7 +627,7 @@ TEST_F(MainWndTest, ADetachedPageIsBroughtForwardAndStaysActive)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
 
     m_pWnd->ClearRecords();
-    QSignalSpy front(m_pWnd, &ZCMixerAppMainWnd::showTabPageRequested);
+    QSignalSpy front(&m_pWnd->GetEvents(), &ZCMainWndEvents::showTabPageRequested);
     EXPECT_EQ(m_pWnd->ShowTab(0), 0);
     ASSERT_EQ(front.count(), 1);
     EXPECT_EQ(front.at(0).at(0).toInt(), 0);

@@ -71,7 +71,7 @@ TEST_F(MainWndTopBar, ARemoteConsoleHoldsTheScenesUntilItLetsGo)
     EXPECT_TRUE(m_pWnd->IsRemoteConsoleConnected());
     EXPECT_FALSE(SceneMenuButton()->isEnabled());
     // While it holds them, a session-load request from the keys or the surface opens nothing.
-    EXPECT_FALSE(ModalShownDuring([this] { emit m_pWnd->loadSession(); }));
+    EXPECT_FALSE(ModalShownDuring([this] { emit m_pWnd->GetEvents().loadSession(); }));
 
     // A record of another kind on the settings' address says nothing and is not read past its end.
     m_pApi->RunOnEngineThread([](ZCTx_App_Interface* client) {
@@ -251,7 +251,7 @@ TEST_P(MainWndAfterUncleanEndCases, TheWarningWaitsForOkThenTheConsoleResyncsAnd
         driver.ClickWhenShown(QStringLiteral("Ok"));
     bool heldBack = false;
     const auto show = [&] {
-        emit m_pWnd->showMainView();
+        emit m_pWnd->GetEvents().showMainView();
         // Until the warning is dealt with the window stays on SETUP with its positions held back.
         heldBack = m_pTopBar->GetCheckedTabId() == 5 && !m_pWnd->ArePositionsRestored();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !RecoveryEnds().empty(); }, 10000));
@@ -305,8 +305,8 @@ protected:
 // How often the window went to SETUP and closed its dialogs on a network-status notice.
 std::pair<int, int> SetupSwitches(ZCMixerAppMainWnd* wnd, ZCSimTestApi* api, const std::function<void()>& settle)
 {
-    QSignalSpy tabs(wnd, &ZCMixerAppMainWnd::changeCurrentTab);
-    QSignalSpy closes(wnd, &ZCMixerAppMainWnd::CloseDialog);
+    QSignalSpy tabs(&wnd->GetEvents(), &ZCMainWndEvents::changeCurrentTab);
+    QSignalSpy closes(&wnd->GetEvents(), &ZCMainWndEvents::CloseDialog);
     api->NotifyParam(tqMixerNS::eMixerParamType_VeldranetStatus, 1);
     settle();
     int setup = 0;

@@ -218,7 +218,7 @@ TEST_F(MainWndUserKeysTest, AConsoleKeyRunsOnTheGUIThreadAndChangesTheConsole)
 {
     Assign(2, ZSUserKeyData(24, -1));
     m_pApi->ClearCalls();
-    QSignalSpy talking(m_pWnd, &ZCMixerAppMainWnd::talkStatusChanged);
+    QSignalSpy talking(&m_pWnd->GetEvents(), &ZCMainWndEvents::talkStatusChanged);
 
     m_pApi->PressUserKey(2, false);
     ASSERT_TRUE(WaitForWrites(kTalk, 1));
@@ -255,7 +255,7 @@ TEST_F(MainWndUserKeysTest, TheEngineThreadIsAnsweredAtOnceByTheKeysFunction)
     EXPECT_TRUE(releaseAnswer);
     EXPECT_FALSE(unassignedAnswer);
     // The key itself runs here, on the GUI thread.
-    QSignalSpy tab(m_pWnd, &ZCMixerAppMainWnd::changeCurrentTab);
+    QSignalSpy tab(&m_pWnd->GetEvents(), &ZCMainWndEvents::changeCurrentTab);
     QCoreApplication::sendPostedEvents();
     ASSERT_EQ(tab.size(), 1);
     EXPECT_EQ(tab[0][0].toInt(), 3);
@@ -511,7 +511,7 @@ TEST_F(MainWndUserKeysTest, TheConsoleTellsItsStoredKeysToAProgramThatStarts)
     Assign(2, talk);
     ZSUserKeyData mute(21, -1, 0, 4);
     Assign(5, mute);
-    QSignalSpy told(m_pWnd, &ZCMixerAppMainWnd::userKeyDataNotified);
+    QSignalSpy told(&m_pWnd->GetEvents(), &ZCMainWndEvents::userKeyDataNotified);
     ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return told.size() >= 2; }, kBoundMs));
     Drain();
@@ -531,7 +531,7 @@ TEST_F(MainWndUserKeysTest, TheConsoleTellsItsStoredKeysToAProgramThatStarts)
 
 TEST_F(MainWndUserKeysTest, TheConsolesKeyMenuRequestMakesItsKeyTheMenusAndIsToldWithItsPoint)
 {
-    QSignalSpy asked(m_pWnd, &ZCMixerAppMainWnd::displayUserDefinedKeysMenu);
+    QSignalSpy asked(&m_pWnd->GetEvents(), &ZCMainWndEvents::displayUserDefinedKeysMenu);
     m_pApi->ShowUserKeyMenu(5, 6, 140, 60);
     ASSERT_TRUE(QTest::qWaitFor([&] { return asked.size() == 1; }, kBoundMs));
     EXPECT_EQ(asked[0][0].toPoint(), QPoint(140, 60));
@@ -542,8 +542,8 @@ TEST_F(MainWndUserKeysTest, TheConsolesKeyMenuRequestMakesItsKeyTheMenusAndIsTol
 // Informations sent straight into the road, as another surface driver of this process would.
 TEST_F(MainWndUserKeysTest, AKeyMenuOverAWidgetIsToldWithItOnlyWhenTheWidgetIsThisProgramsAndAPlainInfoIsNoRecord)
 {
-    QSignalSpy asked(m_pWnd, &ZCMixerAppMainWnd::displayUserDefinedKeysMenu);
-    QSignalSpy told(m_pWnd, &ZCMixerAppMainWnd::userKeyDataNotified);
+    QSignalSpy asked(&m_pWnd->GetEvents(), &ZCMainWndEvents::displayUserDefinedKeysMenu);
+    QSignalSpy told(&m_pWnd->GetEvents(), &ZCMainWndEvents::userKeyDataNotified);
     tqTarnoV12_3_0_112::Utils::ZCLogCapture log;
     auto send = [this](ZSSurfaceControlInfo& info) {
         ZSNotificationWrapper wrapper{&info, ZSNotificationWrapper::eFamilySurfaceControlInfo, 0};

@@ -153,7 +153,7 @@ protected:
         if (m_pRx)
             Settle();
         // Pop-ups the window made and nobody closed (no host keeps them here).
-        emit wnd->mainWndCloseRequested();
+        emit wnd->GetEvents().mainWndCloseRequested();
         for (ZCPopupDlg* popup : PopUps())
             delete popup;
         DeleteLater();
@@ -218,8 +218,8 @@ TEST_F(MainWndWindows, ADetachedTabLivesInItsPopUpAndComesBackWhenTheUserClosesI
 {
     ZCGeneralTabPage* show = dynamic_cast<ZCGeneralTabPage*>(m_pWnd->FindTabPage(kShow));
     ASSERT_NE(show, nullptr);
-    QSignalSpy detached(m_pWnd, &ZCMixerAppMainWnd::tabDetached);
-    QSignalSpy menu(m_pWnd, &ZCMixerAppMainWnd::UpdateWindowMenuSelector);
+    QSignalSpy detached(&m_pWnd->GetEvents(), &ZCMainWndEvents::tabDetached);
+    QSignalSpy menu(&m_pWnd->GetEvents(), &ZCMainWndEvents::UpdateWindowMenuSelector);
     ZCPopupDlg* popup = Detach(kShow);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->windowTitle(), QStringLiteral("SHOW"));
@@ -234,7 +234,7 @@ TEST_F(MainWndWindows, ADetachedTabLivesInItsPopUpAndComesBackWhenTheUserClosesI
     EXPECT_EQ(detached.at(0).at(0).toInt(), kShow);
     EXPECT_GE(menu.count(), 1);
 
-    QSignalSpy inserted(m_pWnd, &ZCMixerAppMainWnd::tabInserted);
+    QSignalSpy inserted(&m_pWnd->GetEvents(), &ZCMainWndEvents::tabInserted);
     QSignalSpy gone(popup, &ZCPopupDlg::IWillBeDeleted);
     popup->close();  // the user's close button
     ASSERT_EQ(inserted.count(), 1);
@@ -335,7 +335,7 @@ TEST_F(MainWndWindows, APopUpFollowsTheProgramsRequestsOnlyWhereTheyNameIt)
     ZCRecordingTabifier tabifier;
     QObject emitter;
     ITopBar* topBar = m_Builder.CreateTopBar(m_pWnd, &emitter, nullptr);
-    auto* popup = new ZCPopupDlg(QStringLiteral("SHOW"), kShow, &tabifier, topBar, m_pWnd);
+    auto* popup = new ZCPopupDlg(QStringLiteral("SHOW"), kShow, &tabifier, topBar, &m_pWnd->GetEvents());
     popup->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
 
@@ -349,20 +349,20 @@ TEST_F(MainWndWindows, APopUpFollowsTheProgramsRequestsOnlyWhereTheyNameIt)
     }
     // Only view 7 takes a size from the main window.
     const QSize before = popup->size();
-    emit m_pWnd->resizePopUp(300, 200);
+    emit m_pWnd->GetEvents().resizePopUp(300, 200);
     EXPECT_EQ(popup->size(), before);
     // Not the active window: the full-screen toggle leaves it.
     QWidget other;
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    emit m_pWnd->toggleFullScreenRequested();
+    emit m_pWnd->GetEvents().toggleFullScreenRequested();
     EXPECT_FALSE(popup->isFullScreen());
     // Another view's dock leaves it; its own hides it without docking a second time.
-    emit m_pWnd->tabInserted(kPatch);
+    emit m_pWnd->GetEvents().tabInserted(kPatch);
     EXPECT_TRUE(popup->isVisible());
     EXPECT_EQ(popup->GetViewId(), kShow);
-    emit m_pWnd->tabInserted(kShow);
+    emit m_pWnd->GetEvents().tabInserted(kShow);
     EXPECT_FALSE(popup->isVisible());
     EXPECT_EQ(popup->GetViewId(), -1);
     EXPECT_TRUE(tabifier.m_Attached.empty());
@@ -374,7 +374,7 @@ TEST_F(MainWndWindows, APopUpFitsTheWorkAreaFromWhereItStandsAndScrollsTheRest)
     ZCRecordingTabifier tabifier;
     QObject emitter;
     ITopBar* topBar = m_Builder.CreateTopBar(m_pWnd, &emitter, nullptr);
-    auto* popup = new ZCPopupDlg(QStringLiteral("SHOW"), kShow, &tabifier, topBar, m_pWnd);
+    auto* popup = new ZCPopupDlg(QStringLiteral("SHOW"), kShow, &tabifier, topBar, &m_pWnd->GetEvents());
     popup->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
     QScrollArea* scroll = popup->GetScrollArea();
@@ -661,7 +661,7 @@ TEST_F(MainWndWindows, APositionOffEveryScreenIsCentredAndOnlyExactlyTrueIsFullS
     };
     for (const auto& c : cases)
     {
-        QSignalSpy full(m_pWnd, &ZCMixerAppMainWnd::requestFullScreen);
+        QSignalSpy full(&m_pWnd->GetEvents(), &ZCMainWndEvents::requestFullScreen);
         auto probe = std::make_unique<QWidget>();
         probe->resize(101, 51);
         m_pWnd->RestorePositionFromYaml(probe.get(), YAML::Load(c.yaml));
@@ -686,7 +686,7 @@ TEST_F(MainWndWindows, TheConsoleOpensAPluginWindowBesideTheChannelPageAndLearns
     m_pWnd->move(30, 20);
     TopBar()->SelectTabPage(2);  // the CHANNEL page laid out where the user sees it
     Settle();
-    QSignalSpy tab(m_pWnd, &ZCMixerAppMainWnd::changeCurrentTab);
+    QSignalSpy tab(&m_pWnd->GetEvents(), &ZCMainWndEvents::changeCurrentTab);
     ZCFloatingWindow* win = OpenPlugin(0, 2, 5);
     ASSERT_NE(win, nullptr);
     EXPECT_EQ(m_pWnd->GetFloatingWindows().size(), 1u);
@@ -970,10 +970,10 @@ TEST_F(MainWndWindows, APopUpShowsTheLockPageWhileTheConsoleIsLockedOverTheSurfa
     auto* topBar = dynamic_cast<ZCTopBar_KQ*>(popup->GetTopBar());
     ASSERT_NE(topBar, nullptr);
     ZCGeneralTabPage* show = dynamic_cast<ZCGeneralTabPage*>(m_pWnd->FindTabPage(kShow));
-    emit m_pWnd->surfaceLockStatus(true);
+    emit m_pWnd->GetEvents().surfaceLockStatus(true);
     EXPECT_TRUE(topBar->GetLockPage()->isVisible());
     EXPECT_FALSE(show->isVisible());
-    emit m_pWnd->surfaceLockStatus(false);
+    emit m_pWnd->GetEvents().surfaceLockStatus(false);
     EXPECT_FALSE(topBar->GetLockPage()->isVisible());
     EXPECT_TRUE(show->isVisible());
 }
@@ -1032,8 +1032,8 @@ TEST_F(MainWndWindows, TheRackGroupsAndTheMirrorStatusReachTheConsoleAndThePopUp
     } mirror[] = {{1, 0, 0}, {0, 0, 2}, {1, 1, 1}, {3, 2, 1}, {1, 3, 0}};
     for (const auto& m : mirror)
     {
-        QSignalSpy updates(m_pWnd, &ZCMixerAppMainWnd::sendDataToTopbar);
-        emit m_pWnd->setTopBarMirrorStatus(m.status, m.error);
+        QSignalSpy updates(&m_pWnd->GetEvents(), &ZCMainWndEvents::sendDataToTopbar);
+        emit m_pWnd->GetEvents().setTopBarMirrorStatus(m.status, m.error);
         ASSERT_EQ(updates.count(), 1);
         const auto update = updates.at(0).at(0).value<ZSTopBarUpdate>();
         EXPECT_EQ(update.m_UpdateType, 4);

@@ -42,6 +42,7 @@
 #include "zcmixerappmain.h"
 #include "zcmodaldriver.h"
 #include "zcnullappclient.h"
+#include "zcqtwarnings.h"
 #include "zcscripteddialogs.h"
 #include "zcmixerappmainwnd.h"
 #include "zcnotificationroad.h"
@@ -448,6 +449,16 @@ TEST(StartupFailureMessages, EachCodeShowsItsBox)
 
 namespace
 {
+
+// The views, relays and dialogs of the start connect to their signal sources by name; a name the
+// source does not carry leaves the listener deaf, with only Qt's warning to tell.
+TEST_F(MixerAppStartupTest, EveryConnectionByNameOfTheStartFindsItsSignal)
+{
+    ZCQtWarnings warnings;
+    ASSERT_EQ(Start(""), 0) << m_Out.str();
+    EXPECT_FALSE(warnings.Contains(QStringLiteral("No such signal")));
+    EXPECT_FALSE(warnings.Contains(QStringLiteral("No such slot")));
+}
 
 // The engine phases against the simulated console the program ships with: Core Init binds the
 // engine link, Load Config runs the application logic's start-up, uninitialisation ends it.

@@ -120,7 +120,7 @@ void StartDriver()
          [] { return MixerMainWindow() && MixerMainWindow()->IsEngineReady() && !FirmwareDialog(); }, QString(),
          [progress, seen] {
              ZCMixerAppMainWnd* wnd = MixerMainWindow();
-             QObject::connect(wnd, &ZCMixerAppMainWnd::FWUpgradeStatus, wnd, [progress, seen, wnd](int value, QString) {
+             QObject::connect(&wnd->GetEvents(), &ZCMainWndEvents::FWUpgradeStatus, wnd, [progress, seen, wnd](int value, QString) {
                  progress->push_back(value);
                  // The dialog is made by the run and connected after this receiver: a call queued
                  // from here comes after its handling of the same status.
@@ -145,7 +145,7 @@ void StartDriver()
              // an answer, and the run's next step (queued by that handling) has not replaced it yet.
              ZCMixerAppMainWnd* wnd = MixerMainWindow();
              QObject::connect(
-                 wnd, &ZCMixerAppMainWnd::FWUpgradeStatus, FirmwareDialog(), [failure](int value, QString) {
+                 &wnd->GetEvents(), &ZCMainWndEvents::FWUpgradeStatus, FirmwareDialog(), [failure](int value, QString) {
                      if (value >= 0 || !FirmwareDialog()->isVisible())
                          return;
                      failure->m_Status = FirmwareDialog()->GetStatusText();

@@ -1,0 +1,5 @@
+#include "zcmainwndevents.h"
+
+ZCMainWndEvents::ZCMainWndEvents(QObject* parent) : QObject(parent) {}
+
+ZCMainWndEvents::~ZCMainWndEvents() = default;
