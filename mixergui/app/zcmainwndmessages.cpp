@@ -16,11 +16,13 @@
 #include "zcdeferredpolish.h"
 #include "zcguicustomevent.h"
 #include "zcmainwndsessions.h"
-#include "zcmixerappmainwnd.h"
+#include "zcmainwndevents.h"
+#include "zcmainwndinterface.h"
 #include "zcoutputreassignmentdialog.h"
 #include "zcprogressdlg.h"
 #include "zcqttoastcenter.h"
-#include "zimainwndhost.h"
+#include "zimainwndoperations.h"
+#include "zsstartupoptions.h"
 #include "zsmixercommand.h"
 #include "zsrecordlayout.h"
 #include "zsreflashvndevicesmessage.h"
@@ -128,11 +130,12 @@ void CheckGUIThread(const QObject& object)
 }
 }  // namespace
 
-ZCMainWndMessages::ZCMainWndMessages(ZCMixerAppMainWnd& wnd)
+ZCMainWndMessages::ZCMainWndMessages(ZCMainWndInterface& mainWnd, ZIMainWndOperations& window)
     : QObject(nullptr),
-      m_Wnd(wnd),
-      m_pProgressDlg(new ZCProgressDlg(&wnd)),
-      m_pToastCenter(std::make_unique<ZCQtToastCenter>(&wnd))
+      m_MainWnd(mainWnd),
+      m_Window(window),
+      m_pProgressDlg(new ZCProgressDlg(window.DialogParent())),
+      m_pToastCenter(std::make_unique<ZCQtToastCenter>(&mainWnd))
 {
     // A window of its own that shows only while an operation reports progress: styled then, not
     // when the main window is.
@@ -156,7 +159,7 @@ void ZCMainWndMessages::UpdateProgressBarStatus(const ZSMixerMsgProgress& messag
 {
     // Before the window is complete there is nothing to show the progress over. The road's copy
     // owns any memory object of the record and frees it with the copy.
-    if (m_Wnd.m_ProductDisplayName.empty())
+    if (!m_Window.IsComplete())
         return;
     const int kind = message.m_Progress[0];
     const int start = message.m_Progress[1];
@@ -223,7 +226,7 @@ int ZCMainWndMessages::ShowProgressDlg(int ownerId, const QString& title)
     if (result != 0)
         return result;
     // Centred on the window that holds the SETUP page, wherever that window stands on the screen.
-    QWidget* holder = m_Wnd.m_pSetupTab ? m_Wnd.m_pSetupTab->window() : &m_Wnd;
+    QWidget* holder = m_Window.SetupPageWindow();
     const QPoint origin = holder->mapToGlobal(QPoint(0, 0));
     const QSize size = m_pProgressDlg->size();
     m_pProgressDlg->setGeometry(origin.x() + holder->width() / 2 - size.width() / 2,
@@ -233,7 +236,7 @@ int ZCMainWndMessages::ShowProgressDlg(int ownerId, const QString& title)
     m_pProgressDlg->SetHidden(runSilently);
     std::printf("isRunSilently: %d\n", runSilently ? 1 : 0);
     std::fflush(stdout);
-    m_Wnd.m_pHost->CloseSplashScreen();
+    m_Window.CloseSplashScreen();
     return result;
 }
 
@@ -254,7 +257,7 @@ void ZCMainWndMessages::RestorePositions()
 
 void ZCMainWndMessages::ActOnProgressStatus(const ZSMixerMsg& message)
 {
-    ZCMixerAppMainWnd& w = m_Wnd;
+    ZIMainWndOperations& w = m_Window;
     switch (message.m_MsgKind)
     {
     case eKindMixerReady:
@@ -270,7 +273,7 @@ void ZCMainWndMessages::ActOnProgressStatus(const ZSMixerMsg& message)
             emit w.GetEvents().showMainView();
         emit w.GetEvents().refreshView();
         ZSMixerReadyAnswer answer;
-        w.SendMixerCommand(&answer);
+        m_MainWnd.SendMixerCommand(&answer);
         return;
     }
     case eKindCommandDone:
@@ -287,7 +290,7 @@ void ZCMainWndMessages::ActOnProgressStatus(const ZSMixerMsg& message)
         return;
     }
     case eKindClose:
-        w.close();
+        w.CloseWindow();
         return;
     case eKindSampleRatePref:
         emit w.GetEvents().enableSRPrefCB(message.m_MsgValue != 0);
@@ -402,7 +405,7 @@ void ZCMainWndMessages::AskQuestion(const ZSMixerMsg& message)
     auto callback = [self, row, text, captions, messageId] {
         if (!self)
             return;
-        const int clicked = tqMixerAppUtils::AskMsgBox(&self->m_Wnd, text, captions, row->m_DefaultButton,
+        const int clicked = tqMixerAppUtils::AskMsgBox(self->m_Window.DialogParent(), text, captions, row->m_DefaultButton,
                                                        row->m_EscapeButton, row->m_IconType);
         if (!self)
             return;
@@ -411,20 +414,20 @@ void ZCMainWndMessages::AskQuestion(const ZSMixerMsg& message)
             ZLOG(4, "undecipherable action");
         self->SendNotificationAnswer(action, messageId);
     };
-    m_Wnd.DisplaySystemMessageAsync(QString::fromLatin1(row->m_Title), text, callback, row->m_TrayIcon,
+    m_MainWnd.DisplaySystemMessageAsync(QString::fromLatin1(row->m_Title), text, callback, row->m_TrayIcon,
                                     pair.m_Values[1]);
 }
 
 void ZCMainWndMessages::SendNotificationAnswer(int action, int64_t messageId)
 {
     ZSNotificationAnswer answer(action, messageId);
-    if (m_Wnd.SendMixerCommand(&answer) != 0)
+    if (m_MainWnd.SendMixerCommand(&answer) != 0)
         ZLOG(6, "SendMixerCommand failed for eMixerCommandType_Notification");
 }
 
 void ZCMainWndMessages::OnMessageEvent(int eventKind, const ZSMixerMsg& message)
 {
-    const bool wizardIgnored = m_Wnd.m_bAutoWizardDisabled;
+    const bool wizardIgnored = m_bWizardIgnored;
     switch (eventKind)
     {
     case ZCGUICustomEvent::eKindWizardStep:

@@ -1,8 +1,10 @@
 // What the main window does with the engine's messages: the progress dialog it drives from the
 // engine's progress, the table of mixer-message kinds, the engine's questions with the answers
-// that go back, and the toasts. The window owns one; its message slots
-// (zcmixerappmainwnd_messages.cpp) and the notification road hand it the messages on the GUI
-// thread; the road asks it the output-reassignment question there for the engine's thread.
+// that go back, the set-up wizard's dialog and the toasts. The window makes one with the
+// main-window interface (what goes to the engine) and its own operations (zimainwndoperations.h);
+// its message slots (zcmixerappmainwnd_messages.cpp) and the notification road hand it the
+// messages on the GUI thread; the road asks it the output-reassignment question there for the
+// engine's thread.
 #pragma once
 
 #include <QObject>
@@ -16,9 +18,11 @@
 
 struct ZSMixerMsg;
 struct ZSMixerMsgProgress;
-class ZCMixerAppMainWnd;
+class QWidget;
+class ZCMainWndInterface;
 class ZCProgressDlg;
 class ZCQtToastCenter;
+class ZIMainWndOperations;
 
 // One row of the engine's question kinds: what the box shows and how its buttons answer.
 struct ZSNotificationQuestionRow
@@ -68,7 +72,7 @@ public:
     static constexpr int kNotificationAnswerSize = 1097;
     static constexpr int kMessageWaitMs = 3000;
 
-    explicit ZCMainWndMessages(ZCMixerAppMainWnd& wnd);
+    ZCMainWndMessages(ZCMainWndInterface& mainWnd, ZIMainWndOperations& window);
     ~ZCMainWndMessages() override;
 
     // ---- The progress dialog (GUI thread) ----
@@ -102,6 +106,14 @@ public:
 
     ZCQtToastCenter& GetToastCenter() const { return *m_pToastCenter; }
 
+    // ---- The set-up wizard (GUI thread) ----
+    // The engine's wizard messages are ignored from now on (the user switched the wizard off).
+    void IgnoreWizard() { m_bWizardIgnored = true; }
+    // A button of the wizard dialog goes back to the engine as the wizard command; its result.
+    int SendWizardAnswer(uint32_t buttonId, uint32_t selection, uint32_t requestId);
+    // Takes the wizard dialog down now (the window is closing).
+    void CloseWizard();
+
 private:
     void AskQuestion(const ZSMixerMsg& message);
     void SendNotificationAnswer(int action, int64_t messageId);
@@ -113,9 +125,12 @@ private:
     void OnWizardButton(const ZSMixerMsg& message);
     void RestorePositions();
 
-    ZCMixerAppMainWnd& m_Wnd;
+    ZCMainWndInterface& m_MainWnd;
+    ZIMainWndOperations& m_Window;
     ZCProgressDlg* m_pProgressDlg;  // a child of the window
     std::unique_ptr<ZCQtToastCenter> m_pToastCenter;
     std::function<void()> m_RestorePositions;
     std::function<bool(const std::vector<std::string>&)> m_ConfirmOutputs;
+    std::unique_ptr<QWidget> m_pWizardDlg;  // a child of the window while it is up
+    bool m_bWizardIgnored = false;
 };

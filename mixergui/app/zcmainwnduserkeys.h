@@ -4,21 +4,22 @@
 // aux flip, modifiers). A key reaches it from the console (an engine thread) or from F1 to F8 on
 // the computer's keyboard (the GUI thread); either way the action runs on the GUI thread, one key
 // after the other, so that the toggle states and the channel history are never raced.
-// The window owns one; its code is in zcmixerappmainwnd_userkeys.cpp.
+// The window makes one with the main-window interface (what goes to the engine), its own
+// operations (zimainwndoperations.h) and the reader of the mixer's values.
 #pragma once
 
 #include <initializer_list>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <utility>
 
 #include "zcmixerdelayutils.h"
 #include "zctx_app_interface.h"
 #include "zssurfaceids.h"
 
-class ZCMixerAppMainWnd;
+class ZCMainWndInterface;
+class ZCMixerAllGetter;
 class ZCMixerKeyboardHookListener;
+class ZIMainWndOperations;
 class ZSSurfaceControlInfo;
 struct ZSUserKeyData;
 
@@ -30,7 +31,7 @@ public:
     static constexpr double kOff = 0.0;
     static constexpr int kNumHotSlots = 8;
 
-    explicit ZCMainWndUserKeys(ZCMixerAppMainWnd& wnd);
+    ZCMainWndUserKeys(ZCMainWndInterface& mainWnd, ZIMainWndOperations& window, ZCMixerAllGetter& getter);
     ~ZCMainWndUserKeys();
     ZCMainWndUserKeys(const ZCMainWndUserKeys&) = delete;
     ZCMainWndUserKeys& operator=(const ZCMainWndUserKeys&) = delete;
@@ -39,12 +40,7 @@ public:
     // action there (or there is no key handler); true while a modal dialog is open, without
     // running anything.
     bool Run(const ZTUserKey& key, bool released);
-    // Any thread: what Run will answer for the key as it is assigned now, modal dialogs aside.
-    // An engine thread gets this answer at once; the key itself runs later on the GUI thread.
-    bool WillRun(const ZTUserKey& key, bool released) const;
-    // GUI thread: the handler stored a key's record (connected to userKeyItemSelected).
-    void OnKeyAssigned(const ZTUserKey& key);
-    // Whether a function index has an action on press or release.
+    // Whether a function index has an action on press or release (any thread: the table is fixed).
     static bool HasAction(int32_t function, bool released);
 
     // Whether a control information is about a user key: on view 5, sub view 6 with id5 12 and an
@@ -86,13 +82,11 @@ private:
     struct ZSRow;
     static const ZSRow* FindRow(int32_t function);
 
-    ZCMixerAppMainWnd& m_Wnd;
+    ZCMainWndInterface& m_MainWnd;
+    ZIMainWndOperations& m_Window;
     bool m_bInputFlipState = true;
     bool m_bVGainState = true;
     bool m_bSection7Control20State = true;
     tqMixerNS::ZCMixerDelayUtils m_DelayUtils;
-    // The function of every assigned key, for the answer an engine thread gets.
-    mutable std::mutex m_FunctionsMutex;
-    std::map<ZTUserKey, int32_t> m_Functions;
     std::unique_ptr<ZCMixerKeyboardHookListener> m_pKeyboardListener;
 };

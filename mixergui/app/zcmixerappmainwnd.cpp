@@ -47,8 +47,8 @@ ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptio
       m_Options(options),
       m_pLink(&ZCNoEngineLink::Instance()),
       m_pHost(&ZCNoMainWndHost::Instance()),
-      m_pUserKeys(std::make_unique<ZCMainWndUserKeys>(*this)),
-      m_pMessages(std::make_unique<ZCMainWndMessages>(*this)),
+      m_pUserKeys(std::make_unique<ZCMainWndUserKeys>(*this, *this, *this)),
+      m_pMessages(std::make_unique<ZCMainWndMessages>(*this, *this)),
       m_pRoad(std::make_unique<ZCNotificationRoad>(*this))
 {
     m_TempoLedTimer.setParent(this);
@@ -115,7 +115,7 @@ ZCMixerAppMainWnd::~ZCMixerAppMainWnd()
     emit GetEvents().goingDown();
     // The dialogs, floating windows and the tray menu go before the window's own children.
     m_pFWUpdateDlg.reset();
-    m_pWizardDlg.reset();
+    m_pMessages->CloseWizard();
     for (QTimer* timer : {m_pMessageTimer, m_pIncompatibilityTimer, m_pClockTimer})
         timer->stop();
     for (auto& entry : m_FloatingWindows)

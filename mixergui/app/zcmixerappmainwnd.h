@@ -32,6 +32,7 @@
 #include "zctabifierinterface.h"
 #include "zctx_app_interface.h"
 #include "zcmainwndscenes.h"
+#include "zimainwndoperations.h"
 #include "ziuserkeyhandlerhelperintf.h"
 #include "zsmixerparam.h"
 #include "zsmixerparamscenes.h"
@@ -87,7 +88,8 @@ class ZCMixerAppMainWnd : public QMainWindow,
                           public ZCTabifierInterface,
                           public ZCInputDlgInterface,
                           public ZIUserKeyHandlerHelperIntf,
-                          public ZCMixerAllGetter
+                          public ZCMixerAllGetter,
+                          public ZIMainWndOperations
 {
     Q_OBJECT
 public:
@@ -109,7 +111,7 @@ public:
     // The engine's and the surface drivers' notification client: the one crossing to this thread.
     ZCNotificationRoad& GetNotificationRoad() const { return *m_pRoad; }
     // The notification signals the views connect to (the road owns them).
-    ZCMainWndEvents& GetEvents() const;
+    ZCMainWndEvents& GetEvents() const override;
 
     // Creates the surface drivers named that the engine has not created yet (GUI thread).
     int LoadSurfaceDrivers(const std::vector<std::string>& names);
@@ -152,8 +154,8 @@ public:
     const QFileSystemWatcher& GetFWFolderWatcher() const { return m_FWFolderWatcher; }
     uint16_t GetCurrentView() const { return m_CurrentView[0]; }
     uint16_t GetPreviousView() const { return m_CurrentView[1]; }
-    bool IsEngineReady() const { return m_bEngineReady; }
-    void SetEngineReady(bool ready) { m_bEngineReady = ready; }
+    bool IsEngineReady() const override { return m_bEngineReady; }
+    void SetEngineReady(bool ready) override { m_bEngineReady = ready; }
     const std::map<uint16_t, ZCMixerView*>& GetTabPages() const { return m_TabPages; }
     // Whether the MIXER tab is enabled by the audio network's status (read once the engine runs).
     bool IsMixerTabFollowingVNStatus() const { return m_bMixerTabFollowsVNStatus; }
@@ -182,7 +184,7 @@ public:
     void HandleUpdateSlotIDFloatingWindowEvent(const ZSFloatingWindowsSurfaceControlInfo& info);
     ZCFloatingWindow* FindFloatingWindow(WId winID) const;
     const std::map<WId, ZCFloatingWindow*>& GetFloatingWindows() const { return m_FloatingWindows; }
-    const ZSStartupOptions& GetOptions() const { return m_Options; }
+    const ZSStartupOptions& GetOptions() const override { return m_Options; }
     QShortcut* FindShortcut(const QString& keys) const;
     IMixerGUIBuilder* GetGUIBuilder() const { return m_pGUIBuilder; }
     // The scene operations (zcmixerappmainwnd_scenes.cpp); the surfaces' scene-menu questions,
@@ -198,7 +200,7 @@ public:
     int ShowTab(uint16_t view);
     // Once the mixer is ready, a key pressed in the program goes to the surfaces as a key event.
     void SendKeyToSurface(int keyCode);
-    int ToggleMode(uint16_t view, int mode);
+    int ToggleMode(uint16_t view, int mode) override;
     // Inventory, devices and firmware (zcmixerappmainwnd_inventory.cpp).
     ZCMainWndInventory& Inventory();
     // The engine's messages, its progress and questions, and the toasts (zcmainwndmessages.h).
@@ -374,6 +376,16 @@ public:
     // ZCInputDlgInterface
     void ShowOnScreenKeyboard() override;
 
+    // ZIMainWndOperations (the rest are above)
+    QWidget* DialogParent() override { return this; }
+    QWidget* SetupPageWindow() override;
+    bool IsComplete() const override { return !m_ProductDisplayName.empty(); }
+    bool IsKeptMinimized() const override { return m_Options.m_bMinimized && isMinimized(); }
+    void CloseSplashScreen() override;
+    bool CloseWindow() override { return close(); }
+    void ActivateMixerWindow() override;
+    bool IsGroupScopeEnabled() const override;
+
     // ZIUserKeyHandlerHelperIntf
     int HelperGetCurrentChannelTrackID(tqMixerNS::ZSTrackID& track) override;
     int HelperPrepareScenesAllPagesMenus(QMenu* menu, ISceneActionAdder* adder, bool disableWhenEmpty,
@@ -409,18 +421,17 @@ public slots:
     void OnKeyDownInFloatingWindow(const uint32_t uKeyCode, const quint32 nativeVirtualKeycode);
     void OnKeyUpInFloatingWindow(const uint32_t uKeyCode, const quint32 nativeVirtualKeycode);
     void OnComboBoxActivated(QString selectedWindow);
-    void ViewPluginByChannelSlot(ZSUserKeyData keyActionData);
-    int TogglePluginBypass(ZSUserKeyData keyActionData);
+    void ViewPluginByChannelSlot(const ZSUserKeyData& keyActionData) override;
+    int TogglePluginBypass(const ZSUserKeyData& keyActionData) override;
     // User-key function 35: shows or hides the current channel's rack layer; the write's result.
-    int ToggleCalvermintLayer();
+    int ToggleCalvermintLayer() override;
     void OnPopUpDlgFullScreenModeChanged(int32_t viewId);
     void OnPopUpDlgWindowMoved();
-    // The top bar's rack groups and the set-up wizard's buttons (zcmixerappmainwnd_topbar.cpp).
+    // The top bar's rack groups (zcmixerappmainwnd_topbar.cpp).
     void OnclickLatencyGroupBtn();
     void OnclickLinkGroupBtn();
     void OnSendLatencyGroupSelected(int group);
     void OnSendLinkGroupSelected(int group);
-    int OnWizardButtonClicked(uint32_t buttonId, uint32_t selection, uint32_t requestId);
 
 public:
     // A surface event on the rack view (9): the control (id1), what (id3), which (id4) and the value.
@@ -428,7 +439,7 @@ public:
     // The name shown for a host: the engine's friendly name, else the SETUP inventory's, else the id.
     QString GetHostDisplayName(const QString& identity);
     QWidget* GetConflictsMsgBox() const { return m_pConflictsMsgBox; }
-    bool IsRemoteConsoleConnected() const { return m_bRemoteConsoleConnected; }
+    bool IsRemoteConsoleConnected() const override { return m_bRemoteConsoleConnected; }
 
 public slots:
 
@@ -482,7 +493,7 @@ private slots:
     void SendViewChangeRequest(int32_t view);
     void OnViewChangeUpdateFinished();
     void OnTopBarLockButtonPressed(bool newLockStatus);
-    void ViewChannel(ZSUserKeyData keyActionData);
+    void ViewChannel(const ZSUserKeyData& keyActionData) override;
     void OnLoadSessionRequested();
     void OnSaveSessionRequested();
     void OnAudioGlitchWarningDisplayRequested(int);
@@ -562,7 +573,6 @@ private:
     ZCUserKeyHandler* m_pUserKeyHandler = nullptr;
     QWidget* m_pForm = nullptr;
     // Dialogs.
-    std::unique_ptr<QWidget> m_pWizardDlg;
     std::unique_ptr<QWidget> m_pFWUpdateDlg;
     // Tray (nothing in this program creates one).
     std::unique_ptr<QMenu> m_pTrayMenu;
@@ -585,7 +595,6 @@ private:
     // State.
     ZSStartupOptions m_Options;
     bool m_bEngineReady = false;
-    bool m_bAutoWizardDisabled = false;
     uint16_t m_CurrentView[2] = {0xFFFF, 0xFFFF};
     bool m_bRemoteConsoleConnected = false;
     QPointer<QWidget> m_pConflictsMsgBox;  // the newest connections-conflict box
@@ -610,9 +619,7 @@ private:
     std::unique_ptr<ZCMainWndSessions> m_pSessions;
     std::unique_ptr<ZCMainWndInventory> m_pInventory;
     std::unique_ptr<ZCMainWndUserKeys> m_pUserKeys;
-    friend class ZCMainWndUserKeys;
     std::unique_ptr<ZCMainWndMessages> m_pMessages;
-    friend class ZCMainWndMessages;
     // Last: it goes first, before anything it reaches on the GUI thread.
     std::unique_ptr<ZCNotificationRoad> m_pRoad;
 };

@@ -19,6 +19,7 @@
 #include "utils/zlog.h"
 #include "zcgeneraltabpage.h"
 #include "zcmainwndinventory.h"
+#include "zcmainwndmessages.h"
 #include "zcnotificationroad.h"
 #include "zcenginelink.h"
 #include "zcnoapplogic.h"
@@ -199,7 +200,7 @@ void ZCMixerAppMainWnd::SetInpPbSyncToDaw(bool on)
 
 void ZCMixerAppMainWnd::DisableAutoWizardOnStartup()
 {
-    m_bAutoWizardDisabled = true;
+    m_pMessages->IgnoreWizard();
     WriteFlag(*this, tqMixerNS::eMixerParamType_MixerSettingEnableAutoWizard, false);
 }
 
@@ -230,6 +231,23 @@ void ZCMixerAppMainWnd::ShowOnScreenKeyboard()
 {
     tqMixerNS::ZSMixerParam param(tqMixerNS::eMixerParamType_OnScreen_Keyboard);
     SetMixerParam(&param);
+}
+
+// ---- The window's operations for its helpers ------------------------------------------------------
+
+QWidget* ZCMixerAppMainWnd::SetupPageWindow() { return m_pSetupTab ? m_pSetupTab->window() : this; }
+
+void ZCMixerAppMainWnd::CloseSplashScreen() { m_pHost->CloseSplashScreen(); }
+
+void ZCMixerAppMainWnd::ActivateMixerWindow()
+{
+    if (m_pMixer1Tab)
+        m_pMixer1Tab->window()->activateWindow();
+}
+
+bool ZCMixerAppMainWnd::IsGroupScopeEnabled() const
+{
+    return m_pGUIBuilder != nullptr && m_pGUIBuilder->IsGroupScopeEnabled();
 }
 
 // ---- Product words and window state -------------------------------------------------------------

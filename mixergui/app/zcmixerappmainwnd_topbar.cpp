@@ -1,7 +1,7 @@
 // The top bar's actions that the main window carries out for it: the current rack's latency and
-// link groups, the mirror status indicator, the set-up wizard's button answers to the engine, a
-// remote console's settings, the warning after an unclean end, the switch to SETUP while no DSP
-// server is assigned, and the box that names the hosts whose connections were removed.
+// link groups, the mirror status indicator, a remote console's settings, the warning after an
+// unclean end, the switch to SETUP while no DSP server is assigned, and the box that names the
+// hosts whose connections were removed.
 #include "zcmixerappmainwnd.h"
 
 #include <QLabel>
@@ -43,18 +43,6 @@ void AssignGroup(ZCMixerAppMainWnd& wnd, uint16_t groups, int group, const char*
     wnd.GetCurrentChannelTrackID(track);
     ZLOG(4, "Top Bar: Assign rack#" << track.m_Index + 1 << " to " << kind << " grp#" << group);
 }
-
-#pragma pack(push, 1)
-// The wizard's answer: the command's short form and the three numbers of the button.
-struct ZSMixerCommandWizardAnswer : tqMixerNS::ZSMixerCommand
-{
-    uint32_t m_ButtonId = 0;
-    uint32_t m_Selection = 0;
-    uint32_t m_RequestId = 0;
-    ZSMixerCommandWizardAnswer() : ZSMixerCommand(tqMixerNS::eMixerCommandType_WizardDialog, 1097) {}
-};
-#pragma pack(pop)
-static_assert(sizeof(ZSMixerCommandWizardAnswer) == 1097, "the wizard's answer is 1,097 bytes");
 
 constexpr int32_t kCmdEndRecovery = 2011;
 constexpr int kSetupTab = 5;
@@ -135,18 +123,6 @@ void ZCMixerAppMainWnd::OnSetTopBarMirrorStatus(int uStatusIndex, int uStatusErr
     if (m_pTopBar)
         m_pTopBar->SetIndicatorStatus(kMirrorIndicator, state);
     emit GetEvents().sendDataToTopbar(ZSTopBarUpdate{4, state, QString(), kMirrorIndicator});
-}
-
-int ZCMixerAppMainWnd::OnWizardButtonClicked(uint32_t buttonId, uint32_t selection, uint32_t requestId)
-{
-    ZSMixerCommandWizardAnswer answer;
-    answer.m_ButtonId = buttonId;
-    answer.m_Selection = selection;
-    answer.m_RequestId = requestId;
-    const int result = SendMixerCommand(&answer);
-    if (result != 0)
-        ZLOG(6, "SendMixerCommand failed for eMixerCommandType_WizardDialog");
-    return result;
 }
 
 void ZCMixerAppMainWnd::OnRemoteConsoleConnected(QVariant paramData)

@@ -165,7 +165,7 @@ void ZCMixerAppMainWnd::ShowInventoryTab()
         QMetaObject::invokeMethod(m_pSetupTab, "ShowSystemInventory", Qt::DirectConnection);
 }
 
-void ZCMixerAppMainWnd::ViewChannel(ZSUserKeyData keyActionData)
+void ZCMixerAppMainWnd::ViewChannel(const ZSUserKeyData& keyActionData)
 {
     SelectChannelByTrackID(tqMixerNS::ZSTrackID(keyActionData.m_TrackType, keyActionData.m_TrackIndex));
     emit GetEvents().changeCurrentTab(kViewChannel);

@@ -881,7 +881,7 @@ void ZCMixerAppMainWnd::OnKeyUpInFloatingWindow(const uint32_t, const quint32 na
 
 // ---- The plug-in key commands -----------------------------------------------------------------------
 
-void ZCMixerAppMainWnd::ViewPluginByChannelSlot(ZSUserKeyData keyActionData)
+void ZCMixerAppMainWnd::ViewPluginByChannelSlot(const ZSUserKeyData& keyActionData)
 {
     constexpr int32_t kAppTrackType = 9;
     constexpr int32_t kCurrentChannelSection = 9;
@@ -921,7 +921,7 @@ void ZCMixerAppMainWnd::ViewPluginByChannelSlot(ZSUserKeyData keyActionData)
         m_pChannelTab->window()->activateWindow();
 }
 
-int ZCMixerAppMainWnd::TogglePluginBypass(ZSUserKeyData keyActionData)
+int ZCMixerAppMainWnd::TogglePluginBypass(const ZSUserKeyData& keyActionData)
 {
     const ZSPluginAddress address = AddressOfSlotParam(keyActionData.m_Param);
     if (!address.m_Known)

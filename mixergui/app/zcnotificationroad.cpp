@@ -569,16 +569,33 @@ int ZCNotificationRoad::CloseSceneSubmenu()
 void ZCNotificationRoad::RecallSelectedScene() { PostRequest(eRequestRecallSelectedScene); }
 void ZCNotificationRoad::StoreNewScene() { PostRequest(eRequestStoreNewScene); }
 // A surface's key runs on the GUI thread, one after the other with F1 to F8; the surface is told
-// now whether the key's function has anything to do.
+// now whether the key's function, as the GUI thread last told it, has anything to do (modal
+// dialogs aside).
 bool ZCNotificationRoad::NotifyUserKeyPressed(const ZTUserKey& key)
 {
     PostRequest(eRequestUserKeyPressed, key.first, key.second);
-    return m_Wnd.GetUserKeys().WillRun(key, false);
+    return WillKeyRun(key, false);
 }
 bool ZCNotificationRoad::NotifyUserKeyReleased(const ZTUserKey& key)
 {
     PostRequest(eRequestUserKeyReleased, key.first, key.second);
-    return m_Wnd.GetUserKeys().WillRun(key, true);
+    return WillKeyRun(key, true);
+}
+bool ZCNotificationRoad::WillKeyRun(const ZTUserKey& key, bool released) const
+{
+    int32_t function = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_KeysMutex);
+        const auto it = m_KeyFunctions.find(key);
+        if (it != m_KeyFunctions.end())
+            function = it->second;
+    }
+    return ZCMainWndUserKeys::HasAction(function, released);
+}
+void ZCNotificationRoad::SetUserKeyFunction(const ZTUserKey& key, int32_t function)
+{
+    std::lock_guard<std::mutex> lock(m_KeysMutex);
+    m_KeyFunctions[key] = function;
 }
 void ZCNotificationRoad::ToggleLockMixer() { PostRequest(eRequestToggleLock); }
 int ZCNotificationRoad::AssignUserKeyFromSurface(const ZTUserKey& key, const ZSUserKeyData& data)
@@ -914,8 +931,8 @@ void ZCNotificationRoad::OnSurfaceRequest(const ZCGUICustomEvent& event)
             w.AssignUserKey(ZTUserKey(e.GetRequest()[1], static_cast<uint16_t>(e.GetRequest()[2])), e.GetKeyData(), true);
         },
         [](W& w, E) { emit w.GetEvents().changeCurrentTab(2); },
-        [](W& w, E e) { w.NotifyUserKeyPressed(ZTUserKey(e.GetRequest()[1], static_cast<uint16_t>(e.GetRequest()[2]))); },
-        [](W& w, E e) { w.NotifyUserKeyReleased(ZTUserKey(e.GetRequest()[1], static_cast<uint16_t>(e.GetRequest()[2]))); },
+        [](W& w, E e) { w.GetUserKeys().Run(ZTUserKey(e.GetRequest()[1], static_cast<uint16_t>(e.GetRequest()[2])), false); },
+        [](W& w, E e) { w.GetUserKeys().Run(ZTUserKey(e.GetRequest()[1], static_cast<uint16_t>(e.GetRequest()[2])), true); },
         [](W& w, E) { emit w.GetEvents().openSceneMenu(); },
     };
     static_assert(sizeof acts / sizeof acts[0] == eRequestCount, "one action per surface request");

@@ -132,6 +132,9 @@ public:
     bool HasSectionControlHandler(const ZTSectionControlKey& key) const;
     // Whether the time code is displayed: switched by the engine's own setting, on its thread.
     bool IsDisplayingMTC() const { return m_bMTCDisplay; }
+    // GUI thread: the function a key has now been assigned, for the answer a console's key gets
+    // at once on the engine's thread.
+    void SetUserKeyFunction(const ZTUserKey& key, int32_t function);
 
     // For the parameter rows, on the GUI thread.
     ZCMixerAppMainWnd& Window() const { return m_Wnd; }
@@ -154,6 +157,8 @@ private:
     // The engine's output-reassignment question: the answer goes into the engine's own record.
     void AskOutputReassignment(tqMixerNS::ZSMixerBasicStruct& message);
     bool IsOnGUIThread() const;
+    // Any thread: whether the key's function acts on press or release.
+    bool WillKeyRun(const ZTUserKey& key, bool released) const;
 
     // GUI thread.
     void Dispatch(ZCGUICustomEvent& event);
@@ -203,4 +208,7 @@ private:
     std::atomic<bool> m_bClosing{false};
     std::atomic<uint16_t> m_CurrentView{0xFFFF};
     std::atomic<bool> m_bMTCDisplay{false};
+    // The function of every assigned key, written on the GUI thread and read on the engine's.
+    mutable std::mutex m_KeysMutex;
+    std::map<ZTUserKey, int32_t> m_KeyFunctions;
 };

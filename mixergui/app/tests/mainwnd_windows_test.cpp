@@ -1047,7 +1047,7 @@ TEST_F(MainWndWindows, TheWizardsAnswerCarriesTheButtonAfterTheShortCommand)
     m_pApi->ClearCalls();
     // No wizard runs on this console: it takes the answer without reading it.
     m_pApi->SetCommandHandler(4035, [](tqMixerNS::ZSMixerCommand&) { return 0; });
-    EXPECT_EQ(m_pWnd->OnWizardButtonClicked(7, 2, 41), 0);
+    EXPECT_EQ(m_pWnd->Messages().SendWizardAnswer(7, 2, 41), 0);
     std::vector<uint8_t> sent;
     for (const ZSSimCall& call : m_pApi->Calls())
         if (call.m_Road == ZSSimCall::eCommand && call.m_Id == 4035)
@@ -1061,7 +1061,7 @@ TEST_F(MainWndWindows, TheWizardsAnswerCarriesTheButtonAfterTheShortCommand)
 
     m_pApi->FailCommand(4035, 0, -19);
     ZCLogCapture log;
-    EXPECT_EQ(m_pWnd->OnWizardButtonClicked(1, 0, 0), -19);
+    EXPECT_EQ(m_pWnd->Messages().SendWizardAnswer(1, 0, 0), -19);
     EXPECT_TRUE(log.Contains("SendMixerCommand failed for eMixerCommandType_WizardDialog"));
     m_pApi->SetCommandHandler(4035, nullptr);
 }
