@@ -312,6 +312,8 @@ void ZCDeviceControl::RebuildForm()
                        static_cast<QWidget*>(m_pIdentifyBtn), static_cast<QWidget*>(m_pSettingBtn),
                        static_cast<QWidget*>(m_pSharingBtn), static_cast<QWidget*>(m_pAssignBtn)})
         delete w;
+    // The new form sizes the tile before it makes its backdrop, and a resize places the backdrop.
+    m_pBackGroundWidget = nullptr;
     FinishConstruction();
 }
 

@@ -331,7 +331,9 @@ TEST_F(GuiE2ETest, EveryTabButtonShowsItsPage)
     {
         const QImage page = pageOf(tab);
         ASSERT_FALSE(page.isNull()) << "clicking " << name << " did not change the page";
-        EXPECT_TRUE(TabLooksChecked(Screen(), tab)) << name << " is not marked as the shown tab";
+        // The tab bar is repainted apart from the page: its mark may follow the settled page.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return TabLooksChecked(Screen(), tab); }, kPageBoundMs))
+            << name << " is not marked as the shown tab";
         for (const auto& [other, seen] : pages)
             EXPECT_NE(page, seen) << name << " shows the page of tab " << other;
         pages[tab] = page;
@@ -342,7 +344,16 @@ TEST_F(GuiE2ETest, EveryTabButtonShowsItsPage)
             continue;
         EXPECT_FALSE(TabLooksChecked(Screen(), tab)) << "tab " << tab << " still marked";
     }
-    const QImage again = pageOf(eMixer1);
+    // The page settles over several paints on a loaded machine: the same page is waited for, and
+    // the last one seen is compared.
+    QImage again = pageOf(eMixer1);
+    ASSERT_FALSE(again.isNull()) << "clicking MIXER1 again did not change the page";
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            again = Area(QRect(kPageLeft, kTabHeight, 1280 - kPageLeft, kAboveMeters));
+            return again == pages[eMixer1];
+        },
+        kPageBoundMs));
     EXPECT_EQ(again, pages[eMixer1]) << "MIXER1 looks different the second time";
 }
 
