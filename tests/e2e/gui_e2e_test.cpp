@@ -332,7 +332,8 @@ TEST_F(GuiE2ETest, EveryTabButtonShowsItsPage)
         const QImage page = pageOf(tab);
         ASSERT_FALSE(page.isNull()) << "clicking " << name << " did not change the page";
         // The tab bar is repainted apart from the page: its mark may follow the settled page.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return TabLooksChecked(Screen(), tab); }, kPageBoundMs))
+        const int shown = tab;  // a structured binding cannot be captured in C++17
+        EXPECT_TRUE(QTest::qWaitFor([&] { return TabLooksChecked(Screen(), shown); }, kPageBoundMs))
             << name << " is not marked as the shown tab";
         for (const auto& [other, seen] : pages)
             EXPECT_NE(page, seen) << name << " shows the page of tab " << other;
