@@ -345,17 +345,15 @@ TEST_F(GuiE2ETest, EveryTabButtonShowsItsPage)
             continue;
         EXPECT_FALSE(TabLooksChecked(Screen(), tab)) << "tab " << tab << " still marked";
     }
-    // The page settles over several paints on a loaded machine: the same page is waited for, and
-    // the last one seen is compared.
-    QImage again = pageOf(eMixer1);
+    // Going back shows the same page again. The first visit's picture can be caught while the
+    // console's strips are still arriving (a sanitizer build answers slowly), so two later visits are
+    // compared, each waited for until it holds still.
+    const QImage again = pageOf(eMixer1);
     ASSERT_FALSE(again.isNull()) << "clicking MIXER1 again did not change the page";
-    static_cast<void>(QTest::qWaitFor(
-        [&] {
-            again = Area(QRect(kPageLeft, kTabHeight, 1280 - kPageLeft, kAboveMeters));
-            return again == pages[eMixer1];
-        },
-        kPageBoundMs));
-    EXPECT_EQ(again, pages[eMixer1]) << "MIXER1 looks different the second time";
+    ASSERT_FALSE(pageOf(eMixer2).isNull()) << "clicking MIXER2 again did not change the page";
+    const QImage third = pageOf(eMixer1);
+    ASSERT_FALSE(third.isNull()) << "clicking MIXER1 a third time did not change the page";
+    EXPECT_EQ(third, again) << "MIXER1 looks different when shown again";
 }
 
 // The SETUP and SHOW pages' selectors switch their child pages; the first one brings its page back.
