@@ -1,5 +1,6 @@
 // Start-up time of KQ4Mixer from process start to the first paint of its main window, with and
-// without the splash screen, against a bare Qt Widgets program from process start to the first
+// without the splash screen, and without the splash screen with the start-up's own steps switched
+// off (KQ4_STARTUP_DEVICES=off), against a bare Qt Widgets program from process start to the first
 // paint of its one window of the same size. All run offscreen (unless QT_QPA_PLATFORM says
 // otherwise) with a temporary home and are ended with SIGTERM after each measurement.
 //
@@ -69,7 +70,8 @@ struct RunResult
 
 // Starts the program, reads its standard output until the marker appears. m_Ms stays negative
 // when the program ended or the bound passed first.
-RunResult TimeToMarker(const char* program, const std::vector<std::string>& args, const char* marker)
+RunResult TimeToMarker(const char* program, const std::vector<std::string>& args, const char* marker,
+                       const std::vector<std::string>& extraEnv)
 {
     RunResult result;
     int out[2];
@@ -84,9 +86,16 @@ RunResult TimeToMarker(const char* program, const std::vector<std::string>& args
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    // The environment, with the extra settings in front (the first of a name is the one read).
+    std::vector<char*> env;
+    for (const std::string& e : extraEnv)
+        env.push_back(const_cast<char*>(e.c_str()));
+    for (char** e = environ; *e; ++e)
+        env.push_back(*e);
+    env.push_back(nullptr);
     pid_t pid = 0;
     const auto start = std::chrono::steady_clock::now();
-    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned != 0)
@@ -134,7 +143,7 @@ double EngineStart(const std::string& output)
 }
 
 void Run(benchmark::State& state, const char* caseName, const char* program, const std::vector<std::string>& args,
-         const char* marker)
+         const char* marker, const std::vector<std::string>& extraEnv = {})
 {
     PrepareHome();
     static const char* const kMilestones[][2] = {{"main", "main_ms"},
@@ -144,7 +153,7 @@ void Run(benchmark::State& state, const char* caseName, const char* program, con
     std::map<std::string, double> sums;
     for (auto _ : state)
     {
-        const RunResult run = TimeToMarker(program, args, marker);
+        const RunResult run = TimeToMarker(program, args, marker, extraEnv);
         if (run.m_Ms < 0)
         {
             state.SkipWithError("the program did not reach its marker");
@@ -180,6 +189,14 @@ void BM_KQ4MixerStartupNoSplash(benchmark::State& state)
     Run(state, "NoSplashScreen", KQ4_MIXER_EXE, {"--NoSplashScreen"}, "first paint of the main window");
 }
 
+// The same start with the start-up's own steps (its heap, its time zone) switched off: the A/B of
+// what they give.
+void BM_KQ4MixerStartupNoSplashStepsOff(benchmark::State& state)
+{
+    Run(state, "NoSplashStepsOff", KQ4_MIXER_EXE, {"--NoSplashScreen"}, "first paint of the main window",
+        {"KQ4_STARTUP_DEVICES=off"});
+}
+
 void BM_KQ4MixerStartupSplash(benchmark::State& state)
 {
     Run(state, "splash", KQ4_MIXER_EXE, {}, "first paint of the main window");
@@ -187,6 +204,7 @@ void BM_KQ4MixerStartupSplash(benchmark::State& state)
 
 BENCHMARK(BM_BareQtWidgetsStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_KQ4MixerStartupNoSplash)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_KQ4MixerStartupNoSplashStepsOff)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_KQ4MixerStartupSplash)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 double Median(std::vector<double> values)
@@ -209,7 +227,7 @@ int main(int argc, char** argv)
     {
         std::printf("\nmedian to the first paint over every run: bare window %.1f ms (%zu runs)\n", bare,
                     g_Samples["bare"].size());
-        for (const char* name : {"NoSplashScreen", "splash"})
+        for (const char* name : {"NoSplashScreen", "NoSplashStepsOff", "splash"})
         {
             const double ms = Median(g_Samples[name]);
             if (ms <= 0)

@@ -24,7 +24,6 @@
 #include <thread>
 
 #include "fm/zcstpath.h"
-#include "zcfontconfigwarmup.h"
 #include "imixerguibuilder.h"
 #include "isysteminventorytab.h"
 #include "itopbar.h"
@@ -42,7 +41,6 @@
 #include "zcmixerappcommandline.h"
 #include "zcmixerappmain.h"
 #include "zcmixerappmainwnd.h"
-#include "zcmodulepreload.h"
 #include "zcmixerguibuilderentry.h"
 #include "zcnotificationroad.h"
 #include "zcpngreader.h"
@@ -89,10 +87,6 @@ ZCMixerApp::ZCMixerApp(int& argc, char** argv, const char* productCode)
       m_RecoveryHandler(argc, argv, productCode),
       m_pPhaseOutput(&std::cout)
 {
-    // One font family in the window and in every dialog: the Arial-metric sans the style sheets name.
-    const QString family = QStringLiteral("Arial");
-    m_pFontFamilyWarmUp = std::make_unique<ZCFontFamilyWarmUp>(family);
-    // What needs no font comes first, while the font configuration may still be read.
     InstallPngReader();
     m_pTerminationSignals = new ZCTerminationSignals(this);
     connect(m_pTerminationSignals, &ZCTerminationSignals::terminationRequested, this,
@@ -104,9 +98,9 @@ ZCMixerApp::ZCMixerApp(int& argc, char** argv, const char* productCode)
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "OpenWithDesktopHandler");
     // The plug-in views' popup menus are shown as real QMenus from here on.
     tqNative::QtBridge::InstallPopupChooser();
-    ZCFontConfigWarmUp::Wait();
+    // One font family in the window and in every dialog: the Arial-metric sans the style sheets name.
     QFont appFont = font();
-    appFont.setFamily(family);
+    appFont.setFamily(QStringLiteral("Arial"));
     setFont(appFont);
     // The stock message, input, file and progress dialogs take the window's dark face.
     ZCStockDialogStyle::Install(this);
@@ -138,14 +132,6 @@ ZCMixerApp::~ZCMixerApp()
     tqNative::SetPopupChooser(nullptr);  // its QMenus need this application
     m_pActivationServer.reset();
     // The recovery handler goes with the members: it removes the marker last.
-}
-
-bool ZCMixerApp::notify(QObject* receiver, QEvent* event)
-{
-    if (QThread::currentThread() != thread())
-        return QApplication::notify(receiver, event);
-    const ZCStartupEventScope scope;
-    return QApplication::notify(receiver, event);
 }
 
 QWidget* ZCMixerApp::GetMainWndWidget() const
@@ -326,8 +312,6 @@ int ZCMixerApp::RunCoreInit(uint64_t nativeWindow, ZCStStopWatch* stopwatch)
         m_LoadedEnginePath = modulePath;
         std::string reason;
         const int err = Utils::TryLoadDLL(FM::ZCStPath(modulePath.c_str()), m_pEngineModule, &reason);
-        // A load taken ahead on the start-up worker has done its part now.
-        ZCModulePreload::Release(modulePath);
         if (err != 0 || !m_pEngineModule)
         {
             m_pEngineModule = nullptr;

@@ -23,7 +23,6 @@ class QWidget;
 class ZCActivationServer;
 class ZCAppLogicSignalProcessor;
 class ZCMainWndInterface;
-class ZCFontFamilyWarmUp;
 class ZCMixerAppMainWnd;
 class ZCRx_App;
 class ZCRxEngineLink;
@@ -95,9 +94,6 @@ public:
     void OpenAllIOWindows() override;
 
     bool eventFilter(QObject* object, QEvent* event) override;
-    // Every event, as QApplication dispatches it; on the GUI thread also marked for the start-up's
-    // first-paint report.
-    bool notify(QObject* receiver, QEvent* event) override;
     bool nativeEventFilter(const QByteArray& eventType, void* message, long* result) override;
     bool event(QEvent* event) override;
 
@@ -160,7 +156,6 @@ private:
     ZCRecoveryHandler m_RecoveryHandler;
     std::unique_ptr<ZCAppLogicSignalProcessor> m_pAppLogicSignalProcessor;
     std::unique_ptr<ZSMixerAppInitInfo> m_pStartupRecord;
-    std::unique_ptr<ZCFontFamilyWarmUp> m_pFontFamilyWarmUp;
     unsigned int m_MessageIds[3] = {0, 0, 0};
     bool m_bHookInstalled = false;
 

@@ -19,18 +19,13 @@
 #include "utils/zcosutils.h"
 #include "utils/zlog.h"
 #include "zccrashdump.h"
-#include "zcfontconfigwarmup.h"
-#include "zcstartupworker.h"
 #include "zcmainwndinterface.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerapp.h"
-#include "zcmodulepreload.h"
-#include "zcoverviewtab.h"
-#include "zcpngreader.h"
 #include "zcmixerappcommandline.h"
 #include "zcrx_app.h"
 #include "zcsingleinstance.h"
-#include "zcstartupprocess.h"
+#include "zcstartup.h"
 #include "zcfirstpaint.h"
 #include "zcstartupreport.h"
 #include "zcterminationsignals.h"
@@ -143,14 +138,8 @@ int ZCMixerAppMain(int argc, char** argv, const char* programVersion)
 {
     // The time line's origin is fixed while the process has one thread; printed once it starts up.
     const double mainReachedMs = MillisecondsSinceProcessStart();
-    PrepareStartupProcess();
-    // The start-up's side work runs on one thread, beginning with the font configuration, which is
-    // read beside the rest of the start-up; the application object waits for it before its first font.
-    // It starts first: the reading is the longest job of the start and the GUI thread soon needs it.
-    ZCStartupWorker startupWorker;
-    ZCFontConfigWarmUp fontConfigWarmUp;
-    // The heap main() uses; the rest once the worker has made its own (see below).
-    MakeStartupHeapPresent(kStartupHeapEarlyBytes);
+    // The start-up's heap and time zone, while the process has one thread; ended at the first paint.
+    ZCStartup::Begin();
     // Termination signals count from the first moment: one that arrives while the start-up is
     // busy is kept and ends the program at the next step, as a close does.
     ZCTerminationSignals::Install();
@@ -211,17 +200,9 @@ int ZCMixerAppMain(int argc, char** argv, const char* programVersion)
 
     // 10.
     ReportStartupMilestone("main", mainReachedMs);
-    // The rest of the heap, for the window: by now the worker has made its heap and reads the font
-    // configuration, which it began without waiting for this.
-    MakeStartupHeapPresent();
     int appArgc = argc;
     gpMixerApp = new ZCMixerApp(appArgc, argv, kMixerAppProductCode);
     gpMixerApp->SetSingleInstanceGuard(&guard);
-    // The engine's library is mapped and bound on the start-up worker while the window is built.
-    ZCModulePreload::Start(gpMixerApp->GetEngineModuleFile());
-    ZCModulePreload::Start(ZCOverviewTab::GetOverviewModuleFile(kMixerAppProductCode, GetExecutableFolder()));
-    // So are the image plug-ins, before the window's first picture.
-    LoadPngReaderAhead();
     ReportStartupMilestone("application object");
 
     // 11. A termination asked for before this point skips the start-up; one asked for during it
@@ -230,8 +211,6 @@ int ZCMixerAppMain(int argc, char** argv, const char* programVersion)
     const int initResult =
         ZCTerminationSignals::IsTerminationRequested() ? 0 : gpMixerApp->Initialize(options, sessionText);
     ReportStartupMilestone("Initialize done");
-    // The modules the start-up loaded ahead are the start-up's own loads alone from here on.
-    ZCModulePreload::ReleaseAll();
 
     int exitCode = 0;
     if (initResult != 0)

@@ -13,7 +13,6 @@
 #include <QWidget>
 
 #include "zcmixerappmain.h"
-#include "zcstartupworker.h"
 
 #include <png.h>
 
@@ -54,8 +53,6 @@ public:
         for (std::thread& worker : m_Workers)
             worker.join();
         m_Workers.clear();
-        // Decoding handed to the start-up worker ends with it.
-        ZCStartupWorker::Finish();
     }
 
     void Start(const QStringList& paths)
@@ -87,8 +84,7 @@ public:
                 m_Done.notify_all();
             }
         };
-        if (!ZCStartupWorker::Post(decode))
-            m_Workers.emplace_back(decode);
+        m_Workers.emplace_back(decode);
     }
 
     // The image decoded ahead for the name, once: false when none was asked for (or it was taken,
@@ -115,7 +111,7 @@ private:
     std::mutex m_Mutex;
     std::condition_variable m_Done;
     std::map<QString, ZSEntry> m_Entries;
-    std::vector<std::thread> m_Workers;  // without a start-up worker: started and joined on the thread that owns the reader
+    std::vector<std::thread> m_Workers;  // started and joined on the thread that owns the reader
 };
 
 class ZCPngHandler : public QImageIOHandler
@@ -213,20 +209,6 @@ void InstallPngReader()
 {
     // The plug-in lies in the program's Modules folder; a folder already searched is not added again.
     SetModulesLibraryPath();
-}
-
-void LoadPngReaderAhead()
-{
-    ZCStartupWorker::Post([] {
-        // A PNG's signature and nothing more, named "png": Qt finds the plug-in that answers for the
-        // name (reading every plug-in's description to find it), which takes it, and nothing is
-        // decoded. The plug-in's object goes to the GUI thread, as every plug-in's does.
-        QByteArray signature(reinterpret_cast<const char*>(kSignature), sizeof(kSignature));
-        QBuffer head(&signature);
-        head.open(QIODevice::ReadOnly);
-        QImageReader reader(&head, QByteArrayLiteral("png"));
-        (void)reader.canRead();
-    });
 }
 
 void PrefetchPngImages(const QStringList& paths)

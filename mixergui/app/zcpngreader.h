@@ -22,11 +22,6 @@ class QWidget;
 // Modules folder beside the executable (idempotent). Call once the application object exists.
 void InstallPngReader();
 
-// Has the start-up worker, when one runs, make Qt read the descriptions of the image plug-ins in its
-// folders and load the one that reads PNG: Qt does both at the first image it opens, which then
-// finds them done. Nothing when no worker runs. Call after InstallPngReader.
-void LoadPngReaderAhead();
-
 // The image of PNG bytes in the pixmap's format; a null image when the bytes are no PNG or broken.
 QImage DecodePngForDisplay(const QByteArray& bytes);
 

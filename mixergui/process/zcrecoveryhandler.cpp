@@ -11,8 +11,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
-#include <thread>
 
 #include "fm/zcfilesystem.h"
 #include "utils/zcfolderchain.h"
@@ -76,18 +74,11 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, co
     return static_cast<pid_t>(pid);
 }
 
-// Starts the program and collects its exit status should it end first.
-void SpawnAndReap(const std::string& program, const std::vector<std::string>& args, const std::string& folder)
-{
-    const pid_t pid = Spawn(program, args, folder);
-    int status = 0;
-    while (pid > 0 && waitpid(pid, &status, 0) < 0 && errno == EINTR)
-    {
-    }
-}
+// The watchdog started by this process, collected at the end should it have ended first.
+pid_t g_WatchdogPid = 0;
 
-// Starts the program detached, on a small thread of its own that also waits for its end, so the
-// GUI thread goes on with the start-up while the watchdog's exec runs.
+// Starts the program detached, in a session of its own. It outlives this process as a rule; should
+// it end first, it is collected when the recovery handler goes.
 void StartDetached(const std::string& program, const std::vector<std::string>& args, const std::string& folder)
 {
     // Not started is not reported to the user, but it is logged: a missing watchdog means no
@@ -97,16 +88,7 @@ void StartDetached(const std::string& program, const std::vector<std::string>& a
         ZLOG(6, "the watchdog cannot be started: " << Utils::PathErrorText(program, errno).c_str());
         return;
     }
-    try
-    {
-        std::thread(SpawnAndReap, program, args, folder).detach();
-    }
-    catch (const std::system_error&)
-    {
-        // No thread: started from here; should the watchdog end first, it stays a zombie until
-        // this process ends.
-        Spawn(program, args, folder);
-    }
+    g_WatchdogPid = Spawn(program, args, folder);
 }
 
 }  // namespace
@@ -172,6 +154,10 @@ ZCRecoveryHandler::~ZCRecoveryHandler()
 {
     if (m_MarkerPath.IsValid())
         unlink(m_MarkerPath.GetPosixPathString().c_str());
+    // A watchdog that already ended leaves no zombie behind; a running one goes on watching.
+    int status = 0;
+    if (g_WatchdogPid > 0 && waitpid(g_WatchdogPid, &status, WNOHANG) == g_WatchdogPid)
+        g_WatchdogPid = 0;
 }
 
 void ZCRecoveryHandler::CreateMarker()

@@ -7,15 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QLibraryInfo>
 #include <QPixmap>
-#include <QPluginLoader>
 #include <QTemporaryDir>
 
-#include <dlfcn.h>
 
 #include "zcpngreader.h"
-#include "zcstartupworker.h"
 
 namespace
 {
@@ -157,40 +153,3 @@ TEST(PngReader, ImagesDecodedAheadReadAsAPlainReadGivesThem)
 }
 
 }  // namespace
-
-// The start-up worker loads the program's PNG plug-in (and no other image plug-in) ahead of the
-// first image; its object then lives on the GUI thread, and without a worker nothing is loaded.
-TEST(PngReader, TheStartupWorkerLoadsThePngPlugInAheadAndNoOther)
-{
-    InstallPngReader();
-    const auto loaded = [](const QString& file) {
-        void* handle = dlopen(file.toUtf8().constData(), RTLD_NOW | RTLD_NOLOAD);
-        if (handle)
-            dlclose(handle);
-        return handle != nullptr;
-    };
-    const QString ours = QCoreApplication::applicationDirPath() + QStringLiteral("/Modules/imageformats/libzcpngplugin.so");
-    const QString gif =
-        QLibraryInfo::location(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats/libqgif.so");
-    ASSERT_TRUE(QFileInfo::exists(ours));
-    if (loaded(ours))
-        GTEST_SKIP() << "an earlier test of this process read an image";
-
-    LoadPngReaderAhead();  // no worker runs
-    EXPECT_FALSE(loaded(ours));
-
-    {
-        ZCStartupWorker worker;
-        LoadPngReaderAhead();
-        ZCStartupWorker::Finish();
-    }
-    EXPECT_TRUE(loaded(ours));
-    EXPECT_FALSE(loaded(gif));
-    QPluginLoader loader(ours);
-    QObject* plugin = loader.instance();  // the one the worker made
-    ASSERT_NE(plugin, nullptr);
-    EXPECT_EQ(plugin->thread(), QCoreApplication::instance()->thread());
-    // The plug-in reads the program's images as before.
-    QImageReader reader(TreeImages().value(0));
-    EXPECT_FALSE(reader.read().isNull());
-}

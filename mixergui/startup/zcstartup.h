@@ -1,0 +1,44 @@
+// What the program does to start quicker, in one place, between one begin and one end. Each step
+// here is kept because it measured a gain (bench/README.md, bench_startup); the off switch turns
+// them all off, for the start-up benchmark's side-by-side runs.
+//
+// The heap: the memory the main window's construction touches is grown and made present in one
+// step at the start, instead of one page fault at a time, and kept (not given back) until the
+// window has painted. The time zone: local-time conversions (Qt makes one per image it loads) stop
+// asking the file system for the zone file's status on every call.
+#pragma once
+
+#include <cstddef>
+
+namespace ZCStartup
+{
+
+// "KQ4_STARTUP_DEVICES=off" in the environment switches every step of Begin off.
+constexpr const char* kOffSwitchVariable = "KQ4_STARTUP_DEVICES";
+
+// The bytes of heap made ready at the start: about what the start-up touches of the heap by the
+// first paint of the main window (6 MB without the splash screen, 8 MB with it). Making a page
+// ready in the one step costs a fraction of what its first touch would, but a page made ready and
+// never touched is that cost for nothing; a page beyond the ready ones costs its fault as before.
+constexpr std::size_t kHeapBytes = 8u << 20;
+
+// First thing in main, while the process has one thread (it may set an environment variable).
+// Unless switched off: heap blocks below kHeapBytes come from the heap and freed memory stays with
+// the process, the heap is grown by kHeapBytes and made present; when TZ is not set and the
+// system's zone file exists, TZ names that file (":/etc/localtime"), the same zone. Once per
+// process.
+void Begin();
+
+// Once the main window has painted: the heap gives unused memory back to the system as it does
+// without Begin, starting with what the start-up left unused. Once; nothing without Begin or when
+// switched off.
+void End();
+
+// Whether Begin found the steps switched off.
+bool IsSwitchedOff();
+
+// The bytes Begin made present; 0 before it, when switched off, or when the system could not do
+// it (the heap then grows page by page as usual).
+std::size_t GetHeapPresentBytes();
+
+}  // namespace ZCStartup
