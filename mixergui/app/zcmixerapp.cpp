@@ -43,7 +43,6 @@
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilderentry.h"
 #include "zcnotificationroad.h"
-#include "zcpngreader.h"
 #include "zcrx_app.h"
 #include "zcsurfacedriverlib.h"
 #include "zcsetuptab.h"
@@ -87,7 +86,6 @@ ZCMixerApp::ZCMixerApp(int& argc, char** argv, const char* productCode)
       m_RecoveryHandler(argc, argv, productCode),
       m_pPhaseOutput(&std::cout)
 {
-    InstallPngReader();
     m_pTerminationSignals = new ZCTerminationSignals(this);
     connect(m_pTerminationSignals, &ZCTerminationSignals::terminationRequested, this,
             &ZCMixerApp::OnTerminationRequested);

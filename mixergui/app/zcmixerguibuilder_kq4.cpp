@@ -21,7 +21,6 @@
 #include "zccustomtab.h"
 #include "zcguimask.h"
 #include "zcdeferredpolish.h"
-#include "zcpngreader.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerapp.h"
 #include "zcmixerguibuilderentry.h"
@@ -165,9 +164,6 @@ ZCMixerAppMainWnd* ZCMixerGUIBuilder_KQ4::BuildMainWindow(ZCMixerAppMainWnd* pMa
 
     ITopBar* topBar = CreateTopBar(intf, &pMainWnd->GetEvents(), pMainWnd->centralWidget() ? pMainWnd->centralWidget() : pMainWnd);
     pMainWnd->SetTopBar(topBar);
-    // The top bar is on screen from the first paint: its pictures are decoded beside the rest of the
-    // start-up, ready when the window first shows and styles it.
-    PrefetchStyleSheetImages(topBar->GetWidget());
     QWidget* pageParent = topBar->GetWidget();
     m_pPageParent = pageParent;
 
