@@ -41,6 +41,9 @@ std::string g_Home;
 std::map<std::string, std::vector<double>> g_Samples;
 std::map<std::string, std::vector<double>> g_EngineSamples;
 std::map<std::string, std::vector<double>> g_WithoutEngineSamples;
+// Every run's wall time less the time its main thread waited for a processor: what a quiet machine
+// would show, near enough, where the wall time of a loaded one is mostly that wait.
+std::map<std::string, std::vector<double>> g_QuietSamples;
 
 const char* const kMilestonePrefix = "KQ4Mixer: Since process start: ";
 
@@ -64,9 +67,24 @@ void PrepareHome()
 
 struct RunResult
 {
-    double m_Ms = -1;     // wall time from the spawn to the marker
-    std::string m_Output;  // standard output up to the marker
+    double m_Ms = -1;          // wall time from the spawn to the marker
+    double m_RunQueueMs = -1;  // of it, the time the program's main thread waited for a processor
+    std::string m_Output;      // standard output up to the marker
 };
+
+// The milliseconds the thread has waited for a processor since it started (the second field of
+// its scheduler statistics), or -1.
+double RunQueueWaitMs(pid_t pid)
+{
+    const std::string path = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat";
+    FILE* file = std::fopen(path.c_str(), "r");
+    if (!file)
+        return -1;
+    unsigned long long onCpu = 0, waited = 0;
+    const int read = std::fscanf(file, "%llu %llu", &onCpu, &waited);
+    std::fclose(file);
+    return read == 2 ? static_cast<double>(waited) / 1e6 : -1;
+}
 
 // Starts the program, reads its standard output until the marker appears. m_Ms stays negative
 // when the program ended or the bound passed first.
@@ -114,6 +132,7 @@ RunResult TimeToMarker(const char* program, const std::vector<std::string>& args
         {
             result.m_Ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            result.m_RunQueueMs = RunQueueWaitMs(pid);
             break;
         }
         if (std::chrono::steady_clock::now() - start > std::chrono::seconds(30))
@@ -161,6 +180,11 @@ void Run(benchmark::State& state, const char* caseName, const char* program, con
         }
         state.SetIterationTime(run.m_Ms / 1000.0);
         g_Samples[caseName].push_back(run.m_Ms);
+        if (run.m_RunQueueMs >= 0)
+        {
+            g_QuietSamples[caseName].push_back(run.m_Ms - run.m_RunQueueMs);
+            sums["run_queue_ms"] += run.m_RunQueueMs;
+        }
         const double engine = EngineStart(run.m_Output);
         if (engine >= 0)
         {
@@ -242,6 +266,25 @@ int main(int argc, char** argv)
                             engine, without, without / bare);
         }
     }
+    const double quietBare = Median(g_QuietSamples["bare"]);
+    if (quietBare > 0)
+    {
+        std::printf("\nmedian less the main thread's wait for a processor: bare window %.1f ms\n", quietBare);
+        for (const char* name : {"NoSplashScreen", "NoSplashStepsOff", "splash"})
+        {
+            const double ms = Median(g_QuietSamples[name]);
+            if (ms > 0)
+                std::printf("  KQ4Mixer %-16s %.1f ms: %.2f x the bare window\n", name, ms, ms / quietBare);
+        }
+    }
+    char load[64] = {};
+    if (FILE* file = std::fopen("/proc/loadavg", "r"))
+    {
+        if (!std::fgets(load, sizeof load, file))
+            load[0] = '\0';
+        std::fclose(file);
+    }
+    std::printf("load average: %s", load[0] ? load : "unknown\n");
     if (!g_Home.empty())
     {
         std::error_code ignored;

@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
+#include <thread>
+
+#include <fontconfig/fontconfig.h>
 
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23
@@ -19,6 +23,20 @@ namespace
 
 // glibc's own default, restored once the window has painted.
 constexpr int kDefaultTrimThreshold = 128 * 1024;
+
+// The font configuration's reading, joined before the first font, at the end, or at the latest
+// when the process ends.
+struct ZSFontReading
+{
+    std::thread m_Thread;
+    ~ZSFontReading() { Join(); }
+    void Join()
+    {
+        if (m_Thread.joinable())
+            m_Thread.join();
+    }
+};
+ZSFontReading g_FontReading;
 
 bool g_bBegun = false;
 bool g_bEnded = false;
@@ -81,6 +99,21 @@ void Begin()
         return;
     KeepZoneFile();
     MakeHeapPresent();
+    // Last: from here on the process has a second thread. A failed reading leaves nothing behind:
+    // the first font then reads the configuration itself and reports what it finds.
+    try
+    {
+        g_FontReading.m_Thread = std::thread([] { FcInit(); });
+    }
+    catch (const std::system_error&)
+    {
+        // No thread: the first font reads the configuration on the GUI thread, as without Begin.
+    }
+}
+
+void WaitForFonts()
+{
+    g_FontReading.Join();
 }
 
 void End()
@@ -88,6 +121,7 @@ void End()
     if (!g_bBegun || g_bSwitchedOff || g_bEnded)
         return;
     g_bEnded = true;
+    g_FontReading.Join();
     mallopt(M_TRIM_THRESHOLD, kDefaultTrimThreshold);
     malloc_trim(0);
 }

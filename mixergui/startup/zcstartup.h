@@ -5,7 +5,10 @@
 // The heap: the memory the main window's construction touches is grown and made present in one
 // step at the start, instead of one page fault at a time, and kept (not given back) until the
 // window has painted. The time zone: local-time conversions (Qt makes one per image it loads) stop
-// asking the file system for the zone file's status on every call.
+// asking the file system for the zone file's status on every call. The fonts: the font library's
+// configuration (some tens of XML files, read whole at the first font anything asks for) is read
+// on a thread of its own from the begin, beside the rest of the start, and the first font waits for
+// it (WaitForFonts).
 #pragma once
 
 #include <cstddef>
@@ -25,13 +28,18 @@ constexpr std::size_t kHeapBytes = 8u << 20;
 // First thing in main, while the process has one thread (it may set an environment variable).
 // Unless switched off: heap blocks below kHeapBytes come from the heap and freed memory stays with
 // the process, the heap is grown by kHeapBytes and made present; when TZ is not set and the
-// system's zone file exists, TZ names that file (":/etc/localtime"), the same zone. Once per
-// process.
+// system's zone file exists, TZ names that file (":/etc/localtime"), the same zone; the reading of
+// the font configuration starts. Once per process.
 void Begin();
 
+// Returns once the font configuration's reading that Begin started is done; at once when none was
+// started. Call before the first font (the library reads its configuration once either way: two
+// readers at once would each read it whole). GUI thread.
+void WaitForFonts();
+
 // Once the main window has painted: the heap gives unused memory back to the system as it does
-// without Begin, starting with what the start-up left unused. Once; nothing without Begin or when
-// switched off.
+// without Begin, starting with what the start-up left unused (after WaitForFonts). Once; nothing
+// without Begin or when switched off.
 void End();
 
 // Whether Begin found the steps switched off.
