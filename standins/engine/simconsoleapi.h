@@ -107,7 +107,8 @@ public:
     // send result. Runs on the caller's thread without the engine lock.
     virtual void SetCommandHandler(int commandType, std::function<int(tqMixerNS::ZSMixerCommand&)> handler) = 0;
     // Runs at the beginning of each start-up (PerformStartup), on the caller's thread without the
-    // engine lock, before the console reads the session it starts with; none removes it.
+    // engine lock, before the console reads its current-state file and the session it starts
+    // with; none removes it.
     virtual void SetStartupHook(std::function<void()> hook) = 0;
     // A set of a silent type changes the store but notifies nothing.
     virtual void SetSilent(int typeId, bool silent) = 0;

@@ -145,7 +145,7 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
         put(tqMixerNS::eMixerParamType_SessionTemplateFolder, 0, &templates);
     }
     m_Sessions.Start(fixture.m_SessionsRoot, InputsOf(fixture.m_ConfigIndex));
-    SeedSessionState();
+    ResetSessionState();
     SeedPresets(fixture);
     if (!fixture.m_ThisHost.empty())
         put(tqMixerNS::eMixerParamType_ThisHostsUUID, 0, &fixture.m_ThisHost);
@@ -680,17 +680,33 @@ int ZCSimConsole::LoadConfigByType(unsigned short type)
 int ZCSimConsole::PerformStartup(bool uncleanShutdown, std::string text)
 {
     std::function<void()> hook;
-    std::vector<std::string> files;
+    bool readState = false;
     {
         std::lock_guard<std::mutex> lock(m_Lock);
         ++m_AnswerCalls["perform_startup"];
         hook = m_StartupHook;
-        files = StartFiles(text);
+        readState = !m_bStartStateRead;
     }
     if (hook)
         hook();
-    // The files the start may open are parsed before the engine lock is taken: a large one holds
-    // no other caller meanwhile, and the console's stop ends its parse.
+    // The state the last run left, and then the files the start may open, are parsed before the
+    // engine lock is taken: as large as a session, they hold no other caller meanwhile (the
+    // program asks for its start-up off its GUI thread), and the console's stop ends their parse.
+    std::vector<std::string> files;
+    {
+        ZSSimSessionFile state;
+        std::string damage;
+        const int read = readState ? m_Sessions.ReadState(state, damage) : 0;
+        std::lock_guard<std::mutex> lock(m_Lock);
+        if (readState)
+            Record(ZSSimCall::eAppLogic, 0, read, nullptr, 0, "read_state");
+        // Stopped while the state was read: no start is chosen, and the last run's state stays.
+        if (!m_bRunning || read == ZCSimSessions::kReadStopped)
+            return kNoEngine;
+        if (readState)
+            SeedSessionState(read, std::move(state), damage);
+        files = StartFiles(text);
+    }
     for (const std::string& file : files)
         m_Sessions.Preread(file);
     std::lock_guard<std::mutex> lock(m_Lock);

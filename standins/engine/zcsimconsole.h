@@ -207,10 +207,12 @@ private:
     void MarkSessionDirty();
     void EnqueueSessionEffects(const ZSSimSessionEffects& effects);
     bool SessionCommand(tqMixerNS::ZSMixerCommand& command, int& result);
-    // The current-state file (zcsimconsole_sessions.cpp): read when the console is seeded, the
-    // start-up's choice of session made from it, and written again whenever what it holds of the
-    // session or the routing changed, and at shut-down.
-    void SeedSessionState();
+    // The current-state file (zcsimconsole_sessions.cpp): read by the start-up before it takes the
+    // engine lock (ReadState), the start-up's choice of session made from it, and written again
+    // whenever what it holds of the session or the routing changed, and at shut-down. Until the
+    // start-up has read it the fixture's settings stand.
+    void ResetSessionState();
+    void SeedSessionState(int read, ZSSimSessionFile&& state, const std::string& damage);
     void StartSession(const std::string& path);
     // The session files a start-up may open: the one the program names, then the previous session
     // when the start-up option asks for it.
@@ -316,6 +318,7 @@ private:
     ZCSimLock m_LockState;
     ZCSimPatch m_Patch;
     ZCSimSessions m_Sessions;
+    bool m_bStartStateRead = false;  // once per run: a second start-up keeps what the first read
     bool m_bHasStartState = false;
     ZSSimSessionFile m_StartState;  // the current-state file as the last run left it
     // Until the start-up has chosen the session of the run, the state file is the last run's: a

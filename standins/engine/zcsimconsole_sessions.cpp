@@ -76,23 +76,38 @@ bool ZCSimConsole::SessionCommand(tqMixerNS::ZSMixerCommand& command, int& resul
     return true;
 }
 
-void ZCSimConsole::SeedSessionState()
+void ZCSimConsole::ResetSessionState()
 {
-    std::string damage;
-    m_bHasStartState = m_Sessions.ReadState(m_StartState, damage);
+    m_bStartStateRead = false;
+    m_bHasStartState = false;
+    m_StartState = ZSSimSessionFile();
+    m_LoadOption = 0;
+    m_KeptSettings.clear();
+    // The fixture's option, with the text that names the state file, until the start-up has read
+    // what the last run chose.
+    if (const tqMixerNS::ZSMixerParam* seeded =
+            m_Params.Find(tqMixerNS::eMixerParamType_MixerSettingSessionLoadOption, ""))
+        StoreLoadOption(seeded->m_Value);
+}
+
+void ZCSimConsole::SeedSessionState(int read, ZSSimSessionFile&& state, const std::string& damage)
+{
+    m_bStartStateRead = true;
+    m_bHasStartState = read == 0;
+    if (m_bHasStartState)
+        m_StartState = std::move(state);
     // A damaged state file is kept aside before the first change could write over it; one that
     // cannot be moved is left alone for this run.
-    if (!damage.empty() && KeepDamagedState("current state", m_Sessions.StatePath(), damage))
+    if (read != 0 && !damage.empty() && KeepDamagedState("current state", m_Sessions.StatePath(), damage))
         m_Sessions.KeepNoState();
-    m_LoadOption = m_bHasStartState ? m_StartState.m_State.m_LoadOption : 0;
+    if (!m_bHasStartState)
+        return;
     // The user's choices of the last run stand over the fixture's.
-    const tqMixerNS::ZSMixerParam* seeded = m_Params.Find(tqMixerNS::eMixerParamType_MixerSettingSessionLoadOption, "");
-    if (m_LoadOption != 0 || seeded != nullptr)
-        StoreLoadOption(m_LoadOption != 0 ? m_LoadOption : seeded->m_Value);
-    m_KeptSettings.clear();
-    if (m_bHasStartState)
-        for (const auto& setting : m_StartState.m_State.m_Settings)
-            StoreKeptSetting(setting.first, setting.second);
+    m_LoadOption = m_StartState.m_State.m_LoadOption;
+    if (m_LoadOption != 0)
+        StoreLoadOption(m_LoadOption);
+    for (const auto& setting : m_StartState.m_State.m_Settings)
+        StoreKeptSetting(setting.first, setting.second);
 }
 
 namespace {

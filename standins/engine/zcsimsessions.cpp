@@ -231,7 +231,7 @@ long ZCSimSessions::ParseCount() { return g_Parses.load(); }
 
 namespace {
 
-constexpr int kStopped = -7;
+constexpr int kStopped = ZCSimSessions::kReadStopped;
 
 // A file's text handed to the parser a part at a time, so that a parse can be ended between two
 // parts: once stop is set the text ends there.
@@ -888,24 +888,24 @@ int ZCSimSessions::WriteState(const ZCSimControlStore& controls, const ZCSimAssi
     return written;
 }
 
-bool ZCSimSessions::ReadState(ZSSimSessionFile& state, std::string& damage) const
+int ZCSimSessions::ReadState(ZSSimSessionFile& state, std::string& damage) const
 {
     damage.clear();
     if (m_Root.empty())
-        return false;
+        return kFileNotFound;
     ZSSimSessionFile file;
-    const int read = ReadFile(StatePath(), file, damage);
-    if (read == kFileNotFound)
-        return damage.clear(), false;
+    const int read = ReadFile(StatePath(), file, damage, &m_bStopReads);
+    if (read == kFileNotFound || read == kStopped)
+        return damage.clear(), read;
     if (read == 0 && !file.m_State.m_bPresent)
         damage = SimFile_LeafOf(StatePath()) + ": state: missing";
     if (!damage.empty())
     {
         ZLOG(6, "simulated console: current state ignored: " << damage.c_str());
-        return false;
+        return kDamaged;
     }
     state = std::move(file);
-    return true;
+    return 0;
 }
 
 bool ZCSimSessions::StartWith(int option, const std::string& path, const ZSSimSessionFile* state,

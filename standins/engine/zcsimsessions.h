@@ -66,6 +66,8 @@ public:
     static constexpr int kStartPreviousSession = 1;
     static constexpr int kStartEmptySession = 2;
     static constexpr int kStartLastState = 3;
+    // What a read answers when StopReads ended it.
+    static constexpr int kReadStopped = -7;
 
     // Writes text to path atomically: a temporary file ".<leaf>.tmp.<pid>" beside it, written
     // whole, synced, renamed over the target, the folder synced. 0, or -1006 with the system's
@@ -122,9 +124,11 @@ public:
     // Written whole and atomically.
     int WriteState(const ZCSimControlStore& controls, const ZCSimAssignments& routing, int loadOption,
                    const std::map<int, double>& settings) const;
-    // The state file as the last run left it; false when there is none, and when it cannot be used
-    // (not a regular file, too large, damaged, without its state map), with damage saying why.
-    bool ReadState(ZSSimSessionFile& state, std::string& damage) const;
+    // The state file as the last run left it: 0; -1002 when there is none (or no sessions root);
+    // -1 when it cannot be used (not a regular file, too large, damaged, without its state map),
+    // with damage saying why; kReadStopped when StopReads ended the parse, which says nothing of the file.
+    // Without the engine lock (any thread): the file may be as large as a session.
+    int ReadState(ZSSimSessionFile& state, std::string& damage) const;
     // The state file could not be kept aside: this run writes none over it.
     void KeepNoState() { m_bNoStateFile = true; }
     // The start of a run: the session the option names (kStart...), from the state file read

@@ -16,14 +16,17 @@
 
 #include <signal.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sstream>
+#include <thread>
 
 #include <QSignalSpy>
 #include <QDeadlineTimer>
@@ -34,6 +37,7 @@
 #include "simconsoleapi.h"
 #include "simenginemodule.h"
 #include "zemixercommandtype.h"
+#include "zemixerparamtype.h"
 #include "simnetdriver.h"
 #include "simsurfacedriver.h"
 #include "zcrx_app.h"
@@ -98,33 +102,23 @@ protected:
     std::ostringstream m_Out;
 };
 
-// The session the console starts with: a valid file of this many controls, which the console's
-// current-state file names as the previous session. The files the process had are back at the end.
-class ZCPreviousSession
+// The console's current-state file for one test: the test writes it; the file the process had is
+// back at the end.
+class ZCStateFileForTest
 {
 public:
-    explicit ZCPreviousSession(int controls)
+    ZCStateFileForTest()
     {
-        const QString sessions = QString::fromLocal8Bit(qgetenv("PUBLIC")) + "/Tarno Audio/Quorvel/Sessions";
-        QDir().mkpath(sessions);
-        m_State = sessions + "/CurrentKQ4.dat";
+        m_Folder = QString::fromLocal8Bit(qgetenv("PUBLIC")) + "/Tarno Audio/Quorvel/Sessions";
+        QDir().mkpath(m_Folder);
+        m_State = m_Folder + "/CurrentKQ4.dat";
         QFile state(m_State);
         m_bHadState = state.open(QIODevice::ReadOnly);
         if (m_bHadState)
             m_StateBefore = state.readAll();
-        state.close();
-        m_Path = sessions + "/Large.qrv";
-        std::ofstream file(m_Path.toStdString());
-        file << "qrv: 2\nproduct: KQ4\ncontrols:\n";
-        for (int i = 0; i < controls; ++i)
-            file << "- [0, " << i << ", 8, -1, -1, -1, 0.5, \"\"]\n";
-        std::ofstream(m_State.toStdString())
-            << "qrv: 2\nproduct: KQ4\ncontrols: []\nstate: {session: \"" << m_Path.toStdString()
-            << "\", dirty: false, load_option: 1}\n";
     }
-    ~ZCPreviousSession()
+    ~ZCStateFileForTest()
     {
-        QFile::remove(m_Path);
         QFile::remove(m_State);
         if (m_bHadState)
         {
@@ -133,14 +127,60 @@ public:
                 state.write(m_StateBefore);
         }
     }
-    const QString& Path() const { return m_Path; }
+    const QString& Folder() const { return m_Folder; }
+    const QString& Path() const { return m_State; }
+    void Write(const std::string& text) const { std::ofstream(m_State.toStdString(), std::ios::binary) << text; }
+    QByteArray Read() const
+    {
+        QFile state(m_State);
+        return state.open(QIODevice::ReadOnly) ? state.readAll() : QByteArray();
+    }
 
 private:
-    QString m_Path;
+    QString m_Folder;
     QString m_State;
     bool m_bHadState = false;
     QByteArray m_StateBefore;
 };
+
+// This many controls of the first track type, each at 0.5, as a session file lists them.
+std::string ControlLines(int controls)
+{
+    std::string lines;
+    for (int i = 0; i < controls; ++i)
+        lines += "- [0, " + std::to_string(i) + ", 8, -1, -1, -1, 0.5, \"\"]\n";
+    return lines;
+}
+
+// The session the console starts with: a valid file of this many controls, which the console's
+// current-state file names as the previous session. The files the process had are back at the end.
+class ZCPreviousSession
+{
+public:
+    explicit ZCPreviousSession(int controls)
+    {
+        m_Path = m_State.Folder() + "/Large.qrv";
+        std::ofstream(m_Path.toStdString()) << "qrv: 2\nproduct: KQ4\ncontrols:\n" << ControlLines(controls);
+        m_State.Write("qrv: 2\nproduct: KQ4\ncontrols: []\nstate: {session: \"" + m_Path.toStdString() +
+                      "\", dirty: false, load_option: 1}\n");
+    }
+    ~ZCPreviousSession() { QFile::remove(m_Path); }
+    const QString& Path() const { return m_Path; }
+
+private:
+    ZCStateFileForTest m_State;
+    QString m_Path;
+};
+
+// The console's reads of its current-state file (the start-up reads it once).
+std::vector<ZSSimCall> StateReads(ZCSimTestApi& console)
+{
+    std::vector<ZSSimCall> reads;
+    for (ZSSimCall& call : console.Calls())
+        if (call.m_Road == ZSSimCall::eAppLogic && call.m_Name == "read_state")
+            reads.push_back(std::move(call));
+    return reads;
+}
 
 // A start-up of the console that waits at its beginning until the test lets it go (at most a bound).
 struct ZSHeldStartup
@@ -166,6 +206,17 @@ struct ZSHeldStartup
         std::lock_guard<std::mutex> lock(m_Mutex);
         return m_bWaitOver;
     }
+};
+
+// The console's start-up hook for one test; none again at the end.
+struct ZSStartupHookForTest
+{
+    ZSStartupHookForTest(ZCSimTestApi& console, std::function<void()> hook) : m_Console(console)
+    {
+        m_Console.SetStartupHook(std::move(hook));
+    }
+    ~ZSStartupHookForTest() { m_Console.SetStartupHook(nullptr); }
+    ZCSimTestApi& m_Console;
 };
 
 TEST_F(MixerAppStartupTest, DriverFailuresEndTheStartBeforeAnythingIsBuilt)
@@ -394,6 +445,97 @@ TEST_F(MixerAppStartupTest, ATerminationWhileTheConsoleStartsUpEndsTheStartUpAtO
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(0), "start 0, console 1, held 1, ended 1");
+}
+
+// The console's current-state file of the last run is as large as a session (the last state of a
+// large session): the console reads it in its start-up, which runs off the GUI thread, not in its
+// initialisation on the GUI thread. What was posted before the start is served before the read
+// begins, and the last state is there whole afterwards.
+TEST_F(MixerAppStartupTest, TheGUIThreadServesEventsWhileTheConsoleReadsALargeStateFile)
+{
+    constexpr int kControls = 10000;
+    const ZCStateFileForTest state;
+    state.Write("qrv: 2\nproduct: KQ4\ncontrols:\n" + ControlLines(kControls) +
+                "state: {session: \"\", dirty: true, load_option: 3}\n");
+    ZCSimTestApi* console = ZCSimEngineModule::Get().Api();
+    ASSERT_NE(console, nullptr);
+    console->ClearCalls();
+    // The console's start-up waits until the GUI thread has served the event.
+    ZSHeldStartup held;
+    const ZSStartupHookForTest hook(*console, [&held] { held.Wait(); });
+    bool served = false;
+    std::size_t readsWhenServed = 0;
+    QMetaObject::invokeMethod(
+        gpMixerApp,
+        [&] {
+            served = true;
+            readsWhenServed = StateReads(*console).size();
+            held.Release();
+        },
+        Qt::QueuedConnection);
+    ZSStartupOptions options;
+    options.m_bShowSplashScreen = 0;
+    ASSERT_EQ(Start("", options), 0) << m_Out.str();
+    EXPECT_TRUE(served);
+    EXPECT_EQ(readsWhenServed, 0u);
+
+    const std::vector<ZSSimCall> reads = StateReads(*console);
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(reads[0].m_Result, 0);
+    EXPECT_NE(reads[0].m_Thread, std::this_thread::get_id());
+    for (int index : {0, kControls - 1})
+    {
+        double value = 0.0;
+        EXPECT_TRUE(console->StoredControl({0, index, 8, -1, -1, -1}, value)) << index;
+        EXPECT_DOUBLE_EQ(value, 0.5) << index;
+    }
+    tqMixerNS::ZSMixerParam dirty(tqMixerNS::eMixerParamType_SessionDirty);
+    ASSERT_EQ(gpMixerApp->GetMainWnd()->GetMixerParam(&dirty), 0);
+    EXPECT_EQ(dirty.m_Value, 1);
+    gpMixerApp->UnInitialize();  // before the file goes back: the console writes its state at its end
+}
+
+// A termination signal while the console has yet to read a large state file ends the start-up at
+// once; the console's stop then ends the read, and the file stays as the last run left it.
+TEST_F(MixerAppStartupTest, ATerminationBeforeTheConsoleHasReadItsStateFileEndsTheStartAndKeepsTheFile)
+{
+    const ZCStateFileForTest state;
+    const std::string text = "qrv: 2\nproduct: KQ4\ncontrols:\n" + ControlLines(10000) +
+                             "state: {session: \"\", dirty: true, load_option: 3}\n";
+    state.Write(text);
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            ZCSimTestApi* console = ZCSimEngineModule::Get().Api();
+            if (console == nullptr)
+                std::_Exit(1);
+            console->ClearCalls();
+            // The console's start-up waits, before it reads anything, until the console stops.
+            std::atomic<bool> hookDone{false};
+            const ZSStartupHookForTest hook(*console, [console, &hookDone] {
+                for (const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                     console->IsRunning() && std::chrono::steady_clock::now() < bound;)
+                    std::this_thread::yield();
+                hookDone = true;
+            });
+            QMetaObject::invokeMethod(gpMixerApp, [] { ::raise(SIGTERM); }, Qt::QueuedConnection);
+            ZSStartupOptions options;
+            options.m_bShowSplashScreen = 0;
+            const int result = Start("", options);
+            const std::size_t readsAtTheEnd = StateReads(*console).size();
+            const bool stillHeld = !hookDone;
+            // The console stops, as the application's end stops it; its stop waits for the start-up.
+            const int stopped = ZCSimEngineModule::Get().UnInit()(gpMixerApp->GetEngineHandle());
+            const bool ended = tqMixerAppUtils::WaitForSessionWork(30000);
+            const std::vector<ZSSimCall> reads = StateReads(*console);
+            const int read = reads.size() == 1 ? reads[0].m_Result : 1;
+            const bool kept = state.Read() == QByteArray::fromStdString(text);
+            std::fprintf(stderr, "start %d, reads at the end %zu, held %d, stopped %d, ended %d, read %d, kept %d\n",
+                         result, readsAtTheEnd, stillHeld ? 1 : 0, stopped, ended ? 1 : 0, read, kept ? 1 : 0);
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "start 0, reads at the end 0, held 1, stopped 0, ended 1, read -7, kept 1");
 }
 
 TEST(MixerAppTables, ApplicationTypesAndSplashNames)

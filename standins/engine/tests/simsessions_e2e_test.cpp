@@ -292,12 +292,13 @@ TEST_F(SimSessionsE2E, ADamagedCurrentStateIsKeptAsideBeforeAnythingIsWrittenAnd
         m_Client.Clear();
         std::ofstream(state, std::ios::binary) << c.m_Text;
         ASSERT_EQ(StartEngine(), 0);
-        // The file is kept under a name of its own, untouched, and the console starts fresh.
+        ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        // The start-up reads the file: it is kept under a name of its own, untouched, and the
+        // console starts fresh.
         const std::vector<std::string> kept = FilesMatching(Sessions(), "CurrentKQ4 (damaged *).dat");
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(ReadAll(kept[0]), c.m_Text);
-        ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
-        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
         EXPECT_EQ(CurrentPath(), "");
         EXPECT_TRUE(ReadRouting().empty());
         const std::vector<std::string> told = m_Client.Questions();
