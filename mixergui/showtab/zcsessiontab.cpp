@@ -12,12 +12,13 @@
 #include <QTextEdit>
 #include <QThread>
 
+#include <iterator>
+
 #include "commonutils_msgbox.h"
 #include "commonutils_sessions.h"
 #include "utils/zlog.h"
 #include "zccustommultilinetextedit.h"
 #include "zcdeferredpolish.h"
-#include "zcformtaborder.h"
 #include "zcmainwndinterface.h"
 #include "zcnotespanel.h"
 #include "zsmixerparamscenes.h"
@@ -73,7 +74,10 @@ bool FitsField(const QString& text) { return text.toUtf8().size() <= ZCSessionTa
 }  // namespace
 
 ZCSessionTab::ZCSessionTab(ZCMainWndInterface* mainWnd, QObject* mainWndObject, QWidget* parent, Qt::WindowFlags flags)
-    : IChildTabPage(parent, flags), m_pMainWndInterface(mainWnd), m_pMainWnd(mainWndObject)
+    : IChildTabPage(parent, flags),
+      m_pMainWndInterface(mainWnd),
+      m_pMainWnd(mainWndObject),
+      m_Form(this, [this] { MakeForm(); })
 {
     Q_ASSERT_X(m_pMainWndInterface != nullptr, "ZCSessionTab", "m_pMainWndInterface != 0");
     if (objectName().isEmpty())
@@ -90,25 +94,23 @@ ZCSessionTab::ZCSessionTab(ZCMainWndInterface* mainWnd, QObject* mainWndObject, 
                 SLOT(OnSessionListChanged(const QString&)));
 }
 
-void ZCSessionTab::EnsureForm()
+void ZCSessionTab::MakeForm()
 {
-    if (m_pList)
-        return;
     BuildForm();
 
-    m_pModel = new QStandardItemModel(0, 1, this);
-    m_pList->setModel(m_pModel);
-    m_pList->verticalHeader()->setDefaultSectionSize(30);
-    m_pList->verticalHeader()->hide();
-    m_pList->horizontalHeader()->hide();
-    m_pList->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_pList->setEditTriggers(QAbstractItemView::DoubleClicked);
-    m_pList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_pList->viewport()->installEventFilter(this);
-    m_pNotes->SetMaxLength(ZCCustomMultiLineTextEdit::kNotesMaxLength);
+    m_Form->m_pModel = new QStandardItemModel(0, 1, this);
+    m_Form->m_pList->setModel(m_Form->m_pModel);
+    m_Form->m_pList->verticalHeader()->setDefaultSectionSize(30);
+    m_Form->m_pList->verticalHeader()->hide();
+    m_Form->m_pList->horizontalHeader()->hide();
+    m_Form->m_pList->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_Form->m_pList->setEditTriggers(QAbstractItemView::DoubleClicked);
+    m_Form->m_pList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_Form->m_pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_Form->m_pList->viewport()->installEventFilter(this);
+    m_Form->m_pNotes->SetMaxLength(ZCCustomMultiLineTextEdit::kNotesMaxLength);
     // Return ends the note as typed (written once, no line break); Shift+Return breaks its line.
-    m_pNotes->SetReturnCommits(true);
+    m_Form->m_pNotes->SetReturnCommits(true);
 
     connect(GetButton("SaveBtn"), &QPushButton::clicked, this, &ZCSessionTab::OnSaveBtnClicked);
     connect(GetButton("SaveAsBtn"), &QPushButton::clicked, this, &ZCSessionTab::OnSaveAsBtnClicked);
@@ -119,16 +121,9 @@ void ZCSessionTab::EnsureForm()
     connect(GetButton("NewBtn"), &QPushButton::clicked, this, &ZCSessionTab::OnNewBtnClicked);
     connect(GetButton("LoadTemplateBtn"), &QPushButton::clicked, this, &ZCSessionTab::on_LoadTemplateBtn_clicked);
     connect(GetButton("SaveTemplateBtn"), &QPushButton::clicked, this, &ZCSessionTab::on_SaveTemplateBtn_clicked);
-    connect(m_pModel, &QStandardItemModel::itemChanged, this, &ZCSessionTab::OnItemChanged);
-    connect(m_pNotes, &ZCCustomMultiLineTextEdit::returnPressed, this, &ZCSessionTab::OnSessionNoteChanged);
-    tqMixerAppUtils::PlaceFormInTabOrder(this);
-}
-
-void ZCSessionTab::setVisible(bool visible)
-{
-    if (visible)
-        EnsureForm();
-    IChildTabPage::setVisible(visible);
+    connect(m_Form->m_pModel, &QStandardItemModel::itemChanged, this, &ZCSessionTab::OnItemChanged);
+    connect(m_Form->m_pNotes, &ZCCustomMultiLineTextEdit::returnPressed, this,
+            &ZCSessionTab::OnSessionNoteChanged);
 }
 
 void ZCSessionTab::BuildForm()
@@ -137,9 +132,12 @@ void ZCSessionTab::BuildForm()
     // captions of that size, and "SAVE TPL" fits its 75-pixel button only so.
     QFont buttonFont = font();
     buttonFont.setPointSize(10);
-    for (const ButtonRow& row : kButtons)
+    static_assert(std::size(kButtons) == kButtonCount, "a place in the form for each button");
+    for (std::size_t i = 0; i < std::size(kButtons); ++i)
     {
+        const ButtonRow& row = kButtons[i];
         auto* button = new QPushButton(QString::fromLatin1(row.caption), this);
+        m_Form->m_Buttons[i] = button;
         button->setObjectName(QString::fromLatin1(row.name));
         button->setGeometry(row.x, row.y, row.w, row.h);
         button->setFont(buttonFont);
@@ -147,78 +145,62 @@ void ZCSessionTab::BuildForm()
         button->setStyleSheet(ButtonStyle(row));
     }
 
-    m_pDetails = new QTextEdit(this);
-    m_pDetails->setObjectName(QStringLiteral("DetailsArea"));
-    m_pDetails->setGeometry(345, 520, 845, 160);
-    m_pDetails->setReadOnly(true);
+    m_Form->m_pDetails = new QTextEdit(this);
+    m_Form->m_pDetails->setObjectName(QStringLiteral("DetailsArea"));
+    m_Form->m_pDetails->setGeometry(345, 520, 845, 160);
+    m_Form->m_pDetails->setReadOnly(true);
     // Drawn on the page's dark background: white like the list and the note, or it cannot be read.
-    m_pDetails->setStyleSheet(QStringLiteral("background-color: rgba(255, 255, 255,0);color: rgb(255, 255, 255);"));
-    m_pDetails->setFrameShape(QFrame::NoFrame);
-    m_pDetails->setLineWidth(0);
+    m_Form->m_pDetails->setStyleSheet(
+        QStringLiteral("background-color: rgba(255, 255, 255,0);color: rgb(255, 255, 255);"));
+    m_Form->m_pDetails->setFrameShape(QFrame::NoFrame);
+    m_Form->m_pDetails->setLineWidth(0);
 
-    m_pList = new QTableView(this);
-    m_pList->setObjectName(QStringLiteral("LeftTableView"));
-    m_pList->setGeometry(17, 132, 306, 510);
-    m_pList->setMaximumSize(306, 511);
-    m_pList->setStyleSheet(
+    m_Form->m_pList = new QTableView(this);
+    m_Form->m_pList->setObjectName(QStringLiteral("LeftTableView"));
+    m_Form->m_pList->setGeometry(17, 132, 306, 510);
+    m_Form->m_pList->setMaximumSize(306, 511);
+    m_Form->m_pList->setStyleSheet(
         QStringLiteral("QTableView{background-color: rgba(255, 255, 255,0);color: rgb(255, 255, 255);}") +
         kScrollBarRules + QStringLiteral("QLineEdit{background-color:white}"));
-    m_pList->setFrameShape(QFrame::NoFrame);
-    m_pList->setLineWidth(0);
-    m_pList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_pList->horizontalHeader()->setDefaultSectionSize(150);
+    m_Form->m_pList->setFrameShape(QFrame::NoFrame);
+    m_Form->m_pList->setLineWidth(0);
+    m_Form->m_pList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_Form->m_pList->horizontalHeader()->setDefaultSectionSize(150);
 
-    m_pNotes = new ZCCustomMultiLineTextEdit(this);
-    m_pNotes->setObjectName(QStringLiteral("NotesArea"));
-    m_pNotes->setGeometry(345, 51, 841, 419);
-    m_pNotes->setFrameShape(QFrame::Box);
-    m_pNotes->setFrameShadow(QFrame::Plain);
-    m_pNotes->setLineWidth(0);
+    m_Form->m_pNotes = new ZCCustomMultiLineTextEdit(this);
+    m_Form->m_pNotes->setObjectName(QStringLiteral("NotesArea"));
+    m_Form->m_pNotes->setGeometry(345, 51, 841, 419);
+    m_Form->m_pNotes->setFrameShape(QFrame::Box);
+    m_Form->m_pNotes->setFrameShadow(QFrame::Plain);
+    m_Form->m_pNotes->setLineWidth(0);
     // A framed panel under a caption, as on the scenes page: transparent and frameless, the page
     // did not show where a session's note is written.
-    m_pNotes->setStyleSheet(showtab::NotesPanelStyle() + kScrollBarRules);
-    showtab::MakeNotesCaption(this, m_pNotes, QRect(347, 32, 200, 17));
+    m_Form->m_pNotes->setStyleSheet(showtab::NotesPanelStyle() + kScrollBarRules);
+    showtab::MakeNotesCaption(this, m_Form->m_pNotes, QRect(347, 32, 200, 17));
 
-    for (QWidget* widget : {static_cast<QWidget*>(m_pList), static_cast<QWidget*>(m_pDetails),
-                            static_cast<QWidget*>(m_pNotes)})
+    for (QWidget* widget : {static_cast<QWidget*>(m_Form->m_pList), static_cast<QWidget*>(m_Form->m_pDetails),
+                            static_cast<QWidget*>(m_Form->m_pNotes)})
     {
         QFont font = widget->font();
         font.setFamily(QStringLiteral("Arial"));
         font.setPixelSize(14);
-        font.setBold(widget == m_pDetails);
+        font.setBold(widget == m_Form->m_pDetails);
         widget->setFont(font);
     }
 }
 
 QPushButton* ZCSessionTab::GetButton(const QString& objectName)
 {
-    EnsureForm();
-    return findChild<QPushButton*>(objectName, Qt::FindDirectChildrenOnly);
-}
-
-QTableView* ZCSessionTab::GetListView()
-{
-    EnsureForm();
-    return m_pList;
-}
-
-QTextEdit* ZCSessionTab::GetDetailsArea()
-{
-    EnsureForm();
-    return m_pDetails;
-}
-
-ZCCustomMultiLineTextEdit* ZCSessionTab::GetNotesArea()
-{
-    EnsureForm();
-    return m_pNotes;
+    for (std::size_t i = 0; i < std::size(kButtons); ++i)
+        if (objectName == QLatin1String(kButtons[i].name))
+            return m_Form->m_Buttons[i];
+    return nullptr;
 }
 
 // ---- Refresh -------------------------------------------------------------------------------------
 
 int ZCSessionTab::RefreshPage()
 {
-    EnsureForm();
     RefreshSessionList();
     ShowSelectedSessionNote();
     ShowSelectedSessionDetails();
@@ -246,14 +228,14 @@ void ZCSessionTab::OnSessionListChanged(const QString&)
 
 void ZCSessionTab::UpdateLoadButton()
 {
-    GetButton("LoadBtn")->setEnabled(!m_SessionList.isEmpty() && m_pList->selectionModel()->hasSelection());
+    GetButton("LoadBtn")->setEnabled(!m_SessionList.isEmpty() && m_Form->m_pList->selectionModel()->hasSelection());
 }
 
 void ZCSessionTab::RefreshSessionList()
 {
     m_SessionList = GetRecentFileList();
     FillSessionGrid();
-    m_pList->setColumnWidth(0, 310);
+    m_Form->m_pList->setColumnWidth(0, 310);
     tqMixerNS::ZSMixerParamRenameSession current;
     if (m_pMainWndInterface->GetMixerParam(&current) == 0)
         HighlightSession(QString::fromUtf8(current.m_Str.c_str()));
@@ -262,16 +244,16 @@ void ZCSessionTab::RefreshSessionList()
 void ZCSessionTab::FillSessionGrid()
 {
     m_bFilling = true;
-    m_pModel->removeRows(0, m_pModel->rowCount());
+    m_Form->m_pModel->removeRows(0, m_Form->m_pModel->rowCount());
     for (int row = 0; row < m_SessionList.size(); ++row)
     {
         auto* item = new QStandardItem(QFileInfo(m_SessionList[row]).completeBaseName());
         item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         item->setEditable(true);
-        QFont font = m_pList->font();
+        QFont font = m_Form->m_pList->font();
         font.setBold(row == m_HighlightedRow);
         item->setFont(font);
-        m_pModel->appendRow(item);
+        m_Form->m_pModel->appendRow(item);
     }
     m_bFilling = false;
 }
@@ -288,17 +270,17 @@ void ZCSessionTab::HighlightSession(const QString& path)
     }
     if (m_SelectedRow >= 0 && m_SelectedRow < m_SessionList.size())
     {
-        m_pList->setFocus();
-        m_pList->selectRow(m_SelectedRow);
-        m_pList->scrollTo(m_pModel->index(m_SelectedRow, 0));
+        m_Form->m_pList->setFocus();
+        m_Form->m_pList->selectRow(m_SelectedRow);
+        m_Form->m_pList->scrollTo(m_Form->m_pModel->index(m_SelectedRow, 0));
     }
     // The current session's row is drawn apart from the others.
     m_bFilling = true;
-    for (int row = 0; row < m_pModel->rowCount(); ++row)
+    for (int row = 0; row < m_Form->m_pModel->rowCount(); ++row)
     {
-        QFont font = m_pModel->item(row)->font();
+        QFont font = m_Form->m_pModel->item(row)->font();
         font.setBold(row == m_HighlightedRow);
-        m_pModel->item(row)->setFont(font);
+        m_Form->m_pModel->item(row)->setFont(font);
     }
     m_bFilling = false;
 }
@@ -308,7 +290,7 @@ void ZCSessionTab::HighlightSession(const QString& path)
 std::vector<int> ZCSessionTab::SelectedRows() const
 {
     std::vector<int> rows;
-    for (const QModelIndex& index : m_pList->selectionModel()->selectedRows())
+    for (const QModelIndex& index : m_Form->m_pList->selectionModel()->selectedRows())
         rows.push_back(index.row());
     return rows;
 }
@@ -321,7 +303,8 @@ int ZCSessionTab::GetSelectedSessionRow() const
 
 bool ZCSessionTab::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_pList && watched == m_pList->viewport() && event->type() == QEvent::MouseButtonRelease &&
+    const ZSForm* form = m_Form.IfMade();
+    if (form && form->m_pList && watched == form->m_pList->viewport() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         OnMouseLeftBtnReleasedOnLeftTableView();
     return IChildTabPage::eventFilter(watched, event);
@@ -329,16 +312,15 @@ bool ZCSessionTab::eventFilter(QObject* watched, QEvent* event)
 
 void ZCSessionTab::OnMouseLeftBtnReleasedOnLeftTableView()
 {
-    EnsureForm();
     m_SelectedRow = GetSelectedSessionRow();
-    m_pDetails->clear();
-    m_pNotes->clear();
+    m_Form->m_pDetails->clear();
+    m_Form->m_pNotes->clear();
     if (m_SelectedRow >= 0 && !m_SessionList.isEmpty())
     {
         ShowSessionDetails();
         ShowSessionNote();
     }
-    m_pNotes->setEnabled(m_pList->selectionModel()->hasSelection());
+    m_Form->m_pNotes->setEnabled(m_Form->m_pList->selectionModel()->hasSelection());
     GetButton("LoadBtn")->setEnabled(m_SelectedRow >= 0);
 }
 
@@ -360,7 +342,7 @@ void ZCSessionTab::ShowSessionDetails()
 {
     if (m_SelectedRow < 0 || m_SelectedRow >= m_SessionList.size())
         return;
-    m_pDetails->setPlainText(GetSessionFileInfoText(m_SessionList[m_SelectedRow]));
+    m_Form->m_pDetails->setPlainText(GetSessionFileInfoText(m_SessionList[m_SelectedRow]));
 }
 
 void ZCSessionTab::ShowSessionNote()
@@ -377,16 +359,15 @@ void ZCSessionTab::ShowSessionNote()
         if (m_pMainWndInterface->GetMixerParam(&record) == 0)
             note = QString::fromUtf8(record.m_Note.c_str());
     }
-    m_pNotes->setPlainText(note);
+    m_Form->m_pNotes->setPlainText(note);
 }
 
 void ZCSessionTab::OnSessionNoteChanged()
 {
-    EnsureForm();
     const std::vector<int> rows = SelectedRows();
     const QString path = !rows.empty() && rows[0] >= 0 && rows[0] < m_SessionList.size() ? m_SessionList[rows[0]]
                                                                                           : QString();
-    const QString note = m_pNotes->toPlainText();
+    const QString note = m_Form->m_pNotes->toPlainText();
     if (!FitsField(path) || !FitsField(note))
     {
         // The record would cut it: refused whole rather than written to another file or cut.
@@ -438,7 +419,6 @@ void ZCSessionTab::OnSessionNameChangeRequested(int32_t row, const QString& newN
     }
     if (row < 0 || row >= m_SessionList.size())
         return;
-    EnsureForm();
     const QString oldPath = m_SessionList[row];
     const QString newPath = RenamedPath(oldPath, newName);
     if (newPath == oldPath)
@@ -498,7 +478,6 @@ void ZCSessionTab::OnOpenBtnClicked()
 
 void ZCSessionTab::OnLoadBtnClicked()
 {
-    EnsureForm();
     const int row = GetSelectedSessionRow();
     if (row < 0 || row >= m_SessionList.size())
         return;
@@ -515,7 +494,6 @@ void ZCSessionTab::OnSaveBtnClicked()
 
 void ZCSessionTab::OnSaveAsBtnClicked()
 {
-    EnsureForm();
     if (SaveAsSession(m_pMainWndInterface, this, false, QString()) == 0)
     {
         m_SelectedRow = GetSelectedSessionRow();
@@ -540,7 +518,6 @@ void ZCSessionTab::on_SaveTemplateBtn_clicked()
 
 void ZCSessionTab::OnClearBtnClicked()
 {
-    EnsureForm();
     const int answer = AskMsgBox(this,
                                  QStringLiteral("You are about to clear the recent session list. This action cannot be "
                                                 "undone. Press OK to proceed, or Cancel to abort."),
@@ -549,7 +526,7 @@ void ZCSessionTab::OnClearBtnClicked()
         return;
     ClearRecentFileList();
     RefreshSessionList();
-    m_pNotes->clear();
-    m_pDetails->clear();
+    m_Form->m_pNotes->clear();
+    m_Form->m_pDetails->clear();
     UpdateLoadButton();
 }

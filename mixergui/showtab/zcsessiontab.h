@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ichildtabpage.h"
+#include "zclazyform.h"
 
 class QPushButton;
 class QStandardItem;
@@ -41,14 +42,13 @@ public:
     int GetSelectedRow() const { return m_SelectedRow; }
     // The page's widgets are made when it first shows or when anything needs them first (each of
     // these makes them): a start that never opens the page builds and styles none of them.
-    void EnsureForm();
-    bool HasForm() const { return m_pList != nullptr; }
-    QTableView* GetListView();
-    QTextEdit* GetDetailsArea();
-    ZCCustomMultiLineTextEdit* GetNotesArea();
+    void EnsureForm() { m_Form.Make(); }
+    bool HasForm() const { return m_Form.IsMade(); }
+    QTableView* GetListView() { return m_Form->m_pList; }
+    QTextEdit* GetDetailsArea() { return m_Form->m_pDetails; }
+    ZCCustomMultiLineTextEdit* GetNotesArea() { return m_Form->m_pNotes; }
+    // nullptr for a name no button of the page has.
     QPushButton* GetButton(const QString& objectName);
-    // Made before the page shows, so its widgets show with it.
-    void setVisible(bool visible) override;
 
     // The path a rename to this name gives: the old folder, the name, the old extension (none when
     // the old file name has no dot). Empty when the name is not a plain file name of its own (empty,
@@ -76,6 +76,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static constexpr int kButtonCount = 9;
+    struct ZSForm
+    {
+        QTableView* m_pList = nullptr;
+        QStandardItemModel* m_pModel = nullptr;
+        QTextEdit* m_pDetails = nullptr;
+        ZCCustomMultiLineTextEdit* m_pNotes = nullptr;
+        // In the order of the page's button table.
+        QPushButton* m_Buttons[kButtonCount] = {};
+    };
+
+    void MakeForm();
     void BuildForm();
     void RefreshSessionList();
     void FillSessionGrid();
@@ -94,9 +106,6 @@ private:
     int m_HighlightedRow = -1;
     QStringList m_SessionList;
     int m_SelectedRow = -1;
-    QTableView* m_pList = nullptr;
-    QStandardItemModel* m_pModel = nullptr;
-    QTextEdit* m_pDetails = nullptr;
-    ZCCustomMultiLineTextEdit* m_pNotes = nullptr;
     bool m_bFilling = false;
+    ZCLazyForm<ZSForm> m_Form;
 };
