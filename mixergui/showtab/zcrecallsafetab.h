@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ichildtabpage.h"
+#include "zclazyform.h"
 
 class ZCMainWndInterface;
 class ZCScopeRecallSafeCommon;
@@ -22,14 +23,16 @@ public:
 
     // The selector is made when the page first shows (or is asked for): a start that never opens
     // the page does not build its hundred-odd buttons.
-    ZCScopeRecallSafeCommon* GetSelector();
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    ZCScopeRecallSafeCommon* GetSelector() { return m_Form->m_pSelector; }
 
 private:
+    struct ZSForm
+    {
+        ZCScopeRecallSafeCommon* m_pSelector = nullptr;
+    };
+
     QString m_Title;
     ZCMainWndInterface* m_pMainWnd;
     QObject* m_pSignalSource;
-    ZCScopeRecallSafeCommon* m_pSelector = nullptr;
+    ZCLazyForm<ZSForm> m_Form;
 };

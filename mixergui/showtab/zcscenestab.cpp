@@ -22,7 +22,6 @@
 #include "zccustommsgbox.h"
 #include "zccustommultilinetextedit.h"
 #include "zcdeferredpolish.h"
-#include "zcformtaborder.h"
 #include "zcinputdlg.h"
 #include "zcmainwndinterface.h"
 #include "zcnotespanel.h"
@@ -709,7 +708,7 @@ void ZCScenesTabBase::OnSceneNameChangeRequested(int32_t index, QString name)
 // ---- ZCScenesTab -------------------------------------------------------------------------------
 
 ZCScenesTab::ZCScenesTab(ZCMainWndInterface* mainWnd, QObject* signalSource, QWidget* parent, Qt::WindowFlags flags)
-    : ZCScenesTabBase(mainWnd, signalSource, parent, flags)
+    : ZCScenesTabBase(mainWnd, signalSource, parent, flags), m_Form(this, [this] { MakeForm(); })
 {
     // The scope of the selected scene, told of every change of the selection; it writes the
     // start-up's routing request, form or not.
@@ -730,41 +729,31 @@ ZCScenesTab::ZCScenesTab(ZCMainWndInterface* mainWnd, QObject* signalSource, QWi
     ConnectWindowSignals();
 }
 
-void ZCScenesTab::EnsureForm()
+void ZCScenesTab::MakeForm()
 {
-    if (m_bFormMade)
-        return;
-    m_bFormMade = true;
     BuildUI();
-    QFont tableFont = m_pTable->font();
+    QFont tableFont = m_Form->m_pTable->font();
     tableFont.setFamily(QStringLiteral("Arial"));
     tableFont.setPixelSize(14);
-    m_pTable->setFont(tableFont);
-    QFont notesFont = m_pNotes->font();
+    m_Form->m_pTable->setFont(tableFont);
+    QFont notesFont = m_Form->m_pNotes->font();
     notesFont.setFamily(QStringLiteral("Arial"));
     notesFont.setPixelSize(14);
-    m_pNotes->setFont(notesFont);
+    m_Form->m_pNotes->setFont(notesFont);
     ConnectFormSignals();
-    m_pNotes->show();
-    tqMixerAppUtils::PlaceFormInTabOrder(this);
+    m_Form->m_pNotes->show();
     // The scope frame came first: a form it makes later comes before the page's in the tab order.
-    m_pScope->SetTabOrderSuccessor(m_pStore);
+    m_pScope->SetTabOrderSuccessor(m_Form->m_pStore);
     ApplyHeldNotifications();
 }
 
 bool ZCScenesTab::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_pNotes && m_pNotesCaption &&
+    const ZSForm* form = m_Form.IfMade();
+    if (form && watched == form->m_pNotes && form->m_pNotesCaption &&
         (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
-        m_pNotesCaption->setVisible(event->type() == QEvent::ShowToParent);
+        form->m_pNotesCaption->setVisible(event->type() == QEvent::ShowToParent);
     return ZCScenesTabBase::eventFilter(watched, event);
-}
-
-void ZCScenesTab::setVisible(bool visible)
-{
-    if (visible)
-        EnsureForm();
-    ZCScenesTabBase::setVisible(visible);
 }
 
 ZCScenesTab::~ZCScenesTab() = default;
@@ -776,35 +765,36 @@ void ZCScenesTab::BuildUI()
     SetupSceneScopeFrame(this);
     m_pModel = new ZCSceneTableModel(this);
     m_pModel->SetGrid(&m_Grid);
-    m_pTable->setModel(m_pModel);
-    m_pTable->setItemDelegate(new ZCSceneTableDelegate(m_pTable));
-    m_pTable->verticalHeader()->setDefaultSectionSize(30);
-    m_pTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_pTable->show();
-    m_pTable->setEditTriggers(QAbstractItemView::DoubleClicked);
-    m_pNotes->show();
-    m_pNotes->SetMaxLength(kNotesMaxLength);
+    m_Form->m_pTable->setModel(m_pModel);
+    m_Form->m_pTable->setItemDelegate(new ZCSceneTableDelegate(m_Form->m_pTable));
+    m_Form->m_pTable->verticalHeader()->setDefaultSectionSize(30);
+    m_Form->m_pTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_Form->m_pTable->show();
+    m_Form->m_pTable->setEditTriggers(QAbstractItemView::DoubleClicked);
+    m_Form->m_pNotes->show();
+    m_Form->m_pNotes->SetMaxLength(kNotesMaxLength);
     // Return commits the note; a line break of a longer note is Shift+Return.
-    m_pNotes->SetReturnCommits(true);
+    m_Form->m_pNotes->SetReturnCommits(true);
 
-    m_pHotCombo->setItemDelegate(new QStyledItemDelegate(m_pHotCombo));
-    m_pHotCombo->view()->setStyleSheet(QString::fromLatin1(kComboListStyle));
-    m_pHotCombo->view()->ensurePolished();
-    const QFont listFont = m_pHotCombo->view()->font();
-    m_pHotCombo->addItem(QStringLiteral("None"));
+    m_Form->m_pHotCombo->setItemDelegate(new QStyledItemDelegate(m_Form->m_pHotCombo));
+    m_Form->m_pHotCombo->view()->setStyleSheet(QString::fromLatin1(kComboListStyle));
+    m_Form->m_pHotCombo->view()->ensurePolished();
+    const QFont listFont = m_Form->m_pHotCombo->view()->font();
+    m_Form->m_pHotCombo->addItem(QStringLiteral("None"));
     for (int n = 1; n <= ZSAuiHotScens::kNumSlots; ++n)
-        m_pHotCombo->addItem(QStringLiteral("Hot scene %1").arg(n));
-    for (int i = 0; i < m_pHotCombo->count(); ++i)
-        m_pHotCombo->setItemData(i, listFont, Qt::FontRole);
-    m_pLock->hide();
+        m_Form->m_pHotCombo->addItem(QStringLiteral("Hot scene %1").arg(n));
+    for (int i = 0; i < m_Form->m_pHotCombo->count(); ++i)
+        m_Form->m_pHotCombo->setItemData(i, listFont, Qt::FontRole);
+    m_Form->m_pLock->hide();
 }
 
 void ZCScenesTab::SetupSceneScopeFrame(QFrame* frame)
 {
     QFont buttonFont = frame->font();
     buttonFont.setPointSize(10);
-    QPushButton** targets[] = {&m_pStore, &m_pNew, &m_pRecall, &m_pMidi, &m_pUndo,
-                               &m_pCopy,  &m_pPaste, &m_pDelete, &m_pPrev, &m_pNext};
+    ZSForm& form = *m_Form.operator->();
+    QPushButton** targets[] = {&form.m_pStore, &form.m_pNew,   &form.m_pRecall, &form.m_pMidi, &form.m_pUndo,
+                               &form.m_pCopy,  &form.m_pPaste, &form.m_pDelete, &form.m_pPrev, &form.m_pNext};
     int i = 0;
     for (const ZSFormButton& b : kFormButtons)
     {
@@ -838,46 +828,46 @@ void ZCScenesTab::SetupSceneScopeFrame(QFrame* frame)
     layout->setObjectName(QStringLiteral("verticalLayout_5"));
     layout->setSpacing(0);
     layout->setContentsMargins(1, 0, 0, 0);
-    m_pTable = new ZCSceneTableView(holder);
-    m_pTable->setObjectName(QStringLiteral("LeftSceneTableView"));
-    m_pTable->setFixedSize(326, 500);
+    m_Form->m_pTable = new ZCSceneTableView(holder);
+    m_Form->m_pTable->setObjectName(QStringLiteral("LeftSceneTableView"));
+    m_Form->m_pTable->setFixedSize(326, 500);
     QFont tableFont(QStringLiteral("Arial"), 14);
     tableFont.setBold(false);
-    m_pTable->setFont(tableFont);
-    m_pTable->setFrameShape(QFrame::NoFrame);
-    m_pTable->setLineWidth(0);
-    m_pTable->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_pTable->setShowGrid(false);
-    m_pTable->setStyleSheet(QString::fromLatin1(kTableStyle));
-    layout->addWidget(m_pTable);
+    m_Form->m_pTable->setFont(tableFont);
+    m_Form->m_pTable->setFrameShape(QFrame::NoFrame);
+    m_Form->m_pTable->setLineWidth(0);
+    m_Form->m_pTable->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_Form->m_pTable->setShowGrid(false);
+    m_Form->m_pTable->setStyleSheet(QString::fromLatin1(kTableStyle));
+    layout->addWidget(m_Form->m_pTable);
 
-    m_pHotCombo = new QComboBox(frame);
-    m_pHotCombo->setObjectName(QStringLiteral("HotScenesComboBox"));
-    m_pHotCombo->setGeometry(107, 654, 165, 20);
-    m_pHotCombo->setFont(QFont(QStringLiteral("Arial"), 10));
-    m_pHotCombo->setStyleSheet(QString::fromLatin1(kComboStyle));
+    m_Form->m_pHotCombo = new QComboBox(frame);
+    m_Form->m_pHotCombo->setObjectName(QStringLiteral("HotScenesComboBox"));
+    m_Form->m_pHotCombo->setGeometry(107, 654, 165, 20);
+    m_Form->m_pHotCombo->setFont(QFont(QStringLiteral("Arial"), 10));
+    m_Form->m_pHotCombo->setStyleSheet(QString::fromLatin1(kComboStyle));
 
-    m_pNotes = new ZCCustomMultiLineTextEdit(frame);
-    m_pNotes->setObjectName(QStringLiteral("NotesArea"));
-    m_pNotes->setGeometry(360, 527, 795, 150);
-    m_pNotes->setMaximumSize(880, 300);
-    m_pNotes->setFont(QFont(QStringLiteral("Arial"), 16));
+    m_Form->m_pNotes = new ZCCustomMultiLineTextEdit(frame);
+    m_Form->m_pNotes->setObjectName(QStringLiteral("NotesArea"));
+    m_Form->m_pNotes->setGeometry(360, 527, 795, 150);
+    m_Form->m_pNotes->setMaximumSize(880, 300);
+    m_Form->m_pNotes->setFont(QFont(QStringLiteral("Arial"), 16));
     // Light text: the page behind the notes is dark, and black on it could not be read. A framed
     // panel under a caption, so the page shows where a scene's note is written.
-    m_pNotes->setStyleSheet(showtab::NotesPanelStyle());
-    m_pNotes->setFrameShape(QFrame::NoFrame);
-    m_pNotes->setFrameShadow(QFrame::Plain);
-    m_pNotes->setLineWidth(0);
-    m_pNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_pNotesCaption = showtab::MakeNotesCaption(frame, m_pNotes, QRect(362, 508, 200, 17));
+    m_Form->m_pNotes->setStyleSheet(showtab::NotesPanelStyle());
+    m_Form->m_pNotes->setFrameShape(QFrame::NoFrame);
+    m_Form->m_pNotes->setFrameShadow(QFrame::Plain);
+    m_Form->m_pNotes->setLineWidth(0);
+    m_Form->m_pNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_Form->m_pNotesCaption = showtab::MakeNotesCaption(frame, m_Form->m_pNotes, QRect(362, 508, 200, 17));
     // The caption comes and goes with the notes (no note without a selected scene).
-    m_pNotes->installEventFilter(this);
+    m_Form->m_pNotes->installEventFilter(this);
 
-    m_pLock = new QPushButton(frame);
-    m_pLock->setObjectName(QStringLiteral("lockButton"));
-    m_pLock->setGeometry(288, 653, 36, 23);
-    m_pLock->setCheckable(true);
-    m_pLock->setStyleSheet(QStringLiteral(
+    m_Form->m_pLock = new QPushButton(frame);
+    m_Form->m_pLock->setObjectName(QStringLiteral("lockButton"));
+    m_Form->m_pLock->setGeometry(288, 653, 36, 23);
+    m_Form->m_pLock->setCheckable(true);
+    m_Form->m_pLock->setStyleSheet(QStringLiteral(
         "QPushButton{border:0px;background-image: url(:/Resources/Images/ShowTab_KQ/unlocked.png);}\n"
         "QPushButton:checked{border:0px;background-image: url(:/Resources/Images/ShowTab_KQ/locked.png);}"));
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ichildtabpage.h"
+#include "zclazyform.h"
 #include "scenelistentry.h"
 #include "zcinputdlginterface.h"
 #include "zcscenetable.h"
@@ -180,49 +181,53 @@ public:
     ~ZCScenesTab() override;
 
     void BuildUI() override;
-    void EnsureForm() override;
-    bool HasForm() const override { return m_bFormMade; }
-    // Made before the page shows, so its widgets show with it.
-    void setVisible(bool visible) override;
+    void EnsureForm() override { m_Form.Make(); }
+    bool HasForm() const override { return m_Form.IsMade(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     ZCScopeRecallSafeCommon* GetScopeFrame() const { return m_pScope; }
-    QLabel* GetNotesCaption() { EnsureForm(); return m_pNotesCaption; }
+    QLabel* GetNotesCaption() { return m_Form->m_pNotesCaption; }
 
     void SetScopeFrameGeometry(int x, int y, int width, int height) override;
     void SetupSceneScopeFrame(QFrame* frame) override;
-    ZCSceneTableView* GetSceneTableView() override { EnsureForm(); return m_pTable; }
-    ZCCustomMultiLineTextEdit* GetNotesEditor() override { EnsureForm(); return m_pNotes; }
-    QComboBox* GetHotScenesComboBox() override { EnsureForm(); return m_pHotCombo; }
-    QPushButton* GetPrevSceneButton() override { EnsureForm(); return m_pPrev; }
-    QPushButton* GetNextSceneButton() override { EnsureForm(); return m_pNext; }
-    QPushButton* GetMIDIButton() override { EnsureForm(); return m_pMidi; }
-    QPushButton* GetStoreSceneButton() override { EnsureForm(); return m_pStore; }
-    QPushButton* GetNewSceneButton() override { EnsureForm(); return m_pNew; }
-    QPushButton* GetRecallSceneButton() override { EnsureForm(); return m_pRecall; }
-    QPushButton* GetCopySceneButton() override { EnsureForm(); return m_pCopy; }
-    QPushButton* GetUndoSceneButton() override { EnsureForm(); return m_pUndo; }
-    QPushButton* GetPasteSceneButton() override { EnsureForm(); return m_pPaste; }
-    QPushButton* GetDeleteSceneButton() override { EnsureForm(); return m_pDelete; }
+    ZCSceneTableView* GetSceneTableView() override { return m_Form->m_pTable; }
+    ZCCustomMultiLineTextEdit* GetNotesEditor() override { return m_Form->m_pNotes; }
+    QComboBox* GetHotScenesComboBox() override { return m_Form->m_pHotCombo; }
+    QPushButton* GetPrevSceneButton() override { return m_Form->m_pPrev; }
+    QPushButton* GetNextSceneButton() override { return m_Form->m_pNext; }
+    QPushButton* GetMIDIButton() override { return m_Form->m_pMidi; }
+    QPushButton* GetStoreSceneButton() override { return m_Form->m_pStore; }
+    QPushButton* GetNewSceneButton() override { return m_Form->m_pNew; }
+    QPushButton* GetRecallSceneButton() override { return m_Form->m_pRecall; }
+    QPushButton* GetCopySceneButton() override { return m_Form->m_pCopy; }
+    QPushButton* GetUndoSceneButton() override { return m_Form->m_pUndo; }
+    QPushButton* GetPasteSceneButton() override { return m_Form->m_pPaste; }
+    QPushButton* GetDeleteSceneButton() override { return m_Form->m_pDelete; }
     QPushButton* GetDockButton() override { return nullptr; }
     void OnSceneButtonsUpdated() override {}
 
 private:
+    struct ZSForm
+    {
+        ZCSceneTableView* m_pTable = nullptr;
+        ZCCustomMultiLineTextEdit* m_pNotes = nullptr;
+        QLabel* m_pNotesCaption = nullptr;
+        QComboBox* m_pHotCombo = nullptr;
+        QPushButton* m_pStore = nullptr;
+        QPushButton* m_pNew = nullptr;
+        QPushButton* m_pRecall = nullptr;
+        QPushButton* m_pMidi = nullptr;
+        QPushButton* m_pUndo = nullptr;
+        QPushButton* m_pCopy = nullptr;
+        QPushButton* m_pPaste = nullptr;
+        QPushButton* m_pDelete = nullptr;
+        QPushButton* m_pPrev = nullptr;
+        QPushButton* m_pNext = nullptr;
+        QPushButton* m_pLock = nullptr;
+    };
+
+    void MakeForm();
+
     ZCScopeRecallSafeCommon* m_pScope = nullptr;
-    ZCSceneTableView* m_pTable = nullptr;
-    ZCCustomMultiLineTextEdit* m_pNotes = nullptr;
-    QLabel* m_pNotesCaption = nullptr;
-    QComboBox* m_pHotCombo = nullptr;
-    QPushButton* m_pStore = nullptr;
-    QPushButton* m_pNew = nullptr;
-    QPushButton* m_pRecall = nullptr;
-    QPushButton* m_pMidi = nullptr;
-    QPushButton* m_pUndo = nullptr;
-    QPushButton* m_pCopy = nullptr;
-    QPushButton* m_pPaste = nullptr;
-    QPushButton* m_pDelete = nullptr;
-    QPushButton* m_pPrev = nullptr;
-    QPushButton* m_pNext = nullptr;
-    QPushButton* m_pLock = nullptr;
-    bool m_bFormMade = false;
+    ZCLazyForm<ZSForm> m_Form;
 };

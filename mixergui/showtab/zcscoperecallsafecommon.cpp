@@ -12,7 +12,6 @@
 #include "commonutils_msgbox.h"
 #include "utils/zlog.h"
 #include "zccustommsgbox.h"
-#include "zcformtaborder.h"
 #include "zcmainwndinterface.h"
 #include "zcsectionbutton.h"
 #include "zcsectiontable.h"
@@ -99,7 +98,12 @@ ZCBaseScopeRecallSafeCommon::ZCBaseScopeRecallSafeCommon(QWidget* parentPage, QO
       m_bRecallSafe(recallSafe),
       m_pMainWnd(mainWnd),
       m_pSignalSource(signalSource),
-      m_pParentPage(parentPage)
+      m_pParentPage(parentPage),
+      m_Form(this,
+             [this] {
+                 BuildForm();
+                 Initialize();
+             })
 {
     Q_ASSERT_X(m_pMainWnd != nullptr, "ZCBaseScopeRecallSafeCommon", "m_pMainWindowInterface != 0");
     tqMixerNS::RegisterControlIDMetaType();
@@ -120,7 +124,8 @@ ZCBaseScopeRecallSafeCommon::ZCBaseScopeRecallSafeCommon(QWidget* parentPage, QO
 
 ZCBaseScopeRecallSafeCommon::~ZCBaseScopeRecallSafeCommon()
 {
-    delete m_pSectionGroup;
+    if (ZSForm* form = m_Form.IfMade())
+        delete form->m_pSectionGroup;
 }
 
 void ZCBaseScopeRecallSafeCommon::Initialize()
@@ -135,23 +140,23 @@ void ZCBaseScopeRecallSafeCommon::Initialize()
     for (int g = eGroupInput; g < eGroupMain; ++g)
     {
         const QRegularExpression pattern(QString::fromLatin1(patterns[g]));
-        for (QAbstractButton* button : m_ChannelGroups[g]->buttons())
+        for (QAbstractButton* button : m_Form->m_ChannelGroups[g]->buttons())
         {
             const QRegularExpressionMatch m = pattern.match(button->objectName());
             if (m.hasMatch())
-                m_ChannelGroups[g]->setId(button, m.captured(1).toInt() - 1);
+                m_Form->m_ChannelGroups[g]->setId(button, m.captured(1).toInt() - 1);
         }
     }
     static const char* const mains[] = {"LRChannel_Btn", "CenterChannel_Btn", "MonoChannel_Btn"};
     for (int i = 0; i < 3; ++i)
     {
         if (auto* button = findChild<QPushButton*>(QString::fromLatin1(mains[i])))
-            m_ChannelGroups[eGroupMain]->setId(button, 3 + i);
+            m_Form->m_ChannelGroups[eGroupMain]->setId(button, 3 + i);
     }
 
-    m_pSectionGroup = new QButtonGroup(this);
-    m_pSectionGroup->setExclusive(false);
-    for (QPushButton* button : m_SectionButtons)
+    m_Form->m_pSectionGroup = new QButtonGroup(this);
+    m_Form->m_pSectionGroup->setExclusive(false);
+    for (QPushButton* button : m_Form->m_SectionButtons)
     {
         const ZSSectionButtonDescriptor* d = ZSSectionTable::Buttons();
         const auto* end = d + ZSSectionTable::kSectionButtonCount;
@@ -159,20 +164,20 @@ void ZCBaseScopeRecallSafeCommon::Initialize()
             return button->objectName() == QLatin1String(x.m_ObjectName);
         });
         if (found != end)
-            m_pSectionGroup->addButton(button, found->m_Id);
+            m_Form->m_pSectionGroup->addButton(button, found->m_Id);
     }
 
     if (!m_bRecallSafe)
     {
-        for (QFrame* frame : m_ChannelFrames)
+        for (QFrame* frame : m_Form->m_ChannelFrames)
             frame->setStyleSheet(kScopeChannelSheet);
-        for (QAbstractButton* button : m_pSectionGroup->buttons())
+        for (QAbstractButton* button : m_Form->m_pSectionGroup->buttons())
             button->setStyleSheet(kScopeSectionSheet.arg(ImageBase(button->objectName())));
     }
 
     for (const auto& entry : m_SectionMap)
     {
-        QAbstractButton* button = m_pSectionGroup->button(entry.first);
+        QAbstractButton* button = m_Form->m_pSectionGroup->button(entry.first);
         if (!button)
         {
             ZLOG(6, "ZCBaseScopeRecallSafeCommon::SetPropertyToControlIDsButtons: Button does not exist");
@@ -181,63 +186,40 @@ void ZCBaseScopeRecallSafeCommon::Initialize()
         button->setProperty("ControlID", QVariant::fromValue(entry.second.front()));
     }
 
-    connect(m_pSectionGroup, &QButtonGroup::idClicked, this, &ZCBaseScopeRecallSafeCommon::OnChainerParamBtnClicked);
-    connect(m_ChannelGroups[eGroupInput], &QButtonGroup::idClicked, this,
+    connect(m_Form->m_pSectionGroup, &QButtonGroup::idClicked, this, &ZCBaseScopeRecallSafeCommon::OnChainerParamBtnClicked);
+    connect(m_Form->m_ChannelGroups[eGroupInput], &QButtonGroup::idClicked, this,
             &ZCBaseScopeRecallSafeCommon::OnInputChannelButtonGroupClicked);
-    connect(m_ChannelGroups[eGroupGroup], &QButtonGroup::idClicked, this,
+    connect(m_Form->m_ChannelGroups[eGroupGroup], &QButtonGroup::idClicked, this,
             &ZCBaseScopeRecallSafeCommon::OnGroupChannelButtonGroupClicked);
-    connect(m_ChannelGroups[eGroupAux], &QButtonGroup::idClicked, this,
+    connect(m_Form->m_ChannelGroups[eGroupAux], &QButtonGroup::idClicked, this,
             &ZCBaseScopeRecallSafeCommon::OnAuxChannelButtonGroupClicked);
-    connect(m_ChannelGroups[eGroupMatrix], &QButtonGroup::idClicked, this,
+    connect(m_Form->m_ChannelGroups[eGroupMatrix], &QButtonGroup::idClicked, this,
             &ZCBaseScopeRecallSafeCommon::OnMtxChannelButtonGroupClicked);
-    connect(m_ChannelGroups[eGroupDCA], &QButtonGroup::idClicked, this,
+    connect(m_Form->m_ChannelGroups[eGroupDCA], &QButtonGroup::idClicked, this,
             &ZCBaseScopeRecallSafeCommon::OnDCAChannelButtonGroupClicked);
-    connect(m_ChannelGroups[eGroupMain], &QButtonGroup::idClicked, this,
+    connect(m_Form->m_ChannelGroups[eGroupMain], &QButtonGroup::idClicked, this,
             &ZCBaseScopeRecallSafeCommon::OnMainChannelButtonGroupClicked);
-    connect(m_pAllNone, &QPushButton::clicked, this, &ZCBaseScopeRecallSafeCommon::OnAllNoneBtnClicked);
-}
-
-void ZCBaseScopeRecallSafeCommon::EnsureForm()
-{
-    if (m_pSectionGroup)
-        return;
-    BuildForm();
-    Initialize();
-    // Made with the frame, the form's widgets would follow the last focusable widget before the
-    // frame in its window's focus chain (and come before a form its page made since); made now,
-    // they come last.
-    tqMixerAppUtils::PlaceFormInTabOrder(this, m_pTabOrderSuccessor);
-    // Widgets made inside a frame already shown stay hidden until shown themselves.
-    if (isVisible())
-    {
-        for (QWidget* widget : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (!widget->isWindow() && !widget->testAttribute(Qt::WA_WState_ExplicitShowHide))
-                widget->show();
-    }
+    connect(m_Form->m_pAllNone, &QPushButton::clicked, this, &ZCBaseScopeRecallSafeCommon::OnAllNoneBtnClicked);
 }
 
 QButtonGroup* ZCBaseScopeRecallSafeCommon::GetSectionButtonGroup()
 {
-    EnsureForm();
-    return m_pSectionGroup;
+    return m_Form->m_pSectionGroup;
 }
 
 QButtonGroup* ZCBaseScopeRecallSafeCommon::GetChannelButtonGroup(int group)
 {
-    EnsureForm();
-    return m_ChannelGroups[group];
+    return m_Form->m_ChannelGroups[group];
 }
 
 QPushButton* ZCBaseScopeRecallSafeCommon::GetAllNoneButton()
 {
-    EnsureForm();
-    return m_pAllNone;
+    return m_Form->m_pAllNone;
 }
 
 QPushButton* ZCBaseScopeRecallSafeCommon::GetSectionButton(int id)
 {
-    EnsureForm();
-    return qobject_cast<QPushButton*>(m_pSectionGroup->button(id));
+    return qobject_cast<QPushButton*>(m_Form->m_pSectionGroup->button(id));
 }
 
 int ZCBaseScopeRecallSafeCommon::ParamType(int list) const
@@ -394,7 +376,6 @@ int ZCBaseScopeRecallSafeCommon::SetRoutingRecallSafe(bool recallSafe, bool chec
 
 void ZCBaseScopeRecallSafeCommon::showEvent(QShowEvent* event)
 {
-    EnsureForm();
     RefreshControls();
     QFrame::showEvent(event);
 }
@@ -413,7 +394,6 @@ void ZCBaseScopeRecallSafeCommon::OnSelectedSceneChanged(int scene)
 
 void ZCBaseScopeRecallSafeCommon::RefreshControls()
 {
-    EnsureForm();
     const int count = m_pMainWnd->GetSceneCount();
     if (count == 0)
         m_SelectedScene = -1;
@@ -430,10 +410,10 @@ void ZCBaseScopeRecallSafeCommon::RefreshControls()
     GetRecallSafeControlIDs(m_FetchedIds);
     ResetButtons();
     UpdateChannelPresence();
-    m_pAllNone->setEnabled(false);
+    m_Form->m_pAllNone->setEnabled(false);
     if (!m_bRecallSafe && m_SelectedScene == -1)
         return;
-    m_pAllNone->setEnabled(true);
+    m_Form->m_pAllNone->setEnabled(true);
     UpdateSectionButtons();
     UpdateParamTypeButtons();
     UpdateChannelButtons();
@@ -447,10 +427,10 @@ void ZCBaseScopeRecallSafeCommon::ResetButtons()
         button->setEnabled(false);
         button->setText(QString());
     };
-    for (QButtonGroup* group : m_ChannelGroups)
+    for (QButtonGroup* group : m_Form->m_ChannelGroups)
         for (QAbstractButton* button : group->buttons())
             reset(button);
-    for (QAbstractButton* button : m_pSectionGroup->buttons())
+    for (QAbstractButton* button : m_Form->m_pSectionGroup->buttons())
         reset(button);
 }
 
@@ -461,16 +441,16 @@ void ZCBaseScopeRecallSafeCommon::UpdateChannelPresence()
         int count = 0;
         if (!ReadTrackCount(kGroupTrackType[g], count))
             continue;
-        for (QAbstractButton* button : m_ChannelGroups[g]->buttons())
+        for (QAbstractButton* button : m_Form->m_ChannelGroups[g]->buttons())
         {
-            const int id = m_ChannelGroups[g]->id(button);
+            const int id = m_Form->m_ChannelGroups[g]->id(button);
             button->setVisible(id >= 0 && id < count);
         }
     }
     for (int type = 3; type <= 5; ++type)
     {
         int count = 0;
-        if (QAbstractButton* button = m_ChannelGroups[eGroupMain]->button(type))
+        if (QAbstractButton* button = m_Form->m_ChannelGroups[eGroupMain]->button(type))
             if (ReadTrackCount(type, count))
                 button->setVisible(count > 0);
     }
@@ -481,7 +461,7 @@ void ZCBaseScopeRecallSafeCommon::UpdateSectionButtons()
     const bool enable = m_bRecallSafe || m_SelectedScene != -1;
     for (int id = 0; id < 32; ++id)
     {
-        QAbstractButton* button = m_pSectionGroup->button(id);
+        QAbstractButton* button = m_Form->m_pSectionGroup->button(id);
         if (!button)
             continue;
         button->setEnabled(enable);
@@ -499,7 +479,7 @@ void ZCBaseScopeRecallSafeCommon::UpdateParamTypeButtons()
     const bool enable = m_bRecallSafe || m_SelectedScene != -1;
     for (const auto& entry : m_ParamTypeMap)
     {
-        if (QAbstractButton* button = m_pSectionGroup->button(entry.first))
+        if (QAbstractButton* button = m_Form->m_pSectionGroup->button(entry.first))
         {
             button->setEnabled(enable);
             button->setChecked(ShowsChecked(types.count(button->property("ParamType").toInt()) != 0));
@@ -516,7 +496,7 @@ void ZCBaseScopeRecallSafeCommon::UpdateChannelButtons()
             continue;
         for (int i = 0; i < count; ++i)
         {
-            if (auto* button = qobject_cast<QPushButton*>(m_ChannelGroups[g]->button(i)))
+            if (auto* button = qobject_cast<QPushButton*>(m_Form->m_ChannelGroups[g]->button(i)))
                 UpdateChannelButton(kGroupTrackType[g], i, button);
         }
     }
@@ -524,7 +504,7 @@ void ZCBaseScopeRecallSafeCommon::UpdateChannelButtons()
     for (int type = 3; type <= 5; ++type)
     {
         int count = 0;
-        auto* button = qobject_cast<QPushButton*>(m_ChannelGroups[eGroupMain]->button(type));
+        auto* button = qobject_cast<QPushButton*>(m_Form->m_ChannelGroups[eGroupMain]->button(type));
         if (!button || !ReadTrackCount(type, count) || count == 0)
             continue;
         UpdateChannelButton(type, 0, button);
@@ -542,7 +522,7 @@ void ZCBaseScopeRecallSafeCommon::UpdateChannelButton(int trackType, int index, 
 
 void ZCBaseScopeRecallSafeCommon::UpdateRouteButton()
 {
-    QAbstractButton* route = m_pSectionGroup->button(ZSSectionTable::kRouteButtonId);
+    QAbstractButton* route = m_Form->m_pSectionGroup->button(ZSSectionTable::kRouteButtonId);
     bool checked = false;
     if (route && GetRouteButtonState(checked) == 0)
         route->setChecked(checked);
@@ -552,7 +532,7 @@ void ZCBaseScopeRecallSafeCommon::UpdateRouteButton()
 
 void ZCBaseScopeRecallSafeCommon::OnChannelClicked(int group, int id)
 {
-    QAbstractButton* button = m_ChannelGroups[group]->button(id);
+    QAbstractButton* button = m_Form->m_ChannelGroups[group]->button(id);
     if (!button)
         return;
     const bool checked = button->isChecked();
@@ -571,7 +551,7 @@ void ZCBaseScopeRecallSafeCommon::OnMainChannelButtonGroupClicked(int id) { OnCh
 
 void ZCBaseScopeRecallSafeCommon::OnChainerParamBtnClicked(int id)
 {
-    QAbstractButton* button = m_pSectionGroup->button(id);
+    QAbstractButton* button = m_Form->m_pSectionGroup->button(id);
     if (!button)
         return;
     if (id == ZSSectionTable::kRouteButtonId)
@@ -600,7 +580,8 @@ void ZCBaseScopeRecallSafeCommon::RequestRouteStateChange(bool recallSafe, bool 
 {
     // Without the form (not shown yet) the lists are written all the same; the form reads them
     // when it first shows.
-    QAbstractButton* route = m_pSectionGroup ? m_pSectionGroup->button(ZSSectionTable::kRouteButtonId) : nullptr;
+    const ZSForm* form = m_Form.IfMade();
+    QAbstractButton* route = form ? form->m_pSectionGroup->button(ZSSectionTable::kRouteButtonId) : nullptr;
     if (!checked && recallSafe && !ConfirmRoutingToggle())
     {
         if (route)
@@ -635,9 +616,9 @@ void ZCBaseScopeRecallSafeCommon::OnAllNoneBtnClicked()
                 return false;
         return true;
     };
-    bool allOn = fullyChecked(m_pSectionGroup);
+    bool allOn = fullyChecked(m_Form->m_pSectionGroup);
     for (int g = eGroupInput; allOn && g < eGroupCount; ++g)
-        allOn = fullyChecked(m_ChannelGroups[g]);
+        allOn = fullyChecked(m_Form->m_ChannelGroups[g]);
     const bool newState = !allOn;
     if (SetMixerParamTrackParamRecallSafe(CollectAllControlIds(), newState) != 0)
         return;
@@ -678,26 +659,26 @@ void ZCScopeRecallSafeCommon::BuildForm()
     };
     static const int rows[] = {0, 38, 76, 114};
     const auto addButton = [this](int g, const QString& name, const QString& text, int x, int y) {
-        auto* button = new QPushButton(m_ChannelFrames[g]);
+        auto* button = new QPushButton(m_Form->m_ChannelFrames[g]);
         button->setObjectName(name);
         button->setGeometry(x, y, 40, 29);
         button->setCheckable(true);
         button->setText(text);
-        m_ChannelGroups[g]->addButton(button);
+        m_Form->m_ChannelGroups[g]->addButton(button);
     };
     for (int g = 0; g < eGroupCount; ++g)
     {
         const FrameRow& f = frames[g];
-        m_ChannelFrames[g] = new QFrame(this);
-        m_ChannelFrames[g]->setObjectName(QString::fromLatin1(f.frame));
-        m_ChannelFrames[g]->setGeometry(f.x, f.y, f.w, f.h);
-        m_ChannelFrames[g]->setFrameShape(QFrame::NoFrame);
-        m_ChannelFrames[g]->setFrameShadow(QFrame::Sunken);
-        m_ChannelFrames[g]->setLineWidth(0);
-        m_ChannelFrames[g]->setStyleSheet(RecallSafeChannelSheet(g == eGroupMatrix));
-        m_ChannelGroups[g] = new QButtonGroup(this);
-        m_ChannelGroups[g]->setObjectName(QString::fromLatin1(f.group));
-        m_ChannelGroups[g]->setExclusive(false);
+        m_Form->m_ChannelFrames[g] = new QFrame(this);
+        m_Form->m_ChannelFrames[g]->setObjectName(QString::fromLatin1(f.frame));
+        m_Form->m_ChannelFrames[g]->setGeometry(f.x, f.y, f.w, f.h);
+        m_Form->m_ChannelFrames[g]->setFrameShape(QFrame::NoFrame);
+        m_Form->m_ChannelFrames[g]->setFrameShadow(QFrame::Sunken);
+        m_Form->m_ChannelFrames[g]->setLineWidth(0);
+        m_Form->m_ChannelFrames[g]->setStyleSheet(RecallSafeChannelSheet(g == eGroupMatrix));
+        m_Form->m_ChannelGroups[g] = new QButtonGroup(this);
+        m_Form->m_ChannelGroups[g]->setObjectName(QString::fromLatin1(f.group));
+        m_Form->m_ChannelGroups[g]->setExclusive(false);
     }
     const auto grid = [&](int g, const char* prefix, int count, const std::vector<int>& columns, int first) {
         const int perRow = static_cast<int>(columns.size());
@@ -738,18 +719,18 @@ void ZCScopeRecallSafeCommon::BuildForm()
         button->setStyleSheet(RecallSafeSectionSheet(ImageBase(name)));
         if (name == QLatin1String("NameButton"))
             button->setAcceptDrops(false);
-        m_SectionButtons.push_back(button);
+        m_Form->m_SectionButtons.push_back(button);
     }
     // Its images carry no words either.
-    m_pAllNone = new ZCSectionButton(QStringLiteral("All/None"), this);
-    m_pAllNone->setObjectName(QStringLiteral("AllNoneScopeBtn"));
-    m_pAllNone->setGeometry(376, 4, 77, 28);
-    m_pAllNone->setMinimumSize(77, 28);
-    m_pAllNone->setMaximumSize(82, 32);
-    m_pAllNone->setFlat(true);
+    m_Form->m_pAllNone = new ZCSectionButton(QStringLiteral("All/None"), this);
+    m_Form->m_pAllNone->setObjectName(QStringLiteral("AllNoneScopeBtn"));
+    m_Form->m_pAllNone->setGeometry(376, 4, 77, 28);
+    m_Form->m_pAllNone->setMinimumSize(77, 28);
+    m_Form->m_pAllNone->setMaximumSize(82, 32);
+    m_Form->m_pAllNone->setFlat(true);
     // The page's one family: a fixed-width face would stand out as the only one of its kind.
-    m_pAllNone->setFont(QFont(QStringLiteral("Arial"), 11));
-    m_pAllNone->setStyleSheet(QStringLiteral(
+    m_Form->m_pAllNone->setFont(QFont(QStringLiteral("Arial"), 11));
+    m_Form->m_pAllNone->setStyleSheet(QStringLiteral(
         "QPushButton:pressed{border:0px;background-image: url(:/Resources/Images/ShowTab_KQ/all_none_down.png);}\n"
         "QPushButton{border:0px;background-image: url(:/Resources/Images/ShowTab_KQ/all_none_up.png);}\n"
         "QPushButton:disabled{border:0px;background-image: url(:/Resources/Images/ShowTab_KQ/all_none_dis.png);}"));

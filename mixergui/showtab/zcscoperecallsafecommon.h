@@ -6,12 +6,12 @@
 #pragma once
 
 #include <QFrame>
-#include <QPointer>
 
 #include <map>
 #include <set>
 #include <vector>
 
+#include "zclazyform.h"
 #include "zsmixerapimetatypes.h"
 #include "zsmixerparam.h"
 
@@ -43,11 +43,11 @@ public:
     int GetSelectedScene() const { return m_SelectedScene; }
     // The form's buttons are made when the frame first shows or one of them is asked for: a start
     // that never shows the frame builds and styles none of its hundred-odd buttons.
-    bool HasForm() const { return m_pSectionGroup != nullptr; }
+    bool HasForm() const { return m_Form.IsMade(); }
     // A form made in the frame's page before the frame's own, which with both made at once would
     // follow it: the frame's widgets come right before that widget, the page form's first one, in
     // the tab order.
-    void SetTabOrderSuccessor(QWidget* widget) { m_pTabOrderSuccessor = widget; }
+    void SetTabOrderSuccessor(QWidget* widget) { m_Form.SetTabOrderSuccessor(widget); }
     QButtonGroup* GetSectionButtonGroup();
     QButtonGroup* GetChannelButtonGroup(int group);
     QPushButton* GetAllNoneButton();
@@ -83,15 +83,17 @@ protected:
     void showEvent(QShowEvent* event) override;
     // Builds the form's widgets on the frame; the derived frame's form.
     virtual void BuildForm() = 0;
-    // Builds the form once, wires its buttons and puts them where the focus chain had them when
-    // the form came with the frame.
-    void EnsureForm();
     virtual bool ConfirmRoutingToggle();
 
-    QPushButton* m_pAllNone = nullptr;
-    QButtonGroup* m_ChannelGroups[eGroupCount] = {};
-    QFrame* m_ChannelFrames[eGroupCount] = {};
-    std::vector<QPushButton*> m_SectionButtons;  // in the section-button group's order
+    struct ZSForm
+    {
+        QPushButton* m_pAllNone = nullptr;
+        QButtonGroup* m_ChannelGroups[eGroupCount] = {};
+        QFrame* m_ChannelFrames[eGroupCount] = {};
+        std::vector<QPushButton*> m_SectionButtons;  // in the section-button group's order
+        QButtonGroup* m_pSectionGroup = nullptr;
+    };
+    ZCLazyForm<ZSForm> m_Form;
 
 private:
     // Wires the form's buttons once they exist.
@@ -120,8 +122,6 @@ private:
     std::vector<ZSControlID> m_FetchedIds;
     std::map<int, std::vector<ZSControlID>> m_SectionMap;
     std::map<int, int> m_ParamTypeMap;  // no button stands for a parameter type on this console
-    QButtonGroup* m_pSectionGroup = nullptr;
-    QPointer<QWidget> m_pTabOrderSuccessor;
 };
 
 class ZCScopeRecallSafeCommon : public ZCBaseScopeRecallSafeCommon
