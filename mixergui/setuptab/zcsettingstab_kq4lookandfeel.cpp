@@ -20,7 +20,6 @@
 #include "utils/zlog.h"
 #include "zccontinouscontrol.h"
 #include "zcdeferredpolish.h"
-#include "zcformtaborder.h"
 #include "zcinputdlg.h"
 #include "zclockpassword.h"
 #include "zcmainwndinterface.h"
@@ -89,9 +88,9 @@ QGroupBox* MakeGroup(QWidget* parent, const char* name, const QString& title, co
 
 ZCSettingsTab_KQ4LookAndFeel::ZCSettingsTab_KQ4LookAndFeel(ZCMainWndInterface* mainWndInterface, QObject* mainWnd,
                                                            QWidget* parent, Qt::WindowFlags flags)
-    : ZCSettingsTab_Base(mainWndInterface, parent, flags)
+    : ZCSettingsTab_Base(mainWndInterface, parent, flags), m_Form(this, [this] { MakeForm(); })
 {
-    // The page itself stands as the form leaves it; the form's widgets wait (EnsureForm).
+    // The page itself stands as the form leaves it; the form's widgets wait for its first show.
     setWindowTitle(QStringLiteral("Frame"));
     resize(1120, 692);
     setMinimumSize(1120, 692);
@@ -120,42 +119,30 @@ ZCSettingsTab_KQ4LookAndFeel::ZCSettingsTab_KQ4LookAndFeel(ZCMainWndInterface* m
     ApplyApplicationFamily(tqMixerAppUtils::IsStudioFamilyApp());
 }
 
-void ZCSettingsTab_KQ4LookAndFeel::EnsureForm()
+void ZCSettingsTab_KQ4LookAndFeel::MakeForm()
 {
-    if (m_bFormMade)
-        return;
-    m_bFormMade = true;
     BuildForm();
-    m_pAutoSaveDurationCombo->setFont([] {
+    m_Form->m_pAutoSaveDurationCombo->setFont([] {
         QFont font(QStringLiteral("Arial"));
         font.setBold(true);
         font.setPixelSize(13);
         return font;
     }());
-    m_pAutoSaveDurationCombo->setItemDelegate(new QStyledItemDelegate(m_pAutoSaveDurationCombo));
-    m_pAutoSaveDurationCombo->view()->setStyleSheet(QString::fromLatin1(kPopupStyle));
-    connect(m_pTempoVal, &ZCContinousControl::SelectionChanged, this,
+    m_Form->m_pAutoSaveDurationCombo->setItemDelegate(new QStyledItemDelegate(m_Form->m_pAutoSaveDurationCombo));
+    m_Form->m_pAutoSaveDurationCombo->view()->setStyleSheet(QString::fromLatin1(kPopupStyle));
+    connect(m_Form->m_pTempoVal, &ZCContinousControl::SelectionChanged, this,
             &ZCSettingsTab_KQ4LookAndFeel::OnTempoValueDragged);
     ApplyApplicationFamily(m_bStudio);
-    tqMixerAppUtils::PlaceFormInTabOrder(this);
     if (m_bMapsWanted)
         MakeControlMaps();
 
-    m_pTempoLED->setChecked(m_bTempoLEDOn);
+    m_Form->m_pTempoLED->setChecked(m_bTempoLEDOn);
     if (m_PendingTempo)
         OnSetupTempoGUI(*m_PendingTempo);
     m_PendingTempo.reset();
     if (m_bConfigDue)
         CheckCurrentConfig();
     m_bConfigDue = false;
-}
-
-void ZCSettingsTab_KQ4LookAndFeel::setVisible(bool visible)
-{
-    // Made before the page shows, so its widgets show and are styled with it.
-    if (visible)
-        EnsureForm();
-    ZCSettingsTab_Base::setVisible(visible);
 }
 
 int ZCSettingsTab_KQ4LookAndFeel::UpdateViewBySurfaceCInfo(const ZSSurfaceControlInfo* info)
@@ -167,136 +154,134 @@ int ZCSettingsTab_KQ4LookAndFeel::UpdateViewBySurfaceCInfo(const ZSSurfaceContro
 void ZCSettingsTab_KQ4LookAndFeel::ApplyApplicationFamily(bool studio)
 {
     m_bStudio = studio;
-    if (!m_bFormMade)
+    if (!m_Form.IsMade())
         return;
-    m_pMixerDelayCompRadioButton->setVisible(!studio);
-    m_pBusDelayCompRadioButton->setVisible(!studio);
-    m_pEnableAutoWizardCheckBox->setVisible(studio);
+    m_Form->m_pMixerDelayCompRadioButton->setVisible(!studio);
+    m_Form->m_pBusDelayCompRadioButton->setVisible(!studio);
+    m_Form->m_pEnableAutoWizardCheckBox->setVisible(studio);
 }
 
 void ZCSettingsTab_KQ4LookAndFeel::BuildForm()
 {
-    m_pConfigGroup = MakeGroup(this, "groupBox_8", QStringLiteral("MIXER CONFIGURATION"), QRect(21, 91, 301, 274));
-    m_pChannelRadioButtonSml = Make<QRadioButton>(m_pConfigGroup, "m_pChannelRadioButtonSml",
+    m_Form->m_pConfigGroup = MakeGroup(this, "groupBox_8", QStringLiteral("MIXER CONFIGURATION"), QRect(21, 91, 301, 274));
+    m_Form->m_pChannelRadioButtonSml = Make<QRadioButton>(m_Form->m_pConfigGroup, "m_pChannelRadioButtonSml",
                                                   QStringLiteral("16 INPUT CHANNELS"), QRect(36, 34, 240, 25));
-    m_pChannelRadioButtonMed = Make<QRadioButton>(m_pConfigGroup, "m_pChannelRadioButtonMed",
+    m_Form->m_pChannelRadioButtonMed = Make<QRadioButton>(m_Form->m_pConfigGroup, "m_pChannelRadioButtonMed",
                                                   QStringLiteral("32 INPUT CHANNELS"), QRect(36, 82, 240, 25));
-    m_pChannelRadioButtonBig = Make<QRadioButton>(m_pConfigGroup, "m_pChannelRadioButtonBig",
+    m_Form->m_pChannelRadioButtonBig = Make<QRadioButton>(m_Form->m_pConfigGroup, "m_pChannelRadioButtonBig",
                                                   QStringLiteral("64 INPUT CHANNELS"), QRect(36, 175, 240, 25));
 
     QGroupBox* performance =
         MakeGroup(this, "groupBox_11", QStringLiteral("MIXING ENGINE PERFORMANCE"), QRect(21, 378, 281, 121));
-    m_pLatencyOptimizedRadioBtn = Make<QRadioButton>(performance, "m_pLatencyOptimizedRadioBtn",
+    m_Form->m_pLatencyOptimizedRadioBtn = Make<QRadioButton>(performance, "m_pLatencyOptimizedRadioBtn",
                                                      QStringLiteral("LATENCY OPTIMIZED"), QRect(36, 43, 230, 25));
-    m_pDSPOptimizedRadioBtn = Make<QRadioButton>(performance, "m_pDSPOptimizedRadioBtn",
+    m_Form->m_pDSPOptimizedRadioBtn = Make<QRadioButton>(performance, "m_pDSPOptimizedRadioBtn",
                                                  QStringLiteral("DSP OPTIMIZED"), QRect(36, 78, 230, 25));
 
     QGroupBox* alignment =
         MakeGroup(this, "groupBox_10", QStringLiteral("OUTPUT LATENCY ALIGNMENT"), QRect(21, 501, 281, 151));
-    m_pMixerDelayCompRadioButton = Make<QRadioButton>(alignment, "m_pMixerDelayCompRadioButton",
+    m_Form->m_pMixerDelayCompRadioButton = Make<QRadioButton>(alignment, "m_pMixerDelayCompRadioButton",
                                                       QStringLiteral("ENTIRE MIXER ALIGNED"), QRect(36, 62, 240, 25));
-    m_pBusDelayCompRadioButton =
+    m_Form->m_pBusDelayCompRadioButton =
         Make<QRadioButton>(alignment, "m_pBusDelayCompRadioButton", QStringLiteral("ALIGN BY MIX BUSS / DELAY GROUP"),
                            QRect(36, 97, 245, 25));
-    m_pBusDelayCompRadioButton->setFont(QFont(QStringLiteral("Arial"), 8));
+    m_Form->m_pBusDelayCompRadioButton->setFont(QFont(QStringLiteral("Arial"), 8));
 
     QGroupBox* startup = MakeGroup(this, "groupBox_2", QStringLiteral("MIXER STARTUP"), QRect(368, 91, 281, 111));
-    m_pLastSessionRadioButton = Make<QRadioButton>(startup, "m_pLastSessionRadioButton",
+    m_Form->m_pLastSessionRadioButton = Make<QRadioButton>(startup, "m_pLastSessionRadioButton",
                                                    QStringLiteral("PREVIOUS SESSION"), QRect(40, 17, 220, 25));
-    m_pLoadLastStateRadioButton = Make<QRadioButton>(startup, "m_pLoadLastStateRadioButton",
+    m_Form->m_pLoadLastStateRadioButton = Make<QRadioButton>(startup, "m_pLoadLastStateRadioButton",
                                                      QStringLiteral("LAST STATE"), QRect(99, 43, 160, 25));
-    m_pLoadLastStateRadioButton->setAutoExclusive(false);
-    m_pLoadLastStateRadioButton->setFont(QFont(QStringLiteral("Arial"), 8));
-    m_pLoadNewSessionRadioButton = Make<QRadioButton>(startup, "m_pLoadNewSessionRadioButton",
+    m_Form->m_pLoadLastStateRadioButton->setAutoExclusive(false);
+    m_Form->m_pLoadLastStateRadioButton->setFont(QFont(QStringLiteral("Arial"), 8));
+    m_Form->m_pLoadNewSessionRadioButton = Make<QRadioButton>(startup, "m_pLoadNewSessionRadioButton",
                                                       QStringLiteral("EMPTY SESSION"), QRect(40, 80, 220, 25));
 
     QGroupBox* history = MakeGroup(this, "groupBox", QStringLiteral("HISTORY"), QRect(368, 240, 351, 111));
-    m_pAutoSaveDurationCheckBox = Make<QCheckBox>(history, "m_pAutoSaveDurationCheckBox",
+    m_Form->m_pAutoSaveDurationCheckBox = Make<QCheckBox>(history, "m_pAutoSaveDurationCheckBox",
                                                   QStringLiteral("AUTO SAVE EVERY"), QRect(40, 34, 160, 25));
-    m_pAutoSaveDurationCheckBox->setAutoExclusive(false);
-    m_pAutoSaveDurationCombo = new QComboBox(history);
-    m_pAutoSaveDurationCombo->setObjectName(QStringLiteral("m_pAutoSaveDurationCombo"));
-    m_pAutoSaveDurationCombo->setGeometry(207, 37, 57, 19);
-    m_pAutoSaveDurationCombo->setFocusPolicy(Qt::ClickFocus);
+    m_Form->m_pAutoSaveDurationCheckBox->setAutoExclusive(false);
+    m_Form->m_pAutoSaveDurationCombo = new QComboBox(history);
+    m_Form->m_pAutoSaveDurationCombo->setObjectName(QStringLiteral("m_pAutoSaveDurationCombo"));
+    m_Form->m_pAutoSaveDurationCombo->setGeometry(207, 37, 57, 19);
+    m_Form->m_pAutoSaveDurationCombo->setFocusPolicy(Qt::ClickFocus);
     for (const char* minutes : kMinutes)
-        m_pAutoSaveDurationCombo->addItem(QString::fromLatin1(minutes));
+        m_Form->m_pAutoSaveDurationCombo->addItem(QString::fromLatin1(minutes));
     Make<QLabel>(history, "m_pAutoSaveMinutesLabel", QStringLiteral("MINUTES"), QRect(270, 34, 70, 25));
-    m_pAutoSaveSSEditCheckBox = Make<QCheckBox>(history, "m_pAutoSaveSSEditCheckBox",
+    m_Form->m_pAutoSaveSSEditCheckBox = Make<QCheckBox>(history, "m_pAutoSaveSSEditCheckBox",
                                                 QStringLiteral("ON SCENE UPDATE"), QRect(40, 69, 220, 25));
-    m_pAutoSaveSSEditCheckBox->setAutoExclusive(false);
+    m_Form->m_pAutoSaveSSEditCheckBox->setAutoExclusive(false);
 
     QGroupBox* lock = MakeGroup(this, "groupBox_6", QStringLiteral("LOCK"), QRect(369, 410, 311, 81));
     // The rows start under the group's title, not on it.
-    m_pLockPluginsCheckBox =
+    m_Form->m_pLockPluginsCheckBox =
         Make<QCheckBox>(lock, "m_pLockPluginsCheckBox", QStringLiteral("PLUGINS"), QRect(39, 24, 105, 25));
-    m_pLockSurfaceCheckBox =
+    m_Form->m_pLockSurfaceCheckBox =
         Make<QCheckBox>(lock, "m_pLockSurfaceCheckBox", QStringLiteral("SURFACE"), QRect(150, 24, 120, 25));
-    m_pLockRoutingCheckBox =
+    m_Form->m_pLockRoutingCheckBox =
         Make<QCheckBox>(lock, "m_pLockRoutingCheckBox", QStringLiteral("ROUTING"), QRect(39, 52, 105, 25));
-    m_pLockPasswordCheckBox =
+    m_Form->m_pLockPasswordCheckBox =
         Make<QCheckBox>(lock, "m_pLockPasswordCheckBox", QStringLiteral("PASSWORD"), QRect(150, 52, 120, 25));
 
-    m_pVerboseLogCheckBox =
+    m_Form->m_pVerboseLogCheckBox =
         Make<QCheckBox>(this, "m_pVerboseLogCheckBox", QStringLiteral("ENABLE LOGGING"), QRect(408, 566, 200, 25));
-    m_pShowMsgChkBox =
+    m_Form->m_pShowMsgChkBox =
         Make<QCheckBox>(this, "m_pShowMsgChkBox", QStringLiteral("SHOW PATCH WARNINGS"), QRect(408, 596, 200, 25));
-    m_pOpenLogsFolder = Make<QPushButton>(this, "m_pOpenLogsFolder", QStringLiteral("LOGS"), QRect(630, 568, 71, 23));
+    m_Form->m_pOpenLogsFolder = Make<QPushButton>(this, "m_pOpenLogsFolder", QStringLiteral("LOGS"), QRect(630, 568, 71, 23));
 
-    m_pTempoLED = Make<QRadioButton>(this, "m_pTempoLED", QStringLiteral("TEMPO"), QRect(830, 280, 90, 27));
-    m_pTempoLED->setEnabled(false);
+    m_Form->m_pTempoLED = Make<QRadioButton>(this, "m_pTempoLED", QStringLiteral("TEMPO"), QRect(830, 280, 90, 27));
+    m_Form->m_pTempoLED->setEnabled(false);
     // A lamp, not a choice: it goes off again on its own.
-    m_pTempoLED->setAutoExclusive(false);
-    m_pTempoVal = new ZCContinousControl(this);
-    m_pTempoVal->setObjectName(QStringLiteral("m_pTempoVal"));
-    m_pTempoVal->setGeometry(850, 330, 73, 19);
-    m_pTempoVal->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_pTapTempoBtn = Make<QPushButton>(this, "m_pTapTempoBtn", QStringLiteral("TAP"), QRect(793, 375, 90, 32));
-    m_pEnableAutoWizardCheckBox = Make<QCheckBox>(this, "m_pEnableAutoWizardCheckBox",
+    m_Form->m_pTempoLED->setAutoExclusive(false);
+    m_Form->m_pTempoVal = new ZCContinousControl(this);
+    m_Form->m_pTempoVal->setObjectName(QStringLiteral("m_pTempoVal"));
+    m_Form->m_pTempoVal->setGeometry(850, 330, 73, 19);
+    m_Form->m_pTempoVal->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_Form->m_pTapTempoBtn = Make<QPushButton>(this, "m_pTapTempoBtn", QStringLiteral("TAP"), QRect(793, 375, 90, 32));
+    m_Form->m_pEnableAutoWizardCheckBox = Make<QCheckBox>(this, "m_pEnableAutoWizardCheckBox",
                                                   QStringLiteral("ENABLE AUTO WIZARD"), QRect(793, 566, 181, 25));
 
-    setTabOrder(m_pChannelRadioButtonSml, m_pChannelRadioButtonMed);
-    setTabOrder(m_pChannelRadioButtonMed, m_pChannelRadioButtonBig);
-    setTabOrder(m_pChannelRadioButtonBig, m_pMixerDelayCompRadioButton);
-    setTabOrder(m_pMixerDelayCompRadioButton, m_pBusDelayCompRadioButton);
-    setTabOrder(m_pBusDelayCompRadioButton, m_pLockPluginsCheckBox);
-    setTabOrder(m_pLockPluginsCheckBox, m_pLockRoutingCheckBox);
-    setTabOrder(m_pLockRoutingCheckBox, m_pLockSurfaceCheckBox);
-    setTabOrder(m_pLockSurfaceCheckBox, m_pLockPasswordCheckBox);
-    setTabOrder(m_pLockPasswordCheckBox, m_pLastSessionRadioButton);
-    setTabOrder(m_pLastSessionRadioButton, m_pLoadLastStateRadioButton);
-    setTabOrder(m_pLoadLastStateRadioButton, m_pLoadNewSessionRadioButton);
-    setTabOrder(m_pLoadNewSessionRadioButton, m_pAutoSaveDurationCheckBox);
-    setTabOrder(m_pAutoSaveDurationCheckBox, m_pAutoSaveDurationCombo);
-    setTabOrder(m_pAutoSaveDurationCombo, m_pAutoSaveSSEditCheckBox);
+    setTabOrder(m_Form->m_pChannelRadioButtonSml, m_Form->m_pChannelRadioButtonMed);
+    setTabOrder(m_Form->m_pChannelRadioButtonMed, m_Form->m_pChannelRadioButtonBig);
+    setTabOrder(m_Form->m_pChannelRadioButtonBig, m_Form->m_pMixerDelayCompRadioButton);
+    setTabOrder(m_Form->m_pMixerDelayCompRadioButton, m_Form->m_pBusDelayCompRadioButton);
+    setTabOrder(m_Form->m_pBusDelayCompRadioButton, m_Form->m_pLockPluginsCheckBox);
+    setTabOrder(m_Form->m_pLockPluginsCheckBox, m_Form->m_pLockRoutingCheckBox);
+    setTabOrder(m_Form->m_pLockRoutingCheckBox, m_Form->m_pLockSurfaceCheckBox);
+    setTabOrder(m_Form->m_pLockSurfaceCheckBox, m_Form->m_pLockPasswordCheckBox);
+    setTabOrder(m_Form->m_pLockPasswordCheckBox, m_Form->m_pLastSessionRadioButton);
+    setTabOrder(m_Form->m_pLastSessionRadioButton, m_Form->m_pLoadLastStateRadioButton);
+    setTabOrder(m_Form->m_pLoadLastStateRadioButton, m_Form->m_pLoadNewSessionRadioButton);
+    setTabOrder(m_Form->m_pLoadNewSessionRadioButton, m_Form->m_pAutoSaveDurationCheckBox);
+    setTabOrder(m_Form->m_pAutoSaveDurationCheckBox, m_Form->m_pAutoSaveDurationCombo);
+    setTabOrder(m_Form->m_pAutoSaveDurationCombo, m_Form->m_pAutoSaveSSEditCheckBox);
 
-    m_pTempoVal->SetRange(kTempoMin, kTempoMax, 1.0, 0);
-    m_pTempoLED->setStyleSheet(QString::fromLatin1(kLedStyle));
+    m_Form->m_pTempoVal->SetRange(kTempoMin, kTempoMax, 1.0, 0);
+    m_Form->m_pTempoLED->setStyleSheet(QString::fromLatin1(kLedStyle));
     QMetaObject::connectSlotsByName(this);
-    for (QAbstractButton* button : {static_cast<QAbstractButton*>(m_pLatencyOptimizedRadioBtn),
-                                    static_cast<QAbstractButton*>(m_pDSPOptimizedRadioBtn),
-                                    static_cast<QAbstractButton*>(m_pMixerDelayCompRadioButton),
-                                    static_cast<QAbstractButton*>(m_pBusDelayCompRadioButton)})
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(m_Form->m_pLatencyOptimizedRadioBtn),
+                                    static_cast<QAbstractButton*>(m_Form->m_pDSPOptimizedRadioBtn),
+                                    static_cast<QAbstractButton*>(m_Form->m_pMixerDelayCompRadioButton),
+                                    static_cast<QAbstractButton*>(m_Form->m_pBusDelayCompRadioButton)})
         connect(button, &QAbstractButton::clicked, this, &ZCSettingsTab_KQ4LookAndFeel::OnModeButtonClicked);
 }
 
 std::vector<std::pair<int, QAbstractButton*>> ZCSettingsTab_KQ4LookAndFeel::GetMappedButtons() const
 {
-    Form();
-    return {{0, m_pChannelRadioButtonSml},     {1, m_pChannelRadioButtonMed},    {2, m_pChannelRadioButtonBig},
-            {3, m_pMixerDelayCompRadioButton}, {4, m_pBusDelayCompRadioButton},  {5, m_pLatencyOptimizedRadioBtn},
-            {6, m_pDSPOptimizedRadioBtn}};
+    return {{0, m_Form->m_pChannelRadioButtonSml},     {1, m_Form->m_pChannelRadioButtonMed},    {2, m_Form->m_pChannelRadioButtonBig},
+            {3, m_Form->m_pMixerDelayCompRadioButton}, {4, m_Form->m_pBusDelayCompRadioButton},  {5, m_Form->m_pLatencyOptimizedRadioBtn},
+            {6, m_Form->m_pDSPOptimizedRadioBtn}};
 }
 
 std::vector<QAbstractButton*> ZCSettingsTab_KQ4LookAndFeel::GetConfigButtons() const
 {
-    Form();
-    return {m_pChannelRadioButtonSml, m_pChannelRadioButtonMed, m_pChannelRadioButtonBig};
+    return {m_Form->m_pChannelRadioButtonSml, m_Form->m_pChannelRadioButtonMed, m_Form->m_pChannelRadioButtonBig};
 }
 
 int ZCSettingsTab_KQ4LookAndFeel::BuildControlMaps()
 {
     m_bMapsWanted = true;
-    if (m_bFormMade)
+    if (m_Form.IsMade())
         MakeControlMaps();
     return 0;
 }
@@ -335,16 +320,16 @@ int ZCSettingsTab_KQ4LookAndFeel::RefreshPage()
     EnsureForm();
     {
         ZSMixerParam param(eMixerParamType_MixerSettingAutoSaveOnSnapShotEdit);
-        m_pAutoSaveSSEditCheckBox->setChecked(ReadValue(param) != 0);
+        m_Form->m_pAutoSaveSSEditCheckBox->setChecked(ReadValue(param) != 0);
     }
     {
         ZSMixerParam param(eMixerParamType_MixerSettingAutoSaveInterval);
         const uint32_t minutes = static_cast<uint32_t>(ReadValue(param)) / 60000u;
-        const int index = m_pAutoSaveDurationCombo->findText(QString::number(minutes), Qt::MatchFixedString);
+        const int index = m_Form->m_pAutoSaveDurationCombo->findText(QString::number(minutes), Qt::MatchFixedString);
         if (index >= 0)
         {
-            m_pAutoSaveDurationCombo->setCurrentIndex(index);
-            m_pAutoSaveDurationCheckBox->setChecked(true);
+            m_Form->m_pAutoSaveDurationCombo->setCurrentIndex(index);
+            m_Form->m_pAutoSaveDurationCheckBox->setChecked(true);
         }
     }
     {
@@ -352,24 +337,24 @@ int ZCSettingsTab_KQ4LookAndFeel::RefreshPage()
         switch (ReadValue(param))
         {
         case 0:
-            m_pLastSessionRadioButton->setChecked(true);
+            m_Form->m_pLastSessionRadioButton->setChecked(true);
             break;
         case 1:
-            m_pLoadLastStateRadioButton->setChecked(false);
-            m_pLastSessionRadioButton->setChecked(true);
+            m_Form->m_pLoadLastStateRadioButton->setChecked(false);
+            m_Form->m_pLastSessionRadioButton->setChecked(true);
             break;
         case 2:
-            m_pLoadLastStateRadioButton->setChecked(false);
-            m_pLoadLastStateRadioButton->setEnabled(false);
-            m_pLoadNewSessionRadioButton->setChecked(true);
+            m_Form->m_pLoadLastStateRadioButton->setChecked(false);
+            m_Form->m_pLoadLastStateRadioButton->setEnabled(false);
+            m_Form->m_pLoadNewSessionRadioButton->setChecked(true);
             break;
         case 3:
-            m_pLastSessionRadioButton->setChecked(true);
-            m_pLoadLastStateRadioButton->setChecked(true);
+            m_Form->m_pLastSessionRadioButton->setChecked(true);
+            m_Form->m_pLoadLastStateRadioButton->setChecked(true);
             break;
         case 4:
-            m_pLoadLastStateRadioButton->setChecked(false);
-            m_pLoadLastStateRadioButton->setEnabled(false);
+            m_Form->m_pLoadLastStateRadioButton->setChecked(false);
+            m_Form->m_pLoadLastStateRadioButton->setEnabled(false);
             break;
         default:
             break;
@@ -381,15 +366,15 @@ int ZCSettingsTab_KQ4LookAndFeel::RefreshPage()
     {
         ZSMixerParamStr param(eMixerParamType_MixerSettingVerboseLogging);
         if (m_pMainWndInterface != nullptr && m_pMainWndInterface->GetMixerParam(&param) == 0)
-            m_pVerboseLogCheckBox->setChecked(param.m_Value != 0);
+            m_Form->m_pVerboseLogCheckBox->setChecked(param.m_Value != 0);
     }
     {
         ZSMixerParam param(eMixerParamType_MixerSettingEnableAutoWizard);
         if (m_pMainWndInterface != nullptr && m_pMainWndInterface->GetMixerParam(&param) == 0)
-            m_pEnableAutoWizardCheckBox->setChecked(param.m_Value != 0);
+            m_Form->m_pEnableAutoWizardCheckBox->setChecked(param.m_Value != 0);
     }
     if (m_pMainWndInterface != nullptr)
-        m_pShowMsgChkBox->setChecked(m_pMainWndInterface->GetShowMessageInPatchTab());
+        m_Form->m_pShowMsgChkBox->setChecked(m_pMainWndInterface->GetShowMessageInPatchTab());
     return 0;
 }
 
@@ -399,10 +384,10 @@ void ZCSettingsTab_KQ4LookAndFeel::RefreshLockBoxes()
     // neither writes nor asks for the password.
     ZSMixerParamLockOptions options;
     const bool read = m_pMainWndInterface != nullptr && m_pMainWndInterface->GetMixerParam(&options) == 0;
-    const std::pair<QCheckBox*, uint8_t> boxes[] = {{m_pLockPluginsCheckBox, options.m_LockPlugins},
-                                                    {m_pLockRoutingCheckBox, options.m_LockRouting},
-                                                    {m_pLockPasswordCheckBox, options.m_PasswordEnabled},
-                                                    {m_pLockSurfaceCheckBox, options.m_LockSurface}};
+    const std::pair<QCheckBox*, uint8_t> boxes[] = {{m_Form->m_pLockPluginsCheckBox, options.m_LockPlugins},
+                                                    {m_Form->m_pLockRoutingCheckBox, options.m_LockRouting},
+                                                    {m_Form->m_pLockPasswordCheckBox, options.m_PasswordEnabled},
+                                                    {m_Form->m_pLockSurfaceCheckBox, options.m_LockSurface}};
     for (const auto& box : boxes)
     {
         ZCScopedSignalBlock block(box.first);
@@ -432,7 +417,7 @@ void ZCSettingsTab_KQ4LookAndFeel::LoadConfig(int configIndex)
 void ZCSettingsTab_KQ4LookAndFeel::OnUpdateConfigOptions(bool)
 {
     // Before the form the check waits for it; showing the page checks again anyway.
-    if (!m_bFormMade)
+    if (!m_Form.IsMade())
     {
         m_bConfigDue = true;
         return;
@@ -447,54 +432,54 @@ void ZCSettingsTab_KQ4LookAndFeel::OnModeButtonClicked()
 
 void ZCSettingsTab_KQ4LookAndFeel::on_m_pLastSessionRadioButton_clicked()
 {
-    m_pLoadLastStateRadioButton->setEnabled(true);
+    m_Form->m_pLoadLastStateRadioButton->setEnabled(true);
     WriteSessionLoadOption(1);
 }
 
 void ZCSettingsTab_KQ4LookAndFeel::on_m_pLoadLastStateRadioButton_clicked()
 {
-    WriteSessionLoadOption(m_pLoadLastStateRadioButton->isChecked() ? 3 : 1);
+    WriteSessionLoadOption(m_Form->m_pLoadLastStateRadioButton->isChecked() ? 3 : 1);
 }
 
 void ZCSettingsTab_KQ4LookAndFeel::on_m_pLoadNewSessionRadioButton_clicked()
 {
-    m_pLoadLastStateRadioButton->setEnabled(false);
-    m_pLoadLastStateRadioButton->setChecked(false);
+    m_Form->m_pLoadLastStateRadioButton->setEnabled(false);
+    m_Form->m_pLoadLastStateRadioButton->setChecked(false);
     WriteSessionLoadOption(2);
 }
 
 bool ZCSettingsTab_KQ4LookAndFeel::IsAutoSaveEnabled() const
 {
-    if (!m_bFormMade)
+    if (!m_Form.IsMade())
         return false;
-    return m_pAutoSaveDurationCheckBox->isChecked() || m_pAutoSaveSSEditCheckBox->isChecked();
+    return m_Form->m_pAutoSaveDurationCheckBox->isChecked() || m_Form->m_pAutoSaveSSEditCheckBox->isChecked();
 }
 
 void ZCSettingsTab_KQ4LookAndFeel::WriteAutoSaveInterval()
 {
-    const bool timed = m_pAutoSaveDurationCheckBox->isChecked();
+    const bool timed = m_Form->m_pAutoSaveDurationCheckBox->isChecked();
     WriteValue(eMixerParamType_MixerSettingAutoSaveInterval,
-               timed ? m_pAutoSaveDurationCombo->currentText().toInt() * 60000 : -1);
+               timed ? m_Form->m_pAutoSaveDurationCombo->currentText().toInt() * 60000 : -1);
 }
 
 void ZCSettingsTab_KQ4LookAndFeel::on_m_pAutoSaveDurationCheckBox_clicked()
 {
     WriteValue(eMixerParamType_MixerSettingAutoSave, IsAutoSaveEnabled() ? 1 : 0);
-    m_pAutoSaveDurationCombo->setEnabled(m_pAutoSaveDurationCheckBox->isChecked());
+    m_Form->m_pAutoSaveDurationCombo->setEnabled(m_Form->m_pAutoSaveDurationCheckBox->isChecked());
     WriteAutoSaveInterval();
 }
 
 void ZCSettingsTab_KQ4LookAndFeel::on_m_pAutoSaveDurationCombo_activated(int index)
 {
-    if (m_pAutoSaveDurationCheckBox->isChecked())
+    if (m_Form->m_pAutoSaveDurationCheckBox->isChecked())
         WriteValue(eMixerParamType_MixerSettingAutoSaveInterval,
-                   m_pAutoSaveDurationCombo->itemText(index).toInt() * 60000);
+                   m_Form->m_pAutoSaveDurationCombo->itemText(index).toInt() * 60000);
 }
 
 void ZCSettingsTab_KQ4LookAndFeel::on_m_pAutoSaveSSEditCheckBox_clicked()
 {
     WriteValue(eMixerParamType_MixerSettingAutoSave, IsAutoSaveEnabled() ? 1 : 0);
-    WriteValue(eMixerParamType_MixerSettingAutoSaveOnSnapShotEdit, m_pAutoSaveSSEditCheckBox->isChecked() ? 1 : 0);
+    WriteValue(eMixerParamType_MixerSettingAutoSaveOnSnapShotEdit, m_Form->m_pAutoSaveSSEditCheckBox->isChecked() ? 1 : 0);
 }
 
 void ZCSettingsTab_KQ4LookAndFeel::on_m_pVerboseLogCheckBox_stateChanged(int state)
@@ -512,7 +497,7 @@ void ZCSettingsTab_KQ4LookAndFeel::on_m_pEnableAutoWizardCheckBox_stateChanged(i
 void ZCSettingsTab_KQ4LookAndFeel::on_m_pShowMsgChkBox_clicked()
 {
     if (m_pMainWndInterface != nullptr)
-        m_pMainWndInterface->SetShowMessageInPatchTab(m_pShowMsgChkBox->checkState() == Qt::Checked);
+        m_pMainWndInterface->SetShowMessageInPatchTab(m_Form->m_pShowMsgChkBox->checkState() == Qt::Checked);
 }
 
 void ZCSettingsTab_KQ4LookAndFeel::on_m_pOpenLogsFolder_clicked()
@@ -524,7 +509,6 @@ void ZCSettingsTab_KQ4LookAndFeel::on_m_pOpenLogsFolder_clicked()
 
 int ZCSettingsTab_KQ4LookAndFeel::LockOptionsChanged(const QString& newPassword)
 {
-    EnsureForm();
     if (QThread::currentThread() != thread())
     {
         ZLOG(6, "must be in main thread to call SetMixerParam()");
@@ -534,10 +518,10 @@ int ZCSettingsTab_KQ4LookAndFeel::LockOptionsChanged(const QString& newPassword)
         return -1;
     ZSMixerParamLockOptions options;
     m_pMainWndInterface->GetMixerParam(&options);
-    options.m_LockPlugins = m_pLockPluginsCheckBox->isChecked() ? 1 : 0;
-    options.m_LockRouting = m_pLockRoutingCheckBox->isChecked() ? 1 : 0;
-    options.m_LockSurface = m_pLockSurfaceCheckBox->isChecked() ? 1 : 0;
-    options.m_PasswordEnabled = m_pLockPasswordCheckBox->isChecked() ? 1 : 0;
+    options.m_LockPlugins = m_Form->m_pLockPluginsCheckBox->isChecked() ? 1 : 0;
+    options.m_LockRouting = m_Form->m_pLockRoutingCheckBox->isChecked() ? 1 : 0;
+    options.m_LockSurface = m_Form->m_pLockSurfaceCheckBox->isChecked() ? 1 : 0;
+    options.m_PasswordEnabled = m_Form->m_pLockPasswordCheckBox->isChecked() ? 1 : 0;
     // Empty keeps the engine's password; only a password the user has just typed travels. The
     // input dialog has already refused one too long for the field.
     QByteArray bytes = newPassword.toUtf8();
@@ -557,8 +541,7 @@ int ZCSettingsTab_KQ4LookAndFeel::LockOptionsChanged(const QString& newPassword)
 
 bool ZCSettingsTab_KQ4LookAndFeel::AuthenticateAndSetLockSettings(int state)
 {
-    EnsureForm();
-    const bool passwordBox = m_pLockPasswordCheckBox->isChecked();
+    const bool passwordBox = m_Form->m_pLockPasswordCheckBox->isChecked();
     ZSMixerParamLockOptions options;
     const bool read = m_pMainWndInterface != nullptr && m_pMainWndInterface->GetMixerParam(&options) == 0;
     if (read && options.m_PasswordEnabled != 0 && passwordBox && state == Qt::Unchecked &&
@@ -590,35 +573,32 @@ void ZCSettingsTab_KQ4LookAndFeel::on_m_pLockSurfaceCheckBox_stateChanged(int st
 
 void ZCSettingsTab_KQ4LookAndFeel::UpdatePluginLockOption(bool on)
 {
-    EnsureForm();
-    m_pLockPluginsCheckBox->setChecked(on);
+    m_Form->m_pLockPluginsCheckBox->setChecked(on);
 }
 
 void ZCSettingsTab_KQ4LookAndFeel::UpdateSurfaceLockOption(bool on)
 {
-    EnsureForm();
-    m_pLockSurfaceCheckBox->setChecked(on);
+    m_Form->m_pLockSurfaceCheckBox->setChecked(on);
 }
 
 void ZCSettingsTab_KQ4LookAndFeel::UpdateRoutingLockOption(bool on)
 {
-    EnsureForm();
-    m_pLockRoutingCheckBox->setChecked(on);
+    m_Form->m_pLockRoutingCheckBox->setChecked(on);
 }
 
 void ZCSettingsTab_KQ4LookAndFeel::on_m_pLockPasswordCheckBox_clicked()
 {
     QString password;
-    if (m_pLockPasswordCheckBox->isChecked())
+    if (m_Form->m_pLockPasswordCheckBox->isChecked())
     {
         ZCInputDlg dialog(this, nullptr, true);
         if (!dialog.GetPassword(password))
-            m_pLockPasswordCheckBox->setChecked(false);
+            m_Form->m_pLockPasswordCheckBox->setChecked(false);
         else if (password.isEmpty())
         {
             // An empty password would protect nothing: the protection stays off.
             tqMixerAppUtils::ShowErrorMessage(this, EmptyPasswordText());
-            m_pLockPasswordCheckBox->setChecked(false);
+            m_Form->m_pLockPasswordCheckBox->setChecked(false);
         }
     }
     else if (m_pMainWndInterface != nullptr)
@@ -628,7 +608,7 @@ void ZCSettingsTab_KQ4LookAndFeel::on_m_pLockPasswordCheckBox_clicked()
             return;
         // Taking the protection away needs the password the engine holds.
         if (!tqMixerAppUtils::VerifyLockPassword(*m_pMainWndInterface, this))
-            m_pLockPasswordCheckBox->setChecked(true);
+            m_Form->m_pLockPasswordCheckBox->setChecked(true);
     }
     LockOptionsChanged(password);
     ZCInputDlg::Wipe(password);
@@ -672,30 +652,29 @@ void ZCSettingsTab_KQ4LookAndFeel::on_m_pTempoVal_SelectionChanged(double value)
 
 void ZCSettingsTab_KQ4LookAndFeel::OnTempoValueDragged(double value)
 {
-    EnsureForm();
-    m_pTempoVal->setText(QString::number(std::round(value), 'g', 6));
+    m_Form->m_pTempoVal->setText(QString::number(std::round(value), 'g', 6));
 }
 
 void ZCSettingsTab_KQ4LookAndFeel::OnSetupTempoGUI(double tempo)
 {
-    if (!m_bFormMade)
+    if (!m_Form.IsMade())
     {
         m_PendingTempo = tempo;
         return;
     }
-    if (m_pTempoVal->text().toDouble() == tempo)
+    if (m_Form->m_pTempoVal->text().toDouble() == tempo)
         return;
-    ZCScopedSignalBlock block(m_pTempoVal);
-    m_pTempoVal->setText(QString::number(tempo, 'g', 6));
-    m_pTempoVal->SetValue(tempo);
+    ZCScopedSignalBlock block(m_Form->m_pTempoVal);
+    m_Form->m_pTempoVal->setText(QString::number(tempo, 'g', 6));
+    m_Form->m_pTempoVal->SetValue(tempo);
 }
 
 void ZCSettingsTab_KQ4LookAndFeel::OnLEDTimerTimeOut(bool on)
 {
     m_bTempoLEDOn = on;
-    if (!m_bFormMade)
+    if (!m_Form.IsMade())
         return;
-    m_pTempoLED->setChecked(on);
+    m_Form->m_pTempoLED->setChecked(on);
 }
 
 void ZCSettingsTab_KQ4LookAndFeel::OnTapTempoPressed()

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "zcinputdlginterface.h"
+#include "zclazyform.h"
 #include "zcsettingstab_base.h"
 
 class QCheckBox;
@@ -47,9 +48,8 @@ public:
     // The page's widgets are made when it first shows, or when anything needs them first: a start
     // that never opens the page builds and styles none of them. What the main window reports
     // before is kept for them.
-    void EnsureForm();
-    bool FormMade() const { return m_bFormMade; }
-    void setVisible(bool visible) override;
+    void EnsureForm() { m_Form.Make(); }
+    bool FormMade() const { return m_Form.IsMade(); }
 
     // Writes the four lock boxes; the password field carries `newPassword` (what the user has
     // just typed) or stays empty, which keeps the engine's password. The write's result; -1 off
@@ -112,10 +112,38 @@ private slots:
     void on_m_pTempoVal_SelectionChanged(double value);
 
 private:
+    struct ZSForm
+    {
+        QGroupBox* m_pConfigGroup = nullptr;
+        QRadioButton* m_pChannelRadioButtonSml = nullptr;
+        QRadioButton* m_pChannelRadioButtonMed = nullptr;
+        QRadioButton* m_pChannelRadioButtonBig = nullptr;
+        QRadioButton* m_pLatencyOptimizedRadioBtn = nullptr;
+        QRadioButton* m_pDSPOptimizedRadioBtn = nullptr;
+        QRadioButton* m_pMixerDelayCompRadioButton = nullptr;
+        QRadioButton* m_pBusDelayCompRadioButton = nullptr;
+        QRadioButton* m_pLastSessionRadioButton = nullptr;
+        QRadioButton* m_pLoadLastStateRadioButton = nullptr;
+        QRadioButton* m_pLoadNewSessionRadioButton = nullptr;
+        QCheckBox* m_pAutoSaveDurationCheckBox = nullptr;
+        QComboBox* m_pAutoSaveDurationCombo = nullptr;
+        QCheckBox* m_pAutoSaveSSEditCheckBox = nullptr;
+        QCheckBox* m_pLockPluginsCheckBox = nullptr;
+        QCheckBox* m_pLockSurfaceCheckBox = nullptr;
+        QCheckBox* m_pLockRoutingCheckBox = nullptr;
+        QCheckBox* m_pLockPasswordCheckBox = nullptr;
+        QCheckBox* m_pVerboseLogCheckBox = nullptr;
+        QCheckBox* m_pShowMsgChkBox = nullptr;
+        QPushButton* m_pOpenLogsFolder = nullptr;
+        QRadioButton* m_pTempoLED = nullptr;
+        ZCContinousControl* m_pTempoVal = nullptr;
+        QPushButton* m_pTapTempoBtn = nullptr;
+        QCheckBox* m_pEnableAutoWizardCheckBox = nullptr;
+    };
+
+    void MakeForm();
     void BuildForm();
     void MakeControlMaps();
-    // The page looks the same whether its form is made or not: its const look-ups may make it.
-    void Form() const { const_cast<ZCSettingsTab_KQ4LookAndFeel*>(this)->EnsureForm(); }
     void LoadConfig(int configIndex);
     void CheckCurrentConfig();
     void RefreshLockBoxes();
@@ -125,32 +153,6 @@ private:
     void WriteSessionLoadOption(int value);
     void WriteAutoSaveInterval();
 
-    QGroupBox* m_pConfigGroup = nullptr;
-    QRadioButton* m_pChannelRadioButtonSml = nullptr;
-    QRadioButton* m_pChannelRadioButtonMed = nullptr;
-    QRadioButton* m_pChannelRadioButtonBig = nullptr;
-    QRadioButton* m_pLatencyOptimizedRadioBtn = nullptr;
-    QRadioButton* m_pDSPOptimizedRadioBtn = nullptr;
-    QRadioButton* m_pMixerDelayCompRadioButton = nullptr;
-    QRadioButton* m_pBusDelayCompRadioButton = nullptr;
-    QRadioButton* m_pLastSessionRadioButton = nullptr;
-    QRadioButton* m_pLoadLastStateRadioButton = nullptr;
-    QRadioButton* m_pLoadNewSessionRadioButton = nullptr;
-    QCheckBox* m_pAutoSaveDurationCheckBox = nullptr;
-    QComboBox* m_pAutoSaveDurationCombo = nullptr;
-    QCheckBox* m_pAutoSaveSSEditCheckBox = nullptr;
-    QCheckBox* m_pLockPluginsCheckBox = nullptr;
-    QCheckBox* m_pLockSurfaceCheckBox = nullptr;
-    QCheckBox* m_pLockRoutingCheckBox = nullptr;
-    QCheckBox* m_pLockPasswordCheckBox = nullptr;
-    QCheckBox* m_pVerboseLogCheckBox = nullptr;
-    QCheckBox* m_pShowMsgChkBox = nullptr;
-    QPushButton* m_pOpenLogsFolder = nullptr;
-    QRadioButton* m_pTempoLED = nullptr;
-    ZCContinousControl* m_pTempoVal = nullptr;
-    QPushButton* m_pTapTempoBtn = nullptr;
-    QCheckBox* m_pEnableAutoWizardCheckBox = nullptr;
-    bool m_bFormMade = false;
     // The setup tab asked for the control map before the form was made: made with it.
     bool m_bMapsWanted = false;
     bool m_bStudio = false;
@@ -158,6 +160,7 @@ private:
     bool m_bTempoLEDOn = false;
     std::optional<double> m_PendingTempo;
     bool m_bConfigDue = false;
+    ZCLazyForm<ZSForm> m_Form;
 };
 
 // The page the GUI builder makes.

@@ -14,7 +14,6 @@
 
 #include "commonutils_system.h"
 #include "zccontinouscontrol.h"
-#include "zcformtaborder.h"
 #include "zcmainwndinterface.h"
 #include "zcqcustompushbutton.h"
 #include "zcscopedsignalblock.h"
@@ -111,7 +110,8 @@ double ListValue(const QString& text)
 
 ZCUISettingsTab::ZCUISettingsTab(ZCMainWndInterface* mainWndInterface, QObject* mainWnd, QWidget* parent,
                                  Qt::WindowFlags flags)
-    : ZCSettingsTab_Base(mainWndInterface, parent, flags, kUIPageId, kUISubView)
+    : ZCSettingsTab_Base(mainWndInterface, parent, flags, kUIPageId, kUISubView),
+      m_Form(this, [this] { MakeForm(); })
 {
     setObjectName(QStringLiteral("UISettingsTab"));
     setWindowTitle(QStringLiteral("Frame"));
@@ -132,37 +132,25 @@ ZCUISettingsTab::ZCUISettingsTab(ZCMainWndInterface* mainWndInterface, QObject* 
     ApplyApplicationFamily(tqMixerAppUtils::IsStudioFamilyApp());
 }
 
-void ZCUISettingsTab::EnsureForm()
+void ZCUISettingsTab::MakeForm()
 {
-    if (m_bFormMade)
-        return;
-    m_bFormMade = true;
     BuildForm();
-    for (QComboBox* list : {m_pClipThresholdCombo, m_pClipHoldCombo, m_pPeakHoldCombo})
+    for (QComboBox* list : {m_Form->m_pClipThresholdCombo, m_Form->m_pClipHoldCombo, m_Form->m_pPeakHoldCombo})
     {
         list->setFont(ListFont());
         list->setItemDelegate(new QStyledItemDelegate(list));
         list->view()->setStyleSheet(QString::fromLatin1(kPopupStyle));
     }
-    m_pSpeedOfSound->setFont(ListFont());
-    m_pSpeedOfSound->SetRange(kSpeedOfSoundMin, kSpeedOfSoundMax, 1.0, 1);
+    m_Form->m_pSpeedOfSound->setFont(ListFont());
+    m_Form->m_pSpeedOfSound->SetRange(kSpeedOfSoundMin, kSpeedOfSoundMax, 1.0, 1);
     // A typed speed is this page's to check and round (300.04 is taken as 300.0), not the drag's.
-    m_pSpeedOfSound->SetTypedTextCheckedByOwner(true);
-    connect(m_pSpeedOfSound, &ZCContinousControl::SelectionChanged, this, &ZCUISettingsTab::OnSpeedOfSoundDragged);
-    connect(m_pSpeedOfSound, &QLineEdit::editingFinished, this, &ZCUISettingsTab::OnSpeedOfSoundEdited);
+    m_Form->m_pSpeedOfSound->SetTypedTextCheckedByOwner(true);
+    connect(m_Form->m_pSpeedOfSound, &ZCContinousControl::SelectionChanged, this, &ZCUISettingsTab::OnSpeedOfSoundDragged);
+    connect(m_Form->m_pSpeedOfSound, &QLineEdit::editingFinished, this, &ZCUISettingsTab::OnSpeedOfSoundEdited);
     ApplyApplicationFamily(m_bStudio);
-    tqMixerAppUtils::PlaceFormInTabOrder(this);
     if (m_bMapsWanted)
         MakeControlMaps();
     RefreshUserKeyTexts();
-}
-
-void ZCUISettingsTab::setVisible(bool visible)
-{
-    // Made before the page shows, so its widgets show with it.
-    if (visible)
-        EnsureForm();
-    ZCSettingsTab_Base::setVisible(visible);
 }
 
 int ZCUISettingsTab::UpdateViewBySurfaceCInfo(const ZSSurfaceControlInfo* info)
@@ -178,13 +166,13 @@ void ZCUISettingsTab::BuildForm()
     Caption(input, QStringLiteral("TRIM"), QRect(20, 64, 140, 36));
     Caption(input, QStringLiteral("PRE"), QRect(168, 34, 60, 26), Qt::AlignHCenter);
     Caption(input, QStringLiteral("POST"), QRect(241, 34, 60, 26), Qt::AlignHCenter);
-    m_pInMeterPreTrimRadioButton = MakeRadio(input, "m_pInMeterPreTrimRadioButton", 168, 64);
-    m_pInMeterPostTrimRadioButton = MakeRadio(input, "m_pInMeterPostTrimRadioButton", 241, 64);
+    m_Form->m_pInMeterPreTrimRadioButton = MakeRadio(input, "m_pInMeterPreTrimRadioButton", 168, 64);
+    m_Form->m_pInMeterPostTrimRadioButton = MakeRadio(input, "m_pInMeterPostTrimRadioButton", 241, 64);
     auto* trimGroup = new QButtonGroup(input);
     trimGroup->setObjectName(QStringLiteral("buttonGroup"));
-    trimGroup->addButton(m_pInMeterPreTrimRadioButton);
-    trimGroup->addButton(m_pInMeterPostTrimRadioButton);
-    m_pInMeterPreTrimRadioButton->setChecked(true);
+    trimGroup->addButton(m_Form->m_pInMeterPreTrimRadioButton);
+    trimGroup->addButton(m_Form->m_pInMeterPostTrimRadioButton);
+    m_Form->m_pInMeterPreTrimRadioButton->setChecked(true);
 
     // Output meters: each row before or after its fader.
     Caption(this, QStringLiteral("OUTPUT METER"), QRect(56, 270, 140, 30));
@@ -201,14 +189,14 @@ void ZCUISettingsTab::BuildForm()
         QRadioButton** post;
         const char* postName;
     } rows[] = {
-        {"groupBox_4", "CHANNELS", 307, 39, &m_pOutMeterChannelPreFadRadioButton, "m_pOutMeterChannelPreFadRadioButton",
-         &m_pOutMeterChannelPostFadRadioButton, "m_pOutMeterChannelPostFadRadioButton"},
-        {"groupBox_6", "GROUPS", 349, 39, &m_pOutMeterGroupsPreFadRadioButton, "m_pOutMeterGroupsPreFadRadioButton",
-         &m_pOutMeterGroupsPostFadRadioButton, "m_pOutMeterGroupsPostFadRadioButton"},
-        {"groupBox_5", "AUX", 390, 39, &m_pOutMeterAuxPreFadRadioButton, "m_pOutMeterAuxPreFadRadioButton",
-         &m_pOutMeterAuxPostFadRadioButton, "m_pOutMeterAuxPostFadRadioButton"},
-        {"groupBox_7", "MASTERS", 432, 50, &m_pOutMeterMasterPreFadRadioButton, "m_pOutMeterMasterPreFadRadioButton",
-         &m_pOutMeterMasterPostFadRadioButton, "m_pOutMeterMasterPostFadRadioButton"},
+        {"groupBox_4", "CHANNELS", 307, 39, &m_Form->m_pOutMeterChannelPreFadRadioButton, "m_pOutMeterChannelPreFadRadioButton",
+         &m_Form->m_pOutMeterChannelPostFadRadioButton, "m_pOutMeterChannelPostFadRadioButton"},
+        {"groupBox_6", "GROUPS", 349, 39, &m_Form->m_pOutMeterGroupsPreFadRadioButton, "m_pOutMeterGroupsPreFadRadioButton",
+         &m_Form->m_pOutMeterGroupsPostFadRadioButton, "m_pOutMeterGroupsPostFadRadioButton"},
+        {"groupBox_5", "AUX", 390, 39, &m_Form->m_pOutMeterAuxPreFadRadioButton, "m_pOutMeterAuxPreFadRadioButton",
+         &m_Form->m_pOutMeterAuxPostFadRadioButton, "m_pOutMeterAuxPostFadRadioButton"},
+        {"groupBox_7", "MASTERS", 432, 50, &m_Form->m_pOutMeterMasterPreFadRadioButton, "m_pOutMeterMasterPreFadRadioButton",
+         &m_Form->m_pOutMeterMasterPostFadRadioButton, "m_pOutMeterMasterPostFadRadioButton"},
     };
     for (const auto& row : rows)
     {
@@ -217,10 +205,10 @@ void ZCUISettingsTab::BuildForm()
         *row.pre = MakeRadio(group, row.preName, 19, 0);
         *row.post = MakeRadio(group, row.postName, 92, 0);
     }
-    m_pOutMeterMasterPostFadRadioButton->setChecked(true);
+    m_Form->m_pOutMeterMasterPostFadRadioButton->setChecked(true);
 
     // Delay units and the speed of sound that converts distances.
-    m_pDelayUnitGroup = MakeGroup(this, "groupBox_delayUnit", QStringLiteral("DELAY UNITS"), QRect(56, 520, 311, 87));
+    m_Form->m_pDelayUnitGroup = MakeGroup(this, "groupBox_delayUnit", QStringLiteral("DELAY UNITS"), QRect(56, 520, 311, 87));
     const struct
     {
         QRadioButton** button;
@@ -229,22 +217,22 @@ void ZCUISettingsTab::BuildForm()
         int x;
         int y;
     } units[] = {
-        {&m_pDelayUnitMilliSecondsRadioBtn, "m_pDelayUnitMilliSecondsRadioBtn", "MILLISECONDS", 1, 18},
-        {&m_pDelayUnitFeetRadioBtn, "m_pDelayUnitFeetRadioBtn", "FEET", 1, 52},
-        {&m_pDelayUnitMetersRadioBtn, "m_pDelayUnitMetersRadioBtn", "METERS", 146, 18},
-        {&m_pDelayUnitSamplesRadioBtn, "m_pDelayUnitSamplesRadioBtn", "SAMPLES", 146, 52},
+        {&m_Form->m_pDelayUnitMilliSecondsRadioBtn, "m_pDelayUnitMilliSecondsRadioBtn", "MILLISECONDS", 1, 18},
+        {&m_Form->m_pDelayUnitFeetRadioBtn, "m_pDelayUnitFeetRadioBtn", "FEET", 1, 52},
+        {&m_Form->m_pDelayUnitMetersRadioBtn, "m_pDelayUnitMetersRadioBtn", "METERS", 146, 18},
+        {&m_Form->m_pDelayUnitSamplesRadioBtn, "m_pDelayUnitSamplesRadioBtn", "SAMPLES", 146, 52},
     };
     for (const auto& unit : units)
     {
-        *unit.button = MakeRadio(m_pDelayUnitGroup, unit.name, unit.x, unit.y);
+        *unit.button = MakeRadio(m_Form->m_pDelayUnitGroup, unit.name, unit.x, unit.y);
         // Beside the indicator, centred on it, and clear of the row below and of the box's edge.
-        Caption(m_pDelayUnitGroup, QString::fromLatin1(unit.caption), QRect(unit.x + 28, unit.y + 2, 112, 32));
+        Caption(m_Form->m_pDelayUnitGroup, QString::fromLatin1(unit.caption), QRect(unit.x + 28, unit.y + 2, 112, 32));
     }
-    m_pDelayUnitMetersRadioBtn->setChecked(true);
-    m_pSpeedOfSoundLabel = Caption(this, QStringLiteral("SPEED OF SOUND"), QRect(56, 620, 140, 24));
-    m_pSpeedOfSound = new ZCContinousControl(this);
-    m_pSpeedOfSound->setObjectName(QStringLiteral("m_pSpeedOfSound"));
-    m_pSpeedOfSound->setGeometry(200, 620, 58, 24);
+    m_Form->m_pDelayUnitMetersRadioBtn->setChecked(true);
+    m_Form->m_pSpeedOfSoundLabel = Caption(this, QStringLiteral("SPEED OF SOUND"), QRect(56, 620, 140, 24));
+    m_Form->m_pSpeedOfSound = new ZCContinousControl(this);
+    m_Form->m_pSpeedOfSound->setObjectName(QStringLiteral("m_pSpeedOfSound"));
+    m_Form->m_pSpeedOfSound->setGeometry(200, 620, 58, 24);
 
     // Peak and clip.
     QGroupBox* peak = MakeGroup(this, "groupBox_9", QStringLiteral("PEAK AND CLIP"), QRect(390, 70, 290, 142));
@@ -254,14 +242,14 @@ void ZCUISettingsTab::BuildForm()
     Caption(peak, QStringLiteral("dB"), QRect(206, 36, 60, 21));
     Caption(peak, QStringLiteral("SEC"), QRect(206, 70, 60, 21));
     Caption(peak, QStringLiteral("SEC"), QRect(206, 106, 60, 21));
-    m_pClipThresholdCombo = MakeList(peak, "m_pClipThresholdCombo", 36);
-    m_pClipHoldCombo = MakeList(peak, "m_pClipHoldCombo", 70);
-    m_pPeakHoldCombo = MakeList(peak, "m_pPeakHoldCombo", 106);
+    m_Form->m_pClipThresholdCombo = MakeList(peak, "m_pClipThresholdCombo", 36);
+    m_Form->m_pClipHoldCombo = MakeList(peak, "m_pClipHoldCombo", 70);
+    m_Form->m_pPeakHoldCombo = MakeList(peak, "m_pPeakHoldCombo", 106);
 
     // The mixer window: which meters it shows, and four switches of its behaviour.
     QGroupBox* window = MakeGroup(this, "groupBox_3", QStringLiteral("MIXER WINDOW"), QRect(365, 263, 301, 91));
-    m_pDisplayInputMetersRadioButton = MakeRadio(window, "m_pDisplayInputMetersRadioButton", 30, 20);
-    m_pDisplayOutputMetersRadioButton = MakeRadio(window, "m_pDisplayOutputMetersRadioButton", 30, 56);
+    m_Form->m_pDisplayInputMetersRadioButton = MakeRadio(window, "m_pDisplayInputMetersRadioButton", 30, 20);
+    m_Form->m_pDisplayOutputMetersRadioButton = MakeRadio(window, "m_pDisplayOutputMetersRadioButton", 30, 56);
     Caption(window, QStringLiteral("DISPLAY INPUT METERS"), QRect(95, 20, 200, 35));
     Caption(window, QStringLiteral("DISPLAY OUTPUT METERS"), QRect(95, 56, 200, 35));
     const struct
@@ -271,11 +259,11 @@ void ZCUISettingsTab::BuildForm()
         const char* caption;
         int y;
     } switches[] = {
-        {&m_pSelectChannelOnFaderTouchRadioButton, "m_pSelectChannelOnFaderTouchRadioButton",
+        {&m_Form->m_pSelectChannelOnFaderTouchRadioButton, "m_pSelectChannelOnFaderTouchRadioButton",
          "CHANNEL SELECT FOLLOW FADER", 354},
-        {&m_pLatchModifiers, "m_pLatchModifiers", "LATCH ALT/CTRL", 389},
-        {&m_pLayersStickyModeRadioButton, "m_pLayersStickyModeRadioButton", "LATCH MIXER MODES", 424},
-        {&m_pFlipMasterFaderRadioButton, "m_pFlipMasterFaderRadioButton", "AUX CUE ON FLIP", 459},
+        {&m_Form->m_pLatchModifiers, "m_pLatchModifiers", "LATCH ALT/CTRL", 389},
+        {&m_Form->m_pLayersStickyModeRadioButton, "m_pLayersStickyModeRadioButton", "LATCH MIXER MODES", 424},
+        {&m_Form->m_pFlipMasterFaderRadioButton, "m_pFlipMasterFaderRadioButton", "AUX CUE ON FLIP", 459},
     };
     for (const auto& item : switches)
     {
@@ -287,19 +275,19 @@ void ZCUISettingsTab::BuildForm()
         Caption(this, QString::fromLatin1(item.caption), QRect(460, item.y, 240, 35));
     }
 
-    for (QRadioButton* pre : {m_pInMeterPreTrimRadioButton, m_pOutMeterChannelPreFadRadioButton,
-                              m_pOutMeterGroupsPreFadRadioButton, m_pOutMeterAuxPreFadRadioButton,
-                              m_pOutMeterMasterPreFadRadioButton})
+    for (QRadioButton* pre : {m_Form->m_pInMeterPreTrimRadioButton, m_Form->m_pOutMeterChannelPreFadRadioButton,
+                              m_Form->m_pOutMeterGroupsPreFadRadioButton, m_Form->m_pOutMeterAuxPreFadRadioButton,
+                              m_Form->m_pOutMeterMasterPreFadRadioButton})
         pre->setStyleSheet(QString::fromLatin1(kPreStyle));
-    for (QRadioButton* post : {m_pInMeterPostTrimRadioButton, m_pOutMeterChannelPostFadRadioButton,
-                               m_pOutMeterGroupsPostFadRadioButton, m_pOutMeterAuxPostFadRadioButton,
-                               m_pOutMeterMasterPostFadRadioButton})
+    for (QRadioButton* post : {m_Form->m_pInMeterPostTrimRadioButton, m_Form->m_pOutMeterChannelPostFadRadioButton,
+                               m_Form->m_pOutMeterGroupsPostFadRadioButton, m_Form->m_pOutMeterAuxPostFadRadioButton,
+                               m_Form->m_pOutMeterMasterPostFadRadioButton})
         post->setStyleSheet(QString::fromLatin1(kPostStyle));
 
     // The lists' items, each showing its value.
     for (int db = 0; db >= -18; --db)
-        m_pClipThresholdCombo->addItem(QString::number(db));
-    for (QComboBox* hold : {m_pClipHoldCombo, m_pPeakHoldCombo})
+        m_Form->m_pClipThresholdCombo->addItem(QString::number(db));
+    for (QComboBox* hold : {m_Form->m_pClipHoldCombo, m_Form->m_pPeakHoldCombo})
     {
         for (int seconds = 0; seconds <= 5; ++seconds)
             hold->addItem(QString::number(seconds));
@@ -312,21 +300,21 @@ void ZCUISettingsTab::BuildForm()
 
     for (QRadioButton* button : findChildren<QRadioButton*>())
     {
-        const bool isSwitch = button == m_pSelectChannelOnFaderTouchRadioButton || button == m_pLatchModifiers ||
-                              button == m_pLayersStickyModeRadioButton || button == m_pFlipMasterFaderRadioButton;
+        const bool isSwitch = button == m_Form->m_pSelectChannelOnFaderTouchRadioButton || button == m_Form->m_pLatchModifiers ||
+                              button == m_Form->m_pLayersStickyModeRadioButton || button == m_Form->m_pFlipMasterFaderRadioButton;
         connect(button, &QAbstractButton::clicked, this,
                 isSwitch ? &ZCUISettingsTab::OnSwitchClicked : &ZCUISettingsTab::OnExclusiveClicked);
     }
-    connect(m_pClipHoldCombo, QOverload<int>::of(&QComboBox::activated), this, &ZCUISettingsTab::OnHoldActivated);
-    connect(m_pPeakHoldCombo, QOverload<int>::of(&QComboBox::activated), this, &ZCUISettingsTab::OnHoldActivated);
-    connect(m_pClipThresholdCombo, QOverload<int>::of(&QComboBox::activated), this,
+    connect(m_Form->m_pClipHoldCombo, QOverload<int>::of(&QComboBox::activated), this, &ZCUISettingsTab::OnHoldActivated);
+    connect(m_Form->m_pPeakHoldCombo, QOverload<int>::of(&QComboBox::activated), this, &ZCUISettingsTab::OnHoldActivated);
+    connect(m_Form->m_pClipThresholdCombo, QOverload<int>::of(&QComboBox::activated), this,
             &ZCUISettingsTab::on_m_pClipThresholdCombo_activated);
 }
 
 int ZCUISettingsTab::BuildControlMaps()
 {
     m_bMapsWanted = true;
-    if (m_bFormMade)
+    if (m_Form.IsMade())
         MakeControlMaps();
     else
         ConnectKeyHandler();
@@ -336,35 +324,35 @@ int ZCUISettingsTab::BuildControlMaps()
 void ZCUISettingsTab::MakeControlMaps()
 {
     const std::pair<int, QRadioButton*> buttons[] = {
-        {0, m_pInMeterPreTrimRadioButton},
-        {1, m_pInMeterPostTrimRadioButton},
-        {2, m_pDisplayInputMetersRadioButton},
-        {3, m_pDisplayOutputMetersRadioButton},
-        {4, m_pOutMeterChannelPreFadRadioButton},
-        {5, m_pOutMeterChannelPostFadRadioButton},
-        {6, m_pOutMeterGroupsPreFadRadioButton},
-        {7, m_pOutMeterGroupsPostFadRadioButton},
-        {8, m_pOutMeterAuxPreFadRadioButton},
-        {9, m_pOutMeterAuxPostFadRadioButton},
-        {10, m_pOutMeterMasterPreFadRadioButton},
-        {11, m_pOutMeterMasterPostFadRadioButton},
-        {31, m_pSelectChannelOnFaderTouchRadioButton},
-        {32, m_pDelayUnitSamplesRadioBtn},
-        {33, m_pDelayUnitMilliSecondsRadioBtn},
-        {34, m_pDelayUnitFeetRadioBtn},
-        {35, m_pDelayUnitMetersRadioBtn},
-        {37, m_pLatchModifiers},
-        {38, m_pLayersStickyModeRadioButton},
-        {39, m_pFlipMasterFaderRadioButton},
+        {0, m_Form->m_pInMeterPreTrimRadioButton},
+        {1, m_Form->m_pInMeterPostTrimRadioButton},
+        {2, m_Form->m_pDisplayInputMetersRadioButton},
+        {3, m_Form->m_pDisplayOutputMetersRadioButton},
+        {4, m_Form->m_pOutMeterChannelPreFadRadioButton},
+        {5, m_Form->m_pOutMeterChannelPostFadRadioButton},
+        {6, m_Form->m_pOutMeterGroupsPreFadRadioButton},
+        {7, m_Form->m_pOutMeterGroupsPostFadRadioButton},
+        {8, m_Form->m_pOutMeterAuxPreFadRadioButton},
+        {9, m_Form->m_pOutMeterAuxPostFadRadioButton},
+        {10, m_Form->m_pOutMeterMasterPreFadRadioButton},
+        {11, m_Form->m_pOutMeterMasterPostFadRadioButton},
+        {31, m_Form->m_pSelectChannelOnFaderTouchRadioButton},
+        {32, m_Form->m_pDelayUnitSamplesRadioBtn},
+        {33, m_Form->m_pDelayUnitMilliSecondsRadioBtn},
+        {34, m_Form->m_pDelayUnitFeetRadioBtn},
+        {35, m_Form->m_pDelayUnitMetersRadioBtn},
+        {37, m_Form->m_pLatchModifiers},
+        {38, m_Form->m_pLayersStickyModeRadioButton},
+        {39, m_Form->m_pFlipMasterFaderRadioButton},
     };
     for (const auto& row : buttons)
         InsertInMaps(row.first, row.second, &ZCUISettingsTab::SetCheckedFromValue);
-    InsertInMaps(12, m_pClipThresholdCombo, &ZCUISettingsTab::SetComboFromValue);
-    InsertInMaps(13, m_pClipHoldCombo, &ZCUISettingsTab::SetComboFromValue);
-    InsertInMaps(14, m_pPeakHoldCombo, &ZCUISettingsTab::SetComboFromValue);
+    InsertInMaps(12, m_Form->m_pClipThresholdCombo, &ZCUISettingsTab::SetComboFromValue);
+    InsertInMaps(13, m_Form->m_pClipHoldCombo, &ZCUISettingsTab::SetComboFromValue);
+    InsertInMaps(14, m_Form->m_pPeakHoldCombo, &ZCUISettingsTab::SetComboFromValue);
     for (int i = 0; i < kNumKeys; ++i)
-        InsertInMaps(kFirstKeyControl + i, m_FunctionBoxes[i], nullptr);
-    InsertInMaps(36, m_pSpeedOfSound, &ZCUISettingsTab::SetTextFromValue);
+        InsertInMaps(kFirstKeyControl + i, m_Form->m_FunctionBoxes[i], nullptr);
+    InsertInMaps(36, m_Form->m_pSpeedOfSound, &ZCUISettingsTab::SetTextFromValue);
     ConnectKeyHandler();
 }
 
@@ -388,12 +376,12 @@ void ZCUISettingsTab::ApplyApplicationFamily(bool studio)
 {
     m_bStudio = studio;
     setProperty("is_dralvent", studio);
-    if (!m_bFormMade)
+    if (!m_Form.IsMade())
         return;
-    m_pSelectChannelOnFaderTouchRadioButton->setVisible(!studio);
-    m_pDelayUnitGroup->setVisible(!studio);
-    m_pSpeedOfSound->setVisible(!studio);
-    m_pSpeedOfSoundLabel->setVisible(!studio);
+    m_Form->m_pSelectChannelOnFaderTouchRadioButton->setVisible(!studio);
+    m_Form->m_pDelayUnitGroup->setVisible(!studio);
+    m_Form->m_pSpeedOfSound->setVisible(!studio);
+    m_Form->m_pSpeedOfSoundLabel->setVisible(!studio);
 }
 
 // ---- Receiving --------------------------------------------------------------------------------
@@ -461,33 +449,31 @@ void ZCUISettingsTab::OnHoldActivated(int index)
 
 void ZCUISettingsTab::on_m_pClipThresholdCombo_activated(int index)
 {
-    SendSurfaceEventByWidget(m_pClipThresholdCombo, m_pClipThresholdCombo->itemText(index).toDouble());
+    SendSurfaceEventByWidget(m_Form->m_pClipThresholdCombo, m_Form->m_pClipThresholdCombo->itemText(index).toDouble());
 }
 
 void ZCUISettingsTab::OnSpeedOfSoundDragged(double value)
 {
-    EnsureForm();
     m_SpeedOfSound = value;
     {
         // Showing the value is no edit of the user's.
-        ZCScopedSignalBlock block(m_pSpeedOfSound);
-        m_pSpeedOfSound->setText(QString::number(value, 'f', 1));
+        ZCScopedSignalBlock block(m_Form->m_pSpeedOfSound);
+        m_Form->m_pSpeedOfSound->setText(QString::number(value, 'f', 1));
     }
-    SendSurfaceEventByWidget(m_pSpeedOfSound, value);
+    SendSurfaceEventByWidget(m_Form->m_pSpeedOfSound, value);
 }
 
 void ZCUISettingsTab::OnSpeedOfSoundEdited()
 {
-    EnsureForm();
     bool isNumber = false;
-    const QString text = m_pSpeedOfSound->text();
+    const QString text = m_Form->m_pSpeedOfSound->text();
     const double typed = text.toDouble(&isNumber);
     if (!text.isEmpty() && isNumber && typed >= kSpeedOfSoundMin && typed <= kSpeedOfSoundMax &&
         typed != m_SpeedOfSound)
     {
         m_SpeedOfSound = QString::number(typed, 'f', 1).toDouble();
-        SendSurfaceEventByWidget(m_pSpeedOfSound, m_SpeedOfSound);
+        SendSurfaceEventByWidget(m_Form->m_pSpeedOfSound, m_SpeedOfSound);
     }
-    ZCScopedSignalBlock block(m_pSpeedOfSound);
-    m_pSpeedOfSound->setText(QString::number(m_SpeedOfSound, 'f', 1));
+    ZCScopedSignalBlock block(m_Form->m_pSpeedOfSound);
+    m_Form->m_pSpeedOfSound->setText(QString::number(m_SpeedOfSound, 'f', 1));
 }

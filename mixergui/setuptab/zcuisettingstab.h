@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 
+#include "zclazyform.h"
 #include "zcsettingstab_base.h"
 #include "zctx_app_interface.h"
 #include "ziuserkeyhandlerhelperintf.h"
@@ -58,8 +59,7 @@ public:
     int UpdateViewBySurfaceCInfo(const ZSSurfaceControlInfo* info) override;
     // The page's widgets are made when it first shows, or when anything needs them first: a start
     // that never opens the page builds and styles none of them.
-    void EnsureForm();
-    void setVisible(bool visible) override;
+    void EnsureForm() { m_Form.Make(); }
 
     // The updates of the page's rows.
     static void SetCheckedFromValue(QWidget* widget, double value);
@@ -96,6 +96,41 @@ private slots:
     void OnUserKeyReleased();
 
 private:
+    struct ZSForm
+    {
+        QRadioButton* m_pInMeterPreTrimRadioButton = nullptr;
+        QRadioButton* m_pInMeterPostTrimRadioButton = nullptr;
+        QRadioButton* m_pDisplayInputMetersRadioButton = nullptr;
+        QRadioButton* m_pDisplayOutputMetersRadioButton = nullptr;
+        QRadioButton* m_pOutMeterChannelPreFadRadioButton = nullptr;
+        QRadioButton* m_pOutMeterChannelPostFadRadioButton = nullptr;
+        QRadioButton* m_pOutMeterGroupsPreFadRadioButton = nullptr;
+        QRadioButton* m_pOutMeterGroupsPostFadRadioButton = nullptr;
+        QRadioButton* m_pOutMeterAuxPreFadRadioButton = nullptr;
+        QRadioButton* m_pOutMeterAuxPostFadRadioButton = nullptr;
+        QRadioButton* m_pOutMeterMasterPreFadRadioButton = nullptr;
+        QRadioButton* m_pOutMeterMasterPostFadRadioButton = nullptr;
+        QComboBox* m_pClipThresholdCombo = nullptr;
+        QComboBox* m_pClipHoldCombo = nullptr;
+        QComboBox* m_pPeakHoldCombo = nullptr;
+        QRadioButton* m_pSelectChannelOnFaderTouchRadioButton = nullptr;
+        QGroupBox* m_pDelayUnitGroup = nullptr;
+        QRadioButton* m_pDelayUnitSamplesRadioBtn = nullptr;
+        QRadioButton* m_pDelayUnitMilliSecondsRadioBtn = nullptr;
+        QRadioButton* m_pDelayUnitFeetRadioBtn = nullptr;
+        QRadioButton* m_pDelayUnitMetersRadioBtn = nullptr;
+        ZCContinousControl* m_pSpeedOfSound = nullptr;
+        QLabel* m_pSpeedOfSoundLabel = nullptr;
+        QRadioButton* m_pLatchModifiers = nullptr;
+        QRadioButton* m_pLayersStickyModeRadioButton = nullptr;
+        QRadioButton* m_pFlipMasterFaderRadioButton = nullptr;
+
+        std::array<ZCQCustomPushButton*, kKeySlots> m_UserButtons{};
+        std::array<QPushButton*, kKeySlots> m_FunctionBoxes{};
+        std::array<QLabel*, kKeySlots> m_KeyLabels{};
+    };
+
+    void MakeForm();
     void BuildForm();
     void MakeControlMaps();
     void BuildUserKeys(QGroupBox* keys);
@@ -109,40 +144,10 @@ private:
     ZTUserKeyTexts FillTexts();
     ZSUserKeyData KeyRecord(int index);
 
-    QRadioButton* m_pInMeterPreTrimRadioButton = nullptr;
-    QRadioButton* m_pInMeterPostTrimRadioButton = nullptr;
-    QRadioButton* m_pDisplayInputMetersRadioButton = nullptr;
-    QRadioButton* m_pDisplayOutputMetersRadioButton = nullptr;
-    QRadioButton* m_pOutMeterChannelPreFadRadioButton = nullptr;
-    QRadioButton* m_pOutMeterChannelPostFadRadioButton = nullptr;
-    QRadioButton* m_pOutMeterGroupsPreFadRadioButton = nullptr;
-    QRadioButton* m_pOutMeterGroupsPostFadRadioButton = nullptr;
-    QRadioButton* m_pOutMeterAuxPreFadRadioButton = nullptr;
-    QRadioButton* m_pOutMeterAuxPostFadRadioButton = nullptr;
-    QRadioButton* m_pOutMeterMasterPreFadRadioButton = nullptr;
-    QRadioButton* m_pOutMeterMasterPostFadRadioButton = nullptr;
-    QComboBox* m_pClipThresholdCombo = nullptr;
-    QComboBox* m_pClipHoldCombo = nullptr;
-    QComboBox* m_pPeakHoldCombo = nullptr;
-    QRadioButton* m_pSelectChannelOnFaderTouchRadioButton = nullptr;
-    QGroupBox* m_pDelayUnitGroup = nullptr;
-    QRadioButton* m_pDelayUnitSamplesRadioBtn = nullptr;
-    QRadioButton* m_pDelayUnitMilliSecondsRadioBtn = nullptr;
-    QRadioButton* m_pDelayUnitFeetRadioBtn = nullptr;
-    QRadioButton* m_pDelayUnitMetersRadioBtn = nullptr;
-    ZCContinousControl* m_pSpeedOfSound = nullptr;
-    QLabel* m_pSpeedOfSoundLabel = nullptr;
-    QRadioButton* m_pLatchModifiers = nullptr;
-    QRadioButton* m_pLayersStickyModeRadioButton = nullptr;
-    QRadioButton* m_pFlipMasterFaderRadioButton = nullptr;
-
-    std::array<ZCQCustomPushButton*, kKeySlots> m_UserButtons{};
-    std::array<QPushButton*, kKeySlots> m_FunctionBoxes{};
-    std::array<QLabel*, kKeySlots> m_KeyLabels{};
     // The last speed of sound sent; 0 until the user drags or types one.
     double m_SpeedOfSound = 0.0;
-    bool m_bFormMade = false;
     // The setup tab asked for the control map before the form was made: made with it.
     bool m_bMapsWanted = false;
     bool m_bStudio = false;
+    ZCLazyForm<ZSForm> m_Form;
 };

@@ -57,7 +57,7 @@ void ZCUISettingsTab::BuildUserKeys(QGroupBox* keys)
         button->setGeometry(i == 7 ? 30 : 29, kButtonY[i], 57, 32);
         button->setStyleSheet(QString::fromLatin1(kKeyReleasedStyle).arg(number));
         button->setFocusPolicy(Qt::NoFocus);
-        m_UserButtons[i] = button;
+        m_Form->m_UserButtons[i] = button;
 
         // The key's number (the PC's function key that stands for it) at its top, its short text
         // under it.
@@ -85,7 +85,7 @@ void ZCUISettingsTab::BuildUserKeys(QGroupBox* keys)
         label->setFont(labelFont);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         layout->addWidget(label);
-        m_KeyLabels[i] = label;
+        m_Form->m_KeyLabels[i] = label;
 
         // The menu code reads the key number from the box's name.
         auto* box = new QPushButton(keys);
@@ -96,7 +96,7 @@ void ZCUISettingsTab::BuildUserKeys(QGroupBox* keys)
         box->setStyleSheet(QString::fromLatin1(kFunctionBoxStyle));
         box->setFont(boxFont);
         box->setFocusPolicy(Qt::NoFocus);
-        m_FunctionBoxes[i] = box;
+        m_Form->m_FunctionBoxes[i] = box;
 
         connect(button, &ZCQCustomPushButton::pushBtnTouchBegin, this, &ZCUISettingsTab::OnUserKeyTouchBegin);
         connect(button, &ZCQCustomPushButton::pushBtnTouchEnd, this, &ZCUISettingsTab::OnUserKeyTouchEnd);
@@ -112,26 +112,26 @@ void ZCUISettingsTab::BuildUserKeys(QGroupBox* keys)
 
 QPushButton* ZCUISettingsTab::GetFunctionBox(int index)
 {
-    EnsureForm();
-    return index >= 0 && index < kKeySlots ? m_FunctionBoxes[index] : nullptr;
+    const auto& widgets = m_Form->m_FunctionBoxes;
+    return index >= 0 && index < kKeySlots ? widgets[index] : nullptr;
 }
 
 ZCQCustomPushButton* ZCUISettingsTab::GetUserButton(int index)
 {
-    EnsureForm();
-    return index >= 0 && index < kKeySlots ? m_UserButtons[index] : nullptr;
+    const auto& widgets = m_Form->m_UserButtons;
+    return index >= 0 && index < kKeySlots ? widgets[index] : nullptr;
 }
 
 QLabel* ZCUISettingsTab::GetKeyLabel(int index)
 {
-    EnsureForm();
-    return index >= 0 && index < kKeySlots ? m_KeyLabels[index] : nullptr;
+    const auto& widgets = m_Form->m_KeyLabels;
+    return index >= 0 && index < kKeySlots ? widgets[index] : nullptr;
 }
 
 int ZCUISettingsTab::SlotOf(const QObject* widget) const
 {
     for (int i = 0; i < kKeySlots; ++i)
-        if (widget != nullptr && (m_UserButtons[i] == widget || m_FunctionBoxes[i] == widget))
+        if (widget != nullptr && (m_Form->m_UserButtons[i] == widget || m_Form->m_FunctionBoxes[i] == widget))
             return i;
     return -1;
 }
@@ -153,18 +153,18 @@ ZTUserKeyTexts ZCUISettingsTab::FillTexts()
 void ZCUISettingsTab::ShowKeyTexts(int index, const ZTUserKeyTexts& texts)
 {
     // Before the form is made there is nothing to show: making it shows every key's texts.
-    if (index < 0 || index >= kNumKeys || !m_bFormMade)
+    if (index < 0 || index >= kNumKeys || !m_Form.IsMade())
         return;
     // A key missing from the texts has none.
     const auto found = texts.find(ZTUserKey(kKeySet, static_cast<uint16_t>(index)));
-    m_FunctionBoxes[index]->setText(found == texts.end() ? QString() : QString::fromUtf8(found->second[0]));
-    m_KeyLabels[index]->setText(found == texts.end() ? QString() : QString::fromUtf8(found->second[1]));
+    m_Form->m_FunctionBoxes[index]->setText(found == texts.end() ? QString() : QString::fromUtf8(found->second[0]));
+    m_Form->m_KeyLabels[index]->setText(found == texts.end() ? QString() : QString::fromUtf8(found->second[1]));
 }
 
 bool ZCUISettingsTab::MakeKeyEvent(int index, const ZSUserKeyData& record, const ZTUserKeyTexts& texts,
                                    ZSSurfaceEvent_App_UserKeyData& event)
 {
-    const ZSSurfaceControlID* id = index >= 0 && index < kNumKeys ? FindControl(m_FunctionBoxes[index]) : nullptr;
+    const ZSSurfaceControlID* id = index >= 0 && index < kNumKeys ? FindControl(m_Form->m_FunctionBoxes[index]) : nullptr;
     if (id == nullptr)
         return false;
     event.m_ControlID = *id;
@@ -206,18 +206,18 @@ void ZCUISettingsTab::OnUserKeyReleased()
 void ZCUISettingsTab::OnUserKeyTouchBegin()
 {
     const int index = SlotOf(sender());
-    if (index < 0 || m_UserButtons[index] != sender() || KeyRecord(index).m_Function != kTalkbackFunction)
+    if (index < 0 || m_Form->m_UserButtons[index] != sender() || KeyRecord(index).m_Function != kTalkbackFunction)
         return;
-    m_UserButtons[index]->setStyleSheet(QString::fromLatin1(kKeyHeldStyle).arg(index + 1));
+    m_Form->m_UserButtons[index]->setStyleSheet(QString::fromLatin1(kKeyHeldStyle).arg(index + 1));
     m_pMainWndInterface->NotifyUserKeyPressed(ZTUserKey(kKeySet, static_cast<uint16_t>(index)));
 }
 
 void ZCUISettingsTab::OnUserKeyTouchEnd()
 {
     const int index = SlotOf(sender());
-    if (index < 0 || m_UserButtons[index] != sender() || KeyRecord(index).m_Function != kTalkbackFunction)
+    if (index < 0 || m_Form->m_UserButtons[index] != sender() || KeyRecord(index).m_Function != kTalkbackFunction)
         return;
-    m_UserButtons[index]->setStyleSheet(QString::fromLatin1(kKeyReleasedStyle).arg(index + 1));
+    m_Form->m_UserButtons[index]->setStyleSheet(QString::fromLatin1(kKeyReleasedStyle).arg(index + 1));
     m_pMainWndInterface->NotifyUserKeyReleased(ZTUserKey(kKeySet, static_cast<uint16_t>(index)));
 }
 
@@ -248,7 +248,6 @@ void ZCUISettingsTab::onUserKeyItemSelected(const ZTUserKey& key, int source)
     if (key.first != kKeySet || key.second >= kNumKeys)
         return;
     const int index = key.second;
-    EnsureForm();
     const ZTUserKeyTexts texts = FillTexts();
     ZSSurfaceEvent_App_UserKeyData event;
     if (!MakeKeyEvent(index, KeyRecord(index), texts, event))
@@ -275,12 +274,11 @@ void ZCUISettingsTab::OnChannelNameChanged(tqMixerNS::ZSTrackID track)
         const ZSUserKeyData record = KeyRecord(i);
         if (record.m_TrackType != track.m_TrackType || record.m_TrackIndex != track.m_Index)
             continue;
-        EnsureForm();
         ZSSurfaceEvent_App_UserKeyData event;
         if (!MakeKeyEvent(i, record, texts, event))
             continue;
-        const QString shownLong = m_FunctionBoxes[i]->text();
-        const QString shownShort = m_KeyLabels[i]->text();
+        const QString shownLong = m_Form->m_FunctionBoxes[i]->text();
+        const QString shownShort = m_Form->m_KeyLabels[i]->text();
         // A hidden page shows the new texts on its next show.
         if (isVisible())
             ShowKeyTexts(i, texts);
