@@ -95,9 +95,10 @@ ZCSystemInventoryTab::ZCSystemInventoryTab(ZCMainWndInterface* mainWnd, QObject*
       m_PageText(text),
       m_pMainWnd2(mainWnd),
       m_FixedWidth(width),
-      m_FixedHeight(height)
+      m_FixedHeight(height),
+      m_Form(this, [this] { MakeForm(); })
 {
-    // The page itself stands as the form would leave it; the form's widgets wait (EnsureForm).
+    // The page itself stands as the form would leave it; the form's widgets wait for its first show.
     setObjectName(QStringLiteral("UISystemInventoryTab"));
     setWindowTitle(QStringLiteral("Frame"));
     resize(1120, 693);
@@ -142,41 +143,38 @@ ZCSystemInventoryTab::ZCSystemInventoryTab(ZCMainWndInterface* mainWnd, QObject*
     m_pLinkTimer->start(kLinkPollMs);
 }
 
-void ZCSystemInventoryTab::EnsureForm()
+void ZCSystemInventoryTab::MakeForm()
 {
-    if (FormMade())
-        return;
     BuildForm();
-    m_pVNHostName->setText(m_PageText);
+    m_Form->m_pVNHostName->setText(m_PageText);
     m_pDeviceContextMenu = new QMenu(this);
     m_pDeviceContextMenu->setStyleSheet(QString::fromLatin1(kDeviceMenuStyle));
-    m_pCbSampleRatePref->addItem(QStringLiteral("SLAVE"), 0);
-    m_pCbSampleRatePref->addItem(QStringLiteral("MASTER"), 1);
+    m_Form->m_pCbSampleRatePref->addItem(QStringLiteral("SLAVE"), 0);
+    m_Form->m_pCbSampleRatePref->addItem(QStringLiteral("MASTER"), 1);
     for (int i = 0; i < 2; ++i)
-        m_pCbSampleRatePref->setItemData(i, ArialPixels(15, false), Qt::FontRole);
-    m_pLinkStatusLabel->setStyleSheet(QString::fromLatin1(kCentredLabelStyle));
-    m_pLinkSpeedLabel->setStyleSheet(QString::fromLatin1(kCentredLabelStyle));
+        m_Form->m_pCbSampleRatePref->setItemData(i, ArialPixels(15, false), Qt::FontRole);
+    m_Form->m_pLinkStatusLabel->setStyleSheet(QString::fromLatin1(kCentredLabelStyle));
+    m_Form->m_pLinkSpeedLabel->setStyleSheet(QString::fromLatin1(kCentredLabelStyle));
 
     // Fonts.
-    m_pVNHostName->setFont(ArialPixels(8, true));
+    m_Form->m_pVNHostName->setFont(ArialPixels(8, true));
     // The clock preference beside the rate reads as the rate does: the page's 12 pt would not fit
     // the box's 19 px.
-    for (QWidget* w : {static_cast<QWidget*>(m_pCbLan), static_cast<QWidget*>(m_pLinkStatusLabel),
-                       static_cast<QWidget*>(m_pLinkSpeedLabel), static_cast<QWidget*>(m_pCbSampleRate),
-                       static_cast<QWidget*>(m_pCbSampleRatePref)})
+    for (QWidget* w : {static_cast<QWidget*>(m_Form->m_pCbLan), static_cast<QWidget*>(m_Form->m_pLinkStatusLabel),
+                       static_cast<QWidget*>(m_Form->m_pLinkSpeedLabel), static_cast<QWidget*>(m_Form->m_pCbSampleRate),
+                       static_cast<QWidget*>(m_Form->m_pCbSampleRatePref)})
         w->setFont(ArialPixels(13, true));
 
     // The LAN port and the sample rate change only by a pick from their lists.
-    m_pCbLan->installEventFilter(this);
-    m_pCbSampleRate->installEventFilter(this);
-    for (QComboBox* combo : {m_pCbLan, m_pCbSampleRate, m_pCbSampleRatePref})
+    m_Form->m_pCbLan->installEventFilter(this);
+    m_Form->m_pCbSampleRate->installEventFilter(this);
+    for (QComboBox* combo : {m_Form->m_pCbLan, m_Form->m_pCbSampleRate, m_Form->m_pCbSampleRatePref})
     {
         combo->setItemDelegate(new QStyledItemDelegate(combo));
         combo->view()->setStyleSheet(QString::fromLatin1(kPopupStyle));
     }
     QMetaObject::connectSlotsByName(this);
     ConnectNetworkControls();
-    tqMixerAppUtils::PlaceFormInTabOrder(this);
 
     if (m_PendingSRPrefEnabled)
         OnEnableSRPrefCB(*m_PendingSRPrefEnabled);
@@ -186,21 +184,6 @@ void ZCSystemInventoryTab::EnsureForm()
     m_PendingSRMode.reset();
     if (m_bLinkPolled)
         ShowLinkState();
-    // Made inside a page that already shows, they show with it.
-    if (isVisible())
-        for (QWidget* widget : {static_cast<QWidget*>(m_pCbLan), static_cast<QWidget*>(m_pLinkStatusLabel),
-                                static_cast<QWidget*>(m_pLinkSpeedLabel), static_cast<QWidget*>(m_pVNHostName),
-                                static_cast<QWidget*>(m_pVNHostCaption), static_cast<QWidget*>(m_pCbSampleRate), static_cast<QWidget*>(m_pCbSampleRatePref),
-                                static_cast<QWidget*>(m_pRescanBtn), static_cast<QWidget*>(m_pQuitBtn)})
-            widget->show();
-}
-
-void ZCSystemInventoryTab::setVisible(bool visible)
-{
-    // Made before the page shows, so its widgets show and are styled with it.
-    if (visible)
-        EnsureForm();
-    ZCSystemInventoryUI_Base::setVisible(visible);
 }
 
 const char* const ZCSystemInventoryTab::kLinkUpStyle = kCentredLabelStyle;
@@ -222,12 +205,12 @@ ZCSystemInventoryTab::~ZCSystemInventoryTab()
 
 void ZCSystemInventoryTab::BuildForm()
 {
-    m_pCbLan = new QComboBox(this);
-    m_pCbLan->setObjectName(QStringLiteral("cbLan"));
-    m_pCbLan->setGeometry(393, 64, 375, 19);
-    m_pCbLan->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_pCbLan->setMinimumContentsLength(15);
-    m_pCbLan->setStyleSheet(QString::fromLatin1(kComboArrows));
+    m_Form->m_pCbLan = new QComboBox(this);
+    m_Form->m_pCbLan->setObjectName(QStringLiteral("cbLan"));
+    m_Form->m_pCbLan->setGeometry(393, 64, 375, 19);
+    m_Form->m_pCbLan->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_Form->m_pCbLan->setMinimumContentsLength(15);
+    m_Form->m_pCbLan->setStyleSheet(QString::fromLatin1(kComboArrows));
 
     auto makeLinkLabel = [this](const char* name, int x) {
         auto* label = new QLabel(this);
@@ -240,47 +223,47 @@ void ZCSystemInventoryTab::BuildForm()
         label->setText(QStringLiteral("N/A"));
         return label;
     };
-    m_pLinkStatusLabel = makeLinkLabel("m_pLinkStatusLabel", 599);
-    m_pLinkSpeedLabel = makeLinkLabel("m_pLinkSpeedLabel", 715);
+    m_Form->m_pLinkStatusLabel = makeLinkLabel("m_pLinkStatusLabel", 599);
+    m_Form->m_pLinkSpeedLabel = makeLinkLabel("m_pLinkSpeedLabel", 715);
 
-    m_pVNHostName = new QLabel(this);
-    m_pVNHostName->setObjectName(QStringLiteral("m_pVNHost_Name"));
-    m_pVNHostName->setGeometry(30, 63, 174, 19);
-    m_pVNHostName->setStyleSheet(
+    m_Form->m_pVNHostName = new QLabel(this);
+    m_Form->m_pVNHostName->setObjectName(QStringLiteral("m_pVNHost_Name"));
+    m_Form->m_pVNHostName->setGeometry(30, 63, 174, 19);
+    m_Form->m_pVNHostName->setStyleSheet(
         QStringLiteral("color: white; font: 13px \"Arial\"; font-weight: bold; margin: 0px 2px 0px 7px;"));
     // Says whose name that is: alone, the host name is a word at the page's corner.
-    m_pVNHostCaption = new QLabel(QStringLiteral("THIS COMPUTER"), this);
-    m_pVNHostCaption->setObjectName(QStringLiteral("m_pVNHostCaption"));
-    m_pVNHostCaption->setGeometry(30, 82, 174, 15);
-    m_pVNHostCaption->setStyleSheet(
+    m_Form->m_pVNHostCaption = new QLabel(QStringLiteral("THIS COMPUTER"), this);
+    m_Form->m_pVNHostCaption->setObjectName(QStringLiteral("m_pVNHostCaption"));
+    m_Form->m_pVNHostCaption->setGeometry(30, 82, 174, 15);
+    m_Form->m_pVNHostCaption->setStyleSheet(
         QStringLiteral("color: rgb(162,167,173); font: 11px \"Arial\"; font-weight: bold; margin: 0px 2px 0px 7px;"));
-    m_pVNHostCaption->setBuddy(m_pVNHostName);
+    m_Form->m_pVNHostCaption->setBuddy(m_Form->m_pVNHostName);
 
     const QString disabledArrow =
         QStringLiteral("QComboBox::down-arrow:disabled{image: url(:/Resources/Images/cb_down_arrow_dis.png);}\n");
-    m_pCbSampleRate = new QComboBox(this);
-    m_pCbSampleRate->setObjectName(QStringLiteral("cbSampleRate"));
-    m_pCbSampleRate->setGeometry(809, 65, 124, 19);
-    m_pCbSampleRate->setStyleSheet(QString::fromLatin1(kComboArrows) + disabledArrow +
+    m_Form->m_pCbSampleRate = new QComboBox(this);
+    m_Form->m_pCbSampleRate->setObjectName(QStringLiteral("cbSampleRate"));
+    m_Form->m_pCbSampleRate->setGeometry(809, 65, 124, 19);
+    m_Form->m_pCbSampleRate->setStyleSheet(QString::fromLatin1(kComboArrows) + disabledArrow +
                                    QStringLiteral("QComboBox:disabled{color: rgb(90, 90, 90);}"));
-    m_pCbSampleRatePref = new QComboBox(this);
-    m_pCbSampleRatePref->setObjectName(QStringLiteral("cbSampleRatePref"));
-    m_pCbSampleRatePref->setGeometry(940, 65, 124, 19);
-    m_pCbSampleRatePref->setStyleSheet(QString::fromLatin1(kComboArrows) + disabledArrow);
+    m_Form->m_pCbSampleRatePref = new QComboBox(this);
+    m_Form->m_pCbSampleRatePref->setObjectName(QStringLiteral("cbSampleRatePref"));
+    m_Form->m_pCbSampleRatePref->setGeometry(940, 65, 124, 19);
+    m_Form->m_pCbSampleRatePref->setStyleSheet(QString::fromLatin1(kComboArrows) + disabledArrow);
 
-    m_pRescanBtn = new QPushButton(this);
-    m_pRescanBtn->setObjectName(QStringLiteral("m_pRescanBtn"));
-    m_pRescanBtn->setGeometry(252, 57, 90, 31);
+    m_Form->m_pRescanBtn = new QPushButton(this);
+    m_Form->m_pRescanBtn->setObjectName(QStringLiteral("m_pRescanBtn"));
+    m_Form->m_pRescanBtn->setGeometry(252, 57, 90, 31);
     // Its face is a plain button: the caption is the button's own text.
-    m_pRescanBtn->setText(QStringLiteral("RESCAN"));
-    m_pRescanBtn->setStyleSheet(QStringLiteral(
+    m_Form->m_pRescanBtn->setText(QStringLiteral("RESCAN"));
+    m_Form->m_pRescanBtn->setStyleSheet(QStringLiteral(
         "QPushButton{border-image: url(:/Resources/Images/start_off.png); color: rgb(230, 230, 230); "
         "font: bold 13px \"Arial\";}\n"
         "QPushButton:pressed{border-image: url(:/Resources/Images/start_pushed.png);}"));
-    m_pQuitBtn = new QPushButton(this);
-    m_pQuitBtn->setObjectName(QStringLiteral("m_pQuitBtn"));
-    m_pQuitBtn->setGeometry(119, 28, 89, 30);
-    m_pQuitBtn->setStyleSheet(QStringLiteral(
+    m_Form->m_pQuitBtn = new QPushButton(this);
+    m_Form->m_pQuitBtn->setObjectName(QStringLiteral("m_pQuitBtn"));
+    m_Form->m_pQuitBtn->setGeometry(119, 28, 89, 30);
+    m_Form->m_pQuitBtn->setStyleSheet(QStringLiteral(
         "QPushButton{border-image: url(:/Resources/Images/quit_off.png);}\n"
         "QPushButton:pressed{border-image: url(:/Resources/Images/quit_pushed.png);}"));
 }
@@ -301,7 +284,7 @@ void ZCSystemInventoryTab::EnsureTiles()
         if (clickFocus)
             tile->setFocusPolicy(Qt::ClickFocus);
         // Below the form's other widgets, in the order they were made, as if made first.
-        tile->stackUnder(m_pCbLan);
+        tile->stackUnder(m_Form->m_pCbLan);
         return tile;
     };
     for (int i = 0; i < kBankTiles; ++i)
@@ -375,7 +358,7 @@ void ZCSystemInventoryTab::EnsureTiles()
     for (int i = 0; i < kServerTiles; ++i)
         for (ZCDeviceControl* tile : {m_Servers[i], m_Controls[i]})
             setTabOrder(previous, tile), previous = tile;
-    setTabOrder(m_pCbLan, m_BankA[0]);
+    setTabOrder(m_Form->m_pCbLan, m_BankA[0]);
     setTabOrder(m_BankA[0], m_BankA[1]);
     setTabOrder(m_BankA[1], m_BankA[4]);
     setTabOrder(m_BankA[4], m_Servers[0]);
@@ -436,9 +419,7 @@ ZCDeviceControl* ZCSystemInventoryTab::ControlTile(int index) const
 
 void ZCSystemInventoryTab::showEvent(QShowEvent* event)
 {
-    // A page its parent shows after it was once shown or hidden on its own is shown without its
-    // setVisible: its form may still wait.
-    EnsureForm();
+    // The form is made by now (its holder watches the show); the tiles come with the first show.
     EnsureTiles();
     setFocus(Qt::OtherFocusReason);
     ZCSystemInventoryUI_Base::showEvent(event);
@@ -464,9 +445,8 @@ int ZCSystemInventoryTab::RefreshPage()
         ZSRefreshReads*& m_pReads;
         ~ZSForget() { m_pReads = nullptr; }
     } forget{m_pRefreshReads};
-    EnsureForm();
     if (m_pMainWndInterface && !m_pMainWndInterface->IsVNConfigWizardEnabled())
-        m_pRescanBtn->hide();
+        m_Form->m_pRescanBtn->hide();
     UpdateDevicesGUI();
     auto drivers = std::make_unique<tqMixerNS::ZSMixerParamSurfaceTypes>(tqMixerNS::eMixerParamType_AvailableSurfaceTypesInfo);
     if (m_pMainWndInterface && m_pMainWndInterface->GetMixerParam(drivers.get()) == 0)
@@ -736,8 +716,7 @@ void ZCSystemInventoryTab::OnSurfaceDriverStatusChanged(QString name, QString st
 
 void ZCSystemInventoryTab::RefreshLanPorts()
 {
-    EnsureForm();
-    m_LanPort.FillLanPortCombo(m_pCbLan);
+    m_LanPort.FillLanPortCombo(m_Form->m_pCbLan);
 }
 
 // ---- look-ups -----------------------------------------------------------------------------------------
@@ -830,8 +809,7 @@ unsigned ZCSystemInventoryTab::CalculateNumOfIOs(const tqMixerNS::ZSMixerParamVe
 
 void ZCSystemInventoryTab::ShowSampleRatePreference(bool shown)
 {
-    EnsureForm();
-    m_pCbSampleRatePref->setVisible(shown);
+    m_Form->m_pCbSampleRatePref->setVisible(shown);
 }
 
 void ZCSystemInventoryTab::SetCurrentTileFlag(bool flag)
@@ -883,7 +861,7 @@ bool ZCSystemInventoryTab::IsTileNameEditor(QWidget* widget)
 
 bool ZCSystemInventoryTab::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_pCbLan || watched == m_pCbSampleRate)
+    if (watched == m_Form->m_pCbLan || watched == m_Form->m_pCbSampleRate)
     {
         if (event->type() == QEvent::Wheel)
         {

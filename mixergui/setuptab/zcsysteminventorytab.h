@@ -14,6 +14,7 @@
 #include <string>
 
 #include "zcdevicemenuentry.h"  // the device record as a menu value
+#include "zclazyform.h"
 #include "zcsysteminventoryui_base.h"
 
 class QComboBox;
@@ -88,8 +89,8 @@ public:
     // Selects the SLAVE or MASTER preference; the rate list is usable only as MASTER.
     void SetSRModeOnUI(int mode);
     QTimer* LinkTimer() const { return m_pLinkTimer; }
-    QLabel* LinkStatusLabel() const { Form(); return m_pLinkStatusLabel; }
-    QLabel* LinkSpeedLabel() const { Form(); return m_pLinkSpeedLabel; }
+    QLabel* LinkStatusLabel() const { return m_Form->m_pLinkStatusLabel; }
+    QLabel* LinkSpeedLabel() const { return m_Form->m_pLinkSpeedLabel; }
 
     int EnableAllFWButtonsByType(int enable) override;
     bool IsTileNameEditor(QWidget* widget) override;
@@ -120,17 +121,16 @@ public:
     ZCDeviceControl* ServerTile(int index) const;
     ZCDeviceControl* ControlTile(int index) const;
     // The form's widgets; one asked for makes the form if the page has not shown yet.
-    QComboBox* LanCombo() const { Form(); return m_pCbLan; }
-    QComboBox* SampleRateCombo() const { Form(); return m_pCbSampleRate; }
-    QComboBox* SampleRatePrefCombo() const { Form(); return m_pCbSampleRatePref; }
-    QPushButton* RescanButton() const { Form(); return m_pRescanBtn; }
-    QPushButton* QuitButton() const { Form(); return m_pQuitBtn; }
+    QComboBox* LanCombo() const { return m_Form->m_pCbLan; }
+    QComboBox* SampleRateCombo() const { return m_Form->m_pCbSampleRate; }
+    QComboBox* SampleRatePrefCombo() const { return m_Form->m_pCbSampleRatePref; }
+    QPushButton* RescanButton() const { return m_Form->m_pRescanBtn; }
+    QPushButton* QuitButton() const { return m_Form->m_pQuitBtn; }
     // The form (the LAN and rate boxes, the link labels, the buttons and the device menu) is made
     // when the page first shows, or when anything needs one of its widgets first: a start that never
     // opens the page builds and styles none of it. What the engine reports before is kept for it.
-    void EnsureForm();
-    bool FormMade() const { return m_pCbLan != nullptr; }
-    void setVisible(bool visible) override;
+    void EnsureForm() { m_Form.Make(); }
+    bool FormMade() const { return m_Form.IsMade(); }
 
 signals:
     void exclusivenessNotification(QString, bool);
@@ -194,9 +194,21 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    struct ZSForm
+    {
+        QComboBox* m_pCbLan = nullptr;
+        QLabel* m_pLinkStatusLabel = nullptr;
+        QLabel* m_pLinkSpeedLabel = nullptr;
+        QLabel* m_pVNHostName = nullptr;
+        QLabel* m_pVNHostCaption = nullptr;
+        QComboBox* m_pCbSampleRate = nullptr;
+        QComboBox* m_pCbSampleRatePref = nullptr;
+        QPushButton* m_pRescanBtn = nullptr;
+        QPushButton* m_pQuitBtn = nullptr;
+    };
+
+    void MakeForm();
     void BuildForm();
-    // The page looks the same whether its form is made or not: its const look-ups may make it.
-    void Form() const { const_cast<ZCSystemInventoryTab*>(this)->EnsureForm(); }
     // The link labels from the LAN box's interface and the engine's link speed.
     void ShowLinkState();
     void EnsureTiles();
@@ -230,15 +242,6 @@ private:
     std::array<ZCDeviceControl*, kControlTiles> m_Controls{};
     std::unique_ptr<tqMixerNS::ZSMixerParamSurfaceTypes> m_pSurfaceDrivers;
     std::unique_ptr<ZCDeviceActions> m_pDeviceActions;
-    QComboBox* m_pCbLan = nullptr;
-    QLabel* m_pLinkStatusLabel = nullptr;
-    QLabel* m_pLinkSpeedLabel = nullptr;
-    QLabel* m_pVNHostName = nullptr;
-    QLabel* m_pVNHostCaption = nullptr;
-    QComboBox* m_pCbSampleRate = nullptr;
-    QComboBox* m_pCbSampleRatePref = nullptr;
-    QPushButton* m_pRescanBtn = nullptr;
-    QPushButton* m_pQuitBtn = nullptr;
     QTimer* m_pLinkTimer = nullptr;
     QMenu* m_pOfflineDevicesMenu = nullptr;
     ZCInventoryMenuImplementer* m_pMenuImplementer = nullptr;
@@ -249,4 +252,5 @@ private:
     std::optional<bool> m_PendingSRPrefEnabled;
     // The link poll has run: its labels are due on the form.
     bool m_bLinkPolled = false;
+    ZCLazyForm<ZSForm> m_Form;
 };

@@ -30,7 +30,6 @@ QString ZCSystemInventoryTab::LinkAlertStyle()
 
 void ZCSystemInventoryTab::UpdateLinkSpeedAndStatus()
 {
-    EnsureForm();
     ShowLinkState();
     RefreshServerExtras();
 }
@@ -44,7 +43,7 @@ void ZCSystemInventoryTab::ShowLinkState()
     QString statusStyle = alert;
     QString speedStyle = alert;
 
-    const QString interface = m_pCbLan->currentData(Qt::UserRole).toString();
+    const QString interface = m_Form->m_pCbLan->currentData(Qt::UserRole).toString();
     if (!interface.isEmpty() && !interface.endsWith(QStringLiteral("None")) && m_pMainWndInterface)
     {
         tqMixerNS::ZSMixerParamStr link(tqMixerNS::eMixerParamType_SysInvLinkSpeed);
@@ -69,13 +68,13 @@ void ZCSystemInventoryTab::ShowLinkState()
             }
         }
     }
-    ShowLinkText(m_pLinkStatusLabel, status, statusStyle);
-    ShowLinkText(m_pLinkSpeedLabel, speed, speedStyle);
+    ShowLinkText(m_Form->m_pLinkStatusLabel, status, statusStyle);
+    ShowLinkText(m_Form->m_pLinkSpeedLabel, speed, speedStyle);
 }
 
 void ZCSystemInventoryTab::OnLinkSpeedTimeOut()
 {
-    if (FormMade())
+    if (m_Form.IsMade())
     {
         UpdateLinkSpeedAndStatus();
     }

@@ -46,9 +46,9 @@ QString RateText(uint32_t rate)
 
 void ZCSystemInventoryTab::ConnectNetworkControls()
 {
-    connect(m_pCbLan, QOverload<int>::of(&QComboBox::activated), this, &ZCSystemInventoryTab::OnLANPortSelectionChanged);
-    connect(m_pCbSampleRate, &QComboBox::textActivated, this, &ZCSystemInventoryTab::OnSampleRateSelectionChanged);
-    connect(m_pCbSampleRatePref, QOverload<int>::of(&QComboBox::activated), this,
+    connect(m_Form->m_pCbLan, QOverload<int>::of(&QComboBox::activated), this, &ZCSystemInventoryTab::OnLANPortSelectionChanged);
+    connect(m_Form->m_pCbSampleRate, &QComboBox::textActivated, this, &ZCSystemInventoryTab::OnSampleRateSelectionChanged);
+    connect(m_Form->m_pCbSampleRatePref, QOverload<int>::of(&QComboBox::activated), this,
             &ZCSystemInventoryTab::OnSampleRatePreferenceChanged);
 }
 
@@ -68,7 +68,6 @@ void ZCSystemInventoryTab::ConnectNetworkSignals(QObject* signalSource)
 
 void ZCSystemInventoryTab::OnLANPortSelectionChanged(int index)
 {
-    EnsureForm();
     bool inUse = true;
     if (m_pMainWndInterface)
     {
@@ -79,7 +78,7 @@ void ZCSystemInventoryTab::OnLANPortSelectionChanged(int index)
     if (!inUse || tqMixerAppUtils::ConfirmDriverChannelsChange(m_pMainWndInterface, this))
     {
         UpdateLinkSpeedAndStatus();
-        const QString name = m_pCbLan->itemData(index, Qt::UserRole).toString();
+        const QString name = m_Form->m_pCbLan->itemData(index, Qt::UserRole).toString();
         if (name.contains(QStringLiteral("None")))
             UpdateDevicesGUI();
         emit interfaceSelectionChanged(name);
@@ -91,10 +90,10 @@ void ZCSystemInventoryTab::OnLANPortSelectionChanged(int index)
     QString engine;
     if (GetNetworkInterfaces(interfaces, current) == 0 && current >= 0 && current < interfaces.size())
         engine = interfaces[current];
-    if (engine != m_pCbLan->currentData(Qt::UserRole).toString())
+    if (engine != m_Form->m_pCbLan->currentData(Qt::UserRole).toString())
     {
-        ZCScopedSignalBlock block(m_pCbLan);
-        m_pCbLan->setCurrentIndex(m_pCbLan->findData(engine, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        ZCScopedSignalBlock block(m_Form->m_pCbLan);
+        m_Form->m_pCbLan->setCurrentIndex(m_Form->m_pCbLan->findData(engine, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
     }
 }
 
@@ -102,22 +101,21 @@ void ZCSystemInventoryTab::SetCurrentNetworkInterface(QString name)
 {
     // Before the form there is no list to pick from: the first show fills it with the engine's
     // port selected.
-    if (!FormMade())
+    if (!m_Form.IsMade())
         return;
-    if (m_pCbLan->currentData(Qt::UserRole).toString() == name)
+    if (m_Form->m_pCbLan->currentData(Qt::UserRole).toString() == name)
         return;
-    const int index = m_pCbLan->findData(name, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int index = m_Form->m_pCbLan->findData(name, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index < 0)
         return;
-    ZCScopedSignalBlock block(m_pCbLan);
-    m_pCbLan->setCurrentIndex(index);
+    ZCScopedSignalBlock block(m_Form->m_pCbLan);
+    m_Form->m_pCbLan->setCurrentIndex(index);
 }
 
 // ---- sample rate ----------------------------------------------------------------------------------------
 
 void ZCSystemInventoryTab::RefreshSampleRates()
 {
-    EnsureForm();
     if (!m_pMainWndInterface)
         return;
     tqMixerNS::ZSMixerParamSystemSampleRates rates;
@@ -133,34 +131,32 @@ void ZCSystemInventoryTab::RefreshSampleRates()
 
 void ZCSystemInventoryTab::FillSampleRateCombo(const tqMixerNS::ZSMixerParamSystemSampleRates& rates)
 {
-    EnsureForm();
-    ZCScopedSignalBlock block(m_pCbSampleRate);
-    m_pCbSampleRate->clear();
+    ZCScopedSignalBlock block(m_Form->m_pCbSampleRate);
+    m_Form->m_pCbSampleRate->clear();
     if (rates.m_Count == -1)
         return;
     // Entry 0 of the table is not offered; a count beyond the table offers the table's entries.
     const QFont font = m_pDeviceContextMenu ? m_pDeviceContextMenu->font() : QFont();
     for (int32_t i = 1; i < rates.GetValidCount(); ++i)
     {
-        m_pCbSampleRate->addItem(RateText(static_cast<uint32_t>(rates.m_Rates[i])));
-        m_pCbSampleRate->setItemData(m_pCbSampleRate->count() - 1, font, Qt::FontRole);
+        m_Form->m_pCbSampleRate->addItem(RateText(static_cast<uint32_t>(rates.m_Rates[i])));
+        m_Form->m_pCbSampleRate->setItemData(m_Form->m_pCbSampleRate->count() - 1, font, Qt::FontRole);
     }
-    m_pCbSampleRate->setCurrentIndex(rates.m_CurrentIndex - 1 < m_pCbSampleRate->count() ? rates.m_CurrentIndex - 1 : -1);
+    m_Form->m_pCbSampleRate->setCurrentIndex(rates.m_CurrentIndex - 1 < m_Form->m_pCbSampleRate->count() ? rates.m_CurrentIndex - 1 : -1);
 }
 
 void ZCSystemInventoryTab::SetCurrentSampleRateOnUI(const uint32_t rate)
 {
     // Before the form there is no list to pick from: the first show fills it with the user's rate
     // selected.
-    if (!FormMade())
+    if (!m_Form.IsMade())
         return;
-    ZCScopedSignalBlock block(m_pCbSampleRate);
-    m_pCbSampleRate->setCurrentIndex(m_pCbSampleRate->findText(RateText(rate), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    ZCScopedSignalBlock block(m_Form->m_pCbSampleRate);
+    m_Form->m_pCbSampleRate->setCurrentIndex(m_Form->m_pCbSampleRate->findText(RateText(rate), Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 void ZCSystemInventoryTab::SetSampleRateComboColours(uint32_t rate)
 {
-    EnsureForm();
     QColor colour(Qt::white);
     if (m_pMainWndInterface)
     {
@@ -183,7 +179,7 @@ void ZCSystemInventoryTab::SetSampleRateComboColours(uint32_t rate)
                     colour = QColor(0xff, 0, 0);
         }
     }
-    QPalette palette = m_pCbSampleRate->palette();
+    QPalette palette = m_Form->m_pCbSampleRate->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
     {
         palette.setColor(group, QPalette::Text, colour);
@@ -191,12 +187,11 @@ void ZCSystemInventoryTab::SetSampleRateComboColours(uint32_t rate)
     }
     palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x5a, 0x5a, 0x5a));
     palette.setColor(QPalette::Disabled, QPalette::Light, Qt::black);
-    m_pCbSampleRate->setPalette(palette);
+    m_Form->m_pCbSampleRate->setPalette(palette);
 }
 
 void ZCSystemInventoryTab::OnSampleRateSelectionChanged(const QString& text)
 {
-    EnsureForm();
     if (!m_pMainWndInterface)
         return;
     tqMixerNS::ZSMixerParamIOSharingInfo affected;
@@ -208,8 +203,8 @@ void ZCSystemInventoryTab::OnSampleRateSelectionChanged(const QString& text)
         tqMixerNS::ZSMixerParamSystemSampleRates rates;
         if (m_pMainWndInterface->GetMixerParam(&rates) == 0)
         {
-            ZCScopedSignalBlock block(m_pCbSampleRate);
-            m_pCbSampleRate->setCurrentIndex(rates.m_CurrentIndex - 1);
+            ZCScopedSignalBlock block(m_Form->m_pCbSampleRate);
+            m_Form->m_pCbSampleRate->setCurrentIndex(rates.m_CurrentIndex - 1);
         }
         return;
     }
@@ -224,37 +219,36 @@ void ZCSystemInventoryTab::OnSampleRateSelectionChanged(const QString& text)
 
 void ZCSystemInventoryTab::OnSampleRatePreferenceChanged(int index)
 {
-    EnsureForm();
-    const int value = m_pCbSampleRatePref->itemData(index).toInt();
+    const int value = m_Form->m_pCbSampleRatePref->itemData(index).toInt();
     if (m_pMainWndInterface)
     {
         tqMixerNS::ZSMixerParam mode(tqMixerNS::eMixerParamType_SysInvSRMode);
         mode.m_Value = value;
         m_pMainWndInterface->SetMixerParam(&mode);
     }
-    m_pCbSampleRate->setEnabled(value != 0);
+    m_Form->m_pCbSampleRate->setEnabled(value != 0);
 }
 
 void ZCSystemInventoryTab::SetSRModeOnUI(int mode)
 {
-    if (!FormMade())
+    if (!m_Form.IsMade())
     {
         m_PendingSRMode = mode;
         return;
     }
-    ZCScopedSignalBlock block(m_pCbSampleRatePref);
-    m_pCbSampleRatePref->setCurrentIndex(m_pCbSampleRatePref->findData(mode));
-    m_pCbSampleRate->setEnabled(mode != 0);
+    ZCScopedSignalBlock block(m_Form->m_pCbSampleRatePref);
+    m_Form->m_pCbSampleRatePref->setCurrentIndex(m_Form->m_pCbSampleRatePref->findData(mode));
+    m_Form->m_pCbSampleRate->setEnabled(mode != 0);
 }
 
 void ZCSystemInventoryTab::OnEnableSRPrefCB(bool enabled)
 {
-    if (!FormMade())
+    if (!m_Form.IsMade())
     {
         m_PendingSRPrefEnabled = enabled;
         return;
     }
-    m_pCbSampleRatePref->setEnabled(enabled);
+    m_Form->m_pCbSampleRatePref->setEnabled(enabled);
 }
 
 void ZCSystemInventoryTab::OnAudioParamsChanged()
@@ -262,7 +256,7 @@ void ZCSystemInventoryTab::OnAudioParamsChanged()
     // The engine's audio parameters carry the buffer value; the current rate is the rate table's.
     // Before the form there is no list: the first show reads the rates and colours the list (a
     // colour set before the first show would give way to the page's style there anyway).
-    if (!m_pMainWndInterface || !FormMade())
+    if (!m_pMainWndInterface || !m_Form.IsMade())
         return;
     tqMixerNS::ZSMixerParamSystemSampleRates rates;
     int32_t rate = 0;
