@@ -49,6 +49,19 @@ int SaveAsLoop(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& star
     return result;
 }
 
+// The check before a load (parameter 2021), which reads the whole file: off the GUI thread, on a
+// record the work owns, behind a wait the user may cancel. The record; result is the check's
+// answer, eSessionQuit or eSessionCancelled.
+std::shared_ptr<const tqMixerNS::ZSMixerParamSessionFileInfo> CheckSessionFileCancellable(
+    ZCMainWndInterface* mainWnd, QWidget* parent, const QString& title, const QString& path, int& result)
+{
+    auto check = std::make_shared<tqMixerNS::ZSMixerParamSessionFileInfo>();
+    check->m_Path = Utf8(path).left(1023).constData();
+    result = RunSessionWork(parent, title, [mainWnd, check] { return mainWnd->GetMixerParam(check.get()); },
+                            ZESessionWait::eCancellable);
+    return check;
+}
+
 // What session work on its own thread shares with the wait for it.
 struct ZSSessionWork
 {
@@ -79,7 +92,10 @@ constexpr int kWaitShownAfterMs = 250;
 
 }  // namespace
 
-int RunOffGUIThread(std::function<int()> work, const char* what)
+namespace {
+
+// RunOffGUIThread, which a Cancel of the wait ends too when cancel is given.
+int RunOffGUIThreadUnlessCancelled(std::function<int()> work, const char* what, QProgressDialog* cancel)
 {
     auto shared = std::make_shared<ZSSessionWork>();
     QEventLoop wait;
@@ -89,8 +105,8 @@ int RunOffGUIThread(std::function<int()> work, const char* what)
         std::lock_guard<std::mutex> lock(works.m_Mutex);
         ++works.m_Count;
     }
-    // Detached: a termination may end the application before the work ends; the engine's stop
-    // then ends it, and WaitForSessionWork sees it gone.
+    // Detached: a termination or a Cancel may end the wait before the work ends; the work then
+    // ends on its own (the engine's stop ends a read), and WaitForSessionWork sees it gone.
     std::thread([shared, work = std::move(work)] {
         const int result = work();
         {
@@ -105,11 +121,23 @@ int RunOffGUIThread(std::function<int()> work, const char* what)
         --works.m_Count;
         works.m_Ended.notify_all();
     }).detach();
+    bool cancelled = false;
+    if (cancel != nullptr)
+        QObject::connect(cancel, &QProgressDialog::canceled, &wait, [&cancelled, &wait] {
+            cancelled = true;
+            wait.quit();
+        });
     // Runs at least once, so that what was posted before the work is served while it runs; the
-    // work's end, and a termination (which ends every event loop), end it.
+    // work's end, a Cancel and a termination (which ends every event loop) end it.
     wait.exec();
     std::lock_guard<std::mutex> lock(shared->m_Mutex);
     shared->m_pWait = nullptr;
+    // A cancellable work only reads: what it found is dropped, whether or not it was done.
+    if (cancelled)
+    {
+        ZLOG(4, "the user cancelled the wait while " << what);
+        return eSessionCancelled;
+    }
     if (!shared->m_bDone)
     {
         ZLOG(6, "the application ends while " << what);
@@ -118,14 +146,25 @@ int RunOffGUIThread(std::function<int()> work, const char* what)
     return shared->m_Result;
 }
 
-int RunSessionWork(QWidget* parent, const QString& text, std::function<int()> work)
+}  // namespace
+
+int RunOffGUIThread(std::function<int()> work, const char* what)
+{
+    return RunOffGUIThreadUnlessCancelled(std::move(work), what, nullptr);
+}
+
+int RunSessionWork(QWidget* parent, const QString& text, std::function<int()> work, ZESessionWait wait)
 {
     QProgressDialog indicator(parent);
     indicator.setObjectName(QStringLiteral("SessionLoadWait"));
     indicator.setWindowTitle(text);
     indicator.setLabelText(text);
     indicator.setWindowModality(Qt::WindowModal);
-    indicator.setCancelButton(nullptr);
+    const bool cancellable = wait == ZESessionWait::eCancellable;
+    if (cancellable)
+        indicator.setCancelButtonText(kCancel);
+    else
+        indicator.setCancelButton(nullptr);
     indicator.setRange(0, 0);
     indicator.setAutoReset(false);
     indicator.setAutoClose(false);
@@ -133,7 +172,7 @@ int RunSessionWork(QWidget* parent, const QString& text, std::function<int()> wo
     // The pointer says busy from the start; the wait shows only for work that takes longer.
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     const QByteArray what = "a session file is read: " + Utf8(text);
-    const int result = RunOffGUIThread(std::move(work), what.constData());
+    const int result = RunOffGUIThreadUnlessCancelled(std::move(work), what.constData(), cancellable ? &indicator : nullptr);
     QGuiApplication::restoreOverrideCursor();
     return result;
 }
@@ -147,8 +186,14 @@ bool WaitForSessionWork(int boundMs)
 
 int LoadTemplateFile(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& path)
 {
-    return RunSessionWork(parent, MakeTitleWithFileName(QStringLiteral("Loading Template: "), path),
-                          [mainWnd, path] { return ApplySessionTemplateFile(mainWnd, path); });
+    const QString title = MakeTitleWithFileName(QStringLiteral("Loading Template: "), path);
+    // The check reads the whole file, which the load then finds read: the long part of the wait is
+    // the one the user can cancel while nothing has changed. Its answer is the load's to give.
+    int checked = 0;
+    CheckSessionFileCancellable(mainWnd, parent, title, path, checked);
+    if (checked == eSessionQuit || checked == eSessionCancelled)
+        return checked;
+    return RunSessionWork(parent, title, [mainWnd, path] { return ApplySessionTemplateFile(mainWnd, path); });
 }
 
 int SaveSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& logText)
@@ -408,12 +453,11 @@ int LoadSessionByPath(ZCMainWndInterface* mainWnd, QWidget* parent, QString path
                                      .arg(pathBytes));
         return eSessionPathTooLong;
     }
-    // The check reads the whole file: off the GUI thread, on a record the work owns.
-    auto check = std::make_shared<tqMixerNS::ZSMixerParamSessionFileInfo>();
-    check->m_Path = Utf8(path).left(1023).constData();
-    if (RunSessionWork(parent, MakeTitleWithFileName(QStringLiteral("Loading Session: "), path),
-                       [mainWnd, check] { return mainWnd->GetMixerParam(check.get()); }) == eSessionQuit)
-        return eSessionQuit;
+    int checked = 0;
+    const auto check = CheckSessionFileCancellable(
+        mainWnd, parent, MakeTitleWithFileName(QStringLiteral("Loading Session: "), path), path, checked);
+    if (checked == eSessionQuit || checked == eSessionCancelled)
+        return checked;
     const tqMixerNS::ZSMixerParamSessionFileInfo& info = *check;
     if (info.m_Exists == 0)
     {
@@ -484,7 +528,7 @@ int LoadSessionTemplate(ZCMainWndInterface* mainWnd, QWidget* parent)
     const int result = LoadTemplateFile(mainWnd, parent, path);
     if (result == eSessionQuit)
         ShowSessionLoadError(result, parent, path);
-    else if (result != 0)
+    else if (result != 0 && result != eSessionCancelled)  // the user's own Cancel needs no box
         ShowErrorMessage(parent, QString("Loading Session %1 failed.").arg(path));
     return result;
 }

@@ -38,19 +38,30 @@ int CheckSessionChannels(ZCMainWndInterface* mainWnd, const QString& path, bool 
 bool AskSessionIOConfiguration(ZCMainWndInterface* mainWnd, const QString& path, const ZSLoadFlags& flags,
                                int& ioSelector, QWidget* parent);
 
+// Whether the user may give up waiting for a session work: only for work that reads and changes
+// nothing (the checks before a load), as the console cannot take back a load it was sent.
+enum class ZESessionWait
+{
+    eUntilDone,
+    eCancellable,
+};
+
 // Runs work (engine calls that read a whole session file) on a thread of its own while the GUI
 // thread goes on serving events: the window repaints and a termination signal is honoured. A wait
-// titled with text shows over parent when the work takes longer than a moment. The answer of
-// work; eSessionQuit when the application is ending before work did (work then ends on its own,
+// titled with text shows over parent when the work takes longer than a moment, with a Cancel
+// button when the wait is cancellable. The answer of work; eSessionQuit when the application is
+// ending before work did, eSessionCancelled when the user cancelled (work then ends on its own,
 // and must own everything it touches).
-int RunSessionWork(QWidget* parent, const QString& text, std::function<int()> work);
+int RunSessionWork(QWidget* parent, const QString& text, std::function<int()> work,
+                   ZESessionWait wait = ZESessionWait::eUntilDone);
 // The same without a wait of its own, where the start-up's splash screen is what the user sees;
 // what names the work in the log line of an end that came first.
 int RunOffGUIThread(std::function<int()> work, const char* what);
 // True once no session work runs any more, or false after the bound (any thread). The application
 // waits for it after the engine has stopped.
 bool WaitForSessionWork(int boundMs);
-// Loads a template as a new, untitled session (ApplySessionTemplateFile) off the GUI thread.
+// Loads a template as a new, untitled session (ApplySessionTemplateFile) off the GUI thread, after
+// a check that reads the file, which the user may cancel (eSessionCancelled, nothing loaded).
 int LoadTemplateFile(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& path);
 
 // Shows nothing for eSessionQuit: the application is ending, and quits.

@@ -110,6 +110,10 @@ public:
     // engine lock, before the console reads its current-state file and the session it starts
     // with; none removes it.
     virtual void SetStartupHook(std::function<void()> hook) = 0;
+    // Runs before each parse of a session file ahead of the engine lock (the checks and the load
+    // of a session or template, the start's files), with the file's path, on the reading thread
+    // without the engine lock; none removes it.
+    virtual void SetSessionReadHook(std::function<void(const std::string&)> hook) = 0;
     // A set of a silent type changes the store but notifies nothing.
     virtual void SetSilent(int typeId, bool silent) = 0;
 

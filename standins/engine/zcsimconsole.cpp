@@ -828,6 +828,7 @@ void ZCSimConsole::ResetForTest()
     m_AnswerCalls.clear();
     m_Handlers.clear();
     m_StartupHook = nullptr;
+    m_Sessions.SetReadHook(nullptr);
     m_Silent.clear();
     m_Calls.clear();
     m_bPoison.store(false);
@@ -917,6 +918,11 @@ void ZCSimConsole::SetCommandHandler(int commandType, std::function<int(ZSMixerC
         m_Handlers[commandType] = std::move(handler);
     else
         m_Handlers.erase(commandType);
+}
+
+void ZCSimConsole::SetSessionReadHook(std::function<void(const std::string&)> hook)
+{
+    m_Sessions.SetReadHook(std::move(hook));
 }
 
 void ZCSimConsole::SetStartupHook(std::function<void()> hook)

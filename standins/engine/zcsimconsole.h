@@ -108,6 +108,7 @@ public:
     int AppLogicCallCount(const std::string& query) override;
     void SetCommandHandler(int commandType, std::function<int(tqMixerNS::ZSMixerCommand&)> handler) override;
     void SetStartupHook(std::function<void()> hook) override;
+    void SetSessionReadHook(std::function<void(const std::string&)> hook) override;
     void SetSilent(int typeId, bool silent) override;
     void NotifyParam(int typeId, int value) override;
     void RunOnEngineThread(std::function<void(ZCTx_App_Interface*)> fn) override;

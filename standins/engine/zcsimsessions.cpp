@@ -459,8 +459,21 @@ std::shared_ptr<const ZSSimSessionFile> ZCSimSessions::ReadOnce(const std::strin
     return file;
 }
 
+void ZCSimSessions::SetReadHook(std::function<void(const std::string&)> hook)
+{
+    std::lock_guard<std::mutex> lock(m_HookMutex);
+    m_ReadHook = std::move(hook);
+}
+
 void ZCSimSessions::Preread(const std::string& path) const
 {
+    std::function<void(const std::string&)> hook;
+    {
+        std::lock_guard<std::mutex> lock(m_HookMutex);
+        hook = m_ReadHook;
+    }
+    if (hook)
+        hook(path);
     int result = 0;
     std::string error;
     ReadOnce(path, result, error);

@@ -90,6 +90,8 @@ public:
     // engine lock (any thread): a large file then holds no caller of the console while it is
     // parsed, and the load under the lock finds it parsed.
     void Preread(const std::string& path) const;
+    // Runs before each Preread with its path (tests hold a read there); none removes it.
+    void SetReadHook(std::function<void(const std::string&)> hook);
     // Ends a parse in progress at its next step, and every parse after it until the next Start:
     // the console is stopping (any thread).
     void StopReads() { m_bStopReads = true; }
@@ -174,6 +176,8 @@ private:
     mutable std::mutex m_ReadMutex;
     mutable ZSLastRead m_LastRead;
     std::atomic<bool> m_bStopReads{false};
+    mutable std::mutex m_HookMutex;
+    std::function<void(const std::string&)> m_ReadHook;
 
     std::string m_Root;
     std::string m_Current;  // empty while untitled

@@ -23,10 +23,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -357,6 +360,109 @@ TEST_F(MainWndSessions, AConversionWaitGivesUpAtItsBoundAndALateEndLoadsNothing)
     EXPECT_EQ(dialogs.MsgBoxes()[0].text, "Converting session " + m_Sessions + "/Late.qrv failed.");
     emit m_pWnd->GetEvents().sessionConvertMessageDone();  // a late end: no load of anything
     EXPECT_EQ(dialogs.MsgBoxes().size(), 1u);
+}
+
+// Clicks the Cancel button of the session wait as soon as the wait shows; a wait without one lets
+// the held read go, so that the load goes on at once.
+class ZCCancelOnTheWait : public QObject
+{
+public:
+    explicit ZCCancelOnTheWait(ZSHeldCall& held) : m_Held(held) { qApp->installEventFilter(this); }
+    ~ZCCancelOnTheWait() override { qApp->removeEventFilter(this); }
+    bool m_bShown = false;
+    QString m_Title;
+    bool m_bCancelFound = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* wait = qobject_cast<QProgressDialog*>(watched);
+        if (event->type() != QEvent::Show || wait == nullptr || wait->objectName() != "SessionLoadWait" || m_bShown)
+            return false;
+        m_bShown = true;
+        m_Title = wait->windowTitle();
+        QPushButton* cancel = nullptr;
+        for (QPushButton* button : wait->findChildren<QPushButton*>())
+            if (button->text() == "Cancel" && button->isVisibleTo(wait))
+                cancel = button;
+        m_bCancelFound = cancel != nullptr;
+        if (cancel != nullptr)
+            QMetaObject::invokeMethod(
+                cancel, [cancel] { QTest::mouseClick(cancel, Qt::LeftButton); }, Qt::QueuedConnection);
+        else
+            m_Held.Release();
+        return false;
+    }
+
+private:
+    ZSHeldCall& m_Held;
+};
+
+// The user cancels the wait while the file of a session or a template is still read: the session
+// the window had stays as it was (title, controls, routing, dirty mark), nothing is written, no
+// box tells of a failure, and the read, once over, loads nothing either.
+TEST_F(MainWndSessions, ACancelledLoadLeavesThePreviousSessionAsItWas)
+{
+    const QString large = m_Sessions + "/Large.qrv";
+    std::ofstream(large.toStdString()) << "qrv: 2\nproduct: KQ4\ncontrols: [[0, 0, 8, -1, -1, -1, 0.9, \"Big\"]]\n"
+                                        << "routing: []\n";
+    ChangeSomething(0.6);
+    SaveAs("Gala");
+    const std::vector<ZSDeviceChannelAssignmentPair> routing = ReadRouting();
+    const struct
+    {
+        const char* m_Name;
+        std::function<void()> m_Load;  // through the window, with the dialogs answered
+        QString m_WaitTitle;
+    } cases[] = {
+        {"session", [this] { emit m_pWnd->GetEvents().loadSession(); }, "Loading Session: Large"},
+        {"template", [this] { LoadSessionTemplate(m_pWnd, m_pWnd); }, "Loading Template: Large"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        ChangeSomething(0.2);
+        ASSERT_TRUE(WaitForTitle(Title("Gala*")));
+        Settle();
+        const std::string stateBefore = ReadAll(m_Sessions + "/CurrentKQ4.dat");
+        const std::string galaBefore = ReadAll(m_Sessions + "/Gala.qrv");
+        const QStringList recentBefore = GetRecentFileList();
+
+        ZSHeldCall held;
+        m_pApi->SetSessionReadHook([&held, large](const std::string& path) {
+            if (path == large.toStdString())
+                held.Wait();
+        });
+        ZCCancelOnTheWait cancel(held);
+        ZCScriptedDialogs dialogs;
+        dialogs.AnswerMsgBox(eMsgBoxBtnNo);  // the change is not saved first
+        dialogs.AnswerFileDlg(large);
+        c.m_Load();
+        EXPECT_TRUE(cancel.m_bShown);
+        EXPECT_TRUE(cancel.m_bCancelFound);
+        EXPECT_EQ(cancel.m_Title, c.m_WaitTitle);
+
+        auto unchanged = [&](const char* when) {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(m_pWnd->windowTitle(), Title("Gala*"));
+            EXPECT_EQ(m_pWnd->GetCurrentSessionPath(), m_Sessions + "/Gala.qrv");
+            EXPECT_TRUE(m_pWnd->IsSessionDirty());
+            EXPECT_DOUBLE_EQ(ControlValue(kFader), 0.2);
+            EXPECT_TRUE(SameRouting(ReadRouting(), routing));
+            EXPECT_EQ(ReadAll(m_Sessions + "/CurrentKQ4.dat"), stateBefore);
+            EXPECT_EQ(ReadAll(m_Sessions + "/Gala.qrv"), galaBefore);
+            EXPECT_EQ(GetRecentFileList(), recentBefore);
+        };
+        unchanged("at the Cancel");
+        // Only the question before the load was asked: no failure is shown for the user's Cancel.
+        EXPECT_EQ(dialogs.MsgBoxes().size(), 1u);
+
+        held.Release();
+        EXPECT_TRUE(WaitForSessionWork(30000));
+        m_pApi->SetSessionReadHook(nullptr);
+        Settle();
+        unchanged("once the read is over");
+    }
 }
 
 TEST(MainWndSessionTexts, ProgressTitlesByKind)

@@ -83,25 +83,10 @@ protected:
     }
 
     // The console's answer to a load waits, at most a bound, until the GUI thread lets it go.
-    struct ZSHeldLoad
-    {
-        std::mutex m_Mutex;
-        std::condition_variable m_Changed;
-        bool m_bReleased = false;
-        void Release()
-        {
-            std::lock_guard<std::mutex> lock(m_Mutex);
-            m_bReleased = true;
-            m_Changed.notify_all();
-        }
-    };
-    void HoldLoads(ZSHeldLoad& held)
+    void HoldLoads(ZSHeldCall& held)
     {
         m_pApi->SetCommandHandler(eCmdLoadSession, [&held](tqMixerNS::ZSMixerCommand& command) {
-            std::unique_lock<std::mutex> lock(held.m_Mutex);
-            const bool released =
-                held.m_Changed.wait_for(lock, std::chrono::seconds(10), [&] { return held.m_bReleased; });
-            command.m_Result = released ? 0 : -1;
+            command.m_Result = held.Wait(std::chrono::seconds(10)) ? 0 : -1;
             return 0;
         });
     }
@@ -289,7 +274,7 @@ TEST_F(SessionRoadTest, ALargeSessionLoadsWhileTheGUIThreadServesEvents)
 TEST_F(SessionRoadTest, TheGUIThreadServesEventsWhileTheConsoleLoads)
 {
     const QString path = WriteLargeSession(10);
-    ZSHeldLoad held;
+    ZSHeldCall held;
     HoldLoads(held);
     QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { held.Release(); }, Qt::QueuedConnection);
     ZCScriptedDialogs dialogs;
@@ -308,7 +293,7 @@ TEST_F(SessionRoadTest, ATerminationSignalDuringALoadEndsTheWaitWithoutABox)
     const QString path = WriteLargeSession(10);
     EXPECT_EXIT(
         {
-            ZSHeldLoad held;
+            ZSHeldCall held;
             HoldLoads(held);
             ZCTerminationSignals termination;
             // What the application does first on the signal: every event loop ends.

@@ -192,6 +192,27 @@ inline int ThreadCountSettledAt(int expected)
     return n;
 }
 
+// A call on the console's side (a load, a read) that waits until the test lets it go, at most a
+// bound, so that a test which never lets it go still ends.
+struct ZSHeldCall
+{
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    bool m_bReleased = false;
+    // True once let go; false after the bound.
+    bool Wait(std::chrono::seconds bound = std::chrono::seconds(30))
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        return m_Changed.wait_for(lock, bound, [this] { return m_bReleased; });
+    }
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_bReleased = true;
+        m_Changed.notify_all();
+    }
+};
+
 // The module loaded, its test interface reset, the XDG folders in a temporary home.
 class ZCSimConsoleTest : public ::testing::Test
 {
