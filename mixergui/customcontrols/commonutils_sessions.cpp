@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QProgressDialog>
 #include <QTimer>
@@ -146,6 +148,16 @@ int RunOffGUIThreadUnlessCancelled(std::function<int()> work, const char* what, 
     return shared->m_Result;
 }
 
+// Wide enough for the window's title bar to show the whole title beside its buttons: narrower, the
+// window manager cuts the title, file name and all.
+int WaitWidthFor(const QWidget& wait, const QString& title)
+{
+    QFont titleFont = wait.font();
+    titleFont.setBold(true);  // title bars draw their text bold, wider than the dialog's own font
+    constexpr int kTitleBarButtonsAndMargins = 160;
+    return QFontMetrics(titleFont).horizontalAdvance(title) + kTitleBarButtonsAndMargins;
+}
+
 }  // namespace
 
 int RunOffGUIThread(std::function<int()> work, const char* what)
@@ -168,6 +180,7 @@ int RunSessionWork(QWidget* parent, const QString& text, std::function<int()> wo
     indicator.setRange(0, 0);
     indicator.setAutoReset(false);
     indicator.setAutoClose(false);
+    indicator.setMinimumWidth(WaitWidthFor(indicator, text));
     QTimer::singleShot(kWaitShownAfterMs, &indicator, &QWidget::show);
     // The pointer says busy from the start; the wait shows only for work that takes longer.
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
