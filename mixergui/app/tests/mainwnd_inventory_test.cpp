@@ -50,7 +50,9 @@ const char* const kIO1 = "00:1d:c1:0a:00:01";
 const char* const kIO2 = "00:1d:c1:0a:00:02";
 const char* const kServer = "00:1d:c1:0a:00:10";
 
-// One small network: two servers (one with two storage devices), hosts, I/O devices, firmware.
+// One small network: two servers (one with two storage devices), hosts, I/O devices, firmware. A
+// device identifies until it is told to stop: a test that turns identify on and reads it back must
+// not race the console's own end of it on a loaded machine.
 std::string Network(const std::string& extraDevices = std::string(), const std::string& firmware = std::string())
 {
     return std::string("fixture: 1\n"
@@ -62,7 +64,7 @@ std::string Network(const std::string& extraDevices = std::string(), const std::
                        "  rate: 48000\n"
                        "  banks: [16, 8, 8]\n"
                        "  buffers: {size: 256, native: 128, server_mode: 1}\n"
-                       "  identify_s: 0.05\n"
+                       "  identify_s: 600\n"
                        "  devices:\n"
                        "    - {kind: server, mac: \"00:1d:c1:0a:00:10\", name: DSP-A, model: DSP-2U, fw: \"4.1.0\",\n"
                        "       storage: [{name: sda, type: ATA}, {name: sdb, type: USB Storage}]}\n"
@@ -77,6 +79,15 @@ std::string Network(const std::string& extraDevices = std::string(), const std::
            "  step_ms: 1\n"
            "  restart_ms: 1\n" +
            firmware;
+}
+
+// The same network, whose devices stop identifying by themselves at once.
+std::string NetworkWithShortIdentify()
+{
+    std::string fixture = Network();
+    const std::string from = "identify_s: 600";
+    fixture.replace(fixture.find(from), from.size(), "identify_s: 0.05");
+    return fixture;
 }
 
 // The inventory page's part the firmware side reads: the current tile and its flags.
@@ -257,9 +268,6 @@ TEST_F(MainWndInventory, IdentifyFollowsTheDeviceAndAFailedReadLeavesItIdentifia
     EXPECT_EQ(m_pInventory->SetDeviceIdentifyState(kIO1, 0, false), 0);
     ASSERT_TRUE(m_pDevices->DeviceIdentifying(kIO1, on));
     EXPECT_FALSE(on);
-    // A device stops identifying by itself after the fixture's time.
-    EXPECT_EQ(m_pInventory->SetDeviceIdentifyState(kIO2, 0, true), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_pDevices->DeviceIdentifying(kIO2, on) && !on; }, 5000));
     EXPECT_EQ(m_pInventory->SetDeviceIdentifyState("00:1d:c1:0a:00:08", 0, true), -7);
 
     m_pApi->FailGet(7012, -7);
@@ -589,6 +597,14 @@ protected:
     std::unique_ptr<ZCRxEngineLink> m_pLink;
     std::vector<std::pair<int, QString>> m_Progress;
 };
+
+TEST_F(MainWndInventory, ADeviceStopsIdentifyingByItselfAfterTheConsolesTime)
+{
+    Start(NetworkWithShortIdentify());
+    EXPECT_EQ(m_pInventory->SetDeviceIdentifyState(kIO2, 0, true), 0);
+    bool on = true;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_pDevices->DeviceIdentifying(kIO2, on) && !on; }, 5000));
+}
 
 TEST_F(MainWndInventoryWindow, TheSetupTabShowsTheNetworkAndFollowsTheConsole)
 {
