@@ -27,13 +27,12 @@
 #include "zsrecordlayout.h"
 #include "zsreflashvndevicesmessage.h"
 #include "zssurfaceevent.h"
+#include "zemixercommandtype.h"
 
 using namespace tqMixerNS;
 
 namespace
 {
-constexpr int kCmdMixerReadyAnswer = 4038;
-constexpr int32_t kCmdConvertSession = 2017;
 constexpr uint32_t kMaxPercent = 100;
 // The custom events the messages of the wizard and the toasts become, by message kind.
 struct ZSMessageEventRow
@@ -60,7 +59,7 @@ struct ZSMixerReadyAnswer : ZSMixerCommand
     int32_t m_MinusOne[2] = {-1, -1};
     int32_t m_Last = -1;
 
-    ZSMixerReadyAnswer() : ZSMixerCommand(kCmdMixerReadyAnswer, 1115) { m_Arg1Tag = 0; }
+    ZSMixerReadyAnswer() : ZSMixerCommand(eMixerCommandType_MixerReadyAnswer, 1115) { m_Arg1Tag = 0; }
 };
 
 // The answer to an engine's question: the short command, the action and the question's id.
@@ -70,7 +69,7 @@ struct ZSNotificationAnswer : ZSMixerCommand
     int64_t m_MessageId;
 
     ZSNotificationAnswer(int32_t action, int64_t messageId)
-        : ZSMixerCommand(ZCMainWndMessages::kCmdNotificationAnswer, ZCMainWndMessages::kNotificationAnswerSize),
+        : ZSMixerCommand(eMixerCommandType_Notification, ZCMainWndMessages::kNotificationAnswerSize),
           m_Action(action),
           m_MessageId(messageId)
     {
@@ -277,7 +276,7 @@ void ZCMainWndMessages::ActOnProgressStatus(const ZSMixerMsg& message)
         return;
     }
     case eKindCommandDone:
-        if (message.m_MsgType == kCmdConvertSession)
+        if (message.m_MsgType == eMixerCommandType_ConvertSession)
             emit w.GetEvents().sessionConvertMessageDone();
         return;
     case eKindProgress:

@@ -68,7 +68,6 @@ public:
         eActionYes = 4,
         eActionNo = 5,
     };
-    static constexpr int kCmdNotificationAnswer = 4034;
     static constexpr int kNotificationAnswerSize = 1097;
     static constexpr int kMessageWaitMs = 3000;
 

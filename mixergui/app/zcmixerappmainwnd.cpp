@@ -38,6 +38,7 @@
 #include "zsmixerparamdeviceinfo.h"
 #include "zcmainwnduserkeys.h"
 #include "zcwindowmanagercheck.h"
+#include "zemixercommandtype.h"
 
 using namespace tqTarnoV12_3_0_112;
 
@@ -428,7 +429,7 @@ void ZCMixerAppMainWnd::VNFWDirectoryFileUpdated(const QString& completeFilePath
 
 void ZCMixerAppMainWnd::SendRescanFWFolderCommand()
 {
-    const int result = SendShortMixerCommand(kCmdRescanFWFolder);
+    const int result = SendShortMixerCommand(tqMixerNS::eMixerCommandType_RescanFirmwareFolder);
     if (result != 0)
         ZLOG(6, "rescan of the firmware folder failed " << result);
 }

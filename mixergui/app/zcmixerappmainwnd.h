@@ -98,11 +98,6 @@ public:
     static constexpr int kIncompatibilityTimeoutMs = 4000;
     static constexpr int kClockIntervalMs = 1000;
     static constexpr int kFWFolderSettleMs = 1000;
-    // Mixer commands of the view road.
-    static constexpr int kCmdMainViewShown = 4026;
-    static constexpr int kCmdChannelViewCurrent = 4027;
-    static constexpr int kCmdRescanFWFolder = 4010;
-    static constexpr int kCmdDumpRack = 4018;
 
     ZCMixerAppMainWnd(int width, int height, const ZSStartupOptions& options, QWidget* parent = nullptr,
                       Qt::WindowFlags flags = Qt::WindowFlags());

@@ -19,12 +19,12 @@
 #include "zsmixerparamscope.h"
 #include "zsmixerparamsurfacetypes.h"
 #include "zssurfaceapprecords.h"
+#include "zemixercommandtype.h"
 
 using namespace tqMixerNS;
 
 namespace
 {
-constexpr int kCmdCreateSurfaceDriver = 4001;
 constexpr int kAppTrackType = 9;
 constexpr uint16_t kNoConfigType = 0xFFFF;
 
@@ -35,7 +35,7 @@ struct ZSCreateSurfaceDriverCommand : ZSMixerCommand
     static constexpr int32_t kSize = 1150;
     char m_Name[65] = {};
 
-    ZSCreateSurfaceDriverCommand() : ZSMixerCommand(kCmdCreateSurfaceDriver, kSize) {}
+    ZSCreateSurfaceDriverCommand() : ZSMixerCommand(eMixerCommandType_AddSurfaceDriver, kSize) {}
 };
 #pragma pack(pop)
 ZS_ASSERT_SIZE(ZSCreateSurfaceDriverCommand, 1150);

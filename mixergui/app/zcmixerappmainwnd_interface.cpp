@@ -481,7 +481,7 @@ void ZCMixerAppMainWnd::RequestTabifyPage(int tabPageIndex)
 void ZCMixerAppMainWnd::OnInventoryChangedSlot() { OnInventoryChanged(); }
 void ZCMixerAppMainWnd::SendDumprackCommand()
 {
-    const int result = SendShortMixerCommand(kCmdDumpRack);
+    const int result = SendShortMixerCommand(tqMixerNS::eMixerCommandType_DumpRack);
     if (result != 0)
         ZLOG(6, "dump rack command failed " << result);
 }

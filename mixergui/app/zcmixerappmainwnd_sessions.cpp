@@ -26,12 +26,12 @@
 #include "zsmixerparambasic.h"
 #include "zsmixerparamconfig.h"
 #include "zsmixerparamscenes.h"
+#include "zemixercommandtype.h"
 
 using namespace tqMixerAppUtils;
 
 namespace
 {
-constexpr int kCmdConvertSession = 2017;
 constexpr int kViewMixer1 = 0;
 
 // A text field of a surface record, read within the field.
@@ -156,7 +156,7 @@ void ZCMixerAppMainWnd::OnLoadSessionFromSurface(QVariant paramData)
 int ZCMixerAppMainWnd::ConvertSessionBeforeLoad(const QString& path, const std::vector<uint8_t>& loadOptions)
 {
     Sessions().BeginConversionWait(path, loadOptions);
-    tqMixerNS::ZSMixerCommand convert(kCmdConvertSession);
+    tqMixerNS::ZSMixerCommand convert(tqMixerNS::eMixerCommandType_ConvertSession);
     convert.m_Arg1Tag = 0;
     convert.SetText(path.toUtf8().left(255).constData());
     const int result = SendMixerCommand(&convert);

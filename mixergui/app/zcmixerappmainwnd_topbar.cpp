@@ -44,7 +44,6 @@ void AssignGroup(ZCMixerAppMainWnd& wnd, uint16_t groups, int group, const char*
     ZLOG(4, "Top Bar: Assign rack#" << track.m_Index + 1 << " to " << kind << " grp#" << group);
 }
 
-constexpr int32_t kCmdEndRecovery = 2011;
 constexpr int kSetupTab = 5;
 constexpr int kWarningIcon = 3;
 constexpr int kInformationIcon = 4;
@@ -155,7 +154,7 @@ void ZCMixerAppMainWnd::OnAudioGlitchWarningDisplayRequested(int tab)
         std::unique_ptr<ZCCustomMsgBox> box(MakeOkBox(this, text, kWarningIcon));
         box->exec();
     }
-    tqMixerNS::ZSMixerCommand command(kCmdEndRecovery);
+    tqMixerNS::ZSMixerCommand command(tqMixerNS::eMixerCommandType_EndRecoveryMode);
     command.m_Arg1Tag = 0;
     if (SendMixerCommand(&command) != 0)
         ZLOG(6, "Failed to end recovery mode");

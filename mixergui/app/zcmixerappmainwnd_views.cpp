@@ -20,6 +20,7 @@
 #include "zsmixerparambasic.h"
 #include "zsmixerparamconfig.h"
 #include "zssurfacecommand.h"
+#include "zemixercommandtype.h"
 
 namespace
 {
@@ -33,7 +34,8 @@ int ZCMixerAppMainWnd::SendShortMixerCommand(int32_t commandType)
 {
     tqMixerNS::ZSMixerCommand command(commandType);
     // The view commands carry 0 where the others carry the tag 256.
-    if (commandType == kCmdMainViewShown || commandType == kCmdChannelViewCurrent)
+    if (commandType == tqMixerNS::eMixerCommandType_MainViewShown ||
+        commandType == tqMixerNS::eMixerCommandType_ChannelViewShown)
         command.m_Arg1Tag = 0;
     return SendMixerCommand(&command);
 }
@@ -52,7 +54,7 @@ void ZCMixerAppMainWnd::SendViewChangeRequest(int32_t requested)
     if (view <= kViewChannel && general)
         general->ActivateView();
     if (view == kViewChannel)
-        SendShortMixerCommand(kCmdChannelViewCurrent);
+        SendShortMixerCommand(tqMixerNS::eMixerCommandType_ChannelViewShown);
     else if (m_CurrentView[0] != kViewChannel && m_pTopBar && m_pTopBar->HasTabPage(kViewChannel))
         SetAppViewActive(false);
     page->SetShown(true);
@@ -224,7 +226,7 @@ void ZCMixerAppMainWnd::OnShowMainView()
     m_bRecoveryFlag = unclean;
     RestoreWindowPositions();
     m_bMainViewShown = true;
-    SendShortMixerCommand(kCmdMainViewShown);
+    SendShortMixerCommand(tqMixerNS::eMixerCommandType_MainViewShown);
     for (uint16_t view = 0; view < kTabSlots; ++view)
         if (ZCGeneralTabPage* page = FindGeneralTabPage(view))
             page->ForwardToChildViews(true);

@@ -39,6 +39,7 @@
 #include "zsfloatingwindowscontrol.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparamconfig.h"
+#include "zemixercommandtype.h"
 
 #define KQ4_ASSERT(expr) Q_ASSERT_X((expr), Q_FUNC_INFO, #expr)
 
@@ -444,7 +445,7 @@ void ZCMixerAppMainWnd::OnTopBarButtonDragged(int32_t view)
     if (wasShown)
         SetViewDisplay(tabView, true);
     if (tabView == eSurfaceView_Channel)
-        SendShortMixerCommand(kCmdChannelViewCurrent);
+        SendShortMixerCommand(tqMixerNS::eMixerCommandType_ChannelViewShown);
 }
 
 void ZCMixerAppMainWnd::CreateTabPopupDlg(ZCMixerView* page)
@@ -545,7 +546,7 @@ int ZCMixerAppMainWnd::SetDetachedTabShown(int view, bool shown)
     if ((view == eSurfaceView_Mixer1 || view == eSurfaceView_Mixer2) && page)
         return shown ? page->ActivateView() : page->DeactivateView();
     if (view == eSurfaceView_Channel && shown)
-        return SendShortMixerCommand(kCmdChannelViewCurrent);
+        return SendShortMixerCommand(tqMixerNS::eMixerCommandType_ChannelViewShown);
     return 0;
 }
 
