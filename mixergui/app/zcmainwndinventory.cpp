@@ -13,6 +13,7 @@
 #include "utils/zlog.h"
 #include "zcfwupdatedlg.h"
 #include "zcdeviceownership.h"
+#include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
@@ -29,6 +30,7 @@
 #include "zsmixerparamveldranetinventory.h"
 #include "zsstoragedeviceforreflash.h"
 #include "zsvndevicefields.h"
+#include "zimainwndoperations.h"
 
 using namespace tqMixerNS;
 namespace Field = tqMixerAppUtils::VNDeviceField;
@@ -110,15 +112,12 @@ ZCFWUpdateDlgBase* ZCMainWndInventory::MakeFWUpdateDlg(ZCMainWndInterface* wnd, 
     return new ZCFWUpdateDlg(wnd, signalSource, parent);
 }
 
-ZCMainWndInventory::ZCMainWndInventory(ZCMainWndInterface& wnd, QWidget* dialogParent, ZSHooks hooks)
-    : m_Wnd(wnd), m_pDialogParent(dialogParent), m_Hooks(std::move(hooks))
+ZCMainWndInventory::ZCMainWndInventory(ZCMainWndInterface& wnd, ZIMainWndOperations& window)
+    : m_Wnd(wnd), m_Window(window)
 {
 }
 
-ISystemInventoryTab* ZCMainWndInventory::InventoryPage() const
-{
-    return m_Hooks.m_InventoryPage ? m_Hooks.m_InventoryPage() : nullptr;
-}
+ISystemInventoryTab* ZCMainWndInventory::InventoryPage() const { return m_Window.InventoryPage(); }
 
 // ---- inventory reads ---------------------------------------------------------------------------
 
@@ -290,7 +289,7 @@ int ZCMainWndInventory::ShowIODeviceSettings(const std::string& mac, int bank)
 int ZCMainWndInventory::SendMainWindowHandle()
 {
     ZSMixerCommandWithValue command(4024);
-    command.m_Value = static_cast<int64_t>(m_Hooks.m_NativeHandle ? m_Hooks.m_NativeHandle() : 0);
+    command.m_Value = static_cast<int64_t>(m_Window.NativeHandle());
     return m_Wnd.SendMixerCommand(&command);
 }
 
@@ -300,7 +299,7 @@ int ZCMainWndInventory::ShowReconfigureDialog()
         return 0;
     using namespace tqMixerAppUtils;
     const int answer = AskMsgBox(
-        m_pDialogParent,
+        m_Window.DialogParent(),
         QString::fromUtf8("The Auto Config utility will assist setting up your system.\n\u2018Re-configure All\u2019 will scan "
                           "for Veldranet networks and assign and patch all available devices.\n\u2018Add Devices\u2019 "
                           "will scan the current network and add new available devices to your existing setup."),
@@ -309,7 +308,7 @@ int ZCMainWndInventory::ShowReconfigureDialog()
     int mode = 0;
     if (answer == eMsgBoxBtnReconfigureAll)
     {
-        const int next = AskMsgBox(m_pDialogParent,
+        const int next = AskMsgBox(m_Window.DialogParent(),
                                    QStringLiteral("Pressing Next will re-assign all devices, clean all device patching "
                                                   "and change session strips.\nAre you sure you want to continue?"),
                                    {QStringLiteral("Cancel"), QStringLiteral("Next")}, 1, 0, kWarningGlyphIcon);
@@ -383,8 +382,8 @@ void ZCMainWndInventory::OnRMTKnKOwnershipChanged(unsigned int ownership)
 int ZCMainWndInventory::UpdateNetworkStatus()
 {
     const auto report = [this](bool status) {
-        if (m_Hooks.m_NetworkStatus)
-            m_Hooks.m_NetworkStatus(status);
+        emit m_Window.GetEvents().TVNNetworkStatusChanged(status);
+        emit m_Window.GetEvents().veldranetStatus(status ? 1 : 0);
     };
     ZTInventoryPtr assigned;
     int result = ReadInventory(m_Wnd, eMixerParamType_AssignedInventory, assigned);
@@ -513,7 +512,7 @@ int ZCMainWndInventory::ConfirmDawSharingChange(bool* proceed)
                                       "Do you want to proceed?");
         else
             continue;
-        *proceed = tqMixerAppUtils::ShowOkCancelMessageWithIcon(m_pDialogParent, question, kWarningIcon);
+        *proceed = tqMixerAppUtils::ShowOkCancelMessageWithIcon(m_Window.DialogParent(), question, kWarningIcon);
         break;
     }
     return result;

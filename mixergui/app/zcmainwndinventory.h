@@ -23,6 +23,7 @@ class IDeviceControl;
 class ISystemInventoryTab;
 class QWidget;
 class ZCMainWndInterface;
+class ZIMainWndOperations;
 struct ZSReflashVNDevicesMessage;
 struct ZSStorageDeviceForReflash;
 
@@ -66,18 +67,10 @@ public:
     static constexpr int kDefaultRackChannels = 16;
     static constexpr const char* kIncompatibilityTitle = "I/O Device Incompatibility";
 
-    // What the window lends besides its interface.
-    struct ZSHooks
-    {
-        // TVNNetworkStatusChanged(status) and veldranetStatus(status ? 1 : 0).
-        std::function<void(bool status)> m_NetworkStatus;
-        // The system-inventory page of the SETUP tab, or null.
-        std::function<ISystemInventoryTab*()> m_InventoryPage;
-        // The window's native handle.
-        std::function<uint64_t()> m_NativeHandle;
-    };
-
-    ZCMainWndInventory(ZCMainWndInterface& wnd, QWidget* dialogParent, ZSHooks hooks);
+    // The main-window interface for the engine; of the window, the parent of its boxes, its native
+    // handle (the engine is sent it), the events object the network status is told on
+    // (TVNNetworkStatusChanged, veldranetStatus) and the SETUP tab's system-inventory page.
+    ZCMainWndInventory(ZCMainWndInterface& wnd, ZIMainWndOperations& window);
 
     // The information boxes (a modal box without a parent, one OK button); a test replaces it,
     // null restores the box.
@@ -140,7 +133,6 @@ private:
     ISystemInventoryTab* InventoryPage() const;
 
     ZCMainWndInterface& m_Wnd;
-    QWidget* m_pDialogParent;
-    ZSHooks m_Hooks;
+    ZIMainWndOperations& m_Window;
     bool m_bRemoteOwnership = false;
 };

@@ -11,8 +11,10 @@
 #include "isceneactionadder.h"
 #include "utils/zlog.h"
 #include "zccustommsgbox.h"
+#include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
 #include "zemixerparamtype.h"
+#include "zimainwndoperations.h"
 #include "zsmixercommandscenes.h"
 #include "zsmixerparamconfig.h"
 #include "zsmixerparamscenes.h"
@@ -41,12 +43,7 @@ QByteArray Utf8Within(const QString& text, std::size_t limit)
 
 } // namespace
 
-ZCMainWndScenes::ZCMainWndScenes(ZCMainWndInterface& wnd, QWidget* dialogParent,
-                                 std::function<void()> emitStoreNewScene, std::function<bool()> remoteConsoleConnected)
-    : m_Wnd(wnd),
-      m_pDialogParent(dialogParent),
-      m_EmitStoreNewScene(std::move(emitStoreNewScene)),
-      m_RemoteConsoleConnected(std::move(remoteConsoleConnected))
+ZCMainWndScenes::ZCMainWndScenes(ZCMainWndInterface& wnd, ZIMainWndOperations& window) : m_Wnd(wnd), m_Window(window)
 {
 }
 
@@ -175,7 +172,7 @@ int ZCMainWndScenes::RecallScene(int sceneIndex)
 
 int ZCMainWndScenes::RecallRelative(int step)
 {
-    if ((m_RemoteConsoleConnected && m_RemoteConsoleConnected()) || AreScenesLocked())
+    if (m_Window.IsRemoteConsoleConnected() || AreScenesLocked())
         return kNothingSent;
     ZSMixerCommand recall = MakeSceneCommand(eMixerCommandType_RecallScene, step, 1);
     return m_Wnd.SendMixerCommand(&recall);
@@ -186,8 +183,7 @@ int ZCMainWndScenes::RequestStoreScene(bool fromUserKey)
     if (GetSceneCount() == 0)
     {
         // The first store makes a scene: the SHOW page asks for its name.
-        if (m_EmitStoreNewScene)
-            m_EmitStoreNewScene();
+        emit m_Window.GetEvents().storeNewScene();
         return kNothingSent;
     }
     const int recalled = GetSceneRecalledIndex();
@@ -206,7 +202,7 @@ int ZCMainWndScenes::RequestStoreScene(bool fromUserKey)
         }
         else
         {
-            ZCCustomMsgBox box(m_pDialogParent,
+            ZCCustomMsgBox box(m_Window.DialogParent(),
                                QStringLiteral("Would you like to Store to current scene\n or Store to the selected scene ?"),
                                {QStringLiteral("Cancel"), QStringLiteral("Current"), QStringLiteral("Selected")}, 2, 0,
                                true, 1);
@@ -341,7 +337,7 @@ int ZCMainWndScenes::UpdateIntoChosenScenes(int commandType, const ZSTrackID& tr
 {
     std::vector<SceneListEntry> scenes, chosen;
     GetScenesList(scenes);
-    if (!tqMixerAppUtils::SelectSnapshots(m_pDialogParent, QStringLiteral("Select Scenes for updating state"), scenes,
+    if (!tqMixerAppUtils::SelectSnapshots(m_Window.DialogParent(), QStringLiteral("Select Scenes for updating state"), scenes,
                                           chosen))
         return kCancelled;
     // An update without a chosen scene would change nothing: it is not sent.

@@ -18,8 +18,8 @@
 
 class ISceneActionAdder;
 class QMenu;
-class QWidget;
 class ZCMainWndInterface;
+class ZIMainWndOperations;
 
 class ZCMainWndScenes
 {
@@ -30,10 +30,9 @@ public:
     // How many Escape presses close the scene menu and the sub-menus open in it at most.
     static constexpr int kMenuClosePresses = 8;
 
-    // What the window lends: its interface for the engine and the SHOW page's selection, the
-    // parent of its questions, its storeNewScene() signal and its remote-console flag.
-    ZCMainWndScenes(ZCMainWndInterface& wnd, QWidget* dialogParent, std::function<void()> emitStoreNewScene,
-                    std::function<bool()> remoteConsoleConnected);
+    // The main-window interface for the engine and the SHOW page's selection; of the window, the
+    // parent of its questions, the events object (storeNewScene()) and the remote-console flag.
+    ZCMainWndScenes(ZCMainWndInterface& wnd, ZIMainWndOperations& window);
 
     // Reads. Failed reads give the neutral answers: no scenes, count 0, the name unchanged, an
     // empty note, no hot slot, not locked, recalled -1.
@@ -106,9 +105,7 @@ private:
     int UpdateIntoChosenScenes(int commandType, const tqMixerNS::ZSTrackID& track, int32_t sceneField, bool log);
 
     ZCMainWndInterface& m_Wnd;
-    QWidget* m_pDialogParent;
-    std::function<void()> m_EmitStoreNewScene;
-    std::function<bool()> m_RemoteConsoleConnected;
+    ZIMainWndOperations& m_Window;
     std::vector<int> m_Copied;
     std::atomic<bool> m_bSceneMenuOpen{false};
 };

@@ -5,13 +5,14 @@
 #include <QWidget>
 
 #include "commonutils_sessions.h"
+#include "zimainwndoperations.h"
 
 namespace
 {
 constexpr int kProgressConvertingSession = 4;
 }  // namespace
 
-ZCMainWndSessions::ZCMainWndSessions(QWidget* window) : m_pWindow(window)
+ZCMainWndSessions::ZCMainWndSessions(ZIMainWndOperations& window) : m_Window(window)
 {
     m_Bound.setSingleShot(true);
     m_Bound.setInterval(kConversionBoundMs);
@@ -56,7 +57,7 @@ void ZCMainWndSessions::BeginConversionWait(const QString& path, const std::vect
     if (!m_pIndicator)
     {
         // The engine reports no steps of a conversion, only its end: the bar runs without a value.
-        m_pIndicator = new QProgressDialog(m_pWindow);
+        m_pIndicator = new QProgressDialog(m_Window.DialogParent());
         m_pIndicator->setObjectName(QStringLiteral("SessionConversionWait"));
         m_pIndicator->setWindowModality(Qt::WindowModal);
         m_pIndicator->setCancelButton(nullptr);

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-class QWidget;
+class ZIMainWndOperations;
 
 class ZCMainWndSessions : public QObject
 {
@@ -22,8 +22,8 @@ public:
     // How long a conversion may take before the wait gives up on the engine's answer.
     static constexpr int kConversionBoundMs = 120000;
 
-    // The wait's indicator is shown over the window.
-    explicit ZCMainWndSessions(QWidget* window);
+    // The wait's indicator is shown over the window's dialog parent.
+    explicit ZCMainWndSessions(ZIMainWndOperations& window);
     ~ZCMainWndSessions() override;
 
     // The title of an engine progress of this kind for this file (a file name for kinds 0 and 1).
@@ -54,7 +54,7 @@ signals:
 private:
     void EndWait();
 
-    QWidget* m_pWindow;
+    ZIMainWndOperations& m_Window;
     QString m_PendingPath;
     std::vector<uint8_t> m_PendingOptions;
     QTimer m_Bound;

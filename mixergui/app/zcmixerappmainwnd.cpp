@@ -36,6 +36,8 @@
 #include "zsmixercontrol.h"
 #include "zsmixerparambasic.h"
 #include "zsmixerparamdeviceinfo.h"
+#include "zcmainwndscenes.h"
+#include "zcmainwndservices.h"
 #include "zcmainwnduserkeys.h"
 #include "zcwindowmanagercheck.h"
 #include "zemixercommandtype.h"
@@ -48,8 +50,7 @@ ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptio
       m_Options(options),
       m_pLink(&ZCNoEngineLink::Instance()),
       m_pHost(&ZCNoMainWndHost::Instance()),
-      m_pUserKeys(std::make_unique<ZCMainWndUserKeys>(*this, *this, *this)),
-      m_pMessages(std::make_unique<ZCMainWndMessages>(*this, *this)),
+      m_pServices(std::make_unique<ZCMainWndServices>(*this, *this, *this)),
       m_pRoad(std::make_unique<ZCNotificationRoad>(*this))
 {
     m_TempoLedTimer.setParent(this);
@@ -58,7 +59,7 @@ ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptio
     m_FWFolderSettleTimer.setInterval(kFWFolderSettleMs);  // every change restarts it with this interval
     m_FWFolderWatcher.setParent(this);
     // A restore waits for the progress dialog; its end calls the restore again.
-    m_pMessages->SetPositionsRestorer([this] { RestoreWindowPositions(); });
+    Messages().SetPositionsRestorer([this] { RestoreWindowPositions(); });
     SetSignalEmitter(&GetEvents());
 
     SetupForm(width, height);
@@ -116,7 +117,7 @@ ZCMixerAppMainWnd::~ZCMixerAppMainWnd()
     emit GetEvents().goingDown();
     // The dialogs, floating windows and the tray menu go before the window's own children.
     m_pFWUpdateDlg.reset();
-    m_pMessages->CloseWizard();
+    Messages().CloseWizard();
     for (QTimer* timer : {m_pMessageTimer, m_pIncompatibilityTimer, m_pClockTimer})
         timer->stop();
     for (auto& entry : m_FloatingWindows)

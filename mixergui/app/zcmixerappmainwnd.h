@@ -31,7 +31,6 @@
 #include "zcmixerallgetter.h"
 #include "zctabifierinterface.h"
 #include "zctx_app_interface.h"
-#include "zcmainwndscenes.h"
 #include "zimainwndoperations.h"
 #include "ziuserkeyhandlerhelperintf.h"
 #include "zsmixerparam.h"
@@ -46,6 +45,7 @@ class QFrame;
 class QMenu;
 class QShortcut;
 class ZCGeneralTabPage;
+class ZCMainWndServices;
 class ZCMainWndSessions;
 class ZCMainWndUserKeys;
 class ZCNotificationRoad;
@@ -65,7 +65,9 @@ namespace tqMixerNS
 {
 struct ZSFloatingWindowsControl;
 }
+class ISystemInventoryTab;
 class ZCMainWndInventory;
+class ZCMainWndScenes;
 class ZCMainWndMessages;
 struct ZSReflashVNDevicesMessage;
 
@@ -122,8 +124,10 @@ public:
     void SetSetupTab(QFrame* page) { m_pSetupTab = page; }
     void SetChannelPresetMenu(QWidget* menu);
     void SetUserKeyHandler(ZCUserKeyHandler* handler);
+    // The engine-facing helpers (zcmainwndservices.h).
+    ZCMainWndServices& Services() const { return *m_pServices; }
     // The user keys' actions and state (zcmainwnduserkeys.h).
-    ZCMainWndUserKeys& GetUserKeys() { return *m_pUserKeys; }
+    ZCMainWndUserKeys& GetUserKeys() const;
     void CreateTapTempoShortcut();
     void CreateSaveShortcut();
     void ConnectSignals();
@@ -184,11 +188,11 @@ public:
     IMixerGUIBuilder* GetGUIBuilder() const { return m_pGUIBuilder; }
     // The scene operations (zcmixerappmainwnd_scenes.cpp); the surfaces' scene-menu questions,
     // which the road asks on the GUI thread.
-    ZCMainWndScenes& GetScenes() const { return *m_pScenes; }
+    ZCMainWndScenes& GetScenes() const;
     int CloseSceneMenuForSurface();
     int CloseSceneSubmenu();
     // The session state: the conversion wait and the close.
-    ZCMainWndSessions& Sessions();
+    ZCMainWndSessions& Sessions() const;
 
     // Views and tabs.
     ZTErr SetViewDisplay(uint16_t view, bool shown) override;
@@ -197,9 +201,9 @@ public:
     void SendKeyToSurface(int keyCode);
     int ToggleMode(uint16_t view, int mode) override;
     // Inventory, devices and firmware (zcmixerappmainwnd_inventory.cpp).
-    ZCMainWndInventory& Inventory();
+    ZCMainWndInventory& Inventory() const;
     // The engine's messages, its progress and questions, and the toasts (zcmainwndmessages.h).
-    ZCMainWndMessages& Messages() const { return *m_pMessages; }
+    ZCMainWndMessages& Messages() const;
     int SetLanPort(const QString& interfaceText);
 
     // ZCMainWndInterface (its bases first)
@@ -374,6 +378,8 @@ public:
     // ZIMainWndOperations (the rest are above)
     QWidget* DialogParent() override { return this; }
     QWidget* SetupPageWindow() override;
+    ISystemInventoryTab* InventoryPage() override;
+    uint64_t NativeHandle() override { return static_cast<uint64_t>(winId()); }
     bool IsComplete() const override { return !m_ProductDisplayName.empty(); }
     bool IsKeptMinimized() const override { return m_Options.m_bMinimized && isMinimized(); }
     void CloseSplashScreen() override;
@@ -610,11 +616,7 @@ private:
     QString m_StyleSheet;
     tqMixerAppUtils::ZSDAWWindowInfo m_KeyForwarder;
     std::vector<QShortcut*> m_Shortcuts;
-    std::unique_ptr<ZCMainWndScenes> m_pScenes;
-    std::unique_ptr<ZCMainWndSessions> m_pSessions;
-    std::unique_ptr<ZCMainWndInventory> m_pInventory;
-    std::unique_ptr<ZCMainWndUserKeys> m_pUserKeys;
-    std::unique_ptr<ZCMainWndMessages> m_pMessages;
+    std::unique_ptr<ZCMainWndServices> m_pServices;
     // Last: it goes first, before anything it reaches on the GUI thread.
     std::unique_ptr<ZCNotificationRoad> m_pRoad;
 };

@@ -200,7 +200,7 @@ void ZCMixerAppMainWnd::SetInpPbSyncToDaw(bool on)
 
 void ZCMixerAppMainWnd::DisableAutoWizardOnStartup()
 {
-    m_pMessages->IgnoreWizard();
+    Messages().IgnoreWizard();
     WriteFlag(*this, tqMixerNS::eMixerParamType_MixerSettingEnableAutoWizard, false);
 }
 

@@ -7,6 +7,7 @@
 #include "itopbar.h"
 #include "utils/zlog.h"
 #include "zcmainwndinventory.h"
+#include "zcmainwndservices.h"
 #include "zsreflashvndevicesmessage.h"
 
 namespace {
@@ -24,27 +25,17 @@ void RunModally(QDialog& dialog)
 }
 }  // namespace
 
-ZCMainWndInventory& ZCMixerAppMainWnd::Inventory()
+ZCMainWndInventory& ZCMixerAppMainWnd::Inventory() const { return Services().Inventory(); }
+
+// The first system-inventory page below the SETUP page: the page makes it on its first show.
+ISystemInventoryTab* ZCMixerAppMainWnd::InventoryPage()
 {
-    if (!m_pInventory)
-    {
-        ZCMainWndInventory::ZSHooks hooks;
-        hooks.m_NetworkStatus = [this](bool status) {
-            emit GetEvents().TVNNetworkStatusChanged(status);
-            emit GetEvents().veldranetStatus(status ? 1 : 0);
-        };
-        hooks.m_InventoryPage = [this]() -> ISystemInventoryTab* {
-            if (!m_pSetupTab)
-                return nullptr;
-            for (QWidget* child : m_pSetupTab->findChildren<QWidget*>())
-                if (auto* page = dynamic_cast<ISystemInventoryTab*>(child))
-                    return page;
-            return nullptr;
-        };
-        hooks.m_NativeHandle = [this] { return static_cast<uint64_t>(winId()); };
-        m_pInventory = std::make_unique<ZCMainWndInventory>(*this, this, std::move(hooks));
-    }
-    return *m_pInventory;
+    if (!m_pSetupTab)
+        return nullptr;
+    for (QWidget* child : m_pSetupTab->findChildren<QWidget*>())
+        if (auto* page = dynamic_cast<ISystemInventoryTab*>(child))
+            return page;
+    return nullptr;
 }
 
 // ---- inventory and devices ----------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "itopbar.h"
 #include "utils/zlog.h"
 #include "zcmainwndmessages.h"
+#include "zcmainwndservices.h"
 #include "zcparamroadtable.h"
 #include "zemixerparamtype.h"
 #include "zsmixerparambasic.h"
@@ -22,6 +23,8 @@ constexpr int kErrorSaveSession = 13;
 constexpr int kVeldranetIndicator = 12;
 constexpr int kIndicatorUpdate = 4;  // the kind of a top-bar update that carries an indicator
 }  // namespace
+
+ZCMainWndMessages& ZCMixerAppMainWnd::Messages() const { return Services().Messages(); }
 
 void ZCMixerAppMainWnd::OnUpdateDisplayMessage(int messageType, uint32_t severity, QString message)
 {
@@ -118,10 +121,10 @@ QString ZCMixerAppMainWnd::GetSystemMessageText(int code)
 
 void ZCMixerAppMainWnd::UpdateProgressBarStatus(ZSMixerMsgProgress progressMessage)
 {
-    m_pMessages->UpdateProgressBarStatus(progressMessage);
+    Messages().UpdateProgressBarStatus(progressMessage);
 }
 
 void ZCMixerAppMainWnd::HideProgressDlg()
 {
-    m_pMessages->HideProgressDlg();
+    Messages().HideProgressDlg();
 }

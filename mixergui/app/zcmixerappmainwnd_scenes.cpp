@@ -10,6 +10,8 @@
 
 #include "itopbar.h"
 #include "scenelistentry.h"
+#include "zcmainwndscenes.h"
+#include "zcmainwndservices.h"
 #include "zcshowtab.h"
 
 namespace
@@ -48,10 +50,10 @@ QString SceneWord(const std::string& word)
 }
 }  // namespace
 
+ZCMainWndScenes& ZCMixerAppMainWnd::GetScenes() const { return Services().Scenes(); }
+
 void ZCMixerAppMainWnd::CreateScenes()
 {
-    m_pScenes = std::make_unique<ZCMainWndScenes>(
-        *this, this, [this] { emit GetEvents().storeNewScene(); }, [this] { return m_bRemoteConsoleConnected; });
     // The menu may also be opened or closed from the top bar itself: whenever the active window
     // changes, the GUI thread writes down what the engine's thread will read.
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { RefreshSceneMenuOpen(); });
@@ -61,26 +63,26 @@ void ZCMixerAppMainWnd::CreateScenes()
 bool ZCMixerAppMainWnd::RefreshSceneMenuOpen()
 {
     const bool open = m_pTopBar != nullptr && m_pTopBar->IsSceneMenuOpen();
-    m_pScenes->SetSceneMenuOpen(open);
+    GetScenes().SetSceneMenuOpen(open);
     return open;
 }
 
 // ---- ZCMainWndInterface, in the interface's order ---------------------------------------------------
 
-void ZCMixerAppMainWnd::GetScenesList(std::vector<SceneListEntry>& scenes) { m_pScenes->GetScenesList(scenes); }
-int ZCMixerAppMainWnd::GetSceneCount() { return m_pScenes->GetSceneCount(); }
-void ZCMixerAppMainWnd::GetSceneName(int sceneIndex, QString& name) { m_pScenes->GetSceneName(sceneIndex, name); }
-QString ZCMixerAppMainWnd::GetSceneNote(int sceneIndex) { return m_pScenes->GetSceneNote(sceneIndex); }
-int ZCMixerAppMainWnd::GetHotScenes(int sceneIndex) { return m_pScenes->GetHotScenes(sceneIndex); }
-bool ZCMixerAppMainWnd::GetSceneLockStatus(int sceneIndex) { return m_pScenes->GetSceneLockStatus(sceneIndex); }
-int ZCMixerAppMainWnd::GetSceneRecalledIndex() { return m_pScenes->GetSceneRecalledIndex(); }
-void ZCMixerAppMainWnd::RenameScene(int sceneIndex, const QString& name) { m_pScenes->RenameScene(sceneIndex, name); }
-void ZCMixerAppMainWnd::SetSceneRemoteID(int sceneIndex, int remoteId) { m_pScenes->SetSceneRemoteID(sceneIndex, remoteId); }
-void ZCMixerAppMainWnd::RecallScene(int sceneIndex) { m_pScenes->RecallScene(sceneIndex); }
-void ZCMixerAppMainWnd::RequestStoreScene(bool fromUserKey) { m_pScenes->RequestStoreScene(fromUserKey); }
+void ZCMixerAppMainWnd::GetScenesList(std::vector<SceneListEntry>& scenes) { GetScenes().GetScenesList(scenes); }
+int ZCMixerAppMainWnd::GetSceneCount() { return GetScenes().GetSceneCount(); }
+void ZCMixerAppMainWnd::GetSceneName(int sceneIndex, QString& name) { GetScenes().GetSceneName(sceneIndex, name); }
+QString ZCMixerAppMainWnd::GetSceneNote(int sceneIndex) { return GetScenes().GetSceneNote(sceneIndex); }
+int ZCMixerAppMainWnd::GetHotScenes(int sceneIndex) { return GetScenes().GetHotScenes(sceneIndex); }
+bool ZCMixerAppMainWnd::GetSceneLockStatus(int sceneIndex) { return GetScenes().GetSceneLockStatus(sceneIndex); }
+int ZCMixerAppMainWnd::GetSceneRecalledIndex() { return GetScenes().GetSceneRecalledIndex(); }
+void ZCMixerAppMainWnd::RenameScene(int sceneIndex, const QString& name) { GetScenes().RenameScene(sceneIndex, name); }
+void ZCMixerAppMainWnd::SetSceneRemoteID(int sceneIndex, int remoteId) { GetScenes().SetSceneRemoteID(sceneIndex, remoteId); }
+void ZCMixerAppMainWnd::RecallScene(int sceneIndex) { GetScenes().RecallScene(sceneIndex); }
+void ZCMixerAppMainWnd::RequestStoreScene(bool fromUserKey) { GetScenes().RequestStoreScene(fromUserKey); }
 // 128 storeNewScene() is the window's signal.
-void ZCMixerAppMainWnd::RecallNextScene() { m_pScenes->RecallRelative(+1); }
-void ZCMixerAppMainWnd::RecallPreviousScene() { m_pScenes->RecallRelative(-1); }
+void ZCMixerAppMainWnd::RecallNextScene() { GetScenes().RecallRelative(+1); }
+void ZCMixerAppMainWnd::RecallPreviousScene() { GetScenes().RecallRelative(-1); }
 // The SCENES page's selection.
 int ZCMixerAppMainWnd::GetSelectedSceneIndex()
 {
@@ -90,7 +92,7 @@ int ZCMixerAppMainWnd::GetSelectedSceneIndex()
 int ZCMixerAppMainWnd::PrepareScenesAllPagesMenus(QMenu* menu, ISceneActionAdder* adder, bool disableWhenEmpty,
                                                   const QString& placeholder)
 {
-    return m_pScenes->PrepareScenesAllPagesMenus(menu, adder, disableWhenEmpty, placeholder, SceneWord(m_SceneWord));
+    return GetScenes().PrepareScenesAllPagesMenus(menu, adder, disableWhenEmpty, placeholder, SceneWord(m_SceneWord));
 }
 int ZCMixerAppMainWnd::AddScenesSubMenu(QMenu* menu, ISceneActionAdder* adder, const std::vector<SceneListEntry>& scenes,
                                         int position, int count)
@@ -107,7 +109,7 @@ int ZCMixerAppMainWnd::AddScenesSubMenu(QMenu* menu, ISceneActionAdder* adder, c
 int ZCMixerAppMainWnd::CloseSceneMenuForSurface()
 {
     RefreshSceneMenuOpen();
-    return m_pScenes->CloseSceneMenuForSurface([this] {
+    return GetScenes().CloseSceneMenuForSurface([this] {
         SendMenuKey(Qt::Key_Escape);
         RefreshSceneMenuOpen();
     });
@@ -116,7 +118,7 @@ int ZCMixerAppMainWnd::CloseSceneMenuForSurface()
 int ZCMixerAppMainWnd::CloseSceneSubmenu()
 {
     RefreshSceneMenuOpen();
-    return m_pScenes->CloseSceneSubmenu([this] { emit GetEvents().closeSceneSubmenu(); });
+    return GetScenes().CloseSceneSubmenu([this] { emit GetEvents().closeSceneSubmenu(); });
 }
 
 // ---- Scene slots (GUI thread) ------------------------------------------------------------------------
@@ -129,7 +131,7 @@ void ZCMixerAppMainWnd::OnOpenSceneMenu()
         ShowTab(0);
     m_pTopBar->BuildSceneMenu(true);
     // The top bar's pop-up is modal: open until it returns.
-    m_pScenes->SetSceneMenuOpen(true);
+    GetScenes().SetSceneMenuOpen(true);
     m_pTopBar->ShowSceneMenu();
     RefreshSceneMenuOpen();
 }
@@ -186,9 +188,9 @@ void ZCMixerAppMainWnd::OnRequestStoreSceneFromUserKeys()
         RequestStoreScene(true);
 }
 
-void ZCMixerAppMainWnd::OnUpdateTrackStateToSnapshot() { m_pScenes->UpdateTrackStateToSnapshot(); }
+void ZCMixerAppMainWnd::OnUpdateTrackStateToSnapshot() { GetScenes().UpdateTrackStateToSnapshot(); }
 
 void ZCMixerAppMainWnd::OnUpdatePluginStateToSnapshot(tqMixerNS::ZSTrackID track, double slot)
 {
-    m_pScenes->UpdatePluginStateToSnapshot(track, slot);
+    GetScenes().UpdatePluginStateToSnapshot(track, slot);
 }

@@ -17,6 +17,7 @@
 #include "zcenginelink.h"
 #include "zcguicustomevent.h"
 #include "zcmainwndinventory.h"
+#include "zcmainwndservices.h"
 #include "zcmainwndsessions.h"
 #include "zcnotificationroad.h"
 #include "zcsessionconversionnotices.h"
@@ -41,18 +42,7 @@ QString FieldText(const char* field, std::size_t width)
 }
 }  // namespace
 
-ZCMainWndSessions& ZCMixerAppMainWnd::Sessions()
-{
-    if (!m_pSessions)
-    {
-        m_pSessions = std::make_unique<ZCMainWndSessions>(this);
-        connect(m_pSessions.get(), &ZCMainWndSessions::conversionTimedOut, this, [this](const QString& path) {
-            ZLOG(6, "session conversion of " << path.toUtf8().constData() << " not reported done in time");
-            ShowErrorMessage(this, QString("Converting session %1 failed.").arg(path));
-        });
-    }
-    return *m_pSessions;
-}
+ZCMainWndSessions& ZCMixerAppMainWnd::Sessions() const { return Services().Sessions(); }
 
 // ---- What the engine reports ------------------------------------------------------------------------
 

@@ -5,10 +5,13 @@
 #include <QThread>
 
 #include "zcenginelink.h"
+#include "zcmainwndservices.h"
 #include "zcmainwnduserkeys.h"
 #include "zcnotificationroad.h"
 #include "zcuserkeyhandler.h"
 #include "zsuserkeydata.h"
+
+ZCMainWndUserKeys& ZCMixerAppMainWnd::GetUserKeys() const { return Services().UserKeys(); }
 
 void ZCMixerAppMainWnd::SetUserKeyHandler(ZCUserKeyHandler* handler)
 {
@@ -20,7 +23,7 @@ void ZCMixerAppMainWnd::SetUserKeyHandler(ZCUserKeyHandler* handler)
             if (m_pUserKeyHandler)
                 m_pRoad->SetUserKeyFunction(key, m_pUserKeyHandler->GetUserKeyData(key).m_Function);
         });
-    m_pUserKeys->CreateKeyboardHook();
+    GetUserKeys().CreateKeyboardHook();
 }
 
 // A key from the console arrives on an engine thread and is run on the GUI thread through the

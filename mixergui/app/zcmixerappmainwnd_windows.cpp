@@ -200,7 +200,7 @@ void ZCMixerAppMainWnd::SaveWindowPositions()
 
 void ZCMixerAppMainWnd::RestoreWindowPositions()
 {
-    const ZCProgressDlg* progress = m_pMessages->GetProgressDlg();
+    const ZCProgressDlg* progress = Messages().GetProgressDlg();
     if (!progress)
         ZLOG(4, "m_pProgressDlg is NULL");
     if (m_bPositionsRestored || m_bRecoveryFlag || (progress && progress->isVisible()))
@@ -940,7 +940,7 @@ int ZCMixerAppMainWnd::WriteKeyToggle(ZSMixerControl& control)
 {
     std::memset(control.m_Text, 0, sizeof control.m_Text);
     constexpr int32_t kScopeGroup = 12;
-    if (m_pUserKeys->IsGroupScoped(control.GetTrackID()))
+    if (GetUserKeys().IsGroupScoped(control.GetTrackID()))
         control.m_Scope = kScopeGroup;
     return m_pLink->Set(&control);
 }

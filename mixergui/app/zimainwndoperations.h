@@ -1,11 +1,13 @@
-// What the main window's helpers (the user keys, the engine's messages) may ask of the window
-// itself: where their dialogs belong, which window to bring forward, and the few operations that
-// are the window's own. What goes to the engine they ask of the main-window interface; they read
-// nothing else of the window. The window implements it and hands it to each helper it makes.
+// What the main window's helpers (scenes, sessions, inventory, user keys, the engine's messages)
+// may ask of the window itself: where their dialogs belong, which window to bring forward, and the
+// few operations that are the window's own. What goes to the engine they ask of the main-window
+// interface; they read nothing else of the window. The window implements it; the services object
+// (zcmainwndservices.h) hands it to each helper it makes.
 #pragma once
 
 #include <cstdint>
 
+class ISystemInventoryTab;
 class QWidget;
 class ZCMainWndEvents;
 struct ZSStartupOptions;
@@ -22,6 +24,10 @@ public:
     virtual QWidget* DialogParent() = 0;
     // The top-level window that shows the SETUP page: the main window unless the page is detached.
     virtual QWidget* SetupPageWindow() = 0;
+    // The SETUP page's system-inventory page, or null (not made yet, or no SETUP page).
+    virtual ISystemInventoryTab* InventoryPage() = 0;
+    // The window's native handle, which the engine is told.
+    virtual uint64_t NativeHandle() = 0;
     // Whether the window has been completed once the engine started.
     virtual bool IsComplete() const = 0;
     // Whether the engine has told the mixer ready (its first mixer-ready message).

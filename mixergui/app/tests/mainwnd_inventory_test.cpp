@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "isysteminventorytab.h"
+#include "zcfakemainwndoperations.h"
 #include "simconsoletestsupport.h"
 #include "simmessagestestsupport.h"
 #include "zlogcapture.h"
@@ -135,11 +136,11 @@ protected:
         m_pDevices = DevicesApi(m_pApi);
         ASSERT_NE(m_pDevices, nullptr);
         m_pWnd = std::make_unique<ZCConsoleWnd>(*m_pRx);
-        ZCMainWndInventory::ZSHooks hooks;
-        hooks.m_NetworkStatus = [this](bool status) { m_Statuses.push_back(status); };
-        hooks.m_InventoryPage = [this] { return &m_Page; };
-        hooks.m_NativeHandle = [] { return uint64_t{0x1234}; };
-        m_pInventory = std::make_unique<ZCMainWndInventory>(*m_pWnd, nullptr, hooks);
+        QObject::connect(&m_Window.GetEvents(), &ZCMainWndEvents::TVNNetworkStatusChanged,
+                         [this](bool status) { m_Statuses.push_back(status); });
+        m_Window.m_pInventoryPage = &m_Page;
+        m_Window.m_NativeHandle = 0x1234;
+        m_pInventory = std::make_unique<ZCMainWndInventory>(*m_pWnd, m_Window);
         ZCMainWndInventory::SetInformationBox(
             [this](const QString& title, const QString& text) { m_Boxes.push_back(title + "|" + text); });
     }
@@ -170,6 +171,7 @@ protected:
     std::unique_ptr<ZCConsoleWnd> m_pWnd;
     std::unique_ptr<ZCMainWndInventory> m_pInventory;
     ZCFakeInventoryPage m_Page;
+    ZCFakeMainWndOperations m_Window;
     std::vector<bool> m_Statuses;
     QStringList m_Boxes;
 };

@@ -25,6 +25,7 @@
 #include "zcnotificationroad.h"
 #include "zctopbar_kq.h"
 #include "zcfakemainwnd.h"
+#include "zcfakemainwndoperations.h"
 #include "zcmainwndscenes.h"
 #include "zcscripteddialogs.h"
 #include "zemixerparamtype.h"
@@ -103,8 +104,8 @@ protected:
         m_pApi->UseFixtureText(fixture);
         ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
         m_pWnd = std::make_unique<ZCConsoleWnd>(m_pRx);
-        m_pScenes = std::make_unique<ZCMainWndScenes>(*m_pWnd, nullptr, [this] { ++m_StoreNewScene; },
-                                                      [this] { return m_bRemote; });
+        m_pScenes = std::make_unique<ZCMainWndScenes>(*m_pWnd, m_Window);
+        QObject::connect(&m_Window.GetEvents(), &ZCMainWndEvents::storeNewScene, [this] { ++m_StoreNewScene; });
     }
     void TearDown() override
     {
@@ -134,8 +135,8 @@ protected:
 
     std::unique_ptr<ZCConsoleWnd> m_pWnd;
     std::unique_ptr<ZCMainWndScenes> m_pScenes;
+    ZCFakeMainWndOperations m_Window;
     int m_StoreNewScene = 0;
-    bool m_bRemote = false;
 };
 
 } // namespace
@@ -180,9 +181,9 @@ TEST_F(MainWndScenes, RelativeRecallWalksTheListUnlessARemoteConsoleOrTheSceneLo
         EXPECT_EQ(m_pScenes->GetSceneRecalledIndex(), w.recalled) << w.step;
     }
     const std::size_t sent = m_pWnd->m_Sent.size();
-    m_bRemote = true;
+    m_Window.m_bRemoteConsoleConnected = true;
     EXPECT_EQ(m_pScenes->RecallRelative(1), -1);
-    m_bRemote = false;
+    m_Window.m_bRemoteConsoleConnected = false;
     ZSMixerParamLockOptions lock;
     lock.m_IsLocked = 1;
     lock.m_MoreLockOptions[0] = 1;
@@ -366,7 +367,8 @@ TEST(MainWndScenesCounts, AReportedCountAbove1000IsClampedAndTheMenuTakesAll1000
     {
         ZCCountingWnd wnd;
         wnd.m_Count = count;
-        ZCMainWndScenes scenes(wnd, nullptr, nullptr, nullptr);
+        ZCFakeMainWndOperations window;
+        ZCMainWndScenes scenes(wnd, window);
         std::vector<SceneListEntry> list;
         scenes.GetScenesList(list);
         EXPECT_EQ(list.size(), 1000u) << count;
@@ -433,7 +435,8 @@ TEST_F(MainWndScenes, UpdatesIntoChosenScenesSendNothingWithoutAChoice)
 TEST(MainWndScenesMenu, ASurfacesToggleClosesAnOpenMenuAtOnceWithABoundedNumberOfPresses)
 {
     ZCFakeMainWnd wnd;
-    ZCMainWndScenes scenes(wnd, nullptr, nullptr, nullptr);
+    ZCFakeMainWndOperations window;
+    ZCMainWndScenes scenes(wnd, window);
     const struct
     {
         bool open;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "zcfakemainwndoperations.h"
 #include "zcimagecontrast.h"
 #include "zcmainwndscenes.h"
 #include "zcsessionlinkedwnd.h"
@@ -32,7 +33,7 @@ class ZCConsoleScenesWnd : public ZCSessionLinkedWnd
 {
 public:
     explicit ZCConsoleScenesWnd(ZCRx_App* link)
-        : ZCSessionLinkedWnd(link), m_Scenes(*this, nullptr, [] {}, [] { return false; })
+        : ZCSessionLinkedWnd(link), m_Scenes(*this, m_Window)
     {
     }
     void GetScenesList(std::vector<SceneListEntry>& scenes) override { m_Scenes.GetScenesList(scenes); }
@@ -61,6 +62,7 @@ public:
         return types;
     }
 
+    ZCFakeMainWndOperations m_Window;
     ZCMainWndScenes m_Scenes;
     std::vector<std::vector<uint8_t>> m_Commands;
 };

@@ -5,6 +5,7 @@
 #include "zccontinouscontrol.h"
 #include "zccustomlabel.h"
 #include "zcfakemainwnd.h"
+#include "zcfakemainwndoperations.h"
 #include "zcguimask.h"
 #include "zcinlinetextedit.h"
 #include "zcmainwndscenes.h"
@@ -241,7 +242,8 @@ public:
     std::vector<int> m_RecallCalls;
     std::vector<bool> m_StoreCalls;
     int m_StoreNewCalls = 0;
-    ZCMainWndScenes m_Scenes{*this, nullptr, {}, {}};
+    ZCFakeMainWndOperations m_Window;
+    ZCMainWndScenes m_Scenes{*this, m_Window};
 };
 
 // The main window's signals the top bar listens to.
