@@ -1,15 +1,18 @@
 // Start-up time of KQ4Mixer from process start to the first paint of its main window, with and
 // without the splash screen, and without the splash screen with the start-up's own steps switched
-// off (KQ4_STARTUP_DEVICES=off), against a bare Qt Widgets program from process start to the first
-// paint of its one window of the same size. All run offscreen (unless QT_QPA_PLATFORM says
-// otherwise) with a temporary home and are ended with SIGTERM after each measurement.
+// off (KQ4_STARTUP_DEVICES), all of them and each alone, against a bare Qt Widgets program from
+// process start to the first paint of its one window of the same size. All run offscreen (unless
+// QT_QPA_PLATFORM says otherwise) with a temporary home and are ended with SIGTERM after each
+// measurement. A repetition is a few starts; many interleaved repetitions make the rounds.
 //
-//   build/bin/bench_startup --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true
+//   build/bin/bench_startup --benchmark_repetitions=15 --benchmark_enable_random_interleaving=true
 //
 // Counters: the program's own time line (milliseconds since its process start) at main, after the
-// application object, after Initialize and at the first paint, and the engine's own start (its
-// "Core Init" phase, whole milliseconds). After the table the program prints the medians of every
-// run and the ratio of each case to the bare window, with and without the engine's start.
+// application object, after Initialize and at the first paint, the engine's own start (its
+// "Core Init" phase, whole milliseconds), and the processor time to the first paint. After the
+// table the program prints the medians of every run and the ratio of each case to the bare window,
+// with and without the engine's start, and what each step of the start-up gives: its case without
+// it against the case with every step, round by round.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -20,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +49,22 @@ std::map<std::string, std::vector<double>> g_WithoutEngineSamples;
 // would show, near enough, where the wall time of a loaded one is mostly that wait.
 std::map<std::string, std::vector<double>> g_QuietSamples;
 
+// What one run to its marker is measured by.
+enum ZEMeasure
+{
+    eMeasure_Wall,        // the wall time
+    eMeasure_Quiet,       // the wall time less the main thread's wait for a processor
+    eMeasure_MainCpu,     // the main thread's processor time
+    eMeasure_ProcessCpu,  // the processor time of all its threads, those ended too (in clock ticks)
+    eMeasure_Count
+};
+const char* const kMeasureNames[eMeasure_Count] = {"wall", "less the wait", "main thread's processor",
+                                                   "process's processor"};
+
+// Each case's runs by repetition (one repetition, a round, holds a few runs), each run's measures.
+using ZTRunMeasures = std::array<double, eMeasure_Count>;
+std::map<std::string, std::vector<std::vector<ZTRunMeasures>>> g_Rounds;
+
 const char* const kMilestonePrefix = "KQ4Mixer: Since process start: ";
 
 void PrepareHome()
@@ -69,21 +89,46 @@ struct RunResult
 {
     double m_Ms = -1;          // wall time from the spawn to the marker
     double m_RunQueueMs = -1;  // of it, the time the program's main thread waited for a processor
+    double m_MainCpuMs = -1;   // the main thread's processor time to the marker
+    double m_ProcessCpuMs = -1;  // the process's, all threads (clock ticks: 10 ms steps)
     std::string m_Output;      // standard output up to the marker
 };
 
-// The milliseconds the thread has waited for a processor since it started (the second field of
-// its scheduler statistics), or -1.
-double RunQueueWaitMs(pid_t pid)
+// The main thread's scheduler statistics: the milliseconds it ran and those it waited for a
+// processor since it started (the first two fields), or false.
+bool MainThreadSchedule(pid_t pid, double& ranMs, double& waitedMs)
 {
     const std::string path = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat";
     FILE* file = std::fopen(path.c_str(), "r");
     if (!file)
-        return -1;
+        return false;
     unsigned long long onCpu = 0, waited = 0;
     const int read = std::fscanf(file, "%llu %llu", &onCpu, &waited);
     std::fclose(file);
-    return read == 2 ? static_cast<double>(waited) / 1e6 : -1;
+    ranMs = static_cast<double>(onCpu) / 1e6;
+    waitedMs = static_cast<double>(waited) / 1e6;
+    return read == 2;
+}
+
+// The process's user and system time, every thread's including those that ended, or -1.
+double ProcessCpuMs(pid_t pid)
+{
+    const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+    FILE* file = std::fopen(path.c_str(), "r");
+    if (!file)
+        return -1;
+    char line[1024] = {};
+    const bool read = std::fgets(line, sizeof line, file) != nullptr;
+    std::fclose(file);
+    // The fields after the command's name, which ends at the last ')': the state is the third
+    // field, user and system time the 14th and 15th.
+    const char* const nameEnd = read ? std::strrchr(line, ')') : nullptr;
+    if (!nameEnd)
+        return -1;
+    unsigned long long user = 0, system = 0;
+    if (std::sscanf(nameEnd + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user, &system) != 2)
+        return -1;
+    return static_cast<double>(user + system) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 // Starts the program, reads its standard output until the marker appears. m_Ms stays negative
@@ -132,7 +177,13 @@ RunResult TimeToMarker(const char* program, const std::vector<std::string>& args
         {
             result.m_Ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            result.m_RunQueueMs = RunQueueWaitMs(pid);
+            double ranMs = 0, waitedMs = 0;
+            if (MainThreadSchedule(pid, ranMs, waitedMs))
+            {
+                result.m_MainCpuMs = ranMs;
+                result.m_RunQueueMs = waitedMs;
+            }
+            result.m_ProcessCpuMs = ProcessCpuMs(pid);
             break;
         }
         if (std::chrono::steady_clock::now() - start > std::chrono::seconds(30))
@@ -170,6 +221,7 @@ void Run(benchmark::State& state, const char* caseName, const char* program, con
                                                  {"Initialize done", "initialized_ms"},
                                                  {"first paint of the main window", "painted_ms"}};
     std::map<std::string, double> sums;
+    std::vector<ZTRunMeasures>& round = g_Rounds[caseName].emplace_back();
     for (auto _ : state)
     {
         const RunResult run = TimeToMarker(program, args, marker, extraEnv);
@@ -184,7 +236,12 @@ void Run(benchmark::State& state, const char* caseName, const char* program, con
         {
             g_QuietSamples[caseName].push_back(run.m_Ms - run.m_RunQueueMs);
             sums["run_queue_ms"] += run.m_RunQueueMs;
+            sums["main_cpu_ms"] += run.m_MainCpuMs;
         }
+        if (run.m_ProcessCpuMs >= 0)
+            sums["process_cpu_ms"] += run.m_ProcessCpuMs;
+        round.push_back(
+            {run.m_Ms, run.m_RunQueueMs >= 0 ? run.m_Ms - run.m_RunQueueMs : -1, run.m_MainCpuMs, run.m_ProcessCpuMs});
         const double engine = EngineStart(run.m_Output);
         if (engine >= 0)
         {
@@ -213,23 +270,43 @@ void BM_KQ4MixerStartupNoSplash(benchmark::State& state)
     Run(state, "NoSplashScreen", KQ4_MIXER_EXE, {"--NoSplashScreen"}, "first paint of the main window");
 }
 
-// The same start with the start-up's own steps (its heap, its time zone) switched off: the A/B of
-// what they give.
-void BM_KQ4MixerStartupNoSplashStepsOff(benchmark::State& state)
+// The same start with the start-up's own steps switched off, all of them and each alone: the A/B
+// of what they give. Registered in main, one benchmark each.
+const struct
 {
-    Run(state, "NoSplashStepsOff", KQ4_MIXER_EXE, {"--NoSplashScreen"}, "first paint of the main window",
-        {"KQ4_STARTUP_DEVICES=off"});
-}
+    const char* m_pStep;
+    const char* m_pCase;
+    const char* m_pSwitch;
+} kStepsOff[] = {{"every step", "NoSplashStepsOff", "KQ4_STARTUP_DEVICES=off"},
+                 {"heap", "NoSplashNoHeap", "KQ4_STARTUP_DEVICES=no-heap"},
+                 {"fonts read ahead", "NoSplashNoFonts", "KQ4_STARTUP_DEVICES=no-fonts"}};
 
 void BM_KQ4MixerStartupSplash(benchmark::State& state)
 {
     Run(state, "splash", KQ4_MIXER_EXE, {}, "first paint of the main window");
 }
 
-BENCHMARK(BM_BareQtWidgetsStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_KQ4MixerStartupNoSplash)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_KQ4MixerStartupNoSplashStepsOff)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_KQ4MixerStartupSplash)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+// Few starts a repetition: the rounds, not the starts in one, are what interleaving pairs.
+void EachStartTimed(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+}
+
+BENCHMARK(BM_BareQtWidgetsStartup)->Apply(EachStartTimed);
+BENCHMARK(BM_KQ4MixerStartupNoSplash)->Apply(EachStartTimed);
+BENCHMARK(BM_KQ4MixerStartupSplash)->Apply(EachStartTimed);
+
+void RegisterStepsOff()
+{
+    for (const auto& step : kStepsOff)
+    {
+        const std::string name = std::string("BM_KQ4MixerStartup") + step.m_pCase;
+        benchmark::RegisterBenchmark(name.c_str(), [&step](benchmark::State& state) {
+            Run(state, step.m_pCase, KQ4_MIXER_EXE, {"--NoSplashScreen"}, "first paint of the main window",
+                {step.m_pSwitch});
+        })->Apply(EachStartTimed);
+    }
+}
 
 double Median(std::vector<double> values)
 {
@@ -240,10 +317,65 @@ double Median(std::vector<double> values)
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
+// The median of one measure over a round's runs; -1 when none has it.
+double RoundMedian(const std::vector<ZTRunMeasures>& round, ZEMeasure measure)
+{
+    std::vector<double> values;
+    for (const ZTRunMeasures& run : round)
+        if (run[measure] >= 0)
+            values.push_back(run[measure]);
+    return Median(values);
+}
+
+// Each step against the case with every step: for each measure the median over the rounds of the
+// round's median without the step less its median with every step (positive: the step saves that
+// much), with the rounds in which the start without the step took longer.
+void PrintSteps()
+{
+    const auto all = g_Rounds.find("NoSplashScreen");
+    if (all == g_Rounds.end())
+        return;
+    bool headed = false;
+    for (const auto& step : kStepsOff)
+    {
+        const auto without = g_Rounds.find(step.m_pCase);
+        if (without == g_Rounds.end())
+            continue;
+        const size_t rounds = std::min(all->second.size(), without->second.size());
+        if (!headed)
+        {
+            std::printf("\nwhat each step saves: the start without it less the start with every step, the "
+                        "median over the rounds of each round's difference of medians (rounds where the "
+                        "start without it took longer)\n");
+            headed = true;
+        }
+        std::printf("  %-17s", step.m_pStep);
+        for (int m = 0; m < eMeasure_Count; ++m)
+        {
+            std::vector<double> differences;
+            int longer = 0;
+            for (size_t r = 0; r < rounds; ++r)
+            {
+                const double off = RoundMedian(without->second[r], static_cast<ZEMeasure>(m));
+                const double on = RoundMedian(all->second[r], static_cast<ZEMeasure>(m));
+                if (off < 0 || on < 0)
+                    continue;
+                differences.push_back(off - on);
+                longer += off > on ? 1 : 0;
+            }
+            if (!differences.empty())
+                std::printf("  %s %+.1f ms (%d/%zu)", kMeasureNames[m], Median(differences), longer,
+                            differences.size());
+        }
+        std::printf("\n");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    RegisterStepsOff();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     const double bare = Median(g_Samples["bare"]);
@@ -251,7 +383,7 @@ int main(int argc, char** argv)
     {
         std::printf("\nmedian to the first paint over every run: bare window %.1f ms (%zu runs)\n", bare,
                     g_Samples["bare"].size());
-        for (const char* name : {"NoSplashScreen", "NoSplashStepsOff", "splash"})
+        for (const char* name : {"NoSplashScreen", "NoSplashStepsOff", "NoSplashNoHeap", "NoSplashNoFonts", "splash"})
         {
             const double ms = Median(g_Samples[name]);
             if (ms <= 0)
@@ -270,13 +402,14 @@ int main(int argc, char** argv)
     if (quietBare > 0)
     {
         std::printf("\nmedian less the main thread's wait for a processor: bare window %.1f ms\n", quietBare);
-        for (const char* name : {"NoSplashScreen", "NoSplashStepsOff", "splash"})
+        for (const char* name : {"NoSplashScreen", "NoSplashStepsOff", "NoSplashNoHeap", "NoSplashNoFonts", "splash"})
         {
             const double ms = Median(g_QuietSamples[name]);
             if (ms > 0)
                 std::printf("  KQ4Mixer %-16s %.1f ms: %.2f x the bare window\n", name, ms, ms / quietBare);
         }
     }
+    PrintSteps();
     char load[64] = {};
     if (FILE* file = std::fopen("/proc/loadavg", "r"))
     {

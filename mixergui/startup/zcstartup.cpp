@@ -2,7 +2,6 @@
 
 #include <malloc.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,18 +39,8 @@ ZSFontReading g_FontReading;
 
 bool g_bBegun = false;
 bool g_bEnded = false;
-bool g_bSwitchedOff = false;
+unsigned g_SwitchedOff = 0;  // ZEStartupDevice bits
 std::size_t g_PresentBytes = 0;
-
-void KeepZoneFile()
-{
-    // With TZ unset the C library re-reads the status of its zone file on every mktime; Qt makes
-    // one such conversion for each image it loads (the file's time is part of its cache key).
-    const char* const zoneFile = "/etc/localtime";
-    struct stat info;
-    if (std::getenv("TZ") == nullptr && stat(zoneFile, &info) == 0)
-        setenv("TZ", ":/etc/localtime", 0);
-}
 
 void MakeHeapPresent()
 {
@@ -83,6 +72,32 @@ void MakeHeapPresent()
     std::free(block);
 }
 
+unsigned ReadOffSwitch()
+{
+    const char* const value = std::getenv(ZCStartup::kOffSwitchVariable);
+    if (value == nullptr)
+        return 0;
+    static const struct
+    {
+        const char* m_pWord;
+        unsigned m_Devices;
+    } kWords[] = {{"off", ZCStartup::eStartupDevice_Heap | ZCStartup::eStartupDevice_Fonts},
+                  {"no-heap", ZCStartup::eStartupDevice_Heap},
+                  {"no-fonts", ZCStartup::eStartupDevice_Fonts}};
+    unsigned off = 0;
+    for (const char* word = value; *word;)
+    {
+        const std::size_t length = std::strcspn(word, ",");
+        for (const auto& known : kWords)
+            if (std::strlen(known.m_pWord) == length && std::strncmp(word, known.m_pWord, length) == 0)
+                off |= known.m_Devices;
+        word += length;
+        if (*word == ',')
+            ++word;
+    }
+    return off;
+}
+
 }  // namespace
 
 namespace ZCStartup
@@ -93,12 +108,11 @@ void Begin()
     if (g_bBegun)
         return;
     g_bBegun = true;
-    const char* const off = std::getenv(kOffSwitchVariable);
-    g_bSwitchedOff = off != nullptr && std::strcmp(off, "off") == 0;
-    if (g_bSwitchedOff)
+    g_SwitchedOff = ReadOffSwitch();
+    if (!IsSwitchedOff(eStartupDevice_Heap))
+        MakeHeapPresent();
+    if (IsSwitchedOff(eStartupDevice_Fonts))
         return;
-    KeepZoneFile();
-    MakeHeapPresent();
     // Last: from here on the process has a second thread. A failed reading leaves nothing behind:
     // the first font then reads the configuration itself and reports what it finds.
     try
@@ -118,17 +132,19 @@ void WaitForFonts()
 
 void End()
 {
-    if (!g_bBegun || g_bSwitchedOff || g_bEnded)
+    if (!g_bBegun || g_bEnded)
         return;
     g_bEnded = true;
     g_FontReading.Join();
+    if (IsSwitchedOff(eStartupDevice_Heap))
+        return;
     mallopt(M_TRIM_THRESHOLD, kDefaultTrimThreshold);
     malloc_trim(0);
 }
 
-bool IsSwitchedOff()
+bool IsSwitchedOff(ZEStartupDevice device)
 {
-    return g_bSwitchedOff;
+    return (g_SwitchedOff & device) != 0;
 }
 
 std::size_t GetHeapPresentBytes()

@@ -1,11 +1,10 @@
 // What the program does to start quicker, in one place, between one begin and one end. Each step
 // here is kept because it measured a gain (bench/README.md, bench_startup); the off switch turns
-// them all off, for the start-up benchmark's side-by-side runs.
+// them off, all or one at a time, for the start-up benchmark's side-by-side runs.
 //
 // The heap: the memory the main window's construction touches is grown and made present in one
 // step at the start, instead of one page fault at a time, and kept (not given back) until the
-// window has painted. The time zone: local-time conversions (Qt makes one per image it loads) stop
-// asking the file system for the zone file's status on every call. The fonts: the font library's
+// window has painted. The fonts: the font library's
 // configuration (some tens of XML files, read whole at the first font anything asks for) is read
 // on a thread of its own from the begin, beside the rest of the start, and the first font waits for
 // it (WaitForFonts).
@@ -16,7 +15,16 @@
 namespace ZCStartup
 {
 
-// "KQ4_STARTUP_DEVICES=off" in the environment switches every step of Begin off.
+// The steps Begin takes, each of which the off switch can leave out on its own.
+enum ZEStartupDevice : unsigned
+{
+    eStartupDevice_Heap = 1,   // the heap grown and made present
+    eStartupDevice_Fonts = 2,  // the font configuration read on a thread of its own
+};
+
+// The off switch, read by Begin: "KQ4_STARTUP_DEVICES=off" leaves every step out; a comma-separated
+// list of "no-heap" and "no-fonts" leaves out the steps it names (the start-up
+// benchmark's one-at-a-time runs). Other words are ignored.
 constexpr const char* kOffSwitchVariable = "KQ4_STARTUP_DEVICES";
 
 // The bytes of heap made ready at the start: about what the start-up touches of the heap by the
@@ -25,11 +33,9 @@ constexpr const char* kOffSwitchVariable = "KQ4_STARTUP_DEVICES";
 // never touched is that cost for nothing; a page beyond the ready ones costs its fault as before.
 constexpr std::size_t kHeapBytes = 8u << 20;
 
-// First thing in main, while the process has one thread (it may set an environment variable).
-// Unless switched off: heap blocks below kHeapBytes come from the heap and freed memory stays with
-// the process, the heap is grown by kHeapBytes and made present; when TZ is not set and the
-// system's zone file exists, TZ names that file (":/etc/localtime"), the same zone; the reading of
-// the font configuration starts. Once per process.
+// First thing in main, while the process has one thread. Each step unless switched off: heap blocks
+// below kHeapBytes come from the heap and freed memory stays with the process, the heap is grown by
+// kHeapBytes and made present; the reading of the font configuration starts. Once per process.
 void Begin();
 
 // Returns once the font configuration's reading that Begin started is done; at once when none was
@@ -39,11 +45,11 @@ void WaitForFonts();
 
 // Once the main window has painted: the heap gives unused memory back to the system as it does
 // without Begin, starting with what the start-up left unused (after WaitForFonts). Once; nothing
-// without Begin or when switched off.
+// without Begin or for the steps switched off.
 void End();
 
-// Whether Begin found the steps switched off.
-bool IsSwitchedOff();
+// Whether Begin found the step switched off.
+bool IsSwitchedOff(ZEStartupDevice device);
 
 // The bytes Begin made present; 0 before it, when switched off, or when the system could not do
 // it (the heap then grows page by page as usual).

@@ -8,14 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <string>
 
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23
@@ -23,74 +19,6 @@
 
 namespace
 {
-
-time_t LocalNoonOfJuly()
-{
-    std::tm local{};
-    local.tm_year = 126;
-    local.tm_mon = 6;
-    local.tm_mday = 1;
-    local.tm_hour = 12;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
-}
-
-struct ZoneCase
-{
-    const char* m_pName;
-    const char* m_pPreset;   // TZ before the begin; nullptr: unset
-    const char* m_pSwitch;   // the off switch's value; nullptr: unset
-    const char* m_pExpected; // TZ after it; nullptr: unset
-};
-
-class StartupZone : public ::testing::TestWithParam<ZoneCase>
-{
-};
-
-int CheckZone(const ZoneCase& c)
-{
-    if (c.m_pPreset)
-        setenv("TZ", c.m_pPreset, 1);
-    else
-        unsetenv("TZ");
-    if (c.m_pSwitch)
-        setenv(ZCStartup::kOffSwitchVariable, c.m_pSwitch, 1);
-    else
-        unsetenv(ZCStartup::kOffSwitchVariable);
-    tzset();
-    const time_t before = LocalNoonOfJuly();
-    ZCStartup::Begin();
-    const char* tz = std::getenv("TZ");
-    if ((tz == nullptr) != (c.m_pExpected == nullptr))
-        return 2;
-    if (tz && std::strcmp(tz, c.m_pExpected) != 0)
-        return 3;
-    // The same zone as before: a local time means the same instant.
-    if (LocalNoonOfJuly() != before)
-        return 4;
-    if (ZCStartup::IsSwitchedOff() != (c.m_pSwitch && std::strcmp(c.m_pSwitch, "off") == 0))
-        return 5;
-    return 0;
-}
-
-TEST_P(StartupZone, NamesTheZoneFileOnlyWhenNothingElseIsNamedAndNotSwitchedOff)
-{
-    struct stat info;
-    if (GetParam().m_pPreset == nullptr && stat("/etc/localtime", &info) != 0)
-        GTEST_SKIP() << "this system has no /etc/localtime";
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::_Exit(CheckZone(GetParam())), ::testing::ExitedWithCode(0), "");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StartupZone,
-    ::testing::Values(ZoneCase{"Unset", nullptr, nullptr, ":/etc/localtime"},
-                      ZoneCase{"NamedZone", "Europe/Berlin", nullptr, "Europe/Berlin"},
-                      ZoneCase{"Empty", "", nullptr, ""},
-                      ZoneCase{"FileAlready", ":/etc/localtime", nullptr, ":/etc/localtime"},
-                      ZoneCase{"SwitchedOff", nullptr, "off", nullptr},
-                      ZoneCase{"SwitchOtherWord", nullptr, "on", ":/etc/localtime"}),
-    [](const ::testing::TestParamInfo<ZoneCase>& info) { return std::string(info.param.m_pName); });
 
 bool KernelPopulates()
 {
@@ -106,9 +34,13 @@ bool KernelPopulates()
 // The window's backing store, the start-up's largest block.
 constexpr std::size_t kBackingStore = 1280u * 753u * 4u;
 
-int CheckHeap()
+// switchValue: the off switch's value, naming other steps only; nullptr: unset.
+int CheckHeap(const char* switchValue)
 {
-    unsetenv(ZCStartup::kOffSwitchVariable);
+    if (switchValue)
+        setenv(ZCStartup::kOffSwitchVariable, switchValue, 1);
+    else
+        unsetenv(ZCStartup::kOffSwitchVariable);
     if (ZCStartup::GetHeapPresentBytes() != 0)
         return 2;
     // Nothing to end before the begin.
@@ -142,12 +74,12 @@ int CheckHeap()
     return 0;
 }
 
-int CheckHeapSwitchedOff()
+int CheckHeapSwitchedOff(const char* switchValue)
 {
-    setenv(ZCStartup::kOffSwitchVariable, "off", 1);
+    setenv(ZCStartup::kOffSwitchVariable, switchValue, 1);
     char* const before = static_cast<char*>(sbrk(0));
     ZCStartup::Begin();
-    if (!ZCStartup::IsSwitchedOff() || ZCStartup::GetHeapPresentBytes() != 0)
+    if (!ZCStartup::IsSwitchedOff(ZCStartup::eStartupDevice_Heap) || ZCStartup::GetHeapPresentBytes() != 0)
         return 2;
     // The heap is not grown: the program break stands where it stood.
     if (static_cast<char*>(sbrk(0)) != before)
@@ -180,7 +112,9 @@ TEST(StartupHeap, IsReadyDuringTheStartAndGivenBackAfterIt)
     GTEST_SKIP() << "the address checker's allocator stands in for the C library's heap";
 #endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::_Exit(CheckHeap()), ::testing::ExitedWithCode(0), "");
+    for (const char* switchValue : {static_cast<const char*>(nullptr), "no-fonts", "on"})
+        EXPECT_EXIT(std::_Exit(CheckHeap(switchValue)), ::testing::ExitedWithCode(0), "")
+            << (switchValue ? switchValue : "switch unset");
 }
 
 TEST(StartupHeap, IsLeftAsItIsWhenSwitchedOff)
@@ -189,7 +123,43 @@ TEST(StartupHeap, IsLeftAsItIsWhenSwitchedOff)
     GTEST_SKIP() << "the address checker's allocator stands in for the C library's heap";
 #endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::_Exit(CheckHeapSwitchedOff()), ::testing::ExitedWithCode(0), "");
+    for (const char* switchValue : {"off", "no-heap", "no-fonts,no-heap"})
+        EXPECT_EXIT(std::_Exit(CheckHeapSwitchedOff(switchValue)), ::testing::ExitedWithCode(0), "") << switchValue;
+}
+
+// The font configuration's reading is the only thread Begin starts: none when it is switched off,
+// and none left once the fonts were waited for.
+int CheckFontsReading(const char* switchValue, bool switchedOff)
+{
+    setenv(ZCStartup::kOffSwitchVariable, switchValue, 1);
+    // A checker's runtime may hold threads of its own.
+    const int threads = ThreadCount();
+    ZCStartup::Begin();
+    if (ZCStartup::IsSwitchedOff(ZCStartup::eStartupDevice_Fonts) != switchedOff)
+        return 2;
+    if (switchedOff && ThreadCount() != threads)
+        return 3;
+    ZCStartup::WaitForFonts();
+    if (ThreadCountSettledAt(threads) != threads)
+        return 4;
+    // A second wait returns at once, as does the end's.
+    ZCStartup::WaitForFonts();
+    ZCStartup::End();
+    return 0;
+}
+
+TEST(StartupFonts, AreReadOnAThreadOfTheirOwnUnlessSwitchedOff)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct
+    {
+        const char* m_pSwitch;
+        bool m_bOff;
+    } cases[] = {{"off", true},      {"no-fonts", true}, {"no-heap,no-fonts", true}, {"no-fonts,", true},
+                 {"no-heap", false}, {"no-font", false}, {"no-fontsx", false},       {"", false}};
+    for (const auto& c : cases)
+        EXPECT_EXIT(std::_Exit(CheckFontsReading(c.m_pSwitch, c.m_bOff)), ::testing::ExitedWithCode(0), "")
+            << c.m_pSwitch;
 }
 
 }  // namespace
