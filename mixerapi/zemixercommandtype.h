@@ -18,7 +18,13 @@ enum ZEMixerCommandType : int32_t
     eMixerCommandType_UpdatePluginStateToScenes = 9,
     eMixerCommandType_UpdateTrackStateToScenes = 10,
     eMixerCommandType_SceneMove = 12,              // the 5,097-byte form: rows and target row
+    eMixerCommandType_SaveSession = 2001,
+    eMixerCommandType_SaveSessionAs = 2002,
+    eMixerCommandType_LoadSession = 2004,
     eMixerCommandType_EndRecoveryMode = 2011,
+    eMixerCommandType_SaveSessionTemplate = 2013,
+    eMixerCommandType_CompareSessionIO = 2014,
+    eMixerCommandType_DriverInUse = 2015,          // m_Arg2 answers: not 0 when a workstation uses it
     eMixerCommandType_ConvertSession = 2017,
     eMixerCommandType_PresetsLoadFromFile = 3001,  // the load form: path, name, selectors
     eMixerCommandType_PresetsLoadFactory = 3002,   // the name form: title and user data
@@ -40,9 +46,12 @@ enum ZEMixerCommandType : int32_t
     eMixerCommandType_UpdateAllScenes = 3019,
     eMixerCommandType_CopyMainMixToAux = 3020,     // the 1,101-byte form: source and aux track
     eMixerCommandType_AddSurfaceDriver = 4001,     // the 1,150-byte form: the driver's name
+    eMixerCommandType_RemoveSurfaceDriver = 4002,  // the 1,150-byte form: the driver's name
+    eMixerCommandType_ShowSurfaceDriverPanel = 4003,  // the 1,150-byte form: the driver's name
     eMixerCommandType_PutBackUpdatedDevice = 4008,
     eMixerCommandType_StartFirmwareUpdate = 4009,
     eMixerCommandType_RescanFirmwareFolder = 4010,
+    eMixerCommandType_AskServerUpdate = 4011,      // m_Result answers whether to open the update
     eMixerCommandType_DumpRack = 4018,
     eMixerCommandType_ShowIODeviceSettings = 4019,
     eMixerCommandType_MainViewShown = 4026,

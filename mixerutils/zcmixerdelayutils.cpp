@@ -14,7 +14,6 @@ namespace tqMixerNS {
 
 namespace {
 
-constexpr int kDelayGroupSchemeParam = 4002;
 constexpr int32_t kDelayGroupSchemeTwo = 2;
 constexpr int32_t kDefaultGroupType = 11;
 
@@ -48,7 +47,7 @@ void ZCMixerDelayUtils::FindAssignedGroupTrack(const ZSTrackID& source, ZSTrackI
         return;
     if (track.IsEmpty())
     {
-        ZSMixerParam scheme(kDelayGroupSchemeParam);
+        ZSMixerParam scheme(eMixerParamType_MixerSettingDelayGroupScheme);
         static_cast<ZCMixerParamGetter*>(m_pGetter)->GetParam(&scheme);
         track.m_TrackType = scheme.m_Value == kDelayGroupSchemeTwo ? kDelayGroupTrackType : kDefaultGroupType;
     }

@@ -2,9 +2,8 @@
 #include "fm/zcstfilereadfromzip.h"
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <cstring>
-#include <new>
 #include <zip.h>
 
 #include "fm/zczipapi.h"

@@ -10,6 +10,7 @@
 #include "zcdeviceutils.h"
 #include "zcmainwndinterface.h"
 #include "zcsysteminventoryui_base.h"
+#include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
 #include "zsmixercommanddevices.h"
@@ -277,7 +278,7 @@ int ZCDeviceActions::AssignSelectedDeviceToProxy(bool on, int value)
 
 bool ZCDeviceActions::IsDriverInUse()
 {
-    ZSMixerCommand query(eCmdDriverInUse);
+    ZSMixerCommand query(eMixerCommandType_DriverInUse);
     return m_pWnd->SendMixerCommand(&query) == 0 && query.m_Arg2 != 0;
 }
 
@@ -338,7 +339,8 @@ int ZCDeviceActions::RemoveSurfaceDriver(IDeviceControl* tile)
         ZLOG(6, "Null parameter");
         return -7;
     }
-    return SendSurfaceDriverCommand(tile->GetDisplayName(), eCmdRemoveSurfaceDriver, tile->GetSlotIndex());
+    return SendSurfaceDriverCommand(tile->GetDisplayName(), eMixerCommandType_RemoveSurfaceDriver,
+                                    tile->GetSlotIndex());
 }
 
 int ZCDeviceActions::OnRemoveDeviceSelected()
@@ -367,7 +369,7 @@ int ZCDeviceActions::SelectServer(const ZSChoice& choice)
         bool open = true;
         if (choice.m_bAskEngine)
         {
-            ZSMixerCommand ask(eCmdAskServerUpdate);
+            ZSMixerCommand ask(eMixerCommandType_AskServerUpdate);
             open = m_pWnd->SendMixerCommand(&ask) != 0 || ask.m_Result != kServerUpdateDeclined;
         }
         if (open && m_Page.m_OpenFirmwareUpdate)
@@ -416,7 +418,7 @@ int ZCDeviceActions::OnDeviceSelected(const ZSChoice& choice)
         result = SelectServer(choice);
         break;
     case eTileSurface:
-        result = SendSurfaceDriverCommand(choice.m_Name, eCmdAddSurfaceDriver, tile->GetSlotIndex());
+        result = SendSurfaceDriverCommand(choice.m_Name, eMixerCommandType_AddSurfaceDriver, tile->GetSlotIndex());
         break;
     default:
         result = eNotImplemented;
@@ -564,7 +566,8 @@ int ZCDeviceActions::ShowSurfaceDriverControlPanel(IDeviceControl* tile)
 {
     if (!tile)
         return -1;
-    return SendSurfaceDriverCommand(tile->GetDisplayName(), eCmdShowSurfaceDriverPanel, tile->GetSlotIndex());
+    return SendSurfaceDriverCommand(tile->GetDisplayName(), eMixerCommandType_ShowSurfaceDriverPanel,
+                                    tile->GetSlotIndex());
 }
 
 int ZCDeviceActions::OnSettingsBtnClicked(IDeviceControl* tile)
@@ -589,7 +592,7 @@ int ZCDeviceActions::OnDeviceImageDBClicked(IDeviceControl* tile)
     if (!tile || !m_pWnd)
         return -1;
     if (tile->GetTileType() == eTileIODevice)
-        return SendShortCommand(eCmdShowDevicePanel, tile->GetMacAddress(), 0);
+        return SendShortCommand(eMixerCommandType_ShowIODeviceSettings, tile->GetMacAddress(), 0);
     if (tile->GetTileType() == eTileSurface)
         return ShowSurfaceDriverControlPanel(tile);
     return 0;
@@ -602,6 +605,7 @@ void ZCDeviceActions::OpenIOModules()
         return;
     const ZSVNInventory& io = assigned->m_IODevices;
     for (uint32_t i = 0; i < io.GetValidCount(); ++i)
-        if (SendShortCommand(eCmdShowDevicePanel, QString::fromStdString(Field::GetMAC(io.m_Devices[i])), 0) != 0)
+        if (SendShortCommand(eMixerCommandType_ShowIODeviceSettings,
+                             QString::fromStdString(Field::GetMAC(io.m_Devices[i])), 0) != 0)
             ZLOG_CAT(5, "MxCOMMON", "Failed to Send Mixer Command to Show Device Control Panel");
 }

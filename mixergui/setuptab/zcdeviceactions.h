@@ -51,16 +51,6 @@ public:
         eKindHost = 1,
         eKindServer = 3,
     };
-    enum : int32_t
-    {
-        eCmdAddSurfaceDriver = 4001,
-        eCmdRemoveSurfaceDriver = 4002,
-        eCmdShowSurfaceDriverPanel = 4003,
-        eCmdAssignDevice = 4008,
-        eCmdAskServerUpdate = 4011,
-        eCmdShowDevicePanel = 4019,
-        eCmdDriverInUse = 2015,
-    };
 
     // A device row of a slot menu, or the device a tile shows.
     struct ZSChoice

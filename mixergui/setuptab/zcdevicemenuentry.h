@@ -31,11 +31,6 @@ struct ZSInvDeviceMenuItemData
         eTileServer = 3,
         eTileSurface = 4,
     };
-    enum : int32_t
-    {
-        eCommandAddSurfaceDriver = 4001,
-        eCommandRemoveSurfaceDriver = 4002,
-    };
 
     int32_t m_TileKind = eTileOther;
     int32_t m_Index = -1;      // the slot the menu was opened for
@@ -44,7 +39,7 @@ struct ZSInvDeviceMenuItemData
     bool m_bStatusHeld = false;
     std::string m_Name;
     bool m_bFlag3 = false;
-    int32_t m_CommandID = -1;
+    int32_t m_CommandID = -1;  // the command a surface driver entry sends (ZEMixerCommandType)
 };
 
 // The tile kind of a device kind (0, 1, 3 as 1, 2, 3); 0 for any other.

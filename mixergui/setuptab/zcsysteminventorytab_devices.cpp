@@ -11,6 +11,7 @@
 #include "zcdevicemenuentry.h"
 #include "zcmainwndinterface.h"
 #include "zcredundancymsgbox.h"
+#include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
 #include "zsmixerparamrecorddeleter.h"
 #include "zsmixerparamveldranetinventory.h"
@@ -93,9 +94,9 @@ void ZCSystemInventoryTab::OnDeviceActionChosen(QAction* action)
         if (!data.canConvert<ZSInvDeviceMenuItemData>())
             return;
         const ZSInvDeviceMenuItemData entry = data.value<ZSInvDeviceMenuItemData>();
-        if (entry.m_CommandID == ZSInvDeviceMenuItemData::eCommandAddSurfaceDriver && !text.isEmpty())
-            actions.SendSurfaceDriverCommand(text, ZCDeviceActions::eCmdAddSurfaceDriver, tile->GetSlotIndex());
-        else if (entry.m_CommandID == ZSInvDeviceMenuItemData::eCommandRemoveSurfaceDriver &&
+        if (entry.m_CommandID == tqMixerNS::eMixerCommandType_AddSurfaceDriver && !text.isEmpty())
+            actions.SendSurfaceDriverCommand(text, tqMixerNS::eMixerCommandType_AddSurfaceDriver, tile->GetSlotIndex());
+        else if (entry.m_CommandID == tqMixerNS::eMixerCommandType_RemoveSurfaceDriver &&
                  actions.RemoveSurfaceDriver(tile) == 0)
             tile->ClearDevice();
         return;

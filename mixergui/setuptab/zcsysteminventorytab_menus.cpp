@@ -16,6 +16,7 @@
 #include "zcdeviceutils.h"
 #include "zcinventorymenuimplementer.h"
 #include "zcmainwndinterface.h"
+#include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
 #include "zsmixerparamdawassignment.h"
 #include "zsmixerparamownershipinfo.h"
@@ -390,7 +391,7 @@ void ZCSystemInventoryTab::BuildAddSurfaceDriverMenuItemData(QAction* action)
     data.m_TileKind = ZSInvDeviceMenuItemData::eTileSurface;
     // Control tiles count their slots from 0 already.
     data.m_Index = m_pSelectedSysInvDevice ? m_pSelectedSysInvDevice->GetSlotIndex() : -1;
-    data.m_CommandID = ZSInvDeviceMenuItemData::eCommandAddSurfaceDriver;
+    data.m_CommandID = tqMixerNS::eMixerCommandType_AddSurfaceDriver;
     action->setData(QVariant::fromValue(data));
 }
 
@@ -402,7 +403,7 @@ QAction* ZCSystemInventoryTab::BuildRemoveSurfaceDriverMenuItem()
     ZSInvDeviceMenuItemData data;
     data.m_TileKind = ZSInvDeviceMenuItemData::eTileSurface;
     data.m_Index = m_pSelectedSysInvDevice ? m_pSelectedSysInvDevice->GetSlotIndex() : -1;
-    data.m_CommandID = ZSInvDeviceMenuItemData::eCommandRemoveSurfaceDriver;
+    data.m_CommandID = tqMixerNS::eMixerCommandType_RemoveSurfaceDriver;
     action->setData(QVariant::fromValue(data));
     return action;
 }

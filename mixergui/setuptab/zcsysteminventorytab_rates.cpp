@@ -28,9 +28,6 @@ namespace F = tqMixerAppUtils::VNDeviceField;
 namespace
 {
 
-// The command that asks whether an audio workstation uses the driver; the answer is its second
-// argument.
-constexpr int32_t kCmdDriverInUse = 2015;
 constexpr int32_t kClockMasterRole = 2;
 
 const char* const kAffectedSystemsText =
@@ -71,7 +68,7 @@ void ZCSystemInventoryTab::OnLANPortSelectionChanged(int index)
     bool inUse = true;
     if (m_pMainWndInterface)
     {
-        tqMixerNS::ZSMixerCommand ask(kCmdDriverInUse);
+        tqMixerNS::ZSMixerCommand ask(tqMixerNS::eMixerCommandType_DriverInUse);
         // A question the engine cannot answer counts as a driver in use.
         inUse = m_pMainWndInterface->SetMixerStruct(&ask) != 0 || ask.m_Arg2 != 0;
     }

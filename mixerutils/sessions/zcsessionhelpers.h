@@ -13,6 +13,7 @@
 
 #include "zcfixedstring.h"
 #include "zcsessionutilsinterface.h"
+#include "zemixercommandtype.h"
 #include "zslayers.h"
 
 class ZCMainWndInterface;
@@ -64,13 +65,13 @@ enum ESessionCode
 // The session commands to the engine.
 enum ESessionCommand
 {
-    eCmdSaveSession = 2001,
-    eCmdSaveSessionAs = 2002,
-    eCmdLoadSession = 2004,
-    eCmdSaveTemplate = 2013,
-    eCmdCompareIO = 2014,
-    eCmdDawUsesDriver = 2015,
-    eCmdConvertSession = 2017,
+    eCmdSaveSession = tqMixerNS::eMixerCommandType_SaveSession,
+    eCmdSaveSessionAs = tqMixerNS::eMixerCommandType_SaveSessionAs,
+    eCmdLoadSession = tqMixerNS::eMixerCommandType_LoadSession,
+    eCmdSaveTemplate = tqMixerNS::eMixerCommandType_SaveSessionTemplate,
+    eCmdCompareIO = tqMixerNS::eMixerCommandType_CompareSessionIO,
+    eCmdDawUsesDriver = tqMixerNS::eMixerCommandType_DriverInUse,
+    eCmdConvertSession = tqMixerNS::eMixerCommandType_ConvertSession,
 };
 
 constexpr int kMaxRecentFiles = 30;

@@ -4,6 +4,7 @@
 #include "utils/zlog.h"
 #include "zcsimconsole.h"
 #include "zctx_app_interface.h"
+#include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
 #include "zsmixerparambasic.h"
@@ -14,8 +15,6 @@
 namespace {
 constexpr int kMsgKindCommandDone = 1;
 constexpr int kMsgKindNotices = 7;
-constexpr int kCmdConvert = 2017;
-constexpr int kCmdLoad = 2004;
 } // namespace
 
 void ZCSimConsole::MarkSessionDirty()
@@ -51,7 +50,7 @@ void ZCSimConsole::EnqueueSessionEffects(const ZSSimSessionEffects& effects)
     if (!effects.m_ConversionNotices.empty())
         message(kMsgKindNotices, 0, effects.m_ConversionNotices);
     if (effects.m_bConversionDone)
-        message(kMsgKindCommandDone, kCmdConvert, std::string());
+        message(kMsgKindCommandDone, tqMixerNS::eMixerCommandType_ConvertSession, std::string());
     if (effects.m_bMixerReady)
         EnqueueMixerReady();
 }
@@ -231,7 +230,7 @@ void ZCSimConsole::PrereadSessionFile(const tqMixerNS::ZSMixerBasicStruct& recor
              record.m_Size >= tqMixerNS::ZSMixerLoadSessionCommand::kSize)
     {
         const auto& load = static_cast<const tqMixerNS::ZSMixerLoadSessionCommand&>(record);
-        if (load.m_CommandType == kCmdLoad)
+        if (load.m_CommandType == tqMixerNS::eMixerCommandType_LoadSession)
             path = std::string(load.m_Path, tqMixerNS::TextFieldLength(load.m_Path, sizeof load.m_Path));
     }
     if (!path.empty())

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "zcmixerapiparamtraitsregistry.h"
+#include "zemixerparamtype.h"
 #include "zsmixerparam.h"
 
 namespace ZCSimRecords {
@@ -50,18 +51,18 @@ ZESimKeyKind KeyKindOf(int typeId)
 {
     switch (typeId)
     {
-    case 3:   // scene name
-    case 4:   // scene note
-    case 5:   // scene lock status
-    case 12:  // scene remote id
+    case tqMixerNS::eMixerParamType_SceneName:
+    case tqMixerNS::eMixerParamType_SceneNote:
+    case tqMixerNS::eMixerParamType_SceneLockStatus:
+    case tqMixerNS::eMixerParamType_SceneRID:
         return ZESimKeyKind::eValue;
-    case 6011:  // virtual I/O box, by MAC text
-    case 6019:  // new firmware version
-    case 6021:  // assign to proxy
-    case 9003:  // device channels
-    case 9011:  // ownership
-    case 9012:  // I/O sharing
-    case 9016:  // friendly name
+    case tqMixerNS::eMixerParamType_SysInvIsVirtualIOBox:  // by MAC text
+    case tqMixerNS::eMixerParamType_SysInvNewFirmwareVersion:
+    case tqMixerNS::eMixerParamType_SysInvAssignToProxy:
+    case tqMixerNS::eMixerParamType_DeviceChannelsInfo:
+    case tqMixerNS::eMixerParamType_OwnershipInfo:
+    case tqMixerNS::eMixerParamType_IOSharingInfo:
+    case tqMixerNS::eMixerParamType_HBFriendlyName:
         return ZESimKeyKind::eText;
     default:
         return ZESimKeyKind::eNone;

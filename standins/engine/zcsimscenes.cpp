@@ -4,30 +4,15 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
+#include "zemixerparamtype.h"
 
-// Parameter type ids the scene operations notify.
-enum : int
-{
-    kList = 0,
-    kRecalled = 1,
-    kCount = 2,
-    kName = 3,
-    kScopeCids = 6,
-    kScopeRouting = 7,
-    kScopePars = 8,
-    kDirty = 9,
-    kHot = 10,
-    kUndoDepth = 11,
-    kRemoteID = 12,
-    kSafeCids = 1000,
-    kSafeRouting = 1001,
-    kSafePars = 1002,
-};
+using namespace tqMixerNS;
+
+namespace {
 
 bool FieldMatches(int32_t entry, int32_t field) { return entry == -1 || entry == field; }
 
-} // namespace
+}  // namespace
 
 bool ZSSimSceneScope::Holds(const ZCSimControlStore::ZTKey& control) const
 {
@@ -54,13 +39,13 @@ void ZCSimScenes::OnControlChanged(ZSSimSceneEffects& effects)
     if (m_bDirty)
         return;
     m_bDirty = true;
-    effects.m_Params.insert(kDirty);
+    effects.m_Params.insert(eMixerParamType_SceneDirty);
 }
 
 void ZCSimScenes::ClearDirty(ZSSimSceneEffects& effects)
 {
     m_bDirty = false;
-    effects.m_Params.insert(kDirty);
+    effects.m_Params.insert(eMixerParamType_SceneDirty);
 }
 
 ZCSimScenes::ZSUndoEntry& ZCSimScenes::PushUndo(ZSSimSceneEffects& effects)
@@ -71,7 +56,7 @@ ZCSimScenes::ZSUndoEntry& ZCSimScenes::PushUndo(ZSSimSceneEffects& effects)
     m_Undo.push_back(std::move(entry));
     if (m_Undo.size() > kUndoDepth)
         m_Undo.pop_front();
-    effects.m_Params.insert(kUndoDepth);
+    effects.m_Params.insert(eMixerParamType_SceneOpUndoNum);
     return m_Undo.back();
 }
 
@@ -96,7 +81,8 @@ int ZCSimScenes::Store(int scene, const ZCSimControlStore& controls, const ZCSim
     target = Snapshot(std::move(target), controls, routing);
     m_State.m_Recalled = scene;
     m_bDirty = false;
-    effects.m_Params.insert({kList, kRecalled, kDirty});
+    effects.m_Params.insert(
+        {eMixerParamType_ScenesList, eMixerParamType_SceneRecalledIndex, eMixerParamType_SceneDirty});
     effects.m_bPersist = true;
     return 0;
 }
@@ -121,7 +107,8 @@ int ZCSimScenes::New(int position, const std::string& name, const ZCSimControlSt
     Reorder(order, copies, effects);
     m_State.m_Recalled = at;
     m_bDirty = false;
-    effects.m_Params.insert({kList, kRecalled, kCount});
+    effects.m_Params.insert(
+        {eMixerParamType_ScenesList, eMixerParamType_SceneRecalledIndex, eMixerParamType_SceneCount});
     return 0;
 }
 
@@ -175,7 +162,7 @@ int ZCSimScenes::Recall(int scene, ZCSimControlStore& controls, ZCSimAssignments
     }
     m_State.m_Recalled = scene;
     m_bDirty = false;
-    effects.m_Params.insert({kRecalled, kDirty});
+    effects.m_Params.insert({eMixerParamType_SceneRecalledIndex, eMixerParamType_SceneDirty});
     effects.m_bPersist = true;
     return 0;
 }
@@ -213,9 +200,10 @@ int ZCSimScenes::Undo(ZCSimControlStore& controls, ZCSimAssignments& routing, ZS
         routing.Replace(entry.m_Routing);
         effects.m_bRouting = true;
     }
-    effects.m_Params.insert({kList, kRecalled, kHot, kUndoDepth, kDirty});
+    effects.m_Params.insert({eMixerParamType_ScenesList, eMixerParamType_SceneRecalledIndex, eMixerParamType_SceneHot,
+                             eMixerParamType_SceneOpUndoNum, eMixerParamType_SceneDirty});
     if (countChanged)
-        effects.m_Params.insert(kCount);
+        effects.m_Params.insert(eMixerParamType_SceneCount);
     effects.m_bPersist = true;
     return 0;
 }
@@ -238,7 +226,7 @@ void ZCSimScenes::Reorder(const std::vector<int>& order, const std::vector<bool>
     m_State.m_Recalled = follow(m_State.m_Recalled);
     for (int32_t& slot : m_State.m_Hot)
         slot = follow(slot);
-    effects.m_Params.insert({kList, kHot});
+    effects.m_Params.insert({eMixerParamType_ScenesList, eMixerParamType_SceneHot});
     effects.m_bPersist = true;
 }
 
@@ -271,7 +259,7 @@ int ZCSimScenes::Paste(const std::vector<int>& scenes, int position, ZSSimSceneE
             copies.push_back(true);
         }
     Reorder(order, copies, effects);
-    effects.m_Params.insert({kCount, kRecalled, kHot});
+    effects.m_Params.insert({eMixerParamType_SceneCount, eMixerParamType_SceneRecalledIndex, eMixerParamType_SceneHot});
     return 0;
 }
 
@@ -292,7 +280,7 @@ int ZCSimScenes::Delete(const std::vector<int>& scenes, ZSSimSceneEffects& effec
         if (gone.count(i) == 0)
             order.push_back(i);
     Reorder(order, std::vector<bool>(order.size(), false), effects);
-    effects.m_Params.insert({kCount, kRecalled, kHot});
+    effects.m_Params.insert({eMixerParamType_SceneCount, eMixerParamType_SceneRecalledIndex, eMixerParamType_SceneHot});
     return 0;
 }
 
@@ -317,7 +305,7 @@ int ZCSimScenes::Move(const std::vector<int>& rows, int target, ZSSimSceneEffect
             order.push_back(i);
     }
     Reorder(order, std::vector<bool>(order.size(), false), effects);
-    effects.m_Params.insert({kRecalled, kHot});
+    effects.m_Params.insert({eMixerParamType_SceneRecalledIndex, eMixerParamType_SceneHot});
     return 0;
 }
 
@@ -340,7 +328,7 @@ int ZCSimScenes::UpdateSnapshots(const std::vector<int>& scenes, int32_t trackTy
             if (belongs(kv.first))
                 snapshot[kv.first] = kv.second;
     }
-    effects.m_Params.insert(kList);
+    effects.m_Params.insert(eMixerParamType_ScenesList);
     effects.m_bPersist = true;
     return 0;
 }
@@ -350,7 +338,7 @@ int ZCSimScenes::SetName(int scene, const std::string& name, ZSSimSceneEffects& 
     if (!IsValid(scene))
         return kOutOfRange;
     m_State.m_Scenes[static_cast<std::size_t>(scene)].m_Name = name;
-    effects.m_Params.insert({kName, kList});
+    effects.m_Params.insert({eMixerParamType_SceneName, eMixerParamType_ScenesList});
     effects.m_bPersist = true;
     return 0;
 }
@@ -369,7 +357,7 @@ int ZCSimScenes::SetRemoteID(int scene, int32_t remoteId, ZSSimSceneEffects& eff
     if (!IsValid(scene))
         return kOutOfRange;
     m_State.m_Scenes[static_cast<std::size_t>(scene)].m_RemoteID = remoteId;
-    effects.m_Params.insert({kRemoteID, kList});
+    effects.m_Params.insert({eMixerParamType_SceneRID, eMixerParamType_ScenesList});
     effects.m_bPersist = true;
     return 0;
 }
@@ -380,7 +368,7 @@ int ZCSimScenes::SetHot(const std::array<int32_t, ZSSimSceneState::kNumHotSlots>
         if (slot != -1 && !IsValid(slot))
             return kOutOfRange;
     m_State.m_Hot = hot;
-    effects.m_Params.insert(kHot);
+    effects.m_Params.insert(eMixerParamType_SceneHot);
     effects.m_bPersist = true;
     return 0;
 }
@@ -415,7 +403,7 @@ int ZCSimScenes::WriteScopeCids(int scene, const std::vector<ZCSimControlStore::
     // its scopes again at every start).
     effects.m_bPersist = list != scope->m_Cids;
     scope->m_Cids = std::move(list);
-    effects.m_Params.insert(scene == -1 ? kSafeCids : kScopeCids);
+    effects.m_Params.insert(scene == -1 ? eMixerParamType_RecallSafeControlIDs : eMixerParamType_SceneScopeCIDs);
     return 0;
 }
 
@@ -432,7 +420,7 @@ int ZCSimScenes::WriteScopeRouting(int scene, bool remove, const std::vector<tqM
                                                       written.size() * sizeof(written[0])) == 0);
     scope->m_bRouting = !remove;
     scope->m_RoutingEntries = std::move(written);
-    effects.m_Params.insert(scene == -1 ? kSafeRouting : kScopeRouting);
+    effects.m_Params.insert(scene == -1 ? eMixerParamType_RecallSafeRoutings : eMixerParamType_SceneScopeAsgs);
     effects.m_bPersist = !same;
     return 0;
 }
@@ -456,6 +444,6 @@ int ZCSimScenes::WriteScopePars(int scene, const std::vector<std::pair<int32_t, 
         return kOutOfRange;
     effects.m_bPersist = list != scope->m_Pars;
     scope->m_Pars = std::move(list);
-    effects.m_Params.insert(scene == -1 ? kSafePars : kScopePars);
+    effects.m_Params.insert(scene == -1 ? eMixerParamType_RecallSafeMixerParams : eMixerParamType_SceneScopePars);
     return 0;
 }

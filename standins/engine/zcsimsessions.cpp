@@ -21,6 +21,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "utils/zlog.h"
+#include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
 #include "zsmixerparam.h"
@@ -32,21 +33,6 @@ using tqMixerNS::ZSMixerLoadSessionCommand;
 using tqMixerNS::ZSMixerParam;
 
 namespace {
-
-constexpr int kSessionChanged = 2000;
-constexpr int kSessionName = 2001;
-constexpr int kSessionNote = 2004;
-constexpr int kSessionConfig = 2006;
-constexpr int kSessionDirty = 2019;
-constexpr int kSessionFileInfo = 2021;
-
-constexpr int kCmdSave = 2001;
-constexpr int kCmdSaveAs = 2002;
-constexpr int kCmdLoad = 2004;
-constexpr int kCmdSaveTemplate = 2013;
-constexpr int kCmdCompareIO = 2014;
-constexpr int kCmdDawUsesDriver = 2015;
-constexpr int kCmdConvert = 2017;
 
 constexpr int kDamaged = -1;
 constexpr int kFileNotFound = -1002;
@@ -529,17 +515,17 @@ bool ZCSimSessions::Get(ZSMixerParam& record, int& result) const
     result = 0;
     switch (record.m_Type)
     {
-    case kSessionName:
+    case tqMixerNS::eMixerParamType_SessionName:
     {
         auto& r = static_cast<tqMixerNS::ZSMixerParamRenameSession&>(record);
         r.m_Str = m_Current.c_str();
         r.m_Value = m_Current.empty() ? 1 : 0;
         return true;
     }
-    case kSessionDirty:
+    case tqMixerNS::eMixerParamType_SessionDirty:
         record.m_Value = m_bDirty ? 1 : 0;
         return true;
-    case kSessionNote:
+    case tqMixerNS::eMixerParamType_SessionNote:
     {
         auto& r = static_cast<tqMixerNS::ZSMixerParamSessionNote&>(record);
         std::string error;
@@ -552,7 +538,7 @@ bool ZCSimSessions::Get(ZSMixerParam& record, int& result) const
         r.m_Note = file->m_Note.c_str();
         return true;
     }
-    case kSessionConfig:
+    case tqMixerNS::eMixerParamType_SessionConfig:
     {
         auto& r = static_cast<tqMixerNS::ZSMixerParamSessionConfig&>(record);
         std::string error;
@@ -566,7 +552,7 @@ bool ZCSimSessions::Get(ZSMixerParam& record, int& result) const
         r.m_HasIOConfig = 1;
         return true;
     }
-    case kSessionFileInfo:
+    case tqMixerNS::eMixerParamType_SessionFileInfo:
     {
         auto& r = static_cast<tqMixerNS::ZSMixerParamSessionFileInfo&>(record);
         std::string error;
@@ -592,12 +578,12 @@ bool ZCSimSessions::Set(const ZSMixerParam& record, int& result, ZSSimSessionEff
     result = 0;
     switch (record.m_Type)
     {
-    case kSessionDirty:
+    case tqMixerNS::eMixerParamType_SessionDirty:
         if (record.m_Value == 0)
             m_bDirty = false;
-        effects.m_Params.push_back(kSessionDirty);
+        effects.m_Params.push_back(tqMixerNS::eMixerParamType_SessionDirty);
         return true;
-    case kSessionNote:
+    case tqMixerNS::eMixerParamType_SessionNote:
     {
         // The note is written into the file itself, whole and atomically; the rest stays as it was.
         const auto& r = static_cast<const tqMixerNS::ZSMixerParamSessionNote&>(record);
@@ -616,7 +602,7 @@ bool ZCSimSessions::Set(const ZSMixerParam& record, int& result, ZSSimSessionEff
             ZLOG(6, "simulated console: session note not written: " << error.c_str());
         return true;
     }
-    case kSessionName:
+    case tqMixerNS::eMixerParamType_SessionName:
     {
         // A rename of the current file: a plain file name in the same folder, the extension kept.
         const auto& r = static_cast<const tqMixerNS::ZSMixerParamRenameSession&>(record);
@@ -634,7 +620,7 @@ bool ZCSimSessions::Set(const ZSMixerParam& record, int& result, ZSSimSessionEff
         if (oldPath == m_Current)
         {
             m_Current = newPath;
-            effects.m_Params.push_back(kSessionChanged);
+            effects.m_Params.push_back(tqMixerNS::eMixerParamType_SessionChanged);
         }
         return true;
     }
@@ -797,16 +783,16 @@ bool ZCSimSessions::Command(ZSMixerCommand& command, ZCSimControlStore& controls
     std::string path = FieldText(command.m_Text, sizeof command.m_Text);
     switch (command.m_CommandType)
     {
-    case kCmdSave:
+    case tqMixerNS::eMixerCommandType_SaveSession:
         result = m_Current.empty() ? kWrongParameters : Save(m_Current, controls, routing, true);
         if (result == 0)
         {
             m_bDirty = false;
             effects.m_bStateChanged = true;
-            effects.m_Params.push_back(kSessionDirty);
+            effects.m_Params.push_back(tqMixerNS::eMixerParamType_SessionDirty);
         }
         break;
-    case kCmdSaveAs:
+    case tqMixerNS::eMixerCommandType_SaveSessionAs:
         result = CheckSaveTarget(path);
         if (result == 0)
             result = Save(path, controls, routing, true);
@@ -817,16 +803,16 @@ bool ZCSimSessions::Command(ZSMixerCommand& command, ZCSimControlStore& controls
             m_bDirty = false;
             effects.m_bStateChanged = true;
             command.SetText(path.c_str());
-            effects.m_Params.push_back(kSessionChanged);
-            effects.m_Params.push_back(kSessionDirty);
+            effects.m_Params.push_back(tqMixerNS::eMixerParamType_SessionChanged);
+            effects.m_Params.push_back(tqMixerNS::eMixerParamType_SessionDirty);
         }
         break;
-    case kCmdSaveTemplate:
+    case tqMixerNS::eMixerCommandType_SaveSessionTemplate:
         result = CheckSaveTarget(path);
         if (result == 0)
             result = Save(path, controls, routing, false);
         break;
-    case kCmdLoad:
+    case tqMixerNS::eMixerCommandType_LoadSession:
     {
         if (command.m_Size < ZSMixerLoadSessionCommand::kSize)
         {
@@ -839,20 +825,20 @@ bool ZCSimSessions::Command(ZSMixerCommand& command, ZCSimControlStore& controls
         if (result == 0)
         {
             effects.m_bStateChanged = true;
-            effects.m_Params.push_back(kSessionChanged);
-            effects.m_Params.push_back(kSessionDirty);
+            effects.m_Params.push_back(tqMixerNS::eMixerParamType_SessionChanged);
+            effects.m_Params.push_back(tqMixerNS::eMixerParamType_SessionDirty);
             effects.m_bMixerReady = true;
         }
         break;
     }
-    case kCmdCompareIO:
+    case tqMixerNS::eMixerCommandType_CompareSessionIO:
         // The console keeps no device routing of a session yet: every I/O configuration matches.
         result = IsFile(path) ? 0 : kFileNotFound;
         break;
-    case kCmdConvert:
+    case tqMixerNS::eMixerCommandType_ConvertSession:
         result = Convert(path, effects);
         break;
-    case kCmdDawUsesDriver:
+    case tqMixerNS::eMixerCommandType_DriverInUse:
         // No audio workstation runs beside the simulated console.
         command.m_Arg2 = 0;
         result = 0;

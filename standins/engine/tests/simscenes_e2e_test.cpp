@@ -154,10 +154,14 @@ TEST_F(SimScenesE2E, RecallRestoresExactlyTheScopedControlsThatAreNotRecallSafeA
     EXPECT_EQ(ParamNotifications(eMixerParamType_SceneDirty), (std::vector<int>{0}));
     // The two controls the recall changed, with their new values.
     EXPECT_EQ(ControlNotifications(), (std::vector<double>{1.0, 0.0}));
-
+    // The recall can be taken back, and the console tells its new undo depth.
     const int depth = Plain(eMixerParamType_SceneOpUndoNum);
+    EXPECT_EQ(ParamNotifications(eMixerParamType_SceneOpUndoNum), (std::vector<int>{depth}));
+
+    m_Client.Clear();
     ASSERT_EQ(Command(eMixerCommandType_SceneUndo, -1), 0);
     EXPECT_EQ(Plain(eMixerParamType_SceneOpUndoNum), depth - 1);
+    EXPECT_EQ(ParamNotifications(eMixerParamType_SceneOpUndoNum), (std::vector<int>{depth - 1}));
     EXPECT_EQ(ControlValue(kInputMute), 0.5);
     EXPECT_EQ(ControlValue(kLaterInputMute), 0.7);
     EXPECT_EQ(ControlValue(kDcaControl), 0.5);
