@@ -89,7 +89,7 @@ int ToUnsigned(const char* text, T& value, bool checkRange)
 }
 
 // The "C" locale, made once: the decimal point is always '.', whatever the process's locale says.
-locale_t CLocale()
+locale_t NumbersCLocale()
 {
     static const locale_t s_Locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     return s_Locale;
@@ -132,7 +132,7 @@ double ZUStod(const char* text)
     char* end = nullptr;
     const int savedErrno = errno;
     errno = 0;
-    const double value = CLocale() ? strtod_l(text, &end, CLocale()) : std::strtod(text, &end);
+    const double value = NumbersCLocale() ? strtod_l(text, &end, NumbersCLocale()) : std::strtod(text, &end);
     const bool outOfRange = errno == ERANGE;
     errno = savedErrno;
     if (end == text || outOfRange)

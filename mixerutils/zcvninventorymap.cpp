@@ -22,11 +22,11 @@ namespace tqMixerAppUtils
 namespace
 {
 
-const int32_t kTrackTypeInput = 10;
+const int32_t kInventoryInputType = 10;
 const int32_t kTrackTypeOutput = 11;
 const std::size_t kMaxChannelNameLength = 127;
 const std::size_t kMaxLabelLength = 1023;
-const int kNoEngineLink = -7;
+const int kNoInventoryGetter = -7;
 
 std::string Text(const char* text, std::size_t limit)
 {
@@ -70,7 +70,7 @@ int ZCVNInventoryMap::Reserved1() { return 0; }
 
 int ZCVNInventoryMap::Get(tqMixerNS::ZSMixerBasicStruct& record)
 {
-    return m_pGetter != nullptr ? m_pGetter->GetMixerStruct(&record) : kNoEngineLink;
+    return m_pGetter != nullptr ? m_pGetter->GetMixerStruct(&record) : kNoInventoryGetter;
 }
 
 int ZCVNInventoryMap::RebuildDeviceTrackMap(ZTTrackToInvetoryDeviceMap& map,
@@ -165,7 +165,7 @@ int ZCVNInventoryMap::CacheIODevice(const tqMixerNS::ZSVNDevice& device, int fir
         return -19;
     }
     const int32_t index = static_cast<int32_t>(banks.GetAbsoluteIndex(static_cast<uint32_t>(bank), slot));
-    const tqMixerNS::ZSTrackID input(kTrackTypeInput, index);
+    const tqMixerNS::ZSTrackID input(kInventoryInputType, index);
     if (map.count(input) != 0)
     {
         ZLOG(6, "2 devices are mapped to the same track ID");

@@ -21,14 +21,14 @@ namespace PluginViewManager {
 
 namespace {
 
-constexpr int kMaxMenuDepth = 64;
+constexpr int kMaxPopupDepth = 64;
 
-tqNative::Handle H(const ZSMenu* menu)
+tqNative::Handle PopupHandle(const ZSMenu* menu)
 {
     return tqNative::PointerToHandle(menu);
 }
 
-ZSMenu* M(tqNative::Handle handle)
+ZSMenu* PopupMenuOf(tqNative::Handle handle)
 {
     return tqNative::HandleToPointer<ZSMenu>(handle);
 }
@@ -38,7 +38,7 @@ ZSMenuColour FromColourRef(tqNative::ColourRef c)
     return ZSMenuColour{tqNative::RedOf(c), tqNative::GreenOf(c), tqNative::BlueOf(c), 255};
 }
 
-tqNative::ColourRef ToColourRef(const ZSMenuColour& c)
+tqNative::ColourRef PopupColourRef(const ZSMenuColour& c)
 {
     return tqNative::MakeColour(c.r, c.g, c.b);
 }
@@ -87,7 +87,7 @@ int StyleItem(tqNative::Handle menu, std::uint32_t position, const tqNative::Men
     FillFromSystem(style);
     int result = 0;
     ZCNativeHandleRegistry& registry = ZCNativeHandleRegistry::Instance();
-    record.m_Pen = registry.AcquirePen(tqNative::kPenSolid, 1, ToColourRef(style.m_TextColours[ZCMenuUICustomization::eTextNormal]));
+    record.m_Pen = registry.AcquirePen(tqNative::kPenSolid, 1, PopupColourRef(style.m_TextColours[ZCMenuUICustomization::eTextNormal]));
     if (record.m_Pen.IsNull())
         result = -1;
 
@@ -115,25 +115,25 @@ int StyleItem(tqNative::Handle menu, std::uint32_t position, const tqNative::Men
 
 int StyleLevel(ZSMenu* menu, int depth)
 {
-    if (depth > kMaxMenuDepth)
+    if (depth > kMaxPopupDepth)
         return eGenericErr;
     ZSMenuRecord* menuRecord = GetMenuRecord(menu);
     const ZCMenuUICustomization menuStyle = menuRecord ? menuRecord->m_Style : ZCMenuUICustomization();
-    const int count = tqNative::MenuCount(H(menu));
+    const int count = tqNative::MenuCount(PopupHandle(menu));
     if (count < 0)
         return ConvertErrorWIN(tqNative::LastError());
     int result = 0;
     for (int i = 0; i < count; ++i)
     {
         tqNative::MenuItem native;
-        if (!tqNative::MenuGetItem(H(menu), static_cast<std::uint32_t>(i), true, native))
+        if (!tqNative::MenuGetItem(PopupHandle(menu), static_cast<std::uint32_t>(i), true, native))
         {
             result = ConvertErrorWIN(tqNative::LastError());
             continue;
         }
         if (ZCMenuItemRecord* record = RecogniseMenuItemRecord(native.data))
         {
-            const int itemResult = StyleItem(H(menu), static_cast<std::uint32_t>(i), native, *record, menuStyle);
+            const int itemResult = StyleItem(PopupHandle(menu), static_cast<std::uint32_t>(i), native, *record, menuStyle);
             if (itemResult != 0)
                 result = itemResult;
         }
@@ -141,12 +141,12 @@ int StyleLevel(ZSMenu* menu, int depth)
     for (int i = 0; i < count; ++i)
     {
         tqNative::MenuItem native;
-        if (!tqNative::MenuGetItem(H(menu), static_cast<std::uint32_t>(i), true, native) ||
+        if (!tqNative::MenuGetItem(PopupHandle(menu), static_cast<std::uint32_t>(i), true, native) ||
             native.subMenu == tqNative::kNoHandle)
             continue;
-        if (ZSMenuRecord* subRecord = GetMenuRecord(M(native.subMenu)))
+        if (ZSMenuRecord* subRecord = GetMenuRecord(PopupMenuOf(native.subMenu)))
             subRecord->m_Style = menuStyle.MergeWith(subRecord->m_Style);
-        const int subResult = StyleLevel(M(native.subMenu), depth + 1);
+        const int subResult = StyleLevel(PopupMenuOf(native.subMenu), depth + 1);
         if (subResult != 0)
             result = subResult;
     }
@@ -157,7 +157,7 @@ int StyleLevel(ZSMenu* menu, int depth)
 bool UncheckTree(tqNative::Handle menu, int depth)
 {
     const int count = tqNative::MenuCount(menu);
-    if (count < 0 || depth > kMaxMenuDepth)
+    if (count < 0 || depth > kMaxPopupDepth)
         return false;
     bool ok = true;
     for (int i = 0; i < count; ++i)
@@ -182,7 +182,7 @@ bool UncheckTree(tqNative::Handle menu, int depth)
 tqNative::Handle MenuHolding(tqNative::Handle menu, std::uint32_t id, int depth)
 {
     const int count = tqNative::MenuCount(menu);
-    if (depth > kMaxMenuDepth)
+    if (depth > kMaxPopupDepth)
         return tqNative::kNoHandle;
     for (int i = 0; i < count; ++i)
     {
@@ -202,20 +202,20 @@ void MarkCurrent(ZSMenu* menu, ZCMenuItemInfo& item)
 {
     if (GetMenuItemByUserData(menu, item.GetUserData(), item) != 0)
         return;
-    if (!UncheckTree(H(menu), 0))
+    if (!UncheckTree(PopupHandle(menu), 0))
         return;
     unsigned int id = 0;
     Pack(static_cast<unsigned short>(item.m_Command), static_cast<unsigned short>(item.GetIndex()), id);
-    tqNative::MenuCheck(H(menu), id, true);
+    tqNative::MenuCheck(PopupHandle(menu), id, true);
     // Up through the items that open each menu on the path.
     ZSMenu* level = item.m_pMenu;
-    for (int depth = 0; level && depth <= kMaxMenuDepth; ++depth)
+    for (int depth = 0; level && depth <= kMaxPopupDepth; ++depth)
     {
         ZSMenuRecord* record = GetMenuRecord(level);
         if (!record || record->m_ParentItemID == 0)
             break;
-        tqNative::MenuCheck(H(menu), record->m_ParentItemID, true);
-        level = M(MenuHolding(H(menu), record->m_ParentItemID, 0));
+        tqNative::MenuCheck(PopupHandle(menu), record->m_ParentItemID, true);
+        level = PopupMenuOf(MenuHolding(PopupHandle(menu), record->m_ParentItemID, 0));
     }
 }
 
@@ -312,18 +312,18 @@ int ActivatePopup(ZCPopupActivateInfo& info, ZCMenuItemInfo& item)
 {
     return RunGuarded([&]() -> int {
         ZSMenu* menu = info.m_pMenu;
-        if (!info.m_pView || !tqNative::MenuIsMenu(H(menu)))
+        if (!info.m_pView || !tqNative::MenuIsMenu(PopupHandle(menu)))
             return ConvertErrorWIN(tqNative::kErrInvalidHandle);
         const tqNative::Handle window = tqNative::PointerToHandle(info.m_pView->m_pNativeWindow);
 
         // 1. The longest text and whether any item shows an image.
         std::size_t longest = 0;
         bool anyImage = false;
-        const int count = tqNative::MenuCount(H(menu));
+        const int count = tqNative::MenuCount(PopupHandle(menu));
         for (int i = 0; i < count; ++i)
         {
             tqNative::MenuItem native;
-            if (!tqNative::MenuGetItem(H(menu), static_cast<std::uint32_t>(i), true, native))
+            if (!tqNative::MenuGetItem(PopupHandle(menu), static_cast<std::uint32_t>(i), true, native))
                 continue;
             longest = std::max(longest, native.text.size());
             anyImage = anyImage || native.bitmap != tqNative::kNoHandle;
@@ -335,7 +335,7 @@ int ActivatePopup(ZCPopupActivateInfo& info, ZCMenuItemInfo& item)
 
         // 3. Column layout of texts when images are shown.
         if (anyImage)
-            LayOutTextsForImages(H(menu), longest);
+            LayOutTextsForImages(PopupHandle(menu), longest);
 
         // 4. Styles.
         StyleMenuTree(menu);
@@ -357,11 +357,11 @@ int ActivatePopup(ZCPopupActivateInfo& info, ZCMenuItemInfo& item)
         }
 
         // 6. Stay on the work area.
-        KeepOnWorkArea(H(menu), window, at);
+        KeepOnWorkArea(PopupHandle(menu), window, at);
 
         // 7. Show it and wait for the choice.
         const std::uint32_t chosen = tqNative::MenuTrackPopup(
-            H(menu),
+            PopupHandle(menu),
             tqNative::kTrackReturnCommand | tqNative::kTrackNoNotify | tqNative::kTrackNoAnimation |
                 tqNative::kTrackRightButton,
             at, window);

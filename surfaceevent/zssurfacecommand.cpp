@@ -7,7 +7,7 @@
 #include "utils/zlog.h"
 
 namespace {
-constexpr int kErrIllegal = -19;
+constexpr int kErrIllegalCommand = -19;
 
 bool TextsEqual(const char* a, const char* b, int width)
 {
@@ -134,7 +134,7 @@ int ZSMirrorSurfaceCommand::SetMirrorCommand(const uint8_t* bytes, uint32_t leng
     {
         m_MessageLength = 0;
         ZLOG(6, "Illegal mirror command size");
-        return kErrIllegal;
+        return kErrIllegalCommand;
     }
     m_MessageLength = length;
     if (length != 0 && bytes != nullptr)

@@ -218,7 +218,7 @@ std::string NativeText(ZTPathType* ref)
     return text;
 }
 
-bool StatHost(ZTPathType* ref, struct stat& st)
+bool StatPath(ZTPathType* ref, struct stat& st)
 {
     std::string text;
     return HostText(ref, text) && stat(text.c_str(), &st) == 0;
@@ -388,7 +388,7 @@ bool IsSamePath(ZTPathType* a, ZTPathType* b)
 bool IsSameFile(ZTPathType* a, ZTPathType* b)
 {
     struct stat sa, sb;
-    if (!StatHost(a, sa) || !StatHost(b, sb))
+    if (!StatPath(a, sa) || !StatPath(b, sb))
         return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
@@ -396,19 +396,19 @@ bool IsSameFile(ZTPathType* a, ZTPathType* b)
 bool DoesFileExist(ZTPathType* ref)
 {
     struct stat st;
-    return StatHost(ref, st);
+    return StatPath(ref, st);
 }
 
 bool IsFile(ZTPathType* ref)
 {
     struct stat st;
-    return IsValid(ref) && StatHost(ref, st) && !S_ISDIR(st.st_mode);
+    return IsValid(ref) && StatPath(ref, st) && !S_ISDIR(st.st_mode);
 }
 
 bool IsFolder(ZTPathType* ref)
 {
     struct stat st;
-    return IsValid(ref) && StatHost(ref, st) && S_ISDIR(st.st_mode);
+    return IsValid(ref) && StatPath(ref, st) && S_ISDIR(st.st_mode);
 }
 
 const char* GetPathAsString(ZTPathType* ref, ZCFixedString<1023>& out)

@@ -45,10 +45,10 @@ std::unique_ptr<T> Make(Args&&... args)
     return std::unique_ptr<T>(new T(std::forward<Args>(args)...));
 }
 
-int g_ForeignCalls = 0;
-int ForeignFree(ZSMixerParam*)
+int g_ForeignFrees = 0;
+int CountedForeignFree(ZSMixerParam*)
 {
-    ++g_ForeignCalls;
+    ++g_ForeignFrees;
     return 0;
 }
 
@@ -455,10 +455,10 @@ void CheckReleasedOnceThroughEveryPath(const std::function<std::unique_ptr<T>()>
 {
     // A copy owns its own memory under its own callback; a foreign callback stays with the
     // original and runs once, after the record's own memory was released.
-    g_ForeignCalls = 0;
+    g_ForeignFrees = 0;
     std::unique_ptr<T> original = build();
     ASSERT_TRUE(ownsSomething(*original));
-    original->m_pfnFree = &ForeignFree;
+    original->m_pfnFree = &CountedForeignFree;
     {
         T copy(*original);
         EXPECT_EQ(copy.m_pfnFree, &T::Release);
@@ -466,9 +466,9 @@ void CheckReleasedOnceThroughEveryPath(const std::function<std::unique_ptr<T>()>
         T moved(std::move(copy));
         EXPECT_TRUE(ownsSomething(moved));
     }
-    EXPECT_EQ(g_ForeignCalls, 0);
+    EXPECT_EQ(g_ForeignFrees, 0);
     original.reset();
-    EXPECT_EQ(g_ForeignCalls, 1);
+    EXPECT_EQ(g_ForeignFrees, 1);
 
     // Through the header alone (a delete by header pointer): the own release runs once.
     std::unique_ptr<T> viaHeader = build();
@@ -480,7 +480,7 @@ void CheckReleasedOnceThroughEveryPath(const std::function<std::unique_ptr<T>()>
     EXPECT_FALSE(ownsSomething(*released));
     EXPECT_EQ(released->m_pfnFree, nullptr);
     released.reset();
-    EXPECT_EQ(g_ForeignCalls, 1);
+    EXPECT_EQ(g_ForeignFrees, 1);
 }
 
 } // namespace

@@ -47,7 +47,7 @@ constexpr int kServerKind = ZSVNDevice::eKindDSPServer;
 constexpr int kNewerFirmware = -2;
 constexpr int kMultipleDrives = -3;
 constexpr int kDone = 100;
-constexpr int kWarningIcon = 3;
+constexpr int kUpdateWarningIcon = 3;
 constexpr std::size_t kReflashReadyByte = 2233;
 constexpr int kTableRows = 6;
 constexpr int kMacRow = 3;
@@ -530,7 +530,7 @@ void ZCFWUpdateDlg::HandleFailure(int value, const QString& text)
         {
             const QString question = text.isEmpty() ? QString::fromLatin1(kNewerFirmwareText) : text;
             const int answer = tqMixerAppUtils::AskMsgBox(this, question, {QStringLiteral("Yes"), QStringLiteral("No")},
-                                                          0, 1, kWarningIcon);
+                                                          0, 1, kUpdateWarningIcon);
             if (answer != tqMixerAppUtils::eMsgBoxBtnYes)
                 return;
         }

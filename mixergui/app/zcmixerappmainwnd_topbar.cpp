@@ -45,8 +45,8 @@ void AssignGroup(ZCMixerAppMainWnd& wnd, uint16_t groups, int group, const char*
 }
 
 constexpr int kSetupTab = 5;
-constexpr int kWarningIcon = 3;
-constexpr int kInformationIcon = 4;
+constexpr int kTopBarWarningIcon = 3;
+constexpr int kTopBarInformationIcon = 4;
 constexpr int kMaxHostIdBytes = 1023;
 
 // The remote-console settings' option bytes start at record byte 336: the snapshot menu's switch
@@ -151,7 +151,7 @@ void ZCMixerAppMainWnd::OnAudioGlitchWarningDisplayRequested(int tab)
                                  "%1 has recovered from an unexpected shutdown and must resync with the processing "
                                  "engine. This will result in a brief audio mute. Press OK to continue.")
                                  .arg(GetProductDisplayName());
-        std::unique_ptr<ZCCustomMsgBox> box(MakeOkBox(this, text, kWarningIcon));
+        std::unique_ptr<ZCCustomMsgBox> box(MakeOkBox(this, text, kTopBarWarningIcon));
         box->exec();
     }
     tqMixerNS::ZSMixerCommand command(tqMixerNS::eMixerCommandType_EndRecoveryMode);
@@ -220,7 +220,7 @@ void ZCMixerAppMainWnd::OnConnectionsConflictsMsgReceived(const QString& hosts)
             m_pConflictsMsgBox->close();
         m_pConflictsMsgBox->deleteLater();
     }
-    ZCCustomMsgBox* box = MakeOkBox(this, text, kInformationIcon);
+    ZCCustomMsgBox* box = MakeOkBox(this, text, kTopBarInformationIcon);
     m_pConflictsMsgBox = box;
     box->exec();
 }

@@ -24,7 +24,7 @@
 
 namespace
 {
-constexpr uint16_t kEmpty16 = 0xFFFF;
+constexpr uint16_t kEmptyWord = 0xFFFF;
 constexpr uint16_t kViewChannel = 2;
 constexpr uint16_t kViewPatch = 4;
 constexpr uint16_t kViewSetup = 5;
@@ -95,13 +95,13 @@ ZTErr ZCMixerAppMainWnd::SetViewDisplay(uint16_t view, bool shown)
     }
     ZSSurfaceEvent event;
     event.m_ControlID.m_ViewID.m_View = view;
-    event.m_ControlID.m_ViewID.m_SubView = kEmpty16;
+    event.m_ControlID.m_ViewID.m_SubView = kEmptyWord;
     event.m_ControlID.m_Path[0] = 1;
     event.m_ControlID.m_Path[1] = 0;
     event.m_ControlID.m_Path[2] = view;
-    event.m_ControlID.m_Path[3] = kEmpty16;
-    event.m_ControlID.m_Path[4] = kEmpty16;
-    event.m_ValueType = kEmpty16;
+    event.m_ControlID.m_Path[3] = kEmptyWord;
+    event.m_ControlID.m_Path[4] = kEmptyWord;
+    event.m_ValueType = kEmptyWord;
     event.m_IntValue = 0;
     event.m_Value = shown ? 1.0 : 0.0;
     event.m_ExtraValue = 0.0;
@@ -249,12 +249,12 @@ void ZCMixerAppMainWnd::OnHPSlotsViewChange()
 {
     ZSSurfaceEvent event;
     event.m_ControlID.m_ViewID.m_View = 7;
-    event.m_ControlID.m_ViewID.m_SubView = kEmpty16;
+    event.m_ControlID.m_ViewID.m_SubView = kEmptyWord;
     event.m_ControlID.m_Path[0] = 0;
     for (int i = 1; i < 4; ++i)
-        event.m_ControlID.m_Path[i] = kEmpty16;
+        event.m_ControlID.m_Path[i] = kEmptyWord;
     event.m_ControlID.m_Path[4] = 7;
-    event.m_ValueType = kEmpty16;
+    event.m_ValueType = kEmptyWord;
     event.m_Value = 0.0;
     SendSurfaceEvent(&event);
 }

@@ -38,7 +38,7 @@ constexpr uint32_t kAny = 0xFFFFFFFFu;  // -1 in a section control id
 constexpr int32_t kTrackTypeLimit = 24;
 constexpr int kSectionPlugin = 4;
 constexpr int kSectionChannelName = 8;
-constexpr int kSectionTalkback = 14;
+constexpr int kTalkbackSection = 14;
 constexpr int kSectionChannelSelect = 18;
 constexpr uint16_t kPatchView = 4;
 constexpr uint16_t kMenuInfoType = 12;
@@ -103,7 +103,7 @@ const ZSSectionControlRow kSectionControlRows[] = {
              return;
          wnd.ShowCurrentPresetName();
      }},
-    {{kSectionTalkback, kAny, kAny, 0},
+    {{kTalkbackSection, kAny, kAny, 0},
      [](ZCMixerAppMainWnd& wnd, uint16_t, const ZSMixerControl& control) {
          emit wnd.GetEvents().talkStatusChanged(control.m_Value != 0.0);
      }},
@@ -748,7 +748,7 @@ void ZCNotificationRoad::OnMixerControl(ZCGUICustomEvent& event, const ZSMixerCo
                 emit m_Events.currentChannelNameChanged(BoundedLatin1(control.m_Text, sizeof control.m_Text));
             break;
         }
-        case kSectionTalkback:
+        case kTalkbackSection:
             if (track.m_TrackType == 8 && track.m_Index == 0 && control.m_ControlRef.m_Param == 0)
                 emit m_Events.talkStatusChanged(control.m_Value != 0.0);
             break;

@@ -24,7 +24,7 @@ using namespace tqMixerNS;
 namespace
 {
 // A text field of a record that came from outside: never read past its own bytes.
-QString BoundedLatin1(const char* text, std::size_t capacity)
+QString BoundedLatin1Name(const char* text, std::size_t capacity)
 {
     return QString::fromLatin1(text, static_cast<int>(strnlen(text, capacity)));
 }
@@ -169,7 +169,7 @@ std::vector<R> MakeRows()
             const auto& list = static_cast<const ZSMixerParamNetworkInterfaces&>(p);
             QString name;
             if (list.m_Selected < ZSMixerParamNetworkInterfaces::kMaxInterfaces)
-                name = BoundedLatin1(list.m_Interfaces[list.m_Selected], ZSMixerParamNetworkInterfaces::kNameSize);
+                name = BoundedLatin1Name(list.m_Interfaces[list.m_Selected], ZSMixerParamNetworkInterfaces::kNameSize);
             emit r.GetEvents().networkInterfaceChanged(name);
         }),
         Signal({eMixerParamType_SysInvUserSelectedSampleRate}, P, "userSRChanged(uint32_t)",

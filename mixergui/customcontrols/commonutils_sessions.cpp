@@ -29,8 +29,8 @@ namespace tqMixerAppUtils {
 
 namespace {
 
-const QString kOk = QStringLiteral("Ok");
-const QString kCancel = QStringLiteral("Cancel");
+const QString kOkText = QStringLiteral("Ok");
+const QString kCancelText = QStringLiteral("Cancel");
 const int kNoLink = -7;
 
 QByteArray Utf8(const QString& text) { return text.toUtf8(); }
@@ -174,7 +174,7 @@ int RunSessionWork(QWidget* parent, const QString& text, std::function<int()> wo
     indicator.setWindowModality(Qt::WindowModal);
     const bool cancellable = wait == ZESessionWait::eCancellable;
     if (cancellable)
-        indicator.setCancelButtonText(kCancel);
+        indicator.setCancelButtonText(kCancelText);
     else
         indicator.setCancelButton(nullptr);
     indicator.setRange(0, 0);
@@ -247,7 +247,7 @@ int ConfirmSaveWithLostRacks(ZCMainWndInterface* mainWnd, QWidget* parent)
                                  "Saving this session will remove any previously saved data for non available racks, "
                                  "this action cannot be undone.\nYou can \"Save as\" a new file to retain your "
                                  "original session file.",
-                                 {kCancel, kOk, QStringLiteral("Save As")}, 1, 0, 1);
+                                 {kCancelText, kOkText, QStringLiteral("Save As")}, 1, 0, 1);
     if (answer == eMsgBoxBtnOk)
         return SendSaveSessionCommand(mainWnd);
     if (answer == eMsgBoxBtnSaveAs)
@@ -318,7 +318,7 @@ void ShowSessionSaveError(int code, QWidget* parent, const QString& path)
     if (code == 0 || code == eSessionCancelled)
         return;
     if (code == eSessionNotWritable)
-        AskMsgBox(parent, QStringLiteral("Could not save file to the selected location."), {kOk}, 0, 0, 3);
+        AskMsgBox(parent, QStringLiteral("Could not save file to the selected location."), {kOkText}, 0, 0, 3);
     else
         ShowErrorMessage(parent, QString("Unable to save session to file: %1 .").arg(path));
 }
@@ -368,7 +368,7 @@ int CheckSessionChannels(ZCMainWndInterface* mainWnd, const QString& path, bool 
                                      "be loaded and will not be saved.")
                                  .arg(sessionInputs)
                                  .arg(currentInputs);
-        if (AskMsgBox(parent, text, {kOk, kCancel}, 0, 1, 1) != eMsgBoxBtnOk)
+        if (AskMsgBox(parent, text, {kOkText, kCancelText}, 0, 1, 1) != eMsgBoxBtnOk)
             proceed = false;
     }
     return 0;
@@ -387,7 +387,7 @@ bool AskSessionIOConfiguration(ZCMainWndInterface* mainWnd, const QString& path,
         "Your current I/O configuration is different from the one saved in the session you are loading.\n"
         "Choose \"Session\" to load the saved I/O configuration (Note that some routes may be unavailable).\n"
         "Choose \"Current\" to load the session into the current I/O configuration.\nChoose \"Cancel\" to abort.",
-        {kCancel, QStringLiteral("Current"), QStringLiteral("Session")}, 2, 0, 4);
+        {kCancelText, QStringLiteral("Current"), QStringLiteral("Session")}, 2, 0, 4);
     if (answer == eMsgBoxBtnCurrent)
     {
         ioSelector = 0;

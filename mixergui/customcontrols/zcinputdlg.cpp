@@ -15,7 +15,7 @@ namespace
 {
 
 // The style sheet, read once per process whether or not the read succeeds.
-const QString& SharedStyleSheet()
+const QString& InputStyleSheet()
 {
     static const QString text = [] {
         QFile file(QString::fromLatin1(ZCInputDlg::kStyleSheetPath));
@@ -42,7 +42,7 @@ ZCInputDlg::ZCInputDlg(ZCInputDlgInterface* keyboardOwner, QWidget* parent, bool
     : QDialog(parent), m_pKeyboardOwner(keyboardOwner)
 {
     BuildForm();
-    setStyleSheet(SharedStyleSheet());
+    setStyleSheet(InputStyleSheet());
     m_pPasswordLineEdit->setEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
     m_pPasswordLineEdit->setAttribute(Qt::WA_MacShowFocusRect, false);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);

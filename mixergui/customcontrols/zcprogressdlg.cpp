@@ -17,7 +17,7 @@ namespace
 {
 // Read once for the whole process; an unreadable file leaves the dialogs unstyled and is not tried
 // again.
-const QString& SharedStyleSheet()
+const QString& ProgressStyleSheet()
 {
     static const QString sheet = [] {
         QFile file(QStringLiteral(":/Resources/ZCProgressDlg.qss"));
@@ -58,7 +58,7 @@ ZCProgressDlg::ZCProgressDlg(QWidget* parent) : QDialog(parent)
     // Shown only while an operation reports progress: styled then, so a start reads none of its
     // pictures.
     ZCDeferredPolish::Instance().Defer(this);
-    ZCDeferredPolish::Instance().SetStyleSheet(this, SharedStyleSheet());
+    ZCDeferredPolish::Instance().SetStyleSheet(this, ProgressStyleSheet());
 
     m_pAnimation = new QPropertyAnimation(m_pBar, "value", this);
     m_pAnimation->setStartValue(0);

@@ -65,7 +65,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, int y, const QString& text)
     return label;
 }
 
-ZCToastPushButton* MakeButton(QWidget* parent, const char* name, int x, const char* text)
+ZCToastPushButton* MakeToastButton(QWidget* parent, const char* name, int x, const char* text)
 {
     auto* button = new ZCToastPushButton(parent);
     button->setObjectName(QLatin1String(name));
@@ -99,9 +99,9 @@ ZCToastWidget::ZCToastWidget(const QString& title, const QString& message, const
     setWindowTitle(QCoreApplication::translate("ToastWidget", "Form"));
     setStyleSheet(QLatin1String(kToastStyle));
 
-    m_pDecline = MakeButton(this, "buttonDecline", 218, "NO");
+    m_pDecline = MakeToastButton(this, "buttonDecline", 218, "NO");
     m_pMessage = MakeLabel(this, "message", 45, message);
-    m_pConfirm = MakeButton(this, "buttonConfirm", 271, "YES");
+    m_pConfirm = MakeToastButton(this, "buttonConfirm", 271, "YES");
     m_pTitle = MakeLabel(this, "title", 25, title);
 
     ZCToastPushButton* const buttons[2] = {m_pConfirm, m_pDecline};

@@ -29,8 +29,8 @@
 namespace
 {
 
-constexpr int kDeviceMainBtn = 3;
-constexpr int kDeviceSubView = 6;
+constexpr int kDeviceMainButton = 3;
+constexpr int kDevicesSubView = 6;
 constexpr uint16_t kDelayGroups = 16;
 constexpr uint16_t kLatencyGroups = 18;
 constexpr uint16_t kLinkGroups = 10;
@@ -216,7 +216,7 @@ int IPatchTab::OnTrackList(const ZSSurfaceCInfoPatchView& list)
     m_Client.SetCurrentSubView(m_CurrentSubView);
     m_pMatrixManager->SetSubViewAndClearAssignments(m_CurrentSubView);
     // The device-to-device view lists no strips: the cache stays for the views that do.
-    if (m_CurrentSubView != kDeviceSubView)
+    if (m_CurrentSubView != kDevicesSubView)
     {
         m_TrackDescriptions.clear();
         GroupTrackDescriptionsByStripType(list);
@@ -313,7 +313,7 @@ int IPatchTab::NotifySurface_SurfaceControlInfo_General_IO_TextChange(const ZSSu
 
 int IPatchTab::NotifySurface_SurfaceControlInfo_General_IO_DeviceColor(const ZSSurfaceControlInfo& info)
 {
-    std::vector<ZSSelectorBtn>& rows = m_RowSelectorBtns[kDeviceMainBtn];
+    std::vector<ZSSelectorBtn>& rows = m_RowSelectorBtns[kDeviceMainButton];
     const int handle = info.m_ControlID.m_Path[4];
     const auto row = std::find_if(rows.begin(), rows.end(),
                                   [handle](const ZSSelectorBtn& button) { return button.iTrackHandle == handle; });
@@ -326,7 +326,7 @@ int IPatchTab::NotifySurface_SurfaceControlInfo_General_IO_DeviceColor(const ZSS
     const int position = static_cast<int>(row - rows.begin());
     row->iColorIndex = colorIndex;
     emit RefreshRowColorBtns(*row, position);
-    std::vector<ZSSelectorBtn>& columns = m_ColSelectorBtns[kDeviceMainBtn];
+    std::vector<ZSSelectorBtn>& columns = m_ColSelectorBtns[kDeviceMainButton];
     if (position < static_cast<int>(columns.size()))
     {
         ZSSelectorBtn& column = columns[static_cast<std::size_t>(position)];

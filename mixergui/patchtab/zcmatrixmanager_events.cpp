@@ -25,7 +25,7 @@ namespace
 
 constexpr int32_t kUnhandledTextEntry = -25;
 
-bool IsColumnDeviceSubView(int subView)
+bool IsDeviceColumnSubView(int subView)
 {
     return (subView >= 0 && subView <= 4) || subView == 6 || subView == 7;
 }
@@ -67,7 +67,7 @@ int32_t ZCMatrixManager::OnMatrixControlEvent(const ZSMatrixHeaderActionData* ac
     if (action->iHeaderKind != eMatrixHeader_Column)
         return 0;
     const ZSMatrixHeaderNode* root = RootAt(view->pColTree, action->matrixLine.uiSlotID);
-    if ((root && root->bPlaceholder) || !IsColumnDeviceSubView(m_CurrentSubView))
+    if ((root && root->bPlaceholder) || !IsDeviceColumnSubView(m_CurrentSubView))
         return 0;
     if ((action->iAction == eMatrixAction_Context || action->iAction == eMatrixAction_Secondary) && action->iLevel <= 1)
     {

@@ -19,7 +19,7 @@ using namespace MatrixManagerDetail;
 namespace
 {
 
-int32_t LevelSize(const std::vector<int32_t>& sizes, uint32_t level)
+int32_t HostLevelSize(const std::vector<int32_t>& sizes, uint32_t level)
 {
     return level >= 1 && level <= sizes.size() ? sizes[level - 1] : 0;
 }
@@ -299,7 +299,7 @@ int32_t ZCMatrixManager::FillInternalRoutingViewColumnHeaderInfo(ZSMatrixHeaderN
     const int32_t cellWidth = m_pPatchTabClient ? m_pPatchTabClient->GetCellWidth() : 18;
     root->bEnabled = 1;
     root->iWidth = static_cast<int32_t>(strips.size()) * cellWidth;
-    root->iHeight = LevelSize(view.colLevelHeights, 1);
+    root->iHeight = HostLevelSize(view.colLevelHeights, 1);
     CopyText(root->szFontFamily, sizeof root->szFontFamily, std::string(kFontFamily), 256);
     root->iFontSize = m_pPatchTabClient ? m_pPatchTabClient->GetColHeaderFontSize() : 12;
     root->uiTextColor = static_cast<uint32_t>(ColorOf(7));
@@ -475,7 +475,7 @@ void ZCMatrixManager::BuildColumnHeaderTreeFromHostChannelsInfo_ChannelNames(con
         view->pColTree->ppRoots[slot] = root;
         root->bEnabled = 1;
         root->iWidth = static_cast<int32_t>(strips->second.size()) * cellWidth;
-        root->iHeight = LevelSize(view->colLevelHeights, 1);
+        root->iHeight = HostLevelSize(view->colLevelHeights, 1);
         int32_t counter = 0;
         ZSMatrixHeaderNode* last = nullptr;
         for (const ZSPatchViewTrackDescription& strip : strips->second)

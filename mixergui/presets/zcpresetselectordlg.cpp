@@ -26,7 +26,7 @@ const char* const kListStyle =
     "QScrollBar::handle:vertical { image: url(:/Resources/Images/preset_selector_scroll_handle.png); margin: 3px; }\n";
 
 // The images carry no words: each button says what it does with its text.
-QPushButton* ImageButton(QWidget* parent, const char* name, const QRect& geometry, const char* pressed,
+QPushButton* SelectorImageButton(QWidget* parent, const char* name, const QRect& geometry, const char* pressed,
                          const char* normal, const QString& caption)
 {
     auto* button = new QPushButton(caption, parent);
@@ -52,8 +52,8 @@ ZCPresetSelectorDlg::ZCPresetSelectorDlg(QWidget* parent, Qt::WindowFlags flags)
     setWindowTitle(QCoreApplication::translate("PresetSelectorDlg", "Preset Selector"));
     const auto caption = [](const char* text) { return QCoreApplication::translate("PresetSelectorDlg", text); };
     QPushButton* load =
-        ImageButton(this, "m_pBtnLoad", QRect(257, 614, 71, 23), "ok_on.png", "ok_off.png", caption("OK"));
-    QPushButton* cancel = ImageButton(this, "m_pBtnCancel", QRect(15, 614, 71, 23), "cancel_on.png", "cancel_off.png",
+        SelectorImageButton(this, "m_pBtnLoad", QRect(257, 614, 71, 23), "ok_on.png", "ok_off.png", caption("OK"));
+    QPushButton* cancel = SelectorImageButton(this, "m_pBtnCancel", QRect(15, 614, 71, 23), "cancel_on.png", "cancel_off.png",
                                       caption("Cancel"));
     m_pList = new QListWidget(this);
     m_pList->setObjectName(QStringLiteral("listWidget"));

@@ -18,7 +18,7 @@ int g_Pipe[2] = {-1, -1};
 std::atomic<bool> g_bRequested{false};
 std::atomic<bool> g_bInstalled{false};
 std::atomic<int> g_Signal{0};
-const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+const int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 void OnTerminationSignal(int sig)
 {
@@ -47,7 +47,7 @@ void ZCTerminationSignals::Install()
     action.sa_handler = &OnTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int sig : kSignals)
+    for (int sig : kTerminationSignals)
         sigaction(sig, &action, nullptr);
 }
 

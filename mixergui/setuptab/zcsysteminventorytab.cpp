@@ -50,7 +50,7 @@ const char* const kComboArrows =
     "QComboBox::down-arrow{image: url(:/Resources/Images/cb_down_arrow_off.png); width: 21px; height: 21px;}\n"
     "QComboBox::down-arrow:on{image: url(:/Resources/Images/cb_down_arrow_pushed.png);}\n";
 
-const char* const kPopupStyle =
+const char* const kInventoryPopupStyle =
     "QAbstractItemView{border: 2px solid white; outline: none; background-color: rgb(56, 56, 56); "
     "color: rgb(190, 190, 190); font: 500 15px 'Arial';}\n"
     "QAbstractItemView::item{padding: 6px 20px 5px 0px;}\n"
@@ -74,7 +74,7 @@ constexpr std::size_t kSurfaceControlIndex = 388;
 
 const int kTileY[4] = {139, 275, 412, 548};
 
-QString Utf8(const std::string& text)
+QString FromUtf8Text(const std::string& text)
 {
     return QString::fromStdString(text);
 }
@@ -171,7 +171,7 @@ void ZCSystemInventoryTab::MakeForm()
     for (QComboBox* combo : {m_Form->m_pCbLan, m_Form->m_pCbSampleRate, m_Form->m_pCbSampleRatePref})
     {
         combo->setItemDelegate(new QStyledItemDelegate(combo));
-        combo->view()->setStyleSheet(QString::fromLatin1(kPopupStyle));
+        combo->view()->setStyleSheet(QString::fromLatin1(kInventoryPopupStyle));
     }
     QMetaObject::connectSlotsByName(this);
     ConnectNetworkControls();
@@ -605,8 +605,8 @@ void ZCSystemInventoryTab::RefreshIODevice(ZCDeviceControl* tile, tqMixerNS::ZSV
                                    otherHost, notResponding, false);
     // As the utilities answer it: a true answer enables the settings button.
     tile->SetSettingsEnabled(tqMixerAppUtils::IsDeviceControlLocked(device, ownership));
-    tile->SetModelAndVendor(Utf8(F::GetText(device, offsetof(tqMixerNS::ZSVNDevice, m_Model), sizeof(device.m_Model))),
-                            Utf8(F::GetText(device, offsetof(tqMixerNS::ZSVNDevice, m_Vendor), sizeof(device.m_Vendor))));
+    tile->SetModelAndVendor(FromUtf8Text(F::GetText(device, offsetof(tqMixerNS::ZSVNDevice, m_Model), sizeof(device.m_Model))),
+                            FromUtf8Text(F::GetText(device, offsetof(tqMixerNS::ZSVNDevice, m_Vendor), sizeof(device.m_Vendor))));
     const bool sharing = haveIODevices ? tqMixerAppUtils::IsDeviceSharingIO(m_pMainWndInterface, ownership) : true;
     // Two leading entries keep the utilities' texts at the places the tile reads them from.
     QStringList status = {QString(), QString()};
@@ -676,7 +676,7 @@ void ZCSystemInventoryTab::RefreshSurfaceGUI()
             if (index < 0 || index >= kControlTiles)
                 continue;
             ZCDeviceControl* tile = m_Controls[index];
-            const QString name = Utf8(entry.GetName());
+            const QString name = FromUtf8Text(entry.GetName());
             tile->SetAssigned(true);
             tile->SetDisplayName(name);
             tile->SetDeviceName(name);
@@ -761,7 +761,7 @@ QStringList ZCSystemInventoryTab::GetSurfaceDriverNames() const
     QStringList names;
     if (m_pSurfaceDrivers && m_pSurfaceDrivers->m_pEntries)
         for (uint32_t i = 0; i < m_pSurfaceDrivers->m_Count; ++i)
-            names.append(Utf8(m_pSurfaceDrivers->m_pEntries[i].GetName()));
+            names.append(FromUtf8Text(m_pSurfaceDrivers->m_pEntries[i].GetName()));
     return names;
 }
 

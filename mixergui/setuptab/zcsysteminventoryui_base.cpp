@@ -37,11 +37,11 @@ namespace
 {
 
 // Device record bytes the firmware button and the read-outs follow.
-constexpr std::size_t kUpdateBlocked = 706;
-constexpr std::size_t kUpdateError = 703;
-constexpr std::size_t kUpdateAvailable = 707;
+constexpr std::size_t kUpdateBlockedFlag = 706;
+constexpr std::size_t kUpdateErrorFlag = 703;
+constexpr std::size_t kUpdateAvailableFlag = 707;
 
-QString Utf8(const std::string& text)
+QString TileText(const std::string& text)
 {
     return QString::fromStdString(text);
 }
@@ -137,30 +137,30 @@ void ZCSystemInventoryUI_Base::RefreshVNSDevicesGUI(const tqMixerNS::ZSMixerPara
         ZSOwnershipInfo ownership;
         if (tqMixerAppUtils::ReadDeviceOwnership(m_pMainWndInterface, mac, ownership) != 0)
             ZLOG(6, "failed to retrieve the owner's info");
-        tile->SetDeviceName(Utf8(F::GetName(record)));
+        tile->SetDeviceName(TileText(F::GetName(record)));
         tile->SetDeviceVisible(true);
         const std::string firmware = F::GetText(record, offsetof(tqMixerNS::ZSVNDevice, m_FirmwareVersion),
                                                 sizeof(record.m_FirmwareVersion));
         tile->SetVersions(firmware.c_str(), "");
         if (!m_bForceFirmwareKey)
-            tile->UpdateFirmwareButton(F::IsConnected(record), F::GetByte(record, kUpdateBlocked) != 0,
-                                       F::GetByte(record, kUpdateError) != 0,
-                                       F::GetByte(record, kUpdateAvailable) != 0,
+            tile->UpdateFirmwareButton(F::IsConnected(record), F::GetByte(record, kUpdateBlockedFlag) != 0,
+                                       F::GetByte(record, kUpdateErrorFlag) != 0,
+                                       F::GetByte(record, kUpdateAvailableFlag) != 0,
                                        tqMixerAppUtils::IsDeviceOwnedByOtherHost(ownership),
                                        IsOwnerNotResponding(ownership), false);
         tile->SetModelAndVendor(
-            Utf8(F::GetText(record, offsetof(tqMixerNS::ZSVNDevice, m_Model), sizeof(record.m_Model))),
-            Utf8(F::GetText(record, offsetof(tqMixerNS::ZSVNDevice, m_Vendor), sizeof(record.m_Vendor))));
+            TileText(F::GetText(record, offsetof(tqMixerNS::ZSVNDevice, m_Model), sizeof(record.m_Model))),
+            TileText(F::GetText(record, offsetof(tqMixerNS::ZSVNDevice, m_Vendor), sizeof(record.m_Vendor))));
         tile->SetOwnershipState(F::IsConnected(record) ? tqMixerAppUtils::GetDeviceOwnershipState(ownership) : 0);
         QStringList status;
         tqMixerAppUtils::GetVNSStatusTextList(m_pMainWndInterface, status, record, count > 1, &ownership);
         tile->SetStatus(status.value(1), QString(), status.value(0), QString());
         if (!F::IsActiveServer(record))
             tile->ShowCpuMeters(false);
-        tile->SetInfoTexts(Utf8(F::GetText(record, F::kDescription1, F::kDescription1Size)),
-                           Utf8(F::GetText(record, F::kDescription2, F::kDescription2Size)));
+        tile->SetInfoTexts(TileText(F::GetText(record, F::kDescription1, F::kDescription1Size)),
+                           TileText(F::GetText(record, F::kDescription2, F::kDescription2Size)));
         tile->SetMacAddressAndKey(QString::fromLatin1(mac.c_str()),
-                                  Utf8(F::GetText(record, F::kDetailText, F::kDetailTextSize)));
+                                  TileText(F::GetText(record, F::kDetailText, F::kDetailTextSize)));
         toClear[slot] = false;
         tile->SetServerIdentifyShown(m_pMainWndInterface &&
                                      m_pMainWndInterface->IsDeviceIdentifiable(record.m_Kind, mac));

@@ -22,7 +22,7 @@
 namespace
 {
 
-const char* const kPageStyle =
+const char* const kUiPageStyle =
     "#UISettingsTab{border-image: url(:/Resources/Images/setuptab_kq/ui_settings/bg_ui_settings.png); "
     "background-color: rgb(30, 30, 30); color: #acacac;}"
     "QGroupBox{background-color: transparent; border: none; margin-top: 1ex; color: rgb(200, 200, 200);}"
@@ -42,7 +42,7 @@ const char* const kPostStyle =
     "QRadioButton{border: none; background: transparent; color: transparent;}"
     "QRadioButton::indicator:checked{image: url(:/Resources/Images/setuptab_kq/ui_settings/post_on.png);}";
 
-const char* const kPopupStyle =
+const char* const kUiPopupStyle =
     "QAbstractItemView{border: 2px solid white; outline: 0px;background-color: #333;color: #ccc;font: 500 15px "
     "'Arial';}QAbstractItemView::item{padding: 6px 20px 5px 0px;}"
     "QAbstractItemView::item::selected {padding: 6px 20px 5px 0px;background-color: #1c1c1c;color: #ccc;}";
@@ -66,7 +66,7 @@ QRadioButton* MakeRadio(QWidget* parent, const char* name, int x, int y)
     return button;
 }
 
-QGroupBox* MakeGroup(QWidget* parent, const char* name, const QString& title, const QRect& geometry)
+QGroupBox* MakeSettingsGroup(QWidget* parent, const char* name, const QString& title, const QRect& geometry)
 {
     auto* group = new QGroupBox(title, parent);
     group->setObjectName(QString::fromLatin1(name));
@@ -119,7 +119,7 @@ ZCUISettingsTab::ZCUISettingsTab(ZCMainWndInterface* mainWndInterface, QObject* 
     setMinimumSize(1118, 693);
     setFrameShape(QFrame::StyledPanel);
     setFrameShadow(QFrame::Raised);
-    setStyleSheet(QString::fromLatin1(kPageStyle));
+    setStyleSheet(QString::fromLatin1(kUiPageStyle));
     if (mainWnd != nullptr)
     {
         connect(mainWnd, SIGNAL(channelNameChanged(tqMixerNS::ZSTrackID)), this,
@@ -139,7 +139,7 @@ void ZCUISettingsTab::MakeForm()
     {
         list->setFont(ListFont());
         list->setItemDelegate(new QStyledItemDelegate(list));
-        list->view()->setStyleSheet(QString::fromLatin1(kPopupStyle));
+        list->view()->setStyleSheet(QString::fromLatin1(kUiPopupStyle));
     }
     m_Form->m_pSpeedOfSound->setFont(ListFont());
     m_Form->m_pSpeedOfSound->SetRange(kSpeedOfSoundMin, kSpeedOfSoundMax, 1.0, 1);
@@ -162,7 +162,7 @@ int ZCUISettingsTab::UpdateViewBySurfaceCInfo(const ZSSurfaceControlInfo* info)
 void ZCUISettingsTab::BuildForm()
 {
     // Input meter: before or after the trim.
-    QGroupBox* input = MakeGroup(this, "groupBox", QStringLiteral("INPUT METER"), QRect(34, 80, 301, 101));
+    QGroupBox* input = MakeSettingsGroup(this, "groupBox", QStringLiteral("INPUT METER"), QRect(34, 80, 301, 101));
     Caption(input, QStringLiteral("TRIM"), QRect(20, 64, 140, 36));
     Caption(input, QStringLiteral("PRE"), QRect(168, 34, 60, 26), Qt::AlignHCenter);
     Caption(input, QStringLiteral("POST"), QRect(241, 34, 60, 26), Qt::AlignHCenter);
@@ -201,14 +201,14 @@ void ZCUISettingsTab::BuildForm()
     for (const auto& row : rows)
     {
         Caption(this, QString::fromLatin1(row.caption), QRect(56, row.y, 120, 36));
-        QGroupBox* group = MakeGroup(this, row.group, QString(), QRect(180, row.y, 133, row.height));
+        QGroupBox* group = MakeSettingsGroup(this, row.group, QString(), QRect(180, row.y, 133, row.height));
         *row.pre = MakeRadio(group, row.preName, 19, 0);
         *row.post = MakeRadio(group, row.postName, 92, 0);
     }
     m_Form->m_pOutMeterMasterPostFadRadioButton->setChecked(true);
 
     // Delay units and the speed of sound that converts distances.
-    m_Form->m_pDelayUnitGroup = MakeGroup(this, "groupBox_delayUnit", QStringLiteral("DELAY UNITS"), QRect(56, 520, 311, 87));
+    m_Form->m_pDelayUnitGroup = MakeSettingsGroup(this, "groupBox_delayUnit", QStringLiteral("DELAY UNITS"), QRect(56, 520, 311, 87));
     const struct
     {
         QRadioButton** button;
@@ -235,7 +235,7 @@ void ZCUISettingsTab::BuildForm()
     m_Form->m_pSpeedOfSound->setGeometry(200, 620, 58, 24);
 
     // Peak and clip.
-    QGroupBox* peak = MakeGroup(this, "groupBox_9", QStringLiteral("PEAK AND CLIP"), QRect(390, 70, 290, 142));
+    QGroupBox* peak = MakeSettingsGroup(this, "groupBox_9", QStringLiteral("PEAK AND CLIP"), QRect(390, 70, 290, 142));
     Caption(peak, QStringLiteral("CLIP THRESHOLD"), QRect(10, 36, 130, 21));
     Caption(peak, QStringLiteral("CLIP HOLD"), QRect(10, 70, 130, 21));
     Caption(peak, QStringLiteral("PEAK HOLD"), QRect(10, 106, 130, 21));
@@ -247,7 +247,7 @@ void ZCUISettingsTab::BuildForm()
     m_Form->m_pPeakHoldCombo = MakeList(peak, "m_pPeakHoldCombo", 106);
 
     // The mixer window: which meters it shows, and four switches of its behaviour.
-    QGroupBox* window = MakeGroup(this, "groupBox_3", QStringLiteral("MIXER WINDOW"), QRect(365, 263, 301, 91));
+    QGroupBox* window = MakeSettingsGroup(this, "groupBox_3", QStringLiteral("MIXER WINDOW"), QRect(365, 263, 301, 91));
     m_Form->m_pDisplayInputMetersRadioButton = MakeRadio(window, "m_pDisplayInputMetersRadioButton", 30, 20);
     m_Form->m_pDisplayOutputMetersRadioButton = MakeRadio(window, "m_pDisplayOutputMetersRadioButton", 30, 56);
     Caption(window, QStringLiteral("DISPLAY INPUT METERS"), QRect(95, 20, 200, 35));
@@ -295,7 +295,7 @@ void ZCUISettingsTab::BuildForm()
     }
 
     QGroupBox* keys =
-        MakeGroup(this, "groupBox_2", QStringLiteral("USER ASSIGNABLE KEYS"), QRect(720, 120, 371, 441));
+        MakeSettingsGroup(this, "groupBox_2", QStringLiteral("USER ASSIGNABLE KEYS"), QRect(720, 120, 371, 441));
     BuildUserKeys(keys);
 
     for (QRadioButton* button : findChildren<QRadioButton*>())

@@ -136,7 +136,7 @@ QString Format(const QString& text, const QStringList& arguments)
     return out;
 }
 
-QLabel* MakeLabel(QWidget* page, const char* name, const QRect& geometry)
+QLabel* MakePageLabel(QWidget* page, const char* name, const QRect& geometry)
 {
     auto* label = new QLabel(page);
     label->setObjectName(QString::fromLatin1(name));
@@ -226,14 +226,14 @@ void ZCWizardDialog::BuildForm()
 
     m_pNoticePage = new QWidget();
     m_pNoticePage->setObjectName(QStringLiteral("btn1Page"));
-    m_pNoticeMessage = MakeLabel(m_pNoticePage, "btn1Page_message", QRect(20, 90, 353, 177));
+    m_pNoticeMessage = MakePageLabel(m_pNoticePage, "btn1Page_message", QRect(20, 90, 353, 177));
     m_pNoticeMessage->setFixedSize(353, 177);
     m_pNoticeButton = MakeButton(m_pNoticePage, "btn1Page_btnContinue", 150);
     m_pStack->addWidget(m_pNoticePage);
 
     m_pProgressPage = new QWidget();
     m_pProgressPage->setObjectName(QStringLiteral("prPage"));
-    m_pProgressMessage = MakeLabel(m_pProgressPage, "prPage_message", QRect(20, 110, 353, 50));
+    m_pProgressMessage = MakePageLabel(m_pProgressPage, "prPage_message", QRect(20, 110, 353, 50));
     m_pProgressMessage->setFixedSize(353, 50);
     m_pProgressBar = new QProgressBar(m_pProgressPage);
     m_pProgressBar->setObjectName(QStringLiteral("prPage_progressBar"));
@@ -246,7 +246,7 @@ void ZCWizardDialog::BuildForm()
 
     m_pChoicePage = new QWidget();
     m_pChoicePage->setObjectName(QStringLiteral("cbPage"));
-    m_pChoiceMessage = MakeLabel(m_pChoicePage, "cbPage_message", QRect(20, 90, 353, 120));
+    m_pChoiceMessage = MakePageLabel(m_pChoicePage, "cbPage_message", QRect(20, 90, 353, 120));
     m_pChoiceMessage->setMinimumSize(353, 120);
     m_pComboBox = new QComboBox(m_pChoicePage);
     m_pComboBox->setObjectName(QStringLiteral("cbPage_comboBox"));
@@ -259,7 +259,7 @@ void ZCWizardDialog::BuildForm()
     m_pQuestionPage->setObjectName(QStringLiteral("btn2Page"));
     // NO and YES side by side, centred, with a gap between them.
     m_pQuestionYes = MakeButton(m_pQuestionPage, "btn2Page_btnYes", 201);
-    m_pQuestionMessage = MakeLabel(m_pQuestionPage, "btn2Page_message", QRect(20, 90, 353, 177));
+    m_pQuestionMessage = MakePageLabel(m_pQuestionPage, "btn2Page_message", QRect(20, 90, 353, 177));
     m_pQuestionMessage->setFixedSize(353, 177);
     m_pQuestionNo = MakeButton(m_pQuestionPage, "btn2Page_btnNo", 97);
     m_pStack->addWidget(m_pQuestionPage);

@@ -24,7 +24,7 @@ using namespace tqMixerNS;
 
 namespace {
 
-const QString kImages = QStringLiteral(":/Resources/Images/ShowTab_KQ/");
+const QString kShowImages = QStringLiteral(":/Resources/Images/ShowTab_KQ/");
 
 // The numbers on the channel tiles: secondary text on an off tile, bright on an on tile (which
 // shows an accent bar, not a light fill), the disabled grey on a disabled one. Black, as the tiles
@@ -39,7 +39,7 @@ QString RecallSafeChannelSheet(bool singleBreak)
                           "QPushButton{border:0px;background-image: url(%1channel_recall_safe_off.png);}\n"
                           "QPushButton:disabled{border:0px;background-image: url(%1channel_recall_safe_dis.png);}\n%2"
                           "QPushButton{\nfont: \"Arial\"; \nfont-size: 16px;\n}\n%3")
-        .arg(kImages, singleBreak ? QString() : QStringLiteral("\n"), QLatin1String(kChannelCaptionColours));
+        .arg(kShowImages, singleBreak ? QString() : QStringLiteral("\n"), QLatin1String(kChannelCaptionColours));
 }
 
 const QString kScopeChannelSheet =
@@ -62,7 +62,7 @@ QString RecallSafeSectionSheet(const QString& base)
                           "QPushButton:on{border:0px;background-image: url(%1%2_on_rc.png);}\n"
                           "QPushButton:checked{border:0px;background-image: url(%1%2_on_rc.png);}\n"
                           "QPushButton:disabled{border:0px;background-image: url(%1%2_dis.png);}")
-        .arg(kImages, base);
+        .arg(kShowImages, base);
 }
 
 // The image base of a section button: its object name without "Button", in lower case.
@@ -80,7 +80,7 @@ const char* const kToggleRoutingText =
 // The track type each channel group sends (the main group sends the button id).
 const int kGroupTrackType[ZCBaseScopeRecallSafeCommon::eGroupCount] = {0, 1, 2, 6, 12, -1};
 
-bool OnGuiThread() { return qApp && QThread::currentThread() == qApp->thread(); }
+bool OnTheGuiThread() { return qApp && QThread::currentThread() == qApp->thread(); }
 
 ZSControlID ChannelId(int trackType, int index)
 {
@@ -315,7 +315,7 @@ int ZCBaseScopeRecallSafeCommon::SetMixerParamTrackRecallSafe(int trackType, int
 
 int ZCBaseScopeRecallSafeCommon::SetMixerParamTrackParamRecallSafe(const std::vector<ZSControlID>& ids, bool checked)
 {
-    if (!OnGuiThread())
+    if (!OnTheGuiThread())
     {
         ZLOG(6, "ZCBaseScopeRecallSafeCommon::SetMixerParamTrackParamRecallSafe: must be in main thread to call "
                 "SetMixerParam()");
@@ -335,7 +335,7 @@ int ZCBaseScopeRecallSafeCommon::SetMixerParamTrackParamRecallSafe(const std::ve
 
 int ZCBaseScopeRecallSafeCommon::SetMixerParamParamRecallSafe(int paramType, bool checked)
 {
-    if (!OnGuiThread())
+    if (!OnTheGuiThread())
     {
         ZLOG(6, "ZCBaseScopeRecallSafeCommon::SetMixerParamParamRecallSafe: must be in main thread to call "
                 "SetMixerParam()");

@@ -46,7 +46,7 @@ struct ButtonRow
     const char* disabled;
 };
 
-const ButtonRow kButtons[] = {
+const ButtonRow kSessionButtons[] = {
     {"HistoryBtn", "HISTORY", 184, 91, 77, 28, true, "history_down", "history_up", "history_dis"},
     {"SaveBtn", "SAVE", 15, 55, 77, 28, false, "save_down", "save_up", "save_dis"},
     {"SaveAsBtn", "SAVE AS", 15, 91, 77, 28, false, "save_as_down", "save_as_up", "save_as_dis"},
@@ -132,10 +132,10 @@ void ZCSessionTab::BuildForm()
     // captions of that size, and "SAVE TPL" fits its 75-pixel button only so.
     QFont buttonFont = font();
     buttonFont.setPointSize(10);
-    static_assert(std::size(kButtons) == kButtonCount, "a place in the form for each button");
-    for (std::size_t i = 0; i < std::size(kButtons); ++i)
+    static_assert(std::size(kSessionButtons) == kButtonCount, "a place in the form for each button");
+    for (std::size_t i = 0; i < std::size(kSessionButtons); ++i)
     {
-        const ButtonRow& row = kButtons[i];
+        const ButtonRow& row = kSessionButtons[i];
         auto* button = new QPushButton(QString::fromLatin1(row.caption), this);
         m_Form->m_Buttons[i] = button;
         button->setObjectName(QString::fromLatin1(row.name));
@@ -191,8 +191,8 @@ void ZCSessionTab::BuildForm()
 
 QPushButton* ZCSessionTab::GetButton(const QString& objectName)
 {
-    for (std::size_t i = 0; i < std::size(kButtons); ++i)
-        if (objectName == QLatin1String(kButtons[i].name))
+    for (std::size_t i = 0; i < std::size(kSessionButtons); ++i)
+        if (objectName == QLatin1String(kSessionButtons[i].name))
             return m_Form->m_Buttons[i];
     return nullptr;
 }

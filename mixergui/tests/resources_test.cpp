@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kImages = QStringLiteral(":/Resources/Images/");
+const QString kImagesFolder = QStringLiteral(":/Resources/Images/");
 
 // Opened by a static initialiser, i.e. before main() and before any QApplication exists.
 const bool g_bProgressSheetOpenBeforeMain = [] {
@@ -66,9 +66,9 @@ TEST(Resources, TreeHoldsFiveStyleSheetsAndEveryListedImage)
     // Every image is a real PNG. The states of one control look different from each other (a face
     // off, on, pressed, disabled); controls of different names may share a face, since their
     // captions come from their text.
-    const QStringList images = ResourceFiles(kImages, QStringLiteral(".png"));
+    const QStringList images = ResourceFiles(kImagesFolder, QStringLiteral(".png"));
     EXPECT_EQ(images.size(), 486);
-    EXPECT_EQ(ResourceFiles(kImages, QString()).size(), images.size()) << "only PNG images below Images/";
+    EXPECT_EQ(ResourceFiles(kImagesFolder, QString()).size(), images.size()) << "only PNG images below Images/";
     const QRegularExpression stateSuffix(
         QStringLiteral("_(on_rc|off|on|dis|up|down|idle|push|pushed|pressed|selected|unselected)\\.png$"));
     QMap<QString, QMap<QByteArray, QString>> statesByControl;
@@ -94,7 +94,7 @@ TEST(Resources, TreeHoldsFiveStyleSheetsAndEveryListedImage)
 
     for (const char* sample : {"custom_controls/yes_on.png", "custom_controls/qwes_bg.png", "ShowTab_KQ/plugin_8_on_rc.png",
                                "setuptab_kq/ui_settings/user_8_on.png", "AboutDialog_KQ/bg_about_box.png"})
-        EXPECT_TRUE(QFile::exists(kImages + QLatin1String(sample))) << sample;
+        EXPECT_TRUE(QFile::exists(kImagesFolder + QLatin1String(sample))) << sample;
 }
 
 TEST(Resources, TheMidiSwitchIsLitWhileOnUnderItsDarkCaption)
@@ -113,8 +113,8 @@ TEST(Resources, TheMidiSwitchIsLitWhileOnUnderItsDarkCaption)
 TEST(Resources, PathsMeantToBeAbsentAreAbsent)
 {
     for (const QString& path : kAbsent)
-        EXPECT_FALSE(QFile::exists(kImages + path)) << path.toStdString();
-    EXPECT_FALSE(QDir(kImages + QStringLiteral("SetupTab_YJ/VN/colors_menu")).exists());
+        EXPECT_FALSE(QFile::exists(kImagesFolder + path)) << path.toStdString();
+    EXPECT_FALSE(QDir(kImagesFolder + QStringLiteral("SetupTab_YJ/VN/colors_menu")).exists());
 }
 
 // Every ":/Resources/Images/..." path written in a source or style sheet of the project resolves in
@@ -125,7 +125,7 @@ TEST(Resources, EveryImagePathNamedInTheCodeExists)
     const QRegularExpression pathPattern(QStringLiteral(":/Resources/Images/[A-Za-z0-9_./-]+\\.png"));
     QSet<QString> absent;
     for (const QString& path : kAbsent)
-        absent.insert(kImages + path);
+        absent.insert(kImagesFolder + path);
 
     // The project's own folders: build trees and hidden folders are left out.
     QStringList files;

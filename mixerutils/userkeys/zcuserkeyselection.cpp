@@ -15,7 +15,7 @@ namespace tqMixerAppUtils {
 namespace {
 
 constexpr int32_t kSectionName = 8;
-constexpr int32_t kTrackTypeInput = 0;
+constexpr int32_t kInputChannelType = 0;
 
 // The sub-menus after the racks, in the order they are added.
 struct ZSCategory
@@ -128,7 +128,7 @@ void PopulateUserSelectionMenu(QMenu* menu, const ZTChannelInformationList& chan
         if (channel.m_Name.isEmpty() || IsUntitledQuietly(type) || excludedTrackTypes.count(type) != 0)
             continue;
         QMenu* target = nullptr;
-        if (type == kTrackTypeInput)
+        if (type == kInputChannelType)
         {
             AddRackMenu(menu->font(), placedInputs, menu, racks, channelWording);
             target = racks.back();

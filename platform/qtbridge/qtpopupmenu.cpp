@@ -27,7 +27,7 @@ namespace {
 const char* const kIdProperty = "kq4NativeItemId";
 constexpr int kMaxDepth = 64;
 
-QColor ToQColor(ColourRef c)
+QColor MenuColour(ColourRef c)
 {
     return QColor(RedOf(c), GreenOf(c), BlueOf(c));
 }
@@ -102,9 +102,9 @@ void Fill(QMenu* menu, Handle nativeMenu, const PopupRequest& request, int depth
             font.setBold(drawn->fontRecord.weight >= kFontWeightBold);
             font.setItalic(drawn->fontRecord.italic != 0);
             action->setFont(font);
-            action->setProperty(ZCQtPopupMenu::kTextColourProperty, ToQColor(drawn->textColour));
+            action->setProperty(ZCQtPopupMenu::kTextColourProperty, MenuColour(drawn->textColour));
             if (drawn->opaque)
-                action->setProperty(ZCQtPopupMenu::kBackColourProperty, ToQColor(drawn->backColour));
+                action->setProperty(ZCQtPopupMenu::kBackColourProperty, MenuColour(drawn->backColour));
         }
     }
 }

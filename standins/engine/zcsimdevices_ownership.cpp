@@ -13,10 +13,10 @@ using namespace tqMixerNS;
 namespace
 {
 
-constexpr int kNotReady = -7;     // the owner keeps the device
-constexpr int kOutOfRange = -19;  // not a candidate, not a mode
-constexpr int kUnknownKey = -29;  // unknown MAC or system
-constexpr int kNotMine = 1;       // a write the network does not take
+constexpr int kOwnershipNotReady = -7;     // the owner keeps the device
+constexpr int kOwnershipOutOfRange = -19;  // not a candidate, not a mode
+constexpr int kOwnershipUnknownKey = -29;  // unknown MAC or system
+constexpr int kOwnershipNotMine = 1;       // a write the network does not take
 
 // Owner states of this host's requests: shared use, exclusive use.
 constexpr int kStateShared = 2;
@@ -40,7 +40,7 @@ int ZCSimDevices::SystemClockMaster(ZSMixerParamIOSharingInfo& record) const
 {
     // Every system of the simulated network runs on this system's clock master.
     if (record.m_HostID.empty())
-        return kUnknownKey;
+        return kOwnershipUnknownKey;
     record.m_SharingStatus = m_Network.m_ClockMaster.c_str();
     return 0;
 }
@@ -72,12 +72,12 @@ int ZCSimDevices::GetOwnershipLocked(ZSMixerParam& record)
         auto& r = static_cast<ZSMixerParamStr&>(record);
         const ZSSimDevice* d = Find(r.m_Str.c_str());
         if (d == nullptr)
-            return kUnknownKey;
+            return kOwnershipUnknownKey;
         r.m_Str = d->m_Secondary != m_ThisHost ? d->m_Secondary.c_str() : "";
         return 0;
     }
     default:
-        return kUnknownKey;
+        return kOwnershipUnknownKey;
     }
 }
 
@@ -90,7 +90,7 @@ int ZCSimDevices::SetOwnershipLocked(ZSMixerParam& record)
         const std::string mac = static_cast<ZSMixerParamSOEMaster&>(record).m_DeviceID.c_str();
         const ZSSimDevice* d = Find(mac, ZSSimDevice::eIO);
         if (d == nullptr || !d->m_bConnected)
-            return kOutOfRange;
+            return kOwnershipOutOfRange;
         m_Network.m_ClockMaster = mac;
         NotifyInventory();
         return 0;
@@ -100,12 +100,12 @@ int ZCSimDevices::SetOwnershipLocked(ZSMixerParam& record)
         auto& r = static_cast<ZSMixerParamRequestedOwnership&>(record);
         ZSSimDevice* d = Find(r.m_DeviceID.c_str());
         if (d == nullptr)
-            return kUnknownKey;
+            return kOwnershipUnknownKey;
         if (r.m_RequestType != kStateShared && r.m_RequestType != kStateExclusive)
-            return kOutOfRange;
+            return kOwnershipOutOfRange;
         // Another system's device stays with it unless the request takes it over.
         if (!d->m_Owner.empty() && d->m_Owner != m_ThisHost && r.m_Exclusive == 0)
-            return kNotReady;
+            return kOwnershipNotReady;
         d->m_Owner = m_ThisHost;
         d->m_OwnerState = r.m_RequestType == kStateShared ? kStateShared : kStateExclusive;
         if (m_ParamSink)
@@ -118,7 +118,7 @@ int ZCSimDevices::SetOwnershipLocked(ZSMixerParam& record)
         return 0;
     }
     default:
-        return kNotMine;
+        return kOwnershipNotMine;
     }
 }
 

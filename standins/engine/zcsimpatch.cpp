@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr uint16_t kPatchView = 4;
-constexpr uint16_t kViewModePath = 8;
+constexpr uint16_t kPatchViewId = 4;
+constexpr uint16_t kPatchViewModePath = 8;
 constexpr uint16_t kLastSubView = 9;
 constexpr int kUnknownDevice = -29;
 constexpr int kNoStrip = -2;
@@ -128,7 +128,7 @@ template <typename T>
 std::shared_ptr<T> PatchInfo(uint16_t subView, uint16_t second, uint16_t third)
 {
     auto info = std::make_shared<T>();
-    info->m_ControlID.m_ViewID.m_View = kPatchView;
+    info->m_ControlID.m_ViewID.m_View = kPatchViewId;
     info->m_ControlID.m_ViewID.m_SubView = subView;
     info->m_ControlID.m_Path[0] = 1;
     info->m_ControlID.m_Path[1] = second;
@@ -418,9 +418,9 @@ bool ZCSimPatch::OnSurfaceEvent(const ZSSurfaceEvent& event, ZCSimAssignments& a
                                 ZSSimPatchEffects& effects)
 {
     const ZSSurfaceControlID& id = event.m_ControlID;
-    if (id.m_ViewID.m_View != kPatchView)
+    if (id.m_ViewID.m_View != kPatchViewId)
         return false;
-    if (id.m_Path[0] == kViewModePath && id.m_Path[1] == 0)
+    if (id.m_Path[0] == kPatchViewModePath && id.m_Path[1] == 0)
     {
         if (id.m_ViewID.m_SubView > kLastSubView)
             return false;

@@ -19,7 +19,7 @@ constexpr int32_t kNoPosition = ZSFloatingWindowsControl::kNoPosition;
 // The plug-in name of an opening window starts at this byte of the information.
 constexpr std::size_t kPluginNameOffset = 63;
 
-void CopyText(char* to, std::size_t room, const std::string& text)
+void CopyPluginText(char* to, std::size_t room, const std::string& text)
 {
     const std::size_t n = std::min(room - 1, text.size());
     std::memcpy(to, text.data(), n);
@@ -141,13 +141,13 @@ void ZCSimPlugins::Open(const ZTKey& key, bool bypassed, ZCSimNotifier& notifier
     open.m_Pressed = bypassed ? 1 : 0;
     char* base = reinterpret_cast<char*>(&open);
     const std::size_t textStart = static_cast<std::size_t>(open.m_Text - base);
-    CopyText(base + kPluginNameOffset, textStart + sizeof open.m_Text - kPluginNameOffset, PluginName(std::get<2>(key)));
+    CopyPluginText(base + kPluginNameOffset, textStart + sizeof open.m_Text - kPluginNameOffset, PluginName(std::get<2>(key)));
     Enqueue(notifier, open);
     // The channel's name for the title, as a console tells it after the window is up.
     if (channelName)
     {
         ZSFloatingWindowsSurfaceControlInfo title = Info(key, eCommandChannelTitle);
-        CopyText(title.m_Text, sizeof title.m_Text, channelName(std::get<0>(key), std::get<1>(key)));
+        CopyPluginText(title.m_Text, sizeof title.m_Text, channelName(std::get<0>(key), std::get<1>(key)));
         Enqueue(notifier, title);
     }
 }

@@ -14,8 +14,8 @@ namespace PVM = tqTarnoV12_3_0_112::PluginViewManager;
 
 namespace
 {
-constexpr tqNative::ColourRef kPanel = tqNative::MakeColour(48, 52, 60);
-constexpr tqNative::ColourRef kText = tqNative::MakeColour(230, 230, 230);
+constexpr tqNative::ColourRef kPluginPanel = tqNative::MakeColour(48, 52, 60);
+constexpr tqNative::ColourRef kPluginText = tqNative::MakeColour(230, 230, 230);
 constexpr tqNative::ColourRef kKnob = tqNative::MakeColour(255, 188, 0);
 constexpr int kKnobs = 3;
 constexpr double kPi = 3.14159265358979323846;
@@ -29,7 +29,7 @@ tqNative::Handle PanelBitmap(int32_t width, int32_t height)
         for (int32_t x = 0; x < width; ++x)
         {
             uint8_t* p = &bgra[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4u];
-            tqNative::ColourRef c = kPanel;
+            tqNative::ColourRef c = kPluginPanel;
             if (y >= stripTop && y < height - 4 && x >= 10 && x < width - 10)
             {
                 const double level = static_cast<double>(x - 10) / std::max(1, width - 20);
@@ -80,8 +80,8 @@ int ZCSimPluginViews::Open(uint64_t hostArea, int32_t width, int32_t height, con
     view.m_Objects[2] = PanelBitmap(width, height);
     tqNative::DcBlit(view.m_Dc, tqNative::Point{0, 0}, view.m_Objects[2]);
     tqNative::DcSelect(view.m_Dc, view.m_Objects[0]);
-    tqNative::DcSetTextColour(view.m_Dc, kText);
-    tqNative::DcSetBackColour(view.m_Dc, kPanel);
+    tqNative::DcSetTextColour(view.m_Dc, kPluginText);
+    tqNative::DcSetBackColour(view.m_Dc, kPluginPanel);
     tqNative::DcTextOut(view.m_Dc, 12, 10, name);
     tqNative::DcSelect(view.m_Dc, view.m_Objects[1]);
     const int32_t radius = std::max(8, std::min(width / (kKnobs * 3), height / 5));

@@ -42,7 +42,7 @@ bool ParseMAC(const std::string& text, uint8_t (&out)[kMACBytes])
     return true;
 }
 
-std::string Lower(std::string text)
+std::string LowerMac(std::string text)
 {
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -77,7 +77,7 @@ void SimReflash_ParseFixture(ZCSimFixtureSection& reader, const YAML::Node& node
         if (!ParseMAC(mac, bytes))
             reader.Error(devices[i], at, "\"" + mac + "\" is no MAC (six hexadecimal pairs joined by colons)");
         else
-            out.m_MACs.push_back(Lower(mac));
+            out.m_MACs.push_back(LowerMac(mac));
     }
 }
 
@@ -93,7 +93,7 @@ std::shared_ptr<ZSMixerMsg> SimReflash_MakeMessage(const ZSSimReflashRequest& re
         uint8_t mac[kMACBytes];
         if (!ParseMAC(request.m_MACs[i], mac))
             return nullptr;
-        const int known = kindOf ? kindOf(Lower(request.m_MACs[i])) : -1;
+        const int known = kindOf ? kindOf(LowerMac(request.m_MACs[i])) : -1;
         const int32_t kind = known < 0 ? kIODeviceKind : known;
         std::memcpy(block + i * kEntryBytes, mac, kMACBytes);
         std::memcpy(block + i * kEntryBytes + kMACBytes, &kind, sizeof kind);

@@ -10,7 +10,7 @@ using namespace tqMixerNS;
 
 namespace {
 
-bool FieldMatches(int32_t entry, int32_t field) { return entry == -1 || entry == field; }
+bool SceneFieldMatches(int32_t entry, int32_t field) { return entry == -1 || entry == field; }
 
 }  // namespace
 
@@ -20,7 +20,7 @@ bool ZSSimSceneScope::Holds(const ZCSimControlStore::ZTKey& control) const
     {
         bool all = true;
         for (std::size_t i = 0; i < entry.size() && all; ++i)
-            all = FieldMatches(entry[i], control[i]);
+            all = SceneFieldMatches(entry[i], control[i]);
         if (all)
             return true;
     }

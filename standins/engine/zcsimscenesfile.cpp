@@ -20,10 +20,10 @@
 namespace {
 
 // Errors go to the fixture's collector, or into lines of the state file.
-class ZCErrors
+class ZCScenesErrors
 {
 public:
-    explicit ZCErrors(ZTSimFixtureError add) : m_Add(std::move(add)) {}
+    explicit ZCScenesErrors(ZTSimFixtureError add) : m_Add(std::move(add)) {}
 
     void Add(const YAML::Node& at, const std::string& path, const std::string& message)
     {
@@ -37,7 +37,7 @@ private:
     bool m_Any = false;
 };
 
-bool CheckMap(const YAML::Node& node, const std::string& path, const std::set<std::string>& known, ZCErrors& errors)
+bool CheckScenesMap(const YAML::Node& node, const std::string& path, const std::set<std::string>& known, ZCScenesErrors& errors)
 {
     if (!node.IsMap())
     {
@@ -55,7 +55,7 @@ bool CheckMap(const YAML::Node& node, const std::string& path, const std::set<st
 }
 
 template <class T>
-bool Read(const YAML::Node& node, const std::string& path, T& out, ZCErrors& errors, const char* what)
+bool ReadScenesValue(const YAML::Node& node, const std::string& path, T& out, ZCScenesErrors& errors, const char* what)
 {
     try
     {
@@ -72,13 +72,13 @@ bool Read(const YAML::Node& node, const std::string& path, T& out, ZCErrors& err
     return false;
 }
 
-constexpr int kFileNotFound = -1002;
-constexpr int kWrongParameters = -1017;
-constexpr int kNotWritable = -1006;
+constexpr int kScenesFileNotFound = -1002;
+constexpr int kScenesWrongParameters = -1017;
+constexpr int kScenesNotWritable = -1006;
 constexpr int kTooLarge = -19;
-constexpr int kStateVersion = 1;
+constexpr int kScenesStateVersion = 1;
 
-bool ReadKey(const YAML::Node& node, const std::string& path, ZCSimControlStore::ZTKey& key, ZCErrors& errors)
+bool ReadKey(const YAML::Node& node, const std::string& path, ZCSimControlStore::ZTKey& key, ZCScenesErrors& errors)
 {
     if (!node.IsSequence() || node.size() < key.size())
     {
@@ -86,7 +86,7 @@ bool ReadKey(const YAML::Node& node, const std::string& path, ZCSimControlStore:
         return false;
     }
     for (std::size_t i = 0; i < key.size(); ++i)
-        if (!Read(node[i], path, key[i], errors, "a number"))
+        if (!ReadScenesValue(node[i], path, key[i], errors, "a number"))
             return false;
     return true;
 }
@@ -122,7 +122,7 @@ bool FromHex(const std::string& text, void* data, std::size_t size)
 // A list of packed records, each the hex text of its bytes; at most `most` of them.
 template <typename T>
 void ReadHexRecords(const YAML::Node& node, const std::string& path, std::size_t most, const char* listMessage,
-                    const char* recordMessage, std::vector<T>& records, ZCErrors& errors)
+                    const char* recordMessage, std::vector<T>& records, ZCScenesErrors& errors)
 {
     if (!node.IsSequence() || node.size() > most)
     {
@@ -134,7 +134,7 @@ void ReadHexRecords(const YAML::Node& node, const std::string& path, std::size_t
         std::string hex;
         T record;
         const std::string at = path + "[" + std::to_string(i) + "]";
-        if (!Read(node[i], at, hex, errors, "a text"))
+        if (!ReadScenesValue(node[i], at, hex, errors, "a text"))
             continue;
         if (!FromHex(hex, &record, sizeof record))
             errors.Add(node[i], at, recordMessage);
@@ -152,9 +152,9 @@ void EmitHexRecords(YAML::Emitter& out, const std::vector<T>& records)
     out << YAML::EndSeq;
 }
 
-void ParseScope(const YAML::Node& node, const std::string& path, ZSSimSceneScope& scope, ZCErrors& errors)
+void ParseScope(const YAML::Node& node, const std::string& path, ZSSimSceneScope& scope, ZCScenesErrors& errors)
 {
-    if (!CheckMap(node, path, {"cids", "routing", "routing_entries", "pars"}, errors))
+    if (!CheckScenesMap(node, path, {"cids", "routing", "routing_entries", "pars"}, errors))
         return;
     if (const YAML::Node cids = node["cids"])
     {
@@ -169,7 +169,7 @@ void ParseScope(const YAML::Node& node, const std::string& path, ZSSimSceneScope
             }
     }
     if (node["routing"])
-        Read(node["routing"], path + ".routing", scope.m_bRouting, errors, "true or false");
+        ReadScenesValue(node["routing"], path + ".routing", scope.m_bRouting, errors, "true or false");
     // The entries the program sent with the routing, returned as sent: kept across restarts so that
     // the same scope sent again at the next start is no change.
     if (const YAML::Node entries = node["routing_entries"])
@@ -184,15 +184,15 @@ void ParseScope(const YAML::Node& node, const std::string& path, ZSSimSceneScope
             for (std::size_t i = 0; i < pars.size(); ++i)
             {
                 int32_t type = 0;
-                if (Read(pars[i], path + ".pars[" + std::to_string(i) + "]", type, errors, "a parameter type"))
+                if (ReadScenesValue(pars[i], path + ".pars[" + std::to_string(i) + "]", type, errors, "a parameter type"))
                     scope.m_Pars.push_back(type);
             }
     }
 }
 
-void ParseSnapshot(const YAML::Node& node, const std::string& path, ZSSimSnapshot& snapshot, ZCErrors& errors)
+void ParseSnapshot(const YAML::Node& node, const std::string& path, ZSSimSnapshot& snapshot, ZCScenesErrors& errors)
 {
-    if (!CheckMap(node, path, {"controls", "routing"}, errors))
+    if (!CheckScenesMap(node, path, {"controls", "routing"}, errors))
         return;
     if (const YAML::Node controls = node["controls"])
     {
@@ -205,8 +205,8 @@ void ParseSnapshot(const YAML::Node& node, const std::string& path, ZSSimSnapsho
                 ZCSimControlStore::ZTKey key{};
                 ZCSimControlStore::ZSEntry entry;
                 if (controls[i].IsSequence() && controls[i].size() == 8 && ReadKey(controls[i], at, key, errors) &&
-                    Read(controls[i][6], at, entry.m_Value, errors, "a value") &&
-                    Read(controls[i][7], at, entry.m_Text, errors, "a text"))
+                    ReadScenesValue(controls[i][6], at, entry.m_Value, errors, "a value") &&
+                    ReadScenesValue(controls[i][7], at, entry.m_Text, errors, "a text"))
                     snapshot.m_Controls[key] = entry;
                 else if (!controls[i].IsSequence() || controls[i].size() != 8)
                     errors.Add(controls[i], at, "expected the six control id fields, a value and a text");
@@ -219,12 +219,12 @@ void ParseSnapshot(const YAML::Node& node, const std::string& path, ZSSimSnapsho
 
 // The scenes node; the state file and the delete warning only in fixtures.
 void ParseScenes(const YAML::Node& node, const std::string& folder, bool fixture, ZSSimSceneState& state,
-                 std::string& stateFile, ZSSimFixture* f, ZCErrors& errors)
+                 std::string& stateFile, ZSSimFixture* f, ZCScenesErrors& errors)
 {
     std::set<std::string> known{"recalled", "hot", "list"};
     if (fixture)
         known.insert({"delete_warning", "state_file"});
-    if (!CheckMap(node, "scenes", known, errors))
+    if (!CheckScenesMap(node, "scenes", known, errors))
         return;
     if (const YAML::Node list = node["list"])
     {
@@ -238,16 +238,16 @@ void ParseScenes(const YAML::Node& node, const std::string& folder, bool fixture
                 const std::string path = "scenes.list[" + std::to_string(i) + "]";
                 ZSSimScene scene;
                 const YAML::Node s = list[i];
-                if (!CheckMap(s, path, {"name", "note", "rid", "locked", "scope", "snapshot"}, errors))
+                if (!CheckScenesMap(s, path, {"name", "note", "rid", "locked", "scope", "snapshot"}, errors))
                     continue;
                 if (s["name"])
-                    Read(s["name"], path + ".name", scene.m_Name, errors, "a text");
+                    ReadScenesValue(s["name"], path + ".name", scene.m_Name, errors, "a text");
                 if (s["note"])
-                    Read(s["note"], path + ".note", scene.m_Note, errors, "a text");
+                    ReadScenesValue(s["note"], path + ".note", scene.m_Note, errors, "a text");
                 if (s["rid"])
-                    Read(s["rid"], path + ".rid", scene.m_RemoteID, errors, "a number");
+                    ReadScenesValue(s["rid"], path + ".rid", scene.m_RemoteID, errors, "a number");
                 if (s["locked"])
-                    Read(s["locked"], path + ".locked", scene.m_bLocked, errors, "true or false");
+                    ReadScenesValue(s["locked"], path + ".locked", scene.m_bLocked, errors, "true or false");
                 if (s["scope"])
                     ParseScope(s["scope"], path + ".scope", scene.m_Scope, errors);
                 if (s["snapshot"])
@@ -257,7 +257,7 @@ void ParseScenes(const YAML::Node& node, const std::string& folder, bool fixture
     }
     const int count = static_cast<int>(state.m_Scenes.size());
     if (const YAML::Node recalled = node["recalled"])
-        if (Read(recalled, "scenes.recalled", state.m_Recalled, errors, "a number") &&
+        if (ReadScenesValue(recalled, "scenes.recalled", state.m_Recalled, errors, "a number") &&
             (state.m_Recalled < -1 || state.m_Recalled >= count))
             errors.Add(recalled, "scenes.recalled", std::to_string(state.m_Recalled) + " is not a scene of the list");
     if (const YAML::Node hot = node["hot"])
@@ -269,7 +269,7 @@ void ParseScenes(const YAML::Node& node, const std::string& folder, bool fixture
             {
                 const std::string path = "scenes.hot[" + std::to_string(i) + "]";
                 int32_t slot = -1;
-                if (!Read(hot[i], path, slot, errors, "a number"))
+                if (!ReadScenesValue(hot[i], path, slot, errors, "a number"))
                     continue;
                 if (slot < -1 || slot >= count)
                     errors.Add(hot[i], path, std::to_string(slot) + " is not a scene of the list");
@@ -280,14 +280,14 @@ void ParseScenes(const YAML::Node& node, const std::string& folder, bool fixture
     if (fixture && node["state_file"])
     {
         std::string p, unknown;
-        if (Read(node["state_file"], "scenes.state_file", p, errors, "a text") &&
+        if (ReadScenesValue(node["state_file"], "scenes.state_file", p, errors, "a text") &&
             !ZCSimFixture::ExpandPlaceholders(p, folder, stateFile, &unknown))
             errors.Add(node["state_file"], "scenes.state_file", "unknown placeholder " + unknown);
     }
     if (fixture && f != nullptr && node["delete_warning"])
     {
         int warning = 0;
-        if (Read(node["delete_warning"], "scenes.delete_warning", warning, errors, "a number"))
+        if (ReadScenesValue(node["delete_warning"], "scenes.delete_warning", warning, errors, "a number"))
             f->m_Settings[4021] = warning;
     }
 }
@@ -316,7 +316,7 @@ void EmitScope(YAML::Emitter& out, const ZSSimSceneScope& scope)
 void SimScenes_ParseFixture(const YAML::Node& scenes, const YAML::Node& recallSafe, const std::string& folder,
                             ZSSimFixture& fixture, const ZTSimFixtureError& error)
 {
-    ZCErrors errors(error);
+    ZCScenesErrors errors(error);
     if (scenes)
         ParseScenes(scenes, folder, true, fixture.m_Scenes, fixture.m_SceneStateFile, &fixture, errors);
     if (recallSafe)
@@ -333,12 +333,12 @@ int ZCSimScenesFile::Load(const std::string& path, ZSSimSceneState& state, std::
     case ZESimFileRead::eRead:
         break;
     case ZESimFileRead::eMissing:
-        return kFileNotFound;
+        return kScenesFileNotFound;
     default:
         errors.push_back(error);
-        return kWrongParameters;
+        return kScenesWrongParameters;
     }
-    ZCErrors collected([&errors, &path](const YAML::Node& at, const std::string& key, const std::string& message) {
+    ZCScenesErrors collected([&errors, &path](const YAML::Node& at, const std::string& key, const std::string& message) {
         const YAML::Mark mark = at.Mark();
         errors.push_back(path + ":" + std::to_string(mark.line + 1) + ":" + std::to_string(mark.column + 1) + ": " +
                          key + ": " + message);
@@ -351,11 +351,11 @@ int ZCSimScenesFile::Load(const std::string& path, ZSSimSceneState& state, std::
         ZCSimFixture::CheckStructure(root, kMaxStateBytes / 2, "scene state",
                                      [&collected](const YAML::Node& at, const std::string& key,
                                                   const std::string& message) { collected.Add(at, key, message); });
-        if (!collected.Any() && CheckMap(root, "", {"simscenes", "scenes", "recall_safe"}, collected))
+        if (!collected.Any() && CheckScenesMap(root, "", {"simscenes", "scenes", "recall_safe"}, collected))
         {
             int version = 0;
-            if (!root["simscenes"] || !Read(root["simscenes"], "simscenes", version, collected, "a number") ||
-                version != kStateVersion)
+            if (!root["simscenes"] || !ReadScenesValue(root["simscenes"], "simscenes", version, collected, "a number") ||
+                version != kScenesStateVersion)
                 collected.Add(root, "simscenes", "not a scene state of version 1");
             std::string unused;
             if (root["scenes"])
@@ -370,7 +370,7 @@ int ZCSimScenesFile::Load(const std::string& path, ZSSimSceneState& state, std::
                          ": " + e.msg);
     }
     if (!errors.empty())
-        return kWrongParameters;
+        return kScenesWrongParameters;
     state = std::move(parsed);
     return 0;
 }
@@ -381,7 +381,7 @@ int ZCSimScenesFile::Save(const std::string& path, const ZSSimSceneState& state,
     if (text.empty())
     {
         error = "the scenes could not be written as text";
-        return kWrongParameters;
+        return kScenesWrongParameters;
     }
     // A file the next start would refuse is not written: the last state that fits stays.
     if (text.size() > kMaxStateBytes)
@@ -391,13 +391,13 @@ int ZCSimScenesFile::Save(const std::string& path, const ZSSimSceneState& state,
         return kTooLarge;
     }
     error = SimState_Write(path, text);
-    return error.empty() ? 0 : kNotWritable;
+    return error.empty() ? 0 : kScenesNotWritable;
 }
 
 std::string ZCSimScenesFile::Render(const ZSSimSceneState& state)
 {
     YAML::Emitter out;
-    out << YAML::BeginMap << YAML::Key << "simscenes" << YAML::Value << kStateVersion;
+    out << YAML::BeginMap << YAML::Key << "simscenes" << YAML::Value << kScenesStateVersion;
     out << YAML::Key << "scenes" << YAML::Value << YAML::BeginMap;
     out << YAML::Key << "recalled" << YAML::Value << state.m_Recalled;
     out << YAML::Key << "hot" << YAML::Value << YAML::Flow << YAML::BeginSeq;

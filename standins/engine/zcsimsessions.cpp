@@ -35,10 +35,10 @@ using tqMixerNS::ZSMixerParam;
 namespace {
 
 constexpr int kDamaged = -1;
-constexpr int kFileNotFound = -1002;
-constexpr int kNotWritable = -1006;
-constexpr int kWrongParameters = -1017;
-constexpr int kOutOfRange = -19;
+constexpr int kSessionNotFound = -1002;
+constexpr int kSessionNotWritable = -1006;
+constexpr int kSessionWrongParameters = -1017;
+constexpr int kSessionOutOfRange = -19;
 constexpr int kNoConverter = -20003;
 
 const char kExtension[] = ".qrv";
@@ -81,7 +81,7 @@ constexpr long long kMaxSessionBytes = 4 * 1024 * 1024;
 int ReadBounded(const std::string& path, std::string& text, std::string& error)
 {
     const ZESimFileRead read = SimFile_Read(path, kMaxSessionBytes, "session file", text, error);
-    return read == ZESimFileRead::eRead ? 0 : read == ZESimFileRead::eMissing ? kFileNotFound : kDamaged;
+    return read == ZESimFileRead::eRead ? 0 : read == ZESimFileRead::eMissing ? kSessionNotFound : kDamaged;
 }
 
 // An assignment in a file: the nine words of each end, then the tail (its first word, the state
@@ -155,7 +155,7 @@ int ZCSimSessions::WriteFileAtomic(const std::string& path, const std::string& t
                                    const std::function<void()>& beforeRename)
 {
     error = SimFile_WriteAtomic(path, text, beforeRename);
-    return error.empty() ? 0 : kNotWritable;
+    return error.empty() ? 0 : kSessionNotWritable;
 }
 
 std::string ZCSimSessions::Render(const ZSSimSessionFile& file)
@@ -610,13 +610,13 @@ bool ZCSimSessions::Set(const ZSMixerParam& record, int& result, ZSSimSessionEff
         const std::string newPath = r.m_NewPath.c_str();
         if (SimFile_FolderOf(oldPath) != SimFile_FolderOf(newPath) || !IsPlainName(SimFile_LeafOf(newPath)) ||
             !EndsWith(newPath, kExtension))
-            return result = kWrongParameters, true;
+            return result = kSessionWrongParameters, true;
         if (!IsFile(oldPath))
-            return result = kFileNotFound, true;
+            return result = kSessionNotFound, true;
         if (::access(newPath.c_str(), F_OK) == 0)
             return result = -1003, true;
         if (::rename(oldPath.c_str(), newPath.c_str()) != 0)
-            return result = kNotWritable, true;
+            return result = kSessionNotWritable, true;
         if (oldPath == m_Current)
         {
             m_Current = newPath;
@@ -632,21 +632,21 @@ bool ZCSimSessions::Set(const ZSMixerParam& record, int& result, ZSSimSessionEff
 int ZCSimSessions::CheckSaveTarget(std::string& path)
 {
     if (path.empty() || path[0] != '/')
-        return kWrongParameters;
+        return kSessionWrongParameters;
     if (!EndsWith(path, kExtension))
         path += kExtension;
     std::stringstream parts(path);
     std::string part;
     while (std::getline(parts, part, '/'))
         if (part == "..")
-            return kWrongParameters;
+            return kSessionWrongParameters;
     const std::string leaf = SimFile_LeafOf(path);
     if (!IsPlainName(leaf) || leaf == kExtension)
-        return kWrongParameters;
+        return kSessionWrongParameters;
     struct stat st;
     const std::string folder = SimFile_FolderOf(path);
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || ::access(folder.c_str(), W_OK) != 0)
-        return kNotWritable;
+        return kSessionNotWritable;
     return 0;
 }
 
@@ -784,7 +784,7 @@ bool ZCSimSessions::Command(ZSMixerCommand& command, ZCSimControlStore& controls
     switch (command.m_CommandType)
     {
     case tqMixerNS::eMixerCommandType_SaveSession:
-        result = m_Current.empty() ? kWrongParameters : Save(m_Current, controls, routing, true);
+        result = m_Current.empty() ? kSessionWrongParameters : Save(m_Current, controls, routing, true);
         if (result == 0)
         {
             m_bDirty = false;
@@ -816,7 +816,7 @@ bool ZCSimSessions::Command(ZSMixerCommand& command, ZCSimControlStore& controls
     {
         if (command.m_Size < ZSMixerLoadSessionCommand::kSize)
         {
-            result = kOutOfRange;
+            result = kSessionOutOfRange;
             break;
         }
         auto& load = static_cast<ZSMixerLoadSessionCommand&>(command);
@@ -833,7 +833,7 @@ bool ZCSimSessions::Command(ZSMixerCommand& command, ZCSimControlStore& controls
     }
     case tqMixerNS::eMixerCommandType_CompareSessionIO:
         // The console keeps no device routing of a session yet: every I/O configuration matches.
-        result = IsFile(path) ? 0 : kFileNotFound;
+        result = IsFile(path) ? 0 : kSessionNotFound;
         break;
     case tqMixerNS::eMixerCommandType_ConvertSession:
         result = Convert(path, effects);
@@ -891,10 +891,10 @@ int ZCSimSessions::ReadState(ZSSimSessionFile& state, std::string& damage) const
 {
     damage.clear();
     if (m_Root.empty())
-        return kFileNotFound;
+        return kSessionNotFound;
     ZSSimSessionFile file;
     const int read = ReadFile(StatePath(), file, damage, &m_bStopReads);
-    if (read == kFileNotFound || read == kStopped)
+    if (read == kSessionNotFound || read == kStopped)
         return damage.clear(), read;
     if (read == 0 && !file.m_State.m_bPresent)
         damage = SimFile_LeafOf(StatePath()) + ": state: missing";

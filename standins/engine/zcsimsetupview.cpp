@@ -11,7 +11,7 @@
 namespace
 {
 
-constexpr int kStateVersion = 1;
+constexpr int kSetupStateVersion = 1;
 constexpr uint16_t kEmpty = 0xFFFF;
 constexpr double kSpeedMin = 250.0;
 constexpr double kSpeedMax = 450.0;
@@ -77,10 +77,10 @@ void ZCSimSetupView::Reset(const std::string& stateFile, std::string& error)
     try
     {
         const YAML::Node root = YAML::Load(text);
-        if (!root.IsMap() || !root["simsetup"] || root["simsetup"].as<int>() != kStateVersion || !root["ui"] ||
+        if (!root.IsMap() || !root["simsetup"] || root["simsetup"].as<int>() != kSetupStateVersion || !root["ui"] ||
             !root["ui"].IsMap())
         {
-            error = m_StateFile + ": not a setup state of version " + std::to_string(kStateVersion);
+            error = m_StateFile + ": not a setup state of version " + std::to_string(kSetupStateVersion);
             return;
         }
         for (const auto& kv : root["ui"])
@@ -154,7 +154,7 @@ void ZCSimSetupView::Save()
     if (m_StateFile.empty())
         return;
     YAML::Emitter out;
-    out << YAML::BeginMap << YAML::Key << "simsetup" << YAML::Value << kStateVersion;
+    out << YAML::BeginMap << YAML::Key << "simsetup" << YAML::Value << kSetupStateVersion;
     out << YAML::Key << "ui" << YAML::Value << YAML::BeginMap;
     for (const auto& kv : m_Values)
         out << YAML::Key << kv.first << YAML::Value << kv.second;

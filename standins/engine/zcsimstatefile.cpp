@@ -16,7 +16,7 @@
 
 namespace {
 
-void MakeFolders(const std::string& folder)
+void MakeStateFolders(const std::string& folder)
 {
     for (std::size_t i = 1; i <= folder.size(); ++i)
         if (i == folder.size() || folder[i] == '/')
@@ -49,7 +49,7 @@ bool IsDigits(const std::string& text)
     return !text.empty();
 }
 
-bool EndsWith(const std::string& text, const std::string& tail)
+bool StateEndsWith(const std::string& text, const std::string& tail)
 {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -138,7 +138,7 @@ bool SimState_Read(const std::string& path, std::string& text, std::string& erro
 
 std::string SimState_Write(const std::string& path, const std::string& text)
 {
-    MakeFolders(SimFile_FolderOf(path));
+    MakeStateFolders(SimFile_FolderOf(path));
     return SimFile_WriteAtomic(path, text);
 }
 
@@ -249,7 +249,7 @@ int SimState_RemoveLeftovers(const std::string& statePath)
         const std::string leaf = entry->d_name;
         bool leftover = false;
         // The file layer's temporary files: ".zs-" and twelve hex digits.
-        if (leaf.size() == 4 + 12 + 5 && leaf.compare(0, 4, ".zs-") == 0 && EndsWith(leaf, ".part"))
+        if (leaf.size() == 4 + 12 + 5 && leaf.compare(0, 4, ".zs-") == 0 && StateEndsWith(leaf, ".part"))
             leftover = IsHex(leaf.substr(4, 12));
         // The state files' own: ".<name>.tmp.<pid>", of a process that no longer runs (or this one,
         // which writes nothing while it starts).

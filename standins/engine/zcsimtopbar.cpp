@@ -19,9 +19,9 @@ using namespace tqMixerNS;
 
 namespace
 {
-constexpr int32_t kAppTrackType = 9;
-constexpr int kOutOfRange = -19;
-constexpr uint16_t kLastTabView = 5;
+constexpr int32_t kTopBarAppTrackType = 9;
+constexpr int kTopBarOutOfRange = -19;
+constexpr uint16_t kLastTopBarTab = 5;
 constexpr int32_t kColourPreviewFlag = 8;
 
 struct ZSPaletteRow
@@ -72,7 +72,7 @@ T& As(ZSMixerParam& record)
 bool IsCurrentChannelControl(const ZSMixerControl& control)
 {
     const ZSControlID& id = control.m_ControlRef;
-    return id.m_TrackType == kAppTrackType && id.m_TrackIndex == 0 && id.m_Section == -1 &&
+    return id.m_TrackType == kTopBarAppTrackType && id.m_TrackIndex == 0 && id.m_Section == -1 &&
            control.m_Size >= static_cast<int32_t>(sizeof(ZSMixerControlExt));
 }
 }  // namespace
@@ -136,7 +136,7 @@ int ZCSimTopBar::CheckSet(const ZSMixerParam& record) const
     if (record.m_Type != eMixerParamType_MixerSettingTempo)
         return 0;
     const double tempo = static_cast<const ZSMixerParamDouble&>(record).m_DoubleValue;
-    return tempo > 0.0 && tempo <= kMaxTempo ? 0 : kOutOfRange;
+    return tempo > 0.0 && tempo <= kMaxTempo ? 0 : kTopBarOutOfRange;
 }
 
 bool ZCSimTopBar::GetControl(ZSMixerControl& control) const
@@ -147,7 +147,7 @@ bool ZCSimTopBar::GetControl(ZSMixerControl& control) const
         return true;
     }
     const ZSTrackID track = control.GetTrackID();
-    if (track.m_TrackType < 0 || track.m_Index < 0 || track.m_TrackType == kAppTrackType)
+    if (track.m_TrackType < 0 || track.m_Index < 0 || track.m_TrackType == kTopBarAppTrackType)
         return false;
     const ZSControlID& id = control.m_ControlRef;
     if (id.m_Element != -1 || id.m_SubElement != -1 || id.m_Param != -1)
@@ -207,7 +207,7 @@ bool ZCSimTopBar::IsTabViewShown(const ZSSurfaceEvent& event, uint16_t& view)
 {
     const uint16_t* path = event.m_ControlID.m_Path;
     view = event.m_ControlID.m_ViewID.m_View;
-    return path[0] == 1 && path[1] == 0 && path[2] == view && event.m_Value == 1.0 && view <= kLastTabView;
+    return path[0] == 1 && path[1] == 0 && path[2] == view && event.m_Value == 1.0 && view <= kLastTopBarTab;
 }
 
 void ZCSimTopBar::EnqueueChannelInfo(ZCSimNotifier& notifier, const ZCSimControlStore& controls, uint16_t view) const

@@ -29,7 +29,7 @@ constexpr int32_t kTrackTypeInput = 0;
 constexpr int32_t kUserKeyCategory = 7;
 constexpr int32_t kPluginWindowCategory = 10;
 
-constexpr int kStateVersion = 1;
+constexpr int kUserKeysStateVersion = 1;
 constexpr std::size_t kLongTextOffset = 16;
 constexpr std::size_t kShortTextOffset = kLongTextOffset + ZCSimUserKeys::kTextSize;
 
@@ -96,7 +96,7 @@ void ZCSimUserKeys::Reset(const std::string& stateFile, std::string& error)
     try
     {
         const YAML::Node root = YAML::Load(text);
-        if (!root.IsMap() || !root["simuserkeys"] || root["simuserkeys"].as<int>() != kStateVersion ||
+        if (!root.IsMap() || !root["simuserkeys"] || root["simuserkeys"].as<int>() != kUserKeysStateVersion ||
             !root["keys"] || !root["keys"].IsSequence())
         {
             error = m_StateFile + ": not a user-key state of version 1";
@@ -181,7 +181,7 @@ void ZCSimUserKeys::Save()
     if (m_StateFile.empty())
         return;
     YAML::Emitter out;
-    out << YAML::BeginMap << YAML::Key << "simuserkeys" << YAML::Value << kStateVersion;
+    out << YAML::BeginMap << YAML::Key << "simuserkeys" << YAML::Value << kUserKeysStateVersion;
     out << YAML::Key << "keys" << YAML::Value << YAML::BeginSeq;
     for (uint16_t key : StoredKeys())
     {

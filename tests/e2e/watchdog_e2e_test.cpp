@@ -14,7 +14,7 @@ namespace
 {
 
 // A bound for a failure only: an instrumented watchdog on a loaded machine may take its time.
-constexpr int kBoundMs = 60000;
+constexpr int kWatchdogBoundMs = 60000;
 
 // Whether the watchdog has taken the watched process in hand: it then sleeps between its looks at
 // the process, and sleeping is the one thing it does after it knows which process it watches. Until
@@ -32,7 +32,7 @@ bool IsWatching(qint64 watchdog)
 // Waits (bounded) until the running watchdog watches.
 bool WaitUntilWatching(QProcess& watchdog)
 {
-    QDeadlineTimer deadline(kBoundMs);
+    QDeadlineTimer deadline(kWatchdogBoundMs);
     while (!IsWatching(watchdog.processId()))
     {
         if (deadline.hasExpired() || watchdog.state() != QProcess::Running)
@@ -46,15 +46,15 @@ TEST(WatchdogE2E, EndsWhenTheWatchedProcessIsGone)
 {
     QProcess watched;
     watched.start("/bin/sleep", {"30"});
-    ASSERT_TRUE(watched.waitForStarted(kBoundMs));
+    ASSERT_TRUE(watched.waitForStarted(kWatchdogBoundMs));
     QProcess watchdog;
     watchdog.start(QStringLiteral(KQ4_WATCHDOG_EXE),
                    {"--pid", QString::number(watched.processId()), "--file", "/bin/sleep", "--args", "30"});
-    ASSERT_TRUE(watchdog.waitForStarted(kBoundMs));
+    ASSERT_TRUE(watchdog.waitForStarted(kWatchdogBoundMs));
     ASSERT_TRUE(WaitUntilWatching(watchdog)) << watchdog.readAllStandardError().toStdString();
     watched.kill();
-    watched.waitForFinished(kBoundMs);
-    ASSERT_TRUE(watchdog.waitForFinished(kBoundMs));
+    watched.waitForFinished(kWatchdogBoundMs);
+    ASSERT_TRUE(watchdog.waitForFinished(kWatchdogBoundMs));
     EXPECT_EQ(watchdog.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(watchdog.exitCode(), 0);
 }
@@ -66,18 +66,18 @@ TEST(WatchdogE2E, RestartsWithTheArgumentsAsTheyWereGiven)
     const QString target = dir.path() + "/made by \"restart\" --SD x";
     QProcess watched;
     watched.start("/bin/sleep", {"30"});
-    ASSERT_TRUE(watched.waitForStarted(kBoundMs));
+    ASSERT_TRUE(watched.waitForStarted(kWatchdogBoundMs));
     QProcess watchdog;
     watchdog.start(QStringLiteral(KQ4_WATCHDOG_EXE), {"--pid", QString::number(watched.processId()), "--file",
                                                        "/usr/bin/touch", "--restart", "--args", target});
-    ASSERT_TRUE(watchdog.waitForStarted(kBoundMs));
+    ASSERT_TRUE(watchdog.waitForStarted(kWatchdogBoundMs));
     ASSERT_TRUE(WaitUntilWatching(watchdog)) << watchdog.readAllStandardError().toStdString();
     watched.kill();
-    watched.waitForFinished(kBoundMs);
-    ASSERT_TRUE(watchdog.waitForFinished(kBoundMs));
+    watched.waitForFinished(kWatchdogBoundMs);
+    ASSERT_TRUE(watchdog.waitForFinished(kWatchdogBoundMs));
     EXPECT_EQ(watchdog.exitCode(), 0);
     // touch runs detached; wait (bounded) for its file.
-    QDeadlineTimer deadline(kBoundMs);
+    QDeadlineTimer deadline(kWatchdogBoundMs);
     while (!QFile::exists(target) && !deadline.hasExpired())
         QThread::msleep(10);
     EXPECT_TRUE(QFile::exists(target));
@@ -87,7 +87,7 @@ TEST(WatchdogE2E, RefusesAnIncompleteCommandLine)
 {
     QProcess watchdog;
     watchdog.start(QStringLiteral(KQ4_WATCHDOG_EXE), {"--pid", "1"});
-    ASSERT_TRUE(watchdog.waitForFinished(kBoundMs));
+    ASSERT_TRUE(watchdog.waitForFinished(kWatchdogBoundMs));
     EXPECT_EQ(watchdog.exitCode(), 2);
 }
 

@@ -52,7 +52,7 @@ private:
     std::list<std::string> m_Keep;  // the sources point into these until the archive is written
 };
 
-std::string MemText(const Utils::ZCStMemObj& m)
+std::string EntryText(const Utils::ZCStMemObj& m)
 {
     return std::string(static_cast<const char*>(m.GetPtr()), m.GetPtrSize());
 }
@@ -89,9 +89,9 @@ TEST_F(ZCZipTest, EntriesReadWholeByFullOrLastName)
 
     Utils::ZCStMemObj data;
     EXPECT_EQ(zip.ReadToZCStMemObj("a.txt", data), eNoErr);  // found by its last element, first one wins
-    EXPECT_EQ(MemText(data), "alpha");
+    EXPECT_EQ(EntryText(data), "alpha");
     EXPECT_EQ(zip.ReadToZCStMemObj("b.txt", data), eNoErr);
-    EXPECT_EQ(MemText(data), std::string(100000, 'b'));
+    EXPECT_EQ(EntryText(data), std::string(100000, 'b'));
     EXPECT_EQ(zip.ReadToZCStMemObj("empty.txt", data), eFMReadFailed);
     EXPECT_EQ(zip.ReadToZCStMemObj("dir/a.txt", data), eFMReadFailed);
     EXPECT_EQ(zip.ReadToZCStMemObj("missing", data), eFMReadFailed);
@@ -119,7 +119,7 @@ TEST_F(ZCZipTest, UnsafeEntryNamesNeverLeaveTheFolder)
     const FM::ZCStFileReadFromZip zip(P("u.zip"));
     Utils::ZCStMemObj data;
     EXPECT_EQ(zip.ReadToZCStMemObj("win.txt", data), eNoErr);
-    EXPECT_EQ(MemText(data), "w");
+    EXPECT_EQ(EntryText(data), "w");
     EXPECT_EQ(zip.ReadToZCStMemObj("..", data), eFMReadFailed);
 }
 
@@ -166,5 +166,5 @@ TEST_F(ZCZipTest, DamagedArchivesAreRefused)
     Utils::ZCStMemObj data;
     EXPECT_EQ(zip.ReadToZCStMemObj("a.txt", data), eFMReadFailed);
     EXPECT_EQ(zip.ReadToZCStMemObj("b.txt", data), eNoErr);
-    EXPECT_EQ(MemText(data), "bravo");
+    EXPECT_EQ(EntryText(data), "bravo");
 }

@@ -21,7 +21,7 @@ using namespace tqTarnoV12_3_0_112;
 
 namespace {
 
-std::string S(const ZCFixedStringBase& s)
+std::string PathText(const ZCFixedStringBase& s)
 {
     return s.c_str();
 }
@@ -64,7 +64,7 @@ TEST_F(ZCOsUtils, ProcessFacts)
 
     FM::ZCStPath app;
     EXPECT_EQ(Utils::GetPathToCurrentApplication(app), eNoErr);
-    EXPECT_EQ(S(app.GetPathString()), S(exe));
+    EXPECT_EQ(PathText(app.GetPathString()), PathText(exe));
     EXPECT_TRUE(app.IsFile(false));
 
     FM::ZCStPath module;
@@ -112,7 +112,7 @@ TEST_F(ZCOsUtils, NoVersionResourcesHere)
 {
     ZCFixedString<255> out("kept");
     EXPECT_EQ(Utils::GetVersionString(FM::ZCStPath("/usr/lib", true), out, true), eMemNullPointer);
-    EXPECT_EQ(S(out), "kept");
+    EXPECT_EQ(PathText(out), "kept");
 }
 
 TEST_F(ZCOsUtils, CommandLineRecordCopies)
@@ -124,9 +124,9 @@ TEST_F(ZCOsUtils, CommandLineRecordCopies)
     const Utils::ZCRunCommandLine b(a);
     Utils::ZCRunCommandLine c;
     c = b;
-    EXPECT_EQ(S(c.m_Program), "/usr/bin/prog");
+    EXPECT_EQ(PathText(c.m_Program), "/usr/bin/prog");
     EXPECT_EQ(c.m_Flags, 3);
-    EXPECT_EQ(S(c.m_CommandLine), "--x y");
+    EXPECT_EQ(PathText(c.m_CommandLine), "--x y");
     EXPECT_NE(c.m_CommandLine.c_str(), a.m_CommandLine.c_str());
 }
 

@@ -18,6 +18,7 @@
 #include "zcfakemainwnd.h"
 #include "zcfwupdatedlg.h"
 #include "zcqtwarnings.h"
+#include "zcrecordbytes.h"
 #include "zcscripteddialogs.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommanddevices.h"
@@ -171,14 +172,6 @@ ZSStorageDeviceForReflash Storage(const char* name, const char* type, const char
     s.m_Description = description;
     s.m_Index = index;
     return s;
-}
-
-template <class T>
-T At(const std::vector<uint8_t>& bytes, std::size_t offset)
-{
-    T v;
-    std::memcpy(&v, &bytes[offset], sizeof v);
-    return v;
 }
 
 class FWUpdateDlgTest : public ::testing::Test
@@ -517,12 +510,12 @@ TEST_F(FWUpdateDlgTest, AListRunRecordsEachDeviceAndHidesAtTheEnd)
     for (std::size_t r = 0; r < records.size(); ++r)
     {
         EXPECT_EQ(records[r].size(), 1989u);
-        EXPECT_EQ(At<int32_t>(records[r], 1725), 4);
-        EXPECT_EQ(At<int32_t>(records[r], 1985), static_cast<int32_t>(r + 1));
-        EXPECT_EQ(At<int32_t>(records[r], 1729 + 4 * r), finalResults[r]) << r;
+        EXPECT_EQ(ValueAt<int32_t>(records[r], 1725), 4);
+        EXPECT_EQ(ValueAt<int32_t>(records[r], 1985), static_cast<int32_t>(r + 1));
+        EXPECT_EQ(ValueAt<int32_t>(records[r], 1729 + 4 * r), finalResults[r]) << r;
     }
     EXPECT_EQ(std::memcmp(&records[3][1085 + 30], macs[3], 6), 0);
-    EXPECT_EQ(At<int32_t>(records[3], 1085 + 36), 3);
+    EXPECT_EQ(ValueAt<int32_t>(records[3], 1085 + 36), 3);
 }
 
 TEST_F(FWUpdateDlgTest, AListRunCountsFailedReadsAndStartsAsFailures)
@@ -545,7 +538,7 @@ TEST_F(FWUpdateDlgTest, AListRunCountsFailedReadsAndStartsAsFailures)
     const auto records = m_Wnd.Sent(4039);
     ASSERT_EQ(records.size(), 3u);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(At<int32_t>(records.back(), 1729 + 4 * i), 1) << i;
+        EXPECT_EQ(ValueAt<int32_t>(records.back(), 1729 + 4 * i), 1) << i;
     EXPECT_EQ(m_Wnd.m_Starts.size(), 2u);
 }
 

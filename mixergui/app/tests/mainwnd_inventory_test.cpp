@@ -21,6 +21,7 @@
 #include "zcfakemainwndoperations.h"
 #include "simconsoletestsupport.h"
 #include "simmessagestestsupport.h"
+#include "zcrecordbytes.h"
 #include "zlogcapture.h"
 #include "zccustommsgbox.h"
 #include "zcenginelink.h"
@@ -118,14 +119,6 @@ public:
     bool m_bTileFlag = false;
 };
 
-template <class T>
-T Read(const std::vector<uint8_t>& bytes, std::size_t offset)
-{
-    T value{};
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
-}
-
 class MainWndInventory : public ZCSimConsoleTest
 {
 protected:
@@ -162,7 +155,7 @@ protected:
     {
         std::vector<std::vector<uint8_t>> out;
         for (const auto& bytes : m_pWnd->m_Sent)
-            if (Read<int32_t>(bytes, 20) == type)
+            if (ValueAt<int32_t>(bytes, 20) == type)
                 out.push_back(bytes);
         return out;
     }
@@ -250,11 +243,11 @@ TEST_F(MainWndInventory, RatesStorageAndSettingsCommands)
     const auto settings = Sent(4019);
     ASSERT_EQ(settings.size(), 1u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&settings[0][60])), kIO2);
-    EXPECT_EQ(Read<int32_t>(settings[0], 52), 1);
+    EXPECT_EQ(ValueAt<int32_t>(settings[0], 52), 1);
     const auto handle = Sent(4024);
     ASSERT_EQ(handle.size(), 1u);
     EXPECT_EQ(handle[0].size(), 1093u);
-    EXPECT_EQ(Read<int64_t>(handle[0], 1085), 0x1234);
+    EXPECT_EQ(ValueAt<int64_t>(handle[0], 1085), 0x1234);
 }
 
 TEST_F(MainWndInventory, IdentifyFollowsTheDeviceAndAFailedReadLeavesItIdentifiable)
@@ -414,11 +407,11 @@ TEST_F(MainWndInventory, FirmwareStartAnswersEachOutcome)
     EXPECT_EQ(last.size(), 1373u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&last[1085])), kIO2);
     EXPECT_EQ(last[1085 + 17], 0);
-    EXPECT_EQ(Read<int32_t>(last, 1103), 0);
-    EXPECT_EQ(Read<int32_t>(last, 1107), -1);
-    EXPECT_EQ(Read<int32_t>(last, 1111), 0);
+    EXPECT_EQ(ValueAt<int32_t>(last, 1103), 0);
+    EXPECT_EQ(ValueAt<int32_t>(last, 1107), -1);
+    EXPECT_EQ(ValueAt<int32_t>(last, 1111), 0);
     EXPECT_EQ(last[1372], 1);
-    EXPECT_EQ(Read<int16_t>(last, 44), 256);
+    EXPECT_EQ(ValueAt<int16_t>(last, 44), 256);
 }
 
 TEST_F(MainWndInventory, FirmwareStatusRecordsAreReadAsTheRoadHandsThemOn)
@@ -488,10 +481,10 @@ TEST_F(MainWndInventory, SuccessfulUpdateOfAVanishedTilePutsTheDeviceBackAtTheCu
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].size(), 1189u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&sent[0][1085])), kIO1);
-    EXPECT_EQ(Read<int32_t>(sent[0], 1107), 1);
-    EXPECT_EQ(Read<int32_t>(sent[0], 1111), 4);
-    EXPECT_EQ(Read<int64_t>(sent[0], 1116), -1);
-    EXPECT_EQ(Read<int16_t>(sent[0], 44), 0);
+    EXPECT_EQ(ValueAt<int32_t>(sent[0], 1107), 1);
+    EXPECT_EQ(ValueAt<int32_t>(sent[0], 1111), 4);
+    EXPECT_EQ(ValueAt<int64_t>(sent[0], 1116), -1);
+    EXPECT_EQ(ValueAt<int16_t>(sent[0], 44), 0);
     int bank = 0, slot = 0;
     ASSERT_TRUE(m_pDevices->DevicePlace(kIO1, bank, slot));
     EXPECT_EQ(bank, 1);
@@ -524,8 +517,8 @@ TEST_F(MainWndInventory, ReconfigureQuestionSendsTheChosenMode)
         if (c.mode != 0)
         {
             EXPECT_EQ(sent[0].size(), 1115u);
-            EXPECT_EQ(Read<int32_t>(sent[0], 1093), c.mode);
-            EXPECT_EQ(Read<int16_t>(sent[0], 44), 0);
+            EXPECT_EQ(ValueAt<int32_t>(sent[0], 1093), c.mode);
+            EXPECT_EQ(ValueAt<int16_t>(sent[0], 44), 0);
         }
     }
     m_pWnd->m_bWizard = false;
@@ -888,10 +881,10 @@ std::vector<int32_t> LastListProgress(const std::vector<ZSSimCall>& calls)
         if (call.m_Road == ZSSimCall::eCommand && call.m_Id == 4039 && call.m_Bytes.size() == 1989u)
         {
             out.clear();
-            const int32_t count = Read<int32_t>(call.m_Bytes, 1725);
+            const int32_t count = ValueAt<int32_t>(call.m_Bytes, 1725);
             for (int32_t i = 0; i < count && i < 64; ++i)
-                out.push_back(Read<int32_t>(call.m_Bytes, 1729 + 4 * static_cast<std::size_t>(i)));
-            out.push_back(Read<int32_t>(call.m_Bytes, 1985));
+                out.push_back(ValueAt<int32_t>(call.m_Bytes, 1729 + 4 * static_cast<std::size_t>(i)));
+            out.push_back(ValueAt<int32_t>(call.m_Bytes, 1985));
         }
     return out;
 }

@@ -34,13 +34,13 @@ namespace
 {
 
 using tqMixerNS::ZSTrackID;
-using ZTRef = std::array<int32_t, 6>;
-constexpr int kBoundMs = 10000;
+using ZTOperationRef = std::array<int32_t, 6>;
+constexpr int kOperationBoundMs = 10000;
 const ZSTrackID kFirstInput(0, 0);
 const ZSTrackID kThirdInput(0, 2);
 
-ZTRef MuteOf(const ZSTrackID& track) { return {track.m_TrackType, track.m_Index, 7, -1, -1, 11}; }
-ZTRef LayerOf(const ZSTrackID& track) { return {track.m_TrackType, track.m_Index, 0, -1, -1, 17}; }
+ZTOperationRef MuteOf(const ZSTrackID& track) { return {track.m_TrackType, track.m_Index, 7, -1, -1, 11}; }
+ZTOperationRef LayerOf(const ZSTrackID& track) { return {track.m_TrackType, track.m_Index, 0, -1, -1, 17}; }
 
 class MainWndOperations : public ZCMainWndSimTest
 {
@@ -52,12 +52,12 @@ protected:
             QStringLiteral("QPushButton{border:0px;background-image: url(:/Resources/Images/TopBar/talk_pushed.png);}"));
     }
     // The value the console holds for a control; -1.0 when nothing wrote it.
-    double Stored(const ZTRef& ref)
+    double Stored(const ZTOperationRef& ref)
     {
         double value = -1.0;
         return m_pApi->StoredControl(ref, value) ? value : -1.0;
     }
-    void WriteControl(const ZTRef& ref, double value)
+    void WriteControl(const ZTOperationRef& ref, double value)
     {
         tqMixerNS::ZSMixerControl control = tqMixerNS::ZSMixerControl::At(ref[0], ref[1], ref[2], ref[3], ref[4], ref[5]);
         control.m_Value = value;
@@ -138,13 +138,13 @@ TEST_F(MainWndOperations, TheTalkButtonFollowsTheConsolesTalkState)
 {
     ASSERT_FALSE(TalkLooksPushed());
     EXPECT_EQ(m_pWnd->SetTalkBackActive(true), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return TalkLooksPushed(); }, kBoundMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TalkLooksPushed(); }, kOperationBoundMs));
     EXPECT_EQ(Stored({8, 0, 14, -1, -1, 0}), 1.0);
 
     tqMixerNS::ZSMixerControl off = tqMixerNS::ZSMixerControl::At(8, 0, 14, -1, -1, 0);
     off.m_Value = 0.0;
     SimNotify_PostControl(*m_pApi, off);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !TalkLooksPushed(); }, kBoundMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !TalkLooksPushed(); }, kOperationBoundMs));
 }
 
 // The top bar's request for the SETUP page makes it the shown page, on the console too.
@@ -152,7 +152,7 @@ TEST_F(MainWndOperations, TheTopBarsSetupRequestShowsTheSetupPage)
 {
     ASSERT_NE(m_pWnd->GetCurrentView(), 5);
     emit m_pTopBar->showSetup();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pWnd->GetCurrentView() == 5 && m_pApi->CurrentView() == 5; }, kBoundMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pWnd->GetCurrentView() == 5 && m_pApi->CurrentView() == 5; }, kOperationBoundMs));
     EXPECT_TRUE(m_pWnd->IsTabPageShown(5));
 }
 
@@ -233,7 +233,7 @@ TEST_F(MainWndOperations, ClearingTheCustomLayersHidesThemOnBothMixerViews)
 
     EXPECT_EQ(m_pWnd->ClearAllCustomLayers(), 0);
     // Surface events reach the console through its command queue.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_pApi->CustomLayerShown(0) && !m_pApi->CustomLayerShown(1); }, kBoundMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_pApi->CustomLayerShown(0) && !m_pApi->CustomLayerShown(1); }, kOperationBoundMs));
 }
 
 // The keyboard button of the lock password dialog on the MIXER SETTINGS page asks the console for
@@ -300,7 +300,7 @@ TEST_F(MainWndOperations, RoutingAllRacksGivesEachRackWithoutAnInputTheNetworkIn
     ask.m_ControlID.m_ViewID.m_View = 10;
     ask.m_InfoType = 11;
     SimNotify_PostSurfaceInfo(*m_pApi, ask);
-    ASSERT_TRUE(QTest::qWaitFor([&] { Settle(); return InputOf(kFirstInput).second == 0; }, kBoundMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { Settle(); return InputOf(kFirstInput).second == 0; }, kOperationBoundMs));
 
     for (int n = 0; n < racks; ++n)
     {
@@ -322,8 +322,8 @@ TEST_F(MainWndOperations, TheSetupPageIsBusyWhileAFirmwareUpdateRuns)
         auto* update = dialog.findChild<QPushButton*>(QStringLiteral("m_pUpdateBtn"));
         ASSERT_NE(update, nullptr);
         QTest::mouseClick(update, Qt::LeftButton);
-        busyWhileRunning = QTest::qWaitFor([&] { return m_pWnd->IsSetupPageBusy(); }, kBoundMs);
-        idleAfterwards = QTest::qWaitFor([&] { return !m_pWnd->IsSetupPageBusy(); }, kBoundMs);
+        busyWhileRunning = QTest::qWaitFor([&] { return m_pWnd->IsSetupPageBusy(); }, kOperationBoundMs);
+        idleAfterwards = QTest::qWaitFor([&] { return !m_pWnd->IsSetupPageBusy(); }, kOperationBoundMs);
         dialog.close();
     });
     m_pWnd->OpenFirmwareUpdateDialog(QStringLiteral("00:1d:c1:0a:ff:02"), 0, false, false, QString());

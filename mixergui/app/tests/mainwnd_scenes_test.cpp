@@ -54,10 +54,10 @@ const char* const kThreeScenes =
 
 // The window's engine road is the console's; the SHOW page's selection and the current channel
 // are the test's.
-class ZCConsoleWnd : public ZCFakeMainWnd
+class ZCScenesConsoleWnd : public ZCFakeMainWnd
 {
 public:
-    explicit ZCConsoleWnd(ZCRx_App*& rx) : m_pRx(rx) {}
+    explicit ZCScenesConsoleWnd(ZCRx_App*& rx) : m_pRx(rx) {}
 
     int GetMixerParam(ZSMixerParam* param) override { return m_pRx->GetMixerParam(param); }
     int SetMixerParam(ZSMixerParam* param) override { return m_pRx->SetMixerParam(param); }
@@ -103,7 +103,7 @@ protected:
     {
         m_pApi->UseFixtureText(fixture);
         ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
-        m_pWnd = std::make_unique<ZCConsoleWnd>(m_pRx);
+        m_pWnd = std::make_unique<ZCScenesConsoleWnd>(m_pRx);
         m_pScenes = std::make_unique<ZCMainWndScenes>(*m_pWnd, m_Window);
         QObject::connect(&m_Window.GetEvents(), &ZCMainWndEvents::storeNewScene, [this] { ++m_StoreNewScene; });
     }
@@ -133,7 +133,7 @@ protected:
         return scenes;
     }
 
-    std::unique_ptr<ZCConsoleWnd> m_pWnd;
+    std::unique_ptr<ZCScenesConsoleWnd> m_pWnd;
     std::unique_ptr<ZCMainWndScenes> m_pScenes;
     ZCFakeMainWndOperations m_Window;
     int m_StoreNewScene = 0;

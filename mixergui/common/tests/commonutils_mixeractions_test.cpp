@@ -1,6 +1,7 @@
 // CopyMainMixToAux: the 1,101-byte command 3020 from the main L-R mix to the chosen aux bus.
 #include "commonutils_mixeractions.h"
 #include "zcfakemainwnd.h"
+#include "zcrecordbytes.h"
 
 #include "zsmixercommand.h"
 #include "zsmixerparamconfig.h"
@@ -42,14 +43,6 @@ public:
     }
 };
 
-template <class T>
-T At(const std::vector<uint8_t>& bytes, size_t offset)
-{
-    T value;
-    std::memcpy(&value, bytes.data() + offset, sizeof(T));
-    return value;
-}
-
 }  // namespace
 
 TEST(CopyMainMixToAux, SendsTheLongCommandWithBothTracks)
@@ -57,20 +50,20 @@ TEST(CopyMainMixToAux, SendsTheLongCommandWithBothTracks)
     FakeMainWnd engine;
     EXPECT_EQ(tqMixerAppUtils::CopyMainMixToAux(&engine, 3), 0);
     ASSERT_EQ(engine.sent.size(), 1101u);
-    EXPECT_EQ(At<int32_t>(engine.sent, 0), 1101);
-    EXPECT_EQ(At<int32_t>(engine.sent, 4), 3);
-    EXPECT_EQ(At<int32_t>(engine.sent, 20), 3020);
-    EXPECT_EQ(At<int32_t>(engine.sent, 40), 1);
-    EXPECT_EQ(At<int16_t>(engine.sent, 44), 0);
-    EXPECT_EQ(At<int32_t>(engine.sent, 46), -1);
-    EXPECT_EQ(At<int16_t>(engine.sent, 50), 256);
-    EXPECT_EQ(At<int32_t>(engine.sent, 52), -1);
-    EXPECT_EQ(At<int32_t>(engine.sent, 56), 0);
+    EXPECT_EQ(ValueAt<int32_t>(engine.sent, 0), 1101);
+    EXPECT_EQ(ValueAt<int32_t>(engine.sent, 4), 3);
+    EXPECT_EQ(ValueAt<int32_t>(engine.sent, 20), 3020);
+    EXPECT_EQ(ValueAt<int32_t>(engine.sent, 40), 1);
+    EXPECT_EQ(ValueAt<int16_t>(engine.sent, 44), 0);
+    EXPECT_EQ(ValueAt<int32_t>(engine.sent, 46), -1);
+    EXPECT_EQ(ValueAt<int16_t>(engine.sent, 50), 256);
+    EXPECT_EQ(ValueAt<int32_t>(engine.sent, 52), -1);
+    EXPECT_EQ(ValueAt<int32_t>(engine.sent, 56), 0);
     EXPECT_EQ(engine.sent[60], 0);
-    EXPECT_EQ(At<int32_t>(engine.sent, 1085), 3);  // L-R
-    EXPECT_EQ(At<int32_t>(engine.sent, 1089), 0);
-    EXPECT_EQ(At<int32_t>(engine.sent, 1093), 2);  // aux
-    EXPECT_EQ(At<int32_t>(engine.sent, 1097), 3);
+    EXPECT_EQ(ValueAt<int32_t>(engine.sent, 1085), 3);  // L-R
+    EXPECT_EQ(ValueAt<int32_t>(engine.sent, 1089), 0);
+    EXPECT_EQ(ValueAt<int32_t>(engine.sent, 1093), 2);  // aux
+    EXPECT_EQ(ValueAt<int32_t>(engine.sent, 1097), 3);
 }
 
 TEST(CopyMainMixToAux, FailuresComeBackUnchanged)

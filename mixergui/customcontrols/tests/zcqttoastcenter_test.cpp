@@ -2,6 +2,7 @@
 // stacking against the work area and closing up, withdrawal by identifier, and re-laying when the
 // work area changes.
 #include "zcqttoastcenter.h"
+#include "zcrecordbytes.h"
 #include "zctoastwidget.h"
 
 #include "zcfakemainwnd.h"
@@ -39,14 +40,6 @@ public:
     }
     std::vector<std::string> m_Sent;
 };
-
-template <typename T>
-T At(const std::string& bytes, size_t offset)
-{
-    T value{};
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
-}
 
 ZCToastWidget* Toast(QWidget* w)
 {
@@ -126,20 +119,20 @@ TEST_F(ToastCenterTest, CaptionsChooseTheButtonsAndAPressAnswersTheEngineThenClo
         ASSERT_EQ(m_wnd.m_Sent.size(), 1u);
         const std::string& a = m_wnd.m_Sent[0];
         ASSERT_EQ(a.size(), 1093u);
-        EXPECT_EQ(At<int32_t>(a, 0), 1093);
-        EXPECT_EQ(At<int32_t>(a, 4), 3);
-        EXPECT_EQ(At<int32_t>(a, 20), 4036);
-        EXPECT_EQ(At<int32_t>(a, 40), 1);
-        EXPECT_EQ(At<int16_t>(a, 44), 256);
-        EXPECT_EQ(At<int32_t>(a, 46), -1);
-        EXPECT_EQ(At<int16_t>(a, 50), 256);
-        EXPECT_EQ(At<int32_t>(a, 52), -1);
-        EXPECT_EQ(At<int32_t>(a, 56), 0);
+        EXPECT_EQ(ValueAt<int32_t>(a, 0), 1093);
+        EXPECT_EQ(ValueAt<int32_t>(a, 4), 3);
+        EXPECT_EQ(ValueAt<int32_t>(a, 20), 4036);
+        EXPECT_EQ(ValueAt<int32_t>(a, 40), 1);
+        EXPECT_EQ(ValueAt<int16_t>(a, 44), 256);
+        EXPECT_EQ(ValueAt<int32_t>(a, 46), -1);
+        EXPECT_EQ(ValueAt<int16_t>(a, 50), 256);
+        EXPECT_EQ(ValueAt<int32_t>(a, 52), -1);
+        EXPECT_EQ(ValueAt<int32_t>(a, 56), 0);
         EXPECT_EQ(a.find_first_not_of('\0', 8), 20u);
         EXPECT_EQ(a.find_first_not_of('\0', 24), 40u);
         EXPECT_TRUE(a.substr(60, 1025).find_first_not_of(std::string(1, 0)) == std::string::npos) << "text must be empty";
-        EXPECT_EQ(At<uint32_t>(a, 1085), row.answer);
-        EXPECT_EQ(At<uint32_t>(a, 1089), 4242u);
+        EXPECT_EQ(ValueAt<uint32_t>(a, 1085), row.answer);
+        EXPECT_EQ(ValueAt<uint32_t>(a, 1089), 4242u);
         ASSERT_EQ(answered.count(), 1);
         EXPECT_EQ(answered[0][0].toUInt(), 4242u);
         EXPECT_EQ(answered[0][1].toUInt(), row.answer);

@@ -1,7 +1,7 @@
 // The redundancy test box against a scripted engine: a disconnected server, the full test with
 // the swap, a swap that never comes, and the keys while the test runs. The timers' slots are
 // called directly, one call per one-second tick.
-// FakeMainWnd overrides only the two engine operations the box calls.
+// RedundancyFakeWnd overrides only the two engine operations the box calls.
 #include "zcfakemainwnd.h"
 #include "zcqcustompushbutton.h"
 #include "zcredundancymsgbox.h"
@@ -29,7 +29,7 @@ struct FakeServer
     bool active;
 };
 
-class FakeMainWnd : public ZCFakeMainWnd
+class RedundancyFakeWnd : public ZCFakeMainWnd
 {
 public:
     std::vector<FakeServer> servers;
@@ -89,7 +89,7 @@ QString Text(const ZCRedundancyMSGBox& box)
 
 TEST(RedundancyMsgBox, ADisconnectedServerFailsAtOnce)
 {
-    FakeMainWnd engine;
+    RedundancyFakeWnd engine;
     engine.servers = {{"00:00:00:00:00:0a", "Server A", true, true}, {"00:00:00:00:00:0b", "Server B", false, false}};
     ZCRedundancyMSGBox box(nullptr, &engine, kOk);
     EXPECT_EQ(Text(box), QStringLiteral("Redundancy Test Fail\nOne of the servers is disconnected"));
@@ -100,7 +100,7 @@ TEST(RedundancyMsgBox, ADisconnectedServerFailsAtOnce)
 
 TEST(RedundancyMsgBox, TestsBothServersAroundTheSwap)
 {
-    FakeMainWnd engine;
+    RedundancyFakeWnd engine;
     engine.servers = {{"00:00:00:00:00:0b", "Server B", true, false}, {"00:00:00:00:00:0a", "Server A", true, true}};
     // Five samples per server; a failed read (-7) in between changes nothing.
     engine.cpuReadings = {10, 50, 30, 20, 40, 60, 70, 65, 69, 5};
@@ -142,7 +142,7 @@ TEST(RedundancyMsgBox, TestsBothServersAroundTheSwap)
 
 TEST(RedundancyMsgBox, ASwapThatNeverComesFailsAfterItsTicks)
 {
-    FakeMainWnd engine;
+    RedundancyFakeWnd engine;
     engine.swapOnCommand = false;
     engine.servers = {{"00:00:00:00:00:0a", "Server A", true, true}, {"00:00:00:00:00:0b", "Server B", true, false}};
     ZCRedundancyMSGBox box(nullptr, &engine, kOk);
@@ -163,7 +163,7 @@ TEST(RedundancyMsgBox, ASwapThatNeverComesFailsAfterItsTicks)
 
 TEST(RedundancyMsgBox, EscapeIsRefusedAndReturnGivesOk)
 {
-    FakeMainWnd engine;
+    RedundancyFakeWnd engine;
     engine.servers = {{"00:00:00:00:00:0a", "Server A", true, true}, {"00:00:00:00:00:0b", "Server B", true, false}};
     {
         ZCRedundancyMSGBox box(nullptr, &engine, kOk);

@@ -8,7 +8,7 @@
 
 namespace {
 
-const ZCFixedString<15> kDefaultKeyText("None");
+const ZCFixedString<15> kNoKeyText("None");
 
 const char* const kStyleSheet =
     "QMenu {background-color: rgb(56, 56, 56);font: 500 15px 'Arial';border: 2px solid white;}"
@@ -170,7 +170,7 @@ void ZCUserKeyHandler_KQ4::PrepareKeyMenu(const ZTUserKey&)
         switch (i)
         {
         case 0:
-            AddKeyMenuAction(m_pKeyMenu, QString::fromLatin1(kDefaultKeyText.c_str()), ZSUserKeyData());
+            AddKeyMenuAction(m_pKeyMenu, QString::fromLatin1(kNoKeyText.c_str()), ZSUserKeyData());
             continue;
         case 12:
             prebuilt = m_pViewChannelMenu;

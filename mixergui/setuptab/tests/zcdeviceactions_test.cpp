@@ -12,6 +12,7 @@
 #include "simconsoletestsupport.h"
 #include "zcdeviceactions.h"
 #include "zcdevicecontrol.h"
+#include "zcrecordbytes.h"
 #include "zcscripteddialogs.h"
 #include "zcdeviceutils.h"
 #include "zcsimconsolewnd.h"
@@ -32,7 +33,7 @@ const char* const kFree = "00:1d:c1:0a:00:03";    // on the network, in no slot,
 const char* const kOther = "00:1d:c1:0a:00:04";   // in a slot of another system
 const char* const kOld = "00:1d:c1:0a:00:05";     // firmware this version cannot use
 const char* const kDaw = "00:1d:c1:0a:00:20";     // a host in bank 1, slot 0
-const char* const kServer = "00:1d:c1:0a:00:10";
+const char* const kServerMac = "00:1d:c1:0a:00:10";
 const char* const kSilent = "00:1d:c1:0a:00:06";   // of a system that does not answer
 const char* const kOtherDaw = "00:1d:c1:0a:00:21"; // a host of another system
 
@@ -56,14 +57,6 @@ std::string Fixture()
            "    - {kind: host, mac: \"00:1d:c1:0a:00:21\", name: PC-2, assigned: false,\n"
            "       owner: {primary: host-mon, state: 3}}\n"
            "    - {kind: server, mac: \"00:1d:c1:0a:00:10\", name: DSP-A, model: DSP-2U}\n";
-}
-
-template <class T>
-T Read(const std::vector<uint8_t>& bytes, std::size_t offset)
-{
-    T value{};
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
 }
 
 // The bytes of a command as every sender writes it: size, kind 3, type, result, first tag 0, -1,
@@ -202,7 +195,7 @@ protected:
     {
         std::vector<std::vector<uint8_t>> out;
         for (const auto& bytes : m_pWnd->m_Sent)
-            if (Read<int32_t>(bytes, 20) == type)
+            if (ValueAt<int32_t>(bytes, 20) == type)
                 out.push_back(bytes);
         return out;
     }
@@ -343,8 +336,8 @@ TEST_F(DeviceActions, ReplacingADeviceKeepsItWhenTheNewOneIsDeclined)
     EXPECT_EQ(Place(kOther), std::make_pair(0, 0));
     const auto sent = Sent(4008);
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(Read<int32_t>(sent[0], 1111), -1);  // first out, then in
-    EXPECT_EQ(Read<int32_t>(sent[1], 1111), 0);
+    EXPECT_EQ(ValueAt<int32_t>(sent[0], 1111), -1);  // first out, then in
+    EXPECT_EQ(ValueAt<int32_t>(sent[1], 1111), 0);
 }
 
 TEST_F(DeviceActions, ATakeOverFollowsOnlyARealAssignment)
@@ -400,7 +393,7 @@ TEST_F(DeviceActions, ManagingADeviceAsksOnlyForAnotherSystemsDevice)
     }
     const auto sent = Sent(4008);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(Read<int32_t>(sent[0], 1111), 3);
+    EXPECT_EQ(ValueAt<int32_t>(sent[0], 1111), 3);
     EXPECT_EQ(Place(kOther), std::make_pair(0, 3));
     EXPECT_EQ(m_TakeOvers, QStringList{QString(kOther) + "/exclusive"});
 }
@@ -418,7 +411,7 @@ TEST_F(DeviceActions, ADawOnAnotherSystemTakesItsClockMasterFirst)
     EXPECT_EQ(Place(kOtherDaw), std::make_pair(1, 2));
     const auto sent = Sent(4008);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(Read<int32_t>(sent[0], 1103), 1);
+    EXPECT_EQ(ValueAt<int32_t>(sent[0], 1103), 1);
     EXPECT_EQ(sent[0][1124], 0);  // a host carries no name
 }
 
@@ -502,15 +495,15 @@ TEST_F(DeviceActions, UnassigningByTileKind)
     EXPECT_EQ(Place(kDaw), std::make_pair(-1, -1));
     // A server and an I/O device go out with their own kinds.
     ZCDeviceControl server(nullptr, ZCDeviceControl::eTileServer, 0, -1);
-    server.SetMacAddressAndKey(kServer, kServer);
+    server.SetMacAddressAndKey(kServerMac, kServerMac);
     EXPECT_EQ(m_pActions->UnAssignDevice(&server), 0);
     EXPECT_EQ(m_pActions->UnAssignDevice(m_pBankA0.get()), 0);
     EXPECT_EQ(Place(kStageA), std::make_pair(-1, -1));
     const auto sent = Sent(4008);
     ASSERT_EQ(sent.size(), 3u);
-    EXPECT_EQ(Read<int32_t>(sent[1], 1103), 3);
-    EXPECT_EQ(Read<int32_t>(sent[2], 1103), 0);
-    EXPECT_EQ(Read<int32_t>(sent[2], 1107), 0);
+    EXPECT_EQ(ValueAt<int32_t>(sent[1], 1103), 3);
+    EXPECT_EQ(ValueAt<int32_t>(sent[2], 1103), 0);
+    EXPECT_EQ(ValueAt<int32_t>(sent[2], 1107), 0);
 }
 
 TEST_F(DeviceActions, AnOfflineDeviceGoesInByItsModelAndId)
@@ -523,15 +516,15 @@ TEST_F(DeviceActions, AnOfflineDeviceGoesInByItsModelAndId)
     m_pActions->OnOfflineDeviceSelected(device);  // the console models no offline devices
     const auto sent = Sent(4008);
     ASSERT_EQ(sent.size(), 2u);  // the tile's device out, then the offline one in
-    EXPECT_EQ(Read<int32_t>(sent[0], 1111), -1);
+    EXPECT_EQ(ValueAt<int32_t>(sent[0], 1111), -1);
     const std::vector<uint8_t>& in = sent[1];
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&in[60])), "IO-64");
     EXPECT_EQ(in[1085], 0);  // no MAC
-    EXPECT_EQ(Read<int32_t>(in, 1103), 0);
-    EXPECT_EQ(Read<int32_t>(in, 1107), 0);
-    EXPECT_EQ(Read<int32_t>(in, 1111), 0);
+    EXPECT_EQ(ValueAt<int32_t>(in, 1103), 0);
+    EXPECT_EQ(ValueAt<int32_t>(in, 1107), 0);
+    EXPECT_EQ(ValueAt<int32_t>(in, 1111), 0);
     EXPECT_EQ(in[1115], 1);
-    EXPECT_EQ(Read<int64_t>(in, 1116), 42);
+    EXPECT_EQ(ValueAt<int64_t>(in, 1116), 42);
     EXPECT_EQ(in[1124], 0);
     EXPECT_EQ(Place(kStageA), std::make_pair(-1, -1));
 }
@@ -601,7 +594,7 @@ TEST_F(DeviceActions, TileButtonsOpenTheRightPanel)
     const auto panel = Sent(4019);
     ASSERT_EQ(panel.size(), 3u);
     for (const auto& sent : panel)
-        EXPECT_EQ(Read<int32_t>(sent, 52), 0);
+        EXPECT_EQ(ValueAt<int32_t>(sent, 52), 0);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&panel[0][60])), kStageA);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&panel[1][60])), kStageA);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&panel[2][60])), kFree);
@@ -610,7 +603,7 @@ TEST_F(DeviceActions, TileButtonsOpenTheRightPanel)
     EXPECT_EQ(m_pActions->OnSettingsBtnClicked(&surface), 0);
     const auto surfacePanel = Sent(4003);
     ASSERT_EQ(surfacePanel.size(), 1u);
-    EXPECT_EQ(Read<int32_t>(surfacePanel[0], 52), 2);
+    EXPECT_EQ(ValueAt<int32_t>(surfacePanel[0], 52), 2);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&surfacePanel[0][1085])), "OSC");
 }
 

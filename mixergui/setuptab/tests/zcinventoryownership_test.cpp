@@ -18,7 +18,7 @@
 namespace
 {
 
-const QString kMac = QStringLiteral("00:1d:c1:0a:00:07");
+const QString kOwnedMac = QStringLiteral("00:1d:c1:0a:00:07");
 
 class InventoryOwnershipTest : public ::testing::Test
 {
@@ -81,9 +81,9 @@ TEST_F(InventoryOwnershipTest, ExclusiveIsRefusedOnlyWhileOtherSystemsUseTheDevi
         if (c.refused)
             dialogs.ClickMsgBoxCaption(QStringLiteral("Ok"));
 
-        m_pPage->SetDeviceExclusiveness(kMac, true);
+        m_pPage->SetDeviceExclusiveness(kOwnedMac, true);
 
-        EXPECT_EQ(m_LastAsked, kMac.toStdString());
+        EXPECT_EQ(m_LastAsked, kOwnedMac.toStdString());
         if (c.refused)
         {
             ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
@@ -98,7 +98,7 @@ TEST_F(InventoryOwnershipTest, ExclusiveIsRefusedOnlyWhileOtherSystemsUseTheDevi
         {
             EXPECT_TRUE(dialogs.MsgBoxes().empty());
             ASSERT_EQ(Requests().size(), before + 1);
-            EXPECT_EQ(Requests().back(), std::make_tuple(kMac.toStdString(), 3, 0));
+            EXPECT_EQ(Requests().back(), std::make_tuple(kOwnedMac.toStdString(), 3, 0));
         }
     }
 }
@@ -110,12 +110,12 @@ TEST_F(InventoryOwnershipTest, SharedNeverAsksForTheUsersAndTheTileButtonRequest
     ZCDeviceControl* tile = m_pPage->BankTile(1, 2);
     ASSERT_NE(tile, nullptr);
 
-    emit tile->sharingButtonClicked(kMac, false);
+    emit tile->sharingButtonClicked(kOwnedMac, false);
 
     EXPECT_EQ(m_Wnd.m_Answers.CountGets(tqMixerNS::eMixerParamType_ListOfDeviceUsers), 0);
     EXPECT_TRUE(dialogs.MsgBoxes().empty());
     ASSERT_EQ(Requests().size(), 1u);
-    EXPECT_EQ(Requests()[0], std::make_tuple(kMac.toStdString(), 2, 0));
+    EXPECT_EQ(Requests()[0], std::make_tuple(kOwnedMac.toStdString(), 2, 0));
 }
 
 TEST_F(InventoryOwnershipTest, AFailedRequestIsReturned)
@@ -131,12 +131,12 @@ TEST_F(InventoryOwnershipTest, SharePreampWritesTheFlagForTheDevice)
     for (bool share : {true, false})
     {
         SCOPED_TRACE(share);
-        EXPECT_EQ(m_pPage->SharePreamp(kMac, share), 0);
+        EXPECT_EQ(m_pPage->SharePreamp(kOwnedMac, share), 0);
         const auto sets = m_Wnd.m_Answers.Sets();
         ASSERT_FALSE(sets.empty());
         ASSERT_EQ(sets.back()->m_Type, tqMixerNS::eMixerParamType_SharePreamp);
         const auto& record = static_cast<const tqMixerNS::ZSMixerParamStr&>(*sets.back());
-        EXPECT_EQ(std::string(record.m_Str.c_str()), kMac.toStdString());
+        EXPECT_EQ(std::string(record.m_Str.c_str()), kOwnedMac.toStdString());
         EXPECT_EQ(record.m_Value, share ? 1 : 0);
     }
 }

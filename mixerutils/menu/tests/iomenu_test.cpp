@@ -22,10 +22,10 @@ using tqMixerNS::ZSTrackID;
 
 namespace {
 
-const ZSTrackID kStrip(0, 2);
+const ZSTrackID kInputStrip(0, 2);
 const ZSTrackID kOther(0, 3);
-const char* const kMacA = "00:1d:c1:00:00:0a";
-const char* const kMacB = "00:1d:c1:00:00:0b";
+const char* const kBoxMacA = "00:1d:c1:00:00:0a";
+const char* const kBoxMacB = "00:1d:c1:00:00:0b";
 
 ZSDeviceSpec Device(const std::string& name, const std::string& mac, int inputs, int outputs)
 {
@@ -94,7 +94,7 @@ protected:
         ASSERT_EQ(m_pConsole->SetOutConnections({}), 0);
     }
 
-    std::shared_ptr<ZSMenuLevel> Build(int kind, const ZSTrackID& strip = kStrip)
+    std::shared_ptr<ZSMenuLevel> Build(int kind, const ZSTrackID& strip = kInputStrip)
     {
         ZCMixerMenuUtils utils(&m_pConsole->m_Provider);
         return utils.BuildIOMenu(strip, kind);
@@ -121,8 +121,8 @@ protected:
 
 TEST_F(IOMenuSimConsole, OutputsMenuOfAFourOutputDeviceOffersRunsPerWidthInOrder)
 {
-    ASSERT_EQ(m_pConsole->SetDevices({Device("Box", kMacA, 8, 4)}), 0);
-    ASSERT_EQ(m_pConsole->SetStrip(kStrip, 1, 100, 1, 100), 0);
+    ASSERT_EQ(m_pConsole->SetDevices({Device("Box", kBoxMacA, 8, 4)}), 0);
+    ASSERT_EQ(m_pConsole->SetStrip(kInputStrip, 1, 100, 1, 100), 0);
     auto root = Build(ZCMixerMenuUtils::eMenuOutputs);
     ASSERT_TRUE(root);
     // No assignments: no current items, "None" disabled, nothing checked.
@@ -167,9 +167,9 @@ TEST(IOMenuRangeText, HeadsEqualAndHeadsDiffering)
 
 TEST_F(IOMenuSimConsole, CurrentAssignmentsAreListedFirstWithTheirStemAndTheRunIsChecked)
 {
-    ASSERT_EQ(m_pConsole->SetDevices({Device("Box", kMacA, 8, 8)}), 0);
-    ASSERT_EQ(m_pConsole->SetStrip(kStrip, 5, 111, 2, 101), 0);
-    ASSERT_EQ(m_pConsole->ConnectInputs(ZSTrackID(10, 0), 2, kStrip, 5), 0);
+    ASSERT_EQ(m_pConsole->SetDevices({Device("Box", kBoxMacA, 8, 8)}), 0);
+    ASSERT_EQ(m_pConsole->SetStrip(kInputStrip, 5, 111, 2, 101), 0);
+    ASSERT_EQ(m_pConsole->ConnectInputs(ZSTrackID(10, 0), 2, kInputStrip, 5), 0);
     auto root = Build(ZCMixerMenuUtils::eMenuInputs);
     ASSERT_TRUE(root);
     ASSERT_GE(root->m_Children.size(), 2u);
@@ -197,9 +197,9 @@ TEST_F(IOMenuSimConsole, CurrentAssignmentsAreListedFirstWithTheirStemAndTheRunI
 
 TEST_F(IOMenuSimConsole, AWidthOutsideTheNameTableReadsNA)
 {
-    ASSERT_EQ(m_pConsole->SetDevices({Device("Box", kMacA, 8, 8)}), 0);
-    ASSERT_EQ(m_pConsole->SetStrip(kStrip, 1, 100, 3, 0), 0);
-    ASSERT_EQ(m_pConsole->ConnectOutputs(kStrip, ZSTrackID(11, 0), 4, 3), 0);
+    ASSERT_EQ(m_pConsole->SetDevices({Device("Box", kBoxMacA, 8, 8)}), 0);
+    ASSERT_EQ(m_pConsole->SetStrip(kInputStrip, 1, 100, 3, 0), 0);
+    ASSERT_EQ(m_pConsole->ConnectOutputs(kInputStrip, ZSTrackID(11, 0), 4, 3), 0);
     auto root = Build(ZCMixerMenuUtils::eMenuOutputs);
     ASSERT_TRUE(root);
     EXPECT_EQ(root->m_Children[0]->m_Text, "NA | Box | Box Out 5 - 7");
@@ -207,9 +207,9 @@ TEST_F(IOMenuSimConsole, AWidthOutsideTheNameTableReadsNA)
 
 TEST_F(IOMenuSimConsole, TheRoutingLockDisablesNoneEveryRunAndEveryVariant)
 {
-    ASSERT_EQ(m_pConsole->SetDevices({Device("Box", kMacA, 8, 8)}), 0);
-    ASSERT_EQ(m_pConsole->SetStrip(kStrip, 2, 101, 2, 101), 0);
-    ASSERT_EQ(m_pConsole->ConnectInputs(ZSTrackID(10, 0), 0, kStrip, 2), 0);
+    ASSERT_EQ(m_pConsole->SetDevices({Device("Box", kBoxMacA, 8, 8)}), 0);
+    ASSERT_EQ(m_pConsole->SetStrip(kInputStrip, 2, 101, 2, 101), 0);
+    ASSERT_EQ(m_pConsole->ConnectInputs(ZSTrackID(10, 0), 0, kInputStrip, 2), 0);
     ASSERT_EQ(m_pConsole->SetLock(true, true), 0);
     auto root = Build(ZCMixerMenuUtils::eMenuInputs);
     ASSERT_TRUE(root);
@@ -232,11 +232,11 @@ TEST_F(IOMenuSimConsole, TheRoutingLockDisablesNoneEveryRunAndEveryVariant)
 
 TEST_F(IOMenuSimConsole, ASharedRunOfAnotherHostsDeviceIsMarkedAndDisabled)
 {
-    ZSDeviceSpec theirs = Device("Theirs", kMacB, 4, 4);
+    ZSDeviceSpec theirs = Device("Theirs", kBoxMacB, 4, 4);
     theirs.m_Owner = "host-mon";
-    ASSERT_EQ(m_pConsole->SetDevices({Device("Ours", kMacA, 4, 4), theirs}), 0);
-    ASSERT_EQ(m_pConsole->SetStrip(kStrip, 1, 100, 1, 100), 0);
-    ASSERT_EQ(m_pConsole->SetOutConnections({{kMacB, {1}}, {kMacA, {1}}}), 0);
+    ASSERT_EQ(m_pConsole->SetDevices({Device("Ours", kBoxMacA, 4, 4), theirs}), 0);
+    ASSERT_EQ(m_pConsole->SetStrip(kInputStrip, 1, 100, 1, 100), 0);
+    ASSERT_EQ(m_pConsole->SetOutConnections({{kBoxMacB, {1}}, {kBoxMacA, {1}}}), 0);
     ASSERT_EQ(m_pConsole->ConnectOutputs(kOther, ZSTrackID(11, 0), 3, 1), 0);
     ASSERT_EQ(m_pConsole->SetWidth(kOther, false, 1, 100), 0);
     auto root = Build(ZCMixerMenuUtils::eMenuOutputs);
@@ -258,9 +258,9 @@ TEST_F(IOMenuSimConsole, ASharedRunOfAnotherHostsDeviceIsMarkedAndDisabled)
 
 TEST_F(IOMenuSimConsole, WithoutTheInventoryOnlyNoneIsBuilt)
 {
-    ASSERT_EQ(m_pConsole->SetDevices({Device("Box", kMacA, 8, 8)}), 0);
-    ASSERT_EQ(m_pConsole->SetStrip(kStrip, 2, 101, 2, 101), 0);
-    ASSERT_EQ(m_pConsole->ConnectInputs(ZSTrackID(10, 0), 0, kStrip, 2), 0);
+    ASSERT_EQ(m_pConsole->SetDevices({Device("Box", kBoxMacA, 8, 8)}), 0);
+    ASSERT_EQ(m_pConsole->SetStrip(kInputStrip, 2, 101, 2, 101), 0);
+    ASSERT_EQ(m_pConsole->ConnectInputs(ZSTrackID(10, 0), 0, kInputStrip, 2), 0);
     m_pApi->FailGet(9001, -5);
     auto root = Build(ZCMixerMenuUtils::eMenuInputs);
     ASSERT_TRUE(root);
@@ -278,7 +278,7 @@ TEST_F(IOMenuSimConsole, TwentyDevicesOf256OutputsGiveEveryItemItsOwnId)
         devices.push_back(Device("Dev" + std::to_string(d), mac, 0, 256));
     }
     ASSERT_EQ(m_pConsole->SetDevices(devices), 0);
-    ASSERT_EQ(m_pConsole->SetStrip(kStrip, 1, 100, 1, 100), 0);
+    ASSERT_EQ(m_pConsole->SetStrip(kInputStrip, 1, 100, 1, 100), 0);
     auto root = Build(ZCMixerMenuUtils::eMenuOutputs);
     ASSERT_TRUE(root);
     std::vector<int32_t> ids;
@@ -290,17 +290,17 @@ TEST_F(IOMenuSimConsole, TwentyDevicesOf256OutputsGiveEveryItemItsOwnId)
                                    ->m_Children.back().get();
     EXPECT_EQ(last->m_ActionID, ids.back());
     EXPECT_TRUE(Choose(last));
-    EXPECT_EQ(m_pConsole->OutputsOf(kStrip).size(), 8u);
-    EXPECT_EQ(m_pConsole->OutputsOf(kStrip).back(), "0.2.7>11.19.255");
+    EXPECT_EQ(m_pConsole->OutputsOf(kInputStrip).size(), 8u);
+    EXPECT_EQ(m_pConsole->OutputsOf(kInputStrip).back(), "0.2.7>11.19.255");
 }
 
 // ---- choosing an item ----
 
 TEST_F(IOMenuSimConsole, ACurrentAssignmentItemSendsItsCommandAndNoneRemovesEveryAssignment)
 {
-    ASSERT_EQ(m_pConsole->SetDevices({Device("Box", kMacA, 8, 8)}), 0);
-    ASSERT_EQ(m_pConsole->SetStrip(kStrip, 2, 101, 2, 101), 0);
-    ASSERT_EQ(m_pConsole->ConnectOutputs(kStrip, ZSTrackID(11, 0), 0, 2), 0);
+    ASSERT_EQ(m_pConsole->SetDevices({Device("Box", kBoxMacA, 8, 8)}), 0);
+    ASSERT_EQ(m_pConsole->SetStrip(kInputStrip, 2, 101, 2, 101), 0);
+    ASSERT_EQ(m_pConsole->ConnectOutputs(kInputStrip, ZSTrackID(11, 0), 0, 2), 0);
     auto root = Build(ZCMixerMenuUtils::eMenuOutputs);
     m_pApi->ClearCalls();
     EXPECT_TRUE(Choose(root->m_Children[0].get()));
@@ -321,10 +321,10 @@ TEST_F(IOMenuSimConsole, ACurrentAssignmentItemSendsItsCommandAndNoneRemovesEver
     };
     EXPECT_EQ((std::vector<int32_t>{i32(0), i32(4), i32(8), i32(20), i32(40), i16(44), i32(46), i16(50), i32(52), i32(56)}),
               (std::vector<int32_t>{1085, 3, 0, 4019, 0 /* the console's answer */, 256, -1, 256, 0, 0}));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sent.data()) + 60), kMacA);
-    EXPECT_EQ(m_pConsole->OutputsOf(kStrip).size(), 2u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sent.data()) + 60), kBoxMacA);
+    EXPECT_EQ(m_pConsole->OutputsOf(kInputStrip).size(), 2u);
     EXPECT_TRUE(Choose(Child(root.get(), "None")));
-    EXPECT_TRUE(m_pConsole->OutputsOf(kStrip).empty());
+    EXPECT_TRUE(m_pConsole->OutputsOf(kInputStrip).empty());
 }
 
 struct ZSRoutingCase
@@ -350,17 +350,17 @@ class IOMenuPolicy : public IOMenuSimConsole, public ::testing::WithParamInterfa
 TEST_P(IOMenuPolicy, ChoosingTheItemLeavesTheExpectedRouting)
 {
     const ZSRoutingCase& c = GetParam();
-    ASSERT_EQ(m_pConsole->SetDevices({Device("A", kMacA, 8, 8), Device("B", kMacB, 8, 8)}), 0);
-    ASSERT_EQ(m_pConsole->SetStrip(kStrip, c.m_Inputs, c.m_InStem, c.m_Outputs, c.m_OutStem), 0);
+    ASSERT_EQ(m_pConsole->SetDevices({Device("A", kBoxMacA, 8, 8), Device("B", kBoxMacB, 8, 8)}), 0);
+    ASSERT_EQ(m_pConsole->SetStrip(kInputStrip, c.m_Inputs, c.m_InStem, c.m_Outputs, c.m_OutStem), 0);
     if (!c.m_InputsFrom.empty())
     {
-        ASSERT_EQ(m_pConsole->ConnectInputs(ZSTrackID(10, 0), c.m_InputsFrom[0], kStrip, c.m_InputsFrom[1]), 0);
+        ASSERT_EQ(m_pConsole->ConnectInputs(ZSTrackID(10, 0), c.m_InputsFrom[0], kInputStrip, c.m_InputsFrom[1]), 0);
     }
     if (!c.m_OutputsTo.empty())
     {
-        ASSERT_EQ(m_pConsole->ConnectOutputs(kStrip, ZSTrackID(11, c.m_OutputsTo[0]), c.m_OutputsTo[1], c.m_OutputsTo[2]), 0);
+        ASSERT_EQ(m_pConsole->ConnectOutputs(kInputStrip, ZSTrackID(11, c.m_OutputsTo[0]), c.m_OutputsTo[1], c.m_OutputsTo[2]), 0);
     }
-    ASSERT_EQ(m_pConsole->SetOutConnections({{kMacA, c.m_OutConnected}}), 0);
+    ASSERT_EQ(m_pConsole->SetOutConnections({{kBoxMacA, c.m_OutConnected}}), 0);
     auto root = Build(c.m_Kind);
     ASSERT_TRUE(root);
     const ZSMenuAction* item = root.get();
@@ -370,10 +370,10 @@ TEST_P(IOMenuPolicy, ChoosingTheItemLeavesTheExpectedRouting)
         ASSERT_NE(item, nullptr) << text;
     }
     EXPECT_TRUE(Choose(item));
-    EXPECT_EQ(m_pConsole->InputsOf(kStrip), c.m_ExpectInputs);
-    EXPECT_EQ(m_pConsole->OutputsOf(kStrip), c.m_ExpectOutputs);
-    EXPECT_EQ(m_pConsole->Width(kStrip, true), c.m_ExpectInWidth);
-    EXPECT_EQ(m_pConsole->Width(kStrip, false), c.m_ExpectOutWidth);
+    EXPECT_EQ(m_pConsole->InputsOf(kInputStrip), c.m_ExpectInputs);
+    EXPECT_EQ(m_pConsole->OutputsOf(kInputStrip), c.m_ExpectOutputs);
+    EXPECT_EQ(m_pConsole->Width(kInputStrip, true), c.m_ExpectInWidth);
+    EXPECT_EQ(m_pConsole->Width(kInputStrip, false), c.m_ExpectOutWidth);
 }
 
 const int kIn = ZCMixerMenuUtils::eMenuInputs;
@@ -413,11 +413,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(IOMenuSimConsole, OutputsHeldByAnotherStripAreTakenInTheSameCommandOnlyWhenConfirmed)
 {
-    ASSERT_EQ(m_pConsole->SetDevices({Device("A", kMacA, 8, 8)}), 0);
-    ASSERT_EQ(m_pConsole->SetStrip(kStrip, 2, 101, 2, 101), 0);
+    ASSERT_EQ(m_pConsole->SetDevices({Device("A", kBoxMacA, 8, 8)}), 0);
+    ASSERT_EQ(m_pConsole->SetStrip(kInputStrip, 2, 101, 2, 101), 0);
     ASSERT_EQ(m_pConsole->SetStrip(kOther, 2, 101, 2, 101, "Vox"), 0);
     ASSERT_EQ(m_pConsole->ConnectOutputs(kOther, ZSTrackID(11, 0), 2, 2), 0);
-    ASSERT_EQ(m_pConsole->ConnectOutputs(kStrip, ZSTrackID(11, 0), 6, 2), 0);
+    ASSERT_EQ(m_pConsole->ConnectOutputs(kInputStrip, ZSTrackID(11, 0), 6, 2), 0);
 
     m_pConsole->m_Provider.m_bTakeOutputs = false;
     auto root = Build(kOut);
@@ -425,7 +425,7 @@ TEST_F(IOMenuSimConsole, OutputsHeldByAnotherStripAreTakenInTheSameCommandOnlyWh
     ASSERT_EQ(m_pConsole->m_Provider.m_Questions.size(), 1u);
     EXPECT_EQ(m_pConsole->m_Provider.m_Questions[0], (std::vector<std::string>{"Vox : A 3", "Vox : A 4"}));
     // Declined: the strip loses its device outputs and gains none; the other strip keeps its own.
-    EXPECT_TRUE(m_pConsole->OutputsOf(kStrip).empty());
+    EXPECT_TRUE(m_pConsole->OutputsOf(kInputStrip).empty());
     EXPECT_EQ(m_pConsole->OutputsOf(kOther), (std::vector<std::string>{"0.3.0>11.0.2", "0.3.1>11.0.3"}));
 
     m_pConsole->m_Provider.m_bTakeOutputs = true;
@@ -439,10 +439,10 @@ TEST_F(IOMenuSimConsole, OutputsHeldByAnotherStripAreTakenInTheSameCommandOnlyWh
             ASSERT_EQ(c.m_Bytes.size(), 1101u);
             int32_t track[2];
             std::memcpy(track, c.m_Bytes.data() + 1085, sizeof track);
-            EXPECT_EQ(ZSTrackID(track[0], track[1]), kStrip);
+            EXPECT_EQ(ZSTrackID(track[0], track[1]), kInputStrip);
         }
     EXPECT_TRUE(m_pConsole->OutputsOf(kOther).empty());
-    EXPECT_EQ(m_pConsole->OutputsOf(kStrip), (std::vector<std::string>{"0.2.0>11.0.2", "0.2.1>11.0.3"}));
+    EXPECT_EQ(m_pConsole->OutputsOf(kInputStrip), (std::vector<std::string>{"0.2.0>11.0.2", "0.2.1>11.0.3"}));
 }
 
 // ---- result codes ----
@@ -452,7 +452,7 @@ class IOMenuHandlerCodes : public IOMenuSimConsole
 protected:
     int Handle(std::shared_ptr<tqMenuUtilsNS::ZCMenuActionsMaps> maps, int id, bool inputs = false)
     {
-        tqMenuUtilsNS::ZCMenuParameters parameters = tqMenuUtilsNS::ZCMenuParameters::Create(kStrip, &m_pConsole->m_Provider);
+        tqMenuUtilsNS::ZCMenuParameters parameters = tqMenuUtilsNS::ZCMenuParameters::Create(kInputStrip, &m_pConsole->m_Provider);
         tqMenuUtilsNS::ZCMenuIOHandler handler(&m_pConsole->m_Provider,
                                                std::make_shared<tqMixerMenuUtilsNS::ZCMenuIOHelper>(&m_pConsole->m_Provider),
                                                std::make_shared<tqMixerAppUtils::ZCVNInventoryMap>(&m_pConsole->m_Provider),
@@ -470,7 +470,7 @@ protected:
 
 TEST_F(IOMenuHandlerCodes, UnknownItemsAnswerTheirCodes)
 {
-    ASSERT_EQ(m_pConsole->SetStrip(kStrip, 2, 101, 2, 101), 0);
+    ASSERT_EQ(m_pConsole->SetStrip(kInputStrip, 2, 101, 2, 101), 0);
     auto maps = std::make_shared<tqMenuUtilsNS::ZCMenuActionsMaps>();
     maps->m_OutputsActions[1].push_back(Malloced(tqMixerNS::ZSMixerCommand(4020)));
     maps->m_OutputsActions[2].push_back(new tqMixerNS::ZSMixerAssignmentsBatch(0));
@@ -489,10 +489,10 @@ TEST_F(IOMenuHandlerCodes, UnknownItemsAnswerTheirCodes)
 
 TEST_F(IOMenuHandlerCodes, TheConsolesRefusalOfTheApplyCommandIsReturned)
 {
-    ASSERT_EQ(m_pConsole->SetDevices({Device("A", kMacA, 8, 8)}), 0);
-    ASSERT_EQ(m_pConsole->SetStrip(kStrip, 2, 101, 2, 101), 0);
+    ASSERT_EQ(m_pConsole->SetDevices({Device("A", kBoxMacA, 8, 8)}), 0);
+    ASSERT_EQ(m_pConsole->SetStrip(kInputStrip, 2, 101, 2, 101), 0);
     ZCMixerMenuUtils utils(&m_pConsole->m_Provider);
-    auto root = utils.BuildIOMenu(kStrip, kOut);
+    auto root = utils.BuildIOMenu(kInputStrip, kOut);
     const ZSMenuAction* item = Child(Child(Child(root.get(), "Stereo"), "A"), "A Out 1 - 2");
     ASSERT_NE(item, nullptr);
     // The routing lock set after the menu was shown: the console refuses the change.
@@ -507,7 +507,7 @@ TEST_F(IOMenuHandlerCodes, TheConsolesRefusalOfTheApplyCommandIsReturned)
     ZCAssignmentUtils(&m_pConsole->m_Provider).MakeAssignment(summary, control);
     maps->m_OutputsActions[7].push_back(Malloced(control));
     EXPECT_EQ(Handle(maps, 7), -7);
-    EXPECT_TRUE(m_pConsole->OutputsOf(kStrip).empty());
+    EXPECT_TRUE(m_pConsole->OutputsOf(kInputStrip).empty());
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ using namespace tqTarnoV12_3_0_112::PluginViewManager;
 
 namespace {
 
-QApplication& App()
+QApplication& MenuApp()
 {
     static int argc = 1;
     static char name[] = "platform_qtbridge_tests";
@@ -37,7 +37,7 @@ class QtBridge : public ::testing::Test
 protected:
     void SetUp() override
     {
-        App();
+        MenuApp();
         tqNative::ResetSystemDefaults();
         m_Window = tqNative::WindowCreate(
             [](tqNative::Handle window, std::uint32_t message, std::uintptr_t w, std::intptr_t l) -> std::intptr_t {

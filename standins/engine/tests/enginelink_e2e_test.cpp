@@ -21,8 +21,6 @@ using tqMixerNS::ZSMixerParamStr;
 
 namespace {
 
-constexpr auto kWait = std::chrono::seconds(10);
-
 // Records as the program builds them: the size field stays 0, the type id says what they are.
 std::unique_ptr<ZSMixerParam> Header(int type, int value = -1)
 {

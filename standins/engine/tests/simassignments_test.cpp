@@ -24,8 +24,6 @@ using tqMixerNS::ZSTrackID;
 
 namespace {
 
-constexpr auto kWait = std::chrono::seconds(10);
-
 ZSDeviceChannelAssignmentPair Input(ZSTrackID device, int deviceChannel, ZSTrackID strip, int bank, int channel)
 {
     ZSDeviceChannelAssignmentPair p;

@@ -36,6 +36,10 @@
 #include "zsmixerparam.h"
 #include "zssurfaceevent.h"
 
+// How long a test waits for the console to answer or to settle: far beyond what it takes, so
+// that only a console that never answers fails the wait.
+constexpr auto kWait = std::chrono::seconds(10);
+
 // The files of a folder whose names match a shell pattern, sorted.
 inline std::vector<std::string> FilesMatching(const std::string& folder, const std::string& pattern)
 {

@@ -20,7 +20,6 @@ using tqMixerNS::ZSTrackID;
 
 namespace {
 
-constexpr auto kWait = std::chrono::seconds(10);
 const char* const kBoxMac = "00:1d:c1:00:00:0a";
 
 // Keeps the patch view's control infos in the order they came.

@@ -21,8 +21,8 @@ namespace
 {
 
 // Input 1's preamp gain, main fader and a send, and its name; the console's first current channel.
-constexpr std::array<int32_t, 6> kGain{0, 0, 0, 0, 0, 0};
-constexpr std::array<int32_t, 6> kFader{0, 0, 7, 0, -1, 0};
+constexpr std::array<int32_t, 6> kGainControl{0, 0, 0, 0, 0, 0};
+constexpr std::array<int32_t, 6> kFaderControl{0, 0, 7, 0, -1, 0};
 constexpr std::array<int32_t, 6> kSend{0, 0, 5, 3, -1, 0};
 
 class SimPresetsE2E : public ZCSimConsoleRunningTest
@@ -80,8 +80,8 @@ protected:
 
 TEST_F(SimPresetsE2E, ASavedUserPresetBringsTheControlsBackAndTellsItsNameAndDirtyState)
 {
-    ASSERT_EQ(SetControlValue(kGain, 0.62), 0);
-    ASSERT_EQ(SetControlValue(kFader, 0.81), 0);
+    ASSERT_EQ(SetControlValue(kGainControl, 0.62), 0);
+    ASSERT_EQ(SetControlValue(kFaderControl, 0.81), 0);
     ASSERT_EQ(Name(eMixerCommandType_PresetsSaveAsNew, "Lead Vox"), 0);
     EXPECT_EQ(UserNames(), std::vector<std::string>{"Lead Vox"});
     EXPECT_EQ(Current(), std::make_pair(std::string("Lead Vox"), 2));
@@ -89,7 +89,7 @@ TEST_F(SimPresetsE2E, ASavedUserPresetBringsTheControlsBackAndTellsItsNameAndDir
 
     Flush();
     m_Client.Clear();
-    ASSERT_EQ(SetControlValue(kGain, 0.1), 0);
+    ASSERT_EQ(SetControlValue(kGainControl, 0.1), 0);
     ASSERT_EQ(SetControlValue(kSend, 0.5), 0);
     Flush();
     EXPECT_TRUE(Received(eMixerParamType_PresetsDirty, 1));
@@ -97,8 +97,8 @@ TEST_F(SimPresetsE2E, ASavedUserPresetBringsTheControlsBackAndTellsItsNameAndDir
 
     m_Client.Clear();
     ASSERT_EQ(Load(eMixerCommandType_PresetsLoadUser, "", "Lead Vox"), 0);
-    EXPECT_DOUBLE_EQ(ControlValue(kGain), 0.62);
-    EXPECT_DOUBLE_EQ(ControlValue(kFader), 0.81);
+    EXPECT_DOUBLE_EQ(ControlValue(kGainControl), 0.62);
+    EXPECT_DOUBLE_EQ(ControlValue(kFaderControl), 0.81);
     EXPECT_DOUBLE_EQ(ControlValue(kSend), 0.0);  // not part of the preset
     Flush();
     EXPECT_TRUE(Received(eMixerParamType_PresetsCurrentChannelName, 0));  // clean again
@@ -121,10 +121,10 @@ TEST_F(SimPresetsE2E, EachUserListChangeReachesTheListItsFileAndOneNotification)
         std::vector<std::string> names;
     } steps[] = {
         {"saved as new",
-         [this] { return SetControlValue(kGain, 0.62) == 0 ? Name(eMixerCommandType_PresetsSaveAsNew, "Lead Vox") : -1; },
+         [this] { return SetControlValue(kGainControl, 0.62) == 0 ? Name(eMixerCommandType_PresetsSaveAsNew, "Lead Vox") : -1; },
          {"Lead Vox"}},
         {"a second saved",
-         [this] { return SetControlValue(kGain, 0.3) == 0 ? Name(eMixerCommandType_PresetsSaveAsNew, "Kick") : -1; },
+         [this] { return SetControlValue(kGainControl, 0.3) == 0 ? Name(eMixerCommandType_PresetsSaveAsNew, "Kick") : -1; },
          {"Lead Vox", "Kick"}},
         {"renamed",
          [this] {
@@ -154,42 +154,42 @@ TEST_F(SimPresetsE2E, EachUserListChangeReachesTheListItsFileAndOneNotification)
         EXPECT_EQ(UserNames(), step.names);
     }
     // The file holds the controls too.
-    ASSERT_EQ(SetControlValue(kGain, 0.9), 0);
+    ASSERT_EQ(SetControlValue(kGainControl, 0.9), 0);
     ASSERT_EQ(Load(eMixerCommandType_PresetsLoadUser, "", "Kick In"), 0);
-    EXPECT_DOUBLE_EQ(ControlValue(kGain), 0.3);
+    EXPECT_DOUBLE_EQ(ControlValue(kGainControl), 0.3);
 }
 
 TEST_F(SimPresetsE2E, AFilteredPasteLeavesTheExcludedControlsAlone)
 {
-    ASSERT_EQ(SetControlValue(kGain, 0.3), 0);
-    ASSERT_EQ(SetControlValue(kFader, 0.9), 0);
+    ASSERT_EQ(SetControlValue(kGainControl, 0.3), 0);
+    ASSERT_EQ(SetControlValue(kFaderControl, 0.9), 0);
     ASSERT_EQ(Text(eMixerCommandType_Presets), 0);  // copy
-    ASSERT_EQ(SetControlValue(kGain, 0.7), 0);
-    ASSERT_EQ(SetControlValue(kFader, 0.2), 0);
+    ASSERT_EQ(SetControlValue(kGainControl, 0.7), 0);
+    ASSERT_EQ(SetControlValue(kFaderControl, 0.2), 0);
 
     using Block = ZSPresetCommandBlock<ZSMixerPresetPasteCommand>;
     const ZSControlSelector faders{7, -1, -1, -1};
     Block::Pointer paste = Block::Make(eMixerCommandType_PresetsPasteFiltered, &faders, 1, 1);
     ASSERT_EQ(m_pRx->SendMixerCommand(paste.get()), 0);
     EXPECT_EQ(paste->m_Result, 0);
-    EXPECT_DOUBLE_EQ(ControlValue(kGain), 0.3);
-    EXPECT_DOUBLE_EQ(ControlValue(kFader), 0.2);
+    EXPECT_DOUBLE_EQ(ControlValue(kGainControl), 0.3);
+    EXPECT_DOUBLE_EQ(ControlValue(kFaderControl), 0.2);
 
     // A count larger than the record holds is refused, and nothing changes.
-    ASSERT_EQ(SetControlValue(kGain, 0.7), 0);
+    ASSERT_EQ(SetControlValue(kGainControl, 0.7), 0);
     Block::Pointer lying = Block::Make(eMixerCommandType_PresetsPasteFiltered, &faders, 1, 1);
     lying->m_Count = 2;
     m_pRx->SendMixerCommand(lying.get());
     EXPECT_EQ(lying->m_Result, ZCSimPresets::kFull);
-    EXPECT_DOUBLE_EQ(ControlValue(kGain), 0.7);
+    EXPECT_DOUBLE_EQ(ControlValue(kGainControl), 0.7);
 }
 
 TEST_F(SimPresetsE2E, APresetFileIsWrittenListedAndLoaded)
 {
     const std::string file = m_Home + "/Kick Drum.xps";
-    ASSERT_EQ(SetControlValue(kGain, 0.44), 0);
+    ASSERT_EQ(SetControlValue(kGainControl, 0.44), 0);
     ASSERT_EQ(Name(eMixerCommandType_PresetsSaveToFile, file), 0);
-    ASSERT_EQ(SetControlValue(kGain, 0.0), 0);
+    ASSERT_EQ(SetControlValue(kGainControl, 0.0), 0);
 
     auto listed = std::make_unique<ZSMixerParamPresetName>(eMixerParamType_PresetsFile);
     listed->m_Names[0] = file.c_str();
@@ -198,7 +198,7 @@ TEST_F(SimPresetsE2E, APresetFileIsWrittenListedAndLoaded)
     EXPECT_STREQ(listed->GetName(0)->c_str(), "Ch 1");  // a channel without a preset saves under its name
 
     ASSERT_EQ(Load(eMixerCommandType_PresetsLoadFromFile, file, ""), 0);
-    EXPECT_DOUBLE_EQ(ControlValue(kGain), 0.44);
+    EXPECT_DOUBLE_EQ(ControlValue(kGainControl), 0.44);
     EXPECT_EQ(Current().first, "Ch 1");
 
     ASSERT_EQ(Load(eMixerCommandType_PresetsImportToUser, file, ""), 0);
@@ -230,7 +230,7 @@ TEST_F(SimPresetsE2E, FactoryPresetsLoadByTheirUserDataAndRenameDeleteFollowTheU
     EXPECT_NE(yaml.find("Kick"), std::string::npos);
 
     ASSERT_EQ(Name(eMixerCommandType_PresetsLoadFactory, "Kick", 200), 0);
-    EXPECT_DOUBLE_EQ(ControlValue(kGain), 0.35);
+    EXPECT_DOUBLE_EQ(ControlValue(kGainControl), 0.35);
     EXPECT_EQ(Current(), std::make_pair(std::string("Kick"), 1));
     EXPECT_EQ(Name(eMixerCommandType_PresetsLoadFactory, "Del Kick", 99999), ZCSimPresets::kUnknown);
 

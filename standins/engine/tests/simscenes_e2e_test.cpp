@@ -529,7 +529,7 @@ TEST_F(SimScenesE2E, OnlyAScopeWriteThatChangesSomethingIsWrittenToTheStateFile)
 
 namespace {
 
-std::string ReadAll(const std::string& path)
+std::string ReadKeptFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -566,7 +566,7 @@ TEST_F(SimScenesE2E, ADamagedOrOversizedStateFileIsKeptAsideBeforeAnythingIsWrit
         EXPECT_EQ(Names(), (std::vector<std::string>{"Soundcheck", "Opener", "Encore"}));
         const std::vector<std::string> kept = FilesMatching(folder, "scenes (damaged *).yaml");
         ASSERT_EQ(kept.size(), 1u);
-        EXPECT_EQ(ReadAll(kept[0]), c.m_Text);
+        EXPECT_EQ(ReadKeptFile(kept[0]), c.m_Text);
         // Told once the program's start-up has its window, not before.
         ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
         EXPECT_TRUE(m_Client.Questions().empty());
@@ -580,7 +580,7 @@ TEST_F(SimScenesE2E, ADamagedOrOversizedStateFileIsKeptAsideBeforeAnythingIsWrit
         // A store writes a new state; the kept file stays as it was.
         ASSERT_EQ(Command(0, 1), 0);
         ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
-        EXPECT_NE(ReadAll(state).find("simscenes: 1"), std::string::npos);
+        EXPECT_NE(ReadKeptFile(state).find("simscenes: 1"), std::string::npos);
         // The next start reads it and has nothing to tell.
         StopEngine();
         m_Client.Clear();
@@ -588,7 +588,7 @@ TEST_F(SimScenesE2E, ADamagedOrOversizedStateFileIsKeptAsideBeforeAnythingIsWrit
         ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
         ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
         EXPECT_TRUE(m_Client.Questions().empty());
-        EXPECT_EQ(ReadAll(kept[0]), c.m_Text);
+        EXPECT_EQ(ReadKeptFile(kept[0]), c.m_Text);
         StopEngine();
         m_Client.Clear();
         ASSERT_EQ(std::remove(kept[0].c_str()), 0);
@@ -603,7 +603,7 @@ TEST_F(SimScenesE2E, WhatKilledStoresLeftBesideTheStateFileIsRemovedAtTheStart)
     ASSERT_EQ(Start(state), 0);
     ASSERT_EQ(Command(0, 1), 0);
     StopEngine();
-    const std::string good = ReadAll(state);
+    const std::string good = ReadKeptFile(state);
     // A process that has ended, whose temporary file a kill left behind.
     const pid_t ended = fork();
     if (ended == 0)
@@ -625,7 +625,7 @@ TEST_F(SimScenesE2E, WhatKilledStoresLeftBesideTheStateFileIsRemovedAtTheStart)
         EXPECT_NE(access(path.c_str(), F_OK), 0) << path;
     for (const std::string& path : others)
         EXPECT_EQ(access(path.c_str(), F_OK), 0) << path;
-    EXPECT_EQ(ReadAll(state), good);
+    EXPECT_EQ(ReadKeptFile(state), good);
     EXPECT_EQ(Names(), (std::vector<std::string>{"Soundcheck", "Opener", "Encore"}));
 }
 

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr auto kWait = std::chrono::seconds(10);
-
 // A state told apart by its first hot slot.
 ZSSimSceneState StateNumbered(int n)
 {

@@ -28,9 +28,9 @@ using tqMixerNS::ZSTrackID;
 
 namespace {
 
-constexpr std::array<int32_t, 6> kGain{0, 0, 0, 0, 0, 0};
+constexpr std::array<int32_t, 6> kStripGain{0, 0, 0, 0, 0, 0};
 
-ZSDeviceChannelAssignmentPair Input(int deviceChannel, int strip)
+ZSDeviceChannelAssignmentPair RoutedInput(int deviceChannel, int strip)
 {
     ZSDeviceChannelAssignmentPair p;
     p.source.track = ZSTrackID(10, 0);
@@ -43,7 +43,7 @@ ZSDeviceChannelAssignmentPair Input(int deviceChannel, int strip)
     return p;
 }
 
-std::string ReadAll(const std::string& path)
+std::string ReadSessionFile(const std::string& path)
 {
     std::ifstream in(path);
     std::stringstream text;
@@ -155,30 +155,30 @@ protected:
 
 TEST_F(SimSessionsE2E, TheRoutingSurvivesARestartOfTheProgram)
 {
-    const std::vector<ZSDeviceChannelAssignmentPair> routed = {Input(2, 4), Input(3, 5)};
+    const std::vector<ZSDeviceChannelAssignmentPair> routed = {RoutedInput(2, 4), RoutedInput(3, 5)};
     ASSERT_EQ(WriteRouting(routed), 0);
     ASSERT_TRUE(SameRouting(ReadRouting(), routed));
     // Kept as it changes, so an end without a clean shut-down loses nothing either.
-    EXPECT_NE(ReadAll(Sessions() + "/CurrentKQ4.dat").find("routing:"), std::string::npos);
+    EXPECT_NE(ReadSessionFile(Sessions() + "/CurrentKQ4.dat").find("routing:"), std::string::npos);
 
     Restart();
     EXPECT_TRUE(SameRouting(ReadRouting(), routed));
     EXPECT_EQ(CurrentPath(), "");
 
-    ASSERT_EQ(WriteRouting({Input(3, 5)}, false), 0);
+    ASSERT_EQ(WriteRouting({RoutedInput(3, 5)}, false), 0);
     Restart();
-    EXPECT_TRUE(SameRouting(ReadRouting(), {Input(2, 4)}));
+    EXPECT_TRUE(SameRouting(ReadRouting(), {RoutedInput(2, 4)}));
 }
 
 TEST_F(SimSessionsE2E, ASessionAndATemplateLoadPutTheirRoutingBack)
 {
-    const std::vector<ZSDeviceChannelAssignmentPair> show = {Input(2, 4)};
+    const std::vector<ZSDeviceChannelAssignmentPair> show = {RoutedInput(2, 4)};
     ASSERT_EQ(WriteRouting(show), 0);
     ASSERT_EQ(Command(2002, Sessions() + "/Show"), 0);
     ASSERT_EQ(Command(2013, m_Root + "/Templates/Band"), 0);
 
     ASSERT_EQ(WriteRouting(show, false), 0);
-    ASSERT_EQ(WriteRouting({Input(7, 9)}), 0);
+    ASSERT_EQ(WriteRouting({RoutedInput(7, 9)}), 0);
     ASSERT_EQ(Load(Sessions() + "/Show.qrv"), 0);
     EXPECT_TRUE(SameRouting(ReadRouting(), show));
     EXPECT_FALSE(Dirty());
@@ -195,8 +195,8 @@ TEST_F(SimSessionsE2E, ASessionAndATemplateLoadPutTheirRoutingBack)
 
 TEST_F(SimSessionsE2E, EachStartUpOptionStartsTheSessionItsLabelSays)
 {
-    const std::vector<ZSDeviceChannelAssignmentPair> saved = {Input(2, 4)};
-    const std::vector<ZSDeviceChannelAssignmentPair> later = {Input(2, 4), Input(3, 5)};
+    const std::vector<ZSDeviceChannelAssignmentPair> saved = {RoutedInput(2, 4)};
+    const std::vector<ZSDeviceChannelAssignmentPair> later = {RoutedInput(2, 4), RoutedInput(3, 5)};
     const std::string prevTest = Sessions() + "/PrevTest.qrv";
     struct Case
     {
@@ -218,11 +218,11 @@ TEST_F(SimSessionsE2E, EachStartUpOptionStartsTheSessionItsLabelSays)
     {
         SCOPED_TRACE(c.label);
         // The session as saved, then changed and not saved again.
-        ASSERT_EQ(SetControlValue(kGain, 0.25), 0);
+        ASSERT_EQ(SetControlValue(kStripGain, 0.25), 0);
         ASSERT_EQ(WriteRouting(saved), 0);
         ASSERT_EQ(Command(2002, Sessions() + "/PrevTest"), 0);
-        ASSERT_EQ(SetControlValue(kGain, 0.75), 0);
-        ASSERT_EQ(WriteRouting({Input(3, 5)}), 0);
+        ASSERT_EQ(SetControlValue(kStripGain, 0.75), 0);
+        ASSERT_EQ(WriteRouting({RoutedInput(3, 5)}), 0);
         ASSERT_EQ(SetLoadOption(c.option), 0);
 
         Restart(c.newSessionFile);
@@ -234,11 +234,11 @@ TEST_F(SimSessionsE2E, EachStartUpOptionStartsTheSessionItsLabelSays)
         }
         if (std::isnan(c.gain))
         {
-            EXPECT_TRUE(std::isnan(ControlValue(kGain)));
+            EXPECT_TRUE(std::isnan(ControlValue(kStripGain)));
         }
         else
         {
-            EXPECT_DOUBLE_EQ(ControlValue(kGain), c.gain);
+            EXPECT_DOUBLE_EQ(ControlValue(kStripGain), c.gain);
         }
         EXPECT_TRUE(SameRouting(ReadRouting(), c.routing));
         EXPECT_EQ(Dirty(), c.dirty);
@@ -251,14 +251,14 @@ TEST_F(SimSessionsE2E, EachStartUpOptionStartsTheSessionItsLabelSays)
 
 TEST_F(SimSessionsE2E, APreviousSessionThatIsGoneStartsFromItsLastStateUntitled)
 {
-    ASSERT_EQ(SetControlValue(kGain, 0.5), 0);
-    ASSERT_EQ(WriteRouting({Input(2, 4)}), 0);
+    ASSERT_EQ(SetControlValue(kStripGain, 0.5), 0);
+    ASSERT_EQ(WriteRouting({RoutedInput(2, 4)}), 0);
     ASSERT_EQ(Command(2002, Sessions() + "/Gone"), 0);
     ASSERT_EQ(std::remove((Sessions() + "/Gone.qrv").c_str()), 0);
     Restart();
     EXPECT_EQ(CurrentPath(), "");
-    EXPECT_DOUBLE_EQ(ControlValue(kGain), 0.5);
-    EXPECT_TRUE(SameRouting(ReadRouting(), {Input(2, 4)}));
+    EXPECT_DOUBLE_EQ(ControlValue(kStripGain), 0.5);
+    EXPECT_TRUE(SameRouting(ReadRouting(), {RoutedInput(2, 4)}));
 
     // A damaged state file is refused whole: the fixture's fresh state and an untitled session.
     StopEngine();
@@ -298,7 +298,7 @@ TEST_F(SimSessionsE2E, ADamagedCurrentStateIsKeptAsideBeforeAnythingIsWrittenAnd
         // console starts fresh.
         const std::vector<std::string> kept = FilesMatching(Sessions(), "CurrentKQ4 (damaged *).dat");
         ASSERT_EQ(kept.size(), 1u);
-        EXPECT_EQ(ReadAll(kept[0]), c.m_Text);
+        EXPECT_EQ(ReadSessionFile(kept[0]), c.m_Text);
         EXPECT_EQ(CurrentPath(), "");
         EXPECT_TRUE(ReadRouting().empty());
         const std::vector<std::string> told = m_Client.Questions();
@@ -307,15 +307,15 @@ TEST_F(SimSessionsE2E, ADamagedCurrentStateIsKeptAsideBeforeAnythingIsWrittenAnd
             << told[0];
         EXPECT_NE(told[0].find("The file was kept as " + kept[0] + "."), std::string::npos) << told[0];
         // A change writes a new state beside it; the kept file stays as it was.
-        ASSERT_EQ(WriteRouting({Input(2, 4)}), 0);
-        EXPECT_NE(ReadAll(state).find("state:"), std::string::npos);
+        ASSERT_EQ(WriteRouting({RoutedInput(2, 4)}), 0);
+        EXPECT_NE(ReadSessionFile(state).find("state:"), std::string::npos);
         // The next start reads it and has nothing to tell.
         Restart();
         EXPECT_TRUE(m_Client.Questions().empty());
-        EXPECT_TRUE(SameRouting(ReadRouting(), {Input(2, 4)}));
-        EXPECT_EQ(ReadAll(kept[0]), c.m_Text);
+        EXPECT_TRUE(SameRouting(ReadRouting(), {RoutedInput(2, 4)}));
+        EXPECT_EQ(ReadSessionFile(kept[0]), c.m_Text);
         ASSERT_EQ(std::remove(kept[0].c_str()), 0);
-        ASSERT_EQ(WriteRouting({Input(2, 4)}, false), 0);
+        ASSERT_EQ(WriteRouting({RoutedInput(2, 4)}, false), 0);
     }
 }
 
@@ -389,7 +389,7 @@ TEST_F(SimSessionsE2E, SaveKeepsTheNoteTypedForTheSession)
     ASSERT_EQ(Command(2002, Sessions() + "/Noted"), 0);
     const std::string noted = Sessions() + "/Noted.qrv";
     ASSERT_EQ(WriteNote(noted, "rehearsal"), 0);
-    ASSERT_EQ(SetControlValue(kGain, 0.4), 0);
+    ASSERT_EQ(SetControlValue(kStripGain, 0.4), 0);
     ASSERT_EQ(Command(2001, ""), 0);
     EXPECT_EQ(ReadNote(noted), "rehearsal");
     Restart();
@@ -403,11 +403,11 @@ TEST_F(SimSessionsE2E, SaveKeepsTheNoteTypedForTheSession)
 // last run's: the next start opens the previous session with its values, not an untitled state.
 TEST_F(SimSessionsE2E, AStopBeforeTheStartChoseItsSessionKeepsTheLastRunsState)
 {
-    ASSERT_EQ(SetControlValue(kGain, 0.25), 0);
+    ASSERT_EQ(SetControlValue(kStripGain, 0.25), 0);
     ASSERT_EQ(Command(2002, Sessions() + "/Prev"), 0);
     const std::string previous = Sessions() + "/Prev.qrv";
     StopEngine();
-    const std::string stateBefore = ReadAll(Sessions() + "/CurrentKQ4.dat");
+    const std::string stateBefore = ReadSessionFile(Sessions() + "/CurrentKQ4.dat");
     ASSERT_NE(stateBefore.find("Prev.qrv"), std::string::npos) << stateBefore;
     ASSERT_EQ(StartEngine(), 0);
 
@@ -445,11 +445,11 @@ TEST_F(SimSessionsE2E, AStopBeforeTheStartChoseItsSessionKeepsTheLastRunsState)
     m_pApi->SetStartupHook(nullptr);
     ASSERT_TRUE(stopped);
     EXPECT_EQ(started, -7);  // the console had stopped
-    EXPECT_EQ(ReadAll(Sessions() + "/CurrentKQ4.dat"), stateBefore);
+    EXPECT_EQ(ReadSessionFile(Sessions() + "/CurrentKQ4.dat"), stateBefore);
 
     ASSERT_EQ(StartEngine(), 0);
     ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
     EXPECT_EQ(CurrentPath(), previous);
-    EXPECT_DOUBLE_EQ(ControlValue(kGain), 0.25);
+    EXPECT_DOUBLE_EQ(ControlValue(kStripGain), 0.25);
     EXPECT_FALSE(Dirty());
 }

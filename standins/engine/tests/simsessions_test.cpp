@@ -27,7 +27,7 @@
 
 namespace {
 
-std::string ReadAll(const std::string& path)
+std::string ReadFileText(const std::string& path)
 {
     std::ifstream in(path);
     std::stringstream text;
@@ -134,7 +134,7 @@ TEST_F(SimSessionsTest, AKillBetweenWriteAndRenameKeepsThePreviousFileAndStartRe
     });
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGKILL);
-    EXPECT_EQ(ReadAll(path), "previous\n");
+    EXPECT_EQ(ReadFileText(path), "previous\n");
     EXPECT_EQ(Leaves(m_Sessions.SessionsFolder()).size(), 2u);  // the file and the killed save's leftover
 
     ZCSimSessions restarted;
@@ -195,7 +195,7 @@ TEST_F(SimSessionsTest, AWriteThatRunsOutOfSpaceIsReportedAndKeepsThePreviousFil
         });
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 7);
-        EXPECT_EQ(ReadAll(write.m_Path), "previous\n");
+        EXPECT_EQ(ReadFileText(write.m_Path), "previous\n");
         std::vector<std::string> after = Leaves(SimFile_FolderOf(write.m_Path));
         std::sort(after.begin(), after.end());
         EXPECT_EQ(after, before);
@@ -359,7 +359,7 @@ TEST_F(SimSessionsTest, SaveAsChangeSaveKeepsAHistoryCopyAndLoadRestoresTheFile)
     const std::vector<std::string> history = Leaves(m_Sessions.HistoryFolder());
     ASSERT_EQ(history.size(), 1u);
     EXPECT_EQ(history[0].compare(0, 5, "Gala_"), 0);
-    EXPECT_NE(ReadAll(m_Sessions.HistoryFolder() + "/" + history[0]).find("0.25"), std::string::npos);
+    EXPECT_NE(ReadFileText(m_Sessions.HistoryFolder() + "/" + history[0]).find("0.25"), std::string::npos);
 
     SetControl(0.1);
     ASSERT_EQ(Load(gala), 0);
@@ -597,7 +597,7 @@ TEST_F(SimSessionsTest, TheHistoryKeepsExactlyItsNumberOfNewestCopiesOfEachSessi
     ASSERT_EQ(copies.size(), static_cast<std::size_t>(ZCSimSessions::kDefaultHistoryKeep));
     // The newest: the copy this save made, and the newest of the older ones.
     EXPECT_EQ(copies.back().find("Gala_2020"), std::string::npos) << copies.back();
-    EXPECT_NE(ReadAll(m_Sessions.HistoryFolder() + "/" + copies.back()).find("controls"), std::string::npos);
+    EXPECT_NE(ReadFileText(m_Sessions.HistoryFolder() + "/" + copies.back()).find("controls"), std::string::npos);
     const std::vector<std::string> kept(seeded.end() - (ZCSimSessions::kDefaultHistoryKeep - 1), seeded.end());
     EXPECT_EQ(std::vector<std::string>(copies.begin(), copies.end() - 1), kept);
     EXPECT_TRUE(other) << "another session's copy is not this session's to remove";

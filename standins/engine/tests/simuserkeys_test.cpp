@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr auto kWait = std::chrono::seconds(10);
-
 // Keeps what the console reports about user keys.
 class ZCUserKeyClient : public ZCRecordingClient
 {
