@@ -15,6 +15,18 @@ if(KQ4_SANITIZE)
   endif()
 endif()
 
+# Unity builds (scripts/check's builds): each target's sources compiled a batch at a time as one
+# file, so that the Qt, GoogleTest and standard headers they share are parsed, and their inline code
+# instrumented, once a batch instead of once a file. Names a source file keeps to itself (in an
+# anonymous namespace or static) then meet the other files of its batch: they must differ across
+# the files of a target. A target that cannot be built so sets its UNITY_BUILD property OFF.
+option(KQ4_UNITY_BUILD "Build each target's sources in batches (unity build)" OFF)
+set(KQ4_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per batch of a unity build")
+if(KQ4_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${KQ4_UNITY_BATCH_SIZE})
+endif()
+
 # Start-up: before main() the dynamic loader maps every library a program names and binds every
 # symbol it looks up. A library that nothing in a target uses is not recorded as needed, the link
 # tables are optimised, and our own shared libraries bind calls to their own functions when they
