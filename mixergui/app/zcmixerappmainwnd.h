@@ -46,6 +46,7 @@ class QMenu;
 class QShortcut;
 class ZCGeneralTabPage;
 class ZCMainWndServices;
+struct ZSSavedPosition;
 class ZCMainWndSessions;
 class ZCMainWndUserKeys;
 class ZCNotificationRoad;
@@ -169,6 +170,7 @@ public:
     void SaveWindowPositions();
     void RestoreWindowPositions();
     void RestorePositionFromYaml(QWidget* window, const YAML::Node& entry);
+    void RestorePosition(QWidget* window, const ZSSavedPosition& saved);
     bool ArePositionsRestored() const { return m_bPositionsRestored; }
     void SetRecoveryFlag(bool unclean) { m_bRecoveryFlag = unclean; }
     // The screens' rectangles and the default screen's, for placing restored windows (tests).

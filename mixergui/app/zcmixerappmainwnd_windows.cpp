@@ -31,6 +31,7 @@
 #include "zcguicustomevent.h"
 #include "zcmainwndmessages.h"
 #include "zcprogressdlg.h"
+#include "zcsavedpositions.h"
 #include "zcsessionhelpers.h"
 #include "zcmainwnduserkeys.h"
 #include "zcpopupdlg.h"
@@ -48,7 +49,6 @@ using namespace tqMixerNS;
 namespace
 {
 const QString kPositionsKey = QStringLiteral("Positions");
-const char* const kMainEntry = "Main";
 const char* const kMalformed = "Position YAML is Malformed.";
 constexpr int kNoPosition = ZSFloatingWindowsControl::kNoPosition;
 constexpr int kChannelNameSection = 8;
@@ -178,7 +178,7 @@ void ZCMixerAppMainWnd::SaveWindowPositions()
         out << YAML::EndMap;
     };
     out << YAML::BeginMap;
-    out << YAML::Key << kMainEntry << YAML::Value;
+    out << YAML::Key << kSavedPositionsMainKey << YAML::Value;
     entry(this);
     for (QWidget* widget : QApplication::topLevelWidgets())
     {
@@ -210,35 +210,28 @@ void ZCMixerAppMainWnd::RestoreWindowPositions()
     const QString text = settings.value(kPositionsKey).toString();
     if (settings.contains(kPositionsKey) && !text.isEmpty())
     {
-        try
-        {
-            const YAML::Node root = YAML::Load(text.toUtf8().toStdString());
-            if (root.IsMap())
-            {
-                if (root[kMainEntry])
-                    RestorePositionFromYaml(this, root[kMainEntry]);
-                // Each saved tab is detached as if the user dragged its button off the panel.
-                std::vector<uint16_t> views;
-                for (const auto& tab : m_TabPages)
-                    views.push_back(tab.first);
-                for (uint16_t view : views)
-                {
-                    if (!root[static_cast<int>(view)] || !m_pTopBar || !m_pTopBar->HasTabPage(view))
-                        continue;
-                    m_pTopBar->SelectTabPage(view);
-                    m_pTopBar->DetachTabPage(view);
-                }
-                for (QWidget* widget : QApplication::topLevelWidgets())
-                {
-                    auto* popup = qobject_cast<ZCPopupDlg*>(widget);
-                    if (popup && root[popup->GetViewId()])
-                        RestorePositionFromYaml(popup, root[popup->GetViewId()]);
-                }
-            }
-        }
-        catch (const YAML::Exception&)
-        {
+        const ZSSavedPositions saved = ReadSavedPositions(text.toUtf8().toStdString());
+        if (saved.m_bMalformed)
             ZLOG(6, kMalformed);
+        if (saved.m_bHasMain)
+            RestorePosition(this, saved.m_Main);
+        // Each saved tab is detached as if the user dragged its button off the panel.
+        std::vector<uint16_t> views;
+        for (const auto& tab : m_TabPages)
+            views.push_back(tab.first);
+        for (uint16_t view : views)
+        {
+            if (!saved.m_Views.count(view) || !m_pTopBar || !m_pTopBar->HasTabPage(view))
+                continue;
+            m_pTopBar->SelectTabPage(view);
+            m_pTopBar->DetachTabPage(view);
+        }
+        for (QWidget* widget : QApplication::topLevelWidgets())
+        {
+            auto* popup = qobject_cast<ZCPopupDlg*>(widget);
+            const auto entry = popup ? saved.m_Views.find(popup->GetViewId()) : saved.m_Views.end();
+            if (entry != saved.m_Views.end())
+                RestorePosition(popup, entry->second);
         }
     }
     m_bPositionsRestored = true;
@@ -248,42 +241,23 @@ void ZCMixerAppMainWnd::RestoreWindowPositions()
 
 void ZCMixerAppMainWnd::RestorePositionFromYaml(QWidget* window, const YAML::Node& entry)
 {
-    if (!window)
-        return;
-    int x = 0;
-    int y = 0;
-    bool fullScreen = false;
-    try
-    {
-        if (!entry["x"])
-            return;
-        x = entry["x"].as<int>();
-        if (!entry["y"])
-            return;
-        y = entry["y"].as<int>();
-    }
-    catch (const YAML::Exception&)
-    {
-        ZLOG(6, kMalformed);
-        return;
-    }
-    try
-    {
-        if (entry["fullScreen"])
-            fullScreen = entry["fullScreen"].as<std::string>() == "true";
-    }
-    catch (const YAML::Exception&)
-    {
-        ZLOG(6, kMalformed);  // the position still holds
-    }
+    if (window)
+        RestorePosition(window, ReadSavedPosition(entry));
+}
 
+void ZCMixerAppMainWnd::RestorePosition(QWidget* window, const ZSSavedPosition& saved)
+{
+    if (saved.m_bMalformed)
+        ZLOG(6, kMalformed);
+    if (!window || !saved.m_bFound)
+        return;
     QVector<QRect> screens;
     if (m_ScreenGeometries)
         screens = m_ScreenGeometries();
     else
         for (const QScreen* screen : QGuiApplication::screens())
             screens.push_back(screen->geometry());
-    const QPoint wanted(x, y);
+    const QPoint wanted(saved.m_X, saved.m_Y);
     const bool onAScreen =
         std::any_of(screens.cbegin(), screens.cend(), [&](const QRect& r) { return r.contains(wanted); });
     if (onAScreen)
@@ -304,7 +278,7 @@ void ZCMixerAppMainWnd::RestorePositionFromYaml(QWidget* window, const YAML::Nod
     }
     if (auto* popup = qobject_cast<ZCPopupDlg*>(window))
         popup->FitIntoWorkArea(WorkAreaOf(popup));
-    if (fullScreen)
+    if (saved.m_bFullScreen)
         emit GetEvents().requestFullScreen(window);
 }
 

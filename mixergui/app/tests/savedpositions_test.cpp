@@ -1,0 +1,88 @@
+// The reader of the saved window positions: what each document gives the window to restore, damaged
+// ones included (the window's own tests show where it puts what was read).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "zcsavedpositions.h"
+
+namespace
+{
+
+TEST(SavedPositions, EachDocumentGivesWhatItHolds)
+{
+    const struct
+    {
+        const char* what;
+        const char* text;
+        bool malformed;  // the document or its main entry could not be read
+        bool hasMain;
+        bool found;      // the main window has a position to go to
+        int x;
+        int y;
+        bool fullScreen;
+    } cases[] = {
+        {"a whole entry", "Main: {x: 15, y: -25, fullScreen: true}", false, true, true, 15, -25, true},
+        {"not YAML", "Main: {x: 5, y: [", true, false, false, 0, 0, false},
+        {"a sequence", "- 1\n- 2\n", false, false, false, 0, 0, false},
+        {"a scalar", "hello", false, false, false, 0, 0, false},
+        {"no Main", "3: {x: 1, y: 2}", false, false, false, 0, 0, false},
+        {"Main empty", "Main:", false, true, false, 0, 0, false},
+        {"x without y", "Main: {x: 15}", false, true, false, 15, 0, false},
+        {"x not a number", "Main: {x: left, y: 5}", true, true, false, 0, 0, false},
+        {"y too large", "Main: {x: 1, y: 99999999999}", true, true, false, 1, 0, false},
+        {"Main a scalar", "Main: 7", true, true, false, 0, 0, false},
+        {"Main a sequence", "Main: [1, 2]", false, true, false, 0, 0, false},
+        {"only exactly true", "Main: {x: 1, y: 2, fullScreen: 'True'}", false, true, true, 1, 2, false},
+        {"full screen a number", "Main: {x: 1, y: 2, fullScreen: 1}", false, true, true, 1, 2, false},
+        {"full screen a list", "Main: {x: 1, y: 2, fullScreen: [true]}", true, true, true, 1, 2, false},
+    };
+    for (const auto& c : cases)
+    {
+        const ZSSavedPositions saved = ReadSavedPositions(c.text);
+        const bool malformed = saved.m_bMalformed || saved.m_Main.m_bMalformed;
+        EXPECT_EQ(malformed, c.malformed) << c.what;
+        EXPECT_EQ(saved.m_bHasMain, c.hasMain) << c.what;
+        EXPECT_EQ(saved.m_Main.m_bFound, c.found) << c.what;
+        EXPECT_EQ(saved.m_Main.m_X, c.x) << c.what;
+        EXPECT_EQ(saved.m_Main.m_Y, c.y) << c.what;
+        EXPECT_EQ(saved.m_Main.m_bFullScreen, c.fullScreen) << c.what;
+    }
+}
+
+TEST(SavedPositions, ViewsAreTheKeysThatReadAsNumbersTheFirstOfEachKept)
+{
+    const ZSSavedPositions saved = ReadSavedPositions(
+        "Main: {x: 1, y: 1}\n"
+        "0x3: {x: 30, y: 31}\n"
+        "3: {x: 40, y: 41}\n"     // the same view as 0x3: the first stays
+        "5: broken\n"             // listed, so its tab is detached, but not placed
+        "-2: {x: 7, y: 8}\n"
+        "six: {x: 6, y: 6}\n"     // not a view
+        "[9]: {x: 9, y: 9}\n");   // not a view
+    ASSERT_EQ(saved.m_Views.size(), 3u);
+    ASSERT_TRUE(saved.m_Views.count(3));
+    EXPECT_EQ(saved.m_Views.at(3).m_X, 30);
+    EXPECT_EQ(saved.m_Views.at(3).m_Y, 31);
+    ASSERT_TRUE(saved.m_Views.count(5));
+    EXPECT_FALSE(saved.m_Views.at(5).m_bFound);
+    EXPECT_TRUE(saved.m_Views.at(5).m_bMalformed);
+    ASSERT_TRUE(saved.m_Views.count(-2));
+    EXPECT_TRUE(saved.m_Views.at(-2).m_bFound);
+    EXPECT_TRUE(saved.m_Main.m_bFound);
+}
+
+TEST(SavedPositions, WhatTheWindowWritesReadsBack)
+{
+    const ZSSavedPositions saved = ReadSavedPositions(
+        "Main:\n  x: 310\n  y: 20\n  fullScreen: false\n4:\n  x: 5\n  y: 6\n  fullScreen: true\n");
+    EXPECT_FALSE(saved.m_bMalformed);
+    EXPECT_TRUE(saved.m_Main.m_bFound);
+    EXPECT_EQ(saved.m_Main.m_X, 310);
+    EXPECT_FALSE(saved.m_Main.m_bFullScreen);
+    ASSERT_TRUE(saved.m_Views.count(4));
+    EXPECT_TRUE(saved.m_Views.at(4).m_bFullScreen);
+    EXPECT_EQ(saved.m_Views.at(4).m_Y, 6);
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+#include "zcsavedpositions.h"
+
+#include <yaml-cpp/yaml.h>
+
+ZSSavedPosition ReadSavedPosition(const YAML::Node& entry)
+{
+    ZSSavedPosition saved;
+    try
+    {
+        if (!entry["x"])
+            return saved;
+        saved.m_X = entry["x"].as<int>();
+        if (!entry["y"])
+            return saved;
+        saved.m_Y = entry["y"].as<int>();
+    }
+    catch (const YAML::Exception&)
+    {
+        saved.m_bMalformed = true;
+        return saved;
+    }
+    saved.m_bFound = true;
+    try
+    {
+        if (entry["fullScreen"])
+            saved.m_bFullScreen = entry["fullScreen"].as<std::string>() == "true";
+    }
+    catch (const YAML::Exception&)
+    {
+        saved.m_bMalformed = true;  // the position still holds
+    }
+    return saved;
+}
+
+ZSSavedPositions ReadSavedPositions(const std::string& text)
+{
+    ZSSavedPositions saved;
+    YAML::Node root;
+    try
+    {
+        root = YAML::Load(text);
+    }
+    catch (const YAML::Exception&)
+    {
+        saved.m_bMalformed = true;
+        return saved;
+    }
+    if (!root.IsMap())
+        return saved;
+    const YAML::Node main = root[kSavedPositionsMainKey];
+    if (main)
+    {
+        saved.m_bHasMain = true;
+        saved.m_Main = ReadSavedPosition(main);
+    }
+    for (const auto& item : root)
+    {
+        // A key is a view id when it reads as one, as a lookup by number would take it.
+        int view = 0;
+        if (YAML::convert<int>::decode(item.first, view))
+            saved.m_Views.emplace(view, ReadSavedPosition(item.second));
+    }
+    return saved;
+}
