@@ -681,30 +681,46 @@ int ZCSimConsole::PerformStartup(bool uncleanShutdown, std::string text)
 {
     std::function<void()> hook;
     bool readState = false;
+    ZSStartFiles startFiles;
     {
         std::lock_guard<std::mutex> lock(m_Lock);
         ++m_AnswerCalls["perform_startup"];
         hook = m_StartupHook;
         readState = !m_bStartStateRead;
+        startFiles.m_ScenesPath = m_Fixture.m_SceneStateFile;
+        startFiles.m_PresetsPath = UserPresetsFile();
     }
     if (hook)
         hook();
-    // The state the last run left, and then the files the start may open, are parsed before the
-    // engine lock is taken: as large as a session, they hold no other caller meanwhile (the
-    // program asks for its start-up off its GUI thread), and the console's stop ends their parse.
+    // The state the last run left, its scenes and user presets, and then the files the start may
+    // open, are parsed before the engine lock is taken: as large as a session, they hold no other
+    // caller meanwhile (the program asks for its start-up off its GUI thread), and the console's
+    // stop ends their parse.
     std::vector<std::string> files;
     {
         ZSSimSessionFile state;
         std::string damage;
         const int read = readState ? m_Sessions.ReadState(state, damage) : 0;
+        if (readState && read != ZCSimSessions::kReadStopped)
+            ReadStartFiles(startFiles);
         std::lock_guard<std::mutex> lock(m_Lock);
         if (readState)
+        {
             Record(ZSSimCall::eAppLogic, 0, read, nullptr, 0, "read_state");
-        // Stopped while the state was read: no start is chosen, and the last run's state stays.
-        if (!m_bRunning || read == ZCSimSessions::kReadStopped)
+            Record(ZSSimCall::eAppLogic, 0, startFiles.m_ScenesRead, nullptr, 0, "read_scenes");
+            Record(ZSSimCall::eAppLogic, 0, startFiles.m_Presets.m_Result, nullptr, 0, "read_presets");
+        }
+        // Stopped while a file was read: no start is chosen, and the last run's files stay as
+        // they are (nothing is written to them).
+        if (!m_bRunning || read == ZCSimSessions::kReadStopped || startFiles.m_ScenesRead == kSimReadStopped ||
+            startFiles.m_Presets.m_Result == kSimReadStopped)
             return kNoEngine;
         if (readState)
+        {
             SeedSessionState(read, std::move(state), damage);
+            AdoptScenes(startFiles.m_ScenesRead, std::move(startFiles.m_Scenes), startFiles.m_SceneErrors);
+            AdoptPresets(std::move(startFiles.m_Presets));
+        }
         files = StartFiles(text);
     }
     for (const std::string& file : files)
@@ -726,6 +742,17 @@ int ZCSimConsole::PerformStartup(bool uncleanShutdown, std::string text)
         OpenNotices();
     }
     return result;
+}
+
+void ZCSimConsole::ReadStartFiles(ZSStartFiles& files) const
+{
+    const std::atomic<bool>* stop = m_Sessions.ReadsStop();
+    if (!files.m_ScenesPath.empty())
+        files.m_ScenesRead = ZCSimScenesFile::Load(files.m_ScenesPath, files.m_Scenes, files.m_SceneErrors, stop);
+    if (stop->load())
+        files.m_Presets.m_Result = kSimReadStopped;  // unread: what it holds is not known
+    else if (!files.m_PresetsPath.empty())
+        files.m_Presets = ZCSimPresets::ReadUserFile(files.m_PresetsPath, stop);
 }
 
 void ZCSimConsole::EnqueueMixerReady()

@@ -187,7 +187,12 @@ private:
     // Scenes (zcsimconsole_scenes.cpp).
     static bool IsSceneParam(int type);
     static bool IsSceneCommand(int type);
+    // The fixture's scenes until the start-up has read the scene state file (AdoptScenes); until
+    // then nothing is written to that file.
     void SeedScenes(const ZSSimFixture& fixture);
+    // The scene state file as read (0, -1002 for none, -1017 damaged with errors): a damaged one is
+    // kept aside before the first store could write over it.
+    void AdoptScenes(int read, ZSSimSceneState&& state, const std::vector<std::string>& errors);
     bool IsSceneLocked();
     int GetSceneParam(tqMixerNS::ZSMixerParam* record);
     int SetSceneParam(tqMixerNS::ZSMixerParam* record);
@@ -234,7 +239,22 @@ private:
     int TracksOfType(int32_t trackType) const;
     // Channel presets (zcsimconsole_presets.cpp): reads and the rename that answer from the
     // presets, the commands 3001 to 3020, and what a control write or a new channel changes.
+    // No user presets, kept nowhere, until the start-up has read their file (AdoptPresets).
     void SeedPresets(const ZSSimFixture& fixture);
+    std::string UserPresetsFile() const;  // "" without a sessions root
+    void AdoptPresets(ZCSimPresets::ZSUserFileRead&& read);
+    // The scene state and user presets files, read by the start-up before it takes the engine lock
+    // (they may be as large as a session): paths taken under the lock, the reads without it.
+    struct ZSStartFiles
+    {
+        std::string m_ScenesPath;
+        int m_ScenesRead = -1002;  // no file
+        ZSSimSceneState m_Scenes;
+        std::vector<std::string> m_SceneErrors;
+        std::string m_PresetsPath;
+        ZCSimPresets::ZSUserFileRead m_Presets;
+    };
+    void ReadStartFiles(ZSStartFiles& files) const;
     bool GetPresetParam(tqMixerNS::ZSMixerParam& record, int& result);
     bool SetPresetParam(tqMixerNS::ZSMixerParam& record, int& result);
     bool PresetCommand(tqMixerNS::ZSMixerCommand& command, int& result);

@@ -70,15 +70,22 @@ void MakeFolder(const std::string& path)
 
 void ZCSimConsole::SeedPresets(const ZSSimFixture& fixture)
 {
-    std::string file;
-    if (!fixture.m_SessionsRoot.empty())
-    {
+    const std::string file = UserPresetsFile();
+    if (!file.empty())
         MakeFolder(fixture.m_SessionsRoot + "/Presets");
-        file = fixture.m_SessionsRoot + "/Presets/UserPresets.xps";
-    }
     SimState_RemoveLeftovers(file);
+    m_Presets.Reset("");
+}
+
+std::string ZCSimConsole::UserPresetsFile() const
+{
+    return m_Fixture.m_SessionsRoot.empty() ? std::string() : m_Fixture.m_SessionsRoot + "/Presets/UserPresets.xps";
+}
+
+void ZCSimConsole::AdoptPresets(ZCSimPresets::ZSUserFileRead&& read)
+{
     std::string notice;
-    m_Presets.Reset(file, notice);
+    m_Presets.AdoptUserFile(UserPresetsFile(), std::move(read), notice);
     if (!notice.empty())
         TellUser(notice);
 }

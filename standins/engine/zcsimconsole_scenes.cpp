@@ -79,31 +79,35 @@ void ZCSimConsole::SeedScenes(const ZSSimFixture& fixture)
 {
     m_SceneWriter.Stop();  // what the last run saved is on disk before it is read
     m_SceneWriter.SetFailed([this](const std::string& error) { TellUser("The scenes were not saved: " + error + "."); });
-    m_SceneStateFile = fixture.m_SceneStateFile;
-    ZSSimSceneState state = fixture.m_Scenes;
-    if (!m_SceneStateFile.empty())
+    m_SceneStateFile.clear();
+    m_Scenes.Reset(fixture.m_Scenes);
+}
+
+void ZCSimConsole::AdoptScenes(int read, ZSSimSceneState&& state, const std::vector<std::string>& errors)
+{
+    m_SceneStateFile = m_Fixture.m_SceneStateFile;
+    if (m_SceneStateFile.empty())
+        return;
+    if (read == 0)
     {
-        std::vector<std::string> errors;
-        const int loaded = ZCSimScenesFile::Load(m_SceneStateFile, state, errors);
-        if (loaded != 0 && loaded != -1002)
-        {
-            // A damaged state file loses the last run's scenes, never the fixture's, and is kept
-            // aside before the first store could write over it.
-            for (const std::string& line : errors)
-                ZLOG(6, "simulated console scene state ignored: " << line.c_str());
-            state = fixture.m_Scenes;
-            std::string why = errors.empty() ? std::string("it is damaged") : errors.front();
-            if (errors.size() > 1)
-                why += " (and " + std::to_string(errors.size() - 1) + " more errors)";
-            std::string asideError;
-            const std::string aside = SimState_KeepAside(m_SceneStateFile, asideError);
-            TellUser(SimState_DamagedNotice("scene state", m_SceneStateFile, why, aside, asideError) +
-                     "\nThe console starts with the scenes of its fixture.");
-            if (aside.empty())
-                m_SceneStateFile.clear();  // left where it is: this run keeps its scenes in memory only
-        }
+        m_Scenes.Reset(state);
+        return;
     }
-    m_Scenes.Reset(state);
+    if (read == -1002)
+        return;
+    // A damaged state file loses the last run's scenes, never the fixture's, and is kept aside
+    // before the first store could write over it.
+    for (const std::string& line : errors)
+        ZLOG(6, "simulated console scene state ignored: " << line.c_str());
+    std::string why = errors.empty() ? std::string("it is damaged") : errors.front();
+    if (errors.size() > 1)
+        why += " (and " + std::to_string(errors.size() - 1) + " more errors)";
+    std::string asideError;
+    const std::string aside = SimState_KeepAside(m_SceneStateFile, asideError);
+    TellUser(SimState_DamagedNotice("scene state", m_SceneStateFile, why, aside, asideError) +
+             "\nThe console starts with the scenes of its fixture.");
+    if (aside.empty())
+        m_SceneStateFile.clear();  // left where it is: this run keeps its scenes in memory only
 }
 
 bool ZCSimConsole::IsSceneLocked()

@@ -2,6 +2,7 @@
 #include "zcsimpresets.h"
 
 #include <algorithm>
+#include <istream>
 
 #include <yaml-cpp/yaml.h>
 
@@ -174,30 +175,44 @@ void ZCSimPresets::Reset(const std::string& userFile, std::string& notice)
     m_bHasCopy = m_bHasRackCopy = false;
     m_FactoryOverride.clear();
     m_bFactoryOverride = false;
+    m_UserFile.clear();
+    m_bUserFileHeld = false;
+    notice.clear();
+    if (!userFile.empty())
+        AdoptUserFile(userFile, ReadUserFile(userFile), notice);
+}
+
+ZCSimPresets::ZSUserFileRead ZCSimPresets::ReadUserFile(const std::string& path, const std::atomic<bool>* stop)
+{
+    ZSUserFileRead read;
+    read.m_Result = ReadFile(path, read.m_Presets, read.m_Error, &read.m_Skipped, stop);
+    return read;
+}
+
+void ZCSimPresets::AdoptUserFile(const std::string& userFile, ZSUserFileRead read, std::string& notice)
+{
+    m_Users.clear();
     m_UserFile = userFile;
     m_bUserFileHeld = false;
     notice.clear();
-    if (m_UserFile.empty())
+    if (m_UserFile.empty() || read.m_Result == kMissing)
         return;
-    std::vector<ZSSimPreset> stored;
-    std::vector<std::string> skipped;
-    std::string error;
-    const int read = ReadFile(m_UserFile, stored, error, &skipped);
-    if (read == kMissing)
-        return;
+    std::vector<ZSSimPreset>& stored = read.m_Presets;
+    std::vector<std::string>& skipped = read.m_Skipped;
+    const std::string& error = read.m_Error;
     if (stored.size() > kMaxUserPresets)
     {
         skipped.push_back(std::to_string(stored.size() - kMaxUserPresets) + " presets past the " +
                           std::to_string(kMaxUserPresets) + " the console holds");
         stored.resize(kMaxUserPresets);
     }
-    m_Users = stored;
-    if (read == 0 && skipped.empty())
+    m_Users = std::move(stored);
+    if (read.m_Result == 0 && skipped.empty())
         return;
     // Damaged: kept aside before anything is written, then its good presets written back, so the
     // next start finds a sound file and the user is told only this once.
-    std::string why = read != 0 ? error : skipped.front();
-    if (read == 0 && skipped.size() > 1)
+    std::string why = read.m_Result != 0 ? error : skipped.front();
+    if (read.m_Result == 0 && skipped.size() > 1)
         why += " (and " + std::to_string(skipped.size() - 1) + " more)";
     std::string asideError;
     const std::string aside = SimState_KeepAside(m_UserFile, asideError);
@@ -355,12 +370,22 @@ std::string ZCSimPresets::RenderFile(const std::vector<ZSSimPreset>& presets)
 }
 
 int ZCSimPresets::ParseFile(const std::string& text, std::vector<ZSSimPreset>& out, std::string& error,
-                           std::vector<std::string>* skipped)
+                           std::vector<std::string>* skipped, const std::atomic<bool>* stop)
 {
     std::vector<ZSSimPreset> presets;
+    auto stopped = [&] {
+        if (stop == nullptr || !stop->load())
+            return false;
+        error = "not read: the console is stopping";
+        return true;
+    };
     try
     {
-        const YAML::Node root = YAML::Load(text);
+        ZCSimStoppableText parts(text, stop);
+        std::istream in(&parts);
+        const YAML::Node root = YAML::Load(in);
+        if (stopped())
+            return kSimReadStopped;
         if (!root.IsMap() || !root["xps"] || !root["xps"].IsScalar() || root["xps"].as<int>() != kFileVersion)
         {
             error = "not a preset file of version 1";
@@ -395,6 +420,8 @@ int ZCSimPresets::ParseFile(const std::string& text, std::vector<ZSSimPreset>& o
     }
     catch (const YAML::Exception& e)
     {
+        if (stopped())
+            return kSimReadStopped;  // the text was cut short: its error says nothing of the file
         error = e.what();
         return kUnreadable;
     }
@@ -403,7 +430,7 @@ int ZCSimPresets::ParseFile(const std::string& text, std::vector<ZSSimPreset>& o
 }
 
 int ZCSimPresets::ReadFile(const std::string& path, std::vector<ZSSimPreset>& out, std::string& error,
-                          std::vector<std::string>* skipped)
+                          std::vector<std::string>* skipped, const std::atomic<bool>* stop)
 {
     std::string text;
     switch (SimFile_Read(path, kMaxFileBytes, "preset file", text, error))
@@ -415,7 +442,7 @@ int ZCSimPresets::ReadFile(const std::string& path, std::vector<ZSSimPreset>& ou
     default:
         return kUnreadable;
     }
-    const int parsed = ParseFile(text, out, error, skipped);
+    const int parsed = ParseFile(text, out, error, skipped, stop);
     if (parsed != 0)
         error = path + ": " + error;
     return parsed;

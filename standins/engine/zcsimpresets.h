@@ -19,6 +19,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -84,6 +85,22 @@ public:
         std::string notice;
         Reset(userFile, notice);
     }
+    // The user presets file as ReadUserFile found it, for AdoptUserFile.
+    struct ZSUserFileRead
+    {
+        int m_Result = kMissing;  // as ReadFile answers, or kSimReadStopped
+        std::vector<ZSSimPreset> m_Presets;
+        std::string m_Error;
+        std::vector<std::string> m_Skipped;
+    };
+    // Reads the user presets file with its malformed entries left out; stop ends the parse. Touches
+    // nothing of a console: any thread, without its lock (the file may be as large as a session).
+    static ZSUserFileRead ReadUserFile(const std::string& path, const std::atomic<bool>* stop = nullptr);
+    // From now on the user presets are kept in userFile, and they are what was read from it (a
+    // missing file: none). A damaged file is then kept aside before anything is written and its
+    // good presets are written back; notice tells the user what happened (else it is empty). Not
+    // for a read that was stopped.
+    void AdoptUserFile(const std::string& userFile, ZSUserFileRead read, std::string& notice);
 
     // The factory tree as the YAML sequence the menu reads (title, index, menuID, userData, flags,
     // subMenu), or the text a test put in its place.
@@ -112,10 +129,11 @@ public:
     static std::string RenderFile(const std::vector<ZSSimPreset>& presets);
     // With `skipped` a malformed entry is left out and described there, and the others are read;
     // without it the file is refused whole.
+    // A set stop ends the parse: kSimReadStopped, which says nothing of the file.
     static int ParseFile(const std::string& text, std::vector<ZSSimPreset>& out, std::string& error,
-                         std::vector<std::string>* skipped = nullptr);
+                         std::vector<std::string>* skipped = nullptr, const std::atomic<bool>* stop = nullptr);
     static int ReadFile(const std::string& path, std::vector<ZSSimPreset>& out, std::string& error,
-                        std::vector<std::string>* skipped = nullptr);
+                        std::vector<std::string>* skipped = nullptr, const std::atomic<bool>* stop = nullptr);
     static int WriteFile(const std::string& path, const std::vector<ZSSimPreset>& presets, std::string& error);
     // Whether a path from the program may name a preset file: absolute, no "." or ".." part.
     static bool IsUsablePath(const std::string& path);

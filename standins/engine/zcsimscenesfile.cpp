@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <istream>
 
 #include <yaml-cpp/yaml.h>
 
@@ -323,7 +324,8 @@ void SimScenes_ParseFixture(const YAML::Node& scenes, const YAML::Node& recallSa
         ParseScope(recallSafe, "recall_safe", fixture.m_Scenes.m_RecallSafe, errors);
 }
 
-int ZCSimScenesFile::Load(const std::string& path, ZSSimSceneState& state, std::vector<std::string>& errors)
+int ZCSimScenesFile::Load(const std::string& path, ZSSimSceneState& state, std::vector<std::string>& errors,
+                          const std::atomic<bool>* stop)
 {
     errors.clear();
     std::string text;
@@ -346,7 +348,11 @@ int ZCSimScenesFile::Load(const std::string& path, ZSSimSceneState& state, std::
     ZSSimSceneState parsed;
     try
     {
-        const YAML::Node root = YAML::Load(text);
+        ZCSimStoppableText parts(text, stop);
+        std::istream in(&parts);
+        const YAML::Node root = YAML::Load(in);
+        if (stop != nullptr && stop->load())
+            return errors.clear(), kSimReadStopped;
         // Every value takes two bytes of the text at least; more are aliases multiplying the work.
         ZCSimFixture::CheckStructure(root, kMaxStateBytes / 2, "scene state",
                                      [&collected](const YAML::Node& at, const std::string& key,
@@ -366,6 +372,8 @@ int ZCSimScenesFile::Load(const std::string& path, ZSSimSceneState& state, std::
     }
     catch (const YAML::Exception& e)
     {
+        if (stop != nullptr && stop->load())
+            return errors.clear(), kSimReadStopped;  // the text was cut short
         errors.push_back(path + ":" + std::to_string(e.mark.line + 1) + ":" + std::to_string(e.mark.column + 1) +
                          ": " + e.msg);
     }

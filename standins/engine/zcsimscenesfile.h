@@ -3,6 +3,7 @@
 // change, read at start after the fixture so that the state of the last run comes back.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -31,8 +32,10 @@ public:
 
     // 0; -1002 when the file does not exist; -1017 when it does not hold a valid state, repeats a
     // key, is not a regular file or is larger than kMaxStateBytes (errors filled, each naming the
-    // file, the state unchanged).
-    static int Load(const std::string& path, ZSSimSceneState& state, std::vector<std::string>& errors);
+    // file, the state unchanged); kSimReadStopped when stop ended the parse (nothing said of the
+    // file, the state unchanged). Touches nothing of the console: any thread, without its lock.
+    static int Load(const std::string& path, ZSSimSceneState& state, std::vector<std::string>& errors,
+                    const std::atomic<bool>* stop = nullptr);
     // Replaces the file (its folders made when missing) as a whole and atomically; 0, -19 for a
     // state larger than kMaxStateBytes, -1006 when it could not be written (error says what failed
     // and the system's reason).

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "zcsimassignments.h"
+#include "zcsimstatefile.h"
 #include "zcsimstores.h"
 
 namespace tqMixerNS {
@@ -67,7 +68,7 @@ public:
     static constexpr int kStartEmptySession = 2;
     static constexpr int kStartLastState = 3;
     // What a read answers when StopReads ended it.
-    static constexpr int kReadStopped = -7;
+    static constexpr int kReadStopped = kSimReadStopped;
 
     // Writes text to path atomically: a temporary file ".<leaf>.tmp.<pid>" beside it, written
     // whole, synced, renamed over the target, the folder synced. 0, or -1006 with the system's
@@ -95,6 +96,8 @@ public:
     // Ends a parse in progress at its next step, and every parse after it until the next Start:
     // the console is stopping (any thread).
     void StopReads() { m_bStopReads = true; }
+    // What ends the console's other start-up reads with those of the sessions (set by StopReads).
+    const std::atomic<bool>* ReadsStop() const { return &m_bStopReads; }
 
     // Makes the folders under root (Sessions, History, Templates), writes the empty-session
     // template when it is missing and removes temporary files a killed save left behind.

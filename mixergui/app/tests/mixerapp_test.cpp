@@ -107,11 +107,16 @@ protected:
 class ZCStateFileForTest
 {
 public:
-    ZCStateFileForTest()
+    ZCStateFileForTest() : ZCStateFileForTest(QString::fromLocal8Bit(qgetenv("PUBLIC")) + "/Tarno Audio/Quorvel/Sessions",
+                                              "CurrentKQ4.dat")
     {
-        m_Folder = QString::fromLocal8Bit(qgetenv("PUBLIC")) + "/Tarno Audio/Quorvel/Sessions";
+    }
+    // Another of the console's files, in that folder.
+    ZCStateFileForTest(const QString& folder, const QString& leaf)
+    {
+        m_Folder = folder;
         QDir().mkpath(m_Folder);
-        m_State = m_Folder + "/CurrentKQ4.dat";
+        m_State = m_Folder + "/" + leaf;
         QFile state(m_State);
         m_bHadState = state.open(QIODevice::ReadOnly);
         if (m_bHadState)
@@ -172,12 +177,12 @@ private:
     QString m_Path;
 };
 
-// The console's reads of its current-state file (the start-up reads it once).
-std::vector<ZSSimCall> StateReads(ZCSimTestApi& console)
+// The console's reads of its current-state file, or of another file its start-up reads (each once).
+std::vector<ZSSimCall> StateReads(ZCSimTestApi& console, const std::string& name = "read_state")
 {
     std::vector<ZSSimCall> reads;
     for (ZSSimCall& call : console.Calls())
-        if (call.m_Road == ZSSimCall::eAppLogic && call.m_Name == "read_state")
+        if (call.m_Road == ZSSimCall::eAppLogic && call.m_Name == name)
             reads.push_back(std::move(call));
     return reads;
 }
@@ -493,6 +498,82 @@ TEST_F(MixerAppStartupTest, TheGUIThreadServesEventsWhileTheConsoleReadsALargeSt
     ASSERT_EQ(gpMixerApp->GetMainWnd()->GetMixerParam(&dirty), 0);
     EXPECT_EQ(dirty.m_Value, 1);
     gpMixerApp->UnInitialize();  // before the file goes back: the console writes its state at its end
+}
+
+// The console's scene state file of the last run (at its bound it holds about a thousand scenes) and
+// its user presets file: the console reads both in its start-up, off the GUI thread, not in its
+// initialisation on the GUI thread. What was posted before the start is served before they are
+// read, and every scene and preset is there afterwards.
+TEST_F(MixerAppStartupTest, TheGUIThreadServesEventsWhileTheConsoleReadsLargeScenesAndPresetsFiles)
+{
+    constexpr int kScenes = 400;
+    constexpr int kPresets = 40;
+    const QString data = qEnvironmentVariable("XDG_DATA_HOME", QDir::homePath() + "/.local/share");
+    const ZCStateFileForTest scenes(data + "/Tarno Audio/SimConsole", "scenes.yaml");
+    const ZCStateFileForTest presets(QString::fromLocal8Bit(qgetenv("PUBLIC")) + "/Tarno Audio/Quorvel/Presets",
+                                     "UserPresets.xps");
+    std::string scenesText = "simscenes: 1\nscenes:\n  recalled: 0\n  hot: [0, 1, -1, -1, -1, -1, -1, -1]\n  list:\n";
+    for (int i = 0; i < kScenes; ++i)
+    {
+        scenesText += "    - name: \"Scene " + std::to_string(i) + "\"\n      snapshot:\n        controls:\n";
+        for (int c = 0; c < 25; ++c)
+            scenesText += "          - [0, " + std::to_string(c) + ", 8, -1, -1, -1, 0.5, \"\"]\n";
+    }
+    scenes.Write(scenesText);
+    std::string presetsText = "xps: 1\npresets:\n";
+    for (int i = 0; i < kPresets; ++i)
+        presetsText += "  - {name: \"Preset " + std::to_string(i) + "\", controls: [{at: [0, 0, 0, 0], value: 0.5}]}\n";
+    presets.Write(presetsText);
+
+    ZCSimTestApi* console = ZCSimEngineModule::Get().Api();
+    ASSERT_NE(console, nullptr);
+    console->ClearCalls();
+    // The console's start-up waits until the GUI thread has served the event.
+    ZSHeldStartup held;
+    const ZSStartupHookForTest hook(*console, [&held] { held.Wait(); });
+    bool served = false;
+    std::size_t readsWhenServed = 0;
+    int scenesWhenServed = -1;
+    QMetaObject::invokeMethod(
+        gpMixerApp,
+        [&] {
+            served = true;
+            readsWhenServed =
+                StateReads(*console, "read_scenes").size() + StateReads(*console, "read_presets").size();
+            tqMixerNS::ZSMixerParam count(tqMixerNS::eMixerParamType_SceneCount);
+            if (ZCRx_App::GetInstance()->GetMixerParam(&count) == 0)
+                scenesWhenServed = count.m_Value;
+            held.Release();
+        },
+        Qt::QueuedConnection);
+    ZSStartupOptions options;
+    options.m_bShowSplashScreen = 0;
+    ASSERT_EQ(Start("", options), 0) << m_Out.str();
+    EXPECT_TRUE(served);
+    EXPECT_EQ(readsWhenServed, 0u);
+    EXPECT_NE(scenesWhenServed, kScenes);  // the last run's scenes are not read yet
+
+    for (const char* name : {"read_scenes", "read_presets"})
+    {
+        const std::vector<ZSSimCall> reads = StateReads(*console, name);
+        ASSERT_EQ(reads.size(), 1u) << name;
+        EXPECT_EQ(reads[0].m_Result, 0) << name;
+        EXPECT_NE(reads[0].m_Thread, std::this_thread::get_id()) << name;
+    }
+    ZCMixerAppMainWnd* wnd = gpMixerApp->GetMainWnd();
+    tqMixerNS::ZSMixerParam count(tqMixerNS::eMixerParamType_SceneCount);
+    ASSERT_EQ(wnd->GetMixerParam(&count), 0);
+    EXPECT_EQ(count.m_Value, kScenes);
+    tqMixerNS::ZSMixerParamSceneName last;
+    last.m_Value = kScenes - 1;
+    ASSERT_EQ(wnd->GetMixerParam(&last), 0);
+    EXPECT_STREQ(last.m_Name.c_str(), ("Scene " + std::to_string(kScenes - 1)).c_str());
+    auto names = std::make_unique<tqMixerNS::ZSMixerParamPresetName>(tqMixerNS::eMixerParamType_PresetsUser);
+    ASSERT_EQ(wnd->GetMixerParam(names.get()), 0);
+    ASSERT_EQ(names->m_Count, kPresets);
+    EXPECT_STREQ(names->m_Names[0].c_str(), "Preset 0");
+    EXPECT_STREQ(names->m_Names[kPresets - 1].c_str(), ("Preset " + std::to_string(kPresets - 1)).c_str());
+    gpMixerApp->UnInitialize();  // before the files go back
 }
 
 // A termination signal while the console has yet to read a large state file ends the start-up at

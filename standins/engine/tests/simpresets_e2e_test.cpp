@@ -136,6 +136,8 @@ TEST_F(SimPresetsE2E, EachUserListChangeReachesTheListItsFileAndOneNotification)
          {"Lead Vox", "Kick In"}},
         {"deleted", [this] { return Text(eMixerCommandType_PresetsDeleteUser, "Lead Vox"); }, {"Kick In"}},
     };
+    // The console's start-up reads the user presets file and from then on keeps them there.
+    ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
     for (const auto& step : steps)
     {
         SCOPED_TRACE(step.what);
@@ -151,6 +153,7 @@ TEST_F(SimPresetsE2E, EachUserListChangeReachesTheListItsFileAndOneNotification)
         // The console's next run reads the list from its file.
         StopEngine();
         ASSERT_EQ(StartEngine(), 0);
+        ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
         EXPECT_EQ(UserNames(), step.names);
     }
     // The file holds the controls too.

@@ -65,10 +65,17 @@ std::string Fixture(const std::string& stateFile)
 class SimScenesE2E : public ZCSimConsoleTest
 {
 protected:
-    int Start(const std::string& stateFile = std::string())
+    // With a state file the console's start-up runs too, by default: it reads the file.
+    int Start(const std::string& stateFile = std::string(), bool startUp = true)
     {
         m_pApi->UseFixtureText(Fixture(stateFile));
-        return StartEngine();
+        int result = StartEngine();
+        if (result == 0 && startUp && !stateFile.empty())
+        {
+            result = m_pRx->PerformStartup(false, "");
+            EXPECT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        }
+        return result;
     }
 
     int Command(int type, int scene, int mode = 0)
@@ -561,17 +568,18 @@ TEST_F(SimScenesE2E, ADamagedOrOversizedStateFileIsKeptAsideBeforeAnythingIsWrit
     {
         SCOPED_TRACE(c.m_Name);
         std::ofstream(state, std::ios::binary) << c.m_Text;
-        ASSERT_EQ(Start(state), 0);
+        ASSERT_EQ(Start(state, false), 0);
+        // Until the start-up has read the file, nothing is told and the file is where it was.
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        EXPECT_TRUE(m_Client.Questions().empty());
+        EXPECT_EQ(ReadKeptFile(state), c.m_Text);
+        ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
         // The fixture's scenes stand, and the file is kept under a name of its own, untouched.
         EXPECT_EQ(Names(), (std::vector<std::string>{"Soundcheck", "Opener", "Encore"}));
         const std::vector<std::string> kept = FilesMatching(folder, "scenes (damaged *).yaml");
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(ReadKeptFile(kept[0]), c.m_Text);
-        // Told once the program's start-up has its window, not before.
-        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
-        EXPECT_TRUE(m_Client.Questions().empty());
-        ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
-        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
         const std::vector<std::string> told = m_Client.Questions();
         ASSERT_EQ(told.size(), 1u);
         EXPECT_NE(told[0].find("The scene state could not be read whole: " + c.m_Why), std::string::npos)
@@ -585,8 +593,6 @@ TEST_F(SimScenesE2E, ADamagedOrOversizedStateFileIsKeptAsideBeforeAnythingIsWrit
         StopEngine();
         m_Client.Clear();
         ASSERT_EQ(Start(state), 0);
-        ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
-        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
         EXPECT_TRUE(m_Client.Questions().empty());
         EXPECT_EQ(ReadKeptFile(kept[0]), c.m_Text);
         StopEngine();
@@ -636,7 +642,6 @@ TEST_F(SimScenesE2E, AStoreThatCannotBeWrittenIsToldWithItsReasonOnceUntilAWrite
     std::ofstream(blocker) << "not a folder";
     const std::string state = blocker + "/scenes.yaml";
     ASSERT_EQ(Start(state), 0);
-    ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
     ASSERT_EQ(Command(0, 1), 0);
     ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
     EXPECT_EQ(m_Client.Questions(),
