@@ -376,8 +376,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // The wait first: an event the road posted from the engine's thread is read only once its
+        // receiver has taken it over, and the road never posts to a wait.
         auto* wait = qobject_cast<QProgressDialog*>(watched);
-        if (event->type() != QEvent::Show || wait == nullptr || wait->objectName() != "SessionLoadWait" || m_bShown)
+        if (wait == nullptr || event->type() != QEvent::Show || wait->objectName() != "SessionLoadWait" || m_bShown)
             return false;
         m_bShown = true;
         m_Title = wait->windowTitle();
