@@ -1,6 +1,6 @@
 // Start-up time of KQ4Mixer from process start to the first paint of its main window, with and
-// without the splash screen, and without the splash screen with the start-up's own steps switched
-// off (KQ4_STARTUP_DEVICES), all of them and each alone, against a bare Qt Widgets program from
+// without the splash screen, and without the splash screen with each of the start-up's own steps
+// switched off (KQ4_STARTUP_DEVICES), against a bare Qt Widgets program from
 // process start to the first paint of its one window of the same size. All run offscreen (unless
 // QT_QPA_PLATFORM says otherwise) with a temporary home and are ended with SIGTERM after each
 // measurement. A repetition is a few starts; many interleaved repetitions make the rounds.
@@ -270,16 +270,13 @@ void BM_KQ4MixerStartupNoSplash(benchmark::State& state)
     Run(state, "NoSplashScreen", KQ4_MIXER_EXE, {"--NoSplashScreen"}, "first paint of the main window");
 }
 
-// The same start with the start-up's own steps switched off, all of them and each alone: the A/B
-// of what they give. Registered in main, one benchmark each.
+// The same start with each of the start-up's own steps switched off: the A/B of what it gives. Registered in main, one benchmark each.
 const struct
 {
     const char* m_pStep;
     const char* m_pCase;
     const char* m_pSwitch;
-} kStepsOff[] = {{"every step", "NoSplashStepsOff", "KQ4_STARTUP_DEVICES=off"},
-                 {"heap", "NoSplashNoHeap", "KQ4_STARTUP_DEVICES=no-heap"},
-                 {"fonts read ahead", "NoSplashNoFonts", "KQ4_STARTUP_DEVICES=no-fonts"}};
+} kStepsOff[] = {{"heap", "NoSplashNoHeap", "KQ4_STARTUP_DEVICES=no-heap"}};
 
 void BM_KQ4MixerStartupSplash(benchmark::State& state)
 {
@@ -383,7 +380,7 @@ int main(int argc, char** argv)
     {
         std::printf("\nmedian to the first paint over every run: bare window %.1f ms (%zu runs)\n", bare,
                     g_Samples["bare"].size());
-        for (const char* name : {"NoSplashScreen", "NoSplashStepsOff", "NoSplashNoHeap", "NoSplashNoFonts", "splash"})
+        for (const char* name : {"NoSplashScreen", "NoSplashNoHeap", "splash"})
         {
             const double ms = Median(g_Samples[name]);
             if (ms <= 0)
@@ -402,7 +399,7 @@ int main(int argc, char** argv)
     if (quietBare > 0)
     {
         std::printf("\nmedian less the main thread's wait for a processor: bare window %.1f ms\n", quietBare);
-        for (const char* name : {"NoSplashScreen", "NoSplashStepsOff", "NoSplashNoHeap", "NoSplashNoFonts", "splash"})
+        for (const char* name : {"NoSplashScreen", "NoSplashNoHeap", "splash"})
         {
             const double ms = Median(g_QuietSamples[name]);
             if (ms > 0)

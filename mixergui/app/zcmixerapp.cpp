@@ -39,7 +39,6 @@
 #include "zcmainwndinterface.h"
 #include "zcmenuuicustomization.h"
 #include "zcmixerappcommandline.h"
-#include "zcstartup.h"
 #include "zcmixerappmain.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilderentry.h"
@@ -98,7 +97,6 @@ ZCMixerApp::ZCMixerApp(int& argc, char** argv, const char* productCode)
     // The plug-in views' popup menus are shown as real QMenus from here on.
     tqNative::QtBridge::InstallPopupChooser();
     // One font family in the window and in every dialog: the Arial-metric sans the style sheets name.
-    ZCStartup::WaitForFonts();
     QFont appFont = font();
     appFont.setFamily(QStringLiteral("Arial"));
     setFont(appFont);

@@ -138,7 +138,7 @@ int ZCMixerAppMain(int argc, char** argv, const char* programVersion)
 {
     // The time line's origin is fixed while the process has one thread; printed once it starts up.
     const double mainReachedMs = MillisecondsSinceProcessStart();
-    // The start-up's heap and font reading, while the process has one thread; ended at the first paint.
+    // The start-up's heap, while the process has one thread; ended at the first paint.
     ZCStartup::Begin();
     // Termination signals count from the first moment: one that arrives while the start-up is
     // busy is kept and ends the program at the next step, as a close does.

@@ -8,10 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <system_error>
-#include <thread>
-
-#include <fontconfig/fontconfig.h>
 
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23
@@ -22,20 +18,6 @@ namespace
 
 // glibc's own default, restored once the window has painted.
 constexpr int kDefaultTrimThreshold = 128 * 1024;
-
-// The font configuration's reading, joined before the first font, at the end, or at the latest
-// when the process ends.
-struct ZSFontReading
-{
-    std::thread m_Thread;
-    ~ZSFontReading() { Join(); }
-    void Join()
-    {
-        if (m_Thread.joinable())
-            m_Thread.join();
-    }
-};
-ZSFontReading g_FontReading;
 
 bool g_bBegun = false;
 bool g_bEnded = false;
@@ -81,9 +63,7 @@ unsigned ReadOffSwitch()
     {
         const char* m_pWord;
         unsigned m_Devices;
-    } kWords[] = {{"off", ZCStartup::eStartupDevice_Heap | ZCStartup::eStartupDevice_Fonts},
-                  {"no-heap", ZCStartup::eStartupDevice_Heap},
-                  {"no-fonts", ZCStartup::eStartupDevice_Fonts}};
+    } kWords[] = {{"off", ZCStartup::eStartupDevice_Heap}, {"no-heap", ZCStartup::eStartupDevice_Heap}};
     unsigned off = 0;
     for (const char* word = value; *word;)
     {
@@ -111,23 +91,6 @@ void Begin()
     g_SwitchedOff = ReadOffSwitch();
     if (!IsSwitchedOff(eStartupDevice_Heap))
         MakeHeapPresent();
-    if (IsSwitchedOff(eStartupDevice_Fonts))
-        return;
-    // Last: from here on the process has a second thread. A failed reading leaves nothing behind:
-    // the first font then reads the configuration itself and reports what it finds.
-    try
-    {
-        g_FontReading.m_Thread = std::thread([] { FcInit(); });
-    }
-    catch (const std::system_error&)
-    {
-        // No thread: the first font reads the configuration on the GUI thread, as without Begin.
-    }
-}
-
-void WaitForFonts()
-{
-    g_FontReading.Join();
 }
 
 void End()
@@ -135,7 +98,6 @@ void End()
     if (!g_bBegun || g_bEnded)
         return;
     g_bEnded = true;
-    g_FontReading.Join();
     if (IsSwitchedOff(eStartupDevice_Heap))
         return;
     mallopt(M_TRIM_THRESHOLD, kDefaultTrimThreshold);

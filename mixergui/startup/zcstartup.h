@@ -4,10 +4,7 @@
 //
 // The heap: the memory the main window's construction touches is grown and made present in one
 // step at the start, instead of one page fault at a time, and kept (not given back) until the
-// window has painted. The fonts: the font library's
-// configuration (some tens of XML files, read whole at the first font anything asks for) is read
-// on a thread of its own from the begin, beside the rest of the start, and the first font waits for
-// it (WaitForFonts).
+// window has painted.
 #pragma once
 
 #include <cstddef>
@@ -18,13 +15,12 @@ namespace ZCStartup
 // The steps Begin takes, each of which the off switch can leave out on its own.
 enum ZEStartupDevice : unsigned
 {
-    eStartupDevice_Heap = 1,   // the heap grown and made present
-    eStartupDevice_Fonts = 2,  // the font configuration read on a thread of its own
+    eStartupDevice_Heap = 1,  // the heap grown and made present
 };
 
 // The off switch, read by Begin: "KQ4_STARTUP_DEVICES=off" leaves every step out; a comma-separated
-// list of "no-heap" and "no-fonts" leaves out the steps it names (the start-up
-// benchmark's one-at-a-time runs). Other words are ignored.
+// list of "no-" words ("no-heap") leaves out the steps it names (the start-up benchmark's
+// one-at-a-time runs). Other words are ignored.
 constexpr const char* kOffSwitchVariable = "KQ4_STARTUP_DEVICES";
 
 // The bytes of heap made ready at the start: about what the start-up touches of the heap by the
@@ -35,17 +31,12 @@ constexpr std::size_t kHeapBytes = 8u << 20;
 
 // First thing in main, while the process has one thread. Each step unless switched off: heap blocks
 // below kHeapBytes come from the heap and freed memory stays with the process, the heap is grown by
-// kHeapBytes and made present; the reading of the font configuration starts. Once per process.
+// kHeapBytes and made present. Once per process.
 void Begin();
 
-// Returns once the font configuration's reading that Begin started is done; at once when none was
-// started. Call before the first font (the library reads its configuration once either way: two
-// readers at once would each read it whole). GUI thread.
-void WaitForFonts();
-
 // Once the main window has painted: the heap gives unused memory back to the system as it does
-// without Begin, starting with what the start-up left unused (after WaitForFonts). Once; nothing
-// without Begin or for the steps switched off.
+// without Begin, starting with what the start-up left unused. Once; nothing without Begin or for the
+// steps switched off.
 void End();
 
 // Whether Begin found the step switched off.

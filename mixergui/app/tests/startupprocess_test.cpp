@@ -34,7 +34,7 @@ bool KernelPopulates()
 // The window's backing store, the start-up's largest block.
 constexpr std::size_t kBackingStore = 1280u * 753u * 4u;
 
-// switchValue: the off switch's value, naming other steps only; nullptr: unset.
+// switchValue: the off switch's value, naming no step of its own; nullptr: unset.
 int CheckHeap(const char* switchValue)
 {
     if (switchValue)
@@ -112,7 +112,9 @@ TEST(StartupHeap, IsReadyDuringTheStartAndGivenBackAfterIt)
     GTEST_SKIP() << "the address checker's allocator stands in for the C library's heap";
 #endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (const char* switchValue : {static_cast<const char*>(nullptr), "no-fonts", "on"})
+    // Only a whole word of the switch names the step; other words are ignored.
+    for (const char* switchValue :
+         {static_cast<const char*>(nullptr), "", "on", "no-fonts", "no-hea", "no-heapx", "heap", ",no-heap-"})
         EXPECT_EXIT(std::_Exit(CheckHeap(switchValue)), ::testing::ExitedWithCode(0), "")
             << (switchValue ? switchValue : "switch unset");
 }
@@ -123,43 +125,8 @@ TEST(StartupHeap, IsLeftAsItIsWhenSwitchedOff)
     GTEST_SKIP() << "the address checker's allocator stands in for the C library's heap";
 #endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (const char* switchValue : {"off", "no-heap", "no-fonts,no-heap"})
+    for (const char* switchValue : {"off", "no-heap", "no-fonts,no-heap", "no-heap,", "on,off"})
         EXPECT_EXIT(std::_Exit(CheckHeapSwitchedOff(switchValue)), ::testing::ExitedWithCode(0), "") << switchValue;
-}
-
-// The font configuration's reading is the only thread Begin starts: none when it is switched off,
-// and none left once the fonts were waited for.
-int CheckFontsReading(const char* switchValue, bool switchedOff)
-{
-    setenv(ZCStartup::kOffSwitchVariable, switchValue, 1);
-    // A checker's runtime may hold threads of its own.
-    const int threads = ThreadCount();
-    ZCStartup::Begin();
-    if (ZCStartup::IsSwitchedOff(ZCStartup::eStartupDevice_Fonts) != switchedOff)
-        return 2;
-    if (switchedOff && ThreadCount() != threads)
-        return 3;
-    ZCStartup::WaitForFonts();
-    if (ThreadCountSettledAt(threads) != threads)
-        return 4;
-    // A second wait returns at once, as does the end's.
-    ZCStartup::WaitForFonts();
-    ZCStartup::End();
-    return 0;
-}
-
-TEST(StartupFonts, AreReadOnAThreadOfTheirOwnUnlessSwitchedOff)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const struct
-    {
-        const char* m_pSwitch;
-        bool m_bOff;
-    } cases[] = {{"off", true},      {"no-fonts", true}, {"no-heap,no-fonts", true}, {"no-fonts,", true},
-                 {"no-heap", false}, {"no-font", false}, {"no-fontsx", false},       {"", false}};
-    for (const auto& c : cases)
-        EXPECT_EXIT(std::_Exit(CheckFontsReading(c.m_pSwitch, c.m_bOff)), ::testing::ExitedWithCode(0), "")
-            << c.m_pSwitch;
 }
 
 }  // namespace
