@@ -27,7 +27,6 @@
 #include "zcmainwndinventory.h"
 #include "zcmainwndmessages.h"
 #include "zcnotificationroad.h"
-#include "zcfloatingwindow.h"
 #include "zcpopupdlg.h"
 #include "zcnoapplogic.h"
 #include "zcmainwndsessions.h"
@@ -36,6 +35,7 @@
 #include "zsmixercontrol.h"
 #include "zsmixerparambasic.h"
 #include "zsmixerparamdeviceinfo.h"
+#include "zcmainwndpluginwindows.h"
 #include "zcmainwndscenes.h"
 #include "zcmainwndservices.h"
 #include "zcmainwnduserkeys.h"
@@ -61,6 +61,7 @@ ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptio
     // A restore waits for the progress dialog; its end calls the restore again.
     Messages().SetPositionsRestorer([this] { RestoreWindowPositions(); });
     SetSignalEmitter(&GetEvents());
+    m_pPluginWindows = std::make_unique<ZCMainWndPluginWindows>(*this, GetEvents(), *this, GetUserKeys());
 
     SetupForm(width, height);
     setFocusPolicy(Qt::StrongFocus);
@@ -120,9 +121,7 @@ ZCMixerAppMainWnd::~ZCMixerAppMainWnd()
     Messages().CloseWizard();
     for (QTimer* timer : {m_pMessageTimer, m_pIncompatibilityTimer, m_pClockTimer})
         timer->stop();
-    for (auto& entry : m_FloatingWindows)
-        delete entry.second;
-    m_FloatingWindows.clear();
+    m_pPluginWindows->DeleteWindows();
     m_pTrayMenu.reset();
     delete m_pChannelPresetMenu;
     m_pChannelPresetMenu = nullptr;

@@ -32,6 +32,7 @@
 #include "zctabifierinterface.h"
 #include "zctx_app_interface.h"
 #include "zimainwndoperations.h"
+#include "zipluginwindowshost.h"
 #include "ziuserkeyhandlerhelperintf.h"
 #include "zsmixerparam.h"
 #include "zsmixerparamscenes.h"
@@ -56,15 +57,11 @@ class ZIMainWndHost;
 class IMixerGUIBuilder;
 class IChannelPresetMenu;
 class ZCFWUpdateDlgBase;
-class ZCFloatingWindow;
+class ZCMainWndPluginWindows;
 class ZCPopupDlg;
 namespace YAML
 {
 class Node;
-}
-namespace tqMixerNS
-{
-struct ZSFloatingWindowsControl;
 }
 class ISystemInventoryTab;
 class ZCMainWndInventory;
@@ -92,7 +89,8 @@ class ZCMixerAppMainWnd : public QMainWindow,
                           public ZCInputDlgInterface,
                           public ZIUserKeyHandlerHelperIntf,
                           public ZCMixerAllGetter,
-                          public ZIMainWndOperations
+                          public ZIMainWndOperations,
+                          public ZIPluginWindowsHost
 {
     Q_OBJECT
 public:
@@ -164,9 +162,9 @@ public:
     void SetNetworkCongestion(int value) { m_NetworkCongestion = value; }
     // The current channel's preset name from the engine, marked when changed, on the top bar.
     void ShowCurrentPresetName();
-    // A floating plug-in window's command from the engine (GUI thread).
-    void HandleFloatingWindowEvent(int kind, const ZSFloatingWindowsSurfaceControlInfo& info);
-    // Detached tabs, window positions and floating plug-in windows (zcmixerappmainwnd_windows.cpp).
+    // The floating plug-in windows the engine opens and the user keys' plug-in operations.
+    ZCMainWndPluginWindows& PluginWindows() const;
+    // Detached tabs and window positions (zcmixerappmainwnd_windows.cpp).
     void SaveWindowPositions();
     void RestoreWindowPositions();
     void RestorePositionFromYaml(QWidget* window, const YAML::Node& entry);
@@ -180,11 +178,6 @@ public:
     void CreateTabPopupDlg(ZCMixerView* page);
     const std::set<ZCMixerView*>& GetDetachedTabs() const { return m_sDetachedTabs; }
     const QVector<QFrame*>& GetWindowMenuFrames() const { return m_WindowMenuFrames; }
-    void HandleOpenFloatingWindowEvent(const ZSFloatingWindowsSurfaceControlInfo& info);
-    void HandleSetFocusFloatingWindowEvent(const ZSFloatingWindowsSurfaceControlInfo& info);
-    void HandleUpdateSlotIDFloatingWindowEvent(const ZSFloatingWindowsSurfaceControlInfo& info);
-    ZCFloatingWindow* FindFloatingWindow(WId winID) const;
-    const std::map<WId, ZCFloatingWindow*>& GetFloatingWindows() const { return m_FloatingWindows; }
     const ZSStartupOptions& GetOptions() const override { return m_Options; }
     QShortcut* FindShortcut(const QString& keys) const;
     IMixerGUIBuilder* GetGUIBuilder() const { return m_pGUIBuilder; }
@@ -389,6 +382,16 @@ public:
     void ActivateMixerWindow() override;
     bool IsGroupScopeEnabled() const override;
 
+    // ZIPluginWindowsHost (zcmixerappmainwnd_windows.cpp; IsKeptMinimized is above)
+    QWidget* PluginWindowParent() override { return this; }
+    QPoint ChannelPageCorner() const override;
+    void ActivateChannelPageWindow() override;
+    void AddToWindowList(const QFrame* frame) override;
+    void RemoveFromWindowList(const QFrame* frame) override;
+    // Also a detached tab's pop-up's keys.
+    void HandleKeyDown(uint32_t keyCode, quint32 nativeVirtualKey) override;
+    void HandleKeyUp(uint32_t keyCode, quint32 nativeVirtualKey) override;
+
     // ZIUserKeyHandlerHelperIntf
     int HelperGetCurrentChannelTrackID(tqMixerNS::ZSTrackID& track) override;
     int HelperPrepareScenesAllPagesMenus(QMenu* menu, ISceneActionAdder* adder, bool disableWhenEmpty,
@@ -413,16 +416,6 @@ public:
     void routeAllRacks() override;
     void clearRecallSafe() override;
 public slots:
-    void OnAddItemToWindowMenu(const QFrame* frame);
-    void CreateFloatingWindowsControl(tqMixerNS::ZSFloatingWindowsControl& floatingWindowsControl,
-                                      ZCFloatingWindow* win, int controlID, double dValue);
-    void OnFloatingWindowClosed(WId winID);
-    int OnFloatingWindowBypassClicked(WId winID);
-    void OnFloatingWindowAlwaysOnTopClicked(WId winID);
-    void OnFloatingWindowCloseAllButtonClicked();
-    void OnFloatingWindowMoved(WId winID);
-    void OnKeyDownInFloatingWindow(const uint32_t uKeyCode, const quint32 nativeVirtualKeycode);
-    void OnKeyUpInFloatingWindow(const uint32_t uKeyCode, const quint32 nativeVirtualKeycode);
     void OnComboBoxActivated(QString selectedWindow);
     void ViewPluginByChannelSlot(const ZSUserKeyData& keyActionData) override;
     int TogglePluginBypass(const ZSUserKeyData& keyActionData) override;
@@ -451,7 +444,6 @@ private slots:
     void OnEnableSnapshotMenu(bool enable);
     void OnUpdateTrackStateToSnapshot();
     void OnRequestStoreSceneFromUserKeys();
-    void OnRemoveItemWindowList(const QFrame* frame);
     void OnExit();
     bool IsOkToCloseApp();
     void ToggleFullScreenWindow();
@@ -544,10 +536,6 @@ private:
     void RefreshOverviewPlugins();
     ZCGeneralTabPage* FindGeneralTabPage(uint16_t view) const;
     int SendShortMixerCommand(int32_t commandType);
-    // A key's toggled control written straight to the engine, to the channel's group when the
-    // product scopes it so.
-    int WriteKeyToggle(tqMixerNS::ZSMixerControl& control);
-    void HandleCloseFloatingWindowEvent(const ZSFloatingWindowsSurfaceControlInfo& info);
     void SendPatchTrackAttributeEvent(int attributeKind, const ZSPatchViewTrackDescription& track);
     void CreateScenes();
     bool RefreshSceneMenuOpen();
@@ -571,7 +559,6 @@ private:
     std::map<uint16_t, ZCMixerView*> m_TabPages;
     std::set<ZCMixerView*> m_sDetachedTabs;
     QVector<QFrame*> m_WindowMenuFrames;
-    std::map<WId, ZCFloatingWindow*> m_FloatingWindows;
     QWidget* m_pChannelPresetMenu = nullptr;
     ZCUserKeyHandler* m_pUserKeyHandler = nullptr;
     QWidget* m_pForm = nullptr;
@@ -619,6 +606,8 @@ private:
     tqMixerAppUtils::ZSDAWWindowInfo m_KeyForwarder;
     std::vector<QShortcut*> m_Shortcuts;
     std::unique_ptr<ZCMainWndServices> m_pServices;
+    // After the services (it writes through the user keys), before the road (which reaches it).
+    std::unique_ptr<ZCMainWndPluginWindows> m_pPluginWindows;
     // Last: it goes first, before anything it reaches on the GUI thread.
     std::unique_ptr<ZCNotificationRoad> m_pRoad;
 };

@@ -1,15 +1,12 @@
 // The main window's other windows: tabs detached into pop-up windows and docked back, where the
 // main window and each pop-up stand (kept in the settings as one YAML document and put back at the
-// next start), full screen, the window list, and the floating plug-in windows the engine opens,
-// moves and closes. A user's action on a floating window is only reported to the engine; the
-// window changes when the engine answers. Everything here runs on the GUI thread.
+// next start), full screen, the window list, and what the floating plug-in windows
+// (zcmainwndpluginwindows.h) ask of the window. Everything here runs on the GUI thread.
 #include "zcmixerappmainwnd.h"
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QLayout>
-#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QStyle>
@@ -18,27 +15,20 @@
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "imixerguibuilder.h"
 #include "itopbar.h"
-#include "qthostedviews.h"
 #include "uiconstants.h"
 #include "utils/zlog.h"
-#include "zcenginelink.h"
-#include "zcfloatingwindow.h"
 #include "zcgeneraltabpage.h"
-#include "zcguicustomevent.h"
+#include "zcmainwndpluginwindows.h"
 #include "zcmainwndmessages.h"
 #include "zcprogressdlg.h"
 #include "zcsavedpositions.h"
 #include "zcsessionhelpers.h"
-#include "zcmainwnduserkeys.h"
 #include "zcpopupdlg.h"
 #include "zemixerparamtype.h"
 #include "zimainwndhost.h"
-#include "zsfloatingwindowscontrol.h"
-#include "zsmixercontrol.h"
 #include "zsmixerparamconfig.h"
 #include "zemixercommandtype.h"
 
@@ -50,13 +40,6 @@ namespace
 {
 const QString kPositionsKey = QStringLiteral("Positions");
 const char* const kMalformed = "Position YAML is Malformed.";
-constexpr int kNoPosition = ZSFloatingWindowsControl::kNoPosition;
-constexpr int kChannelNameSection = 8;
-constexpr int kNameLength = 127;
-// The value of a state report: the engine reads the window's fields, not the value.
-constexpr double kStateValue = 4294967295.0;
-// Where the plug-in name starts in a floating-window information: inside the base's text.
-constexpr std::size_t kPluginNameOffset = 63;
 constexpr int32_t kMaxTabs = ZCMixerAppMainWnd::kTabSlots;
 
 // The work area (the screen less its panels) of the screen a window stands on, or of the primary one.
@@ -68,92 +51,6 @@ QRect WorkAreaOf(const QWidget* window)
     return screen ? screen->availableGeometry() : QRect();
 }
 
-// The fields of a floating-window information by what they carry.
-struct ZSFloatingInfo
-{
-    explicit ZSFloatingInfo(const ZSFloatingWindowsSurfaceControlInfo& info) : m_Info(info) {}
-    int Width() const { return m_Info.m_FieldA; }
-    int Height() const { return m_Info.m_FieldB; }
-    int X() const { return m_Info.m_FieldC[0]; }
-    int Y() const { return m_Info.m_FieldC[1]; }
-    int OffsetX() const { return m_Info.m_FieldC[2]; }
-    int OffsetY() const { return m_Info.m_FieldC[3]; }
-    WId Window() const { return static_cast<WId>(m_Info.m_Reference); }
-    bool Bypassed() const { return m_Info.m_Pressed != 0; }
-    bool AlwaysOnTop() const { return m_Info.m_AlwaysOnTop != 0; }
-    int16_t Slot() const { return static_cast<int16_t>(m_Info.m_WindowKind); }
-    int32_t TrackType() const { return m_Info.m_WindowA; }
-    int32_t TrackIndex() const { return m_Info.m_WindowB; }
-    QString Text() const { return QString::fromUtf8(m_Info.m_Text, static_cast<int>(strnlen(m_Info.m_Text, sizeof m_Info.m_Text))); }
-    // The plug-in name: a NUL-terminated text from byte 63 of the record, within the base's text.
-    QString PluginName() const
-    {
-        const char* base = reinterpret_cast<const char*>(&m_Info);
-        const std::size_t textStart = static_cast<std::size_t>(m_Info.m_Text - base);
-        if (kPluginNameOffset < textStart || kPluginNameOffset >= textStart + sizeof m_Info.m_Text)
-            return QString();
-        const char* name = base + kPluginNameOffset;
-        const std::size_t room = textStart + sizeof m_Info.m_Text - kPluginNameOffset;
-        return QString::fromUtf8(name, static_cast<int>(strnlen(name, room)));
-    }
-    bool Names(const ZCFloatingWindow& win, bool withSlot) const
-    {
-        return win.GetOwnerType() == TrackType() && win.GetOwnerIndex() == TrackIndex() &&
-               (!withSlot || win.GetSlot() == Slot());
-    }
-
-    const ZSFloatingWindowsSurfaceControlInfo& m_Info;
-};
-
-// Paints a plug-in area: black, with the views the plug-in drew for it on top.
-class ZCPluginAreaPainter : public QObject
-{
-public:
-    explicit ZCPluginAreaPainter(QWidget* area) : QObject(area) { area->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Paint)
-            return false;
-        auto* area = static_cast<QWidget*>(watched);
-        QPainter painter(area);
-        painter.fillRect(area->rect(), Qt::black);
-        tqNative::QtBridge::PaintHostedViews(painter, static_cast<quint64>(area->effectiveWinId()));
-        return true;
-    }
-};
-
-// The plug-in address of a user key's slot parameter: 1 EQ, 2 dynamics, 3 filter, 4 to 11 the
-// plug-in slots 1 to 8.
-struct ZSPluginAddress
-{
-    int32_t m_Section;
-    int32_t m_Slot;
-    int32_t m_BypassControl;
-    bool m_Known;
-};
-
-ZSPluginAddress AddressOfSlotParam(int32_t param)
-{
-    constexpr int32_t kSectionFilter = 1;
-    constexpr int32_t kSectionDynamics = 2;
-    constexpr int32_t kSectionEQ = 3;
-    constexpr int32_t kSectionPlugins = 4;
-    switch (param)
-    {
-    case 1:
-        return {kSectionEQ, 0, 1, true};
-    case 2:
-        return {kSectionDynamics, 0, 1, true};
-    case 3:
-        return {kSectionFilter, 0, 1, true};
-    default:
-        if (param >= 4 && param <= 11)
-            return {kSectionPlugins, param - 4, 3, true};
-        return {kSectionPlugins, param, 3, false};
-    }
-}
 }  // namespace
 
 // ---- Positions --------------------------------------------------------------------------------------
@@ -410,7 +307,7 @@ void ZCMixerAppMainWnd::OnTopBarButtonDragged(int32_t view)
         emit GetEvents().showNormalWindowRequested();
     else if (isFullScreen())
         ToggleFullScreenWindow();
-    OnAddItemToWindowMenu(page);
+    AddToWindowList(page);
     AddToListOfDetachedTabs(page);
     CreateTabPopupDlg(page);
     SetViewDisplay(page->GetTabId(), true);
@@ -480,8 +377,8 @@ void ZCMixerAppMainWnd::CreateTabPopupDlg(ZCMixerView* page)
     popup->FitIntoWorkArea(WorkAreaOf(popup));
 
     connect(popup, &ZCPopupDlg::fullScreenModeChanged, this, &ZCMixerAppMainWnd::OnPopUpDlgFullScreenModeChanged);
-    connect(popup, &ZCPopupDlg::KeyDownSignal, this, &ZCMixerAppMainWnd::OnKeyDownInFloatingWindow);
-    connect(popup, &ZCPopupDlg::KeyUpSignal, this, &ZCMixerAppMainWnd::OnKeyUpInFloatingWindow);
+    connect(popup, &ZCPopupDlg::KeyDownSignal, this, &ZCMixerAppMainWnd::HandleKeyDown);
+    connect(popup, &ZCPopupDlg::KeyUpSignal, this, &ZCMixerAppMainWnd::HandleKeyUp);
     connect(popup, &ZCPopupDlg::windowMoved, this, &ZCMixerAppMainWnd::OnPopUpDlgWindowMoved);
     connect(&GetEvents(), &ZCMainWndEvents::CloseDialog, popup, &ZCPopupDlg::CloseDialog);
     connect(&GetEvents(), &ZCMainWndEvents::sendDataToTopbar, popup, &ZCPopupDlg::OnUpdateTopBar);
@@ -508,7 +405,7 @@ void ZCMixerAppMainWnd::AttachTab(int view)
     if (m_pTopBar)
         m_pTopBar->InsertTabPage(page);
     emit GetEvents().tabInserted(view);
-    OnRemoveItemWindowList(page);
+    RemoveFromWindowList(page);
     RemoveFromDetachedTabsList(page);
 }
 
@@ -526,13 +423,13 @@ int ZCMixerAppMainWnd::SetDetachedTabShown(int view, bool shown)
 
 // ---- The window list --------------------------------------------------------------------------------
 
-void ZCMixerAppMainWnd::OnAddItemToWindowMenu(const QFrame* frame)
+void ZCMixerAppMainWnd::AddToWindowList(const QFrame* frame)
 {
     m_WindowMenuFrames.push_back(const_cast<QFrame*>(frame));
     emit GetEvents().UpdateWindowMenuSelector(QVector<QFrame*>(m_WindowMenuFrames));
 }
 
-void ZCMixerAppMainWnd::OnRemoveItemWindowList(const QFrame* frame)
+void ZCMixerAppMainWnd::RemoveFromWindowList(const QFrame* frame)
 {
     if (m_WindowMenuFrames.isEmpty())
         return;
@@ -556,386 +453,48 @@ void ZCMixerAppMainWnd::OnComboBoxActivated(QString selectedWindow)
     }
 }
 
-// ---- Floating plug-in windows -----------------------------------------------------------------------
+// ---- What the floating plug-in windows ask of the window ----------------------------------------------
 
-ZCFloatingWindow* ZCMixerAppMainWnd::FindFloatingWindow(WId winID) const
+QPoint ZCMixerAppMainWnd::ChannelPageCorner() const
 {
-    // The engine knows a window by its plug-in area, the window's own signals by the window.
-    ZCFloatingWindow* found = nullptr;
-    for (const auto& entry : m_FloatingWindows)
-        if (entry.first == winID || (entry.second && entry.second->GetPluginArea()->effectiveWinId() == winID))
-            found = entry.second;
-    return found;
+    return pos() + (m_pChannelTab ? m_pChannelTab->pos() : QPoint());
 }
 
-void ZCMixerAppMainWnd::HandleFloatingWindowEvent(int kind, const ZSFloatingWindowsSurfaceControlInfo& info)
+void ZCMixerAppMainWnd::ActivateChannelPageWindow()
 {
-    const ZSFloatingInfo fields(info);
-    const auto firstNamed = [&](bool withSlot) -> ZCFloatingWindow* {
-        for (const auto& entry : m_FloatingWindows)
-            if (fields.Names(*entry.second, withSlot))
-                return entry.second;
-        return nullptr;
-    };
-    switch (kind)
-    {
-    case ZCGUICustomEvent::eKindOpenFloatingWindow:
-        HandleOpenFloatingWindowEvent(info);
-        return;
-    case ZCGUICustomEvent::eKindCloseFloatingWindow:
-        HandleCloseFloatingWindowEvent(info);
-        return;
-    case ZCGUICustomEvent::eKindResizeFloatingWindow:
-        if (ZCFloatingWindow* win = FindFloatingWindow(fields.Window()))
-            win->SetPluginSize(fields.Width(), fields.Height());
-        else
-            ZLOG(6, "ZCMixerAppMainWnd::HandleResizeFloatingWindowEvent: Invalid WinID - resizing an already destroyed window?");
-        return;
-    case ZCGUICustomEvent::eKindFocusFloatingWindow:
-        HandleSetFocusFloatingWindowEvent(info);
-        return;
-    case ZCGUICustomEvent::eKindFloatingWindowChannelTitle:
-        for (const auto& entry : m_FloatingWindows)
-            if (fields.Names(*entry.second, false))
-                entry.second->SetChannelName(fields.Text());
-        return;
-    case ZCGUICustomEvent::eKindFloatingWindowPluginTitle:
-        if (ZCFloatingWindow* win = firstNamed(true))
-            win->SetPluginName(fields.Text());
-        return;
-    case ZCGUICustomEvent::eKindShowFloatingWindow:
-        if (ZCFloatingWindow* win = firstNamed(true))
-        {
-            win->MoveTo(fields.X(), fields.Y());
-            win->SetAlwaysOnTopChecked(fields.AlwaysOnTop());
-            if (!(m_Options.m_bMinimized && isMinimized()))
-                win->show();
-        }
-        return;
-    case ZCGUICustomEvent::eKindFloatingWindowBypass:
-        if (ZCFloatingWindow* win = firstNamed(true))
-            if (win->GetBypassButton()->isChecked() != fields.Bypassed())
-                win->SetBypassChecked(fields.Bypassed());
-        return;
-    case ZCGUICustomEvent::eKindFloatingWindowSlotID:
-        HandleUpdateSlotIDFloatingWindowEvent(info);
-        return;
-    default:
-        ZLOG(6, "ZCMixerAppMainWnd::customEvent: Unknown GUI custom event " << kind);
-        return;
-    }
-}
-
-void ZCMixerAppMainWnd::HandleOpenFloatingWindowEvent(const ZSFloatingWindowsSurfaceControlInfo& info)
-{
-    const ZSFloatingInfo fields(info);
-    for (const auto& entry : m_FloatingWindows)
-        if (fields.Names(*entry.second, true))
-            return;  // the plug-in's window is open already
-
-    const int owner[2] = {fields.TrackType(), fields.TrackIndex()};
-    const int16_t slot = fields.Slot();
-    const int width = fields.Width();
-    const int height = fields.Height();
-    auto* win = new ZCFloatingWindow(owner, slot, width, height, this, Qt::Dialog);
-    connect(win, &ZCFloatingWindow::NotifyFloatingWindowClosed, this, &ZCMixerAppMainWnd::OnFloatingWindowClosed);
-    connect(win, &ZCFloatingWindow::FloatingWindowBypassClicked, this, &ZCMixerAppMainWnd::OnFloatingWindowBypassClicked);
-    connect(win, &ZCFloatingWindow::FloatingWindowAlwaysOnTopClicked, this,
-            &ZCMixerAppMainWnd::OnFloatingWindowAlwaysOnTopClicked);
-    connect(win, &ZCFloatingWindow::FloatingWindowCloseAllButtonClicked, this,
-            &ZCMixerAppMainWnd::OnFloatingWindowCloseAllButtonClicked);
-    connect(win, &ZCFloatingWindow::FloatingWindowMoved, this, &ZCMixerAppMainWnd::OnFloatingWindowMoved);
-    connect(win, &ZCFloatingWindow::KeyDownSignal, this, &ZCMixerAppMainWnd::OnKeyDownInFloatingWindow);
-    connect(win, &ZCFloatingWindow::KeyUpSignal, this, &ZCMixerAppMainWnd::OnKeyUpInFloatingWindow);
-    connect(&GetEvents(), &ZCMainWndEvents::mainWndCloseRequested, win, &ZCFloatingWindow::MainWindowClose);
-    m_FloatingWindows[win->winId()] = win;
-
-    ZSMixerControl name = ZSMixerControl::At(fields.TrackType(), fields.TrackIndex(), kChannelNameSection, -1, -1, -1);
-    QString channelName;
-    if (GetMixerControl(&name) == 0)
-        channelName = QString::fromUtf8(name.m_Text, static_cast<int>(strnlen(name.m_Text, kNameLength)));
-    win->SetChannelName(channelName);
-    win->SetPluginName(fields.PluginName());
-    win->SetBypassChecked(fields.Bypassed());
-
-    int x = fields.X();
-    int y = fields.Y();
-    if (x == kNoPosition || y == kNoPosition)
-    {
-        const QPoint page = m_pChannelTab ? m_pChannelTab->pos() : QPoint();
-        x = this->x() + page.x() + fields.OffsetX();
-        y = this->y() + page.y() + fields.OffsetY();
-    }
-    // The title bar must stay on the screen, where the user can take hold of it.
-    const int limit = win->GetBypassButton()->height() + 2 + style()->pixelMetric(QStyle::PM_DockWidgetTitleMargin) +
-                      style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    y = std::max(y, limit);
-    win->MoveTo(x, y);
-    win->SetAlwaysOnTopChecked(fields.AlwaysOnTop());
-    new ZCPluginAreaPainter(win->GetPluginArea());
-    win->show();
-    win->raise();
-    OnAddItemToWindowMenu(win);
-
-    ZSFloatingWindowsControl opened;
-    opened.m_ControlRef.m_TrackType = fields.TrackType();
-    opened.m_ControlRef.m_TrackIndex = fields.TrackIndex();
-    opened.m_ControlRef.m_Element = slot;
-    opened.m_ControlRef.m_Param = eControlID_FloatWnd_Opened;
-    opened.m_Width = width;
-    opened.m_Height = height;
-    opened.m_X = x;
-    opened.m_Y = y;
-    opened.m_OffsetX = fields.OffsetX();
-    opened.m_OffsetY = fields.OffsetY();
-    opened.m_NativeWindow = static_cast<uint64_t>(win->GetPluginArea()->winId());
-    opened.m_FlagA = info.m_FlagA;
-    opened.m_FlagB = info.m_Pressed;
-    opened.m_AlwaysOnTop = info.m_AlwaysOnTop;
-    SetMixerControl(&opened);
-    win->GetPluginArea()->update();  // the plug-in has drawn its view by now
-}
-
-void ZCMixerAppMainWnd::HandleCloseFloatingWindowEvent(const ZSFloatingWindowsSurfaceControlInfo& info)
-{
-    const ZSFloatingInfo fields(info);
-    if (fields.Window() == 0)
-        return;
-    ZCFloatingWindow* win = FindFloatingWindow(fields.Window());
-    if (!win)
-        return;
-    OnRemoveItemWindowList(win);
-    for (auto it = m_FloatingWindows.begin(); it != m_FloatingWindows.end();)
-        it = it->second == win ? m_FloatingWindows.erase(it) : std::next(it);
-    win->hide();
-    ZSFloatingWindowsControl closed;
-    closed.m_ControlRef.m_TrackType = fields.TrackType();
-    closed.m_ControlRef.m_TrackIndex = fields.TrackIndex();
-    closed.m_ControlRef.m_Element = win->GetSlot();
-    closed.m_ControlRef.m_Param = eControlID_FloatWnd_CloseConfirmed;
-    closed.m_Value = 0.0;
-    SetMixerControl(&closed);
-    // Deleted once the events already queued for it are done.
-    win->deleteLater();
-}
-
-void ZCMixerAppMainWnd::HandleSetFocusFloatingWindowEvent(const ZSFloatingWindowsSurfaceControlInfo& info)
-{
-    const WId id = ZSFloatingInfo(info).Window();
-    if (id == 0)
-    {
-        ZLOG(6, "Shouldn't reach here");
-        return;
-    }
-    if (ZCFloatingWindow* win = FindFloatingWindow(id))
-        win->ActivateAndRaise();
-    else
-        ZLOG(6, "Invalid WinID - setting focus on an already destroyed window?");
-}
-
-void ZCMixerAppMainWnd::HandleUpdateSlotIDFloatingWindowEvent(const ZSFloatingWindowsSurfaceControlInfo& info)
-{
-    const ZSFloatingInfo fields(info);
-    if (fields.Window() == 0)
-    {
-        ZLOG(6, "Shouldn't reach here");
-        return;
-    }
-    ZCFloatingWindow* win = FindFloatingWindow(fields.Window());
-    if (!win)
-    {
-        ZLOG(6, "Invalid WinID - setting slotID on an already destroyed window?");
-        return;
-    }
-    if (win->GetSlot() != fields.Slot())
-        win->SetSlot(fields.Slot());
-}
-
-void ZCMixerAppMainWnd::CreateFloatingWindowsControl(ZSFloatingWindowsControl& floatingWindowsControl,
-                                                     ZCFloatingWindow* win, int controlID, double dValue)
-{
-    ZSFloatingWindowsControl& c = floatingWindowsControl;
-    c.m_ControlRef.m_TrackType = win->GetOwnerType();
-    c.m_ControlRef.m_TrackIndex = win->GetOwnerIndex();
-    c.m_ControlRef.m_Section = ZSFloatingWindowsControl::kSection;
-    c.m_ControlRef.m_Element = win->GetSlot();
-    c.m_ControlRef.m_SubElement = -1;
-    c.m_ControlRef.m_Param = controlID;
-    c.m_Value = dValue;
-    QFrame* area = win->GetPluginArea();
-    c.m_NativeWindow = static_cast<uint64_t>(area->winId());
-    const QPoint corner = area->mapToGlobal(QPoint(0, 0));
-    c.m_X = corner.x();
-    c.m_Y = corner.y();
-    c.m_Width = area->width();
-    c.m_Height = area->height();
-    c.m_AlwaysOnTop = win->GetAlwaysOnTopButton()->isChecked() ? 1 : 0;
-}
-
-namespace
-{
-const char* const kLostWindow = "can't find winID of closed window. Shouldn't happen ever";
-}
-
-void ZCMixerAppMainWnd::OnFloatingWindowClosed(WId winID)
-{
-    const auto it = m_FloatingWindows.find(winID);
-    if (it == m_FloatingWindows.end())
-    {
-        ZLOG(6, kLostWindow);
-        return;
-    }
-    ZSFloatingWindowsControl closed;
-    CreateFloatingWindowsControl(closed, it->second, eControlID_FloatWnd_ClosedByUser, 0.0);
-    SetMixerControl(&closed);
-    // The window stays until the engine's close comes back.
-    OnRemoveItemWindowList(it->second);
-}
-
-int ZCMixerAppMainWnd::OnFloatingWindowBypassClicked(WId winID)
-{
-    const auto it = m_FloatingWindows.find(winID);
-    if (it == m_FloatingWindows.end())
-    {
-        ZLOG(6, kLostWindow);
-        return -1;
-    }
-    ZCFloatingWindow* win = it->second;
-    ZSMixerControl bypass = ZSMixerControl::At(win->GetOwnerType(), win->GetOwnerIndex(), 4, win->GetSlot(), -1, 3);
-    bypass.m_Value = win->GetBypassButton()->isChecked() ? 1.0 : 0.0;
-    return SetMixerControl(&bypass);
-}
-
-void ZCMixerAppMainWnd::OnFloatingWindowAlwaysOnTopClicked(WId winID)
-{
-    OnFloatingWindowMoved(winID);
-}
-
-void ZCMixerAppMainWnd::OnFloatingWindowMoved(WId winID)
-{
-    const auto it = m_FloatingWindows.find(winID);
-    if (it == m_FloatingWindows.end())
-    {
-        ZLOG(6, kLostWindow);
-        return;
-    }
-    ZSFloatingWindowsControl state;
-    CreateFloatingWindowsControl(state, it->second, eControlID_FloatWnd_State, kStateValue);
-    SetMixerControl(&state);
-}
-
-void ZCMixerAppMainWnd::OnFloatingWindowCloseAllButtonClicked()
-{
-    constexpr int kAllTrackTypes = 10;
-    ZSMixerParamTrackTypes types(kAllTrackTypes);
-    if (GetMixerStruct(&types) != 0)
-        return;
-    for (uint32_t i = 0; i < types.GetNumTrackTypes(); ++i)
-    {
-        ZSFloatingWindowsControl closeAll;
-        closeAll.m_ControlRef.m_TrackType = types.m_TrackTypes[i];
-        closeAll.m_ControlRef.m_TrackIndex = -1;
-        closeAll.m_ControlRef.m_Param = eControlID_FloatWnd_ClosedByUser;
-        closeAll.m_Value = ZSFloatingWindowsControl::kCloseAllOfTrackType;
-        SetMixerStruct(&closeAll);
-    }
-}
-
-void ZCMixerAppMainWnd::OnKeyDownInFloatingWindow(const uint32_t uKeyCode, const quint32 nativeVirtualKeycode)
-{
-    SendKeyToSurface(static_cast<int>(uKeyCode));
-    if (m_Options.m_bForwardKeys)
-        tqMixerAppUtils::PostKeyDown(m_KeyForwarder, nativeVirtualKeycode);
-}
-
-void ZCMixerAppMainWnd::OnKeyUpInFloatingWindow(const uint32_t, const quint32 nativeVirtualKeycode)
-{
-    if (m_Options.m_bForwardKeys)
-        tqMixerAppUtils::PostKeyUp(m_KeyForwarder, nativeVirtualKeycode);
-}
-
-// ---- The plug-in key commands -----------------------------------------------------------------------
-
-void ZCMixerAppMainWnd::ViewPluginByChannelSlot(const ZSUserKeyData& keyActionData)
-{
-    constexpr int32_t kAppTrackType = 9;
-    constexpr int32_t kCurrentChannelSection = 9;
-    // The key's channel becomes the current channel.
-    ZSMixerControlExt current(1);
-    current.m_ControlRef.m_TrackType = kAppTrackType;
-    current.m_ControlRef.m_TrackIndex = 0;
-    current.m_Value = 1.0;
-    current.SetPayloadTrackID(ZSTrackID(keyActionData.m_TrackType, keyActionData.m_TrackIndex));
-    SetMixerControl(&current);
-
-    ZSMixerControl view = ZSMixerControl::At(kAppTrackType, 0, kCurrentChannelSection, -1, -1, -1);
-    view.m_Value = 0.0;
-    SetMixerControl(&view);
-
-    ZSPluginAddress address = AddressOfSlotParam(keyActionData.m_Param);
-    if (!address.m_Known)
-    {
-        ZLOG(6, "Unhandled menu item");
-        address.m_Section = -1;
-        address.m_Slot = -1;
-    }
-    else if (address.m_Section != 4)
-    {
-        address.m_Slot = -1;
-    }
-    ZSPluginViewControl show;
-    show.m_ControlRef.m_TrackType = keyActionData.m_TrackType;
-    show.m_ControlRef.m_TrackIndex = keyActionData.m_TrackIndex;
-    show.m_ControlRef.m_Section = address.m_Section;
-    show.m_ControlRef.m_Element = address.m_Slot;
-    show.m_Value = 1.0;
-    SetMixerControl(&show);
-
-    emit GetEvents().changeCurrentTab(eSurfaceView_Channel);
     if (m_pChannelTab)
         m_pChannelTab->window()->activateWindow();
 }
 
-int ZCMixerAppMainWnd::TogglePluginBypass(const ZSUserKeyData& keyActionData)
+void ZCMixerAppMainWnd::HandleKeyDown(uint32_t keyCode, quint32 nativeVirtualKey)
 {
-    const ZSPluginAddress address = AddressOfSlotParam(keyActionData.m_Param);
-    if (!address.m_Known)
-        ZLOG(6, "Unhandled menu item");
-    ZSMixerControl bypass = ZSMixerControl::At(keyActionData.m_TrackType, keyActionData.m_TrackIndex, address.m_Section,
-                                    address.m_Slot, -1, address.m_BypassControl);
-    const int read = GetMixerControl(&bypass);
-    if (read != 0)
-        return read;
-    bypass.m_Value = bypass.m_Value == 1.0 ? 0.0 : 1.0;
-    return WriteKeyToggle(bypass);
+    SendKeyToSurface(static_cast<int>(keyCode));
+    if (m_Options.m_bForwardKeys)
+        tqMixerAppUtils::PostKeyDown(m_KeyForwarder, nativeVirtualKey);
 }
 
-int ZCMixerAppMainWnd::WriteKeyToggle(ZSMixerControl& control)
+void ZCMixerAppMainWnd::HandleKeyUp(uint32_t, quint32 nativeVirtualKey)
 {
-    std::memset(control.m_Text, 0, sizeof control.m_Text);
-    constexpr int32_t kScopeGroup = 12;
-    if (GetUserKeys().IsGroupScoped(control.GetTrackID()))
-        control.m_Scope = kScopeGroup;
-    return m_pLink->Set(&control);
+    if (m_Options.m_bForwardKeys)
+        tqMixerAppUtils::PostKeyUp(m_KeyForwarder, nativeVirtualKey);
+}
+
+ZCMainWndPluginWindows& ZCMixerAppMainWnd::PluginWindows() const
+{
+    return *m_pPluginWindows;
+}
+
+void ZCMixerAppMainWnd::ViewPluginByChannelSlot(const ZSUserKeyData& data)
+{
+    m_pPluginWindows->ViewPluginByChannelSlot(data);
+}
+
+int ZCMixerAppMainWnd::TogglePluginBypass(const ZSUserKeyData& data)
+{
+    return m_pPluginWindows->TogglePluginBypass(data);
 }
 
 int ZCMixerAppMainWnd::ToggleCalvermintLayer()
 {
-    constexpr int32_t kLayerSection = 0;
-    constexpr int32_t kLayerControl = 17;
-    // Without a current channel there is no rack whose layer the key could mean.
-    ZSTrackID track;
-    const int current = GetCurrentChannelTrackID(track);
-    if (current != 0)
-    {
-        ZLOG(6, "UserKeys: no current channel for the rack layer (" << current << ")");
-        return current;
-    }
-    ZSMixerControl layer = ZSMixerControl::At(track.m_TrackType, track.m_Index, kLayerSection, -1, -1, kLayerControl);
-    // A layer the console cannot read counts as hidden: the key shows it.
-    layer.m_Value = 0.0;
-    if (GetMixerControl(&layer) != 0)
-        layer.m_Value = 0.0;
-    layer.m_Value = 1.0 - layer.m_Value;
-    return WriteKeyToggle(layer);
+    return m_pPluginWindows->ToggleCalvermintLayer();
 }

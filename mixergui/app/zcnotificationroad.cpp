@@ -14,6 +14,7 @@
 #include "zcguicustomevent.h"
 #include "zcmainwndinventory.h"
 #include "zcmainwndmessages.h"
+#include "zcmainwndpluginwindows.h"
 #include "zcmainwndscenes.h"
 #include "zcmainwnduserkeys.h"
 #include "zcmixerappmainwnd.h"
@@ -661,8 +662,8 @@ void ZCNotificationRoad::Dispatch(ZCGUICustomEvent& event)
     case ZCGUICustomEvent::eKindFloatingWindowBypass:
     case ZCGUICustomEvent::eKindFloatingWindowSlotID:
         if (const ZSSurfaceControlInfo* info = event.GetSurfaceControlInfo())
-            m_Wnd.HandleFloatingWindowEvent(event.GetEventKind(),
-                                            static_cast<const ZSFloatingWindowsSurfaceControlInfo&>(*info));
+            m_Wnd.PluginWindows().HandleFloatingWindowEvent(
+                event.GetEventKind(), static_cast<const ZSFloatingWindowsSurfaceControlInfo&>(*info));
         return;
     default:
         ZLOG(6, "ZCNotificationRoad: unknown GUI custom event " << event.GetEventKind());

@@ -14,6 +14,7 @@
 #include "zcgeneraltabpage.h"
 #include "zcguicustomevent.h"
 #include "zcmixerapiparamtraitsregistry.h"
+#include "zcmainwndpluginwindows.h"
 #include "zcmixerappmainwnd.h"
 #include "zcnotificationroad.h"
 #include "zcparamroadtable.h"
@@ -1184,7 +1185,7 @@ TEST_F(RoadTest, AFloatingWindowCommandInAShorterRecordIsDropped)
     SimNotify_PostSurfaceInfo(*m_pApi, shorter);
     Drain();
     EXPECT_TRUE(log.Contains("Floating window command in a record of 200 bytes of another kind ignored"));
-    EXPECT_TRUE(m_pWnd->GetFloatingWindows().empty());
+    EXPECT_TRUE(m_pWnd->PluginWindows().GetFloatingWindows().empty());
 }
 
 // Requests from a surface arrive on its thread and act on the GUI thread; the operations not built

@@ -14,7 +14,9 @@
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 
 #include <yaml-cpp/yaml.h>
@@ -23,6 +25,7 @@
 #include "zcenginelink.h"
 #include "zcfloatingwindow.h"
 #include "zcgeneraltabpage.h"
+#include "zcmainwndpluginwindows.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
 #include "zcnotificationroad.h"
@@ -177,11 +180,11 @@ protected:
     // The plug-in view the user keys ask for: slot parameter 4 to 11 are the plug-in slots 1 to 8.
     ZCFloatingWindow* OpenPlugin(int32_t trackType, int32_t trackIndex, int32_t slotParam)
     {
-        const std::size_t before = m_pWnd->GetFloatingWindows().size();
-        m_pWnd->ViewPluginByChannelSlot(ZSUserKeyData(13, slotParam, trackType, trackIndex));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m_pWnd->GetFloatingWindows().size() > before; }, 5000));
+        const std::size_t before = m_pWnd->PluginWindows().GetFloatingWindows().size();
+        m_pWnd->PluginWindows().ViewPluginByChannelSlot(ZSUserKeyData(13, slotParam, trackType, trackIndex));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_pWnd->PluginWindows().GetFloatingWindows().size() > before; }, 5000));
         Settle();
-        for (const auto& entry : m_pWnd->GetFloatingWindows())
+        for (const auto& entry : m_pWnd->PluginWindows().GetFloatingWindows())
             if (entry.second->GetOwnerType() == trackType && entry.second->GetOwnerIndex() == trackIndex &&
                 entry.second->GetSlot() == slotParam - 4)
                 return entry.second;
@@ -198,6 +201,20 @@ protected:
                 ZSFloatingWindowsControl c;
                 std::memcpy(static_cast<void*>(&c), call.m_Bytes.data(), sizeof c);
                 found.push_back(c);
+            }
+        return found;
+    }
+    // The surface events of a view the console received whose first path element is one of those
+    // given, oldest first.
+    std::vector<ZSSimSurfaceEventFields> SurfaceEvents(uint16_t view, std::initializer_list<uint16_t> firsts)
+    {
+        std::vector<ZSSimSurfaceEventFields> found;
+        for (const ZSSimCall& call : m_pApi->Calls())
+            if (call.m_Road == ZSSimCall::eSurfaceEvent)
+            {
+                const ZSSimSurfaceEventFields f = ZSSimSurfaceEventFields::FromBytes(call.m_Bytes);
+                if (f.m_View == view && std::find(firsts.begin(), firsts.end(), f.m_Path[0]) != firsts.end())
+                    found.push_back(f);
             }
         return found;
     }
@@ -689,7 +706,7 @@ TEST_F(MainWndWindows, TheConsoleOpensAPluginWindowBesideTheChannelPageAndLearns
     QSignalSpy tab(&m_pWnd->GetEvents(), &ZCMainWndEvents::changeCurrentTab);
     ZCFloatingWindow* win = OpenPlugin(0, 2, 5);
     ASSERT_NE(win, nullptr);
-    EXPECT_EQ(m_pWnd->GetFloatingWindows().size(), 1u);
+    EXPECT_EQ(m_pWnd->PluginWindows().GetFloatingWindows().size(), 1u);
     EXPECT_TRUE(win->isVisible());
     EXPECT_EQ(win->windowTitle(), QStringLiteral("Ch 3: Stand-in Plug-in 2"));
     EXPECT_EQ(win->GetPluginArea()->size(), QSize(400, 300));
@@ -712,9 +729,9 @@ TEST_F(MainWndWindows, TheConsoleOpensAPluginWindowBesideTheChannelPageAndLearns
     EXPECT_EQ(reports[0].m_ControlRef.m_Element, 1);
 
     // Asked again, the console brings the same window forward instead of a second one.
-    m_pWnd->ViewPluginByChannelSlot(ZSUserKeyData(13, 5, 0, 2));
+    m_pWnd->PluginWindows().ViewPluginByChannelSlot(ZSUserKeyData(13, 5, 0, 2));
     Settle();
-    EXPECT_EQ(m_pWnd->GetFloatingWindows().size(), 1u);
+    EXPECT_EQ(m_pWnd->PluginWindows().GetFloatingWindows().size(), 1u);
 }
 
 TEST_F(MainWndWindows, BypassFromTheWindowAndFromTheUserKeyMeetInTheConsole)
@@ -729,7 +746,7 @@ TEST_F(MainWndWindows, BypassFromTheWindowAndFromTheUserKeyMeetInTheConsole)
     EXPECT_TRUE(win->GetBypassButton()->isChecked());
 
     // The user key toggles the same slot (parameter 4 is slot 1); the window's button follows.
-    EXPECT_EQ(m_pWnd->TogglePluginBypass(ZSUserKeyData(22, 4, 0, 0)), 0);
+    EXPECT_EQ(m_pWnd->PluginWindows().TogglePluginBypass(ZSUserKeyData(22, 4, 0, 0)), 0);
     Settle();
     ASSERT_TRUE(StoredBypass(0, 0, 0, value));
     EXPECT_EQ(value, 0.0);
@@ -764,7 +781,7 @@ TEST_F(MainWndWindows, TheBypassKeyAddressesTheSlotItsParameterNames)
             ASSERT_EQ(m_pRx->SetMixerControl(&start), 0);
         }
         ZCLogCapture log;
-        const int result = m_pWnd->TogglePluginBypass(ZSUserKeyData(22, c.param, 0, 1));
+        const int result = m_pWnd->PluginWindows().TogglePluginBypass(ZSUserKeyData(22, c.param, 0, 1));
         double value = -1.0;
         EXPECT_EQ(m_pApi->StoredControl(c.control, value), c.stored) << c.param;
         if (c.stored)
@@ -791,7 +808,7 @@ TEST_F(MainWndWindows, AUserCloseAsksTheConsoleWhichClosesTheWindow)
     const WId area = win->GetPluginArea()->winId();
     m_pApi->ClearCalls();
     win->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pWnd->GetFloatingWindows().empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pWnd->PluginWindows().GetFloatingWindows().empty(); }, 5000));
     Settle();
     DeleteLater();
     EXPECT_TRUE(watched.isNull());
@@ -813,9 +830,9 @@ TEST_F(MainWndWindows, CloseAllClosesEveryWindowOfTheListedTrackTypes)
     ZCFloatingWindow* first = OpenPlugin(0, 0, 4);
     ASSERT_NE(OpenPlugin(0, 3, 5), nullptr);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(m_pWnd->GetFloatingWindows().size(), 2u);
+    EXPECT_EQ(m_pWnd->PluginWindows().GetFloatingWindows().size(), 2u);
     QTest::mouseClick(first->GetCloseAllButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pWnd->GetFloatingWindows().empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pWnd->PluginWindows().GetFloatingWindows().empty(); }, 5000));
     Settle();
     DeleteLater();
     EXPECT_TRUE(m_pWnd->GetWindowMenuFrames().isEmpty());
@@ -844,6 +861,23 @@ TEST_F(MainWndWindows, MovingAndAlwaysOnTopReportTheWindowsState)
     }
 }
 
+// A key pressed in a plug-in window goes to the surfaces as a key event, as the main window's own
+// keys do.
+TEST_F(MainWndWindows, AKeyPressedInAPluginWindowReachesTheSurfacesAsTheMainWindowsKeysDo)
+{
+    ZCFloatingWindow* win = OpenPlugin(0, 0, 4);
+    ASSERT_NE(win, nullptr);
+    m_pApi->ClearCalls();
+    QTest::keyClick(m_pWnd, Qt::Key_F6);
+    QTest::keyClick(win, Qt::Key_F5);
+    // Surface events reach the console through its queue.
+    std::vector<ZSSimSurfaceEventFields> events;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (events = SurfaceEvents(6, {3})).size() >= 2; }, 5000));
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].m_Value, Qt::Key_F6);
+    EXPECT_EQ(events[1].m_Value, Qt::Key_F5);
+}
+
 TEST_F(MainWndWindows, EngineCommandsFindTheirWindowOrSaySoInTheLog)
 {
     ZCFloatingWindow* win = OpenPlugin(0, 0, 4);
@@ -853,27 +887,27 @@ TEST_F(MainWndWindows, EngineCommandsFindTheirWindowOrSaySoInTheLog)
     info.m_WindowB = 0;
     info.m_WindowKind = 0;
     ZCLogCapture log;
-    m_pWnd->HandleSetFocusFloatingWindowEvent(info);
+    m_pWnd->PluginWindows().HandleSetFocusFloatingWindowEvent(info);
     EXPECT_TRUE(log.Contains("Shouldn't reach here"));
     info.m_Reference = 123456789;
-    m_pWnd->HandleSetFocusFloatingWindowEvent(info);
+    m_pWnd->PluginWindows().HandleSetFocusFloatingWindowEvent(info);
     EXPECT_TRUE(log.Contains("Invalid WinID - setting focus on an already destroyed window?"));
-    m_pWnd->HandleUpdateSlotIDFloatingWindowEvent(info);
+    m_pWnd->PluginWindows().HandleUpdateSlotIDFloatingWindowEvent(info);
     EXPECT_TRUE(log.Contains("Invalid WinID - setting slotID on an already destroyed window?"));
-    m_pWnd->OnFloatingWindowClosed(123456789);
+    m_pWnd->PluginWindows().OnFloatingWindowClosed(123456789);
     EXPECT_TRUE(log.Contains("can't find winID of closed window. Shouldn't happen ever"));
 
     // The engine names the window by its plug-in area.
     info.m_Reference = win->GetPluginArea()->winId();
     info.m_WindowKind = 3;
-    m_pWnd->HandleUpdateSlotIDFloatingWindowEvent(info);
+    m_pWnd->PluginWindows().HandleUpdateSlotIDFloatingWindowEvent(info);
     EXPECT_EQ(win->GetSlot(), 3);
     info.m_FieldA = 640;
     info.m_FieldB = 120;
-    m_pWnd->HandleFloatingWindowEvent(14, info);
+    m_pWnd->PluginWindows().HandleFloatingWindowEvent(14, info);
     EXPECT_EQ(win->size(), QSize(640, 142));
     std::strcpy(info.m_Text, "Reverb");
-    m_pWnd->HandleFloatingWindowEvent(17, info);
+    m_pWnd->PluginWindows().HandleFloatingWindowEvent(17, info);
     EXPECT_TRUE(win->windowTitle().endsWith(QStringLiteral(": Reverb")));
 }
 
@@ -932,10 +966,10 @@ TEST_F(MainWndWindows, AWindowAskedForAtTheTopKeepsItsTitleBarOnTheScreen)
     info.m_WindowA = 1;
     info.m_WindowB = 0;
     info.m_WindowKind = 0;
-    m_pWnd->HandleOpenFloatingWindowEvent(info);
-    m_pWnd->HandleOpenFloatingWindowEvent(info);  // the same plug-in: no second window
-    ASSERT_EQ(m_pWnd->GetFloatingWindows().size(), 1u);
-    ZCFloatingWindow* win = m_pWnd->GetFloatingWindows().begin()->second;
+    m_pWnd->PluginWindows().HandleOpenFloatingWindowEvent(info);
+    m_pWnd->PluginWindows().HandleOpenFloatingWindowEvent(info);  // the same plug-in: no second window
+    ASSERT_EQ(m_pWnd->PluginWindows().GetFloatingWindows().size(), 1u);
+    ZCFloatingWindow* win = m_pWnd->PluginWindows().GetFloatingWindows().begin()->second;
     const int limit = 18 + 2 + win->style()->pixelMetric(QStyle::PM_DockWidgetTitleMargin) +
                       win->style()->pixelMetric(QStyle::PM_TitleBarHeight);
     EXPECT_EQ(win->geometry().topLeft(), QPoint(50, limit - 22));
@@ -1005,18 +1039,7 @@ TEST_F(MainWndWindows, TheRackGroupsAndTheMirrorStatusReachTheConsoleAndThePopUp
     m_pWnd->OnSendLinkGroupSelected(1);
     // Surface events reach the console through its queue; the tempo LED's share the view.
     std::vector<ZSSimSurfaceEventFields> events;
-    const auto groupEvents = [&] {
-        events.clear();
-        for (const ZSSimCall& call : m_pApi->Calls())
-            if (call.m_Road == ZSSimCall::eSurfaceEvent)
-            {
-                const ZSSimSurfaceEventFields f = ZSSimSurfaceEventFields::FromBytes(call.m_Bytes);
-                if (f.m_View == 9 && (f.m_Path[0] == 2 || f.m_Path[0] == 3))
-                    events.push_back(f);
-            }
-        return events.size() >= 4;
-    };
-    ASSERT_TRUE(QTest::qWaitFor(groupEvents, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (events = SurfaceEvents(9, {2, 3})).size() >= 4; }, 5000));
     const uint16_t expected[][3] = {{3, 1, 0xFFFF}, {2, 1, 0xFFFF}, {3, 2, 2}, {2, 2, 0}};  // id1, id3, id4
     ASSERT_EQ(events.size(), 4u);
     for (std::size_t i = 0; i < events.size(); ++i)

@@ -11,6 +11,7 @@
 //   xvfb-run -a -s "-screen 0 1280x800x24" windows_e2e <folder> first|second
 #include "simenginemodule.h"
 #include "zcfloatingwindow.h"
+#include "zcmainwndpluginwindows.h"
 #include "zcmixerappmainwnd.h"
 #include "zcpopupdlg.h"
 #include "zce2edriver.h"
@@ -55,9 +56,9 @@ ZCPopupDlg* ShowPopUp()
 ZCFloatingWindow* PluginWindow()
 {
     ZCMixerAppMainWnd* wnd = MixerMainWindow();
-    if (!wnd || wnd->GetFloatingWindows().empty())
+    if (!wnd || wnd->PluginWindows().GetFloatingWindows().empty())
         return nullptr;
-    ZCFloatingWindow* win = wnd->GetFloatingWindows().begin()->second;
+    ZCFloatingWindow* win = wnd->PluginWindows().GetFloatingWindows().begin()->second;
     return win->isVisible() ? win : nullptr;
 }
 
@@ -97,7 +98,7 @@ std::vector<e2e::Step> FirstRun()
          [] { return StoredBypass() == 1.0 && PluginWindow()->GetBypassButton()->isChecked(); },
          QStringLiteral("plugin_bypassed.png"), [] { return e2e::Click(PluginWindow()->GetCloseAllButton()); }},
         {QStringLiteral("close all closed the plug-in's window"),
-         [] { return MixerMainWindow()->GetFloatingWindows().empty(); }, QString(),
+         [] { return MixerMainWindow()->PluginWindows().GetFloatingWindows().empty(); }, QString(),
          [showButton] {
              // The SHOW button dragged off the panel, in steps, with the left button held.
              const QPoint from = showButton()->mapToGlobal(showButton()->rect().center());
