@@ -100,16 +100,20 @@ ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptio
 
     connect(&GetEvents(), &ZCMainWndEvents::currentSessionChanged, this, &ZCMixerAppMainWnd::OnCurrentSessionNameChanged);
     connect(&GetEvents(), &ZCMainWndEvents::sessionDirtyStatus, this, &ZCMixerAppMainWnd::OnSessionDirty);
+    // Deferred on purpose: the warning's box waits for the user, and the main view's showing and the
+    // console's ready answer, which follow the request in the same delivery, must not wait with it.
     connect(&GetEvents(), &ZCMainWndEvents::requestAudioGlitchWarningDisplay, this,
             &ZCMixerAppMainWnd::OnAudioGlitchWarningDisplayRequested, Qt::QueuedConnection);
     connect(&GetEvents(), &ZCMainWndEvents::connectionsConflictsErrorMsg, this,
             &ZCMixerAppMainWnd::OnConnectionsConflictsMsgReceived);
     connect(&GetEvents(), &ZCMainWndEvents::soeMasterChanged, this, &ZCMixerAppMainWnd::OnSoEMasterChanged);
     connect(&GetEvents(), &ZCMainWndEvents::sessionConversionNotices, this, &ZCMixerAppMainWnd::OnSessionConversionNotices);
+    // Deferred on purpose: a restored window goes full screen only once its move has been taken, on
+    // the screen it was moved to.
     connect(&GetEvents(), &ZCMainWndEvents::requestFullScreen, this, &ZCMixerAppMainWnd::OnRequestFullScreen,
             Qt::QueuedConnection);
-    connect(&GetEvents(), &ZCMainWndEvents::reflashVNDevices, this, &ZCMixerAppMainWnd::OnReflashVNDevices,
-            Qt::QueuedConnection);
+    // The road delivers the console's list on the GUI thread: the dialog takes it there and then.
+    connect(&GetEvents(), &ZCMainWndEvents::reflashVNDevices, this, &ZCMixerAppMainWnd::OnReflashVNDevices);
     connect(&GetEvents(), &ZCMainWndEvents::lockButtonPressed, this, &ZCMixerAppMainWnd::OnTopBarLockButtonPressed);
 }
 
@@ -292,6 +296,8 @@ void ZCMixerAppMainWnd::ConnectSignals()
     connect(&GetEvents(), &ZCMainWndEvents::sessionConvertMessageDone, this, &ZCMixerAppMainWnd::SessionConvertMessageDone);
     connect(&GetEvents(), &ZCMainWndEvents::showMainView, this, &ZCMixerAppMainWnd::OnShowMainView);
     connect(&GetEvents(), &ZCMainWndEvents::refreshView, this, &ZCMixerAppMainWnd::RefreshView);
+    // Deferred on purpose: a display change is announced before Qt has moved the windows to the
+    // screens that remain; the view is redrawn after they have moved.
     connect(&GetEvents(), &ZCMainWndEvents::refreshViewAsync, this, &ZCMixerAppMainWnd::RefreshView, Qt::QueuedConnection);
     connect(&GetEvents(), &ZCMainWndEvents::KnKOwnershipChanged, this, &ZCMixerAppMainWnd::OnRMTKnKOwnershipChanged);
     connect(&GetEvents(), &ZCMainWndEvents::changeYJSettingsForRemoteConsole, this,

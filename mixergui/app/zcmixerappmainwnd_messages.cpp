@@ -89,11 +89,11 @@ void ZCMixerAppMainWnd::DisplaySystemMessageAsync(const QString& title, const QS
         ZLOG(4, "Notification message cannot be empty");
     m_MessageClickedCallback = callback;
     // No tray icon exists here, so no click on a tray message could ever run the callback: it runs
-    // on the GUI thread as soon as the caller has returned, and the question it asks is answered.
+    // now, on the GUI thread the message was delivered on, and the question it asks is answered.
     ZLOG(3, "system message \"" << title.toUtf8().constData() << "\" (tray icon " << trayIconKind << ", "
                                 << displayMs << " ms) shown without a tray");
     if (callback)
-        QMetaObject::invokeMethod(this, std::move(callback), Qt::QueuedConnection);
+        callback();
 }
 
 void ZCMixerAppMainWnd::OnUpdateIndecationStatus(int nIndecation, int nStatus)

@@ -13,6 +13,7 @@
 #include "zcnotificationroad.h"
 #include "zcenginelink.h"
 #include "zcnoapplogic.h"
+#include "zcsetuptab.h"
 #include "zimainwndhost.h"
 #include "zcuserkeyhandler.h"
 #include "zemixerparamtype.h"
@@ -163,8 +164,8 @@ void ZCMixerAppMainWnd::ShowSetup()
 void ZCMixerAppMainWnd::ShowInventoryTab()
 {
     Q_ASSERT_X(m_pSetupTab != nullptr, "ShowInventoryTab", "m_pSetupTab != 0");
-    if (m_pSetupTab)
-        QMetaObject::invokeMethod(m_pSetupTab, "ShowSystemInventory", Qt::DirectConnection);
+    if (ZCSetupTab* setup = GetSetupTab())
+        setup->ShowSystemInventory();
 }
 
 void ZCMixerAppMainWnd::ViewChannel(const ZSUserKeyData& keyActionData)

@@ -21,9 +21,11 @@
 #include "zcfakemainwndoperations.h"
 #include "simconsoletestsupport.h"
 #include "simmessagestestsupport.h"
+#include "simnotify.h"
 #include "zcrecordbytes.h"
 #include "zlogcapture.h"
 #include "zccustommsgbox.h"
+#include "zccustomtab.h"
 #include "zcenginelink.h"
 #include "zcfakemainwnd.h"
 #include "zcfwupdatedlg.h"
@@ -38,6 +40,7 @@
 #include "zcscripteddialogs.h"
 #include "zcsimconsolewnd.h"
 #include "zcsimdevicesapi.h"
+#include "zemixerparamtype.h"
 #include "zsmixercommanddevices.h"
 #include "zsmixerparamdawassignment.h"
 #include "zsmixerparamvnmonitoring.h"
@@ -994,6 +997,59 @@ TEST_F(MainWndInventoryWindow, ForceAndOptionReachTheConsoleAsGiven)
 // shown for a device but idle. The dialog already runs modally in both: it is never run inside
 // itself. The running update goes on to its end and the list that came during it is refused with a
 // log line; the idle dialog takes the list in the run it is in.
+// The console's list run is taken where the road delivers it: a message the console sent after the
+// request finds the dialog already up with the list.
+TEST_F(MainWndInventoryWindow, AListRunIsUpBeforeTheConsolesNextMessageIsActedOn)
+{
+    StartWindow(Network());
+    ZCSimMessagesTestApi* messages = SimMessagesApi(m_pApi);
+    ASSERT_NE(messages, nullptr);
+    auto dialog = [this] { return m_pWindow->findChild<ZCFWUpdateDlgBase*>(); };
+    std::vector<bool> upAtNextMessage;
+    QObject::connect(&m_pWindow->GetEvents(), &ZCMainWndEvents::soeMasterChanged, m_pWindow,
+                     [&] { upAtNextMessage.push_back(dialog() && dialog()->isVisible()); });
+    // Both wait on the road until the console has sent them, so they reach the GUI thread together.
+    m_pWindow->GetNotificationRoad().HoldPosts();
+    ZSSimReflashRequest request;
+    request.m_MACs = {kIO1};
+    ASSERT_GT(messages->RequestListReflash(request), 0);
+    messages->PostMessage(5, 0, 0, "");
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(5)));
+    m_pWindow->GetNotificationRoad().ReleasePosts();
+    std::string version;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            m_pApi->Flush(std::chrono::milliseconds(50));
+            return !upAtNextMessage.empty() && dialog() && !dialog()->isVisible() &&
+                   m_pDevices->DeviceFirmware(kIO1, version) && version == "1.3.0";
+        },
+        15000));
+    EXPECT_EQ(upAtNextMessage, std::vector<bool>{true});
+}
+
+// The console's page 5 opens SETUP on its system-inventory page, whichever page SETUP showed last.
+TEST_F(MainWndInventoryWindow, TheConsolesSetupViewOpensTheInventoryPage)
+{
+    StartWindow(Network());
+    m_pWindow->show();
+    ZCSetupTab* setup = m_pWindow->GetSetupTab();
+    ASSERT_NE(setup, nullptr);
+    setup->show();
+    setup->OnSubViewChanged(ZCSetupTab::ePageMixerSettings);
+    setup->GetSubViewSelector()->SetCheckedId(ZCSetupTab::ePageMixerSettings);
+    ASSERT_EQ(setup->GetCurrentSubView(), ZCSetupTab::ePageMixerSettings);
+    tqMixerNS::ZSMixerParam view(tqMixerNS::eMixerParamType_AppView);
+    view.m_Value = 5;
+    SimNotify_PostParam(*m_pApi, view);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            m_pApi->Flush(std::chrono::milliseconds(50));
+            return setup->GetCurrentSubView() == ZCSetupTab::ePageInventory;
+        },
+        5000));
+    EXPECT_EQ(setup->GetCheckedSubViewId(), ZCSetupTab::ePageInventory);
+}
+
 TEST_F(MainWndInventoryWindow, AListRunAskedForWhileTheDialogIsUpIsNotNestedInIt)
 {
     const char* const kIO3 = "00:1d:c1:0a:00:03";
@@ -1006,14 +1062,19 @@ TEST_F(MainWndInventoryWindow, AListRunAskedForWhileTheDialogIsUpIsNotNestedInIt
     ZCQtWarnings warnings;
     tqTarnoV12_3_0_112::Utils::ZCLogCapture log(7);
     auto dialog = [this] { return m_pWindow->findChild<ZCFWUpdateDlgBase*>(); };
-    // Whether the dialog was up and running an update when each request reached the window.
+    // Whether the dialog was up and running an update when each request reached the window: looked
+    // at before the window takes the request, which runs the dialog there and then.
     std::vector<std::pair<bool, bool>> atRequest;
+    ASSERT_TRUE(QObject::disconnect(&m_pWindow->GetEvents(), &ZCMainWndEvents::reflashVNDevices, m_pWindow, nullptr));
     QObject::connect(
         &m_pWindow->GetEvents(), &ZCMainWndEvents::reflashVNDevices, m_pWindow,
         [&](std::shared_ptr<ZSReflashVNDevicesMessage>) {
             atRequest.emplace_back(dialog() && dialog()->isVisible(), dialog() && dialog()->IsUpdateInProgress());
         },
         Qt::DirectConnection);
+    ASSERT_TRUE(QObject::connect(&m_pWindow->GetEvents(),
+                                 SIGNAL(reflashVNDevices(std::shared_ptr<ZSReflashVNDevicesMessage>)), m_pWindow,
+                                 SLOT(OnReflashVNDevices(std::shared_ptr<ZSReflashVNDevicesMessage>))));
     ZSSimReflashRequest second;
     second.m_MACs = {kIO3};
     bool asked = false;

@@ -342,6 +342,29 @@ TEST_F(MainWndMessages, EachQuestionIsAskedAndItsAnswerReachesTheConsole)
     EXPECT_EQ(dialogs.MsgBoxes().size(), boxes);
 }
 
+// The question is asked where the road delivers it, in the order the console sent its messages:
+// a message the console sent after the question finds the box already asked.
+TEST_F(MainWndMessages, AQuestionIsAskedBeforeTheConsolesNextMessageIsActedOn)
+{
+    Start();
+    ZCScriptedDialogs dialogs;
+    dialogs.ClickMsgBoxCaption(QStringLiteral("Yes"));
+    std::vector<std::size_t> boxesAtNextMessage;
+    QObject::connect(&m_pWnd->GetEvents(), &ZCMainWndEvents::soeMasterChanged, m_pWnd,
+                     [&] { boxesAtNextMessage.push_back(dialogs.MsgBoxes().size()); });
+    // Both wait on the road until the console has sent them, so they reach the GUI thread together.
+    m_pWnd->GetNotificationRoad().HoldPosts();
+    const int64_t id = m_pMessages->Ask(1, "Take over the stage box?", 8000);
+    m_pMessages->PostMessage(5, 0, 0, "");
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(5)));
+    m_pWnd->GetNotificationRoad().ReleasePosts();
+    ZSSimAnswer answer{};
+    ASSERT_TRUE(WaitForAnswer(ZSSimAnswer::eQuestion, id, answer));
+    Settle();
+    EXPECT_EQ(answer.m_Value, 4);
+    EXPECT_EQ(boxesAtNextMessage, std::vector<std::size_t>{1});
+}
+
 TEST_F(MainWndMessages, TheOutputReassignmentAnswerIsWrittenBeforeTheEngineGoesOn)
 {
     Start();
