@@ -456,11 +456,12 @@ void ZCMixerAppMainWnd::showEvent(QShowEvent* event)
 void ZCMixerAppMainWnd::changeEvent(QEvent* event)
 {
     // Until the engine reports the mixer ready the window stays minimised (with no window manager,
-    // unshown: a window minimised there would stay counted as minimised for good).
+    // unshown: a window minimised there would stay counted as minimised for good). Its state only:
+    // a change while it is built (its flags) must not show the half-made window; the start shows it.
     if (!m_bEngineReady)
     {
         if (!isMinimized() && IsWindowManagerRunning())
-            showMinimized();
+            setWindowState(windowState() | Qt::WindowMinimized);
         event->accept();
         return;
     }

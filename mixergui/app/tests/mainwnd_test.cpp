@@ -430,6 +430,25 @@ TEST(MainWndReady, TheWindowStaysMinimisedUntilTheMixerIsReady)
     delete wnd;
 }
 
+// The start shows the window once it is built (minimised until the mixer is ready); building it
+// shows nothing. Shown while it was being built, the half-made window ran its refresh, two reads
+// of the whole network inventory against no engine, and its repaint, all of which its real show
+// does again.
+TEST(MainWndReady, BuildingTheWindowDoesNotShowIt)
+{
+    ZSStartupOptions options;
+    options.m_bShowSplashScreen = 0;
+    ZCMixerGUIBuilder_KQ4 builder;
+    std::unique_ptr<ZCMixerAppMainWnd> wnd(builder.CreateMainWindow(options));
+    ASSERT_TRUE(wnd);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(wnd->isVisible());
+    // Still counted as minimised, so that its first show is a minimised one.
+    EXPECT_TRUE(wnd->isMinimized());
+    wnd->showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wnd->isVisible() && wnd->isMinimized(); }, 5000));
+}
+
 TEST_F(MainWndTest, EscLeavesFullScreenOnlyForTheActiveMainWindow)
 {
     ShowAndComplete();
