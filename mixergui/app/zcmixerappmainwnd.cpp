@@ -35,6 +35,7 @@
 #include "zsmixercontrol.h"
 #include "zsmixerparambasic.h"
 #include "zsmixerparamdeviceinfo.h"
+#include "zcdetachedtabs.h"
 #include "zcmainwndpluginwindows.h"
 #include "zcmainwndscenes.h"
 #include "zcmainwndservices.h"
@@ -62,6 +63,7 @@ ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptio
     Messages().SetPositionsRestorer([this] { RestoreWindowPositions(); });
     SetSignalEmitter(&GetEvents());
     m_pPluginWindows = std::make_unique<ZCMainWndPluginWindows>(*this, GetEvents(), *this, GetUserKeys());
+    m_pDetachedTabs = std::make_unique<ZCDetachedTabs>(*this, GetEvents(), *this);
 
     SetupForm(width, height);
     setFocusPolicy(Qt::StrongFocus);
@@ -133,14 +135,11 @@ ZCMixerAppMainWnd::~ZCMixerAppMainWnd()
     m_FWFolderSettleTimer.stop();
     // The tab pages go with their Qt parents; the pointers must not be used from here on.
     m_TabPages.clear();
-    m_sDetachedTabs.clear();
-    m_WindowMenuFrames.clear();
     m_pTopBar = nullptr;
 }
 
 void ZCMixerAppMainWnd::SetupForm(int width, int height)
 {
-    m_WindowMenuFrames.clear();
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("ZCMixerAppMainWnd"));
     resize(872, 600);
@@ -204,7 +203,7 @@ void ZCMixerAppMainWnd::SetTopBar(ITopBar* topBar)
     QWidget* widget = topBar->GetWidget();
     layout->addWidget(widget);
     connect(widget, SIGNAL(tabChangeRequested(int32_t)), this, SLOT(SendViewChangeRequest(int32_t)));
-    connect(widget, SIGNAL(panelButtonDragged(int32_t)), this, SLOT(OnTopBarButtonDragged(int32_t)));
+    connect(widget, SIGNAL(panelButtonDragged(int32_t)), m_pDetachedTabs.get(), SLOT(OnTopBarButtonDragged(int32_t)));
     ConnectTopBarRequests(widget);
 }
 

@@ -29,8 +29,8 @@
 #include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
 #include "zcmixerallgetter.h"
-#include "zctabifierinterface.h"
 #include "zctx_app_interface.h"
+#include "zidetachedtabshost.h"
 #include "zimainwndoperations.h"
 #include "zipluginwindowshost.h"
 #include "ziuserkeyhandlerhelperintf.h"
@@ -57,6 +57,7 @@ class ZIMainWndHost;
 class IMixerGUIBuilder;
 class IChannelPresetMenu;
 class ZCFWUpdateDlgBase;
+class ZCDetachedTabs;
 class ZCMainWndPluginWindows;
 class ZCPopupDlg;
 namespace YAML
@@ -85,12 +86,12 @@ struct ZSTapTempo
 
 class ZCMixerAppMainWnd : public QMainWindow,
                           public ZCMainWndInterface,
-                          public ZCTabifierInterface,
                           public ZCInputDlgInterface,
                           public ZIUserKeyHandlerHelperIntf,
                           public ZCMixerAllGetter,
                           public ZIMainWndOperations,
-                          public ZIPluginWindowsHost
+                          public ZIPluginWindowsHost,
+                          public ZIDetachedTabsHost
 {
     Q_OBJECT
 public:
@@ -140,7 +141,7 @@ public:
     void SetHost(ZIMainWndHost* host);
 
     // Queries.
-    ZCMixerView* FindTabPage(uint16_t view) const;
+    ZCMixerView* FindTabPage(uint16_t view) const override;
     ITopBar* GetActiveTopBar();
     QTimer* GetMessageTimer() const { return m_pMessageTimer; }
     QTimer* GetIncompatibilityTimer() const { return m_pIncompatibilityTimer; }
@@ -164,7 +165,9 @@ public:
     void ShowCurrentPresetName();
     // The floating plug-in windows the engine opens and the user keys' plug-in operations.
     ZCMainWndPluginWindows& PluginWindows() const;
-    // Detached tabs and window positions (zcmixerappmainwnd_windows.cpp).
+    // The tabs detached into pop-up windows and the window list.
+    ZCDetachedTabs& DetachedTabs() const;
+    // Window positions (zcmixerappmainwnd_windows.cpp).
     void SaveWindowPositions();
     void RestoreWindowPositions();
     void RestorePositionFromYaml(QWidget* window, const YAML::Node& entry);
@@ -173,14 +176,9 @@ public:
     void SetRecoveryFlag(bool unclean) { m_bRecoveryFlag = unclean; }
     // The screens' rectangles and the default screen's, for placing restored windows (tests).
     void SetScreenGeometries(std::function<QVector<QRect>()> screens, std::function<QRect()> defaultScreen);
-    ZTErr AddToListOfDetachedTabs(ZCMixerView* page);
-    ZTErr RemoveFromDetachedTabsList(ZCMixerView* page);
-    void CreateTabPopupDlg(ZCMixerView* page);
-    const std::set<ZCMixerView*>& GetDetachedTabs() const { return m_sDetachedTabs; }
-    const QVector<QFrame*>& GetWindowMenuFrames() const { return m_WindowMenuFrames; }
     const ZSStartupOptions& GetOptions() const override { return m_Options; }
     QShortcut* FindShortcut(const QString& keys) const;
-    IMixerGUIBuilder* GetGUIBuilder() const { return m_pGUIBuilder; }
+    IMixerGUIBuilder* GetGUIBuilder() const override { return m_pGUIBuilder; }
     // The scene operations (zcmixerappmainwnd_scenes.cpp); the surfaces' scene-menu questions,
     // which the road asks on the GUI thread.
     ZCMainWndScenes& GetScenes() const;
@@ -362,11 +360,6 @@ public:
     int TapTempo() override;
     void unlock() override;
 
-    // ZCTabifierInterface
-    void AttachTab(int view) override;
-    void SetTopBarPanelDisabled(bool disabled) override;
-    int SetDetachedTabShown(int view, bool shown) override;
-
     // ZCInputDlgInterface
     void ShowOnScreenKeyboard() override;
 
@@ -392,6 +385,11 @@ public:
     void HandleKeyDown(uint32_t keyCode, quint32 nativeVirtualKey) override;
     void HandleKeyUp(uint32_t keyCode, quint32 nativeVirtualKey) override;
 
+    // ZIDetachedTabsHost (zcmixerappmainwnd_windows.cpp; the rest are above and below)
+    QString StyleSheet() const override { return m_StyleSheet; }
+    void ConnectTopBarRequests(QWidget* topBarWidget) override;
+    void RegisterPopUp(ZCPopupDlg* popup) override;
+
     // ZIUserKeyHandlerHelperIntf
     int HelperGetCurrentChannelTrackID(tqMixerNS::ZSTrackID& track) override;
     int HelperPrepareScenesAllPagesMenus(QMenu* menu, ISceneActionAdder* adder, bool disableWhenEmpty,
@@ -416,13 +414,10 @@ public:
     void routeAllRacks() override;
     void clearRecallSafe() override;
 public slots:
-    void OnComboBoxActivated(QString selectedWindow);
     void ViewPluginByChannelSlot(const ZSUserKeyData& keyActionData) override;
     int TogglePluginBypass(const ZSUserKeyData& keyActionData) override;
     // User-key function 35: shows or hides the current channel's rack layer; the write's result.
     int ToggleCalvermintLayer() override;
-    void OnPopUpDlgFullScreenModeChanged(int32_t viewId);
-    void OnPopUpDlgWindowMoved();
     // The top bar's rack groups (zcmixerappmainwnd_topbar.cpp).
     void OnclickLatencyGroupBtn();
     void OnclickLinkGroupBtn();
@@ -448,7 +443,7 @@ private slots:
     bool IsOkToCloseApp();
     void ToggleFullScreenWindow();
     void ExitFullScreenWindow();
-    void ShowNormalWindow();
+    void ShowNormalWindow() override;
     void RequestTabifyPage(int tabPageIndex);
     void tabPageInsertedBack(int insertedPageIndex);
     void RefreshView();
@@ -484,7 +479,6 @@ private slots:
     void OnShowMainView();
     void OnCurrentChannelChanged(unsigned int);
     void OnHPSlotsViewChange();
-    void OnTopBarButtonDragged(int32_t);
     void SendViewChangeRequest(int32_t view);
     void OnViewChangeUpdateFinished();
     void OnTopBarLockButtonPressed(bool newLockStatus);
@@ -530,12 +524,11 @@ public:
 
 private:
     void SetupForm(int width, int height);
-    void ConnectTopBarRequests(QWidget* topBarWidget);
     void RegisterMetaTypes();
     void InitializeFWFolderChangeNotification();
-    void RefreshOverviewPlugins();
+    void RefreshOverviewPlugins() override;
     ZCGeneralTabPage* FindGeneralTabPage(uint16_t view) const;
-    int SendShortMixerCommand(int32_t commandType);
+    int SendShortMixerCommand(int32_t commandType) override;
     void SendPatchTrackAttributeEvent(int attributeKind, const ZSPatchViewTrackDescription& track);
     void CreateScenes();
     bool RefreshSceneMenuOpen();
@@ -557,8 +550,6 @@ private:
     QFrame* m_pSetupTab = nullptr;
     QFrame* m_pPatchTab = nullptr;
     std::map<uint16_t, ZCMixerView*> m_TabPages;
-    std::set<ZCMixerView*> m_sDetachedTabs;
-    QVector<QFrame*> m_WindowMenuFrames;
     QWidget* m_pChannelPresetMenu = nullptr;
     ZCUserKeyHandler* m_pUserKeyHandler = nullptr;
     QWidget* m_pForm = nullptr;
@@ -608,6 +599,7 @@ private:
     std::unique_ptr<ZCMainWndServices> m_pServices;
     // After the services (it writes through the user keys), before the road (which reaches it).
     std::unique_ptr<ZCMainWndPluginWindows> m_pPluginWindows;
+    std::unique_ptr<ZCDetachedTabs> m_pDetachedTabs;
     // Last: it goes first, before anything it reaches on the GUI thread.
     std::unique_ptr<ZCNotificationRoad> m_pRoad;
 };

@@ -17,6 +17,7 @@
 #include "zcsetuptab.h"
 #include "zcshowtab.h"
 #include "utils/zlog.h"
+#include "zcdetachedtabs.h"
 #include "zcgeneraltabpage.h"
 #include "zcmainwndinventory.h"
 #include "zcmainwndmessages.h"
@@ -467,16 +468,10 @@ ZTErr ZCMixerAppMainWnd::ClearAllCustomLayers()
     return 0;
 }
 
-void ZCMixerAppMainWnd::SetTopBarPanelDisabled(bool disabled)
-{
-    if (m_pTopBar)
-        m_pTopBar->GetWidget()->setEnabled(!disabled);
-}
-
 void ZCMixerAppMainWnd::RequestTabifyPage(int tabPageIndex)
 {
     if (tabPageIndex >= 0)
-        AttachTab(tabPageIndex);
+        m_pDetachedTabs->AttachTab(tabPageIndex);
 }
 void ZCMixerAppMainWnd::OnInventoryChangedSlot() { OnInventoryChanged(); }
 void ZCMixerAppMainWnd::SendDumprackCommand()

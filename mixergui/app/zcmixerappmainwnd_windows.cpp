@@ -1,7 +1,7 @@
 // The main window's other windows: tabs detached into pop-up windows and docked back, where the
 // main window and each pop-up stand (kept in the settings as one YAML document and put back at the
-// next start), full screen, the window list, and what the floating plug-in windows
-// (zcmainwndpluginwindows.h) ask of the window. Everything here runs on the GUI thread.
+// next start), full screen, and what the detached tabs (zcdetachedtabs.h) and the floating plug-in
+// windows (zcmainwndpluginwindows.h) ask of the window. Everything here runs on the GUI thread.
 #include "zcmixerappmainwnd.h"
 
 #include <QApplication>
@@ -16,10 +16,9 @@
 
 #include <algorithm>
 
-#include "imixerguibuilder.h"
 #include "itopbar.h"
-#include "uiconstants.h"
 #include "utils/zlog.h"
+#include "zcdetachedtabs.h"
 #include "zcgeneraltabpage.h"
 #include "zcmainwndpluginwindows.h"
 #include "zcmainwndmessages.h"
@@ -29,10 +28,6 @@
 #include "zcpopupdlg.h"
 #include "zemixerparamtype.h"
 #include "zimainwndhost.h"
-#include "zsmixerparamconfig.h"
-#include "zemixercommandtype.h"
-
-#define KQ4_ASSERT(expr) Q_ASSERT_X((expr), Q_FUNC_INFO, #expr)
 
 using namespace tqMixerNS;
 
@@ -40,16 +35,6 @@ namespace
 {
 const QString kPositionsKey = QStringLiteral("Positions");
 const char* const kMalformed = "Position YAML is Malformed.";
-constexpr int32_t kMaxTabs = ZCMixerAppMainWnd::kTabSlots;
-
-// The work area (the screen less its panels) of the screen a window stands on, or of the primary one.
-QRect WorkAreaOf(const QWidget* window)
-{
-    QScreen* screen = QGuiApplication::screenAt(window->frameGeometry().center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
-}
 
 }  // namespace
 
@@ -174,7 +159,7 @@ void ZCMixerAppMainWnd::RestorePosition(QWidget* window, const ZSSavedPosition& 
                      (screen.top() + screen.bottom()) / 2 - (own.top() + own.bottom()) / 2);
     }
     if (auto* popup = qobject_cast<ZCPopupDlg*>(window))
-        popup->FitIntoWorkArea(WorkAreaOf(popup));
+        popup->FitIntoWorkArea(ZCDetachedTabs::WorkAreaOf(popup));
     if (saved.m_bFullScreen)
         emit GetEvents().requestFullScreen(window);
 }
@@ -250,209 +235,6 @@ void ZCMixerAppMainWnd::ToggleFullScreenWindow()
     ZLOG(4, "Top Bar: Full Screen " << (isFullScreen() ? "on" : "off"));
 }
 
-void ZCMixerAppMainWnd::OnPopUpDlgFullScreenModeChanged(int32_t viewId)
-{
-    if (viewId >= 0 && viewId <= 0xFFFF)
-        SetViewDisplay(static_cast<uint16_t>(viewId), true);
-}
-
-void ZCMixerAppMainWnd::OnPopUpDlgWindowMoved()
-{
-    RefreshOverviewPlugins();
-}
-
-// ---- Detached tabs ----------------------------------------------------------------------------------
-
-ZTErr ZCMixerAppMainWnd::AddToListOfDetachedTabs(ZCMixerView* page)
-{
-    if (m_sDetachedTabs.count(page) != 0)
-    {
-        ZLOG(6, "Detached tab already in m_sDetachedTabs");
-        return -17;
-    }
-    m_sDetachedTabs.insert(page);
-    if (static_cast<int32_t>(m_sDetachedTabs.size()) >= kMaxTabs)
-    {
-        ZLOG(6, "Impossible to have more than total tabs");
-        return -19;
-    }
-    return 0;
-}
-
-ZTErr ZCMixerAppMainWnd::RemoveFromDetachedTabsList(ZCMixerView* page)
-{
-    if (m_sDetachedTabs.erase(page) == 0)
-    {
-        ZLOG(6, "Trying to remove an undetached tab");
-        return -1;
-    }
-    return 0;
-}
-
-void ZCMixerAppMainWnd::OnTopBarButtonDragged(int32_t view)
-{
-    if (view < 0 || view > 0xFFFF)
-        return;
-    const auto tabView = static_cast<uint16_t>(view);
-    auto* page = dynamic_cast<ZCGeneralTabPage*>(FindTabPage(tabView));
-    if (!page)
-        return;
-    if (tabView == 0 || tabView == 1)
-        page->DeactivateView();
-    SetViewDisplay(tabView, false);
-    const bool wasShown = page->IsShown();
-    if (m_pTopBar)
-        m_pTopBar->SetFullScreenChecked(false);
-    if (!isActiveWindow())
-        emit GetEvents().showNormalWindowRequested();
-    else if (isFullScreen())
-        ToggleFullScreenWindow();
-    AddToWindowList(page);
-    AddToListOfDetachedTabs(page);
-    CreateTabPopupDlg(page);
-    SetViewDisplay(page->GetTabId(), true);
-    page->ActivateView();
-    emit GetEvents().tabDetached(page->GetTabId());
-    if (wasShown)
-        SetViewDisplay(tabView, true);
-    if (tabView == eSurfaceView_Channel)
-        SendShortMixerCommand(tqMixerNS::eMixerCommandType_ChannelViewShown);
-}
-
-void ZCMixerAppMainWnd::CreateTabPopupDlg(ZCMixerView* page)
-{
-    KQ4_ASSERT(page != NULL);
-    auto* general = dynamic_cast<ZCGeneralTabPage*>(page);
-    if (!general || !HasTabPage(general->GetTabId()))
-        return;
-    const uint16_t view = general->GetTabId();
-    IMixerGUIBuilder* builder = m_pGUIBuilder;
-    if (!builder)
-    {
-        ZLOG(6, "CreateTabPopupDlg: no GUI builder to make the pop-up's top bar");
-        return;
-    }
-    ITopBar* topBar = builder->CreateTopBar(this, &GetEvents(), nullptr);
-    ConnectTopBarRequests(topBar->GetWidget());
-    topBar->AddTabPage(general, builder->CreateTopBarButton(topBar->GetWidget(), view));
-
-    // The new top bar starts as the main one stands.
-    if (m_pTopBar)
-    {
-        topBar->CreateLockPage(m_pTopBar->GetLockPageWidth(), m_pTopBar->GetLockPageHeight(),
-                               m_pTopBar->GetLockPageStyleSheet());
-        topBar->SelectTabPage(view);
-        topBar->SetCurrentTabId(view);
-        topBar->SetTempo(m_pTopBar->GetTempo());
-        const bool locked = m_pTopBar->IsLocked();
-        topBar->SetLockChecked(locked);
-        if (locked)
-        {
-            ZSMixerParamLockOptions options;
-            if (GetMixerParam(&options) == 0 && options.m_LockSurface != 0)
-                topBar->ShowLockPage();
-        }
-        topBar->SetTalkBackActive(m_pTopBar->IsTalkBackActive());
-        topBar->SetClearSoloLit(m_pTopBar->IsClearSoloLit());
-        topBar->SetNetworkStatus(m_pTopBar->IsNetworkStatusOn());
-        topBar->SetSceneLabel(m_pTopBar->GetSceneLabelText());
-        topBar->SetRackCountText(m_pTopBar->GetRackCountText());
-        topBar->SetStatusText(m_pTopBar->GetStatusText());
-        topBar->SetMessageText(0, m_pTopBar->GetMessageText());
-        topBar->SetPresetLabel(m_pTopBar->GetCurrentPresetName());
-        topBar->SetCPUMeterValue(m_pTopBar->GetCPUMeterValue());
-        topBar->SetPeakMeterValue(m_pTopBar->GetPeakMeterValue());
-        topBar->SetCPUMeterStyle(UIConst::kStyleTopBarMeterGreen);
-        topBar->SetPeakMeterStyle(UIConst::kStyleHSliderAmber);
-        for (uint16_t indicator : {0, 7, 10, 1, 6, 11})
-            topBar->SetIndicatorStatus(indicator, m_pTopBar->GetIndicatorStatus(indicator, general->GetViewID()));
-    }
-    topBar->StartMeterTimer();
-    topBar->UpdateWindowList(m_WindowMenuFrames);
-
-    auto* popup = new ZCPopupDlg(general->GetTabName(), view, this, topBar, &GetEvents());
-    popup->setStyleSheet(m_StyleSheet);
-    popup->setPalette(QPalette(Qt::black));
-    popup->show();
-    popup->FitIntoWorkArea(WorkAreaOf(popup));
-
-    connect(popup, &ZCPopupDlg::fullScreenModeChanged, this, &ZCMixerAppMainWnd::OnPopUpDlgFullScreenModeChanged);
-    connect(popup, &ZCPopupDlg::KeyDownSignal, this, &ZCMixerAppMainWnd::HandleKeyDown);
-    connect(popup, &ZCPopupDlg::KeyUpSignal, this, &ZCMixerAppMainWnd::HandleKeyUp);
-    connect(popup, &ZCPopupDlg::windowMoved, this, &ZCMixerAppMainWnd::OnPopUpDlgWindowMoved);
-    connect(&GetEvents(), &ZCMainWndEvents::CloseDialog, popup, &ZCPopupDlg::CloseDialog);
-    connect(&GetEvents(), &ZCMainWndEvents::sendDataToTopbar, popup, &ZCPopupDlg::OnUpdateTopBar);
-    connect(&GetEvents(), &ZCMainWndEvents::mainWndCloseRequested, popup, &ZCPopupDlg::MainWindowClose);
-    ZIMainWndHost* host = m_pHost;
-    connect(popup, &ZCPopupDlg::IWillBeDeleted, this, [host](ZCPopupDlg* me) { host->UnregisterFloatingTabWindow(me); });
-    m_pHost->RegisterFloatingTabWindow(popup);
-}
-
-void ZCMixerAppMainWnd::AttachTab(int view)
-{
-    if (!HasTabPage(view))
-        return;
-    const auto tabView = static_cast<uint16_t>(view);
-    auto* page = dynamic_cast<ZCGeneralTabPage*>(FindTabPage(tabView));
-    if (!page)
-        return;
-    page->DeactivateView();
-    // The pop-up's top bar lets the page go first, so that nothing it does later reaches the page.
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* popup = qobject_cast<ZCPopupDlg*>(widget))
-            if (popup->GetViewId() == view && popup->GetTopBar())
-                popup->GetTopBar()->RemoveTabPage(tabView);
-    if (m_pTopBar)
-        m_pTopBar->InsertTabPage(page);
-    emit GetEvents().tabInserted(view);
-    RemoveFromWindowList(page);
-    RemoveFromDetachedTabsList(page);
-}
-
-int ZCMixerAppMainWnd::SetDetachedTabShown(int view, bool shown)
-{
-    if (!HasTabPage(view))
-        return -1;
-    auto* page = dynamic_cast<ZCGeneralTabPage*>(FindTabPage(static_cast<uint16_t>(view)));
-    if ((view == eSurfaceView_Mixer1 || view == eSurfaceView_Mixer2) && page)
-        return shown ? page->ActivateView() : page->DeactivateView();
-    if (view == eSurfaceView_Channel && shown)
-        return SendShortMixerCommand(tqMixerNS::eMixerCommandType_ChannelViewShown);
-    return 0;
-}
-
-// ---- The window list --------------------------------------------------------------------------------
-
-void ZCMixerAppMainWnd::AddToWindowList(const QFrame* frame)
-{
-    m_WindowMenuFrames.push_back(const_cast<QFrame*>(frame));
-    emit GetEvents().UpdateWindowMenuSelector(QVector<QFrame*>(m_WindowMenuFrames));
-}
-
-void ZCMixerAppMainWnd::RemoveFromWindowList(const QFrame* frame)
-{
-    if (m_WindowMenuFrames.isEmpty())
-        return;
-    const int at = m_WindowMenuFrames.indexOf(const_cast<QFrame*>(frame));
-    if (at < 0)
-        return;
-    m_WindowMenuFrames.remove(at);
-    emit GetEvents().UpdateWindowMenuSelector(QVector<QFrame*>(m_WindowMenuFrames));
-}
-
-void ZCMixerAppMainWnd::OnComboBoxActivated(QString selectedWindow)
-{
-    for (QFrame* frame : m_WindowMenuFrames)
-    {
-        QWidget* window = frame->window();
-        if (window->windowTitle().left(selectedWindow.size()) != selectedWindow)
-            continue;
-        window->raise();
-        window->activateWindow();
-        return;
-    }
-}
-
 // ---- What the floating plug-in windows ask of the window ----------------------------------------------
 
 QPoint ZCMixerAppMainWnd::ChannelPageCorner() const
@@ -477,6 +259,30 @@ void ZCMixerAppMainWnd::HandleKeyUp(uint32_t, quint32 nativeVirtualKey)
 {
     if (m_Options.m_bForwardKeys)
         tqMixerAppUtils::PostKeyUp(m_KeyForwarder, nativeVirtualKey);
+}
+
+void ZCMixerAppMainWnd::AddToWindowList(const QFrame* frame)
+{
+    m_pDetachedTabs->AddToWindowList(frame);
+}
+
+void ZCMixerAppMainWnd::RemoveFromWindowList(const QFrame* frame)
+{
+    m_pDetachedTabs->RemoveFromWindowList(frame);
+}
+
+// ---- What the detached tabs ask of the window ---------------------------------------------------------
+
+void ZCMixerAppMainWnd::RegisterPopUp(ZCPopupDlg* popup)
+{
+    ZIMainWndHost* host = m_pHost;
+    connect(popup, &ZCPopupDlg::IWillBeDeleted, this, [host](ZCPopupDlg* me) { host->UnregisterFloatingTabWindow(me); });
+    m_pHost->RegisterFloatingTabWindow(popup);
+}
+
+ZCDetachedTabs& ZCMixerAppMainWnd::DetachedTabs() const
+{
+    return *m_pDetachedTabs;
 }
 
 ZCMainWndPluginWindows& ZCMixerAppMainWnd::PluginWindows() const

@@ -22,6 +22,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "simconsoletestsupport.h"
+#include "zcdetachedtabs.h"
 #include "zcenginelink.h"
 #include "zcfloatingwindow.h"
 #include "zcgeneraltabpage.h"
@@ -244,9 +245,9 @@ TEST_F(MainWndWindows, ADetachedTabLivesInItsPopUpAndComesBackWhenTheUserClosesI
     EXPECT_TRUE(popup->isAncestorOf(show));
     EXPECT_TRUE(show->isVisible());
     EXPECT_FALSE(TopBar()->HasTabPage(kShow));
-    EXPECT_EQ(m_pWnd->GetDetachedTabs().count(show), 1u);
-    ASSERT_EQ(m_pWnd->GetWindowMenuFrames().size(), 1);
-    EXPECT_EQ(m_pWnd->GetWindowMenuFrames()[0], show);
+    EXPECT_EQ(m_pWnd->DetachedTabs().GetDetachedTabs().count(show), 1u);
+    ASSERT_EQ(m_pWnd->DetachedTabs().GetWindowMenuFrames().size(), 1);
+    EXPECT_EQ(m_pWnd->DetachedTabs().GetWindowMenuFrames()[0], show);
     ASSERT_EQ(detached.count(), 1);
     EXPECT_EQ(detached.at(0).at(0).toInt(), kShow);
     EXPECT_GE(menu.count(), 1);
@@ -262,12 +263,12 @@ TEST_F(MainWndWindows, ADetachedTabLivesInItsPopUpAndComesBackWhenTheUserClosesI
     EXPECT_TRUE(PopUps().empty());
     EXPECT_TRUE(TopBar()->HasTabPage(kShow));
     EXPECT_TRUE(m_pWnd->isAncestorOf(show));
-    EXPECT_TRUE(m_pWnd->GetDetachedTabs().empty());
-    EXPECT_TRUE(m_pWnd->GetWindowMenuFrames().isEmpty());
+    EXPECT_TRUE(m_pWnd->DetachedTabs().GetDetachedTabs().empty());
+    EXPECT_TRUE(m_pWnd->DetachedTabs().GetWindowMenuFrames().isEmpty());
 
     // The page can leave again: the round trip left nothing behind.
     ASSERT_NE(Detach(kShow), nullptr);
-    EXPECT_EQ(m_pWnd->GetDetachedTabs().size(), 1u);
+    EXPECT_EQ(m_pWnd->DetachedTabs().GetDetachedTabs().size(), 1u);
 }
 
 // The CHANNEL page's frame, the window the console paints its strip into, goes with the page into
@@ -312,23 +313,23 @@ TEST_F(MainWndWindows, TheDetachedTabSetRefusesADuplicateAndCountsToTwelve)
 {
     ZCLogCapture log;
     ZCMixerView* page = m_pWnd->FindTabPage(kPatch);
-    EXPECT_EQ(m_pWnd->AddToListOfDetachedTabs(page), 0);
-    EXPECT_EQ(m_pWnd->AddToListOfDetachedTabs(page), -17);
+    EXPECT_EQ(m_pWnd->DetachedTabs().AddToListOfDetachedTabs(page), 0);
+    EXPECT_EQ(m_pWnd->DetachedTabs().AddToListOfDetachedTabs(page), -17);
     EXPECT_TRUE(log.Contains("Detached tab already in m_sDetachedTabs"));
     std::vector<std::unique_ptr<ZCPlainTabPage>> others;
     int last = 0;
     for (int i = 0; i < 11; ++i)
     {
         others.push_back(std::make_unique<ZCPlainTabPage>(QStringLiteral("X"), 20 + i));
-        last = m_pWnd->AddToListOfDetachedTabs(others.back().get());
+        last = m_pWnd->DetachedTabs().AddToListOfDetachedTabs(others.back().get());
     }
     EXPECT_EQ(last, -19);
     EXPECT_TRUE(log.Contains("Impossible to have more than total tabs"));
-    EXPECT_EQ(m_pWnd->GetDetachedTabs().size(), 12u);
+    EXPECT_EQ(m_pWnd->DetachedTabs().GetDetachedTabs().size(), 12u);
     for (auto& other : others)
-        EXPECT_EQ(m_pWnd->RemoveFromDetachedTabsList(other.get()), 0);
-    EXPECT_EQ(m_pWnd->RemoveFromDetachedTabsList(page), 0);
-    EXPECT_EQ(m_pWnd->RemoveFromDetachedTabsList(page), -1);
+        EXPECT_EQ(m_pWnd->DetachedTabs().RemoveFromDetachedTabsList(other.get()), 0);
+    EXPECT_EQ(m_pWnd->DetachedTabs().RemoveFromDetachedTabsList(page), 0);
+    EXPECT_EQ(m_pWnd->DetachedTabs().RemoveFromDetachedTabsList(page), -1);
     EXPECT_TRUE(log.Contains("Trying to remove an undetached tab"));
 }
 
@@ -716,8 +717,8 @@ TEST_F(MainWndWindows, TheConsoleOpensAPluginWindowBesideTheChannelPageAndLearns
     const ZCGeneralTabPage* channel = dynamic_cast<ZCGeneralTabPage*>(m_pWnd->FindTabPage(2));
     const QPoint area = QPoint(30, 20) + channel->pos() + QPoint(40, 80);
     EXPECT_EQ(win->geometry().topLeft(), area - QPoint(0, 22));
-    ASSERT_EQ(m_pWnd->GetWindowMenuFrames().size(), 1);
-    EXPECT_EQ(m_pWnd->GetWindowMenuFrames()[0], win);
+    ASSERT_EQ(m_pWnd->DetachedTabs().GetWindowMenuFrames().size(), 1);
+    EXPECT_EQ(m_pWnd->DetachedTabs().GetWindowMenuFrames()[0], win);
 
     const std::vector<ZSFloatingWindowsControl> reports = FloatingControls();
     ASSERT_EQ(reports.size(), 1u);
@@ -812,7 +813,7 @@ TEST_F(MainWndWindows, AUserCloseAsksTheConsoleWhichClosesTheWindow)
     Settle();
     DeleteLater();
     EXPECT_TRUE(watched.isNull());
-    EXPECT_TRUE(m_pWnd->GetWindowMenuFrames().isEmpty());
+    EXPECT_TRUE(m_pWnd->DetachedTabs().GetWindowMenuFrames().isEmpty());
     const std::vector<ZSFloatingWindowsControl> reports = FloatingControls();
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0].m_ControlRef.m_Param, tqMixerNS::eControlID_FloatWnd_ClosedByUser);
@@ -835,7 +836,7 @@ TEST_F(MainWndWindows, CloseAllClosesEveryWindowOfTheListedTrackTypes)
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_pWnd->PluginWindows().GetFloatingWindows().empty(); }, 5000));
     Settle();
     DeleteLater();
-    EXPECT_TRUE(m_pWnd->GetWindowMenuFrames().isEmpty());
+    EXPECT_TRUE(m_pWnd->DetachedTabs().GetWindowMenuFrames().isEmpty());
 }
 
 TEST_F(MainWndWindows, MovingAndAlwaysOnTopReportTheWindowsState)
@@ -983,10 +984,10 @@ TEST_F(MainWndWindows, TheWindowListRaisesTheFirstWindowWhoseTitleStartsWithTheC
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    m_pWnd->OnComboBoxActivated(QStringLiteral("ch 1"));  // the case differs: no match
+    m_pWnd->DetachedTabs().OnComboBoxActivated(QStringLiteral("ch 1"));  // the case differs: no match
     QCoreApplication::processEvents();
     EXPECT_TRUE(other.isActiveWindow());
-    m_pWnd->OnComboBoxActivated(QStringLiteral("Ch 1"));
+    m_pWnd->DetachedTabs().OnComboBoxActivated(QStringLiteral("Ch 1"));
     EXPECT_TRUE(QTest::qWaitForWindowActive(win));
 }
 
