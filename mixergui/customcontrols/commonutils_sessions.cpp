@@ -20,6 +20,7 @@
 #include "utils/zlog.h"
 #include "zcmainwndinterface.h"
 #include "zcqfiledlg.h"
+#include "zcqueuedcalls.h"
 #include "zcrx_app.h"
 #include "zsmixercommand.h"
 #include "zsmixerparambasic.h"
@@ -68,7 +69,8 @@ std::shared_ptr<const tqMixerNS::ZSMixerParamSessionFileInfo> CheckSessionFileCa
 struct ZSSessionWork
 {
     std::mutex m_Mutex;
-    QEventLoop* m_pWait = nullptr;  // while the GUI thread waits
+    // While the GUI thread waits: where the work's end is handed to it.
+    ZCQueuedCalls* m_pWaitCalls = nullptr;
     bool m_bDone = false;
     int m_Result = 0;
 };
@@ -101,7 +103,11 @@ int RunOffGUIThreadUnlessCancelled(std::function<int()> work, const char* what, 
 {
     auto shared = std::make_shared<ZSSessionWork>();
     QEventLoop wait;
-    shared->m_pWait = &wait;
+    // Made after the wait, so gone before it: an end it still holds is dropped, never run on a wait
+    // that has gone. The work only hands its end over; the wait is ended on the GUI thread.
+    ZCQueuedCalls waitCalls;
+    std::function<void()> endWait = [&wait] { wait.quit(); };
+    shared->m_pWaitCalls = &waitCalls;
     {
         ZSRunningWorks& works = RunningWorks();
         std::lock_guard<std::mutex> lock(works.m_Mutex);
@@ -109,14 +115,14 @@ int RunOffGUIThreadUnlessCancelled(std::function<int()> work, const char* what, 
     }
     // Detached: a termination or a Cancel may end the wait before the work ends; the work then
     // ends on its own (the engine's stop ends a read), and WaitForSessionWork sees it gone.
-    std::thread([shared, work = std::move(work)] {
+    std::thread([shared, work = std::move(work), endWait = std::move(endWait)] {
         const int result = work();
         {
             std::lock_guard<std::mutex> lock(shared->m_Mutex);
             shared->m_Result = result;
             shared->m_bDone = true;
-            if (shared->m_pWait != nullptr)
-                QMetaObject::invokeMethod(shared->m_pWait, "quit", Qt::QueuedConnection);
+            if (shared->m_pWaitCalls != nullptr)
+                shared->m_pWaitCalls->Post(endWait);
         }
         ZSRunningWorks& works = RunningWorks();
         std::lock_guard<std::mutex> lock(works.m_Mutex);
@@ -133,7 +139,7 @@ int RunOffGUIThreadUnlessCancelled(std::function<int()> work, const char* what, 
     // work's end, a Cancel and a termination (which ends every event loop) end it.
     wait.exec();
     std::lock_guard<std::mutex> lock(shared->m_Mutex);
-    shared->m_pWait = nullptr;
+    shared->m_pWaitCalls = nullptr;
     // A cancellable work only reads: what it found is dropped, whether or not it was done.
     if (cancelled)
     {
@@ -206,7 +212,12 @@ int LoadTemplateFile(ZCMainWndInterface* mainWnd, QWidget* parent, const QString
     CheckSessionFileCancellable(mainWnd, parent, title, path, checked);
     if (checked == eSessionQuit || checked == eSessionCancelled)
         return checked;
-    return RunSessionWork(parent, title, [mainWnd, path] { return ApplySessionTemplateFile(mainWnd, path); });
+    const int result =
+        RunSessionWork(parent, title, [mainWnd, path] { return ApplySessionTemplateFile(mainWnd, path); });
+    // The engine's end answer ends the application, from here on the GUI thread.
+    if (result == eSessionQuit)
+        QCoreApplication::quit();
+    return result;
 }
 
 int SaveSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& logText)

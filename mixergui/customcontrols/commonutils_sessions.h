@@ -61,7 +61,8 @@ int RunOffGUIThread(std::function<int()> work, const char* what);
 // waits for it after the engine has stopped.
 bool WaitForSessionWork(int boundMs);
 // Loads a template as a new, untitled session (ApplySessionTemplateFile) off the GUI thread, after
-// a check that reads the file, which the user may cancel (eSessionCancelled, nothing loaded).
+// a check that reads the file, which the user may cancel (eSessionCancelled, nothing loaded). The
+// engine's end answer (eSessionQuit) quits the application.
 int LoadTemplateFile(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& path);
 
 // Shows nothing for eSessionQuit: the application is ending, and quits.

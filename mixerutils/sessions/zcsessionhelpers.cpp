@@ -1,7 +1,6 @@
 // The session helpers that need no dialog.
 #include "zcsessionhelpers.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -301,14 +300,10 @@ int ApplySessionTemplateFile(ZCMainWndInterface* mainWnd, const QString& path)
     command.m_Selectors[4] = 8;
     command.m_TemplateMark = 1;
     int result = mainWnd->SendMixerCommand(&command);
+    // The application's end is the caller's to start, on the GUI thread: this runs on a session
+    // work's thread.
     if (result == eSessionQuit)
-    {
-        // The engine may ask for this from its own thread (a template named by the engine): the
-        // quit is carried to the application's thread.
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
         return result;
-    }
     if (result == 0 && command.m_Result >= 2)
         result = command.m_Result;
     return result;

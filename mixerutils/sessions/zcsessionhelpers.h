@@ -119,7 +119,7 @@ int SendSaveSessionCommand(ZCMainWndInterface* mainWnd);
 int SendPathCommand(ZCMainWndInterface* mainWnd, int commandType, const QString& path, QString* returnedText = nullptr);
 // Command 2015: true without an interface, when the send fails or when a workstation uses it.
 bool IsDAWUsingDriver(ZCMainWndInterface* mainWnd);
-// The template load command; -10001 quits the application.
+// The template load command (any thread); -10001 (the application ends) is the caller's to quit on.
 int ApplySessionTemplateFile(ZCMainWndInterface* mainWnd, const QString& path);
 
 // The file's base name, "\nModified: ", its time and "\nFile Size: " with its size; empty for a

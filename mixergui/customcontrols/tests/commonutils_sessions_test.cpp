@@ -5,7 +5,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 
 #include <signal.h>
 
@@ -312,6 +314,29 @@ TEST_F(SessionRoadTest, ATerminationSignalDuringALoadEndsTheWaitWithoutABox)
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(0), "load -10001, boxes 0, work ended 1");
+}
+
+// The console's end answer to a template load ends the application, asked on the GUI thread once
+// the load's work is over: an event loop started after it ends at once. In a process of its own: the
+// end of every event loop stays with it.
+TEST_F(SessionRoadTest, TheConsolesEndAnswerToATemplateLoadQuitsTheApplication)
+{
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    const QString path = WriteLargeSession(10);
+    EXPECT_EXIT(
+        {
+            m_pApi->SetCommandHandler(eCmdLoadSession, [](tqMixerNS::ZSMixerCommand&) { return eSessionQuit; });
+            ZCScriptedDialogs dialogs;
+            const int result = LoadTemplateFile(m_pWnd.get(), nullptr, path);
+            QEventLoop after;
+            // Only a bound for a quit that never came.
+            QTimer::singleShot(10000, &after, [&after] { after.exit(1); });
+            const int ended = after.exec();
+            std::fprintf(stderr, "load %d, boxes %zu, loop after %d\n", result, dialogs.MsgBoxes().size(), ended);
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "load -10001, boxes 0, loop after -1");
 }
 
 TEST_F(SessionRoadTest, TitlesOfProgressTexts)
