@@ -139,7 +139,9 @@ ZCFWUpdateDlg::ZCFWUpdateDlg(ZCMainWndInterface* wnd, QObject* signalSource, QWi
                 SLOT(OnIdentifyStateChanged(QString, uint, bool)));
     }
     connect(&m_IdentifyTimer, &QTimer::timeout, this, &ZCFWUpdateDlg::OnIdentifyTimerTimeOut);
-    // Each step of a list run starts from the event loop, never inside the step before it.
+    // Deferred on purpose: each step of a list run starts from the event loop, never inside the step
+    // before it (a list of skipped devices would nest a step per device), and the first one only once
+    // the dialog runs (a list that ends at once would close the dialog before it shows).
     connect(this, &ZCFWUpdateDlg::SignalReflashNextVNDevice, this, &ZCFWUpdateDlg::OnReflashNextVNDevice,
             Qt::QueuedConnection);
 }

@@ -122,7 +122,8 @@ const ZSSectionControlRow* FindSectionControlRow(const ZTSectionControlKey& key)
 ZCNotificationRoad::ZCNotificationRoad(ZCMixerAppMainWnd& wnd)
     : m_Wnd(wnd), m_GUIThread(tqThread::GetCurrentThreadRef())
 {
-    // The error-event text travels in a queued signal of the window.
+    // The error event's text is an argument of a signal that listeners may connect by name and
+    // record; its type is registered for them.
     qRegisterMetaType<char*>("char*");
 }
 

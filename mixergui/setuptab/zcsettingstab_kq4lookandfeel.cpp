@@ -99,7 +99,8 @@ ZCSettingsTab_KQ4LookAndFeel::ZCSettingsTab_KQ4LookAndFeel(ZCMainWndInterface* m
     setFrameShadow(QFrame::Raised);
     ZCDeferredPolish::Instance().SetStyleSheet(this, QString::fromLatin1(kPageStyle));
 
-    // The lock boxes are set back after the current handling has finished, never from inside it.
+    // Deferred on purpose: a refused box is set back after its state-change handler has finished; set
+    // back from inside it, the handler would run again for the box it is handling.
     connect(this, &ZCSettingsTab_KQ4LookAndFeel::pluginLockOption, this,
             &ZCSettingsTab_KQ4LookAndFeel::UpdatePluginLockOption, Qt::QueuedConnection);
     connect(this, &ZCSettingsTab_KQ4LookAndFeel::surfaceLockOption, this,

@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QMetaObject>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -92,7 +91,7 @@ void ZCSetupTab::ShowSystemInventory()
     if (!isVisible() || !m_pSubViewSelector)
         return;
     if (QAbstractButton* button = m_pSubViewSelector->Button(ePageInventory))
-        QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+        button->click();
 }
 
 void ZCSetupTab::showEvent(QShowEvent* event)

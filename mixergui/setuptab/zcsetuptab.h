@@ -39,8 +39,8 @@ public:
     void SetSubViewSelector(ZCCustomTab* selector);
     void SetRightPanelSelector(ZCCustomTab* selector);
     void SetSystemInventoryTab(ISystemInventoryTab* page) { m_pInventory = page; }
-    // Opens the inventory page later from the event loop, only while the tab shows.
-    Q_INVOKABLE void ShowSystemInventory();
+    // Opens the inventory page, only while the tab shows.
+    void ShowSystemInventory();
 
     // GUI thread: hands the information to the settings page of its sub view; stage 0 (the
     // notification road's delivery) only while the tab is shown, stage 1 always.

@@ -129,8 +129,8 @@ ZCSystemInventoryTab::ZCSystemInventoryTab(ZCMainWndInterface* mainWnd, QObject*
     }
     if (signalSource && mainWnd)
     {
-        // The main window's handler is an operation of its interface, not a slot: the request goes
-        // to it later, on the window's thread.
+        // Deferred on purpose: the window's answer refills the LAN list from the console's choice,
+        // which must not happen inside the list's own change handler.
         connect(
             this, &ZCSystemInventoryTab::interfaceSelectionChanged, signalSource,
             [mainWnd](QString name) { mainWnd->HandleInterfaceChangeRequest(name); }, Qt::QueuedConnection);

@@ -246,7 +246,7 @@ TEST_F(SetupTabTest, RefreshRunsOnlyOnTheVisibleCurrentPage)
     EXPECT_TRUE(m_Wnd.m_Events.empty());
 }
 
-TEST_F(SetupTabTest, ShowSystemInventoryClicksLaterAndOnlyWhileShown)
+TEST_F(SetupTabTest, ShowSystemInventoryClicksAtOnceAndOnlyWhileShown)
 {
     m_pTab->OnSubViewChanged(2);
     m_pTab->GetSubViewSelector()->SetCheckedId(2);
@@ -256,9 +256,9 @@ TEST_F(SetupTabTest, ShowSystemInventoryClicksLaterAndOnlyWhileShown)
 
     ShowTab();
     m_pTab->ShowSystemInventory();
-    // Queued: nothing has changed yet.
-    EXPECT_EQ(VisiblePages(), std::vector<int>{2});
-    EXPECT_TRUE(WaitFor([&] { return m_pTab->GetCurrentSubView() == 0; }));
+    // The page shows when the call returns: the caller acts on what the road delivered, and nothing
+    // of it is left for later.
+    EXPECT_EQ(m_pTab->GetCurrentSubView(), 0);
     EXPECT_EQ(VisiblePages(), std::vector<int>{0});
     EXPECT_EQ(m_pTab->GetCheckedSubViewId(), 0);
 }
