@@ -1048,6 +1048,9 @@ TEST_F(MainWndInventoryWindow, TheConsolesSetupViewOpensTheInventoryPage)
         },
         5000));
     EXPECT_EQ(setup->GetCheckedSubViewId(), ZCSetupTab::ePageInventory);
+    // The console hears of the page and has the window finish its view change, which the GUI
+    // thread answers before the test ends.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_pApi->Flush(std::chrono::milliseconds(0)); }, 5000));
 }
 
 TEST_F(MainWndInventoryWindow, AListRunAskedForWhileTheDialogIsUpIsNotNestedInIt)

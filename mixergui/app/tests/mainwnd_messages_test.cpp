@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <thread>
+
 #include "simconsoletestsupport.h"
 #include "zcenginelink.h"
 #include "zcmainwndmessages.h"
@@ -352,14 +354,26 @@ TEST_F(MainWndMessages, AQuestionIsAskedBeforeTheConsolesNextMessageIsActedOn)
     std::vector<std::size_t> boxesAtNextMessage;
     QObject::connect(&m_pWnd->GetEvents(), &ZCMainWndEvents::soeMasterChanged, m_pWnd,
                      [&] { boxesAtNextMessage.push_back(dialogs.MsgBoxes().size()); });
-    // Both wait on the road until the console has sent them, so they reach the GUI thread together.
-    m_pWnd->GetNotificationRoad().HoldPosts();
-    const int64_t id = m_pMessages->Ask(1, "Take over the stage box?", 8000);
-    m_pMessages->PostMessage(5, 0, 0, "");
-    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(5)));
-    m_pWnd->GetNotificationRoad().ReleasePosts();
+    // The console's question and its next message, handed to the road on a thread of their own
+    // while the GUI thread waits for that thread: both have crossed before the GUI thread serves
+    // either.
+    constexpr int64_t kQuestionId = 4242;
+    ZSMixerMsgPair question;
+    question.m_MsgKind = ZCMainWndMessages::eKindQuestion;
+    question.m_MsgText = "Take over the stage box?";
+    question.m_Values[0] = 1;
+    question.m_Values[1] = 8000;
+    question.m_Extra2 = kQuestionId;
+    ZSMixerMsg next;
+    next.m_MsgKind = ZCMainWndMessages::eKindSoEMaster;
+    ZCNotificationRoad& road = m_pWnd->GetNotificationRoad();
+    std::thread engine([&] {
+        road.NotifyMixerMessage(&question);
+        road.NotifyMixerMessage(&next);
+    });
+    engine.join();
     ZSSimAnswer answer{};
-    ASSERT_TRUE(WaitForAnswer(ZSSimAnswer::eQuestion, id, answer));
+    ASSERT_TRUE(WaitForAnswer(ZSSimAnswer::eQuestion, kQuestionId, answer));
     Settle();
     EXPECT_EQ(answer.m_Value, 4);
     EXPECT_EQ(boxesAtNextMessage, std::vector<std::size_t>{1});
