@@ -80,10 +80,40 @@ function(kq4_add_test_executable target)
     endif()
     add_dependencies(kq4_tests_${label} ${target})
   endforeach()
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120 ${labels})
+  kq4_add_gtests(${target} TIMEOUT 120 ${labels})
+endfunction()
+
+# How ctest runs a GoogleTest executable. By default each test case is a ctest test, a process of
+# its own: a failure names its case, and ctest spreads the cases over the cores. With
+# KQ4_TEST_SHARDS=N (the CI's sanitizer stages) each executable is N ctest tests instead,
+# "<target>.shard<i>", each running one GoogleTest shard of its cases in one process: a sanitized
+# case spends most of its time starting the process (loading the instrumented program, Qt and the
+# console), which a shard pays once. A failing shard's output names the failing cases. A case must
+# therefore leave the process as it found it, so that it passes alone and in any shard.
+set(KQ4_TEST_SHARDS 0 CACHE STRING "Run each GoogleTest executable as this many shards (0: a ctest test per case)")
+
+# kq4_add_gtests(<target> TIMEOUT <seconds of a case> [LABELS <label>...])
+function(kq4_add_gtests target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT" "LABELS")
+  set(labels "")
+  if(arg_LABELS)
+    set(labels LABELS "${arg_LABELS}")
+  endif()
+  if(KQ4_TEST_SHARDS GREATER 0)
+    math(EXPR last "${KQ4_TEST_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${target}.shard${shard} COMMAND ${target})
+      # A shard's bound is a hang guard for all its cases together.
+      set_tests_properties(${target}.shard${shard} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${KQ4_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}"
+        TIMEOUT 1200 ${labels})
+    endforeach()
+  else()
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${arg_TIMEOUT} ${labels})
+  endif()
 endfunction()
 
 # A Google Benchmark program under bench/.

@@ -101,7 +101,9 @@ ZCQtToastCenter::ZCQtToastCenter(ZCMainWndInterface* mainWnd, std::function<QRec
         if (QScreen* screen = QGuiApplication::primaryScreen())
         {
             std::shared_ptr<TCInternal> internal = m_pInternal;
-            connect(screen, &QScreen::availableGeometryChanged, screen,
+            // Connected for the center's life only: the work-area function may read what its
+            // owner holds, which goes with the center.
+            connect(screen, &QScreen::availableGeometryChanged, this,
                     [internal](const QRect&) { internal->LayoutToasts(); }, Qt::DirectConnection);
         }
     }

@@ -233,6 +233,24 @@ TEST_F(ToastCenterTest, AChangedWorkAreaReLaysTheOpenToasts)
     EXPECT_EQ(toast->pos(), QPoint(-1920 + 1920 - 336, 1099 - 120));
 }
 
+TEST_F(ToastCenterTest, AGoneCenterNoLongerFollowsTheWorkArea)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    int asked = 0;
+    {
+        ZCQtToastCenter other(&m_wnd, [&asked] {
+            ++asked;
+            return QRect(0, 0, 800, 600);
+        });
+        emit screen->availableGeometryChanged(QRect(0, 0, 800, 600));
+        ASSERT_EQ(asked, 1);
+    }
+    // The gone center's work-area function (and whatever it reads) must not be called again.
+    emit screen->availableGeometryChanged(QRect(0, 0, 1024, 768));
+    EXPECT_EQ(asked, 1);
+}
+
 TEST_F(ToastCenterTest, RemovingAToastThatIsNotStackedIsRefused)
 {
     QWidget* toast = Pose("a", {"Ok"});
