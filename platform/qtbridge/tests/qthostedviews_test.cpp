@@ -8,6 +8,8 @@
 #include "nativesystem.h"
 #include "nativewindow.h"
 
+#include "qtbridgetestapp.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -17,15 +19,6 @@
 #include <vector>
 
 namespace {
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "platform_qtbridge_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 std::intptr_t Plain(tqNative::Handle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
 {
@@ -67,7 +60,7 @@ QImage Paint(quint64 host, int* painted = nullptr)
 
 TEST(QtHostedViews, ABitmapAndALineLandWhereTheViewDrewThem)
 {
-    App();
+    QtBridgeTestApp();
     HostedView view(0x4242);
     std::vector<std::uint8_t> red(10 * 10 * 4);
     for (std::size_t i = 0; i < red.size(); i += 4)
@@ -93,7 +86,7 @@ TEST(QtHostedViews, ABitmapAndALineLandWhereTheViewDrewThem)
 
 TEST(QtHostedViews, OnlyVisibleViewsOfThatHostWithAPictureArePainted)
 {
-    App();
+    QtBridgeTestApp();
     HostedView other(0x1111);
     HostedView hidden(0x2222, false);
     HostedView bare(0x2222);

@@ -9,6 +9,8 @@
 #include "zcmenuitemrecord.h"
 #include "zsmenu.h"
 
+#include "qtbridgetestapp.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -23,21 +25,12 @@ using namespace tqTarnoV12_3_0_112::PluginViewManager;
 
 namespace {
 
-QApplication& MenuApp()
-{
-    static int argc = 1;
-    static char name[] = "platform_qtbridge_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 class QtBridge : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        MenuApp();
+        QtBridgeTestApp();
         tqNative::ResetSystemDefaults();
         m_Window = tqNative::WindowCreate(
             [](tqNative::Handle window, std::uint32_t message, std::uintptr_t w, std::intptr_t l) -> std::intptr_t {
