@@ -35,12 +35,21 @@ const po::options_description& GetCommandLineOptionsDescription()
     return description;
 }
 
+namespace
+{
+// The one parse of the command line: registered options, unregistered ones, and positional tokens
+// (position_key from 0). Throws on a malformed registered option ("--lan" without its text).
+po::parsed_options ParseCommandLine(int argc, char** argv)
+{
+    return po::command_line_parser(argc, argv).options(GetCommandLineOptionsDescription()).allow_unregistered().run();
+}
+}  // namespace
+
 void BuildCommandLineOptions(int argc, char** argv, po::variables_map& out)
 {
     try
     {
-        po::parsed_options parsed =
-            po::command_line_parser(argc, argv).options(GetCommandLineOptionsDescription()).allow_unregistered().run();
+        po::parsed_options parsed = ParseCommandLine(argc, argv);
         // Positional tokens and unregistered options carry no meaning for the program: drop them
         // before the store, which would otherwise refuse positional tokens.
         std::vector<po::option> kept;
@@ -93,7 +102,26 @@ std::string GetSessionText(const po::variables_map& map, int argc, char** argv)
 {
     if (map.empty() && argc == 2 && argv[1])
         return argv[1];
-    return std::string();
+    // A session file named beside options ("--NoSplashScreen Show.qrv") is to be opened as well:
+    // the one token that is neither an option nor an option's text. Two or more name no session.
+    int count = 0;
+    while (count < argc && argv[count] != nullptr)
+        ++count;  // the application object may have taken its own arguments out and ended the list
+    if (count < 2)
+        return std::string();
+    std::vector<std::string> tokens;
+    try
+    {
+        for (const po::option& option : ParseCommandLine(count, argv).options)
+            if (option.position_key >= 0 && !option.value.empty())
+                tokens.push_back(option.value.front());
+    }
+    catch (const std::exception& e)
+    {
+        ZLOG(5, "no session text from a command line not read whole: " << e.what());
+        return std::string();
+    }
+    return tokens.size() == 1 ? tokens.front() : std::string();
 }
 
 const std::string& GetSingleInstanceKey()

@@ -33,7 +33,9 @@ void BuildCommandLineOptions(int argc, char** argv, boost::program_options::vari
 void ReadStartupOptions(const boost::program_options::variables_map& map, ZSStartupOptions& options,
                         ZSCommandLineRequests& requests);
 
-// The session text: the single argument when the map is empty and there is exactly one; else empty.
+// The session text: the single argument when the map is empty and there is exactly one; else the
+// one positional token beside options (not an option's value); empty for none, for two or more and
+// for a command line that does not parse.
 std::string GetSessionText(const boost::program_options::variables_map& map, int argc, char** argv);
 
 // "com.tarno.Veldranet." + product code + ".SingleInstanceCheck", built once.

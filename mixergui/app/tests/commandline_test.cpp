@@ -32,8 +32,18 @@ const CommandLineCase kCases[] = {
      false, false, {}, "--norecover", 0},
     {"session path alone", {"/home/u/Show.qrv"}, 1, 1, 1, 1, 0, 0, "", false, false, false, false, {},
      "/home/u/Show.qrv", 0},
-    {"session path then an option passes no session", {"/home/u/Show.qrv", "--Minimized"}, 1, 1, 1, 1, 0, 1, "",
-     false, false, false, false, {}, "", 1},
+    {"session path then an option", {"/home/u/Show.qrv", "--Minimized"}, 1, 1, 1, 1, 0, 1, "", false, false, false,
+     false, {}, "/home/u/Show.qrv", 1},
+    {"an option then the session path", {"--NoSplashScreen", "/home/u/Show.qrv"}, 1, 0, 1, 1, 0, 0, "", false, false,
+     false, false, {}, "/home/u/Show.qrv", 1},
+    {"options' texts are not the session", {"--lan", "eth1", "--SD", "MIDI", "/home/u/Show.qrv", "--Bogus"}, 1, 1, 1, 1,
+     0, 0, "eth1", false, false, false, false, {"MIDI"}, "/home/u/Show.qrv", 2},
+    {"an option's text alone is no session", {"--lan", "/home/u/Show.qrv"}, 1, 1, 1, 1, 0, 0, "/home/u/Show.qrv", false,
+     false, false, false, {}, "", 1},
+    {"two paths name no session", {"--NoSplashScreen", "/home/u/A.qrv", "/home/u/B.qrv"}, 1, 0, 1, 1, 0, 0, "", false,
+     false, false, false, {}, "", 1},
+    {"a path with a malformed option names no session", {"/home/u/Show.qrv", "--lan"}, 1, 1, 1, 1, 0, 0, "", false,
+     false, false, false, {}, "", 0},
     {"SD repeatable, in order", {"--SD", "MIDI", "--SD", "OSC"}, 1, 1, 1, 1, 0, 0, "", false, false, false, false,
      {"MIDI", "OSC"}, "", 1},
     {"lan with its text", {"--lan", "eth1"}, 1, 1, 1, 1, 0, 0, "eth1", false, false, false, false, {}, "", 1},
@@ -103,6 +113,19 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandLineTest, ::testing::ValuesIn(kCases),
                                      ch = '_';
                              return n;
                          });
+
+// The application object takes its own arguments out of the list and ends it early with a null:
+// the session text is read up to that end, with the count the program was started with.
+TEST(CommandLineSession, ReadsUpToTheEndOfAListTheApplicationShortened)
+{
+    char program[] = "KQ4Mixer", noSplash[] = "--NoSplashScreen", path[] = "/home/u/Show.qrv";
+    char* argv[] = {program, noSplash, path, nullptr, nullptr};
+    boost::program_options::variables_map map;
+    BuildCommandLineOptions(3, argv, map);
+    EXPECT_EQ(GetSessionText(map, 5, argv), "/home/u/Show.qrv");
+    char* none[] = {program, nullptr, nullptr};
+    EXPECT_EQ(GetSessionText(map, 3, none), "");
+}
 
 TEST(CommandLineDescription, LaysOutEveryOptionInOrder)
 {

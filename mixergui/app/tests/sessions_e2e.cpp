@@ -12,6 +12,9 @@
 //                                history copy loaded, a template saved and loaded, a rename out
 //                                of the folder refused and one in it done on disk; a clean
 //                                session then closes without a question
+//   sessions_e2e <folder> open   start with "--NoSplashScreen" and the renamed session's path on
+//                                the command line: that session opens, not the untitled one the
+//                                last run ended with
 // The fader is moved through the engine, as a control surface of the console would move it: no
 // view of the program changes the mixer's state yet. Every wait is bounded.
 #include "zccustommsgbox.h"
@@ -352,9 +355,30 @@ std::vector<e2e::Step> LoadRoad()
     };
 }
 
+QString NamedSession() { return SessionsFolder() + QStringLiteral("/Encore.qrv"); }
+
+std::vector<e2e::Step> OpenRoad()
+{
+    return {
+        {"the session named on the command line opens",
+         [] {
+             return TitleEndsWith(" : Encore") && std::fabs(FaderOnTheConsole() - FaderIn(NamedSession())) < 1e-9;
+         },
+         "1_named.png", [] { return CloseWithTheTitleBarButton(); }},
+        {"it closes without a question", [] { return Question(kSaveQuestion) != nullptr; }, QString(),
+         [] {
+             std::fprintf(stderr, "open: the close of the session just opened asked to save\n");
+             return false;
+         }},
+    };
+}
+
 void StartDriver()
 {
-    new e2e::Driver(g_Folder, g_Phase, g_Phase == QLatin1String("save") ? SaveRoad() : LoadRoad());
+    std::vector<e2e::Step> road = g_Phase == QLatin1String("save")   ? SaveRoad()
+                                  : g_Phase == QLatin1String("load") ? LoadRoad()
+                                                                     : OpenRoad();
+    new e2e::Driver(g_Folder, g_Phase, std::move(road));
 }
 
 void InstallDriver()
@@ -367,18 +391,24 @@ Q_COREAPP_STARTUP_FUNCTION(InstallDriver)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || (QLatin1String(argv[2]) != QLatin1String("save") && QLatin1String(argv[2]) != QLatin1String("load")))
+    g_Phase = argc == 3 ? QString::fromLatin1(argv[2]) : QString();
+    if (g_Phase != QLatin1String("save") && g_Phase != QLatin1String("load") && g_Phase != QLatin1String("open"))
     {
-        std::fprintf(stderr, "usage: %s <folder> save|load\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <folder> save|load|open\n", argv[0]);
         return 2;
     }
-    g_Phase = QString::fromLatin1(argv[2]);
     char* folderArgs[] = {argv[0], argv[1], nullptr};
     if (const int code = ScreenshotFolderFromArgs(2, folderArgs, &g_Folder))
         return code;
     char noSplash[] = "--NoSplashScreen";
-    char* programArgs[] = {argv[0], noSplash, nullptr};
-    const int code = ZCMixerAppMain(2, programArgs);
+    QByteArray named = QFile::encodeName(NamedSession());
+    if (g_Phase == QLatin1String("open") && !QFileInfo::exists(NamedSession()))
+    {
+        std::fprintf(stderr, "open: the load run left no %s\n", named.constData());
+        return 1;
+    }
+    char* programArgs[] = {argv[0], noSplash, named.data(), nullptr};
+    const int code = ZCMixerAppMain(g_Phase == QLatin1String("open") ? 3 : 2, programArgs);
     if (g_Failures != 0 || e2e::Driver::Failures() != 0)
         return 1;
     if (g_Phase == QLatin1String("save"))

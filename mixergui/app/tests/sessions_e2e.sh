@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs the two halves of the session road (sessions_e2e.cpp) in one fresh home on the X display
+# Runs the three phases of the session road (sessions_e2e.cpp) in one fresh home on the X display
 # that xvfb-run made, under a window manager, so the window has a title bar and a close that the
 # window system delivers as the user's.
 #   sessions_e2e.sh <sessions_e2e program> <folder for the screenshots>
@@ -23,4 +23,5 @@ until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
 done
 e2e_run save 0 "$program" "$shots" save
 e2e_run load 0 "$program" "$shots" load
-echo "sessions_e2e: both halves passed"
+e2e_run open 0 "$program" "$shots" open
+echo "sessions_e2e: the three phases passed"
