@@ -151,7 +151,9 @@ TEST_F(MainWndLock, LockThenWrongAndCancelledPasswordsKeepItLockedAndTheRightOne
         // A wrong password is told; a cancel and the right one are not.
         ASSERT_EQ(boxes.MsgBoxes().size(), told + (refused ? 1 : 0)) << t.what;
         if (refused)
+        {
             EXPECT_EQ(boxes.MsgBoxes().back().text, QStringLiteral("Wrong password. The console stays locked.")) << t.what;
+        }
     }
     EXPECT_EQ(boxes.PendingAnswers(), 0u);
     EXPECT_EQ(driver.Shown(), 5);

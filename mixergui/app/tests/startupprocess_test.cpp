@@ -10,6 +10,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -88,7 +89,8 @@ int CheckHeapSwitchedOff(const char* switchValue)
     auto* block = static_cast<char*>(std::malloc(kBackingStore));
     if (!block)
         return 4;
-    const bool below = block < before;
+    // Compared as an address before the free: the compiler may move a pointer comparison past it.
+    const bool below = reinterpret_cast<std::uintptr_t>(block) < reinterpret_cast<std::uintptr_t>(before);
     std::free(block);
     if (below || static_cast<char*>(sbrk(0)) != before)
         return 5;

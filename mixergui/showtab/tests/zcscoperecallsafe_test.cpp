@@ -325,8 +325,10 @@ TEST_F(SelectorTest, TilesAreReadableInEveryStateAndOnlyAnOnTilesBarIsAmber)
                 EXPECT_LT(tqMixerTest::ShareOfColour(image, accent), 0.2)
                     << tile->objectName().toStdString() << ", " << state;
                 if (checked)
+                {
                     EXPECT_GT(tqMixerTest::ShareOfColour(image, accent), 0.02)
                         << tile->objectName().toStdString() << ", " << state << ": no accent bar";
+                }
             }
         }
         EXPECT_EQ(m_pSelector->GetAllNoneButton()->font().family(), QStringLiteral("Arial"));
