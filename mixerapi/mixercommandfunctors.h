@@ -185,19 +185,18 @@ struct functor_MIDIPlus_MidiEvent : functor_base<functor_MIDIPlus_MidiEvent, eKi
 struct functor_SurfaceMixerParamUpdate_MetersBatch
     : functor_base<functor_SurfaceMixerParamUpdate_MetersBatch, eKindSurfaceMixerParamUpdateMetersBatch>
 {
-    static constexpr int32_t kMetersBatchType = 7034;
-
     tqMixerNS::ZSMixerParam* m_pPayload;  // a heap record
     ZIRunTarget* m_pTarget;
 
     static bool MayReplace(const functor_SurfaceMixerParamUpdate_MetersBatch& f)
     {
-        return f.m_pPayload->m_Type == kMetersBatchType;
+        return f.m_pPayload->m_Type == tqMixerNS::eMixerParamType_MetersBatch;
     }
     static bool Equal(const functor_SurfaceMixerParamUpdate_MetersBatch& a,
                       const functor_SurfaceMixerParamUpdate_MetersBatch& b)
     {
-        return a.m_pPayload->m_Type == kMetersBatchType && b.m_pPayload->m_Type == kMetersBatchType;
+        return a.m_pPayload->m_Type == tqMixerNS::eMixerParamType_MetersBatch &&
+               b.m_pPayload->m_Type == tqMixerNS::eMixerParamType_MetersBatch;
     }
     static void Release(tqMixerNS::ZSMixerParam* payload) { tqMixerNS::DeleteMixerParam(payload); }
 };
@@ -205,8 +204,6 @@ struct functor_SurfaceMixerParamUpdate_MetersBatch
 struct functor_SurfaceUpdateByMixerMessage
     : functor_base<functor_SurfaceUpdateByMixerMessage, eKindSurfaceUpdateByMixerMessage>
 {
-    static constexpr int32_t kMemObjMsgKind = 1;
-    static constexpr int32_t kMemObjMsgType = 4030;
     static constexpr std::size_t kComparedBytes = 157;
 
     ZSMixerMsg* m_pPayload;  // built with placement new in a process-heap block
@@ -214,7 +211,7 @@ struct functor_SurfaceUpdateByMixerMessage
 
     static const tqTarnoV12_3_0_112::Utils::ZCStMemObj* MemObj(const ZSMixerMsg* msg)
     {
-        if (msg->m_MsgKind != kMemObjMsgKind || msg->m_MsgType != kMemObjMsgType)
+        if (msg->m_MsgKind != ZSMixerMsgMemObj::kMsgKind || msg->m_MsgType != ZSMixerMsgMemObj::kMsgType)
             return nullptr;
         return &static_cast<const ZSMixerMsgMemObj*>(msg)->m_MemObj;
     }

@@ -54,6 +54,7 @@ enum ZEMixerCommandType : int32_t
     eMixerCommandType_AskServerUpdate = 4011,      // m_Result answers whether to open the update
     eMixerCommandType_DumpRack = 4018,
     eMixerCommandType_ShowIODeviceSettings = 4019,
+    eMixerCommandType_MainWindowHandle = 4024,     // the 1,093-byte form: the window's native handle
     eMixerCommandType_MainViewShown = 4026,
     eMixerCommandType_ChannelViewShown = 4027,
     eMixerCommandType_SwapServers = 4028,          // the active and the standby DSP server
@@ -62,6 +63,8 @@ enum ZEMixerCommandType : int32_t
     eMixerCommandType_WizardDialog = 4035,
     eMixerCommandType_ToastAnswer = 4036,
     eMixerCommandType_MixerReadyAnswer = 4038,     // also the reconfigure answer
+    eMixerCommandType_ReconfigureDevices = 4038,   // the request in the answer's 1,115-byte form: its mode
+    eMixerCommandType_ReflashProgress = 4039,      // the 1,989-byte list of devices and their results
 };
 
 } // namespace tqMixerNS

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "zemixercommandtype.h"
 #include "zsmixercommand.h"
 
 namespace tqMixerNS {
@@ -44,7 +45,9 @@ struct ZSMixerCommandFirmwareUpdate : ZSMixerCommand
     char m_StatusText[kStatusTextSize]; // empty as sent
     uint8_t m_Flag;
 
-    ZSMixerCommandFirmwareUpdate() : ZSMixerCommand(4009, kSize), m_DeviceKind(0), m_StorageIndex(-1), m_Progress(0), m_Flag(0)
+    ZSMixerCommandFirmwareUpdate()
+        : ZSMixerCommand(eMixerCommandType_StartFirmwareUpdate, kSize),
+          m_DeviceKind(0), m_StorageIndex(-1), m_Progress(0), m_Flag(0)
     {
         std::memset(m_MAC, 0, sizeof m_MAC);
         std::memset(m_StatusText, 0, sizeof m_StatusText);
@@ -75,7 +78,8 @@ struct ZSMixerCommandPutBackDevice : ZSMixerCommand
     uint8_t m_LastByte;
 
     ZSMixerCommandPutBackDevice()
-        : ZSMixerCommand(4008, kSize), m_DeviceKind(0), m_Position1(-1), m_Position2(-1), m_Byte1(0), m_Value(-1),
+        : ZSMixerCommand(eMixerCommandType_PutBackUpdatedDevice, kSize),
+          m_DeviceKind(0), m_Position1(-1), m_Position2(-1), m_Byte1(0), m_Value(-1),
           m_LastByte(0)
     {
         m_Arg1Tag = 0;
@@ -125,7 +129,8 @@ struct ZSMixerCommandReconfigure : ZSMixerCommand
     int32_t m_Last;   // -1
 
     explicit ZSMixerCommandReconfigure(int32_t mode)
-        : ZSMixerCommand(4038, kSize), m_Nine(9), m_Five(5), m_Mode(mode), m_Zero(0), m_Short(0), m_Value(-1), m_Last(-1)
+        : ZSMixerCommand(eMixerCommandType_ReconfigureDevices, kSize),
+          m_Nine(9), m_Five(5), m_Mode(mode), m_Zero(0), m_Short(0), m_Value(-1), m_Last(-1)
     {
         m_Arg1Tag = 0;
     }
@@ -136,7 +141,6 @@ struct ZSMixerCommandReconfigure : ZSMixerCommand
 // 2 skipped.
 struct ZSMixerCommandReflashProgress : ZSMixerCommand
 {
-    static constexpr int32_t kType = 4039;
     static constexpr int32_t kSize = 1989;
     static constexpr int kMaxDevices = 64;
     enum : int32_t
@@ -156,7 +160,9 @@ struct ZSMixerCommandReflashProgress : ZSMixerCommand
     int32_t m_Results[kMaxDevices];
     int32_t m_NextIndex;
 
-    ZSMixerCommandReflashProgress() : ZSMixerCommand(kType, kSize), m_DeviceCount(0), m_NextIndex(0)
+    ZSMixerCommandReflashProgress()
+        : ZSMixerCommand(eMixerCommandType_ReflashProgress, kSize),
+          m_DeviceCount(0), m_NextIndex(0)
     {
         m_Arg1Tag = 0;
         std::memset(m_Devices, 0, sizeof m_Devices);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "zcfixedstring.h"
+#include "zemixerparamtype.h"
 #include "zsrecordlayout.h"
 #include "zssurfaceids.h"
 

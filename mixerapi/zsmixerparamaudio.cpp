@@ -5,7 +5,10 @@
 
 namespace tqMixerNS {
 
-ZSMixerParamNetworkInterfaces::ZSMixerParamNetworkInterfaces() : ZSMixerParam(6000) {}
+ZSMixerParamNetworkInterfaces::ZSMixerParamNetworkInterfaces()
+    : ZSMixerParam(eMixerParamType_SysInvNetworkInterfaces)
+{
+}
 
 const char* ZSMixerParamNetworkInterfaces::GetSelectedInterface() const
 {
@@ -16,7 +19,10 @@ const char* ZSMixerParamNetworkInterfaces::GetSelectedInterface() const
     return TextFieldLength(name, kNameSize) < kNameSize ? name : nullptr;
 }
 
-ZSMixerParamSystemSampleRates::ZSMixerParamSystemSampleRates() : ZSMixerParam(6008) {}
+ZSMixerParamSystemSampleRates::ZSMixerParamSystemSampleRates()
+    : ZSMixerParam(eMixerParamType_SysInvSystemSampleRates)
+{
+}
 
 int32_t ZSMixerParamSystemSampleRates::GetValidCount() const
 {
@@ -82,7 +88,7 @@ ZSMixerParamBufferAvailModes::ZSMixerParamBufferAvailModes(int type) : ZSMixerPa
 
 ZSMixerParamBufferSizes::ZSMixerParamBufferSizes(int type) : ZSMixerParam(type) {}
 
-ZSMixerParamAudioParams::ZSMixerParamAudioParams() : ZSMixerParam(6012) {}
+ZSMixerParamAudioParams::ZSMixerParamAudioParams() : ZSMixerParam(eMixerParamType_SysInvAudioParams) {}
 
 ZSMixerParamMIDITimeCode::ZSMixerParamMIDITimeCode(int type) : ZSMixerParam(type) {}
 

@@ -49,7 +49,7 @@ struct ZSMixerParamUserSampleRate : ZSMixerParam
 {
     uint8_t m_Flag = 0;
 
-    explicit ZSMixerParamUserSampleRate(int type = 6005);
+    explicit ZSMixerParamUserSampleRate(int type = eMixerParamType_SysInvUserSelectedSampleRate);
 };
 
 // One buffer mode (148 bytes).
@@ -118,7 +118,7 @@ struct ZSMixerParamMIDITimeCode : ZSMixerParam
     uint16_t m_Minutes = 0;
     uint16_t m_Hours = 0;
 
-    explicit ZSMixerParamMIDITimeCode(int type = 7005);
+    explicit ZSMixerParamMIDITimeCode(int type = eMixerParamType_MIDITimeCode);
 
     // "hh:mm:ss:ff".
     ZCFixedString<31> ToText() const;
@@ -130,7 +130,7 @@ struct ZSMixerParamDriverConfig : ZSMixerParam
     uint8_t m_Data[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                           0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
-    explicit ZSMixerParamDriverConfig(int type = 7000);
+    explicit ZSMixerParamDriverConfig(int type = eMixerParamType_DriverConfig);
 };
 
 // 7044 OffLoadPipe (49 bytes).
@@ -138,7 +138,7 @@ struct ZSMixerParamOffloadPipe : ZSMixerParam
 {
     uint8_t m_Data[8] = {};
 
-    explicit ZSMixerParamOffloadPipe(int type = 7044);
+    explicit ZSMixerParamOffloadPipe(int type = eMixerParamType_OffLoadPipe);
 };
 
 #pragma pack(pop)

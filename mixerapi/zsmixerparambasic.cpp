@@ -8,20 +8,12 @@
 
 namespace tqMixerNS {
 
-namespace {
-constexpr int kTypeNumTracksOfType = 7017;
-constexpr int kTypeVoices = 7020;
-constexpr int kTypeVersions = 7026;
-constexpr int kTypeBroadcastPrivateInterface = 7029;
-constexpr int kTypePreviewMode = 7013;
-} // namespace
-
 ZSMixerParamNumTracksOfType::ZSMixerParamNumTracksOfType(int trackType)
-    : ZSMixerParam(kTypeNumTracksOfType), m_TrackType(trackType)
+    : ZSMixerParam(eMixerParamType_NumTracksOfType), m_TrackType(trackType)
 {
 }
 
-ZSMixerParamVoices::ZSMixerParamVoices() : ZSMixerParam(kTypeVoices) {}
+ZSMixerParamVoices::ZSMixerParamVoices() : ZSMixerParam(eMixerParamType_CalvermintVoices) {}
 
 // ---- memory object ----
 
@@ -64,13 +56,16 @@ int ZSMixerParamMemObj::Release(ZSMixerParam* record)
     return 0;
 }
 
-ZSMixerParamVersions::ZSMixerParamVersions() : ZSMixerParam(kTypeVersions) {}
+ZSMixerParamVersions::ZSMixerParamVersions() : ZSMixerParam(eMixerParamType_Versions) {}
 
-ZSMixerParamBroadcastInterface::ZSMixerParamBroadcastInterface() : ZSMixerParam(kTypeBroadcastPrivateInterface) {}
+ZSMixerParamBroadcastInterface::ZSMixerParamBroadcastInterface()
+    : ZSMixerParam(eMixerParamType_BroadcastPrivateInterface)
+{
+}
 
 // ---- preview mode ----
 
-ZSMixerParam_PreviewMode::ZSMixerParam_PreviewMode(unsigned count) : ZSMixerParam(kTypePreviewMode)
+ZSMixerParam_PreviewMode::ZSMixerParam_PreviewMode(unsigned count) : ZSMixerParam(eMixerParamType_PreviewMode)
 {
     m_pfnFree = &Release;
     if (count == 0)

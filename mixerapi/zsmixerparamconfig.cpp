@@ -10,12 +10,6 @@
 namespace tqMixerNS {
 
 namespace {
-constexpr int kTypeMixerConfig = 7003;
-constexpr int kTypeIOBankConfig = 6015;
-constexpr int kTypeTrackTypes = 7024;
-constexpr int kTypeColorPalette = 7045;
-constexpr int kTypeLockOptions = 4009;
-
 template <typename T>
 T* NewOnProcessHeap()
 {
@@ -72,7 +66,7 @@ ZSTrackDescriptionBlock::ZSTrackDescriptionBlock()
 
 // ---- mixer configuration ----
 
-ZSMixerParamMixerConfig::ZSMixerParamMixerConfig() : ZSMixerParam(kTypeMixerConfig) { m_pfnFree = &Release; }
+ZSMixerParamMixerConfig::ZSMixerParamMixerConfig() : ZSMixerParam(eMixerParamType_MixerConfig) { m_pfnFree = &Release; }
 
 ZSMixerParamMixerConfig::ZSMixerParamMixerConfig(const ZSMixerParamMixerConfig& other)
     : ZSMixerParam(other), m_Reserved(other.m_Reserved)
@@ -197,7 +191,7 @@ int ZSMixerParamMixerConfig::GetTrackOrdinal(const ZSTrackID& track) const
 
 // ---- I/O banks ----
 
-ZSMixerParamIOBankConfig::ZSMixerParamIOBankConfig() : ZSMixerParam(kTypeIOBankConfig) {}
+ZSMixerParamIOBankConfig::ZSMixerParamIOBankConfig() : ZSMixerParam(eMixerParamType_SysInvIOBankConfig) {}
 
 uint32_t ZSMixerParamIOBankConfig::GetAbsoluteIndex(uint32_t bank, int32_t indexInBank) const
 {
@@ -220,11 +214,14 @@ int32_t ZSMixerParamIOBankConfig::GetBankSize(uint32_t bank) const
 
 // ---- track types ----
 
-ZSMixerParamTrackTypes::ZSMixerParamTrackTypes(int category) : ZSMixerParam(kTypeTrackTypes), m_Category(category) {}
+ZSMixerParamTrackTypes::ZSMixerParamTrackTypes(int category)
+    : ZSMixerParam(eMixerParamType_TrackTypes), m_Category(category)
+{
+}
 
 // ---- colour palette ----
 
-ZSMixerParamColorPalette::ZSMixerParamColorPalette() : ZSMixerParam(kTypeColorPalette) {}
+ZSMixerParamColorPalette::ZSMixerParamColorPalette() : ZSMixerParam(eMixerParamType_ColorPalette) {}
 
 uint32_t ZSMixerParamColorPalette::GetColor(uint32_t paletteIndex) const
 {
@@ -236,7 +233,7 @@ uint32_t ZSMixerParamColorPalette::GetColor(uint32_t paletteIndex) const
 
 // ---- lock options ----
 
-ZSMixerParamLockOptions::ZSMixerParamLockOptions() : ZSMixerParam(kTypeLockOptions) {}
+ZSMixerParamLockOptions::ZSMixerParamLockOptions() : ZSMixerParam(eMixerParamType_MixerSettingLockOptions) {}
 
 ZSMixerParamLockOptions::~ZSMixerParamLockOptions() { explicit_bzero(m_Password, sizeof m_Password); }
 

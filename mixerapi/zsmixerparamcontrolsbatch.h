@@ -39,7 +39,7 @@ struct ZSMixerParamControlsBatch : ZSMixerParam
     ZSControlsBatchEntry m_Controls[kNumControls];
     ZSControlsBatchEntry2 m_Controls2[kNumControls];
 
-    explicit ZSMixerParamControlsBatch(int type = 7033);
+    explicit ZSMixerParamControlsBatch(int type = eMixerParamType_ControlsBatch);
     ZSMixerParamControlsBatch(const ZSMixerParamControlsBatch& other) = default;
     ZSMixerParamControlsBatch& operator=(const ZSMixerParamControlsBatch& other) = default;
 
@@ -51,7 +51,7 @@ struct ZSMixerParamMeterInfoBatch : ZSMixerParam
 {
     uint8_t m_Data[8] = {};
 
-    explicit ZSMixerParamMeterInfoBatch(int type = 7034);
+    explicit ZSMixerParamMeterInfoBatch(int type = eMixerParamType_MetersBatch);
 };
 
 // 9010 IOMChunk (65,609 bytes). Too large for a stack.
@@ -64,7 +64,7 @@ struct ZSMixerParamIOMChunk : ZSMixerParam
     int32_t m_Values[4] = {-1, -1, -1, -1};
     int32_t m_Value = -1;
 
-    explicit ZSMixerParamIOMChunk(int type = 9010);
+    explicit ZSMixerParamIOMChunk(int type = eMixerParamType_IOMChunk);
     ZSMixerParamIOMChunk(const ZSMixerParamIOMChunk& other) = default;
     ZSMixerParamIOMChunk& operator=(const ZSMixerParamIOMChunk& other) = default;
 

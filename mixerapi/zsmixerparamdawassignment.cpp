@@ -3,9 +3,9 @@
 
 namespace tqMixerNS {
 
-ZSMixerParamAssignToCalvermint::ZSMixerParamAssignToCalvermint() : ZSMixerParam(6021) {}
+ZSMixerParamAssignToCalvermint::ZSMixerParamAssignToCalvermint() : ZSMixerParam(eMixerParamType_SysInvAssignToProxy) {}
 
-ZSMixerParamLocalDAWAssignment::ZSMixerParamLocalDAWAssignment() : ZSMixerParam(7018) {}
+ZSMixerParamLocalDAWAssignment::ZSMixerParamLocalDAWAssignment() : ZSMixerParam(eMixerParamType_LocalDAWAssignment) {}
 
 void ZSMixerParamLocalDAWAssignment::Reset()
 {
@@ -16,7 +16,7 @@ void ZSMixerParamLocalDAWAssignment::Reset()
     m_PositionB = -1;
 }
 
-ZSMixerParamDAWChannelCount::ZSMixerParamDAWChannelCount() : ZSMixerParam(6024) {}
+ZSMixerParamDAWChannelCount::ZSMixerParamDAWChannelCount() : ZSMixerParam(eMixerParamType_SysInvDAWChannelCount) {}
 
 ZSMixerParamDAWChannelNames::ZSMixerParamDAWChannelNames(int type) : ZSMixerParam(type) {}
 
@@ -39,7 +39,7 @@ ZSMixerParamDAWChannelNames::ZSMixerParamDAWChannelNames(const ZSMixerParamDAWCh
 ZSMixerParamDAWChannelNames::~ZSMixerParamDAWChannelNames() = default;
 
 ZSMixerParamDeviceAbsAssignIndex::ZSMixerParamDeviceAbsAssignIndex(int trackType, int index)
-    : ZSMixerParam(7015), m_TrackType(trackType), m_Index(index)
+    : ZSMixerParam(eMixerParamType_DeviceAbsAssignIndex), m_TrackType(trackType), m_Index(index)
 {
 }
 

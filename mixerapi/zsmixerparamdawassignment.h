@@ -62,7 +62,7 @@ struct ZSMixerParamDAWChannelNames : ZSMixerParam
     ZCFixedString<63> m_DeviceName;
     ZCFixedString<63> m_HostName;
 
-    explicit ZSMixerParamDAWChannelNames(int type = 6040);
+    explicit ZSMixerParamDAWChannelNames(int type = eMixerParamType_SysInvDAWChannelNames);
     // Copies m_NumNames names of each array (none when the count is out of range); the others
     // keep their empty defaults.
     ZSMixerParamDAWChannelNames(const ZSMixerParamDAWChannelNames& other);

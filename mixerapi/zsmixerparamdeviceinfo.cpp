@@ -5,16 +5,19 @@
 
 namespace tqMixerNS {
 
-ZSMixerParamHBFriendlyName::ZSMixerParamHBFriendlyName() : ZSMixerParam(9016) {}
+ZSMixerParamHBFriendlyName::ZSMixerParamHBFriendlyName() : ZSMixerParam(eMixerParamType_HBFriendlyName) {}
 
 ZSMixerParamIdentifyDevice::ZSMixerParamIdentifyDevice(int deviceKind)
-    : ZSMixerParam(7012), m_DeviceKind(deviceKind)
+    : ZSMixerParam(eMixerParamType_IdentifyDevice), m_DeviceKind(deviceKind)
 {
 }
 
-ZSMixerParamStorageDevicesList::ZSMixerParamStorageDevicesList() : ZSMixerParam(6038) {}
+ZSMixerParamStorageDevicesList::ZSMixerParamStorageDevicesList()
+    : ZSMixerParam(eMixerParamType_StorageDevicesForReflash)
+{
+}
 
-ZSMixerParamDeviceChannelsInfo::ZSMixerParamDeviceChannelsInfo() : ZSMixerParam(9003) {}
+ZSMixerParamDeviceChannelsInfo::ZSMixerParamDeviceChannelsInfo() : ZSMixerParam(eMixerParamType_DeviceChannelsInfo) {}
 
 ZSMixerParamDeviceChannelsInfo::~ZSMixerParamDeviceChannelsInfo() = default;
 
@@ -28,7 +31,10 @@ ZSDeviceOutConnEntry::ZSDeviceOutConnEntry()
     std::memset(m_Connections, 0xFF, sizeof m_Connections);
 }
 
-ZSMixerParamDevicesOutConnUpdate::ZSMixerParamDevicesOutConnUpdate() : ZSMixerParam(9006) {}
+ZSMixerParamDevicesOutConnUpdate::ZSMixerParamDevicesOutConnUpdate()
+    : ZSMixerParam(eMixerParamType_DevicesOutConnMapReceived)
+{
+}
 
 int32_t ZSMixerParamDevicesOutConnUpdate::GetValidCount() const
 {

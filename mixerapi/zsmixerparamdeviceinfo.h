@@ -126,7 +126,7 @@ struct ZSMixerParamDevicesPriorityInfo : ZSMixerParam
     ZCFixedString<127> m_Names[kNumEntries];
     ZSDevicePriorityEntry m_Priorities[kNumEntries];
 
-    explicit ZSMixerParamDevicesPriorityInfo(int type = 6027);
+    explicit ZSMixerParamDevicesPriorityInfo(int type = eMixerParamType_DevicesPriorityInfo);
     ZSMixerParamDevicesPriorityInfo(const ZSMixerParamDevicesPriorityInfo& other) = default;
     ZSMixerParamDevicesPriorityInfo& operator=(const ZSMixerParamDevicesPriorityInfo& other) = default;
 

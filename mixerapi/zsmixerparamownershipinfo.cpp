@@ -43,10 +43,10 @@ bool ZSOwnershipInfoHB::IsExclusive() const
     return !shared;
 }
 
-ZSMixerParamOwnershipInfo::ZSMixerParamOwnershipInfo() : ZSMixerParam(9011) {}
+ZSMixerParamOwnershipInfo::ZSMixerParamOwnershipInfo() : ZSMixerParam(eMixerParamType_OwnershipInfo) {}
 
-ZSMixerParamIOSharingInfo::ZSMixerParamIOSharingInfo() : ZSMixerParam(9012) {}
+ZSMixerParamIOSharingInfo::ZSMixerParamIOSharingInfo() : ZSMixerParam(eMixerParamType_IOSharingInfo) {}
 
-ZSMixerParamRequestedOwnership::ZSMixerParamRequestedOwnership() : ZSMixerParam(6045) {}
+ZSMixerParamRequestedOwnership::ZSMixerParamRequestedOwnership() : ZSMixerParam(eMixerParamType_RequestedOwnership) {}
 
 } // namespace tqMixerNS

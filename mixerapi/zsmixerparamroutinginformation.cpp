@@ -9,7 +9,7 @@ namespace tqMixerNS {
 // ---- ZSMixerParamRoutingInformation ----
 
 ZSMixerParamRoutingInformation::ZSMixerParamRoutingInformation(unsigned count)
-    : ZSMixerParam(6032), m_Capacity(count), m_Count(count), m_pEntries(nullptr)
+    : ZSMixerParam(eMixerParamType_VNRoutingMemory), m_Capacity(count), m_Count(count), m_pEntries(nullptr)
 {
     // Every new record equals the default one: zero bytes with -1 at offset 128.
     if (count != 0)
@@ -75,7 +75,7 @@ ZSMixerParamRoutingInformation::~ZSMixerParamRoutingInformation()
 // ---- ZSMixerParamAssignmentRulesBatch ----
 
 ZSMixerParamAssignmentRulesBatch::ZSMixerParamAssignmentRulesBatch(unsigned count)
-    : ZSMixerParam(7025), m_Count(count), m_pEntries(nullptr)
+    : ZSMixerParam(eMixerParamType_AssignmentRulesBatch), m_Count(count), m_pEntries(nullptr)
 {
     if (count != 0)
         m_pEntries = new ZSAssignmentRule[count];

@@ -11,16 +11,6 @@
 
 namespace tqMixerNS {
 
-namespace {
-constexpr int kTypeSceneName = 3;
-constexpr int kTypeSceneHot = 10;
-constexpr int kTypeSessionName = 2001;
-constexpr int kTypeSessionNote = 2004;
-constexpr int kTypeSessionConfig = 2006;
-constexpr int kTypeSessionFileInfo = 2021;
-constexpr int kTypePresetsName = 3005;
-} // namespace
-
 // ---- scenes ----
 
 ZSMixerParamScenesList::ZSMixerParamScenesList(int type) : ZSMixerParam(type) {}
@@ -30,11 +20,11 @@ const ZSSceneEntry* ZSMixerParamScenesList::GetScene(uint32_t index) const
     return index < GetNumScenes() ? &m_Scenes[index] : nullptr;
 }
 
-ZSMixerParamSceneName::ZSMixerParamSceneName() : ZSMixerParam(kTypeSceneName) {}
+ZSMixerParamSceneName::ZSMixerParamSceneName() : ZSMixerParam(eMixerParamType_SceneName) {}
 
 ZSMixerParamSceneRemoteID::ZSMixerParamSceneRemoteID(int type) : ZSMixerParam(type) {}
 
-ZSMixerParamHotScene::ZSMixerParamHotScene() : ZSMixerParam(kTypeSceneHot) {}
+ZSMixerParamHotScene::ZSMixerParamHotScene() : ZSMixerParam(eMixerParamType_SceneHot) {}
 
 int32_t ZSMixerParamHotScene::GetHotScene(int slot) const
 {
@@ -57,13 +47,13 @@ int ZSMixerParamHotScene::SetHotScene(int slot, int32_t sceneIndex)
 
 // ---- sessions ----
 
-ZSMixerParamSessionConfig::ZSMixerParamSessionConfig() : ZSMixerParam(kTypeSessionConfig) {}
+ZSMixerParamSessionConfig::ZSMixerParamSessionConfig() : ZSMixerParam(eMixerParamType_SessionConfig) {}
 
-ZSMixerParamSessionFileInfo::ZSMixerParamSessionFileInfo() : ZSMixerParam(kTypeSessionFileInfo) {}
+ZSMixerParamSessionFileInfo::ZSMixerParamSessionFileInfo() : ZSMixerParam(eMixerParamType_SessionFileInfo) {}
 
-ZSMixerParamSessionNote::ZSMixerParamSessionNote() : ZSMixerParam(kTypeSessionNote) {}
+ZSMixerParamSessionNote::ZSMixerParamSessionNote() : ZSMixerParam(eMixerParamType_SessionNote) {}
 
-ZSMixerParamRenameSession::ZSMixerParamRenameSession() : ZSMixerParam(kTypeSessionName) {}
+ZSMixerParamRenameSession::ZSMixerParamRenameSession() : ZSMixerParam(eMixerParamType_SessionName) {}
 
 ZSMixerParamSessionVersion::ZSMixerParamSessionVersion(int type) : ZSMixerParam(type) {}
 
@@ -262,6 +252,6 @@ const ZCFixedString<127>* ZSMixerParamPresetName::GetName(int32_t index) const
     return (index >= 0 && index < GetNumNames()) ? &m_Names[index] : nullptr;
 }
 
-ZSMixerParamRenamePreset::ZSMixerParamRenamePreset() : ZSMixerParam(kTypePresetsName) {}
+ZSMixerParamRenamePreset::ZSMixerParamRenamePreset() : ZSMixerParam(eMixerParamType_PresetsName) {}
 
 } // namespace tqMixerNS

@@ -133,7 +133,7 @@ struct ZSMixerParamSessionVersion : ZSMixerParam
 {
     int64_t m_Version = -1;
 
-    explicit ZSMixerParamSessionVersion(int type = 2020);
+    explicit ZSMixerParamSessionVersion(int type = eMixerParamType_SessionVersion);
 };
 
 // An engine-defined block of history entries, owned by the record.
@@ -142,7 +142,7 @@ struct ZSMixerParamHistorySessionList : ZSMixerParam
     uint8_t* m_pData = nullptr;  // process heap
     uint32_t m_DataSize = 0;
 
-    explicit ZSMixerParamHistorySessionList(int type = 2014);
+    explicit ZSMixerParamHistorySessionList(int type = eMixerParamType_SessionHistoryList);
     ZSMixerParamHistorySessionList(const ZSMixerParamHistorySessionList& other);
     ZSMixerParamHistorySessionList& operator=(const ZSMixerParamHistorySessionList& other);
     ~ZSMixerParamHistorySessionList();
@@ -177,7 +177,7 @@ struct ZSMixerParamSessionTemplateList : ZSMixerParam
     uint32_t m_Count = 0;
     ZSSessionTemplateEntry* m_pEntries = nullptr;  // process heap, m_Count entries
 
-    explicit ZSMixerParamSessionTemplateList(int type = 2015);
+    explicit ZSMixerParamSessionTemplateList(int type = eMixerParamType_AllSessionTemplates);
     ZSMixerParamSessionTemplateList(const ZSMixerParamSessionTemplateList& other);
     ZSMixerParamSessionTemplateList& operator=(const ZSMixerParamSessionTemplateList& other);
     ~ZSMixerParamSessionTemplateList();
@@ -205,7 +205,7 @@ struct ZSMixerParamHistoryFiles : ZSMixerParam
 {
     ZCFixedString<255> m_Path;
 
-    explicit ZSMixerParamHistoryFiles(int type = 4020);
+    explicit ZSMixerParamHistoryFiles(int type = eMixerParamType_YJSettingsHistoryFiles);
 };
 
 // A factory preset, opaque to the application.
@@ -215,7 +215,7 @@ struct ZSMixerParamFactoryPreset : ZSMixerParam
 
     uint8_t m_Data[kDataSize];
 
-    explicit ZSMixerParamFactoryPreset(int type = 3009);
+    explicit ZSMixerParamFactoryPreset(int type = eMixerParamType_PresetsFactoryPreset);
 };
 
 struct ZSMixerParamPresetName : ZSMixerParam

@@ -72,7 +72,7 @@ struct ZSMixerParamDoByGroup : ZSMixerParam
 {
     ZSControlID m_ControlID;
 
-    explicit ZSMixerParamDoByGroup(int type = 7043) : ZSMixerParam(type) {}
+    explicit ZSMixerParamDoByGroup(int type = eMixerParamType_DoByGroup) : ZSMixerParam(type) {}
 };
 
 #pragma pack(pop)

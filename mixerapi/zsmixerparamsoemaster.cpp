@@ -3,9 +3,9 @@
 
 namespace tqMixerNS {
 
-ZSMixerParamSOEMaster::ZSMixerParamSOEMaster() : ZSMixerParam(6001) {}
+ZSMixerParamSOEMaster::ZSMixerParamSOEMaster() : ZSMixerParam(eMixerParamType_SysInvClockSourceDevice) {}
 
-ZSMixerParamAllVaildSOEMasters::ZSMixerParamAllVaildSOEMasters() : ZSMixerParam(9014) {}
+ZSMixerParamAllVaildSOEMasters::ZSMixerParamAllVaildSOEMasters() : ZSMixerParam(eMixerParamType_AllVaildSOEMasters) {}
 
 ZSMixerParamAllVaildSOEMasters::ZSMixerParamAllVaildSOEMasters(const ZSMixerParamAllVaildSOEMasters& other)
     : ZSMixerParam(other), m_Count(other.m_Count)

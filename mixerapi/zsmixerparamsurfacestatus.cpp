@@ -3,9 +3,9 @@
 
 namespace tqMixerNS {
 
-ZSMixerParamSurfaceStatus::ZSMixerParamSurfaceStatus() : ZSMixerParam(7031) {}
+ZSMixerParamSurfaceStatus::ZSMixerParamSurfaceStatus() : ZSMixerParam(eMixerParamType_SurfaceStatus) {}
 
-ZSMixerParamIdentifySurface::ZSMixerParamIdentifySurface() : ZSMixerParam(7011) {}
+ZSMixerParamIdentifySurface::ZSMixerParamIdentifySurface() : ZSMixerParam(eMixerParamType_IdentifySurface) {}
 
 ZSMixerParamHotPluginsList::ZSMixerParamHotPluginsList(int type) : ZSMixerParam(type) {}
 

@@ -37,7 +37,7 @@ struct ZSMixerParamHotPluginsList : ZSMixerParam
     ZSControlID m_ControlIDs[kMaxPlugins];
     int32_t m_Count = 0;
 
-    explicit ZSMixerParamHotPluginsList(int type = 7038);
+    explicit ZSMixerParamHotPluginsList(int type = eMixerParamType_HotPluginsList);
 };
 
 #pragma pack(pop)

@@ -80,7 +80,8 @@ const ZSVNDevice* ZSMixerParamVeldranetInventory::FindDeviceByMAC(const char* ma
     return list != nullptr ? list->FindDeviceByMAC(mac) : nullptr;
 }
 
-ZSMixerParamOfflineDevicesInfo::ZSMixerParamOfflineDevicesInfo() : ZSMixerParam(6029), m_Devices()
+ZSMixerParamOfflineDevicesInfo::ZSMixerParamOfflineDevicesInfo()
+    : ZSMixerParam(eMixerParamType_SysInvOfflineDevicesInfo), m_Devices()
 {
     for (ZSVNDevice& device : m_Devices)
         device.Reset();

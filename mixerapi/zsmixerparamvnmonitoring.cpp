@@ -3,17 +3,23 @@
 
 namespace tqMixerNS {
 
-ZSMixerParamCPUUsage::ZSMixerParamCPUUsage() : ZSMixerParam(6014) {}
+ZSMixerParamCPUUsage::ZSMixerParamCPUUsage() : ZSMixerParam(eMixerParamType_SysInvCPUUsage) {}
 
-ZSMixerParamCPUUsageByCore::ZSMixerParamCPUUsageByCore() : ZSMixerParam(6036) {}
+ZSMixerParamCPUUsageByCore::ZSMixerParamCPUUsageByCore() : ZSMixerParam(eMixerParamType_SysInvCPUUsageByCore) {}
 
-ZSMixerParamAllMemoryAndCPUUsageData::ZSMixerParamAllMemoryAndCPUUsageData() : ZSMixerParam(6044) {}
+ZSMixerParamAllMemoryAndCPUUsageData::ZSMixerParamAllMemoryAndCPUUsageData()
+    : ZSMixerParam(eMixerParamType_SysInvAllMemoryAndCPUUsageData)
+{
+}
 
-ZSMixerParamVNDeviceName::ZSMixerParamVNDeviceName() : ZSMixerParam(6009) {}
+ZSMixerParamVNDeviceName::ZSMixerParamVNDeviceName() : ZSMixerParam(eMixerParamType_SysInvVNDeviceName) {}
 
-ZSMixerParamVNTemperature::ZSMixerParamVNTemperature() : ZSMixerParamVNReading(6030) {}
+ZSMixerParamVNTemperature::ZSMixerParamVNTemperature() : ZSMixerParamVNReading(eMixerParamType_VNTemperature) {}
 
-ZSMixerParamVNAvailableMemory::ZSMixerParamVNAvailableMemory() : ZSMixerParamVNReading(6031) {}
+ZSMixerParamVNAvailableMemory::ZSMixerParamVNAvailableMemory()
+    : ZSMixerParamVNReading(eMixerParamType_VNAvailableMemory)
+{
+}
 
 ZSMixerParamVNAudioStatistics::ZSMixerParamVNAudioStatistics(int type) : ZSMixerParam(type) {}
 

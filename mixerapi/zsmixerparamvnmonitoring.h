@@ -89,7 +89,7 @@ struct ZSMixerParamVNAudioStatistics : ZSMixerParam
     uint8_t m_Data2[128] = {};
     uint8_t m_Data3[12] = {};
 
-    explicit ZSMixerParamVNAudioStatistics(int type = 6037);
+    explicit ZSMixerParamVNAudioStatistics(int type = eMixerParamType_VNAudioStatistics);
 };
 
 // One buffering block (144 bytes).
@@ -116,7 +116,7 @@ struct ZSMixerParamVNBuffering : ZSMixerParam
     int32_t m_Value2 = 0;
     ZSVNBufferingBlock m_Block2;
 
-    explicit ZSMixerParamVNBuffering(int type = 9004);
+    explicit ZSMixerParamVNBuffering(int type = eMixerParamType_VNBuffering);
 };
 
 #pragma pack(pop)

@@ -31,7 +31,7 @@ struct ZSMixerParamSurfacesData : ZSMixerParam
     uint8_t m_Flags[5] = {1, 1, 1, 1, 1};
     tqTarnoV12_3_0_112::Utils::ZCStMemObj m_Surfaces;  // list of ZSSurfaceData
 
-    explicit ZSMixerParamSurfacesData(int type = 7040);
+    explicit ZSMixerParamSurfacesData(int type = eMixerParamType_SurfaceData);
     // The copy owns a list of its own, with a copy of every element.
     ZSMixerParamSurfacesData(const ZSMixerParamSurfacesData& other);
     ZSMixerParamSurfacesData& operator=(const ZSMixerParamSurfacesData& other);

@@ -74,7 +74,7 @@ bool IsDeviceSharingIOByMac(ZCMainWndInterface* mainWnd, const tqMixerNS::ZSVNDe
 
 bool IsThisVirtualIOBox(ZCMainWndInterface* mainWnd, const std::string& mac)
 {
-    tqMixerNS::ZSMixerParamStr param(6011);
+    tqMixerNS::ZSMixerParamStr param(tqMixerNS::eMixerParamType_SysInvIsVirtualIOBox);
     param.m_Str.assign(mac.c_str(), mac.size());
     if (GetParam(mainWnd, param) != 0)
         ZLOG(6, "IsThisVirtualIOBox failed.");
@@ -103,7 +103,8 @@ int GetLocalInterfaceMac(ZCMainWndInterface* mainWnd, std::string& out)
 int IsThisHostAssigned(ZCMainWndInterface* mainWnd, bool& out)
 {
     out = false;
-    auto inventory = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(9001);
+    auto inventory = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(
+        tqMixerNS::eMixerParamType_AssignedInventory);
     GetParam(mainWnd, *inventory);
     std::string local;
     GetLocalInterfaceMac(mainWnd, local);

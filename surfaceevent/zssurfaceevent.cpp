@@ -133,15 +133,13 @@ ZSMixerMsgProgress::ZSMixerMsgProgress() : m_Progress{0, 0, 0, 0}
 ZSMixerMsgMemObj::ZSMixerMsgMemObj()
 {
     m_Size = sizeof(ZSMixerMsgMemObj);
-    m_MsgKind = 1;
-    m_MsgType = 4030;
+    m_MsgKind = kMsgKind;
+    m_MsgType = kMsgType;
 }
 
 // ---- message kinds ----
 
 namespace {
-constexpr int32_t kMsgTypeMemObj = 4030;
-
 template <typename T>
 void InitKind(T& message, int32_t kind)
 {
@@ -174,7 +172,7 @@ int32_t MixerMsgRecordSize(int32_t msgKind, int32_t msgType)
     switch (msgKind)
     {
     case 1:
-        return msgType == kMsgTypeMemObj ? sizeof(ZSMixerMsgMemObj) : sizeof(ZSMixerMsg);
+        return msgType == ZSMixerMsgMemObj::kMsgType ? sizeof(ZSMixerMsgMemObj) : sizeof(ZSMixerMsg);
     case 2:
         return sizeof(ZSMixerMsgProgress);
     case 9:
@@ -202,7 +200,8 @@ ZSMixerMsg* CloneMixerMsg(const ZSMixerMsg& source)
     switch (source.m_MsgKind)
     {
     case 1:
-        return source.m_MsgType == kMsgTypeMemObj ? CopyAs<ZSMixerMsgMemObj>(source) : CopyAs<ZSMixerMsg>(source);
+        return source.m_MsgType == ZSMixerMsgMemObj::kMsgType ? CopyAs<ZSMixerMsgMemObj>(source)
+                                                               : CopyAs<ZSMixerMsg>(source);
     case 2:
         return CopyAs<ZSMixerMsgProgress>(source);
     case 9:
@@ -235,7 +234,7 @@ void DeleteMixerMsg(ZSMixerMsg* message) noexcept
     switch (message->m_MsgKind)
     {
     case 1:
-        if (message->m_MsgType == kMsgTypeMemObj)
+        if (message->m_MsgType == ZSMixerMsgMemObj::kMsgType)
             delete static_cast<ZSMixerMsgMemObj*>(message);
         else
             delete message;

@@ -109,6 +109,9 @@ struct ZSMixerMsgProgress : ZSMixerMsg
 // Kind 1 with type 4030: a memory object owned by the record, copied deep.
 struct ZSMixerMsgMemObj : ZSMixerMsg
 {
+    static constexpr int32_t kMsgKind = 1;
+    static constexpr int32_t kMsgType = 4030;
+
     tqTarnoV12_3_0_112::Utils::ZCStMemObj m_MemObj;
 
     ZSMixerMsgMemObj();

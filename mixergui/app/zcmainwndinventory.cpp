@@ -288,7 +288,7 @@ int ZCMainWndInventory::ShowIODeviceSettings(const std::string& mac, int bank)
 
 int ZCMainWndInventory::SendMainWindowHandle()
 {
-    ZSMixerCommandWithValue command(4024);
+    ZSMixerCommandWithValue command(eMixerCommandType_MainWindowHandle);
     command.m_Value = static_cast<int64_t>(m_Window.NativeHandle());
     return m_Wnd.SendMixerCommand(&command);
 }

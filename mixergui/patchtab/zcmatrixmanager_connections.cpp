@@ -383,7 +383,8 @@ int32_t ZCMatrixManager::MapSurfaceAssignmentsToMatrixAssignments(const ZTAssign
     {
         if (!m_pMainWndInterface)
             return -1;
-        auto inventory = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(9001);
+        auto inventory = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(
+            tqMixerNS::eMixerParamType_AssignedInventory);
         if (!inventory)
             return -1;
         const int32_t result = m_pMainWndInterface->GetMixerParam(inventory.get());

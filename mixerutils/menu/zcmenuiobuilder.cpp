@@ -203,7 +203,8 @@ std::shared_ptr<ZCMenuIOBuilder::ZTLevel> ZCMenuIOBuilder::BuildOutputsMenu() { 
 
 std::shared_ptr<ZCMenuIOBuilder::ZTInventoryCache> ZCMenuIOBuilder::PrepareMenuData_InventoryCache()
 {
-    auto inventory = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(9001);
+    auto inventory = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(
+        tqMixerNS::eMixerParamType_AssignedInventory);
     if (m_pProvider == nullptr || m_pProvider->GetMixerStruct(inventory.get()) != 0)
     {
         ZLOG(6, "tqMenuUtilsNS::ZCMenuIOBuilder::PrepareMenuData_InventoryCache: "

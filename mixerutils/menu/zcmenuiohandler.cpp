@@ -540,7 +540,8 @@ std::shared_ptr<const tqMixerAppUtils::ZSInventoryDevice> ZCMenuIOHandler::GetDe
     result = 0;
     if (batch.FilledCount() == 0 || !m_pInventoryMap)
         return nullptr;
-    auto inventory = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(9001);
+    auto inventory = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(
+        tqMixerNS::eMixerParamType_AssignedInventory);
     result = m_pProvider->GetMixerStruct(inventory.get());
     if (result != 0)
         return nullptr;

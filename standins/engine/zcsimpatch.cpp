@@ -107,7 +107,8 @@ void CopyText(char* field, std::size_t size, const std::string& text)
 tqMixerNS::ZSMixerParamRecordPtr<tqMixerNS::ZSMixerParamVeldranetInventory> AssignedInventory(
     const ZTSimParamReader& read)
 {
-    auto inventory = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(9001);
+    auto inventory = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(
+        tqMixerNS::eMixerParamType_AssignedInventory);
     if (!inventory || read(*inventory) != 0)
         return nullptr;
     return inventory;
@@ -185,12 +186,12 @@ bool ZCSimPatch::GetParam(tqMixerNS::ZSMixerParam& record, const ZCSimParamStore
         result = 0;
         return true;
     }
-    if (record.m_Type != 9003)
+    if (record.m_Type != tqMixerNS::eMixerParamType_DeviceChannelsInfo)
         return false;
     auto& channels = static_cast<tqMixerNS::ZSMixerParamDeviceChannelsInfo&>(record);
     const std::string mac = channels.m_DeviceID.c_str();
     // A table the program stored is answered by the store.
-    if (params.Find(9003, mac) != nullptr)
+    if (params.Find(tqMixerNS::eMixerParamType_DeviceChannelsInfo, mac) != nullptr)
         return false;
     const auto inventory = AssignedInventory(read);
     const tqMixerNS::ZSVNDevice* device = nullptr;
@@ -221,7 +222,7 @@ bool ZCSimPatch::GetParam(tqMixerNS::ZSMixerParam& record, const ZCSimParamStore
 
 void ZCSimPatch::CompleteMixerConfig(tqMixerNS::ZSMixerParam& record, int inputs)
 {
-    if (record.m_Type != 7003)
+    if (record.m_Type != tqMixerNS::eMixerParamType_MixerConfig)
         return;
     auto& config = static_cast<tqMixerNS::ZSMixerParamMixerConfig&>(record);
     if (config.m_pTrackTable == nullptr)
