@@ -92,6 +92,10 @@ protected:
         gpMixerApp->SetPhaseOutput(&m_Out);
         return gpMixerApp->Initialize(options, std::string());
     }
+    // Starts without a splash screen while the console's start-up waits at its beginning until the
+    // GUI thread has served an event posted before the start: onServed runs in that event and then
+    // lets the console go on. Fails when the start fails or the event was not served during it.
+    ::testing::AssertionResult StartHeldUntilServed(ZCSimTestApi& console, const std::function<void()>& onServed);
     // Whether the start-up is inside its Load Config phase, where the console starts up.
     bool InLoadConfig() const
     {
@@ -223,6 +227,33 @@ struct ZSStartupHookForTest
     ~ZSStartupHookForTest() { m_Console.SetStartupHook(nullptr); }
     ZCSimTestApi& m_Console;
 };
+
+::testing::AssertionResult MixerAppStartupTest::StartHeldUntilServed(ZCSimTestApi& console,
+                                                                     const std::function<void()>& onServed)
+{
+    console.ClearCalls();
+    ZSHeldStartup held;
+    const ZSStartupHookForTest hook(console, [&held] { held.Wait(); });
+    bool served = false;
+    // Posted to an object of this call: an event not served by its end goes with it.
+    QObject context;
+    QMetaObject::invokeMethod(
+        &context,
+        [&] {
+            served = true;
+            onServed();
+            held.Release();
+        },
+        Qt::QueuedConnection);
+    ZSStartupOptions options;
+    options.m_bShowSplashScreen = 0;
+    const int result = Start("", options);
+    if (result != 0)
+        return ::testing::AssertionFailure() << "the start failed with " << result << ":\n" << m_Out.str();
+    if (!served)
+        return ::testing::AssertionFailure() << "the event posted before the start was not served during it";
+    return ::testing::AssertionSuccess();
+}
 
 TEST_F(MixerAppStartupTest, DriverFailuresEndTheStartBeforeAnythingIsBuilt)
 {
@@ -464,24 +495,8 @@ TEST_F(MixerAppStartupTest, TheGUIThreadServesEventsWhileTheConsoleReadsALargeSt
                 "state: {session: \"\", dirty: true, load_option: 3}\n");
     ZCSimTestApi* console = ZCSimEngineModule::Get().Api();
     ASSERT_NE(console, nullptr);
-    console->ClearCalls();
-    // The console's start-up waits until the GUI thread has served the event.
-    ZSHeldStartup held;
-    const ZSStartupHookForTest hook(*console, [&held] { held.Wait(); });
-    bool served = false;
     std::size_t readsWhenServed = 0;
-    QMetaObject::invokeMethod(
-        gpMixerApp,
-        [&] {
-            served = true;
-            readsWhenServed = StateReads(*console).size();
-            held.Release();
-        },
-        Qt::QueuedConnection);
-    ZSStartupOptions options;
-    options.m_bShowSplashScreen = 0;
-    ASSERT_EQ(Start("", options), 0) << m_Out.str();
-    EXPECT_TRUE(served);
+    ASSERT_TRUE(StartHeldUntilServed(*console, [&] { readsWhenServed = StateReads(*console).size(); }));
     EXPECT_EQ(readsWhenServed, 0u);
 
     const std::vector<ZSSimCall> reads = StateReads(*console);
@@ -527,29 +542,14 @@ TEST_F(MixerAppStartupTest, TheGUIThreadServesEventsWhileTheConsoleReadsLargeSce
 
     ZCSimTestApi* console = ZCSimEngineModule::Get().Api();
     ASSERT_NE(console, nullptr);
-    console->ClearCalls();
-    // The console's start-up waits until the GUI thread has served the event.
-    ZSHeldStartup held;
-    const ZSStartupHookForTest hook(*console, [&held] { held.Wait(); });
-    bool served = false;
     std::size_t readsWhenServed = 0;
     int scenesWhenServed = -1;
-    QMetaObject::invokeMethod(
-        gpMixerApp,
-        [&] {
-            served = true;
-            readsWhenServed =
-                StateReads(*console, "read_scenes").size() + StateReads(*console, "read_presets").size();
-            tqMixerNS::ZSMixerParam count(tqMixerNS::eMixerParamType_SceneCount);
-            if (ZCRx_App::GetInstance()->GetMixerParam(&count) == 0)
-                scenesWhenServed = count.m_Value;
-            held.Release();
-        },
-        Qt::QueuedConnection);
-    ZSStartupOptions options;
-    options.m_bShowSplashScreen = 0;
-    ASSERT_EQ(Start("", options), 0) << m_Out.str();
-    EXPECT_TRUE(served);
+    ASSERT_TRUE(StartHeldUntilServed(*console, [&] {
+        readsWhenServed = StateReads(*console, "read_scenes").size() + StateReads(*console, "read_presets").size();
+        tqMixerNS::ZSMixerParam count(tqMixerNS::eMixerParamType_SceneCount);
+        if (ZCRx_App::GetInstance()->GetMixerParam(&count) == 0)
+            scenesWhenServed = count.m_Value;
+    }));
     EXPECT_EQ(readsWhenServed, 0u);
     EXPECT_NE(scenesWhenServed, kScenes);  // the last run's scenes are not read yet
 
