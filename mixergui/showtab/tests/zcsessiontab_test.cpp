@@ -42,22 +42,20 @@ signals:
     void currentSessionChanged(const QString& path, const bool& dirty);
 };
 
-class SessionTabTest : public ZCSimConsoleRunningTest
+class SessionTabTest : public ZCSessionLinkedTest
 {
 protected:
     void SetUp() override
     {
-        ZCSimConsoleRunningTest::SetUp();
+        ZCSessionLinkedTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_pWnd = std::make_unique<ZCSessionLinkedWnd>(m_pRx);
-        m_Sessions = StartSessionTest(m_Home);
         m_pPage = std::make_unique<ZCSessionTab>(m_pWnd.get(), nullptr);
     }
     void TearDown() override
     {
         m_pPage.reset();
-        ZCSimConsoleRunningTest::TearDown();
+        ZCSessionLinkedTest::TearDown();
     }
     // Saves the console's state under the name; the file's path.
     QString SaveAs(const QString& name, double fader)
@@ -86,9 +84,7 @@ protected:
     }
     QPushButton* Button(const char* name) { return m_pPage->GetButton(QString::fromLatin1(name)); }
 
-    std::unique_ptr<ZCSessionLinkedWnd> m_pWnd;
     std::unique_ptr<ZCSessionTab> m_pPage;
-    QString m_Sessions;
 };
 
 TEST_F(SessionTabTest, AnEmptyListShowsNothingAndCannotLoad)

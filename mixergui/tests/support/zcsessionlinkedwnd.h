@@ -2,9 +2,11 @@
 // link to the console, the product is this program's, and the save question lets every load go on.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "simconsoletestsupport.h"
 #include "zcfakemainwnd.h"
 #include "zcrx_app.h"
 #include "zcsessionhelpers.h"
@@ -42,4 +44,22 @@ public:
 
 private:
     ZCRx_App* m_pLink;
+};
+
+// A test of the session road against the running simulated console: the window that reaches it,
+// made at the start with the recent-file list emptied, and the console's session folder.
+class ZCSessionLinkedTest : public ZCSimConsoleRunningTest
+{
+protected:
+    void SetUp() override
+    {
+        ZCSimConsoleRunningTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_pWnd = std::make_unique<ZCSessionLinkedWnd>(m_pRx);
+        m_Sessions = StartSessionTest(m_Home);
+    }
+
+    std::unique_ptr<ZCSessionLinkedWnd> m_pWnd;
+    QString m_Sessions;
 };

@@ -20,19 +20,14 @@ using namespace tqMixerAppUtils;
 
 namespace {
 
-class SessionHelpersSimConsole : public ZCSimConsoleRunningTest
+class SessionHelpersSimConsole : public ZCSessionLinkedTest
 {
 protected:
     void SetUp() override
     {
-        ZCSimConsoleRunningTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_pWnd = std::make_unique<ZCSessionLinkedWnd>(m_pRx);
+        ZCSessionLinkedTest::SetUp();
         m_Root = m_Home + "/public/Tarno Audio/Quorvel";
-        ClearRecentFileList();
     }
-    std::unique_ptr<ZCSessionLinkedWnd> m_pWnd;
     std::string m_Root;
 };
 
