@@ -32,18 +32,9 @@ using namespace tqMixerAppUtils;
 
 namespace {
 
-class SessionRoadTest : public ZCSimConsoleRunningTest
+class SessionRoadTest : public ZCSessionLinkedTest
 {
 protected:
-    void SetUp() override
-    {
-        ZCSimConsoleRunningTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_pWnd = std::make_unique<ZCSessionLinkedWnd>(m_pRx);
-        m_Sessions = StartSessionTest(m_Home);
-    }
-
     QString Current()
     {
         QString path;
@@ -92,9 +83,6 @@ protected:
             return 0;
         });
     }
-
-    std::unique_ptr<ZCSessionLinkedWnd> m_pWnd;
-    QString m_Sessions;
 };
 
 TEST_F(SessionRoadTest, SaveAsThenSaveWritesTheFileAndKeepsTheRecentList)
@@ -173,6 +161,37 @@ TEST_F(SessionRoadTest, AFailedSaveOfATitledSessionIsShownAndOffersSaveAs)
     ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
     EXPECT_EQ(dialogs.MsgBoxes()[0].text, "Unable to save session to file: " + m_Sessions + "/Gala.qrv .");
     EXPECT_EQ(dialogs.FileDlgs().size(), 2u);
+}
+
+// The console takes a save or a load and refuses it in its answer: the refusal is a failure to the
+// caller and told to the user, never taken for a success, and the session stays as it was.
+TEST_F(SessionRoadTest, ASaveOrLoadTheConsoleRefusesInItsAnswerIsAFailure)
+{
+    ZCScriptedDialogs dialogs;
+    dialogs.AnswerFileDlg(m_Sessions + "/Gala");
+    ASSERT_EQ(SaveSession(m_pWnd.get(), nullptr, QString()), 0);
+    const QString gala = m_Sessions + "/Gala.qrv";
+    const std::string saved = ReadAll(gala);
+    SetFader(0.25);
+
+    m_pApi->FailCommand(eCmdSaveSession, -1006, 0);
+    dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+    dialogs.AnswerFileDlg(QString());  // the Save As offered after the failure, cancelled
+    EXPECT_EQ(SaveSession(m_pWnd.get(), nullptr, QString()), eSessionCancelled);
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+    EXPECT_EQ(dialogs.MsgBoxes()[0].text, "Unable to save session to file: " + gala + " .");
+
+    m_pApi->FailCommand(eCmdLoadSession, -1006, 0);
+    dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+    EXPECT_EQ(LoadSessionByPath(m_pWnd.get(), nullptr, gala, ZSLoadFlags()), -1006);
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 2u);
+    EXPECT_EQ(dialogs.MsgBoxes()[1].text, "Loading Session " + gala + " failed.");
+    EXPECT_EQ(dialogs.PendingAnswers(), 0u);
+
+    EXPECT_EQ(Current(), gala);
+    EXPECT_TRUE(IsDirty());
+    EXPECT_DOUBLE_EQ(ControlValue({0, 0, 8, -1, -1, -1}), 0.25);
+    EXPECT_EQ(ReadAll(gala), saved);
 }
 
 TEST_F(SessionRoadTest, DamagedMissingAndOlderFilesOnLoad)
