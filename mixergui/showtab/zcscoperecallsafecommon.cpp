@@ -95,15 +95,16 @@ ZSControlID ChannelId(int trackType, int index)
 ZCBaseScopeRecallSafeCommon::ZCBaseScopeRecallSafeCommon(QWidget* parentPage, QObject* signalSource,
                                                          ZCMainWndInterface* mainWnd, bool recallSafe)
     : QFrame(parentPage),
-      m_bRecallSafe(recallSafe),
-      m_pMainWnd(mainWnd),
-      m_pSignalSource(signalSource),
-      m_pParentPage(parentPage),
+      // Declared first: the form is made later, at the first show or reach, when all is set.
       m_Form(this,
              [this] {
                  BuildForm();
                  Initialize();
-             })
+             }),
+      m_bRecallSafe(recallSafe),
+      m_pMainWnd(mainWnd),
+      m_pSignalSource(signalSource),
+      m_pParentPage(parentPage)
 {
     Q_ASSERT_X(m_pMainWnd != nullptr, "ZCBaseScopeRecallSafeCommon", "m_pMainWindowInterface != 0");
     tqMixerNS::RegisterControlIDMetaType();
