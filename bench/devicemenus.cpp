@@ -59,7 +59,7 @@ void BM_FullInventoryReadOnly(benchmark::State& state)
     const long long ownership = g_pLink->m_ReadsByType[tqMixerNS::eMixerParamType_OwnershipInfo];
     for (auto _ : state)
     {
-        if (g_pWindow->GetMixerParam(inventory.get()) != 0 || inventory->m_IODevices.m_Count != 64)
+        if (g_pWindow->Services().GetMixerParam(inventory.get()) != 0 || inventory->m_IODevices.m_Count != 64)
         {
             state.SkipWithError("read failed");
             return;
@@ -77,7 +77,7 @@ int main(int argc, char** argv)
     return RunOnFullNetwork(argc, argv, "devicemenus", [](ZCMixerAppMainWnd& window, ZCCountingLink& link, auto run) {
         g_pWindow = &window;
         g_pLink = &link;
-        ZCSystemInventoryTab page(&window, &window, QStringLiteral("FOH"), 1120, 693);
+        ZCSystemInventoryTab page(&window.Services(), &window, QStringLiteral("FOH"), 1120, 693);
         page.show();
         page.RefreshPage();
         QCoreApplication::processEvents();

@@ -47,7 +47,7 @@ bool VisitAndWaitForPaint(ZCMixerAppMainWnd& window, ZCGeneralTabPage& page)
 {
     ZCPaintWatch watch;
     page.installEventFilter(&watch);
-    const bool selected = window.GetTopBar()->SelectTabPage(page.GetTabId());
+    const bool selected = window.Services().GetTopBar()->SelectTabPage(page.GetTabId());
     QElapsedTimer bound;
     bound.start();
     while (selected && !watch.m_bPainted && bound.elapsed() < 10000)
@@ -58,7 +58,7 @@ bool VisitAndWaitForPaint(ZCMixerAppMainWnd& window, ZCGeneralTabPage& page)
 
 ZCGeneralTabPage* Page(ZCMixerAppMainWnd& window, bool setup)
 {
-    return setup ? static_cast<ZCGeneralTabPage*>(window.GetSetupTab()) : static_cast<ZCGeneralTabPage*>(window.GetShowTab());
+    return setup ? static_cast<ZCGeneralTabPage*>(window.Services().GetSetupTab()) : static_cast<ZCGeneralTabPage*>(window.Services().GetShowTab());
 }
 
 struct ZSOpenWindow

@@ -45,9 +45,9 @@ void BM_FullInventoryRefresh(benchmark::State& state)
     const long long before = g_pLink->m_Reads;
     for (auto _ : state)
     {
-        const int status = g_pWindow->OnInventoryChanged();
-        const int inventory = g_pWindow->GetVNInventory(devices);
-        const int types = g_pWindow->GetAssignedVNDevicesTrackTypeList(tracks);
+        const int status = g_pWindow->Services().OnInventoryChanged();
+        const int inventory = g_pWindow->Services().GetVNInventory(devices);
+        const int types = g_pWindow->Services().GetAssignedVNDevicesTrackTypeList(tracks);
         if (status != 0 || inventory != 0 || types != 0 || devices.size() != 16)
         {
             state.SkipWithError("refresh failed");
@@ -63,7 +63,7 @@ void BM_NetworkStatusOnly(benchmark::State& state)
 {
     const long long before = g_pLink->m_Reads;
     for (auto _ : state)
-        if (g_pWindow->OnInventoryChanged() != 0)
+        if (g_pWindow->Services().OnInventoryChanged() != 0)
         {
             state.SkipWithError("status failed");
             return;

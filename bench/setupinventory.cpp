@@ -80,7 +80,7 @@ void BM_InventoryReadOnly(benchmark::State& state)
     const long long before = g_pLink->m_Reads;
     for (auto _ : state)
     {
-        if (g_pWindow->GetMixerParam(inventory.get()) != 0 || inventory->m_IODevices.m_Count != 64)
+        if (g_pWindow->Services().GetMixerParam(inventory.get()) != 0 || inventory->m_IODevices.m_Count != 64)
         {
             state.SkipWithError("read failed");
             return;
@@ -98,7 +98,7 @@ int main(int argc, char** argv)
     return RunOnFullNetwork(argc, argv, "setupinventory", [](ZCMixerAppMainWnd& window, ZCCountingLink& link, auto run) {
         g_pWindow = &window;
         g_pLink = &link;
-        ZCSystemInventoryTab page(&window, &window, QStringLiteral("FOH"), 1120, 693);
+        ZCSystemInventoryTab page(&window.Services(), &window, QStringLiteral("FOH"), 1120, 693);
         page.show();
         QCoreApplication::processEvents();
         g_pPage = &page;

@@ -175,7 +175,7 @@ int ZCMixerApp::Initialize(const ZSStartupOptions& options, std::string sessionT
         if (m_pMainWnd)
         {
             tqMixerNS::ZSMixerParamVersions versions;
-            if (m_pMainWnd->GetMixerParam(&versions) == 0)
+            if (m_pMainWnd->Services().GetMixerParam(&versions) == 0)
                 engineVersion = versions.m_AppVersion.c_str();
         }
         if (m_pMainWnd && !m_bHookInstalled)
@@ -540,7 +540,7 @@ void ZCMixerApp::OpenAllIOWindows()
 {
     // Another instance's request: the inventory page asks the console for the control panel of
     // every assigned I/O device. Before the window and its pages exist there is nothing to open.
-    ZCSetupTab* setup = m_pMainWnd ? m_pMainWnd->GetSetupTab() : nullptr;
+    ZCSetupTab* setup = m_pMainWnd ? m_pMainWnd->Services().GetSetupTab() : nullptr;
     ISystemInventoryTab* inventory = setup ? setup->GetSystemInventoryTab() : nullptr;
     if (!inventory)
     {
@@ -557,7 +557,7 @@ bool ZCMixerApp::eventFilter(QObject* object, QEvent* event)
         mainWidget->isMaximized())
     {
         m_pMainWnd->ShowFullScreen();
-        if (ITopBar* topBar = m_pMainWnd->GetTopBar())
+        if (ITopBar* topBar = m_pMainWnd->TopBar())
             topBar->SetFullScreenChecked(true);
         return true;
     }
@@ -599,7 +599,7 @@ void ZCMixerApp::OnActivateRequested()
     if (!m_pMainWnd)
         return;
     tqMixerNS::ZSMixerParam appView(tqMixerNS::eMixerParamType_AppView);
-    m_pMainWnd->SetMixerParam(&appView);
+    m_pMainWnd->Services().SetMixerParam(&appView);
 }
 
 void ZCMixerApp::OnDisplayChanged()

@@ -20,6 +20,7 @@
 #include "utils/zlog.h"
 #include "zccrashdump.h"
 #include "zcmainwndinterface.h"
+#include "zcmainwndinventory.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerapp.h"
 #include "zcmixerappcommandline.h"
@@ -244,24 +245,24 @@ int ZCMixerAppMain(int argc, char** argv, const char* programVersion)
                 widget->showMinimized();
         }
         const int lanResult =
-            options.m_strLan.empty() ? 0 : mainWnd->SetLanPort(QString::fromStdString(options.m_strLan));
+            options.m_strLan.empty() ? 0 : mainWnd->Inventory().SetLanPort(QString::fromStdString(options.m_strLan));
         if (requests.m_bNoHide && gpMixerApp->GetRx_App() && gpMixerApp->GetRx_App()->IsMinimizeToSysTrayAtStartupEnabled() &&
             widget)
             widget->hide();
         if (options.m_bMinimized)
-            mainWnd->ShowMinimized();
+            mainWnd->Services().ShowMinimized();
         // A LAN port that could not be chosen ends the program without its event loop.
         if (lanResult != 0)
             ZLOG(6, "the LAN interface \"" << options.m_strLan.c_str() << "\" could not be chosen: " << lanResult);
         else
         {
-            mainWnd->LoadSurfaceDrivers(requests.m_SurfaceDrivers);
+            mainWnd->Services().LoadSurfaceDrivers(requests.m_SurfaceDrivers);
             QCoreApplication::setOrganizationName(QStringLiteral("Tarno Audio"));
             QCoreApplication::setApplicationName(QString::fromUtf8(kMixerAppProductCode));
             if (requests.m_bNoWizardOnStartup)
             {
-                mainWnd->DisableAutoWizardOnStartup();
-                mainWnd->DisableAutoAssignDawOnStartup();
+                mainWnd->Services().DisableAutoWizardOnStartup();
+                mainWnd->Services().DisableAutoAssignDawOnStartup();
             }
             if (!ZCTerminationSignals::IsTerminationRequested())
                 exitCode = gpMixerApp->exec();

@@ -49,11 +49,11 @@ ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptio
                                      Qt::WindowFlags flags)
     : QMainWindow(parent, flags),
       m_Options(options),
-      m_pLink(&ZCNoEngineLink::Instance()),
       m_pHost(&ZCNoMainWndHost::Instance()),
-      m_pServices(std::make_unique<ZCMainWndServices>(*this, *this, *this)),
+      m_pServices(std::make_unique<ZCMainWndServices>(*this)),
       m_pRoad(std::make_unique<ZCNotificationRoad>(*this))
 {
+    m_pServices->SetRoad(*m_pRoad);
     m_TempoLedTimer.setParent(this);
     m_TempoLedTimer.setSingleShot(false);
     m_FWFolderSettleTimer.setParent(this);
@@ -61,9 +61,8 @@ ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptio
     m_FWFolderWatcher.setParent(this);
     // A restore waits for the progress dialog; its end calls the restore again.
     Messages().SetPositionsRestorer([this] { RestoreWindowPositions(); });
-    SetSignalEmitter(&GetEvents());
-    m_pPluginWindows = std::make_unique<ZCMainWndPluginWindows>(*this, GetEvents(), *this, GetUserKeys());
-    m_pDetachedTabs = std::make_unique<ZCDetachedTabs>(*this, GetEvents(), *this);
+    m_pPluginWindows = std::make_unique<ZCMainWndPluginWindows>(Services(), GetEvents(), *this, GetUserKeys());
+    m_pDetachedTabs = std::make_unique<ZCDetachedTabs>(Services(), GetEvents(), *this);
 
     SetupForm(width, height);
     setFocusPolicy(Qt::StrongFocus);
@@ -123,7 +122,7 @@ ZCMixerAppMainWnd::~ZCMixerAppMainWnd()
 {
     emit GetEvents().goingDown();
     // The dialogs, floating windows and the tray menu go before the window's own children.
-    m_pFWUpdateDlg.reset();
+    Services().CloseDialogs();
     Messages().CloseWizard();
     for (QTimer* timer : {m_pMessageTimer, m_pIncompatibilityTimer, m_pClockTimer})
         timer->stop();
@@ -240,7 +239,7 @@ void ZCMixerAppMainWnd::SetChannelPresetMenu(QWidget* menu)
     connect(&GetEvents(), SIGNAL(copyChannelPreset()), menu, SLOT(OnCopyPreset()));
     connect(&GetEvents(), SIGNAL(copyPluginPreset()), menu, SLOT(OnCopyPreset()));
     connect(&GetEvents(), SIGNAL(saveChannelPreset()), menu, SLOT(OnSavePreset()));
-    connect(&GetEvents(), SIGNAL(routeAllRacks()), menu, SLOT(OnRouteAllRacks()));
+    connect(&GetEvents(), SIGNAL(Services().routeAllRacks()), menu, SLOT(OnRouteAllRacks()));
 }
 
 void ZCMixerAppMainWnd::CreateTapTempoShortcut()
@@ -249,7 +248,7 @@ void ZCMixerAppMainWnd::CreateTapTempoShortcut()
     shortcut->setContext(Qt::ApplicationShortcut);
     shortcut->setAutoRepeat(false);
     connect(shortcut, &QShortcut::activated, &GetEvents(), &ZCMainWndEvents::tapTempoPressed);
-    connect(&GetEvents(), &ZCMainWndEvents::tapTempoPressed, this, [this] { TapTempo(); });
+    connect(&GetEvents(), &ZCMainWndEvents::tapTempoPressed, this, [this] { Services().TapTempo(); });
     m_Shortcuts.push_back(shortcut);
 }
 
@@ -347,44 +346,39 @@ int ZCMixerAppMainWnd::CompleteInitialization(const std::string& productCode, ui
     }
     RestoreLockState();  // a console locked before this start shows so (zcmixerappmainwnd_lock.cpp)
     // 5.
-    UpdateSystemTrayIcon(0);
+    Services().UpdateSystemTrayIcon(0);
     // 6.
     connect(&GetEvents(), &ZCMainWndEvents::veldranetStatus, this, &ZCMixerAppMainWnd::UpdateVeldranetStatus);
     // 7.
     InitializeFWFolderChangeNotification();
     // 8.
-    if (IsDisplayingMTC())
+    if (Services().IsDisplayingMTC())
         emit GetEvents().midiTimeCodeChanged(QStringLiteral("00:00:00:00"));
     // 9.
     m_pClockTimer->start();
     // 10.
-    m_bMixerTabFollowsVNStatus = m_pLink->Logic().ShouldMixerTabChangeWithVNStatus();
+    m_bMixerTabFollowsVNStatus = GetEngineLink().Logic().ShouldMixerTabChangeWithVNStatus();
     // 11.
     m_ProductDisplayName = g_ProductDisplayName;
-    if (builder)
-    {
-        m_ChannelWord = builder->GetChannelWord();
-        m_SceneWord = builder->GetSceneWord();
-    }
-    m_ProductCode = productCode;
+    Services().SetProductCode(productCode);
 
     // 12. and 13.
     if (overviewResult == 0)
     {
         tqMixerNS::ZSMixerParamStr loadOption(tqMixerNS::eMixerParamType_MixerSettingSessionLoadOption);
-        if (GetMixerParam(&loadOption) == 0)
+        if (Services().GetMixerParam(&loadOption) == 0)
         {
             if (loadOption.m_Str.empty())
                 emit GetEvents().changeRoutingRecallSafe(true, true);
             tqMixerNS::ZSMixerParamStr hostId(tqMixerNS::eMixerParamType_ThisHostsUUID);
-            if (GetMixerParam(&hostId) == 0)
+            if (Services().GetMixerParam(&hostId) == 0)
             {
                 // The record's first text is the device id (this host's identity), the second the
                 // name shown for it.
                 tqMixerNS::ZSMixerParamHBFriendlyName friendly;
                 friendly.m_DeviceID = hostId.m_Str.c_str();
                 friendly.m_FriendlyName = tqMixerAppUtils::GetHostName().c_str();
-                SetMixerParam(&friendly);
+                Services().SetMixerParam(&friendly);
             }
         }
     }
@@ -394,7 +388,7 @@ int ZCMixerAppMainWnd::CompleteInitialization(const std::string& productCode, ui
 void ZCMixerAppMainWnd::InitializeFWFolderChangeNotification()
 {
     tqMixerNS::ZSMixerParamStr folderParam(tqMixerNS::eMixerParamType_SysInvFWFolderPath);
-    if (GetMixerParam(&folderParam) != 0 || folderParam.m_Str.empty())
+    if (Services().GetMixerParam(&folderParam) != 0 || folderParam.m_Str.empty())
         return;
     const QString folder = QString::fromUtf8(folderParam.m_Str.c_str());
     if (!QDir(folder).exists())
@@ -495,7 +489,7 @@ void ZCMixerAppMainWnd::SendKeyToSurface(int keyCode)
     event.m_ControlID.m_ViewID.m_SubView = 0;
     event.m_ControlID.m_Path[0] = 3;
     event.m_Value = static_cast<double>(keyCode);
-    SendSurfaceEvent(&event);
+    Services().SendSurfaceEvent(&event);
 }
 
 void ZCMixerAppMainWnd::keyPressEvent(QKeyEvent* event)
@@ -528,20 +522,10 @@ void ZCMixerAppMainWnd::moveEvent(QMoveEvent* event)
     QMainWindow::moveEvent(event);
 }
 
-bool ZCMixerAppMainWnd::IsDisplayingMTC()
-{
-    return m_pRoad->IsDisplayingMTC();
-}
-
-bool ZCMixerAppMainWnd::IsFirmwareDialogShown() const
-{
-    return m_pFWUpdateDlg && m_pFWUpdateDlg->isVisible();
-}
-
 void ZCMixerAppMainWnd::ShowCurrentPresetName()
 {
     tqMixerNS::ZSMixerParamPresetName preset(tqMixerNS::eMixerParamType_PresetsCurrentChannelName);
-    if (GetMixerParam(&preset) != 0 || !m_pTopBar)
+    if (Services().GetMixerParam(&preset) != 0 || !m_pTopBar)
         return;
     // The dirty flag travels in the header's value (-1: none).
     const bool dirty = preset.m_Value != 0 && preset.m_Value != -1;
@@ -555,7 +539,7 @@ void ZCMixerAppMainWnd::ShowCurrentPresetName()
 
 void ZCMixerAppMainWnd::SetEngineLink(ZIEngineLink* link)
 {
-    m_pLink = link ? link : &ZCNoEngineLink::Instance();
+    Services().SetEngineLink(link);
 }
 
 void ZCMixerAppMainWnd::SetHost(ZIMainWndHost* host)

@@ -64,7 +64,7 @@ void ZCMixerAppMainWnd::OnMessageDisplayTimeOut()
     }
     // The engine's answering notification clears the top bar; a failed write is not reported.
     tqMixerNS::ZSMixerParamMessageEvent empty(tqMixerNS::eMixerParamType_BroadcastMessage);
-    SetMixerParam(&empty);
+    Services().SetMixerParam(&empty);
 }
 
 void ZCMixerAppMainWnd::HandleErrorEvent(int severity, int errorEvent, char* errorMessage)
@@ -79,21 +79,7 @@ void ZCMixerAppMainWnd::HandleErrorEvent(int severity, int errorEvent, char* err
     broadcast.m_Message = text.toUtf8().constData();  // cut at the field's 1,023 characters
     broadcast.m_Value = errorEvent;
     broadcast.m_Severity = severity;
-    SetMixerParam(&broadcast);
-}
-
-void ZCMixerAppMainWnd::DisplaySystemMessageAsync(const QString& title, const QString& text, std::function<void()> callback,
-                                                  int trayIconKind, int displayMs)
-{
-    if (text.isEmpty())
-        ZLOG(4, "Notification message cannot be empty");
-    m_MessageClickedCallback = callback;
-    // No tray icon exists here, so no click on a tray message could ever run the callback: it runs
-    // now, on the GUI thread the message was delivered on, and the question it asks is answered.
-    ZLOG(3, "system message \"" << title.toUtf8().constData() << "\" (tray icon " << trayIconKind << ", "
-                                << displayMs << " ms) shown without a tray");
-    if (callback)
-        callback();
+    Services().SetMixerParam(&broadcast);
 }
 
 void ZCMixerAppMainWnd::OnUpdateIndecationStatus(int nIndecation, int nStatus)
@@ -113,18 +99,7 @@ void ZCMixerAppMainWnd::OnUpdateIndecationStatus(int nIndecation, int nStatus)
     emit GetEvents().sendDataToTopbar(update);
 }
 
-QString ZCMixerAppMainWnd::GetSystemMessageText(int code)
-{
-    const char* text = ErrorEventText(code);
-    return text ? QString::fromUtf8(text) : QString();
-}
-
 void ZCMixerAppMainWnd::UpdateProgressBarStatus(ZSMixerMsgProgress progressMessage)
 {
     Messages().UpdateProgressBarStatus(progressMessage);
-}
-
-void ZCMixerAppMainWnd::HideProgressDlg()
-{
-    Messages().HideProgressDlg();
 }

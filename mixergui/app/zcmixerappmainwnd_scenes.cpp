@@ -1,7 +1,6 @@
-// The main window's scene operations: the interface's scene reads, writes and menus, the engine's
-// requests that drive the top bar's scene menu, and the scene slots. The work is the window's
-// ZCMainWndScenes; here the window hands each operation to it and drives the top bar's menu with
-// the navigation keys a surface asks for.
+// The main window's part of the scenes: the engine's requests that drive the top bar's scene menu,
+// and the scene slots. The work is the services' ZCMainWndScenes; here the window drives the top
+// bar's menu with the navigation keys a surface asks for.
 #include "zcmixerappmainwnd.h"
 
 #include <QApplication>
@@ -9,10 +8,8 @@
 #include <QWindow>
 
 #include "itopbar.h"
-#include "scenelistentry.h"
 #include "zcmainwndscenes.h"
 #include "zcmainwndservices.h"
-#include "zcshowtab.h"
 
 namespace
 {
@@ -42,12 +39,6 @@ void SendMenuKey(Qt::Key key)
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &release);
 }
-
-// The word the scene sub-menus are titled with, the builder's once start-up has copied it.
-QString SceneWord(const std::string& word)
-{
-    return word.empty() ? QStringLiteral("Scene") : QString::fromStdString(word);
-}
 }  // namespace
 
 ZCMainWndScenes& ZCMixerAppMainWnd::GetScenes() const { return Services().Scenes(); }
@@ -66,40 +57,6 @@ bool ZCMixerAppMainWnd::RefreshSceneMenuOpen()
     GetScenes().SetSceneMenuOpen(open);
     return open;
 }
-
-// ---- ZCMainWndInterface, in the interface's order ---------------------------------------------------
-
-void ZCMixerAppMainWnd::GetScenesList(std::vector<SceneListEntry>& scenes) { GetScenes().GetScenesList(scenes); }
-int ZCMixerAppMainWnd::GetSceneCount() { return GetScenes().GetSceneCount(); }
-void ZCMixerAppMainWnd::GetSceneName(int sceneIndex, QString& name) { GetScenes().GetSceneName(sceneIndex, name); }
-QString ZCMixerAppMainWnd::GetSceneNote(int sceneIndex) { return GetScenes().GetSceneNote(sceneIndex); }
-int ZCMixerAppMainWnd::GetHotScenes(int sceneIndex) { return GetScenes().GetHotScenes(sceneIndex); }
-bool ZCMixerAppMainWnd::GetSceneLockStatus(int sceneIndex) { return GetScenes().GetSceneLockStatus(sceneIndex); }
-int ZCMixerAppMainWnd::GetSceneRecalledIndex() { return GetScenes().GetSceneRecalledIndex(); }
-void ZCMixerAppMainWnd::RenameScene(int sceneIndex, const QString& name) { GetScenes().RenameScene(sceneIndex, name); }
-void ZCMixerAppMainWnd::SetSceneRemoteID(int sceneIndex, int remoteId) { GetScenes().SetSceneRemoteID(sceneIndex, remoteId); }
-void ZCMixerAppMainWnd::RecallScene(int sceneIndex) { GetScenes().RecallScene(sceneIndex); }
-void ZCMixerAppMainWnd::RequestStoreScene(bool fromUserKey) { GetScenes().RequestStoreScene(fromUserKey); }
-// 128 storeNewScene() is the window's signal.
-void ZCMixerAppMainWnd::RecallNextScene() { GetScenes().RecallRelative(+1); }
-void ZCMixerAppMainWnd::RecallPreviousScene() { GetScenes().RecallRelative(-1); }
-// The SCENES page's selection.
-int ZCMixerAppMainWnd::GetSelectedSceneIndex()
-{
-    ZCShowTab* show = GetShowTab();
-    return show ? show->GetSelectedSceneIndex() : -1;
-}
-int ZCMixerAppMainWnd::PrepareScenesAllPagesMenus(QMenu* menu, ISceneActionAdder* adder, bool disableWhenEmpty,
-                                                  const QString& placeholder)
-{
-    return GetScenes().PrepareScenesAllPagesMenus(menu, adder, disableWhenEmpty, placeholder, SceneWord(m_SceneWord));
-}
-int ZCMixerAppMainWnd::AddScenesSubMenu(QMenu* menu, ISceneActionAdder* adder, const std::vector<SceneListEntry>& scenes,
-                                        int position, int count)
-{
-    return ZCMainWndScenes::AddScenesSubMenu(menu, adder, scenes, position, count, SceneWord(m_SceneWord));
-}
-// 153 clearRecallSafe() is the window's signal.
 
 // ---- The surfaces' scene-menu questions (GUI thread) ----------------------------------------------
 // The road asks these for the engine's thread, which waits for the answer; the other requests
@@ -185,7 +142,7 @@ void ZCMixerAppMainWnd::OnEnableSnapshotMenu(bool enable)
 void ZCMixerAppMainWnd::OnRequestStoreSceneFromUserKeys()
 {
     if (!m_bRemoteConsoleConnected)
-        RequestStoreScene(true);
+        Services().RequestStoreScene(true);
 }
 
 void ZCMixerAppMainWnd::OnUpdateTrackStateToSnapshot() { GetScenes().UpdateTrackStateToSnapshot(); }

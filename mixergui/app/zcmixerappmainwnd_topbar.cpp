@@ -24,14 +24,13 @@
 namespace
 {
 constexpr uint16_t kEmpty = 0xFFFF;
-constexpr uint16_t kRackView = 9;
 constexpr uint16_t kLinkGroups = 2;
 constexpr uint16_t kLatencyGroups = 3;
 constexpr uint16_t kGroupMenu = 1;
 constexpr uint16_t kGroupChosen = 2;
 constexpr int kMirrorIndicator = 11;
 
-void AssignGroup(ZCMixerAppMainWnd& wnd, uint16_t groups, int group, const char* kind)
+void AssignGroup(ZCMainWndServices& wnd, uint16_t groups, int group, const char* kind)
 {
     if (group < 1 || group > kEmpty)
     {
@@ -81,39 +80,24 @@ ZCCustomMsgBox* MakeOkBox(QWidget* parent, const QString& text, int iconType)
 }
 }  // namespace
 
-int ZCMixerAppMainWnd::SendRackEvent(uint16_t control, uint16_t what, uint16_t which, double value)
-{
-    ZSSurfaceEvent event;
-    event.m_ControlID.m_ViewID.m_View = kRackView;
-    event.m_ControlID.m_ViewID.m_SubView = kEmpty;
-    event.m_ControlID.m_Path[0] = control;
-    event.m_ControlID.m_Path[1] = kEmpty;
-    event.m_ControlID.m_Path[2] = what;
-    event.m_ControlID.m_Path[3] = which;
-    event.m_ControlID.m_Path[4] = kEmpty;
-    event.m_ValueType = kEmpty;
-    event.m_Value = value;
-    return SendSurfaceEvent(&event);
-}
-
 void ZCMixerAppMainWnd::OnclickLatencyGroupBtn()
 {
-    SendRackEvent(kLatencyGroups, kGroupMenu, kEmpty, 0.0);
+    Services().SendRackEvent(kLatencyGroups, kGroupMenu, kEmpty, 0.0);
 }
 
 void ZCMixerAppMainWnd::OnclickLinkGroupBtn()
 {
-    SendRackEvent(kLinkGroups, kGroupMenu, kEmpty, 0.0);
+    Services().SendRackEvent(kLinkGroups, kGroupMenu, kEmpty, 0.0);
 }
 
 void ZCMixerAppMainWnd::OnSendLatencyGroupSelected(int group)
 {
-    AssignGroup(*this, kLatencyGroups, group, "latency");
+    AssignGroup(Services(), kLatencyGroups, group, "latency");
 }
 
 void ZCMixerAppMainWnd::OnSendLinkGroupSelected(int group)
 {
-    AssignGroup(*this, kLinkGroups, group, "link");
+    AssignGroup(Services(), kLinkGroups, group, "link");
 }
 
 void ZCMixerAppMainWnd::OnSetTopBarMirrorStatus(int uStatusIndex, int uStatusError)
@@ -145,18 +129,18 @@ void ZCMixerAppMainWnd::OnRemoteConsoleConnected(QVariant paramData)
 void ZCMixerAppMainWnd::OnAudioGlitchWarningDisplayRequested(int tab)
 {
     tqMixerNS::ZSMixerParam recovery(tqMixerNS::eMixerParamType_YJApplicationRecovery);
-    if (GetMixerParam(&recovery) == 0 && recovery.m_Value == 0)
+    if (Services().GetMixerParam(&recovery) == 0 && recovery.m_Value == 0)
     {
         const QString text = QStringLiteral(
                                  "%1 has recovered from an unexpected shutdown and must resync with the processing "
                                  "engine. This will result in a brief audio mute. Press OK to continue.")
-                                 .arg(GetProductDisplayName());
+                                 .arg(Services().GetProductDisplayName());
         std::unique_ptr<ZCCustomMsgBox> box(MakeOkBox(this, text, kTopBarWarningIcon));
         box->exec();
     }
     tqMixerNS::ZSMixerCommand command(tqMixerNS::eMixerCommandType_EndRecoveryMode);
     command.m_Arg1Tag = 0;
-    if (SendMixerCommand(&command) != 0)
+    if (Services().SendMixerCommand(&command) != 0)
         ZLOG(6, "Failed to end recovery mode");
     if (m_pTopBar && tab >= 0 && tab <= 0xFFFF)
         m_pTopBar->SelectTabPage(static_cast<uint16_t>(tab));
@@ -169,7 +153,7 @@ void ZCMixerAppMainWnd::OnEnableMixerTab()
 {
     auto assigned = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(
         tqMixerNS::eMixerParamType_AssignedInventory);
-    if (GetMixerParam(assigned.get()) != 0)
+    if (Services().GetMixerParam(assigned.get()) != 0)
     {
         // An unread inventory says nothing about the servers: the tab stays where it is.
         ZLOG(6, "Get param failed");
@@ -188,9 +172,9 @@ QString ZCMixerAppMainWnd::GetHostDisplayName(const QString& identity)
     tqMixerNS::ZSMixerParamHBFriendlyName friendly;
     const QByteArray id = Utf8Prefix(identity, kMaxHostIdBytes);
     friendly.m_DeviceID.assign(id.constData(), static_cast<size_t>(id.size()));
-    if (GetMixerParam(&friendly) == 0 && friendly.m_FriendlyName.c_str()[0] != '\0')
+    if (Services().GetMixerParam(&friendly) == 0 && friendly.m_FriendlyName.c_str()[0] != '\0')
         return QString::fromUtf8(friendly.m_FriendlyName.c_str());
-    if (ZCSetupTab* setup = GetSetupTab())
+    if (ZCSetupTab* setup = Services().GetSetupTab())
         if (ISystemInventoryTab* inventory = setup->GetSystemInventoryTab())
             if (IDeviceControl* device = inventory->FindDeviceTile(identity))
             {

@@ -38,16 +38,16 @@ int ZCMixerAppMainWnd::SendShortMixerCommand(int32_t commandType)
     if (commandType == tqMixerNS::eMixerCommandType_MainViewShown ||
         commandType == tqMixerNS::eMixerCommandType_ChannelViewShown)
         command.m_Arg1Tag = 0;
-    return SendMixerCommand(&command);
+    return Services().SendMixerCommand(&command);
 }
 
 void ZCMixerAppMainWnd::SendViewChangeRequest(int32_t requested)
 {
     // A locked console whose lock covers the surface ignores every view change.
     tqMixerNS::ZSMixerParamLockOptions lock;
-    if (GetMixerParam(&lock) == 0 && lock.m_IsLocked != 0 && lock.m_LockSurface != 0)
+    if (Services().GetMixerParam(&lock) == 0 && lock.m_IsLocked != 0 && lock.m_LockSurface != 0)
         return;
-    if (requested < 0 || !HasTabPage(requested))
+    if (requested < 0 || !Services().HasTabPage(requested))
         return;
     const uint16_t view = static_cast<uint16_t>(requested);
     ZCMixerView* page = FindTabPage(view);
@@ -57,13 +57,13 @@ void ZCMixerAppMainWnd::SendViewChangeRequest(int32_t requested)
     if (view == kViewChannel)
         SendShortMixerCommand(tqMixerNS::eMixerCommandType_ChannelViewShown);
     else if (m_CurrentView[0] != kViewChannel && m_pTopBar && m_pTopBar->HasTabPage(kViewChannel))
-        SetAppViewActive(false);
+        Services().SetAppViewActive(false);
     page->SetShown(true);
     const uint16_t old = m_CurrentView[0];
     m_CurrentView[1] = old;
-    SetViewDisplay(view, true);
+    Services().SetViewDisplay(view, true);
     if (old != view)
-        SetViewDisplay(old, false);
+        Services().SetViewDisplay(old, false);
     m_CurrentView[0] = view;
     m_pRoad->SetCurrentView(view);
 }
@@ -72,11 +72,11 @@ void ZCMixerAppMainWnd::OnViewChangeUpdateFinished()
 {
     const uint16_t current = m_CurrentView[0];
     const uint16_t previous = m_CurrentView[1];
-    if (HasTabPage(current) && m_pTopBar)
+    if (Services().HasTabPage(current) && m_pTopBar)
         m_pTopBar->SelectTabPage(current);
     if (previous == current)
         return;
-    if (!HasTabPage(previous))
+    if (!Services().HasTabPage(previous))
         return;
     if (ZCGeneralTabPage* page = FindGeneralTabPage(previous))
     {
@@ -87,32 +87,9 @@ void ZCMixerAppMainWnd::OnViewChangeUpdateFinished()
     }
 }
 
-ZTErr ZCMixerAppMainWnd::SetViewDisplay(uint16_t view, bool shown)
-{
-    if (view == 8 || view > 11)
-    {
-        ZLOG(6, "Unknown View: " << static_cast<int>(view));
-        return eNotImplemented;
-    }
-    ZSSurfaceEvent event;
-    event.m_ControlID.m_ViewID.m_View = view;
-    event.m_ControlID.m_ViewID.m_SubView = kEmptyWord;
-    event.m_ControlID.m_Path[0] = 1;
-    event.m_ControlID.m_Path[1] = 0;
-    event.m_ControlID.m_Path[2] = view;
-    event.m_ControlID.m_Path[3] = kEmptyWord;
-    event.m_ControlID.m_Path[4] = kEmptyWord;
-    event.m_ValueType = kEmptyWord;
-    event.m_IntValue = 0;
-    event.m_Value = shown ? 1.0 : 0.0;
-    event.m_ExtraValue = 0.0;
-    SendSurfaceEvent(&event);
-    return eNoErr;
-}
-
 int ZCMixerAppMainWnd::ShowTab(uint16_t view)
 {
-    if (!HasTabPage(view))
+    if (!Services().HasTabPage(view))
         return -1;
     tqMixerAppUtils::ShowWindowInFront(this);
     if (m_pTopBar && m_pTopBar->HasTabPage(view))
@@ -135,7 +112,7 @@ void ZCMixerAppMainWnd::OnSetCurrentSubView(uint16_t subView)
     case 12:
     case 13:
     case 14:
-        if (IPatchTab* patch = GetPatchTab())
+        if (IPatchTab* patch = Services().GetPatchTab())
             patch->SelectMainViewBySurfaceSubview(subView);
         break;
     default:
@@ -152,7 +129,7 @@ void ZCMixerAppMainWnd::ShowMixer()
 void ZCMixerAppMainWnd::ShowPatch()
 {
     ShowTab(kViewPatch);
-    if (IPatchTab* patch = GetPatchTab())
+    if (IPatchTab* patch = Services().GetPatchTab())
         patch->NotifyIOViewModeChanged();
 }
 
@@ -170,7 +147,7 @@ void ZCMixerAppMainWnd::ShowInventoryTab()
 
 void ZCMixerAppMainWnd::ViewChannel(const ZSUserKeyData& keyActionData)
 {
-    SelectChannelByTrackID(tqMixerNS::ZSTrackID(keyActionData.m_TrackType, keyActionData.m_TrackIndex));
+    Services().SelectChannelByTrackID(tqMixerNS::ZSTrackID(keyActionData.m_TrackType, keyActionData.m_TrackIndex));
     emit GetEvents().changeCurrentTab(kViewChannel);
     if (m_pChannelTab)
         m_pChannelTab->window()->activateWindow();
@@ -178,7 +155,7 @@ void ZCMixerAppMainWnd::ViewChannel(const ZSUserKeyData& keyActionData)
 
 int ZCMixerAppMainWnd::ToggleMode(uint16_t view, int mode)
 {
-    const bool known = HasTabPage(view);
+    const bool known = Services().HasTabPage(view);
     if (!known)
         ZLOG(6, "Invalid view index.");
     emit GetEvents().changeCurrentTab(view);
@@ -198,7 +175,7 @@ int ZCMixerAppMainWnd::ToggleMode(uint16_t view, int mode)
     command.m_Param1 = 6;
     command.m_Param2 = viewCode;
     command.m_Param3 = 1;
-    return HelperSendInterMapSurfaceCommand(&command);
+    return Services().HelperSendInterMapSurfaceCommand(&command);
 }
 
 void ZCMixerAppMainWnd::OnShowMainView()
@@ -210,11 +187,11 @@ void ZCMixerAppMainWnd::OnShowMainView()
 
     const auto preferencesExist = [this] {
         bool exists = false;
-        m_pLink->Logic().DoesPreferencesFileExist(exists);
+        GetEngineLink().Logic().DoesPreferencesFileExist(exists);
         return exists;
     };
-    if (m_Options.m_bWizardOnStartup && !preferencesExist() && IsVNConfigWizardEnabled())
-        ShowReconfigureDialog(false, false, 0);
+    if (m_Options.m_bWizardOnStartup && !preferencesExist() && Services().IsVNConfigWizardEnabled())
+        Services().ShowReconfigureDialog(false, false, 0);
 
     const bool unclean = m_pHost->IsUncleanShutdown();
     if (unclean)
@@ -223,10 +200,10 @@ void ZCMixerAppMainWnd::OnShowMainView()
             m_pTopBar->SelectTabPage(kViewSetup);
         emit GetEvents().requestAudioGlitchWarningDisplay(m_pHost->GetApplicationType());
     }
-    ClearSessionDirty();
+    Services().ClearSessionDirty();
     m_bRecoveryFlag = unclean;
     RestoreWindowPositions();
-    m_bMainViewShown = true;
+    Services().SetMainViewShown(true);
     SendShortMixerCommand(tqMixerNS::eMixerCommandType_MainViewShown);
     for (uint16_t view = 0; view < kTabSlots; ++view)
         if (ZCGeneralTabPage* page = FindGeneralTabPage(view))
@@ -240,9 +217,9 @@ void ZCMixerAppMainWnd::RefreshView()
     RefreshOverviewPlugins();
     emit GetEvents().updateTempoValue();
     tqMixerNS::ZSMixerParamDouble tempo(tqMixerNS::eMixerParamType_MixerSettingTempo);
-    if (GetMixerParam(&tempo) == 0)
+    if (Services().GetMixerParam(&tempo) == 0)
         emit GetEvents().tempoChanged(tempo.m_DoubleValue);
-    OnInventoryChanged();
+    Services().OnInventoryChanged();
     repaint();
 }
 
@@ -257,12 +234,12 @@ void ZCMixerAppMainWnd::OnHPSlotsViewChange()
     event.m_ControlID.m_Path[4] = 7;
     event.m_ValueType = kEmptyWord;
     event.m_Value = 0.0;
-    SendSurfaceEvent(&event);
+    Services().SendSurfaceEvent(&event);
 }
 
 void ZCMixerAppMainWnd::OnCurrentChannelChanged(unsigned int)
 {
-    if (m_pUserKeyHandler)
-        m_pUserKeyHandler->OnCurrentChannelChanged();
+    if (ZCUserKeyHandler* keys = Services().GetUserKeyHandler())
+        keys->OnCurrentChannelChanged();
     ShowCurrentPresetName();
 }

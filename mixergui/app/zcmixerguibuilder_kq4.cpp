@@ -160,7 +160,9 @@ ZCMixerAppMainWnd* ZCMixerGUIBuilder_KQ4::CreateMainWindow(const ZSStartupOption
 
 ZCMixerAppMainWnd* ZCMixerGUIBuilder_KQ4::BuildMainWindow(ZCMixerAppMainWnd* pMainWnd)
 {
-    ZCMainWndInterface* intf = pMainWnd;
+    // The pages, menus and top bar are handed the window's services object as their main-window
+    // interface, never the window.
+    ZCMainWndInterface* intf = &pMainWnd->Services();
 
     ITopBar* topBar = CreateTopBar(intf, &pMainWnd->GetEvents(), pMainWnd->centralWidget() ? pMainWnd->centralWidget() : pMainWnd);
     pMainWnd->SetTopBar(topBar);
@@ -222,7 +224,7 @@ ZCMixerAppMainWnd* ZCMixerGUIBuilder_KQ4::BuildMainWindow(ZCMixerAppMainWnd* pMa
     if (auto* base = dynamic_cast<ZCTopBar_Base*>(topBar))
         ZCDeferredPolish::Instance().Defer(base->GetLockPage());
     pMainWnd->SetChannelPresetMenu(CreateChannelPresetMenu(intf));
-    pMainWnd->SetUserKeyHandler(new ZCUserKeyHandler_KQ4(pMainWnd, pMainWnd));
+    pMainWnd->SetUserKeyHandler(new ZCUserKeyHandler_KQ4(&pMainWnd->Services(), pMainWnd));
     pMainWnd->CreateTapTempoShortcut();
     pMainWnd->CreateSaveShortcut();
     pMainWnd->ConnectSignals();

@@ -537,7 +537,7 @@ int ZCNotificationRoad::LoadSessionByName(const char* path)
     ZSAsk ask;
     ask.m_What = "template load";
     ask.m_Question = [this, file = QString::fromUtf8(path)] {
-        return tqMixerAppUtils::LoadTemplateFile(&m_Wnd, &m_Wnd, file);
+        return tqMixerAppUtils::LoadTemplateFile(&m_Wnd.Services(), &m_Wnd, file);
     };
     ask.m_Unanswered = tqMixerAppUtils::eSessionNoLink;
     ask.m_WaitMs = m_QuestionWaitMs;
@@ -746,7 +746,7 @@ void ZCNotificationRoad::OnMixerControl(ZCGUICustomEvent& event, const ZSMixerCo
         {
             emit m_Events.channelNameChanged(track);
             ZSTrackID current;
-            if (m_Wnd.GetCurrentChannelTrackID(current) == 0 && current == track)
+            if (m_Wnd.Services().GetCurrentChannelTrackID(current) == 0 && current == track)
                 emit m_Events.currentChannelNameChanged(BoundedLatin1(control.m_Text, sizeof control.m_Text));
             break;
         }
@@ -864,10 +864,10 @@ void ZCNotificationRoad::OnTopBarInfo(const ZSSurfaceControlInfo& info)
         emit m_Events.changeCurrentTab(static_cast<int>(info.m_Value));
         return;
     case 5:
-        m_Wnd.NotifyUserKeyPressed(ZTUserKey(path[3], path[4]));
+        m_Wnd.Services().NotifyUserKeyPressed(ZTUserKey(path[3], path[4]));
         return;
     case 6:
-        m_Wnd.NotifyUserKeyReleased(ZTUserKey(path[3], path[4]));
+        m_Wnd.Services().NotifyUserKeyReleased(ZTUserKey(path[3], path[4]));
         return;
     default:
         return;
@@ -885,7 +885,7 @@ void ZCNotificationRoad::OnSessionInfo(const ZSSurfaceControlInfo& base)
         // The session displays of the top bar: the text (id 0) or the second text (id 1).
         const uint16_t id3 = path[2];
         const auto* info = RecordOfKind<ZSSurfaceControlInfoSession>(base, "Session display text");
-        ITopBar* topBar = id3 == 1 ? m_Wnd.GetActiveTopBar() : m_Wnd.GetTopBar();
+        ITopBar* topBar = id3 == 1 ? m_Wnd.GetActiveTopBar() : m_Wnd.TopBar();
         if (!info || !topBar || id3 > 1)
             return;
         const int colour = (info->m_FlagsB[0] << 16) | (info->m_FlagsB[1] << 8) | info->m_FlagsB[2];
@@ -930,7 +930,7 @@ void ZCNotificationRoad::OnSurfaceRequest(const ZCGUICustomEvent& event)
         [](W& w, E) { emit w.GetEvents().storeNewScene(); },
         [](W& w, E) { emit w.GetEvents().toggleLockMixer(); },
         [](W& w, E e) {
-            w.AssignUserKey(ZTUserKey(e.GetRequest()[1], static_cast<uint16_t>(e.GetRequest()[2])), e.GetKeyData(), true);
+            w.Services().AssignUserKey(ZTUserKey(e.GetRequest()[1], static_cast<uint16_t>(e.GetRequest()[2])), e.GetKeyData(), true);
         },
         [](W& w, E) { emit w.GetEvents().changeCurrentTab(2); },
         [](W& w, E e) { w.GetUserKeys().Run(ZTUserKey(e.GetRequest()[1], static_cast<uint16_t>(e.GetRequest()[2])), false); },

@@ -105,7 +105,7 @@ R Other(std::vector<int> types, R::ZETarget target, ZTAct act)
 // The rack-count display's "used/available" text.
 void SetRackCountText(ZCNotificationRoad& road, const QString& text)
 {
-    if (ITopBar* topBar = road.Window().GetTopBar())
+    if (ITopBar* topBar = road.Window().TopBar())
         topBar->SetRackCountText(text);
 }
 
@@ -144,7 +144,7 @@ std::vector<R> MakeRows()
             if (text.isEmpty())
             {
                 bool dirty = false;
-                r.Window().GetCurrentSessionName(-1, text, dirty);
+                r.Window().Services().GetCurrentSessionName(-1, text, dirty);
             }
             emit r.GetEvents().currentSessionChanged(text, false);
         }),
@@ -156,7 +156,7 @@ std::vector<R> MakeRows()
         Signal({eMixerParamType_MixerSettingLockOptions}, P, "mixerSettingsLockOptionChanged()",
                [](W& r, Prm) { emit r.GetEvents().mixerSettingsLockOptionChanged(); }),
         Other({eMixerParamType_MixerSettingMaxCalvermints}, R::eTargetTopBar, [](W& r, Prm p) {
-            ITopBar* topBar = r.Window().GetTopBar();
+            ITopBar* topBar = r.Window().TopBar();
             const QString used = topBar ? topBar->GetRackCountText().split(QLatin1Char('/')).value(0) : QString();
             SetRackCountText(r, QStringLiteral("%1/%2").arg(used).arg(p.m_Value));
         }),
@@ -187,7 +187,7 @@ std::vector<R> MakeRows()
         }),
         // Not while the firmware dialog is showing: it reports the same devices itself.
         Signal({eMixerParamType_SysInvIOMIncompatible}, P, "iomIncompatible()", [](W& r, Prm) {
-            if (!r.Window().IsFirmwareDialogShown())
+            if (!r.Window().Services().IsFirmwareDialogShown())
                 emit r.GetEvents().iomIncompatible();
         }),
         Signal({eMixerParamType_SysInvVNSDropCount}, P, "audioDropCount()",
@@ -262,7 +262,7 @@ std::vector<R> MakeRows()
             emit r.GetEvents().exclusivenessNotification(Utf8(info.m_DeviceID), exclusive);
         }),
         Other({eMixerParamType_NetworkCongenstion}, R::eTargetWindow,
-              [](W& r, Prm p) { r.Window().SetNetworkCongestion(p.m_Value); }),
+              [](W& r, Prm p) { r.Window().Services().SetNetworkCongestion(p.m_Value); }),
     };
 }
 }  // namespace

@@ -1,17 +1,33 @@
-// What the main window's helpers (scenes, sessions, inventory, user keys, the engine's messages)
-// may ask of the window itself: where their dialogs belong, which window to bring forward, and the
-// few operations that are the window's own. What goes to the engine they ask of the main-window
-// interface; they read nothing else of the window. The window implements it; the services object
-// (zcmainwndservices.h) hands it to each helper it makes.
+// What the services object (zcmainwndservices.h) and the helpers it makes (scenes, sessions,
+// inventory, user keys, the engine's messages) may ask of the window itself: where their dialogs
+// belong, which window to bring forward, its pages and top bar, and the few operations that are
+// the window's own. What goes to the engine they ask of the main-window interface, which the
+// services object implements; they read nothing else of the window. The window implements it.
 #pragma once
 
 #include <cstdint>
+#include <map>
 
+class IChannelPresetMenu;
+class IMixerGUIBuilder;
 class ISystemInventoryTab;
+class ITopBar;
+class QFrame;
 class QWidget;
 class ZCMainWndEvents;
+class ZCMixerView;
+class ZIMainWndHost;
 struct ZSStartupOptions;
 struct ZSUserKeyData;
+
+// The window's pages that the interface names one by one.
+enum class ZEMainWndPage
+{
+    Channel,
+    Show,
+    Setup,
+    Patch,
+};
 
 class ZIMainWndOperations
 {
@@ -39,6 +55,27 @@ public:
     // Whether the window was started minimized and still is: a dialog that would open waits.
     virtual bool IsKeptMinimized() const = 0;
     virtual void CloseSplashScreen() = 0;
+
+    // The window's pages, top bar and menus.
+    // The tab pages by view, in view order.
+    virtual const std::map<uint16_t, ZCMixerView*>& TabPages() const = 0;
+    // One of the named pages, or null when the product has none.
+    virtual QFrame* Page(ZEMainWndPage page) const = 0;
+    virtual ITopBar* TopBar() const = 0;
+    virtual IChannelPresetMenu* ChannelPresetMenu() const = 0;
+    // The builder the window was completed with, or null before.
+    virtual IMixerGUIBuilder* GUIBuilder() const = 0;
+    // The application that hosts the window.
+    virtual ZIMainWndHost& Host() const = 0;
+    // Brings the view's tab to the front (its pop-up window when detached); -1 for an unknown view.
+    virtual int ShowTab(uint16_t view) = 0;
+
+    // The window's own state.
+    virtual bool IsFullScreenShown() const = 0;
+    virtual bool IsWindowVisible() const = 0;
+    // Shows the window if it is hidden (in the tray), so that a question has a window to sit on.
+    virtual void ShowIfHidden() = 0;
+    virtual void Minimize() = 0;
 
     // The user keys' window operations.
     // Brings the window that shows the MIXER1 page to the front.

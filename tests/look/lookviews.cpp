@@ -93,7 +93,7 @@ std::vector<ZSLookView> ProgramViews(ZCMixerAppMainWnd& wnd)
 {
     using namespace tqMixerAppUtils;
     QWidget* parent = &wnd;
-    auto* topBar = dynamic_cast<ZCTopBar_KQ*>(wnd.GetTopBar());
+    auto* topBar = dynamic_cast<ZCTopBar_KQ*>(wnd.Services().GetTopBar());
     std::vector<ZSLookView> views;
 
     // The program's own message boxes, one of each kind.
@@ -108,7 +108,7 @@ std::vector<ZSLookView> ProgramViews(ZCMixerAppMainWnd& wnd)
         ShowErrorWithLogsFolder(parent, QStringLiteral("The engine could not be started."));
     }));
     views.push_back(Modal(QStringLiteral("message box: driver channels"),
-                          [&wnd, parent] { ConfirmDriverChannelsChange(&wnd, parent); }));
+                          [&wnd, parent] { ConfirmDriverChannelsChange(&wnd.Services(), parent); }));
     views.push_back(Modal(QStringLiteral("message box: scene selection"), [parent] {
         std::vector<SceneListEntry> scenes(3);
         const char* names[] = {"Soundcheck", "Opener", "Encore"};
@@ -141,7 +141,7 @@ std::vector<ZSLookView> ProgramViews(ZCMixerAppMainWnd& wnd)
         dialog.exec();
     }));
     views.push_back(Modal(QStringLiteral("colour picker"), [&wnd] {
-        ZCColorPickerDlg dialog(&wnd, &wnd, nullptr);
+        ZCColorPickerDlg dialog(&wnd.Services(), &wnd, nullptr);
         dialog.exec();
     }));
     views.push_back(Shown(QStringLiteral("progress"), [parent]() -> QWidget* {
@@ -152,12 +152,12 @@ std::vector<ZSLookView> ProgramViews(ZCMixerAppMainWnd& wnd)
         return dialog;
     }));
     views.push_back(Shown(QStringLiteral("firmware"), [&wnd, parent]() -> QWidget* {
-        auto* dialog = new ZCFWUpdateDlg(&wnd, &wnd, parent);
+        auto* dialog = new ZCFWUpdateDlg(&wnd.Services(), &wnd, parent);
         dialog->SetDevice(QStringLiteral("00:1d:c1:0a:ff:02"), ZCMainWndInventory::kDeviceKindIO, false, false,
                           QStringLiteral("1.3.0"));
         return dialog;
     }));
-    views.push_back(Modal(QStringLiteral("about"), [&wnd] { ZCAboutDialog::RunFromTopBar(&wnd, &wnd); }));
+    views.push_back(Modal(QStringLiteral("about"), [&wnd] { ZCAboutDialog::RunFromTopBar(&wnd, &wnd.Services()); }));
 
     // The set-up wizard's pages: a choice, a progress, a question, a notice.
     const struct

@@ -45,7 +45,7 @@ const QPoint kNameBand(240, 28);
 ZCTopBar_KQ* TopBar()
 {
     ZCMixerAppMainWnd* wnd = MixerMainWindow();
-    return wnd ? dynamic_cast<ZCTopBar_KQ*>(wnd->GetTopBar()) : nullptr;
+    return wnd ? dynamic_cast<ZCTopBar_KQ*>(wnd->Services().GetTopBar()) : nullptr;
 }
 
 QWidget* ChannelFrame()
@@ -59,7 +59,7 @@ QWidget* ChannelFrame()
 bool ConsoleChannelIs(const ZSTrackID& expected)
 {
     ZSTrackID current;
-    return MixerMainWindow() && MixerMainWindow()->GetCurrentChannelTrackID(current) == 0 && current == expected;
+    return MixerMainWindow() && MixerMainWindow()->Services().GetCurrentChannelTrackID(current) == 0 && current == expected;
 }
 
 bool TopBarNameIs(const char* name)
@@ -115,7 +115,7 @@ double StripControl(const std::array<int32_t, 6>& key)
     control.m_ControlRef.m_Param = key[5];
     ZCMixerAppMainWnd* wnd = MixerMainWindow();
     // Nothing stored yet reads as 0, as the strip shows it.
-    return wnd && wnd->GetMixerStruct(&control) == 0 ? control.m_Value : 0.0;
+    return wnd && wnd->Services().GetMixerStruct(&control) == 0 ? control.m_Value : 0.0;
 }
 
 bool Near(double value, double expected)
@@ -129,7 +129,7 @@ bool ConsoleNameIs(const ZSTrackID& track, const char* name)
     control.SetTrackID(track);
     control.m_ControlRef.m_Section = 8;
     ZCMixerAppMainWnd* wnd = MixerMainWindow();
-    return wnd && wnd->GetMixerStruct(&control) == 0 && QString::fromUtf8(control.m_Text) == QLatin1String(name);
+    return wnd && wnd->Services().GetMixerStruct(&control) == 0 && QString::fromUtf8(control.m_Text) == QLatin1String(name);
 }
 
 // The strip's name band as the screen shows it.

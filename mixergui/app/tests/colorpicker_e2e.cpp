@@ -49,7 +49,7 @@ constexpr int kMixer1Tab = 0;
 ZCTopBar_KQ* TopBar()
 {
     ZCMixerAppMainWnd* wnd = MixerMainWindow();
-    return wnd ? dynamic_cast<ZCTopBar_KQ*>(wnd->GetTopBar()) : nullptr;
+    return wnd ? dynamic_cast<ZCTopBar_KQ*>(wnd->Services().GetTopBar()) : nullptr;
 }
 
 QMenu* PresetMenu()
@@ -67,14 +67,14 @@ double ConsoleColour(const tqMixerNS::ZSTrackID& track)
     colour.SetTrackID(track);
     colour.m_ControlRef.m_Section = 18;
     ZCMixerAppMainWnd* wnd = MixerMainWindow();
-    return wnd && wnd->GetMixerStruct(&colour) == 0 ? colour.m_Value : -1.0;
+    return wnd && wnd->Services().GetMixerStruct(&colour) == 0 ? colour.m_Value : -1.0;
 }
 
 int SceneDirty()
 {
     tqMixerNS::ZSMixerParam dirty(tqMixerNS::eMixerParamType_SceneDirty);
     ZCMixerAppMainWnd* wnd = MixerMainWindow();
-    return wnd && wnd->GetMixerParam(&dirty) == 0 ? dirty.m_Value : -1;
+    return wnd && wnd->Services().GetMixerParam(&dirty) == 0 ? dirty.m_Value : -1;
 }
 
 // The palette entry's colour as a style sheet names it.

@@ -11,6 +11,7 @@
 #include "zlogcapture.h"
 #include "zcapiparamtraits.h"
 #include "zcenginelink.h"
+#include "zctestenginelink.h"
 #include "zcgeneraltabpage.h"
 #include "zcguicustomevent.h"
 #include "zcmixerapiparamtraitsregistry.h"
@@ -201,7 +202,7 @@ public:
         }
         m_pLink = std::make_unique<ZCRxEngineLink>(*m_pRx);
         m_pWnd->SetEngineLink(m_pLink.get());
-        m_pTopBar = new RecordingTopBar(m_pWnd);
+        m_pTopBar = new RecordingTopBar(&m_pWnd->Services());
         m_pWnd->SetTopBar(m_pTopBar);
         // What the console says at start (its mixer-ready message) goes to the fixture's client.
         ASSERT_TRUE(m_pApi->Flush(kFlush));
@@ -550,7 +551,7 @@ TEST_F(RoadTest, TopBarAndWindowRowsWriteWhatTheyCarry)
 
     PostValue(eMixerParamType_NetworkCongenstion, 37);
     Drain();
-    EXPECT_EQ(m_pWnd->GetNetworkCongestion(), 37);
+    EXPECT_EQ(m_pWnd->Services().GetNetworkCongestion(), 37);
 
     for (const auto& entry : OtherRowCases())
     {
@@ -640,10 +641,10 @@ TEST_F(RoadTest, ValueRowsKeepStateAndFollowTheirConditions)
     ASSERT_EQ(timeCode.count(), 2);
     EXPECT_EQ(timeCode.at(0).at(0).toString(), "00:00:00:00");
     EXPECT_EQ(timeCode.at(1).at(0).toString(), "04:03:02:01");
-    EXPECT_TRUE(m_pWnd->IsDisplayingMTC());
+    EXPECT_TRUE(m_pWnd->Services().IsDisplayingMTC());
     EXPECT_EQ(status.count(), 1);
     EXPECT_EQ(errors.count(), 0);
-    EXPECT_EQ(m_pWnd->GetNetworkCongestion(), 37);
+    EXPECT_EQ(m_pWnd->Services().GetNetworkCongestion(), 37);
 }
 
 TEST_F(RoadTest, TimeCodeAndTempoFloodsDeliverTheNewestValueOnly)
@@ -1262,13 +1263,13 @@ TEST_F(RoadTest, WithoutTheEngineLinkTheEngineOperationsAnswerMinusSeven)
     m_pWnd->SetEngineLink(nullptr);
     ZTMixerParamPtr param = Make(eMixerParamType_MixerSettingTempo);
     ZSMixerControl control;
-    EXPECT_EQ(m_pWnd->GetMixerParam(param.get()), -7);
-    EXPECT_EQ(m_pWnd->SetMixerParam(param.get()), -7);
-    EXPECT_EQ(m_pWnd->GetMixerControl(&control), -7);
-    EXPECT_EQ(m_pWnd->GetMixerStruct(&control), -7);
-    EXPECT_EQ(m_pWnd->LoadConfigByType(0, false), -7);
+    EXPECT_EQ(m_pWnd->Services().GetMixerParam(param.get()), -7);
+    EXPECT_EQ(m_pWnd->Services().SetMixerParam(param.get()), -7);
+    EXPECT_EQ(m_pWnd->Services().GetMixerControl(&control), -7);
+    EXPECT_EQ(m_pWnd->Services().GetMixerStruct(&control), -7);
+    EXPECT_EQ(m_pWnd->Services().LoadConfigByType(0, false), -7);
     // An unreadable setting counts as on.
-    EXPECT_TRUE(m_pWnd->GetShowMessageInPatchTab());
+    EXPECT_TRUE(m_pWnd->Services().GetShowMessageInPatchTab());
 }
 
 TEST_F(RoadTest, ConfigurationLoadsAskOnlyWhenGoingDownAndCancelPutsTheChoiceBack)
@@ -1279,27 +1280,43 @@ TEST_F(RoadTest, ConfigurationLoadsAskOnlyWhenGoingDownAndCancelPutsTheChoiceBac
     ASSERT_GE(current, 1);
 
     dialogs.ClickMsgBoxCaption(QStringLiteral("Cancel"));
-    EXPECT_EQ(m_pWnd->LoadConfigByType(current - 1, true), 0);
+    EXPECT_EQ(m_pWnd->Services().LoadConfigByType(current - 1, true), 0);
     ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
     EXPECT_TRUE(dialogs.MsgBoxes()[0].text.contains("configuration change"));
     EXPECT_EQ(m_pApi->AppLogicCallCount("load_config"), 0);
     ASSERT_EQ(options.count(), 1);
     EXPECT_FALSE(options.at(0).at(0).toBool());
 
-    EXPECT_EQ(m_pWnd->LoadConfigByType(current + 1, true), 0);  // up: no question
-    EXPECT_EQ(m_pWnd->LoadConfigByType(0, false), 0);            // no confirmation asked for
+    EXPECT_EQ(m_pWnd->Services().LoadConfigByType(current + 1, true), 0);  // up: no question
+    EXPECT_EQ(m_pWnd->Services().LoadConfigByType(0, false), 0);            // no confirmation asked for
     EXPECT_EQ(m_pApi->AppLogicCallCount("load_config"), 2);
     EXPECT_EQ(dialogs.MsgBoxes().size(), 1u);
 
-    EXPECT_EQ(m_pWnd->LoadConfigByInChannels(48, false), -1);  // no configuration has 48 inputs
+    EXPECT_EQ(m_pWnd->Services().LoadConfigByInChannels(48, false), -1);  // no configuration has 48 inputs
 }
 
 // A main window whose engine lists created surface drivers and records the commands sent.
 class DriverWnd : public ZCMixerAppMainWnd
 {
 public:
-    DriverWnd() : ZCMixerAppMainWnd(1280, 753, ZSStartupOptions()) {}
-    int GetMixerParam(ZSMixerParam* param) override
+    DriverWnd() : ZCMixerAppMainWnd(1280, 753, ZSStartupOptions())
+    {
+        m_Link.m_GetParam = [this](ZSMixerParam* param) { return ReadCreated(param); };
+        m_Link.m_SendCommand = [this](ZSMixerCommand* command) {
+            const auto* bytes = reinterpret_cast<const uint8_t*>(command);
+            m_Sent.emplace_back(bytes, bytes + command->m_Size);
+            return 0;
+        };
+        SetEngineLink(&m_Link);
+    }
+    ~DriverWnd() override { SetEngineLink(nullptr); }
+    int LoadSurfaceDrivers(const std::vector<std::string>& names) { return Services().LoadSurfaceDrivers(names); }
+    std::vector<std::string> m_Created;
+    int m_ReadResult = 0;
+    std::vector<std::vector<uint8_t>> m_Sent;
+
+private:
+    int ReadCreated(ZSMixerParam* param)
     {
         if (param->m_Type != eMixerParamType_CreatedSurfaceTypesInfo)
             return -1;
@@ -1312,15 +1329,7 @@ public:
             std::strncpy(types->m_pEntries[i].m_Name, m_Created[i].c_str(), sizeof types->m_pEntries[i].m_Name - 1);
         return 0;
     }
-    int SendMixerCommand(ZSMixerCommand* command) override
-    {
-        const auto* bytes = reinterpret_cast<const uint8_t*>(command);
-        m_Sent.emplace_back(bytes, bytes + command->m_Size);
-        return 0;
-    }
-    std::vector<std::string> m_Created;
-    int m_ReadResult = 0;
-    std::vector<std::vector<uint8_t>> m_Sent;
+    ZCTestEngineLink m_Link;
 };
 
 TEST(RoadDrivers, SurfaceDriversAlreadyCreatedAreNotSentAgain)
@@ -1359,7 +1368,7 @@ TEST(RoadDrivers, SurfaceDriversAlreadyCreatedAreNotSentAgain)
 TEST_F(RoadTest, SelectingAChannelWritesTheApplicationTracksTwoControls)
 {
     m_pApi->ClearCalls();
-    EXPECT_EQ(m_pWnd->SelectChannelByTrackID(ZSTrackID(1, 7)), 0);
+    EXPECT_EQ(m_pWnd->Services().SelectChannelByTrackID(ZSTrackID(1, 7)), 0);
     std::vector<ZSSimCall> writes;
     for (const ZSSimCall& c : m_pApi->Calls())
         if (c.m_Road == ZSSimCall::eControlSet)

@@ -54,7 +54,7 @@ std::vector<int32_t> RoutedOutputs()
 {
     std::vector<int32_t> channels;
     if (MixerMainWindow())
-        MixerMainWindow()->GetTrackAssignmentList(tqMixerNS::ZSTrackID(11, 0), channels);
+        MixerMainWindow()->Services().GetTrackAssignmentList(tqMixerNS::ZSTrackID(11, 0), channels);
     std::sort(channels.begin(), channels.end());
     return channels;
 }
@@ -74,7 +74,7 @@ bool AddHDSubMenu()
     ZCSystemInventoryTab* page = Page();
     auto assigned = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(
         tqMixerNS::eMixerParamType_AssignedInventory);
-    if (!page || MixerMainWindow()->GetMixerParam(assigned.get()) != 0)
+    if (!page || MixerMainWindow()->Services().GetMixerParam(assigned.get()) != 0)
         return false;
     const tqMixerNS::ZSVNDevice* stageA = assigned->m_IODevices.FindDeviceByMAC(kStageA);
     return stageA && QMetaObject::invokeMethod(page, "AddAssignToHDSubMenu", Q_ARG(QString, QString::fromLatin1(kHDTitle)),

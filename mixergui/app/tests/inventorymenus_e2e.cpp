@@ -45,19 +45,19 @@ bool Identifying(const char* mac)
 {
     tqMixerNS::ZSMixerParamIdentifyDevice identify(0);
     identify.m_DeviceID = mac;
-    return MixerMainWindow() && MixerMainWindow()->GetMixerParam(&identify) == 0 && identify.m_Value != 0;
+    return MixerMainWindow() && MixerMainWindow()->Services().GetMixerParam(&identify) == 0 && identify.m_Value != 0;
 }
 QString ClockMaster()
 {
     tqMixerNS::ZSMixerParamSOEMaster master;
-    return MixerMainWindow() && MixerMainWindow()->GetMixerParam(&master) == 0 ? QString::fromLatin1(master.m_DeviceID.c_str())
+    return MixerMainWindow() && MixerMainWindow()->Services().GetMixerParam(&master) == 0 ? QString::fromLatin1(master.m_DeviceID.c_str())
                                                                      : QString();
 }
 int OwnerState(const char* mac)
 {
     tqMixerNS::ZSMixerParamOwnershipInfo info;
     info.m_DeviceID = mac;
-    return MixerMainWindow() && MixerMainWindow()->GetMixerParam(&info) == 0 ? info.m_Ownership.m_PrimaryState : -1;
+    return MixerMainWindow() && MixerMainWindow()->Services().GetMixerParam(&info) == 0 ? info.m_Ownership.m_PrimaryState : -1;
 }
 
 using e2e::ClickAt;
@@ -96,7 +96,7 @@ void StartDriver()
              [] { return Page() && Page()->BankTile(0, 0)->GetMacAddress() == QLatin1String(kStageA); },
              [] {
                  // Stage B blinks as its identify button in a menu row would start it.
-                 return MixerMainWindow()->SetDeviceIdentifyState(kStageB, 0, true) == 0 && RightClickTile(1);
+                 return MixerMainWindow()->Services().SetDeviceIdentifyState(kStageB, 0, true) == 0 && RightClickTile(1);
              }),
         Step("the empty slot's menu offers Stage B while it identifies",
              [] { return OpenMenu() && MenuEntry(OpenMenu(), QStringLiteral("Network Devices")) && Identifying(kStageB); },

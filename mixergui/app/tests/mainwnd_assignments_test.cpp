@@ -55,21 +55,21 @@ TEST_F(MainWndAssignments, TrackAssignmentListsComeFromTheConsole)
     in7.source.word8 = 4;
     ZSDeviceChannelAssignmentPair out5 = Assignment(ZSTrackID(15, 2), 1, deviceOut, 5);
     out5.destination.word8 = 4;
-    ASSERT_EQ(wnd.SetMixerAssignments(Connecting({in3, in7, inOther, out5}).get()), 0);
+    ASSERT_EQ(wnd.Services().SetMixerAssignments(Connecting({in3, in7, inOther, out5}).get()), 0);
 
     std::vector<int32_t> list;
-    ASSERT_EQ(wnd.GetTrackAssignmentList(deviceIn, list), 0);
+    ASSERT_EQ(wnd.Services().GetTrackAssignmentList(deviceIn, list), 0);
     EXPECT_EQ(list, (std::vector<int32_t>{3, 7}));
-    ASSERT_EQ(wnd.GetTrackAssignmentList(deviceOut, list), 0);
+    ASSERT_EQ(wnd.Services().GetTrackAssignmentList(deviceOut, list), 0);
     EXPECT_EQ(list, (std::vector<int32_t>{5}));
-    EXPECT_EQ(wnd.GetTrackAssignmentList(ZSTrackID(0, 0), list), 0);
+    EXPECT_EQ(wnd.Services().GetTrackAssignmentList(ZSTrackID(0, 0), list), 0);
     EXPECT_TRUE(list.empty());
 
     // The console's configuration holds input channels only: a source that is not one of its
     // tracks is not claimed as overwritten.
     std::set<std::pair<int, int>> taken;
-    EXPECT_EQ(wnd.GetOverwrittenAssignments({}, taken), 0);
-    EXPECT_EQ(wnd.GetOverwrittenAssignments({ZSMatrixConnectionPair(in3, 1)}, taken), 0);
+    EXPECT_EQ(wnd.Services().GetOverwrittenAssignments({}, taken), 0);
+    EXPECT_EQ(wnd.Services().GetOverwrittenAssignments({ZSMatrixConnectionPair(in3, 1)}, taken), 0);
     EXPECT_TRUE(taken.empty());
 }
 
@@ -112,18 +112,18 @@ TEST_F(MainWndAssignments, HDChannelGroupsAreTheDevicesAssignedChannels)
         assign.m_Value = step.on;
         assign.m_DeviceID = step.mac;
         assign.m_AssignValue = step.first;
-        EXPECT_EQ(wnd.SetMixerParam(&assign), step.result);
+        EXPECT_EQ(wnd.Services().SetMixerParam(&assign), step.result);
         std::vector<int32_t> list{-1};
         for (int type : {10, 11})
         {
-            ASSERT_EQ(wnd.GetTrackAssignmentList(ZSTrackID(type, 0), list), 0);
+            ASSERT_EQ(wnd.Services().GetTrackAssignmentList(ZSTrackID(type, 0), list), 0);
             std::sort(list.begin(), list.end());
             EXPECT_EQ(list, step.channels) << "track type " << type;
         }
         // Other track types and other devices' tracks have none.
         for (const ZSTrackID& other : {ZSTrackID(12, 0), ZSTrackID(15, 0), ZSTrackID(10, 1), ZSTrackID(11, 16)})
         {
-            EXPECT_EQ(wnd.GetTrackAssignmentList(other, list), 0);
+            EXPECT_EQ(wnd.Services().GetTrackAssignmentList(other, list), 0);
             EXPECT_TRUE(list.empty()) << other.m_TrackType << "/" << other.m_Index;
         }
         // An accepted write is told to the program with the device.

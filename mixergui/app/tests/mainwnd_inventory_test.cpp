@@ -608,7 +608,7 @@ TEST_F(MainWndInventoryWindow, TheSetupTabShowsTheNetworkAndFollowsTheConsole)
 {
     StartWindow(Network());
     m_pWindow->show();
-    ZCSetupTab* setup = m_pWindow->GetSetupTab();
+    ZCSetupTab* setup = m_pWindow->Services().GetSetupTab();
     ASSERT_NE(setup, nullptr);
     auto* page = dynamic_cast<ZCSystemInventoryTab*>(setup->GetSystemInventoryTab());
     ASSERT_NE(page, nullptr);
@@ -666,7 +666,7 @@ TEST_F(MainWndInventoryWindow, TheSetupTabShowsTheNetworkAndFollowsTheConsole)
 TEST_F(MainWndInventoryWindow, UpdateRunsItsStepsToTheEnd)
 {
     StartWindow(Network());
-    EXPECT_EQ(m_pWindow->StartFirmwareUpdate(kIO1, 0, -1, false), 0);
+    EXPECT_EQ(m_pWindow->Services().StartFirmwareUpdate(kIO1, 0, -1, false), 0);
     ASSERT_TRUE(WaitForProgress(100));
     std::vector<int> steps;
     for (const auto& p : m_Progress)
@@ -680,7 +680,7 @@ TEST_F(MainWndInventoryWindow, UpdateRunsItsStepsToTheEnd)
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_pInventory->IsDeviceIdentifiable(0, kIO1); }, 5000));
     // Nothing newer any more: the engine says so without accepting.
     m_Progress.clear();
-    EXPECT_EQ(m_pWindow->StartFirmwareUpdate(kIO1, 0, -1, false), 0);
+    EXPECT_EQ(m_pWindow->Services().StartFirmwareUpdate(kIO1, 0, -1, false), 0);
     ASSERT_TRUE(WaitForProgress(-1));
     EXPECT_EQ(m_Progress.back().second, "No new FW update available");
 }
@@ -692,8 +692,8 @@ TEST_F(MainWndInventoryWindow, AnUpdateNeverStartsOnADeviceWhoseUpdateIsBlocked)
     const char* const held = "00:1d:c1:0a:00:09";
     StartWindow(Network("    - {kind: io, mac: \"00:1d:c1:0a:00:09\", name: Held, model: IO-32, bank: 1, slot: 1,\n"
                         "       fw: \"1.2.0\", update_blocked: true}\n"));
-    EXPECT_EQ(m_pWindow->StartFirmwareUpdate(held, 0, -1, false), -7);
-    EXPECT_EQ(m_pWindow->StartFirmwareUpdate(kIO1, 0, -1, false), 0);
+    EXPECT_EQ(m_pWindow->Services().StartFirmwareUpdate(held, 0, -1, false), -7);
+    EXPECT_EQ(m_pWindow->Services().StartFirmwareUpdate(kIO1, 0, -1, false), 0);
     ASSERT_TRUE(WaitForProgress(100));
     std::string version;
     ASSERT_TRUE(m_pDevices->DeviceFirmware(kIO1, version));
@@ -701,14 +701,14 @@ TEST_F(MainWndInventoryWindow, AnUpdateNeverStartsOnADeviceWhoseUpdateIsBlocked)
     ASSERT_TRUE(m_pDevices->DeviceFirmware(held, version));
     EXPECT_EQ(version, "1.2.0");
     // A second try after the other update is refused the same way.
-    EXPECT_EQ(m_pWindow->StartFirmwareUpdate(held, 0, -1, false), -7);
+    EXPECT_EQ(m_pWindow->Services().StartFirmwareUpdate(held, 0, -1, false), -7);
 }
 
 TEST_F(MainWndInventoryWindow, DialogShowsTheFailureWithItsMessage)
 {
     StartWindow(Network(std::string(), "  scripts: {\"00:1d:c1:0a:00:01\": {fail_at: 50, code: -1, text: \"Flash "
                                         "write failed.\"}}\n"));
-    ZCFWUpdateDlg dialog(m_pWindow, &m_pWindow->GetEvents(), m_pWindow);
+    ZCFWUpdateDlg dialog(&m_pWindow->Services(), &m_pWindow->GetEvents(), m_pWindow);
     QSignalSpy success(&dialog, &ZCFWUpdateDlgBase::FWUpdateSuccessful);
     dialog.SetDevice(kIO1, 0, false, false, "1.3.0");
     dialog.show();
@@ -751,7 +751,7 @@ TEST_F(MainWndInventoryWindow, DialogShowsTheFailureWithItsMessage)
 TEST_F(MainWndInventoryWindow, DialogShowsTheFirstLineAndIgnoresReportsWhileHidden)
 {
     StartWindow(Network());
-    ZCFWUpdateDlg dialog(m_pWindow, &m_pWindow->GetEvents(), m_pWindow);
+    ZCFWUpdateDlg dialog(&m_pWindow->Services(), &m_pWindow->GetEvents(), m_pWindow);
     dialog.SetDevice(kIO1, 0, false, false, "1.3.0");
     emit m_pWindow->GetEvents().FWUpgradeStatus(40, "hidden");
     EXPECT_EQ(dialog.GetProgress(), 0);
@@ -853,17 +853,17 @@ TEST_F(MainWndInventoryWindow, OpeningTheDialogChecksDriversAndHandsTheOfferedVe
         fake = new ZCFakeDlg(parent);
         return fake;
     });
-    m_pWindow->OpenFirmwareUpdateDialog(kIO1, 0, false, false, QString());
+    m_pWindow->Services().OpenFirmwareUpdateDialog(kIO1, 0, false, false, QString());
     ASSERT_NE(fake, nullptr);
     EXPECT_EQ(fake->m_Devices, QStringList{QString(kIO1) + " 1.3.0"});
     EXPECT_EQ(fake->m_Runs, 1);
     // Missing driver: the box, and with the first flag clear no dialog.
-    m_pWindow->OpenFirmwareUpdateDialog("00:1d:c1:0a:00:09", 0, false, false, QString());
+    m_pWindow->Services().OpenFirmwareUpdateDialog("00:1d:c1:0a:00:09", 0, false, false, QString());
     EXPECT_EQ(m_Boxes.size(), 1);
     EXPECT_EQ(fake->m_Runs, 1);
     // Busy: the device stays, the dialog is only shown again.
     fake->m_bBusy = true;
-    m_pWindow->OpenFirmwareUpdateDialog(kIO2, 0, false, false, QString());
+    m_pWindow->Services().OpenFirmwareUpdateDialog(kIO2, 0, false, false, QString());
     EXPECT_EQ(fake->m_Devices.size(), 1);
     EXPECT_EQ(fake->m_Runs, 2);
     // A new clock master redoes the network status.
@@ -974,7 +974,7 @@ TEST_F(MainWndInventoryWindow, ForceAndOptionReachTheConsoleAsGiven)
         }
         else
         {
-            ZCFWUpdateDlg dialog(m_pWindow, &m_pWindow->GetEvents(), m_pWindow);
+            ZCFWUpdateDlg dialog(&m_pWindow->Services(), &m_pWindow->GetEvents(), m_pWindow);
             dialog.SetDevice(c.mac, 0, c.force, c.option, "1.2.0");
             dialog.show();
             QTest::mouseClick(dialog.findChild<QPushButton*>("m_pUpdateBtn"), Qt::LeftButton);
@@ -1124,7 +1124,7 @@ TEST_F(MainWndInventoryWindow, AListRunAskedForWhileTheDialogIsUpIsNotNestedInIt
     atRequest.clear();
     QTimer::singleShot(0, m_pWindow, [&] {
         QTimer::singleShot(0, m_pWindow, [&] { messages->RequestListReflash(second); });
-        m_pWindow->OpenFirmwareUpdateDialog(kIO2, 0, false, false, QString());
+        m_pWindow->Services().OpenFirmwareUpdateDialog(kIO2, 0, false, false, QString());
     });
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

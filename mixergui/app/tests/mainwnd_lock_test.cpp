@@ -279,11 +279,11 @@ TEST_F(MainWndTempo, TapsSetTheTempoWithinItsLimitsAndAPauseStartsAgain)
         ASSERT_EQ(m_pRx->SetMixerParam(&reset), 0);
         m_pApi->ClearCalls();
         double now = 0.0;
-        m_pWnd->SetTapClock([&now] { return now; });
+        m_pWnd->Services().SetTapClock([&now] { return now; });
         for (double t : c.taps)
         {
             now = t;
-            EXPECT_EQ(m_pWnd->TapTempo(), 0) << c.what;
+            EXPECT_EQ(m_pWnd->Services().TapTempo(), 0) << c.what;
         }
         EXPECT_DOUBLE_EQ(StoredTempo(), c.tempo) << c.what;
         EXPECT_EQ(TempoWrites(), c.writes) << c.what;

@@ -456,7 +456,7 @@ TEST_F(MainWndMessages, TheConsoleTakesAnOutputOnlyWhenTheDialogIsAnsweredOk)
     route.m_StripIndex = 1;
     route.m_DeviceChannel = 2;
     ASSERT_EQ(m_pMessages->TakeOutput(route), 0) << "a free output is routed without a question";
-    ASSERT_EQ(SimOutputFeeders(*m_pWnd, 0, 2), (std::vector<std::string>{"0/1"}));
+    ASSERT_EQ(SimOutputFeeders(m_pWnd->Services(), 0, 2), (std::vector<std::string>{"0/1"}));
 
     using ZTAct = std::function<void(ZCOutputReassignmentDialog&)>;
     struct Case
@@ -500,7 +500,7 @@ TEST_F(MainWndMessages, TheConsoleTakesAnOutputOnlyWhenTheDialogIsAnsweredOk)
         EXPECT_TRUE(parentless) << c.name;
         EXPECT_EQ(answer.m_Value, c.answer) << c.name;
         EXPECT_EQ(listed, (std::vector<QString>{QStringLiteral("Ch 2 : Stage A 3")})) << c.name;
-        EXPECT_EQ(SimOutputFeeders(*m_pWnd, 0, 2), c.feeders) << c.name;
+        EXPECT_EQ(SimOutputFeeders(m_pWnd->Services(), 0, 2), c.feeders) << c.name;
     }
 }
 
@@ -570,7 +570,7 @@ TEST_F(MainWndMessages, ErrorEventsShowTheirBoxAndAlwaysReachTheTopBarThroughThe
     };
     for (Case c : cases)
     {
-        const QString own = m_pWnd->GetSystemMessageText(c.event);
+        const QString own = m_pWnd->Services().GetSystemMessageText(c.event);
         const bool boxed = c.event == 13 || c.event == 19;
         if (boxed)
             dialogs.AnswerMsgBox(4);
@@ -678,7 +678,7 @@ TEST_F(MainWndMessages, WizardMessagesWithoutAWizardAreLoggedAndIgnoredOnceDisab
     Settle();
     Settle();
     EXPECT_TRUE(log.Contains("HandleDismissWizard: No wizard is curently displayed"));
-    m_pWnd->DisableAutoWizardOnStartup();
+    m_pWnd->Services().DisableAutoWizardOnStartup();
     tqTarnoV12_3_0_112::Utils::ZCLogCapture quiet(7);
     m_pMessages->PostMessage(12, 0, 0, "");
     Settle();

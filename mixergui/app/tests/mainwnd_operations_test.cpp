@@ -61,23 +61,23 @@ protected:
     {
         tqMixerNS::ZSMixerControl control = tqMixerNS::ZSMixerControl::At(ref[0], ref[1], ref[2], ref[3], ref[4], ref[5]);
         control.m_Value = value;
-        ASSERT_EQ(m_pWnd->SetMixerControl(&control), 0);
+        ASSERT_EQ(m_pWnd->Services().SetMixerControl(&control), 0);
         Settle();
     }
     void SelectChannel(const ZSTrackID& track)
     {
-        ASSERT_EQ(m_pWnd->SelectChannelByTrackID(track), 0);
+        ASSERT_EQ(m_pWnd->Services().SelectChannelByTrackID(track), 0);
         Settle();
         ZSTrackID current;
-        ASSERT_EQ(m_pWnd->GetCurrentChannelTrackID(current), 0);
+        ASSERT_EQ(m_pWnd->Services().GetCurrentChannelTrackID(current), 0);
         ASSERT_EQ(current, track);
     }
     // A key of the console's own set (5) given a function; the console reports it back.
     void AssignKey(uint16_t key, const ZSUserKeyData& record)
     {
-        m_pWnd->AssignUserKey(ZTUserKey(5, key), record, false);
+        m_pWnd->Services().AssignUserKey(ZTUserKey(5, key), record, false);
         Settle();
-        ASSERT_EQ(m_pWnd->GetUserKeyData(ZTUserKey(5, key)).m_Function, record.m_Function);
+        ASSERT_EQ(m_pWnd->Services().GetUserKeyData(ZTUserKey(5, key)).m_Function, record.m_Function);
     }
     // A press and a release of the key on the console, run by the window.
     void PressKey(uint16_t key)
@@ -102,10 +102,10 @@ protected:
         query.destination.track = rack;
         tqMixerNS::ZSMixerAssignmentsBatch batch;
         batch.SetQuery(query);
-        m_pWnd->GetMixerAssignments(&batch);  // counts
+        m_pWnd->Services().GetMixerAssignments(&batch);  // counts
         batch.Init(batch.m_NumAssignments);
         batch.SetQuery(query);
-        EXPECT_EQ(m_pWnd->GetMixerAssignments(&batch), 0);
+        EXPECT_EQ(m_pWnd->Services().GetMixerAssignments(&batch), 0);
         for (uint32_t i = 0; i < batch.m_NumAssignments; ++i)
         {
             const ZSDeviceChannelAssignmentPair& pair = batch.m_pAssignments[i];
@@ -117,7 +117,7 @@ protected:
     int InputCount()
     {
         tqMixerNS::ZSMixerParamMixerConfig config;
-        EXPECT_EQ(m_pWnd->GetMixerParam(&config), 0);
+        EXPECT_EQ(m_pWnd->Services().GetMixerParam(&config), 0);
         return static_cast<int>(config.GetNumTracksOfType(0));
     }
     static constexpr int32_t kDeviceInputs = 10;
@@ -125,7 +125,7 @@ protected:
     int PresetDirty()
     {
         tqMixerNS::ZSMixerParam dirty(tqMixerNS::eMixerParamType_PresetsDirty);
-        EXPECT_EQ(m_pWnd->GetMixerParam(&dirty), 0);
+        EXPECT_EQ(m_pWnd->Services().GetMixerParam(&dirty), 0);
         return dirty.m_Value;
     }
 };
@@ -137,7 +137,7 @@ protected:
 TEST_F(MainWndOperations, TheTalkButtonFollowsTheConsolesTalkState)
 {
     ASSERT_FALSE(TalkLooksPushed());
-    EXPECT_EQ(m_pWnd->SetTalkBackActive(true), 0);
+    EXPECT_EQ(m_pWnd->Services().SetTalkBackActive(true), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return TalkLooksPushed(); }, kOperationBoundMs));
     EXPECT_EQ(Stored({8, 0, 14, -1, -1, 0}), 1.0);
 
@@ -153,7 +153,7 @@ TEST_F(MainWndOperations, TheTopBarsSetupRequestShowsTheSetupPage)
     ASSERT_NE(m_pWnd->GetCurrentView(), 5);
     emit m_pTopBar->showSetup();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_pWnd->GetCurrentView() == 5 && m_pApi->CurrentView() == 5; }, kOperationBoundMs));
-    EXPECT_TRUE(m_pWnd->IsTabPageShown(5));
+    EXPECT_TRUE(m_pWnd->Services().IsTabPageShown(5));
 }
 
 // User-key function 35 shows and hides the current channel's rack layer, and only its own.
@@ -178,13 +178,13 @@ TEST_F(MainWndOperations, ThePresetInfoCommandSavesTheCurrentPresetUnderItsName)
 {
     auto saveAs = std::make_unique<tqMixerNS::ZSMixerPresetNameCommand>(tqMixerNS::eMixerCommandType_PresetsSaveAsNew);
     std::strcpy(saveAs->m_Name, "Vox");
-    ASSERT_EQ(m_pWnd->SendMixerCommand(saveAs.get()), 0);
+    ASSERT_EQ(m_pWnd->Services().SendMixerCommand(saveAs.get()), 0);
     Settle();
     WriteControl(MuteOf(kFirstInput), 1.0);
     ASSERT_EQ(PresetDirty(), 1);
     m_pApi->ClearCalls();
 
-    m_pWnd->SendPresetInfoCommand();
+    m_pWnd->Services().SendPresetInfoCommand();
     Settle();
     const std::vector<ZSSimCall> sent = CallsOf(ZSSimCall::eCommand, tqMixerNS::eMixerCommandType_PresetInfo);
     ASSERT_EQ(sent.size(), 1u);
@@ -200,13 +200,13 @@ TEST_F(MainWndOperations, AChannelCopiedWithThePresetsCommandIsPastedOntoAnother
     m_pApi->SetAppLogicAnswer("preset_filter", 0);
     SelectChannel(kFirstInput);
     // Nothing copied yet: the console refuses the paste, and the refusal is the answer.
-    EXPECT_NE(m_pWnd->PastePreset(0, 0, 0), 0);
+    EXPECT_NE(m_pWnd->Services().PastePreset(0, 0, 0), 0);
     WriteControl(MuteOf(kFirstInput), 1.0);
-    EXPECT_EQ(m_pWnd->SendPresetsCommand(), 0);
+    EXPECT_EQ(m_pWnd->Services().SendPresetsCommand(), 0);
 
     SelectChannel(kThirdInput);
     ASSERT_NE(Stored(MuteOf(kThirdInput)), 1.0);
-    EXPECT_EQ(m_pWnd->PastePreset(0, 0, 0), 0);
+    EXPECT_EQ(m_pWnd->Services().PastePreset(0, 0, 0), 0);
     Settle();
     EXPECT_EQ(Stored(MuteOf(kThirdInput)), 1.0);
 }
@@ -216,7 +216,7 @@ TEST_F(MainWndOperations, WithPresetFiltersThePasteIsLeftToTheFilterDialog)
 {
     m_pApi->SetAppLogicAnswer("preset_filter", 1);
     m_pApi->ClearCalls();
-    EXPECT_EQ(m_pWnd->PastePreset(0, 0, 0), 1);
+    EXPECT_EQ(m_pWnd->Services().PastePreset(0, 0, 0), 1);
     EXPECT_TRUE(CallsOf(ZSSimCall::eCommand, tqMixerNS::eMixerCommandType_PresetsPaste).empty());
 }
 
@@ -231,7 +231,7 @@ TEST_F(MainWndOperations, ClearingTheCustomLayersHidesThemOnBothMixerViews)
     ASSERT_TRUE(m_pApi->CustomLayerShown(0));
     ASSERT_TRUE(m_pApi->CustomLayerShown(1));
 
-    EXPECT_EQ(m_pWnd->ClearAllCustomLayers(), 0);
+    EXPECT_EQ(m_pWnd->Services().ClearAllCustomLayers(), 0);
     // Surface events reach the console through its command queue.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !m_pApi->CustomLayerShown(0) && !m_pApi->CustomLayerShown(1); }, kOperationBoundMs));
 }
@@ -240,7 +240,7 @@ TEST_F(MainWndOperations, ClearingTheCustomLayersHidesThemOnBothMixerViews)
 // its on-screen keyboard, once per press, and leaves the dialog open.
 TEST_F(MainWndOperations, TheLockPasswordDialogsKeyboardButtonAsksTheConsoleForItsKeyboard)
 {
-    auto* page = qobject_cast<ZCSettingsTab_KQ4LookAndFeel*>(m_pWnd->GetSetupTab()->GetMixerSettingsPage());
+    auto* page = qobject_cast<ZCSettingsTab_KQ4LookAndFeel*>(m_pWnd->Services().GetSetupTab()->GetMixerSettingsPage());
     ASSERT_NE(page, nullptr);
     page->EnsureForm();
     auto* protect = page->findChild<QCheckBox*>(QStringLiteral("m_pLockPasswordCheckBox"));
@@ -314,7 +314,7 @@ TEST_F(MainWndOperations, RoutingAllRacksGivesEachRackWithoutAnInputTheNetworkIn
 // longer once the console reports the update done.
 TEST_F(MainWndOperations, TheSetupPageIsBusyWhileAFirmwareUpdateRuns)
 {
-    EXPECT_FALSE(m_pWnd->IsSetupPageBusy());
+    EXPECT_FALSE(m_pWnd->Services().IsSetupPageBusy());
     bool busyWhileRunning = false;
     bool idleAfterwards = false;
     ZCModalDriver driver(30000);
@@ -322,13 +322,13 @@ TEST_F(MainWndOperations, TheSetupPageIsBusyWhileAFirmwareUpdateRuns)
         auto* update = dialog.findChild<QPushButton*>(QStringLiteral("m_pUpdateBtn"));
         ASSERT_NE(update, nullptr);
         QTest::mouseClick(update, Qt::LeftButton);
-        busyWhileRunning = QTest::qWaitFor([&] { return m_pWnd->IsSetupPageBusy(); }, kOperationBoundMs);
-        idleAfterwards = QTest::qWaitFor([&] { return !m_pWnd->IsSetupPageBusy(); }, kOperationBoundMs);
+        busyWhileRunning = QTest::qWaitFor([&] { return m_pWnd->Services().IsSetupPageBusy(); }, kOperationBoundMs);
+        idleAfterwards = QTest::qWaitFor([&] { return !m_pWnd->Services().IsSetupPageBusy(); }, kOperationBoundMs);
         dialog.close();
     });
-    m_pWnd->OpenFirmwareUpdateDialog(QStringLiteral("00:1d:c1:0a:ff:02"), 0, false, false, QString());
+    m_pWnd->Services().OpenFirmwareUpdateDialog(QStringLiteral("00:1d:c1:0a:ff:02"), 0, false, false, QString());
     EXPECT_TRUE(driver.Done());
     EXPECT_TRUE(busyWhileRunning);
     EXPECT_TRUE(idleAfterwards);
-    EXPECT_FALSE(m_pWnd->IsSetupPageBusy());
+    EXPECT_FALSE(m_pWnd->Services().IsSetupPageBusy());
 }

@@ -505,7 +505,7 @@ TEST_F(MainWndScenesWired, TheInterfaceAndTheEnginesMenuRequestsReachTheScenes)
 {
     StartWindow();
     ZCMixerAppMainWnd* wnd = m_pMainWnd.get();
-    ZCMainWndInterface& intf = *wnd;
+    ZCMainWndInterface& intf = wnd->Services();
 
     std::vector<SceneListEntry> list;
     intf.GetScenesList(list);
@@ -619,7 +619,7 @@ TEST_F(MainWndScenesWired, ASurfaceWalksTheSceneMenuAndTheToggleWaitsForItToClos
     ASSERT_TRUE(finished);
     for (const std::string& failure : failures)
         ADD_FAILURE() << failure;
-    EXPECT_EQ(wnd->GetSceneRecalledIndex(), 1);  // the second scene of the page
+    EXPECT_EQ(wnd->Services().GetSceneRecalledIndex(), 1);  // the second scene of the page
     EXPECT_EQ(closeSubmenu, 0);
     EXPECT_TRUE(toggleReturnedClosed);
     EXPECT_EQ(emittedOffTheGUIThread, 0);
@@ -631,7 +631,7 @@ TEST_F(MainWndScenesWired, DisablingTheSnapshotMenuReachesTheTopBarAndThePopUpWi
 {
     StartWindow();
     ZCMixerAppMainWnd* wnd = m_pMainWnd.get();
-    auto* topBar = dynamic_cast<ZCTopBar_KQ*>(wnd->GetTopBar());
+    auto* topBar = dynamic_cast<ZCTopBar_KQ*>(wnd->Services().GetTopBar());
     ASSERT_NE(topBar, nullptr);
     std::vector<ZSTopBarUpdate> updates;
     QObject::connect(&wnd->GetEvents(), &ZCMainWndEvents::sendDataToTopbar, [&](ZSTopBarUpdate u) { updates.push_back(u); });

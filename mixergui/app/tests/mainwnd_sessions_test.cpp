@@ -58,7 +58,7 @@ protected:
     {
         return QTest::qWaitFor([&] { return m_pWnd->windowTitle() == title; }, 5000);
     }
-    QString Title(const QString& rest) { return m_pWnd->GetProductDisplayName() + " : " + rest; }
+    QString Title(const QString& rest) { return m_pWnd->Services().GetProductDisplayName() + " : " + rest; }
     // Saves the untitled session under the name through the window's save request.
     void SaveAs(const QString& name)
     {
@@ -91,7 +91,7 @@ TEST_F(MainWndSessions, TitleFollowsTheSessionNameAndItsDirtyState)
 {
     QString name;
     bool untitled = false;
-    m_pWnd->GetCurrentSessionName(-1, name, untitled);
+    m_pWnd->Services().GetCurrentSessionName(-1, name, untitled);
     EXPECT_EQ(name, "Untitled");
     EXPECT_TRUE(untitled);
 
@@ -99,17 +99,17 @@ TEST_F(MainWndSessions, TitleFollowsTheSessionNameAndItsDirtyState)
     ASSERT_TRUE(WaitForTitle(Title("Untitled*")));
     SaveAs("Gala");
     ASSERT_TRUE(WaitForTitle(Title("Gala")));
-    EXPECT_EQ(m_pWnd->GetCurrentSessionPath(), m_Sessions + "/Gala.qrv");
+    EXPECT_EQ(m_pWnd->Services().GetCurrentSessionPath(), m_Sessions + "/Gala.qrv");
     QString folder = "unchanged";
-    m_pWnd->GetSessionFolderPath(folder);
+    m_pWnd->Services().GetSessionFolderPath(folder);
     EXPECT_EQ(folder, m_Sessions);
 
     ChangeSomething(0.5);
     ASSERT_TRUE(WaitForTitle(Title("Gala*")));
-    EXPECT_TRUE(m_pWnd->IsSessionDirty());
+    EXPECT_TRUE(m_pWnd->Services().IsSessionDirty());
     emit m_pWnd->GetEvents().saveSession();  // titled: saved without a dialog
     ASSERT_TRUE(WaitForTitle(Title("Gala")));
-    EXPECT_FALSE(m_pWnd->IsSessionDirty());
+    EXPECT_FALSE(m_pWnd->Services().IsSessionDirty());
     EXPECT_NE(ReadAll(m_Sessions + "/Gala.qrv").find("0.5"), std::string::npos);
 
     // No dirty mark without a name to mark.
@@ -121,7 +121,7 @@ TEST_F(MainWndSessions, AFailedFolderReadIsLoggedAndLeavesTheText)
 {
     m_pApi->FailGet(2003, -7);
     QString folder = "unchanged";
-    m_pWnd->GetSessionFolderPath(folder);
+    m_pWnd->Services().GetSessionFolderPath(folder);
     EXPECT_EQ(folder, "unchanged");
     m_pApi->FailGet(2003, 0);
 }
@@ -151,7 +151,7 @@ TEST_P(MainWndSessionsClose, CloseAsksToSaveADirtySessionAndLosesNothing)
         SaveAs("Gala");
     ChangeSomething(0.75);
     Settle();
-    ASSERT_TRUE(m_pWnd->IsSessionDirty());
+    ASSERT_TRUE(m_pWnd->Services().IsSessionDirty());
     if (c.failSaveWith != 0)
         m_pApi->FailCommand(2001, c.failSaveWith, c.failSaveWith);
 
@@ -175,7 +175,7 @@ TEST_P(MainWndSessionsClose, CloseAsksToSaveADirtySessionAndLosesNothing)
         m_pApi->FailCommand(2001, 0, 0);
     }
     Settle();
-    EXPECT_EQ(m_pWnd->IsSessionDirty(), !c.savedOnDisk);
+    EXPECT_EQ(m_pWnd->Services().IsSessionDirty(), !c.savedOnDisk);
     if (c.savedOnDisk)
     {
         EXPECT_NE(ReadAll(m_Sessions + "/" + (c.titled ? QString("Gala") : file) + ".qrv").find("0.75"),
@@ -236,15 +236,15 @@ TEST_F(MainWndSessions, ALockedConsoleWithTheSurfaceLockRefusesTheCloseWithoutAQ
     tqMixerNS::ZSMixerParamLockOptions lock;
     lock.m_IsLocked = 1;
     lock.m_LockSurface = 1;
-    ASSERT_EQ(m_pWnd->SetMixerParam(&lock), 0);
+    ASSERT_EQ(m_pWnd->Services().SetMixerParam(&lock), 0);
     tqMixerNS::ZSMixerParamStr request(tqMixerNS::eMixerParamType_MixerLockStatus);  // locks on request only
     request.m_Value = 1;
-    ASSERT_EQ(m_pWnd->SetMixerParam(&request), 0);
+    ASSERT_EQ(m_pWnd->Services().SetMixerParam(&request), 0);
     Settle();
     ZCScriptedDialogs dialogs;
     EXPECT_FALSE(UserCloses());
     EXPECT_TRUE(dialogs.MsgBoxes().empty());
-    EXPECT_FALSE(m_pWnd->AskToSaveSessionBeforeExit());
+    EXPECT_FALSE(m_pWnd->Services().AskToSaveSessionBeforeExit());
 }
 
 TEST_F(MainWndSessions, HideOnCloseHidesForTheUserButQuitCloses)
@@ -257,11 +257,11 @@ TEST_F(MainWndSessions, HideOnCloseHidesForTheUserButQuitCloses)
     EXPECT_TRUE(m_pWnd->isHidden());
     EXPECT_FALSE(m_pWnd->Sessions().IsClosing());
     EXPECT_TRUE(dialogs.MsgBoxes().empty());
-    EXPECT_TRUE(m_pWnd->IsSessionDirty());
+    EXPECT_TRUE(m_pWnd->Services().IsSessionDirty());
 
     // The quit of the program: the save question, the window shown for it.
     dialogs.AnswerMsgBox(eMsgBoxBtnNo);
-    EXPECT_TRUE(m_pWnd->QuitApplication());
+    EXPECT_TRUE(m_pWnd->Services().QuitApplication());
     EXPECT_EQ(dialogs.MsgBoxes().size(), 1u);
     EXPECT_TRUE(m_pWnd->Sessions().IsClosing());
 }
@@ -325,7 +325,7 @@ TEST_F(MainWndSessions, AnOlderSessionIsConvertedThenLoadedWithItsNotices)
     ZCModalDriver notices;
     notices.ClickWhenShown(QStringLiteral("Ok"));
     ZCScriptedDialogs dialogs;
-    ASSERT_EQ(LoadSessionByPath(m_pWnd, m_pWnd, old, ZSLoadFlags()), 0);
+    ASSERT_EQ(LoadSessionByPath(&m_pWnd->Services(), m_pWnd, old, ZSLoadFlags()), 0);
     // The GUI goes on while the console converts; the wait shows and is bounded.
     EXPECT_TRUE(m_pWnd->Sessions().IsConversionPending());
     ASSERT_NE(m_pWnd->Sessions().GetConversionIndicator(), nullptr);
@@ -351,7 +351,7 @@ TEST_F(MainWndSessions, AConversionWaitGivesUpAtItsBoundAndALateEndLoadsNothing)
     });
     ZCScriptedDialogs dialogs;
     dialogs.AnswerMsgBox(eMsgBoxBtnOk);
-    m_pWnd->ConvertSessionBeforeLoad(m_Sessions + "/Late.qrv", LoadFlagsToBytes(ZSLoadFlags()));
+    m_pWnd->Services().ConvertSessionBeforeLoad(m_Sessions + "/Late.qrv", LoadFlagsToBytes(ZSLoadFlags()));
     ASSERT_TRUE(m_pWnd->Sessions().IsConversionPending());
     emit const_cast<QTimer&>(m_pWnd->Sessions().GetConversionBound()).timeout({});
     EXPECT_EQ(gaveUp.count(), 1);
@@ -418,7 +418,7 @@ TEST_F(MainWndSessions, ACancelledLoadLeavesThePreviousSessionAsItWas)
         QString m_WaitTitle;
     } cases[] = {
         {"session", [this] { emit m_pWnd->GetEvents().loadSession(); }, "Loading Session: Large"},
-        {"template", [this] { LoadSessionTemplate(m_pWnd, m_pWnd); }, "Loading Template: Large"},
+        {"template", [this] { LoadSessionTemplate(&m_pWnd->Services(), m_pWnd); }, "Loading Template: Large"},
     };
     for (const auto& c : cases)
     {
@@ -447,8 +447,8 @@ TEST_F(MainWndSessions, ACancelledLoadLeavesThePreviousSessionAsItWas)
         auto unchanged = [&](const char* when) {
             SCOPED_TRACE(when);
             EXPECT_EQ(m_pWnd->windowTitle(), Title("Gala*"));
-            EXPECT_EQ(m_pWnd->GetCurrentSessionPath(), m_Sessions + "/Gala.qrv");
-            EXPECT_TRUE(m_pWnd->IsSessionDirty());
+            EXPECT_EQ(m_pWnd->Services().GetCurrentSessionPath(), m_Sessions + "/Gala.qrv");
+            EXPECT_TRUE(m_pWnd->Services().IsSessionDirty());
             EXPECT_DOUBLE_EQ(ControlValue(kFader), 0.2);
             EXPECT_TRUE(SameRouting(ReadRouting(), routing));
             EXPECT_EQ(ReadAll(m_Sessions + "/CurrentKQ4.dat"), stateBefore);

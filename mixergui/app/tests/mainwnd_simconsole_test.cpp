@@ -70,7 +70,7 @@ TEST_F(MainWndSimConsole, TabsChangeOnlyWithTheConsolesAnswer)
     ASSERT_TRUE(QTest::qWaitFor([&] { return channel->isVisible(); }, 5000));
     EXPECT_TRUE(SentCommand(4027));
 
-    auto* topBar = dynamic_cast<ZCTopBar_KQ*>(wnd->GetTopBar());
+    auto* topBar = dynamic_cast<ZCTopBar_KQ*>(wnd->Services().GetTopBar());
     auto* show = dynamic_cast<ZCGeneralTabPage*>(wnd->FindTabPage(3));
     QTest::mouseClick(topBar->GetTabButtonPanel()->Button(3), Qt::LeftButton);
     EXPECT_FALSE(show->isVisible());

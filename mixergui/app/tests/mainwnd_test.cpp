@@ -62,7 +62,7 @@ protected:
     {
         m_pWnd = new RecordingMainWnd();
         m_Builder.BuildMainWindow(m_pWnd);
-        m_pTopBar = dynamic_cast<ZCTopBar_KQ*>(m_pWnd->GetTopBar());
+        m_pTopBar = dynamic_cast<ZCTopBar_KQ*>(m_pWnd->Services().GetTopBar());
         ASSERT_NE(m_pTopBar, nullptr);
     }
     void TearDown() override
@@ -100,7 +100,7 @@ TEST_F(MainWndTest, BuilderMakesTheWindowWithSixPagesAndTheirButtons)
         if (view >= 6)
         {
             EXPECT_EQ(page, nullptr);
-            EXPECT_FALSE(m_pWnd->HasTabPage(view));
+            EXPECT_FALSE(m_pWnd->Services().HasTabPage(view));
             continue;
         }
         ASSERT_NE(page, nullptr) << view;
@@ -109,13 +109,13 @@ TEST_F(MainWndTest, BuilderMakesTheWindowWithSixPagesAndTheirButtons)
         ASSERT_NE(TabButton(view), nullptr);
         EXPECT_EQ(TabButton(view)->text(), QString::fromLatin1(names[view]));
         EXPECT_EQ(TabButton(view)->objectName(), QStringLiteral("TopBarButton_KQ"));
-        EXPECT_EQ(m_pWnd->GetTabPageIndex(view), view);
+        EXPECT_EQ(m_pWnd->Services().GetTabPageIndex(view), view);
     }
     ASSERT_NE(m_pTopBar->GetLockPage(), nullptr);
     EXPECT_TRUE(m_pTopBar->GetLockPage()->isHidden());
     EXPECT_EQ(m_pTopBar->GetLockPage()->size(), QSize(1280, 693));
-    EXPECT_NE(m_pWnd->GetPatchTab(), nullptr);
-    EXPECT_NE(m_pWnd->GetUserKeyHandler(), nullptr);
+    EXPECT_NE(m_pWnd->Services().GetPatchTab(), nullptr);
+    EXPECT_NE(m_pWnd->Services().GetUserKeyHandler(), nullptr);
 
     // The setup tab's selector column holds one button per page, the inventory checked.
     auto* selector = Page(5)->findChild<ZCCustomTab*>(QStringLiteral("ViewSelectorPanel_KQ4"));
@@ -187,9 +187,9 @@ TEST_F(MainWndTest, CompletionStartsTheClockAndShowsTheFirstViewAfterTheAnswer)
     EXPECT_EQ(recallSafe.count(), 1);
     EXPECT_EQ(m_pWnd->m_FriendlyDeviceId, "host-uuid-1");  // the device id is the host's identity
     EXPECT_EQ(m_pWnd->GetCurrentView(), 0);
-    EXPECT_EQ(m_pWnd->GetMixerLabel(), QStringLiteral("Mixer"));
-    EXPECT_EQ(m_pWnd->GetProductDisplayName(), QStringLiteral("Quorvel KQ4"));
-    EXPECT_EQ(m_pWnd->GetProductCode(), "KQ4");
+    EXPECT_EQ(m_pWnd->Services().GetMixerLabel(), QStringLiteral("Mixer"));
+    EXPECT_EQ(m_pWnd->Services().GetProductDisplayName(), QStringLiteral("Quorvel KQ4"));
+    EXPECT_EQ(m_pWnd->Services().GetProductCode(), "KQ4");
     // The missing firmware folder starts no watch and no rescan.
     EXPECT_TRUE(m_pWnd->GetFWFolderWatcher().files().isEmpty());
     EXPECT_TRUE(m_pWnd->GetFWFolderWatcher().directories().isEmpty());
@@ -356,7 +356,7 @@ TEST_F(MainWndTest, ViewDisplayEventsAndViewModeCommandsByView)
     for (const Row& row : rows)
     {
         m_pWnd->ClearRecords();
-        EXPECT_EQ(m_pWnd->SetViewDisplay(row.view, row.shown), row.result) << row.view;
+        EXPECT_EQ(m_pWnd->Services().SetViewDisplay(row.view, row.shown), row.result) << row.view;
         const std::vector<SentEvent> events = m_pWnd->Events();
         ASSERT_EQ(events.size(), row.result == 0 ? 1u : 0u) << row.view;
         if (!events.empty())
@@ -416,7 +416,7 @@ TEST(MainWndReady, TheWindowStaysMinimisedUntilTheMixerIsReady)
     engine.join();
     // The message crosses to this thread, where the window learns the mixer is ready.
     ASSERT_TRUE(QTest::qWaitFor([&] { return wnd->IsEngineReady(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !wnd->isMinimized() && wnd->IsMainViewShown(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !wnd->isMinimized() && wnd->Services().IsMainViewShown(); }, 5000));
     EXPECT_EQ(showMain.count(), 1);
     const std::vector<int> commands = wnd->Commands();
     const std::vector<int> tags = wnd->CommandTags();
@@ -463,7 +463,7 @@ TEST_F(MainWndTest, EscLeavesFullScreenOnlyForTheActiveMainWindow)
     emit toggle->activated();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_pWnd->isFullScreen(); }, 5000));
     EXPECT_TRUE(m_pTopBar->Form().FullScreenBtn->isChecked());
-    EXPECT_TRUE(m_pWnd->IsFullScreen());
+    EXPECT_TRUE(m_pWnd->Services().IsFullScreen());
 
     QWidget other;
     other.show();

@@ -60,7 +60,7 @@ protected:
         ZCRx_App::SetNotificationClient(&m_pWnd->GetNotificationRoad());
         m_pWnd->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWnd));
-        m_pHandler = m_pWnd->GetUserKeyHandler();
+        m_pHandler = m_pWnd->Services().GetUserKeyHandler();
         ASSERT_NE(m_pHandler, nullptr);
         m_GUIThread = std::this_thread::get_id();
         // The U/I SETTINGS page opens the key menu the console asks for; no one picks from it here.
@@ -88,7 +88,7 @@ protected:
     void Assign(uint16_t key, const ZSUserKeyData& record)
     {
         QSignalSpy selected(m_pHandler, &ZCUserKeyHandler::userKeyItemSelected);
-        m_pWnd->AssignUserKey(ZTUserKey(5, key), record, false);
+        m_pWnd->Services().AssignUserKey(ZTUserKey(5, key), record, false);
         ASSERT_TRUE(QTest::qWaitFor([&] { return ReportedBack(selected, key); }, kBoundMs)) << key;
     }
     static bool ReportedBack(const QSignalSpy& selected, uint16_t key)
@@ -114,7 +114,7 @@ protected:
     int InputCount()
     {
         tqMixerNS::ZSMixerParamMixerConfig config;
-        EXPECT_EQ(m_pWnd->GetMixerParam(&config), 0);
+        EXPECT_EQ(m_pWnd->Services().GetMixerParam(&config), 0);
         return static_cast<int>(config.GetNumTracksOfType(0));
     }
     // A key event as the platform delivers it: to the window first.
@@ -137,7 +137,7 @@ TEST_F(MainWndUserKeysTest, AKeyChosenInTheMenuReachesTheConsoleByteExactAndCome
 {
     m_pApi->ClearCalls();
     m_pHandler->SetMenuKey(ZTUserKey(5, 2));
-    QMenu* menu = m_pWnd->PrepareUserKeyMenu(nullptr, ZTUserKey(5, 2));
+    QMenu* menu = m_pWnd->Services().PrepareUserKeyMenu(nullptr, ZTUserKey(5, 2));
     ASSERT_NE(menu, nullptr);
     QObject::connect(menu, &QMenu::triggered, m_pHandler, &ZCUserKeyHandler::OnMenuItemClicked);
     QAction* talk = nullptr;
@@ -169,7 +169,7 @@ TEST_F(MainWndUserKeysTest, AKeyChosenInTheMenuReachesTheConsoleByteExactAndCome
     // The console keeps the record's bytes and reports the changed key back.
     EXPECT_EQ(m_pApi->StoredUserKey(2), std::vector<uint8_t>(sent.begin() + 157, sent.end()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ReportedBack(selected, 2); }, kBoundMs));
-    EXPECT_EQ(m_pWnd->GetUserKeyData(ZTUserKey(5, 2)).m_Function, 24);
+    EXPECT_EQ(m_pWnd->Services().GetUserKeyData(ZTUserKey(5, 2)).m_Function, 24);
 }
 
 // The key menu's channel lists hold every channel the console offers a key, each under its own
@@ -177,7 +177,7 @@ TEST_F(MainWndUserKeysTest, AKeyChosenInTheMenuReachesTheConsoleByteExactAndCome
 // under the link sub-menu; the plug-in lists leave the DCAs out.
 TEST_F(MainWndUserKeysTest, TheKeyMenusListEveryKindOfChannelTheConsoleOffersByItsName)
 {
-    QMenu* menu = m_pWnd->PrepareUserKeyMenu(nullptr, ZTUserKey(5, 2));
+    QMenu* menu = m_pWnd->Services().PrepareUserKeyMenu(nullptr, ZTUserKey(5, 2));
     ASSERT_NE(menu, nullptr);
     auto subMenu = [](const QMenu* parent, const QString& title) -> QMenu* {
         for (QAction* action : parent ? parent->actions() : QList<QAction*>())
@@ -319,8 +319,8 @@ TEST_F(MainWndUserKeysTest, FlipAndVirtualGainWriteEveryInput)
     Assign(0, ZSUserKeyData(23, -1));
     Assign(1, ZSUserKeyData(49, -1));
     m_pApi->ClearCalls();
-    EXPECT_TRUE(m_pWnd->NotifyUserKeyPressed(ZTUserKey(5, 0)));
-    EXPECT_TRUE(m_pWnd->NotifyUserKeyPressed(ZTUserKey(5, 1)));
+    EXPECT_TRUE(m_pWnd->Services().NotifyUserKeyPressed(ZTUserKey(5, 0)));
+    EXPECT_TRUE(m_pWnd->Services().NotifyUserKeyPressed(ZTUserKey(5, 1)));
     EXPECT_EQ(Values({0, inputs - 1, 0, -1, -1, 5}), std::vector<double>{1.0});
     int flips = 0;
     int gains = 0;
@@ -344,7 +344,7 @@ TEST_F(MainWndUserKeysTest, AHotSceneSlotOutsideTheEightDoesNothing)
         Assign(3, ZSUserKeyData(9, slot));
         m_pApi->ClearCalls();
         tqTarnoV12_3_0_112::Utils::ZCLogCapture log(7);
-        EXPECT_TRUE(m_pWnd->NotifyUserKeyPressed(ZTUserKey(5, 3))) << slot;
+        EXPECT_TRUE(m_pWnd->Services().NotifyUserKeyPressed(ZTUserKey(5, 3))) << slot;
         for (const ZSSimCall& call : m_pApi->Calls())
             EXPECT_FALSE(call.m_Road == ZSSimCall::eCommand || (call.m_Road == ZSSimCall::eGet && call.m_Id == 10))
                 << slot << " road " << call.m_Road << " id " << call.m_Id;
@@ -361,7 +361,7 @@ TEST_F(MainWndUserKeysTest, WhileAModalDialogIsOpenAKeyDoesNothing)
     dialog.show();
     ASSERT_NE(QApplication::activeModalWidget(), nullptr);
     tqTarnoV12_3_0_112::Utils::ZCLogCapture log(7);
-    EXPECT_TRUE(m_pWnd->NotifyUserKeyPressed(ZTUserKey(5, 2)));
+    EXPECT_TRUE(m_pWnd->Services().NotifyUserKeyPressed(ZTUserKey(5, 2)));
     EXPECT_TRUE(Writes(kTalk).empty());
     EXPECT_FALSE(log.Contains("UserKeys: fire user key"));
     dialog.hide();

@@ -170,7 +170,7 @@ protected:
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }
-    ZCTopBar_KQ* TopBar() { return dynamic_cast<ZCTopBar_KQ*>(m_pWnd->GetTopBar()); }
+    ZCTopBar_KQ* TopBar() { return dynamic_cast<ZCTopBar_KQ*>(m_pWnd->Services().GetTopBar()); }
     // The user drags the tab's button off the panel.
     ZCPopupDlg* Detach(uint16_t view)
     {
@@ -284,7 +284,7 @@ TEST_F(MainWndWindows, TheChannelFrameGoesWithItsPageIntoThePopUpAndBack)
             window = window->parent();
         return window;
     };
-    m_pWnd->ActivateChannelTabView();
+    m_pWnd->Services().ActivateChannelTabView();
     Settle();
     const WId id = frame->internalWinId();
     ASSERT_NE(id, 0u);
@@ -352,7 +352,7 @@ TEST_F(MainWndWindows, APopUpFollowsTheProgramsRequestsOnlyWhereTheyNameIt)
 {
     ZCRecordingTabifier tabifier;
     QObject emitter;
-    ITopBar* topBar = m_Builder.CreateTopBar(m_pWnd, &emitter, nullptr);
+    ITopBar* topBar = m_Builder.CreateTopBar(&m_pWnd->Services(), &emitter, nullptr);
     auto* popup = new ZCPopupDlg(QStringLiteral("SHOW"), kShow, &tabifier, topBar, &m_pWnd->GetEvents());
     popup->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
@@ -391,7 +391,7 @@ TEST_F(MainWndWindows, APopUpFitsTheWorkAreaFromWhereItStandsAndScrollsTheRest)
 {
     ZCRecordingTabifier tabifier;
     QObject emitter;
-    ITopBar* topBar = m_Builder.CreateTopBar(m_pWnd, &emitter, nullptr);
+    ITopBar* topBar = m_Builder.CreateTopBar(&m_pWnd->Services(), &emitter, nullptr);
     auto* popup = new ZCPopupDlg(QStringLiteral("SHOW"), kShow, &tabifier, topBar, &m_pWnd->GetEvents());
     popup->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
@@ -441,7 +441,7 @@ TEST_F(MainWndWindows, APopUpFitsTheWorkAreaFromWhereItStandsAndScrollsTheRest)
 ZCPopupDlg* ShowPatchPopUp(ZCMixerGUIBuilder_KQ4& builder, ZCMixerAppMainWnd* wnd, ZCRecordingTabifier& tabifier,
                            ITopBar*& topBar)
 {
-    topBar = builder.CreateTopBar(wnd, wnd, nullptr);
+    topBar = builder.CreateTopBar(&wnd->Services(), wnd, nullptr);
     auto* popup = new ZCPopupDlg(QStringLiteral("PATCH"), kPatch, &tabifier, topBar, nullptr);
     popup->show();
     return QTest::qWaitForWindowExposed(popup) ? popup : nullptr;
@@ -520,7 +520,7 @@ TEST_F(MainWndWindows, TheRestoreWaitsForTheProgressDialogToEnd)
     progress->show();
     m_pWnd->RestoreWindowPositions();
     EXPECT_FALSE(m_pWnd->ArePositionsRestored());
-    m_pWnd->HideProgressDlg();  // the dialog's end restores them
+    m_pWnd->Services().HideProgressDlg();  // the dialog's end restores them
     EXPECT_TRUE(m_pWnd->ArePositionsRestored());
 }
 
@@ -561,7 +561,7 @@ TEST_F(MainWndWindows, WindowsAndCoversHiddenAtTheStartAreStyledOnTheirFirstShow
     auto* title = progress->findChild<QLabel*>(QStringLiteral("m_pProgressTitle"));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->font().pixelSize(), 15);  // the dialog's style sheet holds before it paints
-    m_pWnd->HideProgressDlg();
+    m_pWnd->Services().HideProgressDlg();
 
     TopBar()->ShowLockPage();
     EXPECT_TRUE(TopBar()->GetLockPage()->isVisible());
@@ -574,7 +574,7 @@ TEST_F(MainWndWindows, WindowsAndCoversHiddenAtTheStartAreStyledOnTheirFirstShow
 // the inventory page, does not style them (nor read the pictures that fill them).
 TEST_F(MainWndWindows, TheSetupTabsSettingsPagesAreStyledOnTheirOwnFirstShow)
 {
-    ZCSetupTab* setup = m_pWnd->GetSetupTab();
+    ZCSetupTab* setup = m_pWnd->Services().GetSetupTab();
     ASSERT_NE(setup, nullptr);
     QWidget* const settings[] = {setup->GetMixerSettingsPage(), setup->GetUISettingsPage()};
     ASSERT_TRUE(TopBar()->SelectTabPage(kSetup));
@@ -1113,9 +1113,9 @@ TEST_F(MainWndWindows, AChannelsRecallSafeWriteChangesThatChannelAlone)
     EXPECT_EQ(routing(), 0u);
     const auto before = controls();
     tqMixerNS::ZSTrackID track;
-    ASSERT_EQ(m_pWnd->GetCurrentChannelTrackID(track), 0);
+    ASSERT_EQ(m_pWnd->Services().GetCurrentChannelTrackID(track), 0);
 
-    ZCChannelPresetMenuCommon common(m_pWnd);
+    ZCChannelPresetMenuCommon common(&m_pWnd->Services());
     ASSERT_EQ(common.SetChannelRecallSafe(true), 0);
     auto expected = before;
     expected.emplace_back(track.m_TrackType, track.m_Index);

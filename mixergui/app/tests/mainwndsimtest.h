@@ -33,7 +33,7 @@ protected:
             return;
         m_pWnd = OpenMainWindowOnConsole(*m_pRx, m_Builder, m_pLink);
         ASSERT_NE(m_pWnd, nullptr);
-        m_pTopBar = dynamic_cast<ZCTopBar_KQ*>(m_pWnd->GetTopBar());
+        m_pTopBar = dynamic_cast<ZCTopBar_KQ*>(m_pWnd->Services().GetTopBar());
         ASSERT_NE(m_pTopBar, nullptr);
         Settle();
     }

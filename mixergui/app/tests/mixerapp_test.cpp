@@ -450,7 +450,7 @@ TEST_F(MixerAppStartupTest, TheGUIThreadServesEventsWhileTheConsoleStartsWithALa
         EXPECT_DOUBLE_EQ(value, 0.5) << index;
     }
     tqMixerNS::ZSMixerParamRenameSession current;
-    ASSERT_EQ(gpMixerApp->GetMainWnd()->GetMixerParam(&current), 0);
+    ASSERT_EQ(gpMixerApp->GetMainWnd()->Services().GetMixerParam(&current), 0);
     EXPECT_EQ(QString::fromUtf8(current.m_Str.c_str()), previous.Path());
     gpMixerApp->UnInitialize();  // before the files go back: the console writes its state at its end
 }
@@ -510,7 +510,7 @@ TEST_F(MixerAppStartupTest, TheGUIThreadServesEventsWhileTheConsoleReadsALargeSt
         EXPECT_DOUBLE_EQ(value, 0.5) << index;
     }
     tqMixerNS::ZSMixerParam dirty(tqMixerNS::eMixerParamType_SessionDirty);
-    ASSERT_EQ(gpMixerApp->GetMainWnd()->GetMixerParam(&dirty), 0);
+    ASSERT_EQ(gpMixerApp->GetMainWnd()->Services().GetMixerParam(&dirty), 0);
     EXPECT_EQ(dirty.m_Value, 1);
     gpMixerApp->UnInitialize();  // before the file goes back: the console writes its state at its end
 }
@@ -562,14 +562,14 @@ TEST_F(MixerAppStartupTest, TheGUIThreadServesEventsWhileTheConsoleReadsLargeSce
     }
     ZCMixerAppMainWnd* wnd = gpMixerApp->GetMainWnd();
     tqMixerNS::ZSMixerParam count(tqMixerNS::eMixerParamType_SceneCount);
-    ASSERT_EQ(wnd->GetMixerParam(&count), 0);
+    ASSERT_EQ(wnd->Services().GetMixerParam(&count), 0);
     EXPECT_EQ(count.m_Value, kScenes);
     tqMixerNS::ZSMixerParamSceneName last;
     last.m_Value = kScenes - 1;
-    ASSERT_EQ(wnd->GetMixerParam(&last), 0);
+    ASSERT_EQ(wnd->Services().GetMixerParam(&last), 0);
     EXPECT_STREQ(last.m_Name.c_str(), ("Scene " + std::to_string(kScenes - 1)).c_str());
     auto names = std::make_unique<tqMixerNS::ZSMixerParamPresetName>(tqMixerNS::eMixerParamType_PresetsUser);
-    ASSERT_EQ(wnd->GetMixerParam(names.get()), 0);
+    ASSERT_EQ(wnd->Services().GetMixerParam(names.get()), 0);
     ASSERT_EQ(names->m_Count, kPresets);
     EXPECT_STREQ(names->m_Names[0].c_str(), "Preset 0");
     EXPECT_STREQ(names->m_Names[kPresets - 1].c_str(), ("Preset " + std::to_string(kPresets - 1)).c_str());

@@ -44,7 +44,7 @@ ZCInputDlg* Dialog()
 // The engine's lock options, as the console answers them.
 bool Options(tqMixerNS::ZSMixerParamLockOptions& options)
 {
-    return MixerMainWindow() && MixerMainWindow()->GetMixerParam(&options) == 0;
+    return MixerMainWindow() && MixerMainWindow()->Services().GetMixerParam(&options) == 0;
 }
 bool PluginsLocked()
 {

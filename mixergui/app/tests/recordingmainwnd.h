@@ -6,6 +6,7 @@
 
 #include "zcmixerappmainwnd.h"
 #include "zcnotificationroad.h"
+#include "zctestenginelink.h"
 
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
@@ -45,9 +46,23 @@ public:
     explicit RecordingMainWnd(const ZSStartupOptions& options = ZSStartupOptions())
         : ZCMixerAppMainWnd(1280, 753, options)
     {
+        m_Link.m_GetParam = [this](tqMixerNS::ZSMixerParam* param) { return GetMixerParam(param); };
+        m_Link.m_SetParam = [this](tqMixerNS::ZSMixerParam* param) { return SetMixerParam(param); };
+        m_Link.m_SendCommand = [this](tqMixerNS::ZSMixerCommand* command) { return SendMixerCommand(command); };
+        m_Link.m_SendEvent = [this](ZSSurfaceEvent* event) { return SendSurfaceEvent(event); };
+        m_Link.m_SendInterMap = [this](const ZSSurfaceCommand* command) {
+            return HelperSendInterMapSurfaceCommand(command);
+        };
+        m_Link.m_IOViewMode = [this](int mode) { return IOViewModeWasChanged(mode); };
+        SetEngineLink(&m_Link);
         m_Engine = std::thread([this] { EngineLoop(); });
     }
-    ~RecordingMainWnd() override { StopEngine(); }
+    ~RecordingMainWnd() override
+    {
+        StopEngine();
+        // The window's own end must not reach the records, which go before it.
+        SetEngineLink(nullptr);
+    }
 
     void StopEngine()
     {
@@ -62,7 +77,7 @@ public:
             m_Engine.join();
     }
 
-    int GetMixerParam(tqMixerNS::ZSMixerParam* param) override
+    int GetMixerParam(tqMixerNS::ZSMixerParam* param)
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         switch (param->m_Type)
@@ -90,7 +105,7 @@ public:
             return -1;
         }
     }
-    int SetMixerParam(tqMixerNS::ZSMixerParam* param) override
+    int SetMixerParam(tqMixerNS::ZSMixerParam* param)
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Writes.push_back(param->m_Type);
@@ -98,14 +113,14 @@ public:
             m_FriendlyDeviceId = static_cast<tqMixerNS::ZSMixerParamHBFriendlyName*>(param)->m_DeviceID.c_str();
         return 0;
     }
-    int SendMixerCommand(tqMixerNS::ZSMixerCommand* command) override
+    int SendMixerCommand(tqMixerNS::ZSMixerCommand* command)
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Commands.push_back(command->m_CommandType);
         m_CommandTags.push_back(command->m_Arg1Tag);
         return 0;
     }
-    int SendSurfaceEvent(ZSSurfaceEvent* event) override
+    int SendSurfaceEvent(ZSSurfaceEvent* event)
     {
         SentEvent sent{event->m_ControlID.m_ViewID.m_View, {}, event->m_Value};
         std::copy(event->m_ControlID.m_Path, event->m_ControlID.m_Path + 5, sent.path);
@@ -125,7 +140,7 @@ public:
         m_Wake.notify_all();
         return 0;
     }
-    int HelperSendInterMapSurfaceCommand(const ZSSurfaceCommand* command) override
+    int HelperSendInterMapSurfaceCommand(const ZSSurfaceCommand* command)
     {
         m_InterMap.push_back(*command);
         return 0;
@@ -172,7 +187,7 @@ public:
     std::thread::id EngineThreadId() const { return m_Engine.get_id(); }
 
     // The patch sub views the window is asked to tell the engine of (GUI thread only).
-    int IOViewModeWasChanged(int mode) override
+    int IOViewModeWasChanged(int mode)
     {
         m_ViewModes.push_back(mode);
         return 0;
@@ -191,6 +206,8 @@ public:
     std::vector<ZSSurfaceCommand> m_InterMap;
 
 private:
+    ZCTestEngineLink m_Link;
+
     void EngineLoop()
     {
         std::unique_lock<std::mutex> lock(m_Mutex);

@@ -45,7 +45,7 @@ const QString kNewScene = QStringLiteral("Late Set");
 ZCTopBar_KQ* TopBar()
 {
     ZCMixerAppMainWnd* wnd = MixerMainWindow();
-    return wnd ? dynamic_cast<ZCTopBar_KQ*>(wnd->GetTopBar()) : nullptr;
+    return wnd ? dynamic_cast<ZCTopBar_KQ*>(wnd->Services().GetTopBar()) : nullptr;
 }
 
 // The scenes as the console saved them; empty when it saved none yet.
@@ -110,7 +110,7 @@ void StartDriver()
         {QStringLiteral("the window is up against the console with its three scenes"),
          [] {
              return MixerMainWindow() && MixerMainWindow()->IsEngineReady() && TopBar() &&
-                    TopBar()->Form().SceneMenuBtn->isVisible() && MixerMainWindow()->GetSceneCount() == 3;
+                    TopBar()->Form().SceneMenuBtn->isVisible() && MixerMainWindow()->Services().GetSceneCount() == 3;
          },
          QString(), [] { return OpenSceneMenu(); }},
         {QStringLiteral("the scene menu is open under the scene name"), [] { return SceneMenuOpen(); },

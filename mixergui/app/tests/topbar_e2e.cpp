@@ -55,7 +55,7 @@ QPushButton* LockButton() { return TopBarButton("LockBtn"); }
 
 int CheckedTab()
 {
-    auto* topBar = MixerMainWindow() ? dynamic_cast<ZCTopBar_Base*>(MixerMainWindow()->GetTopBar()) : nullptr;
+    auto* topBar = MixerMainWindow() ? dynamic_cast<ZCTopBar_Base*>(MixerMainWindow()->Services().GetTopBar()) : nullptr;
     return topBar ? topBar->GetCheckedTabId() : -1;
 }
 
@@ -63,13 +63,13 @@ int CheckedTab()
 bool ConsoleLocked()
 {
     tqMixerNS::ZSMixerParamLockOptions options;
-    return MixerMainWindow() && MixerMainWindow()->GetMixerParam(&options) == 0 && options.m_IsLocked != 0;
+    return MixerMainWindow() && MixerMainWindow()->Services().GetMixerParam(&options) == 0 && options.m_IsLocked != 0;
 }
 
 // The SETUP inventory's tile of a device or host.
 bool InventoryTile(const char* mac)
 {
-    ZCSetupTab* setup = MixerMainWindow() ? MixerMainWindow()->GetSetupTab() : nullptr;
+    ZCSetupTab* setup = MixerMainWindow() ? MixerMainWindow()->Services().GetSetupTab() : nullptr;
     ISystemInventoryTab* inventory = setup ? setup->GetSystemInventoryTab() : nullptr;
     return inventory && inventory->FindDeviceTile(QString::fromLatin1(mac));
 }
@@ -113,7 +113,7 @@ std::vector<e2e::Step> LockSteps(const QString& password)
                  options.m_LockRouting = 1;
                  options.m_PasswordEnabled = 1;
                  options.SetPassword(password.toUtf8().constData());
-                 return MixerMainWindow()->SetMixerParam(&options) == 0 && e2e::Click(LockButton());
+                 return MixerMainWindow()->Services().SetMixerParam(&options) == 0 && e2e::Click(LockButton());
              }),
         Step("the top bar's button locked the console",
              [] { return ConsoleLocked() && LockButton()->isChecked() && CheckedTab() != kSetupTab; },

@@ -82,7 +82,7 @@ bool ClickCaption(QWidget* root, const char* caption)
 
 QMenu* KeyMenu()
 {
-    ZCUserKeyHandler* handler = MixerMainWindow() ? MixerMainWindow()->GetUserKeyHandler() : nullptr;
+    ZCUserKeyHandler* handler = MixerMainWindow() ? MixerMainWindow()->Services().GetUserKeyHandler() : nullptr;
     QMenu* menu = handler ? handler->KeyMenu() : nullptr;
     return menu && menu->isVisible() ? menu : nullptr;
 }

@@ -42,7 +42,7 @@ const std::array<int32_t, 6> kMute{0, 1, 7, -1, -1, 11};
 
 ZCUserKeyHandler* Handler()
 {
-    return MixerMainWindow() ? MixerMainWindow()->GetUserKeyHandler() : nullptr;
+    return MixerMainWindow() ? MixerMainWindow()->Services().GetUserKeyHandler() : nullptr;
 }
 
 ZCSimTestApi& Console()
@@ -118,7 +118,7 @@ std::vector<e2e::Step> AssignSteps()
                  // Input 2 was named on the console before.
                  tqMixerNS::ZSMixerControl name = tqMixerNS::ZSMixerControl::At(0, 1, 8, -1, -1, -1);
                  tqMixerNS::CopyTextField(name.m_Text, sizeof name.m_Text, "Snare");
-                 if (MixerMainWindow()->SetMixerControl(&name) != 0)
+                 if (MixerMainWindow()->Services().SetMixerControl(&name) != 0)
                      return false;
                  // The U/I SETTINGS page opens the key menu at the point of the window's request.
                  const QPoint at = MixerMainWindow()->mapToGlobal(QPoint(240, 70));

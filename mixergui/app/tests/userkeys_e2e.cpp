@@ -81,7 +81,7 @@ void StartDriver()
 {
     auto* presses = new PressCounter;
     qApp->installEventFilter(presses);
-    auto handler = [] { return MixerMainWindow() ? MixerMainWindow()->GetUserKeyHandler() : nullptr; };
+    auto handler = [] { return MixerMainWindow() ? MixerMainWindow()->Services().GetUserKeyHandler() : nullptr; };
     auto keyMenu = [handler]() -> QMenu* { return handler() ? handler()->KeyMenu() : nullptr; };
     auto entry = [keyMenu](const QString& text) -> QAction* {
         QMenu* menu = keyMenu();
@@ -136,7 +136,7 @@ void StartDriver()
          },
          [] {
              // F4 (key 4) mutes all outputs: its effect shows when the keys before it were handled.
-             MixerMainWindow()->AssignUserKey(ZTUserKey(5, 3), ZSUserKeyData(26, -1), false);
+             MixerMainWindow()->Services().AssignUserKey(ZTUserKey(5, 3), ZSUserKeyData(26, -1), false);
              ZCSimEngineModule::Get().Api()->ClearCalls();
              MixerMainWindow()->activateWindow();
              return Xdotool({QStringLiteral("keydown"), QStringLiteral("F3")});

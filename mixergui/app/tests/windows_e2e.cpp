@@ -79,7 +79,7 @@ QString SavedPositions()
 std::vector<e2e::Step> FirstRun()
 {
     auto showButton = []() -> QAbstractButton* {
-        auto* topBar = dynamic_cast<ZCTopBar_Base*>(MixerMainWindow()->GetTopBar());
+        auto* topBar = dynamic_cast<ZCTopBar_Base*>(MixerMainWindow()->Services().GetTopBar());
         return topBar && topBar->GetTabButtonPanel() ? topBar->GetTabButtonPanel()->Button(kShow) : nullptr;
     };
     return {
@@ -88,7 +88,7 @@ std::vector<e2e::Step> FirstRun()
          QString(),
          [] {
              // F3 shows the first plug-in slot of channel 1.
-             MixerMainWindow()->AssignUserKey(ZTUserKey(5, 2), ZSUserKeyData(13, 4, 0, 0), false);
+             MixerMainWindow()->Services().AssignUserKey(ZTUserKey(5, 2), ZSUserKeyData(13, 4, 0, 0), false);
              MixerMainWindow()->activateWindow();
              return e2e::Xdotool({QStringLiteral("key"), QStringLiteral("F3")});
          }},

@@ -47,7 +47,7 @@ bool Lists(const QString& rack)
 
 std::vector<std::string> Feeders()
 {
-    return MixerMainWindow() ? SimOutputFeeders(*MixerMainWindow(), kDevice, kChannel) : std::vector<std::string>();
+    return MixerMainWindow() ? SimOutputFeeders(MixerMainWindow()->Services(), kDevice, kChannel) : std::vector<std::string>();
 }
 
 // The answer the console read from its question, or -1 before it has one.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "zcmainwndevents.h"
+#include "zimainwndhost.h"
 #include "zimainwndoperations.h"
 #include "zsstartupoptions.h"
 
@@ -30,8 +31,20 @@ public:
     int ToggleMode(uint16_t, int) override { return 0; }
     int ToggleCalvermintLayer() override { return 0; }
     void ShowOnScreenKeyboard() override {}
+    const std::map<uint16_t, ZCMixerView*>& TabPages() const override { return m_TabPages; }
+    QFrame* Page(ZEMainWndPage) const override { return nullptr; }
+    ITopBar* TopBar() const override { return nullptr; }
+    IChannelPresetMenu* ChannelPresetMenu() const override { return nullptr; }
+    IMixerGUIBuilder* GUIBuilder() const override { return nullptr; }
+    ZIMainWndHost& Host() const override { return ZCNoMainWndHost::Instance(); }
+    int ShowTab(uint16_t) override { return -1; }
+    bool IsFullScreenShown() const override { return false; }
+    bool IsWindowVisible() const override { return false; }
+    void ShowIfHidden() override {}
+    void Minimize() override {}
 
     mutable ZCMainWndEvents m_Events;
+    std::map<uint16_t, ZCMixerView*> m_TabPages;
     QWidget* m_pDialogParent = nullptr;
     ISystemInventoryTab* m_pInventoryPage = nullptr;
     uint64_t m_NativeHandle = 0;

@@ -56,7 +56,7 @@ protected:
         ZSWndOnConsole how;
         how.m_Tab = 2;
         how.m_BeforeShow = [this](ZCMixerAppMainWnd& wnd) {
-            m_pTopBar = dynamic_cast<ZCTopBar_KQ*>(wnd.GetTopBar());
+            m_pTopBar = dynamic_cast<ZCTopBar_KQ*>(wnd.Services().GetTopBar());
             // The load is sampled every 1.5 s in the program; here as soon as the loop comes round.
             if (m_pTopBar != nullptr)
                 m_pTopBar->GetStatusPart()->GetMeterTimer()->setInterval(1);

@@ -1,7 +1,9 @@
-// The main-window operations that decide more than a forward to the engine link: the mixer
+// The interface operations that decide more than a forward to the engine link: the mixer
 // configuration load with its confirmation, surface-driver creation, the current-channel controls,
-// the recall-safe test, the surface events the patch tab sends, and the engine's Ok/Cancel question.
-#include "zcmixerappmainwnd.h"
+// the recall-safe test, the view-display and patch events, and the engine's Ok/Cancel question.
+#include "zcmainwndservices.h"
+
+#include <QWidget>
 
 #include <algorithm>
 #include <cstring>
@@ -10,8 +12,10 @@
 #include "utils/zlog.h"
 #include "zcassignmentqueries.h"
 #include "zcgeneraltabpage.h"
-#include "zcguicustomevent.h"
+#include "imixerguibuilder.h"
 #include "zcenginelink.h"
+#include "zcmainwndevents.h"
+#include "zimainwndoperations.h"
 #include "zcnoapplogic.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
@@ -51,18 +55,20 @@ void SetAppControl(ZSMixerControl& control, int32_t section)
 
 // ---- Configuration and drivers ---------------------------------------------------------------------
 
-int ZCMixerAppMainWnd::LoadConfigByType(int configType, bool confirm)
+int ZCMainWndServices::LoadConfigByType(int configType, bool confirm)
 {
     const int current = GetCurrentMixerConfigIndex();
     if (configType < current && confirm)
     {
         const QString product = GetProductDisplayName();
-        const QString channel = QString::fromStdString(m_ChannelWord.empty() ? std::string("channel") : m_ChannelWord);
+        IMixerGUIBuilder* builder = m_Window.GUIBuilder();
+        const std::string word = builder ? builder->GetChannelWord() : std::string();
+        const QString channel = QString::fromStdString(word.empty() ? std::string("channel") : word);
         const QString text = QStringLiteral("%1 configuration change. Note that when saving the new configuration, %2 "
                                             "data for non active %2s from previous configuration, will be removed. "
                                             "Press OK to proceed.")
                                  .arg(product, channel);
-        if (!tqMixerAppUtils::ShowOkCancelMessageWithIcon(this, text, 3))
+        if (!tqMixerAppUtils::ShowOkCancelMessageWithIcon(m_Window.DialogParent(), text, 3))
         {
             emit GetEvents().updateConfigOptions(false);
             return 0;
@@ -71,7 +77,7 @@ int ZCMixerAppMainWnd::LoadConfigByType(int configType, bool confirm)
     return m_pLink->LoadConfigByType(static_cast<unsigned short>(configType));
 }
 
-int ZCMixerAppMainWnd::LoadConfigByInChannels(int inputCount, bool confirm)
+int ZCMainWndServices::LoadConfigByInChannels(int inputCount, bool confirm)
 {
     const unsigned short type =
         ZCNoAppLogic::ConfigOf(m_pLink->Logic()).GetMixerConfigTypeByInChannels(static_cast<unsigned int>(inputCount));
@@ -83,7 +89,7 @@ int ZCMixerAppMainWnd::LoadConfigByInChannels(int inputCount, bool confirm)
     return LoadConfigByType(type, confirm);
 }
 
-int ZCMixerAppMainWnd::LoadSurfaceDrivers(const std::vector<std::string>& names)
+int ZCMainWndServices::LoadSurfaceDrivers(const std::vector<std::string>& names)
 {
     ZSMixerParamSurfaceTypes* created = new ZSMixerParamSurfaceTypes(eMixerParamType_CreatedSurfaceTypesInfo);
     int result = GetMixerParam(created);
@@ -119,7 +125,7 @@ int ZCMixerAppMainWnd::LoadSurfaceDrivers(const std::vector<std::string>& names)
 
 // ---- Current channel and recall safe ----------------------------------------------------------------
 
-int ZCMixerAppMainWnd::GetCurrentChannelTrackID(ZSTrackID& track)
+int ZCMainWndServices::GetCurrentChannelTrackID(ZSTrackID& track)
 {
     ZSMixerControlExt control;
     SetAppControl(control, -1);
@@ -130,7 +136,7 @@ int ZCMixerAppMainWnd::GetCurrentChannelTrackID(ZSTrackID& track)
     return result;
 }
 
-int ZCMixerAppMainWnd::SelectChannelByTrackID(const ZSTrackID& track)
+int ZCMainWndServices::SelectChannelByTrackID(const ZSTrackID& track)
 {
     ZSMixerControlExt select;
     SetAppControl(select, -1);
@@ -145,7 +151,7 @@ int ZCMixerAppMainWnd::SelectChannelByTrackID(const ZSTrackID& track)
     return SetMixerControl(&shown);
 }
 
-bool ZCMixerAppMainWnd::IsCurrentChannelRecallSafe()
+bool ZCMainWndServices::IsCurrentChannelRecallSafe()
 {
     ZSTrackID current;
     GetCurrentChannelTrackID(current);
@@ -165,12 +171,12 @@ bool ZCMixerAppMainWnd::IsCurrentChannelRecallSafe()
     return safe;
 }
 
-int ZCMixerAppMainWnd::GetTrackAssignmentList(const ZSTrackID& query, std::vector<int32_t>& list)
+int ZCMainWndServices::GetTrackAssignmentList(const ZSTrackID& query, std::vector<int32_t>& list)
 {
     return tqMixerAppUtils::GetTrackAssignmentList([this](ZSMixerBasicStruct* r) { return GetMixerStruct(r); }, query, list);
 }
 
-int ZCMixerAppMainWnd::GetOverwrittenAssignments(const std::vector<ZSMatrixConnectionPair>& pairs,
+int ZCMainWndServices::GetOverwrittenAssignments(const std::vector<ZSMatrixConnectionPair>& pairs,
                                                  std::set<std::pair<int, int>>& result)
 {
     return tqMixerAppUtils::GetOverwrittenAssignments([this](ZSMixerBasicStruct* r) { return GetMixerStruct(r); },
@@ -179,7 +185,7 @@ int ZCMixerAppMainWnd::GetOverwrittenAssignments(const std::vector<ZSMatrixConne
 
 // ---- Surface events ---------------------------------------------------------------------------------
 
-void ZCMixerAppMainWnd::SendSurfaceStringEvent(const QString& text, int id1, int id2, int id3, const ZSSurfaceViewID& view)
+void ZCMainWndServices::SendSurfaceStringEvent(const QString& text, int id1, int id2, int id3, const ZSSurfaceViewID& view)
 {
     ZSSurfaceEvent_String event;
     event.m_ControlID.m_ViewID = view;
@@ -190,7 +196,7 @@ void ZCMixerAppMainWnd::SendSurfaceStringEvent(const QString& text, int id1, int
     SendSurfaceEvent(&event);
 }
 
-void ZCMixerAppMainWnd::SendPatchChannelEvent(int first, int second)
+void ZCMainWndServices::SendPatchChannelEvent(int first, int second)
 {
     ZSSurfaceChannelEvent_App event;
     if (ZCGeneralTabPage* patch = FindGeneralTabPage(4))
@@ -203,7 +209,7 @@ void ZCMixerAppMainWnd::SendPatchChannelEvent(int first, int second)
     SendSurfaceEvent(&event);
 }
 
-void ZCMixerAppMainWnd::SendPatchTrackAttributeEvent(int attributeKind, const ZSPatchViewTrackDescription& track)
+void ZCMainWndServices::SendPatchTrackAttributeEvent(int attributeKind, const ZSPatchViewTrackDescription& track)
 {
     ZSSurfaceChannelAttributeEvent_App event;
     if (ZCGeneralTabPage* patch = FindGeneralTabPage(4))
@@ -213,17 +219,17 @@ void ZCMixerAppMainWnd::SendPatchTrackAttributeEvent(int attributeKind, const ZS
     SendSurfaceEvent(&event);
 }
 
-void ZCMixerAppMainWnd::SendPatchTrackAttribute1(const ZSPatchViewTrackDescription& t) { SendPatchTrackAttributeEvent(1, t); }
-void ZCMixerAppMainWnd::SendPatchTrackAttribute4(const ZSPatchViewTrackDescription& t) { SendPatchTrackAttributeEvent(4, t); }
-void ZCMixerAppMainWnd::SendPatchTrackAttribute6(const ZSPatchViewTrackDescription& t) { SendPatchTrackAttributeEvent(6, t); }
-void ZCMixerAppMainWnd::SendPatchTrackAttribute7(const ZSPatchViewTrackDescription& t) { SendPatchTrackAttributeEvent(7, t); }
-void ZCMixerAppMainWnd::SendPatchTrackAttribute8(const ZSPatchViewTrackDescription& t) { SendPatchTrackAttributeEvent(8, t); }
-void ZCMixerAppMainWnd::SendPatchTrackAttribute9(const ZSPatchViewTrackDescription& t) { SendPatchTrackAttributeEvent(9, t); }
+void ZCMainWndServices::SendPatchTrackAttribute1(const ZSPatchViewTrackDescription& t) { SendPatchTrackAttributeEvent(1, t); }
+void ZCMainWndServices::SendPatchTrackAttribute4(const ZSPatchViewTrackDescription& t) { SendPatchTrackAttributeEvent(4, t); }
+void ZCMainWndServices::SendPatchTrackAttribute6(const ZSPatchViewTrackDescription& t) { SendPatchTrackAttributeEvent(6, t); }
+void ZCMainWndServices::SendPatchTrackAttribute7(const ZSPatchViewTrackDescription& t) { SendPatchTrackAttributeEvent(7, t); }
+void ZCMainWndServices::SendPatchTrackAttribute8(const ZSPatchViewTrackDescription& t) { SendPatchTrackAttributeEvent(8, t); }
+void ZCMainWndServices::SendPatchTrackAttribute9(const ZSPatchViewTrackDescription& t) { SendPatchTrackAttributeEvent(9, t); }
 
-void ZCMixerAppMainWnd::AnswerSurfaceQuestion(const ZSSurfaceControlInfo& question)
+void ZCMainWndServices::AnswerSurfaceQuestion(const ZSSurfaceControlInfo& question)
 {
-    QWidget* parent = this;
-    for (const auto& entry : m_TabPages)
+    QWidget* parent = m_Window.DialogParent();
+    for (const auto& entry : m_Window.TabPages())
     {
         auto* page = dynamic_cast<ZCGeneralTabPage*>(entry.second);
         if (page && page->GetViewID().m_View == question.m_ControlID.m_ViewID.m_View)
@@ -239,4 +245,35 @@ void ZCMixerAppMainWnd::AnswerSurfaceQuestion(const ZSSurfaceControlInfo& questi
     answer.m_ValueType = 14;
     answer.m_Value = ok ? 1.0 : 0.0;
     SendSurfaceEvent(&answer);
+}
+
+// ---- View display -------------------------------------------------------------------------------
+
+ZTErr ZCMainWndServices::SetViewDisplay(uint16_t view, bool shown)
+{
+    if (view == 8 || view > 11)
+    {
+        ZLOG(6, "Unknown View: " << static_cast<int>(view));
+        return eNotImplemented;
+    }
+    constexpr uint16_t kEmptyWord = 0xFFFF;
+    ZSSurfaceEvent event;
+    event.m_ControlID.m_ViewID.m_View = view;
+    event.m_ControlID.m_ViewID.m_SubView = kEmptyWord;
+    event.m_ControlID.m_Path[0] = 1;
+    event.m_ControlID.m_Path[1] = 0;
+    event.m_ControlID.m_Path[2] = view;
+    event.m_ControlID.m_Path[3] = kEmptyWord;
+    event.m_ControlID.m_Path[4] = kEmptyWord;
+    event.m_ValueType = kEmptyWord;
+    event.m_IntValue = 0;
+    event.m_Value = shown ? 1.0 : 0.0;
+    event.m_ExtraValue = 0.0;
+    SendSurfaceEvent(&event);
+    return eNoErr;
+}
+
+int ZCMainWndServices::ShowViewDisplay6(bool shown)
+{
+    return SetViewDisplay(6, shown);
 }

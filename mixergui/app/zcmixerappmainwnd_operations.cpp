@@ -1,0 +1,77 @@
+// The window's operations that its services object and helpers ask of it (zimainwndoperations.h),
+// and the small slots that pass a window event on to the services.
+#include "zcmixerappmainwnd.h"
+
+#include "ichannelpresetmenu.h"
+#include "imixerguibuilder.h"
+#include "itopbar.h"
+#include "utils/zlog.h"
+#include "zcdetachedtabs.h"
+#include "zcgeneraltabpage.h"
+#include "zcnotificationroad.h"
+#include "zimainwndhost.h"
+#include "zemixercommandtype.h"
+
+ZCMainWndEvents& ZCMixerAppMainWnd::GetEvents() const { return m_pRoad->GetEvents(); }
+
+QWidget* ZCMixerAppMainWnd::SetupPageWindow() { return m_pSetupTab ? m_pSetupTab->window() : this; }
+
+void ZCMixerAppMainWnd::CloseSplashScreen() { m_pHost->CloseSplashScreen(); }
+
+void ZCMixerAppMainWnd::ActivateMixerWindow()
+{
+    if (m_pMixer1Tab)
+        m_pMixer1Tab->window()->activateWindow();
+}
+
+bool ZCMixerAppMainWnd::IsGroupScopeEnabled() const
+{
+    return m_pGUIBuilder != nullptr && m_pGUIBuilder->IsGroupScopeEnabled();
+}
+
+void ZCMixerAppMainWnd::ShowOnScreenKeyboard() { Services().ShowOnScreenKeyboard(); }
+
+QFrame* ZCMixerAppMainWnd::Page(ZEMainWndPage page) const
+{
+    switch (page)
+    {
+    case ZEMainWndPage::Channel:
+        return m_pChannelTab;
+    case ZEMainWndPage::Show:
+        return m_pShowTab;
+    case ZEMainWndPage::Setup:
+        return m_pSetupTab;
+    case ZEMainWndPage::Patch:
+        return m_pPatchTab;
+    }
+    return nullptr;
+}
+
+IChannelPresetMenu* ZCMixerAppMainWnd::ChannelPresetMenu() const
+{
+    return dynamic_cast<IChannelPresetMenu*>(m_pChannelPresetMenu);
+}
+
+void ZCMixerAppMainWnd::ShowIfHidden()
+{
+    if (isHidden())
+        show();
+}
+
+void ZCMixerAppMainWnd::RequestTabifyPage(int tabPageIndex)
+{
+    if (tabPageIndex >= 0)
+        m_pDetachedTabs->AttachTab(tabPageIndex);
+}
+
+void ZCMixerAppMainWnd::OnInventoryChangedSlot() { Services().OnInventoryChanged(); }
+
+void ZCMixerAppMainWnd::SendDumprackCommand()
+{
+    const int result = SendShortMixerCommand(tqMixerNS::eMixerCommandType_DumpRack);
+    if (result != 0)
+        ZLOG(6, "dump rack command failed " << result);
+}
+
+void ZCMixerAppMainWnd::SetUserKeyHandler(ZCUserKeyHandler* handler) { Services().SetUserKeyHandler(handler); }
+ZCMainWndUserKeys& ZCMixerAppMainWnd::GetUserKeys() const { return Services().UserKeys(); }
