@@ -77,6 +77,7 @@ void ZCMainWndServices::SetRoad(ZCNotificationRoad& road)
 {
     m_pRoad = &road;
     SetSignalEmitter(&road.GetEvents());
+    ConnectEarlyEvents();
 }
 
 ITopBar* ZCMainWndServices::GetTopBar() { return m_Window.TopBar(); }

@@ -94,6 +94,10 @@ public:
     void CloseDialogs();
     // The tab page of the view when it is a general page, or null.
     ZCGeneralTabPage* FindGeneralTabPage(uint16_t view) const;
+    // Connects the notifications the services act on: at the window's construction, and once its
+    // views are built (zcmainwndservices_events.cpp).
+    void ConnectEarlyEvents();
+    void ConnectEvents();
 
     // ZCMainWndInterface (its bases first)
     int GetMixerParam(tqMixerNS::ZSMixerParam* param) override;
@@ -283,6 +287,11 @@ public:
     void ShowOnScreenKeyboard() override;
 
 private:
+    void OnSessionDirty(bool dirty);
+    void OnLoadSessionFromSurface(const QVariant& data);
+    void OnSessionConverted();
+    void OnErrorEvent(int severity, int errorEvent, char* errorMessage);
+    void OnEnableMixerTab();
     ZCFWUpdateDlgBase* CreateFWUpdateDlg();
     void SendPatchTrackAttributeEvent(int attributeKind, const ZSPatchViewTrackDescription& track);
     // The word the scene sub-menus are titled with, the builder's once the window is complete.

@@ -100,15 +100,12 @@ ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptio
     connect(m_pClockTimer, &QTimer::timeout, this, &ZCMixerAppMainWnd::DisplaySystemClockTimeSavePositions);
 
     connect(&GetEvents(), &ZCMainWndEvents::currentSessionChanged, this, &ZCMixerAppMainWnd::OnCurrentSessionNameChanged);
-    connect(&GetEvents(), &ZCMainWndEvents::sessionDirtyStatus, this, &ZCMixerAppMainWnd::OnSessionDirty);
     // Deferred on purpose: the warning's box waits for the user, and the main view's showing and the
     // console's ready answer, which follow the request in the same delivery, must not wait with it.
     connect(&GetEvents(), &ZCMainWndEvents::requestAudioGlitchWarningDisplay, this,
             &ZCMixerAppMainWnd::OnAudioGlitchWarningDisplayRequested, Qt::QueuedConnection);
     connect(&GetEvents(), &ZCMainWndEvents::connectionsConflictsErrorMsg, this,
             &ZCMixerAppMainWnd::OnConnectionsConflictsMsgReceived);
-    connect(&GetEvents(), &ZCMainWndEvents::soeMasterChanged, this, &ZCMixerAppMainWnd::OnSoEMasterChanged);
-    connect(&GetEvents(), &ZCMainWndEvents::sessionConversionNotices, this, &ZCMixerAppMainWnd::OnSessionConversionNotices);
     // Deferred on purpose: a restored window goes full screen only once its move has been taken, on
     // the screen it was moved to.
     connect(&GetEvents(), &ZCMainWndEvents::requestFullScreen, this, &ZCMixerAppMainWnd::OnRequestFullScreen,
@@ -263,14 +260,9 @@ void ZCMixerAppMainWnd::CreateSaveShortcut()
 void ZCMixerAppMainWnd::ConnectSignals()
 {
     connect(&GetEvents(), &ZCMainWndEvents::showInventoryTab, this, &ZCMixerAppMainWnd::ShowInventoryTab);
-    connect(&GetEvents(), &ZCMainWndEvents::setErrorEvent, this, &ZCMixerAppMainWnd::HandleErrorEvent);
-    connect(&GetEvents(), &ZCMainWndEvents::inventoryChanged, this, &ZCMixerAppMainWnd::OnInventoryChangedSlot);
+    Services().ConnectEvents();
     connect(&GetEvents(), &ZCMainWndEvents::changeCurrentTab, this, &ZCMixerAppMainWnd::OnSetCurrentTab);
     connect(&GetEvents(), &ZCMainWndEvents::changeCurrentSubView, this, &ZCMixerAppMainWnd::OnSetCurrentSubView);
-    connect(&GetEvents(), &ZCMainWndEvents::enableMixerTab, this, &ZCMixerAppMainWnd::OnEnableMixerTab);
-    connect(&GetEvents(), &ZCMainWndEvents::IOBoxIOModeChanged, this, &ZCMixerAppMainWnd::OnIOBoxIOModeChanged);
-    connect(&GetEvents(), &ZCMainWndEvents::deviceChannelConfigurationChanged, this,
-            &ZCMixerAppMainWnd::OnDeviceChannelConfigurationChanged);
     connect(&GetEvents(), &ZCMainWndEvents::iomIncompatible, this, &ZCMixerAppMainWnd::OnIOMIncompatibleFound);
     connect(&GetEvents(), &ZCMainWndEvents::openSceneMenu, this, &ZCMixerAppMainWnd::OnOpenSceneMenu);
     connect(&GetEvents(), &ZCMainWndEvents::closeSceneMenu, this, &ZCMixerAppMainWnd::OnCloseSceneMenu);
@@ -290,19 +282,13 @@ void ZCMixerAppMainWnd::ConnectSignals()
     connect(&GetEvents(), &ZCMainWndEvents::viewChangeUpdateFinished, this, &ZCMixerAppMainWnd::OnViewChangeUpdateFinished);
     connect(&GetEvents(), &ZCMainWndEvents::mixerSettingsLockOptionChanged, this,
             &ZCMixerAppMainWnd::OnMixerSettingsLockOptionChanged);
-    connect(&GetEvents(), &ZCMainWndEvents::updateProgressBarStatus, this, &ZCMixerAppMainWnd::UpdateProgressBarStatus);
-    connect(&GetEvents(), &ZCMainWndEvents::sessionConvertMessageDone, this, &ZCMixerAppMainWnd::SessionConvertMessageDone);
     connect(&GetEvents(), &ZCMainWndEvents::showMainView, this, &ZCMixerAppMainWnd::OnShowMainView);
     connect(&GetEvents(), &ZCMainWndEvents::refreshView, this, &ZCMixerAppMainWnd::RefreshView);
     // Deferred on purpose: a display change is announced before Qt has moved the windows to the
     // screens that remain; the view is redrawn after they have moved.
     connect(&GetEvents(), &ZCMainWndEvents::refreshViewAsync, this, &ZCMixerAppMainWnd::RefreshView, Qt::QueuedConnection);
-    connect(&GetEvents(), &ZCMainWndEvents::KnKOwnershipChanged, this, &ZCMixerAppMainWnd::OnRMTKnKOwnershipChanged);
     connect(&GetEvents(), &ZCMainWndEvents::changeYJSettingsForRemoteConsole, this,
             &ZCMixerAppMainWnd::OnRemoteConsoleConnected);
-    connect(&GetEvents(), &ZCMainWndEvents::loadSessionFromSurface, this, &ZCMixerAppMainWnd::OnLoadSessionFromSurface);
-    connect(&GetEvents(), &ZCMainWndEvents::updatePluginStateToSnapshot, this,
-            &ZCMixerAppMainWnd::OnUpdatePluginStateToSnapshot);
     // A top bar that offers the SETUP page asks for it with its showSetup().
     QWidget* topBarWidget = m_pTopBar ? m_pTopBar->GetWidget() : nullptr;
     if (topBarWidget && topBarWidget->metaObject()->indexOfSignal("showSetup()") >= 0)

@@ -1,6 +1,6 @@
-// The main window's inventory, device, LAN-port, buffer and firmware operations: the window's own
-// part (its signals, timers, pages and the firmware dialog it owns); the engine work is
-// ZCMainWndInventory's.
+// The main window's part of the inventory and firmware: its system-inventory page, the scan menu
+// item, the incompatibility timer and the firmware list the engine sends. The engine work and the
+// firmware dialog are the services' and their ZCMainWndInventory's.
 #include "zcmixerappmainwnd.h"
 
 #include "isysteminventorytab.h"
@@ -25,14 +25,6 @@ ISystemInventoryTab* ZCMixerAppMainWnd::InventoryPage()
 
 // ---- inventory and devices ----------------------------------------------------------------------
 
-void ZCMixerAppMainWnd::OnDeviceChannelConfigurationChanged(const QString& mac)
-{
-    Inventory().OnDeviceChannelConfigurationChanged(mac);
-}
-void ZCMixerAppMainWnd::OnIOBoxIOModeChanged(QString mac, bool ioMode) { Inventory().OnIOBoxIOModeChanged(mac, ioMode); }
-
-// A new clock master changes what the network status is made of.
-void ZCMixerAppMainWnd::OnSoEMasterChanged() { Services().OnInventoryChanged(); }
 void ZCMixerAppMainWnd::UpdateVeldranetStatus(int status) { Services().UpdateSystemTrayIcon(status); }
 
 void ZCMixerAppMainWnd::OnScanForDevicesMenuItemClicked()
@@ -42,15 +34,6 @@ void ZCMixerAppMainWnd::OnScanForDevicesMenuItemClicked()
     if (!isVisible() && m_pTopBar && m_pTopBar->GetCheckedTabId() == 0)
         Services().SetViewDisplay(0, true);
 }
-
-void ZCMixerAppMainWnd::OnRMTKnKOwnershipChanged(unsigned int ownership)
-{
-    Inventory().OnRMTKnKOwnershipChanged(ownership);
-    if (m_pTopBar)
-        m_pTopBar->SetIndicatorStatus(6, static_cast<int>(ownership));
-}
-
-// ---- firmware -------------------------------------------------------------------------------------
 
 void ZCMixerAppMainWnd::OnReflashVNDevices(std::shared_ptr<ZSReflashVNDevicesMessage> pMsg)
 {

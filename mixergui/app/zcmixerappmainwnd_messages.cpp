@@ -1,6 +1,6 @@
-// The main window's messages to the user: the top-bar message with its display time, the engine's
-// error events, the system message (and its question) that a tray would show, and the progress
-// dialog's entries. The engine's mixer messages themselves are handled by ZCMainWndMessages.
+// The main window's messages to the user: the top-bar message with its display time and the
+// indicators. The engine's error events, its mixer messages and progress are the services' and
+// their ZCMainWndMessages'.
 #include "zcmixerappmainwnd.h"
 
 #include "commonutils_msgbox.h"
@@ -19,7 +19,6 @@ constexpr int kRepeatedTypeA = 5;
 constexpr int kRepeatedTypeB = 6;
 constexpr int kStayingType = 22;
 constexpr int kNothingWaitingSeverity = 3;
-constexpr int kErrorSaveSession = 13;
 constexpr int kVeldranetIndicator = 12;
 constexpr int kIndicatorUpdate = 4;  // the kind of a top-bar update that carries an indicator
 }  // namespace
@@ -67,21 +66,6 @@ void ZCMixerAppMainWnd::OnMessageDisplayTimeOut()
     Services().SetMixerParam(&empty);
 }
 
-void ZCMixerAppMainWnd::HandleErrorEvent(int severity, int errorEvent, char* errorMessage)
-{
-    const QString text = QString::fromUtf8(errorMessage ? errorMessage : "");
-    if (errorEvent == kErrorSaveSession)
-        tqMixerAppUtils::ShowErrorMessage(this, QStringLiteral("Failed to save session to file."));
-    else if (errorEvent >= 19 && errorEvent <= 21)
-        tqMixerAppUtils::ShowErrorMessage(this, text);
-    // Every error reaches the top bar through the engine.
-    tqMixerNS::ZSMixerParamMessageEvent broadcast(tqMixerNS::eMixerParamType_BroadcastMessage);
-    broadcast.m_Message = text.toUtf8().constData();  // cut at the field's 1,023 characters
-    broadcast.m_Value = errorEvent;
-    broadcast.m_Severity = severity;
-    Services().SetMixerParam(&broadcast);
-}
-
 void ZCMixerAppMainWnd::OnUpdateIndecationStatus(int nIndecation, int nStatus)
 {
     // The audio network's own indicator is lost: the network status follows, not the top bar.
@@ -97,9 +81,4 @@ void ZCMixerAppMainWnd::OnUpdateIndecationStatus(int nIndecation, int nStatus)
     update.m_Value = nStatus;
     update.m_Index = nIndecation;
     emit GetEvents().sendDataToTopbar(update);
-}
-
-void ZCMixerAppMainWnd::UpdateProgressBarStatus(ZSMixerMsgProgress progressMessage)
-{
-    Messages().UpdateProgressBarStatus(progressMessage);
 }

@@ -64,8 +64,6 @@ void ZCMixerAppMainWnd::RequestTabifyPage(int tabPageIndex)
         m_pDetachedTabs->AttachTab(tabPageIndex);
 }
 
-void ZCMixerAppMainWnd::OnInventoryChangedSlot() { Services().OnInventoryChanged(); }
-
 void ZCMixerAppMainWnd::SendDumprackCommand()
 {
     const int result = SendShortMixerCommand(tqMixerNS::eMixerCommandType_DumpRack);

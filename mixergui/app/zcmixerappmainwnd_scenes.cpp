@@ -147,7 +147,3 @@ void ZCMixerAppMainWnd::OnRequestStoreSceneFromUserKeys()
 
 void ZCMixerAppMainWnd::OnUpdateTrackStateToSnapshot() { GetScenes().UpdateTrackStateToSnapshot(); }
 
-void ZCMixerAppMainWnd::OnUpdatePluginStateToSnapshot(tqMixerNS::ZSTrackID track, double slot)
-{
-    GetScenes().UpdatePluginStateToSnapshot(track, slot);
-}

@@ -1,8 +1,7 @@
-// The main window's part of the sessions: the current session's name, path, folder and dirty state
-// as the engine reports them, the window title, the load and save requests, the load chosen on a
-// surface or named by the engine, the wait for a conversion, and the decision whether the
-// application may close (hide to the tray, the remote-control question, the save question, the
-// quit question, the console lock).
+// The main window's part of the sessions: the window title, the user's load and save requests, and
+// the decision whether the application may close (hide to the tray, the remote-control question,
+// the save question, the quit question, the console lock). The session's reads, the conversion and
+// the loads the engine or a surface asks for are the services' (zcmainwndservices_*.cpp).
 #include "zcmixerappmainwnd.h"
 
 #include <QApplication>
@@ -31,26 +30,9 @@
 
 using namespace tqMixerAppUtils;
 
-namespace
-{
-// A text field of a surface record, read within the field.
-QString FieldText(const char* field, std::size_t width)
-{
-    return QString::fromUtf8(field, static_cast<int>(tqMixerNS::TextFieldLength(field, width)));
-}
-}  // namespace
-
 ZCMainWndSessions& ZCMixerAppMainWnd::Sessions() const { return Services().Sessions(); }
 
-// ---- What the engine reports ------------------------------------------------------------------------
-
-void ZCMixerAppMainWnd::OnSessionDirty(bool dirtySession)
-{
-    QString name;
-    bool unused = false;
-    Services().GetCurrentSessionName(-1, name, unused);
-    emit GetEvents().currentSessionChanged(name, dirtySession);
-}
+// ---- The title ------------------------------------------------------------------------------------
 
 void ZCMixerAppMainWnd::OnCurrentSessionNameChanged(const QString& qstrSessionPath, const bool& bIsDirty)
 {
@@ -78,33 +60,6 @@ void ZCMixerAppMainWnd::OnSaveSessionRequested()
     disconnect(&GetEvents(), &ZCMainWndEvents::saveSession, this, &ZCMixerAppMainWnd::OnSaveSessionRequested);
     SaveSession(&Services(), this, QString());
     connect(&GetEvents(), &ZCMainWndEvents::saveSession, this, &ZCMixerAppMainWnd::OnSaveSessionRequested);
-}
-
-void ZCMixerAppMainWnd::OnLoadSessionFromSurface(QVariant paramData)
-{
-    if (!paramData.canConvert<ZSSurfaceControlInfoSession>())
-        return;
-    const ZSSurfaceControlInfoSession info = paramData.value<ZSSurfaceControlInfoSession>();
-    LoadSessionByPath(&Services(), this, FieldText(info.m_Text, sizeof info.m_Text), info.m_LoadFlags);
-}
-
-// ---- Conversion -------------------------------------------------------------------------------------
-
-void ZCMixerAppMainWnd::SessionConvertMessageDone()
-{
-    // An end with no load waiting (the wait gave up, or the engine converted on its own) loads
-    // nothing.
-    QString path;
-    std::vector<uint8_t> options;
-    if (!Sessions().TakePendingLoad(path, options))
-        return;
-    LoadSession(&Services(), this, path, LoadFlagsFromBytes(options));
-}
-
-void ZCMixerAppMainWnd::OnSessionConversionNotices(const QString& msg)
-{
-    m_pHost->CloseSplashScreen();
-    ShowSessionConversionNotices(this, msg);
 }
 
 // ---- Close and quit ---------------------------------------------------------------------------------

@@ -1,7 +1,6 @@
 // The top bar's actions that the main window carries out for it: the current rack's latency and
 // link groups, the mirror status indicator, a remote console's settings, the warning after an
-// unclean end, the switch to SETUP while no DSP server is assigned, and the box that names the
-// hosts whose connections were removed.
+// unclean end, and the box that names the hosts whose connections were removed.
 #include "zcmixerappmainwnd.h"
 
 #include <QLabel>
@@ -43,7 +42,6 @@ void AssignGroup(ZCMainWndServices& wnd, uint16_t groups, int group, const char*
     ZLOG(4, "Top Bar: Assign rack#" << track.m_Index + 1 << " to " << kind << " grp#" << group);
 }
 
-constexpr int kSetupTab = 5;
 constexpr int kTopBarWarningIcon = 3;
 constexpr int kTopBarInformationIcon = 4;
 constexpr int kMaxHostIdBytes = 1023;
@@ -147,23 +145,6 @@ void ZCMixerAppMainWnd::OnAudioGlitchWarningDisplayRequested(int tab)
     // The positions were held back until the warning was dealt with.
     m_bRecoveryFlag = false;
     RestoreWindowPositions();
-}
-
-void ZCMixerAppMainWnd::OnEnableMixerTab()
-{
-    auto assigned = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(
-        tqMixerNS::eMixerParamType_AssignedInventory);
-    if (Services().GetMixerParam(assigned.get()) != 0)
-    {
-        // An unread inventory says nothing about the servers: the tab stays where it is.
-        ZLOG(6, "Get param failed");
-        return;
-    }
-    if (assigned->m_Servers.m_Count == 0)
-    {
-        emit GetEvents().CloseDialog();
-        emit GetEvents().changeCurrentTab(kSetupTab);
-    }
 }
 
 QString ZCMixerAppMainWnd::GetHostDisplayName(const QString& identity)

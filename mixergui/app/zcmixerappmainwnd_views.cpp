@@ -1,6 +1,6 @@
-// The main window's views and tabs: a view change in two steps (the engine is told first and the
-// change finishes when it answers), the view-display events, the jumps to given tabs, the first
-// showing of the main view and the refresh of the whole view.
+// The main window's views and tabs: a view change in two steps (the engine is told first, through
+// the services' view-display events, and the change finishes when it answers), the jumps to given
+// tabs, the first showing of the main view and the refresh of the whole view.
 #include "zcmixerappmainwnd.h"
 
 #include <QCoreApplication>
