@@ -236,7 +236,7 @@ void ZCMixerAppMainWnd::SetChannelPresetMenu(QWidget* menu)
     connect(&GetEvents(), SIGNAL(copyChannelPreset()), menu, SLOT(OnCopyPreset()));
     connect(&GetEvents(), SIGNAL(copyPluginPreset()), menu, SLOT(OnCopyPreset()));
     connect(&GetEvents(), SIGNAL(saveChannelPreset()), menu, SLOT(OnSavePreset()));
-    connect(&GetEvents(), SIGNAL(Services().routeAllRacks()), menu, SLOT(OnRouteAllRacks()));
+    connect(&GetEvents(), SIGNAL(routeAllRacks()), menu, SLOT(OnRouteAllRacks()));
 }
 
 void ZCMixerAppMainWnd::CreateTapTempoShortcut()

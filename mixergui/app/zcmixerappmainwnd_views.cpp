@@ -141,7 +141,7 @@ void ZCMixerAppMainWnd::ShowSetup()
 void ZCMixerAppMainWnd::ShowInventoryTab()
 {
     Q_ASSERT_X(m_pSetupTab != nullptr, "ShowInventoryTab", "m_pSetupTab != 0");
-    if (ZCSetupTab* setup = GetSetupTab())
+    if (ZCSetupTab* setup = Services().GetSetupTab())
         setup->ShowSystemInventory();
 }
 

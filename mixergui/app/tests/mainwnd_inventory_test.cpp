@@ -1032,7 +1032,7 @@ TEST_F(MainWndInventoryWindow, TheConsolesSetupViewOpensTheInventoryPage)
 {
     StartWindow(Network());
     m_pWindow->show();
-    ZCSetupTab* setup = m_pWindow->GetSetupTab();
+    ZCSetupTab* setup = m_pWindow->Services().GetSetupTab();
     ASSERT_NE(setup, nullptr);
     setup->show();
     setup->OnSubViewChanged(ZCSetupTab::ePageMixerSettings);
