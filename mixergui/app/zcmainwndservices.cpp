@@ -540,7 +540,6 @@ int ZCMainWndServices::LockConsole(bool lock)
 
 namespace
 {
-constexpr uint16_t kEmpty = 0xFFFF;
 constexpr uint16_t kRackView = 9;
 constexpr uint16_t kTempoControl = 4;
 
@@ -557,20 +556,20 @@ int ZCMainWndServices::SendRackEvent(uint16_t control, uint16_t what, uint16_t w
 {
     ZSSurfaceEvent event;
     event.m_ControlID.m_ViewID.m_View = kRackView;
-    event.m_ControlID.m_ViewID.m_SubView = kEmpty;
+    event.m_ControlID.m_ViewID.m_SubView = ZCMainWndServices::kRackEventEmpty;
     event.m_ControlID.m_Path[0] = control;
-    event.m_ControlID.m_Path[1] = kEmpty;
+    event.m_ControlID.m_Path[1] = ZCMainWndServices::kRackEventEmpty;
     event.m_ControlID.m_Path[2] = what;
     event.m_ControlID.m_Path[3] = which;
-    event.m_ControlID.m_Path[4] = kEmpty;
-    event.m_ValueType = kEmpty;
+    event.m_ControlID.m_Path[4] = ZCMainWndServices::kRackEventEmpty;
+    event.m_ValueType = ZCMainWndServices::kRackEventEmpty;
     event.m_Value = value;
     return SendSurfaceEvent(&event);
 }
 
 void ZCMainWndServices::SendTempoTap()
 {
-    SendRackEvent(kTempoControl, 0, kEmpty, 1.0);  // id3 0: the tap flash
+    SendRackEvent(kTempoControl, 0, ZCMainWndServices::kRackEventEmpty, 1.0);  // id3 0: the tap flash
 }
 
 int ZCMainWndServices::TapTempo()

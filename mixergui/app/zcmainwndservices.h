@@ -85,6 +85,8 @@ public:
     void SetTapClock(std::function<double()> clock) { m_TapClock = std::move(clock); }
 
     // A surface event on the rack view (9): the control (id1), what (id3), which (id4) and the value.
+    // A rack event's field that names nothing.
+    static constexpr uint16_t kRackEventEmpty = 0xFFFF;
     int SendRackEvent(uint16_t control, uint16_t what, uint16_t which, double value);
     // Creates the surface drivers named that the engine has not created yet.
     int LoadSurfaceDrivers(const std::vector<std::string>& names);

@@ -22,7 +22,6 @@
 
 namespace
 {
-constexpr uint16_t kEmpty = 0xFFFF;
 constexpr uint16_t kLinkGroups = 2;
 constexpr uint16_t kLatencyGroups = 3;
 constexpr uint16_t kGroupMenu = 1;
@@ -31,7 +30,7 @@ constexpr int kMirrorIndicator = 11;
 
 void AssignGroup(ZCMainWndServices& wnd, uint16_t groups, int group, const char* kind)
 {
-    if (group < 1 || group > kEmpty)
+    if (group < 1 || group > ZCMainWndServices::kRackEventEmpty)
     {
         ZLOG(6, "Top Bar: no " << kind << " grp#" << group);
         return;
@@ -80,12 +79,12 @@ ZCCustomMsgBox* MakeOkBox(QWidget* parent, const QString& text, int iconType)
 
 void ZCMixerAppMainWnd::OnclickLatencyGroupBtn()
 {
-    Services().SendRackEvent(kLatencyGroups, kGroupMenu, kEmpty, 0.0);
+    Services().SendRackEvent(kLatencyGroups, kGroupMenu, ZCMainWndServices::kRackEventEmpty, 0.0);
 }
 
 void ZCMixerAppMainWnd::OnclickLinkGroupBtn()
 {
-    Services().SendRackEvent(kLinkGroups, kGroupMenu, kEmpty, 0.0);
+    Services().SendRackEvent(kLinkGroups, kGroupMenu, ZCMainWndServices::kRackEventEmpty, 0.0);
 }
 
 void ZCMixerAppMainWnd::OnSendLatencyGroupSelected(int group)
