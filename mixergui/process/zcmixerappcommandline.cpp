@@ -121,7 +121,14 @@ std::string GetSessionText(const po::variables_map& map, int argc, char** argv)
         ZLOG(5, "no session text from a command line not read whole: " << e.what());
         return std::string();
     }
-    return tokens.size() == 1 ? tokens.front() : std::string();
+    if (tokens.size() != 1)
+        return std::string();
+    // Only an argument as the user gave it: the parser also makes values of malformed options
+    // ("--=Show"), which name no file the user meant.
+    for (int i = 1; i < count; ++i)
+        if (tokens.front() == argv[i])
+            return tokens.front();
+    return std::string();
 }
 
 const std::string& GetSingleInstanceKey()

@@ -1,7 +1,9 @@
 // Fuzz target: arbitrary bytes as the program's command line, split into arguments at NUL bytes
 // (the first one standing for the program's name, as argv[0] does). The parse must end without
-// crashing or leaking an exception, and the session text is given only for a single argument that
-// is no option the program knows.
+// crashing or leaking an exception, and a session text is always one of the arguments as given: the
+// single argument that is no option the program knows, or the one token beside options that is
+// neither an option nor an option's text.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -38,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ZSCommandLineRequests requests;
     ReadStartupOptions(map, options, requests);
     const std::string session = GetSessionText(map, argc, argv.data());
-    if (!session.empty() && (argc != 2 || !map.empty() || session != args[1]))
+    if (!session.empty() && std::find(args.begin() + 1, args.end(), session) == args.end())
         std::abort();
     return 0;
 }

@@ -127,6 +127,18 @@ TEST(CommandLineSession, ReadsUpToTheEndOfAListTheApplicationShortened)
     EXPECT_EQ(GetSessionText(map, 3, none), "");
 }
 
+// The parser makes a value of a malformed option too ("--=Show.qrv" gives "Show.qrv"): only an
+// argument as the user typed it names a session.
+TEST(CommandLineSession, AValueTheParserMadeOfAMalformedOptionIsNoSession)
+{
+    char program[] = "KQ4Mixer", malformed[] = "--=oShow.qrv", triple[] = "---NoSplashScreen",
+         other[] = "--Minimized";
+    char* argv[] = {program, malformed, triple, other, nullptr};
+    boost::program_options::variables_map map;
+    BuildCommandLineOptions(4, argv, map);
+    EXPECT_EQ(GetSessionText(map, 4, argv), "");
+}
+
 TEST(CommandLineDescription, LaysOutEveryOptionInOrder)
 {
     std::ostringstream out;
