@@ -278,7 +278,9 @@ void ZCTopBar_Base::InsertTabPage(ZCGeneralTabPage* page)
     if (!page || !m_pMainWndInt->HasTabPage(page->GetTabId()))
         return;
     const uint16_t key = page->GetTabId();
-    page->hide();
+    // Its pop-up showed it: hidden here, it must no longer count as shown, or the click below and
+    // every later click on its button would take it for the tab already up and change nothing.
+    page->HidePage();
     if (m_pPageLayout)
         m_pPageLayout->addWidget(page);
     m_Pages[key] = page;

@@ -43,6 +43,7 @@
 #include "zcdeferredpolish.h"
 #include "zcguimask.h"
 #include "zctopbar_kq.h"
+#include "zctopbarbtnpanel.h"
 #include "zlogcapture.h"
 #include "zsfloatingwindowscontrol.h"
 #include "zsmixercontrol.h"
@@ -269,6 +270,45 @@ TEST_F(MainWndWindows, ADetachedTabLivesInItsPopUpAndComesBackWhenTheUserClosesI
     // The page can leave again: the round trip left nothing behind.
     ASSERT_NE(Detach(kShow), nullptr);
     EXPECT_EQ(m_pWnd->DetachedTabs().GetDetachedTabs().size(), 1u);
+}
+
+// A page docked back comes up in the window as a click on its tab's button brings it up, whichever
+// tab the window showed meanwhile, and its button goes on working as every other tab's does.
+TEST_F(MainWndWindows, ADockedBackTabsButtonShowsItsPageWhateverTabWasCurrent)
+{
+    constexpr uint16_t kChannel = 2;
+    auto* show = dynamic_cast<ZCGeneralTabPage*>(m_pWnd->FindTabPage(kShow));
+    auto* channel = dynamic_cast<ZCGeneralTabPage*>(m_pWnd->FindTabPage(kChannel));
+    ASSERT_NE(show, nullptr);
+    ASSERT_NE(channel, nullptr);
+    for (const uint16_t current : {uint16_t(0), kChannel, kPatch})
+    {
+        SCOPED_TRACE(testing::Message() << "the current tab " << current);
+        auto* page = dynamic_cast<ZCGeneralTabPage*>(m_pWnd->FindTabPage(current));
+        ASSERT_NE(page, nullptr);
+        QTest::mouseClick(TopBar()->GetTabButtonPanel()->Button(current), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible(); }, 5000));
+
+        ZCPopupDlg* popup = Detach(kShow);
+        ASSERT_NE(popup, nullptr);
+        popup->close();
+        DeleteLater();
+        Settle();
+        ASSERT_TRUE(TopBar()->HasTabPage(kShow));
+        ASSERT_TRUE(m_pWnd->isAncestorOf(show));
+        // Docked back, the tab is chosen as its button's click would choose it.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return show->isVisible(); }, 5000));
+        EXPECT_EQ(TopBar()->GetCheckedTabId(), kShow);
+        EXPECT_FALSE(page->isVisible());
+
+        // And the buttons go on working: away and back with a click each.
+        QTest::mouseClick(TopBar()->GetTabButtonPanel()->Button(current), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible(); }, 5000));
+        QTest::mouseClick(TopBar()->GetTabButtonPanel()->Button(kShow), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return show->isVisible(); }, 5000));
+        EXPECT_EQ(TopBar()->GetCheckedTabId(), kShow);
+        EXPECT_FALSE(page->isVisible());
+    }
 }
 
 // The CHANNEL page's frame, the window the console paints its strip into, goes with the page into
