@@ -14,8 +14,11 @@
 #include <QTimer>
 #include <QTest>
 
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "isysteminventorytab.h"
 #include "zcfakemainwndoperations.h"
@@ -30,6 +33,7 @@
 #include "zcfakemainwnd.h"
 #include "zcfwupdatedlg.h"
 #include "zcmainwndinventory.h"
+#include "zcmainwndmessages.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
 #include "zcdevicecontrol.h"
@@ -1002,20 +1006,30 @@ TEST_F(MainWndInventoryWindow, ForceAndOptionReachTheConsoleAsGiven)
 TEST_F(MainWndInventoryWindow, AListRunIsUpBeforeTheConsolesNextMessageIsActedOn)
 {
     StartWindow(Network());
-    ZCSimMessagesTestApi* messages = SimMessagesApi(m_pApi);
-    ASSERT_NE(messages, nullptr);
     auto dialog = [this] { return m_pWindow->findChild<ZCFWUpdateDlgBase*>(); };
     std::vector<bool> upAtNextMessage;
     QObject::connect(&m_pWindow->GetEvents(), &ZCMainWndEvents::soeMasterChanged, m_pWindow,
                      [&] { upAtNextMessage.push_back(dialog() && dialog()->isVisible()); });
-    // Both wait on the road until the console has sent them, so they reach the GUI thread together.
-    m_pWindow->GetNotificationRoad().HoldPosts();
-    ZSSimReflashRequest request;
-    request.m_MACs = {kIO1};
-    ASSERT_GT(messages->RequestListReflash(request), 0);
-    messages->PostMessage(5, 0, 0, "");
-    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(5)));
-    m_pWindow->GetNotificationRoad().ReleasePosts();
+    // The console's list run for one I/O device and its next message, handed to the road on a
+    // thread of their own while the GUI thread waits for that thread: both have crossed before the
+    // GUI thread serves either.
+    // Each device of the list is its six MAC bytes and its int32 kind (0, an I/O device).
+    ZSMixerMsgTexts list;
+    uint8_t mac[6] = {};
+    ASSERT_EQ(std::sscanf(kIO1, "%hhx:%hhx:%hhx:%hhx:%hhx:%hhx", &mac[0], &mac[1], &mac[2], &mac[3], &mac[4], &mac[5]), 6);
+    const int32_t ioDevice = 0;
+    auto* entry = reinterpret_cast<uint8_t*>(list.m_Texts);
+    std::memcpy(entry, mac, sizeof mac);
+    std::memcpy(entry + sizeof mac, &ioDevice, sizeof ioDevice);
+    list.m_ValueA = 1;
+    ZSMixerMsg next;
+    next.m_MsgKind = ZCMainWndMessages::eKindSoEMaster;
+    ZCNotificationRoad& road = m_pWindow->GetNotificationRoad();
+    std::thread engine([&] {
+        road.NotifyMixerMessage(&list);
+        road.NotifyMixerMessage(&next);
+    });
+    engine.join();
     std::string version;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
