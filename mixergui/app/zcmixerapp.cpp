@@ -6,18 +6,18 @@
 
 #include <QDesktopServices>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFont>
 #include <QFrame>
 #include <QScreen>
 #include <QMessageBox>
 #include <QSplashScreen>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
 
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -43,6 +43,7 @@
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilderentry.h"
 #include "zcnotificationroad.h"
+#include "zcqueuedcalls.h"
 #include "zcrx_app.h"
 #include "zcsurfacedriverlib.h"
 #include "zcsetuptab.h"
@@ -69,6 +70,9 @@ namespace
 const char* const kProductDisplayName = "Quorvel KQ4";
 // How long the end waits for a session load the engine's stop has ended.
 constexpr int kSessionWorkEndMs = 5000;
+// How long the end serves the engine's deliveries while the engine stops: past the longest ask.
+constexpr int kEngineStopServedMs =
+    ZCNotificationRoad::kDefaultQuestionWaitMs + ZCNotificationRoad::kDefaultAskWaitMs;
 
 // The engine's callback argument: always answers 0.
 int ReturnZero()
@@ -384,16 +388,21 @@ void ZCMixerApp::UnInitialize()
             // serving such deliveries, so neither waits for the other.
             auto uninitialize = reinterpret_cast<ZTUnInitializeMixerCoreDLL>(entry);
             void* handle = m_pEngineHandle;
-            std::atomic<bool> stopped{false};
-            std::thread stopper([uninitialize, handle, &stopped] {
+            QEventLoop wait;
+            // Made after the wait, so gone before it; the stopper is joined before either goes.
+            ZCQueuedCalls waitCalls;
+            std::thread stopper([uninitialize, handle, &waitCalls, &wait] {
                 uninitialize(handle);
-                stopped.store(true);
+                waitCalls.Post([&wait] { wait.quit(); });
             });
-            while (!stopped.load())
-            {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
+            // The engine's threads wait on this thread only in an ask, the longest a question the
+            // user answers; once that bound is past none can be waiting here any more, and the
+            // join below needs nothing of this thread.
+            QTimer::singleShot(kEngineStopServedMs, &wait, [&wait] {
+                ZLOG(6, "the engine has not stopped after " << kEngineStopServedMs << " ms; the end waits for it");
+                wait.quit();
+            });
+            wait.exec();
             stopper.join();
         }
         m_pEngineHandle = nullptr;

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QUrl>
+#include <QThread>
 #include <QTimer>
 
 #include <signal.h>
@@ -50,6 +51,7 @@
 #include "zcscripteddialogs.h"
 #include "zcmixerappmainwnd.h"
 #include "zcnotificationroad.h"
+#include "zcqueuedcalls.h"
 #include "zcsingleinstance.h"
 #include "zsmixerappinitinfo.h"
 #include "zsmixerparamscenes.h"
@@ -371,6 +373,57 @@ TEST_F(MixerAppStartupTest, CoreInitCallsTheEngineWithItsNineArguments)
     EXPECT_EQ(gpMixerApp->GetStartupRecord(), nullptr);
     gpMixerApp->UnInitialize();
     EXPECT_EQ(call->m_UninitCalls, 1);
+    dlclose(module);
+}
+
+// The engine stops on a thread of its own while one of its threads may be inside a delivery that
+// waits for the GUI thread: the end serves the GUI thread meanwhile, and goes on only once the
+// engine has stopped.
+TEST_F(MixerAppStartupTest, TheEndServesTheGUIThreadWhileTheEngineStopsAndWaitsForItsStop)
+{
+    void* module = dlopen(KQ4_TEST_ENGINE_FULL, RTLD_NOW);
+    ASSERT_NE(module, nullptr);
+    auto* call = static_cast<ZSTestEngineCall*>(dlsym(module, "g_TestEngineCall"));
+    ASSERT_NE(call, nullptr);
+    *call = ZSTestEngineCall{};
+    ASSERT_EQ(gpMixerApp->CreateStartupRecord(), 0);
+    gpMixerApp->SetEngineModulePath(KQ4_TEST_ENGINE_FULL);
+    ASSERT_EQ(gpMixerApp->RunCoreInit(0), 0);
+
+    // The engine's stop hands a call to the GUI thread and waits until it has run (at most a bound).
+    struct ZSStopDelivery
+    {
+        ZCQueuedCalls* m_pGUI = nullptr;
+        std::mutex m_Mutex;
+        std::condition_variable m_Changed;
+        bool m_bServed = false;
+        bool m_bServedOnGUIThread = false;
+        bool m_bStopEnded = false;
+    } delivery;
+    ZCQueuedCalls gui;
+    delivery.m_pGUI = &gui;
+    call->m_pUninitHookArgument = &delivery;
+    call->m_pUninitHook = [](void* argument) {
+        auto& d = *static_cast<ZSStopDelivery*>(argument);
+        d.m_pGUI->Post([&d] {
+            std::lock_guard<std::mutex> lock(d.m_Mutex);
+            d.m_bServed = true;
+            d.m_bServedOnGUIThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+            d.m_Changed.notify_all();
+        });
+        std::unique_lock<std::mutex> lock(d.m_Mutex);
+        d.m_Changed.wait_for(lock, std::chrono::seconds(10), [&d] { return d.m_bServed; });
+        d.m_bStopEnded = true;
+    };
+
+    gpMixerApp->UnInitialize();
+    call->m_pUninitHook = nullptr;
+    EXPECT_EQ(call->m_UninitCalls, 1);
+    std::lock_guard<std::mutex> lock(delivery.m_Mutex);
+    EXPECT_TRUE(delivery.m_bServed);
+    EXPECT_TRUE(delivery.m_bServedOnGUIThread);
+    EXPECT_TRUE(delivery.m_bStopEnded);
+    EXPECT_EQ(gpMixerApp->GetEngineHandle(), nullptr);
     dlclose(module);
 }
 

@@ -1,6 +1,6 @@
 // A stand-in engine library for the start-up tests: it records the arguments of its initialisation
-// and uninitialisation and answers the code of KQ4_TEST_ENGINE_RESULT (0 by default). Built once
-// with its entries and once without them.
+// and uninitialisation (running a test's hook inside the latter) and answers the code of
+// KQ4_TEST_ENGINE_RESULT (0 by default). Built once with its entries and once without them.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +44,8 @@ __attribute__((visibility("default"))) int UnInitializeMixerCoreDLL(void* engine
 {
     ++g_TestEngineCall.m_UninitCalls;
     g_TestEngineCall.m_pUninitHandle = engineHandle;
+    if (g_TestEngineCall.m_pUninitHook)
+        g_TestEngineCall.m_pUninitHook(g_TestEngineCall.m_pUninitHookArgument);
     return 0;
 }
 #endif

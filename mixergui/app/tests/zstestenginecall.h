@@ -17,4 +17,7 @@ struct ZSTestEngineCall
     void* m_pUninitHandle;
     int m_CallbackResult;
     uint8_t m_RecordUnclean;
+    // Run inside the uninitialisation, on the thread that calls it, when set.
+    void (*m_pUninitHook)(void* argument);
+    void* m_pUninitHookArgument;
 };
