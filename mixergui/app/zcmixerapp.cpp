@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QFont>
 #include <QFrame>
 #include <QScreen>
@@ -71,8 +72,7 @@ const char* const kProductDisplayName = "Quorvel KQ4";
 // How long the end waits for a session load the engine's stop has ended.
 constexpr int kSessionWorkEndMs = 5000;
 // How long the end serves the engine's deliveries while the engine stops: past the longest ask.
-constexpr int kEngineStopServedMs =
-    ZCNotificationRoad::kDefaultQuestionWaitMs + ZCNotificationRoad::kDefaultAskWaitMs;
+constexpr int kEngineStopServedMs = ZCNotificationRoad::kDefaultQuestionWaitMs + ZCNotificationRoad::kDefaultAskWaitMs;
 
 // The engine's callback argument: always answers 0.
 int ReturnZero()
@@ -265,6 +265,8 @@ int ZCMixerApp::RunBuilderPhases(const ZSStartupOptions& options, const std::str
             return 0;
         // 15. Only this road's -27 is shown and then ignored.
         result = HandleLoadConfigResult(result);
+        if (result == 0)
+            ReportSessionNotOpened(sessionText);
     }
     // 16.
     if (result == 0)
@@ -370,6 +372,28 @@ int ZCMixerApp::HandleLoadConfigResult(int result)
                     QMessageBox::NoButton, nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box.exec();
     return 0;
+}
+
+void ZCMixerApp::ReportSessionNotOpened(const std::string& sessionText)
+{
+    // "--norecover" alone is taken as the session text too, and is the recovery handler's.
+    if (sessionText.empty() || sessionText[0] == '-' || !m_pMainWnd)
+        return;
+    const QString named = QString::fromLocal8Bit(sessionText.c_str());
+    const QFileInfo namedFile(named);
+    const QString current = m_pMainWnd->Services().GetCurrentSessionPath();
+    if (namedFile.exists() && !current.isEmpty() &&
+        QFileInfo(current).canonicalFilePath() == namedFile.canonicalFilePath())
+        return;
+    // The console started as it would without the file; the user hears why, before the window
+    // shows another session in its place.
+    const bool exists = namedFile.exists();
+    const QByteArray started = current.isEmpty() ? QByteArray("an untitled session") : current.toUtf8();
+    ZLOG(6, "the session named on the command line, " << sessionText.c_str() << ", was not opened ("
+                                                      << (exists ? "not loadable" : "no such file")
+                                                      << "); the console started with " << started.constData());
+    tqMixerAppUtils::ShowSessionLoadError(
+        exists ? tqMixerAppUtils::eSessionNotLoadable : tqMixerAppUtils::eSessionFileMissing, nullptr, named);
 }
 
 void ZCMixerApp::UnInitialize()

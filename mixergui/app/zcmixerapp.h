@@ -120,6 +120,10 @@ public:
     int RunLoadConfig(const std::string& sessionText, ZCStStopWatch* stopwatch = nullptr);
     // Result handling after "Load Config": -27 is shown and becomes 0; other codes pass.
     int HandleLoadConfigResult(int result);
+    // After a started "Load Config": a session file named on the command line that the console did
+    // not open is named to the user (missing, or not loadable), who would otherwise take the
+    // session shown for it. Nothing for an empty text or an option the parser skipped.
+    void ReportSessionNotOpened(const std::string& sessionText);
 
     // The product display name of the splash screen, by product code.
     static const char* GetSplashProductName(const char* productCode);

@@ -10,6 +10,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QUrl>
 #include <QThread>
@@ -34,6 +35,7 @@
 #include <QTest>
 #include <QTemporaryDir>
 
+#include "commonutils_msgbox.h"
 #include "commonutils_sessions.h"
 #include "simconsoleapi.h"
 #include "simenginemodule.h"
@@ -88,11 +90,12 @@ protected:
         gpMixerApp->UnInitialize();
         gpMixerApp->SetSingleInstanceGuard(nullptr);
     }
-    int Start(const char* driverSetting, const ZSStartupOptions& options = ZSStartupOptions())
+    int Start(const char* driverSetting, const ZSStartupOptions& options = ZSStartupOptions(),
+              const std::string& sessionText = std::string())
     {
         SimNetDriver_SetSetting(SimNetDriver_ParseSetting(driverSetting));
         gpMixerApp->SetPhaseOutput(&m_Out);
-        return gpMixerApp->Initialize(options, std::string());
+        return gpMixerApp->Initialize(options, sessionText);
     }
     // Starts without a splash screen while the console's start-up waits at its beginning until the
     // GUI thread has served an event posted before the start: onServed runs in that event and then
@@ -506,6 +509,69 @@ TEST_F(MixerAppStartupTest, TheGUIThreadServesEventsWhileTheConsoleStartsWithALa
     ASSERT_EQ(gpMixerApp->GetMainWnd()->Services().GetMixerParam(&current), 0);
     EXPECT_EQ(QString::fromUtf8(current.m_Str.c_str()), previous.Path());
     gpMixerApp->UnInitialize();  // before the files go back: the console writes its state at its end
+}
+
+// A session file named on the command line that the console cannot open (there is none, or it is
+// not a session of this product) is named to the user before the window shows; the console starts
+// as it would without it, with the previous session, and no file is written or made. A file it
+// opens, or the recovery option taken for a session text, says nothing.
+TEST_F(MixerAppStartupTest, ASessionNamedOnTheCommandLineThatDoesNotOpenIsNamedToTheUser)
+{
+    const ZCPreviousSession previous(3);
+    const QString folder = QFileInfo(previous.Path()).absolutePath();
+    const QByteArray previousBytes = [&] {
+        QFile file(previous.Path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(previousBytes.isEmpty());
+    const QString other = folder + "/Other Product.qrv";
+    std::ofstream(other.toStdString()) << "qrv: 2\nproduct: HLMK\ncontrols: []\n";
+    const QString named = folder + "/Named.qrv";
+    std::ofstream(named.toStdString()) << "qrv: 2\nproduct: KQ4\ncontrols: []\n";
+    struct Case
+    {
+        QString text;
+        QString message;  // empty: no message
+        QString current;
+    };
+    const QString missing = folder + "/Not There.qrv";
+    const std::vector<Case> cases = {
+        {missing, missing + " file does not exist.", previous.Path()},
+        {other, "Loading Session " + other + " failed.", previous.Path()},
+        {"--norecover", QString(), previous.Path()},
+        {named, QString(), named},  // last: the console keeps it as the session to start with
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text.toStdString());
+        ZSStartupOptions options;
+        options.m_bShowSplashScreen = 0;
+        std::vector<ZSShownMsgBox> shown;
+        {
+            ZCScriptedDialogs dialogs;
+            if (!c.message.isEmpty())
+                dialogs.AnswerMsgBox(tqMixerAppUtils::eMsgBoxBtnOk);
+            ASSERT_EQ(Start("", options, c.text.toStdString()), 0) << m_Out.str();
+            shown = dialogs.MsgBoxes();
+            EXPECT_EQ(dialogs.PendingAnswers(), 0u);
+        }
+        if (c.message.isEmpty())
+            EXPECT_TRUE(shown.empty());
+        else
+        {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].text.toStdString(), c.message.toStdString());
+            EXPECT_EQ(shown[0].captions, QStringList{"Ok"});
+        }
+        EXPECT_EQ(gpMixerApp->GetMainWnd()->Services().GetCurrentSessionPath().toStdString(), c.current.toStdString());
+        gpMixerApp->UnInitialize();
+        QFile file(previous.Path());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), previousBytes);
+        EXPECT_FALSE(QFileInfo::exists(missing));
+    }
+    QFile::remove(other);
+    QFile::remove(named);
 }
 
 // A termination signal while the console still starts up ends the start-up at once, without a
