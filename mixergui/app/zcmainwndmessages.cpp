@@ -5,14 +5,20 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFrame>
+#include <QLabel>
 #include <QPointer>
+#include <QStringList>
 #include <QThread>
 
 #include <cstdio>
 #include <cstring>
 
 #include "commonutils_msgbox.h"
+#include "idevicecontrol.h"
+#include "isysteminventorytab.h"
+#include "itopbar.h"
 #include "utils/zlog.h"
+#include "zccustommsgbox.h"
 #include "zcdeferredpolish.h"
 #include "zcguicustomevent.h"
 #include "zcmainwndsessions.h"
@@ -21,9 +27,13 @@
 #include "zcoutputreassignmentdialog.h"
 #include "zcprogressdlg.h"
 #include "zcqttoastcenter.h"
+#include "zcsetuptab.h"
 #include "zimainwndoperations.h"
 #include "zsstartupoptions.h"
+#include "zemixerparamtype.h"
 #include "zsmixercommand.h"
+#include "zsmixerparambasic.h"
+#include "zsmixerparamdeviceinfo.h"
 #include "zsrecordlayout.h"
 #include "zsreflashvndevicesmessage.h"
 #include "zssurfaceevent.h"
@@ -80,6 +90,34 @@ static_assert(sizeof(ZSMixerReadyAnswer) == 1115, "the mixer-ready answer is 1,1
 ZS_ASSERT_SIZE(ZSNotificationAnswer, 1097);
 ZS_ASSERT_OFFSET(ZSNotificationAnswer, m_Action, 1085)
 ZS_ASSERT_OFFSET(ZSNotificationAnswer, m_MessageId, 1089)
+
+constexpr int kWarningIcon = 3;
+constexpr int kInformationIcon = 4;
+constexpr int kMaxHostIdBytes = 1023;
+
+// At most maxBytes of the text's UTF-8, never ending inside a character.
+QByteArray Utf8Prefix(const QString& text, int maxBytes)
+{
+    QByteArray bytes = text.toUtf8();
+    if (bytes.size() <= maxBytes)
+        return bytes;
+    int end = maxBytes;
+    while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
+        --end;
+    bytes.truncate(end);
+    return bytes;
+}
+
+// A modal box of ours with the single button "Ok"; the text is shown as it is, never as markup
+// (host and device names come from the network).
+ZCCustomMsgBox* MakeOkBox(QWidget* parent, const QString& text, int iconType)
+{
+    auto* box = new ZCCustomMsgBox(parent, text, {QStringLiteral("Ok")}, 0, 0, true, iconType);
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("m_pMessageText")))
+        label->setTextFormat(Qt::PlainText);
+    box->setModal(true);
+    return box;
+}
 
 QString TextOf(const ZSMixerMsg& message)
 {
@@ -454,4 +492,82 @@ void ZCMainWndMessages::OnMessageEvent(int eventKind, const ZSMixerMsg& message)
     default:
         return;
     }
+}
+
+// ---- Boxes of the engine's notices --------------------------------------------------------------------
+
+void ZCMainWndMessages::ConnectEarlyEvents()
+{
+    ZCMainWndEvents& events = m_Window.GetEvents();
+    // Deferred on purpose: the warning's box waits for the user, and the main view's showing and the
+    // console's ready answer, which follow the request in the same delivery, must not wait with it.
+    connect(&events, &ZCMainWndEvents::requestAudioGlitchWarningDisplay, this, &ZCMainWndMessages::ShowRecoveryWarning,
+            Qt::QueuedConnection);
+    connect(&events, &ZCMainWndEvents::connectionsConflictsErrorMsg, this, &ZCMainWndMessages::ShowConnectionsConflicts);
+}
+
+void ZCMainWndMessages::ShowRecoveryWarning(int tab)
+{
+    ZSMixerParam recovery(eMixerParamType_YJApplicationRecovery);
+    if (m_MainWnd.GetMixerParam(&recovery) == 0 && recovery.m_Value == 0)
+    {
+        const QString text = QStringLiteral(
+                                 "%1 has recovered from an unexpected shutdown and must resync with the processing "
+                                 "engine. This will result in a brief audio mute. Press OK to continue.")
+                                 .arg(m_MainWnd.GetProductDisplayName());
+        std::unique_ptr<ZCCustomMsgBox> box(MakeOkBox(m_Window.DialogParent(), text, kWarningIcon));
+        box->exec();
+    }
+    ZSMixerCommand command(eMixerCommandType_EndRecoveryMode);
+    command.m_Arg1Tag = 0;
+    if (m_MainWnd.SendMixerCommand(&command) != 0)
+        ZLOG(6, "Failed to end recovery mode");
+    if (ITopBar* topBar = m_Window.TopBar(); topBar && tab >= 0 && tab <= 0xFFFF)
+        topBar->SelectTabPage(static_cast<uint16_t>(tab));
+    // The positions were held back until the warning was dealt with.
+    m_bRecoveryWarningPending = false;
+    RestorePositions();
+}
+
+QString ZCMainWndMessages::GetHostDisplayName(const QString& identity)
+{
+    // The record's first text names the host, the engine answers its friendly name in the second.
+    ZSMixerParamHBFriendlyName friendly;
+    const QByteArray id = Utf8Prefix(identity, kMaxHostIdBytes);
+    friendly.m_DeviceID.assign(id.constData(), static_cast<size_t>(id.size()));
+    if (m_MainWnd.GetMixerParam(&friendly) == 0 && friendly.m_FriendlyName.c_str()[0] != '\0')
+        return QString::fromUtf8(friendly.m_FriendlyName.c_str());
+    if (ZCSetupTab* setup = m_MainWnd.GetSetupTab())
+        if (ISystemInventoryTab* inventory = setup->GetSystemInventoryTab())
+            if (IDeviceControl* device = inventory->FindDeviceTile(identity))
+            {
+                const QString name = device->GetDeviceName();
+                if (!name.isEmpty())
+                    return name;
+            }
+    return identity;
+}
+
+void ZCMainWndMessages::ShowConnectionsConflicts(const QString& hosts)
+{
+    QStringList names;
+    for (const QString& host : hosts.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        names << GetHostDisplayName(host);
+    if (names.isEmpty())
+    {
+        ZLOG(6, "Unexpected empty string");
+        return;
+    }
+    const QString text =
+        QStringLiteral("Connections were removed from %1.\nPlease see the Patch tab.").arg(names.join(QStringLiteral(", ")));
+    // The newest message replaces the earlier box, shown or already answered.
+    if (m_pConflictsMsgBox)
+    {
+        if (m_pConflictsMsgBox->isVisible())
+            m_pConflictsMsgBox->close();
+        m_pConflictsMsgBox->deleteLater();
+    }
+    ZCCustomMsgBox* box = MakeOkBox(m_Window.DialogParent(), text, kInformationIcon);
+    m_pConflictsMsgBox = box;
+    box->exec();
 }

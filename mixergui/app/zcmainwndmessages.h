@@ -1,13 +1,15 @@
 // What the main window does with the engine's messages: the progress dialog it drives from the
 // engine's progress, the table of mixer-message kinds, the engine's questions with the answers
-// that go back, the set-up wizard's dialog and the toasts. The window makes one with the
-// main-window interface (what goes to the engine) and its own operations (zimainwndoperations.h);
-// its message slots (zcmixerappmainwnd_messages.cpp) and the notification road hand it the
-// messages on the GUI thread; the road asks it the output-reassignment question there for the
-// engine's thread.
+// that go back, the set-up wizard's dialog and the toasts. The services object makes one with the
+// main-window interface (what goes to the engine) and the window's operations
+// (zimainwndoperations.h); the services and the notification road hand it the messages on the
+// GUI thread; the road asks it the output-reassignment question there for the
+// engine's thread. It also shows the warning after an unclean end and the box that names the
+// hosts whose connections were removed.
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -113,6 +115,22 @@ public:
     // Takes the wizard dialog down now (the window is closing).
     void CloseWizard();
 
+    // ---- Boxes of the engine's notices (GUI thread) ----
+    // Connects the notices the window's constructor connected.
+    void ConnectEarlyEvents();
+    // After an unclean end the window's positions wait until the warning has been answered.
+    void SetRecoveryWarningPending(bool pending) { m_bRecoveryWarningPending = pending; }
+    bool IsRecoveryWarningPending() const { return m_bRecoveryWarningPending; }
+    // The warning (unless the console has already left its recovery), the end of the console's
+    // recovery, the tab to select, and then the held-back positions.
+    void ShowRecoveryWarning(int tab);
+    // The name shown for a host: the engine's friendly name, else the SETUP inventory's, else the id.
+    QString GetHostDisplayName(const QString& identity);
+    // The box naming the hosts (comma-separated ids) whose connections were removed; the newest
+    // replaces an earlier one.
+    void ShowConnectionsConflicts(const QString& hosts);
+    QWidget* GetConflictsMsgBox() const { return m_pConflictsMsgBox; }
+
 private:
     void AskQuestion(const ZSMixerMsg& message);
     void SendNotificationAnswer(int action, int64_t messageId);
@@ -132,4 +150,6 @@ private:
     std::function<bool(const std::vector<std::string>&)> m_ConfirmOutputs;
     std::unique_ptr<QWidget> m_pWizardDlg;  // a child of the window while it is up
     bool m_bWizardIgnored = false;
+    bool m_bRecoveryWarningPending = false;
+    QPointer<QWidget> m_pConflictsMsgBox;  // the newest connections-conflict box
 };

@@ -28,6 +28,7 @@
 #include "zcmainwndmessages.h"
 #include "zcmainwndscenes.h"
 #include "zcmainwndsessions.h"
+#include "zcmainwndtopbar.h"
 #include "zcmainwnduserkeys.h"
 #include "zcnoapplogic.h"
 #include "zcnotificationroad.h"
@@ -55,7 +56,8 @@ ZCMainWndServices::ZCMainWndServices(ZIMainWndOperations& window)
       m_pSessions(std::make_unique<ZCMainWndSessions>(window)),
       m_pInventory(std::make_unique<ZCMainWndInventory>(*this, window)),
       m_pUserKeys(std::make_unique<ZCMainWndUserKeys>(*this, window, *this)),
-      m_pMessages(std::make_unique<ZCMainWndMessages>(*this, window))
+      m_pMessages(std::make_unique<ZCMainWndMessages>(*this, window)),
+      m_pTopBar(std::make_unique<ZCMainWndTopBar>(*this, window))
 {
     QObject::connect(m_pSessions.get(), &ZCMainWndSessions::conversionTimedOut, m_pSessions.get(),
                      [&window](const QString& path) {

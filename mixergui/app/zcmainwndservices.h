@@ -2,7 +2,7 @@
 // main-window interface every view holds. It reaches the engine through the engine link, and the
 // window only through the window's narrow operations (zimainwndoperations.h: the events object, a
 // dialog parent, the pages, a tab to show); it composes the helpers for the scenes, the sessions,
-// the inventory and firmware, the user keys and the engine's messages, each built with this
+// the inventory and firmware, the user keys, the engine's messages and the top bar's actions, each built with this
 // interface and those operations, never with the window. It lives on the GUI thread; the engine's
 // threads reach it only through the notification road.
 #pragma once
@@ -28,6 +28,7 @@ class ZCMainWndInventory;
 class ZCMainWndMessages;
 class ZCMainWndScenes;
 class ZCMainWndSessions;
+class ZCMainWndTopBar;
 class ZCMainWndUserKeys;
 class ZCNotificationRoad;
 class ZIEngineLink;
@@ -67,6 +68,8 @@ public:
     ZCMainWndInventory& Inventory() const { return *m_pInventory; }
     ZCMainWndUserKeys& UserKeys() const { return *m_pUserKeys; }
     ZCMainWndMessages& Messages() const { return *m_pMessages; }
+    // What the top bar asks and shows: the lock, the tempo LED, the message line, the indicators.
+    ZCMainWndTopBar& TopBarActions() const { return *m_pTopBar; }
 
     // What the window hands in as it is built: the engine link (null: the link that reaches no
     // engine), the road the engine's threads come by, the user-key handler, and at completion the
@@ -315,4 +318,5 @@ private:
     std::unique_ptr<ZCMainWndInventory> m_pInventory;
     std::unique_ptr<ZCMainWndUserKeys> m_pUserKeys;
     std::unique_ptr<ZCMainWndMessages> m_pMessages;
+    std::unique_ptr<ZCMainWndTopBar> m_pTopBar;
 };

@@ -16,6 +16,7 @@
 #include "zcmainwndmessages.h"
 #include "zcmainwndscenes.h"
 #include "zcmainwndsessions.h"
+#include "zcmainwndtopbar.h"
 #include "zcsessionconversionnotices.h"
 #include "zemixerparamtype.h"
 #include "zimainwndhost.h"
@@ -49,6 +50,8 @@ void ZCMainWndServices::ConnectEarlyEvents()
         m_Window.Host().CloseSplashScreen();
         ShowSessionConversionNotices(m_Window.DialogParent(), notices);
     });
+    TopBarActions().ConnectEarlyEvents();
+    Messages().ConnectEarlyEvents();
 }
 
 // Those the window connects once its views are built.
@@ -73,6 +76,7 @@ void ZCMainWndServices::ConnectEvents()
     connect(&events, &ZCMainWndEvents::loadSessionFromSurface, this, &ZCMainWndServices::OnLoadSessionFromSurface);
     connect(&events, &ZCMainWndEvents::updatePluginStateToSnapshot, this,
             [this](tqMixerNS::ZSTrackID track, double slot) { Scenes().UpdatePluginStateToSnapshot(track, slot); });
+    TopBarActions().ConnectEvents();
 }
 
 void ZCMainWndServices::OnSessionDirty(bool dirty)

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QShortcut>
+#include <QTime>
 #include <QVBoxLayout>
 #include <QWindowStateChangeEvent>
 
@@ -39,6 +40,7 @@
 #include "zcmainwndpluginwindows.h"
 #include "zcmainwndscenes.h"
 #include "zcmainwndservices.h"
+#include "zcmainwndtopbar.h"
 #include "zcmainwnduserkeys.h"
 #include "zcwindowmanagercheck.h"
 #include "zemixercommandtype.h"
@@ -54,8 +56,6 @@ ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptio
       m_pRoad(std::make_unique<ZCNotificationRoad>(*this))
 {
     m_pServices->SetRoad(*m_pRoad);
-    m_TempoLedTimer.setParent(this);
-    m_TempoLedTimer.setSingleShot(false);
     m_FWFolderSettleTimer.setParent(this);
     m_FWFolderSettleTimer.setInterval(kFWFolderSettleMs);  // every change restarts it with this interval
     m_FWFolderWatcher.setParent(this);
@@ -84,35 +84,23 @@ ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptio
         connect(shortcut, &QShortcut::activated, this, row.slot);
         m_Shortcuts.push_back(shortcut);
     }
-    connect(&GetEvents(), &ZCMainWndEvents::updateDisplayMessage, this, &ZCMixerAppMainWnd::OnUpdateDisplayMessage);
 
-    m_pMessageTimer = new QTimer(this);
-    m_pMessageTimer->setSingleShot(true);
-    m_pMessageTimer->setInterval(kMessageTimeoutMs);
     m_pIncompatibilityTimer = new QTimer(this);
     m_pIncompatibilityTimer->setSingleShot(true);
     m_pIncompatibilityTimer->setInterval(kIncompatibilityTimeoutMs);
     m_pClockTimer = new QTimer(this);
     m_pClockTimer->setSingleShot(true);
     m_pClockTimer->setInterval(kClockIntervalMs);
-    connect(m_pMessageTimer, &QTimer::timeout, this, &ZCMixerAppMainWnd::OnMessageDisplayTimeOut);
     connect(m_pIncompatibilityTimer, &QTimer::timeout, this, &ZCMixerAppMainWnd::DisplayIncompatibilityDialog);
     connect(m_pClockTimer, &QTimer::timeout, this, &ZCMixerAppMainWnd::DisplaySystemClockTimeSavePositions);
 
     connect(&GetEvents(), &ZCMainWndEvents::currentSessionChanged, this, &ZCMixerAppMainWnd::OnCurrentSessionNameChanged);
-    // Deferred on purpose: the warning's box waits for the user, and the main view's showing and the
-    // console's ready answer, which follow the request in the same delivery, must not wait with it.
-    connect(&GetEvents(), &ZCMainWndEvents::requestAudioGlitchWarningDisplay, this,
-            &ZCMixerAppMainWnd::OnAudioGlitchWarningDisplayRequested, Qt::QueuedConnection);
-    connect(&GetEvents(), &ZCMainWndEvents::connectionsConflictsErrorMsg, this,
-            &ZCMixerAppMainWnd::OnConnectionsConflictsMsgReceived);
     // Deferred on purpose: a restored window goes full screen only once its move has been taken, on
     // the screen it was moved to.
     connect(&GetEvents(), &ZCMainWndEvents::requestFullScreen, this, &ZCMixerAppMainWnd::OnRequestFullScreen,
             Qt::QueuedConnection);
     // The road delivers the console's list on the GUI thread: the dialog takes it there and then.
     connect(&GetEvents(), &ZCMainWndEvents::reflashVNDevices, this, &ZCMixerAppMainWnd::OnReflashVNDevices);
-    connect(&GetEvents(), &ZCMainWndEvents::lockButtonPressed, this, &ZCMixerAppMainWnd::OnTopBarLockButtonPressed);
 }
 
 ZCMixerAppMainWnd::~ZCMixerAppMainWnd()
@@ -121,13 +109,13 @@ ZCMixerAppMainWnd::~ZCMixerAppMainWnd()
     // The dialogs, floating windows and the tray menu go before the window's own children.
     Services().CloseDialogs();
     Messages().CloseWizard();
-    for (QTimer* timer : {m_pMessageTimer, m_pIncompatibilityTimer, m_pClockTimer})
+    for (QTimer* timer : {m_pIncompatibilityTimer, m_pClockTimer})
         timer->stop();
+    Services().TopBarActions().StopTimers();
     m_pPluginWindows->DeleteWindows();
     m_pTrayMenu.reset();
     delete m_pChannelPresetMenu;
     m_pChannelPresetMenu = nullptr;
-    m_TempoLedTimer.stop();
     m_FWFolderSettleTimer.stop();
     // The tab pages go with their Qt parents; the pointers must not be used from here on.
     m_TabPages.clear();
@@ -210,7 +198,8 @@ void ZCMixerAppMainWnd::ConnectTopBarRequests(QWidget* topBarWidget)
     if (meta->indexOfSignal("toggleFullScreen()") >= 0)
         connect(topBarWidget, SIGNAL(toggleFullScreen()), this, SLOT(ToggleFullScreenWindow()));
     if (meta->indexOfSignal("lockButtonPressed(bool)") >= 0)
-        connect(topBarWidget, SIGNAL(lockButtonPressed(bool)), this, SLOT(OnTopBarLockButtonPressed(bool)));
+        connect(topBarWidget, SIGNAL(lockButtonPressed(bool)), &Services().TopBarActions(),
+                SLOT(OnTopBarLockButtonPressed(bool)));
 }
 
 void ZCMixerAppMainWnd::AddTabPage(ZCMixerView* page)
@@ -273,33 +262,21 @@ void ZCMixerAppMainWnd::ConnectSignals()
     connect(&GetEvents(), &ZCMainWndEvents::recallSelectedScene, this, &ZCMixerAppMainWnd::OnRecallSelectedScene);
     connect(&GetEvents(), &ZCMainWndEvents::requestStoreSceneFromUserKeys, this,
             &ZCMixerAppMainWnd::OnRequestStoreSceneFromUserKeys);
-    connect(&GetEvents(), &ZCMainWndEvents::toggleLockMixer, this, &ZCMixerAppMainWnd::OnToggleLockMixer);
     connect(&GetEvents(), QOverload<unsigned int>::of(&ZCMainWndEvents::currentChannelChanged), this,
             &ZCMixerAppMainWnd::OnCurrentChannelChanged);
     connect(&GetEvents(), &ZCMainWndEvents::loadSession, this, &ZCMixerAppMainWnd::OnLoadSessionRequested);
     connect(&GetEvents(), &ZCMainWndEvents::saveSession, this, &ZCMixerAppMainWnd::OnSaveSessionRequested);
     // Emitted on the GUI thread while the engine's thread waits for it (WaitForViewChangeOnGUIThread).
     connect(&GetEvents(), &ZCMainWndEvents::viewChangeUpdateFinished, this, &ZCMixerAppMainWnd::OnViewChangeUpdateFinished);
-    connect(&GetEvents(), &ZCMainWndEvents::mixerSettingsLockOptionChanged, this,
-            &ZCMixerAppMainWnd::OnMixerSettingsLockOptionChanged);
     connect(&GetEvents(), &ZCMainWndEvents::showMainView, this, &ZCMixerAppMainWnd::OnShowMainView);
     connect(&GetEvents(), &ZCMainWndEvents::refreshView, this, &ZCMixerAppMainWnd::RefreshView);
     // Deferred on purpose: a display change is announced before Qt has moved the windows to the
     // screens that remain; the view is redrawn after they have moved.
     connect(&GetEvents(), &ZCMainWndEvents::refreshViewAsync, this, &ZCMixerAppMainWnd::RefreshView, Qt::QueuedConnection);
-    connect(&GetEvents(), &ZCMainWndEvents::changeYJSettingsForRemoteConsole, this,
-            &ZCMixerAppMainWnd::OnRemoteConsoleConnected);
     // A top bar that offers the SETUP page asks for it with its showSetup().
     QWidget* topBarWidget = m_pTopBar ? m_pTopBar->GetWidget() : nullptr;
     if (topBarWidget && topBarWidget->metaObject()->indexOfSignal("showSetup()") >= 0)
         connect(topBarWidget, SIGNAL(showSetup()), this, SLOT(ShowSetup()));
-    connect(&GetEvents(), &ZCMainWndEvents::setTopBarMirrorStatus, this, &ZCMixerAppMainWnd::OnSetTopBarMirrorStatus);
-    connect(&m_TempoLedTimer, &QTimer::timeout, this, [this] {
-        emit GetEvents().tempoTimerTimeout(m_bTempoLedOn);
-        m_bTempoLedOn = !m_bTempoLedOn;
-    });
-    connect(&GetEvents(), &ZCMainWndEvents::tempoChanged, this, &ZCMixerAppMainWnd::OnTempoChanged);
-    connect(&GetEvents(), &ZCMainWndEvents::tempoTimerTimeout, this, &ZCMixerAppMainWnd::BroadcastTempoLed);
 }
 
 int ZCMixerAppMainWnd::CompleteInitialization(const std::string& productCode, uint16_t firstView,
@@ -330,7 +307,7 @@ int ZCMixerAppMainWnd::CompleteInitialization(const std::string& productCode, ui
         m_pTopBar->StartMeterTimer();
         m_pTopBar->FinishInitialization();
     }
-    RestoreLockState();  // a console locked before this start shows so (zcmixerappmainwnd_lock.cpp)
+    Services().TopBarActions().RestoreLockState();  // a console locked before this start shows so
     // 5.
     Services().UpdateSystemTrayIcon(0);
     // 6.
@@ -417,6 +394,15 @@ void ZCMixerAppMainWnd::SendRescanFWFolderCommand()
     const int result = SendShortMixerCommand(tqMixerNS::eMixerCommandType_RescanFirmwareFolder);
     if (result != 0)
         ZLOG(6, "rescan of the firmware folder failed " << result);
+}
+
+void ZCMixerAppMainWnd::DisplaySystemClockTimeSavePositions()
+{
+    if (!Services().IsDisplayingMTC())
+        emit GetEvents().midiTimeCodeChanged(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+    SaveWindowPositions();
+    tqMixerAppUtils::FindDAWWindow(m_KeyForwarder);
+    m_pClockTimer->start(kClockIntervalMs);
 }
 
 void ZCMixerAppMainWnd::RefreshOverviewPlugins()

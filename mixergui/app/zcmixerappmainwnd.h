@@ -77,7 +77,6 @@ class ZCMixerAppMainWnd : public QMainWindow,
     Q_OBJECT
 public:
     static constexpr int kTabSlots = 12;
-    static constexpr int kMessageTimeoutMs = 10000;
     static constexpr int kIncompatibilityTimeoutMs = 4000;
     static constexpr int kClockIntervalMs = 1000;
     static constexpr int kFWFolderSettleMs = 1000;
@@ -121,11 +120,9 @@ public:
     // Queries.
     ZCMixerView* FindTabPage(uint16_t view) const override;
     ITopBar* GetActiveTopBar();
-    QTimer* GetMessageTimer() const { return m_pMessageTimer; }
     QTimer* GetIncompatibilityTimer() const { return m_pIncompatibilityTimer; }
     QTimer* GetClockTimer() const { return m_pClockTimer; }
     const QTimer& GetFWFolderSettleTimer() const { return m_FWFolderSettleTimer; }
-    const QTimer& GetTempoLedTimer() const { return m_TempoLedTimer; }
     const QFileSystemWatcher& GetFWFolderWatcher() const { return m_FWFolderWatcher; }
     uint16_t GetCurrentView() const { return m_CurrentView[0]; }
     uint16_t GetPreviousView() const { return m_CurrentView[1]; }
@@ -147,7 +144,6 @@ public:
     void RestorePositionFromYaml(QWidget* window, const YAML::Node& entry);
     void RestorePosition(QWidget* window, const ZSSavedPosition& saved);
     bool ArePositionsRestored() const { return m_bPositionsRestored; }
-    void SetRecoveryFlag(bool unclean) { m_bRecoveryFlag = unclean; }
     // The screens' rectangles and the default screen's, for placing restored windows (tests).
     void SetScreenGeometries(std::function<QVector<QRect>()> screens, std::function<QRect()> defaultScreen);
     const ZSStartupOptions& GetOptions() const override { return m_Options; }
@@ -163,6 +159,7 @@ public:
 
     // Views and tabs.
     int ShowTab(uint16_t view) override;
+    void RequestCurrentView() override;
     // Once the mixer is ready, a key pressed in the program goes to the surfaces as a key event.
     void SendKeyToSurface(int keyCode);
     int ToggleMode(uint16_t view, int mode) override;
@@ -214,23 +211,11 @@ public slots:
     int TogglePluginBypass(const ZSUserKeyData& keyActionData) override;
     // User-key function 35: shows or hides the current channel's rack layer; the write's result.
     int ToggleCalvermintLayer() override;
-    // The top bar's rack groups (zcmixerappmainwnd_topbar.cpp).
-    void OnclickLatencyGroupBtn();
-    void OnclickLinkGroupBtn();
-    void OnSendLatencyGroupSelected(int group);
-    void OnSendLinkGroupSelected(int group);
 
 public:
-    // The name shown for a host: the engine's friendly name, else the SETUP inventory's, else the id.
-    QString GetHostDisplayName(const QString& identity);
-    QWidget* GetConflictsMsgBox() const { return m_pConflictsMsgBox; }
-    bool IsRemoteConsoleConnected() const override { return m_bRemoteConsoleConnected; }
-
-public slots:
+    bool IsRemoteConsoleConnected() const override;
 
 private slots:
-    void OnSetTopBarMirrorStatus(int uStatusIndex, int uStatusError);
-    void OnEnableSnapshotMenu(bool enable);
     void OnUpdateTrackStateToSnapshot();
     void OnRequestStoreSceneFromUserKeys();
     void OnExit();
@@ -247,8 +232,6 @@ private slots:
     void UpdateVeldranetStatus(int);
     void VNFWDirectoryUpdated(const QString&);
     void VNFWDirectoryFileUpdated(const QString& completeFilePath);
-    void OnMessageDisplayTimeOut();
-    void OnUpdateIndecationStatus(int nIndecation, int nStatus);
     void ShowInventoryTab();
     void OnSetCurrentTab(int);
     void OnSetCurrentSubView(uint16_t);
@@ -262,27 +245,18 @@ private slots:
     void OnOpenSceneSubmenu();
     void OnCloseSceneSubmenu();
     void OnRecallSelectedScene();
-    void OnToggleLockMixer();
     void OnShowMainView();
     void OnCurrentChannelChanged(unsigned int);
     void OnHPSlotsViewChange();
     void SendViewChangeRequest(int32_t view);
     void OnViewChangeUpdateFinished();
-    void OnTopBarLockButtonPressed(bool newLockStatus);
     void ViewChannel(const ZSUserKeyData& keyActionData) override;
     void OnLoadSessionRequested();
     void OnSaveSessionRequested();
-    void OnAudioGlitchWarningDisplayRequested(int);
-    void OnConnectionsConflictsMsgReceived(const QString&);
     void OnCurrentSessionNameChanged(const QString& qstrSessionPath, const bool& bIsDirty);
     void SendDumprackCommand();
     void SendRescanFWFolderCommand();
-    void OnMixerSettingsLockOptionChanged();
-    void OnUpdateDisplayMessage(int messageType, uint32_t severity, QString message);
     void OnRequestFullScreen(QWidget* pWidgetToFullScreen);
-    void OnRemoteConsoleConnected(QVariant paramData);
-    void OnTempoChanged(double dValue);
-    void BroadcastTempoLed(bool bLedOn);
     void OnReflashVNDevices(std::shared_ptr<ZSReflashVNDevicesMessage> pMsg);
     void OnScanForDevicesMenuItemClicked();
 
@@ -310,8 +284,6 @@ private:
     int SendShortMixerCommand(int32_t commandType) override;
     void CreateScenes();
     bool RefreshSceneMenuOpen();
-    // The top bar and the lock page follow a lock the console already holds.
-    void RestoreLockState();
 
     // Names.
     std::string m_ProductDisplayName;
@@ -328,29 +300,20 @@ private:
     QWidget* m_pForm = nullptr;
     // Tray (nothing in this program creates one).
     std::unique_ptr<QMenu> m_pTrayMenu;
-    // Messages.
-    QString m_DisplayMessage;
-    int m_DisplayMessageSeverity = 3;
     // Timers.
     // Children of the window.
-    QTimer* m_pMessageTimer = nullptr;
     QTimer* m_pIncompatibilityTimer = nullptr;
     QTimer* m_pClockTimer = nullptr;
     QTimer m_FWFolderSettleTimer;
-    QTimer m_TempoLedTimer;
-    bool m_bTempoLedOn = true;
     // Firmware folder watch.
     QFileSystemWatcher m_FWFolderWatcher;
     // State.
     ZSStartupOptions m_Options;
     bool m_bEngineReady = false;
     uint16_t m_CurrentView[2] = {0xFFFF, 0xFFFF};
-    bool m_bRemoteConsoleConnected = false;
-    QPointer<QWidget> m_pConflictsMsgBox;  // the newest connections-conflict box
     bool m_bMixerTabFollowsVNStatus = false;
     bool m_bFullScreen = false;
     QSize m_FormSize;  // the window's fixed size outside full screen
-    bool m_bRecoveryFlag = false;
     bool m_bPositionsRestored = false;
     std::string m_LastSavedPositions;
     std::function<QVector<QRect>()> m_ScreenGeometries;

@@ -8,13 +8,23 @@
 #include "utils/zlog.h"
 #include "zcdetachedtabs.h"
 #include "zcgeneraltabpage.h"
+#include "zcmainwndmessages.h"
+#include "zcmainwndtopbar.h"
 #include "zcnotificationroad.h"
 #include "zimainwndhost.h"
 #include "zemixercommandtype.h"
 
 ZCMainWndEvents& ZCMixerAppMainWnd::GetEvents() const { return m_pRoad->GetEvents(); }
+ZCMainWndMessages& ZCMixerAppMainWnd::Messages() const { return Services().Messages(); }
 
 QWidget* ZCMixerAppMainWnd::SetupPageWindow() { return m_pSetupTab ? m_pSetupTab->window() : this; }
+
+void ZCMixerAppMainWnd::RequestCurrentView() { SendViewChangeRequest(m_CurrentView[0]); }
+
+bool ZCMixerAppMainWnd::IsRemoteConsoleConnected() const
+{
+    return Services().TopBarActions().IsRemoteConsoleConnected();
+}
 
 void ZCMixerAppMainWnd::CloseSplashScreen() { m_pHost->CloseSplashScreen(); }
 

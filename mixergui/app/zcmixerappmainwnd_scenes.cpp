@@ -131,17 +131,9 @@ void ZCMixerAppMainWnd::OnRecallSelectedScene()
         PostMenuKey(Qt::Key_Return);
 }
 
-// The pop-up windows' top bars follow through the update.
-void ZCMixerAppMainWnd::OnEnableSnapshotMenu(bool enable)
-{
-    if (m_pTopBar != nullptr)
-        m_pTopBar->EnableSnapshotMenu(enable);
-    emit GetEvents().sendDataToTopbar(ZSTopBarUpdate{3, enable ? 1 : 0, QString(), 0});
-}
-
 void ZCMixerAppMainWnd::OnRequestStoreSceneFromUserKeys()
 {
-    if (!m_bRemoteConsoleConnected)
+    if (!IsRemoteConsoleConnected())
         Services().RequestStoreScene(true);
 }
 

@@ -47,7 +47,7 @@ void ZCMixerAppMainWnd::OnCurrentSessionNameChanged(const QString& qstrSessionPa
 
 void ZCMixerAppMainWnd::OnLoadSessionRequested()
 {
-    if (m_bRemoteConsoleConnected)
+    if (IsRemoteConsoleConnected())
         return;
     // A second request while the dialog is open does nothing.
     disconnect(&GetEvents(), &ZCMainWndEvents::loadSession, this, &ZCMixerAppMainWnd::OnLoadSessionRequested);

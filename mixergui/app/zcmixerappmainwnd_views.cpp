@@ -10,6 +10,7 @@
 #include "itopbar.h"
 #include "utils/zlog.h"
 #include "zcgeneraltabpage.h"
+#include "zcmainwndmessages.h"
 #include "zcnotificationroad.h"
 #include "zcenginelink.h"
 #include "zcnoapplogic.h"
@@ -201,7 +202,7 @@ void ZCMixerAppMainWnd::OnShowMainView()
         emit GetEvents().requestAudioGlitchWarningDisplay(m_pHost->GetApplicationType());
     }
     Services().ClearSessionDirty();
-    m_bRecoveryFlag = unclean;
+    Messages().SetRecoveryWarningPending(unclean);
     RestoreWindowPositions();
     Services().SetMainViewShown(true);
     SendShortMixerCommand(tqMixerNS::eMixerCommandType_MainViewShown);

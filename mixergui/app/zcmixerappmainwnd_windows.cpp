@@ -85,7 +85,7 @@ void ZCMixerAppMainWnd::RestoreWindowPositions()
     const ZCProgressDlg* progress = Messages().GetProgressDlg();
     if (!progress)
         ZLOG(4, "m_pProgressDlg is NULL");
-    if (m_bPositionsRestored || m_bRecoveryFlag || (progress && progress->isVisible()))
+    if (m_bPositionsRestored || Messages().IsRecoveryWarningPending() || (progress && progress->isVisible()))
         return;
     tqMixerAppUtils::BoundSettingsFile();
     const QSettings settings(QCoreApplication::organizationName(), QCoreApplication::applicationName());

@@ -69,6 +69,8 @@ public:
     virtual ZIMainWndHost& Host() const = 0;
     // Brings the view's tab to the front (its pop-up window when detached); -1 for an unknown view.
     virtual int ShowTab(uint16_t view) = 0;
+    // Tells the engine again the view the window shows (an unlocked surface follows it).
+    virtual void RequestCurrentView() = 0;
 
     // The window's own state.
     virtual bool IsFullScreenShown() const = 0;

@@ -16,6 +16,7 @@
 #include "simconsoletestsupport.h"
 #include "zcscripteddialogs.h"
 #include "zcenginelink.h"
+#include "zcmainwndtopbar.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
 #include "zcnotificationroad.h"
@@ -295,7 +296,7 @@ TEST_F(MainWndTempo, TapsSetTheTempoWithinItsLimitsAndAPauseStartsAgain)
 
 TEST_F(MainWndTempo, TheLedBlinksEveryHalfBeatAndANonPositiveTempoLeavesIt)
 {
-    const QTimer& led = m_pWnd->GetTempoLedTimer();
+    const QTimer& led = m_pWnd->Services().TopBarActions().GetTempoLedTimer();
     const struct
     {
         double tempo;

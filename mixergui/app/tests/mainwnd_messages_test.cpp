@@ -18,6 +18,7 @@
 #include "simconsoletestsupport.h"
 #include "zcenginelink.h"
 #include "zcmainwndmessages.h"
+#include "zcmainwndtopbar.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
 #include "zcmodaldriver.h"
@@ -510,7 +511,7 @@ TEST_F(MainWndMessages, TheTopBarMessageWaitsRepeatsAndIsClearedThroughTheEngine
 {
     Start();
     QSignalSpy shown(&m_pWnd->GetEvents(), SIGNAL(setTopBarMessage(int, QString)));
-    QTimer* timer = m_pWnd->GetMessageTimer();
+    QTimer* timer = &m_pWnd->Services().TopBarActions().GetMessageTimer();
     auto lastText = [&] { return shown.isEmpty() ? QString() : shown.last().at(1).toString(); };
 
     m_pMessages->NotifyBroadcast(5, 1, "Server A is back");
@@ -524,7 +525,7 @@ TEST_F(MainWndMessages, TheTopBarMessageWaitsRepeatsAndIsClearedThroughTheEngine
     m_pMessages->NotifyBroadcast(5, 2, "Server B is back");
     Settle();
     EXPECT_EQ(shown.count(), 1);
-    QMetaObject::invokeMethod(m_pWnd, "OnMessageDisplayTimeOut");
+    QMetaObject::invokeMethod(&m_pWnd->Services().TopBarActions(), "OnMessageDisplayTimeOut");
     ASSERT_EQ(shown.count(), 2);
     EXPECT_EQ(lastText(), QStringLiteral("Server B is back"));
     EXPECT_EQ(shown.last().at(0).toInt(), 2);
@@ -533,7 +534,7 @@ TEST_F(MainWndMessages, TheTopBarMessageWaitsRepeatsAndIsClearedThroughTheEngine
     // Then the engine is told to clear it, and its echo clears the bar without a new timer.
     const int writes = WritesOf(tqMixerNS::eMixerParamType_BroadcastMessage);
     timer->stop();
-    QMetaObject::invokeMethod(m_pWnd, "OnMessageDisplayTimeOut");
+    QMetaObject::invokeMethod(&m_pWnd->Services().TopBarActions(), "OnMessageDisplayTimeOut");
     EXPECT_EQ(WritesOf(tqMixerNS::eMixerParamType_BroadcastMessage), writes + 1);
     Settle();
     ASSERT_EQ(shown.count(), 3);
@@ -593,7 +594,7 @@ TEST_F(MainWndMessages, ErrorEventsShowTheirBoxAndAlwaysReachTheTopBarThroughThe
         ASSERT_FALSE(shown.isEmpty());
         EXPECT_EQ(shown.last().at(0).toInt(), 2);
         EXPECT_EQ(shown.last().at(1).toString(), c.topBar ? QString::fromLatin1(c.topBar) : own) << c.event;
-        m_pWnd->GetMessageTimer()->stop();
+        m_pWnd->Services().TopBarActions().GetMessageTimer().stop();
     }
     // Events without a text show nothing and write nothing.
     const int writes = WritesOf(tqMixerNS::eMixerParamType_BroadcastMessage);
@@ -618,7 +619,7 @@ TEST_F(MainWndMessages, IndicatorsGoToTheTopBarsAndTheNetworksLossToItsStatus)
     {
         updates.clear();
         network.clear();
-        QMetaObject::invokeMethod(m_pWnd, "OnUpdateIndecationStatus", Q_ARG(int, c.indicator), Q_ARG(int, c.status));
+        QMetaObject::invokeMethod(&m_pWnd->Services().TopBarActions(), "OnUpdateIndecationStatus", Q_ARG(int, c.indicator), Q_ARG(int, c.status));
         EXPECT_EQ(network.count(), c.toNetwork ? 1 : 0) << c.indicator << "/" << c.status;
         ASSERT_EQ(updates.count(), c.toNetwork ? 0 : 1) << c.indicator << "/" << c.status;
         if (c.toNetwork)

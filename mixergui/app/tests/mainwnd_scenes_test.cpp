@@ -20,6 +20,7 @@
 #include "simconsoletestsupport.h"
 #include "zccustommsgbox.h"
 #include "zcenginelink.h"
+#include "zcmainwndtopbar.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
 #include "zcnotificationroad.h"
@@ -637,7 +638,7 @@ TEST_F(MainWndScenesWired, DisablingTheSnapshotMenuReachesTheTopBarAndThePopUpWi
     QObject::connect(&wnd->GetEvents(), &ZCMainWndEvents::sendDataToTopbar, [&](ZSTopBarUpdate u) { updates.push_back(u); });
     for (bool enable : {false, true})
     {
-        ASSERT_TRUE(QMetaObject::invokeMethod(wnd, "OnEnableSnapshotMenu", Q_ARG(bool, enable)));
+        ASSERT_TRUE(QMetaObject::invokeMethod(&wnd->Services().TopBarActions(), "OnEnableSnapshotMenu", Q_ARG(bool, enable)));
         EXPECT_EQ(topBar->Form().SceneMenuBtn->isEnabled(), enable);
         ASSERT_FALSE(updates.empty());
         EXPECT_EQ(updates.back().m_UpdateType, 3);

@@ -4,6 +4,7 @@
 // minimised-until-ready rule; the view-display events and the view-mode command.
 #include "recordingmainwnd.h"
 #include "zcchanneltab.h"
+#include "zcmainwndtopbar.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
 #include "zcmainpanel.h"
@@ -136,7 +137,7 @@ TEST_F(MainWndTest, ConstructionArmsNothingButMakesTheTimersAndShortcuts)
     {
         QTimer* timer;
         int interval;
-    } rows[] = {{m_pWnd->GetMessageTimer(), 10000},
+    } rows[] = {{&m_pWnd->Services().TopBarActions().GetMessageTimer(), 10000},
                 {m_pWnd->GetIncompatibilityTimer(), 4000},
                 {m_pWnd->GetClockTimer(), 1000}};
     for (const TimerRow& row : rows)
@@ -146,8 +147,8 @@ TEST_F(MainWndTest, ConstructionArmsNothingButMakesTheTimersAndShortcuts)
         EXPECT_EQ(row.timer->interval(), row.interval);
         EXPECT_FALSE(row.timer->isActive());
     }
-    EXPECT_FALSE(m_pWnd->GetTempoLedTimer().isActive());
-    EXPECT_FALSE(m_pWnd->GetTempoLedTimer().isSingleShot());
+    EXPECT_FALSE(m_pWnd->Services().TopBarActions().GetTempoLedTimer().isActive());
+    EXPECT_FALSE(m_pWnd->Services().TopBarActions().GetTempoLedTimer().isSingleShot());
     for (const char* keys : {"CTRL+F8", "Esc", "Ctrl+SHIFT+ALT++", "Ctrl+T", "Ctrl+S"})
     {
         QShortcut* shortcut = m_pWnd->FindShortcut(QString::fromLatin1(keys));
@@ -171,8 +172,8 @@ TEST_F(MainWndTest, ConstructionArmsNothingButMakesTheTimersAndShortcuts)
 
     // A tempo starts the LED at half a beat.
     emit m_pWnd->GetEvents().tempoChanged(120.0);
-    EXPECT_TRUE(m_pWnd->GetTempoLedTimer().isActive());
-    EXPECT_EQ(m_pWnd->GetTempoLedTimer().interval(), 250);
+    EXPECT_TRUE(m_pWnd->Services().TopBarActions().GetTempoLedTimer().isActive());
+    EXPECT_EQ(m_pWnd->Services().TopBarActions().GetTempoLedTimer().interval(), 250);
 }
 
 // What is not built yet says so: the operations with an answer give eNotImplemented, the others

@@ -14,6 +14,7 @@
 #include <ostream>
 
 #include "mainwndsimtest.h"
+#include "zcmainwndmessages.h"
 #include "zcmodaldriver.h"
 #include "simtopbartestsupport.h"
 #include "zemixerparamtype.h"
@@ -122,18 +123,18 @@ TEST_F(MainWndTopBar, TheConflictBoxNamesEachHostByItsBestKnownName)
             m_pTopBarApi->NotifyConnectionsConflicts(c.hosts);
             ASSERT_TRUE(QTest::qWaitFor([&] { return driver.Done() || driver.Failed(); }, 10000));
             EXPECT_EQ(driver.Text(), QString::fromUtf8(c.shown));
-            auto* label = m_pWnd->GetConflictsMsgBox()->findChild<QLabel*>(QStringLiteral("m_pMessageText"));
+            auto* label = m_pWnd->Messages().GetConflictsMsgBox()->findChild<QLabel*>(QStringLiteral("m_pMessageText"));
             ASSERT_NE(label, nullptr);
             EXPECT_EQ(label->textFormat(), Qt::PlainText);
         }
         else
         {
-            QWidget* before = m_pWnd->GetConflictsMsgBox();
+            QWidget* before = m_pWnd->Messages().GetConflictsMsgBox();
             EXPECT_FALSE(ModalShownDuring([&] {
                 m_pTopBarApi->NotifyConnectionsConflicts(c.hosts);
                 Settle();
             }));
-            EXPECT_EQ(m_pWnd->GetConflictsMsgBox(), before);
+            EXPECT_EQ(m_pWnd->Messages().GetConflictsMsgBox(), before);
         }
         Settle();
     }
@@ -178,8 +179,8 @@ TEST_F(MainWndTopBar, ANewConflictReplacesTheBoxStillShown)
 
     EXPECT_EQ(secondText, QStringLiteral("Connections were removed from host-b.\nPlease see the Patch tab."));
     EXPECT_TRUE(first.isNull()) << "the box it replaced is deleted";
-    ASSERT_NE(m_pWnd->GetConflictsMsgBox(), nullptr);
-    EXPECT_FALSE(m_pWnd->GetConflictsMsgBox()->isVisible());
+    ASSERT_NE(m_pWnd->Messages().GetConflictsMsgBox(), nullptr);
+    EXPECT_FALSE(m_pWnd->Messages().GetConflictsMsgBox()->isVisible());
 }
 
 namespace

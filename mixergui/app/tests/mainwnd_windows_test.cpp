@@ -27,6 +27,7 @@
 #include "zcfloatingwindow.h"
 #include "zcgeneraltabpage.h"
 #include "zcmainwndpluginwindows.h"
+#include "zcmainwndtopbar.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
 #include "zcnotificationroad.h"
@@ -1074,10 +1075,10 @@ TEST_F(MainWndWindows, TheClockTickSavesThePositionsOnlyWhenTheyChangedAndRunsAg
 TEST_F(MainWndWindows, TheRackGroupsAndTheMirrorStatusReachTheConsoleAndThePopUps)
 {
     m_pApi->ClearCalls();
-    m_pWnd->OnclickLatencyGroupBtn();
-    m_pWnd->OnclickLinkGroupBtn();
-    m_pWnd->OnSendLatencyGroupSelected(3);
-    m_pWnd->OnSendLinkGroupSelected(1);
+    m_pWnd->Services().TopBarActions().OnclickLatencyGroupBtn();
+    m_pWnd->Services().TopBarActions().OnclickLinkGroupBtn();
+    m_pWnd->Services().TopBarActions().OnSendLatencyGroupSelected(3);
+    m_pWnd->Services().TopBarActions().OnSendLinkGroupSelected(1);
     // Surface events reach the console through its queue; the tempo LED's share the view.
     std::vector<ZSSimSurfaceEventFields> events;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (events = SurfaceEvents(9, {2, 3})).size() >= 4; }, 5000));

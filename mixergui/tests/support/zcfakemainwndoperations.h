@@ -38,6 +38,7 @@ public:
     IMixerGUIBuilder* GUIBuilder() const override { return nullptr; }
     ZIMainWndHost& Host() const override { return ZCNoMainWndHost::Instance(); }
     int ShowTab(uint16_t) override { return -1; }
+    void RequestCurrentView() override {}
     bool IsFullScreenShown() const override { return false; }
     bool IsWindowVisible() const override { return false; }
     void ShowIfHidden() override {}
