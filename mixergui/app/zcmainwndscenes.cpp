@@ -1,6 +1,8 @@
 // The main window's scene operations (see zcmainwndscenes.h).
 #include "zcmainwndscenes.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QStringList>
 
@@ -9,6 +11,7 @@
 
 #include "commonutils_msgbox.h"
 #include "isceneactionadder.h"
+#include "itopbar.h"
 #include "utils/zlog.h"
 #include "zccustommsgbox.h"
 #include "zcmainwndevents.h"
@@ -395,4 +398,87 @@ int ZCMainWndScenes::CloseSceneSubmenu(const std::function<void()>& emitCloseSub
         return kSceneMenuNotOpen;
     emitCloseSubmenu();
     return 0;
+}
+
+namespace
+{
+// A navigation key as the keyboard gives it, a press and a release, to the open pop-up menu: it
+// holds the keyboard while it is open.
+void PostMenuKey(Qt::Key key)
+{
+    QWidget* target = QApplication::activePopupWidget();
+    if (target == nullptr)
+        target = QApplication::focusWidget();
+    if (target == nullptr)
+        return;
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+}
+
+// The same key, handled before this returns: the menu it closes is closed then.
+void SendMenuKey(Qt::Key key)
+{
+    QWidget* target = QApplication::activePopupWidget();
+    if (target == nullptr)
+        return;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    if (QApplication::activePopupWidget() != target)
+        return;  // the press closed it; its release goes nowhere
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &release);
+}
+}  // namespace
+
+int ZCMainWndScenes::CloseSceneMenuForSurface()
+{
+    RefreshSceneMenuOpen();
+    return CloseSceneMenuForSurface([this] {
+        SendMenuKey(Qt::Key_Escape);
+        RefreshSceneMenuOpen();
+    });
+}
+
+int ZCMainWndScenes::CloseSceneSubmenu()
+{
+    RefreshSceneMenuOpen();
+    return CloseSceneSubmenu([this] { emit m_Window.GetEvents().closeSceneSubmenu(); });
+}
+
+// ---- the top bar's scene menu (GUI thread) ----
+
+bool ZCMainWndScenes::RefreshSceneMenuOpen()
+{
+    ITopBar* topBar = m_Window.TopBar();
+    const bool open = topBar != nullptr && topBar->IsSceneMenuOpen();
+    SetSceneMenuOpen(open);
+    return open;
+}
+
+void ZCMainWndScenes::OpenSceneMenu()
+{
+    ITopBar* topBar = m_Window.TopBar();
+    if (topBar == nullptr || RefreshSceneMenuOpen())
+        return;
+    if (!m_Window.IsActiveWindow())
+        m_Window.ShowTab(0);
+    topBar->BuildSceneMenu(true);
+    // The top bar's pop-up is modal: open until it returns.
+    SetSceneMenuOpen(true);
+    topBar->ShowSceneMenu();
+    RefreshSceneMenuOpen();
+}
+
+void ZCMainWndScenes::PressInSceneMenu(int key)
+{
+    if (RefreshSceneMenuOpen())
+        PostMenuKey(static_cast<Qt::Key>(key));
+}
+
+void ZCMainWndScenes::SelectNextInSceneMenu(bool openMenu)
+{
+    if (RefreshSceneMenuOpen())
+        PostMenuKey(Qt::Key_Down);
+    else if (openMenu)
+        OpenSceneMenu();
 }

@@ -2,9 +2,9 @@
 // lock state and recalled scene; rename, notes, hot slots and remote ids; store (with the question
 // between the recalled and the selected scene), recall absolute and relative, new, undo, move,
 // copy and paste, delete; the scene menus in pages of 25; the updates of the current channel's or
-// a plug-in's state into chosen scenes; and the scene menu's open state that the engine's thread
-// waits on. The window owns one and forwards its interface operations to it; every answer comes
-// from the engine at the time of the call.
+// a plug-in's state into chosen scenes; and the top bar's scene menu as a surface drives it, with
+// its open state that the engine's thread waits on. The services object owns one and forwards its
+// interface operations to it; every answer comes from the engine at the time of the call.
 #pragma once
 
 #include <QString>
@@ -99,6 +99,21 @@ public:
     // else 0.
     static constexpr int kSceneMenuNotOpen = -13000;
     int CloseSceneSubmenu(const std::function<void()>& emitCloseSubmenu);
+    // The same on the top bar's menu: Escape pressed in the open menu, the close of the sub-menu
+    // announced to the views.
+    int CloseSceneMenuForSurface();
+    int CloseSceneSubmenu();
+
+    // The surfaces' scene-menu requests on the top bar's menu (GUI thread; the road posts them).
+    // Reads whether the top bar's menu is open and keeps it for the engine's thread.
+    bool RefreshSceneMenuOpen();
+    // Opens the menu, bringing the MIXER1 tab forward when the window is not the active one; the
+    // menu is modal, so this returns once it has closed.
+    void OpenSceneMenu();
+    // A navigation key (Qt::Key) pressed in the open menu; nothing when it is closed.
+    void PressInSceneMenu(int key);
+    // Down in the open menu, else opens it when asked to.
+    void SelectNextInSceneMenu(bool openMenu);
 
 private:
     int SendSceneList(int commandType, const std::vector<int>& scenes, int insertRow);

@@ -24,6 +24,7 @@
 #include "zcgeneraltabpage.h"
 #include "zclockpassword.h"
 #include "zcmainwndevents.h"
+#include "zcmainwndfirmwarefolder.h"
 #include "zcmainwndinventory.h"
 #include "zcmainwndmessages.h"
 #include "zcmainwndscenes.h"
@@ -53,11 +54,12 @@ ZCMainWndServices::ZCMainWndServices(ZIMainWndOperations& window)
     : m_Window(window),
       m_pLink(&ZCNoEngineLink::Instance()),
       m_pScenes(std::make_unique<ZCMainWndScenes>(*this, window)),
-      m_pSessions(std::make_unique<ZCMainWndSessions>(window)),
+      m_pSessions(std::make_unique<ZCMainWndSessions>(*this, window)),
       m_pInventory(std::make_unique<ZCMainWndInventory>(*this, window)),
       m_pUserKeys(std::make_unique<ZCMainWndUserKeys>(*this, window, *this)),
       m_pMessages(std::make_unique<ZCMainWndMessages>(*this, window)),
-      m_pTopBar(std::make_unique<ZCMainWndTopBar>(*this, window))
+      m_pTopBar(std::make_unique<ZCMainWndTopBar>(*this, window)),
+      m_pFirmwareFolder(std::make_unique<ZCMainWndFirmwareFolder>(*this))
 {
     QObject::connect(m_pSessions.get(), &ZCMainWndSessions::conversionTimedOut, m_pSessions.get(),
                      [&window](const QString& path) {

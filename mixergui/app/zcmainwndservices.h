@@ -28,6 +28,7 @@ class ZCMainWndInventory;
 class ZCMainWndMessages;
 class ZCMainWndScenes;
 class ZCMainWndSessions;
+class ZCMainWndFirmwareFolder;
 class ZCMainWndTopBar;
 class ZCMainWndUserKeys;
 class ZCNotificationRoad;
@@ -70,6 +71,8 @@ public:
     ZCMainWndMessages& Messages() const { return *m_pMessages; }
     // What the top bar asks and shows: the lock, the tempo LED, the message line, the indicators.
     ZCMainWndTopBar& TopBarActions() const { return *m_pTopBar; }
+    // The watch over the firmware folder that asks the engine to rescan it.
+    ZCMainWndFirmwareFolder& FirmwareFolder() const { return *m_pFirmwareFolder; }
 
     // What the window hands in as it is built: the engine link (null: the link that reaches no
     // engine), the road the engine's threads come by, the user-key handler, and at completion the
@@ -297,6 +300,7 @@ private:
     void OnSessionConverted();
     void OnErrorEvent(int severity, int errorEvent, char* errorMessage);
     void OnEnableMixerTab();
+    void ConnectSceneMenuEvents();
     ZCFWUpdateDlgBase* CreateFWUpdateDlg();
     void SendPatchTrackAttributeEvent(int attributeKind, const ZSPatchViewTrackDescription& track);
     // The word the scene sub-menus are titled with, the builder's once the window is complete.
@@ -319,4 +323,5 @@ private:
     std::unique_ptr<ZCMainWndUserKeys> m_pUserKeys;
     std::unique_ptr<ZCMainWndMessages> m_pMessages;
     std::unique_ptr<ZCMainWndTopBar> m_pTopBar;
+    std::unique_ptr<ZCMainWndFirmwareFolder> m_pFirmwareFolder;
 };

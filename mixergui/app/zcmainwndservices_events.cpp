@@ -4,7 +4,9 @@
 // object, where the window connected it before: a notification's other receivers keep their order.
 #include "zcmainwndservices.h"
 
+#include <QApplication>
 #include <QWidget>
+#include <QWindow>
 
 #include "commonutils_msgbox.h"
 #include "commonutils_sessions.h"
@@ -52,6 +54,10 @@ void ZCMainWndServices::ConnectEarlyEvents()
     });
     TopBarActions().ConnectEarlyEvents();
     Messages().ConnectEarlyEvents();
+    Sessions().ConnectEarlyEvents();
+    // The menu may also be opened or closed from the top bar itself: whenever the active window
+    // changes, the GUI thread writes down what the engine's thread will read.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { Scenes().RefreshSceneMenuOpen(); });
 }
 
 // Those the window connects once its views are built.
@@ -77,6 +83,33 @@ void ZCMainWndServices::ConnectEvents()
     connect(&events, &ZCMainWndEvents::updatePluginStateToSnapshot, this,
             [this](tqMixerNS::ZSTrackID track, double slot) { Scenes().UpdatePluginStateToSnapshot(track, slot); });
     TopBarActions().ConnectEvents();
+    ConnectSceneMenuEvents();
+    Sessions().ConnectEvents();
+}
+
+// The surfaces' requests on the top bar's scene menu; a user key's store.
+void ZCMainWndServices::ConnectSceneMenuEvents()
+{
+    ZCMainWndEvents& events = GetEvents();
+    connect(&events, &ZCMainWndEvents::openSceneMenu, this, [this] { Scenes().OpenSceneMenu(); });
+    connect(&events, &ZCMainWndEvents::nextSceneSelection, this,
+            [this](bool openMenu) { Scenes().SelectNextInSceneMenu(openMenu); });
+    // The others are a navigation key in the open menu.
+    const struct
+    {
+        void (ZCMainWndEvents::*m_Signal)();
+        Qt::Key m_Key;
+    } keys[] = {{&ZCMainWndEvents::closeSceneMenu, Qt::Key_Escape},
+                {&ZCMainWndEvents::previousSceneSelection, Qt::Key_Up},
+                {&ZCMainWndEvents::openSceneSubmenu, Qt::Key_Right},
+                {&ZCMainWndEvents::closeSceneSubmenu, Qt::Key_Left},
+                {&ZCMainWndEvents::recallSelectedScene, Qt::Key_Return}};
+    for (const auto& row : keys)
+        connect(&events, row.m_Signal, this, [this, key = row.m_Key] { Scenes().PressInSceneMenu(key); });
+    connect(&events, &ZCMainWndEvents::requestStoreSceneFromUserKeys, this, [this] {
+        if (!m_Window.IsRemoteConsoleConnected())
+            RequestStoreScene(true);
+    });
 }
 
 void ZCMainWndServices::OnSessionDirty(bool dirty)

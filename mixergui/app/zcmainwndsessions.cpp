@@ -1,10 +1,15 @@
-// The main window's session state: the conversion wait and the close and ownership flags.
+// The main window's sessions (see zcmainwndsessions.h).
 #include "zcmainwndsessions.h"
 
+#include <QFileInfo>
 #include <QProgressDialog>
 #include <QWidget>
 
+#include "commonutils_msgbox.h"
 #include "commonutils_sessions.h"
+#include "zcmainwndevents.h"
+#include "zcmainwndinventory.h"
+#include "zcmainwndservices.h"
 #include "zimainwndoperations.h"
 
 namespace
@@ -12,7 +17,8 @@ namespace
 constexpr int kProgressConvertingSession = 4;
 }  // namespace
 
-ZCMainWndSessions::ZCMainWndSessions(ZIMainWndOperations& window) : m_Window(window)
+ZCMainWndSessions::ZCMainWndSessions(ZCMainWndServices& services, ZIMainWndOperations& window)
+    : m_Services(services), m_Window(window)
 {
     m_Bound.setSingleShot(true);
     m_Bound.setInterval(kConversionBoundMs);
@@ -90,4 +96,65 @@ void ZCMainWndSessions::EndWait()
     m_Bound.stop();
     if (m_pIndicator)
         m_pIndicator->hide();
+}
+
+// ---- The title and the user's requests ------------------------------------------------------------
+
+void ZCMainWndSessions::ConnectEarlyEvents()
+{
+    connect(&m_Window.GetEvents(), &ZCMainWndEvents::currentSessionChanged, this,
+            [this](const QString& path, bool dirty) {
+                const QString baseName = QFileInfo(path).completeBaseName();
+                QString title = m_Services.GetProductDisplayName() + " : " + baseName;
+                if (dirty && !baseName.isEmpty())
+                    title += '*';
+                m_Window.ShowTitle(title);
+            });
+}
+
+void ZCMainWndSessions::ConnectEvents()
+{
+    connect(&m_Window.GetEvents(), &ZCMainWndEvents::loadSession, this, &ZCMainWndSessions::OnLoadSessionRequested);
+    connect(&m_Window.GetEvents(), &ZCMainWndEvents::saveSession, this, &ZCMainWndSessions::OnSaveSessionRequested);
+}
+
+void ZCMainWndSessions::OnLoadSessionRequested()
+{
+    if (m_Window.IsRemoteConsoleConnected())
+        return;
+    ZCMainWndEvents& events = m_Window.GetEvents();
+    disconnect(&events, &ZCMainWndEvents::loadSession, this, &ZCMainWndSessions::OnLoadSessionRequested);
+    tqMixerAppUtils::LoadSessionFromApp(&m_Services, m_Window.DialogParent(), true, ZSLoadFlags(),
+                                        QString());
+    connect(&events, &ZCMainWndEvents::loadSession, this, &ZCMainWndSessions::OnLoadSessionRequested);
+}
+
+void ZCMainWndSessions::OnSaveSessionRequested()
+{
+    ZCMainWndEvents& events = m_Window.GetEvents();
+    disconnect(&events, &ZCMainWndEvents::saveSession, this, &ZCMainWndSessions::OnSaveSessionRequested);
+    tqMixerAppUtils::SaveSession(&m_Services, m_Window.DialogParent(), QString());
+    connect(&events, &ZCMainWndEvents::saveSession, this, &ZCMainWndSessions::OnSaveSessionRequested);
+}
+
+// ---- The close --------------------------------------------------------------------------------------
+
+bool ZCMainWndSessions::MayClose()
+{
+    if (m_bClosing)
+        return true;
+    if (m_bAskingToClose)
+        return false;
+    m_bAskingToClose = true;
+    using namespace tqMixerAppUtils;
+    const QString remoteQuestion = QStringLiteral("Helmstack is now remote controlled. If you quit the application, "
+                                                  "your changes will not be saved. Are you sure?");
+    // The remote question's answer is yes unless it is "Cancel".
+    const bool mayClose = m_Services.Inventory().IsRackOwnedRemotely()
+                              ? AskMsgBox(m_Window.DialogParent(), remoteQuestion,
+                                          {QStringLiteral("Cancel"), QStringLiteral("Ok")}, 1, 0, 1) != eMsgBoxBtnCancel
+                              : m_Services.AskToSaveSessionBeforeExit();
+    m_bAskingToClose = false;
+    m_bClosing = mayClose;
+    return mayClose;
 }

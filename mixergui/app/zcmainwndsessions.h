@@ -1,7 +1,8 @@
-// The main window's session state that outlives a single call: the load that waits for the
-// engine to convert its file, with the wait shown and bounded, and the close that is being asked
-// about or has been accepted. The window owns one; its session operations
-// (zcmixerappmainwnd_sessions.cpp) decide, this object only keeps and waits.
+// The main window's sessions as the user meets them: the window's title (the session's name and
+// its unsaved mark), the user's load and save requests, the load that waits for the engine to
+// convert its file (with the wait shown and bounded), and whether the application may close (the
+// remote-control question or the save question), with the close that is being asked about or has
+// been accepted. The services object owns one.
 #pragma once
 
 #include <QObject>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+class ZCMainWndServices;
 class ZIMainWndOperations;
 
 class ZCMainWndSessions : public QObject
@@ -22,12 +24,20 @@ public:
     // How long a conversion may take before the wait gives up on the engine's answer.
     static constexpr int kConversionBoundMs = 120000;
 
-    // The wait's indicator is shown over the window's dialog parent.
-    explicit ZCMainWndSessions(ZIMainWndOperations& window);
+    // The wait's indicator and the questions are shown over the window's dialog parent.
+    ZCMainWndSessions(ZCMainWndServices& services, ZIMainWndOperations& window);
     ~ZCMainWndSessions() override;
 
     // The title of an engine progress of this kind for this file (a file name for kinds 0 and 1).
     static QString ProgressMessageText(int kind, const QString& fileName);
+    // Connects the title to the session's changes (as the window is made) and the user's load and
+    // save requests (once its views are built).
+    void ConnectEarlyEvents();
+    void ConnectEvents();
+    // The user's requests: the load dialog (nothing while a remote console holds the sessions) and
+    // the save. A second request while one is open does nothing.
+    void OnLoadSessionRequested();
+    void OnSaveSessionRequested();
 
     // Keeps the load for the end of the conversion (a second conversion replaces the first) and
     // shows the wait until the end comes or the bound passes.
@@ -46,6 +56,10 @@ public:
     // again inside it.
     bool IsAskingToClose() const { return m_bAskingToClose; }
     void SetAskingToClose(bool asking) { m_bAskingToClose = asking; }
+    // Whether the application may close now, asked once at a time: while the rack is owned by a
+    // remote console whether to quit without saving, else whether to save the session. A yes is
+    // kept (IsClosing()).
+    bool MayClose();
 
 signals:
     // The engine did not report the end of the conversion of this file within the bound.
@@ -54,6 +68,7 @@ signals:
 private:
     void EndWait();
 
+    ZCMainWndServices& m_Services;
     ZIMainWndOperations& m_Window;
     QString m_PendingPath;
     std::vector<uint8_t> m_PendingOptions;

@@ -80,7 +80,8 @@ void ZCMainWndTopBar::ConnectEvents()
     connect(&events, &ZCMainWndEvents::toggleLockMixer, this, &ZCMainWndTopBar::OnToggleLockMixer);
     connect(&events, &ZCMainWndEvents::mixerSettingsLockOptionChanged, this,
             &ZCMainWndTopBar::OnMixerSettingsLockOptionChanged);
-    connect(&events, &ZCMainWndEvents::changeYJSettingsForRemoteConsole, this, &ZCMainWndTopBar::OnRemoteConsoleConnected);
+    connect(&events, &ZCMainWndEvents::changeYJSettingsForRemoteConsole, this,
+            &ZCMainWndTopBar::OnRemoteConsoleConnected);
     connect(&events, &ZCMainWndEvents::setTopBarMirrorStatus, this, &ZCMainWndTopBar::OnSetTopBarMirrorStatus);
     connect(&m_TempoLedTimer, &QTimer::timeout, this, [this, &events] {
         emit events.tempoTimerTimeout(m_bTempoLedOn);

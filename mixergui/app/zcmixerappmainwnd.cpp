@@ -6,9 +6,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDebug>
-#include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
@@ -41,6 +38,7 @@
 #include "zcmainwndscenes.h"
 #include "zcmainwndservices.h"
 #include "zcmainwndtopbar.h"
+#include "zcmainwndfirmwarefolder.h"
 #include "zcmainwnduserkeys.h"
 #include "zcwindowmanagercheck.h"
 #include "zemixercommandtype.h"
@@ -56,9 +54,6 @@ ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptio
       m_pRoad(std::make_unique<ZCNotificationRoad>(*this))
 {
     m_pServices->SetRoad(*m_pRoad);
-    m_FWFolderSettleTimer.setParent(this);
-    m_FWFolderSettleTimer.setInterval(kFWFolderSettleMs);  // every change restarts it with this interval
-    m_FWFolderWatcher.setParent(this);
     // A restore waits for the progress dialog; its end calls the restore again.
     Messages().SetPositionsRestorer([this] { RestoreWindowPositions(); });
     m_pPluginWindows = std::make_unique<ZCMainWndPluginWindows>(Services(), GetEvents(), *this, GetUserKeys());
@@ -67,7 +62,6 @@ ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptio
     SetupForm(width, height);
     setFocusPolicy(Qt::StrongFocus);
     RegisterMetaTypes();
-    CreateScenes();
 
     struct ShortcutRow
     {
@@ -94,7 +88,6 @@ ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptio
     connect(m_pIncompatibilityTimer, &QTimer::timeout, this, &ZCMixerAppMainWnd::DisplayIncompatibilityDialog);
     connect(m_pClockTimer, &QTimer::timeout, this, &ZCMixerAppMainWnd::DisplaySystemClockTimeSavePositions);
 
-    connect(&GetEvents(), &ZCMainWndEvents::currentSessionChanged, this, &ZCMixerAppMainWnd::OnCurrentSessionNameChanged);
     // Deferred on purpose: a restored window goes full screen only once its move has been taken, on
     // the screen it was moved to.
     connect(&GetEvents(), &ZCMainWndEvents::requestFullScreen, this, &ZCMixerAppMainWnd::OnRequestFullScreen,
@@ -116,7 +109,7 @@ ZCMixerAppMainWnd::~ZCMixerAppMainWnd()
     m_pTrayMenu.reset();
     delete m_pChannelPresetMenu;
     m_pChannelPresetMenu = nullptr;
-    m_FWFolderSettleTimer.stop();
+    Services().FirmwareFolder().Stop();
     // The tab pages go with their Qt parents; the pointers must not be used from here on.
     m_TabPages.clear();
     m_pTopBar = nullptr;
@@ -253,19 +246,8 @@ void ZCMixerAppMainWnd::ConnectSignals()
     connect(&GetEvents(), &ZCMainWndEvents::changeCurrentTab, this, &ZCMixerAppMainWnd::OnSetCurrentTab);
     connect(&GetEvents(), &ZCMainWndEvents::changeCurrentSubView, this, &ZCMixerAppMainWnd::OnSetCurrentSubView);
     connect(&GetEvents(), &ZCMainWndEvents::iomIncompatible, this, &ZCMixerAppMainWnd::OnIOMIncompatibleFound);
-    connect(&GetEvents(), &ZCMainWndEvents::openSceneMenu, this, &ZCMixerAppMainWnd::OnOpenSceneMenu);
-    connect(&GetEvents(), &ZCMainWndEvents::closeSceneMenu, this, &ZCMixerAppMainWnd::OnCloseSceneMenu);
-    connect(&GetEvents(), &ZCMainWndEvents::previousSceneSelection, this, &ZCMixerAppMainWnd::OnPreviousSceneSelection);
-    connect(&GetEvents(), &ZCMainWndEvents::nextSceneSelection, this, &ZCMixerAppMainWnd::OnNextSceneSelection);
-    connect(&GetEvents(), &ZCMainWndEvents::openSceneSubmenu, this, &ZCMixerAppMainWnd::OnOpenSceneSubmenu);
-    connect(&GetEvents(), &ZCMainWndEvents::closeSceneSubmenu, this, &ZCMixerAppMainWnd::OnCloseSceneSubmenu);
-    connect(&GetEvents(), &ZCMainWndEvents::recallSelectedScene, this, &ZCMixerAppMainWnd::OnRecallSelectedScene);
-    connect(&GetEvents(), &ZCMainWndEvents::requestStoreSceneFromUserKeys, this,
-            &ZCMixerAppMainWnd::OnRequestStoreSceneFromUserKeys);
     connect(&GetEvents(), QOverload<unsigned int>::of(&ZCMainWndEvents::currentChannelChanged), this,
             &ZCMixerAppMainWnd::OnCurrentChannelChanged);
-    connect(&GetEvents(), &ZCMainWndEvents::loadSession, this, &ZCMixerAppMainWnd::OnLoadSessionRequested);
-    connect(&GetEvents(), &ZCMainWndEvents::saveSession, this, &ZCMixerAppMainWnd::OnSaveSessionRequested);
     // Emitted on the GUI thread while the engine's thread waits for it (WaitForViewChangeOnGUIThread).
     connect(&GetEvents(), &ZCMainWndEvents::viewChangeUpdateFinished, this, &ZCMixerAppMainWnd::OnViewChangeUpdateFinished);
     connect(&GetEvents(), &ZCMainWndEvents::showMainView, this, &ZCMixerAppMainWnd::OnShowMainView);
@@ -313,7 +295,7 @@ int ZCMixerAppMainWnd::CompleteInitialization(const std::string& productCode, ui
     // 6.
     connect(&GetEvents(), &ZCMainWndEvents::veldranetStatus, this, &ZCMixerAppMainWnd::UpdateVeldranetStatus);
     // 7.
-    InitializeFWFolderChangeNotification();
+    Services().FirmwareFolder().Start();
     // 8.
     if (Services().IsDisplayingMTC())
         emit GetEvents().midiTimeCodeChanged(QStringLiteral("00:00:00:00"));
@@ -346,54 +328,6 @@ int ZCMixerAppMainWnd::CompleteInitialization(const std::string& productCode, ui
         }
     }
     return 0;
-}
-
-void ZCMixerAppMainWnd::InitializeFWFolderChangeNotification()
-{
-    tqMixerNS::ZSMixerParamStr folderParam(tqMixerNS::eMixerParamType_SysInvFWFolderPath);
-    if (Services().GetMixerParam(&folderParam) != 0 || folderParam.m_Str.empty())
-        return;
-    const QString folder = QString::fromUtf8(folderParam.m_Str.c_str());
-    if (!QDir(folder).exists())
-        return;
-    QStringList watched{folder};
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-    {
-        const QString path = it.next();
-        watched << path;
-        qDebug() << path;
-    }
-    m_FWFolderWatcher.addPaths(watched);
-    connect(&m_FWFolderWatcher, &QFileSystemWatcher::directoryChanged, this, &ZCMixerAppMainWnd::VNFWDirectoryUpdated,
-            Qt::UniqueConnection);
-    connect(&m_FWFolderWatcher, &QFileSystemWatcher::fileChanged, this, &ZCMixerAppMainWnd::VNFWDirectoryFileUpdated,
-            Qt::UniqueConnection);
-    m_FWFolderSettleTimer.setSingleShot(true);
-    connect(&m_FWFolderSettleTimer, &QTimer::timeout, this, &ZCMixerAppMainWnd::SendRescanFWFolderCommand,
-            Qt::UniqueConnection);
-    m_FWFolderSettleTimer.start(kFWFolderSettleMs);
-}
-
-void ZCMixerAppMainWnd::VNFWDirectoryUpdated(const QString&)
-{
-    m_FWFolderSettleTimer.start();
-}
-
-void ZCMixerAppMainWnd::VNFWDirectoryFileUpdated(const QString& completeFilePath)
-{
-    // Log files written into the folder are not firmware.
-    if (completeFilePath.endsWith(QStringLiteral(".log"), Qt::CaseSensitive))
-        return;
-    m_FWFolderSettleTimer.start();
-}
-
-void ZCMixerAppMainWnd::SendRescanFWFolderCommand()
-{
-    const int result = SendShortMixerCommand(tqMixerNS::eMixerCommandType_RescanFirmwareFolder);
-    if (result != 0)
-        ZLOG(6, "rescan of the firmware folder failed " << result);
 }
 
 void ZCMixerAppMainWnd::DisplaySystemClockTimeSavePositions()
@@ -450,6 +384,40 @@ void ZCMixerAppMainWnd::changeEvent(QEvent* event)
         RefreshOverviewPlugins();
     }
     QMainWindow::changeEvent(event);
+}
+
+void ZCMixerAppMainWnd::closeEvent(QCloseEvent* event)
+{
+    if (event->spontaneous() && GetEngineLink().Logic().IsNeedToHideOnCloseEvent())
+    {
+        // The user closed the window: the application goes on in the system tray.
+        hide();
+        RefreshOverviewPlugins();
+        event->ignore();
+        return;
+    }
+    if (Sessions().IsClosing())
+    {
+        event->accept();
+        return;
+    }
+    if (!Sessions().MayClose())
+    {
+        event->ignore();
+        return;
+    }
+    m_pClockTimer->stop();
+    disconnect(&GetEvents(), &ZCMainWndEvents::viewChangeUpdateFinished, this,
+               &ZCMixerAppMainWnd::OnViewChangeUpdateFinished);
+    m_pRoad->SetClosing();
+    emit GetEvents().mainWndCloseRequested();
+    QApplication::closeAllWindows();
+    QMainWindow::closeEvent(event);
+}
+
+void ZCMixerAppMainWnd::OnExit()
+{
+    close();
 }
 
 void ZCMixerAppMainWnd::SendKeyToSurface(int keyCode)

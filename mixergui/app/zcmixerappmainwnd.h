@@ -6,7 +6,6 @@
 // comes back.
 #pragma once
 
-#include <QFileSystemWatcher>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -79,7 +78,6 @@ public:
     static constexpr int kTabSlots = 12;
     static constexpr int kIncompatibilityTimeoutMs = 4000;
     static constexpr int kClockIntervalMs = 1000;
-    static constexpr int kFWFolderSettleMs = 1000;
 
     ZCMixerAppMainWnd(int width, int height, const ZSStartupOptions& options, QWidget* parent = nullptr,
                       Qt::WindowFlags flags = Qt::WindowFlags());
@@ -122,8 +120,6 @@ public:
     ITopBar* GetActiveTopBar();
     QTimer* GetIncompatibilityTimer() const { return m_pIncompatibilityTimer; }
     QTimer* GetClockTimer() const { return m_pClockTimer; }
-    const QTimer& GetFWFolderSettleTimer() const { return m_FWFolderSettleTimer; }
-    const QFileSystemWatcher& GetFWFolderWatcher() const { return m_FWFolderWatcher; }
     uint16_t GetCurrentView() const { return m_CurrentView[0]; }
     uint16_t GetPreviousView() const { return m_CurrentView[1]; }
     bool IsEngineReady() const override { return m_bEngineReady; }
@@ -149,12 +145,9 @@ public:
     const ZSStartupOptions& GetOptions() const override { return m_Options; }
     QShortcut* FindShortcut(const QString& keys) const;
     IMixerGUIBuilder* GetGUIBuilder() const override { return m_pGUIBuilder; }
-    // The scene operations (zcmixerappmainwnd_scenes.cpp); the surfaces' scene-menu questions,
-    // which the road asks on the GUI thread.
+    // The scene operations and the top bar's scene menu as the surfaces drive it.
     ZCMainWndScenes& GetScenes() const;
-    int CloseSceneMenuForSurface();
-    int CloseSceneSubmenu();
-    // The session state: the conversion wait and the close.
+    // The sessions: the title, the user's requests, the conversion wait and the close.
     ZCMainWndSessions& Sessions() const;
 
     // Views and tabs.
@@ -189,6 +182,8 @@ public:
     ZIMainWndHost& Host() const override { return *m_pHost; }
     bool IsFullScreenShown() const override { return isFullScreen(); }
     bool IsWindowVisible() const override { return isVisible(); }
+    bool IsActiveWindow() const override { return isActiveWindow(); }
+    void ShowTitle(const QString& title) override { setWindowTitle(title); }
     void ShowIfHidden() override;
     void Minimize() override { showMinimized(); }
 
@@ -217,9 +212,7 @@ public:
 
 private slots:
     void OnUpdateTrackStateToSnapshot();
-    void OnRequestStoreSceneFromUserKeys();
     void OnExit();
-    bool IsOkToCloseApp();
     void ToggleFullScreenWindow();
     void ExitFullScreenWindow();
     void ShowNormalWindow() override;
@@ -230,32 +223,19 @@ private slots:
     void ShowPatch();
     void ShowSetup();
     void UpdateVeldranetStatus(int);
-    void VNFWDirectoryUpdated(const QString&);
-    void VNFWDirectoryFileUpdated(const QString& completeFilePath);
     void ShowInventoryTab();
     void OnSetCurrentTab(int);
     void OnSetCurrentSubView(uint16_t);
     void OnIOMIncompatibleFound();
     void DisplayIncompatibilityDialog();
     void DisplaySystemClockTimeSavePositions();
-    void OnOpenSceneMenu();
-    void OnCloseSceneMenu();
-    void OnPreviousSceneSelection();
-    void OnNextSceneSelection(bool bOpenMenu);
-    void OnOpenSceneSubmenu();
-    void OnCloseSceneSubmenu();
-    void OnRecallSelectedScene();
     void OnShowMainView();
     void OnCurrentChannelChanged(unsigned int);
     void OnHPSlotsViewChange();
     void SendViewChangeRequest(int32_t view);
     void OnViewChangeUpdateFinished();
     void ViewChannel(const ZSUserKeyData& keyActionData) override;
-    void OnLoadSessionRequested();
-    void OnSaveSessionRequested();
-    void OnCurrentSessionNameChanged(const QString& qstrSessionPath, const bool& bIsDirty);
     void SendDumprackCommand();
-    void SendRescanFWFolderCommand();
     void OnRequestFullScreen(QWidget* pWidgetToFullScreen);
     void OnReflashVNDevices(std::shared_ptr<ZSReflashVNDevicesMessage> pMsg);
     void OnScanForDevicesMenuItemClicked();
@@ -278,12 +258,9 @@ public:
 private:
     void SetupForm(int width, int height);
     void RegisterMetaTypes();
-    void InitializeFWFolderChangeNotification();
     void RefreshOverviewPlugins() override;
     ZCGeneralTabPage* FindGeneralTabPage(uint16_t view) const;
     int SendShortMixerCommand(int32_t commandType) override;
-    void CreateScenes();
-    bool RefreshSceneMenuOpen();
 
     // Names.
     std::string m_ProductDisplayName;
@@ -304,9 +281,6 @@ private:
     // Children of the window.
     QTimer* m_pIncompatibilityTimer = nullptr;
     QTimer* m_pClockTimer = nullptr;
-    QTimer m_FWFolderSettleTimer;
-    // Firmware folder watch.
-    QFileSystemWatcher m_FWFolderWatcher;
     // State.
     ZSStartupOptions m_Options;
     bool m_bEngineReady = false;

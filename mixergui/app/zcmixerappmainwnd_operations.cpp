@@ -9,6 +9,8 @@
 #include "zcdetachedtabs.h"
 #include "zcgeneraltabpage.h"
 #include "zcmainwndmessages.h"
+#include "zcmainwndscenes.h"
+#include "zcmainwndsessions.h"
 #include "zcmainwndtopbar.h"
 #include "zcnotificationroad.h"
 #include "zimainwndhost.h"
@@ -16,6 +18,8 @@
 
 ZCMainWndEvents& ZCMixerAppMainWnd::GetEvents() const { return m_pRoad->GetEvents(); }
 ZCMainWndMessages& ZCMixerAppMainWnd::Messages() const { return Services().Messages(); }
+ZCMainWndScenes& ZCMixerAppMainWnd::GetScenes() const { return Services().Scenes(); }
+ZCMainWndSessions& ZCMixerAppMainWnd::Sessions() const { return Services().Sessions(); }
 
 QWidget* ZCMixerAppMainWnd::SetupPageWindow() { return m_pSetupTab ? m_pSetupTab->window() : this; }
 
@@ -80,6 +84,8 @@ void ZCMixerAppMainWnd::SendDumprackCommand()
     if (result != 0)
         ZLOG(6, "dump rack command failed " << result);
 }
+
+void ZCMixerAppMainWnd::OnUpdateTrackStateToSnapshot() { GetScenes().UpdateTrackStateToSnapshot(); }
 
 void ZCMixerAppMainWnd::SetUserKeyHandler(ZCUserKeyHandler* handler) { Services().SetUserKeyHandler(handler); }
 ZCMainWndUserKeys& ZCMixerAppMainWnd::GetUserKeys() const { return Services().UserKeys(); }

@@ -549,7 +549,7 @@ void ZCNotificationRoad::ToggleSceneMenu()
 {
     ZSAsk ask;
     ask.m_What = "scene menu toggle";
-    ask.m_Question = [this] { return m_Wnd.CloseSceneMenuForSurface(); };
+    ask.m_Question = [this] { return m_Wnd.GetScenes().CloseSceneMenuForSurface(); };
     ask.m_Unanswered = ZCMainWndScenes::eSceneMenuStillOpen;
     ask.m_WaitMs = m_AskWaitMs;
     if (Ask(std::move(ask)) == ZCMainWndScenes::eSceneMenuWasClosed)
@@ -563,7 +563,7 @@ int ZCNotificationRoad::CloseSceneSubmenu()
     // Unanswered, no sub-menu was closed: the answer of a menu that is not open.
     ZSAsk ask;
     ask.m_What = "scene sub-menu close";
-    ask.m_Question = [this] { return m_Wnd.CloseSceneSubmenu(); };
+    ask.m_Question = [this] { return m_Wnd.GetScenes().CloseSceneSubmenu(); };
     ask.m_Unanswered = ZCMainWndScenes::kSceneMenuNotOpen;
     ask.m_WaitMs = m_AskWaitMs;
     return Ask(std::move(ask));

@@ -13,6 +13,7 @@ class IMixerGUIBuilder;
 class ISystemInventoryTab;
 class ITopBar;
 class QFrame;
+class QString;
 class QWidget;
 class ZCMainWndEvents;
 class ZCMixerView;
@@ -75,6 +76,8 @@ public:
     // The window's own state.
     virtual bool IsFullScreenShown() const = 0;
     virtual bool IsWindowVisible() const = 0;
+    virtual bool IsActiveWindow() const = 0;
+    virtual void ShowTitle(const QString& title) = 0;
     // Shows the window if it is hidden (in the tray), so that a question has a window to sit on.
     virtual void ShowIfHidden() = 0;
     virtual void Minimize() = 0;

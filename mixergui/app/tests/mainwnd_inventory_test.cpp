@@ -33,6 +33,7 @@
 #include "zcfakemainwnd.h"
 #include "zcfwupdatedlg.h"
 #include "zcmainwndinventory.h"
+#include "zcmainwndfirmwarefolder.h"
 #include "zcmainwndmessages.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
@@ -784,7 +785,7 @@ TEST_F(MainWndInventoryWindow, FirmwareFolderChangesGiveOneRescan)
 {
     StartWindow(Network());
     m_pWindow->CompleteInitialization("KQ4", 2, &m_Builder);
-    auto& settle = const_cast<QTimer&>(m_pWindow->GetFWFolderSettleTimer());
+    QTimer& settle = m_pWindow->Services().FirmwareFolder().GetSettleTimer();
     ASSERT_TRUE(settle.isActive());  // the start-up rescan
     EXPECT_EQ(settle.interval(), 1000);
     settle.setInterval(30);
@@ -806,9 +807,14 @@ TEST_F(MainWndInventoryWindow, FirmwareFolderChangesGiveOneRescan)
     EXPECT_EQ(m_pInventory->ReadNewFirmwareVersion(kIO1, 0), "1.4.0");
 
     // Log files are not firmware; the test of the name is case-sensitive.
-    QMetaObject::invokeMethod(m_pWindow, "VNFWDirectoryFileUpdated", Q_ARG(QString, QString::fromStdString(folder + "fw.log")));
+    ZCMainWndFirmwareFolder* watch = &m_pWindow->Services().FirmwareFolder();
+    const auto changed = [&](const char* name) {
+        const QString path = QString::fromStdString(folder + name);
+        return QMetaObject::invokeMethod(watch, "VNFWDirectoryFileUpdated", Q_ARG(QString, path));
+    };
+    ASSERT_TRUE(changed("fw.log"));
     EXPECT_FALSE(settle.isActive());
-    QMetaObject::invokeMethod(m_pWindow, "VNFWDirectoryFileUpdated", Q_ARG(QString, QString::fromStdString(folder + "fw.LOG")));
+    ASSERT_TRUE(changed("fw.LOG"));
     EXPECT_TRUE(settle.isActive());
 }
 

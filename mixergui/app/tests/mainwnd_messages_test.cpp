@@ -525,7 +525,7 @@ TEST_F(MainWndMessages, TheTopBarMessageWaitsRepeatsAndIsClearedThroughTheEngine
     m_pMessages->NotifyBroadcast(5, 2, "Server B is back");
     Settle();
     EXPECT_EQ(shown.count(), 1);
-    QMetaObject::invokeMethod(&m_pWnd->Services().TopBarActions(), "OnMessageDisplayTimeOut");
+    ASSERT_TRUE(QMetaObject::invokeMethod(&m_pWnd->Services().TopBarActions(), "OnMessageDisplayTimeOut"));
     ASSERT_EQ(shown.count(), 2);
     EXPECT_EQ(lastText(), QStringLiteral("Server B is back"));
     EXPECT_EQ(shown.last().at(0).toInt(), 2);
@@ -534,7 +534,7 @@ TEST_F(MainWndMessages, TheTopBarMessageWaitsRepeatsAndIsClearedThroughTheEngine
     // Then the engine is told to clear it, and its echo clears the bar without a new timer.
     const int writes = WritesOf(tqMixerNS::eMixerParamType_BroadcastMessage);
     timer->stop();
-    QMetaObject::invokeMethod(&m_pWnd->Services().TopBarActions(), "OnMessageDisplayTimeOut");
+    ASSERT_TRUE(QMetaObject::invokeMethod(&m_pWnd->Services().TopBarActions(), "OnMessageDisplayTimeOut"));
     EXPECT_EQ(WritesOf(tqMixerNS::eMixerParamType_BroadcastMessage), writes + 1);
     Settle();
     ASSERT_EQ(shown.count(), 3);
@@ -619,7 +619,8 @@ TEST_F(MainWndMessages, IndicatorsGoToTheTopBarsAndTheNetworksLossToItsStatus)
     {
         updates.clear();
         network.clear();
-        QMetaObject::invokeMethod(&m_pWnd->Services().TopBarActions(), "OnUpdateIndecationStatus", Q_ARG(int, c.indicator), Q_ARG(int, c.status));
+        ASSERT_TRUE(QMetaObject::invokeMethod(&m_pWnd->Services().TopBarActions(), "OnUpdateIndecationStatus",
+                                              Q_ARG(int, c.indicator), Q_ARG(int, c.status)));
         EXPECT_EQ(network.count(), c.toNetwork ? 1 : 0) << c.indicator << "/" << c.status;
         ASSERT_EQ(updates.count(), c.toNetwork ? 0 : 1) << c.indicator << "/" << c.status;
         if (c.toNetwork)

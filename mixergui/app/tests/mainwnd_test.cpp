@@ -5,6 +5,7 @@
 #include "recordingmainwnd.h"
 #include "zcchanneltab.h"
 #include "zcmainwndtopbar.h"
+#include "zcmainwndfirmwarefolder.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
 #include "zcmainpanel.h"
@@ -192,9 +193,9 @@ TEST_F(MainWndTest, CompletionStartsTheClockAndShowsTheFirstViewAfterTheAnswer)
     EXPECT_EQ(m_pWnd->Services().GetProductDisplayName(), QStringLiteral("Quorvel KQ4"));
     EXPECT_EQ(m_pWnd->Services().GetProductCode(), "KQ4");
     // The missing firmware folder starts no watch and no rescan.
-    EXPECT_TRUE(m_pWnd->GetFWFolderWatcher().files().isEmpty());
-    EXPECT_TRUE(m_pWnd->GetFWFolderWatcher().directories().isEmpty());
-    EXPECT_FALSE(m_pWnd->GetFWFolderSettleTimer().isActive());
+    EXPECT_TRUE(m_pWnd->Services().FirmwareFolder().GetWatcher().files().isEmpty());
+    EXPECT_TRUE(m_pWnd->Services().FirmwareFolder().GetWatcher().directories().isEmpty());
+    EXPECT_FALSE(m_pWnd->Services().FirmwareFolder().GetSettleTimer().isActive());
 }
 
 TEST_F(MainWndTest, AFailedHostIdentityReadWritesNoFriendlyName)
@@ -216,12 +217,12 @@ TEST_F(MainWndTest, TheFirmwareFolderIsWatchedWholeAndOneRescanIsArmed)
     file.close();
     m_pWnd->m_FWFolder = dir.path();
     ShowAndComplete();
-    const QFileSystemWatcher& watcher = m_pWnd->GetFWFolderWatcher();
+    const QFileSystemWatcher& watcher = m_pWnd->Services().FirmwareFolder().GetWatcher();
     EXPECT_EQ(watcher.directories().size(), 2);
     EXPECT_EQ(watcher.files().size(), 1);
-    EXPECT_TRUE(m_pWnd->GetFWFolderSettleTimer().isActive());
-    EXPECT_EQ(m_pWnd->GetFWFolderSettleTimer().interval(), 1000);
-    EXPECT_TRUE(m_pWnd->GetFWFolderSettleTimer().isSingleShot());
+    EXPECT_TRUE(m_pWnd->Services().FirmwareFolder().GetSettleTimer().isActive());
+    EXPECT_EQ(m_pWnd->Services().FirmwareFolder().GetSettleTimer().interval(), 1000);
+    EXPECT_TRUE(m_pWnd->Services().FirmwareFolder().GetSettleTimer().isSingleShot());
 }
 
 TEST_F(MainWndTest, AViewIsShownOnlyAfterTheEngineThreadAnswers)

@@ -41,6 +41,8 @@ public:
     void RequestCurrentView() override {}
     bool IsFullScreenShown() const override { return false; }
     bool IsWindowVisible() const override { return false; }
+    bool IsActiveWindow() const override { return false; }
+    void ShowTitle(const QString& title) override { m_Title = title; }
     void ShowIfHidden() override {}
     void Minimize() override {}
 
@@ -52,4 +54,5 @@ public:
     bool m_bEngineReady = false;
     bool m_bRemoteConsoleConnected = false;
     ZSStartupOptions m_Options;
+    QString m_Title;
 };
