@@ -9,8 +9,6 @@
 #include <QFile>
 #include <QTimer>
 
-#include <signal.h>
-
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -22,68 +20,15 @@
 
 #include "commonutils_msgbox.h"
 #include "commonutils_sessions.h"
+#include "sessionroadtest.h"
 #include "zcscripteddialogs.h"
 #include "zcsessionlinkedwnd.h"
-#include "zcterminationsignals.h"
 #include "zsmixercommand.h"
 #include "zsmixercontrol.h"
 
 using namespace tqMixerAppUtils;
 
 namespace {
-
-class SessionRoadTest : public ZCSessionLinkedTest
-{
-protected:
-    QString Current()
-    {
-        QString path;
-        bool own = false;
-        ReadCurrentSession(m_pWnd.get(), path, own);
-        return path;
-    }
-    void SetFader(double value)
-    {
-        tqMixerNS::ZSMixerControl control;
-        control.m_ControlRef.m_TrackType = 0;
-        control.m_ControlRef.m_TrackIndex = 0;
-        control.m_ControlRef.m_Section = 8;
-        control.m_Value = value;
-        ASSERT_EQ(m_pWnd->SetMixerControl(&control), 0);
-    }
-    static std::string ReadAll(const QString& path)
-    {
-        std::ifstream in(path.toStdString());
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    bool IsDirty()
-    {
-        tqMixerNS::ZSMixerParam dirty(2019);
-        return m_pWnd->GetMixerParam(&dirty) == 0 && dirty.m_Value != 0;
-    }
-
-    // A valid session of this many controls, one a track.
-    QString WriteLargeSession(int controls)
-    {
-        const QString path = m_Sessions + "/Large.qrv";
-        std::ofstream out(path.toStdString());
-        out << "qrv: 2\nproduct: KQ4\ncontrols:\n";
-        for (int i = 0; i < controls; ++i)
-            out << "- [0, " << i << ", 8, -1, -1, -1, 0.5, \"\"]\n";
-        return path;
-    }
-
-    // The console's answer to a load waits, at most a bound, until the GUI thread lets it go.
-    void HoldLoads(ZSHeldCall& held)
-    {
-        m_pApi->SetCommandHandler(eCmdLoadSession, [&held](tqMixerNS::ZSMixerCommand& command) {
-            command.m_Result = held.Wait(std::chrono::seconds(10)) ? 0 : -1;
-            return 0;
-        });
-    }
-};
 
 TEST_F(SessionRoadTest, SaveAsThenSaveWritesTheFileAndKeepsTheRecentList)
 {
@@ -303,36 +248,6 @@ TEST_F(SessionRoadTest, TheGUIThreadServesEventsWhileTheConsoleLoads)
     EXPECT_TRUE(dialogs.MsgBoxes().empty());
     QCoreApplication::sendPostedEvents();  // a load that served nothing serves it now, too late
     m_pApi->SetCommandHandler(eCmdLoadSession, nullptr);
-}
-
-// A termination signal while the console loads ends the wait at once, shows nothing, and the
-// load, let go later, ends on its own. In a process of its own: the signal and the end of every
-// event loop stay with it.
-TEST_F(SessionRoadTest, ATerminationSignalDuringALoadEndsTheWaitWithoutABox)
-{
-    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
-    const QString path = WriteLargeSession(10);
-    EXPECT_EXIT(
-        {
-            ZSHeldCall held;
-            HoldLoads(held);
-            ZCTerminationSignals termination;
-            // What the application does first on the signal: every event loop ends.
-            QObject::connect(&termination, &ZCTerminationSignals::terminationRequested, QCoreApplication::instance(),
-                             &QCoreApplication::quit);
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [] { ::raise(SIGTERM); }, Qt::QueuedConnection);
-            ZCScriptedDialogs dialogs;
-            ZSLoadFlags flags;
-            flags[6] = 1;  // failures shown
-            const int result = LoadSession(m_pWnd.get(), nullptr, path, flags);
-            held.Release();
-            const bool ended = WaitForSessionWork(10000);
-            std::fprintf(stderr, "load %d, boxes %zu, work ended %d\n", result, dialogs.MsgBoxes().size(),
-                         ended ? 1 : 0);
-            std::fflush(stderr);
-            std::_Exit(0);
-        },
-        ::testing::ExitedWithCode(0), "load -10001, boxes 0, work ended 1");
 }
 
 // The console's end answer to a template load ends the application, asked on the GUI thread once

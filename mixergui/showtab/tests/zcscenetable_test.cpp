@@ -1,5 +1,7 @@
 // The scene table: the model's drop rules and edit road, the view's gestures in and out of paste
-// mode, the paste marker as painted, and the SCENES page filling it from the console's scenes.
+// mode, and the paste marker as painted. The SCENES page filling it from the console's scenes is
+// the application's test (app/tests/scenepages_console_test.cpp): it needs the window's scene
+// operations.
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -8,12 +10,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <memory>
+#include <gtest/gtest.h>
 
-#include "simconsoletestsupport.h"
-#include "showtabtestsupport.h"
 #include "zcimagecontrast.h"
-#include "zcscenestab.h"
 #include "zcscenetable.h"
 
 namespace {
@@ -212,48 +211,4 @@ TEST_F(SceneTableTest, EveryRowsTextIsReadableOnItsRow)
     image.fill(QColor(0x1b, 0x1d, 0x1f));
     m_View.viewport()->render(&image);
     EXPECT_GE(tqMixerTest::TextContrast(image, QRect(40, 32, 190, 26)), 4.5) << "recalled and selected";
-}
-
-namespace {
-
-class ScenesPageTest : public ZCSimConsoleTest
-{
-protected:
-    void TearDown() override
-    {
-        m_pPage.reset();
-        m_pWnd.reset();
-        ZCSimConsoleTest::TearDown();
-    }
-    std::unique_ptr<ZCConsoleScenesWnd> m_pWnd;
-    std::unique_ptr<ZCScenesTab> m_pPage;
-};
-
-}  // namespace
-
-TEST_F(ScenesPageTest, ListsTheConsolesScenesWithTheRecalledOneSelected)
-{
-    m_pApi->UseFixtureText(kFiveScenesFixture);
-    ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
-    m_pWnd = std::make_unique<ZCConsoleScenesWnd>(m_pRx);
-    m_pPage = std::make_unique<ZCScenesTab>(m_pWnd.get(), nullptr);
-    QSignalSpy selected(m_pPage.get(), &ZCScenesTab::selectedSceneChanged);
-    m_pPage->show();
-    ZCSceneTableModel* model = m_pPage->GetSceneTableModel();
-    ASSERT_EQ(model->rowCount(), 5);
-    ASSERT_EQ(model->columnCount(), 4);
-    const char* names[] = {"Soundcheck", "Doors", "Opener", "Headliner", "Encore"};
-    for (int r = 0; r < 5; ++r)
-    {
-        EXPECT_EQ(model->data(model->index(r, 0)).toString(), QStringLiteral("%1:").arg(r + 1));
-        EXPECT_EQ(model->data(model->index(r, 2)).toString(), QString::fromLatin1(names[r]));
-    }
-    EXPECT_EQ(model->GetCurrentRow(), 2);
-    EXPECT_EQ(m_pPage->GetSelectedScene(), 2);
-    // The refresh and the selected row's button update both tell the scope: scene 2 each time.
-    ASSERT_FALSE(selected.isEmpty());
-    for (const QList<QVariant>& emitted : selected)
-        EXPECT_EQ(emitted.at(0).toInt(), 2);
-    QTest::mouseClick(m_pPage->GetSceneTableView()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 4 * 30 + 15));
-    EXPECT_EQ(m_pPage->GetSelectedScene(), 4);
 }

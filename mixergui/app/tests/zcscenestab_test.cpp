@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "consolesceneswnd.h"
 #include "inputdlgdriver.h"
 #include "showtabtestsupport.h"
 #include "simconsoletestsupport.h"
