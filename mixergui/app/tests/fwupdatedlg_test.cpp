@@ -34,9 +34,9 @@ namespace Field = tqMixerAppUtils::VNDeviceField;
 namespace
 {
 
-const char* const kIO = "00:1d:c1:0a:00:01";
-const char* const kIO2 = "00:1d:c1:0a:00:02";
-const char* const kServer = "00:1d:c1:0a:00:07";
+const char* const kDialogIO = "00:1d:c1:0a:00:01";
+const char* const kDialogIO2 = "00:1d:c1:0a:00:02";
+const char* const kDialogServer = "00:1d:c1:0a:00:07";
 
 struct ZSDevice
 {
@@ -179,7 +179,7 @@ class FWUpdateDlgTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_Wnd.m_Devices = {{0, kIO}, {0, kIO2}, {3, kServer}};
+        m_Wnd.m_Devices = {{0, kDialogIO}, {0, kDialogIO2}, {3, kDialogServer}};
         m_pDialog = std::make_unique<ZCFWUpdateDlg>(&m_Wnd, &m_Source, nullptr);
         ZCFWUpdateDlg::SetStorageQuestion([this](QWidget*, const QStringList& lines, QString& chosen) {
             m_Questions.push_back(lines);
@@ -208,7 +208,7 @@ protected:
 
 TEST_F(FWUpdateDlgTest, ShowsTheDeviceAndStartsWithItsKind)
 {
-    Open(kIO, 0);
+    Open(kDialogIO, 0);
     auto* table = m_pDialog->findChild<QTableWidget*>("m_pDeviceInfoTabel");
     ASSERT_NE(table, nullptr);
     const char* const labels[] = {"", "Manufacturer:", "Model:", "Mac address:", "Firmware version:",
@@ -223,7 +223,7 @@ TEST_F(FWUpdateDlgTest, ShowsTheDeviceAndStartsWithItsKind)
     EXPECT_EQ(m_pDialog->size(), QSize(410, 364));
     ClickUpdate();
     ASSERT_EQ(m_Wnd.m_Starts.size(), 1u);
-    EXPECT_EQ(m_Wnd.m_Starts[0].mac, kIO);
+    EXPECT_EQ(m_Wnd.m_Starts[0].mac, kDialogIO);
     EXPECT_EQ(m_Wnd.m_Starts[0].kind, 0);
     EXPECT_EQ(m_Wnd.m_Starts[0].storage, -1);
     EXPECT_TRUE(m_pDialog->IsUpdateInProgress());
@@ -241,7 +241,7 @@ TEST_F(FWUpdateDlgTest, ShowsTheDeviceAndStartsWithItsKind)
 TEST_F(FWUpdateDlgTest, ItsStyleSheetsHoldOnlyPropertiesQtKnows)
 {
     ZCQtWarnings warnings;
-    Open(kIO, 0);
+    Open(kDialogIO, 0);
     QApplication::processEvents();
     m_pDialog->grab();
     EXPECT_FALSE(warnings.Contains(QStringLiteral("Unknown property")));
@@ -250,7 +250,7 @@ TEST_F(FWUpdateDlgTest, ItsStyleSheetsHoldOnlyPropertiesQtKnows)
 TEST_F(FWUpdateDlgTest, AnOfflineDeviceIsNotStarted)
 {
     m_Wnd.m_Devices[0].connected = false;
-    Open(kIO, 0);
+    Open(kDialogIO, 0);
     ClickUpdate();
     EXPECT_TRUE(m_Wnd.m_Starts.empty());
     EXPECT_EQ(m_pDialog->GetStatusText(), "Device is not online.");
@@ -263,7 +263,7 @@ TEST_F(FWUpdateDlgTest, AnOfflineDeviceIsNotStarted)
 
 TEST_F(FWUpdateDlgTest, NewerFirmwareOutsideAListAsksOnce)
 {
-    Open(kIO, 0);
+    Open(kDialogIO, 0);
     ClickUpdate();
     ZCScriptedDialogs dialogs;
     dialogs.ClickMsgBoxCaption("No");
@@ -287,14 +287,14 @@ TEST_F(FWUpdateDlgTest, NewerFirmwareOutsideAListAsksOnce)
     dialogs.ClickMsgBoxCaption("Yes");
     emit m_Source.FWUpgradeStatus(-2, "newer");
     ASSERT_EQ(m_Wnd.m_Starts.size(), 3u);
-    EXPECT_EQ(m_Wnd.m_Starts[2].mac, kIO);
+    EXPECT_EQ(m_Wnd.m_Starts[2].mac, kDialogIO);
     EXPECT_TRUE(m_pDialog->IsUpdateInProgress());
     EXPECT_EQ(dialogs.MsgBoxes().size(), 2u);
 }
 
 TEST_F(FWUpdateDlgTest, AnImmediateNewerFirmwareAnswerIsHandledAsItsReport)
 {
-    Open(kIO, 0);
+    Open(kDialogIO, 0);
     m_Wnd.m_StartAnswers = {-2};
     ZCScriptedDialogs dialogs;
     dialogs.ClickMsgBoxCaption("Yes");
@@ -307,7 +307,7 @@ TEST_F(FWUpdateDlgTest, AnImmediateNewerFirmwareAnswerIsHandledAsItsReport)
 
 TEST_F(FWUpdateDlgTest, OtherFailuresShowTheEnginesWholeText)
 {
-    Open(kIO, 0);
+    Open(kDialogIO, 0);
     ClickUpdate();
     ZCScriptedDialogs dialogs;
     dialogs.ClickMsgBoxCaption("Ok");
@@ -341,7 +341,7 @@ TEST_F(FWUpdateDlgTest, ServerStorageIsAskedOnlyWhenThereIsAChoice)
         m_Questions.clear();
         m_Wnd.m_Storage = c.storage;
         m_Choice = c.choice;
-        Open(kServer, 3);
+        Open(kDialogServer, 3);
         EXPECT_FALSE(Button("m_pIDButton")->isVisible());
         ClickUpdate();
         EXPECT_EQ(static_cast<int>(m_Questions.size()), c.questions) << c.storage.size();
@@ -363,7 +363,7 @@ TEST_F(FWUpdateDlgTest, SeveralDrivesAskAndStartAgainOnTheChosenOne)
                        Storage("sdc", "Tape", "Old", 2)};
     m_Wnd.m_StartAnswers = {-3};
     m_Choice = 2;
-    Open(kServer, 3);
+    Open(kDialogServer, 3);
     // The device list changed between the first look and the start: the answer asks again.
     m_Wnd.m_Storage.resize(1);
     ClickUpdate();
@@ -388,7 +388,7 @@ TEST_F(FWUpdateDlgTest, SeveralDrivesAskAndStartAgainOnTheChosenOne)
 
 TEST_F(FWUpdateDlgTest, TheEndSendsDoneAndSwapsTheButtons)
 {
-    Open(kIO, 0);
+    Open(kDialogIO, 0);
     QSignalSpy success(m_pDialog.get(), &ZCFWUpdateDlgBase::FWUpdateSuccessful);
     ClickUpdate();
     emit m_Source.FWUpgradeStatus(50, "Writing");
@@ -406,7 +406,7 @@ TEST_F(FWUpdateDlgTest, TheEndSendsDoneAndSwapsTheButtons)
     const auto* rescanBytes = reinterpret_cast<const uint8_t*>(&rescan);
     EXPECT_EQ(m_Wnd.Sent(4010)[0], std::vector<uint8_t>(rescanBytes, rescanBytes + sizeof rescan));
     ASSERT_EQ(success.count(), 1);
-    EXPECT_EQ(success[0][0].toString(), kIO);
+    EXPECT_EQ(success[0][0].toString(), kDialogIO);
     EXPECT_FALSE(success[0][2].toBool());
     // Done closes and tells the window.
     QSignalSpy hiding(m_pDialog.get(), &ZCFWUpdateDlgBase::fwDialogHiding);
@@ -417,17 +417,17 @@ TEST_F(FWUpdateDlgTest, TheEndSendsDoneAndSwapsTheButtons)
 
 TEST_F(FWUpdateDlgTest, IdentifyFollowsTheConsolesAnswer)
 {
-    Open(kIO, 0);
+    Open(kDialogIO, 0);
     QPushButton* id = Button("m_pIDButton");
     QTest::mouseClick(id, Qt::LeftButton);
     ASSERT_EQ(m_Wnd.m_Identifies.size(), 1u);
     EXPECT_TRUE(m_Wnd.m_Identifies[0].second);
     EXPECT_FALSE(id->isChecked());  // not before the console says so
-    emit m_Source.deviceIdentifyStateChanged(kIO2, 0, true);  // another device
+    emit m_Source.deviceIdentifyStateChanged(kDialogIO2, 0, true);  // another device
     EXPECT_FALSE(m_pDialog->IsIdentifying());
-    emit m_Source.deviceIdentifyStateChanged(kIO, 3, true);  // another kind
+    emit m_Source.deviceIdentifyStateChanged(kDialogIO, 3, true);  // another kind
     EXPECT_FALSE(m_pDialog->IsIdentifying());
-    emit m_Source.deviceIdentifyStateChanged(kIO, 0, true);
+    emit m_Source.deviceIdentifyStateChanged(kDialogIO, 0, true);
     EXPECT_TRUE(m_pDialog->IsIdentifying());
     EXPECT_TRUE(id->isChecked());
     EXPECT_EQ(m_pDialog->IdentifyTimer()->interval(), 1000);
@@ -442,7 +442,7 @@ TEST_F(FWUpdateDlgTest, IdentifyFollowsTheConsolesAnswer)
 
 TEST_F(FWUpdateDlgTest, EscapeIsSwallowedWhileBusyAndDoubleClickCopiesTheMAC)
 {
-    Open(kIO, 0);
+    Open(kDialogIO, 0);
     ClickUpdate();
     QTest::keyClick(m_pDialog.get(), Qt::Key_Escape);
     EXPECT_TRUE(m_pDialog->isVisible());
@@ -461,7 +461,7 @@ TEST_F(FWUpdateDlgTest, EscapeIsSwallowedWhileBusyAndDoubleClickCopiesTheMAC)
 // record after each device, the dialog hidden after the last.
 TEST_F(FWUpdateDlgTest, AListRunRecordsEachDeviceAndHidesAtTheEnd)
 {
-    m_Wnd.m_Devices = {{0, kIO}, {0, kIO2, true, false}, {3, kServer}};
+    m_Wnd.m_Devices = {{0, kDialogIO}, {0, kDialogIO2, true, false}, {3, kDialogServer}};
     auto message = std::make_shared<ZSReflashVNDevicesMessage>();
     const uint8_t macs[4][6] = {{0x00, 0x1d, 0xc1, 0x0a, 0x00, 0x01},
                                 {0x00, 0x1d, 0xc1, 0x0a, 0x00, 0x09},   // not in the inventory
@@ -483,7 +483,7 @@ TEST_F(FWUpdateDlgTest, AListRunRecordsEachDeviceAndHidesAtTheEnd)
     EXPECT_TRUE(m_Wnd.m_Starts.empty());  // the first step waits for the event loop
     QCoreApplication::processEvents();
     ASSERT_EQ(m_Wnd.m_Starts.size(), 1u);
-    EXPECT_EQ(m_Wnd.m_Starts[0].mac, kIO);
+    EXPECT_EQ(m_Wnd.m_Starts[0].mac, kDialogIO);
     EXPECT_EQ(m_pDialog->findChild<QLabel*>("m_pMultiProgressLabel")->text(),
               "Updating firmware on 1 out of 4 devices");
     emit m_Source.FWUpgradeStatus(100, "done");
@@ -492,7 +492,7 @@ TEST_F(FWUpdateDlgTest, AListRunRecordsEachDeviceAndHidesAtTheEnd)
     // The two devices that are not eligible are skipped on the way to the server.
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_Wnd.m_Starts.size() >= 2; }, 2000));
     ASSERT_EQ(m_Wnd.m_Starts.size(), 2u);
-    EXPECT_EQ(m_Wnd.m_Starts[1].mac, kServer);
+    EXPECT_EQ(m_Wnd.m_Starts[1].mac, kDialogServer);
     EXPECT_EQ(m_Wnd.m_Starts[1].kind, 3);
     // A newer firmware in a list run is started again at once.
     emit m_Source.FWUpgradeStatus(-2, "newer");
