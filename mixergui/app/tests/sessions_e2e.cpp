@@ -1,7 +1,7 @@
 // A newcomer's session road through the real program: its own main road builds the window against
 // the simulated console, as scripts/run does, and a driver that starts with the application acts
 // as the user with real keyboard and pointer events (xdotool) under a window manager, grabbing the
-// screen at each step. Run twice in the same home:
+// screen at each step. Run in phases in the same home:
 //   sessions_e2e <folder> save   start untitled, the console's fader moves, Ctrl+S saves the
 //                                session as "Gala", a change saved with Ctrl+S again, one more
 //                                change, and the title bar's close button asks to save: Cancel
@@ -15,6 +15,8 @@
 //   sessions_e2e <folder> open   start with "--NoSplashScreen" and the renamed session's path on
 //                                the command line: that session opens, not the untitled one the
 //                                last run ended with
+//   sessions_e2e <folder> missing  start with the path of a session that is not there: a message
+//                                names it before the window shows, and the previous session opens
 // The fader is moved through the engine, as a control surface of the console would move it: no
 // view of the program changes the mixer's state yet. Every wait is bounded.
 #include "zccustommsgbox.h"
@@ -373,11 +375,39 @@ std::vector<e2e::Step> OpenRoad()
     };
 }
 
+QString MissingSession() { return SessionsFolder() + QStringLiteral("/Gone.qrv"); }
+
+QString MissingText() { return MissingSession() + QStringLiteral(" file does not exist."); }
+
+std::vector<e2e::Step> MissingRoad()
+{
+    return {
+        {"the missing file is named before the window shows",
+         [] { return QuestionReady(MissingText()) && MainWindow() == nullptr; }, "1_missing.png",
+         [] { return Click(FindButton(Question(MissingText()), QStringLiteral("Ok"))); }},
+        {"the previous session opens in its place, nothing written for the missing one",
+         [] {
+             // Up and active: the window is shown minimised until the console is ready.
+             QWidget* wnd = MainWindow();
+             return TitleEndsWith(" : Encore") && !wnd->isMinimized() && wnd->isActiveWindow() &&
+                    std::fabs(FaderOnTheConsole() - FaderIn(NamedSession())) < 1e-9 &&
+                    !QFileInfo::exists(MissingSession());
+         },
+         "2_previous.png", [] { return CloseWithTheTitleBarButton(); }},
+        {"it closes without a question", [] { return Question(kSaveQuestion) != nullptr; }, QString(),
+         [] {
+             std::fprintf(stderr, "missing: the close of the previous session asked to save\n");
+             return false;
+         }},
+    };
+}
+
 void StartDriver()
 {
     std::vector<e2e::Step> road = g_Phase == QLatin1String("save")   ? SaveRoad()
                                   : g_Phase == QLatin1String("load") ? LoadRoad()
-                                                                     : OpenRoad();
+                                  : g_Phase == QLatin1String("open") ? OpenRoad()
+                                                                     : MissingRoad();
     new e2e::Driver(g_Folder, g_Phase, std::move(road));
 }
 
@@ -392,23 +422,25 @@ Q_COREAPP_STARTUP_FUNCTION(InstallDriver)
 int main(int argc, char** argv)
 {
     g_Phase = argc == 3 ? QString::fromLatin1(argv[2]) : QString();
-    if (g_Phase != QLatin1String("save") && g_Phase != QLatin1String("load") && g_Phase != QLatin1String("open"))
+    if (g_Phase != QLatin1String("save") && g_Phase != QLatin1String("load") && g_Phase != QLatin1String("open") &&
+        g_Phase != QLatin1String("missing"))
     {
-        std::fprintf(stderr, "usage: %s <folder> save|load|open\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <folder> save|load|open|missing\n", argv[0]);
         return 2;
     }
     char* folderArgs[] = {argv[0], argv[1], nullptr};
     if (const int code = ScreenshotFolderFromArgs(2, folderArgs, &g_Folder))
         return code;
     char noSplash[] = "--NoSplashScreen";
-    QByteArray named = QFile::encodeName(NamedSession());
+    const bool missing = g_Phase == QLatin1String("missing");
+    QByteArray named = QFile::encodeName(missing ? MissingSession() : NamedSession());
     if (g_Phase == QLatin1String("open") && !QFileInfo::exists(NamedSession()))
     {
         std::fprintf(stderr, "open: the load run left no %s\n", named.constData());
         return 1;
     }
     char* programArgs[] = {argv[0], noSplash, named.data(), nullptr};
-    const int code = ZCMixerAppMain(g_Phase == QLatin1String("open") ? 3 : 2, programArgs);
+    const int code = ZCMixerAppMain(g_Phase == QLatin1String("open") || missing ? 3 : 2, programArgs);
     if (g_Failures != 0 || e2e::Driver::Failures() != 0)
         return 1;
     if (g_Phase == QLatin1String("save"))

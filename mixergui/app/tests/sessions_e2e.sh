@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs the three phases of the session road (sessions_e2e.cpp) in one fresh home on the X display
+# Runs the four phases of the session road (sessions_e2e.cpp) in one fresh home on the X display
 # that xvfb-run made, under a window manager, so the window has a title bar and a close that the
 # window system delivers as the user's.
 #   sessions_e2e.sh <sessions_e2e program> <folder for the screenshots>
@@ -24,4 +24,5 @@ done
 e2e_run save 0 "$program" "$shots" save
 e2e_run load 0 "$program" "$shots" load
 e2e_run open 0 "$program" "$shots" open
-echo "sessions_e2e: the three phases passed"
+e2e_run missing 0 "$program" "$shots" missing
+echo "sessions_e2e: the four phases passed"
