@@ -61,6 +61,9 @@ ZCMainWndServices::ZCMainWndServices(ZIMainWndOperations& window)
       m_pTopBar(std::make_unique<ZCMainWndTopBar>(*this, window)),
       m_pFirmwareFolder(std::make_unique<ZCMainWndFirmwareFolder>(*this))
 {
+    m_IncompatibilityTimer.setSingleShot(true);
+    m_IncompatibilityTimer.setInterval(kIncompatibilityTimeoutMs);
+    connect(&m_IncompatibilityTimer, &QTimer::timeout, this, [this] { Inventory().DisplayIncompatibilityDialog(); });
     QObject::connect(m_pSessions.get(), &ZCMainWndSessions::conversionTimedOut, m_pSessions.get(),
                      [&window](const QString& path) {
                          ZLOG(6, "session conversion of " << path.toUtf8().constData() << " not reported done in time");

@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -100,6 +101,9 @@ public:
     bool IsFirmwareDialogShown() const;
     void ReflashVNDevices(const std::shared_ptr<ZSReflashVNDevicesMessage>& message);
     void CloseDialogs();
+    // Notices of incompatible devices within its run give one box.
+    static constexpr int kIncompatibilityTimeoutMs = 4000;
+    QTimer& GetIncompatibilityTimer() { return m_IncompatibilityTimer; }
     // The tab page of the view when it is a general page, or null.
     ZCGeneralTabPage* FindGeneralTabPage(uint16_t view) const;
     // Connects the notifications the services act on: at the window's construction, and once its
@@ -317,6 +321,7 @@ private:
     std::function<double()> m_TapClock;
     std::function<void()> m_MessageClickedCallback;
     std::unique_ptr<QWidget> m_pFWUpdateDlg;
+    QTimer m_IncompatibilityTimer;
     std::unique_ptr<ZCMainWndScenes> m_pScenes;
     std::unique_ptr<ZCMainWndSessions> m_pSessions;
     std::unique_ptr<ZCMainWndInventory> m_pInventory;

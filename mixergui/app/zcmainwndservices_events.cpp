@@ -10,6 +10,7 @@
 
 #include "commonutils_msgbox.h"
 #include "commonutils_sessions.h"
+#include "ipatchtab.h"
 #include "itopbar.h"
 #include "utils/zlog.h"
 #include "zcguicustomevent.h"
@@ -20,6 +21,8 @@
 #include "zcmainwndsessions.h"
 #include "zcmainwndtopbar.h"
 #include "zcsessionconversionnotices.h"
+#include "zcsetuptab.h"
+#include "zcuserkeyhandler.h"
 #include "zemixerparamtype.h"
 #include "zimainwndhost.h"
 #include "zimainwndoperations.h"
@@ -64,6 +67,10 @@ void ZCMainWndServices::ConnectEarlyEvents()
 void ZCMainWndServices::ConnectEvents()
 {
     ZCMainWndEvents& events = GetEvents();
+    connect(&events, &ZCMainWndEvents::showInventoryTab, this, [this] {
+        if (ZCSetupTab* setup = GetSetupTab())
+            setup->ShowSystemInventory();
+    });
     connect(&events, &ZCMainWndEvents::setErrorEvent, this, &ZCMainWndServices::OnErrorEvent);
     connect(&events, &ZCMainWndEvents::inventoryChanged, this, [this] { OnInventoryChanged(); });
     connect(&events, &ZCMainWndEvents::enableMixerTab, this, &ZCMainWndServices::OnEnableMixerTab);
@@ -82,6 +89,20 @@ void ZCMainWndServices::ConnectEvents()
     connect(&events, &ZCMainWndEvents::loadSessionFromSurface, this, &ZCMainWndServices::OnLoadSessionFromSurface);
     connect(&events, &ZCMainWndEvents::updatePluginStateToSnapshot, this,
             [this](tqMixerNS::ZSTrackID track, double slot) { Scenes().UpdatePluginStateToSnapshot(track, slot); });
+    connect(&events, &ZCMainWndEvents::changeCurrentSubView, this, [this](uint16_t subView) {
+        // Only the PATCH page's sub views 12 to 14 concern this product's pages.
+        if (IPatchTab* patch = GetPatchTab(); patch && subView >= 12 && subView <= 14)
+            patch->SelectMainViewBySurfaceSubview(subView);
+    });
+    connect(&events, &ZCMainWndEvents::iomIncompatible, this, [this] {
+        if (!m_IncompatibilityTimer.isActive())
+            m_IncompatibilityTimer.start();
+    });
+    connect(&events, QOverload<unsigned int>::of(&ZCMainWndEvents::currentChannelChanged), this, [this] {
+        if (m_pUserKeyHandler)
+            m_pUserKeyHandler->OnCurrentChannelChanged();
+        TopBarActions().ShowCurrentPresetName();
+    });
     TopBarActions().ConnectEvents();
     ConnectSceneMenuEvents();
     Sessions().ConnectEvents();

@@ -336,6 +336,7 @@ bool ZCMainWndServices::IsFirmwareDialogShown() const
 
 void ZCMainWndServices::CloseDialogs()
 {
+    m_IncompatibilityTimer.stop();
     m_pFWUpdateDlg.reset();
 }
 

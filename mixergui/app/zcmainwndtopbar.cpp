@@ -284,6 +284,24 @@ void ZCMainWndTopBar::OnRemoteConsoleConnected(QVariant paramData)
     m_bRemoteConsoleConnected = snapshotMenu == 0;
 }
 
+// ---- The current channel's preset ----------------------------------------------------------------------
+
+void ZCMainWndTopBar::ShowCurrentPresetName()
+{
+    tqMixerNS::ZSMixerParamPresetName preset(tqMixerNS::eMixerParamType_PresetsCurrentChannelName);
+    ITopBar* topBar = m_Window.TopBar();
+    if (m_Services.GetMixerParam(&preset) != 0 || !topBar)
+        return;
+    // The dirty flag travels in the header's value (-1: none).
+    const bool dirty = preset.m_Value != 0 && preset.m_Value != -1;
+    QString name = QString::fromUtf8(preset.m_Name.c_str(), static_cast<int>(preset.m_Name.size()));
+    if (dirty)
+        name += QLatin1Char('*');
+    topBar->SetPresetLabel(name);
+    if (dirty)
+        topBar->RefreshPresetLabel();
+}
+
 // ---- Rack groups --------------------------------------------------------------------------------------
 
 void ZCMainWndTopBar::OnclickLatencyGroupBtn()

@@ -2,7 +2,8 @@
 // lock button, a surface's lock toggle, the lock options' changes and a lock the console already
 // holds at start), the tempo LED's blink, the message line with its display time and the
 // indicators, the mirror status, the current rack's latency and link groups, and a remote
-// console's settings (the scene menu, and whether this program leaves scenes and sessions alone).
+// console's settings (the scene menu, and whether this program leaves scenes and sessions alone),
+// and the current channel's preset name.
 // The services object makes one; it reaches the top bar through the window's operations and the
 // engine through the services, on the GUI thread.
 #pragma once
@@ -35,6 +36,8 @@ public:
     // Whether a remote console holds the scenes and sessions (its settings' snapshot menu is off).
     bool IsRemoteConsoleConnected() const { return m_bRemoteConsoleConnected; }
     void StopTimers();
+    // The current channel's preset name from the engine, marked when changed, on the top bar.
+    void ShowCurrentPresetName();
 
     QTimer& GetMessageTimer() { return m_MessageTimer; }
     const QTimer& GetTempoLedTimer() const { return m_TempoLedTimer; }

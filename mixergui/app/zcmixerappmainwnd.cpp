@@ -79,13 +79,9 @@ ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptio
         m_Shortcuts.push_back(shortcut);
     }
 
-    m_pIncompatibilityTimer = new QTimer(this);
-    m_pIncompatibilityTimer->setSingleShot(true);
-    m_pIncompatibilityTimer->setInterval(kIncompatibilityTimeoutMs);
     m_pClockTimer = new QTimer(this);
     m_pClockTimer->setSingleShot(true);
     m_pClockTimer->setInterval(kClockIntervalMs);
-    connect(m_pIncompatibilityTimer, &QTimer::timeout, this, &ZCMixerAppMainWnd::DisplayIncompatibilityDialog);
     connect(m_pClockTimer, &QTimer::timeout, this, &ZCMixerAppMainWnd::DisplaySystemClockTimeSavePositions);
 
     // Deferred on purpose: a restored window goes full screen only once its move has been taken, on
@@ -93,7 +89,7 @@ ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptio
     connect(&GetEvents(), &ZCMainWndEvents::requestFullScreen, this, &ZCMixerAppMainWnd::OnRequestFullScreen,
             Qt::QueuedConnection);
     // The road delivers the console's list on the GUI thread: the dialog takes it there and then.
-    connect(&GetEvents(), &ZCMainWndEvents::reflashVNDevices, this, &ZCMixerAppMainWnd::OnReflashVNDevices);
+    connect(&GetEvents(), &ZCMainWndEvents::reflashVNDevices, &Services(), &ZCMainWndServices::ReflashVNDevices);
 }
 
 ZCMixerAppMainWnd::~ZCMixerAppMainWnd()
@@ -102,8 +98,7 @@ ZCMixerAppMainWnd::~ZCMixerAppMainWnd()
     // The dialogs, floating windows and the tray menu go before the window's own children.
     Services().CloseDialogs();
     Messages().CloseWizard();
-    for (QTimer* timer : {m_pIncompatibilityTimer, m_pClockTimer})
-        timer->stop();
+    m_pClockTimer->stop();
     Services().TopBarActions().StopTimers();
     m_pPluginWindows->DeleteWindows();
     m_pTrayMenu.reset();
@@ -241,13 +236,8 @@ void ZCMixerAppMainWnd::CreateSaveShortcut()
 
 void ZCMixerAppMainWnd::ConnectSignals()
 {
-    connect(&GetEvents(), &ZCMainWndEvents::showInventoryTab, this, &ZCMixerAppMainWnd::ShowInventoryTab);
     Services().ConnectEvents();
     connect(&GetEvents(), &ZCMainWndEvents::changeCurrentTab, this, &ZCMixerAppMainWnd::OnSetCurrentTab);
-    connect(&GetEvents(), &ZCMainWndEvents::changeCurrentSubView, this, &ZCMixerAppMainWnd::OnSetCurrentSubView);
-    connect(&GetEvents(), &ZCMainWndEvents::iomIncompatible, this, &ZCMixerAppMainWnd::OnIOMIncompatibleFound);
-    connect(&GetEvents(), QOverload<unsigned int>::of(&ZCMainWndEvents::currentChannelChanged), this,
-            &ZCMixerAppMainWnd::OnCurrentChannelChanged);
     // Emitted on the GUI thread while the engine's thread waits for it (WaitForViewChangeOnGUIThread).
     connect(&GetEvents(), &ZCMainWndEvents::viewChangeUpdateFinished, this, &ZCMixerAppMainWnd::OnViewChangeUpdateFinished);
     connect(&GetEvents(), &ZCMainWndEvents::showMainView, this, &ZCMixerAppMainWnd::OnShowMainView);
@@ -293,7 +283,7 @@ int ZCMixerAppMainWnd::CompleteInitialization(const std::string& productCode, ui
     // 5.
     Services().UpdateSystemTrayIcon(0);
     // 6.
-    connect(&GetEvents(), &ZCMainWndEvents::veldranetStatus, this, &ZCMixerAppMainWnd::UpdateVeldranetStatus);
+    connect(&GetEvents(), &ZCMainWndEvents::veldranetStatus, &Services(), &ZCMainWndServices::UpdateSystemTrayIcon);
     // 7.
     Services().FirmwareFolder().Start();
     // 8.
@@ -460,21 +450,6 @@ void ZCMixerAppMainWnd::keyReleaseEvent(QKeyEvent* event)
 void ZCMixerAppMainWnd::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
-}
-
-void ZCMixerAppMainWnd::ShowCurrentPresetName()
-{
-    tqMixerNS::ZSMixerParamPresetName preset(tqMixerNS::eMixerParamType_PresetsCurrentChannelName);
-    if (Services().GetMixerParam(&preset) != 0 || !m_pTopBar)
-        return;
-    // The dirty flag travels in the header's value (-1: none).
-    const bool dirty = preset.m_Value != 0 && preset.m_Value != -1;
-    QString name = QString::fromUtf8(preset.m_Name.c_str(), static_cast<int>(preset.m_Name.size()));
-    if (dirty)
-        name += QLatin1Char('*');
-    m_pTopBar->SetPresetLabel(name);
-    if (dirty)
-        m_pTopBar->RefreshPresetLabel();
 }
 
 void ZCMixerAppMainWnd::SetEngineLink(ZIEngineLink* link)

@@ -76,7 +76,6 @@ class ZCMixerAppMainWnd : public QMainWindow,
     Q_OBJECT
 public:
     static constexpr int kTabSlots = 12;
-    static constexpr int kIncompatibilityTimeoutMs = 4000;
     static constexpr int kClockIntervalMs = 1000;
 
     ZCMixerAppMainWnd(int width, int height, const ZSStartupOptions& options, QWidget* parent = nullptr,
@@ -118,7 +117,6 @@ public:
     // Queries.
     ZCMixerView* FindTabPage(uint16_t view) const override;
     ITopBar* GetActiveTopBar();
-    QTimer* GetIncompatibilityTimer() const { return m_pIncompatibilityTimer; }
     QTimer* GetClockTimer() const { return m_pClockTimer; }
     uint16_t GetCurrentView() const { return m_CurrentView[0]; }
     uint16_t GetPreviousView() const { return m_CurrentView[1]; }
@@ -128,8 +126,6 @@ public:
     // Whether the MIXER tab is enabled by the audio network's status (read once the engine runs).
     bool IsMixerTabFollowingVNStatus() const { return m_bMixerTabFollowsVNStatus; }
     void SetMixerTabFollowsVNStatus(bool follows) { m_bMixerTabFollowsVNStatus = follows; }
-    // The current channel's preset name from the engine, marked when changed, on the top bar.
-    void ShowCurrentPresetName();
     // The floating plug-in windows the engine opens and the user keys' plug-in operations.
     ZCMainWndPluginWindows& PluginWindows() const;
     // The tabs detached into pop-up windows and the window list.
@@ -222,22 +218,15 @@ private slots:
     void ShowMixer();
     void ShowPatch();
     void ShowSetup();
-    void UpdateVeldranetStatus(int);
-    void ShowInventoryTab();
     void OnSetCurrentTab(int);
-    void OnSetCurrentSubView(uint16_t);
-    void OnIOMIncompatibleFound();
-    void DisplayIncompatibilityDialog();
     void DisplaySystemClockTimeSavePositions();
     void OnShowMainView();
-    void OnCurrentChannelChanged(unsigned int);
     void OnHPSlotsViewChange();
     void SendViewChangeRequest(int32_t view);
     void OnViewChangeUpdateFinished();
     void ViewChannel(const ZSUserKeyData& keyActionData) override;
     void SendDumprackCommand();
     void OnRequestFullScreen(QWidget* pWidgetToFullScreen);
-    void OnReflashVNDevices(std::shared_ptr<ZSReflashVNDevicesMessage> pMsg);
     void OnScanForDevicesMenuItemClicked();
 
 protected:
@@ -279,7 +268,6 @@ private:
     std::unique_ptr<QMenu> m_pTrayMenu;
     // Timers.
     // Children of the window.
-    QTimer* m_pIncompatibilityTimer = nullptr;
     QTimer* m_pClockTimer = nullptr;
     // State.
     ZSStartupOptions m_Options;

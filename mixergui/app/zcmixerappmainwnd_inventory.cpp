@@ -1,6 +1,6 @@
-// The main window's part of the inventory and firmware: its system-inventory page, the scan menu
-// item, the incompatibility timer and the firmware list the engine sends. The engine work and the
-// firmware dialog are the services' and their ZCMainWndInventory's.
+// The main window's part of the inventory: its system-inventory page and the scan menu item. The
+// engine work, the incompatibility notices and the firmware dialog are the services' and their
+// ZCMainWndInventory's.
 #include "zcmixerappmainwnd.h"
 
 #include "isysteminventorytab.h"
@@ -8,7 +8,6 @@
 #include "utils/zlog.h"
 #include "zcmainwndinventory.h"
 #include "zcmainwndservices.h"
-#include "zsreflashvndevicesmessage.h"
 
 ZCMainWndInventory& ZCMixerAppMainWnd::Inventory() const { return Services().Inventory(); }
 
@@ -25,8 +24,6 @@ ISystemInventoryTab* ZCMixerAppMainWnd::InventoryPage()
 
 // ---- inventory and devices ----------------------------------------------------------------------
 
-void ZCMixerAppMainWnd::UpdateVeldranetStatus(int status) { Services().UpdateSystemTrayIcon(status); }
-
 void ZCMixerAppMainWnd::OnScanForDevicesMenuItemClicked()
 {
     ShowTab(0);
@@ -34,17 +31,3 @@ void ZCMixerAppMainWnd::OnScanForDevicesMenuItemClicked()
     if (!isVisible() && m_pTopBar && m_pTopBar->GetCheckedTabId() == 0)
         Services().SetViewDisplay(0, true);
 }
-
-void ZCMixerAppMainWnd::OnReflashVNDevices(std::shared_ptr<ZSReflashVNDevicesMessage> pMsg)
-{
-    Services().ReflashVNDevices(pMsg);
-}
-
-void ZCMixerAppMainWnd::OnIOMIncompatibleFound()
-{
-    // Further notices within the timer's run give one box.
-    if (!m_pIncompatibilityTimer->isActive())
-        m_pIncompatibilityTimer->start();
-}
-
-void ZCMixerAppMainWnd::DisplayIncompatibilityDialog() { Inventory().DisplayIncompatibilityDialog(); }

@@ -106,22 +106,6 @@ void ZCMixerAppMainWnd::OnSetCurrentTab(int view)
         ShowTab(static_cast<uint16_t>(view));
 }
 
-void ZCMixerAppMainWnd::OnSetCurrentSubView(uint16_t subView)
-{
-    switch (subView)
-    {
-    case 12:
-    case 13:
-    case 14:
-        if (IPatchTab* patch = Services().GetPatchTab())
-            patch->SelectMainViewBySurfaceSubview(subView);
-        break;
-    default:
-        // Sub views 0 and 1 (setup) and 5 to 7 (show) have no effect on this product's pages.
-        break;
-    }
-}
-
 void ZCMixerAppMainWnd::ShowMixer()
 {
     emit GetEvents().changeCurrentTab(0);
@@ -137,13 +121,6 @@ void ZCMixerAppMainWnd::ShowPatch()
 void ZCMixerAppMainWnd::ShowSetup()
 {
     ShowTab(kViewSetup);
-}
-
-void ZCMixerAppMainWnd::ShowInventoryTab()
-{
-    Q_ASSERT_X(m_pSetupTab != nullptr, "ShowInventoryTab", "m_pSetupTab != 0");
-    if (ZCSetupTab* setup = Services().GetSetupTab())
-        setup->ShowSystemInventory();
 }
 
 void ZCMixerAppMainWnd::ViewChannel(const ZSUserKeyData& keyActionData)
@@ -236,11 +213,4 @@ void ZCMixerAppMainWnd::OnHPSlotsViewChange()
     event.m_ValueType = kEmptyWord;
     event.m_Value = 0.0;
     Services().SendSurfaceEvent(&event);
-}
-
-void ZCMixerAppMainWnd::OnCurrentChannelChanged(unsigned int)
-{
-    if (ZCUserKeyHandler* keys = Services().GetUserKeyHandler())
-        keys->OnCurrentChannelChanged();
-    ShowCurrentPresetName();
 }

@@ -16,6 +16,7 @@
 #include "zcmainwndmessages.h"
 #include "zcmainwndpluginwindows.h"
 #include "zcmainwndscenes.h"
+#include "zcmainwndtopbar.h"
 #include "zcmainwnduserkeys.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerview.h"
@@ -102,7 +103,7 @@ const ZSSectionControlRow kSectionControlRows[] = {
          if (view > 4 || view == 3 || control.m_ControlType != 0 || (control.m_ValueSelector & 1) != 0 ||
              ref.m_TrackType != 9 || ref.m_TrackIndex != 0)
              return;
-         wnd.ShowCurrentPresetName();
+         wnd.Services().TopBarActions().ShowCurrentPresetName();
      }},
     {{kTalkbackSection, kAny, kAny, 0},
      [](ZCMixerAppMainWnd& wnd, uint16_t, const ZSMixerControl& control) {

@@ -821,7 +821,7 @@ TEST_F(MainWndInventoryWindow, FirmwareFolderChangesGiveOneRescan)
 TEST_F(MainWndInventoryWindow, IncompatibilityNoticesWithinTheTimerGiveOneBox)
 {
     StartWindow(Network("    - {kind: io, mac: \"00:1d:c1:0a:00:08\", name: Old1, bank: 1, slot: 1, compatible: false}\n"));
-    QTimer* timer = m_pWindow->GetIncompatibilityTimer();
+    QTimer* timer = &m_pWindow->Services().GetIncompatibilityTimer();
     EXPECT_EQ(timer->interval(), 4000);
     // Two notices from the console, both while the timer runs (held long here, then shortened).
     timer->setInterval(60000);
@@ -1088,16 +1088,16 @@ TEST_F(MainWndInventoryWindow, AListRunAskedForWhileTheDialogIsUpIsNotNestedInIt
     // Whether the dialog was up and running an update when each request reached the window: looked
     // at before the window takes the request, which runs the dialog there and then.
     std::vector<std::pair<bool, bool>> atRequest;
-    ASSERT_TRUE(QObject::disconnect(&m_pWindow->GetEvents(), &ZCMainWndEvents::reflashVNDevices, m_pWindow, nullptr));
+    ASSERT_TRUE(QObject::disconnect(&m_pWindow->GetEvents(), &ZCMainWndEvents::reflashVNDevices, &m_pWindow->Services(),
+                                    nullptr));
     QObject::connect(
         &m_pWindow->GetEvents(), &ZCMainWndEvents::reflashVNDevices, m_pWindow,
         [&](std::shared_ptr<ZSReflashVNDevicesMessage>) {
             atRequest.emplace_back(dialog() && dialog()->isVisible(), dialog() && dialog()->IsUpdateInProgress());
         },
         Qt::DirectConnection);
-    ASSERT_TRUE(QObject::connect(&m_pWindow->GetEvents(),
-                                 SIGNAL(reflashVNDevices(std::shared_ptr<ZSReflashVNDevicesMessage>)), m_pWindow,
-                                 SLOT(OnReflashVNDevices(std::shared_ptr<ZSReflashVNDevicesMessage>))));
+    ASSERT_TRUE(QObject::connect(&m_pWindow->GetEvents(), &ZCMainWndEvents::reflashVNDevices, &m_pWindow->Services(),
+                                 &ZCMainWndServices::ReflashVNDevices));
     ZSSimReflashRequest second;
     second.m_MACs = {kIO3};
     bool asked = false;

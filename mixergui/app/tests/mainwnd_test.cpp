@@ -139,7 +139,7 @@ TEST_F(MainWndTest, ConstructionArmsNothingButMakesTheTimersAndShortcuts)
         QTimer* timer;
         int interval;
     } rows[] = {{&m_pWnd->Services().TopBarActions().GetMessageTimer(), 10000},
-                {m_pWnd->GetIncompatibilityTimer(), 4000},
+                {&m_pWnd->Services().GetIncompatibilityTimer(), 4000},
                 {m_pWnd->GetClockTimer(), 1000}};
     for (const TimerRow& row : rows)
     {
