@@ -450,6 +450,8 @@ void ZCMixerAppMainWnd::keyReleaseEvent(QKeyEvent* event)
 void ZCMixerAppMainWnd::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
+    // The overview module's view is a window of its own laid over the page: it is told to follow.
+    RefreshOverviewPlugins();
 }
 
 void ZCMixerAppMainWnd::SetEngineLink(ZIEngineLink* link)

@@ -44,6 +44,9 @@
 #include <QKeyEvent>
 #include <QTest>
 
+#include <dlfcn.h>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -662,6 +665,31 @@ TEST_F(MainWndTest, ADetachedPageIsBroughtForwardAndStaysActive)
     ASSERT_TRUE(QTest::qWaitFor([&] { return Page(5)->isVisible(); }, 5000));
     EXPECT_TRUE(overview->IsPluginShown());
     show->setParent(m_pWnd);  // back to the window, which deletes it with itself
+}
+
+// The overview module's views are laid over their pages: a move of the main window tells both
+// overview pages to follow, as a move of a detached page's window does.
+TEST_F(MainWndTest, AMoveOfTheMainWindowRedrawsBothOverviewPages)
+{
+    ShowAndComplete();
+    const std::string path = QCoreApplication::applicationDirPath().toStdString() +
+                             "/Modules/Overview.bundle/Contents/Linux64/Overview.so";
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(module, nullptr) << "the overview module is not loaded";
+    auto calls = reinterpret_cast<void (*)(uint16_t, std::vector<std::string>*)>(dlsym(module, "OverviewModule_Calls"));
+    dlclose(module);
+    ASSERT_NE(calls, nullptr);
+    const auto redraws = [&](uint16_t view) {
+        std::vector<std::string> made;
+        calls(view, &made);
+        return std::count(made.begin(), made.end(), std::string("Redraw@gui"));
+    };
+    const auto before0 = redraws(0);
+    const auto before1 = redraws(1);
+
+    m_pWnd->move(m_pWnd->pos() + QPoint(40, 30));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return redraws(0) > before0 && redraws(1) > before1; }, 5000))
+        << "MIXER1 " << redraws(0) - before0 << ", MIXER2 " << redraws(1) - before1 << " redraws";
 }
 
 }  // namespace
