@@ -13,6 +13,7 @@
 
 #include "utils/zcstmemobj.h"
 #include "utils/zlog.h"
+#include "zutf8cut.h"
 
 namespace tqTarnoV12_3_0_112 {
 namespace XML {
@@ -50,14 +51,7 @@ ZSXMLParserState& StateOf(void* userData) { return *static_cast<ZSXMLParserState
 // a well-formed name that can be written out and read back.
 void AssignCutAtCharacter(ZCFixedStringBase& out, const char* text)
 {
-    size_t length = std::strlen(text);
-    if (length > out.capacity())
-    {
-        length = out.capacity();
-        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-            --length;
-    }
-    out.assign(text, length);
+    out.assign(text, Utf8CutLength(text, std::strlen(text), out.capacity()));
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "zsreflashvndevicesmessage.h"
 #include "zssurfaceevent.h"
 #include "zemixercommandtype.h"
+#include "zutf8cut.h"
 
 using namespace tqMixerNS;
 
@@ -99,12 +100,8 @@ constexpr int kMaxHostIdBytes = 1023;
 QByteArray Utf8Prefix(const QString& text, int maxBytes)
 {
     QByteArray bytes = text.toUtf8();
-    if (bytes.size() <= maxBytes)
-        return bytes;
-    int end = maxBytes;
-    while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
-        --end;
-    bytes.truncate(end);
+    bytes.truncate(static_cast<int>(Utf8CutLength(bytes.constData(), static_cast<std::size_t>(bytes.size()),
+                                                  static_cast<std::size_t>(maxBytes))));
     return bytes;
 }
 

@@ -21,6 +21,7 @@
 #include "zsmixercommandscenes.h"
 #include "zsmixerparamconfig.h"
 #include "zsmixerparamscenes.h"
+#include "zutf8cut.h"
 
 using namespace tqMixerNS;
 
@@ -35,12 +36,7 @@ constexpr std::size_t kMaxTextBytes = 1023;
 QByteArray Utf8Within(const QString& text, std::size_t limit)
 {
     QByteArray bytes = text.toUtf8();
-    if (static_cast<std::size_t>(bytes.size()) <= limit)
-        return bytes;
-    int end = static_cast<int>(limit);
-    while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
-        --end;
-    bytes.truncate(end);
+    bytes.truncate(static_cast<int>(Utf8CutLength(bytes.constData(), static_cast<std::size_t>(bytes.size()), limit)));
     return bytes;
 }
 

@@ -1,6 +1,8 @@
 // Bounded text copies shared by the matrix manager's sources (see zcmatrixmanager_p.h).
 #include "zcmatrixmanager_p.h"
 
+#include "zutf8cut.h"
+
 #include <cstring>
 
 namespace MatrixManagerDetail
@@ -8,13 +10,7 @@ namespace MatrixManagerDetail
 
 std::string Utf8Prefix(const std::string& text, std::size_t maxBytes)
 {
-    if (text.size() <= maxBytes)
-        return text;
-    std::size_t end = maxBytes;
-    // Step back over continuation bytes to the start of the sequence that does not fit.
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
+    return text.substr(0, Utf8CutLength(text.data(), text.size(), maxBytes));
 }
 
 void CopyText(char* field, std::size_t fieldSize, const std::string& text, std::size_t maxBytes)

@@ -1,6 +1,8 @@
 // Reading the factory-preset menu description (see zcpresetmenudescription.h).
 #include "zcpresetmenudescription.h"
 
+#include "zutf8cut.h"
+
 #include <limits>
 #include <stdexcept>
 
@@ -102,11 +104,5 @@ int ZCPresetMenuDescription::Read(const char* data, std::size_t size, std::vecto
 
 std::string ZCPresetMenuDescription::CutUtf8(const std::string& text, std::size_t maxBytes)
 {
-    if (text.size() <= maxBytes)
-        return text;
-    std::size_t end = maxBytes;
-    // Step back over continuation bytes to the start of the character that would be split.
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
+    return text.substr(0, Utf8CutLength(text.data(), text.size(), maxBytes));
 }

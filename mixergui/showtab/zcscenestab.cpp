@@ -31,6 +31,7 @@
 #include "zemixerparamtype.h"
 #include "zsmixercommandscenes.h"
 #include "zsmixerparamsurfacestatus.h"
+#include "zutf8cut.h"
 
 using namespace tqMixerNS;
 
@@ -475,13 +476,8 @@ void ZCScenesTabBase::OnSceneNoteChanged()
         return;
     // Cut on a character boundary, never inside one.
     QByteArray bytes = text.toUtf8();
-    if (bytes.size() > kMaxNoteBytes)
-    {
-        int end = kMaxNoteBytes;
-        while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
-            --end;
-        bytes.truncate(end);
-    }
+    bytes.truncate(static_cast<int>(Utf8CutLength(bytes.constData(), static_cast<std::size_t>(bytes.size()),
+                                                  static_cast<std::size_t>(kMaxNoteBytes))));
     ZSMixerParamStr note(eMixerParamType_SceneNote);
     note.m_Value = m_RowList.front();
     note.m_Str = bytes.constData();

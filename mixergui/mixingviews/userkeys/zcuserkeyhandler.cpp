@@ -14,6 +14,7 @@
 #include "zsmixercontrol.h"
 #include "zsmixerparam.h"
 #include "zssurfacecommand.h"
+#include "zutf8cut.h"
 
 namespace {
 
@@ -51,11 +52,7 @@ void CopyUserKeyText(char* field, std::size_t fieldSize, const QString& text)
     if (fieldSize == 0)
         return;
     const QByteArray utf8 = text.toUtf8();
-    std::size_t length = std::min(static_cast<std::size_t>(utf8.size()), fieldSize - 1);
-    // Never split a character: step back over continuation bytes to the start of the cut one.
-    if (length < static_cast<std::size_t>(utf8.size()))
-        while (length > 0 && (static_cast<unsigned char>(utf8[static_cast<int>(length)]) & 0xC0) == 0x80)
-            --length;
+    const std::size_t length = Utf8CutLength(utf8.constData(), static_cast<std::size_t>(utf8.size()), fieldSize - 1);
     std::memcpy(field, utf8.constData(), length);
 }
 
