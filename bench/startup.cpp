@@ -265,6 +265,13 @@ void BM_BareQtWidgetsStartup(benchmark::State& state)
     Run(state, "bare", KQ4_BARE_QT_EXE, {}, "first paint");
 }
 
+// The bare window with a line of text and a picture: what is left of the start over it is the
+// program's own, not the first use of fonts and pictures that any window with words pays.
+void BM_BareTextAndPictureStartup(benchmark::State& state)
+{
+    Run(state, "bareText", KQ4_BARE_QT_EXE, {"--text-and-picture", KQ4_BARE_PICTURE}, "first paint");
+}
+
 void BM_KQ4MixerStartupNoSplash(benchmark::State& state)
 {
     Run(state, "NoSplashScreen", KQ4_MIXER_EXE, {"--NoSplashScreen"}, "first paint of the main window");
@@ -290,6 +297,7 @@ void EachStartTimed(benchmark::internal::Benchmark* benchmark)
 }
 
 BENCHMARK(BM_BareQtWidgetsStartup)->Apply(EachStartTimed);
+BENCHMARK(BM_BareTextAndPictureStartup)->Apply(EachStartTimed);
 BENCHMARK(BM_KQ4MixerStartupNoSplash)->Apply(EachStartTimed);
 BENCHMARK(BM_KQ4MixerStartupSplash)->Apply(EachStartTimed);
 
@@ -395,6 +403,12 @@ int main(int argc, char** argv)
                             engine, without, without / bare);
         }
     }
+    const double bareText = Median(g_Samples["bareText"]);
+    const double mixer = Median(g_Samples["NoSplashScreen"]);
+    if (bareText > 0 && mixer > 0)
+        std::printf("\nthe bare window with a line of text and a picture %.1f ms (%zu runs): KQ4Mixer "
+                    "NoSplashScreen %.2f x it\n",
+                    bareText, g_Samples["bareText"].size(), mixer / bareText);
     const double quietBare = Median(g_QuietSamples["bare"]);
     if (quietBare > 0)
     {
