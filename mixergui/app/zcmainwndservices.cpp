@@ -548,7 +548,6 @@ int ZCMainWndServices::LockConsole(bool lock)
 namespace
 {
 constexpr uint16_t kRackView = 9;
-constexpr uint16_t kTempoControl = 4;
 
 // Seconds of a monotonic clock, in whole milliseconds.
 double MonotonicSeconds()
@@ -576,7 +575,7 @@ int ZCMainWndServices::SendRackEvent(uint16_t control, uint16_t what, uint16_t w
 
 void ZCMainWndServices::SendTempoTap()
 {
-    SendRackEvent(kTempoControl, 0, ZCMainWndServices::kRackEventEmpty, 1.0);  // id3 0: the tap flash
+    SendRackEvent(kRackTempoControl, 0, ZCMainWndServices::kRackEventEmpty, 1.0);  // id3 0: the tap flash
 }
 
 int ZCMainWndServices::TapTempo()

@@ -94,6 +94,8 @@ public:
     // A surface event on the rack view (9): the control (id1), what (id3), which (id4) and the value.
     // A rack event's field that names nothing.
     static constexpr uint16_t kRackEventEmpty = 0xFFFF;
+    // The rack view's tempo control: its tap flash (id3 0) and its LED (id3 1).
+    static constexpr uint16_t kRackTempoControl = 4;
     int SendRackEvent(uint16_t control, uint16_t what, uint16_t which, double value);
     // Creates the surface drivers named that the engine has not created yet.
     int LoadSurfaceDrivers(const std::vector<std::string>& names);

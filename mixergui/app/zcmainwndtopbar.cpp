@@ -28,7 +28,6 @@ constexpr int kVeldranetIndicator = 12;
 constexpr int kMirrorIndicator = 11;
 constexpr int kIndicatorUpdate = 4;     // the kind of a top-bar update that carries an indicator
 constexpr int kSnapshotMenuUpdate = 3;  // the kind that switches the scene menu
-constexpr uint16_t kTempoControl = 4;
 
 constexpr uint16_t kLinkGroups = 2;
 constexpr uint16_t kLatencyGroups = 3;
@@ -189,7 +188,7 @@ void ZCMainWndTopBar::OnTempoChanged(double tempo)
 
 void ZCMainWndTopBar::BroadcastTempoLed(bool on)
 {
-    m_Services.SendRackEvent(kTempoControl, 1, 0xFFFF, on ? 1.0 : 0.0);  // id3 1: the LED
+    m_Services.SendRackEvent(ZCMainWndServices::kRackTempoControl, 1, 0xFFFF, on ? 1.0 : 0.0);  // id3 1: the LED
 }
 
 // ---- Message line and indicators --------------------------------------------------------------------
