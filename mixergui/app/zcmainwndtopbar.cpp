@@ -188,7 +188,8 @@ void ZCMainWndTopBar::OnTempoChanged(double tempo)
 
 void ZCMainWndTopBar::BroadcastTempoLed(bool on)
 {
-    m_Services.SendRackEvent(ZCMainWndServices::kRackTempoControl, 1, 0xFFFF, on ? 1.0 : 0.0);  // id3 1: the LED
+    m_Services.SendRackEvent(ZCMainWndServices::kRackTempoControl, 1, ZCMainWndServices::kRackEventEmpty,
+                             on ? 1.0 : 0.0);  // id3 1: the LED
 }
 
 // ---- Message line and indicators --------------------------------------------------------------------
@@ -242,17 +243,19 @@ void ZCMainWndTopBar::OnUpdateIndecationStatus(int indicator, int status)
         emit m_Window.GetEvents().veldranetStatus(-1);
         return;
     }
-    if (ITopBar* topBar = m_Window.TopBar())
-        topBar->SetIndicatorStatus(static_cast<uint16_t>(indicator), status);
-    emit m_Window.GetEvents().sendDataToTopbar(ZSTopBarUpdate{kIndicatorUpdate, status, QString(), indicator});
+    ShowIndicator(indicator, status);
 }
 
 void ZCMainWndTopBar::OnSetTopBarMirrorStatus(int statusIndex, int statusError)
 {
-    const int state = (statusError == 1 || statusError == 2) ? 1 : statusIndex == 1 ? 0 : 2;
+    ShowIndicator(kMirrorIndicator, (statusError == 1 || statusError == 2) ? 1 : statusIndex == 1 ? 0 : 2);
+}
+
+void ZCMainWndTopBar::ShowIndicator(int indicator, int state)
+{
     if (ITopBar* topBar = m_Window.TopBar())
-        topBar->SetIndicatorStatus(kMirrorIndicator, state);
-    emit m_Window.GetEvents().sendDataToTopbar(ZSTopBarUpdate{kIndicatorUpdate, state, QString(), kMirrorIndicator});
+        topBar->SetIndicatorStatus(static_cast<uint16_t>(indicator), state);
+    emit m_Window.GetEvents().sendDataToTopbar(ZSTopBarUpdate{kIndicatorUpdate, state, QString(), indicator});
 }
 
 // ---- Scene menu and a remote console ------------------------------------------------------------------

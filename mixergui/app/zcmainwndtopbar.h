@@ -60,6 +60,9 @@ public slots:
     void OnSendLinkGroupSelected(int group);
 
 private:
+    // The indicator's state in the main window's top bar and, through the update, the pop-ups'.
+    void ShowIndicator(int indicator, int state);
+
     ZCMainWndServices& m_Services;
     ZIMainWndOperations& m_Window;
     QTimer m_MessageTimer;

@@ -381,13 +381,12 @@ void ZCMixerApp::ReportSessionNotOpened(const std::string& sessionText)
         return;
     const QString named = QString::fromLocal8Bit(sessionText.c_str());
     const QFileInfo namedFile(named);
+    const bool exists = namedFile.exists();
     const QString current = m_pMainWnd->Services().GetCurrentSessionPath();
-    if (namedFile.exists() && !current.isEmpty() &&
-        QFileInfo(current).canonicalFilePath() == namedFile.canonicalFilePath())
+    if (exists && !current.isEmpty() && QFileInfo(current).canonicalFilePath() == namedFile.canonicalFilePath())
         return;
     // The console started as it would without the file; the user hears why, before the window
     // shows another session in its place.
-    const bool exists = namedFile.exists();
     const QByteArray started = current.isEmpty() ? QByteArray("an untitled session") : current.toUtf8();
     ZLOG(6, "the session named on the command line, " << sessionText.c_str() << ", was not opened ("
                                                       << (exists ? "not loadable" : "no such file")
