@@ -8,6 +8,7 @@
 
 #include "imixerguibuilder.h"
 #include "itopbar.h"
+#include "kq4assert.h"
 #include "uiconstants.h"
 #include "utils/zlog.h"
 #include "zcgeneraltabpage.h"
@@ -17,8 +18,6 @@
 #include "zemixercommandtype.h"
 #include "zidetachedtabshost.h"
 #include "zsmixerparamconfig.h"
-
-#define KQ4_ASSERT(expr) Q_ASSERT_X((expr), Q_FUNC_INFO, #expr)
 
 using namespace tqMixerNS;
 

@@ -3,18 +3,17 @@
 #include <QToolButton>
 
 #include "zcdeferredpolish.h"
+#include "kq4assert.h"
 #include "zcmixerguibuilder_kq4.h"
 #include "zcmainpanel.h"
 #include "zcsubviewpanel.h"
 
-#define KQ4_ASSERT_ARG(expr) Q_ASSERT_X((expr), Q_FUNC_INFO, #expr)
-
 QWidget* ZCMixerGUIBuilder_KQ4::CreateRowSelectorPanel(ZCMainWndInterface* pMainWndIntf, QObject* pMainWndSignalEmitter,
                                                       QWidget* pParent)
 {
-    KQ4_ASSERT_ARG(pMainWndIntf != 0);
-    KQ4_ASSERT_ARG(pMainWndSignalEmitter != 0);
-    KQ4_ASSERT_ARG(pParent != 0);
+    KQ4_ASSERT(pMainWndIntf != 0);
+    KQ4_ASSERT(pMainWndSignalEmitter != 0);
+    KQ4_ASSERT(pParent != 0);
     ZCSubViewPanel* panel = CreateSubViewPanel(true, m_RowPanelButtons, pMainWndIntf, pMainWndSignalEmitter, pParent);
     if (panel)
     {
@@ -27,9 +26,9 @@ QWidget* ZCMixerGUIBuilder_KQ4::CreateRowSelectorPanel(ZCMainWndInterface* pMain
 QWidget* ZCMixerGUIBuilder_KQ4::CreateColumnSelectorPanel(ZCMainWndInterface* pMainWndIntf,
                                                          QObject* pMainWndSignalEmitter, QWidget* pParent)
 {
-    KQ4_ASSERT_ARG(pMainWndIntf != 0);
-    KQ4_ASSERT_ARG(pMainWndSignalEmitter != 0);
-    KQ4_ASSERT_ARG(pParent != 0);
+    KQ4_ASSERT(pMainWndIntf != 0);
+    KQ4_ASSERT(pMainWndSignalEmitter != 0);
+    KQ4_ASSERT(pParent != 0);
     ZCSubViewPanel* panel = CreateSubViewPanel(false, m_ColPanelButtons, pMainWndIntf, pMainWndSignalEmitter, pParent);
     if (panel)
     {
@@ -42,9 +41,9 @@ QWidget* ZCMixerGUIBuilder_KQ4::CreateColumnSelectorPanel(ZCMainWndInterface* pM
 QWidget* ZCMixerGUIBuilder_KQ4::CreateMainPanel(ZCMainWndInterface* pMainWndIntf, QObject* pMainWndSignalEmitter,
                                                 QWidget* pParent)
 {
-    KQ4_ASSERT_ARG(pMainWndIntf != 0);
-    KQ4_ASSERT_ARG(pMainWndSignalEmitter != 0);
-    KQ4_ASSERT_ARG(pParent != 0);
+    KQ4_ASSERT(pMainWndIntf != 0);
+    KQ4_ASSERT(pMainWndSignalEmitter != 0);
+    KQ4_ASSERT(pParent != 0);
     auto* panel = new ZCMainPanel(pMainWndIntf, pMainWndSignalEmitter, pParent);
     panel->resize(316, 79);
     panel->setFixedSize(316, 79);

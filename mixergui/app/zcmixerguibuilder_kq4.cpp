@@ -1,6 +1,7 @@
 // The KQ4 product's GUI builder: the main window's top bar, pages, selectors and menus.
 #include "zcmixerguibuilder_kq4.h"
 
+#include "kq4assert.h"
 #include "zcchannelpresetmenu_kq.h"
 #include "zcchanneltab.h"
 
@@ -43,8 +44,6 @@
 #include "zsstartupoptions.h"
 
 using namespace UIConst;
-
-#define KQ4_ASSERT(expr) Q_ASSERT_X((expr), Q_FUNC_INFO, #expr)
 
 const std::string g_ProductDisplayName = "Quorvel KQ4";
 

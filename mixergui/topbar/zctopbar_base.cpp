@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "commonutils_system.h"
+#include "kq4assert.h"
 #include "utils/zlog.h"
 #include "zccontinouscontrol.h"
 #include "zcgeneraltabpage.h"
@@ -31,8 +32,6 @@
 #include "zsmixerparamconfig.h"
 #include "zsmixerparamscenes.h"
 #include "zsuserkeydata.h"
-
-#define KQ4_ASSERT(expr) Q_ASSERT_X((expr), Q_FUNC_INFO, #expr)
 
 using namespace tqMixerNS;
 

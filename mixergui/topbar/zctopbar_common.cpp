@@ -7,13 +7,12 @@
 
 #include "commonutils_system.h"
 #include "itopbar.h"
+#include "kq4assert.h"
 #include "utils/zlog.h"
 #include "zcmainwndinterface.h"
 #include "zemixerparamtype.h"
 #include "zsmixerparambasic.h"
 #include "zsmixerparamvnmonitoring.h"
-
-#define KQ4_ASSERT(expr) Q_ASSERT_X((expr), Q_FUNC_INFO, #expr)
 
 using namespace tqMixerNS;
 
