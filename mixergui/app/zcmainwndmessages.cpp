@@ -168,12 +168,8 @@ ZCMainWndMessages::ZCMainWndMessages(ZCMainWndInterface& mainWnd, ZIMainWndOpera
     : QObject(nullptr),
       m_MainWnd(mainWnd),
       m_Window(window),
-      m_pProgressDlg(new ZCProgressDlg(window.DialogParent())),
       m_pToastCenter(std::make_unique<ZCQtToastCenter>(&mainWnd))
 {
-    // A window of its own that shows only while an operation reports progress: styled then, not
-    // when the main window is.
-    ZCDeferredPolish::Instance().Defer(m_pProgressDlg);
     // The engine's question has no window of its own to belong to: the dialog stands alone.
     m_ConfirmOutputs = [](const std::vector<std::string>& racks) {
         return ZCOutputReassignmentDialog::Confirm(nullptr, racks);
@@ -183,6 +179,23 @@ ZCMainWndMessages::ZCMainWndMessages(ZCMainWndInterface& mainWnd, ZIMainWndOpera
 ZCMainWndMessages::~ZCMainWndMessages() = default;
 
 // ---- The progress dialog ----------------------------------------------------------------------------
+
+ZCProgressDlg* ZCMainWndMessages::GetProgressDlg()
+{
+    if (!m_pProgressDlg)
+    {
+        m_pProgressDlg = new ZCProgressDlg(m_Window.DialogParent());
+        // A window of its own that shows only while an operation reports progress: styled then,
+        // not when the main window is.
+        ZCDeferredPolish::Instance().Defer(m_pProgressDlg);
+    }
+    return m_pProgressDlg;
+}
+
+bool ZCMainWndMessages::IsProgressDlgVisible() const
+{
+    return m_pProgressDlg && m_pProgressDlg->isVisible();
+}
 
 QString ZCMainWndMessages::GetProgressMessageText(const ZSMixerMsgProgress& message)
 {
@@ -211,7 +224,7 @@ void ZCMainWndMessages::UpdateProgressBarStatus(const ZSMixerMsgProgress& messag
     }
     if (start == 0)
         ShowProgressDlg(kind, GetProgressMessageText(message));
-    m_pProgressDlg->Animate(durationMs, start, static_cast<int>(kMaxPercent));
+    GetProgressDlg()->Animate(durationMs, start, static_cast<int>(kMaxPercent));
 }
 
 void ZCMainWndMessages::UpdateProgressValue(const ZSMixerMsgProgress& message)
@@ -226,7 +239,7 @@ void ZCMainWndMessages::UpdateProgressValue(const ZSMixerMsgProgress& message)
     else if (value == kMaxPercent)
     {
         CheckGUIThread(*this);
-        if (m_pProgressDlg->End(kind) == 0)
+        if (GetProgressDlg()->End(kind) == 0)
         {
             QApplication::restoreOverrideCursor();
             RestorePositions();
@@ -240,7 +253,7 @@ void ZCMainWndMessages::UpdateProgressValue(const ZSMixerMsgProgress& message)
     else
     {
         CheckGUIThread(*this);
-        m_pProgressDlg->UpdateDlgProgress(kind, static_cast<int>(value));
+        GetProgressDlg()->UpdateDlgProgress(kind, static_cast<int>(value));
     }
 }
 
@@ -254,20 +267,20 @@ int ZCMainWndMessages::StartProgressDlg(int ownerId, const ZSMixerMsgProgress& m
 
 int ZCMainWndMessages::ShowProgressDlg(int ownerId, const QString& title)
 {
-    Q_ASSERT_X(m_pProgressDlg, "ShowProgressDlg", "m_pProgressDlg");
-    const int result = m_pProgressDlg->Begin(ownerId);
+    ZCProgressDlg* const dialog = GetProgressDlg();
+    const int result = dialog->Begin(ownerId);
     // Another operation holds the dialog: its title and place stay as they are.
     if (result != 0)
         return result;
     // Centred on the window that holds the SETUP page, wherever that window stands on the screen.
     QWidget* holder = m_Window.SetupPageWindow();
     const QPoint origin = holder->mapToGlobal(QPoint(0, 0));
-    const QSize size = m_pProgressDlg->size();
-    m_pProgressDlg->setGeometry(origin.x() + holder->width() / 2 - size.width() / 2,
+    const QSize size = dialog->size();
+    dialog->setGeometry(origin.x() + holder->width() / 2 - size.width() / 2,
                                 origin.y() + holder->height() / 2 - size.height() / 2, size.width(), size.height());
-    m_pProgressDlg->SetTitle(title);
+    dialog->SetTitle(title);
     const bool runSilently = false;
-    m_pProgressDlg->SetHidden(runSilently);
+    dialog->SetHidden(runSilently);
     std::printf("isRunSilently: %d\n", runSilently ? 1 : 0);
     std::fflush(stdout);
     m_Window.CloseSplashScreen();
@@ -276,8 +289,8 @@ int ZCMainWndMessages::ShowProgressDlg(int ownerId, const QString& title)
 
 void ZCMainWndMessages::HideProgressDlg()
 {
-    Q_ASSERT_X(m_pProgressDlg, "HideProgressDlg", "m_pProgressDlg");
-    m_pProgressDlg->hide();
+    if (m_pProgressDlg)
+        m_pProgressDlg->hide();
     RestorePositions();
 }
 

@@ -77,7 +77,10 @@ public:
     ~ZCMainWndMessages() override;
 
     // ---- The progress dialog (GUI thread) ----
-    ZCProgressDlg* GetProgressDlg() const { return m_pProgressDlg; }
+    // Made on first use: most runs show no progress, and the window's first frame need not wait
+    // for a dialog it does not show.
+    ZCProgressDlg* GetProgressDlg();
+    bool IsProgressDlgVisible() const;
     void UpdateProgressBarStatus(const ZSMixerMsgProgress& message);
     void UpdateProgressValue(const ZSMixerMsgProgress& message);
     int StartProgressDlg(int ownerId, const ZSMixerMsgProgress& message);
@@ -144,7 +147,7 @@ private:
 
     ZCMainWndInterface& m_MainWnd;
     ZIMainWndOperations& m_Window;
-    ZCProgressDlg* m_pProgressDlg;  // a child of the window
+    ZCProgressDlg* m_pProgressDlg = nullptr;  // a child of the window, once made
     std::unique_ptr<ZCQtToastCenter> m_pToastCenter;
     std::function<void()> m_RestorePositions;
     std::function<bool(const std::vector<std::string>&)> m_ConfirmOutputs;

@@ -22,7 +22,6 @@
 #include "zcgeneraltabpage.h"
 #include "zcmainwndpluginwindows.h"
 #include "zcmainwndmessages.h"
-#include "zcprogressdlg.h"
 #include "zcsavedpositions.h"
 #include "zcsessionhelpers.h"
 #include "zcpopupdlg.h"
@@ -82,10 +81,7 @@ void ZCMixerAppMainWnd::SaveWindowPositions()
 
 void ZCMixerAppMainWnd::RestoreWindowPositions()
 {
-    const ZCProgressDlg* progress = Messages().GetProgressDlg();
-    if (!progress)
-        ZLOG(4, "m_pProgressDlg is NULL");
-    if (m_bPositionsRestored || Messages().IsRecoveryWarningPending() || (progress && progress->isVisible()))
+    if (m_bPositionsRestored || Messages().IsRecoveryWarningPending() || Messages().IsProgressDlgVisible())
         return;
     tqMixerAppUtils::BoundSettingsFile();
     const QSettings settings(QCoreApplication::organizationName(), QCoreApplication::applicationName());
