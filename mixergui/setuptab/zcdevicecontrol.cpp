@@ -21,6 +21,7 @@
 #include "zcinlinetextedit.h"
 #include "zcmeterwithpeak.h"
 #include "zcqcustompushbutton.h"
+#include "zcstylesheet.h"
 #include "zsmixerparamvnmonitoring.h"
 
 namespace
@@ -828,9 +829,7 @@ void ZCDeviceControl::FitStatusText()
 
 void ZCDeviceControl::SetSheet(QWidget* widget, const QString& sheet)
 {
-    // The same sheet again would only parse it and polish the widget again.
-    if (widget->styleSheet() != sheet)
-        widget->setStyleSheet(sheet);
+    SetChangedStyleSheet(widget, sheet);
 }
 
 void ZCDeviceControl::SetStatus(QString status, QString clock, QString style, QString syncText)

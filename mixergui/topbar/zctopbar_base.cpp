@@ -24,6 +24,7 @@
 #include "zcinlinetextedit.h"
 #include "zcmainwndinterface.h"
 #include "zcqcustompushbutton.h"
+#include "zcstylesheet.h"
 #include "zctopbar_common.h"
 #include "zctopbarbtnpanel.h"
 #include "zemixerparamtype.h"
@@ -110,7 +111,7 @@ void ZCTopBar_Base::ShowCPUMetersUnavailable()
     if (QProgressBar* meter = GetCPUMeter())
     {
         meter->setValue(0);
-        meter->setStyleSheet(kCPUUnavailableStyle);
+        SetChangedStyleSheet(meter, kCPUUnavailableStyle);
     }
     if (QSlider* peak = GetPeakMeter())
         peak->hide();
@@ -493,14 +494,12 @@ void ZCTopBar_Base::SetPeakMeterValue(int value)
 
 void ZCTopBar_Base::SetCPUMeterStyle(const QString& style)
 {
-    if (QProgressBar* meter = GetCPUMeter())
-        meter->setStyleSheet(style);
+    SetChangedStyleSheet(GetCPUMeter(), style);
 }
 
 void ZCTopBar_Base::SetPeakMeterStyle(const QString& style)
 {
-    if (QSlider* meter = GetPeakMeter())
-        meter->setStyleSheet(style);
+    SetChangedStyleSheet(GetPeakMeter(), style);
 }
 
 // ---- The channel list for quick navigation ----------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "zcscoperecallsafecommon.h"
 #include "zcsessiontab.h"
 #include "zcshowtab.h"
+#include "zcstylechangecounter.h"
 #include "zssurfacecontrolinfo.h"
 
 namespace {
@@ -165,19 +166,6 @@ TEST_F(ShowTabTest, SelectorClickSwitchesPageAndBackground)
         EXPECT_TRUE(m_pShow->GetSelectorButton(c.button)->isChecked());
     }
 }
-
-// Counts the style changes a widget hears: each is a restyle of it by its sheets.
-class ZCStyleChangeCounter : public QObject
-{
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::StyleChange)
-            ++m_Count;
-        return QObject::eventFilter(watched, event);
-    }
-    int m_Count = 0;
-};
 
 // Showing the tab again, or clicking the page it shows, keeps its background: nothing in it is
 // restyled. A page switch restyles as the background changes.

@@ -10,6 +10,7 @@
 #include "zcinlinetextedit.h"
 #include "zcmainwndscenes.h"
 #include "zcqcustompushbutton.h"
+#include "zcstylechangecounter.h"
 #include "zcplaintabpage.h"
 #include "zctopbar_common.h"
 #include "zctopbar_kq.h"
@@ -795,6 +796,42 @@ TEST_F(TopBarTest, TheMetersTurnOrangeAboveNinetyRedOnAudioDropsAndSayNAWithoutA
     EXPECT_TRUE(Form().PeakCPUUsage->isHidden());
     EXPECT_FALSE(Form().DSPText->isHidden());
     EXPECT_EQ(Form().DSPText->text(), QStringLiteral("N/A"));
+}
+
+// The meters are updated twice a second; only a change of colour restyles them.
+TEST_F(TopBarTest, AMeterUpdateRestylesTheMetersOnlyWhenTheirColourChanges)
+{
+    m_pTopBar->show();  // a widget not yet styled hears no restyle
+    ZCStyleChangeCounter cpu, peak;
+    Form().CPUUsage->installEventFilter(&cpu);
+    Form().PeakCPUUsage->installEventFilter(&peak);
+    const struct
+    {
+        const char* name;
+        int load, peak;
+        bool restyled;
+    } rows[] = {
+        {"first green", 40, 50, true},
+        {"green again, other values", 45, 60, false},
+        {"orange", 50, 95, true},
+        {"orange again", 55, 96, false},
+        {"no load", -1, 40, true},
+        {"no load again", -1, 40, false},
+        {"green after no load", 40, 50, true},
+    };
+    for (const auto& row : rows)
+    {
+        const int cpuBefore = cpu.m_Count, peakBefore = peak.m_Count;
+        m_pTopBar->OnUpdateCPUUsage(row.load, row.peak);
+        EXPECT_EQ(cpu.m_Count > cpuBefore, row.restyled) << row.name;
+        if (row.load >= 0)
+            EXPECT_EQ(Form().CPUUsage->value(), row.load) << row.name;
+    }
+    EXPECT_GT(peak.m_Count, 0);
+    const int peakAfter = peak.m_Count;
+    m_pTopBar->OnUpdateCPUUsage(41, 51);
+    EXPECT_EQ(peak.m_Count, peakAfter);
+    EXPECT_EQ(Form().PeakCPUUsage->value(), 51);
 }
 
 TEST_F(TopBarTest, TheSceneLabelShowsTheRecalledScenesNumberNameAndChangeMark)
