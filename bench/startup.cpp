@@ -283,7 +283,19 @@ const struct
     const char* m_pStep;
     const char* m_pCase;
     const char* m_pSwitch;
-} kStepsOff[] = {{"heap", "NoSplashNoHeap", "KQ4_STARTUP_DEVICES=no-heap"}};
+} kStepsOff[] = {{"heap", "NoSplashNoHeap", "KQ4_STARTUP_DEVICES=no-heap"},
+                 {"png plug-in", "NoSplashNoPng", "KQ4_STARTUP_DEVICES=no-png"}};
+
+// The program's cases in the order the summary prints them: every step, each step left out, the
+// splash screen.
+std::vector<const char*> ProgramCases()
+{
+    std::vector<const char*> cases{"NoSplashScreen"};
+    for (const auto& step : kStepsOff)
+        cases.push_back(step.m_pCase);
+    cases.push_back("splash");
+    return cases;
+}
 
 void BM_KQ4MixerStartupSplash(benchmark::State& state)
 {
@@ -388,7 +400,7 @@ int main(int argc, char** argv)
     {
         std::printf("\nmedian to the first paint over every run: bare window %.1f ms (%zu runs)\n", bare,
                     g_Samples["bare"].size());
-        for (const char* name : {"NoSplashScreen", "NoSplashNoHeap", "splash"})
+        for (const char* name : ProgramCases())
         {
             const double ms = Median(g_Samples[name]);
             if (ms <= 0)
@@ -413,7 +425,7 @@ int main(int argc, char** argv)
     if (quietBare > 0)
     {
         std::printf("\nmedian less the main thread's wait for a processor: bare window %.1f ms\n", quietBare);
-        for (const char* name : {"NoSplashScreen", "NoSplashNoHeap", "splash"})
+        for (const char* name : ProgramCases())
         {
             const double ms = Median(g_QuietSamples[name]);
             if (ms > 0)

@@ -54,30 +54,6 @@ void MakeHeapPresent()
     std::free(block);
 }
 
-unsigned ReadOffSwitch()
-{
-    const char* const value = std::getenv(ZCStartup::kOffSwitchVariable);
-    if (value == nullptr)
-        return 0;
-    static const struct
-    {
-        const char* m_pWord;
-        unsigned m_Devices;
-    } kWords[] = {{"off", ZCStartup::eStartupDevice_Heap}, {"no-heap", ZCStartup::eStartupDevice_Heap}};
-    unsigned off = 0;
-    for (const char* word = value; *word;)
-    {
-        const std::size_t length = std::strcspn(word, ",");
-        for (const auto& known : kWords)
-            if (std::strlen(known.m_pWord) == length && std::strncmp(word, known.m_pWord, length) == 0)
-                off |= known.m_Devices;
-        word += length;
-        if (*word == ',')
-            ++word;
-    }
-    return off;
-}
-
 }  // namespace
 
 namespace ZCStartup
@@ -88,7 +64,7 @@ void Begin()
     if (g_bBegun)
         return;
     g_bBegun = true;
-    g_SwitchedOff = ReadOffSwitch();
+    g_SwitchedOff = ParseOffSwitch(std::getenv(kOffSwitchVariable));
     if (!IsSwitchedOff(eStartupDevice_Heap))
         MakeHeapPresent();
 }
