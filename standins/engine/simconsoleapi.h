@@ -114,10 +114,6 @@ public:
     // of a session or template, the start's files), with the file's path, on the reading thread
     // without the engine lock; none removes it.
     virtual void SetSessionReadHook(std::function<void(const std::string&)> hook) = 0;
-    // Runs as the seeding of each initialisation begins, on the start's own thread with the engine
-    // lock held, once the initialisation has its answer (it may have returned already); it must
-    // not call the console. None removes it.
-    virtual void SetSeedHook(std::function<void()> hook) = 0;
     // A set of a silent type changes the store but notifies nothing.
     virtual void SetSilent(int typeId, bool silent) = 0;
 

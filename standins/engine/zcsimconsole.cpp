@@ -12,7 +12,6 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,28 +68,34 @@ std::string ZCSimConsole::FixtureFolder() const
     return folder + "/SimConsole/fixtures";
 }
 
-int ZCSimConsole::LoadFixture(const ZSFixtureChoice& choice, ZSSimFixture& out, std::vector<std::string>& errors) const
+int ZCSimConsole::LoadFixture(ZSSimFixture& out)
 {
-    if (choice.m_bText)
-        return ZCSimFixture::LoadText(choice.m_Text, "fixture text", FixtureFolder(), out, errors);
-    std::string path = choice.m_Path;
-    if (path.empty())
+    if (m_bFixtureText)
+        return ZCSimFixture::LoadText(m_FixtureText, "fixture text", FixtureFolder(), out, m_FixtureErrors);
+    std::string choice = m_FixturePath;
+    if (choice.empty())
     {
         const char* env = std::getenv("KQ4_SIM_FIXTURE");
-        path = env != nullptr && *env != '\0' ? env : "default.yaml";
+        choice = env != nullptr && *env != '\0' ? env : "default.yaml";
     }
     // A bare name lies in the module's fixture folder.
-    if (path.find('/') == std::string::npos)
+    if (choice.find('/') == std::string::npos)
     {
-        if (path.size() < 5 || path.compare(path.size() - 5, 5, ".yaml") != 0)
-            path += ".yaml";
-        path = FixtureFolder() + "/" + path;
+        if (choice.size() < 5 || choice.compare(choice.size() - 5, 5, ".yaml") != 0)
+            choice += ".yaml";
+        choice = FixtureFolder() + "/" + choice;
     }
-    return ZCSimFixture::LoadFile(path, out, errors);
+    return ZCSimFixture::LoadFile(choice, out, m_FixtureErrors);
 }
 
 void ZCSimConsole::Seed(const ZSSimFixture& fixture)
 {
+    {
+        // A new run tells its own notices, after its own start-up.
+        std::lock_guard<std::mutex> lock(m_NoticeMutex);
+        m_bNoticesOpen = false;
+        m_PendingNotices.clear();
+    }
     m_Fixture = fixture;
     // What the last run saved is on disk, and nothing writes the state files while what killed
     // writes left beside them is removed.
@@ -111,6 +116,9 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
     m_ConfigIndex = fixture.m_ConfigIndex;
     m_SRMode = -1;
     SeedScenes(fixture);
+    m_Devices.SetSinks([this](const ZSMixerParam& r) { EnqueueParam(r); },
+                       [this](ZCSimNotifier::ZTDelivery d) { m_Notifier.Enqueue(std::move(d)); });
+    m_Devices.Seed(fixture.m_Network, fixture.m_ThisHost);
     // The fixture loader has checked that every type can be made.
     auto put = [this](int type, int32_t value, const std::string* text) {
         ZCSimRecords::ZTRecord record = ZCSimRecords::Make(type);
@@ -167,176 +175,52 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
         m_FailCommand.emplace(kv.first, kv.second);
 }
 
-int ZCSimConsole::Open(const ZSStartCopies& copies, int loaded, std::vector<std::string>&& errors)
-{
-    if (m_bStarted)
-        return -17;  // initialised twice
-    if (m_InitFault != 0)
-        return m_InitFault;
-    m_FixtureErrors = std::move(errors);
-    if (loaded != 0)
-    {
-        for (const std::string& line : m_FixtureErrors)
-        {
-            ZLOG(6, "simulated console fixture: " << line.c_str());
-            std::fprintf(stderr, "simulated console: %s\n", line.c_str());
-        }
-        return loaded;
-    }
-    if (copies.m_bHasInfo)
-    {
-        m_bLoadLastSession = copies.m_bLoadLastSession;
-        m_bUncleanShutdown = copies.m_bUncleanShutdown;
-        m_DisplayName = copies.m_DisplayName;
-    }
-    m_EngineText = copies.m_EngineText;
-    m_bStartChosen = false;
-    {
-        // A new run tells its own notices, after its own start-up.
-        std::lock_guard<std::mutex> lock(m_NoticeMutex);
-        m_bNoticesOpen = false;
-        m_PendingNotices.clear();
-    }
-    m_bStarted = true;
-    return 0;
-}
-
-void ZCSimConsole::RunStart(const ZSStartCopies& copies, ZSStartHandover& handover)
-{
-    std::lock_guard<std::mutex> lock(m_Lock);
-    ZSSimFixture fixture;
-    int result = kException;
-    try
-    {
-        int loaded = 0;
-        std::vector<std::string> errors;
-        {
-            std::unique_lock<std::mutex> wait(handover.m_Mutex);
-            handover.m_Changed.wait(wait, [&handover] { return handover.m_bLoaded; });
-            loaded = handover.m_Loaded;
-            fixture = std::move(handover.m_Fixture);
-            errors = std::move(handover.m_Errors);
-        }
-        result = Open(copies, loaded, std::move(errors));
-        if (result == 0)
-        {
-            // The engine names the log file, as the real one does: what the program logs once the
-            // start has answered goes there.
-            ZCSimFixture::InstallLogFile(fixture);
-            // The device network and the messages answer their test interfaces under locks of their
-            // own, and the notification thread takes deliveries without the engine lock: they are
-            // this run's before the program hears that the console started.
-            m_Devices.SetSinks([this](const ZSMixerParam& r) { EnqueueParam(r); },
-                               [this](ZCSimNotifier::ZTDelivery d) { m_Notifier.Enqueue(std::move(d)); });
-            m_Devices.Seed(fixture.m_Network, fixture.m_ThisHost);
-            m_Notifier.ResetStats();
-            m_Notifier.Start();
-            SeedMessages(fixture);  // the script's timed entries count from here
-        }
-    }
-    catch (...)
-    {
-        // Nothing leaves the module as an exception; the start answers as the entry would.
-    }
-    {
-        std::lock_guard<std::mutex> told(handover.m_Mutex);
-        handover.m_Answer = result;
-        handover.m_bAnswered = true;
-        handover.m_Changed.notify_all();
-    }
-    if (result != 0)
-        return;
-    std::string failure;
-    try
-    {
-        if (m_SeedHook)
-            m_SeedHook();
-        Seed(fixture);
-        m_bRunning = true;
-        return;
-    }
-    catch (const std::exception& e)
-    {
-        failure = e.what();
-    }
-    catch (...)
-    {
-        failure = "an unknown exception";
-    }
-    // The program already heard that the console started: it stays not running (every call answers
-    // "no engine"), nothing of the last run's files is written over, and its stop ends its threads.
-    ZLOG(6, "simulated console: the seeding failed (" << failure.c_str() << "); the console answers no call");
-    std::fprintf(stderr, "simulated console: the seeding failed (%s); the console answers no call\n", failure.c_str());
-}
-
-void ZCSimConsole::JoinStart()
-{
-    std::lock_guard<std::mutex> lock(m_StartThreadMutex);
-    if (m_StartThread.joinable())
-        m_StartThread.join();
-}
-
 int ZCSimConsole::Initialize(ZSMixerAppInitInfo* info, const char* engineText, void** engineHandle)
 {
-    ZSStartCopies copies;
-    if (info != nullptr)
-    {
-        copies.m_bHasInfo = true;
-        copies.m_bLoadLastSession = info->m_LoadLastSession != 0;
-        copies.m_bUncleanShutdown = info->m_UncleanShutdown != 0;
-        copies.m_DisplayName = info->m_ProductDisplayName;
-    }
-    copies.m_EngineText = engineText != nullptr ? engineText : "";
-    ZSFixtureChoice choice;
     {
         std::lock_guard<std::mutex> lock(m_Lock);
-        choice = m_FixtureChoice;
-    }
-    // The start's thread takes the engine lock while this thread reads the fixture; it answers once
-    // it has the fixture, and seeds the console (state files, the session folders and their
-    // template) while the program goes on with its window.
-    auto handover = std::make_shared<ZSStartHandover>();
-    {
-        std::lock_guard<std::mutex> lock(m_StartThreadMutex);
-        if (m_StartThread.joinable())
-            m_StartThread.join();  // an earlier run's start that no stop has joined
-        m_StartThread = std::thread([this, copies, handover] { RunStart(copies, *handover); });
-    }
-    ZSSimFixture fixture;
-    std::vector<std::string> errors;
-    int loaded = kException;
-    try
-    {
-        loaded = LoadFixture(choice, fixture, errors);
-    }
-    catch (...)
-    {
-        // Answered by the start, which waits for the fixture whatever became of it.
-    }
-    int answer = 0;
-    {
-        std::unique_lock<std::mutex> lock(handover->m_Mutex);
-        handover->m_Loaded = loaded;
-        handover->m_Fixture = std::move(fixture);
-        handover->m_Errors = std::move(errors);
-        handover->m_bLoaded = true;
-        handover->m_Changed.notify_all();
-        handover->m_Changed.wait(lock, [&handover] { return handover->m_bAnswered; });
-        answer = handover->m_Answer;
-    }
-    if (answer != 0)
-    {
-        JoinStart();
-        return answer;
+        if (m_bRunning)
+            return -17;  // initialised twice
+        if (m_InitFault != 0)
+            return m_InitFault;
+        ZSSimFixture fixture;
+        const int loaded = LoadFixture(fixture);
+        if (loaded != 0)
+        {
+            for (const std::string& line : m_FixtureErrors)
+            {
+                ZLOG(6, "simulated console fixture: " << line.c_str());
+                std::fprintf(stderr, "simulated console: %s\n", line.c_str());
+            }
+            return loaded;
+        }
+        // Copies only: no pointer into the program's record is kept.
+        if (info != nullptr)
+        {
+            m_bLoadLastSession = info->m_LoadLastSession != 0;
+            m_bUncleanShutdown = info->m_UncleanShutdown != 0;
+            m_DisplayName = info->m_ProductDisplayName;
+        }
+        m_EngineText = engineText != nullptr ? engineText : "";
+        m_bStartChosen = false;
+        Seed(fixture);
+        // The engine names the log file, as the real one does.
+        ZCSimFixture::InstallLogFile(fixture);
+        m_bRunning = true;
+        m_Notifier.ResetStats();
+        m_Notifier.Start();
+        SeedMessages(fixture);  // the script's timed entries count from here
     }
     m_ChannelView.Start([this] { return StripState(); },
                         [this](ZCSimChannelView::ZEControl control, double value) { SetStripControl(control, value); });
-    // Bind before the program's start-up asks the application logic anything; its calls wait for
-    // the seeding at the engine lock.
+    // Bind before the program's start-up asks the application logic anything.
     const ZSSimLinkObjects link = SimSurfaceDriver_BindBackend(this);
     ZCRx_App* rx = ZCRx_App::GetInstance();
     rx->Initialize(link.m_pCommunicator, link.m_pPusher, link.m_pAllocator);
-    m_pRx.store(rx);
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_pRx = rx;
+    }
     if (engineHandle != nullptr)
         *engineHandle = this;
     return 0;
@@ -344,20 +228,17 @@ int ZCSimConsole::Initialize(ZSMixerAppInitInfo* info, const char* engineText, v
 
 int ZCSimConsole::UnInitialize(void* engineHandle)
 {
-    // A seeding still in progress ends first: the stop starts from a whole state and writes it.
-    JoinStart();
     ZCRx_App* rx = nullptr;
     if (engineHandle == this)
         m_Sessions.StopReads();  // a load being parsed ends now, not when its file is read
     {
         std::lock_guard<std::mutex> lock(m_Lock);
-        if (!m_bStarted || engineHandle != this)
+        if (!m_bRunning || engineHandle != this)
             return -1;
-        if (m_bRunning)
-            PersistState();  // what the next run starts from
+        PersistState();      // what the next run starts from
         m_bRunning = false;  // from here every call answers -7
-        m_bStarted = false;
-        rx = m_pRx.exchange(nullptr);
+        rx = m_pRx;
+        m_pRx = nullptr;
     }
     m_ChannelView.Stop();
     m_WizardTimer.Stop();
@@ -958,9 +839,11 @@ unsigned short ZCSimConsole::GetMixerConfigTypeByInChannels(unsigned int channel
 void ZCSimConsole::ResetForTest()
 {
     std::lock_guard<std::mutex> lock(m_Lock);
-    if (m_bStarted)
+    if (m_bRunning)
         return;
-    m_FixtureChoice = ZSFixtureChoice();
+    m_FixturePath.clear();
+    m_FixtureText.clear();
+    m_bFixtureText = false;
     m_FixtureErrors.clear();
     m_InitFault = 0;
     m_FailGet.clear();
@@ -972,7 +855,6 @@ void ZCSimConsole::ResetForTest()
     m_AnswerCalls.clear();
     m_Handlers.clear();
     m_StartupHook = nullptr;
-    m_SeedHook = nullptr;
     m_Sessions.SetReadHook(nullptr);
     m_Silent.clear();
     m_Calls.clear();
@@ -983,15 +865,15 @@ void ZCSimConsole::ResetForTest()
 void ZCSimConsole::UseFixture(const std::string& pathOrName)
 {
     std::lock_guard<std::mutex> lock(m_Lock);
-    m_FixtureChoice.m_Path = pathOrName;
-    m_FixtureChoice.m_bText = false;
+    m_FixturePath = pathOrName;
+    m_bFixtureText = false;
 }
 
 void ZCSimConsole::UseFixtureText(const std::string& yaml)
 {
     std::lock_guard<std::mutex> lock(m_Lock);
-    m_FixtureChoice.m_Text = yaml;
-    m_FixtureChoice.m_bText = true;
+    m_FixtureText = yaml;
+    m_bFixtureText = true;
 }
 
 std::vector<std::string> ZCSimConsole::FixtureErrors()
@@ -1068,12 +950,6 @@ void ZCSimConsole::SetCommandHandler(int commandType, std::function<int(ZSMixerC
 void ZCSimConsole::SetSessionReadHook(std::function<void(const std::string&)> hook)
 {
     m_Sessions.SetReadHook(std::move(hook));
-}
-
-void ZCSimConsole::SetSeedHook(std::function<void()> hook)
-{
-    std::lock_guard<std::mutex> lock(m_Lock);
-    m_SeedHook = std::move(hook);
 }
 
 void ZCSimConsole::SetStartupHook(std::function<void()> hook)

@@ -5,13 +5,11 @@
 
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "simconsoleapi.h"
@@ -111,7 +109,6 @@ public:
     void SetCommandHandler(int commandType, std::function<int(tqMixerNS::ZSMixerCommand&)> handler) override;
     void SetStartupHook(std::function<void()> hook) override;
     void SetSessionReadHook(std::function<void(const std::string&)> hook) override;
-    void SetSeedHook(std::function<void()> hook) override;
     void SetSilent(int typeId, bool silent) override;
     void NotifyParam(int typeId, int value) override;
     void RunOnEngineThread(std::function<void(ZCTx_App_Interface*)> fn) override;
@@ -155,7 +152,6 @@ public:
 private:
     ZCSimConsole() = default;
 
-    static constexpr int kException = -4;
     static constexpr int kNoEngine = -7;
     static constexpr int kOutOfRange = -19;
     static constexpr int kNotModelled = -1;
@@ -163,49 +159,8 @@ private:
     // The recording keeps the newest calls only, so a long run of the program stays bounded.
     static constexpr std::size_t kMaxRecordedCalls = 4096;
 
-    // What a run takes of the program's start-up record and engine text: copies, so that no pointer
-    // into the program's record is kept.
-    struct ZSStartCopies
-    {
-        bool m_bHasInfo = false;
-        bool m_bLoadLastSession = true;
-        bool m_bUncleanShutdown = false;
-        std::string m_DisplayName;
-        std::string m_EngineText;
-    };
-    // Which fixture the next start reads (test interface).
-    struct ZSFixtureChoice
-    {
-        std::string m_Path;  // a path or a bare name; "" for KQ4_SIM_FIXTURE or the default
-        std::string m_Text;
-        bool m_bText = false;  // m_Text is the fixture itself
-    };
-    // What Initialize and its start's thread hand each other: the fixture Initialize read (its
-    // code, the fixture, its errors), then the start's answer.
-    struct ZSStartHandover
-    {
-        std::mutex m_Mutex;
-        std::condition_variable m_Changed;
-        bool m_bLoaded = false;
-        int m_Loaded = 0;
-        ZSSimFixture m_Fixture;
-        std::vector<std::string> m_Errors;
-        bool m_bAnswered = false;
-        int m_Answer = 0;
-    };
-    // A run's start, on m_StartThread. It takes the engine lock first and holds it to its last step,
-    // so that every entry after Initialize's answer waits until the console is seeded: it waits for
-    // the fixture, answers (Open's code), and when that is 0 seeds while the program goes on.
-    void RunStart(const ZSStartCopies& copies, ZSStartHandover& handover);
-    // Joins a start still seeding; any thread.
-    void JoinStart();
-    // Without the engine lock: reads the chosen fixture; errors as ZCSimFixture::LoadFile.
-    int LoadFixture(const ZSFixtureChoice& choice, ZSSimFixture& out, std::vector<std::string>& errors) const;
     // Under the engine lock.
-    // What Initialize answers: a second start, an injected fault, the fixture as loaded; on success
-    // the copies taken, the log file named and what answers without the engine lock (the devices'
-    // and messages' test interfaces, the notification thread) seeded and started.
-    int Open(const ZSStartCopies& copies, int loaded, std::vector<std::string>&& errors);
+    int LoadFixture(ZSSimFixture& out);
     void Seed(const ZSSimFixture& fixture);
     void Record(ZSSimCall::ZERoad road, int id, int result, const void* bytes, std::size_t size,
                 const std::string& name = std::string());
@@ -363,15 +318,13 @@ private:
     std::string FixtureFolder() const;
 
     std::mutex m_Lock;  // the engine lock
-    bool m_bStarted = false;  // from Open's success to UnInitialize: threads run, a second start is refused
-    bool m_bRunning = false;  // seeded and started: calls are answered
-    // Set by Initialize while the start may still hold the engine lock; taken by UnInitialize.
-    std::atomic<ZCRx_App*> m_pRx{nullptr};
-    std::mutex m_StartThreadMutex;  // before the engine lock; who starts and joins m_StartThread
-    std::thread m_StartThread;
+    bool m_bRunning = false;
+    ZCRx_App* m_pRx = nullptr;
 
     // Configuration for the next initialisation (test interface).
-    ZSFixtureChoice m_FixtureChoice;
+    std::string m_FixturePath;
+    std::string m_FixtureText;
+    bool m_bFixtureText = false;
     std::vector<std::string> m_FixtureErrors;
     int m_InitFault = 0;
 
@@ -431,7 +384,6 @@ private:
     std::map<std::string, int> m_AnswerCalls;
     std::map<int, std::function<int(tqMixerNS::ZSMixerCommand&)>> m_Handlers;
     std::function<void()> m_StartupHook;
-    std::function<void()> m_SeedHook;
     std::set<int> m_Silent;
 
     std::deque<ZSSimCall> m_Calls;

@@ -3,14 +3,8 @@
 // view actions queued through the surface-driver consumer, coalescing with the consumer held,
 // and a shut-down that leaves no instance, no block and no thread behind.
 #include <algorithm>
-#include <array>
-#include <condition_variable>
 #include <cstdlib>
-#include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 #include "simconsoletestsupport.h"
 #include "zcsurfacedriverlib.h"
@@ -375,90 +369,6 @@ TEST_F(EngineLinkE2E, ShutDownReleasesTheInstanceAndStopsTheThreads)
     // A second start works from scratch.
     ASSERT_EQ(StartEngine(), 0);
     EXPECT_EQ(m_pRx->GetRefCount(), 2);
-}
-
-TEST_F(EngineLinkE2E, TheStartAnswersBeforeItsSeedingAndEveryCallWaitsForTheSeeding)
-{
-    StopEngine();
-    ZSHeldSeeding seeding;
-    m_pApi->SetSeedHook([&seeding] { seeding.Hold(); });
-    // Answered while the seeding is held: a start that waited for it would answer only after the
-    // hold's bound, with the seeding gone on.
-    ASSERT_EQ(StartEngine(), 0);
-    ASSERT_TRUE(seeding.WaitEntered());
-    EXPECT_FALSE(seeding.Left());
-
-    // A caller on each road, made while the seeding is held: each answers only once it is done,
-    // with what the fixture seeded.
-    ZCRx_App* rx = m_pRx;
-    ZSMixerAppInitInfo* info = m_pInfo.get();
-    std::string version = "(none)";
-    std::string host = "(none)";
-    const struct
-    {
-        const char* m_Name;
-        std::function<int()> m_Call;
-        int m_Expected;
-    } callers[] = {
-        {"a read",
-         [rx, &version] {
-             tqMixerNS::ZSMixerParamVersions versions;
-             const int result = rx->GetMixerParam(&versions);
-             version = versions.m_AppVersion.c_str();
-             return result;
-         },
-         0},
-        {"a write", [rx] { return rx->SetMixerParam(Header(4025, 1).get()); }, 0},
-        {"a command", [rx] { return rx->SendMixerCommand(std::make_unique<ZSMixerCommand>(4026).get()); }, 0},
-        {"the application logic", [rx] { return static_cast<int>(rx->GetCurrentMixerConfigIndex()); }, 1},
-        {"the test interface",
-         [this, &host] {
-             int value = 0;
-             return m_pApi->StoredParam(9007, "", value, host) ? 0 : -1;
-         },
-         0},
-        {"a second start",
-         [info] {
-             void* handle = nullptr;
-             return ZCSimEngineModule::Get().Init()(info, "Modules\\SurfaceDriver_App.dll", "KQ4",
-                                                    info->m_EngineText.c_str(), 0, nullptr, &handle, &AnswerZero,
-                                                    nullptr);
-         },
-         -17},
-    };
-    constexpr std::size_t kCallers = sizeof callers / sizeof callers[0];
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::size_t calling = 0;
-    std::array<int, kCallers> results{};
-    std::array<bool, kCallers> afterSeeding{};
-    std::vector<std::thread> threads;
-    for (std::size_t i = 0; i < kCallers; ++i)
-        threads.emplace_back([&, i] {
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                ++calling;
-            }
-            changed.notify_all();
-            results[i] = callers[i].m_Call();
-            afterSeeding[i] = seeding.Left();
-        });
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        EXPECT_TRUE(changed.wait_for(lock, kWait, [&] { return calling == kCallers; }));
-    }
-    seeding.Release();
-    for (std::thread& t : threads)
-        t.join();
-    m_pApi->SetSeedHook(nullptr);
-    for (std::size_t i = 0; i < kCallers; ++i)
-    {
-        EXPECT_EQ(results[i], callers[i].m_Expected) << callers[i].m_Name;
-        EXPECT_TRUE(afterSeeding[i]) << callers[i].m_Name;
-    }
-    EXPECT_EQ(version, "12.3.0.112");
-    EXPECT_EQ(host, "host-foh");
-    EXPECT_TRUE(m_pApi->IsRunning());
 }
 
 TEST_F(EngineLinkE2E, NotificationsStopWhenTheClientIsCleared)

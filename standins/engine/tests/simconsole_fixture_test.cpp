@@ -30,18 +30,12 @@ class BrokenFixtures : public SimConsoleFixture, public ::testing::WithParamInte
 TEST_F(SimConsoleFixture, MissingFileFailsTheInitialisation)
 {
     m_pApi->UseFixture(m_Home + "/absent.yaml");
-    testing::internal::CaptureStderr();
-    const int started = StartEngine();
-    const std::string printed = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(started, -1002);
+    EXPECT_EQ(StartEngine(), -1002);
     EXPECT_EQ(m_pEngineHandle, nullptr);
     EXPECT_FALSE(m_pApi->IsRunning());
     EXPECT_FALSE(SimSurfaceDriver_IsConsumerRunning());
     ASSERT_EQ(m_pApi->FixtureErrors().size(), 1u);
     EXPECT_NE(m_pApi->FixtureErrors()[0].find("absent.yaml"), std::string::npos);
-    // Told before the initialisation answers, and nothing of the start is left running.
-    EXPECT_EQ(printed, "simulated console: " + m_pApi->FixtureErrors()[0] + "\n");
-    EXPECT_EQ(ThreadCountSettledAt(m_BaselineThreads), m_BaselineThreads);
 }
 
 TEST_F(SimConsoleFixture, BareNameComesFromTheModuleFolderAndTemplatesNoneAnswersMinus27)
@@ -69,7 +63,6 @@ TEST_F(SimConsoleFixture, InjectedInitFailureLeavesNothingBound)
     EXPECT_EQ(StartEngine(), -16107);
     EXPECT_FALSE(m_pApi->IsRunning());
     EXPECT_EQ(g_pRx_App, nullptr);
-    EXPECT_EQ(ThreadCountSettledAt(m_BaselineThreads), m_BaselineThreads);
 }
 
 TEST_F(SimConsoleFixture, FaultsFromTheFixtureApply)

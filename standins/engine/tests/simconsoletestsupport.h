@@ -217,40 +217,6 @@ struct ZSHeldCall
     }
 };
 
-// The seeding of a start held at its beginning (the console's seed hook) until the test lets it go,
-// at most a bound: whether it has begun, and whether it has gone on.
-struct ZSHeldSeeding
-{
-    std::mutex m_Mutex;
-    std::condition_variable m_Changed;
-    bool m_bEntered = false;
-    bool m_bLeft = false;
-    ZSHeldCall m_Held;
-    // The hook: runs on the start's thread.
-    void Hold()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_Mutex);
-            m_bEntered = true;
-        }
-        m_Changed.notify_all();
-        m_Held.Wait();
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        m_bLeft = true;
-    }
-    bool WaitEntered()
-    {
-        std::unique_lock<std::mutex> lock(m_Mutex);
-        return m_Changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_bEntered; });
-    }
-    bool Left()
-    {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        return m_bLeft;
-    }
-    void Release() { m_Held.Release(); }
-};
-
 // The module loaded, its test interface reset, the XDG folders in a temporary home.
 class ZCSimConsoleTest : public ::testing::Test
 {

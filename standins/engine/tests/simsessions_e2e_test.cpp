@@ -148,26 +148,6 @@ protected:
 
     std::string Sessions() const { return m_Root + "/Sessions"; }
 
-    // A run that saved its session as Prev with the strip's gain at 0.25 stops; state: the
-    // current-state file it left, which names that session.
-    void StopAfterSavingPrev(std::string& state)
-    {
-        ASSERT_EQ(SetControlValue(kStripGain, 0.25), 0);
-        ASSERT_EQ(Command(2002, Sessions() + "/Prev"), 0);
-        StopEngine();
-        state = ReadSessionFile(Sessions() + "/CurrentKQ4.dat");
-        ASSERT_NE(state.find("Prev.qrv"), std::string::npos) << state;
-    }
-    // The next run starts with that session as it was left.
-    void ExpectPrevResumed()
-    {
-        ASSERT_EQ(StartEngine(), 0);
-        ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
-        EXPECT_EQ(CurrentPath(), Sessions() + "/Prev.qrv");
-        EXPECT_DOUBLE_EQ(ControlValue(kStripGain), 0.25);
-        EXPECT_FALSE(Dirty());
-    }
-
     std::string m_Root;
 };
 
@@ -423,8 +403,12 @@ TEST_F(SimSessionsE2E, SaveKeepsTheNoteTypedForTheSession)
 // last run's: the next start opens the previous session with its values, not an untitled state.
 TEST_F(SimSessionsE2E, AStopBeforeTheStartChoseItsSessionKeepsTheLastRunsState)
 {
-    std::string stateBefore;
-    ASSERT_NO_FATAL_FAILURE(StopAfterSavingPrev(stateBefore));
+    ASSERT_EQ(SetControlValue(kStripGain, 0.25), 0);
+    ASSERT_EQ(Command(2002, Sessions() + "/Prev"), 0);
+    const std::string previous = Sessions() + "/Prev.qrv";
+    StopEngine();
+    const std::string stateBefore = ReadSessionFile(Sessions() + "/CurrentKQ4.dat");
+    ASSERT_NE(stateBefore.find("Prev.qrv"), std::string::npos) << stateBefore;
     ASSERT_EQ(StartEngine(), 0);
 
     // The start-up waits at its beginning until the console has stopped.
@@ -462,46 +446,10 @@ TEST_F(SimSessionsE2E, AStopBeforeTheStartChoseItsSessionKeepsTheLastRunsState)
     ASSERT_TRUE(stopped);
     EXPECT_EQ(started, -7);  // the console had stopped
     EXPECT_EQ(ReadSessionFile(Sessions() + "/CurrentKQ4.dat"), stateBefore);
-    ExpectPrevResumed();
-}
 
-TEST_F(SimSessionsE2E, AStopDuringTheSeedingWaitsForItAndKeepsTheLastRunsState)
-{
-    std::string stateBefore;
-    ASSERT_NO_FATAL_FAILURE(StopAfterSavingPrev(stateBefore));
-
-    ZSHeldSeeding seeding;
-    m_pApi->SetSeedHook([&seeding] { seeding.Hold(); });
     ASSERT_EQ(StartEngine(), 0);
-    ASSERT_TRUE(seeding.WaitEntered());
-    // The program stops the console while it is still seeding.
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool stopping = false;
-    int stopped = 1;
-    void* handle = m_pEngineHandle;
-    std::thread stop([&] {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            stopping = true;
-        }
-        changed.notify_all();
-        stopped = ZCSimEngineModule::Get().UnInit()(handle);
-    });
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        EXPECT_TRUE(changed.wait_for(lock, kWait, [&] { return stopping; }));
-    }
-    seeding.Release();
-    stop.join();
-    m_pEngineHandle = nullptr;
-    m_pApi->SetSeedHook(nullptr);
-    EXPECT_EQ(stopped, 0);
-    EXPECT_TRUE(seeding.Left());
-    // Stopped whole: nothing the seeding started is left running, and the last run's state stays.
-    EXPECT_FALSE(m_pApi->IsRunning());
-    StopEngine();
-    EXPECT_EQ(ThreadCountSettledAt(m_BaselineThreads), m_BaselineThreads);
-    EXPECT_EQ(ReadSessionFile(Sessions() + "/CurrentKQ4.dat"), stateBefore);
-    ExpectPrevResumed();
+    ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
+    EXPECT_EQ(CurrentPath(), previous);
+    EXPECT_DOUBLE_EQ(ControlValue(kStripGain), 0.25);
+    EXPECT_FALSE(Dirty());
 }
