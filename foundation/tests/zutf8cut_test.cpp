@@ -34,3 +34,9 @@ TEST(Utf8CutLength, EndsOnACharacterBoundaryAtOrBelowTheLimit)
         EXPECT_EQ(length, c.expected) << '"' << c.text << "\" within " << c.maxBytes;
     }
 }
+
+TEST(Utf8Cut, KeepsWholeCharactersWithinTheLimit)
+{
+    EXPECT_EQ(Utf8Cut("\xe2\x82\xac\xe2\x82\xac", 5), "\xe2\x82\xac");
+    EXPECT_EQ(Utf8Cut("abc", 3), "abc");
+}

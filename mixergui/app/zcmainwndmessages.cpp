@@ -38,7 +38,7 @@
 #include "zsreflashvndevicesmessage.h"
 #include "zssurfaceevent.h"
 #include "zemixercommandtype.h"
-#include "zutf8cut.h"
+#include "zcutf8text.h"
 
 using namespace tqMixerNS;
 
@@ -94,16 +94,7 @@ ZS_ASSERT_OFFSET(ZSNotificationAnswer, m_MessageId, 1089)
 
 constexpr int kWarningIcon = 3;
 constexpr int kInformationIcon = 4;
-constexpr int kMaxHostIdBytes = 1023;
-
-// At most maxBytes of the text's UTF-8, never ending inside a character.
-QByteArray Utf8Prefix(const QString& text, int maxBytes)
-{
-    QByteArray bytes = text.toUtf8();
-    bytes.truncate(static_cast<int>(Utf8CutLength(bytes.constData(), static_cast<std::size_t>(bytes.size()),
-                                                  static_cast<std::size_t>(maxBytes))));
-    return bytes;
-}
+constexpr std::size_t kMaxHostIdBytes = 1023;
 
 // A modal box of ours with the single button "Ok"; the text is shown as it is, never as markup
 // (host and device names come from the network).
@@ -277,7 +268,7 @@ int ZCMainWndMessages::ShowProgressDlg(int ownerId, const QString& title)
     const QPoint origin = holder->mapToGlobal(QPoint(0, 0));
     const QSize size = dialog->size();
     dialog->setGeometry(origin.x() + holder->width() / 2 - size.width() / 2,
-                                origin.y() + holder->height() / 2 - size.height() / 2, size.width(), size.height());
+                        origin.y() + holder->height() / 2 - size.height() / 2, size.width(), size.height());
     dialog->SetTitle(title);
     const bool runSilently = false;
     dialog->SetHidden(runSilently);
@@ -543,7 +534,7 @@ QString ZCMainWndMessages::GetHostDisplayName(const QString& identity)
 {
     // The record's first text names the host, the engine answers its friendly name in the second.
     ZSMixerParamHBFriendlyName friendly;
-    const QByteArray id = Utf8Prefix(identity, kMaxHostIdBytes);
+    const QByteArray id = Utf8Within(identity, kMaxHostIdBytes);
     friendly.m_DeviceID.assign(id.constData(), static_cast<size_t>(id.size()));
     if (m_MainWnd.GetMixerParam(&friendly) == 0 && friendly.m_FriendlyName.c_str()[0] != '\0')
         return QString::fromUtf8(friendly.m_FriendlyName.c_str());

@@ -21,7 +21,7 @@
 #include "zsmixercommandscenes.h"
 #include "zsmixerparamconfig.h"
 #include "zsmixerparamscenes.h"
-#include "zutf8cut.h"
+#include "zcutf8text.h"
 
 using namespace tqMixerNS;
 
@@ -31,14 +31,6 @@ constexpr int kNothingSent = -1;
 constexpr int kCancelled = -2;
 constexpr int kTooManyScenes = -19;
 constexpr std::size_t kMaxTextBytes = 1023;
-
-// UTF-8 of the text, cut to at most `limit` bytes without splitting a character.
-QByteArray Utf8Within(const QString& text, std::size_t limit)
-{
-    QByteArray bytes = text.toUtf8();
-    bytes.truncate(static_cast<int>(Utf8CutLength(bytes.constData(), static_cast<std::size_t>(bytes.size()), limit)));
-    return bytes;
-}
 
 } // namespace
 

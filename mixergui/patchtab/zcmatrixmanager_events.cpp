@@ -16,6 +16,7 @@
 #include "zsmixerparamdeviceinfo.h"
 #include "zsmixerparamvnmonitoring.h"
 #include "zsvndevicefields.h"
+#include "zutf8cut.h"
 
 using namespace MatrixManagerDetail;
 namespace Field = tqMixerAppUtils::VNDeviceField;
@@ -349,9 +350,9 @@ int32_t ZCMatrixManager::HandleDeviceNameChangeEvent_ColHeaders(const ZSMatrixHe
 
     tqMixerNS::ZSMixerParamVNDeviceName name;
     name.m_DeviceID = mac.substr(0, 31).c_str();
-    name.m_ShortName = Utf8Prefix(entered, 31).c_str();
+    name.m_ShortName = Utf8Cut(entered, 31).c_str();
     name.m_DeviceKind = slot->second.iKind;
-    name.m_DeviceName = Utf8Prefix(deviceText, 127).c_str();
+    name.m_DeviceName = Utf8Cut(deviceText, 127).c_str();
     m_pMainWndInterface->SetMixerParam(&name);
 
     tqMixerNS::ZSVNDevice device;
@@ -361,8 +362,8 @@ int32_t ZCMatrixManager::HandleDeviceNameChangeEvent_ColHeaders(const ZSMatrixHe
     if (Field::GetByte(device, Field::kOffline) != 0)
         return 0;
     tqMixerNS::ZSMixerParamHBFriendlyName friendly;
-    friendly.m_DeviceID = Utf8Prefix(deviceText, 1023).c_str();
-    friendly.m_FriendlyName = Utf8Prefix(entered, 1023).c_str();
+    friendly.m_DeviceID = Utf8Cut(deviceText, 1023).c_str();
+    friendly.m_FriendlyName = Utf8Cut(entered, 1023).c_str();
     return m_pMainWndInterface->SetMixerParam(&friendly);
 }
 

@@ -8,16 +8,11 @@
 namespace MatrixManagerDetail
 {
 
-std::string Utf8Prefix(const std::string& text, std::size_t maxBytes)
-{
-    return text.substr(0, Utf8CutLength(text.data(), text.size(), maxBytes));
-}
-
 void CopyText(char* field, std::size_t fieldSize, const std::string& text, std::size_t maxBytes)
 {
     if (fieldSize == 0)
         return;
-    const std::string kept = Utf8Prefix(text, std::min(maxBytes, fieldSize - 1));
+    const std::string kept = Utf8Cut(text, std::min(maxBytes, fieldSize - 1));
     std::memset(field, 0, fieldSize);
     std::memcpy(field, kept.data(), kept.size());
 }

@@ -22,8 +22,6 @@ inline void CopyText(char* field, std::size_t fieldSize, const QString& text, st
 {
     CopyText(field, fieldSize, text.toUtf8().toStdString(), maxBytes);
 }
-// At most maxBytes bytes of text, cut before a UTF-8 sequence that would not fit whole.
-std::string Utf8Prefix(const std::string& text, std::size_t maxBytes);
 // The text of a fixed field, read within its bytes.
 std::string FieldText(const char* field, std::size_t fieldSize);
 

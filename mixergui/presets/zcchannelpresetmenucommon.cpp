@@ -10,6 +10,7 @@
 #include "commonutils_msgbox.h"
 #include "utils/zlog.h"
 #include "zcmainwndinterface.h"
+#include "zcutf8text.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
 #include "zsmixerparam.h"
@@ -119,8 +120,7 @@ QMenu* ZCChannelPresetMenuCommon::AddUpdateSceneFromListMenu(QMenu* menu)
 
 QByteArray ZCChannelPresetMenuCommon::NameForField(const QString& name, int maxBytes)
 {
-    const std::string cut = ZCPresetMenuDescription::CutUtf8(name.toUtf8().toStdString(), static_cast<std::size_t>(maxBytes));
-    return QByteArray(cut.data(), static_cast<int>(cut.size()));
+    return Utf8Within(name, static_cast<std::size_t>(maxBytes));
 }
 
 QByteArray ZCChannelPresetMenuCommon::PathForField(const QString& path, int width, bool& fits, QWidget* parent)

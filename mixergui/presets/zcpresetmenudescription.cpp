@@ -56,7 +56,7 @@ void ReadLevel(const YAML::Node& sequence, int depth, std::vector<ZSPresetMenuEn
         ZSPresetMenuEntry entry;
         const YAML::Node title = element["title"];
         if (title && title.IsScalar())
-            entry.m_Title = ZCPresetMenuDescription::CutUtf8(title.Scalar(), ZSPresetMenuEntry::kMaxTitleBytes);
+            entry.m_Title = Utf8Cut(title.Scalar(), ZSPresetMenuEntry::kMaxTitleBytes);
         ReadScalar(element, "index", entry.m_Index);
         ReadScalar(element, "menuID", entry.m_MenuID);
         ReadScalar(element, "userData", entry.m_UserData);
@@ -102,7 +102,3 @@ int ZCPresetMenuDescription::Read(const char* data, std::size_t size, std::vecto
     return 0;
 }
 
-std::string ZCPresetMenuDescription::CutUtf8(const std::string& text, std::size_t maxBytes)
-{
-    return text.substr(0, Utf8CutLength(text.data(), text.size(), maxBytes));
-}

@@ -31,7 +31,4 @@ public:
     // not a sequence (entries stays empty); -2 when an entry was malformed, which ends the read
     // with the entries before it kept (also those already in a sub-menu). error says what and where.
     static int Read(const char* data, std::size_t size, std::vector<ZSPresetMenuEntry>& entries, std::string& error);
-
-    // The text's first bytes up to maxBytes, never ending inside a UTF-8 sequence.
-    static std::string CutUtf8(const std::string& text, std::size_t maxBytes);
 };

@@ -31,7 +31,7 @@
 #include "zemixerparamtype.h"
 #include "zsmixercommandscenes.h"
 #include "zsmixerparamsurfacestatus.h"
-#include "zutf8cut.h"
+#include "zcutf8text.h"
 
 using namespace tqMixerNS;
 
@@ -475,9 +475,7 @@ void ZCScenesTabBase::OnSceneNoteChanged()
     if (m_RowList.empty())
         return;
     // Cut on a character boundary, never inside one.
-    QByteArray bytes = text.toUtf8();
-    bytes.truncate(static_cast<int>(Utf8CutLength(bytes.constData(), static_cast<std::size_t>(bytes.size()),
-                                                  static_cast<std::size_t>(kMaxNoteBytes))));
+    const QByteArray bytes = Utf8Within(text, static_cast<std::size_t>(kMaxNoteBytes));
     ZSMixerParamStr note(eMixerParamType_SceneNote);
     note.m_Value = m_RowList.front();
     note.m_Str = bytes.constData();

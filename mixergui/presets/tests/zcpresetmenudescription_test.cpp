@@ -127,8 +127,6 @@ TEST(PresetMenuDescription, TitlesAreCutAt255BytesOnACharacterBoundary)
     EXPECT_EQ(entries[0].m_Title, std::string(255, 'a'));
     EXPECT_EQ(entries[1].m_Title.size(), 254u);  // 127 whole characters, not half of the 128th
     EXPECT_EQ(entries[1].m_Title, twoByte.substr(0, 254));
-    EXPECT_EQ(ZCPresetMenuDescription::CutUtf8("\xe2\x82\xac\xe2\x82\xac", 5), "\xe2\x82\xac");
-    EXPECT_EQ(ZCPresetMenuDescription::CutUtf8("abc", 3), "abc");
 }
 
 }  // namespace
