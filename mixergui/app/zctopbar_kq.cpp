@@ -23,7 +23,6 @@
 #include "zcinlinetextedit.h"
 #include "zcmainwndinterface.h"
 #include "zcqcustompushbutton.h"
-#include "zcstylesheet.h"
 #include "zctopbar_common.h"
 #include "zctopbarbtnpanel.h"
 #include "zcuserkeyselection.h"
@@ -214,9 +213,8 @@ void ZCTopBar_KQ::UpdateCPUMeters(int load, int peak)
     const bool overloaded = peak > static_cast<int>(ZCTopBar_Common::kOverloadPercent);
     const char* chunk = m_bAudioDrop ? "dsp_meter_red_KQ.png" : overloaded ? "dsp_meter_orange_KQ.png" : "dsp_meter_green_KQ.png";
     // Updated twice a second: the sheets are set only when the meters change colour.
-    SetChangedStyleSheet(m_Form.CPUUsage, CPUMeterStyle(chunk));
-    SetChangedStyleSheet(m_Form.PeakCPUUsage,
-                         m_bAudioDrop || overloaded ? PeakMeterStyle("rgba(255, 0, 0, 255)") : AmberPeakStyle());
+    SetCPUMeterStyle(CPUMeterStyle(chunk));
+    SetPeakMeterStyle(m_bAudioDrop || overloaded ? PeakMeterStyle("rgba(255, 0, 0, 255)") : AmberPeakStyle());
 }
 
 void ZCTopBar_KQ::ShowCPUMetersUnavailable()

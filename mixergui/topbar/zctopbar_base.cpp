@@ -111,7 +111,7 @@ void ZCTopBar_Base::ShowCPUMetersUnavailable()
     if (QProgressBar* meter = GetCPUMeter())
     {
         meter->setValue(0);
-        SetChangedStyleSheet(meter, kCPUUnavailableStyle);
+        SetCPUMeterStyle(kCPUUnavailableStyle);
     }
     if (QSlider* peak = GetPeakMeter())
         peak->hide();
