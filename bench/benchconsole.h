@@ -47,7 +47,10 @@ private:
     bool m_bOk = false;
 };
 
-inline int BenchAnswerZero() { return 0; }
+inline int BenchAnswerZero()
+{
+    return 0;
+}
 
 // Starts the simulated console module, on the named fixture when one is given. Returns 0 with the
 // engine's handle, or 1 after saying why on stderr.
@@ -65,7 +68,8 @@ inline int StartBenchConsole(const char* fixture, void** handle)
         module.Api()->UseFixture(fixture);
     }
     ZSMixerAppInitInfo info;
-    if (module.Init()(&info, "Modules\\SurfaceDriver_App.dll", "KQ4", "", 0, nullptr, handle, &BenchAnswerZero, nullptr) != 0)
+    if (module.Init()(&info, "Modules\\SurfaceDriver_App.dll", "KQ4", "", 0, nullptr, handle, &BenchAnswerZero,
+                      nullptr) != 0)
     {
         for (const std::string& e : module.Api()->FixtureErrors())
             std::fprintf(stderr, "%s\n", e.c_str());

@@ -56,7 +56,6 @@ private:
     ZCRxEngineLink m_Link;
 };
 
-
 // Starts the console on the network64 fixture, makes a main window whose link counts the reads,
 // and runs the benchmarks inside withWindow(window, link, run), which calls run() once it has set
 // up what the benchmarks need; summary(reporter), when given, prints the closing lines after the

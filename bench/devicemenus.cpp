@@ -13,8 +13,8 @@
 
 #include "benchconsole.h"
 #include "countinglink.h"
-#include "zcmixerappmainwnd.h"
 #include "zcdevicecontrol.h"
+#include "zcmixerappmainwnd.h"
 #include "zcsysteminventorytab.h"
 #include "zemixerparamtype.h"
 #include "zsmixerparamrecorddeleter.h"
@@ -74,22 +74,25 @@ BENCHMARK(BM_FullInventoryReadOnly)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 int main(int argc, char** argv)
 {
-    return RunOnFullNetwork(argc, argv, "devicemenus", [](ZCMixerAppMainWnd& window, ZCCountingLink& link, auto run) {
-        g_pWindow = &window;
-        g_pLink = &link;
-        ZCSystemInventoryTab page(&window.Services(), &window, QStringLiteral("FOH"), 1120, 693);
-        page.show();
-        page.RefreshPage();
-        QCoreApplication::processEvents();
-        g_pPage = &page;
-        if (page.BankTile(0, 0)->GetMacAddress().isEmpty())
-        {
-            std::fprintf(stderr, "bank A's first slot holds no device\n");
-            return;
-        }
-        run();
-    }, [](const ZCRatioReporter& reporter) {
-        reporter.PrintRatio("device menu against the read alone", "BM_DeviceMenuOfAnOccupiedSlot",
-                            "BM_FullInventoryReadOnly", "none: the read is the floor");
-    });
+    return RunOnFullNetwork(
+        argc, argv, "devicemenus",
+        [](ZCMixerAppMainWnd& window, ZCCountingLink& link, auto run) {
+            g_pWindow = &window;
+            g_pLink = &link;
+            ZCSystemInventoryTab page(&window.Services(), &window, QStringLiteral("FOH"), 1120, 693);
+            page.show();
+            page.RefreshPage();
+            QCoreApplication::processEvents();
+            g_pPage = &page;
+            if (page.BankTile(0, 0)->GetMacAddress().isEmpty())
+            {
+                std::fprintf(stderr, "bank A's first slot holds no device\n");
+                return;
+            }
+            run();
+        },
+        [](const ZCRatioReporter& reporter) {
+            reporter.PrintRatio("device menu against the read alone", "BM_DeviceMenuOfAnOccupiedSlot",
+                                "BM_FullInventoryReadOnly", "none: the read is the floor");
+        });
 }

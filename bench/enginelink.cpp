@@ -57,7 +57,10 @@ private:
     std::condition_variable m_Cond;
 };
 
-int AnswerZero() { return 0; }
+int AnswerZero()
+{
+    return 0;
+}
 
 void BM_NotificationsFromTheEngineThread(benchmark::State& state)
 {
@@ -80,7 +83,8 @@ void BM_NotificationsFromTheEngineThread(benchmark::State& state)
     ZCRx_App::SetNotificationClient(&client);
     ZSMixerAppInitInfo info;
     void* handle = nullptr;
-    if (module.Init()(&info, "Modules\\SurfaceDriver_App.dll", "KQ4", "", 0, nullptr, &handle, &AnswerZero, nullptr) != 0)
+    if (module.Init()(&info, "Modules\\SurfaceDriver_App.dll", "KQ4", "", 0, nullptr, &handle, &AnswerZero, nullptr) !=
+        0)
     {
         state.SkipWithError("the engine did not start");
         return;
@@ -138,8 +142,8 @@ void BM_PlainPushAgainstQueueLength(benchmark::State& state)
 {
     const int length = static_cast<int>(state.range(0));
     auto* record = new tqMixerNS::ZSMixerParam(7000);  // a meters batch of another type: never coalesces
-    const auto plain = command_pattern::command::make(
-        mixer_command::functor_SurfaceMixerParamUpdate_MetersBatch{{}, record, nullptr});
+    const auto plain =
+        command_pattern::command::make(mixer_command::functor_SurfaceMixerParamUpdate_MetersBatch{{}, record, nullptr});
     {
         command_pattern::mixer_framework queue;
         for (int i = 0; i < length; ++i)
@@ -160,6 +164,6 @@ void BM_PlainPushAgainstQueueLength(benchmark::State& state)
 }
 BENCHMARK(BM_PlainPushAgainstQueueLength)->RangeMultiplier(4)->Range(1, 4096)->Complexity(benchmark::o1);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -31,8 +31,7 @@
 #include "zemixerparamtype.h"
 #include "zsmixerappinitinfo.h"
 
-namespace
-{
+namespace {
 constexpr int kFlood = 100000;
 using Clock = std::chrono::steady_clock;
 
@@ -133,7 +132,10 @@ ZCMixerAppMainWnd* g_pWnd = nullptr;
 StampingRoad* g_pRoad = nullptr;
 CountingPage* g_pPage = nullptr;
 
-int AnswerZero() { return 0; }
+int AnswerZero()
+{
+    return 0;
+}
 
 void BM_BarePostEvent(benchmark::State& state)
 {
@@ -218,7 +220,8 @@ void BM_RoadTimeCodeFlood(benchmark::State& state)
     QCoreApplication::sendPostedEvents();
     int64_t shown = 0;
     QObject counter;
-    QObject::connect(&g_pWnd->GetEvents(), &ZCMainWndEvents::midiTimeCodeChanged, &counter, [&shown](QString) { ++shown; });
+    QObject::connect(&g_pWnd->GetEvents(), &ZCMainWndEvents::midiTimeCodeChanged, &counter,
+                     [&shown](QString) { ++shown; });
     int64_t worstPass = 0;
     for (auto _ : state)
     {
@@ -226,8 +229,9 @@ void BM_RoadTimeCodeFlood(benchmark::State& state)
         api->FloodParams(tqMixerNS::eMixerParamType_MIDITimeCode, static_cast<int>(n));
         bool timedOut = false;
         worstPass = std::max(
-            worstPass, PumpUntil([&] { return g_pRoad->m_Entered.load() >= n && api->Flush(std::chrono::milliseconds(0)); },
-                                 timedOut));
+            worstPass,
+            PumpUntil([&] { return g_pRoad->m_Entered.load() >= n && api->Flush(std::chrono::milliseconds(0)); },
+                      timedOut));
         QCoreApplication::sendPostedEvents();
         g_pRoad->m_Entered.store(0);
         if (timedOut)

@@ -58,7 +58,8 @@ bool VisitAndWaitForPaint(ZCMixerAppMainWnd& window, ZCGeneralTabPage& page)
 
 ZCGeneralTabPage* Page(ZCMixerAppMainWnd& window, bool setup)
 {
-    return setup ? static_cast<ZCGeneralTabPage*>(window.Services().GetSetupTab()) : static_cast<ZCGeneralTabPage*>(window.Services().GetShowTab());
+    return setup ? static_cast<ZCGeneralTabPage*>(window.Services().GetSetupTab())
+                 : static_cast<ZCGeneralTabPage*>(window.Services().GetShowTab());
 }
 
 struct ZSOpenWindow
@@ -144,7 +145,13 @@ void BM_LaterVisit(benchmark::State& state)
 
 // 1: SETUP, 0: SHOW. Each first visit opens a window of its own, so few iterations.
 BENCHMARK(BM_FirstVisit)->ArgName("setup")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_LaterVisit)->ArgName("setup")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_LaterVisit)
+    ->ArgName("setup")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20);
 
 }  // namespace
 

@@ -40,8 +40,8 @@ void BM_FixedString2047(benchmark::State& state)
     {
         const LogInputs in = MakeInputs(i++);
         ZCFixedString<2047> line;
-        line << "set parameter " << in.name << " on track " << in.track << " at " << in.sampleTime
-             << " to " << in.value << " record " << in.record << " failed with " << in.result;
+        line << "set parameter " << in.name << " on track " << in.track << " at " << in.sampleTime << " to " << in.value
+             << " record " << in.record << " failed with " << in.result;
         benchmark::DoNotOptimize(line.c_str());
         benchmark::ClobberMemory();
     }
@@ -55,8 +55,9 @@ void BM_SnprintfStackBuffer(benchmark::State& state)
     {
         const LogInputs in = MakeInputs(i++);
         char line[2048];
-        std::snprintf(line, sizeof(line), "set parameter %s on track %d at %lld to %.10f record (*%016llX) failed with %d",
-                      in.name, in.track, in.sampleTime, in.value,
+        std::snprintf(line, sizeof(line),
+                      "set parameter %s on track %d at %lld to %.10f record (*%016llX) failed with %d", in.name,
+                      in.track, in.sampleTime, in.value,
                       static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(in.record)), in.result);
         benchmark::DoNotOptimize(line);
         benchmark::ClobberMemory();
@@ -97,7 +98,8 @@ void BM_FixedString2047TextOnly(benchmark::State& state)
     {
         const LogInputs in = MakeInputs(i++);
         ZCFixedString<2047> line;
-        line << "Show > Snapshots: recall snapshot " << in.name << " from " << "the current session";
+        line << "Show > Snapshots: recall snapshot " << in.name << " from "
+             << "the current session";
         benchmark::DoNotOptimize(line.c_str());
         benchmark::ClobberMemory();
     }
@@ -111,7 +113,8 @@ void BM_SnprintfTextOnly(benchmark::State& state)
     {
         const LogInputs in = MakeInputs(i++);
         char line[2048];
-        std::snprintf(line, sizeof(line), "Show > Snapshots: recall snapshot %s from %s", in.name, "the current session");
+        std::snprintf(line, sizeof(line), "Show > Snapshots: recall snapshot %s from %s", in.name,
+                      "the current session");
         benchmark::DoNotOptimize(line);
         benchmark::ClobberMemory();
     }

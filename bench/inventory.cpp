@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "simconsoleapi.h"
 #include "benchconsole.h"
 #include "countinglink.h"
+#include "simconsoleapi.h"
 #include "simenginemodule.h"
 #include "zcenginelink.h"
 #include "zcmixerappmainwnd.h"

@@ -18,13 +18,13 @@
 #include <memory>
 #include <string>
 
-#include "iomenuconsole.h"
 #include "benchconsole.h"
-#include "simenginemodule.h"
+#include "iomenuconsole.h"
 #include "ratioreporter.h"
+#include "simenginemodule.h"
 #include "zcmixermenuutils.h"
-#include "zsmenu.h"
 #include "zcrx_app.h"
+#include "zsmenu.h"
 #include "zsmixerappinitinfo.h"
 
 namespace {
@@ -80,8 +80,8 @@ void BM_RoutingOutputsMenu(benchmark::State& state)
         benchmark::DoNotOptimize(root.get());
     }
     state.counters["items"] = static_cast<double>(items);
-    state.counters["reads"] = static_cast<double>(g_pConsole->m_Provider.m_Reads - readsBefore) /
-                              static_cast<double>(state.iterations());
+    state.counters["reads"] =
+        static_cast<double>(g_pConsole->m_Provider.m_Reads - readsBefore) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RoutingOutputsMenu)->Unit(benchmark::kMillisecond)->UseRealTime();
 

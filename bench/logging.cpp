@@ -11,7 +11,10 @@ using namespace tqTarnoV12_3_0_112::Utils;
 
 namespace {
 
-bool AllLevels(int32_t, const void*) { return true; }
+bool AllLevels(int32_t, const void*)
+{
+    return true;
+}
 int64_t Discard(const ZSLogRecord* record, const char* text, uint64_t length, void*)
 {
     benchmark::DoNotOptimize(record);

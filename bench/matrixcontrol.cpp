@@ -19,8 +19,7 @@
 #include "zcmatrixcontrol.h"
 #include "zcmatrixmanager.h"
 
-namespace
-{
+namespace {
 
 constexpr int kDevices = 64;
 constexpr int kChannels = 64;
@@ -84,7 +83,8 @@ struct ZSGrid
         view->pColTree = DeviceTree({18, 60}, "Box");
         for (int line = 0; line < kDevices * kChannels; ++line)
             connections.push_back(ZSMatrixConnection{ZSMatrixLine(line / kChannels, line % kChannels),
-                                                     ZSMatrixLine((line * 7 / kChannels) % kDevices, line % kChannels), 1});
+                                                     ZSMatrixLine((line * 7 / kChannels) % kDevices, line % kChannels),
+                                                     1});
     }
 
     int32_t Send(int32_t type, void* payload)
@@ -103,10 +103,7 @@ struct ZSGrid
         Send(eMatrixEvent_Connections, &connections);
     }
 
-    void Paint()
-    {
-        frame.render(&image);
-    }
+    void Paint() { frame.render(&image); }
 
     ZCMatrixControlImpl* Control() { return ZCMatrixControlImpl::From(manager.GetMatrixControl()); }
 };
@@ -188,7 +185,7 @@ void BM_BareWidgetCells(benchmark::State& state)
     state.counters["cells_painted"] = double(painted.width()) * painted.height();
 }
 
-} // namespace
+}  // namespace
 
 // Cell sizes of the zoom table's largest and smallest levels and the default one.
 BENCHMARK(BM_MatrixControlSetAndPaint)->Arg(7)->Arg(18)->Arg(26)->Unit(benchmark::kMillisecond);

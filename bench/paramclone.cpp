@@ -116,7 +116,7 @@ public:
     std::map<std::string, double> m_Times;
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

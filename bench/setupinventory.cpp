@@ -15,8 +15,8 @@
 #include "countinglink.h"
 #include "simconsoleapi.h"
 #include "simenginemodule.h"
-#include "zcmixerappmainwnd.h"
 #include "zcdevicecontrol.h"
+#include "zcmixerappmainwnd.h"
 #include "zcsysteminventorytab.h"
 #include "zemixerparamtype.h"
 #include "zsmixerparamrecorddeleter.h"
@@ -95,20 +95,23 @@ BENCHMARK(BM_InventoryReadOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    return RunOnFullNetwork(argc, argv, "setupinventory", [](ZCMixerAppMainWnd& window, ZCCountingLink& link, auto run) {
-        g_pWindow = &window;
-        g_pLink = &link;
-        ZCSystemInventoryTab page(&window.Services(), &window, QStringLiteral("FOH"), 1120, 693);
-        page.show();
-        QCoreApplication::processEvents();
-        g_pPage = &page;
-        run();
-        PrintReadsOfOneRefresh();
-    }, [](const ZCRatioReporter& reporter) {
-        const double ms = reporter.Median("BM_InventoryPageFullRefresh");
-        if (ms > 0)
-            std::printf("full refresh: %.2f ms (median; aim: at most 4 ms)\n", ms);
-        reporter.PrintRatio("full refresh against the read alone", "BM_InventoryPageFullRefresh",
-                            "BM_InventoryReadOnly", "none: the read is the floor");
-    });
+    return RunOnFullNetwork(
+        argc, argv, "setupinventory",
+        [](ZCMixerAppMainWnd& window, ZCCountingLink& link, auto run) {
+            g_pWindow = &window;
+            g_pLink = &link;
+            ZCSystemInventoryTab page(&window.Services(), &window, QStringLiteral("FOH"), 1120, 693);
+            page.show();
+            QCoreApplication::processEvents();
+            g_pPage = &page;
+            run();
+            PrintReadsOfOneRefresh();
+        },
+        [](const ZCRatioReporter& reporter) {
+            const double ms = reporter.Median("BM_InventoryPageFullRefresh");
+            if (ms > 0)
+                std::printf("full refresh: %.2f ms (median; aim: at most 4 ms)\n", ms);
+            reporter.PrintRatio("full refresh against the read alone", "BM_InventoryPageFullRefresh",
+                                "BM_InventoryReadOnly", "none: the read is the floor");
+        });
 }

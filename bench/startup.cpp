@@ -35,8 +35,7 @@
 
 extern char** environ;
 
-namespace
-{
+namespace {
 
 std::string g_Home;
 
@@ -87,11 +86,11 @@ void PrepareHome()
 
 struct RunResult
 {
-    double m_Ms = -1;          // wall time from the spawn to the marker
-    double m_RunQueueMs = -1;  // of it, the time the program's main thread waited for a processor
-    double m_MainCpuMs = -1;   // the main thread's processor time to the marker
+    double m_Ms = -1;            // wall time from the spawn to the marker
+    double m_RunQueueMs = -1;    // of it, the time the program's main thread waited for a processor
+    double m_MainCpuMs = -1;     // the main thread's processor time to the marker
     double m_ProcessCpuMs = -1;  // the process's, all threads (clock ticks: 10 ms steps)
-    std::string m_Output;      // standard output up to the marker
+    std::string m_Output;        // standard output up to the marker
 };
 
 // The main thread's scheduler statistics: the milliseconds it ran and those it waited for a
@@ -175,8 +174,7 @@ RunResult TimeToMarker(const char* program, const std::vector<std::string>& args
         result.m_Output.append(buffer, static_cast<size_t>(n));
         if (result.m_Output.find(marker) != std::string::npos)
         {
-            result.m_Ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            result.m_Ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             double ranMs = 0, waitedMs = 0;
             if (MainThreadSchedule(pid, ranMs, waitedMs))
             {
@@ -411,8 +409,8 @@ int main(int argc, char** argv)
             const double engine = Median(g_EngineSamples[name]);
             const double without = Median(g_WithoutEngineSamples[name]);
             if (engine >= 0 && without > 0)
-                std::printf("  %-24s engine start %.1f ms; without it %.1f ms: %.2f x the bare window\n", "",
-                            engine, without, without / bare);
+                std::printf("  %-24s engine start %.1f ms; without it %.1f ms: %.2f x the bare window\n", "", engine,
+                            without, without / bare);
         }
     }
     const double bareText = Median(g_Samples["bareText"]);

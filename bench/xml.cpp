@@ -45,8 +45,8 @@ const std::string& Document()
 
 void SetRate(benchmark::State& state)
 {
-    state.counters["MB/s"] = benchmark::Counter(double(Document().size()) / 1e6 * double(state.iterations()),
-                                                benchmark::Counter::kIsRate);
+    state.counters["MB/s"] =
+        benchmark::Counter(double(Document().size()) / 1e6 * double(state.iterations()), benchmark::Counter::kIsRate);
     state.SetBytesProcessed(int64_t(Document().size()) * int64_t(state.iterations()));
 }
 
@@ -96,7 +96,10 @@ void BuildTrees(benchmark::State& state)
 
 // The heap gives the freed tree back to the system, so every build touches fresh pages: the cost
 // of a program's first large document.
-void BM_TreeBuilder(benchmark::State& state) { BuildTrees(state); }
+void BM_TreeBuilder(benchmark::State& state)
+{
+    BuildTrees(state);
+}
 BENCHMARK(BM_TreeBuilder)->Unit(benchmark::kMillisecond);
 
 // The heap keeps what it has grown to, as in a program that has built trees before.

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "ratioreporter.h"
 #include "fm/zcstfilereadfromzip.h"
+#include "ratioreporter.h"
 
 using namespace tqTarnoV12_3_0_112;
 
@@ -52,7 +52,8 @@ const SArchive& Archive()
             for (int line = 0; text.size() < 20000; ++line)
                 text += "resource " + std::to_string(i) + " line " + std::to_string(line * 7919 % 10007) + " data\n";
             contents.push_back(text);
-            const std::string name = "Contents/Resources/" + std::to_string(i % 4) + "/item" + std::to_string(i) + ".txt";
+            const std::string name =
+                "Contents/Resources/" + std::to_string(i % 4) + "/item" + std::to_string(i) + ".txt";
             zip_source_t* source = zip_source_buffer(z, contents.back().data(), contents.back().size(), 0);
             zip_file_add(z, name.c_str(), source, ZIP_FL_ENC_UTF_8);
             a.m_Names.push_back("item" + std::to_string(i) + ".txt");

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
 #include <charconv>
+#include <climits>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -75,10 +75,9 @@ char* KeepWith(char* first, char* end, const char* chars, bool member)
 const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 // Two decimal digits per step: the number-heavy log lines spend most of their time here.
-const char kDecimalPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+const char kDecimalPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                             "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                             "8081828384858687888990919293949596979899";
 
 // Numbers are texts for files, keys and logs, never for a reader's locale: parse them as the C
 // locale does whatever setlocale() the process (or its GUI toolkit) made.
@@ -101,7 +100,9 @@ void ForceDotDecimalPoint(char* text)
 }  // namespace
 
 ZCFixedStringBase::ZCFixedStringBase(char* buffer, size_t capacity)
-    : m_pFirst(buffer), m_Capacity(capacity), m_pEnd(buffer)
+    : m_pFirst(buffer),
+      m_Capacity(capacity),
+      m_pEnd(buffer)
 {
     // An index past the end reads the last byte, the terminator's slot: it must hold 0 from the
     // start, not whatever the memory held before, until a full string writes it.
@@ -710,8 +711,8 @@ ZCFixedStringBase& PCurrentDateAndTime::operator()(ZCFixedStringBase& s) const
         return s;
     char text[64];
     std::snprintf(text, sizeof(text), "%.3s %.3s%3d %.2d:%.2d:%.2d %d", days[(local.tm_wday % 7 + 7) % 7],
-                  months[(local.tm_mon % 12 + 12) % 12], local.tm_mday, local.tm_hour, local.tm_min,
-                  local.tm_sec, 1900 + local.tm_year);
+                  months[(local.tm_mon % 12 + 12) % 12], local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                  1900 + local.tm_year);
     s.append(text);
     return s;
 }
@@ -782,10 +783,9 @@ bool operator!=(const ZCFixedStringBase& a, const std::string& b)
 
 bool operator<(const ZCFixedStringBase& a, const ZCFixedStringBase& b)
 {
-    return std::lexicographical_compare(a.begin(), a.begin() + a.size(), b.begin(), b.begin() + b.size(),
-                                        [](char x, char y) {
-                                            return static_cast<signed char>(x) < static_cast<signed char>(y);
-                                        });
+    return std::lexicographical_compare(
+        a.begin(), a.begin() + a.size(), b.begin(), b.begin() + b.size(),
+        [](char x, char y) { return static_cast<signed char>(x) < static_cast<signed char>(y); });
 }
 
 template class ZCFixedString<4>;

@@ -94,7 +94,8 @@ int GetNormalizedMemoryUsagePercent(double& percentInUse, bool virtualMemory)
         GetVirtualMemoryRawData(total, available, used);
     else
         GetPhysicalMemoryRawData(total, available, used);
-    percentInUse = NormalizedMemoryUsagePercent(static_cast<double>(available), static_cast<double>(total), virtualMemory);
+    percentInUse =
+        NormalizedMemoryUsagePercent(static_cast<double>(available), static_cast<double>(total), virtualMemory);
     return 0;
 }
 

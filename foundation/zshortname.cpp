@@ -18,15 +18,8 @@ struct ZSAbbreviation
 };
 
 const ZSAbbreviation kAbbreviations[] = {
-    {"Microphone", "Mic"},
-    {"Stomp", "Stmp"},
-    {"Frequency", "Frq"},
-    {"SideChain", "SC"},
-    {"Channel", "Chn"},
-    {"Group", "Grp"},
-    {"channel", "chn"},
-    {"group", "grp"},
-    {"Thresh", "Thr"},
+    {"Microphone", "Mic"}, {"Stomp", "Stmp"},  {"Frequency", "Frq"}, {"SideChain", "SC"}, {"Channel", "Chn"},
+    {"Group", "Grp"},      {"channel", "chn"}, {"group", "grp"},     {"Thresh", "Thr"},
 };
 
 bool IsSeparator(char c)
@@ -38,8 +31,16 @@ bool IsVowel(char c)
 {
     switch (c)
     {
-    case 'A': case 'E': case 'I': case 'O': case 'U':
-    case 'a': case 'e': case 'i': case 'o': case 'u':
+    case 'A':
+    case 'E':
+    case 'I':
+    case 'O':
+    case 'U':
+    case 'a':
+    case 'e':
+    case 'i':
+    case 'o':
+    case 'u':
         return true;
     default:
         return false;
@@ -80,10 +81,14 @@ unsigned char StepBackward(unsigned char c)
 {
     switch (c)
     {
-    case '0': return 'z';
-    case 'A': return '9';
-    case 'a': return 'Z';
-    default: return static_cast<unsigned char>(c - 1);
+    case '0':
+        return 'z';
+    case 'A':
+        return '9';
+    case 'a':
+        return 'Z';
+    default:
+        return static_cast<unsigned char>(c - 1);
     }
 }
 

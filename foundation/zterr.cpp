@@ -271,8 +271,7 @@ const char* ZTErrName(int code)
 {
     const NamedCode* first = std::begin(kNamedCodes);
     const NamedCode* last = std::end(kNamedCodes);
-    const NamedCode* it =
-        std::lower_bound(first, last, code, [](const NamedCode& e, int c) { return e.code > c; });
+    const NamedCode* it = std::lower_bound(first, last, code, [](const NamedCode& e, int c) { return e.code > c; });
     return (it != last && it->code == code) ? it->name : "Unnamed error";
 }
 

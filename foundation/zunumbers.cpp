@@ -21,7 +21,7 @@ const int kUnacceptableCharacters = -13557;
 
 struct ZSParsed
 {
-    int m_Error;             // eNotANumber, eNotJustANumber or 0
+    int m_Error;  // eNotANumber, eNotJustANumber or 0
     bool m_Negative;
     unsigned long long m_Magnitude;  // accumulated modulo 2^64
 };
@@ -110,15 +110,39 @@ size_t DigitsReversed(unsigned int value, unsigned int base, char* out)
 
 }  // namespace
 
-int ZUAtoi(const char* text, signed char& value) { return ToSigned(text, value, true); }
-int ZUAtoi(const char* text, short& value) { return ToSigned(text, value, true); }
-int ZUAtoi(const char* text, int& value) { return ToSigned(text, value, true); }
-int ZUAtoi(const char* text, long long& value) { return ToSigned(text, value, false); }
+int ZUAtoi(const char* text, signed char& value)
+{
+    return ToSigned(text, value, true);
+}
+int ZUAtoi(const char* text, short& value)
+{
+    return ToSigned(text, value, true);
+}
+int ZUAtoi(const char* text, int& value)
+{
+    return ToSigned(text, value, true);
+}
+int ZUAtoi(const char* text, long long& value)
+{
+    return ToSigned(text, value, false);
+}
 
-int ZUAtou(const char* text, unsigned char& value) { return ToUnsigned(text, value, true); }
-int ZUAtou(const char* text, unsigned short& value) { return ToUnsigned(text, value, true); }
-int ZUAtou(const char* text, unsigned int& value) { return ToUnsigned(text, value, true); }
-int ZUAtou(const char* text, unsigned long long& value) { return ToUnsigned(text, value, false); }
+int ZUAtou(const char* text, unsigned char& value)
+{
+    return ToUnsigned(text, value, true);
+}
+int ZUAtou(const char* text, unsigned short& value)
+{
+    return ToUnsigned(text, value, true);
+}
+int ZUAtou(const char* text, unsigned int& value)
+{
+    return ToUnsigned(text, value, true);
+}
+int ZUAtou(const char* text, unsigned long long& value)
+{
+    return ToUnsigned(text, value, false);
+}
 
 int ZUAtol(const char* text)
 {

@@ -231,8 +231,7 @@ public:
     {
         std::unique_lock<std::mutex> lock(m_Mutex);
         return m_IdleCond.wait_for(lock, timeout, [this] {
-            return m_State.m_Running == 0 &&
-                   (m_Queue.empty() || m_State.m_bHeld || m_State.m_bStopped);
+            return m_State.m_Running == 0 && (m_Queue.empty() || m_State.m_bHeld || m_State.m_bStopped);
         });
     }
 
@@ -268,4 +267,4 @@ private:
     C m_Comparator;
 };
 
-} // namespace command_pattern
+}  // namespace command_pattern

@@ -146,7 +146,8 @@ struct functor_SendEventFromSurfaceToMixerCore
     ZIRunTarget* m_pTarget;
 
     static bool MayReplace(const functor_SendEventFromSurfaceToMixerCore&) { return true; }
-    static bool Equal(const functor_SendEventFromSurfaceToMixerCore& a, const functor_SendEventFromSurfaceToMixerCore& b)
+    static bool Equal(const functor_SendEventFromSurfaceToMixerCore& a,
+                      const functor_SendEventFromSurfaceToMixerCore& b)
     {
         return a.m_pPayload->m_ControlID == b.m_pPayload->m_ControlID &&
                a.m_pPayload->m_ValueType == b.m_pPayload->m_ValueType &&
@@ -233,7 +234,8 @@ struct functor_SurfaceUpdateByMixerMessage
         for (std::size_t off = 4; off <= 16; off += 4)
             if (ReadInt32(x->GetPtr(), off) != ReadInt32(y->GetPtr(), off))
                 return false;
-        return static_cast<const unsigned char*>(x->GetPtr())[156] == static_cast<const unsigned char*>(y->GetPtr())[156];
+        return static_cast<const unsigned char*>(x->GetPtr())[156] ==
+               static_cast<const unsigned char*>(y->GetPtr())[156];
     }
     static void Release(ZSMixerMsg* payload)
     {
@@ -265,9 +267,9 @@ struct comparator
     static void release(command_pattern::command& c) { c.release_payload(); }
 };
 
-} // namespace mixer_command
+}  // namespace mixer_command
 
 namespace command_pattern {
 // The queue of the engine link.
 using mixer_framework = framework<mixer_command::comparator>;
-} // namespace command_pattern
+}  // namespace command_pattern

@@ -64,4 +64,4 @@ public:
     virtual ~ZCApiParamTraits();
 };
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

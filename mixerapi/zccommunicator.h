@@ -19,12 +19,11 @@ struct ZSSurfaceCommand;
 namespace tqMixerNS {
 struct ZSMixerBasicStruct;
 struct ZSVNDevice;
-} // namespace tqMixerNS
+}  // namespace tqMixerNS
 
 // Bank (I/O device bank or server slot group) that a device is asked about.
 enum ZEBankAssignment : int32_t
-{
-};
+{};
 
 // The communicator's second interface: surface commands for the inter-map of the surface drivers.
 class ZCInterMapCommandReceiver
@@ -76,6 +75,7 @@ protected:
 class ZCAppLogicConfig
 {
 public:
+    // clang-format off
 #define ZC_APPCONFIG_RESERVED(n) virtual void ConfigReserved##n() {}
     ZC_APPCONFIG_RESERVED(0) ZC_APPCONFIG_RESERVED(1) ZC_APPCONFIG_RESERVED(2) ZC_APPCONFIG_RESERVED(3)
     ZC_APPCONFIG_RESERVED(4) ZC_APPCONFIG_RESERVED(5) ZC_APPCONFIG_RESERVED(6) ZC_APPCONFIG_RESERVED(7)
@@ -88,6 +88,7 @@ public:
 #undef ZC_APPCONFIG_RESERVED
     // Slot 29.
     virtual unsigned short GetCurrentMixerConfigIndex() = 0;
+    // clang-format on
     // Slot 30.
     virtual unsigned short GetMixerConfigTypeByInChannels(unsigned int channels) = 0;
 
@@ -102,35 +103,35 @@ class ZCAppLogic
 public:
     virtual void AppLogicReserved0() {}
     virtual void AppLogicReserved1() {}
-    virtual int LoadConfigByType(unsigned short type) = 0;                        // 2
-    virtual int PerformStartup(bool uncleanShutdown, std::string text) = 0;       // 3
-    virtual bool IsSystrayIconEnabled() = 0;                                     // 4
-    virtual bool IsVNConfigWizardEnabled() = 0;                                  // 5
-    virtual bool IsMinimizeToSysTrayAtStartupEnabled() = 0;                      // 6
+    virtual int LoadConfigByType(unsigned short type) = 0;                                               // 2
+    virtual int PerformStartup(bool uncleanShutdown, std::string text) = 0;                              // 3
+    virtual bool IsSystrayIconEnabled() = 0;                                                             // 4
+    virtual bool IsVNConfigWizardEnabled() = 0;                                                          // 5
+    virtual bool IsMinimizeToSysTrayAtStartupEnabled() = 0;                                              // 6
     virtual bool IsValidSlotForGivenVNDevice(ZEBankAssignment slot, tqMixerNS::ZSVNDevice* device) = 0;  // 7
-    virtual int HandleVNInventoryChangedInAppLogic() = 0;                         // 8
-    virtual int HandleSRModeChange(int mode) = 0;                                 // 9
-    virtual int OnLoadSessionStatus(int status) = 0;                              // 10
-    virtual bool IsNeedToHideOnCloseEvent() = 0;                                 // 11
-    virtual bool IsNeedToHideDockIcon() = 0;                                     // 12
-    virtual bool IsLocalDawFeatureSupported(unsigned int& first, unsigned int& second) = 0;  // 13
-    virtual int CopyAssignments(unsigned int from, unsigned int to) = 0;          // 14
-    virtual void DoesPreferencesFileExist(bool& exists) = 0;                     // 15
-    virtual bool IsAutoPatchSupported() = 0;                                     // 16
-    virtual int GetVNSBankDeviceLimit(unsigned int& limit) = 0;                   // 17
+    virtual int HandleVNInventoryChangedInAppLogic() = 0;                                                // 8
+    virtual int HandleSRModeChange(int mode) = 0;                                                        // 9
+    virtual int OnLoadSessionStatus(int status) = 0;                                                     // 10
+    virtual bool IsNeedToHideOnCloseEvent() = 0;                                                         // 11
+    virtual bool IsNeedToHideDockIcon() = 0;                                                             // 12
+    virtual bool IsLocalDawFeatureSupported(unsigned int& first, unsigned int& second) = 0;              // 13
+    virtual int CopyAssignments(unsigned int from, unsigned int to) = 0;                                 // 14
+    virtual void DoesPreferencesFileExist(bool& exists) = 0;                                             // 15
+    virtual bool IsAutoPatchSupported() = 0;                                                             // 16
+    virtual int GetVNSBankDeviceLimit(unsigned int& limit) = 0;                                          // 17
     virtual void AppLogicReserved18() {}
-    virtual bool IsPresetFilterSupported() = 0;                                  // 19
-    virtual ZCAppLogicConfig* GetConfig() = 0;                                   // 20
-    virtual bool ShouldMixerTabChangeWithVNStatus() = 0;                         // 21
-    virtual bool ShouldSaveBeforeExit() = 0;                                     // 22
-    virtual bool IsMenuSupremeSupported() = 0;                                   // 23
+    virtual bool IsPresetFilterSupported() = 0;           // 19
+    virtual ZCAppLogicConfig* GetConfig() = 0;            // 20
+    virtual bool ShouldMixerTabChangeWithVNStatus() = 0;  // 21
+    virtual bool ShouldSaveBeforeExit() = 0;              // 22
+    virtual bool IsMenuSupremeSupported() = 0;            // 23
     virtual void AppLogicReserved24() {}
     virtual void AppLogicReserved25() {}
     virtual void AppLogicReserved26() {}
     virtual void AppLogicReserved27() {}
     virtual void AppLogicReserved28() {}
     virtual void AppLogicReserved29() {}
-    virtual void GetLogFilePathForHB(ZCFixedString<255>& path) = 0;              // 30
+    virtual void GetLogFilePathForHB(ZCFixedString<255>& path) = 0;  // 30
 
 protected:
     ~ZCAppLogic() = default;

@@ -17,7 +17,7 @@ struct FixedStringImage
 };
 static_assert(sizeof(ZCFixedString<127>) == sizeof(FixedStringImage) + 128, "fixed string layout");
 
-} // namespace
+}  // namespace
 
 bool RebuildPaletteNames(ZSMixerParamColorPalette& palette)
 {
@@ -48,5 +48,5 @@ bool RebuildPaletteNames(ZSMixerParamColorPalette& palette)
     return wellFormed;
 }
 
-} // namespace ParamTraitsDetail
-} // namespace tqMixerNS
+}  // namespace ParamTraitsDetail
+}  // namespace tqMixerNS

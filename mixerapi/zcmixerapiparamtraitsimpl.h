@@ -30,14 +30,14 @@ namespace tqMixerNS {
 // How a record type travels as a string.
 enum class ZEMixerParamSerialForm
 {
-    eNone,      // does not serialise
-    eWhole,     // the whole record as bytes
-    ePalette,   // whole, then every colour name re-pointed at the new record's own buffer
-    eControlIDs,// the head and the used control identifiers
-    eParams,    // the head and the used parameter entries
-    eText,      // the header, then the text tail
-    eMemObj,    // the header, then the control identifier and the memory object's bytes
-    eScenes,    // the header, then the scene-list tail
+    eNone,        // does not serialise
+    eWhole,       // the whole record as bytes
+    ePalette,     // whole, then every colour name re-pointed at the new record's own buffer
+    eControlIDs,  // the head and the used control identifiers
+    eParams,      // the head and the used parameter entries
+    eText,        // the header, then the text tail
+    eMemObj,      // the header, then the control identifier and the memory object's bytes
+    eScenes,      // the header, then the scene-list tail
 };
 
 // Per-record-type choices; the defaults fit most records (created with the type id or without
@@ -49,12 +49,12 @@ struct ZSMixerParamTraitsPolicy
     static constexpr ZEMixerParamSerialForm kForm = ZEMixerParamSerialForm::eNone;
 };
 
-#define KQ4_PARAM_POLICY(T, creatable, form)                                                     \
-    template <>                                                                                  \
-    struct ZSMixerParamTraitsPolicy<T>                                                           \
-    {                                                                                            \
-        static constexpr bool kCreatable = creatable;                                            \
-        static constexpr ZEMixerParamSerialForm kForm = ZEMixerParamSerialForm::form;            \
+#define KQ4_PARAM_POLICY(T, creatable, form)                                                                           \
+    template <>                                                                                                        \
+    struct ZSMixerParamTraitsPolicy<T>                                                                                 \
+    {                                                                                                                  \
+        static constexpr bool kCreatable = creatable;                                                                  \
+        static constexpr ZEMixerParamSerialForm kForm = ZEMixerParamSerialForm::form;                                  \
     };
 
 // The records that need arguments only their user knows.
@@ -102,12 +102,10 @@ namespace ParamTraitsDetail {
 // constructibility test counts against them, so the new-expression itself is asked.
 template <class T, class = void>
 struct NewableFromInt : std::false_type
-{
-};
+{};
 template <class T>
 struct NewableFromInt<T, std::void_t<decltype(new T(std::declval<int>()))>> : std::true_type
-{
-};
+{};
 
 // A header made as the header's copy constructor makes it, over a freshly built record: the
 // source's fields, m_Extra2 0, and the fresh record's own free callback.
@@ -133,8 +131,7 @@ void CopyFirst(E (&destination)[N], const E (&source)[N], std::size_t count)
 // The list records whose clone takes only the used entries (the rest keep their defaults).
 template <class T>
 struct PartialClone : std::false_type
-{
-};
+{};
 template <>
 struct PartialClone<ZSMixerParamCIDsScope> : std::true_type
 {
@@ -208,7 +205,7 @@ constexpr std::size_t MaxRawLength()
 // it); every name is well formed afterwards either way.
 bool RebuildPaletteNames(ZSMixerParamColorPalette& palette);
 
-} // namespace ParamTraitsDetail
+}  // namespace ParamTraitsDetail
 
 template <class T>
 class ZCMixerApiParamTraitsImpl : public ZCApiParamTraits
@@ -335,7 +332,10 @@ public:
     const ZSMixerParamTypeInfo& GetTypeInfo() const { return m_TypeInfo; }
 
     // The read view over a serialised string, valid when the string may be read at all.
-    static ZSMixerParamSerialView ParseSerialized(const std::string& text) { return ZSMixerParamSerialView::Parse(text); }
+    static ZSMixerParamSerialView ParseSerialized(const std::string& text)
+    {
+        return ZSMixerParamSerialView::Parse(text);
+    }
 
 private:
     static T* NewRecord(int typeId)
@@ -476,4 +476,4 @@ private:
     ZSMixerParamTypeInfo m_TypeInfo;
 };
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

@@ -34,7 +34,7 @@ std::atomic<int> g_BuildCount{0};
 // One end id per group, in group order: group i holds the ids i x 1000 up to its end id - 1.
 const std::vector<int> kGroupEndIds = {13, 1003, 2023, 3011, 4031, 5004, 6046, 7046, 8002, 9018};
 
-} // namespace
+}  // namespace
 
 const ZCMixerApiParamTraitsRegistry& ZCMixerApiParamTraitsRegistry::GetInstance()
 {
@@ -43,21 +43,24 @@ const ZCMixerApiParamTraitsRegistry& ZCMixerApiParamTraitsRegistry::GetInstance(
     return s_Registry;
 }
 
-int ZCMixerApiParamTraitsRegistry::GetBuildCount() { return g_BuildCount.load(); }
+int ZCMixerApiParamTraitsRegistry::GetBuildCount()
+{
+    return g_BuildCount.load();
+}
 
 ZCMixerApiParamTraitsRegistry::ZCMixerApiParamTraitsRegistry()
 {
     const ZSMixerParamTypeInfo unknown(eMixerParamType_Unknown, "eMixerParamType_Unknown", "ZSMixerParam");
     Init(kGroupEndIds, std::make_shared<ZCMixerApiParamTraitsImpl<ZSMixerParam>>(unknown));
 
-#define KQ4_REGISTER(id, name, record, a1, a2, f0, f1, f2, f3, f4)                                \
-    {                                                                                            \
-        ZSMixerParamTypeInfo info(id, "eMixerParamType_" #name, #record);                       \
-        info.m_Attr1 = a1;                                                                       \
-        info.m_Attr2 = a2;                                                                       \
-        const uint8_t flags[ZSMixerParamTypeInfo::kNumFlags] = {f0, f1, f2, f3, f4};             \
-        std::memcpy(info.m_Flags, flags, sizeof(flags));                                         \
-        RegisterType<record>(info);                                                              \
+#define KQ4_REGISTER(id, name, record, a1, a2, f0, f1, f2, f3, f4)                                                     \
+    {                                                                                                                  \
+        ZSMixerParamTypeInfo info(id, "eMixerParamType_" #name, #record);                                              \
+        info.m_Attr1 = a1;                                                                                             \
+        info.m_Attr2 = a2;                                                                                             \
+        const uint8_t flags[ZSMixerParamTypeInfo::kNumFlags] = {f0, f1, f2, f3, f4};                                   \
+        std::memcpy(info.m_Flags, flags, sizeof(flags));                                                               \
+        RegisterType<record>(info);                                                                                    \
     }
     KQ4_MIXER_PARAM_TYPES(KQ4_REGISTER)
 #undef KQ4_REGISTER
@@ -101,4 +104,4 @@ ZSMixerParam* ZSMixerParam::Clone() const
     return ZCMixerApiParamTraitsRegistry::GetInstance().GetTraits(m_Type)->Clone(*this).release();
 }
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

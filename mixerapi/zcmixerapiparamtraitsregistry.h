@@ -72,4 +72,4 @@ private:
     std::vector<std::size_t> m_GroupStarts;
 };
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

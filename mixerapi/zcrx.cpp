@@ -40,7 +40,7 @@ const command_pattern::command_ops& functor_SendEventFromSurfaceToSurfaceDriver:
     return table;
 }
 
-} // namespace mixer_command
+}  // namespace mixer_command
 
 ZCRx::ZCRx() : m_pAllocator(nullptr), m_pCommunicator(nullptr), m_pPusher(nullptr), m_RefCount(1) {}
 
@@ -49,8 +49,7 @@ ZCRx::ZCRx(const ZCRx& other)
       m_pCommunicator(other.m_pCommunicator),
       m_pPusher(other.m_pPusher),
       m_RefCount(other.m_RefCount.load())
-{
-}
+{}
 
 ZCRx& ZCRx::operator=(const ZCRx& other)
 {
@@ -61,7 +60,10 @@ ZCRx& ZCRx::operator=(const ZCRx& other)
     return *this;
 }
 
-ZCRx::~ZCRx() { m_pCommunicator = nullptr; }
+ZCRx::~ZCRx()
+{
+    m_pCommunicator = nullptr;
+}
 
 int ZCRx::Initialize(ZCCommunicator* communicator, push_wraper* pusher, ZCAllocator* allocator)
 {
@@ -73,7 +75,10 @@ int ZCRx::Initialize(ZCCommunicator* communicator, push_wraper* pusher, ZCAlloca
     return 0;
 }
 
-void ZCRx::AddRef() { m_RefCount.fetch_add(1); }
+void ZCRx::AddRef()
+{
+    m_RefCount.fetch_add(1);
+}
 
 void ZCRx::Release()
 {
@@ -205,7 +210,10 @@ int ZCRx::SetMixerParam(const tqMixerNS::ZSMixerParam* param)
     return Set(const_cast<tqMixerNS::ZSMixerParam*>(param));
 }
 
-int ZCRx::GetMixerStruct(tqMixerNS::ZSMixerBasicStruct* record) const { return Get(record); }
+int ZCRx::GetMixerStruct(tqMixerNS::ZSMixerBasicStruct* record) const
+{
+    return Get(record);
+}
 
 int ZCRx::GetMixerAssignments(tqMixerNS::ZSMixerAssignmentsBatch* batch) const
 {
@@ -214,7 +222,11 @@ int ZCRx::GetMixerAssignments(tqMixerNS::ZSMixerAssignmentsBatch* batch) const
 
 int ZCRx::SetMixerAssignments(const tqMixerNS::ZSMixerAssignmentsBatch* batch)
 {
-    return Set(reinterpret_cast<tqMixerNS::ZSMixerBasicStruct*>(const_cast<tqMixerNS::ZSMixerAssignmentsBatch*>(batch)));
+    return Set(
+        reinterpret_cast<tqMixerNS::ZSMixerBasicStruct*>(const_cast<tqMixerNS::ZSMixerAssignmentsBatch*>(batch)));
 }
 
-int ZCRx::SetMixerStruct(tqMixerNS::ZSMixerBasicStruct* record) { return Set(record); }
+int ZCRx::SetMixerStruct(tqMixerNS::ZSMixerBasicStruct* record)
+{
+    return Set(record);
+}

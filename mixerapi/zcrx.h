@@ -20,7 +20,7 @@ struct ZSMixerControl;
 struct ZSMixerParam;
 struct ZSMixerCommand;
 struct ZSMixerAssignmentsBatch;  // the mixing views' record; carried here without looking into it
-} // namespace tqMixerNS
+}  // namespace tqMixerNS
 
 namespace mixer_command {
 struct functor_SendEventFromSurfaceToSurfaceDriver;
@@ -107,4 +107,4 @@ struct functor_SendEventFromSurfaceToSurfaceDriver
     static const command_pattern::command_ops& ops();
 };
 
-} // namespace mixer_command
+}  // namespace mixer_command

@@ -59,29 +59,74 @@ int ZCRx_App::LoadConfigByType(unsigned short type)
     return 0;
 }
 
-bool ZCRx_App::IsSystrayIconEnabled() { return AppLogic().IsSystrayIconEnabled(); }
-bool ZCRx_App::IsVNConfigWizardEnabled() { return AppLogic().IsVNConfigWizardEnabled(); }
-bool ZCRx_App::IsMinimizeToSysTrayAtStartupEnabled() { return AppLogic().IsMinimizeToSysTrayAtStartupEnabled(); }
-bool ZCRx_App::ShouldMixerTabChangeWithVNStatus() { return AppLogic().ShouldMixerTabChangeWithVNStatus(); }
-bool ZCRx_App::ShouldSaveBeforeExit() { return AppLogic().ShouldSaveBeforeExit(); }
+bool ZCRx_App::IsSystrayIconEnabled()
+{
+    return AppLogic().IsSystrayIconEnabled();
+}
+bool ZCRx_App::IsVNConfigWizardEnabled()
+{
+    return AppLogic().IsVNConfigWizardEnabled();
+}
+bool ZCRx_App::IsMinimizeToSysTrayAtStartupEnabled()
+{
+    return AppLogic().IsMinimizeToSysTrayAtStartupEnabled();
+}
+bool ZCRx_App::ShouldMixerTabChangeWithVNStatus()
+{
+    return AppLogic().ShouldMixerTabChangeWithVNStatus();
+}
+bool ZCRx_App::ShouldSaveBeforeExit()
+{
+    return AppLogic().ShouldSaveBeforeExit();
+}
 bool ZCRx_App::IsValidSlotForGivenVNDevice(ZEBankAssignment slot, tqMixerNS::ZSVNDevice* device)
 {
     return AppLogic().IsValidSlotForGivenVNDevice(slot, device);
 }
-int ZCRx_App::HandleVNInventoryChangedInAppLogic() { return AppLogic().HandleVNInventoryChangedInAppLogic(); }
-int ZCRx_App::HandleSRModeChange(int mode) { return AppLogic().HandleSRModeChange(mode); }
-int ZCRx_App::OnLoadSessionStatus(int status) { return AppLogic().OnLoadSessionStatus(status); }
-bool ZCRx_App::IsNeedToHideOnCloseEvent() { return AppLogic().IsNeedToHideOnCloseEvent(); }
-bool ZCRx_App::IsNeedToHideDockIcon() { return AppLogic().IsNeedToHideDockIcon(); }
+int ZCRx_App::HandleVNInventoryChangedInAppLogic()
+{
+    return AppLogic().HandleVNInventoryChangedInAppLogic();
+}
+int ZCRx_App::HandleSRModeChange(int mode)
+{
+    return AppLogic().HandleSRModeChange(mode);
+}
+int ZCRx_App::OnLoadSessionStatus(int status)
+{
+    return AppLogic().OnLoadSessionStatus(status);
+}
+bool ZCRx_App::IsNeedToHideOnCloseEvent()
+{
+    return AppLogic().IsNeedToHideOnCloseEvent();
+}
+bool ZCRx_App::IsNeedToHideDockIcon()
+{
+    return AppLogic().IsNeedToHideDockIcon();
+}
 bool ZCRx_App::IsLocalDawFeatureSupported(unsigned int& first, unsigned int& second)
 {
     return AppLogic().IsLocalDawFeatureSupported(first, second);
 }
-int ZCRx_App::CopyAssignments(unsigned int from, unsigned int to) { return AppLogic().CopyAssignments(from, to); }
-bool ZCRx_App::IsAutoPatchSupported() { return AppLogic().IsAutoPatchSupported(); }
-int ZCRx_App::GetVNSBankDeviceLimit(unsigned int& limit) { return AppLogic().GetVNSBankDeviceLimit(limit); }
-bool ZCRx_App::IsPresetFilterSupported() { return AppLogic().IsPresetFilterSupported(); }
-bool ZCRx_App::IsMenuSupremeSupported() { return AppLogic().IsMenuSupremeSupported(); }
+int ZCRx_App::CopyAssignments(unsigned int from, unsigned int to)
+{
+    return AppLogic().CopyAssignments(from, to);
+}
+bool ZCRx_App::IsAutoPatchSupported()
+{
+    return AppLogic().IsAutoPatchSupported();
+}
+int ZCRx_App::GetVNSBankDeviceLimit(unsigned int& limit)
+{
+    return AppLogic().GetVNSBankDeviceLimit(limit);
+}
+bool ZCRx_App::IsPresetFilterSupported()
+{
+    return AppLogic().IsPresetFilterSupported();
+}
+bool ZCRx_App::IsMenuSupremeSupported()
+{
+    return AppLogic().IsMenuSupremeSupported();
+}
 
 bool ZCRx_App::DoesPreferencesFileExist()
 {

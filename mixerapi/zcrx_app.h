@@ -32,14 +32,11 @@ enum ZESurfaceSubview_IO : int32_t
 
 // Track pages of the overview (0 to 9), its sections (0 to 8), and the strip types of the I/O view.
 enum ZEOvvTracksPage : int32_t
-{
-};
+{};
 enum ZEOvvSec : int32_t
-{
-};
+{};
 enum ZEStripTypes_Controls : int32_t
-{
-};
+{};
 
 class ZCRx_App : public ZCRx
 {

@@ -15,8 +15,8 @@ struct ZSNotificationWrapper
 {
     enum ZEFamily : int32_t
     {
-        eFamilyEngineStruct = 0,     // a tqMixerNS::ZSMixerBasicStruct (control, parameter, command, message)
-        eFamilySurfaceControlInfo = 1 // a ZSSurfaceControlInfo
+        eFamilyEngineStruct = 0,       // a tqMixerNS::ZSMixerBasicStruct (control, parameter, command, message)
+        eFamilySurfaceControlInfo = 1  // a ZSSurfaceControlInfo
     };
 
     void* m_pPayload;
@@ -30,20 +30,20 @@ typedef std::pair<int32_t, uint16_t> ZTUserKey;
 class ZCTx_App_Interface
 {
 public:
-    virtual int NotifySurface(const ZSNotificationWrapper* notification) = 0;  // 0
-    virtual int LoadSessionByName(const char* sessionFilePath) = 0;           // 1
-    virtual ~ZCTx_App_Interface();                                            // 2
-    virtual void ToggleSceneMenu() = 0;                                       // 3
-    virtual void SelectNextScene(bool openMenu) = 0;                          // 4
-    virtual void SelectPreviousScene() = 0;                                   // 5
-    virtual void OpenSceneSubmenu() = 0;                                      // 6
-    virtual int CloseSceneSubmenu() = 0;                                      // 7
-    virtual void RecallSelectedScene() = 0;                                   // 8
-    virtual void StoreNewScene() = 0;                                         // 9
-    virtual bool NotifyUserKeyPressed(const ZTUserKey& key) = 0;              // 10
-    virtual bool NotifyUserKeyReleased(const ZTUserKey& key) = 0;             // 11
-    virtual void ToggleLockMixer() = 0;                                       // 12
+    virtual int NotifySurface(const ZSNotificationWrapper* notification) = 0;                   // 0
+    virtual int LoadSessionByName(const char* sessionFilePath) = 0;                             // 1
+    virtual ~ZCTx_App_Interface();                                                              // 2
+    virtual void ToggleSceneMenu() = 0;                                                         // 3
+    virtual void SelectNextScene(bool openMenu) = 0;                                            // 4
+    virtual void SelectPreviousScene() = 0;                                                     // 5
+    virtual void OpenSceneSubmenu() = 0;                                                        // 6
+    virtual int CloseSceneSubmenu() = 0;                                                        // 7
+    virtual void RecallSelectedScene() = 0;                                                     // 8
+    virtual void StoreNewScene() = 0;                                                           // 9
+    virtual bool NotifyUserKeyPressed(const ZTUserKey& key) = 0;                                // 10
+    virtual bool NotifyUserKeyReleased(const ZTUserKey& key) = 0;                               // 11
+    virtual void ToggleLockMixer() = 0;                                                         // 12
     virtual int AssignUserKeyFromSurface(const ZTUserKey& key, const ZSUserKeyData& data) = 0;  // 13
-    virtual void ShowChannelTab() = 0;                                        // 14
-    virtual uint16_t GetCurrentViewID() = 0;                                  // 15
+    virtual void ShowChannelTab() = 0;                                                          // 14
+    virtual uint16_t GetCurrentViewID() = 0;                                                    // 15
 };

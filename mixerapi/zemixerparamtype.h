@@ -232,4 +232,4 @@ struct ZSMixerParamTypeRow
 // The whole table in id order (185 rows); the registry registers exactly these.
 const ZSMixerParamTypeRow* GetMixerParamTypeRows(std::size_t& count);
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

@@ -29,13 +29,13 @@ struct ZSFloatingWindowsControl : ZSMixerControl
     // The value that asks for a close of every window of the control's track type.
     static constexpr double kCloseAllOfTrackType = 2.0;
 
-    int32_t m_X = kNoPosition;        // the plug-in area's top-left corner, global
+    int32_t m_X = kNoPosition;  // the plug-in area's top-left corner, global
     int32_t m_Y = kNoPosition;
     int32_t m_OffsetX = kNoPosition;  // from the main window's CHANNEL page
     int32_t m_OffsetY = kNoPosition;
-    int32_t m_Width = 0;              // the plug-in area's size
+    int32_t m_Width = 0;  // the plug-in area's size
     int32_t m_Height = 0;
-    uint64_t m_NativeWindow = 0;      // the plug-in area's native window
+    uint64_t m_NativeWindow = 0;  // the plug-in area's native window
     uint8_t m_FlagA = 1;
     uint8_t m_FlagB = 0;
     uint8_t m_AlwaysOnTop = 0;
@@ -84,4 +84,4 @@ ZS_ASSERT_OFFSET(ZSPluginViewControl, m_FieldA, 460)
 ZS_ASSERT_OFFSET(ZSPluginViewControl, m_FieldC, 468)
 ZS_ASSERT_OFFSET(ZSPluginViewControl, m_FieldE, 476)
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

@@ -3,6 +3,9 @@
 
 namespace tqMixerNS {
 
-int RegisterControlIDMetaType() { return qRegisterMetaType<ZSControlID>("ZSControlID"); }
+int RegisterControlIDMetaType()
+{
+    return qRegisterMetaType<ZSControlID>("ZSControlID");
+}
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

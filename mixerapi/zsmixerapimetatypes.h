@@ -14,4 +14,4 @@ namespace tqMixerNS {
 // Returns its meta-type id.
 int RegisterControlIDMetaType();
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

@@ -31,12 +31,12 @@ struct ZSMixerAssignmentsBatch : ZSMixerBasicStruct
     int32_t m_nQueryOption;    // 1: remove every input of the query's destination track
     int32_t m_nRemoveByQuery;  // 1: remove every assignment matching the query
     ZSDeviceChannelAssignmentPair m_Query;
-    int32_t m_QueryValue;      // belongs to the query: 1
-    uint8_t m_QueryFlag;       // belongs to the query: 0
+    int32_t m_QueryValue;  // belongs to the query: 1
+    uint8_t m_QueryFlag;   // belongs to the query: 0
     ZSDeviceChannelAssignmentPair* m_pAssignments;
     uint32_t m_NumAssignments;  // records in use; a read returns how many assignments match
     uint32_t m_NumAllocated;
-    int32_t m_Trailer;          // -1
+    int32_t m_Trailer;  // -1
 
     explicit ZSMixerAssignmentsBatch(uint32_t count = 0) : m_pAssignments(nullptr), m_NumAllocated(0) { Init(count); }
 
@@ -130,4 +130,4 @@ ZS_ASSERT_OFFSET(ZSMixerAssignmentsBatch, m_NumAssignments, 139)
 ZS_ASSERT_OFFSET(ZSMixerAssignmentsBatch, m_NumAllocated, 143)
 ZS_ASSERT_OFFSET(ZSMixerAssignmentsBatch, m_Trailer, 147)
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

@@ -25,13 +25,18 @@ void ZSMixerCommand::SetText(const char* text)
     CopyTextField(m_Text, sizeof m_Text, text);
 }
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS
 
 namespace tqMixerNS {
 
 ZSMixerLoadSessionCommand::ZSMixerLoadSessionCommand(int32_t commandType, bool allSections)
-    : ZSMixerCommand(commandType, kSize), m_Count(9), m_Index(-1), m_PathTag(0), m_TemplateMark(0),
-      m_Reserved3(0), m_LastByte(0)
+    : ZSMixerCommand(commandType, kSize),
+      m_Count(9),
+      m_Index(-1),
+      m_PathTag(0),
+      m_TemplateMark(0),
+      m_Reserved3(0),
+      m_LastByte(0)
 {
     std::memset(m_Path, 0, sizeof m_Path);
     for (int32_t& selector : m_Selectors)
@@ -43,4 +48,4 @@ void ZSMixerLoadSessionCommand::SetPath(const char* path)
     CopyTextField(m_Path, sizeof m_Path, path);
 }
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

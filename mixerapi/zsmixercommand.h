@@ -20,7 +20,7 @@ struct ZSMixerCommand : ZSMixerBasicStruct
     int32_t m_CommandType;
     int64_t m_Reserved1;
     int64_t m_Reserved2;
-    int32_t m_Result;    // written by the engine for commands that report an outcome
+    int32_t m_Result;  // written by the engine for commands that report an outcome
     uint16_t m_Arg1Tag;
     int32_t m_Arg1;
     uint16_t m_Arg2Tag;
@@ -59,10 +59,10 @@ struct ZSMixerLoadSessionCommand : ZSMixerCommand
     static constexpr int kSelectors = 9;
     static constexpr int kIOSelector = 3;
 
-    int32_t m_Count;       // 9
-    int32_t m_Index;       // -1
+    int32_t m_Count;  // 9
+    int32_t m_Index;  // -1
     char m_Path[kPathSize];
-    uint16_t m_PathTag;    // 0
+    uint16_t m_PathTag;  // 0
     int32_t m_Selectors[kSelectors];
     uint8_t m_TemplateMark;
     uint8_t m_Reserved3;
@@ -98,4 +98,4 @@ ZS_ASSERT_OFFSET(ZSMixerLoadSessionCommand, m_Selectors, 1351)
 ZS_ASSERT_OFFSET(ZSMixerLoadSessionCommand, m_TemplateMark, 1387)
 ZS_ASSERT_OFFSET(ZSMixerLoadSessionCommand, m_LastByte, 1389)
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

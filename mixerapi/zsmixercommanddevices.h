@@ -35,19 +35,22 @@ inline void CopyFixedText(char (&field)[N], const char* text)
 struct ZSMixerCommandFirmwareUpdate : ZSMixerCommand
 {
     static constexpr int32_t kSize = 1373;
-    static constexpr int kMACSize = 18;         // 17 characters and a NUL
+    static constexpr int kMACSize = 18;  // 17 characters and a NUL
     static constexpr int kStatusTextSize = 257;
 
     char m_MAC[kMACSize];
     int32_t m_DeviceKind;
     int32_t m_StorageIndex;
-    int32_t m_Progress;                 // 0 as sent
-    char m_StatusText[kStatusTextSize]; // empty as sent
+    int32_t m_Progress;                  // 0 as sent
+    char m_StatusText[kStatusTextSize];  // empty as sent
     uint8_t m_Flag;
 
     ZSMixerCommandFirmwareUpdate()
         : ZSMixerCommand(eMixerCommandType_StartFirmwareUpdate, kSize),
-          m_DeviceKind(0), m_StorageIndex(-1), m_Progress(0), m_Flag(0)
+          m_DeviceKind(0),
+          m_StorageIndex(-1),
+          m_Progress(0),
+          m_Flag(0)
     {
         std::memset(m_MAC, 0, sizeof m_MAC);
         std::memset(m_StatusText, 0, sizeof m_StatusText);
@@ -70,16 +73,20 @@ struct ZSMixerCommandPutBackDevice : ZSMixerCommand
 
     char m_MAC[kMACSize];
     int32_t m_DeviceKind;
-    int32_t m_Position1;   // the tile's first position value (its bank)
-    int32_t m_Position2;   // the tile's second position value (its slot)
+    int32_t m_Position1;  // the tile's first position value (its bank)
+    int32_t m_Position2;  // the tile's second position value (its slot)
     uint8_t m_Byte1;
-    int64_t m_Value;       // -1
+    int64_t m_Value;  // -1
     char m_Text[64];
     uint8_t m_LastByte;
 
     ZSMixerCommandPutBackDevice()
         : ZSMixerCommand(eMixerCommandType_PutBackUpdatedDevice, kSize),
-          m_DeviceKind(0), m_Position1(-1), m_Position2(-1), m_Byte1(0), m_Value(-1),
+          m_DeviceKind(0),
+          m_Position1(-1),
+          m_Position2(-1),
+          m_Byte1(0),
+          m_Value(-1),
           m_LastByte(0)
     {
         m_Arg1Tag = 0;
@@ -120,8 +127,8 @@ struct ZSMixerCommandReconfigure : ZSMixerCommand
         eModeAddDevices = 3,
     };
 
-    int32_t m_Nine;   // 9
-    int32_t m_Five;   // 5
+    int32_t m_Nine;  // 9
+    int32_t m_Five;  // 5
     int32_t m_Mode;
     int32_t m_Zero;   // 0
     int16_t m_Short;  // 0
@@ -130,7 +137,13 @@ struct ZSMixerCommandReconfigure : ZSMixerCommand
 
     explicit ZSMixerCommandReconfigure(int32_t mode)
         : ZSMixerCommand(eMixerCommandType_ReconfigureDevices, kSize),
-          m_Nine(9), m_Five(5), m_Mode(mode), m_Zero(0), m_Short(0), m_Value(-1), m_Last(-1)
+          m_Nine(9),
+          m_Five(5),
+          m_Mode(mode),
+          m_Zero(0),
+          m_Short(0),
+          m_Value(-1),
+          m_Last(-1)
     {
         m_Arg1Tag = 0;
     }
@@ -162,7 +175,8 @@ struct ZSMixerCommandReflashProgress : ZSMixerCommand
 
     ZSMixerCommandReflashProgress()
         : ZSMixerCommand(eMixerCommandType_ReflashProgress, kSize),
-          m_DeviceCount(0), m_NextIndex(0)
+          m_DeviceCount(0),
+          m_NextIndex(0)
     {
         m_Arg1Tag = 0;
         std::memset(m_Devices, 0, sizeof m_Devices);
@@ -204,4 +218,4 @@ ZS_ASSERT_OFFSET(ZSMixerCommandReconfigure, m_Short, 1101)
 ZS_ASSERT_OFFSET(ZSMixerCommandReconfigure, m_Value, 1103)
 ZS_ASSERT_OFFSET(ZSMixerCommandReconfigure, m_Last, 1111)
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

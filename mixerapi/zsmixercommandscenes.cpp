@@ -21,7 +21,7 @@ uint16_t FlagTagOf(int32_t commandType)
     }
 }
 
-} // namespace
+}  // namespace
 
 ZSMixerCommandSceneMove::ZSMixerCommandSceneMove() : ZSMixerCommand(eMixerCommandType_SceneMove, kSize) {}
 
@@ -60,9 +60,9 @@ std::unique_ptr<ZSMixerCommandSceneMove> MakeSceneMoveCommand(int32_t targetRow,
     command->m_Arg3 = 1;
     command->m_TargetRow = targetRow;
     command->m_PressedRow = pressedRow;
-    const int32_t n = count < 0 || rows == nullptr ? 0 : (count > ZSMixerCommandSceneMove::kMaxRows
-                                                                ? ZSMixerCommandSceneMove::kMaxRows
-                                                                : count);
+    const int32_t n = count < 0 || rows == nullptr
+                          ? 0
+                          : (count > ZSMixerCommandSceneMove::kMaxRows ? ZSMixerCommandSceneMove::kMaxRows : count);
     command->m_NumRows = n;
     for (int32_t i = 0; i < n; ++i)
         command->m_Rows[i] = rows[i];
@@ -91,4 +91,4 @@ std::unique_ptr<ZSMixerCommandScenesOperation> MakeScenesOperation(int32_t comma
     return record;
 }
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

@@ -24,8 +24,7 @@ struct ZSMixerCommandSceneNamed : ZSMixerCommand
 
     explicit ZSMixerCommandSceneNamed(int32_t commandType = eMixerCommandType_SceneNew)
         : ZSMixerCommand(commandType, kSize)
-    {
-    }
+    {}
 };
 
 // The move form: rows move before the target row, keeping their order.
@@ -113,4 +112,4 @@ void InitScenesOperationRecord(ZSMixerCommandScenesOperation& record, int32_t co
 // byte at 45.
 std::unique_ptr<ZSMixerCommandScenesOperation> MakeScenesOperation(int32_t commandType);
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

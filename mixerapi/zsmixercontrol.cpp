@@ -29,4 +29,4 @@ ZSMixerControl ZSMixerControl::At(int32_t trackType, int32_t trackIndex, int32_t
     return c;
 }
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

@@ -19,8 +19,8 @@ struct ZSMixerControl : ZSMixerBasicStruct
     ZSControlID m_ControlRef;  // track type/index, section, bank, channel, control number
     int32_t m_ValueSelector;   // 0 current value, 2 default value
     double m_Value;
-    char m_Text[kTextSize];    // filled by the engine in a name read
-    int32_t m_Scope;           // -1 none
+    char m_Text[kTextSize];  // filled by the engine in a name read
+    int32_t m_Scope;         // -1 none
     int32_t m_ScopeExtra;
 
     // Size 460 (or the size of an extended form), kind 0, every reference field -1, value 0,
@@ -86,4 +86,4 @@ ZS_ASSERT_SIZE(ZSMixerControlExt, 468);
 ZS_ASSERT_OFFSET(ZSMixerControlExt, m_ExtA, 460)
 ZS_ASSERT_OFFSET(ZSMixerControlExt, m_ExtB, 464)
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

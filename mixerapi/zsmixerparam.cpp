@@ -30,15 +30,14 @@
 
 bool ZSControlID::IsEmpty() const
 {
-    return m_TrackType == -1 && m_TrackIndex == -1 && m_Section == -1 && m_Element == -1 &&
-           m_SubElement == -1 && m_Param == -1;
+    return m_TrackType == -1 && m_TrackIndex == -1 && m_Section == -1 && m_Element == -1 && m_SubElement == -1 &&
+           m_Param == -1;
 }
 
 bool ZSControlID::operator==(const ZSControlID& other) const
 {
-    return m_TrackType == other.m_TrackType && m_TrackIndex == other.m_TrackIndex &&
-           m_Section == other.m_Section && m_Element == other.m_Element &&
-           m_SubElement == other.m_SubElement && m_Param == other.m_Param;
+    return m_TrackType == other.m_TrackType && m_TrackIndex == other.m_TrackIndex && m_Section == other.m_Section &&
+           m_Element == other.m_Element && m_SubElement == other.m_SubElement && m_Param == other.m_Param;
 }
 
 namespace tqMixerNS {
@@ -50,8 +49,7 @@ ZSMixerParam::ZSMixerParam(int type)
       m_Value(-1),
       m_Extra3(0),
       m_Extra4(1)
-{
-}
+{}
 
 ZSMixerParam::ZSMixerParam(const ZSMixerParam& other)
     : ZSMixerBasicStruct(other.m_Size, other.m_Kind),
@@ -161,7 +159,7 @@ ZCKeptRecordBlocks& KeptRecordBlocks()
     return *kept;
 }
 
-} // namespace
+}  // namespace
 
 void* ZSMixerParam::operator new(std::size_t size)
 {
@@ -244,4 +242,4 @@ ZSMixerParamStr& ZSMixerParamStr::operator=(const ZSMixerParamStr& other)
     return *this;
 }
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

@@ -119,4 +119,4 @@ void CopyTextField(char* field, std::size_t width, const char* text) noexcept;
 // Reads a char field of `width` bytes that may lack a terminator when full.
 std::size_t TextFieldLength(const char* field, std::size_t width) noexcept;
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

@@ -5,10 +5,8 @@
 
 namespace tqMixerNS {
 
-ZSMixerParamNetworkInterfaces::ZSMixerParamNetworkInterfaces()
-    : ZSMixerParam(eMixerParamType_SysInvNetworkInterfaces)
-{
-}
+ZSMixerParamNetworkInterfaces::ZSMixerParamNetworkInterfaces() : ZSMixerParam(eMixerParamType_SysInvNetworkInterfaces)
+{}
 
 const char* ZSMixerParamNetworkInterfaces::GetSelectedInterface() const
 {
@@ -19,10 +17,8 @@ const char* ZSMixerParamNetworkInterfaces::GetSelectedInterface() const
     return TextFieldLength(name, kNameSize) < kNameSize ? name : nullptr;
 }
 
-ZSMixerParamSystemSampleRates::ZSMixerParamSystemSampleRates()
-    : ZSMixerParam(eMixerParamType_SysInvSystemSampleRates)
-{
-}
+ZSMixerParamSystemSampleRates::ZSMixerParamSystemSampleRates() : ZSMixerParam(eMixerParamType_SysInvSystemSampleRates)
+{}
 
 int32_t ZSMixerParamSystemSampleRates::GetValidCount() const
 {
@@ -95,8 +91,8 @@ ZSMixerParamMIDITimeCode::ZSMixerParamMIDITimeCode(int type) : ZSMixerParam(type
 ZCFixedString<31> ZSMixerParamMIDITimeCode::ToText() const
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d:%02d", static_cast<int>(m_Hours),
-                  static_cast<int>(m_Minutes), static_cast<int>(m_Seconds), static_cast<int>(m_Frames));
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d:%02d", static_cast<int>(m_Hours), static_cast<int>(m_Minutes),
+                  static_cast<int>(m_Seconds), static_cast<int>(m_Frames));
     return ZCFixedString<31>(text);
 }
 
@@ -104,4 +100,4 @@ ZSMixerParamDriverConfig::ZSMixerParamDriverConfig(int type) : ZSMixerParam(type
 
 ZSMixerParamOffloadPipe::ZSMixerParamOffloadPipe(int type) : ZSMixerParam(type) {}
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

@@ -14,7 +14,7 @@ struct ZSMixerParamNetworkInterfaces : ZSMixerParam
     static const uint32_t kMaxInterfaces = 32;
     static const size_t kNameSize = 512;
 
-    uint32_t m_Selected = 0xFFFFFFFFu;              // index of the interface the engine uses
+    uint32_t m_Selected = 0xFFFFFFFFu;  // index of the interface the engine uses
     int32_t m_Reserved = -1;
     char m_Interfaces[kMaxInterfaces][kNameSize] = {};  // NUL-terminated names
 
@@ -31,7 +31,7 @@ struct ZSMixerParamSystemSampleRates : ZSMixerParam
 
     int32_t m_CurrentIndex = -1;  // index of the current rate; -1 = none
     int32_t m_Reserved = -1;
-    int32_t m_Count = -1;         // valid entries of m_Rates
+    int32_t m_Count = -1;  // valid entries of m_Rates
     int32_t m_Rates[kMaxRates] = {};
 
     ZSMixerParamSystemSampleRates();
@@ -58,7 +58,7 @@ struct ZSBufferModeEntry
     static const size_t kNameSize = 128;
 
     uint32_t m_ModeID = 0;
-    int32_t m_SampleRate = 0;   // Hz the latencies refer to
+    int32_t m_SampleRate = 0;  // Hz the latencies refer to
     int32_t m_Factor = 0;
     int32_t m_Blocks = 0;
     int32_t m_Extra = 0;
@@ -192,4 +192,4 @@ ZS_ASSERT_OFFSET(ZSMixerParamDriverConfig, m_Data, 41)
 ZS_ASSERT_SIZE(ZSMixerParamOffloadPipe, 49);
 ZS_ASSERT_OFFSET(ZSMixerParamOffloadPipe, m_Data, 41)
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

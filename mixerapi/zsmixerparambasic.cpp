@@ -9,9 +9,9 @@
 namespace tqMixerNS {
 
 ZSMixerParamNumTracksOfType::ZSMixerParamNumTracksOfType(int trackType)
-    : ZSMixerParam(eMixerParamType_NumTracksOfType), m_TrackType(trackType)
-{
-}
+    : ZSMixerParam(eMixerParamType_NumTracksOfType),
+      m_TrackType(trackType)
+{}
 
 ZSMixerParamVoices::ZSMixerParamVoices() : ZSMixerParam(eMixerParamType_CalvermintVoices) {}
 
@@ -26,7 +26,9 @@ ZSMixerParamMemObj::ZSMixerParamMemObj(int type) : ZSMixerParam(type)
 }
 
 ZSMixerParamMemObj::ZSMixerParamMemObj(const ZSMixerParamMemObj& other)
-    : ZSMixerParam(other), m_ControlID(other.m_ControlID), m_Data(other.m_Data)
+    : ZSMixerParam(other),
+      m_ControlID(other.m_ControlID),
+      m_Data(other.m_Data)
 {
     m_pfnFree = &Release;
 }
@@ -60,8 +62,7 @@ ZSMixerParamVersions::ZSMixerParamVersions() : ZSMixerParam(eMixerParamType_Vers
 
 ZSMixerParamBroadcastInterface::ZSMixerParamBroadcastInterface()
     : ZSMixerParam(eMixerParamType_BroadcastPrivateInterface)
-{
-}
+{}
 
 // ---- preview mode ----
 
@@ -80,7 +81,9 @@ ZSMixerParam_PreviewMode::ZSMixerParam_PreviewMode(unsigned count) : ZSMixerPara
 }
 
 ZSMixerParam_PreviewMode::ZSMixerParam_PreviewMode(const ZSMixerParam_PreviewMode& other)
-    : ZSMixerParam(other), m_Reserved(other.m_Reserved), m_Mode(other.m_Mode)
+    : ZSMixerParam(other),
+      m_Reserved(other.m_Reserved),
+      m_Mode(other.m_Mode)
 {
     m_pfnFree = &Release;
     CopyEntries(other);
@@ -132,4 +135,4 @@ void ZSMixerParam_PreviewMode::CopyEntries(const ZSMixerParam_PreviewMode& other
     m_Count = other.m_Count;
 }
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

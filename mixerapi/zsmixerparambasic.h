@@ -142,4 +142,4 @@ ZS_ASSERT_OFFSET(ZSMixerParam_PreviewMode, m_Mode, 49)
 ZS_ASSERT_OFFSET(ZSMixerParam_PreviewMode, m_Count, 53)
 ZS_ASSERT_OFFSET(ZSMixerParam_PreviewMode, m_pEntries, 57)
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

@@ -48,7 +48,7 @@ int TrackPosition(const ZSMixerConfigTrackTable& table, uint32_t trackType, uint
     const int64_t position = first + n;
     return position < ZSMixerConfigTrackTable::kMaxTracks ? static_cast<int>(position) : -1;
 }
-} // namespace
+}  // namespace
 
 ZSTrackDescriptionBlock::ZSTrackDescriptionBlock()
 {
@@ -66,10 +66,14 @@ ZSTrackDescriptionBlock::ZSTrackDescriptionBlock()
 
 // ---- mixer configuration ----
 
-ZSMixerParamMixerConfig::ZSMixerParamMixerConfig() : ZSMixerParam(eMixerParamType_MixerConfig) { m_pfnFree = &Release; }
+ZSMixerParamMixerConfig::ZSMixerParamMixerConfig() : ZSMixerParam(eMixerParamType_MixerConfig)
+{
+    m_pfnFree = &Release;
+}
 
 ZSMixerParamMixerConfig::ZSMixerParamMixerConfig(const ZSMixerParamMixerConfig& other)
-    : ZSMixerParam(other), m_Reserved(other.m_Reserved)
+    : ZSMixerParam(other),
+      m_Reserved(other.m_Reserved)
 {
     std::memcpy(m_ConfigData, other.m_ConfigData, sizeof m_ConfigData);
     std::memcpy(m_ConfigFlags, other.m_ConfigFlags, sizeof m_ConfigFlags);
@@ -102,7 +106,10 @@ int ZSMixerParamMixerConfig::Release(ZSMixerParam* record)
     return ReleaseOwnedRecord(record, &ZSMixerParamMixerConfig::ReleaseTables);
 }
 
-ZSMixerConfigTrackTable* ZSMixerParamMixerConfig::NewTrackTable() { return NewOnProcessHeap<ZSMixerConfigTrackTable>(); }
+ZSMixerConfigTrackTable* ZSMixerParamMixerConfig::NewTrackTable()
+{
+    return NewOnProcessHeap<ZSMixerConfigTrackTable>();
+}
 
 ZSMixerConfigSecondTable* ZSMixerParamMixerConfig::NewSecondTable()
 {
@@ -215,9 +222,9 @@ int32_t ZSMixerParamIOBankConfig::GetBankSize(uint32_t bank) const
 // ---- track types ----
 
 ZSMixerParamTrackTypes::ZSMixerParamTrackTypes(int category)
-    : ZSMixerParam(eMixerParamType_TrackTypes), m_Category(category)
-{
-}
+    : ZSMixerParam(eMixerParamType_TrackTypes),
+      m_Category(category)
+{}
 
 // ---- colour palette ----
 
@@ -235,7 +242,10 @@ uint32_t ZSMixerParamColorPalette::GetColor(uint32_t paletteIndex) const
 
 ZSMixerParamLockOptions::ZSMixerParamLockOptions() : ZSMixerParam(eMixerParamType_MixerSettingLockOptions) {}
 
-ZSMixerParamLockOptions::~ZSMixerParamLockOptions() { explicit_bzero(m_Password, sizeof m_Password); }
+ZSMixerParamLockOptions::~ZSMixerParamLockOptions()
+{
+    explicit_bzero(m_Password, sizeof m_Password);
+}
 
 void ZSMixerParamLockOptions::SetPassword(const char* password)
 {
@@ -267,4 +277,4 @@ bool ZSMixerParamLockOptions::HasLockOptions() const
            m_MoreLockOptions[1] != 0 || m_MoreLockOptions[2] != 0;
 }
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

@@ -261,4 +261,4 @@ ZS_ASSERT_OFFSET(ZSMixerParamLockOptions, m_LockSurface, 61)
 ZS_ASSERT_OFFSET(ZSMixerParamLockOptions, m_PasswordEnabled, 62)
 ZS_ASSERT_OFFSET(ZSMixerParamLockOptions, m_MoreLockOptions, 63)
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

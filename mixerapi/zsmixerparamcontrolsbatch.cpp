@@ -11,4 +11,4 @@ ZSMixerParamMeterInfoBatch::ZSMixerParamMeterInfoBatch(int type) : ZSMixerParam(
 ZSMixerParamIOMChunk::ZSMixerParamIOMChunk(int type) : ZSMixerParam(type) {}
 ZSMixerParamIOMChunk::~ZSMixerParamIOMChunk() = default;
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

@@ -33,7 +33,7 @@ struct ZSMixerParamControlsBatch : ZSMixerParam
 {
     static const size_t kNumControls = 1024;
 
-    ZSControlID m_ControlID;     // the control the batch refers to
+    ZSControlID m_ControlID;  // the control the batch refers to
     int32_t m_BatchInfo1 = 0;
     int32_t m_BatchInfo2 = 0;
     ZSControlsBatchEntry m_Controls[kNumControls];
@@ -96,4 +96,4 @@ ZS_ASSERT_OFFSET(ZSMixerParamIOMChunk, m_Reserved, 65577)
 ZS_ASSERT_OFFSET(ZSMixerParamIOMChunk, m_Values, 65589)
 ZS_ASSERT_OFFSET(ZSMixerParamIOMChunk, m_Value, 65605)
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

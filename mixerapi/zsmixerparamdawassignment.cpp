@@ -39,8 +39,9 @@ ZSMixerParamDAWChannelNames::ZSMixerParamDAWChannelNames(const ZSMixerParamDAWCh
 ZSMixerParamDAWChannelNames::~ZSMixerParamDAWChannelNames() = default;
 
 ZSMixerParamDeviceAbsAssignIndex::ZSMixerParamDeviceAbsAssignIndex(int trackType, int index)
-    : ZSMixerParam(eMixerParamType_DeviceAbsAssignIndex), m_TrackType(trackType), m_Index(index)
-{
-}
+    : ZSMixerParam(eMixerParamType_DeviceAbsAssignIndex),
+      m_TrackType(trackType),
+      m_Index(index)
+{}
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

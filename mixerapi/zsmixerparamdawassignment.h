@@ -27,8 +27,8 @@ struct ZSMixerParamLocalDAWAssignment : ZSMixerParam
 {
     ZCFixedString<1023> m_DeviceID;  // the host device that holds the assignment
     int32_t m_AssignValue = -1;
-    int32_t m_PositionA = -1;        // first position index of the device's tile
-    int32_t m_PositionB = -1;        // second position index of the device's tile
+    int32_t m_PositionA = -1;  // first position index of the device's tile
+    int32_t m_PositionB = -1;  // second position index of the device's tile
 
     // Built as 7018; callers put 7019 in m_Type for the main assignment.
     ZSMixerParamLocalDAWAssignment();
@@ -44,7 +44,7 @@ struct ZSMixerParamDAWChannelCount : ZSMixerParam
     ZCFixedString<1023> m_DeviceID;  // the host driver
     uint8_t m_Option1 = 1;
     uint8_t m_Option2 = 1;
-    uint8_t m_Apply = 0;             // 1 on the confirmed second attempt
+    uint8_t m_Apply = 0;  // 1 on the confirmed second attempt
 
     ZSMixerParamDAWChannelCount();
 };
@@ -54,7 +54,7 @@ struct ZSMixerParamDAWChannelNames : ZSMixerParam
 {
     static const int32_t kMaxNames = 128;
 
-    int32_t m_NumNames = 0;           // names in use in each array
+    int32_t m_NumNames = 0;  // names in use in each array
     int32_t m_Reserved = 0;
     int32_t m_Mode = 3;
     ZCFixedString<63> m_InputNames[kMaxNames];
@@ -114,4 +114,4 @@ ZS_ASSERT_SIZE(ZSMixerParamDeviceAbsAssignIndex, 49);
 ZS_ASSERT_OFFSET(ZSMixerParamDeviceAbsAssignIndex, m_TrackType, 41)
 ZS_ASSERT_OFFSET(ZSMixerParamDeviceAbsAssignIndex, m_Index, 45)
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

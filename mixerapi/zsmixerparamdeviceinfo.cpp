@@ -8,14 +8,13 @@ namespace tqMixerNS {
 ZSMixerParamHBFriendlyName::ZSMixerParamHBFriendlyName() : ZSMixerParam(eMixerParamType_HBFriendlyName) {}
 
 ZSMixerParamIdentifyDevice::ZSMixerParamIdentifyDevice(int deviceKind)
-    : ZSMixerParam(eMixerParamType_IdentifyDevice), m_DeviceKind(deviceKind)
-{
-}
+    : ZSMixerParam(eMixerParamType_IdentifyDevice),
+      m_DeviceKind(deviceKind)
+{}
 
 ZSMixerParamStorageDevicesList::ZSMixerParamStorageDevicesList()
     : ZSMixerParam(eMixerParamType_StorageDevicesForReflash)
-{
-}
+{}
 
 ZSMixerParamDeviceChannelsInfo::ZSMixerParamDeviceChannelsInfo() : ZSMixerParam(eMixerParamType_DeviceChannelsInfo) {}
 
@@ -33,8 +32,7 @@ ZSDeviceOutConnEntry::ZSDeviceOutConnEntry()
 
 ZSMixerParamDevicesOutConnUpdate::ZSMixerParamDevicesOutConnUpdate()
     : ZSMixerParam(eMixerParamType_DevicesOutConnMapReceived)
-{
-}
+{}
 
 int32_t ZSMixerParamDevicesOutConnUpdate::GetValidCount() const
 {
@@ -47,4 +45,4 @@ ZSMixerParamDevicesPriorityInfo::ZSMixerParamDevicesPriorityInfo(int type) : ZSM
 
 ZSMixerParamDevicesPriorityInfo::~ZSMixerParamDevicesPriorityInfo() = default;
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

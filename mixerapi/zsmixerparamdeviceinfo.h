@@ -59,8 +59,8 @@ struct ZSDeviceChannelEntry
 {
     int32_t m_Value = -1;
     uint8_t m_Data[99] = {};
-    uint8_t m_Enabled = 0;      // byte 103: non-zero enables the channel group it stands for
-    uint8_t m_Reserved = 0;     // byte 104: the engine's
+    uint8_t m_Enabled = 0;   // byte 103: non-zero enables the channel group it stands for
+    uint8_t m_Reserved = 0;  // byte 104: the engine's
     uint8_t m_Tail[3] = {};
 };
 
@@ -179,4 +179,4 @@ ZS_ASSERT_OFFSET(ZSMixerParamDevicesPriorityInfo, m_Value, 41)
 ZS_ASSERT_OFFSET(ZSMixerParamDevicesPriorityInfo, m_Names, 49)
 ZS_ASSERT_OFFSET(ZSMixerParamDevicesPriorityInfo, m_Priorities, 9777)
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

@@ -38,8 +38,7 @@ bool ZSOwnershipInfoHB::IsOwnedByOtherHost() const
 
 bool ZSOwnershipInfoHB::IsExclusive() const
 {
-    const bool shared = m_PrimaryState == 2 || m_PrimaryState == 5 || m_SecondaryState == 2 ||
-                        m_SecondaryState == 5;
+    const bool shared = m_PrimaryState == 2 || m_PrimaryState == 5 || m_SecondaryState == 2 || m_SecondaryState == 5;
     return !shared;
 }
 
@@ -49,4 +48,4 @@ ZSMixerParamIOSharingInfo::ZSMixerParamIOSharingInfo() : ZSMixerParam(eMixerPara
 
 ZSMixerParamRequestedOwnership::ZSMixerParamRequestedOwnership() : ZSMixerParam(eMixerParamType_RequestedOwnership) {}
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

@@ -11,11 +11,11 @@ namespace tqMixerNS {
 // The ownership of one device (272 bytes), embedded in the records below and copied as one unit.
 struct ZSOwnershipInfoHB
 {
-    ZCFixedString<63> m_PrimaryOwner;    // identifier of the primary owner host
+    ZCFixedString<63> m_PrimaryOwner;  // identifier of the primary owner host
     int32_t m_PrimaryState = 0;
     ZCFixedString<63> m_SecondaryOwner;  // identifier of the secondary owner host
     int32_t m_SecondaryState = 0;
-    ZCFixedString<63> m_LocalHost;       // identifier of this host
+    ZCFixedString<63> m_LocalHost;  // identifier of this host
 
     // The identifier that stands for nobody.
     static const char* const kNoOwnerID;
@@ -55,9 +55,9 @@ struct ZSMixerParamIOSharingInfo : ZSMixerParam
 
     ZCFixedString<1023> m_DeviceID;
     int32_t m_RequestType = -1;
-    ZCFixedString<63> m_HostID;        // set from the device's owner; request 0 returns the clock master here
-    ZCFixedString<31> m_SharingStatus; // status text returned by the engine
-    ZSOwnershipInfoHB m_Ownership;     // copied in by the caller
+    ZCFixedString<63> m_HostID;         // set from the device's owner; request 0 returns the clock master here
+    ZCFixedString<31> m_SharingStatus;  // status text returned by the engine
+    ZSOwnershipInfoHB m_Ownership;      // copied in by the caller
 
     ZSMixerParamIOSharingInfo();
 };
@@ -66,7 +66,7 @@ struct ZSMixerParamIOSharingInfo : ZSMixerParam
 struct ZSMixerParamRequestedOwnership : ZSMixerParam
 {
     ZCFixedString<1023> m_DeviceID;
-    int32_t m_RequestType = 0;   // the requested ownership, chosen by the device menu
+    int32_t m_RequestType = 0;  // the requested ownership, chosen by the device menu
     ZCFixedString<63> m_HostID;
     uint8_t m_Exclusive = 0;
 
@@ -100,4 +100,4 @@ ZS_ASSERT_OFFSET(ZSMixerParamRequestedOwnership, m_RequestType, 1089)
 ZS_ASSERT_OFFSET(ZSMixerParamRequestedOwnership, m_HostID, 1093)
 ZS_ASSERT_OFFSET(ZSMixerParamRequestedOwnership, m_Exclusive, 1181)
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

@@ -33,16 +33,16 @@ ZSMixerParamRecordPtr<T> MakeMixerParamRecord(Args&&... args)
     return ZSMixerParamRecordPtr<T>(new T(std::forward<Args>(args)...));
 }
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS
 
 // Placed in the body of a record too large for a stack. Its destructor is not public, so a local
 // variable of the type does not compile; the record is made with new (MakeMixerParamRecord) and
 // released through the record deleter, DeleteMixerParam or the parameter traits.
-#define ZS_HEAP_ONLY_RECORD(T)                                                                    \
-protected:                                                                                       \
-    ~T();                                                                                        \
-    friend struct ::tqMixerNS::ZSMixerParamRecordDeleter;                                        \
-    template <class>                                                                             \
-    friend class ::tqMixerNS::ZCMixerApiParamTraitsImpl;                                         \
-                                                                                                 \
+#define ZS_HEAP_ONLY_RECORD(T)                                                                                         \
+protected:                                                                                                             \
+    ~T();                                                                                                              \
+    friend struct ::tqMixerNS::ZSMixerParamRecordDeleter;                                                              \
+    template <class>                                                                                                   \
+    friend class ::tqMixerNS::ZCMixerApiParamTraitsImpl;                                                               \
+                                                                                                                       \
 public:

@@ -17,4 +17,4 @@ int ReleaseOwnedRecord(ZSMixerParam* record, FreeOwn R::*freeOwn)
     return 0;
 }
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

@@ -9,7 +9,10 @@ namespace tqMixerNS {
 // ---- ZSMixerParamRoutingInformation ----
 
 ZSMixerParamRoutingInformation::ZSMixerParamRoutingInformation(unsigned count)
-    : ZSMixerParam(eMixerParamType_VNRoutingMemory), m_Capacity(count), m_Count(count), m_pEntries(nullptr)
+    : ZSMixerParam(eMixerParamType_VNRoutingMemory),
+      m_Capacity(count),
+      m_Count(count),
+      m_pEntries(nullptr)
 {
     // Every new record equals the default one: zero bytes with -1 at offset 128.
     if (count != 0)
@@ -18,7 +21,10 @@ ZSMixerParamRoutingInformation::ZSMixerParamRoutingInformation(unsigned count)
 }
 
 ZSMixerParamRoutingInformation::ZSMixerParamRoutingInformation(const ZSMixerParamRoutingInformation& other)
-    : ZSMixerParam(other), m_Capacity(0), m_Count(0), m_pEntries(nullptr)
+    : ZSMixerParam(other),
+      m_Capacity(0),
+      m_Count(0),
+      m_pEntries(nullptr)
 {
     const uint32_t count = other.m_Count;
     if (count != 0 && other.m_pEntries != nullptr)
@@ -75,7 +81,9 @@ ZSMixerParamRoutingInformation::~ZSMixerParamRoutingInformation()
 // ---- ZSMixerParamAssignmentRulesBatch ----
 
 ZSMixerParamAssignmentRulesBatch::ZSMixerParamAssignmentRulesBatch(unsigned count)
-    : ZSMixerParam(eMixerParamType_AssignmentRulesBatch), m_Count(count), m_pEntries(nullptr)
+    : ZSMixerParam(eMixerParamType_AssignmentRulesBatch),
+      m_Count(count),
+      m_pEntries(nullptr)
 {
     if (count != 0)
         m_pEntries = new ZSAssignmentRule[count];
@@ -83,7 +91,9 @@ ZSMixerParamAssignmentRulesBatch::ZSMixerParamAssignmentRulesBatch(unsigned coun
 }
 
 ZSMixerParamAssignmentRulesBatch::ZSMixerParamAssignmentRulesBatch(const ZSMixerParamAssignmentRulesBatch& other)
-    : ZSMixerParam(other), m_Count(0), m_pEntries(nullptr)
+    : ZSMixerParam(other),
+      m_Count(0),
+      m_pEntries(nullptr)
 {
     if (other.m_Count != 0 && other.m_pEntries != nullptr)
     {
@@ -94,7 +104,8 @@ ZSMixerParamAssignmentRulesBatch::ZSMixerParamAssignmentRulesBatch(const ZSMixer
     m_pfnFree = &Release;
 }
 
-ZSMixerParamAssignmentRulesBatch& ZSMixerParamAssignmentRulesBatch::operator=(const ZSMixerParamAssignmentRulesBatch& other)
+ZSMixerParamAssignmentRulesBatch&
+ZSMixerParamAssignmentRulesBatch::operator=(const ZSMixerParamAssignmentRulesBatch& other)
 {
     if (this == &other)
         return *this;
@@ -127,4 +138,4 @@ ZSMixerParamAssignmentRulesBatch::~ZSMixerParamAssignmentRulesBatch()
     FinishRelease(&Release);
 }
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

@@ -20,9 +20,9 @@ struct ZSRoutingInformationEntry
 // 6032 VNRoutingMemory (57 bytes).
 struct ZSMixerParamRoutingInformation : ZSMixerParam
 {
-    uint32_t m_Capacity;                   // records allocated
-    uint32_t m_Count;                      // records in use
-    ZSRoutingInformationEntry* m_pEntries; // array new, owned; null when nothing is allocated
+    uint32_t m_Capacity;                    // records allocated
+    uint32_t m_Count;                       // records in use
+    ZSRoutingInformationEntry* m_pEntries;  // array new, owned; null when nothing is allocated
 
     // Allocates count records (none for 0), all equal to the default record.
     explicit ZSMixerParamRoutingInformation(unsigned count);
@@ -81,4 +81,4 @@ ZS_ASSERT_SIZE(ZSMixerParamAssignmentRulesBatch, 53);
 ZS_ASSERT_OFFSET(ZSMixerParamAssignmentRulesBatch, m_Count, 41)
 ZS_ASSERT_OFFSET(ZSMixerParamAssignmentRulesBatch, m_pEntries, 45)
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

@@ -127,7 +127,9 @@ ZSSessionTemplateEntry::ZSSessionTemplateEntry()
 }
 
 ZSSessionTemplateEntry::ZSSessionTemplateEntry(const ZSSessionTemplateEntry& other)
-    : m_Path(other.m_Path), m_Name(other.m_Name), m_Info(other.m_Info)
+    : m_Path(other.m_Path),
+      m_Name(other.m_Name),
+      m_Info(other.m_Info)
 {
     std::memcpy(static_cast<void*>(m_Devices), other.m_Devices, sizeof m_Devices);
 }
@@ -157,7 +159,8 @@ ZSMixerParamSessionTemplateList::ZSMixerParamSessionTemplateList(const ZSMixerPa
         throw std::bad_alloc();
 }
 
-ZSMixerParamSessionTemplateList& ZSMixerParamSessionTemplateList::operator=(const ZSMixerParamSessionTemplateList& other)
+ZSMixerParamSessionTemplateList&
+ZSMixerParamSessionTemplateList::operator=(const ZSMixerParamSessionTemplateList& other)
 {
     if (this != &other)
     {
@@ -254,4 +257,4 @@ const ZCFixedString<127>* ZSMixerParamPresetName::GetName(int32_t index) const
 
 ZSMixerParamRenamePreset::ZSMixerParamRenamePreset() : ZSMixerParam(eMixerParamType_PresetsName) {}
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

@@ -304,4 +304,4 @@ ZS_ASSERT_SIZE(ZSMixerParamRenamePreset, 345);
 ZS_ASSERT_OFFSET(ZSMixerParamRenamePreset, m_OldName, 41)
 ZS_ASSERT_OFFSET(ZSMixerParamRenamePreset, m_NewName, 193)
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

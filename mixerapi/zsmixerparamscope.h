@@ -97,4 +97,4 @@ ZS_ASSERT_OFFSET(ZSMixerParamParsScope, m_Params, 49)
 ZS_ASSERT_SIZE(ZSMixerParamDoByGroup, 73);
 ZS_ASSERT_OFFSET(ZSMixerParamDoByGroup, m_ControlID, 41)
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

@@ -36,7 +36,7 @@ bool ReadLE(ZSMixerParamSerialView& view, V& value)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 ZSMixerParamSerialView ZSMixerParamSerialView::Parse(const std::string& text)
 {
@@ -60,7 +60,10 @@ int32_t ZSMixerParamSerialView::GetType() const
     return LoadLE<int32_t>(m_pBytes + ZSMixerParamSerialLayout::kTypeOffset);
 }
 
-uint64_t ZSMixerParamSerialView::GetRecordLength() const { return LoadLE<uint64_t>(m_pBytes + 8); }
+uint64_t ZSMixerParamSerialView::GetRecordLength() const
+{
+    return LoadLE<uint64_t>(m_pBytes + 8);
+}
 
 const uint8_t* ZSMixerParamSerialView::Take(std::size_t n)
 {
@@ -71,13 +74,25 @@ const uint8_t* ZSMixerParamSerialView::Take(std::size_t n)
     return p;
 }
 
-bool ZSMixerParamSerialView::ReadU64(uint64_t& value) { return ReadLE(*this, value); }
+bool ZSMixerParamSerialView::ReadU64(uint64_t& value)
+{
+    return ReadLE(*this, value);
+}
 
-bool ZSMixerParamSerialView::ReadI32(int32_t& value) { return ReadLE(*this, value); }
+bool ZSMixerParamSerialView::ReadI32(int32_t& value)
+{
+    return ReadLE(*this, value);
+}
 
-bool ZSMixerParamSerialView::ReadU32(uint32_t& value) { return ReadLE(*this, value); }
+bool ZSMixerParamSerialView::ReadU32(uint32_t& value)
+{
+    return ReadLE(*this, value);
+}
 
-bool ZSMixerParamSerialView::ReadText(ZCFixedStringBase& text) { return ReadText(text, 0); }
+bool ZSMixerParamSerialView::ReadText(ZCFixedStringBase& text)
+{
+    return ReadText(text, 0);
+}
 
 bool ZSMixerParamSerialView::ReadText(ZCFixedStringBase& text, std::size_t trailer)
 {
@@ -106,11 +121,20 @@ void ZSMixerParamSerialWriter::Begin(std::string& out, const ZSMixerParam& recor
     out.append(reinterpret_cast<const char*>(&record), n);
 }
 
-void ZSMixerParamSerialWriter::AppendU64(std::string& out, uint64_t value) { StoreLE(out, value); }
+void ZSMixerParamSerialWriter::AppendU64(std::string& out, uint64_t value)
+{
+    StoreLE(out, value);
+}
 
-void ZSMixerParamSerialWriter::AppendI32(std::string& out, int32_t value) { StoreLE(out, value); }
+void ZSMixerParamSerialWriter::AppendI32(std::string& out, int32_t value)
+{
+    StoreLE(out, value);
+}
 
-void ZSMixerParamSerialWriter::AppendU32(std::string& out, uint32_t value) { StoreLE(out, value); }
+void ZSMixerParamSerialWriter::AppendU32(std::string& out, uint32_t value)
+{
+    StoreLE(out, value);
+}
 
 void ZSMixerParamSerialWriter::AppendText(std::string& out, const ZCFixedStringBase& text)
 {
@@ -119,4 +143,4 @@ void ZSMixerParamSerialWriter::AppendText(std::string& out, const ZCFixedStringB
     out.push_back('\0');
 }
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

@@ -15,8 +15,8 @@ namespace tqMixerNS {
 // Where a serialised string's parts lie.
 struct ZSMixerParamSerialLayout
 {
-    static constexpr std::size_t kPrefixSize = 16;      // format word, record length
-    static constexpr std::size_t kHeaderSize = 41;      // the record header that every form carries
+    static constexpr std::size_t kPrefixSize = 16;  // format word, record length
+    static constexpr std::size_t kHeaderSize = 41;  // the record header that every form carries
     static constexpr std::size_t kMinSize = kPrefixSize + kHeaderSize;
     static constexpr std::size_t kKindOffset = kPrefixSize + 4;
     static constexpr std::size_t kTypeOffset = kPrefixSize + 28;
@@ -66,4 +66,4 @@ struct ZSMixerParamSerialWriter
     static void AppendText(std::string& out, const ZCFixedStringBase& text);
 };
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

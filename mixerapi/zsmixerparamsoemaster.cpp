@@ -8,11 +8,12 @@ ZSMixerParamSOEMaster::ZSMixerParamSOEMaster() : ZSMixerParam(eMixerParamType_Sy
 ZSMixerParamAllVaildSOEMasters::ZSMixerParamAllVaildSOEMasters() : ZSMixerParam(eMixerParamType_AllVaildSOEMasters) {}
 
 ZSMixerParamAllVaildSOEMasters::ZSMixerParamAllVaildSOEMasters(const ZSMixerParamAllVaildSOEMasters& other)
-    : ZSMixerParam(other), m_Count(other.m_Count)
+    : ZSMixerParam(other),
+      m_Count(other.m_Count)
 {
     const uint32_t count = other.GetValidCount();
     for (uint32_t i = 0; i < count; ++i)
         m_Masters[i] = other.m_Masters[i];
 }
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

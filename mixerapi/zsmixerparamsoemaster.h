@@ -53,4 +53,4 @@ ZS_ASSERT_SIZE(ZSMixerParamAllVaildSOEMasters, 4653);
 ZS_ASSERT_OFFSET(ZSMixerParamAllVaildSOEMasters, m_Count, 41)
 ZS_ASSERT_OFFSET(ZSMixerParamAllVaildSOEMasters, m_Masters, 45)
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

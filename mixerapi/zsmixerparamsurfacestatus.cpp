@@ -9,4 +9,4 @@ ZSMixerParamIdentifySurface::ZSMixerParamIdentifySurface() : ZSMixerParam(eMixer
 
 ZSMixerParamHotPluginsList::ZSMixerParamHotPluginsList(int type) : ZSMixerParam(type) {}
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

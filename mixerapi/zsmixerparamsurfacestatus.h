@@ -10,7 +10,7 @@ namespace tqMixerNS {
 // 7031 SurfaceStatus (2,185 bytes).
 struct ZSMixerParamSurfaceStatus : ZSMixerParam
 {
-    ZCFixedString<1023> m_Name;     // surface driver name; set by the caller for a get
+    ZCFixedString<1023> m_Name;  // surface driver name; set by the caller for a get
     int32_t m_Reserved = -1;
     int32_t m_State = 0;
     ZCFixedString<15> m_Status;     // short status text, "ON" when the driver runs
@@ -56,4 +56,4 @@ ZS_ASSERT_SIZE(ZSMixerParamHotPluginsList, 429);
 ZS_ASSERT_OFFSET(ZSMixerParamHotPluginsList, m_ControlIDs, 41)
 ZS_ASSERT_OFFSET(ZSMixerParamHotPluginsList, m_Count, 425)
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

@@ -13,14 +13,15 @@ std::string ZSSurfaceTypeEntry::GetName() const
     return std::string(m_Name, TextFieldLength(m_Name, sizeof m_Name));
 }
 
-ZSMixerParamSurfaceTypes::ZSMixerParamSurfaceTypes(int type)
-    : ZSMixerParam(type), m_Count(0), m_pEntries(nullptr)
+ZSMixerParamSurfaceTypes::ZSMixerParamSurfaceTypes(int type) : ZSMixerParam(type), m_Count(0), m_pEntries(nullptr)
 {
     m_pfnFree = &Release;
 }
 
 ZSMixerParamSurfaceTypes::ZSMixerParamSurfaceTypes(const ZSMixerParamSurfaceTypes& other)
-    : ZSMixerParam(other), m_Count(0), m_pEntries(nullptr)
+    : ZSMixerParam(other),
+      m_Count(0),
+      m_pEntries(nullptr)
 {
     CopyEntriesFrom(other);
     m_pfnFree = &Release;
@@ -88,4 +89,4 @@ bool ZSMixerParamSurfaceTypes::ContainsName(const char* name) const
     return false;
 }
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

@@ -54,4 +54,4 @@ ZS_ASSERT_SIZE(ZSMixerParamSurfaceTypes, 53);
 ZS_ASSERT_OFFSET(ZSMixerParamSurfaceTypes, m_Count, 41)
 ZS_ASSERT_OFFSET(ZSMixerParamSurfaceTypes, m_pEntries, 45)
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

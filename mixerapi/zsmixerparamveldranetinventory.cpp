@@ -21,10 +21,13 @@ const ZSVNInventory& FreshList()
     return *list;
 }
 
-} // namespace
+}  // namespace
 
 ZSMixerParamVeldranetInventory::ZSMixerParamVeldranetInventory(int type)
-    : ZSMixerParam(type), m_Reserved1(), m_Reserved2(), m_Reserved3()
+    : ZSMixerParam(type),
+      m_Reserved1(),
+      m_Reserved2(),
+      m_Reserved3()
 {
     const ZSVNInventory& fresh = FreshList();
     for (ZSVNInventory* list : {&m_IODevices, &m_Hosts, &m_Servers})
@@ -81,7 +84,8 @@ const ZSVNDevice* ZSMixerParamVeldranetInventory::FindDeviceByMAC(const char* ma
 }
 
 ZSMixerParamOfflineDevicesInfo::ZSMixerParamOfflineDevicesInfo()
-    : ZSMixerParam(eMixerParamType_SysInvOfflineDevicesInfo), m_Devices()
+    : ZSMixerParam(eMixerParamType_SysInvOfflineDevicesInfo),
+      m_Devices()
 {
     for (ZSVNDevice& device : m_Devices)
         device.Reset();
@@ -94,4 +98,4 @@ bool ZSMixerParamOfflineDevicesInfo::HasDevice(uint32_t i) const
     return i < kMaxDevices && m_Devices[i].m_Model[0] != '\0';
 }
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

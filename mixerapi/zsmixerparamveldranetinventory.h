@@ -14,9 +14,9 @@ namespace tqMixerNS {
 // 9000 FullInventory and 9001 AssignedInventory (462,983 bytes).
 struct ZSMixerParamVeldranetInventory : ZSMixerParam
 {
-    ZSVNInventory m_IODevices;   // kind 0
-    ZSVNInventory m_Hosts;       // kind 1
-    ZSVNInventory m_Servers;     // kind 3
+    ZSVNInventory m_IODevices;  // kind 0
+    ZSVNInventory m_Hosts;      // kind 1
+    ZSVNInventory m_Servers;    // kind 3
     uint8_t m_Reserved1[8];
     uint8_t m_Reserved2[8];
     uint8_t m_Reserved3[2];
@@ -74,4 +74,4 @@ ZS_ASSERT_OFFSET(ZSMixerParamVeldranetInventory, m_Reserved3, 462981)
 ZS_ASSERT_SIZE(ZSMixerParamOfflineDevicesInfo, 154345);
 ZS_ASSERT_OFFSET(ZSMixerParamOfflineDevicesInfo, m_Devices, 41)
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

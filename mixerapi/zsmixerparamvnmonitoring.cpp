@@ -9,8 +9,7 @@ ZSMixerParamCPUUsageByCore::ZSMixerParamCPUUsageByCore() : ZSMixerParam(eMixerPa
 
 ZSMixerParamAllMemoryAndCPUUsageData::ZSMixerParamAllMemoryAndCPUUsageData()
     : ZSMixerParam(eMixerParamType_SysInvAllMemoryAndCPUUsageData)
-{
-}
+{}
 
 ZSMixerParamVNDeviceName::ZSMixerParamVNDeviceName() : ZSMixerParam(eMixerParamType_SysInvVNDeviceName) {}
 
@@ -18,13 +17,14 @@ ZSMixerParamVNTemperature::ZSMixerParamVNTemperature() : ZSMixerParamVNReading(e
 
 ZSMixerParamVNAvailableMemory::ZSMixerParamVNAvailableMemory()
     : ZSMixerParamVNReading(eMixerParamType_VNAvailableMemory)
-{
-}
+{}
 
 ZSMixerParamVNAudioStatistics::ZSMixerParamVNAudioStatistics(int type) : ZSMixerParam(type) {}
 
 ZSVNBufferingBlock::ZSVNBufferingBlock(const ZSVNBufferingBlock& other)
-    : m_Value(other.m_Value), m_Value2(other.m_Value2), m_Value3(other.m_Value3)
+    : m_Value(other.m_Value),
+      m_Value2(other.m_Value2),
+      m_Value3(other.m_Value3)
 {
     CopyTextField(m_Text, kTextSize, other.m_Text);
 }
@@ -43,4 +43,4 @@ ZSVNBufferingBlock& ZSVNBufferingBlock::operator=(const ZSVNBufferingBlock& othe
 
 ZSMixerParamVNBuffering::ZSMixerParamVNBuffering(int type) : ZSMixerParam(type) {}
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

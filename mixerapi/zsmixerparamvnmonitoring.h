@@ -13,9 +13,9 @@ struct ZSMixerParamCPUUsage : ZSMixerParam
 {
     static const uint32_t kOverloadPercent = 90;
 
-    int32_t m_CPUUsage = -1;            // percent; 0 or less = no reading
+    int32_t m_CPUUsage = -1;  // percent; 0 or less = no reading
     int32_t m_SecondUsage = -1;
-    uint32_t m_PeakUsage = 0xFFFFFFFFu; // percent; all ones = no peak reading
+    uint32_t m_PeakUsage = 0xFFFFFFFFu;  // percent; all ones = no peak reading
 
     static const uint32_t kNoPeakReading = 0xFFFFFFFFu;
 
@@ -161,4 +161,4 @@ ZS_ASSERT_OFFSET(ZSMixerParamVNBuffering, m_Block1, 45)
 ZS_ASSERT_OFFSET(ZSMixerParamVNBuffering, m_Value2, 189)
 ZS_ASSERT_OFFSET(ZSMixerParamVNBuffering, m_Block2, 193)
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

@@ -142,8 +142,10 @@ struct ZSPresetCommandBlock
     // How many selectors the record's size leaves room for; 0 when the size is below the form's.
     static std::size_t Room(const T& command)
     {
-        return command.m_Size < T::kSize ? 0 : static_cast<std::size_t>(command.m_Size - T::kSize) / sizeof(ZSControlSelector);
+        return command.m_Size < T::kSize
+                   ? 0
+                   : static_cast<std::size_t>(command.m_Size - T::kSize) / sizeof(ZSControlSelector);
     }
 };
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

@@ -15,7 +15,9 @@ namespace tqMixerNS {
 ZSSurfaceData::ZSSurfaceData() = default;
 
 ZSSurfaceData::ZSSurfaceData(const ZSSurfaceData& other)
-    : m_Name(other.m_Name), m_DriverName(other.m_DriverName), m_Info(other.m_Info)
+    : m_Name(other.m_Name),
+      m_DriverName(other.m_DriverName),
+      m_Info(other.m_Info)
 {
     CopyMemObjList<ZCFixedString<15>>(m_Items, other.m_Items);
 }
@@ -44,8 +46,7 @@ ZSMixerParamSurfacesData::ZSMixerParamSurfacesData(int type) : ZSMixerParam(type
     m_pfnFree = &Release;
 }
 
-ZSMixerParamSurfacesData::ZSMixerParamSurfacesData(const ZSMixerParamSurfacesData& other)
-    : ZSMixerParam(other)
+ZSMixerParamSurfacesData::ZSMixerParamSurfacesData(const ZSMixerParamSurfacesData& other) : ZSMixerParam(other)
 {
     std::memcpy(m_Flags, other.m_Flags, sizeof m_Flags);
     m_pfnFree = &Release;
@@ -84,4 +85,4 @@ ZSMixerParamSurfacesData::~ZSMixerParamSurfacesData()
     FinishRelease(&Release);
 }
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

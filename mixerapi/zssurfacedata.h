@@ -55,7 +55,7 @@ ZS_ASSERT_SIZE(ZSMixerParamSurfacesData, 70);
 ZS_ASSERT_OFFSET(ZSMixerParamSurfacesData, m_Flags, 41)
 ZS_ASSERT_OFFSET(ZSMixerParamSurfacesData, m_Surfaces, 46)
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS
 
 // The surface-data list type, built once into the library.
 extern template class tqTarnoV12_3_0_112::Utils::ZCStMemObjVec<tqMixerNS::ZSSurfaceData>;

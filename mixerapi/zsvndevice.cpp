@@ -3,8 +3,7 @@
 
 #include <cstring>
 
-namespace tqMixerNS
-{
+namespace tqMixerNS {
 
 void ZSVNDevice::Reset()
 {

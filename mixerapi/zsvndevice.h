@@ -5,8 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace tqMixerNS
-{
+namespace tqMixerNS {
 
 #pragma pack(push, 1)
 
@@ -24,18 +23,18 @@ struct ZSVNDevice
     };
     static const size_t kMACSize = 18;
 
-    int32_t m_Kind;              // 0 I/O device, 1 host, 3 DSP server, -1 empty entry
-    int32_t m_SlotIndex;         // index within its I/O bank
-    int32_t m_BankIndex;         // its I/O bank
+    int32_t m_Kind;       // 0 I/O device, 1 host, 3 DSP server, -1 empty entry
+    int32_t m_SlotIndex;  // index within its I/O bank
+    int32_t m_BankIndex;  // its I/O bank
     int64_t m_DeviceRef;
     char m_Name[65];
     char m_Vendor[25];
-    char m_Model[25];            // the offline-device menu lists this text
-    char m_MAC[kMACSize];        // "xx:xx:xx:xx:xx:xx": the key every view finds the device by
+    char m_Model[25];      // the offline-device menu lists this text
+    char m_MAC[kMACSize];  // "xx:xx:xx:xx:xx:xx": the key every view finds the device by
     uint8_t m_Info1[128];
     uint8_t m_Info2[256];
-    uint8_t m_FWUpdatable;       // 0 disables the tile's firmware button
-    int32_t m_State;             // the tiles test it for 1
+    uint8_t m_FWUpdatable;  // 0 disables the tile's firmware button
+    int32_t m_State;        // the tiles test it for 1
     int32_t m_State2;
     int32_t m_State3;
     int64_t m_DeviceValue;
@@ -50,19 +49,19 @@ struct ZSVNDevice
     int32_t m_NumInputs;
     int32_t m_NumOutputs;
     int32_t m_Channels3;
-    uint8_t m_Info4[57];         // not reset
-    char m_CPU[129];             // not reset
-    char m_NIC[129];             // not reset
-    char m_Case[65];             // not reset
+    uint8_t m_Info4[57];  // not reset
+    char m_CPU[129];      // not reset
+    char m_NIC[129];      // not reset
+    char m_Case[65];      // not reset
     int32_t m_Value2;
     int32_t m_Value3;
-    uint8_t m_Pad[3];            // not reset
+    uint8_t m_Pad[3];  // not reset
     uint8_t m_Flag;
     char m_BootVersion[33];
-    int64_t m_ChannelCapacity;   // the HD-assignment menu reads its low 32 bits as unsigned
+    int64_t m_ChannelCapacity;  // the HD-assignment menu reads its low 32 bits as unsigned
     char m_Text3[129];
     uint8_t m_Flag2;
-    uint8_t m_Pad2;              // not reset
+    uint8_t m_Pad2;  // not reset
 
     // Writes the reset values of every field except the ranges marked "not reset".
     void Reset();
@@ -77,7 +76,7 @@ struct ZSVNInventory
 {
     static const uint32_t kMaxDevices = 64;
 
-    uint32_t m_Count;                    // devices 0 .. m_Count - 1 are valid
+    uint32_t m_Count;  // devices 0 .. m_Count - 1 are valid
     ZSVNDevice m_Devices[kMaxDevices];
 
     // Count 0, then every device record reset.

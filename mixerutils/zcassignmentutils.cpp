@@ -8,8 +8,7 @@
 #include "zlog.h"
 #include "zsmixerassignmentsbatch.h"
 
-namespace AssignmentRange
-{
+namespace AssignmentRange {
 
 ZSRange MakeDefault()
 {
@@ -32,8 +31,7 @@ bool ZSLess::operator()(const ZSRange& a, const ZSRange& b) const
 
 }  // namespace AssignmentRange
 
-namespace
-{
+namespace {
 
 using AssignmentRange::ZSRange;
 
@@ -63,7 +61,10 @@ uint32_t LastChannel(int32_t first, int32_t count)
     return static_cast<uint32_t>(static_cast<int64_t>(first) + count - 1);
 }
 
-void LogGroupMismatch() { ZLOG(6, "Number of channels do not abide the number of assignments"); }
+void LogGroupMismatch()
+{
+    ZLOG(6, "Number of channels do not abide the number of assignments");
+}
 
 }  // namespace
 
@@ -138,8 +139,7 @@ int ZCAssignmentUtils::AddAssignmentsFromOverlappingNest(const ZTAssignmentRange
 {
     if (ranges.size() > 2)
         ZLOG(6, "Too many overlapping assignments");
-    auto batch = std::make_unique<ZSMixerAssignmentsBatch>(
-        static_cast<uint32_t>(ranges.size() * kMaxChannelsPerRange));
+    auto batch = std::make_unique<ZSMixerAssignmentsBatch>(static_cast<uint32_t>(ranges.size() * kMaxChannelsPerRange));
     ExpandAssignmentsPerChannel(ranges, *batch);
     if (batch->m_NumAssignments == 0)
     {
@@ -178,7 +178,8 @@ int ZCAssignmentUtils::ExpandAssignmentsPerChannel(const ZTAssignmentRangeSet& r
     return 0;
 }
 
-ZTAssignmentRangeSet& ZCAssignmentUtils::GroupAssignments(ZTAssignmentRangeSet& out, const ZSMixerAssignmentsBatch& batch)
+ZTAssignmentRangeSet& ZCAssignmentUtils::GroupAssignments(ZTAssignmentRangeSet& out,
+                                                          const ZSMixerAssignmentsBatch& batch)
 {
     out.clear();
     if (EntryCount(batch) == 0)

@@ -13,8 +13,7 @@
 
 class ZCMixerStructGetter;
 
-namespace tqMixerNS
-{
+namespace tqMixerNS {
 struct ZSMixerAssignmentsBatch;
 }
 
@@ -28,18 +27,35 @@ struct ZSAssignmentSummary
 };
 
 // A range is an assignment control (control type 2, 468 bytes); its fields read as follows.
-namespace AssignmentRange
-{
+namespace AssignmentRange {
 using ZSRange = tqMixerNS::ZSMixerControlExt;
 
 // The default range: control type 2, every reference field -1, count 0, first-end track empty.
 ZSRange MakeDefault();
-inline int64_t GetSourceChannel(const ZSRange& r) { return r.m_Extra2; }
-inline tqMixerNS::ZSTrackID GetSourceTrack(const ZSRange& r) { return tqMixerNS::ZSTrackID(r.m_Scope, r.m_ScopeExtra); }
-inline tqMixerNS::ZSTrackID GetDestinationTrack(const ZSRange& r) { return r.GetTrackID(); }
-inline int32_t GetDestinationChannel(const ZSRange& r) { return r.m_ControlRef.m_SubElement; }
-inline double GetCount(const ZSRange& r) { return r.m_Value; }
-inline int32_t GetStem(const ZSRange& r) { return r.m_ExtB; }
+inline int64_t GetSourceChannel(const ZSRange& r)
+{
+    return r.m_Extra2;
+}
+inline tqMixerNS::ZSTrackID GetSourceTrack(const ZSRange& r)
+{
+    return tqMixerNS::ZSTrackID(r.m_Scope, r.m_ScopeExtra);
+}
+inline tqMixerNS::ZSTrackID GetDestinationTrack(const ZSRange& r)
+{
+    return r.GetTrackID();
+}
+inline int32_t GetDestinationChannel(const ZSRange& r)
+{
+    return r.m_ControlRef.m_SubElement;
+}
+inline double GetCount(const ZSRange& r)
+{
+    return r.m_Value;
+}
+inline int32_t GetStem(const ZSRange& r)
+{
+    return r.m_ExtB;
+}
 
 // Ranges in a set are ordered by the destination track, the source's tap and bank, the first
 // destination channel, the source's two carried words, the stem, then the count.

@@ -4,15 +4,22 @@
 #include "zlog.h"
 #include "zsrecordtext.h"
 
-namespace tqMixerAppUtils
-{
+namespace tqMixerAppUtils {
 
-namespace
-{
+namespace {
 
-bool IsOwnerState(int32_t state) { return (state >= 2 && state <= 4) || (state >= 7 && state <= 9); }
-bool IsSharingState(int32_t state) { return state == 5 || state == 6; }
-bool IsReadyState(int32_t state) { return state == 2 || state == 3 || state == 7; }
+bool IsOwnerState(int32_t state)
+{
+    return (state >= 2 && state <= 4) || (state >= 7 && state <= 9);
+}
+bool IsSharingState(int32_t state)
+{
+    return state == 5 || state == 6;
+}
+bool IsReadyState(int32_t state)
+{
+    return state == 2 || state == 3 || state == 7;
+}
 
 // The primary slot's text when its state is of the kind, else empty.
 std::string PrimaryText(const ZSOwnershipInfo& ownership, bool (*isKind)(int32_t))
@@ -43,7 +50,10 @@ std::string GetDevicePrimaryOwnerName(const ZSOwnershipInfo& ownership)
     return PrimaryText(ownership, IsOwnerState);
 }
 
-std::string GetDeviceOwnerID(const ZSOwnershipInfo& ownership) { return HolderText(ownership, IsOwnerState); }
+std::string GetDeviceOwnerID(const ZSOwnershipInfo& ownership)
+{
+    return HolderText(ownership, IsOwnerState);
+}
 
 bool IsDeviceOwnedByThisHost(const ZSOwnershipInfo& ownership)
 {
@@ -56,14 +66,20 @@ bool IsDeviceOwnedByOtherHost(const ZSOwnershipInfo& ownership)
     return owner != GetZeroDeviceID() && owner != ReadFixedText(ownership.m_LocalHost);
 }
 
-bool IsDeviceUnowned(const ZSOwnershipInfo& ownership) { return GetDeviceOwnerID(ownership) == GetZeroDeviceID(); }
+bool IsDeviceUnowned(const ZSOwnershipInfo& ownership)
+{
+    return GetDeviceOwnerID(ownership) == GetZeroDeviceID();
+}
 
 std::string GetDeviceSharingHostName(const ZSOwnershipInfo& ownership)
 {
     return PrimaryText(ownership, IsSharingState);
 }
 
-std::string GetDeviceUserName(const ZSOwnershipInfo& ownership) { return HolderText(ownership, IsSharingState); }
+std::string GetDeviceUserName(const ZSOwnershipInfo& ownership)
+{
+    return HolderText(ownership, IsSharingState);
+}
 
 std::string GetDeviceOwnerLabel(const ZSOwnershipInfo& ownership)
 {

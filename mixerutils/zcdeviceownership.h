@@ -7,8 +7,7 @@
 
 #include "zsmixerparamownershipinfo.h"
 
-namespace tqMixerAppUtils
-{
+namespace tqMixerAppUtils {
 
 using ZSOwnershipInfo = tqMixerNS::ZSOwnershipInfoHB;
 

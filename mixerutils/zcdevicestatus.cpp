@@ -9,11 +9,9 @@
 #include "zsrecordtext.h"
 #include "zsvndevicefields.h"
 
-namespace tqMixerAppUtils
-{
+namespace tqMixerAppUtils {
 
-namespace
-{
+namespace {
 
 namespace F = VNDeviceField;
 
@@ -75,8 +73,14 @@ void ReadOwnershipOrLog(ZCMainWndInterface* mainWnd, const tqMixerNS::ZSVNDevice
         ZLOG(6, "failed to retrieve the owner's info");
 }
 
-QString Latin1(const std::string& text) { return QString::fromLatin1(text.c_str(), static_cast<int>(text.size())); }
-QString Utf8(const std::string& text) { return QString::fromUtf8(text.c_str(), static_cast<int>(text.size())); }
+QString Latin1(const std::string& text)
+{
+    return QString::fromLatin1(text.c_str(), static_cast<int>(text.size()));
+}
+QString Utf8(const std::string& text)
+{
+    return QString::fromUtf8(text.c_str(), static_cast<int>(text.size()));
+}
 
 }  // namespace
 
@@ -107,8 +111,8 @@ QStringList GetDeviceStatusTextAndStyle(ZCMainWndInterface* mainWnd, const tqMix
     return {status.m_Style, status.m_Word, GetDeviceRoleNote(role, ownership)};
 }
 
-void FillDeviceStatusLabels(const tqMixerNS::ZSVNDevice& device, int systemSampleRate, QStringList& out,
-                            bool highRate, const ZSOwnershipInfo& ownership, bool ioSharing)
+void FillDeviceStatusLabels(const tqMixerNS::ZSVNDevice& device, int systemSampleRate, QStringList& out, bool highRate,
+                            const ZSOwnershipInfo& ownership, bool ioSharing)
 {
     ZSStatus status;
     const int32_t rate = F::GetSampleRate(device);
@@ -125,7 +129,8 @@ void FillDeviceStatusLabels(const tqMixerNS::ZSVNDevice& device, int systemSampl
             status.m_Style = kStyleStatusBlue;
         const int32_t mode = F::GetInt(device, F::kNetworkMode);
         if (mode == 1)
-            status.m_Word += QStringLiteral(" - ") + (highRate ? QStringLiteral(" SR HD") : QStringLiteral(" I/O MODE"));
+            status.m_Word +=
+                QStringLiteral(" - ") + (highRate ? QStringLiteral(" SR HD") : QStringLiteral(" I/O MODE"));
         else if (mode == 0)
             status.m_Word += QStringLiteral(" - ") + QStringLiteral(" VNP MODE");
     }

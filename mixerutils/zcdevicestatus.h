@@ -11,8 +11,7 @@
 class IDeviceControl;
 class ZCMainWndInterface;
 
-namespace tqMixerAppUtils
-{
+namespace tqMixerAppUtils {
 
 // Each colour reads at 4.5:1 or more on the tiles' dark face: the grey is the look's secondary text,
 // the red a light one (pure red is about 4.2:1 there).
@@ -26,8 +25,8 @@ inline const QString kStyleStatusBlue = QStringLiteral("color: #00AFF0; border: 
 QStringList GetDeviceStatusTextAndStyle(ZCMainWndInterface* mainWnd, const tqMixerNS::ZSVNDevice& device,
                                         bool localDawFeature, const ZSOwnershipInfo& ownership, bool ioSharing);
 // Appends five texts: the style, the status word, an empty text, the role note, the extra line.
-void FillDeviceStatusLabels(const tqMixerNS::ZSVNDevice& device, int systemSampleRate, QStringList& out,
-                            bool highRate, const ZSOwnershipInfo& ownership, bool ioSharing);
+void FillDeviceStatusLabels(const tqMixerNS::ZSVNDevice& device, int systemSampleRate, QStringList& out, bool highRate,
+                            const ZSOwnershipInfo& ownership, bool ioSharing);
 // Appends two texts for a DSP-server tile: the style and the status word. The server's ownership is
 // read from the engine unless the caller read it already and gives it.
 void GetVNSStatusTextList(ZCMainWndInterface* mainWnd, QStringList& out, const tqMixerNS::ZSVNDevice& server,

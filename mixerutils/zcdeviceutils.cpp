@@ -17,11 +17,9 @@
 #include "zsrecordtext.h"
 #include "zsvndevicefields.h"
 
-namespace tqMixerAppUtils
-{
+namespace tqMixerAppUtils {
 
-namespace
-{
+namespace {
 
 const std::size_t kMACTextLength = 17;
 const int kNoEngineLink = -7;
@@ -154,8 +152,7 @@ void FindDeviceNameByMac(const tqMixerNS::ZSVNInventory& list, const std::string
             name = VNDeviceField::GetName(list.m_Devices[i]);
 }
 
-bool FindDeviceRecordByMac(const tqMixerNS::ZSVNInventory& list, const std::string& mac,
-                           tqMixerNS::ZSVNDevice& device)
+bool FindDeviceRecordByMac(const tqMixerNS::ZSVNInventory& list, const std::string& mac, tqMixerNS::ZSVNDevice& device)
 {
     for (uint32_t i = 0; i < list.GetValidCount(); ++i)
     {

@@ -13,8 +13,7 @@
 
 class ZCMainWndInterface;
 
-namespace tqMixerAppUtils
-{
+namespace tqMixerAppUtils {
 
 // --- engine queries ---
 // Whether the device's owner shares its I/Os (the engine's sharing answer is not 0).
@@ -47,8 +46,7 @@ bool EqualsDeviceID(const char* macText, const tqMixerNS::ZSVNDevice& device);
 // The name of the list's last device whose MAC matches (any case); name unchanged when none does.
 void FindDeviceNameByMac(const tqMixerNS::ZSVNInventory& list, const std::string& mac, std::string& name);
 // A copy of the list's first device whose MAC matches (any case); false when none does.
-bool FindDeviceRecordByMac(const tqMixerNS::ZSVNInventory& list, const std::string& mac,
-                           tqMixerNS::ZSVNDevice& device);
+bool FindDeviceRecordByMac(const tqMixerNS::ZSVNInventory& list, const std::string& mac, tqMixerNS::ZSVNDevice& device);
 // 0 "DIG", 1 "WC", 3 "SOE", anything else "INT".
 QString GetClockSourceShortName(int source);
 // "(48k Hz)", "(44.1k Hz)", "(1000 Hz)".

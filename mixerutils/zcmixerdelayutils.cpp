@@ -32,7 +32,7 @@ int32_t QueryModeOf(int32_t trackType)
     }
 }
 
-} // namespace
+}  // namespace
 
 bool ZCMixerDelayUtils::IsControlGroupScoped(const ZSTrackID& source)
 {
@@ -83,11 +83,11 @@ bool ZCMixerDelayUtils::IsGroupControlActive(const ZSTrackID& track)
     // A failed read answers the negative outcome, as every engine read of the utilities does.
     if (const int result = static_cast<ZCMixerControlGetter*>(m_pGetter)->GetControl(&control))
     {
-        ZLOG(6, "IsGroupControlActive: reading the group control of track " << track.m_TrackType << "/"
-                                                                             << track.m_Index << " failed: " << result);
+        ZLOG(6, "IsGroupControlActive: reading the group control of track " << track.m_TrackType << "/" << track.m_Index
+                                                                            << " failed: " << result);
         return false;
     }
     return std::strncmp(control.m_Text, "Off", sizeof control.m_Text) != 0;
 }
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

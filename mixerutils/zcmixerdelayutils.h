@@ -30,4 +30,4 @@ private:
     ZCMixerAllGetter* m_pGetter;
 };
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

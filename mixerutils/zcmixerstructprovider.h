@@ -3,8 +3,7 @@
 // The views that own menus implement it by forwarding to the main window's engine link.
 #pragma once
 
-namespace tqMixerNS
-{
+namespace tqMixerNS {
 struct ZSMixerBasicStruct;
 }
 
@@ -25,5 +24,4 @@ public:
 };
 
 class ZCMixerStructProvider : public ZCMixerStructGetter, public ZCMixerStructSetter
-{
-};
+{};

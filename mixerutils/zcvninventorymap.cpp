@@ -16,11 +16,9 @@
 #include "zsmixerparamveldranetinventory.h"
 #include "zsvndevicefields.h"
 
-namespace tqMixerAppUtils
-{
+namespace tqMixerAppUtils {
 
-namespace
-{
+namespace {
 
 const int32_t kInventoryInputType = 10;
 const int32_t kTrackTypeOutput = 11;
@@ -66,7 +64,10 @@ ZCVNInventoryMap::ZCVNInventoryMap(ZCMixerStructGetter* getter) : m_pGetter(gett
 
 ZCVNInventoryMap::~ZCVNInventoryMap() = default;
 
-int ZCVNInventoryMap::Reserved1() { return 0; }
+int ZCVNInventoryMap::Reserved1()
+{
+    return 0;
+}
 
 int ZCVNInventoryMap::Get(tqMixerNS::ZSMixerBasicStruct& record)
 {
@@ -137,7 +138,8 @@ bool ZCVNInventoryMap::IsDeviceAvailable(const tqMixerNS::ZSVNDevice& device, un
     const std::string mac = VNDeviceField::GetMAC(device);
     ownership.m_DeviceID.assign(mac.c_str(), mac.size());
     const int owned = Get(ownership);
-    const bool ownerFree = !IsDeviceOwnedByOtherHost(ownership.m_Ownership) || HasSharedOwnerState(ownership.m_Ownership);
+    const bool ownerFree =
+        !IsDeviceOwnedByOtherHost(ownership.m_Ownership) || HasSharedOwnerState(ownership.m_Ownership);
 
     bool shared = true;
     if (owned == 0 && listCount > 0)
@@ -233,7 +235,8 @@ int ZCVNInventoryMap::GetChannelDisplayName(int index, const char* prefix, const
 
     const long long max = maxLength;
     const long long n = std::min<long long>(static_cast<long long>(name.size()), 3);
-    const long long m = std::max<long long>(0, std::min<long long>(max - n - 2, static_cast<long long>(middleText.size())));
+    const long long m =
+        std::max<long long>(0, std::min<long long>(max - n - 2, static_cast<long long>(middleText.size())));
     long long k = max - n - m - 1;
     if (k < 2)
         k = 1;

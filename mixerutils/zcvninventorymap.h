@@ -12,16 +12,14 @@
 class ZCFixedStringBase;
 class ZCMixerStructGetter;
 
-namespace tqMixerNS
-{
+namespace tqMixerNS {
 struct ZSMixerBasicStruct;
 struct ZSMixerParamIOBankConfig;
 struct ZSMixerParamVeldranetInventory;
 struct ZSVNDevice;
 }  // namespace tqMixerNS
 
-namespace tqMixerAppUtils
-{
+namespace tqMixerAppUtils {
 
 // A device-track map that any thread may read while another rebuilds it.
 class ZCDeviceTrackMap
@@ -45,20 +43,21 @@ class ZCVNInventoryMap
 {
 public:
     explicit ZCVNInventoryMap(ZCMixerStructGetter* getter);
-    virtual ~ZCVNInventoryMap();                                                              // 0
-    virtual int Reserved1();                                                                  // 1: answers 0
+    virtual ~ZCVNInventoryMap();  // 0
+    virtual int Reserved1();      // 1: answers 0
     // The display name of channel index (-1 to 8) of a device: "<n> <prefix> <middle> <name>",
     // shortened to maxLength characters when it does not fit. out must hold maxLength + 3
     // characters. -1 for an index outside -1..8; 0 otherwise (nothing written for an empty name).
     virtual int GetChannelDisplayName(int index, const char* prefix, const void* unused, const char* middle,
                                       const char* channelName, char** out, ZCFixedStringBase& fullName,
-                                      unsigned int maxLength, int mode);                      // 2
+                                      unsigned int maxLength, int mode);  // 2
 
     // Clears map and enters every assigned I/O device and host with a bank place. An error of the
     // bank-configuration read is returned with map untouched; -7 when the I/O list claims more
     // than 64 devices (map left empty); otherwise the devices' results (see CacheIODevice).
     // The map must not be read by another thread meanwhile; use the ZCDeviceTrackMap form then.
-    int RebuildDeviceTrackMap(ZTTrackToInvetoryDeviceMap& map, const tqMixerNS::ZSMixerParamVeldranetInventory& inventory);
+    int RebuildDeviceTrackMap(ZTTrackToInvetoryDeviceMap& map,
+                              const tqMixerNS::ZSMixerParamVeldranetInventory& inventory);
     // The same, built aside and published whole (also when a device failed); untouched on a
     // bank-configuration error.
     int RebuildDeviceTrackMap(ZCDeviceTrackMap& map, const tqMixerNS::ZSMixerParamVeldranetInventory& inventory);

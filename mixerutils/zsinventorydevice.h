@@ -9,8 +9,7 @@
 #include "zsmixerparam.h"
 #include "zsmixerparamdeviceinfo.h"
 
-namespace tqMixerAppUtils
-{
+namespace tqMixerAppUtils {
 
 #pragma pack(push, 1)
 
@@ -18,9 +17,9 @@ struct ZSInventoryDevice
 {
     static const std::size_t kNumChannels = tqMixerNS::ZSMixerParamDeviceChannelsInfo::kNumChannels;
 
-    char m_Name[65] = {};           // copied from the inventory record
+    char m_Name[65] = {};  // copied from the inventory record
     uint8_t m_Reserved1[63] = {};
-    char m_MAC[18] = {};            // the device's key everywhere
+    char m_MAC[18] = {};  // the device's key everywhere
     uint8_t m_Reserved2[2] = {};
     int32_t m_Kind = 0;
     int32_t m_FirstChannelCount = 0;

@@ -7,8 +7,7 @@
 #include "zcfixedstring.h"
 #include "zsmixerparam.h"
 
-namespace tqMixerAppUtils
-{
+namespace tqMixerAppUtils {
 
 inline std::string ReadFixedText(const ZCFixedStringBase& text)
 {

@@ -5,11 +5,9 @@
 #include <set>
 #include <utility>
 
-namespace tqMixerAppUtils
-{
+namespace tqMixerAppUtils {
 
-namespace
-{
+namespace {
 
 const char* const kStemUnknown = "Stem Unknown";
 
@@ -31,17 +29,12 @@ const ZSStemFormatRow kFormatRows[] = {
 
 // The surround orders a menu offers per width; 112 has a name but is offered as no variant.
 const ZSStemVariantRow kVariantRows[] = {
-    {5, 0, 105}, {5, 1, 111}, {5, 2, 121},
-    {6, 0, 106}, {6, 1, 123}, {6, 2, 122},
-    {8, 0, 132},
+    {5, 0, 105}, {5, 1, 111}, {5, 2, 121}, {6, 0, 106}, {6, 1, 123}, {6, 2, 122}, {8, 0, 132},
 };
 
 const ZSStemPairRow kPairRows[] = {
-    {1, 1}, {1, 2}, {1, 5}, {1, 6}, {1, 8},
-    {2, 2}, {2, 4}, {2, 5}, {2, 6}, {2, 8},
-    {5, 5}, {5, 6}, {5, 8},
-    {6, 2}, {6, 6}, {6, 8},
-    {8, 2}, {8, 5}, {8, 6},
+    {1, 1}, {1, 2}, {1, 5}, {1, 6}, {1, 8}, {2, 2}, {2, 4}, {2, 5}, {2, 6}, {2, 8},
+    {5, 5}, {5, 6}, {5, 8}, {6, 2}, {6, 6}, {6, 8}, {8, 2}, {8, 5}, {8, 6},
 };
 
 template <typename T, std::size_t N>
@@ -69,9 +62,18 @@ const ZSStemTablesInit g_StemTablesInit;
 
 }  // namespace
 
-const ZSStemFormatRow* GetStemFormatRows(std::size_t& count) { return Rows(kFormatRows, count); }
-const ZSStemVariantRow* GetStemVariantRows(std::size_t& count) { return Rows(kVariantRows, count); }
-const ZSStemPairRow* GetStemPairRows(std::size_t& count) { return Rows(kPairRows, count); }
+const ZSStemFormatRow* GetStemFormatRows(std::size_t& count)
+{
+    return Rows(kFormatRows, count);
+}
+const ZSStemVariantRow* GetStemVariantRows(std::size_t& count)
+{
+    return Rows(kVariantRows, count);
+}
+const ZSStemPairRow* GetStemPairRows(std::size_t& count)
+{
+    return Rows(kPairRows, count);
+}
 
 void InitStemFormatNames()
 {

@@ -8,8 +8,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tqMixerAppUtils
-{
+namespace tqMixerAppUtils {
 
 // One stem format: its identifier, its channel count and its name (null when it has none).
 struct ZSStemFormatRow

@@ -5,19 +5,25 @@
 
 #include "zsmixerparam.h"
 
-namespace tqMixerAppUtils
-{
-namespace VNDeviceField
-{
+namespace tqMixerAppUtils {
+namespace VNDeviceField {
 
-namespace
-{
+namespace {
 
-const char* Bytes(const tqMixerNS::ZSVNDevice& device) { return reinterpret_cast<const char*>(&device); }
-char* Bytes(tqMixerNS::ZSVNDevice& device) { return reinterpret_cast<char*>(&device); }
+const char* Bytes(const tqMixerNS::ZSVNDevice& device)
+{
+    return reinterpret_cast<const char*>(&device);
+}
+char* Bytes(tqMixerNS::ZSVNDevice& device)
+{
+    return reinterpret_cast<char*>(&device);
+}
 
 // A field of width bytes at offset lies inside the record, or nothing is read or written.
-bool Fits(std::size_t offset, std::size_t width) { return offset <= sizeof(tqMixerNS::ZSVNDevice) - width; }
+bool Fits(std::size_t offset, std::size_t width)
+{
+    return offset <= sizeof(tqMixerNS::ZSVNDevice) - width;
+}
 
 }  // namespace
 

@@ -10,32 +10,30 @@
 
 #include "zsvndevice.h"
 
-namespace tqMixerAppUtils
-{
-namespace VNDeviceField
-{
+namespace tqMixerAppUtils {
+namespace VNDeviceField {
 
 // Byte offsets inside tqMixerNS::ZSVNDevice.
 enum : std::size_t
 {
-    kDetailText = 153,         // char[128]: second text of a tile (beside the MAC)
-    kDescription2 = 281,       // char[64]: second description text of a tile
-    kDescription1 = 345,       // char[192]: first description text of a tile
-    kConnected = 537,          // byte
-    kRole = 538,               // int32: 1 local, 2 clock master, 3 shared
-    kFault = 703,              // byte
-    kOffline = 704,            // byte
-    kActiveServer = 705,       // byte: the active DSP server
-    kStatusHeld = 706,         // byte: status stays "N/A"
-    kImagePath = 773,          // char[1025]
-    kClockSource = 1831,       // int32
-    kSampleRate = 1843,        // int32, Hz
-    kNetworkMode = 2227,       // int32, 0 or 1
-    kRestartNeeded = 2232,     // byte
-    kLockRule = 2236,          // byte
-    kRateRule = 2238,          // byte: 0 shows the status in red
-    kFirstChannelCount = 2272, // int32
-    kSecondChannelCount = 2276 // int32
+    kDetailText = 153,          // char[128]: second text of a tile (beside the MAC)
+    kDescription2 = 281,        // char[64]: second description text of a tile
+    kDescription1 = 345,        // char[192]: first description text of a tile
+    kConnected = 537,           // byte
+    kRole = 538,                // int32: 1 local, 2 clock master, 3 shared
+    kFault = 703,               // byte
+    kOffline = 704,             // byte
+    kActiveServer = 705,        // byte: the active DSP server
+    kStatusHeld = 706,          // byte: status stays "N/A"
+    kImagePath = 773,           // char[1025]
+    kClockSource = 1831,        // int32
+    kSampleRate = 1843,         // int32, Hz
+    kNetworkMode = 2227,        // int32, 0 or 1
+    kRestartNeeded = 2232,      // byte
+    kLockRule = 2236,           // byte
+    kRateRule = 2238,           // byte: 0 shows the status in red
+    kFirstChannelCount = 2272,  // int32
+    kSecondChannelCount = 2276  // int32
 };
 
 // Widths of the texts above.
@@ -58,12 +56,30 @@ std::string GetText(const tqMixerNS::ZSVNDevice& device, std::size_t offset, std
 std::string GetName(const tqMixerNS::ZSVNDevice& device);
 std::string GetMAC(const tqMixerNS::ZSVNDevice& device);
 
-inline bool IsConnected(const tqMixerNS::ZSVNDevice& d) { return GetByte(d, kConnected) != 0; }
-inline bool HasFault(const tqMixerNS::ZSVNDevice& d) { return GetByte(d, kFault) != 0; }
-inline bool IsOffline(const tqMixerNS::ZSVNDevice& d) { return GetByte(d, kOffline) != 0; }
-inline bool IsActiveServer(const tqMixerNS::ZSVNDevice& d) { return GetByte(d, kActiveServer) != 0; }
-inline int32_t GetRole(const tqMixerNS::ZSVNDevice& d) { return GetInt(d, kRole); }
-inline int32_t GetSampleRate(const tqMixerNS::ZSVNDevice& d) { return GetInt(d, kSampleRate); }
+inline bool IsConnected(const tqMixerNS::ZSVNDevice& d)
+{
+    return GetByte(d, kConnected) != 0;
+}
+inline bool HasFault(const tqMixerNS::ZSVNDevice& d)
+{
+    return GetByte(d, kFault) != 0;
+}
+inline bool IsOffline(const tqMixerNS::ZSVNDevice& d)
+{
+    return GetByte(d, kOffline) != 0;
+}
+inline bool IsActiveServer(const tqMixerNS::ZSVNDevice& d)
+{
+    return GetByte(d, kActiveServer) != 0;
+}
+inline int32_t GetRole(const tqMixerNS::ZSVNDevice& d)
+{
+    return GetInt(d, kRole);
+}
+inline int32_t GetSampleRate(const tqMixerNS::ZSVNDevice& d)
+{
+    return GetInt(d, kSampleRate);
+}
 
 }  // namespace VNDeviceField
 }  // namespace tqMixerAppUtils

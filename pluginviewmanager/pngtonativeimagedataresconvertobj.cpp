@@ -110,10 +110,8 @@ int DecodePNG(ZSPNGSource* source, ImageData** out)
 
 }  // namespace
 
-PNGToNativeImageDataResConvertObj::PNGToNativeImageDataResConvertObj()
-    : RM::ZCResConvertObj(ZCFourCC("PNGN"), nullptr)
-{
-}
+PNGToNativeImageDataResConvertObj::PNGToNativeImageDataResConvertObj() : RM::ZCResConvertObj(ZCFourCC("PNGN"), nullptr)
+{}
 
 int PNGToNativeImageDataResConvertObj::ConvertFromRaw(RM::ZCResData& data)
 {

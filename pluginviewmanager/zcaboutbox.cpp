@@ -144,8 +144,12 @@ std::intptr_t AboutBoxProc(Handle dialog, std::uint32_t message, std::uintptr_t 
             return 0;
         switch (message)
         {
-        case tqNative::kMsgNcDestroy: tqNative::SetWindowUserData(dialog, 0); return 0;
-        case tqNative::kMsgPaint: PaintAboutBox(dialog, static_cast<Handle>(wParam), *state); return 1;
+        case tqNative::kMsgNcDestroy:
+            tqNative::SetWindowUserData(dialog, 0);
+            return 0;
+        case tqNative::kMsgPaint:
+            PaintAboutBox(dialog, static_cast<Handle>(wParam), *state);
+            return 1;
         case tqNative::kMsgLButtonDown:
         case tqNative::kMsgRButtonDown:
         {
@@ -166,7 +170,8 @@ std::intptr_t AboutBoxProc(Handle dialog, std::uint32_t message, std::uintptr_t 
                 return 1;
             }
             return 0;
-        default: return 0;
+        default:
+            return 0;
         }
     }
     catch (...)

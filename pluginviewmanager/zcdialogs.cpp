@@ -75,7 +75,8 @@ Handle InsertItem(Handle tree, Handle parent, const std::string& text)
     tqNative::TreeInsert insert;
     insert.parent = parent == tqNative::kNoHandle ? tqNative::kTreeRoot : parent;
     insert.text = text;
-    return static_cast<Handle>(tqNative::SendMessage(tree, tqNative::kMsgTreeInsert, 0, reinterpret_cast<std::intptr_t>(&insert)));
+    return static_cast<Handle>(
+        tqNative::SendMessage(tree, tqNative::kMsgTreeInsert, 0, reinterpret_cast<std::intptr_t>(&insert)));
 }
 
 // ---- message-box font
@@ -122,7 +123,8 @@ bool GetBuiltInDialogTemplate(int id, tqNative::DialogTemplate& out)
         out.cy = 55;
         out.items = {
             DialogItemTemplate{tqNative::kClassStatic, "SubHeading", 1020, 0, 12, 5, 150, 8},
-            DialogItemTemplate{tqNative::kClassEdit, "", 1018, tqNative::kStyleBorder | tqNative::kEditAutoHScroll, 11, 18, 132, 13},
+            DialogItemTemplate{tqNative::kClassEdit, "", 1018, tqNative::kStyleBorder | tqNative::kEditAutoHScroll, 11,
+                               18, 132, 13},
             DialogItemTemplate{tqNative::kClassButton, "Ok", 1016, tqNative::kButtonDefPush, 41, 36, 50, 14},
             DialogItemTemplate{tqNative::kClassButton, "Cancel", 1017, tqNative::kButtonPush, 94, 36, 50, 14},
         };
@@ -133,7 +135,8 @@ bool GetBuiltInDialogTemplate(int id, tqNative::DialogTemplate& out)
         out.cx = 253;
         out.cy = 250;
         out.items = {
-            DialogItemTemplate{tqNative::kClassEdit, "", 1030, tqNative::kStyleBorder | tqNative::kEditAutoHScroll, 7, 14, 236, 13},
+            DialogItemTemplate{tqNative::kClassEdit, "", 1030, tqNative::kStyleBorder | tqNative::kEditAutoHScroll, 7,
+                               14, 236, 13},
             DialogItemTemplate{tqNative::kClassTree, "", 1031, tqNative::kStyleBorder, 7, 35, 236, 169},
             DialogItemTemplate{tqNative::kClassButton, "Cancel", 1017, tqNative::kButtonPush, 193, 222, 50, 14},
         };
@@ -191,8 +194,8 @@ void ZCFilteredDialogTree::FillTree(std::uintptr_t treeWindow, const char* filte
     AddNode(treeWindow, first->second, static_cast<std::uintptr_t>(tqNative::kTreeRoot), filter);
 }
 
-std::uintptr_t ZCFilteredDialogTree::AddNode(std::uintptr_t treeWindow, const YAML::Node& node, std::uintptr_t parentItem,
-                                             const char* filter)
+std::uintptr_t ZCFilteredDialogTree::AddNode(std::uintptr_t treeWindow, const YAML::Node& node,
+                                             std::uintptr_t parentItem, const char* filter)
 {
     const Handle tree = static_cast<Handle>(treeWindow);
     const Handle parent = static_cast<Handle>(parentItem);
@@ -272,7 +275,8 @@ std::intptr_t TreeControlSubclass(Handle window, std::uint32_t message, std::uin
 {
     if (message == tqNative::kMsgKeyDown && wParam == tqNative::kVkUp)
     {
-        const std::intptr_t caret = tqNative::SendMessage(window, tqNative::kMsgTreeGetNext, tqNative::kTreeNextCaret, 0);
+        const std::intptr_t caret =
+            tqNative::SendMessage(window, tqNative::kMsgTreeGetNext, tqNative::kTreeNextCaret, 0);
         const std::intptr_t first =
             tqNative::SendMessage(window, tqNative::kMsgTreeGetNext, tqNative::kTreeNextFirstVisible, 0);
         if (caret == 0 || caret == first)
@@ -302,8 +306,8 @@ void ChooseTreeItem(Handle dialog, TreeDialogState& state)
         info.children > 0)
         return;  // a folder is not a choice
     std::string path = info.text;
-    Handle parent = static_cast<Handle>(
-        tqNative::SendMessage(tree, tqNative::kMsgTreeGetNext, tqNative::kTreeNextParent, static_cast<std::intptr_t>(item)));
+    Handle parent = static_cast<Handle>(tqNative::SendMessage(
+        tree, tqNative::kMsgTreeGetNext, tqNative::kTreeNextParent, static_cast<std::intptr_t>(item)));
     while (parent != tqNative::kNoHandle)
     {
         tqNative::TreeItemInfo up;
@@ -373,7 +377,8 @@ std::intptr_t TreeDialogProc(Handle dialog, std::uint32_t message, std::uintptr_
                 std::string filter = tqNative::GetDlgItemText(dialog, 1030);
                 if (filter.size() > 254)
                     filter.resize(254);
-                state->m_pTree->FillTree(static_cast<std::uintptr_t>(tqNative::GetDlgItem(dialog, 1031)), filter.c_str());
+                state->m_pTree->FillTree(static_cast<std::uintptr_t>(tqNative::GetDlgItem(dialog, 1031)),
+                                         filter.c_str());
                 return 1;
             }
             if (wParam == kChooseCommand)
@@ -551,8 +556,9 @@ std::intptr_t MessageBoxProc(Handle dialog, std::uint32_t message, std::uintptr_
             {
                 // The picture of an icon file is not decoded here; a 64 x 64 image stands for it.
                 const Handle icon = tqNative::BitmapCreate(64, 64);
-                const Handle old = static_cast<Handle>(tqNative::SendMessage(
-                    tqNative::GetDlgItem(dialog, 1015), tqNative::kMsgStaticSetImage, 0, static_cast<std::intptr_t>(icon)));
+                const Handle old = static_cast<Handle>(tqNative::SendMessage(tqNative::GetDlgItem(dialog, 1015),
+                                                                             tqNative::kMsgStaticSetImage, 0,
+                                                                             static_cast<std::intptr_t>(icon)));
                 if (old)
                     tqNative::ObjectDelete(old);
                 tqNative::SetWindowUserData(dialog, static_cast<std::intptr_t>(icon));
@@ -571,11 +577,18 @@ std::intptr_t MessageBoxProc(Handle dialog, std::uint32_t message, std::uintptr_
             switch (tqNative::LowWord(wParam))
             {
             case 1013:
-            case static_cast<std::uint32_t>(tqNative::kIdOk): tqNative::EndDialog(dialog, 0); return 1;
+            case static_cast<std::uint32_t>(tqNative::kIdOk):
+                tqNative::EndDialog(dialog, 0);
+                return 1;
             case 1012:
-            case static_cast<std::uint32_t>(tqNative::kIdCancel): tqNative::EndDialog(dialog, eDialogCancelled); return 1;
-            case 1022: tqNative::EndDialog(dialog, eDialogAdditional); return 1;
-            default: break;
+            case static_cast<std::uint32_t>(tqNative::kIdCancel):
+                tqNative::EndDialog(dialog, eDialogCancelled);
+                return 1;
+            case 1022:
+                tqNative::EndDialog(dialog, eDialogAdditional);
+                return 1;
+            default:
+                break;
             }
         }
         return 0;
@@ -620,7 +633,8 @@ bool TextBoxCallback(void*, int type, void* data, void* context)
             state.m_Key = eTextDismissCancelled;
             EndTextBox(state);
             return true;
-        case eKeyTab: {
+        case eKeyTab:
+        {
             state.m_Result = tqNative::GetWindowText(state.m_Edit).c_str();
             const bool shift = modifiers[eModifierShift];
             const bool control = modifiers[eModifierControl];
@@ -631,7 +645,8 @@ bool TextBoxCallback(void*, int type, void* data, void* context)
             EndTextBox(state);
             return true;
         }
-        case eKeyReturn: {
+        case eKeyReturn:
+        {
             state.m_Result = tqNative::GetWindowText(state.m_Edit).c_str();
             const bool extended = (event.GetSystemMsg().Native().lParam & (1 << 24)) != 0;
             state.m_Key = extended ? eTextDismissKeypadEnter : eTextDismissReturn;
@@ -646,9 +661,10 @@ bool TextBoxCallback(void*, int type, void* data, void* context)
     {
         const Handle under = tqNative::WindowFromPoint(tqNative::GetCursorPos());
         const Handle foreground = tqNative::GetForegroundWindow();
-        const bool ours = under != tqNative::kNoHandle && tqNative::GetWindowProcessId(under) == tqNative::CurrentProcessId();
-        const bool foregroundOurs =
-            foreground != tqNative::kNoHandle && tqNative::GetWindowProcessId(foreground) == tqNative::CurrentProcessId();
+        const bool ours =
+            under != tqNative::kNoHandle && tqNative::GetWindowProcessId(under) == tqNative::CurrentProcessId();
+        const bool foregroundOurs = foreground != tqNative::kNoHandle &&
+                                    tqNative::GetWindowProcessId(foreground) == tqNative::CurrentProcessId();
         if (ours || !foregroundOurs)
         {
             state.m_Result.clear();
@@ -681,8 +697,8 @@ int RunBuiltInDialog(int templateId, ZSPluginView* view, tqNative::DialogProcFn 
             tqNative::DialogTemplate dialogTemplate;
             GetBuiltInDialogTemplate(templateId, dialogTemplate);
             const Handle owner = ViewWindow(view);
-            const std::intptr_t result = tqNative::DialogBoxIndirect(dialogTemplate, owner, procedure,
-                                                                     reinterpret_cast<std::intptr_t>(options));
+            const std::intptr_t result =
+                tqNative::DialogBoxIndirect(dialogTemplate, owner, procedure, reinterpret_cast<std::intptr_t>(options));
             RestoreFocus(owner);
             return static_cast<int>(result);
         },
@@ -823,21 +839,26 @@ int DisplayMessageBox(const ZCMessageBoxCreateOptions& options)
         t.cx = 200;
         t.cy = details ? 170 : 90;
         using tqNative::DialogItemTemplate;
-        t.items.push_back(additional ? DialogItemTemplate{tqNative::kClassButton, "Ok", 1013, tqNative::kButtonDefPush, 20, y, 60, 15}
-                                     : DialogItemTemplate{tqNative::kClassButton, "Ok", 1013, tqNative::kButtonDefPush, 120, y, 70, 15});
-        t.items.push_back(additional ? DialogItemTemplate{tqNative::kClassButton, "Cancel", 1012, tqNative::kButtonPush, 80, y, 50, 15}
-                                     : DialogItemTemplate{tqNative::kClassButton, "Cancel", 1012, tqNative::kButtonPush, 45, y, 70, 15});
+        t.items.push_back(
+            additional
+                ? DialogItemTemplate{tqNative::kClassButton, "Ok", 1013, tqNative::kButtonDefPush, 20, y, 60, 15}
+                : DialogItemTemplate{tqNative::kClassButton, "Ok", 1013, tqNative::kButtonDefPush, 120, y, 70, 15});
+        t.items.push_back(
+            additional
+                ? DialogItemTemplate{tqNative::kClassButton, "Cancel", 1012, tqNative::kButtonPush, 80, y, 50, 15}
+                : DialogItemTemplate{tqNative::kClassButton, "Cancel", 1012, tqNative::kButtonPush, 45, y, 70, 15});
         if (additional)
-            t.items.push_back(DialogItemTemplate{tqNative::kClassButton, "Additional", 1022, tqNative::kButtonPush, 130, y, 50, 15});
+            t.items.push_back(
+                DialogItemTemplate{tqNative::kClassButton, "Additional", 1022, tqNative::kButtonPush, 130, y, 50, 15});
         t.items.push_back(DialogItemTemplate{tqNative::kClassStatic, "", 1015, 0, 8, 10, 60, 60});
         t.items.push_back(DialogItemTemplate{tqNative::kClassStatic, "Static", 1014, 0, 50, 10, 140, 60});
         if (details)
             t.items.push_back(DialogItemTemplate{tqNative::kClassEdit, "Edit", 1011,
-                                                 tqNative::kEditMultiLine | tqNative::kEditReadOnly | tqNative::kEditAutoHScroll |
-                                                     tqNative::kStyleBorder,
+                                                 tqNative::kEditMultiLine | tqNative::kEditReadOnly |
+                                                     tqNative::kEditAutoHScroll | tqNative::kStyleBorder,
                                                  8, 70, 180, 60});
-        const std::intptr_t result =
-            tqNative::DialogBoxIndirect(t, tqNative::kNoHandle, &MessageBoxProc, reinterpret_cast<std::intptr_t>(&options));
+        const std::intptr_t result = tqNative::DialogBoxIndirect(t, tqNative::kNoHandle, &MessageBoxProc,
+                                                                 reinterpret_cast<std::intptr_t>(&options));
         return static_cast<int>(result);
     }
     catch (...)
@@ -851,8 +872,10 @@ int AlertBox(ZCGetUserTextCreateOpts& options)
     try
     {
         const Handle viewWindow = ViewWindow(options.m_pView);
-        const Handle parent = viewWindow != tqNative::kNoHandle ? tqNative::GetParentWindow(viewWindow) : tqNative::kNoHandle;
-        const std::uint32_t flags = tqNative::kMbTopmost | (options.m_WithCancel ? tqNative::kMbOkCancel : tqNative::kMbOk);
+        const Handle parent =
+            viewWindow != tqNative::kNoHandle ? tqNative::GetParentWindow(viewWindow) : tqNative::kNoHandle;
+        const std::uint32_t flags =
+            tqNative::kMbTopmost | (options.m_WithCancel ? tqNative::kMbOkCancel : tqNative::kMbOk);
         const std::intptr_t answer =
             tqNative::SystemMessageBox(parent, options.m_SubHeading.c_str(), options.m_Caption.c_str(), flags);
         RestoreFocus(viewWindow);

@@ -20,7 +20,10 @@ namespace {
 using tqNative::Handle;
 using tqNative::Message;
 
-Handle H(std::uintptr_t window) { return static_cast<Handle>(window); }
+Handle H(std::uintptr_t window)
+{
+    return static_cast<Handle>(window);
+}
 
 ZCPoint2D<short> PointOf(std::intptr_t lParam)
 {
@@ -74,23 +77,40 @@ ZEKeyCode KeyCodeFromVirtualKey(std::uint32_t vk)
     using namespace tqNative;
     switch (vk)
     {
-    case kVkEscape: return eKeyEscape;
-    case kVkBack: return eKeyBackspace;
-    case kVkTab: return eKeyTab;
-    case kVkReturn: return eKeyReturn;
-    case kVkClear: return eKeyClear;
-    case kVkUp: return eKeyUp;
-    case kVkDown: return eKeyDown;
-    case kVkLeft: return eKeyLeft;
-    case kVkRight: return eKeyRight;
-    case kVkHelp: return eKeyHelp;
-    case kVkHome: return eKeyHome;
-    case kVkPrior: return eKeyPageUp;
-    case kVkNext: return eKeyPageDown;
-    case kVkDelete: return eKeyDelete;
-    case kVkEnd: return eKeyEnd;
-    case kVkSpace: return eKeySpace;
-    default: break;
+    case kVkEscape:
+        return eKeyEscape;
+    case kVkBack:
+        return eKeyBackspace;
+    case kVkTab:
+        return eKeyTab;
+    case kVkReturn:
+        return eKeyReturn;
+    case kVkClear:
+        return eKeyClear;
+    case kVkUp:
+        return eKeyUp;
+    case kVkDown:
+        return eKeyDown;
+    case kVkLeft:
+        return eKeyLeft;
+    case kVkRight:
+        return eKeyRight;
+    case kVkHelp:
+        return eKeyHelp;
+    case kVkHome:
+        return eKeyHome;
+    case kVkPrior:
+        return eKeyPageUp;
+    case kVkNext:
+        return eKeyPageDown;
+    case kVkDelete:
+        return eKeyDelete;
+    case kVkEnd:
+        return eKeyEnd;
+    case kVkSpace:
+        return eKeySpace;
+    default:
+        break;
     }
     if (vk >= kVkF1 && vk <= kVkF15)
         return static_cast<ZEKeyCode>(eKeyF1 + static_cast<int>(vk - kVkF1));
@@ -141,38 +161,59 @@ bool ZCDispatcherWIN::HandleEvent(ZCEventMessage& message)
     using namespace tqNative;
     switch (m.message)
     {
-    case kMsgSize: return true;
-    case kMsgActivate: return DoWindowDeactivate(m);
-    case kMsgKillFocus: return DoMouseClickOutsideWindow();
-    case kMsgPaint: return DoUpdate(m);
-    case kMsgClose: return DoWindowClose();
-    case kMsgCancelMode: return DoCancelMode();
+    case kMsgSize:
+        return true;
+    case kMsgActivate:
+        return DoWindowDeactivate(m);
+    case kMsgKillFocus:
+        return DoMouseClickOutsideWindow();
+    case kMsgPaint:
+        return DoUpdate(m);
+    case kMsgClose:
+        return DoWindowClose();
+    case kMsgCancelMode:
+        return DoCancelMode();
     case kMsgKeyUp:
-    case kMsgSysKeyUp: return DoKeyUp(m);
+    case kMsgSysKeyUp:
+        return DoKeyUp(m);
     case kMsgSysKeyDown:
         InstallAltHook();
         return DoKeyDown(m);
-    case kMsgKeyDown: return DoKeyDown(m);
-    case kMsgCommand: return HighWord(m.wParam) == 0 ? DoCommand(m) : false;
-    case kMsgInitMenuPopup: return DoPreShowMenu(m);
-    case kMsgMouseMove: return DoMouseMove(m);
+    case kMsgKeyDown:
+        return DoKeyDown(m);
+    case kMsgCommand:
+        return HighWord(m.wParam) == 0 ? DoCommand(m) : false;
+    case kMsgInitMenuPopup:
+        return DoPreShowMenu(m);
+    case kMsgMouseMove:
+        return DoMouseMove(m);
     case kMsgLButtonDown:
     case kMsgRButtonDown:
         if (m.window != kNoHandle)
             SetFocus(m.window);
         return DoMouseDown(m);
     case kMsgLButtonUp:
-    case kMsgRButtonUp: return DoMouseUp(m);
+    case kMsgRButtonUp:
+        return DoMouseUp(m);
     case kMsgLButtonDblClk:
-    case kMsgRButtonDblClk: return DoDoubleClick(m);
-    case kMsgMouseWheel: return DoMouseWheelMoved(m);
-    case kMsgSizing: return DoPerformResizing(m);
-    case kMsgDeviceChange: return DoDeviceChange();
-    case kMsgDropFiles: return DoDropFile(m);
-    case kMsgDpiChanged: return DoWindowDPIChange(m);
-    case eMsgDisposeGUI: return DoDisposeGUI();
-    case eMsgViewSizeChanged: return DoResizeViewPluginRect();
-    default: return false;
+    case kMsgRButtonDblClk:
+        return DoDoubleClick(m);
+    case kMsgMouseWheel:
+        return DoMouseWheelMoved(m);
+    case kMsgSizing:
+        return DoPerformResizing(m);
+    case kMsgDeviceChange:
+        return DoDeviceChange();
+    case kMsgDropFiles:
+        return DoDropFile(m);
+    case kMsgDpiChanged:
+        return DoWindowDPIChange(m);
+    case eMsgDisposeGUI:
+        return DoDisposeGUI();
+    case eMsgViewSizeChanged:
+        return DoResizeViewPluginRect();
+    default:
+        return false;
     }
 }
 
@@ -184,14 +225,18 @@ bool ZCDispatcherWIN::IsNeedToBlockMouseEvent(const Message& message) const
     {
     case kMsgLButtonDown:
     case kMsgLButtonUp:
-    case kMsgLButtonDblClk: return pressed[eMouseButtonRight];
+    case kMsgLButtonDblClk:
+        return pressed[eMouseButtonRight];
     case kMsgRButtonDown:
     case kMsgRButtonUp:
-    case kMsgRButtonDblClk: return pressed[eMouseButtonLeft];
+    case kMsgRButtonDblClk:
+        return pressed[eMouseButtonLeft];
     case kMsgMButtonDown:
     case kMsgMButtonUp:
-    case kMsgMButtonDblClk: return pressed[eMouseButtonLeft] || pressed[eMouseButtonRight];
-    default: return false;
+    case kMsgMButtonDblClk:
+        return pressed[eMouseButtonLeft] || pressed[eMouseButtonRight];
+    default:
+        return false;
     }
 }
 
@@ -203,14 +248,21 @@ void ZCDispatcherWIN::SetMouseButtonPressed(const Message& message, bool pressed
     {
     case kMsgLButtonDown:
     case kMsgLButtonUp:
-    case kMsgLButtonDblClk: m_EventData.SetMouseButtonPressed(eMouseButtonLeft, pressed); break;
+    case kMsgLButtonDblClk:
+        m_EventData.SetMouseButtonPressed(eMouseButtonLeft, pressed);
+        break;
     case kMsgMButtonDown:
     case kMsgMButtonUp:
-    case kMsgMButtonDblClk: m_EventData.SetMouseButtonPressed(eMouseButtonMiddle, pressed); break;
+    case kMsgMButtonDblClk:
+        m_EventData.SetMouseButtonPressed(eMouseButtonMiddle, pressed);
+        break;
     case kMsgRButtonDown:
     case kMsgRButtonUp:
-    case kMsgRButtonDblClk: m_EventData.SetMouseButtonPressed(eMouseButtonRight, pressed); break;
-    default: break;
+    case kMsgRButtonDblClk:
+        m_EventData.SetMouseButtonPressed(eMouseButtonRight, pressed);
+        break;
+    default:
+        break;
     }
 }
 
@@ -295,7 +347,7 @@ bool ZCDispatcherWIN::DoMouseWheelMoved(const Message& message)
     m_EventData.SetMouseLocation(ZCPoint2D<short>(static_cast<short>(point.x), static_cast<short>(point.y)));
     m_EventData.SetParentWindowOffset(ZCPoint2D<short>(0, 0));
     m_EventData.SetMouseWheelAxis(tqNative::GetKeyState(tqNative::kVkShift) < 0 ? eMouseWheelHorizontal
-                                                                               : eMouseWheelVertical);
+                                                                                : eMouseWheelVertical);
     return Fire(eEventMouseWheel, &m_EventData);
 }
 
@@ -403,11 +455,26 @@ bool ZCDispatcherWIN::HandleTouch(Utils::ZCStMemObj* touches)
     return Fire(eEventTouch, touches);
 }
 
-bool ZCDispatcherWIN::DoDeviceChange() { return Fire(eEventDeviceChange, &m_EventData); }
-bool ZCDispatcherWIN::DoDisposeGUI() { return Fire(eEventDisposeGUI, &m_EventData); }
-bool ZCDispatcherWIN::DoResizeViewPluginRect() { return Fire(eEventResizeViewPluginRect, &m_EventData); }
-bool ZCDispatcherWIN::DoWindowClose() { return Fire(eEventWindowClose, &m_EventData); }
-bool ZCDispatcherWIN::Draw() { return Fire(eEventDraw, &m_EventData); }
+bool ZCDispatcherWIN::DoDeviceChange()
+{
+    return Fire(eEventDeviceChange, &m_EventData);
+}
+bool ZCDispatcherWIN::DoDisposeGUI()
+{
+    return Fire(eEventDisposeGUI, &m_EventData);
+}
+bool ZCDispatcherWIN::DoResizeViewPluginRect()
+{
+    return Fire(eEventResizeViewPluginRect, &m_EventData);
+}
+bool ZCDispatcherWIN::DoWindowClose()
+{
+    return Fire(eEventWindowClose, &m_EventData);
+}
+bool ZCDispatcherWIN::Draw()
+{
+    return Fire(eEventDraw, &m_EventData);
+}
 
 bool ZCDispatcherWIN::IsAltHookInstalled()
 {
@@ -423,7 +490,8 @@ struct OwnerRecord
     ZCDispatcherWIN* m_pDispatcher;
 };
 
-bool Offer(ZCDispatcherWIN* dispatcher, Handle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
+bool Offer(ZCDispatcherWIN* dispatcher, Handle window, std::uint32_t message, std::uintptr_t wParam,
+           std::intptr_t lParam)
 {
     if (!dispatcher)
         return false;
@@ -498,7 +566,8 @@ std::intptr_t ZCDispatcherWIN::WindowEventHandler(std::uintptr_t windowValue, st
             PostQuitMessage(0);
             return 0;
         case kMsgDrawItem:
-        case kMsgMeasureItem: {
+        case kMsgMeasureItem:
+        {
             const Handle grandParent = GetParentWindow(GetParentWindow(window));
             if (grandParent != kNoHandle)
                 SendMessage(grandParent, message, wParam, lParam);
@@ -540,13 +609,15 @@ std::intptr_t ZCDispatcherWIN::EditBoxEventHandler(std::uintptr_t windowValue, s
         const WndProcFn original = reinterpret_cast<WndProcFn>(GetProp(window, "EditBoxSubClassing"));
         PVMControl* control = reinterpret_cast<PVMControl*>(GetWindowUserData(window));
         auto hasSelection = [&]() {
-            const std::uintptr_t sel = static_cast<std::uintptr_t>(CallWindowProc(original, window, kMsgEditGetSel, 0, 0));
+            const std::uintptr_t sel =
+                static_cast<std::uintptr_t>(CallWindowProc(original, window, kMsgEditGetSel, 0, 0));
             return LowWord(sel) != HighWord(sel);
         };
         switch (message)
         {
         case kMsgKeyDown:
-        case kMsgKeyUp: {
+        case kMsgKeyUp:
+        {
             const bool handled = control && Offer(control->m_pDispatcher, window, message, wParam, lParam);
             if (!handled)
             {
@@ -556,16 +627,17 @@ std::intptr_t ZCDispatcherWIN::EditBoxEventHandler(std::uintptr_t windowValue, s
             }
             return CallWindowProc(original, window, message, wParam, lParam);
         }
-        case kMsgChar: {
-            if (control &&
-                !EditAcceptsCharacter(*control, static_cast<char>(wParam), GetWindowText(window).substr(0, 255).size(),
-                                      hasSelection()))
+        case kMsgChar:
+        {
+            if (control && !EditAcceptsCharacter(*control, static_cast<char>(wParam),
+                                                 GetWindowText(window).substr(0, 255).size(), hasSelection()))
                 return 0;
             if (!control && static_cast<char>(wParam) == '\r')
                 return 0;
             return CallWindowProc(original, window, message, wParam, lParam);
         }
-        case kMsgPaste: {
+        case kMsgPaste:
+        {
             // A paste is typing: each character goes through the same filter and length limit.
             std::string text;
             if (!ClipboardGetText(text))

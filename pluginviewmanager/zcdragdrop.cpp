@@ -285,7 +285,8 @@ HResult ZCTDropTarget::Drop(IDataObject* data, std::uint32_t, Point screen, std:
                 GlobalUnlock(medium.global);
             }
         }
-        SendMessage(window, kMsgDropFiles, reinterpret_cast<std::uintptr_t>(path.c_str()), MakePointParam(local.x, local.y));
+        SendMessage(window, kMsgDropFiles, reinterpret_cast<std::uintptr_t>(path.c_str()),
+                    MakePointParam(local.x, local.y));
         ReleaseStgMedium(&medium);
         return kS_OK;
     }
@@ -301,10 +302,11 @@ HResult ZCTDropTarget::Drop(IDataObject* data, std::uint32_t, Point screen, std:
 // ---- ZCTDataObject
 
 ZCTDataObject::ZCTDataObject(const tqNative::FormatEtc* formats, const StgMedium* media, unsigned count)
-    : m_RefCount(1), m_Formats(formats, formats + count), m_Media(media, media + count),
+    : m_RefCount(1),
+      m_Formats(formats, formats + count),
+      m_Media(media, media + count),
       m_Count(static_cast<std::int32_t>(count))
-{
-}
+{}
 
 HResult ZCTDataObject::QueryInterface(const InterfaceId& iid, void** out)
 {
@@ -472,7 +474,9 @@ tqNative::FormatEtc DeepCopy(const tqNative::FormatEtc& source)
 }  // namespace
 
 CEnumFormatEtc::CEnumFormatEtc(const tqNative::FormatEtc* formats, unsigned count)
-    : m_RefCount(1), m_Index(0), m_Count(count)
+    : m_RefCount(1),
+      m_Index(0),
+      m_Count(count)
 {
     m_Formats.reserve(count);
     for (unsigned i = 0; i < count; ++i)

@@ -52,7 +52,8 @@ public:
     tqNative::HResult GetCanonicalFormatEtc(const tqNative::FormatEtc* in, tqNative::FormatEtc* out) override;
     tqNative::HResult SetData(const tqNative::FormatEtc* format, tqNative::StgMedium* medium, bool release) override;
     tqNative::HResult EnumFormatEtc(std::uint32_t direction, tqNative::IEnumFormatEtc** out) override;
-    tqNative::HResult DAdvise(tqNative::FormatEtc* format, std::uint32_t flags, void* sink, std::uint32_t* connection) override;
+    tqNative::HResult DAdvise(tqNative::FormatEtc* format, std::uint32_t flags, void* sink,
+                              std::uint32_t* connection) override;
     tqNative::HResult DUnadvise(std::uint32_t connection) override;
     tqNative::HResult EnumDAdvise(void** out) override;
 
@@ -116,7 +117,8 @@ int DragAsFileSource(const char* path, ZSPluginView* view);
 tqNative::HResult CreateDataObject(const tqNative::FormatEtc* formats, const tqNative::StgMedium* media, unsigned count,
                                    tqNative::IDataObject** out);
 tqNative::HResult CreateDropSource(tqNative::IDropSource** out);
-tqNative::HResult CreateEnumFormatEtc(unsigned count, const tqNative::FormatEtc* formats, tqNative::IEnumFormatEtc** out);
+tqNative::HResult CreateEnumFormatEtc(unsigned count, const tqNative::FormatEtc* formats,
+                                      tqNative::IEnumFormatEtc** out);
 
 // The 20-byte head of a file list: where the list starts, the drop point, a non-client flag and
 // whether the paths are wide (UTF-16) text.

@@ -28,11 +28,24 @@ ZCEventMessage::~ZCEventMessage()
 // ---- ZCEventData
 
 ZCEventData::ZCEventData()
-    : m_Reserved{0, 0, 0, 0}, m_ControlID(0), m_Command(0), m_WheelDelta(0), m_WheelAxis(eMouseWheelNone),
-      m_KeyChar(0), m_KeyCode(0), m_ClickCount(0), m_pParentView(nullptr), m_ScaleFactor(1.0),
-      m_KeyModifiers{false, false, false, false}, m_CustomDataType(eCustomDataNone), m_pMenuRef(nullptr),
-      m_MultiSelectedEvent(false), m_ModalWindowOnMouseDown(false), m_EventFromOtherWindow(false),
-      m_MouseButtons{false, false, false}, m_Unused(3)
+    : m_Reserved{0, 0, 0, 0},
+      m_ControlID(0),
+      m_Command(0),
+      m_WheelDelta(0),
+      m_WheelAxis(eMouseWheelNone),
+      m_KeyChar(0),
+      m_KeyCode(0),
+      m_ClickCount(0),
+      m_pParentView(nullptr),
+      m_ScaleFactor(1.0),
+      m_KeyModifiers{false, false, false, false},
+      m_CustomDataType(eCustomDataNone),
+      m_pMenuRef(nullptr),
+      m_MultiSelectedEvent(false),
+      m_ModalWindowOnMouseDown(false),
+      m_EventFromOtherWindow(false),
+      m_MouseButtons{false, false, false},
+      m_Unused(3)
 {
     Reset();
 }

@@ -265,10 +265,7 @@ public:
     };
 
     // A new record is all zero; Clear zeroes the fields at 0, 8, 12, 16, 32 and 40 only.
-    ZCTouchEvent()
-    {
-        std::memset(static_cast<void*>(this), 0, sizeof(ZCTouchEvent));
-    }
+    ZCTouchEvent() { std::memset(static_cast<void*>(this), 0, sizeof(ZCTouchEvent)); }
     // Copies take all 48 bytes, padding included, as the record travels by value.
     ZCTouchEvent(const ZCTouchEvent& other) { std::memcpy(static_cast<void*>(this), &other, sizeof(ZCTouchEvent)); }
     ZCTouchEvent& operator=(const ZCTouchEvent& other)

@@ -7,7 +7,10 @@ namespace tqTarnoV12_3_0_112 {
 namespace PluginViewManager {
 
 ImageData::ImageData(unsigned width, unsigned height, int bitsPerPixel, int size)
-    : ZCImage(width, height, bitsPerPixel), m_pRows(nullptr), m_pPixels(nullptr), m_RawDataSize(0),
+    : ZCImage(width, height, bitsPerPixel),
+      m_pRows(nullptr),
+      m_pPixels(nullptr),
+      m_RawDataSize(0),
       m_pResource(nullptr)
 {
     Allocate(size);
@@ -16,7 +19,10 @@ ImageData::ImageData(unsigned width, unsigned height, int bitsPerPixel, int size
 }
 
 ImageData::ImageData(unsigned width, unsigned height, int bitsPerPixel, unsigned char** rows, int size)
-    : ZCImage(width, height, bitsPerPixel), m_pRows(nullptr), m_pPixels(nullptr), m_RawDataSize(0),
+    : ZCImage(width, height, bitsPerPixel),
+      m_pRows(nullptr),
+      m_pPixels(nullptr),
+      m_RawDataSize(0),
       m_pResource(nullptr)
 {
     Allocate(size);

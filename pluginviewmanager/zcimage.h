@@ -16,9 +16,10 @@ class ZCImage
 public:
     ZCImage() : m_Width(0), m_Height(0), m_BitsPerPixel(0) {}
     ZCImage(std::uint32_t width, std::uint32_t height, std::int32_t bitsPerPixel)
-        : m_Width(width), m_Height(height), m_BitsPerPixel(bitsPerPixel)
-    {
-    }
+        : m_Width(width),
+          m_Height(height),
+          m_BitsPerPixel(bitsPerPixel)
+    {}
     ZCImage(const ZCImage& other) = default;
     ZCImage& operator=(const ZCImage& other) = default;
     virtual ~ZCImage() = default;

@@ -5,10 +5,16 @@ namespace tqTarnoV12_3_0_112 {
 namespace PluginViewManager {
 
 ZCMenuItemInfo::ZCMenuItemInfo()
-    : m_Command(-1), m_pMenu(nullptr), m_pSubMenu(nullptr), m_Flags(0), m_pImage(nullptr),
-      m_pCheckMarkBitmap(nullptr), m_Index(-1), m_pUserData(nullptr), m_UserDataSet(false)
-{
-}
+    : m_Command(-1),
+      m_pMenu(nullptr),
+      m_pSubMenu(nullptr),
+      m_Flags(0),
+      m_pImage(nullptr),
+      m_pCheckMarkBitmap(nullptr),
+      m_Index(-1),
+      m_pUserData(nullptr),
+      m_UserDataSet(false)
+{}
 
 void ZCMenuItemInfo::Reset()
 {

@@ -18,7 +18,7 @@ public:
     enum : std::int32_t
     {
         eFlagSeparator = 0x1,
-        eFlagRead = 0x2,        // set by every read
+        eFlagRead = 0x2,  // set by every read
         eFlagDisabled = 0x4,
         eFlagChecked = 0x8,
         eFlagRadioCheck = 0x20,

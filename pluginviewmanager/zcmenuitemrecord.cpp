@@ -163,8 +163,8 @@ void MeasureMenuItemSummary(tqNative::Handle, const ZSMenuItemSummary& summary, 
         request->height = 20;
         return;
     }
-    const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(std::max(summary.m_TextLength, 0)),
-                                                     sizeof summary.m_Text - 1);
+    const std::size_t length =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(summary.m_TextLength, 0)), sizeof summary.m_Text - 1);
     const std::string text(summary.m_Text, strnlen(summary.m_Text, length));
     const tqNative::Size extent = TextExtentInFont(static_cast<tqNative::Handle>(summary.m_Font), text.c_str());
     request->width = static_cast<std::uint32_t>(extent.cx + ArrowWidth() + 4);
@@ -181,7 +181,7 @@ void DrawMenuItemRecord(tqNative::Handle dc, tqNative::DrawItemRequest* request)
     const ZCMenuUICustomization& style = record->m_MergedStyle;
     const bool disabled = (request->state & (tqNative::kDrawDisabled | tqNative::kDrawGrayed)) != 0;
     const bool selected = (request->state & tqNative::kDrawSelected) != 0;
-    const ZSMenuColour& text = disabled ? style.m_TextColours[ZCMenuUICustomization::eTextDisabled]
+    const ZSMenuColour& text = disabled   ? style.m_TextColours[ZCMenuUICustomization::eTextDisabled]
                                : selected ? style.m_TextColours[ZCMenuUICustomization::eTextSelected]
                                           : style.m_TextColours[ZCMenuUICustomization::eTextNormal];
     const ZSMenuColour& back = selected ? style.m_SelectedBackground : style.m_Background;

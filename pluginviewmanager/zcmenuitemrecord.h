@@ -75,8 +75,7 @@ void DrawMenuItemSummary(tqNative::Handle dc, const ZSMenuItemSummary& summary, 
 // For a host window's procedure: answers the measure and draw requests of items whose data is a
 // record of this library (through the record's own callbacks) and returns true; false for any
 // other message or item data, which the window handles itself.
-bool HandleMenuItemMessage(tqNative::Handle window, std::uint32_t message, std::uintptr_t wParam,
-                           std::intptr_t lParam);
+bool HandleMenuItemMessage(tqNative::Handle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 
 }  // namespace PluginViewManager
 }  // namespace tqTarnoV12_3_0_112

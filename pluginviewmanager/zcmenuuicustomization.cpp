@@ -7,10 +7,15 @@ namespace tqTarnoV12_3_0_112 {
 namespace PluginViewManager {
 
 ZCMenuUICustomization::ZCMenuUICustomization()
-    : m_FontName("Geneva"), m_FontSize(14), m_Background{0, 0, 0, 255}, m_SelectedBackground{0, 0, 0, 255},
-      m_TextColours{{0, 0, 0, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}}, m_Margin(1), m_Options(0), m_SetFields(0)
-{
-}
+    : m_FontName("Geneva"),
+      m_FontSize(14),
+      m_Background{0, 0, 0, 255},
+      m_SelectedBackground{0, 0, 0, 255},
+      m_TextColours{{0, 0, 0, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}},
+      m_Margin(1),
+      m_Options(0),
+      m_SetFields(0)
+{}
 
 bool ZCMenuUICustomization::IsEqual(const ZCMenuUICustomization& other) const
 {
@@ -19,8 +24,8 @@ bool ZCMenuUICustomization::IsEqual(const ZCMenuUICustomization& other) const
     return m_FontSize == other.m_FontSize &&
            std::memcmp(&m_Background, &other.m_Background, sizeof m_Background) == 0 &&
            std::memcmp(&m_SelectedBackground, &other.m_SelectedBackground, sizeof m_SelectedBackground) == 0 &&
-           std::memcmp(m_TextColours, other.m_TextColours, sizeof m_TextColours) == 0 &&
-           m_Margin == other.m_Margin && m_Options == other.m_Options && m_SetFields == other.m_SetFields;
+           std::memcmp(m_TextColours, other.m_TextColours, sizeof m_TextColours) == 0 && m_Margin == other.m_Margin &&
+           m_Options == other.m_Options && m_SetFields == other.m_SetFields;
 }
 
 namespace {
@@ -30,14 +35,24 @@ void CopyField(ZCMenuUICustomization& to, const ZCMenuUICustomization& from, std
 {
     switch (bit)
     {
-    case ZCMenuUICustomization::eSetFontName: to.m_FontName = from.m_FontName; break;
-    case ZCMenuUICustomization::eSetFontSize: to.m_FontSize = from.m_FontSize; break;
-    case ZCMenuUICustomization::eSetBackground: to.m_Background = from.m_Background; break;
-    case ZCMenuUICustomization::eSetSelectedBackground: to.m_SelectedBackground = from.m_SelectedBackground; break;
+    case ZCMenuUICustomization::eSetFontName:
+        to.m_FontName = from.m_FontName;
+        break;
+    case ZCMenuUICustomization::eSetFontSize:
+        to.m_FontSize = from.m_FontSize;
+        break;
+    case ZCMenuUICustomization::eSetBackground:
+        to.m_Background = from.m_Background;
+        break;
+    case ZCMenuUICustomization::eSetSelectedBackground:
+        to.m_SelectedBackground = from.m_SelectedBackground;
+        break;
     case ZCMenuUICustomization::eSetTextColours:
         std::memcpy(to.m_TextColours, from.m_TextColours, sizeof to.m_TextColours);
         break;
-    case ZCMenuUICustomization::eSetMargin: to.m_Margin = from.m_Margin; break;
+    case ZCMenuUICustomization::eSetMargin:
+        to.m_Margin = from.m_Margin;
+        break;
     default:
     {
         // The three option bits: only the one option bit that this mask bit stands for.

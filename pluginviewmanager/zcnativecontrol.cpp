@@ -60,11 +60,15 @@ const char* ClassOfKind(std::int32_t kind)
 {
     switch (kind)
     {
-    case ePVMControlStatic: return tqNative::kClassStatic;
-    case ePVMControlEdit: return tqNative::kClassEdit;
+    case ePVMControlStatic:
+        return tqNative::kClassStatic;
+    case ePVMControlEdit:
+        return tqNative::kClassEdit;
     case ePVMControlPushButton:
-    case ePVMControlCheckBox: return tqNative::kClassButton;
-    default: return "";
+    case ePVMControlCheckBox:
+        return tqNative::kClassButton;
+    default:
+        return "";
     }
 }
 
@@ -72,12 +76,16 @@ std::uint32_t StyleOfKind(std::int32_t kind, std::int16_t id)
 {
     switch (kind)
     {
-    case ePVMControlStatic: return tqNative::kStyleChild;
-    case ePVMControlEdit: return 0x50800084u;  // child, visible, border, auto horizontal scroll, multi-line
+    case ePVMControlStatic:
+        return tqNative::kStyleChild;
+    case ePVMControlEdit:
+        return 0x50800084u;  // child, visible, border, auto horizontal scroll, multi-line
     case ePVMControlPushButton:
         return tqNative::kStyleChild | (id == 1 ? tqNative::kButtonDefPush : tqNative::kButtonPush);
-    case ePVMControlCheckBox: return tqNative::kStyleChild | tqNative::kButtonAutoCheckBox;
-    default: return 0;
+    case ePVMControlCheckBox:
+        return tqNative::kStyleChild | tqNative::kButtonAutoCheckBox;
+    default:
+        return 0;
     }
 }
 
@@ -97,13 +105,12 @@ int CreatePVMControl(const PVMControlCreationOptions& options, PVMControl& contr
             control.m_AllowedCharacters = options.m_AllowedCharacters;
             control.m_MaxLength = options.m_MaxLength;
         }
-        const Handle parent =
-            options.m_pParentView ? tqNative::PointerToHandle(options.m_pParentView->m_pNativeWindow) : tqNative::kNoHandle;
-        window = tqNative::CreateWindowEx(0, ClassOfKind(kind), options.m_Text.c_str(),
-                                          StyleOfKind(kind, options.m_ControlID), options.m_Left, options.m_Top,
-                                          std::abs(options.m_Right - options.m_Left),
-                                          std::abs(options.m_Bottom - options.m_Top), parent, options.m_ControlID,
-                                          nullptr);
+        const Handle parent = options.m_pParentView ? tqNative::PointerToHandle(options.m_pParentView->m_pNativeWindow)
+                                                    : tqNative::kNoHandle;
+        window = tqNative::CreateWindowEx(
+            0, ClassOfKind(kind), options.m_Text.c_str(), StyleOfKind(kind, options.m_ControlID), options.m_Left,
+            options.m_Top, std::abs(options.m_Right - options.m_Left), std::abs(options.m_Bottom - options.m_Top),
+            parent, options.m_ControlID, nullptr);
         if (window == tqNative::kNoHandle)
             return -2000;
         control.m_pNativeWindow = tqNative::HandleToPointer<void>(window);

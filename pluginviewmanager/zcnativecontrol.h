@@ -43,19 +43,17 @@ public:
     std::int32_t m_Kind = ePVMControlNone;
     ZCFixedString<63> m_Text;
     ZCFixedString<255> m_AllowedCharacters;  // edits: empty allows everything
-    size_t m_MaxLength = 0;                   // edits: 0 is no limit
+    size_t m_MaxLength = 0;                  // edits: 0 is no limit
     ZTEventCallback m_pEventCallback = nullptr;
     bool m_SelectAll = false;
 };
 
 // The same records under their other names.
 class ZCControlCreationOptionsBase : public PVMControlCreationOptionsBase
-{
-};
+{};
 
 class ZCControlCreationOptions : public PVMControlCreationOptions
-{
-};
+{};
 
 class ZCListControlCreationOptions : public ZCControlCreationOptionsBase
 {
@@ -81,8 +79,7 @@ public:
 };
 
 class ZCControl : public PVMControl
-{
-};
+{};
 
 // Whether an edit with this record accepts the character c as its next typed character, given the
 // length of its present text and whether anything is selected.

@@ -101,7 +101,8 @@ std::uint64_t ZCNativeHandleRegistry::BitmapKey(const char* name)
 
 std::uint64_t ZCNativeHandleRegistry::PenKey(std::int32_t style, std::int32_t width, tqNative::ColourRef colour)
 {
-    return (static_cast<std::uint64_t>(colour) << 32) + (static_cast<std::uint64_t>(static_cast<std::int64_t>(style)) << 16) +
+    return (static_cast<std::uint64_t>(colour) << 32) +
+           (static_cast<std::uint64_t>(static_cast<std::int64_t>(style)) << 16) +
            static_cast<std::uint64_t>(static_cast<std::int64_t>(width));
 }
 
@@ -133,8 +134,8 @@ tqNative::Handle ZCNativeHandleRegistry::Acquire(ZERegistryPool which, std::uint
 
 ZCSharedFont ZCNativeHandleRegistry::AcquireFont(const tqNative::LogFontRecord& description)
 {
-    return ZCSharedFont(Acquire(eRegistryFontPool, FontKey(description),
-                                [&] { return tqNative::FontCreate(description); }));
+    return ZCSharedFont(
+        Acquire(eRegistryFontPool, FontKey(description), [&] { return tqNative::FontCreate(description); }));
 }
 
 ZCSharedBitmap ZCNativeHandleRegistry::AcquireBitmap(std::uint32_t number)

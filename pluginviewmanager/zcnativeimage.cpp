@@ -59,7 +59,9 @@ void LetGo(void* bitmap)
 
 }  // namespace
 
-ZCNativeImage::ZCNativeImage(const ZCNativeImage& other) : m_pNativeBitmap(other.m_pNativeBitmap), m_ResID(other.m_ResID)
+ZCNativeImage::ZCNativeImage(const ZCNativeImage& other)
+    : m_pNativeBitmap(other.m_pNativeBitmap),
+      m_ResID(other.m_ResID)
 {
     Hold(m_pNativeBitmap);
 }
@@ -131,8 +133,8 @@ int ZCNativeImage::Init(ZSPluginView* view, const ImageData* image, ZTResContain
         const tqNative::Handle dc = tqNative::GetDC(window);
         if (dc == tqNative::kNoHandle)
             return ConvertErrorWIN(tqNative::LastError());
-        const tqNative::Handle bitmap = tqNative::BitmapCreate(static_cast<std::int32_t>(width),
-                                                               static_cast<std::int32_t>(height), bgra.data());
+        const tqNative::Handle bitmap =
+            tqNative::BitmapCreate(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), bgra.data());
         const std::uint32_t error = tqNative::LastError();
         tqNative::ReleaseDC(window, dc);
         if (bitmap == tqNative::kNoHandle)

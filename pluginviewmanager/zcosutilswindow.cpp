@@ -69,8 +69,8 @@ void* FindMainWindow(unsigned long processId)
 {
     for (tqNative::Handle window : tqNative::TopLevelWindows())
     {
-        if (tqNative::GetWindowProcessId(window) == processId && tqNative::GetOwnerWindow(window) == tqNative::kNoHandle &&
-            tqNative::IsWindowVisible(window))
+        if (tqNative::GetWindowProcessId(window) == processId &&
+            tqNative::GetOwnerWindow(window) == tqNative::kNoHandle && tqNative::IsWindowVisible(window))
             return tqNative::HandleToPointer<void>(window);
     }
     return nullptr;
@@ -116,9 +116,10 @@ int StartTimer(double seconds, void (*callback)(long long), long long value, lon
                     return eSomeThingNotInitailzed;
                 const std::string name = TimerClassName(g_TimerClassCounter);
                 if (!tqNative::IsWindowClassRegistered(name))
-                    tqNative::RegisterWindowClass(tqNative::WindowClass{name, 0, &tqNative::DefWindowProc, 8, 0, false});
-                window = tqNative::CreateWindowEx(0, name, "TarnoSetTimerWindow", 0, 0, 0, 0, 0, tqNative::kNoHandle,
-                                                  0, nullptr);
+                    tqNative::RegisterWindowClass(
+                        tqNative::WindowClass{name, 0, &tqNative::DefWindowProc, 8, 0, false});
+                window = tqNative::CreateWindowEx(0, name, "TarnoSetTimerWindow", 0, 0, 0, 0, 0, tqNative::kNoHandle, 0,
+                                                  nullptr);
                 if (window == tqNative::kNoHandle)
                     ++g_TimerClassCounter;
             }

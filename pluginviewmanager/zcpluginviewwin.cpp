@@ -9,10 +9,10 @@
 #include "runguarded_p.h"
 #include "utils/zcosutils.h"
 #include "utils/zlog.h"
-#include "zcmenuitemrecord.h"
-#include "zcosutilswindow.h"
 #include "zcdialogs.h"
 #include "zcdragdrop.h"
+#include "zcmenuitemrecord.h"
+#include "zcosutilswindow.h"
 #include "zcsystemwindow.h"
 #include "zterr.h"
 
@@ -45,7 +45,7 @@ struct ModuleState
     std::string viewClass;
     std::uint32_t endEditMessage = 0;
     std::set<ZCPluginViewWin*> views;
-    std::set<void*> callbacks;                 // functions this library was asked to call by message
+    std::set<void*> callbacks;                  // functions this library was asked to call by message
     std::set<Utils::ZCStMemObj*> touchVectors;  // touch vectors posted and not yet taken
 };
 
@@ -239,7 +239,8 @@ std::intptr_t ViewProcedure(Handle window, std::uint32_t message, std::uintptr_t
         return DefWindowProc(window, message, wParam, lParam);
     case kMsgKillFocus:
         return Offer(view, window, message, wParam, lParam) ? 0 : DefWindowProc(window, message, wParam, lParam);
-    case kMsgClose: {
+    case kMsgClose:
+    {
         const bool handled = Offer(view, window, message, wParam, lParam);
         if (UnregisterTouchWindowFn unreg = UnregisterTouch())
             unreg(window);
@@ -273,7 +274,8 @@ std::intptr_t ViewProcedure(Handle window, std::uint32_t message, std::uintptr_t
         if (view)
             HandleTouchInput(view, window, wParam, lParam);
         return 0;
-    case eMsgCallMyCallback: {
+    case eMsgCallMyCallback:
+    {
         // Only a function this library was asked to call, in a message of this process.
         void* function = reinterpret_cast<void*>(wParam);
         bool known = false;
@@ -288,7 +290,8 @@ std::intptr_t ViewProcedure(Handle window, std::uint32_t message, std::uintptr_t
             ZLOG(6, "a call-my-callback message with an unknown function was ignored");
         return DefWindowProc(window, message, wParam, lParam);
     }
-    case eMsgViewTouches: {
+    case eMsgViewTouches:
+    {
         if (!LastMessageFromThisProcess())
             return 0;
         std::unique_ptr<Utils::ZCStMemObj> touches(TakeTouchVector(lParam));
@@ -296,7 +299,8 @@ std::intptr_t ViewProcedure(Handle window, std::uint32_t message, std::uintptr_t
             view->m_pDispatcher->HandleTouch(touches.get());
         return 0;
     }
-    case eMsgViewLongPress: {
+    case eMsgViewLongPress:
+    {
         if (view && view->m_pDispatcher)
         {
             Utils::ZCStMemObj object;
@@ -319,9 +323,11 @@ std::intptr_t ViewProcedure(Handle window, std::uint32_t message, std::uintptr_t
 long long ZCPluginViewWin::staticTouchTimer = 0;
 
 ZCPluginViewWin::ZCPluginViewWin()
-    : ZSPluginView(nullptr), m_pDispatcher(nullptr), m_pDropTarget(nullptr), m_TextHeight(0)
-{
-}
+    : ZSPluginView(nullptr),
+      m_pDispatcher(nullptr),
+      m_pDropTarget(nullptr),
+      m_TextHeight(0)
+{}
 
 ZCPluginViewWin::~ZCPluginViewWin()
 {
@@ -380,12 +386,18 @@ int Init(ZTNativeDLLRefType* module, unsigned long long)
         const std::string nativeClass = leaf + " Tarno Native Window Class";
         const std::string viewClass = leaf + " Tarno OpenGL Window Class";
         int result = 0;
-        tqNative::WindowClass native{nativeClass, tqNative::kClassOwnDC | tqNative::kClassDoubleClicks,
+        tqNative::WindowClass native{nativeClass,
+                                     tqNative::kClassOwnDC | tqNative::kClassDoubleClicks,
                                      reinterpret_cast<tqNative::WndProcFn>(&ZCSystemWindow::SystemWindowEventHandler),
-                                     0, tqNative::MakeColour(240, 240, 240), true};
-        tqNative::WindowClass views{viewClass, tqNative::kClassDoubleClicks,
-                                    reinterpret_cast<tqNative::WndProcFn>(&ZCPluginViewWin::PluginViewEventHandler), 0,
-                                    0, false};
+                                     0,
+                                     tqNative::MakeColour(240, 240, 240),
+                                     true};
+        tqNative::WindowClass views{viewClass,
+                                    tqNative::kClassDoubleClicks,
+                                    reinterpret_cast<tqNative::WndProcFn>(&ZCPluginViewWin::PluginViewEventHandler),
+                                    0,
+                                    0,
+                                    false};
         const bool nativeOk = tqNative::RegisterWindowClass(native);
         const bool viewOk = nativeOk && tqNative::RegisterWindowClass(views);
         if (!nativeOk || !viewOk)
@@ -489,11 +501,11 @@ int CreatePluginView(const ZCPluginViewCreateOptions& options, ZSPluginView*& ou
             }
             const Handle parent = tqNative::PointerToHandle(options.m_pParentWindow);
             const std::uint32_t style = parent != tqNative::kNoHandle
-                                            ? tqNative::kStyleChild | tqNative::kStyleVisible | tqNative::kStyleClipSiblings |
-                                                  tqNative::kStyleClipChildren
+                                            ? tqNative::kStyleChild | tqNative::kStyleVisible |
+                                                  tqNative::kStyleClipSiblings | tqNative::kStyleClipChildren
                                             : tqNative::kStyleClipChildren;
-            window = tqNative::CreateWindowEx(0, State().viewClass, "", style, options.m_X, options.m_Y, options.m_Width,
-                                              options.m_Height, parent, 0, view.get());
+            window = tqNative::CreateWindowEx(0, State().viewClass, "", style, options.m_X, options.m_Y,
+                                              options.m_Width, options.m_Height, parent, 0, view.get());
             if (window == tqNative::kNoHandle)
                 throw static_cast<int>(ePVMWindowNotCreated);
             const Handle dc = tqNative::GetDC(window);
@@ -512,16 +524,19 @@ int CreatePluginView(const ZCPluginViewCreateOptions& options, ZSPluginView*& ou
             if (height <= 0)
                 throw static_cast<int>(eGenericErr);
             view->m_TextHeight = static_cast<std::int16_t>(height);
-            if (options.m_Flags & (ZCPluginViewCreateOptions::eCenterHorizontally | ZCPluginViewCreateOptions::eCenterVertically))
+            if (options.m_Flags &
+                (ZCPluginViewCreateOptions::eCenterHorizontally | ZCPluginViewCreateOptions::eCenterVertically))
             {
-                const int result = RepositionView(view.get(), ZCPoint2D<short>(options.m_X, options.m_Y),
-                                                  (options.m_Flags & ZCPluginViewCreateOptions::eCenterHorizontally) != 0,
-                                                  (options.m_Flags & ZCPluginViewCreateOptions::eCenterVertically) != 0, true);
+                const int result =
+                    RepositionView(view.get(), ZCPoint2D<short>(options.m_X, options.m_Y),
+                                   (options.m_Flags & ZCPluginViewCreateOptions::eCenterHorizontally) != 0,
+                                   (options.m_Flags & ZCPluginViewCreateOptions::eCenterVertically) != 0, true);
                 if (result != 0)
                     throw result;
             }
-            tqNative::ShowWindow(window, (options.m_Flags & ZCPluginViewCreateOptions::eCreateHidden) ? tqNative::kShowHide
-                                                                                                       : tqNative::kShowNormal);
+            tqNative::ShowWindow(window, (options.m_Flags & ZCPluginViewCreateOptions::eCreateHidden)
+                                             ? tqNative::kShowHide
+                                             : tqNative::kShowNormal);
             view->m_CreatingThread = tqThread::GetCurrentThreadRef();
             out = view.release();
             return 0;
@@ -578,7 +593,8 @@ int ShowPluginView(ZSPluginView* handle)
         if (!OnCreatingThread(view))
             return ePVMWrongThread;
         tqNative::SetLastError(tqNative::kErrNone);
-        if (!tqNative::ShowWindowAsync(WindowOf(view), tqNative::kShowNormal) && tqNative::LastError() != tqNative::kErrNone)
+        if (!tqNative::ShowWindowAsync(WindowOf(view), tqNative::kShowNormal) &&
+            tqNative::LastError() != tqNative::kErrNone)
             return eGenericErr;
         return 0;
     });
@@ -617,8 +633,9 @@ int RenderNow(ZSPluginView* handle)
         if (!OnCreatingThread(view))
             return ePVMWrongThread;
         std::intptr_t result = 0;
-        return tqNative::SendMessageTimeout(WindowOf(view), tqNative::kMsgPaint, 0, 0, 1000, &result) ? 0
-                                                                                                        : ePVMNativeCallFailed;
+        return tqNative::SendMessageTimeout(WindowOf(view), tqNative::kMsgPaint, 0, 0, 1000, &result)
+                   ? 0
+                   : ePVMNativeCallFailed;
     });
 }
 
@@ -731,9 +748,7 @@ int PVMSetCapture(ZSPluginView* handle)
 
 int PVMReleaseCapture()
 {
-    return RunGuarded([&]() -> int {
-        return tqNative::ReleaseCapture() ? 0 : ConvertErrorWIN(tqNative::LastError());
-    });
+    return RunGuarded([&]() -> int { return tqNative::ReleaseCapture() ? 0 : ConvertErrorWIN(tqNative::LastError()); });
 }
 
 int EnableWindowEvents(bool enable, ZSPluginView* handle)
@@ -770,9 +785,7 @@ int IsViewInFullScreenWindow(ZSPluginView* handle, bool& fullScreen)
 
 int IsViewHiddenOrHasHiddenAncestor(ZSPluginView*, bool&)
 {
-    return RunGuarded([&]() -> int {
-        return ePVMNotProvided;
-    });
+    return RunGuarded([&]() -> int { return ePVMNotProvided; });
 }
 
 tqThread::ZCThreadRef GetThreadWhereViewWasCreated(ZSPluginView* handle)
@@ -796,9 +809,7 @@ float GetRetinaScaleFactor(ZSPluginView*)
 
 int GetRuntimeEnviron()
 {
-    return RunGuarded([&]() -> int {
-        return 5;
-    });
+    return RunGuarded([&]() -> int { return 5; });
 }
 
 namespace {
@@ -806,11 +817,16 @@ std::uint32_t ModifierKey(ZEModifier modifier)
 {
     switch (modifier)
     {
-    case eModifierControl: return tqNative::kVkControl;
-    case eModifierWindows: return tqNative::kVkLWin;
-    case eModifierShift: return tqNative::kVkShift;
-    case eModifierAlt: return tqNative::kVkMenu;
-    default: return 0;
+    case eModifierControl:
+        return tqNative::kVkControl;
+    case eModifierWindows:
+        return tqNative::kVkLWin;
+    case eModifierShift:
+        return tqNative::kVkShift;
+    case eModifierAlt:
+        return tqNative::kVkMenu;
+    default:
+        return 0;
     }
 }
 }  // namespace
@@ -857,7 +873,8 @@ int SendMessageToMainThreadCallMyCallback(ZCPluginNativeView* window, void* func
             state.callbacks.insert(function);
         }
         return tqNative::PostMessage(tqNative::PointerToHandle(window), eMsgCallMyCallback,
-                                     reinterpret_cast<std::uintptr_t>(function), reinterpret_cast<std::intptr_t>(argument))
+                                     reinterpret_cast<std::uintptr_t>(function),
+                                     reinterpret_cast<std::intptr_t>(argument))
                    ? 0
                    : ConvertErrorWIN(tqNative::LastError());
     });
@@ -865,23 +882,17 @@ int SendMessageToMainThreadCallMyCallback(ZCPluginNativeView* window, void* func
 
 int StartCVDisplayLink(ZSPluginView*)
 {
-    return RunGuarded([&]() -> int {
-        return 0;
-    });
+    return RunGuarded([&]() -> int { return 0; });
 }
 
 int StopCVDisplayLink(ZSPluginView*)
 {
-    return RunGuarded([&]() -> int {
-        return 0;
-    });
+    return RunGuarded([&]() -> int { return 0; });
 }
 
 int DetachView(ZSPluginView*)
 {
-    return RunGuarded([&]() -> int {
-        return 0;
-    });
+    return RunGuarded([&]() -> int { return 0; });
 }
 
 void* GetWebView(ZSPluginView*)

@@ -89,13 +89,15 @@ std::intptr_t Procedure(Handle window, std::uint32_t message, std::uintptr_t wPa
         }
         return DefWindowProc(window, message, wParam, lParam);
     case kMsgKeyDown:
-    case kMsgKeyUp: {
+    case kMsgKeyUp:
+    {
         const Handle owner = GetOwnerWindow(window);
         if (owner != kNoHandle)
             PostMessage(owner, message, wParam, lParam);
         return 0;
     }
-    case kMsgDpiChanged: {
+    case kMsgDpiChanged:
+    {
         if (lParam)
         {
             const Rect suggested = *reinterpret_cast<const Rect*>(lParam);
@@ -107,7 +109,8 @@ std::intptr_t Procedure(Handle window, std::uint32_t message, std::uintptr_t wPa
                                 IntArg(static_cast<std::intptr_t>(HighWord(wParam) / 96)), nullptr);
         return 1;
     }
-    case kMsgGetDpiScaledSize: {
+    case kMsgGetDpiScaledSize:
+    {
         const std::uint32_t current = GetDpiForWindow(window);
         const std::uint32_t next = static_cast<std::uint32_t>(wParam);
         Rect client;
@@ -127,7 +130,8 @@ std::intptr_t Procedure(Handle window, std::uint32_t message, std::uintptr_t wPa
             return 0;
         }
         return DefWindowProc(window, message, wParam, lParam);
-    case eMsgSystemWindowParamValue: {
+    case eMsgSystemWindowParamValue:
+    {
         ParamValueRecord* value = reinterpret_cast<ParamValueRecord*>(lParam);
         {
             // Only a record this library posted, in a message of this process.
@@ -238,7 +242,8 @@ int CreateSystemWindow(const ZCSystemWindowCreateOptions& options, ZCPluginNativ
             record = new CreationRecord{options.m_pCallbackContext, options.m_pCallback};
             const std::uint32_t style =
                 tqNative::kStyleCaption | tqNative::kStyleSysMenu | (options.m_Visible ? tqNative::kStyleVisible : 0u);
-            tqNative::Rect rect{options.m_X, options.m_Y, options.m_X + options.m_Width, options.m_Y + options.m_Height};
+            tqNative::Rect rect{options.m_X, options.m_Y, options.m_X + options.m_Width,
+                                options.m_Y + options.m_Height};
             if (!tqNative::AdjustWindowRectForDpi(rect, style, false, 0, 96))
             {
                 delete record;
@@ -248,9 +253,9 @@ int CreateSystemWindow(const ZCSystemWindowCreateOptions& options, ZCPluginNativ
             if (awareness == tqNative::kDpiPerMonitorAware)
                 tqNative::SetThreadDpiAwareness(tqNative::kDpiPerMonitorAwareV2);
             const Handle owner = H(options.m_pOwnerWindow);
-            const Handle window = tqNative::CreateWindowEx(0, GetNativeWindowClassName(), options.m_Title.c_str(), style,
-                                                           options.m_X, options.m_Y, rect.right - rect.left,
-                                                           rect.bottom - rect.top, owner, 0, record);
+            const Handle window =
+                tqNative::CreateWindowEx(0, GetNativeWindowClassName(), options.m_Title.c_str(), style, options.m_X,
+                                         options.m_Y, rect.right - rect.left, rect.bottom - rect.top, owner, 0, record);
             if (awareness == tqNative::kDpiPerMonitorAware)
                 tqNative::SetThreadDpiAwareness(awareness);
             if (window == tqNative::kNoHandle)
@@ -265,7 +270,8 @@ int CreateSystemWindow(const ZCSystemWindowCreateOptions& options, ZCPluginNativ
                 if (ownersOwner != tqNative::kNoHandle && ownersOwner != owner)
                     tqNative::SetWindowSubclass(ownersOwner, SubclassProc(), window, window);
             }
-            tqNative::SetWindowPos(window, tqNative::ZOrder::Topmost, 0, 0, 0, 0, tqNative::kPosNoMove | tqNative::kPosNoSize);
+            tqNative::SetWindowPos(window, tqNative::ZOrder::Topmost, 0, 0, 0, 0,
+                                   tqNative::kPosNoMove | tqNative::kPosNoSize);
             out = reinterpret_cast<ZCPluginNativeView*>(P(window));
             return 0;
         }
@@ -322,7 +328,8 @@ int ResizeSystemWindow(ZCPluginNativeView* view, unsigned short width, unsigned 
                                               tqNative::WindowExStyleBits(window), tqNative::GetDpiForWindow(window)))
             return ConvertErrorWIN(tqNative::LastError());
         tqNative::SetWindowPos(window, tqNative::ZOrder::Top, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
-                               tqNative::kPosNoMove | tqNative::kPosNoZOrder | tqNative::kPosNoActivate | tqNative::kPosAsync);
+                               tqNative::kPosNoMove | tqNative::kPosNoZOrder | tqNative::kPosNoActivate |
+                                   tqNative::kPosAsync);
         return 0;
     });
 }
@@ -333,7 +340,8 @@ int GetWindowPosition(ZCPluginNativeView* view, ZCPoint2D<short>& position)
         tqNative::WindowPlacement placement;
         if (!tqNative::GetWindowPlacement(H(view), placement))
             return ConvertErrorWIN(tqNative::LastError());
-        position = ZCPoint2D<short>(static_cast<short>(placement.normal.left), static_cast<short>(placement.normal.top));
+        position =
+            ZCPoint2D<short>(static_cast<short>(placement.normal.left), static_cast<short>(placement.normal.top));
         return 0;
     });
 }
@@ -378,7 +386,8 @@ int Post(ZCPluginNativeView* view, std::uint32_t message, std::uintptr_t wParam,
 int SendMessageToMainThreadTouch(ZCPluginNativeView* view, void* pointer, int value)
 {
     return RunGuarded([&]() -> int {
-        return Post(view, eMsgSystemWindowTouch, static_cast<std::uintptr_t>(value), reinterpret_cast<std::intptr_t>(pointer));
+        return Post(view, eMsgSystemWindowTouch, static_cast<std::uintptr_t>(value),
+                    reinterpret_cast<std::intptr_t>(pointer));
     });
 }
 
@@ -405,7 +414,8 @@ int SendMessageToMainThreadNotifyParamValue(ZCPluginNativeView* view, void* poin
 int SendMessageToMainThreadRelease(ZCPluginNativeView* view, void* pointer, int value)
 {
     return RunGuarded([&]() -> int {
-        return Post(view, eMsgSystemWindowRelease, static_cast<std::uintptr_t>(value), reinterpret_cast<std::intptr_t>(pointer));
+        return Post(view, eMsgSystemWindowRelease, static_cast<std::uintptr_t>(value),
+                    reinterpret_cast<std::intptr_t>(pointer));
     });
 }
 

@@ -305,9 +305,9 @@ int GetMenuItemByIndex(ZSMenu* menu, unsigned short index, ZCMenuItemInfo& item,
         ZSMenuItemInfoAccess::SetReadUserData(item, reinterpret_cast<void*>(native.data));
     }
 
-    std::int32_t flags = item.m_Flags & ~(ZCMenuItemInfo::eFlagSeparator | ZCMenuItemInfo::eFlagDisabled |
-                                          ZCMenuItemInfo::eFlagChecked | ZCMenuItemInfo::eFlagRadioCheck |
-                                          ZCMenuItemInfo::eFlagReadCleared);
+    std::int32_t flags =
+        item.m_Flags & ~(ZCMenuItemInfo::eFlagSeparator | ZCMenuItemInfo::eFlagDisabled | ZCMenuItemInfo::eFlagChecked |
+                         ZCMenuItemInfo::eFlagRadioCheck | ZCMenuItemInfo::eFlagReadCleared);
     flags |= ZCMenuItemInfo::eFlagRead;
     if (native.type & tqNative::kMenuTypeSeparator)
         flags |= ZCMenuItemInfo::eFlagSeparator;
@@ -402,10 +402,10 @@ int UpdateMenuItem(ZSMenu* menu, unsigned short index, ZCMenuItemInfo& item)
     {
         update.type = native.type & ~static_cast<std::uint32_t>(tqNative::kMenuTypeSeparator);
         update.text = NativeText(item.m_Text);
-        update.state = (native.state & ~static_cast<std::uint32_t>(tqNative::kMenuStateDisabled |
-                                                                   tqNative::kMenuStateGrayed |
-                                                                   tqNative::kMenuStateChecked)) |
-                       StateFromFlags(item.m_Flags);
+        update.state =
+            (native.state & ~static_cast<std::uint32_t>(tqNative::kMenuStateDisabled | tqNative::kMenuStateGrayed |
+                                                        tqNative::kMenuStateChecked)) |
+            StateFromFlags(item.m_Flags);
         fields = tqNative::kFieldType | tqNative::kFieldText | tqNative::kFieldState;
         if (record)
         {

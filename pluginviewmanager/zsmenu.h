@@ -18,9 +18,9 @@ struct ZCPopupActivateInfo
 {
     ZSMenu* m_pMenu = nullptr;
     ZSPluginView* m_pView = nullptr;  // required: its native window owns the popup
-    ZCPoint2D<short> m_Position;       // in the view's scaled units
-    ZCPoint2D<short> m_Offset;         // subtracted from the position
-    bool m_MarkCurrent = false;        // check the item with the record's user data and its path
+    ZCPoint2D<short> m_Position;      // in the view's scaled units
+    ZCPoint2D<short> m_Offset;        // subtracted from the position
+    bool m_MarkCurrent = false;       // check the item with the record's user data and its path
     double m_ScaleFactor = 1.0;
     bool m_PositionInScreenCoordinates = false;
 };

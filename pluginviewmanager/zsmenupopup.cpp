@@ -69,8 +69,8 @@ void FillFromSystem(ZCMenuUICustomization& style)
     style.m_SetFields |= S::eSetAll;
 }
 
-int StyleItem(tqNative::Handle menu, std::uint32_t position, const tqNative::MenuItem& native,
-              ZCMenuItemRecord& record, const ZCMenuUICustomization& menuStyle)
+int StyleItem(tqNative::Handle menu, std::uint32_t position, const tqNative::MenuItem& native, ZCMenuItemRecord& record,
+              const ZCMenuUICustomization& menuStyle)
 {
     record.m_MergedStyle = menuStyle.MergeWith(record.m_OwnStyle);
     const std::uint32_t set = record.m_MergedStyle.m_SetFields;
@@ -87,7 +87,8 @@ int StyleItem(tqNative::Handle menu, std::uint32_t position, const tqNative::Men
     FillFromSystem(style);
     int result = 0;
     ZCNativeHandleRegistry& registry = ZCNativeHandleRegistry::Instance();
-    record.m_Pen = registry.AcquirePen(tqNative::kPenSolid, 1, PopupColourRef(style.m_TextColours[ZCMenuUICustomization::eTextNormal]));
+    record.m_Pen = registry.AcquirePen(tqNative::kPenSolid, 1,
+                                       PopupColourRef(style.m_TextColours[ZCMenuUICustomization::eTextNormal]));
     if (record.m_Pen.IsNull())
         result = -1;
 
@@ -133,7 +134,8 @@ int StyleLevel(ZSMenu* menu, int depth)
         }
         if (ZCMenuItemRecord* record = RecogniseMenuItemRecord(native.data))
         {
-            const int itemResult = StyleItem(PopupHandle(menu), static_cast<std::uint32_t>(i), native, *record, menuStyle);
+            const int itemResult =
+                StyleItem(PopupHandle(menu), static_cast<std::uint32_t>(i), native, *record, menuStyle);
             if (itemResult != 0)
                 result = itemResult;
         }
@@ -360,11 +362,11 @@ int ActivatePopup(ZCPopupActivateInfo& info, ZCMenuItemInfo& item)
         KeepOnWorkArea(PopupHandle(menu), window, at);
 
         // 7. Show it and wait for the choice.
-        const std::uint32_t chosen = tqNative::MenuTrackPopup(
-            PopupHandle(menu),
-            tqNative::kTrackReturnCommand | tqNative::kTrackNoNotify | tqNative::kTrackNoAnimation |
-                tqNative::kTrackRightButton,
-            at, window);
+        const std::uint32_t chosen =
+            tqNative::MenuTrackPopup(PopupHandle(menu),
+                                     tqNative::kTrackReturnCommand | tqNative::kTrackNoNotify |
+                                         tqNative::kTrackNoAnimation | tqNative::kTrackRightButton,
+                                     at, window);
         if (chosen == 0)
             return eMenuDismissed;
 

@@ -18,10 +18,11 @@ public:
 
     ZURect() : top(0), left(0), bottom(0), right(0) {}
     ZURect(short inTop, short inLeft, short inBottom, short inRight)
-        : top(static_cast<T>(inTop)), left(static_cast<T>(inLeft)),
-          bottom(static_cast<T>(inBottom)), right(static_cast<T>(inRight))
-    {
-    }
+        : top(static_cast<T>(inTop)),
+          left(static_cast<T>(inLeft)),
+          bottom(static_cast<T>(inBottom)),
+          right(static_cast<T>(inRight))
+    {}
 
     void Set(short inTop, short inLeft, short inBottom, short inRight)
     {

@@ -14,12 +14,12 @@
 // whose type is set means "any track of that type".
 struct ZSAssignmentEnd
 {
-    int32_t word0 = 32;        // always 32 in records this program builds
-    int32_t word1 = 0;         // always 0 in records this program builds
+    int32_t word0 = 32;          // always 32 in records this program builds
+    int32_t word1 = 0;           // always 0 in records this program builds
     tqMixerNS::ZSTrackID track;  // -1, -1
-    int32_t tap = -1;          // where on the track the end attaches
+    int32_t tap = -1;            // where on the track the end attaches
     int32_t bank = -1;
-    int32_t channel = -1;      // 0-based channel of the track
+    int32_t channel = -1;  // 0-based channel of the track
     int32_t word7 = -1;
     int32_t word8 = -1;
 };
@@ -30,10 +30,10 @@ struct ZSDeviceChannelAssignmentPair
     ZSAssignmentEnd source;
     ZSAssignmentEnd destination;  // tap 0 and word8 0 by default
     int32_t tail0 = 0;
-    uint8_t state = 0;            // 1 make this assignment, 0 remove it
+    uint8_t state = 0;  // 1 make this assignment, 0 remove it
     int32_t tail1 = -1;
     int32_t tail2 = -1;
-    int32_t tail3 = 0;            // 1 in assignments made from the routing menus
+    int32_t tail3 = 0;  // 1 in assignments made from the routing menus
     int32_t tail4 = 0;
     int32_t tail5 = 0;
 

@@ -19,7 +19,10 @@ ZSLoadFlags::ZSLoadFlags()
 
 // ---- ZSOneLayer ----
 
-ZSOneLayer::ZSOneLayer() : m_NumStrips(0) { std::memset(m_Name, 0, sizeof m_Name); }
+ZSOneLayer::ZSOneLayer() : m_NumStrips(0)
+{
+    std::memset(m_Name, 0, sizeof m_Name);
+}
 
 int ZSOneLayer::Reset()
 {

@@ -58,4 +58,4 @@ ZSStringListsPayload::~ZSStringListsPayload()
     DestroyMemObjList<ZCFixedString<1023>>(m_List1);
 }
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

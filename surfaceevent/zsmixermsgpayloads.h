@@ -54,4 +54,4 @@ ZS_ASSERT_OFFSET(ZSStringListsPayload, m_List1, 4)
 ZS_ASSERT_OFFSET(ZSStringListsPayload, m_List2, 28)
 ZS_ASSERT_OFFSET(ZSStringListsPayload, m_Value2, 52)
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

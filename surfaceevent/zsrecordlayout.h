@@ -12,9 +12,9 @@
 // Offset check for packed records. Records that extend the header are not standard layout for
 // the language (members in base and derived class), but GCC and clang lay them out as plain C
 // structs; the check states the wire offset where the record is defined.
-#define ZS_ASSERT_OFFSET(T, member, off)                                                         \
-    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"")     \
-        static_assert(offsetof(T, member) == (off), #T "::" #member " is not at " #off);         \
+#define ZS_ASSERT_OFFSET(T, member, off)                                                                               \
+    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"") static_assert(             \
+        offsetof(T, member) == (off), #T "::" #member " is not at " #off);                                             \
     _Pragma("GCC diagnostic pop")
 
 #define ZS_ASSERT_SIZE(T, n) static_assert(sizeof(T) == (n), #T " is not " #n " bytes")
@@ -71,10 +71,7 @@ struct ZSMixerBasicStruct
     int32_t m_Extra1;
     int64_t m_Extra2;
 
-    ZSMixerBasicStruct(int32_t size = 0, int32_t kind = 0)
-        : m_Size(size), m_Kind(kind), m_Extra1(0), m_Extra2(0)
-    {
-    }
+    ZSMixerBasicStruct(int32_t size = 0, int32_t kind = 0) : m_Size(size), m_Kind(kind), m_Extra1(0), m_Extra2(0) {}
 };
 
 #pragma pack(pop)
@@ -82,4 +79,4 @@ struct ZSMixerBasicStruct
 ZS_ASSERT_SIZE(ZSMixerBasicStruct, 20);
 ZS_ASSERT_OFFSET(ZSMixerBasicStruct, m_Extra2, 12)
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

@@ -31,4 +31,4 @@ void CopyMemObjList(tqTarnoV12_3_0_112::Utils::ZCStMemObj& dst, const tqTarnoV12
         target.push_back(first[i]);
 }
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

@@ -19,9 +19,12 @@ void CopyCut(char* dst, const char* src, std::size_t width)
     std::memset(dst + n, 0, width - n);
 }
 
-} // namespace
+}  // namespace
 
-ZSSurfaceDeviceChannelAssignmentPairsInfo::ZSSurfaceDeviceChannelAssignmentPairsInfo() { m_Size = 224; }
+ZSSurfaceDeviceChannelAssignmentPairsInfo::ZSSurfaceDeviceChannelAssignmentPairsInfo()
+{
+    m_Size = 224;
+}
 
 ZSSurfaceAssignmentEvent_App::ZSSurfaceAssignmentEvent_App()
 {
@@ -32,7 +35,8 @@ ZSSurfaceAssignmentEvent_App::ZSSurfaceAssignmentEvent_App()
 }
 
 ZSSurfaceAssignmentEvent_App::ZSSurfaceAssignmentEvent_App(ZSSurfaceAssignmentEvent_App&& other) noexcept
-    : ZSSurfaceEvent(other), m_Pairs(std::move(other.m_Pairs))
+    : ZSSurfaceEvent(other),
+      m_Pairs(std::move(other.m_Pairs))
 {
     other.m_Pairs.clear();
 }
@@ -53,12 +57,21 @@ ZSSurfaceChannelAssignmentInfo::ZSSurfaceChannelAssignmentInfo() : m_ValueA(0), 
     std::memset(m_Text, 0, sizeof m_Text);
 }
 
-ZSShowWindowEvent_App::ZSShowWindowEvent_App() : m_WindowData(0) { m_Size = 80; }
+ZSShowWindowEvent_App::ZSShowWindowEvent_App() : m_WindowData(0)
+{
+    m_Size = 80;
+}
 
-ZSSurfaceChannelEvent_App::ZSSurfaceChannelEvent_App() { m_Size = 80; }
+ZSSurfaceChannelEvent_App::ZSSurfaceChannelEvent_App()
+{
+    m_Size = 80;
+}
 
 ZSPatchViewTrackDescription::ZSPatchViewTrackDescription()
-    : m_FirstValue(0), m_Values{-1, -1, -1, -1, -1, -1}, m_ByteA(0), m_ByteB(0)
+    : m_FirstValue(0),
+      m_Values{-1, -1, -1, -1, -1, -1},
+      m_ByteA(0),
+      m_ByteB(0)
 {
     // Built empty, then zeroed over: a default description names strip (0, 0).
     m_StripID = ZSStripID(0, 0);
@@ -90,10 +103,15 @@ ZSSurfaceChannelAttributeEvent_App::ZSSurfaceChannelAttributeEvent_App()
     m_Size = 384;
 }
 
-ZSSurfaceCInfoPatchView::ZSSurfaceCInfoPatchView() : m_PatchValue(0) { m_Size = 232; }
+ZSSurfaceCInfoPatchView::ZSSurfaceCInfoPatchView() : m_PatchValue(0)
+{
+    m_Size = 232;
+}
 
 ZSSurfaceCInfoPatchView::ZSSurfaceCInfoPatchView(const ZSSurfaceCInfoPatchView& other)
-    : ZSSurfaceControlInfo(), m_Tracks(other.m_Tracks), m_PatchValue(other.m_PatchValue)
+    : ZSSurfaceControlInfo(),
+      m_Tracks(other.m_Tracks),
+      m_PatchValue(other.m_PatchValue)
 {
     m_ControlID = other.m_ControlID;
     m_Size = 232;
@@ -115,17 +133,22 @@ ZSDeviceOutConnections::ZSDeviceOutConnections() : m_ValueA(-1), m_ValueB(0)
         c = -1;
 }
 
-ZSSurfaceCInfoDevicesOutConnData::ZSSurfaceCInfoDevicesOutConnData() : m_DevicesValue(0) { m_Size = 9424; }
+ZSSurfaceCInfoDevicesOutConnData::ZSSurfaceCInfoDevicesOutConnData() : m_DevicesValue(0)
+{
+    m_Size = 9424;
+}
 
 ZSSurfaceCInfoDevicesOutConnData::ZSSurfaceCInfoDevicesOutConnData(const ZSSurfaceCInfoDevicesOutConnData& other)
-    : ZSSurfaceControlInfo(), m_DevicesValue(other.m_DevicesValue)
+    : ZSSurfaceControlInfo(),
+      m_DevicesValue(other.m_DevicesValue)
 {
     for (int i = 0; i < kMaxDevices; ++i)
         m_Devices[i] = other.m_Devices[i];
     m_Size = 9424;
 }
 
-ZSSurfaceCInfoDevicesOutConnData& ZSSurfaceCInfoDevicesOutConnData::operator=(const ZSSurfaceCInfoDevicesOutConnData& other)
+ZSSurfaceCInfoDevicesOutConnData&
+ZSSurfaceCInfoDevicesOutConnData::operator=(const ZSSurfaceCInfoDevicesOutConnData& other)
 {
     if (this != &other)
     {
@@ -147,7 +170,10 @@ ZSSurfaceControlBarInfo_App::ZSSurfaceControlBarInfo_App()
     m_Size = 264;
 }
 
-ZSSurfaceBufferSizeInfo_App::ZSSurfaceBufferSizeInfo_App() : m_SelectedBufferSize(0xFFFF) { m_Size = 232; }
+ZSSurfaceBufferSizeInfo_App::ZSSurfaceBufferSizeInfo_App() : m_SelectedBufferSize(0xFFFF)
+{
+    m_Size = 232;
+}
 
 ZSSurfaceSurfaceTypeInfo::ZSSurfaceSurfaceTypeInfo() : m_Value(0)
 {
@@ -164,8 +190,7 @@ ZSSurfaceSurfaceTypeInfo::ZSSurfaceSurfaceTypeInfo(const ZSSurfaceSurfaceTypeInf
 
 ZSSurfaceSurfaceTypeInfo::ZSSurfaceSurfaceTypeInfo(const ZSSurfaceSurfaceTypeInfo& other)
     : ZSSurfaceSurfaceTypeInfo(&other)
-{
-}
+{}
 
 ZSSurfaceSurfaceTypeInfo& ZSSurfaceSurfaceTypeInfo::operator=(const ZSSurfaceSurfaceTypeInfo& other)
 {
@@ -187,8 +212,7 @@ bool operator==(const ZSSurfaceSurfaceTypeInfo& a, const ZSSurfaceSurfaceTypeInf
            std::strncmp(a.m_TextB, b.m_TextB, sizeof a.m_TextB) == 0;
 }
 
-ZSSurfaceEvent_App_UserKeyData::ZSSurfaceEvent_App_UserKeyData()
-    : m_FunctionIndex(0), m_KeyValues{-1, -1, -1}
+ZSSurfaceEvent_App_UserKeyData::ZSSurfaceEvent_App_UserKeyData() : m_FunctionIndex(0), m_KeyValues{-1, -1, -1}
 {
     std::memset(m_LongName, 0, sizeof m_LongName);
     std::memset(m_ShortName, 0, sizeof m_ShortName);

@@ -25,9 +25,9 @@ struct ZSMatrixConnectionPair : ZSDeviceChannelAssignmentPair
 
     ZSMatrixConnectionPair() = default;
     ZSMatrixConnectionPair(const ZSDeviceChannelAssignmentPair& pair, int32_t connectionState)
-        : ZSDeviceChannelAssignmentPair(pair), iConnectionState(connectionState)
-    {
-    }
+        : ZSDeviceChannelAssignmentPair(pair),
+          iConnectionState(connectionState)
+    {}
 };
 
 #pragma pack(pop)
@@ -222,7 +222,10 @@ public:
 
 // Equal when the first and the second texts are.
 bool operator==(const ZSSurfaceSurfaceTypeInfo& a, const ZSSurfaceSurfaceTypeInfo& b);
-inline bool operator!=(const ZSSurfaceSurfaceTypeInfo& a, const ZSSurfaceSurfaceTypeInfo& b) { return !(a == b); }
+inline bool operator!=(const ZSSurfaceSurfaceTypeInfo& a, const ZSSurfaceSurfaceTypeInfo& b)
+{
+    return !(a == b);
+}
 
 // The user-interface settings page's event for a user key: value kind 11, the key's function
 // index, three values and its long and short names.

@@ -20,10 +20,16 @@ bool TextsEqual(const char* a, const char* b, int width)
     }
     return true;
 }
-} // namespace
+}  // namespace
 
 ZSSurfaceCommand::ZSSurfaceCommand()
-    : m_Size(157), m_Command(-1), m_Param1(-1), m_Param2(-1), m_Param3(0), m_Value(0.0), m_Flag(0)
+    : m_Size(157),
+      m_Command(-1),
+      m_Param1(-1),
+      m_Param2(-1),
+      m_Param3(0),
+      m_Value(0.0),
+      m_Flag(0)
 {
     std::memset(m_Text, 0, sizeof m_Text);
 }
@@ -60,11 +66,11 @@ bool ZSSurfaceCommand::operator==(const ZSSurfaceCommand& other) const
            m_Flag == other.m_Flag && TextsEqual(m_Text, other.m_Text, kTextSize);
 }
 
-ZSScopeRecallSafeSurfaceCommand::ZSScopeRecallSafeSurfaceCommand(int32_t subView, int32_t description,
-                                                                 bool flag)
-    : m_SubView(subView), m_Description(description), m_RecallFlag(flag ? 1 : 0)
-{
-}
+ZSScopeRecallSafeSurfaceCommand::ZSScopeRecallSafeSurfaceCommand(int32_t subView, int32_t description, bool flag)
+    : m_SubView(subView),
+      m_Description(description),
+      m_RecallFlag(flag ? 1 : 0)
+{}
 
 ZSMirrorSetupProcedureFinishedSurfaceCommand::ZSMirrorSetupProcedureFinishedSurfaceCommand()
 {
@@ -87,7 +93,8 @@ ZSMirrorSurfaceStatusCommand::ZSMirrorSurfaceStatusCommand()
 }
 
 ZSMirrorSurfaceStatusCommand::ZSMirrorSurfaceStatusCommand(int32_t status, int32_t error)
-    : m_Status(status), m_Error(error)
+    : m_Status(status),
+      m_Error(error)
 {
     m_Command = 22;
 }
@@ -102,7 +109,10 @@ ZSSurfaceCommandOutputMeterPrePost::ZSSurfaceCommandOutputMeterPrePost()
     std::memset(m_Meters, 0, sizeof m_Meters);
 }
 
-ZTUserStringsByLength::ZTUserStringsByLength() { std::memset(m_Strings, 0, sizeof m_Strings); }
+ZTUserStringsByLength::ZTUserStringsByLength()
+{
+    std::memset(m_Strings, 0, sizeof m_Strings);
+}
 
 ZSSurfaceUserKeyCommand::ZSSurfaceUserKeyCommand()
 {
@@ -145,7 +155,8 @@ int ZSMirrorSurfaceCommand::SetMirrorCommand(const uint8_t* bytes, uint32_t leng
 ZSSurfaceCommandLayers::ZSSurfaceCommandLayers() = default;
 
 ZSSurfaceCommandLayers::ZSSurfaceCommandLayers(const ZSSurfaceCommandLayers& other)
-    : ZTSizeStamped(other), m_LayersFlag(other.m_LayersFlag)
+    : ZTSizeStamped(other),
+      m_LayersFlag(other.m_LayersFlag)
 {
     std::memcpy(static_cast<void*>(&m_Layers), &other.m_Layers, sizeof(ZSLayers));
 }

@@ -56,10 +56,14 @@ struct ZSSurfaceOneValueCommand : ZTSizeStamped<ZSSurfaceOneValueCommand, ZSSurf
 {
     int32_t m_OneValue = -1;
 };
-struct ZSSurfaceViewSubViewChangeCommand : ZSSurfaceOneValueCommand {};
-struct ZSSurfacePopupMenuItemSelectedCommand : ZSSurfaceOneValueCommand {};
-struct ZSSurfaceSetupSettingsChangeCommand : ZSSurfaceOneValueCommand {};
-struct ZSSurfaceUserColorCommand : ZSSurfaceOneValueCommand {};
+struct ZSSurfaceViewSubViewChangeCommand : ZSSurfaceOneValueCommand
+{};
+struct ZSSurfacePopupMenuItemSelectedCommand : ZSSurfaceOneValueCommand
+{};
+struct ZSSurfaceSetupSettingsChangeCommand : ZSSurfaceOneValueCommand
+{};
+struct ZSSurfaceUserColorCommand : ZSSurfaceOneValueCommand
+{};
 
 struct ZSMirrorSetupProcedureFinishedSurfaceCommand
     : ZTSizeStamped<ZSMirrorSetupProcedureFinishedSurfaceCommand, ZSSurfaceCommand>

@@ -10,7 +10,7 @@ namespace {
 constexpr std::size_t kFlagsFirst = 58;
 constexpr std::size_t kFlagsLast = 195;
 
-} // namespace
+}  // namespace
 
 ZSSurfaceControlInfo::ZSSurfaceControlInfo()
     : m_Size(sizeof(ZSSurfaceControlInfo)),
@@ -49,8 +49,8 @@ ZSSurfaceControlInfo& ZSSurfaceControlInfo::operator=(const ZSSurfaceControlInfo
     m_InfoType = other.m_InfoType;
     m_Value = other.m_Value;
     m_ShortValue = other.m_ShortValue;
-    std::memcpy(reinterpret_cast<char*>(this) + kFlagsFirst,
-                reinterpret_cast<const char*>(&other) + kFlagsFirst, kFlagsLast - kFlagsFirst + 1);
+    std::memcpy(reinterpret_cast<char*>(this) + kFlagsFirst, reinterpret_cast<const char*>(&other) + kFlagsFirst,
+                kFlagsLast - kFlagsFirst + 1);
     return *this;
 }
 
@@ -79,10 +79,12 @@ ZSSurfaceControlInfo* ZSSurfaceControlInfo::nextPtr() const
 
 // ---- derived records ----
 
-ZSMeterSurfaceControlInfo::ZSMeterSurfaceControlInfo() { m_Size = 208; }
+ZSMeterSurfaceControlInfo::ZSMeterSurfaceControlInfo()
+{
+    m_Size = 208;
+}
 
-ZSMeterSurfaceControlInfo::ZSMeterSurfaceControlInfo(const ZSSurfaceControlInfo& base)
-    : ZSSurfaceControlInfo(base)
+ZSMeterSurfaceControlInfo::ZSMeterSurfaceControlInfo(const ZSSurfaceControlInfo& base) : ZSSurfaceControlInfo(base)
 {
     m_Size = 208;
 }
@@ -94,32 +96,55 @@ ZSMirrorSurfaceStatusControlInfo::ZSMirrorSurfaceStatusControlInfo()
 }
 
 ZSMirrorSurfaceStatusControlInfo::ZSMirrorSurfaceStatusControlInfo(int32_t status, int32_t error)
-    : m_Status(status), m_Error(error)
+    : m_Status(status),
+      m_Error(error)
 {
     m_InfoType = 22;
     m_Size = 208;
 }
 
-ZSSurfaceControlInfoConfigureData::ZSSurfaceControlInfoConfigureData() { m_Size = 216; }
+ZSSurfaceControlInfoConfigureData::ZSSurfaceControlInfoConfigureData()
+{
+    m_Size = 216;
+}
 
-ZSSurfaceControlInfoMenu::ZSSurfaceControlInfoMenu() { m_Size = 209; }
+ZSSurfaceControlInfoMenu::ZSSurfaceControlInfoMenu()
+{
+    m_Size = 209;
+}
 
-ZSSurfaceControlInfoMenuStructData::ZSSurfaceControlInfoMenuStructData() { m_Size = 216; }
+ZSSurfaceControlInfoMenuStructData::ZSSurfaceControlInfoMenuStructData()
+{
+    m_Size = 216;
+}
 
-ZSSurfaceControlInfoProperties::ZSSurfaceControlInfoProperties() { m_Size = 232; }
+ZSSurfaceControlInfoProperties::ZSSurfaceControlInfoProperties()
+{
+    m_Size = 232;
+}
 
-ZSSurfaceControlScopeRecallSafe::ZSSurfaceControlScopeRecallSafe() { m_Size = 200; }
-
-ZSSurfaceControlScopeRecallSafe::ZSSurfaceControlScopeRecallSafe(int32_t subView, int32_t description,
-                                                                 bool flag)
-    : m_SubView(subView), m_Description(description), m_Flag(flag ? 1 : 0)
+ZSSurfaceControlScopeRecallSafe::ZSSurfaceControlScopeRecallSafe()
 {
     m_Size = 200;
 }
 
-ZSFloatingWindowsSurfaceControlInfo::ZSFloatingWindowsSurfaceControlInfo() { m_Size = 248; }
+ZSSurfaceControlScopeRecallSafe::ZSSurfaceControlScopeRecallSafe(int32_t subView, int32_t description, bool flag)
+    : m_SubView(subView),
+      m_Description(description),
+      m_Flag(flag ? 1 : 0)
+{
+    m_Size = 200;
+}
 
-ZSGraphsPtrSurfaceControlInfo::ZSGraphsPtrSurfaceControlInfo() { m_Size = 272; }
+ZSFloatingWindowsSurfaceControlInfo::ZSFloatingWindowsSurfaceControlInfo()
+{
+    m_Size = 248;
+}
+
+ZSGraphsPtrSurfaceControlInfo::ZSGraphsPtrSurfaceControlInfo()
+{
+    m_Size = 272;
+}
 
 ZSSurfaceControlInfoSession::ZSSurfaceControlInfoSession()
 {
@@ -129,7 +154,10 @@ ZSSurfaceControlInfoSession::ZSSurfaceControlInfoSession()
 }
 
 ZSSettingsForRemoteConsoleSurfaceControlInfo::ZSSettingsForRemoteConsoleSurfaceControlInfo()
-    : m_FieldA(0), m_FieldB(0), m_ByteA(1), m_ByteB(0)
+    : m_FieldA(0),
+      m_FieldB(0),
+      m_ByteA(1),
+      m_ByteB(0)
 {
     std::memset(m_TextA, 0, sizeof m_TextA);
     std::memset(m_TextB, 0, sizeof m_TextB);
@@ -139,15 +167,28 @@ ZSSettingsForRemoteConsoleSurfaceControlInfo::ZSSettingsForRemoteConsoleSurfaceC
 
 ZSSettingsForRemoteConsoleSurfaceControlInfo::ZSSettingsForRemoteConsoleSurfaceControlInfo(
     const ZSSettingsForRemoteConsoleSurfaceControlInfo& other)
-    : ZSSurfaceControlInfo(other), m_FieldA(0), m_FieldB(0), m_ByteA(other.m_ByteA), m_ByteB(other.m_ByteB)
+    : ZSSurfaceControlInfo(other),
+      m_FieldA(0),
+      m_FieldB(0),
+      m_ByteA(other.m_ByteA),
+      m_ByteB(other.m_ByteB)
 {
     std::memset(m_TextA, 0, sizeof m_TextA);
     std::memset(m_TextB, 0, sizeof m_TextB);
     std::memcpy(m_Options, other.m_Options, sizeof m_Options);
 }
 
-ZSSurfaceCCInfoList::ZSSurfaceCCInfoList() : m_Count(0) { m_Size = 51408; }
+ZSSurfaceCCInfoList::ZSSurfaceCCInfoList() : m_Count(0)
+{
+    m_Size = 51408;
+}
 
-ZSSurfaceControlInfoLayers::ZSSurfaceControlInfoLayers() { m_Size = 12624; }
+ZSSurfaceControlInfoLayers::ZSSurfaceControlInfoLayers()
+{
+    m_Size = 12624;
+}
 
-ZSSurfaceCInfo_MemObj::ZSSurfaceCInfo_MemObj() { m_Size = sizeof(ZSSurfaceCInfo_MemObj); }
+ZSSurfaceCInfo_MemObj::ZSSurfaceCInfo_MemObj()
+{
+    m_Size = sizeof(ZSSurfaceCInfo_MemObj);
+}

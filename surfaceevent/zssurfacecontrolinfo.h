@@ -194,7 +194,8 @@ public:
     // Takes only the eleven options and the two trailing bytes; both 8-byte fields and both
     // texts of the copy are zero.
     ZSSettingsForRemoteConsoleSurfaceControlInfo(const ZSSettingsForRemoteConsoleSurfaceControlInfo& other);
-    ZSSettingsForRemoteConsoleSurfaceControlInfo& operator=(const ZSSettingsForRemoteConsoleSurfaceControlInfo&) = default;
+    ZSSettingsForRemoteConsoleSurfaceControlInfo&
+    operator=(const ZSSettingsForRemoteConsoleSurfaceControlInfo&) = default;
 
     uint64_t m_FieldA;
     char m_TextA[kTextSize];
@@ -251,7 +252,8 @@ static_assert(sizeof(ZSSurfaceControlScopeRecallSafe) == 216, "ZSSurfaceControlS
 static_assert(sizeof(ZSFloatingWindowsSurfaceControlInfo) == 248, "ZSFloatingWindowsSurfaceControlInfo is 248 bytes");
 static_assert(sizeof(ZSGraphsPtrSurfaceControlInfo) == 272, "ZSGraphsPtrSurfaceControlInfo is 272 bytes");
 static_assert(sizeof(ZSSurfaceControlInfoSession) == 464, "ZSSurfaceControlInfoSession is 464 bytes");
-static_assert(sizeof(ZSSettingsForRemoteConsoleSurfaceControlInfo) == 496, "ZSSettingsForRemoteConsoleSurfaceControlInfo is 496 bytes");
+static_assert(sizeof(ZSSettingsForRemoteConsoleSurfaceControlInfo) == 496,
+              "ZSSettingsForRemoteConsoleSurfaceControlInfo is 496 bytes");
 static_assert(sizeof(ZSSurfaceCCInfoList) == 51408, "ZSSurfaceCCInfoList is 51408 bytes");
 static_assert(sizeof(ZSSurfaceControlInfoLayers) == 12624, "ZSSurfaceControlInfoLayers is 12624 bytes");
 static_assert(sizeof(ZSSurfaceCInfo_MemObj) == 224, "ZSSurfaceCInfo_MemObj is 224 bytes");

@@ -22,12 +22,15 @@ bool DecideDouble(double a, double b, bool& less)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 ZSSurfaceEvent::ZSSurfaceEvent()
-    : m_Size(sizeof(ZSSurfaceEvent)), m_ValueType(0xFFFF), m_IntValue(0), m_Value(0.0), m_ExtraValue(0.0)
-{
-}
+    : m_Size(sizeof(ZSSurfaceEvent)),
+      m_ValueType(0xFFFF),
+      m_IntValue(0),
+      m_Value(0.0),
+      m_ExtraValue(0.0)
+{}
 
 ZSSurfaceEvent::ZSSurfaceEvent(const ZSSurfaceEvent& other) = default;
 ZSSurfaceEvent& ZSSurfaceEvent::operator=(const ZSSurfaceEvent& other) = default;
@@ -100,8 +103,7 @@ ZSMixerMsg::ZSMixerMsg()
       m_MsgType(0),
       m_MsgValue(0),
       m_MsgParam(0)
-{
-}
+{}
 
 ZSMixerMsg::ZSMixerMsg(const ZSMixerMsg& other)
     : tqMixerNS::ZSMixerBasicStruct(other),
@@ -110,8 +112,7 @@ ZSMixerMsg::ZSMixerMsg(const ZSMixerMsg& other)
       m_MsgValue(other.m_MsgValue),
       m_MsgText(other.m_MsgText),
       m_MsgParam(other.m_MsgParam)
-{
-}
+{}
 
 ZSMixerMsg& ZSMixerMsg::operator=(const ZSMixerMsg& other)
 {
@@ -154,18 +155,33 @@ ZSMixerMsg* CopyAs(const ZSMixerMsg& source)
     copy->m_Size = sizeof(T);
     return copy;
 }
-} // namespace
+}  // namespace
 
-ZSMixerMsgPair::ZSMixerMsgPair() { InitKind(*this, 9); }
-ZSMixerMsgStringLists::ZSMixerMsgStringLists() { InitKind(*this, 10); }
-ZSMixerMsgButton::ZSMixerMsgButton() { InitKind(*this, 12); }
-ZSMixerMsgSurfaceData::ZSMixerMsgSurfaceData() { InitKind(*this, 13); }
+ZSMixerMsgPair::ZSMixerMsgPair()
+{
+    InitKind(*this, 9);
+}
+ZSMixerMsgStringLists::ZSMixerMsgStringLists()
+{
+    InitKind(*this, 10);
+}
+ZSMixerMsgButton::ZSMixerMsgButton()
+{
+    InitKind(*this, 12);
+}
+ZSMixerMsgSurfaceData::ZSMixerMsgSurfaceData()
+{
+    InitKind(*this, 13);
+}
 ZSMixerMsgTexts::ZSMixerMsgTexts()
 {
     std::memset(m_Texts, 0, sizeof m_Texts);
     InitKind(*this, 14);
 }
-ZSMixerMsgReference::ZSMixerMsgReference() { InitKind(*this, 16); }
+ZSMixerMsgReference::ZSMixerMsgReference()
+{
+    InitKind(*this, 16);
+}
 
 int32_t MixerMsgRecordSize(int32_t msgKind, int32_t msgType)
 {
@@ -201,7 +217,7 @@ ZSMixerMsg* CloneMixerMsg(const ZSMixerMsg& source)
     {
     case 1:
         return source.m_MsgType == ZSMixerMsgMemObj::kMsgType ? CopyAs<ZSMixerMsgMemObj>(source)
-                                                               : CopyAs<ZSMixerMsg>(source);
+                                                              : CopyAs<ZSMixerMsg>(source);
     case 2:
         return CopyAs<ZSMixerMsgProgress>(source);
     case 9:

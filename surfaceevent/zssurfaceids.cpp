@@ -13,28 +13,40 @@ ZSStripID::ZSStripID(uint16_t layer, uint16_t strip) : m_Layer(layer), m_Strip(s
 ZSStripID::ZSStripID(const ZSStripID& other) = default;
 ZSStripID& ZSStripID::operator=(const ZSStripID& other) = default;
 
-bool ZSStripID::IsEmpty() const { return m_Layer == kEmpty16 && m_Strip == kEmpty16; }
+bool ZSStripID::IsEmpty() const
+{
+    return m_Layer == kEmpty16 && m_Strip == kEmpty16;
+}
 bool ZSStripID::operator==(const ZSStripID& other) const
 {
     return m_Layer == other.m_Layer && m_Strip == other.m_Strip;
 }
-bool ZSStripID::operator!=(const ZSStripID& other) const { return !(*this == other); }
+bool ZSStripID::operator!=(const ZSStripID& other) const
+{
+    return !(*this == other);
+}
 bool ZSStripID::operator<(const ZSStripID& other) const
 {
     return m_Layer != other.m_Layer ? m_Layer < other.m_Layer : m_Strip < other.m_Strip;
 }
-bool ZSStripID::operator<=(const ZSStripID& other) const { return !(other < *this); }
-bool ZSStripID::operator>(const ZSStripID& other) const { return other < *this; }
-bool ZSStripID::operator>=(const ZSStripID& other) const { return !(*this < other); }
+bool ZSStripID::operator<=(const ZSStripID& other) const
+{
+    return !(other < *this);
+}
+bool ZSStripID::operator>(const ZSStripID& other) const
+{
+    return other < *this;
+}
+bool ZSStripID::operator>=(const ZSStripID& other) const
+{
+    return !(*this < other);
+}
 
 // ---- ZSSurfaceViewID ----
 
 ZSSurfaceViewID::ZSSurfaceViewID() : m_View(kEmpty16), m_SubView(kEmpty16) {}
 ZSSurfaceViewID::ZSSurfaceViewID(uint16_t view, uint16_t subView) : m_View(view), m_SubView(subView) {}
-ZSSurfaceViewID::ZSSurfaceViewID(const ZSSurfaceViewID& other)
-    : m_View(other.m_View), m_SubView(other.m_SubView)
-{
-}
+ZSSurfaceViewID::ZSSurfaceViewID(const ZSSurfaceViewID& other) : m_View(other.m_View), m_SubView(other.m_SubView) {}
 ZSSurfaceViewID& ZSSurfaceViewID::operator=(const ZSSurfaceViewID& other)
 {
     m_View = other.m_View;
@@ -43,7 +55,10 @@ ZSSurfaceViewID& ZSSurfaceViewID::operator=(const ZSSurfaceViewID& other)
 }
 ZSSurfaceViewID::~ZSSurfaceViewID() = default;
 
-bool ZSSurfaceViewID::IsEmpty() const { return m_View == kEmpty16 && m_SubView == kEmpty16; }
+bool ZSSurfaceViewID::IsEmpty() const
+{
+    return m_View == kEmpty16 && m_SubView == kEmpty16;
+}
 bool ZSSurfaceViewID::operator==(const ZSSurfaceViewID& other) const
 {
     return m_View == other.m_View && m_SubView == other.m_SubView;
@@ -64,7 +79,7 @@ void Fields(const ZSSurfaceControlID& id, uint16_t (&out)[7])
     for (int i = 0; i < ZSSurfaceControlID::kPathLength; ++i)
         out[2 + i] = id.m_Path[i];
 }
-} // namespace
+}  // namespace
 
 ZSSurfaceControlID::ZSSurfaceControlID()
 {

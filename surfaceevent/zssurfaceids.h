@@ -108,10 +108,9 @@ struct ZSTrackID
     bool operator!=(const ZSTrackID& other) const { return !(*this == other); }
     bool operator<(const ZSTrackID& other) const
     {
-        return m_TrackType != other.m_TrackType ? m_TrackType < other.m_TrackType
-                                                : m_Index < other.m_Index;
+        return m_TrackType != other.m_TrackType ? m_TrackType < other.m_TrackType : m_Index < other.m_Index;
     }
 };
 static_assert(sizeof(ZSTrackID) == 8, "ZSTrackID is 8 bytes");
 
-} // namespace tqMixerNS
+}  // namespace tqMixerNS

@@ -28,19 +28,19 @@ bool IsOneOf(const ZCFixedStringBase& value, const char* const (&words)[3])
 
 }  // namespace
 
-ZCFeatureFlagsScanner::ZCFeatureFlagsScanner() : m_FileExists(false), m_PathSet(false)
-{
-}
+ZCFeatureFlagsScanner::ZCFeatureFlagsScanner() : m_FileExists(false), m_PathSet(false) {}
 
 ZCFeatureFlagsScanner::ZCFeatureFlagsScanner(const ZCFeatureFlagsScanner& other)
-    : m_FilePath(other.m_FilePath), m_FileExists(other.m_FileExists), m_PathSet(other.m_PathSet)
-{
-}
+    : m_FilePath(other.m_FilePath),
+      m_FileExists(other.m_FileExists),
+      m_PathSet(other.m_PathSet)
+{}
 
 ZCFeatureFlagsScanner::ZCFeatureFlagsScanner(ZCFeatureFlagsScanner&& other) noexcept
-    : m_FilePath(std::move(other.m_FilePath)), m_FileExists(other.m_FileExists), m_PathSet(other.m_PathSet)
-{
-}
+    : m_FilePath(std::move(other.m_FilePath)),
+      m_FileExists(other.m_FileExists),
+      m_PathSet(other.m_PathSet)
+{}
 
 ZCFeatureFlagsScanner& ZCFeatureFlagsScanner::operator=(const ZCFeatureFlagsScanner& other)
 {

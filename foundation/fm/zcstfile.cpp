@@ -248,7 +248,7 @@ int ReadFromFile(ZTOpenFileType* file, const void* buffer, unsigned long long co
     {
         const unsigned long long left = count - read;
         const size_t chunk = left > static_cast<unsigned long long>(SSIZE_MAX) ? static_cast<size_t>(SSIZE_MAX)
-                                                                              : static_cast<size_t>(left);
+                                                                               : static_cast<size_t>(left);
         const ssize_t n = ::read(Fd(file), p + read, chunk);
         if (n < 0)
         {
@@ -358,12 +358,12 @@ int ReadTheWholeFile(ZTOpenFileType* file, Utils::ZCStMemObj& out)
 
 // --- ZCStFile ---
 
-ZCStFile::ZCStFile() : ZUValidatable(eNoErr), m_pFile(GetInvalidOpenFileRef()), m_ReplacementFailed(false)
-{
-}
+ZCStFile::ZCStFile() : ZUValidatable(eNoErr), m_pFile(GetInvalidOpenFileRef()), m_ReplacementFailed(false) {}
 
 ZCStFile::ZCStFile(const ZCStPath& path, ZEPermitions permissions)
-    : ZUValidatable(eNoErr), m_pFile(GetInvalidOpenFileRef()), m_ReplacementFailed(false)
+    : ZUValidatable(eNoErr),
+      m_pFile(GetInvalidOpenFileRef()),
+      m_ReplacementFailed(false)
 {
     SetError(OpenFile(path.GetPathRef(), permissions, m_pFile));
     m_PathText = path.GetPathString();
@@ -548,8 +548,7 @@ int ZCStFile::base_SetFileSize(unsigned long long size) const
 
 // --- ZCStFileCreate ---
 
-ZCStFileCreate::ZCStFileCreate(const ZCStPath& path, ZECreateFlags flags, ZEPermitions permissions,
-                               unsigned short mode)
+ZCStFileCreate::ZCStFileCreate(const ZCStPath& path, ZECreateFlags flags, ZEPermitions permissions, unsigned short mode)
 {
     if (flags == eCreateAlways && IsHostPath(path.GetPathRef()))
     {
@@ -605,9 +604,7 @@ int ZCStFileCreate::ReadToZCStMemObj(Utils::ZCStMemObj& out) const
 
 // --- ZCStFileRead ---
 
-ZCStFileRead::ZCStFileRead(const ZCStPath& path) : ZCStFile(path, eReadPerm)
-{
-}
+ZCStFileRead::ZCStFileRead(const ZCStPath& path) : ZCStFile(path, eReadPerm) {}
 
 ZCStFileRead::~ZCStFileRead() = default;
 
@@ -646,9 +643,7 @@ int ZCStFileRead::ReadToZCStMemObj(Utils::ZCStMemObj& out) const
 
 // --- ZCStFileWrite ---
 
-ZCStFileWrite::ZCStFileWrite(const ZCStPath& path) : ZCStFile(path, eWritePerm)
-{
-}
+ZCStFileWrite::ZCStFileWrite(const ZCStPath& path) : ZCStFile(path, eWritePerm) {}
 
 ZCStFileWrite::~ZCStFileWrite() = default;
 

@@ -246,8 +246,8 @@ bool ZCStFolderIterator::IsFolderEmpty(const ZCStPath& folder, FileFilterFunctor
     return true;
 }
 
-int ZCStFolderIterator::GetFolderTree(const ZCStPath& folder, FileFilterFunctor& filter,
-                                      std::vector<SFolderItem>& tree, const char* settingsFileName)
+int ZCStFolderIterator::GetFolderTree(const ZCStPath& folder, FileFilterFunctor& filter, std::vector<SFolderItem>& tree,
+                                      const char* settingsFileName)
 {
     std::vector<ZCStPath> items;
     GetFilePathVectorFromFolderSortByName(folder, filter, items, 0, false);
@@ -261,8 +261,7 @@ int ZCStFolderIterator::GetFolderTree(const ZCStPath& folder, FileFilterFunctor&
                 continue;
             ZCStPath settings(items[i]);
             result = ParseSettingsFile(settings, names);
-            items.erase(std::remove_if(items.begin(), items.end(),
-                                       [&](const ZCStPath& p) { return p == settings; }),
+            items.erase(std::remove_if(items.begin(), items.end(), [&](const ZCStPath& p) { return p == settings; }),
                         items.end());
             break;
         }

@@ -83,8 +83,8 @@ public:
 
 struct SFolderItem
 {
-    int32_t m_IsFolder = 0;  // 1 folder, 0 anything else
-    int32_t m_ID = -1;       // -1 until SetIDsAndGetFlatFolderList numbers the tree
+    int32_t m_IsFolder = 0;     // 1 folder, 0 anything else
+    int32_t m_ID = -1;          // -1 until SetIDsAndGetFlatFolderList numbers the tree
     ZCFixedString<255> m_Name;  // the base name
     ZCStPath m_Path;
     std::vector<SFolderItem> m_Children;
@@ -106,8 +106,7 @@ public:
                                            std::vector<ZCStPath>& out, unsigned int depth, bool followLinks);
     // The same, then the whole of out sorted by base name (bytes compared).
     static int GetFilePathVectorFromFolderSortByName(const ZCStPath& folder, FileFilterFunctor& filter,
-                                                     std::vector<ZCStPath>& out, unsigned int depth,
-                                                     bool followLinks);
+                                                     std::vector<ZCStPath>& out, unsigned int depth, bool followLinks);
     static bool IsFolderEmpty(const ZCStPath& folder, FileFilterFunctor& filter);
     // The folder's accepted items, sorted by base name and then ordered by the YAML list "first items"
     // of the settings file settingsFileName in each folder (the settings file itself is left out).

@@ -231,9 +231,9 @@ struct SFileSystemErrorRow
     int m_Value;
 };
 const SFileSystemErrorRow kFileSystemErrorValues[] = {
-    {EACCES, 3},   {EPERM, 3},     {EROFS, 4},      {EIO, 5},         {ENOTDIR, 6},    {ENAMETOOLONG, 6},
-    {ENOENT, 7},   {ELOOP, 7},     {EBUSY, 8},      {ETXTBSY, 8},     {EEXIST, 9},     {ENOTEMPTY, 10},
-    {EISDIR, 11},  {ENOSPC, 12},   {EDQUOT, 12},    {ENOMEM, 13},     {EMFILE, 14},    {ENFILE, 14},
+    {EACCES, 3},  {EPERM, 3},   {EROFS, 4},   {EIO, 5},     {ENOTDIR, 6}, {ENAMETOOLONG, 6},
+    {ENOENT, 7},  {ELOOP, 7},   {EBUSY, 8},   {ETXTBSY, 8}, {EEXIST, 9},  {ENOTEMPTY, 10},
+    {EISDIR, 11}, {ENOSPC, 12}, {EDQUOT, 12}, {ENOMEM, 13}, {EMFILE, 14}, {ENFILE, 14},
 };
 
 struct SFileSystemValueRow
@@ -242,9 +242,9 @@ struct SFileSystemValueRow
     int m_Err;
 };
 const SFileSystemValueRow kFileSystemValueCodes[] = {
-    {0, eNoErr},           {3, eFMPermissionErr},     {4, eFMPermissionErr}, {5, eFMIOError},
-    {6, eFMFileNotFound},  {7, eFMFileNotFound},      {8, eFMBusyErr},       {9, eFMFileAllreadyExists},
-    {10, eFMFileNotEmpty}, {11, eFMIsAFolder},        {12, eFMDiskFull},     {13, eMemOutOfMemory},
+    {0, eNoErr},           {3, eFMPermissionErr}, {4, eFMPermissionErr}, {5, eFMIOError},
+    {6, eFMFileNotFound},  {7, eFMFileNotFound},  {8, eFMBusyErr},       {9, eFMFileAllreadyExists},
+    {10, eFMFileNotEmpty}, {11, eFMIsAFolder},    {12, eFMDiskFull},     {13, eMemOutOfMemory},
     {14, eMemOutOfMemory},
 };
 
@@ -597,9 +597,7 @@ int CreatePathRefToCacheFile(ZTPathType* path, ZTPathType*& out)
 
 // --- ZCStPath ---
 
-ZCStPath::ZCStPath() : ZUValidatable(eFMIllegalPathRef), m_pRef(nullptr)
-{
-}
+ZCStPath::ZCStPath() : ZUValidatable(eFMIllegalPathRef), m_pRef(nullptr) {}
 
 ZCStPath::ZCStPath(const char* text, bool normalize) : ZUValidatable(eFMIllegalPathRef), m_pRef(nullptr)
 {
@@ -634,18 +632,17 @@ ZCStPath::ZCStPath(ZEFoldersDomain domain, ZESystemFolders folder) : ZUValidatab
     RefreshText();
 }
 
-ZCStPath::ZCStPath(ZEFoldersDomain domain, ZESystemFolders folder, const char* leaf)
-    : ZCStPath(domain, folder)
+ZCStPath::ZCStPath(ZEFoldersDomain domain, ZESystemFolders folder, const char* leaf) : ZCStPath(domain, folder)
 {
     Append(leaf);
 }
 
-ZCStPath::ZCStPath(const ZCStPath& other) : ZCStPath(other, "")
-{
-}
+ZCStPath::ZCStPath(const ZCStPath& other) : ZCStPath(other, "") {}
 
 ZCStPath::ZCStPath(ZCStPath&& other) noexcept
-    : ZUValidatable(other.GetError()), m_pRef(other.m_pRef), m_Text(other.m_Text)
+    : ZUValidatable(other.GetError()),
+      m_pRef(other.m_pRef),
+      m_Text(other.m_Text)
 {
     other.m_pRef = nullptr;
     other.SetError(eFMIllegalPathRef);
@@ -994,9 +991,7 @@ ZCStCachePath::ZCStCachePath(const ZCStPath& path) : ZCStPath(path)
     }
 }
 
-ZCStCachePath::ZCStCachePath(const ZCStCachePath& other) : ZCStPath(other)
-{
-}
+ZCStCachePath::ZCStCachePath(const ZCStCachePath& other) : ZCStPath(other) {}
 
 ZCStCachePath& ZCStCachePath::operator=(const ZCStCachePath& other)
 {

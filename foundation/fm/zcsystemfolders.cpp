@@ -80,10 +80,10 @@ const SDomainRow kDomains[] = {
 
 // The folders of our installation, plug-ins and product modules that installers and plug-ins name.
 const char* const kIndicators[16] = {
-    "TarnoInstallationFolder",  "TarnoCommonFilesFolder",   "TarnoPluginsFolder",     "TarnoPluginsFolder_x64",
-    "TarnoSharedPluginsFolder", "TarnoModulesFolder",       "TarnoModulesFolder_x64", "TarnoAdditionalDLLsFolder",
-    "TarnoProductModulesFolder", "TarnoMixerModulesFolder", "TarnoSurfaceDriversFolder", "TarnoOverviewFolder",
-    "TarnoResourcesFolder",     "TarnoSharedResourcesFolder", "TarnoFirmwareFolder",  "TarnoDocumentationFolder",
+    "TarnoInstallationFolder",   "TarnoCommonFilesFolder",     "TarnoPluginsFolder",        "TarnoPluginsFolder_x64",
+    "TarnoSharedPluginsFolder",  "TarnoModulesFolder",         "TarnoModulesFolder_x64",    "TarnoAdditionalDLLsFolder",
+    "TarnoProductModulesFolder", "TarnoMixerModulesFolder",    "TarnoSurfaceDriversFolder", "TarnoOverviewFolder",
+    "TarnoResourcesFolder",      "TarnoSharedResourcesFolder", "TarnoFirmwareFolder",       "TarnoDocumentationFolder",
 };
 
 bool KnownFolder(EKnownFolder folder, bool create, std::string& out)

@@ -110,7 +110,11 @@ ZCResContainerInfo::ZCResContainerInfo(const FM::ZCStPath& path, unsigned int op
 }
 
 ZCResContainerInfo::ZCResContainerInfo(ZTNativeDLLRefType* module, unsigned int options)
-    : ZUValidatable(eNoErr), m_Options(options), m_Mode(0), m_Kind(eResContainerNone), m_pModule(module)
+    : ZUValidatable(eNoErr),
+      m_Options(options),
+      m_Mode(0),
+      m_Kind(eResContainerNone),
+      m_pModule(module)
 {
     const int err = Utils::GetPathToOpenDLL(module, m_Path);
     if (options & kResContainerOptionModule)
@@ -154,7 +158,9 @@ ZCResContainer_Base* ZCResContainerInfo::CreateContainer() const
 // --- ZCResContainer_Base ---
 
 ZCResContainer_Base::ZCResContainer_Base(const ZCResContainerInfo& info)
-    : ZCResContainerInfo(info), m_OpenCount(0), m_pManager(nullptr)
+    : ZCResContainerInfo(info),
+      m_OpenCount(0),
+      m_pManager(nullptr)
 {
     m_Lock.init();
 }

@@ -63,7 +63,10 @@ struct ZSResRecord
     ~ZSResRecord();
 };
 
-inline ZSResRecord* ToRecord(tqTarnoV12_3_0_112::ZTResourceType* r) { return reinterpret_cast<ZSResRecord*>(r); }
+inline ZSResRecord* ToRecord(tqTarnoV12_3_0_112::ZTResourceType* r)
+{
+    return reinterpret_cast<ZSResRecord*>(r);
+}
 inline tqTarnoV12_3_0_112::ZTResourceType* ToHandle(ZSResRecord* r)
 {
     return reinterpret_cast<tqTarnoV12_3_0_112::ZTResourceType*>(r);

@@ -26,7 +26,9 @@ ZSNativeResName MakeNativeResName(const ZCResKey& key)
 }
 
 ZCResContainer_dll::ZCResContainer_dll(const ZCResContainerInfo& info)
-    : ZCResContainer_Base(info), m_OwnsModule(false), m_pUpdateHandle(nullptr)
+    : ZCResContainer_Base(info),
+      m_OwnsModule(false),
+      m_pUpdateHandle(nullptr)
 {
     // No module format of this system has resources to load as data: the container is unusable,
     // whether it was asked to load the module itself or was given a loaded one.

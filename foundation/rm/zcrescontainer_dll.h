@@ -37,6 +37,6 @@ public:
     int DeleteNativeResource(ZSResRecord& record) override;
 
 protected:
-    bool m_OwnsModule;         // the container loaded the module itself (never, on this system)
-    void** m_pUpdateHandle;    // the cell for a resource-update handle; never opened here
+    bool m_OwnsModule;       // the container loaded the module itself (never, on this system)
+    void** m_pUpdateHandle;  // the cell for a resource-update handle; never opened here
 };

@@ -10,31 +10,38 @@ using tqTarnoV12_3_0_112::RM::GetDefaultResConverter;
 ZCResKey::ZCResKey() : m_Type("????"), m_Converter(GetDefaultResConverter()) {}
 
 ZCResKey::ZCResKey(const ZCFixedString<31>& type, const ZCFixedString<31>& id)
-    : m_Type(type), m_ID(id), m_Converter(GetDefaultResConverter())
-{
-}
+    : m_Type(type),
+      m_ID(id),
+      m_Converter(GetDefaultResConverter())
+{}
 
 ZCResKey::ZCResKey(const ZCFixedString<31>& type, const short& id)
-    : m_Type(type), m_ID(static_cast<long long>(id)), m_Converter(GetDefaultResConverter())
-{
-}
+    : m_Type(type),
+      m_ID(static_cast<long long>(id)),
+      m_Converter(GetDefaultResConverter())
+{}
 
 ZCResKey::ZCResKey(const ZCFixedString<31>& type, const ZCFourCC& id)
-    : m_Type(type), m_Converter(GetDefaultResConverter())
+    : m_Type(type),
+      m_Converter(GetDefaultResConverter())
 {
     m_ID << id;
 }
 
 ZCResKey::ZCResKey(const ZCResKey& other)
-    : m_Type(other.m_Type), m_ID(other.m_ID), m_Name(other.m_Name), m_Converter(other.m_Converter)
-{
-}
+    : m_Type(other.m_Type),
+      m_ID(other.m_ID),
+      m_Name(other.m_Name),
+      m_Converter(other.m_Converter)
+{}
 
 // The texts are copied (the source keeps them); the converter is taken over.
 ZCResKey::ZCResKey(ZCResKey&& other) noexcept
-    : m_Type(other.m_Type), m_ID(other.m_ID), m_Name(other.m_Name), m_Converter(std::move(other.m_Converter))
-{
-}
+    : m_Type(other.m_Type),
+      m_ID(other.m_ID),
+      m_Name(other.m_Name),
+      m_Converter(std::move(other.m_Converter))
+{}
 
 ZCResKey& ZCResKey::operator=(const ZCResKey& other)
 {
@@ -95,7 +102,10 @@ namespace RM {
 ZCResData::ZCResData() : m_Ptr(nullptr), m_Size(0) {}
 
 ZCResData::ZCResData(ZCResData&& other) noexcept
-    : m_Raw(std::move(other.m_Raw)), m_Ptr(other.m_Ptr), m_Size(other.m_Size), m_Kind(other.m_Kind)
+    : m_Raw(std::move(other.m_Raw)),
+      m_Ptr(other.m_Ptr),
+      m_Size(other.m_Size),
+      m_Kind(other.m_Kind)
 {
     other.m_Ptr = nullptr;
     other.m_Size = 0;
@@ -126,9 +136,7 @@ ZCResData::~ZCResData()
 
 ZCResConvertObj::ZCResConvertObj(ZCFourCC code, void* userData) : m_Code(code), m_pUserData(userData) {}
 
-ZCResConvertObj::ZCResConvertObj(const ZCResConvertObj& other) : m_Code(other.m_Code), m_pUserData(other.m_pUserData)
-{
-}
+ZCResConvertObj::ZCResConvertObj(const ZCResConvertObj& other) : m_Code(other.m_Code), m_pUserData(other.m_pUserData) {}
 
 ZCResConvertObj& ZCResConvertObj::operator=(const ZCResConvertObj& other)
 {
@@ -150,9 +158,9 @@ void MarkKindReleased(ZCFixedString<31>& kind)
 // --- ZCDefaultResConvert ---
 
 ZCDefaultResConvert::ZCDefaultResConvert()
-    : tqTarnoV12_3_0_112::RM::ZCResConvertObj(ZCFourCC("nada"), nullptr), m_SecondCode(ZCFourCC("????"))
-{
-}
+    : tqTarnoV12_3_0_112::RM::ZCResConvertObj(ZCFourCC("nada"), nullptr),
+      m_SecondCode(ZCFourCC("????"))
+{}
 
 int ZCDefaultResConvert::ConvertFromRaw(tqTarnoV12_3_0_112::RM::ZCResData& data)
 {

@@ -187,7 +187,8 @@ int OpenOrAttach(const ZCResContainerInfo& info, bool attach, ZTResContainerType
 }  // namespace
 
 ZCResourceManager::ZCResourceManager(size_t options, const char* ownerName)
-    : m_OwnerName(ownerName ? ownerName : ""), m_Options(options)
+    : m_OwnerName(ownerName ? ownerName : ""),
+      m_Options(options)
 {
     m_Lock.init();
 }
@@ -244,7 +245,7 @@ ZEManagerInitOptions GetRuntimeEnviron()
 {
     ZCResourceManager* manager = g_pCurrentManager.load();
     return manager && (manager->m_Options & kManagerOptionSharedRuntime) ? eManagerInitSharedRuntime
-                                                                          : eManagerInitDefault;
+                                                                         : eManagerInitDefault;
 }
 
 int GetResourceManagerInfo(ZSResourceManagerInfo& info, ZTResContainerType* handle)
@@ -338,9 +339,8 @@ bool IsOpenResContainer(ZTResContainerType* handle)
 
 bool IsBundleResContainer(ZTResContainerType* handle)
 {
-    return Answer(handle, false, [](ZCResContainer_Base& c) {
-        return dynamic_cast<ZCResContainer_Bundle*>(&c) != nullptr;
-    });
+    return Answer(handle, false,
+                  [](ZCResContainer_Base& c) { return dynamic_cast<ZCResContainer_Bundle*>(&c) != nullptr; });
 }
 
 int IsResContainer(const FM::ZCStPath& path, bool& out)
@@ -501,8 +501,8 @@ int GetAResource(ZTResContainerType* handle, const ZCResKey& key, ZTResourceType
     });
 }
 
-int GetResourceAndData(ZTResContainerType* handle, const ZCResKey& key, ZTResourceType*& out, void*& data,
-                       size_t& size, unsigned int options)
+int GetResourceAndData(ZTResContainerType* handle, const ZCResKey& key, ZTResourceType*& out, void*& data, size_t& size,
+                       unsigned int options)
 {
     return OnContainer(handle, [&](ZCResContainer_Base& c) {
         ZSResRecord* record = nullptr;
@@ -513,8 +513,8 @@ int GetResourceAndData(ZTResContainerType* handle, const ZCResKey& key, ZTResour
     });
 }
 
-int AddResource(ZTResContainerType* handle, const ZCResKey& key, const void* data, size_t size,
-                ZTResourceType*& out, unsigned int options)
+int AddResource(ZTResContainerType* handle, const ZCResKey& key, const void* data, size_t size, ZTResourceType*& out,
+                unsigned int options)
 {
     out = nullptr;
     return OnContainer(handle, [&](ZCResContainer_Base& c) {
@@ -552,18 +552,21 @@ int AddResourceCopyData(ZTResContainerType* handle, const ZCResKey& key, const v
 int GetResData(ZTResourceType* handle, void*& data)
 {
     data = nullptr;
-    return OnRecord(handle, [&](ZCResContainer_Base&, ZSResRecord* r) { return ZCResContainer_Base::GetResData(r, data); });
+    return OnRecord(handle,
+                    [&](ZCResContainer_Base&, ZSResRecord* r) { return ZCResContainer_Base::GetResData(r, data); });
 }
 
 int GetResSize(ZTResourceType* handle, size_t& size)
 {
     size = 0;
-    return OnRecord(handle, [&](ZCResContainer_Base&, ZSResRecord* r) { return ZCResContainer_Base::GetResSize(r, size); });
+    return OnRecord(handle,
+                    [&](ZCResContainer_Base&, ZSResRecord* r) { return ZCResContainer_Base::GetResSize(r, size); });
 }
 
 int GetResInfo(ZTResourceType* handle, ZCResKey& key)
 {
-    return OnRecord(handle, [&](ZCResContainer_Base&, ZSResRecord* r) { return ZCResContainer_Base::GetResInfo(r, key); });
+    return OnRecord(handle,
+                    [&](ZCResContainer_Base&, ZSResRecord* r) { return ZCResContainer_Base::GetResInfo(r, key); });
 }
 
 int CopyResourceToZCStMemObj(ZTResourceType* handle, Utils::ZCStMemObj& out)

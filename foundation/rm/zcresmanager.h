@@ -95,8 +95,8 @@ int GetAResource(ZTResContainerType* container, const ZCResKey& key, ZTResourceT
 int GetResourceAndData(ZTResContainerType* container, const ZCResKey& key, ZTResourceType*& out, void*& data,
                        size_t& size, unsigned int options);
 // The record refers to the caller's block, which must live until the record is released.
-int AddResource(ZTResContainerType* container, const ZCResKey& key, const void* data, size_t size,
-                ZTResourceType*& out, unsigned int options);
+int AddResource(ZTResContainerType* container, const ZCResKey& key, const void* data, size_t size, ZTResourceType*& out,
+                unsigned int options);
 int AddOrReplaceResource(ZTResContainerType* container, const ZCResKey& key, const void* data, size_t size,
                          ZTResourceType*& out, unsigned int options);
 // The record gets its own copy of the bytes, freed with the record.

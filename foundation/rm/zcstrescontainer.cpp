@@ -85,7 +85,9 @@ ZTResContainerType*& ZCResContainerUser::ResourceContainer() const
 // --- ZCStResContainer ---
 
 ZCStResContainer::ZCStResContainer(const FM::ZCStPath& path, int mode, unsigned int options)
-    : m_pHandle(nullptr), m_Opened(false), m_Attached(false)
+    : m_pHandle(nullptr),
+      m_Opened(false),
+      m_Attached(false)
 {
     const int err = OpenResContainer(path, mode, m_pHandle, options);
     SetError(err);
@@ -95,7 +97,9 @@ ZCStResContainer::ZCStResContainer(const FM::ZCStPath& path, int mode, unsigned 
 }
 
 ZCStResContainer::ZCStResContainer(ZTNativeDLLRefType* module, unsigned int options)
-    : m_pHandle(nullptr), m_Opened(false), m_Attached(false)
+    : m_pHandle(nullptr),
+      m_Opened(false),
+      m_Attached(false)
 {
     const int err = AttachResContainer(module, m_pHandle, options);
     SetError(err);
@@ -105,7 +109,9 @@ ZCStResContainer::ZCStResContainer(ZTNativeDLLRefType* module, unsigned int opti
 }
 
 ZCStResContainer::ZCStResContainer(ZTResContainerType* container)
-    : m_pHandle(container), m_Opened(false), m_Attached(false)
+    : m_pHandle(container),
+      m_Opened(false),
+      m_Attached(false)
 {
     SetContainerRef(m_pHandle);
 }

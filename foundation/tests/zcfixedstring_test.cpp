@@ -76,8 +76,8 @@ TEST(ZCFixedStringTest, AppendRuleAtCapacityMinusOneExactAndPlusOne)
         for (size_t n : {14u, 15u, 16u, 40u})
         {
             Guarded g;
-            const std::string text = std::strcmp(form.first, "append(char, count)") == 0 ? std::string(n, 'a')
-                                                                                          : Letters(n);
+            const std::string text =
+                std::strcmp(form.first, "append(char, count)") == 0 ? std::string(n, 'a') : Letters(n);
             form.second(g.s, text);
             const size_t kept = std::min<size_t>(n, 15);
             EXPECT_EQ(g.s.size(), kept) << form.first << " n=" << n;
@@ -87,7 +87,8 @@ TEST(ZCFixedStringTest, AppendRuleAtCapacityMinusOneExactAndPlusOne)
 
             // A second append fills up to the capacity; a full string takes nothing more and stays
             // terminated. (Assignments start over instead.)
-            const bool assigns = std::strncmp(form.first, "assign", 6) == 0 || std::strncmp(form.first, "operator=", 9) == 0;
+            const bool assigns =
+                std::strncmp(form.first, "assign", 6) == 0 || std::strncmp(form.first, "operator=", 9) == 0;
             form.second(g.s, text);
             EXPECT_EQ(g.s.size(), assigns ? kept : std::min<size_t>(2 * n, 15)) << form.first << " second n=" << n;
             EXPECT_EQ(g.s.c_str()[g.s.size()], 0);
@@ -128,7 +129,7 @@ TEST(ZCFixedStringTest, ConstructorsFillByTheAppendRule)
     src.clear();
     EXPECT_STREQ(assigned.c_str(), "path/more");
     const ZCFixedString<15>& alias = assigned;  // through a reference, so compilers do not object
-    assigned = alias;  // assignment to itself changes nothing
+    assigned = alias;                           // assignment to itself changes nothing
     EXPECT_STREQ(assigned.c_str(), "path/more");
     assigned = 'x';
     EXPECT_STREQ(assigned.c_str(), "x");
@@ -172,8 +173,7 @@ TEST(ZCFixedStringTest, NumbersThatDoNotFitKeepTheirLeastSignificantDigits)
         {31, [](ZCFixedStringBase& s) { s << 100; }, "100"},
         {31, [](ZCFixedStringBase& s) { s << true << false; }, "truefalse"},
         {3, [](ZCFixedStringBase& s) { s << false; }, "fal"},
-        {31, [](ZCFixedStringBase& s) { s << reinterpret_cast<const void*>(0x1234ABCDull); },
-         "(*000000001234ABCD)"},
+        {31, [](ZCFixedStringBase& s) { s << reinterpret_cast<const void*>(0x1234ABCDull); }, "(*000000001234ABCD)"},
         {5, [](ZCFixedStringBase& s) { s << reinterpret_cast<const void*>(0xFFull); }, "(*000"},
         {31, [](ZCFixedStringBase& s) { s << static_cast<const void*>(nullptr); }, "(*0000000000000000)"},
         {31,
@@ -298,8 +298,9 @@ public:
         ::posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
         pid_t pid = 0;
         int status = 0;
-        const bool ran = ::posix_spawnp(&pid, "localedef", &quiet, nullptr, const_cast<char* const*>(argv), environ) == 0 &&
-                         ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) <= 1;
+        const bool ran =
+            ::posix_spawnp(&pid, "localedef", &quiet, nullptr, const_cast<char* const*>(argv), environ) == 0 &&
+            ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) <= 1;
         ::posix_spawn_file_actions_destroy(&quiet);
         ::unlink(source.c_str());
         if (!ran)
@@ -449,13 +450,8 @@ TEST(ZCFixedStringTest, CompareAndLessDifferOnHighBytes)
         long long compare;
         bool less;
     } cases[] = {
-        {"abc", "abc", 0, false},
-        {"ab", "abc", -1, true},
-        {"abc", "ab", 1, false},
-        {"", "a", -1, true},
-        {"b", "a\xFF", 1, false},
-        {"\x80", "\x7F", 1, true},
-        {"Zebra", "apple", -1, true},
+        {"abc", "abc", 0, false}, {"ab", "abc", -1, true},   {"abc", "ab", 1, false},      {"", "a", -1, true},
+        {"b", "a\xFF", 1, false}, {"\x80", "\x7F", 1, true}, {"Zebra", "apple", -1, true},
     };
     for (const auto& c : cases)
     {
@@ -485,9 +481,9 @@ TEST(ZCFixedStringTest, EraseWithNegativeAndOutOfRangePositions)
         size_t count;
         const char* expected;
     } cases[] = {
-        {-2, 10, "abcd"}, {6, 1, "abcdef"}, {0, 0, "abcdef"},  {0, 1, "bcdef"},   {2, 2, "abef"},
-        {5, 9, "abcde"},  {-6, 1, "bcdef"}, {-1, 1, "abcde"},  {-7, 3, "abcdef"}, {100, 1, "abcdef"},
-        {0, 6, ""},       {3, ZCFixedStringBase::npos, "abc"},
+        {-2, 10, "abcd"},  {6, 1, "abcdef"},   {0, 0, "abcdef"}, {0, 1, "bcdef"},
+        {2, 2, "abef"},    {5, 9, "abcde"},    {-6, 1, "bcdef"}, {-1, 1, "abcde"},
+        {-7, 3, "abcdef"}, {100, 1, "abcdef"}, {0, 6, ""},       {3, ZCFixedStringBase::npos, "abc"},
     };
     for (const auto& c : cases)
     {
@@ -553,10 +549,9 @@ TEST(ZCFixedStringTest, ReadingBoolsAndNumbers)
         bool start;
         bool expected;
     } cases[] = {
-        {"YES", false, true}, {"yes", false, true},  {"True", false, true},  {"1", false, true},
-        {"no", true, false},  {"FALSE", true, false}, {"0", true, false},    {"On", false, false},
-        {"On", true, true},   {"", true, true},       {"yes ", false, false}, {"2", true, true},
-        {"01", false, false}, {"tru", true, true},
+        {"YES", false, true},   {"yes", false, true}, {"True", false, true}, {"1", false, true},  {"no", true, false},
+        {"FALSE", true, false}, {"0", true, false},   {"On", false, false},  {"On", true, true},  {"", true, true},
+        {"yes ", false, false}, {"2", true, true},    {"01", false, false},  {"tru", true, true},
     };
     for (const auto& c : cases)
     {
@@ -708,8 +703,8 @@ TEST(ZCFixedStringTest, CurrentDateAndTimeHasTheAsctimeLayout)
     s << PCurrentDateAndTime();
     EXPECT_EQ(s.size(), 3u + 24u);
     EXPECT_TRUE(std::regex_match(s.c_str(), std::regex("at (Sun|Mon|Tue|Wed|Thu|Fri|Sat) "
-                                                      "(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
-                                                      "[ 123][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}")))
+                                                       "(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
+                                                       "[ 123][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}")))
         << s.c_str();
 }
 

@@ -18,9 +18,9 @@ TEST(MemoryUsage, Normalisation)
     const Case cases[] = {
         {50, 100, false, 50.0},
         {100, 100, false, 0.0},
-        {150, 100, false, 0.0},                     // capped at 100 % free
+        {150, 100, false, 0.0},                    // capped at 100 % free
         {3.5, 100, true, 100.0 - 0.5 / 97 * 100},  // floor 3: about 99.48
-        {50, 100, true, 100.0 - 43.0 / 93 * 100},   // floor 7: about 53.76
+        {50, 100, true, 100.0 - 43.0 / 93 * 100},  // floor 7: about 53.76
         {100, 100, true, 0.0},
     };
     for (const Case& c : cases)

@@ -19,8 +19,7 @@ struct ShortNameCase
 };
 
 class FormatShortNameTable : public ::testing::TestWithParam<ShortNameCase>
-{
-};
+{};
 
 }  // namespace
 
@@ -37,28 +36,19 @@ INSTANTIATE_TEST_SUITE_P(
     Stages, FormatShortNameTable,
     ::testing::Values(
         // fits: untouched
-        ShortNameCase{20, "Twenty chars exactly", "Twenty chars exactly"},
-        ShortNameCase{6, "", ""},
+        ShortNameCase{20, "Twenty chars exactly", "Twenty chars exactly"}, ShortNameCase{6, "", ""},
         // word table, then stop as soon as it fits
-        ShortNameCase{6, "Microphone 1", "Mic 1"},
-        ShortNameCase{8, "Group Channel", "Grp Chn"},
-        ShortNameCase{12, "SideChain Frequency", "SC Frq"},
-        ShortNameCase{10, "Stomp Thresh", "Stmp Thr"},
+        ShortNameCase{6, "Microphone 1", "Mic 1"}, ShortNameCase{8, "Group Channel", "Grp Chn"},
+        ShortNameCase{12, "SideChain Frequency", "SC Frq"}, ShortNameCase{10, "Stomp Thresh", "Stmp Thr"},
         // only the first occurrence of a word, case-sensitive
         ShortNameCase{14, "Channel Channel channel", "ChnChannel chn"},
         // separators from the left, stopping once it fits
-        ShortNameCase{3, "   X", "  X"},
-        ShortNameCase{6, "a-b c\td\ne", "abcd\ne"},
+        ShortNameCase{3, "   X", "  X"}, ShortNameCase{6, "a-b c\td\ne", "abcd\ne"},
         // vowels from the end; a leading vowel stays
-        ShortNameCase{6, "Drumkits", "Drmkts"},
-        ShortNameCase{7, "Overhead", "Overhed"},
-        ShortNameCase{4, "Aeiou", "Aeio"},
-        ShortNameCase{4, "Audio", "Audi"},
-        ShortNameCase{5, "abcdefghij", "abghj"},
+        ShortNameCase{6, "Drumkits", "Drmkts"}, ShortNameCase{7, "Overhead", "Overhed"},
+        ShortNameCase{4, "Aeiou", "Aeio"}, ShortNameCase{4, "Audio", "Audi"}, ShortNameCase{5, "abcdefghij", "abghj"},
         // the cut: first half and last half
-        ShortNameCase{5, "BCDFGHJKL", "BCJKL"},
-        ShortNameCase{4, "Strings Grp", "Strp"},
-        ShortNameCase{0, "xyz", ""}));
+        ShortNameCase{5, "BCDFGHJKL", "BCJKL"}, ShortNameCase{4, "Strings Grp", "Strp"}, ShortNameCase{0, "xyz", ""}));
 
 TEST(FormatShortName, CutKeepsExactLength)
 {

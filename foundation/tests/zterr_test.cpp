@@ -115,9 +115,8 @@ TEST(ZTErrTest, ConvertErrorWINFollowsTheTable)
         unsigned long win;
         int code;
     } cases[] = {
-        {0, 0},        {2, -1002},     {3, -1002},  {126, -1002}, {6, -2013},
-        {8, -4009},    {14, -4001},    {32, -2014}, {183, -1003}, {193, -2012},
-        {5, -1},       {1, -1},        {80, -1},    {112, -1},    {0xFFFFFFFFul, -1},
+        {0, 0},       {2, -1002},   {3, -1002}, {126, -1002}, {6, -2013}, {8, -4009}, {14, -4001},        {32, -2014},
+        {183, -1003}, {193, -2012}, {5, -1},    {1, -1},      {80, -1},   {112, -1},  {0xFFFFFFFFul, -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ConvertErrorWIN(c.win), c.code) << "windows error " << c.win;

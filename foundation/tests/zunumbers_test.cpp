@@ -107,13 +107,8 @@ TEST(ZUAtof_Obsolete, DecimalMantissaAndExponent)
         double value;
     };
     const Case cases[] = {
-        {"1.5", 1.5},
-        {"  -0.25", -0.25},
-        {"+12e2", 1200.0},
-        {"3.125E-2", 0.03125},
-        {"7x", 7.0},
-        {"", 0.0},
-        {"\t5", 0.0},  // tabs are not skipped
+        {"1.5", 1.5}, {"  -0.25", -0.25}, {"+12e2", 1200.0}, {"3.125E-2", 0.03125},
+        {"7x", 7.0},  {"", 0.0},          {"\t5", 0.0},  // tabs are not skipped
     };
     for (const Case& c : cases)
         EXPECT_NEAR(ZUAtof_Obsolete(c.text), c.value, 1e-12) << c.text;

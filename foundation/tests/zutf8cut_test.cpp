@@ -16,16 +16,20 @@ TEST(Utf8CutLength, EndsOnACharacterBoundaryAtOrBelowTheLimit)
     };
     // "é" is 2 bytes, "€" 3, "𝄞" 4.
     const Case cases[] = {
-        {"abc", 5, 3},                  // fits: whole
-        {"abc", 3, 3},                  // exactly the limit
-        {"abcdef", 4, 4},               // plain ASCII cut
-        {"ab\xC3\xA9", 3, 2},           // the limit inside "é": back to its start
-        {"ab\xC3\xA9z", 4, 4},          // the limit just after "é"
-        {"a\xE2\x82\xAC", 2, 1},        // inside "€" after its first byte
-        {"a\xE2\x82\xAC", 3, 1},        // inside "€" after its second byte
-        {"\xF0\x9D\x84\x9E" "b", 3, 0}, // a four-byte character that does not fit at all
-        {"\xF0\x9D\x84\x9E" "b", 4, 4},
-        {"abc", 0, 0},                  // no room
+        {"abc", 5, 3},            // fits: whole
+        {"abc", 3, 3},            // exactly the limit
+        {"abcdef", 4, 4},         // plain ASCII cut
+        {"ab\xC3\xA9", 3, 2},     // the limit inside "é": back to its start
+        {"ab\xC3\xA9z", 4, 4},    // the limit just after "é"
+        {"a\xE2\x82\xAC", 2, 1},  // inside "€" after its first byte
+        {"a\xE2\x82\xAC", 3, 1},  // inside "€" after its second byte
+        {"\xF0\x9D\x84\x9E"
+         "b",
+         3, 0},  // a four-byte character that does not fit at all
+        {"\xF0\x9D\x84\x9E"
+         "b",
+         4, 4},
+        {"abc", 0, 0},  // no room
         {"", 0, 0},
     };
     for (const Case& c : cases)

@@ -105,9 +105,7 @@ struct ThreadMutexInited::ZSCriticalSection
     std::recursive_mutex m_Mutex;
 };
 
-ThreadMutexInited::ThreadMutexInited() : m_Reserved(0)
-{
-}
+ThreadMutexInited::ThreadMutexInited() : m_Reserved(0) {}
 
 ThreadMutexInited::~ThreadMutexInited()
 {
@@ -184,9 +182,7 @@ struct ThreadConditionSignal::ZSConditionRecord
     bool m_Broadcast = false;
 };
 
-ThreadConditionSignal::ThreadConditionSignal() : m_pRecord(std::make_unique<ZSConditionRecord>())
-{
-}
+ThreadConditionSignal::ThreadConditionSignal() : m_pRecord(std::make_unique<ZSConditionRecord>()) {}
 
 ThreadConditionSignal::~ThreadConditionSignal() = default;
 
@@ -290,8 +286,7 @@ void sleep_milliseconds(unsigned int milliseconds)
     ts.tv_sec = static_cast<time_t>(milliseconds / 1000);
     ts.tv_nsec = static_cast<long>(milliseconds % 1000) * 1000000L;
     while (clock_nanosleep(CLOCK_MONOTONIC, 0, &ts, &ts) == EINTR)
-    {
-    }
+    {}
 }
 
 bool WaitForThreadExit(ZTThreadHandle thread, int* exitCode, int milliseconds)

@@ -21,7 +21,7 @@ public:
     ThreadMutexInited(const ThreadMutexInited&) = delete;
     ThreadMutexInited& operator=(const ThreadMutexInited&) = delete;
 
-    void init();    // a second call does nothing
+    void init();  // a second call does nothing
     void uninit();
     void obtain();
     void release();
@@ -48,10 +48,22 @@ private:
     unsigned long long m_Id;
 };
 
-inline bool operator==(const ZCThreadRef& a, const ZCThreadRef& b) { return (unsigned long long)a == (unsigned long long)b; }
-inline bool operator!=(const ZCThreadRef& a, const ZCThreadRef& b) { return !(a == b); }
-inline bool operator<(const ZCThreadRef& a, const ZCThreadRef& b) { return (unsigned long long)a < (unsigned long long)b; }
-inline bool operator>(const ZCThreadRef& a, const ZCThreadRef& b) { return b < a; }
+inline bool operator==(const ZCThreadRef& a, const ZCThreadRef& b)
+{
+    return (unsigned long long)a == (unsigned long long)b;
+}
+inline bool operator!=(const ZCThreadRef& a, const ZCThreadRef& b)
+{
+    return !(a == b);
+}
+inline bool operator<(const ZCThreadRef& a, const ZCThreadRef& b)
+{
+    return (unsigned long long)a < (unsigned long long)b;
+}
+inline bool operator>(const ZCThreadRef& a, const ZCThreadRef& b)
+{
+    return b < a;
+}
 
 // The calling thread's system-wide id (never 0).
 ZCThreadRef GetCurrentThreadRef();

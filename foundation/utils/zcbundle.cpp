@@ -44,9 +44,12 @@ void DisposeModule(const char*, long long, long long item)
 }  // namespace
 
 ZCBundle::ZCBundle()
-    : ZUValidatable(kNotLoaded), m_pModule(nullptr), m_pClient(nullptr), m_UseCaching(true), m_ReleaseAfterUse(true)
-{
-}
+    : ZUValidatable(kNotLoaded),
+      m_pModule(nullptr),
+      m_pClient(nullptr),
+      m_UseCaching(true),
+      m_ReleaseAfterUse(true)
+{}
 
 ZCBundle::~ZCBundle()
 {

@@ -46,13 +46,13 @@ unsigned long LoaderFailure(const char* message)
 {
     if (!message)
         return kWinModuleNotFound;
-    for (const char* wrongFormat : {"invalid ELF header", "wrong ELF class", "file too short", "ELF file",
-                                    "not a dynamic", "ELF load command"})
+    for (const char* wrongFormat :
+         {"invalid ELF header", "wrong ELF class", "file too short", "ELF file", "not a dynamic", "ELF load command"})
         if (std::strstr(message, wrongFormat))
             return kWinBadExeFormat;
     if (std::strstr(message, "cannot open shared object file"))
         return kWinModuleNotFound;  // a dependency is missing
-    return 31;  // a device failure: no better number
+    return 31;                      // a device failure: no better number
 }
 
 }  // namespace

@@ -61,8 +61,8 @@ ZCInnerProcessDictionaryClient::ZCInnerProcessDictionaryClient(ZTCreateFunction 
 
 ZCInnerProcessDictionaryClient::ZCInnerProcessDictionaryClient(const ZCInnerProcessDictionaryClient& other) = default;
 
-ZCInnerProcessDictionaryClient& ZCInnerProcessDictionaryClient::operator=(
-    const ZCInnerProcessDictionaryClient& other) = default;
+ZCInnerProcessDictionaryClient&
+ZCInnerProcessDictionaryClient::operator=(const ZCInnerProcessDictionaryClient& other) = default;
 
 // The library stays loaded: items made through it may still be in use elsewhere in the process.
 ZCInnerProcessDictionaryClient::~ZCInnerProcessDictionaryClient() = default;
@@ -154,14 +154,18 @@ int ZCInnerProcessDictionaryClient::ReportDictionaryItems(const char* filePath, 
 
 ZCInnerProcessCommonPtr::ZCInnerProcessCommonPtr(const char* name, long long size, ZTCreateFunction create,
                                                  ZTDisposeFunction dispose)
-    : ZCInnerProcessDictionaryClient(create, dispose, size), m_pItem(nullptr), m_Name(name), m_Size(size)
-{
-}
+    : ZCInnerProcessDictionaryClient(create, dispose, size),
+      m_pItem(nullptr),
+      m_Name(name),
+      m_Size(size)
+{}
 
 ZCInnerProcessCommonPtr::ZCInnerProcessCommonPtr(const ZCInnerProcessCommonPtr& other)
-    : ZCInnerProcessDictionaryClient(other), m_pItem(nullptr), m_Name(other.m_Name), m_Size(other.m_Size)
-{
-}
+    : ZCInnerProcessDictionaryClient(other),
+      m_pItem(nullptr),
+      m_Name(other.m_Name),
+      m_Size(other.m_Size)
+{}
 
 ZCInnerProcessCommonPtr& ZCInnerProcessCommonPtr::operator=(const ZCInnerProcessCommonPtr& other)
 {

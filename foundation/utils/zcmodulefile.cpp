@@ -80,8 +80,7 @@ ZEModuleFileCheck CheckOpenFile(int fd, const std::string& path, std::string* re
         return Fail(eModuleFileMalformed, path, "an ELF file of another word size", reason);
     if (header.e_type != ET_DYN)
         return Fail(eModuleFileMalformed, path, "not a shared object", reason);
-    if (header.e_phentsize != sizeof(ZTProgramHeader) || header.e_phnum == 0 ||
-        header.e_phnum > kMaxProgramHeaders)
+    if (header.e_phentsize != sizeof(ZTProgramHeader) || header.e_phnum == 0 || header.e_phnum > kMaxProgramHeaders)
         return Fail(eModuleFileMalformed, path, "its program headers are malformed", reason);
 
     const unsigned long long programEnd =

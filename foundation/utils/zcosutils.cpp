@@ -119,14 +119,13 @@ int RunKeyboardViewer()
     return ConvertErrorErrno(tqSystem::SpawnDetached({expanded}));
 }
 
-ZCRunCommandLine::ZCRunCommandLine() : m_Flags(0)
-{
-}
+ZCRunCommandLine::ZCRunCommandLine() : m_Flags(0) {}
 
 ZCRunCommandLine::ZCRunCommandLine(const ZCRunCommandLine& other)
-    : m_Program(other.m_Program), m_Flags(other.m_Flags), m_CommandLine(other.m_CommandLine)
-{
-}
+    : m_Program(other.m_Program),
+      m_Flags(other.m_Flags),
+      m_CommandLine(other.m_CommandLine)
+{}
 
 ZCRunCommandLine& ZCRunCommandLine::operator=(const ZCRunCommandLine& other)
 {

@@ -93,9 +93,7 @@ ZCStConstMemObj::ZCStConstMemObj(const void* data, size_t n) : m_pData(NewZTPtr(
     }
 }
 
-ZCStConstMemObj::ZCStConstMemObj(size_t n) : m_pData(NewZTPtr(n)), m_Size(m_pData ? n : 0)
-{
-}
+ZCStConstMemObj::ZCStConstMemObj(size_t n) : m_pData(NewZTPtr(n)), m_Size(m_pData ? n : 0) {}
 
 ZCStConstMemObj::ZCStConstMemObj(const ZCStConstMemObj& other) : m_pData(nullptr), m_Size(0)
 {
@@ -126,21 +124,13 @@ int ZCStConstMemObj::Compare(const ZCStConstMemObj& a, const ZCStConstMemObj& b)
 
 // --- ZCStMemObj ---
 
-ZCStMemObj::ZCStMemObj(size_t n) : ZCStConstMemObj(n), m_Allocated(m_Size)
-{
-}
+ZCStMemObj::ZCStMemObj(size_t n) : ZCStConstMemObj(n), m_Allocated(m_Size) {}
 
-ZCStMemObj::ZCStMemObj(const void* data, size_t n) : ZCStConstMemObj(data, n), m_Allocated(m_Size)
-{
-}
+ZCStMemObj::ZCStMemObj(const void* data, size_t n) : ZCStConstMemObj(data, n), m_Allocated(m_Size) {}
 
-ZCStMemObj::ZCStMemObj(const ZCStConstMemObj& other) : ZCStConstMemObj(other), m_Allocated(m_Size)
-{
-}
+ZCStMemObj::ZCStMemObj(const ZCStConstMemObj& other) : ZCStConstMemObj(other), m_Allocated(m_Size) {}
 
-ZCStMemObj::ZCStMemObj(const ZCStMemObj& other) : ZCStConstMemObj(other), m_Allocated(m_Size)
-{
-}
+ZCStMemObj::ZCStMemObj(const ZCStMemObj& other) : ZCStConstMemObj(other), m_Allocated(m_Size) {}
 
 ZCStMemObj::ZCStMemObj(ZCStMemObj&& other) noexcept : m_Allocated(other.m_Allocated)
 {

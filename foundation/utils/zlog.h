@@ -13,23 +13,24 @@
 #include "zcfixedstring.h"
 #include "zlogproxy.h"
 
-#define ZLOG_CAT(level, category, streamExpr)                                                         \
-    do                                                                                                \
-    {                                                                                                 \
-        const int zlog_level_ = (level);                                                              \
-        if (__builtin_expect(::tqTarnoV12_3_0_112::Utils::tlog_detail::IsLevelEnabled(zlog_level_), 0)) \
-        {                                                                                             \
-            const char* const zlog_function_ = __PRETTY_FUNCTION__;                                   \
-            /* Out of line: the 2 KB message buffer is no part of the calling function's frame. */   \
-            [&]() __attribute__((noinline, cold)) {                                                   \
-                ZCFixedString<2047> zlog_message_;                                                    \
-                static_cast<ZCFixedStringBase&>(zlog_message_) << streamExpr;                         \
-                ::tqTarnoV12_3_0_112::Utils::tlog_detail::LogMessage(zlog_level_, (category), __FILE__, \
-                                                                     __LINE__, zlog_function_,       \
-                                                                     zlog_message_.c_str(),           \
-                                                                     zlog_message_.size());           \
-            }();                                                                                      \
-        }                                                                                             \
+#define ZLOG_CAT(level, category, streamExpr)                                                                          \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        const int zlog_level_ = (level);                                                                               \
+        if (__builtin_expect(::tqTarnoV12_3_0_112::Utils::tlog_detail::IsLevelEnabled(zlog_level_), 0))                \
+        {                                                                                                              \
+            const char* const zlog_function_ = __PRETTY_FUNCTION__;                                                    \
+            /* Out of line: the 2 KB message buffer is no part of the calling function's frame. */                     \
+            [&]() __attribute__((noinline, cold))                                                                      \
+            {                                                                                                          \
+                ZCFixedString<2047> zlog_message_;                                                                     \
+                static_cast<ZCFixedStringBase&>(zlog_message_) << streamExpr;                                          \
+                ::tqTarnoV12_3_0_112::Utils::tlog_detail::LogMessage(zlog_level_, (category), __FILE__, __LINE__,      \
+                                                                     zlog_function_, zlog_message_.c_str(),            \
+                                                                     zlog_message_.size());                            \
+            }                                                                                                          \
+            ();                                                                                                        \
+        }                                                                                                              \
     } while (0)
 
 #define ZLOG(level, streamExpr) ZLOG_CAT(level, "general", streamExpr)

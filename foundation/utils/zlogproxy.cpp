@@ -91,7 +91,8 @@ bool IsIdentifierChar(char c)
 void AppendComponent(const char* first, const char* last, char* out, size_t size, size_t& used)
 {
     int depth = 0;
-    const bool isOperator = (last - first) > 8 && std::strncmp(first, "operator", 8) == 0 && !IsIdentifierChar(first[8]);
+    const bool isOperator =
+        (last - first) > 8 && std::strncmp(first, "operator", 8) == 0 && !IsIdentifierChar(first[8]);
     for (const char* p = first; p < last; ++p)
     {
         if (!isOperator)

@@ -20,11 +20,11 @@ typedef void (*ZTLogUnusedFunc)();
 // A back end's function table, and the head of every proxy.
 struct ZSLoggerFuncTable
 {
-    uint64_t m_Reserved;               // 0
-    ZTLogFunc m_pLog;                  // 8
-    ZTLogUnusedFunc m_pUnused1;        // 16
-    ZTLogIsEnabledFunc m_pIsEnabled;   // 24
-    ZTLogUnusedFunc m_pUnused2;        // 32
+    uint64_t m_Reserved;              // 0
+    ZTLogFunc m_pLog;                 // 8
+    ZTLogUnusedFunc m_pUnused1;       // 16
+    ZTLogIsEnabledFunc m_pIsEnabled;  // 24
+    ZTLogUnusedFunc m_pUnused2;       // 32
 };
 
 // Created by the executable; installing a back end means storing its table into m_pTable.
@@ -38,26 +38,26 @@ struct ZSLoggerSharedState
 // One per module: do-nothing slots, the module's own base address and the shared state.
 struct ZSLoggerProxy
 {
-    ZSLoggerFuncTable m_Funcs;         // 0..39
-    void* m_hModule;                   // 40
-    ZSLoggerSharedState* m_pShared;    // 48
+    ZSLoggerFuncTable m_Funcs;       // 0..39
+    void* m_hModule;                 // 40
+    ZSLoggerSharedState* m_pShared;  // 48
 };
 
 // Built on the stack at each enabled log site.
 struct ZSLogRecord
 {
-    int32_t m_One;               // 0: always 1
+    int32_t m_One;  // 0: always 1
     int32_t m_Pad0;
-    const char* m_pFile;         // 8
-    int32_t m_Line;              // 16
+    const char* m_pFile;  // 8
+    int32_t m_Line;       // 16
     int32_t m_Pad1;
-    const char* m_pFunction;     // 24: "Class::Method"
-    int32_t m_Level;             // 32
+    const char* m_pFunction;  // 24: "Class::Method"
+    int32_t m_Level;          // 32
     int32_t m_Pad2;
-    const char* m_pDomain;       // 40: "MIXER"
-    const char* m_pBlanks;       // 48: "   "
-    const char* m_pCategory;     // 56: "general" or "MxCOMMON"
-    uint64_t m_Zero;             // 64
+    const char* m_pDomain;    // 40: "MIXER"
+    const char* m_pBlanks;    // 48: "   "
+    const char* m_pCategory;  // 56: "general" or "MxCOMMON"
+    uint64_t m_Zero;          // 64
 };
 
 static_assert(sizeof(ZSLoggerFuncTable) == 40, "logger table layout");
@@ -119,10 +119,19 @@ inline TLOG_MODULE_LOCAL ZSLoggerProxy* g_pModuleProxy = nullptr;
 inline TLOG_MODULE_LOCAL ZSLogModuleFlag g_ModuleFlag = {nullptr, nullptr, 1};
 
 // The value the static holds while the module is making its proxy.
-inline TLOG_MODULE_LOCAL ZSLoggerProxy* MarkerProxy() { return reinterpret_cast<ZSLoggerProxy*>(~uintptr_t(0)); }
+inline TLOG_MODULE_LOCAL ZSLoggerProxy* MarkerProxy()
+{
+    return reinterpret_cast<ZSLoggerProxy*>(~uintptr_t(0));
+}
 
-inline TLOG_MODULE_LOCAL int64_t NoLog(const ZSLogRecord*, const char*, uint64_t, void*) { return 0; }
-inline TLOG_MODULE_LOCAL bool NoLevelEnabled(int32_t, const void*) { return false; }
+inline TLOG_MODULE_LOCAL int64_t NoLog(const ZSLogRecord*, const char*, uint64_t, void*)
+{
+    return 0;
+}
+inline TLOG_MODULE_LOCAL bool NoLevelEnabled(int32_t, const void*)
+{
+    return false;
+}
 inline TLOG_MODULE_LOCAL void NoOperation() {}
 
 // The module's exit handler: drops this module's share of the state and frees its proxy.
@@ -214,9 +223,10 @@ inline TLOG_MODULE_LOCAL bool IsLevelEnabled(int32_t level)
     return AskBackEnd(level);
 }
 
-inline TLOG_MODULE_LOCAL __attribute__((noinline)) void LogMessage(int32_t level, const char* category, const char* file,
-                                                                    int line, const char* prettyFunction,
-                                                                    const char* text, size_t length)
+inline TLOG_MODULE_LOCAL __attribute__((noinline)) void LogMessage(int32_t level, const char* category,
+                                                                   const char* file, int line,
+                                                                   const char* prettyFunction, const char* text,
+                                                                   size_t length)
 {
     char function[256];
     TLogQualifiedFunctionName(prettyFunction, function, sizeof(function));

@@ -17,10 +17,13 @@ const ZCFixedString<15> g_XMLIDAttribName("ID");
 
 namespace {
 
-constexpr char kValueOpen[] = "=\"";      // between an entry's name and its value
-constexpr char kValueClose[] = "\"\r";    // after an entry's value
+constexpr char kValueOpen[] = "=\"";    // between an entry's name and its value
+constexpr char kValueClose[] = "\"\r";  // after an entry's value
 
-size_t SafeLength(const char* s) { return s ? std::strlen(s) : 0; }
+size_t SafeLength(const char* s)
+{
+    return s ? std::strlen(s) : 0;
+}
 
 // The library's strict number reading for attribute values: blanks and tabs, one optional sign,
 // decimal digits and nothing else, within the target's range. The value read is stored into out
@@ -131,15 +134,33 @@ void WriteEscaped(std::ostream& os, const char* text, size_t length, bool attrib
         const char* entity;
         switch (*p)
         {
-        case '&': entity = "&amp;"; break;
-        case '<': entity = "&lt;"; break;
-        case '>': entity = "&gt;"; break;
-        case '"': entity = "&quot;"; break;
-        case '\'': entity = "&apos;"; break;
-        case '\r': entity = "&#13;"; break;
-        case '\n': entity = attribute ? "&#10;" : nullptr; break;
-        case '\t': entity = attribute ? "&#9;" : nullptr; break;
-        default: entity = nullptr; break;
+        case '&':
+            entity = "&amp;";
+            break;
+        case '<':
+            entity = "&lt;";
+            break;
+        case '>':
+            entity = "&gt;";
+            break;
+        case '"':
+            entity = "&quot;";
+            break;
+        case '\'':
+            entity = "&apos;";
+            break;
+        case '\r':
+            entity = "&#13;";
+            break;
+        case '\n':
+            entity = attribute ? "&#10;" : nullptr;
+            break;
+        case '\t':
+            entity = attribute ? "&#9;" : nullptr;
+            break;
+        default:
+            entity = nullptr;
+            break;
         }
         if (!entity)
             continue;
@@ -170,54 +191,69 @@ void WriteIndent(std::ostream& os, bool indent, unsigned int level)
 
 CXMLElement::CXMLElement() : ZUValidatable(eXMLElementUninitalized) {}
 
-CXMLElement::CXMLElement(const char* name, const char* text) : ZUValidatable(0), m_Name(name), m_Text(text ? text : "") {}
+CXMLElement::CXMLElement(const char* name, const char* text) : ZUValidatable(0), m_Name(name), m_Text(text ? text : "")
+{}
 
 CXMLElement::CXMLElement(const char* name, const char* text, size_t length)
-    : ZUValidatable(0), m_Name(name), m_Text(text ? text : "", text ? length : 0)
-{
-}
+    : ZUValidatable(0),
+      m_Name(name),
+      m_Text(text ? text : "", text ? length : 0)
+{}
 
-CXMLElement::CXMLElement(const char* name, const unsigned char* lengthPrefixedText)
-    : ZUValidatable(0), m_Name(name)
+CXMLElement::CXMLElement(const char* name, const unsigned char* lengthPrefixedText) : ZUValidatable(0), m_Name(name)
 {
     if (lengthPrefixedText)
         m_Text.assign(reinterpret_cast<const char*>(lengthPrefixedText) + 1, lengthPrefixedText[0]);
 }
 
-CXMLElement::CXMLElement(const char* name, bool value) : ZUValidatable(0), m_Name(name), m_Text(value ? "true" : "false") {}
+CXMLElement::CXMLElement(const char* name, bool value)
+    : ZUValidatable(0),
+      m_Name(name),
+      m_Text(value ? "true" : "false")
+{}
 
 CXMLElement::CXMLElement(const char* name, short value, std::ios_base& (*manip)(std::ios_base&))
-    : ZUValidatable(0), m_Name(name), m_Text(FormatWithManip(value, manip))
-{
-}
+    : ZUValidatable(0),
+      m_Name(name),
+      m_Text(FormatWithManip(value, manip))
+{}
 
 CXMLElement::CXMLElement(const char* name, unsigned short value, std::ios_base& (*manip)(std::ios_base&))
-    : ZUValidatable(0), m_Name(name), m_Text(FormatWithManip(value, manip))
-{
-}
+    : ZUValidatable(0),
+      m_Name(name),
+      m_Text(FormatWithManip(value, manip))
+{}
 
 CXMLElement::CXMLElement(const char* name, int value, std::ios_base& (*manip)(std::ios_base&))
-    : ZUValidatable(0), m_Name(name), m_Text(FormatWithManip(value, manip))
-{
-}
+    : ZUValidatable(0),
+      m_Name(name),
+      m_Text(FormatWithManip(value, manip))
+{}
 
 CXMLElement::CXMLElement(const char* name, unsigned int value, std::ios_base& (*manip)(std::ios_base&))
-    : ZUValidatable(0), m_Name(name), m_Text(FormatWithManip(value, manip))
-{
-}
+    : ZUValidatable(0),
+      m_Name(name),
+      m_Text(FormatWithManip(value, manip))
+{}
 
 CXMLElement::CXMLElement(const char* name, long long value, std::ios_base& (*manip)(std::ios_base&))
-    : ZUValidatable(0), m_Name(name), m_Text(FormatWithManip(value, manip))
-{
-}
+    : ZUValidatable(0),
+      m_Name(name),
+      m_Text(FormatWithManip(value, manip))
+{}
 
 CXMLElement::CXMLElement(const char* name, double value, std::ios_base& (*manip)(std::ios_base&))
-    : ZUValidatable(0), m_Name(name), m_Text(FormatWithManip(value, manip))
-{
-}
+    : ZUValidatable(0),
+      m_Name(name),
+      m_Text(FormatWithManip(value, manip))
+{}
 
 CXMLElement::CXMLElement(const CXMLElement& other)
-    : ZUValidatable(other), m_Name(other.m_Name), m_Text(other.m_Text), m_IsCDATA(other.m_IsCDATA), m_Attribs(other.m_Attribs)
+    : ZUValidatable(other),
+      m_Name(other.m_Name),
+      m_Text(other.m_Text),
+      m_IsCDATA(other.m_IsCDATA),
+      m_Attribs(other.m_Attribs)
 {
     m_SubElements.reserve(other.m_SubElements.size());
     for (const CXMLElement* sub : other.m_SubElements)
@@ -275,7 +311,10 @@ CXMLElement& CXMLElement::operator=(CXMLElement&& other) noexcept
     return *this;
 }
 
-CXMLElement::~CXMLElement() { ClearSubElements(); }
+CXMLElement::~CXMLElement()
+{
+    ClearSubElements();
+}
 
 // --- content ---
 
@@ -296,7 +335,10 @@ void CXMLElement::ClearSubElements()
         delete sub;
 }
 
-void CXMLElement::push_sub_element(CXMLElement* sub) { m_SubElements.push_back(sub); }
+void CXMLElement::push_sub_element(CXMLElement* sub)
+{
+    m_SubElements.push_back(sub);
+}
 
 CXMLElement* CXMLElement::SubElement(const char* name)
 {
@@ -348,7 +390,8 @@ void CXMLElement::PromoteSubElements()
 
 size_t CXMLElement::GetMemoryUsage() const
 {
-    size_t usage = sizeof(*this) + m_Text.capacity() + m_Attribs.capacity() + m_SubElements.capacity() * sizeof(CXMLElement*);
+    size_t usage =
+        sizeof(*this) + m_Text.capacity() + m_Attribs.capacity() + m_SubElements.capacity() * sizeof(CXMLElement*);
     for (const CXMLElement* sub : m_SubElements)
         usage += sub->GetMemoryUsage();
     return usage;
@@ -392,7 +435,10 @@ void CXMLElement::AddAttrib(const char* name, int value)
     AddAttrib(name, text.c_str());
 }
 
-void CXMLElement::AddAttrib(const char* name, float value) { AddAttrib(name, FormatFloat(value).c_str()); }
+void CXMLElement::AddAttrib(const char* name, float value)
+{
+    AddAttrib(name, FormatFloat(value).c_str());
+}
 
 void CXMLElement::SetAttrib(const char* name, const char* value)
 {
@@ -416,7 +462,10 @@ void CXMLElement::SetAttrib(const char* name, int value)
     SetAttrib(name, text.c_str());
 }
 
-void CXMLElement::SetAttrib(const char* name, float value) { SetAttrib(name, FormatFloat(value).c_str()); }
+void CXMLElement::SetAttrib(const char* name, float value)
+{
+    SetAttrib(name, FormatFloat(value).c_str());
+}
 
 bool CXMLElement::FindAttribValuePosition(const char* name, size_t& valueStart, size_t& valueEnd) const
 {
@@ -490,9 +539,15 @@ ZCFixedString<element_name_max_length> CXMLElement::GetAttribString(const char* 
     return value;
 }
 
-bool CXMLElement::GetID(int& out) const { return GetAttrib(g_XMLIDAttribName.c_str(), out); }
+bool CXMLElement::GetID(int& out) const
+{
+    return GetAttrib(g_XMLIDAttribName.c_str(), out);
+}
 
-bool CXMLElement::GetID(ZCFixedStringBase& out) const { return GetAttrib(g_XMLIDAttribName.c_str(), out); }
+bool CXMLElement::GetID(ZCFixedStringBase& out) const
+{
+    return GetAttrib(g_XMLIDAttribName.c_str(), out);
+}
 
 namespace {
 
@@ -594,7 +649,8 @@ void WriteXMLToStream(std::ostream& os, const CXMLElement& e, bool checkValid, b
             // as a character reference.
             const std::string& text = e.m_Text;
             size_t from = 0;
-            for (size_t pos = text.find_first_of("]\r"); pos != std::string::npos; pos = text.find_first_of("]\r", from))
+            for (size_t pos = text.find_first_of("]\r"); pos != std::string::npos;
+                 pos = text.find_first_of("]\r", from))
             {
                 if (text[pos] == '\r')
                 {

@@ -45,7 +45,10 @@ namespace {
 // Characters trimmed from both ends of an element's text at its end tag.
 constexpr char kTrimmed[] = " \r\n\t\v\b\f\a";
 
-ZSXMLParserState& StateOf(void* userData) { return *static_cast<ZSXMLParserState*>(userData); }
+ZSXMLParserState& StateOf(void* userData)
+{
+    return *static_cast<ZSXMLParserState*>(userData);
+}
 
 // Copies a name cut to the string's capacity, at a character boundary so the cut name is still
 // a well-formed name that can be written out and read back.
@@ -118,7 +121,8 @@ void XMLCALL OnStartElement(void* userData, const XML_Char* name, const XML_Char
         ++state.m_Depth;
         if (state.m_Depth > int(CXMLTreeBuilder::kMaxNestingDepth))
         {
-            ZLOG(6, "XML document refused: elements nested deeper than " << CXMLTreeBuilder::kMaxNestingDepth << " levels");
+            ZLOG(6, "XML document refused: elements nested deeper than " << CXMLTreeBuilder::kMaxNestingDepth
+                                                                         << " levels");
             state.Fail(eXMLParserFailed);
             return;
         }
@@ -234,8 +238,7 @@ void XMLCALL OnIgnoredText(void*, const XML_Char*, int) {}
 void XMLCALL OnProcessingInstruction(void*, const XML_Char*, const XML_Char*) {}
 void XMLCALL OnUnparsedEntityDecl(void*, const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*,
                                   const XML_Char*)
-{
-}
+{}
 void XMLCALL OnNotationDecl(void*, const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {}
 
 void AppendDocument(const CXMLTreeBuilder& builder, const CXMLElement& root, std::ostream& os)
@@ -303,9 +306,10 @@ int CXMLTreeBuilder::Feed(const char* data, size_t length)
             if (state.m_Failure == 0)
             {
                 state.m_Failure = eXMLParserFailed;
-                ZLOG(6, "XML parse failed at line " << static_cast<unsigned long long>(XML_GetCurrentLineNumber(state.m_Parser))
-                         << ", column " << static_cast<unsigned long long>(XML_GetCurrentColumnNumber(state.m_Parser)) << ": "
-                         << XML_ErrorString(XML_GetErrorCode(state.m_Parser)));
+                ZLOG(6, "XML parse failed at line "
+                            << static_cast<unsigned long long>(XML_GetCurrentLineNumber(state.m_Parser)) << ", column "
+                            << static_cast<unsigned long long>(XML_GetCurrentColumnNumber(state.m_Parser)) << ": "
+                            << XML_ErrorString(XML_GetErrorCode(state.m_Parser)));
             }
             state.LeaveOpenElements();
             return state.m_Failure;

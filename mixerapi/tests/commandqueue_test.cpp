@@ -79,7 +79,7 @@ struct ZSNoRun
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(CommandQueue, CommandIsFortyBytesAndKnowsItsKind)
 {
@@ -138,7 +138,8 @@ TEST(CommandQueue, ComparatorReadsEveryComparedWord)
     comparator equal;
     auto messageWithWord = [](std::size_t offset, int32_t value) {
         command c = Message(1, 4030, 0, 5, 1);
-        auto* mem = &static_cast<ZSMixerMsgMemObj*>(c.target<functor_SurfaceUpdateByMixerMessage>()->m_pPayload)->m_MemObj;
+        auto* mem =
+            &static_cast<ZSMixerMsgMemObj*>(c.target<functor_SurfaceUpdateByMixerMessage>()->m_pPayload)->m_MemObj;
         std::memcpy(static_cast<char*>(mem->GetPtr()) + offset, &value, sizeof value);
         return c;
     };

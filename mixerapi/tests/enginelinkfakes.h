@@ -124,7 +124,10 @@ public:
         Count("GetLogFilePathForHB");
         path = "/logs/hb.log";
     }
-    unsigned short GetCurrentMixerConfigIndex() override { return static_cast<unsigned short>(Count("GetCurrentMixerConfigIndex") + 2); }
+    unsigned short GetCurrentMixerConfigIndex() override
+    {
+        return static_cast<unsigned short>(Count("GetCurrentMixerConfigIndex") + 2);
+    }
     unsigned short GetMixerConfigTypeByInChannels(unsigned int channels) override
     {
         return static_cast<unsigned short>(Count("GetMixerConfigTypeByInChannels", static_cast<int>(channels)) + 1);

@@ -124,7 +124,7 @@ protected:
     void SetUp() override { g_ForeignCalls = 0; }
 };
 
-} // namespace
+}  // namespace
 
 // ---- surface types: the copy owns its entries ----
 
@@ -246,7 +246,7 @@ protected:
     const OwningRecordKind& kind() const { return OwningKinds()[GetParam()]; }
 };
 
-} // namespace
+}  // namespace
 
 TEST_P(OwningRecords, FreshRecordsAndClonesInstallTheirOwnRelease)
 {
@@ -345,10 +345,9 @@ TEST_F(OwnedMemory, RoutingCopyRulesForCapacityAndCount)
         uint32_t capacity;
         uint32_t count;
     } const cases[] = {
-        {5, 0, true, 5, 0},   // nothing to copy: the array stays for later
-        {5, 3, true, 5, 3},   // fits: copied in place
-        {5, 5, true, 5, 5},
-        {2, 6, false, 6, 6},  // too small: replaced by exactly the source's count
+        {5, 0, true, 5, 0},                        // nothing to copy: the array stays for later
+        {5, 3, true, 5, 3},                        // fits: copied in place
+        {5, 5, true, 5, 5},  {2, 6, false, 6, 6},  // too small: replaced by exactly the source's count
         {0, 4, false, 4, 4},
     };
     for (const auto& c : cases)

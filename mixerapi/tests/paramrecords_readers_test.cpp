@@ -22,7 +22,7 @@ const char* const kLocal = "11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:11:";
 const char* const kOther = "22:22:22:22:22:22:22:22:22:22:22:22:22:22:22:22:";
 const char* const kThird = "33:33:33:33:33:33:33:33:33:33:33:33:33:33:33:33:";
 
-} // namespace
+}  // namespace
 
 TEST(OwnershipRules, OwnerFollowsTheHoldingStates)
 {
@@ -89,8 +89,7 @@ TEST(OwnershipRules, OwnershipTravelsAsOneUnitInCopies)
     EXPECT_EQ(copy.m_Ownership.m_PrimaryState, 3);
     EXPECT_TRUE(copy.m_Ownership.IsOwnedByOtherHost());
     // Texts are copied, never shared: each points into its own record.
-    EXPECT_EQ(copy.m_Ownership.m_LocalHost.c_str(),
-              reinterpret_cast<const char*>(&copy) + 1237 + 184 + 24);
+    EXPECT_EQ(copy.m_Ownership.m_LocalHost.c_str(), reinterpret_cast<const char*>(&copy) + 1237 + 184 + 24);
 }
 
 TEST(DAWAssignment, ResetClearsTheMainAssignmentButKeepsTypeAndCallback)
@@ -192,7 +191,7 @@ TEST(SystemReaders, CurrentSampleRateNeedsAValidIndex)
         int32_t rate;
     } const cases[] = {
         {3, -1, false, 0}, {3, 0, true, 44100}, {3, 2, true, 96000}, {3, 3, false, 0},
-        {-1, 0, false, 0}, {40, 31, true, 31}, {40, 32, false, 0},
+        {-1, 0, false, 0}, {40, 31, true, 31},  {40, 32, false, 0},
     };
     ZSMixerParamSystemSampleRates rates;
     for (int32_t i = 0; i < ZSMixerParamSystemSampleRates::kMaxRates; ++i)
@@ -256,7 +255,8 @@ TEST(SystemReaders, OverloadNeedsAReadingAndAPeakAboveNinety)
         uint32_t peak;
         bool overloaded;
     } const cases[] = {
-        {0, 100, false}, {-1, 0xFFFFFFFFu, false}, {50, 90, false}, {50, 91, true}, {1, 0xFFFFFFFFu, false}, {1, 1000, true},
+        {0, 100, false}, {-1, 0xFFFFFFFFu, false}, {50, 90, false},
+        {50, 91, true},  {1, 0xFFFFFFFFu, false},  {1, 1000, true},
     };
     for (const auto& c : cases)
     {

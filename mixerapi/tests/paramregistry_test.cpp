@@ -23,7 +23,10 @@ using namespace tqMixerNS;
 
 namespace {
 
-const ZCMixerApiParamTraitsRegistry& Registry() { return ZCMixerApiParamTraitsRegistry::GetInstance(); }
+const ZCMixerApiParamTraitsRegistry& Registry()
+{
+    return ZCMixerApiParamTraitsRegistry::GetInstance();
+}
 
 template <class T>
 T& As(const ZTMixerParamPtr& p)
@@ -31,7 +34,7 @@ T& As(const ZTMixerParamPtr& p)
     return static_cast<T&>(*p);
 }
 
-} // namespace
+}  // namespace
 
 TEST(ParamRegistry, SlotTableFollowsTheGroupSizes)
 {

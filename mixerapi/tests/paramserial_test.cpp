@@ -24,7 +24,10 @@ using namespace tqMixerNS;
 
 namespace {
 
-const ZCApiParamTraits& Traits(int id) { return *ZCMixerApiParamTraitsRegistry::GetInstance().GetTraits(id); }
+const ZCApiParamTraits& Traits(int id)
+{
+    return *ZCMixerApiParamTraitsRegistry::GetInstance().GetTraits(id);
+}
 
 // Reads a form the way a peer's string is read: through the traits of the string's own id.
 ZTMixerParamPtr Read(const std::string& form)
@@ -55,7 +58,7 @@ T& As(const ZTMixerParamPtr& p)
     return static_cast<T&>(*p);
 }
 
-} // namespace
+}  // namespace
 
 TEST(ParamSerial, PlainParameterIsPrefixAndHeader)
 {
@@ -173,8 +176,8 @@ TEST(ParamSerial, MemoryObjectTail)
     Put<uint64_t>(lying, 57 + 24, 11);  // one byte more than the string holds
     EXPECT_EQ(Read(lying), nullptr);
     // Record bytes reaching into the memory object would hand it foreign addresses.
-    std::string tooLong = form.substr(0, 16) + std::string(reinterpret_cast<const char*>(list.get()), 97) +
-                          form.substr(57);
+    std::string tooLong =
+        form.substr(0, 16) + std::string(reinterpret_cast<const char*>(list.get()), 97) + form.substr(57);
     Put<uint64_t>(tooLong, 8, 97);
     EXPECT_EQ(Read(tooLong), nullptr);
 }
@@ -306,7 +309,8 @@ TEST(ParamSerial, RefusedStrings)
 TEST(ParamSerial, FuzzRegressions)
 {
     const char* root = std::getenv("KQ4_TEST_DATA_DIR");
-    const std::string folder = std::string(root != nullptr ? root : KQ4_MIXERAPI_SOURCE_DIR) + "/tests/data/paramserial";
+    const std::string folder =
+        std::string(root != nullptr ? root : KQ4_MIXERAPI_SOURCE_DIR) + "/tests/data/paramserial";
     DIR* dir = opendir(folder.c_str());
     ASSERT_NE(dir, nullptr) << folder;
     int replayed = 0;

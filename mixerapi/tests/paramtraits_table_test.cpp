@@ -35,7 +35,10 @@ uint64_t Load64(const uint8_t* p)
     return v;
 }
 
-void Store64(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
+void Store64(uint8_t* p, uint64_t v)
+{
+    std::memcpy(p, &v, 8);
+}
 
 // Visits every fixed string lying inside [base, base + size): a begin address that points 24
 // bytes past itself, a capacity that fits, an end address inside the buffer.
@@ -75,15 +78,20 @@ Image Bytes(const void* p, std::size_t size)
     return image;
 }
 
-void Zero(Image& image, std::size_t offset, std::size_t n) { std::memset(&image[offset], 0, n); }
-void Append(Image& image, const Image& more) { image.insert(image.end(), more.begin(), more.end()); }
+void Zero(Image& image, std::size_t offset, std::size_t n)
+{
+    std::memset(&image[offset], 0, n);
+}
+void Append(Image& image, const Image& more)
+{
+    image.insert(image.end(), more.begin(), more.end());
+}
 
 // ---- what records own, appended to their image ----
 
 template <class T>
 void AddOwned(const T&, Image&)
-{
-}
+{}
 void AddOwned(const ZSMixerParamMemObj& r, Image& image)
 {
     Zero(image, 73, 24);
@@ -161,8 +169,8 @@ Image ImageOf(const ZSMixerParam& record, bool withExtra2)
     const std::size_t n = actual.size() < expected.size() ? actual.size() : expected.size();
     for (std::size_t i = 0; i < n; ++i)
         if (actual[i] != expected[i])
-            return ::testing::AssertionFailure() << "images differ at byte " << i << ": " << int(actual[i])
-                                                 << " instead of " << int(expected[i]);
+            return ::testing::AssertionFailure()
+                   << "images differ at byte " << i << ": " << int(actual[i]) << " instead of " << int(expected[i]);
     if (actual.size() != expected.size())
         return ::testing::AssertionFailure() << "image of " << actual.size() << " bytes instead of " << expected.size();
     return ::testing::AssertionSuccess();
@@ -185,9 +193,8 @@ void FillPayload(ZSMixerParam& record, std::size_t size)
 {
     uint8_t* base = reinterpret_cast<uint8_t*>(&record);
     std::vector<std::pair<std::size_t, std::size_t>> strings;
-    ForEachFixedString(base, size, [&](std::size_t at, std::size_t capacity, std::size_t) {
-        strings.emplace_back(at, capacity);
-    });
+    ForEachFixedString(base, size,
+                       [&](std::size_t at, std::size_t capacity, std::size_t) { strings.emplace_back(at, capacity); });
     std::size_t next = 0;
     for (std::size_t i = sizeof(ZSMixerParam); i < size; ++i)
     {
@@ -368,22 +375,39 @@ ZTMixerParamPtr MakeByHand(int typeId)
         return ZTMixerParamPtr();
 }
 
-const std::set<std::string> kNotCreatable = {
-    "ZSMixerParamControlsBatch",        "ZSMixerParamIdentifyDevice",  "ZSMixerParamMeterInfoBatch",
-    "ZSMixerParamSessionConfig",        "ZSMixerParamSessionTemplates", "ZSMixerParamDeviceAbsAssignIndex",
-    "ZSMixerParamTrackTypes"};
+const std::set<std::string> kNotCreatable = {"ZSMixerParamControlsBatch",    "ZSMixerParamIdentifyDevice",
+                                             "ZSMixerParamMeterInfoBatch",   "ZSMixerParamSessionConfig",
+                                             "ZSMixerParamSessionTemplates", "ZSMixerParamDeviceAbsAssignIndex",
+                                             "ZSMixerParamTrackTypes"};
 
-const std::set<std::string> kSerialising = {
-    "ZSMixerParam",          "ZSMixerParamAudioParams",         "ZSMixerParamCIDsScope",
-    "ZSMixerParamCPUUsage",  "ZSMixerParamColorPalette",        "ZSMixerParamDeviceAbsAssignIndex",
-    "ZSMixerParamDoByGroup", "ZSMixerParamDouble",              "ZSMixerParamDriverConfig",
-    "ZSMixerParamHotPluginsList", "ZSMixerParamHotScene",       "ZSMixerParamIdentifySurface",
-    "ZSMixerParamLockOptions", "ZSMixerParamMIDITimeCode",      "ZSMixerParamMemObj",
-    "ZSMixerParamNumTracksOfType", "ZSMixerParamOfflineDevicesInfo", "ZSMixerParamParsScope",
-    "ZSMixerParamSceneRemoteID", "ZSMixerParamScenesList",     "ZSMixerParamSessionVersion",
-    "ZSMixerParamStr",       "ZSMixerParamTrack",               "ZSMixerParamTrackTypes",
-    "ZSMixerParamUserSampleRate", "ZSMixerParamVNAudioStatistics", "ZSMixerParamVNBuffering",
-    "ZSMixerParamVoices"};
+const std::set<std::string> kSerialising = {"ZSMixerParam",
+                                            "ZSMixerParamAudioParams",
+                                            "ZSMixerParamCIDsScope",
+                                            "ZSMixerParamCPUUsage",
+                                            "ZSMixerParamColorPalette",
+                                            "ZSMixerParamDeviceAbsAssignIndex",
+                                            "ZSMixerParamDoByGroup",
+                                            "ZSMixerParamDouble",
+                                            "ZSMixerParamDriverConfig",
+                                            "ZSMixerParamHotPluginsList",
+                                            "ZSMixerParamHotScene",
+                                            "ZSMixerParamIdentifySurface",
+                                            "ZSMixerParamLockOptions",
+                                            "ZSMixerParamMIDITimeCode",
+                                            "ZSMixerParamMemObj",
+                                            "ZSMixerParamNumTracksOfType",
+                                            "ZSMixerParamOfflineDevicesInfo",
+                                            "ZSMixerParamParsScope",
+                                            "ZSMixerParamSceneRemoteID",
+                                            "ZSMixerParamScenesList",
+                                            "ZSMixerParamSessionVersion",
+                                            "ZSMixerParamStr",
+                                            "ZSMixerParamTrack",
+                                            "ZSMixerParamTrackTypes",
+                                            "ZSMixerParamUserSampleRate",
+                                            "ZSMixerParamVNAudioStatistics",
+                                            "ZSMixerParamVNBuffering",
+                                            "ZSMixerParamVoices"};
 
 // A well-formed 57-byte form of a plain header with the given id.
 std::string HeaderForm(int typeId)
@@ -515,7 +539,7 @@ using RowCheck = void (*)(const ZSMixerParamTypeRow&);
 const std::map<int, RowCheck> kChecks = {KQ4_MIXER_PARAM_TYPES(KQ4_CHECK_ROW)};
 #undef KQ4_CHECK_ROW
 
-} // namespace
+}  // namespace
 
 TEST(ParamTraitsTable, EveryTypeIdCreatesClonesCopiesAndRoundTrips)
 {

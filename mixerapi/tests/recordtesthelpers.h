@@ -44,18 +44,18 @@ inline std::size_t OffsetOf(const void* record, const void* field)
 }
 
 // A row for a scalar field: its offset and the value the constructor wrote, read as raw bytes.
-#define RECORD_FIELD(obj, member, offset, type, value)                                                            \
-    ::recordtest::FieldRow                                                                                         \
-    {                                                                                                              \
-        #obj, #member, (offset), ::recordtest::OffsetOf(&(obj), &(obj).member), sizeof(type),                      \
-            ::recordtest::Bits<type>(value), ::recordtest::ReadBits(&(obj), (offset), sizeof(type))                \
+#define RECORD_FIELD(obj, member, offset, type, value)                                                                 \
+    ::recordtest::FieldRow                                                                                             \
+    {                                                                                                                  \
+#obj, #member, (offset), ::recordtest::OffsetOf(&(obj), &(obj).member), sizeof(type),                          \
+            ::recordtest::Bits < type>(value), ::recordtest::ReadBits(&(obj), (offset), sizeof(type))                  \
     }
 
 // A row for a field whose default is not checked here (arrays, texts, nested records).
-#define RECORD_OFFSET(obj, member, offset)                                                                        \
-    ::recordtest::FieldRow                                                                                         \
-    {                                                                                                              \
-        #obj, #member, (offset), ::recordtest::OffsetOf(&(obj), &(obj).member), 0, 0, 0                            \
+#define RECORD_OFFSET(obj, member, offset)                                                                             \
+    ::recordtest::FieldRow                                                                                             \
+    {                                                                                                                  \
+#obj, #member, (offset), ::recordtest::OffsetOf(&(obj), &(obj).member), 0, 0, 0                                \
     }
 
 // The capacity of an inline fixed string at `offset` when it holds an empty text in its own
@@ -71,11 +71,11 @@ inline uint64_t EmptyTextCapacity(const void* record, std::size_t offset)
 }
 
 // A row for an inline fixed string: its offset, and an empty text of the given capacity.
-#define RECORD_TEXT(obj, member, offset, capacity)                                                               \
-    ::recordtest::FieldRow                                                                                         \
-    {                                                                                                              \
-        #obj, #member, (offset), ::recordtest::OffsetOf(&(obj), &(obj).member), 8,                                 \
-            static_cast<uint64_t>(capacity), ::recordtest::EmptyTextCapacity(&(obj), (offset))                     \
+#define RECORD_TEXT(obj, member, offset, capacity)                                                                     \
+    ::recordtest::FieldRow                                                                                             \
+    {                                                                                                                  \
+#obj, #member, (offset), ::recordtest::OffsetOf(&(obj), &(obj).member), 8, static_cast < uint64_t>(capacity),  \
+            ::recordtest::EmptyTextCapacity(&(obj), (offset))                                                          \
     }
 
 inline void CheckRows(const std::vector<FieldRow>& rows)
@@ -98,4 +98,4 @@ inline bool AllBytes(const void* record, std::size_t offset, std::size_t n, uint
     return true;
 }
 
-} // namespace recordtest
+}  // namespace recordtest

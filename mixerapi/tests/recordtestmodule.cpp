@@ -26,7 +26,7 @@ int ReleaseModuleRecord(tqMixerNS::ZSMixerParam* record)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" {
 

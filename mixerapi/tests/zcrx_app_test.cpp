@@ -64,7 +64,7 @@ protected:
     command_pattern::mixer_framework m_Queue;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ZCRxAppTest, SecondGetInstanceIsTheSameObjectWithOneMoreReference)
 {
@@ -118,12 +118,19 @@ TEST_F(ZCRxAppTest, QueriesReachTheApplicationLogic)
     ZCFixedString<255> path;
     m_pRx->GetLogFilePathForHB(path);
     EXPECT_STREQ(path.c_str(), "/logs/hb.log");
-    const std::vector<std::string> expected{
-        "PerformStartup(1)",        "LoadConfigByType(2)",  "IsSystrayIconEnabled(-1)",
-        "HandleVNInventoryChangedInAppLogic(-1)", "HandleSRModeChange(1)", "OnLoadSessionStatus(0)",
-        "CopyAssignments(304)",     "GetVNSBankDeviceLimit(-1)", "IsLocalDawFeatureSupported(-1)",
-        "DoesPreferencesFileExist(-1)", "GetCurrentMixerConfigIndex(-1)", "GetMixerConfigTypeByInChannels(64)",
-        "GetLogFilePathForHB(-1)"};
+    const std::vector<std::string> expected{"PerformStartup(1)",
+                                            "LoadConfigByType(2)",
+                                            "IsSystrayIconEnabled(-1)",
+                                            "HandleVNInventoryChangedInAppLogic(-1)",
+                                            "HandleSRModeChange(1)",
+                                            "OnLoadSessionStatus(0)",
+                                            "CopyAssignments(304)",
+                                            "GetVNSBankDeviceLimit(-1)",
+                                            "IsLocalDawFeatureSupported(-1)",
+                                            "DoesPreferencesFileExist(-1)",
+                                            "GetCurrentMixerConfigIndex(-1)",
+                                            "GetMixerConfigTypeByInChannels(64)",
+                                            "GetLogFilePathForHB(-1)"};
     EXPECT_EQ(logic.m_Calls, expected);
 }
 

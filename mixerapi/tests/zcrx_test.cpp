@@ -58,7 +58,7 @@ protected:
     ZCTestRx* m_pRx = new ZCTestRx();
 };
 
-} // namespace
+}  // namespace
 
 TEST(ZCRx, InitializeWithoutCommunicatorKeepsThePusherAndAllocator)
 {
@@ -108,9 +108,11 @@ TEST_F(ZCRxTest, GetsAndSetsReachTheTwoCommunicatorSlotsUnchanged)
     EXPECT_EQ(m_pRx->SetMixerControl(&control), -19);
     EXPECT_EQ(m_pRx->SendMixerCommand(&command), -19);
     EXPECT_EQ(m_pRx->SetMixerStruct(&other), -19);
-    const std::vector<tqMixerNS::ZSMixerBasicStruct*> gets{&param, reinterpret_cast<tqMixerNS::ZSMixerBasicStruct*>(&control), &other};
-    const std::vector<tqMixerNS::ZSMixerBasicStruct*> sets{&param, reinterpret_cast<tqMixerNS::ZSMixerBasicStruct*>(&control),
-                                                           reinterpret_cast<tqMixerNS::ZSMixerBasicStruct*>(&command), &other};
+    const std::vector<tqMixerNS::ZSMixerBasicStruct*> gets{
+        &param, reinterpret_cast<tqMixerNS::ZSMixerBasicStruct*>(&control), &other};
+    const std::vector<tqMixerNS::ZSMixerBasicStruct*> sets{
+        &param, reinterpret_cast<tqMixerNS::ZSMixerBasicStruct*>(&control),
+        reinterpret_cast<tqMixerNS::ZSMixerBasicStruct*>(&command), &other};
     EXPECT_EQ(m_Comm.m_Gets, gets);
     EXPECT_EQ(m_Comm.m_Sets, sets);
 

@@ -37,7 +37,7 @@ protected:
     std::unique_ptr<ZSLayers> m_Layers = std::make_unique<ZSLayers>();
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(LayerTables, DefaultsAreEmpty)
 {
@@ -64,12 +64,8 @@ TEST_F(LayerTables, SetSizesClampsAndReports)
         int layerLogs, stripLogs;
     };
     const Case cases[] = {
-        {4, 10, 0, 4, 10, 0, 0},
-        {32, 32, 0, 32, 32, 0, 0},
-        {33, 10, -19, 32, 10, 1, 0},
-        {4, 40, -19, 4, 32, 0, 4},
-        {40, 33, -19, 32, 32, 1, 32},
-        {0, 99, 0, 0, 0, 0, 0},
+        {4, 10, 0, 4, 10, 0, 0},   {32, 32, 0, 32, 32, 0, 0},    {33, 10, -19, 32, 10, 1, 0},
+        {4, 40, -19, 4, 32, 0, 4}, {40, 33, -19, 32, 32, 1, 32}, {0, 99, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases)
     {

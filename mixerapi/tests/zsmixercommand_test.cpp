@@ -20,7 +20,7 @@ T At(const void* record, std::size_t offset)
     std::memcpy(&v, static_cast<const unsigned char*>(record) + offset, sizeof v);
     return v;
 }
-} // namespace
+}  // namespace
 
 TEST(ZSMixerCommand, DefaultsAreWhatEverySenderWrites)
 {
@@ -82,9 +82,9 @@ TEST(ZSMixerCommand, FirmwareRescanAndListProgressGoldenBytes)
     std::memcpy(rescanBytes.data(), &rescan, sizeof rescan);
     // size 1085, 3, zeros, type 4010, zeros, 1, tag 256, -1, tag 256, -1, 0; then the empty text.
     std::vector<uint8_t> rescanExpected = {
-        0x3d, 0x04, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-        0xaa, 0x0f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-        1, 0, 0, 0, 0x00, 0x01, 0xff, 0xff, 0xff, 0xff, 0x00, 0x01, 0xff, 0xff, 0xff, 0xff, 0, 0, 0, 0};
+        0x3d, 0x04, 0, 0, 3,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0, 0, 0, 0,
+        0xaa, 0x0f, 0, 0, 0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0, 0, 0, 0,
+        1,    0,    0, 0, 0x00, 0x01, 0xff, 0xff, 0xff, 0xff, 0x00, 0x01, 0xff, 0xff, 0xff, 0xff, 0, 0, 0, 0};
     rescanExpected.resize(1085, 0);
     EXPECT_EQ(rescanBytes, rescanExpected);
 

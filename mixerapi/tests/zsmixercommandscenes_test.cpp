@@ -18,8 +18,7 @@ TEST(SceneCommands, ShortFormsByCommand)
         int32_t type, scene, mode;
         uint8_t flag;
     } cases[] = {
-        {eMixerCommandType_StoreScene, 4, 0, 1},
-        {eMixerCommandType_RecallScene, 7, 0, 1},
+        {eMixerCommandType_StoreScene, 4, 0, 1},   {eMixerCommandType_RecallScene, 7, 0, 1},
         {eMixerCommandType_RecallScene, 1, 1, 1},   // next
         {eMixerCommandType_RecallScene, -1, 1, 1},  // previous
         {eMixerCommandType_SceneUndo, -1, 0, 0},
@@ -95,7 +94,9 @@ TEST(SceneCommands, PasteAndDeleteListsClearTheFlagAndAFullListRefusesMore)
         EXPECT_EQ(reinterpret_cast<const uint8_t*>(record.get())[45], 0) << type;
         EXPECT_EQ(record->m_CommandType, type);
     }
-    EXPECT_EQ(reinterpret_cast<const uint8_t*>(MakeScenesOperation(eMixerCommandType_UpdatePluginStateToScenes).get())[45], 1);
+    EXPECT_EQ(
+        reinterpret_cast<const uint8_t*>(MakeScenesOperation(eMixerCommandType_UpdatePluginStateToScenes).get())[45],
+        1);
 
     auto full = MakeScenesOperation(eMixerCommandType_DeleteScenes);
     for (int i = 0; i < 1000; ++i)

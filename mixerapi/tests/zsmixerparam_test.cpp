@@ -48,7 +48,7 @@ T ReadAt(const void* record, std::size_t offset)
     return value;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(MixerParamHeader, TypeIdConstructorWritesTheWireDefaults)
 {
@@ -120,7 +120,9 @@ TEST_F(MixerParamHeader, DestructorRunsTheCallbackOnceWithTheRecord)
     EXPECT_EQ(g_Calls, 1);
     EXPECT_EQ(g_LastRecord, address);
 
-    { ZSMixerParam p(1); }
+    {
+        ZSMixerParam p(1);
+    }
     EXPECT_EQ(g_Calls, 1) << "a null callback does nothing";
 }
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <utility>
 
-#include "zlogcapture.h"
 #include "recordtesthelpers.h"
+#include "zlogcapture.h"
 #include "zsmixerapimetatypes.h"
 #include "zsmixerparambasic.h"
 #include "zsmixerparamconfig.h"
@@ -52,7 +52,7 @@ int CountedForeignFree(ZSMixerParam*)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ParamRecordLayout, BasicRecords)
 {
@@ -368,7 +368,7 @@ protected:
     ZSMixerParamMixerConfig m_Config;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(MixerConfigLookups, TrackIdOfTheNthTrack)
 {
@@ -378,9 +378,9 @@ TEST_F(MixerConfigLookups, TrackIdOfTheNthTrack)
         ZSTrackID expected;
     };
     const Case cases[] = {
-        {0, 0, {0, 0}},      {0, 3, {0, 3}},   {0, 4, {0, -1}},   {3, 1, {3, 1}},   {3, 2, {3, -1}},
-        {6, 0, {6, 2}},      {6, 2, {6, 1}},   {24, 0, {-1, -1}}, {100, 0, {-1, -1}}, {5, 0, {5, -1}},
-        {11, 1, {11, 1}},    {11, 2, {11, -1}},  // positions past the table's 512 tracks are missing
+        {0, 0, {0, 0}},   {0, 3, {0, 3}},    {0, 4, {0, -1}},   {3, 1, {3, 1}},     {3, 2, {3, -1}},
+        {6, 0, {6, 2}},   {6, 2, {6, 1}},    {24, 0, {-1, -1}}, {100, 0, {-1, -1}}, {5, 0, {5, -1}},
+        {11, 1, {11, 1}}, {11, 2, {11, -1}},  // positions past the table's 512 tracks are missing
     };
     for (const Case& c : cases)
     {
@@ -402,8 +402,8 @@ TEST_F(MixerConfigLookups, OrdinalOfATrack)
     const Case cases[] = {
         {{0, 2}, 2},  // at the position of its own index
         {{6, 2}, 0},  // out of order: found by the scan
-        {{6, 1}, 2},  {{6, 0}, 1},  {{0, 9}, -1}, {{3, -1}, -1}, {{24, 0}, -1},
-        {{-1, -1}, -1}, {{11, 1}, 1}, {{11, 4}, -1},
+        {{6, 1}, 2},   {{6, 0}, 1},    {{0, 9}, -1}, {{3, -1}, -1},
+        {{24, 0}, -1}, {{-1, -1}, -1}, {{11, 1}, 1}, {{11, 4}, -1},
     };
     for (const Case& c : cases)
     {
@@ -483,7 +483,7 @@ void CheckReleasedOnceThroughEveryPath(const std::function<std::unique_ptr<T>()>
     EXPECT_EQ(g_ForeignFrees, 1);
 }
 
-} // namespace
+}  // namespace
 
 TEST(ParamRecordOwnership, EachOwningRecordReleasesOnce)
 {
@@ -741,8 +741,7 @@ TEST(ConfigRecords, LockPasswordIsBoundedComparedAndNeverLogged)
     EXPECT_TRUE(lock.HasLockOptions());
 
     ZSMixerParamLockOptions copy(lock);
-    EXPECT_EQ(std::memcmp(reinterpret_cast<const char*>(&copy) + 41, reinterpret_cast<const char*>(&lock) + 41, 25),
-              0);
+    EXPECT_EQ(std::memcmp(reinterpret_cast<const char*>(&copy) + 41, reinterpret_cast<const char*>(&lock) + 41, 25), 0);
     lock.SetPassword(secret);
     ZSMixerParamLockOptions assigned;
     assigned = lock;

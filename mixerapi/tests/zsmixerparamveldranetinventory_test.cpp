@@ -62,7 +62,7 @@ struct LookupCase
     const char* expectName;  // null: no device found
 };
 
-} // namespace
+}  // namespace
 
 TEST(VeldranetInventory, FreshRecordHasThreeEmptyListsOfResetDevices)
 {
@@ -186,8 +186,8 @@ TEST_F(InventoryFixture, CountsAreBoundedByTheSixtyFourRecords)
         uint32_t readable;
         bool lastFound;
     } const cases[] = {
-        {0, true, 0, false},        {1, true, 1, false},           {63, true, 63, false},
-        {64, true, 64, true},       {65, false, 64, true},         {0xFFFFFFFFu, false, 64, true},
+        {0, true, 0, false},  {1, true, 1, false},   {63, true, 63, false},
+        {64, true, 64, true}, {65, false, 64, true}, {0xFFFFFFFFu, false, 64, true},
     };
     for (const auto& c : cases)
     {

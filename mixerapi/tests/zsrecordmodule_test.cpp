@@ -46,7 +46,7 @@ protected:
     int m_ReleasesBefore = 0;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(RecordFromAnotherModule, IsFreedByItsOwnCallbackOnce)
 {

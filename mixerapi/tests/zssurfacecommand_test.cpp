@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "zlogcapture.h"
 #include "recordtesthelpers.h"
+#include "zlogcapture.h"
 
 using recordtest::AllBytes;
 using recordtest::CheckRows;

@@ -18,7 +18,7 @@ ZSSurfaceControlID MakeControlID(uint16_t view, uint16_t subView, std::vector<ui
     return id;
 }
 
-} // namespace
+}  // namespace
 
 TEST(SurfaceIds, DefaultsAreEmpty)
 {
@@ -46,16 +46,14 @@ TEST(SurfaceIds, StripOrderIsLexicographicAndUnsigned)
         bool less, equal;
     };
     const Case cases[] = {
-        {ZSStripID(1, 5), ZSStripID(1, 0xFFFF), true, false},
-        {ZSStripID(1, 0xFFFF), ZSStripID(2, 0), true, false},
-        {ZSStripID(2, 0), ZSStripID(1, 0xFFFF), false, false},
-        {ZSStripID(3, 3), ZSStripID(3, 3), false, true},
+        {ZSStripID(1, 5), ZSStripID(1, 0xFFFF), true, false},      {ZSStripID(1, 0xFFFF), ZSStripID(2, 0), true, false},
+        {ZSStripID(2, 0), ZSStripID(1, 0xFFFF), false, false},     {ZSStripID(3, 3), ZSStripID(3, 3), false, true},
         {ZSStripID(0, 0xFFFF), ZSStripID(0xFFFF, 0), true, false},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(::testing::Message() << c.a.m_Layer << "," << c.a.m_Strip << " vs " << c.b.m_Layer << ","
-                                          << c.b.m_Strip);
+        SCOPED_TRACE(::testing::Message()
+                     << c.a.m_Layer << "," << c.a.m_Strip << " vs " << c.b.m_Layer << "," << c.b.m_Strip);
         EXPECT_EQ(c.a < c.b, c.less);
         EXPECT_EQ(c.a == c.b, c.equal);
         EXPECT_EQ(c.a != c.b, !c.equal);
@@ -105,8 +103,7 @@ TEST(SurfaceIds, ControlIdKeysAnOrderedMap)
 TEST(SurfaceIds, AssignmentCopiesTheSevenFieldsAndKeepsTheTables)
 {
     struct Derived : ZSSurfaceControlID
-    {
-    };
+    {};
     ZSSurfaceControlID src = MakeControlID(1, 2, {3, 4, 5, 6, 7});
     Derived dst;
     static_cast<ZSSurfaceControlID&>(dst) = src;

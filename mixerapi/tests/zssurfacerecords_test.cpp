@@ -265,7 +265,11 @@ TEST(SurfaceRecordSizes, SizeFieldMatchesTheRecord)
     auto list = std::make_unique<ZSSurfaceCCInfoList>();
     auto layers = std::make_unique<ZSSurfaceControlInfoLayers>();
     auto devices = std::make_unique<ZSSurfaceCInfoDevicesOutConnData>();
-#define SIZE_ROW(T, expected) Row{#T, T().m_Size, sizeof(T), expected}
+#define SIZE_ROW(T, expected)                                                                                          \
+    Row                                                                                                                \
+    {                                                                                                                  \
+#T, T().m_Size, sizeof(T), expected                                                                            \
+    }
     const Row rows[] = {
         SIZE_ROW(ZSSurfaceEvent, 72),
         SIZE_ROW(ZSSurfaceEvent_Icon, 80),
@@ -636,8 +640,8 @@ TEST(MixerMessage, CloneByKindCopiesEachPayload)
         const ZSMixerMsg* source;
         int32_t size;
     };
-    const Row rows[] = {{&mem, 1108},   {&lists, 1140}, {&surface, 1416}, {&texts, 1733}, {&button, 1089},
-                        {&pair, 1092},  {&ref, 1092},   {&plain, 1084}};
+    const Row rows[] = {{&mem, 1108},    {&lists, 1140}, {&surface, 1416}, {&texts, 1733},
+                        {&button, 1089}, {&pair, 1092},  {&ref, 1092},     {&plain, 1084}};
     for (const Row& r : rows)
     {
         SCOPED_TRACE(::testing::Message() << "kind " << r.source->m_MsgKind);

@@ -50,15 +50,15 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QRect& geometry
 ZCAboutDialog::ZCAboutDialog(QWidget* parent, ZCMainWndInterface* intf, const QString& imageFolder,
                              const QString& versionCaption, const QString& documentsFolder,
                              const QString& userGuideFile, const QString& manualFile)
-    : QDialog(parent)
-    , m_pMainWndInt(intf)
-    , m_strDocumentsFolder(documentsFolder)
-    , m_strUserGuideFile(userGuideFile)
-    , m_strManualFile(manualFile)
+    : QDialog(parent),
+      m_pMainWndInt(intf),
+      m_strDocumentsFolder(documentsFolder),
+      m_strUserGuideFile(userGuideFile),
+      m_strManualFile(manualFile)
 {
     BuildForm();
-    setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::CustomizeWindowHint
-                   | Qt::WindowStaysOnTopHint);
+    setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::CustomizeWindowHint |
+                   Qt::WindowStaysOnTopHint);
 
     setStyleSheet(QStringLiteral("QDialog {background-image: url(:%1/bg_about_box.png);};").arg(imageFolder));
     m_pBtnUserGuide->setStyleSheet(QStringLiteral("QPushButton { border-image: url(:%1/user_off.png); } "
@@ -72,7 +72,8 @@ ZCAboutDialog::ZCAboutDialog(QWidget* parent, ZCMainWndInterface* intf, const QS
     // versions in the upper part of its face.
     const QString product = intf ? intf->GetProductDisplayName() : QString();
     setWindowTitle(product.isEmpty() ? Tr("About") : Tr("About %1").arg(product));
-    if (!product.isEmpty()) {
+    if (!product.isEmpty())
+    {
         QLabel* name = MakeLabel(this, "lblProductName", QRect(23, 150, 554, 56),
                                  QStringLiteral("QLabel { background: none; font: bold 40px Arial; "
                                                 "color: rgb(232,232,232);}"));
@@ -82,11 +83,13 @@ ZCAboutDialog::ZCAboutDialog(QWidget* parent, ZCMainWndInterface* intf, const QS
 
     UpdateVersions();
 
-    if (m_strUserGuideFile.isEmpty()) {
+    if (m_strUserGuideFile.isEmpty())
+    {
         m_pBtnUserGuide->setEnabled(false);
         m_pBtnUserGuide->hide();
     }
-    if (m_strManualFile.isEmpty()) {
+    if (m_strManualFile.isEmpty())
+    {
         m_pBtnMixerManual->setEnabled(false);
         m_pBtnMixerManual->hide();
     }
@@ -113,7 +116,8 @@ void ZCAboutDialog::BuildForm()
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setContextMenuPolicy(Qt::NoContextMenu);
 
-    const QString captionStyle = QStringLiteral("QLabel { background: none; font: 16px Arial; color: rgb(186,186,186);}");
+    const QString captionStyle =
+        QStringLiteral("QLabel { background: none; font: 16px Arial; color: rgb(186,186,186);}");
     // The captions' column is as wide as the longest caption; the values start after a gap.
     m_pLblDriverVersion = MakeLabel(this, "lblDriverVersion", QRect(23, 366, 200, 21), captionStyle);
     m_pLblDriverVersion->setText(Tr("Driver Version"));
@@ -121,10 +125,10 @@ void ZCAboutDialog::BuildForm()
     m_pLblMixerVersion->setText(Tr("QUORVEL KQ4 Version"));
     const QString valueStyle =
         QStringLiteral("#%1\n{\n    background: none; font: 16px Arial; color: rgb(186,186,186);\n}");
-    m_pDriverVersion = MakeLabel(this, "DriverVersion", QRect(235, 366, 185, 21),
-                                 valueStyle.arg(QLatin1String("DriverVersion")));
-    m_pMixerVersion = MakeLabel(this, "MixerVersion", QRect(235, 396, 185, 21),
-                                valueStyle.arg(QLatin1String("MixerVersion")));
+    m_pDriverVersion =
+        MakeLabel(this, "DriverVersion", QRect(235, 366, 185, 21), valueStyle.arg(QLatin1String("DriverVersion")));
+    m_pMixerVersion =
+        MakeLabel(this, "MixerVersion", QRect(235, 396, 185, 21), valueStyle.arg(QLatin1String("MixerVersion")));
 
     m_pBtnMixerManual = MakeButton(this, "btnMixerManual", QRect(429, 366, 145, 28));
     m_pBtnUserGuide = MakeButton(this, "btnUserGuide", QRect(429, 396, 145, 28));
@@ -133,7 +137,8 @@ void ZCAboutDialog::BuildForm()
     // Our button images carry no words, so the buttons say which document they open.
     m_pBtnMixerManual->setText(Tr("Quick Start Guide"));
     m_pBtnUserGuide->setText(Tr("User Guide"));
-    for (QPushButton* button : {m_pBtnMixerManual, m_pBtnUserGuide}) {
+    for (QPushButton* button : {m_pBtnMixerManual, m_pBtnUserGuide})
+    {
         QPalette palette = button->palette();
         palette.setColor(QPalette::ButtonText, QColor(0xe8, 0xe8, 0xe8));
         button->setPalette(palette);
@@ -146,7 +151,8 @@ void ZCAboutDialog::UpdateVersions()
 {
     tqMixerNS::ZSMixerParamVersions versions;
     const int result = m_pMainWndInt ? m_pMainWndInt->GetMixerParam(&versions) : -7;
-    if (result != 0) {
+    if (result != 0)
+    {
         ZLOG(5, "Unable to get versions for driver and application.");
         return;
     }

@@ -17,9 +17,8 @@ class ZCAboutDialog : public QDialog
 public:
     // imageFolder is the resource folder of the dialog's images ("%1" in its style sheets); an
     // empty document file name hides that document's button.
-    ZCAboutDialog(QWidget* parent, ZCMainWndInterface* intf, const QString& imageFolder,
-                  const QString& versionCaption, const QString& documentsFolder, const QString& userGuideFile,
-                  const QString& manualFile);
+    ZCAboutDialog(QWidget* parent, ZCMainWndInterface* intf, const QString& imageFolder, const QString& versionCaption,
+                  const QString& documentsFolder, const QString& userGuideFile, const QString& manualFile);
     ~ZCAboutDialog() override;
 
     // The top bar's about button: this product's dialog, run modally and destroyed; exec()'s result.

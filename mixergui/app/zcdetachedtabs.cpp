@@ -22,9 +22,10 @@
 using namespace tqMixerNS;
 
 ZCDetachedTabs::ZCDetachedTabs(ZCMainWndInterface& mainWnd, ZCMainWndEvents& events, ZIDetachedTabsHost& host)
-    : m_MainWnd(mainWnd), m_Events(events), m_Host(host)
-{
-}
+    : m_MainWnd(mainWnd),
+      m_Events(events),
+      m_Host(host)
+{}
 
 QRect ZCDetachedTabs::WorkAreaOf(const QWidget* window)
 {
@@ -109,8 +110,7 @@ void ZCDetachedTabs::CreateTabPopupDlg(ZCMixerView* page)
     // The new top bar starts as the main one stands.
     if (ITopBar* main = m_MainWnd.GetTopBar())
     {
-        topBar->CreateLockPage(main->GetLockPageWidth(), main->GetLockPageHeight(),
-                               main->GetLockPageStyleSheet());
+        topBar->CreateLockPage(main->GetLockPageWidth(), main->GetLockPageHeight(), main->GetLockPageStyleSheet());
         topBar->SelectTabPage(view);
         topBar->SetCurrentTabId(view);
         topBar->SetTempo(main->GetTempo());
@@ -232,4 +232,3 @@ void ZCDetachedTabs::OnComboBoxActivated(const QString& selectedWindow)
         return;
     }
 }
-

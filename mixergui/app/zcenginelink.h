@@ -12,8 +12,7 @@ class ZSSurfaceEvent;
 class ZSSurfaceViewID;
 class ZSSurfaceDeviceChannelAssignmentPairsInfo;
 struct ZSSurfaceCommand;
-namespace tqMixerNS
-{
+namespace tqMixerNS {
 struct ZSMixerBasicStruct;
 }
 

@@ -39,8 +39,7 @@ const char* const ZCFWUpdateDlg::kNotOnlineText = "Device is not online.";
 const char* const ZCFWUpdateDlg::kNewerFirmwareText = "Failed. Device FW version is higher";
 const char* const ZCFWUpdateDlg::kMultipleDrivesText = "Failed. Device has multiple drives";
 
-namespace
-{
+namespace {
 
 constexpr int kIOKind = ZSVNDevice::eKindIODevice;
 constexpr int kServerKind = ZSVNDevice::eKindDSPServer;
@@ -61,7 +60,8 @@ const char* const kDefaultNotice =
 
 const char* const kFormStyle =
     "#FWUpdateDlg\n{\n\tfont: 10pt \"Arial\";\n\tbackground-image: url(:/Resources/Images/update_panel_bg.png);\n}\n"
-    "#m_pFWUpdateDlg\n{\n\tfont: 10pt \"Arial\";\n\tbackground-image: url(:/Resources/Images/update_panel_bg.png);\n}\n\n";
+    "#m_pFWUpdateDlg\n{\n\tfont: 10pt \"Arial\";\n\tbackground-image: "
+    "url(:/Resources/Images/update_panel_bg.png);\n}\n\n";
 // Secondary text: readable on the panel.
 const char* const kMessageStyle = "border:none;\nbackground-image: none;\ncolor: rgb(162, 167, 173);\n";
 const char* const kProgressStyle =
@@ -85,7 +85,10 @@ QString ButtonStyle(const char* base, bool checkable = false)
     return style;
 }
 
-QString TextOf(const char* text, std::size_t width) { return QString::fromUtf8(text, static_cast<int>(strnlen(text, width))); }
+QString TextOf(const char* text, std::size_t width)
+{
+    return QString::fromUtf8(text, static_cast<int>(strnlen(text, width)));
+}
 
 ZCFWUpdateDlg::ZTStorageQuestion& StorageQuestion()
 {
@@ -125,7 +128,9 @@ const ZSVNDevice* FindDevice(const ZSMixerParamVeldranetInventory& inventory, in
 }  // namespace
 
 ZCFWUpdateDlg::ZCFWUpdateDlg(ZCMainWndInterface* wnd, QObject* signalSource, QWidget* parent)
-    : ZCFWUpdateDlgBase(parent), m_pWnd(wnd), m_pProgressRecord(std::make_unique<ZSMixerCommandReflashProgress>())
+    : ZCFWUpdateDlgBase(parent),
+      m_pWnd(wnd),
+      m_pProgressRecord(std::make_unique<ZSMixerCommandReflashProgress>())
 {
     BuildForm();
     m_IdentifyTimer.setInterval(kIdentifyBlinkMs);
@@ -270,8 +275,8 @@ void ZCFWUpdateDlg::RetranslateUi()
     SetUpdateStyle(m_bRetry);
     if (m_pDeviceName->text().isEmpty())
         m_pDeviceName->setText(QStringLiteral("MY DEVICE"));
-    static const char* const labels[kTableRows] = {"",           "Manufacturer:",      "Model:",
-                                                   "Mac address:", "Firmware version:", "New Firmware version:"};
+    static const char* const labels[kTableRows] = {
+        "", "Manufacturer:", "Model:", "Mac address:", "Firmware version:", "New Firmware version:"};
     for (int row = 0; row < kTableRows; ++row)
         m_pDeviceInfoTabel->item(row, 0)->setText(QString::fromLatin1(labels[row]));
     if (m_pCopyRightNotice->text().isEmpty())
@@ -285,10 +290,19 @@ void ZCFWUpdateDlg::SetCopyrightNotice(const QString& text)
     m_pCopyRightNotice->setText(text.isNull() || text.isEmpty() ? QString::fromLatin1(kDefaultNotice) : text);
 }
 
-void ZCFWUpdateDlg::SetStorageQuestion(ZTStorageQuestion question) { StorageQuestion() = std::move(question); }
+void ZCFWUpdateDlg::SetStorageQuestion(ZTStorageQuestion question)
+{
+    StorageQuestion() = std::move(question);
+}
 
-QString ZCFWUpdateDlg::GetStatusText() const { return m_pProgressMsgBox->text(); }
-int ZCFWUpdateDlg::GetProgress() const { return m_pUpdateProgressBar->value(); }
+QString ZCFWUpdateDlg::GetStatusText() const
+{
+    return m_pProgressMsgBox->text();
+}
+int ZCFWUpdateDlg::GetProgress() const
+{
+    return m_pUpdateProgressBar->value();
+}
 
 void ZCFWUpdateDlg::SetDevice(const QString& mac, uint32_t kind, bool force, bool option, const QString& newVersion)
 {
@@ -387,7 +401,10 @@ void ZCFWUpdateDlg::OnIdentifyStateChanged(QString deviceMac, unsigned int devic
     ApplyIdentifyState(identifyState);
 }
 
-void ZCFWUpdateDlg::OnIdentifyTimerTimeOut() { m_pIDButton->setChecked(!m_pIDButton->isChecked()); }
+void ZCFWUpdateDlg::OnIdentifyTimerTimeOut()
+{
+    m_pIDButton->setChecked(!m_pIDButton->isChecked());
+}
 
 void ZCFWUpdateDlg::RefreshGui()
 {
@@ -547,8 +564,8 @@ void ZCFWUpdateDlg::HandleFailure(int value, const QString& text)
     if (m_bMultiDeviceMode)
         RecordResult(ZSMixerCommandReflashProgress::eResultFailed);
     else
-        tqMixerAppUtils::ShowErrorMessage(this, text.isEmpty() ? QStringLiteral("Firmware update failed (%1).").arg(value)
-                                                               : text);
+        tqMixerAppUtils::ShowErrorMessage(
+            this, text.isEmpty() ? QStringLiteral("Firmware update failed (%1).").arg(value) : text);
 }
 
 void ZCFWUpdateDlg::UpdateDone(const QString& text)
@@ -657,8 +674,14 @@ void ZCFWUpdateDlg::CloseDialog()
     emit fwDialogHiding();
 }
 
-void ZCFWUpdateDlg::on_m_pDoneBtn_clicked() { CloseDialog(); }
-void ZCFWUpdateDlg::on_m_pCancelBtn_clicked() { CloseDialog(); }
+void ZCFWUpdateDlg::on_m_pDoneBtn_clicked()
+{
+    CloseDialog();
+}
+void ZCFWUpdateDlg::on_m_pCancelBtn_clicked()
+{
+    CloseDialog();
+}
 
 void ZCFWUpdateDlg::reject()
 {

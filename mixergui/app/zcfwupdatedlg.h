@@ -21,8 +21,7 @@ class QPushButton;
 class QTableWidget;
 struct ZSStorageDeviceForReflash;
 
-namespace tqMixerNS
-{
+namespace tqMixerNS {
 struct ZSMixerCommandReflashProgress;
 }
 

@@ -70,7 +70,7 @@ signals:
     void setTopBarMessage(int severity, QString message);
     void setErrorEvent(int severity, int errorEvent, char* errorMessage);
     // Navigation and channels.
-    void changeCurrentTab(int tab);  // the interface operation of this name emits it
+    void changeCurrentTab(int tab);               // the interface operation of this name emits it
     void changeCurrentSubView(uint16_t subView);  // the interface operation of this name emits it
     void goingDown();
     void currentChannelChanged(unsigned int);

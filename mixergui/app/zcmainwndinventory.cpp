@@ -11,12 +11,13 @@
 #include "idevicecontrol.h"
 #include "isysteminventorytab.h"
 #include "utils/zlog.h"
-#include "zcfwupdatedlg.h"
 #include "zcdeviceownership.h"
+#include "zcfwupdatedlg.h"
 #include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
+#include "zimainwndoperations.h"
 #include "zsmixerassignmentsbatch.h"
 #include "zsmixercommand.h"
 #include "zsmixercommanddevices.h"
@@ -30,15 +31,14 @@
 #include "zsmixerparamveldranetinventory.h"
 #include "zsstoragedeviceforreflash.h"
 #include "zsvndevicefields.h"
-#include "zimainwndoperations.h"
 
 using namespace tqMixerNS;
 namespace Field = tqMixerAppUtils::VNDeviceField;
 
 namespace {
 
-constexpr std::size_t kPresentByte = 537;       // set for a device that is present
-constexpr std::size_t kUpdateHeldByte = 706;    // the device's status is held
+constexpr std::size_t kPresentByte = 537;     // set for a device that is present
+constexpr std::size_t kUpdateHeldByte = 706;  // the device's status is held
 constexpr std::size_t kUpdateByte = 707;
 constexpr std::size_t kDriverPresentByte = 2233;
 constexpr std::size_t kCompatibleByte = 2236;
@@ -63,14 +63,23 @@ int ReadInventory(ZCMainWndInterface& wnd, int type, ZTInventoryPtr& inventory)
 }
 
 // The MAC text of a device, read within its field.
-std::string MACOf(const ZSVNDevice& d) { return Field::GetMAC(d); }
+std::string MACOf(const ZSVNDevice& d)
+{
+    return Field::GetMAC(d);
+}
 
-bool IsShared(int32_t state) { return state == kSharedState || state == kSharedInUseState; }
+bool IsShared(int32_t state)
+{
+    return state == kSharedState || state == kSharedInUseState;
+}
 
 // The text cut to a key's room, as the engine's key fields take it.
-std::string KeyText(const std::string& text) { return text.substr(0, kDeviceTextChars); }
+std::string KeyText(const std::string& text)
+{
+    return text.substr(0, kDeviceTextChars);
+}
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -86,9 +95,12 @@ ZCMainWndInventory::ZTFWUpdateDlgFactory& FWUpdateDlgFactory()
     return factory;
 }
 
-} // namespace
+}  // namespace
 
-void ZCMainWndInventory::SetInformationBox(ZTInformationBox box) { InformationBox() = std::move(box); }
+void ZCMainWndInventory::SetInformationBox(ZTInformationBox box)
+{
+    InformationBox() = std::move(box);
+}
 
 void ZCMainWndInventory::ShowInformation(const QString& title, const QString& text)
 {
@@ -103,7 +115,10 @@ void ZCMainWndInventory::ShowInformation(const QString& title, const QString& te
     box.exec();
 }
 
-void ZCMainWndInventory::SetFWUpdateDlgFactory(ZTFWUpdateDlgFactory factory) { FWUpdateDlgFactory() = std::move(factory); }
+void ZCMainWndInventory::SetFWUpdateDlgFactory(ZTFWUpdateDlgFactory factory)
+{
+    FWUpdateDlgFactory() = std::move(factory);
+}
 
 ZCFWUpdateDlgBase* ZCMainWndInventory::MakeFWUpdateDlg(ZCMainWndInterface* wnd, QObject* signalSource, QWidget* parent)
 {
@@ -113,11 +128,14 @@ ZCFWUpdateDlgBase* ZCMainWndInventory::MakeFWUpdateDlg(ZCMainWndInterface* wnd, 
 }
 
 ZCMainWndInventory::ZCMainWndInventory(ZCMainWndInterface& wnd, ZIMainWndOperations& window)
-    : m_Wnd(wnd), m_Window(window)
-{
-}
+    : m_Wnd(wnd),
+      m_Window(window)
+{}
 
-ISystemInventoryTab* ZCMainWndInventory::InventoryPage() const { return m_Window.InventoryPage(); }
+ISystemInventoryTab* ZCMainWndInventory::InventoryPage() const
+{
+    return m_Window.InventoryPage();
+}
 
 // ---- inventory reads ---------------------------------------------------------------------------
 
@@ -216,7 +234,8 @@ bool ZCMainWndInventory::IsIOTrackAssignedByBankAndIndex(int bank, int index)
     return batch.m_NumAssignments > 0;
 }
 
-int ZCMainWndInventory::GetStorageDevicesForReflash(const std::string& mac, std::vector<ZSStorageDeviceForReflash>& list)
+int ZCMainWndInventory::GetStorageDevicesForReflash(const std::string& mac,
+                                                    std::vector<ZSStorageDeviceForReflash>& list)
 {
     ZSMixerParamStorageDevicesList storage;
     storage.m_DeviceID = KeyText(mac).c_str();
@@ -300,9 +319,10 @@ int ZCMainWndInventory::ShowReconfigureDialog()
     using namespace tqMixerAppUtils;
     const int answer = AskMsgBox(
         m_Window.DialogParent(),
-        QString::fromUtf8("The Auto Config utility will assist setting up your system.\n\u2018Re-configure All\u2019 will scan "
-                          "for Veldranet networks and assign and patch all available devices.\n\u2018Add Devices\u2019 "
-                          "will scan the current network and add new available devices to your existing setup."),
+        QString::fromUtf8(
+            "The Auto Config utility will assist setting up your system.\n\u2018Re-configure All\u2019 will scan "
+            "for Veldranet networks and assign and patch all available devices.\n\u2018Add Devices\u2019 "
+            "will scan the current network and add new available devices to your existing setup."),
         {QStringLiteral("Cancel"), QStringLiteral("Re-configure All"), QStringLiteral("Add Devices")}, 1, 0,
         kQuestionIcon);
     int mode = 0;
@@ -581,9 +601,9 @@ bool ZCMainWndInventory::CheckDriversBeforeFirmwareDialog(const QString& mac, in
     if (!chosen)
         return true;
     ShowInformation(QString::fromLatin1(kIncompatibilityTitle),
-                                  QStringLiteral("The software driver files for the following devices are missing:\n "
-                                                 "%1Please install the compatible software drivers.")
-                                      .arg(names));
+                    QStringLiteral("The software driver files for the following devices are missing:\n "
+                                   "%1Please install the compatible software drivers.")
+                        .arg(names));
     return flag1;
 }
 
@@ -661,10 +681,10 @@ void ZCMainWndInventory::DisplayIncompatibilityDialog()
         return;
     }
     ShowInformation(QString::fromLatin1(kIncompatibilityTitle),
-                                  QStringLiteral("One or more of your devices is incompatible.\n\nIncompatible devices "
-                                                 "were found:\n%1Please install the device modules compatible with "
-                                                 "version %2 and update the device(s) firmware.")
-                                      .arg(names, QString::fromUtf8(versions.m_AppVersion.c_str())));
+                    QStringLiteral("One or more of your devices is incompatible.\n\nIncompatible devices "
+                                   "were found:\n%1Please install the device modules compatible with "
+                                   "version %2 and update the device(s) firmware.")
+                        .arg(names, QString::fromUtf8(versions.m_AppVersion.c_str())));
 }
 
 int ZCMainWndInventory::ReadFirmwareStatus(const ZSMixerBasicStruct& record, int& progress, QString& text)

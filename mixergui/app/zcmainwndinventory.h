@@ -30,7 +30,7 @@ struct ZSStorageDeviceForReflash;
 namespace tqMixerNS {
 struct ZSMixerBasicStruct;
 struct ZSVNDevice;
-}
+}  // namespace tqMixerNS
 
 // The firmware-update dialog as the main window drives it: one device or a list of devices, the
 // engine's progress, and the two signals the window listens to.

@@ -21,29 +21,28 @@
 #include "zccustommsgbox.h"
 #include "zcdeferredpolish.h"
 #include "zcguicustomevent.h"
-#include "zcmainwndsessions.h"
 #include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
+#include "zcmainwndsessions.h"
 #include "zcoutputreassignmentdialog.h"
 #include "zcprogressdlg.h"
 #include "zcqttoastcenter.h"
 #include "zcsetuptab.h"
-#include "zimainwndoperations.h"
-#include "zsstartupoptions.h"
+#include "zcutf8text.h"
+#include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
+#include "zimainwndoperations.h"
 #include "zsmixercommand.h"
 #include "zsmixerparambasic.h"
 #include "zsmixerparamdeviceinfo.h"
 #include "zsrecordlayout.h"
 #include "zsreflashvndevicesmessage.h"
+#include "zsstartupoptions.h"
 #include "zssurfaceevent.h"
-#include "zemixercommandtype.h"
-#include "zcutf8text.h"
 
 using namespace tqMixerNS;
 
-namespace
-{
+namespace {
 constexpr uint32_t kMaxPercent = 100;
 // The custom events the messages of the wizard and the toasts become, by message kind.
 struct ZSMessageEventRow
@@ -83,8 +82,7 @@ struct ZSNotificationAnswer : ZSMixerCommand
         : ZSMixerCommand(eMixerCommandType_Notification, ZCMainWndMessages::kNotificationAnswerSize),
           m_Action(action),
           m_MessageId(messageId)
-    {
-    }
+    {}
 };
 #pragma pack(pop)
 static_assert(sizeof(ZSMixerReadyAnswer) == 1115, "the mixer-ready answer is 1,115 bytes");
@@ -443,8 +441,8 @@ void ZCMainWndMessages::AskQuestion(const ZSMixerMsg& message)
     auto callback = [self, row, text, captions, messageId] {
         if (!self)
             return;
-        const int clicked = tqMixerAppUtils::AskMsgBox(self->m_Window.DialogParent(), text, captions, row->m_DefaultButton,
-                                                       row->m_EscapeButton, row->m_IconType);
+        const int clicked = tqMixerAppUtils::AskMsgBox(self->m_Window.DialogParent(), text, captions,
+                                                       row->m_DefaultButton, row->m_EscapeButton, row->m_IconType);
         if (!self)
             return;
         const int action = ActionOfButton(clicked);
@@ -453,7 +451,7 @@ void ZCMainWndMessages::AskQuestion(const ZSMixerMsg& message)
         self->SendNotificationAnswer(action, messageId);
     };
     m_MainWnd.DisplaySystemMessageAsync(QString::fromLatin1(row->m_Title), text, callback, row->m_TrayIcon,
-                                    pair.m_Values[1]);
+                                        pair.m_Values[1]);
 }
 
 void ZCMainWndMessages::SendNotificationAnswer(int action, int64_t messageId)
@@ -504,7 +502,8 @@ void ZCMainWndMessages::ConnectEarlyEvents()
     // console's ready answer, which follow the request in the same delivery, must not wait with it.
     connect(&events, &ZCMainWndEvents::requestAudioGlitchWarningDisplay, this, &ZCMainWndMessages::ShowRecoveryWarning,
             Qt::QueuedConnection);
-    connect(&events, &ZCMainWndEvents::connectionsConflictsErrorMsg, this, &ZCMainWndMessages::ShowConnectionsConflicts);
+    connect(&events, &ZCMainWndEvents::connectionsConflictsErrorMsg, this,
+            &ZCMainWndMessages::ShowConnectionsConflicts);
 }
 
 void ZCMainWndMessages::ShowRecoveryWarning(int tab)
@@ -512,10 +511,10 @@ void ZCMainWndMessages::ShowRecoveryWarning(int tab)
     ZSMixerParam recovery(eMixerParamType_YJApplicationRecovery);
     if (m_MainWnd.GetMixerParam(&recovery) == 0 && recovery.m_Value == 0)
     {
-        const QString text = QStringLiteral(
-                                 "%1 has recovered from an unexpected shutdown and must resync with the processing "
-                                 "engine. This will result in a brief audio mute. Press OK to continue.")
-                                 .arg(m_MainWnd.GetProductDisplayName());
+        const QString text =
+            QStringLiteral("%1 has recovered from an unexpected shutdown and must resync with the processing "
+                           "engine. This will result in a brief audio mute. Press OK to continue.")
+                .arg(m_MainWnd.GetProductDisplayName());
         std::unique_ptr<ZCCustomMsgBox> box(MakeOkBox(m_Window.DialogParent(), text, kWarningIcon));
         box->exec();
     }
@@ -559,8 +558,8 @@ void ZCMainWndMessages::ShowConnectionsConflicts(const QString& hosts)
         ZLOG(6, "Unexpected empty string");
         return;
     }
-    const QString text =
-        QStringLiteral("Connections were removed from %1.\nPlease see the Patch tab.").arg(names.join(QStringLiteral(", ")));
+    const QString text = QStringLiteral("Connections were removed from %1.\nPlease see the Patch tab.")
+                             .arg(names.join(QStringLiteral(", ")));
     // The newest message replaces the earlier box, shown or already answered.
     if (m_pConflictsMsgBox)
     {

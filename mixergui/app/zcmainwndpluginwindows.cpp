@@ -24,8 +24,7 @@
 
 using namespace tqMixerNS;
 
-namespace
-{
+namespace {
 constexpr int kNoPosition = ZSFloatingWindowsControl::kNoPosition;
 constexpr int kChannelNameSection = 8;
 constexpr int kNameLength = 127;
@@ -51,7 +50,10 @@ struct ZSFloatingInfo
     int16_t Slot() const { return static_cast<int16_t>(m_Info.m_WindowKind); }
     int32_t TrackType() const { return m_Info.m_WindowA; }
     int32_t TrackIndex() const { return m_Info.m_WindowB; }
-    QString Text() const { return QString::fromUtf8(m_Info.m_Text, static_cast<int>(strnlen(m_Info.m_Text, sizeof m_Info.m_Text))); }
+    QString Text() const
+    {
+        return QString::fromUtf8(m_Info.m_Text, static_cast<int>(strnlen(m_Info.m_Text, sizeof m_Info.m_Text)));
+    }
     // The plug-in name: a NUL-terminated text from byte 63 of the record, within the base's text.
     QString PluginName() const
     {
@@ -147,9 +149,11 @@ ZSFloatingWindowsControl ControlOfWindow(ZCFloatingWindow* win, int controlID, d
 
 ZCMainWndPluginWindows::ZCMainWndPluginWindows(ZCMainWndInterface& mainWnd, ZCMainWndEvents& events,
                                                ZIPluginWindowsHost& host, ZCMainWndUserKeys& userKeys)
-    : m_MainWnd(mainWnd), m_Events(events), m_Host(host), m_UserKeys(userKeys)
-{
-}
+    : m_MainWnd(mainWnd),
+      m_Events(events),
+      m_Host(host),
+      m_UserKeys(userKeys)
+{}
 
 ZCMainWndPluginWindows::~ZCMainWndPluginWindows()
 {
@@ -244,9 +248,11 @@ void ZCMainWndPluginWindows::HandleOpenFloatingWindowEvent(const ZSFloatingWindo
     const int height = fields.Height();
     auto* win = new ZCFloatingWindow(owner, slot, width, height, m_Host.PluginWindowParent(), Qt::Dialog);
     connect(win, &ZCFloatingWindow::NotifyFloatingWindowClosed, this, &ZCMainWndPluginWindows::OnFloatingWindowClosed);
-    connect(win, &ZCFloatingWindow::FloatingWindowBypassClicked, this, &ZCMainWndPluginWindows::OnFloatingWindowBypassClicked);
+    connect(win, &ZCFloatingWindow::FloatingWindowBypassClicked, this,
+            &ZCMainWndPluginWindows::OnFloatingWindowBypassClicked);
     // Always on top changes the window's state as a move does.
-    connect(win, &ZCFloatingWindow::FloatingWindowAlwaysOnTopClicked, this, &ZCMainWndPluginWindows::OnFloatingWindowMoved);
+    connect(win, &ZCFloatingWindow::FloatingWindowAlwaysOnTopClicked, this,
+            &ZCMainWndPluginWindows::OnFloatingWindowMoved);
     connect(win, &ZCFloatingWindow::FloatingWindowCloseAllButtonClicked, this,
             &ZCMainWndPluginWindows::OnFloatingWindowCloseAllButtonClicked);
     connect(win, &ZCFloatingWindow::FloatingWindowMoved, this, &ZCMainWndPluginWindows::OnFloatingWindowMoved);
@@ -463,7 +469,7 @@ int ZCMainWndPluginWindows::TogglePluginBypass(const ZSUserKeyData& keyActionDat
     if (!address.m_Known)
         ZLOG(6, "Unhandled menu item");
     ZSMixerControl bypass = ZSMixerControl::At(keyActionData.m_TrackType, keyActionData.m_TrackIndex, address.m_Section,
-                                    address.m_Slot, -1, address.m_BypassControl);
+                                               address.m_Slot, -1, address.m_BypassControl);
     const int read = m_MainWnd.GetMixerControl(&bypass);
     if (read != 0)
         return read;

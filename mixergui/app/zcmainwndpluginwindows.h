@@ -19,8 +19,7 @@ class ZCMainWndInterface;
 class ZCMainWndUserKeys;
 class ZIPluginWindowsHost;
 struct ZSUserKeyData;
-namespace tqMixerNS
-{
+namespace tqMixerNS {
 struct ZSMixerControl;
 }
 

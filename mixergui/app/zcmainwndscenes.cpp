@@ -16,12 +16,12 @@
 #include "zccustommsgbox.h"
 #include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
+#include "zcutf8text.h"
 #include "zemixerparamtype.h"
 #include "zimainwndoperations.h"
 #include "zsmixercommandscenes.h"
 #include "zsmixerparamconfig.h"
 #include "zsmixerparamscenes.h"
-#include "zcutf8text.h"
 
 using namespace tqMixerNS;
 
@@ -32,11 +32,9 @@ constexpr int kCancelled = -2;
 constexpr int kTooManyScenes = -19;
 constexpr std::size_t kMaxTextBytes = 1023;
 
-} // namespace
+}  // namespace
 
-ZCMainWndScenes::ZCMainWndScenes(ZCMainWndInterface& wnd, ZIMainWndOperations& window) : m_Wnd(wnd), m_Window(window)
-{
-}
+ZCMainWndScenes::ZCMainWndScenes(ZCMainWndInterface& wnd, ZIMainWndOperations& window) : m_Wnd(wnd), m_Window(window) {}
 
 // ---- reads ----
 
@@ -193,10 +191,10 @@ int ZCMainWndScenes::RequestStoreScene(bool fromUserKey)
         }
         else
         {
-            ZCCustomMsgBox box(m_Window.DialogParent(),
-                               QStringLiteral("Would you like to Store to current scene\n or Store to the selected scene ?"),
-                               {QStringLiteral("Cancel"), QStringLiteral("Current"), QStringLiteral("Selected")}, 2, 0,
-                               true, 1);
+            ZCCustomMsgBox box(
+                m_Window.DialogParent(),
+                QStringLiteral("Would you like to Store to current scene\n or Store to the selected scene ?"),
+                {QStringLiteral("Cancel"), QStringLiteral("Current"), QStringLiteral("Selected")}, 2, 0, true, 1);
             box.setModal(true);
             const int answer = box.exec();
             if (answer == tqMixerAppUtils::eMsgBoxBtnCurrent)
@@ -238,7 +236,10 @@ int ZCMainWndScenes::MoveScenes(const std::vector<int>& rows, int targetRow, int
     return result;
 }
 
-void ZCMainWndScenes::CopyScenes(const std::vector<int>& scenes) { m_Copied = scenes; }
+void ZCMainWndScenes::CopyScenes(const std::vector<int>& scenes)
+{
+    m_Copied = scenes;
+}
 
 int ZCMainWndScenes::PasteScenes(int insertRow)
 {
@@ -328,8 +329,8 @@ int ZCMainWndScenes::UpdateIntoChosenScenes(int commandType, const ZSTrackID& tr
 {
     std::vector<SceneListEntry> scenes, chosen;
     GetScenesList(scenes);
-    if (!tqMixerAppUtils::SelectSnapshots(m_Window.DialogParent(), QStringLiteral("Select Scenes for updating state"), scenes,
-                                          chosen))
+    if (!tqMixerAppUtils::SelectSnapshots(m_Window.DialogParent(), QStringLiteral("Select Scenes for updating state"),
+                                          scenes, chosen))
         return kCancelled;
     // An update without a chosen scene would change nothing: it is not sent.
     if (chosen.empty())
@@ -363,7 +364,8 @@ int ZCMainWndScenes::UpdateTrackStateToSnapshot()
 
 int ZCMainWndScenes::UpdatePluginStateToSnapshot(const ZSTrackID& track, double slot)
 {
-    return UpdateIntoChosenScenes(eMixerCommandType_UpdatePluginStateToScenes, track, static_cast<int32_t>(slot), false);
+    return UpdateIntoChosenScenes(eMixerCommandType_UpdatePluginStateToScenes, track, static_cast<int32_t>(slot),
+                                  false);
 }
 
 // ---- the scene menu for a surface (GUI thread) ----
@@ -388,8 +390,7 @@ int ZCMainWndScenes::CloseSceneSubmenu(const std::function<void()>& emitCloseSub
     return 0;
 }
 
-namespace
-{
+namespace {
 // A navigation key as the keyboard gives it, a press and a release, to the open pop-up menu: it
 // holds the keyboard while it is open.
 void PostMenuKey(Qt::Key key)

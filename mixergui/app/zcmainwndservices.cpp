@@ -87,7 +87,10 @@ void ZCMainWndServices::SetRoad(ZCNotificationRoad& road)
     ConnectEarlyEvents();
 }
 
-ITopBar* ZCMainWndServices::GetTopBar() { return m_Window.TopBar(); }
+ITopBar* ZCMainWndServices::GetTopBar()
+{
+    return m_Window.TopBar();
+}
 
 ZCGeneralTabPage* ZCMainWndServices::FindGeneralTabPage(uint16_t view) const
 {
@@ -98,29 +101,65 @@ ZCGeneralTabPage* ZCMainWndServices::FindGeneralTabPage(uint16_t view) const
 
 // ---- Engine access: the engine link answers, with or without an engine ---------------------------
 
-int ZCMainWndServices::GetMixerParam(tqMixerNS::ZSMixerParam* param) { return m_pLink->Get(param); }
-int ZCMainWndServices::SetMixerParam(tqMixerNS::ZSMixerParam* param) { return m_pLink->Set(param); }
-int ZCMainWndServices::SendMixerCommand(tqMixerNS::ZSMixerCommand* command) { return m_pLink->Set(command); }
-int ZCMainWndServices::GetMixerControl(tqMixerNS::ZSMixerControl* control) { return m_pLink->Get(control); }
+int ZCMainWndServices::GetMixerParam(tqMixerNS::ZSMixerParam* param)
+{
+    return m_pLink->Get(param);
+}
+int ZCMainWndServices::SetMixerParam(tqMixerNS::ZSMixerParam* param)
+{
+    return m_pLink->Set(param);
+}
+int ZCMainWndServices::SendMixerCommand(tqMixerNS::ZSMixerCommand* command)
+{
+    return m_pLink->Set(command);
+}
+int ZCMainWndServices::GetMixerControl(tqMixerNS::ZSMixerControl* control)
+{
+    return m_pLink->Get(control);
+}
 // The batch's layout belongs to the mixing views: it travels as the engine struct it begins with.
 int ZCMainWndServices::GetMixerAssignments(tqMixerNS::ZSMixerAssignmentsBatch* batch)
 {
     return m_pLink->Get(reinterpret_cast<tqMixerNS::ZSMixerBasicStruct*>(batch));
 }
-int ZCMainWndServices::GetMixerStruct(tqMixerNS::ZSMixerBasicStruct* record) { return m_pLink->Get(record); }
-int ZCMainWndServices::SetMixerControl(tqMixerNS::ZSMixerControl* control) { return m_pLink->Set(control); }
+int ZCMainWndServices::GetMixerStruct(tqMixerNS::ZSMixerBasicStruct* record)
+{
+    return m_pLink->Get(record);
+}
+int ZCMainWndServices::SetMixerControl(tqMixerNS::ZSMixerControl* control)
+{
+    return m_pLink->Set(control);
+}
 int ZCMainWndServices::SetMixerAssignments(tqMixerNS::ZSMixerAssignmentsBatch* batch)
 {
     return m_pLink->Set(reinterpret_cast<tqMixerNS::ZSMixerBasicStruct*>(batch));
 }
-int ZCMainWndServices::SetMixerStruct(tqMixerNS::ZSMixerBasicStruct* record) { return m_pLink->Set(record); }
-int ZCMainWndServices::SendSurfaceEvent(ZSSurfaceEvent* event) { return m_pLink->SendSurfaceEvent(event); }
-int ZCMainWndServices::SendSurfaceEventAsync(ZSSurfaceEvent* event) { return m_pLink->SendSurfaceEventAsync(event); }
+int ZCMainWndServices::SetMixerStruct(tqMixerNS::ZSMixerBasicStruct* record)
+{
+    return m_pLink->Set(record);
+}
+int ZCMainWndServices::SendSurfaceEvent(ZSSurfaceEvent* event)
+{
+    return m_pLink->SendSurfaceEvent(event);
+}
+int ZCMainWndServices::SendSurfaceEventAsync(ZSSurfaceEvent* event)
+{
+    return m_pLink->SendSurfaceEventAsync(event);
+}
 
 // The getter interfaces the views and the user-key handler see name the same reads.
-int ZCMainWndServices::GetControl(tqMixerNS::ZSMixerControl* control) { return GetMixerControl(control); }
-int ZCMainWndServices::GetParam(tqMixerNS::ZSMixerParam* param) { return GetMixerParam(param); }
-int ZCMainWndServices::GetAssignments(tqMixerNS::ZSMixerAssignmentsBatch* batch) { return GetMixerAssignments(batch); }
+int ZCMainWndServices::GetControl(tqMixerNS::ZSMixerControl* control)
+{
+    return GetMixerControl(control);
+}
+int ZCMainWndServices::GetParam(tqMixerNS::ZSMixerParam* param)
+{
+    return GetMixerParam(param);
+}
+int ZCMainWndServices::GetAssignments(tqMixerNS::ZSMixerAssignmentsBatch* batch)
+{
+    return GetMixerAssignments(batch);
+}
 int ZCMainWndServices::HelperGetCurrentChannelTrackID(tqMixerNS::ZSTrackID& track)
 {
     return GetCurrentChannelTrackID(track);
@@ -130,12 +169,18 @@ int ZCMainWndServices::HelperPrepareScenesAllPagesMenus(QMenu* menu, ISceneActio
 {
     return PrepareScenesAllPagesMenus(menu, adder, disableWhenEmpty, placeholder);
 }
-int ZCMainWndServices::HelperGetMixerStruct(tqMixerNS::ZSMixerBasicStruct* record) { return GetMixerStruct(record); }
+int ZCMainWndServices::HelperGetMixerStruct(tqMixerNS::ZSMixerBasicStruct* record)
+{
+    return GetMixerStruct(record);
+}
 int ZCMainWndServices::HelperSendInterMapSurfaceCommand(const ZSSurfaceCommand* command)
 {
     return m_pLink->SendInterMapSurfaceCommand(command);
 }
-bool ZCMainWndServices::HelperHasTabPage(int view) { return HasTabPage(view); }
+bool ZCMainWndServices::HelperHasTabPage(int view)
+{
+    return HasTabPage(view);
+}
 
 int ZCMainWndServices::OverviewSectionViewModeWasChanged(int section, int mode)
 {
@@ -176,10 +221,22 @@ bool ZCMainWndServices::IsLocalDawFeatureSupported(uint32_t& first, uint32_t& se
     return m_pLink->Logic().IsLocalDawFeatureSupported(first, second);
 }
 
-bool ZCMainWndServices::IsVNConfigWizardEnabled() { return m_pLink->Logic().IsVNConfigWizardEnabled(); }
-int ZCMainWndServices::CopyAssignments(unsigned int from, unsigned int to) { return m_pLink->Logic().CopyAssignments(from, to); }
-bool ZCMainWndServices::IsPresetFilterSupported() { return m_pLink->Logic().IsPresetFilterSupported(); }
-int ZCMainWndServices::GetVNSBankDeviceLimit(uint32_t& limit) { return m_pLink->Logic().GetVNSBankDeviceLimit(limit); }
+bool ZCMainWndServices::IsVNConfigWizardEnabled()
+{
+    return m_pLink->Logic().IsVNConfigWizardEnabled();
+}
+int ZCMainWndServices::CopyAssignments(unsigned int from, unsigned int to)
+{
+    return m_pLink->Logic().CopyAssignments(from, to);
+}
+bool ZCMainWndServices::IsPresetFilterSupported()
+{
+    return m_pLink->Logic().IsPresetFilterSupported();
+}
+int ZCMainWndServices::GetVNSBankDeviceLimit(uint32_t& limit)
+{
+    return m_pLink->Logic().GetVNSBankDeviceLimit(limit);
+}
 
 void ZCMainWndServices::PostSurfaceControlInfoEvent(const ZSSurfaceControlInfo& info)
 {
@@ -213,8 +270,7 @@ void ZCMainWndServices::DeactivateChannelTabView()
 
 // ---- Settings written as parameters --------------------------------------------------------------
 
-namespace
-{
+namespace {
 int WriteFlag(ZCMainWndServices& services, int type, bool on)
 {
     tqMixerNS::ZSMixerParam param(type);
@@ -477,7 +533,10 @@ void ZCMainWndServices::PrepareChannelSceneMenu(QMenu* menu, int argument)
 
 // Nothing in this program makes a tray icon (the desktop has no tray it could rely on).
 void ZCMainWndServices::UpdateSystemTrayIcon(int) {}
-void ZCMainWndServices::UpdateCurrentChannelName(const QString& name) { emit GetEvents().currentChannelNameChanged(name); }
+void ZCMainWndServices::UpdateCurrentChannelName(const QString& name)
+{
+    emit GetEvents().currentChannelNameChanged(name);
+}
 
 // The SETUP page's inventory is busy while a firmware update it started runs on the console: the
 // update's dialog holds its device and buttons until the console reports the end.
@@ -510,16 +569,43 @@ ZTErr ZCMainWndServices::ClearAllCustomLayers()
     return 0;
 }
 
-ZCMainWndEvents& ZCMainWndServices::GetEvents() const { return m_Window.GetEvents(); }
+ZCMainWndEvents& ZCMainWndServices::GetEvents() const
+{
+    return m_Window.GetEvents();
+}
 
-void ZCMainWndServices::showTabPageRequested(int32_t view) { emit GetEvents().showTabPageRequested(view); }
-void ZCMainWndServices::presetDirty() { emit GetEvents().presetDirty(); }
-void ZCMainWndServices::changeCurrentTab(int tab) { emit GetEvents().changeCurrentTab(tab); }
-void ZCMainWndServices::changeCurrentSubView(uint16_t subView) { emit GetEvents().changeCurrentSubView(subView); }
-void ZCMainWndServices::audioDropCount() { emit GetEvents().audioDropCount(); }
-void ZCMainWndServices::storeNewScene() { emit GetEvents().storeNewScene(); }
-void ZCMainWndServices::routeAllRacks() { emit GetEvents().routeAllRacks(); }
-void ZCMainWndServices::clearRecallSafe() { emit GetEvents().clearRecallSafe(); }
+void ZCMainWndServices::showTabPageRequested(int32_t view)
+{
+    emit GetEvents().showTabPageRequested(view);
+}
+void ZCMainWndServices::presetDirty()
+{
+    emit GetEvents().presetDirty();
+}
+void ZCMainWndServices::changeCurrentTab(int tab)
+{
+    emit GetEvents().changeCurrentTab(tab);
+}
+void ZCMainWndServices::changeCurrentSubView(uint16_t subView)
+{
+    emit GetEvents().changeCurrentSubView(subView);
+}
+void ZCMainWndServices::audioDropCount()
+{
+    emit GetEvents().audioDropCount();
+}
+void ZCMainWndServices::storeNewScene()
+{
+    emit GetEvents().storeNewScene();
+}
+void ZCMainWndServices::routeAllRacks()
+{
+    emit GetEvents().routeAllRacks();
+}
+void ZCMainWndServices::clearRecallSafe()
+{
+    emit GetEvents().clearRecallSafe();
+}
 
 // ---- Lock ---------------------------------------------------------------------------------------
 // The engine keeps the password and checks the unlock request's text; this only asks for it
@@ -545,15 +631,14 @@ int ZCMainWndServices::LockConsole(bool lock)
 
 // ---- Tempo --------------------------------------------------------------------------------------
 
-namespace
-{
+namespace {
 constexpr uint16_t kRackView = 9;
 
 // Seconds of a monotonic clock, in whole milliseconds.
 double MonotonicSeconds()
 {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
     return static_cast<double>(ms.count()) / 1000.0;
 }
 }  // namespace
@@ -625,8 +710,8 @@ void ZCMainWndServices::DisplaySystemMessageAsync(const QString& title, const QS
     m_MessageClickedCallback = callback;
     // No tray icon exists here, so no click on a tray message could ever run the callback: it runs
     // now, on the GUI thread the message was delivered on, and the question it asks is answered.
-    ZLOG(3, "system message \"" << title.toUtf8().constData() << "\" (tray icon " << trayIconKind << ", "
-                                << displayMs << " ms) shown without a tray");
+    ZLOG(3, "system message \"" << title.toUtf8().constData() << "\" (tray icon " << trayIconKind << ", " << displayMs
+                                << " ms) shown without a tray");
     if (callback)
         callback();
 }

@@ -253,8 +253,8 @@ public:
     int GetSelectedSceneIndex() override;
     int PrepareScenesAllPagesMenus(QMenu* menu, ISceneActionAdder* adder, bool disableWhenEmpty,
                                    const QString& placeholder) override;
-    int AddScenesSubMenu(QMenu* menu, ISceneActionAdder* adder, const std::vector<SceneListEntry>& scenes,
-                         int position, int count) override;
+    int AddScenesSubMenu(QMenu* menu, ISceneActionAdder* adder, const std::vector<SceneListEntry>& scenes, int position,
+                         int count) override;
     void GetCurrentSessionName(int index, QString& name, bool& dirty) override;
     QString GetCurrentSessionPath() override;
     void GetSessionFolderPath(QString& path) override;

@@ -9,26 +9,25 @@
 #include <cstring>
 
 #include "commonutils_msgbox.h"
+#include "imixerguibuilder.h"
 #include "utils/zlog.h"
 #include "zcassignmentqueries.h"
-#include "zcgeneraltabpage.h"
-#include "imixerguibuilder.h"
 #include "zcenginelink.h"
+#include "zcgeneraltabpage.h"
 #include "zcmainwndevents.h"
-#include "zimainwndoperations.h"
 #include "zcnoapplogic.h"
+#include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
+#include "zimainwndoperations.h"
 #include "zsmixercommand.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparamscope.h"
 #include "zsmixerparamsurfacetypes.h"
 #include "zssurfaceapprecords.h"
-#include "zemixercommandtype.h"
 
 using namespace tqMixerNS;
 
-namespace
-{
+namespace {
 constexpr int kAppTrackType = 9;
 constexpr uint16_t kNoConfigType = 0xFFFF;
 
@@ -173,7 +172,8 @@ bool ZCMainWndServices::IsCurrentChannelRecallSafe()
 
 int ZCMainWndServices::GetTrackAssignmentList(const ZSTrackID& query, std::vector<int32_t>& list)
 {
-    return tqMixerAppUtils::GetTrackAssignmentList([this](ZSMixerBasicStruct* r) { return GetMixerStruct(r); }, query, list);
+    return tqMixerAppUtils::GetTrackAssignmentList([this](ZSMixerBasicStruct* r) { return GetMixerStruct(r); }, query,
+                                                   list);
 }
 
 int ZCMainWndServices::GetOverwrittenAssignments(const std::vector<ZSMatrixConnectionPair>& pairs,
@@ -185,7 +185,8 @@ int ZCMainWndServices::GetOverwrittenAssignments(const std::vector<ZSMatrixConne
 
 // ---- Surface events ---------------------------------------------------------------------------------
 
-void ZCMainWndServices::SendSurfaceStringEvent(const QString& text, int id1, int id2, int id3, const ZSSurfaceViewID& view)
+void ZCMainWndServices::SendSurfaceStringEvent(const QString& text, int id1, int id2, int id3,
+                                               const ZSSurfaceViewID& view)
 {
     ZSSurfaceEvent_String event;
     event.m_ControlID.m_ViewID = view;
@@ -219,12 +220,30 @@ void ZCMainWndServices::SendPatchTrackAttributeEvent(int attributeKind, const ZS
     SendSurfaceEvent(&event);
 }
 
-void ZCMainWndServices::SendPatchTrackAttribute1(const ZSPatchViewTrackDescription& t) { SendPatchTrackAttributeEvent(1, t); }
-void ZCMainWndServices::SendPatchTrackAttribute4(const ZSPatchViewTrackDescription& t) { SendPatchTrackAttributeEvent(4, t); }
-void ZCMainWndServices::SendPatchTrackAttribute6(const ZSPatchViewTrackDescription& t) { SendPatchTrackAttributeEvent(6, t); }
-void ZCMainWndServices::SendPatchTrackAttribute7(const ZSPatchViewTrackDescription& t) { SendPatchTrackAttributeEvent(7, t); }
-void ZCMainWndServices::SendPatchTrackAttribute8(const ZSPatchViewTrackDescription& t) { SendPatchTrackAttributeEvent(8, t); }
-void ZCMainWndServices::SendPatchTrackAttribute9(const ZSPatchViewTrackDescription& t) { SendPatchTrackAttributeEvent(9, t); }
+void ZCMainWndServices::SendPatchTrackAttribute1(const ZSPatchViewTrackDescription& t)
+{
+    SendPatchTrackAttributeEvent(1, t);
+}
+void ZCMainWndServices::SendPatchTrackAttribute4(const ZSPatchViewTrackDescription& t)
+{
+    SendPatchTrackAttributeEvent(4, t);
+}
+void ZCMainWndServices::SendPatchTrackAttribute6(const ZSPatchViewTrackDescription& t)
+{
+    SendPatchTrackAttributeEvent(6, t);
+}
+void ZCMainWndServices::SendPatchTrackAttribute7(const ZSPatchViewTrackDescription& t)
+{
+    SendPatchTrackAttributeEvent(7, t);
+}
+void ZCMainWndServices::SendPatchTrackAttribute8(const ZSPatchViewTrackDescription& t)
+{
+    SendPatchTrackAttributeEvent(8, t);
+}
+void ZCMainWndServices::SendPatchTrackAttribute9(const ZSPatchViewTrackDescription& t)
+{
+    SendPatchTrackAttributeEvent(9, t);
+}
 
 void ZCMainWndServices::AnswerSurfaceQuestion(const ZSSurfaceControlInfo& question)
 {
@@ -238,7 +257,8 @@ void ZCMainWndServices::AnswerSurfaceQuestion(const ZSSurfaceControlInfo& questi
             break;
         }
     }
-    const QString text = QString::fromLatin1(question.m_Text, static_cast<int>(strnlen(question.m_Text, sizeof question.m_Text)));
+    const QString text =
+        QString::fromLatin1(question.m_Text, static_cast<int>(strnlen(question.m_Text, sizeof question.m_Text)));
     const bool ok = tqMixerAppUtils::ShowOkCancelMessage(parent, text);
     ZSSurfaceEvent answer;
     answer.m_ControlID = question.m_ControlID;

@@ -31,8 +31,7 @@
 
 using namespace tqMixerAppUtils;
 
-namespace
-{
+namespace {
 constexpr int kErrorSaveSession = 13;
 constexpr int kSetupView = 5;
 constexpr int kOwnershipIndicator = 6;

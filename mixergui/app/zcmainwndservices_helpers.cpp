@@ -90,10 +90,22 @@ void ZCMainWndServices::UpdateUserKeyTexts(ZTUserKeyTexts& texts)
         m_pUserKeyHandler->UpdateUserKeyTexts(texts);
 }
 
-void ZCMainWndServices::HelperUpdateUserKeyTexts(ZTUserKeyTexts& texts) { UpdateUserKeyTexts(texts); }
-int ZCMainWndServices::ClearSolo() { return UserKeys().ClearSolo(); }
-int ZCMainWndServices::SetTalkBackActive(bool on) { return UserKeys().SetTalkBackActive(on); }
-void ZCMainWndServices::StepCurrentChannel(int step) { UserKeys().StepCurrentChannel(step); }
+void ZCMainWndServices::HelperUpdateUserKeyTexts(ZTUserKeyTexts& texts)
+{
+    UpdateUserKeyTexts(texts);
+}
+int ZCMainWndServices::ClearSolo()
+{
+    return UserKeys().ClearSolo();
+}
+int ZCMainWndServices::SetTalkBackActive(bool on)
+{
+    return UserKeys().SetTalkBackActive(on);
+}
+void ZCMainWndServices::StepCurrentChannel(int step)
+{
+    UserKeys().StepCurrentChannel(step);
+}
 
 // ---- Scenes -----------------------------------------------------------------------------------------
 
@@ -104,19 +116,58 @@ QString ZCMainWndServices::SceneWord() const
     return word.empty() ? QStringLiteral("Scene") : QString::fromStdString(word);
 }
 
-void ZCMainWndServices::GetScenesList(std::vector<SceneListEntry>& scenes) { Scenes().GetScenesList(scenes); }
-int ZCMainWndServices::GetSceneCount() { return Scenes().GetSceneCount(); }
-void ZCMainWndServices::GetSceneName(int sceneIndex, QString& name) { Scenes().GetSceneName(sceneIndex, name); }
-QString ZCMainWndServices::GetSceneNote(int sceneIndex) { return Scenes().GetSceneNote(sceneIndex); }
-int ZCMainWndServices::GetHotScenes(int sceneIndex) { return Scenes().GetHotScenes(sceneIndex); }
-bool ZCMainWndServices::GetSceneLockStatus(int sceneIndex) { return Scenes().GetSceneLockStatus(sceneIndex); }
-int ZCMainWndServices::GetSceneRecalledIndex() { return Scenes().GetSceneRecalledIndex(); }
-void ZCMainWndServices::RenameScene(int sceneIndex, const QString& name) { Scenes().RenameScene(sceneIndex, name); }
-void ZCMainWndServices::SetSceneRemoteID(int sceneIndex, int remoteId) { Scenes().SetSceneRemoteID(sceneIndex, remoteId); }
-void ZCMainWndServices::RecallScene(int sceneIndex) { Scenes().RecallScene(sceneIndex); }
-void ZCMainWndServices::RequestStoreScene(bool fromUserKey) { Scenes().RequestStoreScene(fromUserKey); }
-void ZCMainWndServices::RecallNextScene() { Scenes().RecallRelative(+1); }
-void ZCMainWndServices::RecallPreviousScene() { Scenes().RecallRelative(-1); }
+void ZCMainWndServices::GetScenesList(std::vector<SceneListEntry>& scenes)
+{
+    Scenes().GetScenesList(scenes);
+}
+int ZCMainWndServices::GetSceneCount()
+{
+    return Scenes().GetSceneCount();
+}
+void ZCMainWndServices::GetSceneName(int sceneIndex, QString& name)
+{
+    Scenes().GetSceneName(sceneIndex, name);
+}
+QString ZCMainWndServices::GetSceneNote(int sceneIndex)
+{
+    return Scenes().GetSceneNote(sceneIndex);
+}
+int ZCMainWndServices::GetHotScenes(int sceneIndex)
+{
+    return Scenes().GetHotScenes(sceneIndex);
+}
+bool ZCMainWndServices::GetSceneLockStatus(int sceneIndex)
+{
+    return Scenes().GetSceneLockStatus(sceneIndex);
+}
+int ZCMainWndServices::GetSceneRecalledIndex()
+{
+    return Scenes().GetSceneRecalledIndex();
+}
+void ZCMainWndServices::RenameScene(int sceneIndex, const QString& name)
+{
+    Scenes().RenameScene(sceneIndex, name);
+}
+void ZCMainWndServices::SetSceneRemoteID(int sceneIndex, int remoteId)
+{
+    Scenes().SetSceneRemoteID(sceneIndex, remoteId);
+}
+void ZCMainWndServices::RecallScene(int sceneIndex)
+{
+    Scenes().RecallScene(sceneIndex);
+}
+void ZCMainWndServices::RequestStoreScene(bool fromUserKey)
+{
+    Scenes().RequestStoreScene(fromUserKey);
+}
+void ZCMainWndServices::RecallNextScene()
+{
+    Scenes().RecallRelative(+1);
+}
+void ZCMainWndServices::RecallPreviousScene()
+{
+    Scenes().RecallRelative(-1);
+}
 // The SCENES page's selection.
 int ZCMainWndServices::GetSelectedSceneIndex()
 {
@@ -128,8 +179,8 @@ int ZCMainWndServices::PrepareScenesAllPagesMenus(QMenu* menu, ISceneActionAdder
 {
     return Scenes().PrepareScenesAllPagesMenus(menu, adder, disableWhenEmpty, placeholder, SceneWord());
 }
-int ZCMainWndServices::AddScenesSubMenu(QMenu* menu, ISceneActionAdder* adder, const std::vector<SceneListEntry>& scenes,
-                                        int position, int count)
+int ZCMainWndServices::AddScenesSubMenu(QMenu* menu, ISceneActionAdder* adder,
+                                        const std::vector<SceneListEntry>& scenes, int position, int count)
 {
     return ZCMainWndScenes::AddScenesSubMenu(menu, adder, scenes, position, count, SceneWord());
 }
@@ -252,7 +303,10 @@ int ZCMainWndServices::GetAssignedVNDevicesTrackTypeList(QList<int>& list)
 {
     return Inventory().GetAssignedVNDevicesTrackTypeList(list);
 }
-int ZCMainWndServices::GetIOBankConfig(int bank) { return Inventory().GetIOBankConfig(bank); }
+int ZCMainWndServices::GetIOBankConfig(int bank)
+{
+    return Inventory().GetIOBankConfig(bank);
+}
 int ZCMainWndServices::GetIOTrackHandleByBankAndIndex(int bank, int index)
 {
     return Inventory().GetIOTrackHandleByBankAndIndex(bank, index);
@@ -266,8 +320,14 @@ int ZCMainWndServices::GetStorageDevicesForReflash(const std::string& deviceAddr
 {
     return Inventory().GetStorageDevicesForReflash(deviceAddress, list);
 }
-int ZCMainWndServices::GetSystemSampleRates(int& rate) { return Inventory().GetSystemSampleRates(rate); }
-int ZCMainWndServices::GetUserSampleRate(int& rate) { return Inventory().GetUserSampleRate(rate); }
+int ZCMainWndServices::GetSystemSampleRates(int& rate)
+{
+    return Inventory().GetSystemSampleRates(rate);
+}
+int ZCMainWndServices::GetUserSampleRate(int& rate)
+{
+    return Inventory().GetUserSampleRate(rate);
+}
 bool ZCMainWndServices::IsDeviceIdentifiable(int deviceKind, const std::string& deviceAddress)
 {
     return Inventory().IsDeviceIdentifiable(deviceKind, deviceAddress);
@@ -284,21 +344,38 @@ int ZCMainWndServices::ShowIODeviceSettings(const std::string& deviceAddress, in
 {
     return Inventory().ShowIODeviceSettings(deviceAddress, bank);
 }
-int ZCMainWndServices::SendMainWindowHandle() { return Inventory().SendMainWindowHandle(); }
-int ZCMainWndServices::ShowReconfigureDialog(bool, bool, int) { return Inventory().ShowReconfigureDialog(); }
+int ZCMainWndServices::SendMainWindowHandle()
+{
+    return Inventory().SendMainWindowHandle();
+}
+int ZCMainWndServices::ShowReconfigureDialog(bool, bool, int)
+{
+    return Inventory().ShowReconfigureDialog();
+}
 int ZCMainWndServices::AssignDeviceToCalvermint(const std::string& deviceAddress, bool flag)
 {
     return Inventory().AssignDeviceToCalvermint(deviceAddress, flag ? 1 : 0);
 }
-int ZCMainWndServices::OnInventoryChanged() { return Inventory().UpdateNetworkStatus(); }
-void ZCMainWndServices::HandleInterfaceChangeRequest(const QString& interfaceName) { Inventory().SetLanPort(interfaceName); }
-int ZCMainWndServices::SetNativeBufferSize(int bufferSize) { return Inventory().SetNativeBufferSize(bufferSize); }
-int ZCMainWndServices::SetVNSSBufferMode(int mode) { return Inventory().SetVNSSBufferMode(mode); }
+int ZCMainWndServices::OnInventoryChanged()
+{
+    return Inventory().UpdateNetworkStatus();
+}
+void ZCMainWndServices::HandleInterfaceChangeRequest(const QString& interfaceName)
+{
+    Inventory().SetLanPort(interfaceName);
+}
+int ZCMainWndServices::SetNativeBufferSize(int bufferSize)
+{
+    return Inventory().SetNativeBufferSize(bufferSize);
+}
+int ZCMainWndServices::SetVNSSBufferMode(int mode)
+{
+    return Inventory().SetVNSSBufferMode(mode);
+}
 
 // ---- Firmware ---------------------------------------------------------------------------------------
 
-namespace
-{
+namespace {
 // A shown firmware dialog is already running modally: a second exec() would nest a loop inside
 // the first one, so it is only brought to the front.
 void RunModally(QDialog& dialog)

@@ -12,13 +12,13 @@
 #include "zcmainwndservices.h"
 #include "zimainwndoperations.h"
 
-namespace
-{
+namespace {
 constexpr int kProgressConvertingSession = 4;
 }  // namespace
 
 ZCMainWndSessions::ZCMainWndSessions(ZCMainWndServices& services, ZIMainWndOperations& window)
-    : m_Services(services), m_Window(window)
+    : m_Services(services),
+      m_Window(window)
 {
     m_Bound.setSingleShot(true);
     m_Bound.setInterval(kConversionBoundMs);
@@ -124,8 +124,7 @@ void ZCMainWndSessions::OnLoadSessionRequested()
         return;
     ZCMainWndEvents& events = m_Window.GetEvents();
     disconnect(&events, &ZCMainWndEvents::loadSession, this, &ZCMainWndSessions::OnLoadSessionRequested);
-    tqMixerAppUtils::LoadSessionFromApp(&m_Services, m_Window.DialogParent(), true, ZSLoadFlags(),
-                                        QString());
+    tqMixerAppUtils::LoadSessionFromApp(&m_Services, m_Window.DialogParent(), true, ZSLoadFlags(), QString());
     connect(&events, &ZCMainWndEvents::loadSession, this, &ZCMainWndSessions::OnLoadSessionRequested);
 }
 

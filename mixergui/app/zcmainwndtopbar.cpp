@@ -17,8 +17,7 @@
 #include "zssurfacecontrolinfo.h"
 #include "zstopbarupdate.h"
 
-namespace
-{
+namespace {
 // Broadcast types that wait to be shown once more, and the one that stays until replaced.
 constexpr int kRepeatedTypeA = 5;
 constexpr int kRepeatedTypeB = 6;
@@ -56,7 +55,9 @@ void AssignGroup(ZCMainWndServices& services, uint16_t groups, int group, const 
 }  // namespace
 
 ZCMainWndTopBar::ZCMainWndTopBar(ZCMainWndServices& services, ZIMainWndOperations& window)
-    : m_Services(services), m_Window(window), m_DisplayMessageSeverity(kNothingWaitingSeverity)
+    : m_Services(services),
+      m_Window(window),
+      m_DisplayMessageSeverity(kNothingWaitingSeverity)
 {
     m_MessageTimer.setSingleShot(true);
     m_MessageTimer.setInterval(kMessageTimeoutMs);

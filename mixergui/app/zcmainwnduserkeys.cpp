@@ -13,9 +13,9 @@
 #include "zcmainwndinterface.h"
 #include "zcmixerkeyboardhook.h"
 #include "zcuserkeyhandler.h"
-#include "zimainwndoperations.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
+#include "zimainwndoperations.h"
 #include "zsmixercommand.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparambasic.h"
@@ -27,8 +27,7 @@
 
 using namespace tqMixerNS;
 
-namespace
-{
+namespace {
 constexpr int32_t kTrackTypeInput = 0;
 constexpr int32_t kTrackTypeTalkback = 8;
 constexpr int32_t kTrackTypeOutputs = 16;
@@ -121,7 +120,8 @@ const ZCMainWndUserKeys::ZSRow* ZCMainWndUserKeys::FindRow(int32_t function)
         {8,
          [](K k, D) {
              ZSMixerParamLockOptions lock;
-             const bool scenesLocked = k.m_MainWnd.GetMixerParam(&lock) == 0 && lock.m_IsLocked != 0 && lock.m_MoreLockOptions[0] != 0;
+             const bool scenesLocked =
+                 k.m_MainWnd.GetMixerParam(&lock) == 0 && lock.m_IsLocked != 0 && lock.m_MoreLockOptions[0] != 0;
              if (!k.m_Window.IsRemoteConsoleConnected() && !scenesLocked)
                  emit k.m_Window.GetEvents().sceneUndo();
          },
@@ -154,7 +154,9 @@ const ZCMainWndUserKeys::ZSRow* ZCMainWndUserKeys::FindRow(int32_t function)
         {21, [](K k, D d) { k.MuteChannel(ZSTrackID(d.m_TrackType, d.m_TrackIndex)); }, nullptr},
         {22, [](K k, D d) { k.m_Window.TogglePluginBypass(d); }, nullptr},
         {23,
-         [](K k, D) { k.ToggleInputs(k.m_bInputFlipState, kSectionInput, {{-1, -1}}, kControlInputFlip); },
+         [](K k, D) {
+             k.ToggleInputs(k.m_bInputFlipState, kSectionInput, {{-1, -1}}, kControlInputFlip);
+         },
          nullptr},
         {24, [](K k, D) { k.SetTalkBackActive(true); }, [](K k, D) { k.SetTalkBackActive(false); }},
         {25, [](K k, D d) { k.SelectTalkBackPreset(d.m_Param); }, nullptr},
@@ -179,7 +181,9 @@ const ZCMainWndUserKeys::ZSRow* ZCMainWndUserKeys::FindRow(int32_t function)
          },
          nullptr},
         {38,
-         [](K k, D) { k.ToggleInputs(k.m_bSection7Control20State, kSectionOutput, {{-1, -1}}, kControlOutputBank); },
+         [](K k, D) {
+             k.ToggleInputs(k.m_bSection7Control20State, kSectionOutput, {{-1, -1}}, kControlOutputBank);
+         },
          nullptr},
         {39, [](K, D) { ZLOG(0, "UserKeys: the custom layer handler is not implemented"); }, nullptr},
         {40, [](K, D) { ZLOG(0, "PlayTransport handler not implemented"); }, nullptr},
@@ -246,8 +250,8 @@ void ZCMainWndUserKeys::OnKeyInformation(const ZSSurfaceControlInfo& info)
     const auto* keyInfo = dynamic_cast<const ZSUserKeySurfaceControlInfo*>(&info);
     if (!keyInfo)
     {
-        ZLOG(6, "user-key information without its key record (view " << info.m_ControlID.m_ViewID.m_View << ", sub view "
-                                                                       << info.m_ControlID.m_ViewID.m_SubView << ")");
+        ZLOG(6, "user-key information without its key record (view "
+                    << info.m_ControlID.m_ViewID.m_View << ", sub view " << info.m_ControlID.m_ViewID.m_SubView << ")");
         return;
     }
     if (IsUserKeySurfaceInfo(info))
@@ -279,11 +283,11 @@ void ZCMainWndUserKeys::OnKeyInformation(const ZSSurfaceControlInfo& info)
     emit m_Window.GetEvents().displayUserDefinedKeysMenu(QPoint(keyInfo->m_X, keyInfo->m_Y), parent);
 }
 
-ZCMainWndUserKeys::ZCMainWndUserKeys(ZCMainWndInterface& mainWnd, ZIMainWndOperations& window,
-                                     ZCMixerAllGetter& getter)
-    : m_MainWnd(mainWnd), m_Window(window), m_DelayUtils(&getter)
-{
-}
+ZCMainWndUserKeys::ZCMainWndUserKeys(ZCMainWndInterface& mainWnd, ZIMainWndOperations& window, ZCMixerAllGetter& getter)
+    : m_MainWnd(mainWnd),
+      m_Window(window),
+      m_DelayUtils(&getter)
+{}
 
 ZCMainWndUserKeys::~ZCMainWndUserKeys() = default;
 
@@ -333,8 +337,8 @@ int ZCMainWndUserKeys::ClearSolo()
 void ZCMainWndUserKeys::StepCurrentChannel(int step)
 {
     const ZSSurfaceViewID channelView = m_MainWnd.GetChannelTabViewID();
-    ZSSurfaceEvent event = SurfaceEvent(channelView.m_View, channelView.m_SubView, {0, 1}, kValueKindStep,
-                                        static_cast<double>(step));
+    ZSSurfaceEvent event =
+        SurfaceEvent(channelView.m_View, channelView.m_SubView, {0, 1}, kValueKindStep, static_cast<double>(step));
     m_MainWnd.SendSurfaceEvent(&event);
 }
 
@@ -381,9 +385,9 @@ void ZCMainWndUserKeys::SetAuxFlip(int32_t aux)
     emit m_Window.GetEvents().changeCurrentTab(0);
     m_Window.ActivateMixerWindow();
     const uint16_t n = static_cast<uint16_t>(aux);
-    for (const std::initializer_list<uint16_t>& path : {std::initializer_list<uint16_t>{2, 2, 0},
-                                                         std::initializer_list<uint16_t>{2, 15, n},
-                                                         std::initializer_list<uint16_t>{2, 14, n}})
+    for (const std::initializer_list<uint16_t>& path :
+         {std::initializer_list<uint16_t>{2, 2, 0}, std::initializer_list<uint16_t>{2, 15, n},
+          std::initializer_list<uint16_t>{2, 14, n}})
     {
         ZSSurfaceEvent event = SurfaceEvent(0, 0, path, kEmpty16, kOn);
         m_MainWnd.SendSurfaceEvent(&event);
@@ -410,7 +414,8 @@ int ZCMainWndUserKeys::ToggleInputs(bool& state, int32_t section,
             const ZSTrackID track = config.GetTrackID(kTrackTypeInput, n);
             for (const auto& sub : subs)
             {
-                ZSMixerControl write = Control(track.m_TrackType, track.m_Index, section, sub.first, sub.second, control);
+                ZSMixerControl write =
+                    Control(track.m_TrackType, track.m_Index, section, sub.first, sub.second, control);
                 write.m_Value = state ? kOn : kOff;
                 m_MainWnd.SetMixerControl(&write);
             }

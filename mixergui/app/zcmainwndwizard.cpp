@@ -10,8 +10,7 @@
 #include "zsmixercommand.h"
 #include "zssurfaceevent.h"
 
-namespace
-{
+namespace {
 #pragma pack(push, 1)
 // The wizard's answer: the command's short form and the three numbers of the button.
 struct ZSMixerCommandWizardAnswer : tqMixerNS::ZSMixerCommand
@@ -87,4 +86,7 @@ int ZCMainWndMessages::SendWizardAnswer(uint32_t buttonId, uint32_t selection, u
     return result;
 }
 
-void ZCMainWndMessages::CloseWizard() { m_pWizardDlg.reset(); }
+void ZCMainWndMessages::CloseWizard()
+{
+    m_pWizardDlg.reset();
+}

@@ -10,8 +10,8 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFrame>
-#include <QScreen>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSplashScreen>
 #include <QThread>
 #include <QTimer>
@@ -24,34 +24,34 @@
 #include <iostream>
 #include <thread>
 
+#include "commonutils_sessions.h"
 #include "fm/zcstpath.h"
 #include "imixerguibuilder.h"
 #include "isysteminventorytab.h"
 #include "itopbar.h"
-#include "zcmixerview.h"
 #include "mixercoreentry.h"
 #include "qtpopupmenu.h"
 #include "utils/zcdllutils.h"
 #include "utils/zcosutils.h"
 #include "utils/zlog.h"
-#include "commonutils_sessions.h"
 #include "zcapplogicsignalprocessor.h"
 #include "zcenginelink.h"
+#include "zcfirstpaint.h"
 #include "zcmainwndinterface.h"
 #include "zcmenuuicustomization.h"
 #include "zcmixerappcommandline.h"
 #include "zcmixerappmain.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilderentry.h"
+#include "zcmixerview.h"
 #include "zcnotificationroad.h"
 #include "zcqueuedcalls.h"
 #include "zcrx_app.h"
-#include "zcsurfacedriverlib.h"
 #include "zcsetuptab.h"
 #include "zcsingleinstance.h"
-#include "zcfirstpaint.h"
 #include "zcstartupreport.h"
 #include "zcststopwatch.h"
+#include "zcsurfacedriverlib.h"
 #include "zcterminationsignals.h"
 #include "zcvndriverlink.h"
 #include "zemixerparamtype.h"
@@ -66,8 +66,7 @@ ZCMixerApp* gpMixerApp = nullptr;
 
 ZI_NotificationListner::~ZI_NotificationListner() = default;
 
-namespace
-{
+namespace {
 const char* const kProductDisplayName = "Quorvel KQ4";
 // How long the end waits for a session load the engine's stop has ended.
 constexpr int kSessionWorkEndMs = 5000;
@@ -201,7 +200,8 @@ int ZCMixerApp::Initialize(const ZSStartupOptions& options, std::string sessionT
         ZLOG(4, "Helmstack Version: " << engineVersion.c_str());
         ZLOG(4, "Session Version: " << 3 << "." << 16);
         ZLOG(4, "MIDI Version: " << 1 << "." << 7);
-        ZLOG(4, "MIDI Controller Version: " << "1.0");
+        ZLOG(4, "MIDI Controller Version: "
+                    << "1.0");
         // 19. The stopwatch ends here.
     }
     sessionText.clear();
@@ -209,7 +209,7 @@ int ZCMixerApp::Initialize(const ZSStartupOptions& options, std::string sessionT
 }
 
 int ZCMixerApp::RunBuilderPhases(const ZSStartupOptions& options, const std::string& sessionText,
-                                  ZCStStopWatch& stopwatch)
+                                 ZCStStopWatch& stopwatch)
 {
     // 4.
     int result = CreateStartupRecord();
@@ -356,8 +356,7 @@ int ZCMixerApp::RunLoadConfig(const std::string& sessionText, ZCStStopWatch* sto
         ZCRx_App* rx = m_pRxApp;
         const bool unclean = g_bUncleanShutdown != 0;
         result = tqMixerAppUtils::RunOffGUIThread(
-            [rx, unclean, sessionText] { return rx->PerformStartup(unclean, sessionText); },
-            "the console starts up");
+            [rx, unclean, sessionText] { return rx->PerformStartup(unclean, sessionText); }, "the console starts up");
     }
     if (stopwatch)
         stopwatch->StartPhase("After Load Config");
@@ -368,8 +367,9 @@ int ZCMixerApp::HandleLoadConfigResult(int result)
 {
     if (result != kErrNoTemplates)
         return result;
-    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kProductDisplayName), QStringLiteral("No Templates found."),
-                    QMessageBox::NoButton, nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kProductDisplayName),
+                    QStringLiteral("No Templates found."), QMessageBox::NoButton, nullptr,
+                    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box.exec();
     return 0;
 }
@@ -585,8 +585,7 @@ void ZCMixerApp::OpenAllIOWindows()
 bool ZCMixerApp::eventFilter(QObject* object, QEvent* event)
 {
     QWidget* mainWidget = GetMainWndWidget();
-    if (mainWidget && object == mainWidget && event->type() == QEvent::WindowStateChange &&
-        mainWidget->isMaximized())
+    if (mainWidget && object == mainWidget && event->type() == QEvent::WindowStateChange && mainWidget->isMaximized())
     {
         m_pMainWnd->ShowFullScreen();
         if (ITopBar* topBar = m_pMainWnd->TopBar())
@@ -620,7 +619,8 @@ void ZCMixerApp::RegisterWindowMessages()
         return;
     m_pActivationServer = std::make_unique<ZCActivationServer>();
     connect(m_pActivationServer.get(), &ZCActivationServer::activateRequested, this, &ZCMixerApp::OnActivateRequested);
-    connect(m_pActivationServer.get(), &ZCActivationServer::openAllIOWindowsRequested, this, [this] { OpenAllIOWindows(); });
+    connect(m_pActivationServer.get(), &ZCActivationServer::openAllIOWindowsRequested, this,
+            [this] { OpenAllIOWindows(); });
     if (!m_pActivationServer->Listen(*m_pSingleInstanceGuard))
         ZLOG(6, "cannot listen for a second instance's requests");
 }

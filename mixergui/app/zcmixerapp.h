@@ -9,8 +9,8 @@
 
 #include <cstdint>
 #include <iosfwd>
-#include <memory>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "zcrecoveryhandler.h"
@@ -32,11 +32,9 @@ class ZCTerminationSignals;
 class IMixerGUIBuilder;
 struct ZSMixerAppInitInfo;
 
-namespace tqTarnoV12_3_0_112
-{
+namespace tqTarnoV12_3_0_112 {
 struct ZTNativeDLLRefType;
-namespace PluginViewManager
-{
+namespace PluginViewManager {
 class ZCMenuCreationOptions;
 }
 }  // namespace tqTarnoV12_3_0_112

@@ -19,15 +19,15 @@
 #include "utils/zcosutils.h"
 #include "utils/zlog.h"
 #include "zccrashdump.h"
+#include "zcfirstpaint.h"
 #include "zcmainwndinterface.h"
 #include "zcmainwndinventory.h"
-#include "zcmixerappmainwnd.h"
 #include "zcmixerapp.h"
 #include "zcmixerappcommandline.h"
+#include "zcmixerappmainwnd.h"
 #include "zcrx_app.h"
 #include "zcsingleinstance.h"
 #include "zcstartup.h"
-#include "zcfirstpaint.h"
 #include "zcstartupreport.h"
 #include "zcterminationsignals.h"
 #include "zcwindowmanagercheck.h"
@@ -35,8 +35,7 @@
 using namespace tqTarnoV12_3_0_112;
 namespace po = boost::program_options;
 
-namespace
-{
+namespace {
 const char* const kDriverWebLink =
     "<a href=\"https://www.tarnoaudio.example/veldranet/drivers\" style=\"color: #bebebe;\">"
     "www.tarnoaudio.example/veldranet/drivers</a>";
@@ -76,8 +75,8 @@ int CreatePostInstallationShortcut(const char* executablePath)
     written.ExtendLeafName(FM::ShortcutExtension(link.GetPathRef()));
     FM::DeleteFileSystemObject(written);
     ZTPathType* linkRef = link.CreatePathRefCopy();
-    const int result = FM::CreateFileSystemLink(targetPath.GetPathRef(), FM::eOpenOrCreate, linkRef,
-                                                "--NoSplashScreen --Minimized");
+    const int result =
+        FM::CreateFileSystemLink(targetPath.GetPathRef(), FM::eOpenOrCreate, linkRef, "--NoSplashScreen --Minimized");
     FM::DisposePathRef(linkRef);
     return result;
 }
@@ -114,8 +113,7 @@ void EnsureLogFile()
     // that "Open Logs Folder" opens.
     const QString folder = tqMixerAppUtils::GetLogsFolderPath();
     std::string error;
-    if (folder.isEmpty() ||
-        Utils::ZCLogFile::Install(folder.toStdString() + "/" + kStartupLogFileName, &error) != 0)
+    if (folder.isEmpty() || Utils::ZCLogFile::Install(folder.toStdString() + "/" + kStartupLogFileName, &error) != 0)
         std::cerr << "KQ4Mixer: no log file: " << (error.empty() ? "the logs folder is unknown" : error) << std::endl;
 }
 
@@ -246,8 +244,8 @@ int ZCMixerAppMain(int argc, char** argv, const char* programVersion)
         }
         const int lanResult =
             options.m_strLan.empty() ? 0 : mainWnd->Inventory().SetLanPort(QString::fromStdString(options.m_strLan));
-        if (requests.m_bNoHide && gpMixerApp->GetRx_App() && gpMixerApp->GetRx_App()->IsMinimizeToSysTrayAtStartupEnabled() &&
-            widget)
+        if (requests.m_bNoHide && gpMixerApp->GetRx_App() &&
+            gpMixerApp->GetRx_App()->IsMinimizeToSysTrayAtStartupEnabled() && widget)
             widget->hide();
         if (options.m_bMinimized)
             mainWnd->Services().ShowMinimized();

@@ -19,29 +19,29 @@
 #include "ipatchtab.h"
 #include "itopbar.h"
 #include "utils/zlog.h"
-#include "zcgeneraltabpage.h"
+#include "zcdetachedtabs.h"
 #include "zcenginelink.h"
+#include "zcgeneraltabpage.h"
 #include "zcguicustomevent.h"
+#include "zcmainwndfirmwarefolder.h"
 #include "zcmainwndinventory.h"
 #include "zcmainwndmessages.h"
-#include "zcnotificationroad.h"
-#include "zcpopupdlg.h"
-#include "zcnoapplogic.h"
-#include "zcmainwndsessions.h"
-#include "zimainwndhost.h"
-#include "zemixerparamtype.h"
-#include "zsmixercontrol.h"
-#include "zsmixerparambasic.h"
-#include "zsmixerparamdeviceinfo.h"
-#include "zcdetachedtabs.h"
 #include "zcmainwndpluginwindows.h"
 #include "zcmainwndscenes.h"
 #include "zcmainwndservices.h"
+#include "zcmainwndsessions.h"
 #include "zcmainwndtopbar.h"
-#include "zcmainwndfirmwarefolder.h"
 #include "zcmainwnduserkeys.h"
+#include "zcnoapplogic.h"
+#include "zcnotificationroad.h"
+#include "zcpopupdlg.h"
 #include "zcwindowmanagercheck.h"
 #include "zemixercommandtype.h"
+#include "zemixerparamtype.h"
+#include "zimainwndhost.h"
+#include "zsmixercontrol.h"
+#include "zsmixerparambasic.h"
+#include "zsmixerparamdeviceinfo.h"
 
 using namespace tqTarnoV12_3_0_112;
 
@@ -239,12 +239,14 @@ void ZCMixerAppMainWnd::ConnectSignals()
     Services().ConnectEvents();
     connect(&GetEvents(), &ZCMainWndEvents::changeCurrentTab, this, &ZCMixerAppMainWnd::OnSetCurrentTab);
     // Emitted on the GUI thread while the engine's thread waits for it (WaitForViewChangeOnGUIThread).
-    connect(&GetEvents(), &ZCMainWndEvents::viewChangeUpdateFinished, this, &ZCMixerAppMainWnd::OnViewChangeUpdateFinished);
+    connect(&GetEvents(), &ZCMainWndEvents::viewChangeUpdateFinished, this,
+            &ZCMixerAppMainWnd::OnViewChangeUpdateFinished);
     connect(&GetEvents(), &ZCMainWndEvents::showMainView, this, &ZCMixerAppMainWnd::OnShowMainView);
     connect(&GetEvents(), &ZCMainWndEvents::refreshView, this, &ZCMixerAppMainWnd::RefreshView);
     // Deferred on purpose: a display change is announced before Qt has moved the windows to the
     // screens that remain; the view is redrawn after they have moved.
-    connect(&GetEvents(), &ZCMainWndEvents::refreshViewAsync, this, &ZCMixerAppMainWnd::RefreshView, Qt::QueuedConnection);
+    connect(&GetEvents(), &ZCMainWndEvents::refreshViewAsync, this, &ZCMixerAppMainWnd::RefreshView,
+            Qt::QueuedConnection);
     // A top bar that offers the SETUP page asks for it with its showSetup().
     QWidget* topBarWidget = m_pTopBar ? m_pTopBar->GetWidget() : nullptr;
     if (topBarWidget && topBarWidget->metaObject()->indexOfSignal("showSetup()") >= 0)
@@ -504,4 +506,3 @@ void ZCMixerAppMainWnd::tabPageInsertedBack(int insertedPageIndex)
 {
     emit GetEvents().tabInserted(insertedPageIndex);
 }
-

@@ -34,10 +34,10 @@
 #include "zipluginwindowshost.h"
 #include "zsmixerparam.h"
 #include "zsmixerparamscenes.h"
+#include "zsstartupoptions.h"
 #include "zssurfacecontrolinfo.h"
 #include "zssurfaceevent.h"
 #include "zstopbarupdate.h"
-#include "zsstartupoptions.h"
 #include "zsuserkeydata.h"
 
 class QFrame;
@@ -58,8 +58,7 @@ class ZCFWUpdateDlgBase;
 class ZCDetachedTabs;
 class ZCMainWndPluginWindows;
 class ZCPopupDlg;
-namespace YAML
-{
+namespace YAML {
 class Node;
 }
 class ISystemInventoryTab;
@@ -156,7 +155,6 @@ public:
     ZCMainWndInventory& Inventory() const;
     // The engine's messages, its progress and questions, and the toasts (zcmainwndmessages.h).
     ZCMainWndMessages& Messages() const;
-
 
     // ZIMainWndOperations (the rest are above)
     void ShowOnScreenKeyboard() override;
@@ -293,5 +291,3 @@ private:
     // Last: it goes first, before anything it reaches on the GUI thread.
     std::unique_ptr<ZCNotificationRoad> m_pRoad;
 };
-
-

@@ -9,7 +9,10 @@
 #include "zcmainwndinventory.h"
 #include "zcmainwndservices.h"
 
-ZCMainWndInventory& ZCMixerAppMainWnd::Inventory() const { return Services().Inventory(); }
+ZCMainWndInventory& ZCMixerAppMainWnd::Inventory() const
+{
+    return Services().Inventory();
+}
 
 // The first system-inventory page below the SETUP page: the page makes it on its first show.
 ISystemInventoryTab* ZCMixerAppMainWnd::InventoryPage()

@@ -13,24 +13,45 @@
 #include "zcmainwndsessions.h"
 #include "zcmainwndtopbar.h"
 #include "zcnotificationroad.h"
-#include "zimainwndhost.h"
 #include "zemixercommandtype.h"
+#include "zimainwndhost.h"
 
-ZCMainWndEvents& ZCMixerAppMainWnd::GetEvents() const { return m_pRoad->GetEvents(); }
-ZCMainWndMessages& ZCMixerAppMainWnd::Messages() const { return Services().Messages(); }
-ZCMainWndScenes& ZCMixerAppMainWnd::GetScenes() const { return Services().Scenes(); }
-ZCMainWndSessions& ZCMixerAppMainWnd::Sessions() const { return Services().Sessions(); }
+ZCMainWndEvents& ZCMixerAppMainWnd::GetEvents() const
+{
+    return m_pRoad->GetEvents();
+}
+ZCMainWndMessages& ZCMixerAppMainWnd::Messages() const
+{
+    return Services().Messages();
+}
+ZCMainWndScenes& ZCMixerAppMainWnd::GetScenes() const
+{
+    return Services().Scenes();
+}
+ZCMainWndSessions& ZCMixerAppMainWnd::Sessions() const
+{
+    return Services().Sessions();
+}
 
-QWidget* ZCMixerAppMainWnd::SetupPageWindow() { return m_pSetupTab ? m_pSetupTab->window() : this; }
+QWidget* ZCMixerAppMainWnd::SetupPageWindow()
+{
+    return m_pSetupTab ? m_pSetupTab->window() : this;
+}
 
-void ZCMixerAppMainWnd::RequestCurrentView() { SendViewChangeRequest(m_CurrentView[0]); }
+void ZCMixerAppMainWnd::RequestCurrentView()
+{
+    SendViewChangeRequest(m_CurrentView[0]);
+}
 
 bool ZCMixerAppMainWnd::IsRemoteConsoleConnected() const
 {
     return Services().TopBarActions().IsRemoteConsoleConnected();
 }
 
-void ZCMixerAppMainWnd::CloseSplashScreen() { m_pHost->CloseSplashScreen(); }
+void ZCMixerAppMainWnd::CloseSplashScreen()
+{
+    m_pHost->CloseSplashScreen();
+}
 
 void ZCMixerAppMainWnd::ActivateMixerWindow()
 {
@@ -43,7 +64,10 @@ bool ZCMixerAppMainWnd::IsGroupScopeEnabled() const
     return m_pGUIBuilder != nullptr && m_pGUIBuilder->IsGroupScopeEnabled();
 }
 
-void ZCMixerAppMainWnd::ShowOnScreenKeyboard() { Services().ShowOnScreenKeyboard(); }
+void ZCMixerAppMainWnd::ShowOnScreenKeyboard()
+{
+    Services().ShowOnScreenKeyboard();
+}
 
 QFrame* ZCMixerAppMainWnd::Page(ZEMainWndPage page) const
 {
@@ -85,7 +109,16 @@ void ZCMixerAppMainWnd::SendDumprackCommand()
         ZLOG(6, "dump rack command failed " << result);
 }
 
-void ZCMixerAppMainWnd::OnUpdateTrackStateToSnapshot() { GetScenes().UpdateTrackStateToSnapshot(); }
+void ZCMixerAppMainWnd::OnUpdateTrackStateToSnapshot()
+{
+    GetScenes().UpdateTrackStateToSnapshot();
+}
 
-void ZCMixerAppMainWnd::SetUserKeyHandler(ZCUserKeyHandler* handler) { Services().SetUserKeyHandler(handler); }
-ZCMainWndUserKeys& ZCMixerAppMainWnd::GetUserKeys() const { return Services().UserKeys(); }
+void ZCMixerAppMainWnd::SetUserKeyHandler(ZCUserKeyHandler* handler)
+{
+    Services().SetUserKeyHandler(handler);
+}
+ZCMainWndUserKeys& ZCMixerAppMainWnd::GetUserKeys() const
+{
+    return Services().UserKeys();
+}

@@ -9,23 +9,22 @@
 #include "ipatchtab.h"
 #include "itopbar.h"
 #include "utils/zlog.h"
+#include "zcenginelink.h"
 #include "zcgeneraltabpage.h"
 #include "zcmainwndmessages.h"
-#include "zcnotificationroad.h"
-#include "zcenginelink.h"
 #include "zcnoapplogic.h"
+#include "zcnotificationroad.h"
 #include "zcsetuptab.h"
-#include "zimainwndhost.h"
 #include "zcuserkeyhandler.h"
+#include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
+#include "zimainwndhost.h"
 #include "zsmixercommand.h"
 #include "zsmixerparambasic.h"
 #include "zsmixerparamconfig.h"
 #include "zssurfacecommand.h"
-#include "zemixercommandtype.h"
 
-namespace
-{
+namespace {
 constexpr uint16_t kEmptyWord = 0xFFFF;
 constexpr uint16_t kViewChannel = 2;
 constexpr uint16_t kViewPatch = 4;

@@ -20,18 +20,17 @@
 #include "utils/zlog.h"
 #include "zcdetachedtabs.h"
 #include "zcgeneraltabpage.h"
-#include "zcmainwndpluginwindows.h"
 #include "zcmainwndmessages.h"
+#include "zcmainwndpluginwindows.h"
+#include "zcpopupdlg.h"
 #include "zcsavedpositions.h"
 #include "zcsessionhelpers.h"
-#include "zcpopupdlg.h"
 #include "zemixerparamtype.h"
 #include "zimainwndhost.h"
 
 using namespace tqMixerNS;
 
-namespace
-{
+namespace {
 const QString kPositionsKey = QStringLiteral("Positions");
 const char* const kMalformed = "Position YAML is Malformed.";
 
@@ -176,7 +175,8 @@ void ZCMixerAppMainWnd::ShowFullScreen()
     // and leave the rest of the screen to whatever lies below. Around the form the window shows
     // the page colour.
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    setStyleSheet(m_StyleSheet + QStringLiteral("\nQMainWindow#%1 { background-color: rgb(27, 29, 31); }").arg(objectName()));
+    setStyleSheet(m_StyleSheet +
+                  QStringLiteral("\nQMainWindow#%1 { background-color: rgb(27, 29, 31); }").arg(objectName()));
     showFullScreen();
 }
 
@@ -272,7 +272,8 @@ void ZCMixerAppMainWnd::RemoveFromWindowList(const QFrame* frame)
 void ZCMixerAppMainWnd::RegisterPopUp(ZCPopupDlg* popup)
 {
     ZIMainWndHost* host = m_pHost;
-    connect(popup, &ZCPopupDlg::IWillBeDeleted, this, [host](ZCPopupDlg* me) { host->UnregisterFloatingTabWindow(me); });
+    connect(popup, &ZCPopupDlg::IWillBeDeleted, this,
+            [host](ZCPopupDlg* me) { host->UnregisterFloatingTabWindow(me); });
     m_pHost->RegisterFloatingTabWindow(popup);
 }
 

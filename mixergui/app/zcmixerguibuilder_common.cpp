@@ -2,14 +2,14 @@
 // and the sub-view panel factory.
 #include <QToolButton>
 
-#include "zcdeferredpolish.h"
 #include "kq4assert.h"
-#include "zcmixerguibuilder_kq4.h"
+#include "zcdeferredpolish.h"
 #include "zcmainpanel.h"
+#include "zcmixerguibuilder_kq4.h"
 #include "zcsubviewpanel.h"
 
 QWidget* ZCMixerGUIBuilder_KQ4::CreateRowSelectorPanel(ZCMainWndInterface* pMainWndIntf, QObject* pMainWndSignalEmitter,
-                                                      QWidget* pParent)
+                                                       QWidget* pParent)
 {
     KQ4_ASSERT(pMainWndIntf != 0);
     KQ4_ASSERT(pMainWndSignalEmitter != 0);
@@ -24,7 +24,7 @@ QWidget* ZCMixerGUIBuilder_KQ4::CreateRowSelectorPanel(ZCMainWndInterface* pMain
 }
 
 QWidget* ZCMixerGUIBuilder_KQ4::CreateColumnSelectorPanel(ZCMainWndInterface* pMainWndIntf,
-                                                         QObject* pMainWndSignalEmitter, QWidget* pParent)
+                                                          QObject* pMainWndSignalEmitter, QWidget* pParent)
 {
     KQ4_ASSERT(pMainWndIntf != 0);
     KQ4_ASSERT(pMainWndSignalEmitter != 0);

@@ -20,26 +20,26 @@
 #include "itopbar.h"
 #include "uiconstants.h"
 #include "zccustomtab.h"
-#include "zcguimask.h"
 #include "zcdeferredpolish.h"
-#include "zcmixerappmainwnd.h"
+#include "zcguimask.h"
+#include "zcmainpanel.h"
 #include "zcmixerapp.h"
+#include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilderentry.h"
 #include "zcoverviewpage.h"
-#include "zcqcustompushbutton.h"
-#include "zcmainpanel.h"
 #include "zcpatchtab_kq4.h"
+#include "zcqcustompushbutton.h"
 #include "zcrecallsafetab.h"
 #include "zcscenestab.h"
-#include "zcsubviewpanel.h"
 #include "zcsessiontab.h"
 #include "zcsettingstab_kq4lookandfeel.h"
-#include "zcuisettingstab.h"
 #include "zcsetuptab.h"
-#include "zcsysteminventorytab.h"
 #include "zcshowtab.h"
+#include "zcsubviewpanel.h"
+#include "zcsysteminventorytab.h"
 #include "zctopbar_kq.h"
 #include "zctopbarbtnpanel.h"
+#include "zcuisettingstab.h"
 #include "zcuserkeyhandler_kq4.h"
 #include "zsstartupoptions.h"
 
@@ -47,8 +47,7 @@ using namespace UIConst;
 
 const std::string g_ProductDisplayName = "Quorvel KQ4";
 
-namespace
-{
+namespace {
 IMixerGUIBuilder* g_pGUIBuilder = nullptr;
 
 const std::string kChannelWord = "channel";
@@ -75,8 +74,8 @@ const QString& SessionExtension()
 // The product name for display widths of 3 to 11 characters, shortest first.
 const QString& NameVariants()
 {
-    static const QString text = QStringLiteral(
-        "qKQ\nqKQ4\nqrKQ4\nqrvKQ4\nQuorKQ4\nQuorvKQ4\nQuorveKQ4\nQuorvelKQ4\nQuorvel KQ4");
+    static const QString text =
+        QStringLiteral("qKQ\nqKQ4\nqrKQ4\nqrvKQ4\nQuorKQ4\nQuorvKQ4\nQuorveKQ4\nQuorvelKQ4\nQuorvel KQ4");
     return text;
 }
 
@@ -96,7 +95,8 @@ ZCOverviewPage* MakeOverviewPage(ZCMainWndInterface* intf, const char* name, uin
     static const int kFrameHeight = 693;
     auto* page = new ZCOverviewPage(intf, &kFrameWidth, &kFrameHeight, parent);
     if (parent != window)
-        QObject::connect(&window->GetEvents(), &ZCMainWndEvents::consoleLockStatus, page, &ZCOverviewTab::OnConsoleLockStatusChanged);
+        QObject::connect(&window->GetEvents(), &ZCMainWndEvents::consoleLockStatus, page,
+                         &ZCOverviewTab::OnConsoleLockStatusChanged);
     page->SetTabId(view);
     page->SetTabName(QString::fromLatin1(name));
     page->setLineWidth(0);
@@ -163,7 +163,8 @@ ZCMixerAppMainWnd* ZCMixerGUIBuilder_KQ4::BuildMainWindow(ZCMixerAppMainWnd* pMa
     // interface, never the window.
     ZCMainWndInterface* intf = &pMainWnd->Services();
 
-    ITopBar* topBar = CreateTopBar(intf, &pMainWnd->GetEvents(), pMainWnd->centralWidget() ? pMainWnd->centralWidget() : pMainWnd);
+    ITopBar* topBar =
+        CreateTopBar(intf, &pMainWnd->GetEvents(), pMainWnd->centralWidget() ? pMainWnd->centralWidget() : pMainWnd);
     pMainWnd->SetTopBar(topBar);
     QWidget* pageParent = topBar->GetWidget();
     m_pPageParent = pageParent;
@@ -390,14 +391,15 @@ QFrame* ZCMixerGUIBuilder_KQ4::CreateSetupTab(ZCMainWndInterface* intf, QObject*
 }
 
 ISystemInventoryTab* ZCMixerGUIBuilder_KQ4::CreateSystemInventoryTab(ZCMainWndInterface* intf, QObject* emitter,
-                                                                    QWidget* parent)
+                                                                     QWidget* parent)
 {
-    ISystemInventoryTab* inventory = new ZCSystemInventoryTab(intf, emitter, QSysInfo::machineHostName(), 1120, 693, parent);
+    ISystemInventoryTab* inventory =
+        new ZCSystemInventoryTab(intf, emitter, QSysInfo::machineHostName(), 1120, 693, parent);
     inventory->SetInventoryTitle(QStringLiteral("SYSTEM\nINVENTORY"));
     inventory->SetPageObjectName(QStringLiteral("UISystemInventoryTab"));
-    inventory->SetPageStyleSheet(QStringLiteral(
-        "#UISystemInventoryTab\n{\n\tfont: 12pt \"Arial\";\n\tcolor:#acacac;\n\tborder-image: "
-        "url(:/Resources/Images/setuptab_kq/inventory/bg_inventory.png);\n}\n"));
+    inventory->SetPageStyleSheet(
+        QStringLiteral("#UISystemInventoryTab\n{\n\tfont: 12pt \"Arial\";\n\tcolor:#acacac;\n\tborder-image: "
+                       "url(:/Resources/Images/setuptab_kq/inventory/bg_inventory.png);\n}\n"));
     inventory->StoreValue(2);
     return inventory;
 }

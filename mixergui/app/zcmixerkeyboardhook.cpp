@@ -7,8 +7,7 @@
 
 #include "zcmainwndinterface.h"
 
-namespace
-{
+namespace {
 // The application's own user-key set.
 constexpr int32_t kUserKeySet = 5;
 

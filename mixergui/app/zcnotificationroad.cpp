@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "commonutils_sessions.h"
 #include "itopbar.h"
 #include "utils/zlog.h"
 #include "zcguicustomevent.h"
@@ -21,7 +22,6 @@
 #include "zcmixerappmainwnd.h"
 #include "zcmixerview.h"
 #include "zcparamroadtable.h"
-#include "commonutils_sessions.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
 #include "zsmixercontrol.h"
@@ -34,8 +34,7 @@
 using namespace tqMixerNS;
 using namespace tqTarnoV12_3_0_112;
 
-namespace
-{
+namespace {
 constexpr uint32_t kAny = 0xFFFFFFFFu;  // -1 in a section control id
 constexpr int32_t kTrackTypeLimit = 24;
 constexpr int kSectionPlugin = 4;
@@ -121,7 +120,8 @@ const ZSSectionControlRow* FindSectionControlRow(const ZTSectionControlKey& key)
 }  // namespace
 
 ZCNotificationRoad::ZCNotificationRoad(ZCMixerAppMainWnd& wnd)
-    : m_Wnd(wnd), m_GUIThread(tqThread::GetCurrentThreadRef())
+    : m_Wnd(wnd),
+      m_GUIThread(tqThread::GetCurrentThreadRef())
 {
     // The error event's text is an argument of a signal that listeners may connect by name and
     // record; its type is registered for them.
@@ -369,7 +369,8 @@ int ZCNotificationRoad::NotifyMixerParam(const ZSMixerParam* param)
         m_bMTCDisplay = param->m_Value != 0;
         if (m_bMTCDisplay)
         {
-            auto* reset = new ZCGUICustomEvent(ZCGUICustomEvent::eKindEngineStruct, -1, ZCGUICustomEvent::eTypeMixerStruct);
+            auto* reset =
+                new ZCGUICustomEvent(ZCGUICustomEvent::eKindEngineStruct, -1, ZCGUICustomEvent::eTypeMixerStruct);
             reset->SetMixerBasicStruct(ZSMixerParamMIDITimeCode());
             Coalesce(eMixerParamType_MIDITimeCode, reset);
         }
@@ -448,8 +449,8 @@ int ZCNotificationRoad::NotifySurfaceControlInfo(const ZSSurfaceControlInfo* inf
         Ask(std::move(ask));
         return 0;
     }
-    auto* event = new ZCGUICustomEvent(ZCGUICustomEvent::eKindSurfaceControlInfo, -1,
-                                       ZCGUICustomEvent::eTypeSurfaceInfoForView);
+    auto* event =
+        new ZCGUICustomEvent(ZCGUICustomEvent::eKindSurfaceControlInfo, -1, ZCGUICustomEvent::eTypeSurfaceInfoForView);
     event->SetSurfaceControlInfo(*info);
     Post(event);
     return 0;
@@ -522,8 +523,8 @@ void ZCNotificationRoad::AskOutputReassignment(ZSMixerBasicStruct& message)
 
 void ZCNotificationRoad::PostRequest(int request, int first, int second, const ZSUserKeyData* data)
 {
-    auto* event = new ZCGUICustomEvent(ZCGUICustomEvent::eKindSurfaceRequest, -1,
-                                       ZCGUICustomEvent::eTypeCommandForMainWindow);
+    auto* event =
+        new ZCGUICustomEvent(ZCGUICustomEvent::eKindSurfaceRequest, -1, ZCGUICustomEvent::eTypeCommandForMainWindow);
     event->SetRequest(request, first, second, data ? *data : ZSUserKeyData());
     Post(event);
 }
@@ -556,9 +557,18 @@ void ZCNotificationRoad::ToggleSceneMenu()
     if (Ask(std::move(ask)) == ZCMainWndScenes::eSceneMenuWasClosed)
         PostRequest(eRequestOpenSceneMenu);
 }
-void ZCNotificationRoad::SelectNextScene(bool openMenu) { PostRequest(eRequestNextScene, openMenu ? 1 : 0); }
-void ZCNotificationRoad::SelectPreviousScene() { PostRequest(eRequestPreviousScene); }
-void ZCNotificationRoad::OpenSceneSubmenu() { PostRequest(eRequestOpenSceneSubmenu); }
+void ZCNotificationRoad::SelectNextScene(bool openMenu)
+{
+    PostRequest(eRequestNextScene, openMenu ? 1 : 0);
+}
+void ZCNotificationRoad::SelectPreviousScene()
+{
+    PostRequest(eRequestPreviousScene);
+}
+void ZCNotificationRoad::OpenSceneSubmenu()
+{
+    PostRequest(eRequestOpenSceneSubmenu);
+}
 int ZCNotificationRoad::CloseSceneSubmenu()
 {
     // Unanswered, no sub-menu was closed: the answer of a menu that is not open.
@@ -569,8 +579,14 @@ int ZCNotificationRoad::CloseSceneSubmenu()
     ask.m_WaitMs = m_AskWaitMs;
     return Ask(std::move(ask));
 }
-void ZCNotificationRoad::RecallSelectedScene() { PostRequest(eRequestRecallSelectedScene); }
-void ZCNotificationRoad::StoreNewScene() { PostRequest(eRequestStoreNewScene); }
+void ZCNotificationRoad::RecallSelectedScene()
+{
+    PostRequest(eRequestRecallSelectedScene);
+}
+void ZCNotificationRoad::StoreNewScene()
+{
+    PostRequest(eRequestStoreNewScene);
+}
 // A surface's key runs on the GUI thread, one after the other with F1 to F8; the surface is told
 // now whether the key's function, as the GUI thread last told it, has anything to do (modal
 // dialogs aside).
@@ -600,14 +616,23 @@ void ZCNotificationRoad::SetUserKeyFunction(const ZTUserKey& key, int32_t functi
     std::lock_guard<std::mutex> lock(m_KeysMutex);
     m_KeyFunctions[key] = function;
 }
-void ZCNotificationRoad::ToggleLockMixer() { PostRequest(eRequestToggleLock); }
+void ZCNotificationRoad::ToggleLockMixer()
+{
+    PostRequest(eRequestToggleLock);
+}
 int ZCNotificationRoad::AssignUserKeyFromSurface(const ZTUserKey& key, const ZSUserKeyData& data)
 {
     PostRequest(eRequestAssignUserKey, key.first, key.second, &data);
     return 0;
 }
-void ZCNotificationRoad::ShowChannelTab() { PostRequest(eRequestShowChannelTab); }
-uint16_t ZCNotificationRoad::GetCurrentViewID() { return m_CurrentView; }
+void ZCNotificationRoad::ShowChannelTab()
+{
+    PostRequest(eRequestShowChannelTab);
+}
+uint16_t ZCNotificationRoad::GetCurrentViewID()
+{
+    return m_CurrentView;
+}
 
 // ---- GUI-thread halves ----------------------------------------------------------------------------------
 
@@ -902,7 +927,8 @@ void ZCNotificationRoad::OnSessionInfo(const ZSSurfaceControlInfo& base)
         emit m_Events.KnKOwnershipChanged(static_cast<unsigned int>(base.m_Value));
         return;
     case 6:
-        if (const auto* settings = RecordOfKind<ZSSettingsForRemoteConsoleSurfaceControlInfo>(base, "Remote console settings"))
+        if (const auto* settings =
+                RecordOfKind<ZSSettingsForRemoteConsoleSurfaceControlInfo>(base, "Remote console settings"))
             emit m_Events.changeYJSettingsForRemoteConsole(QVariant::fromValue(*settings));
         return;
     case 7:
@@ -931,11 +957,16 @@ void ZCNotificationRoad::OnSurfaceRequest(const ZCGUICustomEvent& event)
         [](W& w, E) { emit w.GetEvents().storeNewScene(); },
         [](W& w, E) { emit w.GetEvents().toggleLockMixer(); },
         [](W& w, E e) {
-            w.Services().AssignUserKey(ZTUserKey(e.GetRequest()[1], static_cast<uint16_t>(e.GetRequest()[2])), e.GetKeyData(), true);
+            w.Services().AssignUserKey(ZTUserKey(e.GetRequest()[1], static_cast<uint16_t>(e.GetRequest()[2])),
+                                       e.GetKeyData(), true);
         },
         [](W& w, E) { emit w.GetEvents().changeCurrentTab(2); },
-        [](W& w, E e) { w.GetUserKeys().Run(ZTUserKey(e.GetRequest()[1], static_cast<uint16_t>(e.GetRequest()[2])), false); },
-        [](W& w, E e) { w.GetUserKeys().Run(ZTUserKey(e.GetRequest()[1], static_cast<uint16_t>(e.GetRequest()[2])), true); },
+        [](W& w, E e) {
+            w.GetUserKeys().Run(ZTUserKey(e.GetRequest()[1], static_cast<uint16_t>(e.GetRequest()[2])), false);
+        },
+        [](W& w, E e) {
+            w.GetUserKeys().Run(ZTUserKey(e.GetRequest()[1], static_cast<uint16_t>(e.GetRequest()[2])), true);
+        },
         [](W& w, E) { emit w.GetEvents().openSceneMenu(); },
     };
     static_assert(sizeof acts / sizeof acts[0] == eRequestCount, "one action per surface request");

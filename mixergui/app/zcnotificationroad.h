@@ -32,8 +32,7 @@ class ZCMixerAppMainWnd;
 class ZCMixerView;
 class ZSSurfaceControlInfo;
 class ZSFloatingWindowsSurfaceControlInfo;
-namespace tqMixerNS
-{
+namespace tqMixerNS {
 struct ZSMixerBasicStruct;
 struct ZSMixerControl;
 struct ZSMixerParam;

@@ -21,8 +21,7 @@
 
 using namespace tqMixerNS;
 
-namespace
-{
+namespace {
 // A text field of a record that came from outside: never read past its own bytes.
 QString BoundedLatin1Name(const char* text, std::size_t capacity)
 {
@@ -73,8 +72,7 @@ const char* ErrorEventText(int event)
     return it == table.end() ? nullptr : it->second;
 }
 
-namespace
-{
+namespace {
 
 bool IsReleasedOwnership(int32_t state)
 {
@@ -118,36 +116,43 @@ std::vector<R> MakeRows()
                [](W& r, Prm) { emit r.GetEvents().sceneListChanged(); }),
         Signal({eMixerParamType_SceneRecalledIndex}, P, "currentSceneChanged(int)",
                [](W& r, Prm p) { emit r.GetEvents().currentSceneChanged(p.m_Value); }),
-        Signal({eMixerParamType_SceneName}, P, "sceneNameChanged(int,QString)", [](W& r, Prm p) {
-            // Scene names are UTF-8 everywhere else (the list, the name read, the rename).
-            emit r.GetEvents().sceneNameChanged(p.m_Value, Utf8(static_cast<const ZSMixerParamSceneName&>(p).m_Name));
-        }),
+        Signal({eMixerParamType_SceneName}, P, "sceneNameChanged(int,QString)",
+               [](W& r, Prm p) {
+                   // Scene names are UTF-8 everywhere else (the list, the name read, the rename).
+                   emit r.GetEvents().sceneNameChanged(p.m_Value,
+                                                       Utf8(static_cast<const ZSMixerParamSceneName&>(p).m_Name));
+               }),
         Signal({eMixerParamType_SceneScopeCIDs, eMixerParamType_SceneScopeAsgs}, P, "sceneScopeUpdate()",
                [](W& r, Prm) { emit r.GetEvents().sceneScopeUpdate(); }),
         Signal({eMixerParamType_SceneScopePars, eMixerParamType_RecallSafeControlIDs,
                 eMixerParamType_RecallSafeMixerParams},
-               P, "recallSafeChainerControlsUpdate()", [](W& r, Prm) { emit r.GetEvents().recallSafeChainerControlsUpdate(); }),
+               P, "recallSafeChainerControlsUpdate()",
+               [](W& r, Prm) { emit r.GetEvents().recallSafeChainerControlsUpdate(); }),
         Signal({eMixerParamType_SceneDirty}, P, "sceneDirtyChanged(bool)",
                [](W& r, Prm p) { emit r.GetEvents().sceneDirtyChanged(p.m_Value != 0); }),
-        Signal({eMixerParamType_SceneHot}, P, "SceneHotChanged(ZSAuiHotScens)", [](W& r, Prm p) {
-            emit r.GetEvents().SceneHotChanged(static_cast<const ZSMixerParamHotScene&>(p).m_HotScenes);
-        }),
+        Signal({eMixerParamType_SceneHot}, P, "SceneHotChanged(ZSAuiHotScens)",
+               [](W& r, Prm p) {
+                   emit r.GetEvents().SceneHotChanged(static_cast<const ZSMixerParamHotScene&>(p).m_HotScenes);
+               }),
         Signal({eMixerParamType_SceneOpUndoNum}, P, "sceneUndoCount(int)",
                [](W& r, Prm p) { emit r.GetEvents().sceneUndoCount(p.m_Value); }),
-        Signal({eMixerParamType_SceneRID}, P, "sceneExternalIdChanged(int,int)", [](W& r, Prm p) {
-            emit r.GetEvents().sceneExternalIdChanged(p.m_Value, static_cast<const ZSMixerParamSceneRemoteID&>(p).m_RemoteID);
-        }),
+        Signal({eMixerParamType_SceneRID}, P, "sceneExternalIdChanged(int,int)",
+               [](W& r, Prm p) {
+                   emit r.GetEvents().sceneExternalIdChanged(
+                       p.m_Value, static_cast<const ZSMixerParamSceneRemoteID&>(p).m_RemoteID);
+               }),
         Signal({eMixerParamType_RecallSafeRoutings}, P, "recallSafeRoutingsUpdate()",
                [](W& r, Prm) { emit r.GetEvents().recallSafeRoutingsUpdate(); }),
-        Signal({eMixerParamType_SessionChanged}, P, "currentSessionChanged(QString,bool)", [](W& r, Prm p) {
-            QString text = Utf8(static_cast<const ZSMixerParamStr&>(p).m_Str);
-            if (text.isEmpty())
-            {
-                bool dirty = false;
-                r.Window().Services().GetCurrentSessionName(-1, text, dirty);
-            }
-            emit r.GetEvents().currentSessionChanged(text, false);
-        }),
+        Signal({eMixerParamType_SessionChanged}, P, "currentSessionChanged(QString,bool)",
+               [](W& r, Prm p) {
+                   QString text = Utf8(static_cast<const ZSMixerParamStr&>(p).m_Str);
+                   if (text.isEmpty())
+                   {
+                       bool dirty = false;
+                       r.Window().Services().GetCurrentSessionName(-1, text, dirty);
+                   }
+                   emit r.GetEvents().currentSessionChanged(text, false);
+               }),
         Signal({eMixerParamType_SessionDirty}, P, "sessionDirtyStatus(bool)",
                [](W& r, Prm p) { emit r.GetEvents().sessionDirtyStatus(p.m_Value != 0); }),
         Pages({eMixerParamType_PresetsName, eMixerParamType_PresetsCurrentChannelName}, {2, 4, 0},
@@ -155,23 +160,27 @@ std::vector<R> MakeRows()
         Signal({eMixerParamType_PresetsDirty}, P, "presetDirty()", [](W& r, Prm) { emit r.GetEvents().presetDirty(); }),
         Signal({eMixerParamType_MixerSettingLockOptions}, P, "mixerSettingsLockOptionChanged()",
                [](W& r, Prm) { emit r.GetEvents().mixerSettingsLockOptionChanged(); }),
-        Other({eMixerParamType_MixerSettingMaxCalvermints}, R::eTargetTopBar, [](W& r, Prm p) {
-            ITopBar* topBar = r.Window().TopBar();
-            const QString used = topBar ? topBar->GetRackCountText().split(QLatin1Char('/')).value(0) : QString();
-            SetRackCountText(r, QStringLiteral("%1/%2").arg(used).arg(p.m_Value));
-        }),
-        Signal({eMixerParamType_MixerSettingTempo}, C, "tempoChanged(double)", [](W& r, Prm p) {
-            emit r.GetEvents().tempoChanged(static_cast<const ZSMixerParamDouble&>(p).m_DoubleValue);
-        }),
+        Other({eMixerParamType_MixerSettingMaxCalvermints}, R::eTargetTopBar,
+              [](W& r, Prm p) {
+                  ITopBar* topBar = r.Window().TopBar();
+                  const QString used = topBar ? topBar->GetRackCountText().split(QLatin1Char('/')).value(0) : QString();
+                  SetRackCountText(r, QStringLiteral("%1/%2").arg(used).arg(p.m_Value));
+              }),
+        Signal({eMixerParamType_MixerSettingTempo}, C, "tempoChanged(double)",
+               [](W& r, Prm p) {
+                   emit r.GetEvents().tempoChanged(static_cast<const ZSMixerParamDouble&>(p).m_DoubleValue);
+               }),
         Signal({eMixerParamType_MixerSettingSyncTempo}, P, "syncTempoChanged()",
                [](W& r, Prm) { emit r.GetEvents().syncTempoChanged(); }),
-        Signal({eMixerParamType_SysInvNetworkInterfaces}, P, "networkInterfaceChanged(QString)", [](W& r, Prm p) {
-            const auto& list = static_cast<const ZSMixerParamNetworkInterfaces&>(p);
-            QString name;
-            if (list.m_Selected < ZSMixerParamNetworkInterfaces::kMaxInterfaces)
-                name = BoundedLatin1Name(list.m_Interfaces[list.m_Selected], ZSMixerParamNetworkInterfaces::kNameSize);
-            emit r.GetEvents().networkInterfaceChanged(name);
-        }),
+        Signal({eMixerParamType_SysInvNetworkInterfaces}, P, "networkInterfaceChanged(QString)",
+               [](W& r, Prm p) {
+                   const auto& list = static_cast<const ZSMixerParamNetworkInterfaces&>(p);
+                   QString name;
+                   if (list.m_Selected < ZSMixerParamNetworkInterfaces::kMaxInterfaces)
+                       name = BoundedLatin1Name(list.m_Interfaces[list.m_Selected],
+                                                ZSMixerParamNetworkInterfaces::kNameSize);
+                   emit r.GetEvents().networkInterfaceChanged(name);
+               }),
         Signal({eMixerParamType_SysInvUserSelectedSampleRate}, P, "userSRChanged(uint32_t)",
                [](W& r, Prm p) { emit r.GetEvents().userSRChanged(static_cast<uint32_t>(p.m_Value)); }),
         Pages({eMixerParamType_SysInvVNDeviceName}, {4, 5}, ZCGUICustomEvent::eKindDeviceName, true),
@@ -179,63 +188,75 @@ std::vector<R> MakeRows()
                [](W& r, Prm) { emit r.GetEvents().AudioParamsChanged(); }),
         Signal({eMixerParamType_SysInvSRMode}, P, "srModeChanged(int)",
                [](W& r, Prm p) { emit r.GetEvents().srModeChanged(p.m_Value); }),
-        Signal({eMixerParamType_SysInvAssignToProxy}, P, "deviceHDAssignmentChanged(QString)", [](W& r, Prm p) {
-            emit r.GetEvents().deviceHDAssignmentChanged(Latin1(static_cast<const ZSMixerParamAssignToCalvermint&>(p).m_DeviceID));
-        }),
-        Signal({eMixerParamType_SysInvIOModeChanged}, P, "IOBoxIOModeChanged(QString,bool)", [](W& r, Prm p) {
-            emit r.GetEvents().IOBoxIOModeChanged(Latin1(static_cast<const ZSMixerParamStr&>(p).m_Str), p.m_Value != 0);
-        }),
+        Signal({eMixerParamType_SysInvAssignToProxy}, P, "deviceHDAssignmentChanged(QString)",
+               [](W& r, Prm p) {
+                   emit r.GetEvents().deviceHDAssignmentChanged(
+                       Latin1(static_cast<const ZSMixerParamAssignToCalvermint&>(p).m_DeviceID));
+               }),
+        Signal({eMixerParamType_SysInvIOModeChanged}, P, "IOBoxIOModeChanged(QString,bool)",
+               [](W& r, Prm p) {
+                   emit r.GetEvents().IOBoxIOModeChanged(Latin1(static_cast<const ZSMixerParamStr&>(p).m_Str),
+                                                         p.m_Value != 0);
+               }),
         // Not while the firmware dialog is showing: it reports the same devices itself.
-        Signal({eMixerParamType_SysInvIOMIncompatible}, P, "iomIncompatible()", [](W& r, Prm) {
-            if (!r.Window().Services().IsFirmwareDialogShown())
-                emit r.GetEvents().iomIncompatible();
-        }),
+        Signal({eMixerParamType_SysInvIOMIncompatible}, P, "iomIncompatible()",
+               [](W& r, Prm) {
+                   if (!r.Window().Services().IsFirmwareDialogShown())
+                       emit r.GetEvents().iomIncompatible();
+               }),
         Signal({eMixerParamType_SysInvVNSDropCount}, P, "audioDropCount()",
                [](W& r, Prm) { emit r.GetEvents().audioDropCount(); }),
         Signal({eMixerParamType_CuesOnOff}, P, "cueStatusChanged(bool)",
                [](W& r, Prm p) { emit r.GetEvents().cueStatusChanged(p.m_Value != 0); }),
         // Only for a product whose MIXER tab follows the audio network's status.
-        Signal({eMixerParamType_VeldranetStatus}, P, "enableMixerTab()", [](W& r, Prm) {
-            if (r.Window().IsMixerTabFollowingVNStatus())
-                emit r.GetEvents().enableMixerTab();
-        }),
+        Signal({eMixerParamType_VeldranetStatus}, P, "enableMixerTab()",
+               [](W& r, Prm) {
+                   if (r.Window().IsMixerTabFollowingVNStatus())
+                       emit r.GetEvents().enableMixerTab();
+               }),
         // Admitted on the engine's thread only while the time code is displayed.
-        Signal({eMixerParamType_MIDITimeCode}, C, "midiTimeCodeChanged(QString)", [](W& r, Prm p) {
-            if (!r.IsDisplayingMTC())
-                return;
-            const auto& tc = static_cast<const ZSMixerParamMIDITimeCode&>(p);
-            emit r.GetEvents().midiTimeCodeChanged(
-                QString::asprintf("%02d:%02d:%02d:%02d", tc.m_Hours, tc.m_Minutes, tc.m_Seconds, tc.m_Frames));
-        }),
+        Signal({eMixerParamType_MIDITimeCode}, C, "midiTimeCodeChanged(QString)",
+               [](W& r, Prm p) {
+                   if (!r.IsDisplayingMTC())
+                       return;
+                   const auto& tc = static_cast<const ZSMixerParamMIDITimeCode&>(p);
+                   emit r.GetEvents().midiTimeCodeChanged(
+                       QString::asprintf("%02d:%02d:%02d:%02d", tc.m_Hours, tc.m_Minutes, tc.m_Seconds, tc.m_Frames));
+               }),
         // The display switch itself is kept on the engine's thread (see the road).
         Signal({eMixerParamType_MIDITimeCodeSetting}, P, "displayMTCModeChanged()",
                [](W& r, Prm) { emit r.GetEvents().displayMTCModeChanged(); }),
         Signal({eMixerParamType_MIDIFollowProgramChange}, P, "midiFollowProgramChangeStatus(bool)",
                [](W& r, Prm p) { emit r.GetEvents().midiFollowProgramChangeStatus(p.m_Value != 0); }),
-        Signal({eMixerParamType_IdentifyDevice}, P, "deviceIdentifyStateChanged(QString,uint,bool)", [](W& r, Prm p) {
-            const auto& identify = static_cast<const ZSMixerParamIdentifyDevice&>(p);
-            emit r.GetEvents().deviceIdentifyStateChanged(Latin1(identify.m_DeviceID),
-                                                       static_cast<uint>(identify.m_DeviceKind), p.m_Value != 0);
-        }),
-        Other({eMixerParamType_CalvermintVoices}, R::eTargetTopBar, [](W& r, Prm p) {
-            const auto& voices = static_cast<const ZSMixerParamVoices&>(p);
-            SetRackCountText(r, QStringLiteral("%1/%2").arg(voices.m_UsedVoices).arg(voices.m_TotalVoices));
-        }),
-        Signal({eMixerParamType_AppView}, P, "changeCurrentTab(int)", [](W& r, Prm p) {
-            emit r.GetEvents().changeCurrentTab(p.m_Value);
-            if (p.m_Value == 5)
-                emit r.GetEvents().showInventoryTab();
-        }),
-        Signal({eMixerParamType_ErrorEvents}, P, "setErrorEvent(int,int,char*)", [](W& r, Prm p) {
-            if (const char* text = ErrorEventText(p.m_Value))
-                emit r.GetEvents().setErrorEvent(static_cast<const ZSMixerParamMessageEvent&>(p).m_Severity, p.m_Value,
-                                              const_cast<char*>(text));
-        }),
-        Signal({eMixerParamType_BroadcastMessage}, P, "updateDisplayMessage(int,uint32_t,QString)", [](W& r, Prm p) {
-            const auto& message = static_cast<const ZSMixerParamMessageEvent&>(p);
-            emit r.GetEvents().updateDisplayMessage(p.m_Value, static_cast<uint32_t>(message.m_Severity),
-                                                 Latin1(message.m_Message));
-        }),
+        Signal({eMixerParamType_IdentifyDevice}, P, "deviceIdentifyStateChanged(QString,uint,bool)",
+               [](W& r, Prm p) {
+                   const auto& identify = static_cast<const ZSMixerParamIdentifyDevice&>(p);
+                   emit r.GetEvents().deviceIdentifyStateChanged(
+                       Latin1(identify.m_DeviceID), static_cast<uint>(identify.m_DeviceKind), p.m_Value != 0);
+               }),
+        Other({eMixerParamType_CalvermintVoices}, R::eTargetTopBar,
+              [](W& r, Prm p) {
+                  const auto& voices = static_cast<const ZSMixerParamVoices&>(p);
+                  SetRackCountText(r, QStringLiteral("%1/%2").arg(voices.m_UsedVoices).arg(voices.m_TotalVoices));
+              }),
+        Signal({eMixerParamType_AppView}, P, "changeCurrentTab(int)",
+               [](W& r, Prm p) {
+                   emit r.GetEvents().changeCurrentTab(p.m_Value);
+                   if (p.m_Value == 5)
+                       emit r.GetEvents().showInventoryTab();
+               }),
+        Signal({eMixerParamType_ErrorEvents}, P, "setErrorEvent(int,int,char*)",
+               [](W& r, Prm p) {
+                   if (const char* text = ErrorEventText(p.m_Value))
+                       emit r.GetEvents().setErrorEvent(static_cast<const ZSMixerParamMessageEvent&>(p).m_Severity,
+                                                        p.m_Value, const_cast<char*>(text));
+               }),
+        Signal({eMixerParamType_BroadcastMessage}, P, "updateDisplayMessage(int,uint32_t,QString)",
+               [](W& r, Prm p) {
+                   const auto& message = static_cast<const ZSMixerParamMessageEvent&>(p);
+                   emit r.GetEvents().updateDisplayMessage(p.m_Value, static_cast<uint32_t>(message.m_Severity),
+                                                           Latin1(message.m_Message));
+               }),
         Signal({eMixerParamType_MixerLockStatus}, P, "mixerLockStatus(int)",
                [](W& r, Prm p) { emit r.GetEvents().mixerLockStatus(p.m_Value); }),
         // A status without a name says only that something changed.
@@ -246,21 +267,26 @@ std::vector<R> MakeRows()
                        emit r.GetEvents().surfaceDriverStatusChanged();
                    else
                        emit r.GetEvents().surfaceDriverStatusChanged(Latin1(status.m_Name), Latin1(status.m_Status),
-                                                                  status.m_State, Latin1(status.m_Message));
+                                                                     status.m_State, Latin1(status.m_Message));
                }),
-        Signal({eMixerParamType_FullInventory}, P, "inventoryChanged()", [](W& r, Prm) { emit r.GetEvents().inventoryChanged(); }),
-        Signal({eMixerParamType_DeviceChannelInfoChanged}, P, "deviceChannelConfigurationChanged(QString)", [](W& r, Prm p) {
-            emit r.GetEvents().deviceChannelConfigurationChanged(Latin1(static_cast<const ZSMixerParamStr&>(p).m_Str));
-        }),
-        Signal({eMixerParamType_ConnConflictsMsg}, P, "connectionsConflictsErrorMsg(QString)", [](W& r, Prm p) {
-            emit r.GetEvents().connectionsConflictsErrorMsg(Utf8(static_cast<const ZSMixerParamStr&>(p).m_Str));
-        }),
-        Signal({eMixerParamType_OwnershipInfo}, P, "exclusivenessNotification(QString,bool)", [](W& r, Prm p) {
-            const auto& info = static_cast<const ZSMixerParamOwnershipInfo&>(p);
-            const bool exclusive = !IsReleasedOwnership(info.m_Ownership.m_PrimaryState) &&
-                                   !IsReleasedOwnership(info.m_Ownership.m_SecondaryState);
-            emit r.GetEvents().exclusivenessNotification(Utf8(info.m_DeviceID), exclusive);
-        }),
+        Signal({eMixerParamType_FullInventory}, P, "inventoryChanged()",
+               [](W& r, Prm) { emit r.GetEvents().inventoryChanged(); }),
+        Signal({eMixerParamType_DeviceChannelInfoChanged}, P, "deviceChannelConfigurationChanged(QString)",
+               [](W& r, Prm p) {
+                   emit r.GetEvents().deviceChannelConfigurationChanged(
+                       Latin1(static_cast<const ZSMixerParamStr&>(p).m_Str));
+               }),
+        Signal({eMixerParamType_ConnConflictsMsg}, P, "connectionsConflictsErrorMsg(QString)",
+               [](W& r, Prm p) {
+                   emit r.GetEvents().connectionsConflictsErrorMsg(Utf8(static_cast<const ZSMixerParamStr&>(p).m_Str));
+               }),
+        Signal({eMixerParamType_OwnershipInfo}, P, "exclusivenessNotification(QString,bool)",
+               [](W& r, Prm p) {
+                   const auto& info = static_cast<const ZSMixerParamOwnershipInfo&>(p);
+                   const bool exclusive = !IsReleasedOwnership(info.m_Ownership.m_PrimaryState) &&
+                                          !IsReleasedOwnership(info.m_Ownership.m_SecondaryState);
+                   emit r.GetEvents().exclusivenessNotification(Utf8(info.m_DeviceID), exclusive);
+               }),
         Other({eMixerParamType_NetworkCongenstion}, R::eTargetWindow,
               [](W& r, Prm p) { r.Window().Services().SetNetworkCongestion(p.m_Value); }),
     };

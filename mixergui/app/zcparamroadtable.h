@@ -7,8 +7,7 @@
 
 #include "zcnotificationroad.h"
 
-namespace tqMixerNS
-{
+namespace tqMixerNS {
 struct ZSMixerParam;
 }
 
@@ -17,10 +16,10 @@ struct ZSParamRoadRow
     // Where the copy goes on the GUI thread.
     enum ZETarget : int32_t
     {
-        eTargetSignal = 0,   // a signal of the main window, named by m_Signal
-        eTargetTopBar = 1,   // the top bar's rack-count display
-        eTargetPages = 2,    // each shown page among m_Pages, as an event of m_PageKind
-        eTargetWindow = 3,   // the main window's own state
+        eTargetSignal = 0,  // a signal of the main window, named by m_Signal
+        eTargetTopBar = 1,  // the top bar's rack-count display
+        eTargetPages = 2,   // each shown page among m_Pages, as an event of m_PageKind
+        eTargetWindow = 3,  // the main window's own state
     };
 
     std::vector<int> m_Types;

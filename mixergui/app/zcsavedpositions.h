@@ -6,8 +6,7 @@
 #include <map>
 #include <string>
 
-namespace YAML
-{
+namespace YAML {
 class Node;
 }
 

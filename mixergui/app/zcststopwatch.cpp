@@ -10,8 +10,7 @@
 
 ZCStStopWatch_Interface::~ZCStStopWatch_Interface() = default;
 
-namespace
-{
+namespace {
 uint64_t NowMicroseconds()
 {
     return tqTarnoV12_3_0_112::UMicroseconds().GetNativeTime();
@@ -20,12 +19,14 @@ uint64_t NowMicroseconds()
 
 ZCStStopWatch::ZCStStopWatch(std::ostream& out, const std::string& owner, const std::string& firstPhase)
     : ZCStStopWatch(out, owner, firstPhase, &NowMicroseconds)
-{
-}
+{}
 
 ZCStStopWatch::ZCStStopWatch(std::ostream& out, const std::string& owner, const std::string& firstPhase,
                              ClockFunc clock)
-    : m_Out(out), m_Owner(owner), m_CurrentPhase(firstPhase), m_Clock(std::move(clock))
+    : m_Out(out),
+      m_Owner(owner),
+      m_CurrentPhase(firstPhase),
+      m_Clock(std::move(clock))
 {
     m_Start = m_Clock();
     m_LastMark = m_Start;
@@ -41,8 +42,8 @@ ZCStStopWatch::~ZCStStopWatch()
         if (m_PhaseCount > 0)
         {
             m_Out << m_Owner << ": Phase: " << m_CurrentPhase << " took : " << (now - m_LastMark) / 1000 << "\n";
-            ZLOG(4, m_Owner.c_str() << ": Phase: " << m_CurrentPhase.c_str() << " took : "
-                                    << static_cast<unsigned long long>((now - m_LastMark) / 1000));
+            ZLOG(4, m_Owner.c_str() << ": Phase: " << m_CurrentPhase.c_str()
+                                    << " took : " << static_cast<unsigned long long>((now - m_LastMark) / 1000));
         }
         m_Out << m_Owner << ": Total Time taken : " << (now - m_Start) / 1000 << "\n" << std::flush;
         ZLOG(4, m_Owner.c_str() << ": Total Time taken : " << static_cast<unsigned long long>((now - m_Start) / 1000));
@@ -57,8 +58,8 @@ void ZCStStopWatch::StartPhase(const char* name)
 {
     const uint64_t took = Lap();
     m_Out << m_Owner << ": Phase: " << m_CurrentPhase << " took : " << took << "\n";
-    ZLOG(4, m_Owner.c_str() << ": Phase: " << m_CurrentPhase.c_str() << " took : "
-                            << static_cast<unsigned long long>(took));
+    ZLOG(4, m_Owner.c_str() << ": Phase: " << m_CurrentPhase.c_str()
+                            << " took : " << static_cast<unsigned long long>(took));
     m_CurrentPhase = name ? name : "";
     m_Out << m_Owner << ": Started Phase: " << m_CurrentPhase << "\n" << std::flush;
     ZLOG(4, m_Owner.c_str() << ": Started Phase: " << m_CurrentPhase.c_str());

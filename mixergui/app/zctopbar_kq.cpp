@@ -32,8 +32,7 @@
 
 const QString ZCTopBar_KQ::kEmptySceneListText = QStringLiteral("No Scenes");
 
-namespace
-{
+namespace {
 constexpr int kChannelNameLength = 24;
 constexpr int kChannelNamePixels = 20;
 constexpr int kLabelPixels = 13;
@@ -43,10 +42,9 @@ constexpr int32_t kQuickNavigationFunction = 21;  // the user-key function "sele
 // The CPU meter's chunk image: red while audio drops are shown, orange above the overload figure.
 QString CPUMeterStyle(const char* chunk)
 {
-    return QStringLiteral(
-               "QProgressBar {border: 0px; border-radius: 0px; background-image: "
-               "url(:/Resources/Images/TopBar/dsp_meter_empty_KQ.png); } QProgressBar::chunk {border: 0px; "
-               "border-radius: 0px; margin: 0px; background-image: url(:/Resources/Images/TopBar/") +
+    return QStringLiteral("QProgressBar {border: 0px; border-radius: 0px; background-image: "
+                          "url(:/Resources/Images/TopBar/dsp_meter_empty_KQ.png); } QProgressBar::chunk {border: 0px; "
+                          "border-radius: 0px; margin: 0px; background-image: url(:/Resources/Images/TopBar/") +
            QLatin1String(chunk) + QStringLiteral(");}");
 }
 
@@ -149,9 +147,12 @@ void ZCTopBar_KQ::ConnectForm()
 {
     connect(m_Form.PrevBtn, &QPushButton::clicked, this, &ZCTopBar_KQ::OnPreviousChannelBtnClicked);
     connect(m_Form.NextBtn, &QPushButton::clicked, this, &ZCTopBar_KQ::OnNextChannelBtnClicked);
-    connect(m_Form.ChnDisplayTextCtrl, &ZCInLineTextEdit::customFocusOutEvent, this, &ZCTopBar_KQ::OnChannelCtrlFocusOut);
-    connect(m_Form.ChnDisplayTextCtrl, &ZCInLineTextEdit::textEditCompleted, this, &ZCTopBar_Base::OnChannelEditingFinished);
-    connect(m_Form.ChnDisplayTextCtrl, &ZCInLineTextEdit::mouseLeftBtnDClicked, this, &ZCTopBar_Base::OnChannelNameDClicked);
+    connect(m_Form.ChnDisplayTextCtrl, &ZCInLineTextEdit::customFocusOutEvent, this,
+            &ZCTopBar_KQ::OnChannelCtrlFocusOut);
+    connect(m_Form.ChnDisplayTextCtrl, &ZCInLineTextEdit::textEditCompleted, this,
+            &ZCTopBar_Base::OnChannelEditingFinished);
+    connect(m_Form.ChnDisplayTextCtrl, &ZCInLineTextEdit::mouseLeftBtnDClicked, this,
+            &ZCTopBar_Base::OnChannelNameDClicked);
     connect(GetChannelFocusTimer(), &QTimer::timeout, this, &ZCTopBar_Base::OnChannelCtrlFocusOutTimeOut);
     connect(m_Form.TempoButton, &QPushButton::clicked, this, &ZCTopBar_Base::OnTempoButtonClicked);
     connect(m_Form.TempoValue, &ZCContinousControl::SelectionChanged, this, &ZCTopBar_Base::OnTempoValueChanged);
@@ -176,7 +177,8 @@ void ZCTopBar_KQ::ConnectForm()
 
 void ZCTopBar_KQ::ConnectMainWindow(QObject* emitter)
 {
-    ConnectIfPresent(emitter, SIGNAL(currentChannelChanged(unsigned int)), this, SLOT(OnCurrentChannelChanged(unsigned int)));
+    ConnectIfPresent(emitter, SIGNAL(currentChannelChanged(unsigned int)), this,
+                     SLOT(OnCurrentChannelChanged(unsigned int)));
     ConnectIfPresent(emitter, SIGNAL(currentChannelNameChanged(QString)), this,
                      SLOT(OnCurrentChannelNameChanged(QString)));
     ConnectIfPresent(emitter, SIGNAL(recallSafeChainerControlsUpdate()), this, SLOT(OnRecallSafeControlChanged()));
@@ -211,7 +213,9 @@ void ZCTopBar_KQ::UpdateCPUMeters(int load, int peak)
     m_Form.PeakCPUUsage->setValue(peak);
     m_Form.PeakCPUUsage->show();
     const bool overloaded = peak > static_cast<int>(ZCTopBar_Common::kOverloadPercent);
-    const char* chunk = m_bAudioDrop ? "dsp_meter_red_KQ.png" : overloaded ? "dsp_meter_orange_KQ.png" : "dsp_meter_green_KQ.png";
+    const char* chunk = m_bAudioDrop ? "dsp_meter_red_KQ.png"
+                        : overloaded ? "dsp_meter_orange_KQ.png"
+                                     : "dsp_meter_green_KQ.png";
     // Updated twice a second: the sheets are set only when the meters change colour.
     SetCPUMeterStyle(CPUMeterStyle(chunk));
     SetPeakMeterStyle(m_bAudioDrop || overloaded ? PeakMeterStyle("rgba(255, 0, 0, 255)") : AmberPeakStyle());
@@ -315,10 +319,10 @@ void ZCTopBar_KQ::ShowChannelNavigation()
 QList<QWidget*> ZCTopBar_KQ::LockableControls() const
 {
     const Ui::MainWndTopBar_KQ& f = m_Form;
-    return {f.AboutBtn,     f.FullScreenBtn, f.SceneMenuBtn,     f.SceneLabel,   f.DSPText,
-            f.ErrorMsgTextCtrl, f.MTCLabel,  f.TempoValue,       f.TempoButton,  f.TalkBackBtn,
-            f.ShowTalkBackBtn, f.ClearSoloBtn, f.ShowCueBtn,     f.PresetLabel,  f.PresetBtn,
-            f.ChnDisplayTextCtrl, f.NextBtn, f.ChnMenuBtn,       f.PrevBtn};
+    return {f.AboutBtn,           f.FullScreenBtn, f.SceneMenuBtn, f.SceneLabel,  f.DSPText,
+            f.ErrorMsgTextCtrl,   f.MTCLabel,      f.TempoValue,   f.TempoButton, f.TalkBackBtn,
+            f.ShowTalkBackBtn,    f.ClearSoloBtn,  f.ShowCueBtn,   f.PresetLabel, f.PresetBtn,
+            f.ChnDisplayTextCtrl, f.NextBtn,       f.ChnMenuBtn,   f.PrevBtn};
 }
 
 void ZCTopBar_KQ::SetConsoleLocked(bool locked)

@@ -21,8 +21,7 @@ const QString ZCTopBar_KQ::kStoreEntry = QStringLiteral("Store");
 const QString ZCTopBar_KQ::kRecallSceneEntry = QStringLiteral("Recall Scene...");
 const QString ZCTopBar_KQ::kHotScenesTitle = QStringLiteral("Hot Scenes");
 
-namespace
-{
+namespace {
 QAction* AddEntry(QMenu* menu, const QString& text, bool enabled)
 {
     QAction* action = menu->addAction(text);
@@ -125,9 +124,9 @@ void ZCTopBar_KQ::RecallSceneByNumber()
         return;
     const int count = static_cast<int>(scenes.size());
     bool ok = false;
-    const int number = QInputDialog::getInt(
-        this, m_pMainWndInt->GetProductDisplayName(),
-        QStringLiteral("Enter Scene index to be recalled (1-%1):").arg(count), 1, 1, count, 1, &ok);
+    const int number = QInputDialog::getInt(this, m_pMainWndInt->GetProductDisplayName(),
+                                            QStringLiteral("Enter Scene index to be recalled (1-%1):").arg(count), 1, 1,
+                                            count, 1, &ok);
     if (ok)
         m_pMainWndInt->RecallScene(number - 1);
 }

@@ -15,10 +15,8 @@ using namespace tqTarnoV12_3_0_112;
 
 // ---- real-time runtime ---------------------------------------------------------------------------
 
-namespace tqRTApi
-{
-namespace
-{
+namespace tqRTApi {
+namespace {
 
 const char* const kModuleName = "rtapi.dll";
 const char* const kEntryNames[4] = {"RtOpenSharedMemoryA", "RtOpenEventA", "RtSetEvent", "RtCloseHandle"};

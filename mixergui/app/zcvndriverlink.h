@@ -16,8 +16,7 @@
 
 // The real-time runtime ("rtapi.dll"): looked up by name on first use. Only its handle-closing
 // entry is ever called.
-namespace tqRTApi
-{
+namespace tqRTApi {
 
 typedef void* ZTRtHandle;
 typedef int (*ZTRtCloseHandle)(ZTRtHandle handle);

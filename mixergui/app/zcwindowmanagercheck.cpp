@@ -11,8 +11,7 @@
 #include <memory>
 #include <string>
 
-namespace
-{
+namespace {
 
 template <typename T>
 using ZTReply = std::unique_ptr<T, decltype(&std::free)>;
@@ -45,7 +44,8 @@ xcb_window_t CheckWindowOf(xcb_connection_t* connection, xcb_window_t window, xc
 {
     const auto reply = Reply(xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, window, check, XCB_ATOM_WINDOW, 0, 1), nullptr));
-    if (!reply || reply->type != XCB_ATOM_WINDOW || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
+    if (!reply || reply->type != XCB_ATOM_WINDOW || reply->format != 32 ||
+        xcb_get_property_value_length(reply.get()) < 4)
         return XCB_WINDOW_NONE;
     xcb_window_t named = XCB_WINDOW_NONE;
     std::memcpy(&named, xcb_get_property_value(reply.get()), sizeof named);
@@ -66,8 +66,8 @@ bool AskTheDisplay()
     const xcb_atom_t selection = Atom(connection, "WM_S" + std::to_string(screenNumber), false);
     if (selection != XCB_ATOM_NONE)
     {
-        const auto owner = Reply(
-            xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr));
+        const auto owner =
+            Reply(xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr));
         running = owner && owner->owner != XCB_WINDOW_NONE;
     }
     const xcb_atom_t check =

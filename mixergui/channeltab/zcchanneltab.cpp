@@ -14,10 +14,14 @@
 
 using namespace tqMixerNS;
 
-QWidget* ZCChannelTab::GetMaskWidget() const { return m_pMask; }
+QWidget* ZCChannelTab::GetMaskWidget() const
+{
+    return m_pMask;
+}
 
 ZCChannelTab::ZCChannelTab(ZCMainWndInterface* mainWnd, QWidget* parent)
-    : ZCGeneralTabPage(QStringLiteral("CHANNEL"), kPageId, parent), m_pMainWndInterface(mainWnd)
+    : ZCGeneralTabPage(QStringLiteral("CHANNEL"), kPageId, parent),
+      m_pMainWndInterface(mainWnd)
 {
     setObjectName(QStringLiteral("CHANNEL"));
     setMouseTracking(true);
@@ -69,7 +73,8 @@ void ZCChannelTab::NotifyView_MixerStruct(const ZSMixerBasicStruct* record, int)
     switch (param->m_Type)
     {
     case eMixerParamType_PresetsName:
-        topBar->SetPresetLabel(QString::fromUtf8(static_cast<const ZSMixerParamRenamePreset*>(param)->m_NewName.c_str()));
+        topBar->SetPresetLabel(
+            QString::fromUtf8(static_cast<const ZSMixerParamRenamePreset*>(param)->m_NewName.c_str()));
         break;
     case eMixerParamType_PresetsDirty:
         topBar->RefreshPresetLabel();

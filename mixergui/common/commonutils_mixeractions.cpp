@@ -3,17 +3,16 @@
 
 #include "zcmainwndinterface.h"
 
-#include "zemixerparamtype.h"
 #include "zemixercommandtype.h"
+#include "zemixerparamtype.h"
+#include "zlog.h"
 #include "zsmixercommand.h"
 #include "zsmixerparamconfig.h"
 #include "zssurfaceids.h"
-#include "zlog.h"
 
 #include <cstddef>
 
-namespace tqMixerAppUtils
-{
+namespace tqMixerAppUtils {
 
 namespace {
 
@@ -43,7 +42,8 @@ int CopyMainMixToAux(ZCMainWndInterface* mainWnd, int auxIndex)
         return -7;
     tqMixerNS::ZSMixerParamMixerConfig config;
     const int read = mainWnd->GetMixerParam(&config);
-    if (read != 0) {
+    if (read != 0)
+    {
         ZLOG(6, "CopyMainMixToAux: reading the mixer configuration failed " << read);
         return read;
     }

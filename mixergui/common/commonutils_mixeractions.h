@@ -3,8 +3,7 @@
 
 class ZCMainWndInterface;
 
-namespace tqMixerAppUtils
-{
+namespace tqMixerAppUtils {
 
 // Copies the main L-R mix onto the aux bus with the given index (mixer command 3020); the send's
 // result, or the configuration read's result when that fails.

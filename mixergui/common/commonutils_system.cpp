@@ -10,8 +10,8 @@
 
 #include <boost/asio/ip/host_name.hpp>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <mutex>
@@ -19,8 +19,7 @@
 #include <sstream>
 #include <unistd.h>
 
-namespace tqMixerAppUtils
-{
+namespace tqMixerAppUtils {
 
 namespace {
 
@@ -98,7 +97,8 @@ std::vector<ZSDAWWindowCandidate> ScanProcessesForDAW(const std::string& procRoo
     if (!dir)
         return result;
     const long self = static_cast<long>(getpid());
-    while (const dirent* entry = readdir(dir)) {
+    while (const dirent* entry = readdir(dir))
+    {
         const std::string name = entry->d_name;
         if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
             continue;
@@ -110,7 +110,8 @@ std::vector<ZSDAWWindowCandidate> ScanProcessesForDAW(const std::string& procRoo
         char target[4096];
         const std::string exeLink = procRoot + "/" + name + "/exe";
         const ssize_t len = readlink(exeLink.c_str(), target, sizeof(target) - 1);
-        if (len <= 0) {
+        if (len <= 0)
+        {
             // Another user's process, or one that is gone: it cannot be inspected.
             candidate.m_bProcessOpened = false;
             result.push_back(candidate);
@@ -119,7 +120,8 @@ std::vector<ZSDAWWindowCandidate> ScanProcessesForDAW(const std::string& procRoo
         target[len] = '\0';
         candidate.m_imageFileName = FileNamePart(target);
         // A Windows program run through a compatibility loader names its real image in argv[0].
-        if (candidate.m_imageFileName.rfind("wine", 0) == 0) {
+        if (candidate.m_imageFileName.rfind("wine", 0) == 0)
+        {
             std::ifstream cmdline(procRoot + "/" + name + "/cmdline", std::ios::binary);
             std::string argv0;
             if (std::getline(cmdline, argv0, '\0') && !argv0.empty())
@@ -134,8 +136,7 @@ std::vector<ZSDAWWindowCandidate> ScanProcessesForDAW(const std::string& procRoo
 bool IsDAWImageFileName(const std::string& fileName)
 {
     std::smatch match;
-    return std::regex_search(fileName, match, DAWPattern())
-           && static_cast<size_t>(match.length(0)) == fileName.size();
+    return std::regex_search(fileName, match, DAWPattern()) && static_cast<size_t>(match.length(0)) == fileName.size();
 }
 
 bool EnableDAWDetection(ZSDAWWindowInfo& info)
@@ -151,7 +152,8 @@ void FindDAWWindow(ZSDAWWindowInfo& info)
     info.m_bFound = false;
     const std::vector<ZSDAWWindowCandidate> windows =
         DAWSourceSlot() ? DAWSourceSlot()->EnumerateTopLevelWindows() : ScanProcessesForDAW();
-    for (const ZSDAWWindowCandidate& window : windows) {
+    for (const ZSDAWWindowCandidate& window : windows)
+    {
         if (!DAWWindowEnumProc(window, info))
             break;
     }
@@ -176,20 +178,19 @@ void SetKeyPoster(ZTKeyPoster poster)
 uint32_t VirtualKeyToScanCode(uint32_t vk)
 {
     // Set-1 scan codes of the keys a plug-in window passes on.
-    static const uint8_t kLetters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-                                         0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-                                         0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+    static const uint8_t kLetters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+                                         0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
     static const uint8_t kNumpad[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49};
-    static const struct {
+    static const struct
+    {
         uint32_t vk;
         uint32_t scan;
     } kOthers[] = {
-        {0x08, 0x0E}, {0x09, 0x0F}, {0x0D, 0x1C}, {0x10, 0x2A}, {0x11, 0x1D}, {0x12, 0x38}, {0x14, 0x3A},
-        {0x1B, 0x01}, {0x20, 0x39}, {0x21, 0x49}, {0x22, 0x51}, {0x23, 0x4F}, {0x24, 0x47}, {0x25, 0x4B},
-        {0x26, 0x48}, {0x27, 0x4D}, {0x28, 0x50}, {0x2D, 0x52}, {0x2E, 0x53}, {0x6A, 0x37}, {0x6B, 0x4E},
-        {0x6D, 0x4A}, {0x6E, 0x53}, {0x6F, 0x35}, {0x7A, 0x57}, {0x7B, 0x58}, {0xBA, 0x27}, {0xBB, 0x0D},
-        {0xBC, 0x33}, {0xBD, 0x0C}, {0xBE, 0x34}, {0xBF, 0x35}, {0xC0, 0x29}, {0xDB, 0x1A}, {0xDC, 0x2B},
-        {0xDD, 0x1B}, {0xDE, 0x28},
+        {0x08, 0x0E}, {0x09, 0x0F}, {0x0D, 0x1C}, {0x10, 0x2A}, {0x11, 0x1D}, {0x12, 0x38}, {0x14, 0x3A}, {0x1B, 0x01},
+        {0x20, 0x39}, {0x21, 0x49}, {0x22, 0x51}, {0x23, 0x4F}, {0x24, 0x47}, {0x25, 0x4B}, {0x26, 0x48}, {0x27, 0x4D},
+        {0x28, 0x50}, {0x2D, 0x52}, {0x2E, 0x53}, {0x6A, 0x37}, {0x6B, 0x4E}, {0x6D, 0x4A}, {0x6E, 0x53}, {0x6F, 0x35},
+        {0x7A, 0x57}, {0x7B, 0x58}, {0xBA, 0x27}, {0xBB, 0x0D}, {0xBC, 0x33}, {0xBD, 0x0C}, {0xBE, 0x34}, {0xBF, 0x35},
+        {0xC0, 0x29}, {0xDB, 0x1A}, {0xDC, 0x2B}, {0xDD, 0x1B}, {0xDE, 0x28},
     };
     if (vk >= 'A' && vk <= 'Z')
         return kLetters[vk - 'A'];
@@ -201,7 +202,8 @@ uint32_t VirtualKeyToScanCode(uint32_t vk)
         return kNumpad[vk - 0x60];
     if (vk >= 0x70 && vk <= 0x79)  // F1..F10
         return 0x3B + (vk - 0x70);
-    for (const auto& k : kOthers) {
+    for (const auto& k : kOthers)
+    {
         if (k.vk == vk)
             return k.scan;
     }
@@ -260,8 +262,9 @@ void MoveWidget(QWidget* widget, const QPoint& position)
 
 void TrackShiftShortcutPress(QKeyEvent* event, bool& firstFlag, bool& secondFlag, bool& handled)
 {
-    if (!event->isAutoRepeat() && event->modifiers() == Qt::ShiftModifier
-        && (event->key() == Qt::Key_F || event->key() == Qt::Key_B)) {
+    if (!event->isAutoRepeat() && event->modifiers() == Qt::ShiftModifier &&
+        (event->key() == Qt::Key_F || event->key() == Qt::Key_B))
+    {
         (event->key() == Qt::Key_F ? firstFlag : secondFlag) = true;
         handled = true;
         event->accept();
@@ -272,8 +275,9 @@ void TrackShiftShortcutPress(QKeyEvent* event, bool& firstFlag, bool& secondFlag
 
 void TrackShiftShortcutRelease(QKeyEvent* event, bool& firstFlag, bool& secondFlag, bool& handled)
 {
-    if (!event->isAutoRepeat()
-        && (event->key() == Qt::Key_B || event->key() == Qt::Key_F || event->key() == Qt::Key_Shift)) {
+    if (!event->isAutoRepeat() &&
+        (event->key() == Qt::Key_B || event->key() == Qt::Key_F || event->key() == Qt::Key_Shift))
+    {
         firstFlag = false;
         secondFlag = false;
         handled = true;
@@ -331,8 +335,8 @@ bool OpenUrlWithDesktopHandler(const QUrl& url)
 {
     const QString text = url.toString();
     const bool https = url.scheme() == QLatin1String("https") && text.startsWith(QLatin1String("https://"));
-    const bool localFile = url.scheme() == QLatin1String("file") && url.host().isEmpty()
-                           && text.startsWith(QLatin1String("file:///"));
+    const bool localFile =
+        url.scheme() == QLatin1String("file") && url.host().isEmpty() && text.startsWith(QLatin1String("file:///"));
     if (!https && !localFile)
         return false;
     return QDesktopServices::openUrl(url);
@@ -362,7 +366,8 @@ long GetCPUUsage(ZSCPUQuery& query)
 {
     uint64_t idle = 0;
     uint64_t total = 0;
-    if (!ReadCpuTimes(query.m_statPath, idle, total)) {
+    if (!ReadCpuTimes(query.m_statPath, idle, total))
+    {
         query.m_nLastStatus = -1;
         std::printf("PdhCollectQueryData %lx\n", static_cast<unsigned long>(query.m_nLastStatus));
         return query.m_nValue;
@@ -374,7 +379,8 @@ long GetCPUUsage(ZSCPUQuery& query)
     query.m_nLastIdle = idle;
     query.m_nLastTotal = total;
     query.m_bOpened = true;
-    if (dTotal == 0 || dIdle > dTotal) {
+    if (dTotal == 0 || dIdle > dTotal)
+    {
         // No interval to measure yet: keep the previous value, as a failed formatting does.
         query.m_nLastStatus = -2;
         std::printf("PdhGetFormattedCounterValue(cpu) %lx\n", static_cast<unsigned long>(query.m_nLastStatus));
@@ -394,13 +400,15 @@ int GetMemoryLoad(const std::string& meminfoPath)
     uint64_t available = 0;
     bool haveAvailable = false;
     std::string line;
-    while (std::getline(in, line)) {
+    while (std::getline(in, line))
+    {
         std::istringstream fields(line);
         if (!(fields >> key >> value))
             continue;
         if (key == "MemTotal:")
             total = value;
-        else if (key == "MemAvailable:") {
+        else if (key == "MemAvailable:")
+        {
             available = value;
             haveAvailable = true;
         }

@@ -17,8 +17,7 @@
 class QKeyEvent;
 class QWidget;
 
-namespace tqMixerAppUtils
-{
+namespace tqMixerAppUtils {
 
 // ---- DAW window detection and key forwarding ------------------------------------------------
 

@@ -31,10 +31,13 @@ int ModalDialogGuard::Exec(QDialog* dialog)
     connect(dialog, &QDialog::finished, this, &ModalDialogGuard::onDialogChoiceAccepted);
 
     emit requestDialogDisplay(this);
-    if (m_bEarlyApproval) {
+    if (m_bEarlyApproval)
+    {
         m_bEarlyApproval = false;
         dialog->open();
-    } else {
+    }
+    else
+    {
         m_pWaitingDialog = dialog;
     }
     // One loop covers the wait for approval and the dialog being open; it ends when the dialog
@@ -44,7 +47,8 @@ int ModalDialogGuard::Exec(QDialog* dialog)
     m_pWaitingDialog = nullptr;
 
     disconnect(dialog, &QDialog::finished, this, &ModalDialogGuard::onDialogChoiceAccepted);
-    if (!m_bFinished) {
+    if (!m_bFinished)
+    {
         // Ended without an answer: leave the queue so the next dialog is not held back.
         ModalDialogQueue::Instance().Forget(this);
         return -1;
@@ -56,11 +60,14 @@ void ModalDialogGuard::onDialogDisplayApproval(QObject* dialogGuard)
 {
     if (dialogGuard != this)
         return;
-    if (isRunning() && m_pWaitingDialog) {
+    if (isRunning() && m_pWaitingDialog)
+    {
         QDialog* dialog = m_pWaitingDialog;
         m_pWaitingDialog = nullptr;
         dialog->open();
-    } else {
+    }
+    else
+    {
         m_bEarlyApproval = true;
     }
 }
@@ -99,7 +106,8 @@ void ModalDialogQueue::Forget(QObject* dialogGuard)
 {
     if (m_waiting.isEmpty())
         return;
-    if (m_waiting.first() == dialogGuard) {
+    if (m_waiting.first() == dialogGuard)
+    {
         onDialogClosed(dialogGuard);
         return;
     }

@@ -8,8 +8,7 @@
 
 #include <string>
 
-namespace UIConst
-{
+namespace UIConst {
 
 // ---- Progress titles and tab-button labels (a "\n" is a line break on a button) ----------------
 inline const QString kStrLoadingConfiguration = QStringLiteral("Loading Configuration");
@@ -79,8 +78,9 @@ inline const QString kFolderColorsMenu = QStringLiteral(":/Resources/Images/Setu
 // ---- Style sheets of subsystems 4 to 6 ----------------------------------------------------------
 inline const QString kStyleLockSurfaceFrame =
     QStringLiteral("QFrame#LockSurfaceFrame { border-image: url(:/Resources/Images/bg_lock_surface.png); }");
-inline const QString kStylePatchTabFrame = QStringLiteral(
-    "#PatchTabFrame { background-image: url(:/Resources/Images/PatchTab/patch_bg.png); background-repeat: no-repeat; }");
+inline const QString kStylePatchTabFrame =
+    QStringLiteral("#PatchTabFrame { background-image: url(:/Resources/Images/PatchTab/patch_bg.png); "
+                   "background-repeat: no-repeat; }");
 
 // A checkable tool button of the patch button panel; name is delay, device, input, int or output.
 inline QString MakePatchPanelButtonStyle(const QString& name)
@@ -99,7 +99,8 @@ inline const QString kStylePatchPanelOutput = MakePatchPanelButtonStyle(QStringL
 
 // A panel header label with tool buttons, on the given background, in white text unless told
 // otherwise.
-inline QString MakePanelHeaderStyle(const QString& background, const QString& text = QStringLiteral("rgb(255, 255, 255)"))
+inline QString MakePanelHeaderStyle(const QString& background,
+                                    const QString& text = QStringLiteral("rgb(255, 255, 255)"))
 {
     return QStringLiteral("QLabel { border: 1px solid black; font: 12px \"Arial\"; color: %2; "
                           "background-color: %1; }\n"
@@ -156,7 +157,12 @@ inline const QString kStylePlainProgressBar =
 
 // Items of the custom menu: normal, disabled or warning text, each plain or italic, each plain or
 // highlighted.
-enum class EMenuItemKind { Normal, Disabled, Warning };
+enum class EMenuItemKind
+{
+    Normal,
+    Disabled,
+    Warning
+};
 inline QString MakeCustomMenuItemStyle(EMenuItemKind kind, bool italic, bool highlighted)
 {
     const char* focusText = kind == EMenuItemKind::Normal ? "green" : kind == EMenuItemKind::Disabled ? "gray" : "red";
@@ -180,8 +186,7 @@ inline const QString kStyleMenuItemNormalItalicHover = MakeCustomMenuItemStyle(E
 inline const QString kStyleMenuItemDisabled = MakeCustomMenuItemStyle(EMenuItemKind::Disabled, false, false);
 inline const QString kStyleMenuItemDisabledItalic = MakeCustomMenuItemStyle(EMenuItemKind::Disabled, true, false);
 inline const QString kStyleMenuItemDisabledHover = MakeCustomMenuItemStyle(EMenuItemKind::Disabled, false, true);
-inline const QString kStyleMenuItemDisabledItalicHover =
-    MakeCustomMenuItemStyle(EMenuItemKind::Disabled, true, true);
+inline const QString kStyleMenuItemDisabledItalicHover = MakeCustomMenuItemStyle(EMenuItemKind::Disabled, true, true);
 inline const QString kStyleMenuItemWarning = MakeCustomMenuItemStyle(EMenuItemKind::Warning, false, false);
 inline const QString kStyleMenuItemWarningItalic = MakeCustomMenuItemStyle(EMenuItemKind::Warning, true, false);
 inline const QString kStyleMenuItemWarningHover = MakeCustomMenuItemStyle(EMenuItemKind::Warning, false, true);
@@ -254,9 +259,10 @@ inline const QString kStyleInventoryLabelRed = MakeInventoryLabelStyle(QStringLi
 // An arrow tool button of the patch page; direction is down, left, right or up.
 inline QString MakePatchArrowStyle(const QString& direction)
 {
-    return QStringLiteral("QToolButton { border: none; background-image: url(:/Resources/Images/PatchTab/errow_%1.png); }\n"
-                          "QToolButton:pressed { background-image: url(:/Resources/Images/PatchTab/errow_%1_pressed.png); }\n"
-                          "QToolButton:disabled { background-image: url(:/Resources/Images/PatchTab/errow_%1_dis.png); }")
+    return QStringLiteral(
+               "QToolButton { border: none; background-image: url(:/Resources/Images/PatchTab/errow_%1.png); }\n"
+               "QToolButton:pressed { background-image: url(:/Resources/Images/PatchTab/errow_%1_pressed.png); }\n"
+               "QToolButton:disabled { background-image: url(:/Resources/Images/PatchTab/errow_%1_dis.png); }")
         .arg(direction);
 }
 inline const QString kStylePatchArrowDown = MakePatchArrowStyle(QStringLiteral("down"));

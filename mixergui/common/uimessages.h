@@ -3,8 +3,7 @@
 
 #include <QString>
 
-namespace UIConst
-{
+namespace UIConst {
 
 // The driver page linked from the driver messages.
 inline const QString kDriverPageHost = QStringLiteral("www.tarnoaudio.example");
@@ -27,8 +26,8 @@ inline const QString kMsgCachingPluginInfo =
 // %1: the required driver version.
 inline const QString kMsgDriverWrongVersion =
     QStringLiteral("This application requires\nVeldranet Driver V%1.<br><br>Please re-install from:\n"
-                   "<a href=\"custom://vndrivers\" style=\"color: #bebebe;\">Tarno/Veldranet/Utilities</a>")
-    + MakeDriverPageParagraph();
+                   "<a href=\"custom://vndrivers\" style=\"color: #bebebe;\">Tarno/Veldranet/Utilities</a>") +
+    MakeDriverPageParagraph();
 inline const QString kMsgDriverNoPermission = QStringLiteral(
     "The Tarno Veldranet Driver failed to initialize.<br><br>Permission is required by your operating system."
     "<br><br>Go to <a href=\"custom://prefpane\" style=\"color: #bebebe;\">System Preferences / Security &amp; "
@@ -36,7 +35,7 @@ inline const QString kMsgDriverNoPermission = QStringLiteral(
 inline const QString kMsgDriverFailedToOpen =
     QStringLiteral("The Tarno Veldranet Driver failed to initialize.<br><br>The driver might not be installed "
                    "properly or compatible with your system.<br><br>Please re-install from:\n"
-                   "<a href=\"custom://vndrivers\" style=\"color: #bebebe;\">Tarno/Veldranet/Utilities</a>")
-    + MakeDriverPageParagraph();
+                   "<a href=\"custom://vndrivers\" style=\"color: #bebebe;\">Tarno/Veldranet/Utilities</a>") +
+    MakeDriverPageParagraph();
 
 }  // namespace UIConst

@@ -9,11 +9,9 @@
 #include <QProgressDialog>
 #include <QString>
 
-namespace ZCStockDialogStyle
-{
+namespace ZCStockDialogStyle {
 
-namespace
-{
+namespace {
 
 // The look guide's palette: panels, raised faces, separators, text, the amber accent.
 const char kStyle[] =

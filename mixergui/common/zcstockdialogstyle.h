@@ -6,8 +6,7 @@
 class QCoreApplication;
 class QString;
 
-namespace ZCStockDialogStyle
-{
+namespace ZCStockDialogStyle {
 
 // Installs the watch on the application; a second call does nothing.
 void Install(QCoreApplication* app);

@@ -9,8 +9,7 @@
 
 #include <QUrl>
 
-namespace tqMixerAppUtils
-{
+namespace tqMixerAppUtils {
 
 const char* const kDriverChannelsChangeText =
     "Changing driver channels requires restarting your DAW. Do you want to proceed?";
@@ -67,8 +66,8 @@ void ShowErrorWithLogsFolderNoLinks(QWidget* parent, const QString& text)
 
 bool ConfirmDriverChannelsChange(ZCMainWndInterface* /*mainWnd*/, QWidget* parent)
 {
-    return RunBox(parent, QString::fromUtf8(kDriverChannelsChangeText), {kNo, kYes}, 0, 0, 5, false, false)
-           == eMsgBoxBtnYes;
+    return RunBox(parent, QString::fromUtf8(kDriverChannelsChangeText), {kNo, kYes}, 0, 0, 5, false, false) ==
+           eMsgBoxBtnYes;
 }
 
 bool SelectSnapshots(QWidget* parent, const QString& text, const std::vector<SceneListEntry>& entries,
@@ -102,8 +101,7 @@ void OpenLogsFolder()
 
 }  // namespace tqMixerAppUtils
 
-namespace tqMixerAppUtils
-{
+namespace tqMixerAppUtils {
 int AskMsgBox(QWidget* parent, const QString& text, const QStringList& captions, int defaultIndex, int escapeIndex,
               int iconType)
 {

@@ -13,8 +13,7 @@
 class QWidget;
 class ZCMainWndInterface;
 
-namespace tqMixerAppUtils
-{
+namespace tqMixerAppUtils {
 
 // Button ids of the message-box style sheet, by caption.
 enum EMsgBoxButtonId
@@ -57,8 +56,7 @@ extern const char* const kDriverChannelsChangeText;
 
 }  // namespace tqMixerAppUtils
 
-namespace tqMixerAppUtils
-{
+namespace tqMixerAppUtils {
 // A modal ZCCustomMsgBox with these captions; the clicked button's id.
 int AskMsgBox(QWidget* parent, const QString& text, const QStringList& captions, int defaultIndex, int escapeIndex,
               int iconType);

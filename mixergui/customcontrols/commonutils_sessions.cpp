@@ -34,9 +34,15 @@ const QString kOkText = QStringLiteral("Ok");
 const QString kCancelText = QStringLiteral("Cancel");
 const int kNoLink = -7;
 
-QByteArray Utf8(const QString& text) { return text.toUtf8(); }
+QByteArray Utf8(const QString& text)
+{
+    return text.toUtf8();
+}
 
-void LogUser(const QString& text) { ZLOG(4, Utf8(text).constData()); }
+void LogUser(const QString& text)
+{
+    ZLOG(4, Utf8(text).constData());
+}
 
 QString SessionFilter(ZCMainWndInterface* mainWnd, const QString& what)
 {
@@ -55,13 +61,14 @@ int SaveAsLoop(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& star
 // The check before a load (parameter 2021), which reads the whole file: off the GUI thread, on a
 // record the work owns, behind a wait the user may cancel. The record; result is the check's
 // answer, eSessionQuit or eSessionCancelled.
-std::shared_ptr<const tqMixerNS::ZSMixerParamSessionFileInfo> CheckSessionFileCancellable(
-    ZCMainWndInterface* mainWnd, QWidget* parent, const QString& title, const QString& path, int& result)
+std::shared_ptr<const tqMixerNS::ZSMixerParamSessionFileInfo>
+CheckSessionFileCancellable(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& title, const QString& path,
+                            int& result)
 {
     auto check = std::make_shared<tqMixerNS::ZSMixerParamSessionFileInfo>();
     check->m_Path = Utf8(path).left(1023).constData();
-    result = RunSessionWork(parent, title, [mainWnd, check] { return mainWnd->GetMixerParam(check.get()); },
-                            ZESessionWait::eCancellable);
+    result = RunSessionWork(
+        parent, title, [mainWnd, check] { return mainWnd->GetMixerParam(check.get()); }, ZESessionWait::eCancellable);
     return check;
 }
 
@@ -191,7 +198,8 @@ int RunSessionWork(QWidget* parent, const QString& text, std::function<int()> wo
     // The pointer says busy from the start; the wait shows only for work that takes longer.
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     const QByteArray what = "a session file is read: " + Utf8(text);
-    const int result = RunOffGUIThreadUnlessCancelled(std::move(work), what.constData(), cancellable ? &indicator : nullptr);
+    const int result =
+        RunOffGUIThreadUnlessCancelled(std::move(work), what.constData(), cancellable ? &indicator : nullptr);
     QGuiApplication::restoreOverrideCursor();
     return result;
 }
@@ -424,9 +432,8 @@ int LoadSession(ZCMainWndInterface* mainWnd, QWidget* parent, QString path, cons
     if (result == 0)
     {
         if (proceed)
-            proceed = AskSessionIOConfiguration(mainWnd, path, flags,
-                                                command.m_Selectors[tqMixerNS::ZSMixerLoadSessionCommand::kIOSelector],
-                                                parent);
+            proceed = AskSessionIOConfiguration(
+                mainWnd, path, flags, command.m_Selectors[tqMixerNS::ZSMixerLoadSessionCommand::kIOSelector], parent);
         if (requestedInputs != -1)
             result = mainWnd->LoadConfigByInChannels(requestedInputs, flags[1] != 0);
         if (result == 0)
@@ -507,9 +514,9 @@ int LoadSessionFromApp(ZCMainWndInterface* mainWnd, QWidget* parent, bool curren
     for (const QString& extension : mainWnd->GetSessionFileExtensions())
         patterns << "*." + extension;
     const QString label = mainWnd->GetMixerLabel();
-    const QString path = ZCQFileDlg::GetOpenFileName(parent, "Open " + label + " Session File",
-                                                     GetSessionFolder(mainWnd, currentFolder),
-                                                     label + " Sessions (" + patterns.join(' ') + ")");
+    const QString path =
+        ZCQFileDlg::GetOpenFileName(parent, "Open " + label + " Session File", GetSessionFolder(mainWnd, currentFolder),
+                                    label + " Sessions (" + patterns.join(' ') + ")");
     if (path.isEmpty())
         return 0;
     if (!logText.isEmpty())
@@ -528,8 +535,8 @@ int LoadEmptySession(ZCMainWndInterface* mainWnd, QWidget* parent)
         return 0;
     }
     tqMixerNS::ZCSessionUtils utils(mainWnd);
-    const int result = utils.CreateSessionFromTemplate(ZCFixedString<31>(mainWnd->GetProductCode().substr(0, 31).c_str()),
-                                                       false, false);
+    const int result = utils.CreateSessionFromTemplate(
+        ZCFixedString<31>(mainWnd->GetProductCode().substr(0, 31).c_str()), false, false);
     if (result == eSessionTemplateMissing)
         ShowErrorMessage(parent, QStringLiteral("Empty Session file is missing from the Templates folder."));
     else if (result == 0)
@@ -543,8 +550,9 @@ int LoadSessionTemplate(ZCMainWndInterface* mainWnd, QWidget* parent)
     if (!mainWnd->AskToSaveSessionBeforeExit())
         return 0;
     const QString label = mainWnd->GetMixerLabel();
-    const QString path = ZCQFileDlg::GetOpenFileName(parent, "Open " + label + " Session Template File",
-                                                     GetSessionTemplateFolder(mainWnd), SessionFilter(mainWnd, "Sessions"));
+    const QString path =
+        ZCQFileDlg::GetOpenFileName(parent, "Open " + label + " Session Template File",
+                                    GetSessionTemplateFolder(mainWnd), SessionFilter(mainWnd, "Sessions"));
     if (path.isEmpty())
         return 0;
     if (IsDAWUsingDriver(mainWnd) && !ConfirmDriverChannelsChange(mainWnd, parent))

@@ -6,9 +6,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-ZCAssignmentsPatchMSGBox::ZCAssignmentsPatchMSGBox(QWidget* parent, const QString& text,
-                                                   const QStringList& captions, int defaultIndex,
-                                                   int escapeIndex, bool escapeAllowed, int iconType)
+ZCAssignmentsPatchMSGBox::ZCAssignmentsPatchMSGBox(QWidget* parent, const QString& text, const QStringList& captions,
+                                                   int defaultIndex, int escapeIndex, bool escapeAllowed, int iconType)
     : ZCBaseCustomMsgBox(parent, text, captions, defaultIndex, escapeIndex, escapeAllowed, iconType)
 {
     if (!IsValid())

@@ -5,9 +5,7 @@
 #include <QCursor>
 #include <QMouseEvent>
 
-ZCContinousControl::ZCContinousControl(QWidget* parent)
-    : ZCInLineTextEdit(parent)
-    , m_validator(this)
+ZCContinousControl::ZCContinousControl(QWidget* parent) : ZCInLineTextEdit(parent), m_validator(this)
 {
     // Values are formatted with QString::number, so they are read back in the same notation.
     m_validator.setLocale(QLocale::c());
@@ -56,10 +54,13 @@ void ZCContinousControl::TakeTypedText()
 {
     if (m_bTypedTextCheckedByOwner)
         return;
-    if (IsAcceptable(text())) {
+    if (IsAcceptable(text()))
+    {
         m_dValue = QLocale::c().toDouble(text());
         emit SelectionChanged(m_dValue);
-    } else {
+    }
+    else
+    {
         SetFullText(m_strTextBeforeEditing);
     }
 }
@@ -97,7 +98,8 @@ void ZCContinousControl::leaveEvent(QEvent* e)
 
 void ZCContinousControl::RestoreCursor()
 {
-    if (m_bOverrideCursorSet) {
+    if (m_bOverrideCursorSet)
+    {
         QApplication::restoreOverrideCursor();
         m_bOverrideCursorSet = false;
     }
@@ -110,7 +112,8 @@ int ZCContinousControl::DragCoordinate(const QPoint& globalPos) const
 
 void ZCContinousControl::mousePressEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton) {
+    if (e->button() == Qt::LeftButton)
+    {
         m_nLastDragCoordinate = DragCoordinate(e->globalPos());
         m_pressPos = e->globalPos();
         m_bLeftPressed = true;
@@ -121,15 +124,18 @@ void ZCContinousControl::mousePressEvent(QMouseEvent* e)
 
 void ZCContinousControl::mouseMoveEvent(QMouseEvent* e)
 {
-    if (e->buttons() & Qt::LeftButton) {
+    if (e->buttons() & Qt::LeftButton)
+    {
         const int current = DragCoordinate(e->globalPos());
         // Up (or left) raises the value; what is short of a whole step keeps adding up until it
         // makes one, and the rest of a step is dropped once the value moved.
         const int steps = (m_nLastDragCoordinate - current) / m_nPixelsPerStep;
-        if (steps != 0) {
+        if (steps != 0)
+        {
             m_nLastDragCoordinate = current;
             const QString candidate = Format(steps * m_dStep + m_dValue);
-            if (IsAcceptable(candidate)) {
+            if (IsAcceptable(candidate))
+            {
                 m_dValue = QLocale::c().toDouble(candidate);
                 SetFullText(candidate);
                 emit SelectionChanged(m_dValue);
@@ -141,7 +147,8 @@ void ZCContinousControl::mouseMoveEvent(QMouseEvent* e)
 
 void ZCContinousControl::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton && m_bLeftPressed) {
+    if (e->button() == Qt::LeftButton && m_bLeftPressed)
+    {
         m_bLeftPressed = false;
         // The pointer travelled with the drag; it goes back to where the user took hold.
         QCursor::setPos(m_pressPos);

@@ -5,15 +5,10 @@
 
 #include <QMouseEvent>
 
-ZCCustomLabel::ZCCustomLabel(const QString& text, QWidget* parent, Qt::WindowFlags flags)
-    : QLabel(text, parent, flags)
-{
-}
+ZCCustomLabel::ZCCustomLabel(const QString& text, QWidget* parent, Qt::WindowFlags flags) : QLabel(text, parent, flags)
+{}
 
-ZCCustomLabel::ZCCustomLabel(QWidget* parent, Qt::WindowFlags flags)
-    : QLabel(parent, flags)
-{
-}
+ZCCustomLabel::ZCCustomLabel(QWidget* parent, Qt::WindowFlags flags) : QLabel(parent, flags) {}
 
 ZCCustomLabel::~ZCCustomLabel() = default;
 
@@ -30,7 +25,8 @@ void ZCCustomLabel::ShowFullOrShortened()
 
 void ZCCustomLabel::mousePressEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton) {
+    if (e->button() == Qt::LeftButton)
+    {
         m_bPressed = true;
         if (m_bShorteningEnabled)
             setText(m_strFullText);
@@ -40,7 +36,8 @@ void ZCCustomLabel::mousePressEvent(QMouseEvent* e)
 
 void ZCCustomLabel::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (m_bPressed) {
+    if (m_bPressed)
+    {
         emit clicked(e);
         m_bPressed = false;
     }

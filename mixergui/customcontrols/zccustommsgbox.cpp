@@ -26,9 +26,9 @@ bool s_bStyleSheetLoaded = false;
 
 ZCBaseCustomMsgBox::ZCBaseCustomMsgBox(QWidget* parent, const QString& text, const QStringList& captions,
                                        int defaultIndex, int escapeIndex, bool escapeAllowed, int iconType)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , m_strText(text)
-    , m_bEscapeAllowed(escapeAllowed)
+    : QDialog(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_strText(text),
+      m_bEscapeAllowed(escapeAllowed)
 {
     m_nStatus = Validate(text, captions, defaultIndex, escapeIndex, iconType);
     if (m_nStatus != eStatusOk)
@@ -47,8 +47,8 @@ ZCBaseCustomMsgBox::ZCBaseCustomMsgBox(QWidget* parent, const QString& text, con
 
 ZCBaseCustomMsgBox::~ZCBaseCustomMsgBox() = default;
 
-int ZCBaseCustomMsgBox::Validate(const QString& text, const QStringList& captions, int defaultIndex,
-                                 int escapeIndex, int iconType)
+int ZCBaseCustomMsgBox::Validate(const QString& text, const QStringList& captions, int defaultIndex, int escapeIndex,
+                                 int iconType)
 {
     if (text.isEmpty())
         return eStatusEmptyText;
@@ -58,7 +58,8 @@ int ZCBaseCustomMsgBox::Validate(const QString& text, const QStringList& caption
         return eStatusBadEscapeIndex;
     if (static_cast<unsigned>(iconType) > 5u)
         return eStatusBadIconType;
-    for (const QString& caption : captions) {
+    for (const QString& caption : captions)
+    {
         if (caption.isEmpty())
             return eStatusEmptyCaption;
     }
@@ -124,7 +125,8 @@ void ZCBaseCustomMsgBox::BuildCommonWidgets()
     m_pBtnsHLayout->setContentsMargins(0, 0, 18, 10);
     m_pBtnsHLayout->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
-    for (int i = 0; i < m_captions.size() && i < kMaxButtons; ++i) {
+    for (int i = 0; i < m_captions.size() && i < kMaxButtons; ++i)
+    {
         auto* button = new ZCQCustomPushButton(this);
         button->setProperty("Caption", m_captions[i]);
         // The caption is the button's text; the style sheet gives only the face and the id.
@@ -142,7 +144,8 @@ void ZCBaseCustomMsgBox::ApplyStyleSheet()
 
 void ZCBaseCustomMsgBox::ConnectButtons()
 {
-    for (ZCQCustomPushButton* button : m_pButtons) {
+    for (ZCQCustomPushButton* button : m_pButtons)
+    {
         if (button)
             connect(button, &QAbstractButton::clicked, this, &ZCBaseCustomMsgBox::OnMsgBoxBtnClicked);
     }
@@ -172,10 +175,12 @@ bool ZCBaseCustomMsgBox::ButtonIdAt(int index, int& id) const
 
 int ZCBaseCustomMsgBox::exec()
 {
-    if (const ZCDialogHooks::MsgBoxAnswerer& answerer = ZCDialogHooks::GetMsgBoxAnswerer()) {
+    if (const ZCDialogHooks::MsgBoxAnswerer& answerer = ZCDialogHooks::GetMsgBoxAnswerer())
+    {
         // The box is polished as a shown box would be, so the style sheet's button ids are set.
         ensurePolished();
-        for (ZCQCustomPushButton* button : m_pButtons) {
+        for (ZCQCustomPushButton* button : m_pButtons)
+        {
             if (button)
                 button->ensurePolished();
         }
@@ -203,8 +208,8 @@ void ZCBaseCustomMsgBox::FitToContents()
     m_pMainVerticalLayout->invalidate();
     const QSize hint = m_pMainVerticalLayout->totalSizeHint();
     const int width = qBound(m_pLabelBackground->minimumWidth(), hint.width(), m_pLabelBackground->maximumWidth());
-    int height = m_pMainVerticalLayout->hasHeightForWidth() ? m_pMainVerticalLayout->totalHeightForWidth(width)
-                                                             : hint.height();
+    int height =
+        m_pMainVerticalLayout->hasHeightForWidth() ? m_pMainVerticalLayout->totalHeightForWidth(width) : hint.height();
     height = qBound(m_pLabelBackground->minimumHeight(), height, m_pLabelBackground->maximumHeight());
     m_pLabelBackground->resize(width, height);
     const QSize box(qBound(minimumWidth(), width, maximumWidth()), qBound(minimumHeight(), height, maximumHeight()));
@@ -233,20 +238,22 @@ void ZCBaseCustomMsgBox::mouseMoveEvent(QMouseEvent* e)
 void ZCBaseCustomMsgBox::keyPressEvent(QKeyEvent* e)
 {
     int id = 0;
-    if (e->key() == Qt::Key_Escape && m_bEscapeAllowed && ButtonIdAt(m_nEscapeBtnIndex, id)) {
+    if (e->key() == Qt::Key_Escape && m_bEscapeAllowed && ButtonIdAt(m_nEscapeBtnIndex, id))
+    {
         done(id);
         return;
     }
     // Return only: the keypad's Enter is left to the dialog.
-    if (e->key() == Qt::Key_Return && m_nDefaultBtnIndex >= 0 && ButtonIdAt(m_nDefaultBtnIndex, id)) {
+    if (e->key() == Qt::Key_Return && m_nDefaultBtnIndex >= 0 && ButtonIdAt(m_nDefaultBtnIndex, id))
+    {
         done(id);
         return;
     }
     QDialog::keyPressEvent(e);
 }
 
-ZCCustomMsgBox::ZCCustomMsgBox(QWidget* parent, const QString& text, const QStringList& captions,
-                               int defaultIndex, int escapeIndex, bool escapeAllowed, int iconType)
+ZCCustomMsgBox::ZCCustomMsgBox(QWidget* parent, const QString& text, const QStringList& captions, int defaultIndex,
+                               int escapeIndex, bool escapeAllowed, int iconType)
     : ZCBaseCustomMsgBox(parent, text, captions, defaultIndex, escapeIndex, escapeAllowed, iconType)
 {
     if (!IsValid())
@@ -266,20 +273,24 @@ void ZCCustomMsgBox::EnableLinks()
     m_bLinksEnabled = true;
     m_pMessageText->setTextFormat(Qt::RichText);
     m_pMessageText->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    connect(m_pMessageText, &QLabel::linkActivated, this, &ZCCustomMsgBox::OpenMessageLink,
-            Qt::UniqueConnection);
+    connect(m_pMessageText, &QLabel::linkActivated, this, &ZCCustomMsgBox::OpenMessageLink, Qt::UniqueConnection);
 }
 
 void ZCCustomMsgBox::OpenMessageLink(const QString& link)
 {
-    if (link.startsWith(QLatin1String("https://"))) {
+    if (link.startsWith(QLatin1String("https://")))
+    {
         tqMixerAppUtils::OpenUrlWithDesktopHandler(QUrl(link));
-    } else if (link.startsWith(QLatin1String("custom://prefpane"))) {
+    }
+    else if (link.startsWith(QLatin1String("custom://prefpane")))
+    {
         // The operating system's security settings; a place that exists on one platform only, so
         // the opener declines it elsewhere.
         tqMixerAppUtils::OpenUrlWithDesktopHandler(
             QUrl(QStringLiteral("file://System/Library/PreferencePanes/Security.prefPane")));
-    } else if (link.startsWith(QLatin1String("custom://vndrivers"))) {
+    }
+    else if (link.startsWith(QLatin1String("custom://vndrivers")))
+    {
         // The audio-network driver's utilities folder, where the installation put it and said so in
         // KQ4_VN_DRIVER_UTILITIES. Nothing opens when that names no folder: the environment alone
         // never decides what the desktop's handler is given to open.

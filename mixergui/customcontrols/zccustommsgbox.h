@@ -24,11 +24,11 @@ public:
     enum EStatus
     {
         eStatusOk = 1000,
-        eStatusEmptyText = 1001,         // the message text is empty
-        eStatusBadDefaultIndex = 1003,   // default index outside the caption list
-        eStatusBadEscapeIndex = 1004,    // escape index outside the caption list
-        eStatusBadIconType = 1005,       // icon type outside 0..5
-        eStatusEmptyCaption = 1006,      // one of the captions is empty
+        eStatusEmptyText = 1001,        // the message text is empty
+        eStatusBadDefaultIndex = 1003,  // default index outside the caption list
+        eStatusBadEscapeIndex = 1004,   // escape index outside the caption list
+        eStatusBadIconType = 1005,      // icon type outside 0..5
+        eStatusEmptyCaption = 1006,     // one of the captions is empty
     };
     static constexpr int kMaxButtons = 5;
     static constexpr int kButtonSpacing = 10;
@@ -108,8 +108,8 @@ class ZCCustomMsgBox : public ZCBaseCustomMsgBox
     Q_OBJECT
 
 public:
-    ZCCustomMsgBox(QWidget* parent, const QString& text, const QStringList& captions, int defaultIndex,
-                   int escapeIndex, bool escapeAllowed, int iconType);
+    ZCCustomMsgBox(QWidget* parent, const QString& text, const QStringList& captions, int defaultIndex, int escapeIndex,
+                   bool escapeAllowed, int iconType);
 
     // Shows the text as rich text with clickable links (see OpenMessageLink).
     void EnableLinks();

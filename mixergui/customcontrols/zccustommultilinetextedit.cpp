@@ -4,8 +4,7 @@
 #include <QKeyEvent>
 #include <QTextCursor>
 
-ZCCustomMultiLineTextEdit::ZCCustomMultiLineTextEdit(QWidget* parent)
-    : QTextEdit(parent)
+ZCCustomMultiLineTextEdit::ZCCustomMultiLineTextEdit(QWidget* parent) : QTextEdit(parent)
 {
     connect(this, &QTextEdit::textChanged, this, &ZCCustomMultiLineTextEdit::OnTextChanged);
 }
@@ -32,7 +31,8 @@ void ZCCustomMultiLineTextEdit::keyPressEvent(QKeyEvent* e)
 
 void ZCCustomMultiLineTextEdit::focusOutEvent(QFocusEvent* e)
 {
-    if (m_bEdited) {
+    if (m_bEdited)
+    {
         emit returnPressed();
         m_bEdited = false;
     }

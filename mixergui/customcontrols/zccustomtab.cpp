@@ -9,7 +9,8 @@
 #include <QVBoxLayout>
 
 ZCCustomTab::ZCCustomTab(int width, int height, int topMargin, QWidget* parent, Qt::WindowFlags flags)
-    : QFrame(parent, flags), m_pParent(parent)
+    : QFrame(parent, flags),
+      m_pParent(parent)
 {
     qRegisterMetaType<int32_t>("int32_t");
     setFocusPolicy(Qt::ClickFocus);

@@ -10,8 +10,7 @@
 
 #include "zcguicustomevent.h"
 
-namespace
-{
+namespace {
 const char* const kPendingStyleSheet = "kq4PendingStyleSheet";
 }
 
@@ -72,9 +71,10 @@ QWidget* ZCDeferredPolish::WaitingPageOf(const QWidget* widget) const
 
 void ZCDeferredPolish::Forget(QWidget* page)
 {
-    m_Pages.erase(std::remove_if(m_Pages.begin(), m_Pages.end(),
-                                 [page](const QPointer<QWidget>& waiting) { return waiting.isNull() || waiting == page; }),
-                  m_Pages.end());
+    m_Pages.erase(
+        std::remove_if(m_Pages.begin(), m_Pages.end(),
+                       [page](const QPointer<QWidget>& waiting) { return waiting.isNull() || waiting == page; }),
+        m_Pages.end());
     if (m_Pages.isEmpty() && m_bInstalled)
     {
         QCoreApplication::instance()->removeEventFilter(this);

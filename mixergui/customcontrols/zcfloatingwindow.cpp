@@ -9,8 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace
-{
+namespace {
 const char* const kBypassStyle =
     "QPushButton:checked{border:0px;background-image: url(:/Resources/Images/FloatingWindows/plugin_bypass_on.png);}\n"
     "QPushButton{border:0px;background-image: url(:/Resources/Images/FloatingWindows/plugin_bypass_off.png);}";
@@ -27,7 +26,9 @@ constexpr int kRowMargins = 4;
 
 ZCFloatingWindow::ZCFloatingWindow(const int owner[2], const int16_t& slot, const int& width, const int& height,
                                    QWidget* parent, Qt::WindowFlags flags)
-    : QFrame(parent, flags), m_Owner{owner[0], owner[1]}, m_Slot(slot)
+    : QFrame(parent, flags),
+      m_Owner{owner[0], owner[1]},
+      m_Slot(slot)
 {
     struct ZSButtonRow
     {

@@ -3,8 +3,7 @@
 #include <QVector>
 #include <QWidget>
 
-namespace tqMixerAppUtils
-{
+namespace tqMixerAppUtils {
 
 void PlaceFormInTabOrder(QWidget* page, QWidget* next)
 {

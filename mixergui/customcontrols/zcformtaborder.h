@@ -4,8 +4,7 @@
 
 class QWidget;
 
-namespace tqMixerAppUtils
-{
+namespace tqMixerAppUtils {
 
 // Moves the page's keyboard-focus widgets, in the order they have among themselves, to just after
 // the last such widget that comes before the page. Made after the window, they would otherwise be

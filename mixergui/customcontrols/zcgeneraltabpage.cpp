@@ -9,7 +9,9 @@
 #include "ichildtabpage.h"
 
 ZCGeneralTabPage::ZCGeneralTabPage(const QString& name, uint16_t tabId, QWidget* parent, Qt::WindowFlags flags)
-    : ZCMixerView(parent, flags), m_TabName(name), m_ViewID(tabId, 0xFFFF)
+    : ZCMixerView(parent, flags),
+      m_TabName(name),
+      m_ViewID(tabId, 0xFFFF)
 {
     m_pPageFrame = new QFrame(this);
     m_pPageFrame->setFrameShape(QFrame::NoFrame);
@@ -82,9 +84,7 @@ void ZCGeneralTabPage::SetShown(const bool& shown)
     m_bShown = shown;
 }
 
-void ZCGeneralTabPage::AddPage(QWidget*)
-{
-}
+void ZCGeneralTabPage::AddPage(QWidget*) {}
 
 bool ZCGeneralTabPage::AcceptsWhileHidden(const tqMixerNS::ZSMixerBasicStruct*)
 {

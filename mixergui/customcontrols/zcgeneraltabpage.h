@@ -22,9 +22,9 @@ class ZIChildView
 {
 public:
     virtual ~ZIChildView() = default;
-    virtual void OnMainViewShown(bool shown) = 0;                                   // 1
-    virtual void Reserved2() {}                                                     // 2
-    virtual void Reserved3() {}                                                     // 3
+    virtual void OnMainViewShown(bool shown) = 0;                                    // 1
+    virtual void Reserved2() {}                                                      // 2
+    virtual void Reserved3() {}                                                      // 3
     virtual int NotifyMixerStruct(const tqMixerNS::ZSMixerBasicStruct* record) = 0;  // 4
 };
 
@@ -38,16 +38,16 @@ public:
 
     // (1) and (3) stay for every derived page to answer.
     int NotifyView_SurfaceCInfo_OnMainThread(const ZSSurfaceControlInfo* info) override;  // (2)
-    bool IsShown() override;                                                               // (4)
+    bool IsShown() override;                                                              // (4)
     int NotifyChildViews(const tqMixerNS::ZSMixerBasicStruct* record) override;           // (5)
-    void SetShown(const bool& shown) override;                                             // (6)
+    void SetShown(const bool& shown) override;                                            // (6)
 
-    virtual void AddPage(QWidget* page);                                                  // 7
-    virtual bool AcceptsWhileHidden(const tqMixerNS::ZSMixerBasicStruct* record);          // 8
-    virtual int ActivateView();                                                            // 9
-    virtual int DeactivateView();                                                          // 10
-    virtual int RedrawView();                                                              // 11
-    virtual int AddWidget(QWidget* widget);                                                // 12
+    virtual void AddPage(QWidget* page);                                           // 7
+    virtual bool AcceptsWhileHidden(const tqMixerNS::ZSMixerBasicStruct* record);  // 8
+    virtual int ActivateView();                                                    // 9
+    virtual int DeactivateView();                                                  // 10
+    virtual int RedrawView();                                                      // 11
+    virtual int AddWidget(QWidget* widget);                                        // 12
 
     IChildTabPage* FindChildPage(int pageId) const;
     void ShowPage();

@@ -7,8 +7,7 @@
 #include <QMetaObject>
 #include <QPushButton>
 
-namespace
-{
+namespace {
 void ApplyCoverForm(QFrame* page, const char* objectName, const QString& style, const char* context)
 {
     if (page->objectName().isEmpty())
@@ -29,18 +28,19 @@ ZCGUIMask::ZCGUIMask(ZCMainWndInterface*, QWidget* parent, Qt::WindowFlags flags
     m_pMaskPageFrame->setFrameStyle(0);
     m_pMaskPageFrame->setFixedSize(1280, 693);
 
-    ApplyCoverForm(this, "MaskSurfaceFrame",
-                   QStringLiteral("#MaskSurfaceFrame\n{\n\tbackground-image: url(:/Resources/Images/bg_mask_surface.png);"
-                                  "\n\tcolor: #acacac;\n}"),
-                   "MaskSurfaceFrame");
+    ApplyCoverForm(
+        this, "MaskSurfaceFrame",
+        QStringLiteral("#MaskSurfaceFrame\n{\n\tbackground-image: url(:/Resources/Images/bg_mask_surface.png);"
+                       "\n\tcolor: #acacac;\n}"),
+        "MaskSurfaceFrame");
     messageLabel = new QLabel(this);
     messageLabel->setObjectName(QStringLiteral("messageLabel"));
     messageLabel->setGeometry(360, 240, 551, 31);
     QFont font = messageLabel->font();
     font.setPointSize(16);
     messageLabel->setFont(font);
-    messageLabel->setText(QCoreApplication::translate(
-        "MaskSurfaceFrame", "The Mixer is offline, its processing Server is not available"));
+    messageLabel->setText(QCoreApplication::translate("MaskSurfaceFrame",
+                                                      "The Mixer is offline, its processing Server is not available"));
     offlineButton = new QPushButton(this);
     offlineButton->setObjectName(QStringLiteral("offlineButton"));
     offlineButton->setGeometry(570, 322, 91, 30);
@@ -58,7 +58,8 @@ ZCLockTab::ZCLockTab(QWidget* parent, Qt::WindowFlags flags) : IChildTabPage(par
     ApplyCoverForm(
         this, "LockSurfaceFrame",
         QStringLiteral(
-            "#LockSurfaceFrame\n{\n\tborder-image: url(:/Resources/Images/bg_lock_surface.png);\n\tcolor: #acacac;\n}\n\n"
+            "#LockSurfaceFrame\n{\n\tborder-image: url(:/Resources/Images/bg_lock_surface.png);\n\tcolor: "
+            "#acacac;\n}\n\n"
             "QPushButton\n{\n\tborder-image: url(:/Resources/Images/lock_options_ok_off.png);\n}\n"
             "QPushButton::pressed {\n\t position: relative; top: 2px; left: 2px;\n\tborder-image: "
             "url(:/Resources/Images/lock_options_ok_on.png);\n } \nQPushButton::flat {\nborder-image: "

@@ -4,8 +4,7 @@
 #include <QCursor>
 #include <QVariant>
 
-ZCHoverAwareWidget::ZCHoverAwareWidget(QWidget* parent, Qt::WindowFlags flags)
-    : QWidget(parent, flags)
+ZCHoverAwareWidget::ZCHoverAwareWidget(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover, true);

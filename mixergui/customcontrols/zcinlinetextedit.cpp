@@ -7,9 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-ZCInLineTextEdit::ZCInLineTextEdit(QWidget* parent)
-    : QLineEdit(parent)
-    , m_singleClickTimer(this)
+ZCInLineTextEdit::ZCInLineTextEdit(QWidget* parent) : QLineEdit(parent), m_singleClickTimer(this)
 {
     setReadOnly(true);
     m_singleClickTimer.setSingleShot(true);
@@ -35,11 +33,14 @@ void ZCInLineTextEdit::ShowFullOrShortened()
 
 void ZCInLineTextEdit::mousePressEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::RightButton) {
+    if (e->button() == Qt::RightButton)
+    {
         emit populateContextMenu();
         if (m_pContextMenu)
             m_pContextMenu->exec(e->globalPos());
-    } else {
+    }
+    else
+    {
         // A double click within the interval cancels the mark, so it never also reads as a click.
         m_bSingleClickPending = true;
         m_singleClickTimer.start(QApplication::doubleClickInterval());
@@ -49,7 +50,8 @@ void ZCInLineTextEdit::mousePressEvent(QMouseEvent* e)
 
 void ZCInLineTextEdit::OnMouseSingleClickTimeOut()
 {
-    if (m_bSingleClickPending) {
+    if (m_bSingleClickPending)
+    {
         emit mouseLeftBtnClicked();
         m_bSingleClickPending = false;
     }
@@ -68,7 +70,8 @@ void ZCInLineTextEdit::mouseDoubleClickEvent(QMouseEvent* e)
 
 void ZCInLineTextEdit::CommitModifiedText()
 {
-    if (isModified() && !isReadOnly()) {
+    if (isModified() && !isReadOnly())
+    {
         m_strFullText = text();
         emit textEditCompleted();
     }

@@ -11,8 +11,7 @@
 #include "uiconstants.h"
 #include "zcinputdlginterface.h"
 
-namespace
-{
+namespace {
 
 // The style sheet, read once per process whether or not the read succeeds.
 const QString& InputStyleSheet()
@@ -36,10 +35,11 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QRect& geometry
     return button;
 }
 
-} // namespace
+}  // namespace
 
 ZCInputDlg::ZCInputDlg(ZCInputDlgInterface* keyboardOwner, QWidget* parent, bool password)
-    : QDialog(parent), m_pKeyboardOwner(keyboardOwner)
+    : QDialog(parent),
+      m_pKeyboardOwner(keyboardOwner)
 {
     BuildForm();
     setStyleSheet(InputStyleSheet());

@@ -5,8 +5,7 @@
 
 #include "zcformtaborder.h"
 
-ZCLazyFormWatch::ZCLazyFormWatch(QWidget* page, std::function<void()> make)
-    : m_pPage(page), m_Make(std::move(make))
+ZCLazyFormWatch::ZCLazyFormWatch(QWidget* page, std::function<void()> make) : m_pPage(page), m_Make(std::move(make))
 {
     m_pPage->installEventFilter(this);
 }

@@ -46,8 +46,16 @@ class ZCLazyForm : public ZCLazyFormWatch
 public:
     ZCLazyForm(QWidget* page, std::function<void()> make) : ZCLazyFormWatch(page, std::move(make)) {}
 
-    Form* operator->() { Make(); return &m_Form; }
-    const Form* operator->() const { Make(); return &m_Form; }
+    Form* operator->()
+    {
+        Make();
+        return &m_Form;
+    }
+    const Form* operator->() const
+    {
+        Make();
+        return &m_Form;
+    }
     // The form when it is made, else nullptr: for what must not make it (a state kept for later).
     Form* IfMade() { return IsMade() ? &m_Form : nullptr; }
     const Form* IfMade() const { return IsMade() ? &m_Form : nullptr; }

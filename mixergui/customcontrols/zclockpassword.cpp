@@ -14,11 +14,9 @@
 #include "zsmixerparam.h"
 #include "zsmixerparamconfig.h"
 
-namespace tqMixerAppUtils
-{
+namespace tqMixerAppUtils {
 
-namespace
-{
+namespace {
 
 constexpr int kRefused = -1;
 constexpr int kMaxRequestBytes = 1023;
@@ -45,7 +43,7 @@ int AskAndSendUnlock(ZCMainWndInterface& mainWnd, ZCInputDlgInterface* keyboardO
     return result;
 }
 
-} // namespace
+}  // namespace
 
 int SendLockRequest(ZCMainWndInterface& mainWnd, bool lock, const QString& password)
 {
@@ -76,4 +74,4 @@ bool VerifyLockPassword(ZCMainWndInterface& mainWnd, ZCInputDlgInterface* keyboa
     return AskAndSendUnlock(mainWnd, keyboardOwner, QStringLiteral("The lock settings stay as they were.")) == 0;
 }
 
-} // namespace tqMixerAppUtils
+}  // namespace tqMixerAppUtils

@@ -7,8 +7,7 @@
 class ZCInputDlgInterface;
 class ZCMainWndInterface;
 
-namespace tqMixerAppUtils
-{
+namespace tqMixerAppUtils {
 
 // Sends the lock request: lock (true) or unlock (false) with the typed text (cut to the request's
 // 1,023 bytes). The request's copy is wiped after the send. The write's result.
@@ -25,4 +24,4 @@ int UnlockWithPassword(ZCMainWndInterface& mainWnd, ZCInputDlgInterface* keyboar
 // user cancelled or the password was wrong (which the user is told).
 bool VerifyLockPassword(ZCMainWndInterface& mainWnd, ZCInputDlgInterface* keyboardOwner);
 
-} // namespace tqMixerAppUtils
+}  // namespace tqMixerAppUtils

@@ -49,15 +49,12 @@ ZCMeterWithPeak::ClockFunc MonotonicClock()
 
 }  // namespace
 
-ZCMeterWithPeak::ZCMeterWithPeak(QWidget* parent)
-    : ZCMeterWithPeak(parent, MonotonicClock())
-{
-}
+ZCMeterWithPeak::ZCMeterWithPeak(QWidget* parent) : ZCMeterWithPeak(parent, MonotonicClock()) {}
 
 ZCMeterWithPeak::ZCMeterWithPeak(QWidget* parent, ClockFunc clock)
-    : QWidget(parent)
-    , m_Clock(std::move(clock))
-    , m_fallTimer(this)
+    : QWidget(parent),
+      m_Clock(std::move(clock)),
+      m_fallTimer(this)
 {
     BuildForm();
     m_fallTimer.setInterval(kFallTickMs);
@@ -77,7 +74,8 @@ void ZCMeterWithPeak::BuildForm()
     setWindowTitle(QStringLiteral("Form"));
 
     const QSizePolicy meterPolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    for (int n = 0; n < kPairCount; ++n) {
+    for (int n = 0; n < kPairCount; ++n)
+    {
         Pair& pair = m_Pairs[static_cast<size_t>(n)];
         pair.m_pUsage = new QProgressBar(this);
         pair.m_pUsage->setObjectName(QLatin1String(kUsageNames[n]));
@@ -106,7 +104,8 @@ void ZCMeterWithPeak::BuildForm()
     // Empty, and larger than the meter it starts left of: hidden, it lies over none of the bars.
     m_pLabel->hide();
 
-    for (Pair& pair : m_Pairs) {
+    for (Pair& pair : m_Pairs)
+    {
         pair.m_pUsage->setValue(0);
         pair.m_pPeak->setValue(0);
     }
@@ -126,7 +125,8 @@ uint32_t ZCMeterWithPeak::MarkerLevel(const Pair& pair, int64_t now) const
 {
     const int64_t falling = now - pair.m_HeldSince - kPeakHoldMs;
     uint32_t level = pair.m_HeldPeak;
-    if (falling > 0) {
+    if (falling > 0)
+    {
         const int64_t drop = falling * kPeakFallPerSecond / 1000;
         level = drop >= static_cast<int64_t>(level) ? 0 : level - static_cast<uint32_t>(drop);
     }
@@ -143,7 +143,8 @@ void ZCMeterWithPeak::ShowMarker(Pair& pair, uint32_t level)
 
 int ZCMeterWithPeak::SetCPUControls(int index, uint32_t value, uint32_t peak)
 {
-    if (index < 0 || index >= kPairCount) {
+    if (index < 0 || index >= kPairCount)
+    {
         ZLOG(6, "Index illegal");
         return eIllegalChunkIndex;
     }
@@ -153,7 +154,8 @@ int ZCMeterWithPeak::SetCPUControls(int index, uint32_t value, uint32_t peak)
     pair.m_pUsage->setValue(ClampToScale(value, pair.m_pUsage->maximum()));
 
     const int64_t now = m_Clock();
-    if (peak >= MarkerLevel(pair, now)) {
+    if (peak >= MarkerLevel(pair, now))
+    {
         pair.m_HeldPeak = peak;
         pair.m_HeldSince = now;
     }
@@ -172,7 +174,8 @@ void ZCMeterWithPeak::UpdatePeakMarkers()
 {
     const int64_t now = m_Clock();
     bool falling = false;
-    for (Pair& pair : m_Pairs) {
+    for (Pair& pair : m_Pairs)
+    {
         const uint32_t level = MarkerLevel(pair, now);
         falling = falling || level > pair.m_LatestPeak;
         if (ClampToScale(level, pair.m_pPeak->maximum()) != pair.m_pPeak->value())
@@ -184,7 +187,8 @@ void ZCMeterWithPeak::UpdatePeakMarkers()
 
 void ZCMeterWithPeak::SetMetersVisible(bool visible)
 {
-    for (Pair& pair : m_Pairs) {
+    for (Pair& pair : m_Pairs)
+    {
         pair.m_pUsage->setVisible(visible);
         pair.m_pPeak->setVisible(visible);
     }
@@ -195,7 +199,8 @@ void ZCMeterWithPeak::SetMeterLayout(int kind)
     SetMetersVisible(true);
     // Kind k keeps the first 4 - k pairs.
     const int kept = kind >= 0 && kind < kPairCount ? kPairCount - kind : 0;
-    for (int n = kept; n < kPairCount; ++n) {
+    for (int n = kept; n < kPairCount; ++n)
+    {
         m_Pairs[static_cast<size_t>(n)].m_pUsage->setVisible(false);
         m_Pairs[static_cast<size_t>(n)].m_pPeak->setVisible(false);
     }

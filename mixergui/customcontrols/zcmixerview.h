@@ -5,8 +5,7 @@
 #include <QFrame>
 
 class ZSSurfaceControlInfo;
-namespace tqMixerNS
-{
+namespace tqMixerNS {
 struct ZSMixerBasicStruct;
 }
 
@@ -17,10 +16,10 @@ public:
     ~ZCMixerView() override = default;
 
     virtual int NotifyView_SurfaceCInfo(const ZSSurfaceControlInfo* info, int notificationType) = 0;  // 1
-    virtual int NotifyView_SurfaceCInfo_OnMainThread(const ZSSurfaceControlInfo* info) = 0;          // 2
+    virtual int NotifyView_SurfaceCInfo_OnMainThread(const ZSSurfaceControlInfo* info) = 0;           // 2
     virtual void NotifyView_MixerStruct(const tqMixerNS::ZSMixerBasicStruct* record,
-                                        int notificationType) = 0;                                   // 3
-    virtual bool IsShown() = 0;                                                                       // 4
-    virtual int NotifyChildViews(const tqMixerNS::ZSMixerBasicStruct* record) = 0;                   // 5
-    virtual void SetShown(const bool& shown) = 0;                                                     // 6
+                                        int notificationType) = 0;                  // 3
+    virtual bool IsShown() = 0;                                                     // 4
+    virtual int NotifyChildViews(const tqMixerNS::ZSMixerBasicStruct* record) = 0;  // 5
+    virtual void SetShown(const bool& shown) = 0;                                   // 6
 };

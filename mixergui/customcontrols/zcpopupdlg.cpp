@@ -15,9 +15,12 @@
 #include "utils/zlog.h"
 #include "zctabifierinterface.h"
 
-ZCPopupDlg::ZCPopupDlg(QString title, int viewId, ZCTabifierInterface* tabifier, ITopBar* topBar,
-                       QObject* mainWindow)
-    : QFrame(nullptr), m_pTopBar(topBar), m_pTabifier(tabifier), m_Title(std::move(title)), m_ViewId(viewId)
+ZCPopupDlg::ZCPopupDlg(QString title, int viewId, ZCTabifierInterface* tabifier, ITopBar* topBar, QObject* mainWindow)
+    : QFrame(nullptr),
+      m_pTopBar(topBar),
+      m_pTabifier(tabifier),
+      m_Title(std::move(title)),
+      m_ViewId(viewId)
 {
     setAutoFillBackground(true);
     m_pOuterLayout = new QVBoxLayout(this);

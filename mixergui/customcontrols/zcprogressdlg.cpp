@@ -13,8 +13,7 @@
 #include "utils/zlog.h"
 #include "zcdeferredpolish.h"
 
-namespace
-{
+namespace {
 // Read once for the whole process; an unreadable file leaves the dialogs unstyled and is not tried
 // again.
 const QString& ProgressStyleSheet()

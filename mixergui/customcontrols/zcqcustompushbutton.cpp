@@ -22,7 +22,8 @@ public:
     static TouchPrimaryTracker& Instance()
     {
         static QPointer<TouchPrimaryTracker> s_tracker;
-        if (!s_tracker) {
+        if (!s_tracker)
+        {
             s_tracker = new TouchPrimaryTracker(qApp);
             qApp->installEventFilter(s_tracker);
         }
@@ -36,24 +37,31 @@ protected:
     {
         if (!watched->isWindowType())
             return false;
-        switch (e->type()) {
+        switch (e->type())
+        {
         case QEvent::TouchBegin:
         case QEvent::TouchUpdate:
-        case QEvent::TouchEnd: {
+        case QEvent::TouchEnd:
+        {
             // Points released in the previous event leave now, so widgets could still see them
             // as primary while that release was delivered.
-            for (int id : qAsConst(m_released)) {
+            for (int id : qAsConst(m_released))
+            {
                 m_held.remove(id);
                 if (id == m_nPrimaryId)
                     m_nPrimaryId = -1;
             }
             m_released.clear();
-            for (const QTouchEvent::TouchPoint& p : static_cast<QTouchEvent*>(e)->touchPoints()) {
-                if (p.state() == Qt::TouchPointPressed) {
+            for (const QTouchEvent::TouchPoint& p : static_cast<QTouchEvent*>(e)->touchPoints())
+            {
+                if (p.state() == Qt::TouchPointPressed)
+                {
                     if (m_held.isEmpty() && m_nPrimaryId < 0)
                         m_nPrimaryId = p.id();
                     m_held.insert(p.id());
-                } else if (p.state() == Qt::TouchPointReleased) {
+                }
+                else if (p.state() == Qt::TouchPointReleased)
+                {
                     m_released.insert(p.id());
                 }
             }
@@ -79,8 +87,7 @@ private:
 
 }  // namespace
 
-ZCQCustomPushButton::ZCQCustomPushButton(QWidget* parent)
-    : QPushButton(parent), m_pConstructionParent(parent)
+ZCQCustomPushButton::ZCQCustomPushButton(QWidget* parent) : QPushButton(parent), m_pConstructionParent(parent)
 {
     setAttribute(Qt::WA_AcceptTouchEvents);
     TouchPrimaryTracker::Instance();
@@ -93,7 +100,8 @@ ZCQCustomPushButton::~ZCQCustomPushButton() = default;
 
 bool ZCQCustomPushButton::event(QEvent* e)
 {
-    switch (e->type()) {
+    switch (e->type())
+    {
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
@@ -110,14 +118,18 @@ bool ZCQCustomPushButton::event(QEvent* e)
 void ZCQCustomPushButton::HandleTouch(QTouchEvent* e)
 {
     const TouchPrimaryTracker& tracker = TouchPrimaryTracker::Instance();
-    for (const QTouchEvent::TouchPoint& p : e->touchPoints()) {
+    for (const QTouchEvent::TouchPoint& p : e->touchPoints())
+    {
         const bool primary = tracker.IsPrimary(p.id());
-        if (p.state() == Qt::TouchPointPressed) {
+        if (p.state() == Qt::TouchPointPressed)
+        {
             emit pushBtnTouchBegin();
             // The primary finger acts as the mouse where it touches; any other finger presses
             // the button in its centre.
             PostSyntheticMouse(true, primary ? p.pos().toPoint() : rect().center());
-        } else if (p.state() == Qt::TouchPointReleased) {
+        }
+        else if (p.state() == Qt::TouchPointReleased)
+        {
             emit pushBtnTouchEnd();
             PostSyntheticMouse(false, primary ? p.pos().toPoint() : rect().center());
         }
@@ -127,15 +139,15 @@ void ZCQCustomPushButton::HandleTouch(QTouchEvent* e)
 
 void ZCQCustomPushButton::PostSyntheticMouse(bool press, const QPoint& localPos)
 {
-    auto* me = new QMouseEvent(press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease,
-                               QPointF(localPos), QPointF(mapToGlobal(localPos)), Qt::LeftButton,
-                               Qt::LeftButton, Qt::NoModifier);
+    auto* me = new QMouseEvent(press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, QPointF(localPos),
+                               QPointF(mapToGlobal(localPos)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::postEvent(this, me);
 }
 
 void ZCQCustomPushButton::mousePressEvent(QMouseEvent* e)
 {
-    if (e->modifiers() == Qt::ShiftModifier) {
+    if (e->modifiers() == Qt::ShiftModifier)
+    {
         emit shiftClicked();
         return;
     }
@@ -146,7 +158,8 @@ void ZCQCustomPushButton::mousePressEvent(QMouseEvent* e)
 
 void ZCQCustomPushButton::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    if (m_bDoubleClickSignalEnabled) {
+    if (m_bDoubleClickSignalEnabled)
+    {
         emit doubleClicked();
         return;
     }
@@ -155,11 +168,14 @@ void ZCQCustomPushButton::mouseDoubleClickEvent(QMouseEvent* e)
 
 void ZCQCustomPushButton::mouseMoveEvent(QMouseEvent* e)
 {
-    if (m_bDragEnabled && (e->buttons() & Qt::LeftButton)
-        && (e->pos() - m_pressPos).manhattanLength() >= kDragThreshold) {
-        if (!m_bDragging) {
+    if (m_bDragEnabled && (e->buttons() & Qt::LeftButton) &&
+        (e->pos() - m_pressPos).manhattanLength() >= kDragThreshold)
+    {
+        if (!m_bDragging)
+        {
             QWidget* source = m_pConstructionParent ? m_pConstructionParent : parentWidget();
-            if (source) {
+            if (source)
+            {
                 const QPixmap grabbed = source->grab();
                 if (!grabbed.isNull())
                     m_dragImage = grabbed.scaled(kDragImageWidth, kDragImageHeight, Qt::IgnoreAspectRatio,
@@ -175,7 +191,8 @@ void ZCQCustomPushButton::mouseMoveEvent(QMouseEvent* e)
 
 void ZCQCustomPushButton::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (m_bDragEnabled && m_bDragging) {
+    if (m_bDragEnabled && m_bDragging)
+    {
         emit buttonDragged(m_nButtonId);
         setCursor(Qt::ArrowCursor);
         m_bDragging = false;

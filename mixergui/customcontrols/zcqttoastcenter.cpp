@@ -11,14 +11,13 @@
 #include "utils/zcstmemobj.h"
 #include "utils/zlog.h"
 #include "zcmainwndinterface.h"
+#include "zctoastwidget.h"
 #include "zemixercommandtype.h"
 #include "zsmixercommand.h"
 #include "zsrecordlayout.h"
 #include "zssurfaceevent.h"
-#include "zctoastwidget.h"
 
-namespace
-{
+namespace {
 #pragma pack(push, 1)
 // The answer to a toast: the common command header, then the pressed button and the request it
 // answers.
@@ -33,8 +32,7 @@ struct ZSToastAnswerCommand : tqMixerNS::ZSMixerCommand
         : ZSMixerCommand(tqMixerNS::eMixerCommandType_ToastAnswer, kSize),
           m_ButtonId(buttonId),
           m_RequestNumber(requestNumber)
-    {
-    }
+    {}
 };
 #pragma pack(pop)
 ZS_ASSERT_SIZE(ZSToastAnswerCommand, 1093);
@@ -94,7 +92,9 @@ ZCQtToastCenter* ZCQtToastCenter::Instance(ZCMainWndInterface* mainWnd)
 }
 
 ZCQtToastCenter::ZCQtToastCenter(ZCMainWndInterface* mainWnd, std::function<QRect()> workArea)
-    : QObject(nullptr), m_pMainWndInterface(mainWnd), m_pInternal(std::make_shared<TCInternal>(std::move(workArea)))
+    : QObject(nullptr),
+      m_pMainWndInterface(mainWnd),
+      m_pInternal(std::make_shared<TCInternal>(std::move(workArea)))
 {
     if (QCoreApplication::instance())
     {
@@ -103,8 +103,9 @@ ZCQtToastCenter::ZCQtToastCenter(ZCMainWndInterface* mainWnd, std::function<QRec
             std::shared_ptr<TCInternal> internal = m_pInternal;
             // Connected for the center's life only: the work-area function may read what its
             // owner holds, which goes with the center.
-            connect(screen, &QScreen::availableGeometryChanged, this,
-                    [internal](const QRect&) { internal->LayoutToasts(); }, Qt::DirectConnection);
+            connect(
+                screen, &QScreen::availableGeometryChanged, this,
+                [internal](const QRect&) { internal->LayoutToasts(); }, Qt::DirectConnection);
         }
     }
 }
@@ -140,17 +141,23 @@ void ZCQtToastCenter::PoseToast(const ZSMixerMsgSurfaceData& request)
     toast->setProperty(kIdentifierProperty, QString::fromUtf8(request.m_MsgText.c_str()));
 
     const uint32_t requestNumber = static_cast<uint32_t>(request.m_Payload.m_Value);
-    connect(toast, &ZCToastWidget::buttonClicked, this, [this, requestNumber](uint32_t buttonId) {
-        ZSToastAnswerCommand answer(buttonId, requestNumber);
-        if (m_pMainWndInterface)
-            m_pMainWndInterface->SendMixerCommand(&answer);
-        emit toastButtonClicked(requestNumber, buttonId);
-    }, Qt::DirectConnection);
+    connect(
+        toast, &ZCToastWidget::buttonClicked, this,
+        [this, requestNumber](uint32_t buttonId) {
+            ZSToastAnswerCommand answer(buttonId, requestNumber);
+            if (m_pMainWndInterface)
+                m_pMainWndInterface->SendMixerCommand(&answer);
+            emit toastButtonClicked(requestNumber, buttonId);
+        },
+        Qt::DirectConnection);
     std::shared_ptr<TCInternal> internal = m_pInternal;
-    connect(toast, &QObject::destroyed, this, [internal, toast] {
-        internal->RemoveToast(toast);
-        internal->LayoutToasts();
-    }, Qt::DirectConnection);
+    connect(
+        toast, &QObject::destroyed, this,
+        [internal, toast] {
+            internal->RemoveToast(toast);
+            internal->LayoutToasts();
+        },
+        Qt::DirectConnection);
 
     m_pInternal->m_Toasts.append(toast);
     m_pInternal->LayoutToasts();

@@ -4,13 +4,13 @@
 #include "zcmainwndinterface.h"
 #include "zcqcustompushbutton.h"
 
-#include "zemixerparamtype.h"
 #include "zemixercommandtype.h"
+#include "zemixerparamtype.h"
+#include "zlog.h"
 #include "zsmixercommand.h"
 #include "zsmixerparamrecorddeleter.h"
 #include "zsmixerparamveldranetinventory.h"
 #include "zsmixerparamvnmonitoring.h"
-#include "zlog.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -56,12 +56,13 @@ int ReadAssignedInventory(ZCMainWndInterface* mainWnd, InventoryPtr& inventory)
 }  // namespace
 
 ZCRedundancyMSGBox::ZCRedundancyMSGBox(QWidget* parent, ZCMainWndInterface* mainWnd, const QStringList& captions)
-    : ZCCustomMsgBox(parent, QStringLiteral("Redundancy Test will start imminently"), captions, 0, 0, false, 2)
-    , m_pMainWndInterface(mainWnd)
+    : ZCCustomMsgBox(parent, QStringLiteral("Redundancy Test will start imminently"), captions, 0, 0, false, 2),
+      m_pMainWndInterface(mainWnd)
 {
     if (!IsValid())
         return;
-    if (LoadServers() != 0) {
+    if (LoadServers() != 0)
+    {
         Fail(QStringLiteral("One of the servers is disconnected"));
         return;
     }
@@ -81,7 +82,8 @@ int ZCRedundancyMSGBox::LoadServers()
     if (result != 0)
         return result;
     const tqMixerNS::ZSVNInventory& servers = inventory->m_Servers;
-    for (uint32_t i = 0; i < servers.GetValidCount(); ++i) {
+    for (uint32_t i = 0; i < servers.GetValidCount(); ++i)
+    {
         const ZSVNDevice& device = servers.m_Devices[i];
         if (DeviceByte(device, kConnectedOffset) == 0)
             return -7;
@@ -101,7 +103,8 @@ int ZCRedundancyMSGBox::RefreshServerTable()
     if (result != 0)
         return result;
     const tqMixerNS::ZSVNInventory& servers = inventory->m_Servers;
-    for (uint32_t i = 0; i < servers.GetValidCount(); ++i) {
+    for (uint32_t i = 0; i < servers.GetValidCount(); ++i)
+    {
         const ZSVNDevice& device = servers.m_Devices[i];
         auto it = m_servers.find(DeviceMAC(device));
         if (it == m_servers.end() || DeviceByte(device, kConnectedOffset) == 0)
@@ -114,28 +117,36 @@ int ZCRedundancyMSGBox::RefreshServerTable()
 void ZCRedundancyMSGBox::OnTimeUpdate()
 {
     const ZSServerEntry* active = nullptr;
-    for (auto it = m_servers.cbegin(); it != m_servers.cend(); ++it) {
-        if (it->m_bActive) {
+    for (auto it = m_servers.cbegin(); it != m_servers.cend(); ++it)
+    {
+        if (it->m_bActive)
+        {
             m_strActiveMAC = it.key();
             active = &it.value();
-        } else {
+        }
+        else
+        {
             m_strStandbyMAC = it.key();
         }
     }
-    if (!active) {
+    if (!active)
+    {
         Fail(QStringLiteral("One of the servers is disconnected"));
         return;
     }
 
-    if (m_nTestSecondsLeft > 0) {
-        ShowText(QStringLiteral("Redundancy Test\n")
-                 + QStringLiteral("Testing %1\n%2 Second remaining...").arg(active->m_strName).arg(m_nTestSecondsLeft, -2));
-        if (m_nTestSecondsLeft <= 5) {
+    if (m_nTestSecondsLeft > 0)
+    {
+        ShowText(
+            QStringLiteral("Redundancy Test\n") +
+            QStringLiteral("Testing %1\n%2 Second remaining...").arg(active->m_strName).arg(m_nTestSecondsLeft, -2));
+        if (m_nTestSecondsLeft <= 5)
+        {
             tqMixerNS::ZSMixerParamCPUUsage cpu;
             const int result = m_pMainWndInterface ? m_pMainWndInterface->GetMixerParam(&cpu) : -7;
             // A failed read leaves the record's "no reading" value, which is not a load.
-            if (result == 0 && cpu.m_CPUUsage >= 0
-                && static_cast<uint32_t>(cpu.m_CPUUsage) > m_servers[m_strActiveMAC].m_nPeakCPU)
+            if (result == 0 && cpu.m_CPUUsage >= 0 &&
+                static_cast<uint32_t>(cpu.m_CPUUsage) > m_servers[m_strActiveMAC].m_nPeakCPU)
                 m_servers[m_strActiveMAC].m_nPeakCPU = static_cast<uint32_t>(cpu.m_CPUUsage);
             else if (result != 0)
                 ZLOG(6, "Redundancy test: reading the processor load failed " << result);
@@ -145,7 +156,8 @@ void ZCRedundancyMSGBox::OnTimeUpdate()
     }
 
     m_pTestTimer->stop();
-    if (!m_bSwapRequested) {
+    if (!m_bSwapRequested)
+    {
         m_pSwapTimer->start(kTickMs);
         m_bSwapRequested = true;
         tqMixerNS::ZSMixerCommand command(tqMixerNS::eMixerCommandType_SwapServers);
@@ -163,18 +175,20 @@ void ZCRedundancyMSGBox::OnSwapTimeUpdate()
     ShowText(QStringLiteral("Swapping servers\n%1 Seconds remaining...").arg(m_nSwapSecondsLeft, -2));
 
     InventoryPtr inventory;
-    if (ReadAssignedInventory(m_pMainWndInterface, inventory) == 0) {
+    if (ReadAssignedInventory(m_pMainWndInterface, inventory) == 0)
+    {
         const tqMixerNS::ZSVNInventory& servers = inventory->m_Servers;
         // A position past the servers the engine now reports counts as not active.
         auto isActiveAt = [&servers](const QString& mac, const QMap<QString, ZSServerEntry>& table) {
             const auto it = table.constFind(mac);
-            if (it == table.cend() || it->m_nPosition < 0
-                || static_cast<uint32_t>(it->m_nPosition) >= servers.GetValidCount())
+            if (it == table.cend() || it->m_nPosition < 0 ||
+                static_cast<uint32_t>(it->m_nPosition) >= servers.GetValidCount())
                 return false;
             return DeviceByte(servers.m_Devices[it->m_nPosition], kActiveServerOffset) != 0;
         };
         const bool swapped = !isActiveAt(m_strActiveMAC, m_servers) && isActiveAt(m_strStandbyMAC, m_servers);
-        if (swapped && RefreshServerTable() == 0) {
+        if (swapped && RefreshServerTable() == 0)
+        {
             m_pSwapTimer->stop();
             m_nSwapSecondsLeft = -1;
             m_nTestSecondsLeft = kTestSeconds;
@@ -182,7 +196,8 @@ void ZCRedundancyMSGBox::OnSwapTimeUpdate()
         }
     }
 
-    if (m_nSwapSecondsLeft != 0) {
+    if (m_nSwapSecondsLeft != 0)
+    {
         --m_nSwapSecondsLeft;
         return;
     }

@@ -9,11 +9,10 @@
 #include <QVBoxLayout>
 
 ZCSnapshotSelectionMSGBox::ZCSnapshotSelectionMSGBox(QWidget* parent, const std::vector<SceneListEntry>* entries,
-                                                     const QString& text, const QStringList& captions,
-                                                     int defaultIndex, int escapeIndex, bool escapeAllowed,
-                                                     int iconType)
-    : ZCBaseCustomMsgBox(parent, text, captions, defaultIndex, escapeIndex, escapeAllowed, iconType)
-    , m_pEntries(entries)
+                                                     const QString& text, const QStringList& captions, int defaultIndex,
+                                                     int escapeIndex, bool escapeAllowed, int iconType)
+    : ZCBaseCustomMsgBox(parent, text, captions, defaultIndex, escapeIndex, escapeAllowed, iconType),
+      m_pEntries(entries)
 {
     // Its callers pass fixed arguments; an invalid box still builds nothing rather than crash.
     if (!IsValid())
@@ -35,8 +34,10 @@ ZCSnapshotSelectionMSGBox::ZCSnapshotSelectionMSGBox(QWidget* parent, const std:
 
     m_pListWidget = new QListWidget();
     m_pSelectionLayout->addWidget(m_pListWidget);
-    if (m_pEntries) {
-        for (const SceneListEntry& entry : *m_pEntries) {
+    if (m_pEntries)
+    {
+        for (const SceneListEntry& entry : *m_pEntries)
+        {
             auto* item = new QListWidgetItem(entry.m_strName);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
@@ -62,7 +63,8 @@ void ZCSnapshotSelectionMSGBox::GetCheckedSnapshots(std::vector<SceneListEntry>&
 {
     if (!m_pListWidget || !m_pEntries)
         return;
-    for (int i = 0; i < m_pListWidget->count() && i < static_cast<int>(m_pEntries->size()); ++i) {
+    for (int i = 0; i < m_pListWidget->count() && i < static_cast<int>(m_pEntries->size()); ++i)
+    {
         if (m_pListWidget->item(i)->checkState() == Qt::Checked)
             checked.push_back((*m_pEntries)[static_cast<size_t>(i)]);
     }

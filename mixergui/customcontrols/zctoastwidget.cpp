@@ -9,8 +9,7 @@
 
 #include "utils/zlog.h"
 
-namespace
-{
+namespace {
 // The signals carry the engine's unsigned 32-bit numbers; queued connections and connections by
 // name need Qt to know the type under this name.
 void RegisterButtonIdType()

@@ -11,10 +11,10 @@ public:
     using QFrame::QFrame;
     ~IChildTabPage() override = default;
 
-    virtual int GetPageId() = 0;                   // 1
-    virtual QString GetTabTitle() = 0;             // 2
-    virtual void SetTabTitle(QString title) = 0;   // 3
-    virtual int RefreshPage() = 0;                 // 4
+    virtual int GetPageId() = 0;                  // 1
+    virtual QString GetTabTitle() = 0;            // 2
+    virtual void SetTabTitle(QString title) = 0;  // 3
+    virtual int RefreshPage() = 0;                // 4
 };
 
 // Page ids that more than one owner knows.

@@ -9,8 +9,7 @@ class QFont;
 class QObject;
 class QWidget;
 
-namespace tqMixerNS
-{
+namespace tqMixerNS {
 struct ZSMixerParamCPUUsageByCore;
 struct ZSMixerParamVNTemperature;
 }  // namespace tqMixerNS

@@ -8,6 +8,6 @@ class QString;
 class ISceneActionAdder
 {
 public:
-    virtual ~ISceneActionAdder() = default;                                              // 0
+    virtual ~ISceneActionAdder() = default;                                                // 0
     virtual void AddSceneAction(QMenu* subMenu, const QString& name, int sceneIndex) = 0;  // 1
 };

@@ -80,7 +80,8 @@ int ZCGUICustomEvent::SetMixerBasicStruct(const tqMixerNS::ZSMixerBasicStruct& r
     {
     case tqMixerNS::eMixerStructKind_AssignmentsBatch:
         // A copy of its own record array: a byte copy would share the engine's.
-        m_pMixerBasicStruct = new tqMixerNS::ZSMixerAssignmentsBatch(static_cast<const tqMixerNS::ZSMixerAssignmentsBatch&>(record));
+        m_pMixerBasicStruct =
+            new tqMixerNS::ZSMixerAssignmentsBatch(static_cast<const tqMixerNS::ZSMixerAssignmentsBatch&>(record));
         m_StoredKind = tqMixerNS::eMixerStructKind_AssignmentsBatch;
         Filled();
         return 0;

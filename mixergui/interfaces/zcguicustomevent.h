@@ -13,9 +13,7 @@
 #include "zssurfacecontrolinfo.h"
 #include "zsuserkeydata.h"
 
-
-namespace tqMixerNS
-{
+namespace tqMixerNS {
 struct ZSMixerBasicStruct;
 }
 
@@ -40,15 +38,15 @@ public:
         eKindFloatingWindowChannelTitle = 16,
         eKindFloatingWindowPluginTitle = 17,
         eKindShowFloatingWindow = 18,
-        eKindWizardStep = 19,         // the engine's wizard and toast messages, for the main window
+        eKindWizardStep = 19,  // the engine's wizard and toast messages, for the main window
         eKindWizardDismiss = 20,
         eKindWizardButton = 21,
         eKindToast = 22,
         eKindToastWithdrawal = 23,
         eKindFloatingWindowBypass = 24,
         eKindFloatingWindowSlotID = 25,
-        eKindCoalescedSlot = 29,      // the newest value of a coalesced slot (the view index) waits
-        eKindSurfaceRequest = 30,     // a request from a surface (scene menu, lock, user keys)
+        eKindCoalescedSlot = 29,   // the newest value of a coalesced slot (the view index) waits
+        eKindSurfaceRequest = 30,  // a request from a surface (scene menu, lock, user keys)
     };
 
     // The payload family.
@@ -67,8 +65,9 @@ public:
     static const ZCGUICustomEvent* FromEvent(const QEvent* event)
     {
         ZCHandOverAcquire(event);
-        return event && event->type() == static_cast<QEvent::Type>(kEventType) ? static_cast<const ZCGUICustomEvent*>(event)
-                                                                                : nullptr;
+        return event && event->type() == static_cast<QEvent::Type>(kEventType)
+                   ? static_cast<const ZCGUICustomEvent*>(event)
+                   : nullptr;
     }
 
     ZCGUICustomEvent(const ZCGUICustomEvent&) = delete;
@@ -119,14 +118,8 @@ private:
     void StoreInfo(const T& info);
     template <class T>
     bool StoreIf(const ZSSurfaceControlInfo& info);
-    void Filled()
-    {
-        ZCHandOverRelease(this);
-    }
-    void Received() const
-    {
-        ZCHandOverAcquire(this);
-    }
+    void Filled() { ZCHandOverRelease(this); }
+    void Received() const { ZCHandOverAcquire(this); }
 
     int32_t m_EventKind;
     int32_t m_NotificationType;

@@ -13,12 +13,18 @@ public:
     ZCHotPluginsControllerInterface(const ZCHotPluginsControllerInterface& other);
     ZCHotPluginsControllerInterface& operator=(const ZCHotPluginsControllerInterface& other);
 
-    virtual ~ZCHotPluginsControllerInterface();  ZC_SLOT(Destructor);
-    virtual void Reserved1() = 0;  ZC_SLOT(Reserved1);
-    virtual void Reserved2() = 0;  ZC_SLOT(Reserved2);
-    virtual void Reserved3() = 0;  ZC_SLOT(Reserved3);
-    virtual void Reserved4() = 0;  ZC_SLOT(Reserved4);
-    virtual void Reserved5() = 0;  ZC_SLOT(Reserved5);
+    virtual ~ZCHotPluginsControllerInterface();
+    ZC_SLOT(Destructor);
+    virtual void Reserved1() = 0;
+    ZC_SLOT(Reserved1);
+    virtual void Reserved2() = 0;
+    ZC_SLOT(Reserved2);
+    virtual void Reserved3() = 0;
+    ZC_SLOT(Reserved3);
+    virtual void Reserved4() = 0;
+    ZC_SLOT(Reserved4);
+    virtual void Reserved5() = 0;
+    ZC_SLOT(Reserved5);
 };
 
 using ZTHotPluginsController = ZCHotPluginsControllerInterface;
@@ -34,8 +40,10 @@ public:
     ZCHotPluginsListnerInterface(const ZCHotPluginsListnerInterface& other);
     ZCHotPluginsListnerInterface& operator=(const ZCHotPluginsListnerInterface& other);
 
-    virtual ~ZCHotPluginsListnerInterface();  ZC_SLOT(Destructor);
-    virtual void Reserved1() = 0;  ZC_SLOT(Reserved1);
+    virtual ~ZCHotPluginsListnerInterface();
+    ZC_SLOT(Destructor);
+    virtual void Reserved1() = 0;
+    ZC_SLOT(Reserved1);
 };
 
 static_assert(ZCSlotOrder::InOrder(ZCHotPluginsListnerInterface::kSlot_Destructor,

@@ -45,9 +45,9 @@ static_assert(sizeof(ZSMatrixLine) == 8, "ZSMatrixLine is 8 bytes");
 struct ZSMatrixAttachedBlock
 {
     uint8_t aData[1160];
-    uint64_t uReserved;                 // 1160: the 32 bytes from here are cleared before freeing
-    ZSMatrixAttachedBlock* pNext;       // 1168: next block of a chain, or first child of a tree
-    ZSMatrixAttachedBlock* pSecond;     // 1176: second child of a tree
+    uint64_t uReserved;              // 1160: the 32 bytes from here are cleared before freeing
+    ZSMatrixAttachedBlock* pNext;    // 1168: next block of a chain, or first child of a tree
+    ZSMatrixAttachedBlock* pSecond;  // 1176: second child of a tree
     uint64_t uReserved2;
 };
 static_assert(sizeof(ZSMatrixAttachedBlock) == 1192, "an attached block is 1192 bytes");
@@ -149,19 +149,19 @@ static_assert(offsetof(ZSMatrixHeaderTree, ppRoots) == 32, "");
 // Event types the program sends to the control object.
 enum ZEMatrixEventType : int32_t
 {
-    eMatrixEvent_RowHeaders = 1,         // ZSMatrixEventData, pData = the row ZSMatrixHeaderTree
-    eMatrixEvent_ColumnHeaders = 2,      // ZSMatrixEventData, pData = the column ZSMatrixHeaderTree
-    eMatrixEvent_Connections = 3,        // ZSMatrixEventData, pData = std::vector<ZSMatrixConnection>
-    eMatrixEvent_ViewProperties = 4,     // ZSMatrixEventData, pData = ZSMatrixViewProperties
-    eMatrixEvent_RowNodeChanged = 5,     // ZSMatrixEventData, pData = one row ZSMatrixHeaderNode
-    eMatrixEvent_ColumnNodeChanged = 6,  // ZSMatrixEventData, pData = one column ZSMatrixHeaderNode
-    eMatrixEvent_CurrentTrackRows = 7,   // ZSMatrixEventData: the line, bFlag = two lines
-    eMatrixEvent_OrangeMarkup = 10,      // ZSMatrixEventData: the column line to mark
+    eMatrixEvent_RowHeaders = 1,           // ZSMatrixEventData, pData = the row ZSMatrixHeaderTree
+    eMatrixEvent_ColumnHeaders = 2,        // ZSMatrixEventData, pData = the column ZSMatrixHeaderTree
+    eMatrixEvent_Connections = 3,          // ZSMatrixEventData, pData = std::vector<ZSMatrixConnection>
+    eMatrixEvent_ViewProperties = 4,       // ZSMatrixEventData, pData = ZSMatrixViewProperties
+    eMatrixEvent_RowNodeChanged = 5,       // ZSMatrixEventData, pData = one row ZSMatrixHeaderNode
+    eMatrixEvent_ColumnNodeChanged = 6,    // ZSMatrixEventData, pData = one column ZSMatrixHeaderNode
+    eMatrixEvent_CurrentTrackRows = 7,     // ZSMatrixEventData: the line, bFlag = two lines
+    eMatrixEvent_OrangeMarkup = 10,        // ZSMatrixEventData: the column line to mark
     eMatrixEvent_ClearOrangeMarkups = 11,  // no payload
-    eMatrixEvent_ClearAll = 12,          // no payload
-    eMatrixEvent_Plus = 13,              // no payload
-    eMatrixEvent_Minus = 14,             // no payload
-    eMatrixEvent_None = 17               // a fresh or reset event; never sent
+    eMatrixEvent_ClearAll = 12,            // no payload
+    eMatrixEvent_Plus = 13,                // no payload
+    eMatrixEvent_Minus = 14,               // no payload
+    eMatrixEvent_None = 17                 // a fresh or reset event; never sent
 };
 
 // The argument of SendEvent.
@@ -335,8 +335,7 @@ protected:
 
 // The library's two entry points. InitializeMatrixControl copies what it keeps of the settings
 // before it returns; it answers null when it cannot start. UnInitializeMatrixControl accepts null.
-KQ4_MATRIXCONTROL_API ZCMatrixControl* InitializeMatrixControl(QWidget* host,
-                                                               ZCMatrixControlClientInterface* client,
+KQ4_MATRIXCONTROL_API ZCMatrixControl* InitializeMatrixControl(QWidget* host, ZCMatrixControlClientInterface* client,
                                                                int32_t width, int32_t height,
                                                                const ZSMatrixControlSettings* settings);
 KQ4_MATRIXCONTROL_API void UnInitializeMatrixControl(ZCMatrixControl* control);

@@ -2,8 +2,7 @@
 // and their union that the main window implements.
 #pragma once
 
-namespace tqMixerNS
-{
+namespace tqMixerNS {
 struct ZSMixerControl;
 struct ZSMixerParam;
 struct ZSMixerAssignmentsBatch;
@@ -31,5 +30,4 @@ public:
 };
 
 class ZCMixerAllGetter : public ZCMixerControlGetter, public ZCMixerParamGetter, public ZCMixerAssignmentGetter
-{
-};
+{};

@@ -41,13 +41,18 @@ public:
     ZCOverviewListenerInterface(const ZCOverviewListenerInterface& other);
     ZCOverviewListenerInterface& operator=(const ZCOverviewListenerInterface& other);
 
-    virtual ~ZCOverviewListenerInterface();  ZC_SLOT(Destructor);
+    virtual ~ZCOverviewListenerInterface();
+    ZC_SLOT(Destructor);
     // Towards the surface drivers; the engine link's result.
-    virtual int SendSurfaceEvent(const ZSSurfaceEvent* event) = 0;  ZC_SLOT(SendSurfaceEvent);
-    virtual int GetMixerParam(tqMixerNS::ZSMixerParam* param) = 0;  ZC_SLOT(GetMixerParam);
-    virtual int SetMixerParam(tqMixerNS::ZSMixerParam* param) = 0;  ZC_SLOT(SetMixerParam);
+    virtual int SendSurfaceEvent(const ZSSurfaceEvent* event) = 0;
+    ZC_SLOT(SendSurfaceEvent);
+    virtual int GetMixerParam(tqMixerNS::ZSMixerParam* param) = 0;
+    ZC_SLOT(GetMixerParam);
+    virtual int SetMixerParam(tqMixerNS::ZSMixerParam* param) = 0;
+    ZC_SLOT(SetMixerParam);
     // Asks the user, modally, to let the listed racks' outputs be reassigned; true when accepted.
-    virtual bool ConfirmOutputsTakeover(const std::vector<std::string>& racks) = 0;  ZC_SLOT(ConfirmOutputsTakeover);
+    virtual bool ConfirmOutputsTakeover(const std::vector<std::string>& racks) = 0;
+    ZC_SLOT(ConfirmOutputsTakeover);
 };
 
 using ZTOverviewListener = ZCOverviewListenerInterface;
@@ -65,38 +70,53 @@ public:
     ZCOverviewControllerInterface(const ZCOverviewControllerInterface& other);
     ZCOverviewControllerInterface& operator=(const ZCOverviewControllerInterface& other);
 
-    virtual ~ZCOverviewControllerInterface();  ZC_SLOT(Destructor);
-    virtual void SetValue(int value) = 0;  ZC_SLOT(SetValue);
-    virtual void HandleControlInfo(const ZSSurfaceControlInfo* info, bool otherKind) = 0;  ZC_SLOT(HandleControlInfo);
-    virtual void HandleControlInfoKind2(const ZSSurfaceControlInfo* info) = 0;  ZC_SLOT(HandleControlInfoKind2);
-    virtual void HandleControlInfoKind3(const ZSSurfaceControlInfo* info) = 0;  ZC_SLOT(HandleControlInfoKind3);
-    virtual void HandleControlInfoKind4(const ZSSurfaceControlInfo* info) = 0;  ZC_SLOT(HandleControlInfoKind4);
-    virtual void HandleControlInfoKind8(const ZSSurfaceControlInfo* info) = 0;  ZC_SLOT(HandleControlInfoKind8);
-    virtual void OpenPlugMenu() = 0;  ZC_SLOT(OpenPlugMenu);
-    virtual void OnPluginHidden() = 0;  ZC_SLOT(OnPluginHidden);
-    virtual void HandleControlInfoKind6(const ZSSurfaceControlInfo* info) = 0;  ZC_SLOT(HandleControlInfoKind6);
-    virtual void HandleControlInfoKind5(const ZSSurfaceControlInfo* info) = 0;  ZC_SLOT(HandleControlInfoKind5);
-    virtual void HandleControlInfoKind9(const ZSSurfaceControlInfo* info) = 0;  ZC_SLOT(HandleControlInfoKind9);
-    virtual void SetConsoleLocked(bool locked) = 0;  ZC_SLOT(SetConsoleLocked);
-    virtual ZSOverviewMenuResult ShowPopupMenu(tqTarnoV12_3_0_112::PluginViewManager::ZSMenu* menu) = 0;  ZC_SLOT(ShowPopupMenu);
+    virtual ~ZCOverviewControllerInterface();
+    ZC_SLOT(Destructor);
+    virtual void SetValue(int value) = 0;
+    ZC_SLOT(SetValue);
+    virtual void HandleControlInfo(const ZSSurfaceControlInfo* info, bool otherKind) = 0;
+    ZC_SLOT(HandleControlInfo);
+    virtual void HandleControlInfoKind2(const ZSSurfaceControlInfo* info) = 0;
+    ZC_SLOT(HandleControlInfoKind2);
+    virtual void HandleControlInfoKind3(const ZSSurfaceControlInfo* info) = 0;
+    ZC_SLOT(HandleControlInfoKind3);
+    virtual void HandleControlInfoKind4(const ZSSurfaceControlInfo* info) = 0;
+    ZC_SLOT(HandleControlInfoKind4);
+    virtual void HandleControlInfoKind8(const ZSSurfaceControlInfo* info) = 0;
+    ZC_SLOT(HandleControlInfoKind8);
+    virtual void OpenPlugMenu() = 0;
+    ZC_SLOT(OpenPlugMenu);
+    virtual void OnPluginHidden() = 0;
+    ZC_SLOT(OnPluginHidden);
+    virtual void HandleControlInfoKind6(const ZSSurfaceControlInfo* info) = 0;
+    ZC_SLOT(HandleControlInfoKind6);
+    virtual void HandleControlInfoKind5(const ZSSurfaceControlInfo* info) = 0;
+    ZC_SLOT(HandleControlInfoKind5);
+    virtual void HandleControlInfoKind9(const ZSSurfaceControlInfo* info) = 0;
+    ZC_SLOT(HandleControlInfoKind9);
+    virtual void SetConsoleLocked(bool locked) = 0;
+    ZC_SLOT(SetConsoleLocked);
+    virtual ZSOverviewMenuResult ShowPopupMenu(tqTarnoV12_3_0_112::PluginViewManager::ZSMenu* menu) = 0;
+    ZC_SLOT(ShowPopupMenu);
     // Draw now, not at the next scheduled paint.
-    virtual void Redraw() = 0;  ZC_SLOT(Redraw);
+    virtual void Redraw() = 0;
+    ZC_SLOT(Redraw);
     // Once, after the module was set up: how the program creates its popup menus.
-    virtual void SetMenuCreationOptions(const tqTarnoV12_3_0_112::PluginViewManager::ZCMenuCreationOptions* options) = 0;  ZC_SLOT(SetMenuCreationOptions);
+    virtual void
+    SetMenuCreationOptions(const tqTarnoV12_3_0_112::PluginViewManager::ZCMenuCreationOptions* options) = 0;
+    ZC_SLOT(SetMenuCreationOptions);
 };
 
 using ZTOverviewController = ZCOverviewControllerInterface;
-static_assert(ZCSlotOrder::InOrder(ZTOverviewController::kSlot_Destructor, ZTOverviewController::kSlot_SetValue,
-                                   ZTOverviewController::kSlot_HandleControlInfo,
-                                   ZTOverviewController::kSlot_HandleControlInfoKind2,
-                                   ZTOverviewController::kSlot_HandleControlInfoKind3,
-                                   ZTOverviewController::kSlot_HandleControlInfoKind4,
-                                   ZTOverviewController::kSlot_HandleControlInfoKind8,
-                                   ZTOverviewController::kSlot_OpenPlugMenu, ZTOverviewController::kSlot_OnPluginHidden,
-                                   ZTOverviewController::kSlot_HandleControlInfoKind6,
-                                   ZTOverviewController::kSlot_HandleControlInfoKind5,
-                                   ZTOverviewController::kSlot_HandleControlInfoKind9,
-                                   ZTOverviewController::kSlot_SetConsoleLocked,
-                                   ZTOverviewController::kSlot_ShowPopupMenu, ZTOverviewController::kSlot_Redraw,
-                                   ZTOverviewController::kSlot_SetMenuCreationOptions),
+static_assert(ZCSlotOrder::InOrder(
+                  ZTOverviewController::kSlot_Destructor, ZTOverviewController::kSlot_SetValue,
+                  ZTOverviewController::kSlot_HandleControlInfo, ZTOverviewController::kSlot_HandleControlInfoKind2,
+                  ZTOverviewController::kSlot_HandleControlInfoKind3,
+                  ZTOverviewController::kSlot_HandleControlInfoKind4,
+                  ZTOverviewController::kSlot_HandleControlInfoKind8, ZTOverviewController::kSlot_OpenPlugMenu,
+                  ZTOverviewController::kSlot_OnPluginHidden, ZTOverviewController::kSlot_HandleControlInfoKind6,
+                  ZTOverviewController::kSlot_HandleControlInfoKind5,
+                  ZTOverviewController::kSlot_HandleControlInfoKind9, ZTOverviewController::kSlot_SetConsoleLocked,
+                  ZTOverviewController::kSlot_ShowPopupMenu, ZTOverviewController::kSlot_Redraw,
+                  ZTOverviewController::kSlot_SetMenuCreationOptions),
               "the tab calls the overview module's operations by their place");

@@ -2,8 +2,7 @@
 // written against.
 #pragma once
 
-namespace tqMixerNS
-{
+namespace tqMixerNS {
 struct ZSMixerCommand;
 
 class ZCSessionUtilsInterface

@@ -2,15 +2,14 @@
 // utilities are written against.
 #pragma once
 
-namespace tqMixerNS
-{
+namespace tqMixerNS {
 struct ZSMixerParam;
 }
 
 class ZCVNInventoryUtilsInterface
 {
 public:
-    virtual ~ZCVNInventoryUtilsInterface() = default;                   // 0
-    virtual int GetMixerParam(tqMixerNS::ZSMixerParam* param) = 0;        // 1: fills the record
-    virtual int SetMixerParam(tqMixerNS::ZSMixerParam* param) = 0;        // 2
+    virtual ~ZCVNInventoryUtilsInterface() = default;               // 0
+    virtual int GetMixerParam(tqMixerNS::ZSMixerParam* param) = 0;  // 1: fills the record
+    virtual int SetMixerParam(tqMixerNS::ZSMixerParam* param) = 0;  // 2
 };

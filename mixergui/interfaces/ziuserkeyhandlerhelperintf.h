@@ -11,8 +11,7 @@ class QMenu;
 struct ZSSurfaceCommand;
 struct ZTUserStringsByLength;
 class ISceneActionAdder;
-namespace tqMixerNS
-{
+namespace tqMixerNS {
 struct ZSTrackID;
 struct ZSMixerBasicStruct;
 }  // namespace tqMixerNS
@@ -25,11 +24,11 @@ class ZIUserKeyHandlerHelperIntf
 {
 public:
     virtual ~ZIUserKeyHandlerHelperIntf() = default;
-    virtual int HelperGetCurrentChannelTrackID(tqMixerNS::ZSTrackID& track) = 0;                     // 1
+    virtual int HelperGetCurrentChannelTrackID(tqMixerNS::ZSTrackID& track) = 0;  // 1
     virtual int HelperPrepareScenesAllPagesMenus(QMenu* menu, ISceneActionAdder* adder, bool disableWhenEmpty,
-                                                 const QString& placeholder) = 0;                  // 2
-    virtual int HelperGetMixerStruct(tqMixerNS::ZSMixerBasicStruct* record) = 0;                     // 3
-    virtual int HelperSendInterMapSurfaceCommand(const ZSSurfaceCommand* command) = 0;              // 4
-    virtual void HelperUpdateUserKeyTexts(ZTUserKeyTexts& texts) = 0;                                 // 5
-    virtual bool HelperHasTabPage(int view) = 0;                                                      // 6
+                                                 const QString& placeholder) = 0;       // 2
+    virtual int HelperGetMixerStruct(tqMixerNS::ZSMixerBasicStruct* record) = 0;        // 3
+    virtual int HelperSendInterMapSurfaceCommand(const ZSSurfaceCommand* command) = 0;  // 4
+    virtual void HelperUpdateUserKeyTexts(ZTUserKeyTexts& texts) = 0;                   // 5
+    virtual bool HelperHasTabPage(int view) = 0;                                        // 6
 };

@@ -9,8 +9,8 @@ struct ZSReflashVNDevicesMessage
     static constexpr int kMessageBytes = 1084;
     static constexpr int kDeviceBlockBytes = 640;
 
-    uint8_t m_Message[kMessageBytes] = {};       // the mixer message as the engine sent it
-    uint8_t m_Devices[kDeviceBlockBytes] = {};   // the devices to update, read by the dialog
+    uint8_t m_Message[kMessageBytes] = {};      // the mixer message as the engine sent it
+    uint8_t m_Devices[kDeviceBlockBytes] = {};  // the devices to update, read by the dialog
     int32_t m_DeviceCount = 0;
     int32_t m_Value = 0;
     uint8_t m_Flag = 0;

@@ -14,16 +14,19 @@ struct ZSUserKeyData
 {
     static constexpr int kTextSize = 65;  // 64 bytes and a terminator
 
-    int32_t m_Function = 0;     // function index; 0: none
-    int32_t m_Param = -1;       // scene, hot scene, slot, view or preset; -1 when unused
-    int32_t m_TrackType = -1;   // the channel the function acts on; -1 when unused
+    int32_t m_Function = 0;    // function index; 0: none
+    int32_t m_Param = -1;      // scene, hot scene, slot, view or preset; -1 when unused
+    int32_t m_TrackType = -1;  // the channel the function acts on; -1 when unused
     int32_t m_TrackIndex = -1;
     char m_LongText[kTextSize];
     char m_ShortText[kTextSize];
 
     ZSUserKeyData() { SetTexts("None", "None"); }
     ZSUserKeyData(int32_t function, int32_t param, int32_t trackType = -1, int32_t trackIndex = -1)
-        : m_Function(function), m_Param(param), m_TrackType(trackType), m_TrackIndex(trackIndex)
+        : m_Function(function),
+          m_Param(param),
+          m_TrackType(trackType),
+          m_TrackIndex(trackIndex)
     {
         SetTexts("None", "None");
     }

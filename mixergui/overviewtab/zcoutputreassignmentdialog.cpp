@@ -27,7 +27,8 @@ const char* const kListStyle =
 }  // namespace
 
 ZCOutputReassignmentDialog::ZCOutputReassignmentDialog(QWidget* parent, const std::vector<std::string>& racks)
-    : QDialog(parent), m_pUi(new ZSForm)
+    : QDialog(parent),
+      m_pUi(new ZSForm)
 {
     SetupUi();
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);

@@ -26,8 +26,7 @@ namespace PVM = tqTarnoV12_3_0_112::PluginViewManager;
 
 #define KQ4_ASSERT_MAINWND() Q_ASSERT_X(m_pMainWndInterface != 0, Q_FUNC_INFO, "m_pMainWndInterface != 0")
 
-namespace
-{
+namespace {
 constexpr int kErrModuleRefused = -2002;
 constexpr int kErrNoInfo = -4003;
 constexpr int kErrWrongKind = -8;
@@ -89,9 +88,11 @@ ZSMixerControl VisibilityReport(const void* sender, bool shown)
 }
 }  // namespace
 
-ZCOverviewTab::ZCOverviewTab(ZCMainWndInterface* mainWnd, const int* frameWidth, const int* frameHeight, QWidget* parent,
-                             Qt::WindowFlags flags)
-    : ZCGeneralTabPage(QStringLiteral("MIXER1"), 0, parent, flags), m_pMainWndInterface(mainWnd), m_MenuOptions(14)
+ZCOverviewTab::ZCOverviewTab(ZCMainWndInterface* mainWnd, const int* frameWidth, const int* frameHeight,
+                             QWidget* parent, Qt::WindowFlags flags)
+    : ZCGeneralTabPage(QStringLiteral("MIXER1"), 0, parent, flags),
+      m_pMainWndInterface(mainWnd),
+      m_MenuOptions(14)
 {
     qRegisterMetaType<ZSSurfaceControlInfo>("ZSSurfaceControlInfo");
     m_pMenuUtils = std::make_unique<tqMixerMenuUtilsNS::ZCMixerMenuUtils>(this);
@@ -192,7 +193,8 @@ void ZCOverviewTab::UpdatePluginDisplayState()
     {
         if (!m_bPluginShown)
         {
-            if (PluginHelper_ShowTarnoPlugin(m_PluginHandle, static_cast<uint64_t>(m_pOverviewFrameWidget->winId())) != 0)
+            if (PluginHelper_ShowTarnoPlugin(m_PluginHandle, static_cast<uint64_t>(m_pOverviewFrameWidget->winId())) !=
+                0)
             {
                 ZLOG(6, "ZCOverviewTab::UpdatePluginDisplayState: Error Showing Overview Plugin.");
                 windowDone = false;
@@ -270,24 +272,43 @@ int ZCOverviewTab::NotifyView_SurfaceCInfo(const ZSSurfaceControlInfo* info, int
         return 0;
     switch (info->m_InfoType)
     {
-    case 1: controller->HandleControlInfo(info, false); break;
-    case 2: controller->HandleControlInfoKind2(info); break;
-    case 3: controller->HandleControlInfoKind3(info); break;
-    case 4: controller->HandleControlInfoKind4(info); break;
-    case 5: controller->HandleControlInfoKind5(info); break;
+    case 1:
+        controller->HandleControlInfo(info, false);
+        break;
+    case 2:
+        controller->HandleControlInfoKind2(info);
+        break;
+    case 3:
+        controller->HandleControlInfoKind3(info);
+        break;
+    case 4:
+        controller->HandleControlInfoKind4(info);
+        break;
+    case 5:
+        controller->HandleControlInfoKind5(info);
+        break;
     case 6:
         controller->HandleControlInfoKind6(info);
         emit openPlugMenu();
         break;
-    case 7: break;
-    case 8: controller->HandleControlInfoKind8(info); break;
-    case 9: controller->HandleControlInfoKind9(info); break;
-    case 10: emit openDialog(*info); break;
+    case 7:
+        break;
+    case 8:
+        controller->HandleControlInfoKind8(info);
+        break;
+    case 9:
+        controller->HandleControlInfoKind9(info);
+        break;
+    case 10:
+        emit openDialog(*info);
+        break;
     case 11:
         if (m_pMainWndInterface)
             m_pMainWndInterface->routeAllRacks();
         break;
-    default: controller->HandleControlInfo(info, true); break;
+    default:
+        controller->HandleControlInfo(info, true);
+        break;
     }
     return 0;
 }
@@ -349,15 +370,16 @@ int ZCOverviewTab::BuildMixerYJMenuData_IO(const ZSTrackID& track, int menuKind)
         return -1;
     }
     m_ActionMap.clear();
-    std::shared_ptr<tqMixerMenuUtilsNS::tqMenuDescriptors::ZSMenuLevel> tree = m_pMenuUtils->BuildIOMenu(track, menuKind);
+    std::shared_ptr<tqMixerMenuUtilsNS::tqMenuDescriptors::ZSMenuLevel> tree =
+        m_pMenuUtils->BuildIOMenu(track, menuKind);
     if (!tree)
     {
         PVM::DisposeMenu(popup);
         return 0;
     }
     tqMixerMenuUtilsNS::BuildMenuFromDescriptors(this, popup, tree);
-    const ZSOverviewMenuResult chosen = m_pOverviewController ? m_pOverviewController->ShowPopupMenu(popup)
-                                                              : ZSOverviewMenuResult();
+    const ZSOverviewMenuResult chosen =
+        m_pOverviewController ? m_pOverviewController->ShowPopupMenu(popup) : ZSOverviewMenuResult();
     DoMenuSelection(chosen.m_ActionId);
     PVM::DisposeMenu(popup);
     // Only now: the action map points into the tree.
@@ -443,7 +465,8 @@ void ZCOverviewTab::HandleMixerParamNotification(const ZSMixerParam* param)
         if (topBar)
         {
             const auto& names = static_cast<const ZSMixerParamRenamePreset&>(*param);
-            topBar->SetPresetLabel(QString::fromUtf8(names.m_NewName.c_str(), static_cast<int>(names.m_NewName.size())));
+            topBar->SetPresetLabel(
+                QString::fromUtf8(names.m_NewName.c_str(), static_cast<int>(names.m_NewName.size())));
         }
         break;
     case eMixerParamType_PresetsDirty:

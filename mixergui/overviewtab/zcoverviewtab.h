@@ -26,8 +26,7 @@
 
 class QHBoxLayout;
 class ZCMainWndInterface;
-namespace tqMixerNS
-{
+namespace tqMixerNS {
 struct ZSMixerParam;
 }
 

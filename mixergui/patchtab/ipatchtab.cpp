@@ -19,8 +19,7 @@
 
 #define PATCH_ASSERT(expr) Q_ASSERT_X((expr), Q_FUNC_INFO, #expr)
 
-namespace
-{
+namespace {
 
 constexpr int kDeviceMainBtn = 3;
 constexpr int kDeviceSubView = 6;
@@ -35,8 +34,8 @@ bool IsGroupView(int subView)
 // track handle, so a button is found by its id, never by its place in the list.
 const ZSSelectorBtn* FindButtonById(const std::vector<ZSSelectorBtn>& list, int btnId)
 {
-    const auto found = std::find_if(list.begin(), list.end(),
-                                    [btnId](const ZSSelectorBtn& button) { return button.iBtnId == btnId; });
+    const auto found =
+        std::find_if(list.begin(), list.end(), [btnId](const ZSSelectorBtn& button) { return button.iBtnId == btnId; });
     return found == list.end() ? nullptr : &*found;
 }
 
@@ -45,7 +44,8 @@ const ZSSelectorBtn* FindButtonById(const std::vector<ZSSelectorBtn>& list, int 
 IPatchTab::IPatchTab(ZCMainWndInterface* mainWnd, QObject* signalEmitter, int windowFlags, int mainSelectorBtn)
     : ZCGeneralTabPage(QStringLiteral("PATCH"), kTabId, qobject_cast<QWidget*>(signalEmitter),
                        Qt::WindowFlags(windowFlags)),
-      m_pMainWndInterface(mainWnd), m_MainSelectorBtn(mainSelectorBtn),
+      m_pMainWndInterface(mainWnd),
+      m_MainSelectorBtn(mainSelectorBtn),
       m_pDeviceBtns(new ZCDeviceSelectorBtns(mainWnd))
 {
     static const int registered = qRegisterMetaType<ZSSelectorBtn>("ZSSelectorBtn");
@@ -205,17 +205,34 @@ void IPatchTab::SetMatrixViewProperties(int subView)
         return;
     switch (subView)
     {
-    case 0: m_pMatrixManager->SetInputAViewProperties(); break;
-    case 1: m_pMatrixManager->SetInputBViewProperties(); break;
+    case 0:
+        m_pMatrixManager->SetInputAViewProperties();
+        break;
+    case 1:
+        m_pMatrixManager->SetInputBViewProperties();
+        break;
     case 2:
     case 3:
-    case 4: m_pMatrixManager->SetOutputsViewProperties(subView); break;
-    case 5: m_pMatrixManager->SetInternalRoutingViewProperties(); break;
-    case 6: m_pMatrixManager->SetDeviceToDeviceViewProperties(); break;
-    case 7: m_pMatrixManager->SetDelayGroupsViewProperties(); break;
-    case 8: m_pMatrixManager->SetLatencyGroupsViewProperties(); break;
-    case 9: m_pMatrixManager->SetLinkGroupsViewProperties(); break;
-    default: break;
+    case 4:
+        m_pMatrixManager->SetOutputsViewProperties(subView);
+        break;
+    case 5:
+        m_pMatrixManager->SetInternalRoutingViewProperties();
+        break;
+    case 6:
+        m_pMatrixManager->SetDeviceToDeviceViewProperties();
+        break;
+    case 7:
+        m_pMatrixManager->SetDelayGroupsViewProperties();
+        break;
+    case 8:
+        m_pMatrixManager->SetLatencyGroupsViewProperties();
+        break;
+    case 9:
+        m_pMatrixManager->SetLinkGroupsViewProperties();
+        break;
+    default:
+        break;
     }
 }
 
@@ -250,14 +267,22 @@ int IPatchTab::OnMainSelectorPanelBtnClicked(int32_t btnId)
     int subView = 10;
     switch (btnId)
     {
-    case 0: subView = m_LastInputSubView; break;
-    case 1: subView = m_LastOutputSubView; break;
-    case 2: subView = 5; break;
+    case 0:
+        subView = m_LastInputSubView;
+        break;
+    case 1:
+        subView = m_LastOutputSubView;
+        break;
+    case 2:
+        subView = 5;
+        break;
     case 3:
         subView = 6;
         ZLOG(4, "Patch: select Device-to-Device");
         break;
-    case 4: subView = 7; break;
+    case 4:
+        subView = 7;
+        break;
     case 5:
         subView = 8;
         ZLOG(4, "Patch: select Latency Groups");
@@ -266,7 +291,8 @@ int IPatchTab::OnMainSelectorPanelBtnClicked(int32_t btnId)
         subView = 9;
         ZLOG(4, "Patch: select Link Groups");
         break;
-    default: break;
+    default:
+        break;
     }
     if (m_Client.IsValidSubView(subView))
     {

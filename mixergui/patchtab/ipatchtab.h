@@ -24,8 +24,7 @@ class ZCSubViewPanel;
 class ZSSurfaceCInfoDevicesOutConnData;
 class ZSSurfaceCInfoPatchView;
 class ZSSurfaceDeviceChannelAssignmentPairsInfo;
-namespace tqMixerNS
-{
+namespace tqMixerNS {
 struct ZSMixerControl;
 }
 
@@ -170,8 +169,8 @@ private:
     // function's name) when the group or the index is not there.
     ZSPatchViewTrackDescription* CachedTrack(uint16_t group, double index, const char* function);
     // Copies one field of the notification's description at its index into the cache.
-    int CopyTrackField(const ZSSurfaceControlInfo& info, uint16_t group, int32_t& (*field)(ZSPatchViewTrackDescription&),
-                       const char* function);
+    int CopyTrackField(const ZSSurfaceControlInfo& info, uint16_t group,
+                       int32_t& (*field)(ZSPatchViewTrackDescription&), const char* function);
     // Applies a handed-over notification as its kind, while the page is shown.
     int ApplyHandedOver(const ZSSurfaceControlInfo& info, int kind);
     int CheckSelectedDevices(ZCSubViewPanel* panel, const std::map<int, std::vector<ZSSelectorBtn>>& lists,

@@ -26,8 +26,7 @@
 
 #define PATCH_ASSERT(expr) Q_ASSERT_X((expr), Q_FUNC_INFO, #expr)
 
-namespace
-{
+namespace {
 
 constexpr int kDeviceMainButton = 3;
 constexpr int kDevicesSubView = 6;
@@ -51,7 +50,8 @@ QString BoundedText(const char* text, std::size_t capacity)
 std::unique_ptr<tqMixerNS::ZSMixerParamDevicesOutConnUpdate> ToOutConnMap(const ZSSurfaceCInfoDevicesOutConnData& data)
 {
     auto map = std::make_unique<tqMixerNS::ZSMixerParamDevicesOutConnUpdate>();
-    const int32_t count = std::max(0, std::min<int32_t>(data.m_DevicesValue, ZSSurfaceCInfoDevicesOutConnData::kMaxDevices));
+    const int32_t count =
+        std::max(0, std::min<int32_t>(data.m_DevicesValue, ZSSurfaceCInfoDevicesOutConnData::kMaxDevices));
     for (int32_t i = 0; i < count; ++i)
     {
         const ZSDeviceOutConnections& from = data.m_Devices[i];
@@ -139,10 +139,10 @@ int IPatchTab::NotifySurface_SurfaceControlInfo_General_IO(const ZSSurfaceContro
         {
         case 0:
             return applyTyped(dynamic_cast<const ZSSurfaceCInfoPatchView*>(info) != nullptr, eKindTrackList,
-                             "track list");
+                              "track list");
         case 5:
             return applyTyped(dynamic_cast<const ZSSurfaceCInfoDevicesOutConnData*>(info) != nullptr,
-                             eKindDevicesOutConnData, "devices-out connection data");
+                              eKindDevicesOutConnData, "devices-out connection data");
         case 6:
         case 7:
         case 8:
@@ -157,7 +157,7 @@ int IPatchTab::NotifySurface_SurfaceControlInfo_General_IO(const ZSSurfaceContro
         if (third != 5)
             return 0;
         return applyTyped(dynamic_cast<const ZSSurfaceDeviceChannelAssignmentPairsInfo*>(info) != nullptr,
-                         eKindAssignmentPairs, "assignment pairs");
+                          eKindAssignmentPairs, "assignment pairs");
     }
     if (second == 4 || second == 5 || second == 6)
         return ApplyHandedOver(*info, eKindFieldUpdate);
@@ -172,19 +172,28 @@ int IPatchTab::ApplyFieldUpdate(const ZSSurfaceControlInfo& info)
     {
         switch (third)
         {
-        case 6: return NotifySurface_SurfaceControlInfo_General_IO_Channel_AutoManual(info);
-        case 7: return NotifySurface_SurfaceControlInfo_General_IO_Channel_SampleUnits(info);
-        case 8: return NotifySurface_SurfaceControlInfo_General_IO_Channel_LatencyOnOff(info);
-        case 9: return NotifySurface_SurfaceControlInfo_General_IO_Channel_LinkOnOff(info);
-        default: return 0;
+        case 6:
+            return NotifySurface_SurfaceControlInfo_General_IO_Channel_AutoManual(info);
+        case 7:
+            return NotifySurface_SurfaceControlInfo_General_IO_Channel_SampleUnits(info);
+        case 8:
+            return NotifySurface_SurfaceControlInfo_General_IO_Channel_LatencyOnOff(info);
+        case 9:
+            return NotifySurface_SurfaceControlInfo_General_IO_Channel_LinkOnOff(info);
+        default:
+            return 0;
         }
     }
     switch (second)
     {
-    case 4: return NotifySurface_SurfaceControlInfo_General_IO_DeviceColor(info);
-    case 5: return NotifySurface_SurfaceControlInfo_General_IO_Mirror(info);
-    case 6: return NotifySurface_SurfaceControlInfo_General_IO_TextChange(info);
-    default: return 0;
+    case 4:
+        return NotifySurface_SurfaceControlInfo_General_IO_DeviceColor(info);
+    case 5:
+        return NotifySurface_SurfaceControlInfo_General_IO_Mirror(info);
+    case 6:
+        return NotifySurface_SurfaceControlInfo_General_IO_TextChange(info);
+    default:
+        return 0;
     }
 }
 
@@ -301,8 +310,8 @@ int IPatchTab::NotifySurface_SurfaceControlInfo_General_IO_Channel_LinkOnOff(con
 
 int IPatchTab::NotifySurface_SurfaceControlInfo_General_IO_TextChange(const ZSSurfaceControlInfo& info)
 {
-    ZSPatchViewTrackDescription* cached = CachedTrack(info.m_ControlID.m_Path[0], info.m_Value,
-                                                      "IPatchTab::NotifySurface_SurfaceControlInfo_General_IO_TextChange");
+    ZSPatchViewTrackDescription* cached = CachedTrack(
+        info.m_ControlID.m_Path[0], info.m_Value, "IPatchTab::NotifySurface_SurfaceControlInfo_General_IO_TextChange");
     if (!cached)
         return -1;
     const std::size_t length = strnlen(info.m_Text, sizeof cached->m_Name - 1);
@@ -439,10 +448,17 @@ int IPatchTab::NotifyView_MixerControl(const tqMixerNS::ZSMixerControl& control)
             manager.UpdateDelayTagText(track, BoundedText(control.m_Text + 256, sizeof control.m_Text - 256));
             manager.UpdateTrackNodes(track, eTrackNodeUpdate_Text, eTrackNode_DelayValue, text, -1);
             break;
-        case 6: manager.UpdateTrackNodes(track, eTrackNodeUpdate_Image, eTrackNode_OnOff, text, value); break;
-        case 7: manager.UpdateTrackNodes(track, eTrackNodeUpdate_Image, eTrackNode_AutoManual, text, value); break;
-        case 8: manager.UpdateTrackNodes(track, eTrackNodeUpdate_Image, eTrackNode_DelayUnits, text, value); break;
-        default: break;
+        case 6:
+            manager.UpdateTrackNodes(track, eTrackNodeUpdate_Image, eTrackNode_OnOff, text, value);
+            break;
+        case 7:
+            manager.UpdateTrackNodes(track, eTrackNodeUpdate_Image, eTrackNode_AutoManual, text, value);
+            break;
+        case 8:
+            manager.UpdateTrackNodes(track, eTrackNodeUpdate_Image, eTrackNode_DelayUnits, text, value);
+            break;
+        default:
+            break;
         }
         break;
     default:

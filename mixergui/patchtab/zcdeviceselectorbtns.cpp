@@ -3,14 +3,13 @@
 
 #include <algorithm>
 
-#include "zcdeviceutils.h"
 #include "zcdevicestatus.h"
+#include "zcdeviceutils.h"
 #include "zcmainwndinterface.h"
 #include "zsmixerparamownershipinfo.h"
 #include "zsvndevicefields.h"
 
-namespace
-{
+namespace {
 
 // The label rule of each bank's colour; the two button rules follow.
 const char* const kBankLabels[] = {
@@ -19,9 +18,8 @@ const char* const kBankLabels[] = {
     "QLabel{border:1px solid black; font: 12px \"Arial\"; color: rgb(255, 255, 255); "
     "background-color: rgb(40,100,25);}",
 };
-const char* const kButtonRules =
-    "QToolButton:on{border:none; background-color: rgb(20,206,253);} "
-    "QToolButton{border:none; background-color: transparent;}";
+const char* const kButtonRules = "QToolButton:on{border:none; background-color: rgb(20,206,253);} "
+                                 "QToolButton{border:none; background-color: transparent;}";
 
 const char* const kHostImage = ":/Resources/Images/vn_device_image_daw.png";
 const char* const kIODeviceImage = ":/Resources/Images/vn_device_image_io.png";
@@ -32,8 +30,8 @@ int ZCDeviceSelectorBtns::GetDeviceBtnStyleSheet(const tqMixerNS::ZSVNDevice& de
 {
     styleSheet.clear();
     if (device.m_BankIndex == 0 || device.m_BankIndex == 1)
-        styleSheet = QString::fromLatin1(kBankLabels[device.m_BankIndex]) + QLatin1Char(' ') +
-                     QString::fromLatin1(kButtonRules);
+        styleSheet =
+            QString::fromLatin1(kBankLabels[device.m_BankIndex]) + QLatin1Char(' ') + QString::fromLatin1(kButtonRules);
     return 0;
 }
 
@@ -55,10 +53,10 @@ int ZCDeviceSelectorBtns::BuildDeviceSelectorBtns(std::vector<ZSSelectorBtn>& bu
             continue;
         const int handle = m_pMainWndInterface->GetIOTrackHandleByBankAndIndex(device.m_BankIndex, device.m_SlotIndex);
         ZSSelectorBtn button;
-        button.strCaption =
-            QStringLiteral("%1. ").arg(handle + 1) + QString::fromUtf8(Field::GetName(device).c_str());
+        button.strCaption = QStringLiteral("%1. ").arg(handle + 1) + QString::fromUtf8(Field::GetName(device).c_str());
         GetDeviceBtnStyleSheet(device, button.strStyleSheet);
-        button.strImagePath = QString::fromUtf8(Field::GetText(device, Field::kImagePath, Field::kImagePathSize).c_str());
+        button.strImagePath =
+            QString::fromUtf8(Field::GetText(device, Field::kImagePath, Field::kImagePathSize).c_str());
         tqMixerNS::ZSMixerParamOwnershipInfo ownership;
         ownership.m_DeviceID = Field::GetMAC(device).c_str();
         m_pMainWndInterface->GetMixerParam(&ownership);

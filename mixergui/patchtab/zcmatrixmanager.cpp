@@ -5,7 +5,6 @@
 #include "zlog.h"
 #include "zterr.h"
 
-
 ZSMatrixControlEntries ZSMatrixControlEntries::Library()
 {
     ZSMatrixControlEntries entries;
@@ -14,8 +13,7 @@ ZSMatrixControlEntries ZSMatrixControlEntries::Library()
     return entries;
 }
 
-int32_t SendMatrixControlEvent(ZCMatrixControl* control, ZSMatrixControlEvent& event, int32_t type,
-                               void* payload)
+int32_t SendMatrixControlEvent(ZCMatrixControl* control, ZSMatrixControlEvent& event, int32_t type, void* payload)
 {
     event.iType = type;
     event.pData = payload;
@@ -24,13 +22,12 @@ int32_t SendMatrixControlEvent(ZCMatrixControl* control, ZSMatrixControlEvent& e
     return result;
 }
 
-ZCMatrixManager::ZCMatrixManager(const char* name)
-    : ZCMatrixManager(name, ZSMatrixControlEntries::Library())
-{
-}
+ZCMatrixManager::ZCMatrixManager(const char* name) : ZCMatrixManager(name, ZSMatrixControlEntries::Library()) {}
 
 ZCMatrixManager::ZCMatrixManager(const char* name, const ZSMatrixControlEntries& entries)
-    : m_Entries(entries), m_ColorTable(8), m_Name(name ? name : "")
+    : m_Entries(entries),
+      m_ColorTable(8),
+      m_Name(name ? name : "")
 {
     FillColorTable();
 }

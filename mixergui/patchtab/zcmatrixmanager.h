@@ -29,8 +29,7 @@ class ZCMainWndInterface;
 struct ZSValueCell;
 class IPatchTabClient;
 
-namespace tqMixerNS
-{
+namespace tqMixerNS {
 struct ZSMixerParamDevicesOutConnUpdate;
 struct ZSMixerParamOwnershipInfo;
 struct ZSMixerParamMixerConfig;
@@ -49,8 +48,7 @@ struct ZSMatrixControlEntries
 
 // Sends one event: sets the record's type and payload, hands it to the control, and sets it back
 // to "none" (17, null) after the call whatever the control answered.
-int32_t SendMatrixControlEvent(ZCMatrixControl* control, ZSMatrixControlEvent& event, int32_t type,
-                               void* payload);
+int32_t SendMatrixControlEvent(ZCMatrixControl* control, ZSMatrixControlEvent& event, int32_t type, void* payload);
 
 // The kinds of cell on one host-channel line; the keys of GetTrackNodeByType and the node setters.
 enum ZETrackNodeType : int32_t
@@ -78,23 +76,58 @@ typedef std::map<unsigned short, std::vector<ZSPatchViewTrackDescription>> ZTHos
 
 // The fields of a patch-view track description the grid reads, by name; the record carries the
 // four channel counts and the value fields as plain words.
-namespace PatchTrack
-{
+namespace PatchTrack {
 // The channel count at a mix-matrix tap position (0 to 3); 0 outside.
 int32_t ChannelCount(const ZSPatchViewTrackDescription& track, int tapPosition);
 void SetChannelCount(ZSPatchViewTrackDescription& track, int tapPosition, int32_t count);
-inline int32_t& Tap(ZSPatchViewTrackDescription& t) { return t.m_Values[0]; }
-inline int32_t& AutoManual(ZSPatchViewTrackDescription& t) { return t.m_Values[1]; }
-inline int32_t& DelayUnit(ZSPatchViewTrackDescription& t) { return t.m_Values[2]; }
-inline int32_t& Latency(ZSPatchViewTrackDescription& t) { return t.m_Values[3]; }
-inline int32_t& Link(ZSPatchViewTrackDescription& t) { return t.m_Values[4]; }
-inline int32_t& ActiveBank(ZSPatchViewTrackDescription& t) { return t.m_Values[5]; }
-inline int32_t Tap(const ZSPatchViewTrackDescription& t) { return t.m_Values[0]; }
-inline int32_t AutoManual(const ZSPatchViewTrackDescription& t) { return t.m_Values[1]; }
-inline int32_t DelayUnit(const ZSPatchViewTrackDescription& t) { return t.m_Values[2]; }
-inline int32_t Latency(const ZSPatchViewTrackDescription& t) { return t.m_Values[3]; }
-inline int32_t Link(const ZSPatchViewTrackDescription& t) { return t.m_Values[4]; }
-inline int32_t ActiveBank(const ZSPatchViewTrackDescription& t) { return t.m_Values[5]; }
+inline int32_t& Tap(ZSPatchViewTrackDescription& t)
+{
+    return t.m_Values[0];
+}
+inline int32_t& AutoManual(ZSPatchViewTrackDescription& t)
+{
+    return t.m_Values[1];
+}
+inline int32_t& DelayUnit(ZSPatchViewTrackDescription& t)
+{
+    return t.m_Values[2];
+}
+inline int32_t& Latency(ZSPatchViewTrackDescription& t)
+{
+    return t.m_Values[3];
+}
+inline int32_t& Link(ZSPatchViewTrackDescription& t)
+{
+    return t.m_Values[4];
+}
+inline int32_t& ActiveBank(ZSPatchViewTrackDescription& t)
+{
+    return t.m_Values[5];
+}
+inline int32_t Tap(const ZSPatchViewTrackDescription& t)
+{
+    return t.m_Values[0];
+}
+inline int32_t AutoManual(const ZSPatchViewTrackDescription& t)
+{
+    return t.m_Values[1];
+}
+inline int32_t DelayUnit(const ZSPatchViewTrackDescription& t)
+{
+    return t.m_Values[2];
+}
+inline int32_t Latency(const ZSPatchViewTrackDescription& t)
+{
+    return t.m_Values[3];
+}
+inline int32_t Link(const ZSPatchViewTrackDescription& t)
+{
+    return t.m_Values[4];
+}
+inline int32_t ActiveBank(const ZSPatchViewTrackDescription& t)
+{
+    return t.m_Values[5];
+}
 }  // namespace PatchTrack
 
 // One channel of a device's channel table (the engine's 108-byte entry, read by its fields).
@@ -267,8 +300,7 @@ public:
     void FilterPossibleConnections(const ZTMatrixConnections& in, ZTMatrixConnections& out, bool& impossible) const;
     void MapMatrixAssignmentsToSurfaceAssignments(const ZTMatrixConnections& connections,
                                                   ZSSurfaceDeviceChannelAssignmentPairsInfo& pairs);
-    int32_t SetAsgnAdditionalInfoByView(ZSDeviceChannelAssignmentPair& pair, bool connect,
-                                        const char* directOutText);
+    int32_t SetAsgnAdditionalInfoByView(ZSDeviceChannelAssignmentPair& pair, bool connect, const char* directOutText);
     static void SetMixMatrixTapToAssignment(int32_t position, ZSDeviceChannelAssignmentPair& pair);
     int32_t SetStatusFlagByView(ZSDeviceChannelAssignmentPair& pair) const;
     int32_t SetAsgnsToRemoveByCurAsgns(ZSDeviceChannelAssignmentPair& pair);
@@ -372,8 +404,8 @@ private:
                                 const std::vector<ZSPatchViewTrackDescription>& strips, ZSMatrixViewData& view);
     int32_t FillHostChannelInformationInHeaderNode(ZSMatrixHeaderNode* root, ZSMatrixHeaderNode*& lastTop,
                                                    const ZSPatchViewTrackDescription& strip, uint32_t slot,
-                                                   int32_t line, int32_t channelKind, const char* text,
-                                                   uint32_t color, ZSMatrixViewData& view);
+                                                   int32_t line, int32_t channelKind, const char* text, uint32_t color,
+                                                   ZSMatrixViewData& view);
     ZSMatrixHeaderNode* FillHostChannelLineNodes(ZSMatrixHeaderNode* root, ZSMatrixHeaderNode* lastTop,
                                                  const ZSPatchViewTrackDescription& strip, const char* text,
                                                  uint32_t color, const ZSMatrixViewData& view);

@@ -8,8 +8,7 @@
 #include "ipatchtabclient.h"
 #include "zlog.h"
 
-namespace
-{
+namespace {
 
 // Colour id -> 0xRRGGBB as the manager is built; id 24 is set when the matrix is initialised.
 struct ZSColorEntry
@@ -19,11 +18,10 @@ struct ZSColorEntry
 };
 
 constexpr ZSColorEntry kConstructionColors[] = {
-    {0, 0x000000},  {1, 0x4B4B4B},  {2, 0x575757},  {3, 0x282828},  {4, 0x575757},  {5, 0x282828},
-    {6, 0xFFFFFF},  {7, 0xFFFFFF},  {8, 0x196E7D},  {9, 0x00B4C8},  {10, 0x000000}, {11, 0x26A644},
-    {12, 0xA064E6}, {13, 0xC05814}, {14, 0x14A0A6}, {15, 0x575757}, {16, 0x575757}, {17, 0x575757},
-    {18, 0x575757}, {19, 0x575757}, {20, 0x575757}, {21, 0x282828}, {22, 0x00BEF0}, {23, 0x808080},
-    {25, 0x14708C}, {26, 0x558287}, {27, 0x239DCB},
+    {0, 0x000000},  {1, 0x4B4B4B},  {2, 0x575757},  {3, 0x282828},  {4, 0x575757},  {5, 0x282828},  {6, 0xFFFFFF},
+    {7, 0xFFFFFF},  {8, 0x196E7D},  {9, 0x00B4C8},  {10, 0x000000}, {11, 0x26A644}, {12, 0xA064E6}, {13, 0xC05814},
+    {14, 0x14A0A6}, {15, 0x575757}, {16, 0x575757}, {17, 0x575757}, {18, 0x575757}, {19, 0x575757}, {20, 0x575757},
+    {21, 0x282828}, {22, 0x00BEF0}, {23, 0x808080}, {25, 0x14708C}, {26, 0x558287}, {27, 0x239DCB},
 };
 
 // A text matches a constant when it begins with it.
@@ -43,7 +41,7 @@ struct ZSStripTrackRow
 };
 
 constexpr ZSStripTrackRow kStripTrackTypes[] = {
-    {2, 0},  {3, 1},  {4, 2},   {5, 2},   {6, 6},   {7, -2},  {9, 8},   {10, 12},
+    {2, 0},  {3, 1},   {4, 2},   {5, 2},   {6, 6},   {7, -2},  {9, 8},   {10, 12},
     {11, 7}, {12, 10}, {13, 11}, {14, 14}, {15, 15}, {16, 17}, {17, 13}, {18, 21},
 };
 
@@ -97,8 +95,8 @@ int32_t ZCMatrixManager::GetSampleUnitsFromText(const char* text)
     return text ? FirstPrefixMatch(text, kUnits, 4) : -1;
 }
 
-int32_t ZCMatrixManager::CreateMatrixEventDataForOrangeMarkup(uint32_t trackIndex, uint32_t channel,
-                                                             int32_t columnSlot, ZSMatrixEventData* out)
+int32_t ZCMatrixManager::CreateMatrixEventDataForOrangeMarkup(uint32_t trackIndex, uint32_t channel, int32_t columnSlot,
+                                                              ZSMatrixEventData* out)
 {
     // Only output-track columns carry a mark.
     ZSMatrixTrackChannel key;
@@ -177,7 +175,7 @@ ZSMatrixHeaderNode* ZCMatrixManager::GetTrackNodeByType(int32_t nodeType, const 
 }
 
 const std::vector<int32_t>* ZCMatrixManager::GetVectorFromMap(const std::map<int, std::vector<int32_t>>& map,
-                                                             int32_t subView)
+                                                              int32_t subView)
 {
     auto found = map.find(subView);
     if (found == map.end())

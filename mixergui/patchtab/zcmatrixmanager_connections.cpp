@@ -22,8 +22,7 @@
 
 using namespace MatrixManagerDetail;
 
-namespace
-{
+namespace {
 
 // In these sub views a row line is the destination of its assignments; in the others the source.
 bool RowIsDestination(int subView)
@@ -141,10 +140,10 @@ void ZCMatrixManager::WriteConnectionLog(const ZTMatrixConnections& connections)
     {
         const char* action = c.iState == 1 ? "set" : "remove";
         if (subView == 6)
-            ZLOG(4, "Patch > Device-to-Device: " << action << " source " << SlotDeviceName(m_RowSlotDevices, c.rowLine.uiSlotID)
-                                                 << ", " << c.rowLine.iChannel + 1 << " to destination source "
-                                                 << SlotDeviceName(m_ColSlotDevices, c.colLine.uiSlotID) << ", "
-                                                 << c.colLine.iChannel + 1);
+            ZLOG(4, "Patch > Device-to-Device: "
+                        << action << " source " << SlotDeviceName(m_RowSlotDevices, c.rowLine.uiSlotID) << ", "
+                        << c.rowLine.iChannel + 1 << " to destination source "
+                        << SlotDeviceName(m_ColSlotDevices, c.colLine.uiSlotID) << ", " << c.colLine.iChannel + 1);
         else
             ZLOG(4, "Patch > " << (subView == 8 ? "LatencyGRP" : "LinkGRP") << ": " << action << " rack "
                                << c.colLine.iChannel + 1 << " to group " << c.rowLine.iChannel + 1);
@@ -292,13 +291,37 @@ void ZCMatrixManager::SetMixMatrixTapToAssignment(int32_t position, ZSDeviceChan
     ZSAssignmentEnd& from = pair.source;
     switch (position)
     {
-    case 0: from.tap = 0; from.word7 = 8; from.word8 = 1; break;
-    case 1: from.tap = 7; from.word7 = 0; from.word8 = 0; break;
-    case 2: from.tap = 7; from.word7 = 0; from.word8 = 1; break;
-    case 3: from.tap = 7; from.word7 = 2; from.word8 = 1; break;
-    case 4: from.tap = 16; from.word8 = 1; break;
-    case -1: from.tap = -1; from.word7 = -1; from.word8 = -1; break;
-    default: break;
+    case 0:
+        from.tap = 0;
+        from.word7 = 8;
+        from.word8 = 1;
+        break;
+    case 1:
+        from.tap = 7;
+        from.word7 = 0;
+        from.word8 = 0;
+        break;
+    case 2:
+        from.tap = 7;
+        from.word7 = 0;
+        from.word8 = 1;
+        break;
+    case 3:
+        from.tap = 7;
+        from.word7 = 2;
+        from.word8 = 1;
+        break;
+    case 4:
+        from.tap = 16;
+        from.word8 = 1;
+        break;
+    case -1:
+        from.tap = -1;
+        from.word7 = -1;
+        from.word8 = -1;
+        break;
+    default:
+        break;
     }
 }
 

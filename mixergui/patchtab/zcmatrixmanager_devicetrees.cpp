@@ -26,8 +26,7 @@
 using namespace MatrixManagerDetail;
 namespace Field = tqMixerAppUtils::VNDeviceField;
 
-namespace
-{
+namespace {
 
 // A channel entry of the engine's table: id at 0, major type at 4, minor type at 29, name at 54,
 // present at 103.
@@ -98,8 +97,7 @@ bool ZSChannelGroupKey::operator<(const ZSChannelGroupKey& other) const
 }
 
 int32_t ZCMatrixManager::PrepareChannelsInfoListMapByChannelType(ZTChannelGroups& groups, int32_t count,
-                                                                 const ZSPatchDeviceChannel* entries,
-                                                                 int32_t numbering)
+                                                                 const ZSPatchDeviceChannel* entries, int32_t numbering)
 {
     groups.clear();
     if (!entries)
@@ -191,9 +189,9 @@ int32_t ZCMatrixManager::GetDeviceChannelsInfo(const tqMixerNS::ZSVNDevice& devi
     }
     if (device.m_Kind == tqMixerNS::ZSVNDevice::eKindIODevice && Field::GetInt(device, Field::kNetworkMode) == 1)
     {
-        const int handle = m_pPatchTabClient
-                               ? m_pPatchTabClient->GetIOTrackHandleByBankAndIndex(device.m_BankIndex, device.m_SlotIndex)
-                               : -1;
+        const int handle = m_pPatchTabClient ? m_pPatchTabClient->GetIOTrackHandleByBankAndIndex(device.m_BankIndex,
+                                                                                                 device.m_SlotIndex)
+                                             : -1;
         CompleteIODeviceChannelsInfo(1, handle, out);
     }
     else if (device.m_Kind == tqMixerNS::ZSVNDevice::eKindHost)
@@ -227,8 +225,8 @@ int32_t ZCMatrixManager::GetDeviceChannelGroups(bool rowSide, const tqMixerNS::Z
     GetDeviceChannelsInfo(device, info);
     const bool inputView = m_CurrentSubView == 0 || m_CurrentSubView == 1;
     const bool inputs = inputView ? !rowSide : rowSide;
-    const int32_t count = std::min<int32_t>(inputs ? info.aiCounts[0] : info.aiCounts[1],
-                                            static_cast<int32_t>(info.inputs.size()));
+    const int32_t count =
+        std::min<int32_t>(inputs ? info.aiCounts[0] : info.aiCounts[1], static_cast<int32_t>(info.inputs.size()));
     if (count <= 0)
         return 0;
     const int32_t numbering = m_pPatchTabClient ? m_pPatchTabClient->GetChannelNumberingBase() : 0;
@@ -247,7 +245,8 @@ std::string ZCMatrixManager::GetShortChannelTypeName(const std::string& text)
     return text.substr(0, 2);
 }
 
-int32_t ZCMatrixManager::FindTrackRowLines(const tqMixerNS::ZSTrackID& track, std::vector<ZSMatrixTrackLine>& rowLines) const
+int32_t ZCMatrixManager::FindTrackRowLines(const tqMixerNS::ZSTrackID& track,
+                                           std::vector<ZSMatrixTrackLine>& rowLines) const
 {
     rowLines.clear();
     for (int32_t channel = -1; channel <= 7; ++channel)
@@ -534,8 +533,7 @@ ZSMatrixHeaderNode* ZCMatrixManager::CreateColumnNodeForChannelType(ZSMatrixHead
     node->iTextX = m_pPatchTabClient ? m_pPatchTabClient->GetTextXPos() : 1;
     node->iTextY = m_pPatchTabClient ? m_pPatchTabClient->GetTextYPos() : 1;
     node->bHasBackground = 1;
-    node->uiBackgroundColor =
-        text.empty() ? static_cast<uint32_t>(ColorOf(0)) : m_MatrixSettings.auiHeaderColors[0];
+    node->uiBackgroundColor = text.empty() ? static_cast<uint32_t>(ColorOf(0)) : m_MatrixSettings.auiHeaderColors[0];
     node->bHasBorder = 1;
     node->uiBorderColor = m_MatrixSettings.auiHeaderColors[2];
     CopyText(node->szFontFamily, sizeof node->szFontFamily, std::string(kFontFamily), 256);
@@ -622,8 +620,7 @@ int32_t ZCMatrixManager::CreateColumnHeaderForDevice(uint32_t slot, const tqMixe
         Q_ASSERT_X(minor != nullptr, "CreateColumnHeaderForIOBox", "pMinorChannelTypeHeader != 0");
         if (!minor)
             return -1;
-        minor->uiBackgroundColor =
-            styled ? m_MatrixSettings.auiHeaderColors[0] : static_cast<uint32_t>(ColorOf(4));
+        minor->uiBackgroundColor = styled ? m_MatrixSettings.auiHeaderColors[0] : static_cast<uint32_t>(ColorOf(4));
         ZSMatrixHeaderNode* lastChannel = nullptr;
         for (const auto& entry : group.second)
         {
@@ -894,8 +891,9 @@ int32_t ZCMatrixManager::CreateRowHeaderForDevice(uint32_t slot, const tqMixerNS
 
 // ---- the builds ----
 
-std::vector<const tqMixerNS::ZSVNDevice*> ZCMatrixManager::SelectedDevices(
-    const std::vector<tqMixerNS::ZSVNDevice>& devices, bool rows, bool outputs, int32_t& channels)
+std::vector<const tqMixerNS::ZSVNDevice*>
+ZCMatrixManager::SelectedDevices(const std::vector<tqMixerNS::ZSVNDevice>& devices, bool rows, bool outputs,
+                                 int32_t& channels)
 {
     std::vector<const tqMixerNS::ZSVNDevice*> selected;
     channels = 0;
@@ -905,8 +903,9 @@ std::vector<const tqMixerNS::ZSVNDevice*> ZCMatrixManager::SelectedDevices(
             continue;
         // A device without a track handle cannot be selected.
         const int handle = TrackHandleOf(device.m_BankIndex, device.m_SlotIndex);
-        if (handle == -1 || !m_pPatchTabClient || !(rows ? m_pPatchTabClient->IsTrackHandleInRowSelection(handle)
-                                         : m_pPatchTabClient->IsTrackHandleInColSelection(handle)))
+        if (handle == -1 || !m_pPatchTabClient ||
+            !(rows ? m_pPatchTabClient->IsTrackHandleInRowSelection(handle)
+                   : m_pPatchTabClient->IsTrackHandleInColSelection(handle)))
             continue;
         selected.push_back(&device);
         channels += GetDeviceChannelCount(device, outputs, true);

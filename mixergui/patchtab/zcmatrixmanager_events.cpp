@@ -21,8 +21,7 @@
 using namespace MatrixManagerDetail;
 namespace Field = tqMixerAppUtils::VNDeviceField;
 
-namespace
-{
+namespace {
 
 constexpr int32_t kUnhandledTextEntry = -25;
 
@@ -172,8 +171,8 @@ const ZSMatrixLineInfo* ZCMatrixManager::FindRowLine(const ZSMatrixLine& line) c
 ZSPatchViewTrackDescription ZCMatrixManager::RequestFor(const ZSMatrixLineInfo& line) const
 {
     ZSPatchViewTrackDescription request;
-    request.m_StripID = ZSStripID(static_cast<uint16_t>(line.track.track.m_TrackType),
-                                  static_cast<uint16_t>(line.track.track.m_Index));
+    request.m_StripID =
+        ZSStripID(static_cast<uint16_t>(line.track.track.m_TrackType), static_cast<uint16_t>(line.track.track.m_Index));
     return request;
 }
 
@@ -189,7 +188,8 @@ int32_t ZCMatrixManager::HandleIPFClick(const ZSMatrixHeaderActionData& event)
         return -1;
     }
     static const int32_t kNext[] = {1, 2, 3, 0};
-    const int32_t current = GetMixMatrixPositionFromDirectOutputText(FieldText(cell->szText, sizeof cell->szText).c_str());
+    const int32_t current =
+        GetMixMatrixPositionFromDirectOutputText(FieldText(cell->szText, sizeof cell->szText).c_str());
     ZSPatchViewTrackDescription request = RequestFor(*line);
     PatchTrack::Tap(request) = current < 0 ? 2 : kNext[current];
     if (m_pMainWndInterface)
@@ -300,7 +300,8 @@ void ZCMatrixManager::HandleChannelCellAction(const ZSMatrixHeaderActionData& ev
     m_pMainWndInterface->SendPatchTrackAttribute1(request);
 }
 
-int32_t ZCMatrixManager::SetDelayTimeFromText(ZSMatrixViewData& view, uint32_t slot, const ZSMatrixHeaderActionData& event)
+int32_t ZCMatrixManager::SetDelayTimeFromText(ZSMatrixViewData& view, uint32_t slot,
+                                              const ZSMatrixHeaderActionData& event)
 {
     const ZSMatrixHeaderNode* root = RootAt(view.pRowTree, slot);
     if (!root || !m_pMainWndInterface)

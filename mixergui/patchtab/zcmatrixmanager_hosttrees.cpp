@@ -16,8 +16,7 @@
 
 using namespace MatrixManagerDetail;
 
-namespace
-{
+namespace {
 
 int32_t HostLevelSize(const std::vector<int32_t>& sizes, uint32_t level)
 {
@@ -32,7 +31,8 @@ std::string StripName(const ZSPatchViewTrackDescription& strip)
 // The delay value as a cell shows it: the engine's text, a blank and the unit's abbreviation.
 std::string DelayText(const ZSPatchViewTrackDescription& strip, int unit)
 {
-    return FieldText(strip.m_DisplayText, sizeof strip.m_DisplayText) + " " + ZCConvertUtils::GetDelayUnitAsString(unit);
+    return FieldText(strip.m_DisplayText, sizeof strip.m_DisplayText) + " " +
+           ZCConvertUtils::GetDelayUnitAsString(unit);
 }
 
 }  // namespace
@@ -183,7 +183,8 @@ ZSMatrixHeaderNode* ZCMatrixManager::FillHostChannelLineNodes(ZSMatrixHeaderNode
             CopyText(autoManual->szText, sizeof autoManual->szText, amText->second, 64);
             autoManual->uiAlignment = 132;
         }
-        ZSMatrixHeaderNode* delay = CreateDelayValueNode(autoManual, DelayText(strip, PatchTrack::DelayUnit(strip)), view);
+        ZSMatrixHeaderNode* delay =
+            CreateDelayValueNode(autoManual, DelayText(strip, PatchTrack::DelayUnit(strip)), view);
         if (!delay)
             return nullptr;
         ZSMatrixHeaderNode* units = CreateRowChildNode(delay, nullptr, std::string(), view);
@@ -202,10 +203,9 @@ ZSMatrixHeaderNode* ZCMatrixManager::FillHostChannelLineNodes(ZSMatrixHeaderNode
 }
 
 int32_t ZCMatrixManager::FillHostChannelInformationInHeaderNode(ZSMatrixHeaderNode* root, ZSMatrixHeaderNode*& lastTop,
-                                                                const ZSPatchViewTrackDescription& strip,
-                                                                uint32_t slot, int32_t line, int32_t channelKind,
-                                                                const char* text, uint32_t color,
-                                                                ZSMatrixViewData& view)
+                                                                const ZSPatchViewTrackDescription& strip, uint32_t slot,
+                                                                int32_t line, int32_t channelKind, const char* text,
+                                                                uint32_t color, ZSMatrixViewData& view)
 {
     ZSMatrixHeaderNode* top = FillHostChannelLineNodes(root, lastTop, strip, text, color, view);
     if (!top)
@@ -225,7 +225,8 @@ int32_t ZCMatrixManager::FillHostChannelInformationInHeaderNode(ZSMatrixHeaderNo
         {
             nodes.m_pAutoManualHeader = nodes.m_pNameHeader->pFirstChild;
             nodes.m_pLatencyDelayHeader = nodes.m_pAutoManualHeader ? nodes.m_pAutoManualHeader->pFirstChild : nullptr;
-            nodes.m_pDelayUnitsHeader = nodes.m_pLatencyDelayHeader ? nodes.m_pLatencyDelayHeader->pFirstChild : nullptr;
+            nodes.m_pDelayUnitsHeader =
+                nodes.m_pLatencyDelayHeader ? nodes.m_pLatencyDelayHeader->pFirstChild : nullptr;
         }
         break;
     case 0:
@@ -267,8 +268,7 @@ int32_t ZCMatrixManager::FillHostChannelRows(ZSMatrixHeaderNode* root, uint32_t 
     root->iWidth = 0;
     root->iHeight = 0;
     const bool channelBackground = view.pViewProperties && view.pViewProperties->bChannelCellBackground;
-    const uint32_t color =
-        channelBackground ? static_cast<uint32_t>(ColorOf(10)) : m_MatrixSettings.auiHeaderColors[1];
+    const uint32_t color = channelBackground ? static_cast<uint32_t>(ColorOf(10)) : m_MatrixSettings.auiHeaderColors[1];
     ZSMatrixHeaderNode* lastTop = nullptr;
     int32_t line = 0;
     for (const ZSPatchViewTrackDescription& strip : strips)

@@ -5,8 +5,7 @@
 
 #include <cstring>
 
-namespace MatrixManagerDetail
-{
+namespace MatrixManagerDetail {
 
 void CopyText(char* field, std::size_t fieldSize, const std::string& text, std::size_t maxBytes)
 {

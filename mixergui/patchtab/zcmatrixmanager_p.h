@@ -10,8 +10,7 @@
 
 #include "zsmatrixrecords.h"
 
-namespace MatrixManagerDetail
-{
+namespace MatrixManagerDetail {
 
 constexpr const char* kFontFamily = "Arial Narrow";
 

@@ -19,8 +19,7 @@
 
 using namespace MatrixManagerDetail;
 
-namespace
-{
+namespace {
 
 // The settings of each matrix mode: the colour ids of the four header colours, the style sheet,
 // the library's two values, the two style bytes and the level sizes of the device-to-device view.
@@ -54,10 +53,17 @@ struct ZSChannelTypeRow
 };
 
 constexpr ZSChannelTypeRow kChannelTypes[] = {
-    {2, "CHANNELS", 0x313E3C, false}, {3, "GROUPS", 25, true},       {4, "AUX 1-8", 0x2D4F57, false},
-    {5, "AUX 9-16", 0x01F1CC, false}, {6, "MATRIX", 0x558287, false}, {7, "MAIN", 26, true},
-    {10, "LINK", 27, true},           {11, "CUE", 0xED1B24, false},   {16, "DELAY GROUPS", 0x25AB84, false},
-    {17, "MUTE GROUPS", 0xFF0000, false}, {18, "LATENCY GROUPS", 0x25AB84, false},
+    {2, "CHANNELS", 0x313E3C, false},
+    {3, "GROUPS", 25, true},
+    {4, "AUX 1-8", 0x2D4F57, false},
+    {5, "AUX 9-16", 0x01F1CC, false},
+    {6, "MATRIX", 0x558287, false},
+    {7, "MAIN", 26, true},
+    {10, "LINK", 27, true},
+    {11, "CUE", 0xED1B24, false},
+    {16, "DELAY GROUPS", 0x25AB84, false},
+    {17, "MUTE GROUPS", 0xFF0000, false},
+    {18, "LATENCY GROUPS", 0x25AB84, false},
 };
 
 constexpr const char* kSubViewCaptions[10] = {
@@ -182,9 +188,9 @@ ZSMatrixViewData* ZCMatrixManager::SetUpView(int subView, const std::vector<int3
     if (!properties)
         return view;
     const auto caption = m_SubViewCaptions.find(subView);
-    const std::string text = caption != m_SubViewCaptions.end() ? caption->second
+    const std::string text = caption != m_SubViewCaptions.end()        ? caption->second
                              : subView >= 0 && subView < kSubViewCount ? kSubViewCaptions[subView]
-                                                                        : "";
+                                                                       : "";
     CopyText(properties->szCornerText, sizeof properties->szCornerText, text, 24);
     CopyText(properties->szFontFamily, sizeof properties->szFontFamily, std::string(kFontFamily), 32);
     properties->iMaxRowRoots = maxRowRoots;
@@ -279,17 +285,34 @@ int32_t ZCMatrixManager::SetViewPropertiesOf(int subView)
 {
     switch (subView)
     {
-    case 0: SetInputAViewProperties(); return 0;
-    case 1: SetInputBViewProperties(); return 0;
+    case 0:
+        SetInputAViewProperties();
+        return 0;
+    case 1:
+        SetInputBViewProperties();
+        return 0;
     case 2:
     case 3:
-    case 4: SetOutputsViewProperties(subView); return 0;
-    case 5: SetInternalRoutingViewProperties(); return 0;
-    case 6: SetDeviceToDeviceViewProperties(); return 0;
-    case 7: SetDelayGroupsViewProperties(); return 0;
-    case 8: SetLatencyGroupsViewProperties(); return 0;
-    case 9: SetLinkGroupsViewProperties(); return 0;
-    default: return -1;
+    case 4:
+        SetOutputsViewProperties(subView);
+        return 0;
+    case 5:
+        SetInternalRoutingViewProperties();
+        return 0;
+    case 6:
+        SetDeviceToDeviceViewProperties();
+        return 0;
+    case 7:
+        SetDelayGroupsViewProperties();
+        return 0;
+    case 8:
+        SetLatencyGroupsViewProperties();
+        return 0;
+    case 9:
+        SetLinkGroupsViewProperties();
+        return 0;
+    default:
+        return -1;
     }
 }
 
@@ -452,9 +475,9 @@ int32_t ZCMatrixManager::SendOrangeMarkups(const tqMixerNS::ZSMixerParamDevicesO
         result = GetDeviceWrapper(entry.m_DeviceID.c_str(), entry.m_Value1, devices, &device);
         if (result != 0)
             break;
-        const int handle = m_pPatchTabClient
-                               ? m_pPatchTabClient->GetIOTrackHandleByBankAndIndex(device.m_BankIndex, device.m_SlotIndex)
-                               : -1;
+        const int handle = m_pPatchTabClient ? m_pPatchTabClient->GetIOTrackHandleByBankAndIndex(device.m_BankIndex,
+                                                                                                 device.m_SlotIndex)
+                                             : -1;
         int32_t slot = -1;
         for (const auto& slotDevice : m_ColSlotDevices)
             if (slotDevice.second.iKind == device.m_Kind &&

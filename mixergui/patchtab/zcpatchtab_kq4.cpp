@@ -8,8 +8,7 @@
 
 #include "zcsubviewpanel.h"
 
-namespace
-{
+namespace {
 
 struct ZSSubViewEntry
 {

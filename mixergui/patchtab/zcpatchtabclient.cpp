@@ -5,16 +5,12 @@
 #include "zcmatrixmanager.h"
 #include "zlog.h"
 
-namespace
-{
+namespace {
 
 // The zoom table, level 0 (smallest) to 4.
 constexpr ZSPatchZoomLevel kZoomLevels[ZCPatchTabClient::kMaxZoomLevel + 1] = {
-    {7, 7, 0, 0, 5, 5, 74, 128},
-    {10, 10, 0, 0, 7, 7, 54, 96},
-    {13, 13, 0, 0, 8, 8, 42, 68},
-    {18, 18, 1, 1, 11, 11, 30, 48},
-    {26, 26, 2, 2, 14, 14, 20, 34},
+    {7, 7, 0, 0, 5, 5, 74, 128},    {10, 10, 0, 0, 7, 7, 54, 96},   {13, 13, 0, 0, 8, 8, 42, 68},
+    {18, 18, 1, 1, 11, 11, 30, 48}, {26, 26, 2, 2, 14, 14, 20, 34},
 };
 
 // What a getter answers when the current level has no record.
@@ -62,13 +58,36 @@ int ZCPatchTabClient::GetCellWidth()
     return LevelField(&ZSPatchZoomLevel::iCellWidth, "IPatchTab::GetCellWidth", fallback);
 }
 
-int ZCPatchTabClient::GetMinRowLines() { return LevelField(&ZSPatchZoomLevel::iMinRowLines, "IPatchTab::GetMinRowLines", kFallback.iMinRowLines); }
-int ZCPatchTabClient::GetMinColLines() { return LevelField(&ZSPatchZoomLevel::iMinColLines, "IPatchTab::GetMinColLines", kFallback.iMinColLines); }
-int ZCPatchTabClient::GetCellHeight() { return LevelField(&ZSPatchZoomLevel::iCellHeight, "IPatchTab::GetCellHeight", kFallback.iCellHeight); }
-int ZCPatchTabClient::GetTextXPos() { return LevelField(&ZSPatchZoomLevel::iTextX, "IPatchTab::GetTextXPos", kFallback.iTextX); }
-int ZCPatchTabClient::GetTextYPos() { return LevelField(&ZSPatchZoomLevel::iTextY, "IPatchTab::GetTextYPos", kFallback.iTextY); }
-int ZCPatchTabClient::GetRowHeaderFontSize() { return LevelField(&ZSPatchZoomLevel::iRowHeaderFontSize, "IPatchTab::GetRowHeaderFontSize", kFallback.iRowHeaderFontSize); }
-int ZCPatchTabClient::GetColHeaderFontSize() { return LevelField(&ZSPatchZoomLevel::iColHeaderFontSize, "IPatchTab::GetColHeaderFontSize", kFallback.iColHeaderFontSize); }
+int ZCPatchTabClient::GetMinRowLines()
+{
+    return LevelField(&ZSPatchZoomLevel::iMinRowLines, "IPatchTab::GetMinRowLines", kFallback.iMinRowLines);
+}
+int ZCPatchTabClient::GetMinColLines()
+{
+    return LevelField(&ZSPatchZoomLevel::iMinColLines, "IPatchTab::GetMinColLines", kFallback.iMinColLines);
+}
+int ZCPatchTabClient::GetCellHeight()
+{
+    return LevelField(&ZSPatchZoomLevel::iCellHeight, "IPatchTab::GetCellHeight", kFallback.iCellHeight);
+}
+int ZCPatchTabClient::GetTextXPos()
+{
+    return LevelField(&ZSPatchZoomLevel::iTextX, "IPatchTab::GetTextXPos", kFallback.iTextX);
+}
+int ZCPatchTabClient::GetTextYPos()
+{
+    return LevelField(&ZSPatchZoomLevel::iTextY, "IPatchTab::GetTextYPos", kFallback.iTextY);
+}
+int ZCPatchTabClient::GetRowHeaderFontSize()
+{
+    return LevelField(&ZSPatchZoomLevel::iRowHeaderFontSize, "IPatchTab::GetRowHeaderFontSize",
+                      kFallback.iRowHeaderFontSize);
+}
+int ZCPatchTabClient::GetColHeaderFontSize()
+{
+    return LevelField(&ZSPatchZoomLevel::iColHeaderFontSize, "IPatchTab::GetColHeaderFontSize",
+                      kFallback.iColHeaderFontSize);
+}
 
 int ZCPatchTabClient::UpdateZoomLevel(const bool* zoomIn)
 {

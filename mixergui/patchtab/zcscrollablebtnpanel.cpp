@@ -8,9 +8,9 @@
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QShowEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -20,8 +20,7 @@
 #include "zcsubviewpanel.h"
 #include "zlog.h"
 
-namespace
-{
+namespace {
 
 constexpr int kLabelSize = 71;
 constexpr int kImageHeight = 45;
@@ -31,13 +30,11 @@ constexpr int kLargestStatusPixels = 10;
 constexpr int kSmallestStatusPixels = 7;
 const char* const kCaptionFont = "font: normal Arial; font-size: 10px;";
 const char* const kCaptionStyle = "font: normal Arial; font-size: 10px; color:white;";
-const char* const kPlaceholderStyle =
-    "QLabel{border:1px solid black; background-color: black; color:white} "
-    "QToolButton{border:none; background-color: transparent;}";
+const char* const kPlaceholderStyle = "QLabel{border:1px solid black; background-color: black; color:white} "
+                                      "QToolButton{border:none; background-color: transparent;}";
 // Only the panel and its strip: the buttons keep the looks their records give them.
-const char* const kPanelStyle =
-    "ZCScrollableBtnPanel, ZCScrollableBtnPanel > QWidget, QWidget#kq4SelectorStrip"
-    "{background: transparent; border: none}";
+const char* const kPanelStyle = "ZCScrollableBtnPanel, ZCScrollableBtnPanel > QWidget, QWidget#kq4SelectorStrip"
+                                "{background: transparent; border: none}";
 
 // The largest pixel size, from the largest down to the smallest, at which the bold text fits the
 // width on one line; 0 when none does.
@@ -57,9 +54,12 @@ int FittingPixels(const QString& text, int width)
 }  // namespace
 
 ZCScrollableBtnPanel::ZCScrollableBtnPanel(bool vertical, int spacing, ZCSubViewPanel* owner)
-    : QScrollArea(owner), m_bVertical(vertical), m_Spacing(spacing), m_pBtnGrp(new QButtonGroup()), m_pOwner(owner)
-{
-}
+    : QScrollArea(owner),
+      m_bVertical(vertical),
+      m_Spacing(spacing),
+      m_pBtnGrp(new QButtonGroup()),
+      m_pOwner(owner)
+{}
 
 ZCScrollableBtnPanel::~ZCScrollableBtnPanel()
 {

@@ -9,8 +9,7 @@
 #include "zcmainwndinterface.h"
 #include "zcscrollablebtnpanel.h"
 
-namespace
-{
+namespace {
 
 // The three rules of a scroll button on the images of one arrow. The button is wider (or taller)
 // than its arrow, so the arrow is drawn once, in the middle, rather than tiled.
@@ -28,9 +27,11 @@ QString ArrowStyle(const char* arrow)
 
 ZCSubViewPanel::ZCSubViewPanel(bool vertical, int spacing, ZCMainWndInterface* mainWnd, QObject*, QWidget* parent,
                                Qt::WindowFlags flags)
-    : QFrame(parent, flags), m_pMainWndInterface(mainWnd), m_bVertical(vertical), m_Spacing(spacing)
-{
-}
+    : QFrame(parent, flags),
+      m_pMainWndInterface(mainWnd),
+      m_bVertical(vertical),
+      m_Spacing(spacing)
+{}
 
 void ZCSubViewPanel::Init()
 {

@@ -4,13 +4,18 @@
 #include <atomic>
 #include <cstring>
 
-namespace
-{
+namespace {
 
 std::atomic<long> g_LiveRecords{0};
 
-void Born() { g_LiveRecords.fetch_add(1, std::memory_order_relaxed); }
-void Died() { g_LiveRecords.fetch_sub(1, std::memory_order_relaxed); }
+void Born()
+{
+    g_LiveRecords.fetch_add(1, std::memory_order_relaxed);
+}
+void Died()
+{
+    g_LiveRecords.fetch_sub(1, std::memory_order_relaxed);
+}
 
 int32_t* NewPath(uint32_t entries)
 {
@@ -36,9 +41,12 @@ void FreeAttachedBlock(ZSMatrixAttachedBlock* block)
     delete block;
 }
 
-} // namespace
+}  // namespace
 
-long LiveMatrixRecords() { return g_LiveRecords.load(std::memory_order_relaxed); }
+long LiveMatrixRecords()
+{
+    return g_LiveRecords.load(std::memory_order_relaxed);
+}
 
 void InitHeaderNode(ZSMatrixHeaderNode* node)
 {
@@ -84,8 +92,8 @@ void SetNodePath(ZSMatrixHeaderNode* node, const ZSMatrixHeaderNode* parent, int
     node->pPath[level - 1] = index;
 }
 
-void LinkHeaderNode(ZSMatrixHeaderNode* node, ZSMatrixHeaderNode* parent, ZSMatrixHeaderNode* lastChild,
-                    int32_t index, bool countChild)
+void LinkHeaderNode(ZSMatrixHeaderNode* node, ZSMatrixHeaderNode* parent, ZSMatrixHeaderNode* lastChild, int32_t index,
+                    bool countChild)
 {
     SetNodePath(node, parent, index);
     node->pParent = parent;
@@ -136,8 +144,7 @@ void FreeHeaderNode(ZSMatrixHeaderNode* node)
     Died();
 }
 
-namespace
-{
+namespace {
 
 // Frees every node below this one. Siblings are walked in a loop, not by recursion: a filler root
 // may have hundreds of children, while the depth of a tree stays small.
@@ -154,7 +161,7 @@ void FreeDescendants(ZSMatrixHeaderNode* node)
     }
 }
 
-} // namespace
+}  // namespace
 
 void FreeHeaderNodeChildren(ZSMatrixHeaderNode* node)
 {

@@ -57,7 +57,7 @@ struct ZSMatrixTrackLine
 // The inventory device shown at a root slot.
 struct ZSMatrixSlotDevice
 {
-    int32_t iKind = 0;    // 0 I/O device, 1 host
+    int32_t iKind = 0;  // 0 I/O device, 1 host
     char szMAC[18] = {};
     char szText[128] = {};
 };
@@ -106,8 +106,8 @@ ZSMatrixHeaderNode* CreateRootNode(uint32_t slot);
 void SetNodePath(ZSMatrixHeaderNode* node, const ZSMatrixHeaderNode* parent, int32_t index);
 // Links a new node as the last child of parent (after lastChild, the node made last under the same
 // parent, or null) with iIndex = index; the parent's child count grows by one when countChild.
-void LinkHeaderNode(ZSMatrixHeaderNode* node, ZSMatrixHeaderNode* parent, ZSMatrixHeaderNode* lastChild,
-                    int32_t index, bool countChild = true);
+void LinkHeaderNode(ZSMatrixHeaderNode* node, ZSMatrixHeaderNode* parent, ZSMatrixHeaderNode* lastChild, int32_t index,
+                    bool countChild = true);
 // Frees the node's path and attached chain, then the node.
 void FreeHeaderNode(ZSMatrixHeaderNode* node);
 // Frees everything below the node's first child and every following sibling of it, with their

@@ -20,12 +20,15 @@ struct ZSSelectorBtn
     int32_t iTrackHandle = -1;  // the device's track handle; -1 for sub-view buttons
 
     ZSSelectorBtn() = default;
-    ZSSelectorBtn(const QString& caption, const QString& imagePath, const QString& styleSheet, bool enabled,
-                  int32_t id, int32_t trackHandle)
-        : strCaption(caption), strImagePath(imagePath), strStyleSheet(styleSheet), bEnabled(enabled ? 1 : 0),
-          iBtnId(id), iTrackHandle(trackHandle)
-    {
-    }
+    ZSSelectorBtn(const QString& caption, const QString& imagePath, const QString& styleSheet, bool enabled, int32_t id,
+                  int32_t trackHandle)
+        : strCaption(caption),
+          strImagePath(imagePath),
+          strStyleSheet(styleSheet),
+          bEnabled(enabled ? 1 : 0),
+          iBtnId(id),
+          iTrackHandle(trackHandle)
+    {}
 };
 
 // Carried by the page's colour signals.

@@ -15,10 +15,10 @@
 #include "zccustommsgbox.h"
 #include "zcinputdlg.h"
 #include "zcmainwndinterface.h"
+#include "zcmixermenuutils.h"
 #include "zcqfiledlg.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
-#include "zcmixermenuutils.h"
 #include "zsmixerparambasic.h"
 #include "zsmixerparamconfig.h"
 #include "zsmixerparamscenes.h"
@@ -30,8 +30,7 @@ const char* const ZCChannelPresetMenu_KQ::kPresetLimitText =
     "The number of presets saved/imported to this session has exceeded 256.\n"
     "Additional presets cannot be added to the User Presets Library.";
 
-namespace
-{
+namespace {
 constexpr int kFileWidth = ZSMixerPresetNameCommand::kNameSize;  // a path in a name command
 constexpr int kListedPathWidth = 128;                            // a path in the file-presets read
 constexpr int kNameBytes = 127;                                  // a user preset's name in the lists
@@ -71,8 +70,8 @@ ZCPresetSelectorDlg& ZCChannelPresetMenu_KQ::SelectorDialog()
         ZCPresetSelectorDlg* dialog = m_pSelectorDlg.get();
         connect(dialog, &ZCPresetSelectorDlg::loadPresetClicked, this, &ZCChannelPresetMenu_KQ::LoadSelectedPreset);
         connect(dialog, &ZCPresetSelectorDlg::CancelSelection, this, &ZCChannelPresetMenu_KQ::OnCancelSelection);
-        connect(dialog, &ZCPresetSelectorDlg::PresetSelected, this, &ZCChannelPresetMenu_KQ::PresetNameSelectedFromDialog,
-                Qt::UniqueConnection);
+        connect(dialog, &ZCPresetSelectorDlg::PresetSelected, this,
+                &ZCChannelPresetMenu_KQ::PresetNameSelectedFromDialog, Qt::UniqueConnection);
     }
     return *m_pSelectorDlg;
 }
@@ -233,8 +232,7 @@ bool ZCChannelPresetMenu_KQ::ConfirmOutputsTakeover(const std::vector<std::strin
 
 // ---- Route all racks -------------------------------------------------------------------------------
 
-namespace
-{
+namespace {
 using tqMixerMenuUtilsNS::tqMenuDescriptors::ZSMenuAction;
 using tqMixerMenuUtilsNS::tqMenuDescriptors::ZSMenuLevel;
 
@@ -449,8 +447,8 @@ void ZCChannelPresetMenu_KQ::ImportFromFile()
                              !FilterDialog().Routing(), &result);
     if (result == kNoPresetInFile)
     {
-        QMessageBox box(QMessageBox::Information, QStringLiteral("Preset Load"), QStringLiteral("No Preset found in file"),
-                        QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Preset Load"),
+                        QStringLiteral("No Preset found in file"), QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
         m_Runner.m_Exec(box);
     }

@@ -18,8 +18,7 @@
 
 using namespace tqMixerNS;
 
-namespace
-{
+namespace {
 const int kDataTypeId = qRegisterMetaType<ZSChannelPresetMenuData>("ZSChannelPresetMenuData");
 
 void CopyBytes(char* field, std::size_t width, const QByteArray& bytes)
@@ -36,7 +35,9 @@ ZSChannelPresetMenuData ZSChannelPresetMenuData::FromVariant(const QVariant& dat
 }
 
 ZCChannelPresetMenuCommon::ZCChannelPresetMenuCommon(ZCMainWndInterface* mainWnd, QObject* parent)
-    : QObject(parent), m_pMainWndInterface(mainWnd), m_Modifiers([] { return QApplication::queryKeyboardModifiers(); })
+    : QObject(parent),
+      m_pMainWndInterface(mainWnd),
+      m_Modifiers([] { return QApplication::queryKeyboardModifiers(); })
 {
     auto info = std::make_unique<ZSMixerParamStr>(eMixerParamType_PresetsCurrentPresetInfo);
     if (m_pMainWndInterface && m_pMainWndInterface->GetMixerParam(info.get()) == 0)
@@ -65,7 +66,8 @@ void ZCChannelPresetMenuCommon::BuildMenuFromDescription(const std::vector<ZSPre
                 continue;
             }
             const QString caption = deleting ? QStringLiteral("%1%2").arg(QStringLiteral("Del "), title) : title;
-            AddMenuAction(menu, caption, kind, false, entry.m_Index, true, static_cast<int64_t>(entry.m_UserData), title);
+            AddMenuAction(menu, caption, kind, false, entry.m_Index, true, static_cast<int64_t>(entry.m_UserData),
+                          title);
         }
     };
     build(entries, parent);

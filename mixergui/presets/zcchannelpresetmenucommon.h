@@ -25,9 +25,9 @@ class ZCMainWndInterface;
 // The data of every action of the channel context menu.
 struct ZSChannelPresetMenuData
 {
-    int32_t m_Kind = -1;  // what choosing the action does
-    QString m_Name;       // the preset's own name, never with the "Del " prefix of the caption
-    QString m_Text2;      // not used
+    int32_t m_Kind = -1;   // what choosing the action does
+    QString m_Name;        // the preset's own name, never with the "Del " prefix of the caption
+    QString m_Text2;       // not used
     int32_t m_Value = -1;  // the factory-preset index or the scene index
     int64_t m_Extra = 0;   // the factory preset's user data
 

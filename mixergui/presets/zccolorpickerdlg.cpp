@@ -19,8 +19,7 @@
 
 using namespace tqMixerNS;
 
-namespace
-{
+namespace {
 constexpr int32_t kColourSection = 18;
 constexpr int32_t kNameSection = 8;
 constexpr int32_t kDefaultValue = 2;
@@ -139,7 +138,8 @@ QPushButton* ImageButton(QWidget* parent, const char* name, const QRect& geometr
 
 ZCColorPickerDlg::ZCColorPickerDlg(ZCMainWndInterface* mainWnd, QObject* channelSource, QWidget* parent,
                                    Qt::WindowFlags flags)
-    : QDialog(parent, flags), m_pMainWndInterface(mainWnd)
+    : QDialog(parent, flags),
+      m_pMainWndInterface(mainWnd)
 {
     m_Palette = GetPalette(m_pMainWndInterface);
     if (channelSource)
@@ -157,7 +157,8 @@ void ZCColorPickerDlg::setupUI()
     resize(366, 458);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setMaximumSize(366, 458);
-    setStyleSheet(QStringLiteral("QDialog {background-image: url(:/Resources/Images/custom_controls/bg_palette.png);}"));
+    setStyleSheet(
+        QStringLiteral("QDialog {background-image: url(:/Resources/Images/custom_controls/bg_palette.png);}"));
     setSizeGripEnabled(true);
     setWindowTitle(QCoreApplication::translate("ColorPickerDialog", "Color Picker"));
 
@@ -247,7 +248,8 @@ void ZCColorPickerDlg::UpdateFromCurrentTrack()
         ZLOG(4, "ZCColorPickerDlg: colour index " << m_StartingColour << " is outside the palette");
     UpdateTrackDisplay();
     for (int i = 0; i < Buttons().size() && InPalette(static_cast<std::size_t>(i)); ++i)
-        StyleColorButton(static_cast<std::size_t>(i), static_cast<std::size_t>(i) == m_StartingColour ? "white" : nullptr);
+        StyleColorButton(static_cast<std::size_t>(i),
+                         static_cast<std::size_t>(i) == m_StartingColour ? "white" : nullptr);
 }
 
 void ZCColorPickerDlg::UpdateTrackDisplay()
@@ -261,7 +263,8 @@ void ZCColorPickerDlg::UpdateTrackDisplay()
         style += QStringLiteral("background-color: rgb(%1, %2, %3);").arg(c.m_Red).arg(c.m_Green).arg(c.m_Blue);
         // The name takes black or white, whichever stands further from the colour: one of them is
         // always readable (4.5:1 or more) on any colour.
-        style += WhiteReadsBetter(c) ? QStringLiteral("color: rgb(255, 255, 255);") : QStringLiteral("color: rgb(0, 0, 0);");
+        style +=
+            WhiteReadsBetter(c) ? QStringLiteral("color: rgb(255, 255, 255);") : QStringLiteral("color: rgb(0, 0, 0);");
     }
     m_pChannelInfoLabel->setStyleSheet(style);
 }
@@ -273,7 +276,9 @@ void ZCColorPickerDlg::StyleColorButton(std::size_t index, const char* border)
     const ZSPaletteColour& c = m_Palette[index];
     QString style = QStringLiteral("background-color: rgb(%1, %2, %3);").arg(c.m_Red).arg(c.m_Green).arg(c.m_Blue);
     if (border)
-        style += QStringLiteral("border-width: %1px; border-style: solid; border-color: %2;").arg(3).arg(QLatin1String(border));
+        style += QStringLiteral("border-width: %1px; border-style: solid; border-color: %2;")
+                     .arg(3)
+                     .arg(QLatin1String(border));
     else
         style += QStringLiteral("border: none;");
     QPushButton* button = Buttons()[static_cast<int>(index)];

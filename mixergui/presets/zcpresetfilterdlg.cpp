@@ -8,8 +8,7 @@
 
 #include <cstring>
 
-namespace
-{
+namespace {
 // Which box decides which groups; Routing decides none and sets the routing result.
 struct ZSGroupBox
 {
@@ -57,7 +56,8 @@ const QString& StyleSheet()
         if (file.open(QIODevice::ReadOnly))
         {
             const QByteArray bytes = file.readAll();
-            g_StyleSheet = QString::fromLatin1(bytes.constData(), static_cast<int>(qstrnlen(bytes.constData(), static_cast<uint>(bytes.size()))));
+            g_StyleSheet = QString::fromLatin1(
+                bytes.constData(), static_cast<int>(qstrnlen(bytes.constData(), static_cast<uint>(bytes.size()))));
         }
     }
     return g_StyleSheet;
@@ -66,13 +66,18 @@ const QString& StyleSheet()
 
 ZCPresetFilterDlg::ZCPresetFilterDlg(const ZSPresetFilterRow* table, uint32_t rows, QWidget* parent,
                                      Qt::WindowFlags flags)
-    : QDialog(parent, flags), m_pTable(table), m_TableSize(table ? rows : 0)
+    : QDialog(parent, flags),
+      m_pTable(table),
+      m_TableSize(table ? rows : 0)
 {
     BuildForm();
     setStyleSheet(StyleSheet());
 }
 
-int ZCPresetFilterDlg::StyleSheetReads() { return g_StyleSheetReads; }
+int ZCPresetFilterDlg::StyleSheetReads()
+{
+    return g_StyleSheetReads;
+}
 
 void ZCPresetFilterDlg::BuildForm()
 {

@@ -4,8 +4,7 @@
 
 #include <vector>
 
-namespace
-{
+namespace {
 constexpr int32_t kAny = -1;
 // The send levels' third sub-index, in the table's order.
 constexpr int32_t kSendOrder[] = {0, 2, 3, 6, 7, 4, 5, 8};

@@ -8,8 +8,7 @@
 
 #include <yaml-cpp/yaml.h>
 
-namespace
-{
+namespace {
 // A conversion the YAML library refuses, or a value outside the key's range, ends the read.
 template <typename T>
 T Convert(const YAML::Node& node, const char* key)
@@ -101,4 +100,3 @@ int ZCPresetMenuDescription::Read(const char* data, std::size_t size, std::vecto
     }
     return 0;
 }
-

@@ -12,12 +12,12 @@ struct ZSPresetMenuEntry
 {
     static constexpr std::size_t kMaxTitleBytes = 255;
 
-    std::string m_Title;                 // UTF-8, at most 255 bytes, cut at a character boundary
+    std::string m_Title;  // UTF-8, at most 255 bytes, cut at a character boundary
     int16_t m_Index = -1;
     int16_t m_MenuID = -1;
     uint64_t m_UserData = ~uint64_t{0};
     uint32_t m_Flags = 0;
-    bool m_bSubMenu = false;             // a "subMenu" sequence made it a menu of m_Children
+    bool m_bSubMenu = false;  // a "subMenu" sequence made it a menu of m_Children
     std::vector<ZSPresetMenuEntry> m_Children;
 };
 

@@ -6,19 +6,23 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace
-{
+namespace {
 const char* const kListStyle =
     "QListWidget, QRadioButton { background: transparent; }\n"
     "QListWidget::item { margin-top: 11px; margin-bottom: 11px; }\n"
     "QRadioButton { font: bold 16px \"Arial\"; color: rgb(255, 255, 255); }\n"
     "QRadioButton::indicator { width: 27px; height: 25px; }\n"
-    "QRadioButton::indicator, QRadioButton::indicator:unchecked { image: url(:/Resources/Images/preset_selector_radio_off.png); }\n"
+    "QRadioButton::indicator, QRadioButton::indicator:unchecked { image: "
+    "url(:/Resources/Images/preset_selector_radio_off.png); }\n"
     "QRadioButton::indicator:checked { image: url(:/Resources/Images/preset_selector_radio_on.png); }\n"
-    "QScrollBar:vertical { border: none; margin: 16px 0px 16px 0px; background: url(:/Resources/Images/preset_selector_scroll_bg.png); }\n"
-    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: url(:/Resources/Images/preset_selector_scroll_bg.png); }\n"
-    "QScrollBar::add-line:vertical { width: 17px; height: 16px; background: transparent; subcontrol-position: bottom; subcontrol-origin: margin; }\n"
-    "QScrollBar::sub-line:vertical { width: 17px; height: 16px; background: transparent; subcontrol-position: top; subcontrol-origin: margin; }\n"
+    "QScrollBar:vertical { border: none; margin: 16px 0px 16px 0px; background: "
+    "url(:/Resources/Images/preset_selector_scroll_bg.png); }\n"
+    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: "
+    "url(:/Resources/Images/preset_selector_scroll_bg.png); }\n"
+    "QScrollBar::add-line:vertical { width: 17px; height: 16px; background: transparent; subcontrol-position: bottom; "
+    "subcontrol-origin: margin; }\n"
+    "QScrollBar::sub-line:vertical { width: 17px; height: 16px; background: transparent; subcontrol-position: top; "
+    "subcontrol-origin: margin; }\n"
     "QScrollBar::down-arrow:vertical { image: url(:/Resources/Images/preset_selector_down_idle.png); }\n"
     "QScrollBar::down-arrow:vertical:pressed { image: url(:/Resources/Images/preset_selector_down_push.png); }\n"
     "QScrollBar::up-arrow:vertical { image: url(:/Resources/Images/preset_selector_up_idle.png); }\n"
@@ -27,7 +31,7 @@ const char* const kListStyle =
 
 // The images carry no words: each button says what it does with its text.
 QPushButton* SelectorImageButton(QWidget* parent, const char* name, const QRect& geometry, const char* pressed,
-                         const char* normal, const QString& caption)
+                                 const char* normal, const QString& caption)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -48,13 +52,14 @@ ZCPresetSelectorDlg::ZCPresetSelectorDlg(QWidget* parent, Qt::WindowFlags flags)
     resize(340, 658);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setMaximumSize(340, 658);
-    setStyleSheet(QStringLiteral("#PresetSelectorDlg { background-image: url(:/Resources/Images/preset_selector.png); }"));
+    setStyleSheet(
+        QStringLiteral("#PresetSelectorDlg { background-image: url(:/Resources/Images/preset_selector.png); }"));
     setWindowTitle(QCoreApplication::translate("PresetSelectorDlg", "Preset Selector"));
     const auto caption = [](const char* text) { return QCoreApplication::translate("PresetSelectorDlg", text); };
     QPushButton* load =
         SelectorImageButton(this, "m_pBtnLoad", QRect(257, 614, 71, 23), "ok_on.png", "ok_off.png", caption("OK"));
-    QPushButton* cancel = SelectorImageButton(this, "m_pBtnCancel", QRect(15, 614, 71, 23), "cancel_on.png", "cancel_off.png",
-                                      caption("Cancel"));
+    QPushButton* cancel = SelectorImageButton(this, "m_pBtnCancel", QRect(15, 614, 71, 23), "cancel_on.png",
+                                              "cancel_off.png", caption("Cancel"));
     m_pList = new QListWidget(this);
     m_pList->setObjectName(QStringLiteral("listWidget"));
     m_pList->setGeometry(34, 89, 288, 505);

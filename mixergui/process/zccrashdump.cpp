@@ -18,10 +18,9 @@
 
 using namespace tqTarnoV12_3_0_112;
 
-namespace
-{
+namespace {
 
-char g_Folder[1024];        // with a trailing slash
+char g_Folder[1024];  // with a trailing slash
 char g_ProductCode[64];
 char g_Version[64];
 long g_UtcOffsetSeconds = 0;
@@ -42,7 +41,8 @@ void AppendNumber(char* buf, size_t cap, long long value, int width)
     char digits[32];
     int n = 0;
     const bool negative = value < 0;
-    unsigned long long v = negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    unsigned long long v =
+        negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     do
     {
         digits[n++] = static_cast<char>('0' + v % 10);
@@ -78,12 +78,18 @@ const char* SignalName(int sig)
 {
     switch (sig)
     {
-    case SIGSEGV: return "SIGSEGV";
-    case SIGBUS: return "SIGBUS";
-    case SIGILL: return "SIGILL";
-    case SIGFPE: return "SIGFPE";
-    case SIGABRT: return "SIGABRT";
-    default: return "signal";
+    case SIGSEGV:
+        return "SIGSEGV";
+    case SIGBUS:
+        return "SIGBUS";
+    case SIGILL:
+        return "SIGILL";
+    case SIGFPE:
+        return "SIGFPE";
+    case SIGABRT:
+        return "SIGABRT";
+    default:
+        return "signal";
     }
 }
 

@@ -35,8 +35,7 @@ const po::options_description& GetCommandLineOptionsDescription()
     return description;
 }
 
-namespace
-{
+namespace {
 // The one parse of the command line: registered options, unregistered ones, and positional tokens
 // (position_key from 0). Throws on a malformed registered option ("--lan" without its text).
 po::parsed_options ParseCommandLine(int argc, char** argv)

@@ -20,8 +20,7 @@
 
 using namespace tqTarnoV12_3_0_112;
 
-namespace
-{
+namespace {
 
 // The watchdog program beside the application, as the product names it.
 const char* const kWatchdogProgram = "Modules/TarnoWatchdog.exe";
@@ -129,7 +128,8 @@ ZCRecoveryHandler::ZCRecoveryHandler(int argc, char** argv, const char* productC
         // The program starts anyway; without the marker the next start cannot see an unclean end.
         std::string reason;
         MakeApplicationDataFolder(&reason);
-        ReportStartupProblem("no recovery marker: " + (reason.empty() ? std::string("no application-data folder") : reason));
+        ReportStartupProblem("no recovery marker: " +
+                             (reason.empty() ? std::string("no application-data folder") : reason));
     }
 
     // 3. "--norecover" anywhere skips the detection; 4. an existing marker is an unclean end.

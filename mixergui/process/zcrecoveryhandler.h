@@ -13,8 +13,8 @@ class ZCRecoveryHandler
 {
 public:
     // Starts a program detached: (program, arguments, working folder).
-    using WatchdogLauncher =
-        std::function<void(const std::string& program, const std::vector<std::string>& args, const std::string& folder)>;
+    using WatchdogLauncher = std::function<void(const std::string& program, const std::vector<std::string>& args,
+                                                const std::string& folder)>;
 
     ZCRecoveryHandler(int argc, char** argv, const char* productCode);
     // Deletes the marker file.

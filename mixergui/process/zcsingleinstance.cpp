@@ -28,8 +28,7 @@
 
 using namespace tqTarnoV12_3_0_112;
 
-namespace
-{
+namespace {
 constexpr int kMaxCommandLine = 64;
 
 bool WriteAll(int fd, const char* data, size_t size)
@@ -173,9 +172,7 @@ bool ZCSingleInstanceGuard::SendCommand(const char* command, int boundMs) const
     }
 }
 
-ZCActivationServer::ZCActivationServer(QObject* parent) : QObject(parent)
-{
-}
+ZCActivationServer::ZCActivationServer(QObject* parent) : QObject(parent) {}
 
 ZCActivationServer::~ZCActivationServer()
 {
@@ -199,8 +196,8 @@ bool ZCActivationServer::Listen(const ZCSingleInstanceGuard& guard)
         return false;
     // Only the holder of the guard gets here, so files at these paths are a killed run's.
     ::unlink(temporary.c_str());
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::chmod(temporary.c_str(), 0600) != 0 ||
-        ::rename(temporary.c_str(), path.c_str()) != 0 || ::listen(fd, 8) != 0)
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::chmod(temporary.c_str(), 0600) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0 || ::listen(fd, 8) != 0)
     {
         ::close(fd);
         ::unlink(temporary.c_str());
@@ -244,7 +241,8 @@ void ZCActivationServer::OnNewConnection()
 
 void ZCActivationServer::OnReadable(int fd)
 {
-    auto it = std::find_if(m_Peers.begin(), m_Peers.end(), [fd](const std::unique_ptr<Peer>& p) { return p->m_Fd == fd; });
+    auto it =
+        std::find_if(m_Peers.begin(), m_Peers.end(), [fd](const std::unique_ptr<Peer>& p) { return p->m_Fd == fd; });
     if (it == m_Peers.end())
         return;
     Peer& peer = **it;
@@ -285,7 +283,8 @@ void ZCActivationServer::OnReadable(int fd)
 
 void ZCActivationServer::ClosePeer(int fd)
 {
-    auto it = std::find_if(m_Peers.begin(), m_Peers.end(), [fd](const std::unique_ptr<Peer>& p) { return p->m_Fd == fd; });
+    auto it =
+        std::find_if(m_Peers.begin(), m_Peers.end(), [fd](const std::unique_ptr<Peer>& p) { return p->m_Fd == fd; });
     if (it == m_Peers.end())
         return;
     // The notifier may be the one whose signal runs this: it goes once the signal returns.

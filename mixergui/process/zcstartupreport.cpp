@@ -41,8 +41,7 @@ std::string MakeApplicationDataFolder(std::string* error)
     return folder;
 }
 
-namespace
-{
+namespace {
 
 int64_t Nanoseconds(clockid_t clock)
 {
@@ -100,7 +99,6 @@ int64_t ProcessStartOrigin()
     }();
     return origin;
 }
-
 
 }  // namespace
 

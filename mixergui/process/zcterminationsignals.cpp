@@ -12,8 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace
-{
+namespace {
 int g_Pipe[2] = {-1, -1};
 std::atomic<bool> g_bRequested{false};
 std::atomic<bool> g_bInstalled{false};
@@ -112,7 +111,6 @@ void ZCTerminationSignals::OnSignalReadable()
 {
     char buffer[32];
     while (::read(g_Pipe[0], buffer, sizeof(buffer)) > 0)
-    {
-    }
+    {}
     emit terminationRequested();
 }

@@ -37,8 +37,7 @@ const char* const ZCDeviceActions::kRemoveClockMasterQuestion =
 const char* const ZCDeviceActions::kServerRebootQuestion =
     "Veldranet server will reboot to load compatible firmware.\nDo you want to continue?";
 
-namespace
-{
+namespace {
 
 constexpr std::size_t kCompatibleByte = 2236;
 constexpr std::size_t kUpdateAvailableByte = 707;
@@ -54,17 +53,27 @@ int ReadInventory(ZCMainWndInterface* wnd, int type, ZTInventoryPtr& inventory)
     return wnd->GetMixerParam(inventory.get());
 }
 
-std::string Latin1(const QString& text) { return text.toLatin1().toStdString(); }
-std::string KeyUtf8(const QString& text) { return text.toUtf8().left(kKeyChars).toStdString(); }
+std::string Latin1(const QString& text)
+{
+    return text.toLatin1().toStdString();
+}
+std::string KeyUtf8(const QString& text)
+{
+    return text.toUtf8().left(kKeyChars).toStdString();
+}
 
-bool Ask(QWidget* parent, const char* text) { return tqMixerAppUtils::ShowOkCancelMessage(parent, QString::fromUtf8(text)); }
+bool Ask(QWidget* parent, const char* text)
+{
+    return tqMixerAppUtils::ShowOkCancelMessage(parent, QString::fromUtf8(text));
+}
 
 }  // namespace
 
 ZCDeviceActions::ZCDeviceActions(ZCMainWndInterface* wnd, QWidget* dialogParent, ZSPage page)
-    : m_pWnd(wnd), m_pDialogParent(dialogParent), m_Page(std::move(page))
-{
-}
+    : m_pWnd(wnd),
+      m_pDialogParent(dialogParent),
+      m_Page(std::move(page))
+{}
 
 // ---- assigning ----------------------------------------------------------------------------------
 
@@ -155,7 +164,8 @@ int ZCDeviceActions::IOSelectedFromDeviceMenu(const ZSChoice& choice, const ZSOw
             m_pDialogParent,
             QStringLiteral("One or more of your devices is incompatible.\n\nIncompatible devices were found:\n%1Please "
                            "install the device modules compatible with version %2 and update the device(s) firmware.")
-                .arg(QString::fromStdString(name) + QLatin1Char('\n'), QString::fromUtf8(versions.m_AppVersion.c_str())));
+                .arg(QString::fromStdString(name) + QLatin1Char('\n'),
+                     QString::fromUtf8(versions.m_AppVersion.c_str())));
         return eIncompatibleDevice;
     }
     if (choice.m_bFirmwareUpdate)
@@ -179,7 +189,8 @@ int ZCDeviceActions::IOSelectedFromDeviceMenu(const ZSChoice& choice, const ZSOw
     if (result == 0)
     {
         IDeviceControl* tile = Selected();
-        result = SendDeviceAssignment(choice.m_MAC, eKindIO, tile ? tile->GetBank() : -1, choice.m_Index, choice.m_Name);
+        result =
+            SendDeviceAssignment(choice.m_MAC, eKindIO, tile ? tile->GetBank() : -1, choice.m_Index, choice.m_Name);
     }
     if (result != 0 && result != eDeclined)
         ZLOG(6, "Error Assigning IOBox " << result);
@@ -189,7 +200,8 @@ int ZCDeviceActions::IOSelectedFromDeviceMenu(const ZSChoice& choice, const ZSOw
 int ZCDeviceActions::DawSelectedFromDeviceMenu(const ZSChoice& choice, const ZSOwnershipInfo& ownership)
 {
     ZTInventoryPtr full;
-    if (ReadInventory(m_pWnd, eMixerParamType_FullInventory, full) == 0 && IsLocalDriverIncompatible(*full, choice.m_MAC))
+    if (ReadInventory(m_pWnd, eMixerParamType_FullInventory, full) == 0 &&
+        IsLocalDriverIncompatible(*full, choice.m_MAC))
     {
         std::string name;
         tqMixerAppUtils::FindDeviceNameByMac(full->m_Hosts, Latin1(choice.m_MAC), name);
@@ -197,7 +209,8 @@ int ZCDeviceActions::DawSelectedFromDeviceMenu(const ZSChoice& choice, const ZSO
             m_pDialogParent,
             QStringLiteral("The Veldranet Driver %1 is not compatible and cannot be assigned.\nReinstall the Veldranet "
                            "V%2 ASIO/Core Audio Rec/PB Driver via Tarno Depot")
-                .arg(QString::fromStdString(name), QString::fromStdString(tqMixerAppUtils::GetMixerMajorVersion(m_pWnd))));
+                .arg(QString::fromStdString(name),
+                     QString::fromStdString(tqMixerAppUtils::GetMixerMajorVersion(m_pWnd))));
         return eLocalDriverIncompatible;
     }
     QString ownerMaster;
@@ -217,7 +230,10 @@ int ZCDeviceActions::DawSelectedFromDeviceMenu(const ZSChoice& choice, const ZSO
     return result;
 }
 
-bool ZCDeviceActions::ConfirmAssignToNotRespondingSystem() { return Ask(m_pDialogParent, kNotRespondingQuestion); }
+bool ZCDeviceActions::ConfirmAssignToNotRespondingSystem()
+{
+    return Ask(m_pDialogParent, kNotRespondingQuestion);
+}
 
 void ZCDeviceActions::OnManageDeviceMenuItemSelected()
 {
@@ -522,7 +538,8 @@ int ZCDeviceActions::AssignSelectedToMidi(bool assignedNow)
     record.m_Str = assignedNow ? "" : KeyUtf8(tile->GetMacAddress()).c_str();
     const int result = m_pWnd->SetMixerParam(&record);
     if (result != 0)
-        ZLOG(6, "Unable to assign device to midi" << " error code: " << result);
+        ZLOG(6, "Unable to assign device to midi"
+                    << " error code: " << result);
     return result;
 }
 

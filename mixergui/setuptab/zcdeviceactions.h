@@ -18,11 +18,10 @@ class IDeviceControl;
 class QWidget;
 class ZCMainWndInterface;
 
-namespace tqMixerNS
-{
+namespace tqMixerNS {
 struct ZSMixerParamVeldranetInventory;
 struct ZSVNDevice;
-}
+}  // namespace tqMixerNS
 
 class ZCDeviceActions
 {
@@ -30,11 +29,11 @@ public:
     // Answers besides 0 (done) and the engine's own errors.
     enum : int
     {
-        eDeclined = -2,                   // the user answered a question with "Cancel" or "No"
-        eIncompatibleDevice = -8,         // the device's firmware does not fit this version; told
-        eNotImplemented = -25,            // the page lacks the operation this choice needs
-        eNotListed = -29,                 // the device is not in the engine's inventory
-        eLocalDriverIncompatible = -8018, // this computer's network driver does not fit; told
+        eDeclined = -2,                    // the user answered a question with "Cancel" or "No"
+        eIncompatibleDevice = -8,          // the device's firmware does not fit this version; told
+        eNotImplemented = -25,             // the page lacks the operation this choice needs
+        eNotListed = -29,                  // the device is not in the engine's inventory
+        eLocalDriverIncompatible = -8018,  // this computer's network driver does not fit; told
     };
     // Tile types as the tiles report them.
     enum : int
@@ -55,8 +54,8 @@ public:
     // A device row of a slot menu, or the device a tile shows.
     struct ZSChoice
     {
-        int m_TileKind = 0;      // 1 I/O device, 2 host, 3 server, 4 surface driver
-        int m_Index = -1;        // the slot in the bank of the selected tile
+        int m_TileKind = 0;  // 1 I/O device, 2 host, 3 server, 4 surface driver
+        int m_Index = -1;    // the slot in the bank of the selected tile
         QString m_MAC;
         bool m_bFirmwareUpdate = false;  // a server: needs a firmware update first
         bool m_bAskEngine = false;       // a server: the engine must be asked before its update

@@ -2,6 +2,7 @@
 #include "zcdevicecontrol.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QHideEvent>
@@ -12,7 +13,6 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
-#include <QCursor>
 
 #include <algorithm>
 
@@ -24,14 +24,12 @@
 #include "zcstylesheet.h"
 #include "zsmixerparamvnmonitoring.h"
 
-namespace
-{
+namespace {
 
 // The family by its own property: in the shorthand "font: Arial bold" the family would be read as
 // "bold" and the texts fall back to the system's default family.
-const char* const kTileStyle =
-    "QLabel { background: none; font-family: Arial; font-size:11px;}\n"
-    "ZCInLineTextEdit{ border: 0px; background : none; font-family: Arial; font-size:11px;}";
+const char* const kTileStyle = "QLabel { background: none; font-family: Arial; font-size:11px;}\n"
+                               "ZCInLineTextEdit{ border: 0px; background : none; font-family: Arial; font-size:11px;}";
 
 const char* const kHeaderStyle =
     "QFrame#m_pHeaderFrame[device=\"empty\"]{border-image: url(:/Resources/Images/device_menu_empty.png);}\n"
@@ -117,7 +115,10 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, cons
 }  // namespace
 
 ZCDeviceControl::ZCDeviceControl(QWidget* parent, int tileType, int slotIndex, int bank)
-    : QFrame(parent), m_TileType(tileType), m_SlotIndex(slotIndex), m_Bank(bank)
+    : QFrame(parent),
+      m_TileType(tileType),
+      m_SlotIndex(slotIndex),
+      m_Bank(bank)
 {
     m_pIdentifyTimer = new QTimer(this);
     m_pIdentifyTimer->setSingleShot(true);
@@ -221,16 +222,15 @@ void ZCDeviceControl::BuildForm()
     m_pDeviceControlFrame->setFrameShape(QFrame::StyledPanel);
     m_pDeviceControlFrame->setFrameShadow(QFrame::Raised);
     m_pDeviceControlFrame->setFocusPolicy(Qt::StrongFocus);
-    m_pDeviceControlFrame->setStyleSheet(QStringLiteral(
-        "QFrame#m_pDeviceControlFrame\n{\n\tborder-image: url(:/Resources/Images/device_bg.png);\t\n}"));
+    m_pDeviceControlFrame->setStyleSheet(
+        QStringLiteral("QFrame#m_pDeviceControlFrame\n{\n\tborder-image: url(:/Resources/Images/device_bg.png);\t\n}"));
 
     m_pDeviceImageFrame = new ZCCustomLabel(m_pDeviceControlFrame);
     m_pDeviceImageFrame->setObjectName(QStringLiteral("m_pDeviceImageFrame"));
     // Three pixels short of the form's 44, so the server's two-line temperature fits under it.
     m_pDeviceImageFrame->setGeometry(22, 17, 75, 41);
-    m_pDeviceImageFrame->setStyleSheet(QStringLiteral(
-        "background-color: rgba(255, 255, 255,0);\nborder-image: "
-        "url(:/Resources/Images/vn_device_image_full_tvn.png);\n"));
+    m_pDeviceImageFrame->setStyleSheet(QStringLiteral("background-color: rgba(255, 255, 255,0);\nborder-image: "
+                                                      "url(:/Resources/Images/vn_device_image_full_tvn.png);\n"));
 
     m_pFocusFrame = new ZCCustomLabel(m_pDeviceControlFrame);
     m_pFocusFrame->setObjectName(QStringLiteral("m_pFocusFrame"));

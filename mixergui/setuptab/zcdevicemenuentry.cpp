@@ -14,11 +14,9 @@
 
 namespace F = tqMixerAppUtils::VNDeviceField;
 
-namespace tqMixerAppUtils
-{
+namespace tqMixerAppUtils {
 
-namespace
-{
+namespace {
 
 const char* const kDisabledStyle =
     "#CustomMenuWidget:focus{ background:#3399ff; color: gray; }QLabel#ItemText {padding: 9px 20px 8px 2px;}"
@@ -85,9 +83,8 @@ void StyleDisabledMenuItem(QWidget* widget)
     ApplyStyles(widget, kDisabledStyle, kDisabledHover, kDisabledNonHover);
 }
 
-void ConfigureDeviceMenuItem(int32_t menuItemId, const tqMixerNS::ZSVNDevice& device, QWidget* widget,
-                             QAction* action, const QString& style, const QString& nonHoverStyle,
-                             const QString& hoverStyle)
+void ConfigureDeviceMenuItem(int32_t menuItemId, const tqMixerNS::ZSVNDevice& device, QWidget* widget, QAction* action,
+                             const QString& style, const QString& nonHoverStyle, const QString& hoverStyle)
 {
     (void)kRegistered;
     ZSInvDeviceMenuItemData data;
@@ -117,10 +114,9 @@ void ConfigureDeviceMenuItem(int32_t menuItemId, const tqMixerNS::ZSVNDevice& de
     action->setData(QVariant::fromValue(data));
 }
 
-void SetupDeviceMenuItemWidget(ZCMainWndInterface* mainWnd, const tqMixerNS::ZSVNDevice& device,
-                               QWidgetAction* action, QWidget* widget, int32_t menuItemId,
-                               const ZSOwnershipInfo& ownership, const QFont& font, const QFont& otherHostFont,
-                               bool forceDisabled)
+void SetupDeviceMenuItemWidget(ZCMainWndInterface* mainWnd, const tqMixerNS::ZSVNDevice& device, QWidgetAction* action,
+                               QWidget* widget, int32_t menuItemId, const ZSOwnershipInfo& ownership, const QFont& font,
+                               const QFont& otherHostFont, bool forceDisabled)
 {
     if (!action || !widget)
         return;
@@ -212,8 +208,8 @@ void tqMixerAppUtils::FillBufferModesMenu(QMenu* menu, const tqMixerNS::ZSMixerP
         const tqMixerNS::ZSBufferModeEntry& mode = modes.m_Modes[i];
         const float latency = static_cast<float>(static_cast<int64_t>(mode.m_Blocks) * mode.m_Factor + mode.m_Extra) *
                               1000.0f / static_cast<float>(rate);
-        const QString name =
-            QString::fromUtf8(mode.m_Name, static_cast<int>(strnlen(mode.m_Name, tqMixerNS::ZSBufferModeEntry::kNameSize)));
+        const QString name = QString::fromUtf8(
+            mode.m_Name, static_cast<int>(strnlen(mode.m_Name, tqMixerNS::ZSBufferModeEntry::kNameSize)));
         QAction* entry = menu->addAction(name + QStringLiteral(" / ") + QString::number(latency, 'f', 1));
         entry->setData(mode.m_ModeID);
         entry->setCheckable(true);

@@ -17,8 +17,7 @@ class QWidget;
 class QWidgetAction;
 class ZCMainWndInterface;
 
-namespace tqMixerAppUtils
-{
+namespace tqMixerAppUtils {
 
 // What a device entry (or a surface-driver command entry) of an inventory menu carries.
 struct ZSInvDeviceMenuItemData
@@ -33,7 +32,7 @@ struct ZSInvDeviceMenuItemData
     };
 
     int32_t m_TileKind = eTileOther;
-    int32_t m_Index = -1;      // the slot the menu was opened for
+    int32_t m_Index = -1;  // the slot the menu was opened for
     std::string m_MAC;
     bool m_bFirmwareUpdate = false;  // the device's fault byte: choosing it opens the firmware update
     bool m_bStatusHeld = false;
@@ -46,16 +45,14 @@ struct ZSInvDeviceMenuItemData
 int32_t TileKindOfDevice(int32_t deviceKind);
 
 // The entry's look and data for an enabled device; the red set when the device reports a fault.
-void ConfigureDeviceMenuItem(int32_t menuItemId, const tqMixerNS::ZSVNDevice& device, QWidget* widget,
-                             QAction* action, const QString& style, const QString& nonHoverStyle,
-                             const QString& hoverStyle);
+void ConfigureDeviceMenuItem(int32_t menuItemId, const tqMixerNS::ZSVNDevice& device, QWidget* widget, QAction* action,
+                             const QString& style, const QString& nonHoverStyle, const QString& hoverStyle);
 
 // Styles a device entry of an inventory menu, decides whether it can be chosen, and stores the
 // device's identity in the action (only for an entry that can be chosen).
-void SetupDeviceMenuItemWidget(ZCMainWndInterface* mainWnd, const tqMixerNS::ZSVNDevice& device,
-                               QWidgetAction* action, QWidget* widget, int32_t menuItemId,
-                               const ZSOwnershipInfo& ownership, const QFont& font, const QFont& otherHostFont,
-                               bool forceDisabled);
+void SetupDeviceMenuItemWidget(ZCMainWndInterface* mainWnd, const tqMixerNS::ZSVNDevice& device, QWidgetAction* action,
+                               QWidget* widget, int32_t menuItemId, const ZSOwnershipInfo& ownership, const QFont& font,
+                               const QFont& otherHostFont, bool forceDisabled);
 
 // The styles of a disabled (greyed) entry widget, for entries that are never selectable.
 void StyleDisabledMenuItem(QWidget* widget);
@@ -68,12 +65,10 @@ Q_DECLARE_METATYPE(tqMixerNS::ZSVNDevice)
 
 class QLabel;
 class QMenu;
-namespace tqMixerNS
-{
+namespace tqMixerNS {
 struct ZSMixerParamBufferAvailModes;
 }
-namespace tqMixerAppUtils
-{
+namespace tqMixerAppUtils {
 // The widget of a one-text menu row: a hover-aware widget holding the label "ItemText" that
 // follows the pointer; a whole row takes keyboard focus and follows the pointer as well.
 QWidget* MakeTextMenuRow(const QString& text, bool wholeRow, QLabel** label = nullptr);

@@ -32,8 +32,7 @@
 namespace F = tqMixerAppUtils::VNDeviceField;
 using tqMixerAppUtils::ZSOwnershipInfo;
 
-namespace
-{
+namespace {
 
 // A host record's driver-channel count, read when the engine's own answer is missing.
 constexpr std::size_t kHostChannelCount = 1839;

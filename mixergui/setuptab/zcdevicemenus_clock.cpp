@@ -22,8 +22,7 @@
 namespace F = tqMixerAppUtils::VNDeviceField;
 using tqMixerAppUtils::ZSOwnershipInfo;
 
-namespace
-{
+namespace {
 
 struct Candidate
 {
@@ -130,8 +129,8 @@ void ZCSystemInventoryUI_Base::BuildClockMasterMenu(const tqMixerNS::ZSMixerPara
 }
 
 void ZCSystemInventoryUI_Base::AddClockMasterEntry(const tqMixerNS::ZSMixerParamVeldranetInventory& inventory,
-                                                   const tqMixerNS::ZSSOEMasterEntry& candidate,
-                                                   const QString& owner, QMenu* menu, const QString& currentMaster)
+                                                   const tqMixerNS::ZSSOEMasterEntry& candidate, const QString& owner,
+                                                   QMenu* menu, const QString& currentMaster)
 {
     if (!menu)
         return;

@@ -21,8 +21,7 @@
 
 namespace F = tqMixerAppUtils::VNDeviceField;
 
-namespace
-{
+namespace {
 
 QFont Arial15(bool italic)
 {
@@ -48,9 +47,10 @@ bool OwnerNotResponding(const tqMixerAppUtils::ZSOwnershipInfo& ownership)
 }  // namespace
 
 ZCInventoryMenuImplementer::ZCInventoryMenuImplementer(ZCMainWndInterface* mainWnd)
-    : m_pMainWnd(mainWnd), m_MenuFont(Arial15(false)), m_MenuItalicFont(Arial15(true))
-{
-}
+    : m_pMainWnd(mainWnd),
+      m_MenuFont(Arial15(false)),
+      m_MenuItalicFont(Arial15(true))
+{}
 
 QAction* ZCInventoryMenuImplementer::MakeMenuAction(const QString& text, QMenu* menu, const QVariant& data,
                                                     bool disabled, bool checked, bool italic)
@@ -106,8 +106,7 @@ int ZCInventoryMenuImplementer::BuildVNServerMenu(IDeviceControl* tile, QObject*
     for (uint32_t i = 0; i < servers.GetValidCount(); ++i)
         assigned += servers.m_Devices[i].m_SlotIndex != -1 ? 1 : 0;
     const int tileType = tile ? tile->GetTileType() : 0;
-    if (!occupied && tile &&
-        (static_cast<uint32_t>(tile->GetSlotIndex()) > limit - 1u || assigned >= max))
+    if (!occupied && tile && (static_cast<uint32_t>(tile->GetSlotIndex()) > limit - 1u || assigned >= max))
     {
         menu->addAction(MakeMenuAction(QStringLiteral("Not Active"), menu, tileType, disabled, false, false));
         return 0;
@@ -127,9 +126,8 @@ int ZCInventoryMenuImplementer::BuildVNServerMenu(IDeviceControl* tile, QObject*
         auto* action = new QWidgetAction(target);
         action->setDefaultWidget(widget);
         target->addAction(action);
-        tqMixerAppUtils::SetupDeviceMenuItemWidget(m_pMainWnd, device, action, widget,
-                                                   tile ? tile->GetSlotIndex() : -1, ownership, m_MenuFont,
-                                                   m_MenuItalicFont, false);
+        tqMixerAppUtils::SetupDeviceMenuItemWidget(m_pMainWnd, device, action, widget, tile ? tile->GetSlotIndex() : -1,
+                                                   ownership, m_MenuFont, m_MenuItalicFont, false);
     }
     menu->addSeparator();
     if (occupied)
@@ -152,8 +150,9 @@ void ZCInventoryMenuImplementer::AddServerBufferMenu(QObject* receiver, QMenu* m
     tqMixerAppUtils::FillBufferModesMenu(buffers, modes, result);
 }
 
-const tqMixerNS::ZSVNDevice* ZCInventoryMenuImplementer::FindDeviceRecord(
-    IDeviceControl* tile, const tqMixerNS::ZSMixerParamVeldranetInventory& inventory)
+const tqMixerNS::ZSVNDevice*
+ZCInventoryMenuImplementer::FindDeviceRecord(IDeviceControl* tile,
+                                             const tqMixerNS::ZSMixerParamVeldranetInventory& inventory)
 {
     if (!tile)
         return nullptr;

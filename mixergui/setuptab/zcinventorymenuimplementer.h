@@ -15,8 +15,7 @@ class QAction;
 class QMenu;
 class ZCMainWndInterface;
 
-namespace tqMixerNS
-{
+namespace tqMixerNS {
 struct ZSMixerParamVeldranetInventory;
 struct ZSVNDevice;
 }  // namespace tqMixerNS

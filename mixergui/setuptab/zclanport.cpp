@@ -1,16 +1,15 @@
 // The LAN-port combo box refill.
 #include "zclanport.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QIcon>
-#include <QAbstractItemView>
 #include <QStyle>
 
 #include "zcscopedsignalblock.h"
 
-namespace
-{
+namespace {
 const char* const kSeparator = " - ";
 }
 

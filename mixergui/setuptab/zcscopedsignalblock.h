@@ -9,7 +9,8 @@ class ZCScopedSignalBlock
 {
 public:
     explicit ZCScopedSignalBlock(QObject* object)
-        : m_pObject(object), m_bWasBlocked(object ? object->signalsBlocked() : false)
+        : m_pObject(object),
+          m_bWasBlocked(object ? object->signalsBlocked() : false)
     {
         if (m_pObject)
             m_pObject->blockSignals(true);

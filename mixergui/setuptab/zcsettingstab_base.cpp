@@ -6,11 +6,14 @@
 #include "zssurfacecontrolinfo.h"
 #include "zssurfaceevent.h"
 
-ZCSettingsTab_Base::ZCSettingsTab_Base(ZCMainWndInterface* mainWnd, QWidget* parent, Qt::WindowFlags flags,
-                                       int pageId, uint16_t subView)
-    : IChildTabPage(parent, flags), m_pMainWndInterface(mainWnd), m_PageId(pageId), m_SubView(subView), m_Map(subView)
-{
-}
+ZCSettingsTab_Base::ZCSettingsTab_Base(ZCMainWndInterface* mainWnd, QWidget* parent, Qt::WindowFlags flags, int pageId,
+                                       uint16_t subView)
+    : IChildTabPage(parent, flags),
+      m_pMainWndInterface(mainWnd),
+      m_PageId(pageId),
+      m_SubView(subView),
+      m_Map(subView)
+{}
 
 void ZCSettingsTab_Base::showEvent(QShowEvent* event)
 {

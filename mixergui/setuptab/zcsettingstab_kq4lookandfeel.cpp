@@ -31,8 +31,7 @@
 
 using namespace tqMixerNS;
 
-namespace
-{
+namespace {
 
 const char* const kPopupStyle =
     "QAbstractItemView{border: 2px solid white; outline: 0px;background-color: rgb(56, 56, 56);color: rgb(190, 190, "
@@ -84,11 +83,12 @@ QGroupBox* MakeGroup(QWidget* parent, const char* name, const QString& title, co
     return group;
 }
 
-} // namespace
+}  // namespace
 
 ZCSettingsTab_KQ4LookAndFeel::ZCSettingsTab_KQ4LookAndFeel(ZCMainWndInterface* mainWndInterface, QObject* mainWnd,
                                                            QWidget* parent, Qt::WindowFlags flags)
-    : ZCSettingsTab_Base(mainWndInterface, parent, flags), m_Form(this, [this] { MakeForm(); })
+    : ZCSettingsTab_Base(mainWndInterface, parent, flags),
+      m_Form(this, [this] { MakeForm(); })
 {
     // The page itself stands as the form leaves it; the form's widgets wait for its first show.
     setWindowTitle(QStringLiteral("Frame"));
@@ -164,25 +164,26 @@ void ZCSettingsTab_KQ4LookAndFeel::ApplyApplicationFamily(bool studio)
 
 void ZCSettingsTab_KQ4LookAndFeel::BuildForm()
 {
-    m_Form->m_pConfigGroup = MakeGroup(this, "groupBox_8", QStringLiteral("MIXER CONFIGURATION"), QRect(21, 91, 301, 274));
+    m_Form->m_pConfigGroup =
+        MakeGroup(this, "groupBox_8", QStringLiteral("MIXER CONFIGURATION"), QRect(21, 91, 301, 274));
     m_Form->m_pChannelRadioButtonSml = Make<QRadioButton>(m_Form->m_pConfigGroup, "m_pChannelRadioButtonSml",
-                                                  QStringLiteral("16 INPUT CHANNELS"), QRect(36, 34, 240, 25));
+                                                          QStringLiteral("16 INPUT CHANNELS"), QRect(36, 34, 240, 25));
     m_Form->m_pChannelRadioButtonMed = Make<QRadioButton>(m_Form->m_pConfigGroup, "m_pChannelRadioButtonMed",
-                                                  QStringLiteral("32 INPUT CHANNELS"), QRect(36, 82, 240, 25));
+                                                          QStringLiteral("32 INPUT CHANNELS"), QRect(36, 82, 240, 25));
     m_Form->m_pChannelRadioButtonBig = Make<QRadioButton>(m_Form->m_pConfigGroup, "m_pChannelRadioButtonBig",
-                                                  QStringLiteral("64 INPUT CHANNELS"), QRect(36, 175, 240, 25));
+                                                          QStringLiteral("64 INPUT CHANNELS"), QRect(36, 175, 240, 25));
 
     QGroupBox* performance =
         MakeGroup(this, "groupBox_11", QStringLiteral("MIXING ENGINE PERFORMANCE"), QRect(21, 378, 281, 121));
-    m_Form->m_pLatencyOptimizedRadioBtn = Make<QRadioButton>(performance, "m_pLatencyOptimizedRadioBtn",
-                                                     QStringLiteral("LATENCY OPTIMIZED"), QRect(36, 43, 230, 25));
+    m_Form->m_pLatencyOptimizedRadioBtn = Make<QRadioButton>(
+        performance, "m_pLatencyOptimizedRadioBtn", QStringLiteral("LATENCY OPTIMIZED"), QRect(36, 43, 230, 25));
     m_Form->m_pDSPOptimizedRadioBtn = Make<QRadioButton>(performance, "m_pDSPOptimizedRadioBtn",
-                                                 QStringLiteral("DSP OPTIMIZED"), QRect(36, 78, 230, 25));
+                                                         QStringLiteral("DSP OPTIMIZED"), QRect(36, 78, 230, 25));
 
     QGroupBox* alignment =
         MakeGroup(this, "groupBox_10", QStringLiteral("OUTPUT LATENCY ALIGNMENT"), QRect(21, 501, 281, 151));
-    m_Form->m_pMixerDelayCompRadioButton = Make<QRadioButton>(alignment, "m_pMixerDelayCompRadioButton",
-                                                      QStringLiteral("ENTIRE MIXER ALIGNED"), QRect(36, 62, 240, 25));
+    m_Form->m_pMixerDelayCompRadioButton = Make<QRadioButton>(
+        alignment, "m_pMixerDelayCompRadioButton", QStringLiteral("ENTIRE MIXER ALIGNED"), QRect(36, 62, 240, 25));
     m_Form->m_pBusDelayCompRadioButton =
         Make<QRadioButton>(alignment, "m_pBusDelayCompRadioButton", QStringLiteral("ALIGN BY MIX BUSS / DELAY GROUP"),
                            QRect(36, 97, 245, 25));
@@ -190,17 +191,17 @@ void ZCSettingsTab_KQ4LookAndFeel::BuildForm()
 
     QGroupBox* startup = MakeGroup(this, "groupBox_2", QStringLiteral("MIXER STARTUP"), QRect(368, 91, 281, 111));
     m_Form->m_pLastSessionRadioButton = Make<QRadioButton>(startup, "m_pLastSessionRadioButton",
-                                                   QStringLiteral("PREVIOUS SESSION"), QRect(40, 17, 220, 25));
+                                                           QStringLiteral("PREVIOUS SESSION"), QRect(40, 17, 220, 25));
     m_Form->m_pLoadLastStateRadioButton = Make<QRadioButton>(startup, "m_pLoadLastStateRadioButton",
-                                                     QStringLiteral("LAST STATE"), QRect(99, 43, 160, 25));
+                                                             QStringLiteral("LAST STATE"), QRect(99, 43, 160, 25));
     m_Form->m_pLoadLastStateRadioButton->setAutoExclusive(false);
     m_Form->m_pLoadLastStateRadioButton->setFont(QFont(QStringLiteral("Arial"), 8));
     m_Form->m_pLoadNewSessionRadioButton = Make<QRadioButton>(startup, "m_pLoadNewSessionRadioButton",
-                                                      QStringLiteral("EMPTY SESSION"), QRect(40, 80, 220, 25));
+                                                              QStringLiteral("EMPTY SESSION"), QRect(40, 80, 220, 25));
 
     QGroupBox* history = MakeGroup(this, "groupBox", QStringLiteral("HISTORY"), QRect(368, 240, 351, 111));
     m_Form->m_pAutoSaveDurationCheckBox = Make<QCheckBox>(history, "m_pAutoSaveDurationCheckBox",
-                                                  QStringLiteral("AUTO SAVE EVERY"), QRect(40, 34, 160, 25));
+                                                          QStringLiteral("AUTO SAVE EVERY"), QRect(40, 34, 160, 25));
     m_Form->m_pAutoSaveDurationCheckBox->setAutoExclusive(false);
     m_Form->m_pAutoSaveDurationCombo = new QComboBox(history);
     m_Form->m_pAutoSaveDurationCombo->setObjectName(QStringLiteral("m_pAutoSaveDurationCombo"));
@@ -210,7 +211,7 @@ void ZCSettingsTab_KQ4LookAndFeel::BuildForm()
         m_Form->m_pAutoSaveDurationCombo->addItem(QString::fromLatin1(minutes));
     Make<QLabel>(history, "m_pAutoSaveMinutesLabel", QStringLiteral("MINUTES"), QRect(270, 34, 70, 25));
     m_Form->m_pAutoSaveSSEditCheckBox = Make<QCheckBox>(history, "m_pAutoSaveSSEditCheckBox",
-                                                QStringLiteral("ON SCENE UPDATE"), QRect(40, 69, 220, 25));
+                                                        QStringLiteral("ON SCENE UPDATE"), QRect(40, 69, 220, 25));
     m_Form->m_pAutoSaveSSEditCheckBox->setAutoExclusive(false);
 
     QGroupBox* lock = MakeGroup(this, "groupBox_6", QStringLiteral("LOCK"), QRect(369, 410, 311, 81));
@@ -228,7 +229,8 @@ void ZCSettingsTab_KQ4LookAndFeel::BuildForm()
         Make<QCheckBox>(this, "m_pVerboseLogCheckBox", QStringLiteral("ENABLE LOGGING"), QRect(408, 566, 200, 25));
     m_Form->m_pShowMsgChkBox =
         Make<QCheckBox>(this, "m_pShowMsgChkBox", QStringLiteral("SHOW PATCH WARNINGS"), QRect(408, 596, 200, 25));
-    m_Form->m_pOpenLogsFolder = Make<QPushButton>(this, "m_pOpenLogsFolder", QStringLiteral("LOGS"), QRect(630, 568, 71, 23));
+    m_Form->m_pOpenLogsFolder =
+        Make<QPushButton>(this, "m_pOpenLogsFolder", QStringLiteral("LOGS"), QRect(630, 568, 71, 23));
 
     m_Form->m_pTempoLED = Make<QRadioButton>(this, "m_pTempoLED", QStringLiteral("TEMPO"), QRect(830, 280, 90, 27));
     m_Form->m_pTempoLED->setEnabled(false);
@@ -239,8 +241,8 @@ void ZCSettingsTab_KQ4LookAndFeel::BuildForm()
     m_Form->m_pTempoVal->setGeometry(850, 330, 73, 19);
     m_Form->m_pTempoVal->setInputMethodHints(Qt::ImhDigitsOnly);
     m_Form->m_pTapTempoBtn = Make<QPushButton>(this, "m_pTapTempoBtn", QStringLiteral("TAP"), QRect(793, 375, 90, 32));
-    m_Form->m_pEnableAutoWizardCheckBox = Make<QCheckBox>(this, "m_pEnableAutoWizardCheckBox",
-                                                  QStringLiteral("ENABLE AUTO WIZARD"), QRect(793, 566, 181, 25));
+    m_Form->m_pEnableAutoWizardCheckBox = Make<QCheckBox>(
+        this, "m_pEnableAutoWizardCheckBox", QStringLiteral("ENABLE AUTO WIZARD"), QRect(793, 566, 181, 25));
 
     setTabOrder(m_Form->m_pChannelRadioButtonSml, m_Form->m_pChannelRadioButtonMed);
     setTabOrder(m_Form->m_pChannelRadioButtonMed, m_Form->m_pChannelRadioButtonBig);
@@ -269,8 +271,9 @@ void ZCSettingsTab_KQ4LookAndFeel::BuildForm()
 
 std::vector<std::pair<int, QAbstractButton*>> ZCSettingsTab_KQ4LookAndFeel::GetMappedButtons() const
 {
-    return {{0, m_Form->m_pChannelRadioButtonSml},     {1, m_Form->m_pChannelRadioButtonMed},    {2, m_Form->m_pChannelRadioButtonBig},
-            {3, m_Form->m_pMixerDelayCompRadioButton}, {4, m_Form->m_pBusDelayCompRadioButton},  {5, m_Form->m_pLatencyOptimizedRadioBtn},
+    return {{0, m_Form->m_pChannelRadioButtonSml},   {1, m_Form->m_pChannelRadioButtonMed},
+            {2, m_Form->m_pChannelRadioButtonBig},   {3, m_Form->m_pMixerDelayCompRadioButton},
+            {4, m_Form->m_pBusDelayCompRadioButton}, {5, m_Form->m_pLatencyOptimizedRadioBtn},
             {6, m_Form->m_pDSPOptimizedRadioBtn}};
 }
 
@@ -480,7 +483,8 @@ void ZCSettingsTab_KQ4LookAndFeel::on_m_pAutoSaveDurationCombo_activated(int ind
 void ZCSettingsTab_KQ4LookAndFeel::on_m_pAutoSaveSSEditCheckBox_clicked()
 {
     WriteValue(eMixerParamType_MixerSettingAutoSave, IsAutoSaveEnabled() ? 1 : 0);
-    WriteValue(eMixerParamType_MixerSettingAutoSaveOnSnapShotEdit, m_Form->m_pAutoSaveSSEditCheckBox->isChecked() ? 1 : 0);
+    WriteValue(eMixerParamType_MixerSettingAutoSaveOnSnapShotEdit,
+               m_Form->m_pAutoSaveSSEditCheckBox->isChecked() ? 1 : 0);
 }
 
 void ZCSettingsTab_KQ4LookAndFeel::on_m_pVerboseLogCheckBox_stateChanged(int state)

@@ -25,7 +25,9 @@ class QPushButton;
 class QRadioButton;
 class ZCContinousControl;
 
-namespace tqMixerNS { struct ZSMixerParam; }
+namespace tqMixerNS {
+struct ZSMixerParam;
+}
 
 class ZCSettingsTab_KQ4LookAndFeel : public ZCSettingsTab_Base, public ZCInputDlgInterface
 {

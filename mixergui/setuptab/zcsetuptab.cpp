@@ -18,15 +18,14 @@
 #include "zccustomtab.h"
 #include "zcguicustomevent.h"
 #include "zcmainwndinterface.h"
+#include "zemixerparamtype.h"
 #include "zisetupsettingspage.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparamvnmonitoring.h"
-#include "zemixerparamtype.h"
 #include "zssurfacecontrolinfo.h"
 #include "zssurfaceevent.h"
 
-namespace
-{
+namespace {
 
 // A text the engine ends with a zero, read no further than its field: a record without the zero
 // gives the field's bytes, never what lies behind them.
@@ -45,7 +44,8 @@ constexpr int kInventoryCodeRefresh = 6;
 }  // namespace
 
 ZCSetupTab::ZCSetupTab(ZCMainWndInterface* mainWnd, QObject* signalSource, QWidget* parent, Qt::WindowFlags flags)
-    : ZCGeneralTabPage(QStringLiteral("SETUP"), kTabId, parent, flags), m_pMainWndInterface(mainWnd)
+    : ZCGeneralTabPage(QStringLiteral("SETUP"), kTabId, parent, flags),
+      m_pMainWndInterface(mainWnd)
 {
     m_pMainHLayout = new QHBoxLayout();
     m_pMainHLayout->setObjectName(QStringLiteral("m_pMainHLayout"));
@@ -107,7 +107,9 @@ void ZCSetupTab::showEvent(QShowEvent* event)
 void ZCSetupTab::OnSubViewChanged(int32_t id)
 {
     if (id != m_CurrentSubView)
-        ZLOG(4, "Setup: select " << (id == ePageInventory ? "Inventory" : id == ePageMixerSettings ? "Settings" : "Unknown"));
+        ZLOG(4, "Setup: select " << (id == ePageInventory       ? "Inventory"
+                                     : id == ePageMixerSettings ? "Settings"
+                                                                : "Unknown"));
     m_CurrentSubView = id;
     if (id == kQuitId)
     {
@@ -186,8 +188,9 @@ int ZCSetupTab::NotifyView_SurfaceCInfo(const ZSSurfaceControlInfo* info, int st
     if (stage != 1 && !(stage == 0 && IsShown()))
         return 0;
     const uint16_t subView = info->m_ControlID.m_ViewID.m_SubView;
-    QWidget* page = subView == 1 ? m_Pages.value(ePageMixerSettings)
-                                 : subView == 2 ? m_Pages.value(ePageUISettings) : nullptr;
+    QWidget* page = subView == 1   ? m_Pages.value(ePageMixerSettings)
+                    : subView == 2 ? m_Pages.value(ePageUISettings)
+                                   : nullptr;
     auto* settings = dynamic_cast<ZISetupSettingsPage*>(page);
     return settings ? settings->UpdateViewBySurfaceCInfo(info) : 0;
 }
@@ -252,8 +255,9 @@ void ZCSetupTab::NotifyView_MixerNotification(const tqMixerNS::ZSMixerBasicStruc
         if (end <= kControlKeyOffset)
             return;
         const char* bytes = reinterpret_cast<const char*>(record);
-        RenameTile(BoundedText(bytes + kControlKeyOffset, static_cast<size_t>(end - kControlKeyOffset)),
-                   BoundedText(bytes + kControlNameOffset, static_cast<size_t>(kControlKeyOffset - kControlNameOffset)));
+        RenameTile(
+            BoundedText(bytes + kControlKeyOffset, static_cast<size_t>(end - kControlKeyOffset)),
+            BoundedText(bytes + kControlNameOffset, static_cast<size_t>(kControlKeyOffset - kControlNameOffset)));
     }
 }
 

@@ -21,23 +21,22 @@
 #include "zcdeviceactions.h"
 #include "zcdevicecontrol.h"
 #include "zcdevicestatus.h"
+#include "zcdeviceutils.h"
 #include "zcformtaborder.h"
 #include "zcinventorymenuimplementer.h"
-#include "zcdeviceutils.h"
 #include "zcmainwndinterface.h"
 #include "zemixerparamtype.h"
 #include "zsmixerparambasic.h"
+#include "zsmixerparamrecorddeleter.h"
 #include "zsmixerparamsurfacestatus.h"
 #include "zsmixerparamsurfacetypes.h"
-#include "zsmixerparamrecorddeleter.h"
 #include "zsmixerparamveldranetinventory.h"
 #include "zsvndevicefields.h"
 
 namespace F = tqMixerAppUtils::VNDeviceField;
 using tqMixerAppUtils::ZSOwnershipInfo;
 
-namespace
-{
+namespace {
 
 const char* const kFormStyle =
     "QComboBox{background: transparent; color: white; selection-background-color: rgb(0, 95, 247);}\n"
@@ -245,7 +244,7 @@ void ZCSystemInventoryTab::BuildForm()
     m_Form->m_pCbSampleRate->setObjectName(QStringLiteral("cbSampleRate"));
     m_Form->m_pCbSampleRate->setGeometry(809, 65, 124, 19);
     m_Form->m_pCbSampleRate->setStyleSheet(QString::fromLatin1(kComboArrows) + disabledArrow +
-                                   QStringLiteral("QComboBox:disabled{color: rgb(90, 90, 90);}"));
+                                           QStringLiteral("QComboBox:disabled{color: rgb(90, 90, 90);}"));
     m_Form->m_pCbSampleRatePref = new QComboBox(this);
     m_Form->m_pCbSampleRatePref->setObjectName(QStringLiteral("cbSampleRatePref"));
     m_Form->m_pCbSampleRatePref->setGeometry(940, 65, 124, 19);
@@ -256,16 +255,16 @@ void ZCSystemInventoryTab::BuildForm()
     m_Form->m_pRescanBtn->setGeometry(252, 57, 90, 31);
     // Its face is a plain button: the caption is the button's own text.
     m_Form->m_pRescanBtn->setText(QStringLiteral("RESCAN"));
-    m_Form->m_pRescanBtn->setStyleSheet(QStringLiteral(
-        "QPushButton{border-image: url(:/Resources/Images/start_off.png); color: rgb(230, 230, 230); "
-        "font: bold 13px \"Arial\";}\n"
-        "QPushButton:pressed{border-image: url(:/Resources/Images/start_pushed.png);}"));
+    m_Form->m_pRescanBtn->setStyleSheet(
+        QStringLiteral("QPushButton{border-image: url(:/Resources/Images/start_off.png); color: rgb(230, 230, 230); "
+                       "font: bold 13px \"Arial\";}\n"
+                       "QPushButton:pressed{border-image: url(:/Resources/Images/start_pushed.png);}"));
     m_Form->m_pQuitBtn = new QPushButton(this);
     m_Form->m_pQuitBtn->setObjectName(QStringLiteral("m_pQuitBtn"));
     m_Form->m_pQuitBtn->setGeometry(119, 28, 89, 30);
-    m_Form->m_pQuitBtn->setStyleSheet(QStringLiteral(
-        "QPushButton{border-image: url(:/Resources/Images/quit_off.png);}\n"
-        "QPushButton:pressed{border-image: url(:/Resources/Images/quit_pushed.png);}"));
+    m_Form->m_pQuitBtn->setStyleSheet(
+        QStringLiteral("QPushButton{border-image: url(:/Resources/Images/quit_off.png);}\n"
+                       "QPushButton:pressed{border-image: url(:/Resources/Images/quit_pushed.png);}"));
 }
 
 // The tiles are most of the page's widgets, and a start that never opens the page should not pay
@@ -280,7 +279,8 @@ void ZCSystemInventoryTab::EnsureTiles()
         auto* tile = new ZCDeviceControl_Simple(this, ZCDeviceControl::eTileEmpty, 0, -1);
         tile->setObjectName(name);
         tile->setGeometry(x, y, 120, 130);
-        tile->setStyleSheet(tile->styleSheet() + QStringLiteral("\nZCDeviceControl{background: transparent; border: none;}"));
+        tile->setStyleSheet(tile->styleSheet() +
+                            QStringLiteral("\nZCDeviceControl{background: transparent; border: none;}"));
         if (clickFocus)
             tile->setFocusPolicy(Qt::ClickFocus);
         // Below the form's other widgets, in the order they were made, as if made first.
@@ -448,7 +448,8 @@ int ZCSystemInventoryTab::RefreshPage()
     if (m_pMainWndInterface && !m_pMainWndInterface->IsVNConfigWizardEnabled())
         m_Form->m_pRescanBtn->hide();
     UpdateDevicesGUI();
-    auto drivers = std::make_unique<tqMixerNS::ZSMixerParamSurfaceTypes>(tqMixerNS::eMixerParamType_AvailableSurfaceTypesInfo);
+    auto drivers =
+        std::make_unique<tqMixerNS::ZSMixerParamSurfaceTypes>(tqMixerNS::eMixerParamType_AvailableSurfaceTypesInfo);
     if (m_pMainWndInterface && m_pMainWndInterface->GetMixerParam(drivers.get()) == 0)
         m_pSurfaceDrivers = std::move(drivers);
     RefreshSurfaceGUI();
@@ -471,7 +472,8 @@ int ZCSystemInventoryTab::RefreshVNDevicesGUI()
     EnsureTiles();
     if (!m_pMainWndInterface)
         return -7;
-    auto inventory = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(tqMixerNS::eMixerParamType_AssignedInventory);
+    auto inventory = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(
+        tqMixerNS::eMixerParamType_AssignedInventory);
     const int result = m_pMainWndInterface->GetMixerParam(inventory.get());
     std::string localMac;
     if (result != 0)
@@ -536,7 +538,8 @@ void ZCSystemInventoryTab::RefreshDevicesGUIByBank(tqMixerNS::ZSMixerParamVeldra
     int rate = 0;
     const int rateResult = ReadUserSampleRate(rate);
     if (rateResult != 0)
-        ZLOG(6, "Unable to retrieve sample rate for the device" << " error code: " << rateResult);
+        ZLOG(6, "Unable to retrieve sample rate for the device"
+                    << " error code: " << rateResult);
     const int configured = m_pMainWndInterface->GetIOBankConfig(bank);
     tqMixerNS::ZSVNInventory& ios = inventory.m_IODevices;
     const tqMixerNS::ZSVNInventory& hosts = inventory.m_Hosts;
@@ -605,8 +608,9 @@ void ZCSystemInventoryTab::RefreshIODevice(ZCDeviceControl* tile, tqMixerNS::ZSV
                                    otherHost, notResponding, false);
     // As the utilities answer it: a true answer enables the settings button.
     tile->SetSettingsEnabled(tqMixerAppUtils::IsDeviceControlLocked(device, ownership));
-    tile->SetModelAndVendor(FromUtf8Text(F::GetText(device, offsetof(tqMixerNS::ZSVNDevice, m_Model), sizeof(device.m_Model))),
-                            FromUtf8Text(F::GetText(device, offsetof(tqMixerNS::ZSVNDevice, m_Vendor), sizeof(device.m_Vendor))));
+    tile->SetModelAndVendor(
+        FromUtf8Text(F::GetText(device, offsetof(tqMixerNS::ZSVNDevice, m_Model), sizeof(device.m_Model))),
+        FromUtf8Text(F::GetText(device, offsetof(tqMixerNS::ZSVNDevice, m_Vendor), sizeof(device.m_Vendor))));
     const bool sharing = haveIODevices ? tqMixerAppUtils::IsDeviceSharingIO(m_pMainWndInterface, ownership) : true;
     // Two leading entries keep the utilities' texts at the places the tile reads them from.
     QStringList status = {QString(), QString()};
@@ -839,7 +843,8 @@ int ZCSystemInventoryTab::EnableAllFWButtonsByType(int enable)
     }
     for (int i = 0; i < kServerTiles; ++i)
         s[i] = m_Servers[i];
-    return EnableAssignedDevicesFWBtnByType(a, kBankTiles, enable) | EnableAssignedDevicesFWBtnByType(b, kBankTiles, enable) |
+    return EnableAssignedDevicesFWBtnByType(a, kBankTiles, enable) |
+           EnableAssignedDevicesFWBtnByType(b, kBankTiles, enable) |
            EnableAssignedDevicesFWBtnByType(s, kServerTiles, enable);
 }
 
@@ -912,5 +917,6 @@ void ZCSystemInventoryTab::on_m_pQuitBtn_clicked()
 void ZCSystemInventoryTab::on_m_pRescanBtn_clicked()
 {
     if (m_pMainWndInterface)
-        m_pMainWndInterface->ShowReconfigureDialog(!LanCombo()->currentText().contains(QStringLiteral("None")), false, 0);
+        m_pMainWndInterface->ShowReconfigureDialog(!LanCombo()->currentText().contains(QStringLiteral("None")), false,
+                                                   0);
 }

@@ -26,11 +26,10 @@ class ZCDeviceActions;
 class ZCDeviceControl;
 class ZCInventoryMenuImplementer;
 
-namespace tqMixerNS
-{
+namespace tqMixerNS {
 struct ZSMixerParamSurfaceTypes;
 struct ZSMixerParamSystemSampleRates;
-}
+}  // namespace tqMixerNS
 
 class ZCSystemInventoryTab : public ZCSystemInventoryUI_Base
 {
@@ -45,8 +44,8 @@ public:
     static const char* const kLinkUpStyle;
     static QString LinkAlertStyle();
 
-    ZCSystemInventoryTab(ZCMainWndInterface* mainWnd, QObject* signalSource, const QString& text, int width,
-                         int height, QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ZCSystemInventoryTab(ZCMainWndInterface* mainWnd, QObject* signalSource, const QString& text, int width, int height,
+                         QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~ZCSystemInventoryTab() override;
 
     // IChildTabPage: the whole refresh, only while the page is visible.

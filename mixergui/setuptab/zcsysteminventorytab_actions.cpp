@@ -13,7 +13,7 @@ const char* const kBootSectorWarning =
     "Updating device boot sector is a high risk operation and if not done correctly might result in a "
     "malfunctioning device.\nThis action must be performed only according to Tarno or device vendor instructions.";
 
-} // namespace
+}  // namespace
 
 void ZCSystemInventoryTab::OnFWUpdateButtonClicked()
 {

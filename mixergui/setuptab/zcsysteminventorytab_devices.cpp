@@ -18,8 +18,7 @@
 
 using tqMixerAppUtils::ZSInvDeviceMenuItemData;
 
-namespace
-{
+namespace {
 
 // A device row's data as the actions take it; for a server the three flags say: it needs a
 // firmware update, the engine is asked first, it reboots to load a compatible firmware.
@@ -126,7 +125,8 @@ void ZCSystemInventoryTab::OnDeviceActionChosen(QAction* action)
 void ZCSystemInventoryTab::OnOfflineDeviceMenuItemSelected(QAction* action)
 {
     Q_ASSERT_X(action != nullptr, "OnOfflineDeviceMenuItemSelected", "pAction != NULL");
-    Q_ASSERT_X(m_pSelectedSysInvDevice != nullptr, "OnOfflineDeviceMenuItemSelected", "m_pSelectedSysInvDevice != NULL");
+    Q_ASSERT_X(m_pSelectedSysInvDevice != nullptr, "OnOfflineDeviceMenuItemSelected",
+               "m_pSelectedSysInvDevice != NULL");
     if (!action || !m_pSelectedSysInvDevice)
         return;
     // A record that does not convert counts as an all-zero one.

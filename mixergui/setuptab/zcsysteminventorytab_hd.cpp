@@ -17,8 +17,7 @@
 #include "zsmixerparamrecorddeleter.h"
 #include "zsvndevicefields.h"
 
-namespace
-{
+namespace {
 
 constexpr int kChannelsPerGroup = 16;
 constexpr int32_t kDeviceInputTrack = 10;

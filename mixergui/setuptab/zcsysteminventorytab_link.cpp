@@ -10,8 +10,7 @@
 #include "zemixerparamtype.h"
 #include "zsmixerparam.h"
 
-namespace
-{
+namespace {
 // Sets a label's text and style only when the text changes, so an unchanged poll restyles nothing.
 void ShowLinkText(QLabel* label, const QString& text, const QString& style)
 {

@@ -28,8 +28,7 @@ namespace F = tqMixerAppUtils::VNDeviceField;
 using tqMixerAppUtils::ZSInvDeviceMenuItemData;
 using tqMixerAppUtils::ZSOwnershipInfo;
 
-namespace
-{
+namespace {
 
 // Device record bytes the menus follow.
 constexpr std::size_t kMidiAssigned = 2234;
@@ -258,7 +257,8 @@ void ZCSystemInventoryTab::AddDawDevicesMenu(const tqMixerNS::ZSMixerParamVeldra
         if (!m_pMainWndInterface->IsValidSlotForGivenVNDevice(tile->GetBank(), device))
             continue;
         QLabel* label = nullptr;
-        QWidget* widget = tqMixerAppUtils::MakeTextMenuRow(DawLabel(QString::fromStdString(F::GetName(device))), true, &label);
+        QWidget* widget =
+            tqMixerAppUtils::MakeTextMenuRow(DawLabel(QString::fromStdString(F::GetName(device))), true, &label);
         auto* action = new QWidgetAction(menu);
         action->setDefaultWidget(widget);
         ZSOwnershipInfo ownership;
@@ -331,8 +331,8 @@ void ZCSystemInventoryTab::CreateOfflineDeviceMenu()
         if (!offline->HasDevice(i))
             continue;
         const tqMixerNS::ZSVNDevice& device = offline->m_Devices[i];
-        QAction* entry = m_pOfflineDevicesMenu->addAction(QString::fromUtf8(
-            device.m_Model, static_cast<int>(strnlen(device.m_Model, sizeof device.m_Model))));
+        QAction* entry = m_pOfflineDevicesMenu->addAction(
+            QString::fromUtf8(device.m_Model, static_cast<int>(strnlen(device.m_Model, sizeof device.m_Model))));
         entry->setData(QVariant::fromValue(device));
     }
 }

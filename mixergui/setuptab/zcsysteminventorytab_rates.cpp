@@ -25,8 +25,7 @@
 
 namespace F = tqMixerAppUtils::VNDeviceField;
 
-namespace
-{
+namespace {
 
 constexpr int32_t kClockMasterRole = 2;
 
@@ -43,8 +42,10 @@ QString RateText(uint32_t rate)
 
 void ZCSystemInventoryTab::ConnectNetworkControls()
 {
-    connect(m_Form->m_pCbLan, QOverload<int>::of(&QComboBox::activated), this, &ZCSystemInventoryTab::OnLANPortSelectionChanged);
-    connect(m_Form->m_pCbSampleRate, &QComboBox::textActivated, this, &ZCSystemInventoryTab::OnSampleRateSelectionChanged);
+    connect(m_Form->m_pCbLan, QOverload<int>::of(&QComboBox::activated), this,
+            &ZCSystemInventoryTab::OnLANPortSelectionChanged);
+    connect(m_Form->m_pCbSampleRate, &QComboBox::textActivated, this,
+            &ZCSystemInventoryTab::OnSampleRateSelectionChanged);
     connect(m_Form->m_pCbSampleRatePref, QOverload<int>::of(&QComboBox::activated), this,
             &ZCSystemInventoryTab::OnSampleRatePreferenceChanged);
 }
@@ -90,7 +91,8 @@ void ZCSystemInventoryTab::OnLANPortSelectionChanged(int index)
     if (engine != m_Form->m_pCbLan->currentData(Qt::UserRole).toString())
     {
         ZCScopedSignalBlock block(m_Form->m_pCbLan);
-        m_Form->m_pCbLan->setCurrentIndex(m_Form->m_pCbLan->findData(engine, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        m_Form->m_pCbLan->setCurrentIndex(
+            m_Form->m_pCbLan->findData(engine, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
     }
 }
 
@@ -139,7 +141,8 @@ void ZCSystemInventoryTab::FillSampleRateCombo(const tqMixerNS::ZSMixerParamSyst
         m_Form->m_pCbSampleRate->addItem(RateText(static_cast<uint32_t>(rates.m_Rates[i])));
         m_Form->m_pCbSampleRate->setItemData(m_Form->m_pCbSampleRate->count() - 1, font, Qt::FontRole);
     }
-    m_Form->m_pCbSampleRate->setCurrentIndex(rates.m_CurrentIndex - 1 < m_Form->m_pCbSampleRate->count() ? rates.m_CurrentIndex - 1 : -1);
+    m_Form->m_pCbSampleRate->setCurrentIndex(
+        rates.m_CurrentIndex - 1 < m_Form->m_pCbSampleRate->count() ? rates.m_CurrentIndex - 1 : -1);
 }
 
 void ZCSystemInventoryTab::SetCurrentSampleRateOnUI(const uint32_t rate)
@@ -149,7 +152,8 @@ void ZCSystemInventoryTab::SetCurrentSampleRateOnUI(const uint32_t rate)
     if (!m_Form.IsMade())
         return;
     ZCScopedSignalBlock block(m_Form->m_pCbSampleRate);
-    m_Form->m_pCbSampleRate->setCurrentIndex(m_Form->m_pCbSampleRate->findText(RateText(rate), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    m_Form->m_pCbSampleRate->setCurrentIndex(
+        m_Form->m_pCbSampleRate->findText(RateText(rate), Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 void ZCSystemInventoryTab::SetSampleRateComboColours(uint32_t rate)

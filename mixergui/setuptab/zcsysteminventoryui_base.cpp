@@ -17,8 +17,8 @@
 #include "zsmixerparamconfig.h"
 #include "zsmixerparamdeviceinfo.h"
 #include "zsmixerparamownershipinfo.h"
-#include "zsmixerparamsurfacestatus.h"
 #include "zsmixerparamrecorddeleter.h"
+#include "zsmixerparamsurfacestatus.h"
 #include "zsmixerparamveldranetinventory.h"
 #include "zsmixerparamvnmonitoring.h"
 #include "zsvndevicefields.h"
@@ -33,8 +33,7 @@ const char* const ZCSystemInventoryUI_Base::kDeviceMenuStyle =
     "QMenu::item::disabled{color: rgb(128,128,128);}"
     "QMenu::item::selected::disabled{color: rgb(128,128,128);background-color: transparent;}";
 
-namespace
-{
+namespace {
 
 // Device record bytes the firmware button and the read-outs follow.
 constexpr std::size_t kUpdateBlockedFlag = 706;
@@ -50,7 +49,9 @@ QString TileText(const std::string& text)
 
 ZCSystemInventoryUI_Base::ZCSystemInventoryUI_Base(ZCMainWndInterface* mainWnd, QObject*, QString, QWidget* parent,
                                                    Qt::WindowFlags flags, int temperatureUnits)
-    : IChildTabPage(parent, flags), m_TemperatureUnits(temperatureUnits), m_pMainWndInterface(mainWnd)
+    : IChildTabPage(parent, flags),
+      m_TemperatureUnits(temperatureUnits),
+      m_pMainWndInterface(mainWnd)
 {
     m_LanPort.SetInterface(this);
 }
@@ -90,7 +91,8 @@ int ZCSystemInventoryUI_Base::GetNetworkInterfaces(QStringList& interfaces, int&
     const int result = m_pMainWndInterface ? m_pMainWndInterface->GetMixerParam(&record) : -7;
     // A record the engine left untouched holds -1 in both integers: no entry is read then.
     const int32_t count = record.m_Reserved;
-    const int32_t n = count < 0 ? 0 : std::min<int32_t>(count, tqMixerNS::ZSMixerParamNetworkInterfaces::kMaxInterfaces);
+    const int32_t n =
+        count < 0 ? 0 : std::min<int32_t>(count, tqMixerNS::ZSMixerParamNetworkInterfaces::kMaxInterfaces);
     for (int32_t i = 0; i < n; ++i)
         interfaces.append(QString::fromUtf8(
             record.m_Interfaces[i],
@@ -139,15 +141,14 @@ void ZCSystemInventoryUI_Base::RefreshVNSDevicesGUI(const tqMixerNS::ZSMixerPara
             ZLOG(6, "failed to retrieve the owner's info");
         tile->SetDeviceName(TileText(F::GetName(record)));
         tile->SetDeviceVisible(true);
-        const std::string firmware = F::GetText(record, offsetof(tqMixerNS::ZSVNDevice, m_FirmwareVersion),
-                                                sizeof(record.m_FirmwareVersion));
+        const std::string firmware =
+            F::GetText(record, offsetof(tqMixerNS::ZSVNDevice, m_FirmwareVersion), sizeof(record.m_FirmwareVersion));
         tile->SetVersions(firmware.c_str(), "");
         if (!m_bForceFirmwareKey)
-            tile->UpdateFirmwareButton(F::IsConnected(record), F::GetByte(record, kUpdateBlockedFlag) != 0,
-                                       F::GetByte(record, kUpdateErrorFlag) != 0,
-                                       F::GetByte(record, kUpdateAvailableFlag) != 0,
-                                       tqMixerAppUtils::IsDeviceOwnedByOtherHost(ownership),
-                                       IsOwnerNotResponding(ownership), false);
+            tile->UpdateFirmwareButton(
+                F::IsConnected(record), F::GetByte(record, kUpdateBlockedFlag) != 0,
+                F::GetByte(record, kUpdateErrorFlag) != 0, F::GetByte(record, kUpdateAvailableFlag) != 0,
+                tqMixerAppUtils::IsDeviceOwnedByOtherHost(ownership), IsOwnerNotResponding(ownership), false);
         tile->SetModelAndVendor(
             TileText(F::GetText(record, offsetof(tqMixerNS::ZSVNDevice, m_Model), sizeof(record.m_Model))),
             TileText(F::GetText(record, offsetof(tqMixerNS::ZSVNDevice, m_Vendor), sizeof(record.m_Vendor))));
@@ -181,7 +182,8 @@ int ZCSystemInventoryUI_Base::RefreshServerExtras()
 {
     if (!m_pMainWndInterface)
         return -7;
-    auto inventory = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(tqMixerNS::eMixerParamType_AssignedInventory);
+    auto inventory = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(
+        tqMixerNS::eMixerParamType_AssignedInventory);
     int result = m_pMainWndInterface->GetMixerParam(inventory.get());
     if (result != 0)
         return result;
@@ -358,7 +360,8 @@ void ZCSystemInventoryUI_Base::OnDeviceFriendlyNameChanged()
     m_pSelectedSysInvDevice = tile;
     if (tile->GetMacAddress().isEmpty())
         return;
-    auto inventory = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(tqMixerNS::eMixerParamType_FullInventory);
+    auto inventory = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(
+        tqMixerNS::eMixerParamType_FullInventory);
     if (m_pMainWndInterface->GetMixerParam(inventory.get()) != 0)
         return;
     const tqMixerNS::ZSVNInventory* list = nullptr;

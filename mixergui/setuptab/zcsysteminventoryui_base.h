@@ -17,8 +17,8 @@
 
 #include "ichildtabpage.h"
 #include "isysteminventorytab.h"
-#include "zclanport.h"
 #include "zcdeviceownership.h"
+#include "zclanport.h"
 
 class QAction;
 class QKeyEvent;
@@ -26,8 +26,7 @@ class QLabel;
 class QMenu;
 class ZCMainWndInterface;
 
-namespace tqMixerNS
-{
+namespace tqMixerNS {
 struct ZSMixerParamVeldranetInventory;
 struct ZSSOEMasterEntry;
 struct ZSVNDevice;
@@ -121,8 +120,8 @@ public:
     QAction* AddMenuEntry(const QString& text, const QFont& font, const QVariant& data, bool disabled, bool checked);
     // The rows of one device list: the local interface's device into local, the others into
     // network, sorted (local first, then unowned, other hosts by owner, owned here; by name).
-    void AddDevicesToMenus(const tqMixerNS::ZSVNInventory& list, const QFont& font, const QFont& italics,
-                           QMenu* local, QMenu* network);
+    void AddDevicesToMenus(const tqMixerNS::ZSVNInventory& list, const QFont& font, const QFont& italics, QMenu* local,
+                           QMenu* network);
     // "Server Network Buffer" (class 3) or "Driver Network Buffer" (class 2) in the context menu.
     void AddBufferSubMenu(int deviceClass, const tqMixerAppUtils::ZSOwnershipInfo& ownership);
     // "Manage Device", "Share" and "Share Preamp Control"; 0.
@@ -145,8 +144,8 @@ public:
     int SetClockMaster(const QString& mac);
     // Whether this system and the device's owner system use different clock masters; 0 or the
     // failing read's error.
-    int CheckSharedDeviceClockMaster(int assignedIOs, const tqMixerAppUtils::ZSOwnershipInfo& ownership,
-                                     bool& differs, QString& ownerMasterMac);
+    int CheckSharedDeviceClockMaster(int assignedIOs, const tqMixerAppUtils::ZSOwnershipInfo& ownership, bool& differs,
+                                     QString& ownerMasterMac);
 
 signals:
     void deviceIdentifyStateChanged(QString, unsigned int, bool);
@@ -162,7 +161,8 @@ public slots:
     int SetDeviceAsExclusive(const char* mac);
     int SetDeviceAsSharable(const char* mac);
     // The driver-channel count sub-menu of a host owned here; 0 or the failing read's error.
-    int AddDriverChannelCountSubMenu(QString title, QFont font, QString mac, tqMixerAppUtils::ZSOwnershipInfo ownership);
+    int AddDriverChannelCountSubMenu(QString title, QFont font, QString mac,
+                                     tqMixerAppUtils::ZSOwnershipInfo ownership);
     void OnSoEMasterMenuItemSelected(QAction* action);
     // The selected tile's device: shared or exclusive as the "Share" entry asks.
     void OnShareMenuItemSelected(QAction* action);

@@ -15,8 +15,7 @@
 #include "zsmixerparam.h"
 #include "zsmixerparamownershipinfo.h"
 
-namespace
-{
+namespace {
 const char* const kSharingInUseText =
     "Sharing cannot be disabled for this device - it is being used by other Veldranet systems:\n\n%1\n\n"
     "To disable sharing for this device, first make sure it is unassigned from all systems listed above.";

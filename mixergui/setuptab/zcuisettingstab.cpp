@@ -19,8 +19,7 @@
 #include "zcscopedsignalblock.h"
 #include "zcuserkeyhandler.h"
 
-namespace
-{
+namespace {
 
 const char* const kUiPageStyle =
     "#UISettingsTab{border-image: url(:/Resources/Images/setuptab_kq/ui_settings/bg_ui_settings.png); "
@@ -145,7 +144,8 @@ void ZCUISettingsTab::MakeForm()
     m_Form->m_pSpeedOfSound->SetRange(kSpeedOfSoundMin, kSpeedOfSoundMax, 1.0, 1);
     // A typed speed is this page's to check and round (300.04 is taken as 300.0), not the drag's.
     m_Form->m_pSpeedOfSound->SetTypedTextCheckedByOwner(true);
-    connect(m_Form->m_pSpeedOfSound, &ZCContinousControl::SelectionChanged, this, &ZCUISettingsTab::OnSpeedOfSoundDragged);
+    connect(m_Form->m_pSpeedOfSound, &ZCContinousControl::SelectionChanged, this,
+            &ZCUISettingsTab::OnSpeedOfSoundDragged);
     connect(m_Form->m_pSpeedOfSound, &QLineEdit::editingFinished, this, &ZCUISettingsTab::OnSpeedOfSoundEdited);
     ApplyApplicationFamily(m_bStudio);
     if (m_bMapsWanted)
@@ -189,14 +189,17 @@ void ZCUISettingsTab::BuildForm()
         QRadioButton** post;
         const char* postName;
     } rows[] = {
-        {"groupBox_4", "CHANNELS", 307, 39, &m_Form->m_pOutMeterChannelPreFadRadioButton, "m_pOutMeterChannelPreFadRadioButton",
-         &m_Form->m_pOutMeterChannelPostFadRadioButton, "m_pOutMeterChannelPostFadRadioButton"},
-        {"groupBox_6", "GROUPS", 349, 39, &m_Form->m_pOutMeterGroupsPreFadRadioButton, "m_pOutMeterGroupsPreFadRadioButton",
-         &m_Form->m_pOutMeterGroupsPostFadRadioButton, "m_pOutMeterGroupsPostFadRadioButton"},
+        {"groupBox_4", "CHANNELS", 307, 39, &m_Form->m_pOutMeterChannelPreFadRadioButton,
+         "m_pOutMeterChannelPreFadRadioButton", &m_Form->m_pOutMeterChannelPostFadRadioButton,
+         "m_pOutMeterChannelPostFadRadioButton"},
+        {"groupBox_6", "GROUPS", 349, 39, &m_Form->m_pOutMeterGroupsPreFadRadioButton,
+         "m_pOutMeterGroupsPreFadRadioButton", &m_Form->m_pOutMeterGroupsPostFadRadioButton,
+         "m_pOutMeterGroupsPostFadRadioButton"},
         {"groupBox_5", "AUX", 390, 39, &m_Form->m_pOutMeterAuxPreFadRadioButton, "m_pOutMeterAuxPreFadRadioButton",
          &m_Form->m_pOutMeterAuxPostFadRadioButton, "m_pOutMeterAuxPostFadRadioButton"},
-        {"groupBox_7", "MASTERS", 432, 50, &m_Form->m_pOutMeterMasterPreFadRadioButton, "m_pOutMeterMasterPreFadRadioButton",
-         &m_Form->m_pOutMeterMasterPostFadRadioButton, "m_pOutMeterMasterPostFadRadioButton"},
+        {"groupBox_7", "MASTERS", 432, 50, &m_Form->m_pOutMeterMasterPreFadRadioButton,
+         "m_pOutMeterMasterPreFadRadioButton", &m_Form->m_pOutMeterMasterPostFadRadioButton,
+         "m_pOutMeterMasterPostFadRadioButton"},
     };
     for (const auto& row : rows)
     {
@@ -208,7 +211,8 @@ void ZCUISettingsTab::BuildForm()
     m_Form->m_pOutMeterMasterPostFadRadioButton->setChecked(true);
 
     // Delay units and the speed of sound that converts distances.
-    m_Form->m_pDelayUnitGroup = MakeSettingsGroup(this, "groupBox_delayUnit", QStringLiteral("DELAY UNITS"), QRect(56, 520, 311, 87));
+    m_Form->m_pDelayUnitGroup =
+        MakeSettingsGroup(this, "groupBox_delayUnit", QStringLiteral("DELAY UNITS"), QRect(56, 520, 311, 87));
     const struct
     {
         QRadioButton** button;
@@ -300,13 +304,16 @@ void ZCUISettingsTab::BuildForm()
 
     for (QRadioButton* button : findChildren<QRadioButton*>())
     {
-        const bool isSwitch = button == m_Form->m_pSelectChannelOnFaderTouchRadioButton || button == m_Form->m_pLatchModifiers ||
-                              button == m_Form->m_pLayersStickyModeRadioButton || button == m_Form->m_pFlipMasterFaderRadioButton;
+        const bool isSwitch = button == m_Form->m_pSelectChannelOnFaderTouchRadioButton ||
+                              button == m_Form->m_pLatchModifiers || button == m_Form->m_pLayersStickyModeRadioButton ||
+                              button == m_Form->m_pFlipMasterFaderRadioButton;
         connect(button, &QAbstractButton::clicked, this,
                 isSwitch ? &ZCUISettingsTab::OnSwitchClicked : &ZCUISettingsTab::OnExclusiveClicked);
     }
-    connect(m_Form->m_pClipHoldCombo, QOverload<int>::of(&QComboBox::activated), this, &ZCUISettingsTab::OnHoldActivated);
-    connect(m_Form->m_pPeakHoldCombo, QOverload<int>::of(&QComboBox::activated), this, &ZCUISettingsTab::OnHoldActivated);
+    connect(m_Form->m_pClipHoldCombo, QOverload<int>::of(&QComboBox::activated), this,
+            &ZCUISettingsTab::OnHoldActivated);
+    connect(m_Form->m_pPeakHoldCombo, QOverload<int>::of(&QComboBox::activated), this,
+            &ZCUISettingsTab::OnHoldActivated);
     connect(m_Form->m_pClipThresholdCombo, QOverload<int>::of(&QComboBox::activated), this,
             &ZCUISettingsTab::on_m_pClipThresholdCombo_activated);
 }

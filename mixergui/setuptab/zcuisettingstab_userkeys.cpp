@@ -16,11 +16,10 @@
 #include "zssurfaceapprecords.h"
 #include "zssurfacecommand.h"
 
-namespace
-{
+namespace {
 
-const char* const kKeyLabelStyle =
-    "QLabel{color:rgb(190,190,190); background-image: url(:/Resources/Images/setuptab_kq/ui_settings/window_on_user.png);}";
+const char* const kKeyLabelStyle = "QLabel{color:rgb(190,190,190); background-image: "
+                                   "url(:/Resources/Images/setuptab_kq/ui_settings/window_on_user.png);}";
 const char* const kKeyNumberStyle = "QLabel{color:rgb(162,167,173); background:transparent;}";
 const char* const kKeyHeldStyle =
     "QPushButton{ border-image: url(:/Resources/Images/setuptab_kq/ui_settings/user_%1_on.png);} ";
@@ -164,7 +163,8 @@ void ZCUISettingsTab::ShowKeyTexts(int index, const ZTUserKeyTexts& texts)
 bool ZCUISettingsTab::MakeKeyEvent(int index, const ZSUserKeyData& record, const ZTUserKeyTexts& texts,
                                    ZSSurfaceEvent_App_UserKeyData& event)
 {
-    const ZSSurfaceControlID* id = index >= 0 && index < kNumKeys ? FindControl(m_Form->m_FunctionBoxes[index]) : nullptr;
+    const ZSSurfaceControlID* id =
+        index >= 0 && index < kNumKeys ? FindControl(m_Form->m_FunctionBoxes[index]) : nullptr;
     if (id == nullptr)
         return false;
     event.m_ControlID = *id;

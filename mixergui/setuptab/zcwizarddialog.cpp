@@ -16,14 +16,13 @@
 #include "zcfixedstring.h"
 #include "zssurfaceevent.h"
 
-namespace
-{
+namespace {
 
 // The page and the texts of each message type; types 0 to 14.
 struct ZSTypeRow
 {
     int m_Page;
-    const char* m_Text;  // UTF-8
+    const char* m_Text;       // UTF-8
     uint32_t m_FirstButton;   // the notice, progress or choice button; the question's right-hand one
     uint32_t m_SecondButton;  // the question's left-hand one
     const char* m_Prompt;     // the choice pages' prompt
@@ -39,8 +38,8 @@ const ZSTypeRow kTypes[] = {
     {ZCWizardDialog::ePageProgress, "Patching Devices\u2026", ZCWizardDialog::eButtonCancel, 0, nullptr},
     {ZCWizardDialog::ePageProgress, "Cleaning current setup\u2026", ZCWizardDialog::eButtonCancel, 0, nullptr},
     {ZCWizardDialog::ePageQuestion,
-     "%1 is assigned to the VN Inventory but is not patched.\nWould you like to AutoPatch?",
-     ZCWizardDialog::eButtonYes, ZCWizardDialog::eButtonNo, nullptr},
+     "%1 is assigned to the VN Inventory but is not patched.\nWould you like to AutoPatch?", ZCWizardDialog::eButtonYes,
+     ZCWizardDialog::eButtonNo, nullptr},
     {ZCWizardDialog::ePageChoice,
      "Select outputs to monitor\nvia the Quorvel PX Control Room,\nor \u2018None\u2019 to monitor directly via IO.",
      ZCWizardDialog::eButtonContinue, 0, "Select output"},
@@ -58,8 +57,8 @@ const ZSTypeRow kTypes[] = {
      ZCWizardDialog::eButtonOk, 0, nullptr},
     {ZCWizardDialog::ePageNotice, "The %1 cannot be configured because it is in use by another system.",
      ZCWizardDialog::eButtonOk, 0, nullptr},
-    {ZCWizardDialog::ePageNotice, "The %1 cannot be configured because it is disconnected.",
-     ZCWizardDialog::eButtonOk, 0, nullptr},
+    {ZCWizardDialog::ePageNotice, "The %1 cannot be configured because it is disconnected.", ZCWizardDialog::eButtonOk,
+     0, nullptr},
     {ZCWizardDialog::ePageNotice, "%1 is configured and ready for use. %2", ZCWizardDialog::eButtonDone, 0, nullptr},
 };
 static_assert(sizeof(kTypes) / sizeof(kTypes[0]) == ZCWizardDialog::kLastType + 1, "one row per message type");

@@ -8,8 +8,7 @@
 #include <QString>
 #include <QWidget>
 
-namespace showtab
-{
+namespace showtab {
 
 // The editor's style sheet rule (object name "NotesArea").
 inline QString NotesPanelStyle()

@@ -7,11 +7,10 @@ ZCRecallSafeTab::ZCRecallSafeTab(ZCMainWndInterface* mainWnd, QObject* signalSou
     : IChildTabPage(parent, flags),
       m_pMainWnd(mainWnd),
       m_pSignalSource(signalSource),
-      m_Form(this,
-             [this] {
-                 m_Form->m_pSelector = new ZCScopeRecallSafeCommon(this, m_pSignalSource, m_pMainWnd, true);
-                 m_Form->m_pSelector->setGeometry(353, 17, 921, 489);
-             })
+      m_Form(this, [this] {
+          m_Form->m_pSelector = new ZCScopeRecallSafeCommon(this, m_pSignalSource, m_pMainWnd, true);
+          m_Form->m_pSelector->setGeometry(353, 17, 921, 489);
+      })
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("RecallSafeUIFrame"));

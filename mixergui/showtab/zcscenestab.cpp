@@ -5,8 +5,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -27,11 +27,11 @@
 #include "zcnotespanel.h"
 #include "zcqcustompushbutton.h"
 #include "zcscoperecallsafecommon.h"
+#include "zcutf8text.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommandscenes.h"
 #include "zsmixerparamsurfacestatus.h"
-#include "zcutf8text.h"
 
 using namespace tqMixerNS;
 
@@ -43,14 +43,13 @@ const char* const kImages = ":/Resources/Images/ShowTab_KQ/";
 // Only one new-scene dialog is open in the whole program at a time.
 bool g_bNewSceneDialogOpen = false;
 
-const char* const kTableStyle =
-    "QTableView{background:transparent;color:rgb(255,255,255);}\n"
-    "QTableView QLineEdit{background:white;color:black;}\n"
-    "QScrollBar:vertical{width:18px;border:3px solid rgb(118,124,127);"
-    "border-image: url(:/Resources/Images/ShowTab_KQ/scroll_bg.png);}\n"
-    "QScrollBar::handle:vertical{background:black;min-height:12px;}\n"
-    "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:none;}\n"
-    "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{width:0px;height:0px;}";
+const char* const kTableStyle = "QTableView{background:transparent;color:rgb(255,255,255);}\n"
+                                "QTableView QLineEdit{background:white;color:black;}\n"
+                                "QScrollBar:vertical{width:18px;border:3px solid rgb(118,124,127);"
+                                "border-image: url(:/Resources/Images/ShowTab_KQ/scroll_bg.png);}\n"
+                                "QScrollBar::handle:vertical{background:black;min-height:12px;}\n"
+                                "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:none;}\n"
+                                "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{width:0px;height:0px;}";
 
 const char* const kComboStyle =
     "QComboBox{border:none;height:20px;margin:0px;color:white;background:transparent;}\n"
@@ -94,7 +93,8 @@ const ZSFormButton kFormButtons[] = {
 
 QString ButtonStyle(const ZSFormButton& b, bool checkable)
 {
-    const QString image = QStringLiteral("background-image: url(%1%2_%3.png);").arg(QLatin1String(kImages), QLatin1String(b.m_Image));
+    const QString image =
+        QStringLiteral("background-image: url(%1%2_%3.png);").arg(QLatin1String(kImages), QLatin1String(b.m_Image));
     // The images carry no words: the caption is the button's text, light on them.
     return QStringLiteral("QPushButton{border:0px;color:rgb(232,232,232);%1}\n"
                           "QPushButton:%2{border:0px;color:rgb(27,29,31);%3}\n"
@@ -103,9 +103,15 @@ QString ButtonStyle(const ZSFormButton& b, bool checkable)
              image.arg(QStringLiteral("down")), image.arg(QStringLiteral("dis")));
 }
 
-void Log(const QString& text) { ZLOG(4, (QLatin1String(kArea) + text).toUtf8().constData()); }
+void Log(const QString& text)
+{
+    ZLOG(4, (QLatin1String(kArea) + text).toUtf8().constData());
+}
 
-bool OnGuiThread() { return qApp && QThread::currentThread() == qApp->thread(); }
+bool OnGuiThread()
+{
+    return qApp && QThread::currentThread() == qApp->thread();
+}
 
 // Connects a signal of the main window when it has it (tests hand in smaller signal sources).
 void ConnectIfPresent(QObject* source, const char* signal, QObject* receiver, const char* slot)
@@ -124,8 +130,7 @@ ZCScenesTabBase::ZCScenesTabBase(ZCMainWndInterface* mainWnd, QObject* signalSou
     : IChildTabPage(parent, flags),
       m_pMainWndInterface(mainWnd),
       m_pSignalSource(signalSource)
-{
-}
+{}
 
 ZCScenesTabBase::~ZCScenesTabBase()
 {
@@ -160,7 +165,8 @@ void ZCScenesTabBase::ConnectFormSignals()
     connect(m_pForm->GetNewSceneButton(), SIGNAL(clicked()), this, SLOT(OnNewSceneBtnClicked()));
     connect(m_pForm->GetRecallSceneButton(), SIGNAL(clicked()), this, SLOT(OnRecallSceneBtnClicked()));
     connect(m_pForm->GetMIDIButton(), SIGNAL(clicked()), this, SLOT(OnMIDIBtnClicked()));
-    connect(m_pModel, SIGNAL(cellTextChanged(int32_t, QString)), this, SLOT(OnSceneNameChangeRequested(int32_t, QString)));
+    connect(m_pModel, SIGNAL(cellTextChanged(int32_t, QString)), this,
+            SLOT(OnSceneNameChangeRequested(int32_t, QString)));
     connect(m_pModel, SIGNAL(moveSelectedRows(int32_t)), this, SLOT(OnMoveSelectedRows(int32_t)));
     ZCSceneTableView* table = m_pForm->GetSceneTableView();
     connect(table, SIGNAL(mouseLeftBtnReleased()), this, SLOT(OnMouseLeftBtnReleasedOnLeftSceneList()));
@@ -324,9 +330,18 @@ QString ZCScenesTabBase::NameOfRow(int row) const
     return m_Grid.m_Cells[static_cast<size_t>(row)][2].m_strText;
 }
 
-void ZCScenesTabBase::OnMouseLeftBtnReleasedOnLeftSceneList() { UpdateSceneButtons(); }
-void ZCScenesTabBase::OnLeftSceneViewSelectionChanged() { UpdateSceneButtons(); }
-void ZCScenesTabBase::OnMouseLeftBtnPressedOnLeftSceneList(int32_t row) { m_PressedRow = row; }
+void ZCScenesTabBase::OnMouseLeftBtnReleasedOnLeftSceneList()
+{
+    UpdateSceneButtons();
+}
+void ZCScenesTabBase::OnLeftSceneViewSelectionChanged()
+{
+    UpdateSceneButtons();
+}
+void ZCScenesTabBase::OnMouseLeftBtnPressedOnLeftSceneList(int32_t row)
+{
+    m_PressedRow = row;
+}
 
 void ZCScenesTabBase::OnSceneListChanged()
 {
@@ -535,7 +550,10 @@ void ZCScenesTabBase::OnStoreSceneBtnClicked()
     Log(QStringLiteral("store snapshot"));
 }
 
-void ZCScenesTabBase::OnNewSceneBtnClicked() { CreateNewScene(); }
+void ZCScenesTabBase::OnNewSceneBtnClicked()
+{
+    CreateNewScene();
+}
 
 void ZCScenesTabBase::CreateNewScene()
 {
@@ -626,7 +644,10 @@ void ZCScenesTabBase::OnCopySceneBtnClicked()
     m_pModel->RefreshAllCells();
 }
 
-void ZCScenesTabBase::OnPasteSceneBtnClicked() { OnPasteSceneRequested(-1); }
+void ZCScenesTabBase::OnPasteSceneBtnClicked()
+{
+    OnPasteSceneRequested(-1);
+}
 
 void ZCScenesTabBase::OnPasteSceneRequested(int32_t row)
 {
@@ -702,7 +723,8 @@ void ZCScenesTabBase::OnSceneNameChangeRequested(int32_t index, QString name)
 // ---- ZCScenesTab -------------------------------------------------------------------------------
 
 ZCScenesTab::ZCScenesTab(ZCMainWndInterface* mainWnd, QObject* signalSource, QWidget* parent, Qt::WindowFlags flags)
-    : ZCScenesTabBase(mainWnd, signalSource, parent, flags), m_Form(this, [this] { MakeForm(); })
+    : ZCScenesTabBase(mainWnd, signalSource, parent, flags),
+      m_Form(this, [this] { MakeForm(); })
 {
     // The scope of the selected scene, told of every change of the selection; it writes the
     // start-up's routing request, form or not.
@@ -713,7 +735,8 @@ ZCScenesTab::ZCScenesTab(ZCMainWndInterface* mainWnd, QObject* signalSource, QWi
     setFixedSize(1281, 693);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // In a tab still waiting for its first show, held until then like the rest of its styling.
-    ZCDeferredPolish::Instance().SetStyleSheet(this, QStringLiteral("#scene_scope_frame\n{\n\tbackground:transparent;\n}"));
+    ZCDeferredPolish::Instance().SetStyleSheet(this,
+                                               QStringLiteral("#scene_scope_frame\n{\n\tbackground:transparent;\n}"));
     setFrameShape(QFrame::NoFrame);
     setFrameShadow(QFrame::Plain);
     setLineWidth(0);
@@ -752,7 +775,10 @@ bool ZCScenesTab::eventFilter(QObject* watched, QEvent* event)
 
 ZCScenesTab::~ZCScenesTab() = default;
 
-void ZCScenesTab::SetScopeFrameGeometry(int x, int y, int width, int height) { m_pScope->setGeometry(x, y, width, height); }
+void ZCScenesTab::SetScopeFrameGeometry(int x, int y, int width, int height)
+{
+    m_pScope->setGeometry(x, y, width, height);
+}
 
 void ZCScenesTab::BuildUI()
 {

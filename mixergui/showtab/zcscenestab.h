@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "ichildtabpage.h"
-#include "zclazyform.h"
 #include "scenelistentry.h"
 #include "zcinputdlginterface.h"
+#include "zclazyform.h"
 #include "zcscenetable.h"
 #include "zsmixerparamscenes.h"
 

@@ -42,8 +42,8 @@ QColor TextColourOn(const QColor& fill)
 int RegisterSceneTableCellDataType()
 {
     // The table's signals carry int32_t, which queued connections and spies need by that name.
-    static const int typeId = (qRegisterMetaType<int32_t>("int32_t"),
-                               qRegisterMetaType<SceneTableCellData>("SceneTableCellData"));
+    static const int typeId =
+        (qRegisterMetaType<int32_t>("int32_t"), qRegisterMetaType<SceneTableCellData>("SceneTableCellData"));
     return typeId;
 }
 
@@ -62,9 +62,15 @@ ZCSceneTableModel::ZCSceneTableModel(QObject* parent) : QAbstractTableModel(pare
     RegisterSceneTableCellDataType();
 }
 
-int ZCSceneTableModel::rowCount(const QModelIndex&) const { return m_pGrid ? m_pGrid->m_nRows : 0; }
+int ZCSceneTableModel::rowCount(const QModelIndex&) const
+{
+    return m_pGrid ? m_pGrid->m_nRows : 0;
+}
 
-int ZCSceneTableModel::columnCount(const QModelIndex&) const { return m_pGrid ? m_pGrid->m_nColumns : 0; }
+int ZCSceneTableModel::columnCount(const QModelIndex&) const
+{
+    return m_pGrid ? m_pGrid->m_nColumns : 0;
+}
 
 bool ZCSceneTableModel::IsInside(int row, int column) const
 {
@@ -99,7 +105,8 @@ Qt::ItemFlags ZCSceneTableModel::flags(const QModelIndex& index) const
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     if (!index.isValid() || !IsInside(index.row(), index.column()))
         return f;
-    const SceneTableCellData& cell = m_pGrid->m_Cells[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())];
+    const SceneTableCellData& cell =
+        m_pGrid->m_Cells[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())];
     if (!cell.m_bReadOnly)
         f |= Qt::ItemIsEditable;
     if (cell.m_bPlaceholder)
@@ -107,7 +114,10 @@ Qt::ItemFlags ZCSceneTableModel::flags(const QModelIndex& index) const
     return f | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
 }
 
-QStringList ZCSceneTableModel::mimeTypes() const { return {QString::fromLatin1(kMimeType)}; }
+QStringList ZCSceneTableModel::mimeTypes() const
+{
+    return {QString::fromLatin1(kMimeType)};
+}
 
 QMimeData* ZCSceneTableModel::mimeData(const QModelIndexList& indexes) const
 {
@@ -137,7 +147,10 @@ bool ZCSceneTableModel::dropMimeData(const QMimeData* data, Qt::DropAction actio
     return true;
 }
 
-Qt::DropActions ZCSceneTableModel::supportedDropActions() const { return Qt::CopyAction | Qt::MoveAction; }
+Qt::DropActions ZCSceneTableModel::supportedDropActions() const
+{
+    return Qt::CopyAction | Qt::MoveAction;
+}
 
 void ZCSceneTableModel::SetGrid(SceneTableGrid* grid)
 {
@@ -146,11 +159,15 @@ void ZCSceneTableModel::SetGrid(SceneTableGrid* grid)
     endResetModel();
 }
 
-QPixmap ZCSceneTableModel::GetPasteMarker() const { return m_pGrid ? m_pGrid->m_PasteMarker : QPixmap(); }
+QPixmap ZCSceneTableModel::GetPasteMarker() const
+{
+    return m_pGrid ? m_pGrid->m_PasteMarker : QPixmap();
+}
 
 bool ZCSceneTableModel::IsCellEditable(int row, int column) const
 {
-    return IsInside(row, column) && !m_pGrid->m_Cells[static_cast<size_t>(row)][static_cast<size_t>(column)].m_bReadOnly;
+    return IsInside(row, column) &&
+           !m_pGrid->m_Cells[static_cast<size_t>(row)][static_cast<size_t>(column)].m_bReadOnly;
 }
 
 void ZCSceneTableModel::RequestCellText(int row, int column, const QString& text)
@@ -173,7 +190,10 @@ void ZCSceneTableModel::RefreshAllCells()
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
-void ZCSceneTableModel::NotifyLayoutChanged() { emit layoutChanged(); }
+void ZCSceneTableModel::NotifyLayoutChanged()
+{
+    emit layoutChanged();
+}
 
 bool ZCSceneTableModel::IsSceneRow(int row) const
 {
@@ -239,13 +259,17 @@ ZCSceneTableView::ZCSceneTableView(QWidget* parent) : QTableView(parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-ZCSceneTableModel* ZCSceneTableView::SceneModel() const { return qobject_cast<ZCSceneTableModel*>(model()); }
+ZCSceneTableModel* ZCSceneTableView::SceneModel() const
+{
+    return qobject_cast<ZCSceneTableModel*>(model());
+}
 
 void ZCSceneTableView::keyReleaseEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     ZCSceneTableModel* m = SceneModel();
-    if (event->key() == Qt::Key_C && mods == Qt::ControlModifier && selectionModel() && selectionModel()->hasSelection())
+    if (event->key() == Qt::Key_C && mods == Qt::ControlModifier && selectionModel() &&
+        selectionModel()->hasSelection())
         emit copyRequested();
     else if (event->key() == Qt::Key_V && mods == Qt::ControlModifier && m && m->IsPasteMode())
         emit pasteRequested(-1);

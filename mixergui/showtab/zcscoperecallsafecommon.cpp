@@ -46,15 +46,16 @@ const QString kScopeChannelSheet =
     QStringLiteral(
         "QPushButton:on{border:0px;background-image: url(:/Resources/Images/ShowTab_KQ/channel_scope_on.png);}\n"
         "QPushButton{border:0px;background-image: url(:/Resources/Images/ShowTab_KQ/channel_recall_safe_off.png);}\n"
-        "QPushButton:disabled{border:0px;background-image: url(:/Resources/Images/ShowTab_KQ/channel_recall_safe_dis.png);}\n"
+        "QPushButton:disabled{border:0px;background-image: "
+        "url(:/Resources/Images/ShowTab_KQ/channel_recall_safe_dis.png);}\n"
         "QPushButton{ font: \"Arial\"; font-size: 16px; }\n") +
     QLatin1String(kChannelCaptionColours);
 
-const QString kScopeSectionSheet = QStringLiteral(
-    "QPushButton{border:0px;background-image: url(:/Resources/Images/ShowTab_KQ/%1_off.png);\n}"
-    "QPushButton:on{border:0px;background-image: url(:/Resources/Images/ShowTab_KQ/%1_on.png);}\n"
-    "QPushButton:checked{border:0px;background-image: url(:/Resources/Images/ShowTab_KQ/%1_on.png);}\n"
-    "QPushButton:disabled{border:0px;background-image: url(:/Resources/Images/ShowTab_KQ/%1_dis.png);}");
+const QString kScopeSectionSheet =
+    QStringLiteral("QPushButton{border:0px;background-image: url(:/Resources/Images/ShowTab_KQ/%1_off.png);\n}"
+                   "QPushButton:on{border:0px;background-image: url(:/Resources/Images/ShowTab_KQ/%1_on.png);}\n"
+                   "QPushButton:checked{border:0px;background-image: url(:/Resources/Images/ShowTab_KQ/%1_on.png);}\n"
+                   "QPushButton:disabled{border:0px;background-image: url(:/Resources/Images/ShowTab_KQ/%1_dis.png);}");
 
 QString RecallSafeSectionSheet(const QString& base)
 {
@@ -80,7 +81,10 @@ const char* const kToggleRoutingText =
 // The track type each channel group sends (the main group sends the button id).
 const int kGroupTrackType[ZCBaseScopeRecallSafeCommon::eGroupCount] = {0, 1, 2, 6, 12, -1};
 
-bool OnTheGuiThread() { return qApp && QThread::currentThread() == qApp->thread(); }
+bool OnTheGuiThread()
+{
+    return qApp && QThread::currentThread() == qApp->thread();
+}
 
 ZSControlID ChannelId(int trackType, int index)
 {
@@ -118,8 +122,7 @@ ZCBaseScopeRecallSafeCommon::ZCBaseScopeRecallSafeCommon(QWidget* parentPage, QO
         connect(m_pSignalSource, SIGNAL(changeRoutingRecallSafe(bool, bool)), this,
                 SLOT(RequestRouteStateChange(bool, bool)));
     }
-    if (!m_bRecallSafe && m_pParentPage &&
-        m_pParentPage->metaObject()->indexOfSignal("selectedSceneChanged(int)") >= 0)
+    if (!m_bRecallSafe && m_pParentPage && m_pParentPage->metaObject()->indexOfSignal("selectedSceneChanged(int)") >= 0)
         connect(m_pParentPage, SIGNAL(selectedSceneChanged(int)), this, SLOT(OnSelectedSceneChanged(int)));
 }
 
@@ -136,8 +139,7 @@ void ZCBaseScopeRecallSafeCommon::Initialize()
         m_SectionMap[records[i].m_ButtonId].push_back(records[i].m_ControlID);
 
     static const char* const patterns[] = {"InputChannel_Btn_(\\d+)", "GroupChannel_Btn_(\\d+)",
-                                           "AuxChannel_Btn_(\\d+)", "MtxChannel_Btn_(\\d+)",
-                                           "DCAChannel_Btn_(\\d+)"};
+                                           "AuxChannel_Btn_(\\d+)", "MtxChannel_Btn_(\\d+)", "DCAChannel_Btn_(\\d+)"};
     for (int g = eGroupInput; g < eGroupMain; ++g)
     {
         const QRegularExpression pattern(QString::fromLatin1(patterns[g]));
@@ -187,7 +189,8 @@ void ZCBaseScopeRecallSafeCommon::Initialize()
         button->setProperty("ControlID", QVariant::fromValue(entry.second.front()));
     }
 
-    connect(m_Form->m_pSectionGroup, &QButtonGroup::idClicked, this, &ZCBaseScopeRecallSafeCommon::OnChainerParamBtnClicked);
+    connect(m_Form->m_pSectionGroup, &QButtonGroup::idClicked, this,
+            &ZCBaseScopeRecallSafeCommon::OnChainerParamBtnClicked);
     connect(m_Form->m_ChannelGroups[eGroupInput], &QButtonGroup::idClicked, this,
             &ZCBaseScopeRecallSafeCommon::OnInputChannelButtonGroupClicked);
     connect(m_Form->m_ChannelGroups[eGroupGroup], &QButtonGroup::idClicked, this,
@@ -543,12 +546,30 @@ void ZCBaseScopeRecallSafeCommon::OnChannelClicked(int group, int id)
         button->setChecked(!checked);
 }
 
-void ZCBaseScopeRecallSafeCommon::OnInputChannelButtonGroupClicked(int id) { OnChannelClicked(eGroupInput, id); }
-void ZCBaseScopeRecallSafeCommon::OnGroupChannelButtonGroupClicked(int id) { OnChannelClicked(eGroupGroup, id); }
-void ZCBaseScopeRecallSafeCommon::OnAuxChannelButtonGroupClicked(int id) { OnChannelClicked(eGroupAux, id); }
-void ZCBaseScopeRecallSafeCommon::OnMtxChannelButtonGroupClicked(int id) { OnChannelClicked(eGroupMatrix, id); }
-void ZCBaseScopeRecallSafeCommon::OnDCAChannelButtonGroupClicked(int id) { OnChannelClicked(eGroupDCA, id); }
-void ZCBaseScopeRecallSafeCommon::OnMainChannelButtonGroupClicked(int id) { OnChannelClicked(eGroupMain, id); }
+void ZCBaseScopeRecallSafeCommon::OnInputChannelButtonGroupClicked(int id)
+{
+    OnChannelClicked(eGroupInput, id);
+}
+void ZCBaseScopeRecallSafeCommon::OnGroupChannelButtonGroupClicked(int id)
+{
+    OnChannelClicked(eGroupGroup, id);
+}
+void ZCBaseScopeRecallSafeCommon::OnAuxChannelButtonGroupClicked(int id)
+{
+    OnChannelClicked(eGroupAux, id);
+}
+void ZCBaseScopeRecallSafeCommon::OnMtxChannelButtonGroupClicked(int id)
+{
+    OnChannelClicked(eGroupMatrix, id);
+}
+void ZCBaseScopeRecallSafeCommon::OnDCAChannelButtonGroupClicked(int id)
+{
+    OnChannelClicked(eGroupDCA, id);
+}
+void ZCBaseScopeRecallSafeCommon::OnMainChannelButtonGroupClicked(int id)
+{
+    OnChannelClicked(eGroupMain, id);
+}
 
 void ZCBaseScopeRecallSafeCommon::OnChainerParamBtnClicked(int id)
 {

@@ -128,8 +128,7 @@ class ZCScopeRecallSafeCommon : public ZCBaseScopeRecallSafeCommon
 {
     Q_OBJECT
 public:
-    ZCScopeRecallSafeCommon(QWidget* parentPage, QObject* signalSource, ZCMainWndInterface* mainWnd,
-                            bool recallSafe);
+    ZCScopeRecallSafeCommon(QWidget* parentPage, QObject* signalSource, ZCMainWndInterface* mainWnd, bool recallSafe);
 
 protected:
     void BuildForm() override;

@@ -25,15 +25,13 @@
 
 using namespace tqMixerAppUtils;
 
-namespace
-{
+namespace {
 
-const char kScrollBarRules[] =
-    "QScrollBar:vertical{border: 3px solid rgb(118,124,127);border-image: "
-    "url(:/Resources/Images/ShowTab_KQ/scroll_bg.png);width: 18px;margin: 0px;}"
-    "QScrollBar::handle:vertical{background: black;min-height: 12px;}"
-    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{background: none;}"
-    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical{width: 0px;height: 0px;}";
+const char kScrollBarRules[] = "QScrollBar:vertical{border: 3px solid rgb(118,124,127);border-image: "
+                               "url(:/Resources/Images/ShowTab_KQ/scroll_bg.png);width: 18px;margin: 0px;}"
+                               "QScrollBar::handle:vertical{background: black;min-height: 12px;}"
+                               "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{background: none;}"
+                               "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical{width: 0px;height: 0px;}";
 
 struct ButtonRow
 {
@@ -69,7 +67,10 @@ QString ButtonStyle(const ButtonRow& row)
     return style;
 }
 
-bool FitsField(const QString& text) { return text.toUtf8().size() <= ZCSessionTab::kMaxFieldBytes; }
+bool FitsField(const QString& text)
+{
+    return text.toUtf8().size() <= ZCSessionTab::kMaxFieldBytes;
+}
 
 }  // namespace
 
@@ -84,7 +85,8 @@ ZCSessionTab::ZCSessionTab(ZCMainWndInterface* mainWnd, QObject* mainWndObject, 
         setObjectName(QStringLiteral("SessionUIFrame"));
     setFixedSize(1281, 693);
     // In a tab still waiting for its first show, held until then like the rest of its styling.
-    ZCDeferredPolish::Instance().SetStyleSheet(this, QStringLiteral("#SessionUIFrame\n{\n\tbackground:transparent;\n}"));
+    ZCDeferredPolish::Instance().SetStyleSheet(this,
+                                               QStringLiteral("#SessionUIFrame\n{\n\tbackground:transparent;\n}"));
     setFrameShape(QFrame::NoFrame);
     setFrameShadow(QFrame::Plain);
     setLineWidth(0);
@@ -122,8 +124,7 @@ void ZCSessionTab::MakeForm()
     connect(GetButton("LoadTemplateBtn"), &QPushButton::clicked, this, &ZCSessionTab::on_LoadTemplateBtn_clicked);
     connect(GetButton("SaveTemplateBtn"), &QPushButton::clicked, this, &ZCSessionTab::on_SaveTemplateBtn_clicked);
     connect(m_Form->m_pModel, &QStandardItemModel::itemChanged, this, &ZCSessionTab::OnItemChanged);
-    connect(m_Form->m_pNotes, &ZCCustomMultiLineTextEdit::returnPressed, this,
-            &ZCSessionTab::OnSessionNoteChanged);
+    connect(m_Form->m_pNotes, &ZCCustomMultiLineTextEdit::returnPressed, this, &ZCSessionTab::OnSessionNoteChanged);
 }
 
 void ZCSessionTab::BuildForm()
@@ -365,8 +366,8 @@ void ZCSessionTab::ShowSessionNote()
 void ZCSessionTab::OnSessionNoteChanged()
 {
     const std::vector<int> rows = SelectedRows();
-    const QString path = !rows.empty() && rows[0] >= 0 && rows[0] < m_SessionList.size() ? m_SessionList[rows[0]]
-                                                                                          : QString();
+    const QString path =
+        !rows.empty() && rows[0] >= 0 && rows[0] < m_SessionList.size() ? m_SessionList[rows[0]] : QString();
     const QString note = m_Form->m_pNotes->toPlainText();
     if (!FitsField(path) || !FitsField(note))
     {

@@ -143,7 +143,10 @@ void ZCShowTab::ApplyPageStyleSheet(int pageId)
         ZCDeferredPolish::Instance().SetStyleSheet(this, sheet);
 }
 
-void ZCShowTab::OnSubViewChanged(QAbstractButton*) { ShowCheckedPage(); }
+void ZCShowTab::OnSubViewChanged(QAbstractButton*)
+{
+    ShowCheckedPage();
+}
 
 void ZCShowTab::RefreshView()
 {
@@ -185,7 +188,10 @@ QPushButton* ZCShowTab::GetSelectorButton(int position) const
     return position >= 0 && position < 4 ? m_Buttons[position] : nullptr;
 }
 
-QWidget* ZCShowTab::GetPage(int pageId) const { return m_Pages.value(pageId); }
+QWidget* ZCShowTab::GetPage(int pageId) const
+{
+    return m_Pages.value(pageId);
+}
 
 int ZCShowTab::CreateNewScene()
 {

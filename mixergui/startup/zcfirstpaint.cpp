@@ -12,8 +12,7 @@
 #include "zcstartupreport.h"
 #include "zcthreadhandover.h"
 
-namespace
-{
+namespace {
 
 // Watches the application's events until the window's first paint, shown and not minimised, and
 // reports the milestone once that frame has been handed on.
@@ -47,8 +46,7 @@ public:
             return true;
         }
         if (type == QEvent::Paint && !m_bPainted && object->isWidgetType() &&
-            static_cast<QWidget*>(object)->window() == m_pWindow && m_pWindow->isVisible() &&
-            !m_pWindow->isMinimized())
+            static_cast<QWidget*>(object)->window() == m_pWindow && m_pWindow->isVisible() && !m_pWindow->isMinimized())
         {
             m_bPainted = true;
             // A paint outside the window's frame events (a repaint called directly, say) is

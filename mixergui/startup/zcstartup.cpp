@@ -12,8 +12,7 @@
 #define MADV_POPULATE_WRITE 23
 #endif
 
-namespace
-{
+namespace {
 
 // glibc's own default, restored once the window has painted.
 constexpr int kDefaultTrimThreshold = 128 * 1024;
@@ -55,8 +54,7 @@ void MakeHeapPresent()
 
 }  // namespace
 
-namespace ZCStartup
-{
+namespace ZCStartup {
 
 void Begin()
 {

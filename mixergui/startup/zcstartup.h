@@ -13,8 +13,7 @@
 #include <cstddef>
 #include <cstring>
 
-namespace ZCStartup
-{
+namespace ZCStartup {
 
 // The steps Begin takes, each of which the off switch can leave out on its own.
 enum ZEStartupDevice : unsigned

@@ -33,12 +33,15 @@ int main(int argc, char** argv)
 
     bool ok = true;
     // Texts and captions of the program's own questions and notices, one per icon type.
-    const struct {
+    const struct
+    {
         QStringList captions;
         const char* text;
     } kBoxes[] = {
-        {{QStringLiteral("Ok")}, "Toggling between scenes that use different channel routing may result in a short mute."},
-        {{QStringLiteral("Cancel"), QStringLiteral("No"), QStringLiteral("Yes")}, "Do you want to save current session?"},
+        {{QStringLiteral("Ok")},
+         "Toggling between scenes that use different channel routing may result in a short mute."},
+        {{QStringLiteral("Cancel"), QStringLiteral("No"), QStringLiteral("Yes")},
+         "Do you want to save current session?"},
         {{QStringLiteral("Ok")}, "Redundancy Test\nTesting DSP Server A\n12 Second remaining..."},
         {{QStringLiteral("Ok")}, "Could not save file to the selected location."},
         {{QStringLiteral("Ok"), QStringLiteral("Open Logs Folder")},
@@ -48,7 +51,8 @@ int main(int argc, char** argv)
         {{QStringLiteral("No"), QStringLiteral("Yes")},
          "Changing driver channels requires restarting your DAW. Do you want to proceed?"},
     };
-    for (int icon = 0; icon <= 5; ++icon) {
+    for (int icon = 0; icon <= 5; ++icon)
+    {
         ZCCustomMsgBox box(nullptr, QString::fromUtf8(kBoxes[icon].text), kBoxes[icon].captions, 0, 0, true, icon);
         if (icon == 4)
             box.EnableLinks();
@@ -61,15 +65,16 @@ int main(int argc, char** argv)
                                         "you are loading.\nChoose \"Session\" to load the saved I/O configuration "
                                         "(Note that some routes may be unavailable).\nChoose \"Current\" to load the "
                                         "session into the current I/O configuration.\nChoose \"Cancel\" to abort."),
-                         {QStringLiteral("Cancel"), QStringLiteral("Current"), QStringLiteral("Session")}, 2, 0, true, 1);
+                         {QStringLiteral("Cancel"), QStringLiteral("Current"), QStringLiteral("Session")}, 2, 0, true,
+                         1);
     ok = Save(grown, out.filePath(QStringLiteral("msgbox_long_text.png"))) && ok;
-    ZCCustomMsgBox wide(nullptr,
-                        QStringLiteral("The Auto Config utility will assist setting up your system.\n"
-                                       "\u2018Configure\u2019 will scan for Veldranet networks and assign and patch all "
-                                       "available devices.\n\u2018Add Devices\u2019 will scan the current network and "
-                                       "add new available devices to your existing setup."),
-                        {QStringLiteral("Cancel"), QStringLiteral("Re-configure All"), QStringLiteral("Add Devices")}, 1,
-                        0, true, 4);
+    ZCCustomMsgBox wide(
+        nullptr,
+        QStringLiteral("The Auto Config utility will assist setting up your system.\n"
+                       "\u2018Configure\u2019 will scan for Veldranet networks and assign and patch all "
+                       "available devices.\n\u2018Add Devices\u2019 will scan the current network and "
+                       "add new available devices to your existing setup."),
+        {QStringLiteral("Cancel"), QStringLiteral("Re-configure All"), QStringLiteral("Add Devices")}, 1, 0, true, 4);
     ok = Save(wide, out.filePath(QStringLiteral("msgbox_wide_captions.png"))) && ok;
 
     ZCAssignmentsPatchMSGBox patch(nullptr,
@@ -79,7 +84,8 @@ int main(int argc, char** argv)
     ok = Save(patch, out.filePath(QStringLiteral("msgbox_dontshowagain.png"))) && ok;
 
     std::vector<SceneListEntry> scenes(8);
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 8; ++i)
+    {
         scenes[static_cast<size_t>(i)].m_nSceneIndex = i;
         scenes[static_cast<size_t>(i)].m_strName = QStringLiteral("Scene %1").arg(i + 1);
     }

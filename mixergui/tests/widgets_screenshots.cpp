@@ -33,7 +33,8 @@
 
 namespace {
 
-const char kSheetStyle[] = "#Sheet { background-color: #1b1d1f; } QLabel#Caption { color: #a2a7ad; font: 12px \"Liberation Sans\"; }";
+const char kSheetStyle[] =
+    "#Sheet { background-color: #1b1d1f; } QLabel#Caption { color: #a2a7ad; font: 12px \"Liberation Sans\"; }";
 const char kFieldStyle[] =
     "QLineEdit, QTextEdit { background-color: #24272a; color: #e8e8e8; border: 1px solid #3c4045; "
     "font: 13px \"Liberation Sans\"; selection-background-color: #f0a030; selection-color: #1b1d1f; }"
@@ -65,8 +66,7 @@ void DoubleClick(QWidget* w)
 class Sheet : public QWidget
 {
 public:
-    explicit Sheet(int columns)
-        : m_columns(columns)
+    explicit Sheet(int columns) : m_columns(columns)
     {
         setObjectName(QStringLiteral("Sheet"));
         setAttribute(Qt::WA_StyledBackground);
@@ -160,7 +160,8 @@ int main(int argc, char** argv)
     plain->SetFullText(QStringLiteral("Kick In"));
     auto* shortened = text.Add(QStringLiteral("In-line name, shortened to fit"), Sized(new ZCInLineTextEdit, 110, 26));
     shortened->SetShorteningEnabled(true);
-    auto* editing = text.Add(QStringLiteral("In-line name, editing (double click)"), Sized(new ZCInLineTextEdit, 180, 26));
+    auto* editing =
+        text.Add(QStringLiteral("In-line name, editing (double click)"), Sized(new ZCInLineTextEdit, 180, 26));
     editing->SetFullText(kLongName);
     auto* number = text.Add(QStringLiteral("Drag number, 0 to 10 dB"), Sized(new ZCContinousControl, 80, 26));
     number->SetRange(0, 10, 0.5, 1);
@@ -193,20 +194,23 @@ int main(int argc, char** argv)
 
     // Hover-aware entries, as the device menus use them.
     Sheet hover(2);
-    const QString entryBase = QStringLiteral(
-        "QLabel { padding: 6px 20px 6px 8px; font: 13px \"Liberation Sans\"; }");
+    const QString entryBase = QStringLiteral("QLabel { padding: 6px 20px 6px 8px; font: 13px \"Liberation Sans\"; }");
     ZCHoverAwareWidget* entries[2] = {};
-    for (int i = 0; i < 2; ++i) {
-        auto* entry = hover.Add(i == 0 ? QStringLiteral("Entry, pointer away") : QStringLiteral("Entry, pointer over (focus)"),
-                                Sized(new ZCHoverAwareWidget, 200, 32));
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* entry =
+            hover.Add(i == 0 ? QStringLiteral("Entry, pointer away") : QStringLiteral("Entry, pointer over (focus)"),
+                      Sized(new ZCHoverAwareWidget, 200, 32));
         auto* layout = new QVBoxLayout(entry);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(new QLabel(QStringLiteral("Identify Device"), entry));
         entry->setAttribute(Qt::WA_StyledBackground);
         entry->setProperty("hover_style",
-                           entryBase + QStringLiteral("ZCHoverAwareWidget { background-color: #2f3236; border-left: 3px solid #f0a030; } QLabel { color: #e8e8e8; }"));
+                           entryBase + QStringLiteral("ZCHoverAwareWidget { background-color: #2f3236; border-left: "
+                                                      "3px solid #f0a030; } QLabel { color: #e8e8e8; }"));
         entry->setProperty("nonhover_style",
-                           entryBase + QStringLiteral("ZCHoverAwareWidget { background-color: #24272a; border-left: 3px solid #24272a; } QLabel { color: #a2a7ad; }"));
+                           entryBase + QStringLiteral("ZCHoverAwareWidget { background-color: #24272a; border-left: "
+                                                      "3px solid #24272a; } QLabel { color: #a2a7ad; }"));
         entry->setStyleSheet(entry->property("nonhover_style").toString());
         entries[i] = entry;
     }
@@ -220,7 +224,8 @@ int main(int argc, char** argv)
 
     // Processor-load meters: colours by load, held peaks, layouts.
     Sheet meters(4);
-    struct Loads {
+    struct Loads
+    {
         const char* caption;
         uint32_t value[4];
         uint32_t peak[4];
@@ -236,9 +241,11 @@ int main(int argc, char** argv)
         {"Layout -1: hidden", {50, 50, 50, 50}, {60, 60, 60, 60}, -1},
     };
     int64_t now = 0;
-    for (const Loads& l : kLoads) {
+    for (const Loads& l : kLoads)
+    {
         auto* meter = meters.Add(QString::fromLatin1(l.caption), new ZCMeterWithPeak(nullptr, [&now] { return now; }));
-        if (l.caption == kLoads[6].caption) {
+        if (l.caption == kLoads[6].caption)
+        {
             for (int n = 0; n < 4; ++n)
                 meter->SetCPUControls(n, 90, 97 - n * 10);
         }
@@ -252,7 +259,8 @@ int main(int argc, char** argv)
     VersionsMainWnd wnd;
     ZCAboutDialog about(nullptr, &wnd, QStringLiteral("/Resources/Images/AboutDialog_KQ"),
                         QStringLiteral("QUORVEL KQ4 Version"), QStringLiteral("./Documents"),
-                        QStringLiteral("Quorvel KQ4 User Guide.pdf"), QStringLiteral("Quorvel KQ4 Quick Start Guide.pdf"));
+                        QStringLiteral("Quorvel KQ4 User Guide.pdf"),
+                        QStringLiteral("Quorvel KQ4 Quick Start Guide.pdf"));
     ok = Save(about, out.filePath(QStringLiteral("about_dialog.png"))) && ok;
 
     // The progress dialog of a session load, part way.

@@ -18,8 +18,7 @@
 #include "zcinlinetextedit.h"
 #include "zcqcustompushbutton.h"
 
-namespace
-{
+namespace {
 const QString kImages = QStringLiteral(":/Resources/Images/TopBar/");
 
 QString Image(const char* file)
@@ -33,8 +32,8 @@ QString ButtonStyle(const char* kind, const char* normal, const char* pressed = 
                     const char* disabled = nullptr, const char* position = nullptr)
 {
     const QString selector = QLatin1String(kind);
-    const QString place = position ? QStringLiteral(" background-position: ") + QLatin1String(position) + QLatin1Char(';')
-                                   : QString();
+    const QString place =
+        position ? QStringLiteral(" background-position: ") + QLatin1String(position) + QLatin1Char(';') : QString();
     QString style = selector + QStringLiteral("{border: 0px; background-image: ") + Image(normal) +
                     QStringLiteral("; background-repeat: no-repeat;") + place + QLatin1Char('}');
     auto state = [&](const char* name, const char* file) {

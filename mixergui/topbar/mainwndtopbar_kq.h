@@ -60,9 +60,7 @@ public:
     void retranslateUi(QFrame* topBar);
 };
 
-namespace Ui
-{
+namespace Ui {
 class MainWndTopBar_KQ : public Ui_MainWndTopBar_KQ
-{
-};
+{};
 }  // namespace Ui

@@ -38,19 +38,18 @@ using namespace tqMixerNS;
 
 // The bar's menus: dark like the rest of the program, plain items (bold is for titles), the item
 // under the pointer in the accent colour.
-const QString ZCTopBar_Base::kMenuStyle = QStringLiteral(
-    "QMenu {background-color: rgb(36, 39, 42);font: 400 15px 'Arial';border: 1px solid rgb(60, 64, 69);}"
-    "QMenu::item{background-color: transparent;color: rgb(232, 232, 232);padding: 6px 20px 5px 20px}"
-    "QMenu::item::selected{background-color: rgb(240, 160, 48);color: rgb(27, 29, 31);}"
-    "QMenu::item::disabled{color: rgb(128,128,128);}"
-    "QMenu::item::selected::disabled{color: rgb(128,128,128);background-color: transparent;}"
-    "QMenu::separator{height: 1px;background-color: rgb(60, 64, 69);margin: 3px 6px;}");
+const QString ZCTopBar_Base::kMenuStyle =
+    QStringLiteral("QMenu {background-color: rgb(36, 39, 42);font: 400 15px 'Arial';border: 1px solid rgb(60, 64, 69);}"
+                   "QMenu::item{background-color: transparent;color: rgb(232, 232, 232);padding: 6px 20px 5px 20px}"
+                   "QMenu::item::selected{background-color: rgb(240, 160, 48);color: rgb(27, 29, 31);}"
+                   "QMenu::item::disabled{color: rgb(128,128,128);}"
+                   "QMenu::item::selected::disabled{color: rgb(128,128,128);background-color: transparent;}"
+                   "QMenu::separator{height: 1px;background-color: rgb(60, 64, 69);margin: 3px 6px;}");
 
 const QString ZCTopBar_Base::kCPUUnavailableStyle =
     QStringLiteral("QProgressBar {border: 1px; border-radius: 0px; background-color: gray; }");
 
-namespace
-{
+namespace {
 constexpr int kTrackColourSection = 18;
 const QString kUserPresetsEntry = QStringLiteral("User Presets");
 }  // namespace
@@ -71,7 +70,8 @@ void ZCTopBar_Base::ConnectIfPresent(QObject* source, const char* signal, QObjec
 }
 
 ZCTopBar_Base::ZCTopBar_Base(ZCMainWndInterface* mainWnd, QObject* emitter, QWidget* parent, Qt::WindowFlags flags)
-    : QFrame(parent, flags), m_pMainWndInt(mainWnd)
+    : QFrame(parent, flags),
+      m_pMainWndInt(mainWnd)
 {
     m_pPresetMenu = new QMenu(this);
     m_pPresetMenu->setStyleSheet(kMenuStyle);

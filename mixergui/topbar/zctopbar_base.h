@@ -29,8 +29,7 @@ class ZCMainWndInterface;
 class ZCTopBar_Common;
 class ZCTopbarBtnPanel;
 
-namespace tqMixerNS
-{
+namespace tqMixerNS {
 struct ZSMixerParamLockOptions;
 }
 

@@ -16,15 +16,17 @@
 
 using namespace tqMixerNS;
 
-namespace
-{
+namespace {
 constexpr int kOverloadMessageType = 5;
 const char* const kOverloadText = "Server is overloaded.";
 }  // namespace
 
 ZCTopBar_Common::ZCTopBar_Common(QWidget* parent, QObject* emitter, ITopBar* topBar, ZCMainWndInterface* mainWnd,
                                  const QString& emptyListText)
-    : QWidget(parent), m_EmptyListText(emptyListText), m_pMainWndInt(mainWnd), m_pTopBar(topBar)
+    : QWidget(parent),
+      m_EmptyListText(emptyListText),
+      m_pMainWndInt(mainWnd),
+      m_pTopBar(topBar)
 {
     m_pMeterUsageTimer = new QTimer(this);
     m_pMeterUsageTimer->setSingleShot(true);

@@ -66,7 +66,8 @@ int ZCAssignmentBatchGetter::GetOutputsBatch(tqMixerNS::ZSMixerAssignmentsBatch&
     return GetAssignmentBatch(OutputsQuery(), batch);
 }
 
-int ZCAssignmentBatchGetter::GetBatchIntoTrack(tqMixerNS::ZSMixerAssignmentsBatch& batch, const tqMixerNS::ZSTrackID& track)
+int ZCAssignmentBatchGetter::GetBatchIntoTrack(tqMixerNS::ZSMixerAssignmentsBatch& batch,
+                                               const tqMixerNS::ZSTrackID& track)
 {
     return GetAssignmentBatch(IntoTrackQuery(track), batch);
 }

@@ -11,9 +11,9 @@ class ZCAssignmentBatchGetter
 {
 public:
     ZCAssignmentBatchGetter(const ZCMenuParameters& parameters, ZCMixerStructGetter* provider)
-        : m_Parameters(parameters), m_pProvider(provider)
-    {
-    }
+        : m_Parameters(parameters),
+          m_pProvider(provider)
+    {}
 
     // Reads every assignment matching the query into the batch, sized to what the engine holds.
     // 0, or the second read's error.

@@ -21,8 +21,8 @@ using tqMixerNS::ZSTrackID;
 
 namespace tqMixerMenuUtilsNS {
 
-tqMixerNS::ZSMixerParamRecordPtr<tqMixerNS::ZSMixerParamDevicesOutConnUpdate> ZCMenuIOHelper::GetDevicesOutConnections(
-    int& result)
+tqMixerNS::ZSMixerParamRecordPtr<tqMixerNS::ZSMixerParamDevicesOutConnUpdate>
+ZCMenuIOHelper::GetDevicesOutConnections(int& result)
 {
     auto record = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamDevicesOutConnUpdate>();
     result = m_pProvider != nullptr ? m_pProvider->GetMixerStruct(record.get()) : -7;
@@ -68,15 +68,24 @@ std::string WidthName(int channels)
 {
     switch (channels)
     {
-    case 0: return "";
-    case 1: return "Mono";
-    case 2: return "Stereo";
-    case 4: return "Quad";
-    case 5: return "5.0";
-    case 6: return "5.1";
-    case 7: return "7.0";
-    case 8: return "7.1";
-    default: return "NA";
+    case 0:
+        return "";
+    case 1:
+        return "Mono";
+    case 2:
+        return "Stereo";
+    case 4:
+        return "Quad";
+    case 5:
+        return "5.0";
+    case 6:
+        return "5.1";
+    case 7:
+        return "7.0";
+    case 8:
+        return "7.1";
+    default:
+        return "NA";
     }
 }
 
@@ -94,7 +103,10 @@ std::string Head(const tqMixerNS::ZSDeviceChannelEntry& entry)
     return (EntryText(entry, 0, 25) + " " + EntryText(entry, 25, 25)).substr(0, 127);
 }
 
-std::string Name(const tqMixerNS::ZSDeviceChannelEntry& entry) { return EntryText(entry, 50, 49); }
+std::string Name(const tqMixerNS::ZSDeviceChannelEntry& entry)
+{
+    return EntryText(entry, 50, 49);
+}
 
 }  // namespace
 
@@ -124,7 +136,10 @@ constexpr int32_t kOutputDeviceTrackType = 11;
 constexpr int kOutputWidths[] = {1, 2, 4, 5, 6, 8};
 constexpr int kInputWidths[] = {1, 2, 5, 6, 8};
 
-bool ReturnTrue(ZSMenuAction&) { return true; }
+bool ReturnTrue(ZSMenuAction&)
+{
+    return true;
+}
 
 const tqMixerNS::ZSDeviceChannelEntry* Table(const ZSInventoryDevice& device, bool inputs)
 {
@@ -194,12 +209,17 @@ ZCMenuIOBuilder::ZCMenuIOBuilder(tqMixerMenuUtilsNS::ZCMixerMenuProvider* provid
       m_pActionsMaps(std::make_shared<ZCMenuActionsMaps>()),
       m_Parameters(parameters),
       m_BatchGetter(parameters, provider)
+{}
+
+std::shared_ptr<ZCMenuIOBuilder::ZTLevel> ZCMenuIOBuilder::BuildInputsMenu()
 {
+    return BuildMenu(true);
 }
 
-std::shared_ptr<ZCMenuIOBuilder::ZTLevel> ZCMenuIOBuilder::BuildInputsMenu() { return BuildMenu(true); }
-
-std::shared_ptr<ZCMenuIOBuilder::ZTLevel> ZCMenuIOBuilder::BuildOutputsMenu() { return BuildMenu(false); }
+std::shared_ptr<ZCMenuIOBuilder::ZTLevel> ZCMenuIOBuilder::BuildOutputsMenu()
+{
+    return BuildMenu(false);
+}
 
 std::shared_ptr<ZCMenuIOBuilder::ZTInventoryCache> ZCMenuIOBuilder::PrepareMenuData_InventoryCache()
 {
@@ -247,7 +267,10 @@ int ZCMenuIOBuilder::GetOwnershipInfo(const std::string& deviceID, tqMixerNS::ZS
     return result;
 }
 
-int32_t ZCMenuIOBuilder::NextID(ZSBuild& build) { return build.m_NextID++; }
+int32_t ZCMenuIOBuilder::NextID(ZSBuild& build)
+{
+    return build.m_NextID++;
+}
 
 void ZCMenuIOBuilder::StoreAction(const ZSBuild& build, int32_t id, tqMixerNS::ZSMixerBasicStruct* action)
 {
@@ -330,10 +353,10 @@ void ZCMenuIOBuilder::AddCurrentAssignmentItems(ZSBuild& build, ZTLevel& root)
         const ZSInventoryDevice& device = *found->second;
         const int32_t id = NextID(build);
         ZSMenuAction* item = root.AddAction(id, SelectionCallback(build));
-        item->m_Text = IOMenuText::WidthName(summary.m_nChannels) + " | " +
-                       std::string(device.m_Name, strnlen(device.m_Name, sizeof device.m_Name)) + " | " +
-                       IOMenuText::ChannelRangeText(Table(device, build.m_bInputs), summary.m_nFirstChannel,
-                                                    summary.m_nChannels);
+        item->m_Text =
+            IOMenuText::WidthName(summary.m_nChannels) + " | " +
+            std::string(device.m_Name, strnlen(device.m_Name, sizeof device.m_Name)) + " | " +
+            IOMenuText::ChannelRangeText(Table(device, build.m_bInputs), summary.m_nFirstChannel, summary.m_nChannels);
         if (tqMixerAppUtils::LookupStemValue(summary.m_nChannels) > 0)
             item->m_Text += " | " + tqMixerAppUtils::GetStemName(channelStem);
 

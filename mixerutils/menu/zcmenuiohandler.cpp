@@ -57,12 +57,18 @@ int StemCodeOfWidth(int width)
 {
     switch (width)
     {
-    case 2: return 101;
-    case 4: return 103;
-    case 5: return 105;
-    case 6: return 106;
-    case 8: return 132;
-    default: return 100;
+    case 2:
+        return 101;
+    case 4:
+        return 103;
+    case 5:
+        return 105;
+    case 6:
+        return 106;
+    case 8:
+        return 132;
+    default:
+        return 100;
     }
 }
 
@@ -77,8 +83,8 @@ ZSMixerAssignmentsBatch* NewBatch(uint32_t room, uint8_t assign)
 
 void ZSIOAssignmentActions::Clear()
 {
-    for (ZSMixerAssignmentsBatch** b :
-         {&m_pOutputDisconnects, &m_pTakenOutputDisconnects, &m_pInputDisconnects, &m_pOutputConnects, &m_pInputConnects})
+    for (ZSMixerAssignmentsBatch** b : {&m_pOutputDisconnects, &m_pTakenOutputDisconnects, &m_pInputDisconnects,
+                                        &m_pOutputConnects, &m_pInputConnects})
     {
         delete *b;  // frees its records too
         *b = nullptr;
@@ -95,7 +101,9 @@ void ZSIOAssignmentActions::Clear()
 }
 
 ZSApplyAssignmentActionsCommand::ZSApplyAssignmentActionsCommand(const ZSTrackID& track, ZSIOAssignmentActions* actions)
-    : tqMixerNS::ZSMixerCommand(kType, kSize), m_Track(track), m_Actions(reinterpret_cast<uintptr_t>(actions))
+    : tqMixerNS::ZSMixerCommand(kType, kSize),
+      m_Track(track),
+      m_Actions(reinterpret_cast<uintptr_t>(actions))
 {
     m_Arg2 = -1;
     m_Arg3 = 0;
@@ -113,8 +121,7 @@ ZCMenuIOHandler::ZCMenuIOHandler(tqMixerMenuUtilsNS::ZCMixerMenuProvider* provid
       m_pActionsMaps(std::move(actionsMaps)),
       m_Parameters(parameters),
       m_BatchGetter(parameters, provider)
-{
-}
+{}
 
 int ZCMenuIOHandler::ParseAndHandleSelectedMenuItem_SimpleActions(const ZCMenuActionsMaps::ZTActionsMap& map,
                                                                   uint32_t id, ZSMixerBasicStruct*& out)
@@ -173,9 +180,15 @@ const ZSMixerControlExt* AssignmentControlOf(const ZSMixerBasicStruct* item)
 
 }  // namespace
 
-int ZCMenuIOHandler::HandleSelectedInputsMenuItem(int id) { return HandleSelectedMenuItem(id, true); }
+int ZCMenuIOHandler::HandleSelectedInputsMenuItem(int id)
+{
+    return HandleSelectedMenuItem(id, true);
+}
 
-int ZCMenuIOHandler::HandleSelectedOutputsMenuItem(int id) { return HandleSelectedMenuItem(id, false); }
+int ZCMenuIOHandler::HandleSelectedOutputsMenuItem(int id)
+{
+    return HandleSelectedMenuItem(id, false);
+}
 
 int ZCMenuIOHandler::HandleSelectedMenuItem(int id, bool inputs)
 {
@@ -350,7 +363,8 @@ int ZCMenuIOHandler::AssignInputs(const ZSAssignmentSummary& summary, bool width
 {
     ZSIOAssignmentActions actions;
     const int channels = summary.m_nChannels;
-    actions.m_pInputConnects = NewBatch(std::max<uint32_t>(kConnectRoom, channels > 0 ? static_cast<uint32_t>(channels) : 0), 1);
+    actions.m_pInputConnects =
+        NewBatch(std::max<uint32_t>(kConnectRoom, channels > 0 ? static_cast<uint32_t>(channels) : 0), 1);
     FillInputConnects(summary, *actions.m_pInputConnects);
     if (widthChanged)
     {
@@ -384,7 +398,8 @@ void ZCMenuIOHandler::AssignMatchingDeviceOutputs(const ZSAssignmentSummary& sum
     const int width = FirstPairingWidth(summary.m_nChannels, true);
     outputs.m_nChannels = width;
     outputs.m_nStem = StemCodeOfWidth(width);
-    std::unique_ptr<ZSMixerAssignmentsBatch> connects(NewBatch(std::max<uint32_t>(kConnectRoom, static_cast<uint32_t>(width)), 1));
+    std::unique_ptr<ZSMixerAssignmentsBatch> connects(
+        NewBatch(std::max<uint32_t>(kConnectRoom, static_cast<uint32_t>(width)), 1));
     FillOutputConnects(outputs, *connects);
     if (actions.m_pOutputStemControl != nullptr)
         std::free(actions.m_pOutputStemControl);
@@ -399,7 +414,7 @@ void ZCMenuIOHandler::AssignMatchingDeviceOutputs(const ZSAssignmentSummary& sum
     {
         bool connected = false;
         tqMixerMenuUtilsNS::ZCMenuIOHelper::IsDeviceOutputChannelConnected(*map, *device, summary.m_nFirstChannel + j,
-                                                                          connected);
+                                                                           connected);
         if (connected)
             return;
     }
@@ -412,7 +427,8 @@ int ZCMenuIOHandler::AssignOutputs(const ZSAssignmentSummary& summary, const ZTA
 {
     ZSIOAssignmentActions actions;
     const int channels = summary.m_nChannels;
-    actions.m_pOutputConnects = NewBatch(std::max<uint32_t>(kConnectRoom, channels > 0 ? static_cast<uint32_t>(channels) : 0), 1);
+    actions.m_pOutputConnects =
+        NewBatch(std::max<uint32_t>(kConnectRoom, channels > 0 ? static_cast<uint32_t>(channels) : 0), 1);
     FillOutputConnects(summary, *actions.m_pOutputConnects);
     int result = 0;
     if (widthChanged)
@@ -422,7 +438,8 @@ int ZCMenuIOHandler::AssignOutputs(const ZSAssignmentSummary& summary, const ZTA
     else
     {
         ZTAssignmentRangeSet overlapping;
-        m_pAssignmentUtils->CollectOverlappingAssignments(summary, nested, false, overlapping, m_Parameters.GetTrackID());
+        m_pAssignmentUtils->CollectOverlappingAssignments(summary, nested, false, overlapping,
+                                                          m_Parameters.GetTrackID());
         if (!overlapping.empty())
         {
             std::unique_ptr<ZSMixerAssignmentsBatch> removal;
@@ -534,8 +551,8 @@ std::vector<std::string> ZCMenuIOHandler::BuildTakenOutputLines(const ZSIOAssign
     return lines;
 }
 
-std::shared_ptr<const tqMixerAppUtils::ZSInventoryDevice> ZCMenuIOHandler::GetDeviceOfAssignments(
-    const ZSMixerAssignmentsBatch& batch, int& result)
+std::shared_ptr<const tqMixerAppUtils::ZSInventoryDevice>
+ZCMenuIOHandler::GetDeviceOfAssignments(const ZSMixerAssignmentsBatch& batch, int& result)
 {
     result = 0;
     if (batch.FilledCount() == 0 || !m_pInventoryMap)

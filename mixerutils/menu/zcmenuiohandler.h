@@ -106,14 +106,15 @@ private:
     int RemoveInputs(const AssignmentRange::ZSRange& existing);
     int RemoveOutputs(const AssignmentRange::ZSRange& existing);
     int AssignInputs(const ZSAssignmentSummary& summary, bool widthChanged);
-    void AssignMatchingDeviceOutputs(const ZSAssignmentSummary& summary, bool widthForced, ZSIOAssignmentActions& actions);
+    void AssignMatchingDeviceOutputs(const ZSAssignmentSummary& summary, bool widthForced,
+                                     ZSIOAssignmentActions& actions);
     int AssignOutputs(const ZSAssignmentSummary& summary, const ZTAssignmentRangeSet& nested, bool widthChanged);
     void ChangeOutputWidth(const ZSAssignmentSummary& summary, ZSIOAssignmentActions& actions);
     int ResolveTakenOutputs(const ZSAssignmentSummary& summary, ZSIOAssignmentActions& actions);
     int SendAssignmentActions(ZSIOAssignmentActions& actions);
     // The device behind the first record's destination track, or null (-result on a read error).
-    std::shared_ptr<const tqMixerAppUtils::ZSInventoryDevice> GetDeviceOfAssignments(
-        const tqMixerNS::ZSMixerAssignmentsBatch& batch, int& result);
+    std::shared_ptr<const tqMixerAppUtils::ZSInventoryDevice>
+    GetDeviceOfAssignments(const tqMixerNS::ZSMixerAssignmentsBatch& batch, int& result);
 
     tqMixerNS::ZSMixerControlExt* MakeStemControl(bool input, int channels, int stem) const;
     tqMixerNS::ZSMixerControlExt* MakeInputStemControl(int channels, int stem) const;

@@ -19,7 +19,7 @@ struct ZCMenuParameters
 
     int32_t m_TrackType = -1;
     int32_t m_TrackIndex = -1;
-    int32_t m_InputStem = 0;   // stem format id of the strip's inputs
+    int32_t m_InputStem = 0;  // stem format id of the strip's inputs
     int32_t m_OutputStem = 0;
     int32_t m_NumInputs = 0;
     int32_t m_NumOutputs = 0;

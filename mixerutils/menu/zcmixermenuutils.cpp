@@ -20,14 +20,21 @@ using tqTarnoV12_3_0_112::PluginViewManager::ZSMenu;
 namespace tqMenuDescriptors {
 
 namespace {
-bool AlwaysTrue(ZSMenuAction&) { return true; }
+bool AlwaysTrue(ZSMenuAction&)
+{
+    return true;
+}
 }  // namespace
 
-ZSMenuAction::ZSMenuAction(int32_t actionID, ZTCallback callback) : m_ActionID(actionID), m_Callback(std::move(callback))
-{
-}
+ZSMenuAction::ZSMenuAction(int32_t actionID, ZTCallback callback)
+    : m_ActionID(actionID),
+      m_Callback(std::move(callback))
+{}
 
-void ZSMenuAction::SetTextColor(uint8_t red, uint8_t green, uint8_t blue) { m_TextColor = ZTColor{red, green, blue}; }
+void ZSMenuAction::SetTextColor(uint8_t red, uint8_t green, uint8_t blue)
+{
+    m_TextColor = ZTColor{red, green, blue};
+}
 
 ZSMenuAction::ZTColor ZSMenuAction::GetTextColor() const
 {
@@ -165,7 +172,8 @@ void AppendDescriptorsToMenu(ZCMixerGeneratorProvider* registry, ZSMenu* menu, c
     }
 }
 
-void BuildMenuFromDescriptors(ZCMixerGeneratorProvider* registry, ZSMenu* menu, const std::shared_ptr<ZSMenuLevel>& root)
+void BuildMenuFromDescriptors(ZCMixerGeneratorProvider* registry, ZSMenu* menu,
+                              const std::shared_ptr<ZSMenuLevel>& root)
 {
     if (root)
         AppendDescriptorsToMenu(registry, menu, *root);
@@ -176,7 +184,8 @@ std::shared_ptr<ZSMenuLevel> ZCMixerMenuUtils::BuildIOMenu(const tqMixerNS::ZSTr
     const tqMenuUtilsNS::ZCMenuParameters parameters = tqMenuUtilsNS::ZCMenuParameters::Create(track, m_pProvider);
     if (parameters.m_Error != 0)
         return nullptr;
-    tqMenuUtilsNS::ZCMenuIOBuilder builder(m_pProvider, std::make_shared<tqMixerAppUtils::ZCVNInventoryMap>(m_pProvider),
+    tqMenuUtilsNS::ZCMenuIOBuilder builder(m_pProvider,
+                                           std::make_shared<tqMixerAppUtils::ZCVNInventoryMap>(m_pProvider),
                                            std::make_shared<ZCAssignmentUtils>(m_pProvider), parameters);
     return menuKind == eMenuInputs ? builder.BuildInputsMenu() : builder.BuildOutputsMenu();
 }

@@ -261,7 +261,10 @@ void RemoveFromRecentFileList(const QString& path)
     StoreRecentFileList(list);
 }
 
-void ClearRecentFileList() { StoreRecentFileList(QStringList()); }
+void ClearRecentFileList()
+{
+    StoreRecentFileList(QStringList());
+}
 
 int SendSaveSessionCommand(ZCMainWndInterface* mainWnd)
 {
@@ -276,8 +279,8 @@ int SendPathCommand(ZCMainWndInterface* mainWnd, int commandType, const QString&
     command.SetText(path.toUtf8().constData());
     const int sent = mainWnd->SendMixerCommand(&command);
     if (returnedText != nullptr)
-        *returnedText = QString::fromUtf8(command.m_Text,
-                                          static_cast<int>(tqMixerNS::TextFieldLength(command.m_Text, sizeof command.m_Text)));
+        *returnedText = QString::fromUtf8(
+            command.m_Text, static_cast<int>(tqMixerNS::TextFieldLength(command.m_Text, sizeof command.m_Text)));
     return sent != 0 ? sent : command.m_Result;
 }
 

@@ -58,7 +58,7 @@ enum ESessionCode
     eSessionQuit = -10001,
     eSessionNoConverter = -20003,
     eSessionFileMissing = -1002,
-    eSessionRefused = -1017,  // a place a session may not be saved to (the empty-session template)
+    eSessionRefused = -1017,      // a place a session may not be saved to (the empty-session template)
     eSessionPathTooLong = -1017,  // a path longer than the load form carries
 };
 
@@ -85,8 +85,8 @@ bool IsEmptySessionTemplatePath(ZCMainWndInterface* mainWnd, const QString& path
 // Cuts the recent list to 30 entries, then puts the engine's current session path first.
 void AddCurrentSessionToRecentFiles(ZCMainWndInterface* mainWnd, const QString& unused);
 // 0 and matches, or the engine's error with matches false.
-int CheckConfigMismatch(ZCMainWndInterface* mainWnd, const QString& sessionPath, bool& matches,
-                        int& sessionInputs, int& currentInputs);
+int CheckConfigMismatch(ZCMainWndInterface* mainWnd, const QString& sessionPath, bool& matches, int& sessionInputs,
+                        int& currentInputs);
 
 // The program's own settings file is read whole by the settings: one that is not a regular file or
 // is larger than this is moved aside, under a name of its own, before the settings first read it.

@@ -49,12 +49,9 @@ ZCFixedString<255> ExtensionOf(const ZCFixedStringBase& code)
 int GetProductFolderName(std::string& out, const std::string& applicationCode)
 {
     static const std::map<std::string, std::string> kProducts = {
-        {"KQ4", "Quorvel"},
-        {"Dralvent", "Dralvent Desk"},
-        {"Atrelune", "Atre Lune"},
-        {"HLMK", "Helmstack Veldranet"},
-        {"HLMKN", "Helmstack"},
-        {"VeldranetForVenue", "Veldranet Inventory"},
+        {"KQ4", "Quorvel"},        {"Dralvent", "Dralvent Desk"},
+        {"Atrelune", "Atre Lune"}, {"HLMK", "Helmstack Veldranet"},
+        {"HLMKN", "Helmstack"},    {"VeldranetForVenue", "Veldranet Inventory"},
         {"Quernel", "Quernel"},
     };
     auto it = kProducts.find(applicationCode);
@@ -112,14 +109,20 @@ ZCSessionPathUtils::ZCSessionPathUtils(const ZCFixedString<31>& applicationCode)
     CreateIfMissing(m_HistoryFolder, "Failed to create History folder. Error code is: ");
 }
 
-FM::ZCStPath ZCSessionPathUtils::GetTemplatesFolder() const { return m_TemplatesFolder; }
+FM::ZCStPath ZCSessionPathUtils::GetTemplatesFolder() const
+{
+    return m_TemplatesFolder;
+}
 
 void ZCSessionPathUtils::SetHistoryFolder(const ZCFixedStringBase& folder)
 {
     m_ChosenHistoryFolder = FM::ZCStPath(folder.c_str(), true);
 }
 
-FM::ZCStPath ZCSessionPathUtils::GetHistoryFolder() const { return m_HistoryFolder; }
+FM::ZCStPath ZCSessionPathUtils::GetHistoryFolder() const
+{
+    return m_HistoryFolder;
+}
 
 FM::ZCStPath ZCSessionPathUtils::GetHistoryFilePath() const
 {
@@ -135,7 +138,10 @@ void ZCSessionPathUtils::SetWorkingSessionPath(const FM::ZCStPath& path)
     m_SessionName = path.GetBase().c_str();
 }
 
-FM::ZCStPath ZCSessionPathUtils::GetWorkingSessionPath() const { return m_WorkingSessionPath; }
+FM::ZCStPath ZCSessionPathUtils::GetWorkingSessionPath() const
+{
+    return m_WorkingSessionPath;
+}
 
 void ZCSessionPathUtils::SetPendingSessionPath(const FM::ZCStPath& path)
 {
@@ -160,16 +166,25 @@ FM::ZCStPath ZCSessionPathUtils::GetWorkingSessionFolder() const
     return m_WorkingSessionPath.GetParent();
 }
 
-ZCFixedString<255> ZCSessionPathUtils::GetWorkingSessionBaseName() const { return m_WorkingSessionPath.GetBase(); }
+ZCFixedString<255> ZCSessionPathUtils::GetWorkingSessionBaseName() const
+{
+    return m_WorkingSessionPath.GetBase();
+}
 
 ZCFixedString<255> ZCSessionPathUtils::GetWorkingSessionExtension() const
 {
     return m_WorkingSessionPath.GetExtension();
 }
 
-FM::ZCStPath ZCSessionPathUtils::GetSessionsFolder() const { return m_SessionsFolder; }
+FM::ZCStPath ZCSessionPathUtils::GetSessionsFolder() const
+{
+    return m_SessionsFolder;
+}
 
-FM::ZCStPath ZCSessionPathUtils::GetCurrentSessionFilePath() const { return m_CurrentSessionFile; }
+FM::ZCStPath ZCSessionPathUtils::GetCurrentSessionFilePath() const
+{
+    return m_CurrentSessionFile;
+}
 
 int ZCSessionPathUtils::SetSessionName(const ZCFixedStringBase& name)
 {
@@ -182,9 +197,15 @@ int ZCSessionPathUtils::SetSessionName(const ZCFixedStringBase& name)
     return 0;
 }
 
-ZCFixedString<255> ZCSessionPathUtils::GetSessionName() const { return m_SessionName; }
+ZCFixedString<255> ZCSessionPathUtils::GetSessionName() const
+{
+    return m_SessionName;
+}
 
-ZCFixedString<255> ZCSessionPathUtils::GetProductFileExtension() const { return ExtensionOf(m_ApplicationCode); }
+ZCFixedString<255> ZCSessionPathUtils::GetProductFileExtension() const
+{
+    return ExtensionOf(m_ApplicationCode);
+}
 
 ZCFixedString<63> ZCSessionPathUtils::GetTimeStampName() const
 {

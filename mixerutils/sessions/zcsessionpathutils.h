@@ -14,24 +14,24 @@ namespace tqMixerNS {
 class I_ZCSessionPathUtils
 {
 public:
-    virtual ~I_ZCSessionPathUtils() = default;                                                  // 0
-    virtual tqTarnoV12_3_0_112::FM::ZCStPath GetTemplatesFolder() const = 0;                     // 1
-    virtual void SetHistoryFolder(const ZCFixedStringBase& folder) = 0;                          // 2
-    virtual tqTarnoV12_3_0_112::FM::ZCStPath GetHistoryFolder() const = 0;                       // 3
-    virtual tqTarnoV12_3_0_112::FM::ZCStPath GetHistoryFilePath() const = 0;                     // 4
-    virtual void SetWorkingSessionPath(const tqTarnoV12_3_0_112::FM::ZCStPath& path) = 0;        // 5
-    virtual tqTarnoV12_3_0_112::FM::ZCStPath GetWorkingSessionPath() const = 0;                  // 6
-    virtual void SetPendingSessionPath(const tqTarnoV12_3_0_112::FM::ZCStPath& path) = 0;        // 7
-    virtual const tqTarnoV12_3_0_112::FM::ZCStPath& TakeSessionPath() = 0;                       // 8
-    virtual tqTarnoV12_3_0_112::FM::ZCStPath GetWorkingSessionFolder() const = 0;                // 9
-    virtual ZCFixedString<255> GetWorkingSessionBaseName() const = 0;                            // 10
-    virtual ZCFixedString<255> GetWorkingSessionExtension() const = 0;                           // 11
-    virtual tqTarnoV12_3_0_112::FM::ZCStPath GetSessionsFolder() const = 0;                      // 12
-    virtual tqTarnoV12_3_0_112::FM::ZCStPath GetCurrentSessionFilePath() const = 0;              // 13
-    virtual int SetSessionName(const ZCFixedStringBase& name) = 0;                               // 14
-    virtual ZCFixedString<255> GetSessionName() const = 0;                                       // 15
-    virtual ZCFixedString<255> GetProductFileExtension() const = 0;                              // 16
-    virtual ZCFixedString<63> GetTimeStampName() const = 0;                                      // 17
+    virtual ~I_ZCSessionPathUtils() = default;                                             // 0
+    virtual tqTarnoV12_3_0_112::FM::ZCStPath GetTemplatesFolder() const = 0;               // 1
+    virtual void SetHistoryFolder(const ZCFixedStringBase& folder) = 0;                    // 2
+    virtual tqTarnoV12_3_0_112::FM::ZCStPath GetHistoryFolder() const = 0;                 // 3
+    virtual tqTarnoV12_3_0_112::FM::ZCStPath GetHistoryFilePath() const = 0;               // 4
+    virtual void SetWorkingSessionPath(const tqTarnoV12_3_0_112::FM::ZCStPath& path) = 0;  // 5
+    virtual tqTarnoV12_3_0_112::FM::ZCStPath GetWorkingSessionPath() const = 0;            // 6
+    virtual void SetPendingSessionPath(const tqTarnoV12_3_0_112::FM::ZCStPath& path) = 0;  // 7
+    virtual const tqTarnoV12_3_0_112::FM::ZCStPath& TakeSessionPath() = 0;                 // 8
+    virtual tqTarnoV12_3_0_112::FM::ZCStPath GetWorkingSessionFolder() const = 0;          // 9
+    virtual ZCFixedString<255> GetWorkingSessionBaseName() const = 0;                      // 10
+    virtual ZCFixedString<255> GetWorkingSessionExtension() const = 0;                     // 11
+    virtual tqTarnoV12_3_0_112::FM::ZCStPath GetSessionsFolder() const = 0;                // 12
+    virtual tqTarnoV12_3_0_112::FM::ZCStPath GetCurrentSessionFilePath() const = 0;        // 13
+    virtual int SetSessionName(const ZCFixedStringBase& name) = 0;                         // 14
+    virtual ZCFixedString<255> GetSessionName() const = 0;                                 // 15
+    virtual ZCFixedString<255> GetProductFileExtension() const = 0;                        // 16
+    virtual ZCFixedString<63> GetTimeStampName() const = 0;                                // 17
 };
 
 class ZCSessionPathUtils final : public I_ZCSessionPathUtils
@@ -62,8 +62,8 @@ public:
     ZCFixedString<255> GetProductFileExtension() const override;
     ZCFixedString<63> GetTimeStampName() const override;
 
-    tqTarnoV12_3_0_112::FM::ZCStPath GetIntegratedSessionsFolder() const;                         // 18
-    std::string MakeSessionFileName(const std::string& path) const;                              // 19
+    tqTarnoV12_3_0_112::FM::ZCStPath GetIntegratedSessionsFolder() const;  // 18
+    std::string MakeSessionFileName(const std::string& path) const;        // 19
 
     // The empty-session template's path, not tested for existence.
     std::string GetEmptySessionTemplatePath() const;

@@ -74,7 +74,7 @@ TEST(TrackAssignmentList, DeviceTracksAskTheirEndWithWord8FourAndTakeTheirChanne
         std::vector<int32_t> expected;
     };
     const Row rows[] = {
-        {ZSTrackID(10, 2), {3, 7}},  // the device's own (source) channels
+        {ZSTrackID(10, 2), {3, 7}},    // the device's own (source) channels
         {ZSTrackID(11, 2), {30, 70}},  // the device's own (destination) channels
     };
     for (const Row& row : rows)
@@ -131,7 +131,8 @@ TEST(OverwrittenAssignments, SourcesOfTheDestinationsThatExistAreListed)
     wanted.destination.word7 = 6;
     wanted.destination.word8 = 9;
     std::set<std::pair<int, int>> result{{7, 7}};
-    EXPECT_EQ(tqMixerAppUtils::GetOverwrittenAssignments(engine.Reader(), {ZSMatrixConnectionPair(wanted, 1)}, result), 0);
+    EXPECT_EQ(tqMixerAppUtils::GetOverwrittenAssignments(engine.Reader(), {ZSMatrixConnectionPair(wanted, 1)}, result),
+              0);
     EXPECT_EQ(result, (std::set<std::pair<int, int>>{{0, 1}, {0, 3}}));
     ASSERT_EQ(engine.m_Queries.size(), 1u);
     EXPECT_EQ(engine.m_Allocated[0], 2048u);
@@ -143,8 +144,9 @@ TEST(OverwrittenAssignments, SourcesOfTheDestinationsThatExistAreListed)
     FakeEngine noConfig;
     noConfig.m_ConfigResult = -25;
     noConfig.m_Assignments = engine.m_Assignments;
-    EXPECT_EQ(tqMixerAppUtils::GetOverwrittenAssignments(noConfig.Reader(), {ZSMatrixConnectionPair(wanted, 1)}, result),
-              -25);
+    EXPECT_EQ(
+        tqMixerAppUtils::GetOverwrittenAssignments(noConfig.Reader(), {ZSMatrixConnectionPair(wanted, 1)}, result),
+        -25);
     EXPECT_TRUE(result.empty());
     EXPECT_EQ(tqMixerAppUtils::GetOverwrittenAssignments(noConfig.Reader(), {}, result), 0);
 }

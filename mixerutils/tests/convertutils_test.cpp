@@ -25,7 +25,7 @@ TEST(ConvertUtils, DelayUnitNames)
         const char* name;
         bool logged;
     } cases[] = {
-        {0, "sam", false}, {1, "ms", false},     {2, "ft.", false},   {3, "m", false},
+        {0, "sam", false},   {1, "ms", false},   {2, "ft.", false},   {3, "m", false},
         {4, "micro", false}, {5, "unkn.", true}, {-1, "unkn.", true}, {1000, "unkn.", true},
     };
     for (const auto& c : cases)
@@ -43,7 +43,7 @@ TEST(ConvertUtils, DelayUnitFromNameIsExactAndNeverTheUnknownEntry)
     {
         const char* name;
         int unit;
-    } cases[] = {{"sam", 0}, {"ms", 1}, {"ft.", 2}, {"m", 3}, {"micro", 4},
+    } cases[] = {{"sam", 0},    {"ms", 1},  {"ft.", 2}, {"m", 3}, {"micro", 4},
                  {"unkn.", -1}, {"MS", -1}, {"ft", -1}, {"", -1}, {"ms ", -1}};
     for (const auto& c : cases)
         EXPECT_EQ(ZCConvertUtils::GetDelayUnitFromString(c.name), c.unit) << '"' << c.name << '"';
@@ -136,7 +136,7 @@ public:
     ZSControlID m_AskedControl;
 };
 
-} // namespace
+}  // namespace
 
 TEST(ConvertUtils, PaletteColours)
 {
@@ -147,11 +147,10 @@ TEST(ConvertUtils, PaletteColours)
         uint32_t colour;
         int reads;
     } cases[] = {
-        {0, 0, 0, 0},          // no colour, no read
-        {1, 0, 0xD03030, 1},   {2, 0, 0x3060D0, 1},
-        {3, 0, 0, 1},          // past the palette's two entries
-        {129, 0, 0, 1},        // past any palette
-        {1, -7, 0, 1},         // a failed read counts as an empty palette
+        {0, 0, 0, 0},                                            // no colour, no read
+        {1, 0, 0xD03030, 1}, {2, 0, 0x3060D0, 1}, {3, 0, 0, 1},  // past the palette's two entries
+        {129, 0, 0, 1},                                          // past any palette
+        {1, -7, 0, 1},                                           // a failed read counts as an empty palette
     };
     for (const auto& c : cases)
     {
@@ -173,10 +172,8 @@ TEST(ConvertUtils, GroupScopeOfAUserKeysTarget)
         int controlResult;
         bool scoped;
     } cases[] = {
-        {"assigned to an active group", 3, "On", 0, true},
-        {"any text but Off counts", 3, "Gain", 0, true},
-        {"group control off", 3, "Off", 0, false},
-        {"not in a group", -1, "On", 0, false},
+        {"assigned to an active group", 3, "On", 0, true}, {"any text but Off counts", 3, "Gain", 0, true},
+        {"group control off", 3, "Off", 0, false},         {"not in a group", -1, "On", 0, false},
         {"group control unreadable", 3, "On", -19, false},
     };
     for (const auto& c : cases)

@@ -8,22 +8,20 @@
 #include <memory>
 #include <vector>
 
-#include "zlogcapture.h"
 #include "zcassignmentutils.h"
 #include "zcengineanswers.h"
+#include "zlogcapture.h"
 #include "zsmixerassignmentsbatch.h"
-
 
 using tqMixerNS::ZSMixerAssignmentsBatch;
 using tqMixerNS::ZSTrackID;
 using tqTarnoV12_3_0_112::Utils::ZCLogCapture;
 using ZSRange = AssignmentRange::ZSRange;
 
-namespace
-{
+namespace {
 
-const ZSTrackID kStrip(2, 3);      // an aux strip's outputs
-const ZSTrackID kDevice(11, 4);    // an output device track
+const ZSTrackID kStrip(2, 3);    // an aux strip's outputs
+const ZSTrackID kDevice(11, 4);  // an output device track
 const ZSTrackID kOtherDevice(11, 5);
 
 // An output assignment: channel c of the source track to channel d of the destination track.
@@ -260,7 +258,8 @@ TEST_F(AssignmentUtils, OverlappingNestBecomesARemovalBatch)
 
 TEST_F(AssignmentUtils, GroupingMakesOneRangeOfTheFirstEntry)
 {
-    auto batch = Batch({Entry(ZSTrackID(10, 1), 3, ZSTrackID(0, 5), 0), Entry(ZSTrackID(10, 9), 0, ZSTrackID(0, 6), 0)});
+    auto batch =
+        Batch({Entry(ZSTrackID(10, 1), 3, ZSTrackID(0, 5), 0), Entry(ZSTrackID(10, 9), 0, ZSTrackID(0, 6), 0)});
     m_ControlValue = 2;
     ZTAssignmentRangeSet out;
     ZSRange stale;
@@ -299,11 +298,11 @@ TEST_F(AssignmentUtils, OverlapOnTheSameTrackOnly)
         bool overlaps;
     };
     const Case cases[] = {
-        {{4, 6, kDevice, 0}, false, true},       {{4, 6, kOtherDevice, 0}, false, false},
-        {{1, 7, kDevice, 0}, false, false},      {{2, 3, kDevice, 0}, false, false},
-        {{2, 4, kDevice, 0}, false, true},       {{1, 5, kDevice, 0}, false, true},
-        {{4, 6, kDevice, 0}, true, false},       {{0, 5, kDevice, 0}, false, false},
-        {{8, -2, kDevice, 0}, false, false},      {{1, 2147483647, kDevice, 0}, false, false},
+        {{4, 6, kDevice, 0}, false, true},   {{4, 6, kOtherDevice, 0}, false, false},
+        {{1, 7, kDevice, 0}, false, false},  {{2, 3, kDevice, 0}, false, false},
+        {{2, 4, kDevice, 0}, false, true},   {{1, 5, kDevice, 0}, false, true},
+        {{4, 6, kDevice, 0}, true, false},   {{0, 5, kDevice, 0}, false, false},
+        {{8, -2, kDevice, 0}, false, false}, {{1, 2147483647, kDevice, 0}, false, false},
     };
     for (const Case& c : cases)
     {

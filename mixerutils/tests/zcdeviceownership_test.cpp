@@ -5,14 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "zlogcapture.h"
 #include "zcdeviceownership.h"
 #include "zcdeviceownershiptestsupport.h"
+#include "zlogcapture.h"
 
 using namespace tqMixerAppUtils;
 
-namespace
-{
+namespace {
 
 struct OwnershipCase
 {
@@ -26,14 +25,16 @@ struct OwnershipCase
     const char* m_UserName;  // null: the zero id
     const char* m_Label;     // null: the zero id
     bool m_Shared;
-    int m_TileState;         // GetDeviceOwnershipState
+    int m_TileState;  // GetDeviceOwnershipState
 };
 
-std::string OrZero(const char* text) { return text != nullptr ? std::string(text) : GetZeroDeviceID(); }
+std::string OrZero(const char* text)
+{
+    return text != nullptr ? std::string(text) : GetZeroDeviceID();
+}
 
 class OwnershipTable : public ::testing::TestWithParam<OwnershipCase>
-{
-};
+{};
 
 TEST_P(OwnershipTable, OwnerUserLabelSharedAndState)
 {
@@ -92,7 +93,7 @@ TEST(Ownership, ReadyForUseIsOnlyAskedOfMyOwnDevices)
     {
         int primary, secondary;
         bool ready;
-    } cases[] = {{2, 0, true}, {3, 0, true}, {7, 0, true}, {4, 0, false}, {8, 0, false},
+    } cases[] = {{2, 0, true},  {3, 0, true}, {7, 0, true}, {4, 0, false}, {8, 0, false},
                  {9, 0, false}, {4, 2, true}, {4, 5, true}, {4, 6, false}, {4, 7, true}};
     for (const auto& c : cases)
         EXPECT_EQ(IsOwnedDeviceReadyForUse(MakeOwnership(c.primary, kThisHost, c.secondary, kOtherHost)), c.ready)

@@ -26,7 +26,10 @@ inline tqMixerAppUtils::ZSOwnershipInfo MakeOwnership(int primaryState, const ch
 
 // Fills a fixed string's whole buffer (capacity + 1 bytes) without a terminator, as a careless
 // engine could.
-inline void FillUnterminated(ZCFixedStringBase& text, char c) { std::memset(text.peek(), c, text.capacity() + 1); }
+inline void FillUnterminated(ZCFixedStringBase& text, char c)
+{
+    std::memset(text.peek(), c, text.capacity() + 1);
+}
 
 // A device record in its reset state, with a name and a MAC text.
 inline tqMixerNS::ZSVNDevice MakeDevice(int kind, const char* name, const char* mac)

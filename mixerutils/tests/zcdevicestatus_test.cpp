@@ -6,18 +6,17 @@
 
 #include <string>
 
-#include "zlogcapture.h"
 #include "zcdeviceownershiptestsupport.h"
 #include "zcdevicestatus.h"
 #include "zcengineanswers.h"
 #include "zcrecordingtile.h"
+#include "zlogcapture.h"
 #include "zsmixerparamownershipinfo.h"
 
 using namespace tqMixerAppUtils;
 namespace F = tqMixerAppUtils::VNDeviceField;
 
-namespace
-{
+namespace {
 
 const char* const kMac = "00:1d:c1:00:00:0a";
 
@@ -32,7 +31,8 @@ enum EStyle
 
 QString StyleOf(EStyle style)
 {
-    const QString styles[] = {kStyleStatusGray, kStyleStatusGreen, kStyleStatusOrange, kStyleStatusRed, kStyleStatusBlue};
+    const QString styles[] = {kStyleStatusGray, kStyleStatusGreen, kStyleStatusOrange, kStyleStatusRed,
+                              kStyleStatusBlue};
     return styles[style];
 }
 
@@ -97,8 +97,7 @@ struct LabelCase
 };
 
 class StatusLabels : public ::testing::TestWithParam<LabelCase>
-{
-};
+{};
 
 TEST_P(StatusLabels, FiveTexts)
 {
@@ -139,8 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
         LabelCase{"ClockMasterWithoutRate", Connected(2, -1, 0), 0, "", 0, false, true, Red, "N/A", "MASTER CLOCK", ""},
         LabelCase{"ClockMasterOfOtherHost", Connected(2), 2, kOtherHost, 0, false, true, Orange, "IO SHARING",
                   "MASTER CLOCK", ""},
-        LabelCase{"ClockMasterShared", Connected(2), 4, kThisHost, 5, false, true, Orange, "IO SHARING",
-                  "MASTER CLOCK", ""},
+        LabelCase{"ClockMasterShared", Connected(2), 4, kThisHost, 5, false, true, Orange, "IO SHARING", "MASTER CLOCK",
+                  ""},
         LabelCase{"Updating", Connected(), 8, kThisHost, 0, false, true, Gray, "N/A", "", "Updating"},
         LabelCase{"RestartWhileConnected", With(Connected(), [](DeviceState& s) { s.m_Restart = true; }), 2, kThisHost,
                   0, false, true, Green, "ON", "", "Please restart\nthis device"},
@@ -168,8 +167,7 @@ struct TextCase
 };
 
 class StatusText : public ::testing::TestWithParam<TextCase>
-{
-};
+{};
 
 TEST_P(StatusText, StyleWordAndNote)
 {
@@ -184,8 +182,8 @@ TEST_P(StatusText, StyleWordAndNote)
         request.m_SharingStatus = c.m_SharingText ? "Shared" : "";
         return 0;
     });
-    const QStringList texts = GetDeviceStatusTextAndStyle(&wnd, MakeStateDevice(c.m_Device), c.m_LocalDaw, ownership,
-                                                          c.m_IOSharing);
+    const QStringList texts =
+        GetDeviceStatusTextAndStyle(&wnd, MakeStateDevice(c.m_Device), c.m_LocalDaw, ownership, c.m_IOSharing);
     ASSERT_EQ(texts.size(), 3);
     EXPECT_EQ(texts[0], StyleOf(c.m_Style));
     EXPECT_EQ(texts[1].toStdString(), c.m_Word);
@@ -205,8 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"MineShared", Connected(), 4, kThisHost, 5, false, true, true, Orange, "IO SHARING", ""},
         TextCase{"OtherSharing", Connected(), 2, kOtherHost, 0, false, true, true, Orange, "IO SHARING", ""},
         TextCase{"OtherExclusive", Connected(), 3, kOtherHost, 0, false, true, true, Gray, "N/A", ""},
-        TextCase{"HeldStatus", With(Connected(), [](DeviceState& s) { s.m_Held = true; }), 2, kThisHost, 0, false,
-                 true, true, Gray, "N/A", ""},
+        TextCase{"HeldStatus", With(Connected(), [](DeviceState& s) { s.m_Held = true; }), 2, kThisHost, 0, false, true,
+                 true, Gray, "N/A", ""},
         TextCase{"LocalDawMine", Connected(), 4, kThisHost, 0, true, true, true, Green, "ON", ""},
         TextCase{"LocalDawOtherSharing", Connected(), 5, kOtherHost, 2, true, true, true, Orange, "ON", ""},
         TextCase{"LocalDawOtherExclusive", Connected(), 3, kOtherHost, 0, true, true, true, Red, "ON", ""},
@@ -234,8 +232,7 @@ struct ServerCase
 };
 
 class ServerStatus : public ::testing::TestWithParam<ServerCase>
-{
-};
+{};
 
 TEST_P(ServerStatus, StyleAndWord)
 {
@@ -269,18 +266,18 @@ TEST_P(ServerStatus, StyleAndWord)
 
 INSTANTIATE_TEST_SUITE_P(
     States, ServerStatus,
-    ::testing::Values(
-        ServerCase{"NotConnected", false, false, true, false, 0, 2, kThisHost, Gray, "N/A", false},
-        ServerCase{"FaultActive", true, true, true, false, 0, 2, kThisHost, Red, "ON", false},
-        ServerCase{"FaultStandby", true, true, false, false, 0, 2, kThisHost, Red, "RVNS", false},
-        ServerCase{"Mine", true, false, true, false, 0, 2, kThisHost, Green, "ON", true},
-        ServerCase{"MineShared", true, false, true, false, 0, 5, kThisHost, Gray, "N/A", true},
-        ServerCase{"OtherHost", true, false, true, false, 0, 2, kOtherHost, Gray, "N/A", true},
-        ServerCase{"Free", true, false, true, false, 0, 0, "", Gray, "N/A", true},
-        ServerCase{"ReadFailsUsesTheEmptyRecord", true, false, true, false, -6, 2, kThisHost, Gray, "N/A", true},
-        ServerCase{"RedundantStandby", true, false, false, true, 0, 2, kThisHost, Green, "RVNS", true},
-        ServerCase{"RedundantActive", true, false, true, true, 0, 2, kThisHost, Green, "ON", true},
-        ServerCase{"RedundantOtherHost", true, false, false, true, 0, 2, kOtherHost, Gray, "N/A", true}),
+    ::testing::Values(ServerCase{"NotConnected", false, false, true, false, 0, 2, kThisHost, Gray, "N/A", false},
+                      ServerCase{"FaultActive", true, true, true, false, 0, 2, kThisHost, Red, "ON", false},
+                      ServerCase{"FaultStandby", true, true, false, false, 0, 2, kThisHost, Red, "RVNS", false},
+                      ServerCase{"Mine", true, false, true, false, 0, 2, kThisHost, Green, "ON", true},
+                      ServerCase{"MineShared", true, false, true, false, 0, 5, kThisHost, Gray, "N/A", true},
+                      ServerCase{"OtherHost", true, false, true, false, 0, 2, kOtherHost, Gray, "N/A", true},
+                      ServerCase{"Free", true, false, true, false, 0, 0, "", Gray, "N/A", true},
+                      ServerCase{"ReadFailsUsesTheEmptyRecord", true, false, true, false, -6, 2, kThisHost, Gray, "N/A",
+                                 true},
+                      ServerCase{"RedundantStandby", true, false, false, true, 0, 2, kThisHost, Green, "RVNS", true},
+                      ServerCase{"RedundantActive", true, false, true, true, 0, 2, kThisHost, Green, "ON", true},
+                      ServerCase{"RedundantOtherHost", true, false, false, true, 0, 2, kOtherHost, Gray, "N/A", true}),
     [](const ::testing::TestParamInfo<ServerCase>& info) { return std::string(info.param.m_Name); });
 
 // --- tiles ---
@@ -306,7 +303,8 @@ TEST(DeviceTile, FilledFromTheRecordAndItsOwnership)
     {
         ZCRecordingMainWnd wnd;
         wnd.m_Answers.OnParam(9011, [&](tqMixerNS::ZSMixerParam& p) {
-            static_cast<tqMixerNS::ZSMixerParamOwnershipInfo&>(p).m_Ownership = MakeOwnership(c.primary, c.owner, 0, "");
+            static_cast<tqMixerNS::ZSMixerParamOwnershipInfo&>(p).m_Ownership =
+                MakeOwnership(c.primary, c.owner, 0, "");
             return 0;
         });
         tqMixerNS::ZSVNDevice d = MakeDevice(c.kind, "Stage Box 1", kMac);

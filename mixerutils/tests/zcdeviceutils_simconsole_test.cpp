@@ -18,8 +18,7 @@
 
 using namespace tqMixerAppUtils;
 
-namespace
-{
+namespace {
 
 // The main window's parameter road and a menu provider's struct getter, both on the engine link.
 class ZCLinkedMainWnd : public ZCFakeMainWnd, public ZCMixerStructGetter

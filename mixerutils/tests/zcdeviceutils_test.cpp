@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "zlogcapture.h"
 #include "zcdeviceownershiptestsupport.h"
 #include "zcdeviceutils.h"
 #include "zcengineanswers.h"
+#include "zlogcapture.h"
 #include "zsmixerparamaudio.h"
 #include "zsmixerparambasic.h"
 #include "zsmixerparamdeviceinfo.h"
@@ -21,8 +21,7 @@
 using namespace tqMixerAppUtils;
 using tqTarnoV12_3_0_112::Utils::ZCLogCapture;
 
-namespace
-{
+namespace {
 
 const char* const kMacA = "00:1d:c1:00:00:0a";
 const char* const kMacB = "00:1d:c1:00:00:0b";
@@ -160,8 +159,9 @@ TEST_F(DeviceQueries, ThisHostIsAssignedWhenItsMacIsAmongTheValidIODevices)
         const char* local;
         uint32_t count;
         bool assigned;
-    } cases[] = {{kMacB, 2, true}, {kMacA, 2, true}, {"aa:bb:cc:dd:ee:ff", 2, false},
-                 {"aa:bb:cc:dd:ee:ff", 64, true}, {kMacB, 1, false}, {kMacB, 1000, true}};
+    } cases[] = {
+        {kMacB, 2, true},  {kMacA, 2, true},   {"aa:bb:cc:dd:ee:ff", 2, false}, {"aa:bb:cc:dd:ee:ff", 64, true},
+        {kMacB, 1, false}, {kMacB, 1000, true}};
     for (const auto& c : cases)
     {
         inventory->m_IODevices.m_Count = c.count;
@@ -289,13 +289,14 @@ TEST(DeviceHelpers, EqualsDeviceIdComparesSeventeenCharacters)
 
 TEST(DeviceHelpers, ClockSourcesAndSampleRates)
 {
-    const std::pair<int, const char*> clocks[] = {{0, "DIG"}, {1, "WC"}, {2, "INT"}, {3, "SOE"}, {-1, "INT"}, {99, "INT"}};
+    const std::pair<int, const char*> clocks[] = {{0, "DIG"}, {1, "WC"},   {2, "INT"},
+                                                  {3, "SOE"}, {-1, "INT"}, {99, "INT"}};
     for (const auto& c : clocks)
         EXPECT_EQ(GetClockSourceShortName(c.first).toStdString(), c.second) << c.first;
 
-    const std::pair<int, const char*> rates[] = {{48000, "(48k Hz)"}, {44100, "(44.1k Hz)"}, {1000, "(1000 Hz)"},
-                                                 {1001, "(1.001k Hz)"}, {0, "(0 Hz)"}, {-48000, "(-48000 Hz)"},
-                                                 {96000, "(96k Hz)"}, {88200, "(88.2k Hz)"}};
+    const std::pair<int, const char*> rates[] = {{48000, "(48k Hz)"},   {44100, "(44.1k Hz)"}, {1000, "(1000 Hz)"},
+                                                 {1001, "(1.001k Hz)"}, {0, "(0 Hz)"},         {-48000, "(-48000 Hz)"},
+                                                 {96000, "(96k Hz)"},   {88200, "(88.2k Hz)"}};
     for (const auto& r : rates)
         EXPECT_EQ(FormatSampleRate(r.first).toStdString(), r.second) << r.first;
 }
@@ -342,9 +343,9 @@ TEST(DeviceHelpers, ControlLockedWhenOfflineOrHeldHereAlone)
         bool locked;
     };
     const Case cases[] = {
-        {true, false, false, 0, 0, "", true},           {false, true, true, 2, 0, kThisHost, true},
-        {false, true, false, 2, 0, kThisHost, false},   {false, false, true, 2, 0, kThisHost, false},
-        {false, true, true, 2, 0, kOtherHost, false},   {false, true, true, 4, 6, kThisHost, false},
+        {true, false, false, 0, 0, "", true},         {false, true, true, 2, 0, kThisHost, true},
+        {false, true, false, 2, 0, kThisHost, false}, {false, false, true, 2, 0, kThisHost, false},
+        {false, true, true, 2, 0, kOtherHost, false}, {false, true, true, 4, 6, kThisHost, false},
         {false, true, true, 0, 0, "", false},
     };
     for (const Case& c : cases)

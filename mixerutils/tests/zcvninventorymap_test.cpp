@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "zlogcapture.h"
 #include "zcdeviceownershiptestsupport.h"
 #include "zcengineanswers.h"
 #include "zcvninventorymap.h"
+#include "zlogcapture.h"
 #include "zshortname.h"
 #include "zsmixerparamconfig.h"
 #include "zsmixerparamdeviceinfo.h"
@@ -25,8 +25,7 @@ using tqMixerNS::ZSTrackID;
 using tqTarnoV12_3_0_112::Utils::ZCLogCapture;
 namespace F = tqMixerAppUtils::VNDeviceField;
 
-namespace
-{
+namespace {
 
 using ZTInventory = std::shared_ptr<tqMixerNS::ZSMixerParamVeldranetInventory>;
 
@@ -110,8 +109,8 @@ protected:
 
 TEST_F(DeviceTrackMap, EveryPlacedDeviceUnderBothTrackTypesAsOneObject)
 {
-    const ZTInventory inventory = MakeInventory({Placed(0, 1, 0, 0, 32, 16), Placed(0, 2, 1, 2, 64, 0)},
-                                                {Placed(1, 3, 0, 3, 2, 4)});
+    const ZTInventory inventory =
+        MakeInventory({Placed(0, 1, 0, 0, 32, 16), Placed(0, 2, 1, 2, 64, 0)}, {Placed(1, 3, 0, 3, 2, 4)});
     ZTTrackToInvetoryDeviceMap map;
     ASSERT_EQ(m_Map.RebuildDeviceTrackMap(map, *inventory), 0);
     ASSERT_EQ(map.size(), 6u);
@@ -120,8 +119,8 @@ TEST_F(DeviceTrackMap, EveryPlacedDeviceUnderBothTrackTypesAsOneObject)
     {
         int index, n, kind, first, second, bank, slot;
     };
-    for (const Expected& e : {Expected{0, 1, 0, 32, 16, 0, 0}, Expected{10, 2, 0, 64, 0, 1, 2},
-                              Expected{3, 3, 1, 2, 4, 0, 3}})
+    for (const Expected& e :
+         {Expected{0, 1, 0, 32, 16, 0, 0}, Expected{10, 2, 0, 64, 0, 1, 2}, Expected{3, 3, 1, 2, 4, 0, 3}})
     {
         const auto input = map.at(ZSTrackID(10, e.index));
         EXPECT_EQ(input, map.at(ZSTrackID(11, e.index)));
@@ -143,9 +142,9 @@ TEST_F(DeviceTrackMap, EveryPlacedDeviceUnderBothTrackTypesAsOneObject)
 TEST_F(DeviceTrackMap, UnplacedDevicesAreSkippedAndTakenTracksRefused)
 {
     ZCLogCapture log;
-    const ZTInventory inventory = MakeInventory(
-        {Placed(0, 1, -1, 0), Placed(0, 2, 0, -1), Placed(0, 3, 0, 4), Placed(0, 4, 0, 4)},
-        {Placed(1, 5, 0, 4), Placed(1, 6, -1, -1)});
+    const ZTInventory inventory =
+        MakeInventory({Placed(0, 1, -1, 0), Placed(0, 2, 0, -1), Placed(0, 3, 0, 4), Placed(0, 4, 0, 4)},
+                      {Placed(1, 5, 0, 4), Placed(1, 6, -1, -1)});
     ZTTrackToInvetoryDeviceMap map;
     EXPECT_EQ(m_Map.RebuildDeviceTrackMap(map, *inventory), -17);
     ASSERT_EQ(map.size(), 2u);
@@ -211,9 +210,9 @@ TEST_F(DeviceTrackMap, AnIOListOfMoreThan64IsRefusedWithAnEmptyMap)
 TEST_F(DeviceTrackMap, HostileRecordsNeitherCrashNorReadOutside)
 {
     ZCLogCapture log;
-    ZTInventory inventory = MakeInventory({Placed(0, 1, 8, 0), Placed(0, 2, -5, 0), Placed(0, 3, 0, -3),
-                                           Placed(0, 4, 0x7FFFFFFF, 0)},
-                                          {Placed(1, 5, 1, 0)});
+    ZTInventory inventory =
+        MakeInventory({Placed(0, 1, 8, 0), Placed(0, 2, -5, 0), Placed(0, 3, 0, -3), Placed(0, 4, 0x7FFFFFFF, 0)},
+                      {Placed(1, 5, 1, 0)});
     inventory->m_Hosts.m_Count = 0xFFFFFFFFu;
     tqMixerNS::ZSVNDevice& last = inventory->m_Hosts.m_Devices[63];
     last = Placed(1, 6, 1, 7);
@@ -294,8 +293,8 @@ TEST_F(DeviceTrackMap, WithoutAGetterNothingIsRead)
 TEST_F(DeviceTrackMap, ReadersSeeWholeMapsWhileAnotherThreadRebuilds)
 {
     const ZTInventory small = MakeInventory({Placed(0, 1, 0, 0), Placed(0, 2, 0, 1)});
-    const ZTInventory large = MakeInventory({Placed(0, 3, 0, 0), Placed(0, 4, 1, 0), Placed(0, 5, 1, 1)},
-                                            {Placed(1, 6, 0, 5)});
+    const ZTInventory large =
+        MakeInventory({Placed(0, 3, 0, 0), Placed(0, 4, 1, 0), Placed(0, 5, 1, 1)}, {Placed(1, 6, 0, 5)});
     ZCDeviceTrackMap published;
     const int kRebuilds = 300;
     std::atomic<bool> done{false};
@@ -311,7 +310,8 @@ TEST_F(DeviceTrackMap, ReadersSeeWholeMapsWhileAnotherThreadRebuilds)
                 ++readerFailures;
             for (const auto& entry : *snapshot)
             {
-                const auto other = snapshot->find(ZSTrackID(entry.first.m_TrackType == 10 ? 11 : 10, entry.first.m_Index));
+                const auto other =
+                    snapshot->find(ZSTrackID(entry.first.m_TrackType == 10 ? 11 : 10, entry.first.m_Index));
                 if (other == snapshot->end() || other->second != entry.second)
                     ++readerFailures;
                 if (entry.second->m_Channels[0].m_Value != MacNumber(entry.second->m_MAC))
@@ -396,11 +396,11 @@ TEST(ChannelDisplayName, FitsWithNumberOrModeOneLetter)
         const char* text;
     };
     const Case cases[] = {
-        {0, "Vocal", 0, 0, "1 In Box Vocal"},      {-1, "Vocal", 0, 0, "0 In Box Vocal"},
-        {8, "Vocal", 0, 0, "9 In Box Vocal"},      {9, "Vocal", 0, -1, "untouched"},
-        {-2, "Vocal", 0, -1, "untouched"},         {0, "OverheadL", 1, 0, "In Box Overhead L"},
+        {0, "Vocal", 0, 0, "1 In Box Vocal"},        {-1, "Vocal", 0, 0, "0 In Box Vocal"},
+        {8, "Vocal", 0, 0, "9 In Box Vocal"},        {9, "Vocal", 0, -1, "untouched"},
+        {-2, "Vocal", 0, -1, "untouched"},           {0, "OverheadL", 1, 0, "In Box Overhead L"},
         {0, "OverheadR", 1, 0, "In Box Overhead R"}, {0, "OverheadL", 0, 0, "1 In Box OverheadL"},
-        {0, "Overhead", 1, 0, "In Box Overhead"},  {0, "", 0, 0, "untouched"},
+        {0, "Overhead", 1, 0, "In Box Overhead"},    {0, "", 0, 0, "untouched"},
     };
     for (const Case& c : cases)
     {

@@ -3,15 +3,14 @@
 
 #include <climits>
 
-#include "zlogcapture.h"
 #include "zcengineanswers.h"
 #include "zcvninventoryutils.h"
+#include "zlogcapture.h"
 #include "zsmixerparamaudio.h"
 
 using tqTarnoV12_3_0_112::Utils::ZCLogCapture;
 
-namespace
-{
+namespace {
 
 tqMixerNS::ZSMixerParamSystemSampleRates Rates(std::initializer_list<int32_t> rates, int32_t count)
 {
@@ -32,8 +31,15 @@ TEST(SampleRateInCore, SetOnlyWhenListed)
         bool set;
     };
     const Case cases[] = {
-        {48000, 3, true},  {96000, 3, true},   {-48000, 3, true},  {44100, 3, false},
-        {0, 3, false},     {192000, 2, false}, {192000, 3, true},  {48000, 0, false},  {48000, -5, false},
+        {48000, 3, true},
+        {96000, 3, true},
+        {-48000, 3, true},
+        {44100, 3, false},
+        {0, 3, false},
+        {192000, 2, false},
+        {192000, 3, true},
+        {48000, 0, false},
+        {48000, -5, false},
         {INT_MIN, 3, false},
         // A count past the 32 rates is read as 32; the entries after the third are 0.
         {96000, 1000, true},

@@ -10,8 +10,7 @@
 
 using namespace tqMixerAppUtils;
 
-namespace
-{
+namespace {
 
 // The channel names of a format name, counted: "L-C-R-Ls-Rs (Film)" has five.
 std::size_t CountChannelNames(const std::string& name)
@@ -80,19 +79,23 @@ TEST(StemFormats, DefaultFormatsAndVariantsHaveTheWidthTheyAreFiledUnder)
 
 TEST(StemFormats, DefaultFormatByChannelCount)
 {
-    const std::pair<unsigned int, int> cases[] = {{0, 0}, {1, 100}, {2, 101}, {3, 0}, {4, 103},
-                                                  {5, 105}, {6, 106}, {7, 0}, {8, 110}, {9, 0},
-                                                  {0xFFFFFFFFu, 0}};
+    const std::pair<unsigned int, int> cases[] = {{0, 0},   {1, 100}, {2, 101}, {3, 0}, {4, 103},        {5, 105},
+                                                  {6, 106}, {7, 0},   {8, 110}, {9, 0}, {0xFFFFFFFFu, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(GetStemFormatByChannelCount(c.first), c.second) << c.first;
 }
 
 TEST(StemFormats, Names)
 {
-    const std::pair<int, const char*> cases[] = {
-        {100, "Stem Unknown"}, {101, "Stem Unknown"}, {103, "Stem Unknown"}, {110, "Stem Unknown"},
-        {0, "Stem Unknown"}, {-1, "Stem Unknown"},
-        {112, "L-R-C-Ls-Rs-LFE (ITU)"}, {132, "L-R-C-LFE-Ls-Rs-Lsr-Rsr (DTS)"}, {121, "L-R-Ls-Rs-C (DTS)"}};
+    const std::pair<int, const char*> cases[] = {{100, "Stem Unknown"},
+                                                 {101, "Stem Unknown"},
+                                                 {103, "Stem Unknown"},
+                                                 {110, "Stem Unknown"},
+                                                 {0, "Stem Unknown"},
+                                                 {-1, "Stem Unknown"},
+                                                 {112, "L-R-C-Ls-Rs-LFE (ITU)"},
+                                                 {132, "L-R-C-LFE-Ls-Rs-Lsr-Rsr (DTS)"},
+                                                 {121, "L-R-Ls-Rs-C (DTS)"}};
     for (const auto& c : cases)
         EXPECT_EQ(GetStemName(c.first), c.second) << c.first;
 }

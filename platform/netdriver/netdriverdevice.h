@@ -7,8 +7,7 @@
 
 #include <cstdint>
 
-namespace tqNetDriver
-{
+namespace tqNetDriver {
 
 typedef intptr_t ZTDeviceHandle;
 constexpr ZTDeviceHandle kInvalidDevice = -1;

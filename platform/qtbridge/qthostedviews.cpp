@@ -17,8 +17,7 @@
 namespace tqNative {
 namespace QtBridge {
 
-namespace
-{
+namespace {
 QColor ToQColor(ColourRef colour)
 {
     return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
@@ -55,7 +54,9 @@ void Paint(QPainter& painter, const DcOp& op)
         if (op.penInfo.style == kPenNull)
             return;
         QPen pen(ToQColor(op.penInfo.colour), std::max(1, op.penInfo.width));
-        pen.setStyle(op.penInfo.style == kPenDash ? Qt::DashLine : op.penInfo.style == kPenDot ? Qt::DotLine : Qt::SolidLine);
+        pen.setStyle(op.penInfo.style == kPenDash  ? Qt::DashLine
+                     : op.penInfo.style == kPenDot ? Qt::DotLine
+                                                   : Qt::SolidLine);
         painter.setPen(pen);
         painter.drawLine(op.from.x, op.from.y, op.to.x, op.to.y);
         return;

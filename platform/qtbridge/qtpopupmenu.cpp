@@ -68,7 +68,8 @@ void Fill(QMenu* menu, Handle nativeMenu, const PopupRequest& request, int depth
             menu->addSeparator();
             continue;
         }
-        const OwnerDrawLook* look = (item.type & kMenuTypeOwnerDraw) ? request.Look(nativeMenu, static_cast<std::uint32_t>(i)) : nullptr;
+        const OwnerDrawLook* look =
+            (item.type & kMenuTypeOwnerDraw) ? request.Look(nativeMenu, static_cast<std::uint32_t>(i)) : nullptr;
         const DcOp* drawn = DrawnText(look);
         QString text = QString::fromUtf8(item.text.c_str()).trimmed();
         if (drawn)  // owner-drawn text is plain: a '&' in it is a character, not a mnemonic

@@ -161,8 +161,8 @@ bool GetKnownFolder(EKnownFolder folder, bool create, std::string& out)
         found = HomeFolder(out);
         break;
     case EKnownFolder::ePublic:
-        found = (GetEnvironmentValue("PUBLIC", out) && IsAbsolute(out)) ||
-                XdgFolder("XDG_DATA_HOME", ".local/share", out);
+        found =
+            (GetEnvironmentValue("PUBLIC", out) && IsAbsolute(out)) || XdgFolder("XDG_DATA_HOME", ".local/share", out);
         break;
     case EKnownFolder::eTemporary:
         found = GetEnvironmentValue("TMPDIR", out) && IsAbsolute(out);

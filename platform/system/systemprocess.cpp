@@ -10,8 +10,8 @@
 #include <ctime>
 #include <dlfcn.h>
 #include <fstream>
-#include <signal.h>
 #include <link.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -156,8 +156,7 @@ int SpawnDetached(const std::vector<std::string>& argv)
         std::thread([pid] {
             int status = 0;
             while (waitpid(static_cast<pid_t>(pid), &status, 0) < 0 && errno == EINTR)
-            {
-            }
+            {}
         }).detach();
     }
     catch (...)

@@ -1,7 +1,7 @@
 // The about box run through the dialog driver: its picture from a bundle made here (PNGs written
 // with libpng), its layout, paint, clicks and clipboard copy, and nothing left behind afterwards.
-#include "rm/tests/zcresbundlefixture.h"
 #include "dialogscript.h"
+#include "rm/tests/zcresbundlefixture.h"
 #include "testpng.h"
 #include "viewtestfixture.h"
 #include "zcaboutbox.h"
@@ -139,8 +139,8 @@ TEST_F(AboutBox, ShowsPictureAndTextOverItsViewAndClosesOnAClick)
             EXPECT_EQ(size.cy, 2);
             std::vector<std::uint8_t> bgra;
             ASSERT_TRUE(BitmapGetPixels(bitmap, bgra));
-            EXPECT_EQ(bgra, (std::vector<std::uint8_t>{0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0,  //
-                                                       255, 255, 255, 0, 0, 0, 0, 0, 128, 128, 128, 0}));
+            EXPECT_EQ(bgra, (std::vector<std::uint8_t>{0,   0,   255, 0, 0, 255, 0, 0, 255, 0,   0,   0,  //
+                                                       255, 255, 255, 0, 0, 0,   0, 0, 128, 128, 128, 0}));
 
             // The box: the info's size, centred over the view, a quarter of the view's height down.
             const Rect rect = ScreenRect(d);

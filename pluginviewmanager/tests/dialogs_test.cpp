@@ -46,14 +46,15 @@ std::vector<std::string> VisibleTexts(Handle tree)
 {
     std::vector<std::string> texts;
     std::function<void(Handle)> walk = [&](Handle item) {
-        for (; item != kNoHandle;
-             item = static_cast<Handle>(SendMessage(tree, kMsgTreeGetNext, kTreeNextNext, static_cast<std::intptr_t>(item))))
+        for (; item != kNoHandle; item = static_cast<Handle>(SendMessage(tree, kMsgTreeGetNext, kTreeNextNext,
+                                                                         static_cast<std::intptr_t>(item))))
         {
             TreeItemInfo info;
             info.item = item;
             SendMessage(tree, kMsgTreeGetItem, 0, reinterpret_cast<std::intptr_t>(&info));
             texts.push_back(info.text);
-            walk(static_cast<Handle>(SendMessage(tree, kMsgTreeGetNext, kTreeNextChild, static_cast<std::intptr_t>(item))));
+            walk(static_cast<Handle>(
+                SendMessage(tree, kMsgTreeGetNext, kTreeNextChild, static_cast<std::intptr_t>(item))));
         }
     };
     walk(static_cast<Handle>(SendMessage(tree, kMsgTreeGetNext, kTreeNextRoot, 0)));
@@ -63,16 +64,16 @@ std::vector<std::string> VisibleTexts(Handle tree)
 Handle FindItem(Handle tree, const std::string& text)
 {
     std::function<Handle(Handle)> walk = [&](Handle item) -> Handle {
-        for (; item != kNoHandle;
-             item = static_cast<Handle>(SendMessage(tree, kMsgTreeGetNext, kTreeNextNext, static_cast<std::intptr_t>(item))))
+        for (; item != kNoHandle; item = static_cast<Handle>(SendMessage(tree, kMsgTreeGetNext, kTreeNextNext,
+                                                                         static_cast<std::intptr_t>(item))))
         {
             TreeItemInfo info;
             info.item = item;
             SendMessage(tree, kMsgTreeGetItem, 0, reinterpret_cast<std::intptr_t>(&info));
             if (info.text == text)
                 return item;
-            const Handle found =
-                walk(static_cast<Handle>(SendMessage(tree, kMsgTreeGetNext, kTreeNextChild, static_cast<std::intptr_t>(item))));
+            const Handle found = walk(static_cast<Handle>(
+                SendMessage(tree, kMsgTreeGetNext, kTreeNextChild, static_cast<std::intptr_t>(item))));
             if (found != kNoHandle)
                 return found;
         }
@@ -118,7 +119,10 @@ TEST_F(Dialogs, TextEntryRunThroughTheDriverKeepsOnlyAllowedText)
         },
         [&](Handle d) { TypeText(GetDlgItem(d, 1018), "a"); },  // refused: the previous text comes back
         [&](Handle d) { TypeText(GetDlgItem(d, 1018), "5"); },  // refused: longer than 3
-        [&](Handle d) { EXPECT_EQ(GetDlgItemText(d, 1018), "120"); ClickButton(d, 1016); },
+        [&](Handle d) {
+            EXPECT_EQ(GetDlgItemText(d, 1018), "120");
+            ClickButton(d, 1016);
+        },
     });
     EXPECT_EQ(PVM::ActivateWindowDialog(nullptr, options), 0);
     EXPECT_TRUE(ownerDisabled) << "modal over the view";
@@ -185,8 +189,8 @@ TEST_F(Dialogs, LoadPresetFiltersChoosesLeavesOnlyAndBuildsThePath)
         },
     });
     EXPECT_EQ(PVM::ActivateFilteredTreeDialog(nullptr, options), 0);
-    EXPECT_EQ(all, (std::vector<std::string>{"Factory", "Dynamics", "Gain EQ Vocal", "Gate Drums", "EQ", "Bright eq GAIN",
-                                             "Warm"}));
+    EXPECT_EQ(all, (std::vector<std::string>{"Factory", "Dynamics", "Gain EQ Vocal", "Gate Drums", "EQ",
+                                             "Bright eq GAIN", "Warm"}));
     EXPECT_EQ(filtered, (std::vector<std::string>{"Factory", "Dynamics", "Gain EQ Vocal", "EQ", "Bright eq GAIN"}));
     EXPECT_TRUE(none.empty()) << "two blanks in a row show an empty tree";
     EXPECT_TRUE(folderRefused) << "a folder item does not close the dialog";
@@ -215,7 +219,9 @@ TEST_F(Dialogs, TextBoxLeftWithShiftTabReportsKeySixAndTheText)
             InjectKey(kVkTab, true);
         },
     });
-    EXPECT_EQ(PVM::ActivateTextBox(m_View, ZCPoint2D<short>(5, 5), ZCPoint2D<short>(60, 8), text, &key, false, nullptr, 0), 0);
+    EXPECT_EQ(
+        PVM::ActivateTextBox(m_View, ZCPoint2D<short>(5, 5), ZCPoint2D<short>(60, 8), text, &key, false, nullptr, 0),
+        0);
     EXPECT_EQ(key, PVM::eTextDismissShiftTab);
     EXPECT_STREQ(text.c_str(), "1.5");
     EXPECT_TRUE(GetChildWindows(ViewWindow()).empty()) << "the edit control is gone";
@@ -227,7 +233,9 @@ TEST_F(Dialogs, TextBoxLeftWithEscapeOrQuitComesBackEmpty)
     PVM::TarnoTextDismissalKey key = PVM::eTextDismissNone;
     {
         DialogScript script({[](Handle) { InjectKey(kVkEscape, true); }});
-        EXPECT_EQ(PVM::ActivateTextBox(m_View, ZCPoint2D<short>(0, 0), ZCPoint2D<short>(60, 20), text, &key, true, nullptr, 0), 0);
+        EXPECT_EQ(PVM::ActivateTextBox(m_View, ZCPoint2D<short>(0, 0), ZCPoint2D<short>(60, 20), text, &key, true,
+                                       nullptr, 0),
+                  0);
     }
     EXPECT_EQ(key, PVM::eTextDismissCancelled);
     EXPECT_TRUE(text.empty());
@@ -235,7 +243,9 @@ TEST_F(Dialogs, TextBoxLeftWithEscapeOrQuitComesBackEmpty)
     text = "7";
     {
         DialogScript script({[](Handle) { PVM::QuitTextBox(); }});
-        EXPECT_EQ(PVM::ActivateTextBox(m_View, ZCPoint2D<short>(0, 0), ZCPoint2D<short>(60, 20), text, &key, true, nullptr, 0), 0);
+        EXPECT_EQ(PVM::ActivateTextBox(m_View, ZCPoint2D<short>(0, 0), ZCPoint2D<short>(60, 20), text, &key, true,
+                                       nullptr, 0),
+                  0);
     }
     EXPECT_EQ(key, PVM::eTextDismissCancelled);
     EXPECT_TRUE(text.empty());
@@ -246,8 +256,11 @@ TEST_F(Dialogs, TextBoxReturnAndAClickOnTheView)
     ZCFixedString<63> text("3");
     PVM::TarnoTextDismissalKey key = PVM::eTextDismissNone;
     {
-        DialogScript script({[](Handle) { InjectKey(kVkReturn, true, true); }});  // the keypad's Enter is an extended key
-        EXPECT_EQ(PVM::ActivateTextBox(m_View, ZCPoint2D<short>(0, 0), ZCPoint2D<short>(60, 20), text, &key, true, nullptr, 0), 0);
+        DialogScript script(
+            {[](Handle) { InjectKey(kVkReturn, true, true); }});  // the keypad's Enter is an extended key
+        EXPECT_EQ(PVM::ActivateTextBox(m_View, ZCPoint2D<short>(0, 0), ZCPoint2D<short>(60, 20), text, &key, true,
+                                       nullptr, 0),
+                  0);
     }
     EXPECT_EQ(key, PVM::eTextDismissKeypadEnter);
     EXPECT_STREQ(text.c_str(), "3");
@@ -257,7 +270,9 @@ TEST_F(Dialogs, TextBoxReturnAndAClickOnTheView)
     m_Events.events.clear();
     {
         DialogScript script({[this](Handle) { InjectMouse(ViewWindow(), kMsgLButtonDown, Point{200, 150}); }});
-        EXPECT_EQ(PVM::ActivateTextBox(m_View, ZCPoint2D<short>(0, 0), ZCPoint2D<short>(60, 20), text, &key, true, nullptr, 0), 0);
+        EXPECT_EQ(PVM::ActivateTextBox(m_View, ZCPoint2D<short>(0, 0), ZCPoint2D<short>(60, 20), text, &key, true,
+                                       nullptr, 0),
+                  0);
     }
     EXPECT_EQ(key, PVM::eTextDismissCancelled);
     EXPECT_TRUE(text.empty());

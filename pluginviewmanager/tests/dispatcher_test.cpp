@@ -22,7 +22,11 @@ void Post(Handle view, std::uint32_t message, std::uintptr_t w = 0, std::intptr_
 }
 
 const DispatchCase kCases[] = {
-    {"left press", [](Handle v) { InjectMouse(v, kMsgLButtonDown, Point{10, 20}); }, PVM::eEventMouseDown,
+    {"left press",
+     [](Handle v) {
+         InjectMouse(v, kMsgLButtonDown, Point{10, 20});
+     },
+     PVM::eEventMouseDown,
      [](const Recorded& r) {
          EXPECT_EQ(r.data.GetMouseClickCount(), PVM::eClickSingle);
          EXPECT_EQ(r.data.GetMouseLocation().x, 10);
@@ -30,18 +34,34 @@ const DispatchCase kCases[] = {
          EXPECT_EQ(r.data.GetMouseDownLocation().y, 20);
          EXPECT_TRUE(r.data.GetMouseButtonPressed()[PVM::eMouseButtonLeft]);
      }},
-    {"right press", [](Handle v) { InjectMouse(v, kMsgRButtonDown, Point{4, 5}); }, PVM::eEventMouseDown,
+    {"right press",
+     [](Handle v) {
+         InjectMouse(v, kMsgRButtonDown, Point{4, 5});
+     },
+     PVM::eEventMouseDown,
      [](const Recorded& r) {
          EXPECT_TRUE(r.data.GetMouseButtonPressed()[PVM::eMouseButtonRight]);
          EXPECT_FALSE(r.data.GetMouseButtonPressed()[PVM::eMouseButtonLeft]);
      }},
-    {"double click", [](Handle v) { InjectMouse(v, kMsgLButtonDblClk, Point{1, 2}); }, PVM::eEventMouseDown,
-     [](const Recorded& r) { EXPECT_EQ(r.data.GetMouseClickCount(), PVM::eClickDouble); }},
-    {"release", [](Handle v) { InjectMouse(v, kMsgLButtonUp, Point{7, 8}); }, PVM::eEventMouseUp,
-     [](const Recorded& r) { EXPECT_EQ(r.data.GetMouseLocation().x, 7); }},
-    {"move", [](Handle v) { InjectMouse(v, kMsgMouseMove, Point{30, 40}); }, PVM::eEventMouseMoved,
-     [](const Recorded& r) { EXPECT_EQ(r.data.GetMouseLocation().y, 40); }},
-    {"wheel", [](Handle v) { InjectMouse(v, kMsgMouseWheel, Point{5, 6}, static_cast<std::uintptr_t>(240) << 16); },
+    {"double click",
+     [](Handle v) {
+         InjectMouse(v, kMsgLButtonDblClk, Point{1, 2});
+     },
+     PVM::eEventMouseDown, [](const Recorded& r) { EXPECT_EQ(r.data.GetMouseClickCount(), PVM::eClickDouble); }},
+    {"release",
+     [](Handle v) {
+         InjectMouse(v, kMsgLButtonUp, Point{7, 8});
+     },
+     PVM::eEventMouseUp, [](const Recorded& r) { EXPECT_EQ(r.data.GetMouseLocation().x, 7); }},
+    {"move",
+     [](Handle v) {
+         InjectMouse(v, kMsgMouseMove, Point{30, 40});
+     },
+     PVM::eEventMouseMoved, [](const Recorded& r) { EXPECT_EQ(r.data.GetMouseLocation().y, 40); }},
+    {"wheel",
+     [](Handle v) {
+         InjectMouse(v, kMsgMouseWheel, Point{5, 6}, static_cast<std::uintptr_t>(240) << 16);
+     },
      PVM::eEventMouseWheel,
      [](const Recorded& r) {
          EXPECT_EQ(r.data.GetMouseWheelDelta(), 2);
@@ -61,7 +81,12 @@ const DispatchCase kCases[] = {
      [](const Recorded& r) { EXPECT_EQ(r.data.GetCommand(), 42); }},
     {"deactivate", [](Handle v) { Post(v, kMsgActivate, 0); }, PVM::eEventWindowDeactivated, nullptr},
     {"close", [](Handle v) { Post(v, kMsgClose); }, PVM::eEventWindowClose, nullptr},
-    {"paint", [](Handle v) { Rect r{1, 2, 30, 40}; InvalidateRect(v, &r, false); }, PVM::eEventDraw,
+    {"paint",
+     [](Handle v) {
+         Rect r{1, 2, 30, 40};
+         InvalidateRect(v, &r, false);
+     },
+     PVM::eEventDraw,
      [](const Recorded& r) {
          EXPECT_EQ(r.data.GetUpdateRect().top, 2);
          EXPECT_EQ(r.data.GetUpdateRect().left, 1);
@@ -82,8 +107,7 @@ const DispatchCase kCases[] = {
 };
 
 class Dispatch : public ViewFixture, public ::testing::WithParamInterface<DispatchCase>
-{
-};
+{};
 
 }  // namespace
 
@@ -133,9 +157,9 @@ protected:
 TEST_F(DispatchRules, MessagesThatGiveNoEvent)
 {
     PostMessage(Window(), kMsgCommand, (static_cast<std::uintptr_t>(1) << 16) | 42, 0);  // a control notification
-    PostMessage(Window(), kMsgActivate, 1, 0);                                          // activation, not deactivation
-    PostMessage(Window(), kMsgCancelMode, 0, 0);                                        // no button is down
-    PostMessage(Window(), kMsgMButtonDown, 0, 0);                                       // not in the table
+    PostMessage(Window(), kMsgActivate, 1, 0);                                           // activation, not deactivation
+    PostMessage(Window(), kMsgCancelMode, 0, 0);                                         // no button is down
+    PostMessage(Window(), kMsgMButtonDown, 0, 0);                                        // not in the table
     PumpMessages();
     EXPECT_TRUE(m_Recorder.events.empty());
 }

@@ -123,8 +123,7 @@ struct ForeignDropWindow
     explicit ForeignDropWindow(const char* title = "")
         : m_Window(CreateWindowEx(0, "ViewTestHost", title, kStyleVisible, 1000, 600, 300, 300, kNoHandle, 0, nullptr)),
           m_Registered(RegisterDragDrop(m_Window, &m_Target))
-    {
-    }
+    {}
     ~ForeignDropWindow()
     {
         RevokeDragDrop(m_Window);
@@ -191,7 +190,8 @@ TEST_F(DragDrop, TheFirstOfSeveralDroppedFilesReachesTheViewAsEvent18)
         ASSERT_NE(drop, nullptr) << (wide ? "wide" : "narrow");
         EXPECT_EQ(drop->customText, "/music/kick drum.wav");
         EXPECT_EQ(drop->data.GetCustomDataType(), PVM::eCustomDataDroppedFile);
-        EXPECT_EQ(drop->data.GetCustomDataObj().GetPtrSize(), std::strlen("/music/kick drum.wav") + 1) << "with its NUL";
+        EXPECT_EQ(drop->data.GetCustomDataObj().GetPtrSize(), std::strlen("/music/kick drum.wav") + 1)
+            << "with its NUL";
         EXPECT_EQ(drop->data.GetMouseLocation().x, 25);
         EXPECT_EQ(drop->data.GetMouseLocation().y, 35);
     }
@@ -254,8 +254,8 @@ TEST_F(DragDrop, ADragOutToAnotherApplicationCopiesTheFile)
     SetWindowForeignProcess(other.m_Window, CurrentProcessId() + 1);
     const ForeignTarget& target = other.m_Target;
     const Point over{1100, 700};
-    SetDragScript({DragStep{kMkLButton, false, Screen(5, 5)}, DragStep{kMkLButton, false, over},
-                   DragStep{0, false, over}});
+    SetDragScript(
+        {DragStep{kMkLButton, false, Screen(5, 5)}, DragStep{kMkLButton, false, over}, DragStep{0, false, over}});
     EXPECT_EQ(PVM::DragAsFileSource("/sessions/take 1.qrv", m_View), static_cast<int>(kDropEffectCopy));
     EXPECT_EQ(target.m_Drops, 1);
     EXPECT_EQ(target.m_Path, "/sessions/take 1.qrv");

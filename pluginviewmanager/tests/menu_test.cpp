@@ -58,8 +58,8 @@ TEST(MenuStyle, DefaultsCreationOptionsAndMerge)
     menuStyle.m_FontName = "Menu Face";
     menuStyle.m_Margin = 6;
     menuStyle.m_Options = ZCMenuUICustomization::eOptionBold | ZCMenuUICustomization::eOptionItalic;
-    menuStyle.m_SetFields = ZCMenuUICustomization::eSetFontName | ZCMenuUICustomization::eSetMargin |
-                            ZCMenuUICustomization::eSetOptionBold;
+    menuStyle.m_SetFields =
+        ZCMenuUICustomization::eSetFontName | ZCMenuUICustomization::eSetMargin | ZCMenuUICustomization::eSetOptionBold;
     ZCMenuUICustomization itemStyle;
     itemStyle.m_Margin = 2;
     itemStyle.m_FontSize = 30;  // not marked set: ignored
@@ -110,7 +110,8 @@ TEST_F(MenuFixture, ItemsBuildAndReadBack)
     EXPECT_EQ(read.GetIndex(), 1);
     EXPECT_EQ(read.GetUserData(), reinterpret_cast<void*>(101));
     EXPECT_EQ(read.m_pMenu, menu);
-    EXPECT_EQ(read.m_Flags & 0x7F, ZCMenuItemInfo::eFlagRead | ZCMenuItemInfo::eFlagDisabled | ZCMenuItemInfo::eFlagChecked);
+    EXPECT_EQ(read.m_Flags & 0x7F,
+              ZCMenuItemInfo::eFlagRead | ZCMenuItemInfo::eFlagDisabled | ZCMenuItemInfo::eFlagChecked);
 
     // An empty text shows one blank natively; the description reads back empty.
     tqNative::MenuItem native;
@@ -377,7 +378,12 @@ TEST(MenuItemRecord, LayoutIsFixed)
 {
     ZCMenuItemRecord* record = CreateMenuItemRecord();
     const char* base = reinterpret_cast<const char*>(record);
-    struct Field { const void* at; std::ptrdiff_t offset; const char* name; };
+    struct Field
+    {
+        const void* at;
+        std::ptrdiff_t offset;
+        const char* name;
+    };
     const Field fields[] = {
         {&record->m_Summary.m_UserData, 8, "summary user data"},
         {&record->m_Summary.m_TextLength, 40, "summary text length"},

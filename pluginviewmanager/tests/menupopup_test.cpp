@@ -78,8 +78,8 @@ protected:
     int m_Shown = 0;
 };
 
-const int kCheckWidth = 15;   // default check-mark column
-const int kArrowWidth = 8;    // default sub-menu arrow bitmap
+const int kCheckWidth = 15;      // default check-mark column
+const int kArrowWidth = 8;       // default sub-menu arrow bitmap
 const int kSystemCharWidth = 6;  // system menu font: height 12
 
 }  // namespace
@@ -126,7 +126,8 @@ TEST_F(PopupFixture, TextColourOnlyItemIsOwnerDrawnWithTheRestFromTheSystem)
     // Measure: text extent + arrow + 2 + check column; text height + 2 x margin.
     tqNative::MeasureItemRequest measure;
     measure.itemData = Native(menu, 0).data;
-    ASSERT_EQ(tqNative::WindowSend(m_Window, tqNative::kMsgMeasureItem, 0, reinterpret_cast<std::intptr_t>(&measure)), 1);
+    ASSERT_EQ(tqNative::WindowSend(m_Window, tqNative::kMsgMeasureItem, 0, reinterpret_cast<std::intptr_t>(&measure)),
+              1);
     EXPECT_EQ(measure.width, 3u * kSystemCharWidth + kArrowWidth + 2 + kCheckWidth);
     EXPECT_EQ(measure.height, 12u + 2 * 4);
 
@@ -140,8 +141,8 @@ TEST_F(PopupFixture, TextColourOnlyItemIsOwnerDrawnWithTheRestFromTheSystem)
     tqNative::SetNonClientMetricsAvailable(false);
     ASSERT_EQ(StyleMenuTree(menu), 0);
     EXPECT_STREQ(record->m_MergedStyle.m_FontName.c_str(), "Geneva");
-    EXPECT_EQ(record->m_MergedStyle.m_SetFields, ZCMenuUICustomization::eSetTextColours |
-                                                    ZCMenuUICustomization::eSetOptionNoCheckMarkColumn);
+    EXPECT_EQ(record->m_MergedStyle.m_SetFields,
+              ZCMenuUICustomization::eSetTextColours | ZCMenuUICustomization::eSetOptionNoCheckMarkColumn);
 }
 
 TEST_F(PopupFixture, OptionsMakeBoldItalicFontsAndHideTheCheckColumn)
@@ -200,11 +201,17 @@ TEST_F(PopupFixture, DrawingFollowsStateAndRestoresTheContext)
     ASSERT_EQ(StyleMenuTree(menu), 0);
     ASSERT_FALSE(Record(menu, 0)->m_CheckMark.IsNull()) << "a checked item gets the system check mark";
 
-    struct Case { std::uint32_t state; tqNative::ColourRef text; tqNative::ColourRef back; };
+    struct Case
+    {
+        std::uint32_t state;
+        tqNative::ColourRef text;
+        tqNative::ColourRef back;
+    };
     const Case cases[] = {
         {0, tqNative::MakeColour(200, 0, 0), tqNative::MakeColour(240, 240, 240)},
         {tqNative::kDrawSelected, tqNative::MakeColour(0, 0, 150), tqNative::MakeColour(1, 2, 3)},
-        {tqNative::kDrawGrayed | tqNative::kDrawSelected, tqNative::MakeColour(0, 100, 0), tqNative::MakeColour(1, 2, 3)},
+        {tqNative::kDrawGrayed | tqNative::kDrawSelected, tqNative::MakeColour(0, 100, 0),
+         tqNative::MakeColour(1, 2, 3)},
         {tqNative::kDrawDisabled, tqNative::MakeColour(0, 100, 0), tqNative::MakeColour(240, 240, 240)},
     };
     for (const Case& c : cases)
@@ -272,7 +279,8 @@ TEST_F(PopupFixture, RecordsWithoutTheirCallbacksAreDrawnFromTheSummary)
 
     tqNative::MeasureItemRequest measure;
     measure.itemData = Native(menu, 0).data;
-    ASSERT_TRUE(HandleMenuItemMessage(m_Window, tqNative::kMsgMeasureItem, 0, reinterpret_cast<std::intptr_t>(&measure)));
+    ASSERT_TRUE(
+        HandleMenuItemMessage(m_Window, tqNative::kMsgMeasureItem, 0, reinterpret_cast<std::intptr_t>(&measure)));
     EXPECT_EQ(measure.width, 7u * kSystemCharWidth + kArrowWidth + 4);
     EXPECT_EQ(measure.height, 24u);
 
@@ -293,7 +301,8 @@ TEST_F(PopupFixture, RecordsWithoutTheirCallbacksAreDrawnFromTheSummary)
 
     // Item data that is no record of ours is left to the window.
     measure.itemData = 0x12345678;
-    EXPECT_FALSE(HandleMenuItemMessage(m_Window, tqNative::kMsgMeasureItem, 0, reinterpret_cast<std::intptr_t>(&measure)));
+    EXPECT_FALSE(
+        HandleMenuItemMessage(m_Window, tqNative::kMsgMeasureItem, 0, reinterpret_cast<std::intptr_t>(&measure)));
 }
 
 TEST_F(PopupFixture, ActivateReturnsTheChosenNestedItem)
@@ -365,15 +374,19 @@ TEST_F(PopupFixture, OwnerDrawnPopupsStayOnTheWorkArea)
                            tqNative::Monitor{tqNative::Rect{1000, 0, 1200, 100}, tqNative::Rect{1000, 0, 1200, 50}}});
     AnswerWith(0);
     ZCMenuItemInfo item;
-    struct Case { short x, y; int wantX, wantY; };
+    struct Case
+    {
+        short x, y;
+        int wantX, wantY;
+    };
     const Case cases[] = {
-        {100, 100, 100, 100},   // fits
-        {100, 400, 100, 340},   // bottom reached: opens upwards
+        {100, 100, 100, 100},  // fits
+        {100, 400, 100, 340},  // bottom reached: opens upwards
         {100, 401, 100, 341},
-        {100, 399, 100, 399},   // 399 + 60 = 459 stays above 460
+        {100, 399, 100, 399},            // 399 + 60 = 459 stays above 460
         {950, 100, 1000 - 79 - 1, 100},  // right edge reached
-        {1100, 20, 1100, 1},    // short work area: upwards would pass the top
-        {1300, 700, 1300, 700}, // on no monitor: unchanged
+        {1100, 20, 1100, 1},             // short work area: upwards would pass the top
+        {1300, 700, 1300, 700},          // on no monitor: unchanged
     };
     for (const Case& c : cases)
     {

@@ -139,12 +139,15 @@ TEST_F(NativeLayer, DestroyTakesSubMenusAlong)
 
 TEST_F(NativeLayer, TextMetricsAreDeterministic)
 {
-    struct Case { int height; const char* text; Size extent; };
+    struct Case
+    {
+        int height;
+        const char* text;
+        Size extent;
+    };
     const Case cases[] = {
-        {14, "abc", {21, 14}},
-        {-12, "abcd", {24, 12}},
-        {15, "ab", {16, 15}},   // ceil(15 / 2) = 8 per character
-        {0, "a", {8, 16}},      // height 0 means 16
+        {14, "abc", {21, 14}}, {-12, "abcd", {24, 12}}, {15, "ab", {16, 15}},  // ceil(15 / 2) = 8 per character
+        {0, "a", {8, 16}},                                                     // height 0 means 16
         {20, "", {0, 20}},
     };
     for (const Case& c : cases)
@@ -207,8 +210,8 @@ TEST_F(NativeLayer, MonitorsAndNonClientMetrics)
 {
     EXPECT_EQ(MonitorFromPoint(Point{100, 100}), 0);
     EXPECT_EQ(MonitorFromPoint(Point{1920, 100}), -1);
-    SetMonitors({Monitor{Rect{0, 0, 100, 100}, Rect{0, 0, 100, 90}},
-                 Monitor{Rect{100, 0, 300, 100}, Rect{100, 0, 300, 100}}});
+    SetMonitors(
+        {Monitor{Rect{0, 0, 100, 100}, Rect{0, 0, 100, 90}}, Monitor{Rect{100, 0, 300, 100}, Rect{100, 0, 300, 100}}});
     EXPECT_EQ(MonitorFromPoint(Point{150, 50}), 1);
     NonClientMetrics metrics;
     ASSERT_TRUE(GetNonClientMetrics(metrics));

@@ -268,7 +268,8 @@ TEST_F(PluginView, OnlyFunctionsTheLibraryWasGivenAreCalledByMessage)
     // The same message from another process, or with a function never handed over, calls nothing.
     value = 42;
     PostMessageFromOtherProcess(WindowOf(view), PVM::eMsgCallMyCallback,
-                                reinterpret_cast<std::uintptr_t>(&CalledByMessage), reinterpret_cast<std::intptr_t>(&value));
+                                reinterpret_cast<std::uintptr_t>(&CalledByMessage),
+                                reinterpret_cast<std::intptr_t>(&value));
     PostMessage(WindowOf(view), PVM::eMsgCallMyCallback, 0x1234, reinterpret_cast<std::intptr_t>(&value));
     PumpMessages();
     EXPECT_EQ(g_CalledWith, 41);
@@ -280,8 +281,8 @@ TEST_F(PluginView, OnlyFunctionsTheLibraryWasGivenAreCalledByMessage)
 
 TEST_F(PluginView, AViewInAChildWindowIsShownResizedAndClosedReportingToItsCreator)
 {
-    const Handle child = CreateWindowEx(0, "ViewTestHost", "", kStyleChild | kStyleVisible, 5, 5, 400, 300, m_Host, 1,
-                                        nullptr);
+    const Handle child =
+        CreateWindowEx(0, "ViewTestHost", "", kStyleChild | kStyleVisible, 5, 5, 400, 300, m_Host, 1, nullptr);
     ASSERT_NE(child, kNoHandle);
     Recorder recorder;
     PVM::ZSPluginView* view = NewView(recorder, child, 0, 0, 100, 80, PVM::ZCPluginViewCreateOptions::eCreateHidden);

@@ -95,8 +95,7 @@ TEST(NativeHandleRegistry, PensDifferByColourAndHoldersCountCopies)
         EXPECT_EQ(tqNative::LiveCount(tqNative::Kind::Pen), pensBefore + 2);
     }
     EXPECT_EQ(tqNative::LiveCount(tqNative::Kind::Pen), pensBefore);
-    EXPECT_EQ(ZCNativeHandleRegistry::PenKey(2, 3, 0x00010203),
-              (0x00010203ULL << 32) + (2ULL << 16) + 3ULL);
+    EXPECT_EQ(ZCNativeHandleRegistry::PenKey(2, 3, 0x00010203), (0x00010203ULL << 32) + (2ULL << 16) + 3ULL);
 }
 
 TEST(NativeHandleRegistry, SelfAssignmentKeepsTheHandleAlive)

@@ -207,7 +207,8 @@ TEST_F(SystemWindow, KeysPressedInItArriveAtItsOwner)
 TEST_F(SystemWindow, HostsAViewThatIsShownResizedAndClosed)
 {
     Recorder recorder;
-    PVM::ZSPluginView* view = NewView(recorder, Window(), 0, 0, 400, 300, PVM::ZCPluginViewCreateOptions::eCreateHidden);
+    PVM::ZSPluginView* view =
+        NewView(recorder, Window(), 0, 0, 400, 300, PVM::ZCPluginViewCreateOptions::eCreateHidden);
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(PVM::ShowPluginView(view), 0);
     EXPECT_TRUE(IsWindowVisible(WindowOf(view)));
@@ -224,7 +225,7 @@ TEST_F(SystemWindow, HostsAViewThatIsShownResizedAndClosed)
     Dispose(view);
     EXPECT_EQ(PVM::DisposeSystemWindow(m_Window), 0);
     EXPECT_FALSE(IsWindow(Window()));
-    EXPECT_FALSE(HasWindowSubclass(m_Host, reinterpret_cast<SubclassProcFn>(&PVM::ZCSystemWindow::SystemWindowSubClassProc),
-                                   Window()));
+    EXPECT_FALSE(HasWindowSubclass(
+        m_Host, reinterpret_cast<SubclassProcFn>(&PVM::ZCSystemWindow::SystemWindowSubClassProc), Window()));
     m_Window = nullptr;
 }

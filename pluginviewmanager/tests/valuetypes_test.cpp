@@ -38,11 +38,15 @@ TEST(ValueTypes, RectangleWidthHeightAndResize)
 
 TEST(ValueTypes, IntRectangleEmptiness)
 {
-    struct Case { int top, left, bottom, right; bool empty; };
+    struct Case
+    {
+        int top, left, bottom, right;
+        bool empty;
+    };
     const Case cases[] = {
-        {0, 5, 10, 5, true},    // left equal to right
-        {10, 0, 10, 5, true},   // top equal to bottom
-        {0, 6, 10, 5, true},    // inverted
+        {0, 5, 10, 5, true},   // left equal to right
+        {10, 0, 10, 5, true},  // top equal to bottom
+        {0, 6, 10, 5, true},   // inverted
         {0, 0, 1, 1, false},
     };
     for (const Case& c : cases)

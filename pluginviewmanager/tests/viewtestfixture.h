@@ -26,10 +26,10 @@ struct Recorded
     int type = -1;
     void* owner = nullptr;
     void* context = nullptr;
-    PVM::ZCEventData data;            // a copy, for every event with event data
+    PVM::ZCEventData data;                   // a copy, for every event with event data
     std::vector<PVM::ZCTouchEvent> touches;  // touch events
-    double dpiScale = 0;              // DPI changes
-    std::string customText;           // custom data as text
+    double dpiScale = 0;                     // DPI changes
+    std::string customText;                  // custom data as text
 };
 
 struct Recorder
@@ -168,7 +168,10 @@ protected:
         EXPECT_EQ(PVM::DisposePluginView(view), 0);
     }
 
-    static tqNative::Handle WindowOf(PVM::ZSPluginView* view) { return tqNative::PointerToHandle(view->m_pNativeWindow); }
+    static tqNative::Handle WindowOf(PVM::ZSPluginView* view)
+    {
+        return tqNative::PointerToHandle(view->m_pNativeWindow);
+    }
 
     tqNative::Handle m_Host = tqNative::kNoHandle;
     std::vector<PVM::ZSPluginView*> m_Views;

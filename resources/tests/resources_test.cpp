@@ -3,11 +3,11 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
-#include <QRegularExpression>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -25,19 +25,17 @@ const bool g_bProgressSheetOpenBeforeMain = [] {
 // Paths named by the style sheets or constants that the tree deliberately does not hold; written
 // below the images folder so the source scan does not pick them up from this file.
 const QStringList kAbsent = {
-    QStringLiteral("tab_btn_up.png"),
-    QStringLiteral("tab_btn_down.png"),
-    QStringLiteral("TopBar/aux_name_bg.png"),
-    QStringLiteral("vn_device_none_bg.png"),
-    QStringLiteral("text_box_off.png"),
-    QStringLiteral("ShowTab_YJ/external_midi.png"),
+    QStringLiteral("tab_btn_up.png"),         QStringLiteral("tab_btn_down.png"),
+    QStringLiteral("TopBar/aux_name_bg.png"), QStringLiteral("vn_device_none_bg.png"),
+    QStringLiteral("text_box_off.png"),       QStringLiteral("ShowTab_YJ/external_midi.png"),
 };
 
 QStringList ResourceFiles(const QString& root, const QString& suffix)
 {
     QStringList files;
     QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
+    while (it.hasNext())
+    {
         const QString path = it.next();
         if (path.endsWith(suffix))
             files.append(path);
@@ -56,8 +54,9 @@ TEST(Resources, TreeHoldsFiveStyleSheetsAndEveryListedImage)
 {
     const QStringList sheets = QDir(QStringLiteral(":/Resources")).entryList({QStringLiteral("*.qss")}, QDir::Files);
     EXPECT_EQ(sheets.size(), 5);
-    for (const char* name : {"MixerAppStyleSheet.qss", "ZCCustomMsgBox.qss", "ZCInputDlg.qss",
-                             "ZCPresetFilterDlg.qss", "ZCProgressDlg.qss"}) {
+    for (const char* name : {"MixerAppStyleSheet.qss", "ZCCustomMsgBox.qss", "ZCInputDlg.qss", "ZCPresetFilterDlg.qss",
+                             "ZCProgressDlg.qss"})
+    {
         QFile file(QStringLiteral(":/Resources/") + QLatin1String(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
         EXPECT_GT(file.size(), 0) << name;
@@ -72,7 +71,8 @@ TEST(Resources, TreeHoldsFiveStyleSheetsAndEveryListedImage)
     const QRegularExpression stateSuffix(
         QStringLiteral("_(on_rc|off|on|dis|up|down|idle|push|pushed|pressed|selected|unselected)\\.png$"));
     QMap<QString, QMap<QByteArray, QString>> statesByControl;
-    for (const QString& path : images) {
+    for (const QString& path : images)
+    {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
         const QByteArray bytes = file.readAll();
@@ -85,15 +85,17 @@ TEST(Resources, TreeHoldsFiveStyleSheetsAndEveryListedImage)
             continue;
         const QString control = path.left(state.capturedStart());
         const QByteArray digest = QCryptographicHash::hash(
-            QByteArray(reinterpret_cast<const char*>(image.constBits()), int(image.sizeInBytes())), QCryptographicHash::Sha1);
+            QByteArray(reinterpret_cast<const char*>(image.constBits()), int(image.sizeInBytes())),
+            QCryptographicHash::Sha1);
         const QString same = statesByControl[control].value(digest);
         EXPECT_TRUE(same.isEmpty()) << path.toStdString() << " looks like " << same.toStdString();
         statesByControl[control].insert(digest, path);
     }
     EXPECT_GT(statesByControl.size(), 100);
 
-    for (const char* sample : {"custom_controls/yes_on.png", "custom_controls/qwes_bg.png", "ShowTab_KQ/plugin_8_on_rc.png",
-                               "setuptab_kq/ui_settings/user_8_on.png", "AboutDialog_KQ/bg_about_box.png"})
+    for (const char* sample :
+         {"custom_controls/yes_on.png", "custom_controls/qwes_bg.png", "ShowTab_KQ/plugin_8_on_rc.png",
+          "setuptab_kq/ui_settings/user_8_on.png", "AboutDialog_KQ/bg_about_box.png"})
         EXPECT_TRUE(QFile::exists(kImagesFolder + QLatin1String(sample))) << sample;
 }
 
@@ -130,15 +132,20 @@ TEST(Resources, EveryImagePathNamedInTheCodeExists)
     // The project's own folders: build trees and hidden folders are left out.
     QStringList files;
     QStringList folders{root};
-    while (!folders.isEmpty()) {
+    while (!folders.isEmpty())
+    {
         const QDir dir(folders.takeLast());
-        for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-            if (entry.isDir()) {
-                if (!entry.fileName().startsWith(QLatin1String("build")) && !entry.fileName().startsWith(QLatin1Char('.'))
-                    && !entry.isSymLink())
+        for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+        {
+            if (entry.isDir())
+            {
+                if (!entry.fileName().startsWith(QLatin1String("build")) &&
+                    !entry.fileName().startsWith(QLatin1Char('.')) && !entry.isSymLink())
                     folders.append(entry.filePath());
-            } else if (entry.suffix() == QLatin1String("h") || entry.suffix() == QLatin1String("cpp")
-                       || entry.suffix() == QLatin1String("qss")) {
+            }
+            else if (entry.suffix() == QLatin1String("h") || entry.suffix() == QLatin1String("cpp") ||
+                     entry.suffix() == QLatin1String("qss"))
+            {
                 files.append(entry.filePath());
             }
         }
@@ -146,7 +153,8 @@ TEST(Resources, EveryImagePathNamedInTheCodeExists)
 
     int filesScanned = 0;
     QSet<QString> named;
-    for (const QString& file : files) {
+    for (const QString& file : files)
+    {
         const QString relative = QDir(root).relativeFilePath(file);
         QFile source(file);
         if (!source.open(QIODevice::ReadOnly))
@@ -154,10 +162,12 @@ TEST(Resources, EveryImagePathNamedInTheCodeExists)
         ++filesScanned;
         const QString text = QString::fromUtf8(source.readAll());
         auto match = pathPattern.globalMatch(text);
-        while (match.hasNext()) {
+        while (match.hasNext())
+        {
             const QString path = match.next().captured(0);
             named.insert(path);
-            if (!absent.contains(path)) {
+            if (!absent.contains(path))
+            {
                 EXPECT_TRUE(QFile::exists(path)) << path.toStdString() << " named in " << relative.toStdString();
             }
         }

@@ -53,9 +53,17 @@ const QColor kInfo(0x4a, 0x90, 0xd9);
 }  // namespace Pal
 
 // The state a file-name suffix stands for.
-enum class State { Normal, On, OnRc, Down, Disabled };
+enum class State
+{
+    Normal,
+    On,
+    OnRc,
+    Down,
+    Disabled
+};
 
-struct Name {
+struct Name
+{
     QString folder;  // below Resources/Images/, empty at its top
     QString base;    // the file name without ".png" and without its state suffix
     State state = State::Normal;
@@ -71,33 +79,35 @@ Name Parse(const QString& resourcePath)
     // The patch tab's arrows name their direction where other names put a state.
     static const QRegularExpression arrow(QStringLiteral("^(errow_(?:up|down|left|right))(_dis|_pressed)?$"));
     const QRegularExpressionMatch a = arrow.match(stem);
-    if (a.hasMatch()) {
+    if (a.hasMatch())
+    {
         n.base = a.captured(1);
         n.hadSuffix = !a.captured(2).isEmpty();
-        n.state = a.captured(2) == QLatin1String("_dis") ? State::Disabled
-                  : n.hadSuffix                          ? State::Down
-                                                         : State::Normal;
+        n.state = a.captured(2) == QLatin1String("_dis") ? State::Disabled : n.hadSuffix ? State::Down : State::Normal;
         return n;
     }
-    static const struct {
+    static const struct
+    {
         const char* suffix;
         State state;
     } kSuffixes[] = {
-        {"_on_rc", State::OnRc},   {"_unselected", State::Normal}, {"_selected", State::On},
-        {"_pressed", State::Down}, {"_pushed", State::Down},       {"_push", State::Down},
-        {"_down", State::Down},    {"_idle", State::Normal},       {"_up", State::Normal},
-        {"_off", State::Normal},   {"_on", State::On},             {"_dis", State::Disabled},
+        {"_on_rc", State::OnRc},  {"_unselected", State::Normal}, {"_selected", State::On}, {"_pressed", State::Down},
+        {"_pushed", State::Down}, {"_push", State::Down},         {"_down", State::Down},   {"_idle", State::Normal},
+        {"_up", State::Normal},   {"_off", State::Normal},        {"_on", State::On},       {"_dis", State::Disabled},
     };
-    for (const auto& s : kSuffixes) {
-        if (stem.endsWith(QLatin1String(s.suffix))) {
+    for (const auto& s : kSuffixes)
+    {
+        if (stem.endsWith(QLatin1String(s.suffix)))
+        {
             n.base = stem.left(stem.size() - int(qstrlen(s.suffix)));
             n.state = s.state;
             n.hadSuffix = true;
             // Push buttons of the dialogs name their pressed picture "_on": pressed, not checked.
-            const bool dialogButton = n.folder == QLatin1String("custom_controls") || n.folder == QLatin1String("AppWizard")
-                                      || n.folder == QLatin1String("custom_controls_YJ")
-                                      || n.folder == QLatin1String("AboutDialog_KQ")
-                                      || (n.folder.isEmpty() && (n.base == QLatin1String("cancel") || n.base == QLatin1String("lock_options_ok")));
+            const bool dialogButton =
+                n.folder == QLatin1String("custom_controls") || n.folder == QLatin1String("AppWizard") ||
+                n.folder == QLatin1String("custom_controls_YJ") || n.folder == QLatin1String("AboutDialog_KQ") ||
+                (n.folder.isEmpty() &&
+                 (n.base == QLatin1String("cancel") || n.base == QLatin1String("lock_options_ok")));
             if (dialogButton && n.state == State::On && n.base != QLatin1String("button"))
                 n.state = State::Down;
             // The SHOW page's MIDI switch wears its "down" picture for as long as it is on, under a
@@ -105,8 +115,8 @@ Name Parse(const QString& resourcePath)
             if (n.folder == QLatin1String("ShowTab_KQ") && n.base == QLatin1String("midi") && n.state == State::Down)
                 n.state = State::On;
             // The on-screen user keys wear their "on" picture while held down: a pressed face.
-            if (n.folder == QLatin1String("setuptab_kq/ui_settings") && n.base.startsWith(QLatin1String("user_"))
-                && n.state == State::On)
+            if (n.folder == QLatin1String("setuptab_kq/ui_settings") && n.base.startsWith(QLatin1String("user_")) &&
+                n.state == State::On)
                 n.state = State::Down;
             return n;
         }
@@ -128,7 +138,8 @@ void DrawFace(QPainter& p, const QRectF& r, State state, qreal radius = 4)
 {
     QLinearGradient g(r.topLeft(), r.bottomLeft());
     QColor edge = Pal::kLine;
-    switch (state) {
+    switch (state)
+    {
     case State::Normal:
         g.setColorAt(0, Pal::kFaceTop);
         g.setColorAt(1, Pal::kFaceBottom);
@@ -160,11 +171,14 @@ void DrawFace(QPainter& p, const QRectF& r, State state, qreal radius = 4)
     p.setBrush(g);
     const QRectF face = state == State::OnRc ? r.adjusted(0.5, 0.5, -0.5, -0.5) : r;
     p.drawRoundedRect(face, radius, radius);
-    if (state == State::Normal) {
+    if (state == State::Normal)
+    {
         // Light catches the upper bevel.
         p.setPen(QPen(QColor(255, 255, 255, 22), 1));
         p.drawLine(QPointF(r.left() + radius, r.top() + 1.5), QPointF(r.right() - radius, r.top() + 1.5));
-    } else if (state == State::Down) {
+    }
+    else if (state == State::Down)
+    {
         // Pressed in: the shadow sits along the top.
         p.setPen(QPen(QColor(0, 0, 0, 90), 2));
         p.drawLine(QPointF(r.left() + radius, r.top() + 2), QPointF(r.right() - radius, r.top() + 2));
@@ -183,7 +197,8 @@ void DrawTabFace(QPainter& p, const QRectF& r, State state)
     p.drawLine(QPointF(r.right() - 0.5, r.top() + 8), QPointF(r.right() - 0.5, r.bottom() - 8));
     p.setPen(QPen(QColor(0, 0, 0, 80), 1));
     p.drawLine(QPointF(r.left() + 0.5, r.top() + 8), QPointF(r.left() + 0.5, r.bottom() - 8));
-    if (checked) {
+    if (checked)
+    {
         p.setPen(Qt::NoPen);
         p.setBrush(Pal::kAccent);
         p.drawRect(QRectF(r.left() + 3, r.bottom() - 4, r.width() - 6, 4));
@@ -214,12 +229,14 @@ void DrawPanel(QPainter& p, const QRectF& r, const QColor& base, bool framed, bo
     p.setPen(Qt::NoPen);
     p.setBrush(g);
     p.drawRect(r);
-    if (finelines) {
+    if (finelines)
+    {
         p.setPen(QPen(QColor(255, 255, 255, 6), 1));
         for (qreal y = r.top() + 24; y < r.bottom() - 4; y += 24)
             p.drawLine(QPointF(r.left() + 1, y + 0.5), QPointF(r.right() - 1, y + 0.5));
     }
-    if (framed) {
+    if (framed)
+    {
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(Pal::kLine, 1));
         p.drawRect(r.adjusted(0, 0, -0.5, -0.5));
@@ -230,7 +247,8 @@ void DrawPanel(QPainter& p, const QRectF& r, const QColor& base, bool framed, bo
 
 QColor GlyphColour(State state)
 {
-    switch (state) {
+    switch (state)
+    {
     case State::On:
     case State::OnRc:
         return QColor(0x1b, 0x1d, 0x1f);
@@ -247,18 +265,37 @@ QRectF GlyphBox(const QRectF& r, qreal share = 0.6)
     return QRectF(r.center().x() - s / 2, r.center().y() - s / 2, s, s);
 }
 
-enum class Dir { Up, Down, Left, Right };
+enum class Dir
+{
+    Up,
+    Down,
+    Left,
+    Right
+};
 
 void DrawArrow(QPainter& p, const QRectF& box, Dir dir, const QColor& c)
 {
     QPolygonF tri;
     const qreal l = box.left(), t = box.top(), rr = box.right(), b = box.bottom();
     const QPointF m = box.center();
-    switch (dir) {
-    case Dir::Up: tri << QPointF(l, b - box.height() * 0.2) << QPointF(rr, b - box.height() * 0.2) << QPointF(m.x(), t + box.height() * 0.15); break;
-    case Dir::Down: tri << QPointF(l, t + box.height() * 0.2) << QPointF(rr, t + box.height() * 0.2) << QPointF(m.x(), b - box.height() * 0.15); break;
-    case Dir::Left: tri << QPointF(rr - box.width() * 0.2, t) << QPointF(rr - box.width() * 0.2, b) << QPointF(l + box.width() * 0.15, m.y()); break;
-    case Dir::Right: tri << QPointF(l + box.width() * 0.2, t) << QPointF(l + box.width() * 0.2, b) << QPointF(rr - box.width() * 0.15, m.y()); break;
+    switch (dir)
+    {
+    case Dir::Up:
+        tri << QPointF(l, b - box.height() * 0.2) << QPointF(rr, b - box.height() * 0.2)
+            << QPointF(m.x(), t + box.height() * 0.15);
+        break;
+    case Dir::Down:
+        tri << QPointF(l, t + box.height() * 0.2) << QPointF(rr, t + box.height() * 0.2)
+            << QPointF(m.x(), b - box.height() * 0.15);
+        break;
+    case Dir::Left:
+        tri << QPointF(rr - box.width() * 0.2, t) << QPointF(rr - box.width() * 0.2, b)
+            << QPointF(l + box.width() * 0.15, m.y());
+        break;
+    case Dir::Right:
+        tri << QPointF(l + box.width() * 0.2, t) << QPointF(l + box.width() * 0.2, b)
+            << QPointF(rr - box.width() * 0.15, m.y());
+        break;
     }
     p.setPen(Qt::NoPen);
     p.setBrush(c);
@@ -298,7 +335,8 @@ void DrawGear(QPainter& p, const QRectF& box, const QColor& c)
     const qreal ro = box.width() / 2, ri = ro * 0.74;
     QPainterPath gear;
     const int teeth = 8;
-    for (int i = 0; i < teeth * 2; ++i) {
+    for (int i = 0; i < teeth * 2; ++i)
+    {
         const qreal a0 = (i - 0.5) * M_PI / teeth, a1 = (i + 0.5) * M_PI / teeth;
         const qreal rad = (i % 2 == 0) ? ro : ri;
         const QPointF p0(m.x() + rad * std::cos(a0), m.y() + rad * std::sin(a0));
@@ -348,7 +386,8 @@ void DrawPower(QPainter& p, const QRectF& box, const QColor& c)
 void DrawLines(QPainter& p, const QRectF& box, const QColor& c, int lines)
 {
     p.setPen(QPen(c, std::max<qreal>(1.5, box.height() * 0.12), Qt::SolidLine, Qt::RoundCap));
-    for (int i = 0; i < lines; ++i) {
+    for (int i = 0; i < lines; ++i)
+    {
         const qreal y = box.top() + box.height() * (0.2 + 0.6 * i / std::max(1, lines - 1));
         p.drawLine(QPointF(box.left(), y), QPointF(box.right(), y));
     }
@@ -373,7 +412,8 @@ void DrawFullScreen(QPainter& p, const QRectF& box, const QColor& c)
     const QPointF corners[] = {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()};
     const QPointF dx[] = {{k, 0}, {-k, 0}, {-k, 0}, {k, 0}};
     const QPointF dy[] = {{0, k}, {0, k}, {0, -k}, {0, -k}};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
+    {
         p.drawLine(corners[i], corners[i] + dx[i]);
         p.drawLine(corners[i], corners[i] + dy[i]);
     }
@@ -387,7 +427,8 @@ void DrawMicrophone(QPainter& p, const QRectF& box, const QColor& c)
     p.drawRoundedRect(QRectF(box.center().x() - w * 0.17, box.top(), w * 0.34, box.height() * 0.6), w * 0.17, w * 0.17);
     p.setPen(QPen(c, std::max<qreal>(1.5, w * 0.08), Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(box.center().x() - w * 0.3, box.top() + box.height() * 0.2, w * 0.6, box.height() * 0.56), 180 * 16, 180 * 16);
+    p.drawArc(QRectF(box.center().x() - w * 0.3, box.top() + box.height() * 0.2, w * 0.6, box.height() * 0.56),
+              180 * 16, 180 * 16);
     p.drawLine(QPointF(box.center().x(), box.top() + box.height() * 0.76), QPointF(box.center().x(), box.bottom()));
     p.drawLine(QPointF(box.center().x() - w * 0.2, box.bottom()), QPointF(box.center().x() + w * 0.2, box.bottom()));
 }
@@ -400,7 +441,8 @@ void DrawTap(QPainter& p, const QRectF& box, const QColor& c)
     p.setBrush(c);
     p.drawEllipse(m, box.width() * 0.12, box.width() * 0.12);
     p.setBrush(Qt::NoBrush);
-    for (int i = 1; i <= 2; ++i) {
+    for (int i = 1; i <= 2; ++i)
+    {
         QColor ring = c;
         ring.setAlpha(200 - 70 * i);
         p.setPen(QPen(ring, std::max<qreal>(1.2, box.width() * 0.06)));
@@ -438,8 +480,9 @@ void DrawPin(QPainter& p, const QRectF& box, const QColor& c)
     p.setPen(Qt::NoPen);
     p.setBrush(c);
     p.drawRect(QRectF(box.left(), box.top(), box.width(), box.height() * 0.12));
-    DrawArrow(p, QRectF(box.left() + box.width() * 0.15, box.top() + box.height() * 0.15, box.width() * 0.7,
-                        box.height() * 0.55),
+    DrawArrow(p,
+              QRectF(box.left() + box.width() * 0.15, box.top() + box.height() * 0.15, box.width() * 0.7,
+                     box.height() * 0.55),
               Dir::Up, c);
     p.drawRect(QRectF(box.center().x() - box.width() * 0.07, box.top() + box.height() * 0.55, box.width() * 0.14,
                       box.height() * 0.45));
@@ -511,8 +554,10 @@ void DrawFirmware(QPainter& p, const QRectF& box, const QColor& c)
     p.drawPolyline(QPolygonF() << QPointF(b.center().x() - d * 0.25, b.top() + d * 0.37)
                                << QPointF(b.center().x(), b.top() + d * 0.62)
                                << QPointF(b.center().x() + d * 0.25, b.top() + d * 0.37));
-    p.drawPolyline(QPolygonF() << QPointF(b.left() + d * 0.1, b.top() + d * 0.65) << QPointF(b.left() + d * 0.1, b.bottom() - d * 0.08)
-                               << QPointF(b.right() - d * 0.1, b.bottom() - d * 0.08) << QPointF(b.right() - d * 0.1, b.top() + d * 0.65));
+    p.drawPolyline(QPolygonF() << QPointF(b.left() + d * 0.1, b.top() + d * 0.65)
+                               << QPointF(b.left() + d * 0.1, b.bottom() - d * 0.08)
+                               << QPointF(b.right() - d * 0.1, b.bottom() - d * 0.08)
+                               << QPointF(b.right() - d * 0.1, b.top() + d * 0.65));
 }
 
 void DrawPortArrow(QPainter& p, const QRectF& box, bool in, const QColor& c)
@@ -532,9 +577,10 @@ void DrawLoop(QPainter& p, const QRectF& box, const QColor& c)
     p.setPen(QPen(c, std::max<qreal>(1.5, box.width() * 0.09), Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     p.drawArc(box.adjusted(2, 2, -2, -2), 30 * 16, 300 * 16);
-    DrawArrow(p, QRectF(box.right() - box.width() * 0.4, box.top() - box.height() * 0.05, box.width() * 0.4,
-                        box.height() * 0.4),
-              Dir::Up, c);
+    DrawArrow(
+        p,
+        QRectF(box.right() - box.width() * 0.4, box.top() - box.height() * 0.05, box.width() * 0.4, box.height() * 0.4),
+        Dir::Up, c);
 }
 
 // ---- Lamps, meters, bars, indicators ----------------------------------------------------------------------
@@ -545,7 +591,8 @@ void DrawLed(QPainter& p, const QRectF& r, const QColor& colour, bool on, qreal 
     const QPointF m = r.center();
     const qreal rad = std::min(r.width(), r.height()) / 2;
     const qreal lamp = rad * 0.62;
-    if (on) {
+    if (on)
+    {
         QRadialGradient g(m, rad);
         QColor halo = colour;
         halo.setAlphaF(0.45 * glow);
@@ -578,7 +625,8 @@ void DrawMeter(QPainter& p, const QRectF& r, const QString& colour)
     p.drawRect(r);
     const int segments = std::max(4, int(r.width() / 6));
     const qreal w = r.width() / segments;
-    for (int i = 0; i < segments; ++i) {
+    for (int i = 0; i < segments; ++i)
+    {
         const qreal f = qreal(i) / segments;
         QColor c = f < 0.7 ? Pal::kOk : f < 0.9 ? Pal::kWarning : Pal::kError;
         if (colour == QLatin1String("empty"))
@@ -600,7 +648,8 @@ void DrawBar(QPainter& p, const QRectF& r, bool full)
     p.setPen(QPen(Pal::kLine, 1));
     p.setBrush(Pal::kPage);
     p.drawRoundedRect(r, rad, rad);
-    if (full) {
+    if (full)
+    {
         QLinearGradient g(r.topLeft(), r.bottomLeft());
         g.setColorAt(0, Pal::kInfo.lighter(120));
         g.setColorAt(1, Pal::kInfo.darker(110));
@@ -616,7 +665,8 @@ void DrawRadio(QPainter& p, const QRectF& r, bool on)
     p.setPen(QPen(on ? Pal::kAccent : Pal::kTextDim, 1.5));
     p.setBrush(Pal::kPage);
     p.drawEllipse(c);
-    if (on) {
+    if (on)
+    {
         p.setPen(Qt::NoPen);
         p.setBrush(Pal::kAccent);
         p.drawEllipse(c.center(), c.width() * 0.24, c.width() * 0.24);
@@ -630,7 +680,8 @@ void DrawCheckBox(QPainter& p, const QRectF& r, bool on)
     p.setBrush(on ? Pal::kAccent : Pal::kPage);
     p.drawRoundedRect(c, 2, 2);
     if (on)
-        DrawCheckMark(p, c.adjusted(c.width() * 0.18, c.height() * 0.18, -c.width() * 0.18, -c.height() * 0.18), Pal::kPage, 2);
+        DrawCheckMark(p, c.adjusted(c.width() * 0.18, c.height() * 0.18, -c.width() * 0.18, -c.height() * 0.18),
+                      Pal::kPage, 2);
 }
 
 void DrawScrollHandle(QPainter& p, const QRectF& r)
@@ -652,7 +703,8 @@ void DrawRackUnit(QPainter& p, const QRectF& r, int leds, const QColor& lit)
     p.setBrush(QColor(0x55, 0x59, 0x5f));
     p.drawEllipse(QPointF(r.left() + 4, r.center().y()), 1.5, 1.5);
     p.drawEllipse(QPointF(r.right() - 4, r.center().y()), 1.5, 1.5);
-    for (int i = 0; i < leds; ++i) {
+    for (int i = 0; i < leds; ++i)
+    {
         const qreal x = r.left() + 10 + i * (r.width() - 20) / std::max(1, leds);
         p.setBrush(i % 3 == 0 ? lit : QColor(0x44, 0x48, 0x4d));
         p.drawRect(QRectF(x, r.center().y() - 1.5, 3, 3));
@@ -662,21 +714,24 @@ void DrawRackUnit(QPainter& p, const QRectF& r, int leds, const QColor& lit)
 void DrawDevicePicture(QPainter& p, const QImage& image, const QString& base)
 {
     const QRectF r = Inner(image, 2);
-    if (base.endsWith(QLatin1String("empty"))) {
+    if (base.endsWith(QLatin1String("empty")))
+    {
         // An empty slot: a dashed outline.
         p.setPen(QPen(Pal::kLine, 1.5, Qt::DashLine));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(r.adjusted(4, r.height() * 0.25, -4, -r.height() * 0.25), 3, 3);
         return;
     }
-    if (base.endsWith(QLatin1String("daw"))) {
+    if (base.endsWith(QLatin1String("daw")))
+    {
         // A computer running an audio workstation: a screen with waveform lanes on a stand.
         const QRectF screen(r.left() + r.width() * 0.15, r.top() + r.height() * 0.1, r.width() * 0.7, r.height() * 0.6);
         p.setPen(QPen(Pal::kLine, 1.5));
         p.setBrush(Pal::kPage);
         p.drawRoundedRect(screen, 2, 2);
         p.setPen(QPen(Pal::kInfo, 1.2));
-        for (int lane = 0; lane < 3; ++lane) {
+        for (int lane = 0; lane < 3; ++lane)
+        {
             const qreal y = screen.top() + screen.height() * (0.25 + 0.25 * lane);
             QPainterPath wave;
             wave.moveTo(screen.left() + 4, y);
@@ -690,9 +745,12 @@ void DrawDevicePicture(QPainter& p, const QImage& image, const QString& base)
         p.drawRect(QRectF(r.center().x() - r.width() * 0.18, screen.bottom() + r.height() * 0.12, r.width() * 0.36, 3));
         return;
     }
-    if (base.contains(QLatin1String("control_device")) || base.endsWith(QLatin1String("controls"))) {
+    if (base.contains(QLatin1String("control_device")) || base.endsWith(QLatin1String("controls")))
+    {
         // A control surface: a sloped desk with faders; the two surface kinds differ in fader count.
-        const int faders = base.startsWith(QLatin1String("vedud")) ? 8 : base.endsWith(QLatin1String("controls")) ? 4 : 6;
+        const int faders = base.startsWith(QLatin1String("vedud"))    ? 8
+                           : base.endsWith(QLatin1String("controls")) ? 4
+                                                                      : 6;
         QPolygonF desk;
         desk << QPointF(r.left() + r.width() * 0.1, r.top() + r.height() * 0.2)
              << QPointF(r.right() - r.width() * 0.1, r.top() + r.height() * 0.2) << QPointF(r.right(), r.bottom() - 4)
@@ -700,7 +758,8 @@ void DrawDevicePicture(QPainter& p, const QImage& image, const QString& base)
         p.setPen(QPen(Pal::kLine, 1));
         p.setBrush(QColor(0x2a, 0x2d, 0x31));
         p.drawPolygon(desk);
-        for (int i = 0; i < faders; ++i) {
+        for (int i = 0; i < faders; ++i)
+        {
             const qreal x = r.left() + r.width() * (0.18 + 0.64 * i / std::max(1, faders - 1));
             p.setPen(QPen(Pal::kPage, 2));
             p.drawLine(QPointF(x, r.top() + r.height() * 0.3), QPointF(x, r.bottom() - 10));
@@ -713,13 +772,18 @@ void DrawDevicePicture(QPainter& p, const QImage& image, const QString& base)
     // Racks: one unit (I/O, rack A/B) or a full stack of servers.
     int units = 1;
     QColor lit = Pal::kOk;
-    if (base.endsWith(QLatin1String("full_tvn")) || base.endsWith(QLatin1String("servers"))) {
+    if (base.endsWith(QLatin1String("full_tvn")) || base.endsWith(QLatin1String("servers")))
+    {
         units = 3;
         lit = Pal::kInfo;
-    } else if (base.endsWith(QLatin1String("rack_b"))) {
+    }
+    else if (base.endsWith(QLatin1String("rack_b")))
+    {
         units = 2;
         lit = Pal::kWarning;
-    } else if (base.endsWith(QLatin1String("rack_a"))) {
+    }
+    else if (base.endsWith(QLatin1String("rack_a")))
+    {
         units = 2;
     }
     const qreal h = std::min<qreal>(r.height() / (units + 1), 18);
@@ -730,7 +794,14 @@ void DrawDevicePicture(QPainter& p, const QImage& image, const QString& base)
 
 // ---- Message-box backgrounds with their icons -----------------------------------------------------------
 
-enum class Icon { None, Information, Question, Warning, Error };
+enum class Icon
+{
+    None,
+    Information,
+    Question,
+    Warning,
+    Error
+};
 
 void DrawMessageIcon(QPainter& p, const QPointF& m, qreal radius, Icon icon)
 {
@@ -739,7 +810,8 @@ void DrawMessageIcon(QPainter& p, const QPointF& m, qreal radius, Icon icon)
     QFont font(QStringLiteral("Liberation Sans"));
     font.setBold(true);
     font.setPixelSize(int(radius * 1.3));
-    if (icon == Icon::Warning) {
+    if (icon == Icon::Warning)
+    {
         // Amber triangle with a dark "!".
         QPainterPath tri;
         const qreal h = radius * 1.9;
@@ -761,12 +833,14 @@ void DrawMessageIcon(QPainter& p, const QPointF& m, qreal radius, Icon icon)
     p.setPen(Qt::NoPen);
     p.setBrush(ring);
     p.drawEllipse(m, radius, radius);
-    if (icon == Icon::Error) {
+    if (icon == Icon::Error)
+    {
         const qreal k = radius * 0.42;
         DrawCross(p, QRectF(m.x() - k, m.y() - k, 2 * k, 2 * k), Qt::white, radius * 0.22);
         return;
     }
-    if (icon == Icon::Information) {
+    if (icon == Icon::Information)
+    {
         DrawInfoDot(p, QRectF(m.x() - radius * 0.9, m.y() - radius * 0.9, radius * 1.8, radius * 1.8), ring, Qt::white);
         return;
     }
@@ -825,16 +899,20 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
     const QRectF glyphBox = pressed ? glyph.translated(1, 1) : glyph;
 
     // Message boxes' backgrounds with their icons.
-    if (n.folder == QLatin1String("custom_controls")) {
-        static const struct {
+    if (n.folder == QLatin1String("custom_controls"))
+    {
+        static const struct
+        {
             const char* base;
             Icon icon;
         } kBoxes[] = {{"qwes_bg", Icon::Question},      {"information_bg", Icon::Information},
                       {"error_bg", Icon::Error},        {"warning_bg", Icon::Warning},
                       {"warning_xl_bg", Icon::Warning}, {"noicon_xl_bg", Icon::None}};
         const QString stem = QFileInfo(resourcePath).completeBaseName();
-        for (const auto& b : kBoxes) {
-            if (stem == QLatin1String(b.base)) {
+        for (const auto& b : kBoxes)
+        {
+            if (stem == QLatin1String(b.base))
+            {
                 DrawMessageBackground(p, image, b.icon);
                 return;
             }
@@ -842,42 +920,50 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
     }
 
     // Tabs and selectors.
-    if (Is(n, "KQ_tab_btn|selected_custom_tab_btn|unselected_custom_tab_btn")) {
+    if (Is(n, "KQ_tab_btn|selected_custom_tab_btn|unselected_custom_tab_btn"))
+    {
         State s = n.state;
         if (n.base.startsWith(QLatin1String("selected")))
             s = State::On;
         DrawTabFace(p, r, s);
         return;
     }
-    if (n.base.startsWith(QLatin1String("lite_tab_"))) {
+    if (n.base.startsWith(QLatin1String("lite_tab_")))
+    {
         DrawSegmentFace(p, r, n.state, n.base.mid(9));
         return;
     }
-    if (Is(n, "left_tab|show_tab_view_selector_btn")) {
+    if (Is(n, "left_tab|show_tab_view_selector_btn"))
+    {
         // Selector faces: the chosen page's button is the accent face (its caption dark on it).
         DrawFace(p, r.adjusted(1, 1, -1, -1), n.state == State::On ? State::On : State::Normal, 4);
         return;
     }
 
     // Lamps.
-    if (Is(n, "tempo_led")) {
+    if (Is(n, "tempo_led"))
+    {
         DrawLed(p, r, Pal::kAccent, n.state == State::On);
         return;
     }
-    if (n.base.startsWith(QLatin1String("cue_on"))) {
+    if (n.base.startsWith(QLatin1String("cue_on")))
+    {
         // The cue lamp's blink, frame by frame.
         const int frame = n.base.mid(6).toInt();
         DrawLed(p, r, Pal::kAccent, true, 0.2 + 0.15 * frame);
         return;
     }
-    if (Is(n, "tvn")) {  // the network lamp, disabled
+    if (Is(n, "tvn"))
+    {  // the network lamp, disabled
         DrawLed(p, r, Pal::kTextDisabled, false);
         return;
     }
-    if (n.base.startsWith(QLatin1String("tvn_"))) {
+    if (n.base.startsWith(QLatin1String("tvn_")))
+    {
         const QColor c = n.base.contains(QLatin1String("green")) ? Pal::kOk : Pal::kError;
         DrawLed(p, r, c, true);
-        if (n.base.endsWith(QLatin1String("_KQ"))) {
+        if (n.base.endsWith(QLatin1String("_KQ")))
+        {
             // The KQ4's lamp carries a network mark: a thin ring around it.
             p.setPen(QPen(c, 1));
             p.setBrush(Qt::NoBrush);
@@ -885,48 +971,58 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
         }
         return;
     }
-    if (n.base.startsWith(QLatin1String("vn_connected")) || n.base.startsWith(QLatin1String("vn_disconnected"))) {
+    if (n.base.startsWith(QLatin1String("vn_connected")) || n.base.startsWith(QLatin1String("vn_disconnected")))
+    {
         const bool up = n.base.startsWith(QLatin1String("vn_connected"));
         DrawLed(p, r, up ? Pal::kOk : Pal::kError, true);
-        if (n.base.endsWith(QLatin1String("_mac"))) {
+        if (n.base.endsWith(QLatin1String("_mac")))
+        {
             p.setPen(QPen(up ? Pal::kOk : Pal::kError, 1));
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(GlyphBox(r, 0.95));
         }
         return;
     }
-    if (Is(n, "bpm")) {
+    if (Is(n, "bpm"))
+    {
         DrawLed(p, r, Pal::kAccent, n.state == State::On);
         return;
     }
-    if (Is(n, "fw_error")) {
+    if (Is(n, "fw_error"))
+    {
         DrawLed(p, r, Pal::kError, true);
         DrawCross(p, GlyphBox(r, 0.22), Qt::white, 1.5);
         return;
     }
 
     // Meters and bars.
-    if (n.base.startsWith(QLatin1String("dsp_meter_"))) {
+    if (n.base.startsWith(QLatin1String("dsp_meter_")))
+    {
         DrawMeter(p, r, n.base.section(QLatin1Char('_'), 2, 2));
         return;
     }
-    if (Is(n, "progress_empty|progres_bar_empty|progress_full|progres_bar_full")) {
+    if (Is(n, "progress_empty|progres_bar_empty|progress_full|progres_bar_full"))
+    {
         DrawBar(p, r, n.base.endsWith(QLatin1String("full")));
         return;
     }
-    if (Is(n, "radio_button|preset_selector_radio")) {
+    if (Is(n, "radio_button|preset_selector_radio"))
+    {
         DrawRadio(p, r, n.state == State::On);
         return;
     }
-    if (Is(n, "button")) {  // check-box indicators
+    if (Is(n, "button"))
+    {  // check-box indicators
         DrawCheckBox(p, r, n.state == State::On);
         return;
     }
-    if (Is(n, "preset_selector_scroll_handle")) {
+    if (Is(n, "preset_selector_scroll_handle"))
+    {
         DrawScrollHandle(p, r);
         return;
     }
-    if (Is(n, "preset_selector_scroll_bg|scroll_bg")) {
+    if (Is(n, "preset_selector_scroll_bg|scroll_bg"))
+    {
         p.setPen(QPen(Pal::kLine, 1));
         p.setBrush(Pal::kPage);
         p.drawRoundedRect(r, 3, 3);
@@ -935,18 +1031,23 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
 
     // A device tile's header: a plain raised strip under the tile's number and name, the kind's
     // colour as a band along its bottom edge; nothing is drawn where the name goes.
-    if (n.base.startsWith(QLatin1String("device_menu_"))) {
+    if (n.base.startsWith(QLatin1String("device_menu_")))
+    {
         const QString kind = n.base.mid(12);
-        if (kind == QLatin1String("empty")) {
+        if (kind == QLatin1String("empty"))
+        {
             p.setPen(QPen(Pal::kLine, 1));
             p.drawLine(QPointF(r.left(), r.bottom() - 0.5), QPointF(r.right(), r.bottom() - 0.5));
             return;
         }
         DrawPanel(p, r, Pal::kRaised, true, false);
         QColor band = Pal::kOk;
-        if (kind == QLatin1String("rack_b")) band = QColor(0x2a, 0xb0, 0xb8);
-        else if (kind == QLatin1String("servers")) band = Pal::kInfo;
-        else if (kind == QLatin1String("controls")) band = QColor(0x8a, 0x70, 0xe0);
+        if (kind == QLatin1String("rack_b"))
+            band = QColor(0x2a, 0xb0, 0xb8);
+        else if (kind == QLatin1String("servers"))
+            band = Pal::kInfo;
+        else if (kind == QLatin1String("controls"))
+            band = QColor(0x8a, 0x70, 0xe0);
         p.setPen(Qt::NoPen);
         p.setBrush(band);
         p.drawRect(QRectF(r.left(), r.bottom() - 3, r.width(), 3));
@@ -954,29 +1055,42 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
     }
 
     // Pictures.
-    if (n.base.startsWith(QLatin1String("vn_device_image_")) || n.base.contains(QLatin1String("control_device"))) {
+    if (n.base.startsWith(QLatin1String("vn_device_image_")) || n.base.contains(QLatin1String("control_device")))
+    {
         DrawDevicePicture(p, image, n.base);
         return;
     }
-    if (n.base.startsWith(QLatin1String("patch_corner_"))) {
+    if (n.base.startsWith(QLatin1String("patch_corner_")))
+    {
         // The corner of the patch grid, where the row and the column headers meet: the sub view's own
         // picture (the main selector's glyph; A or B for the two input banks) in the kind's colour,
         // which also runs along the edges that touch the headers.
         DrawPanel(p, r, Pal::kPanel, true, false);
         const QString kind = n.base.mid(13);
         QColor band = Pal::kOk;
-        if (kind == QLatin1String("inputB")) band = QColor(0x2a, 0xb0, 0xb8);
-        else if (kind == QLatin1String("output")) band = Pal::kInfo;
-        else if (kind == QLatin1String("internal")) band = Pal::kAccent;
-        else if (kind == QLatin1String("device")) band = QColor(0x8a, 0x70, 0xe0);
-        else if (kind == QLatin1String("delay")) band = QColor(0xc0, 0x6a, 0xd0);
+        if (kind == QLatin1String("inputB"))
+            band = QColor(0x2a, 0xb0, 0xb8);
+        else if (kind == QLatin1String("output"))
+            band = Pal::kInfo;
+        else if (kind == QLatin1String("internal"))
+            band = Pal::kAccent;
+        else if (kind == QLatin1String("device"))
+            band = QColor(0x8a, 0x70, 0xe0);
+        else if (kind == QLatin1String("delay"))
+            band = QColor(0xc0, 0x6a, 0xd0);
         const QRectF glyph = GlyphBox(r, 0.5).translated(0, -r.height() * 0.06);
-        if (kind.startsWith(QLatin1String("input"))) DrawPortArrow(p, glyph, true, band);
-        else if (kind == QLatin1String("output")) DrawPortArrow(p, glyph, false, band);
-        else if (kind == QLatin1String("internal")) DrawLoop(p, glyph, band);
-        else if (kind == QLatin1String("device")) DrawRackUnit(p, glyph.adjusted(-4, glyph.height() * 0.3, 4, -glyph.height() * 0.3), 4, band);
-        else if (kind == QLatin1String("delay")) DrawClock(p, glyph, band);
-        if (kind.startsWith(QLatin1String("input"))) {
+        if (kind.startsWith(QLatin1String("input")))
+            DrawPortArrow(p, glyph, true, band);
+        else if (kind == QLatin1String("output"))
+            DrawPortArrow(p, glyph, false, band);
+        else if (kind == QLatin1String("internal"))
+            DrawLoop(p, glyph, band);
+        else if (kind == QLatin1String("device"))
+            DrawRackUnit(p, glyph.adjusted(-4, glyph.height() * 0.3, 4, -glyph.height() * 0.3), 4, band);
+        else if (kind == QLatin1String("delay"))
+            DrawClock(p, glyph, band);
+        if (kind.startsWith(QLatin1String("input")))
+        {
             QFont f = p.font();
             f.setBold(true);
             f.setPixelSize(int(r.height() * 0.2));
@@ -991,11 +1105,13 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
         p.drawRect(QRectF(r.right() - 3, r.top(), 3, r.height()));
         return;
     }
-    if (Is(n, "cell_paste_mode_image")) {
+    if (Is(n, "cell_paste_mode_image"))
+    {
         DrawClipboard(p, GlyphBox(r, 0.9), Pal::kAccent);
         return;
     }
-    if (Is(n, "gloss_topbar")) {
+    if (Is(n, "gloss_topbar"))
+    {
         // A sheen laid over the top bar: white fading out downwards.
         QLinearGradient g(r.topLeft(), r.bottomLeft());
         g.setColorAt(0, QColor(255, 255, 255, 28));
@@ -1004,11 +1120,13 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
         p.fillRect(r, g);
         return;
     }
-    if (n.base.startsWith(QLatin1String("SplashScreen"))) {
+    if (n.base.startsWith(QLatin1String("SplashScreen")))
+    {
         // The splash: the page colour with a row of fader strips; the network edition adds links.
         DrawPanel(p, r, Pal::kPage, true, false);
         const int strips = 12;
-        for (int i = 0; i < strips; ++i) {
+        for (int i = 0; i < strips; ++i)
+        {
             const qreal x = r.left() + r.width() * (0.12 + 0.76 * i / (strips - 1));
             p.setPen(QPen(Pal::kLine, 3, Qt::SolidLine, Qt::RoundCap));
             p.drawLine(QPointF(x, r.height() * 0.3), QPointF(x, r.height() * 0.75));
@@ -1016,19 +1134,24 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
             p.setBrush(i == 5 ? Pal::kAccent : Pal::kTextDim);
             p.drawRoundedRect(QRectF(x - 7, r.height() * (0.4 + 0.2 * std::fabs(std::sin(i * 0.9))), 14, 8), 2, 2);
         }
-        if (n.base.endsWith(QLatin1String("VN"))) {
+        if (n.base.endsWith(QLatin1String("VN")))
+        {
             p.setPen(QPen(Pal::kInfo, 2));
             for (int i = 0; i < 3; ++i)
-                p.drawLine(QPointF(r.width() * (0.3 + 0.2 * i), r.height() * 0.86), QPointF(r.width() * (0.4 + 0.2 * i), r.height() * 0.86));
+                p.drawLine(QPointF(r.width() * (0.3 + 0.2 * i), r.height() * 0.86),
+                           QPointF(r.width() * (0.4 + 0.2 * i), r.height() * 0.86));
         }
         return;
     }
 
     // Backgrounds of pages, bars, strips, name plates and dialogs.
-    const bool background = n.base.startsWith(QLatin1String("bg_")) || n.base.endsWith(QLatin1String("_bg"))
-                            || n.base.endsWith(QLatin1String("_panel")) || Is(n, "left-side_bg|device_bg|preset_selector|bg_palette");
-    if (background) {
-        if (n.base.endsWith(QLatin1String("_name_bg")) && n.folder == QLatin1String("TopBar")) {
+    const bool background = n.base.startsWith(QLatin1String("bg_")) || n.base.endsWith(QLatin1String("_bg")) ||
+                            n.base.endsWith(QLatin1String("_panel")) ||
+                            Is(n, "left-side_bg|device_bg|preset_selector|bg_palette");
+    if (background)
+    {
+        if (n.base.endsWith(QLatin1String("_name_bg")) && n.folder == QLatin1String("TopBar"))
+        {
             // The top bar's channel frame behind the name and its navigation buttons: one raised
             // panel with the kind's colour band along its foot.
             p.setPen(QPen(Pal::kLine, 1));
@@ -1039,7 +1162,8 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
             p.drawRect(QRectF(r.left() + 3, r.bottom() - 2, r.width() - 6, 2));
             return;
         }
-        if (n.base.endsWith(QLatin1String("_name_bg"))) {
+        if (n.base.endsWith(QLatin1String("_name_bg")))
+        {
             // A name plate: an inset display with the kind's colour band at its left.
             p.setPen(QPen(Pal::kLine, 1));
             p.setBrush(Pal::kPage);
@@ -1049,7 +1173,8 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
             p.drawRoundedRect(QRectF(r.left() + 2, r.top() + 2, 4, r.height() - 4), 1, 1);
             return;
         }
-        if (n.base.startsWith(QLatin1String("bg_top"))) {
+        if (n.base.startsWith(QLatin1String("bg_top")))
+        {
             // The top bar: slightly raised over the page, a separator line at its bottom edge.
             QLinearGradient g(r.topLeft(), r.bottomLeft());
             g.setColorAt(0, QColor(0x2c, 0x2f, 0x33));
@@ -1062,12 +1187,14 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
             return;
         }
         // Side strips of the setup and show pages and the selector panels.
-        const bool strip = n.base.contains(QLatin1String("left")) || n.base.contains(QLatin1String("right"))
-                           || n.base.contains(QLatin1String("side")) || n.base.contains(QLatin1String("selector"));
-        const bool dialog = n.folder == QLatin1String("custom_controls") || n.folder == QLatin1String("AboutDialog_KQ")
-                            || n.folder == QLatin1String("AppWizard") || n.folder == QLatin1String("custom_controls_YJ");
+        const bool strip = n.base.contains(QLatin1String("left")) || n.base.contains(QLatin1String("right")) ||
+                           n.base.contains(QLatin1String("side")) || n.base.contains(QLatin1String("selector"));
+        const bool dialog = n.folder == QLatin1String("custom_controls") ||
+                            n.folder == QLatin1String("AboutDialog_KQ") || n.folder == QLatin1String("AppWizard") ||
+                            n.folder == QLatin1String("custom_controls_YJ");
         DrawPanel(p, r, strip ? Pal::kPanel : dialog ? Pal::kPanel : Pal::kPage, strip || dialog, !strip && !dialog);
-        if (n.state == State::On) {
+        if (n.state == State::On)
+        {
             p.setPen(Qt::NoPen);
             p.setBrush(Pal::kAccent);
             p.drawRect(QRectF(r.left(), r.top(), 3, r.height()));
@@ -1078,23 +1205,29 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
     // The U/I settings page: the user key's text plate (an inset display under the key's short
     // text), the PRE and POST boxes (checked boxes like the page's others) and the function box (a
     // field with its menu arrow at the right end, where no function name runs into it).
-    if (n.folder == QLatin1String("setuptab_kq/ui_settings")) {
-        if (Is(n, "window_on_user")) {
+    if (n.folder == QLatin1String("setuptab_kq/ui_settings"))
+    {
+        if (Is(n, "window_on_user"))
+        {
             p.setPen(QPen(Pal::kLine, 1));
             p.setBrush(Pal::kPage);
             p.drawRoundedRect(r, 2, 2);
             return;
         }
-        if (Is(n, "pre|post")) {
+        if (Is(n, "pre|post"))
+        {
             DrawCheckBox(p, r, true);
             return;
         }
-        if (Is(n, "down_arrow")) {
+        if (Is(n, "down_arrow"))
+        {
             p.setPen(QPen(Pal::kLine, 1));
             p.setBrush(pressed ? QColor(0x1f, 0x21, 0x24) : Pal::kPanel);
             p.drawRoundedRect(r, 3, 3);
             const qreal side = r.height() * 0.7;
-            DrawArrow(p, QRectF(r.right() - side - 5, r.center().y() - side / 2, side, side).translated(pressed ? 1 : 0, pressed ? 1 : 0),
+            DrawArrow(p,
+                      QRectF(r.right() - side - 5, r.center().y() - side / 2, side, side)
+                          .translated(pressed ? 1 : 0, pressed ? 1 : 0),
                       Dir::Down, Pal::kText);
             return;
         }
@@ -1103,11 +1236,13 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
     // The SHOW page's scope and recall-safe tiles: most of them are on most of the time, so on is
     // the face with an accent bar along its bottom edge (the caption turns bright), not an accent
     // fill that would light up the whole page; recall safe adds the blue ring.
-    if (n.folder == QLatin1String("ShowTab_KQ") && (n.state == State::On || n.state == State::OnRc)
-        && Is(n, "channel_scope|channel_recall_safe|name|preamp|input|mtx_input|plugin_[1-8]|aux_efx|aux_mon|pan|route"
-                 "|mute|fader|mutegrp|output|windows|tavik|filters|eq|dyn")) {
+    if (n.folder == QLatin1String("ShowTab_KQ") && (n.state == State::On || n.state == State::OnRc) &&
+        Is(n, "channel_scope|channel_recall_safe|name|preamp|input|mtx_input|plugin_[1-8]|aux_efx|aux_mon|pan|route"
+              "|mute|fader|mutegrp|output|windows|tavik|filters|eq|dyn"))
+    {
         DrawFace(p, r, State::Normal);
-        if (n.state == State::OnRc) {
+        if (n.state == State::OnRc)
+        {
             p.setPen(QPen(Pal::kInfo, 2));
             p.setBrush(Qt::NoBrush);
             p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
@@ -1118,22 +1253,26 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
         return;
     }
 
-    if (n.folder == QLatin1String("TopBar")) {
-        if (Is(n, "tap_bpm")) {
+    if (n.folder == QLatin1String("TopBar"))
+    {
+        if (Is(n, "tap_bpm"))
+        {
             // The display the tempo figure is written on: an inset field, no glyph under the digits.
             p.setPen(QPen(Pal::kLine, 1));
             p.setBrush(Pal::kPage);
             p.drawRoundedRect(r.adjusted(2, 2, -2, -1), 3, 3);
             return;
         }
-        if (Is(n, "tap")) {
+        if (Is(n, "tap"))
+        {
             // The tap button lies under the tempo display (its top 20 px): its glyph stands below.
             DrawFace(p, r, n.state);
             const QRectF below(r.left(), r.top() + 20, r.width(), r.height() - 20);
             DrawTap(p, GlyphBox(below, 0.62).translated(pressed ? 1 : 0, pressed ? 1 : 0), ink);
             return;
         }
-        if (Is(n, "channel_menu_arrow")) {
+        if (Is(n, "channel_menu_arrow"))
+        {
             // The middle of the three navigation buttons: its widget runs 7 px under the previous
             // button and 4 px under the next one, so its face keeps to the room between them.
             const QRectF face = r.adjusted(7, 0, -4, 0);
@@ -1141,7 +1280,8 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
             DrawArrow(p, GlyphBox(face, 0.5).translated(pressed ? 1 : 0, pressed ? 1 : 0), Dir::Down, ink);
             return;
         }
-        if (Is(n, "channel_safe")) {
+        if (Is(n, "channel_safe"))
+        {
             // A small lamp-like mark over the navigation: the shield alone, the label's full height.
             DrawShield(p, GlyphBox(r, 1.0), Pal::kAccent);
             return;
@@ -1156,7 +1296,8 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
          [&] { DrawArrow(p, glyphBox, Dir::Down, ink); }},
         {"errow_left|prev", [&] { DrawArrow(p, glyphBox, Dir::Left, ink); }},
         {"errow_right|arrow", [&] { DrawArrow(p, glyphBox, Dir::Right, ink); }},
-        {"next", [&] {
+        {"next",
+         [&] {
              if (n.folder == QLatin1String("TopBar") || n.folder == QLatin1String("ShowTab_KQ"))
                  DrawArrow(p, glyphBox, Dir::Right, ink);
          }},
@@ -1174,11 +1315,13 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
         {"unlocked|unlock", [&] { DrawPadlock(p, glyphBox, false, ink); }},
         {"channel_safe", [&] { DrawShield(p, glyphBox, ink); }},
         {"scene_menu|scenes_menu", [&] { DrawLines(p, glyphBox, ink, 3); }},
-        {"close", [&] {
+        {"close",
+         [&] {
              if (n.folder == QLatin1String("FloatingWindows") || n.folder == QLatin1String("ShowTab_KQ"))
                  DrawCross(p, GlyphBox(glyphBox, 0.7), ink, 2);
          }},
-        {"close_all", [&] {
+        {"close_all",
+         [&] {
              DrawCross(p, GlyphBox(glyphBox, 0.6).translated(-2, -2), ink, 2);
              DrawCross(p, GlyphBox(glyphBox, 0.6).translated(3, 3), ink, 2);
          }},
@@ -1189,7 +1332,8 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
         {"fw_done", [&] { DrawCheckMark(p, glyphBox, n.state == State::On ? ink : Pal::kOk, 2.5); }},
         {"fw_force_enable", [&] { DrawMessageIcon(p, glyphBox.center(), glyphBox.width() * 0.45, Icon::Warning); }},
         {"key_board", [&] { DrawKeyboard(p, GlyphBox(r, 0.8).translated(pressed ? 1 : 0, pressed ? 1 : 0), ink); }},
-        {"window_on_user|windows", [&] {
+        {"window_on_user|windows",
+         [&] {
              // The SHOW tab's Windows section tile says its name in words instead.
              if (n.folder != QLatin1String("ShowTab_KQ"))
                  DrawWindowGlyph(p, glyphBox, ink);
@@ -1197,20 +1341,27 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
         {"main_panel_input", [&] { DrawPortArrow(p, glyphBox, true, ink); }},
         {"main_panel_output", [&] { DrawPortArrow(p, glyphBox, false, ink); }},
         {"main_panel_int", [&] { DrawLoop(p, glyphBox, ink); }},
-        {"main_panel_device", [&] { DrawRackUnit(p, glyphBox.adjusted(-4, glyphBox.height() * 0.3, 4, -glyphBox.height() * 0.3), 4, Pal::kOk); }},
+        {"main_panel_device",
+         [&] {
+             DrawRackUnit(p, glyphBox.adjusted(-4, glyphBox.height() * 0.3, 4, -glyphBox.height() * 0.3), 4, Pal::kOk);
+         }},
         {"main_panel_delay", [&] { DrawClock(p, glyphBox, ink); }},
         // The confirmation dialogs' captionless OK and Cancel buttons.
-        {"ok", [&] {
+        {"ok",
+         [&] {
              if (n.folder == QLatin1String("custom_controls_YJ"))
                  DrawCheckMark(p, GlyphBox(glyphBox, 0.8), Pal::kOk, 2.5);
          }},
-        {"cancel", [&] {
+        {"cancel",
+         [&] {
              if (n.folder == QLatin1String("custom_controls_YJ"))
                  DrawCross(p, GlyphBox(glyphBox, 0.6), ink, 2);
          }},
     };
-    for (const auto& g : glyphs) {
-        if (Is(n, g.first)) {
+    for (const auto& g : glyphs)
+    {
+        if (Is(n, g.first))
+        {
             g.second();
             break;
         }
@@ -1225,9 +1376,11 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
 // image without a transparent pixel.
 bool IsOpaque(const QImage& rgba)
 {
-    for (int y = 0; y < rgba.height(); ++y) {
+    for (int y = 0; y < rgba.height(); ++y)
+    {
         const uchar* line = rgba.constScanLine(y);
-        for (int x = 0; x < rgba.width(); ++x) {
+        for (int x = 0; x < rgba.width(); ++x)
+        {
             if (line[4 * x + 3] != 0xff)
                 return false;
         }
@@ -1245,7 +1398,8 @@ bool WritePng(const QImage& drawn, const QString& outFile)
         return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info || setjmp(png_jmpbuf(png))) {
+    if (!info || setjmp(png_jmpbuf(png)))
+    {
         png_destroy_write_struct(&png, info ? &info : nullptr);
         std::fclose(file);
         return false;
@@ -1276,7 +1430,8 @@ void DrawImage(const QString& resourcePath, const QSize& size, const QString& ou
     p.end();
 
     QDir().mkpath(QFileInfo(outFile).path());
-    if (!WritePng(image, outFile)) {
+    if (!WritePng(image, outFile))
+    {
         std::fprintf(stderr, "imagegen: cannot write %s\n", qPrintable(outFile));
         std::exit(1);
     }
@@ -1290,7 +1445,8 @@ int WriteContactSheet(const QString& folder, const QString& outFile)
     while (it.hasNext())
         files.append(it.next());
     files.sort();
-    if (files.isEmpty()) {
+    if (files.isEmpty())
+    {
         std::fprintf(stderr, "imagegen: no images below %s\n", qPrintable(folder));
         return 1;
     }
@@ -1304,7 +1460,8 @@ int WriteContactSheet(const QString& folder, const QString& outFile)
     font.setPixelSize(10);
     p.setFont(font);
     const QDir root(folder);
-    for (int i = 0; i < files.size(); ++i) {
+    for (int i = 0; i < files.size(); ++i)
+    {
         const QImage image(files[i]);
         const QRect cell((i % columns) * cellW, (i / columns) * (imageH + labelH), cellW, imageH + labelH);
         const QRect area = cell.adjusted(pad, pad, -pad, -labelH);
@@ -1313,8 +1470,8 @@ int WriteContactSheet(const QString& folder, const QString& outFile)
         const QSize shown = image.size().boundedTo(area.size()) == image.size()
                                 ? image.size()
                                 : image.size().scaled(area.size(), Qt::KeepAspectRatio);
-        const QRect target(area.center().x() - shown.width() / 2, area.center().y() - shown.height() / 2,
-                           shown.width(), shown.height());
+        const QRect target(area.center().x() - shown.width() / 2, area.center().y() - shown.height() / 2, shown.width(),
+                           shown.height());
         p.drawImage(target, image);
         p.setPen(QColor(0xa2, 0xa7, 0xad));
         const QString label = root.relativeFilePath(files[i]).section(QStringLiteral("Images/"), -1);
@@ -1323,7 +1480,8 @@ int WriteContactSheet(const QString& folder, const QString& outFile)
                    QStringLiteral("%1 (%2x%3)").arg(label).arg(image.width()).arg(image.height()));
     }
     p.end();
-    if (!sheet.save(outFile, "PNG")) {
+    if (!sheet.save(outFile, "PNG"))
+    {
         std::fprintf(stderr, "imagegen: cannot write %s\n", qPrintable(outFile));
         return 1;
     }
@@ -1339,7 +1497,8 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() == 4 && args[1] == QLatin1String("--contact-sheet"))
         return WriteContactSheet(args[2], args[3]);
-    if (args.size() != 4) {
+    if (args.size() != 4)
+    {
         std::fprintf(stderr, "usage: imagegen <resources.qrc> <size table> <output folder>\n"
                              "       imagegen --contact-sheet <image folder> <sheet.png>\n");
         return 2;
@@ -1347,17 +1506,20 @@ int main(int argc, char** argv)
 
     std::vector<std::pair<QRegularExpression, std::pair<bool, QSize>>> rules;
     QFile table(args[2]);
-    if (!table.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!table.open(QIODevice::ReadOnly | QIODevice::Text))
+    {
         std::fprintf(stderr, "imagegen: cannot read %s\n", qPrintable(args[2]));
         return 1;
     }
     QTextStream tableIn(&table);
-    while (!tableIn.atEnd()) {
+    while (!tableIn.atEnd())
+    {
         const QString line = tableIn.readLine().trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         const QStringList f = line.split(QRegularExpression(QStringLiteral("\\s+")));
-        if (f.size() != 3) {
+        if (f.size() != 3)
+        {
             std::fprintf(stderr, "imagegen: bad size line: %s\n", qPrintable(line));
             return 1;
         }
@@ -1367,18 +1529,22 @@ int main(int argc, char** argv)
     }
 
     QFile qrc(args[1]);
-    if (!qrc.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!qrc.open(QIODevice::ReadOnly | QIODevice::Text))
+    {
         std::fprintf(stderr, "imagegen: cannot read %s\n", qPrintable(args[1]));
         return 1;
     }
     const QRegularExpression fileEntry(QStringLiteral("<file>([^<]+\\.png)</file>"));
     int count = 0;
     auto it = fileEntry.globalMatch(QString::fromUtf8(qrc.readAll()));
-    while (it.hasNext()) {
+    while (it.hasNext())
+    {
         const QString path = it.next().captured(1);
         QSize size(64, 32);
-        for (const auto& rule : rules) {
-            if (rule.first.match(rule.second.first ? path : QFileInfo(path).fileName()).hasMatch()) {
+        for (const auto& rule : rules)
+        {
+            if (rule.first.match(rule.second.first ? path : QFileInfo(path).fileName()).hasMatch())
+            {
                 size = rule.second.second;
                 break;
             }
@@ -1386,7 +1552,8 @@ int main(int argc, char** argv)
         DrawImage(path, size, QDir(args[3]).filePath(path));
         ++count;
     }
-    if (count == 0) {
+    if (count == 0)
+    {
         std::fprintf(stderr, "imagegen: no images listed in %s\n", qPrintable(args[1]));
         return 1;
     }

@@ -23,8 +23,8 @@ const int kOutOfRange = -19;
 
 struct SItem
 {
-    long long m_Value = 0;   // the user value the item was made with
-    long long m_Item = 0;    // the item itself (the reference constant)
+    long long m_Value = 0;  // the user value the item was made with
+    long long m_Item = 0;   // the item itself (the reference constant)
     size_t m_Users = 0;
     bool m_Keep = false;
 };
@@ -48,7 +48,7 @@ SDictionary& Dictionary()
 extern "C" {
 
 __attribute__((visibility("default"))) int GetDictionaryItem(const char* name, ZTCreateFunction create,
-                                                               long long userValue, long long* item)
+                                                             long long userValue, long long* item)
 {
     if (!name || !item)
         return kNullPointer;
@@ -73,8 +73,8 @@ __attribute__((visibility("default"))) int GetDictionaryItem(const char* name, Z
     return kNoErr;
 }
 
-__attribute__((visibility("default"))) int GetDictionaryItemInfo(const char* name, long long* value,
-                                                                   long long* refcon, size_t* users)
+__attribute__((visibility("default"))) int GetDictionaryItemInfo(const char* name, long long* value, long long* refcon,
+                                                                 size_t* users)
 {
     if (!name)
         return kNullPointer;
@@ -93,7 +93,7 @@ __attribute__((visibility("default"))) int GetDictionaryItemInfo(const char* nam
 }
 
 __attribute__((visibility("default"))) int ReleaseDictionaryItemRefCon(const char* name, long long userValue,
-                                                                         ZTDisposeFunction dispose)
+                                                                       ZTDisposeFunction dispose)
 {
     if (!name)
         return kNullPointer;
@@ -118,8 +118,7 @@ __attribute__((visibility("default"))) size_t GetDictionaryNumItems()
     return d.m_Items.size();
 }
 
-__attribute__((visibility("default"))) int GetDictionaryItemNameFromIndex(size_t index, size_t bufferSize,
-                                                                            char* buffer)
+__attribute__((visibility("default"))) int GetDictionaryItemNameFromIndex(size_t index, size_t bufferSize, char* buffer)
 {
     if (!buffer || bufferSize == 0)
         return kNullPointer;

@@ -36,10 +36,10 @@ struct ZSSimCall
     };
 
     ZERoad m_Road;
-    int m_Id;             // parameter type id, command type, struct kind or surface event size
+    int m_Id;  // parameter type id, command type, struct kind or surface event size
     int m_Result;
     std::thread::id m_Thread;
-    std::string m_Name;   // application-logic query name
+    std::string m_Name;  // application-logic query name
     // A copy of the record by its size field (empty above 64 KiB); of a parameter record, whose
     // size follows from its type, the 41-byte header.
     std::vector<uint8_t> m_Bytes;
@@ -75,7 +75,7 @@ struct ZSSimSurfaceEventFields
 struct ZSSimNotificationStats
 {
     std::size_t m_Delivered = 0;
-    std::size_t m_Dropped = 0;   // no client was registered
+    std::size_t m_Dropped = 0;  // no client was registered
     std::size_t m_Pending = 0;
 };
 

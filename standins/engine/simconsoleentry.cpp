@@ -7,12 +7,30 @@
 
 extern "C" {
 
-KQ4_SIM_EXPORT ZCSimTestApi* SimConsole_TestApi() { return &ZCSimConsole::Instance(); }
-KQ4_SIM_EXPORT ZCSimDevicesTestApi* SimConsole_DevicesTestApi() { return &ZCSimConsole::Instance().Devices(); }
-KQ4_SIM_EXPORT ZCSimMessagesTestApi* SimConsole_MessagesTestApi() { return &ZCSimConsole::Instance().Messages(); }
-KQ4_SIM_EXPORT ZCSimPresetsTestApi* SimConsole_PresetsTestApi() { return &ZCSimConsole::Instance(); }
-KQ4_SIM_EXPORT ZCSimSetupTestApi* SimConsole_SetupTestApi() { return &ZCSimConsole::Instance(); }
-KQ4_SIM_EXPORT ZCSimTopBarTestApi* SimConsole_TopBarTestApi() { return &ZCSimConsole::Instance(); }
+KQ4_SIM_EXPORT ZCSimTestApi* SimConsole_TestApi()
+{
+    return &ZCSimConsole::Instance();
+}
+KQ4_SIM_EXPORT ZCSimDevicesTestApi* SimConsole_DevicesTestApi()
+{
+    return &ZCSimConsole::Instance().Devices();
+}
+KQ4_SIM_EXPORT ZCSimMessagesTestApi* SimConsole_MessagesTestApi()
+{
+    return &ZCSimConsole::Instance().Messages();
+}
+KQ4_SIM_EXPORT ZCSimPresetsTestApi* SimConsole_PresetsTestApi()
+{
+    return &ZCSimConsole::Instance();
+}
+KQ4_SIM_EXPORT ZCSimSetupTestApi* SimConsole_SetupTestApi()
+{
+    return &ZCSimConsole::Instance();
+}
+KQ4_SIM_EXPORT ZCSimTopBarTestApi* SimConsole_TopBarTestApi()
+{
+    return &ZCSimConsole::Instance();
+}
 
 KQ4_SIM_EXPORT int InitializeMixerCoreDLL(ZSMixerAppInitInfo* info, const char* /*surfaceDriverPath*/,
                                           const char* /*productCode*/, const char* engineText,
@@ -41,4 +59,4 @@ KQ4_SIM_EXPORT int UnInitializeMixerCoreDLL(void* engineHandle)
     }
 }
 
-} // extern "C"
+}  // extern "C"

@@ -4,8 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace
-{
+namespace {
 void Deliver(ZCTx_App_Interface* client, const tqMixerNS::ZSMixerBasicStruct* record)
 {
     ZSNotificationWrapper wrapper;
@@ -32,9 +31,11 @@ void SimNotify_PostParam(ZCSimTestApi& api, const tqMixerNS::ZSMixerParam& recor
 void SimNotify_PostControl(ZCSimTestApi& api, const tqMixerNS::ZSMixerControl& control,
                            ZTSimScribble<tqMixerNS::ZSMixerControl> scribble)
 {
-    const std::size_t size = control.m_Size < static_cast<int32_t>(sizeof control) ? sizeof control
-                                                                                  : static_cast<std::size_t>(control.m_Size);
-    std::shared_ptr<tqMixerNS::ZSMixerControl> copy(static_cast<tqMixerNS::ZSMixerControl*>(std::malloc(size)), &std::free);
+    const std::size_t size = control.m_Size < static_cast<int32_t>(sizeof control)
+                                 ? sizeof control
+                                 : static_cast<std::size_t>(control.m_Size);
+    std::shared_ptr<tqMixerNS::ZSMixerControl> copy(static_cast<tqMixerNS::ZSMixerControl*>(std::malloc(size)),
+                                                    &std::free);
     std::memcpy(copy.get(), &control, size);
     api.RunOnEngineThread([copy, scribble](ZCTx_App_Interface* client) {
         Deliver(client, copy.get());

@@ -10,8 +10,7 @@
 #include "zssurfacecontrolinfo.h"
 #include "zssurfaceevent.h"
 
-namespace
-{
+namespace {
 // The tab views whose changes the program waits for: MIXER1, MIXER2, CHANNEL, SHOW, PATCH, SETUP.
 constexpr uint16_t kLastTabView = 5;
 std::atomic<uint16_t> g_CurrentView{0xFFFF};

@@ -13,8 +13,7 @@
 #include "simconsoleapi.h"
 
 class ZSSurfaceEvent;
-namespace tqMixerNS
-{
+namespace tqMixerNS {
 struct ZSMixerParam;
 }
 
@@ -34,9 +33,8 @@ void SimViews_Reset();
 
 inline bool SimViews_OnSurfaceEvent(const ZSSurfaceEvent& event, ZCSimTestApi& api)
 {
-    return SimViews_OnSurfaceEvent(event, [&api](std::function<void(ZCTx_App_Interface*)> fn) {
-        api.RunOnEngineThread(std::move(fn));
-    });
+    return SimViews_OnSurfaceEvent(
+        event, [&api](std::function<void(ZCTx_App_Interface*)> fn) { api.RunOnEngineThread(std::move(fn)); });
 }
 
 inline bool SimViews_OnParamSet(const tqMixerNS::ZSMixerParam& record, ZCSimTestApi& api)

@@ -12,7 +12,10 @@ constexpr uint16_t kPatchView = 4;
 constexpr uint16_t kViewModePath = 8;
 constexpr uint16_t kLastPatchSubView = 9;
 
-bool FieldMatches(int32_t query, int32_t value) { return query == -1 || query == value; }
+bool FieldMatches(int32_t query, int32_t value)
+{
+    return query == -1 || query == value;
+}
 
 bool EndMatches(const ZSAssignmentEnd& query, const ZSAssignmentEnd& end)
 {
@@ -25,8 +28,8 @@ bool EndMatches(const ZSAssignmentEnd& query, const ZSAssignmentEnd& end)
 
 bool SameEnd(const ZSAssignmentEnd& a, const ZSAssignmentEnd& b)
 {
-    return a.track == b.track && a.tap == b.tap && a.bank == b.bank && a.channel == b.channel &&
-           a.word7 == b.word7 && a.word8 == b.word8;
+    return a.track == b.track && a.tap == b.tap && a.bank == b.bank && a.channel == b.channel && a.word7 == b.word7 &&
+           a.word8 == b.word8;
 }
 
 }  // namespace
@@ -37,7 +40,8 @@ void ZCSimAssignments::Clear()
     m_ReportedSubView = kNoSubView;
 }
 
-bool ZCSimAssignments::Matches(const ZSDeviceChannelAssignmentPair& query, const ZSDeviceChannelAssignmentPair& assignment)
+bool ZCSimAssignments::Matches(const ZSDeviceChannelAssignmentPair& query,
+                               const ZSDeviceChannelAssignmentPair& assignment)
 {
     return EndMatches(query.source, assignment.source) && EndMatches(query.destination, assignment.destination);
 }

@@ -17,8 +17,7 @@
 #include <cstring>
 #include <vector>
 
-namespace
-{
+namespace {
 // The look's palette: page, panel, raised face, separator, text.
 constexpr uint32_t kPage = 0x1b1d1f;
 constexpr uint32_t kPanel = 0x24272a;
@@ -66,7 +65,10 @@ uint32_t NextCodePoint(const std::string& text, std::size_t& i)
 {
     const auto byte = [&](std::size_t k) { return static_cast<uint8_t>(text[k]); };
     const uint8_t lead = byte(i);
-    const int extra = lead >= 0xF0 && lead < 0xF8 ? 3 : lead >= 0xE0 && lead < 0xF0 ? 2 : lead >= 0xC0 && lead < 0xE0 ? 1 : 0;
+    const int extra = lead >= 0xF0 && lead < 0xF8   ? 3
+                      : lead >= 0xE0 && lead < 0xF0 ? 2
+                      : lead >= 0xC0 && lead < 0xE0 ? 1
+                                                    : 0;
     if (extra == 0 || i + extra >= text.size())
     {
         ++i;
@@ -90,7 +92,8 @@ uint32_t NextCodePoint(const std::string& text, std::size_t& i)
 class ZCCanvas
 {
 public:
-    ZCCanvas(int width, int height) : m_W(width), m_H(height), m_Pixels(static_cast<std::size_t>(width) * height, kPage) {}
+    ZCCanvas(int width, int height) : m_W(width), m_H(height), m_Pixels(static_cast<std::size_t>(width) * height, kPage)
+    {}
     int Width() const { return m_W; }
     int Height() const { return m_H; }
     const std::vector<uint32_t>& Pixels() const { return m_Pixels; }
@@ -100,7 +103,8 @@ public:
         const int left = std::max(x, 0), right = std::min(x + w, m_W);
         const int top = std::max(y, 0), bottom = std::min(y + h, m_H);
         for (int row = top; row < bottom; ++row)
-            std::fill(m_Pixels.begin() + row * m_W + left, m_Pixels.begin() + row * m_W + std::max(left, right), colour);
+            std::fill(m_Pixels.begin() + row * m_W + left, m_Pixels.begin() + row * m_W + std::max(left, right),
+                      colour);
     }
     // A rectangle with a 1 px border of another colour.
     void Panel(int x, int y, int w, int h, uint32_t face, uint32_t border)
@@ -253,8 +257,7 @@ struct ZSStripLayout
           m_Top(m_PanelTop + kTrackInset),
           m_Bottom(m_PanelBottom - kTrackInset),
           m_Span(std::max(m_Bottom - m_Top, 1))
-    {
-    }
+    {}
     static constexpr int kMargin = 24, kGap = 16, kBandY = 16, kBandH = 44, kTrackInset = 64;
     // Half the width of a bar (gain, meter) and of the fader's cap; a press this far beside a track
     // still lands on it, and this far above or below its ends.
@@ -267,7 +270,10 @@ struct ZSStripLayout
     int GainX() const { return TrackX(0); }
     int FaderX() const { return TrackX(1); }
     int MeterX() const { return TrackX(2); }
-    int YOf(double value) const { return m_Bottom - static_cast<int>(std::lround(m_Span * std::clamp(value, 0.0, 1.0))); }
+    int YOf(double value) const
+    {
+        return m_Bottom - static_cast<int>(std::lround(m_Span * std::clamp(value, 0.0, 1.0)));
+    }
 };
 
 // The scale beside a track: a tick and its figure every quarter.
@@ -340,8 +346,8 @@ void DrawStrip(ZCCanvas& canvas, ZCTypeface& type, const ZSSimStripState& s)
 // so that nobody ever sees half a frame. The same state draws the same pixels: the page holds still
 // until the channel changes. Only a window of 32 bits a pixel is drawn into (what every true-colour
 // screen of depth 24 or 32 gives).
-void Draw(xcb_connection_t* c, xcb_window_t window, uint8_t depth, uint16_t width, uint16_t height,
-          ZCTypeface& type, const ZSSimStripState& s)
+void Draw(xcb_connection_t* c, xcb_window_t window, uint8_t depth, uint16_t width, uint16_t height, ZCTypeface& type,
+          const ZSSimStripState& s)
 {
     const xcb_setup_t* setup = xcb_get_setup(c);
     bool fits = false;
@@ -393,7 +399,7 @@ ZCSimChannelView::ZEControl ZCSimChannelView::HitTest(int width, int height, int
     const ZSStripLayout l(width, height);
     // Some room around each track, as a finger or a quick pointer lands.
     const bool rows = y >= l.m_Top - ZSStripLayout::kSlack && y <= l.m_Bottom + ZSStripLayout::kSlack;
-    const ZEControl control = !rows                                           ? eNone
+    const ZEControl control = !rows                                               ? eNone
                               : std::abs(x - l.GainX()) <= ZSStripLayout::kReach  ? eGain
                               : std::abs(x - l.FaderX()) <= ZSStripLayout::kReach ? eFader
                                                                                   : eNone;
@@ -499,8 +505,8 @@ void ZCSimChannelView::Run()
     ZCTypeface type;
     // Drawn only when the strip changes or the server says a part of the window needs it again, so
     // a page at rest stays at rest: the thread sleeps until the X connection or a wake-up has news.
-    uint64_t watched = 0;       // the program's window the strip lies in
-    xcb_window_t strip = 0;     // the strip's own window over it; 0 when there is none
+    uint64_t watched = 0;    // the program's window the strip lies in
+    xcb_window_t strip = 0;  // the strip's own window over it; 0 when there is none
     uint16_t width = 0, height = 0;
     uint8_t depth = 0;
     bool drawn = false;
@@ -536,7 +542,8 @@ void ZCSimChannelView::Run()
             {
                 // The program's window changed its size: the strip's follows.
                 const auto* configure = reinterpret_cast<xcb_configure_notify_event_t*>(event);
-                if (strip != 0 && configure->window == watched && (configure->width != width || configure->height != height))
+                if (strip != 0 && configure->window == watched &&
+                    (configure->width != width || configure->height != height))
                 {
                     width = configure->width;
                     height = configure->height;

@@ -18,9 +18,9 @@
 
 #include "utils/zlog.h"
 #include "zcrx_app.h"
-#include "zsmixerassignmentsbatch.h"
 #include "zctx_app_interface.h"
 #include "zsmixerappinitinfo.h"
+#include "zsmixerassignmentsbatch.h"
 #include "zsmixercommand.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparam.h"
@@ -46,7 +46,7 @@ ZCSimControlStore::ZTKey ControlKey(const ZSMixerControl& c)
     return {r.m_TrackType, r.m_TrackIndex, r.m_Section, r.m_Element, r.m_SubElement, r.m_Param};
 }
 
-} // namespace
+}  // namespace
 
 ZCSimConsole& ZCSimConsole::Instance()
 {
@@ -100,8 +100,8 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
     // What the last run saved is on disk, and nothing writes the state files while what killed
     // writes left beside them is removed.
     m_SceneWriter.Stop();
-    for (const std::string* path : {&fixture.m_SceneStateFile, &fixture.m_LockStateFile, &fixture.m_UserKeyStateFile,
-                                    &fixture.m_SetupStateFile})
+    for (const std::string* path :
+         {&fixture.m_SceneStateFile, &fixture.m_LockStateFile, &fixture.m_UserKeyStateFile, &fixture.m_SetupStateFile})
         SimState_RemoveLeftovers(*path);
     m_Params.Clear();
     m_Controls.Clear();
@@ -359,7 +359,8 @@ int ZCSimConsole::GetParam(ZSMixerParam* record)
         ;  // a device's channel table, or the device outputs in use
     else if (const ZSMixerParam* stored = m_Params.Find(type, ZCSimRecords::KeyOf(*record)))
         ZCSimRecords::Fill(*record, *stored);
-    else if (type == tqMixerNS::eMixerParamType_LocalDAWAssignment || type == tqMixerNS::eMixerParamType_MainDAWAssignment)
+    else if (type == tqMixerNS::eMixerParamType_LocalDAWAssignment ||
+             type == tqMixerNS::eMixerParamType_MainDAWAssignment)
     {
         // No DAW assigned since the start: no device, no position.
         auto& daw = *static_cast<tqMixerNS::ZSMixerParamLocalDAWAssignment*>(record);
@@ -367,7 +368,7 @@ int ZCSimConsole::GetParam(ZSMixerParam* record)
         daw.m_AssignValue = daw.m_PositionA = daw.m_PositionB = -1;
     }
     else if (ZCSimPatch::AnswerTrackCount(*record, InputsOf(m_ConfigIndex)))
-        ;  // the track counts of the mixer configuration
+        ;                                   // the track counts of the mixer configuration
     else if (m_Devices.HandlesParam(type))  // a record a test stored stands over the network's
         result = m_Devices.Get(*record);
     else if (type == tqMixerNS::eMixerParamType_TrackTypes)
@@ -610,7 +611,8 @@ int ZCSimConsole::SurfaceEvent(ZSSurfaceEvent* event)
         uint16_t key = 0;
         if (result == 0 && OnSetupViewEvent(*event))
             ;  // the user-interface settings page's controls
-        else if (result == 0 && m_Patch.OnSurfaceEvent(*event, m_Assignments, m_Controls, PatchReader(), InputsOf(m_ConfigIndex), patch))
+        else if (result == 0 && m_Patch.OnSurfaceEvent(*event, m_Assignments, m_Controls, PatchReader(),
+                                                       InputsOf(m_ConfigIndex), patch))
             EnqueuePatchEffects(patch);
         else if (result == 0 && m_TopBar.OnRename(*event, m_Controls, renamed))
         {

@@ -22,19 +22,19 @@
 #include "zcsimlock.h"
 #include "zcsimmessages.h"
 #include "zcsimnotifier.h"
+#include "zcsimoverview.h"
 #include "zcsimpatch.h"
 #include "zcsimplugins.h"
 #include "zcsimpresets.h"
 #include "zcsimpresetsapi.h"
+#include "zcsimrouting.h"
 #include "zcsimscenes.h"
 #include "zcsimscenesfile.h"
 #include "zcsimsceneswriter.h"
+#include "zcsimsessions.h"
 #include "zcsimsetupapi.h"
 #include "zcsimsetupview.h"
-#include "zcsimrouting.h"
-#include "zcsimsessions.h"
 #include "zcsimstores.h"
-#include "zcsimoverview.h"
 #include "zcsimtimer.h"
 #include "zcsimtopbar.h"
 #include "zcsimtopbarapi.h"
@@ -71,7 +71,10 @@ public:
     bool IsSystrayIconEnabled() override { return Answer("systray_icon") != 0; }
     bool IsVNConfigWizardEnabled() override { return Answer("config_wizard") != 0; }
     bool IsMinimizeToSysTrayAtStartupEnabled() override { return Answer("minimize_to_tray") != 0; }
-    bool IsValidSlotForGivenVNDevice(ZEBankAssignment, tqMixerNS::ZSVNDevice*) override { return Answer("valid_slot") != 0; }
+    bool IsValidSlotForGivenVNDevice(ZEBankAssignment, tqMixerNS::ZSVNDevice*) override
+    {
+        return Answer("valid_slot") != 0;
+    }
     int HandleVNInventoryChangedInAppLogic() override;
     int HandleSRModeChange(int mode) override;
     int OnLoadSessionStatus(int status) override;
@@ -345,8 +348,8 @@ private:
     // Until the start-up has chosen the session of the run, the state file is the last run's: a
     // stop before then writes nothing over it.
     bool m_bStartChosen = false;
-    int m_LoadOption = 0;           // the start-up option the user chose; 0 for the fixture's
-    std::set<int> m_KeptSettings;   // the settings the user set that the state file keeps
+    int m_LoadOption = 0;          // the start-up option the user chose; 0 for the fixture's
+    std::set<int> m_KeptSettings;  // the settings the user set that the state file keeps
     ZCSimTopBar m_TopBar;
     ZCSimPlugins m_Plugins;
     ZCSimUserKeys m_UserKeys;

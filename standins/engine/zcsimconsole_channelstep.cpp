@@ -17,8 +17,7 @@
 
 using namespace tqMixerNS;
 
-namespace
-{
+namespace {
 constexpr uint16_t kValueKindStep = 8;
 
 // The track types that have a channel strip of their own; mute groups and the other grouping

@@ -1,8 +1,8 @@
 // The console taking a device output that other strips feed: what the output-reassignment question
 // names, and the move once the program accepted it.
+#include "utils/zlog.h"
 #include "zcsimconsole.h"
 #include "zsmixerassignmentsbatch.h"
-#include "utils/zlog.h"
 
 namespace {
 

@@ -17,8 +17,7 @@
 
 using namespace tqMixerNS;
 
-namespace
-{
+namespace {
 // One strip as the overview is told it.
 struct ZSOverviewStripInfo
 {
@@ -55,7 +54,8 @@ bool ZCSimConsole::OnOverviewEvent(const ZSSurfaceEvent& event)
     const uint16_t operation = id.m_Path[0];
     const ZSTrackID asked(id.m_Path[1], id.m_Path[2]);
     const std::vector<ZSTrackID> strips = ZCSimOverview::Strips(InputsOf(m_ConfigIndex));
-    const bool known = asked.m_TrackType == 0 && asked.m_Index >= 0 && asked.m_Index < static_cast<int32_t>(strips.size());
+    const bool known =
+        asked.m_TrackType == 0 && asked.m_Index >= 0 && asked.m_Index < static_cast<int32_t>(strips.size());
     switch (operation)
     {
     case OverviewProtocol::eAskIOMenu:

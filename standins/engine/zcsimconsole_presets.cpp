@@ -18,8 +18,7 @@
 
 using namespace tqMixerNS;
 
-namespace
-{
+namespace {
 constexpr int32_t kAppTrackType = 9;
 constexpr int32_t kAppViewSection = 9;
 constexpr int32_t kInputTrackType = 0;
@@ -117,8 +116,8 @@ bool ZCSimConsole::GetPresetParam(ZSMixerParam& record, int& result)
         const std::string path = names.m_Names[0].c_str();
         std::vector<ZSSimPreset> presets;
         std::string error;
-        result = ZCSimPresets::IsUsablePath(path) ? ZCSimPresets::ReadFile(path, presets, error)
-                                                  : ZCSimPresets::kMissing;
+        result =
+            ZCSimPresets::IsUsablePath(path) ? ZCSimPresets::ReadFile(path, presets, error) : ZCSimPresets::kMissing;
         if (result == ZCSimPresets::kMissing)
             result = ZCSimPresets::kUnknown;
         if (result != 0)
@@ -286,7 +285,8 @@ bool ZCSimConsole::PresetCommand(ZSMixerCommand& command, int& result)
     };
     auto scenes = [&](std::vector<int> list) {
         ZSSimSceneEffects effects;
-        const int updated = m_Scenes.UpdateSnapshots(list, current.m_TrackType, current.m_Index, -1, m_Controls, effects);
+        const int updated =
+            m_Scenes.UpdateSnapshots(list, current.m_TrackType, current.m_Index, -1, m_Controls, effects);
         if (updated == 0)
             ApplySceneEffects(effects);
         return updated;
@@ -424,8 +424,8 @@ bool ZCSimConsole::PresetCommand(ZSMixerCommand& command, int& result)
         for (const auto& kv : m_Controls.All())
             if (kv.first[0] == kInputTrackType && kv.first[2] == kFaderSection && kv.first[3] == kFaderBank &&
                 kv.first[5] == 0)
-                sends.push_back({{kInputTrackType, kv.first[1], kSendSection, c->m_Destination.m_Index, -1, 0},
-                                 kv.second});
+                sends.push_back(
+                    {{kInputTrackType, kv.first[1], kSendSection, c->m_Destination.m_Index, -1, 0}, kv.second});
         for (const auto& s : sends)
         {
             m_Controls.Put(s.first, s.second);
@@ -476,8 +476,7 @@ bool ZCSimConsole::OnChannelViewControl(const ZSMixerControl& control)
     return true;
 }
 
-namespace
-{
+namespace {
 // The gain (section 0, bank 0, channel 0, control 0) and the main-mix fader of a track.
 ZCSimControlStore::ZTKey StripControlKey(const ZSTrackID& track, ZCSimChannelView::ZEControl control)
 {

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "zcsimconsole.h"
+#include "zemixerparamtype.h"
 #include "zsmixerassignmentsbatch.h"
 #include "zsmixercommand.h"
-#include "zemixerparamtype.h"
 #include "zsmixerparamconfig.h"
 
 namespace {

@@ -48,7 +48,7 @@ std::vector<int> EntriesOf(const ZSMixerCommandScenesOperation& list)
     return scenes;
 }
 
-} // namespace
+}  // namespace
 
 bool ZCSimConsole::IsSceneParam(int type)
 {
@@ -78,7 +78,8 @@ bool ZCSimConsole::IsSceneCommand(int type)
 void ZCSimConsole::SeedScenes(const ZSSimFixture& fixture)
 {
     m_SceneWriter.Stop();  // what the last run saved is on disk before it is read
-    m_SceneWriter.SetFailed([this](const std::string& error) { TellUser("The scenes were not saved: " + error + "."); });
+    m_SceneWriter.SetFailed(
+        [this](const std::string& error) { TellUser("The scenes were not saved: " + error + "."); });
     m_SceneStateFile.clear();
     m_Scenes.Reset(fixture.m_Scenes);
 }
@@ -154,7 +155,8 @@ int ZCSimConsole::GetSceneParam(ZSMixerParam* record)
         record->m_Value = m_Scenes.UndoDepth();
         return 0;
     case eMixerParamType_SceneHot:
-        std::copy(state.m_Hot.begin(), state.m_Hot.end(), static_cast<ZSMixerParamHotScene&>(*record).m_HotScenes.begin());
+        std::copy(state.m_Hot.begin(), state.m_Hot.end(),
+                  static_cast<ZSMixerParamHotScene&>(*record).m_HotScenes.begin());
         return 0;
     case eMixerParamType_SceneName:
         if (!valid)
@@ -200,7 +202,8 @@ int ZCSimConsole::GetSceneParam(ZSMixerParam* record)
     {
         auto& list = static_cast<ZSMixerParamAsgsScope&>(*record);
         // A routing list set without entries still counts as set.
-        list.m_Count = scope->m_bRouting ? static_cast<uint32_t>(std::max<std::size_t>(1, scope->m_RoutingEntries.size())) : 0;
+        list.m_Count =
+            scope->m_bRouting ? static_cast<uint32_t>(std::max<std::size_t>(1, scope->m_RoutingEntries.size())) : 0;
         for (std::size_t i = 0; i < scope->m_RoutingEntries.size(); ++i)
             list.m_Assignments[i] = scope->m_RoutingEntries[i];
         return 0;

@@ -15,7 +15,7 @@
 namespace {
 constexpr int kMsgKindCommandDone = 1;
 constexpr int kMsgKindNotices = 7;
-} // namespace
+}  // namespace
 
 void ZCSimConsole::MarkSessionDirty()
 {
@@ -119,7 +119,7 @@ double SettingValueOf(const tqMixerNS::ZSMixerParam& record)
     return record.m_Value;
 }
 
-} // namespace
+}  // namespace
 
 void ZCSimConsole::StoreKeptSetting(int type, double value)
 {
@@ -176,11 +176,14 @@ void ZCSimConsole::StartSession(const std::string& path)
     if (!m_Sessions.StartWith(StartOption(), path, m_bHasStartState ? &m_StartState : nullptr, m_Controls,
                               m_Assignments))
         return;
-    ZLOG(6, "simulated console: started with " << (m_Sessions.CurrentPath().empty() ? std::string("an untitled session")
-                                                                                   : m_Sessions.CurrentPath()).c_str());
+    ZLOG(6, "simulated console: started with "
+                << (m_Sessions.CurrentPath().empty() ? std::string("an untitled session") : m_Sessions.CurrentPath())
+                       .c_str());
     PersistState();
     EnqueueSessionEffects({{tqMixerNS::eMixerParamType_SessionChanged, tqMixerNS::eMixerParamType_SessionDirty},
-                           false, std::string(), false});
+                           false,
+                           std::string(),
+                           false});
 }
 
 void ZCSimConsole::PersistState()

@@ -3,9 +3,9 @@
 // page's controls. Also the inventory page's request for a device's control panel.
 #include "utils/zlog.h"
 #include "zcsimconsole.h"
+#include "zctx_app_interface.h"
 #include "zemixercommandtype.h"
 #include "zsmixercommand.h"
-#include "zctx_app_interface.h"
 #include "zssurfacecontrolinfo.h"
 #include "zssurfaceevent.h"
 

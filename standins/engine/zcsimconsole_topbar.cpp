@@ -9,8 +9,7 @@
 #include "zsmixerparambasic.h"
 #include "zssurfacecontrolinfo.h"
 
-namespace
-{
+namespace {
 constexpr uint16_t kRackView = 9;
 constexpr uint16_t kRemoteConsoleSettings = 6;
 // The option the program reads as the snapshot menu's switch (record byte 342).

@@ -15,8 +15,7 @@
 #include "zssurfaceevent.h"
 #include "zsuserkeysurfacecontrolinfo.h"
 
-namespace
-{
+namespace {
 // The control a key's record is told on, and the one a key-menu request comes from.
 constexpr uint16_t kKeyInfoId1 = 1;
 constexpr uint16_t kKeyMenuSubView = 6;
@@ -129,8 +128,7 @@ uint16_t ZCSimConsole::CurrentView()
     return SimViews_CurrentView();
 }
 
-namespace
-{
+namespace {
 // A view-mode command: the mode, the application's surface (6), the view, 1.
 constexpr int32_t kCustomLayerMode = 11;
 constexpr int32_t kAppSurface = 6;

@@ -10,8 +10,7 @@
 #include "zsmixercommanddevices.h"
 #include "zssurfaceevent.h"
 
-namespace
-{
+namespace {
 #pragma pack(push, 1)
 struct ZSWizardAnswerCommand : tqMixerNS::ZSMixerCommand
 {

@@ -16,6 +16,7 @@
 
 #include "zcsimfixture.h"
 #include "zcsimrecords.h"
+#include "zctx_app_interface.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommanddevices.h"
@@ -26,13 +27,12 @@
 #include "zsmixerparamownershipinfo.h"
 #include "zsmixerparamveldranetinventory.h"
 #include "zsmixerparamvnmonitoring.h"
-#include "zctx_app_interface.h"
 
 using namespace tqMixerNS;
 
 namespace {
 
-constexpr int kNotReady = -7;       // offline or locked
+constexpr int kNotReady = -7;  // offline or locked
 constexpr int kSlotTaken = -17;
 constexpr int kOutOfRange = -19;
 constexpr int kUnknownKey = -29;    // unknown MAC
@@ -71,7 +71,10 @@ enum : std::size_t
     kRackChannels = 2276,
 };
 
-void PutByte(ZSVNDevice& d, std::size_t offset, uint8_t value) { reinterpret_cast<uint8_t*>(&d)[offset] = value; }
+void PutByte(ZSVNDevice& d, std::size_t offset, uint8_t value)
+{
+    reinterpret_cast<uint8_t*>(&d)[offset] = value;
+}
 void PutInt(ZSVNDevice& d, std::size_t offset, int32_t value)
 {
     std::memcpy(reinterpret_cast<uint8_t*>(&d) + offset, &value, sizeof value);
@@ -85,7 +88,10 @@ void PutText(char (&field)[N], const std::string& text)
     std::memcpy(field, text.data(), std::min(text.size(), N - 1));
 }
 
-std::string Bounded(const char* text, std::size_t size) { return std::string(text, strnlen(text, size)); }
+std::string Bounded(const char* text, std::size_t size)
+{
+    return std::string(text, strnlen(text, size));
+}
 
 bool IsMAC(const std::string& text)
 {
@@ -113,10 +119,11 @@ using ZCSection = ZCSimFixtureSection;
 
 void ParseDevice(ZCSection& s, const YAML::Node& node, const std::string& path, ZSSimDevice& d)
 {
-    if (!s.Map(node, path,
-               {"kind", "mac", "name", "vendor", "model", "fw", "boot", "bank", "slot", "assigned", "connected",
-                "this_computer", "inputs", "outputs", "compatible", "driver", "update_blocked", "identify",
-                "rack_slot", "rack_channels", "owner", "storage", "role", "temperature", "cores"}))
+    if (!s.Map(node, path, {"kind",      "mac",           "name",       "vendor",   "model",          "fw",
+                            "boot",      "bank",          "slot",       "assigned", "connected",      "this_computer",
+                            "inputs",    "outputs",       "compatible", "driver",   "update_blocked", "identify",
+                            "rack_slot", "rack_channels", "owner",      "storage",  "role",           "temperature",
+                            "cores"}))
         return;
     std::string kind;
     if (!node["kind"])
@@ -254,7 +261,8 @@ void ParseNetwork(ZCSection& s, const YAML::Node& n, ZSSimDeviceNetwork& out)
     if (const YAML::Node at = n["identify_s"])
         // Checked as the real number it is: a cast first would be undefined past the integer range
         // and would round -0.9 into it.
-        if (s.Read(at, "network.identify_s", identify, "seconds") && s.RangeReal(at, "network.identify_s", identify, 0, 3600))
+        if (s.Read(at, "network.identify_s", identify, "seconds") &&
+            s.RangeReal(at, "network.identify_s", identify, 0, 3600))
             out.m_IdentifyMs = static_cast<int>(identify * 1000.0);
     if (const YAML::Node sharing = n["sharing_device"])
         if (s.Read(sharing, "network.sharing_device", out.m_SharingDevice, "a MAC text"))
@@ -350,7 +358,7 @@ void ParseFirmware(ZCSection& s, const YAML::Node& f, const std::string& folder,
     }
 }
 
-} // namespace
+}  // namespace
 
 void SimDevices_ParseFixture(const YAML::Node& network, const YAML::Node& firmware, const std::string& folder,
                              ZSSimDeviceNetwork& out, const ZTSimDevicesFixtureError& error)
@@ -364,7 +372,10 @@ void SimDevices_ParseFixture(const YAML::Node& network, const YAML::Node& firmwa
 
 // ---- the console's side ----------------------------------------------------------------------------
 
-ZCSimDevices::~ZCSimDevices() { Stop(); }
+ZCSimDevices::~ZCSimDevices()
+{
+    Stop();
+}
 
 void ZCSimDevices::SetSinks(ZTParamSink params, ZTDeliverySink deliveries)
 {
@@ -576,7 +587,8 @@ int ZCSimDevices::Get(ZSMixerParam& record)
             return kUnknownKey;
         r.m_Ownership.m_PrimaryOwner = d->m_Owner.empty() ? ZSOwnershipInfoHB::kNoOwnerID : d->m_Owner.c_str();
         r.m_Ownership.m_PrimaryState = d->m_OwnerState;
-        r.m_Ownership.m_SecondaryOwner = d->m_Secondary.empty() ? ZSOwnershipInfoHB::kNoOwnerID : d->m_Secondary.c_str();
+        r.m_Ownership.m_SecondaryOwner =
+            d->m_Secondary.empty() ? ZSOwnershipInfoHB::kNoOwnerID : d->m_Secondary.c_str();
         r.m_Ownership.m_SecondaryState = d->m_SecondaryState;
         r.m_Ownership.m_LocalHost = m_ThisHost.c_str();
         return 0;
@@ -596,10 +608,10 @@ int ZCSimDevices::Get(ZSMixerParam& record)
             if (d == nullptr)
                 return kUnknownKey;
             r.m_SharingStatus = d->m_bConnected ? "Connected" : "Offline";
-            r.m_Value = d->m_OwnerState == 2 || d->m_OwnerState == 5 || d->m_SecondaryState == 2 ||
-                                d->m_SecondaryState == 5
-                            ? 1
-                            : 0;
+            r.m_Value =
+                d->m_OwnerState == 2 || d->m_OwnerState == 5 || d->m_SecondaryState == 2 || d->m_SecondaryState == 5
+                    ? 1
+                    : 0;
             return 0;
         }
         default:

@@ -17,8 +17,8 @@
 
 #include "zcsimdevicesapi.h"
 #include "zcsimfixturesection.h"
-#include "zcsimtimer.h"
 #include "zcsimnotifier.h"
+#include "zcsimtimer.h"
 
 namespace YAML {
 class Node;
@@ -29,7 +29,7 @@ struct ZSMixerParamIOSharingInfo;
 struct ZSMixerCommand;
 struct ZSVNDevice;
 struct ZSMixerParamVeldranetInventory;
-}
+}  // namespace tqMixerNS
 
 struct ZSSimStorage
 {
@@ -65,10 +65,10 @@ struct ZSSimDevice
     bool m_bDriverPresent = true;
     bool m_bUpdateBlocked = false;
     bool m_bIdentifiable = true;
-    int m_RackSlot = -1;       // -1: no rack assignment slot
+    int m_RackSlot = -1;  // -1: no rack assignment slot
     int m_RackChannels = 0;
-    std::string m_Owner;       // empty: this host when assigned, else nobody
-    int m_OwnerState = -1;     // -1: 3 when owned, else 0
+    std::string m_Owner;    // empty: this host when assigned, else nobody
+    int m_OwnerState = -1;  // -1: 3 when owned, else 0
     std::string m_Secondary;
     int m_SecondaryState = 0;
     std::vector<ZSSimStorage> m_Storage;
@@ -112,7 +112,7 @@ struct ZSSimDeviceNetwork
     std::map<std::string, std::string> m_Offered;  // model -> version
     std::vector<int> m_Steps{0, 10, 25, 50, 75, 90, 100};
     int m_StepMs = 300;
-    int m_RestartMs = 1000;  // a device is off the network this long after its update
+    int m_RestartMs = 1000;                                // a device is off the network this long after its update
     std::map<std::string, ZSSimFirmwareScript> m_Scripts;  // by MAC
 };
 

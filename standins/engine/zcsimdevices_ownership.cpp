@@ -10,8 +10,7 @@
 
 using namespace tqMixerNS;
 
-namespace
-{
+namespace {
 
 constexpr int kOwnershipNotReady = -7;     // the owner keeps the device
 constexpr int kOwnershipOutOfRange = -19;  // not a candidate, not a mode
@@ -55,7 +54,8 @@ int ZCSimDevices::GetOwnershipLocked(ZSMixerParam& record)
         r.m_Count = 0;
         for (const ZSSimDevice& d : m_Network.m_Devices)
         {
-            if (d.m_Kind != ZSSimDevice::eIO || !d.m_bConnected || r.m_Count >= ZSMixerParamAllVaildSOEMasters::kMaxMasters)
+            if (d.m_Kind != ZSSimDevice::eIO || !d.m_bConnected ||
+                r.m_Count >= ZSMixerParamAllVaildSOEMasters::kMaxMasters)
                 continue;
             ZSSOEMasterEntry& entry = r.m_Masters[r.m_Count++];
             entry.m_DeviceID = d.m_MAC.c_str();

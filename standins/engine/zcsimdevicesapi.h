@@ -11,8 +11,7 @@ public:
     // The next updates of the device: fail at the first step whose progress reaches failAt with
     // the code (negative) and the text, or stop sending status at stopAt (-1: never). A
     // failAt of -1 clears the failure.
-    virtual void ScriptFirmware(const std::string& mac, int failAt, int code, const std::string& text,
-                                int stopAt) = 0;
+    virtual void ScriptFirmware(const std::string& mac, int failAt, int code, const std::string& text, int stopAt) = 0;
     // Milliseconds between two firmware steps (the fixture's step_ms).
     virtual void SetFirmwareStepMs(int ms) = 0;
     virtual bool SetDeviceConnected(const std::string& mac, bool connected) = 0;

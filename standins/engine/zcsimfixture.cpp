@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr int kFileNotFound = -1002;    // eFMFileNotFound
-constexpr int kWrongParameters = -1017; // eFMWrongParameters
+constexpr int kFileNotFound = -1002;     // eFMFileNotFound
+constexpr int kWrongParameters = -1017;  // eFMWrongParameters
 // Error lines kept of a broken fixture; the rest are counted.
 constexpr std::size_t kMaxErrorLines = ZCSimFixture::kMaxErrorLines;
 // Values (map entries and sequence items) a fixture may hold; aliases count each time they are used.
@@ -122,7 +122,10 @@ std::string EnvOr(const char* name, const std::string& fallback)
     return v != nullptr && *v != '\0' ? std::string(v) : fallback;
 }
 
-std::string Home() { return EnvOr("HOME", "/tmp"); }
+std::string Home()
+{
+    return EnvOr("HOME", "/tmp");
+}
 
 // Reads a text that may hold path placeholders and expands them; an unknown placeholder is an error.
 bool ReadPath(const YAML::Node& node, const std::string& path, const std::string& folder, std::string& out,
@@ -188,9 +191,10 @@ void CheckStructure(const YAML::Node& node, const std::string& path, std::size_t
 
 void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, ZCErrors& errors)
 {
-    if (!CheckMap(root, "", {"fixture", "console", "app_logic", "mixer", "settings", "texts", "sessions", "faults", "scenes",
-                        "recall_safe", "network", "firmware", "lock", "user_keys", "script", "surfaces", "setup_view",
-                        "wizard"},
+    if (!CheckMap(root, "",
+                  {"fixture", "console", "app_logic", "mixer", "settings", "texts", "sessions", "faults", "scenes",
+                   "recall_safe", "network", "firmware", "lock", "user_keys", "script", "surfaces", "setup_view",
+                   "wizard"},
                   errors))
         return;
 
@@ -258,8 +262,8 @@ void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, Z
                 {
                     if (key == "bank_device_limit" && (n < 0 || n > kMaxBankDevices))
                         errors.Add(kv.second, path,
-                                   std::to_string(n) + " is not a device count (0 to " + std::to_string(kMaxBankDevices) +
-                                       ")");
+                                   std::to_string(n) + " is not a device count (0 to " +
+                                       std::to_string(kMaxBankDevices) + ")");
                     else
                         f.m_AppLogic[key] = n;
                 }
@@ -438,15 +442,15 @@ void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, Z
     }
 }
 
-} // namespace
+}  // namespace
 
 const std::map<std::string, long long>& ZCSimFixture::AppLogicDefaults()
 {
     static const std::map<std::string, long long> defaults = {
-        {"systray_icon", 1},     {"config_wizard", 0},      {"minimize_to_tray", 0}, {"valid_slot", 1},
-        {"hide_on_close", 0},    {"hide_dock_icon", 0},     {"local_daw", 0},        {"auto_patch", 0},
-        {"preferences_file", 1}, {"preset_filter", 1},      {"tab_follows_vn", 0},   {"save_before_exit", 1},
-        {"menu_supreme", 0},     {"bank_device_limit", 4},  {"copy_assignments", 0},
+        {"systray_icon", 1},     {"config_wizard", 0},     {"minimize_to_tray", 0}, {"valid_slot", 1},
+        {"hide_on_close", 0},    {"hide_dock_icon", 0},    {"local_daw", 0},        {"auto_patch", 0},
+        {"preferences_file", 1}, {"preset_filter", 1},     {"tab_follows_vn", 0},   {"save_before_exit", 1},
+        {"menu_supreme", 0},     {"bank_device_limit", 4}, {"copy_assignments", 0},
     };
     return defaults;
 }
@@ -627,8 +631,10 @@ int ZCSimFixture::LoadText(const std::string& yaml, const std::string& name, con
             collected.AddLine("the fixture is empty; it needs at least \"fixture: 1\"");
         else
         {
-            CheckStructure(root, kMaxValues, "fixture", [&collected](const YAML::Node& at, const std::string& path,
-                                                          const std::string& message) { collected.Add(at, path, message); });
+            CheckStructure(root, kMaxValues, "fixture",
+                           [&collected](const YAML::Node& at, const std::string& path, const std::string& message) {
+                               collected.Add(at, path, message);
+                           });
             Parse(root, folder, parsed, collected);
         }
     }

@@ -91,8 +91,8 @@ public:
     // blocking. 0, or -1002 / -1017 as LoadFile, with the error naming the path and the cause.
     static int ReadFixtureFile(const std::string& path, std::string& text, std::vector<std::string>& errors);
     // Loads YAML text; `name` stands for the file in error lines.
-    static int LoadText(const std::string& yaml, const std::string& name, const std::string& folder,
-                        ZSSimFixture& out, std::vector<std::string>& errors);
+    static int LoadText(const std::string& yaml, const std::string& name, const std::string& folder, ZSSimFixture& out,
+                        std::vector<std::string>& errors);
 
     // Replaces {public}, {data}, {config} and {fixture} (the fixture's folder) by folders of the
     // user's XDG mapping. False at the first other "{name}", which goes into unknown.

@@ -90,7 +90,10 @@ public:
         }
         return true;
     }
-    void Error(const YAML::Node& at, const std::string& path, const std::string& message) { m_Error(at, path, message); }
+    void Error(const YAML::Node& at, const std::string& path, const std::string& message)
+    {
+        m_Error(at, path, message);
+    }
 
 private:
     const ZTSimFixtureError& m_Error;

@@ -11,8 +11,7 @@
 #include "zsmixerassignmentsbatch.h"
 #include "zsmixerparamdawassignment.h"
 
-namespace
-{
+namespace {
 
 constexpr int32_t kDeviceInputTrack = 10;
 constexpr int32_t kDeviceOutputTrack = 11;

@@ -14,8 +14,7 @@
 
 using tqMixerNS::ZSMixerParamLockOptions;
 
-namespace
-{
+namespace {
 
 constexpr int kStateVersion = 1;
 
@@ -30,7 +29,7 @@ struct ZSWipe
     }
 };
 
-} // namespace
+}  // namespace
 
 bool ZCSimLock::Handles(int type)
 {
@@ -110,8 +109,8 @@ int ZCSimLock::SetOptions(const ZSMixerParamLockOptions& in)
     if (in.m_PasswordEnabled != 0 && hash.empty())
         return kOutOfRange;
     m_Hash = hash;
-    m_Options = {in.m_LockPlugins != 0,    in.m_LockRouting != 0,        in.m_LockSurface != 0,
-                 in.m_PasswordEnabled != 0, in.m_MoreLockOptions[0] != 0, in.m_MoreLockOptions[1] != 0,
+    m_Options = {in.m_LockPlugins != 0,       in.m_LockRouting != 0,        in.m_LockSurface != 0,
+                 in.m_PasswordEnabled != 0,   in.m_MoreLockOptions[0] != 0, in.m_MoreLockOptions[1] != 0,
                  in.m_MoreLockOptions[2] != 0};
     Save();
     return 0;

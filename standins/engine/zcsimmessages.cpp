@@ -22,8 +22,7 @@
 
 using namespace tqMixerNS;
 
-namespace
-{
+namespace {
 constexpr int kMsgKindProgress = 2;
 constexpr int kMsgKindOutputReassignment = 8;
 constexpr int kMsgKindQuestion = 9;
@@ -92,8 +91,8 @@ public:
 
 void ParseMessage(ZCScriptReader& r, const YAML::Node& node, const std::string& path, ZSSimScriptEntry& e)
 {
-    if (!r.Map(node, path, {"kind", "type", "value", "text", "title", "identifier", "captions", "request", "row",
-                            "display_ms"}))
+    if (!r.Map(node, path,
+               {"kind", "type", "value", "text", "title", "identifier", "captions", "request", "row", "display_ms"}))
         return;
     if (!node["kind"])
         r.Error(node, path + ".kind", "missing (the message kind, 0 to 17)");
@@ -112,7 +111,8 @@ void ParseMessage(ZCScriptReader& r, const YAML::Node& node, const std::string& 
     {
         if (!captions.IsSequence() || captions.size() > static_cast<std::size_t>(kMaxCaptions))
         {
-            r.Error(captions, path + ".captions", "expected a list of at most " + std::to_string(kMaxCaptions) + " texts");
+            r.Error(captions, path + ".captions",
+                    "expected a list of at most " + std::to_string(kMaxCaptions) + " texts");
             return;
         }
         for (std::size_t i = 0; i < captions.size(); ++i)
@@ -137,7 +137,8 @@ void ParseProgress(ZCScriptReader& r, const YAML::Node& node, const std::string&
     r.Int(node, path, "step_ms", p.m_StepMs, 0, kMaxScriptMs);
     r.Text(node, path, "text", p.m_Text, 1023);
     const YAML::Node steps = node["steps"];
-    if (!steps || !steps.IsSequence() || steps.size() == 0 || steps.size() > static_cast<std::size_t>(kMaxProgressSteps))
+    if (!steps || !steps.IsSequence() || steps.size() == 0 ||
+        steps.size() > static_cast<std::size_t>(kMaxProgressSteps))
     {
         r.Error(steps ? steps : node, path + ".steps",
                 "expected a list of 1 to " + std::to_string(kMaxProgressSteps) + " percentages");
@@ -283,7 +284,10 @@ void SimMessages_ParseFixture(const YAML::Node& script, std::vector<ZSSimScriptE
 
 // ---- the console's side ---------------------------------------------------------------------------------
 
-ZCSimMessages::~ZCSimMessages() { Stop(); }
+ZCSimMessages::~ZCSimMessages()
+{
+    Stop();
+}
 
 void ZCSimMessages::SetSinks(ZTParamSink params, ZTDeliverySink deliveries)
 {

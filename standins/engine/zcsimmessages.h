@@ -24,7 +24,7 @@ class Node;
 namespace tqMixerNS {
 struct ZSMixerParam;
 struct ZSMixerCommand;
-}
+}  // namespace tqMixerNS
 struct ZSMixerMsg;
 class ZSSurfaceControlInfo;
 
@@ -43,20 +43,20 @@ struct ZSSimScriptEntry
         eReflash,        // a firmware list run (zcsimreflash.h)
     };
 
-    int m_AtMs = 0;              // after the start, or after the trigger command
-    int m_AfterCommand = -1;     // -1: timed from the console's start
+    int m_AtMs = 0;           // after the start, or after the trigger command
+    int m_AfterCommand = -1;  // -1: timed from the console's start
     ZEAction m_Action = eMessage;
     // message
     int m_Kind = 0;
     int m_Type = 0;
     int m_Value = 0;
     std::string m_Text;
-    std::string m_Title;          // toast
-    std::string m_Identifier;     // toast and withdrawal; the text when not given
+    std::string m_Title;       // toast
+    std::string m_Identifier;  // toast and withdrawal; the text when not given
     std::vector<std::string> m_Captions;
-    int m_Request = 0;            // toast
-    int m_Row = 0;                // question
-    int m_DisplayMs = 0;          // question
+    int m_Request = 0;    // toast
+    int m_Row = 0;        // question
+    int m_DisplayMs = 0;  // question
     // progress
     ZSSimProgressScript m_Progress;
     // error event and broadcast

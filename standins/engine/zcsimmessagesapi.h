@@ -14,14 +14,14 @@ struct ZSSimAnswer
 {
     enum ZERoad : int
     {
-        eQuestion = 0,          // command 4034: the action for the question's message id
-        eToast = 1,             // command 4036: the button for the toast's request number
-        eOutputReassignment = 2 // the value the program wrote into the question's own record
+        eQuestion = 0,           // command 4034: the action for the question's message id
+        eToast = 1,              // command 4036: the button for the toast's request number
+        eOutputReassignment = 2  // the value the program wrote into the question's own record
     };
 
     ZERoad m_Road;
-    int64_t m_Id;   // the message id, or the toast's request number
-    int m_Value;    // the action, the button id, or 1 accepted / 0 not
+    int64_t m_Id;  // the message id, or the toast's request number
+    int m_Value;   // the action, the button id, or 1 accepted / 0 not
 };
 
 // A route the console wants to make: a strip's output channel to a channel of a device's outputs

@@ -39,13 +39,13 @@ struct ZSStripKind
 };
 
 constexpr ZSStripKind kStripKinds[] = {
-    {2, -1, 0, 0, nullptr},       {3, 8, 0, 1, nullptr},       {4, 8, 0, 2, nullptr},  {5, 8, 8, 2, nullptr},
-    {6, 8, 0, 6, nullptr},        {7, 3, 0, kNoStrip, nullptr}, {10, 8, 0, 12, nullptr}, {11, 1, 0, 7, nullptr},
-    {16, 8, 0, 17, "Dly Grp"},    {17, 8, 0, 13, "Mute Grp"},  {18, 8, 0, 21, "Lat Grp"},
+    {2, -1, 0, 0, nullptr},    {3, 8, 0, 1, nullptr},        {4, 8, 0, 2, nullptr},     {5, 8, 8, 2, nullptr},
+    {6, 8, 0, 6, nullptr},     {7, 3, 0, kNoStrip, nullptr}, {10, 8, 0, 12, nullptr},   {11, 1, 0, 7, nullptr},
+    {16, 8, 0, 17, "Dly Grp"}, {17, 8, 0, 13, "Mute Grp"},   {18, 8, 0, 21, "Lat Grp"},
 };
 
 // The tracks of the configuration beyond the input channels: track type and count.
-constexpr std::pair<int, int> kOtherTracks[] = {{1, 8}, {2, 16}, {3, 1}, {4, 1},  {5, 1},  {6, 8},
+constexpr std::pair<int, int> kOtherTracks[] = {{1, 8}, {2, 16}, {3, 1},  {4, 1},  {5, 1}, {6, 8},
                                                 {7, 1}, {12, 8}, {13, 8}, {17, 8}, {21, 8}};
 
 // The strip types each patch sub view reports (its rows and its strip columns).
@@ -64,7 +64,10 @@ const ZSStripKind* KindOf(uint16_t type)
     return nullptr;
 }
 
-int CountOf(const ZSStripKind& kind, int inputs) { return kind.m_Count < 0 ? inputs : kind.m_Count; }
+int CountOf(const ZSStripKind& kind, int inputs)
+{
+    return kind.m_Count < 0 ? inputs : kind.m_Count;
+}
 
 tqMixerNS::ZSTrackID TrackOf(const ZSStripKind& kind, uint16_t index)
 {
@@ -104,8 +107,8 @@ void CopyText(char* field, std::size_t size, const std::string& text)
 }
 
 // The assigned inventory as the console answers it; null when it has none.
-tqMixerNS::ZSMixerParamRecordPtr<tqMixerNS::ZSMixerParamVeldranetInventory> AssignedInventory(
-    const ZTSimParamReader& read)
+tqMixerNS::ZSMixerParamRecordPtr<tqMixerNS::ZSMixerParamVeldranetInventory>
+AssignedInventory(const ZTSimParamReader& read)
 {
     auto inventory = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(
         tqMixerNS::eMixerParamType_AssignedInventory);
@@ -265,9 +268,8 @@ void ZCSimPatch::OutputsInUse(const ZCSimAssignments& assignments, const ZTSimPa
     const auto inventory = AssignedInventory(read);
     int used = 0;
     if (inventory != nullptr && banks != nullptr)
-        for (uint32_t i = 0; i < inventory->m_IODevices.GetValidCount() &&
-                             used < ZSSurfaceCInfoDevicesOutConnData::kMaxDevices;
-             ++i)
+        for (uint32_t i = 0;
+             i < inventory->m_IODevices.GetValidCount() && used < ZSSurfaceCInfoDevicesOutConnData::kMaxDevices; ++i)
         {
             const tqMixerNS::ZSVNDevice& device = inventory->m_IODevices.m_Devices[i];
             const int32_t handle = static_cast<int32_t>(
@@ -280,7 +282,8 @@ void ZCSimPatch::OutputsInUse(const ZCSimAssignments& assignments, const ZTSimPa
                 const int32_t channel = a.destination.channel;
                 if (!(a.destination.track == tqMixerNS::ZSTrackID(11, handle)) || channel < 0 ||
                     channel >= ZSDeviceOutConnections::kMaxOutputs ||
-                    std::find(entry.m_Connections, entry.m_Connections + listed, channel) != entry.m_Connections + listed)
+                    std::find(entry.m_Connections, entry.m_Connections + listed, channel) !=
+                        entry.m_Connections + listed)
                     continue;
                 entry.m_Connections[listed++] = channel;
             }
@@ -314,7 +317,7 @@ void ZCSimPatch::Report(uint16_t subView, const ZCSimAssignments& assignments, c
 }
 
 std::vector<ZSPatchViewTrackDescription> ZCSimPatch::Describe(uint16_t type, const ZCSimControlStore& controls,
-                                                             int inputs) const
+                                                              int inputs) const
 {
     std::vector<ZSPatchViewTrackDescription> group;
     const ZSStripKind& kind = *KindOf(type);
@@ -414,9 +417,8 @@ std::shared_ptr<ZSSurfaceControlInfo> ZCSimPatch::PairsReport(const ZCSimAssignm
     return pairs;
 }
 
-bool ZCSimPatch::OnSurfaceEvent(const ZSSurfaceEvent& event, ZCSimAssignments& assignments,
-                                ZCSimControlStore& controls, const ZTSimParamReader& read, int inputs,
-                                ZSSimPatchEffects& effects)
+bool ZCSimPatch::OnSurfaceEvent(const ZSSurfaceEvent& event, ZCSimAssignments& assignments, ZCSimControlStore& controls,
+                                const ZTSimParamReader& read, int inputs, ZSSimPatchEffects& effects)
 {
     const ZSSurfaceControlID& id = event.m_ControlID;
     if (id.m_ViewID.m_View != kPatchViewId)
@@ -465,12 +467,23 @@ bool ZCSimPatch::OnSurfaceEvent(const ZSSurfaceEvent& event, ZCSimAssignments& a
             strip.m_Channels = std::max(1, std::min(channels, 2));
             break;
         }
-        case 4: strip.m_Tap = d.m_Values[0]; break;
-        case 6: strip.m_AutoManual = d.m_Values[1]; break;
-        case 7: strip.m_DelayUnit = d.m_Values[2]; break;
-        case 8: strip.m_Latency = d.m_Values[3]; break;
-        case 9: strip.m_Link = d.m_Values[4]; break;
-        default: return true;
+        case 4:
+            strip.m_Tap = d.m_Values[0];
+            break;
+        case 6:
+            strip.m_AutoManual = d.m_Values[1];
+            break;
+        case 7:
+            strip.m_DelayUnit = d.m_Values[2];
+            break;
+        case 8:
+            strip.m_Latency = d.m_Values[3];
+            break;
+        case 9:
+            strip.m_Link = d.m_Values[4];
+            break;
+        default:
+            return true;
         }
         // A new width or tap changes the strip's lines: the sub view is reported again. The other
         // attributes change one field of one strip.

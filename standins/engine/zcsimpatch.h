@@ -45,7 +45,7 @@ public:
     struct ZSStrip
     {
         int32_t m_Channels = 1;
-        int32_t m_Tap = 2;        // post
+        int32_t m_Tap = 2;  // post
         int32_t m_AutoManual = 0;
         int32_t m_DelayUnit = 1;  // milliseconds
         int32_t m_Latency = 0;
@@ -88,7 +88,8 @@ private:
     static void OutputsInUse(const ZCSimAssignments& assignments, const ZTSimParamReader& read,
                              ZSSurfaceCInfoDevicesOutConnData& outputs);
     // The strips of a type as a patch sub view lists them.
-    std::vector<ZSPatchViewTrackDescription> Describe(uint16_t type, const ZCSimControlStore& controls, int inputs) const;
+    std::vector<ZSPatchViewTrackDescription> Describe(uint16_t type, const ZCSimControlStore& controls,
+                                                      int inputs) const;
     // The strip type is among the shown sub view's strips.
     bool IsShownStripType(uint16_t type) const;
     // A changed attribute (auto/manual 6, delay unit 7, latency 8, link 9) of a strip: its grid

@@ -11,8 +11,7 @@
 using tqMixerNS::ZSFloatingWindowsControl;
 using tqMixerNS::ZSMixerControl;
 
-namespace
-{
+namespace {
 constexpr uint16_t kFloatingWindowsView = 8;
 constexpr uint16_t kPluginStrip = 2;
 constexpr int32_t kNoPosition = ZSFloatingWindowsControl::kNoPosition;
@@ -141,7 +140,8 @@ void ZCSimPlugins::Open(const ZTKey& key, bool bypassed, ZCSimNotifier& notifier
     open.m_Pressed = bypassed ? 1 : 0;
     char* base = reinterpret_cast<char*>(&open);
     const std::size_t textStart = static_cast<std::size_t>(open.m_Text - base);
-    CopyPluginText(base + kPluginNameOffset, textStart + sizeof open.m_Text - kPluginNameOffset, PluginName(std::get<2>(key)));
+    CopyPluginText(base + kPluginNameOffset, textStart + sizeof open.m_Text - kPluginNameOffset,
+                   PluginName(std::get<2>(key)));
     Enqueue(notifier, open);
     // The channel's name for the title, as a console tells it after the window is up.
     if (channelName)

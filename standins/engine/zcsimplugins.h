@@ -16,8 +16,7 @@
 
 class ZCSimNotifier;
 class ZSFloatingWindowsSurfaceControlInfo;
-namespace tqMixerNS
-{
+namespace tqMixerNS {
 struct ZSMixerControl;
 }
 
@@ -53,7 +52,7 @@ public:
         int32_t m_Y = 0;
         bool m_AlwaysOnTop = false;
         bool m_Bypassed = false;
-        bool m_Closing = false;     // the console asked the program to close it
+        bool m_Closing = false;  // the console asked the program to close it
     };
     // A window by its plug-in: track type, track index, slot.
     using ZTKey = std::tuple<int32_t, int32_t, int32_t>;

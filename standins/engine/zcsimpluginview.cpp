@@ -12,8 +12,7 @@
 
 namespace PVM = tqTarnoV12_3_0_112::PluginViewManager;
 
-namespace
-{
+namespace {
 constexpr tqNative::ColourRef kPluginPanel = tqNative::MakeColour(48, 52, 60);
 constexpr tqNative::ColourRef kPluginText = tqNative::MakeColour(230, 230, 230);
 constexpr tqNative::ColourRef kKnob = tqNative::MakeColour(255, 188, 0);
@@ -28,12 +27,15 @@ tqNative::Handle PanelBitmap(int32_t width, int32_t height)
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x)
         {
-            uint8_t* p = &bgra[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4u];
+            uint8_t* p =
+                &bgra[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
+                      4u];
             tqNative::ColourRef c = kPluginPanel;
             if (y >= stripTop && y < height - 4 && x >= 10 && x < width - 10)
             {
                 const double level = static_cast<double>(x - 10) / std::max(1, width - 20);
-                c = tqNative::MakeColour(static_cast<uint8_t>(255 * level), static_cast<uint8_t>(200 * (1.0 - level) + 40), 40);
+                c = tqNative::MakeColour(static_cast<uint8_t>(255 * level),
+                                         static_cast<uint8_t>(200 * (1.0 - level) + 40), 40);
             }
             p[0] = tqNative::BlueOf(c);
             p[1] = tqNative::GreenOf(c);

@@ -12,8 +12,7 @@
 using tqMixerNS::ZSControlSelector;
 using tqMixerNS::ZSTrackID;
 
-namespace
-{
+namespace {
 constexpr int kFileVersion = 1;
 
 // The built-in factory presets: a few channel types, each setting the preamp gain, the fader, the
@@ -370,7 +369,7 @@ std::string ZCSimPresets::RenderFile(const std::vector<ZSSimPreset>& presets)
 }
 
 int ZCSimPresets::ParseFile(const std::string& text, std::vector<ZSSimPreset>& out, std::string& error,
-                           std::vector<std::string>* skipped, const std::atomic<bool>* stop)
+                            std::vector<std::string>* skipped, const std::atomic<bool>* stop)
 {
     std::vector<ZSSimPreset> presets;
     auto stopped = [&] {
@@ -430,7 +429,7 @@ int ZCSimPresets::ParseFile(const std::string& text, std::vector<ZSSimPreset>& o
 }
 
 int ZCSimPresets::ReadFile(const std::string& path, std::vector<ZSSimPreset>& out, std::string& error,
-                          std::vector<std::string>* skipped, const std::atomic<bool>* stop)
+                           std::vector<std::string>* skipped, const std::atomic<bool>* stop)
 {
     std::string text;
     switch (SimFile_Read(path, kMaxFileBytes, "preset file", text, error))
@@ -512,8 +511,8 @@ std::vector<ZCSimControlStore::ZTKey> ZCSimPresets::Apply(const ZSSimPreset& pre
     {
         if (kept(kv.first))
             continue;
-        const ZCSimControlStore::ZTKey key{track.m_TrackType, track.m_Index, kv.first[0], kv.first[1], kv.first[2],
-                                           kv.first[3]};
+        const ZCSimControlStore::ZTKey key{track.m_TrackType, track.m_Index, kv.first[0],
+                                           kv.first[1],       kv.first[2],   kv.first[3]};
         const ZCSimControlStore::ZSEntry* now = controls.Find(key);
         if (now != nullptr && *now == kv.second)
             continue;

@@ -36,16 +36,22 @@ ZTRecord Own(tqMixerNS::ZTMixerParamPtr record, const bool* poison)
     });
 }
 
-} // namespace
+}  // namespace
 
 bool IsRegistered(int typeId)
 {
     return Traits(typeId) != ZCMixerApiParamTraitsRegistry::GetInstance().GetDefaultTraits();
 }
 
-std::string StructName(int typeId) { return Traits(typeId)->GetStructName(); }
+std::string StructName(int typeId)
+{
+    return Traits(typeId)->GetStructName();
+}
 
-bool IsTextRecord(int typeId) { return IsRegistered(typeId) && StructName(typeId) == "ZSMixerParamStr"; }
+bool IsTextRecord(int typeId)
+{
+    return IsRegistered(typeId) && StructName(typeId) == "ZSMixerParamStr";
+}
 
 ZESimKeyKind KeyKindOf(int typeId)
 {
@@ -116,4 +122,4 @@ void SetText(ZSMixerParam& record, const std::string& text)
         static_cast<ZSMixerParamStr&>(record).m_Str = text.c_str();
 }
 
-} // namespace ZCSimRecords
+}  // namespace ZCSimRecords

@@ -45,4 +45,4 @@ void Fill(tqMixerNS::ZSMixerParam& destination, const tqMixerNS::ZSMixerParam& s
 std::string TextOf(const tqMixerNS::ZSMixerParam& record);
 void SetText(tqMixerNS::ZSMixerParam& record, const std::string& text);
 
-} // namespace ZCSimRecords
+}  // namespace ZCSimRecords

@@ -10,7 +10,10 @@ using namespace tqMixerNS;
 
 namespace {
 
-bool SceneFieldMatches(int32_t entry, int32_t field) { return entry == -1 || entry == field; }
+bool SceneFieldMatches(int32_t entry, int32_t field)
+{
+    return entry == -1 || entry == field;
+}
 
 }  // namespace
 
@@ -147,11 +150,12 @@ int ZCSimScenes::Recall(int scene, ZCSimControlStore& controls, ZCSimAssignments
     if (!m_State.m_RecallSafe.m_bRouting && !source.m_Scope.m_bRouting)
     {
         const std::vector<ZSDeviceChannelAssignmentPair>& now = routing.All();
-        const bool same = now.size() == source.m_Snapshot.m_Routing.size() &&
-                          std::equal(now.begin(), now.end(), source.m_Snapshot.m_Routing.begin(),
-                                     [](const ZSDeviceChannelAssignmentPair& a, const ZSDeviceChannelAssignmentPair& b) {
-                                         return ZCSimAssignments::SameAssignment(a, b);
-                                     });
+        const bool same =
+            now.size() == source.m_Snapshot.m_Routing.size() &&
+            std::equal(now.begin(), now.end(), source.m_Snapshot.m_Routing.begin(),
+                       [](const ZSDeviceChannelAssignmentPair& a, const ZSDeviceChannelAssignmentPair& b) {
+                           return ZCSimAssignments::SameAssignment(a, b);
+                       });
         if (!same)
         {
             undo.m_bRouting = true;
@@ -219,8 +223,9 @@ void ZCSimScenes::Reorder(const std::vector<int>& order, const std::vector<bool>
             newIndexOf[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
     }
     auto follow = [&newIndexOf](int32_t index) {
-        return index >= 0 && static_cast<std::size_t>(index) < newIndexOf.size() ? newIndexOf[static_cast<std::size_t>(index)]
-                                                                                 : -1;
+        return index >= 0 && static_cast<std::size_t>(index) < newIndexOf.size()
+                   ? newIndexOf[static_cast<std::size_t>(index)]
+                   : -1;
     };
     m_State.m_Scenes = std::move(scenes);
     m_State.m_Recalled = follow(m_State.m_Recalled);
@@ -309,8 +314,8 @@ int ZCSimScenes::Move(const std::vector<int>& rows, int target, ZSSimSceneEffect
     return 0;
 }
 
-int ZCSimScenes::UpdateSnapshots(const std::vector<int>& scenes, int32_t trackType, int32_t trackIndex,
-                                 int32_t section, const ZCSimControlStore& controls, ZSSimSceneEffects& effects)
+int ZCSimScenes::UpdateSnapshots(const std::vector<int>& scenes, int32_t trackType, int32_t trackIndex, int32_t section,
+                                 const ZCSimControlStore& controls, ZSSimSceneEffects& effects)
 {
     for (int s : scenes)
         if (!IsValid(s))
@@ -380,7 +385,10 @@ const ZSSimSceneScope* ZCSimScenes::ScopeOf(int scene) const
     return IsValid(scene) ? &m_State.m_Scenes[static_cast<std::size_t>(scene)].m_Scope : nullptr;
 }
 
-ZSSimSceneScope* ZCSimScenes::MutableScopeOf(int scene) { return const_cast<ZSSimSceneScope*>(ScopeOf(scene)); }
+ZSSimSceneScope* ZCSimScenes::MutableScopeOf(int scene)
+{
+    return const_cast<ZSSimSceneScope*>(ScopeOf(scene));
+}
 
 int ZCSimScenes::WriteScopeCids(int scene, const std::vector<ZCSimControlStore::ZTKey>& cids, bool remove,
                                 ZSSimSceneEffects& effects)
@@ -413,7 +421,8 @@ int ZCSimScenes::WriteScopeRouting(int scene, bool remove, const std::vector<tqM
     ZSSimSceneScope* scope = MutableScopeOf(scene);
     if (scope == nullptr || entries.size() > kMaxScopeEntries)
         return kOutOfRange;
-    std::vector<tqMixerNS::ZSScopeRoutingEntry> written = remove ? std::vector<tqMixerNS::ZSScopeRoutingEntry>() : entries;
+    std::vector<tqMixerNS::ZSScopeRoutingEntry> written =
+        remove ? std::vector<tqMixerNS::ZSScopeRoutingEntry>() : entries;
     // Packed records without padding: equal bytes are equal entries.
     const bool same = scope->m_bRouting == !remove && written.size() == scope->m_RoutingEntries.size() &&
                       (written.empty() || std::memcmp(written.data(), scope->m_RoutingEntries.data(),

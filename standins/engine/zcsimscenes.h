@@ -63,8 +63,8 @@ struct ZSSimSceneEffects
     std::set<int> m_Params;  // parameter type ids to notify, in id order
     int m_Scene = -1;        // the scene of scene-keyed notifications (name, remote id, scope)
     std::vector<ZCSimControlStore::ZTKey> m_Controls;  // controls whose values changed
-    bool m_bRouting = false;  // the routing was replaced
-    bool m_bPersist = false;  // the state that persists changed
+    bool m_bRouting = false;                           // the routing was replaced
+    bool m_bPersist = false;                           // the state that persists changed
 };
 
 class ZCSimScenes
@@ -96,10 +96,11 @@ public:
     void OnControlChanged(ZSSimSceneEffects& effects);
     void ClearDirty(ZSSimSceneEffects& effects);
 
-    int Store(int scene, const ZCSimControlStore& controls, const ZCSimAssignments& routing, ZSSimSceneEffects& effects);
+    int Store(int scene, const ZCSimControlStore& controls, const ZCSimAssignments& routing,
+              ZSSimSceneEffects& effects);
     // Inserts after the position (-1 gives 0); an empty name gives "Scene n".
-    int New(int position, const std::string& name, const ZCSimControlStore& controls,
-            const ZCSimAssignments& routing, ZSSimSceneEffects& effects);
+    int New(int position, const std::string& name, const ZCSimControlStore& controls, const ZCSimAssignments& routing,
+            ZSSimSceneEffects& effects);
     int Recall(int scene, ZCSimControlStore& controls, ZCSimAssignments& routing, ZSSimSceneEffects& effects);
     // A step of +1 or -1 from the recalled scene, clamped to the list.
     int RecallStep(int step, ZCSimControlStore& controls, ZCSimAssignments& routing, ZSSimSceneEffects& effects);

@@ -38,7 +38,8 @@ private:
     bool m_Any = false;
 };
 
-bool CheckScenesMap(const YAML::Node& node, const std::string& path, const std::set<std::string>& known, ZCScenesErrors& errors)
+bool CheckScenesMap(const YAML::Node& node, const std::string& path, const std::set<std::string>& known,
+                    ZCScenesErrors& errors)
 {
     if (!node.IsMap())
     {
@@ -67,8 +68,7 @@ bool ReadScenesValue(const YAML::Node& node, const std::string& path, T& out, ZC
         }
     }
     catch (const YAML::Exception&)
-    {
-    }
+    {}
     errors.Add(node, path, std::string("expected ") + what);
     return false;
 }
@@ -175,8 +175,8 @@ void ParseScope(const YAML::Node& node, const std::string& path, ZSSimSceneScope
     // the same scope sent again at the next start is no change.
     if (const YAML::Node entries = node["routing_entries"])
         ReadHexRecords(entries, path + ".routing_entries", ZCSimScenes::kMaxScopeEntries,
-                       "expected a list of at most 2048 routing entries", "not a routing entry",
-                       scope.m_RoutingEntries, errors);
+                       "expected a list of at most 2048 routing entries", "not a routing entry", scope.m_RoutingEntries,
+                       errors);
     if (const YAML::Node pars = node["pars"])
     {
         if (!pars.IsSequence() || pars.size() > ZCSimScenes::kMaxScopeEntries)
@@ -185,7 +185,8 @@ void ParseScope(const YAML::Node& node, const std::string& path, ZSSimSceneScope
             for (std::size_t i = 0; i < pars.size(); ++i)
             {
                 int32_t type = 0;
-                if (ReadScenesValue(pars[i], path + ".pars[" + std::to_string(i) + "]", type, errors, "a parameter type"))
+                if (ReadScenesValue(pars[i], path + ".pars[" + std::to_string(i) + "]", type, errors,
+                                    "a parameter type"))
                     scope.m_Pars.push_back(type);
             }
     }
@@ -232,7 +233,8 @@ void ParseScenes(const YAML::Node& node, const std::string& folder, bool fixture
         if (!list.IsSequence())
             errors.Add(list, "scenes.list", "expected a list of scenes");
         else if (list.size() > static_cast<std::size_t>(ZCSimScenes::kMaxScenes))
-            errors.Add(list, "scenes.list", std::to_string(list.size()) + " scenes are more than the 1000 a console holds");
+            errors.Add(list, "scenes.list",
+                       std::to_string(list.size()) + " scenes are more than the 1000 a console holds");
         else
             for (std::size_t i = 0; i < list.size(); ++i)
             {
@@ -312,7 +314,7 @@ void EmitScope(YAML::Emitter& out, const ZSSimSceneScope& scope)
     out << YAML::Key << "pars" << YAML::Value << YAML::Flow << scope.m_Pars << YAML::EndMap;
 }
 
-} // namespace
+}  // namespace
 
 void SimScenes_ParseFixture(const YAML::Node& scenes, const YAML::Node& recallSafe, const std::string& folder,
                             ZSSimFixture& fixture, const ZTSimFixtureError& error)
@@ -340,11 +342,12 @@ int ZCSimScenesFile::Load(const std::string& path, ZSSimSceneState& state, std::
         errors.push_back(error);
         return kScenesWrongParameters;
     }
-    ZCScenesErrors collected([&errors, &path](const YAML::Node& at, const std::string& key, const std::string& message) {
-        const YAML::Mark mark = at.Mark();
-        errors.push_back(path + ":" + std::to_string(mark.line + 1) + ":" + std::to_string(mark.column + 1) + ": " +
-                         key + ": " + message);
-    });
+    ZCScenesErrors collected(
+        [&errors, &path](const YAML::Node& at, const std::string& key, const std::string& message) {
+            const YAML::Mark mark = at.Mark();
+            errors.push_back(path + ":" + std::to_string(mark.line + 1) + ":" + std::to_string(mark.column + 1) + ": " +
+                             key + ": " + message);
+        });
     ZSSimSceneState parsed;
     try
     {
@@ -360,7 +363,8 @@ int ZCSimScenesFile::Load(const std::string& path, ZSSimSceneState& state, std::
         if (!collected.Any() && CheckScenesMap(root, "", {"simscenes", "scenes", "recall_safe"}, collected))
         {
             int version = 0;
-            if (!root["simscenes"] || !ReadScenesValue(root["simscenes"], "simscenes", version, collected, "a number") ||
+            if (!root["simscenes"] ||
+                !ReadScenesValue(root["simscenes"], "simscenes", version, collected, "a number") ||
                 version != kScenesStateVersion)
                 collected.Add(root, "simscenes", "not a scene state of version 1");
             std::string unused;
@@ -374,8 +378,8 @@ int ZCSimScenesFile::Load(const std::string& path, ZSSimSceneState& state, std::
     {
         if (stop != nullptr && stop->load())
             return errors.clear(), kSimReadStopped;  // the text was cut short
-        errors.push_back(path + ":" + std::to_string(e.mark.line + 1) + ":" + std::to_string(e.mark.column + 1) +
-                         ": " + e.msg);
+        errors.push_back(path + ":" + std::to_string(e.mark.line + 1) + ":" + std::to_string(e.mark.column + 1) + ": " +
+                         e.msg);
     }
     if (!errors.empty())
         return kScenesWrongParameters;

@@ -17,7 +17,8 @@ class Node;
 struct ZSSimFixture;
 
 // Reports one error of a fixture at a node, with the key path.
-using ZTSimFixtureError = std::function<void(const YAML::Node& at, const std::string& path, const std::string& message)>;
+using ZTSimFixtureError =
+    std::function<void(const YAML::Node& at, const std::string& path, const std::string& message)>;
 
 // The scenes and the recall-safe lists of a fixture (either node may be absent) into the fixture.
 void SimScenes_ParseFixture(const YAML::Node& scenes, const YAML::Node& recallSafe, const std::string& folder,

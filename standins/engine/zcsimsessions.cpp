@@ -91,8 +91,8 @@ constexpr std::size_t kTailWords = 7;
 
 std::array<int32_t*, kEndWords> EndWords(ZSAssignmentEnd& end)
 {
-    return {&end.word0, &end.word1, &end.track.m_TrackType, &end.track.m_Index, &end.tap,
-            &end.bank, &end.channel, &end.word7, &end.word8};
+    return {&end.word0, &end.word1, &end.track.m_TrackType, &end.track.m_Index, &end.tap, &end.bank, &end.channel,
+            &end.word7, &end.word8};
 }
 
 void EmitEnd(YAML::Emitter& out, ZSAssignmentEnd end)
@@ -107,8 +107,7 @@ void EmitEnd(YAML::Emitter& out, ZSAssignmentEnd end)
 bool ReadAssignment(const YAML::Node& node, ZSDeviceChannelAssignmentPair& pair)
 {
     if (!node.IsSequence() || node.size() != 3 || !node[0].IsSequence() || node[0].size() != kEndWords ||
-        !node[1].IsSequence() || node[1].size() != kEndWords || !node[2].IsSequence() ||
-        node[2].size() != kTailWords)
+        !node[1].IsSequence() || node[1].size() != kEndWords || !node[2].IsSequence() || node[2].size() != kTailWords)
         return false;
     const std::array<int32_t*, kEndWords> source = EndWords(pair.source);
     const std::array<int32_t*, kEndWords> destination = EndWords(pair.destination);
@@ -141,7 +140,7 @@ std::string TimeStamp()
     return text;
 }
 
-} // namespace
+}  // namespace
 
 // ---- files ----
 
@@ -165,8 +164,8 @@ std::string ZCSimSessions::Render(const ZSSimSessionFile& file)
     out << YAML::Key << "qrv" << YAML::Value << file.m_Format;
     out << YAML::Key << "product" << YAML::Value << kProduct;
     out << YAML::Key << "note" << YAML::Value << YAML::DoubleQuoted << file.m_Note;
-    out << YAML::Key << "config" << YAML::Value << YAML::Flow << YAML::BeginMap << YAML::Key << "inputs"
-        << YAML::Value << file.m_Inputs << YAML::EndMap;
+    out << YAML::Key << "config" << YAML::Value << YAML::Flow << YAML::BeginMap << YAML::Key << "inputs" << YAML::Value
+        << file.m_Inputs << YAML::EndMap;
     out << YAML::Key << "controls" << YAML::Value << YAML::BeginSeq;
     for (const auto& control : file.m_Controls)
     {
@@ -211,18 +210,21 @@ std::string ZCSimSessions::Render(const ZSSimSessionFile& file)
 
 namespace {
 std::atomic<long> g_Parses{0};
-} // namespace
+}  // namespace
 
-long ZCSimSessions::ParseCount() { return g_Parses.load(); }
+long ZCSimSessions::ParseCount()
+{
+    return g_Parses.load();
+}
 
 namespace {
 
 constexpr int kStopped = ZCSimSessions::kReadStopped;
 
-} // namespace
+}  // namespace
 
 int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std::string& error,
-                           const std::atomic<bool>* stop)
+                            const std::atomic<bool>* stop)
 {
     std::string text;
     const int read = ReadBounded(path, text, error);
@@ -392,10 +394,10 @@ std::string IdentityOf(const std::string& path)
            std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
 }
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<const ZSSimSessionFile> ZCSimSessions::ReadOnce(const std::string& path, int& result,
-                                                                 std::string& error) const
+                                                                std::string& error) const
 {
     std::lock_guard<std::mutex> lock(m_ReadMutex);
     const std::string before = IdentityOf(path);

@@ -19,7 +19,7 @@
 namespace tqMixerNS {
 struct ZSMixerCommand;
 struct ZSMixerParam;
-}
+}  // namespace tqMixerNS
 
 // One session file as read or written.
 struct ZSSimSessionFile
@@ -43,7 +43,7 @@ struct ZSSimSessionFile
         bool m_bPresent = false;
         std::string m_Session;  // "" for an untitled session
         bool m_bDirty = false;
-        int m_LoadOption = 0;   // the setting's value; 0 when it was never set
+        int m_LoadOption = 0;              // the setting's value; 0 when it was never set
         std::map<int, double> m_Settings;  // by parameter type, of those IsKeptSetting names
     } m_State;
 };

@@ -14,8 +14,8 @@ struct ZSSimWizardAnswer
     uint32_t m_Button = 0;
     uint32_t m_Selection = 0;
     uint32_t m_Request = 0;
-    int m_Step = -1;     // the step that was current
-    int m_Result = 0;    // 0 taken, -19 refused
+    int m_Step = -1;   // the step that was current
+    int m_Result = 0;  // 0 taken, -19 refused
 };
 
 class ZCSimSetupTestApi

@@ -8,8 +8,7 @@
 #include "zcsimstatefile.h"
 #include "zssurfaceevent.h"
 
-namespace
-{
+namespace {
 
 constexpr int kSetupStateVersion = 1;
 constexpr uint16_t kEmpty = 0xFFFF;
@@ -23,8 +22,8 @@ constexpr int kSpeedOfSound = 36;
 const std::map<int, double>& Defaults()
 {
     static const std::map<int, double> defaults = {
-        {0, 1.0},  {1, 0.0},  {2, 1.0},  {3, 0.0},  {4, 0.0},  {5, 1.0},  {6, 0.0},  {7, 1.0},
-        {8, 0.0},  {9, 1.0},  {10, 0.0}, {11, 1.0}, {12, -3.0}, {13, 2.0}, {14, 2.0}, {31, 0.0},
+        {0, 1.0},  {1, 0.0},  {2, 1.0},  {3, 0.0},  {4, 0.0},    {5, 1.0},  {6, 0.0},  {7, 1.0},
+        {8, 0.0},  {9, 1.0},  {10, 0.0}, {11, 1.0}, {12, -3.0},  {13, 2.0}, {14, 2.0}, {31, 0.0},
         {32, 0.0}, {33, 1.0}, {34, 0.0}, {35, 0.0}, {36, 343.0}, {37, 0.0}, {38, 0.0}, {39, 0.0},
     };
     return defaults;
@@ -89,7 +88,8 @@ void ZCSimSetupView::Reset(const std::string& stateFile, std::string& error)
             const double value = kv.second.as<double>();
             if (Defaults().count(index) == 0 || !Acceptable(index, value))
             {
-                error = m_StateFile + ": control " + std::to_string(index) + " cannot hold " + kv.second.as<std::string>();
+                error =
+                    m_StateFile + ": control " + std::to_string(index) + " cannot hold " + kv.second.as<std::string>();
                 return;
             }
             read[index] = value;

@@ -60,7 +60,7 @@ std::string TempPathOf(const std::string& path)
     return SimFile_FolderOf(path) + "/." + SimFile_LeafOf(path) + ".tmp." + std::to_string(::getpid());
 }
 
-} // namespace
+}  // namespace
 
 ZESimFileRead SimFile_Read(const std::string& path, unsigned long long maxBytes, const std::string& what,
                            std::string& text, std::string& error)
@@ -205,8 +205,8 @@ std::string SimState_KeepAside(const std::string& path, std::string& error)
     for (int n = 1; n < 100; ++n)
     {
         // Spaces in the name let a message box wrap it.
-        const std::string aside = folder + "/" + stem + " (damaged " + stamp + (n > 1 ? " " + std::to_string(n) : "") +
-                                  ")" + extension;
+        const std::string aside =
+            folder + "/" + stem + " (damaged " + stamp + (n > 1 ? " " + std::to_string(n) : "") + ")" + extension;
         // Never over another kept file: a second damaged file in the same second gets a number.
         if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
         {

@@ -17,8 +17,7 @@
 
 using namespace tqMixerNS;
 
-namespace
-{
+namespace {
 constexpr int32_t kTopBarAppTrackType = 9;
 constexpr int kTopBarOutOfRange = -19;
 constexpr uint16_t kLastTopBarTab = 5;
@@ -48,8 +47,8 @@ struct ZSDefaultName
     bool m_bNumbered;
 };
 constexpr ZSDefaultName kDefaultNames[] = {
-    {0, "Ch", true},      {1, "Grp", true},  {2, "Aux", true}, {3, "L-R", false},  {4, "Center", false},
-    {5, "Mono", false},   {6, "Mtx", true},  {7, "Cue", false}, {8, "Talk", true}, {12, "DCA", true},
+    {0, "Ch", true},    {1, "Grp", true}, {2, "Aux", true},  {3, "L-R", false}, {4, "Center", false},
+    {5, "Mono", false}, {6, "Mtx", true}, {7, "Cue", false}, {8, "Talk", true}, {12, "DCA", true},
 };
 
 uint32_t ColourIndex(const ZSTrackID& track)
@@ -190,7 +189,8 @@ bool ZCSimTopBar::Select(const ZSTrackID& track)
     return true;
 }
 
-bool ZCSimTopBar::OnRename(const ZSSurfaceEvent& event, ZCSimControlStore& controls, ZCSimControlStore::ZTKey& key) const
+bool ZCSimTopBar::OnRename(const ZSSurfaceEvent& event, ZCSimControlStore& controls,
+                           ZCSimControlStore::ZTKey& key) const
 {
     const uint16_t* path = event.m_ControlID.m_Path;
     if (event.m_Size != sizeof(ZSSurfaceEvent_String) || path[0] != 0 || path[1] != 1 || path[2] != 0)
@@ -263,7 +263,9 @@ uint32_t ZCSimTopBar::TrackRgb(const ZSTrackID& track, const ZCSimControlStore& 
     const ZCSimControlStore::ZSEntry* stored = controls.Find(KeyOf(track, kColourSection));
     const double index = stored != nullptr ? stored->m_Value : static_cast<double>(ColourIndex(track));
     // An index outside the palette is held to its nearest entry, as the program's top bar does.
-    const uint32_t entry = !(index >= 0.0) ? 0u : index >= kPaletteSize ? kPaletteSize - 1 : static_cast<uint32_t>(index);
+    const uint32_t entry = !(index >= 0.0)         ? 0u
+                           : index >= kPaletteSize ? kPaletteSize - 1
+                                                   : static_cast<uint32_t>(index);
     const ZSPaletteRow& row = kPalette[entry];
     return (uint32_t{row.m_Red} << 16) | (uint32_t{row.m_Green} << 8) | row.m_Blue;
 }

@@ -12,8 +12,7 @@
 
 class ZCSimNotifier;
 class ZSSurfaceEvent;
-namespace tqMixerNS
-{
+namespace tqMixerNS {
 struct ZSMixerParam;
 struct ZSMixerControl;
 }  // namespace tqMixerNS

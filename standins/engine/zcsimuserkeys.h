@@ -14,8 +14,7 @@
 
 struct ZSSurfaceCommand;
 class ZSSurfaceEvent;
-namespace tqMixerNS
-{
+namespace tqMixerNS {
 struct ZSMixerParamTrackTypes;
 }
 

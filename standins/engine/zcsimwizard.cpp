@@ -5,8 +5,7 @@
 #include "zcfixedstring.h"
 #include "zssurfaceevent.h"
 
-namespace
-{
+namespace {
 
 constexpr int kMsgWizardDismiss = 11;
 // Button ids of the wizard's pages.

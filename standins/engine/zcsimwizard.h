@@ -22,13 +22,13 @@ struct ZSMixerMsg;
 // One step of the script.
 struct ZSSimWizardStep
 {
-    int m_Type = 14;                      // the page type, 0 to 14
+    int m_Type = 14;  // the page type, 0 to 14
     std::vector<std::string> m_Arguments;
     std::vector<std::string> m_Choices;
-    int m_EnableButton = -1;              // a button enabled right after the message, -1: none
-    std::map<uint32_t, int> m_Next;       // button id -> next step; -1 ends the wizard
-    int m_WorkMs = -1;                    // the console's own work: done after this long; -1: none
-    int m_Done = -1;                      // the step the finished work leads to
+    int m_EnableButton = -1;         // a button enabled right after the message, -1: none
+    std::map<uint32_t, int> m_Next;  // button id -> next step; -1 ends the wizard
+    int m_WorkMs = -1;               // the console's own work: done after this long; -1: none
+    int m_Done = -1;                 // the step the finished work leads to
 };
 
 class ZCSimWizard

@@ -8,8 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace
-{
+namespace {
 
 // Bounds against a malformed tree: a cycle in the links must not hang the GUI thread.
 constexpr int kMaxDepth = 32;
@@ -42,9 +41,13 @@ struct ZSLayoutWalk
 {
     ZSLayoutWalk(ZEMatrixAxis axis_, const ZSMatrixHeaderTree* tree_, int32_t lineSize_, ZSMatrixAxisLayout* layout_,
                  uint32_t slot_, bool placeholderRoot_)
-        : axis(axis_), tree(tree_), lineSize(lineSize_), layout(layout_), slot(slot_), placeholderRoot(placeholderRoot_)
-    {
-    }
+        : axis(axis_),
+          tree(tree_),
+          lineSize(lineSize_),
+          layout(layout_),
+          slot(slot_),
+          placeholderRoot(placeholderRoot_)
+    {}
 
     ZEMatrixAxis axis;
     const ZSMatrixHeaderTree* tree;
@@ -140,11 +143,12 @@ struct ZSLayoutWalk
     }
 };
 
-} // namespace
+}  // namespace
 
 ZCMatrixControlModel::ZCMatrixControlModel(ZCMatrixControlClientInterface* client,
                                            const ZSMatrixControlSettings& settings)
-    : m_pClient(client), m_Settings(settings)
+    : m_pClient(client),
+      m_Settings(settings)
 {
     ReadViewProperties();
 }
@@ -211,19 +215,19 @@ int32_t ZCMatrixControlModel::HandleEvent(const ZSMatrixControlEvent* event)
             result = -1;
             break;
         }
-    {
-        m_pViewProperties = static_cast<const ZSMatrixViewProperties*>(data->pData);
-        const int32_t cellWidth = m_CellWidth;
-        const int32_t cellHeight = m_CellHeight;
-        ReadViewProperties();
-        // The lines stay; only a new cell size moves the header cells.
-        if (cellHeight != m_CellHeight)
-            LayOut(eMatrixAxis_Row);
-        if (cellWidth != m_CellWidth)
-            LayOut(eMatrixAxis_Column);
-        emit Changed();
-        break;
-    }
+        {
+            m_pViewProperties = static_cast<const ZSMatrixViewProperties*>(data->pData);
+            const int32_t cellWidth = m_CellWidth;
+            const int32_t cellHeight = m_CellHeight;
+            ReadViewProperties();
+            // The lines stay; only a new cell size moves the header cells.
+            if (cellHeight != m_CellHeight)
+                LayOut(eMatrixAxis_Row);
+            if (cellWidth != m_CellWidth)
+                LayOut(eMatrixAxis_Column);
+            emit Changed();
+            break;
+        }
     case eMatrixEvent_RowNodeChanged:
     case eMatrixEvent_ColumnNodeChanged:
         if (!data || !data->pData)

@@ -33,9 +33,9 @@ struct ZSMatrixCellSnapshot
 {
     QRect rect;
     uint32_t uiSlot = 0;
-    int32_t iLevel = 0;       // 0 the root, 1 the line's top cell, ...
+    int32_t iLevel = 0;  // 0 the root, 1 the line's top cell, ...
     int32_t iNodeIndex = -1;
-    int32_t iFirstLine = 0;   // the first line under the cell, counted inside its root
+    int32_t iFirstLine = 0;     // the first line under the cell, counted inside its root
     int32_t iFirstOrdinal = 0;  // the same counted over the whole axis
     int32_t iLineCount = 1;
     QString text;

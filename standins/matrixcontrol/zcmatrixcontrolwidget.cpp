@@ -9,16 +9,15 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QRegularExpression>
 #include <QRegion>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 
 // The dark palette of the program's look.
 const QColor kPageColor(0x1b, 0x1d, 0x1f);
@@ -45,12 +44,16 @@ QString FittedHeaderText(const QFontMetrics& metrics, const QString& text, int w
 const QColor kAccent(0xf0, 0xa0, 0x30);
 const QColor kOrange(0xe8, 0x70, 0x20);
 
-QColor Rgb(uint32_t value) { return QColor::fromRgb(static_cast<QRgb>(value) & 0xFFFFFFu); }
+QColor Rgb(uint32_t value)
+{
+    return QColor::fromRgb(static_cast<QRgb>(value) & 0xFFFFFFu);
+}
 
-} // namespace
+}  // namespace
 
 ZCMatrixControlWidget::ZCMatrixControlWidget(ZCMatrixControlModel* model, QWidget* host)
-    : QAbstractScrollArea(host), m_pModel(model)
+    : QAbstractScrollArea(host),
+      m_pModel(model)
 {
     setObjectName("MatrixControl");
     setFrameShape(QFrame::NoFrame);
@@ -167,8 +170,8 @@ ZCMatrixControlWidget::ZSHit ZCMatrixControlWidget::HitTest(const QPoint& pos) c
     if (pos.x() < rowHeader || pos.y() < colHeader)
     {
         const ZEMatrixAxis axis = pos.x() < rowHeader ? eMatrixAxis_Row : eMatrixAxis_Column;
-        const QPoint local = axis == eMatrixAxis_Row ? QPoint(pos.x(), pos.y() - GridY())
-                                                     : QPoint(pos.x() - GridX(), pos.y());
+        const QPoint local =
+            axis == eMatrixAxis_Row ? QPoint(pos.x(), pos.y() - GridY()) : QPoint(pos.x() - GridX(), pos.y());
         const auto& cells = m_pModel->Axis(axis).cells;
         // Children follow their parent, so the last cell that holds the point is the deepest.
         for (size_t index = 0; index < cells.size(); ++index)
@@ -213,8 +216,8 @@ void ZCMatrixControlWidget::DrawHeaderCell(QPainter& painter, ZEMatrixAxis axis,
     painter.setFont(font);
     painter.setPen(cell.bEnabled ? Rgb(cell.uiTextColor) : kDisabledHeaderText);
 
-    const bool rotate = cell.bRotateText ||
-                        (axis == eMatrixAxis_Column && cell.bChannelCell && rect.height() > rect.width());
+    const bool rotate =
+        cell.bRotateText || (axis == eMatrixAxis_Column && cell.bChannelCell && rect.height() > rect.width());
     const int alignment = cell.uiAlignment ? static_cast<int>(cell.uiAlignment) : int(Qt::AlignCenter);
     QRect textRect = rect.adjusted(cell.iTextX + 1, cell.iTextY, -1, 0);
     if (rotate)
@@ -342,10 +345,10 @@ void ZCMatrixControlWidget::paintEvent(QPaintEvent*)
     m_CellsPainted = QSize();
     const QRect gridArea(rowHeader, colHeader, area.width() - rowHeader, area.height() - colHeader);
     const bool anyCell = firstColumn <= lastColumn && firstRow <= lastRow;
-    const QRect shown = anyCell ? QRect(gridX + firstColumn * cellWidth, gridY + firstRow * cellHeight,
-                                        (lastColumn - firstColumn + 1) * cellWidth,
-                                        (lastRow - firstRow + 1) * cellHeight)
-                                : QRect();
+    const QRect shown = anyCell
+                            ? QRect(gridX + firstColumn * cellWidth, gridY + firstRow * cellHeight,
+                                    (lastColumn - firstColumn + 1) * cellWidth, (lastRow - firstRow + 1) * cellHeight)
+                            : QRect();
     // The page shows only where the grid ends before the frame does: the corner and the header
     // strips paint their own ground.
     for (const QRect& rest : QRegion(gridArea).subtracted(QRegion(shown)))
@@ -396,9 +399,11 @@ void ZCMatrixControlWidget::paintEvent(QPaintEvent*)
         painter.setBrush(kAccent);
         const qreal radius = std::max(2.0, std::min(cellWidth, cellHeight) * 0.3);
         for (const auto& cell : m_pModel->ConnectedCells())
-            if (cell.first >= firstRow && cell.first <= lastRow && cell.second >= firstColumn && cell.second <= lastColumn)
-                painter.drawEllipse(QPointF(gridX + (cell.second + 0.5) * cellWidth, gridY + (cell.first + 0.5) * cellHeight),
-                                    radius, radius);
+            if (cell.first >= firstRow && cell.first <= lastRow && cell.second >= firstColumn &&
+                cell.second <= lastColumn)
+                painter.drawEllipse(
+                    QPointF(gridX + (cell.second + 0.5) * cellWidth, gridY + (cell.first + 0.5) * cellHeight), radius,
+                    radius);
         if (m_Hover.kind == ZSHit::eGrid)
         {
             painter.setBrush(Qt::NoBrush);
@@ -527,7 +532,8 @@ void ZCMatrixControlWidget::mouseDoubleClickEvent(QMouseEvent* event)
 void ZCMatrixControlWidget::contextMenuEvent(QContextMenuEvent* event)
 {
     // Pointer menus arrive through the viewport in its coordinates, keyboard ones at the widget.
-    const QPoint pos = event->reason() == QContextMenuEvent::Mouse ? event->pos() : viewport()->mapFrom(this, event->pos());
+    const QPoint pos =
+        event->reason() == QContextMenuEvent::Mouse ? event->pos() : viewport()->mapFrom(this, event->pos());
     const ZSHit hit = HitTest(pos);
     if (hit.kind == ZSHit::eRowHeader)
         m_pModel->RaiseHeaderAction(eMatrixAxis_Row, hit.cellIndex, eMatrixAction_Context);

@@ -58,8 +58,8 @@ private:
     void UpdateScrollBars();
     int GridX() const;  // viewport x of column 0
     int GridY() const;  // viewport y of row 0
-    void DrawHeaderCell(class QPainter& painter, ZEMatrixAxis axis, const ZSMatrixCellSnapshot& cell,
-                        const QRect& rect, bool hovered) const;
+    void DrawHeaderCell(class QPainter& painter, ZEMatrixAxis axis, const ZSMatrixCellSnapshot& cell, const QRect& rect,
+                        bool hovered) const;
     bool IsHoveredHeaderCell(ZEMatrixAxis axis, size_t index, const ZSMatrixCellSnapshot& cell) const;
     // A header cell with the marks drawn over it: an orange column's bar, a current row's stripe.
     void DrawHeaderCellAndMarks(class QPainter& painter, ZEMatrixAxis axis, size_t index, const QRect& rect,

@@ -8,13 +8,11 @@
 #include <mutex>
 #include <set>
 
-namespace tqNetDriver
-{
+namespace tqNetDriver {
 
 const char* const kControlDevicePath = "\\\\.\\TarnoAudioWeftInterfaceDeviceLink";
 
-namespace
-{
+namespace {
 std::mutex g_Mutex;
 bool g_bHaveSetting = false;
 ZSSimDriverSetting g_Setting;
@@ -59,8 +57,7 @@ ZTDeviceHandle OpenDevice(const char* path, bool)
     return handle;
 }
 
-namespace
-{
+namespace {
 // The answer to one request, with the lock held.
 bool Answer(uint32_t code, void* out, uint32_t outSize, uint32_t* returned)
 {

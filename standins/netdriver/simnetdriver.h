@@ -17,8 +17,7 @@
 
 #include "netdriverdevice.h"
 
-namespace tqNetDriver
-{
+namespace tqNetDriver {
 
 struct ZSSimDriverSetting
 {

@@ -1,13 +1,13 @@
 // The overview module's exports: the setup entry the overview tab calls, the calls the
 // surface-driver library's plug-in helpers make (zcsimpluginhost.h), and hooks for tests.
 #include <cstdint>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "overviewprotocol.h"
-#include "zcsurfacedriverlib.h"
 #include "zcoverviewcontroller.h"
+#include "zcsurfacedriverlib.h"
 
 #define OVERVIEW_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -30,7 +30,8 @@ std::vector<const ZCOverviewController*> g_Live;
 
 bool OnGuiThread()
 {
-    return QCoreApplication::instance() != nullptr && QThread::currentThread() == QCoreApplication::instance()->thread();
+    return QCoreApplication::instance() != nullptr &&
+           QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
 // A text field that came from outside: never read past its own bytes.
@@ -41,13 +42,13 @@ std::string BoundedText(const char* text, std::size_t capacity)
 
 // The menus are dark like the program's: plain items, the item under the pointer in the accent
 // colour, a light check mark on the chosen ones. Sub-menus take it from the menu they open from.
-const QString kMenuStyle = QStringLiteral(
-    "QMenu {background-color: #24272a; font: 400 15px 'Arial'; border: 1px solid #3c4045;}"
-    "QMenu::item {background-color: transparent; color: #e8e8e8; padding: 6px 24px 5px 24px;}"
-    "QMenu::item:selected {background-color: #f0a030; color: #1b1d1f;}"
-    "QMenu::item:disabled {color: #808080;}"
-    "QMenu::item:selected:disabled {color: #808080; background-color: transparent;}"
-    "QMenu::separator {height: 1px; background-color: #3c4045; margin: 3px 6px;}");
+const QString kMenuStyle =
+    QStringLiteral("QMenu {background-color: #24272a; font: 400 15px 'Arial'; border: 1px solid #3c4045;}"
+                   "QMenu::item {background-color: transparent; color: #e8e8e8; padding: 6px 24px 5px 24px;}"
+                   "QMenu::item:selected {background-color: #f0a030; color: #1b1d1f;}"
+                   "QMenu::item:disabled {color: #808080;}"
+                   "QMenu::item:selected:disabled {color: #808080; background-color: transparent;}"
+                   "QMenu::separator {height: 1px; background-color: #3c4045; margin: 3px 6px;}");
 
 // Fills a QMenu with one level of the popup model; each action carries its item's user data. A
 // sub-menu is filled the first time it is about to show: a routing menu holds thousands of entries
@@ -105,7 +106,8 @@ void FillMenu(QMenu& target, ZSMenu* menu)
 }  // namespace
 
 ZCOverviewController::ZCOverviewController(ZCOverviewListenerInterface* listener, uint16_t viewNumber)
-    : m_pListener(listener), m_ViewNumber(viewNumber)
+    : m_pListener(listener),
+      m_ViewNumber(viewNumber)
 {
     std::lock_guard<std::mutex> lock(g_LiveLock);
     g_Live.push_back(this);

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "zcoverviewinterfaces.h"
-#include "zcqueuedcalls.h"
 #include "zcoverviewmodel.h"
+#include "zcqueuedcalls.h"
 
 class ZCOverviewView;
 

@@ -17,13 +17,13 @@ namespace {
 constexpr int kStripsPerRow = 16;
 
 // The program's button faces: a faint gradient, a bevel line, light text.
-const QString kButtonFaces = QStringLiteral(
-    "QPushButton { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-    "stop:0 #34373b, stop:1 #2b2e31); color: #e8e8e8; border: 1px solid #3c4045; "
-    "border-radius: 3px; font: 11px \"Arial\"; }"
-    "QPushButton:hover { border-color: #4a4f55; }"
-    "QPushButton:pressed { background: #1f2124; padding-top: 1px; }"
-    "QPushButton:disabled { background: #26282b; color: #62676d; border-color: #303337; }");
+const QString kButtonFaces =
+    QStringLiteral("QPushButton { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                   "stop:0 #34373b, stop:1 #2b2e31); color: #e8e8e8; border: 1px solid #3c4045; "
+                   "border-radius: 3px; font: 11px \"Arial\"; }"
+                   "QPushButton:hover { border-color: #4a4f55; }"
+                   "QPushButton:pressed { background: #1f2124; padding-top: 1px; }"
+                   "QPushButton:disabled { background: #26282b; color: #62676d; border-color: #303337; }");
 
 QString Hex(uint32_t rgb)
 {
@@ -103,7 +103,9 @@ protected:
         for (int i = 0; i < segments; ++i)
         {
             const double at = (i + 1.0) / segments;
-            QColor colour = at > 0.9 ? QColor(0xe0, 0x48, 0x3f) : at > 0.7 ? QColor(0xf0, 0xa0, 0x30) : QColor(0x3c, 0xba, 0x6e);
+            QColor colour = at > 0.9   ? QColor(0xe0, 0x48, 0x3f)
+                            : at > 0.7 ? QColor(0xf0, 0xa0, 0x30)
+                                       : QColor(0x3c, 0xba, 0x6e);
             if (m_bMuted)
                 colour = QColor(0x62, 0x67, 0x6d);
             if (i >= lit)
@@ -138,7 +140,7 @@ public:
         // The strip's buttons have the program's faces: a faint gradient, a bevel line, light text.
         setStyleSheet(QStringLiteral("#OverviewStrip_%1 { background: #26292c; border: 1px solid #3a3d42; "
                                      "border-radius: 3px; }")
-                              .arg(n) +
+                          .arg(n) +
                       kButtonFaces);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(3, 3, 3, 3);
@@ -161,8 +163,10 @@ public:
         routing->addWidget(m_pOut);
         layout->addLayout(routing);
         QObject::connect(m_pMute, &QPushButton::clicked, this, [&controller, place] { controller.ToggleMute(place); });
-        QObject::connect(m_pIn, &QPushButton::clicked, this, [&controller, place] { controller.AskIOMenu(place, false); });
-        QObject::connect(m_pOut, &QPushButton::clicked, this, [&controller, place] { controller.AskIOMenu(place, true); });
+        QObject::connect(m_pIn, &QPushButton::clicked, this,
+                         [&controller, place] { controller.AskIOMenu(place, false); });
+        QObject::connect(m_pOut, &QPushButton::clicked, this,
+                         [&controller, place] { controller.AskIOMenu(place, true); });
     }
 
     void Show(const ZSOverviewStrip& strip, bool locked)
@@ -174,7 +178,8 @@ public:
         {
             m_Rgb = strip.m_Rgb;
             m_pName->setStyleSheet(QStringLiteral("background: %1; color: %2; font: bold 11px \"Arial\"; "
-                                                  "border-radius: 2px;").arg(Hex(m_Rgb), InkFor(m_Rgb)));
+                                                  "border-radius: 2px;")
+                                       .arg(Hex(m_Rgb), InkFor(m_Rgb)));
         }
         static_cast<ZCOverviewMeter*>(m_pMeter)->SetLevel(strip.m_Meter, strip.m_bMuted);
         const QString muteStyle = strip.m_bMuted ? QStringLiteral("background: #d03030; color: #ffffff;")
@@ -206,7 +211,8 @@ private:
 };
 
 ZCOverviewView::ZCOverviewView(ZCOverviewController& controller, QWidget* parent)
-    : QWidget(parent), m_Controller(controller)
+    : QWidget(parent),
+      m_Controller(controller)
 {
     setObjectName(QStringLiteral("OverviewView_%1").arg(controller.ViewNumber()));
     setAutoFillBackground(true);

@@ -44,10 +44,7 @@ struct ZSSurfaceDriverState
     ZCSimPluginHost m_Plugins;
 
     ZSSurfaceDriverState() { m_Framework.stop(); }
-    ~ZSSurfaceDriverState()
-    {
-        StopConsumer();
-    }
+    ~ZSSurfaceDriverState() { StopConsumer(); }
 
     void StartConsumer()
     {
@@ -80,7 +77,7 @@ ZSSurfaceDriverState& State()
     return *state;
 }
 
-} // namespace
+}  // namespace
 
 // ---- imported by the program ----
 
@@ -102,9 +99,15 @@ int tqFactory_CreateMixerAppInitInfo(const ZCFixedString<127>& productCode, ZSMi
     return 0;
 }
 
-void PluginHelper_InitTarnoManagers() { State().Record("PluginHelper_InitTarnoManagers()"); }
+void PluginHelper_InitTarnoManagers()
+{
+    State().Record("PluginHelper_InitTarnoManagers()");
+}
 
-void PluginHelper_ReleaseTarnoManagers() { State().Record("PluginHelper_ReleaseTarnoManagers()"); }
+void PluginHelper_ReleaseTarnoManagers()
+{
+    State().Record("PluginHelper_ReleaseTarnoManagers()");
+}
 
 int PluginHelper_LoadTarnoPlugin(const char* modulePath, const char* entryName, ZTTarnoPluginHandle* handle,
                                  void** moduleInstance, ZTTarnoPluginSetupEntry* setupEntry, uint32_t fourCharCode)
@@ -124,7 +127,7 @@ std::string HandleCall(const char* name, ZTTarnoPluginHandle handle, const std::
     call << name << "(" << (handle != nullptr ? "handle" : "(null)") << more << ")";
     return call.str();
 }
-} // namespace
+}  // namespace
 
 void PluginHelper_UnloadTarnoPlugin(ZTTarnoPluginHandle handle)
 {
@@ -183,13 +186,25 @@ void SimSurfaceDriver_UnbindBackend()
     State().StopConsumer();
 }
 
-ZCTx_App_Interface* SimSurfaceDriver_GetNotificationClient() { return State().m_pClient.load(); }
+ZCTx_App_Interface* SimSurfaceDriver_GetNotificationClient()
+{
+    return State().m_pClient.load();
+}
 
-command_pattern::mixer_framework& SimSurfaceDriver_Framework() { return State().m_Framework; }
+command_pattern::mixer_framework& SimSurfaceDriver_Framework()
+{
+    return State().m_Framework;
+}
 
-void SimSurfaceDriver_HoldConsumer() { State().m_Framework.hold(true); }
+void SimSurfaceDriver_HoldConsumer()
+{
+    State().m_Framework.hold(true);
+}
 
-void SimSurfaceDriver_ReleaseConsumer() { State().m_Framework.hold(false); }
+void SimSurfaceDriver_ReleaseConsumer()
+{
+    State().m_Framework.hold(false);
+}
 
 bool SimSurfaceDriver_WaitQueueIdle(std::chrono::milliseconds timeout)
 {
@@ -202,9 +217,15 @@ bool SimSurfaceDriver_IsConsumerRunning()
     return State().m_Consumer.joinable();
 }
 
-ZSSimAllocatorStats SimSurfaceDriver_AllocatorStats() { return State().m_Allocator.Stats(); }
+ZSSimAllocatorStats SimSurfaceDriver_AllocatorStats()
+{
+    return State().m_Allocator.Stats();
+}
 
-void SimSurfaceDriver_SetFactoryResult(int code) { State().m_FactoryResult.store(code); }
+void SimSurfaceDriver_SetFactoryResult(int code)
+{
+    State().m_FactoryResult.store(code);
+}
 
 std::vector<std::string> SimSurfaceDriver_PluginHelperCalls()
 {
@@ -218,7 +239,10 @@ void SimSurfaceDriver_ClearPluginHelperCalls()
     State().m_PluginCalls.clear();
 }
 
-void SimSurfaceDriver_SetPluginModulesRoot(const std::string& root) { State().m_Plugins.SetModulesRoot(root); }
+void SimSurfaceDriver_SetPluginModulesRoot(const std::string& root)
+{
+    State().m_Plugins.SetModulesRoot(root);
+}
 
 void SimSurfaceDriver_InjectPluginEntry(const std::string& modulePath, ZTTarnoPluginSetupEntry entry)
 {

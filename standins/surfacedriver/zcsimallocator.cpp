@@ -15,8 +15,7 @@ void* ZCSimAllocator::Allocate(std::size_t size)
     const std::size_t live = m_LiveBlocks.fetch_add(1) + 1;
     std::size_t peak = m_PeakBlocks.load();
     while (live > peak && !m_PeakBlocks.compare_exchange_weak(peak, live))
-    {
-    }
+    {}
     return raw + kHeader;
 }
 

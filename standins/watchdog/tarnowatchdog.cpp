@@ -22,8 +22,7 @@
 
 extern char** environ;
 
-namespace
-{
+namespace {
 
 // The same process as at the start: alive, and still running the same executable (ids get reused).
 bool IsWatchedProcessAlive(pid_t pid, const struct stat& exeAtStart)

@@ -9,10 +9,10 @@
 #include <sys/resource.h>
 
 #include <QDir>
-#include <QFileInfo>
-#include <QList>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -22,8 +22,7 @@
 
 #include "zcthreaddump.h"
 
-namespace kq4e2e
-{
+namespace kq4e2e {
 
 // The address space a run may use where memory matters: a normal run needs well under half.
 constexpr rlim_t kAddressSpaceCap = 1536ULL * 1024 * 1024;
@@ -197,8 +196,8 @@ protected:
         const QString root = m_Home.path();
         m_Env = QProcessEnvironment::systemEnvironment();
         m_Env.insert("HOME", root);
-        const char* const folders[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
-                                       "XDG_RUNTIME_DIR", "PUBLIC", "TARNO_COMMON_APPDATA", "TMPDIR"};
+        const char* const folders[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",       "XDG_STATE_HOME",
+                                       "XDG_RUNTIME_DIR", "PUBLIC",        "TARNO_COMMON_APPDATA", "TMPDIR"};
         for (const char* name : folders)
         {
             const QString dir = root + "/" + name;

@@ -22,8 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace
-{
+namespace {
 
 constexpr int kBoundMs = 30000;
 const QSize kFormSize(1280, 753);
@@ -62,8 +61,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor(
             [] {
                 QString root;
-                return RunTool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")},
-                               &root) &&
+                return RunTool(QStringLiteral("xprop"),
+                               {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, &root) &&
                        root.contains(QLatin1String("window id"));
             },
             kBoundMs))
@@ -74,13 +73,13 @@ protected:
         m_Program.setProcessChannelMode(QProcess::MergedChannels);
         m_Program.start(QStringLiteral(KQ4_MIXER_EXE), {QStringLiteral("--NoSplashScreen")});
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                m_Program.waitForReadyRead(50);
-                m_Output += QString::fromLocal8Bit(m_Program.readAll());
-                return m_Output.contains(QLatin1String("Total Time taken")) ||
-                       m_Program.state() == QProcess::NotRunning;
-            },
-            kBoundMs) &&
+                        [&] {
+                            m_Program.waitForReadyRead(50);
+                            m_Output += QString::fromLocal8Bit(m_Program.readAll());
+                            return m_Output.contains(QLatin1String("Total Time taken")) ||
+                                   m_Program.state() == QProcess::NotRunning;
+                        },
+                        kBoundMs) &&
                     m_Output.contains(QLatin1String("Total Time taken")))
             << m_Output.toStdString();
         ASSERT_TRUE(QTest::qWaitFor([&] { return WindowOfSize(kFormSize); }, kBoundMs))
@@ -103,8 +102,8 @@ protected:
     bool WindowOfSize(const QSize& size)
     {
         QString ids;
-        if (!RunTool(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid", QString::number(m_Program.processId())},
-                     &ids))
+        if (!RunTool(QStringLiteral("xdotool"),
+                     {"search", "--onlyvisible", "--pid", QString::number(m_Program.processId())}, &ids))
             return false;
         for (const QString& id : ids.split('\n', Qt::SkipEmptyParts))
         {
@@ -114,7 +113,10 @@ protected:
             if (!RunTool(QStringLiteral("xwininfo"), {"-id", id}, &info))
                 continue;
             const auto value = [&](const char* key) {
-                return QRegularExpression(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(key))).match(info).captured(1).toInt();
+                return QRegularExpression(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(key)))
+                    .match(info)
+                    .captured(1)
+                    .toInt();
             };
             if (value("Width") == size.width() && value("Height") == size.height())
             {
@@ -187,7 +189,8 @@ TEST_F(FullScreenE2ETest, FullScreenCoversTheScreenWithTheFormInItsMiddleAndACli
         << "the tab strip is not in the middle of the screen";
     const QImage full = Screen();
     for (const QPoint& corner : {QPoint(2, 2), QPoint(screen.width() - 3, screen.height() - 3)})
-        EXPECT_NE(QColor(full.pixel(corner)), QColor(Qt::black)) << "nothing drawn at " << corner.x() << "," << corner.y();
+        EXPECT_NE(QColor(full.pixel(corner)), QColor(Qt::black))
+            << "nothing drawn at " << corner.x() << "," << corner.y();
     full.save(QDir(QStringLiteral(KQ4_BUILD_DIR)).filePath(QStringLiteral("fullscreen_e2e.png")));
 
     Click(form + kFullScreenButton);

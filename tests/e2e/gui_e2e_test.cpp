@@ -29,8 +29,7 @@
 #include <memory>
 #include <string>
 
-namespace
-{
+namespace {
 
 constexpr int kStartBoundMs = 30000;
 constexpr int kPageBoundMs = 10000;
@@ -179,7 +178,8 @@ protected:
         return QTest::qWaitFor(
             [&] {
                 QString ids;
-                if (!RunTool("xdotool", {"search", "--onlyvisible", "--pid", QString::number(m_Program.processId())}, &ids))
+                if (!RunTool("xdotool", {"search", "--onlyvisible", "--pid", QString::number(m_Program.processId())},
+                             &ids))
                     return false;
                 for (const QString& id : ids.split('\n', Qt::SkipEmptyParts))
                 {
@@ -267,8 +267,8 @@ protected:
     void Click(const QPoint& windowPoint)
     {
         const QPoint at = m_Origin + windowPoint;
-        ASSERT_TRUE(RunTool("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()),
-                                    "click", "1"}));
+        ASSERT_TRUE(RunTool("xdotool",
+                            {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"}));
     }
 
     // Clicks and waits until the page area has changed from what it showed and has settled; the

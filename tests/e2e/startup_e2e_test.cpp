@@ -11,14 +11,12 @@
 
 #include "e2eprogram.h"
 
-namespace
-{
+namespace {
 
 using kq4e2e::ProgramRun;
 
 class StartupE2ETest : public kq4e2e::ProgramTest
-{
-};
+{};
 
 // The stopwatch lines without their durations.
 std::string PhaseLines(const QString& out)
@@ -75,7 +73,8 @@ TEST_F(StartupE2ETest, TheWatchdogHoldsNoDescriptorButTheStandardOnes)
     QList<qint64> watchdogs;
     QElapsedTimer timer;
     timer.start();
-    while ((watchdogs = kq4e2e::ChildrenNamed(run->Pid(), "TarnoWatchdog")).isEmpty() && timer.elapsed() < kq4e2e::kBoundMs)
+    while ((watchdogs = kq4e2e::ChildrenNamed(run->Pid(), "TarnoWatchdog")).isEmpty() &&
+           timer.elapsed() < kq4e2e::kBoundMs)
         run->Process().waitForReadyRead(50);
     ASSERT_EQ(watchdogs.size(), 1);
     QStringList descriptors =
@@ -93,8 +92,7 @@ TEST_F(StartupE2ETest, WithoutASplashScreenOrAWindowManagerTheMainWindowIsShownA
 {
     m_Env.insert("QT_QPA_PLATFORM", "xcb");
     auto display = std::make_unique<ProgramRun>(
-        m_Env,
-        QStringList{"-a", "-s", "-screen 0 1280x800x24", QStringLiteral(KQ4_MIXER_EXE), "--NoSplashScreen"}, 0,
+        m_Env, QStringList{"-a", "-s", "-screen 0 1280x800x24", QStringLiteral(KQ4_MIXER_EXE), "--NoSplashScreen"}, 0,
         QStringLiteral("xvfb-run"));
     const bool painted = display->WaitFor("first paint of the main window");
     const QList<qint64> programs = kq4e2e::ChildrenNamed(display->Pid(), "KQ4Mixer");
@@ -204,7 +202,8 @@ TEST_F(StartupE2ETest, NoTemplatesIsShownAndTheStartGoesOn)
     file.close();
     m_Env.insert("KQ4_SIM_FIXTURE", fixture);
     auto run = Start();
-    ASSERT_TRUE(run->WaitFor("Started Phase: After Load Config")) << run->Out().toStdString() << run->Err().toStdString();
+    ASSERT_TRUE(run->WaitFor("Started Phase: After Load Config"))
+        << run->Out().toStdString() << run->Err().toStdString();
     // The question holds the start-up until it is closed.
     EXPECT_FALSE(run->Out().contains("Total Time taken"));
     run->Signal(SIGTERM);

@@ -18,8 +18,7 @@
 
 #include "e2eprogram.h"
 
-namespace
-{
+namespace {
 
 using kq4e2e::kAddressSpaceCap;
 using kq4e2e::kBoundMs;
@@ -55,7 +54,10 @@ protected:
         return exe;
     }
 
-    static QString ModulesFolderOfBuild() { return QFileInfo(QStringLiteral(KQ4_MIXER_EXE)).absolutePath() + "/Modules"; }
+    static QString ModulesFolderOfBuild()
+    {
+        return QFileInfo(QStringLiteral(KQ4_MIXER_EXE)).absolutePath() + "/Modules";
+    }
 };
 
 // The permission bits of a file or folder; -1 when it does not exist.
@@ -113,8 +115,8 @@ TEST_F(StartupFaultsE2ETest, UnusableDataFolderIsNamedAndEndsWithItsOwnCode)
         ProgramRun run(env, {});
         const int code = run.WaitForEnd();
         EXPECT_EQ(code, 1) << c.name << ": " << run.Err().toStdString();
-        EXPECT_TRUE(run.Err().contains("KQ4Mixer: cannot start: cannot make the folder ")) << c.name << ": "
-                                                                                          << run.Err().toStdString();
+        EXPECT_TRUE(run.Err().contains("KQ4Mixer: cannot start: cannot make the folder "))
+            << c.name << ": " << run.Err().toStdString();
         EXPECT_TRUE(run.Err().contains(file + ": Not a directory")) << c.name << ": " << run.Err().toStdString();
         EXPECT_FALSE(run.Err().contains("another instance")) << c.name;
     }
@@ -131,8 +133,8 @@ TEST_F(StartupFaultsE2ETest, WithoutItsDataFolderTheProgramStartsAndSaysWhatItLa
     EXPECT_TRUE(run->Err().contains("KQ4Mixer: no recovery marker: cannot make the folder " + file +
                                     "/data/Tarno Audio: " + file + ": Not a directory"))
         << run->Err().toStdString();
-    EXPECT_TRUE(run->Err().contains("simulated console: cannot make the folder " + file + "/data/Tarno Audio/Logs: " +
-                                    file + ": Not a directory"))
+    EXPECT_TRUE(run->Err().contains("simulated console: cannot make the folder " + file +
+                                    "/data/Tarno Audio/Logs: " + file + ": Not a directory"))
         << run->Err().toStdString();
     EXPECT_FALSE(run->Err().contains("start-up failed")) << run->Err().toStdString();
     run->Signal(SIGTERM);
@@ -190,8 +192,8 @@ TEST_F(StartupFaultsE2ETest, FixtureThatIsNoBoundedFileIsRefusedByName)
     {
         m_Env.insert("KQ4_SIM_FIXTURE", c.path);
         auto run = Start({}, kAddressSpaceCap);
-        EXPECT_TRUE(run->WaitFor("KQ4Mixer: start-up failed (")) << c.path.toStdString() << ": "
-                                                                  << run->Err().toStdString();
+        EXPECT_TRUE(run->WaitFor("KQ4Mixer: start-up failed ("))
+            << c.path.toStdString() << ": " << run->Err().toStdString();
         EXPECT_TRUE(run->Err().contains(c.reason)) << run->Err().toStdString();
         EndFailedStart(*run);
         ExpectNothingLeft();
@@ -313,7 +315,8 @@ TEST_F(StartupFaultsE2ETest, ModuleAndFixtureFolderFaultsNameThePath)
     const QString log = ReadText(m_LogsFolder + "/KQ4Mixer.log");
     EXPECT_TRUE(log.contains("cannot load the engine module " + module + ": truncated")) << log.toStdString();
     EXPECT_TRUE(log.contains("/SimConsole/fixtures/default.yaml: cannot open the fixture")) << log.toStdString();
-    EXPECT_TRUE(log.contains("the watchdog cannot be started: " + modules + "/TarnoWatchdog: No such file or directory"))
+    EXPECT_TRUE(
+        log.contains("the watchdog cannot be started: " + modules + "/TarnoWatchdog: No such file or directory"))
         << log.toStdString();
 
     // With the fixtures in place the start goes through, watchdog or not.
@@ -362,8 +365,7 @@ TEST_F(StartupFaultsE2ETest, TerminationSignalsAreHonouredFromTheFirstMoment)
         auto run = Start();
         ASSERT_TRUE(run->Process().waitForStarted(kBoundMs));
         QDeadlineTimer deadline(kBoundMs);
-        while (!CatchesSignal(run->Pid(), sig) && !deadline.hasExpired() &&
-               run->Process().state() == QProcess::Running)
+        while (!CatchesSignal(run->Pid(), sig) && !deadline.hasExpired() && run->Process().state() == QProcess::Running)
             QThread::usleep(200);
         ASSERT_TRUE(CatchesSignal(run->Pid(), sig)) << strsignal(sig);
         run->Signal(sig);
@@ -456,7 +458,8 @@ TEST_F(RunScriptTest, WithoutABuildAFolderWithoutTheProgramIsNamed)
     ASSERT_TRUE(run.ended) << run.out.toStdString();
     EXPECT_NE(run.exitCode, 0) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("run: " + empty + "/bin/KQ4Mixer is not built")) << run.out.toStdString();
-    EXPECT_TRUE(QDir(empty).isEmpty()) << QDir(empty).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(", ").toStdString();
+    EXPECT_TRUE(QDir(empty).isEmpty())
+        << QDir(empty).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(", ").toStdString();
 }
 
 }  // namespace

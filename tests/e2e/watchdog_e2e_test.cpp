@@ -10,8 +10,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-namespace
-{
+namespace {
 
 // A bound for a failure only: an instrumented watchdog on a loaded machine may take its time.
 constexpr int kWatchdogBoundMs = 60000;
@@ -69,7 +68,7 @@ TEST(WatchdogE2E, RestartsWithTheArgumentsAsTheyWereGiven)
     ASSERT_TRUE(watched.waitForStarted(kWatchdogBoundMs));
     QProcess watchdog;
     watchdog.start(QStringLiteral(KQ4_WATCHDOG_EXE), {"--pid", QString::number(watched.processId()), "--file",
-                                                       "/usr/bin/touch", "--restart", "--args", target});
+                                                      "/usr/bin/touch", "--restart", "--args", target});
     ASSERT_TRUE(watchdog.waitForStarted(kWatchdogBoundMs));
     ASSERT_TRUE(WaitUntilWatching(watchdog)) << watchdog.readAllStandardError().toStdString();
     watched.kill();

@@ -11,8 +11,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 
-namespace kq4e2e
-{
+namespace kq4e2e {
 
 inline QProcessEnvironment XDisplayProgramEnvironment(const QString& home)
 {

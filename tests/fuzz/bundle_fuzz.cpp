@@ -18,8 +18,7 @@
 namespace RM = tqTarnoV12_3_0_112::RM;
 namespace FM = tqTarnoV12_3_0_112::FM;
 
-namespace
-{
+namespace {
 
 // A bundle of this process with a few resource files beside the configuration, and a file outside
 // it that a redirection might reach for; made once.
@@ -44,8 +43,8 @@ const std::string& Bundle()
 bool Inside(const FM::ZCStPath& path, const std::string& folder)
 {
     const std::string text = path.GetPathString().c_str();
-    return text.compare(0, folder.size(), folder) == 0 && (text.size() == folder.size() || text[folder.size()] == '/') &&
-           text.find("/../") == std::string::npos;
+    return text.compare(0, folder.size(), folder) == 0 &&
+           (text.size() == folder.size() || text[folder.size()] == '/') && text.find("/../") == std::string::npos;
 }
 
 }  // namespace

@@ -19,13 +19,13 @@
 using namespace tqTarnoV12_3_0_112;
 namespace PVM = tqTarnoV12_3_0_112::PluginViewManager;
 
-namespace
-{
+namespace {
 using tqNative::Handle;
 
 Handle Next(Handle tree, std::uintptr_t which, Handle item)
 {
-    return static_cast<Handle>(tqNative::SendMessage(tree, tqNative::kMsgTreeGetNext, which, static_cast<std::intptr_t>(item)));
+    return static_cast<Handle>(
+        tqNative::SendMessage(tree, tqNative::kMsgTreeGetNext, which, static_cast<std::intptr_t>(item)));
 }
 
 std::string TextOf(Handle tree, Handle item)
@@ -59,14 +59,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const Handle tree = [] {
         tqNative::EnsureControlClasses();
-        return tqNative::CreateWindowEx(0, tqNative::kClassTree, "", 0, 0, 0, 200, 200, tqNative::kNoHandle, 0, nullptr);
+        return tqNative::CreateWindowEx(0, tqNative::kClassTree, "", 0, 0, 0, 200, 200, tqNative::kNoHandle, 0,
+                                        nullptr);
     }();
     if (tree == tqNative::kNoHandle)
         std::abort();
     const std::string input(reinterpret_cast<const char*>(data), size);
     const std::size_t newline = input.find('\n');
     // The dialog passes at most 254 bytes of the filter it is typed.
-    const std::string filter = newline == std::string::npos ? std::string() : input.substr(0, std::min<std::size_t>(newline, 254));
+    const std::string filter =
+        newline == std::string::npos ? std::string() : input.substr(0, std::min<std::size_t>(newline, 254));
     // The dialog hands the library a C string: it ends at the first NUL byte.
     const std::string text = newline == std::string::npos ? input : input.substr(newline + 1);
     std::unique_ptr<PVM::ZCFilteredDialogTree> dialogTree;

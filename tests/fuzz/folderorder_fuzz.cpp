@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 // The reader is the iterator's own; the target reaches it as a subclass would.
 struct ZCOrderReader : tqTarnoV12_3_0_112::FM::ZCStFolderIterator

@@ -13,11 +13,16 @@ using namespace tqMixerNS;
 namespace {
 
 // Traits of record types with tails, counts, names and none of these, for reads with a mismatch.
-const int kOtherTypes[] = {eMixerParamType_SceneNote,      eMixerParamType_ScenesList,
-                           eMixerParamType_List,           eMixerParamType_ColorPalette,
-                           eMixerParamType_SceneScopeCIDs, eMixerParamType_SceneScopePars,
-                           eMixerParamType_MixerSettingMainBusMode, eMixerParamType_TrackTypes,
-                           eMixerParamType_AvailableSurfaceTypesInfo, eMixerParamType_SysInvOfflineDevicesInfo};
+const int kOtherTypes[] = {eMixerParamType_SceneNote,
+                           eMixerParamType_ScenesList,
+                           eMixerParamType_List,
+                           eMixerParamType_ColorPalette,
+                           eMixerParamType_SceneScopeCIDs,
+                           eMixerParamType_SceneScopePars,
+                           eMixerParamType_MixerSettingMainBusMode,
+                           eMixerParamType_TrackTypes,
+                           eMixerParamType_AvailableSurfaceTypesInfo,
+                           eMixerParamType_SysInvOfflineDevicesInfo};
 
 void CheckRecord(const ZCMixerApiParamTraitsRegistry& registry, const ZSMixerParam& record)
 {
@@ -31,7 +36,7 @@ void CheckRecord(const ZCMixerApiParamTraitsRegistry& registry, const ZSMixerPar
         __builtin_trap();  // and read to the same record
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -11,8 +11,7 @@
 
 using namespace tqTarnoV12_3_0_112;
 
-namespace
-{
+namespace {
 void CheckResourceImage(const uint8_t* data, size_t size)
 {
     static PluginViewManager::PNGToNativeImageDataResConvertObj converter;

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 void Check(const std::vector<ZSPresetMenuEntry>& entries, int depth)
 {
     if (depth > ZCPresetMenuDescription::kMaxDepth + 1)
@@ -30,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::vector<ZSPresetMenuEntry> entries;
     std::string error;
-    const int result =
-        ZCPresetMenuDescription::Read(reinterpret_cast<const char*>(data), size, entries, error);
+    const int result = ZCPresetMenuDescription::Read(reinterpret_cast<const char*>(data), size, entries, error);
     if (result == -1 && !entries.empty())
         std::abort();
     if (result != 0 && error.empty())

@@ -19,15 +19,15 @@
 
 #include "fuzzinput.h"
 
-namespace
-{
+namespace {
 // The settings file where the program looks for it, under a configuration folder of this process.
 const std::string& SettingsFile()
 {
     static const std::string file = [] {
         const std::string config = FuzzScratchPath("settings");
         const std::string folder = config + "/Tarno Audio";
-        if ((::mkdir(config.c_str(), 0700) != 0 && errno != EEXIST) || (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST))
+        if ((::mkdir(config.c_str(), 0700) != 0 && errno != EEXIST) ||
+            (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST))
             std::abort();
         ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
         return folder + "/KQ4.conf";

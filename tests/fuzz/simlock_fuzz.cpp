@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     lock.Reset(path, error);
     tqMixerNS::ZSMixerParamLockOptions options;
     lock.Fill(options);
-    const uint8_t flags[] = {options.m_IsLocked, options.m_LockPlugins, options.m_LockRouting,
-                             options.m_LockSurface, options.m_PasswordEnabled, options.m_MoreLockOptions[0],
+    const uint8_t flags[] = {options.m_IsLocked,           options.m_LockPlugins,       options.m_LockRouting,
+                             options.m_LockSurface,        options.m_PasswordEnabled,   options.m_MoreLockOptions[0],
                              options.m_MoreLockOptions[1], options.m_MoreLockOptions[2]};
     for (uint8_t flag : flags)
         if (flag > 1)

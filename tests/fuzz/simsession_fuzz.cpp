@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     const std::string rendered = ZCSimSessions::Render(file);
-    const std::string& again = WriteFuzzInput("simsession.qrv", reinterpret_cast<const uint8_t*>(rendered.data()),
-                                              rendered.size());
+    const std::string& again =
+        WriteFuzzInput("simsession.qrv", reinterpret_cast<const uint8_t*>(rendered.data()), rendered.size());
     ZSSimSessionFile back;
     if (ZCSimSessions::ReadFile(again, back, error) != 0 || ZCSimSessions::Render(back) != rendered)
         std::abort();

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }();
     WriteFuzzFile(config + "/user-dirs.dirs", data, size);
     std::string desktop;
-    if (tqSystem::GetKnownFolder(tqSystem::EKnownFolder::eUserDesktop, false, desktop) && (desktop.empty() || desktop[0] != '/'))
+    if (tqSystem::GetKnownFolder(tqSystem::EKnownFolder::eUserDesktop, false, desktop) &&
+        (desktop.empty() || desktop[0] != '/'))
         std::abort();
     return 0;
 }

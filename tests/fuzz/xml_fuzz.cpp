@@ -108,6 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(r3.code == 0 && r3.done, "second written document does not parse", r2.written);
     const std::string diff = xmltest::DescribeTreeDifference(second, third);
     Check(diff.empty(), "tree changed on the second round trip", diff + "\n" + r2.written);
-    Check(r2.written == r3.written, "written text changed on the second round trip", r2.written + "\n---\n" + r3.written);
+    Check(r2.written == r3.written, "written text changed on the second round trip",
+          r2.written + "\n---\n" + r3.written);
     return 0;
 }

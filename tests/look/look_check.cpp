@@ -30,8 +30,7 @@
 #include "zcrecoveryhandler.h"
 #include "zcsysteminventorytab.h"
 
-namespace
-{
+namespace {
 
 QString g_Sheet;
 
@@ -78,7 +77,8 @@ void WriteSheet(const std::vector<std::pair<QString, QImage>>& views, const QStr
         const int y = rowTop[i / kColumns];
         painter.drawText(QRect(x, y, kCell, kCaption), Qt::AlignLeft | Qt::AlignVCenter, views[i].first);
         painter.drawImage(x, y + kCaption, small[i]);
-        views[i].second.save(folder + QLatin1Char('/') + QString(views[i].first).replace(QLatin1Char('/'), QLatin1Char('_')) +
+        views[i].second.save(folder + QLatin1Char('/') +
+                             QString(views[i].first).replace(QLatin1Char('/'), QLatin1Char('_')) +
                              QStringLiteral(".png"));
     }
     painter.end();
@@ -128,7 +128,8 @@ TEST_F(LookCheck, EveryPageIsReadableAndWhole)
         {QStringLiteral("SESSIONS"), show, QStringLiteral("SESSIONS"), QStringLiteral("SHOW sessions")},
         {QStringLiteral("PATCH"), top, QStringLiteral("PatchTabFrame"), QStringLiteral("PATCH")},
         {QStringLiteral("SETUP"), top, QStringLiteral("SYSTEM INVENTORY"), QStringLiteral("SETUP inventory")},
-        {QStringLiteral("MIXER SETTINGS"), setup, QStringLiteral("MIXER SETTINGS"), QStringLiteral("SETUP mixer settings")},
+        {QStringLiteral("MIXER SETTINGS"), setup, QStringLiteral("MIXER SETTINGS"),
+         QStringLiteral("SETUP mixer settings")},
         {QStringLiteral("U/I SETTINGS"), setup, QStringLiteral("U/I SETTINGS"), QStringLiteral("SETUP U/I settings")},
     };
     for (const ZSPageStep& step : steps)
@@ -198,7 +199,8 @@ int main(int argc, char** argv)
     }
     setenv("HOME", root, 1);
     // No watchdog is started for the check.
-    ZCRecoveryHandler::SetWatchdogLauncher([](const std::string&, const std::vector<std::string>&, const std::string&) {});
+    ZCRecoveryHandler::SetWatchdogLauncher(
+        [](const std::string&, const std::vector<std::string>&, const std::string&) {});
     int appArgc = 1;
     // The application object sets the program's font as it does for the program.
     ZCMixerApp app(appArgc, argv, "KQ4");

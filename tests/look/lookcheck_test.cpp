@@ -21,8 +21,7 @@
 
 #include "zclookcheck.h"
 
-namespace
-{
+namespace {
 
 const char kDarkStyle[] =
     "QDialog { background-color: #1b1d1f; }"
@@ -98,8 +97,7 @@ void PrintTo(const ZSFaultCase& c, std::ostream* os)
 }
 
 class LookCheckFaults : public ::testing::TestWithParam<ZSFaultCase>
-{
-};
+{};
 
 TEST_P(LookCheckFaults, FindsTheFaultAndOnlyIt)
 {
@@ -125,12 +123,14 @@ const ZSFaultCase kFaultCases[] = {
     {"clean", [](QDialog& d) { AddLabel(d, QStringLiteral("INPUT METER"), QRect(10, 10, 200, 24)); }, ""},
     {"dark_text_on_dark",
      [](QDialog& d) {
-         AddLabel(d, QStringLiteral("PRESET"), QRect(10, 10, 200, 24))->setStyleSheet(QStringLiteral("color: #303336;"));
+         AddLabel(d, QStringLiteral("PRESET"), QRect(10, 10, 200, 24))
+             ->setStyleSheet(QStringLiteral("color: #303336;"));
      },
      "text contrast below 4.5"},
     {"grey_small_text",
      [](QDialog& d) {
-         AddLabel(d, QStringLiteral("MINUTES"), QRect(10, 10, 200, 24))->setStyleSheet(QStringLiteral("color: #6a6f75;"));
+         AddLabel(d, QStringLiteral("MINUTES"), QRect(10, 10, 200, 24))
+             ->setStyleSheet(QStringLiteral("color: #6a6f75;"));
      },
      "text contrast below 4.5"},
     {"grey_large_text_passes",
@@ -150,14 +150,14 @@ const ZSFaultCase kFaultCases[] = {
              ->setStyleSheet(QStringLiteral("color: #f0f0f0; qproperty-alignment: AlignCenter;"));
      },
      "text contrast below 4.5"},
-    {"clipped_text",
-     [](QDialog& d) { AddLabel(d, QStringLiteral("OUTPUT LATENCY ALIGNMENT"), QRect(10, 10, 60, 24)); },
+    {"clipped_text", [](QDialog& d) { AddLabel(d, QStringLiteral("OUTPUT LATENCY ALIGNMENT"), QRect(10, 10, 60, 24)); },
      "text does not fit"},
     {"elided_without_tooltip", [](QDialog& d) { AddLabel(d, QStringLiteral("Stage B\u2026"), QRect(10, 10, 200, 24)); },
      "elided text without its full text"},
     {"elided_with_tooltip",
      [](QDialog& d) {
-         AddLabel(d, QStringLiteral("Stage B\u2026"), QRect(10, 10, 200, 24))->setToolTip(QStringLiteral("Stage B rack"));
+         AddLabel(d, QStringLiteral("Stage B\u2026"), QRect(10, 10, 200, 24))
+             ->setToolTip(QStringLiteral("Stage B rack"));
      },
      ""},
     {"overlapping_siblings",
@@ -265,7 +265,8 @@ const ZSFaultCase kFaultCases[] = {
      [](QDialog& d) {
          auto* table = new QTableWidget(2, 3, &d);
          table->setGeometry(0, 0, 320, 160);
-         table->setHorizontalHeaderLabels({QStringLiteral("In 9"), QStringLiteral("In 10 Kick"), QStringLiteral("In 11")});
+         table->setHorizontalHeaderLabels(
+             {QStringLiteral("In 9"), QStringLiteral("In 10 Kick"), QStringLiteral("In 11")});
          table->horizontalHeader()->setDefaultSectionSize(24);
          table->verticalHeader()->hide();
      },
@@ -328,7 +329,8 @@ TEST(LookCheck, MeasuresTheContrastOfPaintedText)
 TEST(LookCheck, FindsAMenuItemTooDarkToRead)
 {
     QMenu menu;
-    menu.setStyleSheet(QStringLiteral("QMenu { background-color: #24272a; color: #2a2d30; font: 13px \"Liberation Sans\"; }"));
+    menu.setStyleSheet(
+        QStringLiteral("QMenu { background-color: #24272a; color: #2a2d30; font: 13px \"Liberation Sans\"; }"));
     menu.addAction(QStringLiteral("Store New"));
     menu.addAction(QStringLiteral("Recall #"));
     menu.popup(QPoint(10, 10));
@@ -336,7 +338,8 @@ TEST(LookCheck, FindsAMenuItemTooDarkToRead)
     look::ZCLookCheck check;
     check.Check(&menu, QStringLiteral("menu"));
     ASSERT_EQ(check.Faults().size(), 2u) << qPrintable(check.Report());
-    EXPECT_TRUE(check.Faults()[0].m_What.startsWith(QStringLiteral("menu item contrast"))) << qPrintable(check.Report());
+    EXPECT_TRUE(check.Faults()[0].m_What.startsWith(QStringLiteral("menu item contrast")))
+        << qPrintable(check.Report());
     menu.close();
 }
 

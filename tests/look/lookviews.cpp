@@ -24,8 +24,7 @@
 #include "zctopbar_kq.h"
 #include "zcwizarddialog.h"
 
-namespace look
-{
+namespace look {
 
 bool LookAtModal(const std::function<void()>& run, const ZTLook& look)
 {
@@ -56,8 +55,7 @@ bool LookAtModal(const std::function<void()>& run, const ZTLook& look)
     return seen;
 }
 
-namespace
-{
+namespace {
 
 // A view the program runs modally (a dialog's exec, a menu's exec).
 ZSLookView Modal(const QString& name, std::function<void()> run)
@@ -194,8 +192,8 @@ std::vector<ZSLookView> ProgramViews(ZCMixerAppMainWnd& wnd)
     {
         views.push_back(Modal(QStringLiteral("menu: preset"), [topBar] { topBar->OnPresetBtnClicked(); }));
         views.push_back(Modal(QStringLiteral("menu: scenes"), [topBar] { topBar->OnSceneMenuBtnClicked(); }));
-        views.push_back(
-            Modal(QStringLiteral("menu: quick navigation"), [topBar] { topBar->PrepareAndDisplayQuickNavigationMenu(); }));
+        views.push_back(Modal(QStringLiteral("menu: quick navigation"),
+                              [topBar] { topBar->PrepareAndDisplayQuickNavigationMenu(); }));
         views.push_back(Modal(QStringLiteral("recall by number"), [topBar] { topBar->RecallSceneByNumber(); }));
     }
     return views;

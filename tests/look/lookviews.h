@@ -10,8 +10,7 @@
 class QWidget;
 class ZCMixerAppMainWnd;
 
-namespace look
-{
+namespace look {
 
 // Looks at a window while it shows.
 using ZTLook = std::function<void(QWidget* window)>;

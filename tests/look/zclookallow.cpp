@@ -4,11 +4,9 @@
 
 #include <vector>
 
-namespace look
-{
+namespace look {
 
-namespace
-{
+namespace {
 
 struct ZSAllowed
 {
@@ -19,14 +17,16 @@ struct ZSAllowed
 };
 
 const std::vector<ZSAllowed> kAllowed = {
-    {"*", "prPage_message", "elided text", "the wizard's progress texts end in an ellipsis: work in progress, not a cut"},
+    {"*", "prPage_message", "elided text",
+     "the wizard's progress texts end in an ellipsis: work in progress, not a cut"},
     {"*", "treeView", "cell text does not fit",
      "Qt's file dialog cuts its long date column; the user widens the column or the dialog"},
     // The top bar places every control by a fixed geometry, some on top of others on purpose.
     {"*", "PeakCPUUsage", "overlaps CPUUsage", "the peak marker is drawn on the load meter it marks"},
     {"*", "PeakCPUUsage", "overlaps DSPText",
      "the \"N/A\" text takes the meter's place when there is no figure, and the peak marker hides then"},
-    {"*", "SceneLabel", "overlaps SceneMenuBtn", "the scene menu button lies on the last 9 px of the scene name's field"},
+    {"*", "SceneLabel", "overlaps SceneMenuBtn",
+     "the scene menu button lies on the last 9 px of the scene name's field"},
     {"*", "ChnMenuBtn", "overlaps PrevBtn",
      "the channel menu button runs under the step buttons' inner edges; they lie on top, so a click lands on the "
      "face drawn there"},

@@ -29,11 +29,9 @@
 #include <cmath>
 #include <map>
 
-namespace look
-{
+namespace look {
 
-namespace
-{
+namespace {
 
 // Below this contrast text is hard to read; large text may go lower.
 constexpr double kNormalContrast = 4.5;
@@ -61,8 +59,8 @@ int Step(double luminance)
 
 struct ZSRegionColours
 {
-    QRgb m_Commonest = 0;   // a pixel of the commonest luminance step
-    double m_Share = 0.0;   // that step's share of the pixels
+    QRgb m_Commonest = 0;  // a pixel of the commonest luminance step
+    double m_Share = 0.0;  // that step's share of the pixels
     int m_Count = 0;
 };
 
@@ -467,8 +465,8 @@ void ZCLookCheck::CheckTexts(QWidget* w)
         shows = true;
         const int margin = label->margin();
         const QRect cr = label->contentsRect().adjusted(margin, margin, -margin, -margin);
-        const bool rich = label->textFormat() == Qt::RichText ||
-                          (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+        const bool rich =
+            label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
         if (rich)
         {
             // What a rich text label draws is its plain text in the label's font.
@@ -540,7 +538,8 @@ void ZCLookCheck::CheckTexts(QWidget* w)
         opt.initFrom(combo);
         opt.editable = combo->isEditable();
         opt.currentText = text;
-        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+        const QRect field =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
         const QRect need = fm.boundingRect(field, Qt::AlignLeft | Qt::AlignVCenter, text);
         CheckText(w, text, field, need & field, Qt::AlignLeft | Qt::AlignVCenter, false);
     }
@@ -635,12 +634,15 @@ void ZCLookCheck::CheckTexts(QWidget* w)
             const QFontMetrics itemFm(action->font().resolve(menu->font()));
             if (itemFm.horizontalAdvance(text) > item.width())
                 Add(w, QStringLiteral("menu item text does not fit"),
-                    QStringLiteral("\"%1\" needs %2 px, has %3").arg(text).arg(itemFm.horizontalAdvance(text)).arg(item.width()));
+                    QStringLiteral("\"%1\" needs %2 px, has %3")
+                        .arg(text)
+                        .arg(itemFm.horizontalAdvance(text))
+                        .arg(item.width()));
             if (!action->isEnabled())
                 continue;
             const QRect visible = item & VisiblePart(w);
-            const double contrast = MeasuredTextContrast(
-                m_Image, visible.translated(w->mapTo(m_pWindow, QPoint(0, 0))), 2 * itemFm.averageCharWidth());
+            const double contrast = MeasuredTextContrast(m_Image, visible.translated(w->mapTo(m_pWindow, QPoint(0, 0))),
+                                                         2 * itemFm.averageCharWidth());
             if (contrast < kNormalContrast)
                 Add(w, QStringLiteral("menu item contrast below 4.5:1"),
                     QStringLiteral("%1:1 (\"%2\")").arg(contrast, 0, 'f', 2).arg(text));
@@ -666,7 +668,7 @@ void ZCLookCheck::CheckTexts(QWidget* w)
                     continue;
                 QWidget* port = view->viewport();
                 const QFontMetrics cellFm(index.data(Qt::FontRole).isValid() ? index.data(Qt::FontRole).value<QFont>()
-                                                                              : view->font());
+                                                                             : view->font());
                 const QRect box = cell.adjusted(3, 0, -3, 0);
                 if (cellFm.horizontalAdvance(text) > box.width() && !index.data(Qt::DecorationRole).isValid() &&
                     !index.data(Qt::ToolTipRole).toString().contains(text))

@@ -17,8 +17,7 @@
 
 class QWidget;
 
-namespace look
-{
+namespace look {
 
 struct ZSLookFault
 {

@@ -18,7 +18,10 @@ protected:
     std::string PreferencesFolder() const { return Root() + "/home/.config/Tarno Audio/Preferences"; }
     std::string FlagFile() const { return PreferencesFolder() + "/FeatureFlags.yaml"; }
     void WriteFlags(const std::string& text) const { WriteText(FlagFile(), text); }
-    void WriteFlag(const std::string& value) const { WriteFlags("FeatureFlags:\n  ShowControlRoomCh: " + value + "\n"); }
+    void WriteFlag(const std::string& value) const
+    {
+        WriteFlags("FeatureFlags:\n  ShowControlRoomCh: " + value + "\n");
+    }
 };
 
 }  // namespace
@@ -39,10 +42,9 @@ TEST_F(ZCFeatureFlagsTest, WordsInAnyCase)
         const char* m_Value;
         int m_Answer;  // 1 on, 0 off, -1 the caller's default
     } cases[] = {
-        {"yes", 1},  {"YES", 1},     {"On", 1},    {"true", 1},       {"True", 1},  {"oN", 1},
-        {"off", 0},  {"No", 0},      {"FALSE", 0}, {"\"no\"", 0},     {"'On'", 1},
-        {"1", -1},   {"enabled", -1}, {"", -1},    {"~", -1},         {"[yes]", -1}, {"{a: b}", -1},
-        {"yes please", -1},
+        {"yes", 1},      {"YES", 1}, {"On", 1},    {"true", 1},   {"True", 1},    {"oN", 1},
+        {"off", 0},      {"No", 0},  {"FALSE", 0}, {"\"no\"", 0}, {"'On'", 1},    {"1", -1},
+        {"enabled", -1}, {"", -1},   {"~", -1},    {"[yes]", -1}, {"{a: b}", -1}, {"yes please", -1},
     };
     for (const auto& c : cases)
     {
@@ -60,15 +62,15 @@ TEST_F(ZCFeatureFlagsTest, WordsInAnyCase)
 TEST_F(ZCFeatureFlagsTest, WrongShapesAndBrokenFilesGiveTheDefault)
 {
     const char* const files[] = {
-        "- FeatureFlags\n- ShowControlRoomCh: True\n",          // root is a sequence
-        "FeatureFlags:\n  - ShowControlRoomCh: True\n",          // FeatureFlags is a sequence
-        "FeatureFlags: [ShowControlRoomCh: True\n",              // unclosed bracket
-        "FeatureFlags:\n  OtherFlag: True\n",                    // missing key
-        "Flags:\n  ShowControlRoomCh: True\n",                   // missing map
+        "- FeatureFlags\n- ShowControlRoomCh: True\n",              // root is a sequence
+        "FeatureFlags:\n  - ShowControlRoomCh: True\n",             // FeatureFlags is a sequence
+        "FeatureFlags: [ShowControlRoomCh: True\n",                 // unclosed bracket
+        "FeatureFlags:\n  OtherFlag: True\n",                       // missing key
+        "Flags:\n  ShowControlRoomCh: True\n",                      // missing map
         "FeatureFlags:\n  ShowControlRoomCh:\n    Nested: True\n",  // nested map
-        "FeatureFlags: True\n",                                  // scalar instead of a map
-        "",                                                      // empty file
-        "\t\x01\xff\xfe garbage: : :\n",                         // not YAML at all
+        "FeatureFlags: True\n",                                     // scalar instead of a map
+        "",                                                         // empty file
+        "\t\x01\xff\xfe garbage: : :\n",                            // not YAML at all
     };
     for (const char* text : files)
     {
@@ -123,8 +125,7 @@ TEST_F(ZCFeatureFlagsTest, TheFileIsFoundOnceAndReadEveryTime)
 
 // Tests that touch no folder still run with the redirected environment, so none can reach the real home.
 class ZCFeatureFlagsReader : public ZCTempEnvTest
-{
-};
+{};
 
 TEST_F(ZCFeatureFlagsReader, ReadsOnlyScalarEntries)
 {

@@ -156,8 +156,9 @@ TEST_F(ZCFileSystemTest, ShortcutsAreDesktopEntries)
 
     ZTPathType* link = P("autostart/KQ4Silent.txt").CreatePathRefCopy();
     std::filesystem::create_directories(Path("autostart"));
-    ASSERT_EQ(FM::CreateFileSystemLink(targetPath.GetPathRef(), FM::eCreateAlways, link, "--NoSplashScreen --Minimized"),
-              eNoErr);
+    ASSERT_EQ(
+        FM::CreateFileSystemLink(targetPath.GetPathRef(), FM::eCreateAlways, link, "--NoSplashScreen --Minimized"),
+        eNoErr);
     ZCFixedString<1023> written;
     FM::GetPathAsString(link, written);
     EXPECT_EQ(std::string(written.c_str()), Path("autostart/KQ4Silent.txt.desktop"));
@@ -253,8 +254,9 @@ TEST_F(ZCFileSystemTest, SystemFolderTable)
         {0, {"/usr/lib", "/usr/lib", "/usr/lib", "/usr/lib"}},
         {1, {none, none, Root() + "/home/Desktop", none}},
         {2, {none, common, roaming, local}},
-        {3, {none, common + "/Tarno Audio/Preferences", roaming + "/Tarno Audio/Preferences",
-             local + "/Tarno Audio/Preferences"}},
+        {3,
+         {none, common + "/Tarno Audio/Preferences", roaming + "/Tarno Audio/Preferences",
+          local + "/Tarno Audio/Preferences"}},
         {4, {Root() + "/tmp", Root() + "/tmp", Root() + "/tmp", Root() + "/tmp"}},
         {5, {none, none, none, none}},
         {6, {cwd, cwd, cwd, cwd}},
@@ -267,14 +269,18 @@ TEST_F(ZCFileSystemTest, SystemFolderTable)
         {13, {none, common + "/Tarno Audio", roaming + "/Tarno Audio", local + "/Tarno Audio"}},
         {14, {pub, pub, pub, pub}},
         {15, {pub + "/Tarno Audio", pub + "/Tarno Audio", pub + "/Tarno Audio", pub + "/Tarno Audio"}},
-        {16, {none, common + "/Tarno Audio/SiftPane", roaming + "/Tarno Audio/SiftPane", local + "/Tarno Audio/SiftPane"}},
-        {17, {none, common + "/Tarno Audio/Preferences", roaming + "/Tarno Audio/Preferences",
-              local + "/Tarno Audio/Preferences"}},
-        {18, {none, common + "/Tarno Audio/Tarno Local Server", roaming + "/Tarno Audio/Tarno Local Server",
-              local + "/Tarno Audio/Tarno Local Server"}},
+        {16,
+         {none, common + "/Tarno Audio/SiftPane", roaming + "/Tarno Audio/SiftPane", local + "/Tarno Audio/SiftPane"}},
+        {17,
+         {none, common + "/Tarno Audio/Preferences", roaming + "/Tarno Audio/Preferences",
+          local + "/Tarno Audio/Preferences"}},
+        {18,
+         {none, common + "/Tarno Audio/Tarno Local Server", roaming + "/Tarno Audio/Tarno Local Server",
+          local + "/Tarno Audio/Tarno Local Server"}},
         {19, {none, common + "/Tarno Audio/Logs", roaming + "/Tarno Audio/Logs", local + "/Tarno Audio/Logs"}},
-        {20, {none, common + "/Tarno Audio/boost_tarno_interprocess", roaming + "/Tarno Audio/boost_tarno_interprocess",
-              local + "/Tarno Audio/boost_tarno_interprocess"}},
+        {20,
+         {none, common + "/Tarno Audio/boost_tarno_interprocess", roaming + "/Tarno Audio/boost_tarno_interprocess",
+          local + "/Tarno Audio/boost_tarno_interprocess"}},
         {21, {roaming + "/autostart", roaming + "/autostart", roaming + "/autostart", roaming + "/autostart"}},
         {22, {none, none, none, none}},
         {-1, {none, none, none, none}},
@@ -334,8 +340,7 @@ TEST_F(ZCFileSystemTest, SystemFolderFallbacks)
 
 // Tests that touch no folder still run with the redirected environment, so none can reach the real home.
 class ZCFileSystemNames : public ZCTempEnvTest
-{
-};
+{};
 
 TEST_F(ZCFileSystemNames, IndicatorNamesAreExact)
 {

@@ -75,8 +75,11 @@ TEST_F(ZCZipTest, IteratorYieldsLastNameElementsAndSkipsFolders)
 
 TEST_F(ZCZipTest, EntriesReadWholeByFullOrLastName)
 {
-    MakeZip(Path("r.zip"), {{"dir/", ""}, {"dir/a.txt", "alpha"}, {"b.txt", std::string(100000, 'b')},
-                            {"empty.txt", ""}, {"other/a.txt", "second a"}});
+    MakeZip(Path("r.zip"), {{"dir/", ""},
+                            {"dir/a.txt", "alpha"},
+                            {"b.txt", std::string(100000, 'b')},
+                            {"empty.txt", ""},
+                            {"other/a.txt", "second a"}});
     const FM::ZCStFileReadFromZip zip(P("r.zip"));
     ASSERT_TRUE(zip.IsValid());
 

@@ -154,7 +154,7 @@ TEST_F(ZCFolderListTest, FiltersAndEmptiness)
         const char* m_Relative;
         bool m_Files, m_Folders, m_FoldersOrZips, m_Zips;
     } cases[] = {
-        {"a.zip", true, false, true, true},      {"b.ZIP", true, false, false, false},
+        {"a.zip", true, false, true, true},       {"b.ZIP", true, false, false, false},
         {"folder.zip", false, true, true, false}, {"missing.zip", true, false, true, false},
         {"h", false, true, true, false},
     };
@@ -222,8 +222,7 @@ TEST_F(ZCFolderListTest, FolderTreeFollowsItsSettingsFile)
 
 // Tests that touch no folder still run with the redirected environment, so none can reach the real home.
 class ZCFolderTree : public ZCTempEnvTest
-{
-};
+{};
 
 TEST_F(ZCFolderTree, NumberingFilesAndFolders)
 {

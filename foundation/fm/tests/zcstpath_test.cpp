@@ -53,8 +53,7 @@ const SPathCase kWindowsCases[] = {
 
 // Tests that touch no folder still run with the redirected environment, so none can reach the real home.
 class ZCStPathWindows : public ZCTempEnvTest
-{
-};
+{};
 
 TEST_F(ZCStPathWindows, GettersFollowTheNormalForm)
 {
@@ -83,7 +82,7 @@ TEST_F(ZCStPathWindows, EmptyNullAndIncompleteTextsGiveNoReference)
         const char* m_Text;
         int m_Error;
     } cases[] = {
-        {nullptr, eFMIllegalPathRef}, {"", eFMIllegalPathRef}, {"Users\\a", eFMIncompletePath},
+        {nullptr, eFMIllegalPathRef}, {"", eFMIllegalPathRef},       {"Users\\a", eFMIncompletePath},
         {"C:", eFMIncompletePath},    {"C:a\\b", eFMIncompletePath}, {"\\a\\b", eFMIncompletePath},
     };
     for (const auto& c : cases)
@@ -114,12 +113,9 @@ TEST_F(ZCStPathWindows, AppendJoinsAndNormalizes)
         const char* m_Relative;
         const char* m_Stored;
     } cases[] = {
-        {"C:\\a\\b", "..", "C:/a"},
-        {"C:\\a", "Tarno Audio/Preferences", "C:/a\\Tarno Audio\\Preferences"},
-        {"C:\\a", "\\b", "C:/a\\b"},
-        {"C:\\", "b", "C:/b"},
-        {"C:\\a\\", "b", "C:/a\\b"},
-        {"C:\\m\\X.bundle\\Contents\\Win64\\X.dll", "../../..", "C:/m\\X.bundle"},
+        {"C:\\a\\b", "..", "C:/a"},  {"C:\\a", "Tarno Audio/Preferences", "C:/a\\Tarno Audio\\Preferences"},
+        {"C:\\a", "\\b", "C:/a\\b"}, {"C:\\", "b", "C:/b"},
+        {"C:\\a\\", "b", "C:/a\\b"}, {"C:\\m\\X.bundle\\Contents\\Win64\\X.dll", "../../..", "C:/m\\X.bundle"},
         {"C:\\a", "", "C:/a"},
     };
     for (const auto& c : cases)
@@ -257,8 +253,7 @@ TEST_F(ZCStPathWindows, BundlePathsUseTheWindowsModuleFolder)
 // --- host grammar, on real folders ---
 
 class ZCStPathHost : public ZCTempEnvTest
-{
-};
+{};
 
 TEST_F(ZCStPathHost, NormalFormAndGetters)
 {

@@ -9,8 +9,7 @@
 
 using namespace tqTarnoV12_3_0_112;
 
-namespace
-{
+namespace {
 
 struct ZipLoadCase
 {
@@ -20,8 +19,7 @@ struct ZipLoadCase
 };
 
 class ZipApiLoad : public ::testing::TestWithParam<ZipLoadCase>
-{
-};
+{};
 
 TEST_P(ZipApiLoad, ReportsWhatWentWrong)
 {
@@ -42,14 +40,14 @@ TEST_P(ZipApiLoad, ReportsWhatWentWrong)
     EXPECT_EQ(api.fclose, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Libraries, ZipApiLoad,
-    ::testing::Values(ZipLoadCase{"libzip.so.4", eNoErr, ""},
-                      ZipLoadCase{"libkq4-no-such-zip.so.9", eDLLLoadingFailed, "libkq4-no-such-zip.so.9"},
-                      ZipLoadCase{"", eDLLLoadingFailed, "no zip library"},
-                      ZipLoadCase{nullptr, eDLLLoadingFailed, "no zip library"},
-                      // A library that loads but is not libzip: every missing entry is named.
-                      ZipLoadCase{"libm.so.6", eDLLLoadingFailed, "zip_open, zip_discard"}));
+INSTANTIATE_TEST_SUITE_P(Libraries, ZipApiLoad,
+                         ::testing::Values(ZipLoadCase{"libzip.so.4", eNoErr, ""},
+                                           ZipLoadCase{"libkq4-no-such-zip.so.9", eDLLLoadingFailed,
+                                                       "libkq4-no-such-zip.so.9"},
+                                           ZipLoadCase{"", eDLLLoadingFailed, "no zip library"},
+                                           ZipLoadCase{nullptr, eDLLLoadingFailed, "no zip library"},
+                                           // A library that loads but is not libzip: every missing entry is named.
+                                           ZipLoadCase{"libm.so.6", eDLLLoadingFailed, "zip_open, zip_discard"}));
 
 TEST(ZipApi, TheProcessLibraryLoadsOnceAndStays)
 {

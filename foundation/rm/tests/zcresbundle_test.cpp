@@ -26,12 +26,10 @@ TEST_F(ZCResBundleTest, LoadsFilesRedirectionsAndArchiveEntries)
         const char* text;
     };
     const Case cases[] = {
-        {"PNG_", "1", "one"},
-        {"PNG_", "128", "shared"},  // through the redirection
-        {"ICON", "1", "icon one"},  // from Contents/ICON.zip
+        {"PNG_", "1", "one"},       {"PNG_", "128", "shared"},  // through the redirection
+        {"ICON", "1", "icon one"},                              // from Contents/ICON.zip
         {"ICON", "2", "icon two"},  // entry in a folder of the archive, found by its last element
-        {"TEXT", "hello", "hello"},
-        {"PNG_", "9", "nine"},
+        {"TEXT", "hello", "hello"}, {"PNG_", "9", "nine"},
     };
     for (const Case& k : cases)
     {
@@ -79,8 +77,8 @@ TEST_F(ZCResBundleTest, NothingOutsideTheResourcesFolderIsReadOrWritten)
     ASSERT_NE(c, nullptr);
 
     const ZCResKey escaping[] = {
-        ZCResKey("PNG_", "7"),                   // redirected to a file beside the bundle
-        ZCResKey("PNG_", "8"),                   // redirected to Contents/.. (inside the bundle, not its resources)
+        ZCResKey("PNG_", "7"),                    // redirected to a file beside the bundle
+        ZCResKey("PNG_", "8"),                    // redirected to Contents/.. (inside the bundle, not its resources)
         ZCResKey("PNG_", "../../../../outside"),  // the key itself climbs out
         ZCResKey("..", "..\\..\\..\\outside"),
     };
@@ -225,8 +223,8 @@ TEST_F(ZCResBundleTest, TypeAndIdListsFromFoldersAndArchives)
         std::vector<std::string> ids;
     };
     const Case cases[] = {
-        {"PNG_", {"1", "2"}},      // files with the extension only
-        {"ICON", {"1", "2"}},      // from the archive in Contents
+        {"PNG_", {"1", "2"}},          // files with the extension only
+        {"ICON", {"1", "2"}},          // from the archive in Contents
         {"SND_", {"1.wav", "3.wav"}},  // no extension configured: whole entry names
         {"NONE", {}},
     };
@@ -247,8 +245,8 @@ TEST_F(ZCResBundleTest, TypeAndIdListsFromFoldersAndArchives)
     std::vector<std::string> keyTexts;
     for (const ZCResKey& key : keys)
         keyTexts.push_back(key.str().c_str());
-    EXPECT_EQ(keyTexts, (std::vector<std::string>{"ICON/1", "ICON/2", "PNG_/1", "PNG_/2", "SND_/1.wav",
-                                                  "SND_/3.wav", "TEXT/hello"}));
+    EXPECT_EQ(keyTexts, (std::vector<std::string>{"ICON/1", "ICON/2", "PNG_/1", "PNG_/2", "SND_/1.wav", "SND_/3.wav",
+                                                  "TEXT/hello"}));
 }
 
 TEST_F(ZCResBundleTest, ExtensionsTextAndBrokenConfiguration)

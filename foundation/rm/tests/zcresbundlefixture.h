@@ -35,15 +35,14 @@ protected:
     // "Contents".
     void MakeStandardBundle()
     {
-        WriteText(m_Resources + "/resource_config.yaml",
-                  "Extensions:\n"
-                  "  PNG_: .png\n"
-                  "  TEXT: .txt\n"
-                  "  ICON: .ico\n"
-                  "Redirection:\n"
-                  "  PNG_/128.png: shared/a.png\n"
-                  "  PNG_/7.png: ../../../../outside.png\n"
-                  "  PNG_/8.png: ../../resource_config.yaml\n");
+        WriteText(m_Resources + "/resource_config.yaml", "Extensions:\n"
+                                                         "  PNG_: .png\n"
+                                                         "  TEXT: .txt\n"
+                                                         "  ICON: .ico\n"
+                                                         "Redirection:\n"
+                                                         "  PNG_/128.png: shared/a.png\n"
+                                                         "  PNG_/7.png: ../../../../outside.png\n"
+                                                         "  PNG_/8.png: ../../resource_config.yaml\n");
         WriteText(m_Resources + "/PNG_/1.png", "one");
         WriteText(m_Resources + "/PNG_/shared/a.png", "shared");
         WriteText(m_Resources + "/TEXT/hello.txt", "hello");

@@ -71,9 +71,9 @@ TEST_F(ZCResBundleTest, PathsThatMakeNoContainer)
         int expected;
     };
     const Case cases[] = {
-        {Path("plain"), eRMInvalidNativeResContainer},     // neither bundle nor module
+        {Path("plain"), eRMInvalidNativeResContainer},       // neither bundle nor module
         {Path("Folder.dll"), eRMInvalidNativeResContainer},  // a folder is no module file
-        {Path("Missing.bundle"), eRMInvalidResContainer},  // a bundle that does not exist
+        {Path("Missing.bundle"), eRMInvalidResContainer},    // a bundle that does not exist
         // A module file (any case of the extension): on this system modules carry no resources.
         {Path("Plugin.DLL"), eRMInvalidResContainer},
     };

@@ -1,7 +1,7 @@
 // What the library makes before main: the prefixes, the resource manager's lock, the default
 // converter, and the initialization flags.
-#include "rm/zlibrarystatics.h"
 #include "rm/zcreskey.h"
+#include "rm/zlibrarystatics.h"
 
 #include <gtest/gtest.h>
 

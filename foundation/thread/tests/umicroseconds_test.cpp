@@ -62,7 +62,8 @@ TEST(ClockHelpers, DateAndTimeInAsctimeLayout)
     ZCFixedString<63> text("old text");
     EXPECT_EQ(Utils::GetCurrentDateAndTimeString(text), 0);
     EXPECT_EQ(text.size(), 24u);
-    EXPECT_TRUE(std::regex_match(std::string(text.c_str()),
-                                 std::regex("[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}")))
+    EXPECT_TRUE(
+        std::regex_match(std::string(text.c_str()),
+                         std::regex("[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}")))
         << text.c_str();
 }

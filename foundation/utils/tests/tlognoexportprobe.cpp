@@ -15,7 +15,8 @@ int main(int argc, char** argv)
     if (TLogFindMainModuleEntry() != nullptr)
         return 11;
     ZSLoggerProxy* own = tlog_detail::ModuleProxy();
-    if (own == nullptr || own->m_pShared == nullptr || own->m_pShared->m_UseCount != 1 || own->m_pShared->m_pTable != nullptr)
+    if (own == nullptr || own->m_pShared == nullptr || own->m_pShared->m_UseCount != 1 ||
+        own->m_pShared->m_pTable != nullptr)
         return 12;
 
     void* module = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);

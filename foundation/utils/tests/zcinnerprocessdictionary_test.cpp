@@ -126,8 +126,8 @@ TEST_F(ZCDictionaryTest, KeptItemsAndTheReport)
     EXPECT_EQ(client.ReportDictionaryItems(report.c_str(), "title"), eNoErr);
     const std::string text = ReadText(report);
     EXPECT_EQ(text.rfind("before\n--- !title\n", 0), 0u) << text;
-    const std::string entry = "kq4.test.kept: \n    value: 32\n    refcon: " + std::to_string(item) +
-                              "\n    num-users: 0\n";
+    const std::string entry =
+        "kq4.test.kept: \n    value: 32\n    refcon: " + std::to_string(item) + "\n    num-users: 0\n";
     EXPECT_NE(text.find(entry), std::string::npos) << text;
     EXPECT_EQ(text.substr(text.size() - 2), "\n\n");
     EXPECT_EQ(client.ReportDictionaryItems(Path("no/such/folder/r.txt").c_str(), ""), eFMOpenFailed);

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <ctime>
-#include <fcntl.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -52,8 +52,7 @@ protected:
 
 // Tests that touch no folder still run with the redirected environment, so none can reach the real home.
 class ZCOsUtils : public ZCTempEnvTest
-{
-};
+{};
 
 TEST_F(ZCOsUtils, ProcessFacts)
 {
@@ -203,10 +202,12 @@ TEST_F(ZCOsUtilsTest, KeyboardViewerFromTheMachineSetting)
     WriteText(registry, "[other]\nStartExe=x\n");
     EXPECT_EQ(Utils::RunKeyboardViewer(), eFMFileNotFound);  // no such value
     WriteText(registry, "[HKLM\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Accessibility\\ATs\\osk]\n"
-                        "StartExe=/" + std::string(300, 'x') + "\n");
+                        "StartExe=/" +
+                            std::string(300, 'x') + "\n");
     EXPECT_EQ(Utils::RunKeyboardViewer(), -1);  // the expansion does not fit
     // A settings file past its bound (1 MiB) is not read at all, even where its first lines are good.
     WriteText(registry, "[HKLM\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Accessibility\\ATs\\osk]\n"
-                        "StartExe=%KQ4_OSK_FOLDER%/osk\n; " + std::string(1024 * 1024, 'x') + "\n");
+                        "StartExe=%KQ4_OSK_FOLDER%/osk\n; " +
+                            std::string(1024 * 1024, 'x') + "\n");
     EXPECT_EQ(Utils::RunKeyboardViewer(), eFMFileNotFound);
 }

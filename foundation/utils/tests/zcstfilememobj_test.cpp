@@ -37,9 +37,9 @@ TEST_F(ZCFileMemObjTest, WhatCannotBeMappedLeavesTheObjectEmpty)
         FM::ZCStPath m_Path;
         int m_Error;
     } cases[] = {
-        {P("empty.bin"), eGenericErr},        // a zero-size file cannot be mapped
-        {P("missing.bin"), eFMIsNotAFile},    // its size cannot be asked
-        {P("home"), eFMIsNotAFile},           // a folder
+        {P("empty.bin"), eGenericErr},      // a zero-size file cannot be mapped
+        {P("missing.bin"), eFMIsNotAFile},  // its size cannot be asked
+        {P("home"), eFMIsNotAFile},         // a folder
         {FM::ZCStPath("C:\\a.bin", false), eFMFileNotFound},
     };
     for (const auto& c : cases)

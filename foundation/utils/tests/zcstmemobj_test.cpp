@@ -228,7 +228,7 @@ TEST(ZCStMemObj, CopyMoveAndHandOver)
     EXPECT_EQ(b.GetAllocatedPtrSize(), 0u);
     EXPECT_EQ(Text(moved), "hello");
     ZCStMemObj& alias = moved;  // through a reference, so compilers do not object
-    moved = std::move(alias);  // self move keeps the block
+    moved = std::move(alias);   // self move keeps the block
     EXPECT_EQ(Text(moved), "hello");
 
     void* given = nullptr;

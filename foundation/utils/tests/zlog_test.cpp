@@ -268,7 +268,10 @@ TEST(TLogProxy, WithoutTheExportEveryModuleHasItsOwnState)
 namespace {
 
 int g_BackEndLogs = 0;
-bool AnyLevel(int32_t, const void*) { return true; }
+bool AnyLevel(int32_t, const void*)
+{
+    return true;
+}
 int64_t CountLog(const ZSLogRecord*, const char*, uint64_t, void*)
 {
     ++g_BackEndLogs;

@@ -252,7 +252,9 @@ TEST(CXMLElementTree, CopiesAreDeepAndMovesEmptyTheSource)
     EXPECT_NE(copy.m_SubElements[0], root->m_SubElements[0]);
 
     CXMLElement moved(std::move(copy));
-    EXPECT_EQ(xmltest::DescribeTreeDifference(*moved.m_SubElements[1]->m_SubElements[2], *root->m_SubElements[1]->m_SubElements[2]), "");
+    EXPECT_EQ(xmltest::DescribeTreeDifference(*moved.m_SubElements[1]->m_SubElements[2],
+                                              *root->m_SubElements[1]->m_SubElements[2]),
+              "");
     EXPECT_STREQ(copy.m_Name.c_str(), "root");  // the source keeps name and error
     EXPECT_EQ(copy.GetError(), 0);
     EXPECT_TRUE(copy.m_Text.empty());
@@ -272,7 +274,7 @@ TEST(CXMLElementTree, CopiesAreDeepAndMovesEmptyTheSource)
     assigned = *root;
     EXPECT_EQ(xmltest::DescribeTreeDifference(assigned, *root), "");
     const CXMLElement& alias = assigned;  // through a reference, so compilers do not object
-    assigned = alias;  // self-assignment changes nothing
+    assigned = alias;                     // self-assignment changes nothing
     EXPECT_EQ(xmltest::DescribeTreeDifference(assigned, *root), "");
 
     assigned.Clear();
@@ -293,7 +295,8 @@ TEST(CXMLElementTree, MemoryUsageSumsTheElementAndItsParts)
                        root->m_SubElements.capacity() * sizeof(CXMLElement*);
     EXPECT_EQ(root->GetMemoryUsage(), own + children);
     const CXMLElement* leaf = root->m_SubElements[0]->m_SubElements[0];
-    EXPECT_EQ(leaf->GetMemoryUsage(), sizeof(CXMLElement) + leaf->m_Text.capacity() + leaf->GetAttribString().capacity() +
+    EXPECT_EQ(leaf->GetMemoryUsage(), sizeof(CXMLElement) + leaf->m_Text.capacity() +
+                                          leaf->GetAttribString().capacity() +
                                           leaf->m_SubElements.capacity() * sizeof(CXMLElement*));
 }
 

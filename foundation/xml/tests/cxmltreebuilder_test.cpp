@@ -63,8 +63,7 @@ struct RoundTripCase
 };
 
 class XMLRoundTrip : public ::testing::TestWithParam<RoundTripCase>
-{
-};
+{};
 
 // parse -> write -> parse gives the same tree, and writing that tree gives the same text again.
 TEST_P(XMLRoundTrip, WriteThenParseGivesTheSameTree)
@@ -106,7 +105,9 @@ static const RoundTripCase kRoundTripCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Documents, XMLRoundTrip, ::testing::ValuesIn(kRoundTripCases),
-                         [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.label); });
+                         [](const ::testing::TestParamInfo<RoundTripCase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 TEST(XMLTreeBuilder, LongNamesAreCutAtACharacterBoundary)
 {
@@ -135,14 +136,10 @@ TEST(XMLTreeBuilder, TextIsTrimmedAndSixCharacterQuotesAreStripped)
         const char* text;
     };
     const Case cases[] = {
-        {"<a>  hi  </a>", "hi"},
-        {"<a>\n\t hi there \r\n</a>", "hi there"},
-        {"<a>'ABCD'</a>", "ABCD"},
-        {"<a>  'ABCD'  </a>", "ABCD"},
-        {"<a>'ABC'</a>", "'ABC'"},
-        {"<a>'ABCDE'</a>", "'ABCDE'"},
-        {"<a>      </a>", ""},
-        {"<a>x<b/>y</a>", "xy"},
+        {"<a>  hi  </a>", "hi"},       {"<a>\n\t hi there \r\n</a>", "hi there"},
+        {"<a>'ABCD'</a>", "ABCD"},     {"<a>  'ABCD'  </a>", "ABCD"},
+        {"<a>'ABC'</a>", "'ABC'"},     {"<a>'ABCDE'</a>", "'ABCDE'"},
+        {"<a>      </a>", ""},         {"<a>x<b/>y</a>", "xy"},
         {"<a><!-- c -->  x</a>", "x"},
     };
     for (const Case& c : cases)
@@ -294,18 +291,18 @@ TEST(XMLTreeBuilder, IdleVariantParsesInPiecesAndCallsBack)
 TEST(XMLTreeBuilder, MalformedDocumentsAreParserFailures)
 {
     const char* const cases[] = {
-        "<a><b></a></b>",         // crossed tags
-        "<a></b>",                // wrong end tag
-        "<a x=1/>",               // unquoted attribute
-        "<a x=\"1\" x=\"2\"/>",   // duplicate attribute
-        "<a>&undefined;</a>",     // undefined entity
-        "<a>&#0;</a>",            // not a character
-        "<a>\x01</a>",            // control character
-        "<a>\xC3\x28</a>",        // broken UTF-8
-        "<1a/>",                  // bad name
-        "text before",            // no element
-        "<a/><b/>",               // a second root
-        "<a/>junk",               // text after the root
+        "<a><b></a></b>",                                                         // crossed tags
+        "<a></b>",                                                                // wrong end tag
+        "<a x=1/>",                                                               // unquoted attribute
+        "<a x=\"1\" x=\"2\"/>",                                                   // duplicate attribute
+        "<a>&undefined;</a>",                                                     // undefined entity
+        "<a>&#0;</a>",                                                            // not a character
+        "<a>\x01</a>",                                                            // control character
+        "<a>\xC3\x28</a>",                                                        // broken UTF-8
+        "<1a/>",                                                                  // bad name
+        "text before",                                                            // no element
+        "<a/><b/>",                                                               // a second root
+        "<a/>junk",                                                               // text after the root
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><?xml version=\"1.0\"?><a/>",  // second declaration
         "<a x=\"1&quot;&#13;y=&quot;2\"/>",  // a value that would forge another attribute
     };
@@ -395,7 +392,8 @@ TEST(XMLTreeBuilder, EntityExpansionBombsEndQuickly)
 TEST(XMLTreeBuilder, RegressionInputsAreAnsweredSafely)
 {
     const char* dataDir = std::getenv("KQ4_TEST_DATA_DIR");
-    const std::string folder = dataDir ? std::string(dataDir) + "/xml/tests/data/" : std::string(KQ4_XML_TEST_DATA_DIR "/");
+    const std::string folder =
+        dataDir ? std::string(dataDir) + "/xml/tests/data/" : std::string(KQ4_XML_TEST_DATA_DIR "/");
     std::ifstream list(folder + "index.txt");
     ASSERT_TRUE(list.good()) << folder;
     std::string line;

@@ -16,9 +16,9 @@
 #include "zcqcustompushbutton.h"
 #include "zcsimchannelview.h"
 #include "zcsimtopbar.h"
-#include "zsmixercontrol.h"
 #include "zctopbar_kq.h"
 #include "zctopbarbtnpanel.h"
+#include "zsmixercontrol.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -30,8 +30,7 @@
 #include <memory>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using e2e::Click;
 using e2e::MixerMainWindow;
@@ -59,7 +58,8 @@ QWidget* ChannelFrame()
 bool ConsoleChannelIs(const ZSTrackID& expected)
 {
     ZSTrackID current;
-    return MixerMainWindow() && MixerMainWindow()->Services().GetCurrentChannelTrackID(current) == 0 && current == expected;
+    return MixerMainWindow() && MixerMainWindow()->Services().GetCurrentChannelTrackID(current) == 0 &&
+           current == expected;
 }
 
 bool TopBarNameIs(const char* name)
@@ -129,7 +129,8 @@ bool ConsoleNameIs(const ZSTrackID& track, const char* name)
     control.SetTrackID(track);
     control.m_ControlRef.m_Section = 8;
     ZCMixerAppMainWnd* wnd = MixerMainWindow();
-    return wnd && wnd->Services().GetMixerStruct(&control) == 0 && QString::fromUtf8(control.m_Text) == QLatin1String(name);
+    return wnd && wnd->Services().GetMixerStruct(&control) == 0 &&
+           QString::fromUtf8(control.m_Text) == QLatin1String(name);
 }
 
 // The strip's name band as the screen shows it.
@@ -168,8 +169,8 @@ bool Rename(const std::shared_ptr<ZSRun>& run)
     // A double click opens the name for editing with all of it selected.
     const QPoint at = bar->Form().ChnDisplayTextCtrl->mapToGlobal(bar->Form().ChnDisplayTextCtrl->rect().center());
     return e2e::Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-                         QString::number(at.y()), QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
-                         QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")}) &&
+                         QString::number(at.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
+                         QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")}) &&
            e2e::Type(QStringLiteral("Snare")) && e2e::Keys(QStringLiteral("Return"));
 }
 
@@ -180,15 +181,17 @@ void StartDriver()
         {QStringLiteral("the window is up against the console with its first input current"),
          [] {
              ZCTopBar_KQ* bar = TopBar();
-             return MixerMainWindow() && MixerMainWindow()->IsEngineReady() && bar && bar->Form().NextBtn->isVisible() &&
-                    bar->GetTabButtonPanel() && bar->GetTabButtonPanel()->Button(kChannelTab) &&
-                    ConsoleChannelIs(ZSTrackID(0, 0));
+             return MixerMainWindow() && MixerMainWindow()->IsEngineReady() && bar &&
+                    bar->Form().NextBtn->isVisible() && bar->GetTabButtonPanel() &&
+                    bar->GetTabButtonPanel()->Button(kChannelTab) && ConsoleChannelIs(ZSTrackID(0, 0));
          },
          QString(), [] { return Click(TopBar()->GetTabButtonPanel()->Button(kChannelTab)); }},
-        {QStringLiteral("the CHANNEL page shows the first input's strip"), [] { return AllShow(ZSTrackID(0, 0), "Ch 1"); },
-         QStringLiteral("before.png"), [] { return Click(TopBar()->Form().NextBtn); }},
-        {QStringLiteral("next made the second input current everywhere"), [] { return AllShow(ZSTrackID(0, 1), "Ch 2"); },
-         QStringLiteral("next.png"), [] { return Click(TopBar()->Form().NextBtn); }},
+        {QStringLiteral("the CHANNEL page shows the first input's strip"),
+         [] { return AllShow(ZSTrackID(0, 0), "Ch 1"); }, QStringLiteral("before.png"),
+         [] { return Click(TopBar()->Form().NextBtn); }},
+        {QStringLiteral("next made the second input current everywhere"),
+         [] { return AllShow(ZSTrackID(0, 1), "Ch 2"); }, QStringLiteral("next.png"),
+         [] { return Click(TopBar()->Form().NextBtn); }},
         {QStringLiteral("next again made the third input current"), [] { return AllShow(ZSTrackID(0, 2), "Ch 3"); },
          QString(), [] { return Click(TopBar()->Form().PrevBtn); }},
         {QStringLiteral("previous went back to the second input"), [] { return AllShow(ZSTrackID(0, 1), "Ch 2"); },

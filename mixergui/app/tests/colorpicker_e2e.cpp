@@ -9,10 +9,10 @@
 // It needs an X display: xvfb-run -a -s "-screen 0 1280x800x24" colorpicker_e2e <folder>
 #include "itopbar.h"
 #include "zccolorpickerdlg.h"
-#include "zcqcustompushbutton.h"
 #include "zce2edriver.h"
 #include "zce2emain.h"
 #include "zcmixerappmainwnd.h"
+#include "zcqcustompushbutton.h"
 #include "zctopbar_kq.h"
 #include "zctopbarbtnpanel.h"
 #include "zemixerparamtype.h"
@@ -32,8 +32,7 @@
 #include <memory>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using e2e::Click;
 using e2e::MenuEntry;
@@ -58,7 +57,10 @@ QMenu* PresetMenu()
     return bar ? bar->GetPresetMenu() : nullptr;
 }
 
-ZCColorPickerDlg* Picker() { return e2e::VisibleTopLevel<ZCColorPickerDlg>(); }
+ZCColorPickerDlg* Picker()
+{
+    return e2e::VisibleTopLevel<ZCColorPickerDlg>();
+}
 
 // The track's colour as the console answers it; -1 when the read fails.
 double ConsoleColour(const tqMixerNS::ZSTrackID& track)
@@ -258,8 +260,7 @@ void StartDriver()
         {QStringLiteral("OK made the chosen colour the talkback's, changed the scene and left the input alone"),
          [run] {
              return !Picker() && ConsoleColour(kTalkback) == static_cast<double>(run->m_Chosen) && SceneDirty() == 1 &&
-                    ConsoleColour(kInput) == static_cast<double>(run->m_InputChosen) &&
-                    TopBarShows(run->m_ChosenRgb);
+                    ConsoleColour(kInput) == static_cast<double>(run->m_InputChosen) && TopBarShows(run->m_ChosenRgb);
          },
          QStringLiteral("picker_done.png"), [] { return true; }},
     };

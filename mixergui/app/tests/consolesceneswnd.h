@@ -11,24 +11,20 @@
 #include "zcsessionlinkedwnd.h"
 #include "zsmixercommand.h"
 
-const char* const kFiveScenesFixture =
-    "fixture: 1\n"
-    "scenes:\n"
-    "  recalled: 2\n"
-    "  list:\n"
-    "    - {name: Soundcheck}\n"
-    "    - {name: Doors}\n"
-    "    - {name: Opener}\n"
-    "    - {name: Headliner}\n"
-    "    - {name: Encore}\n";
+const char* const kFiveScenesFixture = "fixture: 1\n"
+                                       "scenes:\n"
+                                       "  recalled: 2\n"
+                                       "  list:\n"
+                                       "    - {name: Soundcheck}\n"
+                                       "    - {name: Doors}\n"
+                                       "    - {name: Opener}\n"
+                                       "    - {name: Headliner}\n"
+                                       "    - {name: Encore}\n";
 
 class ZCConsoleScenesWnd : public ZCSessionLinkedWnd
 {
 public:
-    explicit ZCConsoleScenesWnd(ZCRx_App* link)
-        : ZCSessionLinkedWnd(link), m_Scenes(*this, m_Window)
-    {
-    }
+    explicit ZCConsoleScenesWnd(ZCRx_App* link) : ZCSessionLinkedWnd(link), m_Scenes(*this, m_Window) {}
     void GetScenesList(std::vector<SceneListEntry>& scenes) override { m_Scenes.GetScenesList(scenes); }
     int GetSceneCount() override { return m_Scenes.GetSceneCount(); }
     void GetSceneName(int scene, QString& name) override { m_Scenes.GetSceneName(scene, name); }

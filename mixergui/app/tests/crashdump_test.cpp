@@ -15,8 +15,7 @@
 #include "mixerapptestenv.h"
 #include "zccrashdump.h"
 
-namespace
-{
+namespace {
 
 std::vector<std::string> ListFolder(const std::string& folder)
 {

@@ -17,8 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 constexpr int kBoundMs = 5000;
 constexpr int kStyledPixels = 31;
@@ -28,7 +27,8 @@ class ZCRecordingLabel : public QLabel
 {
 public:
     ZCRecordingLabel(const char* name, QWidget* parent, std::vector<std::string>* polished)
-        : QLabel(QString::fromLatin1(name), parent), m_pPolished(polished)
+        : QLabel(QString::fromLatin1(name), parent),
+          m_pPolished(polished)
     {
         setObjectName(QString::fromLatin1(name));
     }
@@ -82,10 +82,7 @@ protected:
         layout->addWidget(m_pHiddenPage);
     }
 
-    void TearDown() override
-    {
-        m_pWindow.reset();
-    }
+    void TearDown() override { m_pWindow.reset(); }
 
     void ShowWindow()
     {

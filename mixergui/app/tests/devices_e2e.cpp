@@ -11,15 +11,15 @@
 // Every wait is bounded; the program exits 0 when all held.
 // It needs an X display: xvfb-run -a -s "-screen 0 1280x800x24" devices_e2e <folder>
 #include "simenginemodule.h"
-#include "zccustommsgbox.h"
 #include "zccustomlabel.h"
+#include "zccustommsgbox.h"
+#include "zcdeviceactions.h"
 #include "zcdevicecontrol.h"
+#include "zcdevicemenuentry.h"
 #include "zcdevicese2e.h"
 #include "zce2edriver.h"
 #include "zce2einventory.h"
 #include "zce2emain.h"
-#include "zcdeviceactions.h"
-#include "zcdevicemenuentry.h"
 #include "zcfwupdatedlg.h"
 #include "zcmixerappmainwnd.h"
 #include "zcsimconsolewnd.h"
@@ -27,15 +27,15 @@
 #include "zctoastwidget.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QInputDialog>
-#include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstring>
 #include <functional>
@@ -43,11 +43,13 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 // The device control panel the console shows, as a notice of its own on the screen; null while none.
-ZCToastWidget* DevicePanel() { return e2e::VisibleTopLevel<ZCToastWidget>(); }
+ZCToastWidget* DevicePanel()
+{
+    return e2e::VisibleTopLevel<ZCToastWidget>();
+}
 
 // A right-click in the middle of a tile's device picture.
 bool RightClickTilePicture(ZCDeviceControl* tile)
@@ -61,10 +63,10 @@ using e2e::ConsoleFirmware;
 using e2e::ConsolePlace;
 using e2e::FirmwareDialog;
 using e2e::InventoryPage;
+using e2e::MixerMainWindow;
 using e2e::MoveTo;
 using e2e::OpenDeviceMenu;
 using e2e::RightClickBankTile;
-using e2e::MixerMainWindow;
 
 using e2e::EntryCentre;
 using e2e::MenuEntry;
@@ -123,7 +125,10 @@ std::vector<std::string> Starts()
     return macs;
 }
 
-bool Press(QAbstractButton* button) { return button && e2e::Click(button); }
+bool Press(QAbstractButton* button)
+{
+    return button && e2e::Click(button);
+}
 
 // The assignment commands sent: (MAC, index) of each.
 std::vector<std::pair<std::string, int>> Assignments()
@@ -218,7 +223,10 @@ void StartDriver()
              return started && kept && shown && Press(DialogButton("m_pCancelBtn"));
          }},
         {"the dialog is closed; Stage A offers its update",
-         [] { return FirmwareDialog() && !FirmwareDialog()->isVisible() && FirmwareButton(InventoryPage()->BankTile(0, 0)); },
+         [] {
+             return FirmwareDialog() && !FirmwareDialog()->isVisible() &&
+                    FirmwareButton(InventoryPage()->BankTile(0, 0));
+         },
          QString(), [] { return Press(FirmwareButton(InventoryPage()->BankTile(0, 0))); }},
         {"the firmware dialog shows Stage A", [] { return DialogShows("Stage A") && DialogButton("m_pUpdateBtn"); },
          QString(), [] { return Press(DialogButton("m_pUpdateBtn")); }},
@@ -260,7 +268,8 @@ void StartDriver()
                     InventoryPage()->BankTile(0, 1)->GetMacAddress() == QLatin1String(kStageB);
          },
          QStringLiteral("assigned.png"), [] { return RightClickBankTile(0, 1); }},
-        {"Stage B's menu offers Remove", [] { return MenuEntry(OpenDeviceMenu(), QStringLiteral("Remove")); }, QString(),
+        {"Stage B's menu offers Remove", [] { return MenuEntry(OpenDeviceMenu(), QStringLiteral("Remove")); },
+         QString(),
          [] {
              QAction* remove = MenuEntry(OpenDeviceMenu(), QStringLiteral("Remove"));
              return ClickAt(EntryCentre(OpenDeviceMenu(), remove));

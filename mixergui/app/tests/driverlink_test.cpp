@@ -16,8 +16,7 @@
 #include "simnetdriver.h"
 #include "zcvndriverlink.h"
 
-namespace
-{
+namespace {
 
 struct DriverCase
 {
@@ -244,8 +243,8 @@ TEST(DriverLinkTeardown, ReleasesSharedMemoryListenerEventThreadAndHandleInOrder
     link.reset();
     user.join();
 
-    const std::vector<std::string> expected = {"user left",  memoryClose, "listener 0 0", "event thread stopped",
-                                               eventClose, controlClose};
+    const std::vector<std::string> expected = {"user left", memoryClose, "listener 0 0", "event thread stopped",
+                                               eventClose,  controlClose};
     EXPECT_EQ(log.Finish(), expected);
     EXPECT_EQ(tqNetDriver::OpenDeviceCount(), 0);
     EXPECT_EQ(tqNetDriver::OpenEventCount(), 0);

@@ -8,20 +8,20 @@
 #include "simnotify.h"
 #include "zcscripteddialogs.h"
 
-#include "zlogcapture.h"
 #include "zcapiparamtraits.h"
+#include "zccustomlabel.h"
 #include "zcenginelink.h"
-#include "zctestenginelink.h"
 #include "zcgeneraltabpage.h"
 #include "zcguicustomevent.h"
-#include "zcmixerapiparamtraitsregistry.h"
 #include "zcmainwndpluginwindows.h"
+#include "zcmixerapiparamtraitsregistry.h"
 #include "zcmixerappmainwnd.h"
 #include "zcnotificationroad.h"
 #include "zcparamroadtable.h"
-#include "zccustomlabel.h"
+#include "zctestenginelink.h"
 #include "zctopbar_kq.h"
 #include "zemixerparamtype.h"
+#include "zlogcapture.h"
 #include "zsmixercommand.h"
 #include "zsmixercommanddevices.h"
 #include "zsmixercontrol.h"
@@ -47,14 +47,13 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
-#include <set>
 #include <mutex>
+#include <set>
 #include <thread>
 
 using namespace tqMixerNS;
 
-namespace
-{
+namespace {
 constexpr auto kFlush = std::chrono::seconds(10);
 
 // What a page saw of one custom event, taken on the GUI thread at delivery.
@@ -298,8 +297,6 @@ struct ParamRow
     std::function<void(RoadTest&)> m_Setup = nullptr;
 };
 
-
-
 // The signal rows' cases: the record, the signal it must emit, its arguments and its hand-over.
 const std::vector<ParamRow>& SignalRowCases()
 {
@@ -308,8 +305,13 @@ const std::vector<ParamRow>& SignalRowCases()
         {1, "currentSceneChanged(int)", [](ZSMixerParam& p) { p.m_Value = 7; },
          [](const QList<QVariant>& a) { EXPECT_EQ(a[0].toInt(), 7); }},
         {3, "sceneNameChanged(int,QString)",
-         [](ZSMixerParam& p) { p.m_Value = 2, static_cast<ZSMixerParamSceneName&>(p).m_Name = "Intro \xc3\xa9t\xc3\xa9"; },
-         [](const QList<QVariant>& a) { EXPECT_EQ(a[0].toInt(), 2); EXPECT_EQ(a[1].toString(), QString::fromUtf8("Intro \xc3\xa9t\xc3\xa9")); }},
+         [](ZSMixerParam& p) {
+             p.m_Value = 2, static_cast<ZSMixerParamSceneName&>(p).m_Name = "Intro \xc3\xa9t\xc3\xa9";
+         },
+         [](const QList<QVariant>& a) {
+             EXPECT_EQ(a[0].toInt(), 2);
+             EXPECT_EQ(a[1].toString(), QString::fromUtf8("Intro \xc3\xa9t\xc3\xa9"));
+         }},
         {6, "sceneScopeUpdate()", nullptr, nullptr},
         {7, "sceneScopeUpdate()", nullptr, nullptr},
         {8, "recallSafeChainerControlsUpdate()", nullptr, nullptr},
@@ -319,12 +321,17 @@ const std::vector<ParamRow>& SignalRowCases()
          [](const QList<QVariant>& a) { EXPECT_TRUE(a[0].toBool()); }},
         {10, "SceneHotChanged(ZSAuiHotScens)",
          [](ZSMixerParam& p) { static_cast<ZSMixerParamHotScene&>(p).m_HotScenes.m_Scenes[3] = 42; },
-         [](const QList<QVariant>& a) { EXPECT_EQ(static_cast<const ZSAuiHotScens*>(a[0].constData())->m_Scenes[3], 42); }},
+         [](const QList<QVariant>& a) {
+             EXPECT_EQ(static_cast<const ZSAuiHotScens*>(a[0].constData())->m_Scenes[3], 42);
+         }},
         {11, "sceneUndoCount(int)", [](ZSMixerParam& p) { p.m_Value = 3; },
          [](const QList<QVariant>& a) { EXPECT_EQ(a[0].toInt(), 3); }},
         {12, "sceneExternalIdChanged(int,int)",
          [](ZSMixerParam& p) { p.m_Value = 5, static_cast<ZSMixerParamSceneRemoteID&>(p).m_RemoteID = 77; },
-         [](const QList<QVariant>& a) { EXPECT_EQ(a[0].toInt(), 5); EXPECT_EQ(a[1].toInt(), 77); }},
+         [](const QList<QVariant>& a) {
+             EXPECT_EQ(a[0].toInt(), 5);
+             EXPECT_EQ(a[1].toInt(), 77);
+         }},
         {1001, "recallSafeRoutingsUpdate()", nullptr, nullptr},
         {2000, "currentSessionChanged(QString,bool)",
          [](ZSMixerParam& p) { static_cast<ZSMixerParamStr&>(p).m_Str = "Show \xc3\xa9t\xc3\xa9"; },
@@ -333,7 +340,8 @@ const std::vector<ParamRow>& SignalRowCases()
          [](const QList<QVariant>& a) { EXPECT_FALSE(a[0].toBool()); }},
         {3006, "presetDirty()", nullptr, nullptr},
         {4009, "mixerSettingsLockOptionChanged()", nullptr, nullptr},
-        {4019, "tempoChanged(double)", [](ZSMixerParam& p) { static_cast<ZSMixerParamDouble&>(p).m_DoubleValue = 98.5; },
+        {4019, "tempoChanged(double)",
+         [](ZSMixerParam& p) { static_cast<ZSMixerParamDouble&>(p).m_DoubleValue = 98.5; },
          [](const QList<QVariant>& a) { EXPECT_DOUBLE_EQ(a[0].toDouble(), 98.5); }, ZCNotificationRoad::eCoalesce},
         {4027, "syncTempoChanged()", nullptr, nullptr},
         {6000, "networkInterfaceChanged(QString)",
@@ -353,7 +361,10 @@ const std::vector<ParamRow>& SignalRowCases()
          [](const QList<QVariant>& a) { EXPECT_EQ(a[0].toString(), "00:1d:c1:0a"); }},
         {6022, "IOBoxIOModeChanged(QString,bool)",
          [](ZSMixerParam& p) { p.m_Value = 1, static_cast<ZSMixerParamStr&>(p).m_Str = "00:1d:c1:0b"; },
-         [](const QList<QVariant>& a) { EXPECT_EQ(a[0].toString(), "00:1d:c1:0b"); EXPECT_TRUE(a[1].toBool()); }},
+         [](const QList<QVariant>& a) {
+             EXPECT_EQ(a[0].toString(), "00:1d:c1:0b");
+             EXPECT_TRUE(a[1].toBool());
+         }},
         {6023, "iomIncompatible()", nullptr, nullptr},
         {6026, "audioDropCount()", nullptr, nullptr},
         {7002, "cueStatusChanged(bool)", [](ZSMixerParam& p) { p.m_Value = 1; },
@@ -379,17 +390,25 @@ const std::vector<ParamRow>& SignalRowCases()
              d.m_Value = 1, d.m_DeviceID = "00:1d:c1:0c", d.m_DeviceKind = 3;
          },
          [](const QList<QVariant>& a) {
-             EXPECT_EQ(a[0].toString(), "00:1d:c1:0c"); EXPECT_EQ(a[1].toUInt(), 3u); EXPECT_TRUE(a[2].toBool());
+             EXPECT_EQ(a[0].toString(), "00:1d:c1:0c");
+             EXPECT_EQ(a[1].toUInt(), 3u);
+             EXPECT_TRUE(a[2].toBool());
          }},
         {7022, "setErrorEvent(int,int,char*)",
          [](ZSMixerParam& p) { p.m_Value = 13, static_cast<ZSMixerParamMessageEvent&>(p).m_Severity = 2; },
-         [](const QList<QVariant>& a) { EXPECT_EQ(a[0].toInt(), 2); EXPECT_EQ(a[1].toInt(), 13); }},
+         [](const QList<QVariant>& a) {
+             EXPECT_EQ(a[0].toInt(), 2);
+             EXPECT_EQ(a[1].toInt(), 13);
+         }},
         {7023, "updateDisplayMessage(int,uint32_t,QString)",
          [](ZSMixerParam& p) {
              auto& m = static_cast<ZSMixerParamMessageEvent&>(p);
              m.m_Value = 4, m.m_Severity = 1, m.m_Message = "Sync lost";
          },
-         [](const QList<QVariant>& a) { EXPECT_EQ(a[0].toInt(), 4); EXPECT_EQ(a[2].toString(), "Sync lost"); }},
+         [](const QList<QVariant>& a) {
+             EXPECT_EQ(a[0].toInt(), 4);
+             EXPECT_EQ(a[2].toString(), "Sync lost");
+         }},
         {7030, "mixerLockStatus(int)", [](ZSMixerParam& p) { p.m_Value = 1; },
          [](const QList<QVariant>& a) { EXPECT_EQ(a[0].toInt(), 1); }},
         {7031, "surfaceDriverStatusChanged(QString,QString,long,QString)",
@@ -398,7 +417,9 @@ const std::vector<ParamRow>& SignalRowCases()
              s.m_Name = "Desk", s.m_Status = "ON", s.m_State = 2, s.m_Message = "running";
          },
          [](const QList<QVariant>& a) {
-             EXPECT_EQ(a[0].toString(), "Desk"); EXPECT_EQ(a[1].toString(), "ON"); EXPECT_EQ(a[3].toString(), "running");
+             EXPECT_EQ(a[0].toString(), "Desk");
+             EXPECT_EQ(a[1].toString(), "ON");
+             EXPECT_EQ(a[3].toString(), "running");
          }},
         {9000, "inventoryChanged()", nullptr, nullptr},
         {9002, "deviceChannelConfigurationChanged(QString)",
@@ -412,7 +433,10 @@ const std::vector<ParamRow>& SignalRowCases()
              auto& o = static_cast<ZSMixerParamOwnershipInfo&>(p);
              o.m_DeviceID = "00:1d:c1:0e", o.m_Ownership.m_PrimaryState = 3, o.m_Ownership.m_SecondaryState = 5;
          },
-         [](const QList<QVariant>& a) { EXPECT_EQ(a[0].toString(), "00:1d:c1:0e"); EXPECT_FALSE(a[1].toBool()); }},
+         [](const QList<QVariant>& a) {
+             EXPECT_EQ(a[0].toString(), "00:1d:c1:0e");
+             EXPECT_FALSE(a[1].toBool());
+         }},
     };
     return rows;
 }
@@ -884,7 +908,8 @@ TEST_F(RoadTest, ViewAnswersControlsAndMessagesArriveInOrder)
 {
     Show({2});
     OrderRecorder recorder;
-    QObject::connect(&m_pWnd->GetEvents(), &ZCMainWndEvents::channelNameChanged, &recorder, &OrderRecorder::OnChannelName);
+    QObject::connect(&m_pWnd->GetEvents(), &ZCMainWndEvents::channelNameChanged, &recorder,
+                     &OrderRecorder::OnChannelName);
     RecordViewChanges(recorder);
     QObject::connect(&m_pWnd->GetEvents(), &ZCMainWndEvents::refreshView, &recorder, &OrderRecorder::OnRefresh);
     ZSSurfaceControlInfo answer = ViewAnswer(2);
@@ -912,7 +937,8 @@ TEST_F(RoadTest, AHeldRoadKeepsWhatIsPostedAndTheReleaseDeliversItInOrder)
 {
     Show({2});
     OrderRecorder recorder;
-    QObject::connect(&m_pWnd->GetEvents(), &ZCMainWndEvents::channelNameChanged, &recorder, &OrderRecorder::OnChannelName);
+    QObject::connect(&m_pWnd->GetEvents(), &ZCMainWndEvents::channelNameChanged, &recorder,
+                     &OrderRecorder::OnChannelName);
     QObject::connect(&m_pWnd->GetEvents(), &ZCMainWndEvents::refreshView, &recorder, &OrderRecorder::OnRefresh);
     ZSMixerMsg ready;
     ready.m_MsgKind = 0;
@@ -995,9 +1021,7 @@ TEST_F(RoadTest, SurfaceInformationIsRoutedByItsView)
         floating.m_ControlID.m_Path[1] = c.command;
         floating.m_Reference = 0x1234;
         int result = 1;
-        m_pApi->RunOnEngineThread([&](ZCTx_App_Interface*) {
-            result = Road().NotifyFloatingWindows(&floating);
-        });
+        m_pApi->RunOnEngineThread([&](ZCTx_App_Interface*) { result = Road().NotifyFloatingWindows(&floating); });
         Drain();
         EXPECT_EQ(result, c.result) << c.stripType << " " << c.command;
     }
@@ -1014,7 +1038,7 @@ TEST_F(RoadTest, EveryBranchOfTheControlRoadReachesItsTarget)
         ZSMixerControl m_Control;
         const char* m_Signal;  // what it must emit, once per shown page (null: nothing)
         int m_Emitted;
-        int m_PatchEvents;     // copies the PATCH page gets
+        int m_PatchEvents;  // copies the PATCH page gets
     };
     auto control = [](int32_t trackType, int32_t index, int32_t section, int32_t param, double value, int type) {
         ZSMixerControl c = Control(trackType, index, section);
@@ -1031,8 +1055,10 @@ TEST_F(RoadTest, EveryBranchOfTheControlRoadReachesItsTarget)
         {"channel select, type 14", control(1, 3, 18, -1, 1.0, 14), "currentChannelChanged(uint)", 0, 0},
         {"talkback", control(8, 0, 14, 0, 1.0, 0), "talkStatusChanged(bool)", 3, 1},
         // The plug-in state goes to the snapshot once, whatever the pages shown.
-        {"plug-in state", control(1, 2, 4, 13, 0.5, 0), "updatePluginStateToSnapshot(tqMixerNS::ZSTrackID,double)", 1, 0},
-        {"plug-in other", control(1, 2, 4, 12, 0.5, 0), "updatePluginStateToSnapshot(tqMixerNS::ZSTrackID,double)", 0, 1},
+        {"plug-in state", control(1, 2, 4, 13, 0.5, 0), "updatePluginStateToSnapshot(tqMixerNS::ZSTrackID,double)", 1,
+         0},
+        {"plug-in other", control(1, 2, 4, 12, 0.5, 0), "updatePluginStateToSnapshot(tqMixerNS::ZSTrackID,double)", 0,
+         1},
     };
     Show({2, 4});
     for (const Case& c : cases)
@@ -1145,7 +1171,8 @@ TEST_F(RoadTest, SessionRoadsActOnTheirOwnRecordKindAndDropAShorterOne)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(::testing::Message() << "id1 " << c.m_Id1 << ", id3 " << c.m_Id3);
-        QSignalSpy spy(&m_pWnd->GetEvents(), c.m_Signal ? QByteArray("2").append(c.m_Signal).constData() : SIGNAL(destroyed()));
+        QSignalSpy spy(&m_pWnd->GetEvents(),
+                       c.m_Signal ? QByteArray("2").append(c.m_Signal).constData() : SIGNAL(destroyed()));
         ASSERT_TRUE(spy.isValid());
         m_pTopBar->m_Session.clear();
         auto reached = [&] { return c.m_Signal ? spy.count() : static_cast<int>(m_pTopBar->m_Session.size()); };
@@ -1164,7 +1191,7 @@ TEST_F(RoadTest, SessionRoadsActOnTheirOwnRecordKindAndDropAShorterOne)
         EXPECT_EQ(reached(), 1);
     }
     // What the records of their own kind carried arrived whole.
-    QSignalSpy mirror(&m_pWnd->GetEvents(), SIGNAL(setTopBarMirrorStatus(int,int)));
+    QSignalSpy mirror(&m_pWnd->GetEvents(), SIGNAL(setTopBarMirrorStatus(int, int)));
     ZSMirrorSurfaceStatusControlInfo status(5, 6);
     address(status, 7, 0);
     SimNotify_PostSurfaceInfo(*m_pApi, status);
@@ -1288,7 +1315,7 @@ TEST_F(RoadTest, ConfigurationLoadsAskOnlyWhenGoingDownAndCancelPutsTheChoiceBac
     EXPECT_FALSE(options.at(0).at(0).toBool());
 
     EXPECT_EQ(m_pWnd->Services().LoadConfigByType(current + 1, true), 0);  // up: no question
-    EXPECT_EQ(m_pWnd->Services().LoadConfigByType(0, false), 0);            // no confirmation asked for
+    EXPECT_EQ(m_pWnd->Services().LoadConfigByType(0, false), 0);           // no confirmation asked for
     EXPECT_EQ(m_pApi->AppLogicCallCount("load_config"), 2);
     EXPECT_EQ(dialogs.MsgBoxes().size(), 1u);
 
@@ -1324,7 +1351,8 @@ private:
             return m_ReadResult;
         auto* types = static_cast<ZSMixerParamSurfaceTypes*>(param);
         types->m_Count = static_cast<uint32_t>(m_Created.size());
-        types->m_pEntries = static_cast<ZSSurfaceTypeEntry*>(std::calloc(m_Created.size() + 1, sizeof(ZSSurfaceTypeEntry)));
+        types->m_pEntries =
+            static_cast<ZSSurfaceTypeEntry*>(std::calloc(m_Created.size() + 1, sizeof(ZSSurfaceTypeEntry)));
         for (std::size_t i = 0; i < m_Created.size(); ++i)
             std::strncpy(types->m_pEntries[i].m_Name, m_Created[i].c_str(), sizeof types->m_pEntries[i].m_Name - 1);
         return 0;
@@ -1406,7 +1434,8 @@ TEST(GUICustomEvent, CopiesMessagesByKindAndFreesOnlyItsOwnCopies)
         EXPECT_EQ(copy->m_Size, 1108);
         EXPECT_NE(copy->m_MemObj.GetPtr(), source.m_MemObj.GetPtr());
         source.m_MemObj.Memset('x');
-        EXPECT_EQ(std::string(static_cast<const char*>(copy->m_MemObj.GetPtr()), copy->m_MemObj.GetPtrSize()), "payload");
+        EXPECT_EQ(std::string(static_cast<const char*>(copy->m_MemObj.GetPtr()), copy->m_MemObj.GetPtrSize()),
+                  "payload");
         event.ReleaseMixerBasicStruct();
         EXPECT_EQ(event.GetMixerBasicStruct(), nullptr);
         event.ReleaseMixerBasicStruct();  // an empty slot: nothing
@@ -1450,8 +1479,8 @@ TEST(GUICustomEvent, PatchRecordsKeepTheNotificationsAddressValueAndText)
     outputs.m_Value = 2.0;
     std::strcpy(outputs.m_Text, "out");
     outputs.m_DevicesValue = 1;
-    for (const ZSSurfaceControlInfo* source : {static_cast<const ZSSurfaceControlInfo*>(&update),
-                                               static_cast<const ZSSurfaceControlInfo*>(&outputs)})
+    for (const ZSSurfaceControlInfo* source :
+         {static_cast<const ZSSurfaceControlInfo*>(&update), static_cast<const ZSSurfaceControlInfo*>(&outputs)})
     {
         ZCGUICustomEvent event(1, -1, ZCGUICustomEvent::eTypeSurfaceInfoForView);
         event.SetSurfaceControlInfo(*source);
@@ -1512,7 +1541,8 @@ TEST_F(RoadTest, TheFirmwareStatusIsSignalledOnTheGUIThread)
     status.SetStatusText("Writing");
     ZSMixerCommand other(4008);
     std::thread engine([&] {
-        for (ZSMixerBasicStruct* record : {static_cast<ZSMixerBasicStruct*>(&status), static_cast<ZSMixerBasicStruct*>(&other)})
+        for (ZSMixerBasicStruct* record :
+             {static_cast<ZSMixerBasicStruct*>(&status), static_cast<ZSMixerBasicStruct*>(&other)})
         {
             ZSNotificationWrapper wrapper{record, ZSNotificationWrapper::eFamilyEngineStruct, 0};
             EXPECT_EQ(Road().NotifySurface(&wrapper), 0);

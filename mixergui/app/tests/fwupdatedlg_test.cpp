@@ -31,8 +31,7 @@
 using namespace tqMixerNS;
 namespace Field = tqMixerAppUtils::VNDeviceField;
 
-namespace
-{
+namespace {
 
 const char* const kDialogIO = "00:1d:c1:0a:00:01";
 const char* const kDialogIO2 = "00:1d:c1:0a:00:02";
@@ -211,8 +210,8 @@ TEST_F(FWUpdateDlgTest, ShowsTheDeviceAndStartsWithItsKind)
     Open(kDialogIO, 0);
     auto* table = m_pDialog->findChild<QTableWidget*>("m_pDeviceInfoTabel");
     ASSERT_NE(table, nullptr);
-    const char* const labels[] = {"", "Manufacturer:", "Model:", "Mac address:", "Firmware version:",
-                                  "New Firmware version:"};
+    const char* const labels[] = {
+        "", "Manufacturer:", "Model:", "Mac address:", "Firmware version:", "New Firmware version:"};
     const char* const values[] = {"", "Tarno", "IO-64", "00:1D:C1:0A:00:01", "1.2.0", "1.3.0"};
     for (int row = 0; row < 6; ++row)
     {
@@ -324,7 +323,7 @@ TEST_F(FWUpdateDlgTest, ServerStorageIsAskedOnlyWhenThereIsAChoice)
     struct Case
     {
         std::vector<ZSStorageDeviceForReflash> storage;
-        int choice;        // -1 cancels the question
+        int choice;  // -1 cancels the question
         int questions;
         int starts;
         int storageIndex;  // of the start
@@ -422,7 +421,7 @@ TEST_F(FWUpdateDlgTest, IdentifyFollowsTheConsolesAnswer)
     QTest::mouseClick(id, Qt::LeftButton);
     ASSERT_EQ(m_Wnd.m_Identifies.size(), 1u);
     EXPECT_TRUE(m_Wnd.m_Identifies[0].second);
-    EXPECT_FALSE(id->isChecked());  // not before the console says so
+    EXPECT_FALSE(id->isChecked());                                  // not before the console says so
     emit m_Source.deviceIdentifyStateChanged(kDialogIO2, 0, true);  // another device
     EXPECT_FALSE(m_pDialog->IsIdentifying());
     emit m_Source.deviceIdentifyStateChanged(kDialogIO, 3, true);  // another kind
@@ -530,7 +529,7 @@ TEST_F(FWUpdateDlgTest, AListRunCountsFailedReadsAndStartsAsFailures)
     }
     message->m_DeviceCount = 3;
     m_pDialog->show();
-    m_Wnd.m_VersionResults = {-7};   // device 1: the version read fails
+    m_Wnd.m_VersionResults = {-7};     // device 1: the version read fails
     m_Wnd.m_StartAnswers = {-29, -3};  // device 2: the start is refused; 3: several drives, none to choose
     m_pDialog->ReflashDevices(message);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !m_pDialog->isVisible(); }, 2000));

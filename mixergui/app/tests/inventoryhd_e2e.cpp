@@ -25,8 +25,7 @@
 #include <functional>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using e2e::EntryCentre;
 using e2e::MenuEntry;
@@ -38,8 +37,14 @@ const char* const kStageA = "00:1d:c1:0a:ff:02";
 const char* const kHDTitle = "HD Assignments";
 const char* const kGroup2 = "2: 1-16";
 
-ZCSystemInventoryTab* Page() { return e2e::InventoryPage(); }
-QMenu* OpenMenu() { return e2e::OpenDeviceMenu(); }
+ZCSystemInventoryTab* Page()
+{
+    return e2e::InventoryPage();
+}
+QMenu* OpenMenu()
+{
+    return e2e::OpenDeviceMenu();
+}
 
 QMenu* HDMenu()
 {
@@ -47,7 +52,10 @@ QMenu* HDMenu()
     return entry && entry->menu() && entry->menu()->isVisible() ? entry->menu() : nullptr;
 }
 
-ZCDeviceControl* StageATile() { return Page() ? Page()->BankTile(0, 0) : nullptr; }
+ZCDeviceControl* StageATile()
+{
+    return Page() ? Page()->BankTile(0, 0) : nullptr;
+}
 
 // The channels the console routes to Stage A's output track.
 std::vector<int32_t> RoutedOutputs()
@@ -66,7 +74,10 @@ bool StatusEndsWith(const char* suffix)
 }
 
 using e2e::MoveTo;
-bool RightClickStageA() { return e2e::RightClickBankTile(0, 0); }
+bool RightClickStageA()
+{
+    return e2e::RightClickBankTile(0, 0);
+}
 
 // The page adds the sub-menu to the open context menu when asked by name, with Stage A's record.
 bool AddHDSubMenu()
@@ -77,9 +88,9 @@ bool AddHDSubMenu()
     if (!page || MixerMainWindow()->Services().GetMixerParam(assigned.get()) != 0)
         return false;
     const tqMixerNS::ZSVNDevice* stageA = assigned->m_IODevices.FindDeviceByMAC(kStageA);
-    return stageA && QMetaObject::invokeMethod(page, "AddAssignToHDSubMenu", Q_ARG(QString, QString::fromLatin1(kHDTitle)),
-                                               Q_ARG(tqMixerNS::ZSVNDevice, *stageA),
-                                               Q_ARG(QFont, page->GetMenuFont()));
+    return stageA &&
+           QMetaObject::invokeMethod(page, "AddAssignToHDSubMenu", Q_ARG(QString, QString::fromLatin1(kHDTitle)),
+                                     Q_ARG(tqMixerNS::ZSVNDevice, *stageA), Q_ARG(QFont, page->GetMenuFont()));
 }
 
 QPoint HDEntryCentre()
@@ -114,14 +125,19 @@ e2e::Step Step(const char* what, std::function<bool()> until, std::function<bool
 std::vector<e2e::Step> OpenHDMenu(const char* opened)
 {
     return {
-        Step("Stage A's menu is open", [] { return MenuEntry(OpenMenu(), QStringLiteral("Remove")) != nullptr; },
-             [] { return AddHDSubMenu(); }),
-        Step("the menu offers the HD groups", [] { return !HDEntryCentre().isNull(); },
-             [] { return MoveTo(HDEntryCentre() - QPoint(30, 0)); }),
+        Step(
+            "Stage A's menu is open", [] { return MenuEntry(OpenMenu(), QStringLiteral("Remove")) != nullptr; },
+            [] { return AddHDSubMenu(); }),
+        Step(
+            "the menu offers the HD groups", [] { return !HDEntryCentre().isNull(); },
+            [] { return MoveTo(HDEntryCentre() - QPoint(30, 0)); }),
         // The pointer goes on along the entry, as a hand moves: the menu opens the sub-menu on
         // motion over the entry.
-        Step("the pointer is over the menu", [] { return OpenMenu() != nullptr; }, [] { return MoveTo(HDEntryCentre()); }),
-        Step(opened, [] { return MenuEntry(HDMenu(), QString::fromLatin1(kGroup2)) != nullptr; }, [] { return true; }),
+        Step(
+            "the pointer is over the menu", [] { return OpenMenu() != nullptr; },
+            [] { return MoveTo(HDEntryCentre()); }),
+        Step(
+            opened, [] { return MenuEntry(HDMenu(), QString::fromLatin1(kGroup2)) != nullptr; }, [] { return true; }),
     };
 }
 
@@ -134,32 +150,39 @@ void StartDriver()
         return channels;
     }();
     std::vector<e2e::Step> steps = {
-        Step("the window is up against the console",
-             [] { return MixerMainWindow() && MixerMainWindow()->IsEngineReady(); },
-             [] {
-                 QAbstractButton* setup = e2e::FindButton(MixerMainWindow(), QStringLiteral("SETUP"));
-                 return setup && e2e::Click(setup);
-             }),
-        Step("the inventory shows Stage A in bank A with nothing routed",
-             [] { return StageATile() && StageATile()->GetMacAddress() == QLatin1String(kStageA) && RoutedOutputs().empty(); },
-             [] { return RightClickStageA(); }),
+        Step(
+            "the window is up against the console",
+            [] { return MixerMainWindow() && MixerMainWindow()->IsEngineReady(); },
+            [] {
+                QAbstractButton* setup = e2e::FindButton(MixerMainWindow(), QStringLiteral("SETUP"));
+                return setup && e2e::Click(setup);
+            }),
+        Step(
+            "the inventory shows Stage A in bank A with nothing routed",
+            [] {
+                return StageATile() && StageATile()->GetMacAddress() == QLatin1String(kStageA) &&
+                       RoutedOutputs().empty();
+            },
+            [] { return RightClickStageA(); }),
     };
     for (e2e::Step& s : OpenHDMenu("the HD groups are open, none checked"))
         steps.push_back(std::move(s));
     steps.back().until = [] { return MenuEntry(HDMenu(), QString::fromLatin1(kGroup2)) && !Group2Checked(); };
     steps.back().shot = QStringLiteral("hd_groups.png");
     steps.back().then = [] { return ClickGroup2(); };
-    steps.push_back(Step("the console routes the second group and the tile shows it HD",
-                         [group2] { return !OpenMenu() && RoutedOutputs() == group2 && StatusEndsWith(" SR HD"); },
-                         [] { return RightClickStageA(); }, "hd_assigned.png"));
+    steps.push_back(Step(
+        "the console routes the second group and the tile shows it HD",
+        [group2] { return !OpenMenu() && RoutedOutputs() == group2 && StatusEndsWith(" SR HD"); },
+        [] { return RightClickStageA(); }, "hd_assigned.png"));
     for (e2e::Step& s : OpenHDMenu("the HD groups are open again"))
         steps.push_back(std::move(s));
     steps.back().until = [] { return Group2Checked(); };
     steps.back().shot = QStringLiteral("hd_checked.png");
     steps.back().then = [] { return ClickGroup2(); };
-    steps.push_back(Step("the console no longer routes the group and the tile shows its mode",
-                         [] { return !OpenMenu() && RoutedOutputs().empty() && StatusEndsWith(" VNP MODE"); },
-                         [] { return true; }, "hd_removed.png"));
+    steps.push_back(Step(
+        "the console no longer routes the group and the tile shows its mode",
+        [] { return !OpenMenu() && RoutedOutputs().empty() && StatusEndsWith(" VNP MODE"); }, [] { return true; },
+        "hd_removed.png"));
     new e2e::Driver(g_Folder, QStringLiteral("inventoryhd"), std::move(steps));
 }
 

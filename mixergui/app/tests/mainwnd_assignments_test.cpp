@@ -14,8 +14,7 @@
 using tqMixerNS::ZSMixerAssignmentsBatch;
 using tqMixerNS::ZSTrackID;
 
-namespace
-{
+namespace {
 
 ZSDeviceChannelAssignmentPair Assignment(ZSTrackID from, int fromChannel, ZSTrackID to, int toChannel)
 {
@@ -139,8 +138,8 @@ TEST_F(MainWndAssignments, HDChannelGroupsAreTheDevicesAssignedChannels)
 // The event owns a copy of the batch with a record array of its own.
 TEST(GUICustomEventBatch, CarriesACopyOfTheBatchAndItsRecords)
 {
-    auto source = Connecting({Assignment(ZSTrackID(10, 0), 1, ZSTrackID(0, 1), 2),
-                              Assignment(ZSTrackID(10, 0), 2, ZSTrackID(0, 1), 3)});
+    auto source = Connecting(
+        {Assignment(ZSTrackID(10, 0), 1, ZSTrackID(0, 1), 2), Assignment(ZSTrackID(10, 0), 2, ZSTrackID(0, 1), 3)});
     source->m_Query.destination.track = ZSTrackID(0, 1);
     ZCGUICustomEvent event(-1, 4, ZCGUICustomEvent::eTypeMixerStruct);
     ASSERT_EQ(event.SetMixerBasicStruct(*source), 0);

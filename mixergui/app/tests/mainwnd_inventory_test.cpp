@@ -9,10 +9,10 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QToolButton>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include <cstdio>
 #include <cstring>
@@ -21,31 +21,31 @@
 #include <thread>
 
 #include "isysteminventorytab.h"
-#include "zcfakemainwndoperations.h"
 #include "simconsoletestsupport.h"
 #include "simmessagestestsupport.h"
 #include "simnotify.h"
-#include "zcrecordbytes.h"
-#include "zlogcapture.h"
 #include "zccustommsgbox.h"
 #include "zccustomtab.h"
+#include "zcdevicecontrol.h"
 #include "zcenginelink.h"
 #include "zcfakemainwnd.h"
+#include "zcfakemainwndoperations.h"
 #include "zcfwupdatedlg.h"
-#include "zcmainwndinventory.h"
 #include "zcmainwndfirmwarefolder.h"
+#include "zcmainwndinventory.h"
 #include "zcmainwndmessages.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
-#include "zcdevicecontrol.h"
-#include "zcsetuptab.h"
-#include "zcsysteminventorytab.h"
 #include "zcnotificationroad.h"
 #include "zcqtwarnings.h"
+#include "zcrecordbytes.h"
 #include "zcscripteddialogs.h"
+#include "zcsetuptab.h"
 #include "zcsimconsolewnd.h"
 #include "zcsimdevicesapi.h"
+#include "zcsysteminventorytab.h"
 #include "zemixerparamtype.h"
+#include "zlogcapture.h"
 #include "zsmixercommanddevices.h"
 #include "zsmixerparamdawassignment.h"
 #include "zsmixerparamvnmonitoring.h"
@@ -65,23 +65,24 @@ const char* const kServer = "00:1d:c1:0a:00:10";
 // not race the console's own end of it on a loaded machine.
 std::string Network(const std::string& extraDevices = std::string(), const std::string& firmware = std::string())
 {
-    return std::string("fixture: 1\n"
-                       "console: {versions: {app: \"12.3.0.112\", driver: \"12.3.0\"}, this_host: host-foh}\n"
-                       "network:\n"
-                       "  interfaces: [\"eth0 - NIC 00:1d:c1:0a:ff:05\", \"eth1 - NIC 00:1d:c1:0a:ff:06\",\n"
-                       "               \"eth2 - NIC (00:1d:c1:0a:ff:05) second\", \"None\"]\n"
-                       "  rates: [44100, 48000, 96000]\n"
-                       "  rate: 48000\n"
-                       "  banks: [16, 8, 8]\n"
-                       "  buffers: {size: 256, native: 128, server_mode: 1}\n"
-                       "  identify_s: 600\n"
-                       "  devices:\n"
-                       "    - {kind: server, mac: \"00:1d:c1:0a:00:10\", name: DSP-A, model: DSP-2U, fw: \"4.1.0\",\n"
-                       "       storage: [{name: sda, type: ATA}, {name: sdb, type: USB Storage}]}\n"
-                       "    - {kind: io, mac: \"00:1d:c1:0a:00:01\", name: \"Stage A\", model: IO-32, bank: 0, slot: 0,\n"
-                       "       fw: \"1.2.0\", rack_slot: 0, rack_channels: 32}\n"
-                       "    - {kind: io, mac: \"00:1d:c1:0a:00:02\", name: \"Stage B\", model: IO-16, bank: 0, slot: 1,\n"
-                       "       fw: \"1.3.0\", rack_slot: 1}\n") +
+    return std::string(
+               "fixture: 1\n"
+               "console: {versions: {app: \"12.3.0.112\", driver: \"12.3.0\"}, this_host: host-foh}\n"
+               "network:\n"
+               "  interfaces: [\"eth0 - NIC 00:1d:c1:0a:ff:05\", \"eth1 - NIC 00:1d:c1:0a:ff:06\",\n"
+               "               \"eth2 - NIC (00:1d:c1:0a:ff:05) second\", \"None\"]\n"
+               "  rates: [44100, 48000, 96000]\n"
+               "  rate: 48000\n"
+               "  banks: [16, 8, 8]\n"
+               "  buffers: {size: 256, native: 128, server_mode: 1}\n"
+               "  identify_s: 600\n"
+               "  devices:\n"
+               "    - {kind: server, mac: \"00:1d:c1:0a:00:10\", name: DSP-A, model: DSP-2U, fw: \"4.1.0\",\n"
+               "       storage: [{name: sda, type: ATA}, {name: sdb, type: USB Storage}]}\n"
+               "    - {kind: io, mac: \"00:1d:c1:0a:00:01\", name: \"Stage A\", model: IO-32, bank: 0, slot: 0,\n"
+               "       fw: \"1.2.0\", rack_slot: 0, rack_channels: 32}\n"
+               "    - {kind: io, mac: \"00:1d:c1:0a:00:02\", name: \"Stage B\", model: IO-16, bank: 0, slot: 1,\n"
+               "       fw: \"1.3.0\", rack_slot: 1}\n") +
            extraDevices +
            "firmware:\n"
            "  folder: \"{data}/Tarno Audio/Firmware\"\n"
@@ -213,8 +214,8 @@ TEST_F(MainWndInventory, BankArithmeticStaysInsideTheRecord)
         int bank, index, handle;
     };
     // Bank sizes 16, 8, 8.
-    for (const Case& c : {Case{0, 5, 5}, Case{1, 0, 16}, Case{2, 3, 27}, Case{3, 1, 33}, Case{8, 0, 32},
-                          Case{9, 0, -1}, Case{-1, 0, -1}})
+    for (const Case& c : {Case{0, 5, 5}, Case{1, 0, 16}, Case{2, 3, 27}, Case{3, 1, 33}, Case{8, 0, 32}, Case{9, 0, -1},
+                          Case{-1, 0, -1}})
         EXPECT_EQ(m_pInventory->GetIOTrackHandleByBankAndIndex(c.bank, c.index), c.handle) << c.bank;
     for (const auto& c : {std::make_pair(0, 16), std::make_pair(2, 8), std::make_pair(3, 0), std::make_pair(-1, 0)})
         EXPECT_EQ(m_pInventory->GetIOBankConfig(c.first), c.second) << c.first;
@@ -361,7 +362,8 @@ TEST_F(MainWndInventory, BufferChangeWithoutSharedHostsAsksNothing)
 
 TEST_F(MainWndInventory, NetworkStatusNeedsAnOwnedServerAndThePresentSharedDevice)
 {
-    Start(Network("    - {kind: server, mac: \"00:1d:c1:0a:00:11\", name: DSP-B, owner: {primary: host-x, state: 3}}\n"));
+    Start(
+        Network("    - {kind: server, mac: \"00:1d:c1:0a:00:11\", name: DSP-B, owner: {primary: host-x, state: 3}}\n"));
     EXPECT_EQ(m_pInventory->UpdateNetworkStatus(), 0);
     ASSERT_TRUE(m_pDevices->SetDeviceConnected(kIO1, false));
     EXPECT_EQ(m_pInventory->UpdateNetworkStatus(), 0);
@@ -511,8 +513,8 @@ TEST_F(MainWndInventory, ReconfigureQuestionSendsTheChosenMode)
         std::vector<const char*> clicks;
         int mode;  // 0: nothing sent
     };
-    const Case cases[] = {{{"Add Devices"}, 3}, {{"Re-configure All", "Next"}, 2}, {{"Re-configure All", "Cancel"}, 0},
-                          {{"Cancel"}, 0}};
+    const Case cases[] = {
+        {{"Add Devices"}, 3}, {{"Re-configure All", "Next"}, 2}, {{"Re-configure All", "Cancel"}, 0}, {{"Cancel"}, 0}};
     for (const Case& c : cases)
     {
         m_pWnd->m_Sent.clear();
@@ -712,7 +714,7 @@ TEST_F(MainWndInventoryWindow, AnUpdateNeverStartsOnADeviceWhoseUpdateIsBlocked)
 TEST_F(MainWndInventoryWindow, DialogShowsTheFailureWithItsMessage)
 {
     StartWindow(Network(std::string(), "  scripts: {\"00:1d:c1:0a:00:01\": {fail_at: 50, code: -1, text: \"Flash "
-                                        "write failed.\"}}\n"));
+                                       "write failed.\"}}\n"));
     ZCFWUpdateDlg dialog(&m_pWindow->Services(), &m_pWindow->GetEvents(), m_pWindow);
     QSignalSpy success(&dialog, &ZCFWUpdateDlgBase::FWUpdateSuccessful);
     dialog.SetDevice(kIO1, 0, false, false, "1.3.0");
@@ -820,7 +822,8 @@ TEST_F(MainWndInventoryWindow, FirmwareFolderChangesGiveOneRescan)
 
 TEST_F(MainWndInventoryWindow, IncompatibilityNoticesWithinTheTimerGiveOneBox)
 {
-    StartWindow(Network("    - {kind: io, mac: \"00:1d:c1:0a:00:08\", name: Old1, bank: 1, slot: 1, compatible: false}\n"));
+    StartWindow(
+        Network("    - {kind: io, mac: \"00:1d:c1:0a:00:08\", name: Old1, bank: 1, slot: 1, compatible: false}\n"));
     QTimer* timer = &m_pWindow->Services().GetIncompatibilityTimer();
     EXPECT_EQ(timer->interval(), 4000);
     // Two notices from the console, both while the timer runs (held long here, then shortened).
@@ -841,7 +844,8 @@ TEST_F(MainWndInventoryWindow, IncompatibilityNoticesWithinTheTimerGiveOneBox)
 
 TEST_F(MainWndInventoryWindow, OpeningTheDialogChecksDriversAndHandsTheOfferedVersion)
 {
-    StartWindow(Network("    - {kind: io, mac: \"00:1d:c1:0a:00:09\", name: NoDrv, bank: 1, slot: 2, driver: false}\n"));
+    StartWindow(
+        Network("    - {kind: io, mac: \"00:1d:c1:0a:00:09\", name: NoDrv, bank: 1, slot: 2, driver: false}\n"));
     struct ZCFakeDlg : ZCFWUpdateDlgBase
     {
         using ZCFWUpdateDlgBase::ZCFWUpdateDlgBase;
@@ -944,7 +948,7 @@ TEST_F(MainWndInventoryWindow, ForceAndOptionReachTheConsoleAsGiven)
         bool list;
         bool force;
         bool option;
-        const char* firmware;   // the device's firmware at the end
+        const char* firmware;     // the device's firmware at the end
         std::vector<int> starts;  // the option byte of each start the console received
         std::size_t questions;
     } cases[] = {
@@ -1022,7 +1026,8 @@ TEST_F(MainWndInventoryWindow, AListRunIsUpBeforeTheConsolesNextMessageIsActedOn
     // Each device of the list is its six MAC bytes and its int32 kind (0, an I/O device).
     ZSMixerMsgTexts list;
     uint8_t mac[6] = {};
-    ASSERT_EQ(std::sscanf(kIO1, "%hhx:%hhx:%hhx:%hhx:%hhx:%hhx", &mac[0], &mac[1], &mac[2], &mac[3], &mac[4], &mac[5]), 6);
+    ASSERT_EQ(std::sscanf(kIO1, "%hhx:%hhx:%hhx:%hhx:%hhx:%hhx", &mac[0], &mac[1], &mac[2], &mac[3], &mac[4], &mac[5]),
+              6);
     const int32_t ioDevice = 0;
     auto* entry = reinterpret_cast<uint8_t*>(list.m_Texts);
     std::memcpy(entry, mac, sizeof mac);
@@ -1076,8 +1081,9 @@ TEST_F(MainWndInventoryWindow, TheConsolesSetupViewOpensTheInventoryPage)
 TEST_F(MainWndInventoryWindow, AListRunAskedForWhileTheDialogIsUpIsNotNestedInIt)
 {
     const char* const kIO3 = "00:1d:c1:0a:00:03";
-    StartWindow(Network("    - {kind: io, mac: \"00:1d:c1:0a:00:03\", name: \"Stage C\", model: IO-32, bank: 0, slot: 2,\n"
-                        "       fw: \"1.2.0\"}\n"));
+    StartWindow(
+        Network("    - {kind: io, mac: \"00:1d:c1:0a:00:03\", name: \"Stage C\", model: IO-32, bank: 0, slot: 2,\n"
+                "       fw: \"1.2.0\"}\n"));
     // Steps far enough apart for the second request to come while the first device updates.
     m_pDevices->SetFirmwareStepMs(150);
     ZCSimMessagesTestApi* messages = SimMessagesApi(m_pApi);

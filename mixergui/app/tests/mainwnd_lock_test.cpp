@@ -7,28 +7,27 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <QRegExp>
 #include <cmath>
 #include <memory>
-#include <QRegExp>
 
 #include "inputdlgdriver.h"
 #include "mainwndsimtest.h"
 #include "simconsoletestsupport.h"
-#include "zcscripteddialogs.h"
 #include "zcenginelink.h"
+#include "zcguimask.h"
 #include "zcmainwndtopbar.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
 #include "zcnotificationroad.h"
-#include "zcwndonconsole.h"
+#include "zcscripteddialogs.h"
 #include "zctopbar_kq.h"
-#include "zcguimask.h"
+#include "zcwndonconsole.h"
 #include "zemixerparamtype.h"
 #include "zsmixerparambasic.h"
 #include "zsmixerparamconfig.h"
 
-namespace
-{
+namespace {
 
 using tqMixerNS::ZSMixerParamLockOptions;
 
@@ -77,7 +76,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_P(MainWndLockedAtStart, TheTopBarShowsTheLockAndTheFirstPressAsksForThePassword)
 {
@@ -153,7 +152,8 @@ TEST_F(MainWndLock, LockThenWrongAndCancelledPasswordsKeepItLockedAndTheRightOne
         ASSERT_EQ(boxes.MsgBoxes().size(), told + (refused ? 1 : 0)) << t.what;
         if (refused)
         {
-            EXPECT_EQ(boxes.MsgBoxes().back().text, QStringLiteral("Wrong password. The console stays locked.")) << t.what;
+            EXPECT_EQ(boxes.MsgBoxes().back().text, QStringLiteral("Wrong password. The console stays locked."))
+                << t.what;
         }
     }
     EXPECT_EQ(boxes.PendingAnswers(), 0u);
@@ -211,8 +211,7 @@ TEST_F(MainWndLock, EngineToggleAndLockNoticesReachTheTopBar)
 
 // ---- Tempo and clock ------------------------------------------------------------------------------
 
-namespace
-{
+namespace {
 
 class MainWndTempo : public MainWndLock
 {
@@ -254,7 +253,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(MainWndTempo, TapsSetTheTempoWithinItsLimitsAndAPauseStartsAgain)
 {

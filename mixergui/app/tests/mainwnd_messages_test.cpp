@@ -16,6 +16,8 @@
 #include <thread>
 
 #include "simconsoletestsupport.h"
+#include "simmessagestestsupport.h"
+#include "simsetuptestsupport.h"
 #include "zcenginelink.h"
 #include "zcmainwndmessages.h"
 #include "zcmainwndtopbar.h"
@@ -23,23 +25,20 @@
 #include "zcmixerguibuilder_kq4.h"
 #include "zcmodaldriver.h"
 #include "zcnotificationroad.h"
-#include "zcwndonconsole.h"
 #include "zcoutputreassignmentdialog.h"
 #include "zcprogressdlg.h"
 #include "zcqttoastcenter.h"
 #include "zcscripteddialogs.h"
-#include "simmessagestestsupport.h"
-#include "simsetuptestsupport.h"
-#include "zcwizarddialog.h"
 #include "zctoastwidget.h"
+#include "zcwizarddialog.h"
+#include "zcwndonconsole.h"
 #include "zemixerparamtype.h"
 #include "zlogcapture.h"
 #include "zsmixercommand.h"
 #include "zsmixerparambasic.h"
 #include "zssurfaceevent.h"
 
-namespace
-{
+namespace {
 
 class MainWndMessages : public ZCSimConsoleTest
 {
@@ -468,11 +467,12 @@ TEST_F(MainWndMessages, TheConsoleTakesAnOutputOnlyWhenTheDialogIsAnsweredOk)
         std::vector<std::string> feeders;
     };
     const Case cases[] = {
-        {"Cancel", [](ZCOutputReassignmentDialog& d) { QTest::mouseClick(d.Form().m_pCancelBtn, Qt::LeftButton); }, 0,
+        {"Cancel",
+         [](ZCOutputReassignmentDialog& d) { QTest::mouseClick(d.Form().m_pCancelBtn, Qt::LeftButton); },
+         0,
          {"0/1"}},
         {"Escape", [](ZCOutputReassignmentDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, 0, {"0/1"}},
-        {"OK", [](ZCOutputReassignmentDialog& d) { QTest::mouseClick(d.Form().m_pOkBtn, Qt::LeftButton); }, 1,
-         {"0/0"}},
+        {"OK", [](ZCOutputReassignmentDialog& d) { QTest::mouseClick(d.Form().m_pOkBtn, Qt::LeftButton); }, 1, {"0/0"}},
     };
     route.m_StripIndex = 0;
     for (const Case& c : cases)
@@ -690,8 +690,7 @@ TEST_F(MainWndMessages, WizardMessagesWithoutAWizardAreLoggedAndIgnoredOnceDisab
 
 }  // namespace
 
-namespace
-{
+namespace {
 
 // The one wizard dialog of the window; null when there is none.
 ZCWizardDialog* Wizard()

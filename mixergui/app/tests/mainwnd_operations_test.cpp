@@ -23,15 +23,14 @@
 #include "zcsetuptab.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
-#include "zsmixercontrol.h"
 #include "zsmixerassignmentsbatch.h"
+#include "zsmixercontrol.h"
 #include "zsmixerparambasic.h"
 #include "zsmixerparamconfig.h"
 #include "zsmixerpresetcommand.h"
 #include "zsuserkeydata.h"
 
-namespace
-{
+namespace {
 
 using tqMixerNS::ZSTrackID;
 using ZTOperationRef = std::array<int32_t, 6>;
@@ -39,8 +38,14 @@ constexpr int kOperationBoundMs = 10000;
 const ZSTrackID kFirstInput(0, 0);
 const ZSTrackID kThirdInput(0, 2);
 
-ZTOperationRef MuteOf(const ZSTrackID& track) { return {track.m_TrackType, track.m_Index, 7, -1, -1, 11}; }
-ZTOperationRef LayerOf(const ZSTrackID& track) { return {track.m_TrackType, track.m_Index, 0, -1, -1, 17}; }
+ZTOperationRef MuteOf(const ZSTrackID& track)
+{
+    return {track.m_TrackType, track.m_Index, 7, -1, -1, 11};
+}
+ZTOperationRef LayerOf(const ZSTrackID& track)
+{
+    return {track.m_TrackType, track.m_Index, 0, -1, -1, 17};
+}
 
 class MainWndOperations : public ZCMainWndSimTest
 {
@@ -48,8 +53,8 @@ protected:
     // The talk button looks pushed (the first of its two looks) or normal.
     bool TalkLooksPushed() const
     {
-        return m_pTopBar->Form().TalkBackBtn->styleSheet().startsWith(
-            QStringLiteral("QPushButton{border:0px;background-image: url(:/Resources/Images/TopBar/talk_pushed.png);}"));
+        return m_pTopBar->Form().TalkBackBtn->styleSheet().startsWith(QStringLiteral(
+            "QPushButton{border:0px;background-image: url(:/Resources/Images/TopBar/talk_pushed.png);}"));
     }
     // The value the console holds for a control; -1.0 when nothing wrote it.
     double Stored(const ZTOperationRef& ref)
@@ -59,7 +64,8 @@ protected:
     }
     void WriteControl(const ZTOperationRef& ref, double value)
     {
-        tqMixerNS::ZSMixerControl control = tqMixerNS::ZSMixerControl::At(ref[0], ref[1], ref[2], ref[3], ref[4], ref[5]);
+        tqMixerNS::ZSMixerControl control =
+            tqMixerNS::ZSMixerControl::At(ref[0], ref[1], ref[2], ref[3], ref[4], ref[5]);
         control.m_Value = value;
         ASSERT_EQ(m_pWnd->Services().SetMixerControl(&control), 0);
         Settle();
@@ -152,7 +158,8 @@ TEST_F(MainWndOperations, TheTopBarsSetupRequestShowsTheSetupPage)
 {
     ASSERT_NE(m_pWnd->GetCurrentView(), 5);
     emit m_pTopBar->showSetup();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pWnd->GetCurrentView() == 5 && m_pApi->CurrentView() == 5; }, kOperationBoundMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pWnd->GetCurrentView() == 5 && m_pApi->CurrentView() == 5; },
+                                kOperationBoundMs));
     EXPECT_TRUE(m_pWnd->Services().IsTabPageShown(5));
 }
 
@@ -233,7 +240,8 @@ TEST_F(MainWndOperations, ClearingTheCustomLayersHidesThemOnBothMixerViews)
 
     EXPECT_EQ(m_pWnd->Services().ClearAllCustomLayers(), 0);
     // Surface events reach the console through its command queue.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_pApi->CustomLayerShown(0) && !m_pApi->CustomLayerShown(1); }, kOperationBoundMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_pApi->CustomLayerShown(0) && !m_pApi->CustomLayerShown(1); },
+                                kOperationBoundMs));
 }
 
 // The keyboard button of the lock password dialog on the MIXER SETTINGS page asks the console for
@@ -256,7 +264,8 @@ TEST_F(MainWndOperations, TheLockPasswordDialogsKeyboardButtonAsksTheConsoleForI
         QTest::mouseClick(keyboard, Qt::LeftButton);
         QTest::mouseClick(keyboard, Qt::LeftButton);
         Settle();
-        requestsWhileOpen = static_cast<int>(CallsOf(ZSSimCall::eSet, tqMixerNS::eMixerParamType_OnScreen_Keyboard).size());
+        requestsWhileOpen =
+            static_cast<int>(CallsOf(ZSSimCall::eSet, tqMixerNS::eMixerParamType_OnScreen_Keyboard).size());
         EXPECT_TRUE(dialog.isVisible());
         dialog.close();
     });
@@ -285,7 +294,8 @@ TEST_F(MainWndOperations, RoutingAllRacksGivesEachRackWithoutAnInputTheNetworkIn
     tqMixerMenuUtilsNS::tqMenuDescriptors::ZSMenuAction* sixth = nullptr;
     for (const auto& width : menu->m_Children)
         if (width->m_Text == "Mono")
-            for (const auto& device : static_cast<tqMixerMenuUtilsNS::tqMenuDescriptors::ZSMenuLevel&>(*width).m_Children)
+            for (const auto& device :
+                 static_cast<tqMixerMenuUtilsNS::tqMenuDescriptors::ZSMenuLevel&>(*width).m_Children)
                 if (auto* channels = dynamic_cast<tqMixerMenuUtilsNS::tqMenuDescriptors::ZSMenuLevel*>(device.get()))
                     if (!sixth && channels->m_Children.size() > 5)
                         sixth = channels->m_Children[5].get();
@@ -300,7 +310,12 @@ TEST_F(MainWndOperations, RoutingAllRacksGivesEachRackWithoutAnInputTheNetworkIn
     ask.m_ControlID.m_ViewID.m_View = 10;
     ask.m_InfoType = 11;
     SimNotify_PostSurfaceInfo(*m_pApi, ask);
-    ASSERT_TRUE(QTest::qWaitFor([&] { Settle(); return InputOf(kFirstInput).second == 0; }, kOperationBoundMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            Settle();
+            return InputOf(kFirstInput).second == 0;
+        },
+        kOperationBoundMs));
 
     for (int n = 0; n < racks; ++n)
     {

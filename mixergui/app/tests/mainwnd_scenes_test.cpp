@@ -20,15 +20,15 @@
 #include "simconsoletestsupport.h"
 #include "zccustommsgbox.h"
 #include "zcenginelink.h"
+#include "zcfakemainwnd.h"
+#include "zcfakemainwndoperations.h"
+#include "zcmainwndscenes.h"
 #include "zcmainwndtopbar.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
 #include "zcnotificationroad.h"
-#include "zctopbar_kq.h"
-#include "zcfakemainwnd.h"
-#include "zcfakemainwndoperations.h"
-#include "zcmainwndscenes.h"
 #include "zcscripteddialogs.h"
+#include "zctopbar_kq.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommandscenes.h"
 #include "zsmixerparamconfig.h"
@@ -43,15 +43,14 @@ constexpr ZTKey kInputMute{0, 0, 7, -1, -1, 11};
 constexpr ZTKey kDcaControl{12, 0, 0, -1, -1, 17};
 constexpr ZTKey kSafeMute{0, 31, 7, -1, -1, 11};
 
-const char* const kThreeScenes =
-    "fixture: 1\n"
-    "scenes:\n"
-    "  recalled: 0\n"
-    "  list:\n"
-    "    - {name: Soundcheck, note: \"doors 19:00\", rid: 1}\n"
-    "    - {name: Opener, scope: {cids: [[12, -1, -1, -1, -1, -1]]}}\n"
-    "    - {name: Encore}\n"
-    "recall_safe: {cids: [[0, 31, -1, -1, -1, -1]]}\n";
+const char* const kThreeScenes = "fixture: 1\n"
+                                 "scenes:\n"
+                                 "  recalled: 0\n"
+                                 "  list:\n"
+                                 "    - {name: Soundcheck, note: \"doors 19:00\", rid: 1}\n"
+                                 "    - {name: Opener, scope: {cids: [[12, -1, -1, -1, -1, -1]]}}\n"
+                                 "    - {name: Encore}\n"
+                                 "recall_safe: {cids: [[0, 31, -1, -1, -1, -1]]}\n";
 
 // The window's engine road is the console's; the SHOW page's selection and the current channel
 // are the test's.
@@ -140,7 +139,7 @@ protected:
     int m_StoreNewScene = 0;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(MainWndScenes, StoreChangeRecallAndUndoEndToEnd)
 {
@@ -208,12 +207,9 @@ TEST_F(MainWndScenes, StoreTargetFollowsRecalledSelectedAndTheAnswer)
         const char* click;  // nullptr: no question
         std::vector<int> stored;
     } cases[] = {
-        {"same scene", 1, false, nullptr, {1}},
-        {"nothing selected", -1, false, nullptr, {1}},
-        {"from a user key", 2, true, nullptr, {1}},
-        {"Current", 2, false, "Current", {1}},
-        {"Selected", 2, false, "Selected", {2}},
-        {"Cancel", 2, false, "Cancel", {}},
+        {"same scene", 1, false, nullptr, {1}},     {"nothing selected", -1, false, nullptr, {1}},
+        {"from a user key", 2, true, nullptr, {1}}, {"Current", 2, false, "Current", {1}},
+        {"Selected", 2, false, "Selected", {2}},    {"Cancel", 2, false, "Cancel", {}},
     };
     Start();
     ASSERT_EQ(m_pScenes->RecallScene(1), 0);
@@ -360,7 +356,7 @@ public:
     uint32_t m_Count = 0;
 };
 
-} // namespace
+}  // namespace
 
 TEST(MainWndScenesCounts, AReportedCountAbove1000IsClampedAndTheMenuTakesAll1000)
 {
@@ -394,8 +390,8 @@ TEST_F(MainWndScenes, UpdatesIntoChosenScenesSendNothingWithoutAChoice)
     const struct
     {
         const char* what;
-        int answer;               // the selection box's button id
-        std::vector<int> check;   // rows checked before the answer
+        int answer;              // the selection box's button id
+        std::vector<int> check;  // rows checked before the answer
         std::size_t sent;
     } cases[] = {
         {"cancelled", -1, {}, 0},
@@ -542,7 +538,6 @@ TEST_F(MainWndScenesWired, TheInterfaceAndTheEnginesMenuRequestsReachTheScenes)
     m_pApi->RunOnEngineThread([&](ZCTx_App_Interface* client) { closeSub = client->CloseSceneSubmenu(); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return closeSub != 0; }, 5000));
     EXPECT_EQ(closeSub, ZCMainWndScenes::kSceneMenuNotOpen);
-
 }
 
 // A surface drives the top bar's scene menu from the engine's thread: the toggle opens it, the
@@ -579,7 +574,7 @@ TEST_F(MainWndScenesWired, ASurfaceWalksTheSceneMenuAndTheToggleWaitsForItToClos
             ++emittedOffTheGUIThread;
     };
     for (void (ZCMainWndEvents::*signal)() : {&ZCMainWndEvents::openSceneMenu, &ZCMainWndEvents::closeSceneMenu,
-                                                &ZCMainWndEvents::closeSceneSubmenu, &ZCMainWndEvents::openSceneSubmenu})
+                                              &ZCMainWndEvents::closeSceneSubmenu, &ZCMainWndEvents::openSceneSubmenu})
         QObject::connect(&wnd->GetEvents(), signal, wnd, onGUIThread, Qt::DirectConnection);
 
     std::atomic<bool> done{false};
@@ -625,7 +620,6 @@ TEST_F(MainWndScenesWired, ASurfaceWalksTheSceneMenuAndTheToggleWaitsForItToClos
     EXPECT_TRUE(toggleReturnedClosed);
     EXPECT_EQ(emittedOffTheGUIThread, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, 5000));
-
 }
 
 TEST_F(MainWndScenesWired, DisablingTheSnapshotMenuReachesTheTopBarAndThePopUpWindows)
@@ -635,10 +629,12 @@ TEST_F(MainWndScenesWired, DisablingTheSnapshotMenuReachesTheTopBarAndThePopUpWi
     auto* topBar = dynamic_cast<ZCTopBar_KQ*>(wnd->Services().GetTopBar());
     ASSERT_NE(topBar, nullptr);
     std::vector<ZSTopBarUpdate> updates;
-    QObject::connect(&wnd->GetEvents(), &ZCMainWndEvents::sendDataToTopbar, [&](ZSTopBarUpdate u) { updates.push_back(u); });
+    QObject::connect(&wnd->GetEvents(), &ZCMainWndEvents::sendDataToTopbar,
+                     [&](ZSTopBarUpdate u) { updates.push_back(u); });
     for (bool enable : {false, true})
     {
-        ASSERT_TRUE(QMetaObject::invokeMethod(&wnd->Services().TopBarActions(), "OnEnableSnapshotMenu", Q_ARG(bool, enable)));
+        ASSERT_TRUE(
+            QMetaObject::invokeMethod(&wnd->Services().TopBarActions(), "OnEnableSnapshotMenu", Q_ARG(bool, enable)));
         EXPECT_EQ(topBar->Form().SceneMenuBtn->isEnabled(), enable);
         ASSERT_FALSE(updates.empty());
         EXPECT_EQ(updates.back().m_UpdateType, 3);

@@ -15,8 +15,7 @@
 #include <functional>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using e2e::Click;
 using e2e::FindButton;
@@ -26,10 +25,10 @@ QString g_Folder;
 
 struct Step
 {
-    QString caption;    // the button to click; empty for the page shown at start
-    QString parent;     // the button's selector column, empty for the top bar
-    QString page;       // what must show afterwards
-    QString file;       // the PNG's name
+    QString caption;  // the button to click; empty for the page shown at start
+    QString parent;   // the button's selector column, empty for the top bar
+    QString page;     // what must show afterwards
+    QString file;     // the PNG's name
 };
 
 void StartDriver()
@@ -48,18 +47,22 @@ void StartDriver()
         {QStringLiteral("SCENES"), show, QStringLiteral("SCENES"), QStringLiteral("SHOW_scenes.png")},
         {QStringLiteral("PATCH"), top, QStringLiteral("PatchTabFrame"), QStringLiteral("PATCH.png")},
         {QStringLiteral("SETUP"), top, QStringLiteral("SYSTEM INVENTORY"), QStringLiteral("SETUP.png")},
-        {QStringLiteral("MIXER SETTINGS"), setup, QStringLiteral("MIXER SETTINGS"), QStringLiteral("SETUP_mixer_settings.png")},
-        {QStringLiteral("U/I SETTINGS"), setup, QStringLiteral("U/I SETTINGS"), QStringLiteral("SETUP_ui_settings.png")},
-        {QStringLiteral("SYSTEM INVENTORY"), setup, QStringLiteral("SYSTEM INVENTORY"), QStringLiteral("SETUP_inventory.png")},
+        {QStringLiteral("MIXER SETTINGS"), setup, QStringLiteral("MIXER SETTINGS"),
+         QStringLiteral("SETUP_mixer_settings.png")},
+        {QStringLiteral("U/I SETTINGS"), setup, QStringLiteral("U/I SETTINGS"),
+         QStringLiteral("SETUP_ui_settings.png")},
+        {QStringLiteral("SYSTEM INVENTORY"), setup, QStringLiteral("SYSTEM INVENTORY"),
+         QStringLiteral("SETUP_inventory.png")},
     };
     std::vector<e2e::Step> road;
     for (const Step& step : steps)
     {
         if (!step.caption.isEmpty())
             road.push_back({step.caption + QStringLiteral(" is there to click"),
-                            [step] { return FindButton(MainWindow(), step.caption, step.parent) != nullptr; }, QString(),
-                            [step] { return Click(FindButton(MainWindow(), step.caption, step.parent)); }});
-        road.push_back({step.page + QStringLiteral(" shows"), [step] { return e2e::PageShown(MainWindow(), step.page); }, step.file, nullptr});
+                            [step] { return FindButton(MainWindow(), step.caption, step.parent) != nullptr; },
+                            QString(), [step] { return Click(FindButton(MainWindow(), step.caption, step.parent)); }});
+        road.push_back({step.page + QStringLiteral(" shows"),
+                        [step] { return e2e::PageShown(MainWindow(), step.page); }, step.file, nullptr});
     }
     new e2e::Driver(g_Folder, QStringLiteral("mainwnd"), std::move(road), 15000, 4);
 }

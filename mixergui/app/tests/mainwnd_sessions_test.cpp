@@ -3,21 +3,21 @@
 // quit question, lock, hide to the tray, remote ownership) with nothing lost on any answer, and the
 // wait for a conversion that ends in the load or gives up within its bound.
 #include "mainwndsimtest.h"
+#include "zcdialoghooks.h"
 #include "zcenginelink.h"
 #include "zcmainwndsessions.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
 #include "zcmodaldriver.h"
 #include "zcnotificationroad.h"
-#include "zcwndonconsole.h"
 #include "zcscripteddialogs.h"
 #include "zcsessionlinkedwnd.h"
-#include "zcdialoghooks.h"
+#include "zcwndonconsole.h"
 
 #include "commonutils_msgbox.h"
 #include "commonutils_sessions.h"
-#include "zsmixercommand.h"
 #include "zemixerparamtype.h"
+#include "zsmixercommand.h"
 #include "zsmixerparamconfig.h"
 
 #include <QApplication>
@@ -40,18 +40,14 @@ bool qt_sendSpontaneousEvent(QObject* receiver, QEvent* event)
     return QCoreApplication::sendSpontaneousEvent(receiver, event);
 }
 
-namespace
-{
+namespace {
 
 using namespace tqMixerAppUtils;
 
 class MainWndSessions : public ZCMainWndSimTest
 {
 protected:
-    void BeforeTheWindow() override
-    {
-        m_Sessions = StartSessionTest(m_Home);
-    }
+    void BeforeTheWindow() override { m_Sessions = StartSessionTest(m_Home); }
 
     void ChangeSomething(double value) { ASSERT_EQ(SetControlValue(kFader, value), 0); }
     bool WaitForTitle(const QString& title)
@@ -140,8 +136,7 @@ struct CloseCase
 };
 
 class MainWndSessionsClose : public MainWndSessions, public ::testing::WithParamInterface<CloseCase>
-{
-};
+{};
 
 TEST_P(MainWndSessionsClose, CloseAsksToSaveADirtySessionAndLosesNothing)
 {
@@ -407,7 +402,7 @@ TEST_F(MainWndSessions, ACancelledLoadLeavesThePreviousSessionAsItWas)
 {
     const QString large = m_Sessions + "/Large.qrv";
     std::ofstream(large.toStdString()) << "qrv: 2\nproduct: KQ4\ncontrols: [[0, 0, 8, -1, -1, -1, 0.9, \"Big\"]]\n"
-                                        << "routing: []\n";
+                                       << "routing: []\n";
     ChangeSomething(0.6);
     SaveAs("Gala");
     const std::vector<ZSDeviceChannelAssignmentPair> routing = ReadRouting();

@@ -7,15 +7,14 @@
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
 #include "zcnotificationroad.h"
-#include "zcwndonconsole.h"
 #include "zctopbar_kq.h"
 #include "zctopbarbtnpanel.h"
+#include "zcwndonconsole.h"
 
 #include <QAbstractButton>
 #include <QTest>
 
-namespace
-{
+namespace {
 
 class MainWndSimConsole : public ZCSimConsoleTest
 {

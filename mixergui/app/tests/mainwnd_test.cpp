@@ -4,27 +4,27 @@
 // minimised-until-ready rule; the view-display events and the view-mode command.
 #include "recordingmainwnd.h"
 #include "zcchanneltab.h"
-#include "zcmainwndtopbar.h"
+#include "zcmainpanel.h"
 #include "zcmainwndfirmwarefolder.h"
+#include "zcmainwndtopbar.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
-#include "zcmainpanel.h"
 #include "zcnotificationroad.h"
 #include "zcpatchtab_kq4.h"
-#include "zcsetuptab.h"
 #include "zcscripteddialogs.h"
+#include "zcsetuptab.h"
 #include "zcsubviewpanel.h"
 #include "zctopbar_common.h"
 #include "zctopbar_kq.h"
 #include "zctopbarbtnpanel.h"
 
-#include "zlogcapture.h"
 #include "isysteminventorytab.h"
 #include "itopbar.h"
 #include "zccustomtab.h"
 #include "zcguimask.h"
 #include "zcoverviewtab.h"
 #include "zemixerparamtype.h"
+#include "zlogcapture.h"
 #include "zsmixercommand.h"
 #include "zsmixerparambasic.h"
 #include "zsmixerparamconfig.h"
@@ -33,16 +33,16 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
-#include <QLayout>
-#include <QPushButton>
-#include <QTimer>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QPushButton>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QKeyEvent>
 #include <QTest>
+#include <QTimer>
 
 #include <dlfcn.h>
 #include <string>
@@ -57,8 +57,7 @@
 #include <thread>
 #include <vector>
 
-namespace
-{
+namespace {
 
 class MainWndTest : public ::testing::Test
 {
@@ -672,8 +671,8 @@ TEST_F(MainWndTest, ADetachedPageIsBroughtForwardAndStaysActive)
 TEST_F(MainWndTest, AMoveOfTheMainWindowRedrawsBothOverviewPages)
 {
     ShowAndComplete();
-    const std::string path = QCoreApplication::applicationDirPath().toStdString() +
-                             "/Modules/Overview.bundle/Contents/Linux64/Overview.so";
+    const std::string path =
+        QCoreApplication::applicationDirPath().toStdString() + "/Modules/Overview.bundle/Contents/Linux64/Overview.so";
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(module, nullptr) << "the overview module is not loaded";
     auto calls = reinterpret_cast<void (*)(uint16_t, std::vector<std::string>*)>(dlsym(module, "OverviewModule_Calls"));

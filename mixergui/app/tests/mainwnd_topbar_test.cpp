@@ -14,16 +14,15 @@
 #include <ostream>
 
 #include "mainwndsimtest.h"
+#include "simtopbartestsupport.h"
 #include "zcmainwndmessages.h"
 #include "zcmodaldriver.h"
-#include "simtopbartestsupport.h"
 #include "zemixerparamtype.h"
 #include "zimainwndhost.h"
 #include "zsmixerparamdeviceinfo.h"
 #include "zssurfacecontrolinfo.h"
 
-namespace
-{
+namespace {
 
 // Runs the call; any modal window that shows meanwhile is closed. True when one showed.
 bool ModalShownDuring(const std::function<void()>& call)
@@ -183,8 +182,7 @@ TEST_F(MainWndTopBar, ANewConflictReplacesTheBoxStillShown)
     EXPECT_FALSE(m_pWnd->Messages().GetConflictsMsgBox()->isVisible());
 }
 
-namespace
-{
+namespace {
 
 // The host of a program whose last run ended uncleanly.
 class ZCUncleanHost final : public ZIMainWndHost
@@ -232,12 +230,13 @@ struct ZSUncleanCase
     bool warned;
     bool recoveryEnded;
 };
-void PrintTo(const ZSUncleanCase& c, std::ostream* os) { *os << c.what; }
-
-class MainWndAfterUncleanEndCases : public MainWndAfterUncleanEnd,
-                                    public ::testing::WithParamInterface<ZSUncleanCase>
+void PrintTo(const ZSUncleanCase& c, std::ostream* os)
 {
-};
+    *os << c.what;
+}
+
+class MainWndAfterUncleanEndCases : public MainWndAfterUncleanEnd, public ::testing::WithParamInterface<ZSUncleanCase>
+{};
 
 TEST_P(MainWndAfterUncleanEndCases, TheWarningWaitsForOkThenTheConsoleResyncsAndThePositionsComeBack)
 {
@@ -284,12 +283,11 @@ TEST_P(MainWndAfterUncleanEndCases, TheWarningWaitsForOkThenTheConsoleResyncsAnd
 INSTANTIATE_TEST_SUITE_P(
     Recovery, MainWndAfterUncleanEndCases,
     ::testing::Values(ZSUncleanCase{"the console waits for the resync", 0, 0, true, true},
-                      ZSUncleanCase{"the recovery cannot be read: no warning, the resync is still asked", -1, 0,
-                                    false, true},
+                      ZSUncleanCase{"the recovery cannot be read: no warning, the resync is still asked", -1, 0, false,
+                                    true},
                       ZSUncleanCase{"the resync is refused: the console keeps waiting", 0, -1, true, false}));
 
-namespace
-{
+namespace {
 
 // A console whose network holds no DSP server, for a product whose MIXER tab follows the network.
 class MainWndWithoutServers : public MainWndTopBar

@@ -13,21 +13,21 @@
 #include "zcmixerkeyboardhook.h"
 #include "zcnotificationroad.h"
 #include "zcuserkeyhandler.h"
+#include "zlogcapture.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparamconfig.h"
 #include "zssurfacecommand.h"
 #include "zsuserkeydata.h"
 #include "zsuserkeysurfacecontrolinfo.h"
-#include "zlogcapture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -36,8 +36,7 @@
 #include <cstring>
 #include <thread>
 
-namespace
-{
+namespace {
 
 using ZTRef = ZTControlRef;
 constexpr auto kBound = std::chrono::seconds(10);
@@ -203,7 +202,8 @@ TEST_F(MainWndUserKeysTest, TheKeyMenusListEveryKindOfChannelTheConsoleOffersByI
     {
         QMenu* channels = subMenu(menu, QString::fromLatin1(function));
         ASSERT_NE(channels, nullptr) << function;
-        EXPECT_EQ(texts(subMenu(channels, QStringLiteral("Channels 1-32"))).value(0), QStringLiteral("Ch 1")) << function;
+        EXPECT_EQ(texts(subMenu(channels, QStringLiteral("Channels 1-32"))).value(0), QStringLiteral("Ch 1"))
+            << function;
         EXPECT_EQ(texts(subMenu(channels, QStringLiteral("Aux"))).size(), 16) << function;
         for (const auto& c : cases)
             EXPECT_EQ(texts(subMenu(channels, QString::fromLatin1(c.first))), c.second) << function << " " << c.first;
@@ -277,8 +277,7 @@ void PrintTo(const ZSFunctionCase& c, std::ostream* os)
 }
 
 class MainWndUserKeyFunctions : public MainWndUserKeysTest, public ::testing::WithParamInterface<ZSFunctionCase>
-{
-};
+{};
 
 TEST_P(MainWndUserKeyFunctions, PressesWriteTheControl)
 {
@@ -478,8 +477,7 @@ struct ZSKeyInfoCase
 };
 
 class UserKeyInformation : public ::testing::TestWithParam<ZSKeyInfoCase>
-{
-};
+{};
 
 TEST_P(UserKeyInformation, IsTold)
 {

@@ -6,11 +6,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
-#include <QStyle>
-#include <QSettings>
-#include <QSignalSpy>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QWindow>
 
@@ -22,41 +22,40 @@
 #include <yaml-cpp/yaml.h>
 
 #include "simconsoletestsupport.h"
-#include "zcdetachedtabs.h"
-#include "zcenginelink.h"
-#include "zcfloatingwindow.h"
-#include "zcgeneraltabpage.h"
-#include "zcmainwndpluginwindows.h"
-#include "zcmainwndtopbar.h"
-#include "zcmixerappmainwnd.h"
-#include "zcmixerguibuilder_kq4.h"
-#include "zcnotificationroad.h"
-#include "zcpopupdlg.h"
-#include "zcprogressdlg.h"
-#include "zcsetuptab.h"
-#include "zcmainwndmessages.h"
-#include "zcplaintabpage.h"
-#include "zctabifierinterface.h"
 #include "zcchannelpresetmenu_kq.h"
 #include "zcchannelpresetmenucommon.h"
 #include "zcchanneltab.h"
 #include "zccustomlabel.h"
 #include "zcdeferredpolish.h"
+#include "zcdetachedtabs.h"
+#include "zcenginelink.h"
+#include "zcfloatingwindow.h"
+#include "zcgeneraltabpage.h"
 #include "zcguimask.h"
+#include "zcmainwndmessages.h"
+#include "zcmainwndpluginwindows.h"
+#include "zcmainwndtopbar.h"
+#include "zcmixerappmainwnd.h"
+#include "zcmixerguibuilder_kq4.h"
+#include "zcnotificationroad.h"
+#include "zcplaintabpage.h"
+#include "zcpopupdlg.h"
+#include "zcprogressdlg.h"
+#include "zcsetuptab.h"
+#include "zctabifierinterface.h"
 #include "zctopbar_kq.h"
 #include "zctopbarbtnpanel.h"
+#include "zemixerparamtype.h"
 #include "zlogcapture.h"
 #include "zsfloatingwindowscontrol.h"
 #include "zsmixercontrol.h"
-#include "zemixerparamtype.h"
 #include "zsmixerparamscope.h"
 #include "zssurfacecontrolinfo.h"
 #include "zsuserkeydata.h"
 
 #include <QPushButton>
 
-namespace
-{
+namespace {
 
 using tqMixerNS::ZSFloatingWindowsControl;
 using tqMixerNS::ZSMixerControl;
@@ -72,7 +71,8 @@ class ZCPositionsSettings
 {
 public:
     ZCPositionsSettings()
-        : m_Organization(QCoreApplication::organizationName()), m_Application(QCoreApplication::applicationName())
+        : m_Organization(QCoreApplication::organizationName()),
+          m_Application(QCoreApplication::applicationName())
     {
         QCoreApplication::setOrganizationName(QStringLiteral("KQ4 Window Tests"));
         QCoreApplication::setApplicationName(QStringLiteral("Positions"));
@@ -185,7 +185,8 @@ protected:
     {
         const std::size_t before = m_pWnd->PluginWindows().GetFloatingWindows().size();
         m_pWnd->PluginWindows().ViewPluginByChannelSlot(ZSUserKeyData(13, slotParam, trackType, trackIndex));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m_pWnd->PluginWindows().GetFloatingWindows().size() > before; }, 5000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return m_pWnd->PluginWindows().GetFloatingWindows().size() > before; }, 5000));
         Settle();
         for (const auto& entry : m_pWnd->PluginWindows().GetFloatingWindows())
             if (entry.second->GetOwnerType() == trackType && entry.second->GetOwnerIndex() == trackIndex &&
@@ -459,8 +460,9 @@ TEST_F(MainWndWindows, APopUpFitsTheWorkAreaFromWhereItStandsAndScrollsTheRest)
         popup->move(c.at);
         popup->FitIntoWorkArea(c.area);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(c.area.contains(popup->frameGeometry())) << popup->frameGeometry().x() << "," << popup->frameGeometry().y()
-                                                           << " " << popup->width() << "x" << popup->height();
+        EXPECT_TRUE(c.area.contains(popup->frameGeometry()))
+            << popup->frameGeometry().x() << "," << popup->frameGeometry().y() << " " << popup->width() << "x"
+            << popup->height();
         if (c.keepsPlace)
         {
             EXPECT_EQ(popup->pos(), c.at);
@@ -531,16 +533,15 @@ TEST_F(MainWndWindows, PositionsAreWrittenOnlyAfterTheRestoreAndOnlyWhenTheyChan
 {
     m_pWnd->SaveWindowPositions();
     EXPECT_TRUE(ZCPositionsSettings::Positions().isEmpty());  // nothing restored yet: nothing saved
-    m_pWnd->RestoreWindowPositions();  // no document: nothing moves, saving starts
+    m_pWnd->RestoreWindowPositions();                         // no document: nothing moves, saving starts
     EXPECT_TRUE(m_pWnd->ArePositionsRestored());
     ASSERT_NE(Detach(kPatch), nullptr);
     ASSERT_NE(Detach(kShow), nullptr);
     PopUpOf(kShow)->move(300, 40);
     m_pWnd->SaveWindowPositions();
     const QString saved = ZCPositionsSettings::Positions();
-    const QString main = QStringLiteral("Main:\n  x: %1\n  y: %2\n  fullScreen: false\n")
-                             .arg(m_pWnd->pos().x())
-                             .arg(m_pWnd->pos().y());
+    const QString main =
+        QStringLiteral("Main:\n  x: %1\n  y: %2\n  fullScreen: false\n").arg(m_pWnd->pos().x()).arg(m_pWnd->pos().y());
     EXPECT_TRUE(saved.startsWith(main)) << saved.toStdString();
     EXPECT_TRUE(saved.contains(QStringLiteral("3:\n  x: 300\n  y: 40\n  fullScreen: false"))) << saved.toStdString();
     EXPECT_TRUE(saved.contains(QStringLiteral("\n4:\n"))) << saved.toStdString();
@@ -704,16 +705,19 @@ TEST_F(MainWndWindows, DamagedPositionsAreIgnoredAndTheDefaultsStay)
 
 TEST_F(MainWndWindows, APositionOffEveryScreenIsCentredAndOnlyExactlyTrueIsFullScreen)
 {
-    m_pWnd->SetScreenGeometries([] { return QVector<QRect>{QRect(0, 0, 800, 600), QRect(800, 0, 1920, 1080)}; },
-                                [] { return QRect(0, 0, 800, 600); });
+    m_pWnd->SetScreenGeometries(
+        [] {
+            return QVector<QRect>{QRect(0, 0, 800, 600), QRect(800, 0, 1920, 1080)};
+        },
+        [] { return QRect(0, 0, 800, 600); });
     const struct
     {
         const char* yaml;
         QPoint at;
         bool fullScreen;
     } cases[] = {
-        {"{x: 2719, y: 1079, fullScreen: 'True'}", {2719, 1079}, false},  // the second screen's corner
-        {"{x: 2720, y: 40, fullScreen: 1}", {399 - 50, 299 - 25}, false},   // gone: centred on the first
+        {"{x: 2719, y: 1079, fullScreen: 'True'}", {2719, 1079}, false},   // the second screen's corner
+        {"{x: 2720, y: 40, fullScreen: 1}", {399 - 50, 299 - 25}, false},  // gone: centred on the first
         {"{x: -5, y: 10}", {399 - 50, 299 - 25}, false},
         {"{x: 10, y: 20, fullScreen: true}", {10, 20}, true},
         {"{x: 10, y: 20, fullScreen: [true]}", {10, 20}, false},  // a wrong type: still placed
@@ -974,7 +978,7 @@ TEST_F(MainWndWindows, SlotAndBypassNoticesFromTheEngineThreadChangeTheWindowOnT
         });
         ASSERT_TRUE(m_pApi->Flush(std::chrono::milliseconds(5000)));
     };
-    notify(3, 6, 0);  // the slot moved
+    notify(3, 6, 0);               // the slot moved
     EXPECT_EQ(win->GetSlot(), 0);  // the engine's thread left the window alone
     QCoreApplication::processEvents();
     EXPECT_EQ(win->GetSlot(), 6);
@@ -1032,10 +1036,9 @@ TEST_F(MainWndWindows, TheWindowListRaisesTheFirstWindowWhoseTitleStartsWithTheC
     EXPECT_TRUE(QTest::qWaitForWindowActive(win));
 }
 
-} // namespace
+}  // namespace
 
-namespace
-{
+namespace {
 
 // ---- The lock, the clock and the top bar's actions ---------------------------------------------------
 
@@ -1164,4 +1167,4 @@ TEST_F(MainWndWindows, AChannelsRecallSafeWriteChangesThatChannelAlone)
     EXPECT_EQ(routing(), 0u);
 }
 
-} // namespace
+}  // namespace

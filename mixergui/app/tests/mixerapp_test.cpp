@@ -12,9 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QUrl>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 
 #include <signal.h>
 
@@ -30,37 +30,36 @@
 #include <sstream>
 #include <thread>
 
-#include <QSignalSpy>
 #include <QDeadlineTimer>
-#include <QTest>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "commonutils_msgbox.h"
 #include "commonutils_sessions.h"
 #include "simconsoleapi.h"
 #include "simenginemodule.h"
-#include "zemixercommandtype.h"
-#include "zemixerparamtype.h"
 #include "simnetdriver.h"
 #include "simsurfacedriver.h"
-#include "zcrx_app.h"
-#include "zctx_app_interface.h"
 #include "zcmixerapp.h"
 #include "zcmixerappmain.h"
+#include "zcmixerappmainwnd.h"
 #include "zcmodaldriver.h"
+#include "zcnotificationroad.h"
 #include "zcnullappclient.h"
 #include "zcqtwarnings.h"
-#include "zcscripteddialogs.h"
-#include "zcmixerappmainwnd.h"
-#include "zcnotificationroad.h"
 #include "zcqueuedcalls.h"
+#include "zcrx_app.h"
+#include "zcscripteddialogs.h"
 #include "zcsingleinstance.h"
+#include "zctx_app_interface.h"
+#include "zemixercommandtype.h"
+#include "zemixerparamtype.h"
 #include "zsmixerappinitinfo.h"
 #include "zsmixerparamscenes.h"
 #include "zstestenginecall.h"
 
-namespace
-{
+namespace {
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -116,10 +115,10 @@ protected:
 class ZCStateFileForTest
 {
 public:
-    ZCStateFileForTest() : ZCStateFileForTest(QString::fromLocal8Bit(qgetenv("PUBLIC")) + "/Tarno Audio/Quorvel/Sessions",
-                                              "CurrentKQ4.dat")
-    {
-    }
+    ZCStateFileForTest()
+        : ZCStateFileForTest(QString::fromLocal8Bit(qgetenv("PUBLIC")) + "/Tarno Audio/Quorvel/Sessions",
+                             "CurrentKQ4.dat")
+    {}
     // Another of the console's files, in that folder.
     ZCStateFileForTest(const QString& folder, const QString& leaf)
     {
@@ -262,8 +261,8 @@ struct ZSStartupHookForTest
 
 TEST_F(MixerAppStartupTest, DriverFailuresEndTheStartBeforeAnythingIsBuilt)
 {
-    for (const auto& c : std::vector<std::pair<const char*, int>>{{"version=16", -16107}, {"present=0", -16003},
-                                                                   {"address_fails=1", -16003}})
+    for (const auto& c : std::vector<std::pair<const char*, int>>{
+             {"version=16", -16107}, {"present=0", -16003}, {"address_fails=1", -16003}})
     {
         m_Out.str(std::string());
         EXPECT_EQ(Start(c.first), c.second) << c.first;
@@ -284,16 +283,16 @@ TEST_F(MixerAppStartupTest, FullStartRunsEveryPhaseAndUninitializeUnregistersThe
     ASSERT_TRUE(guard.TryAcquire());
     gpMixerApp->SetSingleInstanceGuard(&guard);
     ASSERT_EQ(Start(""), 0) << m_Out.str();
-    EXPECT_EQ(Lines(m_Out.str()),
-              (std::vector<std::string>{
-                  "ZCMixerApp::Initialize: Started Phase: Beginning", "ZCMixerApp::Initialize: Phase: Beginning took :",
-                  "ZCMixerApp::Initialize: Started Phase: Core Init", "ZCMixerApp::Initialize: Phase: Core Init took :",
-                  "ZCMixerApp::Initialize: Started Phase: After Core Init",
-                  "ZCMixerApp::Initialize: Phase: After Core Init took :",
-                  "ZCMixerApp::Initialize: Started Phase: Load Config", "ZCMixerApp::Initialize: Phase: Load Config took :",
-                  "ZCMixerApp::Initialize: Started Phase: After Load Config",
-                  "ZCMixerApp::Initialize: Phase: After Load Config took :",
-                  "ZCMixerApp::Initialize: Total Time taken :"}));
+    EXPECT_EQ(
+        Lines(m_Out.str()),
+        (std::vector<std::string>{
+            "ZCMixerApp::Initialize: Started Phase: Beginning",
+            "ZCMixerApp::Initialize: Phase: Beginning took :", "ZCMixerApp::Initialize: Started Phase: Core Init",
+            "ZCMixerApp::Initialize: Phase: Core Init took :", "ZCMixerApp::Initialize: Started Phase: After Core Init",
+            "ZCMixerApp::Initialize: Phase: After Core Init took :",
+            "ZCMixerApp::Initialize: Started Phase: Load Config", "ZCMixerApp::Initialize: Phase: Load Config took :",
+            "ZCMixerApp::Initialize: Started Phase: After Load Config",
+            "ZCMixerApp::Initialize: Phase: After Load Config took :", "ZCMixerApp::Initialize: Total Time taken :"}));
     ASSERT_NE(gpMixerApp->GetMainWnd(), nullptr);
     EXPECT_NE(gpMixerApp->GetRx_App(), nullptr);
     EXPECT_NE(gpMixerApp->GetEngineHandle(), nullptr);
@@ -328,7 +327,8 @@ TEST_F(MixerAppStartupTest, FullStartRunsEveryPhaseAndUninitializeUnregistersThe
     const auto panelsAsked = [console] {
         int asked = 0;
         for (const ZSSimCall& call : console->Calls())
-            asked += call.m_Road == ZSSimCall::eCommand && call.m_Id == tqMixerNS::eMixerCommandType_ShowIODeviceSettings;
+            asked +=
+                call.m_Road == ZSSimCall::eCommand && call.m_Id == tqMixerNS::eMixerCommandType_ShowIODeviceSettings;
         return asked;
     };
     ASSERT_TRUE(second.SendCommand("openAllIOWindows", 2000));
@@ -585,7 +585,8 @@ TEST_F(MixerAppStartupTest, ATerminationWhileTheConsoleStartsUpEndsTheStartUpAtO
             ZSHeldStartup held;
             if (console != nullptr)
                 console->SetStartupHook([&held] { held.Wait(); });
-            QMetaObject::invokeMethod(gpMixerApp, [] { ::raise(SIGTERM); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                gpMixerApp, [] { ::raise(SIGTERM); }, Qt::QueuedConnection);
             ZSStartupOptions options;
             options.m_bShowSplashScreen = 0;
             const int result = Start("", options);
@@ -718,7 +719,8 @@ TEST_F(MixerAppStartupTest, ATerminationBeforeTheConsoleHasReadItsStateFileEndsT
                     std::this_thread::yield();
                 hookDone = true;
             });
-            QMetaObject::invokeMethod(gpMixerApp, [] { ::raise(SIGTERM); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                gpMixerApp, [] { ::raise(SIGTERM); }, Qt::QueuedConnection);
             ZSStartupOptions options;
             options.m_bShowSplashScreen = 0;
             const int result = Start("", options);
@@ -741,7 +743,7 @@ TEST_F(MixerAppStartupTest, ATerminationBeforeTheConsoleHasReadItsStateFileEndsT
 TEST(MixerAppTables, ApplicationTypesAndSplashNames)
 {
     const std::vector<std::pair<const char*, int>> types{{"Dralvent", 0}, {"Atrelune", 0}, {"KQ4", 2},
-                                                         {"HLMK", 2}, {"HLMKN", 2}, {"VeldranetForVenue", 5},
+                                                         {"HLMK", 2},     {"HLMKN", 2},    {"VeldranetForVenue", 5},
                                                          {"Quernel", 12}, {"Other", 2}};
     for (const auto& t : types)
         EXPECT_EQ(ZCMixerApp::GetApplicationTypeOf(t.first), t.second) << t.first;
@@ -763,8 +765,9 @@ TEST(StartupFailureMessages, EachCodeShowsItsBox)
 {
     const FailureCase cases[] = {
         {-16108, 4, true, "Permission is required by your operating system."},
-        {-16107, 4, true, "This application requires\nVeldranet Driver V12.<br><br>Please re-install from:\n"
-                           "<a href=\"custom://vndrivers\" style=\"color: #bebebe;\">Tarno/Veldranet/Utilities</a>"},
+        {-16107, 4, true,
+         "This application requires\nVeldranet Driver V12.<br><br>Please re-install from:\n"
+         "<a href=\"custom://vndrivers\" style=\"color: #bebebe;\">Tarno/Veldranet/Utilities</a>"},
         {-16003, 4, true, "The driver might not be installed properly or compatible with your system."},
         {-1, 3, false, "Application failed to initialize. Please refer to the logs for more information."},
         {-1002, 3, false, "Application failed to initialize. Please refer to the logs for more information."},
@@ -789,8 +792,7 @@ TEST(StartupFailureMessages, EachCodeShowsItsBox)
 
 }  // namespace
 
-namespace
-{
+namespace {
 
 // The views, relays and dialogs of the start connect to their signal sources by name; a name the
 // source does not carry leaves the listener deaf, with only Qt's warning to tell.
@@ -818,8 +820,7 @@ TEST_F(MixerAppStartupTest, EnginePhasesRunAgainstTheSimulatedConsole)
 
 }  // namespace
 
-namespace
-{
+namespace {
 
 TEST(MixerAppShutdown, NotificationClientIsClearedByUninitialize)
 {
@@ -844,8 +845,7 @@ TEST(MixerAppEntry, ModulesFolderJoinsQtLibraryPaths)
 
 }  // namespace
 
-namespace
-{
+namespace {
 
 // Records the structs the engine link hands over.
 class RecordingBackend : public ISimConsoleBackend

@@ -10,8 +10,7 @@
 #include "zcmixerapp.h"
 #include "zcrecoveryhandler.h"
 
-namespace
-{
+namespace {
 std::string g_Root;
 std::vector<ZSWatchdogStart> g_Starts;
 }  // namespace
@@ -36,8 +35,8 @@ int main(int argc, char** argv)
     if (!root)
         return 2;
     g_Root = root;
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
-                             "XDG_RUNTIME_DIR", "PUBLIC", "TARNO_COMMON_APPDATA", "TMPDIR"})
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR",
+                             "PUBLIC", "TARNO_COMMON_APPDATA", "TMPDIR"})
     {
         const std::string dir = g_Root + "/" + name;
         mkdir(dir.c_str(), 0700);

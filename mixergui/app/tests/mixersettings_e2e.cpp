@@ -6,10 +6,10 @@
 // keeps the lock, typing it removes the lock. The phase comes from KQ4_LOCK_E2E_PHASE and the
 // password from KQ4_LOCK_E2E_PASSWORD; the runner script greps the home and the logs for it.
 // It needs an X display: xvfb-run -a -s "-screen 0 1280x800x24" mixersettings_e2e <folder>
-#include "zcinputdlg.h"
-#include "zcmixerappmainwnd.h"
 #include "zce2edriver.h"
 #include "zce2emain.h"
+#include "zcinputdlg.h"
+#include "zcmixerappmainwnd.h"
 #include "zsmixerparamconfig.h"
 
 #include <QAbstractButton>
@@ -21,8 +21,7 @@
 #include <functional>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using e2e::MixerMainWindow;
 
@@ -71,49 +70,61 @@ e2e::Step Step(const char* what, std::function<bool()> until, std::function<bool
 std::vector<e2e::Step> OpenPage()
 {
     return {
-        Step("the window is up against the console", [] { return MixerMainWindow() && MixerMainWindow()->IsEngineReady(); },
-             [] { return ClickCaption(MixerMainWindow(), "SETUP"); }),
-        Step("the SETUP tab is open", [] { return e2e::FindButton(MixerMainWindow(), QStringLiteral("MIXER SETTINGS")); },
-             [] { return ClickCaption(MixerMainWindow(), "MIXER SETTINGS"); }),
+        Step(
+            "the window is up against the console",
+            [] { return MixerMainWindow() && MixerMainWindow()->IsEngineReady(); },
+            [] { return ClickCaption(MixerMainWindow(), "SETUP"); }),
+        Step(
+            "the SETUP tab is open",
+            [] { return e2e::FindButton(MixerMainWindow(), QStringLiteral("MIXER SETTINGS")); },
+            [] { return ClickCaption(MixerMainWindow(), "MIXER SETTINGS"); }),
     };
 }
 
 std::vector<e2e::Step> SetSteps(const QString& password)
 {
     std::vector<e2e::Step> steps = OpenPage();
-    steps.push_back(Step("the lock boxes show, nothing locked",
-                         [] { return Box("m_pLockPluginsCheckBox") && !Box("m_pLockPluginsCheckBox")->isChecked(); },
-                         [] { return e2e::Click(Box("m_pLockPluginsCheckBox")); }));
-    steps.push_back(Step("the console locks the plug-ins", [] { return PluginsLocked() && !PasswordOn(); },
-                         [] { return e2e::Click(Box("m_pLockPasswordCheckBox")); }));
-    steps.push_back(Step("the password dialog asks", [] { return Dialog() != nullptr; },
-                         [password] { return e2e::Type(password) && ClickCaption(Dialog(), "OK"); },
-                         "password_dialog.png"));
-    steps.push_back(Step("the console's password protects the lock",
-                         [] { return !Dialog() && PasswordOn() && Box("m_pLockPasswordCheckBox")->isChecked(); },
-                         [] { return true; }, "lock_set.png"));
+    steps.push_back(Step(
+        "the lock boxes show, nothing locked",
+        [] { return Box("m_pLockPluginsCheckBox") && !Box("m_pLockPluginsCheckBox")->isChecked(); },
+        [] { return e2e::Click(Box("m_pLockPluginsCheckBox")); }));
+    steps.push_back(Step(
+        "the console locks the plug-ins", [] { return PluginsLocked() && !PasswordOn(); },
+        [] { return e2e::Click(Box("m_pLockPasswordCheckBox")); }));
+    steps.push_back(Step(
+        "the password dialog asks", [] { return Dialog() != nullptr; },
+        [password] { return e2e::Type(password) && ClickCaption(Dialog(), "OK"); }, "password_dialog.png"));
+    steps.push_back(Step(
+        "the console's password protects the lock",
+        [] { return !Dialog() && PasswordOn() && Box("m_pLockPasswordCheckBox")->isChecked(); }, [] { return true; },
+        "lock_set.png"));
     return steps;
 }
 
 std::vector<e2e::Step> RemoveSteps(const QString& password)
 {
     std::vector<e2e::Step> steps = OpenPage();
-    steps.push_back(Step("after the restart the page shows the console's lock and password",
-                         [] {
-                             return Box("m_pLockPluginsCheckBox") && Box("m_pLockPluginsCheckBox")->isChecked() &&
-                                    Box("m_pLockPasswordCheckBox")->isChecked() && PluginsLocked() && PasswordOn();
-                         },
-                         [] { return e2e::Click(Box("m_pLockPluginsCheckBox")); }));
-    steps.push_back(Step("removing the lock asks for the password", [] { return Dialog() != nullptr; },
-                         [] { return ClickCaption(Dialog(), "Cancel"); }));
-    steps.push_back(Step("cancelled: the lock stays, on the page and on the console",
-                         [] { return !Dialog() && Box("m_pLockPluginsCheckBox")->isChecked() && PluginsLocked(); },
-                         [] { return e2e::Click(Box("m_pLockPluginsCheckBox")); }, "lock_kept.png"));
-    steps.push_back(Step("asked again", [] { return Dialog() != nullptr; },
-                         [password] { return e2e::Type(password) && ClickCaption(Dialog(), "OK"); }));
-    steps.push_back(Step("with the password the lock is removed",
-                         [] { return !Dialog() && !Box("m_pLockPluginsCheckBox")->isChecked() && !PluginsLocked(); },
-                         [] { return true; }, "lock_removed.png"));
+    steps.push_back(Step(
+        "after the restart the page shows the console's lock and password",
+        [] {
+            return Box("m_pLockPluginsCheckBox") && Box("m_pLockPluginsCheckBox")->isChecked() &&
+                   Box("m_pLockPasswordCheckBox")->isChecked() && PluginsLocked() && PasswordOn();
+        },
+        [] { return e2e::Click(Box("m_pLockPluginsCheckBox")); }));
+    steps.push_back(Step(
+        "removing the lock asks for the password", [] { return Dialog() != nullptr; },
+        [] { return ClickCaption(Dialog(), "Cancel"); }));
+    steps.push_back(Step(
+        "cancelled: the lock stays, on the page and on the console",
+        [] { return !Dialog() && Box("m_pLockPluginsCheckBox")->isChecked() && PluginsLocked(); },
+        [] { return e2e::Click(Box("m_pLockPluginsCheckBox")); }, "lock_kept.png"));
+    steps.push_back(Step(
+        "asked again", [] { return Dialog() != nullptr; },
+        [password] { return e2e::Type(password) && ClickCaption(Dialog(), "OK"); }));
+    steps.push_back(Step(
+        "with the password the lock is removed",
+        [] { return !Dialog() && !Box("m_pLockPluginsCheckBox")->isChecked() && !PluginsLocked(); },
+        [] { return true; }, "lock_removed.png"));
     return steps;
 }
 

@@ -23,8 +23,7 @@
 
 using namespace tqTarnoV12_3_0_112::PluginViewManager;
 
-namespace
-{
+namespace {
 
 class PluginPopupTest : public ::testing::Test
 {

@@ -20,13 +20,18 @@
 #include <cstdlib>
 #include <memory>
 
-namespace
-{
+namespace {
 
-QString PngPluginFile() { return QStringLiteral(KQ4_PNG_PLUGIN_FILE); }
+QString PngPluginFile()
+{
+    return QStringLiteral(KQ4_PNG_PLUGIN_FILE);
+}
 
 // The plug-in's folder's parent: what Qt's library paths hold for it to be found.
-QString PngPluginLibraryPath() { return QFileInfo(QFileInfo(PngPluginFile()).path()).path(); }
+QString PngPluginLibraryPath()
+{
+    return QFileInfo(QFileInfo(PngPluginFile()).path()).path();
+}
 
 QImageIOPlugin* PngPlugin()
 {
@@ -174,7 +179,8 @@ int ReadThroughLibraryPath()
     QByteArray bmp;
     QBuffer buffer(&bmp);
     buffer.open(QIODevice::WriteOnly);
-    if (!QImageWriter(&buffer, "bmp").write(picture.convertToFormat(QImage::Format_RGB32)) || !WriteFileBytes(named, bmp))
+    if (!QImageWriter(&buffer, "bmp").write(picture.convertToFormat(QImage::Format_RGB32)) ||
+        !WriteFileBytes(named, bmp))
         return 4;
     const QImage byContent(named);
     if (byContent.isNull() ||

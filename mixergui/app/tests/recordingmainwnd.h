@@ -246,4 +246,3 @@ private:
     std::vector<int> m_CommandTags;
     std::thread m_Engine;
 };
-

@@ -11,8 +11,7 @@
 #include "zcmixerapp.h"
 #include "zcrecoveryhandler.h"
 
-namespace
-{
+namespace {
 
 class RecoveryHandlerTest : public ::testing::Test
 {
@@ -130,7 +129,8 @@ TEST(RecoveryWatchdogArguments, TimeoutOnlyForTheVenueEdition)
     const auto kq4 = ZCRecoveryHandler::BuildWatchdogArguments(42, "/opt/KQ4Mixer", "KQ4", {});
     EXPECT_EQ(kq4, (std::vector<std::string>{"--pid", "42", "--file", "/opt/KQ4Mixer", "--args"}));
     const auto venue = ZCRecoveryHandler::BuildWatchdogArguments(42, "/opt/x", "VeldranetForVenue", {"a"});
-    EXPECT_EQ(venue, (std::vector<std::string>{"--pid", "42", "--file", "/opt/x", "--timeout", "10000", "--args", "a"}));
+    EXPECT_EQ(venue,
+              (std::vector<std::string>{"--pid", "42", "--file", "/opt/x", "--timeout", "10000", "--args", "a"}));
 }
 
 }  // namespace

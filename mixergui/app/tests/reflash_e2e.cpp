@@ -120,19 +120,20 @@ void StartDriver()
          [] { return MixerMainWindow() && MixerMainWindow()->IsEngineReady() && !FirmwareDialog(); }, QString(),
          [progress, seen] {
              ZCMixerAppMainWnd* wnd = MixerMainWindow();
-             QObject::connect(&wnd->GetEvents(), &ZCMainWndEvents::FWUpgradeStatus, wnd, [progress, seen, wnd](int value, QString) {
-                 progress->push_back(value);
-                 // The dialog is made by the run and connected after this receiver: a call queued
-                 // from here comes after its handling of the same status.
-                 QMetaObject::invokeMethod(
-                     wnd,
-                     [seen] {
-                         GrabWhenShown(seen->m_bStageA, "Stage A", 1, "first.png");
-                         GrabWhenShown(seen->m_bStageC, "Stage C", 2, "second.png");
-                         GrabWhenShown(seen->m_bSideE, "Side E", 2, "after_failure.png");
-                     },
-                     Qt::QueuedConnection);
-             });
+             QObject::connect(&wnd->GetEvents(), &ZCMainWndEvents::FWUpgradeStatus, wnd,
+                              [progress, seen, wnd](int value, QString) {
+                                  progress->push_back(value);
+                                  // The dialog is made by the run and connected after this receiver: a call queued
+                                  // from here comes after its handling of the same status.
+                                  QMetaObject::invokeMethod(
+                                      wnd,
+                                      [seen] {
+                                          GrabWhenShown(seen->m_bStageA, "Stage A", 1, "first.png");
+                                          GrabWhenShown(seen->m_bStageC, "Stage C", 2, "second.png");
+                                          GrabWhenShown(seen->m_bSideE, "Side E", 2, "after_failure.png");
+                                      },
+                                      Qt::QueuedConnection);
+                              });
              QAbstractButton* setup = e2e::FindButton(wnd, QStringLiteral("SETUP"));
              return setup && e2e::Click(setup);
          },

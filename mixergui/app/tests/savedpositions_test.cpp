@@ -6,8 +6,7 @@
 
 #include "zcsavedpositions.h"
 
-namespace
-{
+namespace {
 
 TEST(SavedPositions, EachDocumentGivesWhatItHolds)
 {
@@ -17,7 +16,7 @@ TEST(SavedPositions, EachDocumentGivesWhatItHolds)
         const char* text;
         bool malformed;  // the document or its main entry could not be read
         bool hasMain;
-        bool found;      // the main window has a position to go to
+        bool found;  // the main window has a position to go to
         int x;
         int y;
         bool fullScreen;
@@ -52,14 +51,13 @@ TEST(SavedPositions, EachDocumentGivesWhatItHolds)
 
 TEST(SavedPositions, ViewsAreTheKeysThatReadAsNumbersTheFirstOfEachKept)
 {
-    const ZSSavedPositions saved = ReadSavedPositions(
-        "Main: {x: 1, y: 1}\n"
-        "0x3: {x: 30, y: 31}\n"
-        "3: {x: 40, y: 41}\n"     // the same view as 0x3: the first stays
-        "5: broken\n"             // listed, so its tab is detached, but not placed
-        "-2: {x: 7, y: 8}\n"
-        "six: {x: 6, y: 6}\n"     // not a view
-        "[9]: {x: 9, y: 9}\n");   // not a view
+    const ZSSavedPositions saved = ReadSavedPositions("Main: {x: 1, y: 1}\n"
+                                                      "0x3: {x: 30, y: 31}\n"
+                                                      "3: {x: 40, y: 41}\n"  // the same view as 0x3: the first stays
+                                                      "5: broken\n"  // listed, so its tab is detached, but not placed
+                                                      "-2: {x: 7, y: 8}\n"
+                                                      "six: {x: 6, y: 6}\n"    // not a view
+                                                      "[9]: {x: 9, y: 9}\n");  // not a view
     ASSERT_EQ(saved.m_Views.size(), 3u);
     ASSERT_TRUE(saved.m_Views.count(3));
     EXPECT_EQ(saved.m_Views.at(3).m_X, 30);
@@ -74,8 +72,8 @@ TEST(SavedPositions, ViewsAreTheKeysThatReadAsNumbersTheFirstOfEachKept)
 
 TEST(SavedPositions, WhatTheWindowWritesReadsBack)
 {
-    const ZSSavedPositions saved = ReadSavedPositions(
-        "Main:\n  x: 310\n  y: 20\n  fullScreen: false\n4:\n  x: 5\n  y: 6\n  fullScreen: true\n");
+    const ZSSavedPositions saved =
+        ReadSavedPositions("Main:\n  x: 310\n  y: 20\n  fullScreen: false\n4:\n  x: 5\n  y: 6\n  fullScreen: true\n");
     EXPECT_FALSE(saved.m_bMalformed);
     EXPECT_TRUE(saved.m_Main.m_bFound);
     EXPECT_EQ(saved.m_Main.m_X, 310);

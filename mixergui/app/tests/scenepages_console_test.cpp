@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "simconsoletestsupport.h"
 #include "consolesceneswnd.h"
+#include "simconsoletestsupport.h"
 #include "zcrecallsafetab.h"
 #include "zcscenestab.h"
 #include "zcscenetable.h"
@@ -58,7 +58,8 @@ TEST_F(ScenesPageTest, ListsTheConsolesScenesWithTheRecalledOneSelected)
     ASSERT_FALSE(selected.isEmpty());
     for (const QList<QVariant>& emitted : selected)
         EXPECT_EQ(emitted.at(0).toInt(), 2);
-    QTest::mouseClick(m_pPage->GetSceneTableView()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 4 * 30 + 15));
+    QTest::mouseClick(m_pPage->GetSceneTableView()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(100, 4 * 30 + 15));
     EXPECT_EQ(m_pPage->GetSelectedScene(), 4);
 }
 

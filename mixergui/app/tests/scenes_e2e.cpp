@@ -26,8 +26,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using e2e::MixerMainWindow;
 
@@ -100,7 +99,10 @@ QDialog* NameDialog()
 }
 
 // The menu is open with its header, painted.
-bool SceneMenuOpen() { return MenuEntry(SceneMenu(), ZCTopBar_KQ::kStoreNewEntry) != nullptr; }
+bool SceneMenuOpen()
+{
+    return MenuEntry(SceneMenu(), ZCTopBar_KQ::kStoreNewEntry) != nullptr;
+}
 
 void StartDriver()
 {
@@ -160,8 +162,7 @@ void StartDriver()
              const ZSSimSceneState saved = SavedScenes();
              return !VisibleTopLevel<QInputDialog>() && saved.m_Recalled == 1 && SavedIndexOf(saved, kNewScene) == 1;
          },
-         QString(),
-         [] { return OpenSceneMenu(); }},
+         QString(), [] { return OpenSceneMenu(); }},
         {QStringLiteral("the scene menu is open for its pages"), [] { return SceneMenuOpen(); }, QString(),
          [] { return ClickEntry(SceneMenu(), MenuEntry(SceneMenu(), QStringLiteral("Scene 1-4"))); }},
         {QStringLiteral("the page lists the four scenes"),
@@ -172,8 +173,7 @@ void StartDriver()
              return ClickEntry(page, MenuEntry(page, QStringLiteral("Soundcheck")));
          }},
         {QStringLiteral("the page's scene is the console's recalled scene"),
-         [] { return SavedScenes().m_Recalled == 0 && !SceneMenu()->isVisible(); }, QString(),
-         [] { return true; }},
+         [] { return SavedScenes().m_Recalled == 0 && !SceneMenu()->isVisible(); }, QString(), [] { return true; }},
     };
     new e2e::Driver(g_Folder, QStringLiteral("scenes"), std::move(steps));
 }

@@ -33,7 +33,8 @@ TEST_F(SessionRoadTest, ATerminationSignalDuringALoadEndsTheWaitWithoutABox)
             // What the application does first on the signal: every event loop ends.
             QObject::connect(&termination, &ZCTerminationSignals::terminationRequested, QCoreApplication::instance(),
                              &QCoreApplication::quit);
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [] { ::raise(SIGTERM); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [] { ::raise(SIGTERM); }, Qt::QueuedConnection);
             ZCScriptedDialogs dialogs;
             ZSLoadFlags flags;
             flags[6] = 1;  // failures shown

@@ -20,9 +20,9 @@
 // The fader is moved through the engine, as a control surface of the console would move it: no
 // view of the program changes the mixer's state yet. Every wait is bounded.
 #include "zccustommsgbox.h"
+#include "zce2edriver.h"
 #include "zcmixerappmain.h"
 #include "zcrx_app.h"
-#include "zce2edriver.h"
 #include "zcscreenshots.h"
 #include "zcsessiontab.h"
 #include "zemixerparamtype.h"
@@ -33,8 +33,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -49,8 +49,7 @@
 #include <functional>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using e2e::Click;
 using e2e::CloseWithTheTitleBarButton;
@@ -121,7 +120,10 @@ ZCBaseCustomMsgBox* Question(const QString& text)
     return nullptr;
 }
 
-QFileDialog* SaveDialog() { return e2e::VisibleTopLevel<QFileDialog>(); }
+QFileDialog* SaveDialog()
+{
+    return e2e::VisibleTopLevel<QFileDialog>();
+}
 
 ZCSessionTab* SessionsPage()
 {
@@ -141,14 +143,16 @@ QString QuorvelFolder()
     return QString::fromLocal8Bit(qgetenv("PUBLIC")) + QStringLiteral("/Tarno Audio/Quorvel");
 }
 
-QString TemplatesFolder() { return QuorvelFolder() + QStringLiteral("/Templates"); }
+QString TemplatesFolder()
+{
+    return QuorvelFolder() + QStringLiteral("/Templates");
+}
 
 // The oldest copy of Gala that a save over it put into the history folder.
 QString OldestHistoryCopy()
 {
     const QDir history(QuorvelFolder() + QStringLiteral("/History"));
-    const QStringList copies =
-        history.entryList({QStringLiteral("Gala_*.qrv")}, QDir::Files, QDir::Name);
+    const QStringList copies = history.entryList({QStringLiteral("Gala_*.qrv")}, QDir::Files, QDir::Name);
     return copies.isEmpty() ? QString() : history.filePath(copies.first());
 }
 
@@ -171,11 +175,16 @@ void ClearDirtyOnTheConsole()
     ZCRx_App::GetInstance()->SetMixerParam(&dirty);
 }
 
-QString SessionsFolder() { return QuorvelFolder() + QStringLiteral("/Sessions"); }
+QString SessionsFolder()
+{
+    return QuorvelFolder() + QStringLiteral("/Sessions");
+}
 
 QStringList RecentList()
 {
-    return QSettings(QStringLiteral("Tarno Audio"), QStringLiteral("KQ4")).value(QStringLiteral("recentFileList")).toStringList();
+    return QSettings(QStringLiteral("Tarno Audio"), QStringLiteral("KQ4"))
+        .value(QStringLiteral("recentFileList"))
+        .toStringList();
 }
 
 QString NotASessionName(const char* name)
@@ -219,15 +228,13 @@ bool EditListName(const QString& from, const QString& to)
                },
                5000) &&
            Xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+a")}) &&
-           e2e::Type(to) &&
-           Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+           e2e::Type(to) && Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
 }
 
 // Types a file name into the open file dialog's name field and confirms it.
 bool TypeIntoDialog(const QString& name)
 {
-    return e2e::Type(name) &&
-           Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    return e2e::Type(name) && Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
 }
 
 std::vector<e2e::Step> SaveRoad()
@@ -242,8 +249,7 @@ std::vector<e2e::Step> SaveRoad()
          [] { return Keys(QStringLiteral("ctrl+s")); }},
         {"Ctrl+S asks where to save", [] { return SaveDialog() != nullptr; }, "3_save_dialog.png",
          [] { return TypeIntoDialog(QStringLiteral("Gala")); }},
-        {"the title names the saved session", [] { return !SaveDialog() && TitleEndsWith(" : Gala"); },
-         "4_saved.png",
+        {"the title names the saved session", [] { return !SaveDialog() && TitleEndsWith(" : Gala"); }, "4_saved.png",
          [] {
              MoveFaderOnTheConsole(0.7);
              return true;
@@ -284,7 +290,8 @@ std::vector<e2e::Step> LoadRoad()
          },
          QString(),
          [] {
-             return Click(FindButton(MainWindow(), QStringLiteral("SESSIONS"), QStringLiteral("ShowTabViewSelectorFrame")));
+             return Click(
+                 FindButton(MainWindow(), QStringLiteral("SESSIONS"), QStringLiteral("ShowTabViewSelectorFrame")));
          }},
         {"the recent list holds Gala",
          [] {
@@ -357,15 +364,16 @@ std::vector<e2e::Step> LoadRoad()
     };
 }
 
-QString NamedSession() { return SessionsFolder() + QStringLiteral("/Encore.qrv"); }
+QString NamedSession()
+{
+    return SessionsFolder() + QStringLiteral("/Encore.qrv");
+}
 
 std::vector<e2e::Step> OpenRoad()
 {
     return {
         {"the session named on the command line opens",
-         [] {
-             return TitleEndsWith(" : Encore") && std::fabs(FaderOnTheConsole() - FaderIn(NamedSession())) < 1e-9;
-         },
+         [] { return TitleEndsWith(" : Encore") && std::fabs(FaderOnTheConsole() - FaderIn(NamedSession())) < 1e-9; },
          "1_named.png", [] { return CloseWithTheTitleBarButton(); }},
         {"it closes without a question", [] { return Question(kSaveQuestion) != nullptr; }, QString(),
          [] {
@@ -375,9 +383,15 @@ std::vector<e2e::Step> OpenRoad()
     };
 }
 
-QString MissingSession() { return SessionsFolder() + QStringLiteral("/Gone.qrv"); }
+QString MissingSession()
+{
+    return SessionsFolder() + QStringLiteral("/Gone.qrv");
+}
 
-QString MissingText() { return MissingSession() + QStringLiteral(" file does not exist."); }
+QString MissingText()
+{
+    return MissingSession() + QStringLiteral(" file does not exist.");
+}
 
 std::vector<e2e::Step> MissingRoad()
 {

@@ -18,8 +18,7 @@
 
 #include "zcsingleinstance.h"
 
-namespace
-{
+namespace {
 
 class SingleInstanceTest : public ::testing::Test
 {

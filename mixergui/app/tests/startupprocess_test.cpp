@@ -18,8 +18,7 @@
 #define MADV_POPULATE_WRITE 23
 #endif
 
-namespace
-{
+namespace {
 
 bool KernelPopulates()
 {

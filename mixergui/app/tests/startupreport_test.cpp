@@ -15,8 +15,7 @@
 #include "zcfirstpaint.h"
 #include "zcstartupreport.h"
 
-namespace
-{
+namespace {
 
 const char* const kMilestone = "first paint of the main window";
 

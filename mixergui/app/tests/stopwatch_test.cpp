@@ -5,8 +5,7 @@
 
 #include "zcststopwatch.h"
 
-namespace
-{
+namespace {
 
 TEST(StopWatch, PrintsPhasesLapsAndTotalInWholeMilliseconds)
 {
@@ -23,14 +22,13 @@ TEST(StopWatch, PrintsPhasesLapsAndTotalInWholeMilliseconds)
         now += 4000;
         EXPECT_EQ(watch.GetPhaseCount(), 2);
     }
-    EXPECT_EQ(out.str(),
-              "ZCMixerApp::Initialize: Started Phase: Beginning\n"
-              "ZCMixerApp::Initialize: Phase: Beginning took : 12\n"
-              "ZCMixerApp::Initialize: Started Phase: Core Init\n"
-              "ZCMixerApp::Initialize: Phase: Core Init took : 2\n"
-              "ZCMixerApp::Initialize: Started Phase: After Core Init\n"
-              "ZCMixerApp::Initialize: Phase: After Core Init took : 4\n"
-              "ZCMixerApp::Initialize: Total Time taken : 19\n");
+    EXPECT_EQ(out.str(), "ZCMixerApp::Initialize: Started Phase: Beginning\n"
+                         "ZCMixerApp::Initialize: Phase: Beginning took : 12\n"
+                         "ZCMixerApp::Initialize: Started Phase: Core Init\n"
+                         "ZCMixerApp::Initialize: Phase: Core Init took : 2\n"
+                         "ZCMixerApp::Initialize: Started Phase: After Core Init\n"
+                         "ZCMixerApp::Initialize: Phase: After Core Init took : 4\n"
+                         "ZCMixerApp::Initialize: Total Time taken : 19\n");
 }
 
 TEST(StopWatch, WithoutPhasesPrintsOnlyStartAndTotal)

@@ -16,11 +16,10 @@ __attribute__((visibility("default"))) ZSTestEngineCall g_TestEngineCall;
 #ifdef KQ4_TEST_ENGINE_ENTRIES
 static int g_HandleTarget;
 
-__attribute__((visibility("default"))) int InitializeMixerCoreDLL(ZSMixerAppInitInfo* info, const char* surfaceDriverPath,
-                                                                  const char* productCode, const char* engineText,
-                                                                  uint64_t nativeWindow, void* application,
-                                                                  void** engineHandle, ZTMixerCoreCallback callback,
-                                                                  void* application2)
+__attribute__((visibility("default"))) int
+InitializeMixerCoreDLL(ZSMixerAppInitInfo* info, const char* surfaceDriverPath, const char* productCode,
+                       const char* engineText, uint64_t nativeWindow, void* application, void** engineHandle,
+                       ZTMixerCoreCallback callback, void* application2)
 {
     (void)engineText;
     ZSTestEngineCall& c = g_TestEngineCall;

@@ -19,9 +19,9 @@
 #include "simtopbartestsupport.h"
 #include "zccustommsgbox.h"
 #include "zce2edriver.h"
+#include "zce2emain.h"
 #include "zcinputdlg.h"
 #include "zcmixerappmainwnd.h"
-#include "zce2emain.h"
 #include "zcsetuptab.h"
 #include "zctopbar_base.h"
 #include "zemixerparamtype.h"
@@ -37,8 +37,7 @@
 #include <functional>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using e2e::MixerMainWindow;
 
@@ -51,11 +50,15 @@ QPushButton* TopBarButton(const char* name)
     auto* button = wnd ? wnd->findChild<QPushButton*>(QString::fromLatin1(name)) : nullptr;
     return button && button->isVisible() ? button : nullptr;
 }
-QPushButton* LockButton() { return TopBarButton("LockBtn"); }
+QPushButton* LockButton()
+{
+    return TopBarButton("LockBtn");
+}
 
 int CheckedTab()
 {
-    auto* topBar = MixerMainWindow() ? dynamic_cast<ZCTopBar_Base*>(MixerMainWindow()->Services().GetTopBar()) : nullptr;
+    auto* topBar =
+        MixerMainWindow() ? dynamic_cast<ZCTopBar_Base*>(MixerMainWindow()->Services().GetTopBar()) : nullptr;
     return topBar ? topBar->GetCheckedTabId() : -1;
 }
 
@@ -106,93 +109,108 @@ e2e::Step Step(const char* what, std::function<bool()> until, std::function<bool
 std::vector<e2e::Step> LockSteps(const QString& password)
 {
     return {
-        Step("the window is up against the console, nothing locked",
-             [] { return MixerMainWindow() && MixerMainWindow()->IsEngineReady() && LockButton() && !ConsoleLocked(); },
-             [password] {
-                 tqMixerNS::ZSMixerParamLockOptions options;
-                 options.m_LockRouting = 1;
-                 options.m_PasswordEnabled = 1;
-                 options.SetPassword(password.toUtf8().constData());
-                 return MixerMainWindow()->Services().SetMixerParam(&options) == 0 && e2e::Click(LockButton());
-             }),
-        Step("the top bar's button locked the console",
-             [] { return ConsoleLocked() && LockButton()->isChecked() && CheckedTab() != kSetupTab; },
-             [] {
-                 ZCSimEngineModule::Get().Api()->NotifyParam(tqMixerNS::eMixerParamType_VeldranetStatus, 1);
-                 return true;
-             },
-             "locked.png"),
-        Step("with no DSP server assigned the network's notice brings up SETUP and its inventory",
-             [] { return CheckedTab() == kSetupTab && InventoryTile("00:1d:c1:0a:ff:05"); },
-             [] {
-                 SimTopBarApi()->NotifyConnectionsConflicts("00:1d:c1:0a:ff:05,host-foh");
-                 return true;
-             },
-             "setup_without_server.png"),
-        Step("the box names the hosts whose connections were removed",
-             [] {
-                 const QString names = QStringLiteral("FOH-PC, ") + QString::fromStdString(tqMixerAppUtils::GetHostName());
-                 return BoxSaying(QStringLiteral("Connections were removed from %1.").arg(names)) != nullptr;
-             },
-             [] { return ClickCaption(BoxSaying(QStringLiteral("Connections were removed")), "Ok"); },
-             "conflicts.png"),
-        Step("Ok closed it; a remote console connects", [] { return !QApplication::activeModalWidget(); },
-             [] {
-                 SimTopBarApi()->NotifyRemoteConsole(true);
-                 return true;
-             }),
-        Step("the remote console holds the scene menu",
-             [] {
-                 return MixerMainWindow()->IsRemoteConsoleConnected() && TopBarButton("SceneMenuBtn") &&
-                        !TopBarButton("SceneMenuBtn")->isEnabled();
-             },
-             [] {
-                 SimTopBarApi()->NotifyRemoteConsole(false);
-                 return true;
-             },
-             "remote_console.png"),
-        Step("given back, the scene menu answers again",
-             [] { return !MixerMainWindow()->IsRemoteConsoleConnected() && TopBarButton("SceneMenuBtn")->isEnabled(); },
-             [] {
-                 // An unclean end while the console is locked.
-                 std::raise(SIGKILL);
-                 return false;
-             }),
+        Step(
+            "the window is up against the console, nothing locked",
+            [] { return MixerMainWindow() && MixerMainWindow()->IsEngineReady() && LockButton() && !ConsoleLocked(); },
+            [password] {
+                tqMixerNS::ZSMixerParamLockOptions options;
+                options.m_LockRouting = 1;
+                options.m_PasswordEnabled = 1;
+                options.SetPassword(password.toUtf8().constData());
+                return MixerMainWindow()->Services().SetMixerParam(&options) == 0 && e2e::Click(LockButton());
+            }),
+        Step(
+            "the top bar's button locked the console",
+            [] { return ConsoleLocked() && LockButton()->isChecked() && CheckedTab() != kSetupTab; },
+            [] {
+                ZCSimEngineModule::Get().Api()->NotifyParam(tqMixerNS::eMixerParamType_VeldranetStatus, 1);
+                return true;
+            },
+            "locked.png"),
+        Step(
+            "with no DSP server assigned the network's notice brings up SETUP and its inventory",
+            [] { return CheckedTab() == kSetupTab && InventoryTile("00:1d:c1:0a:ff:05"); },
+            [] {
+                SimTopBarApi()->NotifyConnectionsConflicts("00:1d:c1:0a:ff:05,host-foh");
+                return true;
+            },
+            "setup_without_server.png"),
+        Step(
+            "the box names the hosts whose connections were removed",
+            [] {
+                const QString names =
+                    QStringLiteral("FOH-PC, ") + QString::fromStdString(tqMixerAppUtils::GetHostName());
+                return BoxSaying(QStringLiteral("Connections were removed from %1.").arg(names)) != nullptr;
+            },
+            [] { return ClickCaption(BoxSaying(QStringLiteral("Connections were removed")), "Ok"); }, "conflicts.png"),
+        Step(
+            "Ok closed it; a remote console connects", [] { return !QApplication::activeModalWidget(); },
+            [] {
+                SimTopBarApi()->NotifyRemoteConsole(true);
+                return true;
+            }),
+        Step(
+            "the remote console holds the scene menu",
+            [] {
+                return MixerMainWindow()->IsRemoteConsoleConnected() && TopBarButton("SceneMenuBtn") &&
+                       !TopBarButton("SceneMenuBtn")->isEnabled();
+            },
+            [] {
+                SimTopBarApi()->NotifyRemoteConsole(false);
+                return true;
+            },
+            "remote_console.png"),
+        Step(
+            "given back, the scene menu answers again",
+            [] { return !MixerMainWindow()->IsRemoteConsoleConnected() && TopBarButton("SceneMenuBtn")->isEnabled(); },
+            [] {
+                // An unclean end while the console is locked.
+                std::raise(SIGKILL);
+                return false;
+            }),
     };
 }
 
 std::vector<e2e::Step> UnlockSteps(const QString& password)
 {
     return {
-        Step("after the unclean end the program warns before the console resyncs",
-             [] {
-                 return BoxSaying(QStringLiteral("has recovered from an unexpected shutdown and must resync")) && SimTopBarApi()->IsRecovering();
-             },
-             [] { return ClickCaption(BoxSaying(QStringLiteral("has recovered")), "Ok"); }, "glitch_warning.png"),
-        Step("Ok: the console resynced and is still locked, as the top bar shows",
-             [] {
-                 return !QApplication::activeModalWidget() && !SimTopBarApi()->IsRecovering() && ConsoleLocked() &&
-                        LockButton() && LockButton()->isChecked();
-             },
-             [] { return e2e::Click(LockButton()); }, "still_locked.png"),
-        Step("unlocking asks for the password; meanwhile the padlock shows the console locked",
-             [] { return PasswordDialog() != nullptr && LockButton()->isChecked(); },
-             [password] { return e2e::Type(password + QStringLiteral("x")) && ClickCaption(PasswordDialog(), "OK"); },
-             "password_asked.png"),
-        Step("a wrong password is told and leaves the console locked",
-             [] {
-                 return !PasswordDialog() && BoxSaying(QStringLiteral("Wrong password. The console stays locked.")) &&
-                        ConsoleLocked() && LockButton()->isChecked();
-             },
-             [] { return ClickCaption(BoxSaying(QStringLiteral("Wrong password.")), "Ok"); }, "wrong_password.png"),
-        Step("Ok closed the box; the console is still locked",
-             [] { return !QApplication::activeModalWidget() && ConsoleLocked() && LockButton()->isChecked(); },
-             [] { return e2e::Click(LockButton()); }),
-        Step("asked again", [] { return PasswordDialog() != nullptr; },
-             [password] { return e2e::Type(password) && ClickCaption(PasswordDialog(), "OK"); }, "password.png"),
-        Step("the right password unlocks",
-             [] { return !PasswordDialog() && !ConsoleLocked() && !LockButton()->isChecked(); },
-             [] { return true; }, "unlocked.png"),
+        Step(
+            "after the unclean end the program warns before the console resyncs",
+            [] {
+                return BoxSaying(QStringLiteral("has recovered from an unexpected shutdown and must resync")) &&
+                       SimTopBarApi()->IsRecovering();
+            },
+            [] { return ClickCaption(BoxSaying(QStringLiteral("has recovered")), "Ok"); }, "glitch_warning.png"),
+        Step(
+            "Ok: the console resynced and is still locked, as the top bar shows",
+            [] {
+                return !QApplication::activeModalWidget() && !SimTopBarApi()->IsRecovering() && ConsoleLocked() &&
+                       LockButton() && LockButton()->isChecked();
+            },
+            [] { return e2e::Click(LockButton()); }, "still_locked.png"),
+        Step(
+            "unlocking asks for the password; meanwhile the padlock shows the console locked",
+            [] { return PasswordDialog() != nullptr && LockButton()->isChecked(); },
+            [password] { return e2e::Type(password + QStringLiteral("x")) && ClickCaption(PasswordDialog(), "OK"); },
+            "password_asked.png"),
+        Step(
+            "a wrong password is told and leaves the console locked",
+            [] {
+                return !PasswordDialog() && BoxSaying(QStringLiteral("Wrong password. The console stays locked.")) &&
+                       ConsoleLocked() && LockButton()->isChecked();
+            },
+            [] { return ClickCaption(BoxSaying(QStringLiteral("Wrong password.")), "Ok"); }, "wrong_password.png"),
+        Step(
+            "Ok closed the box; the console is still locked",
+            [] { return !QApplication::activeModalWidget() && ConsoleLocked() && LockButton()->isChecked(); },
+            [] { return e2e::Click(LockButton()); }),
+        Step(
+            "asked again", [] { return PasswordDialog() != nullptr; },
+            [password] { return e2e::Type(password) && ClickCaption(PasswordDialog(), "OK"); }, "password.png"),
+        Step(
+            "the right password unlocks",
+            [] { return !PasswordDialog() && !ConsoleLocked() && !LockButton()->isChecked(); }, [] { return true; },
+            "unlocked.png"),
     };
 }
 

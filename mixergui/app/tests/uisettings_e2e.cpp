@@ -11,9 +11,9 @@
 #include "simcontrolwrites.h"
 #include "simenginemodule.h"
 #include "simsetuptestsupport.h"
-#include "zcmixerappmainwnd.h"
 #include "zce2edriver.h"
 #include "zce2emain.h"
+#include "zcmixerappmainwnd.h"
 #include "zcqcustompushbutton.h"
 #include "zcuisettingstab.h"
 #include "zcuserkeyhandler.h"
@@ -36,8 +36,7 @@
 #include <functional>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using e2e::MixerMainWindow;
 
@@ -96,7 +95,10 @@ QAction* MenuEntry(const char* text)
     return nullptr;
 }
 
-ZCWizardDialog* Wizard() { return e2e::VisibleTopLevel<ZCWizardDialog>(); }
+ZCWizardDialog* Wizard()
+{
+    return e2e::VisibleTopLevel<ZCWizardDialog>();
+}
 
 bool WizardOn(int page)
 {
@@ -151,83 +153,94 @@ e2e::Step Step(const char* what, std::function<bool()> until, std::function<bool
 std::vector<e2e::Step> OpenPage()
 {
     return {
-        Step("the window is up against the console", [] { return MixerMainWindow() && MixerMainWindow()->IsEngineReady(); },
-             [] { return ClickCaption(MixerMainWindow(), "SETUP"); }),
-        Step("the SETUP tab is open", [] { return e2e::FindButton(MixerMainWindow(), QStringLiteral("U/I SETTINGS")); },
-             [] { return ClickCaption(MixerMainWindow(), "U/I SETTINGS"); }),
+        Step(
+            "the window is up against the console",
+            [] { return MixerMainWindow() && MixerMainWindow()->IsEngineReady(); },
+            [] { return ClickCaption(MixerMainWindow(), "SETUP"); }),
+        Step(
+            "the SETUP tab is open", [] { return e2e::FindButton(MixerMainWindow(), QStringLiteral("U/I SETTINGS")); },
+            [] { return ClickCaption(MixerMainWindow(), "U/I SETTINGS"); }),
     };
 }
 
 std::vector<e2e::Step> SetSteps()
 {
     std::vector<e2e::Step> steps = OpenPage();
-    steps.push_back(Step("the page shows the console's values",
-                         [] {
-                             return Checked("m_pDelayUnitMilliSecondsRadioBtn") &&
-                                    PageWidget<QLineEdit>("m_pSpeedOfSound")->text() == QLatin1String("343.0");
-                         },
-                         [] { return e2e::Click(PageWidget<QRadioButton>("m_pDelayUnitFeetRadioBtn")); },
-                         "page.png"));
-    steps.push_back(Step("the console keeps feet, and the page shows the console's answer",
-                         [] { return Stored(34) == 1.0 && Stored(33) == 0.0 && Checked("m_pDelayUnitFeetRadioBtn"); },
-                         [] { return e2e::Click(PageWidget<QRadioButton>("m_pLayersStickyModeRadioButton")); }));
-    steps.push_back(Step("the console keeps the mixer modes latched",
-                         [] { return Stored(38) == 1.0 && Checked("m_pLayersStickyModeRadioButton"); },
-                         [] { return e2e::Click(Page()->GetFunctionBox(2)); }));
-    steps.push_back(Step("key 3's function menu is open",
-                         [] { return MenuEntry("MuteALL") != nullptr; },
-                         [] {
-                             QMenu* menu = KeyMenu();
-                             return e2e::ClickAt(menu->mapToGlobal(menu->actionGeometry(MenuEntry("MuteALL")).center()));
-                         },
-                         "keymenu.png"));
-    steps.push_back(Step("key 3 is MuteALL in the program, on the console and on the page",
-                         [] {
-                             const std::vector<uint8_t> stored = ZCSimEngineModule::Get().Api()->StoredUserKey(2);
-                             int32_t function = 0;
-                             if (stored.size() == 146)
-                                 std::memcpy(&function, stored.data(), 4);
-                             return function == 26 && !KeyMenu() && !Page()->GetFunctionBox(2)->text().isEmpty() &&
-                                    SimControlValues(*ZCSimEngineModule::Get().Api(), kMuteAll).empty();
-                         },
-                         [] { return e2e::Click(Page()->GetUserButton(2)); }, "key.png"));
-    steps.push_back(Step("pressing the key on the page muted all outputs on the console",
-                         [] { return !SimControlValues(*ZCSimEngineModule::Get().Api(), kMuteAll).empty(); },
-                         [] { return true; }));
+    steps.push_back(Step(
+        "the page shows the console's values",
+        [] {
+            return Checked("m_pDelayUnitMilliSecondsRadioBtn") &&
+                   PageWidget<QLineEdit>("m_pSpeedOfSound")->text() == QLatin1String("343.0");
+        },
+        [] { return e2e::Click(PageWidget<QRadioButton>("m_pDelayUnitFeetRadioBtn")); }, "page.png"));
+    steps.push_back(Step(
+        "the console keeps feet, and the page shows the console's answer",
+        [] { return Stored(34) == 1.0 && Stored(33) == 0.0 && Checked("m_pDelayUnitFeetRadioBtn"); },
+        [] { return e2e::Click(PageWidget<QRadioButton>("m_pLayersStickyModeRadioButton")); }));
+    steps.push_back(Step(
+        "the console keeps the mixer modes latched",
+        [] { return Stored(38) == 1.0 && Checked("m_pLayersStickyModeRadioButton"); },
+        [] { return e2e::Click(Page()->GetFunctionBox(2)); }));
+    steps.push_back(Step(
+        "key 3's function menu is open", [] { return MenuEntry("MuteALL") != nullptr; },
+        [] {
+            QMenu* menu = KeyMenu();
+            return e2e::ClickAt(menu->mapToGlobal(menu->actionGeometry(MenuEntry("MuteALL")).center()));
+        },
+        "keymenu.png"));
+    steps.push_back(Step(
+        "key 3 is MuteALL in the program, on the console and on the page",
+        [] {
+            const std::vector<uint8_t> stored = ZCSimEngineModule::Get().Api()->StoredUserKey(2);
+            int32_t function = 0;
+            if (stored.size() == 146)
+                std::memcpy(&function, stored.data(), 4);
+            return function == 26 && !KeyMenu() && !Page()->GetFunctionBox(2)->text().isEmpty() &&
+                   SimControlValues(*ZCSimEngineModule::Get().Api(), kMuteAll).empty();
+        },
+        [] { return e2e::Click(Page()->GetUserButton(2)); }, "key.png"));
+    steps.push_back(Step(
+        "pressing the key on the page muted all outputs on the console",
+        [] { return !SimControlValues(*ZCSimEngineModule::Get().Api(), kMuteAll).empty(); }, [] { return true; }));
     return steps;
 }
 
 std::vector<e2e::Step> RestartSteps()
 {
     std::vector<e2e::Step> steps = OpenPage();
-    steps.push_back(Step("after the restart the page shows what the console kept",
-                         [] {
-                             return Checked("m_pDelayUnitFeetRadioBtn") && !Checked("m_pDelayUnitMilliSecondsRadioBtn") &&
-                                    Checked("m_pLayersStickyModeRadioButton");
-                         },
-                         [] { return ClickCaption(MixerMainWindow(), "SYSTEM INVENTORY"); }, "kept.png"));
-    steps.push_back(Step("the inventory offers the rescan",
-                         [] {
-                             auto* rescan = MixerMainWindow()->findChild<QPushButton*>(QStringLiteral("m_pRescanBtn"));
-                             return rescan && rescan->isVisible();
-                         },
-                         [] { return e2e::Click(MixerMainWindow()->findChild<QPushButton*>(QStringLiteral("m_pRescanBtn"))); }));
-    steps.push_back(Step("the rescan asks how",
-                         [] { return e2e::FindButton(QApplication::activeModalWidget(), QStringLiteral("Add Devices")); },
-                         [] { return ClickCaption(QApplication::activeModalWidget(), "Add Devices"); }));
-    steps.push_back(Step("the wizard asks which network",
-                         [] { return WizardOn(ZCWizardDialog::ePageChoice) && Wizard()->GetComboBox()->count() > 2; },
-                         [] { return e2e::Click(Wizard()->GetComboBox()); }, "wizard_choice.png"));
-    steps.push_back(Step("the list of networks is open",
-                         [] {
-                             QAbstractItemView* view = Wizard() ? Wizard()->GetComboBox()->view() : nullptr;
-                             return view && view->isVisible();
-                         },
-                         [] {
-                             QAbstractItemView* view = Wizard()->GetComboBox()->view();
-                             const QRect item = view->visualRect(view->model()->index(2, 0));
-                             return e2e::ClickAt(view->viewport()->mapToGlobal(item.center()));
-                         }));
+    steps.push_back(Step(
+        "after the restart the page shows what the console kept",
+        [] {
+            return Checked("m_pDelayUnitFeetRadioBtn") && !Checked("m_pDelayUnitMilliSecondsRadioBtn") &&
+                   Checked("m_pLayersStickyModeRadioButton");
+        },
+        [] { return ClickCaption(MixerMainWindow(), "SYSTEM INVENTORY"); }, "kept.png"));
+    steps.push_back(Step(
+        "the inventory offers the rescan",
+        [] {
+            auto* rescan = MixerMainWindow()->findChild<QPushButton*>(QStringLiteral("m_pRescanBtn"));
+            return rescan && rescan->isVisible();
+        },
+        [] { return e2e::Click(MixerMainWindow()->findChild<QPushButton*>(QStringLiteral("m_pRescanBtn"))); }));
+    steps.push_back(Step(
+        "the rescan asks how",
+        [] { return e2e::FindButton(QApplication::activeModalWidget(), QStringLiteral("Add Devices")); },
+        [] { return ClickCaption(QApplication::activeModalWidget(), "Add Devices"); }));
+    steps.push_back(Step(
+        "the wizard asks which network",
+        [] { return WizardOn(ZCWizardDialog::ePageChoice) && Wizard()->GetComboBox()->count() > 2; },
+        [] { return e2e::Click(Wizard()->GetComboBox()); }, "wizard_choice.png"));
+    steps.push_back(Step(
+        "the list of networks is open",
+        [] {
+            QAbstractItemView* view = Wizard() ? Wizard()->GetComboBox()->view() : nullptr;
+            return view && view->isVisible();
+        },
+        [] {
+            QAbstractItemView* view = Wizard()->GetComboBox()->view();
+            const QRect item = view->visualRect(view->model()->index(2, 0));
+            return e2e::ClickAt(view->viewport()->mapToGlobal(item.center()));
+        }));
     steps.push_back(Step(
         "the second network is chosen",
         [] {
@@ -242,26 +255,28 @@ std::vector<e2e::Step> RestartSteps()
     steps.push_back(Step(
         "the devices are being assigned and Cancel is offered", [] { return g_bCancelOffered; }, [] { return true; },
         "", false));
-    steps.push_back(Step("the devices are assigned: the wizard asks whether to patch the device",
-                         [] { return WizardOn(ZCWizardDialog::ePageQuestion); },
-                         [] { return ClickWizardButton(ZCWizardDialog::eButtonNo); }, "wizard_question.png"));
-    steps.push_back(Step("the wizard says the system is ready",
-                         [] { return WizardOn(ZCWizardDialog::ePageNotice); },
-                         [] { return ClickWizardButton(ZCWizardDialog::eButtonDone); }, "wizard_notice.png"));
-    steps.push_back(Step("the console has every answer and dismissed the wizard",
-                         [] {
-                             if (Wizard() || Setup()->WizardStep() != -1)
-                                 return false;
-                             const std::vector<ZSSimWizardAnswer> answers = Setup()->WizardAnswers();
-                             if (answers.size() != 3)
-                                 return false;
-                             const uint32_t buttons[] = {6, 3, 7};
-                             for (std::size_t i = 0; i < answers.size(); ++i)
-                                 if (answers[i].m_Result != 0 || answers[i].m_Button != buttons[i])
-                                     return false;
-                             return Setup()->WizardChoice(0).find("eth1") != std::string::npos;
-                         },
-                         [] { return true; }));
+    steps.push_back(Step(
+        "the devices are assigned: the wizard asks whether to patch the device",
+        [] { return WizardOn(ZCWizardDialog::ePageQuestion); },
+        [] { return ClickWizardButton(ZCWizardDialog::eButtonNo); }, "wizard_question.png"));
+    steps.push_back(Step(
+        "the wizard says the system is ready", [] { return WizardOn(ZCWizardDialog::ePageNotice); },
+        [] { return ClickWizardButton(ZCWizardDialog::eButtonDone); }, "wizard_notice.png"));
+    steps.push_back(Step(
+        "the console has every answer and dismissed the wizard",
+        [] {
+            if (Wizard() || Setup()->WizardStep() != -1)
+                return false;
+            const std::vector<ZSSimWizardAnswer> answers = Setup()->WizardAnswers();
+            if (answers.size() != 3)
+                return false;
+            const uint32_t buttons[] = {6, 3, 7};
+            for (std::size_t i = 0; i < answers.size(); ++i)
+                if (answers[i].m_Result != 0 || answers[i].m_Button != buttons[i])
+                    return false;
+            return Setup()->WizardChoice(0).find("eth1") != std::string::npos;
+        },
+        [] { return true; }));
     return steps;
 }
 

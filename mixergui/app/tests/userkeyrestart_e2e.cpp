@@ -9,9 +9,9 @@
 // The phase comes from KQ4_KEYS_E2E_PHASE; userkeyrestart_e2e.sh runs both.
 // It needs an X display: xvfb-run -a -s "-screen 0 1280x800x24" userkeyrestart_e2e <folder>
 #include "simenginemodule.h"
-#include "zcmixerappmainwnd.h"
 #include "zce2edriver.h"
 #include "zce2emain.h"
+#include "zcmixerappmainwnd.h"
 #include "zcuserkeyhandler.h"
 #include "zsmixercontrol.h"
 #include "zsuserkeydata.h"
@@ -27,8 +27,7 @@
 #include <memory>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using e2e::MixerMainWindow;
 
@@ -109,35 +108,43 @@ bool PressF2()
 std::vector<e2e::Step> AssignSteps()
 {
     return {
-        Step("the window is up against the console, key 2 unassigned",
-             [] {
-                 return MixerMainWindow() && MixerMainWindow()->IsEngineReady() && Handler() &&
-                        Handler()->GetUserKeyData(ZTUserKey(5, kKey)).m_Function == 0;
-             },
-             [] {
-                 // Input 2 was named on the console before.
-                 tqMixerNS::ZSMixerControl name = tqMixerNS::ZSMixerControl::At(0, 1, 8, -1, -1, -1);
-                 tqMixerNS::CopyTextField(name.m_Text, sizeof name.m_Text, "Snare");
-                 if (MixerMainWindow()->Services().SetMixerControl(&name) != 0)
-                     return false;
-                 // The U/I SETTINGS page opens the key menu at the point of the window's request.
-                 const QPoint at = MixerMainWindow()->mapToGlobal(QPoint(240, 70));
-                 Console().ShowUserKeyMenu(5, kKey, at.x(), at.y());
-                 return true;
-             }),
-        Step("the console's request opened the key menu for key 2",
-             [] { return MuteEntry() && Handler()->MenuKey() == ZTUserKey(5, kKey); },
-             [] { return ClickEntry(KeyMenu(), MuteEntry()); }, "key_menu.png"),
-        Step("the mute menu lists the input channels", [] { return InputsEntry() != nullptr; },
-             [] { return ClickEntry(MuteEntry()->menu(), InputsEntry()); }),
-        Step("the channel list shows the channels' names",
-             [] { return ChannelEntry(QStringLiteral("Snare")) && ChannelEntry(QStringLiteral("Ch 1")) &&
-                         ChannelEntry(QStringLiteral("Ch 32")); },
-             [] { return ClickEntry(InputsEntry()->menu(), ChannelEntry(QStringLiteral("Snare"))); },
-             "channel_list.png"),
-        Step("key 2 mutes Snare, in the program and on the console",
-             [] { return KeyMutesInput2() && !QApplication::activePopupWidget() && Muted() == 0.0; }, &PressF2),
-        Step("F2 muted input 2 on the console", [] { return Muted() == 1.0; }, [] { return true; }),
+        Step(
+            "the window is up against the console, key 2 unassigned",
+            [] {
+                return MixerMainWindow() && MixerMainWindow()->IsEngineReady() && Handler() &&
+                       Handler()->GetUserKeyData(ZTUserKey(5, kKey)).m_Function == 0;
+            },
+            [] {
+                // Input 2 was named on the console before.
+                tqMixerNS::ZSMixerControl name = tqMixerNS::ZSMixerControl::At(0, 1, 8, -1, -1, -1);
+                tqMixerNS::CopyTextField(name.m_Text, sizeof name.m_Text, "Snare");
+                if (MixerMainWindow()->Services().SetMixerControl(&name) != 0)
+                    return false;
+                // The U/I SETTINGS page opens the key menu at the point of the window's request.
+                const QPoint at = MixerMainWindow()->mapToGlobal(QPoint(240, 70));
+                Console().ShowUserKeyMenu(5, kKey, at.x(), at.y());
+                return true;
+            }),
+        Step(
+            "the console's request opened the key menu for key 2",
+            [] { return MuteEntry() && Handler()->MenuKey() == ZTUserKey(5, kKey); },
+            [] { return ClickEntry(KeyMenu(), MuteEntry()); }, "key_menu.png"),
+        Step(
+            "the mute menu lists the input channels", [] { return InputsEntry() != nullptr; },
+            [] { return ClickEntry(MuteEntry()->menu(), InputsEntry()); }),
+        Step(
+            "the channel list shows the channels' names",
+            [] {
+                return ChannelEntry(QStringLiteral("Snare")) && ChannelEntry(QStringLiteral("Ch 1")) &&
+                       ChannelEntry(QStringLiteral("Ch 32"));
+            },
+            [] { return ClickEntry(InputsEntry()->menu(), ChannelEntry(QStringLiteral("Snare"))); },
+            "channel_list.png"),
+        Step(
+            "key 2 mutes Snare, in the program and on the console",
+            [] { return KeyMutesInput2() && !QApplication::activePopupWidget() && Muted() == 0.0; }, &PressF2),
+        Step(
+            "F2 muted input 2 on the console", [] { return Muted() == 1.0; }, [] { return true; }),
     };
 }
 
@@ -145,14 +152,16 @@ std::vector<e2e::Step> RestartSteps()
 {
     auto before = std::make_shared<double>(0.0);
     return {
-        Step("after the restart key 2 still mutes input 2, in the program and on the console",
-             [] { return MixerMainWindow() && MixerMainWindow()->IsEngineReady() && KeyMutesInput2(); },
-             [before] {
-                 *before = Muted();
-                 return PressF2();
-             }),
-        Step("F2 toggled input 2's mute on the console", [before] { return Muted() == 1.0 - *before; },
-             [] { return true; }, "restarted.png"),
+        Step(
+            "after the restart key 2 still mutes input 2, in the program and on the console",
+            [] { return MixerMainWindow() && MixerMainWindow()->IsEngineReady() && KeyMutesInput2(); },
+            [before] {
+                *before = Muted();
+                return PressF2();
+            }),
+        Step(
+            "F2 toggled input 2's mute on the console", [before] { return Muted() == 1.0 - *before; },
+            [] { return true; }, "restarted.png"),
     };
 }
 

@@ -7,9 +7,9 @@
 // It needs an X display: xvfb-run -a -s "-screen 0 1280x800x24" userkeys_e2e <folder>
 #include "simcontrolwrites.h"
 #include "simenginemodule.h"
-#include "zcmixerappmainwnd.h"
 #include "zce2edriver.h"
 #include "zce2emain.h"
+#include "zcmixerappmainwnd.h"
 #include "zcuserkeyhandler.h"
 #include "zsmixercontrol.h"
 #include "zsuserkeydata.h"
@@ -31,8 +31,7 @@
 #include <thread>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using e2e::MixerMainWindow;
 
@@ -102,67 +101,76 @@ void StartDriver()
     };
     const std::thread::id gui = std::this_thread::get_id();
     std::vector<e2e::Step> steps = {
-        KeyStep("the window is up against the console",
-         [handler] { return MixerMainWindow() && MixerMainWindow()->IsEngineReady() && handler(); },
-         [handler] {
-             // As the settings page does for its key button: the menu runs in its own loop.
-             QTimer::singleShot(0, [handler] {
-                 handler()->SetMenuKey(ZTUserKey(5, 2));
-                 handler()->ExecKeyMenuAt(MixerMainWindow()->mapToGlobal(QPoint(240, 70)), nullptr);
-             });
-             return true;
-         }),
-        KeyStep("the key menu is open and painted",
-         [keyMenu, talkAction, settled] { return talkAction() && keyMenu()->isVisible() && settled(); },
-         [keyMenu, talkAction] {
-             const QString file = g_Folder + QStringLiteral("/userkey_menu.png");
-             if (!Screen().save(file, "PNG"))
-                 return false;
-             std::printf("%s\n", qPrintable(file));
-             QMenu* menu = keyMenu();
-             const QPoint at = menu->mapToGlobal(menu->actionGeometry(talkAction()).center());
-             // A real click of the pointer on the TALK entry.
-             return Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-                             QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
-         }),
-        KeyStep("TALK is key 3's function, in the program and on the console",
-         [handler] {
-             const std::vector<uint8_t> stored = ZCSimEngineModule::Get().Api()->StoredUserKey(2);
-             int32_t function = 0;
-             if (stored.size() == 146)
-                 std::memcpy(&function, stored.data(), 4);
-             return function == 24 && handler()->GetUserKeyData(ZTUserKey(5, 2)).m_Function == 24 &&
-                    !QApplication::activePopupWidget();
-         },
-         [] {
-             // F4 (key 4) mutes all outputs: its effect shows when the keys before it were handled.
-             MixerMainWindow()->Services().AssignUserKey(ZTUserKey(5, 3), ZSUserKeyData(26, -1), false);
-             ZCSimEngineModule::Get().Api()->ClearCalls();
-             MixerMainWindow()->activateWindow();
-             return Xdotool({QStringLiteral("keydown"), QStringLiteral("F3")});
-         }),
-        KeyStep("F3 down: talkback on",
-         [] { return Values(kTalk) == std::vector<double>{1.0}; },
-         [] { return true; }),
-        KeyStep("F3 held: the X server repeats it", [presses] { return presses->m_Presses >= 5; },
-         [] { return Values(kTalk) == std::vector<double>{1.0} && Xdotool({QStringLiteral("keyup"), QStringLiteral("F3")}); }),
-        KeyStep("F3 up: talkback off",
-         [] { return Values(kTalk) == std::vector<double>{1.0, 0.0}; },
-         [] {
-             return Xdotool({QStringLiteral("key"), QStringLiteral("shift+F3")}) &&
-                    Xdotool({QStringLiteral("key"), QStringLiteral("F4")});
-         }),
-        KeyStep("Shift+F3 did nothing, F4 after it ran",
-         [] { return Values(kMuteAll).size() == 1; },
-         [gui] {
-             const auto talk = Writes(kTalk);
-             if (talk.size() != 2)
-                 return false;
-             for (const auto& write : talk)
-                 if (write.second != gui)
-                     return false;
-             return true;
-         }),
+        KeyStep(
+            "the window is up against the console",
+            [handler] { return MixerMainWindow() && MixerMainWindow()->IsEngineReady() && handler(); },
+            [handler] {
+                // As the settings page does for its key button: the menu runs in its own loop.
+                QTimer::singleShot(0, [handler] {
+                    handler()->SetMenuKey(ZTUserKey(5, 2));
+                    handler()->ExecKeyMenuAt(MixerMainWindow()->mapToGlobal(QPoint(240, 70)), nullptr);
+                });
+                return true;
+            }),
+        KeyStep(
+            "the key menu is open and painted",
+            [keyMenu, talkAction, settled] { return talkAction() && keyMenu()->isVisible() && settled(); },
+            [keyMenu, talkAction] {
+                const QString file = g_Folder + QStringLiteral("/userkey_menu.png");
+                if (!Screen().save(file, "PNG"))
+                    return false;
+                std::printf("%s\n", qPrintable(file));
+                QMenu* menu = keyMenu();
+                const QPoint at = menu->mapToGlobal(menu->actionGeometry(talkAction()).center());
+                // A real click of the pointer on the TALK entry.
+                return Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                                QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+            }),
+        KeyStep(
+            "TALK is key 3's function, in the program and on the console",
+            [handler] {
+                const std::vector<uint8_t> stored = ZCSimEngineModule::Get().Api()->StoredUserKey(2);
+                int32_t function = 0;
+                if (stored.size() == 146)
+                    std::memcpy(&function, stored.data(), 4);
+                return function == 24 && handler()->GetUserKeyData(ZTUserKey(5, 2)).m_Function == 24 &&
+                       !QApplication::activePopupWidget();
+            },
+            [] {
+                // F4 (key 4) mutes all outputs: its effect shows when the keys before it were handled.
+                MixerMainWindow()->Services().AssignUserKey(ZTUserKey(5, 3), ZSUserKeyData(26, -1), false);
+                ZCSimEngineModule::Get().Api()->ClearCalls();
+                MixerMainWindow()->activateWindow();
+                return Xdotool({QStringLiteral("keydown"), QStringLiteral("F3")});
+            }),
+        KeyStep(
+            "F3 down: talkback on", [] { return Values(kTalk) == std::vector<double>{1.0}; }, [] { return true; }),
+        KeyStep(
+            "F3 held: the X server repeats it", [presses] { return presses->m_Presses >= 5; },
+            [] {
+                return Values(kTalk) == std::vector<double>{1.0} &&
+                       Xdotool({QStringLiteral("keyup"), QStringLiteral("F3")});
+            }),
+        KeyStep(
+            "F3 up: talkback off",
+            [] {
+                return Values(kTalk) == std::vector<double>{1.0, 0.0};
+            },
+            [] {
+                return Xdotool({QStringLiteral("key"), QStringLiteral("shift+F3")}) &&
+                       Xdotool({QStringLiteral("key"), QStringLiteral("F4")});
+            }),
+        KeyStep(
+            "Shift+F3 did nothing, F4 after it ran", [] { return Values(kMuteAll).size() == 1; },
+            [gui] {
+                const auto talk = Writes(kTalk);
+                if (talk.size() != 2)
+                    return false;
+                for (const auto& write : talk)
+                    if (write.second != gui)
+                        return false;
+                return true;
+            }),
     };
     new e2e::Driver(g_Folder, QStringLiteral("userkeys"), std::move(steps));
 }

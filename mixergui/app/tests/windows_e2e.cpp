@@ -10,20 +10,20 @@
 // Every wait is bounded; the program exits 0 when all held.
 //   xvfb-run -a -s "-screen 0 1280x800x24" windows_e2e <folder> first|second
 #include "simenginemodule.h"
+#include "zce2edriver.h"
+#include "zce2emain.h"
 #include "zcfloatingwindow.h"
 #include "zcmainwndpluginwindows.h"
 #include "zcmixerappmainwnd.h"
 #include "zcpopupdlg.h"
-#include "zce2edriver.h"
-#include "zce2emain.h"
 #include "zctopbar_base.h"
 #include "zctopbarbtnpanel.h"
 #include "zsuserkeydata.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QPushButton>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
@@ -33,8 +33,7 @@
 #include <memory>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using e2e::MixerMainWindow;
 
@@ -84,7 +83,10 @@ std::vector<e2e::Step> FirstRun()
     };
     return {
         {QStringLiteral("the window is up against the console"),
-         [] { return MixerMainWindow() && MixerMainWindow()->IsEngineReady() && MixerMainWindow()->ArePositionsRestored(); },
+         [] {
+             return MixerMainWindow() && MixerMainWindow()->IsEngineReady() &&
+                    MixerMainWindow()->ArePositionsRestored();
+         },
          QString(),
          [] {
              // F3 shows the first plug-in slot of channel 1.
@@ -92,8 +94,9 @@ std::vector<e2e::Step> FirstRun()
              MixerMainWindow()->activateWindow();
              return e2e::Xdotool({QStringLiteral("key"), QStringLiteral("F3")});
          }},
-        {QStringLiteral("the console opened its plug-in in a floating window"), [] { return PluginWindow() != nullptr; },
-         QStringLiteral("plugin.png"), [] { return e2e::Click(PluginWindow()->GetBypassButton()); }},
+        {QStringLiteral("the console opened its plug-in in a floating window"),
+         [] { return PluginWindow() != nullptr; }, QStringLiteral("plugin.png"),
+         [] { return e2e::Click(PluginWindow()->GetBypassButton()); }},
         {QStringLiteral("the bypass click bypassed the slot on the console"),
          [] { return StoredBypass() == 1.0 && PluginWindow()->GetBypassButton()->isChecked(); },
          QStringLiteral("plugin_bypassed.png"), [] { return e2e::Click(PluginWindow()->GetCloseAllButton()); }},
@@ -102,8 +105,8 @@ std::vector<e2e::Step> FirstRun()
          [showButton] {
              // The SHOW button dragged off the panel, in steps, with the left button held.
              const QPoint from = showButton()->mapToGlobal(showButton()->rect().center());
-             QStringList args{QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(from.x()),
-                              QString::number(from.y()), QStringLiteral("mousedown"), QStringLiteral("1")};
+             QStringList args{QStringLiteral("mousemove"), QStringLiteral("--sync"),    QString::number(from.x()),
+                              QString::number(from.y()),   QStringLiteral("mousedown"), QStringLiteral("1")};
              for (int step = 1; step <= 4; ++step)
                  args << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(from.x())
                       << QString::number(from.y() + 50 * step);
@@ -117,8 +120,7 @@ std::vector<e2e::Step> FirstRun()
          }},
         {QStringLiteral("the clock's tick saved where SHOW stands"),
          [] {
-             return SavedPositions().contains(
-                 QStringLiteral("3:\n  x: %1\n  y: %2").arg(kShowAt.x()).arg(kShowAt.y()));
+             return SavedPositions().contains(QStringLiteral("3:\n  x: %1\n  y: %2").arg(kShowAt.x()).arg(kShowAt.y()));
          },
          QStringLiteral("detached_first.png"), [] { return true; }},
     };
@@ -128,7 +130,10 @@ std::vector<e2e::Step> SecondRun()
 {
     return {
         {QStringLiteral("SHOW came back in its own window where it was left"),
-         [] { return MixerMainWindow() && MixerMainWindow()->ArePositionsRestored() && ShowPopUp() && ShowPopUp()->pos() == kShowAt; },
+         [] {
+             return MixerMainWindow() && MixerMainWindow()->ArePositionsRestored() && ShowPopUp() &&
+                    ShowPopUp()->pos() == kShowAt;
+         },
          QStringLiteral("detached_second.png"), [] { return true; }},
     };
 }

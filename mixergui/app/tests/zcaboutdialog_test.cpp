@@ -35,7 +35,8 @@ public:
         ++reads;
         if (param->m_Type != 7026)
             return -1;
-        if (result == 0) {
+        if (result == 0)
+        {
             auto* v = static_cast<tqMixerNS::ZSMixerParamVersions*>(param);
             v->m_AppVersion = "12.3.0.112";
             v->m_DriverVersion = "4.1.7";
@@ -58,7 +59,8 @@ protected:
         m_hadOpener = qEnvironmentVariableIsSet("TARNO_DESKTOP_OPENER");
         m_oldOpener = qgetenv("TARNO_DESKTOP_OPENER");
         // The dialog finds its documents below the program's folder, as the installed program does.
-        m_documents = QDir(QCoreApplication::applicationDirPath()).relativeFilePath(m_dir.filePath(QStringLiteral("Documents")));
+        m_documents =
+            QDir(QCoreApplication::applicationDirPath()).relativeFilePath(m_dir.filePath(QStringLiteral("Documents")));
         QDir().mkpath(m_dir.filePath(QStringLiteral("Documents")));
         m_recorder = m_dir.filePath(QStringLiteral("opener"));
         QFile script(m_recorder);
@@ -113,11 +115,13 @@ protected:
 
 TEST_F(AboutDialogTest, ShowsTheDriverAndEngineVersionsTheEngineReports)
 {
-    ZCAboutDialog dialog(nullptr, &m_wnd, kImages, QStringLiteral("QUORVEL KQ4 Version"), m_documents, kUserGuide, kManual);
+    ZCAboutDialog dialog(nullptr, &m_wnd, kImages, QStringLiteral("QUORVEL KQ4 Version"), m_documents, kUserGuide,
+                         kManual);
     EXPECT_EQ(m_wnd.reads, 1);
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("DriverVersion"))->text(), QStringLiteral("4.1.7"));
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("MixerVersion"))->text(), QStringLiteral("12.3.0.112"));
-    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lblMixerVersion"))->text(), QStringLiteral("QUORVEL KQ4 Version"));
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lblMixerVersion"))->text(),
+              QStringLiteral("QUORVEL KQ4 Version"));
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lblDriverVersion"))->text(), QStringLiteral("Driver Version"));
     EXPECT_EQ(dialog.objectName(), QStringLiteral("AboutDialog"));
     EXPECT_EQ(dialog.size(), QSize(600, 480));
@@ -125,7 +129,8 @@ TEST_F(AboutDialogTest, ShowsTheDriverAndEngineVersionsTheEngineReports)
     EXPECT_TRUE(dialog.isModal());
     EXPECT_FALSE(dialog.windowFlags() & Qt::WindowContextHelpButtonHint);
     EXPECT_TRUE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_TRUE(dialog.styleSheet().contains(QStringLiteral("url(:/Resources/Images/AboutDialog_KQ/bg_about_box.png)")));
+    EXPECT_TRUE(
+        dialog.styleSheet().contains(QStringLiteral("url(:/Resources/Images/AboutDialog_KQ/bg_about_box.png)")));
     auto* guide = dialog.findChild<QPushButton*>(QStringLiteral("btnUserGuide"));
     auto* manual = dialog.findChild<QPushButton*>(QStringLiteral("btnMixerManual"));
     EXPECT_TRUE(guide->styleSheet().contains(QStringLiteral(":/Resources/Images/AboutDialog_KQ/user_on.png")));
@@ -138,7 +143,8 @@ TEST_F(AboutDialogTest, AFailedVersionReadLeavesTheLabelsEmptyAndLogsOnce)
 {
     m_wnd.result = -7;
     tqTarnoV12_3_0_112::Utils::ZCLogCapture log(7);
-    ZCAboutDialog dialog(nullptr, &m_wnd, kImages, QStringLiteral("QUORVEL KQ4 Version"), m_documents, kUserGuide, kManual);
+    ZCAboutDialog dialog(nullptr, &m_wnd, kImages, QStringLiteral("QUORVEL KQ4 Version"), m_documents, kUserGuide,
+                         kManual);
     EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("DriverVersion"))->text().isEmpty());
     EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("MixerVersion"))->text().isEmpty());
     const auto records = log.Records();
@@ -158,16 +164,19 @@ TEST_F(AboutDialogTest, EachButtonOpensItsDocumentWithTheDesktopHandler)
 {
     PutDocument(kUserGuide);
     PutDocument(kManual);
-    ZCAboutDialog dialog(nullptr, &m_wnd, kImages, QStringLiteral("QUORVEL KQ4 Version"), m_documents, kUserGuide, kManual);
+    ZCAboutDialog dialog(nullptr, &m_wnd, kImages, QStringLiteral("QUORVEL KQ4 Version"), m_documents, kUserGuide,
+                         kManual);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     tqTarnoV12_3_0_112::Utils::ZCLogCapture log(7);
 
-    const struct {
+    const struct
+    {
         const char* button;
         QString file;
     } kCases[] = {{"btnMixerManual", kManual}, {"btnUserGuide", kUserGuide}};
-    for (const auto& c : kCases) {
+    for (const auto& c : kCases)
+    {
         QTest::mouseClick(dialog.findChild<QPushButton*>(QLatin1String(c.button)), Qt::LeftButton);
         const QString record = TakeRecord();
         ASSERT_TRUE(record.endsWith(QLatin1Char('\n'))) << c.button << " " << record.toStdString();
@@ -185,7 +194,8 @@ TEST_F(AboutDialogTest, EachButtonOpensItsDocumentWithTheDesktopHandler)
 
 TEST_F(AboutDialogTest, AMissingDocumentIsLoggedByNameToldToTheUserAndNothingOpens)
 {
-    ZCAboutDialog dialog(nullptr, &m_wnd, kImages, QStringLiteral("QUORVEL KQ4 Version"), m_documents, kUserGuide, kManual);
+    ZCAboutDialog dialog(nullptr, &m_wnd, kImages, QStringLiteral("QUORVEL KQ4 Version"), m_documents, kUserGuide,
+                         kManual);
     tqTarnoV12_3_0_112::Utils::ZCLogCapture log(7);
     // The user is told, in a box over the dialog, which document is missing and where it was looked for.
     QStringList told;
@@ -203,7 +213,8 @@ TEST_F(AboutDialogTest, AMissingDocumentIsLoggedByNameToldToTheUserAndNothingOpe
     EXPECT_EQ(records[1].m_Text, "Could not open the user guide file:" + kUserGuide.toStdString());
     EXPECT_EQ(records[0].m_Level, 5);
     EXPECT_FALSE(QFile::exists(m_recorder + QStringLiteral(".args")));
-    const QString missing = QStringLiteral("%1: The document \"%2\" is not installed: it is not in %3.|Ok|over the dialog");
+    const QString missing =
+        QStringLiteral("%1: The document \"%2\" is not installed: it is not in %3.|Ok|over the dialog");
     EXPECT_EQ(told, QStringList({missing.arg(QStringLiteral("Quick Start Guide"), kManual, folder),
                                  missing.arg(QStringLiteral("User Guide"), kUserGuide, folder)}));
 
@@ -214,13 +225,16 @@ TEST_F(AboutDialogTest, AMissingDocumentIsLoggedByNameToldToTheUserAndNothingOpe
     dialog.on_btnMixerManual_clicked();
     ASSERT_EQ(log.Records().size(), 3u);
     EXPECT_EQ(log.Records()[2].m_Text, "Could not open the manual file:" + kManual.toStdString());
-    EXPECT_EQ(told, QStringList(QStringLiteral("Quick Start Guide: No program to open \"%1/%2\" could be started.|Ok|over the dialog")
-                                    .arg(folder, kManual)));
+    EXPECT_EQ(told,
+              QStringList(
+                  QStringLiteral("Quick Start Guide: No program to open \"%1/%2\" could be started.|Ok|over the dialog")
+                      .arg(folder, kManual)));
 }
 
 TEST_F(AboutDialogTest, ADocumentWithoutAFileNameHasNoButton)
 {
-    const struct {
+    const struct
+    {
         QString guide;
         QString manual;
         bool guideShown;
@@ -230,7 +244,8 @@ TEST_F(AboutDialogTest, ADocumentWithoutAFileNameHasNoButton)
         {QString(), kManual, false, true},
         {QString(), QString(), false, false},
     };
-    for (const auto& c : kCases) {
+    for (const auto& c : kCases)
+    {
         ZCAboutDialog dialog(nullptr, &m_wnd, kImages, QStringLiteral("V"), m_documents, c.guide, c.manual);
         auto* guide = dialog.findChild<QPushButton*>(QStringLiteral("btnUserGuide"));
         auto* manual = dialog.findChild<QPushButton*>(QStringLiteral("btnMixerManual"));

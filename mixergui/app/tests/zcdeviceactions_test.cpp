@@ -12,9 +12,9 @@
 #include "simconsoletestsupport.h"
 #include "zcdeviceactions.h"
 #include "zcdevicecontrol.h"
+#include "zcdeviceutils.h"
 #include "zcrecordbytes.h"
 #include "zcscripteddialogs.h"
-#include "zcdeviceutils.h"
 #include "zcsimconsolewnd.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommanddevices.h"
@@ -25,8 +25,7 @@
 
 using namespace tqMixerNS;
 
-namespace
-{
+namespace {
 
 const char* const kStageA = "00:1d:c1:0a:00:01";  // in bank 0, slot 0
 const char* const kFree = "00:1d:c1:0a:00:03";    // on the network, in no slot, owned by nobody
@@ -34,8 +33,8 @@ const char* const kOther = "00:1d:c1:0a:00:04";   // in a slot of another system
 const char* const kOld = "00:1d:c1:0a:00:05";     // firmware this version cannot use
 const char* const kDaw = "00:1d:c1:0a:00:20";     // a host in bank 1, slot 0
 const char* const kServerMac = "00:1d:c1:0a:00:10";
-const char* const kSilent = "00:1d:c1:0a:00:06";   // of a system that does not answer
-const char* const kOtherDaw = "00:1d:c1:0a:00:21"; // a host of another system
+const char* const kSilent = "00:1d:c1:0a:00:06";    // of a system that does not answer
+const char* const kOtherDaw = "00:1d:c1:0a:00:21";  // a host of another system
 
 std::string Fixture()
 {
@@ -104,7 +103,8 @@ public:
             auto* interfaces = static_cast<ZSMixerParamNetworkInterfaces*>(param);
             interfaces->m_Selected = 0;
             interfaces->m_Reserved = 1;
-            std::strncpy(interfaces->m_Interfaces[0], m_FaultyLocalHost.c_str(), ZSMixerParamNetworkInterfaces::kNameSize - 1);
+            std::strncpy(interfaces->m_Interfaces[0], m_FaultyLocalHost.c_str(),
+                         ZSMixerParamNetworkInterfaces::kNameSize - 1);
             return 0;
         }
         if (param->m_Type == eMixerParamType_FullInventory && !m_FaultyLocalHost.empty())
@@ -538,9 +538,9 @@ TEST_F(DeviceActions, MainDawMovesOrIsCleared)
         std::pair<int, int> written;
     };
     const Case cases[] = {
-        {{1, 0}, {-1, -1}},   // the selected tile is the main DAW: cleared
-        {{1, 4}, {1, 0}},     // elsewhere: moved here
-        {{-1, -1}, {1, 0}},   // none: set
+        {{1, 0}, {-1, -1}},  // the selected tile is the main DAW: cleared
+        {{1, 4}, {1, 0}},    // elsewhere: moved here
+        {{-1, -1}, {1, 0}},  // none: set
     };
     for (const Case& c : cases)
     {
@@ -585,8 +585,7 @@ TEST_F(DeviceActions, TileButtonsOpenTheRightPanel)
 {
     EXPECT_EQ(m_pActions->OnSettingsBtnClicked(m_pBankA0.get()), 0);
     EXPECT_EQ(m_pActions->OnSettingsBtnClicked(m_pBankB0.get()), 0);
-    EXPECT_EQ(m_pWnd->m_Panels,
-              (std::vector<std::pair<std::string, int>>{{kStageA, 0}, {kDaw, 1}}));
+    EXPECT_EQ(m_pWnd->m_Panels, (std::vector<std::pair<std::string, int>>{{kStageA, 0}, {kDaw, 1}}));
     EXPECT_EQ(m_pActions->OnDeviceImageDBClicked(m_pBankA0.get()), 0);
     // Every assigned I/O device's panel: the one in bank A.
     m_pActions->SendDeviceAssignment(kFree, 0, 1, 4, QString());

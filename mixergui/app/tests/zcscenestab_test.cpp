@@ -30,8 +30,8 @@
 #include "zcrecallsafetab.h"
 #include "zcscenestab.h"
 #include "zcscoperecallsafecommon.h"
-#include "zcsectiontable.h"
 #include "zcscripteddialogs.h"
+#include "zcsectiontable.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
 #include "zlogcapture.h"
@@ -136,9 +136,9 @@ TEST_F(ScenesPage, AnEmptyListLeavesOnlyStoreAndNewToUse)
     EXPECT_EQ(m_pPage->GetSelectedScene(), -1);
     EXPECT_TRUE(m_pPage->GetStoreSceneButton()->isEnabled());
     EXPECT_TRUE(m_pPage->GetNewSceneButton()->isEnabled());
-    for (QPushButton* b : {m_pPage->GetRecallSceneButton(), m_pPage->GetCopySceneButton(),
-                           m_pPage->GetDeleteSceneButton(), m_pPage->GetPasteSceneButton(),
-                           m_pPage->GetUndoSceneButton()})
+    for (QPushButton* b :
+         {m_pPage->GetRecallSceneButton(), m_pPage->GetCopySceneButton(), m_pPage->GetDeleteSceneButton(),
+          m_pPage->GetPasteSceneButton(), m_pPage->GetUndoSceneButton()})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_FALSE(m_pPage->GetHotScenesComboBox()->isEnabled());
 }

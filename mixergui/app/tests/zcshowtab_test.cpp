@@ -230,7 +230,7 @@ TEST_F(ShowTabTest, SurfacePageRequestsAreHonouredAtOnceOnlyWhileShown)
         int page;
     } requests[] = {{1, ZCShowTab::kInfoKindShowPage, eChildPageScenes},
                     {3, ZCShowTab::kInfoKindShowPage, eChildPageScenes},  // no such sub view
-                    {2, 23, eChildPageScenes},                             // another kind
+                    {2, 23, eChildPageScenes},                            // another kind
                     {2, ZCShowTab::kInfoKindShowPage, eChildPageRecallSafe}};
     for (const auto& r : requests)
     {

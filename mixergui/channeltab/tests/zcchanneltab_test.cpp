@@ -14,8 +14,7 @@
 #include "zemixerparamtype.h"
 #include "zsmixerparamscenes.h"
 
-namespace
-{
+namespace {
 
 class RecordingTopBar : public ZCTopBar_KQ
 {
@@ -132,7 +131,8 @@ TEST(ChannelTab, PresetNoticesReachTheTopBar)
     EXPECT_EQ(topBar.m_Refreshes, 1);
     EXPECT_EQ(topBar.m_Labels.size(), 1);
 
-    auto current = std::make_unique<tqMixerNS::ZSMixerParamPresetName>(tqMixerNS::eMixerParamType_PresetsCurrentChannelName);
+    auto current =
+        std::make_unique<tqMixerNS::ZSMixerParamPresetName>(tqMixerNS::eMixerParamType_PresetsCurrentChannelName);
     current->m_Name = "Kick";
     tab.NotifyView_MixerStruct(current.get(), 0);
     EXPECT_EQ(topBar.m_Labels.last(), "Kick");

@@ -20,7 +20,8 @@ using namespace tqMixerAppUtils;
 TEST(CommonUtilsTexts, ElideMiddle)
 {
     const QString thirty = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123");
-    const struct {
+    const struct
+    {
         QString source;
         int max;
         int blanks;
@@ -28,7 +29,7 @@ TEST(CommonUtilsTexts, ElideMiddle)
     } kCases[] = {
         {thirty, 22, 0, QStringLiteral("ABCDEFGHIJ..UVWXYZ0123")},  // 10 + 2 + 10
         {thirty, 21, 0, QStringLiteral("ABCDEFGHI..VWXYZ0123")},    // 9 + 2 + 9
-        {thirty, 3, 0, QStringLiteral("A..3")},                      // the n = 1 candidate, longer than 3
+        {thirty, 3, 0, QStringLiteral("A..3")},                     // the n = 1 candidate, longer than 3
         {thirty, 30, 0, thirty},
         {QStringLiteral("  Kick  "), 22, 3, QStringLiteral("   Kick")},
         {QStringLiteral("Lead Vocal Microphone Left"), 22, 3, QStringLiteral("   Lead Vo..phone Left")},
@@ -36,7 +37,8 @@ TEST(CommonUtilsTexts, ElideMiddle)
         {QStringLiteral("\u00e9t\u00e9 \u00e0 Z\u00fcrich und sp\u00e4ter"), 12, 0,
          QStringLiteral("\u00e9t\u00e9 \u00e0..p\u00e4ter")},
     };
-    for (const auto& c : kCases) {
+    for (const auto& c : kCases)
+    {
         QString out = QStringLiteral("stale");
         ElideMiddle(c.source, c.max, c.blanks, out);
         EXPECT_EQ(out, c.expected) << c.source.toStdString() << " max " << c.max;
@@ -59,7 +61,8 @@ TEST(CommonUtilsTexts, PadLeftAndUtf8)
 
 TEST(CommonUtilsTexts, Colours)
 {
-    const struct {
+    const struct
+    {
         int r, g, b;
         int rgb;
         const char* sheet;
@@ -70,7 +73,8 @@ TEST(CommonUtilsTexts, Colours)
         {0x1AB, 0x0C, -1, 0xAB0CFF, "color: #ab0cff;"},  // only the low byte of each counts
         {0x0A, 0x0B, 0x0C, 0x0A0B0C, "color: #0a0b0c;"},
     };
-    for (const auto& c : kCases) {
+    for (const auto& c : kCases)
+    {
         EXPECT_EQ(MakeRGB(c.r, c.g, c.b), c.rgb);
         EXPECT_EQ(MakeColorStyleSheet(c.rgb), QString::fromLatin1(c.sheet));
     }
@@ -80,22 +84,35 @@ TEST(CommonUtilsTexts, LocalDocumentUrl)
 {
     const QUrl url = MakeLocalDocumentUrl(QStringLiteral("./Documents"), QStringLiteral("Quorvel KQ4 User Guide.pdf"));
     EXPECT_EQ(url.scheme(), QStringLiteral("file"));
-    EXPECT_EQ(url.path(), QCoreApplication::applicationDirPath() + QStringLiteral("/./Documents/Quorvel KQ4 User Guide.pdf"));
+    EXPECT_EQ(url.path(),
+              QCoreApplication::applicationDirPath() + QStringLiteral("/./Documents/Quorvel KQ4 User Guide.pdf"));
     EXPECT_TRUE(url.isLocalFile());
 }
 
 TEST(DAWDetection, WholeImageNameMustMatch)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         bool daw;
     } kCases[] = {
-        {"Cubase12.exe", true},       {"MyCubase.exe", false},       {"REAPER.EXE", true},
-        {"reaper.exe.bak", false},    {"Bitwig Studio.exe", true},   {"bitwig studio.exe", true},
-        {"Studio One.exe", true},     {"StudioOne.exe", false},      {"Nuendo 13.exe", true},
-        {"ProTools.exe", true},       {"FL64.exe", true},            {"FL.exe", false},
-        {"Ableton Live 11 Suite.exe", true}, {"reaper", false},     {"", false},
-        {"cubase.exe.exe", true},     {"x reaper.exe", false},
+        {"Cubase12.exe", true},
+        {"MyCubase.exe", false},
+        {"REAPER.EXE", true},
+        {"reaper.exe.bak", false},
+        {"Bitwig Studio.exe", true},
+        {"bitwig studio.exe", true},
+        {"Studio One.exe", true},
+        {"StudioOne.exe", false},
+        {"Nuendo 13.exe", true},
+        {"ProTools.exe", true},
+        {"FL64.exe", true},
+        {"FL.exe", false},
+        {"Ableton Live 11 Suite.exe", true},
+        {"reaper", false},
+        {"", false},
+        {"cubase.exe.exe", true},
+        {"x reaper.exe", false},
     };
     for (const auto& c : kCases)
         EXPECT_EQ(IsDAWImageFileName(c.name), c.daw) << c.name;
@@ -155,8 +172,8 @@ protected:
 TEST_F(DAWDetectionTest, FirstVisibleUnownedMatchWins)
 {
     m_source->windows = {Window(1, "explorer.exe"),
-                         Window(2, "Cubase12.exe", false),            // hidden
-                         Window(3, "Cubase12.exe", true, true),       // a tool window of the DAW
+                         Window(2, "Cubase12.exe", false),             // hidden
+                         Window(3, "Cubase12.exe", true, true),        // a tool window of the DAW
                          Window(4, "REAPER.EXE", true, false, false),  // process cannot be inspected
                          Window(5, "MyCubase.exe"),
                          Window(6, "REAPER.EXE"),
@@ -185,21 +202,22 @@ TEST_F(DAWDetectionTest, KeyMessagesCarryScanCodeAndFlags)
 
     info.m_bFound = true;
     info.m_hWnd = 42;
-    const struct {
+    const struct
+    {
         uint32_t vk;
         bool up;
         uint32_t lParam;
     } kCases[] = {
-        {0x25, false, 0x014B0001u},  // left arrow: extended
-        {0x41, false, 0x001E0001u},  // A
-        {0x41, true, 0xC01E0001u},
-        {0x2E, true, 0xC1530001u},   // delete: extended, released
-        {0x21, false, 0x01490001u},  // page up
-        {0x70, false, 0x003B0001u},  // F1
-        {0x0D, false, 0x001C0001u},  // return
-        {0xFF, false, 0x00000001u},  // unknown key: no scan code
+        {0x25, false, 0x014B0001u},                             // left arrow: extended
+        {0x41, false, 0x001E0001u},                             // A
+        {0x41, true, 0xC01E0001u},  {0x2E, true, 0xC1530001u},  // delete: extended, released
+        {0x21, false, 0x01490001u},                             // page up
+        {0x70, false, 0x003B0001u},                             // F1
+        {0x0D, false, 0x001C0001u},                             // return
+        {0xFF, false, 0x00000001u},                             // unknown key: no scan code
     };
-    for (const auto& c : kCases) {
+    for (const auto& c : kCases)
+    {
         m_posted.clear();
         (c.up ? PostKeyUp : PostKeyDown)(info, c.vk);
         ASSERT_EQ(m_posted.size(), 1u);
@@ -217,10 +235,12 @@ TEST(DAWDetection, ProcessScanReadsImageNames)
     auto addProcess = [&](const char* pid, const char* exe, const QByteArray& cmdline = QByteArray()) {
         QDir(proc.path()).mkdir(QLatin1String(pid));
         const QString dir = proc.path() + QLatin1Char('/') + QLatin1String(pid);
-        if (exe) {
+        if (exe)
+        {
             ASSERT_EQ(symlink(exe, QFile::encodeName(dir + QStringLiteral("/exe")).constData()), 0);
         }
-        if (!cmdline.isEmpty()) {
+        if (!cmdline.isEmpty())
+        {
             QFile f(dir + QStringLiteral("/cmdline"));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(cmdline);
@@ -242,7 +262,8 @@ TEST(DAWDetection, ProcessScanReadsImageNames)
     EXPECT_FALSE(found[3].m_bProcessOpened);
 
     ZSDAWWindowInfo info;
-    for (const auto& w : found) {
+    for (const auto& w : found)
+    {
         if (!DAWWindowEnumProc(w, info))
             break;
     }
@@ -258,7 +279,8 @@ TEST(DAWDetection, ProcessScanReadsImageNames)
 
 TEST(CommonUtilsKeys, ShiftShortcutTracking)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         bool press;
         int key;
@@ -279,7 +301,8 @@ TEST(CommonUtilsKeys, ShiftShortcutTracking)
         {"release X", false, Qt::Key_X, Qt::NoModifier, false, false, true, true},
         {"release F repeat", false, Qt::Key_F, Qt::NoModifier, true, false, true, true},
     };
-    for (const auto& c : kCases) {
+    for (const auto& c : kCases)
+    {
         QKeyEvent e(c.press ? QEvent::KeyPress : QEvent::KeyRelease, c.key, c.mods, QString(), c.autoRepeat);
         bool first = !c.press, second = !c.press, handled = false;
         (c.press ? TrackShiftShortcutPress : TrackShiftShortcutRelease)(&e, first, second, handled);
@@ -327,7 +350,8 @@ TEST(CommonUtilsSystem, MemoryLoad)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("meminfo"));
-    const struct {
+    const struct
+    {
         const char* text;
         int load;
     } kCases[] = {
@@ -337,7 +361,8 @@ TEST(CommonUtilsSystem, MemoryLoad)
         {"MemTotal:  0 kB\nMemAvailable:  0 kB\n", -1},
         {"garbage", -1},
     };
-    for (const auto& c : kCases) {
+    for (const auto& c : kCases)
+    {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(c.text);

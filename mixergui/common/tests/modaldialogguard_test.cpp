@@ -69,7 +69,8 @@ TEST(ModalDialogGuard, ThreeDialogsOpenInRequestOrder)
     int resultB = -99, resultC = -99;
     bool failedCheck = false;
     auto check = [&](bool condition, const char* what) {
-        if (!condition) {
+        if (!condition)
+        {
             failedCheck = true;
             ADD_FAILURE() << what;
         }

@@ -18,8 +18,8 @@ TEST(ZCQFileDlg, ReturnsTheChosenPathOrEmptyWhenCancelled)
     EXPECT_EQ(filter, QStringLiteral("Mixer Sessions (*.qrv)"));
 
     filter = QStringLiteral("unchanged");
-    EXPECT_TRUE(ZCQFileDlg::GetSaveFileName(nullptr, QStringLiteral("Save Template"), QString(), QString(), &filter)
-                    .isEmpty());
+    EXPECT_TRUE(
+        ZCQFileDlg::GetSaveFileName(nullptr, QStringLiteral("Save Template"), QString(), QString(), &filter).isEmpty());
     EXPECT_EQ(filter, QStringLiteral("unchanged"));
 
     ASSERT_EQ(dialogs.FileDlgs().size(), 2u);

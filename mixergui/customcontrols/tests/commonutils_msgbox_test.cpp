@@ -49,20 +49,57 @@ TEST(MsgBoxShortcuts, EachShortcutAsksItsBoxAndReadsTheAnswer)
     const QStringList okCancel = L({"Ok", "Cancel"});
     const QStringList logs = L({"Ok", "Open Logs Folder"});
     const std::vector<ShortcutCase> kCases = {
-        {"OkCancel Ok", [&] { return int(ShowOkCancelMessage(nullptr, text)); }, okCancel, 0, 1, 1, false, false, 4, 1, false},
-        {"OkCancel Cancel", [&] { return int(ShowOkCancelMessage(nullptr, text)); }, okCancel, 0, 1, 1, false, false, -1, 0, false},
-        {"OkCancel rejected", [&] { return int(ShowOkCancelMessage(nullptr, text)); }, okCancel, 0, 1, 1, false, false, 0, 0, false},
-        {"OkCancel icon 3", [&] { return int(ShowOkCancelMessageWithIcon(nullptr, text, 3)); }, okCancel, 0, 1, 3, false, false, 4, 1, false},
-        {"Error small", [&] { ShowErrorMessage(nullptr, text, false); return -100; }, L({"Ok"}), 0, 0, 3, true, false, 4, -100, false},
-        {"Error large", [&] { ShowErrorMessage(nullptr, text, true); return -100; }, L({"Ok"}), 0, 0, 4, true, false, 4, -100, false},
-        {"Logs Ok", [&] { ShowErrorWithLogsFolder(nullptr, text); return -100; }, logs, 0, 0, 4, true, true, 4, -100, false},
-        {"Logs open", [&] { ShowErrorWithLogsFolder(nullptr, text); return -100; }, logs, 0, 0, 4, true, true, 7, -100, true},
-        {"Logs no links open", [&] { ShowErrorWithLogsFolderNoLinks(nullptr, text); return -100; }, logs, 0, 0, 3, true, false, 7, -100, true},
-        {"Logs no links Ok", [&] { ShowErrorWithLogsFolderNoLinks(nullptr, text); return -100; }, logs, 0, 0, 3, true, false, 4, -100, false},
-        {"Driver Yes", [&] { return int(ConfirmDriverChannelsChange(nullptr, nullptr)); }, L({"No", "Yes"}), 0, 0, 5, false, false, 2, 1, false},
-        {"Driver No", [&] { return int(ConfirmDriverChannelsChange(nullptr, nullptr)); }, L({"No", "Yes"}), 0, 0, 5, false, false, 3, 0, false},
+        {"OkCancel Ok", [&] { return int(ShowOkCancelMessage(nullptr, text)); }, okCancel, 0, 1, 1, false, false, 4, 1,
+         false},
+        {"OkCancel Cancel", [&] { return int(ShowOkCancelMessage(nullptr, text)); }, okCancel, 0, 1, 1, false, false,
+         -1, 0, false},
+        {"OkCancel rejected", [&] { return int(ShowOkCancelMessage(nullptr, text)); }, okCancel, 0, 1, 1, false, false,
+         0, 0, false},
+        {"OkCancel icon 3", [&] { return int(ShowOkCancelMessageWithIcon(nullptr, text, 3)); }, okCancel, 0, 1, 3,
+         false, false, 4, 1, false},
+        {"Error small",
+         [&] {
+             ShowErrorMessage(nullptr, text, false);
+             return -100;
+         },
+         L({"Ok"}), 0, 0, 3, true, false, 4, -100, false},
+        {"Error large",
+         [&] {
+             ShowErrorMessage(nullptr, text, true);
+             return -100;
+         },
+         L({"Ok"}), 0, 0, 4, true, false, 4, -100, false},
+        {"Logs Ok",
+         [&] {
+             ShowErrorWithLogsFolder(nullptr, text);
+             return -100;
+         },
+         logs, 0, 0, 4, true, true, 4, -100, false},
+        {"Logs open",
+         [&] {
+             ShowErrorWithLogsFolder(nullptr, text);
+             return -100;
+         },
+         logs, 0, 0, 4, true, true, 7, -100, true},
+        {"Logs no links open",
+         [&] {
+             ShowErrorWithLogsFolderNoLinks(nullptr, text);
+             return -100;
+         },
+         logs, 0, 0, 3, true, false, 7, -100, true},
+        {"Logs no links Ok",
+         [&] {
+             ShowErrorWithLogsFolderNoLinks(nullptr, text);
+             return -100;
+         },
+         logs, 0, 0, 3, true, false, 4, -100, false},
+        {"Driver Yes", [&] { return int(ConfirmDriverChannelsChange(nullptr, nullptr)); }, L({"No", "Yes"}), 0, 0, 5,
+         false, false, 2, 1, false},
+        {"Driver No", [&] { return int(ConfirmDriverChannelsChange(nullptr, nullptr)); }, L({"No", "Yes"}), 0, 0, 5,
+         false, false, 3, 0, false},
     };
-    for (const ShortcutCase& c : kCases) {
+    for (const ShortcutCase& c : kCases)
+    {
         OpenedUrls opened;
         ZCScriptedDialogs dialogs;
         dialogs.AnswerMsgBox(c.answer);
@@ -85,14 +122,20 @@ TEST(MsgBoxShortcuts, EachShortcutAsksItsBoxAndReadsTheAnswer)
         // The style sheet gave every button its id.
         QList<int> ids;
         for (const QString& caption : c.captions)
-            ids << (caption == QLatin1String("Ok") ? 4 : caption == QLatin1String("Cancel") ? -1
-                    : caption == QLatin1String("Yes") ? 2 : caption == QLatin1String("No") ? 3 : 7);
+            ids << (caption == QLatin1String("Ok")       ? 4
+                    : caption == QLatin1String("Cancel") ? -1
+                    : caption == QLatin1String("Yes")    ? 2
+                    : caption == QLatin1String("No")     ? 3
+                                                         : 7);
         EXPECT_EQ(box.buttonIds, ids) << c.name;
 
-        if (c.opensLogs) {
+        if (c.opensLogs)
+        {
             ASSERT_EQ(opened.urls.size(), 1) << c.name;
             EXPECT_EQ(opened.urls[0], QUrl::fromLocalFile(GetLogsFolderPath())) << c.name;
-        } else {
+        }
+        else
+        {
             EXPECT_TRUE(opened.urls.isEmpty()) << c.name;
         }
     }
@@ -116,7 +159,8 @@ TEST(MsgBoxShortcuts, LogsFolderIsTheUsersOwn)
 TEST(MsgBoxShortcuts, SelectSnapshotsHandsBackTheCheckedScenes)
 {
     std::vector<SceneListEntry> scenes(4);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
+    {
         scenes[i].m_nSceneIndex = i;
         scenes[i].m_strName = QStringLiteral("S%1").arg(i);
     }
@@ -140,7 +184,8 @@ TEST(MsgBoxShortcuts, SelectSnapshotsHandsBackTheCheckedScenes)
         EXPECT_EQ(box.captions, L({"Ok", "Cancel"}));
         EXPECT_EQ(box.listEntries, (QStringList{"S0", "S1", "S2", "S3"}));
     }
-    for (int answer : {-1, 0}) {  // "Cancel" and Escape-less rejection
+    for (int answer : {-1, 0})
+    {  // "Cancel" and Escape-less rejection
         ZCScriptedDialogs dialogs;
         dialogs.AnswerMsgBoxWith([answer](ZCBaseCustomMsgBox& box) {
             static_cast<ZCSnapshotSelectionMSGBox&>(box).GetListWidget()->item(0)->setCheckState(Qt::Checked);
@@ -156,10 +201,11 @@ TEST(MsgBoxShortcuts, SelectSnapshotsHandsBackTheCheckedScenes)
 TEST(MsgBoxShortcuts, KeysOnTheRealBoxes)
 {
     const QString text = QStringLiteral("Proceed?");
-    const struct {
+    const struct
+    {
         const char* name;
         std::function<int()> call;
-        int key;             // 0: click the caption instead
+        int key;  // 0: click the caption instead
         const char* caption;
         int result;
     } kCases[] = {
@@ -169,7 +215,8 @@ TEST(MsgBoxShortcuts, KeysOnTheRealBoxes)
         {"Driver Return", [&] { return int(ConfirmDriverChannelsChange(nullptr, nullptr)); }, Qt::Key_Return, "", 0},
         {"Driver click Yes", [&] { return int(ConfirmDriverChannelsChange(nullptr, nullptr)); }, 0, "Yes", 1},
     };
-    for (const auto& c : kCases) {
+    for (const auto& c : kCases)
+    {
         ZCModalDriver driver;
         if (c.key)
             driver.PressKeyWhenShown(c.key);
@@ -180,7 +227,8 @@ TEST(MsgBoxShortcuts, KeysOnTheRealBoxes)
     }
 
     // Escape and Return on the logs-folder box never open the folder.
-    for (int key : {int(Qt::Key_Escape), int(Qt::Key_Return)}) {
+    for (int key : {int(Qt::Key_Escape), int(Qt::Key_Return)})
+    {
         OpenedUrls opened;
         ZCModalDriver driver;
         driver.PressKeyWhenShown(key);
@@ -189,4 +237,3 @@ TEST(MsgBoxShortcuts, KeysOnTheRealBoxes)
         EXPECT_TRUE(opened.urls.isEmpty());
     }
 }
-

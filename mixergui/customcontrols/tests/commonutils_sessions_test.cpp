@@ -223,7 +223,8 @@ TEST_F(SessionRoadTest, ALargeSessionLoadsWhileTheGUIThreadServesEvents)
     const QString large = WriteLargeSession(kControls);
     bool returned = false;
     bool servedDuringLoad = false;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { servedDuringLoad = !returned; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&] { servedDuringLoad = !returned; }, Qt::QueuedConnection);
     ZCScriptedDialogs dialogs;
     const int result = LoadSessionByPath(m_pWnd.get(), nullptr, large, ZSLoadFlags());
     returned = true;
@@ -242,7 +243,8 @@ TEST_F(SessionRoadTest, TheGUIThreadServesEventsWhileTheConsoleLoads)
     const QString path = WriteLargeSession(10);
     ZSHeldCall held;
     HoldLoads(held);
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { held.Release(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&] { held.Release(); }, Qt::QueuedConnection);
     ZCScriptedDialogs dialogs;
     EXPECT_EQ(LoadSession(m_pWnd.get(), nullptr, path, ZSLoadFlags()), 0);
     EXPECT_TRUE(dialogs.MsgBoxes().empty());

@@ -73,15 +73,28 @@ TEST(ModuleInterfaces, AModuleBuiltAgainstTheHeaderMeetsTheProgramOperationByOpe
 
     std::vector<std::string> seen;
     calls(&seen);
-    const std::vector<std::string> expected = {
-        "SetValue 7",     "HandleControlInfo other", "Kind2",  "Kind3",  "Kind4",
-        "Kind8",          "OpenPlugMenu",            "OnPluginHidden", "Kind6", "Kind5",
-        "Kind9",          "SetConsoleLocked 1",      "ShowPopupMenu",  "Redraw",
-        "listener 1",     "listener 2",              "listener 3",     "listener yes",
-        "SetMenuCreationOptions"};
+    const std::vector<std::string> expected = {"SetValue 7",
+                                               "HandleControlInfo other",
+                                               "Kind2",
+                                               "Kind3",
+                                               "Kind4",
+                                               "Kind8",
+                                               "OpenPlugMenu",
+                                               "OnPluginHidden",
+                                               "Kind6",
+                                               "Kind5",
+                                               "Kind9",
+                                               "SetConsoleLocked 1",
+                                               "ShowPopupMenu",
+                                               "Redraw",
+                                               "listener 1",
+                                               "listener 2",
+                                               "listener 3",
+                                               "listener yes",
+                                               "SetMenuCreationOptions"};
     EXPECT_EQ(seen, expected);
-    EXPECT_EQ(listener.m_Calls,
-              (std::vector<std::string>{"SendSurfaceEvent", "GetMixerParam", "SetMixerParam", "ConfirmOutputsTakeover"}));
+    EXPECT_EQ(listener.m_Calls, (std::vector<std::string>{"SendSurfaceEvent", "GetMixerParam", "SetMixerParam",
+                                                          "ConfirmOutputsTakeover"}));
     EXPECT_EQ(listener.m_Racks, (std::vector<std::string>{"Rack 1", "Rack 2"}));
 
     // The module owns its controller; the program only forgets it.

@@ -67,7 +67,8 @@ std::unique_ptr<TestController> g_pController;
 
 extern "C" {
 
-__attribute__((visibility("default"))) int OverviewSetupInterfaces(void* instance, ZCOverviewListenerInterface* listener,
+__attribute__((visibility("default"))) int OverviewSetupInterfaces(void* instance,
+                                                                   ZCOverviewListenerInterface* listener,
                                                                    ZCOverviewControllerInterface** controller,
                                                                    uint16_t view)
 {

@@ -17,8 +17,7 @@
 #include <memory>
 #include <vector>
 
-namespace
-{
+namespace {
 
 int CountSpacers(QLayout* layout)
 {

@@ -178,7 +178,8 @@ TEST_F(TextWidgetTest, RightPressFillsAndRunsTheOwnersMenuInsteadOfACountedClick
     // The menu runs modally; it is closed from inside its own loop once it shows.
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (menu.isVisible()) {
+        if (menu.isVisible())
+        {
             shown = true;
             menu.close();
         }
@@ -268,23 +269,24 @@ TEST_F(ContinousControlTest, DraggingStepsByWholePixelStepsAndDropsTheRest)
 
     SendMouse(m_control, QEvent::MouseButtonPress, m_origin, Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(pressed, 1);
-    const struct {
+    const struct
+    {
         int dy;  // from the press point; negative is up
         double value;
         int reports;
     } kSteps[] = {
-        {-9, 5, 0},   // short of a step
-        {-25, 7, 1},  // two steps at once, reported once; the 5 pixels beyond are dropped
-        {-30, 7, 1},  // the dropped 5 do not count towards the next step
-        {-35, 8, 2},
-        {-36, 8, 2},
-        {-20, 7, 3},  // 15 pixels down from the last step: one step down
+        {-9, 5, 0},                             // short of a step
+        {-25, 7, 1},                            // two steps at once, reported once; the 5 pixels beyond are dropped
+        {-30, 7, 1},                            // the dropped 5 do not count towards the next step
+        {-35, 8, 2}, {-36, 8, 2}, {-20, 7, 3},  // 15 pixels down from the last step: one step down
     };
-    for (const auto& s : kSteps) {
+    for (const auto& s : kSteps)
+    {
         DragTo(QPoint(0, s.dy));
         EXPECT_EQ(m_control->GetValue(), s.value) << s.dy;
         EXPECT_EQ(changed.count(), s.reports) << s.dy;
-        if (!changed.isEmpty()) {
+        if (!changed.isEmpty())
+        {
             EXPECT_EQ(changed.last().at(0).toDouble(), m_control->GetValue()) << s.dy;
         }
     }
@@ -360,19 +362,19 @@ TEST_F(ContinousControlTest, ATypedValueIsTakenOnlyWhenAcceptable)
     m_control->SetRange(0, 10, 1, 0);
     m_control->SetValue(4);
     QSignalSpy changed(m_control, &ZCContinousControl::SelectionChanged);
-    const struct {
+    const struct
+    {
         const char* typed;
         const char* shown;
         double value;
         int reports;
     } kCases[] = {
-        {"7", "7", 7, 1},
-        {"12", "7", 7, 1},   // beyond the maximum: the text before editing comes back
-        {"3.5", "7", 7, 1},  // more decimals than allowed
-        {"abc", "7", 7, 1},
-        {"0", "0", 0, 2},
+        {"7", "7", 7, 1},   {"12", "7", 7, 1},  // beyond the maximum: the text before editing comes back
+        {"3.5", "7", 7, 1},                     // more decimals than allowed
+        {"abc", "7", 7, 1}, {"0", "0", 0, 2},
     };
-    for (const auto& c : kCases) {
+    for (const auto& c : kCases)
+    {
         DoubleClick(m_control);
         QTest::keyClicks(m_control, QString::fromLatin1(c.typed));
         QTest::keyClick(m_control, Qt::Key_Return);
@@ -403,7 +405,8 @@ TEST_F(ContinousControlTest, AnOwnerThatChecksTypedTextReadsItAsTyped)
     const QMetaObject::Connection reading =
         QObject::connect(m_control, &QLineEdit::editingFinished, [&] { read.append(m_control->text()); });
     const char* const kTyped[] = {"300.04", "500", "331.5"};
-    for (const char* typed : kTyped) {
+    for (const char* typed : kTyped)
+    {
         DoubleClick(m_control);
         QTest::keyClicks(m_control, QString::fromLatin1(typed));
         QTest::keyClick(m_control, Qt::Key_Return);

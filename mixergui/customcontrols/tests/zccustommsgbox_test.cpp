@@ -7,14 +7,14 @@
 #include "zcsnapshotselectionmsgbox.h"
 
 #include <QCheckBox>
-#include <QImage>
 #include <QDesktopServices>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -45,7 +45,8 @@ public slots:
 
 TEST(CustomMsgBox, InvalidArgumentsBuildNothing)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         QString text;
         QStringList captions;
@@ -67,7 +68,8 @@ TEST(CustomMsgBox, InvalidArgumentsBuildNothing)
         {"empty sixth caption", kText, Captions({"Ok", "No", "Yes", "Next", "Session", ""}), 0, 0, 1, 1006},
         {"text checked first", QString(), QStringList(), -1, -1, 9, 1001},
     };
-    for (const auto& c : kCases) {
+    for (const auto& c : kCases)
+    {
         ZCCustomMsgBox box(nullptr, c.text, c.captions, c.def, c.esc, true, c.icon);
         EXPECT_EQ(box.GetStatus(), c.status) << c.name;
         if (c.status == 1000)
@@ -99,13 +101,25 @@ TEST(CustomMsgBox, SixCaptionsMakeFiveButtonsInCaptionOrder)
 
 TEST(CustomMsgBox, ClickingAButtonReturnsTheIdOfItsCaption)
 {
-    const struct {
+    const struct
+    {
         const char* caption;
         int id;
-    } kCases[] = {{"Current", 0}, {"Selected", 1}, {"Yes", 2},  {"No", 3},  {"Ok", 4},
-                  {"Session", 5}, {"Save As", 6},  {"Open Logs Folder", 7}, {"Re-configure All", 8},
-                  {"Add Devices", 9}, {"Next", 10}, {"Cancel", -1}, {"Not In The Sheet", -1}};
-    for (const auto& c : kCases) {
+    } kCases[] = {{"Current", 0},
+                  {"Selected", 1},
+                  {"Yes", 2},
+                  {"No", 3},
+                  {"Ok", 4},
+                  {"Session", 5},
+                  {"Save As", 6},
+                  {"Open Logs Folder", 7},
+                  {"Re-configure All", 8},
+                  {"Add Devices", 9},
+                  {"Next", 10},
+                  {"Cancel", -1},
+                  {"Not In The Sheet", -1}};
+    for (const auto& c : kCases)
+    {
         // The asked button sits second, so a wrong index shows.
         ZCCustomMsgBox box(nullptr, kText, {QStringLiteral("Next"), QString::fromLatin1(c.caption)}, 0, 0, true, 2);
         box.show();
@@ -137,8 +151,10 @@ TEST(CustomMsgBox, PressedYesButtonShowsItsPressedImage)
         const QImage b = image.convertToFormat(QImage::Format_ARGB32);
         int same = 0;
         int opaque = 0;
-        for (int y : {0, 1, 2, b.height() - 3, b.height() - 2, b.height() - 1}) {
-            for (int x = 0; x < b.width(); ++x) {
+        for (int y : {0, 1, 2, b.height() - 3, b.height() - 2, b.height() - 1})
+        {
+            for (int x = 0; x < b.width(); ++x)
+            {
                 if (qAlpha(b.pixel(x, y)) != 255)
                     continue;
                 ++opaque;
@@ -168,7 +184,8 @@ TEST(CustomMsgBox, ExecReturnsTheClickedButtonsId)
 
 TEST(CustomMsgBox, EscapeAndReturnRules)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         QStringList captions;
         int def;
@@ -187,7 +204,8 @@ TEST(CustomMsgBox, EscapeAndReturnRules)
         {"keypad Enter does nothing", Captions({"Ok", "Cancel"}), 0, 1, true, Qt::Key_Enter, false, 777},
         {"other keys do nothing", Captions({"Ok", "Cancel"}), 0, 1, true, Qt::Key_Y, false, 777},
     };
-    for (const auto& c : kCases) {
+    for (const auto& c : kCases)
+    {
         ZCCustomMsgBox box(nullptr, kText, c.captions, c.def, c.esc, c.escAllowed, 3);
         box.show();
         box.setResult(777);
@@ -208,7 +226,8 @@ TEST(CustomMsgBox, ReturnGivesTheDefaultIdEvenWhileItsButtonIsDisabled)
 
 TEST(CustomMsgBox, SizeAndMarginsFollowTheIconType)
 {
-    const struct {
+    const struct
+    {
         int icon;
         QSize box;
         QSize text;
@@ -217,7 +236,8 @@ TEST(CustomMsgBox, SizeAndMarginsFollowTheIconType)
         {0, {464, 183}, {436, 110}, 10},  {1, {464, 183}, {288, 110}, 156}, {2, {464, 183}, {288, 110}, 156},
         {3, {464, 183}, {288, 110}, 156}, {5, {464, 183}, {288, 110}, 156}, {4, {464, 284}, {288, 211}, 156},
     };
-    for (const auto& c : kCases) {
+    for (const auto& c : kCases)
+    {
         // A short text leaves the box at its least size.
         ZCCustomMsgBox box(nullptr, kText, Captions({"Ok"}), 0, 0, true, c.icon);
         box.show();
@@ -239,14 +259,16 @@ TEST(CustomMsgBox, LongTextGrowsTheBoxToShowAllOfIt)
         "Your current I/O configuration is different from the one saved in the session you are loading.\n"
         "Choose \"Session\" to load the saved I/O configuration (Note that some routes may be unavailable).\n"
         "Choose \"Current\" to load the session into the current I/O configuration.\nChoose \"Cancel\" to abort.");
-    for (int icon : {0, 1, 4}) {
+    for (int icon : {0, 1, 4})
+    {
         ZCCustomMsgBox box(nullptr, longText, Captions({"Cancel", "Current", "Session"}), 2, 0, true, icon);
         box.show();
         QLabel* text = box.GetMessageLabel();
         EXPECT_GE(text->height(), text->heightForWidth(text->width())) << icon;
         const QRect inside = box.rect();
         EXPECT_TRUE(inside.contains(text->geometry())) << icon;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 3; ++i)
+        {
             const QRect b(box.GetButton(i)->mapTo(&box, QPoint(0, 0)), box.GetButton(i)->size());
             EXPECT_TRUE(inside.contains(b)) << icon << " button " << i;
             EXPECT_FALSE(b.intersects(text->geometry())) << icon << " button " << i;
@@ -255,7 +277,8 @@ TEST(CustomMsgBox, LongTextGrowsTheBoxToShowAllOfIt)
                 << icon << " button " << i;
         }
         // The tall warning box holds this text at its least size; the others grow.
-        if (icon != 4) {
+        if (icon != 4)
+        {
             EXPECT_GT(box.height(), 183) << icon;
         }
     }
@@ -264,7 +287,8 @@ TEST(CustomMsgBox, LongTextGrowsTheBoxToShowAllOfIt)
 // Every box has an opaque panel behind it; types 1 to 5 show their icon at the left, type 0 none.
 TEST(CustomMsgBox, EveryIconTypeHasABackgroundAndAnIconWhereItHasOne)
 {
-    for (int icon = 0; icon <= 5; ++icon) {
+    for (int icon = 0; icon <= 5; ++icon)
+    {
         ZCCustomMsgBox box(nullptr, kText, Captions({"Ok"}), 0, 0, true, icon);
         box.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
@@ -277,9 +301,12 @@ TEST(CustomMsgBox, EveryIconTypeHasABackgroundAndAnIconWhereItHasOne)
         for (int y = 60; y < 105; ++y)
             for (int x = 48; x < 108; ++x)
                 ink += qAbs(qGray(shot.pixel(x, y)) - qGray(panel)) > 40 ? 1 : 0;
-        if (icon == 0) {
+        if (icon == 0)
+        {
             EXPECT_EQ(ink, 0);
-        } else {
+        }
+        else
+        {
             EXPECT_GT(ink, 300) << icon;
         }
     }
@@ -317,11 +344,13 @@ TEST(CustomMsgBox, LinksOpenOnlyWhatTheBoxKnows)
     qputenv("KQ4_VN_DRIVER_UTILITIES", folder);
     const std::string folderUrl = "file://" + folder.toStdString();
 
-    const struct {
+    const struct
+    {
         const char* link;
         const char* opened;  // empty: nothing opens
     } kCases[] = {
-        {"https://www.tarnoaudio.example/veldranet-systems/driver", "https://www.tarnoaudio.example/veldranet-systems/driver"},
+        {"https://www.tarnoaudio.example/veldranet-systems/driver",
+         "https://www.tarnoaudio.example/veldranet-systems/driver"},
         {"custom://vndrivers", folderUrl.c_str()},
         {"custom://prefpane", ""},  // a place of another operating system: declined here
         {"file:///etc/passwd", ""},
@@ -330,18 +359,23 @@ TEST(CustomMsgBox, LinksOpenOnlyWhatTheBoxKnows)
         {"javascript:alert(1)", ""},
         {"custom://other", ""},
     };
-    ZCCustomMsgBox box(nullptr, QStringLiteral("<a href=\"custom://vndrivers\">x</a>"), Captions({"Ok"}), 0, 0, true, 4);
+    ZCCustomMsgBox box(nullptr, QStringLiteral("<a href=\"custom://vndrivers\">x</a>"), Captions({"Ok"}), 0, 0, true,
+                       4);
     box.EnableLinks();
     EXPECT_TRUE(box.AreLinksEnabled());
     EXPECT_EQ(box.GetMessageLabel()->textFormat(), Qt::RichText);
     EXPECT_EQ(box.GetMessageLabel()->textInteractionFlags(), Qt::TextBrowserInteraction);
-    for (const auto& c : kCases) {
+    for (const auto& c : kCases)
+    {
         recorder.opened.clear();
         emit box.GetMessageLabel()->linkActivated(QString::fromLatin1(c.link));
-        if (*c.opened) {
+        if (*c.opened)
+        {
             ASSERT_EQ(recorder.opened.size(), 1) << c.link;
             EXPECT_EQ(recorder.opened.first().toString(), QString::fromLatin1(c.opened)) << c.link;
-        } else {
+        }
+        else
+        {
             EXPECT_TRUE(recorder.opened.isEmpty()) << c.link;
         }
     }
@@ -390,7 +424,8 @@ TEST(CustomMsgBox, CheckBoxVariant)
 TEST(CustomMsgBox, SceneListEnablesOkOnlyWhileASceneIsChecked)
 {
     std::vector<SceneListEntry> scenes(3);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
+    {
         scenes[i].m_nSceneIndex = i;
         scenes[i].m_strName = QStringLiteral("Scene %1").arg(i + 1);
         scenes[i].m_nField = 100 + i;

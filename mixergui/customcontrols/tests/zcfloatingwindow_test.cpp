@@ -14,8 +14,7 @@
 
 #include "zcfloatingwindow.h"
 
-namespace
-{
+namespace {
 
 std::unique_ptr<ZCFloatingWindow> MakeWindow(int width = 400, int height = 300)
 {
@@ -27,7 +26,7 @@ std::unique_ptr<ZCFloatingWindow> MakeWindow(int width = 400, int height = 300)
     return std::make_unique<ZCFloatingWindow>(owner, slot, width, height, nullptr, Qt::Dialog);
 }
 
-} // namespace
+}  // namespace
 
 TEST(ZCFloatingWindow, TheWindowIsOneButtonRowTallerThanThePluginAndPlacedByItsCorner)
 {

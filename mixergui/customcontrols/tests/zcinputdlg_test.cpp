@@ -12,8 +12,7 @@
 #include "zcinputdlginterface.h"
 #include "zcscripteddialogs.h"
 
-namespace
-{
+namespace {
 
 class ZCKeyboardOwner : public ZCInputDlgInterface
 {
@@ -22,13 +21,16 @@ public:
     int m_Calls = 0;
 };
 
-QLineEdit* Edit(ZCInputDlg& dialog) { return ZCInputDlgDriver::Edit(dialog); }
+QLineEdit* Edit(ZCInputDlg& dialog)
+{
+    return ZCInputDlgDriver::Edit(dialog);
+}
 void TypeAndClick(ZCInputDlg& dialog, const QString& text, const char* button)
 {
     ZCInputDlgDriver::TypeAndClick(dialog, text, button);
 }
 
-} // namespace
+}  // namespace
 
 TEST(ZCInputDlg, TextRespectsTheMaximumAndOkOrCancelAnswer)
 {

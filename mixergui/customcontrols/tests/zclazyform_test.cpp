@@ -1,9 +1,9 @@
 // The lazy-form holder: the form is made once, at the page's first show or the first reach for a
 // widget of it, never before; widgets made for a page that already shows show with it (but for
 // those the making hid), and they take the page's place in the window's tab order.
-#include "zclazyform.h"
 #include "zcformcomparison.h"
 #include "zcformtaborder.h"
+#include "zclazyform.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -15,8 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 // A page whose form is two buttons, one of them hidden by the making.
 class ZCLazyPage : public QWidget

@@ -46,7 +46,8 @@ TEST_F(MeterTest, FormHoldsFourPairsAtRest)
     EXPECT_EQ(m_meter->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
     const char* bars[] = {"m1CPUUsage", "m2CPUUsage", "m3CPUUsage", "m4CPUUsage"};
     const char* markers[] = {"m1CPUPeak", "m2CPUPeak", "m3CPUPeak", "m4CPUPeak"};
-    for (int n = 0; n < 4; ++n) {
+    for (int n = 0; n < 4; ++n)
+    {
         auto* bar = m_meter->findChild<QProgressBar*>(QLatin1String(bars[n]));
         auto* marker = m_meter->findChild<QSlider*>(QLatin1String(markers[n]));
         ASSERT_EQ(bar, Bar(n));
@@ -73,7 +74,8 @@ TEST_F(MeterTest, FormHoldsFourPairsAtRest)
 
 TEST_F(MeterTest, BarAndMarkerColoursFollowTheFiguresBeforeTheyAreFittedToTheScale)
 {
-    const struct {
+    const struct
+    {
         uint32_t value;
         uint32_t peak;
         const char* chunk;
@@ -81,17 +83,15 @@ TEST_F(MeterTest, BarAndMarkerColoursFollowTheFiguresBeforeTheyAreFittedToTheSca
         bool markerRed;
         int markerShown;
     } kCases[] = {
-        {96, 96, "dsp_meter_red_KQ.png", 96, true, 96},
-        {95, 95, "dsp_meter_orange_KQ.png", 95, false, 95},
-        {91, 91, "dsp_meter_orange_KQ.png", 91, false, 91},
-        {90, 90, "dsp_meter_green_KQ.png", 90, false, 90},
-        {0, 0, "dsp_meter_green_KQ.png", 0, false, 0},
-        {99, 99, "dsp_meter_red_KQ.png", 99, true, 99},
+        {96, 96, "dsp_meter_red_KQ.png", 96, true, 96},     {95, 95, "dsp_meter_orange_KQ.png", 95, false, 95},
+        {91, 91, "dsp_meter_orange_KQ.png", 91, false, 91}, {90, 90, "dsp_meter_green_KQ.png", 90, false, 90},
+        {0, 0, "dsp_meter_green_KQ.png", 0, false, 0},      {99, 99, "dsp_meter_red_KQ.png", 99, true, 99},
         {100, 100, "dsp_meter_red_KQ.png", 93, true, 93},  // beyond the scale: 6 below its top
         {150, 150, "dsp_meter_red_KQ.png", 93, true, 93},
     };
     int index = 0;
-    for (const auto& c : kCases) {
+    for (const auto& c : kCases)
+    {
         // A fresh pair each time, so no held peak is in play.
         m_meter = std::make_unique<ZCMeterWithPeak>(nullptr, [this] { return m_now; });
         index = (index + 1) % 4;
@@ -122,7 +122,8 @@ TEST_F(MeterTest, AnIndexOutsideTheBlockIsLoggedAndChangesNothing)
     EXPECT_EQ(records[0].m_Text, "Index illegal");
     EXPECT_EQ(records[0].m_Level, 6);
     QStringList after;
-    for (int n = 0; n < 4; ++n) {
+    for (int n = 0; n < 4; ++n)
+    {
         after << Bar(n)->styleSheet() << Marker(n)->styleSheet();
         EXPECT_EQ(Bar(n)->value(), n == 2 ? 40 : 0);
         EXPECT_EQ(Marker(n)->value(), n == 2 ? 60 : 0);
@@ -132,13 +133,16 @@ TEST_F(MeterTest, AnIndexOutsideTheBlockIsLoggedAndChangesNothing)
 
 TEST_F(MeterTest, LayoutsKeepPairsFromTheStart)
 {
-    const struct {
+    const struct
+    {
         int kind;
         int shown;
     } kCases[] = {{0, 4}, {1, 3}, {2, 2}, {3, 1}, {-1, 0}, {4, 0}, {99, 0}, {0, 4}};
-    for (const auto& c : kCases) {
+    for (const auto& c : kCases)
+    {
         m_meter->SetMeterLayout(c.kind);
-        for (int n = 0; n < 4; ++n) {
+        for (int n = 0; n < 4; ++n)
+        {
             EXPECT_EQ(!Bar(n)->isHidden(), n < c.shown) << c.kind << " pair " << n;
             EXPECT_EQ(!Marker(n)->isHidden(), n < c.shown) << c.kind << " pair " << n;
         }

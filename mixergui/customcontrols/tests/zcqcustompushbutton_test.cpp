@@ -51,15 +51,27 @@ TEST_F(PushButtonTest, ButtonIdComesFromTheStyleSheetByCaption)
     const QString sheet = ZCBaseCustomMsgBox::GetLoadedStyleSheet();
     ASSERT_FALSE(sheet.isEmpty());
 
-    const struct {
+    const struct
+    {
         const char* caption;
         int id;
-    } kCases[] = {{"Current", 0}, {"Selected", 1}, {"Yes", 2},  {"No", 3},  {"Ok", 4},
-                  {"Session", 5}, {"Save As", 6},  {"Open Logs Folder", 7}, {"Re-configure All", 8},
-                  {"Add Devices", 9}, {"Next", 10}, {"Cancel", -1}, {"Unknown Caption", -1}};
+    } kCases[] = {{"Current", 0},
+                  {"Selected", 1},
+                  {"Yes", 2},
+                  {"No", 3},
+                  {"Ok", 4},
+                  {"Session", 5},
+                  {"Save As", 6},
+                  {"Open Logs Folder", 7},
+                  {"Re-configure All", 8},
+                  {"Add Devices", 9},
+                  {"Next", 10},
+                  {"Cancel", -1},
+                  {"Unknown Caption", -1}};
     QWidget holder;
     holder.setStyleSheet(sheet);
-    for (const auto& c : kCases) {
+    for (const auto& c : kCases)
+    {
         auto* button = new ZCQCustomPushButton(&holder);
         button->setButtonId(99);  // so "Cancel" (-1) shows that the sheet really set it
         button->setProperty("Caption", QString::fromLatin1(c.caption));

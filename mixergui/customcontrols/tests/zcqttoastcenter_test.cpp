@@ -85,7 +85,8 @@ protected:
 
 TEST_F(ToastCenterTest, CaptionsChooseTheButtonsAndAPressAnswersTheEngineThenCloses)
 {
-    const struct {
+    const struct
+    {
         std::initializer_list<const char*> captions;
         const char* confirm;  // null: hidden
         const char* decline;
@@ -97,7 +98,8 @@ TEST_F(ToastCenterTest, CaptionsChooseTheButtonsAndAPressAnswersTheEngineThenClo
         {{"YES", "no"}, "YES", "NO", true, 1},
         {{"No", "Ok"}, "NO", "OK", false, 0},
     };
-    for (const auto& row : rows) {
+    for (const auto& row : rows)
+    {
         SCOPED_TRACE(row.confirm);
         m_wnd.m_Sent.clear();
         ZCToastWidget* toast = Toast(Pose("daw-sync", row.captions, 4242));
@@ -107,7 +109,8 @@ TEST_F(ToastCenterTest, CaptionsChooseTheButtonsAndAPressAnswersTheEngineThenClo
         EXPECT_EQ(toast->GetMessageLabel()->text(), QStringLiteral("Follow the DAW?"));
         EXPECT_EQ(toast->GetConfirmButton()->text(), QLatin1String(row.confirm));
         EXPECT_EQ(toast->GetDeclineButton()->isHidden(), row.decline == nullptr);
-        if (row.decline) {
+        if (row.decline)
+        {
             EXPECT_EQ(toast->GetDeclineButton()->text(), QLatin1String(row.decline));
         }
         // The confirm button is the right-hand one.
@@ -130,7 +133,8 @@ TEST_F(ToastCenterTest, CaptionsChooseTheButtonsAndAPressAnswersTheEngineThenClo
         EXPECT_EQ(ValueAt<int32_t>(a, 56), 0);
         EXPECT_EQ(a.find_first_not_of('\0', 8), 20u);
         EXPECT_EQ(a.find_first_not_of('\0', 24), 40u);
-        EXPECT_TRUE(a.substr(60, 1025).find_first_not_of(std::string(1, 0)) == std::string::npos) << "text must be empty";
+        EXPECT_TRUE(a.substr(60, 1025).find_first_not_of(std::string(1, 0)) == std::string::npos)
+            << "text must be empty";
         EXPECT_EQ(ValueAt<uint32_t>(a, 1085), row.answer);
         EXPECT_EQ(ValueAt<uint32_t>(a, 1089), 4242u);
         ASSERT_EQ(answered.count(), 1);
@@ -146,8 +150,9 @@ TEST_F(ToastCenterTest, CaptionsChooseTheButtonsAndAPressAnswersTheEngineThenClo
 
 TEST_F(ToastCenterTest, RequestsWithoutOneOrTwoCaptionsShowNothing)
 {
-    for (std::initializer_list<const char*> captions : {std::initializer_list<const char*>{},
-                                                        std::initializer_list<const char*>{"Yes", "No", "Ok"}}) {
+    for (std::initializer_list<const char*> captions :
+         {std::initializer_list<const char*>{}, std::initializer_list<const char*>{"Yes", "No", "Ok"}})
+    {
         ZCLogCapture log(7);
         EXPECT_EQ(Pose("x", captions), nullptr);
         const auto records = log.Records();

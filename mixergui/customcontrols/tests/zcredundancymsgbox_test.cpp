@@ -40,11 +40,13 @@ public:
 
     int GetMixerParam(tqMixerNS::ZSMixerParam* param) override
     {
-        if (param->m_Type == 9001) {
+        if (param->m_Type == 9001)
+        {
             ++inventoryReads;
             auto* inventory = static_cast<tqMixerNS::ZSMixerParamVeldranetInventory*>(param);
             inventory->m_Servers.m_Count = static_cast<uint32_t>(servers.size());
-            for (size_t i = 0; i < servers.size(); ++i) {
+            for (size_t i = 0; i < servers.size(); ++i)
+            {
                 tqMixerNS::ZSVNDevice& d = inventory->m_Servers.m_Devices[i];
                 std::strncpy(d.m_MAC, servers[i].mac, sizeof(d.m_MAC) - 1);
                 std::strncpy(d.m_Name, servers[i].name, sizeof(d.m_Name) - 1);
@@ -53,7 +55,8 @@ public:
             }
             return 0;
         }
-        if (param->m_Type == 6014) {
+        if (param->m_Type == 6014)
+        {
             auto* cpu = static_cast<tqMixerNS::ZSMixerParamCPUUsage*>(param);
             if (cpuReadings.empty())
                 return -7;
@@ -70,7 +73,8 @@ public:
         EXPECT_EQ(command->m_Size, 1085);
         EXPECT_EQ(command->m_Arg2, -1);
         EXPECT_EQ(command->m_Arg3, 0);
-        if (command->m_CommandType == 4028 && swapOnCommand) {
+        if (command->m_CommandType == 4028 && swapOnCommand)
+        {
             for (FakeServer& s : servers)
                 s.active = !s.active;
         }
@@ -111,7 +115,8 @@ TEST(RedundancyMsgBox, TestsBothServersAroundTheSwap)
     EXPECT_FALSE(box.GetSwapTimer()->isActive());
     EXPECT_FALSE(box.GetButton(0)->isEnabled());
 
-    for (int left = 15; left >= 1; --left) {
+    for (int left = 15; left >= 1; --left)
+    {
         box.OnTimeUpdate();
         EXPECT_EQ(Text(box), QStringLiteral("Redundancy Test\nTesting Server A\n%1 Second remaining...").arg(left, -2));
     }
@@ -149,7 +154,8 @@ TEST(RedundancyMsgBox, ASwapThatNeverComesFailsAfterItsTicks)
     for (int i = 0; i < 16; ++i)
         box.OnTimeUpdate();
     ASSERT_TRUE(box.GetSwapTimer()->isActive());
-    for (int left = 45; left >= 1; --left) {
+    for (int left = 45; left >= 1; --left)
+    {
         box.OnSwapTimeUpdate();
         EXPECT_TRUE(box.GetSwapTimer()->isActive()) << left;
     }

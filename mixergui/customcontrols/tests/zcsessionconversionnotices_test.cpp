@@ -52,9 +52,8 @@ TEST(SessionConversionNotices, OpensOnlyAfterAnotherGuardedDialogHasClosed)
     bool shownAfter = false;
     QTimer::singleShot(0, [&] {
         // The first dialog holds the queue; the notices ask for their turn meanwhile.
-        QTimer::singleShot(0, [&] {
-            tqMixerAppUtils::ShowSessionConversionNotices(nullptr, QStringLiteral("Converted."));
-        });
+        QTimer::singleShot(
+            0, [&] { tqMixerAppUtils::ShowSessionConversionNotices(nullptr, QStringLiteral("Converted.")); });
         QTimer::singleShot(50, [&] {
             shownWhileFirstOpen = OpenNoticesBox() != nullptr;
             first.done(0);

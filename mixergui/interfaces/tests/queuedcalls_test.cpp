@@ -13,8 +13,7 @@
 
 #include "zcqueuedcalls.h"
 
-namespace
-{
+namespace {
 void RunPosted()
 {
     QCoreApplication::processEvents();

@@ -20,8 +20,8 @@
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
 #include "zcnotificationroad.h"
-#include "zcwndonconsole.h"
 #include "zcoverviewtab.h"
+#include "zcwndonconsole.h"
 #include "zsmenu.h"
 #include "zsstartupoptions.h"
 

@@ -6,9 +6,9 @@
 // It needs an X display: xvfb-run -a -s "-screen 0 1280x800x24" reassignment_e2e <folder>
 #include "simenginemodule.h"
 #include "simmessagestestsupport.h"
-#include "zcmixerappmainwnd.h"
 #include "zce2edriver.h"
 #include "zce2emain.h"
+#include "zcmixerappmainwnd.h"
 #include "zcoutputreassignmentdialog.h"
 
 #include <QApplication>
@@ -20,8 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using e2e::MixerMainWindow;
 
@@ -31,7 +30,10 @@ int64_t g_Question = 0;
 constexpr int32_t kDevice = 0;
 constexpr int32_t kChannel = 2;
 
-ZCSimMessagesTestApi* Console() { return SimMessagesApi(ZCSimEngineModule::Get().Api()); }
+ZCSimMessagesTestApi* Console()
+{
+    return SimMessagesApi(ZCSimEngineModule::Get().Api());
+}
 
 ZCOutputReassignmentDialog* Dialog()
 {
@@ -47,7 +49,8 @@ bool Lists(const QString& rack)
 
 std::vector<std::string> Feeders()
 {
-    return MixerMainWindow() ? SimOutputFeeders(MixerMainWindow()->Services(), kDevice, kChannel) : std::vector<std::string>();
+    return MixerMainWindow() ? SimOutputFeeders(MixerMainWindow()->Services(), kDevice, kChannel)
+                             : std::vector<std::string>();
 }
 
 // The answer the console read from its question, or -1 before it has one.
@@ -78,25 +81,32 @@ void StartDriver()
 {
     const QString held = QStringLiteral("Ch 2 : Stage A 3");
     std::vector<e2e::Step> steps = {
-        Step("the window is up against the console", [] { return MixerMainWindow() && MixerMainWindow()->IsEngineReady(); },
-             [] {
-                 ZSSimOutputRoute route;
-                 route.m_StripIndex = 1;
-                 route.m_Device = kDevice;
-                 route.m_DeviceChannel = kChannel;
-                 return Console() != nullptr && Console()->TakeOutput(route) == 0;
-             }),
-        Step("the free output went to Ch 2 without a question",
-             [] { return !Dialog() && Feeders() == std::vector<std::string>{"0/1"}; }, &TakeForCh1),
-        Step("the console asks to take Ch 2's output", [held] { return Lists(held); },
-             [] { return e2e::Click(Dialog()->Form().m_pCancelBtn); }, "reassign_question.png"),
-        Step("cancelled: the console read no and Ch 2 keeps the output",
-             [] { return !Dialog() && Answer(g_Question) == 0 && Feeders() == std::vector<std::string>{"0/1"}; },
-             &TakeForCh1),
-        Step("asked again", [held] { return Lists(held); }, [] { return e2e::Click(Dialog()->Form().m_pOkBtn); }),
-        Step("accepted: the console moved the output to Ch 1",
-             [] { return !Dialog() && Answer(g_Question) == 1 && Feeders() == std::vector<std::string>{"0/0"}; },
-             [] { return true; }, "reassign_done.png"),
+        Step(
+            "the window is up against the console",
+            [] { return MixerMainWindow() && MixerMainWindow()->IsEngineReady(); },
+            [] {
+                ZSSimOutputRoute route;
+                route.m_StripIndex = 1;
+                route.m_Device = kDevice;
+                route.m_DeviceChannel = kChannel;
+                return Console() != nullptr && Console()->TakeOutput(route) == 0;
+            }),
+        Step(
+            "the free output went to Ch 2 without a question",
+            [] { return !Dialog() && Feeders() == std::vector<std::string>{"0/1"}; }, &TakeForCh1),
+        Step(
+            "the console asks to take Ch 2's output", [held] { return Lists(held); },
+            [] { return e2e::Click(Dialog()->Form().m_pCancelBtn); }, "reassign_question.png"),
+        Step(
+            "cancelled: the console read no and Ch 2 keeps the output",
+            [] { return !Dialog() && Answer(g_Question) == 0 && Feeders() == std::vector<std::string>{"0/1"}; },
+            &TakeForCh1),
+        Step(
+            "asked again", [held] { return Lists(held); }, [] { return e2e::Click(Dialog()->Form().m_pOkBtn); }),
+        Step(
+            "accepted: the console moved the output to Ch 1",
+            [] { return !Dialog() && Answer(g_Question) == 1 && Feeders() == std::vector<std::string>{"0/0"}; },
+            [] { return true; }, "reassign_done.png"),
     };
     new e2e::Driver(g_Folder, QStringLiteral("reassign"), std::move(steps));
 }

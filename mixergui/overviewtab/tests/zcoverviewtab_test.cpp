@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "simsurfacedriver.h"
-#include "zlogcapture.h"
 #include "zcfakemainwnd.h"
 #include "zcoverviewtab.h"
 #include "zctopbar_kq.h"
 #include "zemixerparamtype.h"
+#include "zlogcapture.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparamconfig.h"
 #include "zsmixerparamscenes.h"
@@ -200,9 +200,9 @@ public:
 class TestableTab : public ZCOverviewTab
 {
 public:
-    using ZCOverviewTab::ZCOverviewTab;
     using ZCOverviewTab::DoMenuSelection;
     using ZCOverviewTab::HandleMixerParamNotification;
+    using ZCOverviewTab::ZCOverviewTab;
 };
 
 class OverviewTabTest : public ::testing::Test
@@ -481,10 +481,17 @@ TEST_F(OverviewTabTest, RefreshDrawsOnlyOnceTheWindowWasShown)
 TEST_F(OverviewTabTest, InformationsReachTheModuleByKind)
 {
     ASSERT_EQ(m_pTab->LoadOverviewModule("KQ4"), 0);
-    const std::map<uint16_t, const char*> expected = {
-        {0, "HandleControlInfo(true)"}, {1, "HandleControlInfo(false)"}, {2, "Kind2"}, {3, "Kind3"},
-        {4, "Kind4"}, {5, "Kind5"}, {6, "Kind6"}, {8, "Kind8"}, {9, "Kind9"}, {12, "HandleControlInfo(true)"},
-        {13, "HandleControlInfo(true)"}};
+    const std::map<uint16_t, const char*> expected = {{0, "HandleControlInfo(true)"},
+                                                      {1, "HandleControlInfo(false)"},
+                                                      {2, "Kind2"},
+                                                      {3, "Kind3"},
+                                                      {4, "Kind4"},
+                                                      {5, "Kind5"},
+                                                      {6, "Kind6"},
+                                                      {8, "Kind8"},
+                                                      {9, "Kind9"},
+                                                      {12, "HandleControlInfo(true)"},
+                                                      {13, "HandleControlInfo(true)"}};
     for (uint16_t kind = 0; kind <= 13; ++kind)
     {
         m_Controller.m_Log.Clear();
@@ -496,8 +503,8 @@ TEST_F(OverviewTabTest, InformationsReachTheModuleByKind)
             continue;
         }
         // Kind 6 also opens the plug menu, at once on this thread.
-        const std::vector<std::string> names = kind == 6 ? std::vector<std::string>{it->second, "OpenPlugMenu"}
-                                                         : std::vector<std::string>{it->second};
+        const std::vector<std::string> names =
+            kind == 6 ? std::vector<std::string>{it->second, "OpenPlugMenu"} : std::vector<std::string>{it->second};
         ASSERT_EQ(m_Controller.m_Log.Names(), names) << kind;
         EXPECT_EQ(m_Controller.m_Log.ThreadOf(it->second), std::this_thread::get_id()) << kind;
     }
@@ -619,7 +626,7 @@ TEST_F(OverviewTabTest, TheModuleIsLockedOnlyWithThePlugInOptionAndWhenTheOption
         const char* m_Told;
     };
     const ZSCase cases[] = {
-        {true, 0, 1, "Locked(true)"},  {true, 0, 0, "Locked(false)"},  {false, 0, 1, "Locked(false)"},
+        {true, 0, 1, "Locked(true)"},  {true, 0, 0, "Locked(false)"},   {false, 0, 1, "Locked(false)"},
         {true, -7, 0, "Locked(true)"}, {false, -7, 1, "Locked(false)"},
     };
     for (const ZSCase& c : cases)

@@ -5,8 +5,7 @@
 #include "patchtestsupport.h"
 #include "zcdeviceselectorbtns.h"
 
-namespace
-{
+namespace {
 
 class ZCAssignedWnd : public ZCPatchTestWnd
 {
@@ -24,12 +23,10 @@ public:
 TEST(DeviceSelectorBtns, CaptionsByTrackHandleIdsByPositionAndNoButtonWithoutAHandle)
 {
     ZCAssignedWnd wnd;
-    wnd.devices = {MakeTestDevice(0, 0, 0, "Box A", "00:00:00:00:00:01"),
-                   MakeTestDevice(3, 0, 5, "Server", "00:00:00:00:00:09"),
-                   MakeTestDevice(0, 0, 1, "Box B", "00:00:00:00:00:02"),
-                   MakeTestDevice(0, -1, 2, "Loose", "00:00:00:00:00:03"),
-                   MakeTestDevice(1, 1, 0, "Laptop", "00:00:00:00:00:04"),
-                   MakeTestDevice(0, 2, 1, "Far", "00:00:00:00:00:05")};
+    wnd.devices = {
+        MakeTestDevice(0, 0, 0, "Box A", "00:00:00:00:00:01"),  MakeTestDevice(3, 0, 5, "Server", "00:00:00:00:00:09"),
+        MakeTestDevice(0, 0, 1, "Box B", "00:00:00:00:00:02"),  MakeTestDevice(0, -1, 2, "Loose", "00:00:00:00:00:03"),
+        MakeTestDevice(1, 1, 0, "Laptop", "00:00:00:00:00:04"), MakeTestDevice(0, 2, 1, "Far", "00:00:00:00:00:05")};
     ZCDeviceSelectorBtns builder(&wnd);
     std::vector<ZSSelectorBtn> buttons;
     ASSERT_EQ(0, builder.BuildDeviceSelectorBtns(buttons));

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QTest>
-#include <QDir>
-#include <QFileInfo>
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <cstring>
@@ -28,8 +28,7 @@
 
 using tqMixerNS::ZSTrackID;
 
-namespace
-{
+namespace {
 
 constexpr auto kWait = std::chrono::seconds(10);
 
@@ -331,8 +330,7 @@ TEST_F(PatchGridAgainstSimConsole, ATapClickComesBackInTheNextReport)
 
 }  // namespace
 
-namespace
-{
+namespace {
 
 // Pictures of the grid the manager builds from the console's reports, in three sub views, with a
 // connection in each input view. They go to $KQ4_PATCH_SCREENSHOTS when set (run under Xvfb to see
@@ -349,9 +347,9 @@ TEST_F(PatchGridAgainstSimConsole, PicturesOfThreeSubViews)
         ZESurfaceSubview_IO subView;
         const char* file;
     };
-    for (const ZSShot& shot : {ZSShot{eSurfaceSubview_IO_InputA, "patch_input_a.png"},
-                               ZSShot{eSurfaceSubview_IO_Output, "patch_output.png"},
-                               ZSShot{eSurfaceSubview_IO_LatencyGroups, "patch_latency_groups.png"}})
+    for (const ZSShot& shot :
+         {ZSShot{eSurfaceSubview_IO_InputA, "patch_input_a.png"}, ZSShot{eSurfaceSubview_IO_Output, "patch_output.png"},
+          ZSShot{eSurfaceSubview_IO_LatencyGroups, "patch_latency_groups.png"}})
     {
         ASSERT_EQ(0, m_pRx->IOViewModeWasChanged(shot.subView));
         PumpReports();
@@ -375,8 +373,7 @@ TEST_F(PatchGridAgainstSimConsole, PicturesOfThreeSubViews)
 
 }  // namespace
 
-namespace
-{
+namespace {
 
 // The main window's road as far as the PATCH page sees it: patch-view control infos and mixer
 // controls copied on the console's notification thread and handed over on the GUI thread.

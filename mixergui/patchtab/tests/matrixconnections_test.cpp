@@ -12,12 +12,10 @@
 #include "patchtestsupport.h"
 #include "zlogcapture.h"
 
-using tqTarnoV12_3_0_112::Utils::ZCLogCapture;
 using tqMixerNS::ZSTrackID;
+using tqTarnoV12_3_0_112::Utils::ZCLogCapture;
 
-namespace
-{
-
+namespace {
 
 ZSMatrixConnectionsInfo Connections(std::initializer_list<ZSMatrixConnection> connections, bool clear = false)
 {
@@ -88,8 +86,8 @@ TEST_F(GridConnections, StatusFlagsFollowTheActiveBank)
         int result;
     };
     const ZSFlagCase cases[] = {
-        {0, 1, 0, 4, 5, 0},   {0, 1, 0, 6, 7, 0}, {1, 0, 0, 0, 1, 0},  {0, 0, 0, 4, 4, 0},
-        {2, 1, 0, 4, 4, 0},   {0, -1, 0, 0, 0, -1}, {0, -1, 11, 4, 4, 0}, {1, 0, 11, 4, 1, 0},
+        {0, 1, 0, 4, 5, 0}, {0, 1, 0, 6, 7, 0},   {1, 0, 0, 0, 1, 0},   {0, 0, 0, 4, 4, 0},
+        {2, 1, 0, 4, 4, 0}, {0, -1, 0, 0, 0, -1}, {0, -1, 11, 4, 4, 0}, {1, 0, 11, 4, 1, 0},
     };
     for (const ZSFlagCase& c : cases)
     {
@@ -142,7 +140,8 @@ TEST_F(GridConnections, ARemovalAsksAndSendsTheEnginesOwnRecord)
     engine.tail5 = 77;
     wnd.assignments = {engine};
     // A mixed batch whose first connection connects is a connecting batch: no removal question.
-    EXPECT_EQ(0, Apply(Connections({{ZSMatrixLine(0, 1), ZSMatrixLine(0, 2), 1}, {ZSMatrixLine(0, 0), ZSMatrixLine(0, 3), 0}})));
+    EXPECT_EQ(0, Apply(Connections(
+                     {{ZSMatrixLine(0, 1), ZSMatrixLine(0, 2), 1}, {ZSMatrixLine(0, 0), ZSMatrixLine(0, 3), 0}})));
     EXPECT_TRUE(questions.questions.empty());
     ASSERT_EQ(1u, wnd.applied.size());
     ASSERT_EQ(2u, wnd.applied[0].size());
@@ -278,7 +277,8 @@ TEST_F(GridConnections, LatencyGroupsLogRacksAndGroups)
 {
     ZCLogCapture log;
     Show(8);
-    ASSERT_EQ(0, manager.BuildRowHeaderTreeFromHostChannelsInfo(Strips({MakeStrip(18, 0, "G1"), MakeStrip(18, 1, "G2")})));
+    ASSERT_EQ(0,
+              manager.BuildRowHeaderTreeFromHostChannelsInfo(Strips({MakeStrip(18, 0, "G1"), MakeStrip(18, 1, "G2")})));
     manager.BuildColumnHeaderTreeFromHostChannelsInfo(Strips({MakeStrip(2, 0, "Kick"), MakeStrip(2, 1, "Snare")}));
     Apply(Connections({{ZSMatrixLine(0, 1), ZSMatrixLine(0, 0), 1}}));
     ASSERT_EQ(1u, wnd.applied.size());
@@ -330,8 +330,7 @@ TEST_F(GridConnections, ReportedPairsShowAsConnectionsOfTheViewsBank)
 
 }  // namespace
 
-namespace
-{
+namespace {
 
 // The real question box: ticking "don't show this message again" leaves the box open, and the
 // answer and the tick are both reported.

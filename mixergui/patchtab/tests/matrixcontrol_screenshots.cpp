@@ -19,8 +19,7 @@
 #include "zcmatrixcontrol.h"
 #include "zcmatrixmanager.h"
 
-namespace
-{
+namespace {
 
 void Style(ZSMatrixHeaderNode* node, uint32_t background, uint32_t border, uint32_t alignment)
 {
@@ -35,7 +34,8 @@ void Style(ZSMatrixHeaderNode* node, uint32_t background, uint32_t border, uint3
 ZSMatrixHeaderTree* Rows()
 {
     ZSTestCell strips{"", {}};
-    const char* names[] = {"1 Kick", "2 Snare", "3 Hi-Hat", "4 Overheads", "5 Bass DI", "6 Keys", "7 Lead Vox", "8 BVox"};
+    const char* names[] = {"1 Kick",    "2 Snare", "3 Hi-Hat",   "4 Overheads",
+                           "5 Bass DI", "6 Keys",  "7 Lead Vox", "8 BVox"};
     for (int strip = 0; strip < 8; ++strip)
     {
         ZSTestCell name{names[strip], {}, true};
@@ -84,7 +84,8 @@ ZSMatrixHeaderTree* Columns()
         }
     }
     // The last channels of the second box are not present on the network.
-    for (ZSMatrixHeaderNode* channel = tree->ppRoots[1]->pFirstChild->pFirstChild; channel; channel = channel->pNextSibling)
+    for (ZSMatrixHeaderNode* channel = tree->ppRoots[1]->pFirstChild->pFirstChild; channel;
+         channel = channel->pNextSibling)
         if (channel->iIndex >= 10)
             channel->bEnabled = 0;
     return tree;
@@ -148,7 +149,7 @@ bool Shoot(QFrame& frame, const QString& path)
     return saved;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -177,8 +178,8 @@ int main(int argc, char** argv)
     manager.SendColumnHeaders();
 
     ZTMatrixConnections& connections = manager.connections;
-    const int pairs[][4] = {{0, 0, 0, 0}, {0, 1, 0, 1}, {0, 2, 0, 2}, {0, 3, 0, 3}, {0, 4, 0, 4}, {0, 5, 0, 5},
-                            {0, 6, 1, 0}, {0, 7, 1, 1}, {0, 8, 1, 2}, {0, 9, 1, 3}};
+    const int pairs[][4] = {{0, 0, 0, 0}, {0, 1, 0, 1}, {0, 2, 0, 2}, {0, 3, 0, 3}, {0, 4, 0, 4},
+                            {0, 5, 0, 5}, {0, 6, 1, 0}, {0, 7, 1, 1}, {0, 8, 1, 2}, {0, 9, 1, 3}};
     for (const auto& pair : pairs)
         connections.push_back(ZSMatrixConnection{ZSMatrixLine(pair[0], pair[1]), ZSMatrixLine(pair[2], pair[3]), 1});
     ZSMatrixEventData shown;
@@ -218,7 +219,8 @@ int main(int argc, char** argv)
     manager.onCallback = [&]() {
         QTimer::singleShot(0, [&]() { Shoot(frame, folder + QString("/matrix_after_%1.png").arg(++shot)); });
     };
-    std::printf("serving for %d s; frame at %d,%d\n", serve, frame.mapToGlobal(QPoint()).x(), frame.mapToGlobal(QPoint()).y());
+    std::printf("serving for %d s; frame at %d,%d\n", serve, frame.mapToGlobal(QPoint()).x(),
+                frame.mapToGlobal(QPoint()).y());
     std::fflush(stdout);
     QTimer::singleShot(serve * 1000, &application, &QApplication::quit);
     application.exec();

@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QFrame>
 #include <QHelpEvent>
-#include <QLineEdit>
 #include <QImage>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
@@ -23,8 +23,7 @@
 #include "zcmatrixmanager.h"
 #include "zterr.h"
 
-namespace
-{
+namespace {
 
 // A manager that records the library's callbacks; a test may add work to a callback.
 class ZCRecordingManager : public ZCMatrixManager
@@ -118,7 +117,7 @@ protected:
     ZSMatrixViewData* view = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(MatrixControlTest, LinesAreNumberedPerRootInDepthFirstOrder)
 {
@@ -199,8 +198,8 @@ TEST_F(MatrixControlTest, HeaderActionsCarryTheLineDepthAndIndexOfTheHitCell)
         int32_t nodeIndex;
     };
     const Case cases[] = {
-        {eMatrixAxis_Row, {0, 2}, 1, eMatrixAction_Click, {0, 1}, 1},     // "2 OH": its first line
-        {eMatrixAxis_Row, {0, 2}, 2, eMatrixAction_Context, {0, 2}, 1},   // its "R" cell
+        {eMatrixAxis_Row, {0, 2}, 1, eMatrixAction_Click, {0, 1}, 1},    // "2 OH": its first line
+        {eMatrixAxis_Row, {0, 2}, 2, eMatrixAction_Context, {0, 2}, 1},  // its "R" cell
         {eMatrixAxis_Row, {1, 0}, 1, eMatrixAction_Click, {1, 0}, 0},
         {eMatrixAxis_Column, {1, 2}, 0, eMatrixAction_Context, {1, 0}, 1},  // the device root: its slot
         {eMatrixAxis_Column, {1, 2}, 1, eMatrixAction_Click, {1, 2}, 2},
@@ -255,8 +254,10 @@ TEST_F(MatrixControlTest, ACallbackThatRebuildsTheTreesLeavesTheControlOnTheNewO
     ASSERT_EQ(0, Model().RaiseZoom(true));
     ASSERT_TRUE(WaitForCallbacks(2));
     EXPECT_EQ(26, Model().CellWidth());
-    EXPECT_EQ(QRect(0, 26, 192, 52), Model().Axis(eMatrixAxis_Row).cells[size_t(
-                                         Model().FindHeaderCell(eMatrixAxis_Row, ZSMatrixLine(0, 1), 1))].rect);
+    EXPECT_EQ(QRect(0, 26, 192, 52), Model()
+                                         .Axis(eMatrixAxis_Row)
+                                         .cells[size_t(Model().FindHeaderCell(eMatrixAxis_Row, ZSMatrixLine(0, 1), 1))]
+                                         .rect);
     // Painting reads only the control's own copies (under ASan a freed node would show here).
     EXPECT_FALSE(Widget()->grab().isNull());
 }
@@ -283,10 +284,14 @@ TEST_F(MatrixControlTest, EventTypesOfTheProtocolAreAnsweredAndOthersRefused)
     node.pData = view->pRowTree->ppRoots[1]->pFirstChild;
     EXPECT_EQ(0, Send(eMatrixEvent_RowNodeChanged, &node));
     EXPECT_EQ(QStringLiteral("3 Lead"),
-              Model().Axis(eMatrixAxis_Row).cells[size_t(Model().FindHeaderCell(eMatrixAxis_Row, ZSMatrixLine(1, 0), 1))].text);
+              Model()
+                  .Axis(eMatrixAxis_Row)
+                  .cells[size_t(Model().FindHeaderCell(eMatrixAxis_Row, ZSMatrixLine(1, 0), 1))]
+                  .text);
 
     // Clear all asks to disconnect everything shown; plus and minus ask for a zoom step.
-    ASSERT_EQ(0, SendConnections({{ZSMatrixLine(0, 0), ZSMatrixLine(0, 0), 1}, {ZSMatrixLine(1, 0), ZSMatrixLine(1, 2), 1}}));
+    ASSERT_EQ(
+        0, SendConnections({{ZSMatrixLine(0, 0), ZSMatrixLine(0, 0), 1}, {ZSMatrixLine(1, 0), ZSMatrixLine(1, 2), 1}}));
     EXPECT_EQ(0, Send(eMatrixEvent_ClearAll, nullptr));
     EXPECT_EQ(0, Send(eMatrixEvent_Plus, nullptr));
     EXPECT_EQ(0, Send(eMatrixEvent_Minus, nullptr));
@@ -341,7 +346,8 @@ TEST_F(MatrixControlTest, PointerGesturesOnTheWidgetBecomeTheLibrarysEvents)
     EXPECT_EQ(QStringLiteral("3 Vox"), editor->text());
     editor->setText("3 Lead Vox");
     QTest::keyClick(editor, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !manager.actions.empty() && manager.actions.back().iAction == eMatrixAction_TextEntered; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !manager.actions.empty() && manager.actions.back().iAction == eMatrixAction_TextEntered; }, 2000));
     EXPECT_STREQ("3 Lead Vox", manager.actions.back().szText);
     EXPECT_EQ(ZSMatrixLine(1, 0), manager.actions.back().matrixLine);
     EXPECT_EQ(1, manager.actions.back().iLevel);

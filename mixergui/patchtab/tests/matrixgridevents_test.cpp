@@ -5,12 +5,10 @@
 #include "patchtestsupport.h"
 #include "zlogcapture.h"
 
-using tqTarnoV12_3_0_112::Utils::ZCLogCapture;
 using tqMixerNS::ZSTrackID;
+using tqTarnoV12_3_0_112::Utils::ZCLogCapture;
 
-namespace
-{
-
+namespace {
 
 ZSMatrixHeaderActionData Action(int32_t action, int32_t kind, ZSMatrixLine line, int32_t level, int32_t node,
                                 const char* text = "")
@@ -62,7 +60,7 @@ struct ZSStepCase
 {
     int subView;
     uint16_t stripType;
-    int nodeType;   // the cell whose text is set before the click
+    int nodeType;  // the cell whose text is set before the click
     const char* shown;
     int level;
     int attribute;  // which attribute the engine gets
@@ -70,8 +68,7 @@ struct ZSStepCase
 };
 
 class GridValueSteps : public GridEvents, public ::testing::WithParamInterface<ZSStepCase>
-{
-};
+{};
 
 TEST_P(GridValueSteps, AClickStepsTheValueShown)
 {
@@ -87,9 +84,16 @@ TEST_P(GridValueSteps, AClickStepsTheValueShown)
     const ZSTrackID track = manager.RowLines().at(ZSMatrixLine(0, 0)).track.track;
     EXPECT_EQ(ZSStripID(static_cast<uint16_t>(track.m_TrackType), static_cast<uint16_t>(track.m_Index)),
               sent.track.m_StripID);
-    const int32_t fields[] = {0, PatchTrack::ChannelCount(sent.track, 0), 0, 0, PatchTrack::Tap(sent.track), 0,
-                              PatchTrack::AutoManual(sent.track), PatchTrack::DelayUnit(sent.track),
-                              PatchTrack::Latency(sent.track), PatchTrack::Link(sent.track)};
+    const int32_t fields[] = {0,
+                              PatchTrack::ChannelCount(sent.track, 0),
+                              0,
+                              0,
+                              PatchTrack::Tap(sent.track),
+                              0,
+                              PatchTrack::AutoManual(sent.track),
+                              PatchTrack::DelayUnit(sent.track),
+                              PatchTrack::Latency(sent.track),
+                              PatchTrack::Link(sent.track)};
     EXPECT_EQ(c.value, fields[c.attribute]);
 }
 
@@ -227,8 +231,8 @@ TEST_F(GridEvents, ValueSettersGiveTextAndColourAndRefuseUnknownValues)
         const char* text;
         int colorId;
     };
-    const ZSSetterCase cases[] = {{1, 0, "INP", 11}, {1, 3, "PSP", 14}, {4, 1, "Manual", 16},
-                                  {5, 2, "Feet", 20},  {5, 3, "Meters", 19}, {6, 1, "ON", -1}};
+    const ZSSetterCase cases[] = {{1, 0, "INP", 11},  {1, 3, "PSP", 14},    {4, 1, "Manual", 16},
+                                  {5, 2, "Feet", 20}, {5, 3, "Meters", 19}, {6, 1, "ON", -1}};
     for (const ZSSetterCase& c : cases)
     {
         EXPECT_EQ(0, manager.SetImageByNodeType(c.type, c.value, &node, manager.GetMatrixSettings()));

@@ -6,12 +6,10 @@
 #include "patchtestsupport.h"
 #include "zlogcapture.h"
 
-using tqTarnoV12_3_0_112::Utils::ZCLogCapture;
 using tqMixerNS::ZSTrackID;
+using tqTarnoV12_3_0_112::Utils::ZCLogCapture;
 
-namespace
-{
-
+namespace {
 
 int LeafCount(const ZSMatrixHeaderNode* node)
 {
@@ -50,7 +48,7 @@ TEST(ChannelGroups, GroupsByMajorTypeInByteOrderAndReportsBadEntriesWithoutStopp
 {
     ZCLogCapture log;
     const std::vector<ZSPatchDeviceChannel> entries = {
-        {0, "Digital", "AES", "D1", true}, {1, "Analog", "Mic", "A1", true}, {2, "Analog", "Line", "A2", true},
+        {0, "Digital", "AES", "D1", true}, {1, "Analog", "Mic", "A1", true},  {2, "Analog", "Line", "A2", true},
         {3, "Analog", "Mic", "A3", false}, {9, "Analog", "Mic", "bad", true}, {1, "Analog", "Mic", "dup", true},
         {5, "Digital", "AES", "D2", true},
     };
@@ -63,7 +61,8 @@ TEST(ChannelGroups, GroupsByMajorTypeInByteOrderAndReportsBadEntriesWithoutStopp
     const auto analog = groups.begin();
     EXPECT_EQ("Analog", analog->first.majorType);
     EXPECT_EQ("Mic", analog->first.minorType) << "the group keeps the minor type of its first entry";
-    EXPECT_EQ((std::vector<int>{1, 2}), (std::vector<int>{analog->second.begin()->first, std::next(analog->second.begin())->first}));
+    EXPECT_EQ((std::vector<int>{1, 2}),
+              (std::vector<int>{analog->second.begin()->first, std::next(analog->second.begin())->first}));
     EXPECT_EQ(2u, std::next(groups.begin())->second.size());
 
     EXPECT_EQ(0, ZCMatrixManager::PrepareChannelsInfoListMapByChannelType(groups, 0, entries.data(), 0));
@@ -253,8 +252,8 @@ TEST_F(HeaderTrees, InputRowsGiveStereoStripsTwoLines)
 {
     Show(0);
     manager.UpdateStripInfoFromTrackDescriptions(Strips({MakeStrip(2, 0, "Kick"), MakeStrip(2, 1, "OH", 2)}));
-    ASSERT_EQ(0, manager.BuildRowHeaderTreeFromHostChannelsInfo(
-                     Strips({MakeStrip(2, 0, "Kick"), MakeStrip(2, 1, "OH", 2)})));
+    ASSERT_EQ(
+        0, manager.BuildRowHeaderTreeFromHostChannelsInfo(Strips({MakeStrip(2, 0, "Kick"), MakeStrip(2, 1, "OH", 2)})));
     const ZSMatrixHeaderTree* tree = RowTree();
     ASSERT_EQ(2, tree->iRootCount);
     const ZSMatrixHeaderNode* channels = tree->ppRoots[0];
@@ -291,8 +290,7 @@ struct ZSRowShapeCase
 };
 
 class HostRowShapes : public HeaderTrees, public ::testing::WithParamInterface<ZSRowShapeCase>
-{
-};
+{};
 
 TEST_P(HostRowShapes, EachSubViewHasItsCellsOnALine)
 {

@@ -7,8 +7,7 @@
 
 using tqTarnoV12_3_0_112::Utils::ZCLogCapture;
 
-namespace
-{
+namespace {
 
 struct ZSZoomCase
 {
@@ -17,8 +16,7 @@ struct ZSZoomCase
 };
 
 class PatchZoomTable : public ::testing::TestWithParam<ZSZoomCase>
-{
-};
+{};
 
 TEST_P(PatchZoomTable, EveryGetterReadsTheCurrentLevel)
 {
@@ -149,7 +147,7 @@ TEST(MatrixLookups, TapAndUnitTextsMatchByPrefix)
         int unit;
     };
     const ZSTextCase cases[] = {
-        {"INP", 0, -1},     {"PRE", 1, -1},   {"PSTx", 2, -1},   {"PSP", 3, -1}, {"", -1, -1},
+        {"INP", 0, -1},     {"PRE", 1, -1},          {"PSTx", 2, -1}, {"PSP", 3, -1},    {"", -1, -1},
         {"Samples", -1, 0}, {"Milliseconds", -1, 1}, {"Feet", -1, 2}, {"Meters", -1, 3}, {"Sam", -1, -1},
     };
     for (const ZSTextCase& c : cases)
@@ -169,10 +167,9 @@ TEST(MatrixLookups, StripTypesMapToTrackTypes)
         int32_t trackType, trackIndex;
     };
     const ZSStripCase cases[] = {
-        {2, 5, 0, 5},  {3, 1, 1, 1},   {4, 2, 2, 2},   {5, 9, 2, 9},   {6, 0, 6, 0},   {7, 0, 3, 0},
-        {7, 1, 4, 0},  {7, 2, 5, 0},   {7, 3, -1, 0},  {9, 1, 8, 1},   {10, 3, 12, 3}, {11, 0, 7, 0},
-        {12, 4, 10, 4}, {13, 4, 11, 4}, {14, 1, 14, 1}, {15, 1, 15, 1}, {16, 2, 17, 2}, {17, 2, 13, 2},
-        {18, 6, 21, 6}, {8, 1, -1, -1}, {1, 0, -1, -1},
+        {2, 5, 0, 5},   {3, 1, 1, 1},   {4, 2, 2, 2},   {5, 9, 2, 9},   {6, 0, 6, 0},   {7, 0, 3, 0},   {7, 1, 4, 0},
+        {7, 2, 5, 0},   {7, 3, -1, 0},  {9, 1, 8, 1},   {10, 3, 12, 3}, {11, 0, 7, 0},  {12, 4, 10, 4}, {13, 4, 11, 4},
+        {14, 1, 14, 1}, {15, 1, 15, 1}, {16, 2, 17, 2}, {17, 2, 13, 2}, {18, 6, 21, 6}, {8, 1, -1, -1}, {1, 0, -1, -1},
     };
     for (const ZSStripCase& c : cases)
     {
@@ -257,8 +254,7 @@ struct ZSSetUpCase
 };
 
 class MatrixSetUp : public PatchManagerTest, public ::testing::WithParamInterface<ZSSetUpCase>
-{
-};
+{};
 
 TEST_P(MatrixSetUp, EverySubViewHasItsTypesBoundsFlagsAndLevels)
 {

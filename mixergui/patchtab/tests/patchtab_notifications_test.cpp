@@ -24,8 +24,7 @@
 
 using tqTarnoV12_3_0_112::Utils::ZCLogCapture;
 
-namespace
-{
+namespace {
 
 class ZCPatchTabWnd : public ZCPatchTestWnd
 {
@@ -59,7 +58,8 @@ public:
 };
 
 // A track list of the patch view: the strips, as the engine sends them for a sub view.
-std::unique_ptr<ZSSurfaceCInfoPatchView> TrackList(uint16_t subView, std::initializer_list<ZSPatchViewTrackDescription> strips,
+std::unique_ptr<ZSSurfaceCInfoPatchView> TrackList(uint16_t subView,
+                                                   std::initializer_list<ZSPatchViewTrackDescription> strips,
                                                    uint16_t third = 0, double value = 0.0)
 {
     auto list = std::make_unique<ZSSurfaceCInfoPatchView>();
@@ -194,12 +194,12 @@ TEST_F(PatchTabNotifications, SingleFieldUpdatesCheckTheirGroupAndIndex)
     struct Row
     {
         const char* what;
-        uint16_t third;     // the kind of field
-        double index;       // the notification's value
+        uint16_t third;       // the kind of field
+        double index;         // the notification's value
         std::size_t carried;  // descriptions the notification carries
         int result;
-        const char* log;    // nullptr: no log line
-        uint16_t group;     // where the change shows (when result is 0)
+        const char* log;  // nullptr: no log line
+        uint16_t group;   // where the change shows (when result is 0)
     };
     const Row rows[] = {
         {"auto/manual at index 2 of 3", 6, 2.0, 3, 0, nullptr, 18},
@@ -271,7 +271,8 @@ TEST_F(PatchTabNotifications, ATextChangeRenamesTheCachedStripOfItsType)
     ZCLogCapture log;
     ZSSurfaceControlInfo missing = PlainInfo(0, 7, 6, 0, 0.0);
     EXPECT_EQ(-1, m_pTab->NotifyView_SurfaceCInfo(&missing, IPatchTab::eKindFieldUpdate));
-    EXPECT_TRUE(log.Contains("IPatchTab::NotifySurface_SurfaceControlInfo_General_IO_TextChange: Element not found on map"));
+    EXPECT_TRUE(
+        log.Contains("IPatchTab::NotifySurface_SurfaceControlInfo_General_IO_TextChange: Element not found on map"));
 }
 
 TEST_F(PatchTabNotifications, DeviceColoursAreCountedUntilEveryColumnHasOne)
@@ -412,13 +413,13 @@ TEST_F(PatchTabNotifications, MixerControlsUpdateTheGridCellsOfTheirTrack)
         int32_t control;
         double value;
         const char* text;
-        const char* tap;   // the second strip's cells afterwards
+        const char* tap;  // the second strip's cells afterwards
         const char* name;
     };
     const Row rows[] = {
-        {7, 19, 1.0, "", "PRE", nullptr},     // the tap
-        {7, 19, 3.7, "", "PSP", nullptr},     // truncated
-        {7, 18, 0.0, "", "PSP", nullptr},     // another control of the section: nothing
+        {7, 19, 1.0, "", "PRE", nullptr},      // the tap
+        {7, 19, 3.7, "", "PSP", nullptr},      // truncated
+        {7, 18, 0.0, "", "PSP", nullptr},      // another control of the section: nothing
         {8, 0, 0.0, "Snare", "PSP", "Snare"},  // the name
         {8, 0, 0.0, "", "PSP", "Snare"},       // an empty name is no name
     };
@@ -511,7 +512,8 @@ TEST(PatchTabFirstShow, WhatAHiddenPageWasToldIsOnItsPanelsWhenTheyFirstShowAsOn
         {
             ZCSubViewPanel* eagerPanel = rows ? pages[0]->RowSelectorPanel() : pages[0]->ColSelectorPanel();
             ZCScrollableBtnPanel* made = eagerPanel->ScrollableBtnPanel();
-            ZCScrollableBtnPanel* view = (rows ? lazy->RowSelectorPanel() : lazy->ColSelectorPanel())->ScrollableBtnPanel();
+            ZCScrollableBtnPanel* view =
+                (rows ? lazy->RowSelectorPanel() : lazy->ColSelectorPanel())->ScrollableBtnPanel();
             ASSERT_EQ(2u, view->Buttons().size()) << rows;
             ASSERT_EQ(made->Buttons().size(), view->Buttons().size());
             for (size_t i = 0; i < view->Buttons().size(); ++i)

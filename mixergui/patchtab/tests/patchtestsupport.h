@@ -121,7 +121,7 @@ public:
     std::map<std::string, ZSTestDeviceTable> tables;
     std::map<std::string, tqMixerNS::ZSOwnershipInfoHB> ownership;  // absent: the read fails
     int32_t sharing = 1;
-    std::map<int, int> tracksOfType = {{0, 32}, {1, 16}, {2, 16}, {3, 1}, {4, 1}, {5, 1}, {6, 8},
+    std::map<int, int> tracksOfType = {{0, 32}, {1, 16}, {2, 16}, {3, 1},  {4, 1},  {5, 1},  {6, 8},
                                        {8, 8},  {10, 8}, {11, 8}, {12, 8}, {13, 8}, {17, 8}, {21, 8}};
     std::vector<ZSDeviceChannelAssignmentPair> assignments;
     std::set<std::pair<int, int>> taken;
@@ -130,7 +130,7 @@ public:
     bool localDaw = false;
     int32_t dawChannels = 0;
     std::map<int, std::vector<int32_t>> takenDeviceChannels;  // by output track index
-    int failParam = 0;  // a parameter type whose reads fail
+    int failParam = 0;                                        // a parameter type whose reads fail
 
     // What the manager sent.
     std::vector<ZSSentAttribute> attributes;
@@ -242,7 +242,8 @@ public:
         list = takenDeviceChannels[track.m_Index];
         return 0;
     }
-    int GetOverwrittenAssignments(const std::vector<ZSMatrixConnectionPair>&, std::set<std::pair<int, int>>& out) override
+    int GetOverwrittenAssignments(const std::vector<ZSMatrixConnectionPair>&,
+                                  std::set<std::pair<int, int>>& out) override
     {
         out = taken;
         return 0;
@@ -274,9 +275,10 @@ private:
     static bool FieldMatches(int32_t query, int32_t value) { return query == -1 || query == value; }
     static bool EndMatches(const ZSAssignmentEnd& q, const ZSAssignmentEnd& e)
     {
-        return FieldMatches(q.track.m_TrackType, e.track.m_TrackType) && FieldMatches(q.track.m_Index, e.track.m_Index) &&
-               FieldMatches(q.tap, e.tap) && FieldMatches(q.bank, e.bank) && FieldMatches(q.channel, e.channel) &&
-               FieldMatches(q.word7, e.word7) && FieldMatches(q.word8, e.word8);
+        return FieldMatches(q.track.m_TrackType, e.track.m_TrackType) &&
+               FieldMatches(q.track.m_Index, e.track.m_Index) && FieldMatches(q.tap, e.tap) &&
+               FieldMatches(q.bank, e.bank) && FieldMatches(q.channel, e.channel) && FieldMatches(q.word7, e.word7) &&
+               FieldMatches(q.word8, e.word8);
     }
     static bool Matches(const ZSDeviceChannelAssignmentPair& q, const ZSDeviceChannelAssignmentPair& a)
     {

@@ -13,7 +13,7 @@ struct ZSRecordedEvent
 {
     int32_t type;
     void* payload;
-    ZSMatrixEventData data;  // a copy, when the payload is event data
+    ZSMatrixEventData data;           // a copy, when the payload is event data
     ZTMatrixConnections connections;  // a copy of the list of a connections event
 };
 

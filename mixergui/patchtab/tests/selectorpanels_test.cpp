@@ -26,8 +26,7 @@
 #include "zcscrollablebtnpanel.h"
 #include "zcsubviewpanel.h"
 
-namespace
-{
+namespace {
 
 // The panels' signals carry int32_t; the spies need the name known.
 const int kInt32Registered = qRegisterMetaType<int32_t>("int32_t");
@@ -264,9 +263,11 @@ TEST(ScrollableBtnPanel, ACaptionReadsOnItsFace)
 {
     auto panel = MakePanel(true);
     ZCScrollableBtnPanel* view = panel->ScrollableBtnPanel();
-    for (const QString& style : {UIConst::kStylePanelHeaderTeal, UIConst::kStylePanelHeaderBlue, UIConst::kStylePanelHeaderGreen})
+    for (const QString& style :
+         {UIConst::kStylePanelHeaderTeal, UIConst::kStylePanelHeaderBlue, UIConst::kStylePanelHeaderGreen})
     {
-        QToolButton* button = view->CreateButton(ZSSelectorBtn(QStringLiteral("Input\nA"), QString(), style, true, 0, -1));
+        QToolButton* button =
+            view->CreateButton(ZSSelectorBtn(QStringLiteral("Input\nA"), QString(), style, true, 0, -1));
         button->ensurePolished();
         QLabel* caption = button->findChild<QLabel*>();
         ASSERT_NE(caption, nullptr);
@@ -284,9 +285,8 @@ TEST(ScrollableBtnPanel, AStatusWordShowsWholeInTheLargestSizeThatFits)
     const struct
     {
         const char* word;
-        int lines;      // 0: one line at the button's usual 10 pixels; 1: one line, smaller; 2: two lines
-    } cases[] = {{"OK", 0}, {"N/A  LOCAL", 0}, {"ON -  VNP MODE", 1}, {"ON -  I/O MODE", 1},
-                 {"IO SHARING  SHARED", 2}};
+        int lines;  // 0: one line at the button's usual 10 pixels; 1: one line, smaller; 2: two lines
+    } cases[] = {{"OK", 0}, {"N/A  LOCAL", 0}, {"ON -  VNP MODE", 1}, {"ON -  I/O MODE", 1}, {"IO SHARING  SHARED", 2}};
     for (const auto& c : cases)
     {
         ZSSelectorBtn device(QStringLiteral("1. Stage A"), QStringLiteral(":/Resources/Images/vn_device_image_daw.png"),
@@ -301,7 +301,8 @@ TEST(ScrollableBtnPanel, AStatusWordShowsWholeInTheLargestSizeThatFits)
         EXPECT_EQ(status->wordWrap(), c.lines == 2) << c.word;
         if (c.lines == 2)
         {
-            const QRect wrapped = metrics.boundingRect(QRect(0, 0, status->width(), 1000), Qt::TextWordWrap, status->text());
+            const QRect wrapped =
+                metrics.boundingRect(QRect(0, 0, status->width(), 1000), Qt::TextWordWrap, status->text());
             EXPECT_LE(wrapped.height(), status->height()) << c.word << ": both lines on the band";
             EXPECT_GE(status->font().pixelSize(), 7) << c.word;
         }
@@ -333,7 +334,8 @@ TEST(ScrollableBtnPanel, ButtonsArePlainChildrenOfTheStripThatScrollWithIt)
     // Six show; a step down moves the seventh button into the sixth's place.
     QToolButton* seventh = view->Buttons()[6];
     const QPoint sixthBefore = view->Buttons()[5]->mapTo(view->viewport(), QPoint(0, 0));
-    EXPECT_FALSE(view->viewport()->rect().contains(QRect(seventh->mapTo(view->viewport(), QPoint(0, 0)), seventh->size())));
+    EXPECT_FALSE(
+        view->viewport()->rect().contains(QRect(seventh->mapTo(view->viewport(), QPoint(0, 0)), seventh->size())));
     QSignalSpy moved(panel.get(), &ZCSubViewPanel::scrollPosChanged);
     Wheel(view, -120);
     ASSERT_EQ(1, moved.count());

@@ -12,11 +12,7 @@
 #include "zcmatrixmanager.h"
 #include "zterr.h"
 
-namespace
-{
-
-
-} // namespace
+namespace {}  // namespace
 
 TEST(MatrixManager, NeverStartedManagerStopsTheLibraryWithNullOnly)
 {
@@ -108,7 +104,7 @@ TEST(MatrixManager, HeaderSendersHandTheCurrentViewsTreeWithNoLine)
     ZSMatrixViewData* view = manager.GetViewData(4);
     view->pColTree = BuildTestTree({18, 18}, {TestDevice("box", 2)});
 
-    manager.SendRowHeaders();     // never built: null
+    manager.SendRowHeaders();  // never built: null
     manager.SendColumnHeaders();
     ASSERT_EQ(2u, library.events.size());
     EXPECT_EQ(eMatrixEvent_RowHeaders, library.events[0].type);
@@ -165,7 +161,7 @@ TEST(MatrixManager, TheRealLibraryRefusesToStartWithoutAFrame)
 TEST(MatrixManager, ColoursComeFromTheTableAndUnknownIdsAreBlackWithoutBeingAdded)
 {
     ZCMatrixManager manager("");
-    const std::pair<int, int> colors[] = {{0, 0x000000}, {2, 0x575757}, {8, 0x196E7D}, {9, 0x00B4C8},
+    const std::pair<int, int> colors[] = {{0, 0x000000},  {2, 0x575757},  {8, 0x196E7D},  {9, 0x00B4C8},
                                           {11, 0x26A644}, {14, 0x14A0A6}, {19, 0x575757}, {22, 0x00BEF0},
                                           {23, 0x808080}, {25, 0x14708C}, {27, 0x239DCB}};
     for (const auto& entry : colors)

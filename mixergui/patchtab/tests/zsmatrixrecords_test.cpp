@@ -8,8 +8,7 @@
 #include "matrixtrees.h"
 #include "zsmatrixrecords.h"
 
-namespace
-{
+namespace {
 
 // Every node below and including this one, in depth-first order.
 void VisitNodes(ZSMatrixHeaderNode* node, const std::function<void(ZSMatrixHeaderNode*, int)>& visit, int depth = 1)
@@ -30,7 +29,7 @@ ZSMatrixAttachedBlock* NewBlock()
     return block;
 }
 
-} // namespace
+}  // namespace
 
 TEST(MatrixRecords, InitHeaderNodeWritesEveryDefaultAndZeroesTheRest)
 {
@@ -135,7 +134,8 @@ TEST(MatrixRecords, ClearingAPartlyBuiltTreeSkipsEmptyRootEntries)
 TEST(MatrixRecords, FreeingNodeChildrenTakesTheFollowingSiblingsWithTheirSubtrees)
 {
     const long before = LiveMatrixRecords();
-    ZSMatrixHeaderTree* tree = BuildTestTree({0, 10, 10}, {ZSTestCell{"r", {{"a", {{"a0", {}}}}, {"b", {{"b0", {}}}}}}});
+    ZSMatrixHeaderTree* tree =
+        BuildTestTree({0, 10, 10}, {ZSTestCell{"r", {{"a", {{"a0", {}}}}, {"b", {{"b0", {}}}}}}});
     ZSMatrixHeaderNode* root = tree->ppRoots[0];
     ZSMatrixHeaderNode* first = root->pFirstChild;
     // Frees a's child, then b with its child; a itself stays.
@@ -216,10 +216,10 @@ TEST(MatrixRecords, ViewPropertiesStartWithTheLibraryDefaults)
     EXPECT_STREQ("", properties->szFontFamily);
     EXPECT_STREQ("", properties->szCornerImage);
     EXPECT_EQ(0, properties->aiReserved[0] | properties->aiReserved[1]);
-    const int32_t geometry[] = {properties->iCellWidth,         properties->iCellHeight,
-                                properties->iTextX,             properties->iTextY,
-                                properties->iRowHeaderFontSize, properties->iColHeaderFontSize,
-                                properties->iMinRowLines,       properties->iMinColLines};
+    const int32_t geometry[] = {
+        properties->iCellWidth,   properties->iCellHeight,        properties->iTextX,
+        properties->iTextY,       properties->iRowHeaderFontSize, properties->iColHeaderFontSize,
+        properties->iMinRowLines, properties->iMinColLines};
     EXPECT_EQ((std::vector<int32_t>{18, 18, 1, 1, 12, 12, 48, 48}), std::vector<int32_t>(geometry, geometry + 8));
     EXPECT_EQ(0, properties->bIsMaxZoomLevel | properties->bIsMinZoomLevel);
     EXPECT_EQ(nullptr, properties->pAttachedBlocks);

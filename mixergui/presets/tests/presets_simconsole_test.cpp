@@ -15,14 +15,13 @@
 #include "simpresetstestapi.h"
 #include "zcchannelpresetmenu_kq.h"
 #include "zcchannelpresetmenucommon.h"
-#include "zcscripteddialogs.h"
 #include "zcenginelink.h"
+#include "zcscripteddialogs.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
 #include "zsmixerparambasic.h"
 
-namespace
-{
+namespace {
 
 // The main window's engine road, straight to the console.
 class ZCConsoleWnd : public ZCFakeMainWnd
@@ -64,7 +63,8 @@ protected:
     // Builds the factory menu from the console's description.
     int FactoryMenu(QMenu& menu)
     {
-        auto tree = std::make_unique<tqMixerNS::ZSMixerParamMemObj>(tqMixerNS::eMixerParamType_PresetsFactoryPresetNames);
+        auto tree =
+            std::make_unique<tqMixerNS::ZSMixerParamMemObj>(tqMixerNS::eMixerParamType_PresetsFactoryPresetNames);
         EXPECT_EQ(m_pWnd->GetMixerParam(tree.get()), 0);
         return m_pCommon->BuildMenuFromDescription(static_cast<const char*>(tree->m_Data.GetPtr()),
                                                    tree->m_Data.GetPtrSize(), &menu, 15);
@@ -155,7 +155,8 @@ TEST_F(PresetsSimConsole, AFactoryPresetChosenFromTheConsolesMenuLoads)
     ASSERT_NE(kick, nullptr);
     const ZSChannelPresetMenuData data = ZSChannelPresetMenuData::FromVariant(kick->data());
     QSignalSpy loaded(m_pCommon.get(), &ZCChannelPresetMenuCommon::presetLoaded);
-    ASSERT_EQ(m_pCommon->SendPresetCommand(data.m_Name, tqMixerNS::eMixerCommandType_PresetsLoadFactory, data.m_Extra), 0);
+    ASSERT_EQ(m_pCommon->SendPresetCommand(data.m_Name, tqMixerNS::eMixerCommandType_PresetsLoadFactory, data.m_Extra),
+              0);
     EXPECT_EQ(loaded.count(), 1);
     EXPECT_DOUBLE_EQ(ControlValue(kGain), 0.35);
     std::string name;
@@ -176,7 +177,8 @@ TEST_F(PresetsSimConsole, AMalformedFactoryDescriptionIsRefusedWithoutACrash)
     EXPECT_EQ(FactoryMenu(broken), -1);
     EXPECT_TRUE(broken.actions().isEmpty());
 
-    presets->SetFactoryYaml("- {title: Vocals, subMenu: [{title: Lead}, {title: Bad, userData: huge}]}\n- {title: Late}\n");
+    presets->SetFactoryYaml(
+        "- {title: Vocals, subMenu: [{title: Lead}, {title: Bad, userData: huge}]}\n- {title: Late}\n");
     QMenu partial;
     EXPECT_EQ(FactoryMenu(partial), -2);
     ASSERT_EQ(partial.actions().size(), 1);

@@ -107,8 +107,8 @@ public:
         }
         const auto colour = m_Colours.find({control->m_ControlRef.m_TrackType, control->m_ControlRef.m_TrackIndex});
         control->m_Value = control->m_ValueSelector == 2 ? m_DefaultColour
-                           : colour != m_Colours.end() ? colour->second
-                                                      : 0.0;
+                           : colour != m_Colours.end()   ? colour->second
+                                                         : 0.0;
         return 0;
     }
     int SetMixerStruct(tqMixerNS::ZSMixerBasicStruct* record) override

@@ -16,8 +16,7 @@
 #include "zcchannelpresetmenu_kq.h"
 #include "zcscripteddialogs.h"
 
-namespace
-{
+namespace {
 
 class ChannelPresetMenu : public ::testing::Test
 {
@@ -153,7 +152,7 @@ TEST_F(ChannelPresetMenu, AUserPresetLoadsThroughTheFilterDialog)
     Choose(menu, "Kick");
     EXPECT_EQ(At<int32_t>(Last(), 20), 3003);
     EXPECT_EQ(TextAt(Last(), 1341, 1025), "Kick");
-    EXPECT_EQ(At<uint8_t>(Last(), 2366), 0);  // routing checked: not kept
+    EXPECT_EQ(At<uint8_t>(Last(), 2366), 0);   // routing checked: not kept
     EXPECT_EQ(At<int32_t>(Last(), 2367), 11);  // the rack's eleven selectors
     m_bFilterAccepts = false;
     const std::size_t sent = m_Wnd.m_Commands.size();
@@ -209,8 +208,9 @@ TEST_F(ChannelPresetMenu, ImportingSeveralPresetsOffersThemAndSaveAll)
     dialogs.AnswerFileDlg("/tmp/presets/three.xps");
     m_Wnd.m_FileNames = {"A", "B", "C"};
     m_OnSelector = [this] { m_pMenu->SelectorDialog().PresetSelected(ZCChannelPresetMenu_KQ::kSaveAllEntry); };
-    QObject::connect(&m_pMenu->SelectorDialog(), &ZCPresetSelectorDlg::PresetSelected, m_pMenu.get(),
-            [this] { m_pMenu->SelectorDialog().loadPresetClicked(); }, Qt::QueuedConnection);
+    QObject::connect(
+        &m_pMenu->SelectorDialog(), &ZCPresetSelectorDlg::PresetSelected, m_pMenu.get(),
+        [this] { m_pMenu->SelectorDialog().loadPresetClicked(); }, Qt::QueuedConnection);
     QMenu menu;
     m_pMenu->PrepareChannelPresetMenu(&menu, 0);
     Choose(menu, "Import from File");

@@ -12,8 +12,7 @@
 #include "zcchannelpresetmenucommon.h"
 #include "zcscripteddialogs.h"
 
-namespace
-{
+namespace {
 
 const char kExample[] = "- {title: A, index: 3, userData: 7}\n- {title: B, subMenu: [ {title: C} ]}\n- 5\n";
 

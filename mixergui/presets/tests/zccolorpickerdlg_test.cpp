@@ -12,8 +12,7 @@
 #include "presetsfakewnd.h"
 #include "zccolorpickerdlg.h"
 
-namespace
-{
+namespace {
 
 // Emits the main window's channel signal for the dialog.
 class ZCChannelSource : public QObject

@@ -13,8 +13,7 @@
 
 using tqMixerNS::ZSControlSelector;
 
-namespace
-{
+namespace {
 
 class PresetFilter : public ::testing::Test
 {
@@ -54,10 +53,9 @@ TEST(PresetFilterTable, HasTheGroupsInTheirCountsAndOrder)
         EXPECT_EQ(rows[i].m_IdSize, 32);
         EXPECT_EQ(rows[i].m_TrackIndex, -1);
     }
-    const std::map<int32_t, int> expected{{0, 16}, {1, 1},  {2, 64},  {3, 128}, {4, 9},  {5, 1},  {6, 2},
-                                          {7, 1},  {8, 1},  {9, 1},   {10, 1},  {11, 1}, {12, 1}, {13, 1},
-                                          {14, 1}, {15, 1}, {16, 5},  {17, 2},  {18, 1}, {19, 1}, {21, 1},
-                                          {23, 1}, {24, 1}, {31, 1}};
+    const std::map<int32_t, int> expected{{0, 16}, {1, 1},  {2, 64}, {3, 128}, {4, 9},  {5, 1},  {6, 2},  {7, 1},
+                                          {8, 1},  {9, 1},  {10, 1}, {11, 1},  {12, 1}, {13, 1}, {14, 1}, {15, 1},
+                                          {16, 5}, {17, 2}, {18, 1}, {19, 1},  {21, 1}, {23, 1}, {24, 1}, {31, 1}};
     EXPECT_EQ(counts, expected);
     EXPECT_EQ(counts.count(ZCPresetFilterTable::kAlwaysExcludedGroup), 0u);
     // Spot rows: the first, a preamp row, the last send row of group 2 and the two track rows.
@@ -105,7 +103,7 @@ TEST_F(PresetFilter, SelectAllTouchesEnabledBoxesOnly)
     QTest::mouseClick(all, Qt::LeftButton, Qt::NoModifier, QPoint(5, all->height() / 2));
     ASSERT_TRUE(all->isChecked());
     EXPECT_TRUE(fresh.Box("m_pPan")->isChecked());
-    EXPECT_FALSE(fresh.Box("m_pMute")->isChecked());      // disabled when built
+    EXPECT_FALSE(fresh.Box("m_pMute")->isChecked());  // disabled when built
     EXPECT_FALSE(fresh.Box("m_pBypassRack")->isChecked());
 
     // Prepared: the four hidden boxes are checked and stay so however Select All goes.

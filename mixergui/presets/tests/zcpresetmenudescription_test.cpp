@@ -7,8 +7,7 @@
 
 #include "zcpresetmenudescription.h"
 
-namespace
-{
+namespace {
 
 int Read(const std::string& yaml, std::vector<ZSPresetMenuEntry>& entries)
 {
@@ -73,10 +72,10 @@ TEST(PresetMenuDescription, AMalformedEntryEndsTheReadAndKeepsWhatCameBefore)
         const char* m_Yaml;
         std::vector<std::string> m_Kept;
     } cases[] = {
-        {"- {title: A}\n- {title: B, index: 40000}\n- {title: C}\n", {"A"}},       // not 16-bit
+        {"- {title: A}\n- {title: B, index: 40000}\n- {title: C}\n", {"A"}},  // not 16-bit
         {"- {title: A}\n- {title: B, index: x}\n", {"A"}},
         {"- {title: A}\n- {title: B, menuID: -40000}\n", {"A"}},
-        {"- {title: A}\n- {title: B, userData: -1}\n", {"A"}},                     // not unsigned
+        {"- {title: A}\n- {title: B, userData: -1}\n", {"A"}},                    // not unsigned
         {"- {title: A}\n- {title: B, userData: 18446744073709551616}\n", {"A"}},  // past 64 bits
         {"- {title: A}\n- {title: B, flags: 4294967296}\n", {"A"}},               // past 32 bits
         {"- {title: A}\n- {title: M, subMenu: [{title: C}, {title: D, index: z}]}\n- {title: E}\n", {"A", "M"}},

@@ -11,8 +11,7 @@
 
 #include "zcpresetselectordlg.h"
 
-namespace
-{
+namespace {
 
 QRadioButton* Radio(ZCPresetSelectorDlg& dlg, int row)
 {

@@ -21,13 +21,12 @@
 #include "zcdevicecontrol.h"
 #include "zcdevicestatus.h"
 #include "zcimagecontrast.h"
-#include "zcqcustompushbutton.h"
 #include "zcinlinetextedit.h"
 #include "zcmeterwithpeak.h"
+#include "zcqcustompushbutton.h"
 #include "zsmixerparamvnmonitoring.h"
 
-namespace
-{
+namespace {
 
 QString Style(QWidget* w, const char* name = "style")
 {
@@ -143,15 +142,15 @@ TEST(DeviceControl, FirmwareButtonTruthTable)
     const Case cases[] = {
         {true, false, false, true, false, false, false, false, "on", true},
         {true, false, false, false, false, false, false, false, "off", false},
-        {true, false, false, true, false, false, false, true, "off", false},   // suppressed
+        {true, false, false, true, false, false, false, true, "off", false},  // suppressed
         {true, false, true, false, false, false, false, false, "error", false},
         {true, false, true, true, false, false, false, false, "error", true},
-        {true, false, true, true, false, false, false, true, "error", true},   // error outranks suppression
+        {true, false, true, true, false, false, false, true, "error", true},  // error outranks suppression
         {false, false, false, true, false, false, false, false, "disable", false},
         {true, true, false, true, false, false, false, false, "disable", false},
         {true, false, true, true, true, false, false, false, "disable", false},
         {true, false, false, true, false, true, false, false, "disable", false},
-        {true, false, false, true, false, false, true, false, "on", false},    // forced off
+        {true, false, false, true, false, false, true, false, "on", false},  // forced off
     };
     for (const Case& c : cases)
     {
@@ -203,8 +202,8 @@ TEST(DeviceControl, TemperatureTexts)
         int celsius;
         int mode;
         const char* text;
-    } cases[] = {{45, 0, "Temp: 45C"},  {45, 1, "Temp: 113F"},         {45, 2, "Temp: \n45C \\ 113F"},
-                 {37, 1, "Temp: 98.6F"}, {-10, 0, "Temp: -10C"},        {45, 3, "Temp: "}};
+    } cases[] = {{45, 0, "Temp: 45C"},   {45, 1, "Temp: 113F"},  {45, 2, "Temp: \n45C \\ 113F"},
+                 {37, 1, "Temp: 98.6F"}, {-10, 0, "Temp: -10C"}, {45, 3, "Temp: "}};
     for (const auto& c : cases)
     {
         reading.m_Reading = static_cast<uint32_t>(c.celsius);
@@ -234,7 +233,8 @@ TEST(DeviceControl, ProcessorMetersFollowTheCoreCount)
     {
         int cores;
         std::pair<int, int> shown;
-    } cases[] = {{6, {4, 2}}, {1, {1, 0}}, {4, {4, 0}}, {5, {4, 1}}, {8, {4, 4}}, {12, {4, 4}}, {0, {0, 0}}, {-1, {0, 0}}};
+    } cases[] = {{6, {4, 2}}, {1, {1, 0}},  {4, {4, 0}}, {5, {4, 1}},
+                 {8, {4, 4}}, {12, {4, 4}}, {0, {0, 0}}, {-1, {0, 0}}};
     for (const auto& c : cases)
     {
         auto tile = Occupied(ZCDeviceControl::eTileServer, QStringLiteral("ss"));
@@ -272,9 +272,9 @@ TEST(DeviceControl, HeaderLookByOwnershipTypeAndBank)
         int ownership;
         const char* look;
     } cases[] = {
-        {1, 0, true, 1, "bank_a"},   {1, 1, true, 3, "bank_b"},   {2, 1, true, 1, "bank_b"},
-        {1, -1, true, 1, "empty"},   {3, -1, true, 1, "servers"}, {4, -1, true, 1, "controls"},
-        {0, 0, true, 1, "empty"},    {1, 0, true, 0, "empty"},    {3, -1, false, 1, "empty"},
+        {1, 0, true, 1, "bank_a"}, {1, 1, true, 3, "bank_b"},   {2, 1, true, 1, "bank_b"},
+        {1, -1, true, 1, "empty"}, {3, -1, true, 1, "servers"}, {4, -1, true, 1, "controls"},
+        {0, 0, true, 1, "empty"},  {1, 0, true, 0, "empty"},    {3, -1, false, 1, "empty"},
     };
     for (const auto& c : cases)
     {
@@ -350,8 +350,8 @@ TEST(DeviceControl, TheTemperatureFitsItsLabelInEveryUnitMode)
         QLabel* label = tile->TemperatureLabel();
         label->ensurePolished();
         const QRect needed =
-            QFontMetrics(label->font()).boundingRect(QRect(0, 0, label->width(), 1000), static_cast<int>(label->alignment()),
-                                                     label->text());
+            QFontMetrics(label->font())
+                .boundingRect(QRect(0, 0, label->width(), 1000), static_cast<int>(label->alignment()), label->text());
         EXPECT_LE(needed.height(), label->height()) << mode << ": " << label->text().toStdString();
         EXPECT_LE(needed.width(), label->width()) << mode << ": " << label->text().toStdString();
         EXPECT_TRUE(tile->DeviceFrame()->rect().contains(label->geometry())) << mode;
@@ -369,9 +369,9 @@ TEST(DeviceControl, ButtonsByTileType)
         bool assigned;
         bool identify, firmware, sharing, settings, meterArea;
     } cases[] = {
-        {1, true, true, true, true, true, false},      {2, true, false, false, true, true, false},
-        {3, true, true, true, false, false, true},     {4, true, false, false, false, true, false},
-        {0, true, false, false, false, false, false},  {1, false, false, false, false, false, false},
+        {1, true, true, true, true, true, false},     {2, true, false, false, true, true, false},
+        {3, true, true, true, false, false, true},    {4, true, false, false, false, true, false},
+        {0, true, false, false, false, false, false}, {1, false, false, false, false, false, false},
     };
     for (const auto& c : cases)
     {
@@ -406,10 +406,12 @@ TEST(DeviceControl, StatusWordsShowWholeAndSuffixesFollowTheMode)
     {
         auto tile = Occupied(ZCDeviceControl::eTileIODevice, QStringLiteral("aa"));
         tile->SetFonts(font, font);
-        tile->SetStatus(QString::fromLatin1(word), QStringLiteral("INT 48k"), QStringLiteral("color: gray;"), QString());
+        tile->SetStatus(QString::fromLatin1(word), QStringLiteral("INT 48k"), QStringLiteral("color: gray;"),
+                        QString());
         QLabel* status = tile->StatusLabel();
         EXPECT_EQ(status->text(), QString::fromLatin1(word));
-        EXPECT_LE(QFontMetrics(status->font()).horizontalAdvance(status->text()), status->contentsRect().width()) << word;
+        EXPECT_LE(QFontMetrics(status->font()).horizontalAdvance(status->text()), status->contentsRect().width())
+            << word;
         // The word stays on its line above the picture.
         EXPECT_LE(status->geometry().bottom(), tile->ImageLabel()->geometry().top()) << word;
         EXPECT_FALSE(status->wordWrap());
@@ -487,8 +489,11 @@ TEST(DeviceControl, StatusWordsReadInEveryColourOnThePagesFace)
     {
         const char* name;
         QString style;
-    } colours[] = {{"grey", kStyleStatusGray},     {"green", kStyleStatusGreen}, {"orange", kStyleStatusOrange},
-                   {"red", kStyleStatusRed},       {"blue", kStyleStatusBlue}};
+    } colours[] = {{"grey", kStyleStatusGray},
+                   {"green", kStyleStatusGreen},
+                   {"orange", kStyleStatusOrange},
+                   {"red", kStyleStatusRed},
+                   {"blue", kStyleStatusBlue}};
     for (const auto& c : colours)
     {
         ZSTileOnPage page(ZCDeviceControl::eTileIODevice);
@@ -564,7 +569,8 @@ TEST(DeviceControl, TheDeviceAreasTextsLieClearOfEachOtherAndOfTheMeters)
     // The meters lie on their area, and it within the device area.
     const QRect frame = server->DeviceFrame()->rect();
     EXPECT_TRUE(frame.contains(server->MeterArea()->geometry()));
-    for (QWidget* meters : {static_cast<QWidget*>(server->FirstMeters()), static_cast<QWidget*>(server->SecondMeters())})
+    for (QWidget* meters :
+         {static_cast<QWidget*>(server->FirstMeters()), static_cast<QWidget*>(server->SecondMeters())})
     {
         ASSERT_NE(meters, nullptr);
         EXPECT_FALSE(meters->isHidden());

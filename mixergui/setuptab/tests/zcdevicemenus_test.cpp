@@ -27,8 +27,7 @@
 #include "zsmixerparamveldranetinventory.h"
 #include "zsvndevicefields.h"
 
-namespace
-{
+namespace {
 
 namespace F = tqMixerAppUtils::VNDeviceField;
 using Inventory = tqMixerNS::ZSMixerParamVeldranetInventory;
@@ -183,8 +182,8 @@ TEST_F(DeviceMenusTest, DeviceListsShowUnownedThenOtherSystemsByOwnerThenOwnedHe
     QAction* networkEntry = Find(m_pPage->GetDeviceContextMenu(), QStringLiteral("Network Devices"));
     ASSERT_NE(networkEntry, nullptr);
     const QMenu& network = *networkEntry->menu();
-    EXPECT_EQ(Entries(&network), (QStringList{"A / Free", "B / Free", "|", "X-box / sys-x", "|", "Y-box / sys-y",
-                                              "|", "C / sys-host-foh"}));
+    EXPECT_EQ(Entries(&network), (QStringList{"A / Free", "B / Free", "|", "X-box / sys-x", "|", "Y-box / sys-y", "|",
+                                              "C / sys-host-foh"}));
     // Other systems' exclusive devices cannot be chosen; a free device carries its identity.
     const auto rows = network.actions();
     EXPECT_FALSE(rows[3]->isEnabled());
@@ -210,13 +209,15 @@ TEST_F(DeviceMenusTest, ADeviceOfASystemWhoseNameIsUnknownShowsItsOwnNameAlone)
     AddDevice(ios, 0, "00:00:00:00:00:0a", "Stage A");
     AddDevice(ios, 0, "00:00:00:00:00:0b", "Stage B");
     AddDevice(ios, 0, "00:00:00:00:00:0c", "Stage C");
-    m_Owners = {{"00:00:00:00:00:0a", {"gone", 3}}, {"00:00:00:00:00:0b", {"blank", 3}}, {"00:00:00:00:00:0c", {"x", 3}}};
+    m_Owners = {
+        {"00:00:00:00:00:0a", {"gone", 3}}, {"00:00:00:00:00:0b", {"blank", 3}}, {"00:00:00:00:00:0c", {"x", 3}}};
     ASSERT_TRUE(m_pPage->BuildDeviceMenu(m_pPage->BankTile(0, 0)));
     QAction* networkEntry = Find(m_pPage->GetDeviceContextMenu(), QStringLiteral("Network Devices"));
     ASSERT_NE(networkEntry, nullptr);
     const QStringList entries = Entries(networkEntry->menu());
     for (const char* row : {"Stage A", "Stage B / blank", "Stage C / sys-x"})
-        EXPECT_TRUE(entries.contains(QLatin1String(row))) << row << " in " << entries.join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(entries.contains(QLatin1String(row)))
+            << row << " in " << entries.join(QLatin1Char(',')).toStdString();
     for (const QString& entry : entries)
         EXPECT_FALSE(entry.trimmed().endsWith(QLatin1Char('/'))) << entry.toStdString();
 }
@@ -224,7 +225,8 @@ TEST_F(DeviceMenusTest, ADeviceOfASystemWhoseNameIsUnknownShowsItsOwnNameAlone)
 TEST_F(DeviceMenusTest, InformationRowsSayNAForWhatTheDeviceDoesNotReport)
 {
     tqMixerNS::ZSVNInventory& servers = m_pFull->m_Servers;
-    tqMixerNS::ZSVNDevice& server = AddDevice(servers, tqMixerNS::ZSVNDevice::eKindDSPServer, "00:00:00:00:00:10", "DSP-A");
+    tqMixerNS::ZSVNDevice& server =
+        AddDevice(servers, tqMixerNS::ZSVNDevice::eKindDSPServer, "00:00:00:00:00:10", "DSP-A");
     Put(server.m_Model, sizeof server.m_Model, "DSP-2U");
     ZCInventoryMenuImplementer implementer(&m_Wnd);
     QMenu menu;
@@ -240,7 +242,7 @@ struct ChannelCase
     const char* name;
     int countResult;  // the engine's answer to the driver-channel read
     int engineCount;
-    int recordCount;  // the host record's own count
+    int recordCount;      // the host record's own count
     const char* checked;  // the one checked entry, or "" for none
 };
 
@@ -270,7 +272,7 @@ TEST_F(DeviceMenusTest, DriverChannelsCheckTheEnginesCountElseTheHostRecordsAndN
         ownership.m_PrimaryState = 3;
         ownership.m_LocalHost = kHere;
         EXPECT_EQ(m_pPage->AddDriverChannelCountSubMenu(QStringLiteral("Driver Channels"), QFont(),
-                                                         QString::fromStdString(mac), ownership),
+                                                        QString::fromStdString(mac), ownership),
                   0);
         QAction* sub = Find(m_pPage->GetDeviceContextMenu(), QStringLiteral("Driver Channels"));
         ASSERT_NE(sub, nullptr);
@@ -434,8 +436,8 @@ TEST_F(ClockMasterTest, ThisSystemsCandidatesComeFirstByNameWithOneSeparatorAfte
                 {"00:00:00:00:00:02", {kHere, 3}},
                 {"00:00:00:00:00:03", {"mon", 3}},
                 {"00:00:00:00:00:04", {"zed", 3}}};
-    EXPECT_EQ(Build(), (QStringList{"Alpha / sys-host-foh", "Zeta / sys-host-foh", "|", "Beta / sys-zed",
-                                    "Mid / sys-mon"}));
+    EXPECT_EQ(Build(),
+              (QStringList{"Alpha / sys-host-foh", "Zeta / sys-host-foh", "|", "Beta / sys-zed", "Mid / sys-mon"}));
     EXPECT_TRUE(m_pPage->GetClockMasterMenu()->actions()[1]->isChecked());
     EXPECT_FALSE(m_pPage->GetClockMasterMenu()->actions()[0]->isCheckable());
 }
@@ -593,8 +595,8 @@ TEST_F(DeviceMenusTest, AnOccupiedIOSlotOffersClockMasterOptionsMidiAndRemove)
     HoldDevice(0, 0, QString::fromStdString(mac), ZCDeviceControl::eTileIODevice);
     ASSERT_TRUE(m_pPage->BuildDeviceMenu(m_pPage->BankTile(0, 0)));
     EXPECT_EQ(Entries(m_pPage->GetDeviceContextMenu()),
-              (QStringList{"Network Devices>", "Offline Devices>", "|", "Set Master>", "Share",
-                           "Share Preamp Control", "Assign to Veldranet MIDI Driver", "Remove"}));
+              (QStringList{"Network Devices>", "Offline Devices>", "|", "Set Master>", "Share", "Share Preamp Control",
+                           "Assign to Veldranet MIDI Driver", "Remove"}));
 
     // Another system's device: no MIDI entry, and only "Manage Device" among the options.
     m_Owners = {{mac, {"mon", 3}}};

@@ -23,8 +23,7 @@
 #include "zsmixerparamveldranetinventory.h"
 #include "zsvndevicefields.h"
 
-namespace
-{
+namespace {
 
 const char* const kMac = "00:1d:c1:0a:00:21";
 
@@ -158,19 +157,26 @@ struct GroupCase
 TEST_F(InventoryHDTest, GroupsFollowTheHDChannelCountTheFirstChannelsAvailabilityAndTheOutputRouting)
 {
     SetAvailable({0, 1, 32, 48});
-    m_Wnd.m_Routing[{11, 5}] = {0, 16};    // another device's output track
-    m_Wnd.m_Routing[{10, 7}] = {16, 17};   // this device's inputs do not check a group
+    m_Wnd.m_Routing[{11, 5}] = {0, 16};   // another device's output track
+    m_Wnd.m_Routing[{10, 7}] = {16, 17};  // this device's inputs do not check a group
     const GroupCase kCases[] = {
         {"no HD channels", 0, {0}, {}},
         {"fewer than one group", 15, {0}, {}},
         {"one group", 16, {0}, {{"1: 1-16", 0, true, true}}},
-        {"40 channels give two groups", 40, {17, 32},
-         {{"1: 1-16", 0, true, false}, {"2: 1-16", 16, false, false}}},
-        {"all four", 64, {48, 0, 5},
-         {{"1: 1-16", 0, true, true}, {"2: 1-16", 16, false, false}, {"3: 1-16", 32, true, false},
+        {"40 channels give two groups", 40, {17, 32}, {{"1: 1-16", 0, true, false}, {"2: 1-16", 16, false, false}}},
+        {"all four",
+         64,
+         {48, 0, 5},
+         {{"1: 1-16", 0, true, true},
+          {"2: 1-16", 16, false, false},
+          {"3: 1-16", 32, true, false},
           {"4: 1-16", 48, true, true}}},
-        {"never more than four", 0xFFFFFFF0u, {32},
-         {{"1: 1-16", 0, true, false}, {"2: 1-16", 16, false, false}, {"3: 1-16", 32, true, true},
+        {"never more than four",
+         0xFFFFFFF0u,
+         {32},
+         {{"1: 1-16", 0, true, false},
+          {"2: 1-16", 16, false, false},
+          {"3: 1-16", 32, true, true},
           {"4: 1-16", 48, true, false}}},
     };
     for (const GroupCase& c : kCases)
@@ -220,7 +226,8 @@ TEST_F(InventoryHDTest, WithoutTheChannelsNoSubMenuAndWithoutTheDevicesTrackNoth
         EXPECT_EQ(!m_Wnd.m_Asked.empty(), c.asked);
         if (menu)
         {
-            EXPECT_EQ(Groups(menu), (std::vector<Group>{{"1: 1-16", 0, true, c.asked}, {"2: 1-16", 16, true, c.asked}}));
+            EXPECT_EQ(Groups(menu),
+                      (std::vector<Group>{{"1: 1-16", 0, true, c.asked}, {"2: 1-16", 16, true, c.asked}}));
         }
     }
 }
@@ -294,8 +301,8 @@ TEST_F(InventoryHDTest, TheTilesSuffixFollowsTheRoutingOfBothOfTheDevicesTracks)
 TEST_F(InventoryHDTest, ATileRefreshShowsTheSlotsHDAssignment)
 {
     namespace F = tqMixerAppUtils::VNDeviceField;
-    auto assigned = MakeSharedRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(
-        tqMixerNS::eMixerParamType_AssignedInventory);
+    auto assigned =
+        MakeSharedRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(tqMixerNS::eMixerParamType_AssignedInventory);
     tqMixerNS::ZSVNDevice& device = assigned->m_IODevices.m_Devices[assigned->m_IODevices.m_Count++];
     device = m_Device;
     F::SetByte(device, F::kConnected, 1);
@@ -308,7 +315,8 @@ TEST_F(InventoryHDTest, ATileRefreshShowsTheSlotsHDAssignment)
         m_Wnd.m_bSlotAssigned = hd;
         m_Wnd.m_SlotsAsked.clear();
         ASSERT_EQ(m_pPage->RefreshVNDevicesGUI(), 0);
-        EXPECT_TRUE(m_pTile->StatusLabel()->text().endsWith(hd ? QStringLiteral(" SR HD") : QStringLiteral(" I/O MODE")))
+        EXPECT_TRUE(
+            m_pTile->StatusLabel()->text().endsWith(hd ? QStringLiteral(" SR HD") : QStringLiteral(" I/O MODE")))
             << m_pTile->StatusLabel()->text().toStdString();
         EXPECT_EQ(m_Wnd.m_SlotsAsked, (std::vector<std::pair<int, int>>{{1, 2}}));
     }

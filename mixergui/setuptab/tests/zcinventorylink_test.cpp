@@ -13,8 +13,7 @@
 #include "zemixerparamtype.h"
 #include "zsmixerparam.h"
 
-namespace
-{
+namespace {
 
 class InventoryLinkTest : public ::testing::Test
 {
@@ -25,11 +24,12 @@ protected:
     }
     void AnswerLink(int value, int result)
     {
-        m_Wnd.m_Answers.OnParam(tqMixerNS::eMixerParamType_SysInvLinkSpeed, [value, result](tqMixerNS::ZSMixerParam& p) {
-            if (result == 0)
-                p.m_Value = value;
-            return result;
-        });
+        m_Wnd.m_Answers.OnParam(tqMixerNS::eMixerParamType_SysInvLinkSpeed,
+                                [value, result](tqMixerNS::ZSMixerParam& p) {
+                                    if (result == 0)
+                                        p.m_Value = value;
+                                    return result;
+                                });
     }
     void SelectInterface(const QString& data)
     {
@@ -53,7 +53,7 @@ struct LinkCase
     int value;              // the speed it answers
     bool read;              // the engine is asked at all
     const char* status;
-    bool statusUp;          // the status label has the up style (else the alert style)
+    bool statusUp;  // the status label has the up style (else the alert style)
     const char* speed;
     bool speedUp;
 };

@@ -15,8 +15,7 @@
 #include "zemixerparamtype.h"
 #include "zsmixerparamownershipinfo.h"
 
-namespace
-{
+namespace {
 
 const QString kOwnedMac = QStringLiteral("00:1d:c1:0a:00:07");
 
@@ -61,7 +60,7 @@ struct ExclusiveCase
     const char* name;
     const char* users;  // what the users read returns
     int usersResult;
-    bool refused;       // the refusal is shown and nothing is requested
+    bool refused;  // the refusal is shown and nothing is requested
 };
 
 TEST_F(InventoryOwnershipTest, ExclusiveIsRefusedOnlyWhileOtherSystemsUseTheDevice)

@@ -20,8 +20,7 @@
 #include "zsmixerparamveldranetinventory.h"
 #include "zsvndevicefields.h"
 
-namespace
-{
+namespace {
 
 namespace F = tqMixerAppUtils::VNDeviceField;
 
@@ -90,7 +89,7 @@ TEST_F(InventoryRatesTest, ALanPortChoiceGoesToTheMainWindowUnlessTheUserKeepsTh
     struct
     {
         const char* name;
-        int driverAnswer;  // -1: the question cannot be sent
+        int driverAnswer;   // -1: the question cannot be sent
         const char* reply;  // the restart question's answer, "" when none is asked
         bool reported;
     } kCases[] = {
@@ -184,14 +183,14 @@ TEST_F(InventoryRatesTest, MasterEnablesTheRateListAndSlaveDisablesItBothWritten
 
 TEST_F(InventoryRatesTest, TheRateIsRedWhileTheClockMasterRunsAtAnotherRate)
 {
-    auto assigned = MakeSharedRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(
-        tqMixerNS::eMixerParamType_AssignedInventory);
+    auto assigned =
+        MakeSharedRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(tqMixerNS::eMixerParamType_AssignedInventory);
     tqMixerNS::ZSVNDevice& master = assigned->m_IODevices.m_Devices[assigned->m_IODevices.m_Count++];
     master.Reset();
     F::SetInt(master, F::kRole, 2);
     F::SetInt(master, F::kSampleRate, 96000);
     m_Wnd.m_Answers.ReplyWith<tqMixerNS::ZSMixerParamVeldranetInventory>(tqMixerNS::eMixerParamType_AssignedInventory,
-                                                                        assigned);
+                                                                         assigned);
     for (uint32_t rate : {48000u, 96000u})
     {
         m_pPage->SetSampleRateComboColours(rate);

@@ -1,18 +1,18 @@
 // The MIXER SETTINGS page: its control map both ways, what showing the page reads (and that it
 // writes nothing), the auto-save and start-up writes, the lock boxes and password with the
 // engine checking the password, and the tempo field.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
-#include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <cstring>
 #include <functional>
@@ -29,9 +29,9 @@
 #include "commonutils_msgbox.h"
 #include "inputdlgdriver.h"
 #include "setuptabtestsupport.h"
-#include "zcopenedurls.h"
 #include "zccontinouscontrol.h"
 #include "zcfakemainwnd.h"
+#include "zcopenedurls.h"
 #include "zcsettingstab_kq4lookandfeel.h"
 #include "zemixerparamtype.h"
 #include "zlogcapture.h"
@@ -44,9 +44,7 @@
 using namespace tqMixerNS;
 using tqTarnoV12_3_0_112::Utils::ZCLogCapture;
 
-
-namespace
-{
+namespace {
 
 // A write the page made: the type, the header value, and for the lock options the flags and the
 // password field as sent.
@@ -198,7 +196,7 @@ protected:
     std::unique_ptr<ZCSettingsTab_KQ4VN> m_pPage;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(SettingsTabTest, LabelsButtonsAndTheTempoFieldAreDarkAndReadableAndTheLockRowsClearTheirTitle)
 {
@@ -219,8 +217,8 @@ TEST_F(SettingsTabTest, LabelsButtonsAndTheTempoFieldAreDarkAndReadableAndTheLoc
     }
     auto* lock = Find<QGroupBox>("groupBox_6");
     const int titleBottom = QFontMetrics(lock->font()).height();
-    for (const char* box : {"m_pLockPluginsCheckBox", "m_pLockSurfaceCheckBox", "m_pLockRoutingCheckBox",
-                            "m_pLockPasswordCheckBox"})
+    for (const char* box :
+         {"m_pLockPluginsCheckBox", "m_pLockSurfaceCheckBox", "m_pLockRoutingCheckBox", "m_pLockPasswordCheckBox"})
     {
         QWidget* row = Find<QWidget>(box);
         EXPECT_GE(row->geometry().top(), titleBottom) << box;
@@ -306,7 +304,8 @@ TEST_F(SettingsTabTest, ControlInformationChecksOnlyOnOneAndKind23OnlyLoadsAConf
         const ZSSurfaceControlInfo info = Info(5, c.value, c.kind);
         EXPECT_EQ(m_pPage->UpdateViewBySurfaceCInfo(&info), 0) << c.what;
         EXPECT_EQ(latency->isChecked(), c.checked) << c.what;
-        const auto loads = c.kind == 23 ? std::vector<std::pair<int, bool>>{{5, false}} : std::vector<std::pair<int, bool>>{};
+        const auto loads =
+            c.kind == 23 ? std::vector<std::pair<int, bool>>{{5, false}} : std::vector<std::pair<int, bool>>{};
         EXPECT_EQ(m_Wnd.m_Loads, loads) << c.what;
     }
 }
@@ -361,7 +360,8 @@ TEST_F(SettingsTabTest, AutoSaveMinutesAndStartUpChoiceFromTheEngine)
         int interval;
         bool timed;
         QString item;
-    } intervals[] = {{45 * 60000, false, QStringLiteral("3")}, {-1, false, QStringLiteral("3")},
+    } intervals[] = {{45 * 60000, false, QStringLiteral("3")},
+                     {-1, false, QStringLiteral("3")},
                      {30 * 60000, true, QStringLiteral("30")}};
     for (const auto& c : intervals)
     {
@@ -376,7 +376,7 @@ TEST_F(SettingsTabTest, AutoSaveMinutesAndStartUpChoiceFromTheEngine)
         int option;
         bool previous, lastState, lastStateEnabled, empty;
     } startups[] = {
-        {0, true, false, true, false}, {1, true, false, true, false}, {2, false, false, false, true},
+        {0, true, false, true, false}, {1, true, false, true, false},   {2, false, false, false, true},
         {3, true, true, true, false},  {4, false, false, false, false}, {9, false, false, true, false},
     };
     for (const auto& c : startups)
@@ -502,8 +502,10 @@ TEST_F(SettingsTabTest, PasswordProtectionNeedsTheEnginesPasswordToBeRemoved)
         std::function<void(ZCInputDlg&)> act;
         bool removed;
     } cases[] = {
-        {"cancelled", [](ZCInputDlg& d) { ZCInputDlgDriver::TypeAndClick(d, QStringLiteral("secret"), "m_pCancelBtn"); }, false},
-        {"wrong", [](ZCInputDlg& d) { ZCInputDlgDriver::TypeAndClick(d, QStringLiteral("Secret"), "m_pOkBtn"); }, false},
+        {"cancelled",
+         [](ZCInputDlg& d) { ZCInputDlgDriver::TypeAndClick(d, QStringLiteral("secret"), "m_pCancelBtn"); }, false},
+        {"wrong", [](ZCInputDlg& d) { ZCInputDlgDriver::TypeAndClick(d, QStringLiteral("Secret"), "m_pOkBtn"); },
+         false},
         {"right", [](ZCInputDlg& d) { ZCInputDlgDriver::TypeAndClick(d, QStringLiteral("secret"), "m_pOkBtn"); }, true},
     };
     boxes.ClickMsgBoxCaption(QStringLiteral("Ok"));  // the wrong one is told
@@ -681,7 +683,6 @@ TEST_F(SettingsTabTest, TheStudioFamilyTradesTheAlignmentForTheAutoWizard)
     EXPECT_EQ(m_pPage->UpdateViewBySurfaceCInfo(&info), 0);
     EXPECT_TRUE(busAligned->isChecked());
 }
-
 
 TEST(SettingsTabFormTest, WhatTheMainWindowTellsAHiddenPageIsOnItsFormWhenTheFormIsMade)
 {

@@ -28,8 +28,7 @@
 
 using tqTarnoV12_3_0_112::Utils::ZCLogCapture;
 
-namespace
-{
+namespace {
 
 class ZCSetupWnd : public ZCFakeMainWnd
 {

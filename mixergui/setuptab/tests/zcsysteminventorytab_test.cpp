@@ -3,12 +3,12 @@
 // boxes ignore, the I/O count, the tile search order and the control-surface tiles.
 #include <QComboBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
-#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -41,8 +41,7 @@ namespace F = tqMixerAppUtils::VNDeviceField;
 using tqMixerNS::ZSMixerParamVeldranetInventory;
 using tqMixerNS::ZSVNDevice;
 
-namespace
-{
+namespace {
 
 class ZCInventorySignals : public QObject
 {
@@ -209,7 +208,8 @@ TEST_F(InventoryTabTest, TheTilesAreMadeAtTheFirstShowInTheFormsOrder)
     EXPECT_TRUE(m_pPage->findChildren<ZCDeviceControl*>().isEmpty());
 
     Show();
-    const QList<ZCDeviceControl*> tiles = m_pPage->findChildren<ZCDeviceControl*>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<ZCDeviceControl*> tiles =
+        m_pPage->findChildren<ZCDeviceControl*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_EQ(tiles.size(), 24);
     for (ZCDeviceControl* tile : tiles)
         EXPECT_TRUE(tile->isVisible()) << tile->objectName().toStdString();
@@ -495,8 +495,11 @@ TEST(LanPort, DisplayTextPutsTheNameLast)
     {
         const char* text;
         const char* shown;
-    } cases[] = {{"A - B - C", "B - C - A"}, {"eth0 - Simulated NIC", "Simulated NIC - eth0"}, {"None", "None"},
-                 {"eth0 -  - x", " - x - eth0"}, {"", ""}};
+    } cases[] = {{"A - B - C", "B - C - A"},
+                 {"eth0 - Simulated NIC", "Simulated NIC - eth0"},
+                 {"None", "None"},
+                 {"eth0 -  - x", " - x - eth0"},
+                 {"", ""}};
     for (const auto& c : cases)
         EXPECT_EQ(ZCLanPort::DisplayText(QString::fromUtf8(c.text)), QString::fromUtf8(c.shown)) << c.text;
 }
@@ -535,13 +538,14 @@ TEST_F(InventoryTabTest, TheLanComboListsTheInterfacesWithoutRaisingItsSignals)
     // An engine that reports more interfaces than the record holds, or none filled at all.
     for (int32_t count : {1000, -1})
     {
-        m_Wnd.m_Answers.OnParam(tqMixerNS::eMixerParamType_SysInvNetworkInterfaces, [count](tqMixerNS::ZSMixerParam& p) {
-            auto& record = static_cast<tqMixerNS::ZSMixerParamNetworkInterfaces&>(p);
-            record.m_Reserved = count;
-            for (auto& name : record.m_Interfaces)
-                std::memset(name, 'n', sizeof name);  // no terminator anywhere
-            return 0;
-        });
+        m_Wnd.m_Answers.OnParam(tqMixerNS::eMixerParamType_SysInvNetworkInterfaces,
+                                [count](tqMixerNS::ZSMixerParam& p) {
+                                    auto& record = static_cast<tqMixerNS::ZSMixerParamNetworkInterfaces&>(p);
+                                    record.m_Reserved = count;
+                                    for (auto& name : record.m_Interfaces)
+                                        std::memset(name, 'n', sizeof name);  // no terminator anywhere
+                                    return 0;
+                                });
         QStringList list;
         int current = 7;
         EXPECT_EQ(m_pPage->GetNetworkInterfaces(list, current), 0);
@@ -601,7 +605,8 @@ TEST_F(InventoryTabTest, KeysAndTheWheelNeverChangeTheLanOrSampleRateBoxes)
 
 TEST(InventoryNumbers, CalculateNumOfIOs)
 {
-    auto inventory = tqMixerNS::MakeMixerParamRecord<ZSMixerParamVeldranetInventory>(tqMixerNS::eMixerParamType_AssignedInventory);
+    auto inventory =
+        tqMixerNS::MakeMixerParamRecord<ZSMixerParamVeldranetInventory>(tqMixerNS::eMixerParamType_AssignedInventory);
     EXPECT_EQ(ZCSystemInventoryTab::CalculateNumOfIOs(*inventory), 6u);
     const struct
     {
@@ -626,9 +631,11 @@ TEST(InventoryNumbers, CalculateNumOfIOs)
     EXPECT_EQ(ZCSystemInventoryTab::CalculateNumOfIOs(*inventory), 102u);
 
     ZSVNDevice out;
-    EXPECT_EQ(ZCSystemInventoryTab::GetDeviceByMacAddress(QString::fromStdString(Mac(1)), inventory->m_IODevices, out), 0);
-    EXPECT_EQ(ZCSystemInventoryTab::GetDeviceByMacAddress(QStringLiteral("00:1D:C1:0A:00:01"), inventory->m_IODevices, out),
-              -16001);
+    EXPECT_EQ(ZCSystemInventoryTab::GetDeviceByMacAddress(QString::fromStdString(Mac(1)), inventory->m_IODevices, out),
+              0);
+    EXPECT_EQ(
+        ZCSystemInventoryTab::GetDeviceByMacAddress(QStringLiteral("00:1D:C1:0A:00:01"), inventory->m_IODevices, out),
+        -16001);
 }
 
 TEST_F(InventoryTabTest, FindDeviceTileSearchesKeysFirstThenMacs)
@@ -646,7 +653,7 @@ TEST_F(InventoryTabTest, FindDeviceTileSearchesKeysFirstThenMacs)
     {
         const char* key;
         IDeviceControl* tile;
-    } cases[] = {{"k1", a3}, {"m1", b1}, {"m2", b1}, {"m3", server}, {"k3", nullptr},
+    } cases[] = {{"k1", a3},      {"m1", b1},      {"m2", b1},    {"m3", server}, {"k3", nullptr},
                  {"m4", nullptr}, {"k4", nullptr}, {"", nullptr}, {"M1", nullptr}};
     for (const auto& c : cases)
         EXPECT_EQ(m_pPage->FindDeviceTile(QString::fromLatin1(c.key)), c.tile) << c.key;

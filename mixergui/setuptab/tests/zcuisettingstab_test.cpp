@@ -29,8 +29,7 @@
 #include "zssurfacecontrolinfo.h"
 #include "zssurfaceevent.h"
 
-namespace
-{
+namespace {
 
 // What the page sent: the control index, the value, and for a user-key event its record.
 struct ZSSent
@@ -94,7 +93,7 @@ public:
     std::map<ZTUserKey, ZSUserKeyData> m_Keys;
     std::map<ZTUserKey, std::pair<std::string, std::string>> m_Texts;
     std::vector<ZSSent> m_Sent;
-    std::vector<std::pair<ZTUserKey, bool>> m_Presses;  // true: pressed
+    std::vector<std::pair<ZTUserKey, bool>> m_Presses;   // true: pressed
     std::vector<std::pair<ZTUserKey, bool>> m_Assigned;  // true: from the console
 };
 

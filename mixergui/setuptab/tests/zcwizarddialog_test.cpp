@@ -12,8 +12,7 @@
 #include "zcwizarddialog.h"
 #include "zlogcapture.h"
 
-namespace
-{
+namespace {
 
 constexpr uint32_t kNone = 0xFFFFFFFF;
 
@@ -52,17 +51,26 @@ TEST(WizardDialog, EachQuestionButtonReportsItsIdWithTheRequest)
         QString text;
         uint32_t left, right;  // the ids the two buttons report
     } cases[] = {
-        {"auto patch", 6, {QStringLiteral("Stage A")},
-         QStringLiteral("Stage A is assigned to the VN Inventory but is not patched.\nWould you like to AutoPatch?"), 3, 2},
-        {"firmware, one argument: %2 stays", 9, {QStringLiteral("FOH")},
+        {"auto patch",
+         6,
+         {QStringLiteral("Stage A")},
+         QStringLiteral("Stage A is assigned to the VN Inventory but is not patched.\nWould you like to AutoPatch?"),
+         3,
+         2},
+        {"firmware, one argument: %2 stays",
+         9,
+         {QStringLiteral("FOH")},
          QStringLiteral("A firmware update is required to use the following devices in FOH\n %2\nWould you like to "
                         "update the firmware?"),
-         5, 6},
-        {"firmware, one argument too many changes nothing", 9,
+         5,
+         6},
+        {"firmware, one argument too many changes nothing",
+         9,
          {QStringLiteral("FOH"), QStringLiteral("IO 1"), QStringLiteral("extra")},
          QStringLiteral("A firmware update is required to use the following devices in FOH\n IO 1\nWould you like to "
                         "update the firmware?"),
-         5, 6},
+         5,
+         6},
     };
     for (const auto& c : cases)
     {
@@ -154,8 +162,14 @@ TEST(WizardDialog, NoticesFillTheirPlaceholdersAndReportTheirOneButton)
         QString text;
         uint32_t button;
     } cases[] = {
-        {13, {QStringLiteral("Stage A")}, QStringLiteral("The Stage A cannot be configured because it is disconnected."), 0},
-        {10, {QStringLiteral("IO 1")}, QStringLiteral("Firmware update succeeded for\n IO 1\nPlease restart device(s) and then press continue."), 4},
+        {13,
+         {QStringLiteral("Stage A")},
+         QStringLiteral("The Stage A cannot be configured because it is disconnected."),
+         0},
+        {10,
+         {QStringLiteral("IO 1")},
+         QStringLiteral("Firmware update succeeded for\n IO 1\nPlease restart device(s) and then press continue."),
+         4},
         {14, {QStringLiteral("FOH")}, QStringLiteral("FOH is configured and ready for use. %2"), 7},
     };
     ZCWizardDialog dialog(nullptr, Message(1), 1);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "commonutils_msgbox.h"
 #include "zccustommsgbox.h"
 #include "zcfakemainwnd.h"
 #include "zcimagecontrast.h"
@@ -25,7 +26,6 @@
 #include "zlogcapture.h"
 #include "zsmixerparambasic.h"
 #include "zsmixerparamscope.h"
-#include "commonutils_msgbox.h"
 
 using namespace tqMixerNS;
 
@@ -180,10 +180,11 @@ TEST(SectionTable, HoldsTheControlIdsOfEverySectionButtonInTableOrder)
             order.push_back(id);
         EXPECT_EQ(ZSSectionTable::Records()[i].m_ControlID.m_Size, 32u);
     }
-    const std::vector<int> expectedOrder{0, 4, 6, 15, 5, 1, 7, 8, 9, 10, 11, 12, 13, 14, 16, 18, 19, 2, 3, 17, 21, 31, 23, 24};
+    const std::vector<int> expectedOrder{0,  4,  6,  15, 5,  1, 7, 8,  9,  10, 11, 12,
+                                         13, 14, 16, 18, 19, 2, 3, 17, 21, 31, 23, 24};
     EXPECT_EQ(order, expectedOrder);  // each button's records together
-    const std::map<int, int> expectedCounts{{0, 16}, {4, 9}, {6, 2},  {15, 1}, {5, 1},  {1, 1},  {7, 1},  {8, 1},
-                                            {9, 1},  {10, 1}, {11, 1}, {12, 1}, {13, 1}, {14, 1}, {16, 5}, {18, 1},
+    const std::map<int, int> expectedCounts{{0, 16}, {4, 9},  {6, 2},   {15, 1}, {5, 1},  {1, 1},  {7, 1},  {8, 1},
+                                            {9, 1},  {10, 1}, {11, 1},  {12, 1}, {13, 1}, {14, 1}, {16, 5}, {18, 1},
                                             {19, 1}, {2, 64}, {3, 128}, {17, 2}, {21, 1}, {31, 1}, {23, 1}, {24, 1}};
     EXPECT_EQ(counts, expectedCounts);
     // Spot checks: the aux sends run controls outer, auxes inner; the mute group is a track type.
@@ -250,8 +251,9 @@ TEST_F(SelectorTest, EverySectionTileSaysItsSectionInEveryState)
                     EXPECT_NE(faces[i], faces[j]) << "tiles " << i << " and " << j << " look alike";
         }
     }
-    EXPECT_EQ(qobject_cast<ZCSectionButton*>(m_pSelector->GetSectionButton(ZSSectionTable::kRouteButtonId))->GetCaption(),
-              QStringLiteral("Route"));
+    EXPECT_EQ(
+        qobject_cast<ZCSectionButton*>(m_pSelector->GetSectionButton(ZSSectionTable::kRouteButtonId))->GetCaption(),
+        QStringLiteral("Route"));
 }
 
 TEST_F(SelectorTest, EachModeHasItsSheetsAndEveryImageExists)
@@ -288,11 +290,17 @@ TEST_F(SelectorTest, EachModeHasItsSheetsAndEveryImageExists)
         for (const char* state : {"_off", "_on", "_on_rc", "_dis"})
             missing << base + QLatin1String(state);
     }
-    missing << "channel_scope_on" << "channel_recall_safe_on" << "channel_recall_safe_off" << "channel_recall_safe_dis"
-            << "all_none_up" << "all_none_down" << "all_none_dis";
+    missing << "channel_scope_on"
+            << "channel_recall_safe_on"
+            << "channel_recall_safe_off"
+            << "channel_recall_safe_dis"
+            << "all_none_up"
+            << "all_none_down"
+            << "all_none_dis";
     EXPECT_EQ(missing.size(), 107);
     for (const QString& name : missing)
-        EXPECT_TRUE(QFile::exists(QStringLiteral(":/Resources/Images/ShowTab_KQ/%1.png").arg(name))) << name.toStdString();
+        EXPECT_TRUE(QFile::exists(QStringLiteral(":/Resources/Images/ShowTab_KQ/%1.png").arg(name)))
+            << name.toStdString();
 }
 
 TEST_F(SelectorTest, TilesAreReadableInEveryStateAndOnlyAnOnTilesBarIsAmber)
@@ -545,7 +553,7 @@ TEST_F(SelectorTest, ListLimitsOf2048)
 
 TEST_F(SelectorTest, RoutingWritesAndTheRecallSafeConfirmation)
 {
-    const std::vector<std::pair<int, int>> categories{{0, 2}, {0, 1}, {0, 6}, {0, 3}, {2, 2}, {2, 6}, {2, 3}, {1, 2},
+    const std::vector<std::pair<int, int>> categories{{0, 2}, {0, 1}, {0, 6}, {0, 3}, {2, 2}, {2, 6},   {2, 3},  {1, 2},
                                                       {1, 6}, {1, 3}, {3, 6}, {4, 6}, {5, 6}, {-1, 12}, {-1, 13}};
     // Scene scope: both states send the categories, without a question.
     Make(false);

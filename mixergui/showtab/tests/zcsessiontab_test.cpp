@@ -119,7 +119,8 @@ TEST_F(SessionTabTest, TheCurrentSessionIsMarkedAndASelectedOneLoadsWithItsDetai
     const QStringList details = m_pPage->GetDetailsArea()->toPlainText().split('\n');
     ASSERT_EQ(details.size(), 3);
     EXPECT_EQ(details[0], "Gala");
-    EXPECT_TRUE(QRegExp("Modified: \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d").exactMatch(details[1])) << details[1].toStdString();
+    EXPECT_TRUE(QRegExp("Modified: \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d").exactMatch(details[1]))
+        << details[1].toStdString();
     EXPECT_EQ(details[2], "File Size: " + QString::number(QFileInfo(gala).size()));
 
     // The note goes into the file and comes back with it.
@@ -295,9 +296,12 @@ TEST_F(SessionTabTest, RenameStaysInTheFolderAndUpdatesTheRecentList)
         int msgAnswer;  // -100: no box expected
         bool renamed;
     };
-    const Case refused[] = {{"../x", eMsgBoxBtnOk, false}, {"a/b", eMsgBoxBtnOk, false},
-                            {"", eMsgBoxBtnOk, false},     {"..", eMsgBoxBtnOk, false},
-                            {"...", eMsgBoxBtnOk, false},  {"Gala", -100, false},
+    const Case refused[] = {{"../x", eMsgBoxBtnOk, false},
+                            {"a/b", eMsgBoxBtnOk, false},
+                            {"", eMsgBoxBtnOk, false},
+                            {"..", eMsgBoxBtnOk, false},
+                            {"...", eMsgBoxBtnOk, false},
+                            {"Gala", -100, false},
                             // Exists on disk: the question comes first; Cancel leaves everything.
                             {"Kept", eMsgBoxBtnCancel, false}};
     for (const Case& c : refused)
@@ -399,9 +403,8 @@ TEST_F(SessionTabTest, TheListDetailsAndNoteAreDrawnLightOnTheDarkPage)
     Show();
     ClickRow(0);
     ASSERT_FALSE(m_pPage->GetDetailsArea()->toPlainText().isEmpty());
-    const std::pair<const char*, QWidget*> areas[] = {{"list", m_pPage->GetListView()},
-                                                      {"details", m_pPage->GetDetailsArea()},
-                                                      {"note", m_pPage->GetNotesArea()}};
+    const std::pair<const char*, QWidget*> areas[] = {
+        {"list", m_pPage->GetListView()}, {"details", m_pPage->GetDetailsArea()}, {"note", m_pPage->GetNotesArea()}};
     for (const auto& area : areas)
     {
         area.second->ensurePolished();

@@ -9,11 +9,11 @@
 //
 // Found in the "imageformats" folder of the program's Modules folder. "KQ4_STARTUP_DEVICES=no-png"
 // (or "off") leaves it out of the reading, for the start-up benchmark's side-by-side runs.
+#include <QIODevice>
 #include <QImage>
 #include <QImageIOHandler>
 #include <QImageIOPlugin>
 #include <QImageReader>
-#include <QIODevice>
 #include <QStringList>
 #include <QVariant>
 
@@ -22,8 +22,7 @@
 
 #include "zcstartup.h"
 
-namespace
-{
+namespace {
 
 // Set while a reader made here chooses its handler: the plug-in then refuses, and Qt takes its own
 // PNG reader instead of asking this plug-in again.
@@ -139,8 +138,8 @@ private:
 
 bool IsSwitchedOff()
 {
-    static const bool off =
-        (ZCStartup::ParseOffSwitch(std::getenv(ZCStartup::kOffSwitchVariable)) & ZCStartup::eStartupDevice_PngPlugin) != 0;
+    static const bool off = (ZCStartup::ParseOffSwitch(std::getenv(ZCStartup::kOffSwitchVariable)) &
+                             ZCStartup::eStartupDevice_PngPlugin) != 0;
     return off;
 }
 

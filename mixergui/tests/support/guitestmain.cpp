@@ -27,7 +27,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    if (home.isValid()) {
+    if (home.isValid())
+    {
         const QByteArray root = home.path().toUtf8();
         qputenv("HOME", root);
         qputenv("XDG_CONFIG_HOME", root + "/config");

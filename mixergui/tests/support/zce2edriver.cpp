@@ -17,11 +17,9 @@
 #include "ichildtabpage.h"
 #include "zcthreaddump.h"
 
-namespace e2e
-{
+namespace e2e {
 
-namespace
-{
+namespace {
 
 int g_Failures = 0;
 
@@ -291,8 +289,7 @@ bool Click(QWidget* widget, QPoint at)
     {
         QWidget* there = QApplication::widgetAt(global);
         std::fprintf(stderr, "click %d,%d on %s (%s) active %s grabber %s\n", global.x(), global.y(),
-                     there ? there->metaObject()->className() : "nothing",
-                     there ? qPrintable(there->objectName()) : "",
+                     there ? there->metaObject()->className() : "nothing", there ? qPrintable(there->objectName()) : "",
                      QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none",
                      QWidget::mouseGrabber() ? QWidget::mouseGrabber()->metaObject()->className() : "none");
     }

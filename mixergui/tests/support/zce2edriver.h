@@ -24,8 +24,7 @@ class QAbstractButton;
 class QAction;
 class QMenu;
 
-namespace e2e
-{
+namespace e2e {
 
 // One thing the user waits for and then does.
 struct Step
@@ -52,8 +51,7 @@ public:
     // PNGs go to folder as "<prefix>_<shot>"; the first step may take firstBoundFactor bounds (the
     // program starts meanwhile). A bound only decides when a step that is not coming has failed, so
     // it leaves room for a loaded machine.
-    Driver(QString folder, QString prefix, std::vector<Step> steps, int stepBoundMs = 45000,
-           int firstBoundFactor = 3);
+    Driver(QString folder, QString prefix, std::vector<Step> steps, int stepBoundMs = 45000, int firstBoundFactor = 3);
     ~Driver() override;
 
     // How many steps failed in this process.

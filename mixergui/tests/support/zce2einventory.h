@@ -11,8 +11,7 @@
 #include "zce2emain.h"
 #include "zcsysteminventorytab.h"
 
-namespace e2e
-{
+namespace e2e {
 
 // The inventory page while it is shown.
 inline ZCSystemInventoryTab* InventoryPage()
@@ -32,8 +31,8 @@ inline QMenu* OpenDeviceMenu()
 // The pointer moved to a screen point, as a hand moves it (the X server reports the motion).
 inline bool MoveTo(QPoint at)
 {
-    return Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-                    QString::number(at.y())});
+    return Xdotool(
+        {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y())});
 }
 
 // A right-click inside a bank tile's header, where its name label leaves the context menu to the tile.

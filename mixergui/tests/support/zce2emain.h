@@ -16,8 +16,7 @@
 #include "zcmixerappmainwnd.h"
 #include "zcscreenshots.h"
 
-namespace e2e
-{
+namespace e2e {
 
 // The shown main window as the application's own class, or nullptr.
 inline ZCMixerAppMainWnd* MixerMainWindow()
@@ -64,13 +63,25 @@ inline int RunMixerProgramInFreshHome(int argc, char** argv, QString* folder)
 // The whole of an end-to-end program's entry: the driver starts from the event loop once the
 // application exists, and main runs the program. startDriver is a function without arguments,
 // folder the QString the screenshots go to.
-#define KQ4_E2E_PROGRAM(startDriver, folder)                                  \
-    static void Kq4E2EInstallDriver() { QTimer::singleShot(0, &startDriver); } \
-    Q_COREAPP_STARTUP_FUNCTION(Kq4E2EInstallDriver)                            \
-    int main(int argc, char** argv) { return e2e::RunMixerProgram(argc, argv, &folder); }
+#define KQ4_E2E_PROGRAM(startDriver, folder)                                                                           \
+    static void Kq4E2EInstallDriver()                                                                                  \
+    {                                                                                                                  \
+        QTimer::singleShot(0, &startDriver);                                                                           \
+    }                                                                                                                  \
+    Q_COREAPP_STARTUP_FUNCTION(Kq4E2EInstallDriver)                                                                    \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        return e2e::RunMixerProgram(argc, argv, &folder);                                                              \
+    }
 
 // The same in a fresh home (RunMixerProgramInFreshHome).
-#define KQ4_E2E_PROGRAM_IN_FRESH_HOME(startDriver, folder)                    \
-    static void Kq4E2EInstallDriver() { QTimer::singleShot(0, &startDriver); } \
-    Q_COREAPP_STARTUP_FUNCTION(Kq4E2EInstallDriver)                            \
-    int main(int argc, char** argv) { return e2e::RunMixerProgramInFreshHome(argc, argv, &folder); }
+#define KQ4_E2E_PROGRAM_IN_FRESH_HOME(startDriver, folder)                                                             \
+    static void Kq4E2EInstallDriver()                                                                                  \
+    {                                                                                                                  \
+        QTimer::singleShot(0, &startDriver);                                                                           \
+    }                                                                                                                  \
+    Q_COREAPP_STARTUP_FUNCTION(Kq4E2EInstallDriver)                                                                    \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        return e2e::RunMixerProgramInFreshHome(argc, argv, &folder);                                                   \
+    }

@@ -108,7 +108,10 @@ public:
     void SendPatchTrackAttribute7(const ZSPatchViewTrackDescription&) override {}
     void SendPatchTrackAttribute8(const ZSPatchViewTrackDescription&) override {}
     void SendPatchTrackAttribute9(const ZSPatchViewTrackDescription&) override {}
-    int GetOverwrittenAssignments(const std::vector<ZSMatrixConnectionPair>&, std::set<std::pair<int, int>>&) override { return 0; }
+    int GetOverwrittenAssignments(const std::vector<ZSMatrixConnectionPair>&, std::set<std::pair<int, int>>&) override
+    {
+        return 0;
+    }
     void OpenFirmwareUpdateDialog(const QString&, uint32_t, bool, bool, const QString&) override {}
     void PostSurfaceControlInfoEvent(const ZSSurfaceControlInfo&) override {}
     void EmptyOperation97() override {}
@@ -147,7 +150,10 @@ public:
     void RecallPreviousScene() override {}
     int GetSelectedSceneIndex() override { return 0; }
     int PrepareScenesAllPagesMenus(QMenu*, ISceneActionAdder*, bool, const QString&) override { return 0; }
-    int AddScenesSubMenu(QMenu*, ISceneActionAdder*, const std::vector<SceneListEntry>&, int, int) override { return 0; }
+    int AddScenesSubMenu(QMenu*, ISceneActionAdder*, const std::vector<SceneListEntry>&, int, int) override
+    {
+        return 0;
+    }
     void GetCurrentSessionName(int, QString&, bool&) override {}
     QString GetCurrentSessionPath() override { return {}; }
     void GetSessionFolderPath(QString&) override {}

@@ -37,8 +37,8 @@ inline std::vector<std::string> FormLayout(QWidget* page)
             continue;
         const QRect r = widget->geometry();
         widgets.push_back(std::string(widget->metaObject()->className()) + " " + widget->objectName().toStdString() +
-                          " " + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
-                          std::to_string(r.width()) + "x" + std::to_string(r.height()));
+                          " " + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
+                          "x" + std::to_string(r.height()));
         for (const std::string& inner : FormLayout(widget))
             widgets.push_back("  " + inner);
     }

@@ -12,8 +12,7 @@
 #include <cmath>
 #include <map>
 
-namespace tqMixerTest
-{
+namespace tqMixerTest {
 
 inline double RelativeLuminance(const QColor& c)
 {
@@ -69,7 +68,8 @@ inline double ShareOfColour(const QImage& image, const QColor& colour, int toler
         for (int x = 0; x < image.width(); ++x)
         {
             const QColor c(image.pixel(x, y));
-            near += std::abs(c.red() - colour.red()) <= tolerance && std::abs(c.green() - colour.green()) <= tolerance &&
+            near += std::abs(c.red() - colour.red()) <= tolerance &&
+                    std::abs(c.green() - colour.green()) <= tolerance &&
                     std::abs(c.blue() - colour.blue()) <= tolerance;
         }
     return static_cast<double>(near) / (image.width() * image.height());

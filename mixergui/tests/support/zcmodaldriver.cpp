@@ -58,30 +58,35 @@ void ZCModalDriver::Poll()
 {
     m_nElapsedMs += kPollMs;
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal->isVisible()) {
+    if (modal && modal->isVisible())
+    {
         QStringList texts;
         // What the dialog says; the title a frameless box shows in its face is not part of it.
         for (QLabel* label : modal->findChildren<QLabel*>())
             if (!label->text().isEmpty() && label->objectName() != QLatin1String("m_pTitleLabel"))
                 texts << label->text();
         m_text = texts.join(QLatin1Char('\n'));
-        if (m_Act) {
+        if (m_Act)
+        {
             m_timer.stop();
             m_pDialog = modal;
             m_bDone = true;
             m_Act(*modal);
             return;
         }
-        if (m_nKey != 0) {
+        if (m_nKey != 0)
+        {
             m_timer.stop();
             m_pDialog = modal;
             m_bDone = true;
             QTest::keyClick(modal, static_cast<Qt::Key>(m_nKey));
             return;
         }
-        for (QAbstractButton* button : modal->findChildren<QAbstractButton*>()) {
+        for (QAbstractButton* button : modal->findChildren<QAbstractButton*>())
+        {
             const QVariant caption = button->property("Caption");
-            if ((caption.isValid() && caption.toString() == m_caption) || button->text() == m_caption) {
+            if ((caption.isValid() && caption.toString() == m_caption) || button->text() == m_caption)
+            {
                 m_timer.stop();
                 m_pDialog = modal;
                 m_bDone = true;
@@ -90,7 +95,8 @@ void ZCModalDriver::Poll()
             }
         }
     }
-    if (m_nElapsedMs >= m_nBoundMs) {
+    if (m_nElapsedMs >= m_nBoundMs)
+    {
         m_timer.stop();
         m_bFailed = true;
         ADD_FAILURE() << "no modal dialog with \"" << m_caption.toStdString() << "\" within " << m_nBoundMs << " ms";

@@ -15,8 +15,8 @@ T ValueAt(const Bytes& bytes, std::size_t offset)
     T value{};
     if (offset > bytes.size() || bytes.size() - offset < sizeof value)
     {
-        ADD_FAILURE() << "a read of " << sizeof value << " bytes at " << offset << " of a record of "
-                      << bytes.size() << " bytes";
+        ADD_FAILURE() << "a read of " << sizeof value << " bytes at " << offset << " of a record of " << bytes.size()
+                      << " bytes";
         return value;
     }
     std::memcpy(&value, bytes.data() + offset, sizeof value);

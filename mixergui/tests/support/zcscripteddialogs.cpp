@@ -26,14 +26,17 @@ ZCScriptedDialogs::ZCScriptedDialogs()
         shown.linksEnabled = box.AreLinksEnabled();
         shown.shownBeforeExec = box.isVisible();
         shown.status = box.GetStatus();
-        if (auto* selection = qobject_cast<ZCSnapshotSelectionMSGBox*>(&box)) {
-            if (QListWidget* list = selection->GetListWidget()) {
+        if (auto* selection = qobject_cast<ZCSnapshotSelectionMSGBox*>(&box))
+        {
+            if (QListWidget* list = selection->GetListWidget())
+            {
                 for (int i = 0; i < list->count(); ++i)
                     shown.listEntries.append(list->item(i)->text());
             }
         }
         m_msgBoxes.push_back(shown);
-        if (m_msgBoxAnswers.empty()) {
+        if (m_msgBoxAnswers.empty())
+        {
             ADD_FAILURE() << "unexpected message box: " << shown.text.toStdString();
             return 0;
         }
@@ -43,7 +46,8 @@ ZCScriptedDialogs::ZCScriptedDialogs()
     });
     ZCDialogHooks::SetFileDlgAnswerer([this](const ZSFileDlgRequest& request, QString* selectedFilter) {
         m_fileDlgs.push_back({request.caption, request.directory, request.filter, request.options});
-        if (m_fileAnswers.empty()) {
+        if (m_fileAnswers.empty())
+        {
             ADD_FAILURE() << "unexpected file dialog: " << request.caption.toStdString();
             return QString();
         }
@@ -69,7 +73,8 @@ void ZCScriptedDialogs::AnswerMsgBox(int buttonId)
 void ZCScriptedDialogs::ClickMsgBoxCaption(const QString& caption)
 {
     m_msgBoxAnswers.push_back([caption](ZCBaseCustomMsgBox& box) {
-        for (int i = 0; i < box.GetButtonCount(); ++i) {
+        for (int i = 0; i < box.GetButtonCount(); ++i)
+        {
             if (box.GetButton(i)->property("Caption").toString() == caption)
                 return box.GetButton(i)->buttonId();
         }

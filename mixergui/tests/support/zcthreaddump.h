@@ -7,8 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace e2e
-{
+namespace e2e {
 
 inline QString ThreadDump(qint64 pid, int boundMs = 60000)
 {

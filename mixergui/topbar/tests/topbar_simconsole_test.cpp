@@ -4,44 +4,42 @@
 // opens the channel menu, and talkback and clear-cues reach the console.
 #include "simconsoletestsupport.h"
 #include "zcchannelpresetmenu_kq.h"
-#include "zcqcustompushbutton.h"
-#include "zcuserkeyselection.h"
-#include "zsmixerparamconfig.h"
+#include "zccontinouscontrol.h"
+#include "zccustomlabel.h"
 #include "zcenginelink.h"
+#include "zcinlinetextedit.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
 #include "zcnotificationroad.h"
-#include "zcwndonconsole.h"
-#include "zccontinouscontrol.h"
-#include "zccustomlabel.h"
-#include "zcinlinetextedit.h"
+#include "zcqcustompushbutton.h"
 #include "zctopbar_common.h"
 #include "zctopbar_kq.h"
+#include "zcuserkeyselection.h"
+#include "zcwndonconsole.h"
 #include "zemixerparamtype.h"
 #include "zsmixerparambasic.h"
+#include "zsmixerparamconfig.h"
 
 #include <QApplication>
 #include <QInputDialog>
-#include <QToolButton>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <memory>
 
-namespace
-{
+namespace {
 
-const char* const kConsole =
-    "fixture: 1\n"
-    "scenes:\n"
-    "  recalled: 0\n"
-    "  list:\n"
-    "    - {name: Intro}\n"
-    "    - {name: Encore}\n";
+const char* const kConsole = "fixture: 1\n"
+                             "scenes:\n"
+                             "  recalled: 0\n"
+                             "  list:\n"
+                             "    - {name: Intro}\n"
+                             "    - {name: Encore}\n";
 
 class TopBarSimConsole : public ZCSimConsoleTest
 {
@@ -141,8 +139,7 @@ TEST_F(TopBarSimConsole, ATempoChangeReachesTheConsoleAndARefusedOneIsNotKept)
     EXPECT_EQ(Form().TempoValue->text(), QStringLiteral("98"));
 }
 
-namespace
-{
+namespace {
 
 // The texts of a menu and of its sub-menus.
 QStringList MenuTexts(const QMenu* menu)
@@ -230,8 +227,8 @@ TEST_F(TopBarSimConsole, TheQuickNavigationMenuListsTheChannelsAndMakesTheChosen
     tqMixerNS::ZSMixerParamMixerConfig config;
     ASSERT_EQ(m_pRx->GetMixerParam(&config), 0);
     for (uint32_t t = 0; t < types.GetNumTrackTypes(); ++t)
-        for (uint32_t n = 0; types.m_TrackTypes[t] >= 0 &&
-                             n < config.GetNumTracksOfType(static_cast<uint32_t>(types.m_TrackTypes[t]));
+        for (uint32_t n = 0;
+             types.m_TrackTypes[t] >= 0 && n < config.GetNumTracksOfType(static_cast<uint32_t>(types.m_TrackTypes[t]));
              ++n)
         {
             tqMixerNS::ZSMixerControl name;

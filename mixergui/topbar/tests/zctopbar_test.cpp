@@ -9,9 +9,9 @@
 #include "zcguimask.h"
 #include "zcinlinetextedit.h"
 #include "zcmainwndscenes.h"
+#include "zcplaintabpage.h"
 #include "zcqcustompushbutton.h"
 #include "zcstylechangecounter.h"
-#include "zcplaintabpage.h"
 #include "zctopbar_common.h"
 #include "zctopbar_kq.h"
 #include "zctopbarbtnpanel.h"
@@ -23,9 +23,11 @@
 #include "zsmixerparamvnmonitoring.h"
 #include "zsuserkeydata.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,15 +36,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QImage>
-#include <QAbstractButton>
 #include <QScreen>
-#include <QWindow>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -58,8 +58,7 @@ using namespace tqMixerNS;
 // Every operation of the interface has an answer in the product's top bar.
 static_assert(!std::is_abstract<ZCTopBar_KQ>::value, "the product's top bar answers every ITopBar operation");
 
-namespace
-{
+namespace {
 
 // The main window as the top bar reaches it: answers scripted per parameter, writes recorded.
 class ScriptedMainWnd : public ZCFakeMainWnd
@@ -297,8 +296,8 @@ protected:
         const char* names[] = {"MIXER1", "MIXER2", "CHANNEL", "SHOW", "PATCH", "SETUP"};
         for (int view = 0; view < count; ++view)
         {
-            auto* page = new ZCPlainTabPage(QString::fromLatin1(names[view]), static_cast<uint16_t>(view),
-                                               m_pTopBar.get());
+            auto* page =
+                new ZCPlainTabPage(QString::fromLatin1(names[view]), static_cast<uint16_t>(view), m_pTopBar.get());
             auto* button = new ZCQCustomPushButton(m_pTopBar.get());
             button->setCheckable(true);
             m_pTopBar->AddTabPage(page, button);
@@ -308,10 +307,7 @@ protected:
     ZCTopbarBtnPanel* Panel() const { return m_pTopBar->GetTabButtonPanel(); }
     const Ui::MainWndTopBar_KQ& Form() const { return m_pTopBar->Form(); }
     // Shows a page as the window would after the console's answer.
-    void Select(uint16_t view)
-    {
-        ASSERT_TRUE(m_pTopBar->SelectTabPage(view));
-    }
+    void Select(uint16_t view) { ASSERT_TRUE(m_pTopBar->SelectTabPage(view)); }
 
     ScriptedMainWnd m_Wnd;
     WindowSignals m_Signals;
@@ -391,13 +387,13 @@ TEST_F(TopBarTest, DetachingATabFollowsTheLockAndPicksTheNextUsableTab)
     {
         const char* name;
         int pages;
-        int checked;        // the checked tab, -1 for none
+        int checked;  // the checked tab, -1 for none
         int dragged;
         bool locked, lockSurface;
         int readResult;
         std::vector<int> hidden, disabled;
         bool detached;
-        int changeTo;       // the tab change asked for, -1 for none
+        int changeTo;  // the tab change asked for, -1 for none
     } rows[] = {
         {"only tab", 1, 0, 0, false, false, 0, {}, {}, false, -1},
         {"unchecked tab", 6, 1, 3, false, false, 0, {}, {}, true, -1},
@@ -845,10 +841,8 @@ TEST_F(TopBarTest, TheSceneLabelShowsTheRecalledScenesNumberNameAndChangeMark)
         int dirtyRead;
         const char* shown;
     } rows[] = {
-        {"no scene, dirty", -1, 1, 0, "   No Scenes"},
-        {"first, changed", 0, 1, 0, "   1:Intro*"},
-        {"first, clean", 0, 0, 0, "   1:Intro"},
-        {"dirty unreadable", 0, 0, -7, "   1:Intro*"},
+        {"no scene, dirty", -1, 1, 0, "   No Scenes"},    {"first, changed", 0, 1, 0, "   1:Intro*"},
+        {"first, clean", 0, 0, 0, "   1:Intro"},          {"dirty unreadable", 0, 0, -7, "   1:Intro*"},
         {"long name", 1, 0, 0, "   2:A sce..ame indeed"},
     };
     for (const auto& row : rows)
@@ -888,8 +882,7 @@ TEST_F(TopBarTest, SceneEntriesCarryTheirIndex)
 
 // ---- Scene menu -----------------------------------------------------------------------------------------
 
-namespace
-{
+namespace {
 // The menu's entries as "text" with "(off)" when disabled and "-" for a separator; a sub-menu's
 // entries follow its own in brackets.
 QStringList Outline(const QMenu* menu)
@@ -938,16 +931,28 @@ TEST_F(TopBarTest, TheSceneMenuOffersStoreRecallAndHotScenesAsTheConsoleAllows)
         bool noHeader;
         QStringList outline;
     } rows[] = {
-        {"no scenes, none recalled, no hot slot", 0, -1, {}, false,
+        {"no scenes, none recalled, no hot slot",
+         0,
+         -1,
+         {},
+         false,
          {"Store New", "Store(off)", "-", "Recall Scene...(off)", "Hot Scenes(off)[]", "No Scenes(off)"}},
-        {"two scenes, the first recalled, slots 1 and 8", 2, 0, {{0, 1}, {7, 0}}, false,
+        {"two scenes, the first recalled, slots 1 and 8",
+         2,
+         0,
+         {{0, 1}, {7, 0}},
+         false,
          {"Store New", "Store", "-", "Recall Scene...", "Hot Scenes[1: S2 2|8: S1 1]", "Scene 1-2[S1|S2]"}},
-        {"25 scenes make one page", 25, 4, {}, false,
+        {"25 scenes make one page",
+         25,
+         4,
+         {},
+         false,
          {"Store New", "Store", "-", "Recall Scene...", "Hot Scenes(off)[]",
-          "Scene 1-25[" + QStringList({"S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "S9", "S10", "S11", "S12", "S13",
-                                       "S14", "S15", "S16", "S17", "S18", "S19", "S20", "S21", "S22", "S23", "S24",
-                                       "S25"})
-                              .join(QLatin1Char('|')) +
+          "Scene 1-25[" +
+              QStringList({"S1",  "S2",  "S3",  "S4",  "S5",  "S6",  "S7",  "S8",  "S9",  "S10", "S11", "S12", "S13",
+                           "S14", "S15", "S16", "S17", "S18", "S19", "S20", "S21", "S22", "S23", "S24", "S25"})
+                  .join(QLatin1Char('|')) +
               "]"}},
         {"without the header only the scenes", 2, 1, {{2, 1}}, true, {"Scene 1-2[S1|S2]"}},
         {"without the header and scenes", 0, -1, {}, true, {"No Scenes(off)"}},
@@ -1166,7 +1171,8 @@ TEST_F(TopBarTest, ASceneMenuTurnedOffStaysOffThroughLocksUntilTurnedOn)
     const std::vector<std::pair<const char*, std::function<void()>>> roads = {
         {"button", [this] { QTest::mouseClick(Form().SceneMenuBtn, Qt::LeftButton); }},
         {"name", [this] { QTest::mouseClick(Form().SceneLabel, Qt::LeftButton); }},
-        {"surface", [this] {
+        {"surface",
+         [this] {
              m_pTopBar->BuildSceneMenu(true);
              m_pTopBar->ShowSceneMenu();
          }},
@@ -1220,9 +1226,10 @@ TEST_F(TopBarTest, ALockOverTheSurfacesDisablesTheToolbarButTheLockButton)
         if (row.readResult != 0)
             m_Wnd.m_FailGet[eMixerParamType_MixerSettingLockOptions] = row.readResult;
         m_pTopBar->SetConsoleLocked(row.locked);
-        for (QWidget* control : {static_cast<QWidget*>(Form().AboutBtn), static_cast<QWidget*>(Form().TempoValue),
-                                 static_cast<QWidget*>(Form().ChnDisplayTextCtrl), static_cast<QWidget*>(Form().PrevBtn),
-                                 static_cast<QWidget*>(Form().SceneMenuBtn), static_cast<QWidget*>(Form().PresetBtn)})
+        for (QWidget* control :
+             {static_cast<QWidget*>(Form().AboutBtn), static_cast<QWidget*>(Form().TempoValue),
+              static_cast<QWidget*>(Form().ChnDisplayTextCtrl), static_cast<QWidget*>(Form().PrevBtn),
+              static_cast<QWidget*>(Form().SceneMenuBtn), static_cast<QWidget*>(Form().PresetBtn)})
             EXPECT_EQ(control->isEnabled(), !row.disabled) << row.name << " " << control->objectName().toStdString();
         EXPECT_TRUE(Form().LockBtn->isEnabled()) << row.name;
         // The button shows the console's lock, also one that spares the surfaces.
@@ -1250,19 +1257,32 @@ TEST_F(TopBarTest, TheFormPlacesEveryWidgetByNameAndGeometry)
         const char* parent;
         QRect geometry;
     } rows[] = {
-        {"PresetLabel", "MainToolBar", {167, 4, 108, 29}},      {"PresetBtn", "MainToolBar", {162, 34, 116, 19}},
-        {"ChannelNameBg_KQ", "MainToolBar", {5, 4, 155, 49}},   {"ChnDisplayTextCtrl", "ChannelNameBg_KQ", {2, 2, 151, 19}},
-        {"PrevBtn", "ChannelNameBg_KQ", {1, 21, 30, 26}},       {"NextBtn", "ChannelNameBg_KQ", {124, 21, 30, 26}},
-        {"ChnMenuBtn", "ChannelNameBg_KQ", {24, 21, 104, 26}},  {"SafeLabel", "ChannelNameBg_KQ", {27, 34, 30, 10}},
-        {"ClearSoloBtn", "MainToolBar", {282, 1, 50, 30}},      {"ShowCueBtn", "MainToolBar", {282, 31, 50, 26}},
-        {"TalkBackBtn", "MainToolBar", {333, 1, 50, 30}},       {"ShowTalkBackBtn", "MainToolBar", {333, 31, 50, 26}},
-        {"TempoButton", "MainToolBar", {385, 1, 50, 56}},       {"BPMValueBG", "MainToolBar", {385, 1, 50, 20}},
-        {"TempoValue", "MainToolBar", {390, 4, 40, 17}},        {"m_pTempoLED", "MainToolBar", {385, 1, 50, 56}},
-        {"FullScreenBtn", "MainToolBar", {1199, 29, 36, 23}},   {"LockBtn", "MainToolBar", {1160, 29, 36, 23}},
-        {"PeakCPUUsage", "MainToolBar", {885, 34, 66, 10}},     {"ErrorMsgTextCtrl", "MainToolBar", {960, 30, 185, 17}},
-        {"SceneLabel", "MainToolBar", {857, 11, 185, 15}},      {"m_pVNSStatus", "MainToolBar", {856, 28, 28, 19}},
-        {"CPUUsage", "MainToolBar", {887, 34, 66, 10}},         {"DSPText", "MainToolBar", {887, 34, 66, 10}},
-        {"SceneMenuBtn", "MainToolBar", {1033, 8, 32, 20}},     {"AboutBtn", "MainToolBar", {1240, 30, 33, 20}},
+        {"PresetLabel", "MainToolBar", {167, 4, 108, 29}},
+        {"PresetBtn", "MainToolBar", {162, 34, 116, 19}},
+        {"ChannelNameBg_KQ", "MainToolBar", {5, 4, 155, 49}},
+        {"ChnDisplayTextCtrl", "ChannelNameBg_KQ", {2, 2, 151, 19}},
+        {"PrevBtn", "ChannelNameBg_KQ", {1, 21, 30, 26}},
+        {"NextBtn", "ChannelNameBg_KQ", {124, 21, 30, 26}},
+        {"ChnMenuBtn", "ChannelNameBg_KQ", {24, 21, 104, 26}},
+        {"SafeLabel", "ChannelNameBg_KQ", {27, 34, 30, 10}},
+        {"ClearSoloBtn", "MainToolBar", {282, 1, 50, 30}},
+        {"ShowCueBtn", "MainToolBar", {282, 31, 50, 26}},
+        {"TalkBackBtn", "MainToolBar", {333, 1, 50, 30}},
+        {"ShowTalkBackBtn", "MainToolBar", {333, 31, 50, 26}},
+        {"TempoButton", "MainToolBar", {385, 1, 50, 56}},
+        {"BPMValueBG", "MainToolBar", {385, 1, 50, 20}},
+        {"TempoValue", "MainToolBar", {390, 4, 40, 17}},
+        {"m_pTempoLED", "MainToolBar", {385, 1, 50, 56}},
+        {"FullScreenBtn", "MainToolBar", {1199, 29, 36, 23}},
+        {"LockBtn", "MainToolBar", {1160, 29, 36, 23}},
+        {"PeakCPUUsage", "MainToolBar", {885, 34, 66, 10}},
+        {"ErrorMsgTextCtrl", "MainToolBar", {960, 30, 185, 17}},
+        {"SceneLabel", "MainToolBar", {857, 11, 185, 15}},
+        {"m_pVNSStatus", "MainToolBar", {856, 28, 28, 19}},
+        {"CPUUsage", "MainToolBar", {887, 34, 66, 10}},
+        {"DSPText", "MainToolBar", {887, 34, 66, 10}},
+        {"SceneMenuBtn", "MainToolBar", {1033, 8, 32, 20}},
+        {"AboutBtn", "MainToolBar", {1240, 30, 33, 20}},
         {"MTCLabel", "MainToolBar", {1066, 11, 81, 15}},
     };
     for (const auto& row : rows)

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "fakeprovider.h"
-#include "zlogcapture.h"
 #include "zcmenucommon.h"
+#include "zlogcapture.h"
 
 using tqMenuUtilsNS::ZCAssignmentBatchGetter;
 using tqMenuUtilsNS::ZCMenuParameters;
@@ -37,8 +37,8 @@ std::vector<uint8_t> QueryBytes(const std::vector<int32_t>& source, const std::v
         put(4 * i, source[i]);
         put(36 + 4 * i, destination[i]);
     }
-    put(72, 0);    // tail0
-    out[76] = 0;   // state
+    put(72, 0);   // tail0
+    out[76] = 0;  // state
     put(77, -1);
     put(81, -1);
     put(85, 0);
@@ -141,6 +141,5 @@ TEST(AssignmentBatchGetter, OnlyTheSecondReadsFailureIsReported)
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(records.back().m_Text, "Couldn't retrieve assignments");
     EXPECT_EQ(records.back().m_Level, 6);
-    EXPECT_NE(records.back().m_Function.find("ZCAssignmentBatchGetter::GetAssignmentBatch"),
-              std::string::npos);
+    EXPECT_NE(records.back().m_Function.find("ZCAssignmentBatchGetter::GetAssignmentBatch"), std::string::npos);
 }

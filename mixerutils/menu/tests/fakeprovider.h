@@ -30,7 +30,7 @@ public:
     std::vector<int> m_BatchResults;
 
     std::vector<std::vector<uint8_t>> m_Calls;  // every record's bytes as handed in
-    std::vector<uint32_t> m_AllocatedAtRead;     // a batch's allocated count at each read
+    std::vector<uint32_t> m_AllocatedAtRead;    // a batch's allocated count at each read
 
     int GetMixerStruct(tqMixerNS::ZSMixerBasicStruct* record) override
     {

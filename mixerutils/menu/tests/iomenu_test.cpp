@@ -48,7 +48,10 @@ const ZSMenuAction* Child(const ZSMenuAction* level, const std::string& text)
     return nullptr;
 }
 
-const ZSMenuLevel* Level(const ZSMenuAction* a) { return dynamic_cast<const ZSMenuLevel*>(a); }
+const ZSMenuLevel* Level(const ZSMenuAction* a)
+{
+    return dynamic_cast<const ZSMenuLevel*>(a);
+}
 
 std::vector<std::string> Texts(const ZSMenuAction* level)
 {
@@ -286,8 +289,8 @@ TEST_F(IOMenuSimConsole, TwentyDevicesOf256OutputsGiveEveryItemItsOwnId)
     EXPECT_GT(ids.size(), 65535u);
     EXPECT_EQ(std::set<int32_t>(ids.begin(), ids.end()).size(), ids.size());
     // The last item is still found by its id and routes the strip: Dev19, 7.1, the last run, the variant.
-    const ZSMenuAction* last = Level(Level(Child(Child(root.get(), "7.1"), "Dev19"))->m_Children.back().get())
-                                   ->m_Children.back().get();
+    const ZSMenuAction* last =
+        Level(Level(Child(Child(root.get(), "7.1"), "Dev19"))->m_Children.back().get())->m_Children.back().get();
     EXPECT_EQ(last->m_ActionID, ids.back());
     EXPECT_TRUE(Choose(last));
     EXPECT_EQ(m_pConsole->OutputsOf(kInputStrip).size(), 8u);
@@ -319,8 +322,9 @@ TEST_F(IOMenuSimConsole, ACurrentAssignmentItemSendsItsCommandAndNoneRemovesEver
         std::memcpy(&v, sent.data() + at, 2);
         return v;
     };
-    EXPECT_EQ((std::vector<int32_t>{i32(0), i32(4), i32(8), i32(20), i32(40), i16(44), i32(46), i16(50), i32(52), i32(56)}),
-              (std::vector<int32_t>{1085, 3, 0, 4019, 0 /* the console's answer */, 256, -1, 256, 0, 0}));
+    EXPECT_EQ(
+        (std::vector<int32_t>{i32(0), i32(4), i32(8), i32(20), i32(40), i16(44), i32(46), i16(50), i32(52), i32(56)}),
+        (std::vector<int32_t>{1085, 3, 0, 4019, 0 /* the console's answer */, 256, -1, 256, 0, 0}));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(sent.data()) + 60), kBoxMacA);
     EXPECT_EQ(m_pConsole->OutputsOf(kInputStrip).size(), 2u);
     EXPECT_TRUE(Choose(Child(root.get(), "None")));
@@ -331,21 +335,23 @@ struct ZSRoutingCase
 {
     const char* m_Name;
     int m_Inputs, m_InStem, m_Outputs, m_OutStem;
-    std::vector<int> m_InputsFrom;   // device input first channel and count, or empty
-    std::vector<int> m_OutputsTo;    // device (11, index) first channel, count
-    int m_Kind;                      // menu
-    std::vector<std::string> m_Path; // texts from the root to the item
-    std::vector<int> m_OutConnected; // device A outputs connected elsewhere
+    std::vector<int> m_InputsFrom;    // device input first channel and count, or empty
+    std::vector<int> m_OutputsTo;     // device (11, index) first channel, count
+    int m_Kind;                       // menu
+    std::vector<std::string> m_Path;  // texts from the root to the item
+    std::vector<int> m_OutConnected;  // device A outputs connected elsewhere
     std::vector<std::string> m_ExpectInputs;
     std::vector<std::string> m_ExpectOutputs;
     std::pair<int, int> m_ExpectInWidth, m_ExpectOutWidth;
 };
 
-void PrintTo(const ZSRoutingCase& c, std::ostream* os) { *os << c.m_Name; }
+void PrintTo(const ZSRoutingCase& c, std::ostream* os)
+{
+    *os << c.m_Name;
+}
 
 class IOMenuPolicy : public IOMenuSimConsole, public ::testing::WithParamInterface<ZSRoutingCase>
-{
-};
+{};
 
 TEST_P(IOMenuPolicy, ChoosingTheItemLeavesTheExpectedRouting)
 {
@@ -358,7 +364,9 @@ TEST_P(IOMenuPolicy, ChoosingTheItemLeavesTheExpectedRouting)
     }
     if (!c.m_OutputsTo.empty())
     {
-        ASSERT_EQ(m_pConsole->ConnectOutputs(kInputStrip, ZSTrackID(11, c.m_OutputsTo[0]), c.m_OutputsTo[1], c.m_OutputsTo[2]), 0);
+        ASSERT_EQ(m_pConsole->ConnectOutputs(kInputStrip, ZSTrackID(11, c.m_OutputsTo[0]), c.m_OutputsTo[1],
+                                             c.m_OutputsTo[2]),
+                  0);
     }
     ASSERT_EQ(m_pConsole->SetOutConnections({{kBoxMacA, c.m_OutConnected}}), 0);
     auto root = Build(c.m_Kind);
@@ -381,34 +389,146 @@ const int kOut = ZCMixerMenuUtils::eMenuOutputs;
 
 INSTANTIATE_TEST_SUITE_P(
     Policies, IOMenuPolicy,
-    ::testing::Values(
-        ZSRoutingCase{"RepickInputOtherStemOnlyRestems", 5, 105, 5, 105, {0, 5}, {}, kIn,
-                      {"5.0", "A", "A In 1 - 5", "L-R-C-Ls-Rs (ITU)"}, {},
-                      {"10.0.0>0.2.0", "10.0.1>0.2.1", "10.0.2>0.2.2", "10.0.3>0.2.3", "10.0.4>0.2.4"}, {},
-                      {5, 111}, {5, 105}},
-        ZSRoutingCase{"RepickInputSameStemRemovesIt", 5, 105, 5, 105, {0, 5}, {}, kIn,
-                      {"5.0", "A", "A In 1 - 5", "L-C-R-Ls-Rs (Film)"}, {}, {}, {}, {5, 105}, {5, 105}},
-        ZSRoutingCase{"RepickStereoInputRemovesIt", 2, 101, 2, 101, {2, 2}, {}, kIn, {"Stereo", "A", "A In 3 - 4"}, {},
-                      {}, {}, {2, 101}, {2, 101}},
-        ZSRoutingCase{"InputWidthChangeRefitsOutputsFromTheSameDevice", 1, 100, 1, 100, {0, 1}, {1, 0, 1}, kIn,
-                      {"Stereo", "A", "A In 4 - 5"}, {},
-                      {"10.0.3>0.2.0", "10.0.4>0.2.1"}, {"0.2.0>11.0.3", "0.2.1>11.0.4"}, {2, 101}, {2, 101}},
-        ZSRoutingCase{"InputWidthChangeWithAConnectedOutputAssignsNoOutputs", 1, 100, 1, 100, {0, 1}, {1, 0, 1}, kIn,
-                      {"Stereo", "A", "A In 4 - 5"}, {4},
-                      {"10.0.3>0.2.0", "10.0.4>0.2.1"}, {}, {2, 101}, {2, 101}},
-        ZSRoutingCase{"InputAtUnchangedWidthWithOutputsConnectsOnlyInputs", 2, 101, 2, 101, {}, {1, 6, 2}, kIn,
-                      {"Stereo", "A", "A In 1 - 2"}, {}, {"10.0.0>0.2.0", "10.0.1>0.2.1"},
-                      {"0.2.0>11.1.6", "0.2.1>11.1.7"}, {2, 101}, {2, 101}},
-        ZSRoutingCase{"InputToAStripWithoutOutputsAlsoAssignsTheDevicesOutputs", 2, 101, 2, 101, {}, {}, kIn,
-                      {"Stereo", "A", "A In 1 - 2"}, {}, {"10.0.0>0.2.0", "10.0.1>0.2.1"},
-                      {"0.2.0>11.0.0", "0.2.1>11.0.1"}, {2, 101}, {2, 101}},
-        ZSRoutingCase{"OverlappingOutputsAreReplaced", 1, 100, 2, 101, {}, {0, 0, 2}, kOut,
-                      {"Stereo", "A", "A Out 2 - 3"}, {}, {}, {"0.2.0>11.0.1", "0.2.1>11.0.2"}, {1, 100}, {2, 101}},
-        ZSRoutingCase{"RepickCurrentOutputsRemovesThem", 1, 100, 2, 101, {}, {0, 0, 2}, kOut,
-                      {"Stereo", "A", "A Out 1 - 2"}, {}, {}, {}, {1, 100}, {2, 101}},
-        ZSRoutingCase{"OutputWidthChangeRefitsInputs", 1, 100, 1, 100, {5, 1}, {1, 0, 1}, kOut,
-                      {"Quad", "A", "A Out 3 - 6"}, {}, {"10.0.2>0.2.0", "10.0.3>0.2.1"},
-                      {"0.2.0>11.0.2", "0.2.1>11.0.3", "0.2.2>11.0.4", "0.2.3>11.0.5"}, {2, 101}, {4, 103}}),
+    ::testing::Values(ZSRoutingCase{"RepickInputOtherStemOnlyRestems",
+                                    5,
+                                    105,
+                                    5,
+                                    105,
+                                    {0, 5},
+                                    {},
+                                    kIn,
+                                    {"5.0", "A", "A In 1 - 5", "L-R-C-Ls-Rs (ITU)"},
+                                    {},
+                                    {"10.0.0>0.2.0", "10.0.1>0.2.1", "10.0.2>0.2.2", "10.0.3>0.2.3", "10.0.4>0.2.4"},
+                                    {},
+                                    {5, 111},
+                                    {5, 105}},
+                      ZSRoutingCase{"RepickInputSameStemRemovesIt",
+                                    5,
+                                    105,
+                                    5,
+                                    105,
+                                    {0, 5},
+                                    {},
+                                    kIn,
+                                    {"5.0", "A", "A In 1 - 5", "L-C-R-Ls-Rs (Film)"},
+                                    {},
+                                    {},
+                                    {},
+                                    {5, 105},
+                                    {5, 105}},
+                      ZSRoutingCase{"RepickStereoInputRemovesIt",
+                                    2,
+                                    101,
+                                    2,
+                                    101,
+                                    {2, 2},
+                                    {},
+                                    kIn,
+                                    {"Stereo", "A", "A In 3 - 4"},
+                                    {},
+                                    {},
+                                    {},
+                                    {2, 101},
+                                    {2, 101}},
+                      ZSRoutingCase{"InputWidthChangeRefitsOutputsFromTheSameDevice",
+                                    1,
+                                    100,
+                                    1,
+                                    100,
+                                    {0, 1},
+                                    {1, 0, 1},
+                                    kIn,
+                                    {"Stereo", "A", "A In 4 - 5"},
+                                    {},
+                                    {"10.0.3>0.2.0", "10.0.4>0.2.1"},
+                                    {"0.2.0>11.0.3", "0.2.1>11.0.4"},
+                                    {2, 101},
+                                    {2, 101}},
+                      ZSRoutingCase{"InputWidthChangeWithAConnectedOutputAssignsNoOutputs",
+                                    1,
+                                    100,
+                                    1,
+                                    100,
+                                    {0, 1},
+                                    {1, 0, 1},
+                                    kIn,
+                                    {"Stereo", "A", "A In 4 - 5"},
+                                    {4},
+                                    {"10.0.3>0.2.0", "10.0.4>0.2.1"},
+                                    {},
+                                    {2, 101},
+                                    {2, 101}},
+                      ZSRoutingCase{"InputAtUnchangedWidthWithOutputsConnectsOnlyInputs",
+                                    2,
+                                    101,
+                                    2,
+                                    101,
+                                    {},
+                                    {1, 6, 2},
+                                    kIn,
+                                    {"Stereo", "A", "A In 1 - 2"},
+                                    {},
+                                    {"10.0.0>0.2.0", "10.0.1>0.2.1"},
+                                    {"0.2.0>11.1.6", "0.2.1>11.1.7"},
+                                    {2, 101},
+                                    {2, 101}},
+                      ZSRoutingCase{"InputToAStripWithoutOutputsAlsoAssignsTheDevicesOutputs",
+                                    2,
+                                    101,
+                                    2,
+                                    101,
+                                    {},
+                                    {},
+                                    kIn,
+                                    {"Stereo", "A", "A In 1 - 2"},
+                                    {},
+                                    {"10.0.0>0.2.0", "10.0.1>0.2.1"},
+                                    {"0.2.0>11.0.0", "0.2.1>11.0.1"},
+                                    {2, 101},
+                                    {2, 101}},
+                      ZSRoutingCase{"OverlappingOutputsAreReplaced",
+                                    1,
+                                    100,
+                                    2,
+                                    101,
+                                    {},
+                                    {0, 0, 2},
+                                    kOut,
+                                    {"Stereo", "A", "A Out 2 - 3"},
+                                    {},
+                                    {},
+                                    {"0.2.0>11.0.1", "0.2.1>11.0.2"},
+                                    {1, 100},
+                                    {2, 101}},
+                      ZSRoutingCase{"RepickCurrentOutputsRemovesThem",
+                                    1,
+                                    100,
+                                    2,
+                                    101,
+                                    {},
+                                    {0, 0, 2},
+                                    kOut,
+                                    {"Stereo", "A", "A Out 1 - 2"},
+                                    {},
+                                    {},
+                                    {},
+                                    {1, 100},
+                                    {2, 101}},
+                      ZSRoutingCase{"OutputWidthChangeRefitsInputs",
+                                    1,
+                                    100,
+                                    1,
+                                    100,
+                                    {5, 1},
+                                    {1, 0, 1},
+                                    kOut,
+                                    {"Quad", "A", "A Out 3 - 6"},
+                                    {},
+                                    {"10.0.2>0.2.0", "10.0.3>0.2.1"},
+                                    {"0.2.0>11.0.2", "0.2.1>11.0.3", "0.2.2>11.0.4", "0.2.3>11.0.5"},
+                                    {2, 101},
+                                    {4, 103}}),
     [](const ::testing::TestParamInfo<ZSRoutingCase>& info) { return std::string(info.param.m_Name); });
 
 TEST_F(IOMenuSimConsole, OutputsHeldByAnotherStripAreTakenInTheSameCommandOnlyWhenConfirmed)
@@ -452,12 +572,12 @@ class IOMenuHandlerCodes : public IOMenuSimConsole
 protected:
     int Handle(std::shared_ptr<tqMenuUtilsNS::ZCMenuActionsMaps> maps, int id, bool inputs = false)
     {
-        tqMenuUtilsNS::ZCMenuParameters parameters = tqMenuUtilsNS::ZCMenuParameters::Create(kInputStrip, &m_pConsole->m_Provider);
-        tqMenuUtilsNS::ZCMenuIOHandler handler(&m_pConsole->m_Provider,
-                                               std::make_shared<tqMixerMenuUtilsNS::ZCMenuIOHelper>(&m_pConsole->m_Provider),
-                                               std::make_shared<tqMixerAppUtils::ZCVNInventoryMap>(&m_pConsole->m_Provider),
-                                               std::make_shared<ZCAssignmentUtils>(&m_pConsole->m_Provider), maps,
-                                               parameters);
+        tqMenuUtilsNS::ZCMenuParameters parameters =
+            tqMenuUtilsNS::ZCMenuParameters::Create(kInputStrip, &m_pConsole->m_Provider);
+        tqMenuUtilsNS::ZCMenuIOHandler handler(
+            &m_pConsole->m_Provider, std::make_shared<tqMixerMenuUtilsNS::ZCMenuIOHelper>(&m_pConsole->m_Provider),
+            std::make_shared<tqMixerAppUtils::ZCVNInventoryMap>(&m_pConsole->m_Provider),
+            std::make_shared<ZCAssignmentUtils>(&m_pConsole->m_Provider), maps, parameters);
         return inputs ? handler.HandleSelectedInputsMenuItem(id) : handler.HandleSelectedOutputsMenuItem(id);
     }
     template <class T>

@@ -10,9 +10,9 @@
 
 #include "zcmixermenuprovider.h"
 #include "zcrx_app.h"
+#include "zemixerparamtype.h"
 #include "zsmixerassignmentsbatch.h"
 #include "zsmixercontrol.h"
-#include "zemixerparamtype.h"
 #include "zsmixerparamconfig.h"
 #include "zsmixerparamdeviceinfo.h"
 #include "zsmixerparamownershipinfo.h"
@@ -79,8 +79,10 @@ public:
             d.m_SlotIndex = static_cast<int32_t>(i);
             std::strncpy(d.m_Name, spec.m_Name.c_str(), sizeof d.m_Name - 1);
             std::strncpy(d.m_MAC, spec.m_MAC.c_str(), sizeof d.m_MAC - 1);
-            tqMixerAppUtils::VNDeviceField::SetInt(d, tqMixerAppUtils::VNDeviceField::kFirstChannelCount, spec.m_Inputs);
-            tqMixerAppUtils::VNDeviceField::SetInt(d, tqMixerAppUtils::VNDeviceField::kSecondChannelCount, spec.m_Outputs);
+            tqMixerAppUtils::VNDeviceField::SetInt(d, tqMixerAppUtils::VNDeviceField::kFirstChannelCount,
+                                                   spec.m_Inputs);
+            tqMixerAppUtils::VNDeviceField::SetInt(d, tqMixerAppUtils::VNDeviceField::kSecondChannelCount,
+                                                   spec.m_Outputs);
             result = SetOwnership(spec.m_MAC, spec.m_Owner, spec.m_OwnerState);
             if (result == 0)
                 result = SetChannels(spec);

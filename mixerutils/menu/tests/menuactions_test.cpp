@@ -6,8 +6,8 @@
 #include <cstring>
 #include <new>
 
-#include "zlogcapture.h"
 #include "zcmenuactions.h"
+#include "zlogcapture.h"
 #include "zsmixerassignmentsbatch.h"
 #include "zsmixercommand.h"
 #include "zsmixercontrol.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "fakeprovider.h"
-#include "zlogcapture.h"
 #include "zcmixermenuutils.h"
+#include "zlogcapture.h"
 
 using namespace tqMixerMenuUtilsNS;
 using namespace tqMixerMenuUtilsNS::tqMenuDescriptors;
@@ -60,7 +60,10 @@ TEST(MenuDescriptors, AddChildAdoptsTheChildAndReplacesOnlyWhatIsGiven)
 {
     auto root = NewRoot();
     int calls = 0;
-    auto own = [&calls](ZSMenuAction&) { ++calls; return true; };
+    auto own = [&calls](ZSMenuAction&) {
+        ++calls;
+        return true;
+    };
     auto child = std::make_shared<ZSMenuAction>(5, own);
     ZSMenuAction* kept = root->AddChild(child, -1, nullptr);
     EXPECT_EQ(kept, child.get());
@@ -145,8 +148,7 @@ TEST(MenuDescriptors, UnsetColourAndCheckStateAreBlackAndFalseWithALogLine)
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].m_Text, "menu color is not defined");
     EXPECT_EQ(records[0].m_Level, 4);
-    EXPECT_NE(records[0].m_Function.find("ZSMenuAction::GetTextColor"),
-              std::string::npos);
+    EXPECT_NE(records[0].m_Function.find("ZSMenuAction::GetTextColor"), std::string::npos);
     EXPECT_EQ(records[1].m_Text, "menu action is not checkable");
     EXPECT_NE(records[1].m_Function.find("ZSMenuAction::IsChecked"), std::string::npos);
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fakeprovider.h"
-#include "zlogcapture.h"
 #include "zcmenuparameters.h"
+#include "zlogcapture.h"
 
 using tqMenuUtilsNS::ZCMenuParameters;
 using tqTarnoV12_3_0_112::Utils::ZCLogCapture;
@@ -34,10 +34,10 @@ bool AllZero(const std::vector<uint8_t>& bytes, std::size_t from, std::size_t n)
 ZCFakeMenuProvider AnsweringProvider()
 {
     ZCFakeMenuProvider provider;
-    provider.m_Controls[{0, 8}] = {0, 2.9, 101};   // input width and stem
-    provider.m_Controls[{7, 0}] = {0, 6.0, 106};   // output width and stem
-    provider.m_Controls[{7, 20}] = {0, 3.0, 0};    // output bank
-    provider.m_Controls[{0, 5}] = {0, 1.0, 0};     // input bank
+    provider.m_Controls[{0, 8}] = {0, 2.9, 101};  // input width and stem
+    provider.m_Controls[{7, 0}] = {0, 6.0, 106};  // output width and stem
+    provider.m_Controls[{7, 20}] = {0, 3.0, 0};   // output bank
+    provider.m_Controls[{0, 5}] = {0, 1.0, 0};    // input bank
     return provider;
 }
 
@@ -62,9 +62,8 @@ TEST(MenuParameters, SixReadsWithTheirExactControlAddresses)
         int32_t size, controlType, section, number, direction;
     };
     const Row rows[] = {
-        {"InitInputStem", 468, 2, 0, 8, 1},  {"InitOutputStem", 468, 2, 7, 0, 0},
-        {"InitNumInputs", 468, 2, 0, 8, 1},  {"InitNumOutputs", 468, 2, 7, 0, 0},
-        {"InitOutputBank", 460, 0, 7, 20, -1}, {"InitInputBank", 460, 0, 0, 5, -1},
+        {"InitInputStem", 468, 2, 0, 8, 1},  {"InitOutputStem", 468, 2, 7, 0, 0},   {"InitNumInputs", 468, 2, 0, 8, 1},
+        {"InitNumOutputs", 468, 2, 7, 0, 0}, {"InitOutputBank", 460, 0, 7, 20, -1}, {"InitInputBank", 460, 0, 0, 5, -1},
     };
     ASSERT_EQ(provider.m_Calls.size(), 6u);
     for (std::size_t i = 0; i < 6; ++i)
@@ -112,10 +111,13 @@ TEST(MenuParameters, NoAnswerGivesErrorSevenAndEveryMessage)
         EXPECT_EQ(r.m_Level, 6) << r.m_Text;
         texts.push_back(r.m_Text);
     }
-    const std::vector<std::string> expected = {
-        "Couldn't get input stem",  "Couldn't get output stem", "Couldn't get number of inputs",
-        "Couldn't get number of outputs", "Couldn't get output bank", "Couldn't get input bank",
-        "Error initializing parameters for the menu"};
+    const std::vector<std::string> expected = {"Couldn't get input stem",
+                                               "Couldn't get output stem",
+                                               "Couldn't get number of inputs",
+                                               "Couldn't get number of outputs",
+                                               "Couldn't get output bank",
+                                               "Couldn't get input bank",
+                                               "Error initializing parameters for the menu"};
     EXPECT_EQ(texts, expected);
     const auto records = log.Records();
     ASSERT_EQ(records.size(), 7u);

@@ -12,8 +12,8 @@
 #include <fstream>
 #include <memory>
 
-#include "zcsessionlinkedwnd.h"
 #include "zcsessionhelpers.h"
+#include "zcsessionlinkedwnd.h"
 #include "zemixerparamtype.h"
 
 using namespace tqMixerAppUtils;
@@ -43,10 +43,10 @@ TEST_F(SessionHelpersSimConsole, FoldersComeFromTheEngineOrAreEmpty)
 {
     EXPECT_EQ(GetSessionFolder(m_pWnd.get(), false), QString::fromStdString(m_Root + "/Sessions/"));
     EXPECT_EQ(GetSessionTemplateFolder(m_pWnd.get()), QString::fromStdString(m_Root + "/Templates/"));
-    EXPECT_TRUE(IsEmptySessionTemplatePath(m_pWnd.get(),
-                                           QString::fromStdString(m_Root + "/Templates/Empty Session.qrv")));
-    EXPECT_FALSE(IsEmptySessionTemplatePath(m_pWnd.get(),
-                                            QString::fromStdString(m_Root + "/Templates/empty session.qrv")));
+    EXPECT_TRUE(
+        IsEmptySessionTemplatePath(m_pWnd.get(), QString::fromStdString(m_Root + "/Templates/Empty Session.qrv")));
+    EXPECT_FALSE(
+        IsEmptySessionTemplatePath(m_pWnd.get(), QString::fromStdString(m_Root + "/Templates/empty session.qrv")));
     m_pApi->FailGet(tqMixerNS::eMixerParamType_SessionFolder, -7);
     EXPECT_EQ(GetSessionFolder(m_pWnd.get(), false), QString());  // empty, not "/"
 }
@@ -57,20 +57,23 @@ TEST_F(SessionHelpersSimConsole, ConfigurationOfASessionFileAgainstTheCurrentOne
     std::ofstream(wide) << "qrv: 2\nproduct: KQ4\nconfig: {inputs: 64}\n";
     bool matches = true;
     int sessionInputs = 0, currentInputs = 0;
-    ASSERT_EQ(CheckConfigMismatch(m_pWnd.get(), QString::fromStdString(wide), matches, sessionInputs, currentInputs), 0);
+    ASSERT_EQ(CheckConfigMismatch(m_pWnd.get(), QString::fromStdString(wide), matches, sessionInputs, currentInputs),
+              0);
     EXPECT_FALSE(matches);
     EXPECT_EQ(sessionInputs, 64);
     EXPECT_EQ(currentInputs, 32);
 
     const std::string same = m_Root + "/Sessions/Same.qrv";
     std::ofstream(same) << "qrv: 2\nproduct: KQ4\nconfig: {inputs: 32}\n";
-    ASSERT_EQ(CheckConfigMismatch(m_pWnd.get(), QString::fromStdString(same), matches, sessionInputs, currentInputs), 0);
+    ASSERT_EQ(CheckConfigMismatch(m_pWnd.get(), QString::fromStdString(same), matches, sessionInputs, currentInputs),
+              0);
     EXPECT_TRUE(matches);
 
     // A damaged file is the engine's error, and never a match.
     const std::string damaged = m_Root + "/Sessions/Damaged.qrv";
     std::ofstream(damaged) << "qrv: [\n";
-    EXPECT_NE(CheckConfigMismatch(m_pWnd.get(), QString::fromStdString(damaged), matches, sessionInputs, currentInputs), 0);
+    EXPECT_NE(CheckConfigMismatch(m_pWnd.get(), QString::fromStdString(damaged), matches, sessionInputs, currentInputs),
+              0);
     EXPECT_FALSE(matches);
 }
 
@@ -158,7 +161,10 @@ TEST_F(SettingsFileBounds, AnOversizedSettingsFileIsKeptAsideUnreadAndTheSetting
             const QStringList list = GetRecentFileList();
             const QStringList kept = QDir(folder).entryList({QStringLiteral("KQ4 (damaged *).conf")}, QDir::Files);
             // Exit codes say which expectation failed.
-            std::exit(!list.isEmpty() ? 1 : kept.size() != 1 ? 2 : QFileInfo(folder + "/" + kept[0]).size() < 2000000 ? 3 : 0);
+            std::exit(!list.isEmpty()                                      ? 1
+                      : kept.size() != 1                                   ? 2
+                      : QFileInfo(folder + "/" + kept[0]).size() < 2000000 ? 3
+                                                                           : 0);
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -195,15 +201,15 @@ TEST(SettingsFileText, OnlyTextsAndListsOfTextsPass)
     } cases[] = {
         {"[General]\nrecentFileList=/home/a/Gala.qrv, /home/a/Show.qrv\n", true},
         {"[General]\nrecentFileList=@Invalid()\n", true},                        // an empty list
-        {"[General]\nrecentFileList=@@x, /b\n", true},                          // a text starting with "@"
-        {"[General]\nrecentFileList=/h\\xfc/x\n", true},                        // an escape inside a text
+        {"[General]\nrecentFileList=@@x, /b\n", true},                           // a text starting with "@"
+        {"[General]\nrecentFileList=/h\\xfc/x\n", true},                         // an escape inside a text
         {"[General]\nwindowPositions=\"{main: {x: 0, y: 0}}, \\\\n\"\n", true},  // a comma inside quotes
         {kSerialisedRecentList, false},
-        {"[General]\nrecentFileList=/a, @Variant(\\0)\n", false},               // as a list entry
+        {"[General]\nrecentFileList=/a, @Variant(\\0)\n", false},  // as a list entry
         {"[General]\nstamp=@DateTime(\\0)\n", false},
-        {"[General]\nrecentFileList=\\x40Variant(\\0)\n", false},              // "@" as an escape
-        {"[General]\nrecentFileList=\"\"@Variant(\\0)\n", false},              // behind empty quotes
-        {"[General]\nrecentFileList=\\\n@Variant(\\0)\n", false},             // on a continued line
+        {"[General]\nrecentFileList=\\x40Variant(\\0)\n", false},  // "@" as an escape
+        {"[General]\nrecentFileList=\"\"@Variant(\\0)\n", false},  // behind empty quotes
+        {"[General]\nrecentFileList=\\\n@Variant(\\0)\n", false},  // on a continued line
     };
     for (const auto& c : cases)
         EXPECT_EQ(HoldsOnlyTextValues(QByteArray(c.text)), c.passes) << c.text;
@@ -212,7 +218,8 @@ TEST(SettingsFileText, OnlyTextsAndListsOfTextsPass)
 TEST_F(SessionHelpersSimConsole, SaveAsAnswersTheSavedPathAndTemplatesStartUntitledSessions)
 {
     QString saved;
-    ASSERT_EQ(SendPathCommand(m_pWnd.get(), eCmdSaveSessionAs, QString::fromStdString(m_Root + "/Sessions/Gala"), &saved), 0);
+    ASSERT_EQ(
+        SendPathCommand(m_pWnd.get(), eCmdSaveSessionAs, QString::fromStdString(m_Root + "/Sessions/Gala"), &saved), 0);
     EXPECT_EQ(saved, QString::fromStdString(m_Root + "/Sessions/Gala.qrv"));
     QString path;
     bool ownFile = false;

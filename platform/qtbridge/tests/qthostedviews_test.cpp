@@ -56,7 +56,7 @@ QImage Paint(quint64 host, int* painted = nullptr)
     return image;
 }
 
-} // namespace
+}  // namespace
 
 TEST(QtHostedViews, ABitmapAndALineLandWhereTheViewDrewThem)
 {

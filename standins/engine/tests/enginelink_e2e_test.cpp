@@ -63,7 +63,7 @@ protected:
     std::size_t m_AllocationsBefore = 0;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(EngineLinkE2E, StartupBindsTheLinkBeforeTheProgramTakesItsReference)
 {
@@ -86,7 +86,8 @@ TEST_F(EngineLinkE2E, StartupBindsTheLinkBeforeTheProgramTakesItsReference)
 
     // PerformStartup's arguments reach the logic.
     const auto calls = CallsOn(m_pApi, ZSSimCall::eAppLogic);
-    auto startup = std::find_if(calls.begin(), calls.end(), [](const ZSSimCall& c) { return c.m_Name == "perform_startup"; });
+    auto startup =
+        std::find_if(calls.begin(), calls.end(), [](const ZSSimCall& c) { return c.m_Name == "perform_startup"; });
     ASSERT_NE(startup, calls.end());
     EXPECT_EQ(std::string(startup->m_Bytes.begin(), startup->m_Bytes.end()), "session");
 }
@@ -429,7 +430,8 @@ struct ZSCoalesceCase
     std::vector<int> m_ExpectedMarkers;  // run order after the consumer is released
 };
 
-command_pattern::command Build(const ZSPush& p, ZCRunRecorder* target, std::vector<std::unique_ptr<mixer_command::ZSMidiEvent>>& midi)
+command_pattern::command Build(const ZSPush& p, ZCRunRecorder* target,
+                               std::vector<std::unique_ptr<mixer_command::ZSMidiEvent>>& midi)
 {
     using namespace mixer_command;
     switch (p.m_Kind)
@@ -485,10 +487,9 @@ command_pattern::command Build(const ZSPush& p, ZCRunRecorder* target, std::vect
 }
 
 class CoalescingThroughTheQueue : public EngineLinkE2E, public ::testing::WithParamInterface<ZSCoalesceCase>
-{
-};
+{};
 
-} // namespace
+}  // namespace
 
 TEST_P(CoalescingThroughTheQueue, NewerEqualCommandTakesTheWaitingPlace)
 {
@@ -511,16 +512,16 @@ TEST_P(CoalescingThroughTheQueue, NewerEqualCommandTakesTheWaitingPlace)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, CoalescingThroughTheQueue,
-    ::testing::Values(
-        ZSCoalesceCase{"DisplayUpdateEqual", {{1, 7, 1}, {1, 7, 2}}, {2}},
-        ZSCoalesceCase{"DisplayUpdateOtherWord", {{1, 7, 1}, {1, 8, 2}}, {1, 2}},
-        ZSCoalesceCase{"EventSameControlNewValue", {{2, 3, 10}, {2, 3, 20}, {2, 4, 30}}, {20, 30}},
-        ZSCoalesceCase{"MidiNote64ReplacesNote71", {{3, 71, 100}, {3, 64, 100}}, {64}},
-        ZSCoalesceCase{"MidiNote72IsAppended", {{3, 71, 100}, {3, 72, 100}}, {71, 72}},
-        ZSCoalesceCase{"MetersBatchOf7034", {{4, 7034, 1}, {4, 7034, 2}}, {2}},
-        ZSCoalesceCase{"OtherBatchIsAppended", {{4, 7033, 1}, {4, 7033, 2}}, {1, 2}},
-        ZSCoalesceCase{"MixerMessageSameKey", {{5, 42, 1}, {5, 42, 2}, {5, 43, 3}}, {2, 3}},
-        ZSCoalesceCase{"ReplacesTheOldestEqualOnly", {{1, 7, 1}, {1, 8, 2}, {1, 7, 3}, {1, 7, 4}}, {4, 2}}),
+    ::testing::Values(ZSCoalesceCase{"DisplayUpdateEqual", {{1, 7, 1}, {1, 7, 2}}, {2}},
+                      ZSCoalesceCase{"DisplayUpdateOtherWord", {{1, 7, 1}, {1, 8, 2}}, {1, 2}},
+                      ZSCoalesceCase{"EventSameControlNewValue", {{2, 3, 10}, {2, 3, 20}, {2, 4, 30}}, {20, 30}},
+                      ZSCoalesceCase{"MidiNote64ReplacesNote71", {{3, 71, 100}, {3, 64, 100}}, {64}},
+                      ZSCoalesceCase{"MidiNote72IsAppended", {{3, 71, 100}, {3, 72, 100}}, {71, 72}},
+                      ZSCoalesceCase{"MetersBatchOf7034", {{4, 7034, 1}, {4, 7034, 2}}, {2}},
+                      ZSCoalesceCase{"OtherBatchIsAppended", {{4, 7033, 1}, {4, 7033, 2}}, {1, 2}},
+                      ZSCoalesceCase{"MixerMessageSameKey", {{5, 42, 1}, {5, 42, 2}, {5, 43, 3}}, {2, 3}},
+                      ZSCoalesceCase{
+                          "ReplacesTheOldestEqualOnly", {{1, 7, 1}, {1, 8, 2}, {1, 7, 3}, {1, 7, 4}}, {4, 2}}),
     [](const ::testing::TestParamInfo<ZSCoalesceCase>& info) { return std::string(info.param.m_Name); });
 
 TEST_F(EngineLinkE2E, SendCommandsOfTheLinkAreNeverCoalesced)

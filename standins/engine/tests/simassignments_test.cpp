@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <new>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <vector>
 
 #include "simconsoletestsupport.h"
@@ -146,8 +146,18 @@ TEST(SimAssignmentModel, QueriesMatchAnyFieldLeftAtMinusOne)
     const Row rows[] = {
         {"default query", [](auto&) {}, {2, 5, 0}},
         {"any input channel", [](auto& q) { q.destination.track = ZSTrackID(0, -1); }, {2, 5}},
-        {"strip and bank", [](auto& q) { q.destination.track = ZSTrackID(0, 4); q.destination.bank = 0; }, {2}},
-        {"wrong bank", [](auto& q) { q.destination.track = ZSTrackID(0, 4); q.destination.bank = 1; }, {}},
+        {"strip and bank",
+         [](auto& q) {
+             q.destination.track = ZSTrackID(0, 4);
+             q.destination.bank = 0;
+         },
+         {2}},
+        {"wrong bank",
+         [](auto& q) {
+             q.destination.track = ZSTrackID(0, 4);
+             q.destination.bank = 1;
+         },
+         {}},
         {"any output device", [](auto& q) { q.destination.track = ZSTrackID(11, -1); }, {0}},
         {"device inputs by type", [](auto& q) { q.source.track = ZSTrackID(10, -1); }, {2, 5}},
         {"one device", [](auto& q) { q.source.track = ZSTrackID(10, 1); }, {5}},
@@ -344,7 +354,8 @@ TEST_F(SimAssignments, RoutingIsRefusedOnlyWhileTheConsoleIsLockedWithItsRouting
     int channel = 0;
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(::testing::Message() << "routing " << c.routing << ", others " << c.others << ", locked " << c.locked);
+        SCOPED_TRACE(::testing::Message()
+                     << "routing " << c.routing << ", others " << c.others << ", locked " << c.locked);
         tqMixerNS::ZSMixerParamStr request(tqMixerNS::eMixerParamType_MixerLockStatus);
         request.m_Value = 0;
         ASSERT_EQ(m_pRx->SetMixerParam(&request), 0);
@@ -359,7 +370,8 @@ TEST_F(SimAssignments, RoutingIsRefusedOnlyWhileTheConsoleIsLockedWithItsRouting
         // A new input on a channel of its own each time, so that every accepted batch changes the
         // routing.
         ++channel;
-        EXPECT_EQ(m_pRx->SetMixerAssignments(Batch({Input(ZSTrackID(10, 0), channel, ZSTrackID(0, channel), 0, 0)}, true).get()),
+        EXPECT_EQ(m_pRx->SetMixerAssignments(
+                      Batch({Input(ZSTrackID(10, 0), channel, ZSTrackID(0, channel), 0, 0)}, true).get()),
                   c.result);
         std::vector<int> expected = before;
         if (c.result == 0)

@@ -21,8 +21,7 @@
 
 using namespace tqMixerNS;
 
-namespace
-{
+namespace {
 
 constexpr uint16_t kChannelView = 2;
 
@@ -290,11 +289,11 @@ TEST(SimChannelView, APressLandsOnTheGainOrTheFaderWithTheValueOfItsPlace)
         View::ZEControl control;
         double value;
     } cases[] = {
-        {224, 605, View::eGain, 0.0},  {224, 140, View::eGain, 1.0},  {224, 372, View::eGain, 0.501},
-        {180, 126, View::eGain, 1.0},  {268, 619, View::eGain, 0.0},  {640, 605, View::eFader, 0.0},
+        {224, 605, View::eGain, 0.0},  {224, 140, View::eGain, 1.0},    {224, 372, View::eGain, 0.501},
+        {180, 126, View::eGain, 1.0},  {268, 619, View::eGain, 0.0},    {640, 605, View::eFader, 0.0},
         {640, 140, View::eFader, 1.0}, {640, 256, View::eFader, 0.751}, {596, 126, View::eFader, 1.0},
-        {684, 619, View::eFader, 0.0}, {179, 300, View::eNone, 0.0},  {269, 300, View::eNone, 0.0},
-        {595, 300, View::eNone, 0.0},  {1056, 300, View::eNone, 0.0}, {640, 125, View::eNone, 0.0},
+        {684, 619, View::eFader, 0.0}, {179, 300, View::eNone, 0.0},    {269, 300, View::eNone, 0.0},
+        {595, 300, View::eNone, 0.0},  {1056, 300, View::eNone, 0.0},   {640, 125, View::eNone, 0.0},
         {640, 620, View::eNone, 0.0},  {20, 300, View::eNone, 0.0},
     };
     for (const auto& c : cases)

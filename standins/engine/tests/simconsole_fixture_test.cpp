@@ -4,15 +4,14 @@
 #include <algorithm>
 
 #include "simconsoletestsupport.h"
-#include "zsmixerparamsurfacestatus.h"
 #include "zcsurfacedriverlib.h"
 #include "zsmixerparambasic.h"
+#include "zsmixerparamsurfacestatus.h"
 
 namespace {
 
 class SimConsoleFixture : public ZCSimConsoleTest
-{
-};
+{};
 
 struct ZSBrokenFixture
 {
@@ -22,10 +21,9 @@ struct ZSBrokenFixture
 };
 
 class BrokenFixtures : public SimConsoleFixture, public ::testing::WithParamInterface<ZSBrokenFixture>
-{
-};
+{};
 
-} // namespace
+}  // namespace
 
 TEST_F(SimConsoleFixture, MissingFileFailsTheInitialisation)
 {
@@ -114,20 +112,26 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenFixtures,
     ::testing::Values(
         ZSBrokenFixture{"NoVersion", "console: {this_host: a}\n", {"fixture text:1:1: fixture: missing"}},
-        ZSBrokenFixture{"UnknownKeys", "fixture: 1\nmixr: {}\nconsole: {tempaltes: none}\n",
+        ZSBrokenFixture{"UnknownKeys",
+                        "fixture: 1\nmixr: {}\nconsole: {tempaltes: none}\n",
                         {"fixture text:2:1: mixr: unknown key", "fixture text:3:11: console.tempaltes: unknown key"}},
-        ZSBrokenFixture{"WrongTypes", "fixture: 1\nsettings: {4004: many, abc: 1}\nmixer: {config_index: 5}\n",
+        ZSBrokenFixture{"WrongTypes",
+                        "fixture: 1\nsettings: {4004: many, abc: 1}\nmixer: {config_index: 5}\n",
                         {"settings.4004: expected a 32-bit number", "settings.abc: expected a parameter type id",
                          "mixer.config_index: 5 is not a configuration"}},
-        ZSBrokenFixture{"BadTemplates", "fixture: 2\nconsole: {templates: maybe}\n",
+        ZSBrokenFixture{"BadTemplates",
+                        "fixture: 2\nconsole: {templates: maybe}\n",
                         {"fixture: 2 is not a known fixture version", "console.templates: \"maybe\""}},
-        ZSBrokenFixture{"PositiveFault", "fixture: 1\nfaults: {get: {4004: 3}}\n",
-                        {"faults.get.4004: a fault code is negative"}},
-        ZSBrokenFixture{"TypesTheConsoleCannotHold", "fixture: 1\nsettings: {4500: 1}\ntexts: {4004: abc}\n",
+        ZSBrokenFixture{
+            "PositiveFault", "fixture: 1\nfaults: {get: {4004: 3}}\n", {"faults.get.4004: a fault code is negative"}},
+        ZSBrokenFixture{"TypesTheConsoleCannotHold",
+                        "fixture: 1\nsettings: {4500: 1}\ntexts: {4004: abc}\n",
                         {"settings.4500: 4500 is not a parameter type", "texts.4004: 4004 is not a text parameter"}},
-        ZSBrokenFixture{"SurfacesNotAMap", "fixture: 1\nsurfaces: [MIDI]\n",
+        ZSBrokenFixture{"SurfacesNotAMap",
+                        "fixture: 1\nsurfaces: [MIDI]\n",
                         {"surfaces: expected a map of surface driver name to status text"}},
-        ZSBrokenFixture{"SurfaceStatusTooLong", "fixture: 1\nsurfaces: {MIDI: \"RUNNING SINCE MONDAY\"}\n",
+        ZSBrokenFixture{"SurfaceStatusTooLong",
+                        "fixture: 1\nsurfaces: {MIDI: \"RUNNING SINCE MONDAY\"}\n",
                         {"surfaces.MIDI: a name of at most 1023 and a status of at most 15 bytes"}},
         ZSBrokenFixture{"NotYaml", "fixture: [1\n", {"fixture text:"}},
         ZSBrokenFixture{"Empty", "", {"fixture text: the fixture is empty; it needs at least \"fixture: 1\""}},
@@ -136,23 +140,29 @@ INSTANTIATE_TEST_SUITE_P(
                         "fixture: 1\nconsole: {this_host: a, this_host: b}\nsettings: {4004: 1}\nsettings: {4004: 2}\n",
                         {"fixture text:2:25: console.this_host: duplicate key (first given on line 2)",
                          "fixture text:4:1: settings: duplicate key (first given on line 3)"}},
-        ZSBrokenFixture{"BankDeviceLimitOutOfRange", "fixture: 1\napp_logic: {bank_device_limit: -1}\n",
+        ZSBrokenFixture{"BankDeviceLimitOutOfRange",
+                        "fixture: 1\napp_logic: {bank_device_limit: -1}\n",
                         {"fixture text:2:32: app_logic.bank_device_limit: -1 is not a device count (0 to 64)"}},
         // A real number is checked as one: past the integer range (a cast would overflow) and just
         // below 0 (a cast would round it to 0).
-        ZSBrokenFixture{"IdentifyTimeFarTooLong", "fixture: 1\nnetwork: {identify_s: 1e300}\n",
+        ZSBrokenFixture{"IdentifyTimeFarTooLong",
+                        "fixture: 1\nnetwork: {identify_s: 1e300}\n",
                         {"fixture text:2:23: network.identify_s: 1e+300 is outside 0 to 3600"}},
-        ZSBrokenFixture{"IdentifyTimeJustBelowZero", "fixture: 1\nnetwork: {identify_s: -0.9}\n",
+        ZSBrokenFixture{"IdentifyTimeJustBelowZero",
+                        "fixture: 1\nnetwork: {identify_s: -0.9}\n",
                         {"network.identify_s: -0.9 is outside 0 to 3600"}},
-        ZSBrokenFixture{"IdentifyTimeNotANumber", "fixture: 1\nnetwork: {identify_s: .nan}\n",
+        ZSBrokenFixture{"IdentifyTimeNotANumber",
+                        "fixture: 1\nnetwork: {identify_s: .nan}\n",
                         {"network.identify_s: nan is outside 0 to 3600"}},
-        ZSBrokenFixture{"BankDeviceLimitTooLarge", "fixture: 1\napp_logic: {bank_device_limit: 65}\n",
+        ZSBrokenFixture{"BankDeviceLimitTooLarge",
+                        "fixture: 1\napp_logic: {bank_device_limit: 65}\n",
                         {"app_logic.bank_device_limit: 65 is not a device count (0 to 64)"}},
         ZSBrokenFixture{"UnknownPlaceholders",
                         "fixture: 1\napp_logic: {log_path: \"{dta}/x.log\"}\nsessions: {root: \"{fixture}/{home}\"}\n",
                         {"app_logic.log_path: unknown placeholder {dta} (known: {public}, {data}, {config}, {fixture})",
                          "sessions.root: unknown placeholder {home}"}},
-        ZSBrokenFixture{"DeepFlowNesting", "fixture: 1\nmixer: " + std::string(40, '[') + std::string(40, ']') + "\n",
+        ZSBrokenFixture{"DeepFlowNesting",
+                        "fixture: 1\nmixer: " + std::string(40, '[') + std::string(40, ']') + "\n",
                         {"fixture text:2:39: values nested more than 32 levels deep"}},
         ZSBrokenFixture{"DeepBlockNesting",
                         [] {
@@ -162,12 +172,15 @@ INSTANTIATE_TEST_SUITE_P(
                             return text;
                         }(),
                         {"fixture text:34:65: values nested more than 32 levels deep"}},
-        ZSBrokenFixture{"DeepSequenceDashes", "fixture: 1\nmixer:\n" + [] {
-                            std::string text;
-                            for (int i = 0; i < 40; ++i)
-                                text += "- ";
-                            return text + "x\n";
-                        }(), {"fixture text:3:65: values nested more than 32 levels deep"}}),
+        ZSBrokenFixture{"DeepSequenceDashes",
+                        "fixture: 1\nmixer:\n" +
+                            [] {
+                                std::string text;
+                                for (int i = 0; i < 40; ++i)
+                                    text += "- ";
+                                return text + "x\n";
+                            }(),
+                        {"fixture text:3:65: values nested more than 32 levels deep"}}),
     [](const ::testing::TestParamInfo<ZSBrokenFixture>& info) { return std::string(info.param.m_Name); });
 
 // A huge broken fixture answers with its first errors and a count of the rest.
@@ -312,8 +325,8 @@ TEST_F(SimConsoleFixture, PluginLoadsNeverLeaveTheModulesFolderNorTakeUnknownMod
                                            &entry, 0x3F3F3F3F),
               -1);
     SimSurfaceDriver_InjectPluginEntry("Modules\\Overview.bundle", nullptr);
-    EXPECT_EQ(PluginHelper_LoadTarnoPlugin("..\\Overview.bundle", "OverviewSetupInterfaces", &handle, &instance,
-                                           &entry, 0x4F564B51),
+    EXPECT_EQ(PluginHelper_LoadTarnoPlugin("..\\Overview.bundle", "OverviewSetupInterfaces", &handle, &instance, &entry,
+                                           0x4F564B51),
               -1);
     EXPECT_EQ(PluginHelper_LoadTarnoPlugin("Modules\\Missing.bundle", "OverviewSetupInterfaces", &handle, &instance,
                                            &entry, 0x4F564B51),

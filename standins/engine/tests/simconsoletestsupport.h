@@ -60,9 +60,9 @@ struct ZSReceived
 {
     int32_t m_Family = -1;
     int32_t m_Kind = -1;
-    int32_t m_Type = -1;     // parameter type id
-    int32_t m_Value = 0;     // header value
-    std::string m_Text;      // text record's text, or a control's text
+    int32_t m_Type = -1;  // parameter type id
+    int32_t m_Value = 0;  // header value
+    std::string m_Text;   // text record's text, or a control's text
     double m_ControlValue = 0.0;
     std::thread::id m_Thread;
 };
@@ -263,8 +263,8 @@ protected:
         m_pInfo->m_ProductDisplayName = "Quorvel KQ4";
         m_pInfo->m_UncleanShutdown = uncleanShutdown ? 1 : 0;
         result = ZCSimEngineModule::Get().Init()(m_pInfo.get(), "Modules\\SurfaceDriver_App.dll", "KQ4",
-                                                 m_pInfo->m_EngineText.c_str(), 0, this, &m_pEngineHandle,
-                                                 &AnswerZero, this);
+                                                 m_pInfo->m_EngineText.c_str(), 0, this, &m_pEngineHandle, &AnswerZero,
+                                                 this);
         if (result != 0)
             return result;
         m_pRx = ZCRx_App::GetInstance();

@@ -8,11 +8,11 @@
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
 #include "zsmixerparamaudio.h"
+#include "zsmixerparambasic.h"
 #include "zsmixerparamdawassignment.h"
 #include "zsmixerparamownershipinfo.h"
-#include "zsmixerparamsoemaster.h"
-#include "zsmixerparambasic.h"
 #include "zsmixerparamrecorddeleter.h"
+#include "zsmixerparamsoemaster.h"
 #include "zsmixerparamveldranetinventory.h"
 #include "zsmixerparamvnmonitoring.h"
 
@@ -21,8 +21,7 @@ namespace {
 using namespace tqMixerNS;
 
 class SimDevices : public ZCSimConsoleTest
-{
-};
+{};
 
 TEST_F(SimDevices, FullNetworkFixtureHoldsSixtyFourOfEachKind)
 {
@@ -80,17 +79,20 @@ TEST_F(SimDevices, FirmwareFilesOfferTheirVersionToTheirModel)
 // only a MAC the console does not know fails.
 TEST_F(SimDevices, EveryDeviceSaysWhetherItIsAVirtualIOBox)
 {
-    m_pApi->UseFixtureText("fixture: 1\n"
-                           "network:\n"
-                           "  devices: [{kind: io, mac: \"00:1d:c1:00:00:01\"}, {kind: host, mac: \"00:1d:c1:00:00:02\"},\n"
-                           "            {kind: server, mac: \"00:1d:c1:00:00:03\"}]\n");
+    m_pApi->UseFixtureText(
+        "fixture: 1\n"
+        "network:\n"
+        "  devices: [{kind: io, mac: \"00:1d:c1:00:00:01\"}, {kind: host, mac: \"00:1d:c1:00:00:02\"},\n"
+        "            {kind: server, mac: \"00:1d:c1:00:00:03\"}]\n");
     ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
     const struct
     {
         const char* mac;
         int result;
         int value;
-    } cases[] = {{"00:1d:c1:00:00:01", 0, 0}, {"00:1d:c1:00:00:02", 0, 1}, {"00:1d:c1:00:00:03", 0, 0},
+    } cases[] = {{"00:1d:c1:00:00:01", 0, 0},
+                 {"00:1d:c1:00:00:02", 0, 1},
+                 {"00:1d:c1:00:00:03", 0, 0},
                  {"00:1d:c1:00:00:99", -29, 7}};
     for (const auto& c : cases)
     {
@@ -236,12 +238,9 @@ TEST_F(SimDevices, OwnershipRequestsMakeADeviceSharedOrExclusiveHere)
         const char* owner;
         int state;
     } kCases[] = {
-        {"00:1d:c1:00:00:01", 2, 0, 0, "foh", 2},
-        {"00:1d:c1:00:00:01", 3, 0, 0, "foh", 3},
-        {"00:1d:c1:00:00:01", 4, 0, -19, "foh", 3},
-        {"00:1d:c1:00:00:02", 3, 0, -7, "mon", 3},
-        {"00:1d:c1:00:00:02", 2, 1, 0, "foh", 2},
-        {"00:1d:c1:00:00:77", 2, 0, -29, "", 0},
+        {"00:1d:c1:00:00:01", 2, 0, 0, "foh", 2},   {"00:1d:c1:00:00:01", 3, 0, 0, "foh", 3},
+        {"00:1d:c1:00:00:01", 4, 0, -19, "foh", 3}, {"00:1d:c1:00:00:02", 3, 0, -7, "mon", 3},
+        {"00:1d:c1:00:00:02", 2, 1, 0, "foh", 2},   {"00:1d:c1:00:00:77", 2, 0, -29, "", 0},
     };
     for (const auto& c : kCases)
     {
@@ -300,8 +299,7 @@ struct ZSBrokenNetwork
 };
 
 class BrokenNetworks : public ZCSimConsoleTest, public ::testing::WithParamInterface<ZSBrokenNetwork>
-{
-};
+{};
 
 TEST_P(BrokenNetworks, AreRefusedWithTheirKeyPaths)
 {
@@ -318,20 +316,26 @@ TEST_P(BrokenNetworks, AreRefusedWithTheirKeyPaths)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenNetworks,
     ::testing::Values(
-        ZSBrokenNetwork{"UnknownDeviceKey", "network: {devices: [{kind: io, mac: \"00:00:00:00:00:01\", colour: red}]}\n",
+        ZSBrokenNetwork{"UnknownDeviceKey",
+                        "network: {devices: [{kind: io, mac: \"00:00:00:00:00:01\", colour: red}]}\n",
                         {"fixture text:2:58: network.devices[0].colour: unknown key"}},
-        ZSBrokenNetwork{"BadMACAndKind", "network: {devices: [{kind: mixer, mac: \"00:00:00:00:01\"}]}\n",
+        ZSBrokenNetwork{"BadMACAndKind",
+                        "network: {devices: [{kind: mixer, mac: \"00:00:00:00:01\"}]}\n",
                         {"network.devices[0].kind: mixer is not io, host or server",
                          "network.devices[0].mac: 00:00:00:00:01 is not six hexadecimal pairs"}},
         ZSBrokenNetwork{"SameMACTwice",
                         "network: {devices: [{kind: io, mac: \"00:00:00:00:00:0A\"}, {kind: host, mac: "
                         "\"00:00:00:00:00:0a\"}]}\n",
                         {"network.devices[1].mac: 00:00:00:00:00:0a is given twice"}},
-        ZSBrokenNetwork{"PlacesOutsideTheBanks", "network: {devices: [{kind: io, mac: \"00:00:00:00:00:01\", bank: 8, slot: 64}]}\n",
-                        {"network.devices[0].bank: 8 is outside 0 to 7", "network.devices[0].slot: 64 is outside 0 to 63"}},
-        ZSBrokenNetwork{"RateNotListed", "network: {rates: [44100], rate: 48000}\n",
+        ZSBrokenNetwork{
+            "PlacesOutsideTheBanks",
+            "network: {devices: [{kind: io, mac: \"00:00:00:00:00:01\", bank: 8, slot: 64}]}\n",
+            {"network.devices[0].bank: 8 is outside 0 to 7", "network.devices[0].slot: 64 is outside 0 to 63"}},
+        ZSBrokenNetwork{"RateNotListed",
+                        "network: {rates: [44100], rate: 48000}\n",
                         {"network.rate: 48000 is not among the rates"}},
-        ZSBrokenNetwork{"StepsThatDoNotEnd", "firmware: {steps: [0, 50, 40]}\n",
+        ZSBrokenNetwork{"StepsThatDoNotEnd",
+                        "firmware: {steps: [0, 50, 40]}\n",
                         {"firmware.steps[2]: 40 is outside 51 to 100", "firmware.steps: the last step is 100"}},
         ZSBrokenNetwork{"PositiveFailureCode",
                         "firmware: {scripts: {\"00:00:00:00:00:01\": {fail_at: 10, code: 2}}}\n",
@@ -340,9 +344,10 @@ INSTANTIATE_TEST_SUITE_P(
                         "network: {devices: [{kind: server, mac: \"00:00:00:00:00:01\", cores: [[10], [10, 200]]}]}\n",
                         {"network.devices[0].cores[0]: is not a pair of load and peak",
                          "network.devices[0].cores[1]: 200 is outside 0 to 100"}},
-        ZSBrokenNetwork{"TooManyStorageDevices",
-                        "network: {devices: [{kind: server, mac: \"00:00:00:00:00:01\", storage: [{}, {}, {}, {}, {}]}]}\n",
-                        {"network.devices[0].storage: more than 4 entries"}}),
+        ZSBrokenNetwork{
+            "TooManyStorageDevices",
+            "network: {devices: [{kind: server, mac: \"00:00:00:00:00:01\", storage: [{}, {}, {}, {}, {}]}]}\n",
+            {"network.devices[0].storage: more than 4 entries"}}),
     [](const ::testing::TestParamInfo<ZSBrokenNetwork>& info) { return std::string(info.param.m_Name); });
 
 }  // namespace

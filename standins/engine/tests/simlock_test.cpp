@@ -14,8 +14,7 @@
 
 using namespace tqMixerNS;
 
-namespace
-{
+namespace {
 
 ZSMixerParamLockOptions Options(const char* password, bool passwordRequired, bool surface = true)
 {
@@ -39,7 +38,7 @@ std::string ReadAll(const std::string& path)
     return text.str();
 }
 
-} // namespace
+}  // namespace
 
 TEST(SimLock, UnlockNeedsTheWholePasswordExactly)
 {

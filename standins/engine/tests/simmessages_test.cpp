@@ -15,14 +15,13 @@
 #include "zsmixerparambasic.h"
 #include "zssurfaceevent.h"
 
-namespace
-{
+namespace {
 
 // What the client saw of one message or message-event parameter.
 struct ZSSeen
 {
-    int m_Kind = -1;      // message kind, or -1 for a parameter
-    int m_Type = 0;       // parameter type id, or message type
+    int m_Kind = -1;  // message kind, or -1 for a parameter
+    int m_Type = 0;   // parameter type id, or message type
     int m_Value = 0;
     int64_t m_Id = 0;
     std::string m_Text;
@@ -68,7 +67,8 @@ public:
         else if (head->m_Kind == tqMixerNS::eMixerStructKind_Param)
         {
             const auto* p = static_cast<const tqMixerNS::ZSMixerParam*>(head);
-            if (p->m_Type != tqMixerNS::eMixerParamType_ErrorEvents && p->m_Type != tqMixerNS::eMixerParamType_BroadcastMessage)
+            if (p->m_Type != tqMixerNS::eMixerParamType_ErrorEvents &&
+                p->m_Type != tqMixerNS::eMixerParamType_BroadcastMessage)
                 return 0;
             const auto& event = static_cast<const tqMixerNS::ZSMixerParamMessageEvent&>(*p);
             seen.m_Type = p->m_Type;
@@ -148,7 +148,8 @@ TEST_F(SimMessages, AnOutputOthersFeedMovesOnlyWhenTheProgramAcceptsTheQuestion)
     Start("fixture: 1\n"
           "network:\n"
           "  banks: [16]\n"
-          "  devices: [{kind: io, mac: \"00:1d:c1:0a:ff:02\", name: \"Stage A\", bank: 0, slot: 0, inputs: 8, outputs: 8}]\n");
+          "  devices: [{kind: io, mac: \"00:1d:c1:0a:ff:02\", name: \"Stage A\", bank: 0, slot: 0, inputs: 8, outputs: "
+          "8}]\n");
     // A free output is routed without a question.
     EXPECT_EQ(m_pMessages->TakeOutput(Route(1, 2)), 0);
     EXPECT_EQ(FeedersOf(2), (std::vector<std::string>{"0/1"}));
@@ -195,9 +196,8 @@ TEST_F(SimMessages, AScriptedTakeoverAsksAfterItsCommand)
     tqMixerNS::ZSMixerCommand ready(4038, 1085);
     ASSERT_EQ(m_pRx->SendMixerCommand(&ready), 0);
     // The console moves the output before it records the answer that moved it: wait for both.
-    ASSERT_TRUE(WaitFor([&] {
-        return FeedersOf(5) == std::vector<std::string>{"0/4"} && !m_pMessages->Answers().empty();
-    }));
+    ASSERT_TRUE(
+        WaitFor([&] { return FeedersOf(5) == std::vector<std::string>{"0/4"} && !m_pMessages->Answers().empty(); }));
     ASSERT_EQ(m_pMessages->Answers().size(), 1u);
     EXPECT_EQ(m_pMessages->Answers()[0].m_Value, 1);
 }
@@ -271,13 +271,14 @@ TEST_F(SimMessages, TheAnswersComeBackByTheirIdsAndAShortAnswerIsRefused)
 
 TEST_F(SimMessages, TheScriptRunsTimedEntriesAndThoseACommandStartsOnce)
 {
-    Start("fixture: 1\n"
-          "script:\n"
-          "  - {at_ms: 0, broadcast: {type: 22, severity: 1, text: \"Clock master lost\"}}\n"
-          "  - {after: {command: 4038}, at_ms: 1, progress: {kind: 2, steps: [0, 50, 100], step_ms: 1}}\n"
-          "  - {after: {command: 2002}, error_event: {event: 13, severity: 3}}\n"
-          "  - {after: {command: 4038}, message: {kind: 13, title: Update, text: \"Install now?\", captions: [Yes, No],\n"
-          "                                       request: 4}}\n");
+    Start(
+        "fixture: 1\n"
+        "script:\n"
+        "  - {at_ms: 0, broadcast: {type: 22, severity: 1, text: \"Clock master lost\"}}\n"
+        "  - {after: {command: 4038}, at_ms: 1, progress: {kind: 2, steps: [0, 50, 100], step_ms: 1}}\n"
+        "  - {after: {command: 2002}, error_event: {event: 13, severity: 3}}\n"
+        "  - {after: {command: 4038}, message: {kind: 13, title: Update, text: \"Install now?\", captions: [Yes, No],\n"
+        "                                       request: 4}}\n");
     ASSERT_TRUE(WaitFor([&] { return m_pMessages->ScriptEntriesRun() == 1; }));
     EXPECT_EQ(m_pMessages->ProgressSent(), 0);
     tqMixerNS::ZSMixerCommand ready(4038, 1085);
@@ -354,7 +355,8 @@ TEST_F(SimMessages, ABrokenScriptNamesEachFaultyKey)
         {"script:\n  - {reflash: {devices: [\"00:1d:c1:0a:ff:0g\"]}}\n", "script[0].reflash.devices[0]: \"00:1d"},
         {"script:\n  - {reflash: {devices: [\"00:1d:c1:0a:ff:02\"], option: 2}}\n",
          "script[0].reflash.option: expected true or false"},
-        {"script:\n  - {reflash: {devices: [\"00:1d:c1:0a:ff:02\"], kinds: [0]}}\n", "script[0].reflash.kinds: unknown key"},
+        {"script:\n  - {reflash: {devices: [\"00:1d:c1:0a:ff:02\"], kinds: [0]}}\n",
+         "script[0].reflash.kinds: unknown key"},
     };
     for (const Case& c : cases)
     {
@@ -442,8 +444,8 @@ TEST_F(SimMessages, AListRunNamesEachDeviceWithItsKindAndTheRunsFlags)
     EXPECT_EQ(runs[1].m_Payload[644], 0) << "not forced";
     EXPECT_EQ(runs[1].m_Payload[648], 1) << "the option";
     // The unused entries stay zero.
-    EXPECT_TRUE(std::all_of(runs[1].m_Payload.begin() + 10, runs[1].m_Payload.begin() + 640,
-                            [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(runs[1].m_Payload.begin() + 10, runs[1].m_Payload.begin() + 640, [](uint8_t b) { return b == 0; }));
 }
 
 TEST_F(SimMessages, TheShippedMessagesFixtureLoads)

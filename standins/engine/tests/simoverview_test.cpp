@@ -181,7 +181,10 @@ TEST_F(SimOverview, AStripsMenuRequestGoesToTheAskingPage)
         bool m_Answered;
     };
     const ZSCase cases[] = {
-        {0, 3, 1.0, 0, true}, {0, 0, 0.0, 1, true}, {0, 999, 1.0, 0, false}, {5, 1, 1.0, 0, false},
+        {0, 3, 1.0, 0, true},
+        {0, 0, 0.0, 1, true},
+        {0, 999, 1.0, 0, false},
+        {5, 1, 1.0, 0, false},
     };
     for (const ZSCase& c : cases)
     {
@@ -213,7 +216,10 @@ TEST_F(SimOverview, AFreshInputReadsMonoAndTheFirstBankAndOtherTracksStayUnanswe
         double m_Value;
     };
     const ZSCase cases[] = {
-        {0, 0, 8, 0, 1.0}, {0, 7, 0, 0, 1.0}, {0, 7, 20, 0, 0.0}, {999, 0, 8, -1, 0.0},
+        {0, 0, 8, 0, 1.0},
+        {0, 7, 0, 0, 1.0},
+        {0, 7, 20, 0, 0.0},
+        {999, 0, 8, -1, 0.0},
     };
     for (const ZSCase& c : cases)
     {

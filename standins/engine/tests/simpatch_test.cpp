@@ -212,9 +212,9 @@ TEST_F(SimPatch, StripsAreNamedAsTheirTracks)
     for (const ZSPatchViewTrackDescription& d : m_Infos.m_Tracks[0].m_Tracks)
         names[{d.m_StripID.m_Layer, d.m_StripID.m_Strip}] = d.m_Name;
     const std::pair<std::pair<int, int>, const char*> cases[] = {
-        {{2, 0}, "Ch 1"},   {{3, 7}, "Grp 8"},   {{4, 0}, "Aux 1"},  {{5, 8}, "Aux 9"},  {{5, 15}, "Aux 16"},
-        {{6, 0}, "Mtx 1"},  {{7, 0}, "L-R"},     {{7, 1}, "Center"}, {{7, 2}, "Mono"},   {{10, 0}, "DCA 1"},
-        {{10, 7}, "DCA 8"}, {{17, 0}, "Mute Grp 1"},
+        {{2, 0}, "Ch 1"},    {{3, 7}, "Grp 8"},  {{4, 0}, "Aux 1"},  {{5, 8}, "Aux 9"},
+        {{5, 15}, "Aux 16"}, {{6, 0}, "Mtx 1"},  {{7, 0}, "L-R"},    {{7, 1}, "Center"},
+        {{7, 2}, "Mono"},    {{10, 0}, "DCA 1"}, {{10, 7}, "DCA 8"}, {{17, 0}, "Mute Grp 1"},
     };
     for (const auto& c : cases)
     {

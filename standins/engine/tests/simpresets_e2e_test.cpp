@@ -17,8 +17,7 @@
 
 using namespace tqMixerNS;
 
-namespace
-{
+namespace {
 
 // Input 1's preamp gain, main fader and a send, and its name; the console's first current channel.
 constexpr std::array<int32_t, 6> kGainControl{0, 0, 0, 0, 0, 0};
@@ -121,10 +120,15 @@ TEST_F(SimPresetsE2E, EachUserListChangeReachesTheListItsFileAndOneNotification)
         std::vector<std::string> names;
     } steps[] = {
         {"saved as new",
-         [this] { return SetControlValue(kGainControl, 0.62) == 0 ? Name(eMixerCommandType_PresetsSaveAsNew, "Lead Vox") : -1; },
+         [this] {
+             return SetControlValue(kGainControl, 0.62) == 0 ? Name(eMixerCommandType_PresetsSaveAsNew, "Lead Vox")
+                                                             : -1;
+         },
          {"Lead Vox"}},
         {"a second saved",
-         [this] { return SetControlValue(kGainControl, 0.3) == 0 ? Name(eMixerCommandType_PresetsSaveAsNew, "Kick") : -1; },
+         [this] {
+             return SetControlValue(kGainControl, 0.3) == 0 ? Name(eMixerCommandType_PresetsSaveAsNew, "Kick") : -1;
+         },
          {"Lead Vox", "Kick"}},
         {"renamed",
          [this] {
@@ -261,8 +265,7 @@ TEST_F(SimPresetsE2E, TheFactoryTextCanBeReplacedForATest)
     presets->SetFactoryYaml("- {title: [");
     auto tree = std::make_unique<ZSMixerParamMemObj>(eMixerParamType_PresetsFactoryPresetNames);
     ASSERT_EQ(m_pRx->GetMixerParam(tree.get()), 0);
-    EXPECT_EQ(std::string(static_cast<const char*>(tree->m_Data.GetPtr()), tree->m_Data.GetPtrSize()),
-              "- {title: [");
+    EXPECT_EQ(std::string(static_cast<const char*>(tree->m_Data.GetPtr()), tree->m_Data.GetPtrSize()), "- {title: [");
     presets->ClearFactoryYaml();
 }
 

@@ -18,8 +18,7 @@
 using tqMixerNS::ZSControlSelector;
 using tqMixerNS::ZSTrackID;
 
-namespace
-{
+namespace {
 
 ZSSimPreset Preset(const std::string& name, std::initializer_list<std::pair<ZSSimPreset::ZTAt, double>> values)
 {
@@ -128,11 +127,11 @@ TEST(SimPresetsApply, ThePresetReplacesTheChannelButNotItsNameColourOrExcludedCo
         e.m_Text = text;
         controls.Put({0, 3, s, b, c, n}, e);
     };
-    put(0, 0, 0, 0, 0.9);          // gain, in the preset
-    put(7, -1, -1, 0, 0.1);        // fader, in the preset but excluded below
-    put(5, 2, -1, 0, 0.6);         // a send the preset lacks: back to 0
-    put(8, -1, -1, -1, 0, "Kick");  // the name stays
-    put(18, -1, -1, -1, 4);        // so does the colour
+    put(0, 0, 0, 0, 0.9);                                                    // gain, in the preset
+    put(7, -1, -1, 0, 0.1);                                                  // fader, in the preset but excluded below
+    put(5, 2, -1, 0, 0.6);                                                   // a send the preset lacks: back to 0
+    put(8, -1, -1, -1, 0, "Kick");                                           // the name stays
+    put(18, -1, -1, -1, 4);                                                  // so does the colour
     controls.Put({0, 4, 0, 0, 0, 0}, ZCSimControlStore::ZSEntry{0.33, ""});  // another channel
     const ZSSimPreset preset = Preset("P", {{{0, 0, 0, 0}, 0.4}, {{7, -1, -1, 0}, 0.8}, {{3, -1, -1, -1}, 1.0}});
 
@@ -214,7 +213,9 @@ TEST_F(SimPresetsFiles, ADamagedUserFileIsKeptAsideItsGoodPresetsStayAndTheUserI
     // One name over 127 bytes between two good presets.
     const std::string text = "xps: 1\npresets:\n"
                              "  - {name: Kick, controls: [{at: [0, 0, 0, 0], value: 0.5}]}\n"
-                             "  - {name: " + std::string(128, 'n') + "}\n"
+                             "  - {name: " +
+                             std::string(128, 'n') +
+                             "}\n"
                              "  - {name: Snare, controls: [{at: [7, 0, -1, 0], value: 0.8}]}\n";
     std::ofstream(file) << text;
     ZCSimPresets presets;

@@ -132,7 +132,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(SimScenesE2E, RecallRestoresExactlyTheScopedControlsThatAreNotRecallSafeAndUndoTakesItBack)
 {
@@ -294,8 +294,8 @@ TEST_F(SimScenesE2E, AColourPreviewIsShownWithoutMakingAnythingDirtyAndACommitte
     ASSERT_FALSE(std::isnan(start));
     ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
     m_Client.Clear();
-    ASSERT_EQ(write(9.0, 8), 0);      // a click
-    ASSERT_EQ(write(start, 8), 0);    // cancel: the starting colour back, as a preview
+    ASSERT_EQ(write(9.0, 8), 0);    // a click
+    ASSERT_EQ(write(start, 8), 0);  // cancel: the starting colour back, as a preview
     EXPECT_EQ(ControlValue(kColour), start);
     EXPECT_EQ(ControlNotifications(), (std::vector<double>{9.0, start}));  // both shown
     EXPECT_EQ(Plain(eMixerParamType_SceneDirty), 0);
@@ -544,7 +544,7 @@ std::string ReadKeptFile(const std::string& path)
     return text.str();
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(SimScenesE2E, ADamagedOrOversizedStateFileIsKeptAsideBeforeAnythingIsWrittenAndTheUserIsToldOnce)
 {
@@ -582,8 +582,7 @@ TEST_F(SimScenesE2E, ADamagedOrOversizedStateFileIsKeptAsideBeforeAnythingIsWrit
         EXPECT_EQ(ReadKeptFile(kept[0]), c.m_Text);
         const std::vector<std::string> told = m_Client.Questions();
         ASSERT_EQ(told.size(), 1u);
-        EXPECT_NE(told[0].find("The scene state could not be read whole: " + c.m_Why), std::string::npos)
-            << told[0];
+        EXPECT_NE(told[0].find("The scene state could not be read whole: " + c.m_Why), std::string::npos) << told[0];
         EXPECT_NE(told[0].find("The file was kept as " + kept[0] + "."), std::string::npos) << told[0];
         // A store writes a new state; the kept file stays as it was.
         ASSERT_EQ(Command(0, 1), 0);

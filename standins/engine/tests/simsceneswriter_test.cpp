@@ -142,4 +142,4 @@ TEST_F(ZCScenesWriterTest, AFailedWriteIsToldOnceUntilAWriteSucceedsOrAnotherFil
     EXPECT_EQ(Writes().size(), 5u);
 }
 
-} // namespace
+}  // namespace

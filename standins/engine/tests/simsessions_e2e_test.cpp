@@ -74,8 +74,8 @@ protected:
         ASSERT_EQ(ZCRx_App::GetMixerAppInitInfo(ZCFixedString<127>("KQ4"), *m_pInfo), 0);
         m_pInfo->m_LoadLastSession = newSession ? 0 : 1;
         ASSERT_EQ(ZCSimEngineModule::Get().Init()(m_pInfo.get(), "Modules\\SurfaceDriver_App.dll", "KQ4",
-                                                  m_pInfo->m_EngineText.c_str(), 0, this, &m_pEngineHandle,
-                                                  &AnswerZero, this),
+                                                  m_pInfo->m_EngineText.c_str(), 0, this, &m_pEngineHandle, &AnswerZero,
+                                                  this),
                   0);
         m_pRx = ZCRx_App::GetInstance();
         ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
@@ -151,7 +151,7 @@ protected:
     std::string m_Root;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(SimSessionsE2E, TheRoutingSurvivesARestartOfTheProgram)
 {
@@ -204,7 +204,7 @@ TEST_F(SimSessionsE2E, EachStartUpOptionStartsTheSessionItsLabelSays)
         int option;
         bool newSessionFile;  // the command line asks for a new session
         std::string path;     // the session the run starts with
-        double gain;  // NaN: the fixture's fresh state, where the control was never set
+        double gain;          // NaN: the fixture's fresh state, where the control was never set
         std::vector<ZSDeviceChannelAssignmentPair> routing;
         bool dirty;
     };
@@ -303,8 +303,7 @@ TEST_F(SimSessionsE2E, ADamagedCurrentStateIsKeptAsideBeforeAnythingIsWrittenAnd
         EXPECT_TRUE(ReadRouting().empty());
         const std::vector<std::string> told = m_Client.Questions();
         ASSERT_EQ(told.size(), 1u);
-        EXPECT_NE(told[0].find("The current state could not be read whole: " + c.m_Why), std::string::npos)
-            << told[0];
+        EXPECT_NE(told[0].find("The current state could not be read whole: " + c.m_Why), std::string::npos) << told[0];
         EXPECT_NE(told[0].find("The file was kept as " + kept[0] + "."), std::string::npos) << told[0];
         // A change writes a new state beside it; the kept file stays as it was.
         ASSERT_EQ(WriteRouting({RoutedInput(2, 4)}), 0);

@@ -420,12 +420,30 @@ namespace routing {
 ZSDeviceChannelAssignmentPair Full(int32_t base)
 {
     ZSDeviceChannelAssignmentPair p;
-    int32_t* words[] = {&p.source.word0, &p.source.word1, &p.source.track.m_TrackType, &p.source.track.m_Index,
-                        &p.source.tap, &p.source.bank, &p.source.channel, &p.source.word7, &p.source.word8,
-                        &p.destination.word0, &p.destination.word1, &p.destination.track.m_TrackType,
-                        &p.destination.track.m_Index, &p.destination.tap, &p.destination.bank,
-                        &p.destination.channel, &p.destination.word7, &p.destination.word8, &p.tail0, &p.tail1,
-                        &p.tail2, &p.tail3, &p.tail4, &p.tail5};
+    int32_t* words[] = {&p.source.word0,
+                        &p.source.word1,
+                        &p.source.track.m_TrackType,
+                        &p.source.track.m_Index,
+                        &p.source.tap,
+                        &p.source.bank,
+                        &p.source.channel,
+                        &p.source.word7,
+                        &p.source.word8,
+                        &p.destination.word0,
+                        &p.destination.word1,
+                        &p.destination.track.m_TrackType,
+                        &p.destination.track.m_Index,
+                        &p.destination.tap,
+                        &p.destination.bank,
+                        &p.destination.channel,
+                        &p.destination.word7,
+                        &p.destination.word8,
+                        &p.tail0,
+                        &p.tail1,
+                        &p.tail2,
+                        &p.tail3,
+                        &p.tail4,
+                        &p.tail5};
     int32_t value = base;
     for (int32_t* word : words)
         *word = value++;
@@ -500,11 +518,11 @@ TEST_F(SimSessionsTest, SaveTargetsOutsideAPlainWritableFileAreRefused)
         int result;
     };
     const Case cases[] = {
-        {"Gala", -1017},                              // not absolute
-        {folder + "/../Gala", -1017},                 // leaves its folder
-        {folder + "/", -1017},                        // no name
-        {m_Root + "/NoSuchFolder/Gala", -1006},       // folder missing
-        {"/proc/Gala", -1006},                        // not writable
+        {"Gala", -1017},                         // not absolute
+        {folder + "/../Gala", -1017},            // leaves its folder
+        {folder + "/", -1017},                   // no name
+        {m_Root + "/NoSuchFolder/Gala", -1006},  // folder missing
+        {"/proc/Gala", -1006},                   // not writable
     };
     for (const Case& c : cases)
     {
@@ -604,4 +622,4 @@ TEST_F(SimSessionsTest, TheHistoryKeepsExactlyItsNumberOfNewestCopiesOfEachSessi
     EXPECT_TRUE(notes) << "a file that is no copy stays";
 }
 
-} // namespace
+}  // namespace

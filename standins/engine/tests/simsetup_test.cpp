@@ -4,8 +4,8 @@
 // own and through the loaded module as the program reaches them.
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <condition_variable>
+#include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -21,14 +21,13 @@
 #include "zcsimsetupapi.h"
 #include "zcsimsetupview.h"
 #include "zcsimwizard.h"
-#include "zsmixercommand.h"
 #include "zemixercommandtype.h"
+#include "zsmixercommand.h"
 #include "zsmixercommanddevices.h"
 #include "zssurfacecontrolinfo.h"
 #include "zssurfaceevent.h"
 
-namespace
-{
+namespace {
 
 using ZTAnswers = std::vector<ZCSimSetupView::ZTAnswer>;
 
@@ -186,8 +185,8 @@ TEST(SimWizard, TheScriptMovesOnlyOnTheCurrentRequestsOwnButtonsAndEndsWithADism
         const char* what;
         uint32_t button, selection, request;
         int result;
-        int step;        // current after the answer
-        int kinds[2];    // messages sent, 0 for none
+        int step;      // current after the answer
+        int kinds[2];  // messages sent, 0 for none
     } cases[] = {
         {"an old request", 6, 1, request - 1, ZCSimWizard::kRefused, 0, {0, 0}},
         {"Next with the prompt still current", 6, none, request, ZCSimWizard::kRefused, 0, {0, 0}},
@@ -278,8 +277,7 @@ TEST(SimWizard, TheAssignmentEndsWhenTheConsoleIsDoneUnlessItWasCancelledFirst)
     }
 }
 
-namespace
-{
+namespace {
 
 // The notification client that keeps the settings page's information records and the wizard's
 // messages it receives.
@@ -342,7 +340,8 @@ protected:
                "network:\n"
                "  interfaces: [\"eth0 - NIC\", \"eth1 - NIC\", \"None\"]\n"
                "  devices:\n"
-               "    - {kind: io, mac: \"00:1d:c1:0a:ff:02\", name: \"Stage A\", model: IO-32, inputs: 32, outputs: 16}\n"
+               "    - {kind: io, mac: \"00:1d:c1:0a:ff:02\", name: \"Stage A\", model: IO-32, inputs: 32, outputs: "
+               "16}\n"
                "wizard: {assign_ms: " +
                std::to_string(assignMs) + "}\n";
     }
@@ -357,9 +356,11 @@ struct ZSWizardAnswer : tqMixerNS::ZSMixerCommand
 {
     uint32_t m_Button, m_Selection, m_Request;
     ZSWizardAnswer(uint32_t button, uint32_t selection, uint32_t request)
-        : ZSMixerCommand(4035, 1097), m_Button(button), m_Selection(selection), m_Request(request)
-    {
-    }
+        : ZSMixerCommand(4035, 1097),
+          m_Button(button),
+          m_Selection(selection),
+          m_Request(request)
+    {}
 };
 #pragma pack(pop)
 

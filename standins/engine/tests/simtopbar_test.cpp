@@ -17,8 +17,7 @@
 #include "zsmixerparamveldranetinventory.h"
 #include "zssurfacecontrolinfo.h"
 
-namespace
-{
+namespace {
 
 // What the program would see of the top-bar notices, copied during each call.
 class ZCTopBarClient : public ZCNullAppClient

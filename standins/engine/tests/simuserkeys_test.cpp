@@ -219,13 +219,25 @@ TEST_F(SimUserKeys, ChannelNamesAreAnsweredWithDefaultsUntilStored)
         const char* m_Name;
     };
     const ZSCase cases[] = {
-        {0, 0, 0, "Ch 1"},  {0, 31, 0, "Ch 32"}, {1, 7, 0, "Grp 8"},  {2, 15, 0, "Aux 16"},
-        {6, 0, 0, "Mtx 1"}, {12, 2, 0, "DCA 3"},  {0, 32, -1, nullptr}, // the fixture holds 32 inputs
-        {1, 8, -1, nullptr}, {0, -1, -1, nullptr}, {13, 0, -1, nullptr}, // mute groups have no default
+        {0, 0, 0, "Ch 1"},
+        {0, 31, 0, "Ch 32"},
+        {1, 7, 0, "Grp 8"},
+        {2, 15, 0, "Aux 16"},
+        {6, 0, 0, "Mtx 1"},
+        {12, 2, 0, "DCA 3"},
+        {0, 32, -1, nullptr},  // the fixture holds 32 inputs
+        {1, 8, -1, nullptr},
+        {0, -1, -1, nullptr},
+        {13, 0, -1, nullptr},  // mute groups have no default
         // The console holds one of each main and the cue: named without a number, and no second.
-        {3, 0, 0, "L-R"}, {4, 0, 0, "Center"}, {5, 0, 0, "Mono"}, {7, 0, 0, "Cue"}, {3, 1, -1, nullptr},
+        {3, 0, 0, "L-R"},
+        {4, 0, 0, "Center"},
+        {5, 0, 0, "Mono"},
+        {7, 0, 0, "Cue"},
+        {3, 1, -1, nullptr},
         // The one talkback, which the top bar can make current though the configuration lists none.
-        {8, 0, 0, "Talk 1"}, {8, 1, -1, nullptr},
+        {8, 0, 0, "Talk 1"},
+        {8, 1, -1, nullptr},
     };
     for (const ZSCase& c : cases)
     {
@@ -295,10 +307,7 @@ protected:
         m_Keys.Forget();
         ASSERT_EQ(Start(), 0);
     }
-    void Send(ZSSurfaceUserKeyCommand command)
-    {
-        ASSERT_EQ(m_pRx->SendInterMapSurfaceCommand(&command), 0);
-    }
+    void Send(ZSSurfaceUserKeyCommand command) { ASSERT_EQ(m_pRx->SendInterMapSurfaceCommand(&command), 0); }
     ZCUserKeyClient m_Keys;
 };
 

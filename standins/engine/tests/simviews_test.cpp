@@ -50,16 +50,15 @@ TEST(SimViews, TabViewsShownAreAnsweredOnTheNotificationRoad)
         bool isViewDisplay;
         bool answered;
     } rows[] = {
-        {ViewDisplay(3, 1.0), true, true},  {ViewDisplay(0, 0.0), true, false},  // "not shown"
-        {ViewDisplay(5, 1.0), true, true},  {ViewDisplay(7, 1.0), true, false},  // no tab page
-        {ViewDisplay(2, 1.0, 0), false, false},                                  // another event
+        {ViewDisplay(3, 1.0), true, true},      {ViewDisplay(0, 0.0), true, false},  // "not shown"
+        {ViewDisplay(5, 1.0), true, true},      {ViewDisplay(7, 1.0), true, false},  // no tab page
+        {ViewDisplay(2, 1.0, 0), false, false},                                      // another event
     };
     for (const Row& row : rows)
     {
         std::vector<std::function<void(ZCTx_App_Interface*)>> queued;
-        const bool handled = SimViews_OnSurfaceEvent(row.event, [&](std::function<void(ZCTx_App_Interface*)> fn) {
-            queued.push_back(std::move(fn));
-        });
+        const bool handled = SimViews_OnSurfaceEvent(
+            row.event, [&](std::function<void(ZCTx_App_Interface*)> fn) { queued.push_back(std::move(fn)); });
         EXPECT_EQ(handled, row.isViewDisplay);
         ASSERT_EQ(queued.size(), row.answered ? 1u : 0u);
         if (!row.answered)

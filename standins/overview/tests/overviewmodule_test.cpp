@@ -13,8 +13,8 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -22,11 +22,11 @@
 
 #include "overviewprotocol.h"
 #include "simsurfacedriver.h"
+#include "zcimagecontrast.h"
 #include "zcoverviewinterfaces.h"
 #include "zsmenu.h"
 #include "zssurfacecontrolinfo.h"
 #include "zssurfaceevent.h"
-#include "zcimagecontrast.h"
 
 namespace PVM = tqTarnoV12_3_0_112::PluginViewManager;
 
@@ -129,11 +129,21 @@ protected:
             {
                 switch (info.m_InfoType)
                 {
-                case 2: m_pController->HandleControlInfoKind2(&info); break;
-                case 3: m_pController->HandleControlInfoKind3(&info); break;
-                case 4: m_pController->HandleControlInfoKind4(&info); break;
-                case 5: m_pController->HandleControlInfoKind5(&info); break;
-                default: m_pController->HandleControlInfo(&info, true); break;
+                case 2:
+                    m_pController->HandleControlInfoKind2(&info);
+                    break;
+                case 3:
+                    m_pController->HandleControlInfoKind3(&info);
+                    break;
+                case 4:
+                    m_pController->HandleControlInfoKind4(&info);
+                    break;
+                case 5:
+                    m_pController->HandleControlInfoKind5(&info);
+                    break;
+                default:
+                    m_pController->HandleControlInfo(&info, true);
+                    break;
                 }
             }
         });
@@ -189,8 +199,8 @@ TEST_F(OverviewModuleTest, StripsShowWhatTheConsoleToldOnAnotherThread)
     ASSERT_NE(calls, nullptr);
     std::vector<std::string> made;
     calls(1, &made);
-    for (const char* kind : {"HandleControlInfoKind2", "HandleControlInfoKind3", "HandleControlInfoKind4",
-                             "HandleControlInfoKind5"})
+    for (const char* kind :
+         {"HandleControlInfoKind2", "HandleControlInfoKind3", "HandleControlInfoKind4", "HandleControlInfoKind5"})
     {
         EXPECT_NE(std::find(made.begin(), made.end(), std::string(kind) + "@other"), made.end()) << kind;
         EXPECT_EQ(std::find(made.begin(), made.end(), std::string(kind) + "@gui"), made.end()) << kind;
@@ -248,16 +258,18 @@ TEST_F(OverviewModuleTest, NamesReadOnTheirBandsAndTheButtonsWearTheProgramsFace
     Tell(told);
     ASSERT_EQ(PluginHelper_ShowTarnoPlugin(m_Handle, static_cast<uint64_t>(m_Frame.winId())), 0);
     const std::string last = "Name_" + std::to_string(std::size(colours) - 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Find<QLabel>(last.c_str()) && !Find<QLabel>(last.c_str())->styleSheet().isEmpty(); },
-                                kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Find<QLabel>(last.c_str()) && !Find<QLabel>(last.c_str())->styleSheet().isEmpty(); }, kWaitMs));
     for (std::size_t i = 0; i < std::size(colours); ++i)
     {
         QLabel* name = Find<QLabel>(("Name_" + std::to_string(i)).c_str());
         ASSERT_NE(name, nullptr);
         const QImage shown = name->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QRgb band = shown.pixel(shown.width() / 2, 2);
-        ASSERT_LT(tqMixerTest::ContrastRatio(QColor(band), QColor(0xff000000u | colours[i])), 1.05) << "the band is the strip's colour " << i;
-        EXPECT_GE(tqMixerTest::InkContrast(shown, shown.rect(), QColor(band)), 4.5) << "colour #" << std::hex << colours[i];
+        ASSERT_LT(tqMixerTest::ContrastRatio(QColor(band), QColor(0xff000000u | colours[i])), 1.05)
+            << "the band is the strip's colour " << i;
+        EXPECT_GE(tqMixerTest::InkContrast(shown, shown.rect(), QColor(band)), 4.5)
+            << "colour #" << std::hex << colours[i];
     }
     // The routing buttons are dark faces with light captions, not stock light buttons.
     for (const char* button : {"In_0", "Out_0", "RouteAllRacks"})
@@ -272,12 +284,13 @@ TEST_F(OverviewModuleTest, NamesReadOnTheirBandsAndTheButtonsWearTheProgramsFace
 TEST_F(OverviewModuleTest, AViewWithoutStripsSaysWhy)
 {
     ASSERT_EQ(PluginHelper_ShowTarnoPlugin(m_Handle, static_cast<uint64_t>(m_Frame.winId())), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Find<QLabel>("OverviewEmptyNote") && Find<QLabel>("OverviewEmptyNote")->isVisible(); },
-                                kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Find<QLabel>("OverviewEmptyNote") && Find<QLabel>("OverviewEmptyNote")->isVisible(); }, kWaitMs));
     EXPECT_EQ(Find<QLabel>("OverviewEmptyNote")->text().toStdString(),
               "No channels on this view: the console shows its channels on MIXER1.");
     Tell({Count(1), Strip(2, 0, 0xd03030, "Vox")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Find<QLabel>("Name_0") && Find<QLabel>("Name_0")->isVisible(); }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Find<QLabel>("Name_0") && Find<QLabel>("Name_0")->isVisible(); }, kWaitMs));
     EXPECT_FALSE(Find<QLabel>("OverviewEmptyNote")->isVisible());
     Tell({Count(0)});
     ASSERT_TRUE(QTest::qWaitFor([&] { return Find<QLabel>("OverviewEmptyNote")->isVisible(); }, kWaitMs));
@@ -297,11 +310,12 @@ TEST_F(OverviewModuleTest, AMeterIsSegmentedAndItsPeakLineHoldsAboveAFallingLeve
         return grey;
     };
     Tell({Strip(4, 0, 0.8)});
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-                    const std::vector<int> g = column();
-                    return *std::max_element(g.begin(), g.end()) > 100;
-                },
-                kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::vector<int> g = column();
+            return *std::max_element(g.begin(), g.end()) > 100;
+        },
+        kWaitMs));
     // Lit segments with dark gaps between them: many rises from a gap to a segment.
     const std::vector<int> lit = column();
     int rises = 0;
@@ -312,11 +326,12 @@ TEST_F(OverviewModuleTest, AMeterIsSegmentedAndItsPeakLineHoldsAboveAFallingLeve
     // The level falls to near nothing: the peak line stays up where the level was.
     Tell({Strip(4, 0, 0.05)});
     std::vector<int> low;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-                    low = column();
-                    return low != lit;
-                },
-                kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            low = column();
+            return low != lit;
+        },
+        kWaitMs));
     const int height = static_cast<int>(low.size());
     int brightInUpperHalf = 0;
     for (int y = 0; y < height / 2; ++y)

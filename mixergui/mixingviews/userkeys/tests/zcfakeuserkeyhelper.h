@@ -8,8 +8,8 @@
 
 #include "zcfakechannelsource.h"
 #include "zcuserkeyhandler.h"
-#include "zssurfacecommand.h"
 #include "zsmixercontrol.h"
+#include "zssurfacecommand.h"
 
 class ZCFakeUserKeyHelper : public ZIUserKeyHandlerHelperIntf
 {
