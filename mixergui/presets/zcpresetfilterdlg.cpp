@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -105,6 +106,9 @@ void ZCPresetFilterDlg::BuildForm()
         box->setEnabled(false);
         m_Boxes.push_back(box);
     }
+    // Select All says whether every box the user can tick is ticked, however the boxes got so.
+    for (QCheckBox* box : m_Boxes)
+        connect(box, &QCheckBox::toggled, this, &ZCPresetFilterDlg::FollowBoxes);
     connect(done, &QPushButton::clicked, this, &ZCPresetFilterDlg::ApplySelectedFilters);
     connect(cancel, &QPushButton::clicked, this, &ZCPresetFilterDlg::onCancelSelection);
     connect(m_pChkAll, &QCheckBox::clicked, this, &ZCPresetFilterDlg::SelectAllClicked);
@@ -127,6 +131,20 @@ void ZCPresetFilterDlg::PrepareForRun()
             m_Boxes[i]->setChecked(true);
         }
     }
+    FollowBoxes();
+}
+
+bool ZCPresetFilterDlg::IsUserBox(const QCheckBox* box)
+{
+    return box->isEnabled() && !box->isHidden();
+}
+
+void ZCPresetFilterDlg::FollowBoxes()
+{
+    const bool all = std::all_of(m_Boxes.begin(), m_Boxes.end(),
+                                 [](const QCheckBox* box) { return !IsUserBox(box) || box->isChecked(); });
+    const bool any = std::any_of(m_Boxes.begin(), m_Boxes.end(), [](const QCheckBox* box) { return IsUserBox(box); });
+    m_pChkAll->setChecked(any && all);
 }
 
 void ZCPresetFilterDlg::ApplySelectedFilters()
@@ -158,7 +176,12 @@ void ZCPresetFilterDlg::onCancelSelection()
 
 void ZCPresetFilterDlg::SelectAllClicked()
 {
+    // Only the boxes the user sees: the hidden ones stay ticked, since an unticked hidden box
+    // (Output Gain's row names every control) would leave the whole preset out. The state is read
+    // first, as each box's change makes Select All follow the boxes again.
+    const bool on = m_pChkAll->isChecked();
     for (QCheckBox* box : m_Boxes)
-        if (box->isEnabled())
-            box->setChecked(m_pChkAll->isChecked());
+        if (IsUserBox(box))
+            box->setChecked(on);
+    FollowBoxes();
 }

@@ -37,6 +37,10 @@ public slots:
 
 private:
     void BuildForm();
+    // A box the user can tick: enabled and not hidden.
+    static bool IsUserBox(const QCheckBox* box);
+    // Select All ticked exactly when every box the user can tick is ticked.
+    void FollowBoxes();
 
     std::vector<tqMixerNS::ZSControlSelector> m_Excluded;
     bool m_bRouting = false;

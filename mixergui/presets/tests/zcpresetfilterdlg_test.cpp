@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "zcpresetfilterdlg.h"
@@ -113,6 +114,32 @@ TEST_F(PresetFilter, SelectAllTouchesEnabledBoxesOnly)
     m_pDlg->SelectAllClicked();
     EXPECT_TRUE(m_pDlg->Box("m_pRack")->isChecked());
     EXPECT_FALSE(m_pDlg->Box("m_pInputAB")->isVisibleTo(m_pDlg.get()));
+}
+
+// Select All changes only the boxes the user sees: unticking it leaves the hidden boxes ticked, so
+// a box ticked afterwards is loaded; and it shows whether every visible box is ticked.
+TEST_F(PresetFilter, SelectAllFollowsTheVisibleBoxesAndLeavesTheHiddenOnesTicked)
+{
+    auto* all = m_pDlg->findChild<QCheckBox*>("m_pChkAll");
+    const auto click = [](QCheckBox* box) {
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
+    };
+    ASSERT_TRUE(all->isChecked());  // every box ticked by the fixture
+    click(m_pDlg->Box("m_pPan"));
+    EXPECT_FALSE(all->isChecked());
+    click(m_pDlg->Box("m_pPan"));
+    EXPECT_TRUE(all->isChecked());
+
+    click(all);
+    ASSERT_FALSE(all->isChecked());
+    for (const char* hidden : {"m_pInputAB", "m_pOutputAB", "m_pBypassRack", "m_pOutput"})
+        EXPECT_TRUE(m_pDlg->Box(hidden)->isChecked()) << hidden;
+    click(m_pDlg->Box("m_pFader"));
+    Done();
+    const std::vector<ZSControlSelector>& excluded = m_pDlg->ExcludedControls();
+    EXPECT_EQ(std::count(excluded.begin(), excluded.end(), ZSControlSelector{7, -1, -1, 0}), 0);
+    EXPECT_EQ(std::count(excluded.begin(), excluded.end(), ZSControlSelector{-1, -1, -1, -1}), 0);
+    EXPECT_EQ(std::count(excluded.begin(), excluded.end(), ZSControlSelector{7, -1, -1, 11}), 1);  // the mute
 }
 
 TEST_F(PresetFilter, CancelKeepsTheEarlierResults)
