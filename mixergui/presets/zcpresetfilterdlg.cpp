@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
@@ -87,6 +88,10 @@ void ZCPresetFilterDlg::BuildForm()
     setMinimumSize(464, 335);
     setMaximumSize(464, 335);
     setWindowTitle(QCoreApplication::translate("PresetFilterDlg", "Preset Parameter Filter"));
+    // The preset menu shows the dialog without a frame, so it names itself in a label of its own.
+    auto* title = new QLabel(windowTitle(), this);
+    title->setObjectName(QStringLiteral("m_pTitleLabel"));
+    title->setGeometry(36, 22, 290, 23);
     // The buttons' images carry no words: the buttons say what they do with their text.
     const auto caption = [](const char* text) { return QCoreApplication::translate("PresetFilterDlg", text); };
     auto* cancel = new QPushButton(caption("Cancel"), this);

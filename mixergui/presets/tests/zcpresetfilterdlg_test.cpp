@@ -2,6 +2,8 @@
 // unchecked groups, the routing flag, Select All on enabled boxes only, Cancel, and the style
 // sheet read once.
 #include <QCheckBox>
+#include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -162,6 +164,20 @@ TEST_F(PresetFilter, TheDialogButtonsSayWhatTheyDo)
         ASSERT_NE(button, nullptr) << c.first;
         EXPECT_EQ(button->text(), QString::fromLatin1(c.second)) << c.first;
     }
+}
+
+// The preset menu shows the dialog without a frame: it names itself in a label, and its background
+// picture is its own size (a smaller one is repeated, its border running through the dialog).
+TEST_F(PresetFilter, TheFramelessDialogShowsItsTitleOnAWholeBackground)
+{
+    const auto* title = m_pDlg->findChild<QLabel*>("m_pTitleLabel");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QStringLiteral("Preset Parameter Filter"));
+    EXPECT_EQ(title->text(), m_pDlg->windowTitle());
+    const QImage background(QStringLiteral(":/Resources/Images/custom_controls/preset_filter_bg.png"));
+    ASSERT_FALSE(background.isNull());
+    EXPECT_EQ(background.size(), m_pDlg->size());
+    EXPECT_TRUE(m_pDlg->styleSheet().contains(QStringLiteral("custom_controls/preset_filter_bg.png")));
 }
 
 TEST_F(PresetFilter, TheStyleSheetIsReadOncePerProcess)
