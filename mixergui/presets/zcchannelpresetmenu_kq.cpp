@@ -80,8 +80,9 @@ ZCPresetFilterDlg& ZCChannelPresetMenu_KQ::FilterDialog()
 {
     // Made frameless at once: changing a built dialog's flags afterwards restyles all of it.
     if (!m_pFilterDlg)
-        m_pFilterDlg = std::make_unique<ZCPresetFilterDlg>(ZCPresetFilterTable::Rows(), ZCPresetFilterTable::kRows,
-                                                           nullptr, Qt::WindowFlags(2051));
+        m_pFilterDlg =
+            std::make_unique<ZCPresetFilterDlg>(ZCPresetFilterTable::Rows(), ZCPresetFilterTable::kRows, nullptr,
+                                                Qt::WindowFlags(ZCPresetFilterDlg::kMenuWindowFlags));
     return *m_pFilterDlg;
 }
 

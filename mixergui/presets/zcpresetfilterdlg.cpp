@@ -4,8 +4,10 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -86,6 +88,10 @@ void ZCPresetFilterDlg::BuildForm()
     setMinimumSize(464, 335);
     setMaximumSize(464, 335);
     setWindowTitle(QCoreApplication::translate("PresetFilterDlg", "Preset Parameter Filter"));
+    // The preset menu shows the dialog without a frame, so it names itself in a label of its own.
+    auto* title = new QLabel(windowTitle(), this);
+    title->setObjectName(QStringLiteral("m_pTitleLabel"));
+    title->setGeometry(36, 22, 290, 23);
     // The buttons' images carry no words: the buttons say what they do with their text.
     const auto caption = [](const char* text) { return QCoreApplication::translate("PresetFilterDlg", text); };
     auto* cancel = new QPushButton(caption("Cancel"), this);
@@ -105,6 +111,9 @@ void ZCPresetFilterDlg::BuildForm()
         box->setEnabled(false);
         m_Boxes.push_back(box);
     }
+    // Select All says whether every box the user can tick is ticked, however the boxes got so.
+    for (QCheckBox* box : m_Boxes)
+        connect(box, &QCheckBox::toggled, this, &ZCPresetFilterDlg::FollowBoxes);
     connect(done, &QPushButton::clicked, this, &ZCPresetFilterDlg::ApplySelectedFilters);
     connect(cancel, &QPushButton::clicked, this, &ZCPresetFilterDlg::onCancelSelection);
     connect(m_pChkAll, &QCheckBox::clicked, this, &ZCPresetFilterDlg::SelectAllClicked);
@@ -127,6 +136,20 @@ void ZCPresetFilterDlg::PrepareForRun()
             m_Boxes[i]->setChecked(true);
         }
     }
+    FollowBoxes();
+}
+
+bool ZCPresetFilterDlg::IsUserBox(const QCheckBox* box)
+{
+    return box->isEnabled() && !box->isHidden();
+}
+
+void ZCPresetFilterDlg::FollowBoxes()
+{
+    const bool all = std::all_of(m_Boxes.begin(), m_Boxes.end(),
+                                 [](const QCheckBox* box) { return !IsUserBox(box) || box->isChecked(); });
+    const bool any = std::any_of(m_Boxes.begin(), m_Boxes.end(), [](const QCheckBox* box) { return IsUserBox(box); });
+    m_pChkAll->setChecked(any && all);
 }
 
 void ZCPresetFilterDlg::ApplySelectedFilters()
@@ -158,7 +181,12 @@ void ZCPresetFilterDlg::onCancelSelection()
 
 void ZCPresetFilterDlg::SelectAllClicked()
 {
+    // Only the boxes the user sees: the hidden ones stay ticked, since an unticked hidden box
+    // (Output Gain's row names every control) would leave the whole preset out. The state is read
+    // first, as each box's change makes Select All follow the boxes again.
+    const bool on = m_pChkAll->isChecked();
     for (QCheckBox* box : m_Boxes)
-        if (box->isEnabled())
-            box->setChecked(m_pChkAll->isChecked());
+        if (IsUserBox(box))
+            box->setChecked(on);
+    FollowBoxes();
 }

@@ -17,6 +17,9 @@ class ZCPresetFilterDlg : public QDialog
 {
     Q_OBJECT
 public:
+    // The preset menu shows it as a frameless dialog.
+    static constexpr Qt::WindowFlags::Int kMenuWindowFlags = Qt::Dialog | Qt::FramelessWindowHint;
+
     ZCPresetFilterDlg(const ZSPresetFilterRow* table, uint32_t rows, QWidget* parent = nullptr,
                       Qt::WindowFlags flags = Qt::WindowFlags());
 
@@ -37,6 +40,10 @@ public slots:
 
 private:
     void BuildForm();
+    // A box the user can tick: enabled and not hidden.
+    static bool IsUserBox(const QCheckBox* box);
+    // Select All ticked exactly when every box the user can tick is ticked.
+    void FollowBoxes();
 
     std::vector<tqMixerNS::ZSControlSelector> m_Excluded;
     bool m_bRouting = false;

@@ -44,6 +44,11 @@ const char* const kPageStyle =
     "background-color: rgb(30, 30, 30); color: #acacac;}"
     "QGroupBox{background-color: transparent; border: none; margin-top: 1ex; color: rgb(200, 200, 200);}"
     "QRadioButton, QCheckBox{color: rgb(200, 200, 200); background-color: none;}"
+    // The same indicators as the U/I settings page: an empty box, or the accent box with its tick.
+    "QRadioButton::indicator:unchecked, QCheckBox::indicator:unchecked{image: "
+    "url(:/Resources/Images/setuptab_kq/button_unselected.png);}"
+    "QRadioButton::indicator:checked, QCheckBox::indicator:checked{image: "
+    "url(:/Resources/Images/setuptab_kq/button_selected.png);}"
     "QComboBox{background-color: transparent; color: white; min-height: 20px;}"
     // Labels, buttons and the tempo field in the page's dark palette, not the light stock look.
     "QLabel{color: rgb(200, 200, 200); background-color: transparent;}"

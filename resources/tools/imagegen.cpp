@@ -302,6 +302,17 @@ void DrawArrow(QPainter& p, const QRectF& box, Dir dir, const QColor& c)
     p.drawPolygon(tri);
 }
 
+// A field that opens a menu: a panel with a down arrow of the given size at its right end, where
+// the field's text never reaches.
+void DrawMenuField(QPainter& p, const QRectF& r, bool pressed, qreal arrow)
+{
+    p.setPen(QPen(Pal::kLine, 1));
+    p.setBrush(pressed ? QColor(0x1f, 0x21, 0x24) : Pal::kPanel);
+    p.drawRoundedRect(r, 3, 3);
+    const QRectF box(r.right() - arrow - 5, r.center().y() - arrow / 2, arrow, arrow);
+    DrawArrow(p, box.translated(pressed ? 1 : 0, pressed ? 1 : 0), Dir::Down, Pal::kText);
+}
+
 void DrawSkip(QPainter& p, const QRectF& box, bool forward, const QColor& c)
 {
     const QRectF tri = box.adjusted(forward ? 0 : box.width() * 0.25, 0, forward ? -box.width() * 0.25 : 0, 0);
@@ -1221,16 +1232,16 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
         }
         if (Is(n, "down_arrow"))
         {
-            p.setPen(QPen(Pal::kLine, 1));
-            p.setBrush(pressed ? QColor(0x1f, 0x21, 0x24) : Pal::kPanel);
-            p.drawRoundedRect(r, 3, 3);
-            const qreal side = r.height() * 0.7;
-            DrawArrow(p,
-                      QRectF(r.right() - side - 5, r.center().y() - side / 2, side, side)
-                          .translated(pressed ? 1 : 0, pressed ? 1 : 0),
-                      Dir::Down, Pal::kText);
+            DrawMenuField(p, r, pressed, r.height() * 0.7);
             return;
         }
+    }
+    // The set-up wizard's network list: the same kind of field, stretched over the whole list, so
+    // its arrow sits in the list's drop-down part at the right end, clear of the chosen text.
+    if (n.folder == QLatin1String("AppWizard") && Is(n, "selest_io_combo"))
+    {
+        DrawMenuField(p, r, pressed, r.height() * 0.4);
+        return;
     }
 
     // The SHOW page's scope and recall-safe tiles: most of them are on most of the time, so on is

@@ -323,11 +323,13 @@ void DrawStrip(ZCCanvas& canvas, ZCTypeface& type, const ZSSimStripState& s)
     canvas.Fill(l.FaderX() - ZSStripLayout::kCapHalfW + 4, capY - 1, 2 * ZSStripLayout::kCapHalfW - 8, 2, kText);
     type.Draw(canvas, l.FaderX(), figureY, Percent(s.m_Fader), 18, false, kText, Align::eCentre);
 
-    // The meter, segmented: green, amber near the top, red at it. No audio runs here: it shows what
-    // the gain and the fader would let through.
+    // The meter, segmented: green, amber near the top, red at it: the console's reading of the
+    // channel, the same the mixer window shows, with where it is taken under the title.
+    type.Draw(canvas, l.MeterX(), l.m_PanelTop + 54, s.m_bPostFader ? "POST FADER" : "PRE FADER", 12, false, kSecondary,
+              Align::eCentre);
     const int meterLeft = l.MeterX() - ZSStripLayout::kBarHalf;
     canvas.Fill(meterLeft, l.m_Top, 2 * ZSStripLayout::kBarHalf, l.m_Span, kFace);
-    const double level = std::clamp(s.m_Fader * (0.5 + 0.5 * s.m_Gain), 0.0, 1.0);
+    const double level = std::clamp(s.m_Meter, 0.0, 1.0);
     constexpr int kPitch = 8;
     const int segments = std::max(1, l.m_Span / kPitch);
     const int lit = static_cast<int>(std::lround(level * segments));
@@ -503,8 +505,9 @@ void ZCSimChannelView::Run()
         return;
     }
     ZCTypeface type;
-    // Drawn only when the strip changes or the server says a part of the window needs it again, so
-    // a page at rest stays at rest: the thread sleeps until the X connection or a wake-up has news.
+    // Drawn only when the strip changes or the server says a part of the window needs it again: the
+    // thread sleeps until the X connection or a wake-up has news, and while the strip is shown it
+    // reads the state again a few times a second for the meter (a still meter draws nothing).
     uint64_t watched = 0;    // the program's window the strip lies in
     xcb_window_t strip = 0;  // the strip's own window over it; 0 when there is none
     uint16_t width = 0, height = 0;
@@ -512,6 +515,7 @@ void ZCSimChannelView::Run()
     bool drawn = false;
     ZEControl dragged = eNone;  // the control the held button moves
     ZSSimStripState last;
+    bool meterDue = false;  // the last wait ran out: time to read the meter again
     const auto write = [this](ZEControl control, double value) {
         if (m_Writer)
             m_Writer(control, value);
@@ -620,7 +624,7 @@ void ZCSimChannelView::Run()
                 strip = MakeStripWindow(c, static_cast<xcb_window_t>(window), width, height);
             }
         }
-        if (strip != 0 && (!drawn || dirty || exposed))
+        if (strip != 0 && (!drawn || dirty || exposed || meterDue))
         {
             const ZSSimStripState state = m_Reader ? m_Reader() : ZSSimStripState();
             if (!drawn || exposed || !(state == last))
@@ -636,8 +640,10 @@ void ZCSimChannelView::Run()
             break;
 
         pollfd waits[2] = {{xcb_get_file_descriptor(c), POLLIN, 0}, {m_WakeFd, POLLIN, 0}};
-        if (poll(waits, 2, -1) < 0 && errno != EINTR)
+        const int ready = poll(waits, 2, strip != 0 ? kMeterReadMs : -1);
+        if (ready < 0 && errno != EINTR)
             break;
+        meterDue = ready == 0;
         if ((waits[1].revents & POLLIN) != 0)
         {
             uint64_t count = 0;

@@ -1,6 +1,7 @@
 // The console's own channel strip, shown in the native window the program hands over for its
 // CHANNEL page and filling it: the current channel's name on its colour across the top, and below
-// it side by side its gain, its fader and its meter, each tall with its figure. The gain
+// it side by side its gain, its fader and its meter (the console's reading of the channel, before or
+// after the fader as the user-interface settings say), each tall with its figure. The gain
 // and the fader are controls: a press sets them where the pointer is, a drag moves them, the wheel
 // steps them; the console is told each new value.
 // It draws and listens through its own X connection on a thread of its own, never through the
@@ -22,11 +23,14 @@ struct ZSSimStripState
     uint8_t m_Red = 0x90, m_Green = 0x90, m_Blue = 0x90;
     double m_Gain = 0.0;   // 0 to 1
     double m_Fader = 0.0;  // 0 to 1
+    // The channel's meter as the console reads it (0 to 1), and whether it is read after the fader.
+    double m_Meter = 0.0;
+    bool m_bPostFader = true;
 
     bool operator==(const ZSSimStripState& o) const
     {
         return m_Name == o.m_Name && m_Red == o.m_Red && m_Green == o.m_Green && m_Blue == o.m_Blue &&
-               m_Gain == o.m_Gain && m_Fader == o.m_Fader;
+               m_Gain == o.m_Gain && m_Fader == o.m_Fader && m_Meter == o.m_Meter && m_bPostFader == o.m_bPostFader;
     }
 };
 
@@ -42,6 +46,8 @@ public:
     };
     // How far one notch of the wheel moves a control.
     static constexpr double kWheelStep = 0.02;
+    // How often the shown strip reads its state again, so that its meter moves.
+    static constexpr int kMeterReadMs = 150;
 
     using ZTStateReader = std::function<ZSSimStripState()>;
     // Sets a control of the current channel to a value from 0 to 1 (takes the engine lock).

@@ -211,8 +211,12 @@ int ZCSimConsole::Initialize(ZSMixerAppInitInfo* info, const char* engineText, v
         m_Notifier.Start();
         SeedMessages(fixture);  // the script's timed entries count from here
     }
-    m_ChannelView.Start([this] { return StripState(); },
-                        [this](ZCSimChannelView::ZEControl control, double value) { SetStripControl(control, value); });
+    m_ChannelView.Start(
+        [this] {
+            ReadStripMeter();
+            return StripState();
+        },
+        [this](ZCSimChannelView::ZEControl control, double value) { SetStripControl(control, value); });
     // Bind before the program's start-up asks the application logic anything.
     const ZSSimLinkObjects link = SimSurfaceDriver_BindBackend(this);
     ZCRx_App* rx = ZCRx_App::GetInstance();

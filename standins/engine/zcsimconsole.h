@@ -141,6 +141,7 @@ public:
     std::vector<std::string> UserPresetNames() override;
     void CurrentPreset(std::string& name, int& state, bool& dirty) override;
     std::string UserPresetFile() override;
+    double ChannelStripMeter() override;
     // ZCSimSetupTestApi (zcsimconsole_setupview.cpp, zcsimconsole_wizard.cpp).
     bool StoredSetupValue(int index, double& value) override;
     void StartWizard() override;
@@ -266,6 +267,8 @@ private:
     // The console's channel strip in the program's CHANNEL page (zcsimconsole_presets.cpp).
     bool OnChannelViewControl(const tqMixerNS::ZSMixerControl& control);
     ZSSimStripState StripState();
+    // The shown strip reads its meter: the console takes its next reading when one is due.
+    void ReadStripMeter();
     // The user moved a control of the channel strip: the current channel's control takes the value.
     void SetStripControl(ZCSimChannelView::ZEControl control, double value);
     void EnqueueListChanged();

@@ -478,6 +478,23 @@ bool ZCSimConsole::OnChannelViewControl(const ZSMixerControl& control)
 
 namespace {
 // The gain (section 0, bank 0, channel 0, control 0) and the main-mix fader of a track.
+// The user-interface setting that meters a kind of track after its fader: the channels, groups,
+// auxes and the rest (mains, matrices) as masters.
+int PostFaderSetting(int32_t trackType)
+{
+    switch (trackType)
+    {
+    case 0:
+        return 5;
+    case 1:
+        return 7;
+    case 2:
+        return 9;
+    default:
+        return 11;
+    }
+}
+
 ZCSimControlStore::ZTKey StripControlKey(const ZSTrackID& track, ZCSimChannelView::ZEControl control)
 {
     if (control == ZCSimChannelView::eGain)
@@ -521,7 +538,25 @@ ZSSimStripState ZCSimConsole::StripState()
     state.m_Blue = static_cast<uint8_t>(rgb);
     state.m_Gain = value(ZCSimChannelView::eGain);
     state.m_Fader = value(ZCSimChannelView::eFader);
+    // The mixer window's reading of the channel, taken after the fader when the channel's kind is
+    // metered so: one signal, whichever view shows it.
+    const ZCSimControlStore::ZSEntry* mute = m_Controls.Find(ZCSimOverview::MuteKey(track));
+    const double level = m_Overview.Level(track, mute != nullptr && mute->m_Value != 0.0);
+    double post = 1.0;
+    state.m_bPostFader = !m_SetupView.Value(PostFaderSetting(track.m_TrackType), post) || post != 0.0;
+    state.m_Meter = state.m_bPostFader ? level * state.m_Fader : level;
     return state;
+}
+
+void ZCSimConsole::ReadStripMeter()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Overview.NextReadingIfDue(std::chrono::steady_clock::now());
+}
+
+double ZCSimConsole::ChannelStripMeter()
+{
+    return StripState().m_Meter;
 }
 
 // ---- test interface ----

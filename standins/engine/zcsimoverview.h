@@ -4,6 +4,7 @@
 // console's engine lock.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -24,11 +25,26 @@ public:
     static bool DefaultControl(tqMixerNS::ZSMixerControl& control, int inputCount);
     static ZCSimControlStore::ZTKey MuteKey(const tqMixerNS::ZSTrackID& track);
 
+    // Readings taken apart from the overview's own polls (the channel strip's meter) come at most
+    // this often, so a meter never runs faster for being shown twice.
+    static constexpr std::chrono::milliseconds kReadingInterval{150};
+
     // One reading of every strip: the next level of each, 0.0 for a muted one.
-    void NextReading() { ++m_Reading; }
+    void NextReading(std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now())
+    {
+        ++m_Reading;
+        m_LastReading = now;
+    }
+    // The next reading when the last one is at least an interval old.
+    void NextReadingIfDue(std::chrono::steady_clock::time_point now)
+    {
+        if (now - m_LastReading >= kReadingInterval)
+            NextReading(now);
+    }
     double Level(const tqMixerNS::ZSTrackID& track, bool muted) const;
     void Reset() { m_Reading = 0; }
 
 private:
     uint32_t m_Reading = 0;
+    std::chrono::steady_clock::time_point m_LastReading;
 };

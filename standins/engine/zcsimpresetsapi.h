@@ -17,6 +17,9 @@ public:
     virtual void CurrentPreset(std::string& name, int& state, bool& dirty) = 0;
     // The file the user presets persist in ("" when the console keeps them in memory).
     virtual std::string UserPresetFile() = 0;
+    // The level the CHANNEL page's strip shows for the current channel at the console's latest
+    // meter reading (no new reading is taken).
+    virtual double ChannelStripMeter() = 0;
 
 protected:
     ~ZCSimPresetsTestApi() = default;

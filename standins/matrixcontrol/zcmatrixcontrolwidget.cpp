@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -31,15 +32,33 @@ const QColor kDisabledHeaderText(0xc8, 0xc8, 0xc8);
 // The text a header cell shows in its width: all of it when it fits; else a name that ends in a
 // number ("In 12") shows the number alone, as a patch bay labels its sockets under the name of
 // their group; else the text cut with an ellipsis. The cell's tooltip holds the whole text.
-QString FittedHeaderText(const QFontMetrics& metrics, const QString& text, int width)
+// The number a name ends in after a name of its own ("In 12" gives "12"); empty for any other text.
+QString TrailingNumber(const QString& text)
 {
-    if (metrics.horizontalAdvance(text) <= width)
-        return text;
     static const QRegularExpression trailingNumber(QStringLiteral("(\\d+)\\s*$"));
     const QRegularExpressionMatch match = trailingNumber.match(text);
-    if (match.hasMatch() && match.capturedStart(1) > 0 && metrics.horizontalAdvance(match.captured(1)) <= width)
-        return match.captured(1);
+    return match.hasMatch() && match.capturedStart(1) > 0 ? match.captured(1) : QString();
+}
+
+// With `numbered` (a neighbour of the cell did not fit), a name that ends in a number shows the
+// number even where the whole name would fit, so that the sockets of a device read alike.
+QString FittedHeaderText(const QFontMetrics& metrics, const QString& text, int width, bool numbered = false)
+{
+    const QString number = TrailingNumber(text);
+    if (numbered && !number.isEmpty() && metrics.horizontalAdvance(number) <= width)
+        return number;
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    if (!number.isEmpty() && metrics.horizontalAdvance(number) <= width)
+        return number;
     return metrics.elidedText(text, Qt::ElideRight, width);
+}
+
+QFont HeaderFont(const ZSMatrixCellSnapshot& cell, int pixelSize)
+{
+    QFont font(cell.fontFamily.isEmpty() ? QStringLiteral("Liberation Sans Narrow") : cell.fontFamily);
+    font.setPixelSize(pixelSize);
+    return font;
 }
 const QColor kAccent(0xf0, 0xa0, 0x30);
 const QColor kOrange(0xe8, 0x70, 0x20);
@@ -211,9 +230,8 @@ void ZCMatrixControlWidget::DrawHeaderCell(QPainter& painter, ZEMatrixAxis axis,
     if (cell.text.isEmpty() && cell.tag.isEmpty())
         return;
 
-    QFont font(cell.fontFamily.isEmpty() ? QStringLiteral("Liberation Sans Narrow") : cell.fontFamily);
-    font.setPixelSize(axis == eMatrixAxis_Row ? m_pModel->RowHeaderFontSize() : m_pModel->ColumnHeaderFontSize());
-    painter.setFont(font);
+    painter.setFont(
+        HeaderFont(cell, axis == eMatrixAxis_Row ? m_pModel->RowHeaderFontSize() : m_pModel->ColumnHeaderFontSize()));
     painter.setPen(cell.bEnabled ? Rgb(cell.uiTextColor) : kDisabledHeaderText);
 
     const bool rotate =
@@ -242,7 +260,31 @@ void ZCMatrixControlWidget::DrawHeaderCell(QPainter& painter, ZEMatrixAxis axis,
         painter.restore();
         textRect.setRight(textRect.right() - tagWidth);
     }
-    painter.drawText(textRect, alignment, FittedHeaderText(painter.fontMetrics(), cell.text, textRect.width()));
+    const bool numbered = m_NumberedRuns[axis == eMatrixAxis_Row ? 0 : 1].count({cell.uiSlot, cell.iLevel}) != 0;
+    painter.drawText(textRect, alignment,
+                     FittedHeaderText(painter.fontMetrics(), cell.text, textRect.width(), numbered));
+}
+
+void ZCMatrixControlWidget::FindNumberedRuns(ZEMatrixAxis axis)
+{
+    // The cells of one root at one depth are one run: a device's channels, a strip group's names.
+    std::set<std::pair<uint32_t, int32_t>>& runs = m_NumberedRuns[axis == eMatrixAxis_Row ? 0 : 1];
+    runs.clear();
+    const int pixelSize = axis == eMatrixAxis_Row ? m_pModel->RowHeaderFontSize() : m_pModel->ColumnHeaderFontSize();
+    for (const ZSMatrixCellSnapshot& cell : m_pModel->Axis(axis).cells)
+    {
+        if (cell.bRotateText ||
+            (axis == eMatrixAxis_Column && cell.bChannelCell && cell.rect.height() > cell.rect.width()))
+            continue;  // drawn turned: the whole name has the cell's height
+        if (TrailingNumber(cell.text).isEmpty() || runs.count({cell.uiSlot, cell.iLevel}) != 0)
+            continue;
+        const QFontMetrics metrics(HeaderFont(cell, pixelSize));
+        int width = cell.rect.width() - cell.iTextX - 2;
+        if (!cell.tag.isEmpty())
+            width -= metrics.horizontalAdvance(cell.tag) + 4;
+        if (metrics.horizontalAdvance(cell.text) > width)
+            runs.insert({cell.uiSlot, cell.iLevel});
+    }
 }
 
 bool ZCMatrixControlWidget::IsHoveredHeaderCell(ZEMatrixAxis axis, size_t index, const ZSMatrixCellSnapshot& cell) const
@@ -294,6 +336,7 @@ void ZCMatrixControlWidget::PaintHeaderStrip(QPainter& painter, ZEMatrixAxis axi
         picture.pixmap = QPixmap(strip.size() * ratio);
         picture.pixmap.setDevicePixelRatio(ratio);
         picture.pixmap.fill(kPageColor);
+        FindNumberedRuns(axis);
         QPainter strokes(&picture.pixmap);
         strokes.translate(-strip.topLeft());
         for (size_t index = 0; index < layout.cells.size(); ++index)

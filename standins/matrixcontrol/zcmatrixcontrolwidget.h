@@ -8,6 +8,9 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include <set>
+#include <utility>
+
 #include "zcmatrixcontrolmodel.h"
 
 class QLineEdit;
@@ -64,6 +67,9 @@ private:
     // A header cell with the marks drawn over it: an orange column's bar, a current row's stripe.
     void DrawHeaderCellAndMarks(class QPainter& painter, ZEMatrixAxis axis, size_t index, const QRect& rect,
                                 bool hovered, const std::vector<int>& currentRows) const;
+    // The runs of header cells (root, depth) where a name that ends in a number does not fit: there
+    // every such name shows its number alone.
+    void FindNumberedRuns(ZEMatrixAxis axis);
     // One header strip (viewport rectangle) from its picture, painted again when stale.
     void PaintHeaderStrip(class QPainter& painter, ZEMatrixAxis axis, const QRect& strip);
     void StartEdit(ZEMatrixAxis axis, int cellIndex);
@@ -86,7 +92,8 @@ private:
         qreal ratio = 0;
     };
     ZSHeaderPicture m_HeaderPictures[2];
-    quint64 m_ModelGeneration = 1;  // counts the model's changes
+    std::set<std::pair<uint32_t, int32_t>> m_NumberedRuns[2];  // row axis first
+    quint64 m_ModelGeneration = 1;                             // counts the model's changes
 
     // The cell being edited, kept by address (axis, line, depth), never by node.
     QPointer<QLineEdit> m_pEditor;

@@ -133,8 +133,10 @@ std::vector<ZSLookView> ProgramViews(ZCMixerAppMainWnd& wnd)
         QString text;
         dialog.GetPassword(text);
     }));
-    views.push_back(Modal(QStringLiteral("preset filter"), [parent] {
-        ZCPresetFilterDlg dialog(ZCPresetFilterTable::Rows(), ZCPresetFilterTable::kRows, parent);
+    views.push_back(Modal(QStringLiteral("preset filter"), [] {
+        // As the preset menu shows it: frameless, on its own.
+        ZCPresetFilterDlg dialog(ZCPresetFilterTable::Rows(), ZCPresetFilterTable::kRows, nullptr,
+                                 Qt::WindowFlags(ZCPresetFilterDlg::kMenuWindowFlags));
         dialog.PrepareForRun();
         dialog.exec();
     }));

@@ -447,7 +447,9 @@ TEST_F(MatrixControlTest, TheNameOfAnUnavailableDeviceStaysReadable)
 TEST_F(MatrixControlTest, AColumnNameTooLongForItsCellShowsItsNumberAndTheWholeNameAsItsTooltip)
 {
     // Ten-and-more names do not fit an 18 px column: their numbers alone tell the columns apart,
-    // under the device's name; a name with no number is cut as before.
+    // under the device's name, and then every numbered name of the device shows its number, so
+    // that "In 9" never stands beside "10"; a name with no number is cut as before. A device whose
+    // names all fit shows them whole.
     ZCMatrixControlWidget* widget = Widget();
     auto columnsShown = [&](std::vector<std::string> names) {
         ZSTestCell device{"Rack", {}};
@@ -460,9 +462,10 @@ TEST_F(MatrixControlTest, AColumnNameTooLongForItsCellShowsItsNumberAndTheWholeN
                             Model().Axis(eMatrixAxis_Column).iHeaderExtent);
         return widget->grab().toImage().copy(columns);
     };
-    const QImage numbers = columnsShown({"In 9", "10", "32"});
+    const QImage numbers = columnsShown({"9", "10", "32"});
     EXPECT_EQ(columnsShown({"In 9", "In 10", "In 32"}), numbers);
     EXPECT_NE(columnsShown({"In 9", "Inx", "In 32"}), numbers);
+    EXPECT_NE(columnsShown({"In 8", "In 9"}), columnsShown({"8", "9"}));
 
     // The whole name is the tooltip of the cell.
     columnsShown({"In 9", "In 10", "In 32"});

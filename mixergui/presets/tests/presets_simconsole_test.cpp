@@ -3,9 +3,12 @@
 // alone, a file's presets go into the user presets, and the console's factory description becomes
 // menus while a malformed one is refused without a crash.
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <cmath>
 #include <memory>
@@ -140,6 +143,70 @@ TEST_F(PresetsSimConsole, SaveToFileWritesAFileThatImportsFilterFinds)
     ASSERT_EQ(SetControlValue(kGain, 0.1), 0);
     ASSERT_EQ(m_pCommon->LoadPresetFromFile(QString(), folder + "/Lead.xps.old.xps", {}, false), 0);
     EXPECT_DOUBLE_EQ(ControlValue(kGain), 0.62);
+}
+
+// Import from File through the filter dialog as a user ticks it, with clicks on its boxes: what is
+// ticked comes from the file, what is not stays, and Select All follows the boxes.
+TEST_F(PresetsSimConsole, AnImportLoadsTheTickedParametersOfTheFile)
+{
+    const QString file = QString::fromStdString(m_Home) + "/Lead.xps";
+    ASSERT_EQ(SetControlValue(kGain, 0.62), 0);
+    ASSERT_EQ(SetControlValue(kFader, 0.81), 0);
+    ASSERT_EQ(m_pCommon->SendPresetCommand(file, tqMixerNS::eMixerCommandType_PresetsSaveToFile, 0), 0);
+
+    struct Case
+    {
+        const char* m_Name;
+        std::vector<const char*> m_Clicks;  // the boxes, in the order clicked
+        bool m_bAllTicked;                  // Select All after the clicks
+        double m_Gain, m_Fader;
+    };
+    const std::vector<const char*> everyBox = {"m_pName", "m_pPreamp", "m_pInput",   "m_pMatrixInput",
+                                               "m_pRack", "m_pAux1_8", "m_pAux9_16", "m_pTavik",
+                                               "m_pPan",  "m_pMute",   "m_pFader",   "m_pRouting"};
+    const Case cases[] = {
+        {"Select All ticked and unticked, then the fader", {"m_pChkAll", "m_pChkAll", "m_pFader"}, false, 0.1, 0.81},
+        {"Select All, then Name unticked", {"m_pChkAll", "m_pName"}, false, 0.62, 0.81},
+        {"only the fader", {"m_pFader"}, false, 0.1, 0.81},
+        {"every box by hand", everyBox, true, 0.62, 0.81},
+        {"nothing ticked", {}, false, 0.1, 0.2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        ASSERT_EQ(SetControlValue(kGain, 0.1), 0);
+        ASSERT_EQ(SetControlValue(kFader, 0.2), 0);
+        ZCChannelPresetMenu_KQ presetMenu(m_pWnd.get());
+        bool allTicked = !c.m_bAllTicked;
+        ZCChannelPresetMenu_KQ::ZSDialogRunner runner;
+        runner.m_Exec = [&](QDialog& dialog) {
+            dialog.show();
+            for (const char* name : c.m_Clicks)
+            {
+                auto* box = dialog.findChild<QCheckBox*>(QString::fromLatin1(name));
+                EXPECT_NE(box, nullptr) << name;
+                if (box)
+                    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
+            }
+            allTicked = dialog.findChild<QCheckBox*>("m_pChkAll")->isChecked();
+            QTest::mouseClick(dialog.findChild<QPushButton*>("m_pBtnDone"), Qt::LeftButton);
+            return dialog.result();
+        };
+        presetMenu.SetDialogRunner(runner);
+        ZCScriptedDialogs dialogs;
+        dialogs.AnswerFileDlg(file);
+        QMenu menu;
+        presetMenu.PrepareChannelPresetMenu(&menu, 0);
+        QAction* import = nullptr;
+        for (QAction* a : menu.findChildren<QAction*>())
+            if (a->text() == "Import from File")
+                import = a;
+        ASSERT_NE(import, nullptr);
+        presetMenu.PresetMenuItemSelected(import);
+        EXPECT_EQ(allTicked, c.m_bAllTicked);
+        EXPECT_DOUBLE_EQ(ControlValue(kGain), c.m_Gain);
+        EXPECT_DOUBLE_EQ(ControlValue(kFader), c.m_Fader);
+    }
 }
 
 TEST_F(PresetsSimConsole, AFactoryPresetChosenFromTheConsolesMenuLoads)

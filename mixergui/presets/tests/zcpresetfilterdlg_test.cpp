@@ -2,11 +2,14 @@
 // unchecked groups, the routing flag, Select All on enabled boxes only, Cancel, and the style
 // sheet read once.
 #include <QCheckBox>
+#include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "zcpresetfilterdlg.h"
@@ -115,6 +118,32 @@ TEST_F(PresetFilter, SelectAllTouchesEnabledBoxesOnly)
     EXPECT_FALSE(m_pDlg->Box("m_pInputAB")->isVisibleTo(m_pDlg.get()));
 }
 
+// Select All changes only the boxes the user sees: unticking it leaves the hidden boxes ticked, so
+// a box ticked afterwards is loaded; and it shows whether every visible box is ticked.
+TEST_F(PresetFilter, SelectAllFollowsTheVisibleBoxesAndLeavesTheHiddenOnesTicked)
+{
+    auto* all = m_pDlg->findChild<QCheckBox*>("m_pChkAll");
+    const auto click = [](QCheckBox* box) {
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
+    };
+    ASSERT_TRUE(all->isChecked());  // every box ticked by the fixture
+    click(m_pDlg->Box("m_pPan"));
+    EXPECT_FALSE(all->isChecked());
+    click(m_pDlg->Box("m_pPan"));
+    EXPECT_TRUE(all->isChecked());
+
+    click(all);
+    ASSERT_FALSE(all->isChecked());
+    for (const char* hidden : {"m_pInputAB", "m_pOutputAB", "m_pBypassRack", "m_pOutput"})
+        EXPECT_TRUE(m_pDlg->Box(hidden)->isChecked()) << hidden;
+    click(m_pDlg->Box("m_pFader"));
+    Done();
+    const std::vector<ZSControlSelector>& excluded = m_pDlg->ExcludedControls();
+    EXPECT_EQ(std::count(excluded.begin(), excluded.end(), ZSControlSelector{7, -1, -1, 0}), 0);
+    EXPECT_EQ(std::count(excluded.begin(), excluded.end(), ZSControlSelector{-1, -1, -1, -1}), 0);
+    EXPECT_EQ(std::count(excluded.begin(), excluded.end(), ZSControlSelector{7, -1, -1, 11}), 1);  // the mute
+}
+
 TEST_F(PresetFilter, CancelKeepsTheEarlierResults)
 {
     const std::vector<ZSControlSelector> first = Apply({"m_pName", "m_pRouting"});
@@ -135,6 +164,20 @@ TEST_F(PresetFilter, TheDialogButtonsSayWhatTheyDo)
         ASSERT_NE(button, nullptr) << c.first;
         EXPECT_EQ(button->text(), QString::fromLatin1(c.second)) << c.first;
     }
+}
+
+// The preset menu shows the dialog without a frame: it names itself in a label, and its background
+// picture is its own size (a smaller one is repeated, its border running through the dialog).
+TEST_F(PresetFilter, TheFramelessDialogShowsItsTitleOnAWholeBackground)
+{
+    const auto* title = m_pDlg->findChild<QLabel*>("m_pTitleLabel");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QStringLiteral("Preset Parameter Filter"));
+    EXPECT_EQ(title->text(), m_pDlg->windowTitle());
+    const QImage background(QStringLiteral(":/Resources/Images/custom_controls/preset_filter_bg.png"));
+    ASSERT_FALSE(background.isNull());
+    EXPECT_EQ(background.size(), m_pDlg->size());
+    EXPECT_TRUE(m_pDlg->styleSheet().contains(QStringLiteral("custom_controls/preset_filter_bg.png")));
 }
 
 TEST_F(PresetFilter, TheStyleSheetIsReadOncePerProcess)

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTest>
 #include <QTimer>
 
@@ -751,3 +752,48 @@ TEST(SettingsTabFormTest, AFormMadeAtTheFirstShowStandsAsOneMadeWithThePageAndAn
 }
 
 #include "zcsettingstab_test.moc"
+
+// A chosen option reads at a glance, and with the same indicator as on the U/I settings page: the
+// accent box with its tick when checked, an empty box when not, for radio buttons and check boxes.
+TEST_F(SettingsTabTest, CheckedOptionsShowTheAccentIndicatorAndUncheckedOnesAnEmptyBox)
+{
+    const auto accentPixels = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+            {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 200 && c.green() > 130 && c.green() < 190 && c.blue() < 90)
+                    ++count;
+            }
+        return count;
+    };
+    const QImage selected(QStringLiteral(":/Resources/Images/setuptab_kq/button_selected.png"));
+    ASSERT_GT(accentPixels(selected), 0);
+    m_pPage->show();
+    Settle();
+    const struct
+    {
+        const char* m_Name;
+        bool m_bChecked;
+    } cases[] = {
+        {"m_pChannelRadioButtonSml", true},     {"m_pChannelRadioButtonMed", false},
+        {"m_pLockPluginsCheckBox", true},       {"m_pLockRoutingCheckBox", false},
+        {"m_pLoadNewSessionRadioButton", true}, {"m_pLastSessionRadioButton", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        auto* button = Find<QAbstractButton>(c.m_Name);
+        ASSERT_NE(button, nullptr);
+        {
+            QSignalBlocker quiet(button);
+            button->setChecked(c.m_bChecked);
+        }
+        const QImage shown = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (c.m_bChecked)
+            EXPECT_GE(accentPixels(shown), accentPixels(selected) * 3 / 4);
+        else
+            EXPECT_EQ(accentPixels(shown), 0);
+    }
+}

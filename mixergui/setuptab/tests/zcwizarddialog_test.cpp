@@ -3,6 +3,7 @@
 // system's close request.
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
@@ -230,4 +231,26 @@ TEST(WizardDialog, TheWindowSystemCannotCloseItAndAButtonWithoutAnIdReportsNothi
     Click(&bare);
     ASSERT_EQ(clicks.count(), 1);
     EXPECT_EQ(clicks.at(0).at(0).value<uint32_t>(), 5u);
+}
+
+// The network list's arrow lies in its drop-down part at the right end (at least 40 px wide), so the
+// chosen text never runs under it: with no text, nothing bright shows left of that part.
+TEST(WizardDialog, TheListsArrowStaysInItsDropDownPartClearOfTheText)
+{
+    ZCWizardDialog dialog(nullptr, Message(0, {}, {QStringLiteral("eth0 - Simulated NIC 00:1d:c1:0a:ff:05")}), 1);
+    dialog.show();
+    QComboBox* list = dialog.GetComboBox();
+    ASSERT_GE(list->count(), 2);
+    list->setItemText(list->currentIndex(), QString());
+    const QImage image = list->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(image.isNull());
+    const int dropDown = image.width() - 40;
+    int brightLeft = 0, brightRight = 0;
+    // Inside the rounded face: its corners show whatever lies behind the list.
+    for (int y = 3; y < image.height() - 3; ++y)
+        for (int x = 3; x < image.width() - 3; ++x)
+            if (qGray(image.pixel(x, y)) > 150)
+                ++(x < dropDown ? brightLeft : brightRight);
+    EXPECT_EQ(brightLeft, 0);
+    EXPECT_GT(brightRight, 0) << "the arrow";
 }

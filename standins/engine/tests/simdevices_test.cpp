@@ -9,6 +9,7 @@
 #include "zsmixercommand.h"
 #include "zsmixerparamaudio.h"
 #include "zsmixerparambasic.h"
+#include "zsmixerparamconfig.h"
 #include "zsmixerparamdawassignment.h"
 #include "zsmixerparamownershipinfo.h"
 #include "zsmixerparamrecorddeleter.h"
@@ -51,6 +52,33 @@ TEST_F(SimDevices, DefaultFixtureHasItsNetworkAndWithoutOneTheParametersStayUnmo
     m_pApi->UseFixtureText("fixture: 1\n");
     ASSERT_EQ(StartEngine(), 0);
     EXPECT_EQ(m_pRx->GetMixerParam(assigned.get()), -1);
+}
+
+// The PATCH page numbers a device by its place over the banks' sizes, the SETUP page by its tile,
+// eight to a bank: the console the program starts with has banks of eight places, so that both
+// pages give every placed device the same number.
+TEST_F(SimDevices, DefaultFixturesBanksNumberEachPlaceAsTheInventoryPageDoes)
+{
+    m_pApi->UseFixture("default");
+    ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
+    ZSMixerParamIOBankConfig banks;
+    ASSERT_EQ(m_pRx->GetMixerParam(&banks), 0);
+    auto assigned = MakeMixerParamRecord<ZSMixerParamVeldranetInventory>(eMixerParamType_AssignedInventory);
+    ASSERT_EQ(m_pRx->GetMixerParam(assigned.get()), 0);
+    constexpr int kTilesPerBank = 8;
+    int placed = 0;
+    for (const ZSVNInventory* kind : {&assigned->m_IODevices, &assigned->m_Hosts})
+        for (uint32_t i = 0; i < kind->m_Count; ++i)
+        {
+            const ZSVNDevice& device = kind->m_Devices[i];
+            SCOPED_TRACE(device.m_Name);
+            ASSERT_GE(device.m_BankIndex, 0);
+            ASSERT_LT(device.m_SlotIndex, kTilesPerBank);
+            EXPECT_EQ(banks.GetAbsoluteIndex(static_cast<uint32_t>(device.m_BankIndex), device.m_SlotIndex),
+                      static_cast<uint32_t>(device.m_BankIndex * kTilesPerBank + device.m_SlotIndex));
+            ++placed;
+        }
+    EXPECT_EQ(placed, 2);  // Stage A in bank A, FOH-PC in bank B
 }
 
 TEST_F(SimDevices, FirmwareFilesOfferTheirVersionToTheirModel)

@@ -8,6 +8,7 @@
 
 #include "overviewprotocol.h"
 #include "simconsoletestsupport.h"
+#include "simpresetstestapi.h"
 #include "zemixerparamtype.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparam.h"
@@ -168,6 +169,64 @@ TEST_F(SimOverview, AMuteIsStoredToldAndSilencesTheMeter)
     // A strip the console does not have is left alone.
     EXPECT_TRUE(Ask(OverviewProtocol::eSetMute, 0, 999, 1.0).empty());
     EXPECT_NE(ControlValue({0, 999, 7, -1, -1, 11}), 1.0);
+}
+
+// The CHANNEL page's strip meters the signal the mixer window shows for the same channel: after the
+// fader while the channels are metered post fader, as it is otherwise; a muted channel reads
+// silence on both. Each case reads the mixer window first, then the strip at that same reading.
+TEST_F(SimOverview, TheChannelStripMetersTheMixerWindowsSignalOfTheChannel)
+{
+    ZCSimPresetsTestApi* strip = PresetsTestApi(m_pApi);
+    ASSERT_NE(strip, nullptr);
+    const ZTControlKey fader{0, 0, 7, 0, -1, 0};  // the current channel's, Ch 1
+    auto meterPoint = [&](int setting) {
+        ZSSurfaceEvent event;
+        event.m_ControlID.m_ViewID = ZSSurfaceViewID(5, 2);
+        event.m_ControlID.m_Path[0] = 3;
+        event.m_ControlID.m_Path[4] = static_cast<uint16_t>(setting);
+        event.m_Value = 1.0;
+        m_pRx->RunASynchronousSendEventFromSurfaceToSurfaceDriver(&event);
+        ASSERT_TRUE(SimSurfaceDriver_WaitQueueIdle(kFlush));
+        ASSERT_TRUE(m_pApi->Flush(kFlush));
+    };
+    constexpr int kPreFader = 4, kPostFader = 5;
+    const struct
+    {
+        const char* m_Name;
+        int m_MeterPoint;
+        double m_Fader;
+        bool m_bMuted;
+        double m_Share;  // of the mixer window's reading
+    } cases[] = {
+        {"post fader, fader up", kPostFader, 1.0, false, 1.0},
+        {"post fader, fader half way", kPostFader, 0.5, false, 0.5},
+        {"post fader, fader down", kPostFader, 0.0, false, 0.0},
+        {"pre fader, fader down", kPreFader, 0.0, false, 1.0},
+        {"pre fader, fader half way", kPreFader, 0.5, false, 1.0},
+        {"muted", kPostFader, 1.0, true, 0.0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        meterPoint(c.m_MeterPoint);
+        ASSERT_EQ(SetControlValue(fader, c.m_Fader), 0);
+        Ask(OverviewProtocol::eSetMute, 0, 0, c.m_bMuted ? 1.0 : 0.0);
+        double previous = -1.0;
+        for (int reading = 0; reading < 2; ++reading)
+        {
+            const auto read = Ask(OverviewProtocol::eAskMeters);
+            const auto meters = OfKind(read, OverviewProtocol::eInfoMeter);
+            ASSERT_FALSE(meters.empty());
+            const double window = meters[0]->m_Value;
+            EXPECT_EQ(window > 0.0, !c.m_bMuted) << "the mixer window's meter";
+            const double shown = strip->ChannelStripMeter();
+            EXPECT_NEAR(shown, window * c.m_Share, 1e-9);
+            // The strip's meter moves with the signal wherever it lets some through.
+            if (shown > 0.0)
+                EXPECT_NE(shown, previous);
+            previous = shown;
+        }
+    }
 }
 
 TEST_F(SimOverview, AStripsMenuRequestGoesToTheAskingPage)
