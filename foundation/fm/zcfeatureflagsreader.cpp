@@ -1,13 +1,16 @@
-// Looks one flag up in the feature-flag file's YAML text.
+// Looks flags up in the feature-flag file's YAML text.
 #include "fm/zcfeatureflagsreader.h"
 
 #include <yaml-cpp/yaml.h>
 
+#include <set>
+
 namespace tqTarnoV12_3_0_112 {
 
-bool ReadFeatureFlagValue(const char* data, size_t size, const char* name, std::string& value)
+bool ReadFeatureFlagValues(const char* data, size_t size, std::map<std::string, std::string>& values)
 {
-    if (!data || !name)
+    values.clear();
+    if (!data)
         return false;
     try
     {
@@ -17,17 +20,45 @@ bool ReadFeatureFlagValue(const char* data, size_t size, const char* name, std::
         const YAML::Node flags = root["FeatureFlags"];
         if (!flags.IsDefined() || !flags.IsMap())
             return false;
-        const YAML::Node flag = flags[name];
-        if (!flag.IsDefined() || !flag.IsScalar())
-            return false;
-        value = flag.Scalar();
+        // A name given twice counts as its first entry, as a lookup of the name finds it, even when
+        // that entry is not a word.
+        std::set<std::string> seen;
+        for (const auto& entry : flags)
+        {
+            if (!entry.first.IsScalar() || !seen.insert(entry.first.Scalar()).second)
+                continue;
+            if (entry.second.IsScalar())
+                values.emplace(entry.first.Scalar(), entry.second.Scalar());
+        }
         return true;
     }
     catch (...)
     {
-        // Parse errors, invalid nodes, anything else: the caller keeps its default.
+        // Parse errors, invalid nodes, anything else: the caller keeps its defaults.
+        values.clear();
         return false;
     }
+}
+
+bool ReadFeatureFlagValue(const char* data, size_t size, const char* name, std::string& value)
+{
+    if (!data || !name)
+        return false;
+    std::map<std::string, std::string> values;
+    if (!ReadFeatureFlagValues(data, size, values))
+        return false;
+    return FindFeatureFlagValue(values, name, value);
+}
+
+bool FindFeatureFlagValue(const std::map<std::string, std::string>& values, const char* name, std::string& value)
+{
+    if (!name)
+        return false;
+    const auto it = values.find(name);
+    if (it == values.end())
+        return false;
+    value = it->second;
+    return true;
 }
 
 }  // namespace tqTarnoV12_3_0_112

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <string>
 
 namespace tqTarnoV12_3_0_112 {
@@ -11,5 +12,12 @@ namespace tqTarnoV12_3_0_112 {
 // other shape (no map, no key, a sequence, a null, a nested map) and for any YAML error; never
 // throws.
 bool ReadFeatureFlagValue(const char* data, size_t size, const char* name, std::string& value);
+
+// Every flag of the document at once, so that the text is parsed once for all questions: the
+// scalar entries of FeatureFlags by name (a name's first entry counts). False, with values empty,
+// when the document does not parse or has no FeatureFlags map; never throws.
+bool ReadFeatureFlagValues(const char* data, size_t size, std::map<std::string, std::string>& values);
+// The flag's text from what ReadFeatureFlagValues found; false when it has none.
+bool FindFeatureFlagValue(const std::map<std::string, std::string>& values, const char* name, std::string& value);
 
 }  // namespace tqTarnoV12_3_0_112

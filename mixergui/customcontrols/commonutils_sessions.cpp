@@ -72,6 +72,14 @@ CheckSessionFileCancellable(ZCMainWndInterface* mainWnd, QWidget* parent, const 
     return check;
 }
 
+// The engine writes the whole session, and the check before a save reads the saved file: off the
+// GUI thread, behind the same wait as a load, so the window keeps drawing while a large session is
+// written. The wait cannot be cancelled, as a save the engine was sent cannot be taken back.
+int RunSaveWork(QWidget* parent, const QString& path, std::function<int()> work)
+{
+    return RunSessionWork(parent, MakeTitleWithFileName(QStringLiteral("Saving Session: "), path), std::move(work));
+}
+
 // What session work on its own thread shares with the wait for it.
 struct ZSSessionWork
 {
@@ -197,7 +205,7 @@ int RunSessionWork(QWidget* parent, const QString& text, std::function<int()> wo
     QTimer::singleShot(kWaitShownAfterMs, &indicator, &QWidget::show);
     // The pointer says busy from the start; the wait shows only for work that takes longer.
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    const QByteArray what = "a session file is read: " + Utf8(text);
+    const QByteArray what = "the session work runs: " + Utf8(text);
     const int result =
         RunOffGUIThreadUnlessCancelled(std::move(work), what.constData(), cancellable ? &indicator : nullptr);
     QGuiApplication::restoreOverrideCursor();
@@ -238,13 +246,27 @@ int SaveSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& log
     ReadCurrentSession(mainWnd, path, ownFile);
     if (ownFile && !path.isEmpty() && !IsEmptySessionTemplatePath(mainWnd, path))
     {
-        bool matches = true;
-        int sessionInputs = 0;
-        int currentInputs = 0;
-        int result = CheckConfigMismatch(mainWnd, path, matches, sessionInputs, currentInputs);
+        // The check reads the saved file's configuration, the save writes the whole session: both
+        // off the GUI thread, on records the work owns; the question between them on the GUI thread.
+        struct ZSConfigCheck
+        {
+            bool m_bMatches = true;
+            int m_SessionInputs = 0;
+            int m_CurrentInputs = 0;
+        };
+        auto check = std::make_shared<ZSConfigCheck>();
+        int result = RunSaveWork(parent, path, [mainWnd, path, check] {
+            return CheckConfigMismatch(mainWnd, path, check->m_bMatches, check->m_SessionInputs,
+                                       check->m_CurrentInputs);
+        });
+        if (result == eSessionQuit)
+            return result;
         if (result == 0)
-            result = !matches && sessionInputs > currentInputs ? ConfirmSaveWithLostRacks(mainWnd, parent)
-                                                               : SendSaveSessionCommand(mainWnd);
+            result = !check->m_bMatches && check->m_SessionInputs > check->m_CurrentInputs
+                         ? ConfirmSaveWithLostRacks(mainWnd, parent)
+                         : RunSaveWork(parent, path, [mainWnd] { return SendSaveSessionCommand(mainWnd); });
+        if (result == eSessionQuit)
+            return result;
         LogUser("Show > Sessions: save " + path);
         if (result != 0 && result != eSessionCancelled)
             ShowErrorMessage(parent, QString("Unable to save session to file: %1 .").arg(path));
@@ -268,7 +290,12 @@ int ConfirmSaveWithLostRacks(ZCMainWndInterface* mainWnd, QWidget* parent)
                                  "original session file.",
                                  {kCancelText, kOkText, QStringLiteral("Save As")}, 1, 0, 1);
     if (answer == eMsgBoxBtnOk)
-        return SendSaveSessionCommand(mainWnd);
+    {
+        QString path;
+        bool ownFile = false;
+        ReadCurrentSession(mainWnd, path, ownFile);
+        return RunSaveWork(parent, path, [mainWnd] { return SendSaveSessionCommand(mainWnd); });
+    }
     if (answer == eMsgBoxBtnSaveAs)
         return SaveAsLoop(mainWnd, parent, GetSessionFolder(mainWnd, false), QString());
     return eSessionCancelled;
@@ -294,16 +321,20 @@ int DoSaveAsSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString&
         ShowSessionSaveError(eSessionCancelled, parent, file);
         return eSessionCancelled;
     }
-    QString saved;
-    const int status = SendPathCommand(mainWnd, eCmdSaveSessionAs, file, &saved);
+    auto saved = std::make_shared<QString>();
+    const int status = RunSaveWork(parent, file, [mainWnd, file, saved] {
+        return SendPathCommand(mainWnd, eCmdSaveSessionAs, file, saved.get());
+    });
+    if (status == eSessionQuit)
+        return status;
     LogUser(logText.isEmpty() ? QString() : logText.arg(file));
     if (status != 0)
     {
         ShowSessionSaveError(status, parent, file);
         return status;
     }
-    LogUser("Show > Sessions: save as " + saved);
-    AddToRecentFileList(saved);
+    LogUser("Show > Sessions: save as " + *saved);
+    AddToRecentFileList(*saved);
     return 0;
 }
 
@@ -324,7 +355,10 @@ int DoSaveAsTemplate(ZCMainWndInterface* mainWnd, QWidget* parent, const QString
                                     SessionFilter(mainWnd, "Sessions template"));
     if (file.isEmpty())
         return 0;
-    const int status = SendPathCommand(mainWnd, eCmdSaveTemplate, file);
+    const int status =
+        RunSaveWork(parent, file, [mainWnd, file] { return SendPathCommand(mainWnd, eCmdSaveTemplate, file); });
+    if (status == eSessionQuit)
+        return status;
     // Every failure is said, not only an unwritable place: a template that was not written must
     // not look saved.
     if (status != 0)

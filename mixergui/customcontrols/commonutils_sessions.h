@@ -1,6 +1,7 @@
 // The session road of tqMixerAppUtils that the user sees: the file dialogs and questions of a
 // save, save as, template, load and history choice, the session commands they lead to, and the
-// error boxes of failed loads and saves. Everything runs on the GUI thread.
+// error boxes of failed loads and saves. Everything runs on the GUI thread, but the engine's reads
+// and writes of whole session files, which run behind a wait (RunSessionWork).
 #pragma once
 
 #include <QString>
@@ -15,7 +16,8 @@ class ZCMainWndInterface;
 namespace tqMixerAppUtils {
 
 // Saves under the current file, or asks for one; 0, -2 (cancelled) or the failure, which has been
-// shown.
+// shown; eSessionQuit, with nothing shown, when the application ends during the save (the save
+// itself runs to its end, which the application waits for).
 int SaveSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& logText);
 // The save-as dialog again while the chosen place cannot be written (-1006); the last answer.
 int SaveAsSession(ZCMainWndInterface* mainWnd, QWidget* parent, bool currentFolder, const QString& logText);
@@ -46,8 +48,8 @@ enum class ZESessionWait
     eCancellable,
 };
 
-// Runs work (engine calls that read a whole session file) on a thread of its own while the GUI
-// thread goes on serving events: the window repaints and a termination signal is honoured. A wait
+// Runs work (engine calls that read or write a whole session file) on a thread of its own while the
+// GUI thread goes on serving events: the window repaints and a termination signal is honoured. A wait
 // titled with text shows over parent when the work takes longer than a moment, with a Cancel
 // button when the wait is cancellable. The answer of work; eSessionQuit when the application is
 // ending before work did, eSessionCancelled when the user cancelled (work then ends on its own,

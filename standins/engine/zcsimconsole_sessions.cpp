@@ -236,6 +236,16 @@ void ZCSimConsole::PrereadSessionFile(const tqMixerNS::ZSMixerBasicStruct& recor
         if (load.m_CommandType == tqMixerNS::eMixerCommandType_LoadSession)
             path = std::string(load.m_Path, tqMixerNS::TextFieldLength(load.m_Path, sizeof load.m_Path));
     }
+    else if (record.m_Kind == tqMixerNS::eMixerStructKind_Command && record.m_Size >= tqMixerNS::ZSMixerCommand::kSize)
+    {
+        // A save keeps the note of the current session's file, which it reads.
+        const int type = static_cast<const tqMixerNS::ZSMixerCommand&>(record).m_CommandType;
+        if (type == tqMixerNS::eMixerCommandType_SaveSession || type == tqMixerNS::eMixerCommandType_SaveSessionAs)
+        {
+            std::lock_guard<std::mutex> lock(m_Lock);
+            path = m_Sessions.CurrentPath();
+        }
+    }
     if (!path.empty())
         m_Sessions.Preread(path);
 }

@@ -663,9 +663,12 @@ std::string ZCSimSessions::CurrentNote() const
 {
     if (m_Current.empty())
         return m_Note;
-    ZSSimSessionFile file;
+    // The file the save before the lock has parsed (ReadOnce keeps it while it is unchanged): a
+    // large session is not parsed again under the engine lock for its note.
+    int read = 0;
     std::string error;
-    return ReadFile(m_Current, file, error) == 0 ? file.m_Note : m_Note;
+    const std::shared_ptr<const ZSSimSessionFile> file = ReadOnce(m_Current, read, error);
+    return read == 0 && file ? file->m_Note : m_Note;
 }
 
 ZSSimSessionFile ZCSimSessions::Capture(const ZCSimControlStore& controls, const ZCSimAssignments& routing) const

@@ -1,12 +1,21 @@
-// Feature flags from "FeatureFlags.yaml" in the redirected preferences folder.
+// Feature flags from "FeatureFlags.yaml" in the redirected preferences folder. The flags read are kept
+// for the whole process, by the file's path and identity: each test's file lies in a folder of its
+// own, so no test sees what another read.
 #include "fm/zcfeatureflagsreader.h"
 #include "fm/zcfeatureflagsscanner.h"
 #include "zctempenvfixture.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <string>
+#include <thread>
 
 using namespace tqTarnoV12_3_0_112;
 
@@ -21,6 +30,20 @@ protected:
     void WriteFlag(const std::string& value) const
     {
         WriteFlags("FeatureFlags:\n  ShowControlRoomCh: " + value + "\n");
+    }
+    // The flag switched on in a file of exactly size bytes (a comment fills it up).
+    void WriteFlagOnOfSize(long long size) const
+    {
+        std::string text = "FeatureFlags:\n  ShowControlRoomCh: True\n#";
+        text.append(static_cast<size_t>(size) - text.size() - 1, 'x');
+        text += '\n';
+        WriteFlags(text);
+    }
+    // The file as a user left it long ago: no write of this run can share its times.
+    void MakeOld() const
+    {
+        std::filesystem::last_write_time(FlagFile(),
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     }
 };
 
@@ -121,6 +144,95 @@ TEST_F(ZCFeatureFlagsTest, TheFileIsFoundOnceAndReadEveryTime)
     ZCFeatureFlagsScanner copy(scanner);
     EXPECT_TRUE(copy.IsFeatureFlagEnabled("ShowControlRoomCh", false));
     EXPECT_TRUE(ZCFeatureFlagsScanner().IsFeatureFlagEnabled("ShowControlRoomCh", false));
+}
+
+TEST_F(ZCFeatureFlagsTest, OnlyARegularFileWithinItsBoundIsRead)
+{
+    constexpr long long kBound = ZCFeatureFlagsScanner::kMaxFileBytes;
+    struct
+    {
+        long long m_Size;
+        bool m_Read;
+    } cases[] = {{kBound - 1, true}, {kBound, true}, {kBound + 1, false}, {4LL * 1024 * 1024, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Size);
+        WriteFlagOnOfSize(c.m_Size);
+        ASSERT_EQ(static_cast<long long>(std::filesystem::file_size(FlagFile())), c.m_Size);
+        EXPECT_EQ(ZCFeatureFlagsScanner().IsFeatureFlagEnabled("ShowControlRoomCh", false), c.m_Read);
+        EXPECT_TRUE(ZCFeatureFlagsScanner().IsFeatureFlagEnabled("ShowControlRoomCh", true));
+    }
+    // A folder in the file's place.
+    std::filesystem::remove(FlagFile());
+    std::filesystem::create_directory(FlagFile());
+    EXPECT_FALSE(ZCFeatureFlagsScanner().IsFeatureFlagEnabled("ShowControlRoomCh", false));
+}
+
+TEST_F(ZCFeatureFlagsTest, AFifoInTheFilesPlaceGivesTheDefaultWithoutWaitingForAWriter)
+{
+    std::filesystem::create_directories(PreferencesFolder());
+    ASSERT_EQ(::mkfifo(FlagFile().c_str(), 0600), 0);
+    auto answer = std::async(std::launch::async,
+                             [] { return ZCFeatureFlagsScanner().IsFeatureFlagEnabled("ShowControlRoomCh", false); });
+    const bool answered = answer.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!answered)
+    {
+        // A reader held on the FIFO: a writer that comes and goes lets it end, so the test ends.
+        const int writer = ::open(FlagFile().c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    EXPECT_TRUE(answered) << "the question waited for a writer on the FIFO";
+    EXPECT_FALSE(answer.get());
+}
+
+TEST_F(ZCFeatureFlagsTest, AnUnchangedFileIsReadOnceAndAChangedOneAgain)
+{
+    // The menus ask a fresh scanner each time they open.
+    const auto askMany = [](bool defaultValue) {
+        int on = 0;
+        for (int i = 0; i < 50; ++i)
+            on += ZCFeatureFlagsScanner().IsFeatureFlagEnabled("ShowControlRoomCh", defaultValue) ? 1 : 0;
+        return on;
+    };
+    struct
+    {
+        const char* m_What;
+        long long m_Size;  // 0: a small file with the flag on
+        int m_OnOf50;      // with the default off
+    } cases[] = {{"small", 0, 50},
+                 {"at the bound", ZCFeatureFlagsScanner::kMaxFileBytes, 50},
+                 {"over the bound", 4LL * 1024 * 1024, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_What);
+        if (c.m_Size == 0)
+            WriteFlag("True");
+        else
+            WriteFlagOnOfSize(c.m_Size);
+        MakeOld();
+        const long before = ZCFeatureFlagsScanner::FileReadCount();
+        EXPECT_EQ(askMany(false), c.m_OnOf50);
+        EXPECT_EQ(ZCFeatureFlagsScanner::FileReadCount() - before, 1);
+    }
+
+    // Changed while the program runs, even to the same size and with its old time put back: read
+    // again at the next question, then once more for as long as it stays.
+    WriteFlag("Yes");
+    MakeOld();
+    EXPECT_EQ(askMany(false), 50);
+    const auto oldTime = std::filesystem::last_write_time(FlagFile());
+    WriteFlag("Off");
+    std::filesystem::last_write_time(FlagFile(), oldTime);
+    const long before = ZCFeatureFlagsScanner::FileReadCount();
+    EXPECT_EQ(askMany(true), 0);
+    EXPECT_EQ(ZCFeatureFlagsScanner::FileReadCount() - before, 1);
+    // Replaced by another file: read again.
+    const std::string other = FlagFile() + ".new";
+    WriteText(other, "FeatureFlags:\n  ShowControlRoomCh: On\n");
+    std::filesystem::rename(other, FlagFile());
+    MakeOld();
+    EXPECT_EQ(askMany(false), 50);
 }
 
 // Tests that touch no folder still run with the redirected environment, so none can reach the real home.

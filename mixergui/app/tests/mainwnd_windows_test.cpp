@@ -166,11 +166,23 @@ protected:
         delete wnd;
         wnd = nullptr;
     }
+    // Until the console has delivered everything and the window has handled it, and handling it
+    // gave the console nothing more to deliver. What the window handles may send the console work
+    // that ends in a question to the GUI thread (a shown view's "change finished" waits for the
+    // window to finish the change): left queued, a test that then holds the GUI thread in a Flush
+    // would wait for the question, and the question for the GUI thread, until the question's bound.
     void Settle()
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_pApi->Flush(std::chrono::milliseconds(0)); }, 5000));
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (!m_pApi->Flush(std::chrono::milliseconds(0)))
+                    return false;
+                const std::size_t delivered = m_pApi->Notifications().m_Delivered;
+                QCoreApplication::processEvents();
+                QCoreApplication::processEvents();
+                return m_pApi->Flush(std::chrono::milliseconds(0)) && m_pApi->Notifications().m_Delivered == delivered;
+            },
+            5000));
     }
     ZCTopBar_KQ* TopBar() { return dynamic_cast<ZCTopBar_KQ*>(m_pWnd->Services().GetTopBar()); }
     // The user drags the tab's button off the panel.
@@ -962,6 +974,8 @@ TEST_F(MainWndWindows, SlotAndBypassNoticesFromTheEngineThreadChangeTheWindowOnT
     ZCFloatingWindow* win = OpenPlugin(0, 0, 4);
     ASSERT_NE(win, nullptr);
     const auto notify = [&](uint16_t command, uint16_t slot, uint8_t bypass) {
+        // The GUI thread is held in the Flush below: nothing may be left for it to answer first.
+        Settle();
         ZSFloatingWindowsSurfaceControlInfo info;
         info.m_ControlID.m_ViewID.m_View = 8;
         info.m_ControlID.m_Path[0] = 2;

@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "commonutils_msgbox.h"
 #include "commonutils_sessions.h"
@@ -250,6 +251,84 @@ TEST_F(SessionRoadTest, TheGUIThreadServesEventsWhileTheConsoleLoads)
     EXPECT_TRUE(dialogs.MsgBoxes().empty());
     QCoreApplication::sendPostedEvents();  // a load that served nothing serves it now, too late
     m_pApi->SetCommandHandler(eCmdLoadSession, nullptr);
+}
+
+// A save writes the whole session, which takes a while for a large one: the console gets each save
+// on a thread of its own while the GUI thread serves events (here it is what lets the save go), and
+// the answer still reaches the user: a failure is told, a success is kept in the recent list.
+TEST_F(SessionRoadTest, SavesRunOffTheGUIThreadAndTheirAnswerIsShown)
+{
+    ZCScriptedDialogs dialogs;
+    dialogs.AnswerFileDlg(m_Sessions + "/Gala");
+    ASSERT_EQ(SaveSession(m_pWnd.get(), nullptr, QString()), 0);
+    const QString gala = m_Sessions + "/Gala.qrv";
+    const QString other = m_Sessions + "/Other.qrv";
+
+    enum class ESave
+    {
+        eSave,
+        eSaveAs,
+        eTemplate
+    };
+    struct
+    {
+        const char* m_What;
+        ESave m_Save;
+        int m_Command;
+        int m_Answer;   // the console's answer in the command
+        QString m_Box;  // how the box the user sees begins, empty for none
+    } cases[] = {
+        {"save", ESave::eSave, eCmdSaveSession, 0, QString()},
+        {"save refused", ESave::eSave, eCmdSaveSession, -1, "Unable to save session to file: " + gala},
+        {"save as", ESave::eSaveAs, eCmdSaveSessionAs, 0, QString()},
+        {"save as refused", ESave::eSaveAs, eCmdSaveSessionAs, -1, "Unable to save session to file: " + other},
+        {"template refused", ESave::eTemplate, eCmdSaveTemplate, -1, "Unable to save session to file: " + other},
+    };
+    const std::thread::id gui = std::this_thread::get_id();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_What);
+        ClearRecentFileList();
+        ZSHeldCall held;
+        std::atomic<bool> offGUIThread{false};
+        const int answer = c.m_Answer;
+        m_pApi->SetCommandHandler(c.m_Command, [&held, &offGUIThread, gui, answer](tqMixerNS::ZSMixerCommand& command) {
+            offGUIThread = std::this_thread::get_id() != gui;
+            // Bounded: a save held on the GUI thread itself would never be let go.
+            command.m_Result = held.Wait(std::chrono::seconds(10)) ? answer : -2002;
+            return 0;
+        });
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&held] { held.Release(); }, Qt::QueuedConnection);
+        const std::size_t boxesBefore = dialogs.MsgBoxes().size();
+        if (!c.m_Box.isEmpty())
+            dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+        int result = 0;
+        if (c.m_Save == ESave::eSave)
+        {
+            if (c.m_Answer != 0)
+                dialogs.AnswerFileDlg(QString());  // the Save As offered after the failure, cancelled
+            result = SaveSession(m_pWnd.get(), nullptr, QString());
+            EXPECT_EQ(result, c.m_Answer == 0 ? 0 : eSessionCancelled);
+        }
+        else
+        {
+            dialogs.AnswerFileDlg(other);
+            result = c.m_Save == ESave::eSaveAs ? DoSaveAsSession(m_pWnd.get(), nullptr, m_Sessions, QString())
+                                                : DoSaveAsTemplate(m_pWnd.get(), nullptr, m_Sessions);
+            EXPECT_EQ(result, c.m_Answer);
+        }
+        QCoreApplication::sendPostedEvents();  // a save that served nothing lets the next one go, too late
+        m_pApi->SetCommandHandler(c.m_Command, nullptr);
+        EXPECT_TRUE(offGUIThread);
+        ASSERT_EQ(dialogs.MsgBoxes().size(), boxesBefore + (c.m_Box.isEmpty() ? 0u : 1u));
+        if (!c.m_Box.isEmpty())
+            EXPECT_TRUE(dialogs.MsgBoxes().back().text.startsWith(c.m_Box))
+                << dialogs.MsgBoxes().back().text.toStdString();
+        if (c.m_Save == ESave::eSaveAs)
+            EXPECT_EQ(GetRecentFileList().contains(other), c.m_Answer == 0);
+        EXPECT_EQ(dialogs.PendingAnswers(), 0u);
+    }
 }
 
 // The console's end answer to a template load ends the application, asked on the GUI thread once

@@ -371,6 +371,37 @@ TEST_F(SimSessionsTest, SaveAsChangeSaveKeepsAHistoryCopyAndLoadRestoresTheFile)
     EXPECT_DOUBLE_EQ(ControlValue(), 0.25);
 }
 
+// A save keeps the note of the current session's file, which the console parses before it takes its
+// lock (as for a load): the save itself, under the lock, parses nothing, so a large session holds
+// no caller of the console for a parse while it is saved.
+TEST_F(SimSessionsTest, ASaveTakesTheNoteFromTheParseMadeBeforeIt)
+{
+    ASSERT_EQ(Send(2002, m_Sessions.SessionsFolder() + "/Gala"), 0);
+    const std::string gala = m_Sessions.SessionsFolder() + "/Gala.qrv";
+    tqMixerNS::ZSMixerParamSessionNote note;
+    note.m_SessionPath = gala.c_str();
+    note.m_Note = "doors 19:00";
+    int result = 1;
+    ZSSimSessionEffects effects;
+    ASSERT_TRUE(m_Sessions.Set(note, result, effects));
+    ASSERT_EQ(result, 0);
+    for (double value : {0.3, 0.6})
+    {
+        SCOPED_TRACE(value);
+        SetControl(value);
+        m_Sessions.Preread(gala);
+        const long before = ZCSimSessions::ParseCount();
+        ASSERT_EQ(Send(2001, ""), 0);  // SAVE
+        EXPECT_EQ(ZCSimSessions::ParseCount() - before, 0);
+        ZSSimSessionFile saved;
+        std::string error;
+        ASSERT_EQ(ZCSimSessions::ReadFile(gala, saved, error), 0) << error;
+        EXPECT_EQ(saved.m_Note, "doors 19:00");
+        ASSERT_FALSE(saved.m_Controls.empty());
+        EXPECT_DOUBLE_EQ(saved.m_Controls.front().second.m_Value, value);
+    }
+}
+
 TEST_F(SimSessionsTest, ASaveKeepsTheSessionsNote)
 {
     auto writeNote = [&](const std::string& path, const char* note) {
