@@ -75,7 +75,7 @@ inline const QString kImgExternalMidi = QStringLiteral(":/Resources/Images/ShowT
 // The colour-menu image folder of the device menus; not among the compiled-in resources.
 inline const QString kFolderColorsMenu = QStringLiteral(":/Resources/Images/SetupTab_YJ/VN/colors_menu/");
 
-// ---- Style sheets of subsystems 4 to 6 ----------------------------------------------------------
+// ---- Style sheets of the helpers, the widget kit and the main window ----------------------------
 inline const QString kStyleLockSurfaceFrame =
     QStringLiteral("QFrame#LockSurfaceFrame { border-image: url(:/Resources/Images/bg_lock_surface.png); }");
 inline const QString kStylePatchTabFrame =
@@ -192,7 +192,7 @@ inline const QString kStyleMenuItemWarningItalic = MakeCustomMenuItemStyle(EMenu
 inline const QString kStyleMenuItemWarningHover = MakeCustomMenuItemStyle(EMenuItemKind::Warning, false, true);
 inline const QString kStyleMenuItemWarningItalicHover = MakeCustomMenuItemStyle(EMenuItemKind::Warning, true, true);
 
-// ---- Values of subsystems 7 to 10 ---------------------------------------------------------------
+// ---- Values of the tab pages and their views ---------------------------------------------------
 inline const QString kStrBankABussOut = QStringLiteral("BANK A\nBUSS OUT");
 inline const QString kStrBankADirectOut = QStringLiteral("BANK A\nDIRECT OUT");
 inline const QString kStrMixOutputs = QStringLiteral("MIX\nOUTPUTS");
