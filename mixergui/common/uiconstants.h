@@ -5,10 +5,14 @@
 
 #include <QColor>
 #include <QString>
+#include <Qt>
 
 #include <string>
 
 namespace UIConst {
+
+// The window of the presets' own dialogs: a dialog drawn without the system's frame.
+inline const Qt::WindowFlags kFramelessDialogFlags = Qt::Dialog | Qt::FramelessWindowHint;
 
 // ---- Progress titles and tab-button labels (a "\n" is a line break on a button) ----------------
 inline const QString kStrLoadingConfiguration = QStringLiteral("Loading Configuration");

@@ -90,7 +90,7 @@ ZSMixerControl VisibilityReport(const void* sender, bool shown)
 
 ZCOverviewTab::ZCOverviewTab(ZCMainWndInterface* mainWnd, const int* frameWidth, const int* frameHeight,
                              QWidget* parent, Qt::WindowFlags flags)
-    : ZCGeneralTabPage(QStringLiteral("MIXER1"), 0, parent, flags),
+    : ZCGeneralTabPage(QStringLiteral("MIXER1"), eSurfaceView_Mixer1, parent, flags),
       m_pMainWndInterface(mainWnd),
       m_MenuOptions(14)
 {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "commonutils_sessions.h"
+#include "uiconstants.h"
 #include "utils/zlog.h"
 #include "zccolorpickerdlg.h"
 #include "zccustommsgbox.h"
@@ -81,7 +82,7 @@ ZCPresetFilterDlg& ZCChannelPresetMenu_KQ::FilterDialog()
     // Made frameless at once: changing a built dialog's flags afterwards restyles all of it.
     if (!m_pFilterDlg)
         m_pFilterDlg = std::make_unique<ZCPresetFilterDlg>(ZCPresetFilterTable::Rows(), ZCPresetFilterTable::kRows,
-                                                           nullptr, Qt::WindowFlags(2051));
+                                                           nullptr, UIConst::kFramelessDialogFlags);
     return *m_pFilterDlg;
 }
 
