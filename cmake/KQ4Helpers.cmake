@@ -51,8 +51,8 @@ function(kq4_target_warnings target)
   endif()
 endfunction()
 
-# One GoogleTest executable per subsystem. Sources are added later with target_sources, from the
-# subsystem's sub-folders. Tests run headless and never touch the developer's own home: each test
+# One GoogleTest executable per library folder. Sources are added later with target_sources, from the
+# folder's sub-folders. Tests run headless and never touch the developer's own home: each test
 # that needs folders points HOME and XDG_* at a temporary folder itself; ctest adds the offscreen
 # Qt platform. Tests find their data files through a compile definition of their own source folder.
 # kq4_add_test_executable(<target> [LABELS <label>...]): the labels go on every test of the

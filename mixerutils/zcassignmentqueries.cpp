@@ -1,15 +1,13 @@
 // The routing questions of zcassignmentqueries.h, asked of the engine as assignments batches.
 #include "zcassignmentqueries.h"
 
+#include "zemixercontrolids.h"
 #include "zsmixerassignmentsbatch.h"
 #include "zsmixerparamconfig.h"
 
 namespace tqMixerAppUtils {
 
 namespace {
-constexpr int32_t kDeviceInputTrack = 10;
-constexpr int32_t kDeviceOutputTrack = 11;
-constexpr int32_t kPeerTrackType = 15;
 constexpr int32_t kDeviceEndWord8 = 4;
 constexpr uint32_t kOverwrittenBatchSize = 2048;
 }  // namespace
@@ -18,15 +16,15 @@ int GetTrackAssignmentList(const ZTMixerStructReader& read, const tqMixerNS::ZST
                            std::vector<int32_t>& list)
 {
     list.clear();
-    const bool fromDevice = query.m_TrackType == kDeviceInputTrack;
-    if (!fromDevice && query.m_TrackType != kDeviceOutputTrack)
+    const bool fromDevice = query.m_TrackType == tqMixerNS::eTrackType_DeviceInput;
+    if (!fromDevice && query.m_TrackType != tqMixerNS::eTrackType_DeviceOutput)
         return 0;
     tqMixerNS::ZSMixerAssignmentsBatch batch(0);
     ZSAssignmentEnd& device = fromDevice ? batch.m_Query.source : batch.m_Query.destination;
     ZSAssignmentEnd& peer = fromDevice ? batch.m_Query.destination : batch.m_Query.source;
     device.track = query;
     device.word8 = kDeviceEndWord8;
-    peer.track = tqMixerNS::ZSTrackID(kPeerTrackType, -1);
+    peer.track = tqMixerNS::ZSTrackID(tqMixerNS::eTrackType_Peer, -1);
     // Count first, then read into an array of that size (the query stays).
     int result = read(&batch);
     if (result != 0 || batch.m_NumAssignments == 0)

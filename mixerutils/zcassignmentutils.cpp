@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "zcmixerstructprovider.h"
+#include "zemixercontrolids.h"
 #include "zlog.h"
 #include "zsmixerassignmentsbatch.h"
 
@@ -37,7 +38,6 @@ using AssignmentRange::ZSRange;
 
 using tqMixerNS::ZSMixerAssignmentsBatch;
 
-const int32_t kTrackTypeInput = 10;
 const int kOutputsControl = 7;
 const int kMaxChannelsPerRange = 8;
 
@@ -166,7 +166,8 @@ int ZCAssignmentUtils::ExpandAssignmentsPerChannel(const ZTAssignmentRangeSet& r
             entry.source.track = source;
             entry.source.channel = static_cast<int32_t>(range.m_Extra2 + k);
             entry.source.tap = range.m_ControlRef.m_Section;
-            entry.source.bank = source.m_TrackType == kTrackTypeInput ? -1 : range.m_ControlRef.m_Element;
+            entry.source.bank =
+                source.m_TrackType == tqMixerNS::eTrackType_DeviceInput ? -1 : range.m_ControlRef.m_Element;
             entry.source.word7 = range.m_ControlRef.m_Param;
             entry.source.word8 = range.m_ExtA;
             entry.destination.track = range.GetTrackID();

@@ -13,7 +13,7 @@ namespace tqMixerAppUtils {
 
 namespace {
 
-namespace F = VNDeviceField;
+namespace F = tqMixerNS::VNDeviceField;
 
 struct ZSStatus
 {

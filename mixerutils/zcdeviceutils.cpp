@@ -17,6 +17,8 @@
 #include "zsrecordtext.h"
 #include "zsvndevicefields.h"
 
+namespace Field = tqMixerNS::VNDeviceField;
+
 namespace tqMixerAppUtils {
 
 namespace {
@@ -32,7 +34,7 @@ int GetParam(ZCMainWndInterface* mainWnd, tqMixerNS::ZSMixerParam& param)
 // A MAC text equals a device's MAC field, compared without regard to case, within the field.
 bool SameMacAnyCase(const std::string& mac, const tqMixerNS::ZSVNDevice& device)
 {
-    return strcasecmp(mac.c_str(), VNDeviceField::GetMAC(device).c_str()) == 0;
+    return strcasecmp(mac.c_str(), Field::GetMAC(device).c_str()) == 0;
 }
 
 }  // namespace
@@ -65,7 +67,7 @@ bool IsDeviceSharingIO(ZCMainWndInterface* mainWnd, const ZSOwnershipInfo& owner
 bool IsDeviceSharingIOByMac(ZCMainWndInterface* mainWnd, const tqMixerNS::ZSVNDevice& device)
 {
     ZSOwnershipInfo ownership;
-    if (ReadDeviceOwnership(mainWnd, VNDeviceField::GetMAC(device), ownership) != 0)
+    if (ReadDeviceOwnership(mainWnd, Field::GetMAC(device), ownership) != 0)
         return false;
     return IsDeviceSharingIO(mainWnd, ownership);
 }
@@ -149,7 +151,7 @@ void FindDeviceNameByMac(const tqMixerNS::ZSVNInventory& list, const std::string
 {
     for (uint32_t i = 0; i < list.GetValidCount(); ++i)
         if (SameMacAnyCase(mac, list.m_Devices[i]))
-            name = VNDeviceField::GetName(list.m_Devices[i]);
+            name = Field::GetName(list.m_Devices[i]);
 }
 
 bool FindDeviceRecordByMac(const tqMixerNS::ZSVNInventory& list, const std::string& mac, tqMixerNS::ZSVNDevice& device)
@@ -218,9 +220,9 @@ QString GetDeviceRoleNote(int role, const ZSOwnershipInfo& ownership)
 
 bool IsDeviceControlLocked(const tqMixerNS::ZSVNDevice& device, const ZSOwnershipInfo& ownership)
 {
-    if (VNDeviceField::IsOffline(device))
+    if (Field::IsOffline(device))
         return true;
-    return VNDeviceField::IsConnected(device) && VNDeviceField::GetByte(device, VNDeviceField::kLockRule) != 0 &&
+    return Field::IsConnected(device) && Field::GetByte(device, Field::kCompatible) != 0 &&
            IsDeviceOwnedByThisHost(ownership) && !IsDeviceInSharedUse(ownership);
 }
 

@@ -2,6 +2,7 @@
 // the key's command with group scope. The main window owns one and hands it its engine getters.
 #pragma once
 
+#include "zemixercontrolids.h"
 #include "zssurfaceids.h"
 
 class ZCMixerAllGetter;
@@ -12,8 +13,8 @@ class ZCMixerDelayUtils
 {
 public:
     // Track type of a group scope, and the delay-group scheme's alternative type.
-    static constexpr int32_t kGroupTrackType = 12;
-    static constexpr int32_t kDelayGroupTrackType = 21;
+    static constexpr int32_t kGroupTrackType = tqMixerNS::eTrackType_Link;
+    static constexpr int32_t kDelayGroupTrackType = tqMixerNS::eTrackType_DelayGroup;
 
     explicit ZCMixerDelayUtils(ZCMixerAllGetter* getter) : m_pGetter(getter) {}
     virtual ~ZCMixerDelayUtils() = default;

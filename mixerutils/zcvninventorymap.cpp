@@ -10,18 +10,20 @@
 #include "zcdeviceutils.h"
 #include "zcfixedstring.h"
 #include "zcmixerstructprovider.h"
+#include "zemixercontrolids.h"
 #include "zlog.h"
 #include "zshortname.h"
 #include "zsmixerparamconfig.h"
 #include "zsmixerparamveldranetinventory.h"
 #include "zsvndevicefields.h"
 
+namespace Field = tqMixerNS::VNDeviceField;
+
 namespace tqMixerAppUtils {
 
 namespace {
 
 const int32_t kInventoryInputType = 10;
-const int32_t kTrackTypeOutput = 11;
 const std::size_t kMaxChannelNameLength = 127;
 const std::size_t kMaxLabelLength = 1023;
 const int kNoInventoryGetter = -7;
@@ -116,9 +118,8 @@ int ZCVNInventoryMap::FillDeviceTrackMap(ZTTrackToInvetoryDeviceMap& map,
     for (uint32_t i = 0; i < ioDevices.m_Count; ++i)
     {
         const tqMixerNS::ZSVNDevice& device = ioDevices.m_Devices[i];
-        result = CacheIODevice(device, VNDeviceField::GetInt(device, VNDeviceField::kFirstChannelCount),
-                               VNDeviceField::GetInt(device, VNDeviceField::kSecondChannelCount), ioDevices.m_Count,
-                               map, banks);
+        result = CacheIODevice(device, Field::GetInt(device, Field::kFirstChannelCount),
+                               Field::GetInt(device, Field::kSecondChannelCount), ioDevices.m_Count, map, banks);
     }
     // The host list's count comes from the engine too: never past its 64 records.
     const tqMixerNS::ZSVNInventory& hosts = inventory.m_Hosts;
@@ -135,7 +136,7 @@ int ZCVNInventoryMap::FillDeviceTrackMap(ZTTrackToInvetoryDeviceMap& map,
 bool ZCVNInventoryMap::IsDeviceAvailable(const tqMixerNS::ZSVNDevice& device, unsigned int listCount)
 {
     tqMixerNS::ZSMixerParamOwnershipInfo ownership;
-    const std::string mac = VNDeviceField::GetMAC(device);
+    const std::string mac = Field::GetMAC(device);
     ownership.m_DeviceID.assign(mac.c_str(), mac.size());
     const int owned = Get(ownership);
     const bool ownerFree =
@@ -149,7 +150,7 @@ bool ZCVNInventoryMap::IsDeviceAvailable(const tqMixerNS::ZSVNDevice& device, un
         if (Get(sharing) == 0)
             shared = sharing.m_Value != 0;
     }
-    return (VNDeviceField::IsConnected(device) && shared && ownerFree) || VNDeviceField::IsOffline(device);
+    return (Field::IsConnected(device) && shared && ownerFree) || Field::IsOffline(device);
 }
 
 int ZCVNInventoryMap::CacheIODevice(const tqMixerNS::ZSVNDevice& device, int firstCount, int secondCount,
@@ -176,8 +177,8 @@ int ZCVNInventoryMap::CacheIODevice(const tqMixerNS::ZSVNDevice& device, int fir
 
     auto made = std::make_shared<ZSInventoryDevice>();
     ZSInventoryDevice& cached = *made;
-    tqMixerNS::CopyTextField(cached.m_Name, sizeof cached.m_Name, VNDeviceField::GetName(device).c_str());
-    tqMixerNS::CopyTextField(cached.m_MAC, sizeof cached.m_MAC, VNDeviceField::GetMAC(device).c_str());
+    tqMixerNS::CopyTextField(cached.m_Name, sizeof cached.m_Name, Field::GetName(device).c_str());
+    tqMixerNS::CopyTextField(cached.m_MAC, sizeof cached.m_MAC, Field::GetMAC(device).c_str());
     cached.m_Kind = device.m_Kind;
     cached.m_FirstChannelCount = firstCount;
     cached.m_SecondChannelCount = secondCount;
@@ -186,7 +187,7 @@ int ZCVNInventoryMap::CacheIODevice(const tqMixerNS::ZSVNDevice& device, int fir
     cached.m_Available = IsDeviceAvailable(device, listCount) ? 1 : 0;
 
     map[input] = made;
-    map[tqMixerNS::ZSTrackID(kTrackTypeOutput, index)] = made;
+    map[tqMixerNS::ZSTrackID(tqMixerNS::eTrackType_DeviceOutput, index)] = made;
 
     auto channels = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamDeviceChannelsInfo>();
     channels->m_Value = device.m_Kind;

@@ -189,7 +189,7 @@ ZSMixerMsg* CloneMixerMsg(const ZSMixerMsg& source);
 // Destroys a copy made by CloneMixerMsg, by its kind.
 void DeleteMixerMsg(ZSMixerMsg* message) noexcept;
 
-// Other subsystems name the mixer message record so.
+// Other layers name the mixer message record so.
 using ZSMixerEventRecord = ZSMixerMsg;
 
 ZS_ASSERT_SIZE(ZSMixerMsg, 1084);

@@ -33,7 +33,7 @@
 #include "zsvndevicefields.h"
 
 using namespace tqMixerNS;
-namespace Field = tqMixerAppUtils::VNDeviceField;
+namespace Field = tqMixerNS::VNDeviceField;
 
 const char* const ZCFWUpdateDlg::kNotOnlineText = "Device is not online.";
 const char* const ZCFWUpdateDlg::kNewerFirmwareText = "Failed. Device FW version is higher";
@@ -47,7 +47,6 @@ constexpr int kNewerFirmware = -2;
 constexpr int kMultipleDrives = -3;
 constexpr int kDone = 100;
 constexpr int kUpdateWarningIcon = 3;
-constexpr std::size_t kReflashReadyByte = 2233;
 constexpr int kTableRows = 6;
 constexpr int kMacRow = 3;
 
@@ -647,7 +646,7 @@ void ZCFWUpdateDlg::OnReflashNextVNDevice()
         if (ReadInventory(m_pWnd, eMixerParamType_FullInventory, inventory) != 0)
             return RecordResult(ZSMixerCommandReflashProgress::eResultFailed);
         const ZSVNDevice* record = FindDevice(*inventory, kIOKind, mac);
-        if (!record || Field::GetByte(*record, kReflashReadyByte) == 0)
+        if (!record || Field::GetByte(*record, Field::kDriverPresent) == 0)
             return RecordResult(ZSMixerCommandReflashProgress::eResultSkipped);
     }
     ZSMixerParamStr version(eMixerParamType_SysInvNewFirmwareVersion);

@@ -33,17 +33,10 @@
 #include "zsvndevicefields.h"
 
 using namespace tqMixerNS;
-namespace Field = tqMixerAppUtils::VNDeviceField;
+namespace Field = tqMixerNS::VNDeviceField;
 
 namespace {
 
-constexpr std::size_t kPresentByte = 537;     // set for a device that is present
-constexpr std::size_t kUpdateHeldByte = 706;  // the device's status is held
-constexpr std::size_t kUpdateByte = 707;
-constexpr std::size_t kDriverPresentByte = 2233;
-constexpr std::size_t kCompatibleByte = 2236;
-constexpr std::size_t kRackSlotInt = 2227;
-constexpr std::size_t kRackChannelsInt = 2276;
 constexpr int kSharedState = 2;
 constexpr int kSharedInUseState = 5;
 constexpr int kWarningIcon = 3;
@@ -362,13 +355,13 @@ int ZCMainWndInventory::AssignDeviceToCalvermint(const std::string& mac, int fla
     {
         const ZSVNDevice& d = io.m_Devices[i];
         if (MACOf(d).compare(0, kMACCompareChars, mac, 0, kMACCompareChars) != 0 ||
-            Field::GetInt(d, kRackSlotInt) == -1)
+            Field::GetInt(d, Field::kNetworkMode) == -1)
             continue;
         ZSMixerParamAssignToCalvermint assign;
         assign.m_DeviceID = KeyText(mac).c_str();
         assign.m_AssignValue = 0;
         assign.m_Assign = static_cast<uint8_t>(flag);
-        const int32_t channels = Field::GetInt(d, kRackChannelsInt);
+        const int32_t channels = Field::GetInt(d, Field::kSecondChannelCount);
         assign.m_NumChannels = channels > 0 ? channels : kDefaultRackChannels;
         return m_Wnd.SetMixerParam(&assign);
     }
@@ -417,7 +410,7 @@ int ZCMainWndInventory::UpdateNetworkStatus()
     for (uint32_t i = 0; i < servers.GetValidCount() && result == 0; ++i)
     {
         const ZSVNDevice& d = servers.m_Devices[i];
-        if (Field::GetByte(d, kPresentByte) == 0 || Field::GetByte(d, kUpdateHeldByte) != 0)
+        if (Field::GetByte(d, Field::kConnected) == 0 || Field::GetByte(d, Field::kStatusHeld) != 0)
             continue;
         ZSMixerParamOwnershipInfo ownership;
         ownership.m_DeviceID = MACOf(d).c_str();
@@ -445,7 +438,7 @@ int ZCMainWndInventory::UpdateNetworkStatus()
                 result = ReadInventory(m_Wnd, eMixerParamType_FullInventory, full);
                 const ZSVNInventory& io = full->m_IODevices;
                 for (uint32_t i = 0; result == 0 && i < io.GetValidCount(); ++i)
-                    if (MACOf(io.m_Devices[i]) == device && Field::GetByte(io.m_Devices[i], kPresentByte) != 0)
+                    if (MACOf(io.m_Devices[i]) == device && Field::GetByte(io.m_Devices[i], Field::kConnected) != 0)
                     {
                         status = serverOwned;
                         break;
@@ -515,7 +508,7 @@ int ZCMainWndInventory::ConfirmDawSharingChange(bool* proceed)
     for (uint32_t i = 0; result == 0 && i < hosts.GetValidCount(); ++i)
     {
         const ZSVNDevice& d = hosts.m_Devices[i];
-        if (Field::GetByte(d, kPresentByte) == 0)
+        if (Field::GetByte(d, Field::kConnected) == 0)
             continue;
         ZSMixerParamOwnershipInfo ownership;
         ownership.m_DeviceID = MACOf(d).c_str();
@@ -592,7 +585,7 @@ bool ZCMainWndInventory::CheckDriversBeforeFirmwareDialog(const QString& mac, in
     for (uint32_t i = 0; i < io.GetValidCount(); ++i)
     {
         const ZSVNDevice& d = io.m_Devices[i];
-        if (Field::GetByte(d, kDriverPresentByte) != 0)
+        if (Field::GetByte(d, Field::kDriverPresent) != 0)
             continue;
         names += QString::fromStdString(Field::GetName(d)) + QStringLiteral("\n");
         if (MACOf(d) == wanted)
@@ -669,7 +662,7 @@ void ZCMainWndInventory::DisplayIncompatibilityDialog()
     for (uint32_t i = 0; i < io.GetValidCount(); ++i)
     {
         const ZSVNDevice& d = io.m_Devices[i];
-        if (Field::GetByte(d, kCompatibleByte) == 0 && Field::GetByte(d, kUpdateByte) == 0)
+        if (Field::GetByte(d, Field::kCompatible) == 0 && Field::GetByte(d, Field::kUpdateAvailable) == 0)
             names += QString::fromStdString(Field::GetName(d)) + QStringLiteral("\n");
     }
     if (names.isEmpty())

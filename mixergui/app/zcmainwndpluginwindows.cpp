@@ -15,6 +15,7 @@
 #include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
 #include "zcmainwnduserkeys.h"
+#include "zemixercontrolids.h"
 #include "zemixerparamtype.h"
 #include "zipluginwindowshost.h"
 #include "zsfloatingwindowscontrol.h"
@@ -26,7 +27,6 @@ using namespace tqMixerNS;
 
 namespace {
 constexpr int kNoPosition = ZSFloatingWindowsControl::kNoPosition;
-constexpr int kChannelNameSection = 8;
 constexpr int kNameLength = 127;
 // The value of a state report: the engine reads the window's fields, not the value.
 constexpr double kStateValue = 4294967295.0;
@@ -105,22 +105,18 @@ struct ZSPluginAddress
 
 ZSPluginAddress AddressOfSlotParam(int32_t param)
 {
-    constexpr int32_t kSectionFilter = 1;
-    constexpr int32_t kSectionDynamics = 2;
-    constexpr int32_t kSectionEQ = 3;
-    constexpr int32_t kSectionPlugins = 4;
     switch (param)
     {
     case 1:
-        return {kSectionEQ, 0, 1, true};
+        return {eSection_EQ, 0, 1, true};
     case 2:
-        return {kSectionDynamics, 0, 1, true};
+        return {eSection_Dynamics, 0, 1, true};
     case 3:
-        return {kSectionFilter, 0, 1, true};
+        return {eSection_Filter, 0, 1, true};
     default:
         if (param >= 4 && param <= 11)
-            return {kSectionPlugins, param - 4, 3, true};
-        return {kSectionPlugins, param, 3, false};
+            return {eSection_Plugins, param - 4, 3, true};
+        return {eSection_Plugins, param, 3, false};
     }
 }
 
@@ -263,7 +259,7 @@ void ZCMainWndPluginWindows::HandleOpenFloatingWindowEvent(const ZSFloatingWindo
     connect(&m_Events, &ZCMainWndEvents::mainWndCloseRequested, win, &ZCFloatingWindow::MainWindowClose);
     m_Windows[win->winId()] = win;
 
-    ZSMixerControl name = ZSMixerControl::At(fields.TrackType(), fields.TrackIndex(), kChannelNameSection, -1, -1, -1);
+    ZSMixerControl name = ZSMixerControl::At(fields.TrackType(), fields.TrackIndex(), eSection_ChannelName, -1, -1, -1);
     QString channelName;
     if (m_MainWnd.GetMixerControl(&name) == 0)
         channelName = QString::fromUtf8(name.m_Text, static_cast<int>(strnlen(name.m_Text, kNameLength)));
@@ -407,8 +403,7 @@ void ZCMainWndPluginWindows::OnFloatingWindowMoved(WId winID)
 
 void ZCMainWndPluginWindows::OnFloatingWindowCloseAllButtonClicked()
 {
-    constexpr int kAllTrackTypes = 10;
-    ZSMixerParamTrackTypes types(kAllTrackTypes);
+    ZSMixerParamTrackTypes types(eTrackTypeList_PluginWindows);
     if (m_MainWnd.GetMixerStruct(&types) != 0)
         return;
     for (uint32_t i = 0; i < types.GetNumTrackTypes(); ++i)
@@ -426,17 +421,15 @@ void ZCMainWndPluginWindows::OnFloatingWindowCloseAllButtonClicked()
 
 void ZCMainWndPluginWindows::ViewPluginByChannelSlot(const ZSUserKeyData& keyActionData)
 {
-    constexpr int32_t kAppTrackType = 9;
-    constexpr int32_t kCurrentChannelSection = 9;
     // The key's channel becomes the current channel.
     ZSMixerControlExt current(1);
-    current.m_ControlRef.m_TrackType = kAppTrackType;
+    current.m_ControlRef.m_TrackType = eTrackType_App;
     current.m_ControlRef.m_TrackIndex = 0;
     current.m_Value = 1.0;
     current.SetPayloadTrackID(ZSTrackID(keyActionData.m_TrackType, keyActionData.m_TrackIndex));
     m_MainWnd.SetMixerControl(&current);
 
-    ZSMixerControl view = ZSMixerControl::At(kAppTrackType, 0, kCurrentChannelSection, -1, -1, -1);
+    ZSMixerControl view = ZSMixerControl::At(eTrackType_App, 0, eSection_AppView, -1, -1, -1);
     view.m_Value = 0.0;
     m_MainWnd.SetMixerControl(&view);
 
@@ -488,7 +481,6 @@ int ZCMainWndPluginWindows::WriteKeyToggle(ZSMixerControl& control)
 
 int ZCMainWndPluginWindows::ToggleCalvermintLayer()
 {
-    constexpr int32_t kLayerSection = 0;
     constexpr int32_t kLayerControl = 17;
     // Without a current channel there is no rack whose layer the key could mean.
     ZSTrackID track;
@@ -498,7 +490,7 @@ int ZCMainWndPluginWindows::ToggleCalvermintLayer()
         ZLOG(6, "UserKeys: no current channel for the rack layer (" << current << ")");
         return current;
     }
-    ZSMixerControl layer = ZSMixerControl::At(track.m_TrackType, track.m_Index, kLayerSection, -1, -1, kLayerControl);
+    ZSMixerControl layer = ZSMixerControl::At(track.m_TrackType, track.m_Index, eSection_Input, -1, -1, kLayerControl);
     // A layer the console cannot read counts as hidden: the key shows it.
     layer.m_Value = 0.0;
     if (m_MainWnd.GetMixerControl(&layer) != 0)

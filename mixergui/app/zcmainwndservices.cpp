@@ -38,6 +38,7 @@
 #include "zcshowtab.h"
 #include "zcuserkeyhandler.h"
 #include "zemixercommandtype.h"
+#include "zemixercontrolids.h"
 #include "zemixerparamtype.h"
 #include "zimainwndhost.h"
 #include "zimainwndoperations.h"
@@ -553,7 +554,6 @@ bool ZCMainWndServices::IsSetupPageBusy()
 ZTErr ZCMainWndServices::ClearAllCustomLayers()
 {
     constexpr uint16_t kClearLayersId = 4;
-    constexpr uint16_t kClearLayersKind = 15;
     constexpr uint16_t kMixer1 = 0;
     constexpr uint16_t kMixer2 = 1;
     for (uint16_t view : {kMixer1, kMixer2})
@@ -562,7 +562,7 @@ ZTErr ZCMainWndServices::ClearAllCustomLayers()
         event.m_ControlID.m_ViewID.m_View = view;
         event.m_ControlID.m_ViewID.m_SubView = 0;
         event.m_ControlID.m_Path[0] = kClearLayersId;
-        event.m_ValueType = kClearLayersKind;
+        event.m_ValueType = tqMixerNS::eSurfaceValue_ClearLayers;
         event.m_Value = 0.0;
         SendSurfaceEvent(&event);
     }

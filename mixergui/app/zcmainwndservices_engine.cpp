@@ -17,6 +17,7 @@
 #include "zcmainwndevents.h"
 #include "zcnoapplogic.h"
 #include "zemixercommandtype.h"
+#include "zemixercontrolids.h"
 #include "zemixerparamtype.h"
 #include "zimainwndoperations.h"
 #include "zsmixercommand.h"
@@ -28,7 +29,6 @@
 using namespace tqMixerNS;
 
 namespace {
-constexpr int kAppTrackType = 9;
 constexpr uint16_t kNoConfigType = 0xFFFF;
 
 #pragma pack(push, 1)
@@ -46,7 +46,7 @@ ZS_ASSERT_SIZE(ZSCreateSurfaceDriverCommand, 1150);
 // The application track's control: (9, 0, section, -1, -1, -1).
 void SetAppControl(ZSMixerControl& control, int32_t section)
 {
-    control.m_ControlRef.m_TrackType = kAppTrackType;
+    control.m_ControlRef.m_TrackType = eTrackType_App;
     control.m_ControlRef.m_TrackIndex = 0;
     control.m_ControlRef.m_Section = section;
 }

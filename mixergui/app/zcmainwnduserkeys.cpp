@@ -14,6 +14,7 @@
 #include "zcmixerkeyboardhook.h"
 #include "zcuserkeyhandler.h"
 #include "zemixercommandtype.h"
+#include "zemixercontrolids.h"
 #include "zemixerparamtype.h"
 #include "zimainwndoperations.h"
 #include "zsmixercommand.h"
@@ -28,12 +29,6 @@
 using namespace tqMixerNS;
 
 namespace {
-constexpr int32_t kTrackTypeInput = 0;
-constexpr int32_t kTrackTypeTalkback = 8;
-constexpr int32_t kTrackTypeOutputs = 16;
-constexpr int32_t kSectionInput = 0;
-constexpr int32_t kSectionOutput = 7;
-constexpr int32_t kSectionTalkback = 14;
 constexpr int32_t kControlInputFlip = 5;
 constexpr int32_t kControlMute = 11;
 constexpr int32_t kControlVirtualGain = 18;
@@ -45,7 +40,6 @@ constexpr int32_t kScopeGroup = 12;
 // The plug-in preset commands name no scene: the scene field carries this mark instead.
 constexpr int32_t kPluginPresetMark = 10001;
 constexpr uint16_t kEmpty16 = 0xFFFF;
-constexpr uint16_t kValueKindStep = 8;
 constexpr int kModifierAlt = eMixerParamType_ModifierAlt;
 constexpr int kModifierPrimary = eMixerParamType_ModifierPrimary;
 // The user keys' informations: on the settings view, the key records' controls and the key menu's.
@@ -155,7 +149,7 @@ const ZCMainWndUserKeys::ZSRow* ZCMainWndUserKeys::FindRow(int32_t function)
         {22, [](K k, D d) { k.m_Window.TogglePluginBypass(d); }, nullptr},
         {23,
          [](K k, D) {
-             k.ToggleInputs(k.m_bInputFlipState, kSectionInput, {{-1, -1}}, kControlInputFlip);
+             k.ToggleInputs(k.m_bInputFlipState, eSection_Input, {{-1, -1}}, kControlInputFlip);
          },
          nullptr},
         {24, [](K k, D) { k.SetTalkBackActive(true); }, [](K k, D) { k.SetTalkBackActive(false); }},
@@ -182,7 +176,7 @@ const ZCMainWndUserKeys::ZSRow* ZCMainWndUserKeys::FindRow(int32_t function)
          nullptr},
         {38,
          [](K k, D) {
-             k.ToggleInputs(k.m_bSection7Control20State, kSectionOutput, {{-1, -1}}, kControlOutputBank);
+             k.ToggleInputs(k.m_bSection7Control20State, eSection_Output, {{-1, -1}}, kControlOutputBank);
          },
          nullptr},
         {39, [](K, D) { ZLOG(0, "UserKeys: the custom layer handler is not implemented"); }, nullptr},
@@ -198,7 +192,7 @@ const ZCMainWndUserKeys::ZSRow* ZCMainWndUserKeys::FindRow(int32_t function)
         {48, nullptr, [](K k, D d) { k.m_Window.ToggleMode(static_cast<uint16_t>(d.m_Param), 1); }},
         {49,
          [](K k, D) {
-             k.ToggleInputs(k.m_bVGainState, kSectionInput, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, kControlVirtualGain);
+             k.ToggleInputs(k.m_bVGainState, eSection_Input, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, kControlVirtualGain);
          },
          nullptr},
     };
@@ -321,7 +315,7 @@ bool ZCMainWndUserKeys::Run(const ZTUserKey& key, bool released)
 
 int ZCMainWndUserKeys::SetTalkBackActive(bool on)
 {
-    ZSMixerControl talk = Control(kTrackTypeTalkback, 0, kSectionTalkback, -1, -1, kControlTalk);
+    ZSMixerControl talk = Control(eTrackType_Talkback, 0, eSection_Talkback, -1, -1, kControlTalk);
     talk.m_Value = on ? kOn : kOff;
     return m_MainWnd.SetMixerControl(&talk);
 }
@@ -338,13 +332,13 @@ void ZCMainWndUserKeys::StepCurrentChannel(int step)
 {
     const ZSSurfaceViewID channelView = m_MainWnd.GetChannelTabViewID();
     ZSSurfaceEvent event =
-        SurfaceEvent(channelView.m_View, channelView.m_SubView, {0, 1}, kValueKindStep, static_cast<double>(step));
+        SurfaceEvent(channelView.m_View, channelView.m_SubView, {0, 1}, eSurfaceValue_Step, static_cast<double>(step));
     m_MainWnd.SendSurfaceEvent(&event);
 }
 
 int ZCMainWndUserKeys::MuteChannel(const ZSTrackID& track)
 {
-    ZSMixerControl mute = Control(track.m_TrackType, track.m_Index, kSectionOutput, -1, -1, kControlMute);
+    ZSMixerControl mute = Control(track.m_TrackType, track.m_Index, eSection_Output, -1, -1, kControlMute);
     const int read = m_MainWnd.GetMixerControl(&mute);
     if (read != 0)
         return read;
@@ -362,7 +356,7 @@ bool ZCMainWndUserKeys::IsGroupScoped(const ZSTrackID& track)
 
 int ZCMainWndUserKeys::MuteAllOutputs()
 {
-    ZSMixerControl mute = Control(kTrackTypeOutputs, 1, kSectionOutput, -1, -1, kControlMute);
+    ZSMixerControl mute = Control(eTrackType_Outputs, 1, eSection_Output, -1, -1, kControlMute);
     const int read = m_MainWnd.GetMixerControl(&mute);
     if (read != 0)
         return read;
@@ -374,7 +368,7 @@ int ZCMainWndUserKeys::MuteAllOutputs()
 int ZCMainWndUserKeys::SelectTalkBackPreset(int32_t preset)
 {
     // Preset 0 stands for all presets, which has a control of its own.
-    ZSMixerControl select = Control(kTrackTypeTalkback, 0, kSectionTalkback, -1, -1,
+    ZSMixerControl select = Control(eTrackType_Talkback, 0, eSection_Talkback, -1, -1,
                                     preset != 0 ? kControlTalkbackPreset : kControlTalkbackAllPresets);
     select.m_Value = preset != 0 ? static_cast<double>(preset - 1) : kOn;
     return m_MainWnd.SetMixerControl(&select);
@@ -408,10 +402,10 @@ int ZCMainWndUserKeys::ToggleInputs(bool& state, int32_t section,
     const int read = m_MainWnd.GetMixerParam(&config);
     if (read == 0)
     {
-        const uint32_t inputs = config.GetNumTracksOfType(kTrackTypeInput);
+        const uint32_t inputs = config.GetNumTracksOfType(eTrackType_Input);
         for (uint32_t n = 0; n < inputs; ++n)
         {
-            const ZSTrackID track = config.GetTrackID(kTrackTypeInput, n);
+            const ZSTrackID track = config.GetTrackID(eTrackType_Input, n);
             for (const auto& sub : subs)
             {
                 ZSMixerControl write =

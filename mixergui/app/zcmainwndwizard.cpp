@@ -53,6 +53,8 @@ void ZCMainWndMessages::OnWizardDismiss()
 {
     if (!m_pWizardDlg)
     {
+        // The text names the window's handler, as the log has always said it, so a search of old
+        // and new logs finds both.
         ZLOG(6, "ZCMixerAppMainWnd::HandleDismissWizard: No wizard is curently displayed");
         return;
     }
@@ -65,6 +67,8 @@ void ZCMainWndMessages::OnWizardButton(const ZSMixerMsg& message)
     auto* dialog = qobject_cast<ZCWizardDialog*>(m_pWizardDlg.get());
     if (dialog == nullptr)
     {
+        // The text names the window's handler, as the log has always said it, so a search of old
+        // and new logs finds both.
         ZLOG(6, "ZCMixerAppMainWnd::HandleToggleWizardButton: No wizard is curently displayed");
         return;
     }

@@ -91,8 +91,8 @@ const QString kTopBarStyle = QStringLiteral(
 ZCOverviewPage* MakeOverviewPage(ZCMainWndInterface* intf, const char* name, uint16_t view, QWidget* parent,
                                  ZCMixerAppMainWnd* window)
 {
-    static const int kFrameWidth = 1280;
-    static const int kFrameHeight = 693;
+    static const int kFrameWidth = ZCGeneralTabPage::kPageFrameWidth;
+    static const int kFrameHeight = ZCGeneralTabPage::kPageFrameHeight;
     auto* page = new ZCOverviewPage(intf, &kFrameWidth, &kFrameHeight, parent);
     if (parent != window)
         QObject::connect(&window->GetEvents(), &ZCMainWndEvents::consoleLockStatus, page,
@@ -190,8 +190,8 @@ ZCMixerAppMainWnd* ZCMixerGUIBuilder_KQ4::BuildMainWindow(ZCMixerAppMainWnd* pMa
     // when it first covers the page.
     ZCDeferredPolish::Instance().Defer(channel->GetMaskWidget());
     channel->setLineWidth(0);
-    channel->setMinimumSize(1280, 693);
-    channel->resize(1280, 693);
+    channel->setMinimumSize(ZCGeneralTabPage::kPageFrameWidth, ZCGeneralTabPage::kPageFrameHeight);
+    channel->resize(ZCGeneralTabPage::kPageFrameWidth, ZCGeneralTabPage::kPageFrameHeight);
     pMainWnd->SetChannelTab(channel);
     addPage(channel);
     channel->hide();
@@ -211,15 +211,16 @@ ZCMixerAppMainWnd* ZCMixerGUIBuilder_KQ4::BuildMainWindow(ZCMixerAppMainWnd* pMa
 
     auto* setup = static_cast<ZCGeneralTabPage*>(CreateSetupTab(intf, &pMainWnd->GetEvents(), pageParent));
     pMainWnd->SetSetupTab(setup);
-    setup->setMinimumSize(1280, 693);
-    setup->resize(1280, 693);
+    setup->setMinimumSize(ZCGeneralTabPage::kPageFrameWidth, ZCGeneralTabPage::kPageFrameHeight);
+    setup->resize(ZCGeneralTabPage::kPageFrameWidth, ZCGeneralTabPage::kPageFrameHeight);
     addPage(setup);
     setup->hide();
 
     // The top bar hides every page it takes; the first page stays visible until a view is chosen.
     mixer1->show();
 
-    topBar->CreateLockPage(1280, 693, kStyleLockSurfaceFrame);
+    topBar->CreateLockPage(ZCGeneralTabPage::kPageFrameWidth, ZCGeneralTabPage::kPageFrameHeight,
+                           kStyleLockSurfaceFrame);
     // Shown only while the console is locked: styled then.
     if (auto* base = dynamic_cast<ZCTopBar_Base*>(topBar))
         ZCDeferredPolish::Instance().Defer(base->GetLockPage());
@@ -282,8 +283,8 @@ QFrame* ZCMixerGUIBuilder_KQ4::CreatePatchTab(ZCMainWndInterface* intf, QObject*
     ZCDeferredPolish::Instance().Defer(tab);
     tab->CreateLayouts();
     tab->setLineWidth(0);
-    tab->resize(1280, 693);
-    tab->setFixedSize(1280, 693);
+    tab->resize(ZCGeneralTabPage::kPageFrameWidth, ZCGeneralTabPage::kPageFrameHeight);
+    tab->setFixedSize(ZCGeneralTabPage::kPageFrameWidth, ZCGeneralTabPage::kPageFrameHeight);
     tab->setStyleSheet(kStylePatchTabFrame);
     tab->BuildZoomLevelTable();
 
@@ -342,8 +343,8 @@ QFrame* ZCMixerGUIBuilder_KQ4::CreateSetupTab(ZCMainWndInterface* intf, QObject*
     ZCDeferredPolish::Instance().Defer(setup);
     setup->setLineWidth(0);
     setup->setObjectName(QStringLiteral("SETUP"));
-    setup->resize(1280, 693);
-    setup->setMinimumSize(1280, 693);
+    setup->resize(ZCGeneralTabPage::kPageFrameWidth, ZCGeneralTabPage::kPageFrameHeight);
+    setup->setMinimumSize(ZCGeneralTabPage::kPageFrameWidth, ZCGeneralTabPage::kPageFrameHeight);
     // The selectors and pages are made where the tab's layout keeps them, so adding them moves none.
     QWidget* pageFrame = setup->GetPageFrame();
 
@@ -411,7 +412,7 @@ QFrame* ZCMixerGUIBuilder_KQ4::CreateShowTab(ZCMainWndInterface* intf, QObject* 
     show->CreateViewSelector();
     show->setLineWidth(0);
     show->setObjectName(QStringLiteral("SHOW"));
-    show->setFixedSize(1280, 693);
+    show->setFixedSize(ZCGeneralTabPage::kPageFrameWidth, ZCGeneralTabPage::kPageFrameHeight);
     auto* scenes = new ZCScenesTab(intf, mainWnd, show->GetPageFrame());
     scenes->SetTabTitle(QStringLiteral("SCENES"));
     show->AddPage(scenes);

@@ -22,11 +22,13 @@
 #include "zcmixerappmainwnd.h"
 #include "zcmixerview.h"
 #include "zcparamroadtable.h"
+#include "zemixercontrolids.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparamaudio.h"
 #include "zsmixerparambasic.h"
+#include "zsmixerparamconfig.h"
 #include "zssurfaceapprecords.h"
 #include "zssurfacecontrolinfo.h"
 #include "zssurfaceevent.h"
@@ -36,13 +38,6 @@ using namespace tqTarnoV12_3_0_112;
 
 namespace {
 constexpr uint32_t kAny = 0xFFFFFFFFu;  // -1 in a section control id
-constexpr int32_t kTrackTypeLimit = 24;
-constexpr int kSectionPlugin = 4;
-constexpr int kSectionChannelName = 8;
-constexpr int kTalkbackSection = 14;
-constexpr int kSectionChannelSelect = 18;
-constexpr uint16_t kPatchView = 4;
-constexpr uint16_t kMenuInfoType = 12;
 
 // The requests a surface makes through the notification interface.
 enum ZESurfaceRequest : int
@@ -96,7 +91,7 @@ struct ZSSectionControlRow
 
 const ZSSectionControlRow kSectionControlRows[] = {
     // The current channel's preset name changed: the window shows the name the engine has now.
-    {{kSectionChannelName, kAny, kAny, kAny},
+    {{eSection_ChannelName, kAny, kAny, kAny},
      [](ZCMixerAppMainWnd& wnd, uint16_t view, const ZSMixerControl& control) {
          const ZSControlID& ref = control.m_ControlRef;
          if (view > 4 || view == 3 || control.m_ControlType != 0 || (control.m_ValueSelector & 1) != 0 ||
@@ -104,7 +99,7 @@ const ZSSectionControlRow kSectionControlRows[] = {
              return;
          wnd.Services().TopBarActions().ShowCurrentPresetName();
      }},
-    {{kTalkbackSection, kAny, kAny, 0},
+    {{eSection_Talkback, kAny, kAny, 0},
      [](ZCMixerAppMainWnd& wnd, uint16_t, const ZSMixerControl& control) {
          emit wnd.GetEvents().talkStatusChanged(control.m_Value != 0.0);
      }},
@@ -334,7 +329,7 @@ int ZCNotificationRoad::NotifyMixerControl(const ZSMixerControl* control)
     // Control types 14 and 15 never reach the views.
     if (control->m_ControlType == 14 || control->m_ControlType == 15)
         return 0;
-    if (control->m_ControlRef.m_TrackType >= kTrackTypeLimit)
+    if (control->m_ControlRef.m_TrackType >= static_cast<int32_t>(ZSMixerConfigTrackTable::kNumTrackTypes))
     {
         ZLOG(6, "Illegal trackID");
         return -1;
@@ -427,7 +422,7 @@ int ZCNotificationRoad::NotifySurfaceControlInfo(const ZSSurfaceControlInfo* inf
         const auto* floating = RecordOfKind<ZSFloatingWindowsSurfaceControlInfo>(*info, "Floating window command");
         return floating ? NotifyFloatingWindows(floating) : 0;
     }
-    if (view != 7 && view != 9 && view != 10 && path[0] == 0 && path[1] == 4 && info->m_InfoType != kMenuInfoType &&
+    if (view != 7 && view != 9 && view != 10 && path[0] == 0 && path[1] == 4 && info->m_InfoType != eSurfaceInfo_Menu &&
         !(view == 6 && info->m_ControlID.m_ViewID.m_SubView == 1))
     {
         // The engine has finished its side of a view change and waits until the GUI has too. The
@@ -761,14 +756,14 @@ void ZCNotificationRoad::OnMixerControl(ZCGUICustomEvent& event, const ZSMixerCo
             continue;
         switch (control.m_ControlRef.m_Section)
         {
-        case kSectionPlugin:
+        case eSection_Plugins:
             if (control.m_ControlRef.m_Param == 13)
             {
                 emit m_Events.updatePluginStateToSnapshot(track, control.m_Value);
                 return;
             }
             break;
-        case kSectionChannelName:
+        case eSection_ChannelName:
         {
             emit m_Events.channelNameChanged(track);
             ZSTrackID current;
@@ -776,17 +771,17 @@ void ZCNotificationRoad::OnMixerControl(ZCGUICustomEvent& event, const ZSMixerCo
                 emit m_Events.currentChannelNameChanged(BoundedLatin1(control.m_Text, sizeof control.m_Text));
             break;
         }
-        case kTalkbackSection:
-            if (track.m_TrackType == 8 && track.m_Index == 0 && control.m_ControlRef.m_Param == 0)
+        case eSection_Talkback:
+            if (track.m_TrackType == eTrackType_Talkback && track.m_Index == 0 && control.m_ControlRef.m_Param == 0)
                 emit m_Events.talkStatusChanged(control.m_Value != 0.0);
             break;
-        case kSectionChannelSelect:
+        case eSection_Colour:
             emit m_Events.currentChannelChanged(static_cast<unsigned int>(-1));
             break;
         default:
             break;
         }
-        if (view == kPatchView)
+        if (view == eSurfaceView_Patch)
         {
             event.Retarget(ZCGUICustomEvent::eKindViewNotification, view);
             QCoreApplication::sendEvent(entry.second, &event);
@@ -844,7 +839,7 @@ void ZCNotificationRoad::OnSurfaceInfo(const ZSSurfaceControlInfo& info)
             emit m_Events.dockUndockHPFloater(info.m_Value == 1.0);
         return;
     }
-    if (info.m_InfoType == kMenuInfoType)
+    if (info.m_InfoType == eSurfaceInfo_Menu)
     {
         if (ZCMixerView* page = m_Wnd.FindTabPage(view))
             page->NotifyView_SurfaceCInfo_OnMainThread(&info);

@@ -10,6 +10,7 @@
 
 #include "nativemessage.h"
 #include "utils/zcosutils.h"
+#include "zterr.h"
 
 using namespace tqTarnoV12_3_0_112;
 
@@ -189,11 +190,11 @@ int ZCVNDriverLink::OpenControlDevice(ZSControlDevice& device, bool overlapped)
     device.m_Handle = tqNetDriver::OpenDevice(tqNetDriver::kControlDevicePath, overlapped);
     if (device.m_Handle == tqNetDriver::kInvalidDevice)
     {
-        result = kErrNoDevice;
+        result = eFMFileNotFound;
     }
     else if (overlapped && (completion = tqNetDriver::CreateCompletionEvent()) == tqNetDriver::kNoEvent)
     {
-        result = kErrNoEvent;
+        result = eMemOutOfMemory;
     }
     else
     {
@@ -214,9 +215,9 @@ int ZCVNDriverLink::OpenControlDevice(ZSControlDevice& device, bool overlapped)
                                                     sizeof(version), &returned);
         }
         if (answered)
-            result = version == kRequiredInterfaceVersion ? 0 : kErrWrongVersion;
+            result = version == kRequiredInterfaceVersion ? 0 : eDeprecated;
         else
-            result = kErrVersionRequest;
+            result = eFMReadFailed;
     }
     if (completion != tqNetDriver::kNoEvent)
         tqNetDriver::CloseEvent(completion);
@@ -242,7 +243,7 @@ int ZCVNDriverLink::GetDriverIPAddress(std::string& text)
                                          &returned))
             text.assign(buffer, strnlen(buffer, sizeof(buffer)));
         else
-            result = kErrAddressRequest;
+            result = eFMWriteFailed;
     }
     if (device.m_Handle != tqNetDriver::kInvalidDevice)
         tqNetDriver::CloseDevice(device.m_Handle);
@@ -262,7 +263,7 @@ int RunDriverStartupCheck()
         std::string address;
         result = link.GetDriverIPAddress(address);
     }
-    if (result == ZCVNDriverLink::kErrWrongVersion)
+    if (result == eDeprecated)
         return -16107;
     if (result != 0)
     {

@@ -91,11 +91,6 @@ public:
     };
 
     static constexpr uint32_t kRequiredInterfaceVersion = 17;
-    static constexpr int kErrWrongVersion = -10;
-    static constexpr int kErrNoDevice = -1002;
-    static constexpr int kErrNoEvent = -4009;
-    static constexpr int kErrVersionRequest = -1011;
-    static constexpr int kErrAddressRequest = -1036;
     static constexpr int kErrDriverFailed = -16003;
     // The message a rate-change listener ends on (both parameters 0).
     static constexpr const char* kRateChangeMessage = "com.tarno.veldranet.changesr";

@@ -29,8 +29,8 @@ ZCChannelTab::ZCChannelTab(ZCMainWndInterface* mainWnd, QWidget* parent)
     m_pMask->hide();
     m_pChannelFrameWidget = new QWidget(GetPageFrame());
     m_pChannelFrameWidget->setObjectName(QStringLiteral("m_pChannelFrameWidget"));
-    m_pChannelFrameWidget->setFixedSize(kFrameWidth, kFrameHeight);
-    m_pChannelFrameWidget->setMinimumSize(kFrameWidth, kFrameHeight);
+    m_pChannelFrameWidget->setFixedSize(kPageFrameWidth, kPageFrameHeight);
+    m_pChannelFrameWidget->setMinimumSize(kPageFrameWidth, kPageFrameHeight);
     // The engine paints the frame itself: Qt leaves its pixels alone. Only the frame gets a window
     // of the system's own; the widgets around it stay Qt's, which spares a native window, and its
     // paint, for each of them (the page's is as large as the frame).

@@ -13,9 +13,7 @@ class ZCChannelTab : public ZCGeneralTabPage
 {
     Q_OBJECT
 public:
-    static constexpr uint16_t kPageId = 2;
-    static constexpr int kFrameWidth = 1280;
-    static constexpr int kFrameHeight = 693;
+    static constexpr uint16_t kPageId = eSurfaceView_Channel;
 
     explicit ZCChannelTab(ZCMainWndInterface* mainWnd, QWidget* parent = nullptr);
 

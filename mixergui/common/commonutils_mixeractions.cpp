@@ -4,6 +4,7 @@
 #include "zcmainwndinterface.h"
 
 #include "zemixercommandtype.h"
+#include "zemixercontrolids.h"
 #include "zemixerparamtype.h"
 #include "zlog.h"
 #include "zsmixercommand.h"
@@ -15,9 +16,6 @@
 namespace tqMixerAppUtils {
 
 namespace {
-
-constexpr int kTrackTypeAux = 2;
-constexpr int kTrackTypeMainLR = 3;
 
 #pragma pack(push, 1)
 // The 1,101-byte form of the command: an 8-byte source track and the aux track after the text.
@@ -49,8 +47,8 @@ int CopyMainMixToAux(ZCMainWndInterface* mainWnd, int auxIndex)
     }
     ZSCopyMixCommand command;
     command.m_Arg1Tag = 0;
-    command.m_Source = tqMixerNS::ZSTrackID(kTrackTypeMainLR, 0);
-    command.m_Destination = config.GetTrackID(kTrackTypeAux, static_cast<uint32_t>(auxIndex));
+    command.m_Source = tqMixerNS::ZSTrackID(tqMixerNS::eTrackType_MainLR, 0);
+    command.m_Destination = config.GetTrackID(tqMixerNS::eTrackType_Aux, static_cast<uint32_t>(auxIndex));
     return mainWnd->SendMixerCommand(&command);
 }
 

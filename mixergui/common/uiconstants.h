@@ -5,10 +5,14 @@
 
 #include <QColor>
 #include <QString>
+#include <Qt>
 
 #include <string>
 
 namespace UIConst {
+
+// The window of the presets' own dialogs: a dialog drawn without the system's frame.
+inline const Qt::WindowFlags kFramelessDialogFlags = Qt::Dialog | Qt::FramelessWindowHint;
 
 // ---- Progress titles and tab-button labels (a "\n" is a line break on a button) ----------------
 inline const QString kStrLoadingConfiguration = QStringLiteral("Loading Configuration");
@@ -75,7 +79,7 @@ inline const QString kImgExternalMidi = QStringLiteral(":/Resources/Images/ShowT
 // The colour-menu image folder of the device menus; not among the compiled-in resources.
 inline const QString kFolderColorsMenu = QStringLiteral(":/Resources/Images/SetupTab_YJ/VN/colors_menu/");
 
-// ---- Style sheets of subsystems 4 to 6 ----------------------------------------------------------
+// ---- Style sheets of the helpers, the widget kit and the main window ----------------------------
 inline const QString kStyleLockSurfaceFrame =
     QStringLiteral("QFrame#LockSurfaceFrame { border-image: url(:/Resources/Images/bg_lock_surface.png); }");
 inline const QString kStylePatchTabFrame =
@@ -192,7 +196,7 @@ inline const QString kStyleMenuItemWarningItalic = MakeCustomMenuItemStyle(EMenu
 inline const QString kStyleMenuItemWarningHover = MakeCustomMenuItemStyle(EMenuItemKind::Warning, false, true);
 inline const QString kStyleMenuItemWarningItalicHover = MakeCustomMenuItemStyle(EMenuItemKind::Warning, true, true);
 
-// ---- Values of subsystems 7 to 10 ---------------------------------------------------------------
+// ---- Values of the tab pages and their views ---------------------------------------------------
 inline const QString kStrBankABussOut = QStringLiteral("BANK A\nBUSS OUT");
 inline const QString kStrBankADirectOut = QStringLiteral("BANK A\nDIRECT OUT");
 inline const QString kStrMixOutputs = QStringLiteral("MIX\nOUTPUTS");

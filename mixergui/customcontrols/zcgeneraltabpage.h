@@ -32,6 +32,10 @@ class ZCGeneralTabPage : public ZCMixerView
 {
     Q_OBJECT
 public:
+    // The room every top-level page fills: the main window's width, its height below the top bar.
+    static constexpr int kPageFrameWidth = 1280;
+    static constexpr int kPageFrameHeight = 693;
+
     ZCGeneralTabPage(const QString& name, uint16_t tabId, QWidget* parent = nullptr,
                      Qt::WindowFlags flags = Qt::WindowFlags());
     ~ZCGeneralTabPage() override;

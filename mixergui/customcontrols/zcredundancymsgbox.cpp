@@ -11,6 +11,7 @@
 #include "zsmixerparamrecorddeleter.h"
 #include "zsmixerparamveldranetinventory.h"
 #include "zsmixerparamvnmonitoring.h"
+#include "zsvndevicefields.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -21,14 +22,7 @@ namespace {
 
 using tqMixerNS::ZSVNDevice;
 
-// Bytes of a device record that the test reads: present on the network, and active server.
-constexpr size_t kConnectedOffset = 537;
-constexpr size_t kActiveServerOffset = 705;
-
-uint8_t DeviceByte(const ZSVNDevice& device, size_t offset)
-{
-    return reinterpret_cast<const uint8_t*>(&device)[offset];
-}
+namespace Field = tqMixerNS::VNDeviceField;
 
 QString DeviceMAC(const ZSVNDevice& device)
 {
@@ -85,12 +79,12 @@ int ZCRedundancyMSGBox::LoadServers()
     for (uint32_t i = 0; i < servers.GetValidCount(); ++i)
     {
         const ZSVNDevice& device = servers.m_Devices[i];
-        if (DeviceByte(device, kConnectedOffset) == 0)
+        if (!Field::IsConnected(device))
             return -7;
         ZSServerEntry entry;
         entry.m_nPosition = static_cast<int32_t>(i);
         entry.m_strName = DeviceName(device);
-        entry.m_bActive = DeviceByte(device, kActiveServerOffset) != 0;
+        entry.m_bActive = Field::IsActiveServer(device);
         m_servers.insert(DeviceMAC(device), entry);
     }
     return 0;
@@ -107,9 +101,9 @@ int ZCRedundancyMSGBox::RefreshServerTable()
     {
         const ZSVNDevice& device = servers.m_Devices[i];
         auto it = m_servers.find(DeviceMAC(device));
-        if (it == m_servers.end() || DeviceByte(device, kConnectedOffset) == 0)
+        if (it == m_servers.end() || !Field::IsConnected(device))
             return -1;
-        it->m_bActive = DeviceByte(device, kActiveServerOffset) != 0;
+        it->m_bActive = Field::IsActiveServer(device);
     }
     return 0;
 }
@@ -184,7 +178,7 @@ void ZCRedundancyMSGBox::OnSwapTimeUpdate()
             if (it == table.cend() || it->m_nPosition < 0 ||
                 static_cast<uint32_t>(it->m_nPosition) >= servers.GetValidCount())
                 return false;
-            return DeviceByte(servers.m_Devices[it->m_nPosition], kActiveServerOffset) != 0;
+            return Field::IsActiveServer(servers.m_Devices[it->m_nPosition]);
         };
         const bool swapped = !isActiveAt(m_strActiveMAC, m_servers) && isActiveAt(m_strStandbyMAC, m_servers);
         if (swapped && RefreshServerTable() == 0)

@@ -15,11 +15,13 @@
 #include "zcmainwndinterface.h"
 #include "zcoutputreassignmentdialog.h"
 #include "zcsurfacedriverlib.h"
+#include "zemixercontrolids.h"
 #include "zemixerparamtype.h"
 #include "zsmenu.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparamconfig.h"
 #include "zsmixerparamscenes.h"
+#include "zterr.h"
 
 using namespace tqMixerNS;
 namespace PVM = tqTarnoV12_3_0_112::PluginViewManager;
@@ -27,13 +29,6 @@ namespace PVM = tqTarnoV12_3_0_112::PluginViewManager;
 #define KQ4_ASSERT_MAINWND() Q_ASSERT_X(m_pMainWndInterface != 0, Q_FUNC_INFO, "m_pMainWndInterface != 0")
 
 namespace {
-constexpr int kErrModuleRefused = -2002;
-constexpr int kErrNoInfo = -4003;
-constexpr int kErrWrongKind = -8;
-constexpr int kErrNotShown = -7;
-constexpr int kErrUnknownItem = -7;
-constexpr int kErrDuplicateItem = -17;
-constexpr uint16_t kMenuInfoKind = 12;
 constexpr int kPayloadMixerStruct = 0;
 constexpr int kPayloadControlInfo = 1;
 
@@ -90,7 +85,7 @@ ZSMixerControl VisibilityReport(const void* sender, bool shown)
 
 ZCOverviewTab::ZCOverviewTab(ZCMainWndInterface* mainWnd, const int* frameWidth, const int* frameHeight,
                              QWidget* parent, Qt::WindowFlags flags)
-    : ZCGeneralTabPage(QStringLiteral("MIXER1"), 0, parent, flags),
+    : ZCGeneralTabPage(QStringLiteral("MIXER1"), eSurfaceView_Mixer1, parent, flags),
       m_pMainWndInterface(mainWnd),
       m_MenuOptions(14)
 {
@@ -158,7 +153,7 @@ int ZCOverviewTab::LoadOverviewModule(const char* applicationCode)
     void* moduleInstance = nullptr;
     ZTTarnoPluginSetupEntry setupEntry = nullptr;
     if (PluginHelper_LoadTarnoPlugin(path, "OverviewSetupInterfaces", &handle, &moduleInstance, &setupEntry, code) != 0)
-        return kErrModuleRefused;
+        return eDLLLoadingFailed;
     m_PluginHandle = handle;
     if (setupEntry)
     {
@@ -244,7 +239,7 @@ int ZCOverviewTab::PageDeactivated()
 int ZCOverviewTab::RefreshPage()
 {
     if (!m_bPluginShown)
-        return kErrNotShown;
+        return eSomeThingNotInitailzed;
     if (m_pOverviewController)
         m_pOverviewController->Redraw();
     return PluginHelper_DrawTarnoPluginNow(m_PluginHandle);
@@ -257,7 +252,7 @@ int ZCOverviewTab::NotifyView_SurfaceCInfo(const ZSSurfaceControlInfo* info, int
     if (info == nullptr)
     {
         ZLOG(6, "ZCOverviewTab::NotifyView_SurfaceCInfo: pSurfaceControlInfo is NULL");
-        return kErrNoInfo;
+        return eMemNullPointer;
     }
     const uint16_t* path = info->m_ControlID.m_Path;
     if (path[0] == 0 && path[1] == 1 && path[2] == 0)
@@ -333,18 +328,18 @@ int ZCOverviewTab::NotifyView_SurfaceCInfo_OnMainThread(const ZSSurfaceControlIn
     if (info == nullptr)
     {
         ZLOG(6, "ZCOverviewTab::NotifyView_SurfaceCInfo_OnMainThread: pSurfaceControlInfo is NULL");
-        return kErrNoInfo;
+        return eMemNullPointer;
     }
     if (m_pOverviewController == nullptr)
     {
         ZLOG(6, "ZCOverviewTab::NotifyView_SurfaceCInfo_OnMainThread: m_pOverviewController is NULL");
-        return kErrNoInfo;
+        return eMemNullPointer;
     }
-    if (info->m_InfoType != kMenuInfoKind)
+    if (info->m_InfoType != eSurfaceInfo_Menu)
     {
         ZLOG(6, "ZCOverviewTab::NotifyView_SurfaceCInfo_OnMainThread: control information kind "
                     << info->m_InfoType << " is not a menu request");
-        return kErrWrongKind;
+        return eWrongObjectState;
     }
     // The kind field alone does not make a menu record: a plain record of that kind is shorter than
     // the fields read here.
@@ -353,7 +348,7 @@ int ZCOverviewTab::NotifyView_SurfaceCInfo_OnMainThread(const ZSSurfaceControlIn
     {
         ZLOG(6, "ZCOverviewTab::NotifyView_SurfaceCInfo_OnMainThread: a menu request in a record of "
                     << info->m_Size << " bytes of another kind ignored");
-        return kErrWrongKind;
+        return eWrongObjectState;
     }
     BuildMixerYJMenuData_IO(ZSTrackID(request->m_MenuA, request->m_MenuB),
                             request->m_MenuFlag != 0 ? tqMixerMenuUtilsNS::ZCMixerMenuUtils::eMenuOutputs
@@ -399,7 +394,7 @@ int ZCOverviewTab::CreateConnect(std::shared_ptr<ZTMenuAction> descriptor)
     if (existed)
     {
         ZLOG(6, "ZCOverviewTab::CreateConnect: Item exist in map");
-        return kErrDuplicateItem;
+        return eSomeThingInitailzedTwice;
     }
     return 0;
 }
@@ -412,7 +407,7 @@ int ZCOverviewTab::DoMenuSelection(int id)
     if (it == m_ActionMap.end())
     {
         ZLOG(6, "ZCOverviewTab::DoMenuSelection: Item not exist in map");
-        return kErrUnknownItem;
+        return eSomeThingNotInitailzed;
     }
     tqMixerMenuUtilsNS::ExecuteActionChain(it->second);
     return 0;

@@ -32,7 +32,7 @@ class IPatchTab : public ZCGeneralTabPage, public ZCMixerParamGetter
 {
     Q_OBJECT
 public:
-    static constexpr uint16_t kTabId = 4;
+    static constexpr uint16_t kTabId = eSurfaceView_Patch;
     // The kinds NotifyView_SurfaceCInfo takes (GUI thread): a patch-view notification as the main
     // window hands it over, and the kinds it is applied as.
     enum ZENotificationKind : int

@@ -37,7 +37,7 @@ int ZCDeviceSelectorBtns::GetDeviceBtnStyleSheet(const tqMixerNS::ZSVNDevice& de
 
 int ZCDeviceSelectorBtns::BuildDeviceSelectorBtns(std::vector<ZSSelectorBtn>& buttons)
 {
-    namespace Field = tqMixerAppUtils::VNDeviceField;
+    namespace Field = tqMixerNS::VNDeviceField;
     buttons.clear();
     std::vector<tqMixerNS::ZSVNDevice> devices;
     if (!m_pMainWndInterface || m_pMainWndInterface->GetVNInventory(devices) != 0)

@@ -127,7 +127,7 @@ std::string ZCMatrixManager::SlotDeviceName(const std::map<int, ZSMatrixSlotDevi
     const std::string mac = FieldText(found->second.szMAC, sizeof found->second.szMAC);
     for (const tqMixerNS::ZSVNDevice& device : m_InventoryDevices)
         if (device.m_Kind == found->second.iKind && device.HasMAC(mac.c_str()))
-            return tqMixerAppUtils::VNDeviceField::GetName(device);
+            return tqMixerNS::VNDeviceField::GetName(device);
     return mac;
 }
 

@@ -24,7 +24,7 @@
 #include "zsvndevicefields.h"
 
 using namespace MatrixManagerDetail;
-namespace Field = tqMixerAppUtils::VNDeviceField;
+namespace Field = tqMixerNS::VNDeviceField;
 
 namespace {
 

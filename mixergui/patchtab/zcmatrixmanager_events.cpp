@@ -19,7 +19,7 @@
 #include "zutf8cut.h"
 
 using namespace MatrixManagerDetail;
-namespace Field = tqMixerAppUtils::VNDeviceField;
+namespace Field = tqMixerNS::VNDeviceField;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "commonutils_sessions.h"
+#include "uiconstants.h"
 #include "utils/zlog.h"
 #include "zccolorpickerdlg.h"
 #include "zccustommsgbox.h"
@@ -18,6 +19,7 @@
 #include "zcmixermenuutils.h"
 #include "zcqfiledlg.h"
 #include "zemixercommandtype.h"
+#include "zemixercontrolids.h"
 #include "zemixerparamtype.h"
 #include "zsmixerparambasic.h"
 #include "zsmixerparamconfig.h"
@@ -80,9 +82,8 @@ ZCPresetFilterDlg& ZCChannelPresetMenu_KQ::FilterDialog()
 {
     // Made frameless at once: changing a built dialog's flags afterwards restyles all of it.
     if (!m_pFilterDlg)
-        m_pFilterDlg =
-            std::make_unique<ZCPresetFilterDlg>(ZCPresetFilterTable::Rows(), ZCPresetFilterTable::kRows, nullptr,
-                                                Qt::WindowFlags(ZCPresetFilterDlg::kMenuWindowFlags));
+        m_pFilterDlg = std::make_unique<ZCPresetFilterDlg>(ZCPresetFilterTable::Rows(), ZCPresetFilterTable::kRows,
+                                                           nullptr, UIConst::kFramelessDialogFlags);
     return *m_pFilterDlg;
 }
 
@@ -281,14 +282,13 @@ void ZCChannelPresetMenu_KQ::OnRouteAllRacks()
         ZLOG(6, "Route all racks: the mixer configuration could not be read (" << read << ")");
         return;
     }
-    constexpr int32_t kRackTrackType = 0;
-    const uint32_t racks = config.GetNumTracksOfType(kRackTrackType);
+    const uint32_t racks = config.GetNumTracksOfType(eTrackType_Input);
     tqMixerMenuUtilsNS::ZCMixerMenuUtils menus(this);
     uint32_t routed = 0;
     for (uint32_t n = 0; n < racks; ++n)
     {
-        const std::shared_ptr<ZSMenuLevel> menu =
-            menus.BuildIOMenu(config.GetTrackID(kRackTrackType, n), tqMixerMenuUtilsNS::ZCMixerMenuUtils::eMenuInputs);
+        const std::shared_ptr<ZSMenuLevel> menu = menus.BuildIOMenu(config.GetTrackID(eTrackType_Input, n),
+                                                                    tqMixerMenuUtilsNS::ZCMixerMenuUtils::eMenuInputs);
         if (!menu)
             continue;
         ZSMenuAction* input = NthMonoInput(*menu, n);

@@ -13,6 +13,7 @@
 
 #include "utils/zlog.h"
 #include "zcmainwndinterface.h"
+#include "zemixercontrolids.h"
 #include "zemixerparamtype.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparamconfig.h"
@@ -20,8 +21,6 @@
 using namespace tqMixerNS;
 
 namespace {
-constexpr int32_t kColourSection = 18;
-constexpr int32_t kNameSection = 8;
 constexpr int32_t kDefaultValue = 2;
 constexpr int32_t kPreviewFlag = 8;
 const char* const kImages = ":/Resources/Images/custom_controls/";
@@ -75,7 +74,7 @@ ZSTrackID GetTrackID(ZCMainWndInterface* wnd)
 
 std::size_t ReadColour(ZCMainWndInterface* wnd, const ZSTrackID& track, int32_t selector, const char* failure)
 {
-    ZSMixerControl control = TrackControl(track, kColourSection);
+    ZSMixerControl control = TrackControl(track, eSection_Colour);
     control.m_ValueSelector = selector;
     if (!wnd || wnd->GetMixerStruct(&control) != 0)
     {
@@ -98,7 +97,7 @@ std::size_t GetDefaultColor(ZCMainWndInterface* wnd, const ZSTrackID& track)
 // Channel names travel as UTF-8.
 QString GetTrackName(ZCMainWndInterface* wnd, const ZSTrackID& track)
 {
-    ZSMixerControl control = TrackControl(track, kNameSection);
+    ZSMixerControl control = TrackControl(track, eSection_ChannelName);
     if (!wnd || wnd->GetMixerStruct(&control) != 0)
         ZLOG(6, "failed to get track name");
     return QString::fromUtf8(control.m_Text, static_cast<int>(TextFieldLength(control.m_Text, sizeof control.m_Text)));
@@ -302,7 +301,7 @@ void ZCColorPickerDlg::SelectColor(std::size_t index)
 
 void ZCColorPickerDlg::BroadcastTrackColor(std::size_t index, bool committed)
 {
-    ZSMixerControl control = TrackControl(m_CurrentTrack, kColourSection);
+    ZSMixerControl control = TrackControl(m_CurrentTrack, eSection_Colour);
     control.m_Extra1 = committed ? 0 : kPreviewFlag;
     control.m_Value = static_cast<double>(index);
     if (!m_pMainWndInterface || m_pMainWndInterface->SetMixerStruct(&control) != 0)

@@ -17,9 +17,6 @@ class ZCPresetFilterDlg : public QDialog
 {
     Q_OBJECT
 public:
-    // The preset menu shows it as a frameless dialog.
-    static constexpr Qt::WindowFlags::Int kMenuWindowFlags = Qt::Dialog | Qt::FramelessWindowHint;
-
     ZCPresetFilterDlg(const ZSPresetFilterRow* table, uint32_t rows, QWidget* parent = nullptr,
                       Qt::WindowFlags flags = Qt::WindowFlags());
 

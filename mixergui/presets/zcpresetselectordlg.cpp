@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "uiconstants.h"
+
 namespace {
 const char* const kListStyle =
     "QListWidget, QRadioButton { background: transparent; }\n"
@@ -47,7 +49,7 @@ QPushButton* SelectorImageButton(QWidget* parent, const char* name, const QRect&
 ZCPresetSelectorDlg::ZCPresetSelectorDlg(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     // Frameless before the form is built: changing the flags of a built, styled dialog restyles it.
-    setWindowFlags(Qt::WindowFlags(2051));
+    setWindowFlags(UIConst::kFramelessDialogFlags);
     setObjectName(QStringLiteral("PresetSelectorDlg"));
     resize(340, 658);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

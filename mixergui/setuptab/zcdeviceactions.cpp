@@ -22,7 +22,7 @@
 
 using namespace tqMixerNS;
 using tqMixerAppUtils::ZSOwnershipInfo;
-namespace Field = tqMixerAppUtils::VNDeviceField;
+namespace Field = tqMixerNS::VNDeviceField;
 
 const char* const ZCDeviceActions::kClockMasterQuestion =
     "Sharing I/Os requires both systems to use the same clock master.\nClick OK to use the clock master that "
@@ -39,8 +39,6 @@ const char* const ZCDeviceActions::kServerRebootQuestion =
 
 namespace {
 
-constexpr std::size_t kCompatibleByte = 2236;
-constexpr std::size_t kUpdateAvailableByte = 707;
 constexpr int kDriverChangeNeedsRestart = -16;
 constexpr int kServerUpdateDeclined = -2;
 constexpr int kKeyChars = 1023;
@@ -149,7 +147,7 @@ int ZCDeviceActions::IOSelectedFromDeviceMenu(const ZSChoice& choice, const ZSOw
     ZSVNDevice device;
     if (!tqMixerAppUtils::FindDeviceRecordByMac(full->m_IODevices, Latin1(choice.m_MAC), device))
         return eNotListed;
-    if (Field::GetByte(device, kUpdateAvailableByte) == 0 && Field::GetByte(device, kCompatibleByte) == 0)
+    if (Field::GetByte(device, Field::kUpdateAvailable) == 0 && Field::GetByte(device, Field::kCompatible) == 0)
     {
         ZSMixerParamVersions versions;
         result = m_pWnd->GetMixerParam(&versions);

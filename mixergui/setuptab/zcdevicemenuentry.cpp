@@ -12,7 +12,7 @@
 #include "zsvndevice.h"
 #include "zsvndevicefields.h"
 
-namespace F = tqMixerAppUtils::VNDeviceField;
+namespace F = tqMixerNS::VNDeviceField;
 
 namespace tqMixerAppUtils {
 

@@ -29,13 +29,11 @@
 #include "zsmixerparamveldranetinventory.h"
 #include "zsvndevicefields.h"
 
-namespace F = tqMixerAppUtils::VNDeviceField;
+namespace F = tqMixerNS::VNDeviceField;
 using tqMixerAppUtils::ZSOwnershipInfo;
 
 namespace {
 
-// A host record's driver-channel count, read when the engine's own answer is missing.
-constexpr std::size_t kHostChannelCount = 1839;
 const int kDriverChannelCounts[] = {32, 48, 64, 96, 128};
 
 // Ownership classes in the order the device lists show them.
@@ -259,7 +257,7 @@ int ZCSystemInventoryUI_Base::AddDriverChannelCountSubMenu(QString title, QFont 
     tqMixerNS::ZSMixerParamDAWChannelCount channels;
     channels.m_DeviceID.assign(macText.left(1023).constData());
     const int current =
-        m_pMainWndInterface->GetMixerParam(&channels) == 0 ? channels.m_Value : F::GetInt(*host, kHostChannelCount);
+        m_pMainWndInterface->GetMixerParam(&channels) == 0 ? channels.m_Value : F::GetInt(*host, F::kOutputCount);
     // The device may have changed hands meanwhile.
     result = tqMixerAppUtils::ReadDeviceOwnership(m_pMainWndInterface, macText.toStdString(), ownership);
     if (result != 0)

@@ -19,7 +19,7 @@
 #include "zsmixerparamveldranetinventory.h"
 #include "zsvndevicefields.h"
 
-namespace F = tqMixerAppUtils::VNDeviceField;
+namespace F = tqMixerNS::VNDeviceField;
 
 namespace {
 

@@ -31,7 +31,7 @@ public:
     // The selector id that quits the program, and the sub-page id reported for it.
     static constexpr int32_t kQuitId = 2147483647;
     static constexpr int kQuitSubView = 15;
-    static constexpr uint16_t kTabId = 5;
+    static constexpr uint16_t kTabId = eSurfaceView_Setup;
 
     ZCSetupTab(ZCMainWndInterface* mainWnd, QObject* signalSource, QWidget* parent = nullptr,
                Qt::WindowFlags flags = Qt::WindowFlags());

@@ -33,7 +33,7 @@
 #include "zsmixerparamveldranetinventory.h"
 #include "zsvndevicefields.h"
 
-namespace F = tqMixerAppUtils::VNDeviceField;
+namespace F = tqMixerNS::VNDeviceField;
 using tqMixerAppUtils::ZSOwnershipInfo;
 
 namespace {
@@ -61,13 +61,8 @@ const char* const kCentredLabelStyle =
     "color: white; background: transparent; border: none; border-image: none; qproperty-alignment: AlignCenter;";
 
 // Device record bytes the bank refresh follows.
-constexpr std::size_t kUpdateBlocked = 706;
-constexpr std::size_t kUpdateError = 703;
-constexpr std::size_t kUpdateAvailable = 707;
 constexpr std::size_t kBootVersion = offsetof(tqMixerNS::ZSVNDevice, m_BootVersion);
 constexpr std::size_t kFirmwareVersion = offsetof(tqMixerNS::ZSVNDevice, m_FirmwareVersion);
-constexpr std::size_t kInputs = 1835;
-constexpr std::size_t kOutputs = 1839;
 // Where a created surface keeps its control index inside its 392-byte entry.
 constexpr std::size_t kSurfaceControlIndex = 388;
 
@@ -603,8 +598,8 @@ void ZCSystemInventoryTab::RefreshIODevice(ZCDeviceControl* tile, tqMixerNS::ZSV
     const bool otherHost = tqMixerAppUtils::IsDeviceOwnedByOtherHost(ownership);
     const bool notResponding = IsOwnerNotResponding(ownership);
     if (!m_bForceFirmwareKey)
-        tile->UpdateFirmwareButton(F::IsConnected(device), F::GetByte(device, kUpdateBlocked) != 0,
-                                   F::GetByte(device, kUpdateError) != 0, F::GetByte(device, kUpdateAvailable) != 0,
+        tile->UpdateFirmwareButton(F::IsConnected(device), F::GetByte(device, F::kStatusHeld) != 0,
+                                   F::GetByte(device, F::kFault) != 0, F::GetByte(device, F::kUpdateAvailable) != 0,
                                    otherHost, notResponding, false);
     // As the utilities answer it: a true answer enables the settings button.
     tile->SetSettingsEnabled(tqMixerAppUtils::IsDeviceControlLocked(device, ownership));
@@ -805,8 +800,8 @@ unsigned ZCSystemInventoryTab::CalculateNumOfIOs(const tqMixerNS::ZSMixerParamVe
     for (uint32_t i = 0; i < inventory.m_IODevices.GetValidCount(); ++i)
     {
         const tqMixerNS::ZSVNDevice& device = inventory.m_IODevices.m_Devices[i];
-        inputs += std::max<int32_t>(0, F::GetInt(device, kInputs));
-        outputs += std::max<int32_t>(0, F::GetInt(device, kOutputs));
+        inputs += std::max<int32_t>(0, F::GetInt(device, F::kInputCount));
+        outputs += std::max<int32_t>(0, F::GetInt(device, F::kOutputCount));
     }
     return static_cast<unsigned>(std::min<int64_t>(128, std::max<int64_t>(6, std::max(inputs, outputs))));
 }

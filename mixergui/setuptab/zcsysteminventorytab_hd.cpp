@@ -11,6 +11,7 @@
 
 #include "idevicecontrol.h"
 #include "zcmainwndinterface.h"
+#include "zemixercontrolids.h"
 #include "zemixerparamtype.h"
 #include "zsmixerparamconfig.h"
 #include "zsmixerparamdeviceinfo.h"
@@ -20,8 +21,6 @@
 namespace {
 
 constexpr int kChannelsPerGroup = 16;
-constexpr int32_t kDeviceInputTrack = 10;
-constexpr int32_t kDeviceOutputTrack = 11;
 
 // The groups by their first channel, in the order the sub-menu lists them.
 struct ZSHDGroup
@@ -57,7 +56,7 @@ void ZCSystemInventoryTab::AddAssignToHDSubMenu(const QString& title, const tqMi
     auto* menu = new QMenu(title, m_pDeviceContextMenu);
     menu->setFont(font);
     auto channels = tqMixerNS::MakeMixerParamRecord<tqMixerNS::ZSMixerParamDeviceChannelsInfo>();
-    channels->m_DeviceID = tqMixerAppUtils::VNDeviceField::GetMAC(device).c_str();
+    channels->m_DeviceID = tqMixerNS::VNDeviceField::GetMAC(device).c_str();
     if (m_pMainWndInterface->GetMixerParam(channels.get()) != 0)
     {
         delete menu;
@@ -67,7 +66,8 @@ void ZCSystemInventoryTab::AddAssignToHDSubMenu(const QString& title, const tqMi
     std::vector<int32_t> assigned;
     const int track = AbsoluteIOTrack(device.m_BankIndex, device.m_SlotIndex);
     if (track >= 0)
-        m_pMainWndInterface->GetTrackAssignmentList(tqMixerNS::ZSTrackID(kDeviceOutputTrack, track), assigned);
+        m_pMainWndInterface->GetTrackAssignmentList(tqMixerNS::ZSTrackID(tqMixerNS::eTrackType_DeviceOutput, track),
+                                                    assigned);
     const uint32_t hdChannels = static_cast<uint32_t>(device.m_ChannelCapacity & 0xFFFFFFFFu);
     const uint32_t groups = std::min<uint32_t>(hdChannels / kChannelsPerGroup, std::size(kHDGroups));
     for (uint32_t g = 0; g < groups; ++g)
@@ -93,8 +93,9 @@ void ZCSystemInventoryTab::OnIOBoxHDAssignmentChanged(const QString& mac)
         return;
     std::vector<int32_t> inputs;
     std::vector<int32_t> outputs;
-    m_pMainWndInterface->GetTrackAssignmentList(tqMixerNS::ZSTrackID(kDeviceInputTrack, track), inputs);
-    m_pMainWndInterface->GetTrackAssignmentList(tqMixerNS::ZSTrackID(kDeviceOutputTrack, track), outputs);
+    m_pMainWndInterface->GetTrackAssignmentList(tqMixerNS::ZSTrackID(tqMixerNS::eTrackType_DeviceInput, track), inputs);
+    m_pMainWndInterface->GetTrackAssignmentList(tqMixerNS::ZSTrackID(tqMixerNS::eTrackType_DeviceOutput, track),
+                                                outputs);
     if (inputs.empty() && outputs.empty())
         tile->ShowModeSuffix();
     else

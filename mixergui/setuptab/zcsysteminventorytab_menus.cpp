@@ -24,7 +24,7 @@
 #include "zsmixerparamveldranetinventory.h"
 #include "zsvndevicefields.h"
 
-namespace F = tqMixerAppUtils::VNDeviceField;
+namespace F = tqMixerNS::VNDeviceField;
 using tqMixerAppUtils::ZSInvDeviceMenuItemData;
 using tqMixerAppUtils::ZSOwnershipInfo;
 

@@ -23,7 +23,7 @@
 #include "zsmixerparamvnmonitoring.h"
 #include "zsvndevicefields.h"
 
-namespace F = tqMixerAppUtils::VNDeviceField;
+namespace F = tqMixerNS::VNDeviceField;
 using tqMixerAppUtils::ZSOwnershipInfo;
 
 const char* const ZCSystemInventoryUI_Base::kDeviceMenuStyle =
@@ -34,11 +34,6 @@ const char* const ZCSystemInventoryUI_Base::kDeviceMenuStyle =
     "QMenu::item::selected::disabled{color: rgb(128,128,128);background-color: transparent;}";
 
 namespace {
-
-// Device record bytes the firmware button and the read-outs follow.
-constexpr std::size_t kUpdateBlockedFlag = 706;
-constexpr std::size_t kUpdateErrorFlag = 703;
-constexpr std::size_t kUpdateAvailableFlag = 707;
 
 QString TileText(const std::string& text)
 {
@@ -145,10 +140,10 @@ void ZCSystemInventoryUI_Base::RefreshVNSDevicesGUI(const tqMixerNS::ZSMixerPara
             F::GetText(record, offsetof(tqMixerNS::ZSVNDevice, m_FirmwareVersion), sizeof(record.m_FirmwareVersion));
         tile->SetVersions(firmware.c_str(), "");
         if (!m_bForceFirmwareKey)
-            tile->UpdateFirmwareButton(
-                F::IsConnected(record), F::GetByte(record, kUpdateBlockedFlag) != 0,
-                F::GetByte(record, kUpdateErrorFlag) != 0, F::GetByte(record, kUpdateAvailableFlag) != 0,
-                tqMixerAppUtils::IsDeviceOwnedByOtherHost(ownership), IsOwnerNotResponding(ownership), false);
+            tile->UpdateFirmwareButton(F::IsConnected(record), F::GetByte(record, F::kStatusHeld) != 0,
+                                       F::GetByte(record, F::kFault) != 0, F::GetByte(record, F::kUpdateAvailable) != 0,
+                                       tqMixerAppUtils::IsDeviceOwnedByOtherHost(ownership),
+                                       IsOwnerNotResponding(ownership), false);
         tile->SetModelAndVendor(
             TileText(F::GetText(record, offsetof(tqMixerNS::ZSVNDevice, m_Model), sizeof(record.m_Model))),
             TileText(F::GetText(record, offsetof(tqMixerNS::ZSVNDevice, m_Vendor), sizeof(record.m_Vendor))));

@@ -25,6 +25,9 @@ const char* const kSelectorStyle =
 
 const char* const kButtonNames[4] = {"FirstBtn", "SecondBtn", "ThirdBtn", "FourthBtn"};
 
+// The view selector column left of the pages.
+constexpr int kSelectorWidth = 80;
+
 QString PageBackground(const char* image)
 {
     return QStringLiteral("#SHOW{background-image: url(:/Resources/Images/ShowTab_KQ/%1);background-repeat:no-repeat;}")
@@ -34,11 +37,11 @@ QString PageBackground(const char* image)
 }  // namespace
 
 ZCShowTab::ZCShowTab(ZCMainWndInterface* mainWnd, QObject* signalSource, QWidget* parent, Qt::WindowFlags flags)
-    : ZCGeneralTabPage(QStringLiteral("SHOW"), 3, parent, flags),
+    : ZCGeneralTabPage(QStringLiteral("SHOW"), eSurfaceView_Show, parent, flags),
       m_pMainWndInterface(mainWnd),
       m_pSignalSource(signalSource)
 {
-    GetPageFrame()->setFixedSize(1280, 693);
+    GetPageFrame()->setFixedSize(kPageFrameWidth, kPageFrameHeight);
     if (m_pSignalSource)
         connect(m_pSignalSource, SIGNAL(refreshView()), this, SLOT(RefreshView()));
 }
@@ -58,13 +61,13 @@ void ZCShowTab::BuildViewSelector()
     m_pHLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     m_pSelectorFrame = new QFrame(this);
-    m_pSelectorFrame->setFixedSize(80, 693);
+    m_pSelectorFrame->setFixedSize(kSelectorWidth, kPageFrameHeight);
     m_pSelectorFrame->show();
     m_pHLayout->addWidget(m_pSelectorFrame);
     // The generated form of the selector frame.
     m_pSelectorFrame->setObjectName(QStringLiteral("ShowTabViewSelectorFrame"));
-    m_pSelectorFrame->resize(80, 700);
-    m_pSelectorFrame->setMinimumSize(80, 700);
+    m_pSelectorFrame->resize(kSelectorWidth, 700);
+    m_pSelectorFrame->setMinimumSize(kSelectorWidth, 700);
     m_pSelectorFrame->setMaximumSize(94, 16777215);
     QFont font(QStringLiteral("Arial"));
     font.setWeight(75);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "zcgeneraltabpage.h"
+#include "zemixercontrolids.h"
 
 class QAbstractButton;
 class QButtonGroup;
@@ -19,7 +20,7 @@ class ZCShowTab : public ZCGeneralTabPage
     Q_OBJECT
 public:
     // The control-info kind by which a surface picks a SHOW page.
-    static constexpr uint16_t kInfoKindShowPage = 24;
+    static constexpr uint16_t kInfoKindShowPage = tqMixerNS::eSurfaceInfo_ShowPage;
 
     ZCShowTab(ZCMainWndInterface* mainWnd, QObject* signalSource, QWidget* parent = nullptr,
               Qt::WindowFlags flags = Qt::WindowFlags());

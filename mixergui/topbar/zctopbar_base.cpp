@@ -27,6 +27,7 @@
 #include "zcstylesheet.h"
 #include "zctopbar_common.h"
 #include "zctopbarbtnpanel.h"
+#include "zemixercontrolids.h"
 #include "zemixerparamtype.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparambasic.h"
@@ -50,7 +51,6 @@ const QString ZCTopBar_Base::kCPUUnavailableStyle =
     QStringLiteral("QProgressBar {border: 1px; border-radius: 0px; background-color: gray; }");
 
 namespace {
-constexpr int kTrackColourSection = 18;
 const QString kUserPresetsEntry = QStringLiteral("User Presets");
 }  // namespace
 
@@ -409,7 +409,7 @@ QString ZCTopBar_Base::GetChannelNameBGStyleString()
         ZLOG(6, "failed to get track ID");
     ZSMixerControl colour;
     colour.SetTrackID(track);
-    colour.m_ControlRef.m_Section = kTrackColourSection;
+    colour.m_ControlRef.m_Section = eSection_Colour;
     if (m_pMainWndInt->GetMixerStruct(&colour) != 0)
         ZLOG(6, "failed to get track color");
 

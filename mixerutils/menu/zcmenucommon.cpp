@@ -3,11 +3,11 @@
 
 #include "utils/zlog.h"
 #include "zcmixerstructprovider.h"
+#include "zemixercontrolids.h"
 
 namespace tqMenuUtilsNS {
 
 namespace {
-constexpr int32_t kAnyOutputDeviceType = 11;
 constexpr int32_t kChannelOutputTap = 7;
 }  // namespace
 
@@ -44,7 +44,7 @@ tqMixerNS::ZSAssignmentsQuery ZCAssignmentBatchGetter::OutputsQuery() const
     query.source.channel = -1;
     query.source.word7 = 0;
     query.source.word8 = 1;
-    query.destination.track = tqMixerNS::ZSTrackID(kAnyOutputDeviceType, -1);  // any output device
+    query.destination.track = tqMixerNS::ZSTrackID(tqMixerNS::eTrackType_DeviceOutput, -1);  // any output device
     query.destination.tap = 0;
     return query;
 }

@@ -9,6 +9,7 @@
 #include "zcdeviceownership.h"
 #include "zcmenuiohandler.h"
 #include "zcmixermenuprovider.h"
+#include "zemixercontrolids.h"
 #include "zsmixercommand.h"
 #include "zsmixerparamveldranetinventory.h"
 #include "zsstemformats.h"
@@ -131,8 +132,6 @@ std::string ChannelRangeText(const tqMixerNS::ZSDeviceChannelEntry* table, int f
 
 namespace {
 
-constexpr int32_t kInputDeviceTrackType = 10;
-constexpr int32_t kOutputDeviceTrackType = 11;
 constexpr int kOutputWidths[] = {1, 2, 4, 5, 6, 8};
 constexpr int kInputWidths[] = {1, 2, 5, 6, 8};
 
@@ -170,7 +169,7 @@ ZSTrackID FindDeviceTrack(const ZCMenuIOBuilder::ZTInventoryCache& cache, const 
 {
     for (const auto& entry : cache)
     {
-        if ((entry.first.m_TrackType == kOutputDeviceTrackType) != output || !entry.second)
+        if ((entry.first.m_TrackType == tqMixerNS::eTrackType_DeviceOutput) != output || !entry.second)
             continue;
         if (std::strncmp(entry.second->m_MAC, device.m_MAC, sizeof device.m_MAC) == 0 &&
             entry.second->m_Kind == device.m_Kind)
@@ -398,7 +397,7 @@ void ZCMenuIOBuilder::AddWidthSubMenus(ZSBuild& build, ZTLevel& root)
 {
     if (!build.m_pCache)
         return;
-    const int32_t otherSide = build.m_bInputs ? kOutputDeviceTrackType : kInputDeviceTrackType;
+    const int32_t otherSide = build.m_bInputs ? tqMixerNS::eTrackType_DeviceOutput : tqMixerNS::eTrackType_DeviceInput;
     bool serves = false;
     for (const auto& entry : *build.m_pCache)
         serves = serves || (entry.first.m_TrackType != otherSide && entry.second &&
@@ -420,7 +419,7 @@ void ZCMenuIOBuilder::AddWidthSubMenus(ZSBuild& build, ZTLevel& root)
         if (!build.m_bInputs && width == 8 && eightInputs)
             level->m_bEnabled = false;
         for (const auto& entry : *build.m_pCache)
-            if (entry.first.m_TrackType != kOutputDeviceTrackType && entry.second)
+            if (entry.first.m_TrackType != tqMixerNS::eTrackType_DeviceOutput && entry.second)
                 AddDeviceSubMenu(build, *level, width, entry.second);
     }
 }

@@ -8,6 +8,7 @@
 #include "utils/zlog.h"
 #include "zcmenuiobuilder.h"
 #include "zcmixermenuprovider.h"
+#include "zemixercontrolids.h"
 #include "zsmixerparamveldranetinventory.h"
 #include "zsstemformats.h"
 
@@ -20,8 +21,6 @@ namespace tqMenuUtilsNS {
 
 namespace {
 
-constexpr int32_t kInputDeviceType = 10;
-constexpr int32_t kOutputDeviceType = 11;
 constexpr int32_t kAssignmentControlType = 2;
 constexpr uint32_t kRemovalRoom = 512;
 constexpr uint32_t kConnectRoom = 8;
@@ -354,7 +353,7 @@ ZSMixerAssignmentsBatch* ZCMenuIOHandler::MakeOutputClear(int bank) const
     tqMixerNS::ZSAssignmentsQuery query;
     query.source.track = m_Parameters.GetTrackID();
     query.source.bank = bank;
-    query.destination.track = ZSTrackID(kOutputDeviceType, -1);
+    query.destination.track = ZSTrackID(tqMixerNS::eTrackType_DeviceOutput, -1);
     clear->SetQuery(query);
     return clear;
 }
@@ -371,7 +370,7 @@ int ZCMenuIOHandler::AssignInputs(const ZSAssignmentSummary& summary, bool width
         actions.m_pInputDisconnects = NewBatch(0, 0);
         actions.m_pInputDisconnects->m_nRemoveByQuery = 1;
         tqMixerNS::ZSAssignmentsQuery query;
-        query.source.track = ZSTrackID(kInputDeviceType, -1);
+        query.source.track = ZSTrackID(tqMixerNS::eTrackType_DeviceInput, -1);
         query.destination.track = m_Parameters.GetTrackID();
         actions.m_pInputDisconnects->SetQuery(query);
         actions.m_pInputStemControl = MakeInputStemControl(channels, summary.m_nStem);
@@ -394,7 +393,7 @@ void ZCMenuIOHandler::AssignMatchingDeviceOutputs(const ZSAssignmentSummary& sum
     delete actions.m_pOutputDisconnects;
     actions.m_pOutputDisconnects = MakeOutputClear(widthForced ? -1 : m_Parameters.m_OutputBank);
     ZSAssignmentSummary outputs = summary;
-    outputs.m_Track = ZSTrackID(kOutputDeviceType, summary.m_Track.m_Index);
+    outputs.m_Track = ZSTrackID(tqMixerNS::eTrackType_DeviceOutput, summary.m_Track.m_Index);
     const int width = FirstPairingWidth(summary.m_nChannels, true);
     outputs.m_nChannels = width;
     outputs.m_nStem = StemCodeOfWidth(width);
@@ -470,7 +469,7 @@ void ZCMenuIOHandler::ChangeOutputWidth(const ZSAssignmentSummary& summary, ZSIO
     actions.m_pInputStemControl = MakeInputStemControl(width, StemCodeOfWidth(width));
     actions.m_pInputConnects = NewBatch(std::max<uint32_t>(kConnectRoom, static_cast<uint32_t>(width)), 1);
     ZSAssignmentSummary inputs = summary;
-    inputs.m_Track = ZSTrackID(kInputDeviceType, summary.m_Track.m_Index);
+    inputs.m_Track = ZSTrackID(tqMixerNS::eTrackType_DeviceInput, summary.m_Track.m_Index);
     inputs.m_nChannels = width;
     FillInputConnects(inputs, *actions.m_pInputConnects);
 }

@@ -5,14 +5,13 @@
 
 #include "utils/zlog.h"
 #include "zcmixerstructprovider.h"
+#include "zemixercontrolids.h"
 #include "zsmixercontrol.h"
 
 namespace tqMenuUtilsNS {
 
 namespace {
 
-constexpr int32_t kInputSection = 0;
-constexpr int32_t kOutputSection = 7;
 constexpr int32_t kInputWidthControl = 8;
 constexpr int32_t kOutputWidthControl = 0;
 constexpr int32_t kOutputBankControl = 20;
@@ -32,7 +31,8 @@ void Address(tqMixerNS::ZSMixerControl& control, const ZCMenuParameters& p, int3
 int ReadWidthControl(const ZCMenuParameters& p, bool input, tqMixerNS::ZSMixerControlExt& control)
 {
     control = tqMixerNS::ZSMixerControlExt(kWidthControlType);
-    Address(control, p, input ? kInputSection : kOutputSection, input ? kInputWidthControl : kOutputWidthControl);
+    Address(control, p, input ? tqMixerNS::eSection_Input : tqMixerNS::eSection_Output,
+            input ? kInputWidthControl : kOutputWidthControl);
     control.m_ExtA = input ? 1 : 0;  // direction
     control.m_ExtB = 0;              // stem
     return p.m_pProvider != nullptr ? p.m_pProvider->GetMixerStruct(&control) : -7;
@@ -99,7 +99,7 @@ bool ZCMenuParameters::InitNumOutputs()
 bool ZCMenuParameters::InitOutputBank()
 {
     tqMixerNS::ZSMixerControl control;
-    if (ReadValueControl(*this, kOutputSection, kOutputBankControl, control) != 0)
+    if (ReadValueControl(*this, tqMixerNS::eSection_Output, kOutputBankControl, control) != 0)
     {
         ZLOG(6, "Couldn't get output bank");
         return false;
@@ -111,7 +111,7 @@ bool ZCMenuParameters::InitOutputBank()
 bool ZCMenuParameters::InitInputBank()
 {
     tqMixerNS::ZSMixerControl control;
-    if (ReadValueControl(*this, kInputSection, kInputBankControl, control) != 0)
+    if (ReadValueControl(*this, tqMixerNS::eSection_Input, kInputBankControl, control) != 0)
     {
         ZLOG(6, "Couldn't get input bank");
         return false;

@@ -14,7 +14,7 @@
 #include "zsmixerparamownershipinfo.h"
 
 using namespace tqMixerAppUtils;
-namespace F = tqMixerAppUtils::VNDeviceField;
+namespace F = tqMixerNS::VNDeviceField;
 
 namespace {
 

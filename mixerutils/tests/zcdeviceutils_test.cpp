@@ -334,7 +334,7 @@ TEST(DeviceHelpers, RoleNotes)
 
 TEST(DeviceHelpers, ControlLockedWhenOfflineOrHeldHereAlone)
 {
-    namespace F = VNDeviceField;
+    namespace F = tqMixerNS::VNDeviceField;
     struct Case
     {
         bool offline, connected, lockRule;
@@ -353,7 +353,7 @@ TEST(DeviceHelpers, ControlLockedWhenOfflineOrHeldHereAlone)
         tqMixerNS::ZSVNDevice d = MakeDevice(0, "Box", kMacA);
         F::SetByte(d, F::kOffline, c.offline);
         F::SetByte(d, F::kConnected, c.connected);
-        F::SetByte(d, F::kLockRule, c.lockRule);
+        F::SetByte(d, F::kCompatible, c.lockRule);
         EXPECT_EQ(IsDeviceControlLocked(d, MakeOwnership(c.primary, c.owner, c.secondary, kOtherHost)), c.locked)
             << c.offline << c.connected << c.lockRule << " " << c.primary << "/" << c.secondary;
     }

@@ -23,7 +23,7 @@
 using namespace tqMixerAppUtils;
 using tqMixerNS::ZSTrackID;
 using tqTarnoV12_3_0_112::Utils::ZCLogCapture;
-namespace F = tqMixerAppUtils::VNDeviceField;
+namespace F = tqMixerNS::VNDeviceField;
 
 namespace {
 

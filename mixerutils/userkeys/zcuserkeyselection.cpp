@@ -7,15 +7,13 @@
 
 #include "fm/zcfeatureflagsscanner.h"
 #include "utils/zlog.h"
+#include "zemixercontrolids.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparamconfig.h"
 
 namespace tqMixerAppUtils {
 
 namespace {
-
-constexpr int32_t kSectionName = 8;
-constexpr int32_t kInputChannelType = 0;
 
 // The sub-menus after the racks, in the order they are added.
 struct ZSCategory
@@ -62,7 +60,7 @@ int GetAllChannelInformationForUserKeyMenu(ZIAllChannelInformationForUserKeyMenu
         {
             tqMixerNS::ZSMixerControl name;
             name.SetTrackID(config.GetTrackID(static_cast<uint32_t>(trackType), n));
-            name.m_ControlRef.m_Section = kSectionName;
+            name.m_ControlRef.m_Section = tqMixerNS::eSection_ChannelName;
             std::memset(name.m_Text, 0, sizeof name.m_Text);
             result = source.GetControlForUserKeyMenu(name);
             ZSChannelInformation info;
@@ -128,7 +126,7 @@ void PopulateUserSelectionMenu(QMenu* menu, const ZTChannelInformationList& chan
         if (channel.m_Name.isEmpty() || IsUntitledQuietly(type) || excludedTrackTypes.count(type) != 0)
             continue;
         QMenu* target = nullptr;
-        if (type == kInputChannelType)
+        if (type == tqMixerNS::eTrackType_Input)
         {
             AddRackMenu(menu->font(), placedInputs, menu, racks, channelWording);
             target = racks.back();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "zemixercontrolids.h"
 #include "zssurfaceids.h"
 #include "zsuserkeydata.h"
 
@@ -50,7 +51,7 @@ struct ZSUserKeySubItem
     std::string m_Text;
 };
 
-constexpr int32_t kSelectorUserKeyTrackTypes = 7;
+constexpr int32_t kSelectorUserKeyTrackTypes = tqMixerNS::eTrackTypeList_UserKeyChannels;
 constexpr int kChannelsPerRack = 32;
 
 // Every track of the configuration, by the console's track-type order, with its name. The result

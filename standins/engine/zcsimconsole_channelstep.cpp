@@ -13,12 +13,12 @@
 #include "simviews.h"
 #include "zcsimconsole.h"
 #include "zcsimpatch.h"
+#include "zemixercontrolids.h"
 #include "zssurfaceevent.h"
 
 using namespace tqMixerNS;
 
 namespace {
-constexpr uint16_t kValueKindStep = 8;
 
 // The track types that have a channel strip of their own; mute groups and the other grouping
 // tracks of the table have none.
@@ -31,7 +31,7 @@ bool IsStepEvent(const ZSSurfaceEvent& event)
 {
     const uint16_t* path = event.m_ControlID.m_Path;
     return event.m_Size == sizeof(ZSSurfaceEvent) && path[0] == 0 && path[1] == 1 &&
-           event.m_ValueType == kValueKindStep;
+           event.m_ValueType == eSurfaceValue_Step;
 }
 
 std::vector<ZSTrackID> ChannelOrder(int inputs)

@@ -2,17 +2,17 @@
 // names, and the move once the program accepted it.
 #include "utils/zlog.h"
 #include "zcsimconsole.h"
+#include "zemixercontrolids.h"
 #include "zsmixerassignmentsbatch.h"
 
 namespace {
 
-constexpr int32_t kOutputDeviceTrackType = 11;
 // Where a strip's output leaves it, as the routing menus connect it.
 constexpr int32_t kStripOutputTap = 7;
 
 bool FeedsOutput(const ZSDeviceChannelAssignmentPair& a, const ZSSimOutputRoute& route)
 {
-    return a.destination.track == tqMixerNS::ZSTrackID(kOutputDeviceTrackType, route.m_Device) &&
+    return a.destination.track == tqMixerNS::ZSTrackID(tqMixerNS::eTrackType_DeviceOutput, route.m_Device) &&
            a.destination.channel == route.m_DeviceChannel;
 }
 
@@ -54,7 +54,7 @@ void ZCSimConsole::SeedOutputTakeover()
             r.source.channel = route.m_StripChannel;
             r.source.word7 = 0;
             r.source.word8 = 1;
-            r.destination.track = tqMixerNS::ZSTrackID(kOutputDeviceTrackType, route.m_Device);
+            r.destination.track = tqMixerNS::ZSTrackID(tqMixerNS::eTrackType_DeviceOutput, route.m_Device);
             r.destination.channel = route.m_DeviceChannel;
             r.state = 1;
             // A destination channel holds one source: connecting it takes the output from its holders.

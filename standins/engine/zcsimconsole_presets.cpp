@@ -10,6 +10,7 @@
 
 #include "utils/zlog.h"
 #include "zemixercommandtype.h"
+#include "zemixercontrolids.h"
 #include "zemixerparamtype.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparambasic.h"
@@ -19,17 +20,10 @@
 using namespace tqMixerNS;
 
 namespace {
-constexpr int32_t kAppTrackType = 9;
-constexpr int32_t kAppViewSection = 9;
-constexpr int32_t kInputTrackType = 0;
 // The plug-in slot copy and paste carry the rack's controls.
-constexpr int32_t kFirstRackSection = 1;
-constexpr int32_t kLastRackSection = 4;
 // A main-mix fader (section 7, bank 0, control 0: bank -1 is the strip's output width) and an aux
 // send level, as the presets and the channel strip address them.
-constexpr int32_t kFaderSection = 7;
 constexpr int32_t kFaderBank = 0;
-constexpr int32_t kSendSection = 5;
 
 std::string Text(const char* field, std::size_t width)
 {
@@ -209,7 +203,7 @@ void ZCSimConsole::EnqueuePresetName()
 
 void ZCSimConsole::OnControlChangedForPresets(const ZCSimControlStore::ZTKey& key)
 {
-    if (key[0] < 0 || key[1] < 0 || key[0] == kAppTrackType || key[2] == ZCSimPresets::kNameSection ||
+    if (key[0] < 0 || key[1] < 0 || key[0] == eTrackType_App || key[2] == ZCSimPresets::kNameSection ||
         key[2] == ZCSimPresets::kColourSection)
         return;
     const ZSTrackID track(key[0], key[1]);
@@ -388,8 +382,8 @@ bool ZCSimConsole::PresetCommand(ZSMixerCommand& command, int& result)
     {
         ZSSimPreset rack = ZCSimPresets::Capture(m_Controls, current, channel.m_Name);
         for (auto it = rack.m_Controls.begin(); it != rack.m_Controls.end();)
-            it = it->first[0] >= kFirstRackSection && it->first[0] <= kLastRackSection ? std::next(it)
-                                                                                       : rack.m_Controls.erase(it);
+            it = it->first[0] >= eSection_Filter && it->first[0] <= eSection_Plugins ? std::next(it)
+                                                                                     : rack.m_Controls.erase(it);
         m_Presets.SetRackCopy(rack);
         result = 0;
         break;
@@ -422,10 +416,10 @@ bool ZCSimConsole::PresetCommand(ZSMixerCommand& command, int& result)
         }
         std::vector<std::pair<ZCSimControlStore::ZTKey, ZCSimControlStore::ZSEntry>> sends;
         for (const auto& kv : m_Controls.All())
-            if (kv.first[0] == kInputTrackType && kv.first[2] == kFaderSection && kv.first[3] == kFaderBank &&
+            if (kv.first[0] == eTrackType_Input && kv.first[2] == eSection_Output && kv.first[3] == kFaderBank &&
                 kv.first[5] == 0)
                 sends.push_back(
-                    {{kInputTrackType, kv.first[1], kSendSection, c->m_Destination.m_Index, -1, 0}, kv.second});
+                    {{eTrackType_Input, kv.first[1], eSection_Send, c->m_Destination.m_Index, -1, 0}, kv.second});
         for (const auto& s : sends)
         {
             m_Controls.Put(s.first, s.second);
@@ -464,7 +458,7 @@ bool ZCSimConsole::OnChannelViewControl(const ZSMixerControl& control)
     // The program's CHANNEL page hands over its window (the application control of section 9 with
     // the mode plus one and the window in the payload); every other write may change the strip.
     const ZSControlID& id = control.m_ControlRef;
-    const bool view = id.m_TrackType == kAppTrackType && id.m_TrackIndex == 0 && id.m_Section == kAppViewSection &&
+    const bool view = id.m_TrackType == eTrackType_App && id.m_TrackIndex == 0 && id.m_Section == eSection_AppView &&
                       control.m_Size >= static_cast<int32_t>(sizeof(ZSMixerControlExt));
     if (!view)
     {
@@ -499,7 +493,7 @@ ZCSimControlStore::ZTKey StripControlKey(const ZSTrackID& track, ZCSimChannelVie
 {
     if (control == ZCSimChannelView::eGain)
         return {track.m_TrackType, track.m_Index, 0, 0, 0, 0};
-    return {track.m_TrackType, track.m_Index, kFaderSection, kFaderBank, -1, 0};
+    return {track.m_TrackType, track.m_Index, eSection_Output, kFaderBank, -1, 0};
 }
 }  // namespace
 

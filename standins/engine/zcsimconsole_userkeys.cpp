@@ -10,6 +10,7 @@
 #include "zcsimconsole.h"
 #include "zcsimpatch.h"
 #include "zctx_app_interface.h"
+#include "zemixercontrolids.h"
 #include "zsmixerparambasic.h"
 #include "zssurfacecommand.h"
 #include "zssurfaceevent.h"
@@ -134,7 +135,6 @@ constexpr int32_t kCustomLayerMode = 11;
 constexpr int32_t kAppSurface = 6;
 // The clear event: on a mixer view, id1 4 with value kind 15.
 constexpr uint16_t kClearLayersId = 4;
-constexpr uint16_t kClearLayersKind = 15;
 }  // namespace
 
 bool ZCSimConsole::OnViewModeCommand(const ZSSurfaceCommand& command)
@@ -151,7 +151,7 @@ bool ZCSimConsole::OnClearCustomLayersEvent(const ZSSurfaceEvent& event)
 {
     const uint16_t view = event.m_ControlID.m_ViewID.m_View;
     if (view >= m_CustomLayerShown.size() || event.m_ControlID.m_Path[0] != kClearLayersId ||
-        event.m_ValueType != kClearLayersKind)
+        event.m_ValueType != tqMixerNS::eSurfaceValue_ClearLayers)
         return false;
     m_CustomLayerShown[view] = false;
     return true;

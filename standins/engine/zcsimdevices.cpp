@@ -27,6 +27,7 @@
 #include "zsmixerparamownershipinfo.h"
 #include "zsmixerparamveldranetinventory.h"
 #include "zsmixerparamvnmonitoring.h"
+#include "zsvndevicefields.h"
 
 using namespace tqMixerNS;
 
@@ -50,35 +51,6 @@ constexpr int kMaxSlot = 63;
 // Devices a server bank takes, which makes the absolute assignment index of a bank and slot.
 constexpr int kDevicesPerBank = 8;
 constexpr std::size_t kMaxShortName = 31;
-
-// Bytes of a device record that the engine defines (read by the program at these offsets).
-enum : std::size_t
-{
-    kConnected = 537,
-    kRole = 538,
-    kFault = 703,
-    kOffline = 704,
-    kActiveServer = 705,
-    kUpdateBlocked = 706,
-    kUpdateAvailable = 707,
-    kSampleRate = 1843,
-    kRackSlot = 2227,
-    kRestart = 2232,
-    kDriverPresent = 2233,
-    kCompatible = 2236,
-    kRateRule = 2238,
-    kFirstChannels = 2272,
-    kRackChannels = 2276,
-};
-
-void PutByte(ZSVNDevice& d, std::size_t offset, uint8_t value)
-{
-    reinterpret_cast<uint8_t*>(&d)[offset] = value;
-}
-void PutInt(ZSVNDevice& d, std::size_t offset, int32_t value)
-{
-    std::memcpy(reinterpret_cast<uint8_t*>(&d) + offset, &value, sizeof value);
-}
 
 // Copies a text into a fixed array, cut to fit and always NUL-terminated.
 template <std::size_t N>
@@ -119,10 +91,10 @@ using ZCSection = ZCSimFixtureSection;
 
 void ParseDevice(ZCSection& s, const YAML::Node& node, const std::string& path, ZSSimDevice& d)
 {
-    if (!s.Map(node, path, {"kind",      "mac",           "name",       "vendor",   "model",          "fw",
-                            "boot",      "bank",          "slot",       "assigned", "connected",      "this_computer",
-                            "inputs",    "outputs",       "compatible", "driver",   "update_blocked", "identify",
-                            "rack_slot", "rack_channels", "owner",      "storage",  "role",           "temperature",
+    if (!s.Map(node, path, {"kind",   "mac",           "name",       "vendor",   "model",          "fw",
+                            "boot",   "bank",          "slot",       "assigned", "connected",      "this_computer",
+                            "inputs", "outputs",       "compatible", "driver",   "update_blocked", "identify",
+                            "mode",   "rack_channels", "owner",      "storage",  "role",           "temperature",
                             "cores"}))
         return;
     std::string kind;
@@ -169,7 +141,16 @@ void ParseDevice(ZCSection& s, const YAML::Node& node, const std::string& path, 
     s.Opt(node, path, "driver", d.m_bDriverPresent, "true or false");
     s.Opt(node, path, "update_blocked", d.m_bUpdateBlocked, "true or false");
     s.Opt(node, path, "identify", d.m_bIdentifiable, "true or false");
-    s.Opt(node, path, "rack_slot", d.m_RackSlot, "a number");
+    std::string mode;
+    if (node["mode"] && s.Read(node["mode"], path + ".mode", mode, "a network mode"))
+    {
+        if (mode == "vnp")
+            d.m_NetworkMode = 0;
+        else if (mode == "io")
+            d.m_NetworkMode = 1;
+        else
+            s.Error(node["mode"], path + ".mode", mode + " is not vnp or io");
+    }
     s.Opt(node, path, "rack_channels", d.m_RackChannels, "a channel count");
     if (const YAML::Node owner = node["owner"])
         if (s.Map(owner, path + ".owner", {"primary", "state", "secondary", "secondary_state"}))
@@ -515,21 +496,22 @@ void ZCSimDevices::FillDevice(const ZSSimDevice& d, ZSVNDevice& r) const
     PutText(r.m_BootVersion, d.m_Boot);
     r.m_NumInputs = d.m_Inputs;
     r.m_NumOutputs = d.m_Outputs;
-    PutByte(r, kConnected, d.m_bConnected ? 1 : 0);
-    PutInt(r, kRole, d.m_bThisComputer ? 1 : (d.m_MAC == m_Network.m_ClockMaster ? 2 : 0));
-    PutByte(r, kFault, 0);
-    PutByte(r, kOffline, d.m_bConnected ? 0 : 1);
-    PutByte(r, kActiveServer, d.m_Kind == ZSSimDevice::eServer && d.m_bConnected ? 1 : 0);
-    PutByte(r, kUpdateBlocked, d.m_bUpdateBlocked ? 1 : 0);
-    PutByte(r, kUpdateAvailable, d.m_bUpdateAvailable ? 1 : 0);
-    PutInt(r, kSampleRate, m_Network.m_Rate);
-    PutInt(r, kRackSlot, d.m_RackSlot);
-    PutByte(r, kRestart, 0);
-    PutByte(r, kDriverPresent, d.m_bDriverPresent ? 1 : 0);
-    PutByte(r, kCompatible, d.m_bCompatible ? 1 : 0);
-    PutByte(r, kRateRule, 1);
-    PutInt(r, kFirstChannels, d.m_Inputs);
-    PutInt(r, kRackChannels, d.m_RackChannels);
+    namespace F = VNDeviceField;
+    F::SetByte(r, F::kConnected, d.m_bConnected ? 1 : 0);
+    F::SetInt(r, F::kRole, d.m_bThisComputer ? 1 : (d.m_MAC == m_Network.m_ClockMaster ? 2 : 0));
+    F::SetByte(r, F::kFault, 0);
+    F::SetByte(r, F::kOffline, d.m_bConnected ? 0 : 1);
+    F::SetByte(r, F::kActiveServer, d.m_Kind == ZSSimDevice::eServer && d.m_bConnected ? 1 : 0);
+    F::SetByte(r, F::kStatusHeld, d.m_bUpdateBlocked ? 1 : 0);
+    F::SetByte(r, F::kUpdateAvailable, d.m_bUpdateAvailable ? 1 : 0);
+    F::SetInt(r, F::kSampleRate, m_Network.m_Rate);
+    F::SetInt(r, F::kNetworkMode, d.m_NetworkMode);
+    F::SetByte(r, F::kRestartNeeded, 0);
+    F::SetByte(r, F::kDriverPresent, d.m_bDriverPresent ? 1 : 0);
+    F::SetByte(r, F::kCompatible, d.m_bCompatible ? 1 : 0);
+    F::SetByte(r, F::kRateRule, 1);
+    F::SetInt(r, F::kFirstChannelCount, d.m_Inputs);
+    F::SetInt(r, F::kSecondChannelCount, d.m_RackChannels);
 }
 
 void ZCSimDevices::FillInventory(ZSMixerParamVeldranetInventory& record, bool assignedOnly) const

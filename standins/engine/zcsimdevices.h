@@ -65,7 +65,9 @@ struct ZSSimDevice
     bool m_bDriverPresent = true;
     bool m_bUpdateBlocked = false;
     bool m_bIdentifiable = true;
-    int m_RackSlot = -1;  // -1: no rack assignment slot
+    // The engine writes the mode where the record also says whether the device has a slot in the
+    // plug-in rack: -1 none (no mode, no slot), 0 VNP, 1 I/O; the fixture's "mode: vnp" or "io".
+    int m_NetworkMode = -1;
     int m_RackChannels = 0;
     std::string m_Owner;    // empty: this host when assigned, else nobody
     int m_OwnerState = -1;  // -1: 3 when owned, else 0

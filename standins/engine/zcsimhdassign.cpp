@@ -7,15 +7,13 @@
 
 #include "zcsimconsole.h"
 #include "zcsimdevices.h"
+#include "zemixercontrolids.h"
 #include "zemixerparamtype.h"
 #include "zsmixerassignmentsbatch.h"
 #include "zsmixerparamdawassignment.h"
 
 namespace {
 
-constexpr int32_t kDeviceInputTrack = 10;
-constexpr int32_t kDeviceOutputTrack = 11;
-constexpr int32_t kProxyTrack = 15;
 constexpr int32_t kDeviceEndWord8 = 4;
 
 ZSDeviceChannelAssignmentPair ProxyAssignment(bool fromDevice, int32_t deviceTrack, int32_t channel)
@@ -23,10 +21,11 @@ ZSDeviceChannelAssignmentPair ProxyAssignment(bool fromDevice, int32_t deviceTra
     ZSDeviceChannelAssignmentPair p;
     ZSAssignmentEnd& device = fromDevice ? p.source : p.destination;
     ZSAssignmentEnd& proxy = fromDevice ? p.destination : p.source;
-    device.track = tqMixerNS::ZSTrackID(fromDevice ? kDeviceInputTrack : kDeviceOutputTrack, deviceTrack);
+    device.track = tqMixerNS::ZSTrackID(
+        fromDevice ? tqMixerNS::eTrackType_DeviceInput : tqMixerNS::eTrackType_DeviceOutput, deviceTrack);
     device.channel = channel;
     device.word8 = kDeviceEndWord8;
-    proxy.track = tqMixerNS::ZSTrackID(kProxyTrack, deviceTrack);
+    proxy.track = tqMixerNS::ZSTrackID(tqMixerNS::eTrackType_Peer, deviceTrack);
     proxy.channel = channel;
     return p;
 }

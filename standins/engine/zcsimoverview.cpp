@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "zcsimrouting.h"
+#include "zemixercontrolids.h"
 
 using tqMixerNS::ZSTrackID;
 
@@ -34,9 +35,7 @@ double ZCSimOverview::Level(const ZSTrackID& track, bool muted) const
 bool ZCSimOverview::DefaultControl(tqMixerNS::ZSMixerControl& control, int inputCount)
 {
     constexpr int32_t kMonoStem = 100;
-    constexpr int32_t kInputSection = 0;
     constexpr int32_t kInputBankControl = 5;
-    constexpr int32_t kOutputSection = 7;
     constexpr int32_t kOutputBankControl = 20;
     const ZSControlID& id = control.m_ControlRef;
     if (id.m_TrackType != 0 || id.m_TrackIndex < 0 || id.m_TrackIndex >= inputCount)
@@ -50,8 +49,8 @@ bool ZCSimOverview::DefaultControl(tqMixerNS::ZSMixerControl& control, int input
         return true;
     }
     const bool bank = id.m_Element == -1 && id.m_SubElement == -1 &&
-                      ((id.m_Section == kInputSection && id.m_Param == kInputBankControl) ||
-                       (id.m_Section == kOutputSection && id.m_Param == kOutputBankControl));
+                      ((id.m_Section == tqMixerNS::eSection_Input && id.m_Param == kInputBankControl) ||
+                       (id.m_Section == tqMixerNS::eSection_Output && id.m_Param == kOutputBankControl));
     if (bank)
         control.m_Value = 0.0;
     return bank;

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "zcsimstores.h"
+#include "zemixercontrolids.h"
 #include "zsmixercontrol.h"
 #include "zssurfaceids.h"
 
 class ZCSimOverview
 {
 public:
-    static constexpr int32_t kMuteSection = 7;
+    static constexpr int32_t kMuteSection = tqMixerNS::eSection_Output;
     static constexpr int32_t kMuteControl = 11;
 
     static std::vector<tqMixerNS::ZSTrackID> Strips(int inputCount);

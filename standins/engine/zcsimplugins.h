@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "zcsimpluginview.h"
+#include "zemixercontrolids.h"
 
 class ZCSimNotifier;
 class ZSFloatingWindowsSurfaceControlInfo;
@@ -29,7 +30,7 @@ public:
     // Where the console places a new window: this far from the program's CHANNEL page.
     static constexpr int32_t kOffsetX = 40;
     static constexpr int32_t kOffsetY = 80;
-    static constexpr int32_t kPluginSection = 4;
+    static constexpr int32_t kPluginSection = tqMixerNS::eSection_Plugins;
     static constexpr int32_t kBypassControl = 3;
     // The floating-window commands of the information (id2).
     enum ZECommand : uint16_t

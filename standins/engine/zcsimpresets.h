@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "zcsimstores.h"
+#include "zemixercontrolids.h"
 #include "zsmixerpresetcommand.h"
 #include "zssurfaceids.h"
 
@@ -61,8 +62,8 @@ class ZCSimPresets
 public:
     static constexpr std::size_t kMaxUserPresets = 256;
     static constexpr std::size_t kMaxNameBytes = 127;
-    static constexpr int32_t kNameSection = 8;
-    static constexpr int32_t kColourSection = 18;
+    static constexpr int32_t kNameSection = tqMixerNS::eSection_ChannelName;
+    static constexpr int32_t kColourSection = tqMixerNS::eSection_Colour;
     // Files larger than this are refused unread.
     static constexpr long long kMaxFileBytes = 4 * 1024 * 1024;
 

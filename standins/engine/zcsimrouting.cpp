@@ -1,10 +1,9 @@
 // The simulated console's channel widths and stems (see zcsimrouting.h).
 #include "zcsimrouting.h"
+#include "zemixercontrolids.h"
 
 namespace {
 
-constexpr int32_t kInputSection = 0;
-constexpr int32_t kOutputSection = 7;
 constexpr int32_t kInputWidthControl = 8;
 constexpr int32_t kOutputWidthControl = 0;
 
@@ -15,12 +14,12 @@ bool ZCSimRouting::IsWidthControl(const tqMixerNS::ZSMixerControl& control, bool
     const ZSControlID& id = control.m_ControlRef;
     if (id.m_Element != -1 || id.m_SubElement != -1)
         return false;
-    if (id.m_Section == kInputSection && id.m_Param == kInputWidthControl)
+    if (id.m_Section == tqMixerNS::eSection_Input && id.m_Param == kInputWidthControl)
     {
         input = true;
         return true;
     }
-    if (id.m_Section == kOutputSection && (id.m_Param == kOutputWidthControl || id.m_Param == -1))
+    if (id.m_Section == tqMixerNS::eSection_Output && (id.m_Param == kOutputWidthControl || id.m_Param == -1))
     {
         input = false;
         return true;

@@ -15,6 +15,7 @@
 
 #include "zcsimassignments.h"
 #include "zcsimstores.h"
+#include "zemixercontrolids.h"
 #include "zsdevicechannelassignmentpair.h"
 #include "zsmixerparamscope.h"
 
@@ -81,7 +82,7 @@ public:
     // channel, the program's view state) are not, so they neither make the scenes dirty nor
     // travel in a snapshot.
     static bool IsMixControl(const ZCSimControlStore::ZTKey& control) { return control[0] != kApplicationTrackType; }
-    static constexpr int32_t kApplicationTrackType = 9;
+    static constexpr int32_t kApplicationTrackType = tqMixerNS::eTrackType_App;
 
     // A new state (a fixture, or the persisted state); clean, nothing to undo.
     void Reset(const ZSSimSceneState& state);

@@ -6,6 +6,7 @@
 
 #include "zcsimnotifier.h"
 #include "zctx_app_interface.h"
+#include "zemixercontrolids.h"
 #include "zemixerparamtype.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparambasic.h"
@@ -18,7 +19,6 @@
 using namespace tqMixerNS;
 
 namespace {
-constexpr int32_t kTopBarAppTrackType = 9;
 constexpr int kTopBarOutOfRange = -19;
 constexpr uint16_t kLastTopBarTab = 5;
 constexpr int32_t kColourPreviewFlag = 8;
@@ -71,7 +71,7 @@ T& As(ZSMixerParam& record)
 bool IsCurrentChannelControl(const ZSMixerControl& control)
 {
     const ZSControlID& id = control.m_ControlRef;
-    return id.m_TrackType == kTopBarAppTrackType && id.m_TrackIndex == 0 && id.m_Section == -1 &&
+    return id.m_TrackType == eTrackType_App && id.m_TrackIndex == 0 && id.m_Section == -1 &&
            control.m_Size >= static_cast<int32_t>(sizeof(ZSMixerControlExt));
 }
 }  // namespace
@@ -146,7 +146,7 @@ bool ZCSimTopBar::GetControl(ZSMixerControl& control) const
         return true;
     }
     const ZSTrackID track = control.GetTrackID();
-    if (track.m_TrackType < 0 || track.m_Index < 0 || track.m_TrackType == kTopBarAppTrackType)
+    if (track.m_TrackType < 0 || track.m_Index < 0 || track.m_TrackType == eTrackType_App)
         return false;
     const ZSControlID& id = control.m_ControlRef;
     if (id.m_Element != -1 || id.m_SubElement != -1 || id.m_Param != -1)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "zcsimstores.h"
+#include "zemixercontrolids.h"
 #include "zssurfaceids.h"
 
 class ZCSimNotifier;
@@ -20,8 +21,8 @@ struct ZSMixerControl;
 class ZCSimTopBar
 {
 public:
-    static constexpr int32_t kNameSection = 8;
-    static constexpr int32_t kColourSection = 18;
+    static constexpr int32_t kNameSection = tqMixerNS::eSection_ChannelName;
+    static constexpr int32_t kColourSection = tqMixerNS::eSection_Colour;
     static constexpr int kPaletteSize = 16;
     static constexpr double kDefaultTempo = 120.0;
     static constexpr double kMaxTempo = 999.0;

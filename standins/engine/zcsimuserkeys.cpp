@@ -8,6 +8,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "zcsimstatefile.h"
+#include "zemixercontrolids.h"
 #include "zsmixerparamconfig.h"
 #include "zssurfacecommand.h"
 #include "zssurfaceevent.h"
@@ -17,15 +18,10 @@ namespace {
 constexpr int32_t kCommandUserKey = 37;
 constexpr int32_t kSubKindUserKey = 6;
 
-constexpr int32_t kSectionInput = 0;
-constexpr int32_t kSectionOutput = 7;
-constexpr int32_t kSectionTalkback = 14;
 constexpr int32_t kControlMute = 11;
 constexpr int32_t kControlInputFlip = 5;
 constexpr int32_t kControlVirtualGain = 18;
 constexpr int32_t kControlRackLayer = 17;  // a channel's rack layer: 1.0 shown, 0.0 not
-constexpr int32_t kTrackTypeTalkback = 8;
-constexpr int32_t kTrackTypeInput = 0;
 constexpr int32_t kUserKeyCategory = 7;
 constexpr int32_t kPluginWindowCategory = 10;
 
@@ -211,14 +207,14 @@ bool ZCSimUserKeys::IsKeyControl(const ZCSimControlStore::ZTKey& k)
     const int32_t type = k[0], index = k[1], section = k[2], a = k[3], b = k[4], control = k[5];
     if (type < 0 || index < 0)
         return false;
-    if (section == kSectionOutput && a == -1 && b == -1 && control == kControlMute)
+    if (section == tqMixerNS::eSection_Output && a == -1 && b == -1 && control == kControlMute)
         return true;
-    if (type == kTrackTypeTalkback && index == 0 && section == kSectionTalkback && a == -1 && b == -1 && control >= 0 &&
-        control <= 2)
+    if (type == tqMixerNS::eTrackType_Talkback && index == 0 && section == tqMixerNS::eSection_Talkback && a == -1 &&
+        b == -1 && control >= 0 && control <= 2)
         return true;
-    if (section == kSectionInput && a == -1 && b == -1 && control == kControlRackLayer)
+    if (section == tqMixerNS::eSection_Input && a == -1 && b == -1 && control == kControlRackLayer)
         return true;
-    return section == kSectionInput && (control == kControlInputFlip || control == kControlVirtualGain);
+    return section == tqMixerNS::eSection_Input && (control == kControlInputFlip || control == kControlVirtualGain);
 }
 
 void ZCSimUserKeys::FillTrackTypes(tqMixerNS::ZSMixerParamTrackTypes& record)
@@ -231,8 +227,8 @@ void ZCSimUserKeys::FillTrackTypes(tqMixerNS::ZSMixerParamTrackTypes& record)
         std::vector<int32_t> m_Types;
     };
     static const ZSCategory kCategories[] = {
-        {kUserKeyCategory, {kTrackTypeInput, 1, 2, 6, 12, 3, 4, 5, 7}},
-        {kPluginWindowCategory, {kTrackTypeInput, 1, 2, 3}},
+        {kUserKeyCategory, {tqMixerNS::eTrackType_Input, 1, 2, 6, 12, 3, 4, 5, 7}},
+        {kPluginWindowCategory, {tqMixerNS::eTrackType_Input, 1, 2, 3}},
     };
     record.m_Count = 0;
     for (const ZSCategory& category : kCategories)

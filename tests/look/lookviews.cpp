@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "commonutils_msgbox.h"
+#include "uiconstants.h"
 #include "zcaboutdialog.h"
 #include "zccolorpickerdlg.h"
 #include "zcfwupdatedlg.h"
@@ -136,7 +137,7 @@ std::vector<ZSLookView> ProgramViews(ZCMixerAppMainWnd& wnd)
     views.push_back(Modal(QStringLiteral("preset filter"), [] {
         // As the preset menu shows it: frameless, on its own.
         ZCPresetFilterDlg dialog(ZCPresetFilterTable::Rows(), ZCPresetFilterTable::kRows, nullptr,
-                                 Qt::WindowFlags(ZCPresetFilterDlg::kMenuWindowFlags));
+                                 UIConst::kFramelessDialogFlags);
         dialog.PrepareForRun();
         dialog.exec();
     }));

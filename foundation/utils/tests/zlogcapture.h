@@ -1,5 +1,5 @@
 // A capturing logging back end for tests: installed into the process's shared logger state, it
-// keeps every record that reaches it. Tests of any subsystem use it to check their log lines.
+// keeps every record that reaches it. Tests of any library use it to check their log lines.
 #pragma once
 
 #include <atomic>

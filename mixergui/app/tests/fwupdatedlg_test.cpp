@@ -29,7 +29,7 @@
 #include "zsvndevicefields.h"
 
 using namespace tqMixerNS;
-namespace Field = tqMixerAppUtils::VNDeviceField;
+namespace Field = tqMixerNS::VNDeviceField;
 
 namespace {
 
@@ -78,7 +78,7 @@ public:
                 std::strncpy(r.m_Model, "IO-64", sizeof r.m_Model - 1);
                 std::strncpy(r.m_FirmwareVersion, "1.2.0", sizeof r.m_FirmwareVersion - 1);
                 Field::SetByte(r, Field::kConnected, d.connected ? 1 : 0);
-                Field::SetByte(r, 2233, d.listReady ? 1 : 0);
+                Field::SetByte(r, Field::kDriverPresent, d.listReady ? 1 : 0);
             }
             return 0;
         }

@@ -80,9 +80,9 @@ std::string Network(const std::string& extraDevices = std::string(), const std::
                "    - {kind: server, mac: \"00:1d:c1:0a:00:10\", name: DSP-A, model: DSP-2U, fw: \"4.1.0\",\n"
                "       storage: [{name: sda, type: ATA}, {name: sdb, type: USB Storage}]}\n"
                "    - {kind: io, mac: \"00:1d:c1:0a:00:01\", name: \"Stage A\", model: IO-32, bank: 0, slot: 0,\n"
-               "       fw: \"1.2.0\", rack_slot: 0, rack_channels: 32}\n"
+               "       fw: \"1.2.0\", mode: vnp, rack_channels: 32}\n"
                "    - {kind: io, mac: \"00:1d:c1:0a:00:02\", name: \"Stage B\", model: IO-16, bank: 0, slot: 1,\n"
-               "       fw: \"1.3.0\", rack_slot: 1}\n") +
+               "       fw: \"1.3.0\", mode: io}\n") +
            extraDevices +
            "firmware:\n"
            "  folder: \"{data}/Tarno Audio/Firmware\"\n"

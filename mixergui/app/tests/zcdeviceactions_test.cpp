@@ -112,7 +112,7 @@ public:
             const int result = ZCConsoleWnd::GetMixerParam(param);
             auto* inventory = static_cast<ZSMixerParamVeldranetInventory*>(param);
             if (ZSVNDevice* host = inventory->m_Hosts.FindDeviceByMAC(m_FaultyLocalHost.c_str()))
-                tqMixerAppUtils::VNDeviceField::SetByte(*host, tqMixerAppUtils::VNDeviceField::kFault, 1);
+                tqMixerNS::VNDeviceField::SetByte(*host, tqMixerNS::VNDeviceField::kFault, 1);
             return result;
         }
         if (param->m_Type == eMixerParamType_MainDAWAssignment && m_MainDaw.first != -2)

@@ -9,6 +9,7 @@
 #include "zsmixercommand.h"
 #include "zsmixerparamveldranetinventory.h"
 #include "zsmixerparamvnmonitoring.h"
+#include "zsvndevicefields.h"
 
 #include <QLabel>
 #include <QTest>
@@ -50,8 +51,10 @@ public:
                 tqMixerNS::ZSVNDevice& d = inventory->m_Servers.m_Devices[i];
                 std::strncpy(d.m_MAC, servers[i].mac, sizeof(d.m_MAC) - 1);
                 std::strncpy(d.m_Name, servers[i].name, sizeof(d.m_Name) - 1);
-                reinterpret_cast<uint8_t*>(&d)[537] = servers[i].connected ? 1 : 0;
-                reinterpret_cast<uint8_t*>(&d)[705] = servers[i].active ? 1 : 0;
+                tqMixerNS::VNDeviceField::SetByte(d, tqMixerNS::VNDeviceField::kConnected,
+                                                  servers[i].connected ? 1 : 0);
+                tqMixerNS::VNDeviceField::SetByte(d, tqMixerNS::VNDeviceField::kActiveServer,
+                                                  servers[i].active ? 1 : 0);
             }
             return 0;
         }

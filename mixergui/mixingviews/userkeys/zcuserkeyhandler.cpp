@@ -10,6 +10,7 @@
 
 #include "utils/zlog.h"
 #include "zcfixedstring.h"
+#include "zemixercontrolids.h"
 #include "zshortname.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparam.h"
@@ -21,8 +22,6 @@ namespace {
 const ZCFixedString<15> kDefaultKeyText("None");
 
 constexpr int32_t kShortNameLength = 6;
-constexpr int32_t kTrackTypeAux = 2;
-constexpr int32_t kTrackTypeLink = 12;
 constexpr int32_t kFirstSlot = 1;
 constexpr int32_t kLastSlot = 11;
 
@@ -332,7 +331,7 @@ void ZCUserKeyHandler::PrepareChannelMenus(bool channelWording, const std::set<i
             slotList.push_back({slot, text});
     }
     std::set<int32_t> pluginExcluded = excludedTrackTypes;
-    pluginExcluded.insert(kTrackTypeLink);
+    pluginExcluded.insert(tqMixerNS::eTrackType_Link);
     ZSUserKeyData bypass(22, -1);
     tqMixerAppUtils::PopulateUserSelectionMenu(m_pPluginBypassMenu, channels, bypass, slotList, pluginExcluded,
                                                channelWording);
@@ -341,11 +340,12 @@ void ZCUserKeyHandler::PrepareChannelMenus(bool channelWording, const std::set<i
                                                channelWording);
     for (const auto& channel : channels)
     {
-        if (channel.m_Name.isEmpty() || channel.m_Track.m_TrackType != kTrackTypeAux)
+        if (channel.m_Name.isEmpty() || channel.m_Track.m_TrackType != tqMixerNS::eTrackType_Aux)
             continue;
-        AddKeyMenuAction(m_pAuxFlipMenu, channel.m_Name, ZSUserKeyData(27, -1, kTrackTypeAux, channel.m_Track.m_Index));
+        AddKeyMenuAction(m_pAuxFlipMenu, channel.m_Name,
+                         ZSUserKeyData(27, -1, tqMixerNS::eTrackType_Aux, channel.m_Track.m_Index));
         AddKeyMenuAction(m_pCopyMixToAuxMenu, channel.m_Name,
-                         ZSUserKeyData(28, -1, kTrackTypeAux, channel.m_Track.m_Index));
+                         ZSUserKeyData(28, -1, tqMixerNS::eTrackType_Aux, channel.m_Track.m_Index));
     }
 }
 

@@ -211,7 +211,7 @@ TEST_F(GridEvents, DeviceTitlesOpenIODeviceSettingsAndRenameDevices)
     ASSERT_EQ(1u, wnd.friendlyNames.size());
     EXPECT_EQ("FOH Rack", wnd.friendlyNames[0].second);
     // An offline device gets only the device name.
-    tqMixerAppUtils::VNDeviceField::SetByte(wnd.devices[1], tqMixerAppUtils::VNDeviceField::kOffline, 1);
+    tqMixerNS::VNDeviceField::SetByte(wnd.devices[1], tqMixerNS::VNDeviceField::kOffline, 1);
     manager.SetInventoryDevices(wnd.devices);
     Fire(Action(eMatrixAction_TextEntered, 1, ZSMatrixLine(1, 0), 0, 0, "Laptop"));
     EXPECT_EQ(2u, wnd.deviceNames.size());

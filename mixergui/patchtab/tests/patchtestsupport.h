@@ -76,9 +76,9 @@ inline tqMixerNS::ZSVNDevice MakeTestDevice(int32_t kind, int32_t bank, int32_t 
     std::snprintf(device.m_Name, sizeof device.m_Name, "%s", name);
     std::snprintf(device.m_MAC, sizeof device.m_MAC, "%s", mac);
     std::snprintf(reinterpret_cast<char*>(device.m_Info1), sizeof device.m_Info1, "text-%s", mac);
-    tqMixerAppUtils::VNDeviceField::SetByte(device, tqMixerAppUtils::VNDeviceField::kConnected, connected ? 1 : 0);
-    tqMixerAppUtils::VNDeviceField::SetByte(device, tqMixerAppUtils::VNDeviceField::kOffline, 0);
-    tqMixerAppUtils::VNDeviceField::SetInt(device, tqMixerAppUtils::VNDeviceField::kNetworkMode, 0);
+    tqMixerNS::VNDeviceField::SetByte(device, tqMixerNS::VNDeviceField::kConnected, connected ? 1 : 0);
+    tqMixerNS::VNDeviceField::SetByte(device, tqMixerNS::VNDeviceField::kOffline, 0);
+    tqMixerNS::VNDeviceField::SetInt(device, tqMixerNS::VNDeviceField::kNetworkMode, 0);
     return device;
 }
 

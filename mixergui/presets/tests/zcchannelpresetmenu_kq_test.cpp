@@ -13,6 +13,7 @@
 #include <deque>
 
 #include "presetsfakewnd.h"
+#include "uiconstants.h"
 #include "zcchannelpresetmenu_kq.h"
 #include "zcscripteddialogs.h"
 
@@ -144,8 +145,8 @@ TEST_F(ChannelPresetMenu, WithControlHeldAUserPresetIsDeletedByItsBareName)
 TEST_F(ChannelPresetMenu, AUserPresetLoadsThroughTheFilterDialog)
 {
     // Both of the menu's dialogs are frameless dialogs of their own.
-    EXPECT_EQ(m_pMenu->FilterDialog().windowFlags(), Qt::WindowFlags(2051));
-    EXPECT_EQ(m_pMenu->SelectorDialog().windowFlags(), Qt::WindowFlags(2051));
+    EXPECT_EQ(m_pMenu->FilterDialog().windowFlags(), UIConst::kFramelessDialogFlags);
+    EXPECT_EQ(m_pMenu->SelectorDialog().windowFlags(), UIConst::kFramelessDialogFlags);
     m_Wnd.m_UserNames = {"Kick"};
     QMenu menu;
     m_pMenu->PrepareChannelPresetMenu(&menu, 0);

@@ -9,6 +9,7 @@
 
 #include <utility>
 
+#include "uiconstants.h"
 #include "zcpresetselectordlg.h"
 
 namespace {
@@ -62,7 +63,7 @@ TEST(PresetSelector, OnlyTheCancelButtonSaysCancelEscapeJustRejects)
     QTest::mouseClick(dlg.findChild<QPushButton*>("m_pBtnCancel"), Qt::LeftButton);
     EXPECT_EQ(cancel.count(), 1);
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
-    EXPECT_EQ(dlg.windowFlags(), Qt::WindowFlags(2051));
+    EXPECT_EQ(dlg.windowFlags(), UIConst::kFramelessDialogFlags);
 }
 
 // The button images carry no words: each button says what it does.

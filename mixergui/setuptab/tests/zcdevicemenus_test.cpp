@@ -29,7 +29,7 @@
 
 namespace {
 
-namespace F = tqMixerAppUtils::VNDeviceField;
+namespace F = tqMixerNS::VNDeviceField;
 using Inventory = tqMixerNS::ZSMixerParamVeldranetInventory;
 
 const char* const kHere = "host-foh";
@@ -260,7 +260,7 @@ TEST_F(DeviceMenusTest, DriverChannelsCheckTheEnginesCountElseTheHostRecordsAndN
         SCOPED_TRACE(c.name);
         m_pAssigned->m_Hosts.m_Count = 0;
         tqMixerNS::ZSVNDevice& host = AddDevice(m_pAssigned->m_Hosts, 1, mac, "DAW", 0, 1);
-        F::SetInt(host, 1839, c.recordCount);
+        F::SetInt(host, F::kOutputCount, c.recordCount);
         Answers().OnParam(tqMixerNS::eMixerParamType_SysInvDAWChannelCount, [c](tqMixerNS::ZSMixerParam& p) {
             p.m_Value = c.engineCount;
             return c.countResult;

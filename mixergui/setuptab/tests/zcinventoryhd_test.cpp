@@ -300,7 +300,7 @@ TEST_F(InventoryHDTest, TheTilesSuffixFollowsTheRoutingOfBothOfTheDevicesTracks)
 // I/O network mode keeps its HD suffix through every refresh.
 TEST_F(InventoryHDTest, ATileRefreshShowsTheSlotsHDAssignment)
 {
-    namespace F = tqMixerAppUtils::VNDeviceField;
+    namespace F = tqMixerNS::VNDeviceField;
     auto assigned =
         MakeSharedRecord<tqMixerNS::ZSMixerParamVeldranetInventory>(tqMixerNS::eMixerParamType_AssignedInventory);
     tqMixerNS::ZSVNDevice& device = assigned->m_IODevices.m_Devices[assigned->m_IODevices.m_Count++];

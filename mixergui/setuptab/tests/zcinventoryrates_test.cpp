@@ -22,7 +22,7 @@
 
 namespace {
 
-namespace F = tqMixerAppUtils::VNDeviceField;
+namespace F = tqMixerNS::VNDeviceField;
 
 class RatesWnd : public ZCRecordingMainWnd
 {

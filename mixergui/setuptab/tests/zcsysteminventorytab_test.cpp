@@ -37,7 +37,7 @@
 #include "zsmixerparamvnmonitoring.h"
 #include "zsvndevicefields.h"
 
-namespace F = tqMixerAppUtils::VNDeviceField;
+namespace F = tqMixerNS::VNDeviceField;
 using tqMixerNS::ZSMixerParamVeldranetInventory;
 using tqMixerNS::ZSVNDevice;
 
@@ -615,16 +615,16 @@ TEST(InventoryNumbers, CalculateNumOfIOs)
     for (const auto& d : devices)
     {
         ZSVNDevice device = Device(ZSVNDevice::eKindIODevice, "x", 1, 0, 0);
-        F::SetInt(device, 1835, d.inputs);
-        F::SetInt(device, 1839, d.outputs);
+        F::SetInt(device, F::kInputCount, d.inputs);
+        F::SetInt(device, F::kOutputCount, d.outputs);
         Add(inventory->m_IODevices, device);
     }
     EXPECT_EQ(ZCSystemInventoryTab::CalculateNumOfIOs(*inventory), 128u);
     inventory->m_IODevices.m_Count = 1;
-    F::SetInt(inventory->m_IODevices.m_Devices[0], 1835, 2);
-    F::SetInt(inventory->m_IODevices.m_Devices[0], 1839, 3);
+    F::SetInt(inventory->m_IODevices.m_Devices[0], F::kInputCount, 2);
+    F::SetInt(inventory->m_IODevices.m_Devices[0], F::kOutputCount, 3);
     EXPECT_EQ(ZCSystemInventoryTab::CalculateNumOfIOs(*inventory), 6u);
-    F::SetInt(inventory->m_IODevices.m_Devices[0], 1839, 40);
+    F::SetInt(inventory->m_IODevices.m_Devices[0], F::kOutputCount, 40);
     EXPECT_EQ(ZCSystemInventoryTab::CalculateNumOfIOs(*inventory), 40u);
     // A count beyond the list is read no further than the list (the unused records count nothing).
     inventory->m_IODevices.m_Count = 1000;

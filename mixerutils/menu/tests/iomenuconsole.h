@@ -79,10 +79,8 @@ public:
             d.m_SlotIndex = static_cast<int32_t>(i);
             std::strncpy(d.m_Name, spec.m_Name.c_str(), sizeof d.m_Name - 1);
             std::strncpy(d.m_MAC, spec.m_MAC.c_str(), sizeof d.m_MAC - 1);
-            tqMixerAppUtils::VNDeviceField::SetInt(d, tqMixerAppUtils::VNDeviceField::kFirstChannelCount,
-                                                   spec.m_Inputs);
-            tqMixerAppUtils::VNDeviceField::SetInt(d, tqMixerAppUtils::VNDeviceField::kSecondChannelCount,
-                                                   spec.m_Outputs);
+            tqMixerNS::VNDeviceField::SetInt(d, tqMixerNS::VNDeviceField::kFirstChannelCount, spec.m_Inputs);
+            tqMixerNS::VNDeviceField::SetInt(d, tqMixerNS::VNDeviceField::kSecondChannelCount, spec.m_Outputs);
             result = SetOwnership(spec.m_MAC, spec.m_Owner, spec.m_OwnerState);
             if (result == 0)
                 result = SetChannels(spec);

@@ -35,6 +35,7 @@
 #include "zsmixercontrol.h"
 #include "zsmixerparam.h"
 #include "zssurfaceevent.h"
+#include "zthreadcount.h"
 
 // How long a test waits for the console to answer or to settle: far beyond what it takes, so
 // that only a console that never answers fails the wait.
@@ -158,20 +159,6 @@ private:
     std::vector<ZTUserKey> m_Keys;
 };
 
-// Number of threads of this process.
-inline int ThreadCount()
-{
-    int n = 0;
-    if (DIR* d = opendir("/proc/self/task"))
-    {
-        while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.')
-                ++n;
-        closedir(d);
-    }
-    return n;
-}
-
 // Returns once the thread `tid` of this process is no longer listed, or after a second.
 inline void WaitUntilThreadIsGone(pid_t tid)
 {
@@ -179,21 +166,6 @@ inline void WaitUntilThreadIsGone(pid_t tid)
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     while (access(entry.c_str(), F_OK) == 0 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
-// The number of threads once it is `expected`, or whatever it is after a second. A thread just
-// joined may still be listed for a moment: the join returns once the thread has let go of its
-// stack, before the system has taken it off the process's list.
-inline int ThreadCountSettledAt(int expected)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    int n = ThreadCount();
-    while (n != expected && std::chrono::steady_clock::now() < until)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        n = ThreadCount();
-    }
-    return n;
 }
 
 // A call on the console's side (a load, a read) that waits until the test lets it go, at most a

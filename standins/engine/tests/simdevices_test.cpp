@@ -16,6 +16,7 @@
 #include "zsmixerparamsoemaster.h"
 #include "zsmixerparamveldranetinventory.h"
 #include "zsmixerparamvnmonitoring.h"
+#include "zsvndevicefields.h"
 
 namespace {
 
@@ -130,6 +131,26 @@ TEST_F(SimDevices, EveryDeviceSaysWhetherItIsAVirtualIOBox)
         EXPECT_EQ(m_pRx->GetMixerParam(&box), c.result) << c.mac;
         EXPECT_EQ(box.m_Value, c.value) << c.mac;
     }
+}
+
+// The record's int32 that the program reads both as the network mode (1: I/O, shown as high rate)
+// and as whether the device has a slot in the plug-in rack (-1: none) carries the device's mode,
+// never a slot number: a device the fixture puts into the rack without the I/O mode must not show
+// as high rate.
+TEST_F(SimDevices, TheModeFieldCarriesTheNetworkModeOrNoRackSlot)
+{
+    m_pApi->UseFixtureText("fixture: 1\n"
+                           "network:\n"
+                           "  devices: [{kind: io, mac: \"00:1d:c1:00:00:01\"},\n"
+                           "            {kind: io, mac: \"00:1d:c1:00:00:02\", mode: vnp},\n"
+                           "            {kind: io, mac: \"00:1d:c1:00:00:03\", mode: io}]\n");
+    ASSERT_EQ(StartEngine(), 0) << ::testing::PrintToString(m_pApi->FixtureErrors());
+    auto full = MakeMixerParamRecord<ZSMixerParamVeldranetInventory>(eMixerParamType_FullInventory);
+    ASSERT_EQ(m_pRx->GetMixerParam(full.get()), 0);
+    ASSERT_EQ(full->m_IODevices.m_Count, 3u);
+    const int32_t expected[] = {-1, 0, 1};
+    for (uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(VNDeviceField::GetInt(full->m_IODevices.m_Devices[i], VNDeviceField::kNetworkMode), expected[i]) << i;
 }
 
 // No DAW is assigned at the start: the local and the main assignment read as none, not as a failure.
@@ -347,6 +368,9 @@ INSTANTIATE_TEST_SUITE_P(
         ZSBrokenNetwork{"UnknownDeviceKey",
                         "network: {devices: [{kind: io, mac: \"00:00:00:00:00:01\", colour: red}]}\n",
                         {"fixture text:2:58: network.devices[0].colour: unknown key"}},
+        ZSBrokenNetwork{"ModeGivenAsANumber",
+                        "network: {devices: [{kind: io, mac: \"00:00:00:00:00:01\", mode: 1}]}\n",
+                        {"network.devices[0].mode: 1 is not vnp or io"}},
         ZSBrokenNetwork{"BadMACAndKind",
                         "network: {devices: [{kind: mixer, mac: \"00:00:00:00:01\"}]}\n",
                         {"network.devices[0].kind: mixer is not io, host or server",

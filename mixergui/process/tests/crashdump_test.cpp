@@ -12,7 +12,7 @@
 #include <regex>
 #include <sstream>
 
-#include "mixerapptestenv.h"
+#include "processtestenv.h"
 #include "zccrashdump.h"
 
 namespace {

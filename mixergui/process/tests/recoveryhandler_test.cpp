@@ -7,9 +7,11 @@
 
 #include <fstream>
 
-#include "mixerapptestenv.h"
-#include "zcmixerapp.h"
+#include "processtestenv.h"
 #include "zcrecoveryhandler.h"
+
+// The run's own handler, which holds the marker as the running program does (processtestmain.cpp).
+ZCRecoveryHandler& RunRecoveryHandler();
 
 namespace {
 
@@ -19,8 +21,8 @@ protected:
     void SetUp() override
     {
         WatchdogStarts().clear();
-        // The application object of the run holds the same marker; it is put back afterwards.
-        m_Marker = gpMixerApp->GetRecoveryHandler().GetMarkerPath().GetPosixPathString().c_str();
+        // The run's handler holds the same marker; it is put back afterwards.
+        m_Marker = RunRecoveryHandler().GetMarkerPath().GetPosixPathString().c_str();
         m_Saved = Exists();
     }
     void TearDown() override

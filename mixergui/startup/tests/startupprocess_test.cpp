@@ -3,7 +3,7 @@
 // the first one that failed otherwise.
 #include "zcstartup.h"
 
-#include "simconsoletestsupport.h"
+#include "zthreadcount.h"
 
 #include <gtest/gtest.h>
 
