@@ -214,6 +214,9 @@ private:
     bool IsRoutingLocked() const;
     // Sessions (zcsimconsole_sessions.cpp).
     void MarkSessionDirty();
+    // Mix controls changed by whatever road (a control write, a rename, the patch grid): the
+    // session file and the recalled scene both hold them, so both now differ from what was kept.
+    void OnMixControlsChanged(const std::vector<ZCSimControlStore::ZTKey>& keys);
     void EnqueueSessionEffects(const ZSSimSessionEffects& effects);
     bool SessionCommand(tqMixerNS::ZSMixerCommand& command, int& result);
     // The current-state file (zcsimconsole_sessions.cpp): read by the start-up before it takes the
