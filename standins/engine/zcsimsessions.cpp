@@ -504,6 +504,11 @@ bool ZCSimSessions::Get(ZSMixerParam& record, int& result) const
     case tqMixerNS::eMixerParamType_SessionNote:
     {
         auto& r = static_cast<tqMixerNS::ZSMixerParamSessionNote&>(record);
+        if (r.m_SessionPath.c_str()[0] == '\0' && m_Current.empty())
+        {
+            r.m_Note = m_Note.c_str();  // the untitled session's note, not yet in any file
+            return true;
+        }
         std::string error;
         const std::shared_ptr<const ZSSimSessionFile> file = ReadOnce(r.m_SessionPath.c_str(), result, error);
         if (result != 0)
@@ -564,6 +569,15 @@ bool ZCSimSessions::Set(const ZSMixerParam& record, int& result, ZSSimSessionEff
         // The note is written into the file itself, whole and atomically; the rest stays as it was.
         const auto& r = static_cast<const tqMixerNS::ZSMixerParamSessionNote&>(record);
         const std::string path = r.m_SessionPath.c_str();
+        if (path.empty() && m_Current.empty())
+        {
+            // An untitled session has no file yet: its note waits for the first save, which
+            // writes it, and until then it is a change that closing must not lose.
+            m_Note = r.m_Note.c_str();
+            MarkDirty();
+            effects.m_Params.push_back(tqMixerNS::eMixerParamType_SessionDirty);
+            return true;
+        }
         ZSSimSessionFile file;
         std::string error;
         result = ReadFile(path, file, error);

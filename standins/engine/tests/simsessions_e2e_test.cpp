@@ -460,6 +460,31 @@ TEST_F(SimSessionsE2E, EveryChangeTheSessionFileCarriesMarksTheSessionChanged)
     }
 }
 
+// A note typed before the session has a file is the session's like any change: kept, marked, and
+// written with the first save, whichever save that is.
+TEST_F(SimSessionsE2E, ANoteTypedWhileUntitledIsKeptAndWrittenWithTheFirstSave)
+{
+    const struct
+    {
+        const char* label;
+        int command;  // 2002 SAVE AS, 2013 SAVE AS TEMPLATE
+        const char* folder;
+    } saves[] = {{"save as", 2002, "/Sessions"}, {"a template saved", 2013, "/Templates"}};
+    for (const auto& save : saves)
+    {
+        SCOPED_TRACE(save.label);
+        ASSERT_EQ(Load(m_Root + "/Templates/Empty Session.qrv", true), 0);
+        ASSERT_EQ(CurrentPath(), "");
+        ASSERT_FALSE(Dirty());
+        ASSERT_EQ(WriteNote("", "doors at 7"), 0);
+        EXPECT_TRUE(Dirty()) << "closing would not ask, and the note would be lost";
+        EXPECT_EQ(ReadNote(""), "doors at 7");
+        const std::string path = m_Root + save.folder + "/FirstSave.qrv";
+        ASSERT_EQ(Command(save.command, path), 0);
+        EXPECT_NE(ReadSessionFile(path).find("note: \"doors at 7\""), std::string::npos) << ReadSessionFile(path);
+    }
+}
+
 // The program's start-up may be ended (a termination signal) while the console still reads the
 // session it starts with. The console's stop then ends that start, and the state file stays the
 // last run's: the next start opens the previous session with its values, not an untitled state.
