@@ -581,8 +581,10 @@ bool ZCSimSessions::Set(const ZSMixerParam& record, int& result, ZSSimSessionEff
         ZSSimSessionFile file;
         std::string error;
         result = ReadFile(path, file, error);
-        if (result == 0)
+        if (result == 0 && file.m_Note != r.m_Note.c_str())
         {
+            // The note replaces the file as a save does: the file as it was goes to the history.
+            CopyToHistory(path);
             file.m_Note = r.m_Note.c_str();
             result = WriteFileAtomic(path, Render(file), error);
         }
@@ -650,6 +652,10 @@ void ZCSimSessions::CopyToHistory(const std::string& path)
     if (EndsWith(base, kExtension))
         base.resize(base.size() - (sizeof kExtension - 1));
     const std::string copy = HistoryFolder() + "/" + base + "_" + TimeStamp() + kExtension;
+    // Two replacements within one second (a note, then a save) name the same copy: the first holds
+    // the file as the user last had it before either, and is kept.
+    if (IsFile(copy))
+        return;
     if (WriteFileAtomic(copy, text, error) != 0)
     {
         ZLOG(6, "simulated console: history copy: " << error.c_str());

@@ -1,8 +1,10 @@
 // Sessions over the real road, across restarts of the console as the program does them: the
 // routing kept by the console and carried by session files and templates, the start-up option
 // that picks the session a run starts with, and the note that a save keeps.
+#include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -483,6 +485,41 @@ TEST_F(SimSessionsE2E, ANoteTypedWhileUntitledIsKeptAndWrittenWithTheFirstSave)
         ASSERT_EQ(Command(save.command, path), 0);
         EXPECT_NE(ReadSessionFile(path).find("note: \"doors at 7\""), std::string::npos) << ReadSessionFile(path);
     }
+}
+
+// A note written into a session's file replaces that file as a save does: the history keeps the
+// file as it was before the note, also when a save follows within the same second.
+TEST_F(SimSessionsE2E, ANoteEditKeepsTheFileAsItWasInTheHistory)
+{
+    const std::string path = Sessions() + "/Hist.qrv";
+    ASSERT_EQ(WriteNote("", "before"), 0);
+    ASSERT_EQ(Command(2002, path), 0);
+    const auto copies = [this] {
+        std::vector<std::string> found;
+        if (DIR* dir = ::opendir((m_Root + "/History").c_str()))
+        {
+            while (const dirent* entry = ::readdir(dir))
+                if (std::strncmp(entry->d_name, "Hist_", 5) == 0)
+                    found.push_back(m_Root + "/History/" + entry->d_name);
+            ::closedir(dir);
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    ASSERT_TRUE(copies().empty()) << "a new file has no history";
+
+    ASSERT_EQ(WriteNote(path, "after"), 0);
+    ASSERT_EQ(copies().size(), 1u);
+    EXPECT_NE(ReadSessionFile(copies()[0]).find("note: \"before\""), std::string::npos) << ReadSessionFile(copies()[0]);
+    EXPECT_NE(ReadSessionFile(path).find("note: \"after\""), std::string::npos);
+
+    ASSERT_EQ(Command(2001, ""), 0);
+    ASSERT_FALSE(copies().empty());
+    EXPECT_NE(ReadSessionFile(copies()[0]).find("note: \"before\""), std::string::npos) << ReadSessionFile(copies()[0]);
+    // The same note again changes nothing, so it leaves no copy of its own.
+    const std::size_t before = copies().size();
+    ASSERT_EQ(WriteNote(path, "after"), 0);
+    EXPECT_EQ(copies().size(), before);
 }
 
 // The program's start-up may be ended (a termination signal) while the console still reads the
