@@ -475,6 +475,33 @@ TEST_F(GuiSessionE2ETest, SaveKeepsTheNoteAndThePreviousSessionComesBackAtTheNex
         << "the previous session did not come back: " << WindowTitle().toStdString();
 }
 
+// The top bar's channel name, which a double click opens for typing (the name field stands at
+// 7, 6 in the window, 151 x 19).
+const QPoint kChannelName(7 + 151 / 2, 6 + 19 / 2);
+
+// A channel renamed on the top bar is a change of the session like a fader moved: the title marks
+// it at once, and SAVE writes the new name.
+TEST_F(GuiSessionE2ETest, ARenameOnTheTopBarMarksTheSessionChangedAndSaveWritesIt)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WindowTitle().endsWith(" : PrevTest"); }, kPageBoundMs))
+        << WindowTitle().toStdString();
+    const QPoint at = m_Origin + kChannelName;
+    ASSERT_TRUE(RunTool("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click",
+                                    "--repeat", "2", "--delay", "80", "1"}));
+    ASSERT_TRUE(RunTool("xdotool", {"type", "--delay", "20", "Lead Vox"}));
+    ASSERT_TRUE(RunTool("xdotool", {"key", "Return"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return WindowTitle().endsWith(" : PrevTest*"); }, kPageBoundMs))
+        << "the rename did not mark the session: " << WindowTitle().toStdString();
+
+    ASSERT_FALSE(ClickAndWaitForPage(TabButton(eShow)).isNull()) << "the SHOW tab did not open";
+    ASSERT_FALSE(ClickAndWaitForPage(SelectorButton(kShowSelectorTop, 2)).isNull()) << "SESSIONS did not open";
+    Click(kSessionSaveButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return SessionText().contains("\"Lead Vox\""); }, kPageBoundMs))
+        << SessionText().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return WindowTitle().endsWith(" : PrevTest"); }, kPageBoundMs))
+        << WindowTitle().toStdString();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
