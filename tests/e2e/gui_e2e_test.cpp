@@ -502,6 +502,57 @@ TEST_F(GuiSessionE2ETest, ARenameOnTheTopBarMarksTheSessionChangedAndSaveWritesI
         << WindowTitle().toStdString();
 }
 
+// LAST STATE brings back the last run as it ended, an unsaved change and its mark with it: the
+// title shows the mark (and closing asks) until the session is saved.
+class GuiLastStateE2ETest : public GuiE2ETest
+{
+protected:
+    void SetUp() override
+    {
+        PrepareHome();
+        if (HasFatalFailure())
+            return;
+        const QString sessions = m_Home.path() + "/PUBLIC/Tarno Audio/Quorvel/Sessions";
+        ASSERT_TRUE(QDir().mkpath(sessions));
+        const QString session = sessions + "/PrevTest.qrv";
+        const QByteArray head = "qrv: 2\nproduct: KQ4\nnote: \"\"\nconfig: {inputs: 32}\n";
+        QFile file(session);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(head + "controls: [[0, 0, 8, -1, -1, -1, 0, \"Kick\"]]\n");
+        file.close();
+        // The last run ended with the first channel renamed and not saved, LAST STATE chosen.
+        QFile state(sessions + "/CurrentKQ4.dat");
+        ASSERT_TRUE(state.open(QIODevice::WriteOnly));
+        state.write(head + "controls: [[0, 0, 8, -1, -1, -1, 0, \"Lead Vox\"]]\n" + "state: {session: \"" +
+                    session.toUtf8() + "\", dirty: " + (Dirty() ? "true" : "false") + ", load_option: 3}\n");
+        state.close();
+        StartProgram({QStringLiteral("--NoSplashScreen")});
+    }
+    virtual bool Dirty() const { return true; }
+};
+
+class GuiLastStateCleanE2ETest : public GuiLastStateE2ETest
+{
+protected:
+    bool Dirty() const override { return false; }
+};
+
+TEST_F(GuiLastStateE2ETest, TheUnsavedMarkComesBackWithTheUnsavedChange)
+{
+    EXPECT_TRUE(QTest::qWaitFor([&] { return WindowTitle().endsWith(" : PrevTest*"); }, kPageBoundMs))
+        << "the title lost the unsaved mark: " << WindowTitle().toStdString();
+}
+
+// The mark comes back as it was: a last state that was saved starts unmarked.
+TEST_F(GuiLastStateCleanE2ETest, ASavedLastStateStartsUnmarked)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WindowTitle().endsWith(" : PrevTest"); }, kPageBoundMs))
+        << WindowTitle().toStdString();
+    // Shown once more after the start has settled: nothing the start does marks it.
+    ASSERT_FALSE(ClickAndWaitForPage(TabButton(eSetup)).isNull()) << "the SETUP tab did not open";
+    EXPECT_TRUE(WindowTitle().endsWith(" : PrevTest")) << WindowTitle().toStdString();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
