@@ -570,6 +570,13 @@ void ZCFWUpdateDlg::HandleFailure(int value, const QString& text)
 void ZCFWUpdateDlg::UpdateDone(const QString& text)
 {
     m_pProgressMsgBox->setText(text);
+    // The device now runs what was written: the version shown is the one the console reports now,
+    // not the one the dialog opened with.
+    ZTInventoryPtr inventory;
+    if (m_pWnd && ReadInventory(m_pWnd, eMixerParamType_FullInventory, inventory) == 0)
+        if (const ZSVNDevice* record = FindDevice(*inventory, m_Kind, m_MAC))
+            m_pDeviceInfoTabel->item(4, 1)->setText(
+                TextOf(record->m_FirmwareVersion, sizeof record->m_FirmwareVersion));
     SetBusy(false);
     m_pDoneBtn->setVisible(true);
     m_pUpdateBtn->setVisible(false);

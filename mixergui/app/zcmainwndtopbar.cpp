@@ -4,6 +4,7 @@
 
 #include <QThread>
 
+#include "commonutils_msgbox.h"
 #include "itopbar.h"
 #include "utils/zlog.h"
 #include "zcguicustomevent.h"
@@ -23,6 +24,11 @@ constexpr int kRepeatedTypeA = 5;
 constexpr int kRepeatedTypeB = 6;
 constexpr int kStayingType = 22;
 constexpr int kNothingWaitingSeverity = 3;
+constexpr int kInformationIcon = 2;
+// Named as the lock box's options read on SETUP > MIXER SETTINGS.
+constexpr char kNothingToLockText[] =
+    "Nothing to lock. Tick PLUGINS, ROUTING or SURFACE in the LOCK box of SETUP > MIXER SETTINGS first "
+    "(PASSWORD alone only guards the unlock).";
 constexpr int kVeldranetIndicator = 12;
 constexpr int kMirrorIndicator = 11;
 constexpr int kIndicatorUpdate = 4;     // the kind of a top-bar update that carries an indicator
@@ -107,6 +113,10 @@ void ZCMainWndTopBar::OnTopBarLockButtonPressed(bool newLock)
     if (newLock && !(read && options.HasLockOptions()))
     {
         emit events.consoleLockStatus(false);  // nothing to lock: the button goes back
+        // A password alone locks nothing; a button that silently springs back tells the user nothing.
+        if (read)
+            tqMixerAppUtils::AskMsgBox(m_Window.DialogParent(), QString::fromLatin1(kNothingToLockText),
+                                       {QStringLiteral("Ok")}, 0, 0, kInformationIcon);
         return;
     }
     if (!read)

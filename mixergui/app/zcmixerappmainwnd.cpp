@@ -21,6 +21,7 @@
 #include "utils/zlog.h"
 #include "zcdetachedtabs.h"
 #include "zcenginelink.h"
+#include "zcfocusring.h"
 #include "zcgeneraltabpage.h"
 #include "zcguicustomevent.h"
 #include "zcmainwndfirmwarefolder.h"
@@ -61,6 +62,9 @@ ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptio
 
     SetupForm(width, height);
     setFocusPolicy(Qt::StrongFocus);
+    // The pictures the controls are drawn from hide the style's focus rectangle: a keyboard user
+    // sees where Tab went by this ring instead.
+    (new ZCFocusRing(this))->setObjectName(QStringLiteral("FocusRing"));
     RegisterMetaTypes();
 
     struct ShortcutRow

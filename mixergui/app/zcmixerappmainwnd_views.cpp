@@ -29,6 +29,8 @@ constexpr uint16_t kEmptyWord = 0xFFFF;
 constexpr uint16_t kViewChannel = 2;
 constexpr uint16_t kViewPatch = 4;
 constexpr uint16_t kViewSetup = 5;
+// The start-up option "LAST STATE" of setting 4011.
+constexpr int32_t kStartFromLastState = 3;
 }  // namespace
 
 int ZCMixerAppMainWnd::SendShortMixerCommand(int32_t commandType)
@@ -177,7 +179,11 @@ void ZCMixerAppMainWnd::OnShowMainView()
             m_pTopBar->SelectTabPage(kViewSetup);
         emit GetEvents().requestAudioGlitchWarningDisplay(m_pHost->GetApplicationType());
     }
-    Services().ClearSessionDirty();
+    // LAST STATE brings the last run back as it was, its unsaved changes and their mark with it:
+    // cleared here, closing would no longer ask and those changes would be lost.
+    tqMixerNS::ZSMixerParamStr loadOption(tqMixerNS::eMixerParamType_MixerSettingSessionLoadOption);
+    if (Services().GetMixerParam(&loadOption) != 0 || loadOption.m_Value != kStartFromLastState)
+        Services().ClearSessionDirty();
     Messages().SetRecoveryWarningPending(unclean);
     RestoreWindowPositions();
     Services().SetMainViewShown(true);

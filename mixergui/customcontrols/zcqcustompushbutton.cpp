@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSet>
@@ -208,10 +209,22 @@ void ZCQCustomPushButton::contextMenuEvent(QContextMenuEvent* e)
 
 void ZCQCustomPushButton::keyPressEvent(QKeyEvent* e)
 {
+    // Space presses the button that has the keyboard focus, as on any button; every other key goes
+    // on to the window, whose user keys and shortcuts it is.
+    if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier)
+    {
+        QPushButton::keyPressEvent(e);
+        return;
+    }
     e->ignore();
 }
 
 void ZCQCustomPushButton::keyReleaseEvent(QKeyEvent* e)
 {
+    if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier)
+    {
+        QPushButton::keyReleaseEvent(e);
+        return;
+    }
     e->ignore();
 }

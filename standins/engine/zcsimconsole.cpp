@@ -503,11 +503,8 @@ int ZCSimConsole::SetControl(ZSMixerBasicStruct* record)
     // Control records are plain bytes: the notification carries a copy of exactly the sent size.
     EnqueueControlBytes(reinterpret_cast<const uint8_t*>(record), static_cast<std::size_t>(record->m_Size));
     // A colour the user only previews changes nothing that is saved.
-    if (ZCSimScenes::IsMixControl(ControlKey(*control)) && !ZCSimTopBar::IsColourPreview(*control))
-    {
-        MarkSessionDirty();  // after the echo: the change comes first
-        OnControlChangedForScenes();
-    }
+    if (!ZCSimTopBar::IsColourPreview(*control))
+        OnMixControlsChanged({ControlKey(*control)});  // after the echo: the change comes first
     if (m_TopBar.OnControlSet(*control))
     {
         m_TopBar.EnqueueChannelInfo(m_Notifier, m_Controls, SimViews_CurrentView());
@@ -623,6 +620,7 @@ int ZCSimConsole::SurfaceEvent(ZSSurfaceEvent* event)
             EnqueueControl(renamed);
             m_TopBar.EnqueueChannelInfo(m_Notifier, m_Controls, event->m_ControlID.m_ViewID.m_View);
             m_ChannelView.Invalidate();  // the strip shows the name
+            OnMixControlsChanged({renamed});
         }
         else if (result == 0 && m_UserKeys.OnEvent(*event, key))
             ;  // the settings page set a key

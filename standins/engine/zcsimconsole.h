@@ -215,6 +215,9 @@ private:
     bool IsRoutingLocked() const;
     // Sessions (zcsimconsole_sessions.cpp).
     void MarkSessionDirty();
+    // Mix controls changed by whatever road (a control write, a rename, the patch grid): the
+    // session file and the recalled scene both hold them, so both now differ from what was kept.
+    void OnMixControlsChanged(const std::vector<ZCSimControlStore::ZTKey>& keys);
     void EnqueueSessionEffects(const ZSSimSessionEffects& effects);
     bool SessionCommand(tqMixerNS::ZSMixerCommand& command, int& result);
     // The current-state file (zcsimconsole_sessions.cpp): read by the start-up before it takes the
@@ -316,6 +319,9 @@ private:
     // The set-up wizard (zcsimconsole_wizard.cpp): false for a command that is not the wizard's.
     void SeedWizard(const ZSSimFixture& fixture);
     bool WizardCommand(tqMixerNS::ZSMixerCommand& command, int& result);
+    // The wizard's AutoPatch: the device's inputs onto the input channels of the same number that
+    // have no source yet; what the user patched stays.
+    void AutoPatchWizardDevice();
     // A device's control panel asked for (4019): shown for a device of the network, nothing for another.
     bool DevicePanelCommand(tqMixerNS::ZSMixerCommand& command, int& result);
     void SendWizardMessages(const std::vector<std::shared_ptr<ZSMixerMsg>>& messages);
@@ -372,6 +378,7 @@ private:
     ZCSimWizard m_Wizard;
     ZCSimTimer m_WizardTimer;  // the end of a wizard step's own work
     bool m_bWizardAutostart = false;
+    std::string m_WizardDevice;  // the MAC of the I/O device the wizard configures
     unsigned short m_ConfigIndex = 1;
     int m_SRMode = -1;
     bool m_bLoadLastSession = true;

@@ -363,6 +363,10 @@ int ZCSimConsole::SceneCommand(ZSMixerCommand& command)
     }
     if (result == 0)
         ApplySceneEffects(effects);
+    // A recall or its undo puts other values into the session's controls (its routing says so
+    // itself): the session now differs from its file.
+    if (result == 0 && !effects.m_Controls.empty())
+        MarkSessionDirty();
     return result;
 }
 

@@ -1,5 +1,7 @@
 // The console's sessions road: what session parameters and commands notify once the state changed,
 // and the current-state file that carries the session, the controls and the routing to the next run.
+#include <algorithm>
+
 #include "simviews.h"
 #include "utils/zlog.h"
 #include "zcsimconsole.h"
@@ -22,6 +24,14 @@ void ZCSimConsole::MarkSessionDirty()
     // Every change says so, as the views that show the dirty mark expect.
     m_Sessions.MarkDirty();
     EnqueueSessionEffects({{tqMixerNS::eMixerParamType_SessionDirty}, false, std::string(), false});
+}
+
+void ZCSimConsole::OnMixControlsChanged(const std::vector<ZCSimControlStore::ZTKey>& keys)
+{
+    if (std::none_of(keys.begin(), keys.end(), ZCSimScenes::IsMixControl))
+        return;
+    MarkSessionDirty();
+    OnControlChangedForScenes();
 }
 
 void ZCSimConsole::EnqueueSessionEffects(const ZSSimSessionEffects& effects)

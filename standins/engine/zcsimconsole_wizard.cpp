@@ -2,10 +2,13 @@
 // the fixture asks for it and the automatic wizard is on, the start of the script; the program's
 // answers move it on, and so does the end of the console's own work on a step (timed on the
 // wizard's timer). Its messages go out as the console's other mixer messages do.
+#include <algorithm>
+
 #include "utils/zlog.h"
 #include "zcsimconsole.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
+#include "zsmixerassignmentsbatch.h"
 #include "zsmixercommand.h"
 #include "zsmixercommanddevices.h"
 #include "zssurfaceevent.h"
@@ -22,16 +25,21 @@ struct ZSWizardAnswerCommand : tqMixerNS::ZSMixerCommand
 static_assert(sizeof(ZSWizardAnswerCommand) == ZCSimWizard::kAnswerSize, "the wizard's answer is 1,097 bytes");
 
 using tqMixerNS::ZSMixerCommandReconfigure;
+
+constexpr int32_t kInputTrackType = 0;
+constexpr int32_t kIOInputTrackType = 10;  // an I/O device's inputs, by its place in the banks
 }  // namespace
 
 void ZCSimConsole::SeedWizard(const ZSSimFixture& fixture)
 {
     const std::vector<ZSSimDevice>& devices = fixture.m_Network.m_Devices;
     std::string device = "the I/O device";
+    m_WizardDevice.clear();
     for (const ZSSimDevice& d : devices)
         if (d.m_Kind == ZSSimDevice::eIO && !d.m_Name.empty())
         {
             device = d.m_Name;
+            m_WizardDevice = d.m_MAC;
             break;
         }
     m_Wizard.Seed(ZCSimWizard::BuiltInScript(fixture.m_Network.m_Interfaces, device, fixture.m_WizardAssignMs));
@@ -70,6 +78,8 @@ bool ZCSimConsole::WizardCommand(tqMixerNS::ZSMixerCommand& command, int& result
         std::vector<std::shared_ptr<ZSMixerMsg>> messages;
         result = m_Wizard.Answer(answer.m_Button, answer.m_Selection, answer.m_Request, messages);
         command.m_Result = result;
+        if (m_Wizard.TakePatchRequest())
+            AutoPatchWizardDevice();
         SendWizardMessages(messages);
         return true;
     }
@@ -92,6 +102,50 @@ bool ZCSimConsole::WizardCommand(tqMixerNS::ZSMixerCommand& command, int& result
     result = 0;
     command.m_Result = 0;
     return true;
+}
+
+void ZCSimConsole::AutoPatchWizardDevice()
+{
+    int track = -1;
+    int inputs = 0;
+    if (m_WizardDevice.empty() || !m_Devices.IOTrack(m_WizardDevice, track, inputs))
+    {
+        ZLOG(6, "simulated console: AutoPatch: the device has no place in the I/O banks");
+        return;
+    }
+    if (IsRoutingLocked())
+    {
+        ZLOG(4, "simulated console: routing locked, AutoPatch patches nothing");
+        return;
+    }
+    const int channels = std::min(inputs, InputsOf(m_ConfigIndex));
+    const std::vector<ZSDeviceChannelAssignmentPair>& now = m_Assignments.All();
+    tqMixerNS::ZSMixerAssignmentsBatch batch(static_cast<uint32_t>(std::max(0, channels)));
+    batch.m_bAssign = 1;
+    batch.m_NumAssignments = 0;
+    for (int i = 0; i < channels; ++i)
+    {
+        const tqMixerNS::ZSTrackID strip(kInputTrackType, i);
+        const bool taken = std::any_of(now.begin(), now.end(), [&strip](const ZSDeviceChannelAssignmentPair& a) {
+            return a.destination.track == strip && a.destination.bank == 0 && a.destination.channel == 0;
+        });
+        if (taken)
+            continue;
+        ZSDeviceChannelAssignmentPair& r = batch.m_pAssignments[batch.m_NumAssignments++];
+        r.source.track = tqMixerNS::ZSTrackID(kIOInputTrackType, track);
+        r.source.channel = i;
+        r.destination.track = strip;
+        r.destination.bank = 0;
+        r.destination.channel = 0;
+        r.state = 1;
+        r.tail3 = 1;
+    }
+    bool changed = false;
+    if (batch.m_NumAssignments > 0)
+        m_Assignments.Write(batch, changed);
+    ZLOG(4, "simulated console: AutoPatch patched " << batch.m_NumAssignments << " inputs");
+    if (changed)
+        EnqueueRoutingChanged();
 }
 
 std::vector<ZSSimWizardAnswer> ZCSimConsole::WizardAnswers()

@@ -23,6 +23,8 @@ void ZCSimConsole::EnqueuePatchEffects(const ZSSimPatchEffects& effects)
         EnqueueControlInfo(info);
     if (effects.m_bRoutingChanged)
         EnqueueRoutingChanged();
+    // A strip renamed or its delay set on the grid is a change of the session like any other.
+    OnMixControlsChanged(effects.m_Controls);
 }
 
 ZTSimParamReader ZCSimConsole::PatchReader()

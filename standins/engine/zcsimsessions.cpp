@@ -504,6 +504,11 @@ bool ZCSimSessions::Get(ZSMixerParam& record, int& result) const
     case tqMixerNS::eMixerParamType_SessionNote:
     {
         auto& r = static_cast<tqMixerNS::ZSMixerParamSessionNote&>(record);
+        if (r.m_SessionPath.c_str()[0] == '\0' && m_Current.empty())
+        {
+            r.m_Note = m_Note.c_str();  // the untitled session's note, not yet in any file
+            return true;
+        }
         std::string error;
         const std::shared_ptr<const ZSSimSessionFile> file = ReadOnce(r.m_SessionPath.c_str(), result, error);
         if (result != 0)
@@ -564,11 +569,22 @@ bool ZCSimSessions::Set(const ZSMixerParam& record, int& result, ZSSimSessionEff
         // The note is written into the file itself, whole and atomically; the rest stays as it was.
         const auto& r = static_cast<const tqMixerNS::ZSMixerParamSessionNote&>(record);
         const std::string path = r.m_SessionPath.c_str();
+        if (path.empty() && m_Current.empty())
+        {
+            // An untitled session has no file yet: its note waits for the first save, which
+            // writes it, and until then it is a change that closing must not lose.
+            m_Note = r.m_Note.c_str();
+            MarkDirty();
+            effects.m_Params.push_back(tqMixerNS::eMixerParamType_SessionDirty);
+            return true;
+        }
         ZSSimSessionFile file;
         std::string error;
         result = ReadFile(path, file, error);
-        if (result == 0)
+        if (result == 0 && file.m_Note != r.m_Note.c_str())
         {
+            // The note replaces the file as a save does: the file as it was goes to the history.
+            CopyToHistory(path);
             file.m_Note = r.m_Note.c_str();
             result = WriteFileAtomic(path, Render(file), error);
         }
@@ -636,6 +652,10 @@ void ZCSimSessions::CopyToHistory(const std::string& path)
     if (EndsWith(base, kExtension))
         base.resize(base.size() - (sizeof kExtension - 1));
     const std::string copy = HistoryFolder() + "/" + base + "_" + TimeStamp() + kExtension;
+    // Two replacements within one second (a note, then a save) name the same copy: the first holds
+    // the file as the user last had it before either, and is kept.
+    if (IsFile(copy))
+        return;
     if (WriteFileAtomic(copy, text, error) != 0)
     {
         ZLOG(6, "simulated console: history copy: " << error.c_str());

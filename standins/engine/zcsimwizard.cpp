@@ -29,7 +29,7 @@ void Fill(tqTarnoV12_3_0_112::Utils::ZCStMemObj& list, const std::vector<std::st
 std::vector<ZSSimWizardStep> ZCSimWizard::BuiltInScript(const std::vector<std::string>& interfaces,
                                                         const std::string& device, int assignMs)
 {
-    std::vector<ZSSimWizardStep> script(4);
+    std::vector<ZSSimWizardStep> script(5);
     script[0].m_Type = 0;  // which network
     script[0].m_Choices = interfaces;
     script[0].m_Next = {{kNext, 1}};
@@ -40,10 +40,14 @@ std::vector<ZSSimWizardStep> ZCSimWizard::BuiltInScript(const std::vector<std::s
     script[1].m_Done = 2;
     script[2].m_Type = 6;  // patch the device?
     script[2].m_Arguments = {device};
-    script[2].m_Next = {{kYes, 3}, {kNo, 3}};
-    script[3].m_Type = 14;  // done
+    script[2].m_Next = {{kYes, 3}, {kNo, 4}};
+    script[2].m_PatchButton = static_cast<int>(kYes);
+    script[3].m_Type = 14;  // done, patched
     script[3].m_Arguments = {device, "Press Done to start mixing."};
     script[3].m_Next = {{kDone, -1}, {kOk, -1}};
+    script[4].m_Type = 14;  // done, its inputs left for the user to patch
+    script[4].m_Arguments = {device, "Its inputs are not patched: patch them on the PATCH tab."};
+    script[4].m_Next = {{kDone, -1}, {kOk, -1}};
     return script;
 }
 
@@ -55,6 +59,14 @@ void ZCSimWizard::Seed(std::vector<ZSSimWizardStep> script)
     m_NextRequest = 1;
     m_Answers.clear();
     m_Chosen.clear();
+    m_bPatchRequested = false;
+}
+
+bool ZCSimWizard::TakePatchRequest()
+{
+    const bool requested = m_bPatchRequested;
+    m_bPatchRequested = false;
+    return requested;
 }
 
 std::vector<std::shared_ptr<ZSMixerMsg>> ZCSimWizard::Start()
@@ -107,6 +119,8 @@ int ZCSimWizard::Answer(uint32_t button, uint32_t selection, uint32_t request,
         answer.m_Result = 0;
         if (choicePage)
             m_Chosen[m_Current] = step->m_Choices[selection];
+        if (step->m_PatchButton >= 0 && button == static_cast<uint32_t>(step->m_PatchButton))
+            m_bPatchRequested = true;
         const int following = next->second;
         m_Answers.push_back(answer);
         Enter(following, out);

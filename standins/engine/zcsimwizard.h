@@ -29,6 +29,7 @@ struct ZSSimWizardStep
     std::map<uint32_t, int> m_Next;  // button id -> next step; -1 ends the wizard
     int m_WorkMs = -1;               // the console's own work: done after this long; -1: none
     int m_Done = -1;                 // the step the finished work leads to
+    int m_PatchButton = -1;          // the answer that has the console patch the device; -1: none
 };
 
 class ZCSimWizard
@@ -41,7 +42,8 @@ public:
 
     // The built-in script over the console's network interfaces and its first I/O device: which
     // network, the devices being assigned (done after assignMs, or stopped there by its Cancel,
-    // enabled once the console can stop), whether to patch the device, and done.
+    // enabled once the console can stop), whether to patch the device (Yes patches it), and done,
+    // saying whether its inputs were patched.
     static std::vector<ZSSimWizardStep> BuiltInScript(const std::vector<std::string>& interfaces,
                                                       const std::string& device, int assignMs = kDefaultAssignMs);
 
@@ -57,6 +59,9 @@ public:
     // The console finished the work of the step of this request: true and the messages of the step
     // it leads to; false, nothing sent, when that step is no longer current (answered meanwhile).
     bool WorkDone(uint32_t request, std::vector<std::shared_ptr<ZSMixerMsg>>& out);
+
+    // True once after an answer that asks the console to patch the script's device.
+    bool TakePatchRequest();
 
     bool IsRunning() const { return m_Current >= 0; }
     int CurrentStep() const { return m_Current; }
@@ -74,4 +79,5 @@ private:
     uint32_t m_NextRequest = 1;
     std::vector<ZSSimWizardAnswer> m_Answers;
     std::map<int, std::string> m_Chosen;
+    bool m_bPatchRequested = false;
 };

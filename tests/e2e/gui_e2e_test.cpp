@@ -475,6 +475,84 @@ TEST_F(GuiSessionE2ETest, SaveKeepsTheNoteAndThePreviousSessionComesBackAtTheNex
         << "the previous session did not come back: " << WindowTitle().toStdString();
 }
 
+// The top bar's channel name, which a double click opens for typing (the name field stands at
+// 7, 6 in the window, 151 x 19).
+const QPoint kChannelName(7 + 151 / 2, 6 + 19 / 2);
+
+// A channel renamed on the top bar is a change of the session like a fader moved: the title marks
+// it at once, and SAVE writes the new name.
+TEST_F(GuiSessionE2ETest, ARenameOnTheTopBarMarksTheSessionChangedAndSaveWritesIt)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WindowTitle().endsWith(" : PrevTest"); }, kPageBoundMs))
+        << WindowTitle().toStdString();
+    const QPoint at = m_Origin + kChannelName;
+    ASSERT_TRUE(RunTool("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click",
+                                    "--repeat", "2", "--delay", "80", "1"}));
+    ASSERT_TRUE(RunTool("xdotool", {"type", "--delay", "20", "Lead Vox"}));
+    ASSERT_TRUE(RunTool("xdotool", {"key", "Return"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return WindowTitle().endsWith(" : PrevTest*"); }, kPageBoundMs))
+        << "the rename did not mark the session: " << WindowTitle().toStdString();
+
+    ASSERT_FALSE(ClickAndWaitForPage(TabButton(eShow)).isNull()) << "the SHOW tab did not open";
+    ASSERT_FALSE(ClickAndWaitForPage(SelectorButton(kShowSelectorTop, 2)).isNull()) << "SESSIONS did not open";
+    Click(kSessionSaveButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return SessionText().contains("\"Lead Vox\""); }, kPageBoundMs))
+        << SessionText().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return WindowTitle().endsWith(" : PrevTest"); }, kPageBoundMs))
+        << WindowTitle().toStdString();
+}
+
+// LAST STATE brings back the last run as it ended, an unsaved change and its mark with it: the
+// title shows the mark (and closing asks) until the session is saved.
+class GuiLastStateE2ETest : public GuiE2ETest
+{
+protected:
+    void SetUp() override
+    {
+        PrepareHome();
+        if (HasFatalFailure())
+            return;
+        const QString sessions = m_Home.path() + "/PUBLIC/Tarno Audio/Quorvel/Sessions";
+        ASSERT_TRUE(QDir().mkpath(sessions));
+        const QString session = sessions + "/PrevTest.qrv";
+        const QByteArray head = "qrv: 2\nproduct: KQ4\nnote: \"\"\nconfig: {inputs: 32}\n";
+        QFile file(session);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(head + "controls: [[0, 0, 8, -1, -1, -1, 0, \"Kick\"]]\n");
+        file.close();
+        // The last run ended with the first channel renamed and not saved, LAST STATE chosen.
+        QFile state(sessions + "/CurrentKQ4.dat");
+        ASSERT_TRUE(state.open(QIODevice::WriteOnly));
+        state.write(head + "controls: [[0, 0, 8, -1, -1, -1, 0, \"Lead Vox\"]]\n" + "state: {session: \"" +
+                    session.toUtf8() + "\", dirty: " + (Dirty() ? "true" : "false") + ", load_option: 3}\n");
+        state.close();
+        StartProgram({QStringLiteral("--NoSplashScreen")});
+    }
+    virtual bool Dirty() const { return true; }
+};
+
+class GuiLastStateCleanE2ETest : public GuiLastStateE2ETest
+{
+protected:
+    bool Dirty() const override { return false; }
+};
+
+TEST_F(GuiLastStateE2ETest, TheUnsavedMarkComesBackWithTheUnsavedChange)
+{
+    EXPECT_TRUE(QTest::qWaitFor([&] { return WindowTitle().endsWith(" : PrevTest*"); }, kPageBoundMs))
+        << "the title lost the unsaved mark: " << WindowTitle().toStdString();
+}
+
+// The mark comes back as it was: a last state that was saved starts unmarked.
+TEST_F(GuiLastStateCleanE2ETest, ASavedLastStateStartsUnmarked)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WindowTitle().endsWith(" : PrevTest"); }, kPageBoundMs))
+        << WindowTitle().toStdString();
+    // Shown once more after the start has settled: nothing the start does marks it.
+    ASSERT_FALSE(ClickAndWaitForPage(TabButton(eSetup)).isNull()) << "the SETUP tab did not open";
+    EXPECT_TRUE(WindowTitle().endsWith(" : PrevTest")) << WindowTitle().toStdString();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)

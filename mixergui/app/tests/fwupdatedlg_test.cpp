@@ -43,6 +43,7 @@ struct ZSDevice
     std::string mac;
     bool connected = true;
     bool listReady = true;
+    std::string firmware = "1.2.0";
 };
 
 // Answers the dialog's reads from a device list and records its starts and commands.
@@ -76,7 +77,7 @@ public:
                 std::strncpy(r.m_Name, ("Dev " + d.mac.substr(15)).c_str(), sizeof r.m_Name - 1);
                 std::strncpy(r.m_Vendor, "Tarno", sizeof r.m_Vendor - 1);
                 std::strncpy(r.m_Model, "IO-64", sizeof r.m_Model - 1);
-                std::strncpy(r.m_FirmwareVersion, "1.2.0", sizeof r.m_FirmwareVersion - 1);
+                std::strncpy(r.m_FirmwareVersion, d.firmware.c_str(), sizeof r.m_FirmwareVersion - 1);
                 Field::SetByte(r, Field::kConnected, d.connected ? 1 : 0);
                 Field::SetByte(r, Field::kDriverPresent, d.listReady ? 1 : 0);
             }
@@ -412,6 +413,40 @@ TEST_F(FWUpdateDlgTest, TheEndSendsDoneAndSwapsTheButtons)
     QTest::mouseClick(Button("m_pDoneBtn"), Qt::LeftButton);
     EXPECT_FALSE(m_pDialog->isVisible());
     EXPECT_EQ(hiding.count(), 1);
+}
+
+// The console reports the device with the firmware just written once the update ends: the dialog
+// shows that version, and a failed update leaves the one the device still runs.
+TEST_F(FWUpdateDlgTest, TheEndShowsTheVersionTheDeviceNowRuns)
+{
+    const struct
+    {
+        const char* label;
+        int status;
+        const char* text;
+        const char* shown;
+    } ends[] = {{"complete", 100, "Firmware update complete.", "1.3.0"},
+                {"failed", -1, "Flash write failed.", "1.2.0"}};
+    for (const auto& end : ends)
+    {
+        SCOPED_TRACE(end.label);
+        for (ZSDevice& d : m_Wnd.m_Devices)
+            d.firmware = "1.2.0";
+        Open(kDialogIO, 0);
+        auto* table = m_pDialog->findChild<QTableWidget*>("m_pDeviceInfoTabel");
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->item(4, 1)->text(), "1.2.0");
+        ClickUpdate();
+        if (end.status == 100)
+            for (ZSDevice& d : m_Wnd.m_Devices)
+                d.firmware = "1.3.0";
+        ZCScriptedDialogs boxes;  // a failure is told in a box
+        if (end.status < 0)
+            boxes.ClickMsgBoxCaption(QStringLiteral("Ok"));
+        emit m_Source.FWUpgradeStatus(end.status, end.text);
+        EXPECT_EQ(table->item(4, 1)->text(), end.shown);
+        EXPECT_EQ(table->item(5, 1)->text(), "1.3.0");
+    }
 }
 
 TEST_F(FWUpdateDlgTest, IdentifyFollowsTheConsolesAnswer)

@@ -165,6 +165,8 @@ TEST_F(MainWndLock, LockThenWrongAndCancelledPasswordsKeepItLockedAndTheRightOne
 TEST_F(MainWndLock, NothingToLockAndNoPasswordAskedNeedNoDialog)
 {
     ZCInputDlgDriver driver;
+    ZCScriptedDialogs boxes;
+    boxes.ClickMsgBoxCaption(QStringLiteral("Ok"));    // what to tick is told
     EXPECT_EQ(Press(true), std::vector<bool>{false});  // no lock option: the button goes back
     EXPECT_FALSE(EngineLocked());
 
@@ -178,6 +180,38 @@ TEST_F(MainWndLock, NothingToLockAndNoPasswordAskedNeedNoDialog)
     EXPECT_EQ(driver.Shown(), 0);
     ASSERT_EQ(surface.size(), 2);
     EXPECT_FALSE(surface.at(0).at(0).toBool());
+}
+
+// A lock with nothing to lock (no option ticked, or only the password) is refused, and the user is
+// told which options lock something and where they are, rather than seeing the button spring back.
+TEST_F(MainWndLock, ALockWithNothingToLockTellsWhatToTick)
+{
+    const struct
+    {
+        const char* label;
+        bool password;
+    } cases[] = {{"no option ticked", false}, {"only PASSWORD ticked", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        ZSMixerParamLockOptions options;
+        options.SetPassword(c.password ? "Stage-Left" : "");
+        options.m_PasswordEnabled = c.password ? 1 : 0;
+        ASSERT_EQ(m_pRx->SetMixerParam(&options), 0);
+        Settle();  // the console's notice of the new options is not the button's answer
+        ZCInputDlgDriver driver;
+        ZCScriptedDialogs boxes;
+        boxes.ClickMsgBoxCaption(QStringLiteral("Ok"));
+        EXPECT_EQ(Press(true), std::vector<bool>{false});
+        EXPECT_FALSE(EngineLocked());
+        EXPECT_FALSE(m_pTopBar->IsLocked());
+        EXPECT_EQ(driver.Shown(), 0);
+        ASSERT_EQ(boxes.MsgBoxes().size(), 1u) << "the refusal is not told";
+        const QString text = boxes.MsgBoxes()[0].text;
+        for (const char* option : {"PLUGINS", "ROUTING", "SURFACE", "MIXER SETTINGS"})
+            EXPECT_TRUE(text.contains(QLatin1String(option))) << option << " is not named: " << text.toStdString();
+        EXPECT_EQ(boxes.MsgBoxes()[0].captions, QStringList{QStringLiteral("Ok")});
+    }
 }
 
 TEST_F(MainWndLock, EngineToggleAndLockNoticesReachTheTopBar)

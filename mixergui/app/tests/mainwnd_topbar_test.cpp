@@ -3,20 +3,26 @@
 // back, the warning after an unclean end and the end of the console's recovery, the switch to SETUP
 // while no DSP server is assigned, and the box naming the hosts whose connections were removed.
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <ostream>
 
 #include "mainwndsimtest.h"
 #include "simtopbartestsupport.h"
+#include "zcfocusring.h"
 #include "zcmainwndmessages.h"
 #include "zcmodaldriver.h"
+#include "zcqcustompushbutton.h"
+#include "zctopbar_kq.h"
 #include "zemixerparamtype.h"
 #include "zimainwndhost.h"
 #include "zsmixerparamdeviceinfo.h"
@@ -60,6 +66,43 @@ protected:
 };
 
 }  // namespace
+
+// Tab moves the focus through the window and a ring shows where it is each time; Space then acts on
+// the focused button (the top bar's next-channel button steps the channel) rather than going past
+// it. The keys go in as the window system hands them to the window.
+TEST_F(MainWndTopBar, TabShowsTheFocusAndSpacePressesTheFocusedButton)
+{
+    m_pWnd->show();
+    m_pWnd->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pWnd));
+    auto* ring = m_pWnd->findChild<ZCFocusRing*>(QStringLiteral("FocusRing"));
+    ASSERT_NE(ring, nullptr);
+    QWidget* button = m_pTopBar->Form().NextBtn;
+    int tabs = 0;
+    for (; tabs < 200 && QApplication::focusWidget() != button; ++tabs)
+    {
+        QTest::keyClick(m_pWnd->windowHandle(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << tabs;
+        ASSERT_EQ(ring->Target(), focus) << "no ring after Tab " << tabs + 1 << " on "
+                                         << focus->objectName().toStdString();
+        const QRect focused(focus->mapToGlobal(QPoint(0, 0)), focus->size());
+        EXPECT_TRUE(ring->GlobalRect().contains(focused)) << focus->objectName().toStdString();
+        EXPECT_GT(ring->GlobalRect().width(), focused.width()) << "the ring is drawn around the widget, not under it";
+    }
+    ASSERT_EQ(QApplication::focusWidget(), button) << "Tab never reached the next-channel button";
+
+    tqMixerNS::ZSTrackID before;
+    ASSERT_EQ(m_pWnd->Services().GetCurrentChannelTrackID(before), 0);
+    QTest::keyClick(m_pWnd->windowHandle(), Qt::Key_Space);
+    Settle();
+    tqMixerNS::ZSTrackID after;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return m_pWnd->Services().GetCurrentChannelTrackID(after) == 0 && !(after == before); }, 5000))
+        << "Space did not press the focused button";
+    EXPECT_EQ(after.m_Index, before.m_Index + 1);
+    EXPECT_EQ(ring->Target(), button) << "the ring stays on the pressed button";
+}
 
 TEST_F(MainWndTopBar, ARemoteConsoleHoldsTheScenesUntilItLetsGo)
 {

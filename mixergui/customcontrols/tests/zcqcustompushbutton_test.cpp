@@ -178,16 +178,36 @@ TEST_F(PushButtonTest, DoubleClickIsASignalOrASecondClick)
     EXPECT_EQ(shift.count(), 1);
 }
 
+// Every key but Space goes on to the parent (the window's user keys and shortcuts); Space presses
+// the focused button, as on any button, so a keyboard user can use it.
 TEST_F(PushButtonTest, KeysGoToTheParent)
 {
-    QSignalSpy clicked(m_button, &QAbstractButton::clicked);
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-    QApplication::sendEvent(m_button, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-    QApplication::sendEvent(m_button, &release);
-    EXPECT_FALSE(press.isAccepted());
-    EXPECT_FALSE(release.isAccepted());
-    EXPECT_EQ(clicked.count(), 0);
+    const struct
+    {
+        const char* label;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        bool pressed;
+    } keys[] = {
+        {"Space", Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true},
+        {"Shift+Space", Qt::Key_Space, Qt::ShiftModifier, QStringLiteral(" "), false},
+        {"Return", Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), false},
+        {"F1", Qt::Key_F1, Qt::NoModifier, QString(), false},
+        {"a letter", Qt::Key_A, Qt::NoModifier, QStringLiteral("a"), false},
+    };
+    for (const auto& k : keys)
+    {
+        SCOPED_TRACE(k.label);
+        QSignalSpy clicked(m_button, &QAbstractButton::clicked);
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
+        QApplication::sendEvent(m_button, &press);
+        QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers, k.text);
+        QApplication::sendEvent(m_button, &release);
+        EXPECT_EQ(press.isAccepted(), k.pressed);
+        EXPECT_EQ(release.isAccepted(), k.pressed);
+        EXPECT_EQ(clicked.count(), k.pressed ? 1 : 0);
+    }
 }
 
 TEST_F(PushButtonTest, SecondFingerPressesTheButtonWhileTheFirstIsHeldElsewhere)

@@ -1,14 +1,18 @@
 // Sessions over the real road, across restarts of the console as the program does them: the
 // routing kept by the console and carried by session files and templates, the start-up option
 // that picks the session a run starts with, and the note that a save keeps.
+#include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -17,11 +21,14 @@
 #include <vector>
 
 #include "simconsoletestsupport.h"
+#include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
 #include "zsmixerassignmentsbatch.h"
 #include "zsmixercommand.h"
+#include "zsmixercommandscenes.h"
 #include "zsmixerparambasic.h"
 #include "zsmixerparamscenes.h"
+#include "zssurfaceevent.h"
 
 using tqMixerNS::ZSMixerAssignmentsBatch;
 using tqMixerNS::ZSTrackID;
@@ -395,6 +402,124 @@ TEST_F(SimSessionsE2E, SaveKeepsTheNoteTypedForTheSession)
     EXPECT_EQ(CurrentPath(), noted);
     ASSERT_EQ(Command(2001, ""), 0);
     EXPECT_EQ(ReadNote(noted), "rehearsal");
+}
+
+// Whatever road a change of the session takes, the session is marked changed, so that closing asks
+// and the change is not lost: the mark and the saved file both follow it.
+TEST_F(SimSessionsE2E, EveryChangeTheSessionFileCarriesMarksTheSessionChanged)
+{
+    // The program's string event: a name typed on the top bar (0, 1, 0) or on the patch grid's
+    // strip (strip type, index, 0 on the patch view).
+    const auto sendName = [this](uint16_t view, std::array<uint16_t, 3> path, const char* text) {
+        ZSSurfaceEvent_String event;
+        event.m_ControlID.m_ViewID.m_View = view;
+        for (std::size_t i = 0; i < path.size(); ++i)
+            event.m_ControlID.m_Path[i] = path[i];
+        event.SetText(text);
+        m_pRx->RunAllocateAndSendEventFromSurfaceToSurfaceDriver(&event);
+        return SimSurfaceDriver_WaitQueueIdle(std::chrono::seconds(10)) ? 0 : -1;
+    };
+    const auto sceneCommand = [this](int type, int scene) {
+        tqMixerNS::ZSMixerCommand command = tqMixerNS::MakeSceneCommand(type, scene);
+        const int sent = m_pRx->SendMixerCommand(&command);
+        return sent != 0 ? sent : command.m_Result;
+    };
+    struct Case
+    {
+        const char* label;
+        std::function<int()> change;
+        const char* saved;  // what the saved file then holds
+    };
+    const Case cases[] = {
+        {"a fader moved", [&] { return SetControlValue(kStripGain, 0.5); }, ", 0.5, "},
+        {"a channel renamed on the top bar",
+         [&] {
+             return sendName(0, {0, 1, 0}, "Lead Vox");
+         },
+         "Lead Vox"},
+        {"a strip renamed on the patch grid",
+         [&] {
+             return sendName(4, {2, 3, 0}, "Kick In");
+         },
+         "Kick In"},
+        {"a scene recalled", [&] { return sceneCommand(tqMixerNS::eMixerCommandType_RecallScene, 0); }, ", 0.25, "},
+    };
+    // The first scene holds a gain the session then leaves.
+    ASSERT_EQ(SetControlValue(kStripGain, 0.25), 0);
+    ASSERT_EQ(sceneCommand(tqMixerNS::eMixerCommandType_StoreScene, 0), 0);
+    const std::string path = Sessions() + "/Marked.qrv";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        ASSERT_EQ(SetControlValue(kStripGain, 0.75), 0);
+        ASSERT_EQ(Command(2002, path), 0);
+        ASSERT_FALSE(Dirty());
+        ASSERT_EQ(c.change(), 0);
+        EXPECT_TRUE(Dirty()) << "closing would not ask, and the change would be lost";
+        ASSERT_EQ(Command(2001, ""), 0);
+        EXPECT_FALSE(Dirty());
+        EXPECT_NE(ReadSessionFile(path).find(c.saved), std::string::npos) << ReadSessionFile(path);
+    }
+}
+
+// A note typed before the session has a file is the session's like any change: kept, marked, and
+// written with the first save, whichever save that is.
+TEST_F(SimSessionsE2E, ANoteTypedWhileUntitledIsKeptAndWrittenWithTheFirstSave)
+{
+    const struct
+    {
+        const char* label;
+        int command;  // 2002 SAVE AS, 2013 SAVE AS TEMPLATE
+        const char* folder;
+    } saves[] = {{"save as", 2002, "/Sessions"}, {"a template saved", 2013, "/Templates"}};
+    for (const auto& save : saves)
+    {
+        SCOPED_TRACE(save.label);
+        ASSERT_EQ(Load(m_Root + "/Templates/Empty Session.qrv", true), 0);
+        ASSERT_EQ(CurrentPath(), "");
+        ASSERT_FALSE(Dirty());
+        ASSERT_EQ(WriteNote("", "doors at 7"), 0);
+        EXPECT_TRUE(Dirty()) << "closing would not ask, and the note would be lost";
+        EXPECT_EQ(ReadNote(""), "doors at 7");
+        const std::string path = m_Root + save.folder + "/FirstSave.qrv";
+        ASSERT_EQ(Command(save.command, path), 0);
+        EXPECT_NE(ReadSessionFile(path).find("note: \"doors at 7\""), std::string::npos) << ReadSessionFile(path);
+    }
+}
+
+// A note written into a session's file replaces that file as a save does: the history keeps the
+// file as it was before the note, also when a save follows within the same second.
+TEST_F(SimSessionsE2E, ANoteEditKeepsTheFileAsItWasInTheHistory)
+{
+    const std::string path = Sessions() + "/Hist.qrv";
+    ASSERT_EQ(WriteNote("", "before"), 0);
+    ASSERT_EQ(Command(2002, path), 0);
+    const auto copies = [this] {
+        std::vector<std::string> found;
+        if (DIR* dir = ::opendir((m_Root + "/History").c_str()))
+        {
+            while (const dirent* entry = ::readdir(dir))
+                if (std::strncmp(entry->d_name, "Hist_", 5) == 0)
+                    found.push_back(m_Root + "/History/" + entry->d_name);
+            ::closedir(dir);
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    ASSERT_TRUE(copies().empty()) << "a new file has no history";
+
+    ASSERT_EQ(WriteNote(path, "after"), 0);
+    ASSERT_EQ(copies().size(), 1u);
+    EXPECT_NE(ReadSessionFile(copies()[0]).find("note: \"before\""), std::string::npos) << ReadSessionFile(copies()[0]);
+    EXPECT_NE(ReadSessionFile(path).find("note: \"after\""), std::string::npos);
+
+    ASSERT_EQ(Command(2001, ""), 0);
+    ASSERT_FALSE(copies().empty());
+    EXPECT_NE(ReadSessionFile(copies()[0]).find("note: \"before\""), std::string::npos) << ReadSessionFile(copies()[0]);
+    // The same note again changes nothing, so it leaves no copy of its own.
+    const std::size_t before = copies().size();
+    ASSERT_EQ(WriteNote(path, "after"), 0);
+    EXPECT_EQ(copies().size(), before);
 }
 
 // The program's start-up may be ended (a termination signal) while the console still reads the

@@ -194,7 +194,7 @@ TEST(SimWizard, TheScriptMovesOnlyOnTheCurrentRequestsOwnButtonsAndEndsWithADism
         {"a button the page lacks", 3, 1, request, ZCSimWizard::kRefused, 0, {0, 0}},
         {"eth1 chosen", 6, 1, request, 0, 1, {10, 12}},
         {"Cancel of the assignment", 1, none, request + 1, 0, 2, {10, 0}},
-        {"No to the patching", 3, none, request + 2, 0, 3, {10, 0}},
+        {"No to the patching", 3, none, request + 2, 0, 4, {10, 0}},
         {"Done", 7, none, request + 3, 0, -1, {11, 0}},
         {"after the end", 7, none, request + 3, ZCSimWizard::kRefused, -1, {0, 0}},
     };
@@ -449,6 +449,73 @@ TEST_F(SimSetupRoad, TheConsoleReportsTheAssignmentDoneAndTheWizardMovesOnByItse
     ASSERT_TRUE(m_Setup.WaitFor([this] { return m_Setup.m_WizardKinds.size() == 6; }));
     EXPECT_EQ(m_Setup.m_WizardKinds.back(), 11);
     EXPECT_EQ(m_pSetup->WizardStep(), -1);
+}
+
+// Yes to AutoPatch patches the device's inputs onto the input channels of the same number, leaving
+// a channel the user had patched as it was; No patches nothing.
+TEST_F(SimSetupRoad, YesToAutoPatchPatchesTheDeviceAndNoLeavesTheRoutingAsItWas)
+{
+    const std::string fixture =
+        "fixture: 1\n"
+        "network:\n"
+        "  interfaces: [\"eth0 - NIC\", \"None\"]\n"
+        "  banks: [16, 16]\n"
+        "  devices:\n"
+        "    - {kind: io, mac: \"00:1d:c1:0a:ff:03\", name: \"Stage B\", model: IO-16, bank: 0, slot: 1,\n"
+        "       inputs: 16, outputs: 16}\n"
+        "wizard: {assign_ms: 10}\n";
+    const struct
+    {
+        const char* label;
+        uint32_t button;
+        std::size_t routed;  // assignments after the answer
+    } answers[] = {{"Yes", 2, 16}, {"No", 3, 1}};
+    for (const auto& answer : answers)
+    {
+        SCOPED_TRACE(answer.label);
+        m_pApi->UseFixtureText(fixture);
+        m_Setup.m_WizardKinds.clear();
+        Start();
+        // The user patched the fourth input from another device's first input before.
+        ZSDeviceChannelAssignmentPair own;
+        own.source.track = tqMixerNS::ZSTrackID(10, 5);
+        own.source.channel = 0;
+        own.destination.track = tqMixerNS::ZSTrackID(0, 3);
+        own.destination.bank = 0;
+        own.destination.channel = 0;
+        own.state = 1;
+        ASSERT_EQ(WriteRouting({own}), 0);
+
+        tqMixerNS::ZSMixerCommandReconfigure request(tqMixerNS::ZSMixerCommandReconfigure::eModeReconfigureAll);
+        ASSERT_EQ(m_pRx->SendMixerCommand(&request), 0);
+        ASSERT_TRUE(m_Setup.WaitFor([this] { return m_Setup.m_WizardKinds.size() == 1; }));
+        ZSWizardAnswer next(6, 0, 1);
+        ASSERT_EQ(m_pRx->SendMixerCommand(&next), 0);
+        ASSERT_TRUE(m_Setup.WaitFor([this] { return m_Setup.m_WizardKinds.size() == 4; }));
+        ASSERT_EQ(m_pSetup->WizardStep(), 2);
+        ZSWizardAnswer patch(answer.button, 0xFFFFFFFF, 3);
+        ASSERT_EQ(m_pRx->SendMixerCommand(&patch), 0);
+
+        const std::vector<ZSDeviceChannelAssignmentPair> routing = ReadRouting();
+        EXPECT_EQ(routing.size(), answer.routed);
+        for (const ZSDeviceChannelAssignmentPair& a : routing)
+        {
+            const int strip = a.destination.track.m_Index;
+            SCOPED_TRACE(strip);
+            EXPECT_EQ(a.destination.track.m_TrackType, 0);
+            if (strip == 3)
+            {
+                EXPECT_EQ(a.source.track, own.source.track) << "what the user patched stays";
+                continue;
+            }
+            // Stage B sits in the first bank's second slot: the I/O inputs track 1.
+            EXPECT_EQ(a.source.track, tqMixerNS::ZSTrackID(10, 1));
+            EXPECT_EQ(a.source.channel, strip);
+        }
+        // The end page that follows says whether the inputs were patched.
+        EXPECT_EQ(m_pSetup->WizardStep(), answer.button == 2 ? 3 : 4);
+        StopEngine();
+    }
 }
 
 // The inventory page's settings button asks for a device's control panel: the console shows it
