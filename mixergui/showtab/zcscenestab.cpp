@@ -19,7 +19,6 @@
 
 #include "commonutils_msgbox.h"
 #include "utils/zlog.h"
-#include "zccustommsgbox.h"
 #include "zccustommultilinetextedit.h"
 #include "zcdeferredpolish.h"
 #include "zcinputdlg.h"
@@ -669,12 +668,9 @@ void ZCScenesTabBase::OnPasteSceneRequested(int32_t row)
     m_pModel->RefreshAllCells();
 }
 
-int ZCScenesTabBase::ConfirmDeleteScenes(QWidget* parent)
+bool ZCScenesTabBase::ConfirmDeleteScenes(QWidget* parent)
 {
-    ZCCustomMsgBox box(parent, QStringLiteral("Do you want to delete current snapshots?"),
-                       {QStringLiteral("Yes"), QStringLiteral("No")}, 0, 1, false, 1);
-    box.setModal(true);
-    return box.exec();
+    return tqMixerAppUtils::ConfirmDestructive(parent, QStringLiteral("Do you want to delete current snapshots?"));
 }
 
 void ZCScenesTabBase::OnDeleteSceneBtnClicked()
@@ -684,7 +680,7 @@ void ZCScenesTabBase::OnDeleteSceneBtnClicked()
     warning.m_Value = -1;
     if (m_pMainWndInterface->GetMixerParam(&warning) != 0)
         warning.m_Value = -1;
-    if (warning.m_Value >= 1 && ConfirmDeleteScenes(this) == tqMixerAppUtils::eMsgBoxBtnNo)
+    if (warning.m_Value >= 1 && !ConfirmDeleteScenes(this))
         return;
     CollectSelectedScenes(true);
     if (m_RowList.empty())

@@ -89,8 +89,8 @@ public:
     // Made with the form.
     ZCSceneTableModel* GetSceneTableModel();
 
-    // Asks whether the selected scenes may go; the clicked button's id.
-    virtual int ConfirmDeleteScenes(QWidget* parent);
+    // Asks whether the selected scenes may go; true only for "Yes".
+    virtual bool ConfirmDeleteScenes(QWidget* parent);
 
     // The name dialog's keyboard button: the window's on-screen keyboard.
     void ShowOnScreenKeyboard() override;

@@ -13,6 +13,7 @@
 #include <QTextCursor>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -27,6 +28,7 @@
 #include "zcformcomparison.h"
 #include "zcgoldenscenecommand.h"
 #include "zcimagecontrast.h"
+#include "zcmodaldriver.h"
 #include "zcrecallsafetab.h"
 #include "zcscenestab.h"
 #include "zcscoperecallsafecommon.h"
@@ -505,6 +507,32 @@ TEST_F(ScenesPage, NoToTheDeleteWarningSendsAndLogsNothing)
     dialogs.ClickMsgBoxCaption(QStringLiteral("Yes"));
     Press(m_pPage->GetDeleteSceneButton());
     EXPECT_EQ(Names(), (std::vector<std::string>{"S1", "S3"}));
+}
+
+// The real box, answered by a key press or closed by the window: a question dismissed is a "No".
+TEST_F(ScenesPage, EscapeOrClosingTheDeleteQuestionDeletesNothing)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(ZCModalDriver&)> arm;
+    } cases[] = {
+        {"Escape", [](ZCModalDriver& d) { d.PressKeyWhenShown(Qt::Key_Escape); }},
+        {"closed", [](ZCModalDriver& d) { d.ActWhenShown([](QWidget& box) { box.close(); }); }},
+    };
+    Start(Scenes(4, 0, 1));
+    for (const auto& c : cases)
+    {
+        tqTarnoV12_3_0_112::Utils::ZCLogCapture log;
+        Click(3);
+        ZCModalDriver driver;
+        c.arm(driver);
+        Press(m_pPage->GetDeleteSceneButton());
+        ASSERT_TRUE(driver.Done()) << c.name;
+        EXPECT_TRUE(m_pWnd->m_Commands.empty()) << c.name;
+        EXPECT_TRUE(ActionLog(log).empty()) << c.name;
+        EXPECT_EQ(Names(), (std::vector<std::string>{"S1", "S2", "S3", "S4"})) << c.name;
+    }
 }
 
 TEST_F(ScenesPage, RecallStoreStepsAndUndoReachTheConsoleAndUndoIsLoggedEvenWhenRefused)
