@@ -468,13 +468,16 @@ void ZCScenesTabBase::OnHotSceneSelection(int item)
 void ZCScenesTabBase::UpdateSceneNote()
 {
     ZCCustomMultiLineTextEdit* notes = m_pForm->GetNotesEditor();
-    if (FullySelectedRows().size() == 1)
+    const std::vector<int> rows = FullySelectedRows();
+    if (rows.size() == 1)
     {
-        m_LastNote = m_pMainWndInterface->GetSceneNote(m_SelectedScene);
+        m_NoteScene = rows.front();
+        m_LastNote = m_pMainWndInterface->GetSceneNote(m_NoteScene);
         notes->setPlainText(m_LastNote);
     }
     else
     {
+        m_NoteScene = -1;
         m_LastNote.clear();
         notes->clear();
     }
@@ -483,15 +486,13 @@ void ZCScenesTabBase::UpdateSceneNote()
 void ZCScenesTabBase::OnSceneNoteChanged()
 {
     const QString text = m_pForm->GetNotesEditor()->toPlainText();
-    if (text == m_LastNote)
-        return;
-    CollectSelectedScenes(true);
-    if (m_RowList.empty())
+    // The note goes to the scene whose note the editor shows, whatever row is highlighted now.
+    if (text == m_LastNote || m_NoteScene < 0)
         return;
     // Cut on a character boundary, never inside one.
     const QByteArray bytes = Utf8Within(text, static_cast<std::size_t>(kMaxNoteBytes));
     ZSMixerParamStr note(eMixerParamType_SceneNote);
-    note.m_Value = m_RowList.front();
+    note.m_Value = m_NoteScene;
     note.m_Str = bytes.constData();
     // Once written it is the note the page holds: a second Return or leaving the box does not
     // write it again, nor over a change someone else made meanwhile.

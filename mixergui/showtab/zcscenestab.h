@@ -166,6 +166,8 @@ protected:
     bool m_bPasteArmed = false;
     QString m_NamePrompt;
     QString m_LastNote;
+    // The scene whose note the notes editor shows, and the one its typing goes to; -1 for none.
+    int m_NoteScene = -1;
     // Told before the form was made; -1 when nothing was.
     int m_HeldUndoCount = -1;
     int m_HeldMidiFollow = -1;

@@ -273,10 +273,14 @@ void ZCSceneTableView::keyReleaseEvent(QKeyEvent* event)
         emit copyRequested();
     else if (event->key() == Qt::Key_V && mods == Qt::ControlModifier && m && m->IsPasteMode())
         emit pasteRequested(-1);
-    else if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)
-        emit rowSelectionChanged();
     // On to the plain widget handler, so the page sees the key (Escape ends paste mode there).
     QWidget::keyReleaseEvent(event);
+}
+
+void ZCSceneTableView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QTableView::selectionChanged(selected, deselected);
+    emit rowSelectionChanged();
 }
 
 void ZCSceneTableView::mouseMoveEvent(QMouseEvent* event)

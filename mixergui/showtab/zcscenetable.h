@@ -115,6 +115,8 @@ signals:
     void rowSelectionChanged();
 
 protected:
+    // Whatever moved it (a click of any button, a key, a drag), a new selection is told.
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -224,6 +224,54 @@ TEST_F(ScenesPage, ReturnInTheNotesWritesOnlyAChangedNote)
     EXPECT_EQ(m_pWnd->GetSceneNote(1), QStringLiteral("newer"));
 }
 
+// Whatever moves the row highlight (a right-click, a key, a click), the notes show the highlighted
+// scene's note and typing goes to that scene; with two rows highlighted typing goes nowhere.
+TEST_F(ScenesPage, TheNotesShowAndWriteTheSceneTheHighlightIsOn)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> move;  // from row 0 to row 3
+    } cases[] = {
+        {"right-click", [this] { QTest::mouseClick(Rows(), Qt::RightButton, Qt::NoModifier, RowCentre(3)); }},
+        {"arrow keys",
+         [this] {
+             for (int i = 0; i < 3; ++i)
+                 QTest::keyClick(Table(), Qt::Key_Down);
+         }},
+        {"left click", [this] { Click(3); }},
+    };
+    Start(Scenes(4, 0));
+    ZCCustomMultiLineTextEdit* notes = m_pPage->GetNotesEditor();
+    for (const auto& c : cases)
+    {
+        ASSERT_EQ(m_pWnd->m_Scenes.SetSceneNote(0, QStringLiteral("doors 19:00")), 0);
+        ASSERT_EQ(m_pWnd->m_Scenes.SetSceneNote(3, QStringLiteral("encore")), 0);
+        Click(0);
+        ASSERT_EQ(notes->toPlainText(), QStringLiteral("doors 19:00")) << c.name;
+        Table()->setFocus();
+        c.move();
+        ASSERT_EQ(ZCSceneTableView::GetSelectedRowSet(Table()), std::set<int>{3}) << c.name;
+        EXPECT_EQ(notes->toPlainText(), QStringLiteral("encore")) << c.name;
+        notes->setFocus();
+        notes->moveCursor(QTextCursor::End);
+        QTest::keyClicks(notes, QStringLiteral(" late"));
+        QTest::keyClick(notes, Qt::Key_Return);
+        EXPECT_EQ(m_pWnd->GetSceneNote(3), QStringLiteral("encore late")) << c.name;
+        EXPECT_EQ(m_pWnd->GetSceneNote(0), QStringLiteral("doors 19:00")) << c.name;
+    }
+
+    // Two rows: the notes show none, and what is typed is written to none.
+    Click(0);
+    Click(3, Qt::ControlModifier);
+    EXPECT_TRUE(notes->toPlainText().isEmpty());
+    notes->setFocus();
+    QTest::keyClicks(notes, QStringLiteral("x"));
+    QTest::keyClick(notes, Qt::Key_Return);
+    EXPECT_EQ(m_pWnd->GetSceneNote(0), QStringLiteral("doors 19:00"));
+    EXPECT_EQ(m_pWnd->GetSceneNote(3), QStringLiteral("encore late"));
+}
+
 // Return commits the note as typed: no line break gets into it, and neither a second Return nor
 // leaving the box writes it again. Shift+Return breaks the line of a longer note.
 TEST_F(ScenesPage, ReturnCommitsTheNoteOnceAndShiftReturnBreaksItsLine)
