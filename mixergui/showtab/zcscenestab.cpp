@@ -596,9 +596,11 @@ void ZCScenesTabBase::CreateNewScene()
 
 void ZCScenesTabBase::ShowOnScreenKeyboard()
 {
-    // The window owns the on-screen keyboard.
-    if (auto* owner = dynamic_cast<ZCInputDlgInterface*>(m_pSignalSource))
-        owner->ShowOnScreenKeyboard();
+    // The console shows the on-screen keyboard when asked through the window; the signal source
+    // is only the window's events object, which owns no keyboard.
+    Q_ASSERT_X(m_pMainWndInterface != nullptr, "ZCScenesTabBase", "m_pMainWndInterface != 0");
+    ZSMixerParam keyboard(eMixerParamType_OnScreen_Keyboard);
+    m_pMainWndInterface->SetMixerParam(&keyboard);
 }
 
 void ZCScenesTabBase::OnRecallSceneBtnClicked()

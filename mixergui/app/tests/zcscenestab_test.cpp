@@ -357,6 +357,30 @@ TEST_F(ScenesPage, NewGoesRightAfterTheRecalledSceneAndACancelledOneSendsNothing
     EXPECT_EQ(m_pWnd->m_Commands.size(), 1u);
 }
 
+// The name dialog's keyboard button asks the console for its on-screen keyboard, with the page's
+// real signal source (the window's events object) in place.
+TEST_F(ScenesPage, TheNameDialogsKeyboardButtonAsksTheConsoleForItsKeyboard)
+{
+    m_pApi->UseFixtureText(Scenes(2, 0));
+    ASSERT_EQ(StartEngine(), 0);
+    m_pWnd = std::make_unique<ZCScenesPageWnd>(m_pRx);
+    QObject events;  // a signal source that is no keyboard owner, as the window's events object is none
+    m_pPage = std::make_unique<ZCScenesTab>(m_pWnd.get(), &events);
+    m_pPage->show();
+    m_pApi->ClearCalls();
+    ZCInputDlgDriver driver;
+    driver.Then([](ZCInputDlg& d) {
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("m_pKeyBoardBtn")), Qt::LeftButton);
+        ZCInputDlgDriver::TypeAndClick(d, QString(), "m_pCancelBtn");
+    });
+    Press(m_pPage->GetNewSceneButton());
+    ASSERT_EQ(driver.Shown(), 1);
+    int asked = 0;
+    for (const ZSSimCall& call : m_pApi->Calls())
+        asked += call.m_Road == ZSSimCall::eSet && call.m_Id == eMixerParamType_OnScreen_Keyboard;
+    EXPECT_EQ(asked, 1);
+}
+
 // Wherever it goes, the new scene comes right after the recalled scene (else the selected row),
 // and the page selects it: its note is the one the notes box then writes.
 TEST_F(ScenesPage, TheNewSceneComesRightAfterTheRecalledOrSelectedSceneAndIsSelected)
