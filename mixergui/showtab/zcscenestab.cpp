@@ -102,6 +102,20 @@ QString ButtonStyle(const ZSFormButton& b, bool checkable)
              image.arg(QStringLiteral("down")), image.arg(QStringLiteral("dis")));
 }
 
+// Why a scene name cannot be taken, or empty when it can: a blank name shows as no name at all,
+// and the scene list carries no more than the longest name, cutting a longer one without a word.
+QString SceneNameRefusal(const QString& name, int maxBytes)
+{
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("A scene's name cannot be empty.");
+    if (name.toUtf8().size() > maxBytes)
+        return QStringLiteral("A scene's name can have at most %1 characters (fewer with accented letters or "
+                              "symbols); this one has %2.")
+            .arg(maxBytes)
+            .arg(name.size());
+    return QString();
+}
+
 void Log(const QString& text)
 {
     ZLOG(4, (QLatin1String(kArea) + text).toUtf8().constData());
@@ -582,7 +596,12 @@ void ZCScenesTabBase::CreateNewScene()
     }
     QString name;
     ZCInputDlg dialog(this, this);
-    const bool accepted = dialog.GetText(name, m_NamePrompt, kMaxNameLength);
+    // A name that cannot be taken is said so, and the dialog keeps it to be mended.
+    dialog.SetTextCheck([](const QString& text) {
+        const QString refusal = SceneNameRefusal(text, kMaxNameBytes);
+        return refusal.isEmpty() ? refusal : refusal + QStringLiteral(" Please change it, or Cancel.");
+    });
+    const bool accepted = dialog.GetText(name, m_NamePrompt, 0);
     if (accepted && !name.isEmpty())
     {
         ZSMixerCommandSceneNamed command = MakeNewSceneCommand(position, name.toUtf8().constData());
@@ -716,6 +735,14 @@ void ZCScenesTabBase::OnMoveSelectedRows(int32_t target)
 void ZCScenesTabBase::OnSceneNameChangeRequested(int32_t index, QString name)
 {
     Q_ASSERT_X(m_pMainWndInterface != nullptr, "ZCScenesTabBase", "m_pMainWndInterface != 0");
+    const QString refusal = SceneNameRefusal(name, kMaxNameBytes);
+    if (!refusal.isEmpty())
+    {
+        tqMixerAppUtils::AskMsgBox(
+            this, refusal + QStringLiteral(" Scene %1 keeps its name \"%2\".").arg(index + 1).arg(NameOfRow(index)),
+            {QStringLiteral("Ok")}, 0, 0, 5);
+        return;
+    }
     m_pMainWndInterface->RenameScene(index, name);
 }
 

@@ -63,7 +63,8 @@ class ZCScenesTabBase : public IChildTabPage, public ZCInputDlgInterface
 {
     Q_OBJECT
 public:
-    static constexpr int kMaxNameLength = 128;
+    // The longest name the console's scene list carries whole, in bytes of UTF-8.
+    static constexpr int kMaxNameBytes = 127;
     static constexpr int kMaxNoteBytes = 1023;
     static constexpr int kNotesMaxLength = 1024;
 

@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QDataStream>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -216,8 +218,31 @@ void ZCSceneTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         painter->drawPixmap(option.rect, model->GetPasteMarker());
     painter->setPen(TextColourOn(fill.style() == Qt::NoBrush ? kOtherRowColour : fill.color()));
     QTextOption text(static_cast<Qt::Alignment>(index.data(Qt::TextAlignmentRole).toInt()));
-    painter->drawText(QRectF(option.rect), index.data(Qt::DisplayRole).toString(), text);
+    text.setWrapMode(QTextOption::NoWrap);
+    const QString shown =
+        ShownText(painter->fontMetrics(), index.data(Qt::DisplayRole).toString(), option.rect.width());
+    painter->drawText(QRectF(option.rect), shown, text);
     painter->restore();
+}
+
+QString ZCSceneTableDelegate::ShownText(const QFontMetrics& metrics, const QString& text, int width)
+{
+    return metrics.elidedText(text, Qt::ElideRight, width);
+}
+
+bool ZCSceneTableDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index)
+{
+    if (event == nullptr || event->type() != QEvent::ToolTip)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (ShownText(option.fontMetrics, text, option.rect.width()) == text)
+    {
+        QToolTip::hideText();
+        return true;
+    }
+    QToolTip::showText(event->globalPos(), text, view, option.rect);
+    return true;
 }
 
 void ZCSceneTableDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const

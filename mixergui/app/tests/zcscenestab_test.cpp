@@ -348,13 +348,99 @@ TEST_F(ScenesPage, NewGoesRightAfterTheRecalledSceneAndACancelledOneSendsNothing
     EXPECT_EQ(FirstDifference(m_pWnd->m_Commands[0].data(), named), -1);
     EXPECT_EQ(ActionLog(log), std::vector<std::string>{"new 4 Bridge"});  // recalled + 1
 
-    // Cancelled, then empty: nothing sent, and the next request opens a dialog at once.
+    // Cancelled, then empty (refused with a message, then cancelled): nothing sent, and the next
+    // request opens a dialog at once.
+    ZCScriptedDialogs dialogs;
+    dialogs.ClickMsgBoxCaption(QStringLiteral("Ok"));
     driver.Then([](ZCInputDlg& d) { ZCInputDlgDriver::TypeAndClick(d, QStringLiteral("x"), "m_pCancelBtn"); });
-    driver.Type(QString());
+    driver.Then([](ZCInputDlg& d) {
+        ZCInputDlgDriver::TypeAndClick(d, QString(), "m_pOkBtn");
+        ZCInputDlgDriver::TypeAndClick(d, QString(), "m_pCancelBtn");
+    });
     Press(m_pPage->GetNewSceneButton());
     Press(m_pPage->GetNewSceneButton());
     EXPECT_EQ(driver.Shown(), 3);
     EXPECT_EQ(m_pWnd->m_Commands.size(), 1u);
+}
+
+// A name the scene cannot take (none, blanks, longer than the console keeps) is refused with a
+// message that says why; the dialog keeps the text to be mended and the scene then gets it whole.
+TEST_F(ScenesPage, NewRefusesANameTheSceneCannotTakeAndKeepsItToBeMended)
+{
+    const QString longest(ZCScenesTabBase::kMaxNameBytes, QLatin1Char('n'));
+    const struct
+    {
+        const char* name;
+        QString typed;
+        const char* why;
+    } cases[] = {
+        {"empty", QString(), "A scene's name cannot be empty."},
+        {"blanks", QStringLiteral("   "), "A scene's name cannot be empty."},
+        {"200 characters", QString(200, QLatin1Char('x')),
+         "A scene's name can have at most 127 characters (fewer with accented letters or symbols); this one has 200."},
+        {"64 two-byte letters", QString(64, QChar(0xE9)),
+         "A scene's name can have at most 127 characters (fewer with accented letters or symbols); this one has 64."},
+    };
+    Start(Scenes(2, 1));
+    for (const auto& c : cases)
+    {
+        m_pWnd->m_Commands.clear();
+        ZCScriptedDialogs dialogs;
+        dialogs.ClickMsgBoxCaption(QStringLiteral("Ok"));
+        ZCInputDlgDriver driver;
+        QString kept;
+        driver.Then([&](ZCInputDlg& d) {
+            ZCInputDlgDriver::Edit(d)->setText(c.typed);  // as pasted: the keys cannot type every letter
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("m_pOkBtn")), Qt::LeftButton);
+            kept = ZCInputDlgDriver::Edit(d)->text();  // still open, with the text as it was
+            ZCInputDlgDriver::TypeAndClick(d, longest, "m_pOkBtn");
+        });
+        Press(m_pPage->GetNewSceneButton());
+        ASSERT_EQ(dialogs.MsgBoxes().size(), 1u) << c.name;
+        EXPECT_EQ(dialogs.MsgBoxes()[0].text,
+                  QString::fromLatin1(c.why) + QStringLiteral(" Please change it, or Cancel."))
+            << c.name;
+        EXPECT_EQ(kept, c.typed) << c.name;
+        ASSERT_EQ(m_pWnd->m_Commands.size(), 1u) << c.name;
+        EXPECT_EQ(Names()[2], longest.toStdString()) << c.name;  // the longest name, whole
+    }
+}
+
+// A rename the scene cannot take is refused with a message; the scene keeps its name.
+TEST_F(ScenesPage, ARenameToNoNameOrATooLongOneIsRefusedWithAMessage)
+{
+    const struct
+    {
+        const char* name;
+        QString typed;
+        const char* message;  // null: taken
+    } cases[] = {
+        {"empty", QString(), "A scene's name cannot be empty. Scene 2 keeps its name \"S2\"."},
+        {"blanks", QStringLiteral(" "), "A scene's name cannot be empty. Scene 2 keeps its name \"S2\"."},
+        {"200 characters", QString(200, QLatin1Char('x')),
+         "A scene's name can have at most 127 characters (fewer with accented letters or symbols); this one has 200. "
+         "Scene 2 keeps its name \"S2\"."},
+        {"a name", QStringLiteral("Opener"), nullptr},
+    };
+    Start(Scenes(3, 0));
+    for (const auto& c : cases)
+    {
+        ZCScriptedDialogs dialogs;
+        if (c.message)
+            dialogs.ClickMsgBoxCaption(QStringLiteral("Ok"));
+        m_pPage->GetSceneTableModel()->RequestCellText(1, 2, c.typed);
+        if (c.message)
+        {
+            ASSERT_EQ(dialogs.MsgBoxes().size(), 1u) << c.name;
+            EXPECT_EQ(dialogs.MsgBoxes()[0].text, QString::fromLatin1(c.message)) << c.name;
+            EXPECT_EQ(Names()[1], "S2") << c.name;
+        }
+        else
+        {
+            EXPECT_TRUE(dialogs.MsgBoxes().empty()) << c.name;
+            EXPECT_EQ(Names()[1], c.typed.toStdString()) << c.name;
+        }
+    }
 }
 
 // The name dialog's keyboard button asks the console for its on-screen keyboard, with the page's

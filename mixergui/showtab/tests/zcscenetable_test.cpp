@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -211,4 +212,32 @@ TEST_F(SceneTableTest, EveryRowsTextIsReadableOnItsRow)
     image.fill(QColor(0x1b, 0x1d, 0x1f));
     m_View.viewport()->render(&image);
     EXPECT_GE(tqMixerTest::TextContrast(image, QRect(40, 32, 190, 26)), 4.5) << "recalled and selected";
+}
+
+// A name longer than its cell ends in an ellipsis and shows whole as the cell's tool tip; one that
+// fits shows as it is, with no tool tip.
+TEST_F(SceneTableTest, ALongNameIsCutWithAnEllipsisAndShownWholeAsTheToolTip)
+{
+    Fill(2);
+    const QString longName = QString(128, QLatin1Char('W'));
+    m_Grid.m_Cells[1][2].m_strText = longName;
+    m_View.show();
+    const QFontMetrics metrics(m_View.font());
+    const QString shown = ZCSceneTableDelegate::ShownText(metrics, longName, 201);
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(shown), 201);
+    EXPECT_EQ(ZCSceneTableDelegate::ShownText(metrics, QStringLiteral("Scene 1"), 201), QStringLiteral("Scene 1"));
+
+    const struct
+    {
+        int row;
+        QString tip;                              // empty: none
+    } cases[] = {{0, QString()}, {1, longName}};  // the tip that fits first: a hidden tip fades out
+    for (const auto& c : cases)
+    {
+        const QPoint at(m_View.columnViewportPosition(2) + 20, c.row * 30 + 15);
+        QHelpEvent help(QEvent::ToolTip, at, m_View.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(m_View.viewport(), &help);
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), c.tip) << c.row;
+    }
 }
