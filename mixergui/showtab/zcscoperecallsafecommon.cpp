@@ -94,6 +94,17 @@ ZSControlID ChannelId(int trackType, int index)
     return id;
 }
 
+// Whether an entry of a scope list takes in the whole channel: each of its fields names the
+// channel's, or any (-1), so that "every DCA" (the DCA track type with index -1) takes DCA 3 in.
+bool ListCoversChannel(const std::vector<ZSControlID>& list, const ZSControlID& channel)
+{
+    const auto field = [](int32_t entry, int32_t wanted) { return entry == -1 || entry == wanted; };
+    return std::any_of(list.begin(), list.end(), [&](const ZSControlID& e) {
+        return field(e.m_TrackType, channel.m_TrackType) && field(e.m_TrackIndex, channel.m_TrackIndex) &&
+               e.m_Section == -1 && e.m_Element == -1 && e.m_SubElement == -1 && e.m_Param == -1;
+    });
+}
+
 }  // namespace
 
 ZCBaseScopeRecallSafeCommon::ZCBaseScopeRecallSafeCommon(QWidget* parentPage, QObject* signalSource,
@@ -521,7 +532,7 @@ void ZCBaseScopeRecallSafeCommon::UpdateChannelButton(int trackType, int index, 
     button->setEnabled(true);
     button->setText(QStringLiteral("%1").arg(trackType == 2 && index > 7 ? index - 7 : index + 1));
     const ZSControlID id = ChannelId(trackType, index);
-    button->setChecked(ShowsChecked(std::find(m_FetchedIds.begin(), m_FetchedIds.end(), id) != m_FetchedIds.end()));
+    button->setChecked(ShowsChecked(ListCoversChannel(m_FetchedIds, id)));
 }
 
 void ZCBaseScopeRecallSafeCommon::UpdateRouteButton()

@@ -463,6 +463,39 @@ TEST_F(SelectorTest, OnlyTheFirstControlIdDecidesASectionButton)
     EXPECT_FALSE(m_pSelector->GetSectionButton(0)->isChecked());
 }
 
+// A list entry that names a track type and any index (-1) takes every channel of that type in,
+// as the console reads it: a scene whose scope leaves the DCAs alone shows no DCA included.
+TEST_F(SelectorTest, AnEntryForEveryChannelOfATypeTakesEachOfThemIn)
+{
+    using G = ZCBaseScopeRecallSafeCommon;
+    const struct
+    {
+        const char* name;
+        std::vector<ZSControlID> list;
+        std::set<int> dcasInList;  // of DCAs 0 to 15
+        bool input3InList;
+    } cases[] = {
+        {"every DCA", {Cid(12, -1)}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, false},
+        {"DCA 3 alone", {Cid(12, 2)}, {2}, false},
+        {"one section of every DCA", {Cid(12, -1, 7)}, {}, false},
+        {"any track type, index 3", {Cid(-1, 3)}, {3}, true},
+    };
+    for (bool recallSafe : {false, true})
+    {
+        Make(recallSafe);
+        for (const auto& c : cases)
+        {
+            m_Wnd.m_List = c.list;
+            m_pSelector->RefreshControls();
+            for (int i = 0; i < 16; ++i)
+                EXPECT_EQ(Channel(G::eGroupDCA, i)->isChecked(), (c.dcasInList.count(i) != 0) == recallSafe)
+                    << c.name << " DCA " << i << " recall safe " << recallSafe;
+            EXPECT_EQ(Channel(G::eGroupInput, 3)->isChecked(), c.input3InList == recallSafe) << c.name;
+            EXPECT_EQ(Channel(G::eGroupInput, 2)->isChecked(), !recallSafe) << c.name;
+        }
+    }
+}
+
 TEST_F(SelectorTest, ClicksWriteTheirIdsAndAFailedWriteRevertsTheButton)
 {
     Make(false);
