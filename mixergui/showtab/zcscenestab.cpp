@@ -185,7 +185,8 @@ void ZCScenesTabBase::ConnectFormSignals()
     connect(table, SIGNAL(mouseLeftBtnReleased()), this, SLOT(OnMouseLeftBtnReleasedOnLeftSceneList()));
     connect(table, SIGNAL(mouseLeftBtnPressed(int32_t)), this, SLOT(OnMouseLeftBtnPressedOnLeftSceneList(int32_t)));
     connect(table, SIGNAL(copyRequested()), this, SLOT(OnCopySceneBtnClicked()));
-    connect(table, SIGNAL(pasteRequested(int32_t)), this, SLOT(OnPasteSceneRequested(int32_t)));
+    // Ctrl+V pastes as PASTE does, at the chosen row.
+    connect(table, SIGNAL(pasteRequested(int32_t)), this, SLOT(OnPasteSceneBtnClicked()));
     connect(table, SIGNAL(rowSelectionChanged()), this, SLOT(OnLeftSceneViewSelectionChanged()));
     connect(m_pForm->GetNotesEditor(), SIGNAL(returnPressed()), this, SLOT(OnSceneNoteChanged()));
     connect(m_pForm->GetCopySceneButton(), SIGNAL(clicked()), this, SLOT(OnCopySceneBtnClicked()));
@@ -350,6 +351,10 @@ void ZCScenesTabBase::OnMouseLeftBtnReleasedOnLeftSceneList()
 void ZCScenesTabBase::OnLeftSceneViewSelectionChanged()
 {
     UpdateSceneButtons();
+    // After a copy, the one row then chosen is where PASTE puts the copies.
+    const std::vector<int> rows = FullySelectedRows();
+    if (m_bPasteArmed && rows.size() == 1)
+        m_PasteTarget = rows.front();
 }
 void ZCScenesTabBase::OnMouseLeftBtnPressedOnLeftSceneList(int32_t row)
 {
@@ -544,6 +549,9 @@ void ZCScenesTabBase::OnMIDIFollowProgramChangeStatusChanged(bool on)
 
 void ZCScenesTabBase::EndPasteMode()
 {
+    m_bPasteArmed = false;
+    m_CopiedRows.clear();
+    m_PasteTarget = -1;
     m_pModel->SetPasteMode(false);
     m_pModel->RefreshAllCells();
     m_pForm->GetPasteSceneButton()->setEnabled(false);
@@ -657,6 +665,8 @@ void ZCScenesTabBase::OnCopySceneBtnClicked()
     CollectSelectedScenes(true);
     if (m_RowList.empty())
         return;
+    m_CopiedRows = m_RowList;
+    m_PasteTarget = -1;
     m_bPasteArmed = true;
     m_pForm->GetPasteSceneButton()->setEnabled(true);
     m_pModel->SetPasteMode(true);
@@ -667,26 +677,35 @@ void ZCScenesTabBase::OnCopySceneBtnClicked()
 
 void ZCScenesTabBase::OnPasteSceneBtnClicked()
 {
-    OnPasteSceneRequested(-1);
+    if (m_bPasteArmed)
+        OnPasteSceneRequested(m_PasteTarget);
 }
 
 void ZCScenesTabBase::OnPasteSceneRequested(int32_t row)
 {
+    const std::vector<int> copied = std::move(m_CopiedRows);
+    m_CopiedRows.clear();
+    m_PasteTarget = -1;
     m_bPasteArmed = false;
     m_pForm->GetPasteSceneButton()->setEnabled(false);
     m_pModel->SetPasteMode(false);
     Q_ASSERT_X(m_pMainWndInterface != nullptr, "ZCScenesTabBase", "m_pMainWndInterface != 0");
+    if (copied.empty())
+    {
+        m_pModel->RefreshAllCells();
+        return;
+    }
     auto paste = MakeScenesOperation(eMixerCommandType_PasteScenes);
-    for (int scene : m_RowList)
+    for (int scene : copied)
         if (paste->AddEntry(scene, "") != 0)
             break;
     paste->m_InsertPosition = row;
     if (m_pMainWndInterface->SendMixerCommand(paste.get()) == 0)
         m_SelectedScene = row == -1 ? SceneCount() : row;
-    for (std::size_t k = 0; k < m_RowList.size(); ++k)
+    for (std::size_t k = 0; k < copied.size(); ++k)
         Log(QStringLiteral("insert snapshot %1 \"%2\"")
                 .arg(m_SelectedScene + 1 + static_cast<int>(k))
-                .arg(NameOfRow(m_RowList[k])));
+                .arg(NameOfRow(copied[k])));
     m_pModel->RefreshAllCells();
 }
 

@@ -328,16 +328,10 @@ void ZCSceneTableView::mousePressEvent(QMouseEvent* event)
 void ZCSceneTableView::mouseReleaseEvent(QMouseEvent* event)
 {
     QTableView::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton)
-        return;
-    ZCSceneTableModel* m = SceneModel();
-    if (m && m->IsPasteMode())
-    {
-        const int row = rowAt(event->pos().y());
-        emit pasteRequested(m->IsSceneRow(row) ? row : -1);
-        return;
-    }
-    emit mouseLeftBtnReleased();
+    // In paste mode too: a click chooses where the copied scenes go, the page's PASTE puts them
+    // there.
+    if (event->button() == Qt::LeftButton)
+        emit mouseLeftBtnReleased();
 }
 
 std::set<int> ZCSceneTableView::GetSelectedRowSet(QTableView* view)

@@ -556,31 +556,51 @@ TEST_F(ScenesPage, PasteWithTheButtonAppendsTheCopiedScenesAndSelectsTheFirstCop
                                                         "insert snapshot 7 \"S3\"", "insert snapshot 8 \"S6\""}));
 }
 
-TEST_F(ScenesPage, ArrowKeysAndARecallReplaceTheCopiedRowsWhileAClickPastesAtItsRow)
+// Copy, choose where with a click or the arrow keys (a recall on the way changes nothing of what
+// was copied), then PASTE: the copied scenes go in at the chosen row. A click only chooses.
+TEST_F(ScenesPage, CopyThenChooseTheRowThenPastePutsTheCopiesThere)
 {
-    Start(Scenes(8, 0));
-    Click(1);
-    Click(2, Qt::ControlModifier);
-    Press(m_pPage->GetCopySceneButton());
-    Table()->setFocus();
-    for (int i = 0; i < 4; ++i)
-        QTest::keyClick(Table(), Qt::Key_Down);
-    Press(m_pPage->GetRecallSceneButton());
-    EXPECT_EQ(m_pWnd->GetSceneRecalledIndex(), 6);
-    Press(m_pPage->GetPasteSceneButton());
-    EXPECT_EQ(Entries(LastList()), std::vector<int>{6});
-    EXPECT_EQ(LastList().m_InsertPosition, -1);
-
-    // Copy rows 1 and 2 again; a click on row 6 in paste mode pastes them there.
-    Click(1);
-    Click(2, Qt::ControlModifier);
-    Press(m_pPage->GetCopySceneButton());
-    Click(6);
-    EXPECT_EQ(Entries(LastList()), (std::vector<int>{1, 2}));
-    EXPECT_EQ(LastList().m_InsertPosition, 6);
-    EXPECT_EQ(m_pPage->GetSelectedScene(), 6);
-    EXPECT_EQ(Names()[6], "S2");
-    EXPECT_EQ(Names()[7], "S3");
+    const struct
+    {
+        const char* name;
+        std::function<void()> choose;  // row 6
+    } cases[] = {
+        {"a click", [this] { Click(6); }},
+        {"arrow keys and a recall",
+         [this] {
+             Table()->setFocus();
+             for (int i = 0; i < 4; ++i)
+                 QTest::keyClick(Table(), Qt::Key_Down);
+             Press(m_pPage->GetRecallSceneButton());
+             EXPECT_EQ(m_pWnd->GetSceneRecalledIndex(), 6);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        m_pPage.reset();
+        m_pWnd.reset();
+        StopEngine();
+        Start(Scenes(8, 0));
+        Click(1);
+        Click(2, Qt::ControlModifier);
+        Press(m_pPage->GetCopySceneButton());
+        ASSERT_TRUE(m_pPage->GetPasteSceneButton()->isEnabled()) << c.name;
+        c.choose();
+        for (const auto& bytes : m_pWnd->m_Commands)  // nothing pasted yet
+            EXPECT_NE(reinterpret_cast<const ZSMixerCommand*>(bytes.data())->m_CommandType,
+                      eMixerCommandType_PasteScenes)
+                << c.name;
+        EXPECT_EQ(Names().size(), 8u) << c.name;
+        EXPECT_EQ(ZCSceneTableView::GetSelectedRowSet(Table()), std::set<int>{6}) << c.name;
+        ASSERT_TRUE(m_pPage->GetPasteSceneButton()->isEnabled()) << c.name;
+        Press(m_pPage->GetPasteSceneButton());
+        EXPECT_EQ(Entries(LastList()), (std::vector<int>{1, 2})) << c.name;
+        EXPECT_EQ(LastList().m_InsertPosition, 6) << c.name;
+        EXPECT_EQ(m_pPage->GetSelectedScene(), 6) << c.name;
+        EXPECT_EQ(Names(), (std::vector<std::string>{"S1", "S2", "S3", "S4", "S5", "S6", "S2", "S3", "S7", "S8"}))
+            << c.name;
+        EXPECT_FALSE(m_pPage->GetPasteSceneButton()->isEnabled()) << c.name;
+    }
 }
 
 TEST_F(ScenesPage, EscapeEndsPasteModeWithoutPasting)

@@ -106,30 +106,29 @@ TEST_F(SceneTableTest, DropRules)
     EXPECT_EQ(m_Model.rowCount(), 6);  // the model itself moves nothing
 }
 
-TEST_F(SceneTableTest, LeftReleaseInPasteModeAsksForAPasteInsteadOfAPlainRelease)
+// In paste mode a click only chooses where the copies go: it is a plain release, never a paste
+// (the page's PASTE pastes), and it moves the selection to the clicked row.
+TEST_F(SceneTableTest, LeftReleaseInPasteModeIsAPlainReleaseThatChoosesTheRow)
 {
     Fill(3, 1);
     m_View.show();
     QSignalSpy pastes(&m_View, &ZCSceneTableView::pasteRequested);
     QSignalSpy releases(&m_View, &ZCSceneTableView::mouseLeftBtnReleased);
-    m_Model.SetPasteMode(true);
-    const struct
+    QSignalSpy selections(&m_View, &ZCSceneTableView::rowSelectionChanged);
+    for (bool pasteMode : {true, false})
     {
-        QPoint at;
-        int row;
-    } clicks[] = {{RowCentre(1), 1}, {RowCentre(3), -1} /* placeholder */, {QPoint(100, 250), -1} /* below */};
-    for (const auto& c : clicks)
-    {
-        pastes.clear();
-        QTest::mouseClick(m_View.viewport(), Qt::LeftButton, Qt::NoModifier, c.at);
-        ASSERT_EQ(pastes.size(), 1);
-        EXPECT_EQ(pastes.at(0).at(0).toInt(), c.row);
+        m_Model.SetPasteMode(pasteMode);
+        for (int row : {1, 2})
+        {
+            releases.clear();
+            selections.clear();
+            QTest::mouseClick(m_View.viewport(), Qt::LeftButton, Qt::NoModifier, RowCentre(row));
+            EXPECT_EQ(releases.size(), 1) << pasteMode << row;
+            EXPECT_FALSE(selections.isEmpty()) << pasteMode << row;
+            EXPECT_EQ(ZCSceneTableView::GetSelectedRowSet(&m_View), std::set<int>{row}) << pasteMode << row;
+        }
     }
-    EXPECT_TRUE(releases.isEmpty());
-    m_Model.SetPasteMode(false);
-    QTest::mouseClick(m_View.viewport(), Qt::LeftButton, Qt::NoModifier, RowCentre(0));
-    EXPECT_EQ(releases.size(), 1);
-    EXPECT_EQ(pastes.size(), 1);
+    EXPECT_TRUE(pastes.isEmpty());
 }
 
 TEST_F(SceneTableTest, CopyAndPasteKeysNeedTheirExactModifiersAndState)
