@@ -709,9 +709,23 @@ void ZCScenesTabBase::OnPasteSceneRequested(int32_t row)
     m_pModel->RefreshAllCells();
 }
 
-bool ZCScenesTabBase::ConfirmDeleteScenes(QWidget* parent)
+bool ZCScenesTabBase::ConfirmDeleteScenes(QWidget* parent, const std::vector<int>& rows)
 {
-    return tqMixerAppUtils::ConfirmDestructive(parent, QStringLiteral("Do you want to delete current snapshots?"));
+    // The question names what goes: the scenes by number and name, a long list cut short.
+    constexpr std::size_t kNamedAtMost = 10;
+    QString text;
+    if (rows.size() == 1)
+        text =
+            QStringLiteral("Do you want to delete scene %1 \"%2\"?").arg(rows.front() + 1).arg(NameOfRow(rows.front()));
+    else
+    {
+        text = QStringLiteral("Do you want to delete these %1 scenes?").arg(rows.size());
+        for (std::size_t i = 0; i < rows.size() && i < kNamedAtMost; ++i)
+            text += QStringLiteral("\n%1: %2").arg(rows[i] + 1).arg(NameOfRow(rows[i]));
+        if (rows.size() > kNamedAtMost)
+            text += QStringLiteral("\n... and %1 more").arg(rows.size() - kNamedAtMost);
+    }
+    return tqMixerAppUtils::ConfirmDestructive(parent, text);
 }
 
 void ZCScenesTabBase::OnDeleteSceneBtnClicked()
@@ -721,10 +735,10 @@ void ZCScenesTabBase::OnDeleteSceneBtnClicked()
     warning.m_Value = -1;
     if (m_pMainWndInterface->GetMixerParam(&warning) != 0)
         warning.m_Value = -1;
-    if (warning.m_Value >= 1 && !ConfirmDeleteScenes(this))
-        return;
     CollectSelectedScenes(true);
     if (m_RowList.empty())
+        return;
+    if (warning.m_Value >= 1 && !ConfirmDeleteScenes(this, m_RowList))
         return;
     for (int row : m_RowList)
         Log(QStringLiteral("delete snapshot %1 \"%2\"").arg(row + 1).arg(NameOfRow(row)));

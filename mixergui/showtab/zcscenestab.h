@@ -90,8 +90,8 @@ public:
     // Made with the form.
     ZCSceneTableModel* GetSceneTableModel();
 
-    // Asks whether the selected scenes may go; true only for "Yes".
-    virtual bool ConfirmDeleteScenes(QWidget* parent);
+    // Asks whether the scenes of these rows may go, naming them; true only for "Yes".
+    virtual bool ConfirmDeleteScenes(QWidget* parent, const std::vector<int>& rows);
 
     // The name dialog's keyboard button: the window's on-screen keyboard.
     void ShowOnScreenKeyboard() override;

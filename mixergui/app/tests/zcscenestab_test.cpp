@@ -676,7 +676,8 @@ TEST_F(ScenesPage, NoToTheDeleteWarningSendsAndLogsNothing)
     dialogs.ClickMsgBoxCaption(QStringLiteral("No"));
     Press(m_pPage->GetDeleteSceneButton());
     ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
-    EXPECT_EQ(dialogs.MsgBoxes()[0].text, QStringLiteral("Do you want to delete current snapshots?"));
+    EXPECT_EQ(dialogs.MsgBoxes()[0].text, QStringLiteral("Do you want to delete scene 2 \"S2\"?"));
+    EXPECT_EQ(dialogs.MsgBoxes()[0].iconType, 1);  // a question
     EXPECT_EQ(dialogs.MsgBoxes()[0].captions, (QStringList{QStringLiteral("Yes"), QStringLiteral("No")}));
     EXPECT_TRUE(m_pWnd->m_Commands.empty());
     EXPECT_TRUE(ActionLog(log).empty());
@@ -685,6 +686,37 @@ TEST_F(ScenesPage, NoToTheDeleteWarningSendsAndLogsNothing)
     dialogs.ClickMsgBoxCaption(QStringLiteral("Yes"));
     Press(m_pPage->GetDeleteSceneButton());
     EXPECT_EQ(Names(), (std::vector<std::string>{"S1", "S3"}));
+}
+
+// The delete question names the scenes that would go, a long list cut short.
+TEST_F(ScenesPage, TheDeleteQuestionNamesTheScenes)
+{
+    Start(Scenes(14, 0, 1));
+    const struct
+    {
+        const char* name;
+        std::vector<int> rows;
+        const char* text;
+    } cases[] = {
+        {"one", {3}, "Do you want to delete scene 4 \"S4\"?"},
+        {"two", {1, 4}, "Do you want to delete these 2 scenes?\n2: S2\n5: S5"},
+        {"twelve",
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+         "Do you want to delete these 12 scenes?\n1: S1\n2: S2\n3: S3\n4: S4\n5: S5\n6: S6\n7: S7\n8: S8\n9: S9\n"
+         "10: S10\n... and 2 more"},
+    };
+    for (const auto& c : cases)
+    {
+        ZCScriptedDialogs dialogs;
+        dialogs.ClickMsgBoxCaption(QStringLiteral("No"));
+        Click(c.rows.front());
+        for (std::size_t i = 1; i < c.rows.size(); ++i)
+            Click(c.rows[i], Qt::ControlModifier);
+        Press(m_pPage->GetDeleteSceneButton());
+        ASSERT_EQ(dialogs.MsgBoxes().size(), 1u) << c.name;
+        EXPECT_EQ(dialogs.MsgBoxes()[0].text, QString::fromLatin1(c.text)) << c.name;
+        EXPECT_EQ(Names().size(), 14u) << c.name;
+    }
 }
 
 // The real box, answered by a key press or closed by the window: a question dismissed is a "No".
