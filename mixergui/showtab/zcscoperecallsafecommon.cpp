@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QThread>
@@ -681,15 +682,19 @@ void ZCScopeRecallSafeCommon::BuildForm()
         const char* frame;
         const char* group;
         int x, y, w, h;
+        const char* caption;  // shown just above the buttons: which channels they are
     };
     static const FrameRow frames[eGroupCount] = {
-        {"InputChannelsFrame", "InputChannelsButtonGroup", 24, 124, 793, 145},
-        {"GroupChannelsFrame", "GroupChannelsButtonGroup", 25, 291, 91, 145},
-        {"AuxChannelsFrame", "AuxChannelsButtonGroup", 132, 291, 303, 145},
-        {"MtxChannelsFrame", "MtxChannelsButtonGroup", 454, 291, 91, 145},
-        {"DCAChannelsFrame", "DCAChannelsButtonGroup", 565, 291, 193, 145},
-        {"MainChannelsFrame", "MainChannelsButtonGroup", 774, 291, 41, 145},
+        {"InputChannelsFrame", "InputChannelsButtonGroup", 24, 124, 793, 145, "INPUTS"},
+        {"GroupChannelsFrame", "GroupChannelsButtonGroup", 25, 291, 91, 145, "GROUPS"},
+        {"AuxChannelsFrame", "AuxChannelsButtonGroup", 132, 291, 303, 145, "AUXES"},
+        {"MtxChannelsFrame", "MtxChannelsButtonGroup", 454, 291, 91, 145, "MATRIX"},
+        {"DCAChannelsFrame", "DCAChannelsButtonGroup", 565, 291, 193, 145, "DCAS"},
+        {"MainChannelsFrame", "MainChannelsButtonGroup", 774, 291, 41, 145, "MAIN"},
     };
+    QFont captionFont(QStringLiteral("Arial"));
+    captionFont.setPixelSize(12);
+    captionFont.setBold(true);
     static const int rows[] = {0, 38, 76, 114};
     const auto addButton = [this](int g, const QString& name, const QString& text, int x, int y) {
         auto* button = new QPushButton(m_Form->m_ChannelFrames[g]);
@@ -709,6 +714,12 @@ void ZCScopeRecallSafeCommon::BuildForm()
         m_Form->m_ChannelFrames[g]->setFrameShadow(QFrame::Sunken);
         m_Form->m_ChannelFrames[g]->setLineWidth(0);
         m_Form->m_ChannelFrames[g]->setStyleSheet(RecallSafeChannelSheet(g == eGroupMatrix));
+        auto* caption = new QLabel(QString::fromLatin1(f.caption), this);
+        caption->setObjectName(
+            QString::fromLatin1(f.frame).replace(QStringLiteral("Frame"), QStringLiteral("Caption")));
+        caption->setGeometry(f.x, f.y - 19, std::max(f.w, 48), 16);
+        caption->setFont(captionFont);
+        caption->setStyleSheet(QStringLiteral("QLabel{color:rgb(162,167,173);background:transparent;}"));
         m_Form->m_ChannelGroups[g] = new QButtonGroup(this);
         m_Form->m_ChannelGroups[g]->setObjectName(QString::fromLatin1(f.group));
         m_Form->m_ChannelGroups[g]->setExclusive(false);

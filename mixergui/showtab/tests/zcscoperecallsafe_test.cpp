@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -492,6 +493,46 @@ TEST_F(SelectorTest, AnEntryForEveryChannelOfATypeTakesEachOfThemIn)
                     << c.name << " DCA " << i << " recall safe " << recallSafe;
             EXPECT_EQ(Channel(G::eGroupInput, 3)->isChecked(), c.input3InList == recallSafe) << c.name;
             EXPECT_EQ(Channel(G::eGroupInput, 2)->isChecked(), !recallSafe) << c.name;
+        }
+    }
+}
+
+// Each block of channel buttons says which channels it holds, in a caption just above it that
+// touches none of the buttons.
+TEST_F(SelectorTest, EachBlockOfChannelButtonsHasItsCaptionAboveIt)
+{
+    const struct
+    {
+        const char* frame;
+        const char* caption;
+    } cases[] = {
+        {"InputChannelsFrame", "INPUTS"}, {"GroupChannelsFrame", "GROUPS"}, {"AuxChannelsFrame", "AUXES"},
+        {"MtxChannelsFrame", "MATRIX"},   {"DCAChannelsFrame", "DCAS"},     {"MainChannelsFrame", "MAIN"},
+    };
+    for (bool recallSafe : {false, true})
+    {
+        Make(recallSafe);
+        m_pSelector->resize(921, 489);
+        m_pSelector->show();
+        for (const auto& c : cases)
+        {
+            auto* frame = m_pSelector->findChild<QFrame*>(QString::fromLatin1(c.frame));
+            ASSERT_NE(frame, nullptr) << c.frame;
+            QLabel* caption = nullptr;
+            for (QLabel* label : m_pSelector->findChildren<QLabel*>())
+                if (label->text() == QString::fromLatin1(c.caption))
+                    caption = label;
+            ASSERT_NE(caption, nullptr) << c.caption;
+            EXPECT_TRUE(caption->isVisible()) << c.caption;
+            const QRect at = caption->geometry();
+            EXPECT_LE(at.bottom(), frame->geometry().top()) << c.caption;
+            EXPECT_GE(at.bottom(), frame->geometry().top() - 8) << c.caption;
+            EXPECT_EQ(at.left(), frame->geometry().left()) << c.caption;
+            EXPECT_GE(at.width(), caption->fontMetrics().horizontalAdvance(caption->text())) << c.caption;
+            for (QAbstractButton* b : AllButtons())
+                if (b->isVisible())
+                    EXPECT_FALSE(QRect(b->mapTo(m_pSelector.get(), QPoint(0, 0)), b->size()).intersects(at))
+                        << c.caption << " over " << b->objectName().toStdString();
         }
     }
 }
