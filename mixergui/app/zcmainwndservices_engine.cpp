@@ -67,7 +67,8 @@ int ZCMainWndServices::LoadConfigByType(int configType, bool confirm)
                                             "data for non active %2s from previous configuration, will be removed. "
                                             "Press OK to proceed.")
                                  .arg(product, channel);
-        if (!tqMixerAppUtils::ShowOkCancelMessageWithIcon(m_Window.DialogParent(), text, 3))
+        // A question about data that goes: a warning, not an error that already happened.
+        if (!tqMixerAppUtils::ShowOkCancelMessageWithIcon(m_Window.DialogParent(), text, 5))
         {
             emit GetEvents().updateConfigOptions(false);
             return 0;

@@ -284,8 +284,11 @@ bool ZCMainWndServices::AskToSaveSessionBeforeExit()
             // cancelled keeps the application open with the changes.
             allowed = SaveSession(this, parent, QString()) == 0;
         }
-        else if (answer == eMsgBoxBtnCancel)
-            allowed = false;
+        else
+        {
+            // Only a plain "No" lets the changes go; Cancel, Escape and a dismissed box keep them.
+            allowed = answer == eMsgBoxBtnNo;
+        }
         return allowed;
     }
     return AskMsgBox(parent,

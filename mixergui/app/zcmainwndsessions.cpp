@@ -148,10 +148,10 @@ bool ZCMainWndSessions::MayClose()
     using namespace tqMixerAppUtils;
     const QString remoteQuestion = QStringLiteral("Helmstack is now remote controlled. If you quit the application, "
                                                   "your changes will not be saved. Are you sure?");
-    // The remote question's answer is yes unless it is "Cancel".
+    // The remote question lets the changes go only on "Ok": a dismissed box keeps them.
     const bool mayClose = m_Services.Inventory().IsRackOwnedRemotely()
                               ? AskMsgBox(m_Window.DialogParent(), remoteQuestion,
-                                          {QStringLiteral("Cancel"), QStringLiteral("Ok")}, 1, 0, 1) != eMsgBoxBtnCancel
+                                          {QStringLiteral("Cancel"), QStringLiteral("Ok")}, 1, 0, 1) == eMsgBoxBtnOk
                               : m_Services.AskToSaveSessionBeforeExit();
     m_bAskingToClose = false;
     m_bClosing = mayClose;

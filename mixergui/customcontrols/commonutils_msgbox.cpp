@@ -64,6 +64,11 @@ void ShowErrorWithLogsFolderNoLinks(QWidget* parent, const QString& text)
         OpenLogsFolder();
 }
 
+bool ConfirmDestructive(QWidget* parent, const QString& text)
+{
+    return RunBox(parent, text, {kYes, kNo}, 0, 1, 1, false, false) == eMsgBoxBtnYes;
+}
+
 bool ConfirmDriverChannelsChange(ZCMainWndInterface* /*mainWnd*/, QWidget* parent)
 {
     return RunBox(parent, QString::fromUtf8(kDriverChannelsChangeText), {kNo, kYes}, 0, 0, 5, false, false) ==

@@ -42,6 +42,10 @@ void ShowErrorMessage(QWidget* parent, const QString& text, bool large = false);
 void ShowErrorWithLogsFolder(QWidget* parent, const QString& text);
 // "Ok" / "Open Logs Folder", icon type 3, links not clickable.
 void ShowErrorWithLogsFolderNoLinks(QWidget* parent, const QString& text);
+// A question that guards a step which cannot be taken back (a delete, a clear, an overwrite):
+// "Yes" / "No", icon type 1; true only for "Yes" (clicked, or Return). Escape and a box closed
+// by the window are "No".
+bool ConfirmDestructive(QWidget* parent, const QString& text);
 // The fixed question about restarting the workstation; "No" is the default and the Escape answer.
 bool ConfirmDriverChannelsChange(ZCMainWndInterface* mainWnd, QWidget* parent);
 // A check-list of scenes; on "Ok" appends the checked ones to selected and answers true.

@@ -191,6 +191,15 @@ int ZCBaseCustomMsgBox::exec()
     return QDialog::exec();
 }
 
+void ZCBaseCustomMsgBox::reject()
+{
+    int id = 0;
+    if (m_bEscapeAllowed && ButtonIdAt(m_nEscapeBtnIndex, id))
+        done(id);
+    else
+        QDialog::reject();
+}
+
 void ZCBaseCustomMsgBox::setVisible(bool visible)
 {
     if (visible && IsValid())

@@ -61,6 +61,10 @@ public:
     static const QString& GetLoadedStyleSheet();
 
     void setVisible(bool visible) override;
+    // A box that takes Escape answers a close by the window (Alt+F4, the window manager) as it
+    // answers Escape, with its escape button: a plain rejection's 0 is also the id of "Current",
+    // which would take a dismissed question for that answer.
+    void reject() override;
     // Sizes the box to its text and buttons, never below the least size its style gives it.
     void FitToContents();
 

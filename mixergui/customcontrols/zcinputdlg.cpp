@@ -147,6 +147,16 @@ void ZCInputDlg::on_m_pOkBtn_clicked()
             return;
         }
     }
+    if (m_TextCheck)
+    {
+        const QString refusal = m_TextCheck(m_pPasswordLineEdit->text());
+        if (!refusal.isEmpty())
+        {
+            tqMixerAppUtils::AskMsgBox(this, refusal, {QStringLiteral("Ok")}, 0, 0, 5);
+            m_pPasswordLineEdit->selectAll();
+            return;
+        }
+    }
     m_strText = m_pPasswordLineEdit->text();
     accept();
 }

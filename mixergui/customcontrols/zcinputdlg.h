@@ -8,6 +8,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -31,6 +33,10 @@ public:
     // Asks for a password (masked) under "PASSWORD ". A text longer than kMaxPasswordBytes is
     // refused with a message and the dialog stays open.
     bool GetPassword(QString& result);
+
+    // A check of the text on OK: a message refuses the text, shown to the user while the dialog
+    // stays open with the text as typed; an empty message lets it through.
+    void SetTextCheck(std::function<QString(const QString&)> check) { m_TextCheck = std::move(check); }
 
     // The message a too long password gets.
     static QString TooLongPasswordText();
@@ -59,4 +65,5 @@ private:
     QPoint m_dragPos;
     ZCInputDlgInterface* m_pKeyboardOwner;
     bool m_bLimitPasswordBytes = false;
+    std::function<QString(const QString&)> m_TextCheck;
 };

@@ -19,7 +19,6 @@
 
 #include "commonutils_msgbox.h"
 #include "utils/zlog.h"
-#include "zccustommsgbox.h"
 #include "zccustommultilinetextedit.h"
 #include "zcdeferredpolish.h"
 #include "zcinputdlg.h"
@@ -103,6 +102,20 @@ QString ButtonStyle(const ZSFormButton& b, bool checkable)
              image.arg(QStringLiteral("down")), image.arg(QStringLiteral("dis")));
 }
 
+// Why a scene name cannot be taken, or empty when it can: a blank name shows as no name at all,
+// and the scene list carries no more than the longest name, cutting a longer one without a word.
+QString SceneNameRefusal(const QString& name, int maxBytes)
+{
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("A scene's name cannot be empty.");
+    if (name.toUtf8().size() > maxBytes)
+        return QStringLiteral("A scene's name can have at most %1 characters (fewer with accented letters or "
+                              "symbols); this one has %2.")
+            .arg(maxBytes)
+            .arg(name.size());
+    return QString();
+}
+
 void Log(const QString& text)
 {
     ZLOG(4, (QLatin1String(kArea) + text).toUtf8().constData());
@@ -172,7 +185,8 @@ void ZCScenesTabBase::ConnectFormSignals()
     connect(table, SIGNAL(mouseLeftBtnReleased()), this, SLOT(OnMouseLeftBtnReleasedOnLeftSceneList()));
     connect(table, SIGNAL(mouseLeftBtnPressed(int32_t)), this, SLOT(OnMouseLeftBtnPressedOnLeftSceneList(int32_t)));
     connect(table, SIGNAL(copyRequested()), this, SLOT(OnCopySceneBtnClicked()));
-    connect(table, SIGNAL(pasteRequested(int32_t)), this, SLOT(OnPasteSceneRequested(int32_t)));
+    // Ctrl+V pastes as PASTE does, at the chosen row.
+    connect(table, SIGNAL(pasteRequested(int32_t)), this, SLOT(OnPasteSceneBtnClicked()));
     connect(table, SIGNAL(rowSelectionChanged()), this, SLOT(OnLeftSceneViewSelectionChanged()));
     connect(m_pForm->GetNotesEditor(), SIGNAL(returnPressed()), this, SLOT(OnSceneNoteChanged()));
     connect(m_pForm->GetCopySceneButton(), SIGNAL(clicked()), this, SLOT(OnCopySceneBtnClicked()));
@@ -337,6 +351,10 @@ void ZCScenesTabBase::OnMouseLeftBtnReleasedOnLeftSceneList()
 void ZCScenesTabBase::OnLeftSceneViewSelectionChanged()
 {
     UpdateSceneButtons();
+    // After a copy, the one row then chosen is where PASTE puts the copies.
+    const std::vector<int> rows = FullySelectedRows();
+    if (m_bPasteArmed && rows.size() == 1)
+        m_PasteTarget = rows.front();
 }
 void ZCScenesTabBase::OnMouseLeftBtnPressedOnLeftSceneList(int32_t row)
 {
@@ -469,13 +487,16 @@ void ZCScenesTabBase::OnHotSceneSelection(int item)
 void ZCScenesTabBase::UpdateSceneNote()
 {
     ZCCustomMultiLineTextEdit* notes = m_pForm->GetNotesEditor();
-    if (FullySelectedRows().size() == 1)
+    const std::vector<int> rows = FullySelectedRows();
+    if (rows.size() == 1)
     {
-        m_LastNote = m_pMainWndInterface->GetSceneNote(m_SelectedScene);
+        m_NoteScene = rows.front();
+        m_LastNote = m_pMainWndInterface->GetSceneNote(m_NoteScene);
         notes->setPlainText(m_LastNote);
     }
     else
     {
+        m_NoteScene = -1;
         m_LastNote.clear();
         notes->clear();
     }
@@ -484,15 +505,13 @@ void ZCScenesTabBase::UpdateSceneNote()
 void ZCScenesTabBase::OnSceneNoteChanged()
 {
     const QString text = m_pForm->GetNotesEditor()->toPlainText();
-    if (text == m_LastNote)
-        return;
-    CollectSelectedScenes(true);
-    if (m_RowList.empty())
+    // The note goes to the scene whose note the editor shows, whatever row is highlighted now.
+    if (text == m_LastNote || m_NoteScene < 0)
         return;
     // Cut on a character boundary, never inside one.
     const QByteArray bytes = Utf8Within(text, static_cast<std::size_t>(kMaxNoteBytes));
     ZSMixerParamStr note(eMixerParamType_SceneNote);
-    note.m_Value = m_RowList.front();
+    note.m_Value = m_NoteScene;
     note.m_Str = bytes.constData();
     // Once written it is the note the page holds: a second Return or leaving the box does not
     // write it again, nor over a change someone else made meanwhile.
@@ -530,6 +549,9 @@ void ZCScenesTabBase::OnMIDIFollowProgramChangeStatusChanged(bool on)
 
 void ZCScenesTabBase::EndPasteMode()
 {
+    m_bPasteArmed = false;
+    m_CopiedRows.clear();
+    m_PasteTarget = -1;
     m_pModel->SetPasteMode(false);
     m_pModel->RefreshAllCells();
     m_pForm->GetPasteSceneButton()->setEnabled(false);
@@ -582,7 +604,12 @@ void ZCScenesTabBase::CreateNewScene()
     }
     QString name;
     ZCInputDlg dialog(this, this);
-    const bool accepted = dialog.GetText(name, m_NamePrompt, kMaxNameLength);
+    // A name that cannot be taken is said so, and the dialog keeps it to be mended.
+    dialog.SetTextCheck([](const QString& text) {
+        const QString refusal = SceneNameRefusal(text, kMaxNameBytes);
+        return refusal.isEmpty() ? refusal : refusal + QStringLiteral(" Please change it, or Cancel.");
+    });
+    const bool accepted = dialog.GetText(name, m_NamePrompt, 0);
     if (accepted && !name.isEmpty())
     {
         ZSMixerCommandSceneNamed command = MakeNewSceneCommand(position, name.toUtf8().constData());
@@ -596,9 +623,11 @@ void ZCScenesTabBase::CreateNewScene()
 
 void ZCScenesTabBase::ShowOnScreenKeyboard()
 {
-    // The window owns the on-screen keyboard.
-    if (auto* owner = dynamic_cast<ZCInputDlgInterface*>(m_pSignalSource))
-        owner->ShowOnScreenKeyboard();
+    // The console shows the on-screen keyboard when asked through the window; the signal source
+    // is only the window's events object, which owns no keyboard.
+    Q_ASSERT_X(m_pMainWndInterface != nullptr, "ZCScenesTabBase", "m_pMainWndInterface != 0");
+    ZSMixerParam keyboard(eMixerParamType_OnScreen_Keyboard);
+    m_pMainWndInterface->SetMixerParam(&keyboard);
 }
 
 void ZCScenesTabBase::OnRecallSceneBtnClicked()
@@ -636,6 +665,8 @@ void ZCScenesTabBase::OnCopySceneBtnClicked()
     CollectSelectedScenes(true);
     if (m_RowList.empty())
         return;
+    m_CopiedRows = m_RowList;
+    m_PasteTarget = -1;
     m_bPasteArmed = true;
     m_pForm->GetPasteSceneButton()->setEnabled(true);
     m_pModel->SetPasteMode(true);
@@ -646,35 +677,55 @@ void ZCScenesTabBase::OnCopySceneBtnClicked()
 
 void ZCScenesTabBase::OnPasteSceneBtnClicked()
 {
-    OnPasteSceneRequested(-1);
+    if (m_bPasteArmed)
+        OnPasteSceneRequested(m_PasteTarget);
 }
 
 void ZCScenesTabBase::OnPasteSceneRequested(int32_t row)
 {
+    const std::vector<int> copied = std::move(m_CopiedRows);
+    m_CopiedRows.clear();
+    m_PasteTarget = -1;
     m_bPasteArmed = false;
     m_pForm->GetPasteSceneButton()->setEnabled(false);
     m_pModel->SetPasteMode(false);
     Q_ASSERT_X(m_pMainWndInterface != nullptr, "ZCScenesTabBase", "m_pMainWndInterface != 0");
+    if (copied.empty())
+    {
+        m_pModel->RefreshAllCells();
+        return;
+    }
     auto paste = MakeScenesOperation(eMixerCommandType_PasteScenes);
-    for (int scene : m_RowList)
+    for (int scene : copied)
         if (paste->AddEntry(scene, "") != 0)
             break;
     paste->m_InsertPosition = row;
     if (m_pMainWndInterface->SendMixerCommand(paste.get()) == 0)
         m_SelectedScene = row == -1 ? SceneCount() : row;
-    for (std::size_t k = 0; k < m_RowList.size(); ++k)
+    for (std::size_t k = 0; k < copied.size(); ++k)
         Log(QStringLiteral("insert snapshot %1 \"%2\"")
                 .arg(m_SelectedScene + 1 + static_cast<int>(k))
-                .arg(NameOfRow(m_RowList[k])));
+                .arg(NameOfRow(copied[k])));
     m_pModel->RefreshAllCells();
 }
 
-int ZCScenesTabBase::ConfirmDeleteScenes(QWidget* parent)
+bool ZCScenesTabBase::ConfirmDeleteScenes(QWidget* parent, const std::vector<int>& rows)
 {
-    ZCCustomMsgBox box(parent, QStringLiteral("Do you want to delete current snapshots?"),
-                       {QStringLiteral("Yes"), QStringLiteral("No")}, 0, 1, false, 1);
-    box.setModal(true);
-    return box.exec();
+    // The question names what goes: the scenes by number and name, a long list cut short.
+    constexpr std::size_t kNamedAtMost = 10;
+    QString text;
+    if (rows.size() == 1)
+        text =
+            QStringLiteral("Do you want to delete scene %1 \"%2\"?").arg(rows.front() + 1).arg(NameOfRow(rows.front()));
+    else
+    {
+        text = QStringLiteral("Do you want to delete these %1 scenes?").arg(rows.size());
+        for (std::size_t i = 0; i < rows.size() && i < kNamedAtMost; ++i)
+            text += QStringLiteral("\n%1: %2").arg(rows[i] + 1).arg(NameOfRow(rows[i]));
+        if (rows.size() > kNamedAtMost)
+            text += QStringLiteral("\n... and %1 more").arg(rows.size() - kNamedAtMost);
+    }
+    return tqMixerAppUtils::ConfirmDestructive(parent, text);
 }
 
 void ZCScenesTabBase::OnDeleteSceneBtnClicked()
@@ -684,10 +735,10 @@ void ZCScenesTabBase::OnDeleteSceneBtnClicked()
     warning.m_Value = -1;
     if (m_pMainWndInterface->GetMixerParam(&warning) != 0)
         warning.m_Value = -1;
-    if (warning.m_Value >= 1 && ConfirmDeleteScenes(this) == tqMixerAppUtils::eMsgBoxBtnNo)
-        return;
     CollectSelectedScenes(true);
     if (m_RowList.empty())
+        return;
+    if (warning.m_Value >= 1 && !ConfirmDeleteScenes(this, m_RowList))
         return;
     for (int row : m_RowList)
         Log(QStringLiteral("delete snapshot %1 \"%2\"").arg(row + 1).arg(NameOfRow(row)));
@@ -717,6 +768,14 @@ void ZCScenesTabBase::OnMoveSelectedRows(int32_t target)
 void ZCScenesTabBase::OnSceneNameChangeRequested(int32_t index, QString name)
 {
     Q_ASSERT_X(m_pMainWndInterface != nullptr, "ZCScenesTabBase", "m_pMainWndInterface != 0");
+    const QString refusal = SceneNameRefusal(name, kMaxNameBytes);
+    if (!refusal.isEmpty())
+    {
+        tqMixerAppUtils::AskMsgBox(
+            this, refusal + QStringLiteral(" Scene %1 keeps its name \"%2\".").arg(index + 1).arg(NameOfRow(index)),
+            {QStringLiteral("Ok")}, 0, 0, 5);
+        return;
+    }
     m_pMainWndInterface->RenameScene(index, name);
 }
 

@@ -63,7 +63,8 @@ class ZCScenesTabBase : public IChildTabPage, public ZCInputDlgInterface
 {
     Q_OBJECT
 public:
-    static constexpr int kMaxNameLength = 128;
+    // The longest name the console's scene list carries whole, in bytes of UTF-8.
+    static constexpr int kMaxNameBytes = 127;
     static constexpr int kMaxNoteBytes = 1023;
     static constexpr int kNotesMaxLength = 1024;
 
@@ -89,8 +90,8 @@ public:
     // Made with the form.
     ZCSceneTableModel* GetSceneTableModel();
 
-    // Asks whether the selected scenes may go; the clicked button's id.
-    virtual int ConfirmDeleteScenes(QWidget* parent);
+    // Asks whether the scenes of these rows may go, naming them; true only for "Yes".
+    virtual bool ConfirmDeleteScenes(QWidget* parent, const std::vector<int>& rows);
 
     // The name dialog's keyboard button: the window's on-screen keyboard.
     void ShowOnScreenKeyboard() override;
@@ -163,9 +164,15 @@ protected:
     ZCSceneTableModel* m_pModel = nullptr;
     SceneTableGrid m_Grid;
     std::vector<int> m_RowList;
+    // What COPY took, kept until it is pasted or Escape drops it, and where PASTE puts it: the row
+    // chosen after the copy, -1 (after the last scene) while none was.
+    std::vector<int> m_CopiedRows;
+    int m_PasteTarget = -1;
     bool m_bPasteArmed = false;
     QString m_NamePrompt;
     QString m_LastNote;
+    // The scene whose note the notes editor shows, and the one its typing goes to; -1 for none.
+    int m_NoteScene = -1;
     // Told before the form was made; -1 when nothing was.
     int m_HeldUndoCount = -1;
     int m_HeldMidiFollow = -1;

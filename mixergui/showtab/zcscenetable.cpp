@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QDataStream>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -216,8 +218,31 @@ void ZCSceneTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         painter->drawPixmap(option.rect, model->GetPasteMarker());
     painter->setPen(TextColourOn(fill.style() == Qt::NoBrush ? kOtherRowColour : fill.color()));
     QTextOption text(static_cast<Qt::Alignment>(index.data(Qt::TextAlignmentRole).toInt()));
-    painter->drawText(QRectF(option.rect), index.data(Qt::DisplayRole).toString(), text);
+    text.setWrapMode(QTextOption::NoWrap);
+    const QString shown =
+        ShownText(painter->fontMetrics(), index.data(Qt::DisplayRole).toString(), option.rect.width());
+    painter->drawText(QRectF(option.rect), shown, text);
     painter->restore();
+}
+
+QString ZCSceneTableDelegate::ShownText(const QFontMetrics& metrics, const QString& text, int width)
+{
+    return metrics.elidedText(text, Qt::ElideRight, width);
+}
+
+bool ZCSceneTableDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index)
+{
+    if (event == nullptr || event->type() != QEvent::ToolTip)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (ShownText(option.fontMetrics, text, option.rect.width()) == text)
+    {
+        QToolTip::hideText();
+        return true;
+    }
+    QToolTip::showText(event->globalPos(), text, view, option.rect);
+    return true;
 }
 
 void ZCSceneTableDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
@@ -273,10 +298,14 @@ void ZCSceneTableView::keyReleaseEvent(QKeyEvent* event)
         emit copyRequested();
     else if (event->key() == Qt::Key_V && mods == Qt::ControlModifier && m && m->IsPasteMode())
         emit pasteRequested(-1);
-    else if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)
-        emit rowSelectionChanged();
     // On to the plain widget handler, so the page sees the key (Escape ends paste mode there).
     QWidget::keyReleaseEvent(event);
+}
+
+void ZCSceneTableView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QTableView::selectionChanged(selected, deselected);
+    emit rowSelectionChanged();
 }
 
 void ZCSceneTableView::mouseMoveEvent(QMouseEvent* event)
@@ -299,16 +328,10 @@ void ZCSceneTableView::mousePressEvent(QMouseEvent* event)
 void ZCSceneTableView::mouseReleaseEvent(QMouseEvent* event)
 {
     QTableView::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton)
-        return;
-    ZCSceneTableModel* m = SceneModel();
-    if (m && m->IsPasteMode())
-    {
-        const int row = rowAt(event->pos().y());
-        emit pasteRequested(m->IsSceneRow(row) ? row : -1);
-        return;
-    }
-    emit mouseLeftBtnReleased();
+    // In paste mode too: a click chooses where the copied scenes go, the page's PASTE puts them
+    // there.
+    if (event->button() == Qt::LeftButton)
+        emit mouseLeftBtnReleased();
 }
 
 std::set<int> ZCSceneTableView::GetSelectedRowSet(QTableView* view)

@@ -96,6 +96,11 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // A text too long for its cell shows its whole self as the cell's tool tip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+    // The text as a cell of that width shows it: cut with an ellipsis when it does not fit.
+    static QString ShownText(const QFontMetrics& metrics, const QString& text, int width);
 };
 
 class ZCSceneTableView : public QTableView
@@ -115,6 +120,8 @@ signals:
     void rowSelectionChanged();
 
 protected:
+    // Whatever moved it (a click of any button, a key, a drag), a new selection is told.
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QThread>
@@ -92,6 +93,17 @@ ZSControlID ChannelId(int trackType, int index)
     id.m_TrackType = trackType;
     id.m_TrackIndex = index;
     return id;
+}
+
+// Whether an entry of a scope list takes in the whole channel: each of its fields names the
+// channel's, or any (-1), so that "every DCA" (the DCA track type with index -1) takes DCA 3 in.
+bool ListCoversChannel(const std::vector<ZSControlID>& list, const ZSControlID& channel)
+{
+    const auto field = [](int32_t entry, int32_t wanted) { return entry == -1 || entry == wanted; };
+    return std::any_of(list.begin(), list.end(), [&](const ZSControlID& e) {
+        return field(e.m_TrackType, channel.m_TrackType) && field(e.m_TrackIndex, channel.m_TrackIndex) &&
+               e.m_Section == -1 && e.m_Element == -1 && e.m_SubElement == -1 && e.m_Param == -1;
+    });
 }
 
 }  // namespace
@@ -521,7 +533,7 @@ void ZCBaseScopeRecallSafeCommon::UpdateChannelButton(int trackType, int index, 
     button->setEnabled(true);
     button->setText(QStringLiteral("%1").arg(trackType == 2 && index > 7 ? index - 7 : index + 1));
     const ZSControlID id = ChannelId(trackType, index);
-    button->setChecked(ShowsChecked(std::find(m_FetchedIds.begin(), m_FetchedIds.end(), id) != m_FetchedIds.end()));
+    button->setChecked(ShowsChecked(ListCoversChannel(m_FetchedIds, id)));
 }
 
 void ZCBaseScopeRecallSafeCommon::UpdateRouteButton()
@@ -670,15 +682,19 @@ void ZCScopeRecallSafeCommon::BuildForm()
         const char* frame;
         const char* group;
         int x, y, w, h;
+        const char* caption;  // shown just above the buttons: which channels they are
     };
     static const FrameRow frames[eGroupCount] = {
-        {"InputChannelsFrame", "InputChannelsButtonGroup", 24, 124, 793, 145},
-        {"GroupChannelsFrame", "GroupChannelsButtonGroup", 25, 291, 91, 145},
-        {"AuxChannelsFrame", "AuxChannelsButtonGroup", 132, 291, 303, 145},
-        {"MtxChannelsFrame", "MtxChannelsButtonGroup", 454, 291, 91, 145},
-        {"DCAChannelsFrame", "DCAChannelsButtonGroup", 565, 291, 193, 145},
-        {"MainChannelsFrame", "MainChannelsButtonGroup", 774, 291, 41, 145},
+        {"InputChannelsFrame", "InputChannelsButtonGroup", 24, 124, 793, 145, "INPUTS"},
+        {"GroupChannelsFrame", "GroupChannelsButtonGroup", 25, 291, 91, 145, "GROUPS"},
+        {"AuxChannelsFrame", "AuxChannelsButtonGroup", 132, 291, 303, 145, "AUXES"},
+        {"MtxChannelsFrame", "MtxChannelsButtonGroup", 454, 291, 91, 145, "MATRIX"},
+        {"DCAChannelsFrame", "DCAChannelsButtonGroup", 565, 291, 193, 145, "DCAS"},
+        {"MainChannelsFrame", "MainChannelsButtonGroup", 774, 291, 41, 145, "MAIN"},
     };
+    QFont captionFont(QStringLiteral("Arial"));
+    captionFont.setPixelSize(12);
+    captionFont.setBold(true);
     static const int rows[] = {0, 38, 76, 114};
     const auto addButton = [this](int g, const QString& name, const QString& text, int x, int y) {
         auto* button = new QPushButton(m_Form->m_ChannelFrames[g]);
@@ -698,6 +714,12 @@ void ZCScopeRecallSafeCommon::BuildForm()
         m_Form->m_ChannelFrames[g]->setFrameShadow(QFrame::Sunken);
         m_Form->m_ChannelFrames[g]->setLineWidth(0);
         m_Form->m_ChannelFrames[g]->setStyleSheet(RecallSafeChannelSheet(g == eGroupMatrix));
+        auto* caption = new QLabel(QString::fromLatin1(f.caption), this);
+        caption->setObjectName(
+            QString::fromLatin1(f.frame).replace(QStringLiteral("Frame"), QStringLiteral("Caption")));
+        caption->setGeometry(f.x, f.y - 19, std::max(f.w, 48), 16);
+        caption->setFont(captionFont);
+        caption->setStyleSheet(QStringLiteral("QLabel{color:rgb(162,167,173);background:transparent;}"));
         m_Form->m_ChannelGroups[g] = new QButtonGroup(this);
         m_Form->m_ChannelGroups[g]->setObjectName(QString::fromLatin1(f.group));
         m_Form->m_ChannelGroups[g]->setExclusive(false);

@@ -121,20 +121,12 @@ int ZCSimScenes::Recall(int scene, ZCSimControlStore& controls, ZCSimAssignments
         return kOutOfRange;
     const ZSSimScene& source = m_State.m_Scenes[static_cast<std::size_t>(scene)];
     ZSUndoEntry& undo = PushUndo(effects);
-    // Every control the snapshot or the console holds: one the snapshot lacks did not exist when
-    // the scene was stored, so it goes back to its default.
-    std::set<ZCSimControlStore::ZTKey> keys;
-    for (const auto& kv : source.m_Snapshot.m_Controls)
-        keys.insert(kv.first);
-    for (const auto& kv : controls.All())
-        keys.insert(kv.first);
-    for (const ZCSimControlStore::ZTKey& key : keys)
+    // Only the controls the scene holds: one it lacks (a scene of few controls, a control made
+    // after the store) is left as the console has it, never emptied (a channel's name, its colour).
+    for (const auto& [key, target] : source.m_Snapshot.m_Controls)
     {
         if (!IsMixControl(key) || m_State.m_RecallSafe.Holds(key) || source.m_Scope.Holds(key))
             continue;
-        auto stored = source.m_Snapshot.m_Controls.find(key);
-        const ZCSimControlStore::ZSEntry target =
-            stored != source.m_Snapshot.m_Controls.end() ? stored->second : ZCSimControlStore::ZSEntry();
         const ZCSimControlStore::ZSEntry* now = controls.Find(key);
         if (now != nullptr && *now == target)
             continue;

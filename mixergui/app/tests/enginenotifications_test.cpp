@@ -1310,6 +1310,8 @@ TEST_F(RoadTest, ConfigurationLoadsAskOnlyWhenGoingDownAndCancelPutsTheChoiceBac
     EXPECT_EQ(m_pWnd->Services().LoadConfigByType(current - 1, true), 0);
     ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
     EXPECT_TRUE(dialogs.MsgBoxes()[0].text.contains("configuration change"));
+    EXPECT_EQ(dialogs.MsgBoxes()[0].iconType, 5);  // a warning, titled so, not an error's red cross
+    EXPECT_EQ(dialogs.MsgBoxes()[0].captions, (QStringList{QStringLiteral("Ok"), QStringLiteral("Cancel")}));
     EXPECT_EQ(m_pApi->AppLogicCallCount("load_config"), 0);
     ASSERT_EQ(options.count(), 1);
     EXPECT_FALSE(options.at(0).at(0).toBool());

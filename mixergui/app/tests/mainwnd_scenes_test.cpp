@@ -418,12 +418,13 @@ TEST_F(MainWndScenes, UpdatesIntoChosenScenesSendNothingWithoutAChoice)
             EXPECT_EQ(m_pWnd->m_Sent[0].m_Size, 134125);
         }
     }
-    // The console took the current channel's state into scenes 0 and 2 only.
+    // The console took the current channel's state into scenes 0 and 2 only: scene 1, which does
+    // not hold it, leaves the control as it is, scene 2 brings the taken state back.
     ASSERT_EQ(SetControlValue(ZTKey{0, 4, 7, -1, -1, 11}, 0.0), 0);
-    ASSERT_EQ(m_pScenes->RecallScene(2), 0);
-    EXPECT_EQ(ControlValue(ZTKey{0, 4, 7, -1, -1, 11}), 1.0);
     ASSERT_EQ(m_pScenes->RecallScene(1), 0);
     EXPECT_EQ(ControlValue(ZTKey{0, 4, 7, -1, -1, 11}), 0.0);
+    ASSERT_EQ(m_pScenes->RecallScene(2), 0);
+    EXPECT_EQ(ControlValue(ZTKey{0, 4, 7, -1, -1, 11}), 1.0);
 }
 
 // A surface's toggle on the GUI thread: a closed menu is left to be opened; an open one is closed

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -19,12 +20,15 @@
 #include "mainwndsimtest.h"
 #include "simtopbartestsupport.h"
 #include "zcfocusring.h"
+#include "zcinlinetextedit.h"
 #include "zcmainwndmessages.h"
 #include "zcmodaldriver.h"
 #include "zcqcustompushbutton.h"
 #include "zctopbar_kq.h"
+#include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
 #include "zimainwndhost.h"
+#include "zsmixercommandscenes.h"
 #include "zsmixerparamdeviceinfo.h"
 #include "zssurfacecontrolinfo.h"
 
@@ -382,4 +386,55 @@ TEST_F(MainWndWithoutServers, AProductWhoseMixerTabIgnoresTheNetworkStaysPut)
 {
     m_pWnd->SetMixerTabFollowsVNStatus(false);
     EXPECT_EQ(SetupSwitches(m_pWnd, m_pApi, [this] { Settle(); }), std::make_pair(0, 0));
+}
+
+// After a recall the top bar shows the current channel's name and colour as the console holds
+// them: a scene that holds none of the channel leaves the user's own, one that holds both brings
+// its own back.
+TEST_F(MainWndTopBar, AfterARecallTheBarShowsTheCurrentChannelsNameAndColourAsTheConsoleHoldsThem)
+{
+    tqMixerNS::ZSTrackID track(-1, -1);
+    ASSERT_EQ(m_pWnd->Services().GetCurrentChannelTrackID(track), 0);
+    const ZTControlKey name{track.m_TrackType, track.m_Index, 8, -1, -1, -1};
+    const ZTControlKey colour{track.m_TrackType, track.m_Index, 18, -1, -1, -1};
+    const auto setChannel = [&](const char* text, double colourIndex) {
+        tqMixerNS::ZSMixerControl rename;
+        FillControlRef(rename, name);
+        std::snprintf(rename.m_Text, sizeof rename.m_Text, "%s", text);
+        ASSERT_EQ(m_pRx->SetMixerControl(&rename), 0);
+        ASSERT_EQ(SetControlValue(colour, colourIndex), 0);
+    };
+    const auto consoleName = [&] {
+        tqMixerNS::ZSMixerControl read;
+        FillControlRef(read, name);
+        EXPECT_EQ(m_pRx->GetMixerControl(&read), 0);
+        return QString::fromLatin1(read.m_Text, static_cast<int>(strnlen(read.m_Text, sizeof read.m_Text)));
+    };
+    // Scene 2 is made to hold "Kick" in colour 3; the user then renames and recolours the channel.
+    setChannel("Kick", 3.0);
+    tqMixerNS::ZSMixerCommand store = tqMixerNS::MakeSceneCommand(tqMixerNS::eMixerCommandType_StoreScene, 1, 0);
+    ASSERT_EQ(m_pRx->SendMixerCommand(&store), 0);
+    setChannel("Kick Out", 5.0);
+    Settle();
+
+    const struct
+    {
+        const char* what;
+        int scene;
+        const char* name;
+        double colour;
+    } cases[] = {
+        {"a scene that holds none of the channel", 2, "Kick Out", 5.0},
+        {"a scene that holds the channel", 1, "Kick", 3.0},
+    };
+    for (const auto& c : cases)
+    {
+        m_pWnd->Services().RecallScene(c.scene);
+        Settle();
+        EXPECT_EQ(consoleName(), QString::fromLatin1(c.name)) << c.what;
+        EXPECT_EQ(ControlValue(colour), c.colour) << c.what;
+        EXPECT_EQ(m_pTopBar->GetCurrentChannelName(), QString::fromLatin1(c.name)) << c.what;
+        EXPECT_EQ(m_pTopBar->Form().ChnDisplayTextCtrl->GetFullText(), QString::fromLatin1(c.name)) << c.what;
+        EXPECT_EQ(m_pTopBar->Form().ChannelFrame->styleSheet(), m_pTopBar->GetChannelNameBGStyleString()) << c.what;
+    }
 }

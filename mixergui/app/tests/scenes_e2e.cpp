@@ -1,6 +1,7 @@
 // The top bar's scene menu in the running program: its own main road builds the window against the
 // simulated console in a fresh home, and a driver that starts with the application acts as the user
-// on a virtual X display with real pointer clicks and key presses (xdotool). It opens the scene menu
+// on a virtual X display with real pointer clicks and key presses (xdotool). It renames the first
+// input in the top bar, which no recall of a scene that lacks its name then blanks. It opens the scene menu
 // with its button and picks "Store New", names the new scene in the dialog, and sees it in the
 // console's saved scenes; it recalls a hot scene from the "Hot Scenes" sub-menu, a scene by number
 // through "Recall Scene...", and one from a page of the scene list, each seen as the console's
@@ -10,9 +11,11 @@
 #include "itopbar.h"
 #include "zce2edriver.h"
 #include "zce2emain.h"
+#include "zcinlinetextedit.h"
 #include "zcmixerappmainwnd.h"
 #include "zcsimscenesfile.h"
 #include "zctopbar_kq.h"
+#include "zsmixercontrol.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +25,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -104,6 +108,37 @@ bool SceneMenuOpen()
     return MenuEntry(SceneMenu(), ZCTopBar_KQ::kStoreNewEntry) != nullptr;
 }
 
+const QString kRenamed = QStringLiteral("Kick Out");
+
+// The first input renamed in the top bar's name field, as a user types it: a double click opens
+// the name with all of it selected.
+bool RenameFirstInput()
+{
+    ZCTopBar_KQ* bar = TopBar();
+    if (!bar)
+        return false;
+    const QPoint at = bar->Form().ChnDisplayTextCtrl->mapToGlobal(bar->Form().ChnDisplayTextCtrl->rect().center());
+    return e2e::Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                         QString::number(at.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
+                         QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")}) &&
+           Type(kRenamed) && Keys(QStringLiteral("Return"));
+}
+
+// The console and the top bar both name the first input so (it is the current channel).
+bool FirstInputNamedEverywhere(const QString& name)
+{
+    ZCMixerAppMainWnd* wnd = MixerMainWindow();
+    ZCTopBar_KQ* bar = TopBar();
+    if (!wnd || !bar)
+        return false;
+    tqMixerNS::ZSMixerControl control = tqMixerNS::ZSMixerControl::At(0, 0, 8, -1, -1, -1);
+    if (wnd->Services().GetMixerControl(&control) != 0)
+        return false;
+    const QString console =
+        QString::fromUtf8(control.m_Text, static_cast<int>(strnlen(control.m_Text, sizeof control.m_Text)));
+    return console == name && bar->Form().ChnDisplayTextCtrl->GetFullText() == name;
+}
+
 void StartDriver()
 {
     // What the hot-scene entry said it recalls, and the scene the page entry names.
@@ -114,7 +149,9 @@ void StartDriver()
              return MixerMainWindow() && MixerMainWindow()->IsEngineReady() && TopBar() &&
                     TopBar()->Form().SceneMenuBtn->isVisible() && MixerMainWindow()->Services().GetSceneCount() == 3;
          },
-         QString(), [] { return OpenSceneMenu(); }},
+         QString(), [] { return RenameFirstInput(); }},
+        {QStringLiteral("the first input's new name is the console's and the top bar's"),
+         [] { return FirstInputNamedEverywhere(kRenamed); }, QString(), [] { return OpenSceneMenu(); }},
         {QStringLiteral("the scene menu is open under the scene name"), [] { return SceneMenuOpen(); },
          QStringLiteral("scene_menu.png"),
          [] { return ClickEntry(SceneMenu(), MenuEntry(SceneMenu(), ZCTopBar_KQ::kStoreNewEntry)); }},
@@ -144,8 +181,10 @@ void StartDriver()
         {QStringLiteral("the hot scene is the console's recalled scene"),
          [hotScene] {
              const ZSSimSceneState saved = SavedScenes();
+             // Encore holds none of the first input's controls: its name stays, on the console and
+             // in the top bar.
              return *hotScene == SavedIndexOf(saved, QStringLiteral("Encore")) && saved.m_Recalled == *hotScene &&
-                    !SceneMenu()->isVisible();
+                    !SceneMenu()->isVisible() && FirstInputNamedEverywhere(kRenamed);
          },
          QString(), [] { return OpenSceneMenu(); }},
         {QStringLiteral("the scene menu is open for a recall by number"), [] { return SceneMenuOpen(); }, QString(),
@@ -173,7 +212,10 @@ void StartDriver()
              return ClickEntry(page, MenuEntry(page, QStringLiteral("Soundcheck")));
          }},
         {QStringLiteral("the page's scene is the console's recalled scene"),
-         [] { return SavedScenes().m_Recalled == 0 && !SceneMenu()->isVisible(); }, QString(), [] { return true; }},
+         [] {
+             return SavedScenes().m_Recalled == 0 && !SceneMenu()->isVisible() && FirstInputNamedEverywhere(kRenamed);
+         },
+         QString(), [] { return true; }},
     };
     new e2e::Driver(g_Folder, QStringLiteral("scenes"), std::move(steps));
 }

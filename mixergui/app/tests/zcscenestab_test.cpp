@@ -13,6 +13,7 @@
 #include <QTextCursor>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -27,6 +28,7 @@
 #include "zcformcomparison.h"
 #include "zcgoldenscenecommand.h"
 #include "zcimagecontrast.h"
+#include "zcmodaldriver.h"
 #include "zcrecallsafetab.h"
 #include "zcscenestab.h"
 #include "zcscoperecallsafecommon.h"
@@ -222,6 +224,54 @@ TEST_F(ScenesPage, ReturnInTheNotesWritesOnlyAChangedNote)
     EXPECT_EQ(m_pWnd->GetSceneNote(1), QStringLiteral("newer"));
 }
 
+// Whatever moves the row highlight (a right-click, a key, a click), the notes show the highlighted
+// scene's note and typing goes to that scene; with two rows highlighted typing goes nowhere.
+TEST_F(ScenesPage, TheNotesShowAndWriteTheSceneTheHighlightIsOn)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> move;  // from row 0 to row 3
+    } cases[] = {
+        {"right-click", [this] { QTest::mouseClick(Rows(), Qt::RightButton, Qt::NoModifier, RowCentre(3)); }},
+        {"arrow keys",
+         [this] {
+             for (int i = 0; i < 3; ++i)
+                 QTest::keyClick(Table(), Qt::Key_Down);
+         }},
+        {"left click", [this] { Click(3); }},
+    };
+    Start(Scenes(4, 0));
+    ZCCustomMultiLineTextEdit* notes = m_pPage->GetNotesEditor();
+    for (const auto& c : cases)
+    {
+        ASSERT_EQ(m_pWnd->m_Scenes.SetSceneNote(0, QStringLiteral("doors 19:00")), 0);
+        ASSERT_EQ(m_pWnd->m_Scenes.SetSceneNote(3, QStringLiteral("encore")), 0);
+        Click(0);
+        ASSERT_EQ(notes->toPlainText(), QStringLiteral("doors 19:00")) << c.name;
+        Table()->setFocus();
+        c.move();
+        ASSERT_EQ(ZCSceneTableView::GetSelectedRowSet(Table()), std::set<int>{3}) << c.name;
+        EXPECT_EQ(notes->toPlainText(), QStringLiteral("encore")) << c.name;
+        notes->setFocus();
+        notes->moveCursor(QTextCursor::End);
+        QTest::keyClicks(notes, QStringLiteral(" late"));
+        QTest::keyClick(notes, Qt::Key_Return);
+        EXPECT_EQ(m_pWnd->GetSceneNote(3), QStringLiteral("encore late")) << c.name;
+        EXPECT_EQ(m_pWnd->GetSceneNote(0), QStringLiteral("doors 19:00")) << c.name;
+    }
+
+    // Two rows: the notes show none, and what is typed is written to none.
+    Click(0);
+    Click(3, Qt::ControlModifier);
+    EXPECT_TRUE(notes->toPlainText().isEmpty());
+    notes->setFocus();
+    QTest::keyClicks(notes, QStringLiteral("x"));
+    QTest::keyClick(notes, Qt::Key_Return);
+    EXPECT_EQ(m_pWnd->GetSceneNote(0), QStringLiteral("doors 19:00"));
+    EXPECT_EQ(m_pWnd->GetSceneNote(3), QStringLiteral("encore late"));
+}
+
 // Return commits the note as typed: no line break gets into it, and neither a second Return nor
 // leaving the box writes it again. Shift+Return breaks the line of a longer note.
 TEST_F(ScenesPage, ReturnCommitsTheNoteOnceAndShiftReturnBreaksItsLine)
@@ -298,13 +348,123 @@ TEST_F(ScenesPage, NewGoesRightAfterTheRecalledSceneAndACancelledOneSendsNothing
     EXPECT_EQ(FirstDifference(m_pWnd->m_Commands[0].data(), named), -1);
     EXPECT_EQ(ActionLog(log), std::vector<std::string>{"new 4 Bridge"});  // recalled + 1
 
-    // Cancelled, then empty: nothing sent, and the next request opens a dialog at once.
+    // Cancelled, then empty (refused with a message, then cancelled): nothing sent, and the next
+    // request opens a dialog at once.
+    ZCScriptedDialogs dialogs;
+    dialogs.ClickMsgBoxCaption(QStringLiteral("Ok"));
     driver.Then([](ZCInputDlg& d) { ZCInputDlgDriver::TypeAndClick(d, QStringLiteral("x"), "m_pCancelBtn"); });
-    driver.Type(QString());
+    driver.Then([](ZCInputDlg& d) {
+        ZCInputDlgDriver::TypeAndClick(d, QString(), "m_pOkBtn");
+        ZCInputDlgDriver::TypeAndClick(d, QString(), "m_pCancelBtn");
+    });
     Press(m_pPage->GetNewSceneButton());
     Press(m_pPage->GetNewSceneButton());
     EXPECT_EQ(driver.Shown(), 3);
     EXPECT_EQ(m_pWnd->m_Commands.size(), 1u);
+}
+
+// A name the scene cannot take (none, blanks, longer than the console keeps) is refused with a
+// message that says why; the dialog keeps the text to be mended and the scene then gets it whole.
+TEST_F(ScenesPage, NewRefusesANameTheSceneCannotTakeAndKeepsItToBeMended)
+{
+    const QString longest(ZCScenesTabBase::kMaxNameBytes, QLatin1Char('n'));
+    const struct
+    {
+        const char* name;
+        QString typed;
+        const char* why;
+    } cases[] = {
+        {"empty", QString(), "A scene's name cannot be empty."},
+        {"blanks", QStringLiteral("   "), "A scene's name cannot be empty."},
+        {"200 characters", QString(200, QLatin1Char('x')),
+         "A scene's name can have at most 127 characters (fewer with accented letters or symbols); this one has 200."},
+        {"64 two-byte letters", QString(64, QChar(0xE9)),
+         "A scene's name can have at most 127 characters (fewer with accented letters or symbols); this one has 64."},
+    };
+    Start(Scenes(2, 1));
+    for (const auto& c : cases)
+    {
+        m_pWnd->m_Commands.clear();
+        ZCScriptedDialogs dialogs;
+        dialogs.ClickMsgBoxCaption(QStringLiteral("Ok"));
+        ZCInputDlgDriver driver;
+        QString kept;
+        driver.Then([&](ZCInputDlg& d) {
+            ZCInputDlgDriver::Edit(d)->setText(c.typed);  // as pasted: the keys cannot type every letter
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("m_pOkBtn")), Qt::LeftButton);
+            kept = ZCInputDlgDriver::Edit(d)->text();  // still open, with the text as it was
+            ZCInputDlgDriver::TypeAndClick(d, longest, "m_pOkBtn");
+        });
+        Press(m_pPage->GetNewSceneButton());
+        ASSERT_EQ(dialogs.MsgBoxes().size(), 1u) << c.name;
+        EXPECT_EQ(dialogs.MsgBoxes()[0].text,
+                  QString::fromLatin1(c.why) + QStringLiteral(" Please change it, or Cancel."))
+            << c.name;
+        EXPECT_EQ(kept, c.typed) << c.name;
+        ASSERT_EQ(m_pWnd->m_Commands.size(), 1u) << c.name;
+        EXPECT_EQ(Names()[2], longest.toStdString()) << c.name;  // the longest name, whole
+    }
+}
+
+// A rename the scene cannot take is refused with a message; the scene keeps its name.
+TEST_F(ScenesPage, ARenameToNoNameOrATooLongOneIsRefusedWithAMessage)
+{
+    const struct
+    {
+        const char* name;
+        QString typed;
+        const char* message;  // null: taken
+    } cases[] = {
+        {"empty", QString(), "A scene's name cannot be empty. Scene 2 keeps its name \"S2\"."},
+        {"blanks", QStringLiteral(" "), "A scene's name cannot be empty. Scene 2 keeps its name \"S2\"."},
+        {"200 characters", QString(200, QLatin1Char('x')),
+         "A scene's name can have at most 127 characters (fewer with accented letters or symbols); this one has 200. "
+         "Scene 2 keeps its name \"S2\"."},
+        {"a name", QStringLiteral("Opener"), nullptr},
+    };
+    Start(Scenes(3, 0));
+    for (const auto& c : cases)
+    {
+        ZCScriptedDialogs dialogs;
+        if (c.message)
+            dialogs.ClickMsgBoxCaption(QStringLiteral("Ok"));
+        m_pPage->GetSceneTableModel()->RequestCellText(1, 2, c.typed);
+        if (c.message)
+        {
+            ASSERT_EQ(dialogs.MsgBoxes().size(), 1u) << c.name;
+            EXPECT_EQ(dialogs.MsgBoxes()[0].text, QString::fromLatin1(c.message)) << c.name;
+            EXPECT_EQ(Names()[1], "S2") << c.name;
+        }
+        else
+        {
+            EXPECT_TRUE(dialogs.MsgBoxes().empty()) << c.name;
+            EXPECT_EQ(Names()[1], c.typed.toStdString()) << c.name;
+        }
+    }
+}
+
+// The name dialog's keyboard button asks the console for its on-screen keyboard, with the page's
+// real signal source (the window's events object) in place.
+TEST_F(ScenesPage, TheNameDialogsKeyboardButtonAsksTheConsoleForItsKeyboard)
+{
+    m_pApi->UseFixtureText(Scenes(2, 0));
+    ASSERT_EQ(StartEngine(), 0);
+    m_pWnd = std::make_unique<ZCScenesPageWnd>(m_pRx);
+    QObject events;  // a signal source that is no keyboard owner, as the window's events object is none
+    m_pPage = std::make_unique<ZCScenesTab>(m_pWnd.get(), &events);
+    m_pPage->show();
+    m_pApi->ClearCalls();
+    ZCInputDlgDriver driver;
+    driver.Then([](ZCInputDlg& d) {
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("m_pKeyBoardBtn")), Qt::LeftButton);
+        ZCInputDlgDriver::TypeAndClick(d, QString(), "m_pCancelBtn");
+    });
+    Press(m_pPage->GetNewSceneButton());
+    ASSERT_EQ(driver.Shown(), 1);
+    int asked = 0;
+    for (const ZSSimCall& call : m_pApi->Calls())
+        asked += call.m_Road == ZSSimCall::eSet && call.m_Id == eMixerParamType_OnScreen_Keyboard;
+    EXPECT_EQ(asked, 1);
 }
 
 // Wherever it goes, the new scene comes right after the recalled scene (else the selected row),
@@ -396,31 +556,51 @@ TEST_F(ScenesPage, PasteWithTheButtonAppendsTheCopiedScenesAndSelectsTheFirstCop
                                                         "insert snapshot 7 \"S3\"", "insert snapshot 8 \"S6\""}));
 }
 
-TEST_F(ScenesPage, ArrowKeysAndARecallReplaceTheCopiedRowsWhileAClickPastesAtItsRow)
+// Copy, choose where with a click or the arrow keys (a recall on the way changes nothing of what
+// was copied), then PASTE: the copied scenes go in at the chosen row. A click only chooses.
+TEST_F(ScenesPage, CopyThenChooseTheRowThenPastePutsTheCopiesThere)
 {
-    Start(Scenes(8, 0));
-    Click(1);
-    Click(2, Qt::ControlModifier);
-    Press(m_pPage->GetCopySceneButton());
-    Table()->setFocus();
-    for (int i = 0; i < 4; ++i)
-        QTest::keyClick(Table(), Qt::Key_Down);
-    Press(m_pPage->GetRecallSceneButton());
-    EXPECT_EQ(m_pWnd->GetSceneRecalledIndex(), 6);
-    Press(m_pPage->GetPasteSceneButton());
-    EXPECT_EQ(Entries(LastList()), std::vector<int>{6});
-    EXPECT_EQ(LastList().m_InsertPosition, -1);
-
-    // Copy rows 1 and 2 again; a click on row 6 in paste mode pastes them there.
-    Click(1);
-    Click(2, Qt::ControlModifier);
-    Press(m_pPage->GetCopySceneButton());
-    Click(6);
-    EXPECT_EQ(Entries(LastList()), (std::vector<int>{1, 2}));
-    EXPECT_EQ(LastList().m_InsertPosition, 6);
-    EXPECT_EQ(m_pPage->GetSelectedScene(), 6);
-    EXPECT_EQ(Names()[6], "S2");
-    EXPECT_EQ(Names()[7], "S3");
+    const struct
+    {
+        const char* name;
+        std::function<void()> choose;  // row 6
+    } cases[] = {
+        {"a click", [this] { Click(6); }},
+        {"arrow keys and a recall",
+         [this] {
+             Table()->setFocus();
+             for (int i = 0; i < 4; ++i)
+                 QTest::keyClick(Table(), Qt::Key_Down);
+             Press(m_pPage->GetRecallSceneButton());
+             EXPECT_EQ(m_pWnd->GetSceneRecalledIndex(), 6);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        m_pPage.reset();
+        m_pWnd.reset();
+        StopEngine();
+        Start(Scenes(8, 0));
+        Click(1);
+        Click(2, Qt::ControlModifier);
+        Press(m_pPage->GetCopySceneButton());
+        ASSERT_TRUE(m_pPage->GetPasteSceneButton()->isEnabled()) << c.name;
+        c.choose();
+        for (const auto& bytes : m_pWnd->m_Commands)  // nothing pasted yet
+            EXPECT_NE(reinterpret_cast<const ZSMixerCommand*>(bytes.data())->m_CommandType,
+                      eMixerCommandType_PasteScenes)
+                << c.name;
+        EXPECT_EQ(Names().size(), 8u) << c.name;
+        EXPECT_EQ(ZCSceneTableView::GetSelectedRowSet(Table()), std::set<int>{6}) << c.name;
+        ASSERT_TRUE(m_pPage->GetPasteSceneButton()->isEnabled()) << c.name;
+        Press(m_pPage->GetPasteSceneButton());
+        EXPECT_EQ(Entries(LastList()), (std::vector<int>{1, 2})) << c.name;
+        EXPECT_EQ(LastList().m_InsertPosition, 6) << c.name;
+        EXPECT_EQ(m_pPage->GetSelectedScene(), 6) << c.name;
+        EXPECT_EQ(Names(), (std::vector<std::string>{"S1", "S2", "S3", "S4", "S5", "S6", "S2", "S3", "S7", "S8"}))
+            << c.name;
+        EXPECT_FALSE(m_pPage->GetPasteSceneButton()->isEnabled()) << c.name;
+    }
 }
 
 TEST_F(ScenesPage, EscapeEndsPasteModeWithoutPasting)
@@ -496,7 +676,8 @@ TEST_F(ScenesPage, NoToTheDeleteWarningSendsAndLogsNothing)
     dialogs.ClickMsgBoxCaption(QStringLiteral("No"));
     Press(m_pPage->GetDeleteSceneButton());
     ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
-    EXPECT_EQ(dialogs.MsgBoxes()[0].text, QStringLiteral("Do you want to delete current snapshots?"));
+    EXPECT_EQ(dialogs.MsgBoxes()[0].text, QStringLiteral("Do you want to delete scene 2 \"S2\"?"));
+    EXPECT_EQ(dialogs.MsgBoxes()[0].iconType, 1);  // a question
     EXPECT_EQ(dialogs.MsgBoxes()[0].captions, (QStringList{QStringLiteral("Yes"), QStringLiteral("No")}));
     EXPECT_TRUE(m_pWnd->m_Commands.empty());
     EXPECT_TRUE(ActionLog(log).empty());
@@ -505,6 +686,63 @@ TEST_F(ScenesPage, NoToTheDeleteWarningSendsAndLogsNothing)
     dialogs.ClickMsgBoxCaption(QStringLiteral("Yes"));
     Press(m_pPage->GetDeleteSceneButton());
     EXPECT_EQ(Names(), (std::vector<std::string>{"S1", "S3"}));
+}
+
+// The delete question names the scenes that would go, a long list cut short.
+TEST_F(ScenesPage, TheDeleteQuestionNamesTheScenes)
+{
+    Start(Scenes(14, 0, 1));
+    const struct
+    {
+        const char* name;
+        std::vector<int> rows;
+        const char* text;
+    } cases[] = {
+        {"one", {3}, "Do you want to delete scene 4 \"S4\"?"},
+        {"two", {1, 4}, "Do you want to delete these 2 scenes?\n2: S2\n5: S5"},
+        {"twelve",
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+         "Do you want to delete these 12 scenes?\n1: S1\n2: S2\n3: S3\n4: S4\n5: S5\n6: S6\n7: S7\n8: S8\n9: S9\n"
+         "10: S10\n... and 2 more"},
+    };
+    for (const auto& c : cases)
+    {
+        ZCScriptedDialogs dialogs;
+        dialogs.ClickMsgBoxCaption(QStringLiteral("No"));
+        Click(c.rows.front());
+        for (std::size_t i = 1; i < c.rows.size(); ++i)
+            Click(c.rows[i], Qt::ControlModifier);
+        Press(m_pPage->GetDeleteSceneButton());
+        ASSERT_EQ(dialogs.MsgBoxes().size(), 1u) << c.name;
+        EXPECT_EQ(dialogs.MsgBoxes()[0].text, QString::fromLatin1(c.text)) << c.name;
+        EXPECT_EQ(Names().size(), 14u) << c.name;
+    }
+}
+
+// The real box, answered by a key press or closed by the window: a question dismissed is a "No".
+TEST_F(ScenesPage, EscapeOrClosingTheDeleteQuestionDeletesNothing)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(ZCModalDriver&)> arm;
+    } cases[] = {
+        {"Escape", [](ZCModalDriver& d) { d.PressKeyWhenShown(Qt::Key_Escape); }},
+        {"closed", [](ZCModalDriver& d) { d.ActWhenShown([](QWidget& box) { box.close(); }); }},
+    };
+    Start(Scenes(4, 0, 1));
+    for (const auto& c : cases)
+    {
+        tqTarnoV12_3_0_112::Utils::ZCLogCapture log;
+        Click(3);
+        ZCModalDriver driver;
+        c.arm(driver);
+        Press(m_pPage->GetDeleteSceneButton());
+        ASSERT_TRUE(driver.Done()) << c.name;
+        EXPECT_TRUE(m_pWnd->m_Commands.empty()) << c.name;
+        EXPECT_TRUE(ActionLog(log).empty()) << c.name;
+        EXPECT_EQ(Names(), (std::vector<std::string>{"S1", "S2", "S3", "S4"})) << c.name;
+    }
 }
 
 TEST_F(ScenesPage, RecallStoreStepsAndUndoReachTheConsoleAndUndoIsLoggedEvenWhenRefused)

@@ -214,6 +214,11 @@ TEST(MsgBoxShortcuts, KeysOnTheRealBoxes)
         {"Driver Escape", [&] { return int(ConfirmDriverChannelsChange(nullptr, nullptr)); }, Qt::Key_Escape, "", 0},
         {"Driver Return", [&] { return int(ConfirmDriverChannelsChange(nullptr, nullptr)); }, Qt::Key_Return, "", 0},
         {"Driver click Yes", [&] { return int(ConfirmDriverChannelsChange(nullptr, nullptr)); }, 0, "Yes", 1},
+        // A destructive step goes ahead only on "Yes": Escape is "No".
+        {"Destructive Escape", [&] { return int(ConfirmDestructive(nullptr, text)); }, Qt::Key_Escape, "", 0},
+        {"Destructive Return", [&] { return int(ConfirmDestructive(nullptr, text)); }, Qt::Key_Return, "", 1},
+        {"Destructive click No", [&] { return int(ConfirmDestructive(nullptr, text)); }, 0, "No", 0},
+        {"Destructive click Yes", [&] { return int(ConfirmDestructive(nullptr, text)); }, 0, "Yes", 1},
     };
     for (const auto& c : kCases)
     {
@@ -224,6 +229,14 @@ TEST(MsgBoxShortcuts, KeysOnTheRealBoxes)
             driver.ClickWhenShown(QString::fromLatin1(c.caption));
         EXPECT_EQ(c.call(), c.result) << c.name;
         EXPECT_TRUE(driver.Done()) << c.name;
+    }
+
+    // A destructive question closed by the window, not by a button, is "No" too.
+    {
+        ZCModalDriver driver;
+        driver.ActWhenShown([](QWidget& box) { box.close(); });
+        EXPECT_FALSE(ConfirmDestructive(nullptr, text));
+        EXPECT_TRUE(driver.Done());
     }
 
     // Escape and Return on the logs-folder box never open the folder.

@@ -215,6 +215,33 @@ TEST(CustomMsgBox, EscapeAndReturnRules)
     }
 }
 
+// A box closed by the window (Alt+F4, the window manager) answers as Escape does when Escape is
+// allowed: "Current" (id 0) first must not be taken for the answer of a dismissed question.
+TEST(CustomMsgBox, AWindowCloseAnswersWithTheEscapeButtonWhereEscapeIsAllowed)
+{
+    const struct
+    {
+        const char* name;
+        QStringList captions;
+        int esc;
+        bool escAllowed;
+        int result;
+    } kCases[] = {
+        {"Cancel, Current, Session", Captions({"Cancel", "Current", "Session"}), 0, true, -1},
+        {"Yes, No with No for Escape", Captions({"Yes", "No"}), 1, true, 3},
+        {"Escape not allowed rejects", Captions({"Yes", "No"}), 1, false, 0},
+    };
+    for (const auto& c : kCases)
+    {
+        ZCCustomMsgBox box(nullptr, kText, c.captions, 0, c.esc, c.escAllowed, 1);
+        box.show();
+        box.setResult(777);
+        EXPECT_TRUE(box.close()) << c.name;
+        EXPECT_FALSE(box.isVisible()) << c.name;
+        EXPECT_EQ(box.result(), c.result) << c.name;
+    }
+}
+
 TEST(CustomMsgBox, ReturnGivesTheDefaultIdEvenWhileItsButtonIsDisabled)
 {
     ZCCustomMsgBox box(nullptr, kText, Captions({"Ok", "Cancel"}), 0, 1, true, 1);

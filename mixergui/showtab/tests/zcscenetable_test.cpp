@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -105,30 +106,29 @@ TEST_F(SceneTableTest, DropRules)
     EXPECT_EQ(m_Model.rowCount(), 6);  // the model itself moves nothing
 }
 
-TEST_F(SceneTableTest, LeftReleaseInPasteModeAsksForAPasteInsteadOfAPlainRelease)
+// In paste mode a click only chooses where the copies go: it is a plain release, never a paste
+// (the page's PASTE pastes), and it moves the selection to the clicked row.
+TEST_F(SceneTableTest, LeftReleaseInPasteModeIsAPlainReleaseThatChoosesTheRow)
 {
     Fill(3, 1);
     m_View.show();
     QSignalSpy pastes(&m_View, &ZCSceneTableView::pasteRequested);
     QSignalSpy releases(&m_View, &ZCSceneTableView::mouseLeftBtnReleased);
-    m_Model.SetPasteMode(true);
-    const struct
+    QSignalSpy selections(&m_View, &ZCSceneTableView::rowSelectionChanged);
+    for (bool pasteMode : {true, false})
     {
-        QPoint at;
-        int row;
-    } clicks[] = {{RowCentre(1), 1}, {RowCentre(3), -1} /* placeholder */, {QPoint(100, 250), -1} /* below */};
-    for (const auto& c : clicks)
-    {
-        pastes.clear();
-        QTest::mouseClick(m_View.viewport(), Qt::LeftButton, Qt::NoModifier, c.at);
-        ASSERT_EQ(pastes.size(), 1);
-        EXPECT_EQ(pastes.at(0).at(0).toInt(), c.row);
+        m_Model.SetPasteMode(pasteMode);
+        for (int row : {1, 2})
+        {
+            releases.clear();
+            selections.clear();
+            QTest::mouseClick(m_View.viewport(), Qt::LeftButton, Qt::NoModifier, RowCentre(row));
+            EXPECT_EQ(releases.size(), 1) << pasteMode << row;
+            EXPECT_FALSE(selections.isEmpty()) << pasteMode << row;
+            EXPECT_EQ(ZCSceneTableView::GetSelectedRowSet(&m_View), std::set<int>{row}) << pasteMode << row;
+        }
     }
-    EXPECT_TRUE(releases.isEmpty());
-    m_Model.SetPasteMode(false);
-    QTest::mouseClick(m_View.viewport(), Qt::LeftButton, Qt::NoModifier, RowCentre(0));
-    EXPECT_EQ(releases.size(), 1);
-    EXPECT_EQ(pastes.size(), 1);
+    EXPECT_TRUE(pastes.isEmpty());
 }
 
 TEST_F(SceneTableTest, CopyAndPasteKeysNeedTheirExactModifiersAndState)
@@ -211,4 +211,32 @@ TEST_F(SceneTableTest, EveryRowsTextIsReadableOnItsRow)
     image.fill(QColor(0x1b, 0x1d, 0x1f));
     m_View.viewport()->render(&image);
     EXPECT_GE(tqMixerTest::TextContrast(image, QRect(40, 32, 190, 26)), 4.5) << "recalled and selected";
+}
+
+// A name longer than its cell ends in an ellipsis and shows whole as the cell's tool tip; one that
+// fits shows as it is, with no tool tip.
+TEST_F(SceneTableTest, ALongNameIsCutWithAnEllipsisAndShownWholeAsTheToolTip)
+{
+    Fill(2);
+    const QString longName = QString(128, QLatin1Char('W'));
+    m_Grid.m_Cells[1][2].m_strText = longName;
+    m_View.show();
+    const QFontMetrics metrics(m_View.font());
+    const QString shown = ZCSceneTableDelegate::ShownText(metrics, longName, 201);
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(shown), 201);
+    EXPECT_EQ(ZCSceneTableDelegate::ShownText(metrics, QStringLiteral("Scene 1"), 201), QStringLiteral("Scene 1"));
+
+    const struct
+    {
+        int row;
+        QString tip;                              // empty: none
+    } cases[] = {{0, QString()}, {1, longName}};  // the tip that fits first: a hidden tip fades out
+    for (const auto& c : cases)
+    {
+        const QPoint at(m_View.columnViewportPosition(2) + 20, c.row * 30 + 15);
+        QHelpEvent help(QEvent::ToolTip, at, m_View.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(m_View.viewport(), &help);
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), c.tip) << c.row;
+    }
 }

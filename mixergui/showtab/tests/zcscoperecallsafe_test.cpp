@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -461,6 +462,79 @@ TEST_F(SelectorTest, OnlyTheFirstControlIdDecidesASectionButton)
         m_Wnd.m_List.push_back(preamp[i].m_ControlID);
     m_pSelector->RefreshControls();
     EXPECT_FALSE(m_pSelector->GetSectionButton(0)->isChecked());
+}
+
+// A list entry that names a track type and any index (-1) takes every channel of that type in,
+// as the console reads it: a scene whose scope leaves the DCAs alone shows no DCA included.
+TEST_F(SelectorTest, AnEntryForEveryChannelOfATypeTakesEachOfThemIn)
+{
+    using G = ZCBaseScopeRecallSafeCommon;
+    const struct
+    {
+        const char* name;
+        std::vector<ZSControlID> list;
+        std::set<int> dcasInList;  // of DCAs 0 to 15
+        bool input3InList;
+    } cases[] = {
+        {"every DCA", {Cid(12, -1)}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, false},
+        {"DCA 3 alone", {Cid(12, 2)}, {2}, false},
+        {"one section of every DCA", {Cid(12, -1, 7)}, {}, false},
+        {"any track type, index 3", {Cid(-1, 3)}, {3}, true},
+    };
+    for (bool recallSafe : {false, true})
+    {
+        Make(recallSafe);
+        for (const auto& c : cases)
+        {
+            m_Wnd.m_List = c.list;
+            m_pSelector->RefreshControls();
+            for (int i = 0; i < 16; ++i)
+                EXPECT_EQ(Channel(G::eGroupDCA, i)->isChecked(), (c.dcasInList.count(i) != 0) == recallSafe)
+                    << c.name << " DCA " << i << " recall safe " << recallSafe;
+            EXPECT_EQ(Channel(G::eGroupInput, 3)->isChecked(), c.input3InList == recallSafe) << c.name;
+            EXPECT_EQ(Channel(G::eGroupInput, 2)->isChecked(), !recallSafe) << c.name;
+        }
+    }
+}
+
+// Each block of channel buttons says which channels it holds, in a caption just above it that
+// touches none of the buttons.
+TEST_F(SelectorTest, EachBlockOfChannelButtonsHasItsCaptionAboveIt)
+{
+    const struct
+    {
+        const char* frame;
+        const char* caption;
+    } cases[] = {
+        {"InputChannelsFrame", "INPUTS"}, {"GroupChannelsFrame", "GROUPS"}, {"AuxChannelsFrame", "AUXES"},
+        {"MtxChannelsFrame", "MATRIX"},   {"DCAChannelsFrame", "DCAS"},     {"MainChannelsFrame", "MAIN"},
+    };
+    for (bool recallSafe : {false, true})
+    {
+        Make(recallSafe);
+        m_pSelector->resize(921, 489);
+        m_pSelector->show();
+        for (const auto& c : cases)
+        {
+            auto* frame = m_pSelector->findChild<QFrame*>(QString::fromLatin1(c.frame));
+            ASSERT_NE(frame, nullptr) << c.frame;
+            QLabel* caption = nullptr;
+            for (QLabel* label : m_pSelector->findChildren<QLabel*>())
+                if (label->text() == QString::fromLatin1(c.caption))
+                    caption = label;
+            ASSERT_NE(caption, nullptr) << c.caption;
+            EXPECT_TRUE(caption->isVisible()) << c.caption;
+            const QRect at = caption->geometry();
+            EXPECT_LE(at.bottom(), frame->geometry().top()) << c.caption;
+            EXPECT_GE(at.bottom(), frame->geometry().top() - 8) << c.caption;
+            EXPECT_EQ(at.left(), frame->geometry().left()) << c.caption;
+            EXPECT_GE(at.width(), caption->fontMetrics().horizontalAdvance(caption->text())) << c.caption;
+            for (QAbstractButton* b : AllButtons())
+                if (b->isVisible())
+                    EXPECT_FALSE(QRect(b->mapTo(m_pSelector.get(), QPoint(0, 0)), b->size()).intersects(at))
+                        << c.caption << " over " << b->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(SelectorTest, ClicksWriteTheirIdsAndAFailedWriteRevertsTheButton)

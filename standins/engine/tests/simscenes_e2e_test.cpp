@@ -145,22 +145,22 @@ TEST_F(SimScenesE2E, RecallRestoresExactlyTheScopedControlsThatAreNotRecallSafeA
 
     for (const ZTKey& key : {kInputMute, kDcaControl, kSafeMute})
         ASSERT_EQ(SetControlValue(key, 0.5), 0);
-    ASSERT_EQ(SetControlValue(kLaterInputMute, 0.7), 0);  // did not exist when the scene was stored
+    ASSERT_EQ(SetControlValue(kLaterInputMute, 0.7), 0);  // not held by the scene: made after the store
     EXPECT_EQ(Plain(eMixerParamType_SceneDirty), 1);
     ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
     m_Client.Clear();
 
     ASSERT_EQ(Command(eMixerCommandType_RecallScene, 1), 0);
     EXPECT_EQ(ControlValue(kInputMute), 1.0);       // in the scene's scope: back
-    EXPECT_EQ(ControlValue(kLaterInputMute), 0.0);  // in scope, and at its default when stored
+    EXPECT_EQ(ControlValue(kLaterInputMute), 0.7);  // the scene does not hold it: left as it is
     EXPECT_EQ(ControlValue(kDcaControl), 0.5);      // the scene's scope leaves the DCAs alone
     EXPECT_EQ(ControlValue(kSafeMute), 0.5);        // recall safe
     EXPECT_EQ(Plain(eMixerParamType_SceneRecalledIndex), 1);
     EXPECT_EQ(Plain(eMixerParamType_SceneDirty), 0);
     EXPECT_EQ(ParamNotifications(eMixerParamType_SceneRecalledIndex), (std::vector<int>{1}));
     EXPECT_EQ(ParamNotifications(eMixerParamType_SceneDirty), (std::vector<int>{0}));
-    // The two controls the recall changed, with their new values.
-    EXPECT_EQ(ControlNotifications(), (std::vector<double>{1.0, 0.0}));
+    // The one control the recall changed, with its new value.
+    EXPECT_EQ(ControlNotifications(), (std::vector<double>{1.0}));
     // The recall can be taken back, and the console tells its new undo depth.
     const int depth = Plain(eMixerParamType_SceneOpUndoNum);
     EXPECT_EQ(ParamNotifications(eMixerParamType_SceneOpUndoNum), (std::vector<int>{depth}));
@@ -179,6 +179,36 @@ TEST_F(SimScenesE2E, RecallRestoresExactlyTheScopedControlsThatAreNotRecallSafeA
     ASSERT_EQ(Command(eMixerCommandType_SceneUndo, -1), 0);
     EXPECT_EQ(Plain(eMixerParamType_SceneRecalledIndex), 0);
     EXPECT_EQ(Command(eMixerCommandType_SceneUndo, -1), -8);
+}
+
+// A scene holds only what it was given: recalling one that holds none of a channel's controls
+// (the fixture's scenes hold none) leaves the channel's name, colour and mute as the user set them.
+TEST_F(SimScenesE2E, ARecallLeavesEveryControlTheSceneDoesNotHoldAsItIs)
+{
+    ASSERT_EQ(Start(), 0);
+    const ZTKey name{0, 0, 8, -1, -1, -1};
+    const ZTKey colour{0, 0, 18, -1, -1, -1};
+    ZSMixerControl rename;
+    FillControlRef(rename, name);
+    std::snprintf(rename.m_Text, sizeof rename.m_Text, "%s", "Kick Out");
+    ASSERT_EQ(m_pRx->SetMixerControl(&rename), 0);
+    ASSERT_EQ(SetControlValue(colour, 5.0), 0);
+    ASSERT_EQ(SetControlValue(kInputMute, 1.0), 0);
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    m_Client.Clear();
+
+    for (int scene : {2, 1, 0})
+    {
+        ASSERT_EQ(Command(eMixerCommandType_RecallScene, scene), 0) << scene;
+        ZSMixerControl read;
+        FillControlRef(read, name);
+        ASSERT_EQ(m_pRx->GetMixerControl(&read), 0) << scene;
+        EXPECT_STREQ(read.m_Text, "Kick Out") << scene;
+        EXPECT_EQ(ControlValue(colour), 5.0) << scene;
+        EXPECT_EQ(ControlValue(kInputMute), 1.0) << scene;
+        EXPECT_EQ(Plain(eMixerParamType_SceneRecalledIndex), scene);
+    }
+    EXPECT_TRUE(ControlNotifications().empty());
 }
 
 // A recall puts the stored routing back, unless the routing is recall safe or the scene's scope
