@@ -194,7 +194,8 @@ void ZCSimConsole::PersistState()
     for (int type : m_KeptSettings)
         if (const tqMixerNS::ZSMixerParam* stored = m_Params.Find(type, ""))
             settings[type] = SettingValueOf(*stored);
-    m_Sessions.WriteState(m_Controls, m_Assignments, m_LoadOption, settings);
+    std::string error;
+    m_Sessions.WriteState(m_Controls, m_Assignments, m_LoadOption, settings, error);
 }
 
 void ZCSimConsole::OnSettingSet(const tqMixerNS::ZSMixerParam& record)

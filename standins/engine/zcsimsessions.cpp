@@ -151,9 +151,9 @@ bool ZCSimSessions::IsPlainName(const std::string& leaf)
 }
 
 int ZCSimSessions::WriteFileAtomic(const std::string& path, const std::string& text, std::string& error,
-                                   const std::function<void()>& beforeRename)
+                                   const std::function<void()>& beforeRename, std::string* reason)
 {
-    error = SimFile_WriteAtomic(path, text, beforeRename);
+    error = SimFile_WriteAtomic(path, text, beforeRename, reason);
     return error.empty() ? 0 : kSessionNotWritable;
 }
 
@@ -605,7 +605,7 @@ bool ZCSimSessions::Set(const ZSMixerParam& record, int& result, ZSSimSessionEff
     }
 }
 
-int ZCSimSessions::CheckSaveTarget(std::string& path)
+int ZCSimSessions::CheckSaveTarget(std::string& path, std::string& reason)
 {
     if (path.empty() || path[0] != '/')
         return kSessionWrongParameters;
@@ -621,8 +621,12 @@ int ZCSimSessions::CheckSaveTarget(std::string& path)
         return kSessionWrongParameters;
     struct stat st;
     const std::string folder = SimFile_FolderOf(path);
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || ::access(folder.c_str(), W_OK) != 0)
-        return kSessionNotWritable;
+    if (::stat(folder.c_str(), &st) != 0)
+        return reason = std::strerror(errno), kSessionNotWritable;
+    if (!S_ISDIR(st.st_mode))
+        return reason = std::strerror(ENOTDIR), kSessionNotWritable;
+    if (::access(folder.c_str(), W_OK) != 0)
+        return reason = std::strerror(errno), kSessionNotWritable;
     return 0;
 }
 
@@ -680,7 +684,7 @@ ZSSimSessionFile ZCSimSessions::Capture(const ZCSimControlStore& controls, const
 }
 
 int ZCSimSessions::Save(const std::string& path, const ZCSimControlStore& controls, const ZCSimAssignments& routing,
-                        bool keepHistory)
+                        bool keepHistory, std::string& reason)
 {
     ZSSimSessionFile file = Capture(controls, routing);
     // A save writes the session whole, and its note is part of it.
@@ -688,7 +692,7 @@ int ZCSimSessions::Save(const std::string& path, const ZCSimControlStore& contro
     if (keepHistory && IsFile(path))
         CopyToHistory(path);
     std::string error;
-    const int written = WriteFileAtomic(path, Render(file), error);
+    const int written = WriteFileAtomic(path, Render(file), error, {}, &reason);
     if (written != 0)
         ZLOG(6, "simulated console: session not saved: " << error.c_str());
     return written;
@@ -757,10 +761,17 @@ bool ZCSimSessions::Command(ZSMixerCommand& command, ZCSimControlStore& controls
                             int& result, ZSSimSessionEffects& effects)
 {
     std::string path = FieldText(command.m_Text, sizeof command.m_Text);
+    // A save that fails answers the system's reason in the text, for the program to say why.
+    std::string reason;
+    auto answerReason = [&command, &reason, &result] {
+        if (result != 0 && !reason.empty())
+            command.SetText(reason.c_str());
+    };
     switch (command.m_CommandType)
     {
     case tqMixerNS::eMixerCommandType_SaveSession:
-        result = m_Current.empty() ? kSessionWrongParameters : Save(m_Current, controls, routing, true);
+        result = m_Current.empty() ? kSessionWrongParameters : Save(m_Current, controls, routing, true, reason);
+        answerReason();
         if (result == 0)
         {
             m_bDirty = false;
@@ -769,9 +780,10 @@ bool ZCSimSessions::Command(ZSMixerCommand& command, ZCSimControlStore& controls
         }
         break;
     case tqMixerNS::eMixerCommandType_SaveSessionAs:
-        result = CheckSaveTarget(path);
+        result = CheckSaveTarget(path, reason);
         if (result == 0)
-            result = Save(path, controls, routing, true);
+            result = Save(path, controls, routing, true, reason);
+        answerReason();
         if (result == 0)
         {
             m_Note = CurrentNote();
@@ -784,9 +796,10 @@ bool ZCSimSessions::Command(ZSMixerCommand& command, ZCSimControlStore& controls
         }
         break;
     case tqMixerNS::eMixerCommandType_SaveSessionTemplate:
-        result = CheckSaveTarget(path);
+        result = CheckSaveTarget(path, reason);
         if (result == 0)
-            result = Save(path, controls, routing, false);
+            result = Save(path, controls, routing, false, reason);
+        answerReason();
         break;
     case tqMixerNS::eMixerCommandType_LoadSession:
     {
@@ -845,8 +858,9 @@ bool ZCSimSessions::IsKeptSetting(int type)
 }
 
 int ZCSimSessions::WriteState(const ZCSimControlStore& controls, const ZCSimAssignments& routing, int loadOption,
-                              const std::map<int, double>& settings) const
+                              const std::map<int, double>& settings, std::string& error) const
 {
+    error.clear();
     if (m_Root.empty() || m_bNoStateFile)
         return 0;
     ZSSimSessionFile file = Capture(controls, routing);
@@ -856,7 +870,6 @@ int ZCSimSessions::WriteState(const ZCSimControlStore& controls, const ZCSimAssi
     file.m_State.m_bDirty = m_bDirty;
     file.m_State.m_LoadOption = loadOption;
     file.m_State.m_Settings = settings;
-    std::string error;
     const int written = WriteFileAtomic(StatePath(), Render(file), error);
     if (written != 0)
         ZLOG(6, "simulated console: current state not kept: " << error.c_str());

@@ -3,12 +3,14 @@
 // that picks the session a run starts with, and the note that a save keeps.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -17,11 +19,14 @@
 #include <vector>
 
 #include "simconsoletestsupport.h"
+#include "zcsimstatefile.h"
 #include "zemixerparamtype.h"
 #include "zsmixerassignmentsbatch.h"
 #include "zsmixercommand.h"
+#include "zsmixercommandscenes.h"
 #include "zsmixerparambasic.h"
 #include "zsmixerparamscenes.h"
+#include "zssurfacecommand.h"
 
 using tqMixerNS::ZSMixerAssignmentsBatch;
 using tqMixerNS::ZSTrackID;
@@ -315,6 +320,86 @@ TEST_F(SimSessionsE2E, ADamagedCurrentStateIsKeptAsideBeforeAnythingIsWrittenAnd
         EXPECT_EQ(ReadSessionFile(kept[0]), c.m_Text);
         ASSERT_EQ(std::remove(kept[0].c_str()), 0);
         ASSERT_EQ(WriteRouting({RoutedInput(2, 4)}, false), 0);
+    }
+}
+
+// A folder of the target's name stands where each save would rename its text: the save fails,
+// the folder and what it holds stay, no temporary file is left, and the failure is answered with
+// the system's reason (a session save, for the program's box) or told by the console.
+TEST_F(SimSessionsE2E, AFolderInTheWayOfASaveFailsItWithTheReasonAndLeavesNothingBehind)
+{
+    const std::string stateFolder = m_Home + "/data/Tarno Audio/SimConsole";
+    // The command's result, and its text as the console answered it.
+    auto saveCommand = [this](int type, const std::string& path, std::string& answered) {
+        tqMixerNS::ZSMixerCommand command(type);
+        command.SetText(path.c_str());
+        const int sent = m_pRx->SendMixerCommand(&command);
+        answered = command.m_Text;
+        return sent != 0 ? sent : command.m_Result;
+    };
+    ASSERT_EQ(Command(tqMixerNS::eMixerCommandType_SaveSessionAs, Sessions() + "/Gala"), 0);
+    const struct
+    {
+        const char* m_Name;
+        std::string m_Target;
+        std::function<void()> m_Save;
+        std::string m_Told;  // what the console tells; empty: the save's answer says it
+    } saves[] = {
+        {"SAVE", Sessions() + "/Gala.qrv",
+         [&] {
+             std::string answered;
+             EXPECT_EQ(saveCommand(tqMixerNS::eMixerCommandType_SaveSession, "", answered), -1006);
+             EXPECT_EQ(answered, "Is a directory");
+         },
+         ""},
+        {"SAVE AS", Sessions() + "/Other.qrv",
+         [&] {
+             std::string answered;
+             EXPECT_EQ(saveCommand(tqMixerNS::eMixerCommandType_SaveSessionAs, Sessions() + "/Other", answered), -1006);
+             EXPECT_EQ(answered, "Is a directory");
+             EXPECT_EQ(CurrentPath(), Sessions() + "/Gala.qrv");
+         },
+         ""},
+        {"a scene store", stateFolder + "/scenes.yaml",
+         [&] {
+             tqMixerNS::ZSMixerCommand store = tqMixerNS::MakeSceneCommand(tqMixerNS::eMixerCommandType_StoreScene, 0);
+             EXPECT_EQ(m_pRx->SendMixerCommand(&store), 0);
+         },
+         "The scenes were not saved: cannot write " + stateFolder + "/scenes.yaml: Is a directory."},
+        {"a key change", stateFolder + "/userkeys.yaml",
+         [&] {
+             ZSSurfaceUserKeyCommand key;
+             key.m_Command = 37;
+             key.m_Param1 = 6;
+             key.m_Param2 = 5;
+             key.m_Value = 0;
+             key.m_KeyFunction = 24;
+             std::strcpy(key.m_Names[1], "TALK");
+             EXPECT_EQ(m_pRx->SendInterMapSurfaceCommand(&key), 0);
+         },
+         "The user keys were not saved: cannot write " + stateFolder + "/userkeys.yaml: Is a directory."},
+    };
+    for (const auto& save : saves)
+    {
+        SCOPED_TRACE(save.m_Name);
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        m_Client.Clear();
+        std::remove(save.m_Target.c_str());
+        ASSERT_EQ(::mkdir(SimFile_FolderOf(save.m_Target).c_str(), 0700) == 0 || errno == EEXIST, true);
+        ASSERT_EQ(::mkdir(save.m_Target.c_str(), 0700), 0);
+        std::ofstream(save.m_Target + "/kept") << "kept\n";
+        save.m_Save();
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        struct stat st
+        {};
+        ASSERT_EQ(::stat(save.m_Target.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(ReadSessionFile(save.m_Target + "/kept"), "kept\n");
+        EXPECT_TRUE(FilesMatching(SimFile_FolderOf(save.m_Target), ".*.tmp.*").empty());
+        if (save.m_Told.empty())
+            EXPECT_TRUE(m_Client.Questions().empty());
+        else
+            EXPECT_EQ(m_Client.Questions(), std::vector<std::string>{save.m_Told});
     }
 }
 
