@@ -403,6 +403,32 @@ TEST_F(SimSessionsE2E, AFolderInTheWayOfASaveFailsItWithTheReasonAndLeavesNothin
     }
 }
 
+// The current state is written at every routing change: one that cannot be written is told once
+// with its reason, not at every change after it, and told again after a write succeeded.
+TEST_F(SimSessionsE2E, ARoutingChangeWhoseStateCannotBeWrittenIsToldOnce)
+{
+    const std::string state = Sessions() + "/CurrentKQ4.dat";
+    const std::string told = "The current state was not saved: cannot write " + state + ": Is a directory.";
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    m_Client.Clear();
+    std::remove(state.c_str());
+    ASSERT_EQ(::mkdir(state.c_str(), 0700), 0);
+    ASSERT_EQ(WriteRouting({RoutedInput(2, 4)}), 0);
+    ASSERT_EQ(WriteRouting({RoutedInput(3, 5)}), 0);
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    EXPECT_EQ(m_Client.Questions(), std::vector<std::string>{told});
+    EXPECT_TRUE(FilesMatching(Sessions(), ".CurrentKQ4.dat.tmp.*").empty());
+    // Once a write succeeds, a new failure is news again.
+    ASSERT_EQ(::rmdir(state.c_str()), 0);
+    ASSERT_EQ(WriteRouting({RoutedInput(3, 5)}, false), 0);
+    EXPECT_NE(ReadSessionFile(state).find("state:"), std::string::npos);
+    ASSERT_EQ(std::remove(state.c_str()), 0);
+    ASSERT_EQ(::mkdir(state.c_str(), 0700), 0);
+    ASSERT_EQ(WriteRouting({RoutedInput(2, 4)}, false), 0);
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    EXPECT_EQ(m_Client.Questions(), (std::vector<std::string>{told, told}));
+}
+
 // The mixer settings the user sets on the settings page are the console's: a restart of the
 // program keeps them, as it keeps the start-up option.
 TEST_F(SimSessionsE2E, TheSettingsTheUserSetSurviveARestartOfTheProgram)
