@@ -429,6 +429,76 @@ TEST_F(SimSessionsE2E, ARoutingChangeWhoseStateCannotBeWrittenIsToldOnce)
     EXPECT_EQ(m_Client.Questions(), (std::vector<std::string>{told, told}));
 }
 
+// Each state file is read up to its bound and kept aside past it: a file of exactly its bound is
+// the console's state (nothing told, nothing moved), one byte more is refused, kept aside and told.
+TEST_F(SimSessionsE2E, EachStateFileOfExactlyItsBoundIsReadAndOneByteMoreIsKeptAside)
+{
+    const std::string stateFolder = m_Home + "/data/Tarno Audio/SimConsole";
+    // The console writes the scenes, the user keys and the current state it can read back.
+    tqMixerNS::ZSMixerCommand store = tqMixerNS::MakeSceneCommand(tqMixerNS::eMixerCommandType_StoreScene, 0);
+    ASSERT_EQ(m_pRx->SendMixerCommand(&store), 0);
+    ZSSurfaceUserKeyCommand key;
+    key.m_Command = 37;
+    key.m_Param1 = 6;
+    key.m_Param2 = 5;
+    key.m_Value = 0;
+    key.m_KeyFunction = 24;
+    std::strcpy(key.m_Names[1], "TALK");
+    ASSERT_EQ(m_pRx->SendInterMapSurfaceCommand(&key), 0);
+    ASSERT_EQ(WriteRouting({RoutedInput(2, 4)}), 0);
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    constexpr std::size_t kStateBound = 64 * 1024;
+    constexpr std::size_t kLargeBound = 4 * 1024 * 1024;
+    const struct
+    {
+        const char* m_Name;
+        std::string m_Path;
+        std::string m_Text;  // a state the console reads
+        std::size_t m_Bound;
+        std::string m_Kept;  // the pattern of the kept file's name
+    } files[] = {
+        {"scenes", stateFolder + "/scenes.yaml", ReadSessionFile(stateFolder + "/scenes.yaml"), kLargeBound,
+         "scenes (damaged *).yaml"},
+        {"lock", stateFolder + "/lock.yaml", "simlock: 1\nlocked: false\noptions: [1, 0, 0, 0, 0, 0, 0]\nhash: \"\"\n",
+         kStateBound, "lock (damaged *).yaml"},
+        {"user keys", stateFolder + "/userkeys.yaml", ReadSessionFile(stateFolder + "/userkeys.yaml"), kStateBound,
+         "userkeys (damaged *).yaml"},
+        {"set-up view", stateFolder + "/setup.yaml", "simsetup: 1\nui: {}\n", kStateBound, "setup (damaged *).yaml"},
+        {"current state", Sessions() + "/CurrentKQ4.dat", ReadSessionFile(Sessions() + "/CurrentKQ4.dat"), kLargeBound,
+         "CurrentKQ4 (damaged *).dat"},
+    };
+    for (const auto& file : files)
+    {
+        ASSERT_FALSE(file.m_Text.empty()) << file.m_Name;
+        for (const std::size_t size : {file.m_Bound, file.m_Bound + 1})
+        {
+            SCOPED_TRACE(std::string(file.m_Name) + ", " + std::to_string(size) + " bytes");
+            StopEngine();
+            // The state the console read, with a comment that makes it exactly `size` bytes.
+            const std::string text = file.m_Text + "# " + std::string(size - file.m_Text.size() - 3, 'x') + "\n";
+            ASSERT_EQ(text.size(), size);
+            std::ofstream(file.m_Path, std::ios::binary | std::ios::trunc) << text;
+            Restart();
+            const std::vector<std::string> kept = FilesMatching(SimFile_FolderOf(file.m_Path), file.m_Kept);
+            const std::vector<std::string> told = m_Client.Questions();
+            if (size == file.m_Bound)
+            {
+                EXPECT_TRUE(kept.empty());
+                EXPECT_TRUE(told.empty()) << ::testing::PrintToString(told);
+                continue;
+            }
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_EQ(ReadSessionFile(kept[0]), text);
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_NE(told[0].find(std::to_string(size) + " bytes, more than the " + std::to_string(file.m_Bound)),
+                      std::string::npos)
+                << told[0];
+            ASSERT_EQ(std::remove(kept[0].c_str()), 0);
+            std::ofstream(file.m_Path, std::ios::binary | std::ios::trunc) << file.m_Text;
+        }
+    }
+}
+
 // The mixer settings the user sets on the settings page are the console's: a restart of the
 // program keeps them, as it keeps the start-up option.
 TEST_F(SimSessionsE2E, TheSettingsTheUserSetSurviveARestartOfTheProgram)
