@@ -130,6 +130,30 @@ bool ReadAssignment(const YAML::Node& node, ZSDeviceChannelAssignmentPair& pair)
     return true;
 }
 
+// A text's bytes as lower-case hex digits, two a byte, and back.
+std::string HexOf(const std::string& bytes)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(bytes.size() * 2);
+    for (const unsigned char byte : bytes)
+    {
+        hex += kDigits[byte >> 4];
+        hex += kDigits[byte & 0x0f];
+    }
+    return hex;
+}
+
+bool BytesOfHex(const std::string& hex, std::string& bytes)
+{
+    if (hex.size() % 2 != 0 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return false;
+    bytes.clear();
+    for (std::size_t i = 0; i < hex.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return true;
+}
+
 std::string TimeStamp()
 {
     const std::time_t now = std::time(nullptr);
@@ -192,6 +216,10 @@ std::string ZCSimSessions::Render(const ZSSimSessionFile& file)
     {
         out << YAML::Key << "state" << YAML::Value << YAML::BeginMap;
         out << YAML::Key << "session" << YAML::Value << YAML::DoubleQuoted << file.m_State.m_Session;
+        // A file name need not be UTF-8, and the writer would replace its stray bytes: the next
+        // start would look for another file. Its bytes go beside it, in hex.
+        if (!SimFile_IsUtf8(file.m_State.m_Session))
+            out << YAML::Key << "session_bytes" << YAML::Value << YAML::DoubleQuoted << HexOf(file.m_State.m_Session);
         out << YAML::Key << "dirty" << YAML::Value << file.m_State.m_bDirty;
         if (file.m_State.m_LoadOption != 0)
             out << YAML::Key << "load_option" << YAML::Value << file.m_State.m_LoadOption;
@@ -337,6 +365,12 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
             key = "state.session";
             if (const YAML::Node session = state["session"])
                 file.m_State.m_Session = session.as<std::string>();
+            key = "state.session_bytes";
+            if (const YAML::Node bytes = state["session_bytes"])
+            {
+                if (!BytesOfHex(bytes.as<std::string>(), file.m_State.m_Session))
+                    return fail(bytes, "not an even count of hex digits");
+            }
             key = "state.dirty";
             if (const YAML::Node dirty = state["dirty"])
                 file.m_State.m_bDirty = dirty.as<bool>();

@@ -324,6 +324,52 @@ TEST_F(SimSessionsTest, ARenameThatFailsIsAFailedWriteThatLeavesNoTemporaryFile)
     }
 }
 
+// A session file's name is bytes, not always UTF-8: the current state keeps the name's bytes, so the
+// next start opens the same file; a name in UTF-8 is written as it is, for a reader to see.
+TEST_F(SimSessionsTest, TheCurrentStateKeepsTheBytesOfASessionsName)
+{
+    const struct
+    {
+        const char* m_Name;
+        std::string m_Leaf;
+        bool m_Utf8;
+    } names[] = {
+        {"UTF-8", "F\xc3\xaate.qrv", true},
+        {"Latin-1", "F\xeate.qrv", false},
+        {"stray bytes", "\xff\xfe \x80.qrv", false},
+        {"cut sequence", "Show \xe2\x82.qrv", false},
+    };
+    for (const auto& name : names)
+    {
+        SCOPED_TRACE(name.m_Name);
+        const std::string path = m_Sessions.SessionsFolder() + "/" + name.m_Leaf;
+        WriteText(path, "qrv: 2\nproduct: KQ4\ncontrols: [[0, 0, 8, -1, -1, -1, 0.5, \"Kick\"]]\n");
+        ASSERT_EQ(Load(path), 0);
+        std::string error;
+        ASSERT_EQ(m_Sessions.WriteState(m_Controls, m_Routing, ZCSimSessions::kStartPreviousSession, {}, error), 0);
+        const std::string text = ReadFileText(m_Sessions.StatePath());
+        EXPECT_EQ(text.find("session_bytes") == std::string::npos, name.m_Utf8) << text;
+        ZSSimSessionFile state;
+        std::string damage;
+        ASSERT_EQ(m_Sessions.ReadState(state, damage), 0) << damage;
+        EXPECT_EQ(state.m_State.m_Session, path);
+        // The next run opens the same file.
+        ZCSimSessions next;
+        next.Start(m_Root, 32);
+        ZCSimControlStore controls;
+        ZCSimAssignments routing;
+        ASSERT_TRUE(next.StartWith(ZCSimSessions::kStartPreviousSession, "", &state, controls, routing));
+        EXPECT_EQ(next.CurrentPath(), path);
+        ASSERT_EQ(std::remove(path.c_str()), 0);
+    }
+    // Hex that is not bytes is damage, named by its key.
+    WriteText(m_Sessions.StatePath(), "qrv: 2\nproduct: KQ4\nstate: {session: \"\", session_bytes: \"4g\"}\n");
+    ZSSimSessionFile state;
+    std::string damage;
+    EXPECT_NE(m_Sessions.ReadState(state, damage), 0);
+    EXPECT_NE(damage.find("state.session_bytes: not an even count of hex digits"), std::string::npos) << damage;
+}
+
 TEST_F(SimSessionsTest, DamagedFilesAreRefusedNamingTheKeyAndTheStateStays)
 {
     struct Case
