@@ -241,13 +241,14 @@ int SaveSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& log
         bool matches = true;
         int sessionInputs = 0;
         int currentInputs = 0;
+        QString reason;
         int result = CheckConfigMismatch(mainWnd, path, matches, sessionInputs, currentInputs);
         if (result == 0)
-            result = !matches && sessionInputs > currentInputs ? ConfirmSaveWithLostRacks(mainWnd, parent)
-                                                               : SendSaveSessionCommand(mainWnd);
+            result = !matches && sessionInputs > currentInputs ? ConfirmSaveWithLostRacks(mainWnd, parent, &reason)
+                                                               : SendSaveSessionCommand(mainWnd, &reason);
         LogUser("Show > Sessions: save " + path);
         if (result != 0 && result != eSessionCancelled)
-            ShowErrorMessage(parent, QString("Unable to save session to file: %1 .").arg(path));
+            ShowErrorMessage(parent, SessionSaveFailureText(path, reason));
         else if (QFileInfo(path).suffix() == "yjdb")
             AddCurrentSessionToRecentFiles(mainWnd, path);
         if (!logText.isEmpty())
@@ -260,7 +261,7 @@ int SaveSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& log
     return SaveAsLoop(mainWnd, parent, GetSessionFolder(mainWnd, false), QString());
 }
 
-int ConfirmSaveWithLostRacks(ZCMainWndInterface* mainWnd, QWidget* parent)
+int ConfirmSaveWithLostRacks(ZCMainWndInterface* mainWnd, QWidget* parent, QString* reason)
 {
     const int answer = AskMsgBox(parent,
                                  "Saving this session will remove any previously saved data for non available racks, "
@@ -268,7 +269,7 @@ int ConfirmSaveWithLostRacks(ZCMainWndInterface* mainWnd, QWidget* parent)
                                  "original session file.",
                                  {kCancelText, kOkText, QStringLiteral("Save As")}, 1, 0, 1);
     if (answer == eMsgBoxBtnOk)
-        return SendSaveSessionCommand(mainWnd);
+        return SendSaveSessionCommand(mainWnd, reason);
     if (answer == eMsgBoxBtnSaveAs)
         return SaveAsLoop(mainWnd, parent, GetSessionFolder(mainWnd, false), QString());
     return eSessionCancelled;
@@ -299,7 +300,7 @@ int DoSaveAsSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString&
     LogUser(logText.isEmpty() ? QString() : logText.arg(file));
     if (status != 0)
     {
-        ShowSessionSaveError(status, parent, file);
+        ShowSessionSaveError(status, parent, file, SaveFailureReason(file, saved));
         return status;
     }
     LogUser("Show > Sessions: save as " + saved);
@@ -324,22 +325,32 @@ int DoSaveAsTemplate(ZCMainWndInterface* mainWnd, QWidget* parent, const QString
                                     SessionFilter(mainWnd, "Sessions template"));
     if (file.isEmpty())
         return 0;
-    const int status = SendPathCommand(mainWnd, eCmdSaveTemplate, file);
+    QString answered;
+    const int status = SendPathCommand(mainWnd, eCmdSaveTemplate, file, &answered);
     // Every failure is said, not only an unwritable place: a template that was not written must
     // not look saved.
     if (status != 0)
-        ShowSessionSaveError(status, parent, file);
+        ShowSessionSaveError(status, parent, file, SaveFailureReason(file, answered));
     return status;
 }
 
-void ShowSessionSaveError(int code, QWidget* parent, const QString& path)
+QString SessionSaveFailureText(const QString& path, const QString& reason)
+{
+    const QString text = QString("Unable to save session to file: %1 .").arg(path);
+    return reason.isEmpty() ? text : text + "\n" + reason + ".";
+}
+
+void ShowSessionSaveError(int code, QWidget* parent, const QString& path, const QString& reason)
 {
     if (code == 0 || code == eSessionCancelled)
         return;
     if (code == eSessionNotWritable)
-        AskMsgBox(parent, QStringLiteral("Could not save file to the selected location."), {kOkText}, 0, 0, 3);
+        AskMsgBox(parent,
+                  QStringLiteral("Could not save file to the selected location.") +
+                      (reason.isEmpty() ? QString() : "\n" + reason + "."),
+                  {kOkText}, 0, 0, 3);
     else
-        ShowErrorMessage(parent, QString("Unable to save session to file: %1 .").arg(path));
+        ShowErrorMessage(parent, SessionSaveFailureText(path, reason));
 }
 
 void ShowSessionLoadError(int code, QWidget* parent, const QString& path)

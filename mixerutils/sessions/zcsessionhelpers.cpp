@@ -266,11 +266,21 @@ void ClearRecentFileList()
     StoreRecentFileList(QStringList());
 }
 
-int SendSaveSessionCommand(ZCMainWndInterface* mainWnd)
+int SendSaveSessionCommand(ZCMainWndInterface* mainWnd, QString* reason)
 {
     tqMixerNS::ZSMixerCommand command(eCmdSaveSession);
     const int sent = mainWnd->SendMixerCommand(&command);
-    return sent != 0 ? sent : command.m_Result;
+    const int status = sent != 0 ? sent : command.m_Result;
+    if (reason != nullptr)
+        *reason = status != 0 ? QString::fromUtf8(command.m_Text, static_cast<int>(tqMixerNS::TextFieldLength(
+                                                                      command.m_Text, sizeof command.m_Text)))
+                              : QString();
+    return status;
+}
+
+QString SaveFailureReason(const QString& sent, const QString& returnedText)
+{
+    return returnedText == sent ? QString() : returnedText;
 }
 
 int SendPathCommand(ZCMainWndInterface* mainWnd, int commandType, const QString& path, QString* returnedText)

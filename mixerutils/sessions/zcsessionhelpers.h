@@ -112,8 +112,12 @@ void ClearRecentFileList();
 // file of its own; the engine's result.
 int ReadCurrentSession(ZCMainWndInterface* mainWnd, QString& path, bool& ownFile);
 
-// Command 2001; its status.
-int SendSaveSessionCommand(ZCMainWndInterface* mainWnd);
+// Command 2001; its status, and on a failure the system's reason the engine answered with it
+// ("No space left on device"; empty when it gave none).
+int SendSaveSessionCommand(ZCMainWndInterface* mainWnd, QString* reason = nullptr);
+// The system's reason a failed save-as or template save answered in its text: empty when the
+// engine left the sent path there.
+QString SaveFailureReason(const QString& sent, const QString& returnedText);
 // Sends a short-form command with a path text; the status, and the text as the engine returned
 // it (read within its field).
 int SendPathCommand(ZCMainWndInterface* mainWnd, int commandType, const QString& path, QString* returnedText = nullptr);
