@@ -24,6 +24,7 @@
 #include <iostream>
 #include <thread>
 
+#include "commonutils_msgbox.h"
 #include "commonutils_sessions.h"
 #include "fm/zcstpath.h"
 #include "imixerguibuilder.h"
@@ -266,7 +267,10 @@ int ZCMixerApp::RunBuilderPhases(const ZSStartupOptions& options, const std::str
         // 15. Only this road's -27 is shown and then ignored.
         result = HandleLoadConfigResult(result);
         if (result == 0)
+        {
             ReportSessionNotOpened(sessionText);
+            ReportSettingsFileKeptAside();
+        }
     }
     // 16.
     if (result == 0)
@@ -393,6 +397,13 @@ void ZCMixerApp::ReportSessionNotOpened(const std::string& sessionText)
                                                       << "); the console started with " << started.constData());
     tqMixerAppUtils::ShowSessionLoadError(
         exists ? tqMixerAppUtils::eSessionNotLoadable : tqMixerAppUtils::eSessionFileMissing, nullptr, named);
+}
+
+void ZCMixerApp::ReportSettingsFileKeptAside()
+{
+    const QString notice = tqMixerAppUtils::TakeSettingsFileNotice();
+    if (!notice.isEmpty())
+        tqMixerAppUtils::AskMsgBox(nullptr, notice, {QStringLiteral("Ok")}, 0, 0, 2);
 }
 
 void ZCMixerApp::UnInitialize()

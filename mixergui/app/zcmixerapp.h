@@ -122,6 +122,9 @@ public:
     // not open is named to the user (missing, or not loadable), who would otherwise take the
     // session shown for it. Nothing for an empty text or an option the parser skipped.
     void ReportSessionNotOpened(const std::string& sessionText);
+    // A settings file that could not be used was moved aside: the user hears it once, before the
+    // window shows without its places and recent files.
+    void ReportSettingsFileKeptAside();
 
     // The product display name of the splash screen, by product code.
     static const char* GetSplashProductName(const char* productCode);

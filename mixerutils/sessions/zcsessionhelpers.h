@@ -100,6 +100,10 @@ void BoundSettingsFile();
 // without bound. The program never writes one: a text that starts with "@" is written "@@", an
 // empty list "@Invalid()", and no value or list entry starts with an escape.
 bool HoldsOnlyTextValues(const QByteArray& content);
+// What the user is to hear of a settings file that BoundSettingsFile moved aside (or could not move):
+// which file, why, where it was kept, and that window places and recent files start empty. Checks
+// the file first (BoundSettingsFile); answers the notice once, then an empty text.
+QString TakeSettingsFileNotice();
 
 // The recent-file list (newest first, no duplicates, at most 30 entries, 31 after
 // AddCurrentSessionToRecentFiles: a longer stored list is read as its first 31).
