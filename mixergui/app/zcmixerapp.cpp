@@ -270,6 +270,7 @@ int ZCMixerApp::RunBuilderPhases(const ZSStartupOptions& options, const std::str
         {
             ReportSessionNotOpened(sessionText);
             ReportSettingsFileKeptAside();
+            ReportNothingKept();
         }
     }
     // 16.
@@ -404,6 +405,20 @@ void ZCMixerApp::ReportSettingsFileKeptAside()
     const QString notice = tqMixerAppUtils::TakeSettingsFileNotice();
     if (!notice.isEmpty())
         tqMixerAppUtils::AskMsgBox(nullptr, notice, {QStringLiteral("Ok")}, 0, 0, 2);
+}
+
+void ZCMixerApp::ReportNothingKept()
+{
+    static bool told = false;
+    const std::string& failure = m_RecoveryHandler.GetMarkerFailure();
+    if (failure.empty() || told)
+        return;
+    told = true;
+    tqMixerAppUtils::AskMsgBox(nullptr,
+                               "The program's data folder cannot be written (" + QString::fromStdString(failure) +
+                                   ").\nNothing of this run will be kept there: no recovery marker, no log, and "
+                                   "no console state for the next start.",
+                               {QStringLiteral("Ok")}, 0, 0, 4);
 }
 
 void ZCMixerApp::UnInitialize()
