@@ -170,7 +170,14 @@ void ZCRecoveryHandler::CreateMarker()
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
     {
-        m_MarkerFailure = Utils::PathErrorText(path, errno);
+        const int err = errno;
+        // No folder to make it in: why the folder could not be made (a read-only file system, no
+        // room) says more than its absence.
+        const std::string folder = FolderOf(path);
+        if (err == ENOENT && ::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+            m_MarkerFailure = Utils::PathErrorText(folder, errno);
+        else
+            m_MarkerFailure = Utils::PathErrorText(path, err);
         ReportStartupProblem("cannot create the recovery marker " + m_MarkerFailure);
         return;
     }
