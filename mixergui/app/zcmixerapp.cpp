@@ -19,6 +19,8 @@
 #include <QWidget>
 #include <QWindowStateChangeEvent>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -386,9 +388,14 @@ void ZCMixerApp::ReportSessionNotOpened(const std::string& sessionText)
         return;
     const QString named = QString::fromLocal8Bit(sessionText.c_str());
     const QFileInfo namedFile(named);
-    const bool exists = namedFile.exists();
+    // A name that is not UTF-8 reads with replacement characters here, and no file has that name:
+    // its bytes say whether it is there, and the console's path reads the same way when it opened it.
+    struct stat st;
+    const bool exists = ::stat(sessionText.c_str(), &st) == 0;
     const QString current = m_pMainWnd->Services().GetCurrentSessionPath();
-    if (exists && !current.isEmpty() && QFileInfo(current).canonicalFilePath() == namedFile.canonicalFilePath())
+    if (exists && !current.isEmpty() &&
+        (QFileInfo(current).canonicalFilePath() == namedFile.canonicalFilePath() ||
+         current == QString::fromUtf8(sessionText.c_str())))
         return;
     // The console started as it would without the file; the user hears why, before the window
     // shows another session in its place.

@@ -536,15 +536,21 @@ TEST_F(MixerAppStartupTest, ASessionNamedOnTheCommandLineThatDoesNotOpenIsNamedT
         QString current;
     };
     const QString missing = folder + "/Not There.qrv";
+    // A name that is not UTF-8 (Latin-1 "Fête"): it opens, and nothing is said.
+    const std::string latin1 = QFile::encodeName(folder).toStdString() + "/F\xeate.qrv";
+    std::ofstream(latin1) << "qrv: 2\nproduct: KQ4\ncontrols: []\n";
     const std::vector<Case> cases = {
         {missing, missing + " file does not exist.", previous.Path()},
         {other, "Loading Session " + other + " failed.", previous.Path()},
         {"--norecover", QString(), previous.Path()},
+        {QString(), QString(), QString::fromUtf8(latin1.c_str())},
         {named, QString(), named},  // last: the console keeps it as the session to start with
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.text.toStdString());
+        // The Latin-1 case's text is the name's bytes.
+        const std::string text = c.text.isNull() ? latin1 : c.text.toStdString();
+        SCOPED_TRACE(text);
         ZSStartupOptions options;
         options.m_bShowSplashScreen = 0;
         std::vector<ZSShownMsgBox> shown;
@@ -552,7 +558,7 @@ TEST_F(MixerAppStartupTest, ASessionNamedOnTheCommandLineThatDoesNotOpenIsNamedT
             ZCScriptedDialogs dialogs;
             if (!c.message.isEmpty())
                 dialogs.AnswerMsgBox(tqMixerAppUtils::eMsgBoxBtnOk);
-            ASSERT_EQ(Start("", options, c.text.toStdString()), 0) << m_Out.str();
+            ASSERT_EQ(Start("", options, text), 0) << m_Out.str();
             shown = dialogs.MsgBoxes();
             EXPECT_EQ(dialogs.PendingAnswers(), 0u);
         }
@@ -573,6 +579,7 @@ TEST_F(MixerAppStartupTest, ASessionNamedOnTheCommandLineThatDoesNotOpenIsNamedT
     }
     QFile::remove(other);
     QFile::remove(named);
+    std::remove(latin1.c_str());
 }
 
 // A settings file that cannot be used is moved aside before the settings read it: the user hears
