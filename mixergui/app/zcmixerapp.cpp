@@ -421,11 +421,13 @@ void ZCMixerApp::ReportNothingKept()
     if (failure.empty() || told)
         return;
     told = true;
-    tqMixerAppUtils::AskMsgBox(nullptr,
-                               "The program's data folder cannot be written (" + QString::fromStdString(failure) +
-                                   ").\nNothing of this run will be kept there: no recovery marker, no log, and "
-                                   "no console state for the next start.",
-                               {QStringLiteral("Ok")}, 0, 0, 4);
+    const QString text = "The program's data folder cannot be written (" + QString::fromStdString(failure) +
+                         ").\nNothing of this run will be kept there: no recovery marker, no log, and no console "
+                         "state for the next start.";
+    // Once the start is through: the box waits for the user, and the start-up must not wait with it.
+    QMetaObject::invokeMethod(
+        this, [text] { tqMixerAppUtils::AskMsgBox(nullptr, text, {QStringLiteral("Ok")}, 0, 0, 4); },
+        Qt::QueuedConnection);
 }
 
 void ZCMixerApp::UnInitialize()
