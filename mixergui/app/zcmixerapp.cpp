@@ -19,11 +19,14 @@
 #include <QWidget>
 #include <QWindowStateChangeEvent>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <thread>
 
+#include "commonutils_msgbox.h"
 #include "commonutils_sessions.h"
 #include "fm/zcstpath.h"
 #include "imixerguibuilder.h"
@@ -266,7 +269,11 @@ int ZCMixerApp::RunBuilderPhases(const ZSStartupOptions& options, const std::str
         // 15. Only this road's -27 is shown and then ignored.
         result = HandleLoadConfigResult(result);
         if (result == 0)
+        {
             ReportSessionNotOpened(sessionText);
+            ReportSettingsFileKeptAside();
+            ReportNothingKept();
+        }
     }
     // 16.
     if (result == 0)
@@ -381,9 +388,14 @@ void ZCMixerApp::ReportSessionNotOpened(const std::string& sessionText)
         return;
     const QString named = QString::fromLocal8Bit(sessionText.c_str());
     const QFileInfo namedFile(named);
-    const bool exists = namedFile.exists();
+    // A name that is not UTF-8 reads with replacement characters here, and no file has that name:
+    // its bytes say whether it is there, and the console's path reads the same way when it opened it.
+    struct stat st;
+    const bool exists = ::stat(sessionText.c_str(), &st) == 0;
     const QString current = m_pMainWnd->Services().GetCurrentSessionPath();
-    if (exists && !current.isEmpty() && QFileInfo(current).canonicalFilePath() == namedFile.canonicalFilePath())
+    if (exists && !current.isEmpty() &&
+        (QFileInfo(current).canonicalFilePath() == namedFile.canonicalFilePath() ||
+         current == QString::fromUtf8(sessionText.c_str())))
         return;
     // The console started as it would without the file; the user hears why, before the window
     // shows another session in its place.
@@ -393,6 +405,29 @@ void ZCMixerApp::ReportSessionNotOpened(const std::string& sessionText)
                                                       << "); the console started with " << started.constData());
     tqMixerAppUtils::ShowSessionLoadError(
         exists ? tqMixerAppUtils::eSessionNotLoadable : tqMixerAppUtils::eSessionFileMissing, nullptr, named);
+}
+
+void ZCMixerApp::ReportSettingsFileKeptAside()
+{
+    const QString notice = tqMixerAppUtils::TakeSettingsFileNotice();
+    if (!notice.isEmpty())
+        tqMixerAppUtils::AskMsgBox(nullptr, notice, {QStringLiteral("Ok")}, 0, 0, 2);
+}
+
+void ZCMixerApp::ReportNothingKept()
+{
+    static bool told = false;
+    const std::string& failure = m_RecoveryHandler.GetMarkerFailure();
+    if (failure.empty() || told)
+        return;
+    told = true;
+    const QString text = "The program's data folder cannot be written (" + QString::fromStdString(failure) +
+                         ").\nNothing of this run will be kept there: no recovery marker, no log, and no console "
+                         "state for the next start.";
+    // Once the start is through: the box waits for the user, and the start-up must not wait with it.
+    QMetaObject::invokeMethod(
+        this, [text] { tqMixerAppUtils::AskMsgBox(nullptr, text, {QStringLiteral("Ok")}, 0, 0, 4); },
+        Qt::QueuedConnection);
 }
 
 void ZCMixerApp::UnInitialize()

@@ -122,6 +122,12 @@ public:
     // not open is named to the user (missing, or not loadable), who would otherwise take the
     // session shown for it. Nothing for an empty text or an option the parser skipped.
     void ReportSessionNotOpened(const std::string& sessionText);
+    // A settings file that could not be used was moved aside: the user hears it once, before the
+    // window shows without its places and recent files.
+    void ReportSettingsFileKeptAside();
+    // The application-data folder could not be written at the start (read-only, full, in the way):
+    // the user hears once per run that it keeps nothing, rather than finding it out after a crash.
+    void ReportNothingKept();
 
     // The product display name of the splash screen, by product code.
     static const char* GetSplashProductName(const char* productCode);

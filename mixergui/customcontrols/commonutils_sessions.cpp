@@ -255,6 +255,7 @@ int SaveSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& log
             int m_CurrentInputs = 0;
         };
         auto check = std::make_shared<ZSConfigCheck>();
+        auto reason = std::make_shared<QString>();
         int result = RunSaveWork(parent, path, [mainWnd, path, check] {
             return CheckConfigMismatch(mainWnd, path, check->m_bMatches, check->m_SessionInputs,
                                        check->m_CurrentInputs);
@@ -263,13 +264,14 @@ int SaveSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& log
             return result;
         if (result == 0)
             result = !check->m_bMatches && check->m_SessionInputs > check->m_CurrentInputs
-                         ? ConfirmSaveWithLostRacks(mainWnd, parent)
-                         : RunSaveWork(parent, path, [mainWnd] { return SendSaveSessionCommand(mainWnd); });
+                         ? ConfirmSaveWithLostRacks(mainWnd, parent, reason.get())
+                         : RunSaveWork(parent, path,
+                                       [mainWnd, reason] { return SendSaveSessionCommand(mainWnd, reason.get()); });
         if (result == eSessionQuit)
             return result;
         LogUser("Show > Sessions: save " + path);
         if (result != 0 && result != eSessionCancelled)
-            ShowErrorMessage(parent, QString("Unable to save session to file: %1 .").arg(path));
+            ShowErrorMessage(parent, SessionSaveFailureText(path, *reason));
         else if (QFileInfo(path).suffix() == "yjdb")
             AddCurrentSessionToRecentFiles(mainWnd, path);
         if (!logText.isEmpty())
@@ -282,7 +284,7 @@ int SaveSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& log
     return SaveAsLoop(mainWnd, parent, GetSessionFolder(mainWnd, false), QString());
 }
 
-int ConfirmSaveWithLostRacks(ZCMainWndInterface* mainWnd, QWidget* parent)
+int ConfirmSaveWithLostRacks(ZCMainWndInterface* mainWnd, QWidget* parent, QString* reason)
 {
     const int answer = AskMsgBox(parent,
                                  "Saving this session will remove any previously saved data for non available racks, "
@@ -294,7 +296,13 @@ int ConfirmSaveWithLostRacks(ZCMainWndInterface* mainWnd, QWidget* parent)
         QString path;
         bool ownFile = false;
         ReadCurrentSession(mainWnd, path, ownFile);
-        return RunSaveWork(parent, path, [mainWnd] { return SendSaveSessionCommand(mainWnd); });
+        // The work owns what it writes: a quit ends the wait before the work has ended.
+        auto answered = std::make_shared<QString>();
+        const int result =
+            RunSaveWork(parent, path, [mainWnd, answered] { return SendSaveSessionCommand(mainWnd, answered.get()); });
+        if (reason != nullptr)
+            *reason = *answered;
+        return result;
     }
     if (answer == eMsgBoxBtnSaveAs)
         return SaveAsLoop(mainWnd, parent, GetSessionFolder(mainWnd, false), QString());
@@ -330,7 +338,7 @@ int DoSaveAsSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString&
     LogUser(logText.isEmpty() ? QString() : logText.arg(file));
     if (status != 0)
     {
-        ShowSessionSaveError(status, parent, file);
+        ShowSessionSaveError(status, parent, file, SaveFailureReason(file, *saved));
         return status;
     }
     LogUser("Show > Sessions: save as " + *saved);
@@ -355,25 +363,36 @@ int DoSaveAsTemplate(ZCMainWndInterface* mainWnd, QWidget* parent, const QString
                                     SessionFilter(mainWnd, "Sessions template"));
     if (file.isEmpty())
         return 0;
-    const int status =
-        RunSaveWork(parent, file, [mainWnd, file] { return SendPathCommand(mainWnd, eCmdSaveTemplate, file); });
+    auto answered = std::make_shared<QString>();
+    const int status = RunSaveWork(parent, file, [mainWnd, file, answered] {
+        return SendPathCommand(mainWnd, eCmdSaveTemplate, file, answered.get());
+    });
     if (status == eSessionQuit)
         return status;
     // Every failure is said, not only an unwritable place: a template that was not written must
     // not look saved.
     if (status != 0)
-        ShowSessionSaveError(status, parent, file);
+        ShowSessionSaveError(status, parent, file, SaveFailureReason(file, *answered));
     return status;
 }
 
-void ShowSessionSaveError(int code, QWidget* parent, const QString& path)
+QString SessionSaveFailureText(const QString& path, const QString& reason)
+{
+    const QString text = QString("Unable to save session to file: %1 .").arg(path);
+    return reason.isEmpty() ? text : text + "\n" + reason + ".";
+}
+
+void ShowSessionSaveError(int code, QWidget* parent, const QString& path, const QString& reason)
 {
     if (code == 0 || code == eSessionCancelled)
         return;
     if (code == eSessionNotWritable)
-        AskMsgBox(parent, QStringLiteral("Could not save file to the selected location."), {kOkText}, 0, 0, 3);
+        AskMsgBox(parent,
+                  QStringLiteral("Could not save file to the selected location.") +
+                      (reason.isEmpty() ? QString() : "\n" + reason + "."),
+                  {kOkText}, 0, 0, 3);
     else
-        ShowErrorMessage(parent, QString("Unable to save session to file: %1 .").arg(path));
+        ShowErrorMessage(parent, SessionSaveFailureText(path, reason));
 }
 
 void ShowSessionLoadError(int code, QWidget* parent, const QString& path)

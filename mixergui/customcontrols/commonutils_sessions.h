@@ -24,7 +24,8 @@ int SaveAsSession(ZCMainWndInterface* mainWnd, QWidget* parent, bool currentFold
 int DoSaveAsSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& startFolder, const QString& logText);
 int SaveAsTemplate(ZCMainWndInterface* mainWnd, QWidget* parent);
 int DoSaveAsTemplate(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& startFolder);
-int ConfirmSaveWithLostRacks(ZCMainWndInterface* mainWnd, QWidget* parent);
+// reason: the system's reason of a save that failed, as the engine answered it.
+int ConfirmSaveWithLostRacks(ZCMainWndInterface* mainWnd, QWidget* parent, QString* reason = nullptr);
 
 int LoadSessionFromApp(ZCMainWndInterface* mainWnd, QWidget* parent, bool currentFolder, const ZSLoadFlags& flags,
                        const QString& logText);
@@ -70,7 +71,10 @@ int LoadTemplateFile(ZCMainWndInterface* mainWnd, QWidget* parent, const QString
 // Shows nothing for eSessionQuit: the application is ending, and quits.
 void ShowSessionLoadError(int code, QWidget* parent, const QString& path);
 // -1006: the location question's notice; any other failure but -2: the save failure with the path.
-void ShowSessionSaveError(int code, QWidget* parent, const QString& path);
+// Either names the system's reason below it when the engine gave one.
+void ShowSessionSaveError(int code, QWidget* parent, const QString& path, const QString& reason = QString());
+// The save failure's text: "Unable to save session to file: <path> ." and the reason's line.
+QString SessionSaveFailureText(const QString& path, const QString& reason);
 
 // The prefix and the file's base name shortened in the middle to 45 characters in all.
 QString MakeTitleWithFileName(const QString& prefix, const QString& path);

@@ -426,8 +426,9 @@ void ZCChannelPresetMenu_KQ::ImportFromFile()
     auto listed = std::make_unique<ZSMixerParamPresetName>(eMixerParamType_PresetsFile);
     listed->m_Names[0] = bytes.constData();
     listed->m_Count = 1;
+    // The console refuses a file it cannot read as presets; the user chose it and hears why.
     if (m_pMainWndInterface->GetMixerParam(listed.get()) != 0)
-        return;
+        return TellFileRefused(path);
     if (listed->GetNumNames() > 1)
     {
         m_PresetFilePath = path;
@@ -455,6 +456,17 @@ void ZCChannelPresetMenu_KQ::ImportFromFile()
     }
 }
 
+void ZCChannelPresetMenu_KQ::TellFileRefused(const QString& path)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Preset Import"),
+                    QStringLiteral("The preset file %1 could not be imported: it is damaged, too large, or not a "
+                                   "regular file. Nothing was changed.")
+                        .arg(path),
+                    QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+    m_Runner.m_Exec(box);
+}
+
 void ZCChannelPresetMenu_KQ::PresetNameSelectedFromDialog(const QString& name)
 {
     m_SelectedName = name;
@@ -469,7 +481,12 @@ void ZCChannelPresetMenu_KQ::LoadSelectedPreset()
 {
     if (m_SelectedName == QLatin1String(kSaveAllEntry))
     {
-        m_Common.SaveAllFilePresetsToUser(m_PresetFilePath);
+        // The file is read again: changed since it was listed, it may be refused now.
+        int result = 0;
+        const int sent = m_Common.SendLoadCommand(eMixerCommandType_PresetsImportToUser, QString(), m_PresetFilePath,
+                                                  {}, false, &result);
+        if (sent == 0 && result != 0 && result != kPresetLimit)
+            TellFileRefused(m_PresetFilePath);
         return;
     }
     if (m_SelectedName.isEmpty() || !RunFilterDialog())

@@ -117,6 +117,8 @@ public slots:
 private:
     void Connect(QMenu* menu);
     void ImportFromFile();
+    // Tells the user that a preset file was refused: damaged, too large or not a regular file.
+    void TellFileRefused(const QString& path);
     void SaveAsNewUserPreset();
     void Rename();
     void ExportToFile(int type);

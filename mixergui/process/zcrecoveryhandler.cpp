@@ -128,8 +128,8 @@ ZCRecoveryHandler::ZCRecoveryHandler(int argc, char** argv, const char* productC
         // The program starts anyway; without the marker the next start cannot see an unclean end.
         std::string reason;
         MakeApplicationDataFolder(&reason);
-        ReportStartupProblem("no recovery marker: " +
-                             (reason.empty() ? std::string("no application-data folder") : reason));
+        m_MarkerFailure = reason.empty() ? std::string("no application-data folder") : reason;
+        ReportStartupProblem("no recovery marker: " + m_MarkerFailure);
     }
 
     // 3. "--norecover" anywhere skips the detection; 4. an existing marker is an unclean end.
@@ -170,7 +170,15 @@ void ZCRecoveryHandler::CreateMarker()
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
     {
-        ReportStartupProblem("cannot create the recovery marker " + Utils::PathErrorText(path, errno));
+        const int err = errno;
+        // No folder to make it in: why the folder could not be made (a read-only file system, no
+        // room) says more than its absence.
+        const std::string folder = FolderOf(path);
+        if (err == ENOENT && ::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+            m_MarkerFailure = Utils::PathErrorText(folder, errno);
+        else
+            m_MarkerFailure = Utils::PathErrorText(path, err);
+        ReportStartupProblem("cannot create the recovery marker " + m_MarkerFailure);
         return;
     }
     close(fd);

@@ -26,6 +26,9 @@ public:
     int GetUncleanShutdownFlag() const { return m_bUncleanShutdown; }
 
     const tqTarnoV12_3_0_112::FM::ZCStPath& GetMarkerPath() const { return m_MarkerPath; }
+    // Why the marker could not be made in the application-data folder ("" when it was, or when
+    // the last run's marker was found): that folder then keeps nothing of this run.
+    const std::string& GetMarkerFailure() const { return m_MarkerFailure; }
     // The arguments after the program name, each followed by a blank, between double quotes.
     const std::string& GetArgumentText() const { return m_ArgumentText; }
 
@@ -45,4 +48,5 @@ private:
     int m_bUncleanShutdown = 0;
     std::string m_ArgumentText;
     std::vector<std::string> m_Arguments;
+    std::string m_MarkerFailure;
 };

@@ -48,6 +48,9 @@ void ZCTerminationSignals::Install()
     action.sa_flags = SA_RESTART;
     for (int sig : kTerminationSignals)
         sigaction(sig, &action, nullptr);
+    // Past a file-size limit the signal would end the program inside a write, with no word; ignored,
+    // the write fails with EFBIG and the save is told as failed, the previous file kept.
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 ZCTerminationSignals::ZCTerminationSignals(QObject* parent) : QObject(parent)

@@ -2,6 +2,8 @@
 // handler through a pipe and acted on in the event loop (all windows closed, the loop ended). The
 // handlers are installed at the very start of the program, so a signal that arrives before the
 // event loop runs is kept and honoured at the next step of the start-up instead of being lost.
+// SIGXFSZ is ignored from the same moment: a write past a file-size limit then fails with EFBIG and
+// is reported as any failed save, where the signal would end the program mid-write.
 #pragma once
 
 #include <QObject>
@@ -15,7 +17,7 @@ public:
     explicit ZCTerminationSignals(QObject* parent = nullptr);
     ~ZCTerminationSignals() override;
 
-    // Installs the handlers and the pipe (once per process; later calls do nothing). They stay
+    // Installs the handlers and the pipe, and ignores SIGXFSZ (once per process; later calls do nothing). They stay
     // installed until the process ends, so a signal during the tear-down cannot cut it short.
     static void Install();
     // True once SIGTERM, SIGINT or SIGHUP arrived.

@@ -209,6 +209,26 @@ bool HoldsOnlyTextValues(const QByteArray& content)
     return true;
 }
 
+namespace {
+std::mutex g_SettingsNoticeMutex;
+QString g_SettingsNotice;
+
+void KeepSettingsNotice(const QString& text)
+{
+    std::lock_guard<std::mutex> lock(g_SettingsNoticeMutex);
+    g_SettingsNotice = text;
+}
+}  // namespace
+
+QString TakeSettingsFileNotice()
+{
+    BoundSettingsFile();
+    std::lock_guard<std::mutex> lock(g_SettingsNoticeMutex);
+    QString notice;
+    notice.swap(g_SettingsNotice);
+    return notice;
+}
+
 void BoundSettingsFile()
 {
     static std::once_flag once;
@@ -235,12 +255,22 @@ void BoundSettingsFile()
             return;
         const QString aside = QFileInfo(path).path() + "/KQ4 (damaged " +
                               QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss")) + ").conf";
+        const QString told = "The settings file could not be read whole: it " + QString::fromStdString(why) + ".\n";
         if (::rename(local.constData(), QFile::encodeName(aside).constData()) == 0)
+        {
             ZLOG(6, "the settings file " << local.constData() << " " << why << ": kept as "
                                          << aside.toUtf8().constData() << ", the settings start empty");
+            KeepSettingsNotice(told + "The file was kept as " + aside +
+                               ". Window positions and recent session files start empty.");
+        }
         else
+        {
+            const int err = errno;
             ZLOG(6, "the settings file " << local.constData() << " " << why
-                                         << " and could not be moved aside: " << std::strerror(errno));
+                                         << " and could not be moved aside: " << std::strerror(err));
+            KeepSettingsNotice(told + "It could not be kept under another name (" +
+                               QString::fromLocal8Bit(std::strerror(err)) + "); " + path + " is left as it is.");
+        }
     });
 }
 
@@ -266,11 +296,21 @@ void ClearRecentFileList()
     StoreRecentFileList(QStringList());
 }
 
-int SendSaveSessionCommand(ZCMainWndInterface* mainWnd)
+int SendSaveSessionCommand(ZCMainWndInterface* mainWnd, QString* reason)
 {
     tqMixerNS::ZSMixerCommand command(eCmdSaveSession);
     const int sent = mainWnd->SendMixerCommand(&command);
-    return sent != 0 ? sent : command.m_Result;
+    const int status = sent != 0 ? sent : command.m_Result;
+    if (reason != nullptr)
+        *reason = status != 0 ? QString::fromUtf8(command.m_Text, static_cast<int>(tqMixerNS::TextFieldLength(
+                                                                      command.m_Text, sizeof command.m_Text)))
+                              : QString();
+    return status;
+}
+
+QString SaveFailureReason(const QString& sent, const QString& returnedText)
+{
+    return returnedText == sent ? QString() : returnedText;
 }
 
 int SendPathCommand(ZCMainWndInterface* mainWnd, int commandType, const QString& path, QString* returnedText)

@@ -100,6 +100,10 @@ void BoundSettingsFile();
 // without bound. The program never writes one: a text that starts with "@" is written "@@", an
 // empty list "@Invalid()", and no value or list entry starts with an escape.
 bool HoldsOnlyTextValues(const QByteArray& content);
+// What the user is to hear of a settings file that BoundSettingsFile moved aside (or could not move):
+// which file, why, where it was kept, and that window places and recent files start empty. Checks
+// the file first (BoundSettingsFile); answers the notice once, then an empty text.
+QString TakeSettingsFileNotice();
 
 // The recent-file list (newest first, no duplicates, at most 30 entries, 31 after
 // AddCurrentSessionToRecentFiles: a longer stored list is read as its first 31).
@@ -112,8 +116,12 @@ void ClearRecentFileList();
 // file of its own; the engine's result.
 int ReadCurrentSession(ZCMainWndInterface* mainWnd, QString& path, bool& ownFile);
 
-// Command 2001; its status.
-int SendSaveSessionCommand(ZCMainWndInterface* mainWnd);
+// Command 2001; its status, and on a failure the system's reason the engine answered with it
+// ("No space left on device"; empty when it gave none).
+int SendSaveSessionCommand(ZCMainWndInterface* mainWnd, QString* reason = nullptr);
+// The system's reason a failed save-as or template save answered in its text: empty when the
+// engine left the sent path there.
+QString SaveFailureReason(const QString& sent, const QString& returnedText);
 // Sends a short-form command with a path text; the status, and the text as the engine returned
 // it (read within its field).
 int SendPathCommand(ZCMainWndInterface* mainWnd, int commandType, const QString& path, QString* returnedText = nullptr);

@@ -204,7 +204,11 @@ void ZCSimConsole::PersistState()
     for (int type : m_KeptSettings)
         if (const tqMixerNS::ZSMixerParam* stored = m_Params.Find(type, ""))
             settings[type] = SettingValueOf(*stored);
-    m_Sessions.WriteState(m_Controls, m_Assignments, m_LoadOption, settings);
+    // Written at every routing change: a failure is told once, as a failed scene write is, and
+    // again only when its reason changes or after a write succeeded.
+    std::string error;
+    m_Sessions.WriteState(m_Controls, m_Assignments, m_LoadOption, settings, error);
+    ReportSave("current state", error);
 }
 
 void ZCSimConsole::OnSettingSet(const tqMixerNS::ZSMixerParam& record)

@@ -130,6 +130,30 @@ bool ReadAssignment(const YAML::Node& node, ZSDeviceChannelAssignmentPair& pair)
     return true;
 }
 
+// A text's bytes as lower-case hex digits, two a byte, and back.
+std::string HexOf(const std::string& bytes)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(bytes.size() * 2);
+    for (const unsigned char byte : bytes)
+    {
+        hex += kDigits[byte >> 4];
+        hex += kDigits[byte & 0x0f];
+    }
+    return hex;
+}
+
+bool BytesOfHex(const std::string& hex, std::string& bytes)
+{
+    if (hex.size() % 2 != 0 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return false;
+    bytes.clear();
+    for (std::size_t i = 0; i < hex.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return true;
+}
+
 std::string TimeStamp()
 {
     const std::time_t now = std::time(nullptr);
@@ -151,9 +175,9 @@ bool ZCSimSessions::IsPlainName(const std::string& leaf)
 }
 
 int ZCSimSessions::WriteFileAtomic(const std::string& path, const std::string& text, std::string& error,
-                                   const std::function<void()>& beforeRename)
+                                   const std::function<void()>& beforeRename, std::string* reason)
 {
-    error = SimFile_WriteAtomic(path, text, beforeRename);
+    error = SimFile_WriteAtomic(path, text, beforeRename, reason);
     return error.empty() ? 0 : kSessionNotWritable;
 }
 
@@ -192,6 +216,10 @@ std::string ZCSimSessions::Render(const ZSSimSessionFile& file)
     {
         out << YAML::Key << "state" << YAML::Value << YAML::BeginMap;
         out << YAML::Key << "session" << YAML::Value << YAML::DoubleQuoted << file.m_State.m_Session;
+        // A file name need not be UTF-8, and the writer would replace its stray bytes: the next
+        // start would look for another file. Its bytes go beside it, in hex.
+        if (!SimFile_IsUtf8(file.m_State.m_Session))
+            out << YAML::Key << "session_bytes" << YAML::Value << YAML::DoubleQuoted << HexOf(file.m_State.m_Session);
         out << YAML::Key << "dirty" << YAML::Value << file.m_State.m_bDirty;
         if (file.m_State.m_LoadOption != 0)
             out << YAML::Key << "load_option" << YAML::Value << file.m_State.m_LoadOption;
@@ -337,6 +365,12 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
             key = "state.session";
             if (const YAML::Node session = state["session"])
                 file.m_State.m_Session = session.as<std::string>();
+            key = "state.session_bytes";
+            if (const YAML::Node bytes = state["session_bytes"])
+            {
+                if (!BytesOfHex(bytes.as<std::string>(), file.m_State.m_Session))
+                    return fail(bytes, "not an even count of hex digits");
+            }
             key = "state.dirty";
             if (const YAML::Node dirty = state["dirty"])
                 file.m_State.m_bDirty = dirty.as<bool>();
@@ -621,7 +655,7 @@ bool ZCSimSessions::Set(const ZSMixerParam& record, int& result, ZSSimSessionEff
     }
 }
 
-int ZCSimSessions::CheckSaveTarget(std::string& path)
+int ZCSimSessions::CheckSaveTarget(std::string& path, std::string& reason)
 {
     if (path.empty() || path[0] != '/')
         return kSessionWrongParameters;
@@ -637,8 +671,12 @@ int ZCSimSessions::CheckSaveTarget(std::string& path)
         return kSessionWrongParameters;
     struct stat st;
     const std::string folder = SimFile_FolderOf(path);
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || ::access(folder.c_str(), W_OK) != 0)
-        return kSessionNotWritable;
+    if (::stat(folder.c_str(), &st) != 0)
+        return reason = std::strerror(errno), kSessionNotWritable;
+    if (!S_ISDIR(st.st_mode))
+        return reason = std::strerror(ENOTDIR), kSessionNotWritable;
+    if (::access(folder.c_str(), W_OK) != 0)
+        return reason = std::strerror(errno), kSessionNotWritable;
     return 0;
 }
 
@@ -703,7 +741,7 @@ ZSSimSessionFile ZCSimSessions::Capture(const ZCSimControlStore& controls, const
 }
 
 int ZCSimSessions::Save(const std::string& path, const ZCSimControlStore& controls, const ZCSimAssignments& routing,
-                        bool keepHistory)
+                        bool keepHistory, std::string& reason)
 {
     ZSSimSessionFile file = Capture(controls, routing);
     // A save writes the session whole, and its note is part of it.
@@ -711,7 +749,7 @@ int ZCSimSessions::Save(const std::string& path, const ZCSimControlStore& contro
     if (keepHistory && IsFile(path))
         CopyToHistory(path);
     std::string error;
-    const int written = WriteFileAtomic(path, Render(file), error);
+    const int written = WriteFileAtomic(path, Render(file), error, {}, &reason);
     if (written != 0)
         ZLOG(6, "simulated console: session not saved: " << error.c_str());
     return written;
@@ -780,10 +818,17 @@ bool ZCSimSessions::Command(ZSMixerCommand& command, ZCSimControlStore& controls
                             int& result, ZSSimSessionEffects& effects)
 {
     std::string path = FieldText(command.m_Text, sizeof command.m_Text);
+    // A save that fails answers the system's reason in the text, for the program to say why.
+    std::string reason;
+    auto answerReason = [&command, &reason, &result] {
+        if (result != 0 && !reason.empty())
+            command.SetText(reason.c_str());
+    };
     switch (command.m_CommandType)
     {
     case tqMixerNS::eMixerCommandType_SaveSession:
-        result = m_Current.empty() ? kSessionWrongParameters : Save(m_Current, controls, routing, true);
+        result = m_Current.empty() ? kSessionWrongParameters : Save(m_Current, controls, routing, true, reason);
+        answerReason();
         if (result == 0)
         {
             m_bDirty = false;
@@ -792,9 +837,10 @@ bool ZCSimSessions::Command(ZSMixerCommand& command, ZCSimControlStore& controls
         }
         break;
     case tqMixerNS::eMixerCommandType_SaveSessionAs:
-        result = CheckSaveTarget(path);
+        result = CheckSaveTarget(path, reason);
         if (result == 0)
-            result = Save(path, controls, routing, true);
+            result = Save(path, controls, routing, true, reason);
+        answerReason();
         if (result == 0)
         {
             m_Note = CurrentNote();
@@ -807,9 +853,10 @@ bool ZCSimSessions::Command(ZSMixerCommand& command, ZCSimControlStore& controls
         }
         break;
     case tqMixerNS::eMixerCommandType_SaveSessionTemplate:
-        result = CheckSaveTarget(path);
+        result = CheckSaveTarget(path, reason);
         if (result == 0)
-            result = Save(path, controls, routing, false);
+            result = Save(path, controls, routing, false, reason);
+        answerReason();
         break;
     case tqMixerNS::eMixerCommandType_LoadSession:
     {
@@ -868,8 +915,9 @@ bool ZCSimSessions::IsKeptSetting(int type)
 }
 
 int ZCSimSessions::WriteState(const ZCSimControlStore& controls, const ZCSimAssignments& routing, int loadOption,
-                              const std::map<int, double>& settings) const
+                              const std::map<int, double>& settings, std::string& error) const
 {
+    error.clear();
     if (m_Root.empty() || m_bNoStateFile)
         return 0;
     ZSSimSessionFile file = Capture(controls, routing);
@@ -879,7 +927,6 @@ int ZCSimSessions::WriteState(const ZCSimControlStore& controls, const ZCSimAssi
     file.m_State.m_bDirty = m_bDirty;
     file.m_State.m_LoadOption = loadOption;
     file.m_State.m_Settings = settings;
-    std::string error;
     const int written = WriteFileAtomic(StatePath(), Render(file), error);
     if (written != 0)
         ZLOG(6, "simulated console: current state not kept: " << error.c_str());

@@ -73,9 +73,10 @@ public:
     // Writes text to path atomically: a temporary file ".<leaf>.tmp.<pid>" beside it, written
     // whole, synced, renamed over the target, the folder synced. 0, or -1006 with the system's
     // reason in error; the target is untouched on any failure. beforeRename runs between the
-    // sync and the rename (tests stop the process there).
+    // sync and the rename (tests stop the process there); reason, when given, gets the system's
+    // reason alone.
     static int WriteFileAtomic(const std::string& path, const std::string& text, std::string& error,
-                               const std::function<void()>& beforeRename = {});
+                               const std::function<void()>& beforeRename = {}, std::string* reason = nullptr);
     // The file format.
     static std::string Render(const ZSSimSessionFile& file);
     // 0; -1002 missing; -1 damaged, of another product or of an unknown format (error names the
@@ -126,9 +127,9 @@ public:
     static bool IsKeptSetting(int type);
     // The current-state file: the console's controls and routing, the current session and its
     // dirty state, the start-up option (0 leaves it out) and the kept settings the user set.
-    // Written whole and atomically.
+    // Written whole and atomically; 0, or -1006 with what failed and why in error.
     int WriteState(const ZCSimControlStore& controls, const ZCSimAssignments& routing, int loadOption,
-                   const std::map<int, double>& settings) const;
+                   const std::map<int, double>& settings, std::string& error) const;
     // The state file as the last run left it: 0; -1002 when there is none (or no sessions root);
     // -1 when it cannot be used (not a regular file, too large, damaged, without its state map),
     // with damage saying why; kReadStopped when StopReads ended the parse, which says nothing of the file.
@@ -147,8 +148,9 @@ public:
 private:
     // The file that holds the state (the note aside, which Save adds).
     ZSSimSessionFile Capture(const ZCSimControlStore& controls, const ZCSimAssignments& routing) const;
+    // 0, or the failure with the system's reason in `reason`.
     int Save(const std::string& path, const ZCSimControlStore& controls, const ZCSimAssignments& routing,
-             bool keepHistory);
+             bool keepHistory, std::string& reason);
     // The note a save writes: the current session's, read from its file when it is there.
     std::string CurrentNote() const;
     int Load(const std::string& path, bool templateMark, ZCSimControlStore& controls, ZCSimAssignments& routing,
@@ -158,8 +160,8 @@ private:
     int Convert(const std::string& path, ZSSimSessionEffects& effects);
     void CopyToHistory(const std::string& path);
     // An absolute path to save at, ".qrv" added when missing; -1017 for a path with ".." or no
-    // plain leaf, -1006 when its folder is missing or not writable.
-    static int CheckSaveTarget(std::string& path);
+    // plain leaf, -1006 when its folder is missing or not writable (the system's reason in `reason`).
+    static int CheckSaveTarget(std::string& path, std::string& reason);
 
     // ReadFile through the last file read: the checks the program makes before a load (2021,
     // 2006) and the load itself parse a file once while it stays the same file on disk (device,

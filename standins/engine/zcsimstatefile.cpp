@@ -142,18 +142,56 @@ std::string SimState_Write(const std::string& path, const std::string& text)
     return SimFile_WriteAtomic(path, text);
 }
 
-std::string SimFile_WriteAtomic(const std::string& path, const std::string& text,
-                                const std::function<void()>& beforeRename)
+ssize_t ZISimFileCalls::Write(int fd, const void* data, std::size_t size)
 {
+    return ::write(fd, data, size);
+}
+int ZISimFileCalls::SyncFile(int fd)
+{
+    return ::fsync(fd);
+}
+int ZISimFileCalls::Rename(const char* from, const char* to)
+{
+    return ::rename(from, to);
+}
+int ZISimFileCalls::SyncFolder(int fd)
+{
+    return ::fsync(fd);
+}
+
+namespace {
+ZISimFileCalls g_SystemCalls;
+std::atomic<ZISimFileCalls*> g_pCalls{&g_SystemCalls};
+}  // namespace
+
+ZISimFileCalls* SimFile_SetCalls(ZISimFileCalls* calls)
+{
+    ZISimFileCalls* previous = g_pCalls.exchange(calls != nullptr ? calls : &g_SystemCalls);
+    return previous == &g_SystemCalls ? nullptr : previous;
+}
+
+std::string SimFile_WriteAtomic(const std::string& path, const std::string& text,
+                                const std::function<void()>& beforeRename, std::string* reason)
+{
+    ZISimFileCalls& calls = *g_pCalls.load();
+    auto failed = [&path, reason](int err) {
+        if (reason != nullptr)
+            *reason = std::strerror(err);
+        return "cannot write " + path + ": " + std::strerror(err);
+    };
+    if (reason != nullptr)
+        reason->clear();
     const std::string temp = TempPathOf(path);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
-        return "cannot write " + path + ": " + std::strerror(errno);
+        return failed(errno);
     std::size_t written = 0;
     int err = 0;
     while (written < text.size())
     {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        // Past a file-size limit the write fails with EFBIG (the program ignores SIGXFSZ), as a
+        // full disk fails with ENOSPC: either is a failed save.
+        const ssize_t n = calls.Write(fd, text.data() + written, text.size() - written);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -163,24 +201,26 @@ std::string SimFile_WriteAtomic(const std::string& path, const std::string& text
         }
         written += static_cast<std::size_t>(n);
     }
-    if (err == 0 && ::fsync(fd) != 0)
+    if (err == 0 && calls.SyncFile(fd) != 0)
         err = errno;
     if (::close(fd) != 0 && err == 0)
         err = errno;
     if (err == 0 && beforeRename)
         beforeRename();
-    if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0)
+    // A rename that fails (a folder of the target's name, a busy target) leaves the old file in
+    // place: the save failed, however whole the temporary file was.
+    if (err == 0 && calls.Rename(temp.c_str(), path.c_str()) != 0)
         err = errno;
     if (err != 0)
     {
         ::unlink(temp.c_str());
-        return "cannot write " + path + ": " + std::strerror(err);
+        return failed(err);
     }
     // The rename itself must reach the disk too.
     const int dir = ::open(SimFile_FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0)
     {
-        ::fsync(dir);
+        calls.SyncFolder(dir);
         ::close(dir);
     }
     return std::string();

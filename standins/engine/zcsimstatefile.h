@@ -11,6 +11,8 @@
 #include <streambuf>
 #include <string>
 
+#include <sys/types.h>
+
 // What a bounded read found.
 enum class ZESimFileRead
 {
@@ -74,12 +76,33 @@ constexpr unsigned long long kSimStateMaxBytes = 64 * 1024;
 bool SimState_Read(const std::string& path, std::string& text, std::string& error,
                    unsigned long long maxBytes = kSimStateMaxBytes);
 
+// The system calls an atomic write makes to put its text on the disk, in the order it makes them.
+// A test puts its own in place to watch that order (a file renamed before its text reached the disk
+// can be empty after a power loss) or to make one of them fail as a full disk or a busy target does.
+class ZISimFileCalls
+{
+public:
+    virtual ~ZISimFileCalls() = default;
+    virtual ssize_t Write(int fd, const void* data, std::size_t size);
+    // The temporary file's text to the disk, before the rename.
+    virtual int SyncFile(int fd);
+    virtual int Rename(const char* from, const char* to);
+    // The folder's entry to the disk, after the rename.
+    virtual int SyncFolder(int fd);
+};
+
+// Puts calls in place for every atomic write of the process (nullptr: the system's own) and
+// answers the ones they replace. Process-wide: a test sets it while nothing else writes and puts the
+// previous ones back.
+ZISimFileCalls* SimFile_SetCalls(ZISimFileCalls* calls);
+
 // Writes text to path atomically: a temporary ".<name>.tmp.<pid>" beside it, written whole, synced,
 // renamed over it, the folder synced. "" after a good write, else what failed and the system's
-// reason ("No space left on device", "Read-only file system"); the file is then as it was.
+// reason ("No space left on device", "Read-only file system"); the file is then as it was and the
+// temporary file is gone. reason, when given, gets the system's reason alone ("" after a good write).
 // beforeRename runs between the sync and the rename (tests stop the process there).
 std::string SimFile_WriteAtomic(const std::string& path, const std::string& text,
-                                const std::function<void()>& beforeRename = {});
+                                const std::function<void()>& beforeRename = {}, std::string* reason = nullptr);
 // The same, with the file's folders made when missing.
 std::string SimState_Write(const std::string& path, const std::string& text);
 

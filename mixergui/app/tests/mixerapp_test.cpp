@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -535,15 +536,21 @@ TEST_F(MixerAppStartupTest, ASessionNamedOnTheCommandLineThatDoesNotOpenIsNamedT
         QString current;
     };
     const QString missing = folder + "/Not There.qrv";
+    // A name that is not UTF-8 (Latin-1 "Fête"): it opens, and nothing is said.
+    const std::string latin1 = QFile::encodeName(folder).toStdString() + "/F\xeate.qrv";
+    std::ofstream(latin1) << "qrv: 2\nproduct: KQ4\ncontrols: []\n";
     const std::vector<Case> cases = {
         {missing, missing + " file does not exist.", previous.Path()},
         {other, "Loading Session " + other + " failed.", previous.Path()},
         {"--norecover", QString(), previous.Path()},
+        {QString(), QString(), QString::fromUtf8(latin1.c_str())},
         {named, QString(), named},  // last: the console keeps it as the session to start with
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.text.toStdString());
+        // The Latin-1 case's text is the name's bytes.
+        const std::string text = c.text.isNull() ? latin1 : c.text.toStdString();
+        SCOPED_TRACE(text);
         ZSStartupOptions options;
         options.m_bShowSplashScreen = 0;
         std::vector<ZSShownMsgBox> shown;
@@ -551,7 +558,7 @@ TEST_F(MixerAppStartupTest, ASessionNamedOnTheCommandLineThatDoesNotOpenIsNamedT
             ZCScriptedDialogs dialogs;
             if (!c.message.isEmpty())
                 dialogs.AnswerMsgBox(tqMixerAppUtils::eMsgBoxBtnOk);
-            ASSERT_EQ(Start("", options, c.text.toStdString()), 0) << m_Out.str();
+            ASSERT_EQ(Start("", options, text), 0) << m_Out.str();
             shown = dialogs.MsgBoxes();
             EXPECT_EQ(dialogs.PendingAnswers(), 0u);
         }
@@ -572,6 +579,65 @@ TEST_F(MixerAppStartupTest, ASessionNamedOnTheCommandLineThatDoesNotOpenIsNamedT
     }
     QFile::remove(other);
     QFile::remove(named);
+    std::remove(latin1.c_str());
+}
+
+// A settings file that cannot be used is moved aside before the settings read it: the user hears
+// once, before the window shows, which file and where it was kept, for window places and recent
+// files are gone with it. In a process of its own: the settings file is checked once per process.
+TEST_F(MixerAppStartupTest, ASettingsFileKeptAsideIsToldOnceAtTheStart)
+{
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            const QString folder =
+                QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Tarno Audio";
+            QDir().mkpath(folder);
+            const QString conf = folder + "/KQ4.conf";
+            QByteArray had;
+            {
+                QFile file(conf);
+                if (file.open(QIODevice::ReadOnly))
+                    had = file.readAll();
+            }
+            {
+                std::ofstream file(conf.toStdString(), std::ios::trunc);
+                file << "[General]\nrecentFileList=@Variant(\\0\\0\\0\\v\\\\00\\0\\x1\\0\\0\\0\\x4\\0/\\0x)\n";
+            }
+            ZSStartupOptions options;
+            options.m_bShowSplashScreen = 0;
+            std::vector<ZSShownMsgBox> shown;
+            {
+                ZCScriptedDialogs dialogs;
+                dialogs.AnswerMsgBox(tqMixerAppUtils::eMsgBoxBtnOk);
+                const int started = Start("", options);
+                shown = dialogs.MsgBoxes();
+                gpMixerApp->UnInitialize();
+                // Started again in the same run: nothing more to tell.
+                const int again = Start("", options);
+                const std::size_t boxes = dialogs.MsgBoxes().size();
+                gpMixerApp->UnInitialize();
+                const QStringList kept = QDir(folder).entryList({"KQ4 (damaged *).conf"}, QDir::Files);
+                for (const QString& leaf : kept)
+                    QFile::remove(folder + "/" + leaf);
+                QFile::remove(conf);
+                if (!had.isEmpty())
+                {
+                    QFile file(conf);
+                    if (file.open(QIODevice::WriteOnly))
+                        file.write(had);
+                }
+                const QString text = shown.empty() ? QString() : shown[0].text;
+                std::fprintf(stderr, "started %d %d, boxes %zu, kept %d, told: %s\n", started, again, boxes,
+                             static_cast<int>(kept.size()), text.toUtf8().constData());
+                std::fflush(stderr);
+                const bool good = started == 0 && again == 0 && boxes == 1 && kept.size() == 1 &&
+                                  text.contains("The file was kept as " + folder + "/" + kept[0] + ".");
+                std::_Exit(good ? 0 : 1);
+            }
+        },
+        ::testing::ExitedWithCode(0),
+        "told: The settings file could not be read whole: it holds a value this program does not write");
 }
 
 // A termination signal while the console still starts up ends the start-up at once, without a

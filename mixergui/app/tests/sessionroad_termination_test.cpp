@@ -4,10 +4,16 @@
 
 #include <QCoreApplication>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "commonutils_sessions.h"
 #include "sessionroadtest.h"
@@ -17,6 +23,34 @@
 using namespace tqMixerAppUtils;
 
 namespace {
+
+// The process's signal set-up at its start makes a write past a file-size limit fail with EFBIG,
+// which every save reports, instead of ending the program by SIGXFSZ. In a process of its own: the
+// limit and the signal's disposition stay with it.
+TEST(ProcessSignals, AWritePastAFileSizeLimitFailsInsteadOfEndingTheProgram)
+{
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    char folder[] = "/tmp/kq4-fsize-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/big";
+    EXPECT_EXIT(
+        {
+            ZCTerminationSignals::Install();
+            rlimit bound;
+            bound.rlim_cur = bound.rlim_max = 4096;
+            setrlimit(RLIMIT_FSIZE, &bound);
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const std::string text(8192, 'x');
+            const ssize_t first = ::write(fd, text.data(), text.size());  // up to the limit
+            const ssize_t second = ::write(fd, text.data(), text.size());
+            const int err = errno;
+            std::fprintf(stderr, "wrote %zd, then %zd: %s\n", first, second, std::strerror(err));
+            _exit(first == 4096 && second == -1 && err == EFBIG ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "wrote 4096, then -1: File too large");
+    std::remove(path.c_str());
+    ::rmdir(folder);
+}
 
 // A termination signal while the console loads ends the wait at once, shows nothing, and the
 // load, let go later, ends on its own. In a process of its own: the signal and the end of every

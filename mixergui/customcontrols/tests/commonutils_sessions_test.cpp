@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QTimer>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -75,9 +78,87 @@ TEST_F(SessionRoadTest, AnUnwritablePlaceReopensTheDialogUntilCancel)
     dialogs.AnswerFileDlg(QString());
     EXPECT_EQ(SaveAsSession(m_pWnd.get(), nullptr, false, QString()), -2);
     ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
-    EXPECT_EQ(dialogs.MsgBoxes()[0].text, "Could not save file to the selected location.");
+    // The notice, and the system's reason below it (which depends on who runs the test).
+    const QStringList lines = dialogs.MsgBoxes()[0].text.split('\n');
+    ASSERT_EQ(lines.size(), 2) << dialogs.MsgBoxes()[0].text.toStdString();
+    EXPECT_EQ(lines[0], "Could not save file to the selected location.");
+    EXPECT_TRUE(lines[1].endsWith('.') && lines[1].size() > 1);
     EXPECT_EQ(dialogs.FileDlgs().size(), 2u);
     EXPECT_TRUE(Current().isEmpty());
+}
+
+// A save that fails says why, in the system's words: a folder of the file's name stands where the
+// save would put it (SAVE is refused by its check of the file before that). The previous file (here the folder and what it holds) stays, no temporary file
+// is left, and the session stays as it was.
+TEST_F(SessionRoadTest, ASaveThatFailsNamesTheSystemsReason)
+{
+    ZCScriptedDialogs dialogs;
+    dialogs.AnswerFileDlg(m_Sessions + "/Gala");
+    ASSERT_EQ(SaveSession(m_pWnd.get(), nullptr, QString()), 0);
+    const QString gala = m_Sessions + "/Gala.qrv";
+    const QString other = m_Sessions + "/Other.qrv";
+    ASSERT_TRUE(QFile::remove(gala));
+    for (const QString& folder : {gala, other})
+    {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        std::ofstream((folder + "/kept").toStdString()) << "kept\n";
+    }
+    SetFader(0.25);
+
+    // SAVE: the box, then the Save As it offers, cancelled.
+    dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+    dialogs.AnswerFileDlg(QString());
+    EXPECT_EQ(SaveSession(m_pWnd.get(), nullptr, QString()), eSessionCancelled);
+    // SAVE AS: the notice, then the dialog again, cancelled.
+    dialogs.AnswerFileDlg(other);
+    dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+    dialogs.AnswerFileDlg(QString());
+    EXPECT_EQ(SaveAsSession(m_pWnd.get(), nullptr, false, QString()), eSessionCancelled);
+    EXPECT_EQ(dialogs.PendingAnswers(), 0u);
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 2u);
+    // SAVE checks the file's configuration first, which a folder fails before anything is written.
+    EXPECT_EQ(dialogs.MsgBoxes()[0].text.toStdString(),
+              ("Unable to save session to file: " + gala + " .").toStdString());
+    EXPECT_EQ(dialogs.MsgBoxes()[1].text.toStdString(),
+              "Could not save file to the selected location.\nIs a directory.");
+    for (const QString& folder : {gala, other})
+        EXPECT_EQ(ReadAll(folder + "/kept"), "kept\n");
+    EXPECT_EQ(QDir(m_Sessions).entryList(QDir::AllEntries | QDir::Hidden).filter(".tmp."), QStringList());
+    EXPECT_EQ(Current(), gala);
+    EXPECT_TRUE(IsDirty());
+}
+
+// Under a file-size limit (the program ignores the signal that would end it) a save over a larger
+// session fails part-way: told with the system's reason, the previous file whole, nothing left
+// beside it. In a process of its own: the limit stays with it.
+TEST_F(SessionRoadTest, AFileSizeLimitFailsASaveWithItsReasonAndKeepsThePreviousFile)
+{
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    const QString large = WriteLargeSession(2000);
+    const std::string before = ReadAll(large);
+    ASSERT_GT(before.size(), 40000u);
+    EXPECT_EXIT(
+        {
+            ZCScriptedDialogs dialogs;
+            if (LoadSessionByPath(m_pWnd.get(), nullptr, large, ZSLoadFlags()) != 0)
+                _exit(2);
+            SetFader(0.25);
+            signal(SIGXFSZ, SIG_IGN);
+            const rlim_t limit = before.size() / 2;
+            rlimit bound;
+            bound.rlim_cur = bound.rlim_max = limit;
+            setrlimit(RLIMIT_FSIZE, &bound);
+            dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+            dialogs.AnswerFileDlg(QString());
+            const int result = SaveSession(m_pWnd.get(), nullptr, QString());
+            const QString told = dialogs.MsgBoxes().empty() ? QString() : dialogs.MsgBoxes()[0].text;
+            const bool kept = ReadAll(large) == before &&
+                              QDir(m_Sessions).entryList(QDir::AllEntries | QDir::Hidden).filter(".tmp.").isEmpty();
+            std::fprintf(stderr, "told: %s\n", told.toUtf8().constData());
+            _exit(result == eSessionCancelled && kept ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "told: Unable to save session to file: .*/Large\\.qrv \\.\nFile too large\\.");
+    EXPECT_EQ(ReadAll(large), before);
 }
 
 TEST_F(SessionRoadTest, TheEmptySessionTemplateIsNeverReplaced)

@@ -6,11 +6,16 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <fstream>
 #include <memory>
 
 #include "presetsfakewnd.h"
@@ -207,6 +212,56 @@ TEST_F(PresetsSimConsole, AnImportLoadsTheTickedParametersOfTheFile)
         EXPECT_DOUBLE_EQ(ControlValue(kGain), c.m_Gain);
         EXPECT_DOUBLE_EQ(ControlValue(kFader), c.m_Fader);
     }
+}
+
+// A file chosen for import that the console refuses (not presets, larger than a preset file may
+// be, not a regular file) is told to the user with its name; nothing is imported.
+TEST_F(PresetsSimConsole, AnImportTheConsoleRefusesIsToldToTheUser)
+{
+    ZCChannelPresetMenu_KQ presetMenu(m_pWnd.get());
+    std::vector<QString> told;
+    ZCChannelPresetMenu_KQ::ZSDialogRunner runner;
+    runner.m_Exec = [&told](QDialog& dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog))
+            told.push_back(box->text());
+        return int(QDialog::Rejected);
+    };
+    runner.m_AskName = [](ZCChannelPresetMenu_KQ&, QString&) { return false; };
+    presetMenu.SetDialogRunner(runner);
+    const QString folder = QString::fromStdString(m_Home) + "/presets";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString garbage = folder + "/garbage.xps";
+    const QString large = folder + "/large.xps";
+    const QString fifo = folder + "/fifo.xps";
+    std::ofstream(garbage.toStdString(), std::ios::binary) << std::string("\x01\x02not: [a preset\xff");
+    {
+        // 200 MB without taking the room: the size alone refuses it.
+        std::ofstream(large.toStdString()) << "presets:\n";
+        ASSERT_EQ(::truncate(large.toLocal8Bit().constData(), 200LL * 1024 * 1024), 0);
+    }
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    for (const QString& path : {garbage, large, fifo})
+    {
+        SCOPED_TRACE(path.toStdString());
+        told.clear();
+        ZCScriptedDialogs dialogs;
+        dialogs.AnswerFileDlg(path);
+        QMenu menu;
+        presetMenu.PrepareChannelPresetMenu(&menu, 0);
+        QAction* import = nullptr;
+        for (QAction* a : menu.findChildren<QAction*>())
+            if (a->text() == "Import from File")
+                import = a;
+        ASSERT_NE(import, nullptr);
+        presetMenu.PresetMenuItemSelected(import);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0], "The preset file " + path +
+                               " could not be imported: it is damaged, too large, or not a regular file. Nothing "
+                               "was changed.");
+    }
+    auto users = std::make_unique<tqMixerNS::ZSMixerParamPresetName>(tqMixerNS::eMixerParamType_PresetsUser);
+    ASSERT_EQ(m_pWnd->GetMixerParam(users.get()), 0);
+    EXPECT_EQ(users->GetNumNames(), 0);
 }
 
 TEST_F(PresetsSimConsole, AFactoryPresetChosenFromTheConsolesMenuLoads)

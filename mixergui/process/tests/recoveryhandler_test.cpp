@@ -61,6 +61,31 @@ TEST_F(RecoveryHandlerTest, CleanStartCreatesPrivateMarkerAndCleanEndRemovesIt)
     EXPECT_FALSE(Exists());
 }
 
+// A data folder that cannot be written (here a file stands in its place, which stops any user)
+// makes no marker: the handler says why, for the program to tell the user that nothing is kept.
+// A folder that can be written says nothing.
+TEST_F(RecoveryHandlerTest, AMarkerThatCannotBeMadeSaysWhy)
+{
+    unlink(m_Marker.c_str());
+    {
+        ZCRecoveryHandler handler(1, m_Argv, "KQ4");
+        EXPECT_EQ(handler.GetMarkerFailure(), "");
+    }
+    const std::string folder = m_Marker.substr(0, m_Marker.rfind('/'));
+    const std::string moved = folder + ".moved-by-test";
+    ASSERT_EQ(rename(folder.c_str(), moved.c_str()), 0);
+    std::ofstream(folder) << "not a folder";
+    std::string failure;
+    {
+        ZCRecoveryHandler handler(1, m_Argv, "KQ4");
+        failure = handler.GetMarkerFailure();
+        EXPECT_EQ(handler.GetUncleanShutdownFlag(), 0);
+    }
+    ASSERT_EQ(unlink(folder.c_str()), 0);
+    ASSERT_EQ(rename(moved.c_str(), folder.c_str()), 0);
+    EXPECT_EQ(failure, m_Marker + ": Not a directory");
+}
+
 TEST_F(RecoveryHandlerTest, LeftMarkerMeansUncleanAndIsKept)
 {
     std::ofstream(m_Marker).flush();

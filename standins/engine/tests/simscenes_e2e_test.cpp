@@ -211,6 +211,37 @@ TEST_F(SimScenesE2E, ARecallLeavesEveryControlTheSceneDoesNotHoldAsItIs)
     EXPECT_TRUE(ControlNotifications().empty());
 }
 
+// The undo stack keeps the last 32 scene commands: of 33, the oldest falls out, each of the 32
+// kept is taken back in turn, and the console counts exactly those.
+TEST_F(SimScenesE2E, UndoTakesBackTheLast32CommandsOfMoreAndRefusesTheNext)
+{
+    ASSERT_EQ(Start(), 0);
+    ASSERT_EQ(SetControlValue(kInputMute, 1.0), 0);
+    ASSERT_EQ(Command(eMixerCommandType_StoreScene, 0), 0);
+    ASSERT_EQ(SetControlValue(kInputMute, 0.0), 0);
+    ASSERT_EQ(Command(eMixerCommandType_StoreScene, 2), 0);
+    // 33 recalls, scene 0 (mute on) and scene 2 (mute off) in turn: the last is scene 0's.
+    constexpr int kCommands = 33;
+    for (int i = 1; i <= kCommands; ++i)
+        ASSERT_EQ(Command(eMixerCommandType_RecallScene, i % 2 == 1 ? 0 : 2), 0) << i;
+    EXPECT_EQ(ControlValue(kInputMute), 1.0);
+    EXPECT_EQ(Plain(eMixerParamType_SceneOpUndoNum), 32);
+    // Undoing recall j leaves what recall j - 1 left; the last kept is recall 2's.
+    for (int j = kCommands; j >= 2; --j)
+    {
+        SCOPED_TRACE(j);
+        ASSERT_EQ(Command(eMixerCommandType_SceneUndo, -1), 0);
+        EXPECT_EQ(ControlValue(kInputMute), (j - 1) % 2 == 1 ? 1.0 : 0.0);
+        EXPECT_EQ(Plain(eMixerParamType_SceneRecalledIndex), (j - 1) % 2 == 1 ? 0 : 2);
+        EXPECT_EQ(Plain(eMixerParamType_SceneOpUndoNum), j - 2);
+    }
+    // Recall 1 and the two stores fell out of the stack: nothing is taken back any more.
+    EXPECT_EQ(Command(eMixerCommandType_SceneUndo, -1), -8);
+    EXPECT_EQ(ControlValue(kInputMute), 1.0);
+    EXPECT_EQ(Plain(eMixerParamType_SceneRecalledIndex), 0);
+    EXPECT_EQ(Plain(eMixerParamType_SceneOpUndoNum), 0);
+}
+
 // A recall puts the stored routing back, unless the routing is recall safe or the scene's scope
 // leaves it alone: then the routing made since the store stays as it is.
 TEST_F(SimScenesE2E, ARecallPutsTheRoutingBackUnlessItIsRecallSafeOrOutOfTheScenesScope)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "simconsoletestsupport.h"
+#include "zcsimstatefile.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
 #include "zsmixerassignmentsbatch.h"
@@ -28,6 +30,7 @@
 #include "zsmixercommandscenes.h"
 #include "zsmixerparambasic.h"
 #include "zsmixerparamscenes.h"
+#include "zssurfacecommand.h"
 #include "zssurfaceevent.h"
 
 using tqMixerNS::ZSMixerAssignmentsBatch;
@@ -322,6 +325,182 @@ TEST_F(SimSessionsE2E, ADamagedCurrentStateIsKeptAsideBeforeAnythingIsWrittenAnd
         EXPECT_EQ(ReadSessionFile(kept[0]), c.m_Text);
         ASSERT_EQ(std::remove(kept[0].c_str()), 0);
         ASSERT_EQ(WriteRouting({RoutedInput(2, 4)}, false), 0);
+    }
+}
+
+// A folder of the target's name stands where each save would rename its text: the save fails,
+// the folder and what it holds stay, no temporary file is left, and the failure is answered with
+// the system's reason (a session save, for the program's box) or told by the console.
+TEST_F(SimSessionsE2E, AFolderInTheWayOfASaveFailsItWithTheReasonAndLeavesNothingBehind)
+{
+    const std::string stateFolder = m_Home + "/data/Tarno Audio/SimConsole";
+    // The command's result, and its text as the console answered it.
+    auto saveCommand = [this](int type, const std::string& path, std::string& answered) {
+        tqMixerNS::ZSMixerCommand command(type);
+        command.SetText(path.c_str());
+        const int sent = m_pRx->SendMixerCommand(&command);
+        answered = command.m_Text;
+        return sent != 0 ? sent : command.m_Result;
+    };
+    ASSERT_EQ(Command(tqMixerNS::eMixerCommandType_SaveSessionAs, Sessions() + "/Gala"), 0);
+    const struct
+    {
+        const char* m_Name;
+        std::string m_Target;
+        std::function<void()> m_Save;
+        std::string m_Told;  // what the console tells; empty: the save's answer says it
+    } saves[] = {
+        {"SAVE", Sessions() + "/Gala.qrv",
+         [&] {
+             std::string answered;
+             EXPECT_EQ(saveCommand(tqMixerNS::eMixerCommandType_SaveSession, "", answered), -1006);
+             EXPECT_EQ(answered, "Is a directory");
+         },
+         ""},
+        {"SAVE AS", Sessions() + "/Other.qrv",
+         [&] {
+             std::string answered;
+             EXPECT_EQ(saveCommand(tqMixerNS::eMixerCommandType_SaveSessionAs, Sessions() + "/Other", answered), -1006);
+             EXPECT_EQ(answered, "Is a directory");
+             EXPECT_EQ(CurrentPath(), Sessions() + "/Gala.qrv");
+         },
+         ""},
+        {"a scene store", stateFolder + "/scenes.yaml",
+         [&] {
+             tqMixerNS::ZSMixerCommand store = tqMixerNS::MakeSceneCommand(tqMixerNS::eMixerCommandType_StoreScene, 0);
+             EXPECT_EQ(m_pRx->SendMixerCommand(&store), 0);
+         },
+         "The scenes were not saved: cannot write " + stateFolder + "/scenes.yaml: Is a directory."},
+        {"a key change", stateFolder + "/userkeys.yaml",
+         [&] {
+             ZSSurfaceUserKeyCommand key;
+             key.m_Command = 37;
+             key.m_Param1 = 6;
+             key.m_Param2 = 5;
+             key.m_Value = 0;
+             key.m_KeyFunction = 24;
+             std::strcpy(key.m_Names[1], "TALK");
+             EXPECT_EQ(m_pRx->SendInterMapSurfaceCommand(&key), 0);
+         },
+         "The user keys were not saved: cannot write " + stateFolder + "/userkeys.yaml: Is a directory."},
+    };
+    for (const auto& save : saves)
+    {
+        SCOPED_TRACE(save.m_Name);
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        m_Client.Clear();
+        std::remove(save.m_Target.c_str());
+        ASSERT_EQ(::mkdir(SimFile_FolderOf(save.m_Target).c_str(), 0700) == 0 || errno == EEXIST, true);
+        ASSERT_EQ(::mkdir(save.m_Target.c_str(), 0700), 0);
+        std::ofstream(save.m_Target + "/kept") << "kept\n";
+        save.m_Save();
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        struct stat st
+        {};
+        ASSERT_EQ(::stat(save.m_Target.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(ReadSessionFile(save.m_Target + "/kept"), "kept\n");
+        EXPECT_TRUE(FilesMatching(SimFile_FolderOf(save.m_Target), ".*.tmp.*").empty());
+        if (save.m_Told.empty())
+            EXPECT_TRUE(m_Client.Questions().empty());
+        else
+            EXPECT_EQ(m_Client.Questions(), std::vector<std::string>{save.m_Told});
+    }
+}
+
+// The current state is written at every routing change: one that cannot be written is told once
+// with its reason, not at every change after it, and told again after a write succeeded.
+TEST_F(SimSessionsE2E, ARoutingChangeWhoseStateCannotBeWrittenIsToldOnce)
+{
+    const std::string state = Sessions() + "/CurrentKQ4.dat";
+    const std::string told = "The current state was not saved: cannot write " + state + ": Is a directory.";
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    m_Client.Clear();
+    std::remove(state.c_str());
+    ASSERT_EQ(::mkdir(state.c_str(), 0700), 0);
+    ASSERT_EQ(WriteRouting({RoutedInput(2, 4)}), 0);
+    ASSERT_EQ(WriteRouting({RoutedInput(3, 5)}), 0);
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    EXPECT_EQ(m_Client.Questions(), std::vector<std::string>{told});
+    EXPECT_TRUE(FilesMatching(Sessions(), ".CurrentKQ4.dat.tmp.*").empty());
+    // Once a write succeeds, a new failure is news again.
+    ASSERT_EQ(::rmdir(state.c_str()), 0);
+    ASSERT_EQ(WriteRouting({RoutedInput(3, 5)}, false), 0);
+    EXPECT_NE(ReadSessionFile(state).find("state:"), std::string::npos);
+    ASSERT_EQ(std::remove(state.c_str()), 0);
+    ASSERT_EQ(::mkdir(state.c_str(), 0700), 0);
+    ASSERT_EQ(WriteRouting({RoutedInput(2, 4)}, false), 0);
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    EXPECT_EQ(m_Client.Questions(), (std::vector<std::string>{told, told}));
+}
+
+// Each state file is read up to its bound and kept aside past it: a file of exactly its bound is
+// the console's state (nothing told, nothing moved), one byte more is refused, kept aside and told.
+TEST_F(SimSessionsE2E, EachStateFileOfExactlyItsBoundIsReadAndOneByteMoreIsKeptAside)
+{
+    const std::string stateFolder = m_Home + "/data/Tarno Audio/SimConsole";
+    // The console writes the scenes, the user keys and the current state it can read back.
+    tqMixerNS::ZSMixerCommand store = tqMixerNS::MakeSceneCommand(tqMixerNS::eMixerCommandType_StoreScene, 0);
+    ASSERT_EQ(m_pRx->SendMixerCommand(&store), 0);
+    ZSSurfaceUserKeyCommand key;
+    key.m_Command = 37;
+    key.m_Param1 = 6;
+    key.m_Param2 = 5;
+    key.m_Value = 0;
+    key.m_KeyFunction = 24;
+    std::strcpy(key.m_Names[1], "TALK");
+    ASSERT_EQ(m_pRx->SendInterMapSurfaceCommand(&key), 0);
+    ASSERT_EQ(WriteRouting({RoutedInput(2, 4)}), 0);
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    constexpr std::size_t kStateBound = 64 * 1024;
+    constexpr std::size_t kLargeBound = 4 * 1024 * 1024;
+    const struct
+    {
+        const char* m_Name;
+        std::string m_Path;
+        std::string m_Text;  // a state the console reads
+        std::size_t m_Bound;
+        std::string m_Kept;  // the pattern of the kept file's name
+    } files[] = {
+        {"scenes", stateFolder + "/scenes.yaml", ReadSessionFile(stateFolder + "/scenes.yaml"), kLargeBound,
+         "scenes (damaged *).yaml"},
+        {"lock", stateFolder + "/lock.yaml", "simlock: 1\nlocked: false\noptions: [1, 0, 0, 0, 0, 0, 0]\nhash: \"\"\n",
+         kStateBound, "lock (damaged *).yaml"},
+        {"user keys", stateFolder + "/userkeys.yaml", ReadSessionFile(stateFolder + "/userkeys.yaml"), kStateBound,
+         "userkeys (damaged *).yaml"},
+        {"set-up view", stateFolder + "/setup.yaml", "simsetup: 1\nui: {}\n", kStateBound, "setup (damaged *).yaml"},
+        {"current state", Sessions() + "/CurrentKQ4.dat", ReadSessionFile(Sessions() + "/CurrentKQ4.dat"), kLargeBound,
+         "CurrentKQ4 (damaged *).dat"},
+    };
+    for (const auto& file : files)
+    {
+        ASSERT_FALSE(file.m_Text.empty()) << file.m_Name;
+        for (const std::size_t size : {file.m_Bound, file.m_Bound + 1})
+        {
+            SCOPED_TRACE(std::string(file.m_Name) + ", " + std::to_string(size) + " bytes");
+            StopEngine();
+            // The state the console read, with a comment that makes it exactly `size` bytes.
+            const std::string text = file.m_Text + "# " + std::string(size - file.m_Text.size() - 3, 'x') + "\n";
+            ASSERT_EQ(text.size(), size);
+            std::ofstream(file.m_Path, std::ios::binary | std::ios::trunc) << text;
+            Restart();
+            const std::vector<std::string> kept = FilesMatching(SimFile_FolderOf(file.m_Path), file.m_Kept);
+            const std::vector<std::string> told = m_Client.Questions();
+            if (size == file.m_Bound)
+            {
+                EXPECT_TRUE(kept.empty());
+                EXPECT_TRUE(told.empty()) << ::testing::PrintToString(told);
+                continue;
+            }
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_EQ(ReadSessionFile(kept[0]), text);
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_NE(told[0].find(std::to_string(size) + " bytes, more than the " + std::to_string(file.m_Bound)),
+                      std::string::npos)
+                << told[0];
+            ASSERT_EQ(std::remove(kept[0].c_str()), 0);
+            std::ofstream(file.m_Path, std::ios::binary | std::ios::trunc) << file.m_Text;
+        }
     }
 }
 

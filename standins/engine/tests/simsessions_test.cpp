@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -170,10 +171,15 @@ TEST_F(SimSessionsTest, AWriteThatRunsOutOfSpaceIsReportedAndKeepsThePreviousFil
              int result = 0;
              ZSSimSessionEffects effects;
              m_Sessions.Command(command, m_Controls, m_Routing, result, effects);
-             return result == -1006;
+             // The program names the system's reason in its box.
+             return result == -1006 && std::string(command.m_Text) == std::strerror(EFBIG);
          }},
         {"the current state", m_Sessions.StatePath(),
-         [&] { return m_Sessions.WriteState(m_Controls, m_Routing, 1, {}) == -1006; }},
+         [&] {
+             std::string error;
+             return m_Sessions.WriteState(m_Controls, m_Routing, 1, {}, error) == -1006 &&
+                    error == "cannot write " + m_Sessions.StatePath() + ": " + std::strerror(EFBIG);
+         }},
         {"a state file", m_Root + "/scenes.yaml",
          [&] {
              return SimState_Write(m_Root + "/scenes.yaml", std::string(1 << 20, 's')).find("scenes.yaml") !=
@@ -200,6 +206,168 @@ TEST_F(SimSessionsTest, AWriteThatRunsOutOfSpaceIsReportedAndKeepsThePreviousFil
         std::sort(after.begin(), after.end());
         EXPECT_EQ(after, before);
     }
+}
+
+// The system calls of the atomic writes, each named with the file its descriptor is open on, as they
+// happen; a rename can be made to fail with an error of the test's choice.
+class ZCWatchedFileCalls : public ZISimFileCalls
+{
+public:
+    ZCWatchedFileCalls() : m_pPrevious(SimFile_SetCalls(this)) {}
+    ~ZCWatchedFileCalls() override { SimFile_SetCalls(m_pPrevious); }
+
+    ssize_t Write(int fd, const void* data, std::size_t size) override
+    {
+        // One entry for the writes in a row to one file.
+        const std::string step = "write " + NameOf(fd);
+        if (m_Steps.empty() || m_Steps.back() != step)
+            m_Steps.push_back(step);
+        return ZISimFileCalls::Write(fd, data, size);
+    }
+    int SyncFile(int fd) override
+    {
+        struct stat st
+        {};
+        fstat(fd, &st);
+        m_Steps.push_back("sync " + NameOf(fd) + " of " + std::to_string(st.st_size) + " bytes");
+        return ZISimFileCalls::SyncFile(fd);
+    }
+    int Rename(const char* from, const char* to) override
+    {
+        m_Steps.push_back(std::string("rename ") + from + " to " + to);
+        if (m_RenameError != 0)
+            return errno = m_RenameError, -1;
+        return ZISimFileCalls::Rename(from, to);
+    }
+    int SyncFolder(int fd) override
+    {
+        m_Steps.push_back("sync folder " + NameOf(fd));
+        return ZISimFileCalls::SyncFolder(fd);
+    }
+
+    std::vector<std::string> m_Steps;
+    int m_RenameError = 0;
+
+private:
+    static std::string NameOf(int fd)
+    {
+        char target[4096];
+        const ssize_t n = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target - 1);
+        return n > 0 ? std::string(target, static_cast<std::size_t>(n)) : std::string("?");
+    }
+    ZISimFileCalls* m_pPrevious;
+};
+
+// The text reaches the disk before the rename puts it in the file's place, and the rename reaches
+// it after: a file renamed before its text was synced can be empty after a power loss.
+TEST_F(SimSessionsTest, AnAtomicWriteSyncsItsTextBeforeTheRenameAndTheFolderAfterIt)
+{
+    for (int i = 0; i < 3; ++i)
+        m_Controls.Put({0, i, 8, -1, -1, -1}, {0.5, "Kick"});
+    const std::string folder = m_Sessions.SessionsFolder();
+    // A new file: a save over an existing one writes its history copy first.
+    const std::string show = folder + "/Show.qrv";
+    const struct
+    {
+        const char* m_Name;
+        std::string m_Path;
+        std::function<int()> m_Write;
+    } writes[] = {
+        {"a session save", show, [&] { return Send(2002, show); }},
+        {"the current state", m_Sessions.StatePath(),
+         [&] {
+             std::string error;
+             return m_Sessions.WriteState(m_Controls, m_Routing, 1, {}, error);
+         }},
+        {"a state file", folder + "/scenes.yaml",
+         [&] { return SimState_Write(folder + "/scenes.yaml", "simscenes: 1\n").empty() ? 0 : -1; }},
+    };
+    for (const auto& write : writes)
+    {
+        SCOPED_TRACE(write.m_Name);
+        const std::string target = write.m_Path;
+        const std::string leaf = SimFile_LeafOf(target);
+        const std::string tempOf = SimFile_FolderOf(target) + "/." + leaf + ".tmp." + std::to_string(getpid());
+        ZCWatchedFileCalls calls;
+        ASSERT_EQ(write.m_Write(), 0);
+        const std::string text = ReadFileText(target);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(calls.m_Steps,
+                  (std::vector<std::string>{
+                      "write " + tempOf, "sync " + tempOf + " of " + std::to_string(text.size()) + " bytes",
+                      "rename " + tempOf + " to " + target, "sync folder " + SimFile_FolderOf(target)}));
+    }
+}
+
+// A rename that fails leaves the previous file in place: the write is a failed one, its
+// temporary file is gone, and a save answers the system's reason.
+TEST_F(SimSessionsTest, ARenameThatFailsIsAFailedWriteThatLeavesNoTemporaryFile)
+{
+    const std::string show = m_Sessions.SessionsFolder() + "/Show.qrv";
+    WriteText(show, "previous\n");
+    const int errors[] = {EBUSY, EXDEV, EIO};
+    for (int err : errors)
+    {
+        SCOPED_TRACE(std::strerror(err));
+        ZCWatchedFileCalls calls;
+        calls.m_RenameError = err;
+        std::string error;
+        std::string reason;
+        EXPECT_EQ(ZCSimSessions::WriteFileAtomic(show, "new\n", error, {}, &reason), -1006);
+        EXPECT_EQ(error, "cannot write " + show + ": " + std::strerror(err));
+        EXPECT_EQ(reason, std::strerror(err));
+        EXPECT_EQ(SimState_Write(show, "new\n"), "cannot write " + show + ": " + std::strerror(err));
+        EXPECT_EQ(Send(2002, show), -1006);
+        EXPECT_EQ(m_LastText, std::strerror(err));
+        EXPECT_EQ(ReadFileText(show), "previous\n");
+        EXPECT_EQ(Leaves(m_Sessions.SessionsFolder()), std::vector<std::string>{"Show.qrv"});
+    }
+}
+
+// A session file's name is bytes, not always UTF-8: the current state keeps the name's bytes, so the
+// next start opens the same file; a name in UTF-8 is written as it is, for a reader to see.
+TEST_F(SimSessionsTest, TheCurrentStateKeepsTheBytesOfASessionsName)
+{
+    const struct
+    {
+        const char* m_Name;
+        std::string m_Leaf;
+        bool m_Utf8;
+    } names[] = {
+        {"UTF-8", "F\xc3\xaate.qrv", true},
+        {"Latin-1", "F\xeate.qrv", false},
+        {"stray bytes", "\xff\xfe \x80.qrv", false},
+        {"cut sequence", "Show \xe2\x82.qrv", false},
+    };
+    for (const auto& name : names)
+    {
+        SCOPED_TRACE(name.m_Name);
+        const std::string path = m_Sessions.SessionsFolder() + "/" + name.m_Leaf;
+        WriteText(path, "qrv: 2\nproduct: KQ4\ncontrols: [[0, 0, 8, -1, -1, -1, 0.5, \"Kick\"]]\n");
+        ASSERT_EQ(Load(path), 0);
+        std::string error;
+        ASSERT_EQ(m_Sessions.WriteState(m_Controls, m_Routing, ZCSimSessions::kStartPreviousSession, {}, error), 0);
+        const std::string text = ReadFileText(m_Sessions.StatePath());
+        EXPECT_EQ(text.find("session_bytes") == std::string::npos, name.m_Utf8) << text;
+        ZSSimSessionFile state;
+        std::string damage;
+        ASSERT_EQ(m_Sessions.ReadState(state, damage), 0) << damage;
+        EXPECT_EQ(state.m_State.m_Session, path);
+        // The next run opens the same file.
+        ZCSimSessions next;
+        next.Start(m_Root, 32);
+        ZCSimControlStore controls;
+        ZCSimAssignments routing;
+        ASSERT_TRUE(next.StartWith(ZCSimSessions::kStartPreviousSession, "", &state, controls, routing));
+        EXPECT_EQ(next.CurrentPath(), path);
+        ASSERT_EQ(std::remove(path.c_str()), 0);
+    }
+    // Hex that is not bytes is damage, named by its key.
+    WriteText(m_Sessions.StatePath(), "qrv: 2\nproduct: KQ4\nstate: {session: \"\", session_bytes: \"4g\"}\n");
+    ZSSimSessionFile state;
+    std::string damage;
+    EXPECT_NE(m_Sessions.ReadState(state, damage), 0);
+    EXPECT_NE(damage.find("state.session_bytes: not an even count of hex digits"), std::string::npos) << damage;
 }
 
 TEST_F(SimSessionsTest, DamagedFilesAreRefusedNamingTheKeyAndTheStateStays)
