@@ -11,6 +11,7 @@
 
 #include "ichildtabpage.h"
 #include "zcdeferredpolish.h"
+#include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
 #include "zcscenestab.h"
 #include "zssurfacecontrolinfo.h"
@@ -33,14 +34,14 @@ QString PageBackground(const char* image)
 
 }  // namespace
 
-ZCShowTab::ZCShowTab(ZCMainWndInterface* mainWnd, QObject* signalSource, QWidget* parent, Qt::WindowFlags flags)
+ZCShowTab::ZCShowTab(ZCMainWndInterface* mainWnd, ZCMainWndEvents* signalSource, QWidget* parent, Qt::WindowFlags flags)
     : ZCGeneralTabPage(QStringLiteral("SHOW"), 3, parent, flags),
       m_pMainWndInterface(mainWnd),
       m_pSignalSource(signalSource)
 {
     GetPageFrame()->setFixedSize(1280, 693);
     if (m_pSignalSource)
-        connect(m_pSignalSource, SIGNAL(refreshView()), this, SLOT(RefreshView()));
+        connect(m_pSignalSource, &ZCMainWndEvents::refreshView, this, &ZCShowTab::RefreshView);
 }
 
 void ZCShowTab::CreateViewSelector()
