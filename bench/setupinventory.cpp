@@ -100,7 +100,8 @@ int main(int argc, char** argv)
         [](ZCMixerAppMainWnd& window, ZCCountingLink& link, auto run) {
             g_pWindow = &window;
             g_pLink = &link;
-            ZCSystemInventoryTab page(&window.Services(), &window, QStringLiteral("FOH"), 1120, 693);
+            // Wired as the GUI builder wires it: the window's services, and its notifications' object.
+            ZCSystemInventoryTab page(&window.Services(), &window.GetEvents(), QStringLiteral("FOH"), 1120, 693);
             page.show();
             QCoreApplication::processEvents();
             g_pPage = &page;

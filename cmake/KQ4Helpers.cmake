@@ -67,6 +67,8 @@ function(kq4_add_test_executable target)
   # under test keep the build type's optimisation.
   target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  # A connect that Qt refuses fails the test that made it (tests/connectcheck).
+  target_link_libraries(${target} PRIVATE kq4_connectcheck_gtest)
   # The program exports the logging entry, so every module it loads shares its logger.
   target_link_libraries(${target} PRIVATE tlog_main_export)
   set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
@@ -121,5 +123,7 @@ function(kq4_add_benchmark target)
   add_executable(${target} ${ARGN})
   kq4_target_warnings(${target})
   target_link_libraries(${target} PRIVATE benchmark::benchmark Threads::Threads tlog_main_export)
+  # A connect that Qt refuses stops the run (tests/connectcheck).
+  target_link_libraries(${target} PRIVATE kq4_connectcheck_abort)
   set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
 endfunction()

@@ -19,6 +19,7 @@
 
 #include "commonutils_msgbox.h"
 #include "utils/zlog.h"
+#include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
 #include "zcvndriverlink.h"
 #include "zemixercommandtype.h"
@@ -126,7 +127,7 @@ const ZSVNDevice* FindDevice(const ZSMixerParamVeldranetInventory& inventory, in
 
 }  // namespace
 
-ZCFWUpdateDlg::ZCFWUpdateDlg(ZCMainWndInterface* wnd, QObject* signalSource, QWidget* parent)
+ZCFWUpdateDlg::ZCFWUpdateDlg(ZCMainWndInterface* wnd, ZCMainWndEvents* signalSource, QWidget* parent)
     : ZCFWUpdateDlgBase(parent),
       m_pWnd(wnd),
       m_pProgressRecord(std::make_unique<ZSMixerCommandReflashProgress>())
@@ -137,10 +138,10 @@ ZCFWUpdateDlg::ZCFWUpdateDlg(ZCMainWndInterface* wnd, QObject* signalSource, QWi
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     if (signalSource)
     {
-        connect(signalSource, SIGNAL(FWUpgradeStatus(int, QString)), this, SLOT(HandleFWUpgradeStatus(int, QString)));
-        connect(signalSource, SIGNAL(inventoryChanged()), this, SLOT(HandleVNInventoryChanged()));
-        connect(signalSource, SIGNAL(deviceIdentifyStateChanged(QString, uint, bool)), this,
-                SLOT(OnIdentifyStateChanged(QString, uint, bool)));
+        connect(signalSource, &ZCMainWndEvents::FWUpgradeStatus, this, &ZCFWUpdateDlg::HandleFWUpgradeStatus);
+        connect(signalSource, &ZCMainWndEvents::inventoryChanged, this, &ZCFWUpdateDlg::HandleVNInventoryChanged);
+        connect(signalSource, &ZCMainWndEvents::deviceIdentifyStateChanged, this,
+                &ZCFWUpdateDlg::OnIdentifyStateChanged);
     }
     connect(&m_IdentifyTimer, &QTimer::timeout, this, &ZCFWUpdateDlg::OnIdentifyTimerTimeOut);
     // Deferred on purpose: each step of a list run starts from the event loop, never inside the step

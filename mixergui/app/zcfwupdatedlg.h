@@ -38,7 +38,7 @@ public:
 
     // signalSource: the object whose FWUpgradeStatus(int, QString), inventoryChanged() and
     // deviceIdentifyStateChanged(QString, uint, bool) the dialog follows (the main window).
-    ZCFWUpdateDlg(ZCMainWndInterface* wnd, QObject* signalSource, QWidget* parent);
+    ZCFWUpdateDlg(ZCMainWndInterface* wnd, ZCMainWndEvents* signalSource, QWidget* parent);
     ~ZCFWUpdateDlg() override;
 
     // ZCFWUpdateDlgBase

@@ -113,7 +113,8 @@ void ZCMainWndInventory::SetFWUpdateDlgFactory(ZTFWUpdateDlgFactory factory)
     FWUpdateDlgFactory() = std::move(factory);
 }
 
-ZCFWUpdateDlgBase* ZCMainWndInventory::MakeFWUpdateDlg(ZCMainWndInterface* wnd, QObject* signalSource, QWidget* parent)
+ZCFWUpdateDlgBase* ZCMainWndInventory::MakeFWUpdateDlg(ZCMainWndInterface* wnd, ZCMainWndEvents* signalSource,
+                                                       QWidget* parent)
 {
     if (FWUpdateDlgFactory())
         return FWUpdateDlgFactory()(wnd, signalSource, parent);

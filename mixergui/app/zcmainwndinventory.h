@@ -22,6 +22,7 @@
 class IDeviceControl;
 class ISystemInventoryTab;
 class QWidget;
+class ZCMainWndEvents;
 class ZCMainWndInterface;
 class ZIMainWndOperations;
 struct ZSReflashVNDevicesMessage;
@@ -79,9 +80,9 @@ public:
     static void ShowInformation(const QString& title, const QString& text);
     // Makes the firmware-update dialog; a test replaces the maker, null restores the dialog.
     using ZTFWUpdateDlgFactory =
-        std::function<ZCFWUpdateDlgBase*(ZCMainWndInterface* wnd, QObject* signalSource, QWidget* parent)>;
+        std::function<ZCFWUpdateDlgBase*(ZCMainWndInterface* wnd, ZCMainWndEvents* signalSource, QWidget* parent)>;
     static void SetFWUpdateDlgFactory(ZTFWUpdateDlgFactory factory);
-    static ZCFWUpdateDlgBase* MakeFWUpdateDlg(ZCMainWndInterface* wnd, QObject* signalSource, QWidget* parent);
+    static ZCFWUpdateDlgBase* MakeFWUpdateDlg(ZCMainWndInterface* wnd, ZCMainWndEvents* signalSource, QWidget* parent);
 
     // Inventory reads.
     int GetVNInventory(std::vector<tqMixerNS::ZSVNDevice>& devices);

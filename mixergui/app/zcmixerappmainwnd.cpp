@@ -19,6 +19,7 @@
 #include "ipatchtab.h"
 #include "itopbar.h"
 #include "utils/zlog.h"
+#include "zcchannelpresetmenu_kq.h"
 #include "zcdetachedtabs.h"
 #include "zcenginelink.h"
 #include "zcfocusring.h"
@@ -36,6 +37,8 @@
 #include "zcnoapplogic.h"
 #include "zcnotificationroad.h"
 #include "zcpopupdlg.h"
+#include "zcsetuptab.h"
+#include "zctopbar_kq.h"
 #include "zcwindowmanagercheck.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
@@ -178,20 +181,23 @@ void ZCMixerAppMainWnd::SetTopBar(ITopBar* topBar)
     layout->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     QWidget* widget = topBar->GetWidget();
     layout->addWidget(widget);
-    connect(widget, SIGNAL(tabChangeRequested(int32_t)), this, SLOT(SendViewChangeRequest(int32_t)));
-    connect(widget, SIGNAL(panelButtonDragged(int32_t)), m_pDetachedTabs.get(), SLOT(OnTopBarButtonDragged(int32_t)));
+    if (auto* bar = qobject_cast<ZCTopBar_Base*>(widget))
+    {
+        connect(bar, &ZCTopBar_Base::tabChangeRequested, this, &ZCMixerAppMainWnd::SendViewChangeRequest);
+        connect(bar, &ZCTopBar_Base::panelButtonDragged, m_pDetachedTabs.get(), &ZCDetachedTabs::OnTopBarButtonDragged);
+    }
     ConnectTopBarRequests(widget);
 }
 
 void ZCMixerAppMainWnd::ConnectTopBarRequests(QWidget* topBarWidget)
 {
     // A top bar asks the window itself (its signal source carries notifications only).
-    const QMetaObject* meta = topBarWidget->metaObject();
-    if (meta->indexOfSignal("toggleFullScreen()") >= 0)
-        connect(topBarWidget, SIGNAL(toggleFullScreen()), this, SLOT(ToggleFullScreenWindow()));
-    if (meta->indexOfSignal("lockButtonPressed(bool)") >= 0)
-        connect(topBarWidget, SIGNAL(lockButtonPressed(bool)), &Services().TopBarActions(),
-                SLOT(OnTopBarLockButtonPressed(bool)));
+    auto* bar = qobject_cast<ZCTopBar_KQ*>(topBarWidget);
+    if (!bar)
+        return;
+    connect(bar, &ZCTopBar_KQ::toggleFullScreen, this, &ZCMixerAppMainWnd::ToggleFullScreenWindow);
+    connect(bar, &ZCTopBar_KQ::lockButtonPressed, &Services().TopBarActions(),
+            &ZCMainWndTopBar::OnTopBarLockButtonPressed);
 }
 
 void ZCMixerAppMainWnd::AddTabPage(ZCMixerView* page)
@@ -209,15 +215,19 @@ void ZCMixerAppMainWnd::SetChannelPresetMenu(QWidget* menu)
         return;
     menu->setParent(this);
     menu->hide();
-    connect(menu, SIGNAL(updateTrackStateToSnapshot()), this, SLOT(OnUpdateTrackStateToSnapshot()));
-    connect(menu, SIGNAL(presetSaved(const QString&)), &GetEvents(), SIGNAL(presetSaved(const QString&)));
-    connect(menu, SIGNAL(presetLoaded(const QString&)), &GetEvents(), SIGNAL(presetLoaded(const QString&)));
-    connect(&GetEvents(), SIGNAL(pasteChannelPreset()), menu, SLOT(OnPastePreset()));
-    connect(&GetEvents(), SIGNAL(pastePluginPreset()), menu, SLOT(OnPastePreset()));
-    connect(&GetEvents(), SIGNAL(copyChannelPreset()), menu, SLOT(OnCopyPreset()));
-    connect(&GetEvents(), SIGNAL(copyPluginPreset()), menu, SLOT(OnCopyPreset()));
-    connect(&GetEvents(), SIGNAL(saveChannelPreset()), menu, SLOT(OnSavePreset()));
-    connect(&GetEvents(), SIGNAL(routeAllRacks()), menu, SLOT(OnRouteAllRacks()));
+    auto* presets = qobject_cast<ZCChannelPresetMenu_KQ*>(menu);
+    if (!presets)
+        return;
+    connect(presets, &ZCChannelPresetMenu_KQ::updateTrackStateToSnapshot, this,
+            &ZCMixerAppMainWnd::OnUpdateTrackStateToSnapshot);
+    connect(presets, &ZCChannelPresetMenu_KQ::presetSaved, &GetEvents(), &ZCMainWndEvents::presetSaved);
+    connect(presets, &ZCChannelPresetMenu_KQ::presetLoaded, &GetEvents(), &ZCMainWndEvents::presetLoaded);
+    connect(&GetEvents(), &ZCMainWndEvents::pasteChannelPreset, presets, &ZCChannelPresetMenu_KQ::OnPastePreset);
+    connect(&GetEvents(), &ZCMainWndEvents::pastePluginPreset, presets, &ZCChannelPresetMenu_KQ::OnPastePreset);
+    connect(&GetEvents(), &ZCMainWndEvents::copyChannelPreset, presets, &ZCChannelPresetMenu_KQ::OnCopyPreset);
+    connect(&GetEvents(), &ZCMainWndEvents::copyPluginPreset, presets, &ZCChannelPresetMenu_KQ::OnCopyPreset);
+    connect(&GetEvents(), &ZCMainWndEvents::saveChannelPreset, presets, &ZCChannelPresetMenu_KQ::OnSavePreset);
+    connect(&GetEvents(), &ZCMainWndEvents::routeAllRacks, presets, &ZCChannelPresetMenu_KQ::OnRouteAllRacks);
 }
 
 void ZCMixerAppMainWnd::CreateTapTempoShortcut()
@@ -252,9 +262,8 @@ void ZCMixerAppMainWnd::ConnectSignals()
     connect(&GetEvents(), &ZCMainWndEvents::refreshViewAsync, this, &ZCMixerAppMainWnd::RefreshView,
             Qt::QueuedConnection);
     // A top bar that offers the SETUP page asks for it with its showSetup().
-    QWidget* topBarWidget = m_pTopBar ? m_pTopBar->GetWidget() : nullptr;
-    if (topBarWidget && topBarWidget->metaObject()->indexOfSignal("showSetup()") >= 0)
-        connect(topBarWidget, SIGNAL(showSetup()), this, SLOT(ShowSetup()));
+    if (auto* bar = qobject_cast<ZCTopBar_KQ*>(m_pTopBar ? m_pTopBar->GetWidget() : nullptr))
+        connect(bar, &ZCTopBar_KQ::showSetup, this, &ZCMixerAppMainWnd::ShowSetup);
 }
 
 int ZCMixerAppMainWnd::CompleteInitialization(const std::string& productCode, uint16_t firstView,
@@ -276,8 +285,8 @@ int ZCMixerAppMainWnd::CompleteInitialization(const std::string& productCode, ui
     SendViewChangeRequest(firstView);
 
     // 3.
-    if (m_pSetupTab && m_pSetupTab->metaObject()->indexOfSignal("quitApplication()") >= 0)
-        connect(m_pSetupTab, SIGNAL(quitApplication()), this, SLOT(OnExit()));
+    if (auto* setup = qobject_cast<ZCSetupTab*>(m_pSetupTab))
+        connect(setup, &ZCSetupTab::quitApplication, this, &ZCMixerAppMainWnd::OnExit);
 
     // 4.
     if (m_pTopBar)

@@ -8,8 +8,8 @@
 #include "zcmixerguibuilder_kq4.h"
 #include "zcsubviewpanel.h"
 
-QWidget* ZCMixerGUIBuilder_KQ4::CreateRowSelectorPanel(ZCMainWndInterface* pMainWndIntf, QObject* pMainWndSignalEmitter,
-                                                       QWidget* pParent)
+QWidget* ZCMixerGUIBuilder_KQ4::CreateRowSelectorPanel(ZCMainWndInterface* pMainWndIntf,
+                                                       ZCMainWndEvents* pMainWndSignalEmitter, QWidget* pParent)
 {
     KQ4_ASSERT(pMainWndIntf != 0);
     KQ4_ASSERT(pMainWndSignalEmitter != 0);
@@ -24,7 +24,7 @@ QWidget* ZCMixerGUIBuilder_KQ4::CreateRowSelectorPanel(ZCMainWndInterface* pMain
 }
 
 QWidget* ZCMixerGUIBuilder_KQ4::CreateColumnSelectorPanel(ZCMainWndInterface* pMainWndIntf,
-                                                          QObject* pMainWndSignalEmitter, QWidget* pParent)
+                                                          ZCMainWndEvents* pMainWndSignalEmitter, QWidget* pParent)
 {
     KQ4_ASSERT(pMainWndIntf != 0);
     KQ4_ASSERT(pMainWndSignalEmitter != 0);
@@ -38,8 +38,8 @@ QWidget* ZCMixerGUIBuilder_KQ4::CreateColumnSelectorPanel(ZCMainWndInterface* pM
     return panel;
 }
 
-QWidget* ZCMixerGUIBuilder_KQ4::CreateMainPanel(ZCMainWndInterface* pMainWndIntf, QObject* pMainWndSignalEmitter,
-                                                QWidget* pParent)
+QWidget* ZCMixerGUIBuilder_KQ4::CreateMainPanel(ZCMainWndInterface* pMainWndIntf,
+                                                ZCMainWndEvents* pMainWndSignalEmitter, QWidget* pParent)
 {
     KQ4_ASSERT(pMainWndIntf != 0);
     KQ4_ASSERT(pMainWndSignalEmitter != 0);
@@ -67,7 +67,7 @@ QWidget* ZCMixerGUIBuilder_KQ4::CreateMainPanel(ZCMainWndInterface* pMainWndIntf
 }
 
 ZCSubViewPanel* ZCMixerGUIBuilder_KQ4::CreateSubViewPanel(bool vertical, int spacing, ZCMainWndInterface* intf,
-                                                          QObject* emitter, QWidget* parent)
+                                                          ZCMainWndEvents* emitter, QWidget* parent)
 {
     if (spacing == -1)
         return nullptr;

@@ -94,9 +94,8 @@ ZCOverviewPage* MakeOverviewPage(ZCMainWndInterface* intf, const char* name, uin
     static const int kFrameWidth = ZCGeneralTabPage::kPageFrameWidth;
     static const int kFrameHeight = ZCGeneralTabPage::kPageFrameHeight;
     auto* page = new ZCOverviewPage(intf, &kFrameWidth, &kFrameHeight, parent);
-    if (parent != window)
-        QObject::connect(&window->GetEvents(), &ZCMainWndEvents::consoleLockStatus, page,
-                         &ZCOverviewTab::OnConsoleLockStatusChanged);
+    QObject::connect(&window->GetEvents(), &ZCMainWndEvents::consoleLockStatus, page,
+                     &ZCOverviewTab::OnConsoleLockStatusChanged);
     page->SetTabId(view);
     page->SetTabName(QString::fromLatin1(name));
     page->setLineWidth(0);
@@ -116,18 +115,18 @@ struct ZSSetupSettingsPage
     int m_Id;
     const char* m_Title;
     const char* m_ObjectName;
-    std::function<QFrame*(ZCMainWndInterface*, QObject*, QWidget*)> m_Make;
+    std::function<QFrame*(ZCMainWndInterface*, ZCMainWndEvents*, QWidget*)> m_Make;
 };
 
 const std::vector<ZSSetupSettingsPage>& SetupSettingsPages()
 {
     static const std::vector<ZSSetupSettingsPage> pages = {
         {ZCSetupTab::ePageMixerSettings, "MIXER\nSETTINGS", "MixerSettingsTab_KQ4",
-         [](ZCMainWndInterface* intf, QObject* mainWnd, QWidget* parent) -> QFrame* {
+         [](ZCMainWndInterface* intf, ZCMainWndEvents* mainWnd, QWidget* parent) -> QFrame* {
              return new ZCSettingsTab_KQ4VN(intf, mainWnd, parent);
          }},
         {ZCSetupTab::ePageUISettings, "U/I\nSETTINGS", "UISettingsTab",
-         [](ZCMainWndInterface* intf, QObject* mainWnd, QWidget* parent) -> QFrame* {
+         [](ZCMainWndInterface* intf, ZCMainWndEvents* mainWnd, QWidget* parent) -> QFrame* {
              return new ZCUISettingsTab(intf, mainWnd, parent);
          }},
     };
@@ -238,7 +237,8 @@ QSplashScreen* ZCMixerGUIBuilder_KQ4::CreateSplashScreen()
                              Qt::SplashScreen | Qt::FramelessWindowHint | Qt::SubWindow);
 }
 
-QWidget* ZCMixerGUIBuilder_KQ4::CreateTopBarButtonPanel(ZCMainWndInterface* intf, QObject* emitter, QWidget* parent)
+QWidget* ZCMixerGUIBuilder_KQ4::CreateTopBarButtonPanel(ZCMainWndInterface* intf, ZCMainWndEvents* emitter,
+                                                        QWidget* parent)
 {
     auto* panel = new ZCTopbarBtnPanel(intf, emitter, parent);
     panel->resize(396, 60);
@@ -262,7 +262,7 @@ QWidget* ZCMixerGUIBuilder_KQ4::CreateTopBarButton(QWidget* parent, uint16_t)
     return button;
 }
 
-ITopBar* ZCMixerGUIBuilder_KQ4::CreateTopBar(ZCMainWndInterface* intf, QObject* emitter, QWidget* parent)
+ITopBar* ZCMixerGUIBuilder_KQ4::CreateTopBar(ZCMainWndInterface* intf, ZCMainWndEvents* emitter, QWidget* parent)
 {
     auto* topBar = new ZCTopBar_KQ(intf, emitter, parent);
     topBar->resize(1280, 753);
@@ -273,7 +273,7 @@ ITopBar* ZCMixerGUIBuilder_KQ4::CreateTopBar(ZCMainWndInterface* intf, QObject* 
     return topBar;
 }
 
-QFrame* ZCMixerGUIBuilder_KQ4::CreatePatchTab(ZCMainWndInterface* intf, QObject* emitter)
+QFrame* ZCMixerGUIBuilder_KQ4::CreatePatchTab(ZCMainWndInterface* intf, ZCMainWndEvents* emitter)
 {
     // Each step relies on the ones before it: the layouts take the panels, the grid frame's
     // manager needs the zoom table, and the last step picks the first sub view.
@@ -311,7 +311,8 @@ QFrame* ZCMixerGUIBuilder_KQ4::CreatePatchTab(ZCMainWndInterface* intf, QObject*
     return tab;
 }
 
-QWidget* ZCMixerGUIBuilder_KQ4::CreateMainSelectorPanel(ZCMainWndInterface* intf, QObject* emitter, QWidget* parent)
+QWidget* ZCMixerGUIBuilder_KQ4::CreateMainSelectorPanel(ZCMainWndInterface* intf, ZCMainWndEvents* emitter,
+                                                        QWidget* parent)
 {
     m_MainSelectorButtons = {{0, kStylePatchPanelInput},
                              {1, kStylePatchPanelOutput},
@@ -337,7 +338,7 @@ void ZCMixerGUIBuilder_KQ4::AddSelectorButtonLists(IPatchTab* tab)
     tab->AddMainViewToRowSelectorBtnsMapEntry(4, {make("Delay\nGroups", false, 7)});
 }
 
-QFrame* ZCMixerGUIBuilder_KQ4::CreateSetupTab(ZCMainWndInterface* intf, QObject* emitter, QWidget* parent)
+QFrame* ZCMixerGUIBuilder_KQ4::CreateSetupTab(ZCMainWndInterface* intf, ZCMainWndEvents* emitter, QWidget* parent)
 {
     auto* setup = new ZCSetupTab(intf, emitter, parent);
     ZCDeferredPolish::Instance().Defer(setup);
@@ -391,7 +392,7 @@ QFrame* ZCMixerGUIBuilder_KQ4::CreateSetupTab(ZCMainWndInterface* intf, QObject*
     return setup;
 }
 
-ISystemInventoryTab* ZCMixerGUIBuilder_KQ4::CreateSystemInventoryTab(ZCMainWndInterface* intf, QObject* emitter,
+ISystemInventoryTab* ZCMixerGUIBuilder_KQ4::CreateSystemInventoryTab(ZCMainWndInterface* intf, ZCMainWndEvents* emitter,
                                                                      QWidget* parent)
 {
     ISystemInventoryTab* inventory =
@@ -405,7 +406,7 @@ ISystemInventoryTab* ZCMixerGUIBuilder_KQ4::CreateSystemInventoryTab(ZCMainWndIn
     return inventory;
 }
 
-QFrame* ZCMixerGUIBuilder_KQ4::CreateShowTab(ZCMainWndInterface* intf, QObject* mainWnd, QWidget* parent)
+QFrame* ZCMixerGUIBuilder_KQ4::CreateShowTab(ZCMainWndInterface* intf, ZCMainWndEvents* mainWnd, QWidget* parent)
 {
     auto* show = new ZCShowTab(intf, mainWnd, parent);
     ZCDeferredPolish::Instance().Defer(show);

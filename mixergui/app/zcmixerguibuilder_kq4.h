@@ -26,21 +26,22 @@ public:
 
     ZCMixerAppMainWnd* CreateMainWindow(const ZSStartupOptions& options) override;
     QSplashScreen* CreateSplashScreen() override;
-    QWidget* CreateTopBarButtonPanel(ZCMainWndInterface* intf, QObject* emitter, QWidget* parent) override;
+    QWidget* CreateTopBarButtonPanel(ZCMainWndInterface* intf, ZCMainWndEvents* emitter, QWidget* parent) override;
     QWidget* CreateTopBarButton(QWidget* parent, uint16_t view) override;
-    ITopBar* CreateTopBar(ZCMainWndInterface* intf, QObject* emitter, QWidget* parent) override;
-    QFrame* CreatePatchTab(ZCMainWndInterface* intf, QObject* emitter) override;
-    QFrame* CreateSetupTab(ZCMainWndInterface* intf, QObject* emitter, QWidget* parent) override;
-    ISystemInventoryTab* CreateSystemInventoryTab(ZCMainWndInterface* intf, QObject* emitter, QWidget* parent) override;
-    QFrame* CreateShowTab(ZCMainWndInterface* intf, QObject* emitter, QWidget* parent) override;
+    ITopBar* CreateTopBar(ZCMainWndInterface* intf, ZCMainWndEvents* emitter, QWidget* parent) override;
+    QFrame* CreatePatchTab(ZCMainWndInterface* intf, ZCMainWndEvents* emitter) override;
+    QFrame* CreateSetupTab(ZCMainWndInterface* intf, ZCMainWndEvents* emitter, QWidget* parent) override;
+    ISystemInventoryTab* CreateSystemInventoryTab(ZCMainWndInterface* intf, ZCMainWndEvents* emitter,
+                                                  QWidget* parent) override;
+    QFrame* CreateShowTab(ZCMainWndInterface* intf, ZCMainWndEvents* emitter, QWidget* parent) override;
     QWidget* CreateSelectorButton() override;
-    QWidget* CreateMainSelectorPanel(ZCMainWndInterface* intf, QObject* emitter, QWidget* parent) override;
+    QWidget* CreateMainSelectorPanel(ZCMainWndInterface* intf, ZCMainWndEvents* emitter, QWidget* parent) override;
     void AddSelectorButtonLists(IPatchTab* tab) override;
-    QWidget* CreateRowSelectorPanel(ZCMainWndInterface* intf, QObject* emitter, QWidget* parent) override;
-    QWidget* CreateColumnSelectorPanel(ZCMainWndInterface* intf, QObject* emitter, QWidget* parent) override;
+    QWidget* CreateRowSelectorPanel(ZCMainWndInterface* intf, ZCMainWndEvents* emitter, QWidget* parent) override;
+    QWidget* CreateColumnSelectorPanel(ZCMainWndInterface* intf, ZCMainWndEvents* emitter, QWidget* parent) override;
     QWidget* CreateChannelPresetMenu(ZCMainWndInterface* intf) override;
-    ZCSubViewPanel* CreateSubViewPanel(bool vertical, int buttonCount, ZCMainWndInterface* intf, QObject* emitter,
-                                       QWidget* parent) override;
+    ZCSubViewPanel* CreateSubViewPanel(bool vertical, int buttonCount, ZCMainWndInterface* intf,
+                                       ZCMainWndEvents* emitter, QWidget* parent) override;
     const std::string& GetChannelWord() override;
     const std::string& GetSceneWord() override;
     const QString& GetMixerLabel() override;
@@ -58,7 +59,7 @@ public:
 
 private:
     // The steps every product shares (zcmixerguibuilder_common.cpp).
-    QWidget* CreateMainPanel(ZCMainWndInterface* intf, QObject* emitter, QWidget* parent);
+    QWidget* CreateMainPanel(ZCMainWndInterface* intf, ZCMainWndEvents* emitter, QWidget* parent);
     // A SETUP selector button with its text, added to the selector under its page's id.
     QAbstractButton* AddSetupSelectorButton(ZCCustomTab* selector, const QString& text, int id);
 

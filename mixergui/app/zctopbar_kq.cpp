@@ -21,6 +21,7 @@
 #include "zccontinouscontrol.h"
 #include "zccustomlabel.h"
 #include "zcinlinetextedit.h"
+#include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
 #include "zcqcustompushbutton.h"
 #include "zctopbar_common.h"
@@ -80,7 +81,7 @@ void SetPixelFont(QWidget* widget, int pixels)
 }
 }  // namespace
 
-ZCTopBar_KQ::ZCTopBar_KQ(ZCMainWndInterface* mainWnd, QObject* emitter, QWidget* parent, Qt::WindowFlags flags)
+ZCTopBar_KQ::ZCTopBar_KQ(ZCMainWndInterface* mainWnd, ZCMainWndEvents* emitter, QWidget* parent, Qt::WindowFlags flags)
     : ZCTopBar_Base(mainWnd, emitter, parent, flags)
 {
     // 1. The status part, and the form. The part takes no room, but it is shown with the top bar so
@@ -175,26 +176,26 @@ void ZCTopBar_KQ::ConnectForm()
     connect(m_Form.SceneMenuBtn, &QPushButton::clicked, this, &ZCTopBar_KQ::OnSceneMenuBtnClicked);
 }
 
-void ZCTopBar_KQ::ConnectMainWindow(QObject* emitter)
+void ZCTopBar_KQ::ConnectMainWindow(ZCMainWndEvents* emitter)
 {
-    ConnectIfPresent(emitter, SIGNAL(currentChannelChanged(unsigned int)), this,
-                     SLOT(OnCurrentChannelChanged(unsigned int)));
-    ConnectIfPresent(emitter, SIGNAL(currentChannelNameChanged(QString)), this,
-                     SLOT(OnCurrentChannelNameChanged(QString)));
-    ConnectIfPresent(emitter, SIGNAL(recallSafeChainerControlsUpdate()), this, SLOT(OnRecallSafeControlChanged()));
-    ConnectIfPresent(emitter, SIGNAL(presetSaved(QString)), this, SLOT(OnPresetSave(QString)));
-    ConnectIfPresent(emitter, SIGNAL(presetLoaded(QString)), this, SLOT(OnPresetLoad(QString)));
-    ConnectIfPresent(emitter, SIGNAL(cueStatusChanged(bool)), this, SLOT(OnCueStatusChanged(bool)));
-    ConnectIfPresent(emitter, SIGNAL(talkStatusChanged(bool)), this, SLOT(OnTalkStatusChanged(bool)));
-    ConnectIfPresent(emitter, SIGNAL(mixerLockStatus(int)), this, SLOT(OnLockStatusChanged(int)));
-    ConnectIfPresent(emitter, SIGNAL(surfaceLockStatus(bool)), this, SLOT(OnConsoleLockStatusChanged(bool)));
-    ConnectIfPresent(emitter, SIGNAL(consoleLockStatus(bool)), this, SLOT(OnConsoleLockStatusChanged(bool)));
-    ConnectIfPresent(emitter, SIGNAL(setTopBarMessage(int, QString)), this, SLOT(OnErrorMessageChanged(int, QString)));
-    ConnectIfPresent(emitter, SIGNAL(midiTimeCodeChanged(QString)), this, SLOT(OnMIDITimeCodeChanged(QString)));
-    ConnectIfPresent(emitter, SIGNAL(TVNNetworkStatusChanged(bool)), this, SLOT(OnTVNNetworkStatusChanged(bool)));
-    ConnectIfPresent(emitter, SIGNAL(audioDropCount()), this, SLOT(AudioDropsOccurred()));
-    ConnectIfPresent(this, SIGNAL(toggleFullScreen()), emitter, SLOT(ToggleFullScreenWindow()));
-    ConnectIfPresent(this, SIGNAL(lockButtonPressed(bool)), emitter, SLOT(OnTopBarLockButtonPressed(bool)));
+    // What the bar asks of the window itself (full screen, the lock button) the window connects.
+    if (!emitter)
+        return;
+    connect(emitter, qOverload<unsigned int>(&ZCMainWndEvents::currentChannelChanged), this,
+            &ZCTopBar_KQ::OnCurrentChannelChanged);
+    connect(emitter, &ZCMainWndEvents::currentChannelNameChanged, this, &ZCTopBar_KQ::OnCurrentChannelNameChanged);
+    connect(emitter, &ZCMainWndEvents::recallSafeChainerControlsUpdate, this, &ZCTopBar_KQ::OnRecallSafeControlChanged);
+    connect(emitter, &ZCMainWndEvents::presetSaved, this, &ZCTopBar_KQ::OnPresetSave);
+    connect(emitter, &ZCMainWndEvents::presetLoaded, this, &ZCTopBar_KQ::OnPresetLoad);
+    connect(emitter, &ZCMainWndEvents::cueStatusChanged, this, &ZCTopBar_KQ::OnCueStatusChanged);
+    connect(emitter, &ZCMainWndEvents::talkStatusChanged, this, &ZCTopBar_KQ::OnTalkStatusChanged);
+    connect(emitter, &ZCMainWndEvents::mixerLockStatus, this, &ZCTopBar_KQ::OnLockStatusChanged);
+    connect(emitter, &ZCMainWndEvents::surfaceLockStatus, this, &ZCTopBar_KQ::OnConsoleLockStatusChanged);
+    connect(emitter, &ZCMainWndEvents::consoleLockStatus, this, &ZCTopBar_KQ::OnConsoleLockStatusChanged);
+    connect(emitter, &ZCMainWndEvents::setTopBarMessage, this, &ZCTopBar_KQ::OnErrorMessageChanged);
+    connect(emitter, &ZCMainWndEvents::midiTimeCodeChanged, this, &ZCTopBar_KQ::OnMIDITimeCodeChanged);
+    connect(emitter, &ZCMainWndEvents::TVNNetworkStatusChanged, this, &ZCTopBar_KQ::OnTVNNetworkStatusChanged);
+    connect(emitter, &ZCMainWndEvents::audioDropCount, this, &ZCTopBar_KQ::AudioDropsOccurred);
 }
 
 // ---- ZCTopBar_Base ----------------------------------------------------------------------------------

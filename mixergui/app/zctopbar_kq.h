@@ -34,7 +34,7 @@ public:
     static const QString kHotScenesTitle;
     static constexpr int kSceneMenuWidth = 250;
 
-    ZCTopBar_KQ(ZCMainWndInterface* mainWnd, QObject* emitter, QWidget* parent = nullptr,
+    ZCTopBar_KQ(ZCMainWndInterface* mainWnd, ZCMainWndEvents* emitter, QWidget* parent = nullptr,
                 Qt::WindowFlags flags = Qt::WindowFlags());
     ~ZCTopBar_KQ() override;
 
@@ -148,7 +148,7 @@ private:
     // Fills the quick-navigation menu with the channels of the console (nothing when the list
     // cannot be read).
     void FillQuickNavigationMenu(QMenu* menu);
-    void ConnectMainWindow(QObject* emitter);
+    void ConnectMainWindow(ZCMainWndEvents* emitter);
     // A new, empty scene menu in place of the last one.
     void ReplaceSceneMenu();
 

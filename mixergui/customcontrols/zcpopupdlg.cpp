@@ -13,9 +13,11 @@
 #include "commonutils_system.h"
 #include "itopbar.h"
 #include "utils/zlog.h"
+#include "zcmainwndevents.h"
 #include "zctabifierinterface.h"
 
-ZCPopupDlg::ZCPopupDlg(QString title, int viewId, ZCTabifierInterface* tabifier, ITopBar* topBar, QObject* mainWindow)
+ZCPopupDlg::ZCPopupDlg(QString title, int viewId, ZCTabifierInterface* tabifier, ITopBar* topBar,
+                       ZCMainWndEvents* mainWindow)
     : QFrame(nullptr),
       m_pTopBar(topBar),
       m_pTabifier(tabifier),
@@ -48,25 +50,13 @@ ZCPopupDlg::ZCPopupDlg(QString title, int viewId, ZCTabifierInterface* tabifier,
 
     if (!mainWindow)
         return;
-    // Old-style connections: the main window's signals are found by name, as any window that
-    // offers them may host pop-ups.
-    struct ZSConnection
-    {
-        const char* signal;
-        const char* slot;
-    };
-    const ZSConnection connections[] = {
-        {SIGNAL(tabInserted(int)), SLOT(ForceCloseDlg(int))},
-        {SIGNAL(showTabPageRequested(int32_t)), SLOT(BringDlgFront(int32_t))},
-        {SIGNAL(toggleFullScreenRequested()), SLOT(ToggleFullScreenWindow())},
-        {SIGNAL(showNormalWindowRequested()), SLOT(ShowNormalWindow())},
-        {SIGNAL(surfaceLockStatus(bool)), SLOT(HandleParentLockStatusChanged(bool))},
-        {SIGNAL(resizePopUp(unsigned int, unsigned int)), SLOT(ResizePopUp(uint, uint))},
-        {SIGNAL(presetDirty()), SLOT(OnSetPresetNameDirty())},
-    };
-    for (const ZSConnection& c : connections)
-        if (mainWindow->metaObject()->indexOfSignal(QMetaObject::normalizedSignature(c.signal + 1).constData()) >= 0)
-            connect(mainWindow, c.signal, this, c.slot);
+    connect(mainWindow, &ZCMainWndEvents::tabInserted, this, &ZCPopupDlg::ForceCloseDlg);
+    connect(mainWindow, &ZCMainWndEvents::showTabPageRequested, this, &ZCPopupDlg::BringDlgFront);
+    connect(mainWindow, &ZCMainWndEvents::toggleFullScreenRequested, this, &ZCPopupDlg::ToggleFullScreenWindow);
+    connect(mainWindow, &ZCMainWndEvents::showNormalWindowRequested, this, &ZCPopupDlg::ShowNormalWindow);
+    connect(mainWindow, &ZCMainWndEvents::surfaceLockStatus, this, &ZCPopupDlg::HandleParentLockStatusChanged);
+    connect(mainWindow, &ZCMainWndEvents::resizePopUp, this, &ZCPopupDlg::ResizePopUp);
+    connect(mainWindow, &ZCMainWndEvents::presetDirty, this, &ZCPopupDlg::OnSetPresetNameDirty);
 }
 
 int ZCPopupDlg::OnUpdateTopBar(ZSTopBarUpdate update)

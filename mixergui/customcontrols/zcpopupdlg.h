@@ -17,6 +17,7 @@
 class ITopBar;
 class QScrollArea;
 class QVBoxLayout;
+class ZCMainWndEvents;
 class ZCTabifierInterface;
 
 class ZCPopupDlg : public QFrame
@@ -27,7 +28,7 @@ public:
     static constexpr int kResizableView = 7;
     static constexpr int kUnknownUpdateType = -19;
 
-    ZCPopupDlg(QString title, int viewId, ZCTabifierInterface* tabifier, ITopBar* topBar, QObject* mainWindow);
+    ZCPopupDlg(QString title, int viewId, ZCTabifierInterface* tabifier, ITopBar* topBar, ZCMainWndEvents* mainWindow);
 
     int GetViewId() const { return m_ViewId; }
     ITopBar* GetTopBar() const { return m_pTopBar; }

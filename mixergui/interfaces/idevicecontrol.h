@@ -78,7 +78,6 @@ public:
     virtual int GetClockRole() = 0;
     virtual void ResetIdentify() = 0;
     virtual bool IsOccupied() = 0;
-    virtual void ConnectPageSignals(QObject* source) = 0;
     virtual void StopIdentifyTimer() = 0;
     virtual void ShowSrHdSuffix() = 0;
     virtual void ShowModeSuffix() = 0;

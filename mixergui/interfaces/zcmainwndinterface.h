@@ -29,6 +29,7 @@ class ZCShowTab;
 class ZCSetupTab;
 class ZCSideBar;
 class ZCUserKeyHandler;
+class ZCMainWndEvents;
 class ISceneActionAdder;
 class ZSSurfaceEvent;
 class ZSSurfaceControlInfo;
@@ -225,11 +226,11 @@ public:
     // The object that carries the main window's notification signals, for a view that holds only
     // this interface; null when the implementer has none. Not virtual: the slots above stay as
     // they are.
-    QObject* GetSignalEmitter() const { return m_pSignalEmitter; }
+    ZCMainWndEvents* GetSignalEmitter() const { return m_pSignalEmitter; }
 
 protected:
-    void SetSignalEmitter(QObject* emitter) { m_pSignalEmitter = emitter; }
+    void SetSignalEmitter(ZCMainWndEvents* emitter) { m_pSignalEmitter = emitter; }
 
 private:
-    QObject* m_pSignalEmitter = nullptr;
+    ZCMainWndEvents* m_pSignalEmitter = nullptr;
 };

@@ -106,8 +106,6 @@ ZCOverviewTab::ZCOverviewTab(ZCMainWndInterface* mainWnd, const int* frameWidth,
     m_pFrameLayout->addWidget(m_pOverviewFrameWidget);
     m_pPageVLayout->addLayout(m_pFrameLayout);
 
-    if (parent && parent->metaObject()->indexOfSignal("consoleLockStatus(bool)") >= 0)
-        connect(parent, SIGNAL(consoleLockStatus(bool)), this, SLOT(OnConsoleLockStatusChanged(bool)));
     connect(this, &ZCOverviewTab::openPlugMenu, this, &ZCOverviewTab::OnOpenPlugMenuRequested);
     connect(this, &ZCOverviewTab::openDialog, this, &ZCOverviewTab::OnOpenDialogRequested);
 }

@@ -43,8 +43,9 @@ public:
     using ZTMenuOptions = tqTarnoV12_3_0_112::PluginViewManager::ZCMenuCreationOptions;
     using ZTMenuAction = tqMixerMenuUtilsNS::tqMenuDescriptors::ZSMenuAction;
 
-    // The frame for the module's window is frameWidth x frameHeight. The parent must have the
-    // signal consoleLockStatus(bool) for the lock to reach the module.
+    // The frame for the module's window is frameWidth x frameHeight. The console lock reaches the
+    // module through OnConsoleLockStatusChanged, which the GUI builder connects to the window's
+    // notifications.
     ZCOverviewTab(ZCMainWndInterface* mainWnd, const int* frameWidth, const int* frameHeight, QWidget* parent,
                   Qt::WindowFlags flags = Qt::WindowFlags());
     ~ZCOverviewTab() override;

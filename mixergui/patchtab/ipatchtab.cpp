@@ -12,6 +12,8 @@
 #include <memory>
 
 #include "zcdeviceselectorbtns.h"
+#include "zcmainpanel.h"
+#include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
 #include "zcsubviewpanel.h"
 #include "zlog.h"
@@ -41,9 +43,8 @@ const ZSSelectorBtn* FindButtonById(const std::vector<ZSSelectorBtn>& list, int 
 
 }  // namespace
 
-IPatchTab::IPatchTab(ZCMainWndInterface* mainWnd, QObject* signalEmitter, int windowFlags, int mainSelectorBtn)
-    : ZCGeneralTabPage(QStringLiteral("PATCH"), kTabId, qobject_cast<QWidget*>(signalEmitter),
-                       Qt::WindowFlags(windowFlags)),
+IPatchTab::IPatchTab(ZCMainWndInterface* mainWnd, ZCMainWndEvents* signalEmitter, int windowFlags, int mainSelectorBtn)
+    : ZCGeneralTabPage(QStringLiteral("PATCH"), kTabId, nullptr, Qt::WindowFlags(windowFlags)),
       m_pMainWndInterface(mainWnd),
       m_MainSelectorBtn(mainSelectorBtn),
       m_pDeviceBtns(new ZCDeviceSelectorBtns(mainWnd))
@@ -55,14 +56,14 @@ IPatchTab::IPatchTab(ZCMainWndInterface* mainWnd, QObject* signalEmitter, int wi
     m_Client.SetRefreshCallback([this](bool keep) { return RefreshCurrentMatrixView(keep); });
     if (signalEmitter)
     {
-        connect(signalEmitter, SIGNAL(inventoryChanged()), this, SLOT(OnVNInventoryChanged()));
-        connect(signalEmitter, SIGNAL(soeMasterChanged()), this, SLOT(OnSoEMasterChanged()));
-        connect(signalEmitter, SIGNAL(initPatchScrolling()), this, SLOT(OnInitPatchScrolling()));
-        connect(signalEmitter, SIGNAL(deviceChannelConfigurationChanged(const QString&)), this,
-                SLOT(OnDeviceChannelConfigurationChanged(const QString&)));
-        connect(signalEmitter, SIGNAL(currentChannelChanged(unsigned int, unsigned int)), this,
-                SLOT(OnCurrentChannelChanged(unsigned int, unsigned int)));
-        connect(signalEmitter, SIGNAL(refreshView()), this, SLOT(RefreshView()));
+        connect(signalEmitter, &ZCMainWndEvents::inventoryChanged, this, &IPatchTab::OnVNInventoryChanged);
+        connect(signalEmitter, &ZCMainWndEvents::soeMasterChanged, this, &IPatchTab::OnSoEMasterChanged);
+        connect(signalEmitter, &ZCMainWndEvents::initPatchScrolling, this, &IPatchTab::OnInitPatchScrolling);
+        connect(signalEmitter, &ZCMainWndEvents::deviceChannelConfigurationChanged, this,
+                &IPatchTab::OnDeviceChannelConfigurationChanged);
+        connect(signalEmitter, qOverload<unsigned int, unsigned int>(&ZCMainWndEvents::currentChannelChanged), this,
+                &IPatchTab::OnCurrentChannelChanged);
+        connect(signalEmitter, &ZCMainWndEvents::refreshView, this, &IPatchTab::RefreshView);
     }
 }
 
@@ -97,7 +98,8 @@ void IPatchTab::SetMainSelectorPanel(QWidget* panel)
         return;
     panel->setParent(GetPageFrame());
     m_pFirstHorzLayout->addWidget(panel);
-    connect(panel, SIGNAL(panelButtonClicked(int32_t)), this, SLOT(OnMainSelectorPanelBtnClicked(int32_t)));
+    if (auto* buttons = qobject_cast<ZCMainPanel*>(panel))
+        connect(buttons, &ZCMainPanel::panelButtonClicked, this, &IPatchTab::OnMainSelectorPanelBtnClicked);
 }
 
 void IPatchTab::SetRowSelectorPanel(QWidget* panel)
@@ -107,8 +109,12 @@ void IPatchTab::SetRowSelectorPanel(QWidget* panel)
     m_pRowSelectorPanel = qobject_cast<ZCSubViewPanel*>(panel);
     panel->setParent(GetPageFrame());
     m_pSecondHorzLayout->addWidget(panel);
-    connect(panel, SIGNAL(panelButtonClicked(int32_t)), this, SLOT(OnRowSelectorPanelButtonClicked(int32_t)));
-    connect(panel, SIGNAL(scrollPosChanged(int32_t)), this, SLOT(OnRowSelectorPanelScrollPosChanged(int32_t)));
+    if (!m_pRowSelectorPanel)
+        return;
+    connect(m_pRowSelectorPanel, &ZCSubViewPanel::panelButtonClicked, this,
+            &IPatchTab::OnRowSelectorPanelButtonClicked);
+    connect(m_pRowSelectorPanel, &ZCSubViewPanel::scrollPosChanged, this,
+            &IPatchTab::OnRowSelectorPanelScrollPosChanged);
 }
 
 void IPatchTab::SetColSelectorPanel(ZCSubViewPanel* panel)

@@ -19,6 +19,7 @@
 class QFrame;
 class QHBoxLayout;
 class ZCDeviceSelectorBtns;
+class ZCMainWndEvents;
 class ZCMainWndInterface;
 class ZCSubViewPanel;
 class ZSSurfaceCInfoDevicesOutConnData;
@@ -44,7 +45,7 @@ public:
         eKindDevicesOutConnData = 11,
     };
 
-    IPatchTab(ZCMainWndInterface* mainWnd, QObject* signalEmitter, int windowFlags, int mainSelectorBtn);
+    IPatchTab(ZCMainWndInterface* mainWnd, ZCMainWndEvents* signalEmitter, int windowFlags, int mainSelectorBtn);
     ~IPatchTab() override;
 
     // ZCMixerView

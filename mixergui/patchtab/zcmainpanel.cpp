@@ -10,7 +10,8 @@
 
 #include "zcformtaborder.h"
 
-ZCMainPanel::ZCMainPanel(ZCMainWndInterface*, QObject*, QWidget* parent, Qt::WindowFlags flags) : QFrame(parent, flags)
+ZCMainPanel::ZCMainPanel(ZCMainWndInterface*, ZCMainWndEvents*, QWidget* parent, Qt::WindowFlags flags)
+    : QFrame(parent, flags)
 {
     m_pBtnGrp = new QButtonGroup(this);
     m_pBtnGrp->setExclusive(true);

@@ -11,6 +11,7 @@
 class QAbstractButton;
 class QButtonGroup;
 class QHBoxLayout;
+class ZCMainWndEvents;
 class ZCMainWndInterface;
 
 class ZCMainPanel : public QFrame
@@ -18,7 +19,7 @@ class ZCMainPanel : public QFrame
     Q_OBJECT
 
 public:
-    ZCMainPanel(ZCMainWndInterface* mainWnd, QObject* signalEmitter, QWidget* parent = nullptr,
+    ZCMainPanel(ZCMainWndInterface* mainWnd, ZCMainWndEvents* signalEmitter, QWidget* parent = nullptr,
                 Qt::WindowFlags flags = Qt::WindowFlags());
 
     void AddPanelButton(QAbstractButton* button, int id);

@@ -29,7 +29,7 @@ const ZSSubViewEntry kSubViews[] = {
 
 }  // namespace
 
-ZCPatchTab_KQ4::ZCPatchTab_KQ4(ZCMainWndInterface* mainWnd, QObject* signalEmitter, int windowFlags)
+ZCPatchTab_KQ4::ZCPatchTab_KQ4(ZCMainWndInterface* mainWnd, ZCMainWndEvents* signalEmitter, int windowFlags)
     : IPatchTab(mainWnd, signalEmitter, windowFlags, 0)
 {
     RegisterSubViews();

@@ -12,7 +12,7 @@ class ZCPatchTab_KQ4 : public IPatchTab
 {
     Q_OBJECT
 public:
-    ZCPatchTab_KQ4(ZCMainWndInterface* mainWnd, QObject* signalEmitter, int windowFlags);
+    ZCPatchTab_KQ4(ZCMainWndInterface* mainWnd, ZCMainWndEvents* signalEmitter, int windowFlags);
     ~ZCPatchTab_KQ4() override;
 
     void SetAllMatrixViewProperties() override;

@@ -25,8 +25,8 @@ QString ArrowStyle(const char* arrow)
 
 }  // namespace
 
-ZCSubViewPanel::ZCSubViewPanel(bool vertical, int spacing, ZCMainWndInterface* mainWnd, QObject*, QWidget* parent,
-                               Qt::WindowFlags flags)
+ZCSubViewPanel::ZCSubViewPanel(bool vertical, int spacing, ZCMainWndInterface* mainWnd, ZCMainWndEvents*,
+                               QWidget* parent, Qt::WindowFlags flags)
     : QFrame(parent, flags),
       m_pMainWndInterface(mainWnd),
       m_bVertical(vertical),

@@ -13,6 +13,7 @@
 
 class QBoxLayout;
 class QToolButton;
+class ZCMainWndEvents;
 class ZCMainWndInterface;
 class ZCScrollableBtnPanel;
 
@@ -21,7 +22,7 @@ class ZCSubViewPanel : public QFrame, public ZCMixerParamGetter
     Q_OBJECT
 
 public:
-    ZCSubViewPanel(bool vertical, int spacing, ZCMainWndInterface* mainWnd, QObject* signalEmitter,
+    ZCSubViewPanel(bool vertical, int spacing, ZCMainWndInterface* mainWnd, ZCMainWndEvents* signalEmitter,
                    QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
 
     virtual void Init();

@@ -157,9 +157,7 @@ void ZCChannelPresetMenu_KQ::PrepareChannelPresetMenu(QMenu* menu, int)
     menu->addSeparator();
     QAction* colour = menu->addAction(QStringLiteral("Set Channel Color"));
     connect(colour, &QAction::triggered, this, [this] {
-        QObject* emitter = m_pMainWndInterface ? m_pMainWndInterface->GetSignalEmitter() : nullptr;
-        if (!emitter)
-            emitter = dynamic_cast<QObject*>(m_pMainWndInterface);
+        ZCMainWndEvents* emitter = m_pMainWndInterface ? m_pMainWndInterface->GetSignalEmitter() : nullptr;
         ZCColorPickerDlg dialog(m_pMainWndInterface, emitter, nullptr);
         m_Runner.m_Exec(dialog);
     });

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "utils/zlog.h"
+#include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
 #include "zemixercontrolids.h"
 #include "zemixerparamtype.h"
@@ -135,15 +136,15 @@ QPushButton* ImageButton(QWidget* parent, const char* name, const QRect& geometr
 }
 }  // namespace
 
-ZCColorPickerDlg::ZCColorPickerDlg(ZCMainWndInterface* mainWnd, QObject* channelSource, QWidget* parent,
+ZCColorPickerDlg::ZCColorPickerDlg(ZCMainWndInterface* mainWnd, ZCMainWndEvents* channelSource, QWidget* parent,
                                    Qt::WindowFlags flags)
     : QDialog(parent, flags),
       m_pMainWndInterface(mainWnd)
 {
     m_Palette = GetPalette(m_pMainWndInterface);
     if (channelSource)
-        connect(channelSource, SIGNAL(currentChannelChanged(unsigned int)), this,
-                SLOT(onCurrentChannelChanged(unsigned int)));
+        connect(channelSource, qOverload<unsigned int>(&ZCMainWndEvents::currentChannelChanged), this,
+                &ZCColorPickerDlg::onCurrentChannelChanged);
     setupUI();
     UpdateFromCurrentTrack();
 }

@@ -14,6 +14,7 @@
 
 class QLabel;
 class QPushButton;
+class ZCMainWndEvents;
 class ZCMainWndInterface;
 
 class ZCColorPickerDlg : public QDialog
@@ -27,8 +28,8 @@ public:
         uint8_t m_Red = 0, m_Green = 0, m_Blue = 0;
     };
 
-    // channelSource: an object with the signal currentChannelChanged(unsigned int) (may be null).
-    ZCColorPickerDlg(ZCMainWndInterface* mainWnd, QObject* channelSource, QWidget* parent = nullptr,
+    // channelSource: the main window's notifications, whose current channel the dialog follows (may be null).
+    ZCColorPickerDlg(ZCMainWndInterface* mainWnd, ZCMainWndEvents* channelSource, QWidget* parent = nullptr,
                      Qt::WindowFlags flags = Qt::WindowFlags());
     ~ZCColorPickerDlg() override;
 

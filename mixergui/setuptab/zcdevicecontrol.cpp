@@ -633,15 +633,6 @@ void ZCDeviceControl::UpdateSharingBtn(QString mac, bool exclusive)
     SetStyleProperty(m_pSharingBtn, "sharing", m_bSharingOn);
 }
 
-void ZCDeviceControl::ConnectPageSignals(QObject* source)
-{
-    if (!source)
-        return;
-    connect(source, SIGNAL(deviceIdentifyStateChanged(QString, unsigned int, bool)), this,
-            SLOT(UpdateIdentifyState(QString, unsigned int, bool)));
-    connect(source, SIGNAL(exclusivenessNotification(QString, bool)), this, SLOT(UpdateSharingBtn(QString, bool)));
-}
-
 void ZCDeviceControl::RequestDeviceMenu()
 {
     setFocus(Qt::OtherFocusReason);

@@ -106,7 +106,6 @@ public:
     int GetClockRole() override { return m_ClockRole; }
     void ResetIdentify() override;
     bool IsOccupied() override;
-    void ConnectPageSignals(QObject* source) override;
     void StopIdentifyTimer() override;
     void ShowSrHdSuffix() override;
     void ShowModeSuffix() override;

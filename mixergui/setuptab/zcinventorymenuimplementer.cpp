@@ -12,6 +12,7 @@
 #include "zcdeviceownership.h"
 #include "zcdeviceutils.h"
 #include "zcmainwndinterface.h"
+#include "zcsysteminventorytab.h"
 #include "zemixerparamtype.h"
 #include "zsmixerparamaudio.h"
 #include "zsmixerparamconfig.h"
@@ -142,8 +143,8 @@ void ZCInventoryMenuImplementer::AddServerBufferMenu(QObject* receiver, QMenu* m
     if (!menu)
         return;
     QMenu* buffers = menu->addMenu(QStringLiteral("Server Network Buffer"));
-    if (receiver && receiver->metaObject()->indexOfSlot("OnTVNBufferMenuItemSelected(QAction*)") >= 0)
-        connect(buffers, SIGNAL(triggered(QAction*)), receiver, SLOT(OnTVNBufferMenuItemSelected(QAction*)));
+    if (auto* page = qobject_cast<ZCSystemInventoryTab*>(receiver))
+        connect(buffers, &QMenu::triggered, page, &ZCSystemInventoryTab::OnTVNBufferMenuItemSelected);
     tqMixerNS::ZSMixerParamBufferAvailModes modes(tqMixerNS::eMixerParamType_SysInvVNSBufferAvailModes);
     const int result = m_pMainWnd ? m_pMainWnd->GetMixerParam(&modes) : -7;
     buffers->setFont(m_MenuFont);

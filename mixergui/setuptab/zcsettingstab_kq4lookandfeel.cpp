@@ -22,6 +22,7 @@
 #include "zcdeferredpolish.h"
 #include "zcinputdlg.h"
 #include "zclockpassword.h"
+#include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
 #include "zcscopedsignalblock.h"
 #include "zemixerparamtype.h"
@@ -90,8 +91,9 @@ QGroupBox* MakeGroup(QWidget* parent, const char* name, const QString& title, co
 
 }  // namespace
 
-ZCSettingsTab_KQ4LookAndFeel::ZCSettingsTab_KQ4LookAndFeel(ZCMainWndInterface* mainWndInterface, QObject* mainWnd,
-                                                           QWidget* parent, Qt::WindowFlags flags)
+ZCSettingsTab_KQ4LookAndFeel::ZCSettingsTab_KQ4LookAndFeel(ZCMainWndInterface* mainWndInterface,
+                                                           ZCMainWndEvents* mainWnd, QWidget* parent,
+                                                           Qt::WindowFlags flags)
     : ZCSettingsTab_Base(mainWndInterface, parent, flags),
       m_Form(this, [this] { MakeForm(); })
 {
@@ -116,10 +118,12 @@ ZCSettingsTab_KQ4LookAndFeel::ZCSettingsTab_KQ4LookAndFeel(ZCMainWndInterface* m
             &ZCSettingsTab_KQ4LookAndFeel::OnTapTempoPressed);
     if (mainWnd != nullptr)
     {
-        connect(mainWnd, SIGNAL(updateConfigOptions(bool)), this, SLOT(OnUpdateConfigOptions(bool)));
-        connect(mainWnd, SIGNAL(currentSceneChanged(int)), this, SLOT(OnCurrentSceneChanged(int)));
-        connect(mainWnd, SIGNAL(tempoTimerTimeout(bool)), this, SLOT(OnLEDTimerTimeOut(bool)));
-        connect(mainWnd, SIGNAL(tempoChanged(double)), this, SLOT(OnSetupTempoGUI(double)));
+        connect(mainWnd, &ZCMainWndEvents::updateConfigOptions, this,
+                &ZCSettingsTab_KQ4LookAndFeel::OnUpdateConfigOptions);
+        connect(mainWnd, &ZCMainWndEvents::currentSceneChanged, this,
+                &ZCSettingsTab_KQ4LookAndFeel::OnCurrentSceneChanged);
+        connect(mainWnd, &ZCMainWndEvents::tempoTimerTimeout, this, &ZCSettingsTab_KQ4LookAndFeel::OnLEDTimerTimeOut);
+        connect(mainWnd, &ZCMainWndEvents::tempoChanged, this, &ZCSettingsTab_KQ4LookAndFeel::OnSetupTempoGUI);
     }
 
     ApplyApplicationFamily(tqMixerAppUtils::IsStudioFamilyApp());

@@ -24,6 +24,7 @@ class QGroupBox;
 class QPushButton;
 class QRadioButton;
 class ZCContinousControl;
+class ZCMainWndEvents;
 
 namespace tqMixerNS {
 struct ZSMixerParam;
@@ -39,8 +40,8 @@ public:
     static constexpr int kLockedAnswer = -7;
 
     // mainWnd is the signal source of the main window (scene, configuration, tempo and LED).
-    ZCSettingsTab_KQ4LookAndFeel(ZCMainWndInterface* mainWndInterface, QObject* mainWnd, QWidget* parent = nullptr,
-                                 Qt::WindowFlags flags = {});
+    ZCSettingsTab_KQ4LookAndFeel(ZCMainWndInterface* mainWndInterface, ZCMainWndEvents* mainWnd,
+                                 QWidget* parent = nullptr, Qt::WindowFlags flags = {});
 
     int RefreshPage() override;
     int BuildControlMaps() override;

@@ -17,6 +17,7 @@
 #include "utils/zlog.h"
 #include "zccustomtab.h"
 #include "zcguicustomevent.h"
+#include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
 #include "zemixerparamtype.h"
 #include "zisetupsettingspage.h"
@@ -43,7 +44,8 @@ constexpr int kInventoryCodeRefresh = 6;
 
 }  // namespace
 
-ZCSetupTab::ZCSetupTab(ZCMainWndInterface* mainWnd, QObject* signalSource, QWidget* parent, Qt::WindowFlags flags)
+ZCSetupTab::ZCSetupTab(ZCMainWndInterface* mainWnd, ZCMainWndEvents* signalSource, QWidget* parent,
+                       Qt::WindowFlags flags)
     : ZCGeneralTabPage(QStringLiteral("SETUP"), kTabId, parent, flags),
       m_pMainWndInterface(mainWnd)
 {
@@ -54,7 +56,7 @@ ZCSetupTab::ZCSetupTab(ZCMainWndInterface* mainWnd, QObject* signalSource, QWidg
     m_pMainHLayout->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_pPageVLayout->addLayout(m_pMainHLayout, 0);
     if (signalSource)
-        connect(signalSource, SIGNAL(refreshView()), this, SLOT(RefreshView()));
+        connect(signalSource, &ZCMainWndEvents::refreshView, this, &ZCSetupTab::RefreshView);
 }
 
 void ZCSetupTab::SetSubViewSelector(ZCCustomTab* selector)

@@ -14,6 +14,7 @@
 class ISystemInventoryTab;
 class QHBoxLayout;
 class ZCCustomTab;
+class ZCMainWndEvents;
 class ZCMainWndInterface;
 class ZSSurfaceControlInfo;
 
@@ -33,7 +34,7 @@ public:
     static constexpr int kQuitSubView = 15;
     static constexpr uint16_t kTabId = eSurfaceView_Setup;
 
-    ZCSetupTab(ZCMainWndInterface* mainWnd, QObject* signalSource, QWidget* parent = nullptr,
+    ZCSetupTab(ZCMainWndInterface* mainWnd, ZCMainWndEvents* signalSource, QWidget* parent = nullptr,
                Qt::WindowFlags flags = Qt::WindowFlags());
 
     void SetSubViewSelector(ZCCustomTab* selector);

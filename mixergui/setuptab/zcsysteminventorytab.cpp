@@ -24,6 +24,7 @@
 #include "zcdeviceutils.h"
 #include "zcformtaborder.h"
 #include "zcinventorymenuimplementer.h"
+#include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
 #include "zemixerparamtype.h"
 #include "zsmixerparambasic.h"
@@ -83,8 +84,9 @@ QFont ArialPixels(int pixels, bool bold)
 
 }  // namespace
 
-ZCSystemInventoryTab::ZCSystemInventoryTab(ZCMainWndInterface* mainWnd, QObject* signalSource, const QString& text,
-                                           int width, int height, QWidget* parent, Qt::WindowFlags flags)
+ZCSystemInventoryTab::ZCSystemInventoryTab(ZCMainWndInterface* mainWnd, ZCMainWndEvents* signalSource,
+                                           const QString& text, int width, int height, QWidget* parent,
+                                           Qt::WindowFlags flags)
     : ZCSystemInventoryUI_Base(mainWnd, signalSource, text, parent, flags, 2),
       m_PageText(text),
       m_pMainWnd2(mainWnd),
@@ -110,16 +112,17 @@ ZCSystemInventoryTab::ZCSystemInventoryTab(ZCMainWndInterface* mainWnd, QObject*
     // Wiring.
     if (signalSource)
     {
-        connect(signalSource, SIGNAL(inventoryChanged()), this, SLOT(OnInventoryChanged()));
-        connect(signalSource, SIGNAL(soeMasterChanged()), this, SLOT(OnSoEMasterChanged()));
-        connect(signalSource, SIGNAL(deviceIdentifyStateChanged(QString, uint, bool)), this,
-                SIGNAL(deviceIdentifyStateChanged(QString, uint, bool)));
-        connect(signalSource, SIGNAL(exclusivenessNotification(QString, bool)), this,
-                SIGNAL(exclusivenessNotification(QString, bool)));
-        connect(signalSource, SIGNAL(goingDown()), this, SLOT(OnMainWindowGoingDown()));
-        connect(signalSource, SIGNAL(surfaceDriverStatusChanged(QString, QString, long, QString)), this,
-                SLOT(OnSurfaceDriverStatusChanged(QString, QString, long, QString)));
-        connect(signalSource, SIGNAL(surfaceDriverStatusChanged()), this, SLOT(RefreshSurfaceGUI()));
+        connect(signalSource, &ZCMainWndEvents::inventoryChanged, this, &ZCSystemInventoryTab::OnInventoryChanged);
+        connect(signalSource, &ZCMainWndEvents::soeMasterChanged, this, &ZCSystemInventoryTab::OnSoEMasterChanged);
+        connect(signalSource, &ZCMainWndEvents::deviceIdentifyStateChanged, this,
+                &ZCSystemInventoryTab::deviceIdentifyStateChanged);
+        connect(signalSource, &ZCMainWndEvents::exclusivenessNotification, this,
+                &ZCSystemInventoryTab::exclusivenessNotification);
+        connect(signalSource, &ZCMainWndEvents::goingDown, this, &ZCSystemInventoryTab::OnMainWindowGoingDown);
+        connect(signalSource, qOverload<QString, QString, long, QString>(&ZCMainWndEvents::surfaceDriverStatusChanged),
+                this, &ZCSystemInventoryTab::OnSurfaceDriverStatusChanged);
+        connect(signalSource, qOverload<>(&ZCMainWndEvents::surfaceDriverStatusChanged), this,
+                &ZCSystemInventoryTab::RefreshSurfaceGUI);
     }
     if (signalSource && mainWnd)
     {
@@ -387,7 +390,10 @@ void ZCSystemInventoryTab::ConnectTile(ZCDeviceControl* tile, bool settings, boo
     tile->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tile, &ZCDeviceControl::customContextMenuRequested, this, &ZCSystemInventoryTab::ShowDeviceMenu);
     if (pageSignals)
-        tile->ConnectPageSignals(this);
+    {
+        connect(this, &ZCSystemInventoryTab::deviceIdentifyStateChanged, tile, &ZCDeviceControl::UpdateIdentifyState);
+        connect(this, &ZCSystemInventoryTab::exclusivenessNotification, tile, &ZCDeviceControl::UpdateSharingBtn);
+    }
 }
 
 ZCDeviceControl* ZCSystemInventoryTab::BankTile(int bank, int index) const

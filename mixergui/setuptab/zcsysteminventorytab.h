@@ -25,6 +25,7 @@ class QWidgetAction;
 class ZCDeviceActions;
 class ZCDeviceControl;
 class ZCInventoryMenuImplementer;
+class ZCMainWndEvents;
 
 namespace tqMixerNS {
 struct ZSMixerParamSurfaceTypes;
@@ -44,8 +45,8 @@ public:
     static const char* const kLinkUpStyle;
     static QString LinkAlertStyle();
 
-    ZCSystemInventoryTab(ZCMainWndInterface* mainWnd, QObject* signalSource, const QString& text, int width, int height,
-                         QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ZCSystemInventoryTab(ZCMainWndInterface* mainWnd, ZCMainWndEvents* signalSource, const QString& text, int width,
+                         int height, QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~ZCSystemInventoryTab() override;
 
     // IChildTabPage: the whole refresh, only while the page is visible.
@@ -213,7 +214,7 @@ private:
     void EnsureTiles();
     bool TilesMade() const { return m_BankA[0] != nullptr; }
     // The main window's network signals; the LAN-port and sample-rate boxes to their handlers.
-    void ConnectNetworkSignals(QObject* signalSource);
+    void ConnectNetworkSignals(ZCMainWndEvents* signalSource);
     void ConnectNetworkControls();
     void ConnectTile(ZCDeviceControl* tile, bool settings, bool sharing, bool pageSignals);
     void RefreshIODevice(ZCDeviceControl* tile, tqMixerNS::ZSVNDevice& device, const std::string& localMac, int bank,

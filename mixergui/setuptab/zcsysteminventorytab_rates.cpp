@@ -11,6 +11,7 @@
 #include "commonutils_msgbox.h"
 #include "utils/zlog.h"
 #include "zcdeviceutils.h"
+#include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
 #include "zcscopedsignalblock.h"
 #include "zcvninventoryutils.h"
@@ -50,16 +51,18 @@ void ZCSystemInventoryTab::ConnectNetworkControls()
             &ZCSystemInventoryTab::OnSampleRatePreferenceChanged);
 }
 
-void ZCSystemInventoryTab::ConnectNetworkSignals(QObject* signalSource)
+void ZCSystemInventoryTab::ConnectNetworkSignals(ZCMainWndEvents* signalSource)
 {
     if (!signalSource)
         return;
-    connect(signalSource, SIGNAL(srModeChanged(int)), this, SLOT(HandleSRModeChanged(int)));
-    connect(signalSource, SIGNAL(enableSRPrefCB(bool)), this, SLOT(OnEnableSRPrefCB(bool)));
-    connect(signalSource, SIGNAL(AudioParamsChanged()), this, SLOT(OnAudioParamsChanged()));
-    connect(signalSource, SIGNAL(userSRChanged(uint32_t)), this, SLOT(SetCurrentSampleRateOnUI(uint32_t)));
-    connect(signalSource, SIGNAL(networkInterfaceChanged(QString)), this, SLOT(SetCurrentNetworkInterface(QString)));
-    connect(signalSource, SIGNAL(deviceHDAssignmentChanged(QString)), this, SLOT(OnIOBoxHDAssignmentChanged(QString)));
+    connect(signalSource, &ZCMainWndEvents::srModeChanged, this, &ZCSystemInventoryTab::HandleSRModeChanged);
+    connect(signalSource, &ZCMainWndEvents::enableSRPrefCB, this, &ZCSystemInventoryTab::OnEnableSRPrefCB);
+    connect(signalSource, &ZCMainWndEvents::AudioParamsChanged, this, &ZCSystemInventoryTab::OnAudioParamsChanged);
+    connect(signalSource, &ZCMainWndEvents::userSRChanged, this, &ZCSystemInventoryTab::SetCurrentSampleRateOnUI);
+    connect(signalSource, &ZCMainWndEvents::networkInterfaceChanged, this,
+            &ZCSystemInventoryTab::SetCurrentNetworkInterface);
+    connect(signalSource, &ZCMainWndEvents::deviceHDAssignmentChanged, this,
+            &ZCSystemInventoryTab::OnIOBoxHDAssignmentChanged);
 }
 
 // ---- LAN port -------------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 
 #include "commonutils_system.h"
 #include "zccontinouscontrol.h"
+#include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
 #include "zcqcustompushbutton.h"
 #include "zcscopedsignalblock.h"
@@ -107,7 +108,7 @@ double ListValue(const QString& text)
 
 }  // namespace
 
-ZCUISettingsTab::ZCUISettingsTab(ZCMainWndInterface* mainWndInterface, QObject* mainWnd, QWidget* parent,
+ZCUISettingsTab::ZCUISettingsTab(ZCMainWndInterface* mainWndInterface, ZCMainWndEvents* mainWnd, QWidget* parent,
                                  Qt::WindowFlags flags)
     : ZCSettingsTab_Base(mainWndInterface, parent, flags, kUIPageId, kUISubView),
       m_Form(this, [this] { MakeForm(); })
@@ -121,12 +122,9 @@ ZCUISettingsTab::ZCUISettingsTab(ZCMainWndInterface* mainWndInterface, QObject* 
     setStyleSheet(QString::fromLatin1(kUiPageStyle));
     if (mainWnd != nullptr)
     {
-        connect(mainWnd, SIGNAL(channelNameChanged(tqMixerNS::ZSTrackID)), this,
-                SLOT(OnChannelNameChanged(tqMixerNS::ZSTrackID)));
-        connect(mainWnd, SIGNAL(userKeyDataNotified(int, int, ZSUserKeyData)), this,
-                SLOT(OnUserKeyDataNotified(int, int, ZSUserKeyData)));
-        connect(mainWnd, SIGNAL(displayUserDefinedKeysMenu(QPoint, QWidget*)), this,
-                SLOT(DisplayUserKeyMenuInPos(QPoint, QWidget*)));
+        connect(mainWnd, &ZCMainWndEvents::channelNameChanged, this, &ZCUISettingsTab::OnChannelNameChanged);
+        connect(mainWnd, &ZCMainWndEvents::userKeyDataNotified, this, &ZCUISettingsTab::OnUserKeyDataNotified);
+        connect(mainWnd, &ZCMainWndEvents::displayUserDefinedKeysMenu, this, &ZCUISettingsTab::DisplayUserKeyMenuInPos);
     }
     ApplyApplicationFamily(tqMixerAppUtils::IsStudioFamilyApp());
 }

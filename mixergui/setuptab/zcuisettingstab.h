@@ -29,6 +29,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class ZCContinousControl;
+class ZCMainWndEvents;
 class ZCQCustomPushButton;
 class ZSSurfaceEvent_App_UserKeyData;
 
@@ -51,7 +52,7 @@ public:
     static constexpr int32_t kTalkbackFunction = 24;
 
     // mainWnd is the main window as the signal source of the user-key notifications.
-    ZCUISettingsTab(ZCMainWndInterface* mainWndInterface, QObject* mainWnd, QWidget* parent = nullptr,
+    ZCUISettingsTab(ZCMainWndInterface* mainWndInterface, ZCMainWndEvents* mainWnd, QWidget* parent = nullptr,
                     Qt::WindowFlags flags = {});
 
     int RefreshPage() override;

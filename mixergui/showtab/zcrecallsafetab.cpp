@@ -2,7 +2,7 @@
 
 #include "zcscoperecallsafecommon.h"
 
-ZCRecallSafeTab::ZCRecallSafeTab(ZCMainWndInterface* mainWnd, QObject* signalSource, QWidget* parent,
+ZCRecallSafeTab::ZCRecallSafeTab(ZCMainWndInterface* mainWnd, ZCMainWndEvents* signalSource, QWidget* parent,
                                  Qt::WindowFlags flags)
     : IChildTabPage(parent, flags),
       m_pMainWnd(mainWnd),

@@ -5,6 +5,7 @@
 #include "ichildtabpage.h"
 #include "zclazyform.h"
 
+class ZCMainWndEvents;
 class ZCMainWndInterface;
 class ZCScopeRecallSafeCommon;
 
@@ -12,7 +13,7 @@ class ZCRecallSafeTab : public IChildTabPage
 {
     Q_OBJECT
 public:
-    ZCRecallSafeTab(ZCMainWndInterface* mainWnd, QObject* signalSource, QWidget* parent = nullptr,
+    ZCRecallSafeTab(ZCMainWndInterface* mainWnd, ZCMainWndEvents* signalSource, QWidget* parent = nullptr,
                     Qt::WindowFlags flags = Qt::WindowFlags());
 
     int GetPageId() override { return eChildPageRecallSafe; }
@@ -33,6 +34,6 @@ private:
 
     QString m_Title;
     ZCMainWndInterface* m_pMainWnd;
-    QObject* m_pSignalSource;
+    ZCMainWndEvents* m_pSignalSource;
     ZCLazyForm<ZSForm> m_Form;
 };

@@ -22,6 +22,7 @@
 #include "zccustommultilinetextedit.h"
 #include "zcdeferredpolish.h"
 #include "zcinputdlg.h"
+#include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
 #include "zcnotespanel.h"
 #include "zcqcustompushbutton.h"
@@ -126,19 +127,11 @@ bool OnGuiThread()
     return qApp && QThread::currentThread() == qApp->thread();
 }
 
-// Connects a signal of the main window when it has it (tests hand in smaller signal sources).
-void ConnectIfPresent(QObject* source, const char* signal, QObject* receiver, const char* slot)
-{
-    const QByteArray normalized = QMetaObject::normalizedSignature(signal + 1);
-    if (source && source->metaObject()->indexOfSignal(normalized.constData()) >= 0)
-        QObject::connect(source, signal, receiver, slot);
-}
-
 }  // namespace
 
 // ---- ZCScenesTabBase ---------------------------------------------------------------------------
 
-ZCScenesTabBase::ZCScenesTabBase(ZCMainWndInterface* mainWnd, QObject* signalSource, QWidget* parent,
+ZCScenesTabBase::ZCScenesTabBase(ZCMainWndInterface* mainWnd, ZCMainWndEvents* signalSource, QWidget* parent,
                                  Qt::WindowFlags flags)
     : IChildTabPage(parent, flags),
       m_pMainWndInterface(mainWnd),
@@ -172,42 +165,44 @@ void ZCScenesTabBase::showEvent(QShowEvent* event)
 
 void ZCScenesTabBase::ConnectFormSignals()
 {
-    connect(m_pForm->GetPrevSceneButton(), SIGNAL(clicked()), this, SLOT(OnPrevSceneBtnClicked()));
-    connect(m_pForm->GetNextSceneButton(), SIGNAL(clicked()), this, SLOT(OnNextSceneBtnClicked()));
-    connect(m_pForm->GetStoreSceneButton(), SIGNAL(clicked()), this, SLOT(OnStoreSceneBtnClicked()));
-    connect(m_pForm->GetNewSceneButton(), SIGNAL(clicked()), this, SLOT(OnNewSceneBtnClicked()));
-    connect(m_pForm->GetRecallSceneButton(), SIGNAL(clicked()), this, SLOT(OnRecallSceneBtnClicked()));
-    connect(m_pForm->GetMIDIButton(), SIGNAL(clicked()), this, SLOT(OnMIDIBtnClicked()));
-    connect(m_pModel, SIGNAL(cellTextChanged(int32_t, QString)), this,
-            SLOT(OnSceneNameChangeRequested(int32_t, QString)));
-    connect(m_pModel, SIGNAL(moveSelectedRows(int32_t)), this, SLOT(OnMoveSelectedRows(int32_t)));
+    using Self = ZCScenesTabBase;
+    connect(m_pForm->GetPrevSceneButton(), &QPushButton::clicked, this, &Self::OnPrevSceneBtnClicked);
+    connect(m_pForm->GetNextSceneButton(), &QPushButton::clicked, this, &Self::OnNextSceneBtnClicked);
+    connect(m_pForm->GetStoreSceneButton(), &QPushButton::clicked, this, &Self::OnStoreSceneBtnClicked);
+    connect(m_pForm->GetNewSceneButton(), &QPushButton::clicked, this, &Self::OnNewSceneBtnClicked);
+    connect(m_pForm->GetRecallSceneButton(), &QPushButton::clicked, this, &Self::OnRecallSceneBtnClicked);
+    connect(m_pForm->GetMIDIButton(), &QPushButton::clicked, this, &Self::OnMIDIBtnClicked);
+    connect(m_pModel, &ZCSceneTableModel::cellTextChanged, this, &Self::OnSceneNameChangeRequested);
+    connect(m_pModel, &ZCSceneTableModel::moveSelectedRows, this, &Self::OnMoveSelectedRows);
     ZCSceneTableView* table = m_pForm->GetSceneTableView();
-    connect(table, SIGNAL(mouseLeftBtnReleased()), this, SLOT(OnMouseLeftBtnReleasedOnLeftSceneList()));
-    connect(table, SIGNAL(mouseLeftBtnPressed(int32_t)), this, SLOT(OnMouseLeftBtnPressedOnLeftSceneList(int32_t)));
-    connect(table, SIGNAL(copyRequested()), this, SLOT(OnCopySceneBtnClicked()));
+    connect(table, &ZCSceneTableView::mouseLeftBtnReleased, this, &Self::OnMouseLeftBtnReleasedOnLeftSceneList);
+    connect(table, &ZCSceneTableView::mouseLeftBtnPressed, this, &Self::OnMouseLeftBtnPressedOnLeftSceneList);
+    connect(table, &ZCSceneTableView::copyRequested, this, &Self::OnCopySceneBtnClicked);
     // Ctrl+V pastes as PASTE does, at the chosen row.
-    connect(table, SIGNAL(pasteRequested(int32_t)), this, SLOT(OnPasteSceneBtnClicked()));
-    connect(table, SIGNAL(rowSelectionChanged()), this, SLOT(OnLeftSceneViewSelectionChanged()));
-    connect(m_pForm->GetNotesEditor(), SIGNAL(returnPressed()), this, SLOT(OnSceneNoteChanged()));
-    connect(m_pForm->GetCopySceneButton(), SIGNAL(clicked()), this, SLOT(OnCopySceneBtnClicked()));
-    connect(m_pForm->GetPasteSceneButton(), SIGNAL(clicked()), this, SLOT(OnPasteSceneBtnClicked()));
-    connect(m_pForm->GetDeleteSceneButton(), SIGNAL(clicked()), this, SLOT(OnDeleteSceneBtnClicked()));
-    connect(m_pForm->GetUndoSceneButton(), SIGNAL(clicked()), this, SLOT(OnUndoSceneBtnClicked()));
-    connect(m_pForm->GetHotScenesComboBox(), SIGNAL(activated(int)), this, SLOT(OnHotSceneSelection(int)));
+    connect(table, &ZCSceneTableView::pasteRequested, this, &Self::OnPasteSceneBtnClicked);
+    connect(table, &ZCSceneTableView::rowSelectionChanged, this, &Self::OnLeftSceneViewSelectionChanged);
+    connect(m_pForm->GetNotesEditor(), &ZCCustomMultiLineTextEdit::returnPressed, this, &Self::OnSceneNoteChanged);
+    connect(m_pForm->GetCopySceneButton(), &QPushButton::clicked, this, &Self::OnCopySceneBtnClicked);
+    connect(m_pForm->GetPasteSceneButton(), &QPushButton::clicked, this, &Self::OnPasteSceneBtnClicked);
+    connect(m_pForm->GetDeleteSceneButton(), &QPushButton::clicked, this, &Self::OnDeleteSceneBtnClicked);
+    connect(m_pForm->GetUndoSceneButton(), &QPushButton::clicked, this, &Self::OnUndoSceneBtnClicked);
+    connect(m_pForm->GetHotScenesComboBox(), qOverload<int>(&QComboBox::activated), this, &Self::OnHotSceneSelection);
 }
 
 void ZCScenesTabBase::ConnectWindowSignals()
 {
-    QObject* s = m_pSignalSource;
-    ConnectIfPresent(s, SIGNAL(SceneHotChanged(ZSAuiHotScens)), this, SLOT(OnSceneHotChanged(ZSAuiHotScens)));
-    ConnectIfPresent(s, SIGNAL(storeNewScene()), this, SLOT(OnNewSceneBtnClicked()));
-    ConnectIfPresent(s, SIGNAL(sceneListChanged()), this, SLOT(OnSceneListChanged()));
-    ConnectIfPresent(s, SIGNAL(currentSceneChanged(int)), this, SLOT(OnCurrentSceneChanged(int)));
-    ConnectIfPresent(s, SIGNAL(sceneUndoCount(int)), this, SLOT(OnSceneUndoCount(int)));
-    ConnectIfPresent(s, SIGNAL(sceneUndo()), this, SLOT(OnUndoSceneBtnClicked()));
-    ConnectIfPresent(s, SIGNAL(midiFollowProgramChangeStatus(bool)), this,
-                     SLOT(OnMIDIFollowProgramChangeStatusChanged(bool)));
-    ConnectIfPresent(s, SIGNAL(sceneNameChanged(int, QString)), this, SLOT(UpdateSceneName(int, QString)));
+    ZCMainWndEvents* s = m_pSignalSource;
+    if (!s)
+        return;
+    using Self = ZCScenesTabBase;
+    connect(s, &ZCMainWndEvents::SceneHotChanged, this, &Self::OnSceneHotChanged);
+    connect(s, &ZCMainWndEvents::storeNewScene, this, &Self::OnNewSceneBtnClicked);
+    connect(s, &ZCMainWndEvents::sceneListChanged, this, &Self::OnSceneListChanged);
+    connect(s, &ZCMainWndEvents::currentSceneChanged, this, &Self::OnCurrentSceneChanged);
+    connect(s, &ZCMainWndEvents::sceneUndoCount, this, &Self::OnSceneUndoCount);
+    connect(s, &ZCMainWndEvents::sceneUndo, this, &Self::OnUndoSceneBtnClicked);
+    connect(s, &ZCMainWndEvents::midiFollowProgramChangeStatus, this, &Self::OnMIDIFollowProgramChangeStatusChanged);
+    connect(s, &ZCMainWndEvents::sceneNameChanged, this, &Self::UpdateSceneName);
 }
 
 ZCSceneTableModel* ZCScenesTabBase::GetSceneTableModel()
@@ -781,7 +776,8 @@ void ZCScenesTabBase::OnSceneNameChangeRequested(int32_t index, QString name)
 
 // ---- ZCScenesTab -------------------------------------------------------------------------------
 
-ZCScenesTab::ZCScenesTab(ZCMainWndInterface* mainWnd, QObject* signalSource, QWidget* parent, Qt::WindowFlags flags)
+ZCScenesTab::ZCScenesTab(ZCMainWndInterface* mainWnd, ZCMainWndEvents* signalSource, QWidget* parent,
+                         Qt::WindowFlags flags)
     : ZCScenesTabBase(mainWnd, signalSource, parent, flags),
       m_Form(this, [this] { MakeForm(); })
 {

@@ -21,6 +21,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class ZCCustomMultiLineTextEdit;
+class ZCMainWndEvents;
 class ZCMainWndInterface;
 class ZCScopeRecallSafeCommon;
 
@@ -68,7 +69,7 @@ public:
     static constexpr int kMaxNoteBytes = 1023;
     static constexpr int kNotesMaxLength = 1024;
 
-    ZCScenesTabBase(ZCMainWndInterface* mainWnd, QObject* signalSource, QWidget* parent = nullptr,
+    ZCScenesTabBase(ZCMainWndInterface* mainWnd, ZCMainWndEvents* signalSource, QWidget* parent = nullptr,
                     Qt::WindowFlags flags = Qt::WindowFlags());
     ~ZCScenesTabBase() override;
 
@@ -153,7 +154,7 @@ protected:
     void EndPasteMode();
 
     ZCMainWndInterface* m_pMainWndInterface;
-    QObject* m_pSignalSource;
+    ZCMainWndEvents* m_pSignalSource;
     ZCScopeFramInterface* m_pScopeFrame = nullptr;
     ZCSceneScopeFramInterface* m_pForm = nullptr;
     QString m_Title;
@@ -183,7 +184,7 @@ class ZCScenesTab : public ZCScenesTabBase, public ZCScopeFramInterface, public 
 {
     Q_OBJECT
 public:
-    ZCScenesTab(ZCMainWndInterface* mainWnd, QObject* signalSource, QWidget* parent = nullptr,
+    ZCScenesTab(ZCMainWndInterface* mainWnd, ZCMainWndEvents* signalSource, QWidget* parent = nullptr,
                 Qt::WindowFlags flags = Qt::WindowFlags());
     ~ZCScenesTab() override;
 

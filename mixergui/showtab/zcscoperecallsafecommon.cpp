@@ -13,7 +13,9 @@
 #include "commonutils_msgbox.h"
 #include "utils/zlog.h"
 #include "zccustommsgbox.h"
+#include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
+#include "zcscenestab.h"
 #include "zcsectionbutton.h"
 #include "zcsectiontable.h"
 #include "zemixerparamtype.h"
@@ -108,7 +110,7 @@ bool ListCoversChannel(const std::vector<ZSControlID>& list, const ZSControlID& 
 
 }  // namespace
 
-ZCBaseScopeRecallSafeCommon::ZCBaseScopeRecallSafeCommon(QWidget* parentPage, QObject* signalSource,
+ZCBaseScopeRecallSafeCommon::ZCBaseScopeRecallSafeCommon(QWidget* parentPage, ZCMainWndEvents* signalSource,
                                                          ZCMainWndInterface* mainWnd, bool recallSafe)
     : QFrame(parentPage),
       // Declared first: the form is made later, at the first show or reach, when all is set.
@@ -128,14 +130,16 @@ ZCBaseScopeRecallSafeCommon::ZCBaseScopeRecallSafeCommon(QWidget* parentPage, QO
     // routing request, which writes the console's lists whether or not the form was ever shown.
     if (m_pSignalSource)
     {
-        connect(m_pSignalSource, SIGNAL(sceneScopeUpdate()), this, SLOT(OnRecallSafeControlsUpdate()));
-        connect(m_pSignalSource, SIGNAL(recallSafeChainerControlsUpdate()), this, SLOT(OnRecallSafeControlsUpdate()));
-        connect(m_pSignalSource, SIGNAL(recallSafeRoutingsUpdate()), this, SLOT(OnRecallSafeControlsUpdate()));
-        connect(m_pSignalSource, SIGNAL(changeRoutingRecallSafe(bool, bool)), this,
-                SLOT(RequestRouteStateChange(bool, bool)));
+        using Self = ZCBaseScopeRecallSafeCommon;
+        connect(m_pSignalSource, &ZCMainWndEvents::sceneScopeUpdate, this, &Self::OnRecallSafeControlsUpdate);
+        connect(m_pSignalSource, &ZCMainWndEvents::recallSafeChainerControlsUpdate, this,
+                &Self::OnRecallSafeControlsUpdate);
+        connect(m_pSignalSource, &ZCMainWndEvents::recallSafeRoutingsUpdate, this, &Self::OnRecallSafeControlsUpdate);
+        connect(m_pSignalSource, &ZCMainWndEvents::changeRoutingRecallSafe, this, &Self::RequestRouteStateChange);
     }
-    if (!m_bRecallSafe && m_pParentPage && m_pParentPage->metaObject()->indexOfSignal("selectedSceneChanged(int)") >= 0)
-        connect(m_pParentPage, SIGNAL(selectedSceneChanged(int)), this, SLOT(OnSelectedSceneChanged(int)));
+    if (auto* scenes = qobject_cast<ZCScenesTabBase*>(m_pParentPage); scenes && !m_bRecallSafe)
+        connect(scenes, &ZCScenesTabBase::selectedSceneChanged, this,
+                &ZCBaseScopeRecallSafeCommon::OnSelectedSceneChanged);
 }
 
 ZCBaseScopeRecallSafeCommon::~ZCBaseScopeRecallSafeCommon()
@@ -662,7 +666,7 @@ void ZCBaseScopeRecallSafeCommon::OnAllNoneBtnClicked()
 
 // ---- The form -----------------------------------------------------------------------------------
 
-ZCScopeRecallSafeCommon::ZCScopeRecallSafeCommon(QWidget* parentPage, QObject* signalSource,
+ZCScopeRecallSafeCommon::ZCScopeRecallSafeCommon(QWidget* parentPage, ZCMainWndEvents* signalSource,
                                                  ZCMainWndInterface* mainWnd, bool recallSafe)
     : ZCBaseScopeRecallSafeCommon(parentPage, signalSource, mainWnd, recallSafe)
 {

@@ -17,6 +17,7 @@
 
 class QButtonGroup;
 class QPushButton;
+class ZCMainWndEvents;
 class ZCMainWndInterface;
 
 class ZCBaseScopeRecallSafeCommon : public QFrame
@@ -35,7 +36,7 @@ public:
         eGroupCount
     };
 
-    ZCBaseScopeRecallSafeCommon(QWidget* parentPage, QObject* signalSource, ZCMainWndInterface* mainWnd,
+    ZCBaseScopeRecallSafeCommon(QWidget* parentPage, ZCMainWndEvents* signalSource, ZCMainWndInterface* mainWnd,
                                 bool recallSafe);
     ~ZCBaseScopeRecallSafeCommon() override;
 
@@ -116,7 +117,7 @@ private:
 
     bool m_bRecallSafe;
     ZCMainWndInterface* m_pMainWnd;
-    QObject* m_pSignalSource;
+    ZCMainWndEvents* m_pSignalSource;
     QWidget* m_pParentPage;
     int m_SelectedScene = -1;
     std::vector<ZSControlID> m_FetchedIds;
@@ -128,7 +129,8 @@ class ZCScopeRecallSafeCommon : public ZCBaseScopeRecallSafeCommon
 {
     Q_OBJECT
 public:
-    ZCScopeRecallSafeCommon(QWidget* parentPage, QObject* signalSource, ZCMainWndInterface* mainWnd, bool recallSafe);
+    ZCScopeRecallSafeCommon(QWidget* parentPage, ZCMainWndEvents* signalSource, ZCMainWndInterface* mainWnd,
+                            bool recallSafe);
 
 protected:
     void BuildForm() override;

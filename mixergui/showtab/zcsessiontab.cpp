@@ -19,6 +19,7 @@
 #include "utils/zlog.h"
 #include "zccustommultilinetextedit.h"
 #include "zcdeferredpolish.h"
+#include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
 #include "zcnotespanel.h"
 #include "zsmixerparamscenes.h"
@@ -74,7 +75,8 @@ bool FitsField(const QString& text)
 
 }  // namespace
 
-ZCSessionTab::ZCSessionTab(ZCMainWndInterface* mainWnd, QObject* mainWndObject, QWidget* parent, Qt::WindowFlags flags)
+ZCSessionTab::ZCSessionTab(ZCMainWndInterface* mainWnd, ZCMainWndEvents* mainWndObject, QWidget* parent,
+                           Qt::WindowFlags flags)
     : IChildTabPage(parent, flags),
       m_pMainWndInterface(mainWnd),
       m_pMainWnd(mainWndObject),
@@ -92,8 +94,7 @@ ZCSessionTab::ZCSessionTab(ZCMainWndInterface* mainWnd, QObject* mainWndObject, 
     setLineWidth(0);
     // Heard from the start; a hidden page reads the list again when it shows.
     if (m_pMainWnd)
-        connect(m_pMainWnd, SIGNAL(currentSessionChanged(const QString&, const bool&)), this,
-                SLOT(OnSessionListChanged(const QString&)));
+        connect(m_pMainWnd, &ZCMainWndEvents::currentSessionChanged, this, &ZCSessionTab::OnSessionListChanged);
 }
 
 void ZCSessionTab::MakeForm()

@@ -20,6 +20,7 @@ class QStandardItemModel;
 class QTableView;
 class QTextEdit;
 class ZCCustomMultiLineTextEdit;
+class ZCMainWndEvents;
 class ZCMainWndInterface;
 
 class ZCSessionTab : public IChildTabPage
@@ -29,7 +30,7 @@ public:
     // The widest path and note the engine's session records carry, in UTF-8 bytes.
     static constexpr int kMaxFieldBytes = 127;
 
-    ZCSessionTab(ZCMainWndInterface* mainWnd, QObject* mainWndObject, QWidget* parent = nullptr,
+    ZCSessionTab(ZCMainWndInterface* mainWnd, ZCMainWndEvents* mainWndObject, QWidget* parent = nullptr,
                  Qt::WindowFlags flags = Qt::WindowFlags());
 
     int GetPageId() override { return eChildPageSessions; }
@@ -101,7 +102,7 @@ private:
     void OnItemChanged(QStandardItem* item);
 
     ZCMainWndInterface* m_pMainWndInterface;
-    QObject* m_pMainWnd;
+    ZCMainWndEvents* m_pMainWnd;
     QString m_Title;
     int m_HighlightedRow = -1;
     QStringList m_SessionList;

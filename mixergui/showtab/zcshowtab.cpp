@@ -11,6 +11,7 @@
 
 #include "ichildtabpage.h"
 #include "zcdeferredpolish.h"
+#include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
 #include "zcscenestab.h"
 #include "zssurfacecontrolinfo.h"
@@ -36,14 +37,14 @@ QString PageBackground(const char* image)
 
 }  // namespace
 
-ZCShowTab::ZCShowTab(ZCMainWndInterface* mainWnd, QObject* signalSource, QWidget* parent, Qt::WindowFlags flags)
+ZCShowTab::ZCShowTab(ZCMainWndInterface* mainWnd, ZCMainWndEvents* signalSource, QWidget* parent, Qt::WindowFlags flags)
     : ZCGeneralTabPage(QStringLiteral("SHOW"), eSurfaceView_Show, parent, flags),
       m_pMainWndInterface(mainWnd),
       m_pSignalSource(signalSource)
 {
     GetPageFrame()->setFixedSize(kPageFrameWidth, kPageFrameHeight);
     if (m_pSignalSource)
-        connect(m_pSignalSource, SIGNAL(refreshView()), this, SLOT(RefreshView()));
+        connect(m_pSignalSource, &ZCMainWndEvents::refreshView, this, &ZCShowTab::RefreshView);
 }
 
 void ZCShowTab::CreateViewSelector()

@@ -11,6 +11,7 @@ class QAbstractButton;
 class QButtonGroup;
 class QHBoxLayout;
 class QPushButton;
+class ZCMainWndEvents;
 class ZCMainWndInterface;
 class ZCScenesTab;
 class ZSSurfaceControlInfo;
@@ -22,7 +23,7 @@ public:
     // The control-info kind by which a surface picks a SHOW page.
     static constexpr uint16_t kInfoKindShowPage = tqMixerNS::eSurfaceInfo_ShowPage;
 
-    ZCShowTab(ZCMainWndInterface* mainWnd, QObject* signalSource, QWidget* parent = nullptr,
+    ZCShowTab(ZCMainWndInterface* mainWnd, ZCMainWndEvents* signalSource, QWidget* parent = nullptr,
               Qt::WindowFlags flags = Qt::WindowFlags());
 
     // GUI thread. Kind 0 (the notification road's delivery): act on it while the tab is shown;
@@ -58,7 +59,7 @@ private:
     void ApplyPageStyleSheet(int pageId);
 
     ZCMainWndInterface* m_pMainWndInterface;
-    QObject* m_pSignalSource;
+    ZCMainWndEvents* m_pSignalSource;
     QHBoxLayout* m_pHLayout = nullptr;
     QFrame* m_pSelectorFrame = nullptr;
     QButtonGroup* m_pButtonGroup = nullptr;

@@ -22,6 +22,7 @@
 #include "zcgeneraltabpage.h"
 #include "zcguimask.h"
 #include "zcinlinetextedit.h"
+#include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
 #include "zcqcustompushbutton.h"
 #include "zcstylesheet.h"
@@ -54,22 +55,8 @@ namespace {
 const QString kUserPresetsEntry = QStringLiteral("User Presets");
 }  // namespace
 
-void ZCTopBar_Base::ConnectIfPresent(QObject* source, const char* signal, QObject* receiver, const char* member)
-{
-    if (!source || !receiver)
-        return;
-    // SIGNAL() and SLOT() put a code digit before the signature.
-    const QByteArray wanted = QMetaObject::normalizedSignature(signal + 1);
-    if (source->metaObject()->indexOfSignal(wanted.constData()) < 0)
-        return;
-    const QByteArray target = QMetaObject::normalizedSignature(member + 1);
-    const QMetaObject* meta = receiver->metaObject();
-    if (meta->indexOfSlot(target.constData()) < 0 && meta->indexOfSignal(target.constData()) < 0)
-        return;
-    QObject::connect(source, signal, receiver, member);
-}
-
-ZCTopBar_Base::ZCTopBar_Base(ZCMainWndInterface* mainWnd, QObject* emitter, QWidget* parent, Qt::WindowFlags flags)
+ZCTopBar_Base::ZCTopBar_Base(ZCMainWndInterface* mainWnd, ZCMainWndEvents* emitter, QWidget* parent,
+                             Qt::WindowFlags flags)
     : QFrame(parent, flags),
       m_pMainWndInt(mainWnd)
 {
@@ -78,16 +65,17 @@ ZCTopBar_Base::ZCTopBar_Base(ZCMainWndInterface* mainWnd, QObject* emitter, QWid
     m_pChannelFocusTimer = new QTimer(this);
     m_pChannelFocusTimer->setSingleShot(true);
 
-    ConnectIfPresent(emitter, SIGNAL(UpdateWindowMenuSelector(QVector<QFrame*>)), this,
-                     SLOT(OnUpdateWindowMenuSelector(QVector<QFrame*>)));
-    ConnectIfPresent(emitter, SIGNAL(goingDown()), this, SLOT(OnMainWindowGoingDown()));
-    ConnectIfPresent(emitter, SIGNAL(presetDirty()), this, SLOT(SetPresetNameDirty()));
-    ConnectIfPresent(emitter, SIGNAL(tempoChanged(double)), this, SLOT(OnDisplayTempoGUI(double)));
-    ConnectIfPresent(emitter, SIGNAL(updateTempoValue()), this, SLOT(OnUpdateTempoValue()));
-    ConnectIfPresent(emitter, SIGNAL(tempoTimerTimeout(bool)), this, SLOT(OnLEDTimerTimeOut(bool)));
-    ConnectIfPresent(emitter, SIGNAL(surfaceLockStatus(bool)), this, SLOT(OnSurfaceLockStatusChanged(bool)));
-    ConnectIfPresent(emitter, SIGNAL(showPresetMenu()), this, SLOT(OnPresetMenuRequested()));
-    ConnectIfPresent(emitter, SIGNAL(showSceneMenu()), this, SLOT(OnSceneMenuDisplayRequested()));
+    if (!emitter)
+        return;
+    connect(emitter, &ZCMainWndEvents::UpdateWindowMenuSelector, this, &ZCTopBar_Base::OnUpdateWindowMenuSelector);
+    connect(emitter, &ZCMainWndEvents::goingDown, this, &ZCTopBar_Base::OnMainWindowGoingDown);
+    connect(emitter, &ZCMainWndEvents::presetDirty, this, &ZCTopBar_Base::SetPresetNameDirty);
+    connect(emitter, &ZCMainWndEvents::tempoChanged, this, &ZCTopBar_Base::OnDisplayTempoGUI);
+    connect(emitter, &ZCMainWndEvents::updateTempoValue, this, &ZCTopBar_Base::OnUpdateTempoValue);
+    connect(emitter, &ZCMainWndEvents::tempoTimerTimeout, this, &ZCTopBar_Base::OnLEDTimerTimeOut);
+    connect(emitter, &ZCMainWndEvents::surfaceLockStatus, this, &ZCTopBar_Base::OnSurfaceLockStatusChanged);
+    connect(emitter, &ZCMainWndEvents::showPresetMenu, this, &ZCTopBar_Base::OnPresetMenuRequested);
+    connect(emitter, &ZCMainWndEvents::showSceneMenu, this, &ZCTopBar_Base::OnSceneMenuDisplayRequested);
 }
 
 ZCTopBar_Base::~ZCTopBar_Base()

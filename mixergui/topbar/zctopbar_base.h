@@ -25,6 +25,7 @@ class QTimer;
 class ZCContinousControl;
 class ZCInLineTextEdit;
 class ZCLockTab;
+class ZCMainWndEvents;
 class ZCMainWndInterface;
 class ZCTopBar_Common;
 class ZCTopbarBtnPanel;
@@ -53,7 +54,7 @@ public:
     static const QString kMenuStyle;
     static const QString kCPUUnavailableStyle;
 
-    ZCTopBar_Base(ZCMainWndInterface* mainWnd, QObject* emitter, QWidget* parent = nullptr,
+    ZCTopBar_Base(ZCMainWndInterface* mainWnd, ZCMainWndEvents* emitter, QWidget* parent = nullptr,
                   Qt::WindowFlags flags = Qt::WindowFlags());
     ~ZCTopBar_Base() override;
 
@@ -182,9 +183,6 @@ protected:
         bool m_LockSurface = false;  // the lock covers the surfaces and this program's pages
     };
     ZSLockFlags ReadLockFlags();
-    // Connects a signal to a slot or signal when both ends have them: the main window, a floating
-    // window or a test may carry only some of those the top bar listens to.
-    static void ConnectIfPresent(QObject* source, const char* signal, QObject* receiver, const char* member);
     // Whether the lock page must cover the pages: an unreadable lock state counts as covering,
     // so a failed read never uncovers a page of a locked console.
     bool LockCoversPages();

@@ -9,6 +9,7 @@
 #include "itopbar.h"
 #include "kq4assert.h"
 #include "utils/zlog.h"
+#include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
 #include "zemixerparamtype.h"
 #include "zsmixerparambasic.h"
@@ -21,8 +22,8 @@ constexpr int kOverloadMessageType = 5;
 const char* const kOverloadText = "Server is overloaded.";
 }  // namespace
 
-ZCTopBar_Common::ZCTopBar_Common(QWidget* parent, QObject* emitter, ITopBar* topBar, ZCMainWndInterface* mainWnd,
-                                 const QString& emptyListText)
+ZCTopBar_Common::ZCTopBar_Common(QWidget* parent, ZCMainWndEvents* emitter, ITopBar* topBar,
+                                 ZCMainWndInterface* mainWnd, const QString& emptyListText)
     : QWidget(parent),
       m_EmptyListText(emptyListText),
       m_pMainWndInt(mainWnd),
@@ -34,11 +35,11 @@ ZCTopBar_Common::ZCTopBar_Common(QWidget* parent, QObject* emitter, ITopBar* top
     connect(m_pMeterUsageTimer, &QTimer::timeout, this, &ZCTopBar_Common::FetchMetersUsage);
     if (emitter)
     {
-        connect(emitter, SIGNAL(refreshView()), this, SLOT(RefreshView()));
-        connect(emitter, SIGNAL(sceneListChanged()), this, SLOT(RefreshView()));
-        connect(emitter, SIGNAL(currentSceneChanged(int)), this, SLOT(OnCurrentSceneChanged(int)));
-        connect(emitter, SIGNAL(sceneDirtyChanged(bool)), this, SLOT(OnSceneDirtyChanged(bool)));
-        connect(emitter, SIGNAL(sceneNameChanged(int, QString)), this, SLOT(UpdateSceneName(int, QString)));
+        connect(emitter, &ZCMainWndEvents::refreshView, this, &ZCTopBar_Common::RefreshView);
+        connect(emitter, &ZCMainWndEvents::sceneListChanged, this, &ZCTopBar_Common::RefreshView);
+        connect(emitter, &ZCMainWndEvents::currentSceneChanged, this, &ZCTopBar_Common::OnCurrentSceneChanged);
+        connect(emitter, &ZCMainWndEvents::sceneDirtyChanged, this, &ZCTopBar_Common::OnSceneDirtyChanged);
+        connect(emitter, &ZCMainWndEvents::sceneNameChanged, this, &ZCTopBar_Common::UpdateSceneName);
     }
 }
 

@@ -16,6 +16,7 @@
 class ITopBar;
 class QMenu;
 class QTimer;
+class ZCMainWndEvents;
 class ZCMainWndInterface;
 
 class ZCTopBar_Common : public QWidget, public ISceneActionAdder
@@ -29,7 +30,7 @@ public:
     static constexpr int kSceneLabelLength = 22;
     static constexpr int kSceneLabelBlanks = 3;
 
-    ZCTopBar_Common(QWidget* parent, QObject* emitter, ITopBar* topBar, ZCMainWndInterface* mainWnd,
+    ZCTopBar_Common(QWidget* parent, ZCMainWndEvents* emitter, ITopBar* topBar, ZCMainWndInterface* mainWnd,
                     const QString& emptyListText);
     ~ZCTopBar_Common() override;
 

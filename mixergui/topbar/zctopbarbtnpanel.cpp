@@ -7,7 +7,7 @@
 
 #include "zcqcustompushbutton.h"
 
-ZCTopbarBtnPanel::ZCTopbarBtnPanel(ZCMainWndInterface*, QObject*, QWidget* parent, Qt::WindowFlags flags)
+ZCTopbarBtnPanel::ZCTopbarBtnPanel(ZCMainWndInterface*, ZCMainWndEvents*, QWidget* parent, Qt::WindowFlags flags)
     : QFrame(parent, flags)
 {
     m_pBtnGrp = new QButtonGroup(this);

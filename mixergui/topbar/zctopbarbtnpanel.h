@@ -11,6 +11,7 @@ class QAbstractButton;
 class QButtonGroup;
 class QHBoxLayout;
 class QObject;
+class ZCMainWndEvents;
 class ZCMainWndInterface;
 
 class ZCTopbarBtnPanel : public QFrame
@@ -18,7 +19,7 @@ class ZCTopbarBtnPanel : public QFrame
     Q_OBJECT
 public:
     // The main-window interface and signal source are taken for the GUI builder's sake only.
-    ZCTopbarBtnPanel(ZCMainWndInterface* mainWnd, QObject* emitter, QWidget* parent = nullptr,
+    ZCTopbarBtnPanel(ZCMainWndInterface* mainWnd, ZCMainWndEvents* emitter, QWidget* parent = nullptr,
                      Qt::WindowFlags flags = Qt::WindowFlags());
 
     void AddButton(QAbstractButton* button, int32_t id);

@@ -142,7 +142,7 @@ std::vector<ZSLookView> ProgramViews(ZCMixerAppMainWnd& wnd)
         dialog.exec();
     }));
     views.push_back(Modal(QStringLiteral("colour picker"), [&wnd] {
-        ZCColorPickerDlg dialog(&wnd.Services(), &wnd, nullptr);
+        ZCColorPickerDlg dialog(&wnd.Services(), &wnd.GetEvents(), nullptr);
         dialog.exec();
     }));
     views.push_back(Shown(QStringLiteral("progress"), [parent]() -> QWidget* {
@@ -153,7 +153,7 @@ std::vector<ZSLookView> ProgramViews(ZCMixerAppMainWnd& wnd)
         return dialog;
     }));
     views.push_back(Shown(QStringLiteral("firmware"), [&wnd, parent]() -> QWidget* {
-        auto* dialog = new ZCFWUpdateDlg(&wnd.Services(), &wnd, parent);
+        auto* dialog = new ZCFWUpdateDlg(&wnd.Services(), &wnd.GetEvents(), parent);
         dialog->SetDevice(QStringLiteral("00:1d:c1:0a:ff:02"), ZCMainWndInventory::kDeviceKindIO, false, false,
                           QStringLiteral("1.3.0"));
         return dialog;

@@ -591,8 +591,8 @@ TEST_F(RoadTest, TopBarAndWindowRowsWriteWhatTheyCarry)
 TEST_F(RoadTest, GatedRowsStayQuietWhenTheirConditionIsNotMet)
 {
     Show({2});
-    QSignalSpy enable(&m_pWnd->GetEvents(), SIGNAL(enableMixerTab()));
-    QSignalSpy errors(&m_pWnd->GetEvents(), SIGNAL(setErrorEvent(int, int, char*)));
+    QSignalSpy enable(&m_pWnd->GetEvents(), &ZCMainWndEvents::enableMixerTab);
+    QSignalSpy errors(&m_pWnd->GetEvents(), &ZCMainWndEvents::setErrorEvent);
     m_pWnd->SetMixerTabFollowsVNStatus(false);
     PostValue(eMixerParamType_VeldranetStatus, 1);
     PostValue(eMixerParamType_ErrorEvents, 4);
@@ -631,11 +631,11 @@ TEST(RoadTable, EveryRowOfTheTableHasItsCase)
 TEST_F(RoadTest, ValueRowsKeepStateAndFollowTheirConditions)
 {
     Show({2});
-    QSignalSpy tab(&m_pWnd->GetEvents(), SIGNAL(changeCurrentTab(int)));
-    QSignalSpy inventory(&m_pWnd->GetEvents(), SIGNAL(showInventoryTab()));
-    QSignalSpy timeCode(&m_pWnd->GetEvents(), SIGNAL(midiTimeCodeChanged(QString)));
-    QSignalSpy status(&m_pWnd->GetEvents(), SIGNAL(surfaceDriverStatusChanged()));
-    QSignalSpy errors(&m_pWnd->GetEvents(), SIGNAL(setErrorEvent(int, int, char*)));
+    QSignalSpy tab(&m_pWnd->GetEvents(), &ZCMainWndEvents::changeCurrentTab);
+    QSignalSpy inventory(&m_pWnd->GetEvents(), &ZCMainWndEvents::showInventoryTab);
+    QSignalSpy timeCode(&m_pWnd->GetEvents(), &ZCMainWndEvents::midiTimeCodeChanged);
+    QSignalSpy status(&m_pWnd->GetEvents(), qOverload<>(&ZCMainWndEvents::surfaceDriverStatusChanged));
+    QSignalSpy errors(&m_pWnd->GetEvents(), &ZCMainWndEvents::setErrorEvent);
 
     auto post = [&](int type, int value, std::function<void(ZSMixerParam&)> fill = nullptr) {
         ZTMixerParamPtr record = Make(type);
@@ -673,8 +673,8 @@ TEST_F(RoadTest, ValueRowsKeepStateAndFollowTheirConditions)
 
 TEST_F(RoadTest, TimeCodeAndTempoFloodsDeliverTheNewestValueOnly)
 {
-    QSignalSpy timeCode(&m_pWnd->GetEvents(), SIGNAL(midiTimeCodeChanged(QString)));
-    QSignalSpy tempo(&m_pWnd->GetEvents(), SIGNAL(tempoChanged(double)));
+    QSignalSpy timeCode(&m_pWnd->GetEvents(), &ZCMainWndEvents::midiTimeCodeChanged);
+    QSignalSpy tempo(&m_pWnd->GetEvents(), &ZCMainWndEvents::tempoChanged);
     ZTMixerParamPtr on = Make(eMixerParamType_MIDITimeCodeSetting);
     on->m_Value = 1;
     SimNotify_PostParam(*m_pApi, *on);
@@ -772,8 +772,8 @@ TEST_F(RoadTest, MixerControlsRunOncePerShownPageAndReachTheirHandlers)
 {
     tqTarnoV12_3_0_112::Utils::ZCLogCapture log(7);
     Show({2, 4});
-    QSignalSpy names(&m_pWnd->GetEvents(), SIGNAL(channelNameChanged(tqMixerNS::ZSTrackID)));
-    QSignalSpy talk(&m_pWnd->GetEvents(), SIGNAL(talkStatusChanged(bool)));
+    QSignalSpy names(&m_pWnd->GetEvents(), &ZCMainWndEvents::channelNameChanged);
+    QSignalSpy talk(&m_pWnd->GetEvents(), &ZCMainWndEvents::talkStatusChanged);
 
     ZSMixerControl channel = Control(1, 3, 8);
     std::strcpy(channel.m_Text, "Kick");
@@ -980,8 +980,8 @@ TEST_F(RoadTest, SurfaceInformationIsRoutedByItsView)
 {
     tqTarnoV12_3_0_112::Utils::ZCLogCapture log(7);
     Show({2});
-    QSignalSpy dock(&m_pWnd->GetEvents(), SIGNAL(dockUndockHPFloater(bool)));
-    QSignalSpy tab(&m_pWnd->GetEvents(), SIGNAL(changeCurrentTab(int)));
+    QSignalSpy dock(&m_pWnd->GetEvents(), &ZCMainWndEvents::dockUndockHPFloater);
+    QSignalSpy tab(&m_pWnd->GetEvents(), &ZCMainWndEvents::changeCurrentTab);
     auto info = [](uint16_t view, uint16_t subView, std::initializer_list<uint16_t> path, double value) {
         ZSSurfaceControlInfo i;
         i.m_ControlID.m_ViewID.m_View = view;
@@ -1132,7 +1132,7 @@ TEST_F(RoadTest, SessionRoadsActOnTheirOwnRecordKindAndDropAShorterOne)
     {
         uint16_t m_Id1;
         uint16_t m_Id3;
-        const char* m_Signal;  // null: the top bar's session displays
+        QMetaMethod m_Signal;  // none: the top bar's session displays
         std::function<void()> m_PostOwnKind;
     };
     auto post = [this](auto record) { SimNotify_PostSurfaceInfo(*m_pApi, record); };
@@ -1147,21 +1147,21 @@ TEST_F(RoadTest, SessionRoadsActOnTheirOwnRecordKindAndDropAShorterOne)
     };
     ZCScriptedDialogs dialogs;
     const Case cases[] = {
-        {2, 0, nullptr, session(2, 0)},
-        {2, 1, nullptr, session(2, 1)},
-        {3, 0, nullptr, session(3, 0)},
-        {8, 0, "loadSessionFromSurface(QVariant)",
+        {2, 0, QMetaMethod(), session(2, 0)},
+        {2, 1, QMetaMethod(), session(2, 1)},
+        {3, 0, QMetaMethod(), session(3, 0)},
+        {8, 0, QMetaMethod::fromSignal(&ZCMainWndEvents::loadSessionFromSurface),
          [&] {
              dialogs.ClickMsgBoxCaption(QStringLiteral("Ok"));  // the window says the file is not there
              session(8, 0)();
          }},
-        {7, 0, "setTopBarMirrorStatus(int,int)",
+        {7, 0, QMetaMethod::fromSignal(&ZCMainWndEvents::setTopBarMirrorStatus),
          [&] {
              ZSMirrorSurfaceStatusControlInfo record(3, 4);
              address(record, 7, 0);
              post(record);
          }},
-        {6, 0, "changeYJSettingsForRemoteConsole(QVariant)",
+        {6, 0, QMetaMethod::fromSignal(&ZCMainWndEvents::changeYJSettingsForRemoteConsole),
          [&] {
              ZSSettingsForRemoteConsoleSurfaceControlInfo record;
              address(record, 6, 0);
@@ -1172,10 +1172,12 @@ TEST_F(RoadTest, SessionRoadsActOnTheirOwnRecordKindAndDropAShorterOne)
     {
         SCOPED_TRACE(::testing::Message() << "id1 " << c.m_Id1 << ", id3 " << c.m_Id3);
         QSignalSpy spy(&m_pWnd->GetEvents(),
-                       c.m_Signal ? QByteArray("2").append(c.m_Signal).constData() : SIGNAL(destroyed()));
+                       c.m_Signal.isValid() ? c.m_Signal : QMetaMethod::fromSignal(&QObject::destroyed));
         ASSERT_TRUE(spy.isValid());
         m_pTopBar->m_Session.clear();
-        auto reached = [&] { return c.m_Signal ? spy.count() : static_cast<int>(m_pTopBar->m_Session.size()); };
+        auto reached = [&] {
+            return c.m_Signal.isValid() ? spy.count() : static_cast<int>(m_pTopBar->m_Session.size());
+        };
 
         tqTarnoV12_3_0_112::Utils::ZCLogCapture log(7);
         ZSSurfaceControlInfo shorter;
@@ -1191,7 +1193,7 @@ TEST_F(RoadTest, SessionRoadsActOnTheirOwnRecordKindAndDropAShorterOne)
         EXPECT_EQ(reached(), 1);
     }
     // What the records of their own kind carried arrived whole.
-    QSignalSpy mirror(&m_pWnd->GetEvents(), SIGNAL(setTopBarMirrorStatus(int, int)));
+    QSignalSpy mirror(&m_pWnd->GetEvents(), &ZCMainWndEvents::setTopBarMirrorStatus);
     ZSMirrorSurfaceStatusControlInfo status(5, 6);
     address(status, 7, 0);
     SimNotify_PostSurfaceInfo(*m_pApi, status);
@@ -1220,10 +1222,10 @@ TEST_F(RoadTest, AFloatingWindowCommandInAShorterRecordIsDropped)
 // yet say so.
 TEST_F(RoadTest, SurfaceRequestsActOnTheGUIThread)
 {
-    QSignalSpy next(&m_pWnd->GetEvents(), SIGNAL(nextSceneSelection(bool)));
-    QSignalSpy lock(&m_pWnd->GetEvents(), SIGNAL(toggleLockMixer()));
-    QSignalSpy tab(&m_pWnd->GetEvents(), SIGNAL(changeCurrentTab(int)));
-    QSignalSpy store(&m_pWnd->GetEvents(), SIGNAL(storeNewScene()));
+    QSignalSpy next(&m_pWnd->GetEvents(), &ZCMainWndEvents::nextSceneSelection);
+    QSignalSpy lock(&m_pWnd->GetEvents(), &ZCMainWndEvents::toggleLockMixer);
+    QSignalSpy tab(&m_pWnd->GetEvents(), &ZCMainWndEvents::changeCurrentTab);
+    QSignalSpy store(&m_pWnd->GetEvents(), &ZCMainWndEvents::storeNewScene);
     m_pApi->RunOnEngineThread([&](ZCTx_App_Interface* client) {
         client->SelectNextScene(true);
         client->ToggleLockMixer();
@@ -1302,7 +1304,7 @@ TEST_F(RoadTest, WithoutTheEngineLinkTheEngineOperationsAnswerMinusSeven)
 TEST_F(RoadTest, ConfigurationLoadsAskOnlyWhenGoingDownAndCancelPutsTheChoiceBack)
 {
     ZCScriptedDialogs dialogs;
-    QSignalSpy options(&m_pWnd->GetEvents(), SIGNAL(updateConfigOptions(bool)));
+    QSignalSpy options(&m_pWnd->GetEvents(), &ZCMainWndEvents::updateConfigOptions);
     const int current = m_pRx->GetCurrentMixerConfigIndex();
     ASSERT_GE(current, 1);
 

@@ -17,6 +17,7 @@
 
 #include "zcfakemainwnd.h"
 #include "zcfwupdatedlg.h"
+#include "zcmainwndevents.h"
 #include "zcqtwarnings.h"
 #include "zcrecordbytes.h"
 #include "zcscripteddialogs.h"
@@ -154,15 +155,8 @@ public:
     std::vector<std::pair<std::string, bool>> m_Identifies;
 };
 
-// What the main window emits, for the dialog to follow.
-class ZCSignalSource : public QObject
-{
-    Q_OBJECT
-signals:
-    void FWUpgradeStatus(int, QString);
-    void inventoryChanged();
-    void deviceIdentifyStateChanged(QString, uint, bool);
-};
+// What the main window emits, for the dialog to follow: its own notification object.
+using ZCSignalSource = ZCMainWndEvents;
 
 ZSStorageDeviceForReflash Storage(const char* name, const char* type, const char* description, int index)
 {
@@ -608,5 +602,3 @@ TEST_F(FWUpdateDlgTest, AnEmptyListIsIgnored)
 }
 
 }  // namespace
-
-#include "fwupdatedlg_test.moc"

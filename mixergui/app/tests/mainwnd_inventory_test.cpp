@@ -863,7 +863,7 @@ TEST_F(MainWndInventoryWindow, OpeningTheDialogChecksDriversAndHandsTheOfferedVe
         QStringList m_Devices;
     };
     ZCFakeDlg* fake = nullptr;
-    ZCMainWndInventory::SetFWUpdateDlgFactory([&fake](ZCMainWndInterface*, QObject*, QWidget* parent) {
+    ZCMainWndInventory::SetFWUpdateDlgFactory([&fake](ZCMainWndInterface*, ZCMainWndEvents*, QWidget* parent) {
         fake = new ZCFakeDlg(parent);
         return fake;
     });

@@ -260,20 +260,21 @@ TEST_F(MainWndMessages, EveryKindWithAReaderReachesIt)
         int kind;
         int type;
         int value;
-        const char* signal;
+        QMetaMethod signal;
     };
+    using E = ZCMainWndEvents;
     const Case cases[] = {
-        {1, 2017, 0, SIGNAL(sessionConvertMessageDone())},
-        {4, 0, 1, SIGNAL(enableSRPrefCB(bool))},
-        {5, 0, 0, SIGNAL(soeMasterChanged())},
-        {14, 0, 0, SIGNAL(reflashVNDevices(std::shared_ptr<ZSReflashVNDevicesMessage>))},
-        {15, 0, 1, SIGNAL(autoConfigButtonBlinking(bool))},
-        {0, 0, 0, SIGNAL(refreshView())},
+        {1, 2017, 0, QMetaMethod::fromSignal(&E::sessionConvertMessageDone)},
+        {4, 0, 1, QMetaMethod::fromSignal(&E::enableSRPrefCB)},
+        {5, 0, 0, QMetaMethod::fromSignal(&E::soeMasterChanged)},
+        {14, 0, 0, QMetaMethod::fromSignal(&E::reflashVNDevices)},
+        {15, 0, 1, QMetaMethod::fromSignal(&E::autoConfigButtonBlinking)},
+        {0, 0, 0, QMetaMethod::fromSignal(&E::refreshView)},
     };
     for (const Case& c : cases)
     {
         QSignalSpy spy(&m_pWnd->GetEvents(), c.signal);
-        ASSERT_TRUE(spy.isValid()) << c.signal;
+        ASSERT_TRUE(spy.isValid()) << c.signal.methodSignature().constData();
         m_pMessages->PostMessage(c.kind, c.type, c.value, "");
         Settle();
         EXPECT_EQ(spy.count(), 1) << "kind " << c.kind;
@@ -283,7 +284,7 @@ TEST_F(MainWndMessages, EveryKindWithAReaderReachesIt)
         }
     }
     // A command done of another type and the kinds without a reader do nothing.
-    QSignalSpy converted(&m_pWnd->GetEvents(), SIGNAL(sessionConvertMessageDone()));
+    QSignalSpy converted(&m_pWnd->GetEvents(), &ZCMainWndEvents::sessionConvertMessageDone);
     for (int kind : {1, 6, 16})
         m_pMessages->PostMessage(kind, 2002, 0, "");
     Settle();
@@ -510,7 +511,7 @@ TEST_F(MainWndMessages, TheConsoleTakesAnOutputOnlyWhenTheDialogIsAnsweredOk)
 TEST_F(MainWndMessages, TheTopBarMessageWaitsRepeatsAndIsClearedThroughTheEngine)
 {
     Start();
-    QSignalSpy shown(&m_pWnd->GetEvents(), SIGNAL(setTopBarMessage(int, QString)));
+    QSignalSpy shown(&m_pWnd->GetEvents(), &ZCMainWndEvents::setTopBarMessage);
     QTimer* timer = &m_pWnd->Services().TopBarActions().GetMessageTimer();
     auto lastText = [&] { return shown.isEmpty() ? QString() : shown.last().at(1).toString(); };
 
@@ -557,7 +558,7 @@ TEST_F(MainWndMessages, ErrorEventsShowTheirBoxAndAlwaysReachTheTopBarThroughThe
 {
     Start();
     ZCScriptedDialogs dialogs;
-    QSignalSpy shown(&m_pWnd->GetEvents(), SIGNAL(setTopBarMessage(int, QString)));
+    QSignalSpy shown(&m_pWnd->GetEvents(), &ZCMainWndEvents::setTopBarMessage);
     struct Case
     {
         int event;
@@ -606,8 +607,8 @@ TEST_F(MainWndMessages, ErrorEventsShowTheirBoxAndAlwaysReachTheTopBarThroughThe
 TEST_F(MainWndMessages, IndicatorsGoToTheTopBarsAndTheNetworksLossToItsStatus)
 {
     Start();
-    QSignalSpy updates(&m_pWnd->GetEvents(), SIGNAL(sendDataToTopbar(ZSTopBarUpdate)));
-    QSignalSpy network(&m_pWnd->GetEvents(), SIGNAL(veldranetStatus(int)));
+    QSignalSpy updates(&m_pWnd->GetEvents(), &ZCMainWndEvents::sendDataToTopbar);
+    QSignalSpy network(&m_pWnd->GetEvents(), &ZCMainWndEvents::veldranetStatus);
     struct Case
     {
         int indicator;

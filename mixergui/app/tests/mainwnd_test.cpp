@@ -5,6 +5,7 @@
 #include "recordingmainwnd.h"
 #include "zcchanneltab.h"
 #include "zcmainpanel.h"
+#include "zcmainwndevents.h"
 #include "zcmainwndfirmwarefolder.h"
 #include "zcmainwndtopbar.h"
 #include "zcmixerappmainwnd.h"
@@ -526,12 +527,13 @@ TEST(GUIBuilderKQ4, WordsPanelsAndProductNames)
         EXPECT_EQ(names[i].size(), i + 3) << names[i].toStdString();
 
     QWidget parent;
-    EXPECT_EQ(builder.CreateSubViewPanel(true, -1, nullptr, &parent, &parent), nullptr);
+    ZCMainWndEvents events;
+    EXPECT_EQ(builder.CreateSubViewPanel(true, -1, nullptr, &events, &parent), nullptr);
     EXPECT_TRUE(parent.children().isEmpty());
     ZCMainWndInterface* intf = reinterpret_cast<ZCMainWndInterface*>(&parent);  // only checked for null
     for (int round = 0; round < 2; ++round)
     {
-        QWidget* panel = builder.CreateMainSelectorPanel(intf, &parent, &parent);
+        QWidget* panel = builder.CreateMainSelectorPanel(intf, &events, &parent);
         EXPECT_EQ(builder.GetMainSelectorButtons().size(), 5u);
         auto* main = qobject_cast<ZCMainPanel*>(panel);
         ASSERT_NE(main, nullptr);

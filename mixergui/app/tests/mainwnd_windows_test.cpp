@@ -32,6 +32,7 @@
 #include "zcfloatingwindow.h"
 #include "zcgeneraltabpage.h"
 #include "zcguimask.h"
+#include "zcmainwndevents.h"
 #include "zcmainwndmessages.h"
 #include "zcmainwndpluginwindows.h"
 #include "zcmainwndtopbar.h"
@@ -405,7 +406,7 @@ public:
 TEST_F(MainWndWindows, APopUpFollowsTheProgramsRequestsOnlyWhereTheyNameIt)
 {
     ZCRecordingTabifier tabifier;
-    QObject emitter;
+    ZCMainWndEvents emitter;
     ITopBar* topBar = m_Builder.CreateTopBar(&m_pWnd->Services(), &emitter, nullptr);
     auto* popup = new ZCPopupDlg(QStringLiteral("SHOW"), kShow, &tabifier, topBar, &m_pWnd->GetEvents());
     popup->show();
@@ -444,7 +445,7 @@ TEST_F(MainWndWindows, APopUpFollowsTheProgramsRequestsOnlyWhereTheyNameIt)
 TEST_F(MainWndWindows, APopUpFitsTheWorkAreaFromWhereItStandsAndScrollsTheRest)
 {
     ZCRecordingTabifier tabifier;
-    QObject emitter;
+    ZCMainWndEvents emitter;
     ITopBar* topBar = m_Builder.CreateTopBar(&m_pWnd->Services(), &emitter, nullptr);
     auto* popup = new ZCPopupDlg(QStringLiteral("SHOW"), kShow, &tabifier, topBar, &m_pWnd->GetEvents());
     popup->show();
@@ -496,7 +497,9 @@ TEST_F(MainWndWindows, APopUpFitsTheWorkAreaFromWhereItStandsAndScrollsTheRest)
 ZCPopupDlg* ShowPatchPopUp(ZCMixerGUIBuilder_KQ4& builder, ZCMixerAppMainWnd* wnd, ZCRecordingTabifier& tabifier,
                            ITopBar*& topBar)
 {
-    topBar = builder.CreateTopBar(&wnd->Services(), wnd, nullptr);
+    // Wired as the detached tabs wire a pop-up's bar: the notifications, and its requests to the window.
+    topBar = builder.CreateTopBar(&wnd->Services(), &wnd->GetEvents(), nullptr);
+    wnd->ConnectTopBarRequests(topBar->GetWidget());
     auto* popup = new ZCPopupDlg(QStringLiteral("PATCH"), kPatch, &tabifier, topBar, nullptr);
     popup->show();
     return QTest::qWaitForWindowExposed(popup) ? popup : nullptr;

@@ -28,6 +28,7 @@
 #include "zcformcomparison.h"
 #include "zcgoldenscenecommand.h"
 #include "zcimagecontrast.h"
+#include "zcmainwndevents.h"
 #include "zcmodaldriver.h"
 #include "zcrecallsafetab.h"
 #include "zcscenestab.h"
@@ -826,21 +827,8 @@ TEST_F(ScenesPage, AHiddenPageTakesRecallsOverButLeavesListChangesToItsNextRefre
 
 namespace {
 
-// The main window's scene signals the page subscribes to, under the window's own signatures.
-class ZCSceneSignals : public QObject
-{
-    Q_OBJECT
-signals:
-    void SceneHotChanged(ZSAuiHotScens hotList);
-    void storeNewScene();
-    void sceneListChanged();
-    void currentSceneChanged(int sceneIndex);
-    void sceneUndoCount(int count);
-    void sceneUndo();
-    void midiFollowProgramChangeStatus(bool on);
-    void sceneNameChanged(int sceneIndex, QString sceneName);
-    void changeRoutingRecallSafe(bool recallSafe, bool checked);
-};
+// The main window's scene signals the page subscribes to: the window's own notification object.
+using ZCSceneSignals = ZCMainWndEvents;
 
 }  // namespace
 
@@ -1006,5 +994,3 @@ TEST_F(ScenesPage, TheFormIsMadeOnTheFirstShowAsTheFormMadeWithThePageAndShowsWh
     EXPECT_FALSE(hidden.GetMIDIButton()->isChecked());
     EXPECT_FALSE(hidden.GetScopeFrame()->HasForm()) << "the scope still waits for its show";
 }
-
-#include "zcscenestab_test.moc"

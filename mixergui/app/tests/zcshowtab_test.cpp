@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "zcfakemainwnd.h"
+#include "zcmainwndevents.h"
 #include "zcmixerguibuilder_kq4.h"
 #include "zcrecallsafetab.h"
 #include "zcscenestab.h"
@@ -22,20 +23,8 @@
 
 namespace {
 
-// The main window's signals the tab and its pages subscribe to.
-class ZCShowSignals : public QObject
-{
-    Q_OBJECT
-signals:
-    void refreshView();
-    void sceneListChanged();
-    void sceneNameChanged(int, QString);
-    void currentSceneChanged(int);
-    void sceneScopeUpdate();
-    void recallSafeChainerControlsUpdate();
-    void recallSafeRoutingsUpdate();
-    void changeRoutingRecallSafe(bool, bool);
-};
+// The main window's signals the tab and its pages subscribe to: its own notification object.
+using ZCShowSignals = ZCMainWndEvents;
 
 class ZCCountingWnd : public ZCFakeMainWnd
 {
@@ -245,5 +234,3 @@ TEST_F(ShowTabTest, SurfacePageRequestsAreHonouredAtOnceOnlyWhileShown)
     m_pShow->NotifyView_SurfaceCInfo(scenes.get(), 0);
     EXPECT_EQ(m_pShow->GetButtonGroup()->checkedId(), eChildPageRecallSafe);
 }
-
-#include "zcshowtab_test.moc"

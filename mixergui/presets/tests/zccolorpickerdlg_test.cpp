@@ -11,16 +11,12 @@
 
 #include "presetsfakewnd.h"
 #include "zccolorpickerdlg.h"
+#include "zcmainwndevents.h"
 
 namespace {
 
-// Emits the main window's channel signal for the dialog.
-class ZCChannelSource : public QObject
-{
-    Q_OBJECT
-signals:
-    void currentChannelChanged(unsigned int);
-};
+// Emits the main window's channel signal for the dialog: its own notification object.
+using ZCChannelSource = ZCMainWndEvents;
 
 class ColorPicker : public ::testing::Test
 {
@@ -238,5 +234,3 @@ TEST_F(ColorPicker, IndexesOutsideThePaletteMarkNothingAndExtraButtonsAreHidden)
 }
 
 }  // namespace
-
-#include "zccolorpickerdlg_test.moc"

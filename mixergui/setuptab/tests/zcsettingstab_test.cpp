@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include "zcimagecontrast.h"
+#include "zcmainwndevents.h"
 #include "zcscripteddialogs.h"
 
 #include "commonutils_msgbox.h"
@@ -140,16 +141,8 @@ public:
     std::vector<std::pair<int, bool>> m_Loads;
 };
 
-// The main window's signals the page follows.
-class ZCSettingsSignals : public QObject
-{
-    Q_OBJECT
-signals:
-    void updateConfigOptions(bool);
-    void currentSceneChanged(int);
-    void tempoTimerTimeout(bool);
-    void tempoChanged(double);
-};
+// The main window's signals the page follows: its own notification object.
+using ZCSettingsSignals = ZCMainWndEvents;
 
 class SettingsTabTest : public ::testing::Test
 {
@@ -750,8 +743,6 @@ TEST(SettingsTabFormTest, AFormMadeAtTheFirstShowStandsAsOneMadeWithThePageAndAn
     hidden.BuildControlMaps();
     ExpectAnswerChecksHiddenButton(hidden, 1, 6, "m_pDSPOptimizedRadioBtn");
 }
-
-#include "zcsettingstab_test.moc"
 
 // A chosen option reads at a glance, and with the same indicator as on the U/I settings page: the
 // accent box with its tick when checked, an empty box when not, for radio buttons and check boxes.

@@ -17,6 +17,7 @@
 #include "zccustomtab.h"
 #include "zcfakemainwnd.h"
 #include "zcguicustomevent.h"
+#include "zcmainwndevents.h"
 #include "zcsetuptab.h"
 #include "zemixerparamtype.h"
 #include "zisetupsettingspage.h"
@@ -45,12 +46,8 @@ public:
     int m_NameUpdates = 0;
 };
 
-class ZCRefreshSignal : public QObject
-{
-    Q_OBJECT
-signals:
-    void refreshView();
-};
+// The main window's own notification object, wired to the page as the product wires it.
+using ZCRefreshSignal = ZCMainWndEvents;
 
 class ZCFakeInventoryPage : public IChildTabPage, public ISystemInventoryTab
 {
@@ -384,5 +381,3 @@ TEST_F(SetupTabTest, ShowingTheTabClearsTheCurrentChannelName)
 }
 
 }  // namespace
-
-#include "zcsetuptab_test.moc"

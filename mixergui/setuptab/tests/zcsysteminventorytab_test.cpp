@@ -23,6 +23,7 @@
 #include "zcdeviceownershiptestsupport.h"
 #include "zcengineanswers.h"
 #include "zclanport.h"
+#include "zcmainwndevents.h"
 #include "zcscopedsignalblock.h"
 #include "zcscripteddialogs.h"
 #include "zcsysteminventorytab.h"
@@ -43,23 +44,8 @@ using tqMixerNS::ZSVNDevice;
 
 namespace {
 
-class ZCInventorySignals : public QObject
-{
-    Q_OBJECT
-signals:
-    void inventoryChanged();
-    void soeMasterChanged();
-    void deviceIdentifyStateChanged(QString, uint, bool);
-    void exclusivenessNotification(QString, bool);
-    void goingDown();
-    void surfaceDriverStatusChanged(QString, QString, long, QString);
-    void surfaceDriverStatusChanged();
-    void srModeChanged(int);
-    void enableSRPrefCB(bool);
-    void AudioParamsChanged();
-    void userSRChanged(uint32_t);
-    void networkInterfaceChanged(QString);
-};
+// The main window's own notification object, wired to the page as the product wires it.
+using ZCInventorySignals = ZCMainWndEvents;
 
 class ZCInventoryWnd : public ZCRecordingMainWnd
 {
@@ -852,5 +838,3 @@ TEST(InventoryFormTest, AFormMadeAtTheFirstShowStandsAsOneMadeWithThePage)
 }
 
 }  // namespace
-
-#include "zcsysteminventorytab_test.moc"

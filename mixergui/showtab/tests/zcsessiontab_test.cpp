@@ -25,6 +25,7 @@
 #include "showtabtestsupport.h"
 #include "zccustommultilinetextedit.h"
 #include "zcformcomparison.h"
+#include "zcmainwndevents.h"
 #include "zcscripteddialogs.h"
 #include "zcsessionlinkedwnd.h"
 #include "zcsessiontab.h"
@@ -34,13 +35,8 @@ using namespace tqMixerAppUtils;
 
 namespace {
 
-// The main window's word that the current session changed, as the page hears it.
-class SessionSignals : public QObject
-{
-    Q_OBJECT
-signals:
-    void currentSessionChanged(const QString& path, const bool& dirty);
-};
+// The main window's word that the current session changed, on its own notification object.
+using SessionSignals = ZCMainWndEvents;
 
 class SessionTabTest : public ZCSessionLinkedTest
 {
@@ -449,5 +445,3 @@ TEST_F(SessionTabTest, ClearAsksAndOnlyOkEmptiesTheList)
 }
 
 }  // namespace
-
-#include "zcsessiontab_test.moc"

@@ -8,6 +8,7 @@
 #include "zcfakemainwndoperations.h"
 #include "zcguimask.h"
 #include "zcinlinetextedit.h"
+#include "zcmainwndevents.h"
 #include "zcmainwndscenes.h"
 #include "zcplaintabpage.h"
 #include "zcqcustompushbutton.h"
@@ -246,21 +247,8 @@ public:
     ZCMainWndScenes m_Scenes{*this, m_Window};
 };
 
-// The main window's signals the top bar listens to.
-class WindowSignals : public QObject
-{
-    Q_OBJECT
-signals:
-    void showPresetMenu();
-    void showSceneMenu();
-    void tempoChanged(double tempo);
-    void refreshView();
-    void sceneListChanged();
-    void currentSceneChanged(int scene);
-    void sceneDirtyChanged(bool dirty);
-    void sceneNameChanged(int scene, QString name);
-    void audioDropCount();
-};
+// The main window's signals the top bar listens to: its own notification object.
+using WindowSignals = ZCMainWndEvents;
 
 // A product top bar that counts the menu fills and scene-menu builds.
 class CountingTopBar : public ZCTopBar_KQ
@@ -1393,5 +1381,3 @@ TEST_F(TopBarTest, TheStepButtonsLieOverTheQuickNavigationButtonWhereTheyMeet)
         EXPECT_EQ(Form().ChannelFrame->childAt(shared.center()), step) << step->objectName().toStdString();
     }
 }
-
-#include "zctopbar_test.moc"

@@ -1,7 +1,7 @@
 // The main window's notifications, as signals: what the engine told (the notification road emits
 // them on the GUI thread) and what one view or window operation tells the others. The road owns
-// the one object; the views get it as their signal source and connect to it by name, so the
-// signals keep the names and argument lists the views know.
+// the one object; the views get it as their signal source and connect to its signals by type, so a
+// renamed signal or a changed argument list fails to compile instead of connecting nothing.
 #pragma once
 
 #include <QObject>
