@@ -71,6 +71,7 @@ ZSSimScene ZCSimScenes::Snapshot(ZSSimScene scene, const ZCSimControlStore& cont
         if (IsMixControl(kv.first))
             scene.m_Snapshot.m_Controls.insert(kv);
     scene.m_Snapshot.m_Routing = routing.All();
+    scene.m_Snapshot.m_bHoldsRouting = true;
     return scene;
 }
 
@@ -139,7 +140,7 @@ int ZCSimScenes::Recall(int scene, ZCSimControlStore& controls, ZCSimAssignments
         controls.Put(key, target);
         effects.m_Controls.push_back(key);
     }
-    if (!m_State.m_RecallSafe.m_bRouting && !source.m_Scope.m_bRouting)
+    if (source.m_Snapshot.m_bHoldsRouting && !m_State.m_RecallSafe.m_bRouting && !source.m_Scope.m_bRouting)
     {
         const std::vector<ZSDeviceChannelAssignmentPair>& now = routing.All();
         const bool same =

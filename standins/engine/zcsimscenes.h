@@ -35,6 +35,9 @@ struct ZSSimSnapshot
 {
     std::map<ZCSimControlStore::ZTKey, ZCSimControlStore::ZSEntry> m_Controls;
     std::vector<ZSDeviceChannelAssignmentPair> m_Routing;
+    // A scene the console stored holds the routing of its store, even an empty one; a scene that
+    // was never stored (the fixture's) holds none, and its recall leaves the patch as it is.
+    bool m_bHoldsRouting = false;
 };
 
 struct ZSSimScene

@@ -215,8 +215,11 @@ void ParseSnapshot(const YAML::Node& node, const std::string& path, ZSSimSnapsho
             }
     }
     if (const YAML::Node routing = node["routing"])
+    {
+        snapshot.m_bHoldsRouting = true;
         ReadHexRecords(routing, path + ".routing", SIZE_MAX, "expected a list", "not a routing record",
                        snapshot.m_Routing, errors);
+    }
 }
 
 // The scenes node; the state file and the delete warning only in fixtures.
@@ -433,8 +436,12 @@ std::string ZCSimScenesFile::Render(const ZSSimSceneState& state)
                 out << v;
             out << kv.second.m_Value << kv.second.m_Text << YAML::EndSeq;
         }
-        out << YAML::EndSeq << YAML::Key << "routing" << YAML::Value;
-        EmitHexRecords(out, scene.m_Snapshot.m_Routing);
+        out << YAML::EndSeq;
+        if (scene.m_Snapshot.m_bHoldsRouting)
+        {
+            out << YAML::Key << "routing" << YAML::Value;
+            EmitHexRecords(out, scene.m_Snapshot.m_Routing);
+        }
         out << YAML::EndMap << YAML::EndMap;
     }
     out << YAML::EndSeq << YAML::EndMap;

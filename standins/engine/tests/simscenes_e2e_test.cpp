@@ -283,6 +283,38 @@ TEST_F(SimScenesE2E, ARecallPutsTheRoutingBackUnlessItIsRecallSafeOrOutOfTheScen
     }
 }
 
+// A scene the console never stored (the fixture's) holds no routing: its recall leaves the patch
+// as it is, also after a restart from the state file. One stored with nothing patched holds that
+// empty routing, and its recall takes the patch made since away.
+TEST_F(SimScenesE2E, ARecallLeavesThePatchAloneUnlessTheSceneWasStoredWithOne)
+{
+    const std::string state = m_Home + "/data/Tarno Audio/SimConsole/scenes.yaml";
+    const std::vector<ZSDeviceChannelAssignmentPair> patch = {Routed(2, 4), Routed(6, 1)};
+    for (bool restarted : {false, true})
+    {
+        SCOPED_TRACE(restarted ? "after a restart" : "first run");
+        ASSERT_EQ(Start(state), 0);
+        if (!restarted)
+        {
+            ASSERT_TRUE(ReadRouting().empty());
+            ASSERT_EQ(Command(eMixerCommandType_StoreScene, 2), 0);  // Encore: stored with no patch
+            ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        }
+        else if (!ReadRouting().empty())
+        {
+            ASSERT_EQ(WriteRouting(ReadRouting(), false), 0);
+        }
+        ASSERT_EQ(WriteRouting(patch), 0);
+
+        ASSERT_EQ(Command(eMixerCommandType_RecallScene, 0), 0);  // Soundcheck, never stored
+        EXPECT_TRUE(SameRouting(ReadRouting(), patch));
+        ASSERT_EQ(Command(eMixerCommandType_RecallScene, 2), 0);
+        EXPECT_TRUE(ReadRouting().empty());
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        StopEngine();
+    }
+}
+
 // A store reaches the scenes file: after a restart of the console the stored scene, recalled,
 // puts back the controls and the routing it was stored with.
 TEST_F(SimScenesE2E, AStoredSceneIsReadBackAfterARestart)
