@@ -74,7 +74,6 @@ public:
     int GetClockRole() override { return m_Role; }
     void ResetIdentify() override {}
     bool IsOccupied() override { return false; }
-    void ConnectPageSignals(QObject*) override {}
     void StopIdentifyTimer() override {}
     void ShowSrHdSuffix() override {}
     void ShowModeSuffix() override {}

@@ -451,7 +451,7 @@ TEST_F(ScenesPage, TheNameDialogsKeyboardButtonAsksTheConsoleForItsKeyboard)
     m_pApi->UseFixtureText(Scenes(2, 0));
     ASSERT_EQ(StartEngine(), 0);
     m_pWnd = std::make_unique<ZCScenesPageWnd>(m_pRx);
-    QObject events;  // a signal source that is no keyboard owner, as the window's events object is none
+    ZCMainWndEvents events;  // the window's events object: no keyboard owner
     m_pPage = std::make_unique<ZCScenesTab>(m_pWnd.get(), &events);
     m_pPage->show();
     m_pApi->ClearCalls();

@@ -78,6 +78,21 @@ protected:
                                                    tree->m_Data.GetPtrSize(), &menu, 15);
     }
 
+    // Chooses the channel preset menu's item of that text, as a click on it does; false when the
+    // menu has none.
+    static bool ChooseMenuItem(ZCChannelPresetMenu_KQ& presetMenu, const QString& text)
+    {
+        QMenu menu;
+        presetMenu.PrepareChannelPresetMenu(&menu, 0);
+        for (QAction* a : menu.findChildren<QAction*>())
+            if (a->text() == text)
+            {
+                presetMenu.PresetMenuItemSelected(a);
+                return true;
+            }
+        return false;
+    }
+
     std::unique_ptr<ZCConsoleWnd> m_pWnd;
     std::unique_ptr<ZCChannelPresetMenuCommon> m_pCommon;
 };
@@ -133,14 +148,7 @@ TEST_F(PresetsSimConsole, SaveToFileWritesAFileThatImportsFilterFinds)
             QFile::remove(folder + "/" + leaf);
         ZCScriptedDialogs dialogs;
         dialogs.AnswerFileDlg(folder + "/" + c.typed);
-        QMenu menu;
-        presetMenu.PrepareChannelPresetMenu(&menu, 0);
-        QAction* save = nullptr;
-        for (QAction* a : menu.findChildren<QAction*>())
-            if (a->text() == "Save to File")
-                save = a;
-        ASSERT_NE(save, nullptr);
-        presetMenu.PresetMenuItemSelected(save);
+        ASSERT_TRUE(ChooseMenuItem(presetMenu, "Save to File"));
         EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{c.written});
         EXPECT_EQ(QDir(folder).entryList({"*.xps"}, QDir::Files), QStringList{c.written});
     }
@@ -200,14 +208,7 @@ TEST_F(PresetsSimConsole, AnImportLoadsTheTickedParametersOfTheFile)
         presetMenu.SetDialogRunner(runner);
         ZCScriptedDialogs dialogs;
         dialogs.AnswerFileDlg(file);
-        QMenu menu;
-        presetMenu.PrepareChannelPresetMenu(&menu, 0);
-        QAction* import = nullptr;
-        for (QAction* a : menu.findChildren<QAction*>())
-            if (a->text() == "Import from File")
-                import = a;
-        ASSERT_NE(import, nullptr);
-        presetMenu.PresetMenuItemSelected(import);
+        ASSERT_TRUE(ChooseMenuItem(presetMenu, "Import from File"));
         EXPECT_EQ(allTicked, c.m_bAllTicked);
         EXPECT_DOUBLE_EQ(ControlValue(kGain), c.m_Gain);
         EXPECT_DOUBLE_EQ(ControlValue(kFader), c.m_Fader);
@@ -246,14 +247,7 @@ TEST_F(PresetsSimConsole, AnImportTheConsoleRefusesIsToldToTheUser)
         told.clear();
         ZCScriptedDialogs dialogs;
         dialogs.AnswerFileDlg(path);
-        QMenu menu;
-        presetMenu.PrepareChannelPresetMenu(&menu, 0);
-        QAction* import = nullptr;
-        for (QAction* a : menu.findChildren<QAction*>())
-            if (a->text() == "Import from File")
-                import = a;
-        ASSERT_NE(import, nullptr);
-        presetMenu.PresetMenuItemSelected(import);
+        ASSERT_TRUE(ChooseMenuItem(presetMenu, "Import from File"));
         ASSERT_EQ(told.size(), 1u);
         EXPECT_EQ(told[0], "The preset file " + path +
                                " could not be imported: it is damaged, too large, or not a regular file. Nothing "

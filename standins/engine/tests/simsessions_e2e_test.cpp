@@ -64,6 +64,19 @@ std::string ReadSessionFile(const std::string& path)
 class SimSessionsE2E : public ZCSimConsoleTest
 {
 protected:
+    // A change of the user keys, which the console writes to its user-key state file: a user key
+    // given the talk function.
+    int AssignTalkToUserKey()
+    {
+        ZSSurfaceUserKeyCommand key;
+        key.m_Command = 37;
+        key.m_Param1 = 6;
+        key.m_Param2 = 5;
+        key.m_Value = 0;
+        key.m_KeyFunction = 24;
+        std::strcpy(key.m_Names[1], "TALK");
+        return m_pRx->SendInterMapSurfaceCommand(&key);
+    }
     void SetUp() override
     {
         ZCSimConsoleTest::SetUp();
@@ -371,17 +384,7 @@ TEST_F(SimSessionsE2E, AFolderInTheWayOfASaveFailsItWithTheReasonAndLeavesNothin
              EXPECT_EQ(m_pRx->SendMixerCommand(&store), 0);
          },
          "The scenes were not saved: cannot write " + stateFolder + "/scenes.yaml: Is a directory."},
-        {"a key change", stateFolder + "/userkeys.yaml",
-         [&] {
-             ZSSurfaceUserKeyCommand key;
-             key.m_Command = 37;
-             key.m_Param1 = 6;
-             key.m_Param2 = 5;
-             key.m_Value = 0;
-             key.m_KeyFunction = 24;
-             std::strcpy(key.m_Names[1], "TALK");
-             EXPECT_EQ(m_pRx->SendInterMapSurfaceCommand(&key), 0);
-         },
+        {"a key change", stateFolder + "/userkeys.yaml", [&] { EXPECT_EQ(AssignTalkToUserKey(), 0); },
          "The user keys were not saved: cannot write " + stateFolder + "/userkeys.yaml: Is a directory."},
     };
     for (const auto& save : saves)
@@ -442,14 +445,7 @@ TEST_F(SimSessionsE2E, EachStateFileOfExactlyItsBoundIsReadAndOneByteMoreIsKeptA
     // The console writes the scenes, the user keys and the current state it can read back.
     tqMixerNS::ZSMixerCommand store = tqMixerNS::MakeSceneCommand(tqMixerNS::eMixerCommandType_StoreScene, 0);
     ASSERT_EQ(m_pRx->SendMixerCommand(&store), 0);
-    ZSSurfaceUserKeyCommand key;
-    key.m_Command = 37;
-    key.m_Param1 = 6;
-    key.m_Param2 = 5;
-    key.m_Value = 0;
-    key.m_KeyFunction = 24;
-    std::strcpy(key.m_Names[1], "TALK");
-    ASSERT_EQ(m_pRx->SendInterMapSurfaceCommand(&key), 0);
+    ASSERT_EQ(AssignTalkToUserKey(), 0);
     ASSERT_EQ(WriteRouting({RoutedInput(2, 4)}), 0);
     ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
     constexpr std::size_t kStateBound = 64 * 1024;
