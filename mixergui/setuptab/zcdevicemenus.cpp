@@ -141,9 +141,7 @@ QWidget* ZCSystemInventoryUI_Base::BuildDeviceRowWidget(const tqMixerNS::ZSVNDev
     identify->setFixedSize(icon.size());
     identify->setPixmap(icon);
     m_MenuIdentifyLabels.insert(identify, Utf8(F::GetMAC(device)));
-    const QByteArray handler = QMetaObject::normalizedSignature("OnMenuItemIDBtnClicked(QMouseEvent*)");
-    if (metaObject()->indexOfSlot(handler.constData()) >= 0)
-        connect(identify, SIGNAL(clicked(QMouseEvent*)), this, SLOT(OnMenuItemIDBtnClicked(QMouseEvent*)));
+    connect(identify, &ZCCustomLabel::clicked, this, &ZCSystemInventoryUI_Base::OnMenuItemIDBtnClicked);
     identify->setVisible(!local);
     layout->addWidget(identify);
 
@@ -344,6 +342,43 @@ int ZCSystemInventoryUI_Base::AddDeviceOptionEntries(const QFont& font, const QS
         AddMenuEntry(QStringLiteral("Share Preamp Control"), font, !checked, !enabled, checked);
     }
     return 0;
+}
+
+namespace {
+// Whether a row's identify icon shows the device identifying: kept on the label, beside its picture.
+const char* const kIdentifyingProperty = "identifying";
+
+void ShowIdentifyIcon(QLabel* label, bool on)
+{
+    label->setPixmap(QPixmap(on ? QStringLiteral(":/Resources/Images/vn_dev_id_on.png")
+                                : QStringLiteral(":/Resources/Images/vn_dev_id_off.png")));
+    label->setProperty(kIdentifyingProperty, on);
+}
+}  // namespace
+
+void ZCSystemInventoryUI_Base::OnMenuItemIDBtnClicked(QMouseEvent*)
+{
+    auto* clicked = qobject_cast<QLabel*>(sender());
+    if (!m_pMainWndInterface || clicked == nullptr)
+        return;
+    for (auto it = m_MenuIdentifyLabels.cbegin(); it != m_MenuIdentifyLabels.cend(); ++it)
+    {
+        if (it.key() != clicked)
+        {
+            ShowIdentifyIcon(it.key(), false);
+            continue;
+        }
+        const bool on = !it.key()->property(kIdentifyingProperty).toBool();
+        if (m_pMainWndInterface->SetDeviceIdentifyState(it.value().toStdString(), 0, on) != 0)
+        {
+            // A device that did not answer leaves the walk going on for the other rows.
+            ZLOG(6, "OnMenuItemIDBtnClicked failed.");
+            continue;
+        }
+        ShowIdentifyIcon(it.key(), on);
+        if (!on)
+            return;
+    }
 }
 
 void ZCSystemInventoryUI_Base::StopIdentifyingAllUnAssignedIOBoxes()

@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QMap>
+#include <QMouseEvent>
 #include <QString>
 #include <QVariant>
 
@@ -24,6 +25,7 @@ class QAction;
 class QKeyEvent;
 class QLabel;
 class QMenu;
+
 class ZCMainWndInterface;
 
 namespace tqMixerNS {
@@ -167,6 +169,9 @@ public slots:
     // The selected tile's device: shared or exclusive as the "Share" entry asks.
     void OnShareMenuItemSelected(QAction* action);
     void OnSharePreampMenuItemSelected(QAction* action);
+    // A device row's identify icon: the row's device starts identifying, or stops when its icon
+    // shows it identifying; the icons of the other rows show off.
+    void OnMenuItemIDBtnClicked(QMouseEvent* event);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QTest>
 #include <QWidgetAction>
 
 #include <cstring>
@@ -640,6 +641,46 @@ TEST_F(DeviceMenusTest, StoppingTheMenusIdentifyTurnsOffEveryListedDevice)
     for (const auto& call : m_Wnd.m_Identify)
         EXPECT_FALSE(call.second) << call.first;
     EXPECT_EQ(m_Wnd.m_Identify[0].first.substr(0, 15), "00:00:00:00:00:");
+}
+
+// A row's identify icon starts its device identifying and shows it; a second click stops it. A
+// click on another row turns the first row's icon off and starts the other device.
+TEST_F(DeviceMenusTest, ARowsIdentifyIconStartsAndStopsItsDeviceAndShowsWhichIdentifies)
+{
+    AddDevice(m_pFull->m_IODevices, 0, "00:00:00:00:00:0a", "A");
+    AddDevice(m_pFull->m_IODevices, 0, "00:00:00:00:00:0b", "B");
+    m_Owners = {{"00:00:00:00:00:0a", {}}, {"00:00:00:00:00:0b", {}}};
+    ASSERT_TRUE(m_pPage->BuildDeviceMenu(m_pPage->BankTile(0, 1)));
+    std::map<std::string, QLabel*> icons;
+    for (auto it = m_pPage->GetMenuIdentifyLabels().cbegin(); it != m_pPage->GetMenuIdentifyLabels().cend(); ++it)
+        icons[it.value().toStdString()] = it.key();
+    ASSERT_EQ(icons.size(), 2u);
+    QLabel* a = icons.at("00:00:00:00:00:0a");
+    QLabel* b = icons.at("00:00:00:00:00:0b");
+    const QImage on = QPixmap(QStringLiteral(":/Resources/Images/vn_dev_id_on.png")).toImage();
+    const auto shows = [&on](QLabel* label) { return label->pixmap(Qt::ReturnByValue).toImage() == on; };
+    ASSERT_FALSE(on.isNull());
+
+    const struct
+    {
+        const char* what;
+        QLabel* clicked;
+        std::vector<std::pair<std::string, bool>> sent;
+        bool aOn, bOn;
+    } steps[] = {
+        {"A on", a, {{"00:00:00:00:00:0a", true}}, true, false},
+        {"B on, A's icon off", b, {{"00:00:00:00:00:0b", true}}, false, true},
+        {"B off", b, {{"00:00:00:00:00:0b", false}}, false, false},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        m_Wnd.m_Identify.clear();
+        QTest::mouseClick(step.clicked, Qt::LeftButton);
+        EXPECT_EQ(m_Wnd.m_Identify, step.sent);
+        EXPECT_EQ(shows(a), step.aOn);
+        EXPECT_EQ(shows(b), step.bOn);
+    }
 }
 
 }  // namespace
