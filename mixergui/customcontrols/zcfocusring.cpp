@@ -121,6 +121,8 @@ void ZCFocusRing::Place()
     if (!m_pTarget || !m_pRing)
         return;
     const QPoint at = m_pTarget->mapTo(m_pRing->parentWidget(), QPoint(0, 0));
-    m_pRing->setGeometry(QRect(at, m_pTarget->size()).adjusted(-kWidth, -kWidth, kWidth, kWidth));
+    // Kept inside the window: a control at the window's edge gets the part of its ring that fits.
+    m_pRing->setGeometry(QRect(at, m_pTarget->size()).adjusted(-kWidth, -kWidth, kWidth, kWidth) &
+                         m_pRing->parentWidget()->rect());
     m_pRing->raise();
 }
