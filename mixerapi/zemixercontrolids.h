@@ -1,6 +1,7 @@
 // The numbers the engine gives meaning to inside a control's id and a surface event: track types,
 // the sections of a track's controls, the lists of track types the engine hands out, and the value
-// and information kinds of the surface events the program and the engine exchange. Written here
+// and information kinds of the surface events the program and the engine exchange, and the types of
+// the broadcast messages the top bar shows. Written here
 // once, for the program, its utilities and the simulated console alike.
 #pragma once
 
@@ -60,6 +61,15 @@ enum ZESurfaceInfoType : uint16_t
 {
     eSurfaceInfo_Menu = 12,      // a menu the engine asks the overview to show
     eSurfaceInfo_ShowPage = 24,  // the page the SHOW tab is to show
+};
+
+// Types of a broadcast message (the header value of eMixerParamType_BroadcastMessage): how long
+// the top bar shows it.
+enum ZEBroadcastMessageType : int32_t
+{
+    eBroadcastMessage_ServerOverload = 5,  // "Server is overloaded.": waits to be shown once more
+    eBroadcastMessage_Repeated = 6,        // waits to be shown once more, as an overload does
+    eBroadcastMessage_Staying = 22,        // stays until another message replaces it
 };
 
 }  // namespace tqMixerNS

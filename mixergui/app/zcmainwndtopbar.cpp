@@ -11,6 +11,7 @@
 #include "zcmainwndevents.h"
 #include "zcmainwndmessages.h"
 #include "zcmainwndservices.h"
+#include "zemixercontrolids.h"
 #include "zemixerparamtype.h"
 #include "zimainwndoperations.h"
 #include "zsmixerparambasic.h"
@@ -19,10 +20,6 @@
 #include "zstopbarupdate.h"
 
 namespace {
-// Broadcast types that wait to be shown once more, and the one that stays until replaced.
-constexpr int kRepeatedTypeA = 5;
-constexpr int kRepeatedTypeB = 6;
-constexpr int kStayingType = 22;
 constexpr int kNothingWaitingSeverity = 3;
 constexpr int kInformationIcon = 2;
 // Named as the lock box's options read on SETUP > MIXER SETTINGS.
@@ -219,13 +216,14 @@ void ZCMainWndTopBar::OnUpdateDisplayMessage(int messageType, uint32_t severity,
     // and again, every display time.
     if (message.isEmpty())
         return;
-    if (messageType == kRepeatedTypeA || messageType == kRepeatedTypeB)
+    if (messageType == tqMixerNS::eBroadcastMessage_ServerOverload ||
+        messageType == tqMixerNS::eBroadcastMessage_Repeated)
     {
         m_DisplayMessage = message;
         m_DisplayMessageSeverity = static_cast<int>(severity);
         m_MessageTimer.start(ZCMainWndMessages::kMessageWaitMs);
     }
-    else if (messageType != kStayingType)
+    else if (messageType != tqMixerNS::eBroadcastMessage_Staying)
     {
         m_MessageTimer.start(kMessageTimeoutMs);
     }

@@ -63,6 +63,10 @@ QRect ZCFocusRing::GlobalRect() const
 
 bool ZCFocusRing::eventFilter(QObject* watched, QEvent* event)
 {
+    // Only widgets take the focus, move, hide or take a click; the events posted to the program's
+    // other objects (the engine's notices among them) are left unread.
+    if (!watched->isWidgetType())
+        return false;
     switch (event->type())
     {
     case QEvent::FocusIn:
@@ -88,7 +92,7 @@ bool ZCFocusRing::eventFilter(QObject* watched, QEvent* event)
             Follow(nullptr);
         break;
     case QEvent::MouseButtonPress:
-        if (m_pTarget && watched->isWidgetType())
+        if (m_pTarget)
             Follow(nullptr);
         break;
     default:

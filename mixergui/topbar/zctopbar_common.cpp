@@ -11,6 +11,7 @@
 #include "utils/zlog.h"
 #include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
+#include "zemixercontrolids.h"
 #include "zemixerparamtype.h"
 #include "zsmixerparambasic.h"
 #include "zsmixerparamvnmonitoring.h"
@@ -18,7 +19,6 @@
 using namespace tqMixerNS;
 
 namespace {
-constexpr int kOverloadMessageType = 5;
 const char* const kOverloadText = "Server is overloaded.";
 }  // namespace
 
@@ -88,7 +88,7 @@ void ZCTopBar_Common::FetchMetersUsage()
             if (load.IsOverloaded())
             {
                 ZSMixerParamMessageEvent message(eMixerParamType_BroadcastMessage);
-                message.m_Value = kOverloadMessageType;
+                message.m_Value = eBroadcastMessage_ServerOverload;
                 message.m_Message = kOverloadText;
                 message.m_Severity = 0;
                 const int result = m_pMainWndInt->SetMixerParam(&message);
