@@ -47,6 +47,7 @@ constexpr int kSetupSelectorTop = kTabHeight + 25;
 constexpr int kShowSelectorTop = kTabHeight + 19;
 // The page area compared between clicks: below the top bar, right of the selector columns.
 constexpr int kPageLeft = 90;
+constexpr int kPageHeight = 753 - kTabHeight;
 // The top bar's scene name and scene menu button, and where the menu's rows come: the menu opens
 // below the name, 250 px wide, rows of 29 px ("Store New", "Store", a separator, "Recall
 // Scene...", "Hot Scenes", then a page of scenes per row), a page's scenes to the right of its row.
@@ -214,18 +215,28 @@ protected:
 
     // Clicks and waits until the area has changed and settled; the settled area is the answer (a
     // null image when it never changed).
-    QImage ClickAndWaitForChange(const QPoint& windowPoint, const QRect& area)
+    // Rectangles of live (window coordinates: read-outs, a blinking lamp) are painted over in every
+    // picture taken: what changes by itself neither counts as the click's change nor keeps the page
+    // from settling.
+    QImage ClickAndWaitForChange(const QPoint& windowPoint, const QRect& area, const QVector<QRect>& live = {})
     {
+        const auto Area = [this, &area, &live] {
+            QImage image = this->Area(area);
+            QPainter painter(&image);
+            for (const QRect& moving : live)
+                painter.fillRect(moving.translated(-area.topLeft()), Qt::magenta);
+            return image;
+        };
         // What the click changes is told from a screen that holds still: a page still being painted
         // (a first show that builds its widgets takes a while on a loaded machine) would otherwise
         // count as the click's page.
-        QImage before = Area(area);
+        QImage before = Area();
         int still = 0;
         // A screen that never holds still within the bound is clicked all the same: the wait for
         // the click's change below is what the caller judges.
         static_cast<void>(QTest::qWaitFor(
             [&] {
-                const QImage now = Area(area);
+                const QImage now = Area();
                 still = now == before ? still + 1 : 0;
                 before = now;
                 return still >= 2;
@@ -236,7 +247,7 @@ protected:
         int stable = 0;
         const bool changed = QTest::qWaitFor(
             [&] {
-                const QImage now = Area(area);
+                const QImage now = Area();
                 if (now == before)
                     return false;
                 stable = now == last ? stable + 1 : 0;
@@ -274,9 +285,9 @@ protected:
     // Clicks and waits until the page area has changed from what it showed and has settled; the
     // settled page area is the answer (a null image when the page never changed).
     // The overview pages' meters move all the time; their pages are compared above the meters.
-    QImage ClickAndWaitForPage(const QPoint& windowPoint, int height = 753 - kTabHeight)
+    QImage ClickAndWaitForPage(const QPoint& windowPoint, int height = kPageHeight, const QVector<QRect>& live = {})
     {
-        return ClickAndWaitForChange(windowPoint, QRect(kPageLeft, kTabHeight, 1280 - kPageLeft, height));
+        return ClickAndWaitForChange(windowPoint, QRect(kPageLeft, kTabHeight, 1280 - kPageLeft, height), live);
     }
 
     // The page area with the rectangles (window coordinates) painted over, so that what changes on
@@ -364,25 +375,30 @@ TEST_F(GuiE2ETest, EverySetupAndShowSelectorShowsItsPage)
         Tab tab;
         int top;
         std::vector<const char*> pages;  // top to bottom; the first one is shown when the tab opens
-        QVector<QRect> live;             // read-outs of the first page that change by themselves
+        QVector<QRect> live;             // what changes by itself on the pages
     };
-    const Host hosts[] = {
-        {eSetup, kSetupSelectorTop, {"SYSTEM INVENTORY", "MIXER SETTINGS", "U/I SETTINGS"}, InventoryLiveReadOuts()},
-        {eShow, kShowSelectorTop, {"SCENES", "RECALL SAFE", "SESSIONS"}, {}}};
+    // MIXER SETTINGS' tempo lamp blinks with the tempo: on a loaded machine the pictures taken
+    // between two blinks may never be two alike in a row.
+    const QRect tempoLamp(905, 341, 25, 25);
+    const Host hosts[] = {{eSetup,
+                           kSetupSelectorTop,
+                           {"SYSTEM INVENTORY", "MIXER SETTINGS", "U/I SETTINGS"},
+                           InventoryLiveReadOuts() << tempoLamp},
+                          {eShow, kShowSelectorTop, {"SCENES", "RECALL SAFE", "SESSIONS"}, {}}};
     for (const Host& host : hosts)
     {
-        const QImage first = ClickAndWaitForPage(TabButton(host.tab));
+        const QImage first = ClickAndWaitForPage(TabButton(host.tab), kPageHeight, host.live);
         ASSERT_FALSE(first.isNull()) << "tab " << host.tab << " did not open";
         std::vector<QImage> seen{first};
         for (size_t i = 1; i < host.pages.size(); ++i)
         {
-            const QImage page = ClickAndWaitForPage(SelectorButton(host.top, int(i)));
+            const QImage page = ClickAndWaitForPage(SelectorButton(host.top, int(i)), kPageHeight, host.live);
             ASSERT_FALSE(page.isNull()) << "clicking " << host.pages[i] << " did not change the page";
             for (size_t j = 0; j < seen.size(); ++j)
                 EXPECT_NE(page, seen[j]) << host.pages[i] << " shows " << host.pages[j];
             seen.push_back(page);
         }
-        const QImage back = ClickAndWaitForPage(SelectorButton(host.top, 0));
+        const QImage back = ClickAndWaitForPage(SelectorButton(host.top, 0), kPageHeight, host.live);
         ASSERT_FALSE(back.isNull()) << host.pages[0] << " did not come back";
         EXPECT_EQ(Masked(back, host.live), Masked(first, host.live)) << host.pages[0] << " did not come back";
     }
