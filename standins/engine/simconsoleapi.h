@@ -15,6 +15,7 @@
 #include "mixercoreentry.h"
 
 class ZCTx_App_Interface;
+class ZISimFileCalls;
 namespace tqMixerNS {
 struct ZSMixerCommand;
 }
@@ -114,6 +115,9 @@ public:
     // of a session or template, the start's files), with the file's path, on the reading thread
     // without the engine lock; none removes it.
     virtual void SetSessionReadHook(std::function<void(const std::string&)> hook) = 0;
+    // Puts calls in place for the console's atomic writes (nullptr: the system's own) and answers
+    // the ones they replace; the module keeps its own (SimFile_SetCalls). Set while nothing writes.
+    virtual ZISimFileCalls* SetFileCalls(ZISimFileCalls* calls) = 0;
     // A set of a silent type changes the store but notifies nothing.
     virtual void SetSilent(int typeId, bool silent) = 0;
 

@@ -100,6 +100,9 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
     // What the last run saved is on disk, and nothing writes the state files while what killed
     // writes left beside them is removed.
     m_SceneWriter.Stop();
+    m_StateWriter.Stop();
+    m_StateWriter.SetFailed(
+        [this](const std::string& error) { TellUser("The current state was not saved: " + error + "."); });
     for (const std::string* path :
          {&fixture.m_SceneStateFile, &fixture.m_LockStateFile, &fixture.m_UserKeyStateFile, &fixture.m_SetupStateFile})
         SimState_RemoveLeftovers(*path);
@@ -249,7 +252,9 @@ int ZCSimConsole::UnInitialize(void* engineHandle)
     m_Devices.Stop();
     m_Messages.Stop();
     m_Notifier.Stop();
-    m_SceneWriter.Stop();  // the scene state of the run is on disk when the console has stopped
+    // The state of the run is on disk when the console has stopped.
+    m_SceneWriter.Stop();
+    m_StateWriter.Stop();
     SimSurfaceDriver_UnbindBackend();
     if (rx != nullptr)
         rx->Release();
@@ -540,9 +545,14 @@ int ZCSimConsole::SendCommand(ZSMixerBasicStruct* record)
     auto* command = static_cast<ZSMixerCommand*>(record);
     const int type = command->m_CommandType;
     PrereadSessionFile(*record);
+    std::unique_lock<std::mutex> sessionFile(m_SessionFileMutex, std::defer_lock);
+    if (ZCSimSessions::IsFileCommand(type))
+        sessionFile.lock();
     std::function<int(ZSMixerCommand&)> handler;
     int result = 0;
     bool handled = false;
+    bool saving = false;
+    ZSSimSessionSave save;
     {
         std::lock_guard<std::mutex> lock(m_Lock);
         auto fault = m_FailCommand.find(type);
@@ -568,10 +578,18 @@ int ZCSimConsole::SendCommand(ZSMixerBasicStruct* record)
             else if (m_Devices.Command(*command, result) || PresetCommand(*command, result) ||
                      RecoveryCommand(*command, result))
                 handled = true;
+            else if (ZCSimSessions::IsSave(type))
+            {
+                // The copy is taken here; the file is written once the engine lock is let go.
+                m_Sessions.BeginSave(*command, m_Controls, m_Assignments, save);
+                handled = saving = true;
+            }
             else
                 handled = SessionCommand(*command, result);
         }
     }
+    if (saving)
+        result = FinishSave(*command, save);
     if (!handled)
     {
         if (handler)
@@ -956,6 +974,11 @@ void ZCSimConsole::SetSessionReadHook(std::function<void(const std::string&)> ho
     m_Sessions.SetReadHook(std::move(hook));
 }
 
+ZISimFileCalls* ZCSimConsole::SetFileCalls(ZISimFileCalls* calls)
+{
+    return SimFile_SetCalls(calls);
+}
+
 void ZCSimConsole::SetStartupHook(std::function<void()> hook)
 {
     std::lock_guard<std::mutex> lock(m_Lock);
@@ -1010,8 +1033,8 @@ bool ZCSimConsole::Flush(std::chrono::milliseconds timeout)
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         return std::max(timeout - spent, std::chrono::milliseconds(0));
     };
-    // What the writer tells of a failed write goes out through the notifier.
-    return m_SceneWriter.WaitIdle(left()) && m_Notifier.Flush(left());
+    // What the writers tell of a failed write goes out through the notifier.
+    return m_SceneWriter.WaitIdle(left()) && m_StateWriter.WaitIdle(left()) && m_Notifier.Flush(left());
 }
 
 std::vector<ZSSimCall> ZCSimConsole::Calls()

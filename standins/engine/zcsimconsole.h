@@ -18,6 +18,7 @@
 #include "zcsimassignments.h"
 #include "zcsimchannelview.h"
 #include "zcsimdevices.h"
+#include "zcsimfilewriter.h"
 #include "zcsimfixture.h"
 #include "zcsimlock.h"
 #include "zcsimmessages.h"
@@ -30,7 +31,6 @@
 #include "zcsimrouting.h"
 #include "zcsimscenes.h"
 #include "zcsimscenesfile.h"
-#include "zcsimsceneswriter.h"
 #include "zcsimsessions.h"
 #include "zcsimsetupapi.h"
 #include "zcsimsetupview.h"
@@ -112,6 +112,7 @@ public:
     void SetCommandHandler(int commandType, std::function<int(tqMixerNS::ZSMixerCommand&)> handler) override;
     void SetStartupHook(std::function<void()> hook) override;
     void SetSessionReadHook(std::function<void(const std::string&)> hook) override;
+    ZISimFileCalls* SetFileCalls(ZISimFileCalls* calls) override;
     void SetSilent(int typeId, bool silent) override;
     void NotifyParam(int typeId, int value) override;
     void RunOnEngineThread(std::function<void(ZCTx_App_Interface*)> fn) override;
@@ -220,6 +221,10 @@ private:
     void OnMixControlsChanged(const std::vector<ZCSimControlStore::ZTKey>& keys);
     void EnqueueSessionEffects(const ZSSimSessionEffects& effects);
     bool SessionCommand(tqMixerNS::ZSMixerCommand& command, int& result);
+    // The end of a save whose copy SendCommand took under the engine lock (m_Sessions.BeginSave):
+    // the file written without the lock, then the session's state under it; answers the result.
+    // The current-state file is on disk when it returns.
+    int FinishSave(tqMixerNS::ZSMixerCommand& command, ZSSimSessionSave& save);
     // The current-state file (zcsimconsole_sessions.cpp): read by the start-up before it takes the
     // engine lock (ReadState), the start-up's choice of session made from it, and written again
     // whenever what it holds of the session or the routing changed, and at shut-down. Until the
@@ -370,7 +375,11 @@ private:
     std::vector<std::string> m_PendingNotices;
     std::map<std::string, std::string> m_SaveFailures;  // what -> the failure last told
     // After what its failures are told through: it is destroyed (and its last write done) first.
-    ZCSimScenesWriter m_SceneWriter{&ZCSimScenesFile::Save};
+    ZCSimFileWriter m_SceneWriter;
+    ZCSimFileWriter m_StateWriter;  // the current-state file
+    // Held by the commands that load, save or convert a session file, before the engine lock:
+    // a save writes its file without the engine lock, and no other of them runs meanwhile.
+    std::mutex m_SessionFileMutex;
     ZCSimPresets m_Presets;
     ZCSimChannelView m_ChannelView;
     ZCSimOverview m_Overview;

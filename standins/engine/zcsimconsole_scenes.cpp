@@ -400,7 +400,9 @@ void ZCSimConsole::ApplySceneEffects(const ZSSimSceneEffects& effects)
     }
     // The copy is made here, under the engine lock; the disk is the writer's.
     if (effects.m_bPersist && !m_SceneStateFile.empty())
-        m_SceneWriter.Save(m_SceneStateFile, m_Scenes.State());
+        m_SceneWriter.Save(m_SceneStateFile, [path = m_SceneStateFile, state = m_Scenes.State()](std::string& error) {
+            return ZCSimScenesFile::Save(path, state, error);
+        });
 }
 
 void ZCSimConsole::EnqueueControl(const ZCSimControlStore::ZTKey& key)

@@ -85,6 +85,27 @@ bool ZCSimConsole::SessionCommand(tqMixerNS::ZSMixerCommand& command, int& resul
     return true;
 }
 
+int ZCSimConsole::FinishSave(tqMixerNS::ZSMixerCommand& command, ZSSimSessionSave& save)
+{
+    // A large session takes a while to render and write: the window, which reads the console all
+    // the time, is not held meanwhile.
+    if (save.m_Result == 0)
+        ZCSimSessions::WriteSave(save);
+    int result = 0;
+    ZSSimSessionEffects effects;
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_Sessions.EndSave(command, save, result, effects);
+        if (effects.m_bStateChanged)
+            PersistState();
+        EnqueueSessionEffects(effects);
+    }
+    // The next run opens what was saved even when this one ends right after the save.
+    if (effects.m_bStateChanged && !m_StateWriter.WaitIdle(std::chrono::minutes(1)))
+        ZLOG(6, "simulated console: the current state is still being written after a save");
+    return result;
+}
+
 void ZCSimConsole::ResetSessionState()
 {
     m_bStartStateRead = false;
@@ -204,11 +225,15 @@ void ZCSimConsole::PersistState()
     for (int type : m_KeptSettings)
         if (const tqMixerNS::ZSMixerParam* stored = m_Params.Find(type, ""))
             settings[type] = SettingValueOf(*stored);
-    // Written at every routing change: a failure is told once, as a failed scene write is, and
-    // again only when its reason changes or after a write succeeded.
-    std::string error;
-    m_Sessions.WriteState(m_Controls, m_Assignments, m_LoadOption, settings, error);
-    ReportSave("current state", error);
+    // Written at every routing change, by the writer from a copy taken here: a large session is
+    // rendered and written without the engine lock.
+    ZSSimSessionFile state;
+    if (!m_Sessions.CaptureState(m_Controls, m_Assignments, m_LoadOption, settings, state))
+        return;
+    m_StateWriter.Save(m_Sessions.StatePath(),
+                       [path = m_Sessions.StatePath(), state = std::move(state)](std::string& error) {
+                           return ZCSimSessions::WriteStateFile(path, state, error);
+                       });
 }
 
 void ZCSimConsole::OnSettingSet(const tqMixerNS::ZSMixerParam& record)

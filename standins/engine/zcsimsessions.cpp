@@ -483,6 +483,7 @@ void ZCSimSessions::Start(const std::string& root, int inputs)
     m_Current.clear();
     m_Note.clear();
     m_bDirty = false;
+    ++m_Session;
     m_bNoStateFile = false;
     m_bStopReads = false;
     m_Inputs = inputs;
@@ -515,6 +516,7 @@ void ZCSimSessions::Start(const std::string& root, int inputs)
 
 bool ZCSimSessions::MarkDirty()
 {
+    ++m_Changes;
     const bool was = m_bDirty;
     m_bDirty = true;
     return !was;
@@ -646,6 +648,7 @@ bool ZCSimSessions::Set(const ZSMixerParam& record, int& result, ZSSimSessionEff
         if (oldPath == m_Current)
         {
             m_Current = newPath;
+            ++m_Session;
             effects.m_Params.push_back(tqMixerNS::eMixerParamType_SessionChanged);
         }
         return true;
@@ -680,7 +683,7 @@ int ZCSimSessions::CheckSaveTarget(std::string& path, std::string& reason)
     return 0;
 }
 
-void ZCSimSessions::CopyToHistory(const std::string& path)
+void ZCSimSessions::CopyToHistory(const std::string& path, const std::string& historyFolder, int keep)
 {
     std::string text;
     std::string error;
@@ -689,7 +692,7 @@ void ZCSimSessions::CopyToHistory(const std::string& path)
     std::string base = SimFile_LeafOf(path);
     if (EndsWith(base, kExtension))
         base.resize(base.size() - (sizeof kExtension - 1));
-    const std::string copy = HistoryFolder() + "/" + base + "_" + TimeStamp() + kExtension;
+    const std::string copy = historyFolder + "/" + base + "_" + TimeStamp() + kExtension;
     // Two replacements within one second (a note, then a save) name the same copy: the first holds
     // the file as the user last had it before either, and is kept.
     if (IsFile(copy))
@@ -701,7 +704,7 @@ void ZCSimSessions::CopyToHistory(const std::string& path)
     }
     // Keep the newest copies of this session only (the time stamps sort by name).
     std::vector<std::string> copies;
-    if (DIR* dir = ::opendir(HistoryFolder().c_str()))
+    if (DIR* dir = ::opendir(historyFolder.c_str()))
     {
         while (const dirent* entry = ::readdir(dir))
         {
@@ -713,8 +716,8 @@ void ZCSimSessions::CopyToHistory(const std::string& path)
         ::closedir(dir);
     }
     std::sort(copies.begin(), copies.end());
-    for (std::size_t i = 0; i + static_cast<std::size_t>(m_HistoryKeep) < copies.size(); ++i)
-        ::unlink((HistoryFolder() + "/" + copies[i]).c_str());
+    for (std::size_t i = 0; i + static_cast<std::size_t>(keep) < copies.size(); ++i)
+        ::unlink((historyFolder + "/" + copies[i]).c_str());
 }
 
 std::string ZCSimSessions::CurrentNote() const
@@ -740,19 +743,92 @@ ZSSimSessionFile ZCSimSessions::Capture(const ZCSimControlStore& controls, const
     return file;
 }
 
-int ZCSimSessions::Save(const std::string& path, const ZCSimControlStore& controls, const ZCSimAssignments& routing,
-                        bool keepHistory, std::string& reason)
+bool ZCSimSessions::IsFileCommand(int type)
 {
-    ZSSimSessionFile file = Capture(controls, routing);
+    return IsSave(type) || type == tqMixerNS::eMixerCommandType_LoadSession ||
+           type == tqMixerNS::eMixerCommandType_ConvertSession;
+}
+
+bool ZCSimSessions::IsSave(int type)
+{
+    return type == tqMixerNS::eMixerCommandType_SaveSession || type == tqMixerNS::eMixerCommandType_SaveSessionAs ||
+           type == tqMixerNS::eMixerCommandType_SaveSessionTemplate;
+}
+
+bool ZCSimSessions::BeginSave(const ZSMixerCommand& command, const ZCSimControlStore& controls,
+                              const ZCSimAssignments& routing, ZSSimSessionSave& save) const
+{
+    save = ZSSimSessionSave();
+    save.m_Type = command.m_CommandType;
+    if (save.m_Type == tqMixerNS::eMixerCommandType_SaveSession)
+    {
+        save.m_Path = m_Current;
+        save.m_Result = m_Current.empty() ? kSessionWrongParameters : 0;
+    }
+    else
+    {
+        save.m_Path = FieldText(command.m_Text, sizeof command.m_Text);
+        save.m_Result = CheckSaveTarget(save.m_Path, save.m_Reason);
+    }
+    if (save.m_Result != 0)
+        return false;
+    save.m_File = Capture(controls, routing);
     // A save writes the session whole, and its note is part of it.
-    file.m_Note = CurrentNote();
-    if (keepHistory && IsFile(path))
-        CopyToHistory(path);
+    save.m_File.m_Note = CurrentNote();
+    save.m_bKeepHistory = save.m_Type != tqMixerNS::eMixerCommandType_SaveSessionTemplate;
+    save.m_HistoryFolder = HistoryFolder();
+    save.m_HistoryKeep = m_HistoryKeep;
+    save.m_Changes = m_Changes;
+    save.m_Session = m_Session;
+    return true;
+}
+
+int ZCSimSessions::WriteSave(ZSSimSessionSave& save)
+{
+    if (save.m_bKeepHistory && IsFile(save.m_Path))
+        CopyToHistory(save.m_Path, save.m_HistoryFolder, save.m_HistoryKeep);
     std::string error;
-    const int written = WriteFileAtomic(path, Render(file), error, {}, &reason);
-    if (written != 0)
+    save.m_Result = WriteFileAtomic(save.m_Path, Render(save.m_File), error, {}, &save.m_Reason);
+    if (save.m_Result != 0)
         ZLOG(6, "simulated console: session not saved: " << error.c_str());
-    return written;
+    return save.m_Result;
+}
+
+void ZCSimSessions::EndSave(ZSMixerCommand& command, const ZSSimSessionSave& save, int& result,
+                            ZSSimSessionEffects& effects)
+{
+    result = save.m_Result;
+    command.m_Result = result;
+    if (result != 0)
+    {
+        // A save that fails answers the system's reason in the text, for the program to say why.
+        if (!save.m_Reason.empty())
+            command.SetText(save.m_Reason.c_str());
+        return;
+    }
+    if (save.m_Type == tqMixerNS::eMixerCommandType_SaveSessionTemplate)
+        return;
+    const bool sameSession = m_Session == save.m_Session;
+    const bool unchanged = sameSession && m_Changes == save.m_Changes;
+    if (save.m_Type == tqMixerNS::eMixerCommandType_SaveSessionAs)
+    {
+        command.SetText(save.m_Path.c_str());
+        if (!sameSession)
+        {
+            // Another session became current while the file was written: it stays current.
+            ZLOG(6, "simulated console: " << save.m_Path.c_str()
+                                          << " was saved while another session was opened; that one stays open");
+            return;
+        }
+        m_Note = save.m_File.m_Note;
+        m_Current = save.m_Path;
+        ++m_Session;
+        effects.m_Params.push_back(tqMixerNS::eMixerParamType_SessionChanged);
+    }
+    if (unchanged)
+        m_bDirty = false;
+    effects.m_bStateChanged = true;
+    effects.m_Params.push_back(tqMixerNS::eMixerParamType_SessionDirty);
 }
 
 bool ZCSimSessions::Apply(const ZSSimSessionFile& file, ZCSimControlStore& controls, ZCSimAssignments& routing)
@@ -789,6 +865,7 @@ int ZCSimSessions::Load(const std::string& path, bool templateMark, ZCSimControl
     m_Current = isTemplate ? std::string() : path;
     m_Note = isTemplate ? std::string() : file->m_Note;
     m_bDirty = false;
+    ++m_Session;
     return 0;
 }
 
@@ -818,46 +895,18 @@ bool ZCSimSessions::Command(ZSMixerCommand& command, ZCSimControlStore& controls
                             int& result, ZSSimSessionEffects& effects)
 {
     std::string path = FieldText(command.m_Text, sizeof command.m_Text);
-    // A save that fails answers the system's reason in the text, for the program to say why.
-    std::string reason;
-    auto answerReason = [&command, &reason, &result] {
-        if (result != 0 && !reason.empty())
-            command.SetText(reason.c_str());
-    };
     switch (command.m_CommandType)
     {
     case tqMixerNS::eMixerCommandType_SaveSession:
-        result = m_Current.empty() ? kSessionWrongParameters : Save(m_Current, controls, routing, true, reason);
-        answerReason();
-        if (result == 0)
-        {
-            m_bDirty = false;
-            effects.m_bStateChanged = true;
-            effects.m_Params.push_back(tqMixerNS::eMixerParamType_SessionDirty);
-        }
-        break;
     case tqMixerNS::eMixerCommandType_SaveSessionAs:
-        result = CheckSaveTarget(path, reason);
-        if (result == 0)
-            result = Save(path, controls, routing, true, reason);
-        answerReason();
-        if (result == 0)
-        {
-            m_Note = CurrentNote();
-            m_Current = path;
-            m_bDirty = false;
-            effects.m_bStateChanged = true;
-            command.SetText(path.c_str());
-            effects.m_Params.push_back(tqMixerNS::eMixerParamType_SessionChanged);
-            effects.m_Params.push_back(tqMixerNS::eMixerParamType_SessionDirty);
-        }
-        break;
     case tqMixerNS::eMixerCommandType_SaveSessionTemplate:
-        result = CheckSaveTarget(path, reason);
-        if (result == 0)
-            result = Save(path, controls, routing, false, reason);
-        answerReason();
-        break;
+    {
+        ZSSimSessionSave save;
+        if (BeginSave(command, controls, routing, save))
+            WriteSave(save);
+        EndSave(command, save, result, effects);
+        return true;
+    }
     case tqMixerNS::eMixerCommandType_LoadSession:
     {
         if (command.m_Size < ZSMixerLoadSessionCommand::kSize)
@@ -914,20 +963,24 @@ bool ZCSimSessions::IsKeptSetting(int type)
     }
 }
 
-int ZCSimSessions::WriteState(const ZCSimControlStore& controls, const ZCSimAssignments& routing, int loadOption,
-                              const std::map<int, double>& settings, std::string& error) const
+bool ZCSimSessions::CaptureState(const ZCSimControlStore& controls, const ZCSimAssignments& routing, int loadOption,
+                                 const std::map<int, double>& settings, ZSSimSessionFile& state) const
 {
-    error.clear();
     if (m_Root.empty() || m_bNoStateFile)
-        return 0;
-    ZSSimSessionFile file = Capture(controls, routing);
-    file.m_Note = m_Note;
-    file.m_State.m_bPresent = true;
-    file.m_State.m_Session = m_Current;
-    file.m_State.m_bDirty = m_bDirty;
-    file.m_State.m_LoadOption = loadOption;
-    file.m_State.m_Settings = settings;
-    const int written = WriteFileAtomic(StatePath(), Render(file), error);
+        return false;
+    state = Capture(controls, routing);
+    state.m_Note = m_Note;
+    state.m_State.m_bPresent = true;
+    state.m_State.m_Session = m_Current;
+    state.m_State.m_bDirty = m_bDirty;
+    state.m_State.m_LoadOption = loadOption;
+    state.m_State.m_Settings = settings;
+    return true;
+}
+
+int ZCSimSessions::WriteStateFile(const std::string& path, const ZSSimSessionFile& state, std::string& error)
+{
+    const int written = WriteFileAtomic(path, Render(state), error);
     if (written != 0)
         ZLOG(6, "simulated console: current state not kept: " << error.c_str());
     return written;
@@ -971,6 +1024,7 @@ bool ZCSimSessions::StartWith(int option, const std::string& path, const ZSSimSe
     m_Current = state->m_State.m_Session;
     m_Note = state->m_Note;
     m_bDirty = state->m_State.m_bDirty;
+    ++m_Session;
     if (option == kStartPreviousSession && !m_Current.empty())
     {
         const std::string previous = m_Current;

@@ -59,6 +59,26 @@ struct ZSSimSessionEffects
     bool m_bStateChanged = false;     // the current-state file is to be written again
 };
 
+// A save of the session in three steps, so that a large session's rendering and writing hold no
+// caller of the console: BeginSave, under the engine lock, takes the copy the file will hold;
+// WriteSave, without it, keeps the file as it was in the history and writes the copy; EndSave,
+// under the lock again, makes the saved file the current session.
+struct ZSSimSessionSave
+{
+    int m_Type = 0;  // the command: save, save as or save as a template
+    std::string m_Path;
+    ZSSimSessionFile m_File;
+    bool m_bKeepHistory = false;
+    std::string m_HistoryFolder;
+    int m_HistoryKeep = 0;
+    // The session's changes and which session was current when the copy was taken: a change made
+    // while the file is written is not in it, and keeps the session marked.
+    unsigned long long m_Changes = 0;
+    unsigned long long m_Session = 0;
+    int m_Result = 0;
+    std::string m_Reason;  // the system's reason for a failed write
+};
+
 class ZCSimSessions
 {
 public:
@@ -118,18 +138,31 @@ public:
     // Parameters 2001, 2006, 2019, 2021; false for other types.
     bool Get(tqMixerNS::ZSMixerParam& record, int& result) const;
     bool Set(const tqMixerNS::ZSMixerParam& record, int& result, ZSSimSessionEffects& effects);
-    // Commands 2001, 2002, 2004, 2013, 2014, 2017; false for other types.
+    // Commands 2001, 2002, 2004, 2013, 2014, 2017; false for other types. A save is made in one go.
     bool Command(tqMixerNS::ZSMixerCommand& command, ZCSimControlStore& controls, ZCSimAssignments& routing,
                  int& result, ZSSimSessionEffects& effects);
+    // The commands that load, save or convert a session file, which the console runs one at a time.
+    static bool IsFileCommand(int type);
+    static bool IsSave(int type);
+    // The steps of a save (ZSSimSessionSave). BeginSave answers false when the save is refused
+    // before anything is written (m_Result says why); WriteSave runs on any thread and answers the
+    // write's result; EndSave answers the command.
+    bool BeginSave(const tqMixerNS::ZSMixerCommand& command, const ZCSimControlStore& controls,
+                   const ZCSimAssignments& routing, ZSSimSessionSave& save) const;
+    static int WriteSave(ZSSimSessionSave& save);
+    void EndSave(tqMixerNS::ZSMixerCommand& command, const ZSSimSessionSave& save, int& result,
+                 ZSSimSessionEffects& effects);
 
     // The settings of the settings pages that the console keeps in its current-state file (the
     // start-up option, the lock and the user-interface page keep theirs elsewhere).
     static bool IsKeptSetting(int type);
     // The current-state file: the console's controls and routing, the current session and its
     // dirty state, the start-up option (0 leaves it out) and the kept settings the user set.
-    // Written whole and atomically; 0, or -1006 with what failed and why in error.
-    int WriteState(const ZCSimControlStore& controls, const ZCSimAssignments& routing, int loadOption,
-                   const std::map<int, double>& settings, std::string& error) const;
+    // CaptureState takes what it holds (false when this run keeps no state file); WriteStateFile
+    // writes it whole and atomically, on any thread: 0, or -1006 with what failed and why in error.
+    bool CaptureState(const ZCSimControlStore& controls, const ZCSimAssignments& routing, int loadOption,
+                      const std::map<int, double>& settings, ZSSimSessionFile& state) const;
+    static int WriteStateFile(const std::string& path, const ZSSimSessionFile& state, std::string& error);
     // The state file as the last run left it: 0; -1002 when there is none (or no sessions root);
     // -1 when it cannot be used (not a regular file, too large, damaged, without its state map),
     // with damage saying why; kReadStopped when StopReads ended the parse, which says nothing of the file.
@@ -148,9 +181,6 @@ public:
 private:
     // The file that holds the state (the note aside, which Save adds).
     ZSSimSessionFile Capture(const ZCSimControlStore& controls, const ZCSimAssignments& routing) const;
-    // 0, or the failure with the system's reason in `reason`.
-    int Save(const std::string& path, const ZCSimControlStore& controls, const ZCSimAssignments& routing,
-             bool keepHistory, std::string& reason);
     // The note a save writes: the current session's, read from its file when it is there.
     std::string CurrentNote() const;
     int Load(const std::string& path, bool templateMark, ZCSimControlStore& controls, ZCSimAssignments& routing,
@@ -158,7 +188,9 @@ private:
     // Puts a file's controls and (when it has any) routing in place; true when the routing changed.
     static bool Apply(const ZSSimSessionFile& file, ZCSimControlStore& controls, ZCSimAssignments& routing);
     int Convert(const std::string& path, ZSSimSessionEffects& effects);
-    void CopyToHistory(const std::string& path);
+    void CopyToHistory(const std::string& path) const { CopyToHistory(path, HistoryFolder(), m_HistoryKeep); }
+    // Keeps the file as it is in the history folder, with the newest `keep` copies of its session.
+    static void CopyToHistory(const std::string& path, const std::string& historyFolder, int keep);
     // An absolute path to save at, ".qrv" added when missing; -1017 for a path with ".." or no
     // plain leaf, -1006 when its folder is missing or not writable (the system's reason in `reason`).
     static int CheckSaveTarget(std::string& path, std::string& reason);
@@ -188,6 +220,8 @@ private:
     std::string m_Current;  // empty while untitled
     std::string m_Note;     // the current session's note, as its file holds it
     bool m_bDirty = false;
+    unsigned long long m_Changes = 0;  // counted by MarkDirty
+    unsigned long long m_Session = 0;  // counted each time another session (or file) becomes current
     bool m_bNoStateFile = false;
     int m_Inputs = 32;
     int m_HistoryKeep = kDefaultHistoryKeep;

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -182,6 +183,7 @@ TEST_F(SimSessionsE2E, TheRoutingSurvivesARestartOfTheProgram)
     ASSERT_EQ(WriteRouting(routed), 0);
     ASSERT_TRUE(SameRouting(ReadRouting(), routed));
     // Kept as it changes, so an end without a clean shut-down loses nothing either.
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
     EXPECT_NE(ReadSessionFile(Sessions() + "/CurrentKQ4.dat").find("routing:"), std::string::npos);
 
     Restart();
@@ -330,6 +332,7 @@ TEST_F(SimSessionsE2E, ADamagedCurrentStateIsKeptAsideBeforeAnythingIsWrittenAnd
         EXPECT_NE(told[0].find("The file was kept as " + kept[0] + "."), std::string::npos) << told[0];
         // A change writes a new state beside it; the kept file stays as it was.
         ASSERT_EQ(WriteRouting({RoutedInput(2, 4)}), 0);
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
         EXPECT_NE(ReadSessionFile(state).find("state:"), std::string::npos);
         // The next start reads it and has nothing to tell.
         Restart();
@@ -339,6 +342,99 @@ TEST_F(SimSessionsE2E, ADamagedCurrentStateIsKeptAsideBeforeAnythingIsWrittenAnd
         ASSERT_EQ(std::remove(kept[0].c_str()), 0);
         ASSERT_EQ(WriteRouting({RoutedInput(2, 4)}, false), 0);
     }
+}
+
+// Holds the rename of one file's atomic write in the console until the test lets it go, and keeps
+// the target of every rename in the order they came.
+class ZCHeldRename : public ZISimFileCalls
+{
+public:
+    ZCHeldRename(ZCSimTestApi* api, std::string held)
+        : m_pApi(api),
+          m_Held(std::move(held)),
+          m_pPrevious(api->SetFileCalls(this))
+    {}
+    ~ZCHeldRename() override
+    {
+        Release();
+        m_pApi->SetFileCalls(m_pPrevious);
+    }
+
+    int Rename(const char* from, const char* to) override
+    {
+        {
+            std::unique_lock<std::mutex> lock(m_Mutex);
+            m_Renamed.push_back(to);
+            if (to == m_Held)
+            {
+                m_bReached = true;
+                m_Cond.notify_all();
+                m_Cond.wait(lock, [this] { return m_bReleased; });
+            }
+        }
+        return ZISimFileCalls::Rename(from, to);
+    }
+    bool WaitReached()
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        return m_Cond.wait_for(lock, kWait, [this] { return m_bReached; });
+    }
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_bReleased = true;
+        m_Cond.notify_all();
+    }
+    std::vector<std::string> Renamed()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Renamed;
+    }
+
+private:
+    ZCSimTestApi* const m_pApi;
+    const std::string m_Held;
+    ZISimFileCalls* const m_pPrevious;
+    std::mutex m_Mutex;
+    std::condition_variable m_Cond;
+    bool m_bReached = false;
+    bool m_bReleased = false;
+    std::vector<std::string> m_Renamed;
+};
+
+// A large session takes long to write: the save writes its file without holding the console, so
+// the window, which reads the console all the time, and a fader moved meanwhile are answered. The
+// fader's new place is not in the file, so the session stays marked. The file as it was goes to
+// the history first, and the current state is on disk when the save answers.
+TEST_F(SimSessionsE2E, ASaveWritesItsFileWithoutHoldingTheConsole)
+{
+    const std::string path = Sessions() + "/Held.qrv";
+    ASSERT_EQ(SetControlValue(kStripGain, 0.25), 0);
+    ASSERT_EQ(Command(2002, path), 0);
+    ASSERT_EQ(SetControlValue(kStripGain, 0.5), 0);
+    ASSERT_TRUE(m_pApi->Flush(kWait));
+
+    ZCHeldRename held(m_pApi, path);
+    std::future<int> saved = std::async(std::launch::async, [this] { return Command(2001, ""); });
+    ASSERT_TRUE(held.WaitReached()) << ::testing::PrintToString(held.Renamed());
+    std::future<bool> moved =
+        std::async(std::launch::async, [this] { return SetControlValue(kStripGain, 0.75) == 0 && Dirty(); });
+    const bool answered = moved.wait_for(kWait) == std::future_status::ready;
+    held.Release();
+    EXPECT_TRUE(answered) << "the console was held while the session was written";
+    EXPECT_TRUE(moved.get());
+    ASSERT_EQ(saved.get(), 0);
+
+    EXPECT_TRUE(Dirty()) << "closing would not ask, and the fader's move would be lost";
+    const std::string text = ReadSessionFile(path);
+    EXPECT_NE(text.find(", 0.5, "), std::string::npos) << text;
+    EXPECT_EQ(text.find(", 0.75, "), std::string::npos) << text;
+    const std::vector<std::string> renamed = held.Renamed();
+    ASSERT_EQ(renamed.size(), 3u) << ::testing::PrintToString(renamed);
+    EXPECT_EQ(renamed[0].rfind(m_Root + "/History/Held_", 0), 0u) << renamed[0];
+    EXPECT_EQ(renamed[1], path);
+    EXPECT_EQ(renamed[2], Sessions() + "/CurrentKQ4.dat");
+    EXPECT_NE(ReadSessionFile(renamed[2]).find("dirty: true"), std::string::npos);
 }
 
 // A folder of the target's name stands where each save would rename its text: the save fails,
@@ -429,6 +525,7 @@ TEST_F(SimSessionsE2E, ARoutingChangeWhoseStateCannotBeWrittenIsToldOnce)
     // Once a write succeeds, a new failure is news again.
     ASSERT_EQ(::rmdir(state.c_str()), 0);
     ASSERT_EQ(WriteRouting({RoutedInput(3, 5)}, false), 0);
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
     EXPECT_NE(ReadSessionFile(state).find("state:"), std::string::npos);
     ASSERT_EQ(std::remove(state.c_str()), 0);
     ASSERT_EQ(::mkdir(state.c_str(), 0700), 0);

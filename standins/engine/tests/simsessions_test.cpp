@@ -88,6 +88,15 @@ protected:
         EXPECT_TRUE(m_Sessions.Command(command, m_Controls, m_Routing, result, effects));
         return result;
     }
+    // The current-state file written as the console writes it.
+    int WriteState(int loadOption, std::string& error)
+    {
+        error.clear();
+        ZSSimSessionFile state;
+        if (!m_Sessions.CaptureState(m_Controls, m_Routing, loadOption, {}, state))
+            return 0;
+        return ZCSimSessions::WriteStateFile(m_Sessions.StatePath(), state, error);
+    }
     void SetControl(double value)
     {
         ZCSimControlStore::ZSEntry entry;
@@ -177,7 +186,7 @@ TEST_F(SimSessionsTest, AWriteThatRunsOutOfSpaceIsReportedAndKeepsThePreviousFil
         {"the current state", m_Sessions.StatePath(),
          [&] {
              std::string error;
-             return m_Sessions.WriteState(m_Controls, m_Routing, 1, {}, error) == -1006 &&
+             return WriteState(1, error) == -1006 &&
                     error == "cannot write " + m_Sessions.StatePath() + ": " + std::strerror(EFBIG);
          }},
         {"a state file", m_Root + "/scenes.yaml",
@@ -277,7 +286,7 @@ TEST_F(SimSessionsTest, AnAtomicWriteSyncsItsTextBeforeTheRenameAndTheFolderAfte
         {"the current state", m_Sessions.StatePath(),
          [&] {
              std::string error;
-             return m_Sessions.WriteState(m_Controls, m_Routing, 1, {}, error);
+             return WriteState(1, error);
          }},
         {"a state file", folder + "/scenes.yaml",
          [&] { return SimState_Write(folder + "/scenes.yaml", "simscenes: 1\n").empty() ? 0 : -1; }},
@@ -346,7 +355,7 @@ TEST_F(SimSessionsTest, TheCurrentStateKeepsTheBytesOfASessionsName)
         WriteText(path, "qrv: 2\nproduct: KQ4\ncontrols: [[0, 0, 8, -1, -1, -1, 0.5, \"Kick\"]]\n");
         ASSERT_EQ(Load(path), 0);
         std::string error;
-        ASSERT_EQ(m_Sessions.WriteState(m_Controls, m_Routing, ZCSimSessions::kStartPreviousSession, {}, error), 0);
+        ASSERT_EQ(WriteState(ZCSimSessions::kStartPreviousSession, error), 0);
         const std::string text = ReadFileText(m_Sessions.StatePath());
         EXPECT_EQ(text.find("session_bytes") == std::string::npos, name.m_Utf8) << text;
         ZSSimSessionFile state;
@@ -537,6 +546,55 @@ TEST_F(SimSessionsTest, SaveAsChangeSaveKeepsAHistoryCopyAndLoadRestoresTheFile)
     // The history copy loads too, and becomes the current session.
     ASSERT_EQ(Load(m_Sessions.HistoryFolder() + "/" + history[0]), 0);
     EXPECT_DOUBLE_EQ(ControlValue(), 0.25);
+}
+
+// A save's file is written between taking its copy and ending the save, while the console goes on:
+// what happens meanwhile is not in the file. A change keeps the session marked; another session
+// opened meanwhile stays the current one, and the file is written all the same.
+TEST_F(SimSessionsTest, WhatHappensWhileASaveIsWrittenStaysAsItHappened)
+{
+    const std::string gala = m_Sessions.SessionsFolder() + "/Gala.qrv";
+    const std::string other = m_Sessions.SessionsFolder() + "/Other.qrv";
+    const struct
+    {
+        const char* m_Name;
+        int m_Command;
+        std::function<void()> m_Meanwhile;
+        bool m_bDirty;
+        std::string m_Current;  // after the save
+    } cases[] = {
+        {"save, nothing meanwhile", 2001, [] {}, false, gala},
+        {"save, a change meanwhile", 2001, [this] { SetControl(0.9); }, true, gala},
+        {"save as, nothing meanwhile", 2002, [] {}, false, gala},
+        {"save as, a change meanwhile", 2002, [this] { SetControl(0.9); }, true, gala},
+        {"save as, another session loaded meanwhile", 2002, [&] { ASSERT_EQ(Load(other), 0); }, false, other},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        SetControl(0.75);
+        ASSERT_EQ(Send(2002, other), 0);
+        if (c.m_Command == 2001)
+        {
+            ASSERT_EQ(Send(2002, gala), 0);
+        }
+        SetControl(0.5);
+        tqMixerNS::ZSMixerCommand command(c.m_Command);
+        command.SetText(c.m_Command == 2002 ? gala.c_str() : "");
+        ZSSimSessionSave save;
+        ASSERT_TRUE(m_Sessions.BeginSave(command, m_Controls, m_Routing, save));
+        c.m_Meanwhile();
+        ASSERT_EQ(ZCSimSessions::WriteSave(save), 0);
+        int result = 1;
+        ZSSimSessionEffects effects;
+        m_Sessions.EndSave(command, save, result, effects);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(m_Sessions.IsDirty(), c.m_bDirty);
+        EXPECT_EQ(m_Sessions.CurrentPath(), c.m_Current);
+        // The file holds the session as it was when the save took its copy.
+        const std::string text = ReadFileText(gala);
+        EXPECT_NE(text.find(", 0.5, "), std::string::npos) << text;
+    }
 }
 
 // A save keeps the note of the current session's file, which the console parses before it takes its

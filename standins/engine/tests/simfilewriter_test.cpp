@@ -1,4 +1,4 @@
-// The scene state's writer: states handed over while a write runs are coalesced to the newest of
+// The state files' writer: writes handed over while a write runs are coalesced to the newest of
 // each file, a stop writes what is queued before it returns, the thread exists only between the
 // first save and the stop, and a failed write is told once.
 #include <condition_variable>
@@ -11,33 +11,30 @@
 #include <gtest/gtest.h>
 
 #include "simconsoletestsupport.h"
-#include "zcsimsceneswriter.h"
+#include "zcsimfilewriter.h"
 
 namespace {
 
-// A state told apart by its first hot slot.
-ZSSimSceneState StateNumbered(int n)
-{
-    ZSSimSceneState state;
-    state.m_Hot[0] = n;
-    return state;
-}
-
 // Records the writes; while held, a write waits until it is let go.
-class ZCScenesWriterTest : public ::testing::Test
+class ZCFileWriterTest : public ::testing::Test
 {
 protected:
     using ZTWrite = std::pair<std::string, int>;
 
+    // The write of a state told apart by its number.
+    ZCSimFileWriter::ZTWrite Numbered(const std::string& path, int n)
+    {
+        return [this, path, n](std::string& error) { return Write(path, n, error); };
+    }
     // A state numbered below 0 fails as a full disk would.
-    int Write(const std::string& path, const ZSSimSceneState& state, std::string& error)
+    int Write(const std::string& path, int n, std::string& error)
     {
         std::unique_lock<std::mutex> lock(m_Mutex);
         m_bWriting = true;
         m_Cond.notify_all();
         m_Cond.wait(lock, [this] { return !m_bHeld; });
-        m_Writes.emplace_back(path, state.m_Hot[0]);
-        if (state.m_Hot[0] >= 0)
+        m_Writes.emplace_back(path, n);
+        if (n >= 0)
             return 0;
         error = "cannot write " + path + ": No space left on device";
         return -1006;
@@ -65,18 +62,16 @@ protected:
     bool m_bHeld = true;
     bool m_bWriting = false;
     std::vector<ZTWrite> m_Writes;
-    ZCSimScenesWriter m_Writer{[this](const std::string& path, const ZSSimSceneState& state, std::string& error) {
-        return Write(path, state, error);
-    }};
+    ZCSimFileWriter m_Writer;
 };
 
-TEST_F(ZCScenesWriterTest, StatesHandedOverDuringAWriteAreCoalescedToTheNewestOfEachFile)
+TEST_F(ZCFileWriterTest, StatesHandedOverDuringAWriteAreCoalescedToTheNewestOfEachFile)
 {
-    m_Writer.Save("a.yaml", StateNumbered(1));
+    m_Writer.Save("a.yaml", Numbered("a.yaml", 1));
     ASSERT_TRUE(WaitWriting());
-    m_Writer.Save("a.yaml", StateNumbered(2));
-    m_Writer.Save("b.yaml", StateNumbered(10));
-    m_Writer.Save("a.yaml", StateNumbered(3));
+    m_Writer.Save("a.yaml", Numbered("a.yaml", 2));
+    m_Writer.Save("b.yaml", Numbered("b.yaml", 10));
+    m_Writer.Save("a.yaml", Numbered("a.yaml", 3));
     EXPECT_FALSE(m_Writer.WaitIdle(std::chrono::milliseconds(0)));
     Release();
     ASSERT_TRUE(m_Writer.WaitIdle(kWait));
@@ -84,22 +79,22 @@ TEST_F(ZCScenesWriterTest, StatesHandedOverDuringAWriteAreCoalescedToTheNewestOf
     EXPECT_EQ(Writes(), (std::vector<ZTWrite>{{"a.yaml", 1}, {"a.yaml", 3}, {"b.yaml", 10}}));
 }
 
-TEST_F(ZCScenesWriterTest, AStopWritesWhatIsQueuedBeforeItReturnsAndASaveAfterItStartsAgain)
+TEST_F(ZCFileWriterTest, AStopWritesWhatIsQueuedBeforeItReturnsAndASaveAfterItStartsAgain)
 {
-    m_Writer.Save("a.yaml", StateNumbered(1));
+    m_Writer.Save("a.yaml", Numbered("a.yaml", 1));
     ASSERT_TRUE(WaitWriting());
-    m_Writer.Save("a.yaml", StateNumbered(2));
+    m_Writer.Save("a.yaml", Numbered("a.yaml", 2));
     std::thread stopping([this] { m_Writer.Stop(); });
     Release();
     stopping.join();
     EXPECT_EQ(Writes(), (std::vector<ZTWrite>{{"a.yaml", 1}, {"a.yaml", 2}}));
 
-    m_Writer.Save("a.yaml", StateNumbered(3));
+    m_Writer.Save("a.yaml", Numbered("a.yaml", 3));
     m_Writer.Stop();
     EXPECT_EQ(Writes().back(), ZTWrite("a.yaml", 3));
 }
 
-TEST_F(ZCScenesWriterTest, TheThreadRunsOnlyFromTheFirstSaveToTheStop)
+TEST_F(ZCFileWriterTest, TheThreadRunsOnlyFromTheFirstSaveToTheStop)
 {
     Release();
     // ThreadSanitizer's runtime starts a thread of its own with the process's first thread. The
@@ -108,18 +103,18 @@ TEST_F(ZCScenesWriterTest, TheThreadRunsOnlyFromTheFirstSaveToTheStop)
     std::thread([&made] { made = static_cast<pid_t>(syscall(SYS_gettid)); }).join();
     WaitUntilThreadIsGone(made);
     const int before = ThreadCount();
-    ZCSimScenesWriter unused([](const std::string&, const ZSSimSceneState&, std::string&) { return 0; });
+    ZCSimFileWriter unused;
     EXPECT_EQ(ThreadCount(), before);
     unused.Stop();
 
-    m_Writer.Save("a.yaml", StateNumbered(1));
+    m_Writer.Save("a.yaml", Numbered("a.yaml", 1));
     EXPECT_EQ(ThreadCountSettledAt(before + 1), before + 1);
     m_Writer.Stop();
     EXPECT_EQ(ThreadCountSettledAt(before), before);
     EXPECT_EQ(Writes().size(), 1u);
 }
 
-TEST_F(ZCScenesWriterTest, AFailedWriteIsToldOnceUntilAWriteSucceedsOrAnotherFileFails)
+TEST_F(ZCFileWriterTest, AFailedWriteIsToldOnceUntilAWriteSucceedsOrAnotherFileFails)
 {
     Release();
     std::vector<std::string> told;  // on the writer's thread; read after WaitIdle
@@ -132,7 +127,7 @@ TEST_F(ZCScenesWriterTest, AFailedWriteIsToldOnceUntilAWriteSucceedsOrAnotherFil
     for (const auto& save : std::vector<std::pair<const char*, int>>{
              {"a.yaml", -1}, {"a.yaml", -2}, {"a.yaml", 3}, {"a.yaml", -4}, {"b.yaml", -5}})
     {
-        m_Writer.Save(save.first, StateNumbered(save.second));
+        m_Writer.Save(save.first, Numbered(save.first, save.second));
         ASSERT_TRUE(m_Writer.WaitIdle(kWait));
     }
     std::lock_guard<std::mutex> lock(toldMutex);

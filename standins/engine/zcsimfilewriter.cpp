@@ -1,24 +1,24 @@
-#include "zcsimsceneswriter.h"
+#include "zcsimfilewriter.h"
 
 #include "utils/zlog.h"
 
-void ZCSimScenesWriter::Save(const std::string& path, ZSSimSceneState state)
+void ZCSimFileWriter::Save(const std::string& path, ZTWrite write)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    m_Queued[path] = std::move(state);
+    m_Queued[path] = std::move(write);
     // While a stop joins the thread, that thread or the one the stop starts after it writes this.
     if (!m_Thread.joinable() && !m_bStop)
         m_Thread = std::thread([this] { Run(); });
     m_Wake.notify_one();
 }
 
-bool ZCSimScenesWriter::WaitIdle(std::chrono::milliseconds timeout)
+bool ZCSimFileWriter::WaitIdle(std::chrono::milliseconds timeout)
 {
     std::unique_lock<std::mutex> lock(m_Mutex);
     return m_Idle.wait_for(lock, timeout, [this] { return m_Queued.empty() && !m_bWriting; });
 }
 
-void ZCSimScenesWriter::Stop()
+void ZCSimFileWriter::Stop()
 {
     std::thread thread;
     {
@@ -38,13 +38,13 @@ void ZCSimScenesWriter::Stop()
         m_Thread = std::thread([this] { Run(); });
 }
 
-void ZCSimScenesWriter::SetFailed(ZTFailed failed)
+void ZCSimFileWriter::SetFailed(ZTFailed failed)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_Failed = std::move(failed);
 }
 
-void ZCSimScenesWriter::Run()
+void ZCSimFileWriter::Run()
 {
     std::unique_lock<std::mutex> lock(m_Mutex);
     for (;;)
@@ -54,15 +54,14 @@ void ZCSimScenesWriter::Run()
             return;
         auto first = m_Queued.begin();
         const std::string path = first->first;
-        const ZSSimSceneState state = std::move(first->second);
+        const ZTWrite write = std::move(first->second);
         m_Queued.erase(first);
         m_bWriting = true;
         lock.unlock();
         std::string error;
-        const int saved = m_Write(path, state, error);
+        const int saved = write(error);
         if (saved != 0)
-            ZLOG(6, "simulated console: the scene state " << path.c_str() << " was not written (" << saved
-                                                          << "): " << error.c_str());
+            ZLOG(6, "simulated console: " << path.c_str() << " was not written (" << saved << "): " << error.c_str());
         lock.lock();
         // Told once: a store after store into a full disk does not repeat it.
         const bool tell = saved != 0 && error != m_LastFailure && m_Failed;
