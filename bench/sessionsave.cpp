@@ -134,9 +134,11 @@ int main(int argc, char** argv)
         const double share =
             reporter.MedianRatio("BM_LongestReadDuringASave", "BM_SaveLargeSession", ZSRatioMeasure(), &pairs);
         if (share >= 0)
-            std::printf("longest read of the console during a save, against the save: %.2f %% (median of %d paired "
-                        "repetitions; aim: well under a frame, 16 ms, whatever the save takes)\n",
-                        share * 100.0, pairs);
+            std::printf("longest read of the console during a save, against the save: %.2f %% (%s; aim: well under "
+                        "a frame, 16 ms, whatever the save takes)\n",
+                        share * 100.0,
+                        pairs > 0 ? ("median of " + std::to_string(pairs) + " paired repetitions").c_str()
+                                  : "ratio of the medians");
         benchmark::Shutdown();
         return 0;
     });
