@@ -349,11 +349,11 @@ TEST_F(SimSessionsE2E, ADamagedCurrentStateIsKeptAsideBeforeAnythingIsWrittenAnd
 class ZCHeldRename : public ZISimFileCalls
 {
 public:
-    ZCHeldRename(ZCSimTestApi* api, std::string held)
-        : m_pApi(api),
-          m_Held(std::move(held)),
-          m_pPrevious(api->SetFileCalls(this))
-    {}
+    // Put in place once every member is there: the console's threads may call it at once.
+    ZCHeldRename(ZCSimTestApi* api, std::string held) : m_pApi(api), m_Held(std::move(held))
+    {
+        m_pPrevious = m_pApi->SetFileCalls(this);
+    }
     ~ZCHeldRename() override
     {
         Release();
@@ -362,29 +362,25 @@ public:
 
     int Rename(const char* from, const char* to) override
     {
+        const bool held = to == m_Held;
         {
-            std::unique_lock<std::mutex> lock(m_Mutex);
+            std::lock_guard<std::mutex> lock(m_Mutex);
             m_Renamed.push_back(to);
-            if (to == m_Held)
-            {
-                m_bReached = true;
-                m_Cond.notify_all();
-                m_Cond.wait(lock, [this] { return m_bReleased; });
-            }
+            m_bReached = m_bReached || held;
+        }
+        if (held)
+        {
+            m_Reached.notify_all();
+            m_Hold.Wait();
         }
         return ZISimFileCalls::Rename(from, to);
     }
     bool WaitReached()
     {
         std::unique_lock<std::mutex> lock(m_Mutex);
-        return m_Cond.wait_for(lock, kWait, [this] { return m_bReached; });
+        return m_Reached.wait_for(lock, kWait, [this] { return m_bReached; });
     }
-    void Release()
-    {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        m_bReleased = true;
-        m_Cond.notify_all();
-    }
+    void Release() { m_Hold.Release(); }
     std::vector<std::string> Renamed()
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
@@ -394,11 +390,11 @@ public:
 private:
     ZCSimTestApi* const m_pApi;
     const std::string m_Held;
-    ZISimFileCalls* const m_pPrevious;
+    ZISimFileCalls* m_pPrevious = nullptr;
+    ZSHeldCall m_Hold;
     std::mutex m_Mutex;
-    std::condition_variable m_Cond;
+    std::condition_variable m_Reached;
     bool m_bReached = false;
-    bool m_bReleased = false;
     std::vector<std::string> m_Renamed;
 };
 
