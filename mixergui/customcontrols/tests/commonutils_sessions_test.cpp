@@ -404,10 +404,14 @@ TEST_F(SessionRoadTest, SavesRunOffTheGUIThreadAndTheirAnswerIsShown)
         EXPECT_TRUE(offGUIThread);
         ASSERT_EQ(dialogs.MsgBoxes().size(), boxesBefore + (c.m_Box.isEmpty() ? 0u : 1u));
         if (!c.m_Box.isEmpty())
+        {
             EXPECT_TRUE(dialogs.MsgBoxes().back().text.startsWith(c.m_Box))
                 << dialogs.MsgBoxes().back().text.toStdString();
+        }
         if (c.m_Save == ESave::eSaveAs)
+        {
             EXPECT_EQ(GetRecentFileList().contains(other), c.m_Answer == 0);
+        }
         EXPECT_EQ(dialogs.PendingAnswers(), 0u);
     }
 }

@@ -530,9 +530,13 @@ TEST_F(SelectorTest, EachBlockOfChannelButtonsHasItsCaptionAboveIt)
             EXPECT_EQ(at.left(), frame->geometry().left()) << c.caption;
             EXPECT_GE(at.width(), caption->fontMetrics().horizontalAdvance(caption->text())) << c.caption;
             for (QAbstractButton* b : AllButtons())
+            {
                 if (b->isVisible())
+                {
                     EXPECT_FALSE(QRect(b->mapTo(m_pSelector.get(), QPoint(0, 0)), b->size()).intersects(at))
                         << c.caption << " over " << b->objectName().toStdString();
+                }
+            }
         }
     }
 }

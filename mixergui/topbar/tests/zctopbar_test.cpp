@@ -805,11 +805,13 @@ TEST_F(TopBarTest, AMeterUpdateRestylesTheMetersOnlyWhenTheirColourChanges)
     };
     for (const auto& row : rows)
     {
-        const int cpuBefore = cpu.m_Count, peakBefore = peak.m_Count;
+        const int cpuBefore = cpu.m_Count;
         m_pTopBar->OnUpdateCPUUsage(row.load, row.peak);
         EXPECT_EQ(cpu.m_Count > cpuBefore, row.restyled) << row.name;
         if (row.load >= 0)
+        {
             EXPECT_EQ(Form().CPUUsage->value(), row.load) << row.name;
+        }
     }
     EXPECT_GT(peak.m_Count, 0);
     const int peakAfter = peak.m_Count;

@@ -223,7 +223,9 @@ TEST_F(SimOverview, TheChannelStripMetersTheMixerWindowsSignalOfTheChannel)
             EXPECT_NEAR(shown, window * c.m_Share, 1e-9);
             // The strip's meter moves with the signal wherever it lets some through.
             if (shown > 0.0)
+            {
                 EXPECT_NE(shown, previous);
+            }
             previous = shown;
         }
     }
