@@ -497,11 +497,15 @@ bool ZCSimPatch::OnSurfaceEvent(const ZSSurfaceEvent& event, ZCSimAssignments& a
     {
         // A rename from the patch grid: strip type, strip index, 0. The second auxiliary bank's
         // strips are named by their index within the bank.
+        // A text that names no kind of strip is not the grid's: the top bar renames the current
+        // channel with 0, 1, 0 and the view it shows, this one too.
         const ZSStripKind* kind = KindOf(id.m_Path[0]);
+        if (kind == nullptr)
+            return false;
         uint16_t index = id.m_Path[1];
-        if (kind != nullptr && index < kind->m_First)
+        if (index < kind->m_First)
             index = static_cast<uint16_t>(index + kind->m_First);
-        if (kind == nullptr || FindStrip(id.m_Path[0], index, inputs) == nullptr)
+        if (FindStrip(id.m_Path[0], index, inputs) == nullptr)
             return true;
         const ZCSimControlStore::ZTKey key = NameKey(TrackOf(*kind, index));
         ZCSimControlStore::ZSEntry entry;

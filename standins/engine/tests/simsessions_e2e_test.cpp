@@ -705,6 +705,11 @@ TEST_F(SimSessionsE2E, EveryChangeTheSessionFileCarriesMarksTheSessionChanged)
              return sendName(0, {0, 1, 0}, "Lead Vox");
          },
          "Lead Vox"},
+        {"a channel renamed on the top bar while PATCH shows",
+         [&] {
+             return sendName(4, {0, 1, 0}, "Bass DI");
+         },
+         "Bass DI"},
         {"a strip renamed on the patch grid",
          [&] {
              return sendName(4, {2, 3, 0}, "Kick In");
