@@ -238,6 +238,8 @@ int ZCSimConsole::UnInitialize(void* engineHandle)
     ZCRx_App* rx = nullptr;
     if (engineHandle == this)
         m_Sessions.StopReads();  // a load being parsed ends now, not when its file is read
+    // A save being written ends first: what the next run starts from names the file it saved.
+    std::lock_guard<std::mutex> sessionFile(m_SessionFileMutex);
     {
         std::lock_guard<std::mutex> lock(m_Lock);
         if (!m_bRunning || engineHandle != this)

@@ -433,6 +433,32 @@ TEST_F(SimSessionsE2E, ASaveWritesItsFileWithoutHoldingTheConsole)
     EXPECT_NE(ReadSessionFile(renamed[2]).find("dirty: true"), std::string::npos);
 }
 
+// The program ends while a save is being written: the console's stop waits for it, so the next start
+// opens the file that was saved, not the one before it.
+TEST_F(SimSessionsE2E, AStopDuringASaveWaitsForItAndTheNextStartOpensWhatItSaved)
+{
+    ASSERT_EQ(Command(2002, Sessions() + "/Before.qrv"), 0);
+    const std::string saved = Sessions() + "/Saved.qrv";
+    ASSERT_TRUE(m_pApi->Flush(kWait));
+    std::future<int> saving;
+    std::future<int> stopping;
+    {
+        ZCHeldRename held(m_pApi, saved);
+        saving = std::async(std::launch::async, [this, saved] { return Command(2002, saved); });
+        ASSERT_TRUE(held.WaitReached());
+        void* const handle = m_pEngineHandle;
+        stopping = std::async(std::launch::async, [handle] { return ZCSimEngineModule::Get().UnInit()(handle); });
+        // A stop that does not wait for the save gets the time to write its state first; one that
+        // waits cannot end while the save is held, and loses nothing by the wait.
+        stopping.wait_for(std::chrono::milliseconds(300));
+    }
+    EXPECT_EQ(saving.get(), 0);
+    EXPECT_EQ(stopping.get(), 0);
+    m_pEngineHandle = nullptr;
+    Restart();
+    EXPECT_EQ(CurrentPath(), saved);
+}
+
 // A folder of the target's name stands where each save would rename its text: the save fails,
 // the folder and what it holds stay, no temporary file is left, and the failure is answered with
 // the system's reason (a session save, for the program's box) or told by the console.
