@@ -276,8 +276,12 @@ int SaveSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& log
         LogUser("Show > Sessions: save " + path);
         if (result != 0 && result != eSessionCancelled)
             ShowErrorMessage(parent, SessionSaveFailureText(path, *reason));
-        else if (QFileInfo(path).suffix() == "yjdb")
-            AddCurrentSessionToRecentFiles(mainWnd, path);
+        else if (QFileInfo(path).suffix() == "yjdb" && !AddCurrentSessionToRecentFiles(mainWnd, path) && result == 0)
+            AskMsgBox(parent,
+                      "The session was saved to " + path +
+                          ", but it is not added to the recent session files: its name is not UTF-8 text, which the "
+                          "list cannot hold.",
+                      {kOkText}, 0, 0, 2);
         if (!logText.isEmpty())
             LogUser(logText.arg(path));
         if (result == 0 || result == eSessionCancelled)

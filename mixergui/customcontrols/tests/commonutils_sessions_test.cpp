@@ -160,6 +160,55 @@ TEST_F(SessionRoadTest, SaveWritesATitledSessionsFileThatItsCheckCannotRead)
     }
 }
 
+// SAVE of a "yjdb" session lists its file among the recent ones, which hold a path as text: a name
+// that is not UTF-8 text would be listed with replacement characters, an entry that opens nothing.
+// It is saved, left out of the list and the user told why; a UTF-8 name is listed.
+TEST_F(SessionRoadTest, ASavedNameThatIsNotUtf8IsNotListedAmongTheRecentFilesAndTheUserIsTold)
+{
+    const struct
+    {
+        const char* m_Case;
+        std::string m_Leaf;
+        bool m_bUtf8;
+    } cases[] = {
+        {"UTF-8", "F\xc3\xaate.yjdb", true},
+        {"Latin-1", "F\xeate.yjdb", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Case);
+        ClearRecentFileList();
+        const std::string path = QFile::encodeName(m_Sessions).toStdString() + "/" + c.m_Leaf;
+        std::ofstream(path) << "qrv: 2\nproduct: KQ4\ncontrols: []\n";
+        ASSERT_EQ(LoadByBytes(path), 0);
+        SetFader(0.75);
+        ZCScriptedDialogs dialogs;
+        if (!c.m_bUtf8)
+            dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+        EXPECT_EQ(SaveSession(m_pWnd.get(), nullptr, QString()), 0);
+        EXPECT_EQ(dialogs.PendingAnswers(), 0u);
+        EXPECT_NE(ReadAllBytes(path).find("0.75"), std::string::npos);
+        const QString text = QString::fromUtf8(path.c_str());
+        if (c.m_bUtf8)
+        {
+            EXPECT_TRUE(dialogs.MsgBoxes().empty());
+            EXPECT_EQ(GetRecentFileList().join('|').toStdString(), text.toStdString());
+        }
+        else
+        {
+            EXPECT_EQ(GetRecentFileList().join('|').toStdString(), "");
+            ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+            EXPECT_EQ(dialogs.MsgBoxes()[0].iconType, 2);  // told, not a failure
+            EXPECT_EQ(dialogs.MsgBoxes()[0].text.toStdString(),
+                      ("The session was saved to " + text +
+                       ", but it is not added to the recent session files: its name is not UTF-8 text, which the "
+                       "list cannot hold.")
+                          .toStdString());
+        }
+        std::remove(path.c_str());
+    }
+}
+
 // Under a file-size limit (the program ignores the signal that would end it) a save over a larger
 // session fails part-way: told with the system's reason, the previous file whole, nothing left
 // beside it. In a process of its own: the limit stays with it.
