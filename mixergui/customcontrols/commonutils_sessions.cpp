@@ -262,18 +262,26 @@ int SaveSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& log
         });
         if (result == eSessionQuit)
             return result;
-        if (result == 0)
-            result = !check->m_bMatches && check->m_SessionInputs > check->m_CurrentInputs
-                         ? ConfirmSaveWithLostRacks(mainWnd, parent, reason.get())
-                         : RunSaveWork(parent, path,
-                                       [mainWnd, reason] { return SendSaveSessionCommand(mainWnd, reason.get()); });
+        // The check only asks whether the saved file's racks would be lost. A file it cannot read
+        // (gone since, a folder in its place, a name that is not UTF-8 text) has none to lose: the
+        // save goes ahead and answers for itself, with the system's reason when it fails.
+        if (result != 0)
+            ZLOG(6, "the session file " << Utf8(path).constData() << " was not read before its save: " << result);
+        result = result == 0 && !check->m_bMatches && check->m_SessionInputs > check->m_CurrentInputs
+                     ? ConfirmSaveWithLostRacks(mainWnd, parent, reason.get())
+                     : RunSaveWork(parent, path,
+                                   [mainWnd, reason] { return SendSaveSessionCommand(mainWnd, reason.get()); });
         if (result == eSessionQuit)
             return result;
         LogUser("Show > Sessions: save " + path);
         if (result != 0 && result != eSessionCancelled)
             ShowErrorMessage(parent, SessionSaveFailureText(path, *reason));
-        else if (QFileInfo(path).suffix() == "yjdb")
-            AddCurrentSessionToRecentFiles(mainWnd, path);
+        else if (QFileInfo(path).suffix() == "yjdb" && !AddCurrentSessionToRecentFiles(mainWnd, path) && result == 0)
+            AskMsgBox(parent,
+                      "The session was saved to " + path +
+                          ", but it is not added to the recent session files: its name is not UTF-8 text, which the "
+                          "list cannot hold.",
+                      {kOkText}, 0, 0, 2);
         if (!logText.isEmpty())
             LogUser(logText.arg(path));
         if (result == 0 || result == eSessionCancelled)

@@ -479,11 +479,15 @@ void ZCChannelPresetMenu_KQ::LoadSelectedPreset()
 {
     if (m_SelectedName == QLatin1String(kSaveAllEntry))
     {
-        // The file is read again: changed since it was listed, it may be refused now.
+        // The file is read again: changed since it was listed, it may be refused now. The console
+        // stores all of the file's presets or none: at the limit the user hears that none were.
         int result = 0;
         const int sent = m_Common.SendLoadCommand(eMixerCommandType_PresetsImportToUser, QString(), m_PresetFilePath,
                                                   {}, false, &result);
-        if (sent == 0 && result != 0 && result != kPresetLimit)
+        const int status = sent != 0 ? sent : result;
+        if (status == kPresetLimit)
+            TellPresetLimit("None of the presets in " + m_PresetFilePath + " were added.");
+        else if (status != 0)
             TellFileRefused(m_PresetFilePath);
         return;
     }
@@ -556,11 +560,15 @@ void ZCChannelPresetMenu_KQ::SaveAsNewUserPreset()
     if (result == 0)
         emit presetSaved(QString::fromUtf8(bytes));
     else if (result == kPresetLimit)
-    {
-        ZCCustomMsgBox box(this, QString::fromLatin1(kPresetLimitText), {QStringLiteral("Ok")}, 0, 0, true, 2);
-        box.setModal(true);
-        box.exec();
-    }
+        TellPresetLimit(QString());
+}
+
+void ZCChannelPresetMenu_KQ::TellPresetLimit(const QString& notAdded)
+{
+    const QString text = QString::fromLatin1(kPresetLimitText);
+    ZCCustomMsgBox box(this, notAdded.isEmpty() ? text : text + "\n" + notAdded, {QStringLiteral("Ok")}, 0, 0, true, 2);
+    box.setModal(true);
+    box.exec();
 }
 
 void ZCChannelPresetMenu_KQ::Rename()

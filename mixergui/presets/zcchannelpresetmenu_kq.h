@@ -119,6 +119,8 @@ private:
     void ImportFromFile();
     // Tells the user that a preset file was refused: damaged, too large or not a regular file.
     void TellFileRefused(const QString& path);
+    // The 256-preset notice, with what was not added below it when given.
+    void TellPresetLimit(const QString& notAdded);
     void SaveAsNewUserPreset();
     void Rename();
     void ExportToFile(int type);

@@ -116,17 +116,23 @@ int ReadCurrentSession(ZCMainWndInterface* mainWnd, QString& path, bool& ownFile
     return result;
 }
 
-void AddCurrentSessionToRecentFiles(ZCMainWndInterface* mainWnd, const QString&)
+bool AddCurrentSessionToRecentFiles(ZCMainWndInterface* mainWnd, const QString&)
 {
+    tqMixerNS::ZSMixerParamRenameSession param;
+    mainWnd->GetMixerParam(&param);
+    const QByteArray bytes(param.m_Str.c_str());
+    const QString path = QString::fromUtf8(bytes);
+    // The list keeps text: a name that is not UTF-8 would be kept with replacement characters, an
+    // entry that opens no file.
+    if (path.toUtf8() != bytes)
+        return false;
     QStringList list = GetRecentFileList();
     while (list.size() > kMaxRecentFiles)
         list.removeLast();
-    QString path;
-    bool ownFile = false;
-    ReadCurrentSession(mainWnd, path, ownFile);
     list.removeAll(path);
     list.prepend(path);
     StoreRecentFileList(list);
+    return true;
 }
 
 int CheckConfigMismatch(ZCMainWndInterface* mainWnd, const QString& sessionPath, bool& matches, int& sessionInputs,

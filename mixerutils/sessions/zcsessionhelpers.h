@@ -82,8 +82,9 @@ QString GetSessionFolder(ZCMainWndInterface* mainWnd, bool currentFolder);
 QString GetSessionTemplateFolder(ZCMainWndInterface* mainWnd);
 // The path equals, case-sensitively, the product's empty-session template path.
 bool IsEmptySessionTemplatePath(ZCMainWndInterface* mainWnd, const QString& path);
-// Cuts the recent list to 30 entries, then puts the engine's current session path first.
-void AddCurrentSessionToRecentFiles(ZCMainWndInterface* mainWnd, const QString& unused);
+// Cuts the recent list to 30 entries, then puts the engine's current session path first; false,
+// with the list left as it was, when that path is not UTF-8 text.
+bool AddCurrentSessionToRecentFiles(ZCMainWndInterface* mainWnd, const QString& unused);
 // 0 and matches, or the engine's error with matches false.
 int CheckConfigMismatch(ZCMainWndInterface* mainWnd, const QString& sessionPath, bool& matches, int& sessionInputs,
                         int& currentInputs);

@@ -88,7 +88,7 @@ TEST_F(SessionRoadTest, AnUnwritablePlaceReopensTheDialogUntilCancel)
 }
 
 // A save that fails says why, in the system's words: a folder of the file's name stands where the
-// save would put it (SAVE is refused by its check of the file before that). The previous file (here the folder and what it holds) stays, no temporary file
+// save would put it. The previous file (here the folder and what it holds) stays, no temporary file
 // is left, and the session stays as it was.
 TEST_F(SessionRoadTest, ASaveThatFailsNamesTheSystemsReason)
 {
@@ -116,9 +116,8 @@ TEST_F(SessionRoadTest, ASaveThatFailsNamesTheSystemsReason)
     EXPECT_EQ(SaveAsSession(m_pWnd.get(), nullptr, false, QString()), eSessionCancelled);
     EXPECT_EQ(dialogs.PendingAnswers(), 0u);
     ASSERT_EQ(dialogs.MsgBoxes().size(), 2u);
-    // SAVE checks the file's configuration first, which a folder fails before anything is written.
     EXPECT_EQ(dialogs.MsgBoxes()[0].text.toStdString(),
-              ("Unable to save session to file: " + gala + " .").toStdString());
+              ("Unable to save session to file: " + gala + " .\nIs a directory.").toStdString());
     EXPECT_EQ(dialogs.MsgBoxes()[1].text.toStdString(),
               "Could not save file to the selected location.\nIs a directory.");
     for (const QString& folder : {gala, other})
@@ -126,6 +125,88 @@ TEST_F(SessionRoadTest, ASaveThatFailsNamesTheSystemsReason)
     EXPECT_EQ(QDir(m_Sessions).entryList(QDir::AllEntries | QDir::Hidden).filter(".tmp."), QStringList());
     EXPECT_EQ(Current(), gala);
     EXPECT_TRUE(IsDirty());
+}
+
+// SAVE of a titled session whose file the check before it cannot read (the file removed since it
+// was opened, a name that is not UTF-8 text, opened by its bytes) writes the session to its file,
+// with nothing to answer and nothing offered.
+TEST_F(SessionRoadTest, SaveWritesATitledSessionsFileThatItsCheckCannotRead)
+{
+    const struct
+    {
+        const char* m_Case;
+        std::string m_Leaf;
+        bool m_bRemoved;
+    } cases[] = {
+        {"removed since it was opened", "Gone.qrv", true},
+        {"a name that is not UTF-8", "F\xeate.qrv", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Case);
+        const std::string path = QFile::encodeName(m_Sessions).toStdString() + "/" + c.m_Leaf;
+        std::ofstream(path) << "qrv: 2\nproduct: KQ4\ncontrols: []\n";
+        ASSERT_EQ(LoadByBytes(path), 0);
+        if (c.m_bRemoved)
+            ASSERT_EQ(std::remove(path.c_str()), 0);
+        SetFader(0.75);
+        ZCScriptedDialogs dialogs;
+        EXPECT_EQ(SaveSession(m_pWnd.get(), nullptr, QString()), 0);
+        EXPECT_TRUE(dialogs.MsgBoxes().empty()) << dialogs.MsgBoxes()[0].text.toStdString();
+        EXPECT_TRUE(dialogs.FileDlgs().empty());
+        EXPECT_NE(ReadAllBytes(path).find("0.75"), std::string::npos);
+        EXPECT_FALSE(IsDirty());
+        std::remove(path.c_str());
+    }
+}
+
+// SAVE of a "yjdb" session lists its file among the recent ones, which hold a path as text: a name
+// that is not UTF-8 text would be listed with replacement characters, an entry that opens nothing.
+// It is saved, left out of the list and the user told why; a UTF-8 name is listed.
+TEST_F(SessionRoadTest, ASavedNameThatIsNotUtf8IsNotListedAmongTheRecentFilesAndTheUserIsTold)
+{
+    const struct
+    {
+        const char* m_Case;
+        std::string m_Leaf;
+        bool m_bUtf8;
+    } cases[] = {
+        {"UTF-8", "F\xc3\xaate.yjdb", true},
+        {"Latin-1", "F\xeate.yjdb", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Case);
+        ClearRecentFileList();
+        const std::string path = QFile::encodeName(m_Sessions).toStdString() + "/" + c.m_Leaf;
+        std::ofstream(path) << "qrv: 2\nproduct: KQ4\ncontrols: []\n";
+        ASSERT_EQ(LoadByBytes(path), 0);
+        SetFader(0.75);
+        ZCScriptedDialogs dialogs;
+        if (!c.m_bUtf8)
+            dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+        EXPECT_EQ(SaveSession(m_pWnd.get(), nullptr, QString()), 0);
+        EXPECT_EQ(dialogs.PendingAnswers(), 0u);
+        EXPECT_NE(ReadAllBytes(path).find("0.75"), std::string::npos);
+        const QString text = QString::fromUtf8(path.c_str());
+        if (c.m_bUtf8)
+        {
+            EXPECT_TRUE(dialogs.MsgBoxes().empty());
+            EXPECT_EQ(GetRecentFileList().join('|').toStdString(), text.toStdString());
+        }
+        else
+        {
+            EXPECT_EQ(GetRecentFileList().join('|').toStdString(), "");
+            ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+            EXPECT_EQ(dialogs.MsgBoxes()[0].iconType, 2);  // told, not a failure
+            EXPECT_EQ(dialogs.MsgBoxes()[0].text.toStdString(),
+                      ("The session was saved to " + text +
+                       ", but it is not added to the recent session files: its name is not UTF-8 text, which the "
+                       "list cannot hold.")
+                          .toStdString());
+        }
+        std::remove(path.c_str());
+    }
 }
 
 // Under a file-size limit (the program ignores the signal that would end it) a save over a larger

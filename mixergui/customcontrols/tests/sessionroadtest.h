@@ -42,6 +42,22 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
+    // A file by the bytes of its path, which need not be UTF-8 text.
+    static std::string ReadAllBytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // Opens a session by the bytes of its path, as the console opens one named on the command line.
+    int LoadByBytes(const std::string& path)
+    {
+        tqMixerNS::ZSMixerLoadSessionCommand command(tqMixerAppUtils::eCmdLoadSession, true);
+        command.SetPath(path.c_str());
+        const int sent = m_pWnd->SendMixerCommand(&command);
+        return sent != 0 ? sent : command.m_Result;
+    }
     bool IsDirty()
     {
         tqMixerNS::ZSMixerParam dirty(2019);

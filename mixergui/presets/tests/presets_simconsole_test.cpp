@@ -24,6 +24,7 @@
 #include "zcchannelpresetmenu_kq.h"
 #include "zcchannelpresetmenucommon.h"
 #include "zcenginelink.h"
+#include "zcpresetselectordlg.h"
 #include "zcscripteddialogs.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
@@ -256,6 +257,94 @@ TEST_F(PresetsSimConsole, AnImportTheConsoleRefusesIsToldToTheUser)
     auto users = std::make_unique<tqMixerNS::ZSMixerParamPresetName>(tqMixerNS::eMixerParamType_PresetsUser);
     ASSERT_EQ(m_pWnd->GetMixerParam(users.get()), 0);
     EXPECT_EQ(users->GetNumNames(), 0);
+}
+
+// "Save all to User Presets" stores all of a file's presets or none, and the user hears when none
+// were: past the 256 user presets the console holds (those it had are kept), or a file damaged
+// since its list was shown.
+TEST_F(PresetsSimConsole, SaveAllThatStoresNothingIsToldAndKeepsThePresetsStored)
+{
+    ZCChannelPresetMenu_KQ presetMenu(m_pWnd.get());
+    ZCChannelPresetMenu_KQ::ZSDialogRunner runner;
+    std::vector<QString> told;
+    // Written over the file between its list and the save, when set.
+    std::string damage;
+    QString listedFile;
+    // The file's list is answered with its last entry, as a user picking it and then LOAD would.
+    runner.m_Exec = [&](QDialog& dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog))
+            told.push_back(box->text());
+        if (auto* selector = qobject_cast<ZCPresetSelectorDlg*>(&dialog))
+        {
+            if (!damage.empty())
+                std::ofstream(listedFile.toStdString(), std::ios::binary) << damage;
+            emit selector->PresetSelected(QString::fromLatin1(ZCChannelPresetMenu_KQ::kSaveAllEntry));
+            emit selector->loadPresetClicked();
+        }
+        return int(QDialog::Rejected);
+    };
+    runner.m_AskName = [](ZCChannelPresetMenu_KQ&, QString&) { return false; };
+    presetMenu.SetDialogRunner(runner);
+    const QString folder = QString::fromStdString(m_Home) + "/presets";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    auto writePresets = [&folder](const QString& leaf, const QString& prefix, int count) {
+        const QString path = folder + "/" + leaf;
+        std::ofstream out(path.toStdString());
+        out << "xps: 1\npresets:\n";
+        for (int i = 1; i <= count; ++i)
+            out << "- {name: \"" << prefix.toStdString() << " " << i << "\"}\n";
+        return path;
+    };
+    ZCSimPresetsTestApi* presets = PresetsTestApi(m_pApi);
+    ASSERT_NE(presets, nullptr);
+    {
+        ZCScriptedDialogs dialogs;
+        dialogs.AnswerFileDlg(writePresets("full.xps", "Stored", 256));
+        ASSERT_TRUE(ChooseMenuItem(presetMenu, "Import from File"));
+        EXPECT_TRUE(dialogs.MsgBoxes().empty());
+        EXPECT_TRUE(told.empty());
+    }
+    const std::vector<std::string> stored = presets->UserPresetNames();
+    ASSERT_EQ(stored.size(), 256u);
+    const QString limit =
+        QString::fromLatin1(ZCChannelPresetMenu_KQ::kPresetLimitText) + "\nNone of the presets in %1 were added.";
+    const QString refused = "The preset file %1 could not be imported: it is damaged, too large, or not a regular "
+                            "file. Nothing was changed.";
+    const struct
+    {
+        const char* m_Case;
+        const char* m_Prefix;
+        std::string m_Damage;
+        QString m_Limit;    // the notice of the limit, if one
+        QString m_Refused;  // the refusal of the file, if one
+    } cases[] = {
+        {"two new names past the limit", "Extra", "", limit, QString()},
+        {"two names stored, which replace theirs", "Stored", "", QString(), QString()},
+        {"damaged after its list was shown", "Extra", "\x01not: [presets\xff", QString(), refused},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Case);
+        listedFile = writePresets("two.xps", c.m_Prefix, 2);
+        damage = c.m_Damage;
+        told.clear();
+        ZCScriptedDialogs dialogs;
+        dialogs.AnswerFileDlg(listedFile);
+        if (!c.m_Limit.isEmpty())
+            dialogs.AnswerMsgBox(0);
+        ASSERT_TRUE(ChooseMenuItem(presetMenu, "Import from File"));
+        EXPECT_EQ(dialogs.PendingAnswers(), 0u);
+        const auto named = [&](const QString& text) { return text.isEmpty() ? text : text.arg(listedFile); };
+        QStringList shown;
+        for (const ZSShownMsgBox& box : dialogs.MsgBoxes())
+            shown << box.text;
+        EXPECT_EQ(shown.join('|').toStdString(), named(c.m_Limit).toStdString());
+        QStringList refusals;
+        for (const QString& text : told)
+            refusals << text;
+        EXPECT_EQ(refusals.join('|').toStdString(), named(c.m_Refused).toStdString());
+        EXPECT_EQ(presets->UserPresetNames(), stored);
+    }
 }
 
 TEST_F(PresetsSimConsole, AFactoryPresetChosenFromTheConsolesMenuLoads)
