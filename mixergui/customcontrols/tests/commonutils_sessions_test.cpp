@@ -148,7 +148,9 @@ TEST_F(SessionRoadTest, SaveWritesATitledSessionsFileThatItsCheckCannotRead)
         std::ofstream(path) << "qrv: 2\nproduct: KQ4\ncontrols: []\n";
         ASSERT_EQ(LoadByBytes(path), 0);
         if (c.m_bRemoved)
+        {
             ASSERT_EQ(std::remove(path.c_str()), 0);
+        }
         SetFader(0.75);
         ZCScriptedDialogs dialogs;
         EXPECT_EQ(SaveSession(m_pWnd.get(), nullptr, QString()), 0);
