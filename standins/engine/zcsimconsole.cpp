@@ -238,9 +238,11 @@ int ZCSimConsole::UnInitialize(void* engineHandle)
     ZCRx_App* rx = nullptr;
     if (engineHandle == this)
         m_Sessions.StopReads();  // a load being parsed ends now, not when its file is read
-    // A save being written ends first: what the next run starts from names the file it saved.
-    std::lock_guard<std::mutex> sessionFile(m_SessionFileMutex);
     {
+        // A save being written ends first: what the next run starts from names the file it saved.
+        // Held only here: a command on its way in holds the engine link while it waits for it, and
+        // the unbinding below waits for the link.
+        std::lock_guard<std::mutex> sessionFile(m_SessionFileMutex);
         std::lock_guard<std::mutex> lock(m_Lock);
         if (!m_bRunning || engineHandle != this)
             return -1;
