@@ -24,6 +24,7 @@
 #include "simconsoletestsupport.h"
 #include "simmessagestestsupport.h"
 #include "simnotify.h"
+#include "zcconsolesettle.h"
 #include "zccustommsgbox.h"
 #include "zccustomtab.h"
 #include "zcdevicecontrol.h"
@@ -580,6 +581,9 @@ protected:
         ZCMainWndInventory::SetFWUpdateDlgFactory(nullptr);
         if (m_pWindow)
         {
+            // Nothing the window gave the console may still be on its way to a question for the
+            // GUI thread, which the Flush below holds.
+            EXPECT_TRUE(SettleConsoleAndGUI(*m_pApi));
             ZCRx_App::SetNotificationClient(nullptr);
             EXPECT_TRUE(m_pApi->Flush(std::chrono::seconds(5)));
             StopEngine();
@@ -664,8 +668,7 @@ TEST_F(MainWndInventoryWindow, TheSetupTabShowsTheNetworkAndFollowsTheConsole)
         },
         5000));
     // The console's answer has been handed over; once the GUI thread has taken it the tile is off.
-    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(2)));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(SettleConsoleAndGUI(*m_pApi));
     EXPECT_FALSE(tile->IsIdentifying());
     EXPECT_FALSE(tile->IdentifyTimer()->isActive());
 }
@@ -831,8 +834,7 @@ TEST_F(MainWndInventoryWindow, IncompatibilityNoticesWithinTheTimerGiveOneBox)
     m_pDevices->NotifyIncompatible("00:1d:c1:0a:00:08");
     ASSERT_TRUE(QTest::qWaitFor([&] { return timer->isActive(); }, 5000));
     m_pDevices->NotifyIncompatible("00:1d:c1:0a:00:08");
-    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(5)));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(SettleConsoleAndGUI(*m_pApi));
     EXPECT_TRUE(m_Boxes.isEmpty());
     timer->setInterval(1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_Boxes.size() == 1; }, 5000));
@@ -1132,8 +1134,7 @@ TEST_F(MainWndInventoryWindow, AListRunAskedForWhileTheDialogIsUpIsNotNestedInIt
                    version == "1.3.0";
         },
         15000));
-    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(5)));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(SettleConsoleAndGUI(*m_pApi));
     ASSERT_EQ(atRequest, (std::vector<std::pair<bool, bool>>{{false, false}, {true, true}}));
     EXPECT_FALSE(warnings.Contains(QLatin1String("Recursive")));
     EXPECT_TRUE(log.Contains("Firmware list run of 1 devices refused: an update is in progress"));
@@ -1159,8 +1160,7 @@ TEST_F(MainWndInventoryWindow, AListRunAskedForWhileTheDialogIsUpIsNotNestedInIt
                    version == "1.3.0";
         },
         15000));
-    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(5)));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(SettleConsoleAndGUI(*m_pApi));
     EXPECT_EQ(atRequest, (std::vector<std::pair<bool, bool>>{{true, false}}));
     EXPECT_FALSE(warnings.Contains(QLatin1String("Recursive")));
     EXPECT_EQ(LastListProgress(m_pApi->Calls()), (std::vector<int32_t>{0, 1}));

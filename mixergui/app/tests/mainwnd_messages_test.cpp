@@ -18,6 +18,7 @@
 #include "simconsoletestsupport.h"
 #include "simmessagestestsupport.h"
 #include "simsetuptestsupport.h"
+#include "zcconsolesettle.h"
 #include "zcenginelink.h"
 #include "zcmainwndmessages.h"
 #include "zcmainwndtopbar.h"
@@ -71,14 +72,10 @@ protected:
             QApplication::restoreOverrideCursor();
         ZCSimConsoleTest::TearDown();
     }
-    // Everything the console sent has been delivered and what it posted has run. The GUI thread
-    // keeps serving while it waits: a delivery may wait for it (a view change, a question).
-    void Settle()
-    {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_pApi->Flush(std::chrono::milliseconds(0)); }, 5000));
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
+    // Everything the console sent has been delivered, what it posted has run, and running it gave
+    // the console nothing more to deliver. The GUI thread keeps serving while it waits: a delivery
+    // may wait for it (a view change, a question).
+    void Settle() { ASSERT_TRUE(SettleConsoleAndGUI(*m_pApi)); }
     bool FindAnswer(ZSSimAnswer::ZERoad road, int64_t id, ZSSimAnswer& out)
     {
         for (const ZSSimAnswer& a : m_pMessages->Answers())

@@ -18,6 +18,7 @@
 
 #include "isceneactionadder.h"
 #include "simconsoletestsupport.h"
+#include "zcconsolesettle.h"
 #include "zccustommsgbox.h"
 #include "zcenginelink.h"
 #include "zcfakemainwnd.h"
@@ -486,6 +487,12 @@ protected:
     }
     void TearDown() override
     {
+        // Nothing the window gave the console may still be on its way to a question for the GUI
+        // thread, which the Flush below holds.
+        if (m_pMainWnd)
+        {
+            EXPECT_TRUE(SettleConsoleAndGUI(*m_pApi));
+        }
         ZCRx_App::SetNotificationClient(nullptr);
         EXPECT_TRUE(m_pApi->Flush(std::chrono::seconds(5)));
         StopEngine();

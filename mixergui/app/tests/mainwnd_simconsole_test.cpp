@@ -2,6 +2,7 @@
 // the real engine link and command queue to the console, the console's answer comes back from its
 // notification thread through the blocking connection, and only then is the page shown.
 #include "simconsoletestsupport.h"
+#include "zcconsolesettle.h"
 #include "zcenginelink.h"
 #include "zcgeneraltabpage.h"
 #include "zcmixerappmainwnd.h"
@@ -77,6 +78,41 @@ TEST_F(MainWndSimConsole, TabsChangeOnlyWithTheConsolesAnswer)
     ASSERT_TRUE(QTest::qWaitFor([&] { return show->isVisible(); }, 5000));
     EXPECT_FALSE(channel->isVisible());
     EXPECT_EQ(topBar->GetCheckedTabId(), 3);
+
+    // Nothing the window gave the console may still be on its way to a question for the GUI
+    // thread, which the Flush below holds.
+    EXPECT_TRUE(SettleConsoleAndGUI(*m_pApi));
+    ZCRx_App::SetNotificationClient(nullptr);
+    EXPECT_TRUE(m_pApi->Flush(std::chrono::seconds(5)));
+    StopEngine();
+    delete wnd;
+}
+
+// A tab the user clicks travels the command queue to the console, whose answer asks the window to
+// finish the change: settling waits for that whole round, so that afterwards the page is shown and
+// nothing is left that would wait for the GUI thread while a test holds it.
+TEST_F(MainWndSimConsole, SettlingWaitsForTheViewChangeTheWindowGaveTheConsole)
+{
+    ASSERT_EQ(StartEngine(), 0);
+    ZCMixerGUIBuilder_KQ4 builder;
+    std::unique_ptr<ZCRxEngineLink> link;
+    ZSWndOnConsole how;
+    how.m_Tab = 2;
+    ZCMixerAppMainWnd* wnd = OpenMainWindowOnConsole(*m_pRx, builder, link, how);
+    ASSERT_NE(wnd, nullptr);
+    ASSERT_TRUE(SettleConsoleAndGUI(*m_pApi));
+    auto* topBar = dynamic_cast<ZCTopBar_KQ*>(wnd->Services().GetTopBar());
+    ASSERT_NE(topBar, nullptr);
+    for (int tab : {3, 2, 3, 2})
+    {
+        auto* page = dynamic_cast<ZCGeneralTabPage*>(wnd->FindTabPage(tab));
+        ASSERT_NE(page, nullptr);
+        QTest::mouseClick(topBar->GetTabButtonPanel()->Button(tab), Qt::LeftButton);
+        ASSERT_TRUE(SettleConsoleAndGUI(*m_pApi)) << tab;
+        EXPECT_TRUE(page->isVisible()) << tab;
+        EXPECT_EQ(topBar->GetCheckedTabId(), tab);
+        EXPECT_TRUE(SimConsoleIsIdle(*m_pApi)) << tab;
+    }
 
     ZCRx_App::SetNotificationClient(nullptr);
     EXPECT_TRUE(m_pApi->Flush(std::chrono::seconds(5)));

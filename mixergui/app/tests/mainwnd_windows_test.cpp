@@ -25,6 +25,7 @@
 #include "zcchannelpresetmenu_kq.h"
 #include "zcchannelpresetmenucommon.h"
 #include "zcchanneltab.h"
+#include "zcconsolesettle.h"
 #include "zccustomlabel.h"
 #include "zcdeferredpolish.h"
 #include "zcdetachedtabs.h"
@@ -168,23 +169,8 @@ protected:
         wnd = nullptr;
     }
     // Until the console has delivered everything and the window has handled it, and handling it
-    // gave the console nothing more to deliver. What the window handles may send the console work
-    // that ends in a question to the GUI thread (a shown view's "change finished" waits for the
-    // window to finish the change): left queued, a test that then holds the GUI thread in a Flush
-    // would wait for the question, and the question for the GUI thread, until the question's bound.
-    void Settle()
-    {
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                if (!m_pApi->Flush(std::chrono::milliseconds(0)))
-                    return false;
-                const std::size_t delivered = m_pApi->Notifications().m_Delivered;
-                QCoreApplication::processEvents();
-                QCoreApplication::processEvents();
-                return m_pApi->Flush(std::chrono::milliseconds(0)) && m_pApi->Notifications().m_Delivered == delivered;
-            },
-            5000));
-    }
+    // gave the console nothing more to deliver.
+    void Settle() { ASSERT_TRUE(SettleConsoleAndGUI(*m_pApi)); }
     ZCTopBar_KQ* TopBar() { return dynamic_cast<ZCTopBar_KQ*>(m_pWnd->Services().GetTopBar()); }
     // The user drags the tab's button off the panel.
     ZCPopupDlg* Detach(uint16_t view)

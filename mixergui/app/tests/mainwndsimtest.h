@@ -12,6 +12,7 @@
 #include <string>
 
 #include "simconsoletestsupport.h"
+#include "zcconsolesettle.h"
 #include "zctopbar_kq.h"
 #include "zcwndonconsole.h"
 
@@ -51,13 +52,9 @@ protected:
     virtual const char* FixtureText() const { return nullptr; }
     virtual bool UncleanStart() const { return false; }
     virtual void BeforeTheWindow() {}
-    // Until the console has delivered everything and the window has handled it.
-    void Settle()
-    {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_pApi->Flush(std::chrono::milliseconds(0)); }, 5000));
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-    }
+    // Until the console has delivered everything and the window has handled it, and handling it
+    // gave the console nothing more to deliver.
+    void Settle() { ASSERT_TRUE(SettleConsoleAndGUI(*m_pApi)); }
 
     ZCMixerGUIBuilder_KQ4 m_Builder;
     ZCMixerAppMainWnd* m_pWnd = nullptr;

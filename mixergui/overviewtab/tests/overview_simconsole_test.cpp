@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "simconsoletestsupport.h"
+#include "zcconsolesettle.h"
 #include "zcenginelink.h"
 #include "zcmixerappmainwnd.h"
 #include "zcmixerguibuilder_kq4.h"
@@ -136,6 +137,9 @@ TEST_F(OverviewOnConsole, AStripsOutputMenuChosenInTheOverviewRoutesTheConsole)
     EXPECT_TRUE(has("ShowPopupMenu@gui"));
     EXPECT_TRUE(has("Redraw@gui"));
 
+    // Nothing the window gave the console may still be on its way to a question for the GUI
+    // thread, which the Flush below holds.
+    EXPECT_TRUE(SettleConsoleAndGUI(*m_pApi));
     ZCRx_App::SetNotificationClient(nullptr);
     EXPECT_TRUE(m_pApi->Flush(std::chrono::seconds(5)));
     StopEngine();
