@@ -20,6 +20,15 @@ namespace {
 class MainWndSimConsole : public ZCSimConsoleTest
 {
 protected:
+    // The console started and the main window opened on it, asking for the CHANNEL tab.
+    ZCMixerAppMainWnd* OpenOnChannelTab()
+    {
+        if (StartEngine() != 0)
+            return nullptr;
+        ZSWndOnConsole how;
+        how.m_Tab = 2;
+        return OpenMainWindowOnConsole(*m_pRx, m_Builder, m_pLink, how);
+    }
     // The view-display event of a view as the console received it, or none yet.
     bool FindShownEvent(uint16_t view, ZSSurfaceEvent& out)
     {
@@ -53,16 +62,14 @@ protected:
         ZSSurfaceEvent event;
         ASSERT_TRUE(QTest::qWaitFor([&] { return FindShownEvent(view, event); }, 5000)) << view;
     }
+
+    ZCMixerGUIBuilder_KQ4 m_Builder;
+    std::unique_ptr<ZCRxEngineLink> m_pLink;
 };
 
 TEST_F(MainWndSimConsole, TabsChangeOnlyWithTheConsolesAnswer)
 {
-    ASSERT_EQ(StartEngine(), 0);
-    ZCMixerGUIBuilder_KQ4 builder;
-    std::unique_ptr<ZCRxEngineLink> link;
-    ZSWndOnConsole how;
-    how.m_Tab = 2;
-    ZCMixerAppMainWnd* wnd = OpenMainWindowOnConsole(*m_pRx, builder, link, how);
+    ZCMixerAppMainWnd* wnd = OpenOnChannelTab();
     ASSERT_NE(wnd, nullptr);
     auto* channel = dynamic_cast<ZCGeneralTabPage*>(wnd->FindTabPage(2));
     EXPECT_FALSE(channel->isVisible());
@@ -93,12 +100,7 @@ TEST_F(MainWndSimConsole, TabsChangeOnlyWithTheConsolesAnswer)
 // nothing is left that would wait for the GUI thread while a test holds it.
 TEST_F(MainWndSimConsole, SettlingWaitsForTheViewChangeTheWindowGaveTheConsole)
 {
-    ASSERT_EQ(StartEngine(), 0);
-    ZCMixerGUIBuilder_KQ4 builder;
-    std::unique_ptr<ZCRxEngineLink> link;
-    ZSWndOnConsole how;
-    how.m_Tab = 2;
-    ZCMixerAppMainWnd* wnd = OpenMainWindowOnConsole(*m_pRx, builder, link, how);
+    ZCMixerAppMainWnd* wnd = OpenOnChannelTab();
     ASSERT_NE(wnd, nullptr);
     ASSERT_TRUE(SettleConsoleAndGUI(*m_pApi));
     auto* topBar = dynamic_cast<ZCTopBar_KQ*>(wnd->Services().GetTopBar());
