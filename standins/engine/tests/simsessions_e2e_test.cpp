@@ -440,18 +440,17 @@ TEST_F(SimSessionsE2E, AStopDuringASaveWaitsForItAndTheNextStartOpensWhatItSaved
     ASSERT_EQ(Command(2002, Sessions() + "/Before.qrv"), 0);
     const std::string saved = Sessions() + "/Saved.qrv";
     ASSERT_TRUE(m_pApi->Flush(kWait));
-    std::future<int> saving;
-    std::future<int> stopping;
-    {
-        ZCHeldRename held(m_pApi, saved);
-        saving = std::async(std::launch::async, [this, saved] { return Command(2002, saved); });
-        ASSERT_TRUE(held.WaitReached());
-        void* const handle = m_pEngineHandle;
-        stopping = std::async(std::launch::async, [handle] { return ZCSimEngineModule::Get().UnInit()(handle); });
-        // A stop that does not wait for the save gets the time to write its state first; one that
-        // waits cannot end while the save is held, and loses nothing by the wait.
-        stopping.wait_for(std::chrono::milliseconds(300));
-    }
+    // The held calls stay in place until the save has ended: its write goes on using them.
+    ZCHeldRename held(m_pApi, saved);
+    std::future<int> saving = std::async(std::launch::async, [this, saved] { return Command(2002, saved); });
+    ASSERT_TRUE(held.WaitReached());
+    void* const handle = m_pEngineHandle;
+    std::future<int> stopping =
+        std::async(std::launch::async, [handle] { return ZCSimEngineModule::Get().UnInit()(handle); });
+    // A stop that does not wait for the save gets the time to write its state first; one that
+    // waits cannot end while the save is held, and loses nothing by the wait.
+    stopping.wait_for(std::chrono::milliseconds(300));
+    held.Release();
     EXPECT_EQ(saving.get(), 0);
     EXPECT_EQ(stopping.get(), 0);
     m_pEngineHandle = nullptr;
