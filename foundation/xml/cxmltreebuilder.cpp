@@ -57,6 +57,17 @@ void AssignCutAtCharacter(ZCFixedStringBase& out, const char* text)
     out.assign(text, Utf8CutLength(text, std::strlen(text), out.capacity()));
 }
 
+// Whether a name read from the document can be written out and read back. The parser takes
+// U+00AA, U+00B5 and U+00BA as letters of a name in an ISO-8859-1 document but not in the UTF-8
+// one the tree is written as: a tree with such a name would be written unreadable.
+bool IsWritableName(const char* name)
+{
+    for (const char* p = std::strchr(name, '\xC2'); p != nullptr; p = std::strchr(p + 1, '\xC2'))
+        if (p[1] == '\xAA' || p[1] == '\xB5' || p[1] == '\xBA')
+            return false;
+    return true;
+}
+
 }  // namespace
 
 // Stops the parse from inside a handler; the Build call then answers code.
@@ -88,6 +99,12 @@ bool ZSXMLParserState::AppendAttributes(CXMLElement& element, const XML_Char** a
     element.m_Attribs.reserve(room);
     for (const XML_Char** a = atts; a[0] && a[1]; a += 2)
     {
+        if (!IsWritableName(a[0]))
+        {
+            ZLOG(6, "XML document refused: an attribute name that cannot be written back as UTF-8");
+            Fail(eXMLParserFailed);
+            return false;
+        }
         const size_t nameLength = std::strlen(a[0]);
         const size_t valueLength = std::strlen(a[1]);
         // A value whose text holds the entry terminator (a quote then a carriage return, which
@@ -107,6 +124,12 @@ namespace {
 void XMLCALL OnStartElement(void* userData, const XML_Char* name, const XML_Char** atts)
 {
     ZSXMLParserState& state = StateOf(userData);
+    if (!IsWritableName(name))
+    {
+        ZLOG(6, "XML document refused: an element name that cannot be written back as UTF-8");
+        state.Fail(eXMLParserFailed);
+        return;
+    }
     try
     {
         if (!state.m_RootStarted)

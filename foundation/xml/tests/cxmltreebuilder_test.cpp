@@ -305,6 +305,10 @@ TEST(XMLTreeBuilder, MalformedDocumentsAreParserFailures)
         "<a/>junk",                                                               // text after the root
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><?xml version=\"1.0\"?><a/>",  // second declaration
         "<a x=\"1&quot;&#13;y=&quot;2\"/>",  // a value that would forge another attribute
+        // Names the parser reads in ISO-8859-1 but not in the UTF-8 the tree is written as.
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r v\xB5=\"1\"/>",
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r><a\xAA/></r>",
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><\xBA/>",
     };
     for (const char* doc : cases)
     {
