@@ -230,10 +230,10 @@ void ZCSimConsole::PersistState()
     ZSSimSessionFile state;
     if (!m_Sessions.CaptureState(m_Controls, m_Assignments, m_LoadOption, settings, state))
         return;
-    m_StateWriter.Save(m_Sessions.StatePath(),
-                       [path = m_Sessions.StatePath(), state = std::move(state)](std::string& error) {
-                           return ZCSimSessions::WriteStateFile(path, state, error);
-                       });
+    const std::string path = m_Sessions.StatePath();
+    m_StateWriter.Save(path, [path, state = std::move(state)](std::string& error) {
+        return ZCSimSessions::WriteStateFile(path, state, error);
+    });
 }
 
 void ZCSimConsole::OnSettingSet(const tqMixerNS::ZSMixerParam& record)
