@@ -107,24 +107,27 @@ bool IsEmptySessionTemplatePath(ZCMainWndInterface* mainWnd, const QString& path
     return path == QString::fromStdString(paths.GetEmptySessionTemplatePath());
 }
 
-int ReadCurrentSession(ZCMainWndInterface* mainWnd, QString& path, bool& ownFile)
+int ReadCurrentSession(ZCMainWndInterface* mainWnd, QString& path, bool& ownFile, bool* utf8)
 {
     tqMixerNS::ZSMixerParamRenameSession param;
     const int result = mainWnd->GetMixerParam(&param);
-    path = QString::fromUtf8(param.m_Str.c_str());
+    const QByteArray bytes(param.m_Str.c_str());
+    path = QString::fromUtf8(bytes);
     ownFile = result == 0 && param.m_Value == 0;
+    if (utf8)
+        *utf8 = path.toUtf8() == bytes;
     return result;
 }
 
 bool AddCurrentSessionToRecentFiles(ZCMainWndInterface* mainWnd, const QString&)
 {
-    tqMixerNS::ZSMixerParamRenameSession param;
-    mainWnd->GetMixerParam(&param);
-    const QByteArray bytes(param.m_Str.c_str());
-    const QString path = QString::fromUtf8(bytes);
+    QString path;
+    bool ownFile = false;
+    bool utf8 = true;
+    ReadCurrentSession(mainWnd, path, ownFile, &utf8);
     // The list keeps text: a name that is not UTF-8 would be kept with replacement characters, an
     // entry that opens no file.
-    if (path.toUtf8() != bytes)
+    if (!utf8)
         return false;
     QStringList list = GetRecentFileList();
     while (list.size() > kMaxRecentFiles)

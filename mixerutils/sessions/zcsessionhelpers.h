@@ -114,8 +114,9 @@ void RemoveFromRecentFileList(const QString& path);
 void ClearRecentFileList();
 
 // The current session's path (parameter 2001's text, read within its field) and whether it has a
-// file of its own; the engine's result.
-int ReadCurrentSession(ZCMainWndInterface* mainWnd, QString& path, bool& ownFile);
+// file of its own; the engine's result. utf8, when given, gets whether the path's bytes are UTF-8
+// text, so that path stands for them exactly.
+int ReadCurrentSession(ZCMainWndInterface* mainWnd, QString& path, bool& ownFile, bool* utf8 = nullptr);
 
 // Command 2001; its status, and on a failure the system's reason the engine answered with it
 // ("No space left on device"; empty when it gave none).
