@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "commonutils_msgbox.h"
+#include "commonutils_savefile.h"
 #include "commonutils_system.h"
 #include "utils/zlog.h"
 #include "zcmainwndinterface.h"
@@ -47,6 +48,21 @@ void LogUser(const QString& text)
 QString SessionFilter(ZCMainWndInterface* mainWnd, const QString& what)
 {
     return mainWnd->GetMixerLabel() + " " + what + " (*." + mainWnd->GetSessionFileExtension() + ")";
+}
+
+// A session or template save's file choice: the session-file extension added as the console adds
+// it, and the empty-session template refused.
+ZSSaveFileChoice SessionSaveChoice(ZCMainWndInterface* mainWnd, const QString& caption, const QString& startFolder,
+                                   const QString& what)
+{
+    ZSSaveFileChoice choice;
+    choice.m_Caption = caption;
+    choice.m_Directory = startFolder;
+    choice.m_Filter = SessionFilter(mainWnd, what);
+    choice.m_Extension = "." + mainWnd->GetSessionFileExtension();
+    choice.m_Reserved = EmptySessionTemplatePaths(mainWnd);
+    choice.m_ReservedText = QStringLiteral("Cannot replace empty session.");
+    return choice;
 }
 
 // The save-as dialog again while the engine cannot write the chosen place; stops on anything else.
@@ -325,14 +341,14 @@ int SaveAsSession(ZCMainWndInterface* mainWnd, QWidget* parent, bool currentFold
 
 int DoSaveAsSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& startFolder, const QString& logText)
 {
-    const QString file = ZCQFileDlg::GetSaveFileName(parent, "Save " + mainWnd->GetMixerLabel() + " Session File",
-                                                     startFolder, SessionFilter(mainWnd, "Sessions"));
-    if (!file.isEmpty() && IsEmptySessionTemplatePath(mainWnd, file))
-    {
-        ShowErrorMessage(parent, QStringLiteral("Cannot replace empty session."));
+    ESaveFileChoice chosen = ESaveFileChoice::eCancelled;
+    const QString file = ChooseSaveFile(
+        parent,
+        SessionSaveChoice(mainWnd, "Save " + mainWnd->GetMixerLabel() + " Session File", startFolder, "Sessions"),
+        &chosen);
+    if (chosen == ESaveFileChoice::eReserved)
         return eSessionRefused;
-    }
-    if (file.isEmpty())
+    if (chosen == ESaveFileChoice::eCancelled)
     {
         ShowSessionSaveError(eSessionCancelled, parent, file);
         return eSessionCancelled;
@@ -366,10 +382,16 @@ int SaveAsTemplate(ZCMainWndInterface* mainWnd, QWidget* parent)
 
 int DoSaveAsTemplate(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& startFolder)
 {
+    // The template every new session starts from is refused here as the save-as refuses it.
+    ESaveFileChoice chosen = ESaveFileChoice::eCancelled;
     const QString file =
-        ZCQFileDlg::GetSaveFileName(parent, "Save " + mainWnd->GetMixerLabel() + " Session Template File", startFolder,
-                                    SessionFilter(mainWnd, "Sessions template"));
-    if (file.isEmpty())
+        ChooseSaveFile(parent,
+                       SessionSaveChoice(mainWnd, "Save " + mainWnd->GetMixerLabel() + " Session Template File",
+                                         startFolder, "Sessions template"),
+                       &chosen);
+    if (chosen == ESaveFileChoice::eReserved)
+        return eSessionRefused;
+    if (chosen == ESaveFileChoice::eCancelled)
         return 0;
     auto answered = std::make_shared<QString>();
     const int status = RunSaveWork(parent, file, [mainWnd, file, answered] {

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include "commonutils_msgbox.h"
+#include "commonutils_savefile.h"
 #include "commonutils_sessions.h"
 #include "uiconstants.h"
 #include "utils/zlog.h"
@@ -100,6 +102,16 @@ bool ZCChannelPresetMenu_KQ::ReadCurrentPreset(QString& name, int32_t& state)
     name = QString::fromUtf8(info->m_Str.c_str());
     state = info->m_Value;
     return true;
+}
+
+QString ZCChannelPresetMenu_KQ::ReplaceUserPresetsQuestion(const QStringList& names)
+{
+    QStringList quoted;
+    for (const QString& name : names)
+        quoted << "\"" + name + "\"";
+    return names.size() == 1 ? "The user preset " + quoted[0] + " already exists.\nDo you want to replace it?"
+                             : "The user presets " + quoted.join(QStringLiteral(", ")) +
+                                   " already exist.\nDo you want to replace them?";
 }
 
 QStringList ZCChannelPresetMenu_KQ::UserPresetNames(int& result)
@@ -430,9 +442,10 @@ void ZCChannelPresetMenu_KQ::ImportFromFile()
     if (listed->GetNumNames() > 1)
     {
         m_PresetFilePath = path;
-        QStringList names;
+        m_PresetFileNames.clear();
         for (int32_t i = 0; i < listed->GetNumNames(); ++i)
-            names << QString::fromUtf8(listed->GetName(i)->c_str());
+            m_PresetFileNames << QString::fromUtf8(listed->GetName(i)->c_str());
+        QStringList names = m_PresetFileNames;
         names << QString::fromLatin1(kSaveAllEntry);
         // A name picked from an earlier file must not be loaded from this one.
         m_SelectedName.clear();
@@ -479,6 +492,16 @@ void ZCChannelPresetMenu_KQ::LoadSelectedPreset()
 {
     if (m_SelectedName == QLatin1String(kSaveAllEntry))
     {
+        // The console replaces a user preset of the same name: the user is asked first.
+        int read = 0;
+        const QStringList users = UserPresetNames(read);
+        QStringList replaced;
+        for (const QString& name : m_PresetFileNames)
+            if (users.contains(name))
+                replaced << name;
+        if (read != 0 ||
+            (!replaced.isEmpty() && !tqMixerAppUtils::ConfirmDestructive(this, ReplaceUserPresetsQuestion(replaced))))
+            return;
         // The file is read again: changed since it was listed, it may be refused now. The console
         // stores all of the file's presets or none: at the limit the user hears that none were.
         int result = 0;
@@ -590,13 +613,16 @@ void ZCChannelPresetMenu_KQ::ExportToFile(int type)
 {
     QString folder;
     m_pMainWndInterface->GetSessionFolderPath(folder);
-    QString path =
-        ZCQFileDlg::GetSaveFileName(nullptr, QStringLiteral("Save Preset to File"), folder, kPresetFileFilter);
+    // The file gets the extension that import looks for, and a file there is replaced only when the
+    // user says so.
+    tqMixerAppUtils::ZSSaveFileChoice choice;
+    choice.m_Caption = QStringLiteral("Save Preset to File");
+    choice.m_Directory = folder;
+    choice.m_Filter = kPresetFileFilter;
+    choice.m_Extension = kPresetFileExtension;
+    const QString path = tqMixerAppUtils::ChooseSaveFile(nullptr, choice);
     if (path.isEmpty())
         return;
-    // The dialog takes the name as typed; the file gets the extension that import looks for.
-    if (!path.endsWith(kPresetFileExtension, Qt::CaseInsensitive))
-        path += kPresetFileExtension;
     // The path goes whole, as UTF-8, or not at all.
     bool fits = false;
     const QByteArray bytes = ZCChannelPresetMenuCommon::PathForField(path, kFileWidth, fits, this);

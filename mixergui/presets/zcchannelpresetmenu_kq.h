@@ -130,10 +130,13 @@ private:
     // Asks for a name not yet among the user presets; 0 with the name, -1 when none was given.
     int AskPresetName(QString& name);
     QStringList UserPresetNames(int& result);
+    // The question before "Save all to User Presets" replaces user presets of these names.
+    static QString ReplaceUserPresetsQuestion(const QStringList& names);
     bool ReadCurrentPreset(QString& name, int32_t& state);
 
     ZCMainWndInterface* m_pMainWndInterface;
     QString m_PresetFilePath;
+    QStringList m_PresetFileNames;  // the presets the console listed in that file
     QString m_SelectedName;
     std::unique_ptr<ZCPresetSelectorDlg> m_pSelectorDlg;
     std::unique_ptr<ZCPresetFilterDlg> m_pFilterDlg;

@@ -95,6 +95,9 @@ ZCSessionTab::ZCSessionTab(ZCMainWndInterface* mainWnd, ZCMainWndEvents* mainWnd
     // Heard from the start; a hidden page reads the list again when it shows.
     if (m_pMainWnd)
         connect(m_pMainWnd, &ZCMainWndEvents::currentSessionChanged, this, &ZCSessionTab::OnSessionListChanged);
+    // A save adds its file to the list after the console has said the session changed: the list
+    // is read again when it changes, by this page or any other road (the channel menu's saves).
+    WatchRecentFileList(this, [this] { OnSessionListChanged(QString()); });
 }
 
 void ZCSessionTab::MakeForm()
@@ -476,6 +479,7 @@ void ZCSessionTab::OnNewBtnClicked()
 void ZCSessionTab::OnOpenBtnClicked()
 {
     LoadSessionFromApp(m_pMainWndInterface, this, true, ZSLoadFlags(), QString());
+    RefreshAfterFileDialog();
 }
 
 void ZCSessionTab::OnLoadBtnClicked()
@@ -492,6 +496,7 @@ void ZCSessionTab::OnLoadBtnClicked()
 void ZCSessionTab::OnSaveBtnClicked()
 {
     SaveSession(m_pMainWndInterface, this, QString());
+    RefreshAfterFileDialog();
 }
 
 void ZCSessionTab::OnSaveAsBtnClicked()
@@ -501,21 +506,32 @@ void ZCSessionTab::OnSaveAsBtnClicked()
         m_SelectedRow = GetSelectedSessionRow();
         UpdateLoadButton();
     }
+    RefreshAfterFileDialog();
 }
 
 void ZCSessionTab::OnHistoryBtnClicked()
 {
     ShowSessionHistory(m_pMainWndInterface, this, QStringLiteral("qrv"));
+    RefreshAfterFileDialog();
 }
 
 void ZCSessionTab::on_LoadTemplateBtn_clicked()
 {
     LoadSessionTemplate(m_pMainWndInterface, this);
+    RefreshAfterFileDialog();
 }
 
 void ZCSessionTab::on_SaveTemplateBtn_clicked()
 {
     SaveAsTemplate(m_pMainWndInterface, this);
+    RefreshAfterFileDialog();
+}
+
+void ZCSessionTab::RefreshAfterFileDialog()
+{
+    // A file dialog lets the user delete, rename or replace files, and a save changes a listed
+    // file's size and time: the list and the selected file's details are read again.
+    OnSessionListChanged(QString());
 }
 
 void ZCSessionTab::OnClearBtnClicked()

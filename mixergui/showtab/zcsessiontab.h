@@ -99,6 +99,7 @@ private:
     void ShowSessionDetails();
     void ShowSessionNote();
     void UpdateLoadButton();
+    void RefreshAfterFileDialog();
     void OnItemChanged(QStandardItem* item);
 
     ZCMainWndInterface* m_pMainWndInterface;

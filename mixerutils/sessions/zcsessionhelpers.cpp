@@ -4,11 +4,13 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +25,7 @@
 #include "zsmixerparambasic.h"
 #include "zsmixerparamconfig.h"
 #include "zsmixerparamscenes.h"
+#include "zssavetarget.h"
 
 ZSLoadFlags LoadFlagsFromBytes(const std::vector<uint8_t>& bytes)
 {
@@ -73,10 +76,31 @@ QSettings& Settings()
     return settings;
 }
 
+struct ZSRecentListWatch
+{
+    QPointer<QObject> m_pReceiver;
+    std::function<void()> m_OnChange;
+};
+
+std::vector<ZSRecentListWatch>& RecentListWatches()
+{
+    static std::vector<ZSRecentListWatch> watches;
+    return watches;
+}
+
 void StoreRecentFileList(const QStringList& list)
 {
     Settings().setValue(kRecentKey, list);
     Settings().sync();
+    std::vector<ZSRecentListWatch>& watches = RecentListWatches();
+    watches.erase(std::remove_if(watches.begin(), watches.end(),
+                                 [](const ZSRecentListWatch& watch) { return watch.m_pReceiver.isNull(); }),
+                  watches.end());
+    // A copy: a watcher may add or drop a watch while it is told.
+    const std::vector<ZSRecentListWatch> told = watches;
+    for (const ZSRecentListWatch& watch : told)
+        if (!watch.m_pReceiver.isNull())
+            watch.m_OnChange();
 }
 
 QString FolderParam(ZCMainWndInterface* mainWnd, int type, int headerValue)
@@ -100,11 +124,25 @@ QString GetSessionTemplateFolder(ZCMainWndInterface* mainWnd)
     return FolderParam(mainWnd, tqMixerNS::eMixerParamType_SessionTemplateFolder, -1);
 }
 
-bool IsEmptySessionTemplatePath(ZCMainWndInterface* mainWnd, const QString& path)
+QStringList EmptySessionTemplatePaths(ZCMainWndInterface* mainWnd)
 {
     const std::string code = mainWnd->GetProductCode().substr(0, 31);
     const tqMixerNS::ZCSessionPathUtils paths(ZCFixedString<31>(code.c_str()));
-    return path == QString::fromStdString(paths.GetEmptySessionTemplatePath());
+    QStringList templates{QString::fromStdString(paths.GetEmptySessionTemplatePath())};
+    // The console's templates folder, which the start-up may have put elsewhere.
+    const QString folder = GetSessionTemplateFolder(mainWnd);
+    if (!folder.isEmpty())
+        templates << folder + tqMixerNS::kEmptySessionTemplateName + "." + mainWnd->GetSessionFileExtension();
+    return templates;
+}
+
+bool IsEmptySessionTemplatePath(ZCMainWndInterface* mainWnd, const QString& path)
+{
+    const std::string file = QFile::encodeName(path).toStdString();
+    for (const QString& empty : EmptySessionTemplatePaths(mainWnd))
+        if (tqMixerNS::IsSameFile(file, QFile::encodeName(empty).toStdString()))
+            return true;
+    return false;
 }
 
 int ReadCurrentSession(ZCMainWndInterface* mainWnd, QString& path, bool& ownFile, bool* utf8)
@@ -303,6 +341,12 @@ void RemoveFromRecentFileList(const QString& path)
 void ClearRecentFileList()
 {
     StoreRecentFileList(QStringList());
+}
+
+void WatchRecentFileList(QObject* receiver, std::function<void()> onChange)
+{
+    if (receiver != nullptr && onChange)
+        RecentListWatches().push_back({receiver, std::move(onChange)});
 }
 
 int SendSaveSessionCommand(ZCMainWndInterface* mainWnd, QString* reason)

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "zemixercommandtype.h"
 #include "zslayers.h"
 
+class QObject;
 class ZCMainWndInterface;
 
 namespace tqMixerNS {
@@ -80,7 +82,10 @@ constexpr int kMaxRecentFiles = 30;
 // "/"; empty when the engine does not answer.
 QString GetSessionFolder(ZCMainWndInterface* mainWnd, bool currentFolder);
 QString GetSessionTemplateFolder(ZCMainWndInterface* mainWnd);
-// The path equals, case-sensitively, the product's empty-session template path.
+// The empty-session template, as the product's folders name it and in the engine's templates folder
+// (parameter 2008); the first always, the second when the engine answers.
+QStringList EmptySessionTemplatePaths(ZCMainWndInterface* mainWnd);
+// The path names the empty-session template as the file system sees it (tqMixerNS::IsSameFile).
 bool IsEmptySessionTemplatePath(ZCMainWndInterface* mainWnd, const QString& path);
 // Cuts the recent list to 30 entries, then puts the engine's current session path first; false,
 // with the list left as it was, when that path is not UTF-8 text.
@@ -112,6 +117,9 @@ QStringList GetRecentFileList();
 void AddToRecentFileList(const QString& path);
 void RemoveFromRecentFileList(const QString& path);
 void ClearRecentFileList();
+// Calls onChange on the GUI thread after every change the functions above make to the recent-file
+// list, while receiver lives: every view of the list shows a change at once, whoever made it.
+void WatchRecentFileList(QObject* receiver, std::function<void()> onChange);
 
 // The current session's path (parameter 2001's text, read within its field) and whether it has a
 // file of its own; the engine's result. utf8, when given, gets whether the path's bytes are UTF-8

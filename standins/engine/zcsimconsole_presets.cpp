@@ -16,6 +16,7 @@
 #include "zsmixerparambasic.h"
 #include "zsmixerparamscenes.h"
 #include "zsmixerpresetcommand.h"
+#include "zssavetarget.h"
 
 using namespace tqMixerNS;
 
@@ -259,8 +260,16 @@ bool ZCSimConsole::PresetCommand(ZSMixerCommand& command, int& result)
     auto write = [&](const ZSMixerPresetNameCommand* c, const std::vector<ZSSimPreset>& presets) {
         if (c == nullptr)
             return ZCSimPresets::kBadArgument;
-        const std::string path = Text(c->m_Name, sizeof c->m_Name);
-        if (!ZCSimPresets::IsUsablePath(path))
+        // The file the program's dialog asked about: the extension added as it adds it, and never
+        // the console's own user-presets file, which the export would replace with its copy.
+        std::string path;
+        const int target = MakeSaveTarget(Text(c->m_Name, sizeof c->m_Name), ".xps", {UserPresetsFile()}, path);
+        if (target == eSaveTargetReserved)
+        {
+            TellUser("The presets were not saved: " + path + " is the console's own user presets file.");
+            return ZCSimPresets::kBadArgument;
+        }
+        if (target != eSaveTargetOk || !ZCSimPresets::IsUsablePath(path))
             return ZCSimPresets::kBadArgument;
         const int written = ZCSimPresets::WriteFile(path, presets, error);
         // The program hears only the code: the user is told what failed and why.

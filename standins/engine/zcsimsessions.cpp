@@ -27,6 +27,7 @@
 #include "zsmixerparam.h"
 #include "zsmixerparambasic.h"
 #include "zsmixerparamscenes.h"
+#include "zssavetarget.h"
 
 using tqMixerNS::ZSMixerCommand;
 using tqMixerNS::ZSMixerLoadSessionCommand;
@@ -38,6 +39,7 @@ constexpr int kDamaged = -1;
 constexpr int kSessionNotFound = -1002;
 constexpr int kSessionNotWritable = -1006;
 constexpr int kSessionWrongParameters = -1017;
+constexpr int kSessionReserved = tqMixerNS::eSaveTargetReserved;
 constexpr int kSessionOutOfRange = -19;
 constexpr int kNoConverter = -20003;
 
@@ -637,7 +639,7 @@ bool ZCSimSessions::Set(const ZSMixerParam& record, int& result, ZSSimSessionEff
         const std::string oldPath = r.m_OldPath.c_str();
         const std::string newPath = r.m_NewPath.c_str();
         if (SimFile_FolderOf(oldPath) != SimFile_FolderOf(newPath) || !IsPlainName(SimFile_LeafOf(newPath)) ||
-            !EndsWith(newPath, kExtension))
+            !tqMixerNS::HasFileExtension(newPath, kExtension))
             return result = kSessionWrongParameters, true;
         if (!IsFile(oldPath))
             return result = kSessionNotFound, true;
@@ -658,20 +660,17 @@ bool ZCSimSessions::Set(const ZSMixerParam& record, int& result, ZSSimSessionEff
     }
 }
 
-int ZCSimSessions::CheckSaveTarget(std::string& path, std::string& reason)
+int ZCSimSessions::CheckSaveTarget(std::string& path, std::string& reason) const
 {
-    if (path.empty() || path[0] != '/')
+    // The program's save dialogs ask about the file this rule names; a caller that skipped them
+    // still cannot replace the template every new session starts from.
+    std::string target;
+    const int checked = tqMixerNS::MakeSaveTarget(path, kExtension, {EmptyTemplatePath()}, target);
+    if (checked == tqMixerNS::eSaveTargetReserved)
+        return reason = "the empty-session template cannot be replaced", kSessionReserved;
+    if (checked != tqMixerNS::eSaveTargetOk)
         return kSessionWrongParameters;
-    if (!EndsWith(path, kExtension))
-        path += kExtension;
-    std::stringstream parts(path);
-    std::string part;
-    while (std::getline(parts, part, '/'))
-        if (part == "..")
-            return kSessionWrongParameters;
-    const std::string leaf = SimFile_LeafOf(path);
-    if (!IsPlainName(leaf) || leaf == kExtension)
-        return kSessionWrongParameters;
+    path = target;
     struct stat st;
     const std::string folder = SimFile_FolderOf(path);
     if (::stat(folder.c_str(), &st) != 0)

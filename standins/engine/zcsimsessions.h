@@ -15,6 +15,7 @@
 #include "zcsimassignments.h"
 #include "zcsimstatefile.h"
 #include "zcsimstores.h"
+#include "zssavetarget.h"
 
 namespace tqMixerNS {
 struct ZSMixerCommand;
@@ -127,7 +128,10 @@ public:
     std::string SessionsFolder() const { return m_Root + "/Sessions"; }
     std::string HistoryFolder() const { return m_Root + "/History"; }
     std::string TemplatesFolder() const { return m_Root + "/Templates"; }
-    std::string EmptyTemplatePath() const { return TemplatesFolder() + "/Empty Session.qrv"; }
+    std::string EmptyTemplatePath() const
+    {
+        return TemplatesFolder() + "/" + tqMixerNS::kEmptySessionTemplateName + ".qrv";
+    }
     std::string StatePath() const { return SessionsFolder() + "/CurrentKQ4.dat"; }
     const std::string& CurrentPath() const { return m_Current; }
     bool IsDirty() const { return m_bDirty; }
@@ -191,9 +195,10 @@ private:
     void CopyToHistory(const std::string& path) const { CopyToHistory(path, HistoryFolder(), m_HistoryKeep); }
     // Keeps the file as it is in the history folder, with the newest `keep` copies of its session.
     static void CopyToHistory(const std::string& path, const std::string& historyFolder, int keep);
-    // An absolute path to save at, ".qrv" added when missing; -1017 for a path with ".." or no
-    // plain leaf, -1006 when its folder is missing or not writable (the system's reason in `reason`).
-    static int CheckSaveTarget(std::string& path, std::string& reason);
+    // An absolute path to save at, ".qrv" added when missing (MakeSaveTarget); -1017 for a path
+    // with "." or ".." or no plain leaf, -1003 for the empty-session template, -1006 when its
+    // folder is missing or not writable (the system's reason in `reason`).
+    int CheckSaveTarget(std::string& path, std::string& reason) const;
 
     // ReadFile through the last file read: the checks the program makes before a load (2021,
     // 2006) and the load itself parse a file once while it stays the same file on disk (device,

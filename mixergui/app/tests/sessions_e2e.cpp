@@ -17,6 +17,11 @@
 //                                last run ended with
 //   sessions_e2e <folder> missing  start with the path of a session that is not there: a message
 //                                names it before the window shows, and the previous session opens
+//   sessions_e2e <folder> replace  (in a fresh home of its own) SHOW > SESSIONS, SAVE AS "AAA": the
+//                                list shows AAA at once and LOAD can load it; a change, SAVE AS
+//                                "AAA" again: the question names AAA.qrv, No brings the dialog
+//                                back, Escape cancels, the file is as it was; SAVE TPL
+//                                "Empty Session" is refused and the template stays as it was
 // The fader is moved through the engine, as a control surface of the console would move it: no
 // view of the program changes the mixer's state yet. Every wait is bounded.
 #include "zccustommsgbox.h"
@@ -416,12 +421,90 @@ std::vector<e2e::Step> MissingRoad()
     };
 }
 
+const QString kReplaceAAA = QStringLiteral("AAA.qrv already exists.\nDo you want to replace it?");
+const QString kCannotReplaceEmpty = QStringLiteral("Cannot replace empty session.");
+
+QString ReadText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString g_SavedAAA;       // AAA.qrv as the first save wrote it
+QString g_EmptyTemplate;  // the empty-session template as the start made it
+
+std::vector<e2e::Step> ReplaceRoad()
+{
+    const QString aaa = SessionsFolder() + QStringLiteral("/AAA.qrv");
+    const QString empty = TemplatesFolder() + QStringLiteral("/Empty Session.qrv");
+    return {
+        {"a fresh start, untitled", [] { return TitleEndsWith(" : Untitled"); }, QString(),
+         [empty] {
+             g_EmptyTemplate = ReadText(empty);
+             return !g_EmptyTemplate.isEmpty() && Click(FindButton(MainWindow(), QStringLiteral("SHOW")));
+         }},
+        {"the SHOW tab shows",
+         [] {
+             return FindButton(MainWindow(), QStringLiteral("SESSIONS"), QStringLiteral("ShowTabViewSelectorFrame")) !=
+                    nullptr;
+         },
+         QString(),
+         [] {
+             return Click(
+                 FindButton(MainWindow(), QStringLiteral("SESSIONS"), QStringLiteral("ShowTabViewSelectorFrame")));
+         }},
+        {"the sessions page shows an empty list",
+         [] {
+             ZCSessionTab* page = SessionsPage();
+             return page && page->GetListView()->model()->rowCount() == 0 && !page->GetButton("LoadBtn")->isEnabled();
+         },
+         "1_empty_list.png", [] { return Click(SessionsPage()->GetButton("SaveAsBtn")); }},
+        {"SAVE AS asks for a name", [] { return SaveDialog() != nullptr; }, QString(),
+         [] { return TypeIntoDialog(QStringLiteral("AAA")); }},
+        {"the list shows AAA at once, current and loadable",
+         [aaa] {
+             return !SaveDialog() && TitleEndsWith(" : AAA") && ListRow(QStringLiteral("AAA")) == 0 &&
+                    SessionsPage()->GetButton("LoadBtn")->isEnabled() && QFileInfo::exists(aaa);
+         },
+         "2_listed_at_once.png",
+         [aaa] {
+             g_SavedAAA = ReadText(aaa);
+             MoveFaderOnTheConsole(0.3);
+             return Click(SessionsPage()->GetButton("SaveAsBtn"));
+         }},
+        {"SAVE AS asks for a name again", [] { return SaveDialog() != nullptr && TitleEndsWith(" : AAA*"); }, QString(),
+         [] { return TypeIntoDialog(QStringLiteral("AAA")); }},
+        {"the question names the file the save would replace", [] { return QuestionReady(kReplaceAAA); },
+         "3_replace_question.png", [] { return Click(FindButton(Question(kReplaceAAA), QStringLiteral("No"))); }},
+        {"No brings the dialog back", [] { return !Question(kReplaceAAA) && SaveDialog() != nullptr; },
+         "4_dialog_again.png", [] { return Keys(QStringLiteral("Escape")); }},
+        {"the file is as the first save wrote it",
+         [aaa] { return !SaveDialog() && TitleEndsWith(" : AAA*") && ReadText(aaa) == g_SavedAAA; }, QString(),
+         [] { return Click(SessionsPage()->GetButton("SaveTemplateBtn")); }},
+        {"SAVE TPL asks for a name", [] { return SaveDialog() != nullptr; }, QString(),
+         [] { return TypeIntoDialog(QStringLiteral("Empty Session")); }},
+        {"the empty-session template is refused", [] { return QuestionReady(kCannotReplaceEmpty); },
+         "5_template_refused.png",
+         [] { return Click(FindButton(Question(kCannotReplaceEmpty), QStringLiteral("Ok"))); }},
+        {"the template is as it was",
+         [empty] {
+             return !Question(kCannotReplaceEmpty) && !SaveDialog() && ReadText(empty) == g_EmptyTemplate &&
+                    QDir(TemplatesFolder()).entryList(QDir::Files) == QStringList{QStringLiteral("Empty Session.qrv")};
+         },
+         QString(), [] { return CloseWithTheTitleBarButton(); }},
+        {"the close asks to save the change", [] { return QuestionReady(kSaveQuestion); }, QString(),
+         [] { return Click(FindButton(Question(kSaveQuestion), QStringLiteral("No"))); }},
+        {"the program ends", [] { return false; }, QString(), nullptr},
+    };
+}
+
 void StartDriver()
 {
-    std::vector<e2e::Step> road = g_Phase == QLatin1String("save")   ? SaveRoad()
-                                  : g_Phase == QLatin1String("load") ? LoadRoad()
-                                  : g_Phase == QLatin1String("open") ? OpenRoad()
-                                                                     : MissingRoad();
+    std::vector<e2e::Step> road = g_Phase == QLatin1String("save")      ? SaveRoad()
+                                  : g_Phase == QLatin1String("load")    ? LoadRoad()
+                                  : g_Phase == QLatin1String("open")    ? OpenRoad()
+                                  : g_Phase == QLatin1String("replace") ? ReplaceRoad()
+                                                                        : MissingRoad();
     new e2e::Driver(g_Folder, g_Phase, std::move(road));
 }
 
@@ -437,9 +520,9 @@ int main(int argc, char** argv)
 {
     g_Phase = argc == 3 ? QString::fromLatin1(argv[2]) : QString();
     if (g_Phase != QLatin1String("save") && g_Phase != QLatin1String("load") && g_Phase != QLatin1String("open") &&
-        g_Phase != QLatin1String("missing"))
+        g_Phase != QLatin1String("missing") && g_Phase != QLatin1String("replace"))
     {
-        std::fprintf(stderr, "usage: %s <folder> save|load|open|missing\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <folder> save|load|open|missing|replace\n", argv[0]);
         return 2;
     }
     char* folderArgs[] = {argv[0], argv[1], nullptr};

@@ -1,7 +1,7 @@
 #!/bin/sh
-# Runs the four phases of the session road (sessions_e2e.cpp) in one fresh home on the X display
-# that xvfb-run made, under a window manager, so the window has a title bar and a close that the
-# window system delivers as the user's.
+# Runs the five phases of the session road (sessions_e2e.cpp), the first four in one fresh home and
+# the fifth in another, on the X display that xvfb-run made, under a window manager, so the window
+# has a title bar and a close that the window system delivers as the user's.
 #   sessions_e2e.sh <sessions_e2e program> <folder for the screenshots>
 set -eu
 program="$1"
@@ -25,4 +25,7 @@ e2e_run save 0 "$program" "$shots" save
 e2e_run load 0 "$program" "$shots" load
 e2e_run open 0 "$program" "$shots" open
 e2e_run missing 0 "$program" "$shots" missing
-echo "sessions_e2e: the four phases passed"
+# The replace phase starts as a newcomer does: a home of its own, no session saved yet.
+e2e_home "$home"
+e2e_run replace 0 "$program" "$shots" replace
+echo "sessions_e2e: the five phases passed"

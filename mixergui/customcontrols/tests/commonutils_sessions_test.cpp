@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -66,7 +67,8 @@ TEST_F(SessionRoadTest, ALastingSaveFailureIsShownOnceAndEndsTheLoop)
     EXPECT_EQ(SaveSession(m_pWnd.get(), nullptr, QString()), -7);
     EXPECT_EQ(dialogs.FileDlgs().size(), 1u);
     ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
-    EXPECT_EQ(dialogs.MsgBoxes()[0].text, "Unable to save session to file: " + m_Sessions + "/Gala .");
+    // Named as the file the save writes, with its extension.
+    EXPECT_EQ(dialogs.MsgBoxes()[0].text, "Unable to save session to file: " + m_Sessions + "/Gala.qrv .");
     EXPECT_EQ(dialogs.PendingAnswers(), 0u);
 }
 
@@ -257,6 +259,123 @@ TEST_F(SessionRoadTest, TheEmptySessionTemplateIsNeverReplaced)
     EXPECT_EQ(dialogs.MsgBoxes()[0].text, "Cannot replace empty session.");
     EXPECT_TRUE(Current().isEmpty());
     EXPECT_EQ(ReadAll(empty), before);
+}
+
+// Both session save dialogs ask about the file the console will write, once, and only when it is
+// there; a name differing in case is another file here.
+TEST_F(SessionRoadTest, EachSessionSaveDialogAsksBeforeReplacingTheFileItWrites)
+{
+    enum EAnswer
+    {
+        eNone,
+        eYes,
+        eNo,
+    };
+    struct Case
+    {
+        const char* typed;
+        const char* existing;  // the file there before, "" for none
+        EAnswer answer;        // to the replace question; eNone: no question is asked
+        const char* written;   // the file the save writes, "" for none
+    };
+    const Case cases[] = {
+        {"AAA", "AAA.qrv", eNo, ""},              // typed without the extension: No keeps the file
+        {"AAA", "AAA.qrv", eYes, "AAA.qrv"},      // Yes replaces it
+        {"AAA.qrv", "AAA.qrv", eYes, "AAA.qrv"},  // typed whole: asked once, not twice
+        {"AAA.QRV", "AAA.QRV", eNo, ""},          // the extension in capitals is kept as typed
+        {"aaa", "AAA.qrv", eNone, "aaa.qrv"},     // another file where case counts
+        {"New", "", eNone, "New.qrv"},            // nothing there: nothing asked
+        {"AAA.qrv.old", "AAA.qrv", eNone, "AAA.qrv.old.qrv"},
+    };
+    const QString templates = QString::fromStdString(m_Home + "/public/Tarno Audio/Quorvel/Templates");
+    const std::string kOld = "the file as it was";
+    struct Dialog
+    {
+        const char* what;
+        QString folder;
+        std::function<int()> save;
+    };
+    const Dialog saves[] = {
+        {"SAVE AS", m_Sessions, [this] { return SaveAsSession(m_pWnd.get(), nullptr, false, QString()); }},
+        {"SAVE TPL", templates, [this] { return SaveAsTemplate(m_pWnd.get(), nullptr); }},
+    };
+    for (const Dialog& dialog : saves)
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(dialog.what) + " " + c.typed + " over " + c.existing);
+            const QString existing = dialog.folder + "/" + c.existing;
+            if (*c.existing)
+                std::ofstream(existing.toStdString()) << kOld;
+            SetFader(0.25);
+            ZCScriptedDialogs dialogs;
+            dialogs.AnswerFileDlg(dialog.folder + "/" + c.typed);
+            if (c.answer == eYes)
+                dialogs.AnswerMsgBox(eMsgBoxBtnYes);
+            if (c.answer == eNo)
+            {
+                dialogs.AnswerMsgBox(eMsgBoxBtnNo);
+                dialogs.AnswerFileDlg(QString());  // the dialog again, on the name: cancelled
+            }
+            const int result = dialog.save();
+            if (c.answer == eNone)
+            {
+                EXPECT_TRUE(dialogs.MsgBoxes().empty());
+            }
+            else
+            {
+                ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+                EXPECT_EQ(dialogs.MsgBoxes()[0].text,
+                          QString(c.existing) + " already exists.\nDo you want to replace it?");
+            }
+            if (c.answer == eNo)
+            {
+                // The dialog again, on the file: the save-as answers its cancel as cancelled, the
+                // template save as 0.
+                ASSERT_EQ(dialogs.FileDlgs().size(), 2u);
+                EXPECT_EQ(dialogs.FileDlgs()[1].directory, existing);
+                EXPECT_EQ(result, dialog.folder == m_Sessions ? int(eSessionCancelled) : 0);
+            }
+            // The dialog's own question would be a second one, about the name as typed.
+            EXPECT_TRUE(dialogs.FileDlgs()[0].options.testFlag(QFileDialog::DontConfirmOverwrite));
+            if (*c.existing && QString(c.written) != c.existing)
+            {
+                EXPECT_EQ(ReadAll(existing), kOld);
+            }
+            if (*c.written)
+            {
+                EXPECT_EQ(result, 0);
+                EXPECT_NE(ReadAll(dialog.folder + "/" + c.written).find("qrv: 2"), std::string::npos);
+            }
+            EXPECT_EQ(dialogs.PendingAnswers(), 0u);
+            QDir(dialog.folder).remove(c.existing);
+            QDir(dialog.folder).remove(c.written);
+        }
+}
+
+// The template every new session starts from is refused by the template save as by the save-as,
+// however its name is typed, and nothing is asked or written.
+TEST_F(SessionRoadTest, NeitherSaveDialogReplacesTheEmptySessionTemplate)
+{
+    const QString templates = QString::fromStdString(m_Home + "/public/Tarno Audio/Quorvel/Templates");
+    const QString empty = templates + "/Empty Session.qrv";
+    const std::string before = ReadAll(empty);
+    ASSERT_FALSE(before.empty());
+    SetFader(0.75);
+    for (const char* typed : {"Empty Session", "Empty Session.qrv"})
+        for (bool asTemplate : {false, true})
+        {
+            SCOPED_TRACE(std::string(typed) + (asTemplate ? " by SAVE TPL" : " by SAVE AS"));
+            ZCScriptedDialogs dialogs;
+            dialogs.AnswerFileDlg(templates + "/" + typed);
+            dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+            EXPECT_EQ(asTemplate ? SaveAsTemplate(m_pWnd.get(), nullptr)
+                                 : SaveAsSession(m_pWnd.get(), nullptr, false, QString()),
+                      eSessionRefused);
+            ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+            EXPECT_EQ(dialogs.MsgBoxes()[0].text, "Cannot replace empty session.");
+            EXPECT_EQ(ReadAll(empty), before);
+            EXPECT_EQ(QDir(templates).entryList(QDir::Files), QStringList{"Empty Session.qrv"});
+        }
 }
 
 TEST_F(SessionRoadTest, AFailedSaveOfATitledSessionIsShownAndOffersSaveAs)

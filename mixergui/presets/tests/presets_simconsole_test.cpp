@@ -16,8 +16,10 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
+#include "commonutils_msgbox.h"
 #include "presetsfakewnd.h"
 #include "simconsoletestsupport.h"
 #include "simpresetstestapi.h"
@@ -83,14 +85,18 @@ protected:
     // menu has none.
     static bool ChooseMenuItem(ZCChannelPresetMenu_KQ& presetMenu, const QString& text)
     {
+        // The exports sit in the session section.
         QMenu menu;
         presetMenu.PrepareChannelPresetMenu(&menu, 0);
-        for (QAction* a : menu.findChildren<QAction*>())
-            if (a->text() == text)
-            {
-                presetMenu.PresetMenuItemSelected(a);
-                return true;
-            }
+        QMenu session;
+        presetMenu.PrepareSessionMenu(&session, 0);
+        for (QMenu* m : {&menu, &session})
+            for (QAction* a : m->findChildren<QAction*>())
+                if (a->text() == text)
+                {
+                    presetMenu.PresetMenuItemSelected(a);
+                    return true;
+                }
         return false;
     }
 
@@ -317,10 +323,12 @@ TEST_F(PresetsSimConsole, SaveAllThatStoresNothingIsToldAndKeepsThePresetsStored
         std::string m_Damage;
         QString m_Limit;    // the notice of the limit, if one
         QString m_Refused;  // the refusal of the file, if one
+        QString m_Replace;  // the question before stored presets are replaced, answered Yes, if one
     } cases[] = {
-        {"two new names past the limit", "Extra", "", limit, QString()},
-        {"two names stored, which replace theirs", "Stored", "", QString(), QString()},
-        {"damaged after its list was shown", "Extra", "\x01not: [presets\xff", QString(), refused},
+        {"two new names past the limit", "Extra", "", limit, QString(), QString()},
+        {"two names stored, which replace theirs", "Stored", "", QString(), QString(),
+         "The user presets \"Stored 1\", \"Stored 2\" already exist.\nDo you want to replace them?"},
+        {"damaged after its list was shown", "Extra", "\x01not: [presets\xff", QString(), refused, QString()},
     };
     for (const auto& c : cases)
     {
@@ -330,6 +338,8 @@ TEST_F(PresetsSimConsole, SaveAllThatStoresNothingIsToldAndKeepsThePresetsStored
         told.clear();
         ZCScriptedDialogs dialogs;
         dialogs.AnswerFileDlg(listedFile);
+        if (!c.m_Replace.isEmpty())
+            dialogs.AnswerMsgBox(tqMixerAppUtils::eMsgBoxBtnYes);
         if (!c.m_Limit.isEmpty())
             dialogs.AnswerMsgBox(0);
         ASSERT_TRUE(ChooseMenuItem(presetMenu, "Import from File"));
@@ -338,13 +348,88 @@ TEST_F(PresetsSimConsole, SaveAllThatStoresNothingIsToldAndKeepsThePresetsStored
         QStringList shown;
         for (const ZSShownMsgBox& box : dialogs.MsgBoxes())
             shown << box.text;
-        EXPECT_EQ(shown.join('|').toStdString(), named(c.m_Limit).toStdString());
+        EXPECT_EQ(shown.join('|').toStdString(), (c.m_Replace + named(c.m_Limit)).toStdString());
         QStringList refusals;
         for (const QString& text : told)
             refusals << text;
         EXPECT_EQ(refusals.join('|').toStdString(), named(c.m_Refused).toStdString());
         EXPECT_EQ(presets->UserPresetNames(), stored);
     }
+}
+
+// "Save all to User Presets" replaces user presets of the file's names only when the user says so.
+TEST_F(PresetsSimConsole, SaveAllAsksBeforeReplacingUserPresetsOfTheSameName)
+{
+    ZCChannelPresetMenu_KQ presetMenu(m_pWnd.get());
+    ZCChannelPresetMenu_KQ::ZSDialogRunner runner;
+    runner.m_Exec = [](QDialog& dialog) {
+        if (auto* selector = qobject_cast<ZCPresetSelectorDlg*>(&dialog))
+        {
+            emit selector->PresetSelected(QString::fromLatin1(ZCChannelPresetMenu_KQ::kSaveAllEntry));
+            emit selector->loadPresetClicked();
+        }
+        return int(QDialog::Rejected);
+    };
+    presetMenu.SetDialogRunner(runner);
+    const std::string file = m_Home + "/two.xps";
+    ZCSimPresetsTestApi* presets = PresetsTestApi(m_pApi);
+    ASSERT_NE(presets, nullptr);
+    // "Lead" is stored; the file holds another "Lead" and a new "Pad".
+    ASSERT_EQ(m_pCommon->SendPresetCommand("Lead", tqMixerNS::eMixerCommandType_PresetsSaveAsNew, 0), 0);
+    std::ofstream(file) << "xps: 1\npresets:\n- {name: \"Lead\"}\n- {name: \"Pad\"}\n";
+    const QString question = "The user preset \"Lead\" already exists.\nDo you want to replace it?";
+    {
+        ZCScriptedDialogs dialogs;
+        dialogs.AnswerFileDlg(QString::fromStdString(file));
+        dialogs.AnswerMsgBox(tqMixerAppUtils::eMsgBoxBtnNo);
+        ASSERT_TRUE(ChooseMenuItem(presetMenu, "Import from File"));
+        ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+        EXPECT_EQ(dialogs.MsgBoxes()[0].text, question);
+        EXPECT_EQ(presets->UserPresetNames(), std::vector<std::string>{"Lead"});  // nothing sent
+    }
+    {
+        ZCScriptedDialogs dialogs;
+        dialogs.AnswerFileDlg(QString::fromStdString(file));
+        dialogs.AnswerMsgBox(tqMixerAppUtils::eMsgBoxBtnYes);
+        ASSERT_TRUE(ChooseMenuItem(presetMenu, "Import from File"));
+        ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+        EXPECT_EQ(dialogs.MsgBoxes()[0].text, question);
+        EXPECT_EQ((std::vector<std::string>{"Lead", "Pad"}), presets->UserPresetNames());
+    }
+}
+
+// A preset file typed without its extension is the file the save writes: a file there is replaced
+// only after the question that names it.
+TEST_F(PresetsSimConsole, SaveToFileAsksBeforeReplacingTheFileItWrites)
+{
+    ZCChannelPresetMenu_KQ presetMenu(m_pWnd.get());
+    const QString folder = QString::fromStdString(m_Home) + "/presets";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString lead = folder + "/Lead.xps";
+    const std::string kOld = "xps: 1\npresets: []\n";
+    ASSERT_EQ(SetControlValue(kGain, 0.62), 0);
+    for (const char* item : {"Save to File", "Export User Presets", "Export All Presets"})
+        for (int answer : {tqMixerAppUtils::eMsgBoxBtnNo, tqMixerAppUtils::eMsgBoxBtnYes})
+        {
+            SCOPED_TRACE(std::string(item) + (answer == tqMixerAppUtils::eMsgBoxBtnYes ? " Yes" : " No"));
+            std::ofstream(lead.toStdString()) << kOld;
+            ZCScriptedDialogs dialogs;
+            dialogs.AnswerFileDlg(folder + "/Lead");
+            dialogs.AnswerMsgBox(answer);
+            if (answer == tqMixerAppUtils::eMsgBoxBtnNo)
+                dialogs.AnswerFileDlg(QString());  // the dialog again: cancelled
+            ASSERT_TRUE(ChooseMenuItem(presetMenu, item));
+            ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+            EXPECT_EQ(dialogs.MsgBoxes()[0].text, "Lead.xps already exists.\nDo you want to replace it?");
+            EXPECT_EQ(dialogs.PendingAnswers(), 0u);
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"Lead.xps"});
+            std::ifstream in(lead.toStdString());
+            const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (answer == tqMixerAppUtils::eMsgBoxBtnNo)
+                EXPECT_EQ(now, kOld);
+            else
+                EXPECT_NE(now, kOld);
+        }
 }
 
 TEST_F(PresetsSimConsole, AFactoryPresetChosenFromTheConsolesMenuLoads)

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -200,6 +201,57 @@ TEST_F(SessionTabTest, SaveAsSelectsTheNewSessionAndLoadCanLoadIt)
     ASSERT_EQ(m_pPage->GetSessionList().value(0), m_Sessions + "/Finale.qrv");
     EXPECT_EQ(selectedRows(), QList<int>{0});
     EXPECT_TRUE(Button("LoadBtn")->isEnabled());
+}
+
+// The console says the session changed while the save is written, before the file is added to the
+// recent list: the list shows the file once it is added, with nothing more said, whichever road
+// saved it (the page's button, the channel menu's "Save Session as"), and drops what another road
+// removed.
+TEST_F(SessionTabTest, TheListShowsASavedFileAtOnceWhicheverRoadSavedIt)
+{
+    Show();
+    ASSERT_FALSE(Button("LoadBtn")->isEnabled());
+    {
+        ZCScriptedDialogs dialogs;
+        dialogs.AnswerFileDlg(m_Sessions + "/AAA");
+        QTest::mouseClick(Button("SaveAsBtn"), Qt::LeftButton);
+        ASSERT_EQ(dialogs.FileDlgs().size(), 1u);
+    }
+    ASSERT_EQ(m_pPage->GetSessionList(), QStringList{m_Sessions + "/AAA.qrv"});
+    EXPECT_EQ(m_pPage->GetListView()->model()->index(0, 0).data().toString(), "AAA");
+    EXPECT_EQ(m_pPage->GetHighlightedRow(), 0);
+    EXPECT_TRUE(Button("LoadBtn")->isEnabled());
+
+    const QString encore = SaveAs("Encore", 0.5);  // not through the page
+    ASSERT_EQ(m_pPage->GetSessionList(), (QStringList{encore, m_Sessions + "/AAA.qrv"}));
+    EXPECT_EQ(m_pPage->GetListView()->model()->rowCount(), 2);
+    EXPECT_EQ(m_pPage->GetHighlightedRow(), 0);
+
+    RemoveFromRecentFileList(encore);
+    EXPECT_EQ(m_pPage->GetSessionList(), QStringList{m_Sessions + "/AAA.qrv"});
+    EXPECT_EQ(m_pPage->GetListView()->model()->rowCount(), 1);
+}
+
+// A save over a listed file changes its size and time: the selected file's details show them once
+// the save is done, also after a template save over it.
+TEST_F(SessionTabTest, TheDetailsOfTheSelectedFileFollowASaveOverIt)
+{
+    const QString gala = SaveAs("Gala", 0.3);
+    Show();
+    ClickRow(0);
+    const QString before = m_pPage->GetDetailsArea()->toPlainText();
+    ASSERT_TRUE(before.startsWith("Gala\n"));
+    // The console's whole channel state makes the file larger.
+    for (int channel = 0; channel < 16; ++channel)
+        ASSERT_EQ(SetControlValue({0, channel, 8, -1, -1, -1}, 0.5), 0);
+    ZCScriptedDialogs dialogs;
+    dialogs.AnswerFileDlg(gala);
+    dialogs.AnswerMsgBox(eMsgBoxBtnYes);  // replace Gala.qrv
+    QTest::mouseClick(Button("SaveTemplateBtn"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+    EXPECT_EQ(m_pPage->GetDetailsArea()->toPlainText().split('\n').value(2),
+              "File Size: " + QString::number(QFileInfo(gala).size()));
+    EXPECT_NE(m_pPage->GetDetailsArea()->toPlainText(), before);
 }
 
 // The page's form is made when it first shows, or when something needs a widget of it: in the

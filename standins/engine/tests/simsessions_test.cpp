@@ -790,6 +790,38 @@ TEST_F(SimSessionsTest, SaveTargetsOutsideAPlainWritableFileAreRefused)
     EXPECT_TRUE(m_Sessions.CurrentPath().empty());
 }
 
+// The template every new session starts from is replaced by no save, however the caller named it:
+// the program's dialogs refuse it, and a caller that skipped them is refused here.
+TEST_F(SimSessionsTest, NoSaveReplacesTheEmptySessionTemplate)
+{
+    const std::string empty = m_Sessions.EmptyTemplatePath();
+    const std::string before = ReadFileText(empty);
+    ASSERT_FALSE(before.empty());
+    // A link to the template names it too.
+    const std::string link = m_Sessions.SessionsFolder() + "/Linked.qrv";
+    ASSERT_EQ(symlink(empty.c_str(), link.c_str()), 0);
+    SetControl(0.4);
+    const std::string templates = m_Sessions.TemplatesFolder();
+    const std::string named[] = {
+        templates + "/Empty Session",      // typed without its extension
+        templates + "/Empty Session.qrv",  // typed whole
+        templates + "//Empty Session",     // a doubled separator is the same folder
+        link,
+    };
+    for (const std::string& path : named)
+        for (int type : {2002, 2013})
+        {
+            SCOPED_TRACE(path + " by " + std::to_string(type));
+            EXPECT_EQ(Send(type, path), -1003);
+            EXPECT_EQ(m_LastText, "the empty-session template cannot be replaced");
+            EXPECT_EQ(ReadFileText(empty), before);
+            EXPECT_TRUE(m_Sessions.CurrentPath().empty());
+        }
+    // Another name in the templates folder is a template like any other.
+    ASSERT_EQ(Send(2013, templates + "/empty session"), 0);
+    EXPECT_EQ(ReadFileText(empty), before);
+}
+
 TEST_F(SimSessionsTest, RenameStaysInTheFolderOfTheFile)
 {
     ASSERT_EQ(Send(2002, m_Sessions.SessionsFolder() + "/Gala"), 0);
