@@ -41,23 +41,23 @@ TEST_F(SaveTargetTest, TheFileWrittenForEachChosenName)
         std::string target;  // below the folder; "" for none
     };
     const Case cases[] = {
-        {"/AAA", tqMixerNS::eSaveTargetOk, "/AAA.qrv"},                 // the extension added
-        {"/AAA.qrv", tqMixerNS::eSaveTargetOk, "/AAA.qrv"},             // typed whole
-        {"/AAA.QRV", tqMixerNS::eSaveTargetOk, "/AAA.QRV"},             // the extension in another case
-        {"/AAA.qrv.old", tqMixerNS::eSaveTargetOk, "/AAA.qrv.old.qrv"}, // another extension kept, ours added
-        {"/aaa", tqMixerNS::eSaveTargetOk, "/aaa.qrv"},                 // another file where case counts
+        {"/AAA", tqMixerNS::eSaveTargetOk, "/AAA.qrv"},                  // the extension added
+        {"/AAA.qrv", tqMixerNS::eSaveTargetOk, "/AAA.qrv"},              // typed whole
+        {"/AAA.QRV", tqMixerNS::eSaveTargetOk, "/AAA.QRV"},              // the extension in another case
+        {"/AAA.qrv.old", tqMixerNS::eSaveTargetOk, "/AAA.qrv.old.qrv"},  // another extension kept, ours added
+        {"/aaa", tqMixerNS::eSaveTargetOk, "/aaa.qrv"},                  // another file where case counts
         {"/Templates/Empty Session", tqMixerNS::eSaveTargetReserved, "/Templates/Empty Session.qrv"},
         {"/Templates/Empty Session.qrv", tqMixerNS::eSaveTargetReserved, "/Templates/Empty Session.qrv"},
         // Another file where case counts: it leaves the template as it is.
         {"/Templates/Empty Session.QRV", tqMixerNS::eSaveTargetOk, "/Templates/Empty Session.QRV"},
         {"//Templates//Empty Session", tqMixerNS::eSaveTargetReserved, "//Templates//Empty Session.qrv"},
         {"/Templates/Empty Session 2", tqMixerNS::eSaveTargetOk, "/Templates/Empty Session 2.qrv"},
-        {"/.qrv", tqMixerNS::eSaveTargetBadName, ""},             // only the extension
-        {"/", tqMixerNS::eSaveTargetBadName, ""},                 // no name
-        {"/../AAA", tqMixerNS::eSaveTargetBadName, ""},           // leaves its folder
-        {"/./AAA", tqMixerNS::eSaveTargetBadName, ""},            // not a plain path
-        {"relative/AAA", tqMixerNS::eSaveTargetBadName, ""},      // not absolute
-        {"", tqMixerNS::eSaveTargetBadName, ""},                  // nothing chosen
+        {"/.qrv", tqMixerNS::eSaveTargetBadName, ""},         // only the extension
+        {"/", tqMixerNS::eSaveTargetBadName, ""},             // no name
+        {"/../AAA", tqMixerNS::eSaveTargetBadName, ""},       // leaves its folder
+        {"/./AAA", tqMixerNS::eSaveTargetBadName, ""},        // not a plain path
+        {"relative/AAA", tqMixerNS::eSaveTargetBadName, ""},  // not absolute
+        {"", tqMixerNS::eSaveTargetBadName, ""},              // nothing chosen
     };
     for (const Case& c : cases)
     {

@@ -4,6 +4,7 @@
 // program; malformed requests are refused.
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include "simconsoletestsupport.h"
@@ -227,6 +228,38 @@ TEST_F(SimPresetsE2E, APresetFileIsWrittenListedAndLoaded)
     listed->m_Names[0] = (m_Home + "/all.xps").c_str();
     ASSERT_EQ(m_pRx->GetMixerParam(listed.get()), 0);
     EXPECT_GT(listed->GetNumNames(), 1);  // the factory presets and the user preset
+}
+
+// An export names its file as the program's dialog does (the extension added), and never replaces
+// the console's own user-presets file, however it is named.
+TEST_F(SimPresetsE2E, AnExportNeverReplacesTheUserPresetsFile)
+{
+    // The start-up takes the user-presets file below the sessions root.
+    ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
+    Flush();
+    ZCSimPresetsTestApi* api = PresetsTestApi(m_pApi);
+    ASSERT_NE(api, nullptr);
+    ASSERT_EQ(SetControlValue(kGainControl, 0.44), 0);
+    ASSERT_EQ(Name(eMixerCommandType_PresetsSaveAsNew, "Kept"), 0);
+    const std::string users = api->UserPresetFile();
+    ASSERT_FALSE(users.empty());
+    std::ifstream in(users);
+    const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_NE(before.find("Kept"), std::string::npos);
+    const std::string withoutExtension = users.substr(0, users.size() - 4);
+    for (int type :
+         {eMixerCommandType_PresetsSaveToFile, eMixerCommandType_PresetsExportUser, eMixerCommandType_PresetsExportAll})
+        for (const std::string& path : {users, withoutExtension})
+        {
+            SCOPED_TRACE(path + " by " + std::to_string(type));
+            EXPECT_EQ(Name(type, path), ZCSimPresets::kBadArgument);
+            std::ifstream again(users);
+            EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), before);
+        }
+    // A name without its extension is written with it, as the dialog asked about.
+    ASSERT_EQ(Name(eMixerCommandType_PresetsSaveToFile, m_Home + "/Lead"), 0);
+    std::ifstream lead(m_Home + "/Lead.xps");
+    EXPECT_TRUE(lead.good());
 }
 
 TEST_F(SimPresetsE2E, FactoryPresetsLoadByTheirUserDataAndRenameDeleteFollowTheUserList)
