@@ -870,6 +870,19 @@ bool ZCSimSessions::Apply(const ZSSimSessionFile& file, ZCSimControlStore& contr
     return !same;
 }
 
+namespace {
+
+// The user's message about a session that did not open at the start: the reason without the path
+// it may begin with, which the message names already.
+std::string StartFailureText(const std::string& path, std::string why, const std::string& instead)
+{
+    if (why.compare(0, path.size() + 2, path + ": ") == 0)
+        why.erase(0, path.size() + 2);
+    return "Loading Session " + path + " failed: " + why + ".\n" + instead;
+}
+
+}  // namespace
+
 int ZCSimSessions::Load(const std::string& path, bool templateMark, ZCSimControlStore& controls,
                         ZCSimAssignments& routing, bool& routingChanged, std::string* why)
 {
@@ -886,7 +899,7 @@ int ZCSimSessions::Load(const std::string& path, bool templateMark, ZCSimControl
     if (file->m_Format == 0)
     {
         if (why != nullptr)
-            *why = path + ": its format needs a session converter, which is missing";
+            *why = "its format needs a session converter, which is missing";
         return kNoConverter;
     }
     routingChanged = Apply(*file, controls, routing);
@@ -1060,9 +1073,9 @@ bool ZCSimSessions::StartWith(int option, const std::string& path, const ZSSimSe
         const int loaded = Load(path, false, controls, routing, routingChanged, &why);
         if (loaded == 0)
             return true;
-        ZLOG(6, "simulated console: the session to open at start, " << path.c_str() << ", did not load: " << loaded);
-        if (loaded != kStopped)
-            m_StartFailure = "Loading Session " + path + " failed: " + why + ".\nThe console starts without it.";
+        // The program names a file it asked for that did not open; the reason stays in the log.
+        ZLOG(6,
+             "simulated console: the session to open at start, " << path.c_str() << ", did not load: " << why.c_str());
     }
     if (!fromState)
         return false;
@@ -1084,9 +1097,9 @@ bool ZCSimSessions::StartWith(int option, const std::string& path, const ZSSimSe
             ZLOG(6, "simulated console: the previous session " << previous.c_str() << " did not load: " << loaded);
             m_Current.clear();
             m_bDirty = true;
-            m_StartFailure = "Loading Session " + previous + " failed: " + why +
-                             ".\nThe console starts with the state it had when that session was last open, "
-                             "untitled: save it to keep it.";
+            m_StartFailure = StartFailureText(previous, why,
+                                              "The console starts with the state it had when that session was "
+                                              "last open, untitled: save it to keep it.");
         }
     }
     return true;

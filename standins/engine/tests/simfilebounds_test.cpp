@@ -234,8 +234,7 @@ TEST_F(SimFileBoundsTest, AWriteOverItsReadersBoundIsRefusedBeforeAnythingIsWrit
     ZSSimSessionFile state;
     ASSERT_TRUE(m_Sessions.CaptureState(m_Controls, m_Routing, ZCSimSessions::kStartPreviousSession, {}, state));
     EXPECT_EQ(ZCSimSessions::WriteStateFile(m_Sessions.StatePath(), state, error), ZCSimSessions::kTooLarge);
-    EXPECT_EQ(error.rfind("cannot write " + m_Sessions.StatePath() + ": the session file would take ", 0), 0u)
-        << error;
+    EXPECT_EQ(error.rfind("cannot write " + m_Sessions.StatePath() + ": the session file would take ", 0), 0u) << error;
     EXPECT_EQ(ReadFileText(m_Sessions.StatePath()), "previous state\n");
 
     EXPECT_EQ(Leaves(m_Sessions.SessionsFolder()), sessionsBefore);

@@ -296,8 +296,8 @@ TEST_F(SimSessionsE2E, APreviousSessionThatIsGoneStartsFromItsLastStateUntitled)
     EXPECT_TRUE(ReadRouting().empty());
 }
 
-// A session that does not open at the start is told with its reason: the previous session that
-// the state names, and a file named for the start.
+// The previous session that the state names and that does not open at the start is told with its
+// reason (the program names a file it asked for itself).
 TEST_F(SimSessionsE2E, ASessionThatDoesNotOpenAtTheStartIsToldWithItsReason)
 {
     const std::string show = Sessions() + "/Show.qrv";
@@ -307,11 +307,11 @@ TEST_F(SimSessionsE2E, ASessionThatDoesNotOpenAtTheStartIsToldWithItsReason)
         std::string m_Text;  // "" removes the file
         std::string m_Why;
     } cases[] = {
-        {"gone", "", show + ": cannot open the session file: No such file or directory"},
+        {"gone", "", "cannot open the session file: No such file or directory"},
         {"damaged", "qrv: [broken\n", "Show.qrv:"},
         {"over the bound", "qrv: 2\nproduct: KQ4\n# " + std::string(ZCSimSessions::kMaxFileBytes, 'x') + "\n",
-         show + ": the session file holds " + std::to_string(ZCSimSessions::kMaxFileBytes + 23) +
-             " bytes, more than the " + std::to_string(ZCSimSessions::kMaxFileBytes) + " a session file may hold"},
+         "the session file holds " + std::to_string(ZCSimSessions::kMaxFileBytes + 23) + " bytes, more than the " +
+             std::to_string(ZCSimSessions::kMaxFileBytes) + " a session file may hold"},
     };
     for (const auto& c : cases)
     {
@@ -331,17 +331,6 @@ TEST_F(SimSessionsE2E, ASessionThatDoesNotOpenAtTheStartIsToldWithItsReason)
         EXPECT_NE(told[0].find("The console starts with the state it had when that session was last open"),
                   std::string::npos)
             << told[0];
-
-        // Named for the start instead.
-        StopEngine();
-        m_Client.Clear();
-        ASSERT_EQ(StartEngine(), 0);
-        ASSERT_EQ(m_pRx->PerformStartup(false, show), 0);
-        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
-        const std::vector<std::string> named = m_Client.Questions();
-        ASSERT_EQ(named.size(), 1u) << ::testing::PrintToString(named);
-        EXPECT_EQ(named[0].rfind("Loading Session " + show + " failed: " + c.m_Why, 0), 0u) << named[0];
-        EXPECT_NE(named[0].find("The console starts without it."), std::string::npos) << named[0];
     }
 }
 
