@@ -7,6 +7,7 @@
 #include "fm/zfmfile_p.h"
 #include "fm/zfmpath_p.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -70,10 +71,15 @@ int OpenBeside(const std::string& target, int accessFlags, mode_t mode, std::str
     return EEXIST;
 }
 
+namespace {
+std::atomic<ZTSyncCall> g_SyncCall{&fsync};
+}  // namespace
+
 int CommitBeside(int fd, const std::string& tempPath, const std::string& target, bool noReplace)
 {
+    const ZTSyncCall sync = g_SyncCall.load();
     int err = 0;
-    if (fsync(fd) != 0)
+    if (sync(fd) != 0)
         err = errno;
     if (close(fd) != 0 && err == 0)
         err = errno;
@@ -95,14 +101,27 @@ int CommitBeside(int fd, const std::string& tempPath, const std::string& target,
     // The rename itself must reach the disk too.
     const size_t slash = target.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash == 0 ? 1 : slash);
+    // Should that fail, the new file is in place, but a power loss could bring the previous one
+    // back: not a write to call done. (A file system that cannot sync a folder answers EINVAL.)
     const int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0)
     {
-        fsync(dirFd);
+        const int synced = sync(dirFd) == 0 ? 0 : errno;
         close(dirFd);
+        if (synced != 0 && synced != EINVAL)
+            return synced;
     }
     return 0;
 }
+
+}  // namespace Internal
+
+ZTSyncCall SetSyncCall(ZTSyncCall call)
+{
+    return Internal::g_SyncCall.exchange(call != nullptr ? call : &fsync);
+}
+
+namespace Internal {
 
 void AbandonBeside(int fd, const std::string& tempPath)
 {

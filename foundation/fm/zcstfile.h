@@ -127,6 +127,12 @@ public:
     int SetFileSize(unsigned long long size) const;
 };
 
+// The syncs of an atomic replacement: the new text before its rename, the folder's entry after it.
+// A test puts its own in place to make one fail as an I/O error or a full disk would (nullptr puts
+// the system's fsync back); answers the one it replaced. Process-wide: set while nothing writes.
+using ZTSyncCall = int (*)(int fd);
+ZTSyncCall SetSyncCall(ZTSyncCall call);
+
 int ReadFileToZCStMemObj(const ZCStPath& path, Utils::ZCStMemObj& out);
 // Replaces the file (made with its folders when missing) by data, atomically.
 int WriteFileFromZCStMemObj(const ZCStPath& path, const Utils::ZCStMemObj& data);

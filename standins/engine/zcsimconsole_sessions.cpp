@@ -204,8 +204,12 @@ std::vector<std::string> ZCSimConsole::StartFiles(const std::string& path) const
 void ZCSimConsole::StartSession(const std::string& path)
 {
     m_bStartChosen = true;
-    if (!m_Sessions.StartWith(StartOption(), path, m_bHasStartState ? &m_StartState : nullptr, m_Controls,
-                              m_Assignments))
+    const bool changed = m_Sessions.StartWith(StartOption(), path, m_bHasStartState ? &m_StartState : nullptr,
+                                              m_Controls, m_Assignments);
+    // A session that did not open at the start is told with its reason, once the program listens.
+    if (!m_Sessions.StartFailure().empty())
+        TellUser(m_Sessions.StartFailure());
+    if (!changed)
         return;
     ZLOG(6, "simulated console: started with "
                 << (m_Sessions.CurrentPath().empty() ? std::string("an untitled session") : m_Sessions.CurrentPath())

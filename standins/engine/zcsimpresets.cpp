@@ -357,7 +357,7 @@ std::string ZCSimPresets::RenderFile(const std::vector<ZSSimPreset>& presets)
             out << YAML::Flow << YAML::BeginMap << YAML::Key << "at" << YAML::Value << YAML::Flow << YAML::BeginSeq;
             for (int32_t v : kv.first)
                 out << v;
-            out << YAML::EndSeq << YAML::Key << "value" << YAML::Value << kv.second.m_Value;
+            out << YAML::EndSeq << YAML::Key << "value" << YAML::Value << SimFile_Number(kv.second.m_Value);
             if (!kv.second.m_Text.empty())
                 out << YAML::Key << "text" << YAML::Value << YAML::DoubleQuoted << kv.second.m_Text;
             out << YAML::EndMap;
@@ -449,7 +449,15 @@ int ZCSimPresets::ReadFile(const std::string& path, std::vector<ZSSimPreset>& ou
 
 int ZCSimPresets::WriteFile(const std::string& path, const std::vector<ZSSimPreset>& presets, std::string& error)
 {
-    return ZCSimSessions::WriteFileAtomic(path, RenderFile(presets), error);
+    // A file its reader would refuse is not written: the one there stays.
+    const std::string text = RenderFile(presets);
+    const std::string over = SimFile_CheckBound(text.size(), kMaxFileBytes, "preset file");
+    if (!over.empty())
+    {
+        error = "cannot write " + path + ": " + over;
+        return kNotWritable;
+    }
+    return ZCSimSessions::WriteFileAtomic(path, text, error);
 }
 
 bool ZCSimPresets::IsUsablePath(const std::string& path)

@@ -64,8 +64,10 @@ public:
     static constexpr std::size_t kMaxNameBytes = 127;
     static constexpr int32_t kNameSection = tqMixerNS::eSection_ChannelName;
     static constexpr int32_t kColourSection = tqMixerNS::eSection_Colour;
-    // Files larger than this are refused unread.
-    static constexpr long long kMaxFileBytes = 4 * 1024 * 1024;
+    // Files larger than this are refused unread, and none is written: the 256 user presets, each
+    // with a channel's 256 controls (as in the largest session) written at their widest, take about
+    // 4 MB.
+    static constexpr long long kMaxFileBytes = 8 * 1024 * 1024;
 
     static constexpr int kUnreadable = -1;
     static constexpr int kNoPreset = -9;

@@ -405,7 +405,7 @@ int ZCSimScenesFile::Save(const std::string& path, const ZSSimSceneState& state,
                 std::to_string(kMaxStateBytes) + " their file may hold; the change is not kept";
         return kTooLarge;
     }
-    error = SimState_Write(path, text);
+    error = SimState_Write(path, text, kMaxStateBytes);
     return error.empty() ? 0 : kScenesNotWritable;
 }
 
@@ -434,7 +434,7 @@ std::string ZCSimScenesFile::Render(const ZSSimSceneState& state)
             out << YAML::Flow << YAML::BeginSeq;
             for (int32_t v : kv.first)
                 out << v;
-            out << kv.second.m_Value << kv.second.m_Text << YAML::EndSeq;
+            out << SimFile_Number(kv.second.m_Value) << kv.second.m_Text << YAML::EndSeq;
         }
         out << YAML::EndSeq;
         if (scene.m_Snapshot.m_bHoldsRouting)

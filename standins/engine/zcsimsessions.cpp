@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -76,13 +77,11 @@ std::string FieldText(const char* field, std::size_t width)
     return std::string(field, tqMixerNS::TextFieldLength(field, width));
 }
 
-constexpr long long kMaxSessionBytes = 4 * 1024 * 1024;
-
 // Reads a session file whole: a regular file of bounded size, opened without blocking, so a FIFO
 // or a device named as a session cannot hang or flood the console. 0, -1002 or -1.
 int ReadBounded(const std::string& path, std::string& text, std::string& error)
 {
-    const ZESimFileRead read = SimFile_Read(path, kMaxSessionBytes, "session file", text, error);
+    const ZESimFileRead read = SimFile_Read(path, ZCSimSessions::kMaxFileBytes, "session file", text, error);
     return read == ZESimFileRead::eRead ? 0 : read == ZESimFileRead::eMissing ? kSessionNotFound : kDamaged;
 }
 
@@ -198,7 +197,7 @@ std::string ZCSimSessions::Render(const ZSSimSessionFile& file)
         out << YAML::Flow << YAML::BeginSeq;
         for (int32_t part : control.first)
             out << part;
-        out << control.second.m_Value << YAML::DoubleQuoted << control.second.m_Text << YAML::EndSeq;
+        out << SimFile_Number(control.second.m_Value) << YAML::DoubleQuoted << control.second.m_Text << YAML::EndSeq;
     }
     out << YAML::EndSeq;
     out << YAML::Key << "routing" << YAML::Value << YAML::BeginSeq;
@@ -229,13 +228,23 @@ std::string ZCSimSessions::Render(const ZSSimSessionFile& file)
         {
             out << YAML::Key << "settings" << YAML::Value << YAML::Flow << YAML::BeginMap;
             for (const auto& setting : file.m_State.m_Settings)
-                out << YAML::Key << setting.first << YAML::Value << setting.second;
+                out << YAML::Key << setting.first << YAML::Value << SimFile_Number(setting.second);
             out << YAML::EndMap;
         }
         out << YAML::EndMap;
     }
     out << YAML::EndMap;
     return std::string(out.c_str()) + "\n";
+}
+
+int ZCSimSessions::RenderBounded(const ZSSimSessionFile& file, std::string& text, std::string& error)
+{
+    text = Render(file);
+    error = SimFile_CheckBound(text.size(), kMaxFileBytes, "session file");
+    if (error.empty())
+        return 0;
+    text.clear();
+    return kTooLarge;
 }
 
 namespace {
@@ -621,10 +630,14 @@ bool ZCSimSessions::Set(const ZSMixerParam& record, int& result, ZSSimSessionEff
         result = ReadFile(path, file, error);
         if (result == 0 && file.m_Note != r.m_Note.c_str())
         {
-            // The note replaces the file as a save does: the file as it was goes to the history.
-            CopyToHistory(path);
             file.m_Note = r.m_Note.c_str();
-            result = WriteFileAtomic(path, Render(file), error);
+            std::string text;
+            result = RenderBounded(file, text, error);
+            // The note replaces the file as a save does: the file as it was goes to the history.
+            if (result == 0)
+                CopyToHistory(path);
+            if (result == 0)
+                result = WriteFileAtomic(path, text, error);
         }
         if (result == 0 && path == m_Current)
             m_Note = file.m_Note;
@@ -784,10 +797,21 @@ bool ZCSimSessions::BeginSave(const ZSMixerCommand& command, const ZCSimControlS
 
 int ZCSimSessions::WriteSave(ZSSimSessionSave& save)
 {
+    std::string error;
+    std::string text;
+    // A session its reader would refuse is not written, and the file it would replace stays whole,
+    // with no history copy of it either.
+    save.m_Result = RenderBounded(save.m_File, text, error);
+    if (save.m_Result != 0)
+    {
+        save.m_Reason = error;
+        save.m_Reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(save.m_Reason[0])));
+        ZLOG(6, "simulated console: session not saved: " << save.m_Path.c_str() << ": " << error.c_str());
+        return save.m_Result;
+    }
     if (save.m_bKeepHistory && IsFile(save.m_Path))
         CopyToHistory(save.m_Path, save.m_HistoryFolder, save.m_HistoryKeep);
-    std::string error;
-    save.m_Result = WriteFileAtomic(save.m_Path, Render(save.m_File), error, {}, &save.m_Reason);
+    save.m_Result = WriteFileAtomic(save.m_Path, text, error, {}, &save.m_Reason);
     if (save.m_Result != 0)
         ZLOG(6, "simulated console: session not saved: " << error.c_str());
     return save.m_Result;
@@ -845,8 +869,21 @@ bool ZCSimSessions::Apply(const ZSSimSessionFile& file, ZCSimControlStore& contr
     return !same;
 }
 
+namespace {
+
+// The user's message about a session that did not open at the start: the reason without the path
+// it may begin with, which the message names already.
+std::string StartFailureText(const std::string& path, std::string why, const std::string& instead)
+{
+    if (why.compare(0, path.size() + 2, path + ": ") == 0)
+        why.erase(0, path.size() + 2);
+    return "Loading Session " + path + " failed: " + why + ".\n" + instead;
+}
+
+}  // namespace
+
 int ZCSimSessions::Load(const std::string& path, bool templateMark, ZCSimControlStore& controls,
-                        ZCSimAssignments& routing, bool& routingChanged)
+                        ZCSimAssignments& routing, bool& routingChanged, std::string* why)
 {
     std::string error;
     int read = 0;
@@ -854,10 +891,16 @@ int ZCSimSessions::Load(const std::string& path, bool templateMark, ZCSimControl
     if (read != 0)
     {
         ZLOG(6, "simulated console: session not loaded: " << error.c_str());
+        if (why != nullptr)
+            *why = error;
         return read;
     }
     if (file->m_Format == 0)
+    {
+        if (why != nullptr)
+            *why = "its format needs a session converter, which is missing";
         return kNoConverter;
+    }
     routingChanged = Apply(*file, controls, routing);
     // A template starts a new, untitled session.
     const bool isTemplate = templateMark || SimFile_FolderOf(path) == TemplatesFolder();
@@ -880,11 +923,17 @@ int ZCSimSessions::Convert(const std::string& path, ZSSimSessionEffects& effects
         return kNoConverter;
     if (file.m_Format == ZSSimSessionFile::kCurrentFormat)
         return 0;
-    CopyToHistory(path);
-    effects.m_ConversionNotices = file.m_Notices;
+    const std::string notices = file.m_Notices;
     file.m_Format = ZSSimSessionFile::kCurrentFormat;
     file.m_Notices.clear();
-    const int written = WriteFileAtomic(path, Render(file), error);
+    std::string text;
+    int written = RenderBounded(file, text, error);
+    if (written == 0)
+    {
+        CopyToHistory(path);
+        effects.m_ConversionNotices = notices;
+        written = WriteFileAtomic(path, text, error);
+    }
     if (written != 0)
         ZLOG(6, "simulated console: session not converted: " << error.c_str());
     return written;
@@ -979,7 +1028,13 @@ bool ZCSimSessions::CaptureState(const ZCSimControlStore& controls, const ZCSimA
 
 int ZCSimSessions::WriteStateFile(const std::string& path, const ZSSimSessionFile& state, std::string& error)
 {
-    const int written = WriteFileAtomic(path, Render(state), error);
+    // Over the bound, the state the last write left stays: the next start reads that one.
+    std::string text;
+    int written = RenderBounded(state, text, error);
+    if (written != 0)
+        error = "cannot write " + path + ": " + error;
+    else
+        written = WriteFileAtomic(path, text, error);
     if (written != 0)
         ZLOG(6, "simulated console: current state not kept: " << error.c_str());
     return written;
@@ -1009,14 +1064,19 @@ bool ZCSimSessions::StartWith(int option, const std::string& path, const ZSSimSe
                               ZCSimControlStore& controls, ZCSimAssignments& routing)
 {
     bool routingChanged = false;
+    m_StartFailure.clear();
+    const bool fromState = state != nullptr && (option == kStartPreviousSession || option == kStartLastState);
     if (!path.empty())
     {
-        const int loaded = Load(path, false, controls, routing, routingChanged);
+        std::string why;
+        const int loaded = Load(path, false, controls, routing, routingChanged, &why);
         if (loaded == 0)
             return true;
-        ZLOG(6, "simulated console: the session to open at start, " << path.c_str() << ", did not load: " << loaded);
+        // The program names a file it asked for that did not open; the reason stays in the log.
+        ZLOG(6,
+             "simulated console: the session to open at start, " << path.c_str() << ", did not load: " << why.c_str());
     }
-    if (state == nullptr || (option != kStartPreviousSession && option != kStartLastState))
+    if (!fromState)
         return false;
     // The last state first: what the previous session's file does not hold stays as it was.
     Apply(*state, controls, routing);
@@ -1027,7 +1087,8 @@ bool ZCSimSessions::StartWith(int option, const std::string& path, const ZSSimSe
     if (option == kStartPreviousSession && !m_Current.empty())
     {
         const std::string previous = m_Current;
-        const int loaded = Load(previous, false, controls, routing, routingChanged);
+        std::string why;
+        const int loaded = Load(previous, false, controls, routing, routingChanged, &why);
         // A read the console's stop ended says nothing of the file: it stays the session to open.
         if (loaded != 0 && loaded != kStopped)
         {
@@ -1035,6 +1096,9 @@ bool ZCSimSessions::StartWith(int option, const std::string& path, const ZSSimSe
             ZLOG(6, "simulated console: the previous session " << previous.c_str() << " did not load: " << loaded);
             m_Current.clear();
             m_bDirty = true;
+            m_StartFailure = StartFailureText(previous, why,
+                                              "The console starts with the state it had when that session was "
+                                              "last open, untitled: save it to keep it.");
         }
     }
     return true;

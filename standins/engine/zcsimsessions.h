@@ -91,6 +91,23 @@ public:
     // What a read answers when StopReads ended it.
     static constexpr int kReadStopped = kSimReadStopped;
 
+    // The largest session the console holds: the mixer configuration's 512 tracks with 256 controls
+    // each (131,072 controls; a full 64-input console has about 150 tracks, and a session of 85,000
+    // controls is a large one), each track named with up to 32 bytes, and 8,192 assignments.
+    // Written at its widest (ids of three digits, every value in the longest shortest form of a
+    // double, 24 characters) it takes about 9 MB.
+    static constexpr int kMaxTracks = 512;
+    static constexpr int kMaxControlsPerTrack = 256;
+    static constexpr int kMaxNameBytes = 32;
+    static constexpr int kMaxAssignments = 8192;
+    // The bound of a session file, a template, a history copy and the current-state file, which
+    // their reader and their writer both hold to: the largest session with room to spare (the
+    // parser needs some 60 bytes of memory for each byte of the file). A save over it is refused
+    // before anything is written.
+    static constexpr unsigned long long kMaxFileBytes = 16ull * 1024 * 1024;
+    // What a save over the bound answers.
+    static constexpr int kTooLarge = -19;
+
     // Writes text to path atomically: a temporary file ".<leaf>.tmp.<pid>" beside it, written
     // whole, synced, renamed over the target, the folder synced. 0, or -1006 with the system's
     // reason in error; the target is untouched on any failure. beforeRename runs between the
@@ -100,6 +117,9 @@ public:
                                const std::function<void()>& beforeRename = {}, std::string* reason = nullptr);
     // The file format.
     static std::string Render(const ZSSimSessionFile& file);
+    // The file's text when it is within kMaxFileBytes: 0; else kTooLarge, with why in error (text
+    // is then empty).
+    static int RenderBounded(const ZSSimSessionFile& file, std::string& text, std::string& error);
     // 0; -1002 missing; -1 damaged, of another product or of an unknown format (error names the
     // file and the key); -7 when stop was set while the file was parsed.
     static int ReadFile(const std::string& path, ZSSimSessionFile& out, std::string& error,
@@ -181,6 +201,9 @@ public:
     // empty, names a file to open instead. True when the controls or the routing changed.
     bool StartWith(int option, const std::string& path, const ZSSimSessionFile* state, ZCSimControlStore& controls,
                    ZCSimAssignments& routing);
+    // The previous session that the last StartWith could not open, for the user: which file, why,
+    // and what the console started with instead ("" when it opened it, or had none to open).
+    const std::string& StartFailure() const { return m_StartFailure; }
 
 private:
     // The file that holds the state (the note aside, which Save adds).
@@ -188,7 +211,7 @@ private:
     // The note a save writes: the current session's, read from its file when it is there.
     std::string CurrentNote() const;
     int Load(const std::string& path, bool templateMark, ZCSimControlStore& controls, ZCSimAssignments& routing,
-             bool& routingChanged);
+             bool& routingChanged, std::string* error = nullptr);
     // Puts a file's controls and (when it has any) routing in place; true when the routing changed.
     static bool Apply(const ZSSimSessionFile& file, ZCSimControlStore& controls, ZCSimAssignments& routing);
     int Convert(const std::string& path, ZSSimSessionEffects& effects);
@@ -228,6 +251,7 @@ private:
     unsigned long long m_Changes = 0;  // counted by MarkDirty
     unsigned long long m_Session = 0;  // counted each time another session (or file) becomes current
     bool m_bNoStateFile = false;
+    std::string m_StartFailure;
     int m_Inputs = 32;
     int m_HistoryKeep = kDefaultHistoryKeep;
 };

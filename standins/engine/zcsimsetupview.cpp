@@ -157,7 +157,7 @@ void ZCSimSetupView::Save()
     out << YAML::BeginMap << YAML::Key << "simsetup" << YAML::Value << kSetupStateVersion;
     out << YAML::Key << "ui" << YAML::Value << YAML::BeginMap;
     for (const auto& kv : m_Values)
-        out << YAML::Key << kv.first << YAML::Value << kv.second;
+        out << YAML::Key << kv.first << YAML::Value << SimFile_Number(kv.second);
     out << YAML::EndMap << YAML::EndMap;
     m_SaveError = SimState_Write(m_StateFile, std::string(out.c_str()) + "\n");
 }

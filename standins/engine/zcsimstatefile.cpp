@@ -11,6 +11,8 @@
 
 #include <cctype>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 
@@ -136,10 +138,32 @@ bool SimState_Read(const std::string& path, std::string& text, std::string& erro
     return read == ZESimFileRead::eRead;
 }
 
-std::string SimState_Write(const std::string& path, const std::string& text)
+std::string SimState_Write(const std::string& path, const std::string& text, unsigned long long maxBytes)
 {
+    const std::string over = SimFile_CheckBound(text.size(), maxBytes, "state file");
+    if (!over.empty())
+        return "cannot write " + path + ": " + over;
     MakeStateFolders(SimFile_FolderOf(path));
     return SimFile_WriteAtomic(path, text);
+}
+
+std::string SimFile_Number(double value)
+{
+    if (std::isnan(value))
+        return ".nan";
+    if (std::isinf(value))
+        return value < 0 ? "-.inf" : ".inf";
+    char text[32];
+    const std::to_chars_result end = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, end.ptr);
+}
+
+std::string SimFile_CheckBound(std::size_t size, unsigned long long maxBytes, const std::string& what)
+{
+    if (size <= maxBytes)
+        return std::string();
+    return "the " + what + " would take " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) +
+           " bytes it may hold; nothing was written";
 }
 
 ssize_t ZISimFileCalls::Write(int fd, const void* data, std::size_t size)
@@ -216,12 +240,16 @@ std::string SimFile_WriteAtomic(const std::string& path, const std::string& text
         ::unlink(temp.c_str());
         return failed(err);
     }
-    // The rename itself must reach the disk too.
+    // The rename itself must reach the disk too. When it cannot, the new file is in place but a
+    // power loss could bring the previous one back: not a save to call done. (A file system that
+    // cannot sync a folder at all answers EINVAL, and keeps nothing to sync.)
     const int dir = ::open(SimFile_FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0)
     {
-        calls.SyncFolder(dir);
+        const int synced = calls.SyncFolder(dir) == 0 ? 0 : errno;
         ::close(dir);
+        if (synced != 0 && synced != EINVAL)
+            return failed(synced);
     }
     return std::string();
 }

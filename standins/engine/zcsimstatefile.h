@@ -68,8 +68,19 @@ bool SimFile_IsUtf8(const std::string& text);
 ZESimFileRead SimFile_Read(const std::string& path, unsigned long long maxBytes, const std::string& what,
                            std::string& text, std::string& error);
 
-// The bound of the small state files (the lock, the user keys, the set-up view).
+// The bound of the small state files (the lock, the user keys, the set-up view). The largest of
+// them, the set-up view's values, holds a few dozen lines of at most about 40 bytes.
 constexpr unsigned long long kSimStateMaxBytes = 64 * 1024;
+
+// A number as the console writes it into its files: the shortest text that reads back as the same
+// double ("0.1", not "0.10000000000000001"; "-0", "5e-324"), so that a file is no larger than its
+// values need; infinities and NaN in YAML's words (".inf", "-.inf", ".nan").
+std::string SimFile_Number(double value);
+
+// Whether size bytes may be written to a file whose reader refuses more than maxBytes: "" when they
+// may, else why not ("the <what> would take ... bytes, ..."), naming both sizes. Every writer asks
+// before it writes anything, so what the console writes it can always read back.
+std::string SimFile_CheckBound(std::size_t size, unsigned long long maxBytes, const std::string& what);
 
 // A state file's text. False when no file is named or none is there yet (a first run: error empty),
 // and when it was refused or could not be read (error says which file and why).
@@ -103,8 +114,10 @@ ZISimFileCalls* SimFile_SetCalls(ZISimFileCalls* calls);
 // beforeRename runs between the sync and the rename (tests stop the process there).
 std::string SimFile_WriteAtomic(const std::string& path, const std::string& text,
                                 const std::function<void()>& beforeRename = {}, std::string* reason = nullptr);
-// The same, with the file's folders made when missing.
-std::string SimState_Write(const std::string& path, const std::string& text);
+// The same, with the file's folders made when missing; a text over maxBytes (the bound its
+// reader holds it to) is refused before anything is written.
+std::string SimState_Write(const std::string& path, const std::string& text,
+                           unsigned long long maxBytes = kSimStateMaxBytes);
 
 // Keeps a state file that cannot be used under a name of its own beside it before anything replaces
 // it: "<name> (damaged <YYYY-MM-DD HH-MM-SS>)<extension>" (a number added when that is taken). The new

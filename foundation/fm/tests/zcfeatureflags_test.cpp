@@ -235,6 +235,25 @@ TEST_F(ZCFeatureFlagsTest, AnUnchangedFileIsReadOnceAndAChangedOneAgain)
     EXPECT_EQ(askMany(false), 50);
 }
 
+// A file written moments ago may be written again within the same tick of the file system's clock,
+// the same size, with nothing in its times or size to show it: its reading is not kept, so each
+// question reads it again until it has settled, and then once for as long as it stays.
+TEST_F(ZCFeatureFlagsTest, AFileWrittenJustNowIsReadAgainAtEachQuestionUntilItSettles)
+{
+    const auto ask = [] { return ZCFeatureFlagsScanner().IsFeatureFlagEnabled("ShowControlRoomCh", false); };
+    WriteFlag("Yes");
+    long before = ZCFeatureFlagsScanner::FileReadCount();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(ask());
+    EXPECT_EQ(ZCFeatureFlagsScanner::FileReadCount() - before, 3);
+
+    MakeOld();
+    before = ZCFeatureFlagsScanner::FileReadCount();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(ask());
+    EXPECT_EQ(ZCFeatureFlagsScanner::FileReadCount() - before, 1);
+}
+
 // Tests that touch no folder still run with the redirected environment, so none can reach the real home.
 class ZCFeatureFlagsReader : public ZCTempEnvTest
 {};

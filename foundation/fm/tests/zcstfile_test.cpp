@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tqTarnoV12_3_0_112;
 using FM::ZCStPath;
@@ -95,6 +97,59 @@ TEST_F(ZCStFileTest, ReplacingIsAtomic)
     EXPECT_EQ(entries.size(), 3u);
     for (const std::string& name : entries)
         EXPECT_TRUE(name == "home" || name == "tmp" || name == "doc.xml") << name;
+}
+
+namespace {
+
+// The sync that fails in a test: of the file's text (before the rename) or of the folder (after it).
+int g_FailSyncOf = 0;  // S_IFREG or S_IFDIR
+int g_SyncError = 0;
+int FailingSync(int fd)
+{
+    struct stat st;
+    if (fstat(fd, &st) == 0 && (st.st_mode & S_IFMT) == static_cast<mode_t>(g_FailSyncOf))
+        return errno = g_SyncError, -1;
+    return fsync(fd);
+}
+
+}  // namespace
+
+// A sync that fails (an I/O error, a disk that fills as the text is flushed) fails the atomic
+// replacement: a failed sync of the text leaves the previous file and nothing beside it; a failed
+// sync of the folder leaves the new file, which a power loss could still undo, and says so too.
+TEST_F(ZCStFileTest, ASyncThatFailsFailsTheReplacement)
+{
+    const struct
+    {
+        const char* m_Name;
+        int m_Of;
+        int m_Error;
+        const char* m_Left;
+    } cases[] = {{"the text, I/O error", S_IFREG, EIO, "old"},
+                 {"the text, disk full", S_IFREG, ENOSPC, "old"},
+                 {"the folder, I/O error", S_IFDIR, EIO, "new content"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        WriteText(Path("doc.xml"), "old");
+        g_FailSyncOf = c.m_Of;
+        g_SyncError = c.m_Error;
+        const FM::ZTSyncCall previous = FM::SetSyncCall(&FailingSync);
+        const Utils::ZCStMemObj data("new content", 11);
+        const int written = FM::WriteFileFromZCStMemObj(P("doc.xml"), data);
+        int closed = eNoErr;
+        {
+            FM::ZCStFileCreate file(P("doc.xml"), FM::eCreateAlways, FM::eWritePerm, 0644);
+            ASSERT_TRUE(file.IsValid());
+            EXPECT_EQ(file.WriteFromString(std::string("new content")), eNoErr);
+            closed = file.Close();
+        }
+        FM::SetSyncCall(previous);
+        EXPECT_EQ(written, ConvertErrorErrno(c.m_Error));
+        EXPECT_EQ(closed, ConvertErrorErrno(c.m_Error));
+        EXPECT_EQ(ReadText(Path("doc.xml")), c.m_Left);
+        EXPECT_EQ(Entries(Root()).size(), 3u);  // home, tmp and doc.xml: no temporary file is left
+    }
 }
 
 TEST_F(ZCStFileTest, WriteAppendsAndNeedsAnExistingFile)

@@ -441,11 +441,29 @@ const std::vector<ParamRow>& SignalRowCases()
     return rows;
 }
 
+// Counts the events of coalesced slots that reach the road: one posted for each slot that waits,
+// however often its value was replaced meanwhile.
+class ZCCoalescedSlotCounter : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const ZCGUICustomEvent* guiEvent = ZCGUICustomEvent::FromEvent(event);
+        if (guiEvent != nullptr && guiEvent->GetEventKind() == ZCGUICustomEvent::eKindCoalescedSlot)
+            ++m_Posted;
+        return false;
+    }
+    int m_Posted = 0;
+};
+
 // Each signal row: the table names the signal and the hand-over the record takes. The record comes
 // three times before the GUI thread runs: a posted row emits three times, a coalesced row once,
-// with the newest value.
+// with the newest value, from one event posted to the GUI thread (a flood of time code must not
+// fill the GUI thread's queue).
 TEST_F(RoadTest, EveryParameterOfTheTableReachesItsSignalByItsHandOver)
 {
+    ZCCoalescedSlotCounter coalesced;
+    Road().installEventFilter(&coalesced);
     Show({2});
     // Each connections-conflict notice shows its box, answered as the user would; no other row
     // shows one.
@@ -473,15 +491,18 @@ TEST_F(RoadTest, EveryParameterOfTheTableReachesItsSignalByItsHandOver)
         ASSERT_NE(record, nullptr);
         if (row.m_Fill)
             row.m_Fill(*record);
+        coalesced.m_Posted = 0;
         for (int i = 0; i < 3; ++i)
             SimNotify_PostParam(*m_pApi, *record);
         Drain();
         ASSERT_EQ(spy.count(), row.m_HandOver == ZCNotificationRoad::ePost ? 3 : 1) << row.m_Signal;
+        EXPECT_EQ(coalesced.m_Posted, row.m_HandOver == ZCNotificationRoad::ePost ? 0 : 1) << row.m_Signal;
         if (row.m_Check)
             row.m_Check(spy.at(0));
     }
     EXPECT_EQ(dialogs.MsgBoxes().size(), 3u);
     EXPECT_EQ(dialogs.PendingAnswers(), 0u);
+    Road().removeEventFilter(&coalesced);
 }
 
 // The page rows: each shown page among the row's pages gets its own event, in the row's order;

@@ -357,6 +357,64 @@ TEST_F(PresetsSimConsole, SaveAllThatStoresNothingIsToldAndKeepsThePresetsStored
     }
 }
 
+// A console may take "Save all to User Presets" and refuse it in the command's result rather than
+// in the call's answer: the user hears of the limit, or of the refused file, all the same.
+TEST_F(PresetsSimConsole, SaveAllRefusedInTheCommandsResultIsTold)
+{
+    ZCChannelPresetMenu_KQ presetMenu(m_pWnd.get());
+    ZCChannelPresetMenu_KQ::ZSDialogRunner runner;
+    std::vector<QString> told;
+    runner.m_Exec = [&](QDialog& dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog))
+            told.push_back(box->text());
+        if (auto* selector = qobject_cast<ZCPresetSelectorDlg*>(&dialog))
+        {
+            emit selector->PresetSelected(QString::fromLatin1(ZCChannelPresetMenu_KQ::kSaveAllEntry));
+            emit selector->loadPresetClicked();
+        }
+        return int(QDialog::Rejected);
+    };
+    runner.m_AskName = [](ZCChannelPresetMenu_KQ&, QString&) { return false; };
+    presetMenu.SetDialogRunner(runner);
+    const QString folder = QString::fromStdString(m_Home) + "/presets";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + "/two.xps";
+    std::ofstream(file.toStdString()) << "xps: 1\npresets:\n- {name: \"Extra 1\"}\n- {name: \"Extra 2\"}\n";
+    const QString limit = QString::fromLatin1(ZCChannelPresetMenu_KQ::kPresetLimitText) + "\nNone of the presets in " +
+                          file + " were added.";
+    const QString refused = "The preset file " + file +
+                            " could not be imported: it is damaged, too large, or not a regular file. Nothing was "
+                            "changed.";
+    const struct
+    {
+        const char* m_Case;
+        int m_Result;  // in the command's result field; the call answers 0
+        QString m_Limit;
+        QString m_Refused;
+    } cases[] = {
+        {"the limit", -19, limit, QString()},
+        {"a refused file", -1, QString(), refused},
+        {"stored", 0, QString(), QString()},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Case);
+        m_pApi->FailCommand(tqMixerNS::eMixerCommandType_PresetsImportToUser, c.m_Result, 0);
+        told.clear();
+        ZCScriptedDialogs dialogs;
+        dialogs.AnswerFileDlg(file);
+        if (!c.m_Limit.isEmpty())
+            dialogs.AnswerMsgBox(0);
+        ASSERT_TRUE(ChooseMenuItem(presetMenu, "Import from File"));
+        EXPECT_EQ(dialogs.PendingAnswers(), 0u);
+        QStringList shown;
+        for (const ZSShownMsgBox& box : dialogs.MsgBoxes())
+            shown << box.text;
+        EXPECT_EQ(shown.join('|').toStdString(), c.m_Limit.toStdString());
+        EXPECT_EQ(QStringList(told.begin(), told.end()).join('|').toStdString(), c.m_Refused.toStdString());
+    }
+}
+
 // "Save all to User Presets" replaces user presets of the file's names only when the user says so.
 TEST_F(PresetsSimConsole, SaveAllAsksBeforeReplacingUserPresetsOfTheSameName)
 {

@@ -79,6 +79,20 @@ TEST_F(ZCFileWriterTest, StatesHandedOverDuringAWriteAreCoalescedToTheNewestOfEa
     EXPECT_EQ(Writes(), (std::vector<ZTWrite>{{"a.yaml", 1}, {"a.yaml", 3}, {"b.yaml", 10}}));
 }
 
+// With nothing queued, the write under way alone keeps the writer busy: WaitIdle answers only once
+// that write has ended, so a caller that waited finds the file written.
+TEST_F(ZCFileWriterTest, WaitIdleWaitsForTheWriteUnderWay)
+{
+    m_Writer.Save("a.yaml", Numbered("a.yaml", 1));
+    ASSERT_TRUE(WaitWriting());
+    EXPECT_FALSE(m_Writer.WaitIdle(std::chrono::milliseconds(0)));
+    EXPECT_TRUE(Writes().empty());
+    std::thread releasing([this] { Release(); });
+    EXPECT_TRUE(m_Writer.WaitIdle(kWait));
+    EXPECT_EQ(Writes(), (std::vector<ZTWrite>{{"a.yaml", 1}}));
+    releasing.join();
+}
+
 TEST_F(ZCFileWriterTest, AStopWritesWhatIsQueuedBeforeItReturnsAndASaveAfterItStartsAgain)
 {
     m_Writer.Save("a.yaml", Numbered("a.yaml", 1));

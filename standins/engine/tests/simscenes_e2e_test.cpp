@@ -316,7 +316,8 @@ TEST_F(SimScenesE2E, ARecallLeavesThePatchAloneUnlessTheSceneWasStoredWithOne)
 }
 
 // A store reaches the scenes file: after a restart of the console the stored scene, recalled,
-// puts back the controls and the routing it was stored with.
+// puts back the controls and the routing it was stored with. Its values are written in their
+// shortest form that reads back the same (0.1, not 0.10000000000000001).
 TEST_F(SimScenesE2E, AStoredSceneIsReadBackAfterARestart)
 {
     const std::string state = m_Home + "/data/Tarno Audio/SimConsole/scenes.yaml";
@@ -324,11 +325,17 @@ TEST_F(SimScenesE2E, AStoredSceneIsReadBackAfterARestart)
     const std::vector<ZSDeviceChannelAssignmentPair> stored = {Routed(2, 4), Routed(6, 1)};
     ASSERT_EQ(WriteRouting(stored), 0);
     ASSERT_EQ(SetControlValue(kInputMute, 1.0), 0);
-    ASSERT_EQ(SetControlValue(kDcaControl, 0.25), 0);
+    ASSERT_EQ(SetControlValue(kDcaControl, 0.1), 0);
     ASSERT_EQ(Command(eMixerCommandType_StoreScene, 2), 0);
     ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
 
     StopEngine();
+    {
+        std::stringstream text;
+        text << std::ifstream(state).rdbuf();
+        EXPECT_NE(text.str().find(", 0.1, "), std::string::npos) << text.str();
+        EXPECT_EQ(text.str().find("0.10000000000000001"), std::string::npos);
+    }
     ASSERT_EQ(Start(state), 0);
     ASSERT_EQ(WriteRouting({Routed(6, 1)}, false), 0);
     ASSERT_EQ(WriteRouting({Routed(7, 8)}), 0);
@@ -338,7 +345,7 @@ TEST_F(SimScenesE2E, AStoredSceneIsReadBackAfterARestart)
 
     ASSERT_EQ(Command(eMixerCommandType_RecallScene, 2), 0);
     EXPECT_EQ(ControlValue(kInputMute), 1.0);
-    EXPECT_EQ(ControlValue(kDcaControl), 0.25);
+    EXPECT_EQ(ControlValue(kDcaControl), 0.1);
     EXPECT_TRUE(SameRouting(ReadRouting(), stored));
     EXPECT_EQ(Names(), (std::vector<std::string>{"Soundcheck", "Opener", "Encore"}));
 }

@@ -23,6 +23,8 @@
 #include <vector>
 
 #include "simconsoletestsupport.h"
+#include "zcsimscenesfile.h"
+#include "zcsimsessions.h"
 #include "zcsimstatefile.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
@@ -294,6 +296,44 @@ TEST_F(SimSessionsE2E, APreviousSessionThatIsGoneStartsFromItsLastStateUntitled)
     EXPECT_TRUE(ReadRouting().empty());
 }
 
+// The previous session that the state names and that does not open at the start is told with its
+// reason (the program names a file it asked for itself).
+TEST_F(SimSessionsE2E, ASessionThatDoesNotOpenAtTheStartIsToldWithItsReason)
+{
+    const std::string show = Sessions() + "/Show.qrv";
+    const struct
+    {
+        const char* m_Name;
+        std::string m_Text;  // "" removes the file
+        std::string m_Why;
+    } cases[] = {
+        {"gone", "", "cannot open the session file: No such file or directory"},
+        {"damaged", "qrv: [broken\n", "Show.qrv:"},
+        {"over the bound", "qrv: 2\nproduct: KQ4\n# " + std::string(ZCSimSessions::kMaxFileBytes, 'x') + "\n",
+         "the session file holds " + std::to_string(ZCSimSessions::kMaxFileBytes + 23) + " bytes, more than the " +
+             std::to_string(ZCSimSessions::kMaxFileBytes) + " a session file may hold"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        ASSERT_EQ(Command(2002, show), 0);
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        StopEngine();
+        if (c.m_Text.empty())
+            ASSERT_EQ(std::remove(show.c_str()), 0);
+        else
+            std::ofstream(show, std::ios::binary | std::ios::trunc) << c.m_Text;
+        Restart();
+        EXPECT_EQ(CurrentPath(), "");
+        const std::vector<std::string> told = m_Client.Questions();
+        ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+        EXPECT_EQ(told[0].rfind("Loading Session " + show + " failed: " + c.m_Why, 0), 0u) << told[0];
+        EXPECT_NE(told[0].find("The console starts with the state it had when that session was last open"),
+                  std::string::npos)
+            << told[0];
+    }
+}
+
 TEST_F(SimSessionsE2E, ADamagedCurrentStateIsKeptAsideBeforeAnythingIsWrittenAndTheUserIsToldOnce)
 {
     const std::string state = Sessions() + "/CurrentKQ4.dat";
@@ -307,8 +347,9 @@ TEST_F(SimSessionsE2E, ADamagedCurrentStateIsKeptAsideBeforeAnythingIsWrittenAnd
         {"another product", "qrv: 2\nproduct: XR9\nstate: {session: \"\"}\n",
          "CurrentKQ4.dat:2:10: product: not a session of this product"},
         {"no state", "qrv: 2\nproduct: KQ4\ncontrols: []\n", "CurrentKQ4.dat: state: missing"},
-        {"oversized", "qrv: 2\nproduct: KQ4\n# " + std::string(5 * 1024 * 1024, 'x') + "\n",
-         state + ": the session file holds 5242903 bytes, more than the 4194304"},
+        {"oversized", "qrv: 2\nproduct: KQ4\n# " + std::string(ZCSimSessions::kMaxFileBytes, 'x') + "\n",
+         state + ": the session file holds " + std::to_string(ZCSimSessions::kMaxFileBytes + 23) +
+             " bytes, more than the " + std::to_string(ZCSimSessions::kMaxFileBytes)},
     };
     for (const auto& c : cases)
     {
@@ -567,7 +608,6 @@ TEST_F(SimSessionsE2E, EachStateFileOfExactlyItsBoundIsReadAndOneByteMoreIsKeptA
     ASSERT_EQ(WriteRouting({RoutedInput(2, 4)}), 0);
     ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
     constexpr std::size_t kStateBound = 64 * 1024;
-    constexpr std::size_t kLargeBound = 4 * 1024 * 1024;
     const struct
     {
         const char* m_Name;
@@ -576,15 +616,15 @@ TEST_F(SimSessionsE2E, EachStateFileOfExactlyItsBoundIsReadAndOneByteMoreIsKeptA
         std::size_t m_Bound;
         std::string m_Kept;  // the pattern of the kept file's name
     } files[] = {
-        {"scenes", stateFolder + "/scenes.yaml", ReadSessionFile(stateFolder + "/scenes.yaml"), kLargeBound,
-         "scenes (damaged *).yaml"},
+        {"scenes", stateFolder + "/scenes.yaml", ReadSessionFile(stateFolder + "/scenes.yaml"),
+         ZCSimScenesFile::kMaxStateBytes, "scenes (damaged *).yaml"},
         {"lock", stateFolder + "/lock.yaml", "simlock: 1\nlocked: false\noptions: [1, 0, 0, 0, 0, 0, 0]\nhash: \"\"\n",
          kStateBound, "lock (damaged *).yaml"},
         {"user keys", stateFolder + "/userkeys.yaml", ReadSessionFile(stateFolder + "/userkeys.yaml"), kStateBound,
          "userkeys (damaged *).yaml"},
         {"set-up view", stateFolder + "/setup.yaml", "simsetup: 1\nui: {}\n", kStateBound, "setup (damaged *).yaml"},
-        {"current state", Sessions() + "/CurrentKQ4.dat", ReadSessionFile(Sessions() + "/CurrentKQ4.dat"), kLargeBound,
-         "CurrentKQ4 (damaged *).dat"},
+        {"current state", Sessions() + "/CurrentKQ4.dat", ReadSessionFile(Sessions() + "/CurrentKQ4.dat"),
+         ZCSimSessions::kMaxFileBytes, "CurrentKQ4 (damaged *).dat"},
     };
     for (const auto& file : files)
     {

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "zcsimpresets.h"
 #include "zcsimsessions.h"
 #include "zcsimstatefile.h"
 #include "zsmixercommand.h"
@@ -218,7 +219,8 @@ TEST_F(SimSessionsTest, AWriteThatRunsOutOfSpaceIsReportedAndKeepsThePreviousFil
 }
 
 // The system calls of the atomic writes, each named with the file its descriptor is open on, as they
-// happen; a rename can be made to fail with an error of the test's choice.
+// happen; a sync of the file, the rename or the sync of the folder can be made to fail with an error
+// of the test's choice.
 class ZCWatchedFileCalls : public ZISimFileCalls
 {
 public:
@@ -239,6 +241,8 @@ public:
         {};
         fstat(fd, &st);
         m_Steps.push_back("sync " + NameOf(fd) + " of " + std::to_string(st.st_size) + " bytes");
+        if (m_SyncError != 0)
+            return errno = m_SyncError, -1;
         return ZISimFileCalls::SyncFile(fd);
     }
     int Rename(const char* from, const char* to) override
@@ -251,11 +255,15 @@ public:
     int SyncFolder(int fd) override
     {
         m_Steps.push_back("sync folder " + NameOf(fd));
+        if (m_FolderSyncError != 0)
+            return errno = m_FolderSyncError, -1;
         return ZISimFileCalls::SyncFolder(fd);
     }
 
     std::vector<std::string> m_Steps;
+    int m_SyncError = 0;
     int m_RenameError = 0;
+    int m_FolderSyncError = 0;
 
 private:
     static std::string NameOf(int fd)
@@ -331,6 +339,69 @@ TEST_F(SimSessionsTest, ARenameThatFailsIsAFailedWriteThatLeavesNoTemporaryFile)
         EXPECT_EQ(ReadFileText(show), "previous\n");
         EXPECT_EQ(Leaves(m_Sessions.SessionsFolder()), std::vector<std::string>{"Show.qrv"});
     }
+}
+
+// A sync that fails (an I/O error, a disk that fills as the text is flushed) fails the write on every
+// road that writes atomically: the previous file stays, no temporary file is left, and the failure
+// is answered with the system's reason. A folder sync that fails after the rename fails it too: the
+// new file is in place, but a power loss could bring the previous one back.
+TEST_F(SimSessionsTest, ASyncThatFailsIsAFailedWriteOnEveryRoad)
+{
+    m_Controls.Put({0, 0, 8, -1, -1, -1}, {0.5, "Kick"});
+    const std::string folder = m_Sessions.SessionsFolder();
+    const std::string show = folder + "/Show.qrv";
+    const std::string scenes = folder + "/scenes.yaml";
+    const std::string presets = folder + "/user.xps";
+    ZSSimPreset preset;
+    preset.m_Name = "Vocal";
+    // Each road's write, answering what it told: "" when it succeeded.
+    const struct
+    {
+        const char* m_Name;
+        std::string m_Path;
+        std::function<std::string()> m_Write;
+    } writes[] = {
+        {"a session save", show, [&] { return Send(2002, show) == 0 ? std::string() : m_LastText; }},
+        {"the current state", m_Sessions.StatePath(),
+         [&] {
+             std::string error;
+             WriteState(1, error);
+             return error;
+         }},
+        {"a state file", scenes, [&] { return SimState_Write(scenes, "simscenes: 1\n"); }},
+        {"a preset file", presets,
+         [&] {
+             std::string error;
+             ZCSimPresets::WriteFile(presets, {preset}, error);
+             return error;
+         }},
+    };
+    const struct
+    {
+        const char* m_Step;
+        int m_Error;
+        bool m_Replaced;  // the new file is in place after the failure
+    } failures[] = {{"file", EIO, false}, {"file", ENOSPC, false}, {"folder", EIO, true}};
+    for (const auto& failure : failures)
+        for (const auto& write : writes)
+        {
+            SCOPED_TRACE(std::string(write.m_Name) + ", a sync of the " + failure.m_Step + ": " +
+                         std::strerror(failure.m_Error));
+            WriteText(write.m_Path, "previous\n");
+            std::vector<std::string> before = Leaves(folder);
+            std::sort(before.begin(), before.end());
+            std::string told;
+            {
+                ZCWatchedFileCalls calls;
+                (std::string(failure.m_Step) == "file" ? calls.m_SyncError : calls.m_FolderSyncError) = failure.m_Error;
+                told = write.m_Write();
+            }
+            EXPECT_NE(told.find(std::strerror(failure.m_Error)), std::string::npos) << told;
+            EXPECT_EQ(ReadFileText(write.m_Path) == "previous\n", !failure.m_Replaced);
+            std::vector<std::string> after = Leaves(folder);
+            std::sort(after.begin(), after.end());
+            EXPECT_EQ(after, before);
+        }
 }
 
 // A session file's name is bytes, not always UTF-8: the current state keeps the name's bytes, so the

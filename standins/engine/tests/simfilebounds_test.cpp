@@ -1,0 +1,265 @@
+// What the console writes it can read back: numbers in their shortest form that reads back the same,
+// and every file written within the bound its reader holds it to, a save over it refused before
+// anything is written.
+#include <dirent.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "zcsimpresets.h"
+#include "zcsimsessions.h"
+#include "zcsimstatefile.h"
+#include "zsmixercommand.h"
+
+namespace {
+
+std::string ReadFileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Leaves(const std::string& folder)
+{
+    std::vector<std::string> leaves;
+    if (DIR* dir = opendir(folder.c_str()))
+    {
+        while (const dirent* e = readdir(dir))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                leaves.push_back(e->d_name);
+        closedir(dir);
+    }
+    std::sort(leaves.begin(), leaves.end());
+    return leaves;
+}
+
+// The same double, to the bit: -0 is not 0, and NaN is NaN.
+bool SameDouble(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+}
+
+class SimFileBoundsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/simfilebounds-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_Root = pattern;
+        m_Sessions.Start(m_Root, 64);
+    }
+    void TearDown() override { (void)system(("rm -rf '" + m_Root + "'").c_str()); }
+
+    // A save as through the command the program sends; the text field answers the saved path or why not.
+    int SaveAs(const std::string& path, std::string& answered)
+    {
+        tqMixerNS::ZSMixerCommand command(2002);
+        command.SetText(path.c_str());
+        int result = 1;
+        ZSSimSessionEffects effects;
+        EXPECT_TRUE(m_Sessions.Command(command, m_Controls, m_Routing, result, effects));
+        answered = command.m_Text;
+        return result;
+    }
+
+    std::string m_Root;
+    ZCSimSessions m_Sessions;
+    ZCSimControlStore m_Controls;
+    ZCSimAssignments m_Routing;
+};
+
+const double kDenormalMin = std::numeric_limits<double>::denorm_min();
+
+// Each value, the text it is written as, and what the three writers of values read back.
+const struct
+{
+    const char* m_Name;
+    double m_Value;
+    const char* m_Text;
+} kNumbers[] = {
+    {"a tenth", 0.1, "0.1"},
+    {"a third", 1.0 / 3.0, "0.3333333333333333"},
+    {"minus zero", -0.0, "-0"},
+    {"zero", 0.0, "0"},
+    {"a whole number", 100.0, "100"},
+    {"a fader level", -12.5, "-12.5"},
+    {"tiny", 1e-300, "1e-300"},
+    {"the largest", std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+    {"large", 123456789012345680.0, "123456789012345680"},
+    {"the smallest normal", std::numeric_limits<double>::min(), "2.2250738585072014e-308"},
+    {"the largest denormal", std::numeric_limits<double>::min() - kDenormalMin, "2.225073858507201e-308"},
+    {"the smallest denormal", kDenormalMin, "5e-324"},
+    {"minus a denormal", -kDenormalMin, "-5e-324"},
+    {"infinity", std::numeric_limits<double>::infinity(), ".inf"},
+    {"minus infinity", -std::numeric_limits<double>::infinity(), "-.inf"},
+    {"not a number", std::numeric_limits<double>::quiet_NaN(), ".nan"},
+};
+
+}  // namespace
+
+// A value is written in the shortest text that reads back as the same double, in the files the
+// console writes values to (a session, a preset file; the scenes' file writes them alike), and
+// reads back to the bit.
+TEST_F(SimFileBoundsTest, NumbersAreWrittenInTheirShortestFormAndReadBackTheSame)
+{
+    for (const auto& number : kNumbers)
+    {
+        SCOPED_TRACE(number.m_Name);
+        EXPECT_EQ(SimFile_Number(number.m_Value), number.m_Text);
+        const ZCSimControlStore::ZTKey key{0, 3, 0, -1, -1, 7};
+        const ZCSimControlStore::ZSEntry entry{number.m_Value, "Kick"};
+
+        ZSSimSessionFile session;
+        session.m_Controls.emplace_back(key, entry);
+        const std::string sessionPath = m_Sessions.SessionsFolder() + "/Numbers.qrv";
+        std::string error;
+        ASSERT_EQ(ZCSimSessions::WriteFileAtomic(sessionPath, ZCSimSessions::Render(session), error), 0) << error;
+        EXPECT_NE(ReadFileText(sessionPath).find(std::string("-1, 7, ") + number.m_Text + ", \"Kick\"]"),
+                  std::string::npos)
+            << ReadFileText(sessionPath);
+        ZSSimSessionFile sessionBack;
+        ASSERT_EQ(ZCSimSessions::ReadFile(sessionPath, sessionBack, error), 0) << error;
+        ASSERT_EQ(sessionBack.m_Controls.size(), 1u);
+        EXPECT_TRUE(SameDouble(sessionBack.m_Controls[0].second.m_Value, number.m_Value))
+            << sessionBack.m_Controls[0].second.m_Value;
+
+        ZSSimPreset preset;
+        preset.m_Name = "Vocal";
+        preset.m_Controls[{0, -1, -1, 7}] = entry;
+        const std::string presetPath = m_Root + "/numbers.xps";
+        ASSERT_EQ(ZCSimPresets::WriteFile(presetPath, {preset}, error), 0) << error;
+        EXPECT_NE(ReadFileText(presetPath).find(std::string("value: ") + number.m_Text + ","), std::string::npos)
+            << ReadFileText(presetPath);
+        std::vector<ZSSimPreset> presetsBack;
+        ASSERT_EQ(ZCSimPresets::ReadFile(presetPath, presetsBack, error), 0) << error;
+        ASSERT_EQ(presetsBack.size(), 1u);
+        ASSERT_EQ(presetsBack[0].m_Controls.size(), 1u);
+        EXPECT_TRUE(SameDouble(presetsBack[0].m_Controls.begin()->second.m_Value, number.m_Value));
+    }
+}
+
+// The largest session the console holds is saved, and the file it leaves is read back whole; so is
+// the current state that carries it to the next run.
+TEST_F(SimFileBoundsTest, TheLargestSessionTheConsoleHoldsIsSavedAndReadsBack)
+{
+    // Every value at the longest shortest form a double has, ids of three digits, every track
+    // named at the longest.
+    const double widest = std::numeric_limits<double>::min();
+    ASSERT_EQ(SimFile_Number(widest).size(), 23u);
+    const double widestNegative = -widest;
+    const std::string name(ZCSimSessions::kMaxNameBytes, 'N');
+    for (int track = 0; track < ZCSimSessions::kMaxTracks; ++track)
+        for (int control = 0; control < ZCSimSessions::kMaxControlsPerTrack; ++control)
+            m_Controls.Put({23, 100 + track, control == 0 ? 8 : 100 + control % 19, 100 + control, 100, 100},
+                           {widestNegative, control == 0 ? name : std::string()});
+    std::vector<ZSDeviceChannelAssignmentPair> routing(ZCSimSessions::kMaxAssignments);
+    for (int i = 0; i < ZCSimSessions::kMaxAssignments; ++i)
+    {
+        ZSDeviceChannelAssignmentPair& pair = routing[static_cast<std::size_t>(i)];
+        pair.source.track = {10, 100 + i % 400};
+        pair.source.channel = 100 + i % 512;
+        pair.destination.track = {11, 100 + i / 512};
+        pair.destination.channel = 100 + i % 512;
+        pair.tail3 = 1;
+    }
+    m_Routing.Replace(routing);
+    const std::size_t controls = m_Controls.All().size();
+    ASSERT_EQ(controls, static_cast<std::size_t>(ZCSimSessions::kMaxTracks * ZCSimSessions::kMaxControlsPerTrack));
+
+    const std::string path = m_Sessions.SessionsFolder() + "/Largest.qrv";
+    std::string answered;
+    ASSERT_EQ(SaveAs(path, answered), 0) << answered;
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    RecordProperty("bytes", std::to_string(st.st_size));
+    // Room to spare: the largest session takes at most two thirds of what a file may hold.
+    EXPECT_LT(static_cast<unsigned long long>(st.st_size), ZCSimSessions::kMaxFileBytes * 2 / 3) << st.st_size;
+    ZSSimSessionFile back;
+    std::string error;
+    ASSERT_EQ(ZCSimSessions::ReadFile(path, back, error), 0) << error;
+    ASSERT_EQ(back.m_Controls.size(), controls);
+    EXPECT_TRUE(std::equal(back.m_Controls.begin(), back.m_Controls.end(), m_Controls.All().begin(),
+                           [](const auto& a, const auto& b) { return a.first == b.first && a.second == b.second; }));
+    EXPECT_EQ(back.m_Routing.size(), routing.size());
+
+    // The current state holds the same and a few lines more: it is within the same bound, which its
+    // reader shares with the session's.
+    ZSSimSessionFile state;
+    ASSERT_TRUE(m_Sessions.CaptureState(m_Controls, m_Routing, ZCSimSessions::kStartPreviousSession, {}, state));
+    ASSERT_EQ(ZCSimSessions::WriteStateFile(m_Sessions.StatePath(), state, error), 0) << error;
+    ASSERT_EQ(stat(m_Sessions.StatePath().c_str(), &st), 0);
+    EXPECT_LT(static_cast<unsigned long long>(st.st_size), ZCSimSessions::kMaxFileBytes * 2 / 3) << st.st_size;
+}
+
+// A session whose file would be larger than its reader takes is refused before anything is written:
+// the file it would replace stays whole, no history copy or temporary file is made, and the answer
+// says why. The current state and the presets are held to their bounds the same way.
+TEST_F(SimFileBoundsTest, AWriteOverItsReadersBoundIsRefusedBeforeAnythingIsWritten)
+{
+    // Long texts, so that the file is past the bound with few controls.
+    const std::string text(300, 't');
+    const std::size_t count = ZCSimSessions::kMaxFileBytes / text.size() + 1;
+    for (std::size_t i = 0; i < count; ++i)
+        m_Controls.Put({0, static_cast<int32_t>(i), 0, -1, -1, 1}, {0.5, text});
+    const std::string show = m_Sessions.SessionsFolder() + "/Show.qrv";
+    std::ofstream(show) << "previous\n";
+    std::ofstream(m_Sessions.StatePath()) << "previous state\n";
+    const std::vector<std::string> sessionsBefore = Leaves(m_Sessions.SessionsFolder());
+
+    std::string answered;
+    EXPECT_EQ(SaveAs(show, answered), ZCSimSessions::kTooLarge);
+    EXPECT_EQ(answered.rfind("The session file would take ", 0), 0u) << answered;
+    EXPECT_NE(answered.find("more than the " + std::to_string(ZCSimSessions::kMaxFileBytes) +
+                            " bytes it may hold; nothing was written"),
+              std::string::npos)
+        << answered;
+    EXPECT_EQ(ReadFileText(show), "previous\n");
+    EXPECT_EQ(m_Sessions.CurrentPath(), "");
+
+    std::string error;
+    ZSSimSessionFile state;
+    ASSERT_TRUE(m_Sessions.CaptureState(m_Controls, m_Routing, ZCSimSessions::kStartPreviousSession, {}, state));
+    EXPECT_EQ(ZCSimSessions::WriteStateFile(m_Sessions.StatePath(), state, error), ZCSimSessions::kTooLarge);
+    EXPECT_EQ(error.rfind("cannot write " + m_Sessions.StatePath() + ": the session file would take ", 0), 0u) << error;
+    EXPECT_EQ(ReadFileText(m_Sessions.StatePath()), "previous state\n");
+
+    EXPECT_EQ(Leaves(m_Sessions.SessionsFolder()), sessionsBefore);
+    EXPECT_TRUE(Leaves(m_Sessions.HistoryFolder()).empty());
+
+    // The presets: a channel's controls in each of 256 presets, past their file's bound.
+    std::vector<ZSSimPreset> presets(ZCSimPresets::kMaxUserPresets);
+    const std::size_t perPreset = ZCSimPresets::kMaxFileBytes / text.size() / presets.size() + 1;
+    for (std::size_t p = 0; p < presets.size(); ++p)
+    {
+        presets[p].m_Name = "Preset " + std::to_string(p);
+        for (std::size_t c = 0; c < perPreset; ++c)
+            presets[p].m_Controls[{0, -1, -1, static_cast<int32_t>(c)}] = {0.5, text};
+    }
+    const std::string presetFile = m_Root + "/all.xps";
+    std::ofstream(presetFile) << "previous presets\n";
+    EXPECT_EQ(ZCSimPresets::WriteFile(presetFile, presets, error), ZCSimPresets::kNotWritable);
+    EXPECT_NE(error.find("the preset file would take "), std::string::npos) << error;
+    EXPECT_EQ(ReadFileText(presetFile), "previous presets\n");
+
+    // A small state file past its bound.
+    const std::string lock = m_Root + "/lock.yaml";
+    std::ofstream(lock) << "previous lock\n";
+    EXPECT_NE(SimState_Write(lock, std::string(kSimStateMaxBytes + 1, 'x')).find("the state file would take"),
+              std::string::npos);
+    EXPECT_EQ(ReadFileText(lock), "previous lock\n");
+    EXPECT_EQ(Leaves(m_Root), (std::vector<std::string>{"History", "Sessions", "Templates", "all.xps", "lock.yaml"}));
+}
