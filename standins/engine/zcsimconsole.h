@@ -174,6 +174,9 @@ private:
     int GetParam(tqMixerNS::ZSMixerParam* record);
     int SetParam(tqMixerNS::ZSMixerParam* record);
     int GetControl(tqMixerNS::ZSMixerBasicStruct* record);
+    // Fills the control's value and text as the console holds them, an untouched control's from
+    // its defaults; false when the console does not model it.
+    bool ReadControl(tqMixerNS::ZSMixerControl& control) const;
     int SetControl(tqMixerNS::ZSMixerBasicStruct* record);
     // The plug-in windows' road (zcsimconsole_plugins.cpp).
     void OnPluginControlSet(const tqMixerNS::ZSMixerControl& control);

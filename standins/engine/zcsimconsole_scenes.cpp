@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "simviews.h"
 #include "utils/zlog.h"
 #include "zcsimconsole.h"
 #include "zcsimscenesfile.h"
@@ -379,12 +380,22 @@ void ZCSimConsole::OnControlChangedForScenes()
 
 void ZCSimConsole::ApplySceneEffects(const ZSSimSceneEffects& effects)
 {
+    const ZSTrackID& current = m_TopBar.CurrentChannel();
+    const ZCSimControlStore::ZTKey currentName{
+        current.m_TrackType, current.m_Index, ZCSimTopBar::kNameSection, -1, -1, -1};
+    bool currentRenamed = false;
     for (const ZCSimControlStore::ZTKey& key : effects.m_Controls)
     {
-        const ZCSimControlStore::ZSEntry* entry = m_Controls.Find(key);
-        m_Routing.OnValueRestored(IdOf(key), entry != nullptr ? entry->m_Value : 0.0);
+        currentRenamed = currentRenamed || key == currentName;
+        if (const ZCSimControlStore::ZSEntry* entry = m_Controls.Find(key))
+            m_Routing.OnValueRestored(IdOf(key), entry->m_Value);
+        else
+            m_Routing.OnValueCleared(IdOf(key));
         EnqueueControl(key);
     }
+    // The top bar shows the current channel's name from its own information, as after a rename.
+    if (currentRenamed)
+        m_TopBar.EnqueueChannelInfo(m_Notifier, m_Controls, SimViews_CurrentView());
     if (effects.m_bRouting)
         EnqueueRoutingChanged();
     for (int type : effects.m_Params)
@@ -413,6 +424,12 @@ void ZCSimConsole::EnqueueControl(const ZCSimControlStore::ZTKey& key)
     {
         control.m_Value = entry->m_Value;
         CopyTextField(control.m_Text, sizeof control.m_Text, entry->m_Text.c_str());
+    }
+    else
+    {
+        // Back at its untouched value: told with that value (a track's default name, never an
+        // empty one), as a read answers it.
+        ReadControl(control);
     }
     EnqueueControlBytes(reinterpret_cast<const uint8_t*>(&control), sizeof control);
 }
