@@ -439,6 +439,79 @@ TEST_F(GuiE2ETest, TheSceneMenuRecallsAndStoresAndTheTopBarShowsTheRecalledScene
     EXPECT_EQ(first, startName) << "the first scene's name does not look as at start-up";
 }
 
+// The SHOW tab's scenes page (its buttons in the row at the top of the page, its scene rows below
+// them, 30 px each) and the MUTE button of input 6 on MIXER1 (strips 79 px apart from 8 px in).
+const QPoint kSceneNewButton(211, 94);
+const QPoint kSceneRecallButton(288, 94);
+const QPoint kSceneListRow2(249, 237);
+const QRect kInput6Mute(412, 369, 60, 16);
+// The MIXER pages are compared above their meters, which move all the time.
+constexpr int kMixerAboveMeters = 56;
+
+// A scene holds the whole console: stored while input 6 is unmuted (never touched), then input 6
+// muted, the scene's recall unmutes it again, and the top bar shows the scene without the changed
+// mark, as after the store. The console's last state, written at the end, holds no mute of it.
+TEST_F(GuiE2ETest, ARecallOfANewSceneUnmutesTheChannelMutedSinceAndShowsTheSceneUnchanged)
+{
+    ASSERT_FALSE(ClickAndWaitForPage(TabButton(eMixer1), kMixerAboveMeters).isNull()) << "MIXER1 did not open";
+    const QImage unmuted = Area(kInput6Mute);
+    ASSERT_FALSE(ClickAndWaitForPage(TabButton(eShow)).isNull()) << "the SHOW tab did not open";
+    const QImage startLabel = Area(kSceneLabel);
+    // NEW, "T1" typed into the name dialog and taken with Return: the top bar names the new scene.
+    Click(kSceneNewButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QString ids;
+            return RunTool("xdotool", {"search", "--onlyvisible", "--name", "^Scene name:$"}, &ids) &&
+                   !ids.trimmed().isEmpty();
+        },
+        kPageBoundMs))
+        << "no scene name dialog";
+    ASSERT_TRUE(RunTool("xdotool", {"type", "--delay", "20", "T1"}));
+    ASSERT_TRUE(RunTool("xdotool", {"key", "Return"}));
+    QImage stored;
+    int stable = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QImage now = Area(kSceneLabel);
+            stable = now == stored ? stable + 1 : 0;
+            stored = now;
+            return stable >= 2 && now != startLabel;
+        },
+        kPageBoundMs))
+        << "the new scene is not named on the top bar";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return ProgramLog().contains(QRegularExpression(QStringLiteral("new \\d+ T1"))); }, kPageBoundMs))
+        << "no new scene in the log";
+
+    ASSERT_FALSE(ClickAndWaitForPage(TabButton(eMixer1), kMixerAboveMeters).isNull()) << "MIXER1 did not open";
+    const QImage muted = ClickAndWaitForChange(kInput6Mute.center(), kInput6Mute);
+    ASSERT_FALSE(muted.isNull()) << "input 6's MUTE did not light";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Area(kSceneLabel) != stored; }, kPageBoundMs))
+        << "the top bar does not mark the scene changed";
+
+    ASSERT_FALSE(ClickAndWaitForPage(TabButton(eShow)).isNull()) << "the SHOW tab did not open";
+    Click(kSceneListRow2);
+    Click(kSceneRecallButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ProgramLog().contains("recall snapshot 2 \"T1\""); }, kPageBoundMs))
+        << "no recall of T1 in the log";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Area(kSceneLabel) == stored; }, kPageBoundMs))
+        << "the top bar does not show T1 as stored";
+
+    ASSERT_FALSE(ClickAndWaitForPage(TabButton(eMixer1), kMixerAboveMeters).isNull()) << "MIXER1 did not open";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Area(kInput6Mute) == unmuted; }, kPageBoundMs))
+        << "input 6 is still muted after the recall";
+    EXPECT_EQ(Area(kSceneLabel), stored) << "showing MIXER1 marked the scene changed";
+
+    ASSERT_EQ(StopProgram(), 0);
+    QFile state(m_Home.path() + "/PUBLIC/Tarno Audio/Quorvel/Sessions/CurrentKQ4.dat");
+    ASSERT_TRUE(state.open(QIODevice::ReadOnly)) << "no last state written";
+    const QString text = QString::fromUtf8(state.readAll());
+    const QRegularExpressionMatch mute =
+        QRegularExpression(QStringLiteral("\\[0, 5, 7, -1, -1, 11, ([^,]+),")).match(text);
+    EXPECT_TRUE(!mute.hasMatch() || mute.captured(1).toDouble() == 0.0) << text.toStdString();
+}
+
 // A session that a run opens is the previous session of the next run, whose title names it; SAVE
 // on the sessions page writes the session again and keeps the note typed for it.
 class GuiSessionE2ETest : public GuiE2ETest
