@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QVector>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -453,40 +454,75 @@ constexpr int kMixerAboveMeters = 56;
 // mark, as after the store. The console's last state, written at the end, holds no mute of it.
 TEST_F(GuiE2ETest, ARecallOfANewSceneUnmutesTheChannelMutedSinceAndShowsTheSceneUnchanged)
 {
+    // The area once it is drawn and holds still, and fulfils the condition; a null image when not.
+    const auto settled = [this](const QRect& area, const std::function<bool(const QImage&)>& condition) {
+        QImage last;
+        int stable = 0;
+        const bool done = QTest::qWaitFor(
+            [&] {
+                const QImage now = Area(area);
+                stable = now == last ? stable + 1 : 0;
+                last = now;
+                return stable >= 2 && HasDrawing(now) && condition(now);
+            },
+            kPageBoundMs);
+        return done ? last : QImage();
+    };
+    const auto any = [](const QImage&) { return true; };
+    // A MUTE button lights red; an unlit one shows its light caption on grey (a strip still being
+    // laid out shows neither).
+    const auto count = [](const QImage& image, const std::function<bool(const QColor&)>& which) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += which(QColor(image.pixel(x, y))) ? 1 : 0;
+        return n;
+    };
+    const auto lit = [&count](const QImage& image) {
+        return count(image, [](const QColor& c) { return c.red() > 150 && c.green() < 90 && c.blue() < 90; }) > 100;
+    };
+    const auto unlit = [&count, &lit](const QImage& image) {
+        return !lit(image) &&
+               count(image, [](const QColor& c) { return c.red() > 170 && c.green() > 170 && c.blue() > 170; }) > 10;
+    };
     ASSERT_FALSE(ClickAndWaitForPage(TabButton(eMixer1), kMixerAboveMeters).isNull()) << "MIXER1 did not open";
-    const QImage unmuted = Area(kInput6Mute);
+    ASSERT_FALSE(settled(kInput6Mute, unlit).isNull()) << "input 6 is not shown unmuted at the start";
     ASSERT_FALSE(ClickAndWaitForPage(TabButton(eShow)).isNull()) << "the SHOW tab did not open";
-    const QImage startLabel = Area(kSceneLabel);
-    // NEW, "T1" typed into the name dialog and taken with Return: the top bar names the new scene.
+    const QImage startLabel = settled(kSceneLabel, any);
+    ASSERT_FALSE(startLabel.isNull()) << "no scene name on the top bar";
+    // NEW, "T1" typed into the name dialog's field and taken with Return: the top bar names the
+    // new scene.
     Click(kSceneNewButton);
+    QString dialog;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            QString ids;
-            return RunTool("xdotool", {"search", "--onlyvisible", "--name", "^Scene name:$"}, &ids) &&
-                   !ids.trimmed().isEmpty();
+            return RunTool("xdotool", {"search", "--onlyvisible", "--name", "^Scene name:$"}, &dialog) &&
+                   !dialog.trimmed().isEmpty();
         },
         kPageBoundMs))
         << "no scene name dialog";
-    ASSERT_TRUE(RunTool("xdotool", {"type", "--delay", "20", "T1"}));
+    QString shell;
+    ASSERT_TRUE(RunTool("xdotool", {"getwindowgeometry", "--shell", dialog.split('\n').first()}, &shell));
+    const auto value = [&shell](const char* key) {
+        return QRegularExpression(QStringLiteral("%1=(-?\\d+)").arg(QLatin1String(key)))
+            .match(shell)
+            .captured(1)
+            .toInt();
+    };
+    // The name field: 300 px in, 79 px down the dialog.
+    const QPoint field(value("X") + 300, value("Y") + 79);
+    ASSERT_TRUE(RunTool("xdotool", {"mousemove", "--sync", QString::number(field.x()), QString::number(field.y()),
+                                    "click", "1", "type", "--delay", "20", "T1"}));
     ASSERT_TRUE(RunTool("xdotool", {"key", "Return"}));
-    QImage stored;
-    int stable = 0;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const QImage now = Area(kSceneLabel);
-            stable = now == stored ? stable + 1 : 0;
-            stored = now;
-            return stable >= 2 && now != startLabel;
-        },
-        kPageBoundMs))
-        << "the new scene is not named on the top bar";
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return ProgramLog().contains(QRegularExpression(QStringLiteral("new \\d+ T1"))); }, kPageBoundMs))
         << "no new scene in the log";
+    const QImage stored = settled(kSceneLabel, [&](const QImage& now) { return now != startLabel; });
+    ASSERT_FALSE(stored.isNull()) << "the new scene is not named on the top bar";
 
     ASSERT_FALSE(ClickAndWaitForPage(TabButton(eMixer1), kMixerAboveMeters).isNull()) << "MIXER1 did not open";
-    const QImage muted = ClickAndWaitForChange(kInput6Mute.center(), kInput6Mute);
-    ASSERT_FALSE(muted.isNull()) << "input 6's MUTE did not light";
+    Click(kInput6Mute.center());
+    ASSERT_FALSE(settled(kInput6Mute, lit).isNull()) << "input 6's MUTE did not light";
     EXPECT_TRUE(QTest::qWaitFor([&] { return Area(kSceneLabel) != stored; }, kPageBoundMs))
         << "the top bar does not mark the scene changed";
 
@@ -499,8 +535,7 @@ TEST_F(GuiE2ETest, ARecallOfANewSceneUnmutesTheChannelMutedSinceAndShowsTheScene
         << "the top bar does not show T1 as stored";
 
     ASSERT_FALSE(ClickAndWaitForPage(TabButton(eMixer1), kMixerAboveMeters).isNull()) << "MIXER1 did not open";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Area(kInput6Mute) == unmuted; }, kPageBoundMs))
-        << "input 6 is still muted after the recall";
+    EXPECT_FALSE(settled(kInput6Mute, unlit).isNull()) << "input 6 is still muted after the recall";
     EXPECT_EQ(Area(kSceneLabel), stored) << "showing MIXER1 marked the scene changed";
 
     ASSERT_EQ(StopProgram(), 0);
