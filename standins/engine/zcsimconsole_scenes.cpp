@@ -397,7 +397,7 @@ void ZCSimConsole::ApplySceneEffects(const ZSSimSceneEffects& effects)
     if (currentRenamed)
         m_TopBar.EnqueueChannelInfo(m_Notifier, m_Controls, SimViews_CurrentView());
     if (effects.m_bRouting)
-        EnqueueRoutingChanged();
+        EnqueueRoutingChanged(true);
     for (int type : effects.m_Params)
     {
         if (m_Silent.count(type) != 0)

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -22,6 +23,7 @@
 #include "zsmixerparamconfig.h"
 #include "zsmixerparamscenes.h"
 #include "zsmixerparamscope.h"
+#include "zsmixerpresetcommand.h"
 
 using namespace tqMixerNS;
 
@@ -349,6 +351,55 @@ TEST_F(SimScenesE2E, EveryRecallInAnyOrderGivesTheConsoleTheSceneHolds)
         }
         StopEngine();
     }
+}
+
+// After a recall the console is the scene: not marked changed. Any change of what a scene holds
+// afterwards marks it, once, whichever road made it; the next recall clears the mark.
+TEST_F(SimScenesE2E, EveryChangeOfWhatASceneHoldsMarksTheRecalledSceneChanged)
+{
+    ASSERT_EQ(Start(), 0);
+    const auto preset = [this](int type, const char* name) {
+        using Block = ZSPresetCommandBlock<ZSMixerPresetLoadCommand>;
+        Block::Pointer c = Block::Make(type, nullptr, 0, 1);
+        CopyTextField(c->m_Name, sizeof c->m_Name, name);
+        m_pRx->SendMixerCommand(c.get());
+        return c->m_Result;
+    };
+    // A user preset of the current channel (input 1) with its gain at 0.6.
+    constexpr ZTKey kGain{0, 0, 0, 0, 0, 0};
+    ASSERT_EQ(SetControlValue(kGain, 0.6), 0);
+    auto save = std::make_unique<ZSMixerPresetNameCommand>(eMixerCommandType_PresetsSaveAsNew);
+    CopyTextField(save->m_Name, sizeof save->m_Name, "Gain");
+    ASSERT_EQ(m_pRx->SendMixerCommand(save.get()), 0);
+    ASSERT_EQ(SetControlValue(kGain, 0.1), 0);
+    ASSERT_EQ(Command(eMixerCommandType_StoreScene, 1), 0);
+
+    const struct
+    {
+        const char* what;
+        std::function<int()> change;
+    } cases[] = {
+        {"a mute", [&] { return SetControlValue(kInputMute, 1.0); }},
+        {"the routing", [&] { return WriteRouting({Routed(3, 5)}); }},
+        {"a user preset loaded", [&] { return preset(eMixerCommandType_PresetsLoadUser, "Gain"); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Command(eMixerCommandType_RecallScene, 1), 0);
+        ASSERT_EQ(Plain(eMixerParamType_SceneDirty), 0);
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        m_Client.Clear();
+        ASSERT_EQ(c.change(), 0);
+        EXPECT_EQ(Plain(eMixerParamType_SceneDirty), 1);
+        EXPECT_EQ(ParamNotifications(eMixerParamType_SceneDirty), (std::vector<int>{1}));
+    }
+    // The recall takes each change back: the routing, the mute and the gain are the scene's again.
+    ASSERT_EQ(Command(eMixerCommandType_RecallScene, 1), 0);
+    EXPECT_EQ(Plain(eMixerParamType_SceneDirty), 0);
+    EXPECT_EQ(ControlValue(kInputMute), 0.0);
+    EXPECT_EQ(ControlValue(kGain), 0.1);
+    EXPECT_TRUE(ReadRouting().empty());
 }
 
 // The undo stack keeps the last 32 scene commands: of 33, the oldest falls out, each of the 32
