@@ -226,7 +226,7 @@ TEST_F(SimScenesE2E, ARecallOfAFixtureSceneBringsBackTheFixturesConsole)
 // scene holds it: the controls written before the store, those untouched then (written since, or
 // only after every store), names (never left blank, never left over), except what is recall safe
 // and what the scene's scope leaves alone. Each row starts a console, stores two scenes, changes
-// everything, and recalls in its order.
+// everything, and recalls in its order; a pasted copy of a scene recalls as the scene does.
 TEST_F(SimScenesE2E, EveryRecallInAnyOrderGivesTheConsoleTheSceneHolds)
 {
     constexpr ZTKey kMute1{0, 0, 7, -1, -1, 11};
@@ -235,7 +235,7 @@ TEST_F(SimScenesE2E, EveryRecallInAnyOrderGivesTheConsoleTheSceneHolds)
     constexpr ZTKey kName6{0, 5, 8, -1, -1, -1};
     constexpr ZTKey kMute10{0, 9, 7, -1, -1, 11};    // first written after both stores
     constexpr ZTKey kDcaMute{12, 0, 7, -1, -1, 11};  // the Opener's scope leaves the DCAs alone
-    constexpr int kSoundcheck = 0, kOpener = 1, kEncore = 2;
+    constexpr int kSoundcheck = 0, kOpener = 1, kEncore = 2, kEncoreCopy = 3;
     struct ZSValue
     {
         double m_Value;
@@ -259,7 +259,7 @@ TEST_F(SimScenesE2E, EveryRecallInAnyOrderGivesTheConsoleTheSceneHolds)
     };
     // What each scene holds of the keys; the DCA of the Opener and the recall-safe mute are what
     // the console had before the recall.
-    const std::map<int, std::map<ZTKey, ZSValue>> held = {
+    std::map<int, std::map<ZTKey, ZSValue>> held = {
         {kEncore,
          {{kMute1, {1, ""}},
           {kMute6, {0, ""}},
@@ -277,6 +277,7 @@ TEST_F(SimScenesE2E, EveryRecallInAnyOrderGivesTheConsoleTheSceneHolds)
           {kMute10, {0, ""}},
           {kDcaMute, {0, ""}}}},
     };
+    held[kEncoreCopy] = held.at(kEncore);
     const std::map<ZTKey, ZSValue> changed = {{kMute1, {0.5, ""}},    {kMute6, {0, ""}},  {kName1, {0, ""}},
                                               {kName6, {0, "Bass"}},  {kMute10, {1, ""}}, {kDcaMute, {0.25, ""}},
                                               {kSafeMute, {0.75, ""}}};
@@ -290,6 +291,8 @@ TEST_F(SimScenesE2E, EveryRecallInAnyOrderGivesTheConsoleTheSceneHolds)
         {kSoundcheck, kOpener},
         {kOpener, kSoundcheck, kEncore},
         {kEncore, kSoundcheck, kOpener, kOpener},
+        {kEncoreCopy},
+        {kOpener, kEncoreCopy},
     };
     for (const std::vector<int>& order : orders)
     {
@@ -308,6 +311,11 @@ TEST_F(SimScenesE2E, EveryRecallInAnyOrderGivesTheConsoleTheSceneHolds)
         ASSERT_EQ(write(kMute1, {0, ""}), 0);
         ASSERT_EQ(write(kDcaMute, {0, ""}), 0);
         ASSERT_EQ(Command(eMixerCommandType_StoreScene, kOpener), 0);
+        // A copy of the Encore, pasted at the end, holds what the Encore holds.
+        auto paste = MakeScenesOperation(eMixerCommandType_PasteScenes);
+        paste->AddEntry(kEncore, "Encore");
+        paste->m_InsertPosition = -1;
+        ASSERT_EQ(m_pRx->SendMixerCommand(paste.get()), 0);
         for (const auto& [key, value] : changed)
             ASSERT_EQ(write(key, value), 0);
         ASSERT_EQ(Plain(eMixerParamType_SceneDirty), 1);
