@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "simviews.h"
 #include "utils/zlog.h"
 #include "zcsimconsole.h"
 #include "zcsimscenesfile.h"
@@ -380,22 +379,14 @@ void ZCSimConsole::OnControlChangedForScenes()
 
 void ZCSimConsole::ApplySceneEffects(const ZSSimSceneEffects& effects)
 {
-    const ZSTrackID& current = m_TopBar.CurrentChannel();
-    const ZCSimControlStore::ZTKey currentName{
-        current.m_TrackType, current.m_Index, ZCSimTopBar::kNameSection, -1, -1, -1};
-    bool currentRenamed = false;
     for (const ZCSimControlStore::ZTKey& key : effects.m_Controls)
     {
-        currentRenamed = currentRenamed || key == currentName;
         if (const ZCSimControlStore::ZSEntry* entry = m_Controls.Find(key))
             m_Routing.OnValueRestored(IdOf(key), entry->m_Value);
         else
             m_Routing.OnValueCleared(IdOf(key));
         EnqueueControl(key);
     }
-    // The top bar shows the current channel's name from its own information, as after a rename.
-    if (currentRenamed)
-        m_TopBar.EnqueueChannelInfo(m_Notifier, m_Controls, SimViews_CurrentView());
     if (effects.m_bRouting)
         EnqueueRoutingChanged(true);
     for (int type : effects.m_Params)
