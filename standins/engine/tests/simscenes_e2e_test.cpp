@@ -614,17 +614,25 @@ TEST_F(SimScenesE2E, ARecallRestoresAFaderAndLeavesTheApplicationTrackAlone)
     EXPECT_EQ(Plain(eMixerParamType_SceneDirty), 0);
     EXPECT_EQ(Plain(eMixerParamType_SessionDirty), 0);
 
+    // Another input's fader, untouched at the store and moved after it: the recall takes it back
+    // to its untouched value, the strip's width with it.
+    constexpr ZTKey kLaterFader{0, 4, 7, -1, -1, 0};
+    const double untouched = ControlValue(kLaterFader);
+    ASSERT_FALSE(std::isnan(untouched));
     ASSERT_EQ(SetControlValue(kInputFader, 0.8), 0);
     ASSERT_EQ(Command(eMixerCommandType_StoreScene, 2), 0);
     ASSERT_EQ(SetControlValue(kInputFader, 0.2), 0);
+    ASSERT_EQ(SetControlValue(kLaterFader, untouched + 0.5), 0);
     EXPECT_EQ(Plain(eMixerParamType_SceneDirty), 1);
     ASSERT_EQ(SetControlValue(kAppView, 0.0), 0);
 
     ASSERT_EQ(Command(eMixerCommandType_RecallScene, 2), 0);
     EXPECT_EQ(ControlValue(kInputFader), 0.8);
+    EXPECT_EQ(ControlValue(kLaterFader), untouched);
     EXPECT_EQ(ControlValue(kAppView), 0.0);  // the snapshot held the view state of the store: not put back
     ASSERT_EQ(Command(eMixerCommandType_SceneUndo, -1), 0);
     EXPECT_EQ(ControlValue(kInputFader), 0.2);
+    EXPECT_EQ(ControlValue(kLaterFader), untouched + 0.5);
 }
 
 // The colour picker shows each click on the console as a preview and puts the starting colour back
