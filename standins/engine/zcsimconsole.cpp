@@ -459,34 +459,34 @@ int ZCSimConsole::GetControl(ZSMixerBasicStruct* record)
     if (record->m_Size < static_cast<int32_t>(sizeof(ZSMixerControl)))
         return kOutOfRange;
     auto* control = static_cast<ZSMixerControl*>(record);
-    int result = 0;
-    if (m_Routing.Read(*control))
-        result = 0;  // a strip's width and stem
-    else if (control->m_ValueSelector == kDefaultValue && m_TopBar.GetControl(*control))
-        ;  // a track's default colour, whatever it was given since
-    else if (ZCSimTopBar::IsCurrentChannelControl(*control) && m_TopBar.GetControl(*control))
-        ;  // the current channel itself: a stored write of it keeps no payload to answer with
-    else if (const ZCSimControlStore::ZSEntry* entry = m_Controls.Find(ControlKey(*control)))
-    {
-        control->m_Value = entry->m_Value;
-        tqMixerNS::CopyTextField(control->m_Text, sizeof control->m_Text, entry->m_Text.c_str());
-    }
-    else if (ZCSimUserKeys::IsKeyControl(ControlKey(*control)))
-    {
-        control->m_Value = 0.0;
-    }
-    else if (m_TopBar.GetControl(*control))
-        ;  // a track's colour or name, or the current channel
-    else if (ZCSimOverview::DefaultControl(*control, InputsOf(m_ConfigIndex)))
-        ;  // an input strip's routing widths and banks before any was set
-    else if (ZCSimTopBar::GetDefaultName(*control, TracksOfType(control->GetTrackID().m_TrackType)))
-        ;  // a track's name before any was given
-    else
-    {
-        result = kNotModelled;
-    }
+    const int result = ReadControl(*control) ? 0 : kNotModelled;
     Record(ZSSimCall::eControlGet, control->m_ControlType, result, record, static_cast<std::size_t>(record->m_Size));
     return result;
+}
+
+bool ZCSimConsole::ReadControl(ZSMixerControl& control) const
+{
+    if (m_Routing.Read(control))
+        return true;  // a strip's width and stem
+    if (control.m_ValueSelector == kDefaultValue && m_TopBar.GetControl(control))
+        return true;  // a track's default colour, whatever it was given since
+    if (ZCSimTopBar::IsCurrentChannelControl(control) && m_TopBar.GetControl(control))
+        return true;  // the current channel itself: a stored write of it keeps no payload to answer with
+    if (const ZCSimControlStore::ZSEntry* entry = m_Controls.Find(ControlKey(control)))
+    {
+        control.m_Value = entry->m_Value;
+        tqMixerNS::CopyTextField(control.m_Text, sizeof control.m_Text, entry->m_Text.c_str());
+        return true;
+    }
+    if (ZCSimUserKeys::IsKeyControl(ControlKey(control)))
+    {
+        control.m_Value = 0.0;
+        return true;
+    }
+    // A track's colour or name, or the current channel; an input strip's routing widths and banks
+    // before any was set; a track's name before any was given.
+    return m_TopBar.GetControl(control) || ZCSimOverview::DefaultControl(control, InputsOf(m_ConfigIndex)) ||
+           ZCSimTopBar::GetDefaultName(control, TracksOfType(control.GetTrackID().m_TrackType));
 }
 
 int ZCSimConsole::SetControl(ZSMixerBasicStruct* record)

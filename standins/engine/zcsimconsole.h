@@ -174,6 +174,9 @@ private:
     int GetParam(tqMixerNS::ZSMixerParam* record);
     int SetParam(tqMixerNS::ZSMixerParam* record);
     int GetControl(tqMixerNS::ZSMixerBasicStruct* record);
+    // Fills the control's value and text as the console holds them, an untouched control's from
+    // its defaults; false when the console does not model it.
+    bool ReadControl(tqMixerNS::ZSMixerControl& control) const;
     int SetControl(tqMixerNS::ZSMixerBasicStruct* record);
     // The plug-in windows' road (zcsimconsole_plugins.cpp).
     void OnPluginControlSet(const tqMixerNS::ZSMixerControl& control);
@@ -181,7 +184,9 @@ private:
     // Assignments batches (zcsimconsole_assignments.cpp).
     int GetAssignments(tqMixerNS::ZSMixerAssignmentsBatch* batch);
     int SetAssignments(tqMixerNS::ZSMixerAssignmentsBatch* batch);
-    void EnqueueRoutingChanged();
+    // The routing changed: the session and the scenes no longer match their file and their scene,
+    // unless a scene's own recall (or its undo) put it there.
+    void EnqueueRoutingChanged(bool byScene = false);
     // A shown patch sub view gets the pairs again (a change that does not make the session dirty).
     void ReportRouting();
     // A channel group's HD assignment (6021) as routing, notified (zcsimhdassign.cpp).

@@ -25,10 +25,13 @@ int ZCSimConsole::SetAssignments(tqMixerNS::ZSMixerAssignmentsBatch* batch)
     return result;
 }
 
-void ZCSimConsole::EnqueueRoutingChanged()
+void ZCSimConsole::EnqueueRoutingChanged(bool byScene)
 {
-    // The session now differs from its file.
+    // The session now differs from its file, and the console from the recalled scene, which holds
+    // the routing too.
     MarkSessionDirty();
+    if (!byScene)
+        OnControlChangedForScenes();
     // The console keeps its routing across a restart of the program, however the program ends.
     PersistState();
     ReportRouting();

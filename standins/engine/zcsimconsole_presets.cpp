@@ -455,8 +455,9 @@ bool ZCSimConsole::PresetCommand(ZSMixerCommand& command, int& result)
     }
     if (nameChanged)
         EnqueuePresetName();
+    // A preset changes the mix: the session and the recalled scene no longer match.
     if (!changed.empty())
-        MarkSessionDirty();
+        OnMixControlsChanged(changed);
     return true;
 }
 

@@ -381,12 +381,14 @@ void ZCSimConsole::ApplySceneEffects(const ZSSimSceneEffects& effects)
 {
     for (const ZCSimControlStore::ZTKey& key : effects.m_Controls)
     {
-        const ZCSimControlStore::ZSEntry* entry = m_Controls.Find(key);
-        m_Routing.OnValueRestored(IdOf(key), entry != nullptr ? entry->m_Value : 0.0);
+        if (const ZCSimControlStore::ZSEntry* entry = m_Controls.Find(key))
+            m_Routing.OnValueRestored(IdOf(key), entry->m_Value);
+        else
+            m_Routing.OnValueCleared(IdOf(key));
         EnqueueControl(key);
     }
     if (effects.m_bRouting)
-        EnqueueRoutingChanged();
+        EnqueueRoutingChanged(true);
     for (int type : effects.m_Params)
     {
         if (m_Silent.count(type) != 0)
@@ -413,6 +415,12 @@ void ZCSimConsole::EnqueueControl(const ZCSimControlStore::ZTKey& key)
     {
         control.m_Value = entry->m_Value;
         CopyTextField(control.m_Text, sizeof control.m_Text, entry->m_Text.c_str());
+    }
+    else
+    {
+        // Back at its untouched value: told with that value (a track's default name, never an
+        // empty one), as a read answers it.
+        ReadControl(control);
     }
     EnqueueControlBytes(reinterpret_cast<const uint8_t*>(&control), sizeof control);
 }

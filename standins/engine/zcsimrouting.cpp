@@ -64,3 +64,12 @@ void ZCSimRouting::OnValueRestored(const ZSControlID& id, double value)
     if (it != m_Widths.end())
         it->second.m_Channels = value;
 }
+
+void ZCSimRouting::OnValueCleared(const ZSControlID& id)
+{
+    tqMixerNS::ZSMixerControl control;
+    control.m_ControlRef = id;
+    bool input = false;
+    if (IsWidthControl(control, input))
+        m_Widths.erase({{id.m_TrackType, id.m_TrackIndex}, input});
+}

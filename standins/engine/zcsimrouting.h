@@ -29,6 +29,9 @@ public:
     // A scene recall or an undo put a control's value back: a strip's width that the control
     // addresses follows it (its stem stays), so reads answer the restored value.
     void OnValueRestored(const ZSControlID& id, double value);
+    // A scene recall or an undo took the control back to a value never written: the strip's width
+    // is as never set again, its stem with it.
+    void OnValueCleared(const ZSControlID& id);
 
 private:
     using ZTKey = std::pair<std::pair<int32_t, int32_t>, bool>;  // track, input side

@@ -122,22 +122,34 @@ int ZCSimScenes::Recall(int scene, ZCSimControlStore& controls, ZCSimAssignments
         return kOutOfRange;
     const ZSSimScene& source = m_State.m_Scenes[static_cast<std::size_t>(scene)];
     ZSUndoEntry& undo = PushUndo(effects);
-    // Only the controls the scene holds: one it lacks (a scene of few controls, a control made
-    // after the store) is left as the console has it, never emptied (a channel's name, its colour).
+    // The snapshot is the whole console: a control it lacks was at its untouched value when the
+    // scene was stored, so a control written since goes back to that value (out of the store), and
+    // the console ends up holding exactly what the scene holds, whatever was recalled before.
+    const auto recalls = [&](const ZCSimControlStore::ZTKey& key) {
+        return IsMixControl(key) && !m_State.m_RecallSafe.Holds(key) && !source.m_Scope.Holds(key);
+    };
     for (const auto& [key, target] : source.m_Snapshot.m_Controls)
     {
-        if (!IsMixControl(key) || m_State.m_RecallSafe.Holds(key) || source.m_Scope.Holds(key))
+        if (!recalls(key))
             continue;
         const ZCSimControlStore::ZSEntry* now = controls.Find(key);
         if (now != nullptr && *now == target)
-            continue;
-        if (now == nullptr && target == ZCSimControlStore::ZSEntry())
             continue;
         if (now != nullptr)
             undo.m_Controls[key] = *now;
         else
             undo.m_Absent.insert(key);
         controls.Put(key, target);
+        effects.m_Controls.push_back(key);
+    }
+    std::vector<ZCSimControlStore::ZTKey> untouched;
+    for (const auto& kv : controls.All())
+        if (source.m_Snapshot.m_Controls.count(kv.first) == 0 && recalls(kv.first))
+            untouched.push_back(kv.first);
+    for (const ZCSimControlStore::ZTKey& key : untouched)
+    {
+        undo.m_Controls[key] = *controls.Find(key);
+        controls.Erase(key);
         effects.m_Controls.push_back(key);
     }
     if (source.m_Snapshot.m_bHoldsRouting && !m_State.m_RecallSafe.m_bRouting && !source.m_Scope.m_bRouting)

@@ -1,9 +1,10 @@
 // The simulated console's scenes: up to 1,000 scenes with names, notes, remote ids, lock flags,
 // scope lists and snapshots; the recalled scene, the eight hot slots, the console-wide recall-safe
-// lists, the dirty flag and an undo stack. A recall restores every control of the snapshot that
-// no recall-safe entry and no entry of the scene's scope list names (both lists hold what a recall
-// leaves alone), and the routing unless either routing list is set. Touched only under the
-// console's engine lock; the console turns the effects of each operation into notifications.
+// lists, the dirty flag and an undo stack. A snapshot holds the whole console; a recall sets every
+// mix control that no recall-safe entry and no entry of the scene's scope list names (both lists
+// hold what a recall leaves alone) to the scene's value, and the routing unless either routing list
+// is set. Touched only under the console's engine lock; the console turns the effects of each
+// operation into notifications.
 #pragma once
 
 #include <array>
@@ -33,6 +34,11 @@ struct ZSSimSceneScope
 
 struct ZSSimSnapshot
 {
+    // The whole console's mix controls in the control store's own sparse form: a control that is
+    // not here is at the value of a control never written (its default name, its palette colour,
+    // 0.0), as the console reads an untouched control. A scene the console stores holds every mix
+    // control the store holds; a scene of a fixture, or of a scene file, is the fixture's console
+    // (which writes no control) with the controls it lists.
     std::map<ZCSimControlStore::ZTKey, ZCSimControlStore::ZSEntry> m_Controls;
     std::vector<ZSDeviceChannelAssignmentPair> m_Routing;
     // A scene the console stored holds the routing of its store, even an empty one; a scene that

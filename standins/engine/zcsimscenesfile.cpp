@@ -6,6 +6,12 @@
 //                            pars: [4019]},
 //                    snapshot: {controls: [[0, 0, 7, -1, -1, 11, 1.0, ""]], routing: ["<hex>"]}}]}
 //   recall_safe: {cids: [...], routing: false, pars: []}
+//
+// A snapshot lists the controls the console's store held (of a fixture's scene, the ones the
+// fixture gives it); a control it does not list is at the fixture's console value, the value of a
+// control never written, since a fixture writes none. Files written while a recall applied only the
+// listed controls have the same shape and are read the same way: their stores listed every control
+// written until then, so each scene comes back whole and nothing it held is lost.
 #include "zcsimscenesfile.h"
 
 #include <cstdint>

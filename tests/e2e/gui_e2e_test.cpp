@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QVector>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -437,6 +438,113 @@ TEST_F(GuiE2ETest, TheSceneMenuRecallsAndStoresAndTheTopBarShowsTheRecalledScene
 
     const QImage first = recall(0);
     EXPECT_EQ(first, startName) << "the first scene's name does not look as at start-up";
+}
+
+// The SHOW tab's scenes page (its buttons in the row at the top of the page, its scene rows below
+// them, 30 px each) and the MUTE button of input 6 on MIXER1 (strips 79 px apart from 8 px in).
+const QPoint kSceneNewButton(211, 94);
+const QPoint kSceneRecallButton(288, 94);
+const QPoint kSceneListRow2(249, 237);
+const QRect kInput6Mute(412, 369, 60, 16);
+// The MIXER pages are compared above their meters, which move all the time.
+constexpr int kMixerAboveMeters = 56;
+
+// A scene holds the whole console: stored while input 6 is unmuted (never touched), then input 6
+// muted, the scene's recall unmutes it again, and the top bar shows the scene without the changed
+// mark, as after the store. The console's last state, written at the end, holds no mute of it.
+TEST_F(GuiE2ETest, ARecallOfANewSceneUnmutesTheChannelMutedSinceAndShowsTheSceneUnchanged)
+{
+    // The area once it is drawn and holds still, and fulfils the condition; a null image when not.
+    const auto settled = [this](const QRect& area, const std::function<bool(const QImage&)>& condition) {
+        QImage last;
+        int stable = 0;
+        const bool done = QTest::qWaitFor(
+            [&] {
+                const QImage now = Area(area);
+                stable = now == last ? stable + 1 : 0;
+                last = now;
+                return stable >= 2 && HasDrawing(now) && condition(now);
+            },
+            kPageBoundMs);
+        return done ? last : QImage();
+    };
+    const auto any = [](const QImage&) { return true; };
+    // A MUTE button lights red; an unlit one shows its light caption on grey (a strip still being
+    // laid out shows neither).
+    const auto count = [](const QImage& image, const std::function<bool(const QColor&)>& which) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += which(QColor(image.pixel(x, y))) ? 1 : 0;
+        return n;
+    };
+    const auto lit = [&count](const QImage& image) {
+        return count(image, [](const QColor& c) { return c.red() > 150 && c.green() < 90 && c.blue() < 90; }) > 100;
+    };
+    const auto unlit = [&count, &lit](const QImage& image) {
+        return !lit(image) &&
+               count(image, [](const QColor& c) { return c.red() > 170 && c.green() > 170 && c.blue() > 170; }) > 10;
+    };
+    ASSERT_FALSE(ClickAndWaitForPage(TabButton(eMixer1), kMixerAboveMeters).isNull()) << "MIXER1 did not open";
+    ASSERT_FALSE(settled(kInput6Mute, unlit).isNull()) << "input 6 is not shown unmuted at the start";
+    ASSERT_FALSE(ClickAndWaitForPage(TabButton(eShow)).isNull()) << "the SHOW tab did not open";
+    const QImage startLabel = settled(kSceneLabel, any);
+    ASSERT_FALSE(startLabel.isNull()) << "no scene name on the top bar";
+    // NEW, "T1" typed into the name dialog's field and taken with Return: the top bar names the
+    // new scene.
+    Click(kSceneNewButton);
+    QString dialog;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return RunTool("xdotool", {"search", "--onlyvisible", "--name", "^Scene name:$"}, &dialog) &&
+                   !dialog.trimmed().isEmpty();
+        },
+        kPageBoundMs))
+        << "no scene name dialog";
+    QString shell;
+    ASSERT_TRUE(RunTool("xdotool", {"getwindowgeometry", "--shell", dialog.split('\n').first()}, &shell));
+    const auto value = [&shell](const char* key) {
+        return QRegularExpression(QStringLiteral("%1=(-?\\d+)").arg(QLatin1String(key)))
+            .match(shell)
+            .captured(1)
+            .toInt();
+    };
+    // The name field: 300 px in, 79 px down the dialog.
+    const QPoint field(value("X") + 300, value("Y") + 79);
+    ASSERT_TRUE(RunTool("xdotool", {"mousemove", "--sync", QString::number(field.x()), QString::number(field.y()),
+                                    "click", "1", "type", "--delay", "20", "T1"}));
+    ASSERT_TRUE(RunTool("xdotool", {"key", "Return"}));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return ProgramLog().contains(QRegularExpression(QStringLiteral("new \\d+ T1"))); }, kPageBoundMs))
+        << "no new scene in the log";
+    const QImage stored = settled(kSceneLabel, [&](const QImage& now) { return now != startLabel; });
+    ASSERT_FALSE(stored.isNull()) << "the new scene is not named on the top bar";
+
+    ASSERT_FALSE(ClickAndWaitForPage(TabButton(eMixer1), kMixerAboveMeters).isNull()) << "MIXER1 did not open";
+    Click(kInput6Mute.center());
+    ASSERT_FALSE(settled(kInput6Mute, lit).isNull()) << "input 6's MUTE did not light";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Area(kSceneLabel) != stored; }, kPageBoundMs))
+        << "the top bar does not mark the scene changed";
+
+    ASSERT_FALSE(ClickAndWaitForPage(TabButton(eShow)).isNull()) << "the SHOW tab did not open";
+    Click(kSceneListRow2);
+    Click(kSceneRecallButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ProgramLog().contains("recall snapshot 2 \"T1\""); }, kPageBoundMs))
+        << "no recall of T1 in the log";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Area(kSceneLabel) == stored; }, kPageBoundMs))
+        << "the top bar does not show T1 as stored";
+
+    ASSERT_FALSE(ClickAndWaitForPage(TabButton(eMixer1), kMixerAboveMeters).isNull()) << "MIXER1 did not open";
+    EXPECT_FALSE(settled(kInput6Mute, unlit).isNull()) << "input 6 is still muted after the recall";
+    EXPECT_EQ(Area(kSceneLabel), stored) << "showing MIXER1 marked the scene changed";
+
+    ASSERT_EQ(StopProgram(), 0);
+    QFile state(m_Home.path() + "/PUBLIC/Tarno Audio/Quorvel/Sessions/CurrentKQ4.dat");
+    ASSERT_TRUE(state.open(QIODevice::ReadOnly)) << "no last state written";
+    const QString text = QString::fromUtf8(state.readAll());
+    const QRegularExpressionMatch mute =
+        QRegularExpression(QStringLiteral("\\[0, 5, 7, -1, -1, 11, ([^,]+),")).match(text);
+    EXPECT_TRUE(!mute.hasMatch() || mute.captured(1).toDouble() == 0.0) << text.toStdString();
 }
 
 // A session that a run opens is the previous session of the next run, whose title names it; SAVE

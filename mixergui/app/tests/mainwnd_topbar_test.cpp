@@ -389,8 +389,8 @@ TEST_F(MainWndWithoutServers, AProductWhoseMixerTabIgnoresTheNetworkStaysPut)
 }
 
 // After a recall the top bar shows the current channel's name and colour as the console holds
-// them: a scene that holds none of the channel leaves the user's own, one that holds both brings
-// its own back.
+// them: a scene of the fixture brings back the fixture's console (the channel's own name and
+// colour, as before the user gave others), a stored one what it was stored with.
 TEST_F(MainWndTopBar, AfterARecallTheBarShowsTheCurrentChannelsNameAndColourAsTheConsoleHoldsThem)
 {
     tqMixerNS::ZSTrackID track(-1, -1);
@@ -410,6 +410,10 @@ TEST_F(MainWndTopBar, AfterARecallTheBarShowsTheCurrentChannelsNameAndColourAsTh
         EXPECT_EQ(m_pRx->GetMixerControl(&read), 0);
         return QString::fromLatin1(read.m_Text, static_cast<int>(strnlen(read.m_Text, sizeof read.m_Text)));
     };
+    const QString fixtureName = consoleName();
+    const double fixtureColour = ControlValue(colour);
+    ASSERT_FALSE(fixtureName.isEmpty());
+    ASSERT_NE(fixtureColour, 5.0);
     // Scene 2 is made to hold "Kick" in colour 3; the user then renames and recolours the channel.
     setChannel("Kick", 3.0);
     tqMixerNS::ZSMixerCommand store = tqMixerNS::MakeSceneCommand(tqMixerNS::eMixerCommandType_StoreScene, 1, 0);
@@ -421,20 +425,20 @@ TEST_F(MainWndTopBar, AfterARecallTheBarShowsTheCurrentChannelsNameAndColourAsTh
     {
         const char* what;
         int scene;
-        const char* name;
+        QString name;
         double colour;
     } cases[] = {
-        {"a scene that holds none of the channel", 2, "Kick Out", 5.0},
-        {"a scene that holds the channel", 1, "Kick", 3.0},
+        {"a scene of the fixture", 2, fixtureName, fixtureColour},
+        {"a stored scene", 1, QStringLiteral("Kick"), 3.0},
     };
     for (const auto& c : cases)
     {
         m_pWnd->Services().RecallScene(c.scene);
         Settle();
-        EXPECT_EQ(consoleName(), QString::fromLatin1(c.name)) << c.what;
+        EXPECT_EQ(consoleName(), c.name) << c.what;
         EXPECT_EQ(ControlValue(colour), c.colour) << c.what;
-        EXPECT_EQ(m_pTopBar->GetCurrentChannelName(), QString::fromLatin1(c.name)) << c.what;
-        EXPECT_EQ(m_pTopBar->Form().ChnDisplayTextCtrl->GetFullText(), QString::fromLatin1(c.name)) << c.what;
+        EXPECT_EQ(m_pTopBar->GetCurrentChannelName(), c.name) << c.what;
+        EXPECT_EQ(m_pTopBar->Form().ChnDisplayTextCtrl->GetFullText(), c.name) << c.what;
         EXPECT_EQ(m_pTopBar->Form().ChannelFrame->styleSheet(), m_pTopBar->GetChannelNameBGStyleString()) << c.what;
     }
 }

@@ -1,11 +1,12 @@
 // The top bar's scene menu in the running program: its own main road builds the window against the
 // simulated console in a fresh home, and a driver that starts with the application acts as the user
 // on a virtual X display with real pointer clicks and key presses (xdotool). It renames the first
-// input in the top bar, which no recall of a scene that lacks its name then blanks. It opens the scene menu
-// with its button and picks "Store New", names the new scene in the dialog, and sees it in the
-// console's saved scenes; it recalls a hot scene from the "Hot Scenes" sub-menu, a scene by number
-// through "Recall Scene...", and one from a page of the scene list, each seen as the console's
-// recalled scene. The menus and dialogs are grabbed while open. Every wait is bounded; the program
+// input in the top bar. It opens the scene menu with its button and picks "Store New", names the
+// new scene in the dialog, and sees it in the console's saved scenes; it recalls a hot scene from
+// the "Hot Scenes" sub-menu, a scene by number through "Recall Scene...", and one from a page of the
+// scene list, each seen as the console's recalled scene, with the first input named as that scene
+// holds it on the console and in the top bar: the fixture's name for the fixture's scenes (never a
+// blank one), the new name for the new scene, stored after the rename. The menus and dialogs are grabbed while open. Every wait is bounded; the program
 // exits 0 when all held.
 // It needs an X display: xvfb-run -a -s "-screen 0 1280x800x24" scenes_e2e <folder>
 #include "itopbar.h"
@@ -109,6 +110,8 @@ bool SceneMenuOpen()
 }
 
 const QString kRenamed = QStringLiteral("Kick Out");
+// The first input's name on the fixture's console, which the fixture's scenes hold.
+const QString kFixtureName = QStringLiteral("Ch 1");
 
 // The first input renamed in the top bar's name field, as a user types it: a double click opens
 // the name with all of it selected.
@@ -181,10 +184,9 @@ void StartDriver()
         {QStringLiteral("the hot scene is the console's recalled scene"),
          [hotScene] {
              const ZSSimSceneState saved = SavedScenes();
-             // Encore holds none of the first input's controls: its name stays, on the console and
-             // in the top bar.
+             // Encore, a scene of the fixture, holds the fixture's name of the first input.
              return *hotScene == SavedIndexOf(saved, QStringLiteral("Encore")) && saved.m_Recalled == *hotScene &&
-                    !SceneMenu()->isVisible() && FirstInputNamedEverywhere(kRenamed);
+                    !SceneMenu()->isVisible() && FirstInputNamedEverywhere(kFixtureName);
          },
          QString(), [] { return OpenSceneMenu(); }},
         {QStringLiteral("the scene menu is open for a recall by number"), [] { return SceneMenuOpen(); }, QString(),
@@ -196,10 +198,11 @@ void StartDriver()
          },
          QStringLiteral("recall_number.png"),
          [] { return Keys(QStringLiteral("ctrl+a")) && Type(QStringLiteral("2")) && Keys(QStringLiteral("Return")); }},
-        {QStringLiteral("scene 2 is the console's recalled scene"),
+        {QStringLiteral("scene 2 is the console's recalled scene, the first input named as it was stored"),
          [] {
              const ZSSimSceneState saved = SavedScenes();
-             return !VisibleTopLevel<QInputDialog>() && saved.m_Recalled == 1 && SavedIndexOf(saved, kNewScene) == 1;
+             return !VisibleTopLevel<QInputDialog>() && saved.m_Recalled == 1 && SavedIndexOf(saved, kNewScene) == 1 &&
+                    FirstInputNamedEverywhere(kRenamed);
          },
          QString(), [] { return OpenSceneMenu(); }},
         {QStringLiteral("the scene menu is open for its pages"), [] { return SceneMenuOpen(); }, QString(),
@@ -213,7 +216,8 @@ void StartDriver()
          }},
         {QStringLiteral("the page's scene is the console's recalled scene"),
          [] {
-             return SavedScenes().m_Recalled == 0 && !SceneMenu()->isVisible() && FirstInputNamedEverywhere(kRenamed);
+             return SavedScenes().m_Recalled == 0 && !SceneMenu()->isVisible() &&
+                    FirstInputNamedEverywhere(kFixtureName);
          },
          QString(), [] { return true; }},
     };

@@ -65,6 +65,7 @@ struct ZSReceived
     int32_t m_Value = 0;  // header value
     std::string m_Text;   // text record's text, or a control's text
     double m_ControlValue = 0.0;
+    std::array<int32_t, 6> m_ControlKey{};  // a control's six reference fields
     std::thread::id m_Thread;
 };
 
@@ -98,6 +99,8 @@ public:
         {
             const auto* c = static_cast<const tqMixerNS::ZSMixerControl*>(head);
             r.m_ControlValue = c->m_Value;
+            const ZSControlID& id = c->m_ControlRef;
+            r.m_ControlKey = {id.m_TrackType, id.m_TrackIndex, id.m_Section, id.m_Element, id.m_SubElement, id.m_Param};
             r.m_Text.assign(c->m_Text, tqMixerNS::TextFieldLength(c->m_Text, sizeof c->m_Text));
         }
         if (m_OnNotify)

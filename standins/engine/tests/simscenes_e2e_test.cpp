@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -22,6 +23,7 @@
 #include "zsmixerparamconfig.h"
 #include "zsmixerparamscenes.h"
 #include "zsmixerparamscope.h"
+#include "zsmixerpresetcommand.h"
 
 using namespace tqMixerNS;
 
@@ -145,22 +147,22 @@ TEST_F(SimScenesE2E, RecallRestoresExactlyTheScopedControlsThatAreNotRecallSafeA
 
     for (const ZTKey& key : {kInputMute, kDcaControl, kSafeMute})
         ASSERT_EQ(SetControlValue(key, 0.5), 0);
-    ASSERT_EQ(SetControlValue(kLaterInputMute, 0.7), 0);  // not held by the scene: made after the store
+    ASSERT_EQ(SetControlValue(kLaterInputMute, 0.7), 0);  // untouched at the store, written after it
     EXPECT_EQ(Plain(eMixerParamType_SceneDirty), 1);
     ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
     m_Client.Clear();
 
     ASSERT_EQ(Command(eMixerCommandType_RecallScene, 1), 0);
     EXPECT_EQ(ControlValue(kInputMute), 1.0);       // in the scene's scope: back
-    EXPECT_EQ(ControlValue(kLaterInputMute), 0.7);  // the scene does not hold it: left as it is
+    EXPECT_EQ(ControlValue(kLaterInputMute), 0.0);  // back to the untouched value the scene holds
     EXPECT_EQ(ControlValue(kDcaControl), 0.5);      // the scene's scope leaves the DCAs alone
     EXPECT_EQ(ControlValue(kSafeMute), 0.5);        // recall safe
     EXPECT_EQ(Plain(eMixerParamType_SceneRecalledIndex), 1);
     EXPECT_EQ(Plain(eMixerParamType_SceneDirty), 0);
     EXPECT_EQ(ParamNotifications(eMixerParamType_SceneRecalledIndex), (std::vector<int>{1}));
     EXPECT_EQ(ParamNotifications(eMixerParamType_SceneDirty), (std::vector<int>{0}));
-    // The one control the recall changed, with its new value.
-    EXPECT_EQ(ControlNotifications(), (std::vector<double>{1.0}));
+    // The two controls the recall changed, with their new values.
+    EXPECT_EQ(ControlNotifications(), (std::vector<double>{1.0, 0.0}));
     // The recall can be taken back, and the console tells its new undo depth.
     const int depth = Plain(eMixerParamType_SceneOpUndoNum);
     EXPECT_EQ(ParamNotifications(eMixerParamType_SceneOpUndoNum), (std::vector<int>{depth}));
@@ -181,34 +183,231 @@ TEST_F(SimScenesE2E, RecallRestoresExactlyTheScopedControlsThatAreNotRecallSafeA
     EXPECT_EQ(Command(eMixerCommandType_SceneUndo, -1), -8);
 }
 
-// A scene holds only what it was given: recalling one that holds none of a channel's controls
-// (the fixture's scenes hold none) leaves the channel's name, colour and mute as the user set them.
-TEST_F(SimScenesE2E, ARecallLeavesEveryControlTheSceneDoesNotHoldAsItIs)
+// A scene of the fixture is the fixture's console with what the fixture lists for it: recalling
+// one takes a channel's name, colour and mute the user set since back to the console's own, never
+// to an empty name, and tells the program so.
+TEST_F(SimScenesE2E, ARecallOfAFixtureSceneBringsBackTheFixturesConsole)
 {
     ASSERT_EQ(Start(), 0);
     const ZTKey name{0, 0, 8, -1, -1, -1};
     const ZTKey colour{0, 0, 18, -1, -1, -1};
+    const double startColour = ControlValue(colour);
+    ASSERT_FALSE(std::isnan(startColour));
     ZSMixerControl rename;
     FillControlRef(rename, name);
     std::snprintf(rename.m_Text, sizeof rename.m_Text, "%s", "Kick Out");
     ASSERT_EQ(m_pRx->SetMixerControl(&rename), 0);
-    ASSERT_EQ(SetControlValue(colour, 5.0), 0);
+    ASSERT_EQ(SetControlValue(colour, startColour + 5.0), 0);
     ASSERT_EQ(SetControlValue(kInputMute, 1.0), 0);
     ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
     m_Client.Clear();
 
-    for (int scene : {2, 1, 0})
-    {
-        ASSERT_EQ(Command(eMixerCommandType_RecallScene, scene), 0) << scene;
-        ZSMixerControl read;
-        FillControlRef(read, name);
-        ASSERT_EQ(m_pRx->GetMixerControl(&read), 0) << scene;
-        EXPECT_STREQ(read.m_Text, "Kick Out") << scene;
-        EXPECT_EQ(ControlValue(colour), 5.0) << scene;
-        EXPECT_EQ(ControlValue(kInputMute), 1.0) << scene;
-        EXPECT_EQ(Plain(eMixerParamType_SceneRecalledIndex), scene);
-    }
+    ASSERT_EQ(Command(eMixerCommandType_RecallScene, 2), 0);
+    ZSMixerControl read;
+    FillControlRef(read, name);
+    ASSERT_EQ(m_pRx->GetMixerControl(&read), 0);
+    EXPECT_STREQ(read.m_Text, "Ch 1");
+    EXPECT_EQ(ControlValue(colour), startColour);
+    EXPECT_EQ(ControlValue(kInputMute), 0.0);
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    std::vector<std::string> names;
+    for (const ZSReceived& r : m_Client.Received())
+        if (r.m_Kind == eMixerStructKind_Control && r.m_ControlKey == name)
+            names.push_back(r.m_Text);
+    EXPECT_EQ(names, (std::vector<std::string>{"Ch 1"}));
+
+    // Recalled again from another scene of the fixture, nothing is left to change.
+    m_Client.Clear();
+    ASSERT_EQ(Command(eMixerCommandType_RecallScene, 0), 0);
     EXPECT_TRUE(ControlNotifications().empty());
+}
+
+// A scene holds the whole console, and each recall, after any other, leaves the console as the
+// scene holds it: the controls written before the store, those untouched then (written since, or
+// only after every store), names (never left blank, never left over), except what is recall safe
+// and what the scene's scope leaves alone. Each row starts a console, stores two scenes, changes
+// everything, and recalls in its order; a pasted copy of a scene recalls as the scene does.
+TEST_F(SimScenesE2E, EveryRecallInAnyOrderGivesTheConsoleTheSceneHolds)
+{
+    constexpr ZTKey kMute1{0, 0, 7, -1, -1, 11};
+    constexpr ZTKey kMute6{0, 5, 7, -1, -1, 11};
+    constexpr ZTKey kName1{0, 0, 8, -1, -1, -1};
+    constexpr ZTKey kName6{0, 5, 8, -1, -1, -1};
+    constexpr ZTKey kMute10{0, 9, 7, -1, -1, 11};    // first written after both stores
+    constexpr ZTKey kDcaMute{12, 0, 7, -1, -1, 11};  // the Opener's scope leaves the DCAs alone
+    constexpr int kSoundcheck = 0, kOpener = 1, kEncore = 2, kEncoreCopy = 3;
+    struct ZSValue
+    {
+        double m_Value;
+        std::string m_Text;
+        bool operator==(const ZSValue& o) const { return m_Value == o.m_Value && m_Text == o.m_Text; }
+    };
+    const std::vector<ZTKey> keys{kMute1, kMute6, kName1, kName6, kMute10, kDcaMute, kSafeMute};
+    const auto read = [this](const ZTKey& key) {
+        ZSMixerControl c;
+        FillControlRef(c, key);
+        const int result = m_pRx->GetMixerControl(&c);
+        EXPECT_EQ(result, 0) << ::testing::PrintToString(key);
+        return ZSValue{c.m_Value, std::string(c.m_Text, TextFieldLength(c.m_Text, sizeof c.m_Text))};
+    };
+    const auto write = [this](const ZTKey& key, const ZSValue& v) {
+        ZSMixerControl c;
+        FillControlRef(c, key);
+        c.m_Value = v.m_Value;
+        std::snprintf(c.m_Text, sizeof c.m_Text, "%s", v.m_Text.c_str());
+        return m_pRx->SetMixerControl(&c);
+    };
+    // What each scene holds of the keys; the DCA of the Opener and the recall-safe mute are what
+    // the console had before the recall.
+    std::map<int, std::map<ZTKey, ZSValue>> held = {
+        {kEncore,
+         {{kMute1, {1, ""}},
+          {kMute6, {0, ""}},
+          {kName1, {0, "Kick"}},
+          {kName6, {0, "Ch 6"}},
+          {kMute10, {0, ""}},
+          {kDcaMute, {1, ""}}}},
+        {kOpener,
+         {{kMute1, {0, ""}}, {kMute6, {1, ""}}, {kName1, {0, "Kick"}}, {kName6, {0, "Vox"}}, {kMute10, {0, ""}}}},
+        {kSoundcheck,
+         {{kMute1, {0, ""}},
+          {kMute6, {0, ""}},
+          {kName1, {0, "Ch 1"}},
+          {kName6, {0, "Ch 6"}},
+          {kMute10, {0, ""}},
+          {kDcaMute, {0, ""}}}},
+    };
+    held[kEncoreCopy] = held.at(kEncore);
+    const std::map<ZTKey, ZSValue> changed = {{kMute1, {0.5, ""}},    {kMute6, {0, ""}},  {kName1, {0, ""}},
+                                              {kName6, {0, "Bass"}},  {kMute10, {1, ""}}, {kDcaMute, {0.25, ""}},
+                                              {kSafeMute, {0.75, ""}}};
+    const std::vector<std::vector<int>> orders = {
+        {kEncore},
+        {kOpener},
+        {kSoundcheck},
+        {kEncore, kOpener},
+        {kOpener, kEncore},
+        {kEncore, kEncore},
+        {kSoundcheck, kOpener},
+        {kOpener, kSoundcheck, kEncore},
+        {kEncore, kSoundcheck, kOpener, kOpener},
+        {kEncoreCopy},
+        {kOpener, kEncoreCopy},
+    };
+    for (const std::vector<int>& order : orders)
+    {
+        SCOPED_TRACE(::testing::PrintToString(order));
+        ASSERT_EQ(Start(), 0);
+        // The Encore: input 1 muted and named, the DCA muted, the recall-safe mute on; input 6
+        // and input 10 untouched.
+        ASSERT_EQ(write(kMute1, {1, ""}), 0);
+        ASSERT_EQ(write(kName1, {0, "Kick"}), 0);
+        ASSERT_EQ(write(kDcaMute, {1, ""}), 0);
+        ASSERT_EQ(write(kSafeMute, {1, ""}), 0);
+        ASSERT_EQ(Command(eMixerCommandType_StoreScene, kEncore), 0);
+        // The Opener: input 6 muted and named, input 1 unmuted, the DCA unmuted.
+        ASSERT_EQ(write(kMute6, {1, ""}), 0);
+        ASSERT_EQ(write(kName6, {0, "Vox"}), 0);
+        ASSERT_EQ(write(kMute1, {0, ""}), 0);
+        ASSERT_EQ(write(kDcaMute, {0, ""}), 0);
+        ASSERT_EQ(Command(eMixerCommandType_StoreScene, kOpener), 0);
+        // A copy of the Encore, pasted at the end, holds what the Encore holds.
+        auto paste = MakeScenesOperation(eMixerCommandType_PasteScenes);
+        paste->AddEntry(kEncore, "Encore");
+        paste->m_InsertPosition = -1;
+        ASSERT_EQ(m_pRx->SendMixerCommand(paste.get()), 0);
+        for (const auto& [key, value] : changed)
+            ASSERT_EQ(write(key, value), 0);
+        ASSERT_EQ(Plain(eMixerParamType_SceneDirty), 1);
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+
+        ZSValue dca = changed.at(kDcaMute);
+        for (int scene : order)
+        {
+            m_Client.Clear();
+            ASSERT_EQ(Command(eMixerCommandType_RecallScene, scene), 0);
+            if (scene != kOpener)
+                dca = held.at(scene).at(kDcaMute);
+            for (const ZTKey& key : keys)
+            {
+                SCOPED_TRACE(::testing::PrintToString(key));
+                const ZSValue expected = key == kSafeMute  ? changed.at(kSafeMute)
+                                         : key == kDcaMute ? dca
+                                                           : held.at(scene).at(key);
+                const ZSValue now = read(key);
+                EXPECT_EQ(now.m_Value, expected.m_Value) << "after scene " << scene;
+                EXPECT_EQ(now.m_Text, expected.m_Text) << "after scene " << scene;
+            }
+            EXPECT_EQ(Plain(eMixerParamType_SceneRecalledIndex), scene);
+            EXPECT_EQ(Plain(eMixerParamType_SceneDirty), 0);
+            // What the console told of each control is what it now holds.
+            ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+            for (const ZSReceived& r : m_Client.Received())
+                if (r.m_Kind == eMixerStructKind_Control)
+                {
+                    const ZSValue now = read(r.m_ControlKey);
+                    EXPECT_EQ(r.m_ControlValue, now.m_Value) << ::testing::PrintToString(r.m_ControlKey);
+                    EXPECT_EQ(r.m_Text, now.m_Text) << ::testing::PrintToString(r.m_ControlKey);
+                }
+        }
+        // The last recall taken back: the console as before it.
+        if (order.size() == 1)
+        {
+            ASSERT_EQ(Command(eMixerCommandType_SceneUndo, -1), 0);
+            for (const auto& [key, value] : changed)
+                EXPECT_EQ(read(key), value) << "after undo " << ::testing::PrintToString(key);
+        }
+        StopEngine();
+    }
+}
+
+// After a recall the console is the scene: not marked changed. Any change of what a scene holds
+// afterwards marks it, once, whichever road made it; the next recall clears the mark.
+TEST_F(SimScenesE2E, EveryChangeOfWhatASceneHoldsMarksTheRecalledSceneChanged)
+{
+    ASSERT_EQ(Start(), 0);
+    const auto preset = [this](int type, const char* name) {
+        using Block = ZSPresetCommandBlock<ZSMixerPresetLoadCommand>;
+        Block::Pointer c = Block::Make(type, nullptr, 0, 1);
+        CopyTextField(c->m_Name, sizeof c->m_Name, name);
+        m_pRx->SendMixerCommand(c.get());
+        return c->m_Result;
+    };
+    // A user preset of the current channel (input 1) with its gain at 0.6.
+    constexpr ZTKey kGain{0, 0, 0, 0, 0, 0};
+    ASSERT_EQ(SetControlValue(kGain, 0.6), 0);
+    auto save = std::make_unique<ZSMixerPresetNameCommand>(eMixerCommandType_PresetsSaveAsNew);
+    CopyTextField(save->m_Name, sizeof save->m_Name, "Gain");
+    ASSERT_EQ(m_pRx->SendMixerCommand(save.get()), 0);
+    ASSERT_EQ(SetControlValue(kGain, 0.1), 0);
+    ASSERT_EQ(Command(eMixerCommandType_StoreScene, 1), 0);
+
+    const struct
+    {
+        const char* what;
+        std::function<int()> change;
+    } cases[] = {
+        {"a mute", [&] { return SetControlValue(kInputMute, 1.0); }},
+        {"the routing", [&] { return WriteRouting({Routed(3, 5)}); }},
+        {"a user preset loaded", [&] { return preset(eMixerCommandType_PresetsLoadUser, "Gain"); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Command(eMixerCommandType_RecallScene, 1), 0);
+        ASSERT_EQ(Plain(eMixerParamType_SceneDirty), 0);
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        m_Client.Clear();
+        ASSERT_EQ(c.change(), 0);
+        EXPECT_EQ(Plain(eMixerParamType_SceneDirty), 1);
+        EXPECT_EQ(ParamNotifications(eMixerParamType_SceneDirty), (std::vector<int>{1}));
+    }
+    // The recall takes each change back: the routing, the mute and the gain are the scene's again.
+    ASSERT_EQ(Command(eMixerCommandType_RecallScene, 1), 0);
+    EXPECT_EQ(Plain(eMixerParamType_SceneDirty), 0);
+    EXPECT_EQ(ControlValue(kInputMute), 0.0);
+    EXPECT_EQ(ControlValue(kGain), 0.1);
+    EXPECT_TRUE(ReadRouting().empty());
 }
 
 // The undo stack keeps the last 32 scene commands: of 33, the oldest falls out, each of the 32
@@ -341,13 +540,71 @@ TEST_F(SimScenesE2E, AStoredSceneIsReadBackAfterARestart)
     ASSERT_EQ(WriteRouting({Routed(7, 8)}), 0);
     ASSERT_EQ(SetControlValue(kInputMute, 0.0), 0);
     ASSERT_EQ(SetControlValue(kDcaControl, 0.75), 0);
+    ASSERT_EQ(SetControlValue(kLaterInputMute, 1.0), 0);  // untouched when the scene was stored
     ASSERT_FALSE(SameRouting(ReadRouting(), stored));
 
     ASSERT_EQ(Command(eMixerCommandType_RecallScene, 2), 0);
     EXPECT_EQ(ControlValue(kInputMute), 1.0);
     EXPECT_EQ(ControlValue(kDcaControl), 0.1);
+    EXPECT_EQ(ControlValue(kLaterInputMute), 0.0);
     EXPECT_TRUE(SameRouting(ReadRouting(), stored));
     EXPECT_EQ(Names(), (std::vector<std::string>{"Soundcheck", "Opener", "Encore"}));
+}
+
+// A state file of the version whose scenes listed only the controls written before their store
+// still loads: each control it lists comes back as listed, and a control it does not list is at
+// the fixture's console value (the fixture writes none: the untouched value), so a recall also
+// takes back what was written since. The next write of the file keeps every listed control.
+TEST_F(SimScenesE2E, AStateFileOfScenesThatListOnlyTouchedControlsLoadsAndFillsTheRestFromTheFixture)
+{
+    const std::string folder = m_Home + "/data/Tarno Audio/SimConsole";
+    const std::string state = folder + "/scenes.yaml";
+    ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+    std::ofstream(state) << "simscenes: 1\n"
+                            "scenes:\n"
+                            "  recalled: 1\n"
+                            "  hot: [0, 2, -1, -1, -1, -1, -1, -1]\n"
+                            "  list:\n"
+                            "    - {name: Soundcheck, rid: 1, snapshot: {controls: []}}\n"
+                            "    - {name: Stored, snapshot: {controls: [[0, 0, 7, -1, -1, 11, 1, \"\"],\n"
+                            "                                           [0, 2, 8, -1, -1, -1, 0, \"Snare\"]],\n"
+                            "                               routing: []}}\n"
+                            "    - {name: Encore}\n"
+                            "recall_safe: {cids: [[0, 31, -1, -1, -1, -1]], routing: false, pars: []}\n";
+    ASSERT_EQ(Start(state), 0);
+    ASSERT_EQ(Names(), (std::vector<std::string>{"Soundcheck", "Stored", "Encore"}));
+    const ZTKey name2{0, 2, 8, -1, -1, -1};
+    const ZTKey name3{0, 3, 8, -1, -1, -1};
+    const auto text = [this](const ZTKey& key) {
+        ZSMixerControl c;
+        FillControlRef(c, key);
+        EXPECT_EQ(m_pRx->GetMixerControl(&c), 0);
+        return std::string(c.m_Text, TextFieldLength(c.m_Text, sizeof c.m_Text));
+    };
+    for (const ZTKey& key : {name2, name3})
+    {
+        ZSMixerControl rename;
+        FillControlRef(rename, key);
+        std::snprintf(rename.m_Text, sizeof rename.m_Text, "%s", "Spare");
+        ASSERT_EQ(m_pRx->SetMixerControl(&rename), 0);
+    }
+    ASSERT_EQ(SetControlValue(kLaterInputMute, 1.0), 0);
+
+    ASSERT_EQ(Command(eMixerCommandType_RecallScene, 1), 0);
+    EXPECT_EQ(ControlValue(kInputMute), 1.0);
+    EXPECT_EQ(text(name2), "Snare");
+    EXPECT_EQ(text(name3), "Ch 4");
+    EXPECT_EQ(ControlValue(kLaterInputMute), 0.0);
+
+    // Another store writes the file again: the old scene's controls are all still in it.
+    ASSERT_EQ(Command(eMixerCommandType_StoreScene, 2), 0);
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    StopEngine();
+    ASSERT_EQ(Start(state), 0);
+    ASSERT_EQ(SetControlValue(kInputMute, 0.0), 0);
+    ASSERT_EQ(Command(eMixerCommandType_RecallScene, 1), 0);
+    EXPECT_EQ(ControlValue(kInputMute), 1.0);
+    EXPECT_EQ(text(name2), "Snare");
 }
 
 TEST_F(SimScenesE2E, ARecallRestoresAFaderAndLeavesTheApplicationTrackAlone)
@@ -364,17 +621,25 @@ TEST_F(SimScenesE2E, ARecallRestoresAFaderAndLeavesTheApplicationTrackAlone)
     EXPECT_EQ(Plain(eMixerParamType_SceneDirty), 0);
     EXPECT_EQ(Plain(eMixerParamType_SessionDirty), 0);
 
+    // Another input's fader, untouched at the store and moved after it: the recall takes it back
+    // to its untouched value, the strip's width with it.
+    constexpr ZTKey kLaterFader{0, 4, 7, -1, -1, 0};
+    const double untouched = ControlValue(kLaterFader);
+    ASSERT_FALSE(std::isnan(untouched));
     ASSERT_EQ(SetControlValue(kInputFader, 0.8), 0);
     ASSERT_EQ(Command(eMixerCommandType_StoreScene, 2), 0);
     ASSERT_EQ(SetControlValue(kInputFader, 0.2), 0);
+    ASSERT_EQ(SetControlValue(kLaterFader, untouched + 0.5), 0);
     EXPECT_EQ(Plain(eMixerParamType_SceneDirty), 1);
     ASSERT_EQ(SetControlValue(kAppView, 0.0), 0);
 
     ASSERT_EQ(Command(eMixerCommandType_RecallScene, 2), 0);
     EXPECT_EQ(ControlValue(kInputFader), 0.8);
+    EXPECT_EQ(ControlValue(kLaterFader), untouched);
     EXPECT_EQ(ControlValue(kAppView), 0.0);  // the snapshot held the view state of the store: not put back
     ASSERT_EQ(Command(eMixerCommandType_SceneUndo, -1), 0);
     EXPECT_EQ(ControlValue(kInputFader), 0.2);
+    EXPECT_EQ(ControlValue(kLaterFader), untouched + 0.5);
 }
 
 // The colour picker shows each click on the console as a preview and puts the starting colour back
