@@ -70,6 +70,13 @@ int OpenBeside(const std::string& target, int accessFlags, mode_t mode, std::str
     return EEXIST;
 }
 
+void KeepModeOf(int fd, const std::string& target)
+{
+    struct stat st;
+    if (stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        fchmod(fd, st.st_mode & 07777);
+}
+
 int CommitBeside(int fd, const std::string& tempPath, const std::string& target, bool noReplace)
 {
     int err = 0;
@@ -458,7 +465,7 @@ void ZCStFile::OpenReplacement(const ZCStPath& path, ZEPermitions permissions, u
         return;
     }
     if (exists)
-        fchmod(fd, st.st_mode & 07777);  // the replaced file keeps its permissions
+        KeepModeOf(fd, target);  // the replaced file keeps its permissions
     m_pFile = RefOfFd(fd);
     m_ReplacementPath = temp;
     m_TargetPath = target;
