@@ -84,23 +84,46 @@ QString g_SavingPath;
 // wait cannot be cancelled, as a save the engine was sent cannot be taken back. It blocks nothing:
 // the save holds neither the console nor the window, and what the user asks of the session
 // meanwhile is told that a save is being written (TellSaveRunning) or, a note, written after it.
+// A save of this file runs while it lives.
+class ZCSaveRunning
+{
+public:
+    explicit ZCSaveRunning(const QString& path) : m_Before(g_SavingPath)
+    {
+        ++g_SavesRunning;
+        g_SavingPath = path.isEmpty() ? QStringLiteral("a new file") : path;
+    }
+    ~ZCSaveRunning()
+    {
+        --g_SavesRunning;
+        g_SavingPath = m_Before;
+    }
+    ZCSaveRunning(const ZCSaveRunning&) = delete;
+    ZCSaveRunning& operator=(const ZCSaveRunning&) = delete;
+
+private:
+    const QString m_Before;
+};
+
 int RunSaveWork(QWidget* parent, const QString& path, std::function<int()> work)
 {
-    const QString before = g_SavingPath;
-    ++g_SavesRunning;
-    g_SavingPath = path;
-    const int result = RunWork(parent, MakeTitleWithFileName(QStringLiteral("Saving Session: "), path), std::move(work),
-                               ZESessionWait::eUntilDone, false);
-    --g_SavesRunning;
-    g_SavingPath = before;
-    return result;
+    const ZCSaveRunning running(path);
+    return RunWork(parent, MakeTitleWithFileName(QStringLiteral("Saving Session: "), path), std::move(work),
+                   ZESessionWait::eUntilDone, false);
 }
 
-// An edit the user has not ended (a note typed without Return) is ended before a save starts.
+// An edit the user has not ended (a note typed without Return) is ended before a save starts: the
+// note's write is the save's first part, and a request meanwhile is told so.
 void EndEditsBeforeSave(ZCMainWndInterface* mainWnd)
 {
-    if (ZCMainWndEvents* events = mainWnd->GetSignalEmitter())
-        emit events->sessionSaveStarting();
+    ZCMainWndEvents* events = mainWnd->GetSignalEmitter();
+    if (events == nullptr)
+        return;
+    QString path;
+    bool ownFile = false;
+    ReadCurrentSession(mainWnd, path, ownFile);
+    const ZCSaveRunning running(path);
+    emit events->sessionSaveStarting();
 }
 
 // What session work on its own thread shares with the wait for it.
