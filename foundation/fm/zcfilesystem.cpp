@@ -570,6 +570,7 @@ int CreateFileSystemLink(ZTPathType* target, ZECreateFlags flags, ZTPathType*& l
         std::string temp;
         if (OpenBeside(file, O_WRONLY, 0644, temp, fd) != 0)
             return eGenericErr;
+        KeepModeOf(fd, file);  // a shortcut written again keeps the mode it had
         size_t written = 0;
         if (WriteAll(fd, content.data(), content.size(), written) != 0)
         {

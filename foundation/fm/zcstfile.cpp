@@ -75,6 +75,13 @@ namespace {
 std::atomic<ZTSyncCall> g_SyncCall{&fsync};
 }  // namespace
 
+void KeepModeOf(int fd, const std::string& target)
+{
+    struct stat st;
+    if (stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        fchmod(fd, st.st_mode & 07777);
+}
+
 int CommitBeside(int fd, const std::string& tempPath, const std::string& target, bool noReplace)
 {
     const ZTSyncCall sync = g_SyncCall.load();
@@ -477,7 +484,7 @@ void ZCStFile::OpenReplacement(const ZCStPath& path, ZEPermitions permissions, u
         return;
     }
     if (exists)
-        fchmod(fd, st.st_mode & 07777);  // the replaced file keeps its permissions
+        KeepModeOf(fd, target);  // the replaced file keeps its permissions
     m_pFile = RefOfFd(fd);
     m_ReplacementPath = temp;
     m_TargetPath = target;

@@ -31,6 +31,10 @@ bool AccessFlags(int permissions, int& flags);
 // accessFlags; mode as for open(2). Returns 0 or an errno.
 int OpenBeside(const std::string& target, int accessFlags, mode_t mode, std::string& tempPath, int& fd);
 
+// Gives fd the mode of the regular file at target, when there is one: a file replaced through a
+// temporary file beside it keeps its permissions.
+void KeepModeOf(int fd, const std::string& target);
+
 // Syncs and closes fd, renames tempPath over target (with noReplace an existing target is kept and
 // EEXIST returned), and syncs the folder. On failure the temporary file is removed. Returns 0 or an
 // errno.

@@ -130,10 +130,16 @@ void ZCMainWndSessions::OnLoadSessionRequested()
 
 void ZCMainWndSessions::OnSaveSessionRequested()
 {
-    ZCMainWndEvents& events = m_Window.GetEvents();
-    disconnect(&events, &ZCMainWndEvents::saveSession, this, &ZCMainWndSessions::OnSaveSessionRequested);
+    // A second request while the first runs: told when its save is being written, nothing while
+    // its dialog is open.
+    if (m_bSaveRequested)
+    {
+        tqMixerAppUtils::TellSaveRunning(m_Window.DialogParent());
+        return;
+    }
+    m_bSaveRequested = true;
     tqMixerAppUtils::SaveSession(&m_Services, m_Window.DialogParent(), QString());
-    connect(&events, &ZCMainWndEvents::saveSession, this, &ZCMainWndSessions::OnSaveSessionRequested);
+    m_bSaveRequested = false;
 }
 
 // ---- The close --------------------------------------------------------------------------------------
@@ -143,6 +149,9 @@ bool ZCMainWndSessions::MayClose()
     if (m_bClosing)
         return true;
     if (m_bAskingToClose)
+        return false;
+    // The save being written ends first: the user hears why the window stays.
+    if (tqMixerAppUtils::TellSaveRunning(m_Window.DialogParent()))
         return false;
     m_bAskingToClose = true;
     using namespace tqMixerAppUtils;

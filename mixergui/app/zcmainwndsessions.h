@@ -35,7 +35,8 @@ public:
     void ConnectEarlyEvents();
     void ConnectEvents();
     // The user's requests: the load dialog (nothing while a remote console holds the sessions) and
-    // the save. A second request while one is open does nothing.
+    // the save. A second save request while the first is being written is told so; while its
+    // dialog is open it does nothing.
     void OnLoadSessionRequested();
     void OnSaveSessionRequested();
 
@@ -76,4 +77,5 @@ private:
     QPointer<QProgressDialog> m_pIndicator;
     bool m_bClosing = false;
     bool m_bAskingToClose = false;
+    bool m_bSaveRequested = false;  // the user's save request runs
 };

@@ -61,6 +61,7 @@
 #include "zsmixerappinitinfo.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparambasic.h"
+#include "zsmixerparamscenes.h"
 
 using namespace tqTarnoV12_3_0_112;
 
@@ -392,10 +393,15 @@ void ZCMixerApp::ReportSessionNotOpened(const std::string& sessionText)
     // its bytes say whether it is there, and the console's path reads the same way when it opened it.
     struct stat st;
     const bool exists = ::stat(sessionText.c_str(), &st) == 0;
-    const QString current = m_pMainWnd->Services().GetCurrentSessionPath();
+    tqMixerNS::ZSMixerParamRenameSession record;
+    const std::string carried = m_pMainWnd->Services().GetMixerParam(&record) == 0 ? record.m_Str.c_str() : "";
+    const QString current = QString::fromUtf8(carried.c_str());
+    // The record carries a path up to its capacity: a longer one arrives cut, and is the named file
+    // when the named text begins with what arrived.
+    const bool cut = carried.size() == record.m_Str.capacity();
     if (exists && !current.isEmpty() &&
-        (QFileInfo(current).canonicalFilePath() == namedFile.canonicalFilePath() ||
-         current == QString::fromUtf8(sessionText.c_str())))
+        (QFileInfo(current).canonicalFilePath() == namedFile.canonicalFilePath() || carried == sessionText ||
+         (cut && sessionText.compare(0, carried.size(), carried) == 0)))
         return;
     // The console started as it would without the file; the user hears why, before the window
     // shows another session in its place.

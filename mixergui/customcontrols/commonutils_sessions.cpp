@@ -19,6 +19,7 @@
 #include "commonutils_savefile.h"
 #include "commonutils_system.h"
 #include "utils/zlog.h"
+#include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
 #include "zcqfiledlg.h"
 #include "zcqueuedcalls.h"
@@ -88,12 +89,57 @@ CheckSessionFileCancellable(ZCMainWndInterface* mainWnd, QWidget* parent, const 
     return check;
 }
 
+int RunWork(QWidget* parent, const QString& text, std::function<int()> work, ZESessionWait wait, bool modal);
+
+// The saves being written now (GUI thread), and the file of the newest.
+int g_SavesRunning = 0;
+QString g_SavingPath;
+
 // The engine writes the whole session, and the check before a save reads the saved file: off the
-// GUI thread, behind the same wait as a load, so the window keeps drawing while a large session is
-// written. The wait cannot be cancelled, as a save the engine was sent cannot be taken back.
+// GUI thread, behind a wait, so the window keeps drawing while a large session is written. The
+// wait cannot be cancelled, as a save the engine was sent cannot be taken back. It blocks nothing:
+// the save holds neither the console nor the window, and what the user asks of the session
+// meanwhile is told that a save is being written (TellSaveRunning) or, a note, written after it.
+// A save of this file runs while it lives.
+class ZCSaveRunning
+{
+public:
+    explicit ZCSaveRunning(const QString& path) : m_Before(g_SavingPath)
+    {
+        ++g_SavesRunning;
+        g_SavingPath = path.isEmpty() ? QStringLiteral("a new file") : path;
+    }
+    ~ZCSaveRunning()
+    {
+        --g_SavesRunning;
+        g_SavingPath = m_Before;
+    }
+    ZCSaveRunning(const ZCSaveRunning&) = delete;
+    ZCSaveRunning& operator=(const ZCSaveRunning&) = delete;
+
+private:
+    const QString m_Before;
+};
+
 int RunSaveWork(QWidget* parent, const QString& path, std::function<int()> work)
 {
-    return RunSessionWork(parent, MakeTitleWithFileName(QStringLiteral("Saving Session: "), path), std::move(work));
+    const ZCSaveRunning running(path);
+    return RunWork(parent, MakeTitleWithFileName(QStringLiteral("Saving Session: "), path), std::move(work),
+                   ZESessionWait::eUntilDone, false);
+}
+
+// An edit the user has not ended (a note typed without Return) is ended before a save starts: the
+// note's write is the save's first part, and a request meanwhile is told so.
+void EndEditsBeforeSave(ZCMainWndInterface* mainWnd)
+{
+    ZCMainWndEvents* events = mainWnd->GetSignalEmitter();
+    if (events == nullptr)
+        return;
+    QString path;
+    bool ownFile = false;
+    ReadCurrentSession(mainWnd, path, ownFile);
+    const ZCSaveRunning running(path);
+    emit events->sessionSaveStarting();
 }
 
 // What session work on its own thread shares with the wait for it.
@@ -204,11 +250,35 @@ int RunOffGUIThread(std::function<int()> work, const char* what)
 
 int RunSessionWork(QWidget* parent, const QString& text, std::function<int()> work, ZESessionWait wait)
 {
+    return RunWork(parent, text, std::move(work), wait, true);
+}
+
+bool IsSessionSaveRunning()
+{
+    return g_SavesRunning > 0;
+}
+
+bool TellSaveRunning(QWidget* parent)
+{
+    if (g_SavesRunning == 0)
+        return false;
+    ZLOG(4, "the user asked for session work while the session is saved to " << Utf8(g_SavingPath).constData());
+    AskMsgBox(parent,
+              "The session is being saved to " + g_SavingPath +
+                  ".\nWait until the save has ended, then try again: nothing was done.",
+              {kOkText}, 0, 0, 2);
+    return true;
+}
+
+namespace {
+
+int RunWork(QWidget* parent, const QString& text, std::function<int()> work, ZESessionWait wait, bool modal)
+{
     QProgressDialog indicator(parent);
     indicator.setObjectName(QStringLiteral("SessionLoadWait"));
     indicator.setWindowTitle(text);
     indicator.setLabelText(text);
-    indicator.setWindowModality(Qt::WindowModal);
+    indicator.setWindowModality(modal ? Qt::WindowModal : Qt::NonModal);
     const bool cancellable = wait == ZESessionWait::eCancellable;
     if (cancellable)
         indicator.setCancelButtonText(kCancelText);
@@ -227,6 +297,8 @@ int RunSessionWork(QWidget* parent, const QString& text, std::function<int()> wo
     QGuiApplication::restoreOverrideCursor();
     return result;
 }
+
+}  // namespace
 
 bool WaitForSessionWork(int boundMs)
 {
@@ -255,6 +327,9 @@ int LoadTemplateFile(ZCMainWndInterface* mainWnd, QWidget* parent, const QString
 int SaveSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& logText)
 {
     Q_ASSERT(mainWnd != nullptr);
+    if (TellSaveRunning(parent))
+        return eSessionCancelled;
+    EndEditsBeforeSave(mainWnd);
     QString path;
     bool ownFile = false;
     // An engine that does not answer leaves the session untitled here: the save-as road then
@@ -336,6 +411,9 @@ int ConfirmSaveWithLostRacks(ZCMainWndInterface* mainWnd, QWidget* parent, QStri
 int SaveAsSession(ZCMainWndInterface* mainWnd, QWidget* parent, bool currentFolder, const QString& logText)
 {
     Q_ASSERT(mainWnd != nullptr);
+    if (TellSaveRunning(parent))
+        return eSessionCancelled;
+    EndEditsBeforeSave(mainWnd);
     return SaveAsLoop(mainWnd, parent, GetSessionFolder(mainWnd, currentFolder), logText);
 }
 
@@ -373,6 +451,9 @@ int DoSaveAsSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString&
 int SaveAsTemplate(ZCMainWndInterface* mainWnd, QWidget* parent)
 {
     Q_ASSERT(mainWnd != nullptr);
+    if (TellSaveRunning(parent))
+        return eSessionCancelled;
+    EndEditsBeforeSave(mainWnd);
     const QString startFolder = GetSessionTemplateFolder(mainWnd);
     int result = eSessionNotWritable;
     while (result == eSessionNotWritable)
@@ -555,6 +636,8 @@ int LoadSessionByPath(ZCMainWndInterface* mainWnd, QWidget* parent, QString path
         ZLOG(6, "Wrong path for loading sessions");
         return kNoLink;
     }
+    if (TellSaveRunning(parent))
+        return eSessionCancelled;
     // The load form carries at most 255 bytes of a path: a longer one would load another file, or
     // none, and the user would not hear why.
     const int pathBytes = Utf8(path).size();
@@ -591,7 +674,7 @@ int LoadSessionByPath(ZCMainWndInterface* mainWnd, QWidget* parent, QString path
 int LoadSessionFromApp(ZCMainWndInterface* mainWnd, QWidget* parent, bool currentFolder, const ZSLoadFlags& flags,
                        const QString& logText)
 {
-    if (!mainWnd->AskToSaveSessionBeforeExit())
+    if (TellSaveRunning(parent) || !mainWnd->AskToSaveSessionBeforeExit())
         return 0;
     QStringList patterns;
     for (const QString& extension : mainWnd->GetSessionFileExtensions())
@@ -612,6 +695,8 @@ int LoadSessionFromApp(ZCMainWndInterface* mainWnd, QWidget* parent, bool curren
 int LoadEmptySession(ZCMainWndInterface* mainWnd, QWidget* parent)
 {
     Q_ASSERT(mainWnd != nullptr);
+    if (TellSaveRunning(parent))
+        return 0;
     if (!mainWnd->AskToSaveSessionBeforeExit())
     {
         ZCRx_App::GetInstance()->HandleVNInventoryChangedInAppLogic();
@@ -630,7 +715,7 @@ int LoadEmptySession(ZCMainWndInterface* mainWnd, QWidget* parent)
 int LoadSessionTemplate(ZCMainWndInterface* mainWnd, QWidget* parent)
 {
     Q_ASSERT(mainWnd != nullptr);
-    if (!mainWnd->AskToSaveSessionBeforeExit())
+    if (TellSaveRunning(parent) || !mainWnd->AskToSaveSessionBeforeExit())
         return 0;
     const QString label = mainWnd->GetMixerLabel();
     const QString path =
@@ -650,6 +735,8 @@ int LoadSessionTemplate(ZCMainWndInterface* mainWnd, QWidget* parent)
 
 int ShowSessionHistory(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& extension)
 {
+    if (TellSaveRunning(parent))
+        return 0;
     tqMixerNS::ZSMixerParamStr folder(2007);
     const int read = mainWnd->GetMixerParam(&folder);
     if (read != 0)

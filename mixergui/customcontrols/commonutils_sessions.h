@@ -60,6 +60,11 @@ int RunSessionWork(QWidget* parent, const QString& text, std::function<int()> wo
 // The same without a wait of its own, where the start-up's splash screen is what the user sees;
 // what names the work in the log line of an end that came first.
 int RunOffGUIThread(std::function<int()> work, const char* what);
+// Whether a save of the session is being written (GUI thread). While it is, the window is not
+// blocked, and the session road's loads and saves tell the user so and do nothing
+// (TellSaveRunning): true when it told. A note waits for the save and is written into what it saved.
+bool IsSessionSaveRunning();
+bool TellSaveRunning(QWidget* parent);
 // True once no session work runs any more, or false after the bound (any thread). The application
 // waits for it after the engine has stopped.
 bool WaitForSessionWork(int boundMs);

@@ -31,12 +31,17 @@ void ZCCustomMultiLineTextEdit::keyPressEvent(QKeyEvent* e)
 
 void ZCCustomMultiLineTextEdit::focusOutEvent(QFocusEvent* e)
 {
-    if (m_bEdited)
-    {
-        emit returnPressed();
-        m_bEdited = false;
-    }
+    CommitEdit();
     QTextEdit::focusOutEvent(e);
+}
+
+void ZCCustomMultiLineTextEdit::CommitEdit()
+{
+    if (!m_bEdited)
+        return;
+    // Cleared first: what the report starts (a wait) may take the focus, which must not report again.
+    m_bEdited = false;
+    emit returnPressed();
 }
 
 void ZCCustomMultiLineTextEdit::OnTextChanged()

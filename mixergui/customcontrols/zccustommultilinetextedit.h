@@ -21,6 +21,9 @@ public:
     // On: Return or Enter ends the edit (reported once, no line break) and Shift with it breaks
     // the line. Off (at first): Return is reported and still breaks the line.
     void SetReturnCommits(bool commits) { m_bReturnCommits = commits; }
+    // Ends an edit the user has typed and not ended yet (reported as Return reports it); nothing
+    // when there is none.
+    void CommitEdit();
 
 signals:
     void returnPressed();

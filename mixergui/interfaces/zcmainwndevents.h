@@ -145,6 +145,10 @@ signals:
     void presetLoaded(const QString&);
     void loadSession();
     void saveSession();
+    // A save of the session starts (save, save as, template), before anything is written: an edit
+    // the user has not ended yet (a note typed without Return) is ended first, so what the user
+    // sees when pressing SAVE is what is saved. Emitted on the GUI thread.
+    void sessionSaveStarting();
     void requestAudioGlitchWarningDisplay(int);
     void mixerConfigChanged();
     void updateConfigOptions(bool);

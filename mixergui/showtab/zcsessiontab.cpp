@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <iterator>
+#include <memory>
 
 #include "commonutils_msgbox.h"
 #include "commonutils_sessions.h"
@@ -94,7 +95,14 @@ ZCSessionTab::ZCSessionTab(ZCMainWndInterface* mainWnd, ZCMainWndEvents* mainWnd
     setLineWidth(0);
     // Heard from the start; a hidden page reads the list again when it shows.
     if (m_pMainWnd)
+    {
         connect(m_pMainWnd, &ZCMainWndEvents::currentSessionChanged, this, &ZCSessionTab::OnSessionListChanged);
+        // A note typed and not yet ended is the note the user sees: it is written before a save.
+        connect(m_pMainWnd, &ZCMainWndEvents::sessionSaveStarting, this, [this] {
+            if (const ZSForm* form = m_Form.IfMade())
+                form->m_pNotes->CommitEdit();
+        });
+    }
     // A save adds its file to the list after the console has said the session changed: the list
     // is read again when it changes, by this page or any other road (the channel menu's saves).
     WatchRecentFileList(this, [this] { OnSessionListChanged(QString()); });
@@ -382,10 +390,14 @@ void ZCSessionTab::OnSessionNoteChanged()
                                    .arg(kMaxFieldBytes));
         return;
     }
-    tqMixerNS::ZSMixerParamSessionNote record;
-    record.m_SessionPath = path.toUtf8().constData();
-    record.m_Note = note.toUtf8().constData();
-    m_pMainWndInterface->SetMixerParam(&record);
+    // The engine writes the whole file, after a save being written: off the GUI thread, on a record
+    // the work owns.
+    auto record = std::make_shared<tqMixerNS::ZSMixerParamSessionNote>();
+    record->m_SessionPath = path.toUtf8().constData();
+    record->m_Note = note.toUtf8().constData();
+    ZCMainWndInterface* const mainWnd = m_pMainWndInterface;
+    RunSessionWork(this, MakeTitleWithFileName(QStringLiteral("Saving Note: "), path),
+                   [mainWnd, record] { return mainWnd->SetMixerParam(record.get()); });
 }
 
 // ---- Rename -----------------------------------------------------------------------------------------
@@ -424,6 +436,12 @@ void ZCSessionTab::OnSessionNameChangeRequested(int32_t row, const QString& newN
     }
     if (row < 0 || row >= m_SessionList.size())
         return;
+    // A rename of a file being saved would move it under the save.
+    if (TellSaveRunning(this))
+    {
+        RefreshSessionList();
+        return;
+    }
     const QString oldPath = m_SessionList[row];
     const QString newPath = RenamedPath(oldPath, newName);
     if (newPath == oldPath)
@@ -487,7 +505,8 @@ void ZCSessionTab::OnLoadBtnClicked()
     const int row = GetSelectedSessionRow();
     if (row < 0 || row >= m_SessionList.size())
         return;
-    if (!m_pMainWndInterface->AskToSaveSessionBeforeExit())
+    // Told before the question whether to save first, which a save being written cannot answer.
+    if (TellSaveRunning(this) || !m_pMainWndInterface->AskToSaveSessionBeforeExit())
         return;
     if (LoadSessionByPath(m_pMainWndInterface, this, m_SessionList[row], ZSLoadFlags()) == 0)
         m_SelectedRow = row;

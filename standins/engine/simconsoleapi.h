@@ -118,6 +118,9 @@ public:
     // Puts calls in place for the console's atomic writes (nullptr: the system's own) and answers
     // the ones they replace; the module keeps its own (SimFile_SetCalls). Set while nothing writes.
     virtual ZISimFileCalls* SetFileCalls(ZISimFileCalls* calls) = 0;
+    // True once at least `waiting` writes of session files (saves, notes, renames, loads) wait for
+    // their turn behind the one being written; false after the bound.
+    virtual bool WaitForQueuedSessionWrites(std::size_t waiting, std::chrono::milliseconds bound) = 0;
     // A set of a silent type changes the store but notifies nothing.
     virtual void SetSilent(int typeId, bool silent) = 0;
 

@@ -181,6 +181,8 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
 int ZCSimConsole::Initialize(ZSMixerAppInitInfo* info, const char* engineText, void** engineHandle)
 {
     {
+        // The sessions' start writes the empty-session template: on the road of the session files.
+        std::lock_guard<ZCSimOrderedMutex> sessionFiles(m_SessionFileRoad);
         std::lock_guard<std::mutex> lock(m_Lock);
         if (m_bRunning)
             return -17;  // initialised twice
@@ -242,7 +244,7 @@ int ZCSimConsole::UnInitialize(void* engineHandle)
         // A save being written ends first: what the next run starts from names the file it saved.
         // Held only here: a command on its way in holds the engine link while it waits for it, and
         // the unbinding below waits for the link.
-        std::lock_guard<std::mutex> sessionFile(m_SessionFileMutex);
+        std::lock_guard<ZCSimOrderedMutex> sessionFile(m_SessionFileRoad);
         std::lock_guard<std::mutex> lock(m_Lock);
         if (!m_bRunning || engineHandle != this)
             return -1;
@@ -323,6 +325,8 @@ int ZCSimConsole::Set(ZSMixerBasicStruct* record)
 {
     if (record == nullptr)
         return kOutOfRange;
+    if (IsSessionFileParam(*record))
+        return SetSessionFileParam(static_cast<ZSMixerParam*>(record));
     std::unique_lock<std::mutex> lock(m_Lock);
     if (const int refused = CheckRecordEntry(*record))
         return refused;
@@ -549,7 +553,7 @@ int ZCSimConsole::SendCommand(ZSMixerBasicStruct* record)
     auto* command = static_cast<ZSMixerCommand*>(record);
     const int type = command->m_CommandType;
     PrereadSessionFile(*record);
-    std::unique_lock<std::mutex> sessionFile(m_SessionFileMutex, std::defer_lock);
+    std::unique_lock<ZCSimOrderedMutex> sessionFile(m_SessionFileRoad, std::defer_lock);
     if (ZCSimSessions::IsFileCommand(type))
         sessionFile.lock();
     std::function<int(ZSMixerCommand&)> handler;

@@ -113,6 +113,10 @@ public:
     void SetStartupHook(std::function<void()> hook) override;
     void SetSessionReadHook(std::function<void(const std::string&)> hook) override;
     ZISimFileCalls* SetFileCalls(ZISimFileCalls* calls) override;
+    bool WaitForQueuedSessionWrites(std::size_t waiting, std::chrono::milliseconds bound) override
+    {
+        return m_SessionFileRoad.WaitForWaiting(waiting, bound);
+    }
     void SetSilent(int typeId, bool silent) override;
     void NotifyParam(int typeId, int value) override;
     void RunOnEngineThread(std::function<void(ZCTx_App_Interface*)> fn) override;
@@ -230,6 +234,10 @@ private:
     // the file written without the lock, then the session's state under it; answers the result.
     // The current-state file is on disk when it returns.
     int FinishSave(tqMixerNS::ZSMixerCommand& command, ZSSimSessionSave& save);
+    // A write of a session file's note or name (parameters 2004 and 2001): on the road of the
+    // session files, a note written without the engine lock (m_Sessions.BeginNote).
+    bool IsSessionFileParam(const tqMixerNS::ZSMixerBasicStruct& record) const;
+    int SetSessionFileParam(tqMixerNS::ZSMixerParam* record);
     // The current-state file (zcsimconsole_sessions.cpp): read by the start-up before it takes the
     // engine lock (ReadState), the start-up's choice of session made from it, and written again
     // whenever what it holds of the session or the routing changed, and at shut-down. Until the
@@ -382,9 +390,11 @@ private:
     // After what its failures are told through: it is destroyed (and its last write done) first.
     ZCSimFileWriter m_SceneWriter;
     ZCSimFileWriter m_StateWriter;  // the current-state file
-    // Held by the commands that load, save or convert a session file, before the engine lock:
-    // a save writes its file without the engine lock, and no other of them runs meanwhile.
-    std::mutex m_SessionFileMutex;
+    // The one road of every write of a session file: held, in the order they came, by the commands
+    // that load, save or convert a session file and by the notes and renames of session files,
+    // before the engine lock. A save or a note writes its file without the engine lock, and no
+    // other of them runs meanwhile.
+    ZCSimOrderedMutex m_SessionFileRoad;
     ZCSimPresets m_Presets;
     ZCSimChannelView m_ChannelView;
     ZCSimOverview m_Overview;

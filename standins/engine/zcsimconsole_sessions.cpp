@@ -106,6 +106,45 @@ int ZCSimConsole::FinishSave(tqMixerNS::ZSMixerCommand& command, ZSSimSessionSav
     return result;
 }
 
+bool ZCSimConsole::IsSessionFileParam(const tqMixerNS::ZSMixerBasicStruct& record) const
+{
+    if (record.m_Kind != tqMixerNS::eMixerStructKind_Param)
+        return false;
+    const int type = static_cast<const tqMixerNS::ZSMixerParam&>(record).m_Type;
+    return type == tqMixerNS::eMixerParamType_SessionNote || type == tqMixerNS::eMixerParamType_SessionName;
+}
+
+int ZCSimConsole::SetSessionFileParam(tqMixerNS::ZSMixerParam* record)
+{
+    // After the save, load or note before it: a note then changes the file that save wrote, and a
+    // rename moves it, never one being written.
+    std::lock_guard<ZCSimOrderedMutex> sessionFile(m_SessionFileRoad);
+    ZSSimSessionNote note;
+    {
+        std::unique_lock<std::mutex> lock(m_Lock);
+        if (const int refused = CheckRecordEntry(*record))
+            return refused;
+        // A rename, a fault, and an untitled session's note change the state alone, at once.
+        if (record->m_Type != tqMixerNS::eMixerParamType_SessionNote || m_FailSet.count(record->m_Type) != 0 ||
+            !m_Sessions.BeginNote(*record, note))
+        {
+            const int result = SetParam(record);
+            lock.unlock();
+            if (result == 0)
+                SimViews_OnParamSet(*record, *this);
+            return result;
+        }
+    }
+    // A large session is parsed, copied to the history and written without holding the console.
+    ZCSimSessions::WriteNote(note);
+    int result = 0;
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Sessions.EndNote(note, result);
+    Record(ZSSimCall::eSet, record->m_Type, result, record, sizeof(tqMixerNS::ZSMixerParam));
+    PersistState();  // the current session's note is kept with its state
+    return result;
+}
+
 void ZCSimConsole::ResetSessionState()
 {
     m_bStartStateRead = false;

@@ -625,24 +625,10 @@ bool ZCSimSessions::Set(const ZSMixerParam& record, int& result, ZSSimSessionEff
             effects.m_Params.push_back(tqMixerNS::eMixerParamType_SessionDirty);
             return true;
         }
-        ZSSimSessionFile file;
-        std::string error;
-        result = ReadFile(path, file, error);
-        if (result == 0 && file.m_Note != r.m_Note.c_str())
-        {
-            file.m_Note = r.m_Note.c_str();
-            std::string text;
-            result = RenderBounded(file, text, error);
-            // The note replaces the file as a save does: the file as it was goes to the history.
-            if (result == 0)
-                CopyToHistory(path);
-            if (result == 0)
-                result = WriteFileAtomic(path, text, error);
-        }
-        if (result == 0 && path == m_Current)
-            m_Note = file.m_Note;
-        if (result != 0)
-            ZLOG(6, "simulated console: session note not written: " << error.c_str());
+        ZSSimSessionNote note;
+        BeginNote(record, note);
+        WriteNote(note);
+        EndNote(note, result);
         return true;
     }
     case tqMixerNS::eMixerParamType_SessionName:
@@ -704,7 +690,12 @@ void ZCSimSessions::CopyToHistory(const std::string& path, const std::string& hi
     std::string base = SimFile_LeafOf(path);
     if (EndsWith(base, kExtension))
         base.resize(base.size() - (sizeof kExtension - 1));
-    const std::string copy = historyFolder + "/" + base + "_" + TimeStamp() + kExtension;
+    // "<name>_<stamp>.qrv" within the longest name the folder takes: a long name is cut for its copies.
+    const std::string stamp = TimeStamp();
+    const std::size_t stamped = 1 + stamp.size() + (sizeof kExtension - 1);
+    const std::size_t most = SimFile_NameMax(historyFolder);
+    base = SimFile_CutUtf8(base, most > stamped ? most - stamped : 0);
+    const std::string copy = historyFolder + "/" + base + "_" + stamp + kExtension;
     // Two replacements within one second (a note, then a save) name the same copy: the first holds
     // the file as the user last had it before either, and is kept.
     if (IsFile(copy))
@@ -852,6 +843,48 @@ void ZCSimSessions::EndSave(ZSMixerCommand& command, const ZSSimSessionSave& sav
         m_bDirty = false;
     effects.m_bStateChanged = true;
     effects.m_Params.push_back(tqMixerNS::eMixerParamType_SessionDirty);
+}
+
+bool ZCSimSessions::BeginNote(const ZSMixerParam& record, ZSSimSessionNote& note) const
+{
+    const auto& r = static_cast<const tqMixerNS::ZSMixerParamSessionNote&>(record);
+    note = ZSSimSessionNote();
+    note.m_Path = r.m_SessionPath.c_str();
+    note.m_Note = r.m_Note.c_str();
+    note.m_HistoryFolder = HistoryFolder();
+    note.m_HistoryKeep = m_HistoryKeep;
+    return !note.m_Path.empty() || !m_Current.empty();
+}
+
+int ZCSimSessions::WriteNote(ZSSimSessionNote& note)
+{
+    // The file as the last save left it: the note changes that, and nothing else of it.
+    ZSSimSessionFile file;
+    std::string error;
+    note.m_Result = ReadFile(note.m_Path, file, error);
+    if (note.m_Result == 0 && file.m_Note != note.m_Note)
+    {
+        // The note replaces the file as a save does: the file as it was goes to the history. A note
+        // that would take the file past its reader's bound is refused before anything is written.
+        file.m_Note = note.m_Note;
+        std::string text;
+        note.m_Result = RenderBounded(file, text, error);
+        if (note.m_Result == 0)
+        {
+            CopyToHistory(note.m_Path, note.m_HistoryFolder, note.m_HistoryKeep);
+            note.m_Result = WriteFileAtomic(note.m_Path, text, error);
+        }
+    }
+    if (note.m_Result != 0)
+        ZLOG(6, "simulated console: session note not written: " << error.c_str());
+    return note.m_Result;
+}
+
+void ZCSimSessions::EndNote(const ZSSimSessionNote& note, int& result)
+{
+    result = note.m_Result;
+    if (result == 0 && note.m_Path == m_Current)
+        m_Note = note.m_Note;
 }
 
 bool ZCSimSessions::Apply(const ZSSimSessionFile& file, ZCSimControlStore& controls, ZCSimAssignments& routing)

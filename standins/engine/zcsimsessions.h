@@ -80,6 +80,19 @@ struct ZSSimSessionSave
     std::string m_Reason;  // the system's reason for a failed write
 };
 
+// A note written into a session file in three steps, as a save is: BeginNote, under the engine
+// lock, says which file; WriteNote, without it and after any save on the same road, writes the note
+// into the file as it is then on disk (its history copy first); EndNote, under the lock again, takes
+// the note as the current session's when it is that session's file.
+struct ZSSimSessionNote
+{
+    std::string m_Path;
+    std::string m_Note;
+    std::string m_HistoryFolder;
+    int m_HistoryKeep = 0;
+    int m_Result = 0;
+};
+
 class ZCSimSessions
 {
 public:
@@ -108,8 +121,8 @@ public:
     // What a save over the bound answers.
     static constexpr int kTooLarge = -19;
 
-    // Writes text to path atomically: a temporary file ".<leaf>.tmp.<pid>" beside it, written
-    // whole, synced, renamed over the target, the folder synced. 0, or -1006 with the system's
+    // Writes text to path atomically (SimFile_WriteAtomic: a temporary file of its own beside it,
+    // written whole, synced, renamed over the target, the folder synced). 0, or -1006 with the system's
     // reason in error; the target is untouched on any failure. beforeRename runs between the
     // sync and the rename (tests stop the process there); reason, when given, gets the system's
     // reason alone.
@@ -176,6 +189,12 @@ public:
     static int WriteSave(ZSSimSessionSave& save);
     void EndSave(tqMixerNS::ZSMixerCommand& command, const ZSSimSessionSave& save, int& result,
                  ZSSimSessionEffects& effects);
+
+    // The steps of a note (ZSSimSessionNote). BeginNote answers false for a note that is not written
+    // into a file (an untitled session's, which Set keeps at once); WriteNote runs on any thread.
+    bool BeginNote(const tqMixerNS::ZSMixerParam& record, ZSSimSessionNote& note) const;
+    static int WriteNote(ZSSimSessionNote& note);
+    void EndNote(const ZSSimSessionNote& note, int& result);
 
     // The settings of the settings pages that the console keeps in its current-state file (the
     // start-up option, the lock and the user-interface page keep theirs elsewhere).

@@ -9,9 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -56,10 +58,29 @@ bool StateEndsWith(const std::string& text, const std::string& tail)
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// The temporary file of an atomic write: ".<leaf>.tmp.<pid>".
+// The temporary file of an atomic write: ".<leaf>.tmp.<pid>.<n>", n counted for each write of the
+// process, so two writes never share one, even of the same file. A leaf too long for the folder's
+// names to hold beside the rest is cut: the pid and the count keep the name apart.
 std::string TempPathOf(const std::string& path)
 {
-    return SimFile_FolderOf(path) + "/." + SimFile_LeafOf(path) + ".tmp." + std::to_string(::getpid());
+    static std::atomic<unsigned long long> s_Writes{0};
+    const std::string folder = SimFile_FolderOf(path);
+    const std::string tail = ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++s_Writes);
+    const std::string leaf = SimFile_LeafOf(path);
+    const std::size_t most = SimFile_NameMax(folder);
+    const std::size_t room = most > tail.size() + 1 ? most - tail.size() - 1 : 0;
+    return folder + "/." + SimFile_CutUtf8(leaf, room) + tail;
+}
+
+// The pid of a temporary file's tail ("<pid>" as older runs named it, or "<pid>.<n>"); -1 when the
+// tail is neither.
+long TempOwnerOf(const std::string& tail)
+{
+    const std::size_t dot = tail.find('.');
+    const std::string pid = tail.substr(0, dot);
+    if (!IsDigits(pid) || (dot != std::string::npos && !IsDigits(tail.substr(dot + 1))))
+        return -1;
+    return std::strtol(pid.c_str(), nullptr, 10);
 }
 
 }  // namespace
@@ -209,6 +230,10 @@ std::string SimFile_WriteAtomic(const std::string& path, const std::string& text
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return failed(errno);
+    // A file it replaces keeps its mode: the user's shared session stays readable by others.
+    struct stat target;
+    if (::stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode))
+        ::fchmod(fd, target.st_mode & 07777);
     std::size_t written = 0;
     int err = 0;
     while (written < text.size())
@@ -319,20 +344,34 @@ int SimState_RemoveLeftovers(const std::string& statePath)
         // The file layer's temporary files: ".zs-" and twelve hex digits.
         if (leaf.size() == 4 + 12 + 5 && leaf.compare(0, 4, ".zs-") == 0 && StateEndsWith(leaf, ".part"))
             leftover = IsHex(leaf.substr(4, 12));
-        // The state files' own: ".<name>.tmp.<pid>", of a process that no longer runs (or this one,
-        // which writes nothing while it starts).
+        // The state files' own: ".<name>.tmp.<pid>[.<n>]", of a process that no longer runs (or this
+        // one, which writes nothing while it starts).
         const std::size_t tmp = leaf.rfind(".tmp.");
-        if (!leftover && leaf.size() > 1 && leaf[0] == '.' && tmp != std::string::npos && tmp > 1 &&
-            IsDigits(leaf.substr(tmp + 5)))
-        {
-            const long pid = std::strtol(leaf.c_str() + tmp + 5, nullptr, 10);
+        const long pid = tmp != std::string::npos ? TempOwnerOf(leaf.substr(tmp + 5)) : -1;
+        if (!leftover && leaf.size() > 1 && leaf[0] == '.' && tmp > 1 && pid >= 0)
             leftover = pid == ::getpid() || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
-        }
         if (leftover && ::unlinkat(::dirfd(dir), leaf.c_str(), 0) == 0)
             ++removed;
     }
     ::closedir(dir);
     return removed;
+}
+
+std::size_t SimFile_NameMax(const std::string& folder)
+{
+    const long most = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return most > 0 ? static_cast<std::size_t>(most) : NAME_MAX;
+}
+
+std::string SimFile_CutUtf8(const std::string& text, std::size_t bytes)
+{
+    if (text.size() <= bytes)
+        return text;
+    // Never inside a character: back to the byte that begins one.
+    std::size_t end = bytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
 }
 
 std::string SimFile_FolderOf(const std::string& path)

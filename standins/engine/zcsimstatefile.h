@@ -52,6 +52,11 @@ private:
     std::size_t m_Next = 0;
 };
 
+// The longest file name the folder's file system takes, in bytes (NAME_MAX when it does not say).
+std::size_t SimFile_NameMax(const std::string& folder);
+// The text cut to at most that many bytes, never inside a UTF-8 character.
+std::string SimFile_CutUtf8(const std::string& text, std::size_t bytes);
+
 // The folder of a path ("." for a bare name, "/" for a file at the root) and its last part.
 std::string SimFile_FolderOf(const std::string& path);
 std::string SimFile_LeafOf(const std::string& path);
@@ -107,8 +112,9 @@ public:
 // previous ones back.
 ZISimFileCalls* SimFile_SetCalls(ZISimFileCalls* calls);
 
-// Writes text to path atomically: a temporary ".<name>.tmp.<pid>" beside it, written whole, synced,
-// renamed over it, the folder synced. "" after a good write, else what failed and the system's
+// Writes text to path atomically: a temporary ".<name>.tmp.<pid>.<n>" beside it (its own for each
+// write, the name cut to fit the folder's names), written whole, synced, renamed over it, the folder
+// synced; a file it replaces keeps its mode. "" after a good write, else what failed and the system's
 // reason ("No space left on device", "Read-only file system"); the file is then as it was and the
 // temporary file is gone. reason, when given, gets the system's reason alone ("" after a good write).
 // beforeRename runs between the sync and the rename (tests stop the process there).

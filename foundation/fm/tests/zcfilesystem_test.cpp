@@ -191,6 +191,13 @@ TEST_F(ZCFileSystemTest, ShortcutsAreDesktopEntries)
     FM::GetPathAsString(upper, written);
     EXPECT_EQ(std::string(written.c_str()), Path("autostart/App.DESKTOP.desktop"));
     EXPECT_FALSE(FM::IsWinShortcut(P("autostart/App.DESKTOP").GetPathRef()));
+    // Written again over one the user made executable (a trusted launcher), it keeps that mode.
+    ASSERT_EQ(chmod(written.c_str(), 0750), 0);
+    ASSERT_EQ(FM::CreateFileSystemLink(targetPath.GetPathRef(), FM::eCreateAlways, upper, ""), eNoErr);
+    struct stat st
+    {};
+    ASSERT_EQ(stat(written.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0750u);
 
     // A shortcut whose target is gone no longer resolves.
     std::filesystem::remove(target);

@@ -3,6 +3,7 @@
 // quit question, lock, hide to the tray, remote ownership) with nothing lost on any answer, and the
 // wait for a conversion that ends in the load or gives up within its bound.
 #include "mainwndsimtest.h"
+#include "zccustommultilinetextedit.h"
 #include "zcdialoghooks.h"
 #include "zcenginelink.h"
 #include "zcmainwndsessions.h"
@@ -12,6 +13,7 @@
 #include "zcnotificationroad.h"
 #include "zcscripteddialogs.h"
 #include "zcsessionlinkedwnd.h"
+#include "zcsessiontab.h"
 #include "zcwndonconsole.h"
 
 #include "commonutils_msgbox.h"
@@ -25,13 +27,18 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 // The close a user makes with the window's close button arrives as a spontaneous event; Qt's own
 // window-system road is the only sender of those, through this friend of the application class.
@@ -460,6 +467,89 @@ TEST_F(MainWndSessions, ACancelledLoadLeavesThePreviousSessionAsItWas)
         Settle();
         unchanged("once the read is over");
     }
+}
+
+// While a save is being written the window is not blocked: a second Ctrl+S, the close button and
+// a load are each told that a save is being written and do nothing, and the save ends as it would.
+TEST_F(MainWndSessions, WhileASaveIsWrittenTheUsersSessionRequestsAreToldSo)
+{
+    ChangeSomething(0.25);
+    SaveAs("Gala");
+    ChangeSomething(0.5);
+    ASSERT_TRUE(WaitForTitle(Title("Gala*")));
+    Settle();
+    const QString gala = m_Sessions + "/Gala.qrv";
+    ZCScriptedDialogs dialogs;
+    for (int i = 0; i < 3; ++i)
+        dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+    // The save's work is held at its first read of the session's file (the check before it writes).
+    ZSHeldCall held;
+    std::atomic<bool> reading{false};
+    m_pApi->SetSessionReadHook([&](const std::string& path) {
+        if (path == gala.toStdString() && !reading.exchange(true))
+            held.Wait();
+    });
+    bool acted = false;
+    bool closed = true;
+    int loaded = 0;
+    // Once the save's work is held, from the wait the GUI thread serves meanwhile.
+    QTimer reached;
+    QObject::connect(&reached, &QTimer::timeout, m_pWnd, [&] {
+        if (acted || !reading)
+            return;
+        acted = true;
+        emit m_pWnd->GetEvents().saveSession();
+        closed = UserCloses();
+        loaded = LoadSessionByPath(&m_pWnd->Services(), m_pWnd, gala, ZSLoadFlags());
+        held.Release();
+    });
+    reached.start(10);
+    emit m_pWnd->GetEvents().saveSession();
+    reached.stop();
+    m_pApi->SetSessionReadHook(nullptr);
+    ASSERT_TRUE(acted);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(loaded, eSessionCancelled);
+    const QString told =
+        "The session is being saved to " + gala + ".\nWait until the save has ended, then try again: nothing was done.";
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 3u);
+    for (const ZSShownMsgBox& box : dialogs.MsgBoxes())
+        EXPECT_EQ(box.text, told);
+    EXPECT_TRUE(WaitForTitle(Title("Gala")));
+    EXPECT_NE(ReadAll(gala).find("0.5"), std::string::npos);
+    EXPECT_FALSE(IsSessionSaveRunning());
+}
+
+// A note typed on the sessions page and not yet ended with Return is the note the user sees when
+// pressing SAVE: it is written first, off the GUI thread, and the saved file holds it.
+TEST_F(MainWndSessions, ANoteTypedAndNotYetEndedWhenTheSaveStartsIsSaved)
+{
+    ChangeSomething(0.25);
+    SaveAs("Gala");
+    ChangeSomething(0.5);
+    ASSERT_TRUE(WaitForTitle(Title("Gala*")));
+    Settle();
+    ZCSessionTab* page = m_pWnd->findChild<ZCSessionTab*>();
+    ASSERT_NE(page, nullptr);
+    page->EnsureForm();
+    page->RefreshPage();
+    ASSERT_EQ(page->GetSessionList().value(0), m_Sessions + "/Gala.qrv");
+    page->GetListView()->selectRow(0);
+    QTest::keyClicks(page->GetNotesArea(), "doors 19:00");
+    m_pApi->ClearCalls();
+    emit m_pWnd->GetEvents().saveSession();
+    ASSERT_TRUE(WaitForTitle(Title("Gala")));
+    const std::string text = ReadAll(m_Sessions + "/Gala.qrv");
+    EXPECT_NE(text.find("note: \"doors 19:00\""), std::string::npos) << text;
+    EXPECT_NE(text.find("0.5"), std::string::npos) << text;
+    int notes = 0;
+    for (const ZSSimCall& call : m_pApi->Calls())
+        if (call.m_Road == ZSSimCall::eSet && call.m_Id == tqMixerNS::eMixerParamType_SessionNote)
+        {
+            ++notes;
+            EXPECT_NE(call.m_Thread, std::this_thread::get_id()) << "the note was written on the GUI thread";
+        }
+    EXPECT_EQ(notes, 1);
 }
 
 TEST(MainWndSessionTexts, ProgressTitlesByKind)

@@ -539,11 +539,20 @@ TEST_F(MixerAppStartupTest, ASessionNamedOnTheCommandLineThatDoesNotOpenIsNamedT
     // A name that is not UTF-8 (Latin-1 "Fête"): it opens, and nothing is said.
     const std::string latin1 = QFile::encodeName(folder).toStdString() + "/F\xeate.qrv";
     std::ofstream(latin1) << "qrv: 2\nproduct: KQ4\ncontrols: []\n";
+    // A path longer than the console's record of the current session carries (1,023 bytes): it
+    // opens, and reads back cut.
+    QString deep = folder;
+    while (deep.toUtf8().size() < 1150)
+        deep += "/" + QString(200, QLatin1Char('d'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString longPath = deep + "/Long.qrv";
+    std::ofstream(longPath.toStdString()) << "qrv: 2\nproduct: KQ4\ncontrols: []\n";
     const std::vector<Case> cases = {
         {missing, missing + " file does not exist.", previous.Path()},
         {other, "Loading Session " + other + " failed.", previous.Path()},
         {"--norecover", QString(), previous.Path()},
         {QString(), QString(), QString::fromUtf8(latin1.c_str())},
+        {longPath, QString(), longPath.left(1023)},
         {named, QString(), named},  // last: the console keeps it as the session to start with
     };
     for (const Case& c : cases)
@@ -580,6 +589,7 @@ TEST_F(MixerAppStartupTest, ASessionNamedOnTheCommandLineThatDoesNotOpenIsNamedT
     QFile::remove(other);
     QFile::remove(named);
     std::remove(latin1.c_str());
+    QDir(folder + "/" + QString(200, QLatin1Char('d'))).removeRecursively();
 }
 
 // A settings file that cannot be used is moved aside before the settings read it: the user hears

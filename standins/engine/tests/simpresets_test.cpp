@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "zcsimpresets.h"
+#include "zcsimstatefile.h"
 
 using tqMixerNS::ZSControlSelector;
 using tqMixerNS::ZSTrackID;
@@ -99,10 +101,15 @@ TEST_F(SimPresetsFiles, AFailedWriteLeavesTheOldFile)
 {
     std::string error;
     ASSERT_EQ(ZCSimPresets::WriteFile(m_Root + "/a.xps", {Preset("Old", {})}, error), 0);
-    // The temporary file's name is taken by a folder, so the write fails before any rename (also
-    // for root, who may write into read-only folders).
-    ASSERT_EQ(mkdir((m_Root + "/.a.xps.tmp." + std::to_string(getpid())).c_str(), 0700), 0);
+    // The disk fills as the new text is written, so the write fails before any rename (also for
+    // root, who may write into read-only folders).
+    struct ZCFullDisk : ZISimFileCalls
+    {
+        ssize_t Write(int, const void*, std::size_t) override { return errno = ENOSPC, -1; }
+    } full;
+    ZISimFileCalls* const previous = SimFile_SetCalls(&full);
     EXPECT_EQ(ZCSimPresets::WriteFile(m_Root + "/a.xps", {Preset("New", {})}, error), ZCSimPresets::kNotWritable);
+    SimFile_SetCalls(previous);
     EXPECT_FALSE(error.empty());
     std::vector<ZSSimPreset> read;
     ASSERT_EQ(ZCSimPresets::ReadFile(m_Root + "/a.xps", read, error), 0);

@@ -981,11 +981,15 @@ TEST_F(SimScenesE2E, WhatKilledStoresLeftBesideTheStateFileIsRemovedAtTheStart)
     ASSERT_GT(ended, 0);
     ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
     const std::vector<std::string> leftovers = {folder + "/.zs-0123456789ab.part", folder + "/.zs-ffffffffffff.part",
-                                                folder + "/.scenes.yaml.tmp." + std::to_string(ended)};
+                                                folder + "/.scenes.yaml.tmp." + std::to_string(ended),
+                                                folder + "/.scenes.yaml.tmp." + std::to_string(ended) + ".3"};
     // Names that only look alike, and a running process's temporary file, stay.
-    const std::vector<std::string> others = {folder + "/.zs-0123456789ag.part", folder + "/.zs-0123456789ab.partial",
+    const std::vector<std::string> others = {folder + "/.zs-0123456789ag.part",
+                                             folder + "/.zs-0123456789ab.partial",
                                              folder + "/zs-0123456789ab.part",
-                                             folder + "/.scenes.yaml.tmp." + std::to_string(getppid())};
+                                             folder + "/.scenes.yaml.tmp." + std::to_string(getppid()),
+                                             folder + "/.scenes.yaml.tmp." + std::to_string(getppid()) + ".3",
+                                             folder + "/.scenes.yaml.tmp." + std::to_string(ended) + ".x"};
     for (const std::string& path : leftovers)
         std::ofstream(path) << std::string(700 * 1024, 's');
     for (const std::string& path : others)

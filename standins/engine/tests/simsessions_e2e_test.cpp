@@ -385,8 +385,8 @@ TEST_F(SimSessionsE2E, ADamagedCurrentStateIsKeptAsideBeforeAnythingIsWrittenAnd
     }
 }
 
-// Holds the rename of one file's atomic write in the console until the test lets it go, and keeps
-// the target of every rename in the order they came.
+// Holds the first rename of one file's atomic write in the console until the test lets it go, and
+// keeps the target of every rename in the order they came.
 class ZCHeldRename : public ZISimFileCalls
 {
 public:
@@ -403,10 +403,11 @@ public:
 
     int Rename(const char* from, const char* to) override
     {
-        const bool held = to == m_Held;
+        bool held = false;
         {
             std::lock_guard<std::mutex> lock(m_Mutex);
             m_Renamed.push_back(to);
+            held = to == m_Held && !m_bReached;
             m_bReached = m_bReached || held;
         }
         if (held)
@@ -472,6 +473,45 @@ TEST_F(SimSessionsE2E, ASaveWritesItsFileWithoutHoldingTheConsole)
     EXPECT_EQ(renamed[1], path);
     EXPECT_EQ(renamed[2], Sessions() + "/CurrentKQ4.dat");
     EXPECT_NE(ReadSessionFile(renamed[2]).find("dirty: true"), std::string::npos);
+}
+
+// A note committed while a save is being written waits its turn behind the save and goes into the
+// file the save wrote: the saved controls and the note are both on disk, and the state file says
+// clean with them. Written before the save's rename, the note would rename the old controls over it.
+TEST_F(SimSessionsE2E, ANoteCommittedDuringASaveGoesIntoTheFileTheSaveWrote)
+{
+    const std::string path = Sessions() + "/Noted.qrv";
+    ASSERT_EQ(SetControlValue(kStripGain, 0.25), 0);
+    ASSERT_EQ(Command(2002, path), 0);
+    ASSERT_EQ(SetControlValue(kStripGain, 0.5), 0);
+    ASSERT_TRUE(m_pApi->Flush(kWait));
+
+    ZCHeldRename held(m_pApi, path);
+    std::future<int> saved = std::async(std::launch::async, [this] { return Command(2001, ""); });
+    ASSERT_TRUE(held.WaitReached());
+    std::future<int> noted = std::async(std::launch::async, [this, path] { return WriteNote(path, "doors 19:00"); });
+    // The note has been written, or waits for its turn behind the save.
+    const auto bound = std::chrono::steady_clock::now() + kWait;
+    bool inFlight = false;
+    while (!inFlight && std::chrono::steady_clock::now() < bound)
+        inFlight = noted.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready ||
+                   m_pApi->WaitForQueuedSessionWrites(1, std::chrono::milliseconds(20));
+    ASSERT_TRUE(inFlight);
+    held.Release();
+    ASSERT_EQ(saved.get(), 0);
+    ASSERT_EQ(noted.get(), 0);
+    ASSERT_TRUE(m_pApi->Flush(kWait));
+
+    const std::string text = ReadSessionFile(path);
+    EXPECT_NE(text.find(", 0.5, "), std::string::npos) << "the save's controls are lost:\n" << text;
+    EXPECT_EQ(ReadNote(path), "doors 19:00");
+    EXPECT_FALSE(Dirty());
+    const std::string state = ReadSessionFile(Sessions() + "/CurrentKQ4.dat");
+    EXPECT_NE(state.find("dirty: false"), std::string::npos) << state;
+    EXPECT_NE(state.find("note: \"doors 19:00\""), std::string::npos) << state;
+    Restart();
+    EXPECT_DOUBLE_EQ(ControlValue(kStripGain), 0.5);
+    EXPECT_EQ(ReadNote(path), "doors 19:00");
 }
 
 // The program ends while a save is being written: the console's stop waits for it, so the next start

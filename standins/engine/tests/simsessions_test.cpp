@@ -304,11 +304,17 @@ TEST_F(SimSessionsTest, AnAtomicWriteSyncsItsTextBeforeTheRenameAndTheFolderAfte
         SCOPED_TRACE(write.m_Name);
         const std::string target = write.m_Path;
         const std::string leaf = SimFile_LeafOf(target);
-        const std::string tempOf = SimFile_FolderOf(target) + "/." + leaf + ".tmp." + std::to_string(getpid());
+        const std::string tempPrefix =
+            SimFile_FolderOf(target) + "/." + leaf + ".tmp." + std::to_string(getpid()) + ".";
         ZCWatchedFileCalls calls;
         ASSERT_EQ(write.m_Write(), 0);
         const std::string text = ReadFileText(target);
         ASSERT_FALSE(text.empty());
+        // The write's own temporary file: the process's and a count of its writes.
+        ASSERT_FALSE(calls.m_Steps.empty());
+        const std::string tempOf = calls.m_Steps[0].substr(std::string("write ").size());
+        ASSERT_EQ(tempOf.rfind(tempPrefix, 0), 0u) << tempOf;
+        EXPECT_NE(tempOf.find_first_of("0123456789", tempPrefix.size()), std::string::npos) << tempOf;
         EXPECT_EQ(calls.m_Steps,
                   (std::vector<std::string>{
                       "write " + tempOf, "sync " + tempOf + " of " + std::to_string(text.size()) + " bytes",
@@ -940,6 +946,75 @@ TEST_F(SimSessionsTest, FileInfoAndConversionOfAnOlderFile)
     EXPECT_EQ(Send(2017, lacking), -20003);
     EXPECT_TRUE(m_Effects.m_bConversionDone);
     EXPECT_EQ(Load(lacking), -20003);
+}
+
+// A save, a note and a state write that replace a file keep the mode the user gave it: a session
+// shared with others stays readable by them.
+TEST_F(SimSessionsTest, AWriteThatReplacesAFileKeepsItsMode)
+{
+    const std::string show = m_Sessions.SessionsFolder() + "/Show.qrv";
+    ASSERT_EQ(Send(2002, show), 0);
+    const struct
+    {
+        const char* m_Name;
+        std::function<int()> m_Write;
+    } writes[] = {
+        {"a save", [&] { return Send(2002, show); }},
+        {"a note",
+         [&] {
+             tqMixerNS::ZSMixerParamSessionNote record;
+             record.m_SessionPath = show.c_str();
+             record.m_Note = "doors 19:00";
+             int result = 1;
+             ZSSimSessionEffects effects;
+             EXPECT_TRUE(m_Sessions.Set(record, result, effects));
+             return result;
+         }},
+        {"a state file write", [&] { return SimState_Write(show, "simscenes: 1\n").empty() ? 0 : -1; }},
+    };
+    for (const mode_t mode : {0644, 0640, 0604})
+        for (const auto& write : writes)
+        {
+            SCOPED_TRACE(std::string(write.m_Name) + ", mode " + std::to_string(mode));
+            ASSERT_EQ(chmod(show.c_str(), mode), 0);
+            ASSERT_EQ(write.m_Write(), 0);
+            struct stat st
+            {};
+            ASSERT_EQ(stat(show.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, mode);
+        }
+}
+
+// A session whose file name is as long as the file system takes (in characters of one and of two
+// bytes) is saved in place: its temporary file and its history copies are named within the limit.
+TEST_F(SimSessionsTest, ASessionWithTheLongestNameIsSavedInPlaceWithItsHistory)
+{
+    const std::size_t most = SimFile_NameMax(m_Sessions.SessionsFolder());
+    std::string twoByte;
+    while (twoByte.size() + 2 + 4 <= most)
+        twoByte += "\xc3\xa9";  // é
+    for (const std::string& base : {std::string(most - 4, 'x'), twoByte, std::string(most - 4 - 13, 'y')})
+    {
+        SCOPED_TRACE(std::to_string(base.size() + 4) + " bytes");
+        const std::string path = m_Sessions.SessionsFolder() + "/" + base + ".qrv";
+        SetControl(0.25);
+        ASSERT_EQ(Send(2002, path), 0);
+        SetControl(0.5);
+        ASSERT_EQ(Send(2001, ""), 0);
+        EXPECT_NE(ReadFileText(path).find(", 0.5, "), std::string::npos);
+        EXPECT_FALSE(m_Sessions.IsDirty());
+        std::vector<std::string> copies;
+        for (const std::string& leaf : Leaves(m_Sessions.HistoryFolder()))
+            if (leaf.compare(0, 10, base.substr(0, 10)) == 0)
+                copies.push_back(leaf);
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_LE(copies[0].size(), most);
+        EXPECT_TRUE(SimFile_IsUtf8(copies[0])) << copies[0];
+        EXPECT_EQ(ReadFileText(m_Sessions.HistoryFolder() + "/" + copies[0]).find(", 0.5, "), std::string::npos);
+        std::remove((m_Sessions.HistoryFolder() + "/" + copies[0]).c_str());
+        for (const std::string& leaf : Leaves(m_Sessions.SessionsFolder()))
+            EXPECT_NE(leaf[0], '.') << "a temporary file is left: " << leaf;
+    }
 }
 
 TEST_F(SimSessionsTest, TheHistoryKeepsExactlyItsNumberOfNewestCopiesOfEachSession)
