@@ -211,6 +211,9 @@ private:
     void SeedLock(const ZSSimFixture& fixture);
     int SetLockParam(tqMixerNS::ZSMixerParam* record);
     void PublishLock(bool notify);
+    // A command that would change what a held option of the lock guards (the plug-in rack, the
+    // surface drivers).
+    bool IsCommandLocked(int type) const;
     // Routing commands and the routing lock (zcsimconsole_routing.cpp).
     int ApplyAssignmentActions(tqMixerNS::ZSMixerCommand& command);
     bool IsRoutingLocked() const;
@@ -349,11 +352,12 @@ private:
     ZSSimFixture m_Fixture;
     ZCSimParamStore m_Params;
     ZCSimControlStore m_Controls;
-    ZCSimAssignments m_Assignments;
+    ZCSimLock m_LockState;
+    // Both hold routing: the console lock's routing option refuses every write of them.
+    ZCSimAssignments m_Assignments{&m_LockState};
     ZCSimScenes m_Scenes;
     std::string m_SceneStateFile;  // where the scenes persist between runs; "" for nowhere
-    ZCSimRouting m_Routing;
-    ZCSimLock m_LockState;
+    ZCSimRouting m_Routing{&m_LockState};
     ZCSimPatch m_Patch;
     ZCSimSessions m_Sessions;
     bool m_bStartStateRead = false;  // once per run: a second start-up keeps what the first read
