@@ -123,8 +123,8 @@ protected:
         std::ostringstream out;
         for (const ZSDeviceChannelAssignmentPair& a : ReadRouting())
             out << a.source.track.m_TrackType << '.' << a.source.track.m_Index << ':' << a.source.channel << '>'
-                << a.destination.track.m_TrackType << '.' << a.destination.track.m_Index << ':'
-                << a.destination.channel << ' ';
+                << a.destination.track.m_TrackType << '.' << a.destination.track.m_Index << ':' << a.destination.channel
+                << ' ';
         return out.str();
     }
     // The width and the tap of the fourth input channel, as the output sub view lists it.
@@ -200,8 +200,8 @@ std::vector<SimLockRoads::ZSRoad> SimLockRoads::Roads()
              members[6] = &connects;
              constexpr std::size_t kCommandSize = 1101;
              alignas(8) unsigned char bytes[kCommandSize] = {};
-             auto* command = new (bytes) ZSMixerCommand(eMixerCommandType_ApplyAssignmentActions,
-                                                        static_cast<int32_t>(kCommandSize));
+             auto* command = new (bytes)
+                 ZSMixerCommand(eMixerCommandType_ApplyAssignmentActions, static_cast<int32_t>(kCommandSize));
              const uint64_t address = reinterpret_cast<uintptr_t>(members);
              std::memcpy(bytes + 1093, &address, sizeof address);
              const int sent = m_pRx->SetMixerStruct(command);
@@ -275,7 +275,9 @@ std::vector<SimLockRoads::ZSRoad> SimLockRoads::Roads()
              paste.m_Arg2 = 10001;
              return SendCommand(paste);
          },
-         [this] { return ValueOf({0, 0, eSection_EQ, 0, -1, 5}); }},
+         [this] {
+             return ValueOf({0, 0, eSection_EQ, 0, -1, 5});
+         }},
         {"a surface driver added", eSurface,
          [this] {
              ZSMixerCommandSurfaceDriver add(eMixerCommandType_AddSurfaceDriver);
