@@ -328,8 +328,9 @@ private:
     void SeedWizard(const ZSSimFixture& fixture);
     bool WizardCommand(tqMixerNS::ZSMixerCommand& command, int& result);
     // The wizard's AutoPatch: the device's inputs onto the input channels of the same number that
-    // have no source yet; what the user patched stays.
-    void AutoPatchWizardDevice();
+    // have no source yet; what the user patched stays. False when it could patch nothing (the
+    // routing lock, no place for the device).
+    bool AutoPatchWizardDevice();
     // A device's control panel asked for (4019): shown for a device of the network, nothing for another.
     bool DevicePanelCommand(tqMixerNS::ZSMixerCommand& command, int& result);
     void SendWizardMessages(const std::vector<std::shared_ptr<ZSMixerMsg>>& messages);
