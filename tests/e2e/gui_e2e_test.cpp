@@ -274,12 +274,16 @@ protected:
         return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
     }
 
-    // A real pointer click at the window point: the X server routes it to whatever widget is there.
-    void Click(const QPoint& windowPoint)
+    // Real pointer clicks at the window point (two for a double click): the X server routes them to
+    // whatever widget is there. A synchronous move waits for the pointer to move, which it never
+    // does when it already stands there (the last click of the test before, at the same place): it
+    // is first put a pixel aside.
+    void Click(const QPoint& windowPoint, int count = 1)
     {
         const QPoint at = m_Origin + windowPoint;
-        ASSERT_TRUE(RunTool("xdotool",
-                            {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"}));
+        ASSERT_TRUE(RunTool("xdotool", {"mousemove", QString::number(at.x() + 1), QString::number(at.y() + 1),
+                                        "mousemove", "--sync", QString::number(at.x()), QString::number(at.y()),
+                                        "click", "--repeat", QString::number(count), "--delay", "80", "1"}));
     }
 
     // Clicks and waits until the page area has changed from what it showed and has settled; the
@@ -501,9 +505,7 @@ TEST_F(GuiSessionE2ETest, ARenameOnTheTopBarMarksTheSessionChangedAndSaveWritesI
 {
     ASSERT_TRUE(QTest::qWaitFor([&] { return WindowTitle().endsWith(" : PrevTest"); }, kPageBoundMs))
         << WindowTitle().toStdString();
-    const QPoint at = m_Origin + kChannelName;
-    ASSERT_TRUE(RunTool("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click",
-                                    "--repeat", "2", "--delay", "80", "1"}));
+    Click(kChannelName, 2);
     ASSERT_TRUE(RunTool("xdotool", {"type", "--delay", "20", "Lead Vox"}));
     ASSERT_TRUE(RunTool("xdotool", {"key", "Return"}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return WindowTitle().endsWith(" : PrevTest*"); }, kPageBoundMs))
