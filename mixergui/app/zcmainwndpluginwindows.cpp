@@ -386,7 +386,12 @@ int ZCMainWndPluginWindows::OnFloatingWindowBypassClicked(WId winID)
     ZCFloatingWindow* win = it->second;
     ZSMixerControl bypass = ZSMixerControl::At(win->GetOwnerType(), win->GetOwnerIndex(), 4, win->GetSlot(), -1, 3);
     bypass.m_Value = win->GetBypassButton()->isChecked() ? 1.0 : 0.0;
-    return m_MainWnd.SetMixerControl(&bypass);
+    const int result = m_MainWnd.SetMixerControl(&bypass);
+    // A bypass the console refused (its plug-in lock holds the slot) leaves the slot as it was: the
+    // button shows it so.
+    if (result != 0)
+        win->SetBypassChecked(bypass.m_Value != 1.0);
+    return result;
 }
 
 void ZCMainWndPluginWindows::OnFloatingWindowMoved(WId winID)

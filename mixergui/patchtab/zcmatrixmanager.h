@@ -445,6 +445,8 @@ private:
     void EndConfigCache();
     int TrackHandleOf(int32_t bank, int32_t slotIndex) const;
     void WriteConnectionLog(const ZTMatrixConnections& connections);
+    // The console is locked with its routing option: the routing stays as it is.
+    bool IsRoutingLocked() const;
     std::string SlotDeviceName(const std::map<int, ZSMatrixSlotDevice>& slotDevices, uint32_t slot) const;
 
     ZSMatrixControlEntries m_Entries;

@@ -82,6 +82,14 @@ int32_t ZCMatrixManager::SetConnectionsInfoForView(const ZSMatrixConnectionsInfo
     Q_ASSERT_X(m_pMainWndInterface != nullptr, "SetConnectionsInfoForView", "m_pMainWndInterface != 0");
     if (!info || !m_pMainWndInterface)
         return 0;
+    // As the routing menus offer nothing while the lock holds the routing, a change on the grid is
+    // dropped before anything is asked or sent: the grid keeps showing the routing as it is. The
+    // console refuses it all the same.
+    if (IsRoutingLocked())
+    {
+        ZLOG(4, "Patch: routing is locked, the grid's change is not made");
+        return 0;
+    }
     ZTMatrixConnections usable;
     bool impossible = false;
     FilterPossibleConnections(info->connections, usable, impossible);
@@ -115,6 +123,12 @@ int32_t ZCMatrixManager::SetConnectionsInfoForView(const ZSMatrixConnectionsInfo
     if (result == 0 && info->bClearCurrentAssignments)
         m_CurrentAssignments.m_Pairs.clear();
     return result;
+}
+
+bool ZCMatrixManager::IsRoutingLocked() const
+{
+    tqMixerNS::ZSMixerParamLockOptions lock;  // wipes its password when it goes
+    return m_pMainWndInterface->GetMixerParam(&lock) == 0 && lock.m_IsLocked != 0 && lock.m_LockRouting != 0;
 }
 
 std::string ZCMatrixManager::SlotDeviceName(const std::map<int, ZSMatrixSlotDevice>& slotDevices, uint32_t slot) const

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "zcsimlock.h"
 #include "zsmixerassignmentsbatch.h"
 #include "zssurfaceevent.h"
 
@@ -38,6 +39,11 @@ void ZCSimAssignments::Clear()
 {
     m_Assignments.clear();
     m_ReportedSubView = kNoSubView;
+}
+
+bool ZCSimAssignments::IsLocked() const
+{
+    return m_pLock != nullptr && m_pLock->Guards(ZCSimLock::ePartRouting);
 }
 
 bool ZCSimAssignments::Matches(const ZSDeviceChannelAssignmentPair& query,
@@ -95,6 +101,8 @@ int ZCSimAssignments::Write(const tqMixerNS::ZSMixerAssignmentsBatch& batch, boo
     const uint32_t records = batch.FilledCount();
     if (batch.m_Size != tqMixerNS::ZSMixerAssignmentsBatch::kSize || (records > 0 && batch.m_pAssignments == nullptr))
         return kRefused;
+    if (IsLocked())
+        return kLocked;
     if (batch.m_nQueryOption == 1)
     {
         const tqMixerNS::ZSTrackID strip = batch.m_Query.destination.track;

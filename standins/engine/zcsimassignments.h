@@ -8,6 +8,7 @@
 
 #include "zsdevicechannelassignmentpair.h"
 
+class ZCSimLock;
 class ZSSurfaceEvent;
 namespace tqMixerNS {
 struct ZSMixerAssignmentsBatch;
@@ -17,16 +18,24 @@ class ZCSimAssignments
 {
 public:
     static constexpr int kRefused = -19;
+    static constexpr int kLocked = -7;
     static constexpr uint16_t kNoSubView = 0xFFFF;
 
+    // The console lock whose routing option holds every write back; a model without one (null)
+    // refuses nothing. The lock outlives the model.
+    explicit ZCSimAssignments(const ZCSimLock* lock = nullptr) : m_pLock(lock) {}
+
     void Clear();
+    // Whether the console's routing lock holds the routing as it is: every road that would change
+    // it (a batch, the patch grid's pairs and strip widths, the wizard) is refused.
+    bool IsLocked() const;
 
     // Fills the batch from its query: the number of matches goes to m_NumAssignments and at most
     // m_NumAllocated records are filled, so a reader can count first and fill second.
     int Read(tqMixerNS::ZSMixerAssignmentsBatch& batch) const;
     // Applies a batch: remove-all-inputs (m_nQueryOption) or remove-by-query first, then each record
     // connects (m_bAssign 1) or removes the exact assignment (0). `changed` tells whether the
-    // routing changed.
+    // routing changed. kLocked, with nothing changed, while the routing lock holds.
     int Write(const tqMixerNS::ZSMixerAssignmentsBatch& batch, bool& changed);
 
     // The patch sub view the program last reported shown, from its surface events; kNoSubView
@@ -35,7 +44,8 @@ public:
     uint16_t ReportedSubView() const { return m_ReportedSubView; }
 
     const std::vector<ZSDeviceChannelAssignmentPair>& All() const { return m_Assignments; }
-    // The whole routing at once (a scene recall or its undo).
+    // The whole routing at once (a scene recall or its undo, a session load): those roads keep
+    // their own rules, the lock does not hold them.
     void Replace(const std::vector<ZSDeviceChannelAssignmentPair>& assignments) { m_Assignments = assignments; }
 
     // A query matches an assignment (constant words and tails are not compared).
@@ -49,6 +59,7 @@ private:
     bool RemoveIf(Pred pred);
     void Connect(const ZSDeviceChannelAssignmentPair& record);
 
+    const ZCSimLock* m_pLock = nullptr;
     std::vector<ZSDeviceChannelAssignmentPair> m_Assignments;
     uint16_t m_ReportedSubView = kNoSubView;
 };

@@ -498,6 +498,15 @@ int ZCSimConsole::SetControl(ZSMixerBasicStruct* record)
     if (record->m_Size < static_cast<int32_t>(sizeof(ZSMixerControl)))
         return kOutOfRange;
     auto* control = static_cast<ZSMixerControl*>(record);
+    // A strip's width under the routing lock, a plug-in under the plug-in lock: nothing is stored
+    // or told, so the program's control goes back to the console's value on its next read.
+    if (m_Routing.IsRefused(*control) ||
+        (ZCSimPlugins::ChangesPlugin(*control) && m_LockState.Guards(ZCSimLock::ePartPlugins)))
+    {
+        Record(ZSSimCall::eControlSet, control->m_ControlType, ZCSimLock::kLocked, record,
+               static_cast<std::size_t>(record->m_Size));
+        return ZCSimLock::kLocked;
+    }
     if (ZCSimPlugins::Handles(*control))
     {
         Record(ZSSimCall::eControlSet, control->m_ControlType, 0, record, static_cast<std::size_t>(record->m_Size));
@@ -570,6 +579,12 @@ int ZCSimConsole::SendCommand(ZSMixerBasicStruct* record)
             result = fault->second.second;
             handled = true;
         }
+        else if (IsCommandLocked(type))
+        {
+            // Answered as the routing menus' command is: sent, and refused by the console.
+            command->m_Result = ZCSimLock::kLocked;
+            handled = true;
+        }
         else
         {
             auto it = m_Handlers.find(type);
@@ -640,7 +655,10 @@ int ZCSimConsole::SurfaceEvent(ZSSurfaceEvent* event)
             ;  // the user-interface settings page's controls
         else if (result == 0 && m_Patch.OnSurfaceEvent(*event, m_Assignments, m_Controls, PatchReader(),
                                                        InputsOf(m_ConfigIndex), patch))
+        {
             EnqueuePatchEffects(patch);
+            result = patch.m_Result;  // a change the routing lock refused
+        }
         else if (result == 0 && m_TopBar.OnRename(*event, m_Controls, renamed))
         {
             EnqueueControl(renamed);

@@ -220,6 +220,9 @@ private:
     void SeedLock(const ZSSimFixture& fixture);
     int SetLockParam(tqMixerNS::ZSMixerParam* record);
     void PublishLock(bool notify);
+    // A command that would change what a held option of the lock guards (the plug-in rack, the
+    // surface drivers).
+    bool IsCommandLocked(int type) const;
     // Routing commands and the routing lock (zcsimconsole_routing.cpp).
     int ApplyAssignmentActions(tqMixerNS::ZSMixerCommand& command);
     bool IsRoutingLocked() const;
@@ -338,8 +341,9 @@ private:
     void SeedWizard(const ZSSimFixture& fixture);
     bool WizardCommand(tqMixerNS::ZSMixerCommand& command, int& result);
     // The wizard's AutoPatch: the device's inputs onto the input channels of the same number that
-    // have no source yet; what the user patched stays.
-    void AutoPatchWizardDevice();
+    // have no source yet; what the user patched stays. False when it could patch nothing (the
+    // routing lock, no place for the device).
+    bool AutoPatchWizardDevice();
     // A device's control panel asked for (4019): shown for a device of the network, nothing for another.
     bool DevicePanelCommand(tqMixerNS::ZSMixerCommand& command, int& result);
     void SendWizardMessages(const std::vector<std::shared_ptr<ZSMixerMsg>>& messages);
@@ -362,11 +366,12 @@ private:
     ZSSimFixture m_Fixture;
     ZCSimParamStore m_Params;
     ZCSimControlStore m_Controls;
-    ZCSimAssignments m_Assignments;
+    ZCSimLock m_LockState;
+    // Both hold routing: the console lock's routing option refuses every write of them.
+    ZCSimAssignments m_Assignments{&m_LockState};
     ZCSimScenes m_Scenes;
     std::string m_SceneStateFile;  // where the scenes persist between runs; "" for nowhere
-    ZCSimRouting m_Routing;
-    ZCSimLock m_LockState;
+    ZCSimRouting m_Routing{&m_LockState};
     ZCSimPatch m_Patch;
     ZCSimSessions m_Sessions;
     bool m_bStartStateRead = false;  // once per run: a second start-up keeps what the first read

@@ -17,8 +17,7 @@ int ZCSimConsole::GetAssignments(tqMixerNS::ZSMixerAssignmentsBatch* batch)
 int ZCSimConsole::SetAssignments(tqMixerNS::ZSMixerAssignmentsBatch* batch)
 {
     bool changed = false;
-    // The routing lock refuses every routing change while the console is locked.
-    const int result = IsRoutingLocked() ? -7 : m_Assignments.Write(*batch, changed);
+    const int result = m_Assignments.Write(*batch, changed);  // refused while the routing lock holds
     Record(ZSSimCall::eStruct, batch->m_Kind, result, batch, sizeof *batch);
     if (changed)
         EnqueueRoutingChanged();

@@ -2,10 +2,35 @@
 // what a read answers and what is notified never holds the password or the typed text.
 #include "utils/zlog.h"
 #include "zcsimconsole.h"
+#include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
 #include "zsmixerparamconfig.h"
 
 using tqMixerNS::ZSMixerParamLockOptions;
+
+namespace {
+
+// The commands that change what an option of the lock holds. The routing menus' command answers
+// for itself, as it checks its whole set before applying any of it.
+const struct
+{
+    int m_Type;
+    ZCSimLock::ZEPart m_Part;
+} kGuardedCommands[] = {
+    {tqMixerNS::eMixerCommandType_PresetsPastePlugin, ZCSimLock::ePartPlugins},
+    {tqMixerNS::eMixerCommandType_AddSurfaceDriver, ZCSimLock::ePartSurface},
+    {tqMixerNS::eMixerCommandType_RemoveSurfaceDriver, ZCSimLock::ePartSurface},
+};
+
+}  // namespace
+
+bool ZCSimConsole::IsCommandLocked(int type) const
+{
+    for (const auto& guarded : kGuardedCommands)
+        if (guarded.m_Type == type)
+            return m_LockState.Guards(guarded.m_Part);
+    return false;
+}
 
 void ZCSimConsole::SeedLock(const ZSSimFixture& fixture)
 {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "overviewprotocol.h"
+#include "utils/zlog.h"
 #include "zcsimconsole.h"
 #include "zcsimoverview.h"
 #include "zctx_app_interface.h"
@@ -97,6 +98,11 @@ bool ZCSimConsole::OnOverviewEvent(const ZSSurfaceEvent& event)
     }
     case OverviewProtocol::eRouteAllRacks:
     {
+        if (IsRoutingLocked())
+        {
+            ZLOG(4, "simulated console: routing locked, no rack is routed");
+            return true;
+        }
         // The racks' routing is the program's to choose (its inputs menus): the console asks it to.
         m_Notifier.Enqueue([](ZCTx_App_Interface* client) {
             ZSSurfaceControlInfo info;

@@ -17,15 +17,12 @@ constexpr int kMembers = 7;
 // Positions of the two stem controls among the set's members; the others are batches.
 constexpr int kOutputStemMember = 3;
 constexpr int kInputStemMember = 4;
-constexpr int kLocked = -7;
 
 }  // namespace
 
 bool ZCSimConsole::IsRoutingLocked() const
 {
-    const auto* stored = static_cast<const tqMixerNS::ZSMixerParamLockOptions*>(
-        m_Params.Find(tqMixerNS::eMixerParamType_MixerSettingLockOptions, ""));
-    return stored != nullptr && stored->m_IsLocked != 0 && stored->m_LockRouting != 0;
+    return m_Assignments.IsLocked();
 }
 
 int ZCSimConsole::ApplyAssignmentActions(tqMixerNS::ZSMixerCommand& command)
@@ -35,7 +32,7 @@ int ZCSimConsole::ApplyAssignmentActions(tqMixerNS::ZSMixerCommand& command)
     if (command.m_Size < kApplyCommandSize)
         result = kOutOfRange;
     else if (IsRoutingLocked())
-        result = kLocked;
+        result = ZCSimAssignments::kLocked;  // before any member: a locked set changes nothing
     if (result != 0)
     {
         command.m_Result = result;

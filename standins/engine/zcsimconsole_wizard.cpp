@@ -78,8 +78,10 @@ bool ZCSimConsole::WizardCommand(tqMixerNS::ZSMixerCommand& command, int& result
         std::vector<std::shared_ptr<ZSMixerMsg>> messages;
         result = m_Wizard.Answer(answer.m_Button, answer.m_Selection, answer.m_Request, messages);
         command.m_Result = result;
-        if (m_Wizard.TakePatchRequest())
-            AutoPatchWizardDevice();
+        // The end page says whether the inputs were patched: a patch the console could not make
+        // leads to the page that leaves them to the user.
+        if (m_Wizard.TakePatchRequest() && !AutoPatchWizardDevice())
+            m_Wizard.PatchRefused(messages);
         SendWizardMessages(messages);
         return true;
     }
@@ -104,19 +106,19 @@ bool ZCSimConsole::WizardCommand(tqMixerNS::ZSMixerCommand& command, int& result
     return true;
 }
 
-void ZCSimConsole::AutoPatchWizardDevice()
+bool ZCSimConsole::AutoPatchWizardDevice()
 {
     int track = -1;
     int inputs = 0;
     if (m_WizardDevice.empty() || !m_Devices.IOTrack(m_WizardDevice, track, inputs))
     {
         ZLOG(6, "simulated console: AutoPatch: the device has no place in the I/O banks");
-        return;
+        return false;
     }
     if (IsRoutingLocked())
     {
         ZLOG(4, "simulated console: routing locked, AutoPatch patches nothing");
-        return;
+        return false;
     }
     const int channels = std::min(inputs, InputsOf(m_ConfigIndex));
     const std::vector<ZSDeviceChannelAssignmentPair>& now = m_Assignments.All();
@@ -146,6 +148,7 @@ void ZCSimConsole::AutoPatchWizardDevice()
     ZLOG(4, "simulated console: AutoPatch patched " << batch.m_NumAssignments << " inputs");
     if (changed)
         EnqueueRoutingChanged();
+    return true;
 }
 
 std::vector<ZSSimWizardAnswer> ZCSimConsole::WizardAnswers()

@@ -49,6 +49,10 @@ bool ZCSimDevices::IOTrack(const std::string& mac, int& absolute, int& hdChannel
 int ZCSimConsole::SetHDAssignment(tqMixerNS::ZSMixerParam& record)
 {
     auto& r = static_cast<tqMixerNS::ZSMixerParamAssignToCalvermint&>(record);
+    // The group road changes routing: under the routing lock it is refused before the network keeps
+    // anything of it.
+    if ((r.m_Value == 0 || r.m_Value == 1) && IsRoutingLocked())
+        return ZCSimAssignments::kLocked;
     int absolute = -1;
     int hdChannels = 0;
     const bool placed = m_Devices.IOTrack(r.m_DeviceID.c_str(), absolute, hdChannels);

@@ -19,6 +19,14 @@ public:
     static constexpr int kLocked = -7;
     static constexpr int kRefused = -1;
     static constexpr int kOutOfRange = -19;
+    // What an option of the lock holds back: its place among the option bytes (59 on).
+    enum ZEPart
+    {
+        ePartPlugins = 0,
+        ePartRouting = 1,
+        ePartSurface = 2,
+        ePartScenes = 4
+    };
 
     // Whether the type is the lock's: the lock options or the lock request.
     static bool Handles(int type);
@@ -39,6 +47,8 @@ public:
     int Request(int value, const char* text, std::size_t length);
 
     bool IsLocked() const { return m_Locked != 0; }
+    // Whether the console is locked with the option of the part on: then nothing may change it.
+    bool Guards(ZEPart part) const { return m_Locked != 0 && m_Options[static_cast<std::size_t>(part)] != 0; }
     bool HasPassword() const { return !m_Hash.empty(); }
     // The last failure to write the state file, "" after a good write.
     const std::string& GetSaveError() const { return m_SaveError; }

@@ -441,7 +441,11 @@ bool ZCSimPatch::OnSurfaceEvent(const ZSSurfaceEvent& event, ZCSimAssignments& a
             batch.m_pAssignments[0] = pair;
             batch.m_NumAssignments = 1;
             bool changed = false;
-            assignments.Write(batch, changed);
+            if (assignments.Write(batch, changed) == ZCSimAssignments::kLocked)
+            {
+                effects.m_Result = ZCSimAssignments::kLocked;  // the lock holds for the whole event
+                return true;
+            }
             effects.m_bRoutingChanged = effects.m_bRoutingChanged || changed;
         }
         return true;
@@ -457,6 +461,12 @@ bool ZCSimPatch::OnSurfaceEvent(const ZSSurfaceEvent& event, ZCSimAssignments& a
             return true;
         if (FindStrip(type, index, inputs) == nullptr)
             return true;
+        // A strip's width and its tap decide which lines carry its signal and where from.
+        if ((attribute->m_IntValue == 1 || attribute->m_IntValue == 4) && assignments.IsLocked())
+        {
+            effects.m_Result = ZCSimAssignments::kLocked;
+            return true;
+        }
         ZSStrip& strip = StripAt(type, index);
         switch (attribute->m_IntValue)
         {

@@ -36,6 +36,8 @@ struct ZSSimPatchEffects
     // Controls whose stored value changed (strip names).
     std::vector<ZCSimControlStore::ZTKey> m_Controls;
     bool m_bRoutingChanged = false;
+    // ZCSimAssignments::kLocked when the routing lock refused the event's change: nothing changed.
+    int m_Result = 0;
 };
 
 class ZCSimPatch
@@ -70,6 +72,7 @@ public:
 
     // The patch view's surface events: the shown sub view (the full report follows), the matrix's
     // assignment pairs, strip renames and attribute changes. True when the event was the patch's.
+    // The pairs and a strip's width or tap are routing: the assignments' lock refuses them.
     bool OnSurfaceEvent(const ZSSurfaceEvent& event, ZCSimAssignments& assignments, ZCSimControlStore& controls,
                         const ZTSimParamReader& read, int inputs, ZSSimPatchEffects& effects);
     // The pairs of the shown sub view after a routing change: every assignment (connected) and

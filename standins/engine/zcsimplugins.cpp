@@ -34,6 +34,15 @@ bool ZCSimPlugins::Handles(const ZSMixerControl& control)
             control.m_Size >= static_cast<int32_t>(sizeof(ZSFloatingWindowsControl)));
 }
 
+bool ZCSimPlugins::ChangesPlugin(const ZSMixerControl& control)
+{
+    const auto& ref = control.m_ControlRef;
+    if (control.m_ControlType == tqMixerNS::ZSPluginViewControl::kControlKind)
+        return Handles(control) && ref.m_Section == kPluginSection && control.m_Value == 1.0;
+    return control.m_ControlType == 0 && ref.m_TrackType != tqMixerNS::eTrackType_App &&
+           ref.m_Section >= tqMixerNS::eSection_Filter && ref.m_Section <= tqMixerNS::eSection_Plugins;
+}
+
 std::string ZCSimPlugins::PluginName(int32_t slot)
 {
     return "Stand-in Plug-in " + std::to_string(slot + 1);

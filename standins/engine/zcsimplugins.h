@@ -70,6 +70,10 @@ public:
     // Whether the control is one of the plug-in windows' own records (the view request and the
     // floating-window control); those are answered here and stored nowhere else.
     static bool Handles(const tqMixerNS::ZSMixerControl& control);
+    // Whether a write of the control changes a channel's plug-in rack (its filter, dynamics, EQ and
+    // plug-in slots, their bypasses among them) or opens a slot's plug-in window, where the plug-in
+    // is edited: what the plug-in lock holds. The program's reports on its windows change nothing.
+    static bool ChangesPlugin(const tqMixerNS::ZSMixerControl& control);
     // Takes a control the program wrote: a view request, a floating-window report, or a plug-in
     // slot's bypass; queues what the program must be told.
     void OnControlSet(const tqMixerNS::ZSMixerControl& control, bool bypassedNow, ZCSimNotifier& notifier,

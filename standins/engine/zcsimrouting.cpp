@@ -1,5 +1,6 @@
 // The simulated console's channel widths and stems (see zcsimrouting.h).
 #include "zcsimrouting.h"
+#include "zcsimlock.h"
 #include "zemixercontrolids.h"
 
 namespace {
@@ -41,10 +42,16 @@ bool ZCSimRouting::Read(tqMixerNS::ZSMixerControl& control) const
     return true;
 }
 
+bool ZCSimRouting::IsRefused(const tqMixerNS::ZSMixerControl& control) const
+{
+    bool input = false;
+    return m_pLock != nullptr && m_pLock->Guards(ZCSimLock::ePartRouting) && IsWidthControl(control, input);
+}
+
 void ZCSimRouting::Write(const tqMixerNS::ZSMixerControl& control)
 {
     bool input = false;
-    if (!IsWidthControl(control, input))
+    if (!IsWidthControl(control, input) || IsRefused(control))
         return;
     ZSWidth width;
     width.m_Channels = control.m_Value;

@@ -10,9 +10,14 @@
 
 #include "zsmixercontrol.h"
 
+class ZCSimLock;
+
 class ZCSimRouting
 {
 public:
+    // The console lock whose routing option holds the widths as they are; none refuses nothing.
+    explicit ZCSimRouting(const ZCSimLock* lock = nullptr) : m_pLock(lock) {}
+
     struct ZSWidth
     {
         double m_Channels = 0.0;
@@ -25,6 +30,10 @@ public:
     static bool IsWidthControl(const tqMixerNS::ZSMixerControl& control, bool& input);
     // Fills a width control from the model; false when the strip's width was never set.
     bool Read(tqMixerNS::ZSMixerControl& control) const;
+    // True when the control is a strip's width and the routing lock holds it: a write of it must
+    // change nothing, wherever it comes from.
+    bool IsRefused(const tqMixerNS::ZSMixerControl& control) const;
+    // Stores a strip's width; any other control is not the model's. Nothing while it is refused.
     void Write(const tqMixerNS::ZSMixerControl& control);
     // A scene recall or an undo put a control's value back: a strip's width that the control
     // addresses follows it (its stem stays), so reads answer the restored value.
@@ -35,5 +44,6 @@ public:
 
 private:
     using ZTKey = std::pair<std::pair<int32_t, int32_t>, bool>;  // track, input side
+    const ZCSimLock* m_pLock = nullptr;
     std::map<ZTKey, ZSWidth> m_Widths;
 };

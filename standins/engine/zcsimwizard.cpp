@@ -42,6 +42,7 @@ std::vector<ZSSimWizardStep> ZCSimWizard::BuiltInScript(const std::vector<std::s
     script[2].m_Arguments = {device};
     script[2].m_Next = {{kYes, 3}, {kNo, 4}};
     script[2].m_PatchButton = static_cast<int>(kYes);
+    script[2].m_PatchRefused = 4;
     script[3].m_Type = 14;  // done, patched
     script[3].m_Arguments = {device, "Press Done to start mixing."};
     script[3].m_Next = {{kDone, -1}, {kOk, -1}};
@@ -60,6 +61,7 @@ void ZCSimWizard::Seed(std::vector<ZSSimWizardStep> script)
     m_Answers.clear();
     m_Chosen.clear();
     m_bPatchRequested = false;
+    m_PatchStep = -1;
 }
 
 bool ZCSimWizard::TakePatchRequest()
@@ -120,7 +122,10 @@ int ZCSimWizard::Answer(uint32_t button, uint32_t selection, uint32_t request,
         if (choicePage)
             m_Chosen[m_Current] = step->m_Choices[selection];
         if (step->m_PatchButton >= 0 && button == static_cast<uint32_t>(step->m_PatchButton))
+        {
             m_bPatchRequested = true;
+            m_PatchStep = m_Current;
+        }
         const int following = next->second;
         m_Answers.push_back(answer);
         Enter(following, out);
@@ -128,6 +133,18 @@ int ZCSimWizard::Answer(uint32_t button, uint32_t selection, uint32_t request,
     }
     m_Answers.push_back(answer);
     return kRefused;
+}
+
+void ZCSimWizard::PatchRefused(std::vector<std::shared_ptr<ZSMixerMsg>>& out)
+{
+    if (m_PatchStep < 0 || m_PatchStep >= static_cast<int>(m_Script.size()))
+        return;
+    const int to = m_Script[static_cast<std::size_t>(m_PatchStep)].m_PatchRefused;
+    m_PatchStep = -1;
+    if (to < 0)
+        return;
+    out.clear();
+    Enter(to, out);
 }
 
 int ZCSimWizard::CurrentWorkMs() const

@@ -30,6 +30,7 @@ struct ZSSimWizardStep
     int m_WorkMs = -1;               // the console's own work: done after this long; -1: none
     int m_Done = -1;                 // the step the finished work leads to
     int m_PatchButton = -1;          // the answer that has the console patch the device; -1: none
+    int m_PatchRefused = -1;         // the step a patch the console could not make leads to; -1: none
 };
 
 class ZCSimWizard
@@ -62,6 +63,10 @@ public:
 
     // True once after an answer that asks the console to patch the script's device.
     bool TakePatchRequest();
+    // The console could not make the patch just asked for (its routing lock, no place for the
+    // device): the wizard goes to the step the script names for that instead of the one the answer
+    // led to, whose messages (not yet sent) `out` then holds instead.
+    void PatchRefused(std::vector<std::shared_ptr<ZSMixerMsg>>& out);
 
     bool IsRunning() const { return m_Current >= 0; }
     int CurrentStep() const { return m_Current; }
@@ -80,4 +85,5 @@ private:
     std::vector<ZSSimWizardAnswer> m_Answers;
     std::map<int, std::string> m_Chosen;
     bool m_bPatchRequested = false;
+    int m_PatchStep = -1;  // the step whose answer asked for the patch
 };

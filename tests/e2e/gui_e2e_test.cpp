@@ -275,12 +275,16 @@ protected:
         return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
     }
 
-    // A real pointer click at the window point: the X server routes it to whatever widget is there.
-    void Click(const QPoint& windowPoint)
+    // Real pointer clicks at the window point (two for a double click): the X server routes them to
+    // whatever widget is there. A synchronous move waits for the pointer to move, which it never
+    // does when it already stands there (the last click of the test before, at the same place): it
+    // is first put a pixel aside.
+    void Click(const QPoint& windowPoint, int count = 1)
     {
         const QPoint at = m_Origin + windowPoint;
-        ASSERT_TRUE(RunTool("xdotool",
-                            {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"}));
+        ASSERT_TRUE(RunTool("xdotool", {"mousemove", QString::number(at.x() + 1), QString::number(at.y() + 1),
+                                        "mousemove", "--sync", QString::number(at.x()), QString::number(at.y()),
+                                        "click", "--repeat", QString::number(count), "--delay", "80", "1"}));
     }
 
     // Clicks and waits until the page area has changed from what it showed and has settled; the
@@ -609,9 +613,7 @@ TEST_F(GuiSessionE2ETest, ARenameOnTheTopBarMarksTheSessionChangedAndSaveWritesI
 {
     ASSERT_TRUE(QTest::qWaitFor([&] { return WindowTitle().endsWith(" : PrevTest"); }, kPageBoundMs))
         << WindowTitle().toStdString();
-    const QPoint at = m_Origin + kChannelName;
-    ASSERT_TRUE(RunTool("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click",
-                                    "--repeat", "2", "--delay", "80", "1"}));
+    Click(kChannelName, 2);
     ASSERT_TRUE(RunTool("xdotool", {"type", "--delay", "20", "Lead Vox"}));
     ASSERT_TRUE(RunTool("xdotool", {"key", "Return"}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return WindowTitle().endsWith(" : PrevTest*"); }, kPageBoundMs))
@@ -675,6 +677,68 @@ TEST_F(GuiLastStateCleanE2ETest, ASavedLastStateStartsUnmarked)
     // Shown once more after the start has settled: nothing the start does marks it.
     ASSERT_FALSE(ClickAndWaitForPage(TabButton(eSetup)).isNull()) << "the SETUP tab did not open";
     EXPECT_TRUE(WindowTitle().endsWith(" : PrevTest")) << WindowTitle().toStdString();
+}
+
+// The console lock with its ROUTING option holds the patch: a click on a grid cell while locked
+// makes no connection and leaves the session unmarked; once unlocked the same click connects.
+// Places in the window: the LOCK group's ROUTING box on the MIXER SETTINGS page, the top bar's
+// lock button, the PATCH page's Input A and Input B buttons and the grid cell of the third input
+// channel and the third input of the first device.
+const QPoint kRoutingLockBox(495, 532);
+const QRect kLockButton(1160, 29, 36, 23);
+const QPoint kPatchInputA(46, 227);
+const QPoint kPatchInputB(46, 312);
+const QPoint kPatchCell(364, 266);
+
+class GuiRoutingLockE2ETest : public GuiE2ETest
+{
+protected:
+    // Pixels of the grid's accent colour, which its connection dots are drawn in, in a square around
+    // the cell's middle: a dot fills it, the pointer's cell outline stays outside it.
+    int DotPixels() const
+    {
+        const QImage cell = Area(QRect(kPatchCell - QPoint(5, 5), QSize(11, 11)));
+        int accent = 0;
+        for (int y = 0; y < cell.height(); ++y)
+            for (int x = 0; x < cell.width(); ++x)
+            {
+                const QColor c(cell.pixel(x, y));
+                accent += c.red() > 200 && c.green() > 130 && c.green() < 190 && c.blue() < 90 ? 1 : 0;
+            }
+        return accent;
+    }
+    static constexpr int kDot = 20;
+};
+
+TEST_F(GuiRoutingLockE2ETest, ALockedGridCellClickConnectsNothingAndLeavesTheSessionUnmarked)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WindowTitle().endsWith(" : Untitled"); }, kPageBoundMs))
+        << WindowTitle().toStdString();
+    ASSERT_FALSE(ClickAndWaitForPage(TabButton(eSetup)).isNull()) << "the SETUP tab did not open";
+    ASSERT_FALSE(ClickAndWaitForPage(SelectorButton(kSetupSelectorTop, 1)).isNull()) << "MIXER SETTINGS did not open";
+    ASSERT_FALSE(
+        ClickAndWaitForChange(kRoutingLockBox, QRect(kRoutingLockBox - QPoint(10, 10), QSize(21, 21))).isNull())
+        << "the ROUTING box was not ticked";
+    ASSERT_FALSE(ClickAndWaitForChange(kLockButton.center(), kLockButton).isNull()) << "the console did not lock";
+    ASSERT_FALSE(ClickAndWaitForPage(TabButton(ePatch)).isNull()) << "the PATCH tab did not open";
+    ASSERT_EQ(DotPixels(), 0) << "the cell is connected before any click";
+
+    Click(kPatchCell);
+    // Input B and back to Input A: each is answered by the console after whatever the click sent
+    // it, and the grid shows Input A again from what the console reports.
+    ASSERT_FALSE(ClickAndWaitForPage(kPatchInputB).isNull()) << "Input B did not open";
+    EXPECT_TRUE(WindowTitle().endsWith(" : Untitled"))
+        << "a locked click marked the session: " << WindowTitle().toStdString();
+    ASSERT_FALSE(ClickAndWaitForPage(kPatchInputA).isNull()) << "Input A did not open";
+    EXPECT_EQ(DotPixels(), 0) << "a locked click connected the cell";
+
+    // Unlocked, the same click connects: the place clicked is the cell looked at.
+    ASSERT_FALSE(ClickAndWaitForChange(kLockButton.center(), kLockButton).isNull()) << "the console did not unlock";
+    Click(kPatchCell);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return DotPixels() >= kDot; }, kPageBoundMs))
+        << "the unlocked click connected nothing (" << DotPixels() << " dot pixels)";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return WindowTitle().endsWith(" : Untitled*"); }, kPageBoundMs))
+        << WindowTitle().toStdString();
 }
 
 }  // namespace

@@ -51,6 +51,7 @@
 #include "zlogcapture.h"
 #include "zsfloatingwindowscontrol.h"
 #include "zsmixercontrol.h"
+#include "zsmixerparamconfig.h"
 #include "zsmixerparamscope.h"
 #include "zssurfacecontrolinfo.h"
 #include "zsuserkeydata.h"
@@ -797,6 +798,25 @@ TEST_F(MainWndWindows, BypassFromTheWindowAndFromTheUserKeyMeetInTheConsole)
     Settle();
     ASSERT_TRUE(StoredBypass(0, 0, 0, value));
     EXPECT_EQ(value, 0.0);
+    EXPECT_FALSE(win->GetBypassButton()->isChecked());
+}
+
+// While the console is locked with its plug-in option the bypass stays as it was, and so does the
+// window's button.
+TEST_F(MainWndWindows, ABypassThePluginLockRefusesLeavesTheButtonAsTheSlotIs)
+{
+    ZCFloatingWindow* win = OpenPlugin(0, 0, 4);
+    ASSERT_NE(win, nullptr);
+    tqMixerNS::ZSMixerParamLockOptions options;
+    options.m_LockPlugins = 1;
+    ASSERT_EQ(m_pRx->SetMixerParam(&options), 0);
+    tqMixerNS::ZSMixerParamStr lock(tqMixerNS::eMixerParamType_MixerLockStatus);
+    lock.m_Value = 1;
+    ASSERT_EQ(m_pRx->SetMixerParam(&lock), 0);
+    QTest::mouseClick(win->GetBypassButton(), Qt::LeftButton);
+    Settle();
+    double value = -1.0;
+    EXPECT_FALSE(StoredBypass(0, 0, 0, value) && value == 1.0) << "the locked slot was bypassed";
     EXPECT_FALSE(win->GetBypassButton()->isChecked());
 }
 

@@ -125,6 +125,39 @@ TEST_F(GridConnections, TakenAssignmentsAreOverwrittenOnlyWhenTheUserAgrees)
     EXPECT_EQ(2u, wnd.applied.size());
 }
 
+// While the console is locked with its routing option the grid's changes are dropped before
+// anything is asked, sent or logged, as the routing menus offer nothing then; the option alone, or
+// a lock of the plug-ins only, lets them through.
+TEST_F(GridConnections, TheRoutingLockDropsEveryChangeBeforeItIsAskedOrSent)
+{
+    ShowInputs(0);
+    wnd.taken = {{10, 2}};  // a connection would ask whether to overwrite
+    questions.answerOk = true;
+    const struct
+    {
+        bool locked, routing, plugins, dropped;
+    } cases[] = {
+        {true, true, false, true},
+        {true, true, true, true},
+        {false, true, false, false},
+        {true, false, true, false},
+    };
+    for (const auto& c : cases)
+        for (int state : {1, 0})  // a connection, then a removal (which asks in any case)
+        {
+            SCOPED_TRACE(::testing::Message() << "locked " << c.locked << ", routing " << c.routing << ", plug-ins "
+                                              << c.plugins << ", state " << state);
+            wnd.locked = c.locked;
+            wnd.lockRouting = c.routing;
+            wnd.lockPlugins = c.plugins;
+            wnd.applied.clear();
+            questions.questions.clear();
+            EXPECT_EQ(0, Apply(Connections({{ZSMatrixLine(0, 0), ZSMatrixLine(0, 1), state}}, state == 0)));
+            EXPECT_EQ(wnd.applied.empty(), c.dropped);
+            EXPECT_EQ(questions.questions.empty(), c.dropped);
+        }
+}
+
 TEST_F(GridConnections, ARemovalAsksAndSendsTheEnginesOwnRecord)
 {
     ShowInputs(0);

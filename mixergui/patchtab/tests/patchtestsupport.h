@@ -131,6 +131,10 @@ public:
     int32_t dawChannels = 0;
     std::map<int, std::vector<int32_t>> takenDeviceChannels;  // by output track index
     int failParam = 0;                                        // a parameter type whose reads fail
+    // The console lock as a read of its options answers: locked, and its routing and plug-in options.
+    bool locked = false;
+    bool lockRouting = false;
+    bool lockPlugins = false;
 
     // What the manager sent.
     std::vector<ZSSentAttribute> attributes;
@@ -177,6 +181,14 @@ public:
         case 9012:
             param->m_Value = sharing;
             return 0;
+        case 4009:
+        {
+            auto* lock = static_cast<tqMixerNS::ZSMixerParamLockOptions*>(param);
+            lock->m_IsLocked = locked ? 1 : 0;
+            lock->m_LockRouting = lockRouting ? 1 : 0;
+            lock->m_LockPlugins = lockPlugins ? 1 : 0;
+            return 0;
+        }
         case 6015:
             return 0;
         case 6024:

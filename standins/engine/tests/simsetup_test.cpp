@@ -24,6 +24,7 @@
 #include "zemixercommandtype.h"
 #include "zsmixercommand.h"
 #include "zsmixercommanddevices.h"
+#include "zsmixerparamconfig.h"
 #include "zssurfacecontrolinfo.h"
 #include "zssurfaceevent.h"
 
@@ -452,7 +453,8 @@ TEST_F(SimSetupRoad, TheConsoleReportsTheAssignmentDoneAndTheWizardMovesOnByItse
 }
 
 // Yes to AutoPatch patches the device's inputs onto the input channels of the same number, leaving
-// a channel the user had patched as it was; No patches nothing.
+// a channel the user had patched as it was; No patches nothing, and so does Yes while the console
+// is locked with its routing option: the end page then says the inputs are left to patch.
 TEST_F(SimSetupRoad, YesToAutoPatchPatchesTheDeviceAndNoLeavesTheRoutingAsItWas)
 {
     const std::string fixture =
@@ -468,8 +470,10 @@ TEST_F(SimSetupRoad, YesToAutoPatchPatchesTheDeviceAndNoLeavesTheRoutingAsItWas)
     {
         const char* label;
         uint32_t button;
+        bool routingLocked;
         std::size_t routed;  // assignments after the answer
-    } answers[] = {{"Yes", 2, 16}, {"No", 3, 1}};
+        int endStep;         // 3 says the inputs were patched, 4 that they were not
+    } answers[] = {{"Yes", 2, false, 16, 3}, {"No", 3, false, 1, 4}, {"Yes, routing locked", 2, true, 1, 4}};
     for (const auto& answer : answers)
     {
         SCOPED_TRACE(answer.label);
@@ -493,6 +497,15 @@ TEST_F(SimSetupRoad, YesToAutoPatchPatchesTheDeviceAndNoLeavesTheRoutingAsItWas)
         ASSERT_EQ(m_pRx->SendMixerCommand(&next), 0);
         ASSERT_TRUE(m_Setup.WaitFor([this] { return m_Setup.m_WizardKinds.size() == 4; }));
         ASSERT_EQ(m_pSetup->WizardStep(), 2);
+        if (answer.routingLocked)
+        {
+            tqMixerNS::ZSMixerParamLockOptions options;
+            options.m_LockRouting = 1;
+            ASSERT_EQ(m_pRx->SetMixerParam(&options), 0);
+            tqMixerNS::ZSMixerParamStr lock(tqMixerNS::eMixerParamType_MixerLockStatus);
+            lock.m_Value = 1;
+            ASSERT_EQ(m_pRx->SetMixerParam(&lock), 0);
+        }
         ZSWizardAnswer patch(answer.button, 0xFFFFFFFF, 3);
         ASSERT_EQ(m_pRx->SendMixerCommand(&patch), 0);
 
@@ -513,7 +526,7 @@ TEST_F(SimSetupRoad, YesToAutoPatchPatchesTheDeviceAndNoLeavesTheRoutingAsItWas)
             EXPECT_EQ(a.source.channel, strip);
         }
         // The end page that follows says whether the inputs were patched.
-        EXPECT_EQ(m_pSetup->WizardStep(), answer.button == 2 ? 3 : 4);
+        EXPECT_EQ(m_pSetup->WizardStep(), answer.endStep);
         StopEngine();
     }
 }
