@@ -213,7 +213,7 @@ TEST_F(StartupE2ETest, NoTemplatesIsShownAndTheStartGoesOn)
     EXPECT_FALSE(QFile::exists(m_Marker));
 }
 
-TEST_F(StartupE2ETest, HelpPrintsTheOptionsTwiceAndWaitsForAKey)
+TEST_F(StartupE2ETest, HelpPrintsTheOptionsOnceAndWaitsForAKey)
 {
     auto run = Start({"--help"});
     ASSERT_TRUE(run->WaitFor("Press enter to continue ..."));
@@ -221,7 +221,7 @@ TEST_F(StartupE2ETest, HelpPrintsTheOptionsTwiceAndWaitsForAKey)
     run->Process().write("\n");
     run->Process().closeWriteChannel();
     EXPECT_EQ(run->WaitForEnd(), 0);
-    EXPECT_EQ(run->Out().count("Allowed options:"), 2);
+    EXPECT_EQ(run->Out().count("Allowed options:"), 1) << run->Out().toStdString();
     EXPECT_TRUE(run->Out().contains("--SD arg"));
     // No instance was started: no guard, no marker.
     EXPECT_FALSE(QFile::exists(m_Marker));
@@ -233,6 +233,7 @@ TEST_F(StartupE2ETest, PostInstallationWritesTheStartupEntryWithoutWaiting)
     auto run = Start({"--PostInstallation", "--help"});
     EXPECT_EQ(run->WaitForEnd(), 0);
     EXPECT_FALSE(run->Out().contains("Press enter"));
+    EXPECT_EQ(run->Out().count("Allowed options:"), 1) << run->Out().toStdString();
     QFile entry(m_Env.value("XDG_CONFIG_HOME") + "/autostart/KQ4Silent.desktop");
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(entry.readAll());
