@@ -207,7 +207,8 @@ void ZCSimConsole::StartSession(const std::string& path)
     if (!m_Sessions.StartWith(StartOption(), path, m_bHasStartState ? &m_StartState : nullptr, m_Controls,
                               m_Assignments))
         return;
-    ZLOG(6, "simulated console: started with "
+    // Which session the run took up is news, not a failure.
+    ZLOG(4, "simulated console: started with "
                 << (m_Sessions.CurrentPath().empty() ? std::string("an untitled session") : m_Sessions.CurrentPath())
                        .c_str());
     PersistState();
