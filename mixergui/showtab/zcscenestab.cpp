@@ -791,10 +791,14 @@ void ZCScenesTabBase::EditSceneName(int row, const QString& text)
         if (!m_pModel->IsCellEditable(row, column))
             continue;
         const QModelIndex cell = m_pModel->index(row, column);
+        // The editor that was closed may not be deleted yet: the new one is the one not there before.
+        const QList<QLineEdit*> before = table->viewport()->findChildren<QLineEdit*>();
         table->setCurrentIndex(cell);
         table->edit(cell);
-        if (auto* editor = table->viewport()->findChild<QLineEdit*>())
+        for (QLineEdit* editor : table->viewport()->findChildren<QLineEdit*>())
         {
+            if (before.contains(editor))
+                continue;
             editor->setText(text);
             editor->setFocus();
         }

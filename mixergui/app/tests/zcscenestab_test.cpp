@@ -462,9 +462,12 @@ TEST_F(ScenesPage, ARefusedRenameKeepsTheTypedTextInTheCellToBeMended)
     QTest::keyClick(editor, Qt::Key_Return);  // the table commits the cell from its event loop
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.MsgBoxes().size() == 1u; }));
     QLineEdit* again = nullptr;
+    // The closed editor may linger until the event loop deletes it: the open one is the visible one.
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        again = Rows()->findChild<QLineEdit*>();
-        return again && again->isVisible();
+        for (QLineEdit* line : Rows()->findChildren<QLineEdit*>())
+            if (line->isVisible())
+                again = line;
+        return again != nullptr;
     }));
     EXPECT_EQ(again->text(), typed);
     EXPECT_EQ(Names()[1], "S2");
