@@ -348,10 +348,12 @@ void ZCFWUpdateDlg::FillDeviceInfo(const ZSVNDevice& record)
     m_pUpdateProgressBar->setValue(0);
     m_pProgressMsgBox->clear();
     m_pDeviceInfoTabel->item(0, 1)->setText(QString());
-    m_pDeviceInfoTabel->item(1, 1)->setText(TextOf(record.m_Vendor, sizeof record.m_Vendor));
-    m_pDeviceInfoTabel->item(2, 1)->setText(TextOf(record.m_Model, sizeof record.m_Model));
+    // A text the console does not know is said to be unknown: a blank field reads as a fault.
+    const auto known = [](const QString& text) { return text.isEmpty() ? QStringLiteral("N/A") : text; };
+    m_pDeviceInfoTabel->item(1, 1)->setText(known(TextOf(record.m_Vendor, sizeof record.m_Vendor)));
+    m_pDeviceInfoTabel->item(2, 1)->setText(known(TextOf(record.m_Model, sizeof record.m_Model)));
     m_pDeviceInfoTabel->item(kMacRow, 1)->setText(QString::fromStdString(Field::GetMAC(record)).toUpper());
-    m_pDeviceInfoTabel->item(4, 1)->setText(TextOf(record.m_FirmwareVersion, sizeof record.m_FirmwareVersion));
+    m_pDeviceInfoTabel->item(4, 1)->setText(known(TextOf(record.m_FirmwareVersion, sizeof record.m_FirmwareVersion)));
     m_pCopyRightNotice->setVisible(true);
 }
 

@@ -163,6 +163,16 @@ ZCMainWndMessages::ZCMainWndMessages(ZCMainWndInterface& mainWnd, ZIMainWndOpera
     m_ConfirmOutputs = [](const std::vector<std::string>& racks) {
         return ZCOutputReassignmentDialog::Confirm(nullptr, racks);
     };
+    // A device's control panel, which the console poses as a toast named after the device's MAC,
+    // stands by that device's tile while the tile is on the screen, not in the screen's corner.
+    m_pToastCenter->SetAnchorFinder([this](const QString& identifier) -> QWidget* {
+        const QString prefix = QString::fromLatin1(kDevicePanelToastPrefix);
+        if (!identifier.startsWith(prefix))
+            return nullptr;
+        ISystemInventoryTab* page = m_Window.InventoryPage();
+        auto* tile = dynamic_cast<QWidget*>(page ? page->FindDeviceTile(identifier.mid(prefix.size())) : nullptr);
+        return tile && tile->isVisible() ? tile : nullptr;
+    });
 }
 
 ZCMainWndMessages::~ZCMainWndMessages() = default;

@@ -41,6 +41,9 @@ class ZCMainWndMessages : public QObject
 {
     Q_OBJECT
 public:
+    // The identifier of the toast that is a device's control panel: this, then the device's MAC.
+    static constexpr const char* kDevicePanelToastPrefix = "device panel ";
+
     // Message kinds of the engine's mixer messages.
     enum ZEMessageKind : int32_t
     {

@@ -226,7 +226,7 @@ void ZCMainWndPluginWindows::HandleFloatingWindowEvent(int kind, const ZSFloatin
         HandleUpdateSlotIDFloatingWindowEvent(info);
         return;
     default:
-        ZLOG(6, "ZCMainWndPluginWindows: Unknown GUI custom event " << kind);
+        ZLOG(6, "Unknown GUI custom event " << kind);
         return;
     }
 }

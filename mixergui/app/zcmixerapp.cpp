@@ -617,7 +617,7 @@ void ZCMixerApp::OpenAllIOWindows()
     ISystemInventoryTab* inventory = setup ? setup->GetSystemInventoryTab() : nullptr;
     if (!inventory)
     {
-        ZLOG(4, "ZCMixerApp::OpenAllIOWindows: no inventory page to open the I/O devices' panels");
+        ZLOG(4, "no inventory page to open the I/O devices' panels");
         return;
     }
     inventory->HandleOpenIOModules();

@@ -165,6 +165,10 @@ int ZCMixerAppMain(int argc, char** argv, const char* programVersion)
         setvbuf(stderr, nullptr, _IONBF, 0);
     }
 
+    // The options are listed once: the output the program was started with is also its console
+    // here, so a second copy for a console of its own would only repeat the list on the terminal.
+    if (requests.m_bHelp)
+        std::cout << GetCommandLineOptionsDescription() << "\n" << std::flush;
     // 6.
     if (requests.m_bPostInstallation)
     {
@@ -174,7 +178,6 @@ int ZCMixerAppMain(int argc, char** argv, const char* programVersion)
     // 7. The wait for a key also ends on a termination signal.
     if (requests.m_bHelp)
     {
-        std::cout << GetCommandLineOptionsDescription() << "\n";
         std::cout << "Press enter to continue ..." << std::flush;
         ZCTerminationSignals::WaitForInputOrTermination(STDIN_FILENO);
         return 0;

@@ -688,7 +688,7 @@ void ZCNotificationRoad::Dispatch(ZCGUICustomEvent& event)
                 event.GetEventKind(), static_cast<const ZSFloatingWindowsSurfaceControlInfo&>(*info));
         return;
     default:
-        ZLOG(6, "ZCNotificationRoad: unknown GUI custom event " << event.GetEventKind());
+        ZLOG(6, "unknown GUI custom event " << event.GetEventKind());
         return;
     }
 }

@@ -7,6 +7,9 @@
 #include <QScreen>
 #include <QStringList>
 #include <QVariant>
+#include <QWidget>
+
+#include <algorithm>
 
 #include "utils/zcstmemobj.h"
 #include "utils/zlog.h"
@@ -40,6 +43,34 @@ ZS_ASSERT_OFFSET(ZSToastAnswerCommand, m_ButtonId, 1085)
 ZS_ASSERT_OFFSET(ZSToastAnswerCommand, m_RequestNumber, 1089)
 
 const char kIdentifierProperty[] = "toastIdentifier";
+const char kAnchorProperty[] = "toastAnchor";
+
+// The widget a toast belongs to, while it exists; null for a toast of the stack.
+QWidget* AnchorOf(const QWidget* toast)
+{
+    return qobject_cast<QWidget*>(toast->property(kAnchorProperty).value<QObject*>());
+}
+
+// Beside the anchor: right of it, else left of it when there is no room, always inside the work
+// area of the anchor's screen, its top level with the anchor's.
+void PlaceBeside(QWidget* toast, const QWidget* anchor)
+{
+    const QRect at(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+    const QScreen* screen = QGuiApplication::screenAt(at.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    int x = at.right() + 1 + ZCQtToastCenter::kAnchorGap;
+    if (!area.isEmpty() && x + toast->width() - 1 > area.right())
+        x = at.left() - ZCQtToastCenter::kAnchorGap - toast->width();
+    int y = at.top();
+    if (!area.isEmpty())
+    {
+        x = std::max(area.left(), std::min(x, area.right() + 1 - toast->width()));
+        y = std::max(area.top(), std::min(y, area.bottom() + 1 - toast->height()));
+    }
+    toast->move(x, y);
+}
 
 QRect getMainDisplaySize()
 {
@@ -71,6 +102,11 @@ public:
         int y = area.bottom();
         for (QWidget* toast : m_Toasts)
         {
+            if (const QWidget* anchor = AnchorOf(toast))
+            {
+                PlaceBeside(toast, anchor);
+                continue;
+            }
             // Once the next toast would not fit below the top edge, the rest sit on the last one.
             const int candidate = y - toast->height() - kStackGap;
             if (candidate > area.top())
@@ -136,9 +172,18 @@ void ZCQtToastCenter::PoseToast(const ZSMixerMsgSurfaceData& request)
         return;
     }
 
-    auto* toast = new ZCToastWidget(QString::fromUtf8(request.m_Payload.m_Name.c_str()),
-                                    QString::fromUtf8(request.m_Payload.m_DriverName.c_str()), captions);
-    toast->setProperty(kIdentifierProperty, QString::fromUtf8(request.m_MsgText.c_str()));
+    const QString title = QString::fromUtf8(request.m_Payload.m_Name.c_str());
+    const QString identifier = QString::fromUtf8(request.m_MsgText.c_str());
+    auto* toast = new ZCToastWidget(title, QString::fromUtf8(request.m_Payload.m_DriverName.c_str()), captions);
+    toast->setProperty(kIdentifierProperty, identifier);
+    if (QWidget* anchor = m_AnchorFinder ? m_AnchorFinder(identifier) : nullptr)
+    {
+        toast->setProperty(kAnchorProperty, QVariant::fromValue<QObject*>(anchor));
+        toast->setWindowTitle(title);
+        anchor->installEventFilter(this);
+        // A toast that outlives its widget has nothing left to stand by.
+        connect(anchor, &QObject::destroyed, toast, &QWidget::close);
+    }
 
     const uint32_t requestNumber = static_cast<uint32_t>(request.m_Payload.m_Value);
     connect(
@@ -176,6 +221,30 @@ void ZCQtToastCenter::DismissToast(const ZSMixerMsg& withdrawal)
         if (property.isValid() && property.toString().toUtf8() == identifier)
             toast->close();
     }
+}
+
+void ZCQtToastCenter::SetAnchorFinder(ZTAnchorFinder finder)
+{
+    m_AnchorFinder = std::move(finder);
+}
+
+bool ZCQtToastCenter::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Hide || type == QEvent::Move || type == QEvent::Resize)
+    {
+        const QList<QWidget*> open = m_pInternal->m_Toasts;
+        for (QWidget* toast : open)
+        {
+            if (AnchorOf(toast) != watched)
+                continue;
+            if (type == QEvent::Hide)
+                toast->close();
+            else
+                PlaceBeside(toast, AnchorOf(toast));
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QList<QWidget*> ZCQtToastCenter::GetToasts() const

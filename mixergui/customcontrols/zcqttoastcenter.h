@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QRect>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
@@ -42,6 +43,12 @@ public:
     // Closes every open toast whose identifier is the withdrawal's text, byte for byte.
     void DismissToast(const ZSMixerMsg& withdrawal);
 
+    // The widget a toast belongs to, found by the toast's identifier; null for a toast of the
+    // stack. A toast that belongs to a widget stands beside it (inside its screen's work area),
+    // carries its title as its window title, moves with it and closes when it hides or goes.
+    using ZTAnchorFinder = std::function<QWidget*(const QString& identifier)>;
+    void SetAnchorFinder(ZTAnchorFinder finder);
+
     // The open toasts, oldest first.
     QList<QWidget*> GetToasts() const;
     // Takes a toast out of the stack: 0, or kToastNotFound when it is not in it.
@@ -49,9 +56,16 @@ public:
     // Places every open toast against the current work area.
     void LayoutToasts();
 
+    // Gap between a toast and the widget it belongs to.
+    static constexpr int kAnchorGap = 6;
+
 signals:
     // After the answer of a pressed button has been sent.
     void toastButtonClicked(uint32_t request, uint32_t result);
+
+protected:
+    // Follows the widgets toasts belong to: a move re-lays, a hide closes their toasts.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class TCInternal;
@@ -59,4 +73,5 @@ private:
     ZCMainWndInterface* m_pMainWndInterface;
     // Shared with the work-area connection, which may outlive the centre at program exit.
     std::shared_ptr<TCInternal> m_pInternal;
+    ZTAnchorFinder m_AnchorFinder;
 };

@@ -90,8 +90,7 @@ int ZCGUICustomEvent::SetMixerBasicStruct(const tqMixerNS::ZSMixerBasicStruct& r
         tqMixerNS::ZSMixerParam* copy = static_cast<const tqMixerNS::ZSMixerParam&>(record).Clone();
         if (!copy)
         {
-            ZLOG(6, "ZCGUICustomEvent::SetMixerBasicStruct: unknown parameter type "
-                        << static_cast<const tqMixerNS::ZSMixerParam&>(record).m_Type);
+            ZLOG(6, "unknown parameter type " << static_cast<const tqMixerNS::ZSMixerParam&>(record).m_Type);
             return -1;
         }
         m_pMixerBasicStruct = copy;
@@ -112,7 +111,7 @@ int ZCGUICustomEvent::SetMixerBasicStruct(const tqMixerNS::ZSMixerBasicStruct& r
         const int32_t size = record.m_Size;
         if (size < static_cast<int32_t>(sizeof(tqMixerNS::ZSMixerBasicStruct)) || size > kMaxByteCopySize)
         {
-            ZLOG(6, "ZCGUICustomEvent::SetMixerBasicStruct: bad size " << size << " of kind " << record.m_Kind);
+            ZLOG(6, "bad size " << size << " of kind " << record.m_Kind);
             return -1;
         }
         void* block = std::malloc(static_cast<std::size_t>(size));

@@ -189,7 +189,7 @@ void ZCOverviewTab::UpdatePluginDisplayState()
             if (PluginHelper_ShowTarnoPlugin(m_PluginHandle, static_cast<uint64_t>(m_pOverviewFrameWidget->winId())) !=
                 0)
             {
-                ZLOG(6, "ZCOverviewTab::UpdatePluginDisplayState: Error Showing Overview Plugin.");
+                ZLOG(6, "Error Showing Overview Plugin.");
                 windowDone = false;
             }
             else
@@ -249,7 +249,7 @@ int ZCOverviewTab::NotifyView_SurfaceCInfo(const ZSSurfaceControlInfo* info, int
 {
     if (info == nullptr)
     {
-        ZLOG(6, "ZCOverviewTab::NotifyView_SurfaceCInfo: pSurfaceControlInfo is NULL");
+        ZLOG(6, "pSurfaceControlInfo is NULL");
         return eMemNullPointer;
     }
     const uint16_t* path = info->m_ControlID.m_Path;
@@ -325,18 +325,17 @@ int ZCOverviewTab::NotifyView_SurfaceCInfo_OnMainThread(const ZSSurfaceControlIn
 {
     if (info == nullptr)
     {
-        ZLOG(6, "ZCOverviewTab::NotifyView_SurfaceCInfo_OnMainThread: pSurfaceControlInfo is NULL");
+        ZLOG(6, "pSurfaceControlInfo is NULL");
         return eMemNullPointer;
     }
     if (m_pOverviewController == nullptr)
     {
-        ZLOG(6, "ZCOverviewTab::NotifyView_SurfaceCInfo_OnMainThread: m_pOverviewController is NULL");
+        ZLOG(6, "m_pOverviewController is NULL");
         return eMemNullPointer;
     }
     if (info->m_InfoType != eSurfaceInfo_Menu)
     {
-        ZLOG(6, "ZCOverviewTab::NotifyView_SurfaceCInfo_OnMainThread: control information kind "
-                    << info->m_InfoType << " is not a menu request");
+        ZLOG(6, "control information kind " << info->m_InfoType << " is not a menu request");
         return eWrongObjectState;
     }
     // The kind field alone does not make a menu record: a plain record of that kind is shorter than
@@ -344,8 +343,7 @@ int ZCOverviewTab::NotifyView_SurfaceCInfo_OnMainThread(const ZSSurfaceControlIn
     const auto* request = dynamic_cast<const ZSSurfaceControlInfoMenu*>(info);
     if (request == nullptr)
     {
-        ZLOG(6, "ZCOverviewTab::NotifyView_SurfaceCInfo_OnMainThread: a menu request in a record of "
-                    << info->m_Size << " bytes of another kind ignored");
+        ZLOG(6, "a menu request in a record of " << info->m_Size << " bytes of another kind ignored");
         return eWrongObjectState;
     }
     BuildMixerYJMenuData_IO(ZSTrackID(request->m_MenuA, request->m_MenuB),
@@ -359,7 +357,7 @@ int ZCOverviewTab::BuildMixerYJMenuData_IO(const ZSTrackID& track, int menuKind)
     PVM::ZSMenu* popup = nullptr;
     if (PVM::CreatePopupMenu(m_MenuOptions, popup) != 0 || popup == nullptr)
     {
-        ZLOG(6, "ZCOverviewTab::BuildMixerYJMenuData_IO: CreatePopupMenu Failed");
+        ZLOG(6, "CreatePopupMenu Failed");
         return -1;
     }
     m_ActionMap.clear();
@@ -391,7 +389,7 @@ int ZCOverviewTab::CreateConnect(std::shared_ptr<ZTMenuAction> descriptor)
     entry = descriptor.get();  // the later descriptor wins; the tree keeps it alive
     if (existed)
     {
-        ZLOG(6, "ZCOverviewTab::CreateConnect: Item exist in map");
+        ZLOG(6, "Item exist in map");
         return eSomeThingInitailzedTwice;
     }
     return 0;
@@ -404,7 +402,7 @@ int ZCOverviewTab::DoMenuSelection(int id)
     const auto it = m_ActionMap.find(static_cast<int32_t>(id));
     if (it == m_ActionMap.end())
     {
-        ZLOG(6, "ZCOverviewTab::DoMenuSelection: Item not exist in map");
+        ZLOG(6, "Item not exist in map");
         return eSomeThingNotInitailzed;
     }
     tqMixerMenuUtilsNS::ExecuteActionChain(it->second);
@@ -444,7 +442,7 @@ void ZCOverviewTab::HandleGUIEvent(int payloadKind, const ZSSurfaceControlInfo* 
     if (record->m_Kind == eMixerStructKind_Param)
         HandleMixerParamNotification(static_cast<const ZSMixerParam*>(record));
     else
-        ZLOG(6, "ZCOverviewTab::customEvent: Not Handled");
+        ZLOG(6, "Not Handled");
 }
 
 void ZCOverviewTab::HandleMixerParamNotification(const ZSMixerParam* param)

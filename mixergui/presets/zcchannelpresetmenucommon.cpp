@@ -79,7 +79,7 @@ int ZCChannelPresetMenuCommon::BuildMenuFromDescription(const char* yaml, std::s
     std::string error;
     const int read = ZCPresetMenuDescription::Read(yaml, size, entries, error);
     if (read != 0)
-        ZLOG(6, "ZCChannelPresetMenuCommon: factory preset description refused: " << error.c_str());
+        ZLOG(6, "factory preset description refused: " << error.c_str());
     BuildMenuFromDescription(entries, parent, kind);
     return read;
 }
@@ -131,7 +131,7 @@ QByteArray ZCChannelPresetMenuCommon::PathForField(const QString& path, int widt
     fits = bytes.size() < width && !bytes.contains('\0');
     if (fits)
         return bytes;
-    ZLOG(6, "ZCChannelPresetMenuCommon: preset file path of " << bytes.size() << " bytes refused");
+    ZLOG(6, "preset file path of " << bytes.size() << " bytes refused");
     tqMixerAppUtils::ShowErrorMessage(
         parent, QStringLiteral("The path of this preset file is too long for the console (at most %1 bytes):\n%2\n"
                                "Move the file to a shorter path and try again.")

@@ -205,7 +205,7 @@ void ZCColorPickerDlg::setupUI()
 
     const QList<QPushButton*>& buttons = Buttons();
     if (buttons.size() != static_cast<int>(m_Palette.size()))
-        ZLOG(4, "ZCColorPickerDlg::setupUI: " << buttons.size() << " buttons for " << m_Palette.size() << " colours");
+        ZLOG(4, buttons.size() << " buttons for " << m_Palette.size() << " colours");
     for (int i = 0; i < buttons.size(); ++i)
     {
         // A button without a palette entry has no colour to offer.
@@ -227,7 +227,7 @@ const QList<QPushButton*>& ZCColorPickerDlg::Buttons()
         std::sort(m_ColorButtons.begin(), m_ColorButtons.end(),
                   [](const QPushButton* a, const QPushButton* b) { return a->objectName() < b->objectName(); });
         if (m_ColorButtons.isEmpty())
-            ZLOG(4, "ZCColorPickerDlg::Buttons: no colour buttons");
+            ZLOG(4, "no colour buttons");
     }
     return m_ColorButtons;
 }
@@ -245,7 +245,7 @@ void ZCColorPickerDlg::UpdateFromCurrentTrack()
     m_CurrentTrack = track;
     m_StartingColour = m_SelectedColour = GetTrackColor(m_pMainWndInterface, m_CurrentTrack);
     if (!InPalette(m_StartingColour))
-        ZLOG(4, "ZCColorPickerDlg: colour index " << m_StartingColour << " is outside the palette");
+        ZLOG(4, "colour index " << m_StartingColour << " is outside the palette");
     UpdateTrackDisplay();
     for (int i = 0; i < Buttons().size() && InPalette(static_cast<std::size_t>(i)); ++i)
         StyleColorButton(static_cast<std::size_t>(i),
@@ -306,7 +306,7 @@ void ZCColorPickerDlg::BroadcastTrackColor(std::size_t index, bool committed)
     control.m_Extra1 = committed ? 0 : kPreviewFlag;
     control.m_Value = static_cast<double>(index);
     if (!m_pMainWndInterface || m_pMainWndInterface->SetMixerStruct(&control) != 0)
-        ZLOG(6, "ZCColorPickerDlg::BroadcastTrackColor: failed to broadcast new track color");
+        ZLOG(6, "failed to broadcast new track color");
 }
 
 void ZCColorPickerDlg::Commit()

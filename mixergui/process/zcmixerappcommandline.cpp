@@ -4,8 +4,6 @@
 
 #include "utils/zlog.h"
 
-#include <iostream>
-
 namespace po = boost::program_options;
 
 const char* const kMixerAppProductCode = "KQ4";
@@ -58,8 +56,6 @@ void BuildCommandLineOptions(int argc, char** argv, po::variables_map& out)
         parsed.options.swap(kept);
         po::store(parsed, out);
         po::notify(out);
-        if (out.count("help"))
-            std::cout << GetCommandLineOptionsDescription() << "\n" << std::flush;
     }
     catch (const std::exception& e)
     {

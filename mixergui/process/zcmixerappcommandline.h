@@ -25,8 +25,8 @@ struct ZSCommandLineRequests
 const boost::program_options::options_description& GetCommandLineOptionsDescription();
 
 // Parses the command line into out: unregistered options are skipped, positional tokens ignored;
-// any failure ends the parse silently, keeping what was stored. With "help", the description and a
-// line feed are written to standard output at once.
+// any failure ends the parse silently, keeping what was stored. It prints nothing: the program
+// lists the options itself when "help" was given.
 void BuildCommandLineOptions(int argc, char** argv, boost::program_options::variables_map& out);
 
 // Reads the map into the record (which the caller set to its defaults) and the requests.

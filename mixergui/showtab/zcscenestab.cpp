@@ -7,11 +7,13 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -766,12 +768,42 @@ void ZCScenesTabBase::OnSceneNameChangeRequested(int32_t index, QString name)
     const QString refusal = SceneNameRefusal(name, kMaxNameBytes);
     if (!refusal.isEmpty())
     {
-        tqMixerAppUtils::AskMsgBox(
-            this, refusal + QStringLiteral(" Scene %1 keeps its name \"%2\".").arg(index + 1).arg(NameOfRow(index)),
-            {QStringLiteral("Ok")}, 0, 0, 5);
+        tqMixerAppUtils::AskMsgBox(this,
+                                   refusal + QStringLiteral(" Scene %1 keeps its name \"%2\" until you change it.")
+                                                 .arg(index + 1)
+                                                 .arg(NameOfRow(index)),
+                                   {QStringLiteral("Ok")}, 0, 0, 5);
+        // What was typed is not lost: the name cell opens again holding it, to be mended. The cell's
+        // editor is still closing when this runs, so it opens once the table is done with it.
+        QTimer::singleShot(0, this, [this, index, name] { EditSceneName(index, name); });
         return;
     }
     m_pMainWndInterface->RenameScene(index, name);
+}
+
+void ZCScenesTabBase::EditSceneName(int row, const QString& text)
+{
+    ZCSceneTableView* table = m_pForm ? m_pForm->GetSceneTableView() : nullptr;
+    if (!table || !m_pModel || !table->isVisible())
+        return;
+    for (int column = 0; column < m_pModel->columnCount(); ++column)
+    {
+        if (!m_pModel->IsCellEditable(row, column))
+            continue;
+        const QModelIndex cell = m_pModel->index(row, column);
+        // The editor that was closed may not be deleted yet: the new one is the one not there before.
+        const QList<QLineEdit*> before = table->viewport()->findChildren<QLineEdit*>();
+        table->setCurrentIndex(cell);
+        table->edit(cell);
+        for (QLineEdit* editor : table->viewport()->findChildren<QLineEdit*>())
+        {
+            if (before.contains(editor))
+                continue;
+            editor->setText(text);
+            editor->setFocus();
+        }
+        return;
+    }
 }
 
 // ---- ZCScenesTab -------------------------------------------------------------------------------

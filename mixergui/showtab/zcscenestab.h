@@ -134,6 +134,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
+    // Opens the name cell of the row for editing, holding text.
+    void EditSceneName(int row, const QString& text);
+
     // Connects the form's widgets and the table to the slots.
     void ConnectFormSignals();
     // Connects the main window's signals to the slots: heard from the start, form or not.

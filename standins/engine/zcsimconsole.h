@@ -288,6 +288,9 @@ private:
     bool PresetCommand(tqMixerNS::ZSMixerCommand& command, int& result);
     void OnControlChangedForPresets(const ZCSimControlStore::ZTKey& key);
     void EnqueuePresetName();
+    // No channel carries a preset any more (its controls came from elsewhere); the current
+    // channel's preset name is told again.
+    void ForgetChannelPresets();
     // The console's channel strip in the program's CHANNEL page (zcsimconsole_presets.cpp).
     bool OnChannelViewControl(const tqMixerNS::ZSMixerControl& control);
     ZSSimStripState StripState();

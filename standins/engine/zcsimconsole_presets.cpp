@@ -56,6 +56,24 @@ struct ZSCopyMixCommand : ZSMixerCommand
     ZSTrackID m_Destination;
 };
 
+// The name a preset takes from the file it is saved to: the file's name without its folder and
+// its extension, cut to what a preset name holds (never inside a UTF-8 character).
+std::string PresetNameOfFile(const std::string& path)
+{
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    if (name.size() > ZCSimPresets::kMaxNameBytes)
+    {
+        std::size_t cut = ZCSimPresets::kMaxNameBytes;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.erase(cut);
+    }
+    return name;
+}
+
 void MakeFolder(const std::string& path)
 {
     ::mkdir(path.c_str(), 0700);
@@ -200,6 +218,12 @@ void ZCSimConsole::EnqueuePresetName()
         if (record && GetPresetParam(*record, result) && result == 0)
             EnqueueParam(*record);
     }
+}
+
+void ZCSimConsole::ForgetChannelPresets()
+{
+    m_Presets.ForgetChannels();
+    EnqueuePresetName();
 }
 
 void ZCSimConsole::OnControlChangedForPresets(const ZCSimControlStore::ZTKey& key)
@@ -351,7 +375,12 @@ bool ZCSimConsole::PresetCommand(ZSMixerCommand& command, int& result)
     }
     case eMixerCommandType_PresetsSaveToFile:
     {
-        const std::string name = channel.m_Name.empty() ? m_TopBar.ChannelName(current, m_Controls) : channel.m_Name;
+        // A channel that carries no preset gives the file's own name to the preset: the channel's
+        // name would follow the preset onto every channel it is loaded on.
+        const auto* c = As<ZSMixerPresetNameCommand>(command);
+        const std::string name = channel.m_Name.empty() && c != nullptr
+                                     ? PresetNameOfFile(Text(c->m_Name, sizeof c->m_Name))
+                                     : channel.m_Name;
         result = write(As<ZSMixerPresetNameCommand>(command), {ZCSimPresets::Capture(m_Controls, current, name)});
         break;
     }

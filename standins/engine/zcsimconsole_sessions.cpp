@@ -68,8 +68,12 @@ void ZCSimConsole::EnqueueSessionEffects(const ZSSimSessionEffects& effects)
 bool ZCSimConsole::SessionCommand(tqMixerNS::ZSMixerCommand& command, int& result)
 {
     ZSSimSessionEffects effects;
+    const unsigned long long loads = m_Sessions.Loads();
     if (!m_Sessions.Command(command, m_Controls, m_Assignments, result, effects))
         return false;
+    // Loaded controls come from no preset: no channel carries one any more.
+    if (m_Sessions.Loads() != loads)
+        ForgetChannelPresets();
     if (effects.m_bRoutingChanged)
         ReportRouting();
     if (effects.m_bStateChanged)
@@ -250,7 +254,8 @@ void ZCSimConsole::StartSession(const std::string& path)
         TellUser(m_Sessions.StartFailure());
     if (!changed)
         return;
-    ZLOG(6, "simulated console: started with "
+    // Which session the run took up is news, not a failure.
+    ZLOG(4, "simulated console: started with "
                 << (m_Sessions.CurrentPath().empty() ? std::string("an untitled session") : m_Sessions.CurrentPath())
                        .c_str());
     PersistState();

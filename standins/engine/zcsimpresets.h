@@ -119,6 +119,8 @@ public:
     // mustBeNew a name in use answers kTaken. kBadArgument for an empty name or one over 127 bytes.
     int SaveUser(const ZSSimPreset& preset, bool mustBeNew);
     int DeleteUser(const std::string& name);
+    // No channel carries a preset any more.
+    void ForgetChannels() { m_Channels.clear(); }
     // kUnknown for an unknown old name, kTaken when the new one is in use.
     int RenameUser(const std::string& oldName, const std::string& newName);
     // Adds the presets to the user presets (same names replace); kFull, with nothing added, when

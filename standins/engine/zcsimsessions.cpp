@@ -935,6 +935,7 @@ int ZCSimSessions::Load(const std::string& path, bool templateMark, ZCSimControl
         return kNoConverter;
     }
     routingChanged = Apply(*file, controls, routing);
+    ++m_Loads;
     // A template starts a new, untitled session.
     const bool isTemplate = templateMark || SimFile_FolderOf(path) == TemplatesFolder();
     m_Current = isTemplate ? std::string() : path;

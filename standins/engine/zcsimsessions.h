@@ -168,6 +168,8 @@ public:
     std::string StatePath() const { return SessionsFolder() + "/CurrentKQ4.dat"; }
     const std::string& CurrentPath() const { return m_Current; }
     bool IsDirty() const { return m_bDirty; }
+    // How many times a load (a new session too) has put a file's controls in place.
+    unsigned long long Loads() const { return m_Loads; }
     // A change to the mixer state; true when the session was clean before.
     bool MarkDirty();
     void SetInputs(int inputs) { m_Inputs = inputs; }
@@ -269,6 +271,7 @@ private:
     bool m_bDirty = false;
     unsigned long long m_Changes = 0;  // counted by MarkDirty
     unsigned long long m_Session = 0;  // counted each time another session (or file) becomes current
+    unsigned long long m_Loads = 0;    // counted each time a load or a new session replaced the controls
     bool m_bNoStateFile = false;
     std::string m_StartFailure;
     int m_Inputs = 32;

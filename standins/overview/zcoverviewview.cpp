@@ -238,6 +238,7 @@ ZCOverviewView::ZCOverviewView(ZCOverviewController& controller, QWidget* parent
     m_pRouteAll->setStyleSheet(kButtonFaces + QStringLiteral("QPushButton { padding: 0px 8px; }"));
     connect(m_pRouteAll, &QPushButton::clicked, this, [this] { m_Controller.RouteAllRacks(); });
     top->addWidget(m_pRouteAll);
+    m_pRouteAll->hide();  // until the console tells racks to route
     layout->addLayout(top);
     m_pStripArea = new QWidget(this);
     m_pGrid = new QGridLayout(m_pStripArea);
@@ -297,6 +298,8 @@ void ZCOverviewView::Refresh()
     for (std::size_t i = 0; i < strips.size(); ++i)
         m_Strips[i]->Show(strips[i], locked);
     m_pRouteAll->setEnabled(!locked);
+    // With no racks on the view there is nothing the button could route.
+    m_pRouteAll->setVisible(!strips.empty());
     // The console tells its channels to the first view only: another view, never told, says so
     // rather than stand empty.
     QString empty;

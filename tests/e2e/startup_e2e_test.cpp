@@ -57,6 +57,33 @@ TEST_F(StartupE2ETest, PhasesRunToTheEventLoopAndSigtermEndsItWithTheMarkerRemov
     EXPECT_FALSE(QFile::exists(m_Marker));
 }
 
+// A start that goes as it should logs nothing at the failure level: neither the first start nor the
+// next one, which takes up the previous run's untitled session.
+TEST_F(StartupE2ETest, NormalStartsLogNoFailure)
+{
+    for (int start = 0; start < 2; ++start)
+    {
+        auto run = Start({"--NoSplashScreen"});
+        ASSERT_TRUE(run->WaitFor("first paint of the main window")) << start << run->Err().toStdString();
+        run->Signal(SIGTERM);
+        ASSERT_EQ(run->WaitForEnd(), 0) << start << run->Err().toStdString();
+    }
+    const QString log = ReadText(m_LogsFolder + "/hb.log");
+    ASSERT_EQ(log.count("ends with the exit code 0"), 2) << log.toStdString();
+    EXPECT_TRUE(log.contains("[4] general zcsimconsole_sessions.cpp")) << log.toStdString();
+    // From each start to the signal that ends the run: the stop itself is not a start.
+    bool running = false;
+    for (const QString& line : log.split('\n'))
+    {
+        if (line.contains("starting, process"))
+            running = true;
+        else if (line.contains("ending on the termination signal"))
+            running = false;
+        else if (running)
+            EXPECT_FALSE(line.contains(" [6] ") || line.contains(" [5] ")) << line.toStdString();
+    }
+}
+
 // The watchdog the program starts holds 0 to 2 and no other descriptor, though the program holds
 // descriptors without close-on-exec when it starts it: here two handed down by this test, as a
 // library on another thread of the program may hold a pipe's ends at that moment. A child that
@@ -213,7 +240,7 @@ TEST_F(StartupE2ETest, NoTemplatesIsShownAndTheStartGoesOn)
     EXPECT_FALSE(QFile::exists(m_Marker));
 }
 
-TEST_F(StartupE2ETest, HelpPrintsTheOptionsTwiceAndWaitsForAKey)
+TEST_F(StartupE2ETest, HelpPrintsTheOptionsOnceAndWaitsForAKey)
 {
     auto run = Start({"--help"});
     ASSERT_TRUE(run->WaitFor("Press enter to continue ..."));
@@ -221,7 +248,7 @@ TEST_F(StartupE2ETest, HelpPrintsTheOptionsTwiceAndWaitsForAKey)
     run->Process().write("\n");
     run->Process().closeWriteChannel();
     EXPECT_EQ(run->WaitForEnd(), 0);
-    EXPECT_EQ(run->Out().count("Allowed options:"), 2);
+    EXPECT_EQ(run->Out().count("Allowed options:"), 1) << run->Out().toStdString();
     EXPECT_TRUE(run->Out().contains("--SD arg"));
     // No instance was started: no guard, no marker.
     EXPECT_FALSE(QFile::exists(m_Marker));
@@ -233,6 +260,7 @@ TEST_F(StartupE2ETest, PostInstallationWritesTheStartupEntryWithoutWaiting)
     auto run = Start({"--PostInstallation", "--help"});
     EXPECT_EQ(run->WaitForEnd(), 0);
     EXPECT_FALSE(run->Out().contains("Press enter"));
+    EXPECT_EQ(run->Out().count("Allowed options:"), 1) << run->Out().toStdString();
     QFile entry(m_Env.value("XDG_CONFIG_HOME") + "/autostart/KQ4Silent.desktop");
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(entry.readAll());

@@ -37,6 +37,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -301,11 +302,17 @@ void StartDriver()
              return sent.size() == 2 && sent[1] == std::make_pair(std::string(kStageB), -1) &&
                     Press(InventoryPage()->BankTile(0, 0)->SettingsButton());
          }},
-        {"Stage A's settings button shows its control panel",
+        {"Stage A's settings button shows its control panel, titled, beside its tile",
          [] {
              ZCToastWidget* panel = DevicePanel();
+             ZCDeviceControl* tile = InventoryPage()->BankTile(0, 0);
+             const QRect at(tile->mapToGlobal(QPoint(0, 0)), tile->size());
+             // Where the window stands on the screen, as the X server told the program.
+             const QPoint shown = panel ? panel->frameGeometry().topLeft() : QPoint();
              return panel && panel->GetTitleLabel()->text() == QLatin1String("Stage A: bank A, slot 1") &&
-                    panel->GetMessageLabel()->text() == QLatin1String("IO-32, 32 in, 16 out, firmware 1.3.0");
+                    panel->GetMessageLabel()->text() == QLatin1String("IO-32, 32 in, 16 out, firmware 1.3.0") &&
+                    panel->windowTitle() == QLatin1String("Stage A: bank A, slot 1") && shown.x() > at.right() &&
+                    shown.x() <= at.right() + 20 && std::abs(shown.y() - at.top()) <= 20;
          },
          QStringLiteral("device_panel.png"), [] { return Press(DevicePanel()->GetConfirmButton()); }},
         {"OK put the panel away", [] { return !DevicePanel(); }, QString(), [] { return true; }},

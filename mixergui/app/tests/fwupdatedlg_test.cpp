@@ -45,6 +45,7 @@ struct ZSDevice
     bool connected = true;
     bool listReady = true;
     std::string firmware = "1.2.0";
+    std::string vendor = "Tarno";
 };
 
 // Answers the dialog's reads from a device list and records its starts and commands.
@@ -76,7 +77,7 @@ public:
                 r.m_Kind = d.kind;
                 std::strncpy(r.m_MAC, d.mac.c_str(), sizeof r.m_MAC - 1);
                 std::strncpy(r.m_Name, ("Dev " + d.mac.substr(15)).c_str(), sizeof r.m_Name - 1);
-                std::strncpy(r.m_Vendor, "Tarno", sizeof r.m_Vendor - 1);
+                std::strncpy(r.m_Vendor, d.vendor.c_str(), sizeof r.m_Vendor - 1);
                 std::strncpy(r.m_Model, "IO-64", sizeof r.m_Model - 1);
                 std::strncpy(r.m_FirmwareVersion, d.firmware.c_str(), sizeof r.m_FirmwareVersion - 1);
                 Field::SetByte(r, Field::kConnected, d.connected ? 1 : 0);
@@ -229,6 +230,23 @@ TEST_F(FWUpdateDlgTest, ShowsTheDeviceAndStartsWithItsKind)
     // A second press while busy starts nothing.
     m_pDialog->findChild<QPushButton*>("m_pUpdateBtn")->click();
     EXPECT_EQ(m_Wnd.m_Starts.size(), 1u);
+}
+
+// A device the console knows no manufacturer, model or firmware version of says so in the field
+// rather than leave it blank.
+TEST_F(FWUpdateDlgTest, AnUnknownManufacturerIsSaidSo)
+{
+    ZSDevice bare{0, kDialogIO};
+    bare.vendor.clear();
+    bare.firmware.clear();
+    m_Wnd.m_Devices = {bare};
+    Open(kDialogIO, 0);
+    auto* table = m_pDialog->findChild<QTableWidget*>("m_pDeviceInfoTabel");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->item(1, 1)->text(), "N/A");
+    EXPECT_EQ(table->item(2, 1)->text(), "IO-64");
+    EXPECT_EQ(table->item(4, 1)->text(), "N/A");
+    EXPECT_EQ(table->item(0, 1)->text(), "");
 }
 
 // The dialog's style sheets hold properties Qt knows: shown, it prints no warning about them.

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -416,11 +417,12 @@ TEST_F(ScenesPage, ARenameToNoNameOrATooLongOneIsRefusedWithAMessage)
         QString typed;
         const char* message;  // null: taken
     } cases[] = {
-        {"empty", QString(), "A scene's name cannot be empty. Scene 2 keeps its name \"S2\"."},
-        {"blanks", QStringLiteral(" "), "A scene's name cannot be empty. Scene 2 keeps its name \"S2\"."},
+        {"empty", QString(), "A scene's name cannot be empty. Scene 2 keeps its name \"S2\" until you change it."},
+        {"blanks", QStringLiteral(" "),
+         "A scene's name cannot be empty. Scene 2 keeps its name \"S2\" until you change it."},
         {"200 characters", QString(200, QLatin1Char('x')),
          "A scene's name can have at most 127 characters (fewer with accented letters or symbols); this one has 200. "
-         "Scene 2 keeps its name \"S2\"."},
+         "Scene 2 keeps its name \"S2\" until you change it."},
         {"a name", QStringLiteral("Opener"), nullptr},
     };
     Start(Scenes(3, 0));
@@ -442,6 +444,37 @@ TEST_F(ScenesPage, ARenameToNoNameOrATooLongOneIsRefusedWithAMessage)
             EXPECT_EQ(Names()[1], c.typed.toStdString()) << c.name;
         }
     }
+}
+
+// A name typed into the cell that the scene cannot take is not thrown away: once the message is
+// closed the cell's editor opens again holding it, and Enter on the mended text renames the scene.
+TEST_F(ScenesPage, ARefusedRenameKeepsTheTypedTextInTheCellToBeMended)
+{
+    Start(Scenes(3, 0));
+    const QString typed(200, QLatin1Char('x'));
+    const QModelIndex cell = m_pPage->GetSceneTableModel()->index(1, 2);
+    Table()->edit(cell);
+    auto* editor = Rows()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(typed);
+    ZCScriptedDialogs dialogs;
+    dialogs.ClickMsgBoxCaption(QStringLiteral("Ok"));
+    QTest::keyClick(editor, Qt::Key_Return);  // the table commits the cell from its event loop
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.MsgBoxes().size() == 1u; }));
+    QLineEdit* again = nullptr;
+    // The closed editor may linger until the event loop deletes it: the open one is the visible one.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QLineEdit* line : Rows()->findChildren<QLineEdit*>())
+            if (line->isVisible())
+                again = line;
+        return again != nullptr;
+    }));
+    EXPECT_EQ(again->text(), typed);
+    EXPECT_EQ(Names()[1], "S2");
+    again->setText(typed.left(20));
+    QTest::keyClick(again, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Names()[1] == typed.left(20).toStdString(); }));
+    EXPECT_EQ(dialogs.MsgBoxes().size(), 1u);
 }
 
 // The name dialog's keyboard button asks the console for its on-screen keyboard, with the page's

@@ -268,3 +268,37 @@ TEST_F(ToastCenterTest, RemovingAToastThatIsNotStackedIsRefused)
     EXPECT_EQ(m_pCenter->RemoveToast(toast), 0);
     delete toast;
 }
+
+// A toast that belongs to a widget on the screen (a device's control panel by its tile) stands
+// beside that widget, carries its title as its window title, follows the widget and closes when
+// the widget hides; the other toasts keep their corner.
+TEST_F(ToastCenterTest, AToastThatBelongsToAWidgetStandsByItAndGoesWhenItHides)
+{
+    QWidget window;
+    window.setGeometry(100, 100, 600, 400);
+    auto* tile = new QWidget(&window);
+    tile->setGeometry(40, 50, 120, 130);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    m_pCenter->SetAnchorFinder(
+        [tile](const QString& identifier) { return identifier == QLatin1String("panel tile") ? tile : nullptr; });
+
+    QWidget* stacked = Pose("other", {"Ok"});
+    ZCToastWidget* panel = Toast(Pose("panel tile", {"Ok"}));
+    ASSERT_NE(stacked, nullptr);
+    ASSERT_NE(panel, nullptr);
+    const QPoint tileAt = tile->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(panel->pos(), QPoint(tileAt.x() + tile->width() + ZCQtToastCenter::kAnchorGap, tileAt.y()));
+    EXPECT_EQ(panel->windowTitle(), QStringLiteral("Sync"));
+    EXPECT_EQ(stacked->windowTitle(), QStringLiteral("Form"));
+    EXPECT_EQ(stacked->pos(), QPoint(m_area.left() + m_area.width() - stacked->width() - ZCQtToastCenter::kRightMargin,
+                                     m_area.bottom() - stacked->height() - ZCQtToastCenter::kStackGap));
+
+    tile->move(60, 80);
+    const QPoint movedAt = tile->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(panel->pos(), QPoint(movedAt.x() + tile->width() + ZCQtToastCenter::kAnchorGap, movedAt.y()));
+
+    window.hide();  // the page the tile is on goes away
+    FlushClosedToasts();
+    EXPECT_EQ(m_pCenter->GetToasts(), QList<QWidget*>{stacked});
+}

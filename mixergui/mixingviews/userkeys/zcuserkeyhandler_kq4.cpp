@@ -110,7 +110,7 @@ int ZCUserKeyHandler_KQ4::buildMenuInfo_trackPrefix_Self()
     int result = 0;
     if (!m_trackPrefix.empty())
     {
-        ZLOG(6, "ZCUserKeyHandler_KQ4: m_trackPrefix all ready init");
+        ZLOG(6, "m_trackPrefix all ready init");
         result = kDuplicate;
     }
     for (const ZSRow& row : kTrackPrefixes)

@@ -122,7 +122,8 @@ TEST_F(PresetsSimConsole, AChannelSavedToAFileComesBackWhenTheFileIsLoaded)
     ASSERT_EQ(m_pCommon->SaveAllFilePresetsToUser(file), 0);
     ZCSimPresetsTestApi* presets = PresetsTestApi(m_pApi);
     ASSERT_NE(presets, nullptr);
-    EXPECT_EQ(presets->UserPresetNames(), std::vector<std::string>{"Ch 1"});
+    // Saved from a channel without a preset, the preset takes the file's name.
+    EXPECT_EQ(presets->UserPresetNames(), std::vector<std::string>{"B\xC3\xBChne"});
 
     // A file that is not there: the console's answer comes back, nothing changes.
     EXPECT_NE(m_pCommon->LoadPresetFromFile(QString(), file + "x", {}, false), 0);

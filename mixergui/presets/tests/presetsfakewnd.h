@@ -113,6 +113,8 @@ public:
     }
     int SetMixerStruct(tqMixerNS::ZSMixerBasicStruct* record) override
     {
+        if (m_SetResult != 0)
+            return m_SetResult;
         const auto* control = static_cast<const tqMixerNS::ZSMixerControl*>(record);
         m_ColourWrites.push_back({control->m_Value, control->m_Extra1 == 8});
         const auto* b = reinterpret_cast<const uint8_t*>(record);
@@ -127,6 +129,7 @@ public:
         bool operator==(const ZSColourWrite& o) const { return m_Index == o.m_Index && m_bPreview == o.m_bPreview; }
     };
 
+    int m_SetResult = 0;  // what SetMixerStruct answers; not 0 writes nothing
     std::vector<ZTBytes> m_Commands;
     std::map<int, int> m_Results;
     std::vector<ZTBytes> m_ParamWrites;

@@ -1,6 +1,8 @@
 // The track colour picker: the palette shown with the track's colour marked, every click written
 // as a preview, OK and Cancel, the default colour, the previous/next channel, and indexes outside
 // the palette.
+#include <algorithm>
+
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -12,6 +14,7 @@
 #include "presetsfakewnd.h"
 #include "zccolorpickerdlg.h"
 #include "zcmainwndevents.h"
+#include "zlogcapture.h"
 
 namespace {
 
@@ -231,6 +234,31 @@ TEST_F(ColorPicker, IndexesOutsideThePaletteMarkNothingAndExtraButtonsAreHidden)
     EXPECT_FALSE(empty.Buttons()[0]->isVisibleTo(&empty));
     Click(empty, "m_pBtnOK");  // opens and closes without a palette
     EXPECT_EQ(m_Wnd.m_ColourWrites.back(), (Write{0, true}));
+}
+
+// Each log record already names its function: the texts do not name it a second time.
+TEST_F(ColorPicker, LogTextsDoNotRepeatTheFunctionTheRecordNames)
+{
+    tqTarnoV12_3_0_112::Utils::ZCLogCapture log;
+    m_Wnd.m_Palette.resize(16);       // fewer colours than buttons
+    m_Wnd.m_Colours[{0, 0}] = 400.0;  // a colour outside the palette
+    m_Wnd.m_SetResult = -1;           // every colour write fails
+    ZCColorPickerDlg dlg(&m_Wnd, &m_Source);
+    ClickColour(dlg, 3);
+    std::vector<std::string> texts;
+    for (const auto& record : log.Records())
+    {
+        texts.push_back(record.m_Text);
+        EXPECT_EQ(record.m_Text.find("ZCColorPickerDlg"), std::string::npos) << record.m_Text;
+    }
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "failed to broadcast new track color"), texts.end());
+    for (const char* function : {"setupUI", "UpdateFromCurrentTrack", "BroadcastTrackColor"})
+    {
+        const auto records = log.Records();
+        EXPECT_TRUE(std::any_of(records.begin(), records.end(), [&](const auto& r) {
+            return r.m_Function == std::string("ZCColorPickerDlg::") + function;
+        })) << function;
+    }
 }
 
 }  // namespace

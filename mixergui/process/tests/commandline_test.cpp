@@ -309,8 +309,8 @@ TEST_P(CommandLineTest, FillsRecordRequestsAndSessionText)
     EXPECT_EQ(requests.m_bNoHide, c.noHide);
     EXPECT_EQ(requests.m_SurfaceDrivers, c.sd);
     EXPECT_EQ(GetSessionText(map, argc, argv.data()), c.session);
-    // The description is printed at once exactly when help was asked for.
-    EXPECT_EQ(printed.find("Allowed options:") != std::string::npos, c.help);
+    // The parse prints nothing, help or not: the program lists the options once itself.
+    EXPECT_EQ(printed, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CommandLineTest, ::testing::ValuesIn(kCases),

@@ -12,6 +12,7 @@
 #include "zcsimpresets.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
+#include "zsmixercommand.h"
 #include "zsmixerparambasic.h"
 #include "zsmixerparamscenes.h"
 #include "zsmixerpresetcommand.h"
@@ -203,14 +204,16 @@ TEST_F(SimPresetsE2E, APresetFileIsWrittenListedAndLoaded)
     listed->m_Names[0] = file.c_str();
     ASSERT_EQ(m_pRx->GetMixerParam(listed.get()), 0);
     ASSERT_EQ(listed->GetNumNames(), 1);
-    EXPECT_STREQ(listed->GetName(0)->c_str(), "Ch 1");  // a channel without a preset saves under its name
+    // A channel without a preset saves it under the file's name, not its own: the channel's name
+    // would follow the preset onto every channel it is loaded on.
+    EXPECT_STREQ(listed->GetName(0)->c_str(), "Kick Drum");
 
     ASSERT_EQ(Load(eMixerCommandType_PresetsLoadFromFile, file, ""), 0);
     EXPECT_DOUBLE_EQ(ControlValue(kGainControl), 0.44);
-    EXPECT_EQ(Current().first, "Ch 1");
+    EXPECT_EQ(Current().first, "Kick Drum");
 
     ASSERT_EQ(Load(eMixerCommandType_PresetsImportToUser, file, ""), 0);
-    EXPECT_EQ(UserNames(), std::vector<std::string>{"Ch 1"});
+    EXPECT_EQ(UserNames(), std::vector<std::string>{"Kick Drum"});
 
     std::ofstream(m_Home + "/empty.xps") << "xps: 1\npresets: []\n";
     EXPECT_EQ(Load(eMixerCommandType_PresetsLoadFromFile, m_Home + "/empty.xps", ""), ZCSimPresets::kNoPreset);
@@ -260,6 +263,29 @@ TEST_F(SimPresetsE2E, AnExportNeverReplacesTheUserPresetsFile)
     ASSERT_EQ(Name(eMixerCommandType_PresetsSaveToFile, m_Home + "/Lead"), 0);
     std::ifstream lead(m_Home + "/Lead.xps");
     EXPECT_TRUE(lead.good());
+}
+
+// A new session (and any load) puts controls in place that come from no preset: the channel
+// carries none afterwards, and the program is told so.
+TEST_F(SimPresetsE2E, ANewSessionLeavesNoChannelWithAPreset)
+{
+    ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
+    ASSERT_EQ(Name(eMixerCommandType_PresetsSaveAsNew, "Lead Vox"), 0);
+    ASSERT_EQ(Current(), std::make_pair(std::string("Lead Vox"), 2));
+    Flush();
+    m_Client.Clear();
+    ZSMixerLoadSessionCommand fresh(eMixerCommandType_LoadSession, true);
+    fresh.SetPath((m_Home + "/public/Tarno Audio/Quorvel/Templates/Empty Session.qrv").c_str());
+    fresh.m_TemplateMark = 1;
+    ASSERT_EQ(m_pRx->SendMixerCommand(&fresh), 0);
+    ASSERT_EQ(fresh.m_Result, 0);
+    EXPECT_EQ(Current(), std::make_pair(std::string(), 0));
+    Flush();
+    bool told = false;
+    for (const ZSReceived& r : m_Client.Received())
+        told = told || (r.m_Kind == eMixerStructKind_Param && r.m_Type == eMixerParamType_PresetsCurrentChannelName);
+    EXPECT_TRUE(told);
+    EXPECT_EQ(UserNames(), std::vector<std::string>{"Lead Vox"});  // the user presets stay
 }
 
 TEST_F(SimPresetsE2E, FactoryPresetsLoadByTheirUserDataAndRenameDeleteFollowTheUserList)

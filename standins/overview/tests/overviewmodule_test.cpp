@@ -280,7 +280,8 @@ TEST_F(OverviewModuleTest, NamesReadOnTheirBandsAndTheButtonsWearTheProgramsFace
 }
 
 // A view the console never tells its strips (only the first view is told) says why it is empty;
-// once told, the strips stand where the note was; a console without channels says so.
+// once told, the strips stand where the note was; a console without channels says so. ROUTE ALL
+// RACKS shows only while the view has racks to route.
 TEST_F(OverviewModuleTest, AViewWithoutStripsSaysWhy)
 {
     ASSERT_EQ(PluginHelper_ShowTarnoPlugin(m_Handle, static_cast<uint64_t>(m_Frame.winId())), 0);
@@ -288,13 +289,16 @@ TEST_F(OverviewModuleTest, AViewWithoutStripsSaysWhy)
         [&] { return Find<QLabel>("OverviewEmptyNote") && Find<QLabel>("OverviewEmptyNote")->isVisible(); }, kWaitMs));
     EXPECT_EQ(Find<QLabel>("OverviewEmptyNote")->text().toStdString(),
               "No channels on this view: the console shows its channels on MIXER1.");
+    EXPECT_FALSE(Find<QPushButton>("RouteAllRacks")->isVisible());
     Tell({Count(1), Strip(2, 0, 0xd03030, "Vox")});
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return Find<QLabel>("Name_0") && Find<QLabel>("Name_0")->isVisible(); }, kWaitMs));
     EXPECT_FALSE(Find<QLabel>("OverviewEmptyNote")->isVisible());
+    EXPECT_TRUE(Find<QPushButton>("RouteAllRacks")->isVisible());
     Tell({Count(0)});
     ASSERT_TRUE(QTest::qWaitFor([&] { return Find<QLabel>("OverviewEmptyNote")->isVisible(); }, kWaitMs));
     EXPECT_EQ(Find<QLabel>("OverviewEmptyNote")->text().toStdString(), "The console has no channels.");
+    EXPECT_FALSE(Find<QPushButton>("RouteAllRacks")->isVisible());
 }
 
 TEST_F(OverviewModuleTest, AMeterIsSegmentedAndItsPeakLineHoldsAboveAFallingLevel)
