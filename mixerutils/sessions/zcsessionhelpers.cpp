@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 
+#include "uiconstants.h"
 #include "utils/zlog.h"
 #include "zcmainwndinterface.h"
 #include "zcsessionpathutils.h"
@@ -62,8 +63,6 @@ namespace tqMixerAppUtils {
 
 namespace {
 
-const char kRecentKey[] = "recentFileList";
-
 QSettings& Settings()
 {
     static QSettings& settings = *[] {
@@ -75,7 +74,7 @@ QSettings& Settings()
 
 void StoreRecentFileList(const QStringList& list)
 {
-    Settings().setValue(kRecentKey, list);
+    Settings().setValue(UIConst::kStrRecentFileList, list);
     Settings().sync();
 }
 
@@ -170,7 +169,7 @@ QStringList GetRecentFileList()
 {
     // No longer than the program makes it: 30, and the current session put before them.
     constexpr int kLongest = kMaxRecentFiles + 1;
-    QStringList list = Settings().value(kRecentKey).toStringList();
+    QStringList list = Settings().value(UIConst::kStrRecentFileList).toStringList();
     if (list.size() > kLongest)
         list.erase(list.begin() + kLongest, list.end());
     return list;
