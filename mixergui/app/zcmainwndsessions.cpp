@@ -49,7 +49,7 @@ QString ZCMainWndSessions::ProgressMessageText(int kind, const QString& fileName
     case 2:
         return UIConst::kStrLoadingConfiguration;
     case 3:
-        return QStringLiteral("Please Wait...");
+        return UIConst::kStrPleaseWait;
     case kProgressConvertingSession:
         return QStringLiteral("Converting session, Please Wait...");
     default:

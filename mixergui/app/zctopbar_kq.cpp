@@ -267,7 +267,7 @@ void ZCTopBar_KQ::SetPresetLabel(const QString& text)
 {
     QString shown = text;
     if (text.isEmpty())
-        shown = QStringLiteral("PRESET");
+        shown = UIConst::kStrPreset;
     else if (text == QLatin1String("*"))
         shown = QStringLiteral("PRESET*");
     m_Form.PresetLabel->SetFullText(shown);

@@ -146,7 +146,7 @@ void ZCSystemInventoryTab::MakeForm()
     BuildForm();
     m_Form->m_pVNHostName->setText(m_PageText);
     m_pDeviceContextMenu = new QMenu(this);
-    m_pDeviceContextMenu->setStyleSheet(QString::fromLatin1(kDeviceMenuStyle));
+    m_pDeviceContextMenu->setStyleSheet(kDeviceMenuStyle);
     m_Form->m_pCbSampleRatePref->addItem(UIConst::kStrSlave, 0);
     m_Form->m_pCbSampleRatePref->addItem(UIConst::kStrMaster, 1);
     for (int i = 0; i < 2; ++i)

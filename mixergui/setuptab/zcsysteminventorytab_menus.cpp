@@ -81,7 +81,7 @@ bool ZCSystemInventoryTab::BuildDeviceMenu(IDeviceControl* tile)
     m_pOfflineDevicesMenu = nullptr;
     m_pClockMasterMenu = nullptr;
     m_pDeviceContextMenu = new QMenu(this);
-    m_pDeviceContextMenu->setStyleSheet(QString::fromLatin1(kDeviceMenuStyle));
+    m_pDeviceContextMenu->setStyleSheet(kDeviceMenuStyle);
     connect(m_pDeviceContextMenu, &QMenu::triggered, this, &ZCSystemInventoryTab::OnDeviceMenuItemSelected);
 
     const int bank = tile->GetBank();

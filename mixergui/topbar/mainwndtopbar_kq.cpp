@@ -234,5 +234,5 @@ void Ui_MainWndTopBar_KQ::setupUi(QFrame* topBar)
 void Ui_MainWndTopBar_KQ::retranslateUi(QFrame*)
 {
     MainToolBar->setWindowTitle(QCoreApplication::translate("MainWndTopBar_KQ", "Toolbar"));
-    PresetLabel->setText(QCoreApplication::translate("MainWndTopBar_KQ", "PRESET"));
+    PresetLabel->setText(UIConst::kStrPreset);
 }

@@ -27,6 +27,12 @@ inline const QString kStrScenes = QStringLiteral("SCENES");
 inline const QString kStrSessions = QStringLiteral("SESSIONS");
 inline const QString kStrNone = QStringLiteral("None");
 inline const QString kStrLockPassword = QStringLiteral("Lock Password");
+// The progress dialog's title until it is told what it waits for, and while a session is saved.
+inline const QString kStrPleaseWait = QStringLiteral("Please Wait...");
+// The preset label of the top bar when no preset is loaded.
+inline const QString kStrPreset = QStringLiteral("PRESET");
+// The broadcast message of a server overload: the top bar sends it, the message road shows it.
+inline const char* const kStrServerOverloaded = "Server is overloaded.";
 
 // ---- Session history and recent files ----------------------------------------------------------
 inline const QString kStrMixerHistoryFile = QStringLiteral("Mixer History File");
@@ -182,6 +188,14 @@ inline const QString kStyleMenuItemFaultHover =
     kStyleMenuItemFocusRed + QStringLiteral("QLabel#ItemText { color: red; background-color: rgb(152,202,255);}");
 inline const QString kStyleMenuItemFaultNonHover =
     kStyleMenuItemFocusRed + QStringLiteral("QLabel#ItemText { color: red; }");
+
+// The light drop-down menus of the device tiles and the user keys.
+inline const QString kStyleLightMenu =
+    QStringLiteral("QMenu {background-color: rgb(56, 56, 56);font: 500 15px 'Arial';border: 2px solid white;}"
+                   "QMenu::item{background-color: transparent;color: rgb(190, 190, 190);padding: 6px 20px 5px 20px}"
+                   "QMenu::item::selected{background-color: rgb(152,202,255);color: rgb(56, 56, 56);}"
+                   "QMenu::item::disabled{color: rgb(128,128,128);}"
+                   "QMenu::item::selected::disabled{color: rgb(128,128,128);background-color: transparent;}");
 
 // ---- Values of the tab pages and their views ---------------------------------------------------
 inline const QString kStrBankABussOut = QStringLiteral("BANK A\nBUSS OUT");
