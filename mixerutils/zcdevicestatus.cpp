@@ -2,6 +2,7 @@
 #include "zcdevicestatus.h"
 
 #include "idevicecontrol.h"
+#include "uiconstants.h"
 #include "zcdeviceutils.h"
 #include "zcmainwndinterface.h"
 #include "zlog.h"
@@ -18,12 +19,12 @@ namespace F = tqMixerNS::VNDeviceField;
 struct ZSStatus
 {
     QString m_Style = kStyleStatusGray;
-    QString m_Word = QStringLiteral("N/A");
+    QString m_Word = UIConst::kStrNotAvailable;
 
-    void Set(const QString& style, const char* word)
+    void Set(const QString& style, const QString& word)
     {
         m_Style = style;
-        m_Word = QString::fromLatin1(word);
+        m_Word = word;
     }
 };
 
@@ -31,15 +32,15 @@ struct ZSStatus
 void SetOwnerStatus(const ZSOwnershipInfo& ownership, ZSStatus& status)
 {
     if (IsDeviceUnowned(ownership))
-        status.Set(kStyleStatusGreen, "FREE");
+        status.Set(kStyleStatusGreen, UIConst::kStrFree);
     else if (IsDeviceOwnedByThisHost(ownership))
     {
         if (!IsOwnedDeviceReadyForUse(ownership))
-            status.Set(kStyleStatusGray, "N/A");
+            status.Set(kStyleStatusGray, UIConst::kStrNotAvailable);
         else if (IsDeviceInSharedUse(ownership))
-            status.Set(kStyleStatusOrange, "IO SHARING");
+            status.Set(kStyleStatusOrange, UIConst::kStrIOSharing);
         else
-            status.Set(kStyleStatusGreen, "ON");
+            status.Set(kStyleStatusGreen, UIConst::kStrOn);
     }
 }
 
@@ -49,9 +50,9 @@ void SetOwnerStatusOrSharing(const ZSOwnershipInfo& ownership, ZSStatus& status)
     if (IsDeviceOwnedByOtherHost(ownership))
     {
         if (HasSharedOwnerState(ownership))
-            status.Set(kStyleStatusOrange, "IO SHARING");
+            status.Set(kStyleStatusOrange, UIConst::kStrIOSharing);
         else
-            status.Set(kStyleStatusGray, "N/A");
+            status.Set(kStyleStatusGray, UIConst::kStrNotAvailable);
         return;
     }
     SetOwnerStatus(ownership, status);
@@ -96,18 +97,18 @@ QStringList GetDeviceStatusTextAndStyle(ZCMainWndInterface* mainWnd, const tqMix
         if (!localDawFeature)
             SetOwnerStatusOrSharing(ownership, status);
         else if (!IsDeviceOwnedByOtherHost(ownership))
-            status.Set(kStyleStatusGreen, "ON");
+            status.Set(kStyleStatusGreen, UIConst::kStrOn);
         else
-            status.Set(HasSharedOwnerState(ownership) ? kStyleStatusOrange : kStyleStatusRed, "ON");
+            status.Set(HasSharedOwnerState(ownership) ? kStyleStatusOrange : kStyleStatusRed, UIConst::kStrOn);
     }
     else if (F::IsOffline(device))
-        status.Set(kStyleStatusBlue, "OFFLINE");
+        status.Set(kStyleStatusBlue, UIConst::kStrOffline);
 
     const int32_t role = F::GetRole(device);
     if (role == 1)
-        status.m_Word += QStringLiteral("  ") + QStringLiteral("LOCAL");
+        status.m_Word += UIConst::kStrStatusGap + UIConst::kStrLocal;
     else if (role == 3)
-        status.m_Word += QStringLiteral("  ") + QStringLiteral("SHARED");
+        status.m_Word += UIConst::kStrStatusGap + UIConst::kStrShared;
     return {status.m_Style, status.m_Word, GetDeviceRoleNote(role, ownership)};
 }
 
@@ -123,25 +124,24 @@ void FillDeviceStatusLabels(const tqMixerNS::ZSVNDevice& device, int systemSampl
         if (F::HasFault(device) || F::GetByte(device, F::kRateRule) == 0 || !ioSharing)
             status.m_Style = kStyleStatusRed;
         if (rate != systemSampleRate)
-            status.Set(kStyleStatusRed, "N/A");
+            status.Set(kStyleStatusRed, UIConst::kStrNotAvailable);
         if (role == 2 && rate > 0 && rate == systemSampleRate && !IsDeviceOwnedByOtherHost(ownership) &&
             !IsDeviceInSharedUse(ownership))
             status.m_Style = kStyleStatusBlue;
         const int32_t mode = F::GetInt(device, F::kNetworkMode);
         if (mode == 1)
-            status.m_Word +=
-                QStringLiteral(" - ") + (highRate ? QStringLiteral(" SR HD") : QStringLiteral(" I/O MODE"));
+            status.m_Word += UIConst::kStrStatusSeparator + (highRate ? UIConst::kStrSRHD : UIConst::kStrIOMode);
         else if (mode == 0)
-            status.m_Word += QStringLiteral(" - ") + QStringLiteral(" VNP MODE");
+            status.m_Word += UIConst::kStrStatusSeparator + UIConst::kStrVNPMode;
     }
     else if (F::IsOffline(device))
-        status.Set(kStyleStatusRed, "OFFLINE");
+        status.Set(kStyleStatusRed, UIConst::kStrOffline);
 
     QString extra;
     if (ownership.m_PrimaryState == 8 && ownership.m_SecondaryState == 0)
-        extra = QStringLiteral("Updating");
+        extra = UIConst::kStrUpdating;
     else if (F::GetByte(device, F::kRestartNeeded) != 0 && (F::HasFault(device) || F::IsConnected(device)))
-        extra = QStringLiteral("Please restart\nthis device");
+        extra = UIConst::kStrPleaseRestartDevice;
 
     out << status.m_Style << status.m_Word << QString() << GetDeviceRoleNote(role, ownership) << extra;
 }
@@ -153,7 +153,7 @@ void GetVNSStatusTextList(ZCMainWndInterface* mainWnd, QStringList& out, const t
     if (F::IsConnected(server))
     {
         if (F::HasFault(server))
-            status.Set(kStyleStatusRed, F::IsActiveServer(server) ? "ON" : "RVNS");
+            status.Set(kStyleStatusRed, F::IsActiveServer(server) ? UIConst::kStrOn : UIConst::kStrRedundantServer);
         else
         {
             ZSOwnershipInfo ownership;
@@ -163,9 +163,9 @@ void GetVNSStatusTextList(ZCMainWndInterface* mainWnd, QStringList& out, const t
                 ReadOwnershipOrLog(mainWnd, server, ownership);
             SetOwnerStatus(ownership, status);
             if (!IsDeviceOwnedByThisHost(ownership))
-                status.Set(kStyleStatusGray, "N/A");
+                status.Set(kStyleStatusGray, UIConst::kStrNotAvailable);
             if (redundancy && IsDeviceOwnedByThisHost(ownership) && !F::IsActiveServer(server))
-                status.m_Word = QStringLiteral("RVNS");
+                status.m_Word = UIConst::kStrRedundantServer;
         }
     }
     out << status.m_Style << status.m_Word;

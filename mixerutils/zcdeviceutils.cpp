@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "uiconstants.h"
 #include "zcmainwndinterface.h"
 #include "zlog.h"
 #include "zsmixerparamaudio.h"
@@ -172,19 +173,19 @@ QString GetClockSourceShortName(int source)
     switch (source)
     {
     case 0:
-        return QStringLiteral("DIG");
+        return UIConst::kStrClockDigital;
     case 1:
-        return QStringLiteral("WC");
+        return UIConst::kStrClockWordClock;
     case 3:
-        return QStringLiteral("SOE");
+        return UIConst::kStrClockSoe;
     default:
-        return QStringLiteral("INT");
+        return UIConst::kStrClockInternal;
     }
 }
 
 QString FormatSampleRate(int rate)
 {
-    const QString unit = QStringLiteral(" Hz");
+    const QString unit = UIConst::kStrHz;
     if (rate <= 1000)
         return QStringLiteral("(%1%2)").arg(rate).arg(unit);
     return QStringLiteral("(%1k%2)").arg(rate / 1000.0, 0, 'g', 6).arg(unit);
@@ -197,24 +198,24 @@ QString ImageOrDefault(const QString& path, int deviceType)
     switch (deviceType)
     {
     case 1:
-        return QStringLiteral(":/Resources/Images/vn_device_image_io.png");
+        return UIConst::kImgDeviceIO;
     case 2:
-        return QStringLiteral(":/Resources/Images/vn_device_image_daw.png");
+        return UIConst::kImgDeviceDaw;
     case 3:
-        return QStringLiteral(":/Resources/Images/vn_device_image_full_tvn.png");
+        return UIConst::kImgDeviceFullTvn;
     case 4:
-        return QStringLiteral(":/Resources/Images/generic_control_device.png");
+        return UIConst::kImgGenericControlDevice;
     default:
-        return QStringLiteral(":/Resources/Images/vn_device_image_empty.png");
+        return UIConst::kImgDeviceEmpty;
     }
 }
 
 QString GetDeviceRoleNote(int role, const ZSOwnershipInfo& ownership)
 {
     if (role == 1)
-        return IsDeviceOwnedByOtherHost(ownership) ? QStringLiteral("Network") : QString();
+        return IsDeviceOwnedByOtherHost(ownership) ? UIConst::kStrNetwork : QString();
     if (role == 2)
-        return QStringLiteral("MASTER CLOCK");
+        return UIConst::kStrMasterClock;
     return QString();
 }
 

@@ -100,8 +100,7 @@ ZCAboutDialog::~ZCAboutDialog() = default;
 int ZCAboutDialog::RunFromTopBar(QWidget* topBar, ZCMainWndInterface* intf)
 {
     ZCAboutDialog dialog(topBar, intf, UIConst::kFolderAboutDialog, QStringLiteral("QUORVEL KQ4 Version"),
-                         QStringLiteral("./Documents"), QStringLiteral("Quorvel KQ4 User Guide.pdf"),
-                         QStringLiteral("Quorvel KQ4 Quick Start Guide.pdf"));
+                         UIConst::kStrDocumentsFolder, UIConst::kStrUserGuide, UIConst::kStrQuickStartGuide);
     return dialog.exec();
 }
 

@@ -17,6 +17,7 @@
 #include "idevicecontrol.h"
 #include "isysteminventorytab.h"
 #include "itopbar.h"
+#include "uimessages.h"
 #include "utils/zlog.h"
 #include "zccustommsgbox.h"
 #include "zcdeferredpolish.h"
@@ -521,10 +522,7 @@ void ZCMainWndMessages::ShowRecoveryWarning(int tab)
     ZSMixerParam recovery(eMixerParamType_YJApplicationRecovery);
     if (m_MainWnd.GetMixerParam(&recovery) == 0 && recovery.m_Value == 0)
     {
-        const QString text =
-            QStringLiteral("%1 has recovered from an unexpected shutdown and must resync with the processing "
-                           "engine. This will result in a brief audio mute. Press OK to continue.")
-                .arg(m_MainWnd.GetProductDisplayName());
+        const QString text = UIConst::kMsgRecoveredFromUncleanShutdown.arg(m_MainWnd.GetProductDisplayName());
         std::unique_ptr<ZCCustomMsgBox> box(MakeOkBox(m_Window.DialogParent(), text, kWarningIcon));
         box->exec();
     }

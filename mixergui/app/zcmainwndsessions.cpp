@@ -7,6 +7,7 @@
 
 #include "commonutils_msgbox.h"
 #include "commonutils_sessions.h"
+#include "uiconstants.h"
 #include "zcmainwndevents.h"
 #include "zcmainwndinventory.h"
 #include "zcmainwndservices.h"
@@ -42,13 +43,13 @@ QString ZCMainWndSessions::ProgressMessageText(int kind, const QString& fileName
     switch (kind)
     {
     case 0:
-        return tqMixerAppUtils::MakeTitleWithFileName(QStringLiteral("Loading Session: "), fileName);
+        return tqMixerAppUtils::MakeTitleWithFileName(UIConst::kStrLoadingSession, fileName);
     case 1:
-        return tqMixerAppUtils::MakeTitleWithFileName(QStringLiteral("Loading Template: "), fileName);
+        return tqMixerAppUtils::MakeTitleWithFileName(UIConst::kStrLoadingTemplate, fileName);
     case 2:
-        return QStringLiteral("Loading Configuration");
+        return UIConst::kStrLoadingConfiguration;
     case 3:
-        return QStringLiteral("Please Wait...");
+        return UIConst::kStrPleaseWait;
     case kProgressConvertingSession:
         return QStringLiteral("Converting session, Please Wait...");
     default:

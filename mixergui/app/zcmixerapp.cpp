@@ -34,6 +34,7 @@
 #include "itopbar.h"
 #include "mixercoreentry.h"
 #include "qtpopupmenu.h"
+#include "uimessages.h"
 #include "utils/zcdllutils.h"
 #include "utils/zcosutils.h"
 #include "utils/zlog.h"
@@ -526,10 +527,10 @@ void ZCMixerApp::UpdateSplashScreen(bool showCachingText)
     if (!m_pSplashScreen)
         return;
     m_pSplashScreen->show();
-    const QString text = showCachingText
-                             ? QStringLiteral("Please wait while %1 caches Tarno Plug-Ins information...")
-                                   .arg(QString::fromUtf8(GetSplashProductName(m_pProductCode)), 0, QLatin1Char(' '))
-                             : QStringLiteral("Loading...");
+    const QString text =
+        showCachingText ? UIConst::kMsgCachingPluginInfo.arg(QString::fromUtf8(GetSplashProductName(m_pProductCode)), 0,
+                                                             QLatin1Char(' '))
+                        : QStringLiteral("Loading...");
     m_pSplashScreen->showMessage(text, Qt::AlignBottom | Qt::AlignLeft, Qt::white);
     processEvents();
 }

@@ -15,6 +15,7 @@
 #include "commonutils_msgbox.h"
 #include "fm/zcfilesystem.h"
 #include "fm/zcstpath.h"
+#include "uimessages.h"
 #include "utils/zclogfile.h"
 #include "utils/zcosutils.h"
 #include "utils/zlog.h"
@@ -36,11 +37,6 @@ using namespace tqTarnoV12_3_0_112;
 namespace po = boost::program_options;
 
 namespace {
-const char* const kDriverWebLink =
-    "<a href=\"https://www.tarnoaudio.example/veldranet/drivers\" style=\"color: #bebebe;\">"
-    "www.tarnoaudio.example/veldranet/drivers</a>";
-const char* const kUtilitiesLink =
-    "<a href=\"custom://vndrivers\" style=\"color: #bebebe;\">Tarno/Veldranet/Utilities</a>";
 // How long a second instance tries to reach the running one.
 constexpr int kActivateBoundMs = 2000;
 }  // namespace
@@ -86,22 +82,13 @@ QString GetStartupFailureMessage(int code)
     switch (code)
     {
     case -16108:
-        return QStringLiteral(
-            "The Tarno Veldranet Driver failed to initialize.<br><br>Permission is required by your operating "
-            "system.<br><br>Go to <a href=\"custom://prefpane\" style=\"color: #bebebe;\">System Preferences / "
-            "Security &amp; Privacy</a><br><br>Choose to Allow \u201cSystem Software from Tarno, Inc.\u201d and "
-            "press continue.");
+        return UIConst::kMsgDriverNoPermission;
     case -16107:
-        return QStringLiteral("This application requires\nVeldranet Driver V%1.<br><br>Please re-install from:\n")
-                   .arg(12) +
-               kUtilitiesLink + QStringLiteral("<br><br>For more information please visit:<br>") + kDriverWebLink;
+        return UIConst::kMsgDriverWrongVersion.arg(12);
     case -16003:
-        return QStringLiteral(
-                   "The Tarno Veldranet Driver failed to initialize.<br><br>The driver might not be installed "
-                   "properly or compatible with your system.<br><br>Please re-install from:\n") +
-               kUtilitiesLink + QStringLiteral("<br><br>For more information please visit:<br>") + kDriverWebLink;
+        return UIConst::kMsgDriverFailedToOpen;
     default:
-        return QStringLiteral("Application failed to initialize. Please refer to the logs for more information.");
+        return UIConst::kMsgApplicationFailedToInitialize;
     }
 }
 

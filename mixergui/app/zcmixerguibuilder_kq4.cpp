@@ -113,7 +113,7 @@ ZCOverviewPage* MakeOverviewPage(ZCMainWndInterface* intf, const char* name, uin
 struct ZSSetupSettingsPage
 {
     int m_Id;
-    const char* m_Title;
+    const QString& m_Title;
     const char* m_ObjectName;
     std::function<QFrame*(ZCMainWndInterface*, ZCMainWndEvents*, QWidget*)> m_Make;
 };
@@ -121,11 +121,11 @@ struct ZSSetupSettingsPage
 const std::vector<ZSSetupSettingsPage>& SetupSettingsPages()
 {
     static const std::vector<ZSSetupSettingsPage> pages = {
-        {ZCSetupTab::ePageMixerSettings, "MIXER\nSETTINGS", "MixerSettingsTab_KQ4",
+        {ZCSetupTab::ePageMixerSettings, UIConst::kStrMixerSettings, "MixerSettingsTab_KQ4",
          [](ZCMainWndInterface* intf, ZCMainWndEvents* mainWnd, QWidget* parent) -> QFrame* {
              return new ZCSettingsTab_KQ4VN(intf, mainWnd, parent);
          }},
-        {ZCSetupTab::ePageUISettings, "U/I\nSETTINGS", "UISettingsTab",
+        {ZCSetupTab::ePageUISettings, UIConst::kStrUISettings, "UISettingsTab",
          [](ZCMainWndInterface* intf, ZCMainWndEvents* mainWnd, QWidget* parent) -> QFrame* {
              return new ZCUISettingsTab(intf, mainWnd, parent);
          }},
@@ -361,8 +361,7 @@ QFrame* ZCMixerGUIBuilder_KQ4::CreateSetupTab(ZCMainWndInterface* intf, ZCMainWn
     {
         setup->AddPage(inventory->GetPageWidget());
         setup->SetSystemInventoryTab(inventory);
-        AddSetupSelectorButton(left, QStringLiteral("SYSTEM\nINVENTORY"), inventory->GetInventoryPageId())
-            ->setChecked(true);
+        AddSetupSelectorButton(left, UIConst::kStrSystemInventory, inventory->GetInventoryPageId())->setChecked(true);
     }
     for (const ZSSetupSettingsPage& row : SetupSettingsPages())
     {
@@ -370,7 +369,7 @@ QFrame* ZCMixerGUIBuilder_KQ4::CreateSetupTab(ZCMainWndInterface* intf, ZCMainWn
         page->setLineWidth(0);
         page->setObjectName(QString::fromLatin1(row.m_ObjectName));
         if (auto* child = dynamic_cast<IChildTabPage*>(page))
-            child->SetTabTitle(QString::fromLatin1(row.m_Title));
+            child->SetTabTitle(row.m_Title);
         page->hide();
         // Styled when the user first opens it, not with the tab: each page's picture fills the
         // page, and reading it would go to the tab's first visit.
@@ -378,7 +377,7 @@ QFrame* ZCMixerGUIBuilder_KQ4::CreateSetupTab(ZCMainWndInterface* intf, ZCMainWn
         page->resize(1120, 693);
         page->setFixedSize(1120, 693);
         setup->AddPage(page);
-        AddSetupSelectorButton(left, QString::fromLatin1(row.m_Title), row.m_Id);
+        AddSetupSelectorButton(left, row.m_Title, row.m_Id);
     }
     auto* right = new ZCCustomTab(80, 693, 25, pageFrame);
     right->setObjectName(QStringLiteral("ViewSelectorRightPanel_KQ4"));
@@ -397,7 +396,7 @@ ISystemInventoryTab* ZCMixerGUIBuilder_KQ4::CreateSystemInventoryTab(ZCMainWndIn
 {
     ISystemInventoryTab* inventory =
         new ZCSystemInventoryTab(intf, emitter, QSysInfo::machineHostName(), 1120, 693, parent);
-    inventory->SetInventoryTitle(QStringLiteral("SYSTEM\nINVENTORY"));
+    inventory->SetInventoryTitle(UIConst::kStrSystemInventory);
     inventory->SetPageObjectName(QStringLiteral("UISystemInventoryTab"));
     inventory->SetPageStyleSheet(
         QStringLiteral("#UISystemInventoryTab\n{\n\tfont: 12pt \"Arial\";\n\tcolor:#acacac;\n\tborder-image: "
@@ -415,14 +414,14 @@ QFrame* ZCMixerGUIBuilder_KQ4::CreateShowTab(ZCMainWndInterface* intf, ZCMainWnd
     show->setObjectName(QStringLiteral("SHOW"));
     show->setFixedSize(ZCGeneralTabPage::kPageFrameWidth, ZCGeneralTabPage::kPageFrameHeight);
     auto* scenes = new ZCScenesTab(intf, mainWnd, show->GetPageFrame());
-    scenes->SetTabTitle(QStringLiteral("SCENES"));
+    scenes->SetTabTitle(UIConst::kStrScenes);
     show->AddPage(scenes);
     IChildTabPage* recallSafe = new ZCRecallSafeTab(intf, mainWnd, show->GetPageFrame());
-    recallSafe->SetTabTitle(QStringLiteral("RECALL\nSAFE"));
+    recallSafe->SetTabTitle(UIConst::kStrRecallSafe);
     recallSafe->hide();
     show->AddPage(recallSafe);
     IChildTabPage* sessions = new ZCSessionTab(intf, mainWnd, show->GetPageFrame());
-    sessions->SetTabTitle(QStringLiteral("SESSIONS"));
+    sessions->SetTabTitle(UIConst::kStrSessions);
     sessions->hide();
     show->AddPage(sessions);
     return show;

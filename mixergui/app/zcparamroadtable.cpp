@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "itopbar.h"
+#include "uiconstants.h"
 #include "zcguicustomevent.h"
 #include "zcmixerappmainwnd.h"
 #include "zemixerparamtype.h"
@@ -48,7 +49,7 @@ const char* ErrorEventText(int event)
         {1, "Veldranet I/O is connected."},
         {2, "Veldranet Server is disconnected."},
         {3, "Veldranet server is connected."},
-        {5, "Server is overloaded."},
+        {5, UIConst::kStrServerOverloaded},
         {6, "Server is out of memory."},
         {7, "Veldranet Driver is disconnected."},
         {8, "Veldranet Driver is connected."},

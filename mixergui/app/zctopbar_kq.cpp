@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "uiconstants.h"
 #include "utils/zlog.h"
 #include "zcaboutdialog.h"
 #include "zccontinouscontrol.h"
@@ -39,28 +40,6 @@ constexpr int kChannelNamePixels = 20;
 constexpr int kLabelPixels = 13;
 constexpr int kMeterRange = 100;
 constexpr int32_t kQuickNavigationFunction = 21;  // the user-key function "select channel"
-
-// The CPU meter's chunk image: red while audio drops are shown, orange above the overload figure.
-QString CPUMeterStyle(const char* chunk)
-{
-    return QStringLiteral("QProgressBar {border: 0px; border-radius: 0px; background-image: "
-                          "url(:/Resources/Images/TopBar/dsp_meter_empty_KQ.png); } QProgressBar::chunk {border: 0px; "
-                          "border-radius: 0px; margin: 0px; background-image: url(:/Resources/Images/TopBar/") +
-           QLatin1String(chunk) + QStringLiteral(");}");
-}
-
-QString PeakMeterStyle(const char* colour)
-{
-    return QStringLiteral("QSlider::groove:horizontal {margin: 2px 0;background-color: transparent; } "
-                          "QSlider::handle:horizontal {background: ") +
-           QLatin1String(colour) + QStringLiteral(";height: 6px;width: 1px;margin: -4px 0; border-radius: 0px; }");
-}
-
-const QString& AmberPeakStyle()
-{
-    static const QString style = PeakMeterStyle("rgba(255, 188, 0, 255)");
-    return style;
-}
 
 const QString kTalkPushedStyle =
     QStringLiteral("QPushButton{border:0px;background-image: url(:/Resources/Images/TopBar/talk_pushed.png);}");
@@ -117,7 +96,7 @@ ZCTopBar_KQ::ZCTopBar_KQ(ZCMainWndInterface* mainWnd, ZCMainWndEvents* emitter, 
     m_Form.ChannelFrame->setObjectName(QStringLiteral("ChannelNameBg_KQ"));
     m_Form.m_pTempoLED->setStyleSheet(kTempoLEDStyle);
     m_Form.TempoValue->SetRange(5, 500, 1, 0);
-    m_Form.PeakCPUUsage->setStyleSheet(AmberPeakStyle());
+    m_Form.PeakCPUUsage->setStyleSheet(UIConst::kStyleHSliderAmber);
     m_Form.ErrorMsgTextCtrl->setText(QStringLiteral("Messages"));
     m_Form.ChnDisplayTextCtrl->setMaxLength(kChannelNameLength);
 
@@ -214,18 +193,18 @@ void ZCTopBar_KQ::UpdateCPUMeters(int load, int peak)
     m_Form.PeakCPUUsage->setValue(peak);
     m_Form.PeakCPUUsage->show();
     const bool overloaded = peak > static_cast<int>(ZCTopBar_Common::kOverloadPercent);
-    const char* chunk = m_bAudioDrop ? "dsp_meter_red_KQ.png"
-                        : overloaded ? "dsp_meter_orange_KQ.png"
-                                     : "dsp_meter_green_KQ.png";
+    // The CPU meter's chunk: red while audio drops are shown, orange above the overload figure.
     // Updated twice a second: the sheets are set only when the meters change colour.
-    SetCPUMeterStyle(CPUMeterStyle(chunk));
-    SetPeakMeterStyle(m_bAudioDrop || overloaded ? PeakMeterStyle("rgba(255, 0, 0, 255)") : AmberPeakStyle());
+    SetCPUMeterStyle(m_bAudioDrop ? UIConst::kStyleTopBarMeterRed
+                     : overloaded ? UIConst::kStyleTopBarMeterOrange
+                                  : UIConst::kStyleTopBarMeterGreen);
+    SetPeakMeterStyle(m_bAudioDrop || overloaded ? UIConst::kStyleHSliderRed : UIConst::kStyleHSliderAmber);
 }
 
 void ZCTopBar_KQ::ShowCPUMetersUnavailable()
 {
     ZCTopBar_Base::ShowCPUMetersUnavailable();
-    m_Form.DSPText->setText(QStringLiteral("N/A"));
+    m_Form.DSPText->setText(UIConst::kStrNotAvailable);
     m_Form.DSPText->show();
 }
 
@@ -288,7 +267,7 @@ void ZCTopBar_KQ::SetPresetLabel(const QString& text)
 {
     QString shown = text;
     if (text.isEmpty())
-        shown = QStringLiteral("PRESET");
+        shown = UIConst::kStrPreset;
     else if (text == QLatin1String("*"))
         shown = QStringLiteral("PRESET*");
     m_Form.PresetLabel->SetFullText(shown);

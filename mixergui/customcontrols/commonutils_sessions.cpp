@@ -18,6 +18,7 @@
 #include "commonutils_msgbox.h"
 #include "commonutils_savefile.h"
 #include "commonutils_system.h"
+#include "uiconstants.h"
 #include "utils/zlog.h"
 #include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
@@ -309,7 +310,7 @@ bool WaitForSessionWork(int boundMs)
 
 int LoadTemplateFile(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& path)
 {
-    const QString title = MakeTitleWithFileName(QStringLiteral("Loading Template: "), path);
+    const QString title = MakeTitleWithFileName(UIConst::kStrLoadingTemplate, path);
     // The check reads the whole file, which the load then finds read: the long part of the wait is
     // the one the user can cancel while nothing has changed. Its answer is the load's to give.
     int checked = 0;
@@ -367,7 +368,8 @@ int SaveSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& log
         LogUser("Show > Sessions: save " + path);
         if (result != 0 && result != eSessionCancelled)
             ShowErrorMessage(parent, SessionSaveFailureText(path, *reason));
-        else if (QFileInfo(path).suffix() == "yjdb" && !AddCurrentSessionToRecentFiles(mainWnd, path) && result == 0)
+        else if (QFileInfo(path).suffix() == UIConst::kStrYjdbExtension &&
+                 !AddCurrentSessionToRecentFiles(mainWnd, path) && result == 0)
             AskMsgBox(parent,
                       "The session was saved to " + path +
                           ", but it is not added to the recent session files: its name is not UTF-8 text, which the "
@@ -608,11 +610,11 @@ int LoadSession(ZCMainWndInterface* mainWnd, QWidget* parent, QString path, cons
             {
                 // The engine reads the whole file: off the GUI thread, on a copy the work owns.
                 auto load = std::make_shared<tqMixerNS::ZSMixerLoadSessionCommand>(command);
-                result = RunSessionWork(parent, MakeTitleWithFileName(QStringLiteral("Loading Session: "), path),
-                                        [mainWnd, load] {
-                                            const int sent = mainWnd->SendMixerCommand(load.get());
-                                            return sent != 0 ? sent : load->m_Result;
-                                        });
+                result =
+                    RunSessionWork(parent, MakeTitleWithFileName(UIConst::kStrLoadingSession, path), [mainWnd, load] {
+                        const int sent = mainWnd->SendMixerCommand(load.get());
+                        return sent != 0 ? sent : load->m_Result;
+                    });
                 if (result == eSessionQuit)
                     return result;
             }
@@ -652,7 +654,7 @@ int LoadSessionByPath(ZCMainWndInterface* mainWnd, QWidget* parent, QString path
     }
     int checked = 0;
     const auto check = CheckSessionFileCancellable(
-        mainWnd, parent, MakeTitleWithFileName(QStringLiteral("Loading Session: "), path), path, checked);
+        mainWnd, parent, MakeTitleWithFileName(UIConst::kStrLoadingSession, path), path, checked);
     if (checked == eSessionQuit || checked == eSessionCancelled)
         return checked;
     const tqMixerNS::ZSMixerParamSessionFileInfo& info = *check;
@@ -744,9 +746,9 @@ int ShowSessionHistory(ZCMainWndInterface* mainWnd, QWidget* parent, const QStri
         ZLOG(6, "Unable to retrieve history session folder path. error code: " << read);
         return read;
     }
-    const QString path = ZCQFileDlg::GetOpenFileName(parent, QStringLiteral("Mixer History File"),
-                                                     QString::fromUtf8(folder.m_Str.c_str()),
-                                                     QString("Mixer Sessions (*.%1)").arg(extension));
+    const QString path =
+        ZCQFileDlg::GetOpenFileName(parent, UIConst::kStrMixerHistoryFile, QString::fromUtf8(folder.m_Str.c_str()),
+                                    QString("Mixer Sessions (*.%1)").arg(extension));
     if (path.isEmpty())
         return 0;
     return LoadSessionByPath(mainWnd, parent, path, ZSLoadFlags());

@@ -1,6 +1,7 @@
 // The processor-load meters of a DSP server's tile; see the header.
 #include "zcmeterwithpeak.h"
 
+#include "uiconstants.h"
 #include "zlog.h"
 #include "zterr.h"
 
@@ -13,17 +14,6 @@ namespace {
 
 const char* const kUsageNames[ZCMeterWithPeak::kPairCount] = {"m1CPUUsage", "m2CPUUsage", "m3CPUUsage", "m4CPUUsage"};
 const char* const kPeakNames[ZCMeterWithPeak::kPairCount] = {"m1CPUPeak", "m2CPUPeak", "m3CPUPeak", "m4CPUPeak"};
-
-const char kIdleBarStyle[] = "QProgressBar {border: 0px; border-radius: 0px; background-color: gray; }";
-const char kBarStyle[] =
-    "QProgressBar {border: 0px; border-radius: 0px; background-image: "
-    "url(:/Resources/Images/Meter/dsp_meter_empty_KQ.png); } QProgressBar::chunk {border: 0px; border-radius: "
-    "0px; margin: 0px; background-image: url(:/Resources/Images/Meter/dsp_meter_%1_KQ.png);}";
-const char kMarkerStyle[] =
-    "QSlider::groove:vertical {margin: 2px 0;background-color: transparent; } QSlider::handle:vertical "
-    "{background: %1;height: 1px;width: 4px;margin: -4px 0; border-radius: 0px; }";
-const char kMarkerAmber[] = "rgba(255, 188, 0, 255)";
-const char kMarkerRed[] = "rgba(255, 0, 0, 255)";
 
 // Loads above these show red; loads above kOrangeAbove show orange.
 constexpr uint32_t kRedAbove = 95;
@@ -82,7 +72,7 @@ void ZCMeterWithPeak::BuildForm()
         pair.m_pUsage->setGeometry(6 * n, 0, 3, 30);
         pair.m_pUsage->setSizePolicy(meterPolicy);
         pair.m_pUsage->setMaximumSize(9, 47);
-        pair.m_pUsage->setStyleSheet(QLatin1String(kIdleBarStyle));
+        pair.m_pUsage->setStyleSheet(UIConst::kStylePlainProgressBar);
         pair.m_pUsage->setMaximum(99);
         pair.m_pUsage->setTextVisible(false);
         pair.m_pUsage->setFormat(QStringLiteral("%p%"));
@@ -94,7 +84,7 @@ void ZCMeterWithPeak::BuildForm()
         pair.m_pPeak->setSizePolicy(meterPolicy);
         pair.m_pPeak->setRange(0, 99);
         pair.m_pPeak->setMaximumSize(7, 47);
-        pair.m_pPeak->setStyleSheet(QString::fromLatin1(kMarkerStyle).arg(QLatin1String(kMarkerAmber)));
+        pair.m_pPeak->setStyleSheet(UIConst::kStyleVSliderAmber);
         pair.m_pPeak->setOrientation(Qt::Vertical);
         pair.m_pPeak->setEnabled(n != 1);
     }
@@ -136,8 +126,7 @@ uint32_t ZCMeterWithPeak::MarkerLevel(const Pair& pair, int64_t now) const
 void ZCMeterWithPeak::ShowMarker(Pair& pair, uint32_t level)
 {
     // The colour follows the peak itself, before it is fitted to the scale.
-    pair.m_pPeak->setStyleSheet(
-        QString::fromLatin1(kMarkerStyle).arg(QLatin1String(level > kRedAbove ? kMarkerRed : kMarkerAmber)));
+    pair.m_pPeak->setStyleSheet(level > kRedAbove ? UIConst::kStyleVSliderRed : UIConst::kStyleVSliderAmber);
     pair.m_pPeak->setValue(ClampToScale(level, pair.m_pPeak->maximum()));
 }
 
@@ -149,8 +138,9 @@ int ZCMeterWithPeak::SetCPUControls(int index, uint32_t value, uint32_t peak)
         return eIllegalChunkIndex;
     }
     Pair& pair = m_Pairs[static_cast<size_t>(index)];
-    const char* colour = value > kRedAbove ? "red" : value > kOrangeAbove ? "orange" : "green";
-    pair.m_pUsage->setStyleSheet(QString::fromLatin1(kBarStyle).arg(QLatin1String(colour)));
+    pair.m_pUsage->setStyleSheet(value > kRedAbove      ? UIConst::kStyleMeterRed
+                                 : value > kOrangeAbove ? UIConst::kStyleMeterOrange
+                                                        : UIConst::kStyleMeterGreen);
     pair.m_pUsage->setValue(ClampToScale(value, pair.m_pUsage->maximum()));
 
     const int64_t now = m_Clock();

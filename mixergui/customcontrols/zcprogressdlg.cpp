@@ -10,6 +10,7 @@
 
 #include <cstdio>
 
+#include "uiconstants.h"
 #include "utils/zlog.h"
 #include "zcdeferredpolish.h"
 
@@ -53,7 +54,7 @@ ZCProgressDlg::ZCProgressDlg(QWidget* parent) : QDialog(parent)
     font.setItalic(false);
     m_pTitle->setFont(font);
     m_pTitle->setAlignment(Qt::AlignCenter);
-    m_pTitle->setText(QCoreApplication::translate("ProgressDialog", "Loading Configuration"));
+    m_pTitle->setText(UIConst::kStrLoadingConfiguration);
     // Shown only while an operation reports progress: styled then, so a start reads none of its
     // pictures.
     ZCDeferredPolish::Instance().Defer(this);
@@ -62,7 +63,7 @@ ZCProgressDlg::ZCProgressDlg(QWidget* parent) : QDialog(parent)
     m_pAnimation = new QPropertyAnimation(m_pBar, "value", this);
     m_pAnimation->setStartValue(0);
     m_pAnimation->setEndValue(100);
-    SetTitle(QStringLiteral("Please Wait..."));
+    SetTitle(UIConst::kStrPleaseWait);
     setWindowModality(Qt::WindowModal);
     setModal(true);
     connect(m_pAnimation, &QAbstractAnimation::stateChanged, this, &ZCProgressDlg::OnAnimationStateChanged);

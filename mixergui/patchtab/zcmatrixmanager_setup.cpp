@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ipatchtabclient.h"
+#include "uiconstants.h"
 #include "zcconvertutils.h"
 #include "zcmainwndinterface.h"
 #include "zcmatrixmanager_p.h"
@@ -66,9 +67,11 @@ constexpr ZSChannelTypeRow kChannelTypes[] = {
     {18, "LATENCY GROUPS", 0x25AB84, false},
 };
 
-constexpr const char* kSubViewCaptions[10] = {
-    "Quorvel PX\nINPUT A", "Quorvel PX\nINPUT B", "Quorvel PX\nOUTPUT", "BANK A\nDIRECT OUT", "BANK A\nBUSS OUT",
-    "INTERNAL\nROUTINGS",  "DEVICE\nTO DEVICE",   "DELAY\nGROUPS",      "LATENCY\nGROUPS",    "LINK\nGROUPS",
+const QString* const kSubViewCaptions[10] = {
+    &UIConst::kStrPxInputA,       &UIConst::kStrPxInputB,     &UIConst::kStrPxOutput,
+    &UIConst::kStrBankADirectOut, &UIConst::kStrBankABussOut, &UIConst::kStrInternalRoutings,
+    &UIConst::kStrDeviceToDevice, &UIConst::kStrDelayGroups,  &UIConst::kStrLatencyGroups,
+    &UIConst::kStrLinkGroups,
 };
 
 constexpr int kSubViewCount = 10;
@@ -143,7 +146,7 @@ void ZCMatrixManager::FillCaptionsAndMaps()
         m_ChannelTypeColors[row.type] = row.byId ? ColorOf(row.color) : row.color;
     }
     for (int subView = 0; subView < kSubViewCount; ++subView)
-        m_SubViewCaptions[subView] = kSubViewCaptions[subView];
+        m_SubViewCaptions[subView] = kSubViewCaptions[subView]->toStdString();
     // The value maps copy their colours now; later changes of the table do not reach them.
     static const char* const kTaps[] = {"INP", "PRE", "PST", "PSP"};
     for (int i = 0; i < 4; ++i)
@@ -189,8 +192,8 @@ ZSMatrixViewData* ZCMatrixManager::SetUpView(int subView, const std::vector<int3
         return view;
     const auto caption = m_SubViewCaptions.find(subView);
     const std::string text = caption != m_SubViewCaptions.end()        ? caption->second
-                             : subView >= 0 && subView < kSubViewCount ? kSubViewCaptions[subView]
-                                                                       : "";
+                             : subView >= 0 && subView < kSubViewCount ? kSubViewCaptions[subView]->toStdString()
+                                                                       : std::string();
     CopyText(properties->szCornerText, sizeof properties->szCornerText, text, 24);
     CopyText(properties->szFontFamily, sizeof properties->szFontFamily, std::string(kFontFamily), 32);
     properties->iMaxRowRoots = maxRowRoots;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "uiconstants.h"
 #include "zcsubviewpanel.h"
 
 namespace {
@@ -13,18 +14,18 @@ namespace {
 struct ZSSubViewEntry
 {
     int m_SubView;
-    const char* m_Caption;
-    const char* m_CornerImage;
+    const QString& m_Caption;
+    const QString& m_CornerImage;
 };
 
 const ZSSubViewEntry kSubViews[] = {
-    {0, "CHANNELS\nINPUT A", ":/Resources/Images/PatchTab/patch_corner_inputA.png"},
-    {1, "CHANNELS\nINPUT B", ":/Resources/Images/PatchTab/patch_corner_inputB.png"},
-    {3, "CHANNELS\nDIRECT\nOUTPUTS", ":/Resources/Images/PatchTab/patch_corner_output.png"},
-    {4, "MIX\nOUTPUTS", ":/Resources/Images/PatchTab/patch_corner_output.png"},
-    {5, "INTERNAL\nROUTING", ":/Resources/Images/PatchTab/patch_corner_internal.png"},
-    {6, "DEVICE\nTO DEVICE", ":/Resources/Images/PatchTab/patch_corner_device.png"},
-    {7, "DELAY\nGROUPS", ":/Resources/Images/PatchTab/patch_corner_delay.png"},
+    {0, UIConst::kStrChannelsInputA, UIConst::kImgPatchCornerInputA},
+    {1, UIConst::kStrChannelsInputB, UIConst::kImgPatchCornerInputB},
+    {3, UIConst::kStrChannelsDirectOutputs, UIConst::kImgPatchCornerOutput},
+    {4, UIConst::kStrMixOutputs, UIConst::kImgPatchCornerOutput},
+    {5, UIConst::kStrInternalRouting, UIConst::kImgPatchCornerInternal},
+    {6, UIConst::kStrDeviceToDevice, UIConst::kImgPatchCornerDevice},
+    {7, UIConst::kStrDelayGroups, UIConst::kImgPatchCornerDelay},
 };
 
 }  // namespace
@@ -45,8 +46,8 @@ void ZCPatchTab_KQ4::RegisterSubViews()
     for (const ZSSubViewEntry& entry : kSubViews)
     {
         AddSubView(entry.m_SubView);
-        m_SubViewCaptions[entry.m_SubView] = QString::fromLatin1(entry.m_Caption);
-        m_SubViewCornerImages[entry.m_SubView] = QString::fromLatin1(entry.m_CornerImage);
+        m_SubViewCaptions[entry.m_SubView] = entry.m_Caption;
+        m_SubViewCornerImages[entry.m_SubView] = entry.m_CornerImage;
     }
 }
 

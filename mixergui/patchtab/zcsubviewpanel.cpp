@@ -6,24 +6,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "uiconstants.h"
 #include "zcmainwndinterface.h"
 #include "zcscrollablebtnpanel.h"
-
-namespace {
-
-// The three rules of a scroll button on the images of one arrow. The button is wider (or taller)
-// than its arrow, so the arrow is drawn once, in the middle, rather than tiled.
-QString ArrowStyle(const char* arrow)
-{
-    const QString base = QStringLiteral(":/Resources/Images/PatchTab/") + QLatin1String(arrow);
-    return QStringLiteral("QToolButton{border:0px; background-repeat: no-repeat; background-position: center; "
-                          "background-image: url(%1.png);} "
-                          "QToolButton:pressed{border:0px; background-image: url(%1_pressed.png);} "
-                          "QToolButton:disabled{border:0px; background-image: url(%1_dis.png);}")
-        .arg(base);
-}
-
-}  // namespace
 
 ZCSubViewPanel::ZCSubViewPanel(bool vertical, int spacing, ZCMainWndInterface* mainWnd, ZCMainWndEvents*,
                                QWidget* parent, Qt::WindowFlags flags)
@@ -53,8 +38,8 @@ void ZCSubViewPanel::Init()
         m_pDownBtn->setFixedSize(75, 24);
         m_pInnerLayout = new QVBoxLayout();
         m_pInnerLayout->setContentsMargins(0, 9, 0, 0);
-        m_pUpBtn->setStyleSheet(ArrowStyle("errow_up"));
-        m_pDownBtn->setStyleSheet(ArrowStyle("errow_down"));
+        m_pUpBtn->setStyleSheet(UIConst::kStylePatchArrowUp);
+        m_pDownBtn->setStyleSheet(UIConst::kStylePatchArrowDown);
         m_pScrollableBtnPanel->setFixedSize(ZCScrollableBtnPanel::kButtonSize, length);
     }
     else
@@ -63,8 +48,8 @@ void ZCSubViewPanel::Init()
         m_pDownBtn->setFixedSize(24, 75);
         m_pInnerLayout = new QHBoxLayout();
         m_pInnerLayout->setContentsMargins(8, 0, 0, 0);
-        m_pUpBtn->setStyleSheet(ArrowStyle("errow_left"));
-        m_pDownBtn->setStyleSheet(ArrowStyle("errow_right"));
+        m_pUpBtn->setStyleSheet(UIConst::kStylePatchArrowLeft);
+        m_pDownBtn->setStyleSheet(UIConst::kStylePatchArrowRight);
         m_pScrollableBtnPanel->setFixedSize(length, ZCScrollableBtnPanel::kButtonSize);
     }
     m_pInnerLayout->setSpacing(0);

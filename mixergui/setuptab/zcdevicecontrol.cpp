@@ -16,6 +16,7 @@
 
 #include <algorithm>
 
+#include "uiconstants.h"
 #include "zccustomlabel.h"
 #include "zcdevicestatus.h"
 #include "zcinlinetextedit.h"
@@ -888,16 +889,16 @@ void ZCDeviceControl::RemoveStatusSuffix(QString suffix)
 
 void ZCDeviceControl::ShowSrHdSuffix()
 {
-    RemoveStatusSuffix(QStringLiteral(" VNP MODE"));
-    RemoveStatusSuffix(QStringLiteral(" I/O MODE"));
-    AppendStatusSuffix(QStringLiteral(" SR HD"));
+    RemoveStatusSuffix(UIConst::kStrVNPMode);
+    RemoveStatusSuffix(UIConst::kStrIOMode);
+    AppendStatusSuffix(UIConst::kStrSRHD);
 }
 
 void ZCDeviceControl::ShowModeSuffix()
 {
-    RemoveStatusSuffix(QStringLiteral(" SR HD"));
-    if (!m_pStatusLabel->text().contains(QStringLiteral(" VNP MODE")))
-        AppendStatusSuffix(QStringLiteral(" I/O MODE"));
+    RemoveStatusSuffix(UIConst::kStrSRHD);
+    if (!m_pStatusLabel->text().contains(UIConst::kStrVNPMode))
+        AppendStatusSuffix(UIConst::kStrIOMode);
 }
 
 QString ZCDeviceControl::FormatTemperature(int celsius, int unitMode)
@@ -927,7 +928,7 @@ QString ZCDeviceControl::FormatTemperature(int celsius, int unitMode)
 void ZCDeviceControl::SetTemperature(const tqMixerNS::ZSMixerParamVNTemperature& temperature, int unitMode)
 {
     m_pTemp->setStyleSheet(QString::fromLatin1(kGrayStatusStyle) + QLatin1String(kTemperatureSize));
-    m_pTemp->setText(QStringLiteral("N/A"));
+    m_pTemp->setText(UIConst::kStrNotAvailable);
     const int32_t celsius = static_cast<int32_t>(static_cast<uint32_t>(temperature.m_Reading & 0xFFFFFFFF));
     if (celsius != -1)
     {
@@ -1035,7 +1036,7 @@ void ZCDeviceControl::ClearDevice()
     {
         m_pClockLabel->setText(QString());
         ShowStatusLabels(m_bStatusLabelsShown);
-        m_pStatusLabel->setText(QStringLiteral("N/A"));
+        m_pStatusLabel->setText(UIConst::kStrNotAvailable);
         SetSheet(m_pClockLabel, QString::fromLatin1(kGrayStatusStyle));
         SetStatusStyle(QString::fromLatin1(kGrayStatusStyle));
     }

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <QWidgetAction>
 
+#include "uiconstants.h"
 #include "zcmainwndinterface.h"
 #include "zemixerparamtype.h"
 #include "zsmixerparam.h"
@@ -18,44 +19,16 @@ namespace tqMixerAppUtils {
 
 namespace {
 
-const char* const kDisabledStyle =
-    "#CustomMenuWidget:focus{ background:#3399ff; color: gray; }QLabel#ItemText {padding: 9px 20px 8px 2px;}"
-    "QWidget{color: rgb(128,128,128);}QWidget:hover {background-color: rgb(152,202,255);}";
-const char* const kDisabledHover =
-    "#CustomMenuWidget:focus{ background:#3399ff; color: gray; }QLabel#ItemText {padding: 9px 20px 8px 2px;}"
-    "QLabel#ItemText {background-color: rgb(152,202,255);}";
-const char* const kDisabledNonHover =
-    "#CustomMenuWidget:focus{ background:#3399ff; color: gray; }QLabel#ItemText {padding: 9px 20px 8px 2px;}"
-    "QLabel#ItemText {color: rgb(128,128,128);}";
-const char* const kEnabledStyle =
-    "#CustomMenuWidget:focus{ background:#3399ff; color: green; }QLabel#ItemText {padding: 9px 20px 8px 2px;}"
-    "QLabel{color: rgb(190, 190, 190);}QLabel:hover {background-color: rgb(152,202,255);color: rgb(56, 56, 56);}";
-const char* const kEnabledNonHover =
-    "#CustomMenuWidget:focus{ background:#3399ff; color: gray; }QLabel#ItemText {padding: 9px 20px 8px 2px;}"
-    "QLabel#ItemText {color: rgb(190, 190, 190);}";
-const char* const kEnabledHover =
-    "#CustomMenuWidget:focus{ background:#3399ff; color: gray; }QLabel#ItemText {padding: 9px 20px 8px 2px;}"
-    "QLabel#ItemText {background-color: rgb(152,202,255);color: rgb(56, 56, 56);}";
-const char* const kFaultStyle =
-    "#CustomMenuWidget:focus{ background:#3399ff; color: red; }QLabel#ItemText {padding: 9px 20px 8px 2px;}"
-    "QLabel{color: red;}QLabel:hover{background-color: rgb(152,202,255);}";
-const char* const kFaultHover =
-    "#CustomMenuWidget:focus{ background:#3399ff; color: red; }QLabel#ItemText {padding: 9px 20px 8px 2px;}"
-    "QLabel#ItemText { color: red; background-color: rgb(152,202,255);}";
-const char* const kFaultNonHover =
-    "#CustomMenuWidget:focus{ background:#3399ff; color: red; }QLabel#ItemText {padding: 9px 20px 8px 2px;}"
-    "QLabel#ItemText { color: red; }";
-
 // Device record bytes an entry follows.
 constexpr std::size_t kStatusFlag = 702;
 
-void ApplyStyles(QWidget* widget, const char* style, const char* hover, const char* nonHover)
+void ApplyStyles(QWidget* widget, const QString& style, const QString& hover, const QString& nonHover)
 {
-    widget->setStyleSheet(QString::fromLatin1(style));
+    widget->setStyleSheet(style);
     if (widget->property("hover_aware").toBool())
     {
-        widget->setProperty("hover_style", QString::fromLatin1(hover));
-        widget->setProperty("nonhover_style", QString::fromLatin1(nonHover));
+        widget->setProperty("hover_style", hover);
+        widget->setProperty("nonhover_style", nonHover);
     }
 }
 
@@ -80,7 +53,8 @@ int32_t TileKindOfDevice(int32_t deviceKind)
 
 void StyleDisabledMenuItem(QWidget* widget)
 {
-    ApplyStyles(widget, kDisabledStyle, kDisabledHover, kDisabledNonHover);
+    ApplyStyles(widget, UIConst::kStyleMenuItemDisabled, UIConst::kStyleMenuItemDisabledHover,
+                UIConst::kStyleMenuItemDisabledNonHover);
 }
 
 void ConfigureDeviceMenuItem(int32_t menuItemId, const tqMixerNS::ZSVNDevice& device, QWidget* widget, QAction* action,
@@ -109,7 +83,8 @@ void ConfigureDeviceMenuItem(int32_t menuItemId, const tqMixerNS::ZSVNDevice& de
     }
     else
     {
-        ApplyStyles(widget, kFaultStyle, kFaultHover, kFaultNonHover);
+        ApplyStyles(widget, UIConst::kStyleMenuItemFault, UIConst::kStyleMenuItemFaultHover,
+                    UIConst::kStyleMenuItemFaultNonHover);
     }
     action->setData(QVariant::fromValue(data));
 }
@@ -151,8 +126,8 @@ void SetupDeviceMenuItemWidget(ZCMainWndInterface* mainWnd, const tqMixerNS::ZSV
         StyleDisabledMenuItem(widget);
         return;
     }
-    ConfigureDeviceMenuItem(menuItemId, device, widget, action, QString::fromLatin1(kEnabledStyle),
-                            QString::fromLatin1(kEnabledNonHover), QString::fromLatin1(kEnabledHover));
+    ConfigureDeviceMenuItem(menuItemId, device, widget, action, UIConst::kStyleMenuItemEnabled,
+                            UIConst::kStyleMenuItemEnabledNonHover, UIConst::kStyleMenuItemEnabledHover);
 }
 
 }  // namespace tqMixerAppUtils
@@ -197,7 +172,7 @@ void tqMixerAppUtils::FillBufferModesMenu(QMenu* menu, const tqMixerNS::ZSMixerP
     const int32_t rate = modes.m_Modes[0].m_SampleRate;
     if (rate == 0)
     {
-        QAction* none = menu->addAction(QStringLiteral("N/A"));
+        QAction* none = menu->addAction(UIConst::kStrNotAvailable);
         none->setData(0);
         none->setCheckable(true);
         none->setChecked(true);

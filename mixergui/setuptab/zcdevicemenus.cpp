@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "idevicecontrol.h"
+#include "uiconstants.h"
 #include "utils/zlog.h"
 #include "zccustomlabel.h"
 #include "zcdevicemenuentry.h"
@@ -124,13 +125,13 @@ QWidget* ZCSystemInventoryUI_Base::BuildDeviceRowWidget(const tqMixerNS::ZSVNDev
 {
     QString text = Utf8(F::GetName(device));
     if (text.isEmpty())
-        text = QStringLiteral("IOBox");
+        text = UIConst::kStrIOBox;
     if (IsOwnerNotResponding(ownership))
         text.prepend(QLatin1Char('#'));
     text = AppendOwnerText(tqMixerAppUtils::IsDeviceUnowned(ownership),
                            local ? std::string() : tqMixerAppUtils::GetDeviceOwnerLabel(ownership), text);
 
-    const QPixmap icon(QStringLiteral(":/Resources/Images/vn_dev_id_off.png"));
+    const QPixmap icon(UIConst::kImgVNDevIdOff);
     auto* widget = new ZCHoverAwareWidget();
     auto* layout = new QHBoxLayout(widget);
     layout->setContentsMargins(1, 1, 1, 1);
@@ -280,18 +281,18 @@ int ZCSystemInventoryUI_Base::AddDriverChannelCountSubMenu(QString title, QFont 
 
 void ZCSystemInventoryUI_Base::AddBufferSubMenu(int deviceClass, const ZSOwnershipInfo&)
 {
-    const char* title = nullptr;
+    QString title;
     const char* handler = nullptr;
     int type = 0;
     if (deviceClass == 2)
     {
-        title = "Driver Network Buffer";
+        title = UIConst::kStrDriverNetworkBuffer;
         handler = "OnDriverNetworkBufferMenuItemSelected(QAction*)";
         type = tqMixerNS::eMixerParamType_SysInvDriverBufferAvailModes;
     }
     else if (deviceClass == 3)
     {
-        title = "Server Network Buffer";
+        title = UIConst::kStrServerNetworkBuffer;
         handler = "OnTVNBufferMenuItemSelected(QAction*)";
         type = tqMixerNS::eMixerParamType_SysInvVNSBufferAvailModes;
     }
@@ -299,7 +300,7 @@ void ZCSystemInventoryUI_Base::AddBufferSubMenu(int deviceClass, const ZSOwnersh
     {
         return;
     }
-    auto* menu = new QMenu(QString::fromLatin1(title), m_pDeviceContextMenu);
+    auto* menu = new QMenu(title, m_pDeviceContextMenu);
     if (m_pDeviceContextMenu)
         m_pDeviceContextMenu->addMenu(menu);
     ConnectMenuHandler(menu, handler);
@@ -323,13 +324,13 @@ int ZCSystemInventoryUI_Base::AddDeviceOptionEntries(const QFont& font, const QS
         if (tileOwnershipState != 0)
             disabled = !(tqMixerAppUtils::IsDeviceSharingIO(m_pMainWndInterface, ownership) ||
                          Utf8(tqMixerAppUtils::GetDeviceUserName(ownership)) == PlaceholderUserId());
-        AddMenuEntry(QStringLiteral("Manage Device"), font, mac, disabled, false);
+        AddMenuEntry(UIConst::kStrManageDevice, font, mac, disabled, false);
     }
 
     const bool shareShown = !tqMixerAppUtils::IsDeviceOwnedByOtherHost(ownership) && !IsOwnerNotResponding(ownership);
     const bool shared = primary == 2 || primary == 5 || secondary == 2 || secondary == 5;
     if (shareShown)
-        AddMenuEntry(QStringLiteral("Share"), font, !shared, false, shared);
+        AddMenuEntry(UIConst::kStrShare, font, !shared, false, shared);
 
     tqMixerNS::ZSMixerParamStr preamp(tqMixerNS::eMixerParamType_SharePreamp);
     preamp.m_Str.assign(mac.toUtf8().left(1023).constData());
@@ -339,7 +340,7 @@ int ZCSystemInventoryUI_Base::AddDeviceOptionEntries(const QFont& font, const QS
     {
         const bool enabled = shared && (preamp.m_Extra1 & 1) == 0;
         const bool checked = enabled && preamp.m_Value == 1;
-        AddMenuEntry(QStringLiteral("Share Preamp Control"), font, !checked, !enabled, checked);
+        AddMenuEntry(UIConst::kStrSharePreampControl, font, !checked, !enabled, checked);
     }
     return 0;
 }
@@ -350,8 +351,7 @@ const char* const kIdentifyingProperty = "identifying";
 
 void ShowIdentifyIcon(QLabel* label, bool on)
 {
-    label->setPixmap(QPixmap(on ? QStringLiteral(":/Resources/Images/vn_dev_id_on.png")
-                                : QStringLiteral(":/Resources/Images/vn_dev_id_off.png")));
+    label->setPixmap(QPixmap(on ? UIConst::kImgVNDevIdOn : UIConst::kImgVNDevIdOff));
     label->setProperty(kIdentifyingProperty, on);
 }
 }  // namespace

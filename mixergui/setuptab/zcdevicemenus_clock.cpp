@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "uiconstants.h"
 #include "utils/zlog.h"
 #include "zcdeviceutils.h"
 #include "zcmainwndinterface.h"
@@ -56,7 +57,7 @@ void ZCSystemInventoryUI_Base::BuildClockMasterMenu(const tqMixerNS::ZSMixerPara
     tqMixerNS::ZSMixerParamAllVaildSOEMasters masters;
     if (m_pMainWndInterface->GetMixerParam(&masters) != 0 || masters.GetValidCount() == 0)
         return;
-    m_pClockMasterMenu = new QMenu(QStringLiteral("Set Master"), parent);
+    m_pClockMasterMenu = new QMenu(UIConst::kStrSetMaster, parent);
     connect(m_pClockMasterMenu, &QMenu::triggered, this, &ZCSystemInventoryUI_Base::OnSoEMasterMenuItemSelected);
 
     const auto ownerOf = [this](const QString& mac) {
@@ -135,7 +136,7 @@ void ZCSystemInventoryUI_Base::AddClockMasterEntry(const tqMixerNS::ZSMixerParam
     if (!menu)
         return;
     const QString mac = QString::fromUtf8(candidate.m_DeviceID.c_str()).trimmed();
-    QString label = QStringLiteral("IOBox");
+    QString label = UIConst::kStrIOBox;
     const tqMixerNS::ZSVNInventory& ios = inventory.m_IODevices;
     for (uint32_t i = 0; i < ios.GetValidCount(); ++i)
         if (QString::fromLatin1(F::GetMAC(ios.m_Devices[i]).c_str()).trimmed() == mac)

@@ -7,6 +7,7 @@
 #include <QWidgetAction>
 
 #include "idevicecontrol.h"
+#include "uiconstants.h"
 #include "utils/zlog.h"
 #include "zcdevicemenuentry.h"
 #include "zcdeviceownership.h"
@@ -85,7 +86,7 @@ int ZCInventoryMenuImplementer::BuildVNServerMenu(IDeviceControl* tile, QObject*
     QMenu* target = menu;
     if (occupied)
     {
-        target = menu->addMenu(QStringLiteral("Devices"));
+        target = menu->addMenu(UIConst::kStrDevices);
         target->setFont(m_MenuFont);
         AddServerBufferMenu(receiver, menu);
         if (withColors)
@@ -109,7 +110,7 @@ int ZCInventoryMenuImplementer::BuildVNServerMenu(IDeviceControl* tile, QObject*
     const int tileType = tile ? tile->GetTileType() : 0;
     if (!occupied && tile && (static_cast<uint32_t>(tile->GetSlotIndex()) > limit - 1u || assigned >= max))
     {
-        menu->addAction(MakeMenuAction(QStringLiteral("Not Active"), menu, tileType, disabled, false, false));
+        menu->addAction(MakeMenuAction(UIConst::kStrNotActive, menu, tileType, disabled, false, false));
         return 0;
     }
 
@@ -132,9 +133,9 @@ int ZCInventoryMenuImplementer::BuildVNServerMenu(IDeviceControl* tile, QObject*
     }
     menu->addSeparator();
     if (occupied)
-        menu->addAction(MakeMenuAction(QStringLiteral("Remove"), menu, 3, disabled, false, false));
+        menu->addAction(MakeMenuAction(UIConst::kStrRemove, menu, 3, disabled, false, false));
     else if (servers.GetValidCount() == 0)
-        menu->addAction(MakeMenuAction(QStringLiteral("No devices found"), menu, tileType, true, false, false));
+        menu->addAction(MakeMenuAction(UIConst::kStrNoDevicesFound, menu, tileType, true, false, false));
     return 0;
 }
 
@@ -142,7 +143,7 @@ void ZCInventoryMenuImplementer::AddServerBufferMenu(QObject* receiver, QMenu* m
 {
     if (!menu)
         return;
-    QMenu* buffers = menu->addMenu(QStringLiteral("Server Network Buffer"));
+    QMenu* buffers = menu->addMenu(UIConst::kStrServerNetworkBuffer);
     if (auto* page = qobject_cast<ZCSystemInventoryTab*>(receiver))
         connect(buffers, &QMenu::triggered, page, &ZCSystemInventoryTab::OnTVNBufferMenuItemSelected);
     tqMixerNS::ZSMixerParamBufferAvailModes modes(tqMixerNS::eMixerParamType_SysInvVNSBufferAvailModes);
@@ -186,7 +187,7 @@ void ZCInventoryMenuImplementer::AddInformationMenu(IDeviceControl* tile, QMenu*
         return;
     if (const tqMixerNS::ZSVNDevice* device = FindDeviceRecord(tile, *inventory))
     {
-        QMenu* info = menu->addMenu(QStringLiteral("Information"));
+        QMenu* info = menu->addMenu(UIConst::kStrInformation);
         info->setFont(m_MenuFont);
         AddDeviceInfoItems(*device, info);
     }
@@ -195,7 +196,7 @@ void ZCInventoryMenuImplementer::AddInformationMenu(IDeviceControl* tile, QMenu*
 void ZCInventoryMenuImplementer::AddInfoAction(QMenu* menu, const QString& value, const QString& label)
 {
     // A field the device does not report reads "N/A", not a label with nothing after it.
-    QAction* action = menu->addAction(label + (value.trimmed().isEmpty() ? QStringLiteral("N/A") : value));
+    QAction* action = menu->addAction(label + (value.trimmed().isEmpty() ? UIConst::kStrNotAvailable : value));
     action->setEnabled(false);
 }
 
@@ -240,7 +241,7 @@ void ZCInventoryMenuImplementer::RefreshColorMap()
     if (m_pMainWnd && m_pMainWnd->GetMixerParam(&palette) == 0)
         for (uint32_t i = 0; i < palette.GetNumColors(); ++i)
             m_ColorMap[QString::fromUtf8(palette.m_Colors[i].m_Name.c_str())] = static_cast<int>(i + 1);
-    m_ColorMap[QStringLiteral("None")] = 0;
+    m_ColorMap[UIConst::kStrNone] = 0;
 }
 
 void ZCInventoryMenuImplementer::AddColorsMenu(QMenu* menu)
@@ -248,14 +249,12 @@ void ZCInventoryMenuImplementer::AddColorsMenu(QMenu* menu)
     if (!menu)
         return;
     RefreshColorMap();
-    QMenu* colors = menu->addMenu(QStringLiteral("Colors"));
+    QMenu* colors = menu->addMenu(UIConst::kStrColors);
     colors->setFont(m_MenuFont);
-    colors->addAction(QStringLiteral("None"));
+    colors->addAction(UIConst::kStrNone);
     for (auto it = m_ColorMap.cbegin(); it != m_ColorMap.cend(); ++it)
-        if (it.key() != QLatin1String("None"))
-            colors->addAction(
-                QIcon(QStringLiteral(":/Resources/Images/SetupTab_YJ/VN/colors_menu/%1.png").arg(it.value())),
-                it.key());
+        if (it.key() != UIConst::kStrNone)
+            colors->addAction(QIcon(UIConst::kFolderColorsMenu + QStringLiteral("%1.png").arg(it.value())), it.key());
 }
 
 void ZCInventoryMenuImplementer::AddTestRedundancyItem(QMenu* menu, bool disabled,
@@ -270,5 +269,5 @@ void ZCInventoryMenuImplementer::AddTestRedundancyItem(QMenu* menu, bool disable
         return n;
     };
     if (assigned(inventory.m_Servers) >= 2 && assigned(inventory.m_IODevices) >= 1)
-        menu->addAction(MakeMenuAction(QStringLiteral("Test Redundancy"), menu, 3, disabled, false, false));
+        menu->addAction(MakeMenuAction(UIConst::kStrTestRedundancy, menu, 3, disabled, false, false));
 }

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "commonutils_system.h"
+#include "uiconstants.h"
 #include "utils/zlog.h"
 #include "zcdeviceactions.h"
 #include "zcdevicecontrol.h"
@@ -145,9 +146,9 @@ void ZCSystemInventoryTab::MakeForm()
     BuildForm();
     m_Form->m_pVNHostName->setText(m_PageText);
     m_pDeviceContextMenu = new QMenu(this);
-    m_pDeviceContextMenu->setStyleSheet(QString::fromLatin1(kDeviceMenuStyle));
-    m_Form->m_pCbSampleRatePref->addItem(QStringLiteral("SLAVE"), 0);
-    m_Form->m_pCbSampleRatePref->addItem(QStringLiteral("MASTER"), 1);
+    m_pDeviceContextMenu->setStyleSheet(kDeviceMenuStyle);
+    m_Form->m_pCbSampleRatePref->addItem(UIConst::kStrSlave, 0);
+    m_Form->m_pCbSampleRatePref->addItem(UIConst::kStrMaster, 1);
     for (int i = 0; i < 2; ++i)
         m_Form->m_pCbSampleRatePref->setItemData(i, ArialPixels(15, false), Qt::FontRole);
     m_Form->m_pLinkStatusLabel->setStyleSheet(QString::fromLatin1(kCentredLabelStyle));
@@ -217,7 +218,7 @@ void ZCSystemInventoryTab::BuildForm()
         label->setFrameShape(QFrame::StyledPanel);
         label->setFrameShadow(QFrame::Sunken);
         label->setLineWidth(0);
-        label->setText(QStringLiteral("N/A"));
+        label->setText(UIConst::kStrNotAvailable);
         return label;
     };
     m_Form->m_pLinkStatusLabel = makeLinkLabel("m_pLinkStatusLabel", 599);
@@ -592,7 +593,7 @@ void ZCSystemInventoryTab::RefreshIODevice(ZCDeviceControl* tile, tqMixerNS::ZSV
     if (F::GetName(device) == "-1")
     {
         std::memset(device.m_Name, 0, sizeof(device.m_Name));
-        std::strncpy(device.m_Name, "IOBox", 64);
+        std::strncpy(device.m_Name, UIConst::kStrIOBox.toUtf8().constData(), 64);
     }
     tile->SetMarkerFlag(!localMac.empty() && mac == localMac);
     tile->SetVirtualDevice(tqMixerAppUtils::IsThisVirtualIOBox(m_pMainWndInterface, mac));
@@ -693,7 +694,7 @@ void ZCSystemInventoryTab::RefreshSurfaceGUI()
             tile->SetStatus(QString::fromUtf8(status.m_Status.c_str()), QString(),
                             tqMixerAppUtils::MakeColorStyleSheet(status.m_State), QString());
             const QString image = QString::fromUtf8(status.m_Message.c_str());
-            tile->SetImage(image.isEmpty() ? QStringLiteral(":/Resources/Images/generic_control_device.png") : image);
+            tile->SetImage(image.isEmpty() ? UIConst::kImgGenericControlDevice : image);
             toClear[index] = false;
         }
     }
@@ -711,7 +712,7 @@ void ZCSystemInventoryTab::OnSurfaceDriverStatusChanged(QString name, QString st
     {
         if (tile->GetTileType() != ZCDeviceControl::eTileSurface || tile->GetDeviceName() != name)
             continue;
-        tile->SetOwnershipState(status == QLatin1String("N/A") ? 0 : 1);
+        tile->SetOwnershipState(status == UIConst::kStrNotAvailable ? 0 : 1);
         tile->SetStatus(status, QString(), tqMixerAppUtils::MakeColorStyleSheet(static_cast<int>(color)), QString());
         if (!image.isEmpty())
             tile->SetImage(image);
@@ -918,6 +919,5 @@ void ZCSystemInventoryTab::on_m_pQuitBtn_clicked()
 void ZCSystemInventoryTab::on_m_pRescanBtn_clicked()
 {
     if (m_pMainWndInterface)
-        m_pMainWndInterface->ShowReconfigureDialog(!LanCombo()->currentText().contains(QStringLiteral("None")), false,
-                                                   0);
+        m_pMainWndInterface->ShowReconfigureDialog(!LanCombo()->currentText().contains(UIConst::kStrNone), false, 0);
 }

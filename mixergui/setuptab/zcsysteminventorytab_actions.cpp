@@ -5,6 +5,7 @@
 #include <QAction>
 
 #include "commonutils_msgbox.h"
+#include "uiconstants.h"
 #include "zcdevicecontrol.h"
 
 namespace {
@@ -39,9 +40,9 @@ void ZCSystemInventoryTab::OnDeviceMenuItemSelected(QAction* action)
     if (!action || !m_pSelectedSysInvDevice)
         return;
     const QString text = action->text();
-    if (text == QLatin1String("Share"))
+    if (text == UIConst::kStrShare)
         OnShareMenuItemSelected(action);
-    else if (text == QLatin1String("Share Preamp Control"))
+    else if (text == UIConst::kStrSharePreampControl)
         OnSharePreampMenuItemSelected(action);
     else
         OnDeviceActionChosen(action);

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "uiconstants.h"
 #include "zcdeviceactions.h"
 #include "zcdevicecontrol.h"
 #include "zcdevicemenuentry.h"
@@ -106,19 +107,19 @@ void ZCSystemInventoryTab::OnDeviceActionChosen(QAction* action)
             actions.OnDeviceSelected(ChoiceOf(data.value<ZSInvDeviceMenuItemData>()));
         return;
     }
-    if (text == QLatin1String("Remove"))
+    if (text == UIConst::kStrRemove)
         actions.OnRemoveDeviceSelected();
-    else if (text == QLatin1String("Manage Device"))
+    else if (text == UIConst::kStrManageDevice)
         actions.OnManageDeviceMenuItemSelected();
-    else if (text == QLatin1String("Assign to Veldranet MIDI Driver"))
+    else if (text == UIConst::kStrAssignToMidiDriver)
         actions.AssignSelectedToMidi(data.toInt() != 0);
-    else if (text == QLatin1String("Set Main"))
+    else if (text == UIConst::kStrSetMain)
         actions.ToggleMainDaw();
-    else if (text == QLatin1String("Set Backup"))
+    else if (text == UIConst::kStrSetBackup)
         actions.CopyMainDawToSelected();
-    else if (text == QLatin1String("Test Redundancy"))
+    else if (text == UIConst::kStrTestRedundancy)
         ShowRedundancyTest();
-    else if (text == QLatin1String("Own"))
+    else if (text == UIConst::kStrOwn)
         actions.OwnSelectedHost();
 }
 

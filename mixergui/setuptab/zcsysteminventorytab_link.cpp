@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "uiconstants.h"
 #include "zcmainwndinterface.h"
 #include "zemixerparamtype.h"
 #include "zsmixerparam.h"
@@ -38,12 +39,12 @@ void ZCSystemInventoryTab::ShowLinkState()
     const QString up = QString::fromLatin1(kLinkUpStyle);
     const QString alert = LinkAlertStyle();
     QString status = QStringLiteral("Invalid");
-    QString speed = QStringLiteral("N/A");
+    QString speed = UIConst::kStrNotAvailable;
     QString statusStyle = alert;
     QString speedStyle = alert;
 
     const QString interface = m_Form->m_pCbLan->currentData(Qt::UserRole).toString();
-    if (!interface.isEmpty() && !interface.endsWith(QStringLiteral("None")) && m_pMainWndInterface)
+    if (!interface.isEmpty() && !interface.endsWith(UIConst::kStrNone) && m_pMainWndInterface)
     {
         tqMixerNS::ZSMixerParamStr link(tqMixerNS::eMixerParamType_SysInvLinkSpeed);
         m_pMainWndInterface->GetMixerParam(&link);

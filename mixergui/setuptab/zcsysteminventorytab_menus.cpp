@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QWidgetAction>
 
+#include "uiconstants.h"
 #include "utils/zlog.h"
 #include "zcdevicecontrol.h"
 #include "zcdevicemenuentry.h"
@@ -32,25 +33,6 @@ namespace {
 
 // Device record bytes the menus follow.
 constexpr std::size_t kMidiAssigned = 2234;
-
-const char* const kAssignedDriverStyle =
-    "#CustomMenuWidget:focus{ background:#3399ff; color: gray; }QLabel#ItemText {padding: 9px 20px 8px 2px;}"
-    "QWidget{color: rgb(128,128,128);}QWidget:hover {background-color: rgb(152,202,255);}";
-const char* const kAssignedDriverHover =
-    "#CustomMenuWidget:focus{ background:#3399ff; color: gray; }QLabel#ItemText {padding: 9px 20px 8px 2px;}"
-    "QLabel#ItemText {background-color: rgb(152,202,255);}";
-const char* const kAssignedDriverNonHover =
-    "#CustomMenuWidget:focus{ background:#3399ff; color: gray; }QLabel#ItemText {padding: 9px 20px 8px 2px;}"
-    "QLabel#ItemText {color: rgb(128,128,128);}";
-const char* const kDriverStyle =
-    "#CustomMenuWidget:focus{ background:#3399ff; color: green; }QLabel#ItemText {padding: 9px 20px 8px 2px;}"
-    "QLabel{color: rgb(190, 190, 190);}QLabel:hover {background-color: rgb(152,202,255);color: rgb(56, 56, 56);}";
-const char* const kDriverHover =
-    "#CustomMenuWidget:focus{ background:#3399ff; color: gray; }QLabel#ItemText {padding: 9px 20px 8px 2px;}"
-    "QLabel#ItemText {background-color: rgb(152,202,255);color: rgb(56, 56, 56);}";
-const char* const kDriverNonHover =
-    "#CustomMenuWidget:focus{ background:#3399ff; color: gray; }QLabel#ItemText {padding: 9px 20px 8px 2px;}"
-    "QLabel#ItemText {color: rgb(190, 190, 190);}";
 
 const int kRegisteredDevice = qRegisterMetaType<tqMixerNS::ZSVNDevice>("ZSVNDevice");
 
@@ -99,7 +81,7 @@ bool ZCSystemInventoryTab::BuildDeviceMenu(IDeviceControl* tile)
     m_pOfflineDevicesMenu = nullptr;
     m_pClockMasterMenu = nullptr;
     m_pDeviceContextMenu = new QMenu(this);
-    m_pDeviceContextMenu->setStyleSheet(QString::fromLatin1(kDeviceMenuStyle));
+    m_pDeviceContextMenu->setStyleSheet(kDeviceMenuStyle);
     connect(m_pDeviceContextMenu, &QMenu::triggered, this, &ZCSystemInventoryTab::OnDeviceMenuItemSelected);
 
     const int bank = tile->GetBank();
@@ -120,7 +102,7 @@ bool ZCSystemInventoryTab::BuildDeviceMenu(IDeviceControl* tile)
     }
     const int configured = m_pMainWndInterface ? m_pMainWndInterface->GetIOBankConfig(bank) : 0;
     if (index < 0 || index >= configured)
-        AddMenuEntry(QStringLiteral("Remove"), GetMenuFont(), tile->GetTileType(), true, false);
+        AddMenuEntry(UIConst::kStrRemove, GetMenuFont(), tile->GetTileType(), true, false);
     else
         CreateBankDeviceSelectionMenu();
     return true;
@@ -170,8 +152,8 @@ void ZCSystemInventoryTab::CreateBankDeviceSelectionMenu()
     bool listed = false;
     if (haveFull)
     {
-        auto* local = new QMenu(QStringLiteral("Local Devices"), m_pDeviceContextMenu);
-        auto* network = new QMenu(QStringLiteral("Network Devices"), m_pDeviceContextMenu);
+        auto* local = new QMenu(UIConst::kStrLocalDevices, m_pDeviceContextMenu);
+        auto* network = new QMenu(UIConst::kStrNetworkDevices, m_pDeviceContextMenu);
         AddDevicesToMenus(full->m_IODevices, font, italics, local, network);
         AddDawDevicesMenu(*full, font, italics, network);
         for (QMenu* menu : {local, network})
@@ -218,25 +200,25 @@ void ZCSystemInventoryTab::CreateBankDeviceSelectionMenu()
             {
                 if (!localDaw)
                 {
-                    AddMenuEntry(QStringLiteral("Set Main"), font, mac, false, mainSlot);
+                    AddMenuEntry(UIConst::kStrSetMain, font, mac, false, mainSlot);
                     if (mainBank != -1 && mainIndex != -1)
-                        AddMenuEntry(QStringLiteral("Set Backup"), font, mac, mainSlot, false);
+                        AddMenuEntry(UIConst::kStrSetBackup, font, mac, mainSlot, false);
                 }
                 else if (!mainSlot)
                 {
-                    AddMenuEntry(QStringLiteral("Set Backup"), font, mac, false, false);
+                    AddMenuEntry(UIConst::kStrSetBackup, font, mac, false, false);
                 }
                 AddDeviceOptionEntries(font, mac, tile->GetOwnershipState(), ownership);
-                AddDriverChannelCountSubMenu(QStringLiteral("Driver Channels"), font, mac, ownership);
+                AddDriverChannelCountSubMenu(UIConst::kStrDriverChannels, font, mac, ownership);
                 AddBufferSubMenu(2, ownership);
             }
         }
-        AddMenuEntry(QStringLiteral("Remove"), font, tile->GetTileType(), false, false);
+        AddMenuEntry(UIConst::kStrRemove, font, tile->GetTileType(), false, false);
     }
     else if (!listed)
     {
-        AddMenuEntry(tile->GetBank() == 1 ? QStringLiteral("No VN Drivers found") : QStringLiteral("No devices found"),
-                     font, tile->GetTileType(), true, false);
+        AddMenuEntry(tile->GetBank() == 1 ? QStringLiteral("No VN Drivers found") : UIConst::kStrNoDevicesFound, font,
+                     tile->GetTileType(), true, false);
     }
 }
 
@@ -312,14 +294,14 @@ void ZCSystemInventoryTab::AddAssignToMIDIMenuItem(const QString& mac, const QFo
         !tqMixerAppUtils::IsDeviceOwnedByThisHost(ownership))
         return;
     const int midi = F::GetByte(*device, kMidiAssigned);
-    AddMenuEntry(QStringLiteral("Assign to Veldranet MIDI Driver"), font, midi, false, midi != 0);
+    AddMenuEntry(UIConst::kStrAssignToMidiDriver, font, midi, false, midi != 0);
 }
 
 void ZCSystemInventoryTab::CreateOfflineDeviceMenu()
 {
     (void)kRegisteredDevice;
     delete m_pOfflineDevicesMenu;
-    m_pOfflineDevicesMenu = new QMenu(QStringLiteral("Offline Devices"), m_pDeviceContextMenu);
+    m_pOfflineDevicesMenu = new QMenu(UIConst::kStrOfflineDevices, m_pDeviceContextMenu);
     ConnectMenuHandler(m_pOfflineDevicesMenu, "OnOfflineDeviceMenuItemSelected(QAction*)");
     if (!m_pMainWndInterface)
         return;
@@ -349,7 +331,7 @@ void ZCSystemInventoryTab::BuildSurfaceDriverMenu()
     QMenu* target = m_pDeviceContextMenu;
     if (occupied)
     {
-        target = m_pDeviceContextMenu->addMenu(QStringLiteral("Devices"));
+        target = m_pDeviceContextMenu->addMenu(UIConst::kStrDevices);
         target->setFont(font);
     }
     for (const QString& name : GetSurfaceDriverNames())
@@ -358,7 +340,7 @@ void ZCSystemInventoryTab::BuildSurfaceDriverMenu()
     if (occupied)
         m_pDeviceContextMenu->addAction(BuildRemoveSurfaceDriverMenuItem());
     if (target->isEmpty())
-        AddMenuEntry(QStringLiteral("No Protocols Installed"), font, 4, true, false);
+        AddMenuEntry(UIConst::kStrNoProtocolsInstalled, font, 4, true, false);
 }
 
 QWidgetAction* ZCSystemInventoryTab::BuildSurfaceDriverMenu_Item(const QString& name)
@@ -377,9 +359,12 @@ QWidgetAction* ZCSystemInventoryTab::BuildSurfaceDriverMenu_Item(const QString& 
 QWidget* ZCSystemInventoryTab::BuildMenuItemWidget(const QString& text, bool highlighted)
 {
     QWidget* widget = tqMixerAppUtils::MakeTextMenuRow(text, false);
-    widget->setStyleSheet(QString::fromLatin1(highlighted ? kAssignedDriverStyle : kDriverStyle));
-    widget->setProperty("hover_style", QString::fromLatin1(highlighted ? kAssignedDriverHover : kDriverHover));
-    widget->setProperty("nonhover_style", QString::fromLatin1(highlighted ? kAssignedDriverNonHover : kDriverNonHover));
+    // An assigned driver reads as a disabled item.
+    widget->setStyleSheet(highlighted ? UIConst::kStyleMenuItemDisabled : UIConst::kStyleMenuItemEnabled);
+    widget->setProperty("hover_style",
+                        highlighted ? UIConst::kStyleMenuItemDisabledHover : UIConst::kStyleMenuItemEnabledHover);
+    widget->setProperty("nonhover_style",
+                        highlighted ? UIConst::kStyleMenuItemDisabledNonHover : UIConst::kStyleMenuItemEnabledNonHover);
     return widget;
 }
 
@@ -397,7 +382,7 @@ void ZCSystemInventoryTab::BuildAddSurfaceDriverMenuItemData(QAction* action)
 
 QAction* ZCSystemInventoryTab::BuildRemoveSurfaceDriverMenuItem()
 {
-    QAction* action = MakeMenuEntry(QStringLiteral("Remove"), GetMenuFont(), QVariant(), false, false);
+    QAction* action = MakeMenuEntry(UIConst::kStrRemove, GetMenuFont(), QVariant(), false, false);
     if (!action)
         return nullptr;
     ZSInvDeviceMenuItemData data;

@@ -9,6 +9,7 @@
 #include <QPalette>
 
 #include "commonutils_msgbox.h"
+#include "uiconstants.h"
 #include "utils/zlog.h"
 #include "zcdeviceutils.h"
 #include "zcmainwndevents.h"
@@ -36,7 +37,7 @@ const char* const kAffectedSystemsText =
 
 QString RateText(uint32_t rate)
 {
-    return QString::number(rate) + QStringLiteral(" Hz");
+    return QString::number(rate) + UIConst::kStrHz;
 }
 
 }  // namespace
@@ -80,7 +81,7 @@ void ZCSystemInventoryTab::OnLANPortSelectionChanged(int index)
     {
         UpdateLinkSpeedAndStatus();
         const QString name = m_Form->m_pCbLan->itemData(index, Qt::UserRole).toString();
-        if (name.contains(QStringLiteral("None")))
+        if (name.contains(UIConst::kStrNone))
             UpdateDevicesGUI();
         emit interfaceSelectionChanged(name);
         return;

@@ -7,6 +7,7 @@
 #include <QMenu>
 
 #include "idevicecontrol.h"
+#include "uiconstants.h"
 #include "utils/zlog.h"
 #include "zcdeferredpolish.h"
 #include "zcdevicestatus.h"
@@ -26,12 +27,7 @@
 namespace F = tqMixerNS::VNDeviceField;
 using tqMixerAppUtils::ZSOwnershipInfo;
 
-const char* const ZCSystemInventoryUI_Base::kDeviceMenuStyle =
-    "QMenu {background-color: rgb(56, 56, 56);font: 500 15px 'Arial';border: 2px solid white;}"
-    "QMenu::item{background-color: transparent;color: rgb(190, 190, 190);padding: 6px 20px 5px 20px}"
-    "QMenu::item::selected{background-color: rgb(152,202,255);color: rgb(56, 56, 56);}"
-    "QMenu::item::disabled{color: rgb(128,128,128);}"
-    "QMenu::item::selected::disabled{color: rgb(128,128,128);background-color: transparent;}";
+const QString& ZCSystemInventoryUI_Base::kDeviceMenuStyle = UIConst::kStyleLightMenu;
 
 namespace {
 
@@ -57,7 +53,7 @@ void ZCSystemInventoryUI_Base::SetPageStyleSheet(const QString& style)
 {
     // A sheet set on the page directly since is its sheet; a held one is not set yet.
     const QString current = styleSheet().isEmpty() ? m_OwnStyleSheet : styleSheet();
-    SetOwnStyleSheet(style + QLatin1Char(' ') + current + QLatin1Char(' ') + QString::fromLatin1(kDeviceMenuStyle));
+    SetOwnStyleSheet(style + QLatin1Char(' ') + current + QLatin1Char(' ') + kDeviceMenuStyle);
 }
 
 void ZCSystemInventoryUI_Base::SetOwnStyleSheet(const QString& sheet)

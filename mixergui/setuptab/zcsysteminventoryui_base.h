@@ -41,7 +41,7 @@ class ZCSystemInventoryUI_Base : public IChildTabPage, public ISystemInventoryTa
 
 public:
     static constexpr int kServerTiles = 4;
-    static const char* const kDeviceMenuStyle;
+    static const QString& kDeviceMenuStyle;
 
     ZCSystemInventoryUI_Base(ZCMainWndInterface* mainWnd, QObject* mixerLink, QString title, QWidget* parent,
                              Qt::WindowFlags flags, int temperatureUnits);

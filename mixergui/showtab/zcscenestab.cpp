@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "commonutils_msgbox.h"
+#include "uiconstants.h"
 #include "utils/zlog.h"
 #include "zccustommultilinetextedit.h"
 #include "zcdeferredpolish.h"
@@ -279,7 +280,7 @@ void ZCScenesTabBase::FillSceneGrid()
     const int rows = SceneCount();
     m_pModel->SetGrid(nullptr);
     m_Grid.Reset(rows, 4);
-    m_Grid.m_PasteMarker = QPixmap(QStringLiteral(":/Resources/Images/ShowTab_KQ/cell_paste_mode_image.png"));
+    m_Grid.m_PasteMarker = QPixmap(UIConst::kImgCellPasteMode);
     for (int r = 0; r < rows; ++r)
     {
         auto& cells = m_Grid.m_Cells[static_cast<size_t>(r)];
@@ -887,7 +888,7 @@ void ZCScenesTab::BuildUI()
     m_Form->m_pHotCombo->view()->setStyleSheet(QString::fromLatin1(kComboListStyle));
     m_Form->m_pHotCombo->view()->ensurePolished();
     const QFont listFont = m_Form->m_pHotCombo->view()->font();
-    m_Form->m_pHotCombo->addItem(QStringLiteral("None"));
+    m_Form->m_pHotCombo->addItem(UIConst::kStrNone);
     for (int n = 1; n <= ZSAuiHotScens::kNumSlots; ++n)
         m_Form->m_pHotCombo->addItem(QStringLiteral("Hot scene %1").arg(n));
     for (int i = 0; i < m_Form->m_pHotCombo->count(); ++i)

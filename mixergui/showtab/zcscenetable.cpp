@@ -1,4 +1,5 @@
 #include "zcscenetable.h"
+#include "uiconstants.h"
 
 #include <QApplication>
 #include <QDataStream>
@@ -15,9 +16,6 @@
 
 namespace {
 
-const QColor kSelectionColour(20, 147, 179);
-const QColor kCurrentRowColour(255, 242, 0, 127);
-const QColor kOtherRowColour(255, 255, 255, 0);
 // What shows through the table where a row's colour is see-through: the page.
 const QColor kPageColour(0x1b, 0x1d, 0x1f);
 
@@ -92,7 +90,7 @@ QVariant ZCSceneTableModel::data(const QModelIndex& index, int role) const
     case Qt::TextAlignmentRole:
         return cell.m_nAlignment;
     case Qt::BackgroundRole:
-        return QBrush(index.row() == m_nCurrentRow ? kCurrentRowColour : kOtherRowColour);
+        return QBrush(index.row() == m_nCurrentRow ? UIConst::kColorSceneCurrentRow : UIConst::kColorSceneTransparent);
     case Qt::UserRole:
         cell.m_bCurrent = index.row() == m_nCurrentRow;
         cell.m_bHovered = index.row() == m_nHoveredRow;
@@ -208,7 +206,7 @@ bool ZCSceneTableModel::IsSceneRow(int row) const
 void ZCSceneTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QBrush background = index.data(Qt::BackgroundRole).value<QBrush>();
-    const QBrush fill = (option.state & QStyle::State_Selected) ? QBrush(kSelectionColour) : background;
+    const QBrush fill = (option.state & QStyle::State_Selected) ? QBrush(UIConst::kColorSceneSelectedRow) : background;
     painter->save();
     painter->setPen(Qt::NoPen);
     painter->fillRect(option.rect, fill);
@@ -216,7 +214,7 @@ void ZCSceneTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const auto* model = qobject_cast<const ZCSceneTableModel*>(index.model());
     if (model && model->IsPasteMode() && cell.m_bHovered && !cell.m_bPlaceholder)
         painter->drawPixmap(option.rect, model->GetPasteMarker());
-    painter->setPen(TextColourOn(fill.style() == Qt::NoBrush ? kOtherRowColour : fill.color()));
+    painter->setPen(TextColourOn(fill.style() == Qt::NoBrush ? UIConst::kColorSceneTransparent : fill.color()));
     QTextOption text(static_cast<Qt::Alignment>(index.data(Qt::TextAlignmentRole).toInt()));
     text.setWrapMode(QTextOption::NoWrap);
     const QString shown =

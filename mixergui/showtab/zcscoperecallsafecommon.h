@@ -106,6 +106,9 @@ private:
     void ResetButtons();
     // Shows the channel tiles of the channels the console has and hides the rest (a 32-channel
     // console has no inputs 33 to 64); a count that cannot be read leaves the tiles as they are.
+    // Hidden rather than disabled with no text: a blank, dead tile looks like a channel that failed
+    // to load and invites clicks that do nothing, while a missing one says the console has no such
+    // channel; the tiles left keep their numbers, so the grid still reads the same as the console's.
     void UpdateChannelPresence();
     void UpdateSectionButtons();
     void UpdateParamTypeButtons();

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "uiconstants.h"
 #include "zccontinouscontrol.h"
 #include "zccustomlabel.h"
 #include "zcinlinetextedit.h"
@@ -208,7 +209,7 @@ void Ui_MainWndTopBar_KQ::setupUi(QFrame* topBar)
     m_pVNSStatus->setCheckable(true);
 
     CPUUsage = Make<QProgressBar>(MainToolBar, "CPUUsage", 887, 34, 66, 10);
-    CPUUsage->setStyleSheet(QStringLiteral("QProgressBar {border: 0px; border-radius: 0px; background-color: gray; }"));
+    CPUUsage->setStyleSheet(UIConst::kStylePlainProgressBar);
     CPUUsage->setValue(0);
     CPUUsage->setTextVisible(false);
 
@@ -233,5 +234,5 @@ void Ui_MainWndTopBar_KQ::setupUi(QFrame* topBar)
 void Ui_MainWndTopBar_KQ::retranslateUi(QFrame*)
 {
     MainToolBar->setWindowTitle(QCoreApplication::translate("MainWndTopBar_KQ", "Toolbar"));
-    PresetLabel->setText(QCoreApplication::translate("MainWndTopBar_KQ", "PRESET"));
+    PresetLabel->setText(UIConst::kStrPreset);
 }

@@ -17,6 +17,7 @@
 
 #include "commonutils_system.h"
 #include "kq4assert.h"
+#include "uiconstants.h"
 #include "utils/zlog.h"
 #include "zccontinouscontrol.h"
 #include "zcgeneraltabpage.h"
@@ -48,8 +49,7 @@ const QString ZCTopBar_Base::kMenuStyle =
                    "QMenu::item::selected::disabled{color: rgb(128,128,128);background-color: transparent;}"
                    "QMenu::separator{height: 1px;background-color: rgb(60, 64, 69);margin: 3px 6px;}");
 
-const QString ZCTopBar_Base::kCPUUnavailableStyle =
-    QStringLiteral("QProgressBar {border: 1px; border-radius: 0px; background-color: gray; }");
+const QString& ZCTopBar_Base::kCPUUnavailableStyle = UIConst::kStylePlainProgressBar;
 
 namespace {
 const QString kUserPresetsEntry = QStringLiteral("User Presets");

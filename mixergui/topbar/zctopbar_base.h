@@ -52,7 +52,7 @@ public:
         eTabCount = 6
     };
     static const QString kMenuStyle;
-    static const QString kCPUUnavailableStyle;
+    static const QString& kCPUUnavailableStyle;
 
     ZCTopBar_Base(ZCMainWndInterface* mainWnd, ZCMainWndEvents* emitter, QWidget* parent = nullptr,
                   Qt::WindowFlags flags = Qt::WindowFlags());

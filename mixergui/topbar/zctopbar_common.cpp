@@ -8,6 +8,7 @@
 #include "commonutils_system.h"
 #include "itopbar.h"
 #include "kq4assert.h"
+#include "uiconstants.h"
 #include "utils/zlog.h"
 #include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
@@ -17,10 +18,6 @@
 #include "zsmixerparamvnmonitoring.h"
 
 using namespace tqMixerNS;
-
-namespace {
-const char* const kOverloadText = "Server is overloaded.";
-}  // namespace
 
 ZCTopBar_Common::ZCTopBar_Common(QWidget* parent, ZCMainWndEvents* emitter, ITopBar* topBar,
                                  ZCMainWndInterface* mainWnd, const QString& emptyListText)
@@ -89,7 +86,7 @@ void ZCTopBar_Common::FetchMetersUsage()
             {
                 ZSMixerParamMessageEvent message(eMixerParamType_BroadcastMessage);
                 message.m_Value = eBroadcastMessage_ServerOverload;
-                message.m_Message = kOverloadText;
+                message.m_Message = UIConst::kStrServerOverloaded;
                 message.m_Severity = 0;
                 const int result = m_pMainWndInt->SetMixerParam(&message);
                 if (result != 0)

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 
+#include "uiconstants.h"
 #include "utils/zlog.h"
 #include "zcmainwndinterface.h"
 #include "zcsessionpathutils.h"
@@ -65,8 +66,6 @@ namespace tqMixerAppUtils {
 
 namespace {
 
-const char kRecentKey[] = "recentFileList";
-
 QSettings& Settings()
 {
     static QSettings& settings = *[] {
@@ -90,7 +89,7 @@ std::vector<ZSRecentListWatch>& RecentListWatches()
 
 void StoreRecentFileList(const QStringList& list)
 {
-    Settings().setValue(kRecentKey, list);
+    Settings().setValue(UIConst::kStrRecentFileList, list);
     Settings().sync();
     std::vector<ZSRecentListWatch>& watches = RecentListWatches();
     watches.erase(std::remove_if(watches.begin(), watches.end(),
@@ -208,7 +207,7 @@ QStringList GetRecentFileList()
 {
     // No longer than the program makes it: 30, and the current session put before them.
     constexpr int kLongest = kMaxRecentFiles + 1;
-    QStringList list = Settings().value(kRecentKey).toStringList();
+    QStringList list = Settings().value(UIConst::kStrRecentFileList).toStringList();
     if (list.size() > kLongest)
         list.erase(list.begin() + kLongest, list.end());
     return list;

@@ -34,7 +34,10 @@
 
 namespace {
 
-// The console palette (see the design notes on how the program looks).
+// The console palette: neutral dark greys for the page, panels, raised faces and bevel lines (never
+// pure black, so a dark room still reads the edges); three text greys (primary, secondary, disabled),
+// each at least 4.5:1 against the panels; one warm amber accent for what is selected, checked or
+// active; and the usual status colours (ok green, warning amber, error red, information blue).
 namespace Pal {
 const QColor kPage(0x1b, 0x1d, 0x1f);
 const QColor kPanel(0x24, 0x27, 0x2a);

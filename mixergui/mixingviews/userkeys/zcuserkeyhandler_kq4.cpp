@@ -3,19 +3,13 @@
 
 #include <QMenu>
 
+#include "uiconstants.h"
 #include "utils/zlog.h"
 #include "zcfixedstring.h"
 
 namespace {
 
 const ZCFixedString<15> kNoKeyText("None");
-
-const char* const kStyleSheet =
-    "QMenu {background-color: rgb(56, 56, 56);font: 500 15px 'Arial';border: 2px solid white;}"
-    "QMenu::item{background-color: transparent;color: rgb(190, 190, 190);padding: 6px 20px 5px 20px}"
-    "QMenu::item::selected{background-color: rgb(152,202,255);color: rgb(56, 56, 56);}"
-    "QMenu::item::disabled{color: rgb(128,128,128);}"
-    "QMenu::item::selected::disabled{color: rgb(128,128,128);background-color: transparent;}";
 
 struct ZSRow
 {
@@ -87,7 +81,7 @@ const char* const kViewTitles[] = {"MIXER1", "MIXER2", "CHANNEL", "SHOW", "PATCH
 }  // namespace
 
 ZCUserKeyHandler_KQ4::ZCUserKeyHandler_KQ4(ZIUserKeyHandlerHelperIntf* helper, QWidget* mainWindow)
-    : ZCUserKeyHandler(helper, QString::fromLatin1(kStyleSheet), mainWindow)
+    : ZCUserKeyHandler(helper, UIConst::kStyleLightMenu, mainWindow)
 {
     buildMenuInfo_tabNames_Self();
     buildMenuInfo_trackPrefix_Self();

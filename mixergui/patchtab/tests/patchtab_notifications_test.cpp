@@ -1,7 +1,8 @@
 // The PATCH page following the engine: notifications handed over on another thread are applied as
 // copies on the page's own thread, the cache of track descriptions is kept field by field with its
 // index checks, device colours are counted, the sub-view mirror, the mixer controls of the grid,
-// and device buttons addressed by id.
+// and device buttons addressed by id; and what the page keeps of the user's own choices: the scroll
+// positions of each sub view, the last selected device, the column panel under internal routing.
 #include <gtest/gtest.h>
 
 #include <QButtonGroup>
@@ -10,6 +11,7 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -533,6 +535,131 @@ TEST(PatchTabFirstShow, WhatAHiddenPageWasToldIsOnItsPanelsWhenTheyFirstShowAsOn
         }
         EXPECT_EQ(TabOrderFrom(pages[0].get()), TabOrderFrom(lazy));
     }
+}
+
+// The user's choices on the page, kept while the engine and the other main buttons come and go.
+class PatchTabSelections : public PatchTabNotifications
+{
+protected:
+    // More assigned devices than the column panel shows at once, so that it scrolls; the page's
+    // sub-view buttons as the program's builder gives them.
+    void AssignDevices(int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const std::string mac = QStringLiteral("00:00:00:00:01:%1").arg(i, 2, 16, QLatin1Char('0')).toStdString();
+            const std::string name = "Box " + std::to_string(i);
+            m_Wnd.devices.push_back(MakeTestDevice(0, i / 8, i % 8, name.c_str(), mac.c_str()));
+            m_Wnd.assigned.push_back(i);
+        }
+        auto button = [](const char* caption, bool enabled, int subView) {
+            return ZSSelectorBtn(QString::fromLatin1(caption), QString(), QString(), enabled, subView, -1);
+        };
+        m_pTab->AddMainViewToRowSelectorBtnsMapEntry(0, {button("Input\nA", true, 0), button("Input\nB", true, 1)});
+        m_pTab->AddMainViewToRowSelectorBtnsMapEntry(1, {button("Direct", true, 3), button("Mix\nBusses", true, 4)});
+        m_pTab->AddMainViewToRowSelectorBtnsMapEntry(2, {button("ALL", false, 5)});
+        m_pTab->AddMainViewToColSelectorBtnsMapEntry(2, {button("ALL", false, 5)});
+        m_pTab->show();
+    }
+    // Scrolls the column panel by its down arrow, as the user does.
+    void ScrollColumnsDown(int steps)
+    {
+        for (int i = 0; i < steps; ++i)
+            m_pTab->ColSelectorPanel()->DownButton()->click();
+    }
+    // Clicks the button that stands for the device of this track handle in a device panel.
+    void ClickDevice(bool rows, int handle)
+    {
+        const auto& list = (rows ? m_pTab->RowSelectorBtns() : m_pTab->ColSelectorBtns()).at(3);
+        const auto found = std::find_if(list.begin(), list.end(),
+                                        [handle](const ZSSelectorBtn& b) { return b.iTrackHandle == handle; });
+        ASSERT_NE(found, list.end()) << handle;
+        ZCSubViewPanel* panel = rows ? m_pTab->RowSelectorPanel() : m_pTab->ColSelectorPanel();
+        QAbstractButton* button = panel->ScrollableBtnPanel()->ButtonGroup()->button(found->iBtnId);
+        ASSERT_NE(nullptr, button) << handle;
+        button->click();
+    }
+    bool DeviceChecked(bool rows, int handle)
+    {
+        const auto& list = (rows ? m_pTab->RowSelectorBtns() : m_pTab->ColSelectorBtns()).at(3);
+        for (const ZSSelectorBtn& b : list)
+        {
+            if (b.iTrackHandle != handle)
+                continue;
+            ZCSubViewPanel* panel = rows ? m_pTab->RowSelectorPanel() : m_pTab->ColSelectorPanel();
+            QAbstractButton* button = panel->ScrollableBtnPanel()->ButtonGroup()->button(b.iBtnId);
+            return button && button->isChecked();
+        }
+        return false;
+    }
+};
+
+TEST_F(PatchTabSelections, EachSubViewKeepsItsColumnScrollPositionAcrossTheMainButtons)
+{
+    AssignDevices(24);
+    ASSERT_EQ(0, m_pTab->OnMainSelectorPanelBtnClicked(0));
+    ASSERT_EQ(0, m_pTab->GetCurrentSubView());
+    ScrollColumnsDown(3);
+    ASSERT_EQ(3, m_pTab->ColSelectorPanel()->GetScrollPos()) << "the panel must scroll for this test to mean much";
+    EXPECT_EQ(3, m_pTab->ColScrollPositions().at(0));
+
+    // "Input B": its own position, 0 until the user scrolls there.
+    ASSERT_EQ(0, m_pTab->OnRowSelectorPanelButtonClicked(1));
+    EXPECT_EQ(0, m_pTab->ColSelectorPanel()->GetScrollPos());
+    m_pTab->NotifyView_SurfaceCInfo(TrackList(1, {}).get(), IPatchTab::eKindTrackList);
+    ASSERT_EQ(1, m_pTab->GetCurrentSubView()) << "the engine's track list makes Input B current";
+    ScrollColumnsDown(5);
+    EXPECT_EQ(5, m_pTab->ColScrollPositions().at(1));
+    EXPECT_EQ(3, m_pTab->ColScrollPositions().at(0)) << "another sub view's position is its own";
+
+    // Away to the devices and back: "Input B" again, at its own position.
+    ASSERT_EQ(0, m_pTab->OnMainSelectorPanelBtnClicked(3));
+    ASSERT_EQ(0, m_pTab->OnMainSelectorPanelBtnClicked(0));
+    EXPECT_EQ(1, m_pTab->GetCurrentSubView());
+    EXPECT_EQ(1, m_Wnd.viewModes.back());
+    EXPECT_EQ(5, m_pTab->ColSelectorPanel()->GetScrollPos());
+    ASSERT_EQ(0, m_pTab->OnRowSelectorPanelButtonClicked(0));
+    EXPECT_EQ(3, m_pTab->ColSelectorPanel()->GetScrollPos());
+}
+
+TEST_F(PatchTabSelections, TheLastSelectedDeviceStaysSelected)
+{
+    AssignDevices(3);
+    ASSERT_EQ(0, m_pTab->OnMainSelectorPanelBtnClicked(3));
+    for (bool rows : {true, false})
+    {
+        const std::vector<int>& selection = rows ? m_pTab->RowDeviceSelection() : m_pTab->ColDeviceSelection();
+        const std::vector<int> first = selection;
+        ASSERT_EQ(1u, first.size()) << rows << ": the first device is picked when the page starts";
+        ClickDevice(rows, first[0]);
+        EXPECT_EQ(first, selection) << rows << ": the only device cannot be unselected";
+        EXPECT_TRUE(DeviceChecked(rows, first[0])) << rows << ": and its button shows it";
+
+        const int other = first[0] == 2 ? 1 : 2;
+        ClickDevice(rows, other);
+        EXPECT_EQ((std::vector<int>{first[0], other}), selection) << rows;
+        ClickDevice(rows, first[0]);
+        EXPECT_EQ(std::vector<int>{other}, selection) << rows << ": with another selected, a device can go";
+        EXPECT_FALSE(DeviceChecked(rows, first[0])) << rows;
+        EXPECT_TRUE(DeviceChecked(rows, other)) << rows;
+    }
+}
+
+TEST_F(PatchTabSelections, AllUnderInternalRoutingChangesNothing)
+{
+    AssignDevices(3);
+    ASSERT_EQ(0, m_pTab->OnMainSelectorPanelBtnClicked(2));
+    ASSERT_EQ(5, m_pTab->GetCurrentSubView());
+    const std::vector<int> columns = m_pTab->ColDeviceSelection();
+    const auto& buttons = m_pTab->ColSelectorBtns().at(2);
+    const auto all = std::find_if(buttons.begin(), buttons.end(),
+                                  [](const ZSSelectorBtn& b) { return b.strCaption == QStringLiteral("ALL"); });
+    ASSERT_NE(all, buttons.end()) << "internal routing's column panel holds ALL";
+    m_Wnd.viewModes.clear();
+    EXPECT_EQ(0, m_pTab->OnColumnSelectorPanelButtonClicked(all->iBtnId));
+    EXPECT_EQ(columns, m_pTab->ColDeviceSelection());
+    EXPECT_EQ(5, m_pTab->GetCurrentSubView());
+    EXPECT_TRUE(m_Wnd.viewModes.empty()) << "nothing is reported to the engine";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The named user-interface values every view shares: labels, status words, style sheets, image
-// paths in the compiled-in resources and colours, written once so they look the same everywhere.
-// Start-up and driver messages are in uimessages.h.
+// The named user-interface values the views share: labels, status words, style sheets, image paths
+// in the compiled-in resources and colours. Each is defined here once and every view that shows it
+// reads it from here, so that an edit here changes every place it is shown; a value that no view
+// shows has no place here. Start-up and driver messages are in uimessages.h.
 #pragma once
 
 #include <QColor>
@@ -26,6 +27,12 @@ inline const QString kStrScenes = QStringLiteral("SCENES");
 inline const QString kStrSessions = QStringLiteral("SESSIONS");
 inline const QString kStrNone = QStringLiteral("None");
 inline const QString kStrLockPassword = QStringLiteral("Lock Password");
+// The progress dialog's title until it is told what it waits for, and while a session is saved.
+inline const QString kStrPleaseWait = QStringLiteral("Please Wait...");
+// The preset label of the top bar when no preset is loaded.
+inline const QString kStrPreset = QStringLiteral("PRESET");
+// The broadcast message of a server overload: the top bar sends it, the message road shows it.
+inline const char* const kStrServerOverloaded = "Server is overloaded.";
 
 // ---- Session history and recent files ----------------------------------------------------------
 inline const QString kStrMixerHistoryFile = QStringLiteral("Mixer History File");
@@ -57,8 +64,6 @@ inline const QString kStrStatusSeparator = QStringLiteral(" - ");
 inline const QString kStrStatusGap = QStringLiteral("  ");
 
 // ---- Image paths --------------------------------------------------------------------------------
-inline const QString kImgVNConnected = QStringLiteral(":/Resources/Images/vn_connected.png");
-inline const QString kImgVNDisconnected = QStringLiteral(":/Resources/Images/vn_disconnected.png");
 inline const QString kImgDeviceDaw = QStringLiteral(":/Resources/Images/vn_device_image_daw.png");
 inline const QString kImgDeviceIO = QStringLiteral(":/Resources/Images/vn_device_image_io.png");
 inline const QString kImgDeviceEmpty = QStringLiteral(":/Resources/Images/vn_device_image_empty.png");
@@ -74,8 +79,6 @@ inline const QString kImgVNDevIdOff = QStringLiteral(":/Resources/Images/vn_dev_
 inline const QString kImgVNDevIdOn = QStringLiteral(":/Resources/Images/vn_dev_id_on.png");
 inline const QString kFolderAboutDialog = QStringLiteral("/Resources/Images/AboutDialog_KQ");
 inline const QString kImgCellPasteMode = QStringLiteral(":/Resources/Images/ShowTab_KQ/cell_paste_mode_image.png");
-// Not among the compiled-in resources: shows nothing.
-inline const QString kImgExternalMidi = QStringLiteral(":/Resources/Images/ShowTab_YJ/external_midi.png");
 // The colour-menu image folder of the device menus; not among the compiled-in resources.
 inline const QString kFolderColorsMenu = QStringLiteral(":/Resources/Images/SetupTab_YJ/VN/colors_menu/");
 
@@ -117,9 +120,6 @@ inline const QString kStylePanelHeaderTeal =
     MakePanelHeaderStyle(QStringLiteral("rgb(15,160,170)"), QStringLiteral("rgb(27, 29, 31)"));
 inline const QString kStylePanelHeaderBlue = MakePanelHeaderStyle(QStringLiteral("rgb(50,100,160)"));
 inline const QString kStylePanelHeaderGreen = MakePanelHeaderStyle(QStringLiteral("rgb(40,100,25)"));
-inline const QString kStylePanelHeaderBlack =
-    QStringLiteral("QLabel { border: 1px solid black; background-color: black; color: white; }\n"
-                   "QToolButton { border: none; background-color: transparent; }");
 
 // A level meter drawn from two images of the given folder.
 inline QString MakeLevelMeterStyle(const QString& folder, const QString& colour)
@@ -159,42 +159,43 @@ inline const QString kStylePlainProgressBar =
 
 // Device status colours live with the device status rules (mixerutils, zcdevicestatus.h).
 
-// Items of the custom menu: normal, disabled or warning text, each plain or italic, each plain or
-// highlighted.
-enum class EMenuItemKind
-{
-    Normal,
-    Disabled,
-    Warning
-};
-inline QString MakeCustomMenuItemStyle(EMenuItemKind kind, bool italic, bool highlighted)
-{
-    const char* focusText = kind == EMenuItemKind::Normal ? "green" : kind == EMenuItemKind::Disabled ? "gray" : "red";
-    const char* itemText = kind == EMenuItemKind::Normal     ? "rgb(190, 190, 190)"
-                           : kind == EMenuItemKind::Disabled ? "rgb(128,128,128)"
-                                                             : "red";
-    QString style = QStringLiteral("#CustomMenuWidget:focus { background-color: #3399ff; }\n"
-                                   "#CustomMenuWidget:focus QLabel#ItemText { color: %1; }\n"
-                                   "QLabel#ItemText { padding: 9px 20px 8px 2px; color: %2;%3 }")
-                        .arg(QLatin1String(focusText), QLatin1String(itemText),
-                             italic ? QStringLiteral(" font-style: italic;") : QString());
-    if (highlighted)
-        style += QStringLiteral("\n#CustomMenuWidget:hover { background-color: rgb(152,202,255); }\n"
-                                "#CustomMenuWidget:hover QLabel#ItemText { color: rgb(56, 56, 56); }");
-    return style;
-}
-inline const QString kStyleMenuItemNormal = MakeCustomMenuItemStyle(EMenuItemKind::Normal, false, false);
-inline const QString kStyleMenuItemNormalItalic = MakeCustomMenuItemStyle(EMenuItemKind::Normal, true, false);
-inline const QString kStyleMenuItemNormalHover = MakeCustomMenuItemStyle(EMenuItemKind::Normal, false, true);
-inline const QString kStyleMenuItemNormalItalicHover = MakeCustomMenuItemStyle(EMenuItemKind::Normal, true, true);
-inline const QString kStyleMenuItemDisabled = MakeCustomMenuItemStyle(EMenuItemKind::Disabled, false, false);
-inline const QString kStyleMenuItemDisabledItalic = MakeCustomMenuItemStyle(EMenuItemKind::Disabled, true, false);
-inline const QString kStyleMenuItemDisabledHover = MakeCustomMenuItemStyle(EMenuItemKind::Disabled, false, true);
-inline const QString kStyleMenuItemDisabledItalicHover = MakeCustomMenuItemStyle(EMenuItemKind::Disabled, true, true);
-inline const QString kStyleMenuItemWarning = MakeCustomMenuItemStyle(EMenuItemKind::Warning, false, false);
-inline const QString kStyleMenuItemWarningItalic = MakeCustomMenuItemStyle(EMenuItemKind::Warning, true, false);
-inline const QString kStyleMenuItemWarningHover = MakeCustomMenuItemStyle(EMenuItemKind::Warning, false, true);
-inline const QString kStyleMenuItemWarningItalicHover = MakeCustomMenuItemStyle(EMenuItemKind::Warning, true, true);
+// Items of the device menus drawn as widgets (`#CustomMenuWidget`, its text a `QLabel#ItemText`):
+// enabled, disabled (an assigned driver too) and faulty devices. Each has the widget's own sheet and
+// the label's sheets while the pointer is over the item and while it is not.
+inline const QString kStyleMenuItemFocusGray = QStringLiteral(
+    "#CustomMenuWidget:focus{ background:#3399ff; color: gray; }QLabel#ItemText {padding: 9px 20px 8px 2px;}");
+inline const QString kStyleMenuItemFocusRed = QStringLiteral(
+    "#CustomMenuWidget:focus{ background:#3399ff; color: red; }QLabel#ItemText {padding: 9px 20px 8px 2px;}");
+inline const QString kStyleMenuItemEnabled =
+    QStringLiteral("#CustomMenuWidget:focus{ background:#3399ff; color: green; }QLabel#ItemText {padding: 9px 20px 8px "
+                   "2px;}QLabel{color: rgb(190, 190, 190);}QLabel:hover {background-color: rgb(152,202,255);color: "
+                   "rgb(56, 56, 56);}");
+inline const QString kStyleMenuItemEnabledHover =
+    kStyleMenuItemFocusGray +
+    QStringLiteral("QLabel#ItemText {background-color: rgb(152,202,255);color: rgb(56, 56, 56);}");
+inline const QString kStyleMenuItemEnabledNonHover =
+    kStyleMenuItemFocusGray + QStringLiteral("QLabel#ItemText {color: rgb(190, 190, 190);}");
+inline const QString kStyleMenuItemDisabled =
+    kStyleMenuItemFocusGray +
+    QStringLiteral("QWidget{color: rgb(128,128,128);}QWidget:hover {background-color: rgb(152,202,255);}");
+inline const QString kStyleMenuItemDisabledHover =
+    kStyleMenuItemFocusGray + QStringLiteral("QLabel#ItemText {background-color: rgb(152,202,255);}");
+inline const QString kStyleMenuItemDisabledNonHover =
+    kStyleMenuItemFocusGray + QStringLiteral("QLabel#ItemText {color: rgb(128,128,128);}");
+inline const QString kStyleMenuItemFault =
+    kStyleMenuItemFocusRed + QStringLiteral("QLabel{color: red;}QLabel:hover{background-color: rgb(152,202,255);}");
+inline const QString kStyleMenuItemFaultHover =
+    kStyleMenuItemFocusRed + QStringLiteral("QLabel#ItemText { color: red; background-color: rgb(152,202,255);}");
+inline const QString kStyleMenuItemFaultNonHover =
+    kStyleMenuItemFocusRed + QStringLiteral("QLabel#ItemText { color: red; }");
+
+// The light drop-down menus of the device tiles and the user keys.
+inline const QString kStyleLightMenu =
+    QStringLiteral("QMenu {background-color: rgb(56, 56, 56);font: 500 15px 'Arial';border: 2px solid white;}"
+                   "QMenu::item{background-color: transparent;color: rgb(190, 190, 190);padding: 6px 20px 5px 20px}"
+                   "QMenu::item::selected{background-color: rgb(152,202,255);color: rgb(56, 56, 56);}"
+                   "QMenu::item::disabled{color: rgb(128,128,128);}"
+                   "QMenu::item::selected::disabled{color: rgb(128,128,128);background-color: transparent;}");
 
 // ---- Values of the tab pages and their views ---------------------------------------------------
 inline const QString kStrBankABussOut = QStringLiteral("BANK A\nBUSS OUT");
@@ -213,11 +214,9 @@ inline const QString kStrLatencyGroups = QStringLiteral("LATENCY\nGROUPS");
 inline const QString kStrLinkGroups = QStringLiteral("LINK\nGROUPS");
 inline const QString kStrPxOutput = QStringLiteral("Quorvel PX\nOUTPUT");
 inline const QString kStrIOBox = QStringLiteral("IOBox");
-inline const QString kStrMinusOne = QStringLiteral("-1");
 inline const QString kStrLocalDevices = QStringLiteral("Local Devices");
 inline const QString kStrAssignToMidiDriver = QStringLiteral("Assign to Veldranet MIDI Driver");
 inline const QString kStrSetBackup = QStringLiteral("Set Backup");
-inline const QString kStrBlank = QStringLiteral(" ");
 inline const QString kStrColors = QStringLiteral("Colors");
 inline const QString kStrDevices = QStringLiteral("Devices");
 inline const QString kStrDriverChannels = QStringLiteral("Driver Channels");
@@ -242,31 +241,22 @@ inline const QString kStrSetMaster = QStringLiteral("Set Master");
 inline const QString kStrDocumentsFolder = QStringLiteral("./Documents");
 inline const QString kStrQuickStartGuide = QStringLiteral("Quorvel KQ4 Quick Start Guide.pdf");
 inline const QString kStrUserGuide = QStringLiteral("Quorvel KQ4 User Guide.pdf");
-inline const QString kStrVersionTitle = QStringLiteral("qUORVEL KQ4 Version");
 
-inline const QString kColorWhite = QStringLiteral("white");
-inline const QString kColorDarkGray = QStringLiteral("#5a5a5a");
-inline const QString kColorRed = QStringLiteral("#ff0000");
 inline const QColor kColorSceneTransparent = QColor(255, 255, 255, 0);
 inline const QColor kColorSceneCurrentRow = QColor(255, 242, 0, 127);
 inline const QColor kColorSceneSelectedRow = QColor(20, 147, 179, 255);
 
-inline QString MakeInventoryLabelStyle(const QString& textColour)
-{
-    return QStringLiteral("QLabel { qproperty-alignment: AlignCenter; border-image: none; background: transparent; "
-                          "border-color: rgba(255, 255, 255,0); border: none; color: %1; }")
-        .arg(textColour);
-}
-inline const QString kStyleInventoryLabelWhite = MakeInventoryLabelStyle(QStringLiteral("white"));
-inline const QString kStyleInventoryLabelRed = MakeInventoryLabelStyle(QStringLiteral("#ff0000"));
-
-// An arrow tool button of the patch page; direction is down, left, right or up.
+// An arrow tool button of the patch page's selector panels; direction is down, left, right or up.
+// The button is wider (or taller) than its arrow, so the arrow is drawn once, in the middle, rather
+// than tiled.
 inline QString MakePatchArrowStyle(const QString& direction)
 {
     return QStringLiteral(
-               "QToolButton { border: none; background-image: url(:/Resources/Images/PatchTab/errow_%1.png); }\n"
-               "QToolButton:pressed { background-image: url(:/Resources/Images/PatchTab/errow_%1_pressed.png); }\n"
-               "QToolButton:disabled { background-image: url(:/Resources/Images/PatchTab/errow_%1_dis.png); }")
+               "QToolButton{border:0px; background-repeat: no-repeat; background-position: center; "
+               "background-image: url(:/Resources/Images/PatchTab/errow_%1.png);} "
+               "QToolButton:pressed{border:0px; background-image: "
+               "url(:/Resources/Images/PatchTab/errow_%1_pressed.png);} "
+               "QToolButton:disabled{border:0px; background-image: url(:/Resources/Images/PatchTab/errow_%1_dis.png);}")
         .arg(direction);
 }
 inline const QString kStylePatchArrowDown = MakePatchArrowStyle(QStringLiteral("down"));

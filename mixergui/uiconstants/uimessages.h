@@ -32,6 +32,9 @@ inline const QString kMsgDriverNoPermission = QStringLiteral(
     "The Tarno Veldranet Driver failed to initialize.<br><br>Permission is required by your operating system."
     "<br><br>Go to <a href=\"custom://prefpane\" style=\"color: #bebebe;\">System Preferences / Security &amp; "
     "Privacy</a><br><br>Choose to Allow \u201cSystem Software from Tarno, Inc.\u201d and press continue.");
+// Any other failed start-up.
+inline const QString kMsgApplicationFailedToInitialize =
+    QStringLiteral("Application failed to initialize. Please refer to the logs for more information.");
 inline const QString kMsgDriverFailedToOpen =
     QStringLiteral("The Tarno Veldranet Driver failed to initialize.<br><br>The driver might not be installed "
                    "properly or compatible with your system.<br><br>Please re-install from:\n"
