@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "commonutils_msgbox.h"
+#include "uiconstants.h"
 #include "utils/zlog.h"
 #include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
@@ -349,7 +350,7 @@ void ZCFWUpdateDlg::FillDeviceInfo(const ZSVNDevice& record)
     m_pProgressMsgBox->clear();
     m_pDeviceInfoTabel->item(0, 1)->setText(QString());
     // A text the console does not know is said to be unknown: a blank field reads as a fault.
-    const auto known = [](const QString& text) { return text.isEmpty() ? QStringLiteral("N/A") : text; };
+    const auto known = [](const QString& text) { return text.isEmpty() ? UIConst::kStrNotAvailable : text; };
     m_pDeviceInfoTabel->item(1, 1)->setText(known(TextOf(record.m_Vendor, sizeof record.m_Vendor)));
     m_pDeviceInfoTabel->item(2, 1)->setText(known(TextOf(record.m_Model, sizeof record.m_Model)));
     m_pDeviceInfoTabel->item(kMacRow, 1)->setText(QString::fromStdString(Field::GetMAC(record)).toUpper());

@@ -80,7 +80,9 @@ TEST_F(StartupE2ETest, NormalStartsLogNoFailure)
         else if (line.contains("ending on the termination signal"))
             running = false;
         else if (running)
+        {
             EXPECT_FALSE(line.contains(" [6] ") || line.contains(" [5] ")) << line.toStdString();
+        }
     }
 }
 
