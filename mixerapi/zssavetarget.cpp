@@ -58,23 +58,30 @@ bool IsSameFile(const std::string& a, const std::string& b)
     return LeafOf(a) == LeafOf(b) && ResolvedFolder(FolderOf(a)) == ResolvedFolder(FolderOf(b));
 }
 
+bool IsPlainAbsolutePath(const std::string& path)
+{
+    if (path.empty() || path[0] != '/' || path.back() == '/' || path.find('\0') != std::string::npos)
+        return false;
+    std::size_t start = 1;
+    while (start <= path.size())
+    {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string part = path.substr(start, end - start);
+        if (part == "." || part == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 int MakeSaveTarget(const std::string& chosen, const std::string& extension, const std::vector<std::string>& reserved,
                    std::string& target)
 {
     target.clear();
-    if (chosen.empty() || chosen[0] != '/' || chosen.back() == '/' || chosen.find('\0') != std::string::npos)
+    if (!IsPlainAbsolutePath(chosen))
         return eSaveTargetBadName;
-    std::size_t start = 1;
-    while (start <= chosen.size())
-    {
-        std::size_t end = chosen.find('/', start);
-        if (end == std::string::npos)
-            end = chosen.size();
-        const std::string part = chosen.substr(start, end - start);
-        if (part == "." || part == "..")
-            return eSaveTargetBadName;
-        start = end + 1;
-    }
     const std::string path = HasFileExtension(chosen, extension) ? chosen : chosen + extension;
     if (LeafOf(path).size() <= extension.size())
         return eSaveTargetBadName;

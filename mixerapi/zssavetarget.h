@@ -26,6 +26,10 @@ enum ESaveTarget
 // is a session file named as typed, not "Show.QRV.qrv".
 bool HasFileExtension(const std::string& path, const std::string& extension);
 
+// True when the path can name a file to write: absolute, no NUL, no "." or ".." part, and not
+// ending in "/".
+bool IsPlainAbsolutePath(const std::string& path);
+
 // True when the two paths name one file as the file system sees it: the same file when both
 // exist (a name differing only in case on a file system that ignores case, a link, "//" or "/./"
 // in a path), else the same leaf in the same folder once the folders are resolved.

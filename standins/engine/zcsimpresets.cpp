@@ -8,6 +8,7 @@
 
 #include "zcsimsessions.h"
 #include "zcsimstatefile.h"
+#include "zssavetarget.h"
 
 using tqMixerNS::ZSControlSelector;
 using tqMixerNS::ZSTrackID;
@@ -462,20 +463,7 @@ int ZCSimPresets::WriteFile(const std::string& path, const std::vector<ZSSimPres
 
 bool ZCSimPresets::IsUsablePath(const std::string& path)
 {
-    if (path.empty() || path[0] != '/' || path.find('\0') != std::string::npos)
-        return false;
-    std::size_t start = 1;
-    while (start <= path.size())
-    {
-        std::size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        const std::string part = path.substr(start, end - start);
-        if (part == "." || part == "..")
-            return false;
-        start = end + 1;
-    }
-    return path.back() != '/';
+    return tqMixerNS::IsPlainAbsolutePath(path);
 }
 
 ZSSimPreset ZCSimPresets::Capture(const ZCSimControlStore& controls, const ZSTrackID& track, const std::string& name)
