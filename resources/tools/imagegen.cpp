@@ -1299,6 +1299,13 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
         }
     }
 
+    // The step buttons' arrows of a number field: the arrow alone, the face is the field's.
+    if (Is(n, "stepper_raise|stepper_lower"))
+    {
+        DrawArrow(p, r, n.base == QLatin1String("stepper_raise") ? Dir::Up : Dir::Down, ink);
+        return;
+    }
+
     // Everything else is a button face in its state, with the glyph its name calls for.
     DrawFace(p, r, n.state == State::Normal && !n.hadSuffix ? State::Normal : n.state);
     const std::vector<std::pair<const char*, std::function<void()>>> glyphs = {
