@@ -1,17 +1,21 @@
 // The look of Qt's own dialogs under the program's stock style: the step arrows of a number
 // field (the Recall Scene dialog's) show on their buttons.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QInputDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "zccombolistplacement.h"
 #include "zcimagecontrast.h"
 #include "zcstockdialogstyle.h"
 
@@ -95,4 +99,27 @@ TEST(StockDialogStyle, TheStepArrowsPointTheirWayAndTheButtonsHaveNoStockIcons)
     }
     for (QPushButton* b : dialog.findChildren<QPushButton*>())
         EXPECT_TRUE(b->icon().isNull()) << b->text().toStdString();
+}
+
+// A choice box near the bottom of its window opens its list inside the window: above the box where
+// the room below is too small, and never past the window's sides.
+TEST(ComboListPlacement, AListOpensInsideTheWindowThatHoldsItsBox)
+{
+    ZCComboListPlacement::Install(QCoreApplication::instance());
+    QWidget window;
+    window.setGeometry(40, 40, 400, 300);
+    auto* box = new QComboBox(&window);
+    box->setGeometry(300, 270, 90, 22);
+    for (int n = 0; n <= 8; ++n)
+        box->addItem(QStringLiteral("Hot scene %1").arg(n));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    box->showPopup();
+    QWidget* list = box->view()->window();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 2000));
+    const QRect frame = list->frameGeometry();
+    EXPECT_TRUE(window.frameGeometry().contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    EXPECT_LE(frame.bottom(), box->mapToGlobal(QPoint(0, 0)).y()) << "above its box";
+    box->hidePopup();
 }
