@@ -3,8 +3,6 @@
 
 #include <QApplication>
 #include <QFrame>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include "imixerguibuilder.h"
 #include "itopbar.h"
@@ -15,6 +13,7 @@
 #include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
 #include "zcpopupdlg.h"
+#include "zcworkarea.h"
 #include "zemixercommandtype.h"
 #include "zidetachedtabshost.h"
 #include "zsmixerparamconfig.h"
@@ -26,14 +25,6 @@ ZCDetachedTabs::ZCDetachedTabs(ZCMainWndInterface& mainWnd, ZCMainWndEvents& eve
       m_Events(events),
       m_Host(host)
 {}
-
-QRect ZCDetachedTabs::WorkAreaOf(const QWidget* window)
-{
-    QScreen* screen = QGuiApplication::screenAt(window->frameGeometry().center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
-}
 
 // ---- Detached tabs ----------------------------------------------------------------------------------
 
@@ -144,7 +135,7 @@ void ZCDetachedTabs::CreateTabPopupDlg(ZCMixerView* page)
     popup->setStyleSheet(m_Host.StyleSheet());
     popup->setPalette(QPalette(Qt::black));
     popup->show();
-    popup->FitIntoWorkArea(WorkAreaOf(popup));
+    popup->FitIntoWorkArea(ZCWorkArea::Of(popup));
 
     // After its full-screen change the pop-up's view is shown again.
     connect(popup, &ZCPopupDlg::fullScreenModeChanged, this, [this](int32_t viewId) {

@@ -31,10 +31,6 @@ public:
 
     ZCDetachedTabs(ZCMainWndInterface& mainWnd, ZCMainWndEvents& events, ZIDetachedTabsHost& host);
 
-    // The work area (the screen less its panels) of the screen a window stands on, or of the
-    // primary one.
-    static QRect WorkAreaOf(const QWidget* window);
-
     // Makes the page's pop-up window with a top bar of its own that starts as the main one stands.
     void CreateTabPopupDlg(ZCMixerView* page);
     ZTErr AddToListOfDetachedTabs(ZCMixerView* page);

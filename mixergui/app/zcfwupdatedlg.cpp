@@ -170,9 +170,9 @@ void ZCFWUpdateDlg::BuildForm()
         return b;
     };
     m_pDoneBtn = button("m_pDoneBtn", "fw_done", QRect(314, 314, 82, 32));
-    // The face carries a check glyph in its middle: the caption stands to its right, not over it.
+    // The face carries a tick at its left end: the caption is centred in the room right of it.
     m_pDoneBtn->setStyleSheet(m_pDoneBtn->styleSheet() +
-                              QStringLiteral("QPushButton { text-align: right; padding-right: 6px; }\n"));
+                              QStringLiteral("QPushButton { padding-left: 30px; padding-right: 4px; }\n"));
     m_pUpdateBtn = button("m_pUpdateBtn", "update", QRect(314, 314, 82, 32));
     m_pProgressMsgBox = new QLabel(this);
     m_pProgressMsgBox->setObjectName(QStringLiteral("m_pProgressMsgBox"));

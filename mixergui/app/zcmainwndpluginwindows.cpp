@@ -15,6 +15,7 @@
 #include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
 #include "zcmainwnduserkeys.h"
+#include "zcworkarea.h"
 #include "zemixercontrolids.h"
 #include "zemixerparamtype.h"
 #include "zipluginwindowshost.h"
@@ -284,6 +285,8 @@ void ZCMainWndPluginWindows::HandleOpenFloatingWindowEvent(const ZSFloatingWindo
     win->SetAlwaysOnTopChecked(fields.AlwaysOnTop());
     new ZCPluginAreaPainter(win->GetPluginArea());
     win->show();
+    // All of the window, frame and all, opens on the work area of its screen.
+    ZCWorkArea::KeepInside(win, ZCWorkArea::Of(win));
     win->raise();
     m_Host.AddToWindowList(win);
 

@@ -2,6 +2,7 @@
 // phase stopwatch; the engine library is loaded by its full path beside the executable, never
 // through a search path, and a missing library or entry fails the start-up before any call.
 #include "zcmixerapp.h"
+#include "zccombolistplacement.h"
 #include "zcstockdialogstyle.h"
 
 #include <QDesktopServices>
@@ -110,6 +111,8 @@ ZCMixerApp::ZCMixerApp(int& argc, char** argv, const char* productCode)
     setFont(appFont);
     // The stock message, input, file and progress dialogs take the window's dark face.
     ZCStockDialogStyle::Install(this);
+    // A choice box's list opens inside the window that holds the box.
+    ZCComboListPlacement::Install(this);
 }
 
 void ZCMixerApp::OpenWithDesktopHandler(const QUrl& url)

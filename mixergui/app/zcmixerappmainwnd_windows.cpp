@@ -25,6 +25,7 @@
 #include "zcpopupdlg.h"
 #include "zcsavedpositions.h"
 #include "zcsessionhelpers.h"
+#include "zcworkarea.h"
 #include "zemixerparamtype.h"
 #include "zimainwndhost.h"
 
@@ -154,7 +155,7 @@ void ZCMixerAppMainWnd::RestorePosition(QWidget* window, const ZSSavedPosition& 
                      (screen.top() + screen.bottom()) / 2 - (own.top() + own.bottom()) / 2);
     }
     if (auto* popup = qobject_cast<ZCPopupDlg*>(window))
-        popup->FitIntoWorkArea(ZCDetachedTabs::WorkAreaOf(popup));
+        popup->FitIntoWorkArea(ZCWorkArea::Of(popup));
     if (saved.m_bFullScreen)
         emit GetEvents().requestFullScreen(window);
 }

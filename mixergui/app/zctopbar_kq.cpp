@@ -11,11 +11,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "commonutils_system.h"
 #include "uiconstants.h"
 #include "utils/zlog.h"
 #include "zcaboutdialog.h"
@@ -71,7 +73,8 @@ ZCTopBar_KQ::ZCTopBar_KQ(ZCMainWndInterface* mainWnd, ZCMainWndEvents* emitter, 
     m_Form.setupUi(this);
 
     // 2. Fonts.
-    SetPixelFont(m_Form.ChnDisplayTextCtrl, kChannelNamePixels);
+    // The channel's name as large as its field sets a whole line, descenders and all.
+    tqMixerAppUtils::FitLineEditFont(m_Form.ChnDisplayTextCtrl, QFont(QStringLiteral("Arial")), kChannelNamePixels);
     for (QWidget* label : {static_cast<QWidget*>(m_Form.PresetLabel), static_cast<QWidget*>(m_Form.SceneLabel),
                            static_cast<QWidget*>(m_Form.ErrorMsgTextCtrl), static_cast<QWidget*>(m_Form.MTCLabel)})
         SetPixelFont(label, kLabelPixels);
@@ -277,9 +280,27 @@ void ZCTopBar_KQ::ShowChannelDisplay()
 {
     ShowChannelNavigation();
     m_Form.ChnDisplayTextCtrl->setEnabled(true);
+    ApplyChannelColour();
+}
+
+void ZCTopBar_KQ::ApplyChannelColour()
+{
     const QString style = GetChannelNameBGStyleString();
-    if (!style.isEmpty())
-        m_Form.ChannelFrame->setStyleSheet(style);
+    if (style.isEmpty())
+        return;
+    m_Form.ChannelFrame->setStyleSheet(style);
+    // The name's ink, black or white, whichever reads better on the channel's colour.
+    static const QRegularExpression rgb(QStringLiteral("rgb\\((\\d+),\\s*(\\d+),\\s*(\\d+)\\)"));
+    static const QRegularExpression ink(QStringLiteral("QLineEdit\\{color: [^;]*;"));
+    const QRegularExpressionMatch colour = rgb.match(style);
+    if (!colour.hasMatch())
+        return;
+    const QColor on = tqMixerAppUtils::ReadableInkOn(
+        QColor(colour.captured(1).toInt(), colour.captured(2).toInt(), colour.captured(3).toInt()));
+    QString field = m_Form.ChnDisplayTextCtrl->styleSheet();
+    field.replace(ink, QStringLiteral("QLineEdit{color: %1;").arg(on.name()));
+    if (field != m_Form.ChnDisplayTextCtrl->styleSheet())
+        m_Form.ChnDisplayTextCtrl->setStyleSheet(field);
 }
 
 void ZCTopBar_KQ::HideChannelNavigation()
@@ -422,11 +443,7 @@ void ZCTopBar_KQ::OnChannelCtrlFocusOut()
 void ZCTopBar_KQ::OnCurrentChannelChanged(unsigned int)
 {
     if (IsMainTab())
-    {
-        const QString style = GetChannelNameBGStyleString();
-        if (!style.isEmpty())
-            m_Form.ChannelFrame->setStyleSheet(style);
-    }
+        ApplyChannelColour();
     if (m_pMainWndInt)
         m_Form.SafeLabel->setVisible(m_pMainWndInt->IsCurrentChannelRecallSafe());
 }

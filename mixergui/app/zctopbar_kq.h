@@ -140,6 +140,8 @@ public slots:
     void OnSceneMenuItemClicked(QAction* action);
 
 private:
+    // The channel's colour behind its name, and the name's ink readable on it.
+    void ApplyChannelColour();
     // The toolbar controls a console lock over the surfaces disables; the lock button stays.
     QList<QWidget*> LockableControls() const;
     void ConnectForm();

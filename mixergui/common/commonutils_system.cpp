@@ -5,8 +5,15 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 #include <boost/asio/ip/host_name.hpp>
 
@@ -302,6 +309,47 @@ void ElideMiddle(const QString& source, int maxLength, int blankCount, QString& 
 void PadLeft(const char* text, QString& output, int blankCount)
 {
     output = QString(qMax(0, blankCount), QLatin1Char(' ')) + QString::fromUtf8(text ? text : "").trimmed();
+}
+
+QColor ReadableInkOn(const QColor& background)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const double l = 0.2126 * channel(background.redF()) + 0.7152 * channel(background.greenF()) +
+                     0.0722 * channel(background.blueF());
+    return (l + 0.05) / 0.05 > 1.05 / (l + 0.05) ? QColor(0, 0, 0) : QColor(255, 255, 255);
+}
+
+int LineEditTextHeight(const QLineEdit* edit)
+{
+    // As the edit lays out its text: the style's contents rectangle for a frame of the edit's kind
+    // (a style sheet's border and padding count there), its text margins, and one pixel above and
+    // below that the edit keeps free.
+    constexpr int kEditVerticalMargin = 1;
+    const_cast<QLineEdit*>(edit)->ensurePolished();
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->rect();
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    option.features = QStyleOptionFrame::None;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const QMargins margins = edit->textMargins();
+    return contents.height() - margins.top() - margins.bottom() - 2 * kEditVerticalMargin;
+}
+
+void FitLineEditFont(QLineEdit* edit, QFont font, int maxPixels)
+{
+    const int room = LineEditTextHeight(edit);
+    int pixels = std::max(maxPixels, 1);
+    for (; pixels > 1; --pixels)
+    {
+        font.setPixelSize(pixels);
+        if (QFontMetrics(font).height() <= room)
+            break;
+    }
+    font.setPixelSize(pixels);
+    edit->setFont(font);
 }
 
 std::string QStringToStdString(const QString& text)

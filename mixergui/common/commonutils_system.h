@@ -4,6 +4,8 @@
 // memory load, and the application-kind predicates.
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QPoint>
 #include <QString>
 #include <QUrl>
@@ -15,6 +17,7 @@
 #include <vector>
 
 class QKeyEvent;
+class QLineEdit;
 class QWidget;
 
 namespace tqMixerAppUtils {
@@ -92,8 +95,18 @@ void TrackShiftShortcutRelease(QKeyEvent* event, bool& firstFlag, bool& secondFl
 // most maxLength characters (never below one character on each side).
 void ElideMiddle(const QString& source, int maxLength, int blankCount, QString& output);
 void PadLeft(const char* text, QString& output, int blankCount);
+// The height in which a line edit sets its line of text: its contents less its frame, padding and
+// the edit's own margins.
+int LineEditTextHeight(const QLineEdit* edit);
+// Gives the line edit the font at the largest pixel size, at most maxPixels, whose whole line
+// (ascent and descent) fits that height: a field lower than its font's line cuts the descenders off
+// every name it shows.
+void FitLineEditFont(QLineEdit* edit, QFont font, int maxPixels);
 std::string QStringToStdString(const QString& text);
 int MakeRGB(int red, int green, int blue);
+// Black or white, whichever text reads better on the opaque colour (the higher contrast ratio;
+// one of the two reaches 4.5:1 on any colour).
+QColor ReadableInkOn(const QColor& background);
 QString MakeColorStyleSheet(int rgb);
 QUrl MakeLocalDocumentUrl(const QString& folder, const QString& file);
 // Opens a URL with the desktop's handler; only "https://" and local "file:///" URLs are handed

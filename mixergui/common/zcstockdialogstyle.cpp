@@ -28,20 +28,22 @@ const char kStyle[] =
     "border-color: #73787e; }"
     "QLineEdit, QSpinBox, QComboBox { color: #e8e8e8; background-color: #1b1d1f; border: 1px solid #3c4045; "
     "border-radius: 2px; padding: 2px 4px; selection-background-color: #f0a030; selection-color: #1b1d1f; }"
-    // A styled number field draws its step buttons only as the sheet says: a raised face each, and
-    // a light arrow drawn as a triangle of borders.
-    "QSpinBox { padding-right: 18px; }"
-    "QSpinBox::up-button, QSpinBox::down-button { subcontrol-origin: border; width: 16px; "
+    // A styled number field draws its step buttons only as the sheet says: a raised face each, as
+    // wide as a finger needs, with a light arrow.
+    "QSpinBox { padding-right: 22px; min-height: 22px; }"
+    "QSpinBox::up-button, QSpinBox::down-button { subcontrol-origin: border; width: 20px; "
     "background-color: #34373b; border-left: 1px solid #3c4045; }"
     "QSpinBox::up-button { subcontrol-position: top right; border-bottom: 1px solid #3c4045; }"
     "QSpinBox::down-button { subcontrol-position: bottom right; }"
     "QSpinBox::up-button:hover, QSpinBox::down-button:hover { background-color: #3c4045; }"
-    "QSpinBox::up-arrow { width: 0px; height: 0px; border-left: 4px solid transparent; "
-    "border-right: 4px solid transparent; border-bottom: 5px solid #e8e8e8; }"
-    "QSpinBox::down-arrow { width: 0px; height: 0px; border-left: 4px solid transparent; "
-    "border-right: 4px solid transparent; border-top: 5px solid #e8e8e8; }"
-    "QSpinBox::up-arrow:disabled, QSpinBox::up-arrow:off { border-bottom-color: #62676d; }"
-    "QSpinBox::down-arrow:disabled, QSpinBox::down-arrow:off { border-top-color: #62676d; }"
+    "QSpinBox::up-button:pressed, QSpinBox::down-button:pressed { background-color: #26292c; }"
+    "QSpinBox::up-arrow { image: url(:/Resources/Images/stepper_raise.png); width: 12px; height: 7px; }"
+    "QSpinBox::down-arrow { image: url(:/Resources/Images/stepper_lower.png); width: 12px; height: 7px; }"
+    "QSpinBox::up-arrow:disabled, QSpinBox::up-arrow:off { image: url(:/Resources/Images/stepper_raise_dis.png); }"
+    "QSpinBox::down-arrow:disabled, QSpinBox::down-arrow:off { "
+    "image: url(:/Resources/Images/stepper_lower_dis.png); }"
+    // The program's own dialogs have plain captions on their buttons: no stock icons here either.
+    "QDialogButtonBox { dialogbuttonbox-buttons-have-icons: 0; }"
     "QComboBox QAbstractItemView { color: #e8e8e8; background-color: #24272a; "
     "selection-background-color: #f0a030; selection-color: #1b1d1f; }"
     "QTreeView, QListView { color: #e8e8e8; background-color: #1b1d1f; alternate-background-color: #202325; "

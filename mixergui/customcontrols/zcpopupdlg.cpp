@@ -15,6 +15,7 @@
 #include "utils/zlog.h"
 #include "zcmainwndevents.h"
 #include "zctabifierinterface.h"
+#include "zcworkarea.h"
 
 ZCPopupDlg::ZCPopupDlg(QString title, int viewId, ZCTabifierInterface* tabifier, ITopBar* topBar,
                        ZCMainWndEvents* mainWindow)
@@ -171,19 +172,13 @@ void ZCPopupDlg::FitIntoWorkArea(const QRect& workArea)
 {
     if (!workArea.isValid() || isFullScreen())
         return;
-    const QRect frame = frameGeometry();
-    const QSize decoration = frame.size() - size();
-    // The most of the window the area can show, with its frame.
-    const QSize most = SizeWithin(workArea.size() - decoration) + decoration;
-    QPoint at = frame.topLeft();
-    if (at.x() < workArea.left() || workArea.right() + 1 - at.x() < workArea.width() / 2)
-        at.setX(std::max(workArea.left(), workArea.right() + 1 - most.width()));
-    if (at.y() < workArea.top() || workArea.bottom() + 1 - at.y() < workArea.height() / 2)
-        at.setY(std::max(workArea.top(), workArea.bottom() + 1 - most.height()));
-    m_Room = QSize(workArea.right() + 1 - at.x(), workArea.bottom() + 1 - at.y()) - decoration;
-    if (at != frame.topLeft())
-        move(at);
+    m_WorkArea = workArea;
+    // The window takes as much of its content as the whole area shows, frame and all, and stands
+    // where all of it shows: moved in from where it stands rather than cut at the area's edge.
+    const QMargins frame = ZCWorkArea::FrameMargins(this);
+    m_Room = workArea.size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
     ApplySize();
+    ZCWorkArea::KeepInside(this, workArea);
 }
 
 QSize ZCPopupDlg::SizeWithin(const QSize& room) const
@@ -208,7 +203,12 @@ void ZCPopupDlg::ApplySize()
 bool ZCPopupDlg::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_pContent && event->type() == QEvent::Resize)
+    {
         ApplySize();
+        // A content that grew keeps the whole window inside its area.
+        if (m_WorkArea.isValid() && isVisible())
+            ZCWorkArea::KeepInside(this, m_WorkArea);
+    }
     return QFrame::eventFilter(watched, event);
 }
 

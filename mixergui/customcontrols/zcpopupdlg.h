@@ -33,9 +33,9 @@ public:
     int GetViewId() const { return m_ViewId; }
     ITopBar* GetTopBar() const { return m_pTopBar; }
     bool IsMainWindowClosing() const { return m_bMainWindowClosing; }
-    // Makes the window fit the work area from where it stands: a window left with less than half the
-    // area's room is moved back into it, and the window takes no more than the room it has; what
-    // of the content does not fit scrolls.
+    // Makes the window fit the work area: the window, its frame included, takes no more than the
+    // area and is moved in from where it stands until all of it lies inside the area; what of the
+    // content does not fit scrolls. A content that grows later stays inside the area too.
     void FitIntoWorkArea(const QRect& workArea);
     QScrollArea* GetScrollArea() const { return m_pScroll; }
     // Into or out of full screen, whether or not the window system has made the window active yet
@@ -83,6 +83,7 @@ private:
     QScrollArea* m_pScroll = nullptr;
     QWidget* m_pContent = nullptr;
     QSize m_Room{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    QRect m_WorkArea;           // the area the window was fitted into, invalid before
     bool m_bSizeAsked = false;  // the main window gave the size (view 7)
     ITopBar* m_pTopBar = nullptr;
     ZCTabifierInterface* m_pTabifier = nullptr;

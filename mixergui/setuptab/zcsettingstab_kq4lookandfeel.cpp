@@ -248,6 +248,10 @@ void ZCSettingsTab_KQ4LookAndFeel::BuildForm()
     m_Form->m_pTempoVal = new ZCContinousControl(this);
     m_Form->m_pTempoVal->setObjectName(QStringLiteral("m_pTempoVal"));
     m_Form->m_pTempoVal->setGeometry(850, 330, 73, 19);
+    // A line of 13 px sets whole in the field's 19 px within its border.
+    QFont tempoFont(QStringLiteral("Arial"));
+    tempoFont.setPixelSize(13);
+    m_Form->m_pTempoVal->setFont(tempoFont);
     m_Form->m_pTempoVal->setInputMethodHints(Qt::ImhDigitsOnly);
     m_Form->m_pTapTempoBtn = Make<QPushButton>(this, "m_pTapTempoBtn", QStringLiteral("TAP"), QRect(793, 375, 90, 32));
     m_Form->m_pEnableAutoWizardCheckBox = Make<QCheckBox>(

@@ -172,8 +172,9 @@ void ZCUISettingsTab::BuildForm()
     trimGroup->addButton(m_Form->m_pInMeterPostTrimRadioButton);
     m_Form->m_pInMeterPreTrimRadioButton->setChecked(true);
 
-    // Output meters: each row before or after its fader.
-    Caption(this, QStringLiteral("OUTPUT METER"), QRect(56, 270, 140, 30));
+    // Output meters: each row before or after its fader. The heading is a title like the input
+    // meter's, in the same type and at the same left edge, over no box of its own.
+    MakeSettingsGroup(this, "groupBox_outputMeter", QStringLiteral("OUTPUT METER"), QRect(34, 268, 150, 28));
     Caption(this, QStringLiteral("PRE"), QRect(199, 280, 60, 26), Qt::AlignHCenter);
     Caption(this, QStringLiteral("POST"), QRect(272, 280, 60, 26), Qt::AlignHCenter);
     const struct

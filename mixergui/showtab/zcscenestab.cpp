@@ -3,12 +3,14 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -61,13 +63,51 @@ const char* const kComboStyle =
     "QComboBox::down-arrow:on{image:url(:/Resources/Images/ShowTab_KQ/scene_menu_pushed.png);}\n"
     "QComboBox QAbstractItemView{background:black;color:#FFFFFF;border:none;}";
 
+// A free slot reads bright; a taken one is dimmed and says it is in use (the delegate below).
 const char* const kComboListStyle =
-    "QListView{border:2px solid white;outline:none;background:rgb(56,56,56);color:rgb(190,190,190);"
+    "QListView{border:2px solid white;outline:none;background:rgb(56,56,56);color:rgb(232,232,232);"
     "font:500 15px 'Arial';}\n"
     "QListView::item{padding:6px 20px 5px 0px;}\n"
     "QListView::item:selected{background:rgb(152,202,255);color:rgb(56,56,56);}\n"
-    "QListView::item:disabled{background:rgb(56,56,56);color:rgb(128,128,128);}\n"
-    "QListView::item:selected:disabled{background:transparent;color:rgb(128,128,128);}";
+    "QListView::item:disabled{background:rgb(44,46,49);color:rgb(120,124,130);}\n"
+    "QListView::item:selected:disabled{background:rgb(44,46,49);color:rgb(120,124,130);}";
+
+// The hot-scene list's entries: a slot that holds another scene carries "in use" at its right end.
+class ZCHotSlotDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    static QString Tag() { return QStringLiteral("in use"); }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!Taken(index))
+            return;
+        painter->save();
+        painter->setPen(QColor(0xa2, 0xa7, 0xad));
+        painter->setFont(TagFont(option.font));
+        painter->drawText(option.rect.adjusted(0, 0, -kTagInset, 0), Qt::AlignRight | Qt::AlignVCenter, Tag());
+        painter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        // Room for the tag beside every entry, so the list keeps one width whatever is taken.
+        size.rwidth() += QFontMetrics(TagFont(option.font)).horizontalAdvance(Tag()) + 2 * kTagInset;
+        return size;
+    }
+
+private:
+    static constexpr int kTagInset = 8;
+    static QFont TagFont(QFont font)
+    {
+        font.setItalic(true);
+        font.setPixelSize(12);
+        return font;
+    }
+    static bool Taken(const QModelIndex& index) { return index.row() > 0 && !(index.flags() & Qt::ItemIsEnabled); }
+};
 
 // One push button of the form: its name, image base, place, whether it starts enabled, its kind
 // and the caption drawn on its wordless images (none for the arrows, whose images show them).
@@ -884,7 +924,7 @@ void ZCScenesTab::BuildUI()
     // Return commits the note; a line break of a longer note is Shift+Return.
     m_Form->m_pNotes->SetReturnCommits(true);
 
-    m_Form->m_pHotCombo->setItemDelegate(new QStyledItemDelegate(m_Form->m_pHotCombo));
+    m_Form->m_pHotCombo->setItemDelegate(new ZCHotSlotDelegate(m_Form->m_pHotCombo));
     m_Form->m_pHotCombo->view()->setStyleSheet(QString::fromLatin1(kComboListStyle));
     m_Form->m_pHotCombo->view()->ensurePolished();
     const QFont listFont = m_Form->m_pHotCombo->view()->font();

@@ -14,27 +14,21 @@
 
 #include <cmath>
 
+#include "commonutils_system.h"
+
 namespace {
 
 // What shows through the table where a row's colour is see-through: the page.
 const QColor kPageColour(0x1b, 0x1d, 0x1f);
-
-double Luminance(const QColor& c)
-{
-    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
 
 // White text on a dark row, black on a light one (the selection's teal and the recalled row's
 // yellow are light: white on them could not be read).
 QColor TextColourOn(const QColor& fill)
 {
     const double a = fill.alphaF();
-    const QColor seen = QColor::fromRgbF(fill.redF() * a + kPageColour.redF() * (1 - a),
-                                         fill.greenF() * a + kPageColour.greenF() * (1 - a),
-                                         fill.blueF() * a + kPageColour.blueF() * (1 - a));
-    const double l = Luminance(seen);
-    return (l + 0.05) / 0.05 > 1.05 / (l + 0.05) ? QColor(0, 0, 0) : QColor(255, 255, 255);
+    return tqMixerAppUtils::ReadableInkOn(QColor::fromRgbF(fill.redF() * a + kPageColour.redF() * (1 - a),
+                                                           fill.greenF() * a + kPageColour.greenF() * (1 - a),
+                                                           fill.blueF() * a + kPageColour.blueF() * (1 - a)));
 }
 
 }  // namespace

@@ -115,21 +115,22 @@ void Ui_MainWndTopBar_KQ::setupUi(QFrame* topBar)
     ChannelFrame->setLineWidth(0);
 
     // The name stands inside the frame's border and ends where the navigation buttons begin, so
-    // that its text is centred in the part the buttons leave visible.
+    // that its text is centred in the part the buttons leave visible. It is tall enough for a line
+    // of large type, descenders and all; the buttons below are as much lower.
     // Its font, like the message field's, is the pixel size the top bar gives it right after this
     // form: a field lays its text out again with every font it gets, and each size is set up anew.
-    ChnDisplayTextCtrl = Make<ZCInLineTextEdit>(ChannelFrame, "ChnDisplayTextCtrl", 2, 2, 151, 19, true);
+    ChnDisplayTextCtrl = Make<ZCInLineTextEdit>(ChannelFrame, "ChnDisplayTextCtrl", 2, 1, 151, 23, true);
     ChnDisplayTextCtrl->setStyleSheet(QStringLiteral("QLineEdit{color: rgb(0, 0, 0); background-image: ") +
                                       Image("gloss_topbar.png") +
                                       QStringLiteral("; border: 0px; border-top-left-radius: 5px; "
                                                      "border-top-right-radius: 5px;}"));
     ChnDisplayTextCtrl->setAlignment(Qt::AlignCenter);
 
-    PrevBtn = Make<ZCQCustomPushButton>(ChannelFrame, "PrevBtn", 1, 21, 30, 26, true);
+    PrevBtn = Make<ZCQCustomPushButton>(ChannelFrame, "PrevBtn", 1, 24, 30, 23, true);
     PrevBtn->setStyleSheet(ButtonStyle("QPushButton", "prev_off.png", "prev_pushed.png", nullptr, nullptr, "center"));
-    NextBtn = Make<ZCQCustomPushButton>(ChannelFrame, "NextBtn", 124, 21, 30, 26, true);
+    NextBtn = Make<ZCQCustomPushButton>(ChannelFrame, "NextBtn", 124, 24, 30, 23, true);
     NextBtn->setStyleSheet(ButtonStyle("QPushButton", "next_off.png", "next_pushed.png", nullptr, nullptr, "center"));
-    ChnMenuBtn = Make<QToolButton>(ChannelFrame, "ChnMenuBtn", 24, 21, 104, 26, true);
+    ChnMenuBtn = Make<QToolButton>(ChannelFrame, "ChnMenuBtn", 24, 24, 104, 23, true);
     ChnMenuBtn->setStyleSheet(QStringLiteral("QToolButton{border: 0px; background-color: transparent; "
                                              "background-image: ") +
                               Image("channel_menu_arrow.png") +
@@ -140,7 +141,7 @@ void Ui_MainWndTopBar_KQ::setupUi(QFrame* topBar)
     // top, so a click lands on the button whose face is drawn there.
     PrevBtn->raise();
     NextBtn->raise();
-    SafeLabel = Make<QLabel>(ChannelFrame, "SafeLabel", 27, 34, 30, 10);
+    SafeLabel = Make<QLabel>(ChannelFrame, "SafeLabel", 27, 36, 30, 10);
     SafeLabel->setStyleSheet(QStringLiteral("QLabel{background-image: ") + Image("channel_safe.png") +
                              QStringLiteral("; background-repeat: no-repeat; background-position: center;}"));
 

@@ -66,7 +66,7 @@ TEST(Resources, TreeHoldsFiveStyleSheetsAndEveryListedImage)
     // off, on, pressed, disabled); controls of different names may share a face, since their
     // captions come from their text.
     const QStringList images = ResourceFiles(kImagesFolder, QStringLiteral(".png"));
-    EXPECT_EQ(images.size(), 486);
+    EXPECT_EQ(images.size(), 490);
     EXPECT_EQ(ResourceFiles(kImagesFolder, QString()).size(), images.size()) << "only PNG images below Images/";
     const QRegularExpression stateSuffix(
         QStringLiteral("_(on_rc|off|on|dis|up|down|idle|push|pushed|pressed|selected|unselected)\\.png$"));

@@ -1302,6 +1302,13 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
         }
     }
 
+    // The step buttons' arrows of a number field: the arrow alone, the face is the field's.
+    if (Is(n, "stepper_raise|stepper_lower"))
+    {
+        DrawArrow(p, r, n.base == QLatin1String("stepper_raise") ? Dir::Up : Dir::Down, ink);
+        return;
+    }
+
     // Everything else is a button face in its state, with the glyph its name calls for.
     DrawFace(p, r, n.state == State::Normal && !n.hadSuffix ? State::Normal : n.state);
     const std::vector<std::pair<const char*, std::function<void()>>> glyphs = {
@@ -1343,7 +1350,12 @@ void DrawOne(QPainter& p, const QImage& image, const QString& resourcePath)
         {"plugin_bypass|quit", [&] { DrawPower(p, glyphBox, ink); }},
         {"clear_solo", [&] { DrawLed(p, glyphBox, Pal::kAccent, n.state == State::On); }},
         {"id|vn_dev_id", [&] { DrawLed(p, glyphBox, Pal::kInfo, n.state == State::On); }},
-        {"fw_done", [&] { DrawCheckMark(p, glyphBox, n.state == State::On ? ink : Pal::kOk, 2.5); }},
+        // The tick stands at the face's left end; the button's caption takes the rest.
+        {"fw_done",
+         [&] {
+             const QRectF left = glyphBox.translated(r.left() + r.height() / 2 - glyphBox.center().x(), 0);
+             DrawCheckMark(p, left, n.state == State::On ? ink : Pal::kOk, 2.5);
+         }},
         {"fw_force_enable", [&] { DrawMessageIcon(p, glyphBox.center(), glyphBox.width() * 0.45, Icon::Warning); }},
         {"key_board", [&] { DrawKeyboard(p, GlyphBox(r, 0.8).translated(pressed ? 1 : 0, pressed ? 1 : 0), ink); }},
         {"window_on_user|windows",

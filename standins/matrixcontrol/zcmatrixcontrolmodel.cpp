@@ -327,6 +327,8 @@ void ZCMatrixControlModel::LayOut(ZEMatrixAxis axis)
         walk.Walk(root, 0, 0);
         if (walk.overflow)
             break;
+        if (!root->bPlaceholder)
+            layout.iShownLines = static_cast<int32_t>(layout.lines.size());
     }
     // A leaf above the deepest level reaches to the header's edge.
     for (ZSMatrixCellSnapshot& cell : layout.cells)

@@ -67,6 +67,9 @@ struct ZSMatrixAxisLayout
     std::vector<std::pair<int, int>> slotLines;
     std::vector<ZSMatrixCellSnapshot> cells;
     int32_t iHeaderExtent = 0;  // width of the row header, height of the column header
+    // The lines that stand for something: those before the filler root, whose empty lines only
+    // keep the grid's extent at its least.
+    int32_t iShownLines = 0;
 };
 
 // One event as the control received it.
@@ -90,6 +93,8 @@ public:
     const ZSMatrixControlSettings& Settings() const { return m_Settings; }
     const ZSMatrixAxisLayout& Axis(ZEMatrixAxis axis) const { return axis == eMatrixAxis_Row ? m_Rows : m_Cols; }
     int LineCount(ZEMatrixAxis axis) const { return static_cast<int>(Axis(axis).lines.size()); }
+    // The lines the grid draws: every line but a filler root's.
+    int ShownLineCount(ZEMatrixAxis axis) const { return Axis(axis).iShownLines; }
     // The ordinal of a line on its axis, -1 when the axis has no such line.
     int FindLine(ZEMatrixAxis axis, const ZSMatrixLine& line) const;
     // The cell at a depth below its root that covers a line, -1 when none.

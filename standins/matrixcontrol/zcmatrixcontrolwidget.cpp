@@ -133,8 +133,9 @@ void ZCMatrixControlWidget::UpdateScrollBars()
 {
     const ZSMatrixAxisLayout& rows = m_pModel->Axis(eMatrixAxis_Row);
     const ZSMatrixAxisLayout& cols = m_pModel->Axis(eMatrixAxis_Column);
-    const int contentWidth = rows.iHeaderExtent + static_cast<int>(cols.lines.size()) * m_pModel->CellWidth();
-    const int contentHeight = cols.iHeaderExtent + static_cast<int>(rows.lines.size()) * m_pModel->CellHeight();
+    // A filler root's empty lines are nothing to scroll to.
+    const int contentWidth = rows.iHeaderExtent + cols.iShownLines * m_pModel->CellWidth();
+    const int contentHeight = cols.iHeaderExtent + rows.iShownLines * m_pModel->CellHeight();
     horizontalScrollBar()->setRange(0, std::max(0, contentWidth - viewport()->width()));
     horizontalScrollBar()->setPageStep(viewport()->width());
     horizontalScrollBar()->setSingleStep(m_pModel->CellWidth());
@@ -202,7 +203,7 @@ ZCMatrixControlWidget::ZSHit ZCMatrixControlWidget::HitTest(const QPoint& pos) c
     }
     const int column = (pos.x() - GridX()) / m_pModel->CellWidth();
     const int row = (pos.y() - GridY()) / m_pModel->CellHeight();
-    if (row < m_pModel->LineCount(eMatrixAxis_Row) && column < m_pModel->LineCount(eMatrixAxis_Column))
+    if (row < m_pModel->ShownLineCount(eMatrixAxis_Row) && column < m_pModel->ShownLineCount(eMatrixAxis_Column))
     {
         hit.kind = ZSHit::eGrid;
         hit.row = row;
@@ -342,7 +343,8 @@ void ZCMatrixControlWidget::PaintHeaderStrip(QPainter& painter, ZEMatrixAxis axi
         for (size_t index = 0; index < layout.cells.size(); ++index)
         {
             const QRect rect = layout.cells[index].rect.translated(offset);
-            if (inSight(rect))
+            // A filler root's cells name nothing: the page shows there.
+            if (inSight(rect) && !layout.cells[index].bPlaceholderRoot)
                 DrawHeaderCellAndMarks(strokes, axis, index, rect, false, currentRows);
         }
         picture.generation = m_ModelGeneration;
@@ -358,7 +360,8 @@ void ZCMatrixControlWidget::PaintHeaderStrip(QPainter& painter, ZEMatrixAxis axi
     for (size_t index = 0; index < layout.cells.size(); ++index)
     {
         const QRect rect = layout.cells[index].rect.translated(offset);
-        if (inSight(rect) && IsHoveredHeaderCell(axis, index, layout.cells[index]))
+        if (inSight(rect) && !layout.cells[index].bPlaceholderRoot &&
+            IsHoveredHeaderCell(axis, index, layout.cells[index]))
             DrawHeaderCellAndMarks(painter, axis, index, rect, true, currentRows);
     }
     painter.restore();
@@ -375,8 +378,9 @@ void ZCMatrixControlWidget::paintEvent(QPaintEvent*)
     const int colHeader = cols.iHeaderExtent;
     const int cellWidth = m_pModel->CellWidth();
     const int cellHeight = m_pModel->CellHeight();
-    const int rowCount = static_cast<int>(rows.lines.size());
-    const int colCount = static_cast<int>(cols.lines.size());
+    // A filler root's lines are page: the grid ends with the last line that stands for something.
+    const int rowCount = m_pModel->ShownLineCount(eMatrixAxis_Row);
+    const int colCount = m_pModel->ShownLineCount(eMatrixAxis_Column);
     const int gridX = GridX();
     const int gridY = GridY();
 

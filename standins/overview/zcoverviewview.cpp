@@ -127,6 +127,48 @@ private:
     bool m_bMuted = false;
 };
 
+// A strip's name: as much of it as the strip's width shows, cut with an ellipsis, and all of it in
+// the tooltip. The strip's width never follows the name, so every strip keeps the same width.
+class ZCOverviewNameLabel : public QLabel
+{
+public:
+    explicit ZCOverviewNameLabel(QWidget* parent) : QLabel(parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+    void SetName(const QString& name)
+    {
+        m_Name = name;
+        Fit();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        Fit();
+    }
+    void changeEvent(QEvent* event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            Fit();
+    }
+
+private:
+    void Fit()
+    {
+        const int room = contentsRect().width() - 2 * kInset;
+        const QString shown = fontMetrics().elidedText(m_Name, Qt::ElideRight, std::max(room, 0));
+        if (shown != text())
+            setText(shown);
+        setToolTip(shown == m_Name ? QString() : m_Name);
+    }
+    static constexpr int kInset = 2;  // clear of the band's rounded corners
+    QString m_Name;
+};
+
 }  // namespace
 
 // One strip: colour and name, meter, mute, and the input and output routing buttons.
@@ -145,7 +187,7 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(3, 3, 3, 3);
         layout->setSpacing(3);
-        m_pName = new QLabel(this);
+        m_pName = new ZCOverviewNameLabel(this);
         m_pName->setObjectName(QStringLiteral("Name_") + n);
         m_pName->setAlignment(Qt::AlignCenter);
         m_pName->setFixedHeight(22);
@@ -171,9 +213,7 @@ public:
 
     void Show(const ZSOverviewStrip& strip, bool locked)
     {
-        const QString name = QString::fromUtf8(strip.m_Name.c_str());
-        if (m_pName->text() != name)
-            m_pName->setText(name);
+        m_pName->SetName(QString::fromUtf8(strip.m_Name.c_str()));
         if (strip.m_Rgb != m_Rgb || m_pName->styleSheet().isEmpty())
         {
             m_Rgb = strip.m_Rgb;
@@ -202,7 +242,7 @@ private:
         return button;
     }
 
-    QLabel* m_pName;
+    ZCOverviewNameLabel* m_pName;
     QWidget* m_pMeter;
     QPushButton* m_pMute;
     QPushButton* m_pIn;
@@ -244,6 +284,9 @@ ZCOverviewView::ZCOverviewView(ZCOverviewController& controller, QWidget* parent
     m_pGrid = new QGridLayout(m_pStripArea);
     m_pGrid->setContentsMargins(0, 0, 0, 0);
     m_pGrid->setSpacing(4);
+    // Every column as wide as the others, whatever its strip shows.
+    for (int column = 0; column < kStripsPerRow; ++column)
+        m_pGrid->setColumnStretch(column, 1);
     layout->addWidget(m_pStripArea, 1);
     m_pEmptyNote = new QLabel(m_pStripArea);
     m_pEmptyNote->setObjectName(QStringLiteral("OverviewEmptyNote"));

@@ -549,11 +549,12 @@ void ZCLookCheck::CheckTexts(QWidget* w)
         if (text.isEmpty())
             return;
         shows = true;
-        // A line edit scrolls its text; only what it shows is measured.
+        // A line edit scrolls its text sideways, so only its height must hold the line: a field lower
+        // than its font's line cuts the descenders off every name it shows.
         const QRect cr = edit->contentsRect().adjusted(2, 1, -2, -1);
         const QRect need = fm.boundingRect(cr, int(edit->alignment()), text);
-        CheckText(w, text, QRect(cr.topLeft(), cr.size().expandedTo(need.size())), need & cr, int(edit->alignment()),
-                  true);
+        CheckText(w, text, QRect(cr.topLeft(), QSize(std::max(cr.width(), need.width()), cr.height())), need & cr,
+                  int(edit->alignment()), true);
     }
     else if (auto* group = qobject_cast<QGroupBox*>(w))
     {

@@ -620,3 +620,37 @@ TEST_F(FWUpdateDlgTest, AnEmptyListIsIgnored)
 }
 
 }  // namespace
+
+// The Done button's tick and its caption lie side by side: no column of the caption's ink is a
+// column of the tick's, in any of the button's states a user sees.
+TEST_F(FWUpdateDlgTest, DonesTickStandsClearOfItsCaption)
+{
+    Open(kDialogIO, 0);
+    ClickUpdate();
+    emit m_Source.FWUpgradeStatus(100, "Firmware update complete.\nRestarting");
+    QPushButton* done = Button("m_pDoneBtn");
+    ASSERT_TRUE(done->isVisible());
+    ASSERT_FALSE(done->text().isEmpty());
+    const QString caption = done->text();
+    const QImage withCaption = done->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    done->setText(QString());
+    const QImage faceOnly = done->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    done->setText(caption);
+    ASSERT_EQ(withCaption.size(), faceOnly.size());
+    // The tick: the face's green pixels; the caption: what the text adds to the face.
+    int tickLeft = faceOnly.width(), tickRight = -1, textLeft = faceOnly.width(), textRight = -1;
+    for (int y = 0; y < faceOnly.height(); ++y)
+        for (int x = 0; x < faceOnly.width(); ++x)
+        {
+            const QColor c(faceOnly.pixel(x, y));
+            if (c.green() > 120 && c.green() > c.red() + 40 && c.green() > c.blue() + 20)
+                tickLeft = std::min(tickLeft, x), tickRight = std::max(tickRight, x);
+            if (withCaption.pixel(x, y) != faceOnly.pixel(x, y))
+                textLeft = std::min(textLeft, x), textRight = std::max(textRight, x);
+        }
+    ASSERT_GE(tickRight, 0) << "the face shows a tick";
+    ASSERT_GE(textRight, 0) << "the caption shows";
+    EXPECT_TRUE(tickRight < textLeft || textRight < tickLeft)
+        << "tick " << tickLeft << ".." << tickRight << ", caption " << textLeft << ".." << textRight;
+    EXPECT_LT(textRight, done->width() - 1) << "the caption keeps inside the face";
+}

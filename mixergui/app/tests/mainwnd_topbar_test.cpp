@@ -20,6 +20,7 @@
 #include "mainwndsimtest.h"
 #include "simtopbartestsupport.h"
 #include "zcfocusring.h"
+#include "zcimagecontrast.h"
 #include "zcinlinetextedit.h"
 #include "zcmainwndmessages.h"
 #include "zcmodaldriver.h"
@@ -440,5 +441,39 @@ TEST_F(MainWndTopBar, AfterARecallTheBarShowsTheCurrentChannelsNameAndColourAsTh
         EXPECT_EQ(m_pTopBar->GetCurrentChannelName(), c.name) << c.what;
         EXPECT_EQ(m_pTopBar->Form().ChnDisplayTextCtrl->GetFullText(), c.name) << c.what;
         EXPECT_EQ(m_pTopBar->Form().ChannelFrame->styleSheet(), m_pTopBar->GetChannelNameBGStyleString()) << c.what;
+    }
+}
+
+// The channel's name in the top bar shows whole lines: a name with descenders ("g", "j", "p", "y")
+// keeps them inside the field, and its ink reads on every colour of the console's palette.
+TEST_F(MainWndTopBar, TheChannelNameKeepsItsDescendersAndReadsOnEveryColour)
+{
+    tqMixerNS::ZSTrackID track(-1, -1);
+    ASSERT_EQ(m_pWnd->Services().GetCurrentChannelTrackID(track), 0);
+    const ZTControlKey name{track.m_TrackType, track.m_Index, 8, -1, -1, -1};
+    const ZTControlKey colour{track.m_TrackType, track.m_Index, 18, -1, -1, -1};
+    tqMixerNS::ZSMixerControl rename;
+    FillControlRef(rename, name);
+    std::snprintf(rename.m_Text, sizeof rename.m_Text, "%s", "Guitar jumpy gypsy rhyth");
+    ASSERT_EQ(m_pRx->SetMixerControl(&rename), 0);
+    Settle();
+
+    ZCInLineTextEdit* field = m_pTopBar->Form().ChnDisplayTextCtrl;
+    ASSERT_TRUE(field->isVisible());
+    // The field keeps one pixel free above and below its line, as a line edit does.
+    const QFontMetrics metrics(field->font());
+    EXPECT_LE(metrics.height() + 2, field->contentsRect().height())
+        << "a line of " << metrics.height() << " px in a field of " << field->height() << " px";
+
+    // Large type (18 px and more) reads at 3:1, smaller type needs 4.5:1.
+    const double least = QFontInfo(field->font()).pixelSize() >= 18 ? 3.0 : 4.5;
+    for (double index = 0.0; index < 16.0; index += 1.0)
+    {
+        ASSERT_EQ(SetControlValue(colour, index), 0);
+        Settle();
+        const QImage shown = field->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QColor band = tqMixerTest::DominantColour(shown, shown.rect());
+        EXPECT_GE(tqMixerTest::InkContrast(shown, shown.rect(), band), least)
+            << "colour " << index << " (" << band.name().toStdString() << ")";
     }
 }

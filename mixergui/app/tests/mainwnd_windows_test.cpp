@@ -47,6 +47,7 @@
 #include "zctabifierinterface.h"
 #include "zctopbar_kq.h"
 #include "zctopbarbtnpanel.h"
+#include "zcworkarea.h"
 #include "zemixerparamtype.h"
 #include "zlogcapture.h"
 #include "zsfloatingwindowscontrol.h"
@@ -429,7 +430,7 @@ TEST_F(MainWndWindows, APopUpFollowsTheProgramsRequestsOnlyWhereTheyNameIt)
     delete popup;
 }
 
-TEST_F(MainWndWindows, APopUpFitsTheWorkAreaFromWhereItStandsAndScrollsTheRest)
+TEST_F(MainWndWindows, APopUpOpensWhollyInsideTheWorkAreaAndScrollsOnlyWhatTheAreaCannotHold)
 {
     ZCRecordingTabifier tabifier;
     ZCMainWndEvents emitter;
@@ -449,10 +450,12 @@ TEST_F(MainWndWindows, APopUpFitsTheWorkAreaFromWhereItStandsAndScrollsTheRest)
         bool keepsPlace;
     } cases[] = {
         {"room for all of it", QRect(0, 0, content.width() + 100, content.height() + 100), {50, 50}, true},
-        {"an area as wide as the content, the window moved off to the right", QRect(0, 0, 1280, 800), {140, 60}, true},
-        {"less than half the room left: back into the area", QRect(0, 0, 800, 600), {700, 500}, false},
+        {"a 1600 x 1000 screen, the window left low on it", QRect(0, 0, 1600, 1000), {0, 400}, false},
+        {"a 1600 x 1000 screen, the window off its right edge", QRect(0, 0, 1600, 1000), {900, 100}, false},
+        {"an area as wide as the content, the window moved off to the right", QRect(0, 0, 1280, 800), {140, 60}, false},
+        {"a smaller area, the window near its far corner", QRect(0, 0, 800, 600), {700, 500}, false},
         {"left of the area", QRect(1280, 0, 1024, 768), {1000, 20}, false},
-        {"on a second screen's area", QRect(1280, 0, 1024, 768), {1300, 20}, true},
+        {"on a second screen's area", QRect(1280, 0, 1024, 768), {1300, 20}, false},
     };
     for (const auto& c : cases)
     {
@@ -460,17 +463,31 @@ TEST_F(MainWndWindows, APopUpFitsTheWorkAreaFromWhereItStandsAndScrollsTheRest)
         popup->move(c.at);
         popup->FitIntoWorkArea(c.area);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(c.area.contains(popup->frameGeometry()))
-            << popup->frameGeometry().x() << "," << popup->frameGeometry().y() << " " << popup->width() << "x"
-            << popup->height();
+        const QRect frame = popup->frameGeometry();
+        EXPECT_TRUE(c.area.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
         if (c.keepsPlace)
         {
             EXPECT_EQ(popup->pos(), c.at);
         }
+        // Only what the area cannot hold scrolls: a direction in which the area holds the window
+        // with its frame shows all of the content.
+        // (A horizontal scroll bar takes its height from the room of the rows.)
+        const QSize decoration = frame.size() - popup->size();
+        const bool across = content.width() + decoration.width() > c.area.width();
+        if (!across)
+        {
+            EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+        }
+        if (content.height() + decoration.height() +
+                (across ? scroll->horizontalScrollBar()->sizeHint().height() : 0) <=
+            c.area.height())
+        {
+            EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+        }
         // All of the content can be reached: what the window does not show scrolls.
         EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), std::max(0, content.width() - scroll->viewport()->width()));
         EXPECT_EQ(scroll->verticalScrollBar()->maximum(), std::max(0, content.height() - scroll->viewport()->height()));
-        EXPECT_TRUE(popup->width() >= content.width() || scroll->horizontalScrollBar()->maximum() > 0);
     }
     // With room enough again the window takes its whole content, without scroll bars.
     popup->move(0, 0);
@@ -656,7 +673,11 @@ TEST_F(MainWndWindows, TheNextWindowDetachesTheSavedTabsAndPutsEverythingBack)
     Settle();
     ZCPopupDlg* popup = PopUpOf(kShow);
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->pos(), QPoint(200, 30));
+    // At its saved place, moved in only as far as the work area needs to hold all of it.
+    const QRect area = ZCWorkArea::Of(popup);
+    EXPECT_EQ(popup->frameGeometry().topLeft(),
+              ZCWorkArea::PlaceInside(QRect(QPoint(200, 30), popup->frameGeometry().size()), area));
+    EXPECT_TRUE(area.contains(popup->frameGeometry()));
     EXPECT_EQ(m_pWnd->pos(), QPoint(20, 10));
     EXPECT_FALSE(TopBar()->HasTabPage(kShow));
     EXPECT_EQ(PopUps().size(), 1u);

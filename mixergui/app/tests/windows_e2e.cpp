@@ -40,8 +40,9 @@ using e2e::MixerMainWindow;
 QString g_Folder;
 QString g_Run;
 constexpr uint16_t kShow = 3;
-// Where the first run leaves SHOW's window.
-const QPoint kShowAt(140, 60);
+// Where the first run leaves SHOW's window: a place from which all of the window, as wide as the
+// 1280 px screen, lies on the screen, so the next start puts it back there unmoved.
+const QPoint kShowAt(0, 30);
 
 ZCPopupDlg* ShowPopUp()
 {

@@ -1027,3 +1027,31 @@ TEST_F(ScenesPage, TheFormIsMadeOnTheFirstShowAsTheFormMadeWithThePageAndShowsWh
     EXPECT_FALSE(hidden.GetMIDIButton()->isChecked());
     EXPECT_FALSE(hidden.GetScopeFrame()->HasForm()) << "the scope still waits for its show";
 }
+
+// The name editor a double click opens stays within the list, with few scenes and with so many
+// that the list scrolls: it never reaches over the scope panel beside the list.
+TEST_F(ScenesPage, TheNameEditorLiesWithinTheList)
+{
+    for (int count : {3, 30})
+    {
+        SCOPED_TRACE(count);
+        Start(Scenes(count, 0));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pPage.get()));
+        Table()->edit(Table()->model()->index(1, 2));
+        QLineEdit* editor = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                editor = Rows()->findChild<QLineEdit*>();
+                return editor && editor->isVisible();
+            },
+            2000));
+        const QRect inList(editor->mapTo(Table(), QPoint(0, 0)), editor->size());
+        EXPECT_TRUE(Table()->rect().contains(inList))
+            << inList.x() << "," << inList.y() << " " << inList.width() << "x" << inList.height() << " in a list of "
+            << Table()->width() << "x" << Table()->height();
+        EXPECT_TRUE(Rows()->rect().contains(editor->geometry()));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        TearDown();
+        ZCSimConsoleTest::SetUp();
+    }
+}

@@ -1,14 +1,21 @@
 // The look of Qt's own dialogs under the program's stock style: the step arrows of a number
 // field (the Recall Scene dialog's) show on their buttons.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QInputDialog>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "zccombolistplacement.h"
 #include "zcimagecontrast.h"
 #include "zcstockdialogstyle.h"
 
@@ -39,4 +46,80 @@ TEST(StockDialogStyle, TheNumberFieldsStepArrowsStandOutOnTheirButtons)
         // The arrow against its button's face, as a user has to tell it apart.
         EXPECT_GE(tqMixerTest::TextContrast(image, area.adjusted(1, 1, -1, -1)), 4.5) << button;
     }
+}
+
+// The arrows are arrows a user can hit and read: each at least 8 px wide, the up arrow narrowing
+// upwards and the down arrow downwards; and the dialog's buttons carry their captions alone, as
+// the program's own dialogs do.
+TEST(StockDialogStyle, TheStepArrowsPointTheirWayAndTheButtonsHaveNoStockIcons)
+{
+    QInputDialog dialog;
+    dialog.setInputMode(QInputDialog::IntInput);
+    dialog.setIntRange(1, 12);
+    dialog.setIntValue(4);
+    dialog.setStyleSheet(ZCStockDialogStyle::StyleSheet());
+    dialog.show();
+    QApplication::processEvents();
+    auto* spin = dialog.findChild<QSpinBox*>();
+    ASSERT_NE(spin, nullptr);
+    QImage image(spin->size(), QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    spin->render(&image);
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    option.frame = true;
+    for (QStyle::SubControl button : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown})
+    {
+        const QRect area =
+            spin->style()->subControlRect(QStyle::CC_SpinBox, &option, button, spin).adjusted(1, 1, -1, -1);
+        // The arrow's ink: the light pixels on the dark button, row by row.
+        std::vector<int> widths;
+        int left = area.right(), right = area.left();
+        for (int y = area.top(); y <= area.bottom(); ++y)
+        {
+            int row = 0;
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (qGray(image.pixel(x, y)) > 110)
+                {
+                    ++row;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            if (row > 0)
+                widths.push_back(row);
+        }
+        ASSERT_GE(widths.size(), 3u) << button;
+        EXPECT_GE(right - left + 1, 8) << button;
+        if (button == QStyle::SC_SpinBoxUp)
+            EXPECT_LT(widths.front(), widths.back()) << "the up arrow narrows upwards";
+        else
+            EXPECT_GT(widths.front(), widths.back()) << "the down arrow narrows downwards";
+    }
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+        EXPECT_TRUE(b->icon().isNull()) << b->text().toStdString();
+}
+
+// A choice box near the bottom of its window opens its list inside the window: above the box where
+// the room below is too small, and never past the window's sides.
+TEST(ComboListPlacement, AListOpensInsideTheWindowThatHoldsItsBox)
+{
+    ZCComboListPlacement::Install(QCoreApplication::instance());
+    QWidget window;
+    window.setGeometry(40, 40, 400, 300);
+    auto* box = new QComboBox(&window);
+    box->setGeometry(300, 270, 90, 22);
+    for (int n = 0; n <= 8; ++n)
+        box->addItem(QStringLiteral("Hot scene %1").arg(n));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    box->showPopup();
+    QWidget* list = box->view()->window();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 2000));
+    const QRect frame = list->frameGeometry();
+    EXPECT_TRUE(window.frameGeometry().contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    EXPECT_LE(frame.bottom(), box->mapToGlobal(QPoint(0, 0)).y()) << "above its box";
+    box->hidePopup();
 }

@@ -478,3 +478,21 @@ TEST_F(MatrixControlTest, AColumnNameTooLongForItsCellShowsItsNumberAndTheWholeN
     EXPECT_EQ(QToolTip::text(), QStringLiteral("In 10"));
     QToolTip::hideText();
 }
+
+// The filler root keeps the grid's extent at its least, but names nothing: below the last channel
+// neither a name row nor a row of grid cells is drawn, only the page.
+TEST_F(MatrixControlTest, NoRowIsDrawnBelowTheLastChannel)
+{
+    const int lines = Model().LineCount(eMatrixAxis_Row);
+    ASSERT_EQ(lines, 6) << "four channel lines and the filler's two";
+    ZCMatrixControlWidget* widget = Widget();
+    const QImage shown = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(widget->CellsPainted().height(), 4) << "grid rows painted";
+    // The filler's rows, across the row header and the grid, below the line that closes the grid.
+    const int top = widget->GridCellRect(4, 0).top() + 1;
+    const int bottom = widget->GridCellRect(5, 0).bottom();
+    const QRect below(0, top, widget->viewport()->width(), bottom - top + 1);
+    const QColor page = tqMixerTest::DominantColour(shown, below);
+    EXPECT_EQ(page, QColor(0x1b, 0x1d, 0x1f)) << page.name().toStdString();
+    EXPECT_LT(tqMixerTest::TextContrast(shown, below), 1.05) << "nothing but the page below the last channel";
+}

@@ -492,3 +492,42 @@ TEST_F(UISettingsTabTest, PreAndPostCheckLikeThePagesBoxesAndTheFunctionBoxKeeps
         EXPECT_GE(tqMixerTest::TextContrast(box, QRect(215, 2, 30, 15)), 4.5) << state << ": no arrow";
     }
 }
+
+// The two meter headings read alike: the same type, the same height of their capitals, starting at
+// the same left edge, as measured on the page a user sees.
+TEST_F(UISettingsTabTest, TheInputAndOutputMeterHeadingsShareTheirTypeAndLeftEdge)
+{
+    m_pPage->resize(1120, 693);
+    m_pPage->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pPage.get()));
+    auto* input = Find<QGroupBox>("groupBox");
+    // The heading as whatever widget shows it.
+    QWidget* output = nullptr;
+    for (QLabel* label : m_pPage->findChildren<QLabel*>())
+        if (label->text() == QLatin1String("OUTPUT METER"))
+            output = label;
+    for (QGroupBox* group : m_pPage->findChildren<QGroupBox*>())
+        if (group->title() == QLatin1String("OUTPUT METER"))
+            output = group;
+    ASSERT_NE(input, nullptr);
+    ASSERT_NE(output, nullptr);
+    const QImage page = m_pPage->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The ink of a heading: its light pixels within the band it stands in.
+    const auto ink = [&](const QRect& band) {
+        QRect box;
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            for (int x = band.left(); x <= band.right(); ++x)
+                if (qGray(page.pixel(x, y)) > 120)
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    // Each band ends before the PRE caption beside the heading.
+    const QRect inputInk = ink(QRect(input->x(), input->y() - 4, 150, 26));
+    const QRect outputInk = ink(QRect(input->x(), output->y() - 4, 150, output->height() + 4));
+    ASSERT_FALSE(inputInk.isEmpty());
+    ASSERT_FALSE(outputInk.isEmpty());
+    EXPECT_EQ(inputInk.height(), outputInk.height()) << "capitals of the same height";
+    EXPECT_LE(std::abs(inputInk.left() - outputInk.left()), 1)
+        << "INPUT METER starts at " << inputInk.left() << ", OUTPUT METER at " << outputInk.left();
+    EXPECT_EQ(QFontInfo(output->font()).pixelSize(), QFontInfo(input->font()).pixelSize());
+}

@@ -279,6 +279,40 @@ TEST_F(OverviewModuleTest, NamesReadOnTheirBandsAndTheButtonsWearTheProgramsFace
     }
 }
 
+// A long name takes no more room than a short one: every column of strips stays as wide as the
+// others, and the name is cut with an ellipsis that fits its band, the whole name in its tooltip.
+TEST_F(OverviewModuleTest, ALongNameKeepsTheColumnsEqualAndIsCutWithAnEllipsis)
+{
+    const QString longName = QStringLiteral("Guitar jumpy gypsy rhyth");  // the longest a name can be
+    ASSERT_EQ(longName.size(), 24);
+    constexpr int kStrips = 16;
+    std::vector<ZSSurfaceControlInfo> told{Count(kStrips)};
+    told.push_back(Strip(2, 0, 0xd03030, longName.toUtf8().constData()));
+    for (uint16_t i = 1; i < kStrips; ++i)
+        told.push_back(Strip(2, i, 0x30b050, "Ch 2"));
+    Tell(told);
+    ASSERT_EQ(PluginHelper_ShowTarnoPlugin(m_Handle, static_cast<uint64_t>(m_Frame.winId())), 0);
+    const std::string last = "Name_" + std::to_string(kStrips - 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Find<QLabel>(last.c_str()) && Find<QLabel>(last.c_str())->isVisible(); },
+                                kWaitMs));
+    QCoreApplication::processEvents();
+
+    const int first = Find<QWidget>("OverviewStrip_0")->width();
+    for (int i = 1; i < kStrips; ++i)
+        EXPECT_LE(std::abs(Find<QWidget>(("OverviewStrip_" + std::to_string(i)).c_str())->width() - first), 1)
+            << "strip " << i << " beside the long name's strip of " << first << " px";
+
+    QLabel* name = Find<QLabel>("Name_0");
+    const QString shown = name->text();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(longName.startsWith(shown.chopped(1))) << shown.toStdString();
+    EXPECT_LE(name->fontMetrics().horizontalAdvance(shown), name->contentsRect().width());
+    EXPECT_EQ(name->toolTip(), longName);
+    // A short name shows whole, without a tooltip.
+    EXPECT_EQ(Find<QLabel>("Name_1")->text(), "Ch 2");
+    EXPECT_TRUE(Find<QLabel>("Name_1")->toolTip().isEmpty());
+}
+
 // A view the console never tells its strips (only the first view is told) says why it is empty;
 // once told, the strips stand where the note was; a console without channels says so. ROUTE ALL
 // RACKS shows only while the view has racks to route.
