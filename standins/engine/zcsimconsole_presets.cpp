@@ -252,9 +252,23 @@ bool ZCSimConsole::PresetCommand(ZSMixerCommand& command, int& result)
     bool nameChanged = false;
     std::string error;
 
+    // The plug-in lock holds the channel's plug-in rack on every road: a preset loaded or pasted
+    // under it sets the rest of the channel and leaves the rack as it is.
+    auto unlocked = [&](const std::vector<ZSControlSelector>& excluded) {
+        if (!m_LockState.Guards(ZCSimLock::ePartPlugins))
+            return excluded;
+        std::vector<ZSControlSelector> kept = excluded;
+        for (int32_t section = tqMixerNS::eSection_Filter; section <= tqMixerNS::eSection_Plugins; ++section)
+        {
+            ZSControlSelector rack;
+            rack.m_Control = section;
+            kept.push_back(rack);
+        }
+        return kept;
+    };
     // Puts a preset on the current channel, which then carries its name, clean.
     auto load = [&](const ZSSimPreset& preset, const std::vector<ZSControlSelector>& excluded, int32_t state) {
-        changed = ZCSimPresets::Apply(preset, m_Controls, current, excluded);
+        changed = ZCSimPresets::Apply(preset, m_Controls, current, unlocked(excluded));
         channel.m_Name = preset.m_Name;
         channel.m_State = state;
         channel.m_bDirty = false;
@@ -265,8 +279,8 @@ bool ZCSimConsole::PresetCommand(ZSMixerCommand& command, int& result)
     auto paste = [&](const std::vector<ZSControlSelector>& excluded, bool rack) {
         if (rack ? !m_Presets.HasRackCopy() : !m_Presets.HasCopy())
             return ZCSimPresets::kNoPreset;
-        changed = rack ? ZCSimPresets::Apply(m_Presets.RackCopy(), m_Controls, current, excluded, false)
-                       : ZCSimPresets::Apply(m_Presets.Copy(), m_Controls, current, excluded);
+        changed = rack ? ZCSimPresets::Apply(m_Presets.RackCopy(), m_Controls, current, unlocked(excluded), false)
+                       : ZCSimPresets::Apply(m_Presets.Copy(), m_Controls, current, unlocked(excluded));
         channel.m_bDirty = true;
         nameChanged = true;
         return 0;

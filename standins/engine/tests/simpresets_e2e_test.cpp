@@ -14,6 +14,7 @@
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
 #include "zsmixerparambasic.h"
+#include "zsmixerparamconfig.h"
 #include "zsmixerparamscenes.h"
 #include "zsmixerpresetcommand.h"
 
@@ -326,6 +327,66 @@ TEST_F(SimPresetsE2E, TheFactoryTextCanBeReplacedForATest)
     ASSERT_EQ(m_pRx->GetMixerParam(tree.get()), 0);
     EXPECT_EQ(std::string(static_cast<const char*>(tree->m_Data.GetPtr()), tree->m_Data.GetPtrSize()), "- {title: [");
     presets->ClearFactoryYaml();
+}
+
+// The plug-in lock holds a channel's plug-in rack against a preset too: a preset loaded or pasted
+// under it sets the rest of the channel and leaves the rack (here its EQ) as it is.
+TEST_F(SimPresetsE2E, APresetUnderThePluginLockLeavesTheRackAsItIs)
+{
+    const std::array<int32_t, 6> eqGain{0, 0, eSection_EQ, 0, -1, 5};
+    ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
+    ASSERT_EQ(SetControlValue(kGainControl, 0.44), 0);
+    ASSERT_EQ(SetControlValue(eqGain, 3.0), 0);
+    ASSERT_EQ(Name(eMixerCommandType_PresetsSaveAsNew, "Rack"), 0);
+    ZSMixerCommand copy(eMixerCommandType_Presets);
+    ASSERT_EQ(m_pRx->SendMixerCommand(&copy), 0);
+    ASSERT_EQ(copy.m_Result, 0);
+    // The lock comes last: the cases before it see the console unlocked.
+    const struct
+    {
+        const char* m_What;
+        bool m_Locked;
+        bool m_Paste;
+        double m_Eq;  // the rack's value afterwards
+    } cases[] = {
+        {"a load, unlocked", false, false, 3.0},
+        {"a paste, unlocked", false, true, 3.0},
+        {"a load, locked", true, false, 1.0},
+        {"a paste, locked", true, true, 1.0},
+    };
+    bool locked = false;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_What);
+        ASSERT_EQ(SetControlValue(kGainControl, 0.9), 0);
+        if (ControlValue(eqGain) != 1.0)
+        {
+            ASSERT_EQ(SetControlValue(eqGain, 1.0), 0);  // the lock, once on, refuses this too
+        }
+        ASSERT_DOUBLE_EQ(ControlValue(eqGain), 1.0);
+        if (c.m_Locked && !locked)
+        {
+            locked = true;
+            ZSMixerParamLockOptions options;
+            options.m_LockPlugins = 1;
+            ASSERT_EQ(m_pRx->SetMixerParam(&options), 0);
+            ZSMixerParamStr lock(eMixerParamType_MixerLockStatus);
+            lock.m_Value = 1;
+            ASSERT_EQ(m_pRx->SetMixerParam(&lock), 0);
+        }
+        if (c.m_Paste)
+        {
+            ZSMixerCommand paste(eMixerCommandType_PresetsPaste);
+            ASSERT_EQ(m_pRx->SendMixerCommand(&paste), 0);
+            ASSERT_EQ(paste.m_Result, 0);
+        }
+        else
+        {
+            ASSERT_EQ(Load(eMixerCommandType_PresetsLoadUser, std::string(), "Rack"), 0);
+        }
+        EXPECT_DOUBLE_EQ(ControlValue(kGainControl), 0.44) << "the rest of the channel follows the preset";
+        EXPECT_DOUBLE_EQ(ControlValue(eqGain), c.m_Eq);
+    }
 }
 
 }  // namespace
