@@ -17,34 +17,13 @@
 
 #include <gtest/gtest.h>
 
+#include "simfiletestsupport.h"
 #include "zcsimpresets.h"
 #include "zcsimsessions.h"
 #include "zcsimstatefile.h"
 #include "zsmixercommand.h"
 
 namespace {
-
-std::string ReadFileText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> Leaves(const std::string& folder)
-{
-    std::vector<std::string> leaves;
-    if (DIR* dir = opendir(folder.c_str()))
-    {
-        while (const dirent* e = readdir(dir))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-                leaves.push_back(e->d_name);
-        closedir(dir);
-    }
-    std::sort(leaves.begin(), leaves.end());
-    return leaves;
-}
 
 // The same double, to the bit: -0 is not 0, and NaN is NaN.
 bool SameDouble(double a, double b)

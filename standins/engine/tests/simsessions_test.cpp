@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "simfiletestsupport.h"
 #include "zcsimpresets.h"
 #include "zcsimsessions.h"
 #include "zcsimstatefile.h"
@@ -29,30 +30,9 @@
 
 namespace {
 
-std::string ReadFileText(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void WriteText(const std::string& path, const std::string& text)
 {
     std::ofstream(path) << text;
-}
-
-std::vector<std::string> Leaves(const std::string& folder)
-{
-    std::vector<std::string> leaves;
-    if (DIR* dir = opendir(folder.c_str()))
-    {
-        while (const dirent* e = readdir(dir))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-                leaves.push_back(e->d_name);
-        closedir(dir);
-    }
-    return leaves;
 }
 
 class SimSessionsTest : public ::testing::Test

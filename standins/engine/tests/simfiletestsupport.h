@@ -1,0 +1,35 @@
+// What the console's file tests read back from disk: a file's whole text and the names in a
+// folder, shared so that the test files that use them build together.
+#pragma once
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// The file's bytes as they are on disk; empty when it cannot be read.
+inline std::string ReadFileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The names in the folder, "." and ".." left out, in sorted order.
+inline std::vector<std::string> Leaves(const std::string& folder)
+{
+    std::vector<std::string> leaves;
+    if (DIR* dir = opendir(folder.c_str()))
+    {
+        while (const dirent* e = readdir(dir))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                leaves.push_back(e->d_name);
+        closedir(dir);
+    }
+    std::sort(leaves.begin(), leaves.end());
+    return leaves;
+}
