@@ -254,16 +254,17 @@ bool ZCSimConsole::PresetCommand(ZSMixerCommand& command, int& result)
 
     // The plug-in lock holds the channel's plug-in rack on every road: a preset loaded or pasted
     // under it sets the rest of the channel and leaves the rack as it is.
-    auto unlocked = [&](const std::vector<ZSControlSelector>& excluded) {
-        if (!m_LockState.Guards(ZCSimLock::ePartPlugins))
-            return excluded;
-        std::vector<ZSControlSelector> kept = excluded;
+    std::vector<ZSControlSelector> lockedRack;
+    if (m_LockState.Guards(ZCSimLock::ePartPlugins))
         for (int32_t section = tqMixerNS::eSection_Filter; section <= tqMixerNS::eSection_Plugins; ++section)
         {
             ZSControlSelector rack;
             rack.m_Control = section;
-            kept.push_back(rack);
+            lockedRack.push_back(rack);
         }
+    const auto unlocked = [&lockedRack](const std::vector<ZSControlSelector>& excluded) {
+        std::vector<ZSControlSelector> kept = excluded;
+        kept.insert(kept.end(), lockedRack.begin(), lockedRack.end());
         return kept;
     };
     // Puts a preset on the current channel, which then carries its name, clean.
