@@ -19,32 +19,54 @@
 #include "zcimagecontrast.h"
 #include "zcstockdialogstyle.h"
 
+namespace {
+
+// Qt's number dialog under the stock style, shown with both arrows usable, its number field drawn
+// on black, and the rectangles of the field's two step buttons.
+struct ZSStyledNumberDialog
+{
+    QInputDialog m_Dialog;
+    QSpinBox* m_pSpin = nullptr;
+    QImage m_Image;
+
+    ZSStyledNumberDialog()
+    {
+        m_Dialog.setInputMode(QInputDialog::IntInput);
+        m_Dialog.setIntRange(1, 12);
+        m_Dialog.setIntValue(4);  // both arrows usable
+        m_Dialog.setStyleSheet(ZCStockDialogStyle::StyleSheet());
+        m_Dialog.show();
+        QApplication::processEvents();
+        m_pSpin = m_Dialog.findChild<QSpinBox*>();
+        if (!m_pSpin)
+            return;
+        m_Image = QImage(m_pSpin->size(), QImage::Format_ARGB32);
+        m_Image.fill(Qt::black);
+        m_pSpin->render(&m_Image);
+    }
+    QRect ButtonArea(QStyle::SubControl button) const
+    {
+        QStyleOptionSpinBox option;
+        option.initFrom(m_pSpin);
+        option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
+        option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+        option.frame = true;
+        return m_pSpin->style()->subControlRect(QStyle::CC_SpinBox, &option, button, m_pSpin);
+    }
+};
+
+}  // namespace
+
 TEST(StockDialogStyle, TheNumberFieldsStepArrowsStandOutOnTheirButtons)
 {
-    QInputDialog dialog;
-    dialog.setInputMode(QInputDialog::IntInput);
-    dialog.setIntRange(1, 12);
-    dialog.setIntValue(4);  // both arrows usable
-    dialog.setStyleSheet(ZCStockDialogStyle::StyleSheet());
-    dialog.show();
-    QApplication::processEvents();
-    auto* spin = dialog.findChild<QSpinBox*>();
-    ASSERT_NE(spin, nullptr);
-    QImage image(spin->size(), QImage::Format_ARGB32);
-    image.fill(Qt::black);
-    spin->render(&image);
-
-    QStyleOptionSpinBox option;
-    option.initFrom(spin);
-    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
-    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-    option.frame = true;
+    ZSStyledNumberDialog styled;
+    ASSERT_NE(styled.m_pSpin, nullptr);
     for (QStyle::SubControl button : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown})
     {
-        const QRect area = spin->style()->subControlRect(QStyle::CC_SpinBox, &option, button, spin);
+        const QRect area = styled.ButtonArea(button);
         ASSERT_FALSE(area.isEmpty()) << button;
         // The arrow against its button's face, as a user has to tell it apart.
-        EXPECT_GE(tqMixerTest::TextContrast(image, area.adjusted(1, 1, -1, -1)), 4.5) << button;
+        EXPECT_GE(tqMixerTest::TextContrast(styled.m_Image, area.adjusted(1, 1, -1, -1)), 4.5) << button;
     }
 }
 
@@ -53,27 +75,12 @@ TEST(StockDialogStyle, TheNumberFieldsStepArrowsStandOutOnTheirButtons)
 // the program's own dialogs do.
 TEST(StockDialogStyle, TheStepArrowsPointTheirWayAndTheButtonsHaveNoStockIcons)
 {
-    QInputDialog dialog;
-    dialog.setInputMode(QInputDialog::IntInput);
-    dialog.setIntRange(1, 12);
-    dialog.setIntValue(4);
-    dialog.setStyleSheet(ZCStockDialogStyle::StyleSheet());
-    dialog.show();
-    QApplication::processEvents();
-    auto* spin = dialog.findChild<QSpinBox*>();
-    ASSERT_NE(spin, nullptr);
-    QImage image(spin->size(), QImage::Format_ARGB32);
-    image.fill(Qt::black);
-    spin->render(&image);
-    QStyleOptionSpinBox option;
-    option.initFrom(spin);
-    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
-    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-    option.frame = true;
+    ZSStyledNumberDialog styled;
+    ASSERT_NE(styled.m_pSpin, nullptr);
+    const QImage& image = styled.m_Image;
     for (QStyle::SubControl button : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown})
     {
-        const QRect area =
-            spin->style()->subControlRect(QStyle::CC_SpinBox, &option, button, spin).adjusted(1, 1, -1, -1);
+        const QRect area = styled.ButtonArea(button).adjusted(1, 1, -1, -1);
         // The arrow's ink: the light pixels on the dark button, row by row.
         std::vector<int> widths;
         int left = area.right(), right = area.left();
@@ -97,7 +104,7 @@ TEST(StockDialogStyle, TheStepArrowsPointTheirWayAndTheButtonsHaveNoStockIcons)
         else
             EXPECT_GT(widths.front(), widths.back()) << "the down arrow narrows downwards";
     }
-    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+    for (QPushButton* b : styled.m_Dialog.findChildren<QPushButton*>())
         EXPECT_TRUE(b->icon().isNull()) << b->text().toStdString();
 }
 
