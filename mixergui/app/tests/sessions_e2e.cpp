@@ -242,6 +242,16 @@ bool TypeIntoDialog(const QString& name)
     return e2e::Type(name) && Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
 }
 
+// Once SHOW is up, a click on its SESSIONS button opens the sessions page.
+e2e::Step SessionsPageStep()
+{
+    const auto sessions = [] {
+        return FindButton(MainWindow(), QStringLiteral("SESSIONS"), QStringLiteral("ShowTabViewSelectorFrame"));
+    };
+    return {"the SHOW tab shows", [sessions] { return sessions() != nullptr; }, QString(),
+            [sessions] { return Click(sessions()); }};
+}
+
 std::vector<e2e::Step> SaveRoad()
 {
     return {
@@ -288,16 +298,7 @@ std::vector<e2e::Step> LoadRoad()
         {"the program starts again with its previous session",
          [] { return TitleEndsWith(" : Gala") && std::fabs(FaderOnTheConsole() - 0.8) < 1e-9; }, "1_previous.png",
          [] { return Click(FindButton(MainWindow(), QStringLiteral("SHOW"))); }},
-        {"the SHOW tab shows",
-         [] {
-             return FindButton(MainWindow(), QStringLiteral("SESSIONS"), QStringLiteral("ShowTabViewSelectorFrame")) !=
-                    nullptr;
-         },
-         QString(),
-         [] {
-             return Click(
-                 FindButton(MainWindow(), QStringLiteral("SESSIONS"), QStringLiteral("ShowTabViewSelectorFrame")));
-         }},
+        SessionsPageStep(),
         {"the recent list holds Gala",
          [] {
              ZCSessionTab* page = SessionsPage();
@@ -443,16 +444,7 @@ std::vector<e2e::Step> ReplaceRoad()
              g_EmptyTemplate = ReadText(empty);
              return !g_EmptyTemplate.isEmpty() && Click(FindButton(MainWindow(), QStringLiteral("SHOW")));
          }},
-        {"the SHOW tab shows",
-         [] {
-             return FindButton(MainWindow(), QStringLiteral("SESSIONS"), QStringLiteral("ShowTabViewSelectorFrame")) !=
-                    nullptr;
-         },
-         QString(),
-         [] {
-             return Click(
-                 FindButton(MainWindow(), QStringLiteral("SESSIONS"), QStringLiteral("ShowTabViewSelectorFrame")));
-         }},
+        SessionsPageStep(),
         {"the sessions page shows an empty list",
          [] {
              ZCSessionTab* page = SessionsPage();

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 
@@ -98,6 +99,28 @@ protected:
                     return true;
                 }
         return false;
+    }
+
+    // Answers the preset selector with "Save all to User Presets" and LOAD, as a user picking it
+    // would; the text of every message box shown goes to told, when given, and beforeLoad (when
+    // given) runs just before LOAD.
+    static ZCChannelPresetMenu_KQ::ZSDialogRunner SaveAllRunner(std::vector<QString>* told,
+                                                                std::function<void()> beforeLoad = {})
+    {
+        ZCChannelPresetMenu_KQ::ZSDialogRunner runner;
+        runner.m_Exec = [told, beforeLoad](QDialog& dialog) {
+            if (auto* box = qobject_cast<QMessageBox*>(&dialog); box && told)
+                told->push_back(box->text());
+            if (auto* selector = qobject_cast<ZCPresetSelectorDlg*>(&dialog))
+            {
+                if (beforeLoad)
+                    beforeLoad();
+                emit selector->PresetSelected(QString::fromLatin1(ZCChannelPresetMenu_KQ::kSaveAllEntry));
+                emit selector->loadPresetClicked();
+            }
+            return int(QDialog::Rejected);
+        };
+        return runner;
     }
 
     std::unique_ptr<ZCConsoleWnd> m_pWnd;
@@ -272,24 +295,14 @@ TEST_F(PresetsSimConsole, AnImportTheConsoleRefusesIsToldToTheUser)
 TEST_F(PresetsSimConsole, SaveAllThatStoresNothingIsToldAndKeepsThePresetsStored)
 {
     ZCChannelPresetMenu_KQ presetMenu(m_pWnd.get());
-    ZCChannelPresetMenu_KQ::ZSDialogRunner runner;
     std::vector<QString> told;
     // Written over the file between its list and the save, when set.
     std::string damage;
     QString listedFile;
-    // The file's list is answered with its last entry, as a user picking it and then LOAD would.
-    runner.m_Exec = [&](QDialog& dialog) {
-        if (auto* box = qobject_cast<QMessageBox*>(&dialog))
-            told.push_back(box->text());
-        if (auto* selector = qobject_cast<ZCPresetSelectorDlg*>(&dialog))
-        {
-            if (!damage.empty())
-                std::ofstream(listedFile.toStdString(), std::ios::binary) << damage;
-            emit selector->PresetSelected(QString::fromLatin1(ZCChannelPresetMenu_KQ::kSaveAllEntry));
-            emit selector->loadPresetClicked();
-        }
-        return int(QDialog::Rejected);
-    };
+    ZCChannelPresetMenu_KQ::ZSDialogRunner runner = SaveAllRunner(&told, [&] {
+        if (!damage.empty())
+            std::ofstream(listedFile.toStdString(), std::ios::binary) << damage;
+    });
     runner.m_AskName = [](ZCChannelPresetMenu_KQ&, QString&) { return false; };
     presetMenu.SetDialogRunner(runner);
     const QString folder = QString::fromStdString(m_Home) + "/presets";
@@ -363,18 +376,8 @@ TEST_F(PresetsSimConsole, SaveAllThatStoresNothingIsToldAndKeepsThePresetsStored
 TEST_F(PresetsSimConsole, SaveAllRefusedInTheCommandsResultIsTold)
 {
     ZCChannelPresetMenu_KQ presetMenu(m_pWnd.get());
-    ZCChannelPresetMenu_KQ::ZSDialogRunner runner;
     std::vector<QString> told;
-    runner.m_Exec = [&](QDialog& dialog) {
-        if (auto* box = qobject_cast<QMessageBox*>(&dialog))
-            told.push_back(box->text());
-        if (auto* selector = qobject_cast<ZCPresetSelectorDlg*>(&dialog))
-        {
-            emit selector->PresetSelected(QString::fromLatin1(ZCChannelPresetMenu_KQ::kSaveAllEntry));
-            emit selector->loadPresetClicked();
-        }
-        return int(QDialog::Rejected);
-    };
+    ZCChannelPresetMenu_KQ::ZSDialogRunner runner = SaveAllRunner(&told);
     runner.m_AskName = [](ZCChannelPresetMenu_KQ&, QString&) { return false; };
     presetMenu.SetDialogRunner(runner);
     const QString folder = QString::fromStdString(m_Home) + "/presets";
@@ -420,15 +423,7 @@ TEST_F(PresetsSimConsole, SaveAllRefusedInTheCommandsResultIsTold)
 TEST_F(PresetsSimConsole, SaveAllAsksBeforeReplacingUserPresetsOfTheSameName)
 {
     ZCChannelPresetMenu_KQ presetMenu(m_pWnd.get());
-    ZCChannelPresetMenu_KQ::ZSDialogRunner runner;
-    runner.m_Exec = [](QDialog& dialog) {
-        if (auto* selector = qobject_cast<ZCPresetSelectorDlg*>(&dialog))
-        {
-            emit selector->PresetSelected(QString::fromLatin1(ZCChannelPresetMenu_KQ::kSaveAllEntry));
-            emit selector->loadPresetClicked();
-        }
-        return int(QDialog::Rejected);
-    };
+    ZCChannelPresetMenu_KQ::ZSDialogRunner runner = SaveAllRunner(nullptr);
     presetMenu.SetDialogRunner(runner);
     const std::string file = m_Home + "/two.xps";
     ZCSimPresetsTestApi* presets = PresetsTestApi(m_pApi);
