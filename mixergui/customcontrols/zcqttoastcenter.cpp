@@ -15,6 +15,7 @@
 #include "utils/zlog.h"
 #include "zcmainwndinterface.h"
 #include "zctoastwidget.h"
+#include "zcworkarea.h"
 #include "zemixercommandtype.h"
 #include "zsmixercommand.h"
 #include "zsrecordlayout.h"
@@ -56,20 +57,12 @@ QWidget* AnchorOf(const QWidget* toast)
 void PlaceBeside(QWidget* toast, const QWidget* anchor)
 {
     const QRect at(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
-    const QScreen* screen = QGuiApplication::screenAt(at.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const QRect area = ZCWorkArea::At(at.center());
     int x = at.right() + 1 + ZCQtToastCenter::kAnchorGap;
     if (!area.isEmpty() && x + toast->width() - 1 > area.right())
         x = at.left() - ZCQtToastCenter::kAnchorGap - toast->width();
-    int y = at.top();
-    if (!area.isEmpty())
-    {
-        x = std::max(area.left(), std::min(x, area.right() + 1 - toast->width()));
-        y = std::max(area.top(), std::min(y, area.bottom() + 1 - toast->height()));
-    }
-    toast->move(x, y);
+    const QRect placed(QPoint(x, at.top()), toast->size());
+    toast->move(area.isEmpty() ? placed.topLeft() : ZCWorkArea::PlaceInside(placed, area));
 }
 
 QRect getMainDisplaySize()

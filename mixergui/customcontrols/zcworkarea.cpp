@@ -22,12 +22,22 @@ QMargins FrameOf(const QWidget* w)
 
 }  // namespace
 
-QRect Of(const QWidget* window)
+QRect At(const QPoint& point)
 {
-    QScreen* screen = window ? QGuiApplication::screenAt(window->frameGeometry().center()) : nullptr;
+    QScreen* screen = QGuiApplication::screenAt(point);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
+}
+
+QRect Of(const QWidget* window)
+{
+    if (!window)
+    {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->availableGeometry() : QRect();
+    }
+    return At(window->frameGeometry().center());
 }
 
 QMargins FrameMargins(const QWidget* window)

@@ -14,6 +14,8 @@ namespace ZCWorkArea {
 // The work area (the screen less its panels) of the screen that holds the window's middle, else
 // of the primary screen.
 QRect Of(const QWidget* window);
+// The work area of the screen that holds the point, else of the primary screen.
+QRect At(const QPoint& point);
 
 // The frame around the window: its own once the window manager has framed it; before that, the
 // frame of another framed window of the program, as the manager frames the program's windows
