@@ -24,20 +24,39 @@
 
 namespace {
 
-// Set while a reader made here chooses its handler: the plug-in then refuses, and Qt takes its own
-// PNG reader instead of asking this plug-in again.
-thread_local bool t_bChoosingQtReader = false;
+// Set on the device while a reader made here chooses its handler: the plug-in then refuses, and Qt
+// takes its own PNG reader instead of asking this plug-in again. A mark on the device rather than
+// a thread-local flag: a plug-in's thread-local lives in dynamic TLS, which the leak checker reads
+// wrongly once the plug-in is gone at exit, and the device is the reader's own anyway.
+const char kChoosingQtReader[] = "zcChoosingQtReader";
+
+bool IsChoosingQtReader(const QIODevice* device)
+{
+    return device && device->property(kChoosingQtReader).toBool();
+}
 
 class ZCChoosingQtReader
 {
 public:
-    ZCChoosingQtReader() : m_bOuter(t_bChoosingQtReader) { t_bChoosingQtReader = true; }
-    ~ZCChoosingQtReader() { t_bChoosingQtReader = m_bOuter; }
+    explicit ZCChoosingQtReader(QIODevice* device)
+        : m_pDevice(device),
+          m_Outer(device ? device->property(kChoosingQtReader) : QVariant())
+    {
+        if (m_pDevice)
+            m_pDevice->setProperty(kChoosingQtReader, true);
+    }
+    // An invalid value removes the mark: the device is left as it came.
+    ~ZCChoosingQtReader()
+    {
+        if (m_pDevice)
+            m_pDevice->setProperty(kChoosingQtReader, m_Outer);
+    }
     ZCChoosingQtReader(const ZCChoosingQtReader&) = delete;
     ZCChoosingQtReader& operator=(const ZCChoosingQtReader&) = delete;
 
 private:
-    const bool m_bOuter;
+    QIODevice* const m_pDevice;
+    const QVariant m_Outer;
 };
 
 // Qt's own PNG reader behind the handler Qt asked this plug-in for, with the options that reader
@@ -125,7 +144,7 @@ private:
     {
         if (!m_pReader)
         {
-            ZCChoosingQtReader choosing;
+            ZCChoosingQtReader choosing(device());
             m_pReader = std::make_unique<QImageReader>(device(), QByteArrayLiteral("png"));
             m_pReader->setAutoDetectImageFormat(false);
             m_pReader->canRead();
@@ -152,7 +171,7 @@ class ZCPngImagePlugin : public QImageIOPlugin
 public:
     Capabilities capabilities(QIODevice* device, const QByteArray& format) const override
     {
-        if (t_bChoosingQtReader || IsSwitchedOff() || format != "png")
+        if (IsChoosingQtReader(device) || IsSwitchedOff() || format != "png")
             return {};
         // Reading only: writing PNG stays with Qt's writer.
         return device && !device->isReadable() ? Capabilities() : Capabilities(CanRead);

@@ -114,6 +114,10 @@ TEST(PngImagePlugin, ReadsEveryKindOfPngAsQtsOwnReaderDoes)
         EXPECT_EQ(image.format(), expected.format()) << c.name;
         EXPECT_TRUE(image == expected) << c.name;
         EXPECT_EQ(image.text(QStringLiteral("Title")), expected.text(QStringLiteral("Title"))) << c.name;
+        // The refusal while Qt's reader was chosen was for that choice only: the device is left
+        // unmarked, and the plug-in claims it again.
+        EXPECT_TRUE(file.dynamicPropertyNames().isEmpty()) << c.name;
+        EXPECT_TRUE(plugin->capabilities(&file, "png") & QImageIOPlugin::CanRead) << c.name;
     }
 }
 
