@@ -188,10 +188,7 @@ TEST_F(MainWndScenes, RelativeRecallWalksTheListUnlessARemoteConsoleOrTheSceneLo
     ZSMixerParamLockOptions lock;
     lock.m_IsLocked = 1;
     lock.m_MoreLockOptions[0] = 1;
-    ASSERT_EQ(m_pRx->SetMixerParam(&lock), 0);
-    ZSMixerParamStr request(eMixerParamType_MixerLockStatus);  // the console locks on request only
-    request.m_Value = 1;
-    ASSERT_EQ(m_pRx->SetMixerParam(&request), 0);
+    ASSERT_EQ(LockConsole(lock), 0);
     EXPECT_TRUE(m_pScenes->AreScenesLocked());
     EXPECT_EQ(m_pScenes->RecallRelative(-1), -1);
     EXPECT_EQ(m_pWnd->m_Sent.size(), sent);  // neither was sent

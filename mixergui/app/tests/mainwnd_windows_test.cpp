@@ -830,10 +830,7 @@ TEST_F(MainWndWindows, ABypassThePluginLockRefusesLeavesTheButtonAsTheSlotIs)
     ASSERT_NE(win, nullptr);
     tqMixerNS::ZSMixerParamLockOptions options;
     options.m_LockPlugins = 1;
-    ASSERT_EQ(m_pRx->SetMixerParam(&options), 0);
-    tqMixerNS::ZSMixerParamStr lock(tqMixerNS::eMixerParamType_MixerLockStatus);
-    lock.m_Value = 1;
-    ASSERT_EQ(m_pRx->SetMixerParam(&lock), 0);
+    ASSERT_EQ(LockConsole(options), 0);
     QTest::mouseClick(win->GetBypassButton(), Qt::LeftButton);
     Settle();
     double value = -1.0;

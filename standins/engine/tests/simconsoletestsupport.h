@@ -34,6 +34,7 @@
 #include "zsmixerassignmentsbatch.h"
 #include "zsmixercontrol.h"
 #include "zsmixerparam.h"
+#include "zsmixerparamconfig.h"
 #include "zssurfaceevent.h"
 #include "zthreadcount.h"
 
@@ -284,6 +285,17 @@ protected:
         c.m_ControlRef.m_Element = key[3];
         c.m_ControlRef.m_SubElement = key[4];
         c.m_ControlRef.m_Param = key[5];
+    }
+
+    // The console locked with these options: it takes the options first and locks on request only.
+    int LockConsole(const tqMixerNS::ZSMixerParamLockOptions& options)
+    {
+        const int result = m_pRx->SetMixerParam(&options);
+        if (result != 0)
+            return result;
+        tqMixerNS::ZSMixerParamStr request(tqMixerNS::eMixerParamType_MixerLockStatus);
+        request.m_Value = 1;
+        return m_pRx->SetMixerParam(&request);
     }
 
     // The console's routing: records written (assigned, or removed) through the engine link, and

@@ -106,10 +106,7 @@ protected:
         options.m_LockPlugins = option(ePlugins);
         options.m_LockRouting = option(eRouting);
         options.m_LockSurface = option(eSurface);
-        ASSERT_EQ(m_pRx->SetMixerParam(&options), 0);
-        ZSMixerParamStr request(eMixerParamType_MixerLockStatus);
-        request.m_Value = 1;
-        ASSERT_EQ(m_pRx->SetMixerParam(&request), 0);
+        ASSERT_EQ(LockConsole(options), 0);
     }
     int SessionDirty()
     {

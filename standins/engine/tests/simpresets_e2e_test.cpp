@@ -369,10 +369,7 @@ TEST_F(SimPresetsE2E, APresetUnderThePluginLockLeavesTheRackAsItIs)
             locked = true;
             ZSMixerParamLockOptions options;
             options.m_LockPlugins = 1;
-            ASSERT_EQ(m_pRx->SetMixerParam(&options), 0);
-            ZSMixerParamStr lock(eMixerParamType_MixerLockStatus);
-            lock.m_Value = 1;
-            ASSERT_EQ(m_pRx->SetMixerParam(&lock), 0);
+            ASSERT_EQ(LockConsole(options), 0);
         }
         if (c.m_Paste)
         {

@@ -706,10 +706,7 @@ TEST_F(SimScenesE2E, RelativeRecallWalksTheListAndStopsAtItsEndsUnlessTheScenesA
     ZSMixerParamLockOptions lock;
     lock.m_IsLocked = 1;
     lock.m_MoreLockOptions[0] = 1;  // the lock covers scenes
-    ASSERT_EQ(m_pRx->SetMixerParam(&lock), 0);
-    ZSMixerParamStr request(eMixerParamType_MixerLockStatus);  // the console locks on request only
-    request.m_Value = 1;
-    ASSERT_EQ(m_pRx->SetMixerParam(&request), 0);
+    ASSERT_EQ(LockConsole(lock), 0);
     ZSMixerCommand next = MakeSceneCommand(eMixerCommandType_RecallScene, 1, 1);
     EXPECT_EQ(m_pRx->SendMixerCommand(&next), -7);
     EXPECT_EQ(next.m_Result, -7);

@@ -501,10 +501,7 @@ TEST_F(SimSetupRoad, YesToAutoPatchPatchesTheDeviceAndNoLeavesTheRoutingAsItWas)
         {
             tqMixerNS::ZSMixerParamLockOptions options;
             options.m_LockRouting = 1;
-            ASSERT_EQ(m_pRx->SetMixerParam(&options), 0);
-            tqMixerNS::ZSMixerParamStr lock(tqMixerNS::eMixerParamType_MixerLockStatus);
-            lock.m_Value = 1;
-            ASSERT_EQ(m_pRx->SetMixerParam(&lock), 0);
+            ASSERT_EQ(LockConsole(options), 0);
         }
         ZSWizardAnswer patch(answer.button, 0xFFFFFFFF, 3);
         ASSERT_EQ(m_pRx->SendMixerCommand(&patch), 0);
