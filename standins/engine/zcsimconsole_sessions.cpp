@@ -68,11 +68,10 @@ void ZCSimConsole::EnqueueSessionEffects(const ZSSimSessionEffects& effects)
 bool ZCSimConsole::SessionCommand(tqMixerNS::ZSMixerCommand& command, int& result)
 {
     ZSSimSessionEffects effects;
-    const unsigned long long loads = m_Sessions.Loads();
     if (!m_Sessions.Command(command, m_Controls, m_Assignments, result, effects))
         return false;
     // Loaded controls come from no preset: no channel carries one any more.
-    if (m_Sessions.Loads() != loads)
+    if (effects.m_bControlsReplaced)
         ForgetChannelPresets();
     if (effects.m_bRoutingChanged)
         ReportRouting();

@@ -614,19 +614,16 @@ bool ZCSimSessions::Set(const ZSMixerParam& record, int& result, ZSSimSessionEff
     case tqMixerNS::eMixerParamType_SessionNote:
     {
         // The note is written into the file itself, whole and atomically; the rest stays as it was.
-        const auto& r = static_cast<const tqMixerNS::ZSMixerParamSessionNote&>(record);
-        const std::string path = r.m_SessionPath.c_str();
-        if (path.empty() && m_Current.empty())
+        ZSSimSessionNote note;
+        if (!BeginNote(record, note))
         {
             // An untitled session has no file yet: its note waits for the first save, which
             // writes it, and until then it is a change that closing must not lose.
-            m_Note = r.m_Note.c_str();
+            m_Note = note.m_Note;
             MarkDirty();
             effects.m_Params.push_back(tqMixerNS::eMixerParamType_SessionDirty);
             return true;
         }
-        ZSSimSessionNote note;
-        BeginNote(record, note);
         WriteNote(note);
         EndNote(note, result);
         return true;
@@ -935,7 +932,6 @@ int ZCSimSessions::Load(const std::string& path, bool templateMark, ZCSimControl
         return kNoConverter;
     }
     routingChanged = Apply(*file, controls, routing);
-    ++m_Loads;
     // A template starts a new, untitled session.
     const bool isTemplate = templateMark || SimFile_FolderOf(path) == TemplatesFolder();
     m_Current = isTemplate ? std::string() : path;
@@ -1001,6 +997,7 @@ bool ZCSimSessions::Command(ZSMixerCommand& command, ZCSimControlStore& controls
         result = Load(path, load.m_TemplateMark != 0, controls, routing, effects.m_bRoutingChanged);
         if (result == 0)
         {
+            effects.m_bControlsReplaced = true;
             effects.m_bStateChanged = true;
             effects.m_Params.push_back(tqMixerNS::eMixerParamType_SessionChanged);
             effects.m_Params.push_back(tqMixerNS::eMixerParamType_SessionDirty);

@@ -54,10 +54,11 @@ struct ZSSimSessionEffects
 {
     std::vector<int> m_Params;  // parameter notifications (2000, 2019) with the state's value
     bool m_bMixerReady = false;
-    std::string m_ConversionNotices;  // mixer message kind 7 when not empty
-    bool m_bConversionDone = false;   // mixer message kind 1, type 2017
-    bool m_bRoutingChanged = false;   // a load replaced the routing
-    bool m_bStateChanged = false;     // the current-state file is to be written again
+    std::string m_ConversionNotices;   // mixer message kind 7 when not empty
+    bool m_bConversionDone = false;    // mixer message kind 1, type 2017
+    bool m_bRoutingChanged = false;    // a load replaced the routing
+    bool m_bControlsReplaced = false;  // a load put a file's controls in place
+    bool m_bStateChanged = false;      // the current-state file is to be written again
 };
 
 // A save of the session in three steps, so that a large session's rendering and writing hold no
@@ -168,8 +169,6 @@ public:
     std::string StatePath() const { return SessionsFolder() + "/CurrentKQ4.dat"; }
     const std::string& CurrentPath() const { return m_Current; }
     bool IsDirty() const { return m_bDirty; }
-    // How many times a load (a new session too) has put a file's controls in place.
-    unsigned long long Loads() const { return m_Loads; }
     // A change to the mixer state; true when the session was clean before.
     bool MarkDirty();
     void SetInputs(int inputs) { m_Inputs = inputs; }
@@ -232,7 +231,7 @@ private:
     // The note a save writes: the current session's, read from its file when it is there.
     std::string CurrentNote() const;
     int Load(const std::string& path, bool templateMark, ZCSimControlStore& controls, ZCSimAssignments& routing,
-             bool& routingChanged, std::string* error = nullptr);
+             bool& routingChanged, std::string* why = nullptr);
     // Puts a file's controls and (when it has any) routing in place; true when the routing changed.
     static bool Apply(const ZSSimSessionFile& file, ZCSimControlStore& controls, ZCSimAssignments& routing);
     int Convert(const std::string& path, ZSSimSessionEffects& effects);
@@ -271,7 +270,6 @@ private:
     bool m_bDirty = false;
     unsigned long long m_Changes = 0;  // counted by MarkDirty
     unsigned long long m_Session = 0;  // counted each time another session (or file) becomes current
-    unsigned long long m_Loads = 0;    // counted each time a load or a new session replaced the controls
     bool m_bNoStateFile = false;
     std::string m_StartFailure;
     int m_Inputs = 32;
