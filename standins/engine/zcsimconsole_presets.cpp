@@ -17,6 +17,7 @@
 #include "zsmixerparamscenes.h"
 #include "zsmixerpresetcommand.h"
 #include "zssavetarget.h"
+#include "zutf8cut.h"
 
 using namespace tqMixerNS;
 
@@ -60,18 +61,11 @@ struct ZSCopyMixCommand : ZSMixerCommand
 // its extension, cut to what a preset name holds (never inside a UTF-8 character).
 std::string PresetNameOfFile(const std::string& path)
 {
-    std::string name = path.substr(path.find_last_of('/') + 1);
+    std::string name = SimFile_LeafOf(path);
     const std::size_t dot = name.find_last_of('.');
     if (dot != std::string::npos && dot > 0)
         name.erase(dot);
-    if (name.size() > ZCSimPresets::kMaxNameBytes)
-    {
-        std::size_t cut = ZCSimPresets::kMaxNameBytes;
-        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
-            --cut;
-        name.erase(cut);
-    }
-    return name;
+    return Utf8Cut(name, ZCSimPresets::kMaxNameBytes);
 }
 
 void MakeFolder(const std::string& path)
@@ -396,7 +390,7 @@ bool ZCSimConsole::PresetCommand(ZSMixerCommand& command, int& result)
         const std::string name = channel.m_Name.empty() && c != nullptr
                                      ? PresetNameOfFile(Text(c->m_Name, sizeof c->m_Name))
                                      : channel.m_Name;
-        result = write(As<ZSMixerPresetNameCommand>(command), {ZCSimPresets::Capture(m_Controls, current, name)});
+        result = write(c, {ZCSimPresets::Capture(m_Controls, current, name)});
         break;
     }
     case eMixerCommandType_PresetsExportUser:

@@ -29,6 +29,7 @@
 #include "zsmixerparambasic.h"
 #include "zsmixerparamscenes.h"
 #include "zssavetarget.h"
+#include "zutf8cut.h"
 
 using tqMixerNS::ZSMixerCommand;
 using tqMixerNS::ZSMixerLoadSessionCommand;
@@ -691,7 +692,7 @@ void ZCSimSessions::CopyToHistory(const std::string& path, const std::string& hi
     const std::string stamp = TimeStamp();
     const std::size_t stamped = 1 + stamp.size() + (sizeof kExtension - 1);
     const std::size_t most = SimFile_NameMax(historyFolder);
-    base = SimFile_CutUtf8(base, most > stamped ? most - stamped : 0);
+    base = Utf8Cut(base, most > stamped ? most - stamped : 0);
     const std::string copy = historyFolder + "/" + base + "_" + stamp + kExtension;
     // Two replacements within one second (a note, then a save) name the same copy: the first holds
     // the file as the user last had it before either, and is kept.

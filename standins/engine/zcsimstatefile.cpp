@@ -18,6 +18,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "zutf8cut.h"
+
 namespace {
 
 void MakeStateFolders(const std::string& folder)
@@ -69,7 +71,7 @@ std::string TempPathOf(const std::string& path)
     const std::string leaf = SimFile_LeafOf(path);
     const std::size_t most = SimFile_NameMax(folder);
     const std::size_t room = most > tail.size() + 1 ? most - tail.size() - 1 : 0;
-    return folder + "/." + SimFile_CutUtf8(leaf, room) + tail;
+    return folder + "/." + Utf8Cut(leaf, room) + tail;
 }
 
 // The pid of a temporary file's tail ("<pid>" as older runs named it, or "<pid>.<n>"); -1 when the
@@ -361,17 +363,6 @@ std::size_t SimFile_NameMax(const std::string& folder)
 {
     const long most = ::pathconf(folder.c_str(), _PC_NAME_MAX);
     return most > 0 ? static_cast<std::size_t>(most) : NAME_MAX;
-}
-
-std::string SimFile_CutUtf8(const std::string& text, std::size_t bytes)
-{
-    if (text.size() <= bytes)
-        return text;
-    // Never inside a character: back to the byte that begins one.
-    std::size_t end = bytes;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
 }
 
 std::string SimFile_FolderOf(const std::string& path)

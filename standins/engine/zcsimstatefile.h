@@ -54,8 +54,6 @@ private:
 
 // The longest file name the folder's file system takes, in bytes (NAME_MAX when it does not say).
 std::size_t SimFile_NameMax(const std::string& folder);
-// The text cut to at most that many bytes, never inside a UTF-8 character.
-std::string SimFile_CutUtf8(const std::string& text, std::size_t bytes);
 
 // The folder of a path ("." for a bare name, "/" for a file at the root) and its last part.
 std::string SimFile_FolderOf(const std::string& path);
