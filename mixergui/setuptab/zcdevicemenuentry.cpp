@@ -57,8 +57,13 @@ void StyleDisabledMenuItem(QWidget* widget)
                 UIConst::kStyleMenuItemDisabledNonHover);
 }
 
-void ConfigureDeviceMenuItem(int32_t menuItemId, const tqMixerNS::ZSVNDevice& device, QWidget* widget, QAction* action,
-                             const QString& style, const QString& nonHoverStyle, const QString& hoverStyle)
+void StyleEnabledMenuItem(QWidget* widget)
+{
+    ApplyStyles(widget, UIConst::kStyleMenuItemEnabled, UIConst::kStyleMenuItemEnabledHover,
+                UIConst::kStyleMenuItemEnabledNonHover);
+}
+
+void ConfigureDeviceMenuItem(int32_t menuItemId, const tqMixerNS::ZSVNDevice& device, QWidget* widget, QAction* action)
 {
     (void)kRegistered;
     ZSInvDeviceMenuItemData data;
@@ -73,19 +78,10 @@ void ConfigureDeviceMenuItem(int32_t menuItemId, const tqMixerNS::ZSVNDevice& de
     widget->setEnabled(true);
     action->setEnabled(true);
     if (!F::HasFault(device) || data.m_bFlag3)
-    {
-        widget->setStyleSheet(style);
-        if (widget->property("hover_aware").toBool())
-        {
-            widget->setProperty("hover_style", hoverStyle);
-            widget->setProperty("nonhover_style", nonHoverStyle);
-        }
-    }
+        StyleEnabledMenuItem(widget);
     else
-    {
         ApplyStyles(widget, UIConst::kStyleMenuItemFault, UIConst::kStyleMenuItemFaultHover,
                     UIConst::kStyleMenuItemFaultNonHover);
-    }
     action->setData(QVariant::fromValue(data));
 }
 
@@ -126,8 +122,7 @@ void SetupDeviceMenuItemWidget(ZCMainWndInterface* mainWnd, const tqMixerNS::ZSV
         StyleDisabledMenuItem(widget);
         return;
     }
-    ConfigureDeviceMenuItem(menuItemId, device, widget, action, UIConst::kStyleMenuItemEnabled,
-                            UIConst::kStyleMenuItemEnabledNonHover, UIConst::kStyleMenuItemEnabledHover);
+    ConfigureDeviceMenuItem(menuItemId, device, widget, action);
 }
 
 }  // namespace tqMixerAppUtils

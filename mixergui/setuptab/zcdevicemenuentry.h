@@ -45,8 +45,7 @@ struct ZSInvDeviceMenuItemData
 int32_t TileKindOfDevice(int32_t deviceKind);
 
 // The entry's look and data for an enabled device; the red set when the device reports a fault.
-void ConfigureDeviceMenuItem(int32_t menuItemId, const tqMixerNS::ZSVNDevice& device, QWidget* widget, QAction* action,
-                             const QString& style, const QString& nonHoverStyle, const QString& hoverStyle);
+void ConfigureDeviceMenuItem(int32_t menuItemId, const tqMixerNS::ZSVNDevice& device, QWidget* widget, QAction* action);
 
 // Styles a device entry of an inventory menu, decides whether it can be chosen, and stores the
 // device's identity in the action (only for an entry that can be chosen).
@@ -56,6 +55,8 @@ void SetupDeviceMenuItemWidget(ZCMainWndInterface* mainWnd, const tqMixerNS::ZSV
 
 // The styles of a disabled (greyed) entry widget, for entries that are never selectable.
 void StyleDisabledMenuItem(QWidget* widget);
+// The styles of an entry widget that can be chosen.
+void StyleEnabledMenuItem(QWidget* widget);
 
 }  // namespace tqMixerAppUtils
 

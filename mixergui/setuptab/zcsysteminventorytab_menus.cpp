@@ -360,11 +360,10 @@ QWidget* ZCSystemInventoryTab::BuildMenuItemWidget(const QString& text, bool hig
 {
     QWidget* widget = tqMixerAppUtils::MakeTextMenuRow(text, false);
     // An assigned driver reads as a disabled item.
-    widget->setStyleSheet(highlighted ? UIConst::kStyleMenuItemDisabled : UIConst::kStyleMenuItemEnabled);
-    widget->setProperty("hover_style",
-                        highlighted ? UIConst::kStyleMenuItemDisabledHover : UIConst::kStyleMenuItemEnabledHover);
-    widget->setProperty("nonhover_style",
-                        highlighted ? UIConst::kStyleMenuItemDisabledNonHover : UIConst::kStyleMenuItemEnabledNonHover);
+    if (highlighted)
+        tqMixerAppUtils::StyleDisabledMenuItem(widget);
+    else
+        tqMixerAppUtils::StyleEnabledMenuItem(widget);
     return widget;
 }
 
