@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "presetsfakewnd.h"
+#include "utils/zclogfile.h"
 #include "zccolorpickerdlg.h"
 #include "zcmainwndevents.h"
 #include "zlogcapture.h"
@@ -259,6 +260,22 @@ TEST_F(ColorPicker, LogTextsDoNotRepeatTheFunctionTheRecordNames)
             return r.m_Function == std::string("ZCColorPickerDlg::") + function;
         })) << function;
     }
+}
+
+// The log file keeps the user's actions: a palette shorter than the form's buttons, or a track
+// colour outside it, is the developer's detail and stays below that level (it would otherwise be
+// written at every opening), while a dialog with colours to offer writes no line at all.
+TEST_F(ColorPicker, DevelopersDetailsStayBelowTheUserActions)
+{
+    tqTarnoV12_3_0_112::Utils::ZCLogCapture log;
+    m_Wnd.m_Palette.resize(16);
+    m_Wnd.m_Colours[{0, 0}] = 400.0;
+    ZCColorPickerDlg dlg(&m_Wnd, &m_Source);
+    const auto records = log.Records();
+    ASSERT_EQ(records.size(), 2u);
+    for (const auto& record : records)
+        EXPECT_LT(record.m_Level, tqTarnoV12_3_0_112::Utils::ZCLogFile::kLowestLevel) << record.m_Text;
+    EXPECT_EQ(records[0].m_Text, "32 buttons for 16 colours");
 }
 
 }  // namespace
