@@ -443,8 +443,7 @@ void ZCFWUpdateDlg::on_m_pUpdateBtn_clicked()
         return;
     if (storage.size() > 1 && !ChooseStorageDevice(storage))
         return;
-    const int answer =
-        m_pWnd->StartFirmwareUpdate(m_MAC.toStdString(), static_cast<uint8_t>(m_Kind), m_ChosenStorageIndex, m_bOption);
+    const int answer = StartUpdate();
     if (answer == 0)
     {
         SetBusy(true);
@@ -458,6 +457,22 @@ void ZCFWUpdateDlg::on_m_pUpdateBtn_clicked()
         return;
     }
     m_pProgressMsgBox->setText(QStringLiteral("The update could not start (error %1).").arg(answer));
+}
+
+int ZCFWUpdateDlg::StartUpdate()
+{
+    const QString firmware = m_pDeviceInfoTabel->item(4, 1)->text();
+    QString line = QStringLiteral("Setup > Inventory: Update firmware %1 %2 %3 to %4")
+                       .arg(m_pDeviceName->text(), m_MAC, firmware, m_NewVersion);
+    if (m_ChosenStorageIndex >= 0)
+        line += QStringLiteral(" on storage device %1").arg(m_ChosenStorageIndex);
+    if (m_bMultiDeviceMode)
+        line += QStringLiteral(" (list run, device %1 of %2)")
+                    .arg(m_pProgressRecord->m_NextIndex + 1)
+                    .arg(m_pProgressRecord->m_DeviceCount);
+    ZLOG(4, line.toUtf8().constData());
+    return m_pWnd->StartFirmwareUpdate(m_MAC.toStdString(), static_cast<uint8_t>(m_Kind), m_ChosenStorageIndex,
+                                       m_bOption);
 }
 
 QStringList ZCFWUpdateDlg::StorageLines(const std::vector<ZSStorageDeviceForReflash>& list)
@@ -531,9 +546,7 @@ void ZCFWUpdateDlg::HandleFailure(int value, const QString& text)
         else if (request == 0)
         {
             m_pProgressMsgBox->setText(QString::fromLatin1(kMultipleDrivesText));
-            if (ChooseStorageDevice(storage) &&
-                m_pWnd->StartFirmwareUpdate(m_MAC.toStdString(), static_cast<uint8_t>(m_Kind), m_ChosenStorageIndex,
-                                            m_bOption) == 0)
+            if (ChooseStorageDevice(storage) && StartUpdate() == 0)
             {
                 SetBusy(true);
                 return;
@@ -557,8 +570,7 @@ void ZCFWUpdateDlg::HandleFailure(int value, const QString& text)
                 return;
         }
         // The console takes a second start of the same device as the confirmed downgrade.
-        if (m_pWnd->StartFirmwareUpdate(m_MAC.toStdString(), static_cast<uint8_t>(m_Kind), m_ChosenStorageIndex,
-                                        m_bOption) == 0)
+        if (StartUpdate() == 0)
             SetBusy(true);
         else if (m_bMultiDeviceMode)
             RecordResult(ZSMixerCommandReflashProgress::eResultFailed);

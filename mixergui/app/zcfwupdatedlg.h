@@ -103,6 +103,9 @@ private:
     void ApplyIdentifyState(bool on);
     void SetUpdateStyle(bool retry);
     bool ChooseStorageDevice(const std::vector<ZSStorageDeviceForReflash>& list);
+    // Every start of the device's update, logged as the user's action: which device, from which
+    // firmware to which.
+    int StartUpdate();
     // A start that did not happen or a negative report: the failure's own handling.
     void HandleFailure(int value, const QString& text);
     void UpdateDone(const QString& text);

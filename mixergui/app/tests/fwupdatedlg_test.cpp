@@ -22,6 +22,7 @@
 #include "zcrecordbytes.h"
 #include "zcscripteddialogs.h"
 #include "zemixerparamtype.h"
+#include "zlogcapture.h"
 #include "zsmixercommanddevices.h"
 #include "zsmixerparamdeviceinfo.h"
 #include "zsmixerparamveldranetinventory.h"
@@ -608,6 +609,43 @@ TEST_F(FWUpdateDlgTest, ClosingTheDialogEndsAListRun)
     EXPECT_FALSE(m_pDialog->IsMultiDeviceMode());
     EXPECT_FALSE(m_pDialog->IsUpdateInProgress());
     EXPECT_EQ(m_Wnd.m_Starts.size(), 1u);
+}
+
+// A firmware update is the user's action like any other: every start is logged at that level,
+// naming the device, its firmware and the one it gets, and where and in which run it goes.
+TEST_F(FWUpdateDlgTest, EveryStartIsLoggedAsTheUsersAction)
+{
+    tqTarnoV12_3_0_112::Utils::ZCLogCapture log;
+    const auto userLines = [&] {
+        std::vector<std::string> lines;
+        for (const auto& record : log.Records())
+            if (record.m_Level == 4 && record.m_Text.find("firmware") != std::string::npos)
+                lines.push_back(record.m_Text);
+        return lines;
+    };
+    Open(kDialogIO, 0);
+    ClickUpdate();
+    emit m_Source.FWUpgradeStatus(100, "done");
+    m_Wnd.m_Storage = {Storage("sda", "ATA", "Disk", 4), Storage("sdb", "USB Storage", "Stick", 9)};
+    m_Choice = 1;
+    Open(kDialogServer, 3);
+    ClickUpdate();
+    emit m_Source.FWUpgradeStatus(100, "done");
+    m_pDialog->hide();
+
+    auto message = std::make_shared<ZSReflashVNDevicesMessage>();
+    const uint8_t mac[6] = {0x00, 0x1d, 0xc1, 0x0a, 0x00, 0x02};
+    std::memcpy(&message->m_Devices[0], mac, 6);
+    message->m_DeviceCount = 1;
+    m_pDialog->show();
+    m_pDialog->ReflashDevices(message);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_Wnd.m_Starts.size() == 3; }, 2000));
+
+    const std::vector<std::string> expected = {
+        "Setup > Inventory: Update firmware Dev 01 00:1d:c1:0a:00:01 1.2.0 to 1.3.0",
+        "Setup > Inventory: Update firmware Dev 07 00:1d:c1:0a:00:07 1.2.0 to 1.3.0 on storage device 9",
+        "Setup > Inventory: Update firmware Dev 02 00:1d:c1:0a:00:02 1.2.0 to 1.3.0 (list run, device 1 of 1)"};
+    EXPECT_EQ(userLines(), expected);
 }
 
 TEST_F(FWUpdateDlgTest, AnEmptyListIsIgnored)
