@@ -72,9 +72,9 @@ struct ZSMixerParam : ZSMixerBasicStruct
     static void operator delete(void* block) noexcept;
     static void operator delete(void*, void*) noexcept {}
 
-    // Steps 2 and 3 of the release protocol, for a record type that has just released its own
-    // members: clear the callback when it is still `own`; otherwise clear it and run the foreign
-    // callback once.
+    // The end of the once-only release, for a record type whose destructor has just released its
+    // own members: clear the callback when it is still `own`; otherwise clear it and run the
+    // foreign callback once.
     void FinishRelease(ZTMixerParamFreeFunc own) noexcept;
 
     // A heap copy of any registered record, made through the parameter-type registry (defined

@@ -152,10 +152,10 @@ int ZCMixerApp::Initialize(const ZSStartupOptions& options, std::string sessionT
 {
     int result = 0;
     {
-        // 1.
+        // The stopwatch times the start-up's phases and prints the total as it ends.
         ZCStStopWatch stopwatch(*m_pPhaseOutput, "ZCMixerApp::Initialize", "Beginning");
 
-        // 2. The audio-network driver check; nothing else has been built when it fails.
+        // The audio-network driver check; nothing else has been built when it fails.
         result = RunDriverStartupCheck();
         if (result != 0)
         {
@@ -163,9 +163,9 @@ int ZCMixerApp::Initialize(const ZSStartupOptions& options, std::string sessionT
             return result;  // the stopwatch prints the total time as it ends
         }
 
-        // 3. The GUI builder. The builder, the main window (steps 5 to 11) and the main window's
-        // completion (step 16) are the builder's and the main window's own; in a build without
-        // them the start-up ends here with -1.
+        // The GUI builder. The main window, its start-up record and its completion after "Load
+        // Config" are the builder's and the main window's own; in a build without them the
+        // start-up ends here with -1.
         m_pGUIBuilder = CreateMixerGUIBuilder();
         if (!m_pGUIBuilder)
         {
@@ -179,7 +179,8 @@ int ZCMixerApp::Initialize(const ZSStartupOptions& options, std::string sessionT
                 m_pMainWnd->GetNotificationRoad().ReleasePosts();
         }
 
-        // 17. Always: the window messages, the native filter, the versions, the hook, menus.
+        // Whatever the phases answered: the window messages, the native filter, the versions, the
+        // hook, menus.
         RegisterWindowMessages();
         installNativeEventFilter(this);
         ZCFixedString<63> engineVersion;
@@ -204,13 +205,13 @@ int ZCMixerApp::Initialize(const ZSStartupOptions& options, std::string sessionT
         m_bHookInstalled = true;
         QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
 
-        // 18.
+        // The versions the run works with, for the log.
         ZLOG(4, "Helmstack Version: " << engineVersion.c_str());
         ZLOG(4, "Session Version: " << 3 << "." << 16);
         ZLOG(4, "MIDI Version: " << 1 << "." << 7);
         ZLOG(4, "MIDI Controller Version: "
                     << "1.0");
-        // 19. The stopwatch ends here.
+        // The stopwatch ends here.
     }
     sessionText.clear();
     return result;
@@ -219,14 +220,13 @@ int ZCMixerApp::Initialize(const ZSStartupOptions& options, std::string sessionT
 int ZCMixerApp::RunBuilderPhases(const ZSStartupOptions& options, const std::string& sessionText,
                                  ZCStStopWatch& stopwatch)
 {
-    // 4.
+    // The start-up record the engine is started with, then the main window.
     int result = CreateStartupRecord();
-    // 5.
     m_pMainWnd.reset(m_pGUIBuilder->CreateMainWindow(options));
-    // 6.
+    // Whether the last run ended cleanly, as the recovery marker told it.
     if (options.m_bUseRecoveryFlag)
         g_bUncleanShutdown = static_cast<uint8_t>(m_RecoveryHandler.GetUncleanShutdownFlag());
-    // 7.
+    // The engine's notifications go to the main window's road from here on.
     Q_ASSERT_X(m_pMainWnd != 0, "ZCMixerApp::Initialize", "m_pMainWnd != 0");
     if (!m_pMainWnd)
         return kErrNoGUIBuilder;
@@ -235,24 +235,23 @@ int ZCMixerApp::RunBuilderPhases(const ZSStartupOptions& options, const std::str
     // the window meanwhile waits until the window is complete (Initialize releases it).
     m_pMainWnd->GetNotificationRoad().HoldPosts();
     m_pMainWnd->SetHost(this);
-    // 8.
+    // The start-up record takes the builder's product texts and the command line's choices.
     m_pStartupRecord->m_ProductDisplayName = m_pGUIBuilder->GetProductDisplayName().toStdString();
-    // 9.
+    // The splash screen, unless the command line turned it off.
     if (options.m_bShowSplashScreen)
     {
         m_pSplashScreen.reset(m_pGUIBuilder->CreateSplashScreen());
         UpdateSplashScreen(m_pStartupRecord->m_ShowCachingText != 0);
     }
-    // 10.
     if (!options.m_bLoadLastSession)
         m_pStartupRecord->m_LoadLastSession = 0;
-    // 11. The texts live until the record is released.
+    // The texts live until the record is released.
     ReleaseStartupTexts();
     m_pStartupRecord->m_pNameVariantsText = strdup(m_pGUIBuilder->GetProductNameVariants().toUtf8().constData());
     m_pStartupRecord->m_pSessionExtensionText = strdup(m_pGUIBuilder->GetSessionFileExtension().toUtf8().constData());
     m_pStartupRecord->m_pEmptyText1 = strdup("");
     m_pStartupRecord->m_pEmptyText2 = strdup("");
-    // 12. "Core Init".
+    // "Core Init": the engine library is loaded and started.
     if (result == 0)
     {
         // No native window is made for the hidden CHANNEL page here: making it native creates the
@@ -261,9 +260,8 @@ int ZCMixerApp::RunBuilderPhases(const ZSStartupOptions& options, const std::str
         // its frame's native window (SetAppViewWindow) when it attaches its view; until then none.
         result = RunCoreInit(0, &stopwatch);
     }
-    // 13.
     stopwatch.StartPhase("After Core Init");
-    // 14. "Load Config".
+    // "Load Config": the console starts and takes up its session.
     if (result == 0)
     {
         result = RunLoadConfig(sessionText, &stopwatch);
@@ -271,7 +269,7 @@ int ZCMixerApp::RunBuilderPhases(const ZSStartupOptions& options, const std::str
         // program ends as a close does.
         if (result == tqMixerAppUtils::eSessionQuit && ZCTerminationSignals::IsTerminationRequested())
             return 0;
-        // 15. Only this road's -27 is shown and then ignored.
+        // Only this road's -27 is shown and then ignored.
         result = HandleLoadConfigResult(result);
         if (result == 0)
         {
@@ -280,7 +278,7 @@ int ZCMixerApp::RunBuilderPhases(const ZSStartupOptions& options, const std::str
             ReportNothingKept();
         }
     }
-    // 16.
+    // The main window is completed once the console has started.
     if (result == 0)
     {
         m_pMainWnd->CompleteInitialization(m_pProductCode, static_cast<uint16_t>(GetApplicationType()), m_pGUIBuilder);

@@ -108,7 +108,8 @@ public:
     void* GetEngineHandle() const { return m_pEngineHandle; }
 
     // Phases of the start-up that follow the main window, each usable on its own.
-    // Step 4: a new start-up record filled by the surface-driver library; the factory's result.
+    // The first of them: a new start-up record filled by the surface-driver library; the factory's
+    // result.
     int CreateStartupRecord();
     // "Core Init": loads the engine library and calls its initialisation entry (the stopwatch,
     // when given, starts the phase just before the call); its result.
@@ -144,7 +145,8 @@ public slots:
     void OpenWithDesktopHandler(const QUrl& url);
 
 private:
-    // Steps 4 to 16, once the GUI builder exists.
+    // The phases that follow the GUI builder: the start-up record, the main window and the splash
+    // screen, "Core Init", "Load Config" and the main window's completion.
     int RunBuilderPhases(const ZSStartupOptions& options, const std::string& sessionText, ZCStStopWatch& stopwatch);
     void ReleaseStartupTexts();
     void OnActivateRequested();

@@ -133,19 +133,19 @@ int ZCMixerAppMain(int argc, char** argv, const char* programVersion)
     Utils::ZCLogFile::InstallStartupBuffer();
     ZLOG(4, "KQ4Mixer " << (programVersion && *programVersion ? programVersion : "(unknown version)")
                         << " starting, process " << static_cast<long long>(getpid()));
-    // 1. Qt finds the program's own plug-ins beside it.
+    // Qt finds the program's own plug-ins beside it.
     SetModulesLibraryPath();
-    // 2. Per-thread locales need nothing here; crash reports go to the user's own folder.
+    // Per-thread locales need nothing here; crash reports go to the user's own folder.
     InstallCrashDumpHandler(kMixerAppProductCode, programVersion);
 
-    // 3.
+    // The command line: the start-up options, and what it asks of the program before its start.
     ZSStartupOptions options;
     po::variables_map map;
     BuildCommandLineOptions(argc, argv, map);
 
     ZSCommandLineRequests requests;
     ReadStartupOptions(map, options, requests);
-    // 4. The terminal the program was started from is its console: only make it unbuffered.
+    // The terminal the program was started from is its console: only make it unbuffered.
     if (requests.m_bConsole || requests.m_bHelp)
     {
         setvbuf(stdout, nullptr, _IONBF, 0);
@@ -156,13 +156,13 @@ int ZCMixerAppMain(int argc, char** argv, const char* programVersion)
     // here, so a second copy for a console of its own would only repeat the list on the terminal.
     if (requests.m_bHelp)
         std::cout << GetCommandLineOptionsDescription() << "\n" << std::flush;
-    // 6.
+    // After an installation the program only writes its start-up entry, and ends.
     if (requests.m_bPostInstallation)
     {
         CreatePostInstallationShortcut(argc > 0 ? argv[0] : "");
         return 0;
     }
-    // 7. The wait for a key also ends on a termination signal.
+    // The help waits for a key before it ends; the wait also ends on a termination signal.
     if (requests.m_bHelp)
     {
         std::cout << "Press enter to continue ..." << std::flush;
@@ -172,7 +172,7 @@ int ZCMixerAppMain(int argc, char** argv, const char* programVersion)
     if (ZCTerminationSignals::IsTerminationRequested())
         return 0;
 
-    // 9. One instance per user; a second one asks the running one to come forward. A guard that
+    // One instance per user; a second one asks the running one to come forward. A guard that
     // cannot be made at all is no second instance: say why, and end with a code of its own.
     ZCSingleInstanceGuard guard(GetSingleInstanceKey());
     if (!guard.TryAcquire())
@@ -187,15 +187,15 @@ int ZCMixerAppMain(int argc, char** argv, const char* programVersion)
         return kSecondInstanceExitCode;
     }
 
-    // 10.
+    // The application object.
     ReportStartupMilestone("main", mainReachedMs);
     int appArgc = argc;
     gpMixerApp = new ZCMixerApp(appArgc, argv, kMixerAppProductCode);
     gpMixerApp->SetSingleInstanceGuard(&guard);
     ReportStartupMilestone("application object");
 
-    // 11. A termination asked for before this point skips the start-up; one asked for during it
-    // skips the failure message and the event loop. The tear-down runs either way.
+    // The timed start-up. A termination asked for before this point skips it; one asked for during
+    // it skips the failure message and the event loop. The tear-down runs either way.
     const std::string sessionText = GetSessionText(map, argc, argv);
     const int initResult =
         ZCTerminationSignals::IsTerminationRequested() ? 0 : gpMixerApp->Initialize(options, sessionText);
@@ -214,14 +214,15 @@ int ZCMixerAppMain(int argc, char** argv, const char* programVersion)
     }
     else if (initResult != 0)
     {
-        // 12.
+        // A failed start-up: the splash screen goes and its failure is told.
         gpMixerApp->CloseSplashScreen();
         ShowStartupFailureMessage(initResult, gpMixerApp->GetMainWndWidget());
         exitCode = 0;
     }
     else if (ZCMixerAppMainWnd* mainWnd = gpMixerApp->GetMainWnd())
     {
-        // 13.
+        // A complete start-up: the window waits for the mixer, the command line's requests are
+        // applied, and the event loop runs.
         QWidget* widget = gpMixerApp->GetMainWndWidget();
         if (widget)
         {
@@ -260,7 +261,7 @@ int ZCMixerAppMain(int argc, char** argv, const char* programVersion)
     if (const int sig = ZCTerminationSignals::GetTerminationSignal())
         ZLOG(4, "ending on the termination signal " << strsignal(sig));
 
-    // 15.
+    // The tear-down, however the run ended.
     gpMixerApp->UnInitialize();
     delete gpMixerApp;
     gpMixerApp = nullptr;

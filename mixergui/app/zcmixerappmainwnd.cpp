@@ -270,7 +270,7 @@ int ZCMixerAppMainWnd::CompleteInitialization(const std::string& productCode, ui
                                               IMixerGUIBuilder* builder)
 {
     m_pGUIBuilder = builder;
-    // 1. The overview pages load their modules, the second only when the first succeeded.
+    // The overview pages load their modules, the second only when the first succeeded.
     int overviewResult = 0;
     if (auto* mixer1 = dynamic_cast<ZCOverviewTab*>(m_pMixer1Tab))
     {
@@ -279,40 +279,38 @@ int ZCMixerAppMainWnd::CompleteInitialization(const std::string& productCode, ui
             mixer2->LoadOverviewModule(productCode.c_str());
     }
 
-    // 2.
+    // The first view, as the engine is asked to show it.
     m_CurrentView[0] = m_CurrentView[1] = firstView;
     m_pRoad->SetCurrentView(firstView);
     SendViewChangeRequest(firstView);
 
-    // 3.
+    // The SETUP page's quit ends the program as the window's own exit does.
     if (auto* setup = qobject_cast<ZCSetupTab*>(m_pSetupTab))
         connect(setup, &ZCSetupTab::quitApplication, this, &ZCMixerAppMainWnd::OnExit);
 
-    // 4.
+    // The top bar's meters run from here, and its last pieces are made.
     if (m_pTopBar)
     {
         m_pTopBar->StartMeterTimer();
         m_pTopBar->FinishInitialization();
     }
     Services().TopBarActions().RestoreLockState();  // a console locked before this start shows so
-    // 5.
+    // The network status for the system tray, now and at every change of it.
     Services().UpdateSystemTrayIcon(0);
-    // 6.
     connect(&GetEvents(), &ZCMainWndEvents::veldranetStatus, &Services(), &ZCMainWndServices::UpdateSystemTrayIcon);
-    // 7.
+    // The firmware folder is watched for new files.
     Services().FirmwareFolder().Start();
-    // 8.
+    // A time-code display starts at zero until the first time code comes.
     if (Services().IsDisplayingMTC())
         emit GetEvents().midiTimeCodeChanged(QStringLiteral("00:00:00:00"));
-    // 9.
+    // The clock, which also keeps the window positions.
     m_pClockTimer->start();
-    // 10.
     m_bMixerTabFollowsVNStatus = GetEngineLink().Logic().ShouldMixerTabChangeWithVNStatus();
-    // 11.
     m_ProductDisplayName = g_ProductDisplayName;
     Services().SetProductCode(productCode);
 
-    // 12. and 13.
+    // With the overview modules loaded: an empty session-load option makes the routing
+    // recall-safe, and the console learns the name shown for this host.
     if (overviewResult == 0)
     {
         tqMixerNS::ZSMixerParamStr loadOption(tqMixerNS::eMixerParamType_MixerSettingSessionLoadOption);

@@ -146,7 +146,7 @@ ZCRecoveryHandler::ZCRecoveryHandler(int argc, char** argv, const char* productC
         // 5. A fresh marker.
         CreateMarker();
     }
-    // 6.
+    // 6. The watchdog, which watches the process from here on.
     StartWatchdog(productCode);
 }
 
