@@ -496,7 +496,6 @@ void ZCTopBar_KQ::FillQuickNavigationMenu(QMenu* menu)
                                   }),
                    channels.end());
     ZSUserKeyData data(kQuickNavigationFunction, -1);
-    data.SetTexts("None", "None");
     tqMixerAppUtils::PopulateUserSelectionMenu(menu, channels, data, {}, {}, true);
 }
 

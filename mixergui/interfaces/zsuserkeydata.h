@@ -3,11 +3,14 @@
 // carries from its offset 157; it travels in queued signals and in menu actions.
 #pragma once
 
+#include <QByteArray>
 #include <QMetaType>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#include "uiconstants.h"
 
 #pragma pack(push, 1)
 struct ZSUserKeyData
@@ -21,14 +24,15 @@ struct ZSUserKeyData
     char m_LongText[kTextSize];
     char m_ShortText[kTextSize];
 
-    ZSUserKeyData() { SetTexts("None", "None"); }
+    // A key with no texts of its own shows the table's word for nothing, on the key and in its menus.
+    ZSUserKeyData() { SetNoTexts(); }
     ZSUserKeyData(int32_t function, int32_t param, int32_t trackType = -1, int32_t trackIndex = -1)
         : m_Function(function),
           m_Param(param),
           m_TrackType(trackType),
           m_TrackIndex(trackIndex)
     {
-        SetTexts("None", "None");
+        SetNoTexts();
     }
 
     // Both texts, each cut to its field (callers cut at a character boundary first).
@@ -39,6 +43,11 @@ struct ZSUserKeyData
     }
 
 private:
+    void SetNoTexts()
+    {
+        const QByteArray none = UIConst::kStrNone.toUtf8();
+        SetTexts(none.constData(), none.constData());
+    }
     static void CopyText(char* field, const char* text)
     {
         std::memset(field, 0, kTextSize);

@@ -3,35 +3,21 @@
 
 #include <algorithm>
 
+#include "uiconstants.h"
 #include "zcdevicestatus.h"
 #include "zcdeviceutils.h"
 #include "zcmainwndinterface.h"
 #include "zsmixerparamownershipinfo.h"
 #include "zsvndevicefields.h"
 
-namespace {
-
-// The label rule of each bank's colour; the two button rules follow.
-const char* const kBankLabels[] = {
-    "QLabel{border:1px solid black; font: 12px \"Arial\"; color: rgb(255, 255, 255); "
-    "background-color: rgb(50,100,160);}",
-    "QLabel{border:1px solid black; font: 12px \"Arial\"; color: rgb(255, 255, 255); "
-    "background-color: rgb(40,100,25);}",
-};
-const char* const kButtonRules = "QToolButton:on{border:none; background-color: rgb(20,206,253);} "
-                                 "QToolButton{border:none; background-color: transparent;}";
-
-const char* const kHostImage = ":/Resources/Images/vn_device_image_daw.png";
-const char* const kIODeviceImage = ":/Resources/Images/vn_device_image_io.png";
-
-}  // namespace
-
 int ZCDeviceSelectorBtns::GetDeviceBtnStyleSheet(const tqMixerNS::ZSVNDevice& device, QString& styleSheet)
 {
+    // Each bank's colour is the panel header's of that bank.
     styleSheet.clear();
-    if (device.m_BankIndex == 0 || device.m_BankIndex == 1)
-        styleSheet =
-            QString::fromLatin1(kBankLabels[device.m_BankIndex]) + QLatin1Char(' ') + QString::fromLatin1(kButtonRules);
+    if (device.m_BankIndex == 0)
+        styleSheet = UIConst::kStylePanelHeaderBlue;
+    else if (device.m_BankIndex == 1)
+        styleSheet = UIConst::kStylePanelHeaderGreen;
     return 0;
 }
 
@@ -70,7 +56,7 @@ int ZCDeviceSelectorBtns::BuildDeviceSelectorBtns(std::vector<ZSSelectorBtn>& bu
             button.lstStatus = tqMixerAppUtils::GetDeviceStatusTextAndStyle(m_pMainWndInterface, device, localDaw,
                                                                             ownership.m_Ownership, sharing);
             if (button.strImagePath.isEmpty())
-                button.strImagePath = QString::fromLatin1(kHostImage);
+                button.strImagePath = UIConst::kImgDeviceDaw;
         }
         else
         {
@@ -81,7 +67,7 @@ int ZCDeviceSelectorBtns::BuildDeviceSelectorBtns(std::vector<ZSSelectorBtn>& bu
             tqMixerAppUtils::FillDeviceStatusLabels(device, sampleRate, button.lstStatus, true, ownership.m_Ownership,
                                                     sharing);
             if (button.strImagePath.isEmpty())
-                button.strImagePath = QString::fromLatin1(kIODeviceImage);
+                button.strImagePath = UIConst::kImgDeviceIO;
         }
         button.bEnabled = 1;
         button.iBtnId = position++;

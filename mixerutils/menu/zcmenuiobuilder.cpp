@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "uiconstants.h"
 #include "utils/zlog.h"
 #include "zcdeviceownership.h"
 #include "zcmenuiohandler.h"
@@ -375,7 +376,7 @@ void ZCMenuIOBuilder::AddNoneItem(ZSBuild& build, ZTLevel& root)
 {
     const int32_t id = NextID(build);
     ZSMenuAction* item = root.AddAction(id, SelectionCallback(build));
-    item->m_Text = "None";
+    item->m_Text = UIConst::kStrNone.toStdString();
     ZSMenuLockState lock;
     if (GetLockOptions(lock) != 0)
         return;  // enabled, without an action: choosing it does nothing

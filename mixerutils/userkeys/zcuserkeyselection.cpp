@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include "fm/zcfeatureflagsscanner.h"
+#include "uiconstants.h"
 #include "utils/zlog.h"
 #include "zemixercontrolids.h"
 #include "zsmixercontrol.h"
@@ -91,14 +92,14 @@ void AddRackMenu(const QFont& font, int placed, QWidget* parent, std::vector<QMe
     static const char* const kRackTitles[] = {"Racks 1-32", "Racks 33-64", "Racks 65-96", "Racks 97-128"};
     static const char* const kChannelTitles[] = {"Channels 1-32", "Channels 33-64"};
     const int rack = placed / kChannelsPerRack;
-    const char* title = "None";
+    QString title = UIConst::kStrNone;
     if (channelWording && rack < 2)
-        title = kChannelTitles[rack];
+        title = QString::fromLatin1(kChannelTitles[rack]);
     else if (rack < 4)
-        title = kRackTitles[rack];
+        title = QString::fromLatin1(kRackTitles[rack]);
     auto* menu = new QMenu(parent);
     menu->setFont(font);
-    menu->setTitle(QString::fromLatin1(title));
+    menu->setTitle(title);
     racks.push_back(menu);
 }
 

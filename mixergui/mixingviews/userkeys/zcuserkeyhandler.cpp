@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "uiconstants.h"
 #include "utils/zlog.h"
-#include "zcfixedstring.h"
 #include "zemixercontrolids.h"
 #include "zshortname.h"
 #include "zsmixercontrol.h"
@@ -18,8 +18,6 @@
 #include "zutf8cut.h"
 
 namespace {
-
-const ZCFixedString<15> kDefaultKeyText("None");
 
 constexpr int32_t kShortNameLength = 6;
 constexpr int32_t kFirstSlot = 1;
@@ -134,7 +132,7 @@ int ZCUserKeyHandler::buildMenuInfo_longDesc_Self()
 std::string ZCUserKeyHandler::GetIndexDescriptionText(int32_t function)
 {
     auto it = m_longDesc.find(function);
-    return it != m_longDesc.end() ? it->second : std::string(kDefaultKeyText.c_str());
+    return it != m_longDesc.end() ? it->second : UIConst::kStrNone.toStdString();
 }
 
 // ---- records and texts ----

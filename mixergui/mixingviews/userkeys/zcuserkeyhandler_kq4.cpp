@@ -5,11 +5,8 @@
 
 #include "uiconstants.h"
 #include "utils/zlog.h"
-#include "zcfixedstring.h"
 
 namespace {
-
-const ZCFixedString<15> kNoKeyText("None");
 
 struct ZSRow
 {
@@ -164,7 +161,7 @@ void ZCUserKeyHandler_KQ4::PrepareKeyMenu(const ZTUserKey&)
         switch (i)
         {
         case 0:
-            AddKeyMenuAction(m_pKeyMenu, QString::fromLatin1(kNoKeyText.c_str()), ZSUserKeyData());
+            AddKeyMenuAction(m_pKeyMenu, UIConst::kStrNone, ZSUserKeyData());
             continue;
         case 12:
             prebuilt = m_pViewChannelMenu;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "patchtestsupport.h"
+#include "uiconstants.h"
 #include "zcdeviceselectorbtns.h"
 
 namespace {
@@ -40,9 +41,15 @@ TEST(DeviceSelectorBtns, CaptionsByTrackHandleIdsByPositionAndNoButtonWithoutAHa
     EXPECT_EQ(4, buttons[2].iTrackHandle);
     EXPECT_TRUE(buttons[0].strStyleSheet.contains(QStringLiteral("rgb(50,100,160)")));
     EXPECT_TRUE(buttons[2].strStyleSheet.contains(QStringLiteral("rgb(40,100,25)")));
+    // A bank's face is the table's header sheet of that bank, the sheet whose caption contrast the
+    // selector panel's test reads, and no copy of it.
+    EXPECT_EQ(buttons[0].strStyleSheet, UIConst::kStylePanelHeaderBlue);
+    EXPECT_EQ(buttons[2].strStyleSheet, UIConst::kStylePanelHeaderGreen);
     EXPECT_TRUE(buttons[3].strStyleSheet.isEmpty()) << "bank 2 has no colour";
     EXPECT_EQ(QStringLiteral(":/Resources/Images/vn_device_image_io.png"), buttons[0].strImagePath);
     EXPECT_EQ(QStringLiteral(":/Resources/Images/vn_device_image_daw.png"), buttons[2].strImagePath);
+    EXPECT_EQ(UIConst::kImgDeviceIO, buttons[0].strImagePath);
+    EXPECT_EQ(UIConst::kImgDeviceDaw, buttons[2].strImagePath);
     for (const ZSSelectorBtn& b : buttons)
     {
         EXPECT_GE(b.lstStatus.size(), 2) << b.strCaption.toStdString();

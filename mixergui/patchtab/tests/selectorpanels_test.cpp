@@ -21,6 +21,7 @@
 
 #include "patchtestsupport.h"
 #include "uiconstants.h"
+#include "zcdeviceselectorbtns.h"
 #include "zcimagecontrast.h"
 #include "zcmainpanel.h"
 #include "zcscrollablebtnpanel.h"
@@ -258,13 +259,22 @@ TEST(ScrollableBtnPanel, PlaceholdersGoAtTheFirstRefreshAndDeviceButtonsShowThei
 }
 
 // A caption-only button reads at 4.5:1 at least on each face the selector lists give it: the
-// teal face with the dark text its style names, the blue and green faces with white text.
+// teal face with the dark text its style names, and the faces the device buttons of banks A and B
+// take, blue and green with white text.
 TEST(ScrollableBtnPanel, ACaptionReadsOnItsFace)
 {
     auto panel = MakePanel(true);
     ZCScrollableBtnPanel* view = panel->ScrollableBtnPanel();
-    for (const QString& style :
-         {UIConst::kStylePanelHeaderTeal, UIConst::kStylePanelHeaderBlue, UIConst::kStylePanelHeaderGreen})
+    ZCDeviceSelectorBtns devices(nullptr);
+    QStringList styles{UIConst::kStylePanelHeaderTeal};
+    for (int bank : {0, 1})
+    {
+        QString style;
+        devices.GetDeviceBtnStyleSheet(MakeTestDevice(0, bank, 0, "Box", "00:00:00:00:00:01"), style);
+        ASSERT_FALSE(style.isEmpty()) << bank;
+        styles << style;
+    }
+    for (const QString& style : styles)
     {
         QToolButton* button =
             view->CreateButton(ZSSelectorBtn(QStringLiteral("Input\nA"), QString(), style, true, 0, -1));
