@@ -456,6 +456,7 @@ void ZCFWUpdateDlg::on_m_pUpdateBtn_clicked()
         HandleFailure(answer, QString());
         return;
     }
+    ZLOG(6, "the firmware update of " << m_MAC.toUtf8().constData() << " could not start: " << answer);
     m_pProgressMsgBox->setText(QStringLiteral("The update could not start (error %1).").arg(answer));
 }
 
@@ -576,6 +577,9 @@ void ZCFWUpdateDlg::HandleFailure(int value, const QString& text)
             RecordResult(ZSMixerCommandReflashProgress::eResultFailed);
         return;
     }
+    // The user sees the console's text in a box; the log keeps it beside the start it ends.
+    ZLOG(6, "the firmware update of " << m_MAC.toUtf8().constData() << " failed (" << value
+                                      << "): " << text.simplified().toUtf8().constData());
     if (m_bMultiDeviceMode)
         RecordResult(ZSMixerCommandReflashProgress::eResultFailed);
     else

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -320,6 +321,7 @@ TEST_F(FWUpdateDlgTest, AnImmediateNewerFirmwareAnswerIsHandledAsItsReport)
 
 TEST_F(FWUpdateDlgTest, OtherFailuresShowTheEnginesWholeText)
 {
+    tqTarnoV12_3_0_112::Utils::ZCLogCapture log;
     Open(kDialogIO, 0);
     ClickUpdate();
     ZCScriptedDialogs dialogs;
@@ -330,6 +332,17 @@ TEST_F(FWUpdateDlgTest, OtherFailuresShowTheEnginesWholeText)
     EXPECT_EQ(dialogs.MsgBoxes()[0].captions, QStringList{"Ok"});
     EXPECT_EQ(m_pDialog->GetStatusText(), "Flash write failed");
     EXPECT_FALSE(m_pDialog->IsUpdateInProgress());
+    // The log keeps the failure with the console's whole text, as a failure.
+    const auto records = log.Records();
+    EXPECT_TRUE(std::any_of(records.begin(), records.end(), [](const auto& r) {
+        return r.m_Level == 6 &&
+               r.m_Text == "the firmware update of 00:1d:c1:0a:00:01 failed (-5): Flash write failed at block 7";
+    }));
+
+    // A start the console refuses at once is a failure of its own.
+    m_Wnd.m_StartAnswers = {-29};
+    ClickUpdate();
+    EXPECT_TRUE(log.Contains("the firmware update of 00:1d:c1:0a:00:01 could not start: -29"));
 }
 
 TEST_F(FWUpdateDlgTest, ServerStorageIsAskedOnlyWhenThereIsAChoice)
