@@ -204,10 +204,8 @@ void ZCColorPickerDlg::setupUI()
             &ZCColorPickerDlg::SelectDefault);
 
     const QList<QPushButton*>& buttons = Buttons();
-    // The console's palette may be shorter than the form's 32 buttons: a detail for the developer,
-    // below the level of the user's actions, since every opening would repeat it.
     if (buttons.size() != static_cast<int>(m_Palette.size()))
-        ZLOG(0, buttons.size() << " buttons for " << m_Palette.size() << " colours");
+        ZLOG(4, buttons.size() << " buttons for " << m_Palette.size() << " colours");
     for (int i = 0; i < buttons.size(); ++i)
     {
         // A button without a palette entry has no colour to offer.
@@ -229,7 +227,7 @@ const QList<QPushButton*>& ZCColorPickerDlg::Buttons()
         std::sort(m_ColorButtons.begin(), m_ColorButtons.end(),
                   [](const QPushButton* a, const QPushButton* b) { return a->objectName() < b->objectName(); });
         if (m_ColorButtons.isEmpty())
-            ZLOG(6, "no colour buttons");
+            ZLOG(4, "no colour buttons");
     }
     return m_ColorButtons;
 }

@@ -262,10 +262,10 @@ TEST_F(ColorPicker, LogTextsDoNotRepeatTheFunctionTheRecordNames)
     }
 }
 
-// The log file keeps the user's actions: a palette shorter than the form's buttons, or a track
-// colour outside it, is the developer's detail and stays below that level (it would otherwise be
-// written at every opening), while a dialog with colours to offer writes no line at all.
-TEST_F(ColorPicker, DevelopersDetailsStayBelowTheUserActions)
+// A track colour outside the palette is the developer's detail: it stays below the levels the log
+// file keeps, while the palette's length against the form's buttons is reported at the level the
+// file keeps, so a console whose palette does not fill the form is seen in the user's log.
+TEST_F(ColorPicker, ATrackColourOutsideThePaletteStaysOutOfTheLogFile)
 {
     tqTarnoV12_3_0_112::Utils::ZCLogCapture log;
     m_Wnd.m_Palette.resize(16);
@@ -273,9 +273,10 @@ TEST_F(ColorPicker, DevelopersDetailsStayBelowTheUserActions)
     ZCColorPickerDlg dlg(&m_Wnd, &m_Source);
     const auto records = log.Records();
     ASSERT_EQ(records.size(), 2u);
-    for (const auto& record : records)
-        EXPECT_LT(record.m_Level, tqTarnoV12_3_0_112::Utils::ZCLogFile::kLowestLevel) << record.m_Text;
     EXPECT_EQ(records[0].m_Text, "32 buttons for 16 colours");
+    EXPECT_GE(records[0].m_Level, tqTarnoV12_3_0_112::Utils::ZCLogFile::kLowestLevel);
+    EXPECT_EQ(records[1].m_Text, "colour index 400 is outside the palette");
+    EXPECT_LT(records[1].m_Level, tqTarnoV12_3_0_112::Utils::ZCLogFile::kLowestLevel);
 }
 
 }  // namespace
