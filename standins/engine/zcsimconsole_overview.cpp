@@ -86,6 +86,7 @@ bool ZCSimConsole::OnOverviewEvent(const ZSSurfaceEvent& event)
         entry.m_Value = event.m_Value != 0.0 ? 1.0 : 0.0;
         m_Controls.Put(key, entry);
         EnqueueControl(key);  // the mixer's own notification of the mute
+        OnControlChangedForPresets(key);
         MarkSessionDirty();
         OnControlChangedForScenes();
         const double muted = entry.m_Value;

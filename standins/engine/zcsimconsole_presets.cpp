@@ -471,6 +471,7 @@ bool ZCSimConsole::PresetCommand(ZSMixerCommand& command, int& result)
         {
             m_Controls.Put(s.first, s.second);
             changed.push_back(s.first);
+            OnControlChangedForPresets(s.first);  // each input's preset no longer holds its sends
         }
         result = 0;
         break;
