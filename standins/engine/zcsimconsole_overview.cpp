@@ -130,7 +130,7 @@ bool ZCSimConsole::OnOverviewEvent(const ZSSurfaceEvent& event)
         strip.m_Track = track;
         const ZCSimControlStore::ZSEntry* mute = m_Controls.Find(ZCSimOverview::MuteKey(track));
         strip.m_bMuted = mute != nullptr && mute->m_Value != 0.0;
-        strip.m_Level = m_Overview.Level(track, strip.m_bMuted);
+        strip.m_Level = MixerWindowMeter(track, strip.m_bMuted);
         if (whole)
         {
             strip.m_Name = m_TopBar.ChannelName(track, m_Controls);
