@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 
+#include "overviewprotocol.h"
 #include "simconsoletestsupport.h"
 #include "simpresetstestapi.h"
 #include "zcsimpresets.h"
@@ -18,6 +19,7 @@
 #include "zsmixerparamconfig.h"
 #include "zsmixerparamscenes.h"
 #include "zsmixerpresetcommand.h"
+#include "zssurfaceevent.h"
 
 using namespace tqMixerNS;
 
@@ -388,7 +390,8 @@ TEST_F(SimPresetsE2E, APresetUnderThePluginLockLeavesTheRackAsItIs)
 }
 
 // The preset a channel carries is clean only while its controls are the preset's: every road that
-// changes them afterwards (a scene recall, the undo of one, as a fader move does) marks it changed
+// changes them afterwards (a scene recall, the undo of one, a mute from the mixer window, as a
+// fader move does) marks it changed
 // and tells the program; a recall that leaves the channel's controls alone keeps it clean.
 TEST_F(SimPresetsE2E, EveryRoadThatChangesAChannelAfterItsPresetMarksThePresetChanged)
 {
@@ -400,6 +403,16 @@ TEST_F(SimPresetsE2E, EveryRoadThatChangesAChannelAfterItsPresetMarksThePresetCh
         ZSMixerParamPresetName p(eMixerParamType_PresetsCurrentChannelName);
         EXPECT_EQ(m_pRx->GetMixerParam(&p), 0);
         return p.m_Value == 1;
+    };
+    const auto muteFromMixerWindow = [this] {
+        ZSSurfaceEvent event;
+        event.m_ControlID.m_ViewID.m_View = OverviewProtocol::kView;
+        event.m_ControlID.m_Path[0] = OverviewProtocol::eSetMute;
+        event.m_ControlID.m_Path[1] = 0;  // input 1
+        event.m_ControlID.m_Path[2] = 0;
+        event.m_Value = 1.0;
+        m_pRx->RunAllocateAndSendEventFromSurfaceToSurfaceDriver(&event);
+        return SimSurfaceDriver_WaitQueueIdle(std::chrono::seconds(5)) ? 0 : -1;
     };
     ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
     ASSERT_EQ(SetControlValue(kFaderControl, 0.3), 0);
@@ -421,6 +434,8 @@ TEST_F(SimPresetsE2E, EveryRoadThatChangesAChannelAfterItsPresetMarksThePresetCh
          false},
         // The recall of scene 0 took the fader from 0.5; its undo, after the preset, puts that back.
         {"the undo of a recall", 0.5, [&] { return scene(eMixerCommandType_SceneUndo, -1); }, 0.5, true},
+        // Last: the mute stays with the channel.
+        {"a mute from the mixer window", 0.8, [&] { return muteFromMixerWindow(); }, 0.8, true},
     };
     for (const auto& c : cases)
     {
