@@ -47,6 +47,8 @@
 #include "zsmixerparambasic.h"
 #include "zsmixerparamdeviceinfo.h"
 
+#include <algorithm>
+
 using namespace tqTarnoV12_3_0_112;
 
 ZCMixerAppMainWnd::ZCMixerAppMainWnd(int width, int height, const ZSStartupOptions& options, QWidget* parent,
@@ -389,12 +391,25 @@ void ZCMixerAppMainWnd::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
 }
 
+bool ZCMixerAppMainWnd::HasTrayIcon() const
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return false;
+    const QList<QSystemTrayIcon*> icons = findChildren<QSystemTrayIcon*>();
+    return std::any_of(icons.begin(), icons.end(), [](const QSystemTrayIcon* icon) { return icon->isVisible(); });
+}
+
 void ZCMixerAppMainWnd::closeEvent(QCloseEvent* event)
 {
     if (event->spontaneous() && GetEngineLink().Logic().IsNeedToHideOnCloseEvent())
     {
-        // The user closed the window: the application goes on in the system tray.
-        hide();
+        // The user closed the window: the application goes on. Hidden only where a tray icon can
+        // bring it back; with none (no tray on this desktop, or no icon in it) it is minimised,
+        // so the window never vanishes with no way back.
+        if (HasTrayIcon())
+            hide();
+        else
+            showMinimized();
         RefreshOverviewPlugins();
         event->ignore();
         return;

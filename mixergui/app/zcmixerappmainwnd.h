@@ -234,6 +234,8 @@ protected:
     void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Whether an icon in the desktop's system tray can bring a hidden window back.
+    bool HasTrayIcon() const;
     // In full screen the form keeps its size in the middle of the screen.
     void resizeEvent(QResizeEvent* event) override;
 

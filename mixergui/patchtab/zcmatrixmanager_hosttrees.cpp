@@ -125,7 +125,7 @@ ZSMatrixHeaderNode* ZCMatrixManager::FillHostChannelLineNodes(ZSMatrixHeaderNode
         last = nullptr;
     }
     // Names travel as UTF-8 bytes; they are shown as they came.
-    ZSMatrixHeaderNode* name = CreateRowChildNode(parent, last, "  " + StripName(strip), view);
+    ZSMatrixHeaderNode* name = CreateRowChildNode(parent, last, RowNameLabel(StripName(strip)), view);
     if (!name)
         return nullptr;
     name->uiAlignment = 128;

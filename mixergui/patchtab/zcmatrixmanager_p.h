@@ -24,6 +24,14 @@ inline void CopyText(char* field, std::size_t fieldSize, const QString& text, st
 // The text of a fixed field, read within its bytes.
 std::string FieldText(const char* field, std::size_t fieldSize);
 
+// A strip's name as its row's name cell shows it, set in from the cell's edge. Every road that
+// writes a name cell (the build of the rows, a rename told later) takes it from here, so a
+// renamed row looks like its neighbours.
+inline std::string RowNameLabel(const std::string& name)
+{
+    return "  " + name;
+}
+
 // A node's text as the header shows it.
 inline QString NodeText(const ZSMatrixHeaderNode* node)
 {

@@ -393,7 +393,12 @@ int32_t ZCMatrixManager::UpdateTrackNodes(const tqMixerNS::ZSTrackID& track, int
         if (flags & eTrackNodeUpdate_Image)
             result = SetImageByNodeType(nodeType, value, node, m_MatrixSettings);
         if (flags & eTrackNodeUpdate_Text)
-            CopyText(node->szText, sizeof node->szText, text, 64);
+        {
+            if (row && nodeType == eTrackNode_Name)
+                CopyText(node->szText, sizeof node->szText, RowNameLabel(text.toUtf8().toStdString()), 64);
+            else
+                CopyText(node->szText, sizeof node->szText, text, 64);
+        }
         if (row && (flags & eTrackNodeUpdate_NotEditable))
             node->bEditable = 0;
         if (row && (flags & eTrackNodeUpdate_Editable))

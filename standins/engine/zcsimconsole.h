@@ -294,6 +294,10 @@ private:
     // The console's channel strip in the program's CHANNEL page (zcsimconsole_presets.cpp).
     bool OnChannelViewControl(const tqMixerNS::ZSMixerControl& control);
     ZSSimStripState StripState();
+    // The channel's output meter (before or after its fader, as the settings say, which postFader
+    // tells), and what the mixer window's strip shows for a channel: its input or its output meter.
+    double OutputMeter(const tqMixerNS::ZSTrackID& track, bool& postFader);
+    double MixerWindowMeter(const tqMixerNS::ZSTrackID& track, bool muted);
     // The shown strip reads its meter: the console takes its next reading when one is due.
     void ReadStripMeter();
     // The user moved a control of the channel strip: the current channel's control takes the value.

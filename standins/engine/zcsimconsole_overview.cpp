@@ -86,6 +86,7 @@ bool ZCSimConsole::OnOverviewEvent(const ZSSurfaceEvent& event)
         entry.m_Value = event.m_Value != 0.0 ? 1.0 : 0.0;
         m_Controls.Put(key, entry);
         EnqueueControl(key);  // the mixer's own notification of the mute
+        OnControlChangedForPresets(key);
         MarkSessionDirty();
         OnControlChangedForScenes();
         const double muted = entry.m_Value;
@@ -129,7 +130,7 @@ bool ZCSimConsole::OnOverviewEvent(const ZSSurfaceEvent& event)
         strip.m_Track = track;
         const ZCSimControlStore::ZSEntry* mute = m_Controls.Find(ZCSimOverview::MuteKey(track));
         strip.m_bMuted = mute != nullptr && mute->m_Value != 0.0;
-        strip.m_Level = m_Overview.Level(track, strip.m_bMuted);
+        strip.m_Level = MixerWindowMeter(track, strip.m_bMuted);
         if (whole)
         {
             strip.m_Name = m_TopBar.ChannelName(track, m_Controls);

@@ -471,6 +471,7 @@ bool ZCSimConsole::PresetCommand(ZSMixerCommand& command, int& result)
         {
             m_Controls.Put(s.first, s.second);
             changed.push_back(s.first);
+            OnControlChangedForPresets(s.first);  // each input's preset no longer holds its sends
         }
         result = 0;
         break;
@@ -519,6 +520,9 @@ bool ZCSimConsole::OnChannelViewControl(const ZSMixerControl& control)
 }
 
 namespace {
+// The user-interface setting that has the mixer window show the output meters, not the inputs'.
+constexpr int kDisplayOutputMeters = 3;
+
 // The gain (section 0, bank 0, channel 0, control 0) and the main-mix fader of a track.
 // The user-interface setting that meters a kind of track after its fader: the channels, groups,
 // auxes and the rest (mains, matrices) as masters.
@@ -580,14 +584,34 @@ ZSSimStripState ZCSimConsole::StripState()
     state.m_Blue = static_cast<uint8_t>(rgb);
     state.m_Gain = value(ZCSimChannelView::eGain);
     state.m_Fader = value(ZCSimChannelView::eFader);
-    // The mixer window's reading of the channel, taken after the fader when the channel's kind is
-    // metered so: one signal, whichever view shows it.
+    state.m_Meter = OutputMeter(track, state.m_bPostFader);
+    return state;
+}
+
+double ZCSimConsole::OutputMeter(const ZSTrackID& track, bool& postFader)
+{
+    // The channel's signal at the reading the mixer window takes, after the fader when the
+    // channel's kind is metered so: one signal, whichever view shows it.
     const ZCSimControlStore::ZSEntry* mute = m_Controls.Find(ZCSimOverview::MuteKey(track));
     const double level = m_Overview.Level(track, mute != nullptr && mute->m_Value != 0.0);
     double post = 1.0;
-    state.m_bPostFader = !m_SetupView.Value(PostFaderSetting(track.m_TrackType), post) || post != 0.0;
-    state.m_Meter = state.m_bPostFader ? level * state.m_Fader : level;
-    return state;
+    postFader = !m_SetupView.Value(PostFaderSetting(track.m_TrackType), post) || post != 0.0;
+    if (!postFader)
+        return level;
+    const ZCSimControlStore::ZSEntry* fader = m_Controls.Find(StripControlKey(track, ZCSimChannelView::eFader));
+    return fader != nullptr ? level * fader->m_Value : 0.0;
+}
+
+double ZCSimConsole::MixerWindowMeter(const ZSTrackID& track, bool muted)
+{
+    // The mixer window shows the input meters (where the signal comes in, ahead of the fader) or
+    // the output meters, as the user-interface settings choose; an output meter reads as the
+    // channel strip's does.
+    double outputs = 0.0;
+    if (!m_SetupView.Value(kDisplayOutputMeters, outputs) || outputs == 0.0)
+        return m_Overview.Level(track, muted);
+    bool postFader = true;
+    return OutputMeter(track, postFader);
 }
 
 void ZCSimConsole::ReadStripMeter()

@@ -386,6 +386,9 @@ void ZCSimConsole::ApplySceneEffects(const ZSSimSceneEffects& effects)
         else
             m_Routing.OnValueCleared(IdOf(key));
         EnqueueControl(key);
+        // A recall or its undo changes a channel's controls as a fader move would: a preset the
+        // channel carried no longer holds them.
+        OnControlChangedForPresets(key);
     }
     if (effects.m_bRouting)
         EnqueueRoutingChanged(true);

@@ -18,7 +18,10 @@ void ZCSimConsole::EnqueueControlInfo(const std::shared_ptr<ZSSurfaceControlInfo
 void ZCSimConsole::EnqueuePatchEffects(const ZSSimPatchEffects& effects)
 {
     for (const ZCSimControlStore::ZTKey& key : effects.m_Controls)
+    {
         EnqueueControl(key);
+        OnControlChangedForPresets(key);  // a delay or tap set on the grid is the strip's too
+    }
     for (const std::shared_ptr<ZSSurfaceControlInfo>& info : effects.m_Infos)
         EnqueueControlInfo(info);
     if (effects.m_bRoutingChanged)

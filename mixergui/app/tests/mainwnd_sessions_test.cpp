@@ -27,6 +27,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -249,14 +250,18 @@ TEST_F(MainWndSessions, ALockedConsoleWithTheSurfaceLockRefusesTheCloseWithoutAQ
     EXPECT_FALSE(m_pWnd->Services().AskToSaveSessionBeforeExit());
 }
 
-TEST_F(MainWndSessions, HideOnCloseHidesForTheUserButQuitCloses)
+TEST_F(MainWndSessions, HideOnCloseKeepsTheProgramForTheUserButQuitCloses)
 {
     m_pApi->SetAppLogicAnswer("hide_on_close", 1);
     ChangeSomething(0.3);
     Settle();
     ZCScriptedDialogs dialogs;
+    // No tray here to bring a hidden window back: the window goes down to the task bar, never
+    // out of reach.
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
     EXPECT_FALSE(UserCloses());
-    EXPECT_TRUE(m_pWnd->isHidden());
+    EXPECT_FALSE(m_pWnd->isHidden());
+    EXPECT_TRUE(m_pWnd->isMinimized());
     EXPECT_FALSE(m_pWnd->Sessions().IsClosing());
     EXPECT_TRUE(dialogs.MsgBoxes().empty());
     EXPECT_TRUE(m_pWnd->Services().IsSessionDirty());

@@ -441,6 +441,18 @@ TEST_F(PatchTabNotifications, MixerControlsUpdateTheGridCellsOfTheirTrack)
         }
         EXPECT_STREQ("PST", cells(0).m_pDirectOutHeader->szText) << "the other strip keeps its cells";
     }
+
+    // A renamed row reads as a row built with that name: the same text, set in alike, on the same
+    // box, whatever told the name.
+    const ZSMatrixHeaderNode renamed = *cells(1).m_pNameHeader;
+    const auto rebuilt = TrackList(3, {MakeStrip(2, 0, "Ch 1"), MakeStrip(2, 1, "Snare")});
+    ASSERT_EQ(0, m_pTab->NotifyView_SurfaceCInfo(rebuilt.get(), IPatchTab::eKindTrackList));
+    const ZSMatrixHeaderNode& built = *cells(1).m_pNameHeader;
+    EXPECT_STREQ(built.szText, renamed.szText);
+    EXPECT_EQ(built.uiBackgroundColor, renamed.uiBackgroundColor);
+    EXPECT_EQ(built.bHasBackground, renamed.bHasBackground);
+    EXPECT_EQ(built.uiAlignment, renamed.uiAlignment);
+    EXPECT_EQ(built.uiBorderColor, renamed.uiBorderColor);
 }
 
 TEST_F(PatchTabNotifications, AnInventoryChangeWhileHiddenOnlyKeepsTheSelectionsToAssignedDevices)

@@ -16,7 +16,11 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
 #include <memory>
+#include <numeric>
 #include <string>
 
 #include "patchtestsupport.h"
@@ -52,6 +56,60 @@ void Wheel(ZCScrollableBtnPanel* view, int delta)
     QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(0, delta), QPoint(0, delta), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view->viewport(), &event);
+}
+
+// Which way the arrow drawn on a button points along the panel's scroll axis, read from its
+// pixels: -1 towards the start (up, left), +1 towards the end (down, right), 0 when no arrow
+// stands out from the button's plate. A head is narrow where it points and wide at its base.
+int ArrowDirection(QWidget* button, bool vertical)
+{
+    const QImage image = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const int length = vertical ? image.height() : image.width();
+    const int breadth = vertical ? image.width() : image.height();
+    const auto gray = [&](int along, int across) {
+        return qGray(vertical ? image.pixel(across, along) : image.pixel(along, across));
+    };
+    // The plate: the commonest shade of the button's middle other than the page's around it (a
+    // corner's), where the arrow takes little room.
+    const int page = gray(0, 0);
+    std::map<int, int> shades;
+    for (int along = length / 4; along < length * 3 / 4; ++along)
+        for (int across = breadth / 4; across < breadth * 3 / 4; ++across)
+            if (std::abs(gray(along, across) - page) > 8)
+                ++shades[gray(along, across)];
+    if (shades.empty())
+        return 0;
+    const int plate = std::max_element(shades.begin(), shades.end(), [](const auto& a, const auto& b) {
+                          return a.second < b.second;
+                      })->first;
+    const auto onPlate = [&](int along, int across) { return std::abs(gray(along, across) - plate) <= 8; };
+    std::vector<int> extents;  // the arrow's breadth on each line across the axis that it touches
+    for (int along = 0; along < length; ++along)
+    {
+        // Only what lies on the plate counts: its edge and the page around it are no arrow.
+        int plateFirst = 0;
+        while (plateFirst < breadth && !onPlate(along, plateFirst))
+            ++plateFirst;
+        int plateLast = breadth - 1;
+        while (plateLast > plateFirst && !onPlate(along, plateLast))
+            --plateLast;
+        int first = -1;
+        int last = -1;
+        for (int across = plateFirst; across <= plateLast; ++across)
+            if (std::abs(gray(along, across) - plate) > 24)
+            {
+                first = first < 0 ? across : first;
+                last = across;
+            }
+        if (first >= 0)
+            extents.push_back(last - first + 1);
+    }
+    if (extents.size() < 4)
+        return 0;
+    const std::size_t half = extents.size() / 2;
+    const int start = std::accumulate(extents.begin(), extents.begin() + half, 0);
+    const int end = std::accumulate(extents.end() - half, extents.end(), 0);
+    return start < end ? -1 : start > end ? 1 : 0;
 }
 
 TEST(MainPanel, ButtonsReportTheirIdsAndStayExclusive)
@@ -167,6 +225,30 @@ TEST(SubViewPanel, TheWheelStepsOneButtonOnlyWhileButtonsAreHidden)
     panel->OnScrollDownButtonClicked();
     Wheel(panel->ScrollableBtnPanel(), -120);
     EXPECT_EQ(2, moved.count());
+}
+
+// The buttons that scroll a panel back and on show arrows that point the way they scroll, in each
+// state a button is drawn in.
+TEST(SubViewPanel, EachScrollButtonsArrowPointsTheWayItScrolls)
+{
+    for (const bool vertical : {true, false})
+    {
+        SCOPED_TRACE(vertical ? "the row panel, scrolling up and down" : "the column panel, left and right");
+        auto panel = MakePanel(vertical);
+        panel->SetScrollEnabled(true);
+        panel->SetButtons(Buttons(12));
+        for (const char* state : {"enabled", "pressed", "disabled"})
+        {
+            SCOPED_TRACE(state);
+            for (QToolButton* button : {panel->UpButton(), panel->DownButton()})
+            {
+                button->setEnabled(std::strcmp(state, "disabled") != 0);
+                button->setDown(std::strcmp(state, "pressed") == 0);
+            }
+            EXPECT_EQ(-1, ArrowDirection(panel->UpButton(), vertical)) << "back, towards the first button";
+            EXPECT_EQ(1, ArrowDirection(panel->DownButton(), vertical)) << "on, towards the last button";
+        }
+    }
 }
 
 TEST(SubViewPanel, ScrollPositionsOutsideThePanelAreIgnored)

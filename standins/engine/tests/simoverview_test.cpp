@@ -171,44 +171,53 @@ TEST_F(SimOverview, AMuteIsStoredToldAndSilencesTheMeter)
     EXPECT_NE(ControlValue({0, 999, 7, -1, -1, 11}), 1.0);
 }
 
-// The CHANNEL page's strip meters the signal the mixer window shows for the same channel: after the
-// fader while the channels are metered post fader, as it is otherwise; a muted channel reads
-// silence on both. Each case reads the mixer window first, then the strip at that same reading.
+// The CHANNEL page's strip meters the channel's output: after the fader while the channels are
+// metered post fader, as it is otherwise; a muted channel reads silence on both. The mixer window
+// shows the input meters (the signal ahead of the fader, so a channel whose fader is down still
+// shows it) or, when the settings choose the output meters, the same reading as the strip. Each
+// case reads the mixer window first, then the strip at that same reading.
 TEST_F(SimOverview, TheChannelStripMetersTheMixerWindowsSignalOfTheChannel)
 {
     ZCSimPresetsTestApi* strip = PresetsTestApi(m_pApi);
     ASSERT_NE(strip, nullptr);
     const ZTControlKey fader{0, 0, 7, 0, -1, 0};  // the current channel's, Ch 1
-    auto meterPoint = [&](int setting) {
+    auto setting = [&](int index) {
         ZSSurfaceEvent event;
         event.m_ControlID.m_ViewID = ZSSurfaceViewID(5, 2);
         event.m_ControlID.m_Path[0] = 3;
-        event.m_ControlID.m_Path[4] = static_cast<uint16_t>(setting);
+        event.m_ControlID.m_Path[4] = static_cast<uint16_t>(index);
         event.m_Value = 1.0;
         m_pRx->RunASynchronousSendEventFromSurfaceToSurfaceDriver(&event);
         ASSERT_TRUE(SimSurfaceDriver_WaitQueueIdle(kFlush));
         ASSERT_TRUE(m_pApi->Flush(kFlush));
     };
-    constexpr int kPreFader = 4, kPostFader = 5;
+    constexpr int kInputsShown = 2, kOutputsShown = 3, kPreFader = 4, kPostFader = 5;
     const struct
     {
         const char* m_Name;
+        int m_Shown;
         int m_MeterPoint;
         double m_Fader;
         bool m_bMuted;
-        double m_Share;  // of the mixer window's reading
+        bool m_bWindowLit;  // the mixer window's meter shows signal
+        double m_Share;     // of the mixer window's reading that the strip shows
     } cases[] = {
-        {"post fader, fader up", kPostFader, 1.0, false, 1.0},
-        {"post fader, fader half way", kPostFader, 0.5, false, 0.5},
-        {"post fader, fader down", kPostFader, 0.0, false, 0.0},
-        {"pre fader, fader down", kPreFader, 0.0, false, 1.0},
-        {"pre fader, fader half way", kPreFader, 0.5, false, 1.0},
-        {"muted", kPostFader, 1.0, true, 0.0},
+        {"inputs shown, post fader, fader up", kInputsShown, kPostFader, 1.0, false, true, 1.0},
+        {"inputs shown, post fader, fader half way", kInputsShown, kPostFader, 0.5, false, true, 0.5},
+        {"inputs shown, post fader, fader down", kInputsShown, kPostFader, 0.0, false, true, 0.0},
+        {"inputs shown, pre fader, fader down", kInputsShown, kPreFader, 0.0, false, true, 1.0},
+        {"inputs shown, pre fader, fader half way", kInputsShown, kPreFader, 0.5, false, true, 1.0},
+        {"inputs shown, muted", kInputsShown, kPostFader, 1.0, true, false, 0.0},
+        {"outputs shown, post fader, fader down", kOutputsShown, kPostFader, 0.0, false, false, 1.0},
+        {"outputs shown, post fader, fader half way", kOutputsShown, kPostFader, 0.5, false, true, 1.0},
+        {"outputs shown, pre fader, fader down", kOutputsShown, kPreFader, 0.0, false, true, 1.0},
+        {"outputs shown, muted", kOutputsShown, kPreFader, 1.0, true, false, 1.0},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.m_Name);
-        meterPoint(c.m_MeterPoint);
+        setting(c.m_Shown);
+        setting(c.m_MeterPoint);
         ASSERT_EQ(SetControlValue(fader, c.m_Fader), 0);
         Ask(OverviewProtocol::eSetMute, 0, 0, c.m_bMuted ? 1.0 : 0.0);
         double previous = -1.0;
@@ -218,7 +227,7 @@ TEST_F(SimOverview, TheChannelStripMetersTheMixerWindowsSignalOfTheChannel)
             const auto meters = OfKind(read, OverviewProtocol::eInfoMeter);
             ASSERT_FALSE(meters.empty());
             const double window = meters[0]->m_Value;
-            EXPECT_EQ(window > 0.0, !c.m_bMuted) << "the mixer window's meter";
+            EXPECT_EQ(window > 0.0, c.m_bWindowLit) << "the mixer window's meter";
             const double shown = strip->ChannelStripMeter();
             EXPECT_NEAR(shown, window * c.m_Share, 1e-9);
             // The strip's meter moves with the signal wherever it lets some through.

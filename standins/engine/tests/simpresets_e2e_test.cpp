@@ -7,16 +7,19 @@
 #include <iterator>
 #include <memory>
 
+#include "overviewprotocol.h"
 #include "simconsoletestsupport.h"
 #include "simpresetstestapi.h"
 #include "zcsimpresets.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
+#include "zsmixercommandscenes.h"
 #include "zsmixerparambasic.h"
 #include "zsmixerparamconfig.h"
 #include "zsmixerparamscenes.h"
 #include "zsmixerpresetcommand.h"
+#include "zssurfaceevent.h"
 
 using namespace tqMixerNS;
 
@@ -383,6 +386,75 @@ TEST_F(SimPresetsE2E, APresetUnderThePluginLockLeavesTheRackAsItIs)
         }
         EXPECT_DOUBLE_EQ(ControlValue(kGainControl), 0.44) << "the rest of the channel follows the preset";
         EXPECT_DOUBLE_EQ(ControlValue(eqGain), c.m_Eq);
+    }
+}
+
+// The preset a channel carries is clean only while its controls are the preset's: every road that
+// changes them afterwards (a scene recall, the undo of one, a mute from the mixer window, as a
+// fader move does) marks it changed
+// and tells the program; a recall that leaves the channel's controls alone keeps it clean.
+TEST_F(SimPresetsE2E, EveryRoadThatChangesAChannelAfterItsPresetMarksThePresetChanged)
+{
+    const auto scene = [this](int type, int index) {
+        ZSMixerCommand c = MakeSceneCommand(type, index);
+        return m_pRx->SendMixerCommand(&c);
+    };
+    const auto dirty = [this] {
+        ZSMixerParamPresetName p(eMixerParamType_PresetsCurrentChannelName);
+        EXPECT_EQ(m_pRx->GetMixerParam(&p), 0);
+        return p.m_Value == 1;
+    };
+    const auto muteFromMixerWindow = [this] {
+        ZSSurfaceEvent event;
+        event.m_ControlID.m_ViewID.m_View = OverviewProtocol::kView;
+        event.m_ControlID.m_Path[0] = OverviewProtocol::eSetMute;
+        event.m_ControlID.m_Path[1] = 0;  // input 1
+        event.m_ControlID.m_Path[2] = 0;
+        event.m_Value = 1.0;
+        m_pRx->RunAllocateAndSendEventFromSurfaceToSurfaceDriver(&event);
+        return SimSurfaceDriver_WaitQueueIdle(std::chrono::seconds(5)) ? 0 : -1;
+    };
+    ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
+    ASSERT_EQ(SetControlValue(kFaderControl, 0.3), 0);
+    ASSERT_EQ(scene(eMixerCommandType_StoreScene, 0), 0);  // scene 0 holds the fader at 0.3
+    ASSERT_EQ(SetControlValue(kFaderControl, 0.8), 0);
+    ASSERT_EQ(Name(eMixerCommandType_PresetsSaveAsNew, "Kick"), 0);
+    ASSERT_EQ(scene(eMixerCommandType_StoreScene, 1), 0);  // scene 1 holds the preset's fader
+
+    const struct
+    {
+        const char* m_What;
+        double m_Before;  // the fader before the preset is loaded again
+        std::function<int()> m_Road;
+        double m_Fader;  // afterwards
+        bool m_Dirty;
+    } cases[] = {
+        {"a recall", 0.8, [&] { return scene(eMixerCommandType_RecallScene, 0); }, 0.3, true},
+        {"a recall that leaves the channel alone", 0.8, [&] { return scene(eMixerCommandType_RecallScene, 1); }, 0.8,
+         false},
+        // The recall of scene 0 took the fader from 0.5; its undo, after the preset, puts that back.
+        {"the undo of a recall", 0.5, [&] { return scene(eMixerCommandType_SceneUndo, -1); }, 0.5, true},
+        // Last: the mute stays with the channel.
+        {"a mute from the mixer window", 0.8, [&] { return muteFromMixerWindow(); }, 0.8, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_What);
+        ASSERT_EQ(SetControlValue(kFaderControl, c.m_Before), 0);
+        if (c.m_Before != 0.8)
+        {
+            ASSERT_EQ(scene(eMixerCommandType_RecallScene, 0), 0);  // the recall the undo takes back
+        }
+        ASSERT_EQ(Load(eMixerCommandType_PresetsLoadUser, "", "Kick"), 0);
+        ASSERT_DOUBLE_EQ(ControlValue(kFaderControl), 0.8);
+        ASSERT_FALSE(dirty());
+        Flush();
+        m_Client.Clear();
+        ASSERT_EQ(c.m_Road(), 0);
+        EXPECT_DOUBLE_EQ(ControlValue(kFaderControl), c.m_Fader);
+        EXPECT_EQ(dirty(), c.m_Dirty);
+        Flush();
+        EXPECT_EQ(Received(eMixerParamType_PresetsCurrentChannelName, 1), c.m_Dirty) << "the program is told";
     }
 }
 
