@@ -267,6 +267,9 @@ ZCCustomMsgBox::ZCCustomMsgBox(QWidget* parent, const QString& text, const QStri
 {
     if (!IsValid())
         return;
+    // The text grows the box downwards; it keeps a band of its own below its last line, so a long
+    // text never runs on to the buttons. A short text stays within the label's least height.
+    m_pMessageText->setContentsMargins(0, 0, 0, kTextToButtonsGap);
     m_pMessageTextHLayout->addWidget(m_pMessageText);
     m_pMainVerticalLayout->addLayout(m_pMessageTextHLayout);
     m_pMainVerticalLayout->addLayout(m_pBtnsHLayout);

@@ -32,6 +32,7 @@ public:
     };
     static constexpr int kMaxButtons = 5;
     static constexpr int kButtonSpacing = 10;
+    static constexpr int kTextToButtonsGap = 12;  // the least band between the text and the buttons
     static constexpr const char* kStyleSheetPath = ":/Resources/ZCCustomMsgBox.qss";
 
     ZCBaseCustomMsgBox(QWidget* parent, const QString& text, const QStringList& captions, int defaultIndex,

@@ -1,0 +1,132 @@
+// Where the program's dialogs open (see zcdialogplacement.h).
+#include "zcdialogplacement.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QMainWindow>
+#include <QPointer>
+#include <QRect>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace ZCDialogPlacement {
+
+namespace {
+
+// A window a dialog can belong to: shown, and neither a popup (a menu closes as its entry is
+// chosen) nor a tool tip or splash screen.
+bool CanOwn(const QWidget* window)
+{
+    if (!window || !window->isVisible() || window->isMinimized())
+        return false;
+    const Qt::WindowType type = window->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen;
+}
+
+// The first window up the parent chain from `w` that can own a dialog.
+QWidget* OwningWindowFrom(QWidget* w)
+{
+    while (w)
+    {
+        QWidget* window = w->window();
+        if (CanOwn(window))
+            return window;
+        w = window->parentWidget();
+    }
+    return nullptr;
+}
+
+QWidget* TopLevelOf(QObject* window)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window)
+            return w;
+    return nullptr;
+}
+
+class ZCWatch : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        // The native window's show comes after the dialog's own (where the dialog takes its size
+        // and Qt centres it on its parent) and before it is on the screen: placed here, it opens in
+        // its place. A dialog that placed itself is left where it is.
+        if (e->type() != QEvent::Show || !o->isWindowType())
+            return false;
+        auto* dialog = qobject_cast<QDialog*>(TopLevelOf(o));
+        if (!dialog || dialog->testAttribute(Qt::WA_Moved))
+            return false;
+        Place(dialog);
+        // Placed for this showing only: shown again, it is placed again, as Qt does.
+        dialog->setAttribute(Qt::WA_Moved, false);
+        return false;
+    }
+};
+
+QPointer<ZCWatch>& Installed()
+{
+    static QPointer<ZCWatch> watch;
+    return watch;
+}
+
+}  // namespace
+
+void Install(QCoreApplication* app)
+{
+    if (!app || Installed())
+        return;
+    Installed() = new ZCWatch(app);
+    app->installEventFilter(Installed());
+}
+
+QWidget* OwnerWindow(const QWidget* dialog)
+{
+    if (!dialog)
+        return nullptr;
+    if (QWidget* owner = OwningWindowFrom(dialog->parentWidget()))
+        return owner;
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != dialog && CanOwn(active))
+        return active;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != dialog && qobject_cast<QMainWindow*>(w) && CanOwn(w))
+            return w;
+    return nullptr;
+}
+
+QPoint CentredOn(const QRect& owner, const QSize& size, const QRect& workArea)
+{
+    int x = owner.x() + (owner.width() - size.width()) / 2;
+    int y = owner.y() + (owner.height() - size.height()) / 2;
+    if (workArea.isValid())
+    {
+        x = std::max(std::min(x, workArea.x() + workArea.width() - size.width()), workArea.x());
+        y = std::max(std::min(y, workArea.y() + workArea.height() - size.height()), workArea.y());
+    }
+    return QPoint(x, y);
+}
+
+void Place(QWidget* dialog)
+{
+    if (!dialog || !dialog->isWindow())
+        return;
+    const QWidget* owner = OwnerWindow(dialog);
+    const QWidget* near = owner ? owner : dialog->parentWidget();
+    QScreen* screen = near ? near->screen() : QGuiApplication::primaryScreen();
+    const QRect workArea = screen ? screen->availableGeometry() : QRect();
+    const QRect ownerRect = owner ? owner->frameGeometry() : workArea;
+    // A dialog with a title bar gets it only once it is on the screen: its frame is taken to be as
+    // thick as its owner's.
+    QSize size = dialog->frameGeometry().size();
+    if (owner && size == dialog->size() && !dialog->windowFlags().testFlag(Qt::FramelessWindowHint))
+        size += owner->frameGeometry().size() - owner->size();
+    dialog->move(CentredOn(ownerRect, size, workArea));
+}
+
+}  // namespace ZCDialogPlacement
