@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
 #include <QRect>
 #include <QScreen>
@@ -120,13 +121,23 @@ void Place(QWidget* dialog)
     const QWidget* near = owner ? owner : dialog->parentWidget();
     QScreen* screen = near ? near->screen() : QGuiApplication::primaryScreen();
     const QRect workArea = screen ? screen->availableGeometry() : QRect();
-    const QRect ownerRect = owner ? owner->frameGeometry() : workArea;
+    // The owner where the window system has it now, with its frame: a window the window manager
+    // placed may not have told Qt where it went yet.
+    QMargins frame;
+    if (owner && owner->windowHandle())
+        frame = owner->windowHandle()->frameMargins();
+    const QRect ownerRect =
+        owner ? QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size()).marginsAdded(frame) : workArea;
     // A dialog with a title bar gets it only once it is on the screen: its frame is taken to be as
-    // thick as its owner's.
+    // thick as its owner's, and until then Qt places the dialog's inside where it is moved to.
     QSize size = dialog->frameGeometry().size();
-    if (owner && size == dialog->size() && !dialog->windowFlags().testFlag(Qt::FramelessWindowHint))
-        size += owner->frameGeometry().size() - owner->size();
-    dialog->move(CentredOn(ownerRect, size, workArea));
+    QPoint inside;
+    if (size == dialog->size() && !dialog->windowFlags().testFlag(Qt::FramelessWindowHint))
+    {
+        size += QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+        inside = QPoint(frame.left(), frame.top());
+    }
+    dialog->move(CentredOn(ownerRect, size, workArea) + inside);
 }
 
 }  // namespace ZCDialogPlacement

@@ -119,8 +119,8 @@ TEST_F(DialogPlacementRoads, EveryBoxCentresOnTheWindowItBelongsTo)
         box->open();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get())) << road.m_Name;
         const QPoint off = box->frameGeometry().center() - owner->frameGeometry().center();
-        EXPECT_LE(off.manhattanLength(), 2) << road.m_Name << ": the box's centre is off its window's by " << off.x()
-                                            << ", " << off.y();
+        EXPECT_LE(off.manhattanLength(), 1)
+            << road.m_Name << ": the box's centre is off its window's by " << off.x() << ", " << off.y();
         box->close();
     }
 }
