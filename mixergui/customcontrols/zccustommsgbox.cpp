@@ -3,6 +3,7 @@
 #include "zccustommsgbox.h"
 
 #include "commonutils_system.h"
+#include "modaldialogguard.h"
 #include "zcdialoghooks.h"
 #include "zcqcustompushbutton.h"
 
@@ -189,6 +190,14 @@ int ZCBaseCustomMsgBox::exec()
         return result;
     }
     return QDialog::exec();
+}
+
+int ZCBaseCustomMsgBox::ExecInTurn()
+{
+    if (ZCDialogHooks::GetMsgBoxAnswerer())
+        return exec();
+    ModalDialogGuard guard;
+    return guard.Exec(this);
 }
 
 void ZCBaseCustomMsgBox::reject()
