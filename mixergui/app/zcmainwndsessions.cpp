@@ -103,9 +103,6 @@ void ZCMainWndSessions::EndWait()
 
 void ZCMainWndSessions::ConnectEarlyEvents()
 {
-    // Until the console names its session (the start-up's notices may come first) the window is
-    // titled with the product's name, not with the program file's.
-    m_Window.ShowTitle(m_Services.GetProductDisplayName());
     connect(&m_Window.GetEvents(), &ZCMainWndEvents::currentSessionChanged, this,
             [this](const QString& path, bool dirty) {
                 const QString baseName = QFileInfo(path).completeBaseName();
