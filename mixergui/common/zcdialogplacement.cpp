@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <vector>
 
 namespace ZCDialogPlacement {
 
@@ -48,6 +49,13 @@ QWidget* TopLevelOf(QObject* window)
     return nullptr;
 }
 
+// A window the window manager has not framed yet: placed on the screen, it is framed and moved
+// soon after.
+bool Unframed(const QWidget* window)
+{
+    return window && window->windowHandle() && window->windowHandle()->frameMargins().isNull();
+}
+
 class ZCWatch : public QObject
 {
 public:
@@ -55,6 +63,8 @@ public:
 
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if (e->type() == QEvent::Move && o->isWidgetType() && !m_Provisional.empty())
+            OwnerMoved(static_cast<QWidget*>(o));
         // The native window's show comes after the dialog's own (where the dialog takes its size
         // and Qt centres it on its parent) and before it is on the screen: placed here, it opens in
         // its place. A dialog that placed itself is left where it is.
@@ -66,8 +76,49 @@ public:
         Place(dialog);
         // Placed for this showing only: shown again, it is placed again, as Qt does.
         dialog->setAttribute(Qt::WA_Moved, false);
+        // Placed over a window that is not framed yet (a notice at start-up, as the main window
+        // first maps): once that window is framed and moved, the dialog is placed again.
+        QWidget* owner = OwnerWindow(dialog);
+        Forget(nullptr);
+        if (Unframed(owner))
+            m_Provisional.push_back({dialog, owner, dialog->pos()});
         return false;
     }
+
+private:
+    struct ZSProvisional
+    {
+        QPointer<QWidget> m_pDialog;
+        QPointer<QWidget> m_pOwner;
+        QPoint m_At;  // where it was placed; moved away from there (by the user), it stays
+    };
+
+    void OwnerMoved(QWidget* owner)
+    {
+        std::vector<QPointer<QWidget>> again;
+        for (const ZSProvisional& p : m_Provisional)
+            if (p.m_pOwner == owner && p.m_pDialog && p.m_pDialog->isVisible() && p.m_pDialog->pos() == p.m_At)
+                again.push_back(p.m_pDialog);
+        Forget(owner);
+        for (const QPointer<QWidget>& dialog : again)
+            if (dialog)
+            {
+                Place(dialog);
+                dialog->setAttribute(Qt::WA_Moved, false);
+            }
+    }
+
+    // Drops the entries of `owner`, and every entry whose dialog or owner has gone.
+    void Forget(const QWidget* owner)
+    {
+        m_Provisional.erase(std::remove_if(m_Provisional.begin(), m_Provisional.end(),
+                                           [owner](const ZSProvisional& p) {
+                                               return !p.m_pDialog || !p.m_pOwner || p.m_pOwner == owner;
+                                           }),
+                            m_Provisional.end());
+    }
+
+    std::vector<ZSProvisional> m_Provisional;
 };
 
 QPointer<ZCWatch>& Installed()

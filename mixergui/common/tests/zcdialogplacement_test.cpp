@@ -139,6 +139,37 @@ TEST_F(DialogPlacementRoads, ABoxAskedFromADialogCentresOnThatDialog)
     EXPECT_EQ(box->frameGeometry().center(), dialog.frameGeometry().center());
 }
 
+// A box placed while its window has no frame yet (the main window as it first maps at start-up,
+// a notice already up) is placed again once the window is framed and moved; one the user has
+// moved meanwhile stays where the user put it.
+TEST_F(DialogPlacementRoads, ABoxOverAWindowNotYetFramedFollowsItsFirstMove)
+{
+    // A window without a frame, as the main window is before the window manager frames it.
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    Open(window, QRect(150, 100, 500, 360));
+    ASSERT_TRUE(window.windowHandle()->frameMargins().isNull()) << "the case needs a window with no frame";
+    auto* inWindow = new QWidget(&window);
+    const auto movedTo = [&](const QPoint& to) {
+        window.move(to);
+        return QTest::qWaitFor([&] { return window.geometry().topLeft() == to; }, 5000);
+    };
+
+    std::unique_ptr<QDialog> box(FixedBox(inWindow));
+    box->open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+    ASSERT_TRUE(movedTo(QPoint(162, 121)));
+    EXPECT_EQ(box->frameGeometry().center(), window.frameGeometry().center())
+        << "the box stayed where the window was before it was framed";
+    box->close();
+
+    std::unique_ptr<QDialog> moved(FixedBox(inWindow));
+    moved->open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(moved.get()));
+    moved->move(20, 30);
+    ASSERT_TRUE(movedTo(QPoint(150, 100)));
+    EXPECT_EQ(moved->pos(), QPoint(20, 30));
+}
+
 // Near the screen's edge the box moves in as far as it must, and no further.
 TEST(DialogPlacementArea, ABoxThatWouldRunOffTheScreenMovesInside)
 {
