@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
@@ -452,8 +453,9 @@ void ZCMainWndMessages::AskQuestion(const ZSMixerMsg& message)
     auto callback = [self, row, text, captions, messageId] {
         if (!self)
             return;
-        const int clicked = tqMixerAppUtils::AskMsgBox(self->m_Window.DialogParent(), text, captions,
-                                                       row->m_DefaultButton, row->m_EscapeButton, row->m_IconType);
+        // The console may pose several at once (its start-up notices do): they open one by one.
+        const int clicked = tqMixerAppUtils::AskMsgBoxInTurn(
+            self->m_Window.DialogParent(), text, captions, row->m_DefaultButton, row->m_EscapeButton, row->m_IconType);
         if (!self)
             return;
         const int action = ActionOfButton(clicked);
@@ -524,7 +526,7 @@ void ZCMainWndMessages::ShowRecoveryWarning(int tab)
     {
         const QString text = UIConst::kMsgRecoveredFromUncleanShutdown.arg(m_MainWnd.GetProductDisplayName());
         std::unique_ptr<ZCCustomMsgBox> box(MakeOkBox(m_Window.DialogParent(), text, kWarningIcon));
-        box->exec();
+        box->ExecInTurn();
     }
     ZSMixerCommand command(eMixerCommandType_EndRecoveryMode);
     command.m_Arg1Tag = 0;
@@ -569,13 +571,14 @@ void ZCMainWndMessages::ShowConnectionsConflicts(const QString& hosts)
     const QString text = QStringLiteral("Connections were removed from %1.\nPlease see the Patch tab.")
                              .arg(names.join(QStringLiteral(", ")));
     // The newest message replaces the earlier box, shown or already answered.
+    // One still waiting for its turn is finished as well, so its place in the queue is given up.
     if (m_pConflictsMsgBox)
     {
-        if (m_pConflictsMsgBox->isVisible())
-            m_pConflictsMsgBox->close();
+        if (auto* earlier = qobject_cast<QDialog*>(m_pConflictsMsgBox.data()))
+            earlier->reject();
         m_pConflictsMsgBox->deleteLater();
     }
     ZCCustomMsgBox* box = MakeOkBox(m_Window.DialogParent(), text, kInformationIcon);
     m_pConflictsMsgBox = box;
-    box->exec();
+    box->ExecInTurn();
 }

@@ -3,6 +3,7 @@
 // through a search path, and a missing library or entry fails the start-up before any call.
 #include "zcmixerapp.h"
 #include "zccombolistplacement.h"
+#include "zcdialogplacement.h"
 #include "zcstockdialogstyle.h"
 
 #include <QDesktopServices>
@@ -113,6 +114,8 @@ ZCMixerApp::ZCMixerApp(int& argc, char** argv, const char* productCode)
     ZCStockDialogStyle::Install(this);
     // A choice box's list opens inside the window that holds the box.
     ZCComboListPlacement::Install(this);
+    // Every message box, question and dialog opens centred on the window it was asked from.
+    ZCDialogPlacement::Install(this);
 }
 
 void ZCMixerApp::OpenWithDesktopHandler(const QUrl& url)

@@ -153,7 +153,11 @@ ZCMixerAppMainWnd* ZCMixerGUIBuilder_KQ4::CreateMainWindow(const ZSStartupOption
 {
     auto* pMainWnd = new ZCMixerAppMainWnd(1280, 753, options, nullptr, Qt::WindowFlags());
     KQ4_ASSERT(pMainWnd != 0);
-    return BuildMainWindow(pMainWnd);
+    BuildMainWindow(pMainWnd);
+    // Until the console names its session (its start-up notices may come first) the window is
+    // titled with the product's name, not with the program file's.
+    pMainWnd->setWindowTitle(GetProductDisplayName());
+    return pMainWnd;
 }
 
 ZCMixerAppMainWnd* ZCMixerGUIBuilder_KQ4::BuildMainWindow(ZCMixerAppMainWnd* pMainWnd)

@@ -9,8 +9,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include <algorithm>
-
 #include "zccustomlabel.h"
 #include "zcmainwndinterface.h"
 #include "zctopbar_common.h"
@@ -99,12 +97,11 @@ void ZCTopBar_KQ::ShowSceneMenu()
 {
     if (!m_bSceneMenuEnabled || !m_pSceneMenu || m_pSceneMenu->isVisible() || m_pSceneMenu->isActiveWindow())
         return;
-    const QList<QAction*> entries = m_pSceneMenu->actions();
-    if (!m_SceneList.empty() && !entries.isEmpty())
+    if (!m_SceneList.empty() && !m_pSceneMenu->actions().isEmpty())
     {
-        // As tall as its entries; never shorter than its own frame needs, which would cut the last.
-        const int rows = entries.size() * m_pSceneMenu->actionGeometry(entries.first()).height();
-        m_pSceneMenu->setFixedSize(kSceneMenuWidth, std::max(rows, m_pSceneMenu->sizeHint().height()));
+        // As tall as its entries are, each at its own height (a separator is a thin line, not a
+        // row): no empty band below the last, and the last never cut.
+        m_pSceneMenu->setFixedSize(kSceneMenuWidth, m_pSceneMenu->sizeHint().height());
     }
     m_pSceneMenu->exec(MenuPositionUnder(m_Form.SceneLabel));
 }

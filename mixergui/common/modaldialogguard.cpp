@@ -28,6 +28,7 @@ int ModalDialogGuard::Exec(QDialog* dialog)
         return -1;
     m_nResult = -1;
     m_bFinished = false;
+    const QPointer<QDialog> shown(dialog);
     connect(dialog, &QDialog::finished, this, &ModalDialogGuard::onDialogChoiceAccepted);
 
     emit requestDialogDisplay(this);
@@ -46,7 +47,9 @@ int ModalDialogGuard::Exec(QDialog* dialog)
         exec();
     m_pWaitingDialog = nullptr;
 
-    disconnect(dialog, &QDialog::finished, this, &ModalDialogGuard::onDialogChoiceAccepted);
+    // The dialog may have gone while its caller waited (a newer notice replacing it).
+    if (!shown.isNull())
+        disconnect(shown, &QDialog::finished, this, &ModalDialogGuard::onDialogChoiceAccepted);
     if (!m_bFinished)
     {
         // Ended without an answer: leave the queue so the next dialog is not held back.

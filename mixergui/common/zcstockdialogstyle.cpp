@@ -1,13 +1,19 @@
 #include "zcstockdialogstyle.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QIcon>
 #include <QInputDialog>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QString>
+#include <QTreeView>
 
 namespace ZCStockDialogStyle {
 
@@ -62,6 +68,22 @@ bool IsStockDialog(QObject* o)
            qobject_cast<QProgressDialog*>(o);
 }
 
+// The file list's size, type and date columns as wide as their widest entry at the dialog's font,
+// so that no size or date is cut; the name takes the width that is left.
+void FitColumnsToContents(QFileDialog& dialog)
+{
+    for (QTreeView* list : dialog.findChildren<QTreeView*>())
+    {
+        QHeaderView* header = list->header();
+        if (!header || header->count() < 2)
+            continue;
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+}
+
 class ZCWatch : public QObject
 {
 public:
@@ -76,6 +98,25 @@ public:
             if (dialog->styleSheet().isEmpty())
                 dialog->setStyleSheet(StyleSheet());
         }
+        if (e->type() == QEvent::Show && o->isWidgetType() && IsStockDialog(o))
+        {
+            // A dialog that built its buttons before it took the sheet (an input dialog given its
+            // texts first) has them with the platform's icons: captions alone, as everywhere.
+            for (QDialogButtonBox* box : static_cast<QWidget*>(o)->findChildren<QDialogButtonBox*>())
+                for (QAbstractButton* button : box->buttons())
+                    button->setIcon(QIcon());
+        }
+        if (e->type() == QEvent::Show)
+            if (auto* files = qobject_cast<QFileDialog*>(o))
+                FitColumnsToContents(*files);
+        // An input dialog (a number, a name) keeps the size its field and buttons need: left
+        // resizable, the window manager draws its resize handle as a bar along the bottom edge.
+        if (e->type() == QEvent::Show)
+            if (auto* input = qobject_cast<QInputDialog*>(o); input && input->layout())
+            {
+                input->layout()->setSizeConstraint(QLayout::SetFixedSize);
+                input->layout()->activate();
+            }
         return false;
     }
 };

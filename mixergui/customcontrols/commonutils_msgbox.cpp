@@ -112,4 +112,11 @@ int AskMsgBox(QWidget* parent, const QString& text, const QStringList& captions,
 {
     return RunBox(parent, text, captions, defaultIndex, escapeIndex, iconType, false, false);
 }
+
+int AskMsgBoxInTurn(QWidget* parent, const QString& text, const QStringList& captions, int defaultIndex,
+                    int escapeIndex, int iconType)
+{
+    ZCCustomMsgBox box(parent, text, captions, defaultIndex, escapeIndex, true, iconType);
+    return box.ExecInTurn();
+}
 }  // namespace tqMixerAppUtils

@@ -64,4 +64,8 @@ namespace tqMixerAppUtils {
 // A modal ZCCustomMsgBox with these captions; the clicked button's id.
 int AskMsgBox(QWidget* parent, const QString& text, const QStringList& captions, int defaultIndex, int escapeIndex,
               int iconType);
+// The same box for a notice or question the console poses of its own accord: it waits in the
+// modal dialog queue, so boxes that arrive together open one after the other.
+int AskMsgBoxInTurn(QWidget* parent, const QString& text, const QStringList& captions, int defaultIndex,
+                    int escapeIndex, int iconType);
 }  // namespace tqMixerAppUtils

@@ -3,6 +3,7 @@
 #include "zccustommsgbox.h"
 
 #include "commonutils_system.h"
+#include "modaldialogguard.h"
 #include "zcdialoghooks.h"
 #include "zcqcustompushbutton.h"
 
@@ -191,6 +192,14 @@ int ZCBaseCustomMsgBox::exec()
     return QDialog::exec();
 }
 
+int ZCBaseCustomMsgBox::ExecInTurn()
+{
+    if (ZCDialogHooks::GetMsgBoxAnswerer())
+        return exec();
+    ModalDialogGuard guard;
+    return guard.Exec(this);
+}
+
 void ZCBaseCustomMsgBox::reject()
 {
     int id = 0;
@@ -267,6 +276,9 @@ ZCCustomMsgBox::ZCCustomMsgBox(QWidget* parent, const QString& text, const QStri
 {
     if (!IsValid())
         return;
+    // The text grows the box downwards; it keeps a band of its own below its last line, so a long
+    // text never runs on to the buttons. A short text stays within the label's least height.
+    m_pMessageText->setContentsMargins(0, 0, 0, kTextToButtonsGap);
     m_pMessageTextHLayout->addWidget(m_pMessageText);
     m_pMainVerticalLayout->addLayout(m_pMessageTextHLayout);
     m_pMainVerticalLayout->addLayout(m_pBtnsHLayout);

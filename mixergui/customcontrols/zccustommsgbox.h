@@ -32,6 +32,7 @@ public:
     };
     static constexpr int kMaxButtons = 5;
     static constexpr int kButtonSpacing = 10;
+    static constexpr int kTextToButtonsGap = 12;  // the least band between the text and the buttons
     static constexpr const char* kStyleSheetPath = ":/Resources/ZCCustomMsgBox.qss";
 
     ZCBaseCustomMsgBox(QWidget* parent, const QString& text, const QStringList& captions, int defaultIndex,
@@ -41,6 +42,9 @@ public:
     // Runs the box modally and returns the buttonId of the button that closed it; a test answerer
     // (ZCDialogHooks) answers in its place when one is installed.
     int exec() override;
+    // Runs the box through the modal dialog queue: it opens once every box queued before it has
+    // closed, and its caller waits for it as with exec(). A test answerer answers in its place.
+    int ExecInTurn();
 
     int GetStatus() const { return m_nStatus; }
     bool IsValid() const { return m_nStatus == eStatusOk; }

@@ -343,4 +343,35 @@ TEST(LookCheck, FindsAMenuItemTooDarkToRead)
     menu.close();
 }
 
+// A menu made taller than its entries (a separator counted as a full row) shows an empty band
+// below its last entry; one as tall as its entries shows none.
+TEST(LookCheck, FindsAMenuTallerThanItsEntries)
+{
+    for (const int extra : {0, 20})
+    {
+        QMenu menu;
+        menu.setStyleSheet(QStringLiteral("QMenu { background-color: #24272a; color: #e8e8e8; font: 15px "
+                                          "\"Liberation Sans\"; } QMenu::separator { height: 1px; }"));
+        menu.addAction(QStringLiteral("Store New"));
+        menu.addSeparator();
+        menu.addAction(QStringLiteral("Recall Scene..."));
+        menu.setFixedSize(250, menu.sizeHint().height() + extra);
+        menu.popup(QPoint(10, 10));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+        look::ZCLookCheck check;
+        check.Check(&menu, QStringLiteral("menu"));
+        if (extra == 0)
+        {
+            EXPECT_TRUE(check.Faults().empty()) << qPrintable(check.Report());
+        }
+        else
+        {
+            ASSERT_EQ(check.Faults().size(), 1u) << qPrintable(check.Report());
+            EXPECT_EQ(check.Faults()[0].m_What, QStringLiteral("menu taller than its entries"));
+            EXPECT_EQ(check.Faults()[0].m_Value, QStringLiteral("20 px empty below the last entry"));
+        }
+        menu.close();
+    }
+}
+
 }  // namespace

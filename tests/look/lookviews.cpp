@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
@@ -179,8 +180,20 @@ std::vector<ZSLookView> ProgramViews(ZCMixerAppMainWnd& wnd)
                               [parent, message]() -> QWidget* { return new ZCWizardDialog(parent, message, 1); }));
     }
 
-    // The stock dialogs the program opens: files, a number.
+    // The stock dialogs the program opens: files, a number. The folder they open on holds files of
+    // a few sizes, so their size and date columns are measured with what they show.
     const QString home = QDir::homePath();
+    const struct
+    {
+        const char* m_Name;
+        int m_Bytes;
+    } files[] = {{"Gala.kq4s", 175}, {"Festival Main Stage.kq4s", 1234567}, {"Lead Vocal.kq4p", 20000}};
+    for (const auto& f : files)
+    {
+        QFile file(QDir(home).filePath(QString::fromLatin1(f.m_Name)));
+        if (!file.exists() && file.open(QIODevice::WriteOnly))
+            file.write(QByteArray(f.m_Bytes, ' '));
+    }
     views.push_back(Modal(QStringLiteral("file dialog: save"), [parent, home] {
         ZCQFileDlg::GetSaveFileName(parent, QStringLiteral("Save KQ4 Session File"), home,
                                     QStringLiteral("Session Files (*.kq4s)"));

@@ -19,8 +19,6 @@ struct ZSAllowed
 const std::vector<ZSAllowed> kAllowed = {
     {"*", "prPage_message", "elided text",
      "the wizard's progress texts end in an ellipsis: work in progress, not a cut"},
-    {"*", "treeView", "cell text does not fit",
-     "Qt's file dialog cuts its long date column; the user widens the column or the dialog"},
     // The top bar places every control by a fixed geometry, some on top of others on purpose.
     {"*", "PeakCPUUsage", "overlaps CPUUsage", "the peak marker is drawn on the load meter it marks"},
     {"*", "PeakCPUUsage", "overlaps DSPText",

@@ -648,6 +648,11 @@ void ZCLookCheck::CheckTexts(QWidget* w)
                 Add(w, QStringLiteral("menu item contrast below 4.5:1"),
                     QStringLiteral("%1:1 (\"%2\")").arg(contrast, 0, 'f', 2).arg(text));
         }
+        // A menu ends with its last entry: made taller than its entries, it shows an empty band.
+        const int band = menu->height() - menu->sizeHint().height();
+        if (band > 0)
+            Add(w, QStringLiteral("menu taller than its entries"),
+                QStringLiteral("%1 px empty below the last entry").arg(band));
     }
     else if (auto* view = qobject_cast<QAbstractItemView*>(w))
     {

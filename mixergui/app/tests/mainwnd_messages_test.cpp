@@ -13,12 +13,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <thread>
 
 #include "simconsoletestsupport.h"
 #include "simmessagestestsupport.h"
 #include "simsetuptestsupport.h"
 #include "zcconsolesettle.h"
+#include "zccustommsgbox.h"
 #include "zcenginelink.h"
 #include "zcmainwndmessages.h"
 #include "zcmainwndtopbar.h"
@@ -28,6 +30,7 @@
 #include "zcnotificationroad.h"
 #include "zcoutputreassignmentdialog.h"
 #include "zcprogressdlg.h"
+#include "zcqcustompushbutton.h"
 #include "zcqttoastcenter.h"
 #include "zcscripteddialogs.h"
 #include "zctoastwidget.h"
@@ -375,6 +378,53 @@ TEST_F(MainWndMessages, AQuestionIsAskedBeforeTheConsolesNextMessageIsActedOn)
     Settle();
     EXPECT_EQ(answer.m_Value, 4);
     EXPECT_EQ(boxesAtNextMessage, std::vector<std::size_t>{1});
+}
+
+// Notices the console poses together (as it tells of damaged state files at start-up) open one
+// after the other, in the order posed, each once the one before it is closed; every answer
+// reaches the console.
+TEST_F(MainWndMessages, NoticesPosedTogetherOpenOneAfterTheOther)
+{
+    Start();
+    const QStringList texts = {QStringLiteral("The scene state could not be read whole."),
+                               QStringLiteral("The user-key state could not be read whole."),
+                               QStringLiteral("The setup state could not be read whole.")};
+    int mostAtOnce = 0;
+    QStringList answered;
+    QTimer user;
+    user.setInterval(5);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QList<ZCCustomMsgBox*> waiting;
+        QList<ZCCustomMsgBox*> shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<ZCCustomMsgBox*>(w);
+                box && texts.contains(box->GetText()) && !answered.contains(box->GetText()))
+            {
+                waiting << box;
+                if (box->isVisible())
+                    shown << box;
+            }
+        mostAtOnce = std::max(mostAtOnce, static_cast<int>(shown.size()));
+        // The user answers once every notice not yet answered has reached the window, so boxes
+        // that would stand on one another are seen so.
+        if (shown.isEmpty() || waiting.size() != texts.size() - answered.size())
+            return;
+        answered << shown.last()->GetText();
+        shown.last()->GetButton(0)->click();
+    });
+    user.start();
+    std::vector<int64_t> ids;
+    for (const QString& text : texts)
+        ids.push_back(m_pMessages->Ask(0, text.toStdString(), 0));
+    for (int64_t id : ids)
+    {
+        ZSSimAnswer answer{};
+        ASSERT_TRUE(WaitForAnswer(ZSSimAnswer::eQuestion, id, answer)) << id;
+        EXPECT_EQ(answer.m_Value, 3) << id;  // Ok
+    }
+    user.stop();
+    EXPECT_EQ(mostAtOnce, 1);
+    EXPECT_EQ(answered.join(QStringLiteral(" | ")).toStdString(), texts.join(QStringLiteral(" | ")).toStdString());
 }
 
 TEST_F(MainWndMessages, TheOutputReassignmentAnswerIsWrittenBeforeTheEngineGoesOn)

@@ -454,6 +454,19 @@ TEST(MainWndReady, BuildingTheWindowDoesNotShowIt)
     ASSERT_TRUE(QTest::qWaitFor([&] { return wnd->isVisible() && wnd->isMinimized(); }, 5000));
 }
 
+// Before the console names its session (its start-up notices may come first and wait for the
+// user), the window carries the product's name, not the program file's.
+TEST(MainWndReady, TheWindowIsTitledWithTheProductBeforeTheSessionIsNamed)
+{
+    ZSStartupOptions options;
+    options.m_bShowSplashScreen = 0;
+    ZCMixerGUIBuilder_KQ4 builder;
+    std::unique_ptr<ZCMixerAppMainWnd> wnd(builder.CreateMainWindow(options));
+    ASSERT_TRUE(wnd);
+    EXPECT_EQ(wnd->windowTitle().toStdString(), "Quorvel KQ4");
+    EXPECT_EQ(wnd->windowTitle(), wnd->Services().GetProductDisplayName());
+}
+
 TEST_F(MainWndTest, EscLeavesFullScreenOnlyForTheActiveMainWindow)
 {
     ShowAndComplete();

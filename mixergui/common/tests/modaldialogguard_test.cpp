@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -110,6 +111,32 @@ TEST(ModalDialogGuard, ThreeDialogsOpenInRequestOrder)
     EXPECT_EQ(resultC, 3);
     // The innermost caller returns first.
     EXPECT_EQ(returned, (std::vector<QString>{"C", "B", "A"}));
+    EXPECT_TRUE(ModalDialogQueue::Instance().GetWaitingList().isEmpty());
+}
+
+// A newer notice replaces an open one: it finishes the old dialog and its owner deletes it while
+// the old caller still waits further out. The old caller gets the finishing result when its wait
+// ends, without touching the gone dialog, and the newer dialog has opened in its turn.
+TEST(ModalDialogGuard, ADialogReplacedAndDeletedWhileItsCallerWaitsEndsThatWait)
+{
+    QPointer<QDialog> old = MakeDialog("old").release();
+    auto newer = MakeDialog("newer");
+    bool newerOpened = false;
+    int resultNewer = -99;
+    Later([&] {
+        old->reject();
+        delete old.data();
+        Later([&] {
+            newerOpened = newer->isVisible();
+            newer->done(2);
+        });
+        ModalDialogGuard guard;
+        resultNewer = guard.Exec(newer.get());
+    });
+    ModalDialogGuard guard;
+    EXPECT_EQ(guard.Exec(old.data()), QDialog::Rejected);
+    EXPECT_TRUE(newerOpened);
+    EXPECT_EQ(resultNewer, 2);
     EXPECT_TRUE(ModalDialogQueue::Instance().GetWaitingList().isEmpty());
 }
 

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 const QString kText = QStringLiteral("Something happened.");
@@ -309,6 +311,44 @@ TEST(CustomMsgBox, LongTextGrowsTheBoxToShowAllOfIt)
             EXPECT_GT(box.height(), 183) << icon;
         }
     }
+}
+
+// However long the text, its last line ends clear of the buttons: the rows of the rendered box
+// between the text's lowest ink and the buttons' top hold no text. The texts are a notice with a
+// long path, as the console's start-up notices have, and one that just fills the least size.
+TEST(CustomMsgBox, TheTextEndsClearOfTheButtons)
+{
+    const QString notice =
+        QStringLiteral("The scene state could not be read whole: /home/engineer/.local/share/Tarno Audio/SimConsole/"
+                       "scenes.yaml:1:15: end of map flow not found.\nThe file was kept as /home/engineer/.local/share/"
+                       "Tarno Audio/SimConsole/scenes (damaged 2026-12-16 09-14-27).yaml.\nThe console starts with the "
+                       "scenes of its fixture.");
+    const QString fiveLines = QStringLiteral("One\nTwo\nThree\nFour\nFive");
+    constexpr int kLeastGap = 8;
+    for (const QString& text : {notice, fiveLines})
+        for (int icon : {0, 1, 2, 3, 4, 5})
+        {
+            ZCCustomMsgBox box(nullptr, text, Captions({"Ok"}), 0, 0, true, icon);
+            box.show();
+            QImage image(box.size(), QImage::Format_ARGB32);
+            image.fill(Qt::black);
+            box.render(&image);
+            const QLabel* label = box.GetMessageLabel();
+            const QRect textArea(label->mapTo(&box, QPoint(0, 0)), label->size());
+            const int buttonsTop = box.GetButton(0)->mapTo(&box, QPoint(0, 0)).y();
+            // The text is near white on the dark panel: its lowest row with a bright pixel.
+            int lowestInk = -1;
+            for (int y = textArea.top(); y < std::min(buttonsTop, image.height()); ++y)
+                for (int x = textArea.left(); x <= textArea.right() && x < image.width(); ++x)
+                    if (qGray(image.pixel(x, y)) > 160)
+                    {
+                        lowestInk = y;
+                        break;
+                    }
+            ASSERT_GE(lowestInk, 0) << "icon " << icon << ": no text drawn";
+            EXPECT_GE(buttonsTop - lowestInk - 1, kLeastGap)
+                << "icon " << icon << ": the text ends " << buttonsTop - lowestInk - 1 << " px above the buttons";
+        }
 }
 
 // Every box has an opaque panel behind it; types 1 to 5 show their icon at the left, type 0 none.

@@ -1094,6 +1094,7 @@ TEST_F(TopBarTest, TheSceneNameAndButtonOpenTheMenuUnderTheNameAtItsFixedWidth)
         bool open = false;
         QRect geometry;
         int lastBottom = 0;
+        int natural = 0;  // the height its entries and frame take
     };
     // Looks at the menu while it is open, then closes it.
     const auto look = [this](Seen& seen) {
@@ -1104,6 +1105,7 @@ TEST_F(TopBarTest, TheSceneNameAndButtonOpenTheMenuUnderTheNameAtItsFixedWidth)
             {
                 seen.geometry = menu->geometry();
                 seen.lastBottom = menu->actionGeometry(menu->actions().last()).bottom();
+                seen.natural = menu->sizeHint().height();
                 menu->close();
             }
         });
@@ -1117,6 +1119,8 @@ TEST_F(TopBarTest, TheSceneNameAndButtonOpenTheMenuUnderTheNameAtItsFixedWidth)
     EXPECT_TRUE(byButton.open);
     EXPECT_EQ(byButton.geometry.width(), ZCTopBar_KQ::kSceneMenuWidth);
     EXPECT_LT(byButton.lastBottom, byButton.geometry.height());  // the last entry is not cut
+    // and no empty band below it: the separator counts as the thin line it is, not as a row
+    EXPECT_EQ(byButton.geometry.height(), byButton.natural);
     // Under the name, moved left only as far as the screen's edge asks.
     const QRect screen = m_pTopBar->windowHandle()->screen()->geometry();
     EXPECT_EQ(byButton.geometry.top(), under.y());
