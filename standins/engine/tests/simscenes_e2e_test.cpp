@@ -977,16 +977,18 @@ TEST_F(SimScenesE2E, WhatKilledStoresLeftBesideTheStateFileIsRemovedAtTheStart)
         _exit(0);
     ASSERT_GT(ended, 0);
     ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
-    const std::vector<std::string> leftovers = {folder + "/.zs-0123456789ab.part", folder + "/.zs-ffffffffffff.part",
-                                                folder + "/.scenes.yaml.tmp." + std::to_string(ended),
-                                                folder + "/.scenes.yaml.tmp." + std::to_string(ended) + ".3"};
-    // Names that only look alike, and a running process's temporary file, stay.
-    const std::vector<std::string> others = {folder + "/.zs-0123456789ag.part",
-                                             folder + "/.zs-0123456789ab.partial",
-                                             folder + "/zs-0123456789ab.part",
-                                             folder + "/.scenes.yaml.tmp." + std::to_string(getppid()),
-                                             folder + "/.scenes.yaml.tmp." + std::to_string(getppid()) + ".3",
-                                             folder + "/.scenes.yaml.tmp." + std::to_string(ended) + ".x"};
+    const std::string dead = std::to_string(ended);
+    const std::string live = std::to_string(getppid());
+    const std::vector<std::string> leftovers = {
+        folder + "/.zs-" + dead + "-0123456789ab.part", folder + "/.zs-" + dead + "-ffffffffffff.part",
+        folder + "/.scenes.yaml.tmp." + dead, folder + "/.scenes.yaml.tmp." + dead + ".3"};
+    // Names that only look alike, a running process's temporary file, and a file layer's one that
+    // does not say whose it is, stay.
+    const std::vector<std::string> others = {
+        folder + "/.zs-" + dead + "-0123456789ag.part", folder + "/.zs-" + dead + "-0123456789ab.partial",
+        folder + "/zs-" + dead + "-0123456789ab.part",  folder + "/.zs-0123456789ab.part",
+        folder + "/.zs-" + live + "-0123456789ab.part", folder + "/.scenes.yaml.tmp." + live,
+        folder + "/.scenes.yaml.tmp." + live + ".3",    folder + "/.scenes.yaml.tmp." + dead + ".x"};
     for (const std::string& path : leftovers)
         std::ofstream(path) << std::string(700 * 1024, 's');
     for (const std::string& path : others)
