@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -226,7 +227,8 @@ TEST_F(SimScenesE2E, ARecallOfAFixtureSceneBringsBackTheFixturesConsole)
 // scene holds it: the controls written before the store, those untouched then (written since, or
 // only after every store), names (never left blank, never left over), except what is recall safe
 // and what the scene's scope leaves alone. Each row starts a console, stores two scenes, changes
-// everything, and recalls in its order; a pasted copy of a scene recalls as the scene does.
+// everything, and recalls in its order; a pasted copy of a scene recalls as the scene does. Undo
+// then takes the last recall back, to the console as it was before it.
 TEST_F(SimScenesE2E, EveryRecallInAnyOrderGivesTheConsoleTheSceneHolds)
 {
     constexpr ZTKey kMute1{0, 0, 7, -1, -1, 11};
@@ -322,8 +324,12 @@ TEST_F(SimScenesE2E, EveryRecallInAnyOrderGivesTheConsoleTheSceneHolds)
         ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
 
         ZSValue dca = changed.at(kDcaMute);
+        std::map<ZTKey, ZSValue> beforeLast;
         for (int scene : order)
         {
+            beforeLast.clear();
+            for (const ZTKey& key : keys)
+                beforeLast[key] = read(key);
             m_Client.Clear();
             ASSERT_EQ(Command(eMixerCommandType_RecallScene, scene), 0);
             if (scene != kOpener)
@@ -350,10 +356,17 @@ TEST_F(SimScenesE2E, EveryRecallInAnyOrderGivesTheConsoleTheSceneHolds)
                     EXPECT_EQ(r.m_Text, now.m_Text) << ::testing::PrintToString(r.m_ControlKey);
                 }
         }
-        // The last recall taken back: the console as before it.
+        // The last recall taken back: the console as before it, the controls that were untouched
+        // then (taken back there by a recall before it) untouched again.
+        ASSERT_EQ(Command(eMixerCommandType_SceneUndo, -1), 0);
+        for (const ZTKey& key : keys)
+        {
+            const ZSValue now = read(key);
+            EXPECT_EQ(now.m_Value, beforeLast.at(key).m_Value) << "after undo " << ::testing::PrintToString(key);
+            EXPECT_EQ(now.m_Text, beforeLast.at(key).m_Text) << "after undo " << ::testing::PrintToString(key);
+        }
         if (order.size() == 1)
         {
-            ASSERT_EQ(Command(eMixerCommandType_SceneUndo, -1), 0);
             for (const auto& [key, value] : changed)
                 EXPECT_EQ(read(key), value) << "after undo " << ::testing::PrintToString(key);
         }
