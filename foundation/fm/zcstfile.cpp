@@ -54,7 +54,9 @@ int OpenBeside(const std::string& target, int accessFlags, mode_t mode, std::str
             std::memcpy(bytes, &t, sizeof(bytes));
         }
         static const char kDigits[] = "0123456789abcdef";
-        std::string name = ".zs-";
+        // The writer's process id in the name: what a killed write leaves can be told from a write
+        // under way, and from a file of the user's, by whoever cleans up after it.
+        std::string name = ".zs-" + std::to_string(getpid()) + "-";
         for (unsigned char b : bytes)
         {
             name += kDigits[b >> 4];

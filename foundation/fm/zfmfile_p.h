@@ -27,8 +27,8 @@ inline ZTOpenFileType* RefOfFd(int fd)
 // The open(2) access flags of a permission value; false for an unknown value.
 bool AccessFlags(int permissions, int& flags);
 
-// Creates a new, empty file in target's folder under a hidden unique name, opened with
-// accessFlags; mode as for open(2). Returns 0 or an errno.
+// Creates a new, empty file in target's folder under a hidden unique name (".zs-<pid>-<12 hex>.part"),
+// opened with accessFlags; mode as for open(2). Returns 0 or an errno.
 int OpenBeside(const std::string& target, int accessFlags, mode_t mode, std::string& tempPath, int& fd);
 
 // Gives fd the mode of the regular file at target, when there is one: a file replaced through a

@@ -148,6 +148,11 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
         put(tqMixerNS::eMixerParamType_SessionTemplateFolder, 0, &templates);
     }
     m_Sessions.Start(fixture.m_SessionsRoot, InputsOf(fixture.m_ConfigIndex));
+    m_SessionFolders.clear();
+    if (!fixture.m_SessionsRoot.empty())
+        for (const std::string& folder :
+             {m_Sessions.SessionsFolder(), m_Sessions.HistoryFolder(), m_Sessions.TemplatesFolder()})
+            m_SessionFolders[folder] = SimFile_FolderIdentity(folder);
     ResetSessionState();
     SeedPresets(fixture);
     if (!fixture.m_ThisHost.empty())

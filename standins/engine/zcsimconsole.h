@@ -237,6 +237,9 @@ private:
     // the file written without the lock, then the session's state under it; answers the result.
     // The current-state file is on disk when it returns.
     int FinishSave(tqMixerNS::ZSMixerCommand& command, ZSSimSessionSave& save);
+    // Tells the user, once, that a save went into a session folder that was not there any more and
+    // was made again since the start (the sessions it held are not in it). Under the engine lock.
+    void TellRemadeFolder(const std::string& saved);
     // A write of a session file's note or name (parameters 2004 and 2001): on the road of the
     // session files, a note written without the engine lock (m_Sessions.BeginNote).
     bool IsSessionFileParam(const tqMixerNS::ZSMixerBasicStruct& record) const;
@@ -384,6 +387,9 @@ private:
     bool m_bStartStateRead = false;  // once per run: a second start-up keeps what the first read
     bool m_bHasStartState = false;
     ZSSimSessionFile m_StartState;  // the current-state file as the last run left it
+    // The session folders as the start found or made them (SimFile_FolderIdentity), by path: a save
+    // into one that was taken away and made again since tells the user.
+    std::map<std::string, std::string> m_SessionFolders;
     // Until the start-up has chosen the session of the run, the state file is the last run's: a
     // stop before then writes nothing over it.
     bool m_bStartChosen = false;

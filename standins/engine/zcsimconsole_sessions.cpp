@@ -5,6 +5,7 @@
 #include "simviews.h"
 #include "utils/zlog.h"
 #include "zcsimconsole.h"
+#include "zcsimstatefile.h"
 #include "zctx_app_interface.h"
 #include "zemixercommandtype.h"
 #include "zemixerparamtype.h"
@@ -99,6 +100,8 @@ int ZCSimConsole::FinishSave(tqMixerNS::ZSMixerCommand& command, ZSSimSessionSav
     {
         std::lock_guard<std::mutex> lock(m_Lock);
         m_Sessions.EndSave(command, save, result, effects);
+        if (result == 0)
+            TellRemadeFolder(save.m_Path);
         if (effects.m_bStateChanged)
             PersistState();
         EnqueueSessionEffects(effects);
@@ -107,6 +110,27 @@ int ZCSimConsole::FinishSave(tqMixerNS::ZSMixerCommand& command, ZSSimSessionSav
     if (effects.m_bStateChanged && !m_StateWriter.WaitIdle(std::chrono::minutes(1)))
         ZLOG(6, "simulated console: the current state is still being written after a save");
     return result;
+}
+
+void ZCSimConsole::TellRemadeFolder(const std::string& saved)
+{
+    // The program makes the Sessions and History folders again wherever it needs their paths, so
+    // a save of the session the user has open, or a new one into the offered folder, would succeed
+    // into an empty folder where the user's sessions were. The save is kept (refusing it would
+    // lose the session for a folder that exists again); the user hears that the folder was gone.
+    const auto known = m_SessionFolders.find(SimFile_FolderOf(saved));
+    if (known == m_SessionFolders.end())
+        return;
+    const std::string now = SimFile_FolderIdentity(known->first);
+    if (now.empty() || now == known->second)
+        return;
+    const bool told = !known->second.empty();
+    known->second = now;
+    if (told)
+        TellUser("The folder " + known->first +
+                 " was not there any more and has been made again, empty: " + SimFile_LeafOf(saved) +
+                 " was saved into it. The sessions that were in that folder before are not in it; if it was "
+                 "on a drive that is not connected now, connect it and save the session there again.");
 }
 
 bool ZCSimConsole::IsSessionFileParam(const tqMixerNS::ZSMixerBasicStruct& record) const

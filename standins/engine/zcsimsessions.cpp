@@ -177,9 +177,9 @@ bool ZCSimSessions::IsPlainName(const std::string& leaf)
 }
 
 int ZCSimSessions::WriteFileAtomic(const std::string& path, const std::string& text, std::string& error,
-                                   const std::function<void()>& beforeRename, std::string* reason)
+                                   const std::function<void()>& beforeRename, std::string* reason, mode_t newMode)
 {
-    error = SimFile_WriteAtomic(path, text, beforeRename, reason);
+    error = SimFile_WriteAtomic(path, text, beforeRename, reason, newMode);
     return error.empty() ? 0 : kSessionNotWritable;
 }
 
@@ -504,17 +504,9 @@ void ZCSimSessions::Start(const std::string& root, int inputs)
     for (const std::string& folder : {SessionsFolder(), HistoryFolder(), TemplatesFolder()})
     {
         MakeFolders(folder);
-        // A save killed between its write and its rename leaves its temporary file behind.
-        if (DIR* dir = ::opendir(folder.c_str()))
-        {
-            while (const dirent* entry = ::readdir(dir))
-            {
-                const std::string leaf = entry->d_name;
-                if (leaf.size() > 1 && leaf[0] == '.' && leaf.find(".tmp.") != std::string::npos)
-                    ::unlink((folder + "/" + leaf).c_str());
-            }
-            ::closedir(dir);
-        }
+        // A save killed between its write and its rename leaves its temporary file behind; the
+        // user's own files beside the sessions stay, whatever their names.
+        SimFile_RemoveLeftovers(folder);
     }
     if (!IsFile(EmptyTemplatePath()))
     {
@@ -683,7 +675,8 @@ void ZCSimSessions::CopyToHistory(const std::string& path, const std::string& hi
 {
     std::string text;
     std::string error;
-    if (ReadBounded(path, text, error) != 0)
+    struct stat source;
+    if (::stat(path.c_str(), &source) != 0 || ReadBounded(path, text, error) != 0)
         return;
     std::string base = SimFile_LeafOf(path);
     if (EndsWith(base, kExtension))
@@ -698,7 +691,8 @@ void ZCSimSessions::CopyToHistory(const std::string& path, const std::string& hi
     // the file as the user last had it before either, and is kept.
     if (IsFile(copy))
         return;
-    if (WriteFileAtomic(copy, text, error) != 0)
+    // The copy is no more readable than the file it keeps (nor more than the umask lets a new file be).
+    if (WriteFileAtomic(copy, text, error, {}, nullptr, source.st_mode & 0666) != 0)
     {
         ZLOG(6, "simulated console: history copy: " << error.c_str());
         return;

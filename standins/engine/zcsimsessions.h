@@ -123,12 +123,13 @@ public:
     static constexpr int kTooLarge = -19;
 
     // Writes text to path atomically (SimFile_WriteAtomic: a temporary file of its own beside it,
-    // written whole, synced, renamed over the target, the folder synced). 0, or -1006 with the system's
-    // reason in error; the target is untouched on any failure. beforeRename runs between the
-    // sync and the rename (tests stop the process there); reason, when given, gets the system's
-    // reason alone.
+    // written whole, synced, renamed over the target, the folder synced; a replaced file keeps its
+    // mode, a new one takes newMode less the umask). 0, or -1006 with the system's reason in error;
+    // the target is untouched on any failure. beforeRename runs between the sync and the rename
+    // (tests stop the process there); reason, when given, gets the system's reason alone.
     static int WriteFileAtomic(const std::string& path, const std::string& text, std::string& error,
-                               const std::function<void()>& beforeRename = {}, std::string* reason = nullptr);
+                               const std::function<void()>& beforeRename = {}, std::string* reason = nullptr,
+                               mode_t newMode = 0666);
     // The file format.
     static std::string Render(const ZSSimSessionFile& file);
     // The file's text when it is within kMaxFileBytes: 0; else kTooLarge, with why in error (text

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -17,6 +18,8 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <set>
 
 #include "zutf8cut.h"
 
@@ -74,15 +77,62 @@ std::string TempPathOf(const std::string& path)
     return folder + "/." + Utf8Cut(leaf, room) + tail;
 }
 
-// The pid of a temporary file's tail ("<pid>" as older runs named it, or "<pid>.<n>"); -1 when the
-// tail is neither.
-long TempOwnerOf(const std::string& tail)
+// The temporary files this process is writing now: a start's clean-up leaves them alone, though
+// their pid is its own.
+class ZCTempFilesInUse
 {
-    const std::size_t dot = tail.find('.');
-    const std::string pid = tail.substr(0, dot);
-    if (!IsDigits(pid) || (dot != std::string::npos && !IsDigits(tail.substr(dot + 1))))
+public:
+    static ZCTempFilesInUse& Get()
+    {
+        static ZCTempFilesInUse s_InUse;
+        return s_InUse;
+    }
+    void Add(const std::string& path)
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Paths.insert(path);
+    }
+    void Remove(const std::string& path)
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Paths.erase(path);
+    }
+    bool Holds(const std::string& path)
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Paths.count(path) != 0;
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::set<std::string> m_Paths;
+};
+
+// Holds a temporary file's name as in use for one write.
+class ZCTempFileInUse
+{
+public:
+    explicit ZCTempFileInUse(const std::string& path) : m_Path(path) { ZCTempFilesInUse::Get().Add(m_Path); }
+    ~ZCTempFileInUse() { ZCTempFilesInUse::Get().Remove(m_Path); }
+    ZCTempFileInUse(const ZCTempFileInUse&) = delete;
+    ZCTempFileInUse& operator=(const ZCTempFileInUse&) = delete;
+
+private:
+    const std::string m_Path;
+};
+
+// A process id as a temporary file's name writes it: decimal digits, no leading zero; -1 otherwise.
+long PidOf(const std::string& text)
+{
+    if (!IsDigits(text) || text[0] == '0' || text.size() > 9)
         return -1;
-    return std::strtol(pid.c_str(), nullptr, 10);
+    return std::strtol(text.c_str(), nullptr, 10);
+}
+
+// Whether a process of that id runs (one that runs under another user answers EPERM: it runs).
+bool IsRunning(long pid)
+{
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
 }
 
 }  // namespace
@@ -167,7 +217,8 @@ std::string SimState_Write(const std::string& path, const std::string& text, uns
     if (!over.empty())
         return "cannot write " + path + ": " + over;
     MakeStateFolders(SimFile_FolderOf(path));
-    return SimFile_WriteAtomic(path, text);
+    // The console's own state (the lock's password hash among it) is the user's alone.
+    return SimFile_WriteAtomic(path, text, {}, nullptr, 0600);
 }
 
 std::string SimFile_Number(double value)
@@ -218,7 +269,7 @@ ZISimFileCalls* SimFile_SetCalls(ZISimFileCalls* calls)
 }
 
 std::string SimFile_WriteAtomic(const std::string& path, const std::string& text,
-                                const std::function<void()>& beforeRename, std::string* reason)
+                                const std::function<void()>& beforeRename, std::string* reason, mode_t newMode)
 {
     ZISimFileCalls& calls = *g_pCalls.load();
     auto failed = [&path, reason](int err) {
@@ -229,10 +280,20 @@ std::string SimFile_WriteAtomic(const std::string& path, const std::string& text
     if (reason != nullptr)
         reason->clear();
     const std::string temp = TempPathOf(path);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const ZCTempFileInUse inUse(temp);
+    // A new file takes the mode the user's umask (or the folder's default ACL) gives newMode, as a
+    // file made any other way does.
+    const auto create = [&temp, newMode] {
+        return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, newMode);
+    };
+    int fd = create();
+    // Left by a killed run that had this process's id (no write of this one has its name): made anew.
+    if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0)
+        fd = create();
     if (fd < 0)
         return failed(errno);
-    // A file it replaces keeps its mode: the user's shared session stays readable by others.
+    // A file it replaces keeps its mode, before any of the text is in it: the user's shared session
+    // stays readable by others, and a private one is never readable by them, not even for a moment.
     struct stat target;
     if (::stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode))
         ::fchmod(fd, target.st_mode & 07777);
@@ -330,39 +391,82 @@ std::string SimState_DamagedNotice(const std::string& what, const std::string& p
     return text;
 }
 
-int SimState_RemoveLeftovers(const std::string& statePath)
+ZESimLeftover SimFile_LeftoverOf(const std::string& leaf, long& pid)
 {
-    if (statePath.empty())
-        return 0;
-    const std::string folder = SimFile_FolderOf(statePath);
+    pid = -1;
+    // The file layer's: ".zs-<pid>-<12 hex>.part".
+    const std::string part = ".part";
+    if (leaf.compare(0, 4, ".zs-") == 0 && StateEndsWith(leaf, part))
+    {
+        const std::string middle = leaf.substr(4, leaf.size() - 4 - part.size());
+        const std::size_t dash = middle.find('-');
+        if (dash == std::string::npos || middle.size() - dash - 1 != 12 || !IsHex(middle.substr(dash + 1)))
+            return ZESimLeftover::eNone;
+        pid = PidOf(middle.substr(0, dash));
+        return pid > 0 ? ZESimLeftover::eFileLayer : ZESimLeftover::eNone;
+    }
+    // The console's own: ".<leaf>.tmp.<pid>.<n>", or ".<leaf>.tmp.<pid>" as older runs named them.
+    const std::size_t tmp = leaf.rfind(".tmp.");
+    if (leaf.size() < 2 || leaf[0] != '.' || tmp == std::string::npos || tmp < 2)
+        return ZESimLeftover::eNone;
+    const std::string tail = leaf.substr(tmp + 5);
+    const std::size_t dot = tail.find('.');
+    if (dot != std::string::npos && (!IsDigits(tail.substr(dot + 1)) || tail[dot + 1] == '0'))
+        return ZESimLeftover::eNone;
+    pid = PidOf(tail.substr(0, dot));
+    return pid > 0 ? ZESimLeftover::eConsole : ZESimLeftover::eNone;
+}
+
+int SimFile_RemoveLeftovers(const std::string& folder)
+{
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr)
         return 0;
     int removed = 0;
+    const long self = ::getpid();
     while (const dirent* entry = ::readdir(dir))
     {
         const std::string leaf = entry->d_name;
-        bool leftover = false;
-        // The file layer's temporary files: ".zs-" and twelve hex digits.
-        if (leaf.size() == 4 + 12 + 5 && leaf.compare(0, 4, ".zs-") == 0 && StateEndsWith(leaf, ".part"))
-            leftover = IsHex(leaf.substr(4, 12));
-        // The state files' own: ".<name>.tmp.<pid>[.<n>]", of a process that no longer runs (or this
-        // one, which writes nothing while it starts).
-        const std::size_t tmp = leaf.rfind(".tmp.");
-        const long pid = tmp != std::string::npos ? TempOwnerOf(leaf.substr(tmp + 5)) : -1;
-        if (!leftover && leaf.size() > 1 && leaf[0] == '.' && tmp > 1 && pid >= 0)
-            leftover = pid == ::getpid() || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
-        if (leftover && ::unlinkat(::dirfd(dir), leaf.c_str(), 0) == 0)
+        long pid = -1;
+        const ZESimLeftover kind = SimFile_LeftoverOf(leaf, pid);
+        if (kind == ZESimLeftover::eNone)
+            continue;
+        // A write of this process may be under way: the console's own writes say which; of the
+        // file layer's, none is taken for a leftover.
+        const bool ended = pid == self
+                               ? kind == ZESimLeftover::eConsole && !ZCTempFilesInUse::Get().Holds(folder + "/" + leaf)
+                               : !IsRunning(pid);
+        // Only a file: a folder or a link of that name is not what a write left.
+        struct stat st;
+        if (ended && ::fstatat(::dirfd(dir), leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            ::unlinkat(::dirfd(dir), leaf.c_str(), 0) == 0)
             ++removed;
     }
     ::closedir(dir);
     return removed;
 }
 
+int SimState_RemoveLeftovers(const std::string& statePath)
+{
+    return statePath.empty() ? 0 : SimFile_RemoveLeftovers(SimFile_FolderOf(statePath));
+}
+
 std::size_t SimFile_NameMax(const std::string& folder)
 {
     const long most = ::pathconf(folder.c_str(), _PC_NAME_MAX);
     return most > 0 ? static_cast<std::size_t>(most) : NAME_MAX;
+}
+
+std::string SimFile_FolderIdentity(const std::string& folder)
+{
+    struct statx st;
+    if (::statx(AT_FDCWD, folder.c_str(), 0, STATX_TYPE | STATX_INO | STATX_BTIME, &st) != 0 || !S_ISDIR(st.stx_mode))
+        return std::string();
+    std::string identity =
+        std::to_string(::makedev(st.stx_dev_major, st.stx_dev_minor)) + ":" + std::to_string(st.stx_ino);
+    if ((st.stx_mask & STATX_BTIME) != 0)
+        identity += ":" + std::to_string(st.stx_btime.tv_sec) + "." + std::to_string(st.stx_btime.tv_nsec);
+    return identity;
 }
 
 std::string SimFile_FolderOf(const std::string& path)

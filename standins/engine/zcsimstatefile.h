@@ -55,6 +55,10 @@ private:
 // The longest file name the folder's file system takes, in bytes (NAME_MAX when it does not say).
 std::size_t SimFile_NameMax(const std::string& folder);
 
+// What tells one folder from another made later at the same path: its device, inode and, where the
+// file system keeps it, its birth time (an inode may be used again at once). "" when there is none.
+std::string SimFile_FolderIdentity(const std::string& folder);
+
 // The folder of a path ("." for a bare name, "/" for a file at the root) and its last part.
 std::string SimFile_FolderOf(const std::string& path);
 std::string SimFile_LeafOf(const std::string& path);
@@ -112,14 +116,17 @@ ZISimFileCalls* SimFile_SetCalls(ZISimFileCalls* calls);
 
 // Writes text to path atomically: a temporary ".<name>.tmp.<pid>.<n>" beside it (its own for each
 // write, the name cut to fit the folder's names), written whole, synced, renamed over it, the folder
-// synced; a file it replaces keeps its mode. "" after a good write, else what failed and the system's
-// reason ("No space left on device", "Read-only file system"); the file is then as it was and the
-// temporary file is gone. reason, when given, gets the system's reason alone ("" after a good write).
-// beforeRename runs between the sync and the rename (tests stop the process there).
+// synced; a file it replaces keeps its mode, a new file takes newMode less the umask (0666: the mode
+// any program gives a new file of the user's). "" after a good write, else what failed and the
+// system's reason ("No space left on device", "Read-only file system"); the file is then as it was
+// and the temporary file is gone. reason, when given, gets the system's reason alone ("" after a good
+// write). beforeRename runs between the sync and the rename (tests stop the process there).
 std::string SimFile_WriteAtomic(const std::string& path, const std::string& text,
-                                const std::function<void()>& beforeRename = {}, std::string* reason = nullptr);
-// The same, with the file's folders made when missing; a text over maxBytes (the bound its
-// reader holds it to) is refused before anything is written.
+                                const std::function<void()>& beforeRename = {}, std::string* reason = nullptr,
+                                mode_t newMode = 0666);
+// The same for the console's own state files, which no one but the user reads (a new one is 0600),
+// with the file's folders made when missing; a text over maxBytes (the bound its reader holds it
+// to) is refused before anything is written.
 std::string SimState_Write(const std::string& path, const std::string& text,
                            unsigned long long maxBytes = kSimStateMaxBytes);
 
@@ -134,6 +141,22 @@ std::string SimState_KeepAside(const std::string& path, std::string& error);
 std::string SimState_DamagedNotice(const std::string& what, const std::string& path, const std::string& why,
                                    const std::string& aside, const std::string& asideError);
 
-// Removes, in the folder of a state file, what killed atomic writes left there: ".zs-<12 hex>.part"
-// and ".<name>.tmp.<pid>" files. Answers how many were removed. Only while nothing writes there.
+// What a temporary file's name says it is: left by an atomic write of the console's own
+// (".<name>.tmp.<pid>.<n>", or ".<name>.tmp.<pid>" as older runs named them) or of the file layer
+// (".zs-<pid>-<12 hex>.part"), or neither (a file of the user's: ".setlist.tmp.txt").
+enum class ZESimLeftover
+{
+    eNone,
+    eConsole,
+    eFileLayer,
+};
+// The kind of a leaf, and the pid of the process that wrote it (-1 for none).
+ZESimLeftover SimFile_LeftoverOf(const std::string& leaf, long& pid);
+
+// Removes, in the folder, what killed atomic writes left there: the regular files whose names are
+// exactly those temporary names, of a process that no longer runs, or of this one when it is not
+// writing that file now (the file layer's of this process are kept: it may be writing them). Any
+// other file, of whatever name, stays. Answers how many were removed.
+int SimFile_RemoveLeftovers(const std::string& folder);
+// The same in the folder of a state file.
 int SimState_RemoveLeftovers(const std::string& statePath);

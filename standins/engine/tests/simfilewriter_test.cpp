@@ -1,7 +1,9 @@
 // The state files' writer: writes handed over while a write runs are coalesced to the newest of
 // each file, a stop writes what is queued before it returns, the thread exists only between the
-// first save and the stop, and a failed write is told once.
+// first save and the stop, and a failed write is told once. The ordered lock of the session files
+// lets every caller queued behind its holder in, in the order they asked.
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -152,3 +154,73 @@ TEST_F(ZCFileWriterTest, AFailedWriteIsToldOnceUntilAWriteSucceedsOrAnotherFileF
 }
 
 }  // namespace
+
+namespace {
+
+// Who got the ordered lock, in the order they got it; shared with the callers' threads, which
+// outlive the test when a caller is never let in.
+struct ZSTurns
+{
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    std::vector<int> m_Order;
+
+    void Took(int caller)
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Order.push_back(caller);
+        m_Changed.notify_all();
+    }
+    bool WaitFor(std::size_t count)
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        return m_Changed.wait_for(lock, kWait, [this, count] { return m_Order.size() >= count; });
+    }
+};
+
+}  // namespace
+
+// The lock of the session files lets its callers in one after another in the order they asked,
+// however many wait behind the one holding it (a save with notes, a rename and a load queued behind
+// it): each unlock lets the next one in, so no caller is left waiting while nobody holds it. Each
+// round queues its callers one by one, so their order is known, and each waiter is woken by the next
+// one's arrival before it waits again, behind it.
+TEST(ZCSimOrderedMutexTest, EveryCallerQueuedBehindTheHolderGetsItsTurnInTheOrderItAsked)
+{
+    for (const int callers : {1, 2, 3, 8})
+        for (int round = 0; round < 10; ++round)
+        {
+            SCOPED_TRACE(std::to_string(callers) + " callers, round " + std::to_string(round));
+            const auto road = std::make_shared<ZCSimOrderedMutex>();
+            const auto turns = std::make_shared<ZSTurns>();
+            road->lock();
+            std::vector<std::thread> threads;
+            bool queued = true;
+            for (int i = 0; i < callers && queued; ++i)
+            {
+                threads.emplace_back([road, turns, i] {
+                    road->lock();
+                    turns->Took(i);
+                    road->unlock();
+                });
+                queued = road->WaitForWaiting(static_cast<std::size_t>(i) + 1, kWait);
+            }
+            EXPECT_TRUE(queued);
+            road->unlock();
+            const bool served = turns->WaitFor(threads.size());
+            EXPECT_TRUE(served) << "a caller was left waiting with nobody holding the lock";
+            if (!served)
+            {
+                // Those never let in wait for good: they keep what they share alive.
+                for (std::thread& thread : threads)
+                    thread.detach();
+                return;
+            }
+            for (std::thread& thread : threads)
+                thread.join();
+            std::vector<int> expected(threads.size());
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                expected[i] = static_cast<int>(i);
+            EXPECT_EQ(turns->m_Order, expected);
+        }
+}

@@ -86,6 +86,8 @@ protected:
         std::function<std::string()> m_State;
         // The change only queues an event: the console has no answer for the program.
         bool m_bQueued = false;
+        // Puts in place, before the console is locked, what the change takes away; none: nothing.
+        std::function<int()> m_Prepare;
     };
 
     void Start()
@@ -160,6 +162,15 @@ protected:
         return sent != 0 ? sent : command.m_Result;
     }
     std::string ValueOf(const ZTControlKey& key) { return std::to_string(ControlValue(key)); }
+    // Stage B's first channel group assigned through the group road (1), or taken away (0).
+    int AssignHD(int32_t on)
+    {
+        ZSMixerParamAssignToCalvermint assign;
+        assign.m_Value = on;
+        assign.m_DeviceID = kStageB;
+        assign.m_AssignValue = 0;
+        return m_pRx->SetMixerParam(&assign);
+    }
 
     std::vector<ZSRoad> Roads();
 
@@ -222,15 +233,9 @@ std::vector<SimLockRoads::ZSRoad> SimLockRoads::Roads()
          [this] { return StripState(); }, true},
         {"a strip's width control", eRouting, [this, inputWidth] { return SetControlValue(inputWidth, 2.0); },
          [this, inputWidth] { return ValueOf(inputWidth); }},
-        {"a device's HD assignment", eRouting,
-         [this] {
-             ZSMixerParamAssignToCalvermint assign;
-             assign.m_Value = 1;
-             assign.m_DeviceID = kStageB;
-             assign.m_AssignValue = 0;
-             return m_pRx->SetMixerParam(&assign);
-         },
-         routing},
+        {"a device's HD assignment", eRouting, [this] { return AssignHD(1); }, routing},
+        {"a device's HD assignment taken away", eRouting, [this] { return AssignHD(0); }, routing, false,
+         [this] { return AssignHD(1); }},
         {"the overview's route all racks", eRouting,
          [this] {
              ZSSurfaceEvent event;
@@ -329,6 +334,11 @@ TEST_F(SimLockRoads, ALockedOptionRefusesEveryRoadOfItsPartAndTheOthersLetThemTh
             const std::vector<ZSRoad> all = Roads();
             const ZSRoad& road = all[r];
             SCOPED_TRACE(::testing::Message() << road.m_What << ", " << lock.m_What);
+            if (road.m_Prepare)
+            {
+                ASSERT_EQ(road.m_Prepare(), 0);
+                ASSERT_EQ(m_pRx->SetMixerParam(&clean), 0);
+            }
             const std::string before = road.m_State ? road.m_State() : std::string();
             if (lock.m_Lock)
                 LockWith(road.m_Part, lock.m_OthersInstead);

@@ -333,13 +333,20 @@ TEST_F(SimPresetsE2E, TheFactoryTextCanBeReplacedForATest)
 }
 
 // The plug-in lock holds a channel's plug-in rack against a preset too: a preset loaded or pasted
-// under it sets the rest of the channel and leaves the rack (here its EQ) as it is.
+// under it sets the rest of the channel and leaves every section of the rack (the filter, the
+// dynamics, the EQ and the plug-in slots) as it is.
 TEST_F(SimPresetsE2E, APresetUnderThePluginLockLeavesTheRackAsItIs)
 {
-    const std::array<int32_t, 6> eqGain{0, 0, eSection_EQ, 0, -1, 5};
+    const std::vector<std::array<int32_t, 6>> rack = {
+        {0, 0, eSection_Filter, 0, -1, 2},
+        {0, 0, eSection_Dynamics, 0, -1, 3},
+        {0, 0, eSection_EQ, 0, -1, 5},
+        {0, 0, eSection_Plugins, 1, -1, 3},
+    };
     ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
     ASSERT_EQ(SetControlValue(kGainControl, 0.44), 0);
-    ASSERT_EQ(SetControlValue(eqGain, 3.0), 0);
+    for (const auto& control : rack)
+        ASSERT_EQ(SetControlValue(control, 3.0), 0);
     ASSERT_EQ(Name(eMixerCommandType_PresetsSaveAsNew, "Rack"), 0);
     ZSMixerCommand copy(eMixerCommandType_Presets);
     ASSERT_EQ(m_pRx->SendMixerCommand(&copy), 0);
@@ -350,7 +357,7 @@ TEST_F(SimPresetsE2E, APresetUnderThePluginLockLeavesTheRackAsItIs)
         const char* m_What;
         bool m_Locked;
         bool m_Paste;
-        double m_Eq;  // the rack's value afterwards
+        double m_Rack;  // the rack's values afterwards
     } cases[] = {
         {"a load, unlocked", false, false, 3.0},
         {"a paste, unlocked", false, true, 3.0},
@@ -362,11 +369,14 @@ TEST_F(SimPresetsE2E, APresetUnderThePluginLockLeavesTheRackAsItIs)
     {
         SCOPED_TRACE(c.m_What);
         ASSERT_EQ(SetControlValue(kGainControl, 0.9), 0);
-        if (ControlValue(eqGain) != 1.0)
+        for (const auto& control : rack)
         {
-            ASSERT_EQ(SetControlValue(eqGain, 1.0), 0);  // the lock, once on, refuses this too
+            if (ControlValue(control) != 1.0)
+            {
+                ASSERT_EQ(SetControlValue(control, 1.0), 0);  // the lock, once on, refuses this too
+            }
+            ASSERT_DOUBLE_EQ(ControlValue(control), 1.0);
         }
-        ASSERT_DOUBLE_EQ(ControlValue(eqGain), 1.0);
         if (c.m_Locked && !locked)
         {
             locked = true;
@@ -385,7 +395,8 @@ TEST_F(SimPresetsE2E, APresetUnderThePluginLockLeavesTheRackAsItIs)
             ASSERT_EQ(Load(eMixerCommandType_PresetsLoadUser, std::string(), "Rack"), 0);
         }
         EXPECT_DOUBLE_EQ(ControlValue(kGainControl), 0.44) << "the rest of the channel follows the preset";
-        EXPECT_DOUBLE_EQ(ControlValue(eqGain), c.m_Eq);
+        for (const auto& control : rack)
+            EXPECT_DOUBLE_EQ(ControlValue(control), c.m_Rack) << "section " << control[2];
     }
 }
 

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -226,7 +227,8 @@ TEST_F(SimScenesE2E, ARecallOfAFixtureSceneBringsBackTheFixturesConsole)
 // scene holds it: the controls written before the store, those untouched then (written since, or
 // only after every store), names (never left blank, never left over), except what is recall safe
 // and what the scene's scope leaves alone. Each row starts a console, stores two scenes, changes
-// everything, and recalls in its order; a pasted copy of a scene recalls as the scene does.
+// everything, and recalls in its order; a pasted copy of a scene recalls as the scene does. Undo
+// then takes the last recall back, to the console as it was before it.
 TEST_F(SimScenesE2E, EveryRecallInAnyOrderGivesTheConsoleTheSceneHolds)
 {
     constexpr ZTKey kMute1{0, 0, 7, -1, -1, 11};
@@ -322,8 +324,12 @@ TEST_F(SimScenesE2E, EveryRecallInAnyOrderGivesTheConsoleTheSceneHolds)
         ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
 
         ZSValue dca = changed.at(kDcaMute);
+        std::map<ZTKey, ZSValue> beforeLast;
         for (int scene : order)
         {
+            beforeLast.clear();
+            for (const ZTKey& key : keys)
+                beforeLast[key] = read(key);
             m_Client.Clear();
             ASSERT_EQ(Command(eMixerCommandType_RecallScene, scene), 0);
             if (scene != kOpener)
@@ -350,10 +356,17 @@ TEST_F(SimScenesE2E, EveryRecallInAnyOrderGivesTheConsoleTheSceneHolds)
                     EXPECT_EQ(r.m_Text, now.m_Text) << ::testing::PrintToString(r.m_ControlKey);
                 }
         }
-        // The last recall taken back: the console as before it.
+        // The last recall taken back: the console as before it, the controls that were untouched
+        // then (taken back there by a recall before it) untouched again.
+        ASSERT_EQ(Command(eMixerCommandType_SceneUndo, -1), 0);
+        for (const ZTKey& key : keys)
+        {
+            const ZSValue now = read(key);
+            EXPECT_EQ(now.m_Value, beforeLast.at(key).m_Value) << "after undo " << ::testing::PrintToString(key);
+            EXPECT_EQ(now.m_Text, beforeLast.at(key).m_Text) << "after undo " << ::testing::PrintToString(key);
+        }
         if (order.size() == 1)
         {
-            ASSERT_EQ(Command(eMixerCommandType_SceneUndo, -1), 0);
             for (const auto& [key, value] : changed)
                 EXPECT_EQ(read(key), value) << "after undo " << ::testing::PrintToString(key);
         }
@@ -977,16 +990,18 @@ TEST_F(SimScenesE2E, WhatKilledStoresLeftBesideTheStateFileIsRemovedAtTheStart)
         _exit(0);
     ASSERT_GT(ended, 0);
     ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
-    const std::vector<std::string> leftovers = {folder + "/.zs-0123456789ab.part", folder + "/.zs-ffffffffffff.part",
-                                                folder + "/.scenes.yaml.tmp." + std::to_string(ended),
-                                                folder + "/.scenes.yaml.tmp." + std::to_string(ended) + ".3"};
-    // Names that only look alike, and a running process's temporary file, stay.
-    const std::vector<std::string> others = {folder + "/.zs-0123456789ag.part",
-                                             folder + "/.zs-0123456789ab.partial",
-                                             folder + "/zs-0123456789ab.part",
-                                             folder + "/.scenes.yaml.tmp." + std::to_string(getppid()),
-                                             folder + "/.scenes.yaml.tmp." + std::to_string(getppid()) + ".3",
-                                             folder + "/.scenes.yaml.tmp." + std::to_string(ended) + ".x"};
+    const std::string dead = std::to_string(ended);
+    const std::string live = std::to_string(getppid());
+    const std::vector<std::string> leftovers = {
+        folder + "/.zs-" + dead + "-0123456789ab.part", folder + "/.zs-" + dead + "-ffffffffffff.part",
+        folder + "/.scenes.yaml.tmp." + dead, folder + "/.scenes.yaml.tmp." + dead + ".3"};
+    // Names that only look alike, a running process's temporary file, and a file layer's one that
+    // does not say whose it is, stay.
+    const std::vector<std::string> others = {
+        folder + "/.zs-" + dead + "-0123456789ag.part", folder + "/.zs-" + dead + "-0123456789ab.partial",
+        folder + "/zs-" + dead + "-0123456789ab.part",  folder + "/.zs-0123456789ab.part",
+        folder + "/.zs-" + live + "-0123456789ab.part", folder + "/.scenes.yaml.tmp." + live,
+        folder + "/.scenes.yaml.tmp." + live + ".3",    folder + "/.scenes.yaml.tmp." + dead + ".x"};
     for (const std::string& path : leftovers)
         std::ofstream(path) << std::string(700 * 1024, 's');
     for (const std::string& path : others)

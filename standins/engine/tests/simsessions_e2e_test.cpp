@@ -3,6 +3,8 @@
 // that picks the session a run starts with, and the note that a save keeps.
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -954,4 +956,190 @@ TEST_F(SimSessionsE2E, AStopBeforeTheStartChoseItsSessionKeepsTheLastRunsState)
     EXPECT_EQ(CurrentPath(), previous);
     EXPECT_DOUBLE_EQ(ControlValue(kStripGain), 0.25);
     EXPECT_FALSE(Dirty());
+}
+
+// Every write of the session files waits its turn behind a save being written, and runs once the
+// save is on disk: a load, a note, a rename and another save. A load that did not wait would make
+// another session current under the save, and what the save wrote would not be what the user sees.
+TEST_F(SimSessionsE2E, EveryWriteOfTheSessionFilesWaitsItsTurnBehindASave)
+{
+    const std::string path = Sessions() + "/Road.qrv";
+    const std::string other = Sessions() + "/Other.qrv";
+    ASSERT_EQ(Command(tqMixerNS::eMixerCommandType_SaveSessionAs, other), 0);
+    ASSERT_EQ(Command(tqMixerNS::eMixerCommandType_SaveSessionAs, path), 0);
+    const struct
+    {
+        const char* m_Name;
+        std::function<int()> m_Write;
+    } writes[] = {
+        {"a load", [&] { return Load(other); }},
+        {"a note", [&] { return WriteNote(path, "doors 19:00"); }},
+        {"a rename",
+         [&] {
+             tqMixerNS::ZSMixerParamRenameSession rename;
+             rename.m_OldPath = other.c_str();
+             rename.m_NewPath = (Sessions() + "/Renamed.qrv").c_str();
+             return m_pRx->SetMixerParam(&rename);
+         }},
+        {"a SAVE AS", [&] { return Command(tqMixerNS::eMixerCommandType_SaveSessionAs, Sessions() + "/Copy"); }},
+    };
+    for (const auto& write : writes)
+    {
+        SCOPED_TRACE(write.m_Name);
+        ASSERT_EQ(Load(path), 0);
+        ASSERT_TRUE(m_pApi->Flush(kWait));
+        ZCHeldRename held(m_pApi, path);
+        std::future<int> saved =
+            std::async(std::launch::async, [this] { return Command(tqMixerNS::eMixerCommandType_SaveSession, ""); });
+        ASSERT_TRUE(held.WaitReached());
+        std::future<int> written = std::async(std::launch::async, write.m_Write);
+        const bool queued = m_pApi->WaitForQueuedSessionWrites(1, kWait);
+        const bool waited = written.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+        held.Release();
+        EXPECT_TRUE(queued) << "it did not wait behind the save";
+        EXPECT_TRUE(waited) << "it ran while the save was being written";
+        EXPECT_EQ(saved.get(), 0);
+        EXPECT_EQ(written.get(), 0);
+        // The state writes that followed use the held calls too.
+        ASSERT_TRUE(m_pApi->Flush(kWait));
+    }
+    EXPECT_EQ(ReadNote(path), "doors 19:00");
+    EXPECT_EQ(CurrentPath(), Sessions() + "/Copy.qrv");
+}
+
+// Writes queued behind a save, three of them, each run in the order they came once the save is on
+// disk: none is left waiting with nobody holding the way.
+TEST_F(SimSessionsE2E, ThreeNotesQueuedBehindASaveAreAllWrittenInTheirOrder)
+{
+    const std::string path = Sessions() + "/Queued.qrv";
+    ASSERT_EQ(Command(tqMixerNS::eMixerCommandType_SaveSessionAs, path), 0);
+    ASSERT_TRUE(m_pApi->Flush(kWait));
+    ZCHeldRename held(m_pApi, path);
+    std::future<int> saved =
+        std::async(std::launch::async, [this] { return Command(tqMixerNS::eMixerCommandType_SaveSession, ""); });
+    ASSERT_TRUE(held.WaitReached());
+    const char* const notes[] = {"first", "second", "third"};
+    std::vector<std::future<int>> noted;
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        noted.push_back(
+            std::async(std::launch::async, [this, path, note = notes[i]] { return WriteNote(path, note); }));
+        // One after another, so that they come in a known order.
+        ASSERT_TRUE(m_pApi->WaitForQueuedSessionWrites(i + 1, kWait));
+    }
+    held.Release();
+    EXPECT_EQ(saved.get(), 0);
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        ASSERT_EQ(noted[i].wait_for(kWait), std::future_status::ready) << notes[i] << " was never written";
+        EXPECT_EQ(noted[i].get(), 0);
+    }
+    ASSERT_TRUE(m_pApi->Flush(kWait));
+    EXPECT_EQ(ReadNote(path), "third");
+}
+
+// A start removes what killed writes left in every folder the console writes (the session folders,
+// the presets and its state files), by their exact names and only when no running process writes
+// them; the user's own files there stay, whatever their names.
+TEST_F(SimSessionsE2E, AStartRemovesOnlyWhatKilledWritesLeftAndKeepsTheUsersFiles)
+{
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    const std::string dead = std::to_string(ended);
+    const std::string live = std::to_string(getppid());
+    const std::string self = std::to_string(getpid());
+    const struct
+    {
+        std::string m_Leaf;
+        bool m_Removed;
+        char m_Kind = 'f';  // a file, a folder (d) or a link (l)
+    } names[] = {
+        // The user's, from the report: not the console's names at all, or of a process that runs.
+        {".setlist.tmp.txt", false},
+        {".Show.qrv.tmp.mybackup", false},
+        {".notes.tmp.1", false},
+        // A killed write's, now and as older runs named it; this process's, which writes none of them.
+        {".Show.qrv.tmp." + dead + ".3", true},
+        {".Show.qrv.tmp." + dead, true},
+        {".CurrentKQ4.dat.tmp." + self + ".999999", true},
+        {".zs-" + dead + "-0123456789ab.part", true},
+        // A running process's, and names that only look alike.
+        {".Show.qrv.tmp." + live + ".3", false},
+        {".Show.qrv.tmp." + dead + ".x", false},
+        {".Show.qrv.tmp." + dead + ".03", false},
+        {".Show.qrv.tmp.0" + dead, false},
+        {".tmp." + dead, false},
+        {"Show.qrv.tmp." + dead + ".3", false},
+        {".zs-" + live + "-0123456789ab.part", false},
+        {".zs-" + self + "-0123456789ab.part", false},
+        {".zs-0123456789ab.part", false},
+        {".zs-" + dead + "-0123456789ag.part", false},
+        // Not a file.
+        {".Gig.qrv.tmp." + dead + ".4", false, 'd'},
+        {".Gig.qrv.tmp." + dead + ".5", false, 'l'},
+    };
+    const std::vector<std::string> folders = {Sessions(), m_Root + "/History", m_Root + "/Templates",
+                                              m_Root + "/Presets", m_Home + "/data/Tarno Audio/SimConsole"};
+    StopEngine();
+    for (const std::string& folder : folders)
+    {
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST, true) << folder;
+        for (const auto& name : names)
+        {
+            const std::string path = folder + "/" + name.m_Leaf;
+            if (name.m_Kind == 'd')
+                ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+            else if (name.m_Kind == 'l')
+                ASSERT_EQ(::symlink("Show.qrv", path.c_str()), 0);
+            else
+                std::ofstream(path) << "kept by the user\n";
+        }
+    }
+    Restart();
+    for (const std::string& folder : folders)
+        for (const auto& name : names)
+        {
+            struct stat st
+            {};
+            const bool there = ::lstat((folder + "/" + name.m_Leaf).c_str(), &st) == 0;
+            EXPECT_EQ(there, !name.m_Removed) << folder << "/" << name.m_Leaf;
+        }
+}
+
+// The program makes the Sessions folder again where it needs its path: a save into it after it was
+// taken away is kept there, with the mode the umask gives, and the user is told, once, that the
+// folder was made again (without the sessions that were in it).
+TEST_F(SimSessionsE2E, ASaveIntoASessionFolderMadeAgainIsKeptAndToldOnce)
+{
+    const std::string path = Sessions() + "/Show.qrv";
+    ASSERT_EQ(Command(tqMixerNS::eMixerCommandType_SaveSessionAs, path), 0);
+    ASSERT_TRUE(m_pApi->Flush(kWait));
+    m_Client.Clear();
+    ASSERT_EQ(std::system(("rm -rf '" + Sessions() + "'").c_str()), 0);
+    ASSERT_EQ(::mkdir(Sessions().c_str(), 0755), 0);
+    const mode_t before = umask(022);
+    const int saved = Command(tqMixerNS::eMixerCommandType_SaveSession, "");
+    const int savedAs = Command(tqMixerNS::eMixerCommandType_SaveSessionAs, Sessions() + "/Encore");
+    umask(before);
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(savedAs, 0);
+    ASSERT_TRUE(m_pApi->Flush(kWait));
+    const std::vector<std::string> told = m_Client.Questions();
+    ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+    EXPECT_EQ(told[0].rfind("The folder " + Sessions() +
+                                " was not there any more and has been made again, empty: "
+                                "Show.qrv was saved into it.",
+                            0),
+              0u)
+        << told[0];
+    for (const std::string& file : {path, Sessions() + "/Encore.qrv"})
+    {
+        struct stat st
+        {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0) << file;
+        EXPECT_EQ(st.st_mode & 07777, 0644u) << file;
+    }
 }

@@ -302,6 +302,109 @@ TEST_F(SimSessionsTest, AnAtomicWriteSyncsItsTextBeforeTheRenameAndTheFolderAfte
     }
 }
 
+// Two writes of one file under way at once in one process (the current state written while a save
+// of the same file is being renamed) each write their own temporary file: both are whole, both
+// succeed, and the one renamed last is the file. On every road of the atomic write.
+TEST_F(SimSessionsTest, TwoWritesOfOneFileAtOnceEachHaveATemporaryFileOfTheirOwn)
+{
+    const std::string folder = m_Sessions.SessionsFolder();
+    const struct
+    {
+        const char* m_Name;
+        std::string m_Path;
+        std::function<int(const std::string& text, const std::function<void()>& beforeRename)> m_Write;
+    } writes[] = {
+        {"a session file", folder + "/Show.qrv",
+         [&](const std::string& text, const std::function<void()>& beforeRename) {
+             std::string error;
+             return ZCSimSessions::WriteFileAtomic(folder + "/Show.qrv", text, error, beforeRename);
+         }},
+        {"a state file", folder + "/scenes.yaml",
+         [&](const std::string& text, const std::function<void()>& beforeRename) {
+             return SimFile_WriteAtomic(folder + "/scenes.yaml", text, beforeRename).empty() ? 0 : -1;
+         }},
+    };
+    for (const auto& write : writes)
+    {
+        SCOPED_TRACE(write.m_Name);
+        int inner = 1;
+        const std::string outerText(64 * 1024, 'o');
+        // The second write runs whole while the first waits for its rename.
+        const int outer = write.m_Write(outerText, [&] { inner = write.m_Write("inner\n", {}); });
+        EXPECT_EQ(inner, 0);
+        EXPECT_EQ(outer, 0) << "the second write took the first one's temporary file";
+        EXPECT_EQ(ReadFileText(write.m_Path), outerText);
+        for (const std::string& leaf : Leaves(folder))
+            EXPECT_EQ(leaf.find(".tmp."), std::string::npos) << "left behind: " << leaf;
+    }
+}
+
+// A file a write makes takes the mode the user's umask gives a new file (a session shared through a
+// public folder is readable by those the umask lets read it), whichever road made it; a history copy
+// is no more readable than the file it keeps; the console's own state files are the user's alone.
+TEST_F(SimSessionsTest, ANewFileTakesTheModeTheUmaskGives)
+{
+    const std::string sessions = m_Sessions.SessionsFolder();
+    const std::string kept = sessions + "/Kept.qrv";
+    const struct
+    {
+        const char* m_Name;
+        std::string m_Path;
+        std::function<int()> m_Write;
+        mode_t m_Mode;  // before the umask
+    } writes[] = {
+        {"SAVE AS", sessions + "/Show.qrv", [&] { return Send(2002, sessions + "/Show"); }, 0666},
+        {"a template", m_Sessions.TemplatesFolder() + "/Band.qrv",
+         [&] { return Send(2013, m_Sessions.TemplatesFolder() + "/Band"); }, 0666},
+        {"the current state", m_Sessions.StatePath(),
+         [&] {
+             std::string error;
+             return WriteState(1, error);
+         },
+         0666},
+        {"a preset file", m_Root + "/Kick.xps",
+         [&] {
+             std::string error;
+             return ZCSimPresets::WriteFile(m_Root + "/Kick.xps", {}, error);
+         },
+         0666},
+        {"a history copy of a 0640 session", "",
+         [&] {
+             WriteText(kept, "qrv: 2\nproduct: KQ4\n");
+             if (chmod(kept.c_str(), 0640) != 0)
+                 return -1;
+             return Send(2002, kept);
+         },
+         0640},
+        {"a state file", sessions + "/scenes.yaml",
+         [&] { return SimState_Write(sessions + "/scenes.yaml", "simscenes: 1\n").empty() ? 0 : -1; }, 0600},
+    };
+    for (const mode_t mask : {022, 002, 077})
+        for (const auto& write : writes)
+        {
+            SCOPED_TRACE(std::string(write.m_Name) + ", umask 0" + std::to_string(mask / 8) + std::to_string(mask % 8));
+            for (const std::string& leaf : Leaves(m_Sessions.HistoryFolder()))
+                std::remove((m_Sessions.HistoryFolder() + "/" + leaf).c_str());
+            std::remove(write.m_Path.c_str());
+            std::remove(kept.c_str());
+            const mode_t before = umask(mask);
+            const int written = write.m_Write();
+            umask(before);
+            ASSERT_EQ(written, 0);
+            std::string path = write.m_Path;
+            if (path.empty())
+            {
+                const std::vector<std::string> copies = Leaves(m_Sessions.HistoryFolder());
+                ASSERT_EQ(copies.size(), 1u);
+                path = m_Sessions.HistoryFolder() + "/" + copies[0];
+            }
+            struct stat st
+            {};
+            ASSERT_EQ(stat(path.c_str(), &st), 0) << path;
+            EXPECT_EQ(st.st_mode & 07777, write.m_Mode & ~mask) << path;
+        }
+}
+
 // A rename that fails leaves the previous file in place: the write is a failed one, its
 // temporary file is gone, and a save answers the system's reason.
 TEST_F(SimSessionsTest, ARenameThatFailsIsAFailedWriteThatLeavesNoTemporaryFile)
