@@ -468,7 +468,7 @@ std::vector<e2e::Step> ReplaceRoad()
     const QString aaa = SessionsFolder() + QStringLiteral("/AAA.qrv");
     const QString empty = TemplatesFolder() + QStringLiteral("/Empty Session.qrv");
     return {
-        {"a fresh start, untitled", [] { return TitleEndsWith(" : Untitled"); }, QString(),
+        {"a fresh start, untitled", [] { return TitleEndsWith(" : Untitled") && MainWindowOnTheScreen(); }, QString(),
          [empty] {
              g_EmptyTemplate = ReadText(empty);
              return !g_EmptyTemplate.isEmpty() && Click(FindButton(MainWindow(), QStringLiteral("SHOW")));
