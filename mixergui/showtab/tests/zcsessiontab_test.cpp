@@ -531,6 +531,35 @@ TEST_F(SessionTabTest, ANoteTypedDuringASaveStaysShownWhileItWaitsAndReachesItsF
     EXPECT_EQ(saves, 1);
 }
 
+// The word that the session changed comes when a save ends, whenever that is: a note being typed
+// then keeps what was typed and the keyboard, and the next keys still reach it.
+TEST_F(SessionTabTest, ARefreshWhileANoteIsTypedKeepsItAndTheKeyboard)
+{
+    const QString gala = SaveAs("Gala", 0.3);
+    SessionSignals window;
+    m_pPage = std::make_unique<ZCSessionTab>(m_pWnd.get(), &window);
+    Show();
+    ClickRow(0);
+    ZCCustomMultiLineTextEdit* notes = m_pPage->GetNotesArea();
+    notes->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notes->hasFocus(); }, 5000));
+    QTest::keyClicks(notes, "doors");
+    emit window.currentSessionChanged(gala, false);
+    EXPECT_TRUE(notes->hasFocus());
+    EXPECT_EQ(notes->toPlainText(), "doors");
+    QTest::keyClicks(QApplication::focusWidget(), " 19:00");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(notes->toPlainText(), "doors 19:00");
+    EXPECT_EQ(NoteOf(gala), "doors 19:00");
+    // Once ended, the note shown is the file's again, whichever changed it.
+    tqMixerNS::ZSMixerParamSessionNote elsewhere;
+    elsewhere.m_SessionPath = gala.toUtf8().constData();
+    elsewhere.m_Note = "set elsewhere";
+    ASSERT_EQ(m_pWnd->SetMixerParam(&elsewhere), 0);
+    emit window.currentSessionChanged(gala, false);
+    EXPECT_EQ(notes->toPlainText(), "set elsewhere");
+}
+
 // While a save is written, the page's save and load buttons are told so and do nothing: no second
 // save runs inside the first, and no dialog opens.
 TEST_F(SessionTabTest, ThePagesSaveAndLoadButtonsDuringASaveAreToldAndStartNothing)
