@@ -283,8 +283,9 @@ void ZCSessionTab::HighlightSession(const QString& path)
     }
     if (m_SelectedRow >= 0 && m_SelectedRow < m_SessionList.size())
     {
-        // Not from the note the user is typing: a refresh comes when a save ends, whenever that is.
-        if (!m_Form->m_pNotes->hasFocus())
+        // Not from the note the user is typing: a refresh comes when a save ends, whenever that is,
+        // also while a wait has the keyboard for a moment.
+        if (!NotesHaveTheKeyboard())
             m_Form->m_pList->setFocus();
         m_Form->m_pList->selectRow(m_SelectedRow);
         m_Form->m_pList->scrollTo(m_Form->m_pModel->index(m_SelectedRow, 0));
@@ -301,6 +302,13 @@ void ZCSessionTab::HighlightSession(const QString& path)
 }
 
 // ---- Selection, details and note ------------------------------------------------------------------
+
+bool ZCSessionTab::NotesHaveTheKeyboard() const
+{
+    // The window's own focus: the keys go there whenever the window is active.
+    QWidget* notes = m_Form->m_pNotes;
+    return notes->window()->focusWidget() == notes;
+}
 
 std::vector<int> ZCSessionTab::SelectedRows() const
 {
@@ -367,7 +375,7 @@ void ZCSessionTab::ShowSessionNote()
     const QString path = m_SessionList[m_SelectedRow];
     ZCCustomMultiLineTextEdit* const notes = m_Form->m_pNotes;
     // The note the user is typing for this file stays as typed; the file holds it once it is ended.
-    if (path == m_ShownNotePath && notes->hasFocus() && notes->HasUnendedEdit())
+    if (path == m_ShownNotePath && NotesHaveTheKeyboard() && notes->HasUnendedEdit())
         return;
     m_ShownNotePath = path;
     // A note being written is the file's note, though the file still holds the one before it.

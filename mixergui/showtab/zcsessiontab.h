@@ -95,6 +95,7 @@ private:
     void FillSessionGrid();
     int GetSelectedSessionRow() const;
     std::vector<int> SelectedRows() const;
+    bool NotesHaveTheKeyboard() const;
     void ShowSelectedSessionDetails();
     void ShowSelectedSessionNote();
     void ShowSessionDetails();

@@ -551,6 +551,14 @@ TEST_F(SessionTabTest, ARefreshWhileANoteIsTypedKeepsItAndTheKeyboard)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(notes->toPlainText(), "doors 19:00");
     EXPECT_EQ(NoteOf(gala), "doors 19:00");
+    // Also while another window has the keyboard for a moment (a wait): NOTES keeps the window's.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_pPage->isActiveWindow(); }, 5000));
+    emit window.currentSessionChanged(gala, false);
+    EXPECT_EQ(m_pPage->focusWidget(), notes);
+    other.hide();
     // Once ended, the note shown is the file's again, whichever changed it.
     tqMixerNS::ZSMixerParamSessionNote elsewhere;
     elsewhere.m_SessionPath = gala.toUtf8().constData();
