@@ -42,9 +42,12 @@ QByteArray Utf8(const QString& text)
     return text.toUtf8();
 }
 
+// What the user did, in words: a caller without words of its own gives an empty text, which says
+// nothing and is not written.
 void LogUser(const QString& text)
 {
-    ZLOG(4, Utf8(text).constData());
+    if (!text.isEmpty())
+        ZLOG(4, Utf8(text).constData());
 }
 
 QString SessionFilter(ZCMainWndInterface* mainWnd, const QString& what)
@@ -176,15 +179,22 @@ constexpr int kWaitShownAfterMs = 250;
 
 namespace {
 
-// RunOffGUIThread, which a Cancel of the wait ends too when cancel is given.
-int RunOffGUIThreadUnlessCancelled(std::function<int()> work, const char* what, QProgressDialog* cancel)
+// RunOffGUIThread, which a Cancel of the wait ends too when cancel is given. workEnded, when given,
+// runs on the GUI thread as soon as the work has ended: a box opened meanwhile holds the wait's
+// event loop until it is answered, but not what shows the user that the work is still going on.
+int RunOffGUIThreadUnlessCancelled(std::function<int()> work, const char* what, QProgressDialog* cancel,
+                                   const std::function<void()>& workEnded = nullptr)
 {
     auto shared = std::make_shared<ZSSessionWork>();
     QEventLoop wait;
     // Made after the wait, so gone before it: an end it still holds is dropped, never run on a wait
     // that has gone. The work only hands its end over; the wait is ended on the GUI thread.
     ZCQueuedCalls waitCalls;
-    std::function<void()> endWait = [&wait] { wait.quit(); };
+    std::function<void()> endWait = [&wait, &workEnded] {
+        if (workEnded)
+            workEnded();
+        wait.quit();
+    };
     shared->m_pWaitCalls = &waitCalls;
     {
         ZSRunningWorks& works = RunningWorks();
@@ -280,6 +290,14 @@ int RunWork(QWidget* parent, const QString& text, std::function<int()> work, ZES
     indicator.setWindowTitle(text);
     indicator.setLabelText(text);
     indicator.setWindowModality(modal ? Qt::WindowModal : Qt::NonModal);
+    if (!modal)
+    {
+        // A wait the user may work beside never takes the keyboard, neither when it shows nor when
+        // it is clicked: what the user types goes on reaching the field the user is typing in.
+        indicator.setAttribute(Qt::WA_ShowWithoutActivating);
+        indicator.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+        indicator.setFocusPolicy(Qt::NoFocus);
+    }
     const bool cancellable = wait == ZESessionWait::eCancellable;
     if (cancellable)
         indicator.setCancelButtonText(kCancelText);
@@ -289,13 +307,27 @@ int RunWork(QWidget* parent, const QString& text, std::function<int()> work, ZES
     indicator.setAutoReset(false);
     indicator.setAutoClose(false);
     indicator.setMinimumWidth(WaitWidthFor(indicator, text));
-    QTimer::singleShot(kWaitShownAfterMs, &indicator, &QWidget::show);
+    QTimer showLater;
+    showLater.setSingleShot(true);
+    QObject::connect(&showLater, &QTimer::timeout, &indicator, &QWidget::show);
+    showLater.start(kWaitShownAfterMs);
     // The pointer says busy from the start; the wait shows only for work that takes longer.
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    bool busy = true;
+    // The wait and the busy pointer end with the work, also while a box opened meanwhile is still
+    // up (and holds this function until it is answered).
+    const auto workEnded = [&showLater, &indicator, &busy] {
+        showLater.stop();
+        indicator.hide();
+        if (busy)
+            QGuiApplication::restoreOverrideCursor();
+        busy = false;
+    };
     const QByteArray what = "the session work runs: " + Utf8(text);
-    const int result =
-        RunOffGUIThreadUnlessCancelled(std::move(work), what.constData(), cancellable ? &indicator : nullptr);
-    QGuiApplication::restoreOverrideCursor();
+    const int result = RunOffGUIThreadUnlessCancelled(std::move(work), what.constData(),
+                                                      cancellable ? &indicator : nullptr, workEnded);
+    if (busy)
+        QGuiApplication::restoreOverrideCursor();
     return result;
 }
 
@@ -439,7 +471,8 @@ int DoSaveAsSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString&
     });
     if (status == eSessionQuit)
         return status;
-    LogUser(logText.isEmpty() ? QString() : logText.arg(file));
+    if (!logText.isEmpty())
+        LogUser(logText.arg(file));
     if (status != 0)
     {
         ShowSessionSaveError(status, parent, file, SaveFailureReason(file, *saved));

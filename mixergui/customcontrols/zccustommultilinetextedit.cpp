@@ -24,9 +24,13 @@ void ZCCustomMultiLineTextEdit::keyPressEvent(QKeyEvent* e)
     }
     if (isReturn && !m_bReturnCommits)
         emit returnPressed();
-    m_bEdited = true;
     // Return still breaks the line: notes may span several.
+    const QString before = toPlainText();
     QTextEdit::keyPressEvent(e);
+    // Only a key that changes the text begins an edit: the Ctrl of a Ctrl+S, an arrow or a copy
+    // leaves nothing to report, and a save started with the keyboard in the field writes no note.
+    if (toPlainText() != before)
+        m_bEdited = true;
 }
 
 void ZCCustomMultiLineTextEdit::focusOutEvent(QFocusEvent* e)

@@ -88,10 +88,13 @@ ZCToastPushButton::ZCToastPushButton(QWidget* parent) : QPushButton(parent)
 }
 
 ZCToastWidget::ZCToastWidget(const QString& title, const QString& message, const QStringList& captions)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
 {
     RegisterButtonIdType();
     setAttribute(Qt::WA_DeleteOnClose);
+    // The console's word comes while the user works: it is answered with the pointer and never
+    // takes the keys from the field the user is typing in.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_MacAlwaysShowToolWindow);
     setObjectName(QStringLiteral("ToastWidget"));
     setFixedSize(326, 115);

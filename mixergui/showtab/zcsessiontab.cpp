@@ -283,7 +283,10 @@ void ZCSessionTab::HighlightSession(const QString& path)
     }
     if (m_SelectedRow >= 0 && m_SelectedRow < m_SessionList.size())
     {
-        m_Form->m_pList->setFocus();
+        // Not from the note the user is typing: a refresh comes when a save ends, whenever that is,
+        // also while a wait has the keyboard for a moment.
+        if (!NotesHaveTheKeyboard())
+            m_Form->m_pList->setFocus();
         m_Form->m_pList->selectRow(m_SelectedRow);
         m_Form->m_pList->scrollTo(m_Form->m_pModel->index(m_SelectedRow, 0));
     }
@@ -299,6 +302,13 @@ void ZCSessionTab::HighlightSession(const QString& path)
 }
 
 // ---- Selection, details and note ------------------------------------------------------------------
+
+bool ZCSessionTab::NotesHaveTheKeyboard() const
+{
+    // The window's own focus: the keys go there whenever the window is active.
+    QWidget* notes = m_Form->m_pNotes;
+    return notes->window()->focusWidget() == notes;
+}
 
 std::vector<int> ZCSessionTab::SelectedRows() const
 {
@@ -363,6 +373,19 @@ void ZCSessionTab::ShowSessionNote()
     if (m_SelectedRow < 0 || m_SelectedRow >= m_SessionList.size())
         return;
     const QString path = m_SessionList[m_SelectedRow];
+    ZCCustomMultiLineTextEdit* const notes = m_Form->m_pNotes;
+    // The note the user is typing for this file stays as typed; the file holds it once it is ended.
+    if (path == m_ShownNotePath && NotesHaveTheKeyboard() && notes->HasUnendedEdit())
+        return;
+    m_ShownNotePath = path;
+    // A note being written is the file's note, though the file still holds the one before it.
+    const auto writing = m_NotesBeingWritten.constFind(path);
+    if (writing != m_NotesBeingWritten.constEnd())
+    {
+        if (notes->toPlainText() != writing->m_Note)
+            notes->setPlainText(writing->m_Note);
+        return;
+    }
     QString note;
     // A path the record cannot carry whole would name another file: no note is read for it.
     if (FitsField(path))
@@ -396,8 +419,14 @@ void ZCSessionTab::OnSessionNoteChanged()
     record->m_SessionPath = path.toUtf8().constData();
     record->m_Note = note.toUtf8().constData();
     ZCMainWndInterface* const mainWnd = m_pMainWndInterface;
+    ZSNoteWrites& writes = m_NotesBeingWritten[path];
+    ++writes.m_Running;
+    writes.m_Note = note;
     RunSessionWork(this, MakeTitleWithFileName(QStringLiteral("Saving Note: "), path),
                    [mainWnd, record] { return mainWnd->SetMixerParam(record.get()); });
+    auto ended = m_NotesBeingWritten.find(path);
+    if (ended != m_NotesBeingWritten.end() && --ended->m_Running == 0)
+        m_NotesBeingWritten.erase(ended);
 }
 
 // ---- Rename -----------------------------------------------------------------------------------------

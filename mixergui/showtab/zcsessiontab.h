@@ -5,6 +5,7 @@
 // only handles paths.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -94,6 +95,7 @@ private:
     void FillSessionGrid();
     int GetSelectedSessionRow() const;
     std::vector<int> SelectedRows() const;
+    bool NotesHaveTheKeyboard() const;
     void ShowSelectedSessionDetails();
     void ShowSelectedSessionNote();
     void ShowSessionDetails();
@@ -109,5 +111,15 @@ private:
     QStringList m_SessionList;
     int m_SelectedRow = -1;
     bool m_bFilling = false;
+    // The notes being written, by session file: how many writes of each run, and the newest note
+    // sent, which the file holds once they have ended.
+    struct ZSNoteWrites
+    {
+        int m_Running = 0;
+        QString m_Note;
+    };
+    QHash<QString, ZSNoteWrites> m_NotesBeingWritten;
+    // The session file whose note the notes field was last given.
+    QString m_ShownNotePath;
     ZCLazyForm<ZSForm> m_Form;
 };

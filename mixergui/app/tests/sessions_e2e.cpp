@@ -22,9 +22,16 @@
 //                                "AAA" again: the question names AAA.qrv, No brings the dialog
 //                                back, Escape cancels, the file is as it was; SAVE TPL
 //                                "Empty Session" is refused and the template stays as it was
+//   sessions_e2e <folder> typing  start with the renamed session's path on the command line, SHOW >
+//                                SESSIONS, then in NOTES Ctrl+S; while the save is held and its
+//                                wait is up, a note typed on the X keyboard with Return reaches
+//                                NOTES, not the wait; once the save ends its wait goes, NOTES keeps
+//                                showing the note, and the file holds it
 // The fader is moved through the engine, as a control surface of the console would move it: no
 // view of the program changes the mixer's state yet. Every wait is bounded.
+#include "simenginemodule.h"
 #include "zccustommsgbox.h"
+#include "zccustommultilinetextedit.h"
 #include "zce2edriver.h"
 #include "zcmixerappmain.h"
 #include "zcrx_app.h"
@@ -40,18 +47,26 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -71,6 +86,18 @@ bool TitleEndsWith(const QString& tail)
 {
     QWidget* wnd = MainWindow();
     return wnd && wnd->windowTitle().endsWith(tail);
+}
+
+// The main window stands on the screen where the program thinks it stands, ready for a click: the
+// start shows it minimised until the console is ready, and the window manager frames it after that.
+bool MainWindowOnTheScreen()
+{
+    QWidget* wnd = MainWindow();
+    if (!wnd || wnd->isMinimized() || !wnd->isActiveWindow() || !wnd->windowHandle() ||
+        !wnd->windowHandle()->isExposed() || wnd->frameGeometry().top() >= wnd->geometry().top())
+        return false;
+    const QPoint centre = wnd->mapToGlobal(wnd->rect().center());
+    return QGuiApplication::topLevelAt(centre) == wnd->windowHandle();
 }
 
 // A load is over once its busy pointer is gone: the title and the console follow a moment before.
@@ -296,8 +323,10 @@ std::vector<e2e::Step> LoadRoad()
     return {
         // MIXER STARTUP is PREVIOUS SESSION: the session saved last comes back, as it was saved.
         {"the program starts again with its previous session",
-         [] { return TitleEndsWith(" : Gala") && std::fabs(FaderOnTheConsole() - 0.8) < 1e-9; }, "1_previous.png",
-         [] { return Click(FindButton(MainWindow(), QStringLiteral("SHOW"))); }},
+         [] {
+             return TitleEndsWith(" : Gala") && std::fabs(FaderOnTheConsole() - 0.8) < 1e-9 && MainWindowOnTheScreen();
+         },
+         "1_previous.png", [] { return Click(FindButton(MainWindow(), QStringLiteral("SHOW"))); }},
         SessionsPageStep(),
         {"the recent list holds Gala",
          [] {
@@ -439,7 +468,7 @@ std::vector<e2e::Step> ReplaceRoad()
     const QString aaa = SessionsFolder() + QStringLiteral("/AAA.qrv");
     const QString empty = TemplatesFolder() + QStringLiteral("/Empty Session.qrv");
     return {
-        {"a fresh start, untitled", [] { return TitleEndsWith(" : Untitled"); }, QString(),
+        {"a fresh start, untitled", [] { return TitleEndsWith(" : Untitled") && MainWindowOnTheScreen(); }, QString(),
          [empty] {
              g_EmptyTemplate = ReadText(empty);
              return !g_EmptyTemplate.isEmpty() && Click(FindButton(MainWindow(), QStringLiteral("SHOW")));
@@ -490,12 +519,113 @@ std::vector<e2e::Step> ReplaceRoad()
     };
 }
 
+// The save's wait: a window of its own, shown while a save is written.
+QProgressDialog* SaveWait()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* wait = qobject_cast<QProgressDialog*>(w))
+            if (wait->isVisible() && wait->windowTitle().startsWith(QLatin1String("Saving Session")))
+                return wait;
+    return nullptr;
+}
+
+// The save is held at its first read of the file (the check before it writes), on the save's own
+// thread, until the driver lets it go.
+std::atomic<bool> g_SaveHeld{false};
+std::mutex g_HoldMutex;
+std::condition_variable g_HoldChanged;
+bool g_bSaveLetGo = false;
+
+void LetTheSaveGo()
+{
+    std::lock_guard<std::mutex> lock(g_HoldMutex);
+    g_bSaveLetGo = true;
+    g_HoldChanged.notify_all();
+}
+
+void HoldTheNextSave(const QString& path)
+{
+    const std::thread::id gui = std::this_thread::get_id();
+    ZCSimEngineModule::Get().Api()->SetSessionReadHook([gui, file = path.toStdString()](const std::string& read) {
+        if (read != file || std::this_thread::get_id() == gui || g_SaveHeld.exchange(true))
+            return;
+        // Bounded: a driver that failed before letting it go still ends.
+        std::unique_lock<std::mutex> lock(g_HoldMutex);
+        g_HoldChanged.wait_for(lock, std::chrono::seconds(60), [] { return g_bSaveLetGo; });
+    });
+}
+
+const char kTypedNote[] = "doors 1900";
+
+// The note as NOTES shows it.
+QString NotesShown()
+{
+    ZCSessionTab* page = SessionsPage();
+    return page ? page->GetNotesArea()->toPlainText() : QString();
+}
+
+std::vector<e2e::Step> TypingRoad()
+{
+    const QString notes = NamedSession();
+    return {
+        {"the program starts with the named session", [] { return LoadedAs(" : Encore") && MainWindowOnTheScreen(); },
+         QString(), [] { return Click(FindButton(MainWindow(), QStringLiteral("SHOW"))); }},
+        SessionsPageStep(),
+        {"the current session is listed and chosen",
+         [] {
+             return ListRow(QStringLiteral("Encore")) >= 0 &&
+                    SessionsPage()->GetListView()->selectionModel()->hasSelection();
+         },
+         QString(), [] { return Click(SessionsPage()->GetNotesArea()); }},
+        // The user works in NOTES when the save starts: its wait shows a moment later.
+        {"NOTES has the keyboard", [] { return SessionsPage()->GetNotesArea()->hasFocus(); }, QString(),
+         [notes] {
+             HoldTheNextSave(notes);
+             return Keys(QStringLiteral("ctrl+s"));
+         }},
+        {"the save's wait is up",
+         [] {
+             QProgressDialog* wait = SaveWait();
+             return g_SaveHeld && wait && wait->windowHandle() && wait->windowHandle()->isExposed();
+         },
+         "1_save_wait.png",
+         [] {
+             return e2e::Type(QString::fromLatin1(kTypedNote)) &&
+                    Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+         },
+         false},
+        {"the keys typed meanwhile reach NOTES, not the wait",
+         [] { return NotesShown() == QLatin1String(kTypedNote) && SaveWait() != nullptr; }, "2_typed_during_save.png",
+         [] {
+             LetTheSaveGo();
+             return true;
+         },
+         false},
+        {"the save ends, its wait goes, and NOTES shows the note the file now holds",
+         [notes] {
+             return !SaveWait() && LoadedAs(" : Encore") && NotesShown() == QLatin1String(kTypedNote) &&
+                    ReadText(notes).contains(QStringLiteral("note: \"doors 1900\""));
+         },
+         "3_saved_with_note.png",
+         [] {
+             ZCSimEngineModule::Get().Api()->SetSessionReadHook(nullptr);
+             return CloseWithTheTitleBarButton();
+         }},
+        {"a clean session closes without a question", [] { return Question(kSaveQuestion) != nullptr; }, QString(),
+         [] {
+             std::fprintf(stderr, "typing: the close of the saved session asked to save\n");
+             return false;
+         }},
+    };
+}
+
 void StartDriver()
 {
     std::vector<e2e::Step> road = g_Phase == QLatin1String("save")      ? SaveRoad()
                                   : g_Phase == QLatin1String("load")    ? LoadRoad()
                                   : g_Phase == QLatin1String("open")    ? OpenRoad()
                                   : g_Phase == QLatin1String("replace") ? ReplaceRoad()
+                                  : g_Phase == QLatin1String("typing")  ? TypingRoad()
                                                                         : MissingRoad();
     new e2e::Driver(g_Folder, g_Phase, std::move(road));
 }
@@ -512,9 +642,10 @@ int main(int argc, char** argv)
 {
     g_Phase = argc == 3 ? QString::fromLatin1(argv[2]) : QString();
     if (g_Phase != QLatin1String("save") && g_Phase != QLatin1String("load") && g_Phase != QLatin1String("open") &&
-        g_Phase != QLatin1String("missing") && g_Phase != QLatin1String("replace"))
+        g_Phase != QLatin1String("missing") && g_Phase != QLatin1String("replace") &&
+        g_Phase != QLatin1String("typing"))
     {
-        std::fprintf(stderr, "usage: %s <folder> save|load|open|missing|replace\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <folder> save|load|open|missing|replace|typing\n", argv[0]);
         return 2;
     }
     char* folderArgs[] = {argv[0], argv[1], nullptr};
@@ -523,13 +654,14 @@ int main(int argc, char** argv)
     char noSplash[] = "--NoSplashScreen";
     const bool missing = g_Phase == QLatin1String("missing");
     QByteArray named = QFile::encodeName(missing ? MissingSession() : NamedSession());
-    if (g_Phase == QLatin1String("open") && !QFileInfo::exists(NamedSession()))
+    const bool withPath = g_Phase == QLatin1String("open") || g_Phase == QLatin1String("typing");
+    if (withPath && !QFileInfo::exists(NamedSession()))
     {
-        std::fprintf(stderr, "open: the load run left no %s\n", named.constData());
+        std::fprintf(stderr, "%s: the load run left no %s\n", qPrintable(g_Phase), named.constData());
         return 1;
     }
     char* programArgs[] = {argv[0], noSplash, named.data(), nullptr};
-    const int code = ZCMixerAppMain(g_Phase == QLatin1String("open") || missing ? 3 : 2, programArgs);
+    const int code = ZCMixerAppMain(withPath || missing ? 3 : 2, programArgs);
     if (g_Failures != 0 || e2e::Driver::Failures() != 0)
         return 1;
     if (g_Phase == QLatin1String("save"))

@@ -3,10 +3,14 @@
 // errors, loads of damaged, missing and older files.
 #include "simconsoletestsupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QGuiApplication>
+#include <QProgressDialog>
+#include <QTest>
 #include <QTimer>
 
 #include <signal.h>
@@ -28,6 +32,7 @@
 #include "sessionroadtest.h"
 #include "zcscripteddialogs.h"
 #include "zcsessionlinkedwnd.h"
+#include "zlogcapture.h"
 #include "zsmixercommand.h"
 #include "zsmixercontrol.h"
 
@@ -615,6 +620,106 @@ TEST_F(SessionRoadTest, SavesRunOffTheGUIThreadAndTheirAnswerIsShown)
             EXPECT_EQ(GetRecentFileList().contains(other), c.m_Answer == 0);
         }
         EXPECT_EQ(dialogs.PendingAnswers(), 0u);
+    }
+}
+
+// The wait of a save, when it shows.
+QProgressDialog* ShownSaveWait()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* wait = qobject_cast<QProgressDialog*>(w))
+            if (wait->isVisible() && wait->windowTitle().startsWith(QLatin1String("Saving Session")))
+                return wait;
+    return nullptr;
+}
+
+// A box opened while a save is written (the word that a save is being written, here) holds the
+// save's wait until it is answered, but the wait and the busy pointer go when the save ends: they
+// must not say that a save is still being written.
+TEST_F(SessionRoadTest, TheWaitAndTheBusyPointerGoWhenTheSaveEndsWhileABoxIsUp)
+{
+    ZCScriptedDialogs dialogs;
+    dialogs.AnswerFileDlg(m_Sessions + "/Gala");
+    ASSERT_EQ(SaveSession(m_pWnd.get(), nullptr, QString()), 0);
+    ZSHeldCall held;
+    std::atomic<bool> ended{false};
+    m_pApi->SetCommandHandler(eCmdSaveSession, [&held, &ended](tqMixerNS::ZSMixerCommand& command) {
+        command.m_Result = held.Wait(std::chrono::seconds(10)) ? 0 : -1;
+        ended = true;
+        return 0;
+    });
+    bool shownBeforeTheBox = false;
+    bool goneUnderTheBox = false;
+    dialogs.AnswerMsgBoxWith([&](ZCBaseCustomMsgBox&) {
+        held.Release();
+        goneUnderTheBox = QTest::qWaitFor(
+            [&] { return ended && !ShownSaveWait() && QGuiApplication::overrideCursor() == nullptr; }, 10000);
+        return static_cast<int>(eMsgBoxBtnOk);
+    });
+    bool told = false;
+    // Once the save's wait shows: a request that is told a save is being written.
+    QTimer request;
+    QObject::connect(&request, &QTimer::timeout, [&] {
+        if (told || !ShownSaveWait())
+            return;
+        shownBeforeTheBox = QGuiApplication::overrideCursor() != nullptr;
+        told = TellSaveRunning(nullptr);
+    });
+    request.start(10);
+    EXPECT_EQ(SaveSession(m_pWnd.get(), nullptr, QString()), 0);
+    request.stop();
+    m_pApi->SetCommandHandler(eCmdSaveSession, nullptr);
+    ASSERT_TRUE(told);
+    EXPECT_TRUE(shownBeforeTheBox);
+    EXPECT_TRUE(goneUnderTheBox);
+    EXPECT_EQ(dialogs.MsgBoxes().size(), 1u);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// Every line of the user's actions says what the user did: the session roads called without words
+// of their own (the page's buttons, the window's keys) write none that is empty, and each names
+// the file it saved.
+TEST_F(SessionRoadTest, NoUserActionLineIsEmpty)
+{
+    const QString gala = m_Sessions + "/Gala.qrv";
+    const QString encore = m_Sessions + "/Encore.qrv";
+    const struct
+    {
+        const char* m_What;
+        std::function<int(ZCScriptedDialogs&)> m_Road;
+        std::string m_Line;  // the line it writes
+    } roads[] = {
+        {"save of the untitled session",
+         [&](ZCScriptedDialogs& dialogs) {
+             dialogs.AnswerFileDlg(gala);
+             return SaveSession(m_pWnd.get(), nullptr, QString());
+         },
+         "Show > Sessions: save as " + gala.toStdString()},
+        {"save", [&](ZCScriptedDialogs&) { return SaveSession(m_pWnd.get(), nullptr, QString()); },
+         "Show > Sessions: save " + gala.toStdString()},
+        {"save as",
+         [&](ZCScriptedDialogs& dialogs) {
+             dialogs.AnswerFileDlg(encore);
+             return SaveAsSession(m_pWnd.get(), nullptr, false, QString());
+         },
+         "Show > Sessions: save as " + encore.toStdString()},
+    };
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE(road.m_What);
+        tqTarnoV12_3_0_112::Utils::ZCLogCapture log(7);
+        ZCScriptedDialogs dialogs;
+        ASSERT_EQ(road.m_Road(dialogs), 0);
+        bool named = false;
+        for (const auto& record : log.Records())
+        {
+            if (record.m_Level != 4)
+                continue;
+            EXPECT_FALSE(QString::fromStdString(record.m_Text).trimmed().isEmpty())
+                << "an empty line from " << record.m_Function;
+            named = named || record.m_Text == road.m_Line;
+        }
+        EXPECT_TRUE(named) << road.m_Line;
     }
 }
 

@@ -548,6 +548,15 @@ TEST_F(TextWidgetTest, WhenReturnCommitsItEndsTheEditWithoutABreakAndShiftReturn
     EXPECT_EQ(notes->toPlainText(), QStringLiteral("Band\non stage"));
     SendFocus(notes, QEvent::FocusOut);
     EXPECT_EQ(done.count(), 3);
+
+    // Keys that change nothing (the Ctrl of a Ctrl+S, an arrow, a copy) begin no edit.
+    QTest::keyClick(notes, Qt::Key_Control);
+    QTest::keyClick(notes, Qt::Key_Left);
+    QTest::keyClick(notes, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(notes, Qt::Key_C, Qt::ControlModifier);
+    SendFocus(notes, QEvent::FocusOut);
+    EXPECT_EQ(done.count(), 3);
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("Band\non stage"));
 }
 
 // ---- Hover-aware container --------------------------------------------------------------------

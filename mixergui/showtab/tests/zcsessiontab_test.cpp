@@ -18,6 +18,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <memory>
 
@@ -30,6 +32,7 @@
 #include "zcscripteddialogs.h"
 #include "zcsessionlinkedwnd.h"
 #include "zcsessiontab.h"
+#include "zsmixercommand.h"
 #include "zsmixerparamscenes.h"
 
 using namespace tqMixerAppUtils;
@@ -80,6 +83,23 @@ protected:
         model->setData(model->index(row, 0), name);
     }
     QPushButton* Button(const char* name) { return m_pPage->GetButton(QString::fromLatin1(name)); }
+    QString NoteOf(const QString& path)
+    {
+        tqMixerNS::ZSMixerParamSessionNote record;
+        record.m_SessionPath = path.toUtf8().constData();
+        EXPECT_EQ(m_pWnd->GetMixerParam(&record), 0);
+        return QString::fromUtf8(record.m_Note.c_str());
+    }
+    // The save of the current session is held by the console, at most a bound, until the test lets
+    // it go; saves counts the saves the console was sent.
+    void HoldSaves(ZSHeldCall& held, std::atomic<int>& saves)
+    {
+        m_pApi->SetCommandHandler(eCmdSaveSession, [&held, &saves](tqMixerNS::ZSMixerCommand& command) {
+            ++saves;
+            command.m_Result = held.Wait(std::chrono::seconds(10)) ? 0 : -1;
+            return 0;
+        });
+    }
 
     std::unique_ptr<ZCSessionTab> m_pPage;
 };
@@ -457,6 +477,144 @@ TEST_F(SessionTabTest, TheListDetailsAndNoteAreDrawnLightOnTheDarkPage)
     {
         area.second->ensurePolished();
         EXPECT_GE(area.second->palette().color(QPalette::Text).lightness(), 200) << area.first;
+    }
+}
+
+// A note typed and ended with Return while a save is written waits for the save, and the console
+// says the session changed meanwhile: NOTES keeps showing the note being written, not the note the
+// file held before it, and the file then holds it.
+TEST_F(SessionTabTest, ANoteTypedDuringASaveStaysShownWhileItWaitsAndReachesItsFile)
+{
+    const QString gala = SaveAs("Gala", 0.3);
+    SessionSignals window;
+    m_pPage = std::make_unique<ZCSessionTab>(m_pWnd.get(), &window);
+    Show();
+    ClickRow(0);
+    ZCCustomMultiLineTextEdit* notes = m_pPage->GetNotesArea();
+    ZSHeldCall held;
+    std::atomic<int> saves{0};
+    HoldSaves(held, saves);
+    bool typed = false;
+    bool told = false;
+    QString shownWhileWaiting;
+    // Once the save is held: the note, typed (its Return waits for the note's write).
+    QTimer typing;
+    QObject::connect(&typing, &QTimer::timeout, m_pPage.get(), [&] {
+        if (typed || saves == 0)
+            return;
+        typed = true;
+        notes->setFocus();
+        QTest::keyClicks(notes, "doors");
+        QTest::keyClick(notes, Qt::Key_Return);
+    });
+    // Once the note's write waits behind the save: the word that the session changed, then the save
+    // let go.
+    QTimer changed;
+    QObject::connect(&changed, &QTimer::timeout, m_pPage.get(), [&] {
+        if (told || !typed || !m_pApi->WaitForQueuedSessionWrites(1, std::chrono::milliseconds(0)))
+            return;
+        told = true;
+        emit window.currentSessionChanged(gala, false);
+        shownWhileWaiting = notes->toPlainText();
+        held.Release();
+    });
+    typing.start(10);
+    changed.start(10);
+    QTest::mouseClick(Button("SaveBtn"), Qt::LeftButton);
+    typing.stop();
+    changed.stop();
+    m_pApi->SetCommandHandler(eCmdSaveSession, nullptr);
+    ASSERT_TRUE(told);
+    EXPECT_EQ(shownWhileWaiting, "doors");
+    EXPECT_EQ(notes->toPlainText(), "doors");
+    EXPECT_EQ(NoteOf(gala), "doors");
+    EXPECT_EQ(saves, 1);
+}
+
+// The word that the session changed comes when a save ends, whenever that is: a note being typed
+// then keeps what was typed and the keyboard, and the next keys still reach it.
+TEST_F(SessionTabTest, ARefreshWhileANoteIsTypedKeepsItAndTheKeyboard)
+{
+    const QString gala = SaveAs("Gala", 0.3);
+    SessionSignals window;
+    m_pPage = std::make_unique<ZCSessionTab>(m_pWnd.get(), &window);
+    Show();
+    ClickRow(0);
+    ZCCustomMultiLineTextEdit* notes = m_pPage->GetNotesArea();
+    notes->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notes->hasFocus(); }, 5000));
+    QTest::keyClicks(notes, "doors");
+    emit window.currentSessionChanged(gala, false);
+    EXPECT_TRUE(notes->hasFocus());
+    EXPECT_EQ(notes->toPlainText(), "doors");
+    QTest::keyClicks(QApplication::focusWidget(), " 19:00");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(notes->toPlainText(), "doors 19:00");
+    EXPECT_EQ(NoteOf(gala), "doors 19:00");
+    // Also while another window has the keyboard for a moment (a wait): NOTES keeps the window's.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_pPage->isActiveWindow(); }, 5000));
+    emit window.currentSessionChanged(gala, false);
+    EXPECT_EQ(m_pPage->focusWidget(), notes);
+    other.hide();
+    // Once ended, the note shown is the file's again, whichever changed it.
+    tqMixerNS::ZSMixerParamSessionNote elsewhere;
+    elsewhere.m_SessionPath = gala.toUtf8().constData();
+    elsewhere.m_Note = "set elsewhere";
+    ASSERT_EQ(m_pWnd->SetMixerParam(&elsewhere), 0);
+    emit window.currentSessionChanged(gala, false);
+    EXPECT_EQ(notes->toPlainText(), "set elsewhere");
+}
+
+// While a save is written, the page's save and load buttons are told so and do nothing: no second
+// save runs inside the first, and no dialog opens.
+TEST_F(SessionTabTest, ThePagesSaveAndLoadButtonsDuringASaveAreToldAndStartNothing)
+{
+    const QString gala = SaveAs("Gala", 0.3);
+    Show();
+    ClickRow(0);
+    const QString told =
+        "The session is being saved to " + gala + ".\nWait until the save has ended, then try again: nothing was done.";
+    for (const char* pressed : {"SaveBtn", "SaveAsBtn", "SaveTemplateBtn", "LoadBtn"})
+    {
+        SCOPED_TRACE(pressed);
+        ZSHeldCall held;
+        std::atomic<int> saves{0};
+        HoldSaves(held, saves);
+        ZCScriptedDialogs dialogs;
+        dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+        m_pApi->ClearCalls();
+        bool clicked = false;
+        // Once the first save is held: the button; the save is let go only after it was pressed,
+        // so that a second save started by it would run inside the first.
+        QTimer press;
+        QObject::connect(&press, &QTimer::timeout, m_pPage.get(), [&] {
+            if (clicked || saves == 0)
+                return;
+            clicked = true;
+            QTest::mouseClick(Button(pressed), Qt::LeftButton);
+        });
+        QTimer letGo;
+        QObject::connect(&letGo, &QTimer::timeout, m_pPage.get(), [&] {
+            if (clicked)
+                held.Release();
+        });
+        press.start(10);
+        letGo.start(10);
+        QTest::mouseClick(Button("SaveBtn"), Qt::LeftButton);
+        press.stop();
+        letGo.stop();
+        m_pApi->SetCommandHandler(eCmdSaveSession, nullptr);
+        ASSERT_TRUE(clicked);
+        EXPECT_EQ(saves, 1);
+        for (const ZSSimCall& call : m_pApi->Calls())
+            EXPECT_FALSE(call.m_Road == ZSSimCall::eCommand && call.m_Id != eCmdSaveSession) << "command " << call.m_Id;
+        ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+        EXPECT_EQ(dialogs.MsgBoxes()[0].text, told);
+        EXPECT_TRUE(dialogs.FileDlgs().empty());
+        EXPECT_FALSE(IsSessionSaveRunning());
     }
 }
 
