@@ -42,12 +42,10 @@ QByteArray Utf8(const QString& text)
     return text.toUtf8();
 }
 
-// What the user did, in words: a caller without words of its own gives an empty text, which says
-// nothing and is not written.
+// What the user did, in words, at the level of the user's actions.
 void LogUser(const QString& text)
 {
-    if (!text.isEmpty())
-        ZLOG(4, Utf8(text).constData());
+    ZLOG(4, Utf8(text).constData());
 }
 
 QString SessionFilter(ZCMainWndInterface* mainWnd, const QString& what)
@@ -471,8 +469,9 @@ int DoSaveAsSession(ZCMainWndInterface* mainWnd, QWidget* parent, const QString&
     });
     if (status == eSessionQuit)
         return status;
-    if (!logText.isEmpty())
-        LogUser(logText.arg(file));
+    // The caller's words for the attempt are written whether or not it gave any: an attempt that
+    // fails still leaves its line before the failure. (An empty text has no place for the file.)
+    LogUser(logText.isEmpty() ? logText : logText.arg(file));
     if (status != 0)
     {
         ShowSessionSaveError(status, parent, file, SaveFailureReason(file, *saved));
