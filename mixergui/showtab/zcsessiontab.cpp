@@ -74,6 +74,35 @@ bool FitsField(const QString& text)
     return text.toUtf8().size() <= ZCSessionTab::kMaxFieldBytes;
 }
 
+// Why the engine did not write or rename a session file, in words: the system's reason when it gave
+// one, else what its answer means.
+QString SessionFileFailureReason(int code, const QString& systemReason)
+{
+    QString why;
+    switch (code)
+    {
+    case eSessionFileMissing:
+        why = QStringLiteral("The file does not exist");
+        break;
+    case eSessionNotLoadable:
+        why = QStringLiteral("The file cannot be read as a session");
+        break;
+    case eSessionNotWritable:
+        why = QStringLiteral("The file could not be written");
+        break;
+    case eSessionRefused:
+        why = QStringLiteral("No session file was named");
+        break;
+    case -1003:
+        why = QStringLiteral("A file of that name exists");
+        break;
+    default:
+        why = QString("The console answered %1").arg(code);
+        break;
+    }
+    return systemReason.isEmpty() ? why + "." : why + ": " + systemReason + ".";
+}
+
 }  // namespace
 
 ZCSessionTab::ZCSessionTab(ZCMainWndInterface* mainWnd, ZCMainWndEvents* mainWndObject, QWidget* parent,
@@ -100,7 +129,11 @@ ZCSessionTab::ZCSessionTab(ZCMainWndInterface* mainWnd, ZCMainWndEvents* mainWnd
         // A note typed and not yet ended is the note the user sees: it is written before a save.
         connect(m_pMainWnd, &ZCMainWndEvents::sessionSaveStarting, this, [this] {
             if (const ZSForm* form = m_Form.IfMade())
+            {
+                m_bSaveStarting = true;
                 form->m_pNotes->CommitEdit();
+                m_bSaveStarting = false;
+            }
         });
     }
     // A save adds its file to the list after the console has said the session changed: the list
@@ -251,7 +284,14 @@ void ZCSessionTab::RefreshSessionList()
     m_Form->m_pList->setColumnWidth(0, 310);
     tqMixerNS::ZSMixerParamRenameSession current;
     if (m_pMainWndInterface->GetMixerParam(&current) == 0)
-        HighlightSession(QString::fromUtf8(current.m_Str.c_str()));
+    {
+        const QString path = QString::fromUtf8(current.m_Str.c_str());
+        // A note being typed for the current session stays its note when a save as has given the
+        // session another file.
+        if (m_bNoteOfCurrent && IsNoteTyped())
+            m_NotePath = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+        HighlightSession(path);
+    }
 }
 
 void ZCSessionTab::FillSessionGrid()
@@ -281,9 +321,15 @@ void ZCSessionTab::HighlightSession(const QString& path)
         m_HighlightedRow = found;
         m_SelectedRow = found;
     }
+    // While a note is typed, the row of its session stays the selected one, whatever the list
+    // holds now.
+    if (IsNoteTyped())
+        m_SelectedRow = m_SessionList.indexOf(m_NotePath);
     if (m_SelectedRow >= 0 && m_SelectedRow < m_SessionList.size())
     {
-        m_Form->m_pList->setFocus();
+        // The keys of a note being typed stay in the note.
+        if (!m_Form->m_pNotes->hasFocus())
+            m_Form->m_pList->setFocus();
         m_Form->m_pList->selectRow(m_SelectedRow);
         m_Form->m_pList->scrollTo(m_Form->m_pModel->index(m_SelectedRow, 0));
     }
@@ -333,6 +379,14 @@ void ZCSessionTab::OnMouseLeftBtnReleasedOnLeftTableView()
         ShowSessionDetails();
         ShowSessionNote();
     }
+    else
+    {
+        // Several rows: a note goes to the first in the selection's order; none: to the current
+        // session.
+        const std::vector<int> rows = SelectedRows();
+        const bool listed = !rows.empty() && rows[0] >= 0 && rows[0] < m_SessionList.size();
+        BindNote(listed ? m_SessionList[rows[0]] : CurrentSessionPath(), QString());
+    }
     m_Form->m_pNotes->setEnabled(m_Form->m_pList->selectionModel()->hasSelection());
     GetButton("LoadBtn")->setEnabled(m_SelectedRow >= 0);
 }
@@ -347,7 +401,8 @@ void ZCSessionTab::ShowSelectedSessionDetails()
 void ZCSessionTab::ShowSelectedSessionNote()
 {
     m_SelectedRow = GetSelectedSessionRow();
-    if (m_SelectedRow >= 0 && !m_SessionList.isEmpty())
+    // A note being typed stays as typed.
+    if (m_SelectedRow >= 0 && !m_SessionList.isEmpty() && !IsNoteTyped())
         ShowSessionNote();
 }
 
@@ -362,7 +417,11 @@ void ZCSessionTab::ShowSessionNote()
 {
     if (m_SelectedRow < 0 || m_SelectedRow >= m_SessionList.size())
         return;
-    const QString path = m_SessionList[m_SelectedRow];
+    ShowNoteOf(m_SessionList[m_SelectedRow]);
+}
+
+void ZCSessionTab::ShowNoteOf(const QString& path)
+{
     QString note;
     // A path the record cannot carry whole would name another file: no note is read for it.
     if (FitsField(path))
@@ -373,14 +432,70 @@ void ZCSessionTab::ShowSessionNote()
             note = QString::fromUtf8(record.m_Note.c_str());
     }
     m_Form->m_pNotes->setPlainText(note);
+    BindNote(path, note);
+}
+
+void ZCSessionTab::BindNote(const QString& path, const QString& shownNote)
+{
+    m_NotePath = path;
+    m_bNoteOfCurrent = path == CurrentSessionPath();
+    m_ShownNote = shownNote;
+}
+
+bool ZCSessionTab::IsNoteTyped() const
+{
+    const ZSForm* form = m_Form.IfMade();
+    return form != nullptr && form->m_pNotes->toPlainText() != m_ShownNote;
+}
+
+QString ZCSessionTab::CurrentSessionPath() const
+{
+    tqMixerNS::ZSMixerParamRenameSession current;
+    if (m_pMainWndInterface->GetMixerParam(&current) != 0)
+        return QString();
+    const QString path = QString::fromUtf8(current.m_Str.c_str());
+    return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
 }
 
 void ZCSessionTab::OnSessionNoteChanged()
 {
-    const std::vector<int> rows = SelectedRows();
-    const QString path =
-        !rows.empty() && rows[0] >= 0 && rows[0] < m_SessionList.size() ? m_SessionList[rows[0]] : QString();
     const QString note = m_Form->m_pNotes->toPlainText();
+    if (m_bNoteOfCurrent)
+    {
+        // A save of the session may give it another file (save as): its note waits for the save
+        // and goes into the file the session has then. Ended as the save starts, it is written
+        // first, and the save keeps it.
+        if (IsSessionSaveRunning() && !m_bSaveStarting)
+        {
+            m_HeldNote = note;
+            if (!m_bNoteHeld)
+                WhenNoSaveRuns(this, [this] { WriteHeldNote(); });
+            m_bNoteHeld = true;
+            return;
+        }
+        m_NotePath = CurrentSessionPath();
+    }
+    WriteNote(m_NotePath, note);
+}
+
+void ZCSessionTab::WriteHeldNote()
+{
+    if (!m_bNoteHeld)
+        return;
+    if (IsSessionSaveRunning())
+    {
+        WhenNoSaveRuns(this, [this] { WriteHeldNote(); });
+        return;
+    }
+    m_bNoteHeld = false;
+    const QString path = CurrentSessionPath();
+    if (m_bNoteOfCurrent)
+        m_NotePath = path;
+    WriteNote(path, m_HeldNote);
+}
+
+void ZCSessionTab::WriteNote(const QString& path, const QString& note)
+{
     if (!FitsField(path) || !FitsField(note))
     {
         // The record would cut it: refused whole rather than written to another file or cut.
@@ -396,8 +511,25 @@ void ZCSessionTab::OnSessionNoteChanged()
     record->m_SessionPath = path.toUtf8().constData();
     record->m_Note = note.toUtf8().constData();
     ZCMainWndInterface* const mainWnd = m_pMainWndInterface;
-    RunSessionWork(this, MakeTitleWithFileName(QStringLiteral("Saving Note: "), path),
-                   [mainWnd, record] { return mainWnd->SetMixerParam(record.get()); });
+    const int result = RunSessionWork(this, MakeTitleWithFileName(QStringLiteral("Saving Note: "), path),
+                                      [mainWnd, record] { return mainWnd->SetMixerParam(record.get()); });
+    if (result == eSessionQuit)
+        return;
+    if (result == 0)
+    {
+        if (path == m_NotePath)
+            m_ShownNote = note;
+        return;
+    }
+    // The engine answers the system's reason in the note when it gave one.
+    const QString answered = QString::fromUtf8(record->m_Note.c_str());
+    const QString reason = answered == QString::fromUtf8(note.toUtf8().constData()) ? QString() : answered;
+    ShowErrorMessage(this, QString("The note of %1 was not saved.\n%2\nNOTES shows the note the file holds.")
+                               .arg(path.isEmpty() ? QStringLiteral("the untitled session") : path)
+                               .arg(SessionFileFailureReason(result, reason)));
+    // What the file holds, not what was typed, unless the editor shows another session's note by now.
+    if (path == m_NotePath)
+        ShowNoteOf(path);
 }
 
 // ---- Rename -----------------------------------------------------------------------------------------
@@ -476,9 +608,13 @@ void ZCSessionTab::OnSessionNameChangeRequested(int32_t row, const QString& newN
     tqMixerNS::ZSMixerParamRenameSession record;
     record.m_OldPath = oldPath.toUtf8().constData();
     record.m_NewPath = newPath.toUtf8().constData();
-    if (m_pMainWndInterface->SetMixerParam(&record) != 0)
+    const int renamed = m_pMainWndInterface->SetMixerParam(&record);
+    if (renamed != 0)
     {
-        QMessageBox::warning(this, QString(), QString("Renaming of Session %1 failed.").arg(oldPath));
+        QMessageBox::warning(this, QString(),
+                             QString("Renaming of Session %1 failed.\n%2")
+                                 .arg(oldPath)
+                                 .arg(SessionFileFailureReason(renamed, QString())));
         RefreshSessionList();
         return;
     }
@@ -564,6 +700,7 @@ void ZCSessionTab::OnClearBtnClicked()
     ClearRecentFileList();
     RefreshSessionList();
     m_Form->m_pNotes->clear();
+    BindNote(CurrentSessionPath(), QString());
     m_Form->m_pDetails->clear();
     UpdateLoadButton();
 }
