@@ -519,6 +519,10 @@ void ZCSessionTab::WriteNote(const QString& path, const QString& note)
     {
         if (path == m_NotePath)
             m_ShownNote = note;
+        // The note changed the file's size and time.
+        const int row = GetSelectedSessionRow();
+        if (row >= 0 && row < m_SessionList.size() && m_SessionList[row] == path)
+            m_Form->m_pDetails->setPlainText(GetSessionFileInfoText(path));
         return;
     }
     // The engine answers the system's reason in the note when it gave one.

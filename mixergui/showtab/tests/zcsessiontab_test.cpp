@@ -159,9 +159,11 @@ TEST_F(SessionTabTest, TheCurrentSessionIsMarkedAndASelectedOneLoadsWithItsDetai
         << details[1].toStdString();
     EXPECT_EQ(details[2], "File Size: " + QString::number(QFileInfo(gala).size()));
 
-    // The note goes into the file and comes back with it.
+    // The note goes into the file and comes back with it; the details show the file it made.
     m_pPage->GetNotesArea()->setPlainText("doors 19:00");
     m_pPage->OnSessionNoteChanged();
+    EXPECT_EQ(m_pPage->GetDetailsArea()->toPlainText().split('\n').value(2),
+              "File Size: " + QString::number(QFileInfo(gala).size()));
     ClickRow(0);
     EXPECT_TRUE(m_pPage->GetNotesArea()->toPlainText().isEmpty());
     ClickRow(1);
