@@ -76,7 +76,7 @@ bool FitsField(const QString& text)
 
 // Why the engine did not write or rename a session file, in words: the system's reason when it gave
 // one, else what its answer means.
-QString SessionFileFailureReason(int code, const QString& systemReason)
+QString SessionFileFailureReason(int code, const QString& systemReason, bool rename = false)
 {
     QString why;
     switch (code)
@@ -88,7 +88,8 @@ QString SessionFileFailureReason(int code, const QString& systemReason)
         why = QStringLiteral("The file cannot be read as a session");
         break;
     case eSessionNotWritable:
-        why = QStringLiteral("The file could not be written");
+        why =
+            rename ? QStringLiteral("The file could not be renamed") : QStringLiteral("The file could not be written");
         break;
     case eSessionRefused:
         why = QStringLiteral("No session file was named");
@@ -618,7 +619,7 @@ void ZCSessionTab::OnSessionNameChangeRequested(int32_t row, const QString& newN
         QMessageBox::warning(this, QString(),
                              QString("Renaming of Session %1 failed.\n%2")
                                  .arg(oldPath)
-                                 .arg(SessionFileFailureReason(renamed, QString())));
+                                 .arg(SessionFileFailureReason(renamed, QString(), true)));
         RefreshSessionList();
         return;
     }
