@@ -243,7 +243,7 @@ public:
     int GetHotScenes(int sceneIndex) override;
     bool GetSceneLockStatus(int sceneIndex) override;
     int GetSceneRecalledIndex() override;
-    void RenameScene(int sceneIndex, const QString& name) override;
+    int RenameScene(int sceneIndex, const QString& name) override;
     void SetSceneRemoteID(int sceneIndex, int remoteId) override;
     void RecallScene(int sceneIndex) override;
     void RequestStoreScene(bool fromUserKey) override;

@@ -144,9 +144,9 @@ int ZCMainWndServices::GetSceneRecalledIndex()
 {
     return Scenes().GetSceneRecalledIndex();
 }
-void ZCMainWndServices::RenameScene(int sceneIndex, const QString& name)
+int ZCMainWndServices::RenameScene(int sceneIndex, const QString& name)
 {
-    Scenes().RenameScene(sceneIndex, name);
+    return Scenes().RenameScene(sceneIndex, name);
 }
 void ZCMainWndServices::SetSceneRemoteID(int sceneIndex, int remoteId)
 {

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QTimer>
 
@@ -14,6 +15,8 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "commonutils_msgbox.h"
 #include "commonutils_savefile.h"
@@ -96,6 +99,17 @@ int RunWork(QWidget* parent, const QString& text, std::function<int()> work, ZES
 // The saves being written now (GUI thread), and the file of the newest.
 int g_SavesRunning = 0;
 QString g_SavingPath;
+// What waits for the saves' end (WhenNoSaveRuns).
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>> g_AfterSaves;
+
+void RunAfterSaves()
+{
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waiting;
+    waiting.swap(g_AfterSaves);
+    for (auto& after : waiting)
+        if (after.first)
+            QTimer::singleShot(0, after.first.data(), std::move(after.second));
+}
 
 // The engine writes the whole session, and the check before a save reads the saved file: off the
 // GUI thread, behind a wait, so the window keeps drawing while a large session is written. The
@@ -115,6 +129,8 @@ public:
     {
         --g_SavesRunning;
         g_SavingPath = m_Before;
+        if (g_SavesRunning == 0)
+            RunAfterSaves();
     }
     ZCSaveRunning(const ZCSaveRunning&) = delete;
     ZCSaveRunning& operator=(const ZCSaveRunning&) = delete;
@@ -265,6 +281,15 @@ int RunSessionWork(QWidget* parent, const QString& text, std::function<int()> wo
 bool IsSessionSaveRunning()
 {
     return g_SavesRunning > 0;
+}
+
+void WhenNoSaveRuns(QObject* context, std::function<void()> then)
+{
+    if (context == nullptr || !then)
+        return;
+    g_AfterSaves.emplace_back(context, std::move(then));
+    if (g_SavesRunning == 0)
+        RunAfterSaves();
 }
 
 bool TellSaveRunning(QWidget* parent)

@@ -10,6 +10,7 @@
 
 #include "zcsessionhelpers.h"
 
+class QObject;
 class QWidget;
 class ZCMainWndInterface;
 
@@ -65,6 +66,9 @@ int RunOffGUIThread(std::function<int()> work, const char* what);
 // (TellSaveRunning): true when it told. A note waits for the save and is written into what it saved.
 bool IsSessionSaveRunning();
 bool TellSaveRunning(QWidget* parent);
+// Runs then on the GUI thread, from its event loop, once no save of the session is being written
+// (soon when none is), unless context has gone by then. Another save may have started in between.
+void WhenNoSaveRuns(QObject* context, std::function<void()> then);
 // True once no session work runs any more, or false after the bound (any thread). The application
 // waits for it after the engine has stopped.
 bool WaitForSessionWork(int boundMs);

@@ -183,7 +183,7 @@ public:
     virtual int GetHotScenes(int sceneIndex) = 0;                                                   // 121
     virtual bool GetSceneLockStatus(int sceneIndex) = 0;                                            // 122
     virtual int GetSceneRecalledIndex() = 0;                                                        // 123
-    virtual void RenameScene(int sceneIndex, const QString& name) = 0;                              // 124
+    virtual int RenameScene(int sceneIndex, const QString& name) = 0;                               // 124
     virtual void SetSceneRemoteID(int sceneIndex, int remoteId) = 0;                                // 125
     virtual void RecallScene(int sceneIndex) = 0;                                                   // 126
     virtual void RequestStoreScene(bool fromUserKey) = 0;                                           // 127

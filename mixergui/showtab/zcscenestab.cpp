@@ -553,8 +553,19 @@ void ZCScenesTabBase::OnSceneNoteChanged()
     note.m_Str = bytes.constData();
     // Once written it is the note the page holds: a second Return or leaving the box does not
     // write it again, nor over a change someone else made meanwhile.
-    if (m_pMainWndInterface->SetMixerParam(&note) == 0)
+    const int written = m_pMainWndInterface->SetMixerParam(&note);
+    if (written == 0)
+    {
         m_LastNote = text;
+        return;
+    }
+    tqMixerAppUtils::AskMsgBox(this,
+                               QString("The note of scene %1 was not saved: the console did not take it (error %2).\n"
+                                       "The notes show the note the scene holds.")
+                                   .arg(m_NoteScene + 1)
+                                   .arg(written),
+                               {QStringLiteral("Ok")}, 0, 0, 3);
+    UpdateSceneNote();
 }
 
 // ---- MIDI --------------------------------------------------------------------------------------
@@ -819,7 +830,18 @@ void ZCScenesTabBase::OnSceneNameChangeRequested(int32_t index, QString name)
         QTimer::singleShot(0, this, [this, index, name] { EditSceneName(index, name); });
         return;
     }
-    m_pMainWndInterface->RenameScene(index, name);
+    // The cell shows the stored name until the console says it changed: one the console did not
+    // keep is told.
+    const int renamed = m_pMainWndInterface->RenameScene(index, name);
+    if (renamed != 0)
+        tqMixerAppUtils::AskMsgBox(this,
+                                   QString("Scene %1 was not renamed to \"%2\": the console did not take the name "
+                                           "(error %3). It keeps its name \"%4\".")
+                                       .arg(index + 1)
+                                       .arg(name)
+                                       .arg(renamed)
+                                       .arg(NameOfRow(index)),
+                                   {QStringLiteral("Ok")}, 0, 0, 3);
 }
 
 void ZCScenesTabBase::EditSceneName(int row, const QString& text)

@@ -74,6 +74,36 @@ bool FitsField(const QString& text)
     return text.toUtf8().size() <= ZCSessionTab::kMaxFieldBytes;
 }
 
+// Why the engine did not write or rename a session file, in words: the system's reason when it gave
+// one, else what its answer means.
+QString SessionFileFailureReason(int code, const QString& systemReason, bool rename = false)
+{
+    QString why;
+    switch (code)
+    {
+    case eSessionFileMissing:
+        why = QStringLiteral("The file does not exist");
+        break;
+    case eSessionNotLoadable:
+        why = QStringLiteral("The file cannot be read as a session");
+        break;
+    case eSessionNotWritable:
+        why =
+            rename ? QStringLiteral("The file could not be renamed") : QStringLiteral("The file could not be written");
+        break;
+    case eSessionRefused:
+        why = QStringLiteral("No session file was named");
+        break;
+    case -1003:
+        why = QStringLiteral("A file of that name exists");
+        break;
+    default:
+        why = QString("The console answered %1").arg(code);
+        break;
+    }
+    return systemReason.isEmpty() ? why + "." : why + ": " + systemReason + ".";
+}
+
 }  // namespace
 
 ZCSessionTab::ZCSessionTab(ZCMainWndInterface* mainWnd, ZCMainWndEvents* mainWndObject, QWidget* parent,
@@ -100,7 +130,11 @@ ZCSessionTab::ZCSessionTab(ZCMainWndInterface* mainWnd, ZCMainWndEvents* mainWnd
         // A note typed and not yet ended is the note the user sees: it is written before a save.
         connect(m_pMainWnd, &ZCMainWndEvents::sessionSaveStarting, this, [this] {
             if (const ZSForm* form = m_Form.IfMade())
+            {
+                m_bSaveStarting = true;
                 form->m_pNotes->CommitEdit();
+                m_bSaveStarting = false;
+            }
         });
     }
     // A save adds its file to the list after the console has said the session changed: the list
@@ -251,7 +285,14 @@ void ZCSessionTab::RefreshSessionList()
     m_Form->m_pList->setColumnWidth(0, 310);
     tqMixerNS::ZSMixerParamRenameSession current;
     if (m_pMainWndInterface->GetMixerParam(&current) == 0)
-        HighlightSession(QString::fromUtf8(current.m_Str.c_str()));
+    {
+        const QString path = QString::fromUtf8(current.m_Str.c_str());
+        // A note being typed for the current session stays its note when a save as has given the
+        // session another file.
+        if (m_bNoteOfCurrent && IsNoteTyped())
+            m_NotePath = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+        HighlightSession(path);
+    }
 }
 
 void ZCSessionTab::FillSessionGrid()
@@ -281,10 +322,14 @@ void ZCSessionTab::HighlightSession(const QString& path)
         m_HighlightedRow = found;
         m_SelectedRow = found;
     }
+    // While a note is typed, the row of its session stays the selected one, whatever the list
+    // holds now.
+    if (IsNoteTyped())
+        m_SelectedRow = m_SessionList.indexOf(m_NotePath);
     if (m_SelectedRow >= 0 && m_SelectedRow < m_SessionList.size())
     {
-        // Not from the note the user is typing: a refresh comes when a save ends, whenever that is,
-        // also while a wait has the keyboard for a moment.
+        // The keys of a note being typed stay in the note: a refresh comes when a save ends,
+        // whenever that is, also while a wait has the keyboard for a moment.
         if (!NotesHaveTheKeyboard())
             m_Form->m_pList->setFocus();
         m_Form->m_pList->selectRow(m_SelectedRow);
@@ -302,13 +347,6 @@ void ZCSessionTab::HighlightSession(const QString& path)
 }
 
 // ---- Selection, details and note ------------------------------------------------------------------
-
-bool ZCSessionTab::NotesHaveTheKeyboard() const
-{
-    // The window's own focus: the keys go there whenever the window is active.
-    QWidget* notes = m_Form->m_pNotes;
-    return notes->window()->focusWidget() == notes;
-}
 
 std::vector<int> ZCSessionTab::SelectedRows() const
 {
@@ -343,6 +381,14 @@ void ZCSessionTab::OnMouseLeftBtnReleasedOnLeftTableView()
         ShowSessionDetails();
         ShowSessionNote();
     }
+    else
+    {
+        // Several rows: a note goes to the first in the selection's order; none: to the current
+        // session.
+        const std::vector<int> rows = SelectedRows();
+        const bool listed = !rows.empty() && rows[0] >= 0 && rows[0] < m_SessionList.size();
+        BindNote(listed ? m_SessionList[rows[0]] : CurrentSessionPath(), QString());
+    }
     m_Form->m_pNotes->setEnabled(m_Form->m_pList->selectionModel()->hasSelection());
     GetButton("LoadBtn")->setEnabled(m_SelectedRow >= 0);
 }
@@ -357,7 +403,8 @@ void ZCSessionTab::ShowSelectedSessionDetails()
 void ZCSessionTab::ShowSelectedSessionNote()
 {
     m_SelectedRow = GetSelectedSessionRow();
-    if (m_SelectedRow >= 0 && !m_SessionList.isEmpty())
+    // A note being typed stays as typed.
+    if (m_SelectedRow >= 0 && !m_SessionList.isEmpty() && !IsNoteTyped())
         ShowSessionNote();
 }
 
@@ -372,20 +419,11 @@ void ZCSessionTab::ShowSessionNote()
 {
     if (m_SelectedRow < 0 || m_SelectedRow >= m_SessionList.size())
         return;
-    const QString path = m_SessionList[m_SelectedRow];
-    ZCCustomMultiLineTextEdit* const notes = m_Form->m_pNotes;
-    // The note the user is typing for this file stays as typed; the file holds it once it is ended.
-    if (path == m_ShownNotePath && NotesHaveTheKeyboard() && notes->HasUnendedEdit())
-        return;
-    m_ShownNotePath = path;
-    // A note being written is the file's note, though the file still holds the one before it.
-    const auto writing = m_NotesBeingWritten.constFind(path);
-    if (writing != m_NotesBeingWritten.constEnd())
-    {
-        if (notes->toPlainText() != writing->m_Note)
-            notes->setPlainText(writing->m_Note);
-        return;
-    }
+    ShowNoteOf(m_SessionList[m_SelectedRow]);
+}
+
+void ZCSessionTab::ShowNoteOf(const QString& path)
+{
     QString note;
     // A path the record cannot carry whole would name another file: no note is read for it.
     if (FitsField(path))
@@ -396,14 +434,77 @@ void ZCSessionTab::ShowSessionNote()
             note = QString::fromUtf8(record.m_Note.c_str());
     }
     m_Form->m_pNotes->setPlainText(note);
+    BindNote(path, note);
+}
+
+void ZCSessionTab::BindNote(const QString& path, const QString& shownNote)
+{
+    m_NotePath = path;
+    m_bNoteOfCurrent = path == CurrentSessionPath();
+    m_ShownNote = shownNote;
+}
+
+bool ZCSessionTab::NotesHaveTheKeyboard() const
+{
+    // The window's own focus: the keys go there whenever the window is active.
+    QWidget* notes = m_Form->m_pNotes;
+    return notes->window()->focusWidget() == notes;
+}
+
+bool ZCSessionTab::IsNoteTyped() const
+{
+    const ZSForm* form = m_Form.IfMade();
+    return form != nullptr && form->m_pNotes->toPlainText() != m_ShownNote;
+}
+
+QString ZCSessionTab::CurrentSessionPath() const
+{
+    tqMixerNS::ZSMixerParamRenameSession current;
+    if (m_pMainWndInterface->GetMixerParam(&current) != 0)
+        return QString();
+    const QString path = QString::fromUtf8(current.m_Str.c_str());
+    return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
 }
 
 void ZCSessionTab::OnSessionNoteChanged()
 {
-    const std::vector<int> rows = SelectedRows();
-    const QString path =
-        !rows.empty() && rows[0] >= 0 && rows[0] < m_SessionList.size() ? m_SessionList[rows[0]] : QString();
     const QString note = m_Form->m_pNotes->toPlainText();
+    if (m_bNoteOfCurrent)
+    {
+        // A save of the session may give it another file (save as): its note waits for the save
+        // and goes into the file the session has then. Ended as the save starts, it is written
+        // first, and the save keeps it.
+        if (IsSessionSaveRunning() && !m_bSaveStarting)
+        {
+            m_HeldNote = note;
+            if (!m_bNoteHeld)
+                WhenNoSaveRuns(this, [this] { WriteHeldNote(); });
+            m_bNoteHeld = true;
+            return;
+        }
+        m_NotePath = CurrentSessionPath();
+    }
+    WriteNote(m_NotePath, note);
+}
+
+void ZCSessionTab::WriteHeldNote()
+{
+    if (!m_bNoteHeld)
+        return;
+    if (IsSessionSaveRunning())
+    {
+        WhenNoSaveRuns(this, [this] { WriteHeldNote(); });
+        return;
+    }
+    m_bNoteHeld = false;
+    const QString path = CurrentSessionPath();
+    if (m_bNoteOfCurrent)
+        m_NotePath = path;
+    WriteNote(path, m_HeldNote);
+}
+
+void ZCSessionTab::WriteNote(const QString& path, const QString& note)
+{
     if (!FitsField(path) || !FitsField(note))
     {
         // The record would cut it: refused whole rather than written to another file or cut.
@@ -419,14 +520,29 @@ void ZCSessionTab::OnSessionNoteChanged()
     record->m_SessionPath = path.toUtf8().constData();
     record->m_Note = note.toUtf8().constData();
     ZCMainWndInterface* const mainWnd = m_pMainWndInterface;
-    ZSNoteWrites& writes = m_NotesBeingWritten[path];
-    ++writes.m_Running;
-    writes.m_Note = note;
-    RunSessionWork(this, MakeTitleWithFileName(QStringLiteral("Saving Note: "), path),
-                   [mainWnd, record] { return mainWnd->SetMixerParam(record.get()); });
-    auto ended = m_NotesBeingWritten.find(path);
-    if (ended != m_NotesBeingWritten.end() && --ended->m_Running == 0)
-        m_NotesBeingWritten.erase(ended);
+    const int result = RunSessionWork(this, MakeTitleWithFileName(QStringLiteral("Saving Note: "), path),
+                                      [mainWnd, record] { return mainWnd->SetMixerParam(record.get()); });
+    if (result == eSessionQuit)
+        return;
+    if (result == 0)
+    {
+        if (path == m_NotePath)
+            m_ShownNote = note;
+        // The note changed the file's size and time.
+        const int row = GetSelectedSessionRow();
+        if (row >= 0 && row < m_SessionList.size() && m_SessionList[row] == path)
+            m_Form->m_pDetails->setPlainText(GetSessionFileInfoText(path));
+        return;
+    }
+    // The engine answers the system's reason in the note when it gave one.
+    const QString answered = QString::fromUtf8(record->m_Note.c_str());
+    const QString reason = answered == QString::fromUtf8(note.toUtf8().constData()) ? QString() : answered;
+    ShowErrorMessage(this, QString("The note of %1 was not saved.\n%2\nNOTES shows the note the file holds.")
+                               .arg(path.isEmpty() ? QStringLiteral("the untitled session") : path)
+                               .arg(SessionFileFailureReason(result, reason)));
+    // What the file holds, not what was typed, unless the editor shows another session's note by now.
+    if (path == m_NotePath)
+        ShowNoteOf(path);
 }
 
 // ---- Rename -----------------------------------------------------------------------------------------
@@ -505,9 +621,13 @@ void ZCSessionTab::OnSessionNameChangeRequested(int32_t row, const QString& newN
     tqMixerNS::ZSMixerParamRenameSession record;
     record.m_OldPath = oldPath.toUtf8().constData();
     record.m_NewPath = newPath.toUtf8().constData();
-    if (m_pMainWndInterface->SetMixerParam(&record) != 0)
+    const int renamed = m_pMainWndInterface->SetMixerParam(&record);
+    if (renamed != 0)
     {
-        QMessageBox::warning(this, QString(), QString("Renaming of Session %1 failed.").arg(oldPath));
+        QMessageBox::warning(this, QString(),
+                             QString("Renaming of Session %1 failed.\n%2")
+                                 .arg(oldPath)
+                                 .arg(SessionFileFailureReason(renamed, QString(), true)));
         RefreshSessionList();
         return;
     }
@@ -593,6 +713,7 @@ void ZCSessionTab::OnClearBtnClicked()
     ClearRecentFileList();
     RefreshSessionList();
     m_Form->m_pNotes->clear();
+    BindNote(CurrentSessionPath(), QString());
     m_Form->m_pDetails->clear();
     UpdateLoadButton();
 }

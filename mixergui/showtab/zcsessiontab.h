@@ -5,7 +5,6 @@
 // only handles paths.
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -95,11 +94,21 @@ private:
     void FillSessionGrid();
     int GetSelectedSessionRow() const;
     std::vector<int> SelectedRows() const;
-    bool NotesHaveTheKeyboard() const;
     void ShowSelectedSessionDetails();
     void ShowSelectedSessionNote();
     void ShowSessionDetails();
     void ShowSessionNote();
+    // The note the editor shows belongs to one session, whatever the list shows meanwhile: BindNote
+    // names it (ShowNoteOf also puts the note its file holds into the editor).
+    void BindNote(const QString& path, const QString& shownNote);
+    void ShowNoteOf(const QString& path);
+    // Whether the editor holds typing that is not written yet.
+    bool NotesHaveTheKeyboard() const;
+    bool IsNoteTyped() const;
+    QString CurrentSessionPath() const;
+    // Writes the note into the file of the session it belongs to and says so when it was not.
+    void WriteNote(const QString& path, const QString& note);
+    void WriteHeldNote();
     void UpdateLoadButton();
     void RefreshAfterFileDialog();
     void OnItemChanged(QStandardItem* item);
@@ -111,15 +120,17 @@ private:
     QStringList m_SessionList;
     int m_SelectedRow = -1;
     bool m_bFilling = false;
-    // The notes being written, by session file: how many writes of each run, and the newest note
-    // sent, which the file holds once they have ended.
-    struct ZSNoteWrites
-    {
-        int m_Running = 0;
-        QString m_Note;
-    };
-    QHash<QString, ZSNoteWrites> m_NotesBeingWritten;
-    // The session file whose note the notes field was last given.
-    QString m_ShownNotePath;
+    // The session whose note the editor shows: its file (empty while untitled), whether that is the
+    // current session (its note then follows the session to the file a save as gives it), and the
+    // note as the file holds it.
+    QString m_NotePath;
+    bool m_bNoteOfCurrent = true;
+    QString m_ShownNote;
+    // A note ended while the session was being saved, held until the save is done and then written
+    // into the file the session has then.
+    bool m_bNoteHeld = false;
+    QString m_HeldNote;
+    // The note is ended as a save starts: written now, and the save keeps it.
+    bool m_bSaveStarting = false;
     ZCLazyForm<ZSForm> m_Form;
 };

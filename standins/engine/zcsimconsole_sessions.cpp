@@ -167,6 +167,10 @@ int ZCSimConsole::SetSessionFileParam(tqMixerNS::ZSMixerParam* record)
     int result = 0;
     std::lock_guard<std::mutex> lock(m_Lock);
     m_Sessions.EndNote(note, result);
+    // A note that was not written answers the system's reason in its note, as a failed save answers
+    // it in its text, for the program to say why.
+    if (result != 0 && !note.m_Reason.empty())
+        static_cast<tqMixerNS::ZSMixerParamSessionNote*>(record)->m_Note = note.m_Reason.c_str();
     Record(ZSSimCall::eSet, record->m_Type, result, record, sizeof(tqMixerNS::ZSMixerParam));
     PersistState();  // the current session's note is kept with its state
     return result;

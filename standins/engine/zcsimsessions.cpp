@@ -845,6 +845,10 @@ bool ZCSimSessions::BeginNote(const ZSMixerParam& record, ZSSimSessionNote& note
     note.m_Note = r.m_Note.c_str();
     note.m_HistoryFolder = HistoryFolder();
     note.m_HistoryKeep = m_HistoryKeep;
+    // No path names the untitled session: once the session has a file, a note without one would be
+    // written nowhere, or guessed into a file the user did not see.
+    if (note.m_Path.empty() && !m_Current.empty())
+        note.m_Result = kSessionWrongParameters;
     return !note.m_Path.empty() || !m_Current.empty();
 }
 
@@ -852,8 +856,9 @@ int ZCSimSessions::WriteNote(ZSSimSessionNote& note)
 {
     // The file as the last save left it: the note changes that, and nothing else of it.
     ZSSimSessionFile file;
-    std::string error;
-    note.m_Result = ReadFile(note.m_Path, file, error);
+    std::string error = "no session file named";
+    if (note.m_Result == 0)
+        note.m_Result = ReadFile(note.m_Path, file, error);
     if (note.m_Result == 0 && file.m_Note != note.m_Note)
     {
         // The note replaces the file as a save does: the file as it was goes to the history. A note
@@ -864,8 +869,10 @@ int ZCSimSessions::WriteNote(ZSSimSessionNote& note)
         if (note.m_Result == 0)
         {
             CopyToHistory(note.m_Path, note.m_HistoryFolder, note.m_HistoryKeep);
-            note.m_Result = WriteFileAtomic(note.m_Path, text, error);
+            note.m_Result = WriteFileAtomic(note.m_Path, text, error, {}, &note.m_Reason);
         }
+        else
+            note.m_Reason = error;
     }
     if (note.m_Result != 0)
         ZLOG(6, "simulated console: session note not written: " << error.c_str());

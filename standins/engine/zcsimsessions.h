@@ -92,6 +92,7 @@ struct ZSSimSessionNote
     std::string m_HistoryFolder;
     int m_HistoryKeep = 0;
     int m_Result = 0;
+    std::string m_Reason;  // the system's reason for a failed write
 };
 
 class ZCSimSessions
@@ -193,7 +194,9 @@ public:
                  ZSSimSessionEffects& effects);
 
     // The steps of a note (ZSSimSessionNote). BeginNote answers false for a note that is not written
-    // into a file (an untitled session's, which Set keeps at once); WriteNote runs on any thread.
+    // into a file (an untitled session's, which Set keeps at once); a note that names no file while
+    // the session has one is refused (m_Result), as it names no file to write. WriteNote runs on
+    // any thread.
     bool BeginNote(const tqMixerNS::ZSMixerParam& record, ZSSimSessionNote& note) const;
     static int WriteNote(ZSSimSessionNote& note);
     void EndNote(const ZSSimSessionNote& note, int& result);

@@ -240,23 +240,6 @@ std::string SimFile_CheckBound(std::size_t size, unsigned long long maxBytes, co
            " bytes it may hold; nothing was written";
 }
 
-ssize_t ZISimFileCalls::Write(int fd, const void* data, std::size_t size)
-{
-    return ::write(fd, data, size);
-}
-int ZISimFileCalls::SyncFile(int fd)
-{
-    return ::fsync(fd);
-}
-int ZISimFileCalls::Rename(const char* from, const char* to)
-{
-    return ::rename(from, to);
-}
-int ZISimFileCalls::SyncFolder(int fd)
-{
-    return ::fsync(fd);
-}
-
 namespace {
 ZISimFileCalls g_SystemCalls;
 std::atomic<ZISimFileCalls*> g_pCalls{&g_SystemCalls};

@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstdio>
 #include <functional>
 #include <streambuf>
 #include <string>
 
 #include <sys/types.h>
+#include <unistd.h>
 
 // What a bounded read found.
 enum class ZESimFileRead
@@ -97,16 +99,18 @@ bool SimState_Read(const std::string& path, std::string& text, std::string& erro
 // The system calls an atomic write makes to put its text on the disk, in the order it makes them.
 // A test puts its own in place to watch that order (a file renamed before its text reached the disk
 // can be empty after a power loss) or to make one of them fail as a full disk or a busy target does.
+// Defined here, so that a test of the program, which reaches the console's module only through
+// its interface, can put its own in place.
 class ZISimFileCalls
 {
 public:
     virtual ~ZISimFileCalls() = default;
-    virtual ssize_t Write(int fd, const void* data, std::size_t size);
+    virtual ssize_t Write(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
     // The temporary file's text to the disk, before the rename.
-    virtual int SyncFile(int fd);
-    virtual int Rename(const char* from, const char* to);
+    virtual int SyncFile(int fd) { return ::fsync(fd); }
+    virtual int Rename(const char* from, const char* to) { return ::rename(from, to); }
     // The folder's entry to the disk, after the rename.
-    virtual int SyncFolder(int fd);
+    virtual int SyncFolder(int fd) { return ::fsync(fd); }
 };
 
 // Puts calls in place for every atomic write of the process (nullptr: the system's own) and

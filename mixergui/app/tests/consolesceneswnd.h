@@ -30,7 +30,7 @@ public:
     void GetSceneName(int scene, QString& name) override { m_Scenes.GetSceneName(scene, name); }
     QString GetSceneNote(int scene) override { return m_Scenes.GetSceneNote(scene); }
     int GetSceneRecalledIndex() override { return m_Scenes.GetSceneRecalledIndex(); }
-    void RenameScene(int scene, const QString& name) override { m_Scenes.RenameScene(scene, name); }
+    int RenameScene(int scene, const QString& name) override { return m_Scenes.RenameScene(scene, name); }
     void RecallScene(int scene) override { m_Scenes.RecallScene(scene); }
     void RequestStoreScene(bool fromUserKey) override { m_Scenes.RequestStoreScene(fromUserKey); }
     void RecallNextScene() override { m_Scenes.RecallRelative(+1); }

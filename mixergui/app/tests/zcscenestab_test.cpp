@@ -446,6 +446,43 @@ TEST_F(ScenesPage, ARenameToNoNameOrATooLongOneIsRefusedWithAMessage)
     }
 }
 
+// A note or a name the console did not take is told, and the page shows what the scene holds: the
+// stored note in the notes, the stored name in the cell.
+TEST_F(ScenesPage, ANoteOrANameTheConsoleDidNotTakeIsToldAndTheStoredOneShown)
+{
+    Start(kFiveScenesFixture);
+    ZCCustomMultiLineTextEdit* notes = m_pPage->GetNotesEditor();
+    const QString stored = m_pWnd->GetSceneNote(2);
+    ASSERT_EQ(notes->toPlainText(), stored);
+    m_pApi->FailSet(eMixerParamType_SceneNote, -5);
+    {
+        ZCScriptedDialogs dialogs;
+        dialogs.ClickMsgBoxCaption(QStringLiteral("Ok"));
+        notes->setFocus();
+        QTest::keyClicks(notes, QStringLiteral("cue the horns"));
+        QTest::keyClick(notes, Qt::Key_Return);
+        ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+        EXPECT_EQ(dialogs.MsgBoxes()[0].text,
+                  "The note of scene 3 was not saved: the console did not take it (error -5).\nThe notes show the "
+                  "note the scene holds.");
+    }
+    EXPECT_EQ(notes->toPlainText(), stored);
+    EXPECT_EQ(m_pWnd->GetSceneNote(2), stored);
+
+    m_pApi->FailSet(eMixerParamType_SceneName, -5);
+    ZCSceneTableModel* model = m_pPage->GetSceneTableModel();
+    const QString name = model->data(model->index(1, 2)).toString();
+    ZCScriptedDialogs dialogs;
+    dialogs.ClickMsgBoxCaption(QStringLiteral("Ok"));
+    model->RequestCellText(1, 2, QStringLiteral("Finale"));
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+    EXPECT_EQ(dialogs.MsgBoxes()[0].text, "Scene 2 was not renamed to \"Finale\": the console did not take the name "
+                                          "(error -5). It keeps its name \"" +
+                                              name + "\".");
+    EXPECT_EQ(model->data(model->index(1, 2)).toString(), name);
+    EXPECT_EQ(Names()[1], name.toStdString());
+}
+
 // A name typed into the cell that the scene cannot take is not thrown away: once the message is
 // closed the cell's editor opens again holding it, and Enter on the mended text renames the scene.
 TEST_F(ScenesPage, ARefusedRenameKeepsTheTypedTextInTheCellToBeMended)

@@ -4,6 +4,7 @@
 #include "simconsoletestsupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -20,8 +21,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <mutex>
 
 #include "commonutils_msgbox.h"
 #include "commonutils_sessions.h"
@@ -32,6 +37,7 @@
 #include "zcscripteddialogs.h"
 #include "zcsessionlinkedwnd.h"
 #include "zcsessiontab.h"
+#include "zcsimstatefile.h"
 #include "zsmixercommand.h"
 #include "zsmixerparamscenes.h"
 
@@ -41,6 +47,39 @@ namespace {
 
 // The main window's word that the current session changed, on its own notification object.
 using SessionSignals = ZCMainWndEvents;
+
+// The console's atomic writes, each held at its first write call until released: a save stays being
+// written for as long as a test needs.
+class ZCHeldWrites : public ZISimFileCalls
+{
+public:
+    ssize_t Write(int fd, const void* data, std::size_t size) override
+    {
+        {
+            std::unique_lock<std::mutex> lock(m_Mutex);
+            m_bReached = true;
+            m_Changed.wait(lock, [this] { return m_bReleased; });
+        }
+        return ZISimFileCalls::Write(fd, data, size);
+    }
+    bool Reached()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_bReached;
+    }
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_bReleased = true;
+        m_Changed.notify_all();
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    bool m_bReached = false;
+    bool m_bReleased = false;
+};
 
 class SessionTabTest : public ZCSessionLinkedTest
 {
@@ -140,9 +179,11 @@ TEST_F(SessionTabTest, TheCurrentSessionIsMarkedAndASelectedOneLoadsWithItsDetai
         << details[1].toStdString();
     EXPECT_EQ(details[2], "File Size: " + QString::number(QFileInfo(gala).size()));
 
-    // The note goes into the file and comes back with it.
+    // The note goes into the file and comes back with it; the details show the file it made.
     m_pPage->GetNotesArea()->setPlainText("doors 19:00");
     m_pPage->OnSessionNoteChanged();
+    EXPECT_EQ(m_pPage->GetDetailsArea()->toPlainText().split('\n').value(2),
+              "File Size: " + QString::number(QFileInfo(gala).size()));
     ClickRow(0);
     EXPECT_TRUE(m_pPage->GetNotesArea()->toPlainText().isEmpty());
     ClickRow(1);
@@ -418,7 +459,7 @@ TEST_F(SessionTabTest, AFailedRenameSaysSoAndShowsTheStoredNameAgain)
     poll.start(10);
     Rename(0, "Gig 2");
     poll.stop();
-    EXPECT_EQ(shown, "Renaming of Session " + gala + " failed.");
+    EXPECT_EQ(shown, "Renaming of Session " + gala + " failed.\nThe file does not exist.");
     EXPECT_EQ(m_pPage->GetListView()->model()->index(0, 0).data().toString(), "Gala");
     EXPECT_EQ(GetRecentFileList(), QStringList{gala});
     EXPECT_FALSE(QFile::exists(m_Sessions + "/Gig 2.qrv"));
@@ -464,6 +505,169 @@ TEST_F(SessionTabTest, ReturnWritesTheNoteOnceWithoutALineBreakAndShiftReturnBre
     EXPECT_EQ(note(), "doors\nat 7");
 }
 
+// A note the console did not write is told in a box that names the file and says why, and NOTES
+// then shows the note the file holds: on a file system that turned read-only (a superuser's write
+// fails there too), with the file gone, and with a folder in its place.
+TEST_F(SessionTabTest, ANoteThatWasNotWrittenIsToldAndNotesShowsTheFilesNote)
+{
+    struct ZCReadOnlyDisk : ZISimFileCalls
+    {
+        ssize_t Write(int, const void*, std::size_t) override { return errno = EROFS, -1; }
+    } readOnly;
+    const struct
+    {
+        const char* name;
+        std::function<void(const QString&)> fault;
+        const char* why;
+        const char* fileNote;  // what NOTES shows afterwards
+    } cases[] = {
+        {"ReadOnly", [&](const QString&) { m_pApi->SetFileCalls(&readOnly); },
+         "The file could not be written: Read-only file system.", "before"},
+        {"Gone", [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); }, "The file does not exist.", ""},
+        {"Folder",
+         [](const QString& path) {
+             ASSERT_TRUE(QFile::remove(path));
+             ASSERT_TRUE(QDir().mkdir(path));
+         },
+         "The file cannot be read as a session.", ""},
+    };
+    for (const auto& c : cases)
+        SaveAs(c.name, 0.3);
+    Show();
+    ZCCustomMultiLineTextEdit* notes = m_pPage->GetNotesArea();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const QString path = m_Sessions + "/" + c.name + ".qrv";
+        tqMixerNS::ZSMixerParamSessionNote before;
+        before.m_SessionPath = path.toUtf8().constData();
+        before.m_Note = "before";
+        ASSERT_EQ(m_pWnd->SetMixerParam(&before), 0);
+        ClickRow(m_pPage->GetSessionList().indexOf(path));
+        ASSERT_EQ(notes->toPlainText(), "before");
+
+        c.fault(path);
+        m_pPage->activateWindow();
+        notes->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return notes->hasFocus(); }, 5000));
+        notes->selectAll();
+        ZCScriptedDialogs dialogs;
+        dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+        QTest::keyClicks(notes, "after");
+        QTest::keyClick(notes, Qt::Key_Return);
+        m_pApi->SetFileCalls(nullptr);
+
+        ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+        EXPECT_EQ(dialogs.MsgBoxes()[0].text,
+                  "The note of " + path + " was not saved.\n" + c.why + "\nNOTES shows the note the file holds.");
+        EXPECT_EQ(notes->toPlainText(), c.fileNote);
+        if (QFileInfo(path).isFile())
+        {
+            tqMixerNS::ZSMixerParamSessionNote held;
+            held.m_SessionPath = path.toUtf8().constData();
+            ASSERT_EQ(m_pWnd->GetMixerParam(&held), 0);
+            EXPECT_STREQ(held.m_Note.c_str(), "before");
+        }
+    }
+}
+
+// A note goes to the session the user sees it for, whenever the list is filled again: the keys
+// typed stay in NOTES and the note reaches its own file. A note typed for the current session while
+// it is saved under a new name goes into the new file, also when the console's word that the
+// session changed comes in the middle of it, before the file is listed.
+TEST_F(SessionTabTest, ANoteGoesToTheSessionItIsTypedForWheneverTheListIsFilledAgain)
+{
+    SessionSignals window;
+    m_pPage = std::make_unique<ZCSessionTab>(m_pWnd.get(), &window);
+    const QString gala = SaveAs("Gala", 0.3);
+    Show();
+    ZCCustomMultiLineTextEdit* notes = m_pPage->GetNotesArea();
+    auto noteOf = [&](const QString& path) {
+        tqMixerNS::ZSMixerParamSessionNote record;
+        record.m_SessionPath = path.toUtf8().constData();
+        EXPECT_EQ(m_pWnd->GetMixerParam(&record), 0) << path.toStdString();
+        return QString::fromUtf8(record.m_Note.c_str());
+    };
+    auto typeInNotes = [&](const char* text) {
+        m_pPage->activateWindow();
+        QTest::mouseClick(notes->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(400, 200));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return notes->hasFocus(); }, 5000));
+        QTest::keyClicks(notes, text);
+    };
+
+    ASSERT_EQ(m_pPage->GetSelectedRow(), 0);
+    typeInNotes("doors");
+    emit window.currentSessionChanged(gala, false);
+    EXPECT_TRUE(notes->hasFocus());
+    EXPECT_EQ(notes->toPlainText(), "doors");
+    QTest::keyClicks(notes, " 19:00");
+    QTest::keyClick(notes, Qt::Key_Return);
+    EXPECT_EQ(noteOf(gala), "doors 19:00");
+
+    // Two timings of a save as: the note ended while the new file is still being written, and
+    // typed once the console has made the new file current, before the window has heard of the
+    // save's end and listed the file. The list is filled again in the middle of the typing.
+    const struct
+    {
+        const char* name;
+        bool writtenFirst;
+        const char* typed;
+    } timings[] = {{"Encore", false, " at 7"}, {"Finale", true, "!"}};
+    ZCHeldWrites holds[std::size(timings)];
+    QString previous = gala;
+    QString expected = noteOf(gala);
+    for (std::size_t i = 0; i < std::size(timings); ++i)
+    {
+        const auto& timing = timings[i];
+        SCOPED_TRACE(timing.name);
+        ZCHeldWrites& held = holds[i];
+        const QString saved = m_Sessions + "/" + timing.name + ".qrv";
+        ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+        m_pApi->SetFileCalls(&held);
+        bool typed = false;
+        QTimer::singleShot(0, m_pPage.get(), [&] {
+            // The save as runs, its file being written.
+            const bool reached = QTest::qWaitFor([&] { return held.Reached(); }, 10000);
+            if (timing.writtenFirst)
+            {
+                held.Release();
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [&] {
+                        QString current;
+                        bool own = false;
+                        ReadCurrentSession(m_pWnd.get(), current, own);
+                        return current == saved;
+                    },
+                    10000));
+            }
+            ASSERT_TRUE(reached);
+            ASSERT_TRUE(IsSessionSaveRunning());
+            typeInNotes(timing.typed);
+            emit window.currentSessionChanged(saved, false);
+            // A note written at once would wait behind the save, which goes on once it was sent.
+            QTimer::singleShot(0, [&held] { held.Release(); });
+            QTest::keyClick(notes, Qt::Key_Return);
+            typed = true;
+        });
+        {
+            ZCScriptedDialogs dialogs;
+            dialogs.AnswerFileDlg(m_Sessions + "/" + timing.name);
+            QTest::mouseClick(m_pPage->GetButton("SaveAsBtn"), Qt::LeftButton);
+        }
+        m_pApi->SetFileCalls(nullptr);
+        held.Release();
+        ASSERT_TRUE(typed);
+        const QString before = expected;
+        expected += timing.typed;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return noteOf(saved) == expected; }, 10000)) << noteOf(saved).toStdString();
+        EXPECT_EQ(noteOf(previous), before);
+        EXPECT_EQ(notes->toPlainText(), expected);
+        EXPECT_EQ(m_pPage->GetSessionList().value(m_pPage->GetSelectedRow()), saved);
+        previous = saved;
+    }
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+}
+
 // The page lies on a dark background: the list, the file details and the note are drawn light.
 TEST_F(SessionTabTest, TheListDetailsAndNoteAreDrawnLightOnTheDarkPage)
 {
@@ -507,11 +711,11 @@ TEST_F(SessionTabTest, ANoteTypedDuringASaveStaysShownWhileItWaitsAndReachesItsF
         QTest::keyClicks(notes, "doors");
         QTest::keyClick(notes, Qt::Key_Return);
     });
-    // Once the note's write waits behind the save: the word that the session changed, then the save
-    // let go.
+    // Once the note is ended and waits for the save (the page holds it until the save is done): the
+    // word that the session changed, then the save let go.
     QTimer changed;
     QObject::connect(&changed, &QTimer::timeout, m_pPage.get(), [&] {
-        if (told || !typed || !m_pApi->WaitForQueuedSessionWrites(1, std::chrono::milliseconds(0)))
+        if (told || !typed)
             return;
         told = true;
         emit window.currentSessionChanged(gala, false);
@@ -527,7 +731,9 @@ TEST_F(SessionTabTest, ANoteTypedDuringASaveStaysShownWhileItWaitsAndReachesItsF
     ASSERT_TRUE(told);
     EXPECT_EQ(shownWhileWaiting, "doors");
     EXPECT_EQ(notes->toPlainText(), "doors");
-    EXPECT_EQ(NoteOf(gala), "doors");
+    // The held note is written once the save's end has been handled.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return NoteOf(gala) == "doors"; }, 5000));
+    EXPECT_EQ(notes->toPlainText(), "doors");
     EXPECT_EQ(saves, 1);
 }
 

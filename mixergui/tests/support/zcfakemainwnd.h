@@ -141,7 +141,7 @@ public:
     int GetHotScenes(int) override { return 0; }
     bool GetSceneLockStatus(int) override { return false; }
     int GetSceneRecalledIndex() override { return 0; }
-    void RenameScene(int, const QString&) override {}
+    int RenameScene(int, const QString&) override { return 0; }
     void SetSceneRemoteID(int, int) override {}
     void RecallScene(int) override {}
     void RequestStoreScene(bool) override {}

@@ -902,6 +902,62 @@ TEST_F(SimSessionsE2E, ANoteEditKeepsTheFileAsItWasInTheHistory)
     EXPECT_EQ(copies().size(), before);
 }
 
+// A note goes to the file it names, whichever session is current: it never becomes the current
+// session's note when it names another listed file, never stays the untitled session's note when it
+// names a file, and, naming no file while the session has one, is refused with nothing written.
+// What the console keeps as the current session's note shows when its file has gone and a save
+// writes it again.
+TEST_F(SimSessionsE2E, ANoteGoesToTheFileItNamesWhicheverSessionIsCurrent)
+{
+    const std::string listed = Sessions() + "/Listed.qrv";
+    const std::string current = Sessions() + "/Current.qrv";
+    const std::string emptySession = m_Root + "/Templates/Empty Session.qrv";
+    const struct
+    {
+        const char* label;
+        bool untitled;  // the current session has no file
+        const std::string* path;
+        bool written;
+        const char* listedNote;
+        const char* currentNote;  // the current session's own note
+    } cases[] = {
+        {"another listed session's note", false, &listed, true, "new", "current's"},
+        {"the current session's note", false, &current, true, "listed's", "new"},
+        {"a note naming no file", false, nullptr, false, "listed's", "current's"},
+        {"a listed session's note while untitled", true, &listed, true, "new", "untitled's"},
+        {"the untitled session's note", true, nullptr, true, "listed's", "new"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        for (const auto& made : {std::make_pair(&listed, "listed's"), std::make_pair(&current, "current's")})
+        {
+            ASSERT_EQ(Load(emptySession, true), 0);
+            ASSERT_EQ(WriteNote("", made.second), 0);
+            ASSERT_EQ(Command(2002, *made.first), 0);
+        }
+        if (c.untitled)
+        {
+            ASSERT_EQ(Load(emptySession, true), 0);
+            ASSERT_EQ(WriteNote("", "untitled's"), 0);
+        }
+        ASSERT_EQ(CurrentPath(), c.untitled ? "" : current);
+
+        const int result = WriteNote(c.path ? *c.path : std::string(), "new");
+        EXPECT_EQ(result == 0, c.written) << result;
+        EXPECT_EQ(ReadNote(listed), c.listedNote);
+        if (c.untitled)
+        {
+            EXPECT_EQ(ReadNote(""), c.currentNote);
+            continue;
+        }
+        EXPECT_EQ(ReadNote(current), c.currentNote);
+        ASSERT_EQ(std::remove(current.c_str()), 0);
+        ASSERT_EQ(Command(2001, ""), 0);
+        EXPECT_EQ(ReadNote(current), c.currentNote);
+    }
+}
+
 // The program's start-up may be ended (a termination signal) while the console still reads the
 // session it starts with. The console's stop then ends that start, and the state file stays the
 // last run's: the next start opens the previous session with its values, not an untitled state.
