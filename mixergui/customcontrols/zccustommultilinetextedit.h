@@ -24,8 +24,6 @@ public:
     // Ends an edit the user has typed and not ended yet (reported as Return reports it); nothing
     // when there is none.
     void CommitEdit();
-    // The user has typed since the edit was last ended: what the field shows is not yet reported.
-    bool HasUnendedEdit() const { return m_bEdited; }
 
 signals:
     void returnPressed();
