@@ -695,7 +695,6 @@ QPoint ZCTopBar_Base::MenuPositionUnder(QWidget* button)
 {
     if (!button)
         return mapToGlobal(QPoint());
-    const QPoint under = button->pos() + QPoint(0, button->height());
-    QWidget* parent = button->parentWidget();
-    return mapToGlobal(parent && parent != this ? parent->mapTo(this, under) : under);
+    // Through the screen: the button need not stand inside this bar.
+    return button->mapToGlobal(QPoint(0, button->height()));
 }
