@@ -508,6 +508,8 @@ int ZCTopBar_Base::GetControlForUserKeyMenu(ZSMixerControl& record)
 
 void ZCTopBar_Base::OnPanelButtonDragged(int32_t view)
 {
+    if (const auto* button = qobject_cast<const ZCQCustomPushButton*>(sender()))
+        emit panelButtonDropped(view, button->DropPoint());
     DetachTabPage(static_cast<uint16_t>(view));
 }
 

@@ -6,6 +6,7 @@
 
 #include <QFrame>
 #include <QMap>
+#include <QPoint>
 #include <QString>
 
 #include <cstdint>
@@ -149,6 +150,9 @@ public:
 signals:
     void panelButtonClicked(int id);
     void panelButtonDragged(int32_t view);
+    // Where, on the screen, the user let go of a tab's button dragged off the panel: told just
+    // before the tab is detached, so that its window opens there.
+    void panelButtonDropped(int32_t view, const QPoint& at);
     void tabChangeRequested(int32_t view);
     void TempoButtonPressed(double tempo);
 

@@ -43,6 +43,7 @@
 #include "zcplaintabpage.h"
 #include "zcpopupdlg.h"
 #include "zcprogressdlg.h"
+#include "zcqcustompushbutton.h"
 #include "zcsetuptab.h"
 #include "zctabifierinterface.h"
 #include "zctopbar_kq.h"
@@ -495,6 +496,55 @@ TEST_F(MainWndWindows, APopUpOpensWhollyInsideTheWorkAreaAndScrollsOnlyWhatTheAr
     QCoreApplication::processEvents();
     EXPECT_EQ(popup->size(), content);
     delete popup;
+}
+
+// The user drags a tab's button off the panel and lets go of it somewhere on the screen: the tab's
+// window opens there, its frame's corner at the pointer, and only as far moved in as the work area
+// needs to hold all of it; not where the window system puts a new window.
+TEST_F(MainWndWindows, ADetachedTabOpensWhereItsButtonWasDroppedWhollyInsideTheWorkArea)
+{
+    constexpr uint16_t kMixer2 = 1;
+    const QRect area(0, 20, 3000, 1900);  // a work area that holds the whole window many times
+    m_pWnd->DetachedTabs().SetWorkAreaSource([area](const QPoint&) { return area; });
+    const struct
+    {
+        const char* what;
+        QPoint drop;
+    } cases[] = {
+        {"in the open", {900, 400}},
+        {"near the area's far corner", {2950, 1850}},
+        {"above the area's top edge", {40, 5}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ZCQCustomPushButton* button = nullptr;
+        for (auto* candidate : TopBar()->findChildren<ZCQCustomPushButton*>())
+            if (candidate->buttonId() == kMixer2 && candidate->IsDragEnabled() && candidate->isVisible())
+                button = candidate;
+        ASSERT_NE(button, nullptr) << "MIXER2's button is not on the panel";
+        const auto send = [button](QEvent::Type type, const QPoint& global, Qt::MouseButton pressed,
+                                   Qt::MouseButtons held) {
+            QMouseEvent event(type, button->mapFromGlobal(global), global, pressed, held, Qt::NoModifier);
+            QApplication::sendEvent(button, &event);
+        };
+        const QPoint start = button->mapToGlobal(button->rect().center());
+        send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, start + QPoint(60, 90), Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseMove, c.drop, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, c.drop, Qt::LeftButton, Qt::NoButton);
+        Settle();
+        ZCPopupDlg* popup = PopUpOf(kMixer2);
+        ASSERT_NE(popup, nullptr) << "the drag detached nothing";
+        const QRect frame = popup->frameGeometry();
+        EXPECT_EQ(frame.topLeft(), ZCWorkArea::PlaceInside(QRect(c.drop, frame.size()), area))
+            << frame.x() << "," << frame.y();
+        EXPECT_TRUE(area.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        popup->close();  // the user's close docks the tab back
+        DeleteLater();
+        ASSERT_TRUE(TopBar()->HasTabPage(kMixer2));
+    }
 }
 
 // A shown pop-up of the PATCH page with a top bar of its own that reports to the main window.
