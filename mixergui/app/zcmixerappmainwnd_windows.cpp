@@ -149,7 +149,12 @@ void ZCMixerAppMainWnd::RestorePosition(QWidget* window, const ZSSavedPosition& 
     const QPoint wanted(saved.m_X, saved.m_Y);
     if (IsOnAScreen(wanted))
     {
-        window->move(wanted);
+        // A pop-up the window manager has not framed yet would take the saved frame corner for its
+        // client's and creep down by its title bar at every start: it is put by its frame.
+        if (auto* popup = qobject_cast<ZCPopupDlg*>(window))
+            popup->OpenAt(wanted, ZCWorkArea::At(wanted));
+        else
+            window->move(wanted);
     }
     else
     {
