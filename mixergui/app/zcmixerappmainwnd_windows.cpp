@@ -250,7 +250,10 @@ void ZCMixerAppMainWnd::ToggleFullScreenWindow()
 
 QPoint ZCMixerAppMainWnd::ChannelPageCorner() const
 {
-    return pos() + (m_pChannelTab ? m_pChannelTab->pos() : QPoint());
+    // Counted from the window that shows the page: a detached CHANNEL page stands in its pop-up,
+    // which may be anywhere, even on another screen.
+    const QWidget* holder = m_pChannelTab ? m_pChannelTab->window() : this;
+    return holder->pos() + (m_pChannelTab ? m_pChannelTab->pos() : QPoint());
 }
 
 void ZCMixerAppMainWnd::ActivateChannelPageWindow()

@@ -853,6 +853,27 @@ TEST_F(MainWndWindows, TheConsoleOpensAPluginWindowBesideTheChannelPageAndLearns
     EXPECT_EQ(m_pWnd->PluginWindows().GetFloatingWindows().size(), 1u);
 }
 
+// With the CHANNEL page detached, the console's offsets count from the page in its own window, not
+// from the main window it left.
+TEST_F(MainWndWindows, APluginWindowOfADetachedChannelPageOpensBesideThePageInItsPopUp)
+{
+    m_pWnd->move(30, 20);
+    ZCPopupDlg* popup = Detach(ZCChannelTab::kPageId);
+    ASSERT_NE(popup, nullptr);
+    popup->move(100, 60);  // away from the main window, with room for the plug-in window beside the page
+    QCoreApplication::processEvents();
+    ZCFloatingWindow* win = OpenPlugin(0, 2, 5);
+    ASSERT_NE(win, nullptr);
+    const auto* channel = dynamic_cast<ZCGeneralTabPage*>(m_pWnd->FindTabPage(ZCChannelTab::kPageId));
+    ASSERT_NE(channel, nullptr);
+    ASSERT_EQ(channel->window(), popup);
+    const QPoint area = popup->pos() + channel->pos() + QPoint(40, 80);
+    EXPECT_EQ(win->geometry().topLeft(), area - QPoint(0, 22));
+    const std::vector<ZSFloatingWindowsControl> reports = FloatingControls();
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(QPoint(reports.back().m_X, reports.back().m_Y), area);
+}
+
 TEST_F(MainWndWindows, BypassFromTheWindowAndFromTheUserKeyMeetInTheConsole)
 {
     ZCFloatingWindow* win = OpenPlugin(0, 0, 4);
