@@ -79,16 +79,26 @@ public:
     QPushButton* m_pSecond = nullptr;
 };
 
-// The colour picker's road: the ring was shown in the main window, then a dialog without a single
-// focusable widget opens. Qt tells such a dialog that it took the focus by Tab; the ring must not
-// take the dialog for its target, for the window manager's first move of the dialog would then
-// measure the dialog against the main window, which is not its parent.
+// The colour picker's road. A click on a button that then turns itself off (UNDO with nothing left
+// to undo) makes Qt move the focus on as if by Tab, and the ring shows in the main window; later a
+// dialog opens in which nothing takes the focus (the picker's buttons do not). Qt tells such a
+// dialog that it took the focus by Tab: the ring must not take the dialog for its target, for the
+// window manager's first move of the dialog would then measure the dialog against the main window,
+// which is not its parent.
 TEST_F(FocusRingTest, ADialogThatOpensWithNothingToFocusIsNotRingedAndMovesFreely)
 {
-    TabTo(m_pFirst);
+    m_pSecond->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(m_Ring.Target(), nullptr) << "a click shows no ring";
+    m_pSecond->setEnabled(false);
+    ASSERT_EQ(m_Ring.Target(), m_pFirst) << "Qt no longer moves the focus on by Tab from a disabled button";
+    ExpectAround(m_pFirst);
+    m_pFirst->clearFocus();  // the click that opens the dialog takes the ring away, not its frame
     QDialog dialog;
     auto* caption = new QLabel(QStringLiteral("nothing to focus"), &dialog);
     caption->setGeometry(10, 10, 200, 20);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setGeometry(10, 40, 80, 24);
+    ok->setFocusPolicy(Qt::NoFocus);
     dialog.resize(300, 200);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
