@@ -328,6 +328,8 @@ void ZCTopBar_Base::DetachTabPage(uint16_t view)
         }
     }
     RemoveTabPage(view);
+    if (m_DroppedView == view)
+        emit panelButtonDropped(view, m_DropPoint);
     emit panelButtonDragged(view);
 }
 
@@ -508,9 +510,11 @@ int ZCTopBar_Base::GetControlForUserKeyMenu(ZSMixerControl& record)
 
 void ZCTopBar_Base::OnPanelButtonDragged(int32_t view)
 {
-    if (const auto* button = qobject_cast<const ZCQCustomPushButton*>(sender()))
-        emit panelButtonDropped(view, button->DropPoint());
+    const auto* button = qobject_cast<const ZCQCustomPushButton*>(sender());
+    m_DroppedView = button ? view : -1;
+    m_DropPoint = button ? button->DropPoint() : QPoint();
     DetachTabPage(static_cast<uint16_t>(view));
+    m_DroppedView = -1;
 }
 
 void ZCTopBar_Base::OnPanelButtonClicked(int id)

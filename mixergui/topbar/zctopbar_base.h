@@ -151,7 +151,7 @@ signals:
     void panelButtonClicked(int id);
     void panelButtonDragged(int32_t view);
     // Where, on the screen, the user let go of a tab's button dragged off the panel: told just
-    // before the tab is detached, so that its window opens there.
+    // before the tab is detached (and only when it is), so that its window opens there.
     void panelButtonDropped(int32_t view, const QPoint& at);
     void tabChangeRequested(int32_t view);
     void TempoButtonPressed(double tempo);
@@ -218,5 +218,9 @@ private:
     QTimer* m_pChannelFocusTimer = nullptr;
     ZCTopbarBtnPanel* m_pTabButtonPanel = nullptr;
     bool m_bDisableDetachedButtons = false;
+    // The tab whose button the user is dropping off the panel, and where on the screen, while its
+    // detach runs; -1 otherwise.
+    int32_t m_DroppedView = -1;
+    QPoint m_DropPoint;
     bool m_bRefocusChannelName = false;
 };
