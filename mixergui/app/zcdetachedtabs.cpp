@@ -134,8 +134,18 @@ void ZCDetachedTabs::CreateTabPopupDlg(ZCMixerView* page)
     auto* popup = new ZCPopupDlg(general->GetTabName(), view, this, topBar, &m_Events);
     popup->setStyleSheet(m_Host.StyleSheet());
     popup->setPalette(QPalette(Qt::black));
+    // Placed before it shows, so that it opens where the user dropped its button (or where it stood
+    // last) rather than where the window system puts a new window.
+    const auto opening = m_OpeningPlaces.find(view);
+    QRect area;
+    if (opening != m_OpeningPlaces.end())
+    {
+        area = m_WorkAreaAt ? m_WorkAreaAt(opening->second) : ZCWorkArea::At(opening->second);
+        popup->OpenAt(opening->second, area);
+        m_OpeningPlaces.erase(opening);
+    }
     popup->show();
-    popup->FitIntoWorkArea(ZCWorkArea::Of(popup));
+    popup->FitIntoWorkArea(area.isValid() ? area : ZCWorkArea::Of(popup));
 
     // After its full-screen change the pop-up's view is shown again.
     connect(popup, &ZCPopupDlg::fullScreenModeChanged, this, [this](int32_t viewId) {
@@ -151,6 +161,11 @@ void ZCDetachedTabs::CreateTabPopupDlg(ZCMixerView* page)
     connect(&m_Events, &ZCMainWndEvents::sendDataToTopbar, popup, &ZCPopupDlg::OnUpdateTopBar);
     connect(&m_Events, &ZCMainWndEvents::mainWndCloseRequested, popup, &ZCPopupDlg::MainWindowClose);
     m_Host.RegisterPopUp(popup);
+}
+
+void ZCDetachedTabs::SetOpeningPlace(int32_t view, const QPoint& at)
+{
+    m_OpeningPlaces[view] = at;
 }
 
 void ZCDetachedTabs::AttachTab(int view)

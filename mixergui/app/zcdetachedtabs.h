@@ -6,10 +6,13 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QRect>
 #include <QVector>
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <set>
 
 #include "zctabifierinterface.h"
@@ -33,6 +36,12 @@ public:
 
     // Makes the page's pop-up window with a top bar of its own that starts as the main one stands.
     void CreateTabPopupDlg(ZCMixerView* page);
+    // Where the next pop-up of the view opens: its frame's top-left corner on the screen (kept so
+    // far inside the work area there that all of the window shows). Without one the window system
+    // places it.
+    void SetOpeningPlace(int32_t view, const QPoint& at);
+    // The work area at a point of the screen: the screens' own, or a test's stand-in.
+    void SetWorkAreaSource(std::function<QRect(const QPoint&)> areaAt) { m_WorkAreaAt = std::move(areaAt); }
     ZTErr AddToListOfDetachedTabs(ZCMixerView* page);
     ZTErr RemoveFromDetachedTabsList(ZCMixerView* page);
     const std::set<ZCMixerView*>& GetDetachedTabs() const { return m_Detached; }
@@ -58,5 +67,7 @@ private:
     ZCMainWndEvents& m_Events;
     ZIDetachedTabsHost& m_Host;
     std::set<ZCMixerView*> m_Detached;
+    std::map<int32_t, QPoint> m_OpeningPlaces;
+    std::function<QRect(const QPoint&)> m_WorkAreaAt;
     QVector<QFrame*> m_WindowList;
 };

@@ -186,6 +186,7 @@ void ZCMixerAppMainWnd::SetTopBar(ITopBar* topBar)
     if (auto* bar = qobject_cast<ZCTopBar_Base*>(widget))
     {
         connect(bar, &ZCTopBar_Base::tabChangeRequested, this, &ZCMixerAppMainWnd::SendViewChangeRequest);
+        connect(bar, &ZCTopBar_Base::panelButtonDropped, m_pDetachedTabs.get(), &ZCDetachedTabs::SetOpeningPlace);
         connect(bar, &ZCTopBar_Base::panelButtonDragged, m_pDetachedTabs.get(), &ZCDetachedTabs::OnTopBarButtonDragged);
     }
     ConnectTopBarRequests(widget);

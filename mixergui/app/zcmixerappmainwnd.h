@@ -134,6 +134,8 @@ public:
     void RestoreWindowPositions();
     void RestorePositionFromYaml(QWidget* window, const YAML::Node& entry);
     void RestorePosition(QWidget* window, const ZSSavedPosition& saved);
+    // Whether a screen (those of SetScreenGeometries where set) holds the point, border included.
+    bool IsOnAScreen(const QPoint& point) const;
     bool ArePositionsRestored() const { return m_bPositionsRestored; }
     // The screens' rectangles and the default screen's, for placing restored windows (tests).
     void SetScreenGeometries(std::function<QVector<QRect>()> screens, std::function<QRect()> defaultScreen);

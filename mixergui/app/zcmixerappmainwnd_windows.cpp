@@ -99,8 +99,14 @@ void ZCMixerAppMainWnd::RestoreWindowPositions()
             views.push_back(tab.first);
         for (uint16_t view : views)
         {
-            if (!saved.m_Views.count(view) || !m_pTopBar || !m_pTopBar->HasTabPage(view))
+            const auto entry = saved.m_Views.find(view);
+            if (entry == saved.m_Views.end() || !m_pTopBar || !m_pTopBar->HasTabPage(view))
                 continue;
+            // The window opens where it stood last, rather than first where the window system puts
+            // it and then there.
+            const QPoint last(entry->second.m_X, entry->second.m_Y);
+            if (entry->second.m_bFound && IsOnAScreen(last))
+                m_pDetachedTabs->SetOpeningPlace(view, last);
             m_pTopBar->SelectTabPage(view);
             m_pTopBar->DetachTabPage(view);
         }
@@ -117,6 +123,17 @@ void ZCMixerAppMainWnd::RestoreWindowPositions()
     setFocus(Qt::OtherFocusReason);
 }
 
+bool ZCMixerAppMainWnd::IsOnAScreen(const QPoint& point) const
+{
+    QVector<QRect> screens;
+    if (m_ScreenGeometries)
+        screens = m_ScreenGeometries();
+    else
+        for (const QScreen* screen : QGuiApplication::screens())
+            screens.push_back(screen->geometry());
+    return std::any_of(screens.cbegin(), screens.cend(), [&](const QRect& r) { return r.contains(point); });
+}
+
 void ZCMixerAppMainWnd::RestorePositionFromYaml(QWidget* window, const YAML::Node& entry)
 {
     if (window)
@@ -129,18 +146,15 @@ void ZCMixerAppMainWnd::RestorePosition(QWidget* window, const ZSSavedPosition& 
         ZLOG(6, kMalformed);
     if (!window || !saved.m_bFound)
         return;
-    QVector<QRect> screens;
-    if (m_ScreenGeometries)
-        screens = m_ScreenGeometries();
-    else
-        for (const QScreen* screen : QGuiApplication::screens())
-            screens.push_back(screen->geometry());
     const QPoint wanted(saved.m_X, saved.m_Y);
-    const bool onAScreen =
-        std::any_of(screens.cbegin(), screens.cend(), [&](const QRect& r) { return r.contains(wanted); });
-    if (onAScreen)
+    if (IsOnAScreen(wanted))
     {
-        window->move(wanted);
+        // A pop-up the window manager has not framed yet would take the saved frame corner for its
+        // client's and creep down by its title bar at every start: it is put by its frame.
+        if (auto* popup = qobject_cast<ZCPopupDlg*>(window))
+            popup->OpenAt(wanted, ZCWorkArea::At(wanted));
+        else
+            window->move(wanted);
     }
     else
     {
@@ -236,7 +250,10 @@ void ZCMixerAppMainWnd::ToggleFullScreenWindow()
 
 QPoint ZCMixerAppMainWnd::ChannelPageCorner() const
 {
-    return pos() + (m_pChannelTab ? m_pChannelTab->pos() : QPoint());
+    // Counted from the window that shows the page: a detached CHANNEL page stands in its pop-up,
+    // which may be anywhere, even on another screen.
+    const QWidget* holder = m_pChannelTab ? m_pChannelTab->window() : this;
+    return holder->pos() + (m_pChannelTab ? m_pChannelTab->pos() : QPoint());
 }
 
 void ZCMixerAppMainWnd::ActivateChannelPageWindow()

@@ -18,8 +18,8 @@ public:
 
     // The plug-in windows' parent; its style sizes their title bars.
     virtual QWidget* PluginWindowParent() = 0;
-    // The CHANNEL page's corner as the main window stands: the console's offsets for a window it
-    // gives no position count from there.
+    // The CHANNEL page's corner as the window that shows it stands (the main window, or the pop-up
+    // of the detached page): the console's offsets for a window it gives no position count from there.
     virtual QPoint ChannelPageCorner() const = 0;
     // Whether the window was started minimized and still is: a window the console shows stays hidden.
     virtual bool IsKeptMinimized() const = 0;

@@ -84,7 +84,10 @@ bool ZCFocusRing::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::Move:
     case QEvent::Resize:
-        if (watched == m_pTarget)
+    case QEvent::ParentChange:
+        // The target moves with its parents as much as by itself, and a new parent may put it into
+        // another window.
+        if (m_pTarget && (watched == m_pTarget || static_cast<QWidget*>(watched)->isAncestorOf(m_pTarget)))
             Place();
         break;
     case QEvent::Hide:
@@ -103,14 +106,18 @@ bool ZCFocusRing::eventFilter(QObject* watched, QEvent* event)
 
 void ZCFocusRing::Follow(QWidget* target)
 {
-    m_pTarget = target;
     QWidget* window = target ? target->window() : nullptr;
+    // A window is not ringed inside itself. A dialog that opens with nothing to focus tells itself
+    // that it took the focus by Tab, and it is not followed either: the ring would stay behind in
+    // another window while the dialog moved.
     if (!window || window == target)
     {
+        m_pTarget = nullptr;
         if (m_pRing)
             m_pRing->hide();
         return;
     }
+    m_pTarget = target;
     if (!m_pRing || m_pRing->parentWidget() != window)
     {
         delete m_pRing.data();
@@ -124,9 +131,16 @@ void ZCFocusRing::Place()
 {
     if (!m_pTarget || !m_pRing)
         return;
-    const QPoint at = m_pTarget->mapTo(m_pRing->parentWidget(), QPoint(0, 0));
+    QWidget* window = m_pRing->parentWidget();
+    if (!window || !window->isAncestorOf(m_pTarget))
+    {
+        // The target went into another window, or became one: the ring goes with it where it is
+        // still shown, and is drawn nowhere else.
+        Follow(m_pTarget->isVisible() ? m_pTarget.data() : nullptr);
+        return;
+    }
+    const QPoint at = m_pTarget->mapTo(window, QPoint(0, 0));
     // Kept inside the window: a control at the window's edge gets the part of its ring that fits.
-    m_pRing->setGeometry(QRect(at, m_pTarget->size()).adjusted(-kWidth, -kWidth, kWidth, kWidth) &
-                         m_pRing->parentWidget()->rect());
+    m_pRing->setGeometry(QRect(at, m_pTarget->size()).adjusted(-kWidth, -kWidth, kWidth, kWidth) & window->rect());
     m_pRing->raise();
 }

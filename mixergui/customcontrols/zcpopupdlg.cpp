@@ -181,6 +181,14 @@ void ZCPopupDlg::FitIntoWorkArea(const QRect& workArea)
     ZCWorkArea::KeepInside(this, workArea);
 }
 
+void ZCPopupDlg::OpenAt(const QPoint& at, const QRect& workArea)
+{
+    // The client's place, which means the same before and after the manager frames the window.
+    const QMargins frame = ZCWorkArea::FrameMargins(this);
+    setGeometry(QRect(at + QPoint(frame.left(), frame.top()), size()));
+    FitIntoWorkArea(workArea);
+}
+
 QSize ZCPopupDlg::SizeWithin(const QSize& room) const
 {
     const QSize content = m_pContent->size();

@@ -37,6 +37,9 @@ public:
     // area and is moved in from where it stands until all of it lies inside the area; what of the
     // content does not fit scrolls. A content that grows later stays inside the area too.
     void FitIntoWorkArea(const QRect& workArea);
+    // Puts the window with its frame's top-left corner at the point, framed yet or not (before it
+    // shows, or before the window manager has framed it), then fits it into the work area as above.
+    void OpenAt(const QPoint& at, const QRect& workArea);
     QScrollArea* GetScrollArea() const { return m_pScroll; }
     // Into or out of full screen, whether or not the window system has made the window active yet
     // (a click on the window's own top bar).

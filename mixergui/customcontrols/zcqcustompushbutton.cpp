@@ -194,6 +194,7 @@ void ZCQCustomPushButton::mouseReleaseEvent(QMouseEvent* e)
 {
     if (m_bDragEnabled && m_bDragging)
     {
+        m_DropPoint = e->globalPos();
         emit buttonDragged(m_nButtonId);
         setCursor(Qt::ArrowCursor);
         m_bDragging = false;

@@ -32,6 +32,8 @@ public:
     void SetDoubleClickSignalEnabled(bool enabled) { m_bDoubleClickSignalEnabled = enabled; }
     bool IsDoubleClickSignalEnabled() const { return m_bDoubleClickSignalEnabled; }
     bool IsDragging() const { return m_bDragging; }
+    // Where, on the screen, the last drag let go of the button.
+    QPoint DropPoint() const { return m_DropPoint; }
 
 signals:
     void shiftClicked();
@@ -60,6 +62,7 @@ private:
     bool m_bDragEnabled = false;
     QPoint m_pressPos;
     bool m_bDragging = false;
+    QPoint m_DropPoint;
     bool m_bDoubleClickSignalEnabled = true;
     QPixmap m_dragImage;
 };

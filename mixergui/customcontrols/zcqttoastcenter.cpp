@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QHash>
+#include <QPointer>
 #include <QScreen>
 #include <QStringList>
 #include <QVariant>
@@ -44,13 +46,6 @@ ZS_ASSERT_OFFSET(ZSToastAnswerCommand, m_ButtonId, 1085)
 ZS_ASSERT_OFFSET(ZSToastAnswerCommand, m_RequestNumber, 1089)
 
 const char kIdentifierProperty[] = "toastIdentifier";
-const char kAnchorProperty[] = "toastAnchor";
-
-// The widget a toast belongs to, while it exists; null for a toast of the stack.
-QWidget* AnchorOf(const QWidget* toast)
-{
-    return qobject_cast<QWidget*>(toast->property(kAnchorProperty).value<QObject*>());
-}
 
 // Beside the anchor: right of it, else left of it when there is no room, always inside the work
 // area of the anchor's screen, its top level with the anchor's.
@@ -81,6 +76,7 @@ public:
 
     int RemoveToast(QWidget* toast)
     {
+        m_Anchors.remove(toast);
         if (!m_Toasts.removeOne(toast))
         {
             ZLOG(6, "Toast not found");
@@ -95,9 +91,12 @@ public:
         int y = area.bottom();
         for (QWidget* toast : m_Toasts)
         {
-            if (const QWidget* anchor = AnchorOf(toast))
+            const auto anchored = m_Anchors.constFind(toast);
+            if (anchored != m_Anchors.constEnd())
             {
-                PlaceBeside(toast, anchor);
+                // A toast whose widget is gone is closing: it stays where it stood.
+                if (const QWidget* anchor = anchored.value())
+                    PlaceBeside(toast, anchor);
                 continue;
             }
             // Once the next toast would not fit below the top edge, the rest sit on the last one.
@@ -110,8 +109,13 @@ public:
         }
     }
 
+    // The widget a toast belongs to, while it exists; null once it went.
+    QWidget* AnchorOf(const QWidget* toast) const { return m_Anchors.value(toast); }
+
     std::function<QRect()> m_WorkArea;
     QList<QWidget*> m_Toasts;  // oldest first
+    // The toasts that belong to a widget, with that widget.
+    QHash<const QWidget*, QPointer<QWidget>> m_Anchors;
 };
 
 ZCQtToastCenter* ZCQtToastCenter::Instance(ZCMainWndInterface* mainWnd)
@@ -146,6 +150,7 @@ ZCQtToastCenter::~ZCQtToastCenter()
         return;
     const QList<QWidget*> open = m_pInternal->m_Toasts;
     m_pInternal->m_Toasts.clear();
+    m_pInternal->m_Anchors.clear();
     for (QWidget* toast : open)
     {
         toast->disconnect(this);
@@ -171,9 +176,11 @@ void ZCQtToastCenter::PoseToast(const ZSMixerMsgSurfaceData& request)
     toast->setProperty(kIdentifierProperty, identifier);
     if (QWidget* anchor = m_AnchorFinder ? m_AnchorFinder(identifier) : nullptr)
     {
-        toast->setProperty(kAnchorProperty, QVariant::fromValue<QObject*>(anchor));
+        m_pInternal->m_Anchors.insert(toast, anchor);
         toast->setWindowTitle(title);
-        anchor->installEventFilter(this);
+        // The widget stands still on the screen only while its window and every widget around it
+        // do: the whole application is watched for their moves.
+        QCoreApplication::instance()->installEventFilter(this);
         // A toast that outlives its widget has nothing left to stand by.
         connect(anchor, &QObject::destroyed, toast, &QWidget::close);
     }
@@ -224,18 +231,20 @@ void ZCQtToastCenter::SetAnchorFinder(ZTAnchorFinder finder)
 bool ZCQtToastCenter::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::Hide || type == QEvent::Move || type == QEvent::Resize)
+    const bool moved = type == QEvent::Move || type == QEvent::Resize || type == QEvent::ParentChange;
+    if ((!moved && type != QEvent::Hide) || !watched->isWidgetType() || m_pInternal->m_Anchors.isEmpty())
+        return QObject::eventFilter(watched, event);
+    const auto* widget = static_cast<const QWidget*>(watched);
+    const QList<QWidget*> open = m_pInternal->m_Toasts;
+    for (QWidget* toast : open)
     {
-        const QList<QWidget*> open = m_pInternal->m_Toasts;
-        for (QWidget* toast : open)
-        {
-            if (AnchorOf(toast) != watched)
-                continue;
-            if (type == QEvent::Hide)
-                toast->close();
-            else
-                PlaceBeside(toast, AnchorOf(toast));
-        }
+        QWidget* anchor = m_pInternal->AnchorOf(toast);
+        if (!anchor)
+            continue;
+        if (type == QEvent::Hide && widget == anchor)
+            toast->close();
+        else if (moved && (widget == anchor || widget->isAncestorOf(anchor)))
+            PlaceBeside(toast, anchor);
     }
     return QObject::eventFilter(watched, event);
 }

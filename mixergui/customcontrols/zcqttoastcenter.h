@@ -64,7 +64,8 @@ signals:
     void toastButtonClicked(uint32_t request, uint32_t result);
 
 protected:
-    // Follows the widgets toasts belong to: a move re-lays, a hide closes their toasts.
+    // Follows the widgets toasts belong to: a move of such a widget, of a widget around it or of
+    // its window re-lays their toasts, a hide of it closes them.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

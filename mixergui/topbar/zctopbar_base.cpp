@@ -328,6 +328,8 @@ void ZCTopBar_Base::DetachTabPage(uint16_t view)
         }
     }
     RemoveTabPage(view);
+    if (m_DroppedView == view)
+        emit panelButtonDropped(view, m_DropPoint);
     emit panelButtonDragged(view);
 }
 
@@ -508,7 +510,11 @@ int ZCTopBar_Base::GetControlForUserKeyMenu(ZSMixerControl& record)
 
 void ZCTopBar_Base::OnPanelButtonDragged(int32_t view)
 {
+    const auto* button = qobject_cast<const ZCQCustomPushButton*>(sender());
+    m_DroppedView = button ? view : -1;
+    m_DropPoint = button ? button->DropPoint() : QPoint();
     DetachTabPage(static_cast<uint16_t>(view));
+    m_DroppedView = -1;
 }
 
 void ZCTopBar_Base::OnPanelButtonClicked(int id)
@@ -695,7 +701,6 @@ QPoint ZCTopBar_Base::MenuPositionUnder(QWidget* button)
 {
     if (!button)
         return mapToGlobal(QPoint());
-    const QPoint under = button->pos() + QPoint(0, button->height());
-    QWidget* parent = button->parentWidget();
-    return mapToGlobal(parent && parent != this ? parent->mapTo(this, under) : under);
+    // Through the screen: the button need not stand inside this bar.
+    return button->mapToGlobal(QPoint(0, button->height()));
 }

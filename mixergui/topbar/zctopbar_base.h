@@ -6,6 +6,7 @@
 
 #include <QFrame>
 #include <QMap>
+#include <QPoint>
 #include <QString>
 
 #include <cstdint>
@@ -149,6 +150,9 @@ public:
 signals:
     void panelButtonClicked(int id);
     void panelButtonDragged(int32_t view);
+    // Where, on the screen, the user let go of a tab's button dragged off the panel: told just
+    // before the tab is detached (and only when it is), so that its window opens there.
+    void panelButtonDropped(int32_t view, const QPoint& at);
     void tabChangeRequested(int32_t view);
     void TempoButtonPressed(double tempo);
 
@@ -214,5 +218,9 @@ private:
     QTimer* m_pChannelFocusTimer = nullptr;
     ZCTopbarBtnPanel* m_pTabButtonPanel = nullptr;
     bool m_bDisableDetachedButtons = false;
+    // The tab whose button the user is dropping off the panel, and where on the screen, while its
+    // detach runs; -1 otherwise.
+    int32_t m_DroppedView = -1;
+    QPoint m_DropPoint;
     bool m_bRefocusChannelName = false;
 };

@@ -43,6 +43,7 @@
 #include "zcplaintabpage.h"
 #include "zcpopupdlg.h"
 #include "zcprogressdlg.h"
+#include "zcqcustompushbutton.h"
 #include "zcsetuptab.h"
 #include "zctabifierinterface.h"
 #include "zctopbar_kq.h"
@@ -497,6 +498,55 @@ TEST_F(MainWndWindows, APopUpOpensWhollyInsideTheWorkAreaAndScrollsOnlyWhatTheAr
     delete popup;
 }
 
+// The user drags a tab's button off the panel and lets go of it somewhere on the screen: the tab's
+// window opens there, its frame's corner at the pointer, and only as far moved in as the work area
+// needs to hold all of it; not where the window system puts a new window.
+TEST_F(MainWndWindows, ADetachedTabOpensWhereItsButtonWasDroppedWhollyInsideTheWorkArea)
+{
+    constexpr uint16_t kMixer2 = 1;
+    const QRect area(0, 20, 3000, 1900);  // a work area that holds the whole window many times
+    m_pWnd->DetachedTabs().SetWorkAreaSource([area](const QPoint&) { return area; });
+    const struct
+    {
+        const char* what;
+        QPoint drop;
+    } cases[] = {
+        {"in the open", {900, 400}},
+        {"near the area's far corner", {2950, 1850}},
+        {"above the area's top edge", {40, 5}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ZCQCustomPushButton* button = nullptr;
+        for (auto* candidate : TopBar()->findChildren<ZCQCustomPushButton*>())
+            if (candidate->buttonId() == kMixer2 && candidate->IsDragEnabled() && candidate->isVisible())
+                button = candidate;
+        ASSERT_NE(button, nullptr) << "MIXER2's button is not on the panel";
+        const auto send = [button](QEvent::Type type, const QPoint& global, Qt::MouseButton pressed,
+                                   Qt::MouseButtons held) {
+            QMouseEvent event(type, button->mapFromGlobal(global), global, pressed, held, Qt::NoModifier);
+            QApplication::sendEvent(button, &event);
+        };
+        const QPoint start = button->mapToGlobal(button->rect().center());
+        send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, start + QPoint(60, 90), Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseMove, c.drop, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, c.drop, Qt::LeftButton, Qt::NoButton);
+        Settle();
+        ZCPopupDlg* popup = PopUpOf(kMixer2);
+        ASSERT_NE(popup, nullptr) << "the drag detached nothing";
+        const QRect frame = popup->frameGeometry();
+        EXPECT_EQ(frame.topLeft(), ZCWorkArea::PlaceInside(QRect(c.drop, frame.size()), area))
+            << frame.x() << "," << frame.y();
+        EXPECT_TRUE(area.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        popup->close();  // the user's close docks the tab back
+        DeleteLater();
+        ASSERT_TRUE(TopBar()->HasTabPage(kMixer2));
+    }
+}
+
 // A shown pop-up of the PATCH page with a top bar of its own that reports to the main window.
 ZCPopupDlg* ShowPatchPopUp(ZCMixerGUIBuilder_KQ4& builder, ZCMixerAppMainWnd* wnd, ZCRecordingTabifier& tabifier,
                            ITopBar*& topBar)
@@ -801,6 +851,27 @@ TEST_F(MainWndWindows, TheConsoleOpensAPluginWindowBesideTheChannelPageAndLearns
     m_pWnd->PluginWindows().ViewPluginByChannelSlot(ZSUserKeyData(13, 5, 0, 2));
     Settle();
     EXPECT_EQ(m_pWnd->PluginWindows().GetFloatingWindows().size(), 1u);
+}
+
+// With the CHANNEL page detached, the console's offsets count from the page in its own window, not
+// from the main window it left.
+TEST_F(MainWndWindows, APluginWindowOfADetachedChannelPageOpensBesideThePageInItsPopUp)
+{
+    m_pWnd->move(30, 20);
+    ZCPopupDlg* popup = Detach(ZCChannelTab::kPageId);
+    ASSERT_NE(popup, nullptr);
+    popup->move(100, 60);  // away from the main window, with room for the plug-in window beside the page
+    QCoreApplication::processEvents();
+    ZCFloatingWindow* win = OpenPlugin(0, 2, 5);
+    ASSERT_NE(win, nullptr);
+    const auto* channel = dynamic_cast<ZCGeneralTabPage*>(m_pWnd->FindTabPage(ZCChannelTab::kPageId));
+    ASSERT_NE(channel, nullptr);
+    ASSERT_EQ(channel->window(), popup);
+    const QPoint area = popup->pos() + channel->pos() + QPoint(40, 80);
+    EXPECT_EQ(win->geometry().topLeft(), area - QPoint(0, 22));
+    const std::vector<ZSFloatingWindowsControl> reports = FloatingControls();
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(QPoint(reports.back().m_X, reports.back().m_Y), area);
 }
 
 TEST_F(MainWndWindows, BypassFromTheWindowAndFromTheUserKeyMeetInTheConsole)

@@ -120,6 +120,7 @@ TEST_F(PushButtonTest, DragStartsAtEightyPixelsAndReportsOnceOnRelease)
     Send(QEvent::MouseButtonRelease, start + QPoint(150, 90), Qt::LeftButton, Qt::NoButton);
     ASSERT_EQ(dragged.count(), 1);
     EXPECT_EQ(dragged.at(0).at(0).toInt(), 7);
+    EXPECT_EQ(m_button->DropPoint(), m_button->mapToGlobal(start + QPoint(150, 90))) << "where the drag let go";
     EXPECT_FALSE(m_button->IsDragging());
     EXPECT_EQ(m_button->cursor().shape(), Qt::ArrowCursor);
 

@@ -11,8 +11,10 @@
 #include "zsmixercommand.h"
 #include "zssurfaceevent.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -301,4 +303,47 @@ TEST_F(ToastCenterTest, AToastThatBelongsToAWidgetStandsByItAndGoesWhenItHides)
     window.hide();  // the page the tile is on goes away
     FlushClosedToasts();
     EXPECT_EQ(m_pCenter->GetToasts(), QList<QWidget*>{stacked});
+}
+
+// The toast stays by its widget whatever carries the widget across the screen: the widget's window
+// moved by the user, a panel around the widget moved by its page. A widget that goes leaves its toast
+// closing where it stood, and the toasts posed meanwhile never look for the gone widget.
+TEST_F(ToastCenterTest, AToastStaysByItsWidgetWhenTheWidgetsWindowOrPanelMovesAndLetsGoWhenItGoes)
+{
+    QWidget window;
+    window.setGeometry(100, 100, 600, 400);
+    auto* panel = new QWidget(&window);
+    panel->setGeometry(10, 10, 400, 300);
+    auto* tile = new QWidget(panel);
+    tile->setGeometry(40, 50, 120, 130);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QPointer<QWidget> anchor = tile;
+    m_pCenter->SetAnchorFinder([&anchor](const QString& identifier) -> QWidget* {
+        return identifier == QLatin1String("panel tile") ? anchor.data() : nullptr;
+    });
+    QWidget* toast = Pose("panel tile", {"Ok"});
+    ASSERT_NE(toast, nullptr);
+    const auto expectBesideTile = [&](const char* after) {
+        const QPoint tileAt = tile->mapToGlobal(QPoint(0, 0));
+        EXPECT_EQ(toast->pos(), QPoint(tileAt.x() + tile->width() + ZCQtToastCenter::kAnchorGap, tileAt.y()))
+            << "after " << after;
+    };
+    expectBesideTile("posing");
+
+    window.move(window.pos() + QPoint(90, 60));
+    QApplication::processEvents();
+    expectBesideTile("the window moved");
+    panel->move(70, 30);
+    expectBesideTile("the panel moved");
+
+    const QPoint stood = toast->pos();
+    delete tile;
+    ASSERT_TRUE(anchor.isNull());
+    QWidget* later = Pose("other", {"Ok"});  // lays every toast out before the closed one is gone
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(toast->pos(), stood);
+    EXPECT_FALSE(toast->isVisible());
+    FlushClosedToasts();
+    EXPECT_EQ(m_pCenter->GetToasts(), QList<QWidget*>{later});
 }

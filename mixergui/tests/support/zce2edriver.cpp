@@ -3,11 +3,13 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QThread>
 #include <QWidget>
 
 #include <chrono>
@@ -285,6 +287,12 @@ bool Click(QWidget* widget, QPoint at)
             return false;
         global = windowAt + widget->mapTo(widget->window(), inWidget);
     }
+    // The window manager may not have put the window where it will stand yet (the program's first
+    // window is mapped small and then grown into place): a click then lands on the bare screen.
+    // The window system is asked, a bounded while, until a window of the program lies there.
+    const QDeadlineTimer placed(5000);
+    while (!QApplication::topLevelAt(global) && !placed.hasExpired())
+        QThread::msleep(10);
     if (qEnvironmentVariableIsSet("KQ4_E2E_DEBUG"))
     {
         QWidget* there = QApplication::widgetAt(global);

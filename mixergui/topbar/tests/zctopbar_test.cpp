@@ -409,10 +409,17 @@ TEST_F(TopBarTest, DetachingATabFollowsTheLockAndPicksTheNextUsableTab)
             Panel()->SetButtonEnabled(id, false);
         QSignalSpy change(m_pTopBar.get(), &ZCTopBar_Base::tabChangeRequested);
         QSignalSpy dragged(m_pTopBar.get(), &ZCTopBar_Base::panelButtonDragged);
+        QSignalSpy dropped(m_pTopBar.get(), &ZCTopBar_Base::panelButtonDropped);
 
         emit qobject_cast<ZCQCustomPushButton*>(Panel()->Button(row.dragged))->buttonDragged(row.dragged);
 
         EXPECT_EQ(dragged.count(), row.detached ? 1 : 0) << row.name;
+        // Where the button was let go is told only for a tab that leaves, just before it does.
+        ASSERT_EQ(dropped.count(), row.detached ? 1 : 0) << row.name;
+        if (row.detached)
+        {
+            EXPECT_EQ(dropped.at(0).at(0).toInt(), row.dragged) << row.name;
+        }
         EXPECT_EQ(m_pTopBar->HasTabPage(static_cast<uint16_t>(row.dragged)), !row.detached) << row.name;
         EXPECT_EQ(Panel()->IsButtonVisible(row.dragged), !row.detached) << row.name;
         ASSERT_EQ(change.count(), row.changeTo >= 0 ? 1 : 0) << row.name;
