@@ -73,8 +73,9 @@ ZSSimSessionFile LargestSession()
     const std::string name(ZCSimSessions::kMaxNameBytes, 'N');
     for (int track = 0; track < ZCSimSessions::kMaxTracks; ++track)
         for (int control = 0; control < ZCSimSessions::kMaxControlsPerTrack; ++control)
-            file.m_Controls.push_back({{23, 100 + track, control == 0 ? 8 : 100 + control % 19, 100 + control, 100, 100},
-                                       {widest, control == 0 ? name : std::string()}});
+            file.m_Controls.push_back(
+                {{23, 100 + track, control == 0 ? 8 : 100 + control % 19, 100 + control, 100, 100},
+                 {widest, control == 0 ? name : std::string()}});
     file.m_bHasRouting = true;
     file.m_Routing.resize(ZCSimSessions::kMaxAssignments);
     for (int i = 0; i < ZCSimSessions::kMaxAssignments; ++i)
@@ -200,10 +201,9 @@ int main(int argc, char** argv)
     ZCRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("the reader against a bare parse", "BM_ReadLargestSession", "BM_BareYamlLoad", "at most 3");
-    reporter.PrintRatio("the whole open against a bare parse", "BM_OpenLargestSession", "BM_BareYamlLoad",
-                        "at most 3");
-    reporter.PrintRatio("the reader's peak memory against a bare parse's", "BM_ReadLargestSession",
-                        "BM_BareYamlLoad", "well under 1", ZSRatioMeasure{"peak_MB"});
+    reporter.PrintRatio("the whole open against a bare parse", "BM_OpenLargestSession", "BM_BareYamlLoad", "at most 3");
+    reporter.PrintRatio("the reader's peak memory against a bare parse's", "BM_ReadLargestSession", "BM_BareYamlLoad",
+                        "well under 1", ZSRatioMeasure{"peak_MB"});
     benchmark::Shutdown();
     (void)system(("rm -rf '" + g_Root + "'").c_str());
     return 0;

@@ -202,7 +202,7 @@ TEST_F(SimFileBoundsTest, AWriteOverItsReadersBoundIsRefusedBeforeAnythingIsWrit
     std::string answered;
     EXPECT_EQ(SaveAs(show, answered), ZCSimSessions::kTooLarge);
     EXPECT_EQ(answered.rfind("The session file would take ", 0), 0u) << answered;
-    EXPECT_NE(answered.find("more than the " + std::to_string(ZCSimSessions::kMaxFileBytes) +
+    EXPECT_NE(answered.find("more than the " + std::to_string(ZCSimSessions::kMaxSessionBytes) +
                             " bytes it may hold; nothing was written"),
               std::string::npos)
         << answered;
