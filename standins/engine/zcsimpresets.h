@@ -68,6 +68,14 @@ public:
     // with a channel's 256 controls (as in the largest session) written at their widest, take about
     // 4 MB.
     static constexpr long long kMaxFileBytes = 8 * 1024 * 1024;
+    // The most controls a preset file holds, all its presets together: every control of the
+    // largest console (512 tracks of 256 controls), which the 256 user presets of a channel's
+    // controls each stay well within. A file with more is refused, and none is written.
+    static constexpr std::size_t kMaxControls = 512 * 256;
+    // The most values (each scalar, list, map and alias) a preset file's parse builds: eleven for
+    // each of kMaxControls controls written as the console writes them ({at: [four ids], value: v,
+    // text: t}), and room for the presets' names and lists.
+    static constexpr std::size_t kMaxValues = kMaxControls * 11 + 65536;
 
     static constexpr int kUnreadable = -1;
     static constexpr int kNoPreset = -9;

@@ -76,9 +76,10 @@ class ZCSimYamlBuilder : public YAML::EventHandler
 {
 public:
     ZCSimYamlBuilder(ZCSimYamlDoc& doc, std::size_t maxValues, const std::vector<ZCSimYamlDoc::ZSListLimit>& limits)
-        : m_Doc(doc), m_MaxValues(maxValues), m_Limits(limits)
-    {
-    }
+        : m_Doc(doc),
+          m_MaxValues(maxValues),
+          m_Limits(limits)
+    {}
 
     bool HasRoot() const { return m_Root != kNone; }
     uint32_t Root() const { return m_Root; }

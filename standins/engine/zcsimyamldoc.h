@@ -23,9 +23,9 @@ class ZCSimYamlTooMany : public YAML::Exception
 {
 public:
     ZCSimYamlTooMany(const YAML::Mark& mark, const std::string& key, const std::string& message)
-        : YAML::Exception(mark, message), m_Key(key)
-    {
-    }
+        : YAML::Exception(mark, message),
+          m_Key(key)
+    {}
     std::string m_Key;
 };
 

@@ -58,11 +58,27 @@ TEST_F(SimPresetsFiles, WrittenPresetsReadBackEqualWithTextsAndOddNames)
 
 TEST_F(SimPresetsFiles, DamagedFilesAreRefusedWhole)
 {
+    // Files within the byte bound but denser than the presets of the largest console: refused
+    // as they are parsed, saying so.
+    std::string controls = "xps: 1\npresets:\n- name: Dense\n  controls:\n";
+    for (std::size_t i = 0; i <= ZCSimPresets::kMaxControls; ++i)
+        controls += "  - {at: [0,0,0,0], value: 0}\n";
+    std::string values = "xps: 1\npresets: []\njunk: [";
+    for (std::size_t i = 0; i <= ZCSimPresets::kMaxValues; ++i)
+        values += "0,";
+    values += "]\n";
     const struct
     {
-        const char* m_Text;
-        const char* m_Why;
+        std::string m_Text;
+        std::string m_Why;
+        std::string m_Says = std::string();
     } cases[] = {
+        {controls, "more controls than the largest console's",
+         "the file holds " + std::to_string(ZCSimPresets::kMaxControls + 1) + " controls, more than the " +
+             std::to_string(ZCSimPresets::kMaxControls) + " the console's presets may hold"},
+        {values, "more values than the largest console's presets",
+         "line 3: the file holds more than " + std::to_string(ZCSimPresets::kMaxValues) +
+             " values, more than the console's presets may take"},
         {"", "empty"},
         {"xps: 2\npresets: []\n", "another version"},
         {"xps: 1\n", "no list"},
@@ -88,6 +104,7 @@ TEST_F(SimPresetsFiles, DamagedFilesAreRefusedWhole)
         std::string error;
         EXPECT_EQ(ZCSimPresets::ParseFile(c.m_Text, out, error), ZCSimPresets::kUnreadable) << c.m_Why;
         EXPECT_FALSE(error.empty()) << c.m_Why;
+        EXPECT_NE(error.find(c.m_Says), std::string::npos) << c.m_Why << ": " << error;
         ASSERT_EQ(out.size(), 1u) << c.m_Why;  // nothing of a refused file reaches the caller
         EXPECT_EQ(out[0].m_Name, "kept");
     }
