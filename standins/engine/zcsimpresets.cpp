@@ -385,7 +385,8 @@ int ZCSimPresets::ParseFile(const std::string& text, std::vector<ZSSimPreset>& o
         ZCSimStoppableText parts(text, stop);
         std::istream in(&parts);
         ZCSimYamlDoc doc;
-        doc.Parse(in, kMaxValues);
+        doc.Parse(in, kMaxValues,
+                  {{"controls", kMaxControls, "controls, the most the presets of a console hold", true}});
         const ZCSimYamlDoc::ZCNode root = doc.Root();
         if (stopped())
             return kSimReadStopped;
@@ -434,8 +435,9 @@ int ZCSimPresets::ParseFile(const std::string& text, std::vector<ZSSimPreset>& o
     {
         if (stopped())
             return kSimReadStopped;
-        error = "line " + std::to_string(e.mark.line + 1) + ": the file holds " + e.msg +
-                ", more than the console's presets may take";
+        error = "line " + std::to_string(e.mark.line + 1) + ": " +
+                (e.m_Key.empty() ? "the file holds " + e.msg + ", more than the presets of a console take"
+                                 : e.m_Key + ": " + e.msg);
         return kUnreadable;
     }
     catch (const YAML::Exception& e)

@@ -155,15 +155,15 @@ private:
     void Open(ZCSimYamlDoc::ZEKind kind, const YAML::Mark& mark, YAML::anchor_t anchor)
     {
         const ZCSimYamlDoc::ZSListLimit* limit = nullptr;
-        // A list that is the value of a key of the root map may have a limit of its own.
-        if (kind == ZCSimYamlDoc::ZEKind::eSequence && m_Open.size() == 1 &&
-            m_Doc.m_Nodes[m_Open[0].m_Index].m_Kind == ZCSimYamlDoc::ZEKind::eMap &&
-            (m_Pending.size() - m_Open[0].m_From) % 2 == 1)
+        // A list that is the value of a map's key may have a limit of its own.
+        if (kind == ZCSimYamlDoc::ZEKind::eSequence && !m_Open.empty() &&
+            m_Doc.m_Nodes[m_Open.back().m_Index].m_Kind == ZCSimYamlDoc::ZEKind::eMap &&
+            (m_Pending.size() - m_Open.back().m_From) % 2 == 1)
         {
             const ZCSimYamlDoc::ZSNode& key = m_Doc.m_Nodes[m_Pending.back()];
             for (const ZCSimYamlDoc::ZSListLimit& l : m_Limits)
-                if (key.m_Kind == ZCSimYamlDoc::ZEKind::eScalar && key.m_Count == l.m_Key.size() &&
-                    m_Doc.m_Text.compare(key.m_First, key.m_Count, l.m_Key) == 0)
+                if ((l.m_bAnyDepth || m_Open.size() == 1) && key.m_Kind == ZCSimYamlDoc::ZEKind::eScalar &&
+                    key.m_Count == l.m_Key.size() && m_Doc.m_Text.compare(key.m_First, key.m_Count, l.m_Key) == 0)
                     limit = &l;
         }
         const uint32_t index = Make(kind, mark, anchor);

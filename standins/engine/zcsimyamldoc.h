@@ -32,13 +32,14 @@ public:
 class ZCSimYamlDoc
 {
 public:
-    // A list under a key of the root map that may hold at most m_Max entries; m_What names them
-    // ("controls") in the message.
+    // A list under a key of the root map (or, with m_bAnyDepth, of any map) that may hold at most
+    // m_Max entries; m_What names them ("controls") in the message.
     struct ZSListLimit
     {
         std::string m_Key;
         std::size_t m_Max = 0;
         std::string m_What;
+        bool m_bAnyDepth = false;
     };
 
     class ZCNode

@@ -67,18 +67,28 @@ TEST_F(SimPresetsFiles, DamagedFilesAreRefusedWhole)
     for (std::size_t i = 0; i <= ZCSimPresets::kMaxValues; ++i)
         values += "0,";
     values += "]\n";
+    std::string spread = "xps: 1\npresets:\n";
+    for (std::size_t p = 0; p < 2; ++p)
+    {
+        spread += "- name: Half " + std::to_string(p) + "\n  controls:\n";
+        for (std::size_t i = 0; i <= ZCSimPresets::kMaxControls / 2; ++i)
+            spread += "  - {at: [0,0,0,0], value: 0}\n";
+    }
     const struct
     {
         std::string m_Text;
         std::string m_Why;
         std::string m_Says = std::string();
     } cases[] = {
-        {controls, "more controls than the largest console's",
-         "the file holds " + std::to_string(ZCSimPresets::kMaxControls + 1) + " controls, more than the " +
+        {spread, "more controls than the largest console's, in two presets",
+         "the file holds " + std::to_string(ZCSimPresets::kMaxControls + 2) + " controls, more than the " +
              std::to_string(ZCSimPresets::kMaxControls) + " the console's presets may hold"},
+        {controls, "more controls than the largest console's in one preset",
+         "line " + std::to_string(5 + ZCSimPresets::kMaxControls) + ": controls: more than " +
+             std::to_string(ZCSimPresets::kMaxControls) + " controls, the most the presets of a console hold"},
         {values, "more values than the largest console's presets",
          "line 3: the file holds more than " + std::to_string(ZCSimPresets::kMaxValues) +
-             " values, more than the console's presets may take"},
+             " values, more than the presets of a console take"},
         {"", "empty"},
         {"xps: 2\npresets: []\n", "another version"},
         {"xps: 1\n", "no list"},

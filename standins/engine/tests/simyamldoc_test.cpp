@@ -137,7 +137,8 @@ TEST(SimYamlDocTest, EveryDocumentReadsAsYamlCppsOwnTreeReadsIt)
         "~",
         "# only a comment\n",
         "a:\nb: ~\nc: [ ]\nd: {}\n",
-        "qrv: 2\nproduct: KQ4\nnote: \"a \\\"quoted\\\" note\\n\"\ncontrols:\n  - [0, 0, 8, -1, -1, -1, 0.5, \"Kick\"]\n"
+        "qrv: 2\nproduct: KQ4\nnote: \"a \\\"quoted\\\" note\\n\"\ncontrols:\n  - [0, 0, 8, -1, -1, -1, 0.5, "
+        "\"Kick\"]\n"
         "  - [0, 1, 8, -1, -1, -1, -12.5, 'Snare']\n",
         "a: 1\na: 2\nb: {a: 3, a: 4}\n",
         "? [1, 2]\n: pair\n? {k: v}\n: map\n",
@@ -175,6 +176,8 @@ TEST(SimYamlDocTest, ADocumentPastItsLimitsStopsAtTheFirstValuePastThem)
         {"the same list elsewhere", "head: {list: [1, 2, 3, 4]}\nother: [1, 2, 3, 4]\n", 100, "", -1, ""},
         {"values", "a: [1, 2, 3]\nb: [4, 5, 6]\n", 8, "", 1, "more than 8 values"},
         {"aliases count", "a: &x [1]\nb: [*x, *x, *x, *x, *x, *x]\n", 8, "", 1, "more than 8 values"},
+        {"a list limited at any depth", "a:\n  - b: {deep: [1, 2, 3]}\n", 100, "deep", 1, "more than 2 deep ones"},
+        {"within it", "a:\n  - b: {deep: [1, 2]}\ndeep: [1, 2]\n", 100, "", -1, ""},
     };
     for (const auto& c : cases)
     {
@@ -183,7 +186,7 @@ TEST(SimYamlDocTest, ADocumentPastItsLimitsStopsAtTheFirstValuePastThem)
         ZCSimYamlDoc doc;
         try
         {
-            doc.Parse(in, c.m_MaxValues, {{"list", 3, "entries"}});
+            doc.Parse(in, c.m_MaxValues, {{"list", 3, "entries"}, {"deep", 2, "deep ones", true}});
             EXPECT_EQ(c.m_Line, -1) << "not refused";
         }
         catch (const ZCSimYamlTooMany& e)
@@ -212,8 +215,14 @@ TEST(SimYamlDocTest, TheCountOfASessionsSavedSizeIsNeverLessThanItsText)
         "line\xe2\x80\xa8sep",
         std::string(383, '\x01'),
     };
-    const double values[] = {0.0, -0.0, 0.1, -2.2250738585072014e-308, 5e-324, 1e300,
-                             std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    const double values[] = {0.0,
+                             -0.0,
+                             0.1,
+                             -2.2250738585072014e-308,
+                             5e-324,
+                             1e300,
+                             std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()};
     ZSSimSessionFile file;
     file.m_Note = "note \"with\" \x01 escapes\n";
     file.m_Notices = "converted\tnotices";
