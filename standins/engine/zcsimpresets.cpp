@@ -447,8 +447,37 @@ int ZCSimPresets::ParseFile(const std::string& text, std::vector<ZSSimPreset>& o
         error = e.what();
         return kUnreadable;
     }
+    // What the console reads it can write again: the presets saved again are within the bound of
+    // the file they would be written to.
+    const std::size_t saved = SavedSize(presets, static_cast<std::size_t>(kMaxFileBytes));
+    if (saved > static_cast<std::size_t>(kMaxFileBytes))
+    {
+        error = "saved again, the presets would take " + std::to_string(saved) + " bytes, more than the " +
+                std::to_string(kMaxFileBytes) + " bytes a preset file may hold";
+        return kUnreadable;
+    }
     out = presets;
     return 0;
+}
+
+std::size_t ZCSimPresets::SavedSize(const std::vector<ZSSimPreset>& presets, std::size_t within)
+{
+    // Counted first, at most what each line takes ("      - {at: [", the ids, "], value: ", the
+    // value, ", text: " and the text, "}"); rendered only when that count is over `within`.
+    std::size_t most = 32;
+    for (const ZSSimPreset& p : presets)
+    {
+        most += 32 + 4 * p.m_Name.size();
+        for (const auto& kv : p.m_Controls)
+        {
+            most += 16 + 3 * 2 + 12 + SimFile_Number(kv.second.m_Value).size() + 2;
+            for (const int32_t id : kv.first)
+                most += std::to_string(id).size();
+            if (!kv.second.m_Text.empty())
+                most += 8 + 2 + 4 * kv.second.m_Text.size();
+        }
+    }
+    return most <= within ? most : RenderFile(presets).size();
 }
 
 int ZCSimPresets::ReadFile(const std::string& path, std::vector<ZSSimPreset>& out, std::string& error,

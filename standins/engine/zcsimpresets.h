@@ -145,6 +145,10 @@ public:
     // A set stop ends the parse: kSimReadStopped, which says nothing of the file.
     static int ParseFile(const std::string& text, std::vector<ZSSimPreset>& out, std::string& error,
                          std::vector<std::string>* skipped = nullptr, const std::atomic<bool>* stop = nullptr);
+    // The bytes RenderFile writes for the presets, or a count of at most `within` when they surely
+    // take no more than that (counted without rendering). A file whose presets would not be written
+    // again within kMaxFileBytes is refused when it is read.
+    static std::size_t SavedSize(const std::vector<ZSSimPreset>& presets, std::size_t within);
     static int ReadFile(const std::string& path, std::vector<ZSSimPreset>& out, std::string& error,
                         std::vector<std::string>* skipped = nullptr, const std::atomic<bool>* stop = nullptr);
     static int WriteFile(const std::string& path, const std::vector<ZSSimPreset>& presets, std::string& error);

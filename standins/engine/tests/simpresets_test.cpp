@@ -74,12 +74,18 @@ TEST_F(SimPresetsFiles, DamagedFilesAreRefusedWhole)
         for (std::size_t i = 0; i <= ZCSimPresets::kMaxControls / 2; ++i)
             spread += "  - {at: [0,0,0,0], value: 0}\n";
     }
+    // Texts of control characters, a byte each in the file and four each written again: the file is
+    // within its bound, the presets saved again would not be.
+    std::string wide = "xps: 1\npresets:\n- name: Wide\n  controls:\n";
+    for (long long i = 0; i <= ZCSimPresets::kMaxFileBytes / 4000; ++i)
+        wide += "  - {at: [0,0,0," + std::to_string(i) + "], value: 0, text: \"" + std::string(1000, '\x01') + "\"}\n";
     const struct
     {
         std::string m_Text;
         std::string m_Why;
         std::string m_Says = std::string();
     } cases[] = {
+        {wide, "larger saved again than a preset file may be", "saved again, the presets would take "},
         {spread, "more controls than the largest console's, in two presets",
          "the file holds " + std::to_string(ZCSimPresets::kMaxControls + 2) + " controls, more than the " +
              std::to_string(ZCSimPresets::kMaxControls) + " the console's presets may hold"},

@@ -1,6 +1,7 @@
 // The compact document the session and preset readers parse into reads every document as yaml-cpp's
 // own tree does: the same structure, the same marks, the same conversions of every scalar, the same
-// errors; and the count of a session's saved size never falls short of what the writer writes.
+// errors; and the count of a session's or presets' saved size never falls short of what the writer
+// writes.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <yaml-cpp/yaml.h>
 
+#include "zcsimpresets.h"
 #include "zcsimsessions.h"
 #include "zcsimyamldoc.h"
 
@@ -250,4 +252,20 @@ TEST(SimYamlDocTest, TheCountOfASessionsSavedSizeIsNeverLessThanItsText)
         EXPECT_EQ(ZCSimSessions::SavedSize(file, 0), written);
         EXPECT_GE(ZCSimSessions::SavedSize(file, std::numeric_limits<std::size_t>::max()), written);
     }
+
+    // The presets' count alike.
+    std::vector<ZSSimPreset> presets(2);
+    presets[0].m_Name = "Lead \"Vocal\" \x01";
+    presets[1].m_Name = std::string(127, '\x02');
+    for (const ZSSimPreset::ZTAt at :
+         {ZSSimPreset::ZTAt{-2147483647 - 1, -1, 0, 2147483647}, ZSSimPreset::ZTAt{0, 1, 2, 3}})
+        for (std::size_t i = 0; i < file.m_Controls.size(); ++i)
+        {
+            ZSSimPreset::ZTAt key = at;
+            key[3] -= static_cast<int32_t>(i);
+            presets[i % 2].m_Controls[key] = file.m_Controls[i].second;
+        }
+    const std::size_t rendered = ZCSimPresets::RenderFile(presets).size();
+    EXPECT_EQ(ZCSimPresets::SavedSize(presets, 0), rendered);
+    EXPECT_GE(ZCSimPresets::SavedSize(presets, std::numeric_limits<std::size_t>::max()), rendered);
 }
