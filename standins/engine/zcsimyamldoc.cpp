@@ -265,7 +265,7 @@ ZCSimYamlDoc::ZCNode ZCSimYamlDoc::ZCNode::operator[](std::size_t index) const
     return ZCNode(m_pDoc, m_pDoc->m_Children[m_pDoc->At(m_Index).m_First + index]);
 }
 
-ZCSimYamlDoc::ZCNode ZCSimYamlDoc::ZCNode::operator[](const char* key) const
+ZCSimYamlDoc::ZCNode ZCSimYamlDoc::ZCNode::operator[](const std::string& key) const
 {
     const std::size_t pairs = IsMap() ? size() : 0;
     for (std::size_t i = 0; i < pairs; ++i)
@@ -306,13 +306,12 @@ std::string ZCSimYamlDoc::ZCNode::Scalar() const
     return m_pDoc->m_Text.substr(node.m_First, node.m_Count);
 }
 
-bool ZCSimYamlDoc::ZCNode::ScalarIs(const char* text) const
+bool ZCSimYamlDoc::ZCNode::ScalarIs(const std::string& text) const
 {
     if (!IsScalar())
         return false;
     const ZSNode& node = m_pDoc->At(m_Index);
-    const std::size_t size = std::strlen(text);
-    return node.m_Count == size && m_pDoc->m_Text.compare(node.m_First, node.m_Count, text) == 0;
+    return node.m_Count == text.size() && m_pDoc->m_Text.compare(node.m_First, node.m_Count, text) == 0;
 }
 
 namespace {

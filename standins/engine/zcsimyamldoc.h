@@ -58,14 +58,15 @@ public:
         ZCNode operator[](int index) const { return index < 0 ? ZCNode() : (*this)[static_cast<std::size_t>(index)]; }
         // The value of a map's first pair whose key is a scalar of that text; none when there is no
         // such pair or the node is not a map.
-        ZCNode operator[](const char* key) const;
+        ZCNode operator[](const std::string& key) const;
+        ZCNode operator[](const char* key) const { return (*this)[std::string(key)]; }
         ZCNode Key(std::size_t pair) const;
         ZCNode Value(std::size_t pair) const;
         // Where the node starts (a null mark for the empty document).
         YAML::Mark Mark() const;
         // A scalar's text; "" for any other node.
         std::string Scalar() const;
-        bool ScalarIs(const char* text) const;
+        bool ScalarIs(const std::string& text) const;
         // As YAML::Node::as<T> converts: int, int32_t, double, bool and std::string; throws
         // YAML::TypedBadConversion<T> with the node's mark when the node does not convert.
         template <class T>

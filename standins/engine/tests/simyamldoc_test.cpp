@@ -83,7 +83,7 @@ void ExpectSame(const YAML::Node& expected, const ZCSimYamlDoc::ZCNode& node, co
             ExpectSame(kv.second, node.Value(i), where + ".value" + std::to_string(i), depth - 1);
             // A lookup by the key's text finds what yaml-cpp's finds (the first of equal keys).
             if (kv.first.IsScalar())
-                ExpectSame(expected[kv.first.Scalar()], node[kv.first.Scalar().c_str()], where + "[key]", 0);
+                ExpectSame(expected[kv.first.Scalar()], node[kv.first.Scalar()], where + "[key]", 0);
             ++i;
         }
         ExpectSame(expected["no such key"], node["no such key"], where + "[missing]", 0);
@@ -124,7 +124,7 @@ void ExpectSameDocument(const std::string& text)
 
 TEST(SimYamlDocTest, EveryDocumentReadsAsYamlCppsOwnTreeReadsIt)
 {
-    const char* const documents[] = {
+    const std::string documents[] = {
         // Scalars as numbers, in every form the plain readers take and every form they leave to
         // yaml-cpp's conversion.
         "[0, -0, 7, 007, 010, -010, 0x1F, 0o17, +5, 2147483647, 2147483648, -2147483648, -2147483649, 9999999999, "
@@ -156,8 +156,12 @@ TEST(SimYamlDocTest, EveryDocumentReadsAsYamlCppsOwnTreeReadsIt)
         "x: *nowhere",
         "{a: 1",
         "- a\nb: c\n",
+        // A NUL byte ends yaml-cpp's stream.
+        std::string("qrv: 2\n\0"
+                    "0, -0a",
+                    14),
     };
-    for (const char* document : documents)
+    for (const std::string& document : documents)
         ExpectSameDocument(document);
 }
 
