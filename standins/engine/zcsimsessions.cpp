@@ -258,12 +258,17 @@ std::size_t DigitsOf(int32_t value)
 
 // The most a text takes written double-quoted: a printable ASCII character itself, a quote or a
 // backslash two, any other byte at most four (an escape "\x01", or its part of a character the
-// writer keeps or replaces).
-std::size_t QuotedMost(const std::string& text)
+// writer keeps or replaces). exact stays true while every byte is of the first kinds, whose size is
+// known.
+std::size_t QuotedMost(const std::string& text, bool& exact)
 {
     std::size_t most = 2;
     for (const unsigned char c : text)
-        most += c == '"' || c == '\\' ? 2 : c >= 0x20 && c < 0x7f ? 1 : 4;
+    {
+        const bool printable = c >= 0x20 && c < 0x7f;
+        exact = exact && printable;
+        most += c == '"' || c == '\\' ? 2 : printable ? 1 : 4;
+    }
     return most;
 }
 
@@ -271,32 +276,42 @@ std::size_t QuotedMost(const std::string& text)
 
 std::size_t ZCSimSessions::SavedSize(const ZSSimSessionFile& file, std::size_t within)
 {
-    // Counted first, at most what each entry takes on its line ("  - [", the ids, the value, the
-    // text, "]"); rendered only when that count is over `within`.
+    // Counted first: each entry's line ("  - [", the ids, the value, the text, "]"), exactly when
+    // every text is printable ASCII, else at most; rendered only when a count that is not exact is
+    // over `within`.
     ZSSimSessionFile rest;
     rest.m_Format = file.m_Format;
     rest.m_Note = file.m_Note;
     rest.m_Inputs = file.m_Inputs;
     rest.m_Notices = file.m_Notices;
-    std::size_t most = Render(rest).size();
+    std::size_t count = Render(rest).size();
+    // The rest renders its lists empty ("controls:" and a line "  []"), where a list with entries
+    // has its key alone on its line.
+    const std::size_t emptyList = std::strlen("  []\n");
+    bool exact = true;
+    if (!file.m_Controls.empty())
+        count -= emptyList;
     for (const auto& control : file.m_Controls)
     {
-        most += 4 + 2 + 7 * 2 + 1 + SimFile_Number(control.second.m_Value).size() + QuotedMost(control.second.m_Text);
+        count += 4 + 1 + 7 * 2 + 1 + 1 + SimFile_Number(control.second.m_Value).size() +
+                 QuotedMost(control.second.m_Text, exact);
         for (const int32_t id : control.first)
-            most += DigitsOf(id);
+            count += DigitsOf(id);
     }
+    if (!file.m_Routing.empty())
+        count -= emptyList;
     for (ZSDeviceChannelAssignmentPair pair : file.m_Routing)
     {
-        most += 4 + 2 + 2 * (2 + 8 * 2) + (2 + 6 * 2) + 2 * 2 + 1;
+        count += 4 + 1 + 2 * (2 + 8 * 2) + 2 * 2 + (2 + 6 * 2) + 1 + 1;
         for (ZSAssignmentEnd* end : {&pair.source, &pair.destination})
             for (const int32_t* word : EndWords(*end))
-                most += DigitsOf(*word);
+                count += DigitsOf(*word);
         for (const int32_t word :
              {pair.tail0, static_cast<int32_t>(pair.state), pair.tail1, pair.tail2, pair.tail3, pair.tail4, pair.tail5})
-            most += DigitsOf(word);
+            count += DigitsOf(word);
     }
-    if (most <= within)
-        return most;
+    if (exact || count <= within)
+        return count;
     return SessionPart(Render(file), file.m_State.m_bPresent);
 }
 

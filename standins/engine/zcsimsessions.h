@@ -154,8 +154,9 @@ public:
     // (error names the file and the key); -7 when stop was set while the file was parsed.
     static int ReadFile(const std::string& path, ZSSimSessionFile& out, std::string& error,
                         const std::atomic<bool>* stop = nullptr);
-    // The bytes the file's session takes as Render writes it (a state map left out), or a count of
-    // at most `within` when it surely takes no more than that (counted without rendering).
+    // The bytes the file's session takes as Render writes it (a state map left out), counted without
+    // rendering when its texts are printable ASCII; else a count of at most `within` when it surely
+    // takes no more than that, or the rendered size.
     static std::size_t SavedSize(const ZSSimSessionFile& file, std::size_t within);
     // How many files ReadFile has parsed in this process (a test sees that a load parses once).
     static long ParseCount();

@@ -246,6 +246,18 @@ TEST(SimYamlDocTest, TheCountOfASessionsSavedSizeIsNeverLessThanItsText)
     pair.tail5 = std::numeric_limits<int32_t>::min();
     file.m_Routing.assign(3, pair);
     file.m_bHasRouting = true;
+    // Printable ASCII texts (a quote and a backslash escaped) are counted exactly, without rendering.
+    ZSSimSessionFile plain = file;
+    for (auto& control : plain.m_Controls)
+        control.second.m_Text = "Kick \"in\" \\ " + std::to_string(control.first[0]);
+    plain.m_Note = "a plain note";
+    plain.m_Notices.clear();
+    EXPECT_EQ(ZCSimSessions::SavedSize(plain, 0), ZCSimSessions::Render(plain).size());
+    plain.m_Routing.clear();
+    EXPECT_EQ(ZCSimSessions::SavedSize(plain, 0), ZCSimSessions::Render(plain).size());
+    plain.m_Controls.clear();
+    EXPECT_EQ(ZCSimSessions::SavedSize(plain, 0), ZCSimSessions::Render(plain).size());
+
     const std::size_t written = ZCSimSessions::Render(file).size();
     for (const bool withState : {false, true})
     {
