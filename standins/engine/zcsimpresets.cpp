@@ -8,6 +8,7 @@
 
 #include "zcsimsessions.h"
 #include "zcsimstatefile.h"
+#include "zcsimyamldoc.h"
 #include "zssavetarget.h"
 
 using tqMixerNS::ZSControlSelector;
@@ -81,7 +82,7 @@ void CollectFactory(const std::vector<ZSSimFactoryNode>& nodes, const std::map<u
     }
 }
 
-bool ReadPreset(const YAML::Node& node, std::size_t at, ZSSimPreset& preset, std::string& error)
+bool ReadPreset(const ZCSimYamlDoc::ZCNode& node, std::size_t at, ZSSimPreset& preset, std::string& error)
 {
     const std::string where = "preset " + std::to_string(at + 1);
     if (!node.IsMap() || !node["name"] || !node["name"].IsScalar())
@@ -100,7 +101,7 @@ bool ReadPreset(const YAML::Node& node, std::size_t at, ZSSimPreset& preset, std
         error = where + ": the name is not UTF-8 text";
         return false;
     }
-    const YAML::Node controls = node["controls"];
+    const ZCSimYamlDoc::ZCNode controls = node["controls"];
     if (!controls)
         return true;
     if (!controls.IsSequence())
@@ -110,8 +111,8 @@ bool ReadPreset(const YAML::Node& node, std::size_t at, ZSSimPreset& preset, std
     }
     for (std::size_t i = 0; i < controls.size(); ++i)
     {
-        const YAML::Node c = controls[i];
-        const YAML::Node place = c.IsMap() ? c["at"] : YAML::Node();
+        const ZCSimYamlDoc::ZCNode c = controls[i];
+        const ZCSimYamlDoc::ZCNode place = c.IsMap() ? c["at"] : ZCSimYamlDoc::ZCNode();
         if (!place || !place.IsSequence() || place.size() != 4 || !c["value"] || !c["value"].IsScalar())
         {
             error = where + ", control " + std::to_string(i + 1) + ": needs at (four numbers) and value";
@@ -122,7 +123,7 @@ bool ReadPreset(const YAML::Node& node, std::size_t at, ZSSimPreset& preset, std
             key[k] = place[k].as<int32_t>();
         ZCSimControlStore::ZSEntry entry;
         entry.m_Value = c["value"].as<double>();
-        if (const YAML::Node text = c["text"])
+        if (const ZCSimYamlDoc::ZCNode text = c["text"])
             entry.m_Text = text.as<std::string>();
         if (!SimFile_IsUtf8(entry.m_Text))
         {
@@ -383,7 +384,10 @@ int ZCSimPresets::ParseFile(const std::string& text, std::vector<ZSSimPreset>& o
     {
         ZCSimStoppableText parts(text, stop);
         std::istream in(&parts);
-        const YAML::Node root = YAML::Load(in);
+        ZCSimYamlDoc doc;
+        doc.Parse(in, kMaxValues,
+                  {{"controls", kMaxControls, "controls, the most the presets of a console hold", true}});
+        const ZCSimYamlDoc::ZCNode root = doc.Root();
         if (stopped())
             return kSimReadStopped;
         if (!root.IsMap() || !root["xps"] || !root["xps"].IsScalar() || root["xps"].as<int>() != kFileVersion)
@@ -391,10 +395,19 @@ int ZCSimPresets::ParseFile(const std::string& text, std::vector<ZSSimPreset>& o
             error = "not a preset file of version 1";
             return kUnreadable;
         }
-        const YAML::Node list = root["presets"];
+        const ZCSimYamlDoc::ZCNode list = root["presets"];
         if (!list || !list.IsSequence())
         {
             error = "the file has no list of presets";
+            return kUnreadable;
+        }
+        std::size_t controls = 0;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            controls += list[i]["controls"].size();
+        if (controls > kMaxControls)
+        {
+            error = "the file holds " + std::to_string(controls) + " controls, more than the " +
+                    std::to_string(kMaxControls) + " the console's presets may hold";
             return kUnreadable;
         }
         for (std::size_t i = 0; i < list.size(); ++i)
@@ -418,6 +431,15 @@ int ZCSimPresets::ParseFile(const std::string& text, std::vector<ZSSimPreset>& o
                 return error = bad, kUnreadable;
         }
     }
+    catch (const ZCSimYamlTooMany& e)
+    {
+        if (stopped())
+            return kSimReadStopped;
+        error = "line " + std::to_string(e.mark.line + 1) + ": " +
+                (e.m_Key.empty() ? "the file holds " + e.msg + ", more than the presets of a console take"
+                                 : e.m_Key + ": " + e.msg);
+        return kUnreadable;
+    }
     catch (const YAML::Exception& e)
     {
         if (stopped())
@@ -425,8 +447,37 @@ int ZCSimPresets::ParseFile(const std::string& text, std::vector<ZSSimPreset>& o
         error = e.what();
         return kUnreadable;
     }
+    // What the console reads it can write again: the presets saved again are within the bound of
+    // the file they would be written to.
+    const std::size_t saved = SavedSize(presets, static_cast<std::size_t>(kMaxFileBytes));
+    if (saved > static_cast<std::size_t>(kMaxFileBytes))
+    {
+        error = "saved again, the presets would take " + std::to_string(saved) + " bytes, more than the " +
+                std::to_string(kMaxFileBytes) + " bytes a preset file may hold";
+        return kUnreadable;
+    }
     out = presets;
     return 0;
+}
+
+std::size_t ZCSimPresets::SavedSize(const std::vector<ZSSimPreset>& presets, std::size_t within)
+{
+    // Counted first, at most what each line takes ("      - {at: [", the ids, "], value: ", the
+    // value, ", text: " and the text, "}"); rendered only when that count is over `within`.
+    std::size_t most = 32;
+    for (const ZSSimPreset& p : presets)
+    {
+        most += 32 + 4 * p.m_Name.size();
+        for (const auto& kv : p.m_Controls)
+        {
+            most += 16 + 3 * 2 + 12 + SimFile_Number(kv.second.m_Value).size() + 2;
+            for (const int32_t id : kv.first)
+                most += std::to_string(id).size();
+            if (!kv.second.m_Text.empty())
+                most += 8 + 2 + 4 * kv.second.m_Text.size();
+        }
+    }
+    return most <= within ? most : RenderFile(presets).size();
 }
 
 int ZCSimPresets::ReadFile(const std::string& path, std::vector<ZSSimPreset>& out, std::string& error,
@@ -451,6 +502,16 @@ int ZCSimPresets::ReadFile(const std::string& path, std::vector<ZSSimPreset>& ou
 int ZCSimPresets::WriteFile(const std::string& path, const std::vector<ZSSimPreset>& presets, std::string& error)
 {
     // A file its reader would refuse is not written: the one there stays.
+    std::size_t controls = 0;
+    for (const ZSSimPreset& p : presets)
+        controls += p.m_Controls.size();
+    if (controls > kMaxControls)
+    {
+        error = "cannot write " + path + ": the presets hold " + std::to_string(controls) +
+                " controls, more than the " + std::to_string(kMaxControls) +
+                " a preset file may hold; nothing was written";
+        return kNotWritable;
+    }
     const std::string text = RenderFile(presets);
     const std::string over = SimFile_CheckBound(text.size(), kMaxFileBytes, "preset file");
     if (!over.empty())
@@ -541,3 +602,6 @@ int ZCSimPresets::PersistUsers(std::string& error) const
         return 0;
     return WriteFile(m_UserFile, m_Users, error);
 }
+
+static_assert(ZCSimPresets::kMaxControls == ZCSimSessions::kMaxControls,
+              "a preset file holds at most the controls of the largest session");

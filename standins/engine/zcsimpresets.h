@@ -68,6 +68,14 @@ public:
     // with a channel's 256 controls (as in the largest session) written at their widest, take about
     // 4 MB.
     static constexpr long long kMaxFileBytes = 8 * 1024 * 1024;
+    // The most controls a preset file holds, all its presets together: every control of the
+    // largest console (512 tracks of 256 controls), which the 256 user presets of a channel's
+    // controls each stay well within. A file with more is refused, and none is written.
+    static constexpr std::size_t kMaxControls = 512 * 256;
+    // The most values (each scalar, list, map and alias) a preset file's parse builds: eleven for
+    // each of kMaxControls controls written as the console writes them ({at: [four ids], value: v,
+    // text: t}), and room for the presets' names and lists.
+    static constexpr std::size_t kMaxValues = kMaxControls * 11 + 65536;
 
     static constexpr int kUnreadable = -1;
     static constexpr int kNoPreset = -9;
@@ -137,6 +145,10 @@ public:
     // A set stop ends the parse: kSimReadStopped, which says nothing of the file.
     static int ParseFile(const std::string& text, std::vector<ZSSimPreset>& out, std::string& error,
                          std::vector<std::string>* skipped = nullptr, const std::atomic<bool>* stop = nullptr);
+    // The bytes RenderFile writes for the presets, or a count of at most `within` when they surely
+    // take no more than that (counted without rendering). A file whose presets would not be written
+    // again within kMaxFileBytes is refused when it is read.
+    static std::size_t SavedSize(const std::vector<ZSSimPreset>& presets, std::size_t within);
     static int ReadFile(const std::string& path, std::vector<ZSSimPreset>& out, std::string& error,
                         std::vector<std::string>* skipped = nullptr, const std::atomic<bool>* stop = nullptr);
     static int WriteFile(const std::string& path, const std::vector<ZSSimPreset>& presets, std::string& error);

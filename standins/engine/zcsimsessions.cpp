@@ -1,6 +1,7 @@
 // The simulated console's session files and session commands.
 #include "zcsimsessions.h"
 #include "zcsimstatefile.h"
+#include "zcsimyamldoc.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -106,7 +108,7 @@ void EmitEnd(YAML::Emitter& out, ZSAssignmentEnd end)
 }
 
 // Reads one assignment; false when the node is not three lists of 9, 9 and 7 numbers.
-bool ReadAssignment(const YAML::Node& node, ZSDeviceChannelAssignmentPair& pair)
+bool ReadAssignment(const ZCSimYamlDoc::ZCNode& node, ZSDeviceChannelAssignmentPair& pair)
 {
     if (!node.IsSequence() || node.size() != 3 || !node[0].IsSequence() || node[0].size() != kEndWords ||
         !node[1].IsSequence() || node[1].size() != kEndWords || !node[2].IsSequence() || node[2].size() != kTailWords)
@@ -118,7 +120,7 @@ bool ReadAssignment(const YAML::Node& node, ZSDeviceChannelAssignmentPair& pair)
         *source[i] = node[0][i].as<int32_t>();
         *destination[i] = node[1][i].as<int32_t>();
     }
-    const YAML::Node tail = node[2];
+    const ZCSimYamlDoc::ZCNode tail = node[2];
     pair.tail0 = tail[0].as<int32_t>();
     const int32_t state = tail[1].as<int32_t>();
     if (state < 0 || state > 255)
@@ -238,10 +240,97 @@ std::string ZCSimSessions::Render(const ZSSimSessionFile& file)
     return std::string(out.c_str()) + "\n";
 }
 
+namespace {
+
+// The bytes of a rendered file that its session takes, without the current-state map the state
+// file adds at its end.
+std::size_t SessionPart(const std::string& text, bool hasState)
+{
+    const std::size_t state = hasState ? text.rfind("\nstate:\n") : std::string::npos;
+    return state == std::string::npos ? text.size() : state + 1;
+}
+
+std::size_t DigitsOf(int32_t value)
+{
+    char digits[16];
+    return static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+}
+
+// The most a text takes written double-quoted: a printable ASCII character itself, a quote or a
+// backslash two, any other byte at most four (an escape "\x01", or its part of a character the
+// writer keeps or replaces). exact stays true while every byte is of the first kinds, whose size is
+// known.
+std::size_t QuotedMost(const std::string& text, bool& exact)
+{
+    std::size_t most = 2;
+    for (const unsigned char c : text)
+    {
+        const bool printable = c >= 0x20 && c < 0x7f;
+        exact = exact && printable;
+        most += c == '"' || c == '\\' ? 2 : printable ? 1 : 4;
+    }
+    return most;
+}
+
+}  // namespace
+
+std::size_t ZCSimSessions::SavedSize(const ZSSimSessionFile& file, std::size_t within)
+{
+    // Counted first: each entry's line ("  - [", the ids, the value, the text, "]"), exactly when
+    // every text is printable ASCII, else at most; rendered only when a count that is not exact is
+    // over `within`.
+    ZSSimSessionFile rest;
+    rest.m_Format = file.m_Format;
+    rest.m_Note = file.m_Note;
+    rest.m_Inputs = file.m_Inputs;
+    rest.m_Notices = file.m_Notices;
+    std::size_t count = Render(rest).size();
+    // The rest renders its lists empty ("controls:" and a line "  []"), where a list with entries
+    // has its key alone on its line.
+    const std::size_t emptyList = std::strlen("  []\n");
+    bool exact = true;
+    if (!file.m_Controls.empty())
+        count -= emptyList;
+    for (const auto& control : file.m_Controls)
+    {
+        count += 4 + 1 + 7 * 2 + 1 + 1 + SimFile_Number(control.second.m_Value).size() +
+                 QuotedMost(control.second.m_Text, exact);
+        for (const int32_t id : control.first)
+            count += DigitsOf(id);
+    }
+    if (!file.m_Routing.empty())
+        count -= emptyList;
+    for (ZSDeviceChannelAssignmentPair pair : file.m_Routing)
+    {
+        count += 4 + 1 + 2 * (2 + 8 * 2) + 2 * 2 + (2 + 6 * 2) + 1 + 1;
+        for (ZSAssignmentEnd* end : {&pair.source, &pair.destination})
+            for (const int32_t* word : EndWords(*end))
+                count += DigitsOf(*word);
+        for (const int32_t word :
+             {pair.tail0, static_cast<int32_t>(pair.state), pair.tail1, pair.tail2, pair.tail3, pair.tail4, pair.tail5})
+            count += DigitsOf(word);
+    }
+    if (exact || count <= within)
+        return count;
+    return SessionPart(Render(file), file.m_State.m_bPresent);
+}
+
 int ZCSimSessions::RenderBounded(const ZSSimSessionFile& file, std::string& text, std::string& error)
 {
+    text.clear();
+    if (file.m_Controls.size() > kMaxControls || file.m_Routing.size() > static_cast<std::size_t>(kMaxAssignments))
+    {
+        error = "the session holds " + std::to_string(file.m_Controls.size()) + " controls and " +
+                std::to_string(file.m_Routing.size()) + " assignments, more than the " + std::to_string(kMaxControls) +
+                " and " + std::to_string(kMaxAssignments) + " a session file may hold; nothing was written";
+        return kTooLarge;
+    }
     text = Render(file);
-    error = SimFile_CheckBound(text.size(), kMaxFileBytes, "session file");
+    // The session within its own bound, and a current-state file within the bound of every file:
+    // what is saved can be opened again and kept as the current state.
+    error = SimFile_CheckBound(SessionPart(text, file.m_State.m_bPresent), kMaxSessionBytes, "session file");
+    if (error.empty())
+        error = SimFile_CheckBound(text.size(), kMaxFileBytes, "session file");
     if (error.empty())
         return 0;
     text.clear();
@@ -279,7 +368,7 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
     };
     const std::string name = SimFile_LeafOf(path);
     std::string key;
-    auto fail = [&](const YAML::Node& node, const std::string& why) {
+    auto fail = [&](const ZCSimYamlDoc::ZCNode& node, const std::string& why) {
         std::ostringstream line;
         line << name;
         if (!node.Mark().is_null())
@@ -292,35 +381,39 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
     {
         ZCSimStoppableText parts(text, stop);
         std::istream in(&parts);
-        const YAML::Node root = YAML::Load(in);
+        ZCSimYamlDoc doc;
+        doc.Parse(in, kMaxValues,
+                  {{"controls", kMaxControls, "controls, the most a session holds"},
+                   {"routing", static_cast<std::size_t>(kMaxAssignments), "assignments, the most a session holds"}});
+        const ZCSimYamlDoc::ZCNode root = doc.Root();
         if (stopped())
             return kStopped;
         if (!root.IsMap())
             return key = "(document)", fail(root, "not a session file");
         ZSSimSessionFile file;
         key = "qrv";
-        const YAML::Node format = root["qrv"];
+        const ZCSimYamlDoc::ZCNode format = root["qrv"];
         if (!format || !format.IsScalar())
             return fail(root, "missing");
         file.m_Format = format.as<int>();
         if (file.m_Format < 0 || file.m_Format > ZSSimSessionFile::kCurrentFormat)
             return fail(format, "unknown format " + format.Scalar());
         key = "product";
-        const YAML::Node product = root["product"];
+        const ZCSimYamlDoc::ZCNode product = root["product"];
         if (!product || !product.IsScalar() || product.Scalar() != kProduct)
             return fail(product ? product : root, "not a session of this product");
-        for (const auto& kv : root)
+        for (std::size_t i = 0; i < root.size(); ++i)
         {
-            const std::string k = kv.first.as<std::string>();
+            const std::string k = root.Key(i).as<std::string>();
             if (k != "qrv" && k != "product" && k != "note" && k != "config" && k != "controls" && k != "routing" &&
                 k != "notices" && k != "state")
                 ZLOG(6, "session file " << path.c_str() << ": unknown key " << k.c_str() << " ignored");
         }
         key = "note";
-        if (const YAML::Node note = root["note"])
+        if (const ZCSimYamlDoc::ZCNode note = root["note"])
             file.m_Note = note.as<std::string>();
         key = "config.inputs";
-        if (const YAML::Node config = root["config"])
+        if (const ZCSimYamlDoc::ZCNode config = root["config"])
         {
             if (!config.IsMap() || !config["inputs"])
                 return fail(config, "missing");
@@ -329,7 +422,7 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
                 return fail(config["inputs"], "not 16, 32 or 64");
         }
         key = "controls";
-        if (const YAML::Node controls = root["controls"])
+        if (const ZCSimYamlDoc::ZCNode controls = root["controls"])
         {
             if (!controls.IsSequence())
                 return fail(controls, "not a list");
@@ -338,7 +431,7 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
                 key = "controls[" + std::to_string(i) + "]";
                 if (i % 4096 == 0 && stopped())
                     return kStopped;
-                const YAML::Node c = controls[i];
+                const ZCSimYamlDoc::ZCNode c = controls[i];
                 if (!c.IsSequence() || c.size() != 8)
                     return fail(c, "not six ids, a value and a text");
                 ZCSimControlStore::ZTKey k{};
@@ -351,7 +444,7 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
             }
         }
         key = "routing";
-        if (const YAML::Node routing = root["routing"])
+        if (const ZCSimYamlDoc::ZCNode routing = root["routing"])
         {
             if (!routing.IsSequence())
                 return fail(routing, "not a list");
@@ -366,50 +459,60 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
             }
         }
         key = "notices";
-        if (const YAML::Node notices = root["notices"])
+        if (const ZCSimYamlDoc::ZCNode notices = root["notices"])
             file.m_Notices = notices.as<std::string>();
         key = "state";
-        if (const YAML::Node state = root["state"])
+        if (const ZCSimYamlDoc::ZCNode state = root["state"])
         {
             if (!state.IsMap())
                 return fail(state, "not a map");
             file.m_State.m_bPresent = true;
             key = "state.session";
-            if (const YAML::Node session = state["session"])
+            if (const ZCSimYamlDoc::ZCNode session = state["session"])
                 file.m_State.m_Session = session.as<std::string>();
             key = "state.session_bytes";
-            if (const YAML::Node bytes = state["session_bytes"])
+            if (const ZCSimYamlDoc::ZCNode bytes = state["session_bytes"])
             {
                 if (!BytesOfHex(bytes.as<std::string>(), file.m_State.m_Session))
                     return fail(bytes, "not an even count of hex digits");
             }
             key = "state.dirty";
-            if (const YAML::Node dirty = state["dirty"])
+            if (const ZCSimYamlDoc::ZCNode dirty = state["dirty"])
                 file.m_State.m_bDirty = dirty.as<bool>();
             key = "state.load_option";
-            if (const YAML::Node option = state["load_option"])
+            if (const ZCSimYamlDoc::ZCNode option = state["load_option"])
             {
                 file.m_State.m_LoadOption = option.as<int>();
                 if (file.m_State.m_LoadOption < kStartPreviousSession || file.m_State.m_LoadOption > kStartLastState)
                     return fail(option, "not 1, 2 or 3");
             }
             key = "state.settings";
-            if (const YAML::Node settings = state["settings"])
+            if (const ZCSimYamlDoc::ZCNode settings = state["settings"])
             {
                 if (!settings.IsMap())
                     return fail(settings, "not a map");
-                for (const auto& kv : settings)
+                for (std::size_t i = 0; i < settings.size(); ++i)
                 {
-                    key = "state.settings." + kv.first.Scalar();
-                    const int type = kv.first.as<int>();
+                    const ZCSimYamlDoc::ZCNode setting = settings.Key(i);
+                    key = "state.settings." + setting.Scalar();
+                    const int type = setting.as<int>();
                     if (!IsKeptSetting(type))
-                        return fail(kv.first, "not a setting the console keeps");
-                    const double value = kv.second.as<double>();
+                        return fail(setting, "not a setting the console keeps");
+                    const double value = settings.Value(i).as<double>();
                     if (!std::isfinite(value))
-                        return fail(kv.second, "not a finite number");
+                        return fail(settings.Value(i), "not a finite number");
                     file.m_State.m_Settings[type] = value;
                 }
             }
+        }
+        // What the console opens it can keep: its session saved again, and the current state that
+        // carries it to the next run, are within their writers' bounds.
+        const std::size_t saved = SavedSize(file, kMaxSessionBytes);
+        if (saved > kMaxSessionBytes)
+        {
+            error = name + ": saved again, the session would take " + std::to_string(saved) + " bytes, more than the " +
+                    std::to_string(kMaxSessionBytes) + " bytes a session may hold";
+            return kDamaged;
         }
         out = std::move(file);
         return 0;
@@ -418,6 +521,8 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
     {
         if (stopped())
             return kStopped;  // the text was cut short: its error says nothing of the file
+        if (const auto* many = dynamic_cast<const ZCSimYamlTooMany*>(&e))
+            key = many->m_Key;
         std::ostringstream line;
         line << name;
         if (!e.mark.is_null())

@@ -115,11 +115,25 @@ public:
     static constexpr int kMaxControlsPerTrack = 256;
     static constexpr int kMaxNameBytes = 32;
     static constexpr int kMaxAssignments = 8192;
-    // The bound of a session file, a template, a history copy and the current-state file, which
-    // their reader and their writer both hold to: the largest session with room to spare (the
-    // parser needs some 60 bytes of memory for each byte of the file). A save over it is refused
-    // before anything is written.
+    static constexpr std::size_t kMaxControls = static_cast<std::size_t>(kMaxTracks) * kMaxControlsPerTrack;
+    // The bound of every file a session is kept in (a session file, a template, a history copy,
+    // the current-state file), which its reader holds to before it parses: the largest session with
+    // room to spare.
     static constexpr unsigned long long kMaxFileBytes = 16ull * 1024 * 1024;
+    // The room the current-state file takes beyond its session (the session's path, also in hex, the
+    // dirty flag, the start-up option and the kept settings: a few kilobytes at most).
+    static constexpr unsigned long long kStateRoom = 64 * 1024;
+    // The bound of a session as its writer renders it, which a save, a note, a conversion and the
+    // current state hold to, and which the reader holds a file's content to as well (a file need
+    // not be written as the console writes it, and may take more saved again): what the console
+    // opens, it can save again and keep as its current state within kMaxFileBytes. A save over it
+    // is refused before anything is written.
+    static constexpr unsigned long long kMaxSessionBytes = kMaxFileBytes - kStateRoom;
+    // The most values (each scalar, list, map and alias) a session file's parse builds: the largest
+    // session's controls (eight values and their list each) and assignments (three lists of 9, 9
+    // and 7 numbers in a list each), and room for the rest of the file. A file past it, or with
+    // more controls or assignments than the largest session holds, is refused as it is parsed.
+    static constexpr std::size_t kMaxValues = kMaxControls * 9 + static_cast<std::size_t>(kMaxAssignments) * 29 + 65536;
     // What a save over the bound answers.
     static constexpr int kTooLarge = -19;
 
@@ -133,13 +147,19 @@ public:
                                mode_t newMode = 0666);
     // The file format.
     static std::string Render(const ZSSimSessionFile& file);
-    // The file's text when it is within kMaxFileBytes: 0; else kTooLarge, with why in error (text
-    // is then empty).
+    // The file's text when it is within its bounds (its session within kMaxSessionBytes, the whole
+    // within kMaxFileBytes, its lists within the largest session's): 0; else kTooLarge, with why in
+    // error (text is then empty).
     static int RenderBounded(const ZSSimSessionFile& file, std::string& text, std::string& error);
-    // 0; -1002 missing; -1 damaged, of another product or of an unknown format (error names the
-    // file and the key); -7 when stop was set while the file was parsed.
+    // 0; -1002 missing; -1 damaged, of another product, of an unknown format, with more values,
+    // controls or assignments than the largest session, or more than kMaxSessionBytes saved again
+    // (error names the file and the key); -7 when stop was set while the file was parsed.
     static int ReadFile(const std::string& path, ZSSimSessionFile& out, std::string& error,
                         const std::atomic<bool>* stop = nullptr);
+    // The bytes the file's session takes as Render writes it (a state map left out), counted without
+    // rendering when its texts are printable ASCII; else a count of at most `within` when it surely
+    // takes no more than that, or the rendered size.
+    static std::size_t SavedSize(const ZSSimSessionFile& file, std::size_t within);
     // How many files ReadFile has parsed in this process (a test sees that a load parses once).
     static long ParseCount();
     // True when the leaf is a plain file name: not empty, no separator, not "." or "..".

@@ -21,6 +21,7 @@
 #include "zcsimpresets.h"
 #include "zcsimsessions.h"
 #include "zcsimstatefile.h"
+#include "zemixercommandtype.h"
 #include "zsmixercommand.h"
 
 namespace {
@@ -184,6 +185,81 @@ TEST_F(SimFileBoundsTest, TheLargestSessionTheConsoleHoldsIsSavedAndReadsBack)
     EXPECT_LT(static_cast<unsigned long long>(st.st_size), ZCSimSessions::kMaxFileBytes * 2 / 3) << st.st_size;
 }
 
+// Whatever session the reader opens, the console can keep as its current state and save again: a
+// session as large as a session may be, written as the console writes it, opens, its current state
+// is written and read back, and a save writes it again as it was. Larger files, up to the bound of a
+// file in bytes, are refused when they are read, saying why; none opens to be lost at the next save.
+TEST_F(SimFileBoundsTest, ASessionAtItsBoundOpensIsKeptAsTheCurrentStateAndSavesAgain)
+{
+    ZSSimSessionFile session;
+    session.m_Inputs = 64;  // as the console of the fixture has them
+    const std::string name(300, 'n');
+    for (int32_t i = 0; i < static_cast<int32_t>(ZCSimSessions::kMaxSessionBytes / 400); ++i)
+        session.m_Controls.push_back({{0, i, 8, -1, -1, -1}, {0.5, name}});
+    // The note takes the file to the size wanted, a byte a letter.
+    auto sessionOf = [&session](unsigned long long bytes) {
+        session.m_Note.clear();
+        const std::size_t without = ZCSimSessions::Render(session).size();
+        EXPECT_LE(without, bytes);
+        session.m_Note.assign(bytes - without, 'n');
+        const std::string text = ZCSimSessions::Render(session);
+        EXPECT_EQ(text.size(), bytes);
+        return text;
+    };
+    const struct
+    {
+        const char* m_Name;
+        unsigned long long m_Bytes;
+        bool m_bOpens;
+    } cases[] = {
+        {"at the session's bound", ZCSimSessions::kMaxSessionBytes, true},
+        {"a byte over it", ZCSimSessions::kMaxSessionBytes + 1, false},
+        {"at the bound of a file", ZCSimSessions::kMaxFileBytes, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        const std::string path = m_Sessions.SessionsFolder() + "/Bound.qrv";
+        const std::string text = sessionOf(c.m_Bytes);
+        std::string error;
+        ASSERT_EQ(ZCSimSessions::WriteFileAtomic(path, text, error), 0) << error;
+
+        tqMixerNS::ZSMixerLoadSessionCommand load(tqMixerNS::eMixerCommandType_LoadSession, true);
+        load.SetPath(path.c_str());
+        int result = 1;
+        ZSSimSessionEffects effects;
+        ASSERT_TRUE(m_Sessions.Command(load, m_Controls, m_Routing, result, effects));
+        if (!c.m_bOpens)
+        {
+            EXPECT_EQ(result, -1);
+            ZSSimSessionFile refused;
+            EXPECT_EQ(ZCSimSessions::ReadFile(path, refused, error), -1);
+            EXPECT_EQ(error, "Bound.qrv: saved again, the session would take " + std::to_string(c.m_Bytes) +
+                                 " bytes, more than the " + std::to_string(ZCSimSessions::kMaxSessionBytes) +
+                                 " bytes a session may hold");
+            continue;
+        }
+        ASSERT_EQ(result, 0);
+        ASSERT_EQ(m_Controls.All().size(), session.m_Controls.size());
+
+        ZSSimSessionFile state;
+        ASSERT_TRUE(m_Sessions.CaptureState(m_Controls, m_Routing, ZCSimSessions::kStartPreviousSession, {}, state));
+        ASSERT_EQ(ZCSimSessions::WriteStateFile(m_Sessions.StatePath(), state, error), 0) << error;
+        ZSSimSessionFile back;
+        std::string damage;
+        ASSERT_EQ(m_Sessions.ReadState(back, damage), 0) << damage;
+        EXPECT_EQ(back.m_State.m_Session, path);
+        EXPECT_EQ(back.m_Controls.size(), session.m_Controls.size());
+
+        tqMixerNS::ZSMixerCommand save(tqMixerNS::eMixerCommandType_SaveSession);
+        ASSERT_TRUE(m_Sessions.Command(save, m_Controls, m_Routing, result, effects));
+        EXPECT_EQ(result, 0) << save.m_Text;
+        const std::string saved = ReadFileText(path);
+        EXPECT_EQ(saved.size(), text.size());
+        EXPECT_TRUE(saved == text);
+    }
+}
+
 // A session whose file would be larger than its reader takes is refused before anything is written:
 // the file it would replace stays whole, no history copy or temporary file is made, and the answer
 // says why. The current state and the presets are held to their bounds the same way.
@@ -202,7 +278,7 @@ TEST_F(SimFileBoundsTest, AWriteOverItsReadersBoundIsRefusedBeforeAnythingIsWrit
     std::string answered;
     EXPECT_EQ(SaveAs(show, answered), ZCSimSessions::kTooLarge);
     EXPECT_EQ(answered.rfind("The session file would take ", 0), 0u) << answered;
-    EXPECT_NE(answered.find("more than the " + std::to_string(ZCSimSessions::kMaxFileBytes) +
+    EXPECT_NE(answered.find("more than the " + std::to_string(ZCSimSessions::kMaxSessionBytes) +
                             " bytes it may hold; nothing was written"),
               std::string::npos)
         << answered;

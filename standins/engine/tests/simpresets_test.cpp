@@ -58,11 +58,43 @@ TEST_F(SimPresetsFiles, WrittenPresetsReadBackEqualWithTextsAndOddNames)
 
 TEST_F(SimPresetsFiles, DamagedFilesAreRefusedWhole)
 {
+    // Files within the byte bound but denser than the presets of the largest console: refused
+    // as they are parsed, saying so.
+    std::string controls = "xps: 1\npresets:\n- name: Dense\n  controls:\n";
+    for (std::size_t i = 0; i <= ZCSimPresets::kMaxControls; ++i)
+        controls += "  - {at: [0,0,0,0], value: 0}\n";
+    std::string values = "xps: 1\npresets: []\njunk: [";
+    for (std::size_t i = 0; i <= ZCSimPresets::kMaxValues; ++i)
+        values += "0,";
+    values += "]\n";
+    std::string spread = "xps: 1\npresets:\n";
+    for (std::size_t p = 0; p < 2; ++p)
+    {
+        spread += "- name: Half " + std::to_string(p) + "\n  controls:\n";
+        for (std::size_t i = 0; i <= ZCSimPresets::kMaxControls / 2; ++i)
+            spread += "  - {at: [0,0,0,0], value: 0}\n";
+    }
+    // Texts of control characters, a byte each in the file and four each written again: the file is
+    // within its bound, the presets saved again would not be.
+    std::string wide = "xps: 1\npresets:\n- name: Wide\n  controls:\n";
+    for (long long i = 0; i <= ZCSimPresets::kMaxFileBytes / 4000; ++i)
+        wide += "  - {at: [0,0,0," + std::to_string(i) + "], value: 0, text: \"" + std::string(1000, '\x01') + "\"}\n";
     const struct
     {
-        const char* m_Text;
-        const char* m_Why;
+        std::string m_Text;
+        std::string m_Why;
+        std::string m_Says = std::string();
     } cases[] = {
+        {wide, "larger saved again than a preset file may be", "saved again, the presets would take "},
+        {spread, "more controls than the largest console's, in two presets",
+         "the file holds " + std::to_string(ZCSimPresets::kMaxControls + 2) + " controls, more than the " +
+             std::to_string(ZCSimPresets::kMaxControls) + " the console's presets may hold"},
+        {controls, "more controls than the largest console's in one preset",
+         "line " + std::to_string(5 + ZCSimPresets::kMaxControls) + ": controls: more than " +
+             std::to_string(ZCSimPresets::kMaxControls) + " controls, the most the presets of a console hold"},
+        {values, "more values than the largest console's presets",
+         "line 3: the file holds more than " + std::to_string(ZCSimPresets::kMaxValues) +
+             " values, more than the presets of a console take"},
         {"", "empty"},
         {"xps: 2\npresets: []\n", "another version"},
         {"xps: 1\n", "no list"},
@@ -88,6 +120,7 @@ TEST_F(SimPresetsFiles, DamagedFilesAreRefusedWhole)
         std::string error;
         EXPECT_EQ(ZCSimPresets::ParseFile(c.m_Text, out, error), ZCSimPresets::kUnreadable) << c.m_Why;
         EXPECT_FALSE(error.empty()) << c.m_Why;
+        EXPECT_NE(error.find(c.m_Says), std::string::npos) << c.m_Why << ": " << error;
         ASSERT_EQ(out.size(), 1u) << c.m_Why;  // nothing of a refused file reaches the caller
         EXPECT_EQ(out[0].m_Name, "kept");
     }

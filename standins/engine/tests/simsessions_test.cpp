@@ -539,14 +539,46 @@ TEST_F(SimSessionsTest, TheCurrentStateKeepsTheBytesOfASessionsName)
     EXPECT_NE(damage.find("state.session_bytes: not an even count of hex digits"), std::string::npos) << damage;
 }
 
+// A session file of the compact kind: the head, then the text of each entry of a list under key.
+std::string DenseSession(const std::string& key, std::size_t count, const std::string& entry)
+{
+    std::string text = "qrv: 2\nproduct: KQ4\n" + key + ":\n";
+    text.reserve(text.size() + count * (entry.size() + 3));
+    for (std::size_t i = 0; i < count; ++i)
+        text += "- " + entry + "\n";
+    return text;
+}
+
+const char kCompactControl[] = "[0,0,0,0,0,0,0,'']";
+const char kCompactAssignment[] = "[[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0]]";
+
 TEST_F(SimSessionsTest, DamagedFilesAreRefusedNamingTheKeyAndTheStateStays)
 {
     struct Case
     {
-        const char* text;
-        const char* named;
+        std::string text;
+        std::string named;
     };
+    // Files within the byte bound, but denser than the largest session the console holds: refused
+    // at the first entry past the bound (the line says where the parse stopped).
+    const std::size_t controls = ZCSimSessions::kMaxControls;
+    const std::size_t assignments = ZCSimSessions::kMaxAssignments;
+    std::string values = "qrv: 2\nproduct: KQ4\nextra:\n";
+    for (std::size_t i = 0; i <= ZCSimSessions::kMaxValues / 16; ++i)
+        values += "- [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]\n";
+    // A text of control characters, each one byte in the file and four written again ("\x01"): the
+    // file is within its bound, the session saved again would not be.
+    const std::string wide = "[0,0,0,0,0,0,0,\"" + std::string(1000, '\x01') + "\"]";
+    const std::size_t wideCount = ZCSimSessions::kMaxSessionBytes / 4000 + 1;
     const Case cases[] = {
+        {DenseSession("controls", controls + 1, kCompactControl),
+         "Bad.qrv:" + std::to_string(3 + controls + 1) + ":3: controls: more than " + std::to_string(controls) +
+             " controls, the most a session holds"},
+        {DenseSession("routing", assignments + 1, kCompactAssignment),
+         "Bad.qrv:" + std::to_string(3 + assignments + 1) + ":3: routing: more than " + std::to_string(assignments) +
+             " assignments, the most a session holds"},
+        {values, "(document): more than " + std::to_string(ZCSimSessions::kMaxValues) + " values"},
+        {DenseSession("controls", wideCount, wide), "Bad.qrv: saved again, the session would take "},
         {"qrv: [unclosed\n", "Bad.qrv:"},
         {"- a list\n", "(document)"},
         {"product: KQ4\n", "qrv: missing"},
@@ -573,7 +605,7 @@ TEST_F(SimSessionsTest, DamagedFilesAreRefusedNamingTheKeyAndTheStateStays)
     const std::string bad = m_Sessions.SessionsFolder() + "/Bad.qrv";
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 120));
         WriteText(bad, c.text);
         ZSSimSessionFile file;
         std::string error;

@@ -1,0 +1,287 @@
+// The compact document the session and preset readers parse into reads every document as yaml-cpp's
+// own tree does: the same structure, the same marks, the same conversions of every scalar, the same
+// errors; and the count of a session's or presets' saved size never falls short of what the writer
+// writes.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <yaml-cpp/yaml.h>
+
+#include "zcsimpresets.h"
+#include "zcsimsessions.h"
+#include "zcsimyamldoc.h"
+
+namespace {
+
+// What a conversion gave: its value as text (doubles by their bits), or that it threw.
+template <class T>
+std::string Converted(const std::function<T()>& convert)
+{
+    try
+    {
+        const T value = convert();
+        if constexpr (std::is_same<T, double>::value)
+        {
+            if (std::isnan(value))
+                return "nan";
+            uint64_t bits = 0;
+            std::memcpy(&bits, &value, sizeof bits);
+            return std::to_string(bits);
+        }
+        else if constexpr (std::is_same<T, std::string>::value)
+            return "'" + value + "'";
+        else
+            return std::to_string(value);
+    }
+    catch (const YAML::Exception& e)
+    {
+        return "threw " + e.msg + " at " + std::to_string(e.mark.line) + ":" + std::to_string(e.mark.column);
+    }
+}
+
+// Walks both trees side by side (at most `depth` levels, for documents whose aliases loop).
+void ExpectSame(const YAML::Node& expected, const ZCSimYamlDoc::ZCNode& node, const std::string& where, int depth = 8)
+{
+    SCOPED_TRACE(where);
+    ASSERT_EQ(static_cast<bool>(expected), static_cast<bool>(node));
+    if (!expected)
+        return;
+    ASSERT_EQ(expected.IsNull(), node.IsNull());
+    ASSERT_EQ(expected.IsScalar(), node.IsScalar());
+    ASSERT_EQ(expected.IsSequence(), node.IsSequence());
+    ASSERT_EQ(expected.IsMap(), node.IsMap());
+    EXPECT_EQ(expected.Mark().line, node.Mark().line);
+    EXPECT_EQ(expected.Mark().column, node.Mark().column);
+    EXPECT_EQ(expected.Mark().is_null(), node.Mark().is_null());
+    EXPECT_EQ(expected.Scalar(), node.Scalar());
+    EXPECT_EQ(Converted<int32_t>([&] { return expected.as<int32_t>(); }),
+              Converted<int32_t>([&] { return node.as<int32_t>(); }));
+    EXPECT_EQ(Converted<double>([&] { return expected.as<double>(); }),
+              Converted<double>([&] { return node.as<double>(); }));
+    EXPECT_EQ(Converted<bool>([&] { return expected.as<bool>(); }), Converted<bool>([&] { return node.as<bool>(); }));
+    EXPECT_EQ(Converted<std::string>([&] { return expected.as<std::string>(); }),
+              Converted<std::string>([&] { return node.as<std::string>(); }));
+    ASSERT_EQ(expected.size(), node.size());
+    if (depth == 0)
+        return;
+    if (expected.IsSequence())
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            ExpectSame(expected[i], node[i], where + "[" + std::to_string(i) + "]", depth - 1);
+    if (expected.IsMap())
+    {
+        std::size_t i = 0;
+        for (const auto& kv : expected)
+        {
+            ExpectSame(kv.first, node.Key(i), where + ".key" + std::to_string(i), depth - 1);
+            ExpectSame(kv.second, node.Value(i), where + ".value" + std::to_string(i), depth - 1);
+            // A lookup by the key's text finds what yaml-cpp's finds (the first of equal keys).
+            if (kv.first.IsScalar())
+                ExpectSame(expected[kv.first.Scalar()], node[kv.first.Scalar()], where + "[key]", 0);
+            ++i;
+        }
+        ExpectSame(expected["no such key"], node["no such key"], where + "[missing]", 0);
+    }
+}
+
+// The parse of both, or the error each threw.
+void ExpectSameDocument(const std::string& text)
+{
+    SCOPED_TRACE(text);
+    std::string expectedError;
+    YAML::Node expected;
+    try
+    {
+        expected = YAML::Load(text);
+    }
+    catch (const YAML::Exception& e)
+    {
+        expectedError = e.what();
+    }
+    std::string error;
+    ZCSimYamlDoc doc;
+    try
+    {
+        std::istringstream in(text);
+        doc.Parse(in, 1000);
+    }
+    catch (const YAML::Exception& e)
+    {
+        error = e.what();
+    }
+    EXPECT_EQ(expectedError, error);
+    if (expectedError.empty() && error.empty())
+        ExpectSame(expected, doc.Root(), "root");
+}
+
+}  // namespace
+
+TEST(SimYamlDocTest, EveryDocumentReadsAsYamlCppsOwnTreeReadsIt)
+{
+    const std::string documents[] = {
+        // Scalars as numbers, in every form the plain readers take and every form they leave to
+        // yaml-cpp's conversion.
+        "[0, -0, 7, 007, 010, -010, 0x1F, 0o17, +5, 2147483647, 2147483648, -2147483648, -2147483649, 9999999999, "
+        "12345678901, 1_000, 12abc, '5', \"0x10\", ' 5']",
+        "[1e5, 1E5, 1.5, -1.5e-3, .5, 5., 1e, 1e+, 1e400, -1e400, 1e-400, 5e-324, -2.2250738585072014e-308, "
+        "1.7976931348623157e+308, 123456789012345680, 0.1, 0.10000000000000001]",
+        "[.inf, -.Inf, +.inf, .INF, .nan, .NaN, NaN, inf, 0x1p3]",
+        "[yes, No, true, FALSE, on, off, y, n, tRue, 1, ~, null, Null, '', \"\", 'null']",
+        // Structure: empty documents, nulls, nesting, flow and block, duplicate keys, complex keys,
+        // anchors and aliases, tags, comments, a second document.
+        "",
+        "~",
+        "# only a comment\n",
+        "a:\nb: ~\nc: [ ]\nd: {}\n",
+        "qrv: 2\nproduct: KQ4\nnote: \"a \\\"quoted\\\" note\\n\"\ncontrols:\n  - [0, 0, 8, -1, -1, -1, 0.5, "
+        "\"Kick\"]\n"
+        "  - [0, 1, 8, -1, -1, -1, -12.5, 'Snare']\n",
+        "a: 1\na: 2\nb: {a: 3, a: 4}\n",
+        "? [1, 2]\n: pair\n? {k: v}\n: map\n",
+        "base: &b [0, 0, 8, -1, -1, -1, 0.5, &t Kick]\nlist: [*b, *b, *t]\nkeyed: {*t : x}\n",
+        "tags: [!!str 5, !!int 6, !custom x, !!float 1]\n",
+        "a: 1\n---\nb: 2\n",
+        "- - - deep\n    - [x, {y: [z]}]\n",
+        "text: |\n  two\n  lines\nfolded: >\n  one\n  line\n",
+        "recursive: &r [1, *r]\n",
+        // Errors, with their marks.
+        "[unclosed",
+        "a: b: c",
+        "x: *nowhere",
+        "{a: 1",
+        "- a\nb: c\n",
+        // A NUL byte ends yaml-cpp's stream.
+        std::string("qrv: 2\n\0"
+                    "0, -0a",
+                    14),
+    };
+    for (const std::string& document : documents)
+        ExpectSameDocument(document);
+}
+
+// A document past its limits stops at the first value past them: the mark says where the parse
+// stopped, and a list's own limit names its key.
+TEST(SimYamlDocTest, ADocumentPastItsLimitsStopsAtTheFirstValuePastThem)
+{
+    const struct
+    {
+        const char* m_Name;
+        const char* m_Text;
+        std::size_t m_MaxValues;
+        std::string m_Key;
+        int m_Line;
+        std::string m_Message;
+    } cases[] = {
+        {"a list under its key", "head: 1\nlist:\n- 1\n- 2\n- 3\n- 4\n", 100, "list", 5, "more than 3 entries"},
+        {"the same list elsewhere", "head: {list: [1, 2, 3, 4]}\nother: [1, 2, 3, 4]\n", 100, "", -1, ""},
+        {"values", "a: [1, 2, 3]\nb: [4, 5, 6]\n", 8, "", 1, "more than 8 values"},
+        {"aliases count", "a: &x [1]\nb: [*x, *x, *x, *x, *x, *x]\n", 8, "", 1, "more than 8 values"},
+        {"a list limited at any depth", "a:\n  - b: {deep: [1, 2, 3]}\n", 100, "deep", 1, "more than 2 deep ones"},
+        {"within it", "a:\n  - b: {deep: [1, 2]}\ndeep: [1, 2]\n", 100, "", -1, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        std::istringstream in(c.m_Text);
+        ZCSimYamlDoc doc;
+        try
+        {
+            doc.Parse(in, c.m_MaxValues, {{"list", 3, "entries"}, {"deep", 2, "deep ones", true}});
+            EXPECT_EQ(c.m_Line, -1) << "not refused";
+        }
+        catch (const ZCSimYamlTooMany& e)
+        {
+            EXPECT_EQ(e.m_Key, c.m_Key);
+            EXPECT_EQ(e.mark.line, c.m_Line);
+            EXPECT_EQ(e.msg, c.m_Message);
+        }
+    }
+}
+
+// The count of a session's saved size is never less than what the writer writes, whatever its
+// texts hold (each escaped, replaced or kept), and exact when asked to be.
+TEST(SimYamlDocTest, TheCountOfASessionsSavedSizeIsNeverLessThanItsText)
+{
+    const std::string texts[] = {
+        "",
+        "Kick",
+        "\"quoted\" and \\ back",
+        "tab\tnewline\ncarriage\rbell\x07nul" + std::string(1, '\0'),
+        "\x01\x02\x1f\x7f",
+        "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb8",
+        "nbsp\xc2\xa0next\xc2\x85",
+        "bom\xef\xbb\xbf",
+        "bad\x80\xff\xc3",
+        "line\xe2\x80\xa8sep",
+        std::string(383, '\x01'),
+    };
+    const double values[] = {0.0,
+                             -0.0,
+                             0.1,
+                             -2.2250738585072014e-308,
+                             5e-324,
+                             1e300,
+                             std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()};
+    ZSSimSessionFile file;
+    file.m_Note = "note \"with\" \x01 escapes\n";
+    file.m_Notices = "converted\tnotices";
+    int32_t id = std::numeric_limits<int32_t>::min();
+    for (const std::string& text : texts)
+        for (const double value : values)
+        {
+            file.m_Controls.push_back({{id, -1, 0, 2147483647, -2147483647, 7}, {value, text}});
+            ++id;
+        }
+    ZSDeviceChannelAssignmentPair pair;
+    pair.source.track = {std::numeric_limits<int32_t>::min(), -1};
+    pair.destination.channel = std::numeric_limits<int32_t>::max();
+    pair.state = 255;
+    pair.tail5 = std::numeric_limits<int32_t>::min();
+    file.m_Routing.assign(3, pair);
+    file.m_bHasRouting = true;
+    // Printable ASCII texts (a quote and a backslash escaped) are counted exactly, without rendering.
+    ZSSimSessionFile plain = file;
+    for (auto& control : plain.m_Controls)
+        control.second.m_Text = "Kick \"in\" \\ " + std::to_string(control.first[0]);
+    plain.m_Note = "a plain note";
+    plain.m_Notices.clear();
+    EXPECT_EQ(ZCSimSessions::SavedSize(plain, 0), ZCSimSessions::Render(plain).size());
+    plain.m_Routing.clear();
+    EXPECT_EQ(ZCSimSessions::SavedSize(plain, 0), ZCSimSessions::Render(plain).size());
+    plain.m_Controls.clear();
+    EXPECT_EQ(ZCSimSessions::SavedSize(plain, 0), ZCSimSessions::Render(plain).size());
+
+    const std::size_t written = ZCSimSessions::Render(file).size();
+    for (const bool withState : {false, true})
+    {
+        SCOPED_TRACE(withState ? "a current-state file" : "a session file");
+        // The state map a current-state file adds is not the session's.
+        file.m_State.m_bPresent = withState;
+        file.m_State.m_Session = "/a/session \"name\"\xff.qrv";
+        EXPECT_EQ(ZCSimSessions::SavedSize(file, 0), written);
+        EXPECT_GE(ZCSimSessions::SavedSize(file, std::numeric_limits<std::size_t>::max()), written);
+    }
+
+    // The presets' count alike.
+    std::vector<ZSSimPreset> presets(2);
+    presets[0].m_Name = "Lead \"Vocal\" \x01";
+    presets[1].m_Name = std::string(127, '\x02');
+    for (const ZSSimPreset::ZTAt at :
+         {ZSSimPreset::ZTAt{-2147483647 - 1, -1, 0, 2147483647}, ZSSimPreset::ZTAt{0, 1, 2, 3}})
+        for (std::size_t i = 0; i < file.m_Controls.size(); ++i)
+        {
+            ZSSimPreset::ZTAt key = at;
+            key[3] -= static_cast<int32_t>(i);
+            presets[i % 2].m_Controls[key] = file.m_Controls[i].second;
+        }
+    const std::size_t rendered = ZCSimPresets::RenderFile(presets).size();
+    EXPECT_EQ(ZCSimPresets::SavedSize(presets, 0), rendered);
+    EXPECT_GE(ZCSimPresets::SavedSize(presets, std::numeric_limits<std::size_t>::max()), rendered);
+}

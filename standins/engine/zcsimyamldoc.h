@@ -1,0 +1,114 @@
+// A YAML document read into a compact tree of its own, for the console's large files (sessions and
+// preset files). yaml-cpp's own tree takes some 70 bytes of memory for each byte of a session and
+// builds without bound; this one takes about 20 bytes a value, holds every scalar's text once in
+// one block, and stops at the first value past the limits its reader sets, so a file small in bytes
+// but dense in values is refused before it costs memory. What it reads it reads as YAML::Load and
+// YAML::Node do: the same parser, the same structure (aliases are the nodes they name), the same
+// conversions of scalars and the same exceptions with the same marks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
+
+#include <yaml-cpp/anchor.h>
+#include <yaml-cpp/eventhandler.h>
+#include <yaml-cpp/yaml.h>
+
+// A document past one of its limits: m_Key names the root map's list that is too long, or is empty
+// when the document as a whole holds too many values. msg says which limit.
+class ZCSimYamlTooMany : public YAML::Exception
+{
+public:
+    ZCSimYamlTooMany(const YAML::Mark& mark, const std::string& key, const std::string& message)
+        : YAML::Exception(mark, message),
+          m_Key(key)
+    {}
+    std::string m_Key;
+};
+
+class ZCSimYamlDoc
+{
+public:
+    // A list under a key of the root map (or, with m_bAnyDepth, of any map) that may hold at most
+    // m_Max entries; m_What names them ("controls") in the message.
+    struct ZSListLimit
+    {
+        std::string m_Key;
+        std::size_t m_Max = 0;
+        std::string m_What;
+        bool m_bAnyDepth = false;
+    };
+
+    class ZCNode
+    {
+    public:
+        ZCNode() = default;  // none, as a missing key's node
+        explicit operator bool() const { return m_pDoc != nullptr; }
+        bool IsNull() const;
+        bool IsScalar() const;
+        bool IsSequence() const;
+        bool IsMap() const;
+        // A sequence's entries, a map's pairs; 0 for any other node.
+        std::size_t size() const;
+        // A sequence's entry; none past its end or for another node.
+        ZCNode operator[](std::size_t index) const;
+        ZCNode operator[](int index) const { return index < 0 ? ZCNode() : (*this)[static_cast<std::size_t>(index)]; }
+        // The value of a map's first pair whose key is a scalar of that text; none when there is no
+        // such pair or the node is not a map.
+        ZCNode operator[](const std::string& key) const;
+        ZCNode operator[](const char* key) const { return (*this)[std::string(key)]; }
+        ZCNode Key(std::size_t pair) const;
+        ZCNode Value(std::size_t pair) const;
+        // Where the node starts (a null mark for the empty document).
+        YAML::Mark Mark() const;
+        // A scalar's text; "" for any other node.
+        std::string Scalar() const;
+        bool ScalarIs(const std::string& text) const;
+        // As YAML::Node::as<T> converts: int, int32_t, double, bool and std::string; throws
+        // YAML::TypedBadConversion<T> with the node's mark when the node does not convert.
+        template <class T>
+        T as() const;
+
+    private:
+        friend class ZCSimYamlDoc;
+        ZCNode(const ZCSimYamlDoc* doc, uint32_t index) : m_pDoc(doc), m_Index(index) {}
+        const ZCSimYamlDoc* m_pDoc = nullptr;
+        uint32_t m_Index = 0;
+    };
+
+    // Parses the first document of in, as YAML::Load does (no document: a null root). Throws what
+    // the parser throws, and ZCSimYamlTooMany at the first value past maxValues (every node and
+    // every alias counts) or the first entry past a list's limit.
+    void Parse(std::istream& in, std::size_t maxValues, const std::vector<ZSListLimit>& limits = {});
+    ZCNode Root() const { return ZCNode(this, m_Root); }
+
+private:
+    friend class ZCNode;
+    friend class ZCSimYamlBuilder;
+    enum class ZEKind : uint8_t
+    {
+        eNull,
+        eScalar,
+        eSequence,
+        eMap,
+    };
+    // A scalar's text is m_Count bytes at m_First of m_Text; a container's children (a map's keys
+    // and values in turn) are m_Count indexes at m_First of m_Children.
+    struct ZSNode
+    {
+        uint32_t m_First = 0;
+        uint32_t m_Count = 0;
+        int32_t m_Line = -1;
+        int32_t m_Column = -1;
+        ZEKind m_Kind = ZEKind::eNull;
+    };
+    const ZSNode& At(uint32_t index) const { return m_Nodes[index]; }
+
+    std::vector<ZSNode> m_Nodes;
+    std::vector<uint32_t> m_Children;
+    std::string m_Text;
+    uint32_t m_Root = 0;
+};
