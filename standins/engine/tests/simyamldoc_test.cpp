@@ -14,110 +14,22 @@
 #include <gtest/gtest.h>
 #include <yaml-cpp/yaml.h>
 
+#include "simyamlcompare.h"
 #include "zcsimpresets.h"
 #include "zcsimsessions.h"
 #include "zcsimyamldoc.h"
 
 namespace {
 
-// What a conversion gave: its value as text (doubles by their bits), or that it threw.
-template <class T>
-std::string Converted(const std::function<T()>& convert)
-{
-    try
-    {
-        const T value = convert();
-        if constexpr (std::is_same<T, double>::value)
-        {
-            if (std::isnan(value))
-                return "nan";
-            uint64_t bits = 0;
-            std::memcpy(&bits, &value, sizeof bits);
-            return std::to_string(bits);
-        }
-        else if constexpr (std::is_same<T, std::string>::value)
-            return "'" + value + "'";
-        else
-            return std::to_string(value);
-    }
-    catch (const YAML::Exception& e)
-    {
-        return "threw " + e.msg + " at " + std::to_string(e.mark.line) + ":" + std::to_string(e.mark.column);
-    }
-}
-
-// Walks both trees side by side (at most `depth` levels, for documents whose aliases loop).
-void ExpectSame(const YAML::Node& expected, const ZCSimYamlDoc::ZCNode& node, const std::string& where, int depth = 8)
-{
-    SCOPED_TRACE(where);
-    ASSERT_EQ(static_cast<bool>(expected), static_cast<bool>(node));
-    if (!expected)
-        return;
-    ASSERT_EQ(expected.IsNull(), node.IsNull());
-    ASSERT_EQ(expected.IsScalar(), node.IsScalar());
-    ASSERT_EQ(expected.IsSequence(), node.IsSequence());
-    ASSERT_EQ(expected.IsMap(), node.IsMap());
-    EXPECT_EQ(expected.Mark().line, node.Mark().line);
-    EXPECT_EQ(expected.Mark().column, node.Mark().column);
-    EXPECT_EQ(expected.Mark().is_null(), node.Mark().is_null());
-    EXPECT_EQ(expected.Scalar(), node.Scalar());
-    EXPECT_EQ(Converted<int32_t>([&] { return expected.as<int32_t>(); }),
-              Converted<int32_t>([&] { return node.as<int32_t>(); }));
-    EXPECT_EQ(Converted<double>([&] { return expected.as<double>(); }),
-              Converted<double>([&] { return node.as<double>(); }));
-    EXPECT_EQ(Converted<bool>([&] { return expected.as<bool>(); }), Converted<bool>([&] { return node.as<bool>(); }));
-    EXPECT_EQ(Converted<std::string>([&] { return expected.as<std::string>(); }),
-              Converted<std::string>([&] { return node.as<std::string>(); }));
-    ASSERT_EQ(expected.size(), node.size());
-    if (depth == 0)
-        return;
-    if (expected.IsSequence())
-        for (std::size_t i = 0; i < expected.size(); ++i)
-            ExpectSame(expected[i], node[i], where + "[" + std::to_string(i) + "]", depth - 1);
-    if (expected.IsMap())
-    {
-        std::size_t i = 0;
-        for (const auto& kv : expected)
-        {
-            ExpectSame(kv.first, node.Key(i), where + ".key" + std::to_string(i), depth - 1);
-            ExpectSame(kv.second, node.Value(i), where + ".value" + std::to_string(i), depth - 1);
-            // A lookup by the key's text finds what yaml-cpp's finds (the first of equal keys).
-            if (kv.first.IsScalar())
-                ExpectSame(expected[kv.first.Scalar()], node[kv.first.Scalar()], where + "[key]", 0);
-            ++i;
-        }
-        ExpectSame(expected["no such key"], node["no such key"], where + "[missing]", 0);
-    }
-}
-
-// The parse of both, or the error each threw.
+// The parse of both, or the error each threw, the same.
 void ExpectSameDocument(const std::string& text)
 {
     SCOPED_TRACE(text);
-    std::string expectedError;
-    YAML::Node expected;
-    try
-    {
-        expected = YAML::Load(text);
-    }
-    catch (const YAML::Exception& e)
-    {
-        expectedError = e.what();
-    }
-    std::string error;
-    ZCSimYamlDoc doc;
-    try
-    {
-        std::istringstream in(text);
-        doc.Parse(in, 1000);
-    }
-    catch (const YAML::Exception& e)
-    {
-        error = e.what();
-    }
-    EXPECT_EQ(expectedError, error);
-    if (expectedError.empty() && error.empty())
-        ExpectSame(expected, doc.Root(), "root");
+    SimYamlCompare::CompareDocument(
+        text, 1000, 8,
+        [](const std::string& where, const char* what, const std::string& expected, const std::string& got) {
+            ADD_FAILURE() << where << ": " << what << " is " << got << ", yaml-cpp's " << expected;
+        });
 }
 
 }  // namespace

@@ -1,0 +1,135 @@
+// Compares the simulated console's compact YAML document with yaml-cpp's own tree of the same text:
+// the structure, the marks, the scalars and every conversion of a scalar, and the error each parse
+// threw. Shared by the document's unit test and its fuzz target, which report a difference each in
+// its own way.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <type_traits>
+
+#include <yaml-cpp/yaml.h>
+
+#include "zcsimyamldoc.h"
+
+namespace SimYamlCompare {
+
+// What a conversion gave: its value as text (doubles by their bits), or that it threw.
+template <class T>
+std::string Converted(const std::function<T()>& convert)
+{
+    try
+    {
+        const T value = convert();
+        if constexpr (std::is_same<T, double>::value)
+        {
+            if (std::isnan(value))
+                return "nan";
+            uint64_t bits = 0;
+            std::memcpy(&bits, &value, sizeof bits);
+            return std::to_string(bits);
+        }
+        else if constexpr (std::is_same<T, std::string>::value)
+            return "'" + value + "'";
+        else
+            return std::to_string(value);
+    }
+    catch (const YAML::Exception& e)
+    {
+        return "threw " + e.msg + " at " + std::to_string(e.mark.line) + ":" + std::to_string(e.mark.column);
+    }
+}
+
+// Told of each difference: where in the tree, what differs, and the two answers.
+using ZFDiffer = std::function<void(const std::string& where, const char* what, const std::string& expected,
+                                    const std::string& got)>;
+
+// Walks both trees side by side (at most `depth` levels, for documents whose aliases loop). A node
+// whose kind or size differs is not walked further.
+inline void Compare(const YAML::Node& expected, const ZCSimYamlDoc::ZCNode& node, const std::string& where, int depth,
+                    const ZFDiffer& differ)
+{
+    const auto check = [&](const char* what, const std::string& want, const std::string& got) {
+        if (want != got)
+            differ(where, what, want, got);
+        return want == got;
+    };
+    const auto flag = [](bool value) { return std::string(value ? "yes" : "no"); };
+    if (!check("defined", flag(static_cast<bool>(expected)), flag(static_cast<bool>(node))) || !expected)
+        return;
+    const auto kind = [](bool null, bool scalar, bool sequence, bool map) {
+        return std::string(null ? "null" : scalar ? "scalar" : sequence ? "sequence" : map ? "map" : "undefined");
+    };
+    if (!check("kind", kind(expected.IsNull(), expected.IsScalar(), expected.IsSequence(), expected.IsMap()),
+               kind(node.IsNull(), node.IsScalar(), node.IsSequence(), node.IsMap())))
+        return;
+    check("mark", std::to_string(expected.Mark().line) + ":" + std::to_string(expected.Mark().column),
+          std::to_string(node.Mark().line) + ":" + std::to_string(node.Mark().column));
+    check("mark is null", flag(expected.Mark().is_null()), flag(node.Mark().is_null()));
+    check("scalar", expected.Scalar(), node.Scalar());
+    check("as int32", Converted<int32_t>([&] { return expected.as<int32_t>(); }),
+          Converted<int32_t>([&] { return node.as<int32_t>(); }));
+    check("as double", Converted<double>([&] { return expected.as<double>(); }),
+          Converted<double>([&] { return node.as<double>(); }));
+    check("as bool", Converted<bool>([&] { return expected.as<bool>(); }),
+          Converted<bool>([&] { return node.as<bool>(); }));
+    check("as string", Converted<std::string>([&] { return expected.as<std::string>(); }),
+          Converted<std::string>([&] { return node.as<std::string>(); }));
+    if (!check("size", std::to_string(expected.size()), std::to_string(node.size())) || depth == 0)
+        return;
+    if (expected.IsSequence())
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            Compare(expected[i], node[i], where + "[" + std::to_string(i) + "]", depth - 1, differ);
+    if (expected.IsMap())
+    {
+        std::size_t i = 0;
+        for (const auto& kv : expected)
+        {
+            Compare(kv.first, node.Key(i), where + ".key" + std::to_string(i), depth - 1, differ);
+            Compare(kv.second, node.Value(i), where + ".value" + std::to_string(i), depth - 1, differ);
+            // A lookup by the key's text finds what yaml-cpp's finds (the first of equal keys).
+            if (kv.first.IsScalar())
+                Compare(expected[kv.first.Scalar()], node[kv.first.Scalar()], where + "[key]", 0, differ);
+            ++i;
+        }
+        Compare(expected["no such key"], node["no such key"], where + "[missing]", 0, differ);
+    }
+}
+
+// Parses the text both ways, at most maxValues values in the compact document, and compares the
+// errors they threw or, where neither threw, the trees.
+inline void CompareDocument(const std::string& text, std::size_t maxValues, int depth, const ZFDiffer& differ)
+{
+    std::string expectedError;
+    YAML::Node expected;
+    try
+    {
+        expected = YAML::Load(text);
+    }
+    catch (const YAML::Exception& e)
+    {
+        expectedError = e.what();
+    }
+    std::string error;
+    ZCSimYamlDoc doc;
+    try
+    {
+        std::istringstream in(text);
+        doc.Parse(in, maxValues);
+    }
+    catch (const YAML::Exception& e)
+    {
+        error = e.what();
+    }
+    if (expectedError != error)
+        differ("root", "error", expectedError, error);
+    else if (error.empty())
+        Compare(expected, doc.Root(), "root", depth, differ);
+}
+
+}  // namespace SimYamlCompare
