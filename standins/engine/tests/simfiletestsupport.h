@@ -3,6 +3,9 @@
 #pragma once
 
 #include <dirent.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -32,4 +35,16 @@ inline std::vector<std::string> Leaves(const std::string& folder)
     }
     std::sort(leaves.begin(), leaves.end());
     return leaves;
+}
+
+// The id of a process that has run and ended (a child, reaped), as the writer of a file a kill left
+// behind; empty when no child could be started.
+inline std::string EndedProcessId()
+{
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    if (ended < 0 || waitpid(ended, nullptr, 0) != ended)
+        return std::string();
+    return std::to_string(ended);
 }

@@ -6,7 +6,6 @@
 #include <dirent.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include <sstream>
 
 #include "simconsoletestsupport.h"
+#include "simfiletestsupport.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommandscenes.h"
 #include "zsmixerparamconfig.h"
@@ -985,12 +985,8 @@ TEST_F(SimScenesE2E, WhatKilledStoresLeftBesideTheStateFileIsRemovedAtTheStart)
     StopEngine();
     const std::string good = ReadKeptFile(state);
     // A process that has ended, whose temporary file a kill left behind.
-    const pid_t ended = fork();
-    if (ended == 0)
-        _exit(0);
-    ASSERT_GT(ended, 0);
-    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
-    const std::string dead = std::to_string(ended);
+    const std::string dead = EndedProcessId();
+    ASSERT_FALSE(dead.empty());
     const std::string live = std::to_string(getppid());
     const std::vector<std::string> leftovers = {
         folder + "/.zs-" + dead + "-0123456789ab.part", folder + "/.zs-" + dead + "-ffffffffffff.part",

@@ -3,7 +3,6 @@
 // that picks the session a run starts with, and the note that a save keeps.
 #include <dirent.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +24,7 @@
 #include <vector>
 
 #include "simconsoletestsupport.h"
+#include "simfiletestsupport.h"
 #include "zcsimscenesfile.h"
 #include "zcsimsessions.h"
 #include "zcsimstatefile.h"
@@ -1099,12 +1099,8 @@ TEST_F(SimSessionsE2E, ThreeNotesQueuedBehindASaveAreAllWrittenInTheirOrder)
 // them; the user's own files there stay, whatever their names.
 TEST_F(SimSessionsE2E, AStartRemovesOnlyWhatKilledWritesLeftAndKeepsTheUsersFiles)
 {
-    const pid_t ended = fork();
-    if (ended == 0)
-        _exit(0);
-    ASSERT_GT(ended, 0);
-    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
-    const std::string dead = std::to_string(ended);
+    const std::string dead = EndedProcessId();
+    ASSERT_FALSE(dead.empty());
     const std::string live = std::to_string(getppid());
     const std::string self = std::to_string(getpid());
     const struct
