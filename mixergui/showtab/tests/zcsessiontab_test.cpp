@@ -116,6 +116,15 @@ protected:
         const QRect cell = view->visualRect(view->model()->index(row, 0));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     }
+    // The page over the one session "Gala" (saved with the fader at 0.3), shown with Gala's row
+    // chosen: its NOTES field.
+    ZCCustomMultiLineTextEdit* ShowWithGalaChosen(SessionSignals& window)
+    {
+        m_pPage = std::make_unique<ZCSessionTab>(m_pWnd.get(), &window);
+        Show();
+        ClickRow(0);
+        return m_pPage->GetNotesArea();
+    }
     void Rename(int row, const QString& name)
     {
         auto* model = m_pPage->GetListView()->model();
@@ -691,10 +700,7 @@ TEST_F(SessionTabTest, ANoteTypedDuringASaveStaysShownWhileItWaitsAndReachesItsF
 {
     const QString gala = SaveAs("Gala", 0.3);
     SessionSignals window;
-    m_pPage = std::make_unique<ZCSessionTab>(m_pWnd.get(), &window);
-    Show();
-    ClickRow(0);
-    ZCCustomMultiLineTextEdit* notes = m_pPage->GetNotesArea();
+    ZCCustomMultiLineTextEdit* notes = ShowWithGalaChosen(window);
     ZSHeldCall held;
     std::atomic<int> saves{0};
     HoldSaves(held, saves);
@@ -743,10 +749,7 @@ TEST_F(SessionTabTest, ARefreshWhileANoteIsTypedKeepsItAndTheKeyboard)
 {
     const QString gala = SaveAs("Gala", 0.3);
     SessionSignals window;
-    m_pPage = std::make_unique<ZCSessionTab>(m_pWnd.get(), &window);
-    Show();
-    ClickRow(0);
-    ZCCustomMultiLineTextEdit* notes = m_pPage->GetNotesArea();
+    ZCCustomMultiLineTextEdit* notes = ShowWithGalaChosen(window);
     notes->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return notes->hasFocus(); }, 5000));
     QTest::keyClicks(notes, "doors");
