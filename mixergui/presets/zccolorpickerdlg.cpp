@@ -156,6 +156,9 @@ void ZCColorPickerDlg::setupUI()
     setObjectName(QStringLiteral("ColorPickerDialog"));
     resize(366, 458);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Its least size too: a window that could still be made smaller gets the window manager's
+    // resize bar drawn along its bottom edge.
+    setMinimumSize(366, 458);
     setMaximumSize(366, 458);
     setStyleSheet(
         QStringLiteral("QDialog {background-image: url(:/Resources/Images/custom_controls/bg_palette.png);}"));

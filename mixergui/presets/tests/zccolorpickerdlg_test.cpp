@@ -107,6 +107,16 @@ TEST_F(ColorPicker, TheDialogButtonsSayWhatTheyDo)
     }
 }
 
+// The dialog keeps one size: as small as it may be made, so the window manager draws no resize bar
+// along its bottom edge.
+TEST_F(ColorPicker, TheDialogKeepsOneSize)
+{
+    ZCColorPickerDlg dlg(&m_Wnd, &m_Source);
+    EXPECT_EQ(dlg.size(), QSize(366, 458));
+    EXPECT_EQ(dlg.minimumSize(), dlg.size());
+    EXPECT_EQ(dlg.maximumSize(), dlg.size());
+}
+
 TEST_F(ColorPicker, TheBackgroundCoversTheDialogInOnePiece)
 {
     // A style-sheet background smaller than the dialog repeats, and the edges of its copies draw
