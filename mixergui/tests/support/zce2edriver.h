@@ -33,9 +33,10 @@ struct Step
     std::function<bool()> until;  // waited for, bounded
     QString shot;                 // the screen's PNG once it holds still, when named
     std::function<bool()> then;   // the user's action; false when it could not be done
-    // The action waits until three grabs of the screen in a row agree but for a small moving part (a blinking LED, a meter): a
-    // window the window manager is still placing is not clicked where it will stand. Off for
-    // screens that never hold still (meters).
+    // The action waits until the X server shows every shown window whole (a window manager may
+    // still be mapping it or bringing it in), and then until three grabs of the screen in a row
+    // agree but for a small moving part (a blinking LED, a meter). Off for screens that never hold
+    // still (meters): the windows are still waited for.
     bool settle = true;
 };
 
@@ -106,9 +107,7 @@ bool Xdotool(const QStringList& args);
 // A real click of the pointer at a point of the screen.
 bool ClickAt(QPoint global);
 
-// A real click at the widget's centre, or at a point of it. The program knows where its main window
-// stands; for any other window (a box, a menu) the X server is asked, as the window manager places
-// such windows without always telling the program.
+// A real click at the widget's centre, or at a point of it, where the X server shows its window now.
 bool Click(QWidget* widget, QPoint at = QPoint(-1, -1));
 
 // Keys typed into the active window (or the main window), e.g. "ctrl+s".
