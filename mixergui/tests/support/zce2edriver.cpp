@@ -160,6 +160,22 @@ QString ClippedByItsFrame(QWidget* window)
     }
 }
 
+// Where the pointer stands on the screen; false when the server cannot tell.
+bool PointerOnTheServer(QPoint& at)
+{
+    xcb_connection_t* x = XServer();
+    if (!x || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    xcb_generic_error_t* error = nullptr;
+    const auto pointer = Take(xcb_query_pointer_reply(x, xcb_query_pointer(x, root), &error));
+    std::free(error);
+    if (!pointer)
+        return false;
+    at = QPoint(pointer->root_x, pointer->root_y);
+    return true;
+}
+
 // A shown window that the X server does not yet show whole: the window manager is still mapping
 // it, or bringing it in. Openbox brings a window back from minimised (as the program starts) by
 // moving a frame of only its title bar up from the bottom of the screen for a moment; a click then
@@ -378,7 +394,16 @@ QImage Screen()
 
 bool Xdotool(const QStringList& args)
 {
-    return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
+    // "mousemove --sync" waits until the pointer has moved: to the point where it stands already it
+    // waits some 15 s for a motion that never comes, with the program's GUI thread held meanwhile.
+    // The move is then made without the wait, as there is nothing to wait for.
+    QStringList sent = args;
+    QPoint pointer;
+    if (sent.size() >= 4 && sent[0] == QLatin1String("mousemove") && sent[1] == QLatin1String("--sync") &&
+        PointerOnTheServer(pointer) && sent[2] == QString::number(pointer.x()) &&
+        sent[3] == QString::number(pointer.y()))
+        sent.removeAt(1);
+    return QProcess::execute(QStringLiteral("xdotool"), sent) == 0;
 }
 
 bool ClickAt(QPoint global)
