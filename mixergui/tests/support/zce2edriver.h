@@ -101,7 +101,8 @@ T* VisibleTopLevel()
 // The whole screen as it is now.
 QImage Screen();
 
-// Runs xdotool with these arguments; true when it succeeded.
+// Runs xdotool with these arguments; true when it succeeded. A first "mousemove --sync" to where
+// the pointer stands already is sent without "--sync", which would wait for a motion that never comes.
 bool Xdotool(const QStringList& args);
 
 // A real click of the pointer at a point of the screen.
