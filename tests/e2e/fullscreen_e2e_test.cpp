@@ -118,13 +118,46 @@ protected:
                     .captured(1)
                     .toInt();
             };
-            if (value("Width") == size.width() && value("Height") == size.height())
+            if (value("Width") == size.width() && value("Height") == size.height() &&
+                FrameHoldsWhole(id, QRect(value("Relative upper-left X"), value("Relative upper-left Y"), size.width(),
+                                          size.height())))
             {
                 m_Origin = QPoint(value("Absolute upper-left X"), value("Absolute upper-left Y"));
                 return true;
             }
         }
         return false;
+    }
+
+    // Whether the window manager's frame around the window holds all of it (inFrame: the window's
+    // rectangle in the frame). Openbox brings a window back from minimised, as the program starts,
+    // with a frame of only its title bar moving up from the bottom of the screen: the window stands
+    // at a place that can hold still for a moment under load while none of it is shown, and a click
+    // there lands on that title bar.
+    static bool FrameHoldsWhole(const QString& id, const QRect& inFrame)
+    {
+        QString tree;
+        if (!RunTool(QStringLiteral("xwininfo"), {"-tree", "-id", id}, &tree))
+            return false;
+        const auto window = [&](const char* key) {
+            return QRegularExpression(QStringLiteral("%1 window id: (0x[0-9a-fA-F]+)").arg(QLatin1String(key)))
+                .match(tree)
+                .captured(1);
+        };
+        const QString parent = window("Parent");
+        // A window of the root itself has no frame to be cut by.
+        if (parent.isEmpty() || parent == window("Root"))
+            return !parent.isEmpty();
+        QString frame;
+        if (!RunTool(QStringLiteral("xwininfo"), {"-id", parent}, &frame))
+            return false;
+        const auto value = [&](const char* key) {
+            return QRegularExpression(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(key)))
+                .match(frame)
+                .captured(1)
+                .toInt();
+        };
+        return QRect(0, 0, value("Width"), value("Height")).contains(inFrame);
     }
 
     static QImage Screen()

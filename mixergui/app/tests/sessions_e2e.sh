@@ -8,7 +8,7 @@ program="$1"
 shots="$2"
 . "$(dirname "$0")/e2ehome.sh"
 e2e_home
-openbox --sm-disable >/dev/null 2>&1 &
+openbox --sm-disable >"$home/tmp/openbox.out" 2>&1 &
 wm=$!
 trap 'kill $wm 2>/dev/null || true; rm -rf "$home"' EXIT
 # The window manager owns the screen before the program maps its window (at most 10 s).
@@ -16,7 +16,10 @@ tries=0
 until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
   tries=$((tries + 1))
   if [ "$tries" -gt 100 ]; then
-    echo "sessions_e2e: the window manager did not start" >&2
+    echo "sessions_e2e: the window manager did not start ($(kill -0 $wm 2>/dev/null && echo running ||
+      echo ended)); it said:" >&2
+    cat "$home/tmp/openbox.out" >&2
+    xprop -root _NET_SUPPORTING_WM_CHECK >&2 || true
     exit 1
   fi
   sleep 0.1

@@ -3,18 +3,18 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QScreen>
-#include <QThread>
 #include <QWidget>
+
+#include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "ichildtabpage.h"
 #include "zcthreaddump.h"
@@ -80,19 +80,133 @@ QString ScreenDifference(const QImage& a, const QImage& b)
         .arg(box.height());
 }
 
-// Where the X server has put a window.
-bool WindowPositionOnScreen(QWidget* window, QPoint& position)
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <typename T>
+Reply<T> Take(T* reply)
 {
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QString::number(window->winId())});
-    if (!xdotool.waitForFinished(5000) || xdotool.exitCode() != 0)
+    return Reply<T>(reply, &std::free);
+}
+
+// The driver's own connection to the X server, which answers where a window stands there now.
+xcb_connection_t* XServer()
+{
+    static const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(xcb_connect(nullptr, nullptr),
+                                                                                         &xcb_disconnect);
+    return connection && !xcb_connection_has_error(connection.get()) ? connection.get() : nullptr;
+}
+
+// Where a window stands on the X server now: false when the server cannot tell or does not show
+// it (unmapped, or inside a parent that is not mapped).
+bool WindowOnTheServer(QWidget* window, QPoint& origin)
+{
+    xcb_connection_t* x = XServer();
+    if (!x || !window->testAttribute(Qt::WA_WState_Created))
         return false;
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Position: (-?\\d+),(-?\\d+)"))
-                                              .match(QString::fromLatin1(xdotool.readAllStandardOutput()));
-    if (!match.hasMatch())
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    xcb_generic_error_t* error = nullptr;
+    const auto attributes = Take(xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, id), &error));
+    std::free(error);
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
         return false;
-    position = QPoint(match.captured(1).toInt(), match.captured(2).toInt());
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    const auto at = Take(xcb_translate_coordinates_reply(x, xcb_translate_coordinates(x, id, root, 0, 0), &error));
+    std::free(error);
+    if (!at)
+        return false;
+    origin = QPoint(at->dst_x, at->dst_y);
     return true;
+}
+
+// The part of a window that the window manager's frames around it leave out, as "WxH of the
+// window's WxH"; empty when every frame holds all of it (or the server cannot tell).
+QString ClippedByItsFrame(QWidget* window)
+{
+    xcb_connection_t* x = XServer();
+    if (!x)
+        return QString();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    xcb_generic_error_t* error = nullptr;
+    auto id = static_cast<xcb_window_t>(window->winId());
+    const auto own = Take(xcb_get_geometry_reply(x, xcb_get_geometry(x, id), &error));
+    std::free(error);
+    if (!own)
+        return QString();
+    // The window's rectangle in the coordinates of the ancestor reached so far; the root's bounds
+    // do not count (a window may reach past the screen's edge).
+    QRect rect(0, 0, own->width, own->height);
+    for (;;)
+    {
+        const auto tree = Take(xcb_query_tree_reply(x, xcb_query_tree(x, id), &error));
+        std::free(error);
+        if (!tree || tree->parent == root || tree->parent == XCB_WINDOW_NONE)
+            return QString();
+        const auto geometry = Take(xcb_get_geometry_reply(x, xcb_get_geometry(x, id), &error));
+        std::free(error);
+        const auto parent = Take(xcb_get_geometry_reply(x, xcb_get_geometry(x, tree->parent), &error));
+        std::free(error);
+        if (!geometry || !parent)
+            return QString();
+        rect.translate(geometry->x + geometry->border_width, geometry->y + geometry->border_width);
+        const QRect shown = rect & QRect(0, 0, parent->width, parent->height);
+        if (shown != rect)
+            return QStringLiteral("%1x%2 of its %3x%4")
+                .arg(shown.width())
+                .arg(shown.height())
+                .arg(own->width)
+                .arg(own->height);
+        id = tree->parent;
+    }
+}
+
+// Where the pointer stands on the screen; false when the server cannot tell.
+bool PointerOnTheServer(QPoint& at)
+{
+    xcb_connection_t* x = XServer();
+    if (!x || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    xcb_generic_error_t* error = nullptr;
+    const auto pointer = Take(xcb_query_pointer_reply(x, xcb_query_pointer(x, root), &error));
+    std::free(error);
+    if (!pointer)
+        return false;
+    at = QPoint(pointer->root_x, pointer->root_y);
+    return true;
+}
+
+// A shown window that the X server does not yet show whole: the window manager is still mapping
+// it, or bringing it in. Openbox brings a window back from minimised (as the program starts) by
+// moving a frame of only its title bar up from the bottom of the screen for a moment; a click then
+// lands on that title bar or on nothing, while the screen's grabs can agree all along.
+// nullptr when every shown window is shown whole; why then says what the server shows.
+QWidget* WindowNotInPlace(QString* why)
+{
+    // Off the X display (offscreen) there is no window manager, and no server to ask.
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !XServer())
+        return nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+    {
+        // A minimised window is not shown by the X server, and no step clicks it.
+        if (!window->isVisible() || window->isMinimized())
+            continue;
+        QPoint onServer;
+        const bool shown = WindowOnTheServer(window, onServer);
+        const QString clipped = shown ? ClippedByItsFrame(window) : QString();
+        if (shown && clipped.isEmpty())
+            continue;
+        if (why)
+            *why = QStringLiteral("the window %1 \"%2\" is %3")
+                       .arg(QLatin1String(window->metaObject()->className()), window->windowTitle(),
+                            shown ? QStringLiteral("at %1,%2 with its frame showing only %3")
+                                        .arg(onServer.x())
+                                        .arg(onServer.y())
+                                        .arg(clipped)
+                                  : QStringLiteral("not shown by the X server"));
+        return window;
+    }
+    return nullptr;
 }
 
 // An instrumented build runs several times slower; a step's bound only decides when a step that is
@@ -204,6 +318,9 @@ void Driver::Tick()
     {
         if (step.until && !step.until())
             return Fail("not reached in time");
+        QString misplaced;
+        if (WindowNotInPlace(&misplaced))
+            return Fail(qPrintable(misplaced));
         const QString moving = ScreenDifference(m_LastGrab, Screen());
         return Fail(qPrintable(QStringLiteral("the screen did not hold still for %1 ms: ")
                                    .arg(m_ReachedMs < 0 ? 0 : m_Clock.elapsed() - m_ReachedMs) +
@@ -213,6 +330,18 @@ void Driver::Tick()
         return;
     if (m_ReachedMs < 0)
         m_ReachedMs = m_Clock.elapsed();
+    // No action before the X server shows every shown window whole, and the screen then holds
+    // still: grabs taken while a window manager still brings a window in can agree.
+    QString misplaced;
+    if (WindowNotInPlace(&misplaced))
+    {
+        if (qEnvironmentVariableIsSet("KQ4_E2E_DEBUG"))
+            std::fprintf(stderr, "%s: %s: waiting, %s\n", qPrintable(m_Prefix), qPrintable(step.what),
+                         qPrintable(misplaced));
+        m_Stable = 0;
+        m_LastGrab = QImage();
+        return;
+    }
     if (step.settle || !step.shot.isEmpty())
     {
         const QImage grab = Screen();
@@ -265,7 +394,16 @@ QImage Screen()
 
 bool Xdotool(const QStringList& args)
 {
-    return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
+    // "mousemove --sync" waits until the pointer has moved: to the point where it stands already it
+    // waits some 15 s for a motion that never comes, with the program's GUI thread held meanwhile.
+    // The move is then made without the wait, as there is nothing to wait for.
+    QStringList sent = args;
+    QPoint pointer;
+    if (sent.size() >= 4 && sent[0] == QLatin1String("mousemove") && sent[1] == QLatin1String("--sync") &&
+        PointerOnTheServer(pointer) && sent[2] == QString::number(pointer.x()) &&
+        sent[3] == QString::number(pointer.y()))
+        sent.removeAt(1);
+    return QProcess::execute(QStringLiteral("xdotool"), sent) == 0;
 }
 
 bool ClickAt(QPoint global)
@@ -279,27 +417,19 @@ bool Click(QWidget* widget, QPoint at)
     if (!widget)
         return false;
     const QPoint inWidget = at.x() < 0 ? widget->rect().center() : at;
-    QPoint global = widget->mapToGlobal(inWidget);
-    if (widget->window() != MainWindow())
-    {
-        QPoint windowAt;
-        if (!WindowPositionOnScreen(widget->window(), windowAt))
-            return false;
-        global = windowAt + widget->mapTo(widget->window(), inWidget);
-    }
-    // The window manager may not have put the window where it will stand yet (the program's first
-    // window is mapped small and then grown into place): a click then lands on the bare screen.
-    // The window system is asked, a bounded while, until a window of the program lies there.
-    const QDeadlineTimer placed(5000);
-    while (!QApplication::topLevelAt(global) && !placed.hasExpired())
-        QThread::msleep(10);
+    QPoint windowAt;
+    if (!WindowOnTheServer(widget->window(), windowAt))
+        return false;
+    const QPoint global = windowAt + widget->mapTo(widget->window(), inWidget);
     if (qEnvironmentVariableIsSet("KQ4_E2E_DEBUG"))
     {
         QWidget* there = QApplication::widgetAt(global);
-        std::fprintf(stderr, "click %d,%d on %s (%s) active %s grabber %s\n", global.x(), global.y(),
-                     there ? there->metaObject()->className() : "nothing", there ? qPrintable(there->objectName()) : "",
+        std::fprintf(stderr, "click %d,%d on %s (%s) active %s grabber %s; window at %d,%d, placed at %d,%d\n",
+                     global.x(), global.y(), there ? there->metaObject()->className() : "nothing",
+                     there ? qPrintable(there->objectName()) : "",
                      QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none",
-                     QWidget::mouseGrabber() ? QWidget::mouseGrabber()->metaObject()->className() : "none");
+                     QWidget::mouseGrabber() ? QWidget::mouseGrabber()->metaObject()->className() : "none",
+                     windowAt.x(), windowAt.y(), widget->window()->geometry().x(), widget->window()->geometry().y());
     }
     return ClickAt(global);
 }

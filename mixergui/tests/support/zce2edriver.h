@@ -33,9 +33,10 @@ struct Step
     std::function<bool()> until;  // waited for, bounded
     QString shot;                 // the screen's PNG once it holds still, when named
     std::function<bool()> then;   // the user's action; false when it could not be done
-    // The action waits until three grabs of the screen in a row agree but for a small moving part (a blinking LED, a meter): a
-    // window the window manager is still placing is not clicked where it will stand. Off for
-    // screens that never hold still (meters).
+    // The action waits until the X server shows every shown window whole (a window manager may
+    // still be mapping it or bringing it in), and then until three grabs of the screen in a row
+    // agree but for a small moving part (a blinking LED, a meter). Off for screens that never hold
+    // still (meters): the windows are still waited for.
     bool settle = true;
 };
 
@@ -100,15 +101,14 @@ T* VisibleTopLevel()
 // The whole screen as it is now.
 QImage Screen();
 
-// Runs xdotool with these arguments; true when it succeeded.
+// Runs xdotool with these arguments; true when it succeeded. A first "mousemove --sync" to where
+// the pointer stands already is sent without "--sync", which would wait for a motion that never comes.
 bool Xdotool(const QStringList& args);
 
 // A real click of the pointer at a point of the screen.
 bool ClickAt(QPoint global);
 
-// A real click at the widget's centre, or at a point of it. The program knows where its main window
-// stands; for any other window (a box, a menu) the X server is asked, as the window manager places
-// such windows without always telling the program.
+// A real click at the widget's centre, or at a point of it, where the X server shows its window now.
 bool Click(QWidget* widget, QPoint at = QPoint(-1, -1));
 
 // Keys typed into the active window (or the main window), e.g. "ctrl+s".
