@@ -112,3 +112,15 @@ private:
     std::string m_Text;
     uint32_t m_Root = 0;
 };
+
+// The conversions the node offers, declared before any use so that every file that converts (a
+// unity build's other files too) calls these and instantiates no other.
+template <>
+std::string ZCSimYamlDoc::ZCNode::as<std::string>() const;
+template <>
+int32_t ZCSimYamlDoc::ZCNode::as<int32_t>() const;
+template <>
+double ZCSimYamlDoc::ZCNode::as<double>() const;
+template <>
+bool ZCSimYamlDoc::ZCNode::as<bool>() const;
+
