@@ -123,4 +123,3 @@ template <>
 double ZCSimYamlDoc::ZCNode::as<double>() const;
 template <>
 bool ZCSimYamlDoc::ZCNode::as<bool>() const;
-
