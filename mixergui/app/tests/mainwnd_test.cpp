@@ -435,16 +435,22 @@ TEST(MainWndReady, TheWindowStaysMinimisedUntilTheMixerIsReady)
     delete wnd;
 }
 
+// The main window as the builder makes it at a start without the splash screen, before any show.
+std::unique_ptr<ZCMixerAppMainWnd> BuildWindowWithoutSplash()
+{
+    ZSStartupOptions options;
+    options.m_bShowSplashScreen = 0;
+    ZCMixerGUIBuilder_KQ4 builder;
+    return std::unique_ptr<ZCMixerAppMainWnd>(builder.CreateMainWindow(options));
+}
+
 // The start shows the window once it is built (minimised until the mixer is ready); building it
 // shows nothing. Shown while it was being built, the half-made window ran its refresh, two reads
 // of the whole network inventory against no engine, and its repaint, all of which its real show
 // does again.
 TEST(MainWndReady, BuildingTheWindowDoesNotShowIt)
 {
-    ZSStartupOptions options;
-    options.m_bShowSplashScreen = 0;
-    ZCMixerGUIBuilder_KQ4 builder;
-    std::unique_ptr<ZCMixerAppMainWnd> wnd(builder.CreateMainWindow(options));
+    std::unique_ptr<ZCMixerAppMainWnd> wnd = BuildWindowWithoutSplash();
     ASSERT_TRUE(wnd);
     QCoreApplication::processEvents();
     EXPECT_FALSE(wnd->isVisible());
@@ -458,10 +464,7 @@ TEST(MainWndReady, BuildingTheWindowDoesNotShowIt)
 // user), the window carries the product's name, not the program file's.
 TEST(MainWndReady, TheWindowIsTitledWithTheProductBeforeTheSessionIsNamed)
 {
-    ZSStartupOptions options;
-    options.m_bShowSplashScreen = 0;
-    ZCMixerGUIBuilder_KQ4 builder;
-    std::unique_ptr<ZCMixerAppMainWnd> wnd(builder.CreateMainWindow(options));
+    std::unique_ptr<ZCMixerAppMainWnd> wnd = BuildWindowWithoutSplash();
     ASSERT_TRUE(wnd);
     EXPECT_EQ(wnd->windowTitle().toStdString(), "Quorvel KQ4");
     EXPECT_EQ(wnd->windowTitle(), wnd->Services().GetProductDisplayName());
