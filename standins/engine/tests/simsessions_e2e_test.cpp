@@ -1015,12 +1015,14 @@ TEST_F(SimSessionsE2E, AStopBeforeTheStartChoseItsSessionKeepsTheLastRunsState)
 }
 
 // Every write of the session files waits its turn behind a save being written, and runs once the
-// save is on disk: a load, a note, a rename and another save. A load that did not wait would make
-// another session current under the save, and what the save wrote would not be what the user sees.
+// save is on disk: a load, a note, a rename, a template, a conversion and another save. A load that
+// did not wait would make another session current under the save, and what the save wrote would
+// not be what the user sees.
 TEST_F(SimSessionsE2E, EveryWriteOfTheSessionFilesWaitsItsTurnBehindASave)
 {
     const std::string path = Sessions() + "/Road.qrv";
     const std::string other = Sessions() + "/Other.qrv";
+    const std::string old = Sessions() + "/Old.qrv";
     ASSERT_EQ(Command(tqMixerNS::eMixerCommandType_SaveSessionAs, other), 0);
     ASSERT_EQ(Command(tqMixerNS::eMixerCommandType_SaveSessionAs, path), 0);
     const struct
@@ -1036,6 +1038,13 @@ TEST_F(SimSessionsE2E, EveryWriteOfTheSessionFilesWaitsItsTurnBehindASave)
              rename.m_OldPath = other.c_str();
              rename.m_NewPath = (Sessions() + "/Renamed.qrv").c_str();
              return m_pRx->SetMixerParam(&rename);
+         }},
+        {"a template saved",
+         [&] { return Command(tqMixerNS::eMixerCommandType_SaveSessionTemplate, m_Root + "/Templates/Band"); }},
+        {"a conversion",
+         [&] {
+             std::ofstream(old) << "qrv: 1\nproduct: KQ4\nnotices: \"two unknown controls dropped\"\n";
+             return Command(tqMixerNS::eMixerCommandType_ConvertSession, old);
          }},
         {"a SAVE AS", [&] { return Command(tqMixerNS::eMixerCommandType_SaveSessionAs, Sessions() + "/Copy"); }},
     };
