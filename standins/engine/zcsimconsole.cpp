@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include "utils/zlog.h"
 #include "zcrx_app.h"
@@ -103,9 +104,14 @@ void ZCSimConsole::Seed(const ZSSimFixture& fixture)
     m_StateWriter.Stop();
     m_StateWriter.SetFailed(
         [this](const std::string& error) { TellUser("The current state was not saved: " + error + "."); });
+    // The state files share a folder as a rule: each folder is gone through once.
+    std::set<std::string> stateFolders;
     for (const std::string* path :
          {&fixture.m_SceneStateFile, &fixture.m_LockStateFile, &fixture.m_UserKeyStateFile, &fixture.m_SetupStateFile})
-        SimState_RemoveLeftovers(*path);
+        if (!path->empty())
+            stateFolders.insert(SimFile_FolderOf(*path));
+    for (const std::string& folder : stateFolders)
+        SimFile_RemoveLeftovers(folder);
     m_Params.Clear();
     m_Controls.Clear();
     m_Assignments.Clear();
