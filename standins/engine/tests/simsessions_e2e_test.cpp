@@ -35,6 +35,7 @@
 #include "zsmixercommandscenes.h"
 #include "zsmixerparambasic.h"
 #include "zsmixerparamscenes.h"
+#include "zsmixerpresetcommand.h"
 #include "zssurfacecommand.h"
 #include "zssurfaceevent.h"
 
@@ -578,6 +579,23 @@ TEST_F(SimSessionsE2E, AFolderInTheWayOfASaveFailsItWithTheReasonAndLeavesNothin
              EXPECT_EQ(CurrentPath(), Sessions() + "/Gala.qrv");
          },
          ""},
+        {"SAVE AS TEMPLATE", m_Root + "/Templates/Band.qrv",
+         [&] {
+             std::string answered;
+             EXPECT_EQ(
+                 saveCommand(tqMixerNS::eMixerCommandType_SaveSessionTemplate, m_Root + "/Templates/Band", answered),
+                 -1006);
+             EXPECT_EQ(answered, "Is a directory");
+             EXPECT_EQ(CurrentPath(), Sessions() + "/Gala.qrv");
+         },
+         ""},
+        {"a user preset saved", m_Root + "/Presets/UserPresets.xps",
+         [&] {
+             tqMixerNS::ZSMixerPresetNameCommand preset(tqMixerNS::eMixerCommandType_PresetsSaveAsNew);
+             tqMixerNS::CopyTextField(preset.m_Name, sizeof preset.m_Name, "Lead Vox");
+             EXPECT_EQ(m_pRx->SendMixerCommand(&preset), 0);
+         },
+         "The user presets were not saved: cannot write " + m_Root + "/Presets/UserPresets.xps: Is a directory."},
         {"a scene store", stateFolder + "/scenes.yaml",
          [&] {
              tqMixerNS::ZSMixerCommand store = tqMixerNS::MakeSceneCommand(tqMixerNS::eMixerCommandType_StoreScene, 0);
