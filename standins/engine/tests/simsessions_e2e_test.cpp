@@ -1121,6 +1121,34 @@ TEST_F(SimSessionsE2E, ThreeNotesQueuedBehindASaveAreAllWrittenInTheirOrder)
     EXPECT_EQ(ReadNote(path), "third");
 }
 
+// The session list's reads of a file (its note, its configuration) take no turn behind a save: one
+// made while the save of that file is being written answers at once from the file as it was, whole,
+// and the next one after the save reads what the save wrote, not what it read before.
+TEST_F(SimSessionsE2E, AFilesNoteReadWhileItsSaveIsWrittenAnswersFromTheFileAsItWas)
+{
+    const std::string path = Sessions() + "/Read.qrv";
+    const std::string current = Sessions() + "/Current.qrv";
+    ASSERT_EQ(Command(tqMixerNS::eMixerCommandType_SaveSessionAs, path), 0);
+    ASSERT_EQ(WriteNote(path, "on disk"), 0);
+    // The session the SAVE AS writes over that file carries a note of its own.
+    ASSERT_EQ(Command(tqMixerNS::eMixerCommandType_SaveSessionAs, current), 0);
+    ASSERT_EQ(WriteNote(current, "typed"), 0);
+    ASSERT_EQ(ReadNote(path), "on disk");
+    ASSERT_TRUE(m_pApi->Flush(kWait));
+
+    ZCHeldRename held(m_pApi, path);
+    std::future<int> saved = std::async(
+        std::launch::async, [this, path] { return Command(tqMixerNS::eMixerCommandType_SaveSessionAs, path); });
+    ASSERT_TRUE(held.WaitReached());
+    std::future<std::string> read = std::async(std::launch::async, [this, path] { return ReadNote(path); });
+    const bool answered = read.wait_for(kWait) == std::future_status::ready;
+    held.Release();
+    EXPECT_TRUE(answered) << "the read waited for the save";
+    EXPECT_EQ(read.get(), "on disk");
+    ASSERT_EQ(saved.get(), 0);
+    EXPECT_EQ(ReadNote(path), "typed");
+}
+
 // A start removes what killed writes left in every folder the console writes (the session folders,
 // the presets and its state files), by their exact names and only when no running process writes
 // them; the user's own files there stay, whatever their names.
