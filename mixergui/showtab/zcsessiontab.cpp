@@ -535,8 +535,8 @@ void ZCSessionTab::WriteNote(const QString& path, const QString& note)
         return;
     }
     // The engine answers the system's reason in the note when it gave one.
-    const QString answered = QString::fromUtf8(record->m_Note.c_str());
-    const QString reason = answered == QString::fromUtf8(note.toUtf8().constData()) ? QString() : answered;
+    const QString reason =
+        SaveFailureReason(QString::fromUtf8(note.toUtf8().constData()), QString::fromUtf8(record->m_Note.c_str()));
     ShowErrorMessage(this, QString("The note of %1 was not saved.\n%2\nNOTES shows the note the file holds.")
                                .arg(path.isEmpty() ? QStringLiteral("the untitled session") : path)
                                .arg(SessionFileFailureReason(result, reason)));
