@@ -481,10 +481,9 @@ void ZCSessionTab::OnSessionNoteChanged()
         // first, and the save keeps it.
         if (IsSessionSaveRunning() && !m_bSaveStarting)
         {
-            m_HeldNote = note;
-            if (!m_bNoteHeld)
+            if (!m_HeldNote)
                 WhenNoSaveRuns(this, [this] { WriteHeldNote(); });
-            m_bNoteHeld = true;
+            m_HeldNote = note;
             return;
         }
         m_NotePath = CurrentSessionPath();
@@ -494,18 +493,19 @@ void ZCSessionTab::OnSessionNoteChanged()
 
 void ZCSessionTab::WriteHeldNote()
 {
-    if (!m_bNoteHeld)
+    if (!m_HeldNote)
         return;
     if (IsSessionSaveRunning())
     {
         WhenNoSaveRuns(this, [this] { WriteHeldNote(); });
         return;
     }
-    m_bNoteHeld = false;
+    const QString note = *m_HeldNote;
+    m_HeldNote.reset();
     const QString path = CurrentSessionPath();
     if (m_bNoteOfCurrent)
         m_NotePath = path;
-    WriteNote(path, m_HeldNote);
+    WriteNote(path, note);
 }
 
 void ZCSessionTab::WriteNote(const QString& path, const QString& note)
