@@ -11,7 +11,9 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -441,6 +443,38 @@ TEST_F(SessionTabTest, RenameStaysInTheFolderAndUpdatesTheRecentList)
     EXPECT_FALSE(QFile::exists(gala));
     EXPECT_TRUE(QFile::exists(m_Sessions + "/Gig 2.qrv"));
     EXPECT_EQ(GetRecentFileList(), (QStringList{m_Sessions + "/Gig 2.qrv", other}));
+}
+
+// A name typed into a row's cell renames no other file when the list is filled again meanwhile (a
+// save by another road lists its file at the top, and the rows move under the open cell): the cell
+// closes with its row, the name typed into it is dropped, and the file now in that row keeps its
+// name.
+TEST_F(SessionTabTest, ANameTypedWhileTheListIsFilledAgainRenamesNoOtherFile)
+{
+    const QString gala = SaveAs("Gala", 0.3);
+    const QString other = SaveAs("Other", 0.4);
+    Show();
+    ASSERT_EQ(m_pPage->GetSessionList(), (QStringList{other, gala}));
+    QTableView* view = m_pPage->GetListView();
+    view->edit(view->model()->index(1, 0));
+    const QPointer<QLineEdit> editor = view->viewport()->findChild<QLineEdit*>();
+    ASSERT_FALSE(editor.isNull());
+    editor->setText("Gig 2");
+
+    const QString third = SaveAs("Third", 0.5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pPage->GetSessionList().size() == 3; }, 5000));
+    EXPECT_EQ(m_pPage->GetSessionList().join('\n').toStdString(),
+              QStringList({third, other, gala}).join('\n').toStdString());
+    ZCScriptedDialogs dialogs;
+    if (!editor.isNull() && editor->isVisible())
+        QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(dialogs.MsgBoxes().empty());
+    EXPECT_FALSE(QFile::exists(m_Sessions + "/Gig 2.qrv"));
+    for (const QString& kept : {gala, other, third})
+        EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
+    EXPECT_EQ(GetRecentFileList(), (QStringList{third, other, gala}));
 }
 
 TEST_F(SessionTabTest, AFailedRenameSaysSoAndShowsTheStoredNameAgain)
