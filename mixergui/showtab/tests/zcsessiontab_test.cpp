@@ -479,33 +479,55 @@ TEST_F(SessionTabTest, ANameTypedWhileTheListIsFilledAgainRenamesNoOtherFile)
 
 TEST_F(SessionTabTest, AFailedRenameSaysSoAndShowsTheStoredNameAgain)
 {
-    const QString gala = SaveAs("Gala", 0.3);
+    const struct
+    {
+        const char* name;
+        std::function<void(const QString&)> fault;
+        const char* why;
+    } cases[] = {
+        // Gone behind the program's back: the engine cannot rename it.
+        {"Gone", [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); }, "The file does not exist."},
+        // A folder the system does not let the file be renamed in (read-only): the engine says so.
+        {"Kept",
+         [this](const QString&) { m_pApi->FailSet(tqMixerNS::eMixerParamType_SessionName, eSessionNotWritable); },
+         "The file could not be renamed."},
+    };
+    for (const auto& c : cases)
+        SaveAs(c.name, 0.3);
     Show();
-    QFile::remove(gala);  // gone behind the program's back: the engine cannot rename it
-    // The box is a plain one of the toolkit: read and closed as it shows, within a bound.
-    QString shown;
-    QTimer poll;
-    QElapsedTimer bound;
-    bound.start();
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-        {
-            shown = box->text();
-            box->accept();
-        }
-        else if (bound.elapsed() > 5000)
-        {
-            if (QWidget* modal = QApplication::activeModalWidget())
-                modal->close();
-        }
-    });
-    poll.start(10);
-    Rename(0, "Gig 2");
-    poll.stop();
-    EXPECT_EQ(shown, "Renaming of Session " + gala + " failed.\nThe file does not exist.");
-    EXPECT_EQ(m_pPage->GetListView()->model()->index(0, 0).data().toString(), "Gala");
-    EXPECT_EQ(GetRecentFileList(), QStringList{gala});
-    EXPECT_FALSE(QFile::exists(m_Sessions + "/Gig 2.qrv"));
+    const QStringList listed = GetRecentFileList();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const QString path = m_Sessions + "/" + c.name + ".qrv";
+        const int row = m_pPage->GetSessionList().indexOf(path);
+        ASSERT_GE(row, 0);
+        c.fault(path);
+        // The box is a plain one of the toolkit: read and closed as it shows, within a bound.
+        QString shown;
+        QTimer poll;
+        QElapsedTimer bound;
+        bound.start();
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            {
+                shown = box->text();
+                box->accept();
+            }
+            else if (bound.elapsed() > 5000)
+            {
+                if (QWidget* modal = QApplication::activeModalWidget())
+                    modal->close();
+            }
+        });
+        poll.start(10);
+        Rename(row, "Gig 2");
+        poll.stop();
+        EXPECT_EQ(shown, "Renaming of Session " + path + " failed.\n" + c.why);
+        EXPECT_EQ(m_pPage->GetListView()->model()->index(row, 0).data().toString(), c.name);
+        EXPECT_EQ(GetRecentFileList(), listed);
+        EXPECT_FALSE(QFile::exists(m_Sessions + "/Gig 2.qrv"));
+    }
 }
 
 // Return writes the note as typed, with no line break in it, and once: leaving the editor
