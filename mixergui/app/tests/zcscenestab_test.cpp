@@ -272,6 +272,30 @@ TEST_F(ScenesPage, TheNotesShowAndWriteTheSceneTheHighlightIsOn)
     QTest::keyClick(notes, Qt::Key_Return);
     EXPECT_EQ(m_pWnd->GetSceneNote(0), QStringLiteral("doors 19:00"));
     EXPECT_EQ(m_pWnd->GetSceneNote(3), QStringLiteral("encore late"));
+
+    // Typed and not ended with Return, the note goes to its own scene when another row is
+    // clicked: leaving the notes ends it before they show the other scene's note.
+    Click(3);
+    m_pPage->activateWindow();
+    notes->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notes->hasFocus(); }, 5000));
+    notes->moveCursor(QTextCursor::End);
+    QTest::keyClicks(notes, QStringLiteral(" again"));
+    Click(0);
+    EXPECT_EQ(m_pWnd->GetSceneNote(3), QStringLiteral("encore late again"));
+    EXPECT_EQ(m_pWnd->GetSceneNote(0), QStringLiteral("doors 19:00"));
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("doors 19:00"));
+
+    // So too when the list is filled again (the console's word that the scenes changed) under a
+    // note being typed: the typing ends, and the note is its scene's.
+    notes->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notes->hasFocus(); }, 5000));
+    notes->moveCursor(QTextCursor::End);
+    QTest::keyClicks(notes, QStringLiteral(" sharp"));
+    m_pPage->RefreshSceneList();
+    EXPECT_EQ(m_pWnd->GetSceneNote(0), QStringLiteral("doors 19:00 sharp"));
+    EXPECT_EQ(m_pWnd->GetSceneNote(3), QStringLiteral("encore late again"));
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("doors 19:00 sharp"));
 }
 
 // Return commits the note as typed: no line break gets into it, and neither a second Return nor
