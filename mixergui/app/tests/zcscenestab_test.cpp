@@ -7,6 +7,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -536,6 +537,26 @@ TEST_F(ScenesPage, ARefusedRenameKeepsTheTypedTextInTheCellToBeMended)
     QTest::keyClick(again, Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Names()[1] == typed.left(20).toStdString(); }));
     EXPECT_EQ(dialogs.MsgBoxes().size(), 1u);
+}
+
+// A name typed into a scene's cell renames no other scene when the list is filled again meanwhile
+// (another client deleted a scene above it, and the rows move under the open cell): the cell
+// closes with the list, and the scene now in its row keeps its name.
+TEST_F(ScenesPage, ANameTypedWhileTheListIsFilledAgainRenamesNoOtherScene)
+{
+    Start(Scenes(5, 0));
+    Table()->edit(m_pPage->GetSceneTableModel()->index(3, 2));
+    const QPointer<QLineEdit> editor = Rows()->findChild<QLineEdit*>();
+    ASSERT_FALSE(editor.isNull());
+    editor->setText(QStringLiteral("Finale"));
+    ASSERT_EQ(m_pWnd->m_Scenes.DeleteScenes({0}), 0);
+    m_pPage->RefreshSceneList();  // the list notification's work
+    ZCScriptedDialogs dialogs;
+    if (!editor.isNull() && editor->isVisible())
+        QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogs.MsgBoxes().empty());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"S2", "S3", "S4", "S5"}));
 }
 
 // The name dialog's keyboard button asks the console for its on-screen keyboard, with the page's
