@@ -833,8 +833,9 @@ TEST_F(SessionTabTest, ARefreshWhileANoteIsTypedKeepsItAndTheKeyboard)
     EXPECT_EQ(notes->toPlainText(), "set elsewhere");
 }
 
-// While a save is written, the page's save and load buttons are told so and do nothing: no second
-// save runs inside the first, and no dialog opens.
+// While a save is written, the page's save and load buttons, and a name typed into the list, are
+// told so and do nothing: no second save runs inside the first, no dialog opens, and no file is
+// renamed under the save.
 TEST_F(SessionTabTest, ThePagesSaveAndLoadButtonsDuringASaveAreToldAndStartNothing)
 {
     const QString gala = SaveAs("Gala", 0.3);
@@ -842,9 +843,20 @@ TEST_F(SessionTabTest, ThePagesSaveAndLoadButtonsDuringASaveAreToldAndStartNothi
     ClickRow(0);
     const QString told =
         "The session is being saved to " + gala + ".\nWait until the save has ended, then try again: nothing was done.";
-    for (const char* pressed : {"SaveBtn", "SaveAsBtn", "SaveTemplateBtn", "LoadBtn"})
+    const struct
     {
-        SCOPED_TRACE(pressed);
+        const char* name;
+        std::function<void()> act;
+    } acts[] = {
+        {"SaveBtn", [this] { QTest::mouseClick(Button("SaveBtn"), Qt::LeftButton); }},
+        {"SaveAsBtn", [this] { QTest::mouseClick(Button("SaveAsBtn"), Qt::LeftButton); }},
+        {"SaveTemplateBtn", [this] { QTest::mouseClick(Button("SaveTemplateBtn"), Qt::LeftButton); }},
+        {"LoadBtn", [this] { QTest::mouseClick(Button("LoadBtn"), Qt::LeftButton); }},
+        {"rename", [this] { Rename(0, "Gig 2"); }},
+    };
+    for (const auto& a : acts)
+    {
+        SCOPED_TRACE(a.name);
         ZSHeldCall held;
         std::atomic<int> saves{0};
         HoldSaves(held, saves);
@@ -859,7 +871,7 @@ TEST_F(SessionTabTest, ThePagesSaveAndLoadButtonsDuringASaveAreToldAndStartNothi
             if (clicked || saves == 0)
                 return;
             clicked = true;
-            QTest::mouseClick(Button(pressed), Qt::LeftButton);
+            a.act();
         });
         QTimer letGo;
         QObject::connect(&letGo, &QTimer::timeout, m_pPage.get(), [&] {
@@ -880,6 +892,9 @@ TEST_F(SessionTabTest, ThePagesSaveAndLoadButtonsDuringASaveAreToldAndStartNothi
         EXPECT_EQ(dialogs.MsgBoxes()[0].text, told);
         EXPECT_TRUE(dialogs.FileDlgs().empty());
         EXPECT_FALSE(IsSessionSaveRunning());
+        EXPECT_TRUE(QFile::exists(gala));
+        EXPECT_FALSE(QFile::exists(m_Sessions + "/Gig 2.qrv"));
+        EXPECT_EQ(m_pPage->GetListView()->model()->index(0, 0).data().toString(), "Gala");
     }
 }
 
