@@ -98,25 +98,22 @@ public:
             if (dialog->styleSheet().isEmpty())
                 dialog->setStyleSheet(StyleSheet());
         }
-        if (e->type() == QEvent::Show && o->isWidgetType() && IsStockDialog(o))
-        {
-            // A dialog that built its buttons before it took the sheet (an input dialog given its
-            // texts first) has them with the platform's icons: captions alone, as everywhere.
-            for (QDialogButtonBox* box : static_cast<QWidget*>(o)->findChildren<QDialogButtonBox*>())
-                for (QAbstractButton* button : box->buttons())
-                    button->setIcon(QIcon());
-        }
-        if (e->type() == QEvent::Show)
-            if (auto* files = qobject_cast<QFileDialog*>(o))
-                FitColumnsToContents(*files);
+        if (e->type() != QEvent::Show || !o->isWidgetType() || !IsStockDialog(o))
+            return false;
+        // A dialog that built its buttons before it took the sheet (an input dialog given its texts
+        // first) has them with the platform's icons: captions alone, as everywhere.
+        for (QDialogButtonBox* box : static_cast<QWidget*>(o)->findChildren<QDialogButtonBox*>())
+            for (QAbstractButton* button : box->buttons())
+                button->setIcon(QIcon());
+        if (auto* files = qobject_cast<QFileDialog*>(o))
+            FitColumnsToContents(*files);
         // An input dialog (a number, a name) keeps the size its field and buttons need: left
         // resizable, the window manager draws its resize handle as a bar along the bottom edge.
-        if (e->type() == QEvent::Show)
-            if (auto* input = qobject_cast<QInputDialog*>(o); input && input->layout())
-            {
-                input->layout()->setSizeConstraint(QLayout::SetFixedSize);
-                input->layout()->activate();
-            }
+        if (auto* input = qobject_cast<QInputDialog*>(o); input && input->layout())
+        {
+            input->layout()->setSizeConstraint(QLayout::SetFixedSize);
+            input->layout()->activate();
+        }
         return false;
     }
 };

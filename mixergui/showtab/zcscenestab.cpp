@@ -559,12 +559,11 @@ void ZCScenesTabBase::OnSceneNoteChanged()
         m_LastNote = text;
         return;
     }
-    tqMixerAppUtils::AskMsgBox(this,
-                               QString("The note of scene %1 was not saved: the console did not take it (error %2).\n"
-                                       "The notes show the note the scene holds.")
-                                   .arg(m_NoteScene + 1)
-                                   .arg(written),
-                               {QStringLiteral("Ok")}, 0, 0, 3);
+    tqMixerAppUtils::ShowErrorMessage(
+        this, QString("The note of scene %1 was not saved: the console did not take it (error %2).\n"
+                      "The notes show the note the scene holds.")
+                  .arg(m_NoteScene + 1)
+                  .arg(written));
     UpdateSceneNote();
 }
 
@@ -834,14 +833,12 @@ void ZCScenesTabBase::OnSceneNameChangeRequested(int32_t index, QString name)
     // keep is told.
     const int renamed = m_pMainWndInterface->RenameScene(index, name);
     if (renamed != 0)
-        tqMixerAppUtils::AskMsgBox(this,
-                                   QString("Scene %1 was not renamed to \"%2\": the console did not take the name "
-                                           "(error %3). It keeps its name \"%4\".")
-                                       .arg(index + 1)
-                                       .arg(name)
-                                       .arg(renamed)
-                                       .arg(NameOfRow(index)),
-                                   {QStringLiteral("Ok")}, 0, 0, 3);
+        tqMixerAppUtils::ShowErrorMessage(this, QString("Scene %1 was not renamed to \"%2\": the console did not take "
+                                                        "the name (error %3). It keeps its name \"%4\".")
+                                                    .arg(index + 1)
+                                                    .arg(name)
+                                                    .arg(renamed)
+                                                    .arg(NameOfRow(index)));
 }
 
 void ZCScenesTabBase::EditSceneName(int row, const QString& text)

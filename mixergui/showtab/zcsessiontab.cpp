@@ -74,6 +74,12 @@ bool FitsField(const QString& text)
     return text.toUtf8().size() <= ZCSessionTab::kMaxFieldBytes;
 }
 
+// A session file as the recent list names it; empty (untitled) stays empty.
+QString AbsoluteSessionPath(const QString& path)
+{
+    return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+}
+
 // Why the engine did not write or rename a session file, in words: the system's reason when it gave
 // one, else what its answer means.
 QString SessionFileFailureReason(int code, const QString& systemReason, bool rename = false)
@@ -283,14 +289,15 @@ void ZCSessionTab::RefreshSessionList()
     m_SessionList = GetRecentFileList();
     FillSessionGrid();
     m_Form->m_pList->setColumnWidth(0, 310);
-    tqMixerNS::ZSMixerParamRenameSession current;
-    if (m_pMainWndInterface->GetMixerParam(&current) == 0)
+    QString path;
+    bool ownFile = false;
+    if (ReadCurrentSession(m_pMainWndInterface, path, ownFile) == 0)
     {
-        const QString path = QString::fromUtf8(current.m_Str.c_str());
+        path = AbsoluteSessionPath(path);
         // A note being typed for the current session stays its note when a save as has given the
         // session another file.
         if (m_bNoteOfCurrent && IsNoteTyped())
-            m_NotePath = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+            m_NotePath = path;
         HighlightSession(path);
     }
 }
@@ -316,7 +323,7 @@ void ZCSessionTab::HighlightSession(const QString& path)
 {
     if (!isVisible())
         return;
-    const int found = path.isEmpty() ? -1 : m_SessionList.indexOf(QFileInfo(path).absoluteFilePath());
+    const int found = path.isEmpty() ? -1 : m_SessionList.indexOf(AbsoluteSessionPath(path));
     if (found >= 0)
     {
         m_HighlightedRow = found;
@@ -459,11 +466,9 @@ bool ZCSessionTab::IsNoteTyped() const
 
 QString ZCSessionTab::CurrentSessionPath() const
 {
-    tqMixerNS::ZSMixerParamRenameSession current;
-    if (m_pMainWndInterface->GetMixerParam(&current) != 0)
-        return QString();
-    const QString path = QString::fromUtf8(current.m_Str.c_str());
-    return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+    QString path;
+    bool ownFile = false;
+    return ReadCurrentSession(m_pMainWndInterface, path, ownFile) == 0 ? AbsoluteSessionPath(path) : QString();
 }
 
 void ZCSessionTab::OnSessionNoteChanged()
@@ -476,10 +481,9 @@ void ZCSessionTab::OnSessionNoteChanged()
         // first, and the save keeps it.
         if (IsSessionSaveRunning() && !m_bSaveStarting)
         {
-            m_HeldNote = note;
-            if (!m_bNoteHeld)
+            if (!m_HeldNote)
                 WhenNoSaveRuns(this, [this] { WriteHeldNote(); });
-            m_bNoteHeld = true;
+            m_HeldNote = note;
             return;
         }
         m_NotePath = CurrentSessionPath();
@@ -489,18 +493,19 @@ void ZCSessionTab::OnSessionNoteChanged()
 
 void ZCSessionTab::WriteHeldNote()
 {
-    if (!m_bNoteHeld)
+    if (!m_HeldNote)
         return;
     if (IsSessionSaveRunning())
     {
         WhenNoSaveRuns(this, [this] { WriteHeldNote(); });
         return;
     }
-    m_bNoteHeld = false;
+    const QString note = *m_HeldNote;
+    m_HeldNote.reset();
     const QString path = CurrentSessionPath();
     if (m_bNoteOfCurrent)
         m_NotePath = path;
-    WriteNote(path, m_HeldNote);
+    WriteNote(path, note);
 }
 
 void ZCSessionTab::WriteNote(const QString& path, const QString& note)
@@ -535,8 +540,8 @@ void ZCSessionTab::WriteNote(const QString& path, const QString& note)
         return;
     }
     // The engine answers the system's reason in the note when it gave one.
-    const QString answered = QString::fromUtf8(record->m_Note.c_str());
-    const QString reason = answered == QString::fromUtf8(note.toUtf8().constData()) ? QString() : answered;
+    const QString reason =
+        SaveFailureReason(QString::fromUtf8(note.toUtf8().constData()), QString::fromUtf8(record->m_Note.c_str()));
     ShowErrorMessage(this, QString("The note of %1 was not saved.\n%2\nNOTES shows the note the file holds.")
                                .arg(path.isEmpty() ? QStringLiteral("the untitled session") : path)
                                .arg(SessionFileFailureReason(result, reason)));

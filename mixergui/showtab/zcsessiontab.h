@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "ichildtabpage.h"
@@ -128,8 +129,7 @@ private:
     QString m_ShownNote;
     // A note ended while the session was being saved, held until the save is done and then written
     // into the file the session has then.
-    bool m_bNoteHeld = false;
-    QString m_HeldNote;
+    std::optional<QString> m_HeldNote;
     // The note is ended as a save starts: written now, and the save keeps it.
     bool m_bSaveStarting = false;
     ZCLazyForm<ZSForm> m_Form;

@@ -7,6 +7,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -272,6 +273,30 @@ TEST_F(ScenesPage, TheNotesShowAndWriteTheSceneTheHighlightIsOn)
     QTest::keyClick(notes, Qt::Key_Return);
     EXPECT_EQ(m_pWnd->GetSceneNote(0), QStringLiteral("doors 19:00"));
     EXPECT_EQ(m_pWnd->GetSceneNote(3), QStringLiteral("encore late"));
+
+    // Typed and not ended with Return, the note goes to its own scene when another row is
+    // clicked: leaving the notes ends it before they show the other scene's note.
+    Click(3);
+    m_pPage->activateWindow();
+    notes->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notes->hasFocus(); }, 5000));
+    notes->moveCursor(QTextCursor::End);
+    QTest::keyClicks(notes, QStringLiteral(" again"));
+    Click(0);
+    EXPECT_EQ(m_pWnd->GetSceneNote(3), QStringLiteral("encore late again"));
+    EXPECT_EQ(m_pWnd->GetSceneNote(0), QStringLiteral("doors 19:00"));
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("doors 19:00"));
+
+    // So too when the list is filled again (the console's word that the scenes changed) under a
+    // note being typed: the typing ends, and the note is its scene's.
+    notes->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notes->hasFocus(); }, 5000));
+    notes->moveCursor(QTextCursor::End);
+    QTest::keyClicks(notes, QStringLiteral(" sharp"));
+    m_pPage->RefreshSceneList();
+    EXPECT_EQ(m_pWnd->GetSceneNote(0), QStringLiteral("doors 19:00 sharp"));
+    EXPECT_EQ(m_pWnd->GetSceneNote(3), QStringLiteral("encore late again"));
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("doors 19:00 sharp"));
 }
 
 // Return commits the note as typed: no line break gets into it, and neither a second Return nor
@@ -512,6 +537,26 @@ TEST_F(ScenesPage, ARefusedRenameKeepsTheTypedTextInTheCellToBeMended)
     QTest::keyClick(again, Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Names()[1] == typed.left(20).toStdString(); }));
     EXPECT_EQ(dialogs.MsgBoxes().size(), 1u);
+}
+
+// A name typed into a scene's cell renames no other scene when the list is filled again meanwhile
+// (another client deleted a scene above it, and the rows move under the open cell): the cell
+// closes with the list, and the scene now in its row keeps its name.
+TEST_F(ScenesPage, ANameTypedWhileTheListIsFilledAgainRenamesNoOtherScene)
+{
+    Start(Scenes(5, 0));
+    Table()->edit(m_pPage->GetSceneTableModel()->index(3, 2));
+    const QPointer<QLineEdit> editor = Rows()->findChild<QLineEdit*>();
+    ASSERT_FALSE(editor.isNull());
+    editor->setText(QStringLiteral("Finale"));
+    ASSERT_EQ(m_pWnd->m_Scenes.DeleteScenes({0}), 0);
+    m_pPage->RefreshSceneList();  // the list notification's work
+    ZCScriptedDialogs dialogs;
+    if (!editor.isNull() && editor->isVisible())
+        QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogs.MsgBoxes().empty());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"S2", "S3", "S4", "S5"}));
 }
 
 // The name dialog's keyboard button asks the console for its on-screen keyboard, with the page's

@@ -94,9 +94,9 @@ TEST_F(SessionRoadTest, AnUnwritablePlaceReopensTheDialogUntilCancel)
     EXPECT_TRUE(Current().isEmpty());
 }
 
-// A save that fails says why, in the system's words: a folder of the file's name stands where the
-// save would put it. The previous file (here the folder and what it holds) stays, no temporary file
-// is left, and the session stays as it was.
+// A save, a save as or a template save that fails says why, in the system's words: a folder of the
+// file's name stands where the save would put it. The previous file (here the folder and what it
+// holds) stays, no temporary file is left, and the session stays as it was.
 TEST_F(SessionRoadTest, ASaveThatFailsNamesTheSystemsReason)
 {
     ZCScriptedDialogs dialogs;
@@ -104,8 +104,9 @@ TEST_F(SessionRoadTest, ASaveThatFailsNamesTheSystemsReason)
     ASSERT_EQ(SaveSession(m_pWnd.get(), nullptr, QString()), 0);
     const QString gala = m_Sessions + "/Gala.qrv";
     const QString other = m_Sessions + "/Other.qrv";
+    const QString stage = m_Sessions + "/Stage.qrv";
     ASSERT_TRUE(QFile::remove(gala));
-    for (const QString& folder : {gala, other})
+    for (const QString& folder : {gala, other, stage})
     {
         ASSERT_TRUE(QDir().mkpath(folder));
         std::ofstream((folder + "/kept").toStdString()) << "kept\n";
@@ -121,13 +122,20 @@ TEST_F(SessionRoadTest, ASaveThatFailsNamesTheSystemsReason)
     dialogs.AnswerMsgBox(eMsgBoxBtnOk);
     dialogs.AnswerFileDlg(QString());
     EXPECT_EQ(SaveAsSession(m_pWnd.get(), nullptr, false, QString()), eSessionCancelled);
+    // SAVE TPL: the notice, then the dialog again, cancelled.
+    dialogs.AnswerFileDlg(stage);
+    dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+    dialogs.AnswerFileDlg(QString());
+    EXPECT_EQ(SaveAsTemplate(m_pWnd.get(), nullptr), 0);
     EXPECT_EQ(dialogs.PendingAnswers(), 0u);
-    ASSERT_EQ(dialogs.MsgBoxes().size(), 2u);
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 3u);
     EXPECT_EQ(dialogs.MsgBoxes()[0].text.toStdString(),
               ("Unable to save session to file: " + gala + " .\nIs a directory.").toStdString());
     EXPECT_EQ(dialogs.MsgBoxes()[1].text.toStdString(),
               "Could not save file to the selected location.\nIs a directory.");
-    for (const QString& folder : {gala, other})
+    EXPECT_EQ(dialogs.MsgBoxes()[2].text.toStdString(),
+              "Could not save file to the selected location.\nIs a directory.");
+    for (const QString& folder : {gala, other, stage})
         EXPECT_EQ(ReadAll(folder + "/kept"), "kept\n");
     EXPECT_EQ(QDir(m_Sessions).entryList(QDir::AllEntries | QDir::Hidden).filter(".tmp."), QStringList());
     EXPECT_EQ(Current(), gala);

@@ -11,7 +11,9 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -443,35 +445,89 @@ TEST_F(SessionTabTest, RenameStaysInTheFolderAndUpdatesTheRecentList)
     EXPECT_EQ(GetRecentFileList(), (QStringList{m_Sessions + "/Gig 2.qrv", other}));
 }
 
-TEST_F(SessionTabTest, AFailedRenameSaysSoAndShowsTheStoredNameAgain)
+// A name typed into a row's cell renames no other file when the list is filled again meanwhile (a
+// save by another road lists its file at the top, and the rows move under the open cell): the cell
+// closes with its row, the name typed into it is dropped, and the file now in that row keeps its
+// name.
+TEST_F(SessionTabTest, ANameTypedWhileTheListIsFilledAgainRenamesNoOtherFile)
 {
     const QString gala = SaveAs("Gala", 0.3);
+    const QString other = SaveAs("Other", 0.4);
     Show();
-    QFile::remove(gala);  // gone behind the program's back: the engine cannot rename it
-    // The box is a plain one of the toolkit: read and closed as it shows, within a bound.
-    QString shown;
-    QTimer poll;
-    QElapsedTimer bound;
-    bound.start();
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-        {
-            shown = box->text();
-            box->accept();
-        }
-        else if (bound.elapsed() > 5000)
-        {
-            if (QWidget* modal = QApplication::activeModalWidget())
-                modal->close();
-        }
-    });
-    poll.start(10);
-    Rename(0, "Gig 2");
-    poll.stop();
-    EXPECT_EQ(shown, "Renaming of Session " + gala + " failed.\nThe file does not exist.");
-    EXPECT_EQ(m_pPage->GetListView()->model()->index(0, 0).data().toString(), "Gala");
-    EXPECT_EQ(GetRecentFileList(), QStringList{gala});
+    ASSERT_EQ(m_pPage->GetSessionList(), (QStringList{other, gala}));
+    QTableView* view = m_pPage->GetListView();
+    view->edit(view->model()->index(1, 0));
+    const QPointer<QLineEdit> editor = view->viewport()->findChild<QLineEdit*>();
+    ASSERT_FALSE(editor.isNull());
+    editor->setText("Gig 2");
+
+    const QString third = SaveAs("Third", 0.5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pPage->GetSessionList().size() == 3; }, 5000));
+    EXPECT_EQ(m_pPage->GetSessionList().join('\n').toStdString(),
+              QStringList({third, other, gala}).join('\n').toStdString());
+    ZCScriptedDialogs dialogs;
+    if (!editor.isNull() && editor->isVisible())
+        QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(dialogs.MsgBoxes().empty());
     EXPECT_FALSE(QFile::exists(m_Sessions + "/Gig 2.qrv"));
+    for (const QString& kept : {gala, other, third})
+        EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
+    EXPECT_EQ(GetRecentFileList(), (QStringList{third, other, gala}));
+}
+
+TEST_F(SessionTabTest, AFailedRenameSaysSoAndShowsTheStoredNameAgain)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(const QString&)> fault;
+        const char* why;
+    } cases[] = {
+        // Gone behind the program's back: the engine cannot rename it.
+        {"Gone", [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); }, "The file does not exist."},
+        // A folder the system does not let the file be renamed in (read-only): the engine says so.
+        {"Kept",
+         [this](const QString&) { m_pApi->FailSet(tqMixerNS::eMixerParamType_SessionName, eSessionNotWritable); },
+         "The file could not be renamed."},
+    };
+    for (const auto& c : cases)
+        SaveAs(c.name, 0.3);
+    Show();
+    const QStringList listed = GetRecentFileList();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const QString path = m_Sessions + "/" + c.name + ".qrv";
+        const int row = m_pPage->GetSessionList().indexOf(path);
+        ASSERT_GE(row, 0);
+        c.fault(path);
+        // The box is a plain one of the toolkit: read and closed as it shows, within a bound.
+        QString shown;
+        QTimer poll;
+        QElapsedTimer bound;
+        bound.start();
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            {
+                shown = box->text();
+                box->accept();
+            }
+            else if (bound.elapsed() > 5000)
+            {
+                if (QWidget* modal = QApplication::activeModalWidget())
+                    modal->close();
+            }
+        });
+        poll.start(10);
+        Rename(row, "Gig 2");
+        poll.stop();
+        EXPECT_EQ(shown, "Renaming of Session " + path + " failed.\n" + c.why);
+        EXPECT_EQ(m_pPage->GetListView()->model()->index(row, 0).data().toString(), c.name);
+        EXPECT_EQ(GetRecentFileList(), listed);
+        EXPECT_FALSE(QFile::exists(m_Sessions + "/Gig 2.qrv"));
+    }
 }
 
 // Return writes the note as typed, with no line break in it, and once: leaving the editor
@@ -777,8 +833,9 @@ TEST_F(SessionTabTest, ARefreshWhileANoteIsTypedKeepsItAndTheKeyboard)
     EXPECT_EQ(notes->toPlainText(), "set elsewhere");
 }
 
-// While a save is written, the page's save and load buttons are told so and do nothing: no second
-// save runs inside the first, and no dialog opens.
+// While a save is written, the page's save and load buttons, and a name typed into the list, are
+// told so and do nothing: no second save runs inside the first, no dialog opens, and no file is
+// renamed under the save.
 TEST_F(SessionTabTest, ThePagesSaveAndLoadButtonsDuringASaveAreToldAndStartNothing)
 {
     const QString gala = SaveAs("Gala", 0.3);
@@ -786,9 +843,20 @@ TEST_F(SessionTabTest, ThePagesSaveAndLoadButtonsDuringASaveAreToldAndStartNothi
     ClickRow(0);
     const QString told =
         "The session is being saved to " + gala + ".\nWait until the save has ended, then try again: nothing was done.";
-    for (const char* pressed : {"SaveBtn", "SaveAsBtn", "SaveTemplateBtn", "LoadBtn"})
+    const struct
     {
-        SCOPED_TRACE(pressed);
+        const char* name;
+        std::function<void()> act;
+    } acts[] = {
+        {"SaveBtn", [this] { QTest::mouseClick(Button("SaveBtn"), Qt::LeftButton); }},
+        {"SaveAsBtn", [this] { QTest::mouseClick(Button("SaveAsBtn"), Qt::LeftButton); }},
+        {"SaveTemplateBtn", [this] { QTest::mouseClick(Button("SaveTemplateBtn"), Qt::LeftButton); }},
+        {"LoadBtn", [this] { QTest::mouseClick(Button("LoadBtn"), Qt::LeftButton); }},
+        {"rename", [this] { Rename(0, "Gig 2"); }},
+    };
+    for (const auto& a : acts)
+    {
+        SCOPED_TRACE(a.name);
         ZSHeldCall held;
         std::atomic<int> saves{0};
         HoldSaves(held, saves);
@@ -803,7 +871,7 @@ TEST_F(SessionTabTest, ThePagesSaveAndLoadButtonsDuringASaveAreToldAndStartNothi
             if (clicked || saves == 0)
                 return;
             clicked = true;
-            QTest::mouseClick(Button(pressed), Qt::LeftButton);
+            a.act();
         });
         QTimer letGo;
         QObject::connect(&letGo, &QTimer::timeout, m_pPage.get(), [&] {
@@ -824,6 +892,9 @@ TEST_F(SessionTabTest, ThePagesSaveAndLoadButtonsDuringASaveAreToldAndStartNothi
         EXPECT_EQ(dialogs.MsgBoxes()[0].text, told);
         EXPECT_TRUE(dialogs.FileDlgs().empty());
         EXPECT_FALSE(IsSessionSaveRunning());
+        EXPECT_TRUE(QFile::exists(gala));
+        EXPECT_FALSE(QFile::exists(m_Sessions + "/Gig 2.qrv"));
+        EXPECT_EQ(m_pPage->GetListView()->model()->index(0, 0).data().toString(), "Gala");
     }
 }
 
