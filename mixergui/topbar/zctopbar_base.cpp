@@ -295,6 +295,11 @@ int ZCTopBar_Base::GetCheckedTabId()
 
 void ZCTopBar_Base::DetachTabPage(uint16_t view)
 {
+    DetachTab(view, std::nullopt);
+}
+
+void ZCTopBar_Base::DetachTab(uint16_t view, const std::optional<QPoint>& droppedAt)
+{
     // A page leaves the window only when the console's lock state is known to allow it.
     const ZSLockFlags lock = ReadLockFlags();
     if (!lock.m_Read || (lock.m_Locked && lock.m_LockSurface))
@@ -328,8 +333,8 @@ void ZCTopBar_Base::DetachTabPage(uint16_t view)
         }
     }
     RemoveTabPage(view);
-    if (m_DroppedView == view)
-        emit panelButtonDropped(view, m_DropPoint);
+    if (droppedAt)
+        emit panelButtonDropped(view, *droppedAt);
     emit panelButtonDragged(view);
 }
 
@@ -511,10 +516,7 @@ int ZCTopBar_Base::GetControlForUserKeyMenu(ZSMixerControl& record)
 void ZCTopBar_Base::OnPanelButtonDragged(int32_t view)
 {
     const auto* button = qobject_cast<const ZCQCustomPushButton*>(sender());
-    m_DroppedView = button ? view : -1;
-    m_DropPoint = button ? button->DropPoint() : QPoint();
-    DetachTabPage(static_cast<uint16_t>(view));
-    m_DroppedView = -1;
+    DetachTab(static_cast<uint16_t>(view), button ? std::optional<QPoint>(button->DropPoint()) : std::nullopt);
 }
 
 void ZCTopBar_Base::OnPanelButtonClicked(int id)

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 #include "itopbar.h"
 #include "zcuserkeyselection.h"
@@ -205,6 +206,10 @@ protected:
     ZCMainWndInterface* m_pMainWndInt;
 
 private:
+    // Detaches the tab; droppedAt is where on the screen the user let go of its button, when it
+    // was dragged off the panel.
+    void DetachTab(uint16_t view, const std::optional<QPoint>& droppedAt);
+
     ZCTopBar_Common* m_pStatusPart = nullptr;
     QBoxLayout* m_pPageLayout = nullptr;
     ZCLockTab* m_pLockPage = nullptr;
@@ -218,9 +223,5 @@ private:
     QTimer* m_pChannelFocusTimer = nullptr;
     ZCTopbarBtnPanel* m_pTabButtonPanel = nullptr;
     bool m_bDisableDetachedButtons = false;
-    // The tab whose button the user is dropping off the panel, and where on the screen, while its
-    // detach runs; -1 otherwise.
-    int32_t m_DroppedView = -1;
-    QPoint m_DropPoint;
     bool m_bRefocusChannelName = false;
 };

@@ -47,7 +47,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressDialog>
@@ -88,16 +87,13 @@ bool TitleEndsWith(const QString& tail)
     return wnd && wnd->windowTitle().endsWith(tail);
 }
 
-// The main window stands on the screen where the program thinks it stands, ready for a click: the
-// start shows it minimised until the console is ready, and the window manager frames it after that.
-bool MainWindowOnTheScreen()
+// The main window is up and active: the start shows it minimised until the console is ready, and
+// the driver passes over a minimised window. Where the X server shows it, and whether its frame
+// holds it whole, the driver asks before every action.
+bool MainWindowUp()
 {
     QWidget* wnd = MainWindow();
-    if (!wnd || wnd->isMinimized() || !wnd->isActiveWindow() || !wnd->windowHandle() ||
-        !wnd->windowHandle()->isExposed() || wnd->frameGeometry().top() >= wnd->geometry().top())
-        return false;
-    const QPoint centre = wnd->mapToGlobal(wnd->rect().center());
-    return QGuiApplication::topLevelAt(centre) == wnd->windowHandle();
+    return wnd && !wnd->isMinimized() && wnd->isActiveWindow();
 }
 
 // A load is over once its busy pointer is gone: the title and the console follow a moment before.
@@ -323,9 +319,7 @@ std::vector<e2e::Step> LoadRoad()
     return {
         // MIXER STARTUP is PREVIOUS SESSION: the session saved last comes back, as it was saved.
         {"the program starts again with its previous session",
-         [] {
-             return TitleEndsWith(" : Gala") && std::fabs(FaderOnTheConsole() - 0.8) < 1e-9 && MainWindowOnTheScreen();
-         },
+         [] { return TitleEndsWith(" : Gala") && std::fabs(FaderOnTheConsole() - 0.8) < 1e-9 && MainWindowUp(); },
          "1_previous.png", [] { return Click(FindButton(MainWindow(), QStringLiteral("SHOW"))); }},
         SessionsPageStep(),
         {"the recent list holds Gala",
@@ -436,9 +430,7 @@ std::vector<e2e::Step> MissingRoad()
          [] { return Click(FindButton(Question(MissingText()), QStringLiteral("Ok"))); }},
         {"the previous session opens in its place, nothing written for the missing one",
          [] {
-             // Up and active: the window is shown minimised until the console is ready.
-             QWidget* wnd = MainWindow();
-             return TitleEndsWith(" : Encore") && !wnd->isMinimized() && wnd->isActiveWindow() &&
+             return TitleEndsWith(" : Encore") && MainWindowUp() &&
                     std::fabs(FaderOnTheConsole() - FaderIn(NamedSession())) < 1e-9 &&
                     !QFileInfo::exists(MissingSession());
          },
@@ -468,7 +460,7 @@ std::vector<e2e::Step> ReplaceRoad()
     const QString aaa = SessionsFolder() + QStringLiteral("/AAA.qrv");
     const QString empty = TemplatesFolder() + QStringLiteral("/Empty Session.qrv");
     return {
-        {"a fresh start, untitled", [] { return TitleEndsWith(" : Untitled") && MainWindowOnTheScreen(); }, QString(),
+        {"a fresh start, untitled", [] { return TitleEndsWith(" : Untitled") && MainWindowUp(); }, QString(),
          [empty] {
              g_EmptyTemplate = ReadText(empty);
              return !g_EmptyTemplate.isEmpty() && Click(FindButton(MainWindow(), QStringLiteral("SHOW")));
@@ -568,8 +560,8 @@ std::vector<e2e::Step> TypingRoad()
 {
     const QString notes = NamedSession();
     return {
-        {"the program starts with the named session", [] { return LoadedAs(" : Encore") && MainWindowOnTheScreen(); },
-         QString(), [] { return Click(FindButton(MainWindow(), QStringLiteral("SHOW"))); }},
+        {"the program starts with the named session", [] { return LoadedAs(" : Encore") && MainWindowUp(); }, QString(),
+         [] { return Click(FindButton(MainWindow(), QStringLiteral("SHOW"))); }},
         SessionsPageStep(),
         {"the current session is listed and chosen",
          [] {

@@ -129,24 +129,24 @@ QString ClippedByItsFrame(QWidget* window)
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
     xcb_generic_error_t* error = nullptr;
     auto id = static_cast<xcb_window_t>(window->winId());
-    const auto own = Take(xcb_get_geometry_reply(x, xcb_get_geometry(x, id), &error));
+    // The geometry of the window reached so far; each level's is asked for once.
+    auto geometry = Take(xcb_get_geometry_reply(x, xcb_get_geometry(x, id), &error));
     std::free(error);
-    if (!own)
+    if (!geometry)
         return QString();
+    const QSize own(geometry->width, geometry->height);
     // The window's rectangle in the coordinates of the ancestor reached so far; the root's bounds
     // do not count (a window may reach past the screen's edge).
-    QRect rect(0, 0, own->width, own->height);
+    QRect rect(QPoint(0, 0), own);
     for (;;)
     {
         const auto tree = Take(xcb_query_tree_reply(x, xcb_query_tree(x, id), &error));
         std::free(error);
         if (!tree || tree->parent == root || tree->parent == XCB_WINDOW_NONE)
             return QString();
-        const auto geometry = Take(xcb_get_geometry_reply(x, xcb_get_geometry(x, id), &error));
+        auto parent = Take(xcb_get_geometry_reply(x, xcb_get_geometry(x, tree->parent), &error));
         std::free(error);
-        const auto parent = Take(xcb_get_geometry_reply(x, xcb_get_geometry(x, tree->parent), &error));
-        std::free(error);
-        if (!geometry || !parent)
+        if (!parent)
             return QString();
         rect.translate(geometry->x + geometry->border_width, geometry->y + geometry->border_width);
         const QRect shown = rect & QRect(0, 0, parent->width, parent->height);
@@ -154,9 +154,10 @@ QString ClippedByItsFrame(QWidget* window)
             return QStringLiteral("%1x%2 of its %3x%4")
                 .arg(shown.width())
                 .arg(shown.height())
-                .arg(own->width)
-                .arg(own->height);
+                .arg(own.width())
+                .arg(own.height());
         id = tree->parent;
+        geometry = std::move(parent);
     }
 }
 
