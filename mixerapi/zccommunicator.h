@@ -101,6 +101,8 @@ protected:
 class ZCAppLogic
 {
 public:
+    // The number after a function is its slot: its place among the class's virtual functions; the
+    // reserved ones hold the places of those the program never calls.
     virtual void AppLogicReserved0() {}
     virtual void AppLogicReserved1() {}
     virtual int LoadConfigByType(unsigned short type) = 0;                                               // 2

@@ -18,6 +18,7 @@ struct ZSInitInfoInts24
 
 struct ZSMixerAppInitInfo
 {
+    // The number after a field is its byte offset in the record.
     uint64_t m_LibraryWords[24];       // 0: filled by the surface-driver library
     uint8_t m_LibraryBytes[36];        // 192: filled by the surface-driver library
     uint8_t m_StartupAccumulator[24];  // 228: a microsecond accumulator

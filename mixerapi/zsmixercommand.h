@@ -54,6 +54,7 @@ struct ZSMixerCommandWithValue : ZSMixerCommand
 // (-1 the session's I/O configuration, 0 the current one).
 struct ZSMixerLoadSessionCommand : ZSMixerCommand
 {
+    // A bare number after a field is the value the field always carries.
     static constexpr int32_t kSize = 1390;
     static constexpr int kPathSize = 256;  // at most 255 bytes of UTF-8 and a NUL
     static constexpr int kSelectors = 9;

@@ -120,6 +120,7 @@ struct ZSMixerCommandSurfaceDriver : ZSMixerCommand
 // ones.
 struct ZSMixerCommandReconfigure : ZSMixerCommand
 {
+    // A bare number after a field is the value the field always carries.
     static constexpr int32_t kSize = 1115;
     enum : int32_t
     {

@@ -69,6 +69,7 @@ struct ZSMixerPresetLoadCommand : ZSMixerCommand
 // A request that names a preset or a file (3,159 bytes): factory loads, saves, exports.
 struct ZSMixerPresetNameCommand : ZSMixerCommand
 {
+    // A bare number after a field is the value the field always carries.
     static constexpr int32_t kSize = 3159;
     static constexpr int kNameSize = 1025;
 

@@ -42,6 +42,7 @@ private:
 class ZCVNInventoryMap
 {
 public:
+    // The number after a function is its slot: its place among the class's virtual functions, the destructor's 0.
     explicit ZCVNInventoryMap(ZCMixerStructGetter* getter);
     virtual ~ZCVNInventoryMap();  // 0
     virtual int Reserved1();      // 1: answers 0

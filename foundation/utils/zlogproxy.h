@@ -20,6 +20,7 @@ typedef void (*ZTLogUnusedFunc)();
 // A back end's function table, and the head of every proxy.
 struct ZSLoggerFuncTable
 {
+    // The number after a field is its byte offset in the record.
     uint64_t m_Reserved;              // 0
     ZTLogFunc m_pLog;                 // 8
     ZTLogUnusedFunc m_pUnused1;       // 16

@@ -43,6 +43,7 @@ class ZCMenuCreationOptions;
 class ZI_NotificationListner
 {
 public:
+    // The number after a function is its slot: its place among the class's virtual functions, the destructor's 0.
     virtual ~ZI_NotificationListner();
     virtual void OpenAllIOWindows() = 0;  // 1
 };

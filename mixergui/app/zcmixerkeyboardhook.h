@@ -16,6 +16,7 @@ class QEvent;
 class IMixerKeyboardHookListener
 {
 public:
+    // The number after a function is its slot: its place among the class's virtual functions, the destructor's 0.
     virtual ~IMixerKeyboardHookListener() = default;
     virtual void OnUserKey(int userKey, bool released) = 0;  // 1
 };
@@ -23,6 +24,7 @@ public:
 class IMixerKeyboardHook
 {
 public:
+    // The number after a function is its slot: its place among the class's virtual functions, the destructor's 0.
     virtual ~IMixerKeyboardHook() = default;
     virtual void OnKey(int key, bool released) = 0;  // 1
 };

@@ -21,6 +21,7 @@ class IChildTabPage;
 class ZIChildView
 {
 public:
+    // The number after a function is its slot: its place among the class's virtual functions, the destructor's 0.
     virtual ~ZIChildView() = default;
     virtual void OnMainViewShown(bool shown) = 0;                                    // 1
     virtual void Reserved2() {}                                                      // 2

@@ -12,6 +12,7 @@ struct ZSMixerBasicStruct;
 class ZCMixerView : public QFrame
 {
 public:
+    // The number after a function is its slot: its place among the class's own virtual functions, the destructor's 0.
     using QFrame::QFrame;
     ~ZCMixerView() override = default;
 

@@ -8,6 +8,7 @@
 class IChildTabPage : public QFrame
 {
 public:
+    // The number after a function is its slot: its place among the class's own virtual functions, the destructor's 0.
     using QFrame::QFrame;
     ~IChildTabPage() override = default;
 

@@ -25,6 +25,7 @@ struct ZSStartupOptions;
 class IMixerGUIBuilder
 {
 public:
+    // The number after a function is its slot: its place among the class's virtual functions, the destructor's 0.
     virtual ~IMixerGUIBuilder() = default;                                             // 0
     virtual ZCMixerAppMainWnd* CreateMainWindow(const ZSStartupOptions& options) = 0;  // 1
     virtual QSplashScreen* CreateSplashScreen() = 0;                                   // 2

@@ -8,6 +8,7 @@ class QString;
 class ISceneActionAdder
 {
 public:
+    // The number after a function is its slot: its place among the class's virtual functions, the destructor's 0.
     virtual ~ISceneActionAdder() = default;                                                // 0
     virtual void AddSceneAction(QMenu* subMenu, const QString& name, int sceneIndex) = 0;  // 1
 };

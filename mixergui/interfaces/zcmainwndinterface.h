@@ -52,6 +52,7 @@ struct ZSVNDevice;
 class ZCMainWndInterface : public ZCVNInventoryUtilsInterface, public tqMixerNS::ZCSessionUtilsInterface
 {
 public:
+    // The number after a function is its slot: its place among the interface's virtual functions.
     // Slots 0 to 2 come from ZCVNInventoryUtilsInterface (destructor, GetMixerParam, SetMixerParam).
     ~ZCMainWndInterface() override = default;
 

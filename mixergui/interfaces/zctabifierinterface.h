@@ -6,6 +6,7 @@
 class ZCTabifierInterface
 {
 public:
+    // The number after a function is its slot: its place among the class's virtual functions, the destructor's 0.
     virtual ~ZCTabifierInterface() = default;
     virtual void AttachTab(int view) = 0;                       // 1
     virtual void SetTopBarPanelDisabled(bool disabled) = 0;     // 2

@@ -23,6 +23,7 @@ typedef std::map<ZTUserKey, ZTUserStringsByLength> ZTUserKeyTexts;
 class ZIUserKeyHandlerHelperIntf
 {
 public:
+    // The number after a function is its slot: its place among the class's virtual functions, the destructor's 0.
     virtual ~ZIUserKeyHandlerHelperIntf() = default;
     virtual int HelperGetCurrentChannelTrackID(tqMixerNS::ZSTrackID& track) = 0;  // 1
     virtual int HelperPrepareScenesAllPagesMenus(QMenu* menu, ISceneActionAdder* adder, bool disableWhenEmpty,

@@ -12,6 +12,7 @@
 // One row: the group, then the control part of a mixer-control record (offsets 24 to 55).
 struct ZSPresetFilterRow
 {
+    // A bare number after a field is the value the field always carries.
     int32_t m_Group;
     int32_t m_IdSize;  // 32
     int32_t m_Zero;

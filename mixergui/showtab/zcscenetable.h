@@ -17,7 +17,7 @@
 struct SceneTableCellData
 {
     QString m_strText;
-    int m_nAlignment = Qt::AlignLeft | Qt::AlignVCenter;  // 129
+    int m_nAlignment = Qt::AlignLeft | Qt::AlignVCenter;  // 129 as a number
     bool m_bReadOnly = false;
     bool m_bCurrent = false;      // refreshed by every whole-cell read
     bool m_bThird = false;        // not used by these pages

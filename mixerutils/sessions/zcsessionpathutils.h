@@ -14,6 +14,7 @@ namespace tqMixerNS {
 class I_ZCSessionPathUtils
 {
 public:
+    // The number after a function is its slot: its place among the class's virtual functions, the destructor's 0.
     virtual ~I_ZCSessionPathUtils() = default;                                             // 0
     virtual tqTarnoV12_3_0_112::FM::ZCStPath GetTemplatesFolder() const = 0;               // 1
     virtual void SetHistoryFolder(const ZCFixedStringBase& folder) = 0;                    // 2

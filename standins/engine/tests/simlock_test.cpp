@@ -113,6 +113,27 @@ TEST(SimLock, HashesAreSaltedAndMatchOnlyTheirPassword)
     EXPECT_FALSE(ZCSimLock::Matches("", "", 0));  // no hash matches nothing, not even nothing
 }
 
+// A typed password whose hash differs from the kept one in a single character is refused, wherever
+// that character stands: the comparison covers every character, not some of them. The salt of the
+// kept hash is left as it is, so the typed password hashes to the kept hash but for that character
+// in every run, not by a random salt's luck.
+TEST(SimLock, AHashThatDiffersInAnyOneCharacterDoesNotMatch)
+{
+    const std::string kept = ZCSimLock::Hash("secret");
+    const std::size_t digest = kept.rfind('$') + 1;
+    ASSERT_GT(digest, 0u);
+    ASSERT_LT(digest, kept.size());
+    ASSERT_TRUE(ZCSimLock::Matches(kept, "secret", 6));
+    // Each check hashes the password once more, slowly by design: the first, a middle, the next to
+    // last and the last character of the digest stand for the rest.
+    for (const std::size_t i : {digest, (digest + kept.size()) / 2, kept.size() - 2, kept.size() - 1})
+    {
+        std::string changed = kept;
+        changed[i] = changed[i] == 'A' ? 'B' : 'A';
+        EXPECT_FALSE(ZCSimLock::Matches(changed, "secret", 6)) << "character " << i << " of " << kept.size();
+    }
+}
+
 class SimLockE2E : public ZCSimConsoleTest
 {
 protected:

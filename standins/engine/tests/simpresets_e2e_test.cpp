@@ -12,6 +12,7 @@
 #include "simpresetstestapi.h"
 #include "zcsimpresets.h"
 #include "zemixercommandtype.h"
+#include "zemixercontrolids.h"
 #include "zemixerparamtype.h"
 #include "zsmixercommand.h"
 #include "zsmixercommandscenes.h"
@@ -19,6 +20,7 @@
 #include "zsmixerparamconfig.h"
 #include "zsmixerparamscenes.h"
 #include "zsmixerpresetcommand.h"
+#include "zssurfaceapprecords.h"
 #include "zssurfaceevent.h"
 
 using namespace tqMixerNS;
@@ -401,8 +403,8 @@ TEST_F(SimPresetsE2E, APresetUnderThePluginLockLeavesTheRackAsItIs)
 }
 
 // The preset a channel carries is clean only while its controls are the preset's: every road that
-// changes them afterwards (a scene recall, the undo of one, a mute from the mixer window, as a
-// fader move does) marks it changed
+// changes them afterwards (a scene recall, the undo of one, an edit on the PATCH grid, the main
+// mix copied to an aux, a mute from the mixer window, as a fader move does) marks it changed
 // and tells the program; a recall that leaves the channel's controls alone keeps it clean.
 TEST_F(SimPresetsE2E, EveryRoadThatChangesAChannelAfterItsPresetMarksThePresetChanged)
 {
@@ -425,6 +427,33 @@ TEST_F(SimPresetsE2E, EveryRoadThatChangesAChannelAfterItsPresetMarksThePresetCh
         m_pRx->RunAllocateAndSendEventFromSurfaceToSurfaceDriver(&event);
         return SimSurfaceDriver_WaitQueueIdle(std::chrono::seconds(5)) ? 0 : -1;
     };
+    // Input 1's delay mode set to manual in its PATCH strip: a control of the channel's own.
+    const auto patchGridEdit = [this] {
+        ZSSurfaceChannelAttributeEvent_App event;
+        event.m_ControlID.m_ViewID.m_View = 4;
+        event.m_ControlID.m_ViewID.m_SubView = eSurfaceSubview_IO_Output;
+        event.m_IntValue = 6;
+        event.m_Description.m_StripID = ZSStripID(0, 0);
+        event.m_Description.m_Values[1] = 1;
+        m_pRx->RunASynchronousSendEventFromSurfaceToSurfaceDriver(&event);
+        return SimSurfaceDriver_WaitQueueIdle(std::chrono::seconds(5)) ? 0 : -1;
+    };
+    // Every input's main fader copied to the first aux as its send level.
+    const auto copyMainMixToAux = [this] {
+#pragma pack(push, 1)
+        struct ZSCopyMix : ZSMixerCommand
+        {
+            ZSCopyMix() : ZSMixerCommand(eMixerCommandType_CopyMainMixToAux, 1101) {}
+            ZSTrackID m_Source;
+            ZSTrackID m_Destination;
+        };
+#pragma pack(pop)
+        static_assert(sizeof(ZSCopyMix) == 1101, "the command's wire size");
+        ZSCopyMix copy;
+        copy.m_Destination = ZSTrackID(eTrackType_Aux, 0);
+        const int sent = m_pRx->SendMixerCommand(&copy);
+        return sent != 0 ? sent : copy.m_Result;
+    };
     ASSERT_EQ(m_pRx->PerformStartup(false, ""), 0);
     ASSERT_EQ(SetControlValue(kFaderControl, 0.3), 0);
     ASSERT_EQ(scene(eMixerCommandType_StoreScene, 0), 0);  // scene 0 holds the fader at 0.3
@@ -445,6 +474,8 @@ TEST_F(SimPresetsE2E, EveryRoadThatChangesAChannelAfterItsPresetMarksThePresetCh
          false},
         // The recall of scene 0 took the fader from 0.5; its undo, after the preset, puts that back.
         {"the undo of a recall", 0.5, [&] { return scene(eMixerCommandType_SceneUndo, -1); }, 0.5, true},
+        {"a delay mode set on the PATCH grid", 0.8, [&] { return patchGridEdit(); }, 0.8, true},
+        {"the main mix copied to an aux", 0.8, [&] { return copyMainMixToAux(); }, 0.8, true},
         // Last: the mute stays with the channel.
         {"a mute from the mixer window", 0.8, [&] { return muteFromMixerWindow(); }, 0.8, true},
     };
