@@ -31,7 +31,7 @@ public:
 
     bool Walk(const YAML::Node& root)
     {
-        if (!Enter(root))
+        if (!Enter(root, root.Mark()))
             return false;
         while (!m_Frames.empty())
         {
@@ -50,7 +50,9 @@ public:
                 throw ZCYamlOverBudget(map ? key.Mark() : value.Mark(), "more than " +
                                                                             std::to_string(m_Budget.m_MaxValues) +
                                                                             " values in the " + m_What);
-            if ((map && !Enter(key)) || !Enter(value))
+            // A value past the budget is told where its key is: an alias's own node carries the
+            // place of the text it names, not of this use.
+            if ((map && !Enter(key, key.Mark())) || !Enter(value, map ? key.Mark() : value.Mark()))
                 return false;
         }
         return true;
@@ -58,7 +60,7 @@ public:
 
 private:
     // Counts a scalar's text, or opens a container; false once the stop is set.
-    bool Enter(const YAML::Node& node)
+    bool Enter(const YAML::Node& node, const YAML::Mark& place)
     {
         if (m_pStop != nullptr && ++m_Steps % kStepsPerStopCheck == 0 && m_pStop->load())
             return false;
@@ -66,8 +68,8 @@ private:
         {
             const std::size_t size = node.Scalar().size();
             if (size > m_Budget.m_MaxBytes - m_Bytes)
-                throw ZCYamlOverBudget(node.Mark(), "more than " + std::to_string(m_Budget.m_MaxBytes) +
-                                                        " bytes of text in the " + m_What);
+                throw ZCYamlOverBudget(place, "more than " + std::to_string(m_Budget.m_MaxBytes) +
+                                                  " bytes of text in the " + m_What);
             m_Bytes += size;
         }
         else if (node.IsMap() || node.IsSequence())
