@@ -12,7 +12,7 @@ namespace {
 constexpr std::size_t kStepsPerStopCheck = 4096;
 
 // One container being walked: where the walk is in it and where it ends. The frames are as many as
-// the document is deep (the parser bounds that), however many values the containers hold.
+// the document is deep, however many values the containers hold.
 struct ZSFrame
 {
     YAML::const_iterator m_Next;
@@ -74,6 +74,9 @@ private:
         }
         else if (node.IsMap() || node.IsSequence())
         {
+            if (m_Frames.size() >= kYamlMaxDepth)
+                throw ZCYamlOverBudget(place, "values nested more than " + std::to_string(kYamlMaxDepth) +
+                                                  " levels deep in the " + m_What);
             m_Frames.push_back({node.begin(), node.end(), node.IsMap()});
         }
         return true;

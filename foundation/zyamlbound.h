@@ -42,8 +42,14 @@ public:
     ZCYamlOverBudget(const YAML::Mark& mark, const std::string& message) : YAML::Exception(mark, message) {}
 };
 
+// Levels of containers within containers the walk follows. The parser refuses a document nested
+// some 500 levels deep, so only aliases go further: an alias used within the node it names makes a
+// tree without an end, which a reader walking it would follow until its stack ran out.
+constexpr std::size_t kYamlMaxDepth = 1024;
+
 // Walks root as a reader would and throws ZCYamlOverBudget at the first value past the budget:
-// "more than <n> values in the <what>" or "more than <n> bytes of text in the <what>". With stop,
+// "more than <n> values in the <what>", "more than <n> bytes of text in the <what>" or "values
+// nested more than <kYamlMaxDepth> levels deep in the <what>". With stop,
 // the walk ends once stop is set and answers false (the caller then ends its read); true when the
 // whole document was walked within the budget.
 bool YamlBound_Check(const YAML::Node& root, const ZSYamlBudget& budget, const std::string& what,

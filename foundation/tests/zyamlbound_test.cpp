@@ -80,6 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Keys are text too, and a map's pairs are values.
         BudgetCase{"KeysCount", "{abcd: 1, efgh: 2}", {2, 9}, "more than 9 bytes of text in the test file"},
         BudgetCase{"PairsCount", "{a: 1, b: 2, c: 3}", {2, 100}, "more than 2 values in the test file"},
+        // An alias within the node it names: a tree without an end, refused at a depth no parsed
+        // document reaches rather than at the end of the budget.
+        BudgetCase{"AliasWithinItself",
+                   "loop: &a [1, *a]\n",
+                   {100000000, 100000000},
+                   "values nested more than 1024 levels deep in the test file"},
         // Exactly at the budget is within it.
         BudgetCase{"AtTheBudget", "{abcd: 1, efgh: 2}", {2, 10}, ""},
         BudgetCase{"AliasesWithinTheBudget", TextBomb(10, 3), {5, 47}, ""},

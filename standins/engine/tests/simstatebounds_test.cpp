@@ -84,6 +84,10 @@ const ZSBoundCase kCases[] = {
      [](const std::string&, const ZSStateReader& r) {
          return "more than 65536 bytes of text in the " + std::string(r.m_What);
      }},
+    {"AliasWithinItself", [](const ZSStateReader& r) { return r.m_Good + std::string("loop: &a [1, *a]\n"); },
+     [](const std::string&, const ZSStateReader& r) {
+         return "values nested more than 1024 levels deep in the " + std::string(r.m_What);
+     }},
     {"OverlongNumber",
      [](const ZSStateReader& r) {
          std::string text = r.m_Good;
