@@ -1,6 +1,7 @@
 // The bounded walk over a yaml-cpp tree and the one form of a reader's refusal (zyamlbound.h).
 #include "zyamlbound.h"
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -96,8 +97,8 @@ private:
 ZSYamlBudget YamlBound_ForFile(std::size_t maxFileBytes)
 {
     ZSYamlBudget budget;
-    budget.m_MaxValues = maxFileBytes;
-    budget.m_MaxBytes = maxFileBytes;
+    budget.m_MaxValues = std::max(maxFileBytes, kYamlMinBudget);
+    budget.m_MaxBytes = budget.m_MaxValues;
     return budget;
 }
 

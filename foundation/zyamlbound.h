@@ -31,7 +31,10 @@ struct ZSYamlBudget
 
 // The budget of a file of at most maxFileBytes bytes: without aliases it cannot hold more values or
 // more bytes of scalar text than it has bytes (an escape or a folded line only ever shortens its
-// text), so no file its reader accepts is refused, and an alias can at most fill that budget.
+// text), so no file its reader accepts is refused, and an alias can at most fill that budget. A
+// small file has the budget of kYamlMinBudget bytes, room for the aliases a hand-edited file uses to
+// say a thing once.
+constexpr std::size_t kYamlMinBudget = 64 * 1024;
 ZSYamlBudget YamlBound_ForFile(std::size_t maxFileBytes);
 
 // A document past its budget, thrown with the mark of the first value past it. A YAML::Exception,

@@ -109,8 +109,16 @@ TEST(YamlBound, EveryAliasFreeDocumentFitsTheBudgetOfItsSize)
     for (const char* document : documents)
     {
         const std::string text = document;
-        EXPECT_NO_THROW(YamlBound_Check(YAML::Load(text), YamlBound_ForFile(text.size()), "test file")) << text;
+        EXPECT_NO_THROW(YamlBound_Check(YAML::Load(text), {text.size(), text.size()}, "test file")) << text;
     }
+}
+
+TEST(YamlBound, ASmallFileMayStillSayAThingOnceAndUseItByAlias)
+{
+    const std::string text = "base: &b {ShowControlRoomCh: On}\nFeatureFlags: *b\n";
+    EXPECT_TRUE(YamlBound_Check(YAML::Load(text), YamlBound_ForFile(text.size()), "test file"));
+    EXPECT_EQ(YamlBound_ForFile(10).m_MaxValues, kYamlMinBudget);
+    EXPECT_EQ(YamlBound_ForFile(4 * kYamlMinBudget).m_MaxBytes, 4 * kYamlMinBudget);
 }
 
 TEST(YamlBound, ASetStopEndsTheWalk)
