@@ -5,6 +5,8 @@
 
 #include <set>
 
+#include "zyamlbound.h"
+
 namespace tqTarnoV12_3_0_112 {
 
 bool ReadFeatureFlagValues(const char* data, size_t size, std::map<std::string, std::string>& values)
@@ -15,6 +17,8 @@ bool ReadFeatureFlagValues(const char* data, size_t size, std::map<std::string, 
     try
     {
         const YAML::Node root = YAML::Load(std::string(data, size));
+        // Aliases expanding past what a file of this size holds: the file counts as broken.
+        YamlBound_Check(root, YamlBound_ForFile(size), "feature-flag file");
         if (!root.IsMap())
             return false;
         const YAML::Node flags = root["FeatureFlags"];

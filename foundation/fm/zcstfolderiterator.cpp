@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <yaml-cpp/yaml.h>
 
+#include "zyamlbound.h"
+
 namespace tqTarnoV12_3_0_112 {
 namespace FM {
 
@@ -339,6 +341,8 @@ int ZCStFolderIterator::ReadItemOrderFromIstream(std::istream& in, std::vector<Z
         for (const std::string& text : SplitYamlDocuments(in))
         {
             const YAML::Node document = YAML::Load(text);
+            // A list of aliases would give more names than the text holds, each of 256 bytes.
+            YamlBound_Check(document, YamlBound_ForFile(text.size()), "item order");
             if (!document.IsMap())
                 continue;
             const YAML::Node first = document["first items"];

@@ -11,6 +11,7 @@
 #include "fm/zcstfile.h"
 #include "fm/zcstfolderiterator.h"
 #include "zlog.h"
+#include "zyamlbound.h"
 
 using namespace tqTarnoV12_3_0_112;
 
@@ -86,6 +87,7 @@ void ZCResContainer_Bundle::ReadYAMLConfiguration(const FM::ZCStPath& file)
     try
     {
         const YAML::Node root = YAML::Load(text);
+        YamlBound_Check(root, YamlBound_ForFile(text.size()), "resource configuration");
         if (!root.IsMap())
             return;
         const YAML::Node ext = root["Extensions"];
@@ -99,7 +101,7 @@ void ZCResContainer_Bundle::ReadYAMLConfiguration(const FM::ZCStPath& file)
     }
     catch (const std::exception& e)
     {
-        ZLOG(6, "resource configuration " << file.GetPathString() << " ignored: " << e.what());
+        ZLOG(6, "resource configuration ignored: " << YamlBound_Error(file.GetPathString().c_str(), e));
         return;
     }
     m_Extensions.swap(extensions);

@@ -2,6 +2,8 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include "zyamlbound.h"
+
 ZSSavedPosition ReadSavedPosition(const YAML::Node& entry)
 {
     ZSSavedPosition saved;
@@ -9,10 +11,10 @@ ZSSavedPosition ReadSavedPosition(const YAML::Node& entry)
     {
         if (!entry["x"])
             return saved;
-        saved.m_X = entry["x"].as<int>();
+        saved.m_X = YamlBound_As<int>(entry["x"]);
         if (!entry["y"])
             return saved;
-        saved.m_Y = entry["y"].as<int>();
+        saved.m_Y = YamlBound_As<int>(entry["y"]);
     }
     catch (const YAML::Exception&)
     {
@@ -39,9 +41,12 @@ ZSSavedPositions ReadSavedPositions(const std::string& text)
     try
     {
         root = YAML::Load(text);
+        // Aliases expanding past what the text holds would detach a window for each use.
+        YamlBound_Check(root, YamlBound_ForFile(text.size()), "saved positions");
     }
-    catch (const YAML::Exception&)
+    catch (const std::exception&)
     {
+        // Not YAML, past its bound or out of memory: nothing is restored.
         saved.m_bMalformed = true;
         return saved;
     }
@@ -57,7 +62,7 @@ ZSSavedPositions ReadSavedPositions(const std::string& text)
     {
         // A key is a view id when it reads as one, as a lookup by number would take it.
         int view = 0;
-        if (YAML::convert<int>::decode(item.first, view))
+        if (YamlBound_Decode(item.first, view))
             saved.m_Views.emplace(view, ReadSavedPosition(item.second));
     }
     return saved;

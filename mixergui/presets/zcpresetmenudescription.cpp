@@ -2,6 +2,7 @@
 #include "zcpresetmenudescription.h"
 
 #include "zutf8cut.h"
+#include "zyamlbound.h"
 
 #include <limits>
 #include <stdexcept>
@@ -15,7 +16,7 @@ T Convert(const YAML::Node& node, const char* key)
 {
     if constexpr (std::numeric_limits<T>::is_signed)
     {
-        const long long wide = node.as<long long>();
+        const long long wide = YamlBound_As<long long>(node);
         if (wide < std::numeric_limits<T>::min() || wide > std::numeric_limits<T>::max())
             throw std::range_error(std::string(key) + " out of range");
         return static_cast<T>(wide);
@@ -26,7 +27,7 @@ T Convert(const YAML::Node& node, const char* key)
         const std::string& text = node.Scalar();
         if (text.find('-') != std::string::npos)
             throw std::range_error(std::string(key) + " is negative");
-        const unsigned long long wide = node.as<unsigned long long>();
+        const unsigned long long wide = YamlBound_As<unsigned long long>(node);
         if (wide > std::numeric_limits<T>::max())
             throw std::range_error(std::string(key) + " out of range");
         return static_cast<T>(wide);
@@ -77,10 +78,12 @@ int ZCPresetMenuDescription::Read(const char* data, std::size_t size, std::vecto
     try
     {
         root = YAML::Load(std::string(data != nullptr ? data : "", data != nullptr ? size : 0));
+        // Aliases expanding past what the text holds would build a menu entry for each use.
+        YamlBound_Check(root, YamlBound_ForFile(data != nullptr ? size : 0), "description");
     }
     catch (const std::exception& e)
     {
-        error = std::string("not YAML: ") + e.what();
+        error = YamlBound_Error("the description", e);
         return -1;
     }
     if (!root.IsSequence())
@@ -95,7 +98,7 @@ int ZCPresetMenuDescription::Read(const char* data, std::size_t size, std::vecto
     }
     catch (const std::exception& e)
     {
-        error = where + ": " + e.what();
+        error = where + ": " + YamlBound_Reason(e);
         return -2;
     }
     return 0;

@@ -8,6 +8,7 @@
 #include "zcsimrecords.h"
 #include "zcsimscenesfile.h"
 #include "zcsimstatefile.h"
+#include "zyamlbound.h"
 
 #include <cctype>
 #include <cstdio>
@@ -94,7 +95,7 @@ bool Read(const YAML::Node& node, const std::string& path, T& out, ZCErrors& err
     {
         if (!node.IsScalar())
             throw YAML::Exception(node.Mark(), "not a scalar");
-        out = node.as<T>();
+        out = YamlBound_As<T>(node);
         return true;
     }
     catch (const YAML::Exception&)
@@ -256,7 +257,7 @@ void Parse(const YAML::Node& root, const std::string& folder, ZSSimFixture& f, Z
                     continue;
                 bool b;
                 long long n;
-                if (kv.second.IsScalar() && YAML::convert<bool>::decode(kv.second, b))
+                if (kv.second.IsScalar() && YamlBound_Decode(kv.second, b))
                     f.m_AppLogic[key] = b ? 1 : 0;
                 else if (Read(kv.second, path, n, errors, "true, false or a number"))
                 {
@@ -631,6 +632,11 @@ int ZCSimFixture::LoadText(const std::string& yaml, const std::string& name, con
             collected.AddLine("the fixture is empty; it needs at least \"fixture: 1\"");
         else
         {
+            // What the aliases would expand to is bounded before anything is read.
+            ZSYamlBudget budget;
+            budget.m_MaxValues = kMaxValues;
+            budget.m_MaxBytes = kMaxFixtureBytes;
+            YamlBound_Check(root, budget, "fixture");
             CheckStructure(root, kMaxValues, "fixture",
                            [&collected](const YAML::Node& at, const std::string& path, const std::string& message) {
                                collected.Add(at, path, message);
@@ -648,6 +654,11 @@ int ZCSimFixture::LoadText(const std::string& yaml, const std::string& name, con
             collected.AddLine(e.msg);
         else
             collected.AddAt(e.mark.line, e.mark.column, e.msg);
+    }
+    catch (const std::exception& e)
+    {
+        // Memory or anything else a read ran out of: the fixture is refused, the program goes on.
+        collected.AddLine(YamlBound_Reason(e));
     }
     collected.Finish();
     if (!errors.empty())

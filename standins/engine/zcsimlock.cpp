@@ -11,6 +11,7 @@
 
 #include "zcsimstatefile.h"
 #include "zemixerparamtype.h"
+#include "zyamlbound.h"
 
 using tqMixerNS::ZSMixerParamLockOptions;
 
@@ -51,8 +52,9 @@ void ZCSimLock::Reset(const std::string& stateFile, std::string& error)
     try
     {
         const YAML::Node root = YAML::Load(text);
+        YamlBound_Check(root, YamlBound_ForFile(kSimStateMaxBytes), "lock state");
         const YAML::Node options = root["options"];
-        if (!root.IsMap() || !root["simlock"] || root["simlock"].as<int>() != kStateVersion || !options ||
+        if (!root.IsMap() || !root["simlock"] || YamlBound_As<int>(root["simlock"]) != kStateVersion || !options ||
             !options.IsSequence() || options.size() != m_Options.size())
         {
             error = m_StateFile + ": not a lock state of version 1";
@@ -60,8 +62,8 @@ void ZCSimLock::Reset(const std::string& stateFile, std::string& error)
         }
         std::array<uint8_t, 7> read{};
         for (std::size_t i = 0; i < read.size(); ++i)
-            read[i] = options[i].as<int>() != 0 ? 1 : 0;
-        const bool locked = root["locked"] && root["locked"].as<bool>();
+            read[i] = YamlBound_As<int>(options[i]) != 0 ? 1 : 0;
+        const bool locked = root["locked"] && YamlBound_As<bool>(root["locked"]);
         const std::string hash = root["hash"] ? root["hash"].as<std::string>() : std::string();
         if (read[3] != 0 && hash.empty())
         {
@@ -72,9 +74,10 @@ void ZCSimLock::Reset(const std::string& stateFile, std::string& error)
         m_Locked = locked ? 1 : 0;
         m_Hash = hash;
     }
-    catch (const YAML::Exception& e)
+    catch (const std::exception& e)
     {
-        error = m_StateFile + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg;
+        // Whatever failed, memory included, refuses the file; the program goes on.
+        error = YamlBound_Error(m_StateFile, e);
     }
 }
 

@@ -23,6 +23,7 @@
 
 #include "zcsimfixture.h"
 #include "zcsimstatefile.h"
+#include "zyamlbound.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ bool ReadScenesValue(const YAML::Node& node, const std::string& path, T& out, ZC
     {
         if (node.IsScalar())
         {
-            out = node.as<T>();
+            out = YamlBound_As<T>(node);
             return true;
         }
     }
@@ -353,9 +354,7 @@ int ZCSimScenesFile::Load(const std::string& path, ZSSimSceneState& state, std::
     }
     ZCScenesErrors collected(
         [&errors, &path](const YAML::Node& at, const std::string& key, const std::string& message) {
-            const YAML::Mark mark = at.Mark();
-            errors.push_back(path + ":" + std::to_string(mark.line + 1) + ":" + std::to_string(mark.column + 1) + ": " +
-                             key + ": " + message);
+            errors.push_back(YamlBound_Error(path, at.Mark(), key.empty() ? message : key + ": " + message));
         });
     ZSSimSceneState parsed;
     try
@@ -365,8 +364,11 @@ int ZCSimScenesFile::Load(const std::string& path, ZSSimSceneState& state, std::
         const YAML::Node root = YAML::Load(in);
         if (stop != nullptr && stop->load())
             return errors.clear(), kSimReadStopped;
-        // Every value takes two bytes of the text at least; more are aliases multiplying the work.
-        ZCSimFixture::CheckStructure(root, kMaxStateBytes / 2, "scene state",
+        // What the aliases would expand to is bounded before anything is read: no file the
+        // console writes holds more values or text than it has bytes.
+        if (!YamlBound_Check(root, YamlBound_ForFile(kMaxStateBytes), "scene state", stop))
+            return errors.clear(), kSimReadStopped;
+        ZCSimFixture::CheckStructure(root, kMaxStateBytes, "scene state",
                                      [&collected](const YAML::Node& at, const std::string& key,
                                                   const std::string& message) { collected.Add(at, key, message); });
         if (!collected.Any() && CheckScenesMap(root, "", {"simscenes", "scenes", "recall_safe"}, collected))
@@ -383,12 +385,12 @@ int ZCSimScenesFile::Load(const std::string& path, ZSSimSceneState& state, std::
                 ParseScope(root["recall_safe"], "recall_safe", parsed.m_RecallSafe, collected);
         }
     }
-    catch (const YAML::Exception& e)
+    catch (const std::exception& e)
     {
+        // Whatever failed, memory included, is a refusal of the file, never the end of the program.
         if (stop != nullptr && stop->load())
             return errors.clear(), kSimReadStopped;  // the text was cut short
-        errors.push_back(path + ":" + std::to_string(e.mark.line + 1) + ":" + std::to_string(e.mark.column + 1) + ": " +
-                         e.msg);
+        errors.push_back(YamlBound_Error(path, e));
     }
     if (!errors.empty())
         return kScenesWrongParameters;

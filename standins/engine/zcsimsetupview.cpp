@@ -7,6 +7,7 @@
 
 #include "zcsimstatefile.h"
 #include "zssurfaceevent.h"
+#include "zyamlbound.h"
 
 namespace {
 
@@ -76,28 +77,31 @@ void ZCSimSetupView::Reset(const std::string& stateFile, std::string& error)
     try
     {
         const YAML::Node root = YAML::Load(text);
-        if (!root.IsMap() || !root["simsetup"] || root["simsetup"].as<int>() != kSetupStateVersion || !root["ui"] ||
-            !root["ui"].IsMap())
+        YamlBound_Check(root, YamlBound_ForFile(kSimStateMaxBytes), "setup state");
+        if (!root.IsMap() || !root["simsetup"] || YamlBound_As<int>(root["simsetup"]) != kSetupStateVersion ||
+            !root["ui"] || !root["ui"].IsMap())
         {
             error = m_StateFile + ": not a setup state of version " + std::to_string(kSetupStateVersion);
             return;
         }
         for (const auto& kv : root["ui"])
         {
-            const int index = kv.first.as<int>();
-            const double value = kv.second.as<double>();
+            const int index = YamlBound_As<int>(kv.first);
+            const double value = YamlBound_As<double>(kv.second);
             if (Defaults().count(index) == 0 || !Acceptable(index, value))
             {
-                error =
-                    m_StateFile + ": control " + std::to_string(index) + " cannot hold " + kv.second.as<std::string>();
+                error = YamlBound_Error(m_StateFile, kv.second.Mark(),
+                                        "control " + std::to_string(index) + " cannot hold " + kv.second.Scalar());
                 return;
             }
             read[index] = value;
         }
     }
-    catch (const YAML::Exception& e)
+    catch (const std::exception& e)
     {
-        error = m_StateFile + ": " + e.what();
+        // One form with the other state files' refusals: the file and the place, never the
+        // library's own text; whatever failed, memory included, refuses the file.
+        error = YamlBound_Error(m_StateFile, e);
         return;
     }
     m_Values = read;

@@ -12,6 +12,7 @@
 #include "zsmixerparamconfig.h"
 #include "zssurfacecommand.h"
 #include "zssurfaceevent.h"
+#include "zyamlbound.h"
 
 namespace {
 
@@ -52,15 +53,15 @@ bool ReadKey(const YAML::Node& entry, uint16_t& key, std::array<uint8_t, ZCSimUs
         why = "a key without key, function, param, track (two numbers), long and short";
         return false;
     }
-    const int number = entry["key"].as<int>();
+    const int number = YamlBound_As<int>(entry["key"]);
     if (number < 0 || number >= ZCSimUserKeys::kNumKeys)
     {
         why = "key " + std::to_string(number) + " is not one of 0 to 7";
         return false;
     }
     key = static_cast<uint16_t>(number);
-    const int32_t fields[4] = {entry["function"].as<int32_t>(), entry["param"].as<int32_t>(),
-                               entry["track"][0].as<int32_t>(), entry["track"][1].as<int32_t>()};
+    const int32_t fields[4] = {YamlBound_As<int32_t>(entry["function"]), YamlBound_As<int32_t>(entry["param"]),
+                               YamlBound_As<int32_t>(entry["track"][0]), YamlBound_As<int32_t>(entry["track"][1])};
     bytes.fill(0);
     std::memcpy(bytes.data(), fields, sizeof fields);
     const std::pair<const char*, std::size_t> texts[] = {{"long", kLongTextOffset}, {"short", kShortTextOffset}};
@@ -92,7 +93,8 @@ void ZCSimUserKeys::Reset(const std::string& stateFile, std::string& error)
     try
     {
         const YAML::Node root = YAML::Load(text);
-        if (!root.IsMap() || !root["simuserkeys"] || root["simuserkeys"].as<int>() != kUserKeysStateVersion ||
+        YamlBound_Check(root, YamlBound_ForFile(kSimStateMaxBytes), "user-key state");
+        if (!root.IsMap() || !root["simuserkeys"] || YamlBound_As<int>(root["simuserkeys"]) != kUserKeysStateVersion ||
             !root["keys"] || !root["keys"].IsSequence())
         {
             error = m_StateFile + ": not a user-key state of version 1";
@@ -106,22 +108,22 @@ void ZCSimUserKeys::Reset(const std::string& stateFile, std::string& error)
             std::string why;
             if (!ReadKey(entry, key, bytes, why))
             {
-                error = m_StateFile + ":" + std::to_string(entry.Mark().line + 1) + ": " + why;
+                error = YamlBound_Error(m_StateFile, entry.Mark(), why);
                 return;
             }
             if (read[key].m_bSet)
             {
-                error = m_StateFile + ":" + std::to_string(entry.Mark().line + 1) + ": key " + std::to_string(key) +
-                        " is given twice";
+                error = YamlBound_Error(m_StateFile, entry.Mark(), "key " + std::to_string(key) + " is given twice");
                 return;
             }
             read[key] = {true, bytes};
         }
         m_Records = read;
     }
-    catch (const YAML::Exception& e)
+    catch (const std::exception& e)
     {
-        error = m_StateFile + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg;
+        // Whatever failed, memory included, refuses the file; the program goes on.
+        error = YamlBound_Error(m_StateFile, e);
     }
 }
 

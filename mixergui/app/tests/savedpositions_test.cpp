@@ -35,6 +35,16 @@ TEST(SavedPositions, EachDocumentGivesWhatItHolds)
         {"only exactly true", "Main: {x: 1, y: 2, fullScreen: 'True'}", false, true, true, 1, 2, false},
         {"full screen a number", "Main: {x: 1, y: 2, fullScreen: 1}", false, true, true, 1, 2, false},
         {"full screen a list", "Main: {x: 1, y: 2, fullScreen: [true]}", true, true, true, 1, 2, false},
+        // Aliases that expand to 10^5 values from a few lines: nothing is restored.
+        {"aliases past what a text holds",
+         "a: &a [0, 0, 0, 0, 0, 0, 0, 0, 0, 0]\nb: &b [*a, *a, *a, *a, *a, *a, *a, *a, *a, *a]\n"
+         "c: &c [*b, *b, *b, *b, *b, *b, *b, *b, *b, *b]\nd: &d [*c, *c, *c, *c, *c, *c, *c, *c, *c, *c]\n"
+         "e: [*d, *d, *d, *d, *d, *d, *d, *d, *d, *d]\nMain: {x: 1, y: 2}",
+         true, false, false, 0, 0, false},
+        {"x longer than any number is written",
+         "Main: {x: 00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000015, y: 2}",
+         true, true, false, 0, 0, false},
     };
     for (const auto& c : cases)
     {

@@ -49,6 +49,30 @@ TEST(PresetMenuDescription, ReadsMapsAndSubMenusAndSkipsOtherElements)
     EXPECT_EQ(entries[1].m_Children[0].m_UserData, ~uint64_t{0});
 }
 
+// Six levels of ten aliases of the level before would be a million entries from a few lines, and a
+// number no one writes that long is not read as one: both end the read before an entry is built.
+TEST(PresetMenuDescription, ADescriptionPastWhatItsTextHoldsIsRefused)
+{
+    std::string bomb = "- &m0 {title: A, index: 1}\n";
+    for (int level = 1; level < 7; ++level)
+    {
+        const std::string previous = "*m" + std::to_string(level - 1);
+        bomb += "- &m" + std::to_string(level) + " {title: B, subMenu: [" + previous;
+        for (int i = 1; i < 10; ++i)
+            bomb += ", " + previous;
+        bomb += "]}\n";
+    }
+    const std::string overlong = "- {title: A, index: " + std::string(200, '0') + "3}\n";
+    for (const std::string& text : {bomb, overlong})
+    {
+        std::vector<ZSPresetMenuEntry> entries;
+        std::string error;
+        EXPECT_NE(ZCPresetMenuDescription::Read(text.data(), text.size(), entries, error), 0);
+        EXPECT_TRUE(entries.empty()) << entries.size();
+        EXPECT_EQ(error.find("yaml-cpp"), std::string::npos) << error;
+    }
+}
+
 TEST(PresetMenuDescription, KeysOfTheWrongShapeKeepTheirDefaults)
 {
     std::vector<ZSPresetMenuEntry> entries;

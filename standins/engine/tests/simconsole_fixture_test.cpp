@@ -161,6 +161,26 @@ INSTANTIATE_TEST_SUITE_P(
                         "fixture: 1\napp_logic: {log_path: \"{dta}/x.log\"}\nsessions: {root: \"{fixture}/{home}\"}\n",
                         {"app_logic.log_path: unknown placeholder {dta} (known: {public}, {data}, {config}, {fixture})",
                          "sessions.root: unknown placeholder {home}"}},
+        // One text anchored once and used by alias twenty times: 1.2 MB of text from a 60 kB file,
+        // told where the use past the bound is.
+        ZSBrokenFixture{"AliasedTextPastTheTextBound",
+                        "fixture: 1\nconsole: {this_host: &t \"" + std::string(60000, 'A') + "\"}\nlol: {" +
+                            [] {
+                                std::string uses = "k0: *t";
+                                for (int i = 1; i < 20; ++i)
+                                    uses += ", k" + std::to_string(i) + ": *t";
+                                return uses;
+                            }() +
+                            "}\n",
+                        {"fixture text:3:141: more than 1048576 bytes of text in the fixture"}},
+        // An alias within the node it names: a walk that followed it would never end.
+        ZSBrokenFixture{"AliasWithinItself",
+                        "fixture: 1\nmixer: &m {channels: [*m]}\n",
+                        {"fixture text:2:12: values nested more than 1024 levels deep in the fixture"}},
+        // A number no one writes that long is not read as one, however it would convert.
+        ZSBrokenFixture{"OverlongNumber",
+                        "fixture: " + std::string(200, '0') + "1\n",
+                        {"fixture text:1:10: fixture: expected a number"}},
         ZSBrokenFixture{"DeepFlowNesting",
                         "fixture: 1\nmixer: " + std::string(40, '[') + std::string(40, ']') + "\n",
                         {"fixture text:2:39: values nested more than 32 levels deep"}},
@@ -213,11 +233,9 @@ TEST_F(SimConsoleFixture, AliasesCannotMultiplyTheWork)
     m_pApi->UseFixtureText(text);
     EXPECT_EQ(StartEngine(), -1017);
     const std::vector<std::string> errors = m_pApi->FixtureErrors();
-    EXPECT_EQ(errors.size(), 2u) << ::testing::PrintToString(errors);
-    const bool bounded = std::any_of(errors.begin(), errors.end(), [](const std::string& e) {
-        return e.find("more than 100000 values in the fixture") != std::string::npos;
-    });
-    EXPECT_TRUE(bounded) << ::testing::PrintToString(errors);
+    // Refused at the bound, and nothing of the document is read past it.
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("more than 100000 values in the fixture"), std::string::npos) << errors[0];
 }
 
 // Brackets inside quotes and comments are no nesting; the shipped fixture loads.

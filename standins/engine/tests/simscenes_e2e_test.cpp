@@ -937,6 +937,19 @@ TEST_F(SimScenesE2E, ADamagedOrOversizedStateFileIsKeptAsideBeforeAnythingIsWrit
         {"another version", "simscenes: 7\n", state + ":1:1: simscenes: not a scene state of version 1"},
         {"oversized", "simscenes: 1\n# " + std::string(5 * 1024 * 1024, 'x') + "\n",
          state + ": the scene state holds 5242896 bytes, more than the 4194304 a scene state may hold"},
+        // A note anchored once and used by alias in 50 scenes: 5 MB of text from a 100 kB file.
+        {"aliased past its text",
+         [] {
+             std::string text =
+                 "simscenes: 1\nscenes: {list: [{name: a, note: &t \"" + std::string(100000, 'n') + "\"}";
+             for (int i = 1; i < 50; ++i)
+                 text += ", {name: a, note: *t}";
+             return text + "]}\n";
+         }(),
+         // told at the 42nd scene's note, the first use past the bound
+         state + ":2:100891: more than 4194304 bytes of text in the scene state"},
+        {"a number past any written length", "simscenes: " + std::string(200, '0') + "1\n",
+         state + ":1:12: simscenes: expected a number"},
     };
     ASSERT_EQ(system(("mkdir -p '" + folder + "'").c_str()), 0);
     for (const auto& c : cases)

@@ -1,0 +1,134 @@
+// The small state files (the lock, the user keys, the set-up view) against documents that expand
+// through aliases past what such a file can hold, numbers longer than any number is written, and
+// text that does not parse: each is refused at once with the file and the place, in one form.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "zcsimlock.h"
+#include "zcsimsetupview.h"
+#include "zcsimuserkeys.h"
+
+namespace {
+
+// A reader of one state file: the error its start answers for the file ("" when it is read).
+struct ZSStateReader
+{
+    const char* m_Name;
+    // A document the reader takes, starting "<version key>: 1\n".
+    const char* m_Good;
+    const char* m_VersionKey;
+    // What the messages call the document.
+    const char* m_What;
+    std::function<std::string(const std::string& path)> m_Read;
+};
+
+template <class T>
+std::string ReadWith(const std::string& path)
+{
+    T reader;
+    std::string error;
+    reader.Reset(path, error);
+    return error;
+}
+
+const ZSStateReader kReaders[] = {
+    {"Lock", "simlock: 1\noptions: [0, 0, 0, 0, 0, 0, 0]\n", "simlock", "lock state", ReadWith<ZCSimLock>},
+    {"UserKeys", "simuserkeys: 1\nkeys: [{key: 2, function: 3, param: 4, track: [0, 1], long: Talk, short: T}]\n",
+     "simuserkeys", "user-key state", ReadWith<ZCSimUserKeys>},
+    {"SetupView", "simsetup: 1\nui: {36: 340}\n", "simsetup", "setup state", ReadWith<ZCSimSetupView>},
+};
+
+// Ten lists of ten aliases of the list before: 10^9 values in a few hundred bytes.
+std::string ListBomb()
+{
+    std::string text = "l0: &l0 [1, 1, 1, 1, 1, 1, 1, 1, 1, 1]\n";
+    for (int level = 1; level < 9; ++level)
+    {
+        const std::string previous = "*l" + std::to_string(level - 1);
+        text += "l" + std::to_string(level) + ": &l" + std::to_string(level) + " [" + previous;
+        for (int i = 1; i < 10; ++i)
+            text += ", " + previous;
+        text += "]\n";
+    }
+    return text;
+}
+
+struct ZSBoundCase
+{
+    const char* m_Name;
+    // The document from the reader's good one.
+    std::function<std::string(const ZSStateReader&)> m_Text;
+    // The error from the file's path and the reader.
+    std::function<std::string(const std::string&, const ZSStateReader&)> m_Error;
+};
+
+const ZSBoundCase kCases[] = {
+    {"Good", [](const ZSStateReader& r) { return std::string(r.m_Good); },
+     [](const std::string&, const ZSStateReader&) { return std::string(); }},
+    // Keys the reader does not look at are walked too: the document as a whole is bounded.
+    {"AliasesPastTheValues", [](const ZSStateReader& r) { return r.m_Good + ListBomb(); },
+     [](const std::string&, const ZSStateReader& r) {
+         return "more than 65536 values in the " + std::string(r.m_What);
+     }},
+    {"AliasesPastTheText",
+     [](const ZSStateReader& r) {
+         return r.m_Good + std::string("pad: &t \"") + std::string(40000, 'A') + "\"\nuses: [*t, *t]\n";
+     },
+     [](const std::string&, const ZSStateReader& r) {
+         return "more than 65536 bytes of text in the " + std::string(r.m_What);
+     }},
+    {"AliasWithinItself", [](const ZSStateReader& r) { return r.m_Good + std::string("loop: &a [1, *a]\n"); },
+     [](const std::string&, const ZSStateReader& r) {
+         return "values nested more than 1024 levels deep in the " + std::string(r.m_What);
+     }},
+    {"OverlongNumber",
+     [](const ZSStateReader& r) {
+         std::string text = r.m_Good;
+         text.replace(text.find(": 1\n"), 4, ": " + std::string(200, '0') + "1\n");
+         return text;
+     },
+     [](const std::string& path, const ZSStateReader& r) {
+         return path + ":1:" + std::to_string(std::string(r.m_VersionKey).size() + 3) + ": bad conversion";
+     }},
+    {"NotYaml", [](const ZSStateReader&) { return std::string("a: 1\n b: {\n"); },
+     [](const std::string& path, const ZSStateReader&) { return path + ":2:3: illegal map value"; }},
+};
+
+}  // namespace
+
+TEST(SimStateBounds, EveryStateFileIsRefusedPastItsBoundWithTheFileAndThePlace)
+{
+    char folder[] = "/tmp/kq4-statebounds-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/state.yaml";
+    for (const ZSStateReader& reader : kReaders)
+        for (const ZSBoundCase& c : kCases)
+        {
+            SCOPED_TRACE(std::string(reader.m_Name) + " " + c.m_Name);
+            {
+                std::ofstream out(path, std::ios::binary | std::ios::trunc);
+                out << c.m_Text(reader);
+                ASSERT_TRUE(out.flush()) << path;
+            }
+            const std::string error = reader.m_Read(path);
+            const std::string expected = c.m_Error(path, reader);
+            if (expected.empty())
+            {
+                EXPECT_EQ(error, "");
+                continue;
+            }
+            // Where the document went past its bound, then why; never the parser library's text.
+            EXPECT_EQ(error.rfind(path + ":", 0), 0u) << error;
+            EXPECT_NE(error.find(expected), std::string::npos) << error;
+            EXPECT_EQ(error.find("yaml-cpp"), std::string::npos) << error;
+        }
+    std::remove(path.c_str());
+    ::rmdir(folder);
+}
