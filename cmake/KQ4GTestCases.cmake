@@ -31,6 +31,17 @@ function(_kq4_listed_cases listing out)
   set(${out} "${cases}" PARENT_SCOPE)
 endfunction()
 
+# How many of count runnable cases shard <shard> of <shards> runs: GoogleTest gives the i-th
+# runnable case (from 0) to shard i % shards.
+function(_kq4_shard_cases count shards shard out)
+  math(EXPR runs "${count} / ${shards}")
+  math(EXPR rest "${count} % ${shards}")
+  if(shard LESS rest)
+    math(EXPR runs "${runs} + 1")
+  endif()
+  set(${out} ${runs} PARENT_SCOPE)
+endfunction()
+
 # One value as a bracket argument of the written file.
 function(_kq4_bracket value out)
   set(${out} "[==[${value}]==]" PARENT_SCOPE)
@@ -65,14 +76,9 @@ function(kq4_gtest_cases)
 
   set(text "# Written by KQ4GTestCases.cmake from the cases of ${arg_TARGET} (${count}).\n")
   if(arg_SHARDS)
-    # GoogleTest gives the i-th runnable case to shard i % n.
     math(EXPR last "${arg_SHARDS} - 1")
     foreach(shard RANGE ${last})
-      math(EXPR runs "${count} / ${arg_SHARDS}")
-      math(EXPR rest "${count} % ${arg_SHARDS}")
-      if(shard LESS rest)
-        math(EXPR runs "${runs} + 1")
-      endif()
+      _kq4_shard_cases(${count} ${arg_SHARDS} ${shard} runs)
       # A shard with no case still starts its process: the bound of one case.
       if(runs EQUAL 0)
         set(runs 1)
