@@ -2,7 +2,7 @@
 # it reads the test list: asks a GoogleTest executable for its cases and writes the ctest tests that
 # run them, so that each test's TIMEOUT is the bound of one case times the cases it runs.
 #   kq4_gtest_cases(TARGET <name> EXECUTABLE <file> TESTS_FILE <file> CASE_TIMEOUT <seconds>
-#                   [SHARDS <n>] [LAUNCHER <command>...] [LABELS <label>...] [ENVIRONMENT <NAME=value>...])
+#                   [CMAKE <the cmake program>] [SHARDS <n>] [LAUNCHER <command>...] [LABELS <label>...] [ENVIRONMENT <NAME=value>...])
 # Without SHARDS each case is a ctest test of its own, "<Suite>.<Case>", its command the launcher
 # (when given: e.g. xvfb-run) and the executable with a filter of that one case. With SHARDS each
 # executable is n tests, "<target>.shard<i>", each running one GoogleTest shard of the cases.
@@ -48,10 +48,14 @@ function(_kq4_bracket value out)
 endfunction()
 
 function(kq4_gtest_cases)
-  cmake_parse_arguments(arg "" "TARGET;EXECUTABLE;TESTS_FILE;CASE_TIMEOUT;SHARDS" "LAUNCHER;LABELS;ENVIRONMENT"
+  cmake_parse_arguments(arg "" "TARGET;EXECUTABLE;TESTS_FILE;CASE_TIMEOUT;SHARDS;CMAKE" "LAUNCHER;LABELS;ENVIRONMENT"
                         ${ARGN})
+  # ctest does not know the cmake program by itself; the environment goes to the listing only.
+  if(NOT arg_CMAKE)
+    set(arg_CMAKE "${CMAKE_COMMAND}")
+  endif()
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env ${arg_ENVIRONMENT} "${arg_EXECUTABLE}" --gtest_list_tests
+    COMMAND "${arg_CMAKE}" -E env ${arg_ENVIRONMENT} "${arg_EXECUTABLE}" --gtest_list_tests
     RESULT_VARIABLE result
     OUTPUT_VARIABLE listing
     ERROR_VARIABLE errors

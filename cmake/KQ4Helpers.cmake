@@ -144,7 +144,7 @@ function(kq4_add_gtests target)
     "   NOT [==[${base}_tests.cmake]==] IS_NEWER_THAN [==[$<TARGET_FILE:${target}>]==] OR\n"
     "   NOT [==[${base}_tests.cmake]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")\n"
     "  include([==[${PROJECT_SOURCE_DIR}/cmake/KQ4GTestCases.cmake]==])\n"
-    "  kq4_gtest_cases(TARGET [==[${target}]==] EXECUTABLE [==[$<TARGET_FILE:${target}>]==]\n"
+    "  kq4_gtest_cases(TARGET [==[${target}]==] EXECUTABLE [==[$<TARGET_FILE:${target}>]==] CMAKE [==[${CMAKE_COMMAND}]==]\n"
     "    TESTS_FILE [==[${base}_tests.cmake]==] CASE_TIMEOUT ${arg_TIMEOUT} SHARDS [==[${shards}]==]\n"
     "    LAUNCHER${arguments} LABELS [==[${arg_LABELS}]==] ENVIRONMENT [==[${environment}]==])\n"
     "endif()\n"
