@@ -94,28 +94,63 @@ endfunction()
 # therefore leave the process as it found it, so that it passes alone and in any shard.
 set(KQ4_TEST_SHARDS 0 CACHE STRING "Run each GoogleTest executable as this many shards (0: a ctest test per case)")
 
-# kq4_add_gtests(<target> TIMEOUT <seconds of a case> [LABELS <label>...])
+# kq4_add_gtests(<target> TIMEOUT <seconds of a case> [LABELS <label>...] [EACH_CASE]
+#                [LAUNCHER <command>...])
+# TIMEOUT is the bound of one case, on a loaded machine in a sanitized build: a shard's bound is
+# that times the cases it runs (counted when ctest reads the test list, KQ4GTestCases.cmake), so
+# that a shard of many sound cases never overruns a bound meant for a few. EACH_CASE keeps a ctest
+# test per case with shards too, for a program whose every case starts a program of its own (the
+# end-to-end tests): a shard would save little there. LAUNCHER runs each case, a ctest test of its
+# own, through that command (xvfb-run for the programs that need an X display: a display each); the
+# cases are listed without it.
 function(kq4_add_gtests target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT" "LABELS")
-  set(labels "")
-  if(arg_LABELS)
-    set(labels LABELS "${arg_LABELS}")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "EACH_CASE" "TIMEOUT" "LABELS;LAUNCHER")
+  if(NOT arg_TIMEOUT)
+    message(FATAL_ERROR "kq4_add_gtests(${target}): TIMEOUT, the bound of one case, is missing")
   endif()
-  if(KQ4_TEST_SHARDS GREATER 0)
-    math(EXPR last "${KQ4_TEST_SHARDS} - 1")
-    foreach(shard RANGE ${last})
-      add_test(NAME ${target}.shard${shard} COMMAND ${target})
-      # A shard's bound is a hang guard for all its cases together.
-      set_tests_properties(${target}.shard${shard} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${KQ4_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}"
-        TIMEOUT 1200 ${labels})
-    endforeach()
-  else()
+  # The watch that holds each case of a shard to its own bound (tests/casebound), armed by
+  # KQ4_CASE_TIMEOUT: a case that hangs fails its shard after its own bound, not after all of them.
+  target_link_libraries(${target} PRIVATE kq4_casebound_gtest)
+  set(environment "QT_QPA_PLATFORM=offscreen")
+  if(KQ4_TEST_SHARDS GREATER 0 AND NOT arg_EACH_CASE AND NOT arg_LAUNCHER)
+    set(shards ${KQ4_TEST_SHARDS})
+    list(APPEND environment "KQ4_CASE_TIMEOUT=${arg_TIMEOUT}")
+  elseif(NOT arg_LAUNCHER)
+    set(labels "")
+    if(arg_LABELS)
+      set(labels LABELS "${arg_LABELS}")
+    endif()
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${arg_TIMEOUT} ${labels})
+      PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${arg_TIMEOUT} ${labels})
+    return()
+  else()
+    set(shards "")
   endif()
+  # The tests are written when ctest reads the list, from the executable's own list of its cases,
+  # as gtest_discover_tests does: again only when the executable is newer than what was written.
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_cases")
+  set(arguments "")
+  foreach(word IN LISTS arg_LAUNCHER)
+    string(APPEND arguments " [==[${word}]==]")
+  endforeach()
+  string(CONCAT content
+    "if(NOT EXISTS [==[$<TARGET_FILE:${target}>]==])\n"
+    "  add_test([==[${target}_NOT_BUILT]==] [==[${target}_NOT_BUILT]==])\n"
+    "  return()\n"
+    "endif()\n"
+    "if(NOT EXISTS [==[${base}_tests.cmake]==] OR\n"
+    "   NOT [==[${base}_tests.cmake]==] IS_NEWER_THAN [==[$<TARGET_FILE:${target}>]==] OR\n"
+    "   NOT [==[${base}_tests.cmake]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")\n"
+    "  include([==[${PROJECT_SOURCE_DIR}/cmake/KQ4GTestCases.cmake]==])\n"
+    "  kq4_gtest_cases(TARGET [==[${target}]==] EXECUTABLE [==[$<TARGET_FILE:${target}>]==] CMAKE [==[${CMAKE_COMMAND}]==]\n"
+    "    TESTS_FILE [==[${base}_tests.cmake]==] CASE_TIMEOUT ${arg_TIMEOUT} SHARDS [==[${shards}]==]\n"
+    "    LAUNCHER${arguments} LABELS [==[${arg_LABELS}]==] ENVIRONMENT [==[${environment}]==])\n"
+    "endif()\n"
+    "include([==[${base}_tests.cmake]==])\n")
+  file(GENERATE OUTPUT "${base}_include.cmake" CONTENT "${content}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
 
 # A Google Benchmark program under bench/.

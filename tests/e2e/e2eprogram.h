@@ -20,23 +20,13 @@
 #include <cstdio>
 #include <memory>
 
+#include "e2esanitized.h"
 #include "zcthreaddump.h"
 
 namespace kq4e2e {
 
 // The address space a run may use where memory matters: a normal run needs well under half.
 constexpr rlim_t kAddressSpaceCap = 1536ULL * 1024 * 1024;
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 // How long a run may take to say what it is waited for: a bound for a failure only, long enough for
 // an instrumented build on a loaded machine.
 constexpr int kBoundMs = kSanitized ? 60000 : 15000;

@@ -5,6 +5,7 @@
 // `xvfb-run -a` (see CMakeLists.txt); every wait is bounded.
 #include <gtest/gtest.h>
 
+#include "e2esanitized.h"
 #include "xdisplayhome.h"
 
 #include <signal.h>
@@ -33,7 +34,10 @@
 namespace {
 
 constexpr int kStartBoundMs = 30000;
-constexpr int kPageBoundMs = 10000;
+// From a click to its page drawn and still. A sanitized program on two loaded cores takes longer than
+// the Release bound for the first show of a page (it builds the page's widgets then) and for the
+// screen to hold still before a click, where a Release build takes a few seconds.
+constexpr int kPageBoundMs = kq4e2e::kSanitized ? 30000 : 10000;
 
 // Where the program's fixed layout puts its buttons, relative to the window's top-left corner:
 // the top bar's tab buttons (66 x 60, the strip of six centred in the 1280 px toolbar), and the
@@ -491,7 +495,8 @@ TEST_F(GuiE2ETest, ARecallOfANewSceneUnmutesTheChannelMutedSinceAndShowsTheScene
     };
     ASSERT_FALSE(ClickAndWaitForPage(TabButton(eMixer1), kMixerAboveMeters).isNull()) << "MIXER1 did not open";
     ASSERT_FALSE(settled(kInput6Mute, unlit).isNull()) << "input 6 is not shown unmuted at the start";
-    ASSERT_FALSE(ClickAndWaitForPage(TabButton(eShow)).isNull()) << "the SHOW tab did not open";
+    // From MIXER1 the page is compared above its meters, which never hold still for the click.
+    ASSERT_FALSE(ClickAndWaitForPage(TabButton(eShow), kMixerAboveMeters).isNull()) << "the SHOW tab did not open";
     const QImage startLabel = settled(kSceneLabel, any);
     ASSERT_FALSE(startLabel.isNull()) << "no scene name on the top bar";
     // NEW, "T1" typed into the name dialog's field and taken with Return: the top bar names the
@@ -530,7 +535,7 @@ TEST_F(GuiE2ETest, ARecallOfANewSceneUnmutesTheChannelMutedSinceAndShowsTheScene
     EXPECT_TRUE(QTest::qWaitFor([&] { return Area(kSceneLabel) != stored; }, kPageBoundMs))
         << "the top bar does not mark the scene changed";
 
-    ASSERT_FALSE(ClickAndWaitForPage(TabButton(eShow)).isNull()) << "the SHOW tab did not open";
+    ASSERT_FALSE(ClickAndWaitForPage(TabButton(eShow), kMixerAboveMeters).isNull()) << "the SHOW tab did not open";
     Click(kSceneListRow2);
     Click(kSceneRecallButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ProgramLog().contains("recall snapshot 2 \"T1\""); }, kPageBoundMs))

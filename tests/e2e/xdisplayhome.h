@@ -31,10 +31,13 @@ inline QProcessEnvironment XDisplayProgramEnvironment(const QString& home)
     return env;
 }
 
-// The test program's main: its tests grab the screen of the display the program runs on.
+// The test program's main: its tests grab the screen of the display the program runs on. Listing
+// the cases needs no display: ctest lists them without one to make a test of each.
 inline int RunXDisplayTests(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
     qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication app(argc, argv);
     return RUN_ALL_TESTS();
