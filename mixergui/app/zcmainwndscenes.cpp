@@ -192,7 +192,7 @@ int ZCMainWndScenes::RequestStoreScene(bool fromUserKey)
         else
         {
             ZCCustomMsgBox box(
-                m_Window.DialogParent(),
+                m_Window.UserDialogParent(),
                 QStringLiteral("Would you like to Store to current scene\n or Store to the selected scene ?"),
                 {QStringLiteral("Cancel"), QStringLiteral("Current"), QStringLiteral("Selected")}, 2, 0, true, 1);
             box.setModal(true);
@@ -329,8 +329,8 @@ int ZCMainWndScenes::UpdateIntoChosenScenes(int commandType, const ZSTrackID& tr
 {
     std::vector<SceneListEntry> scenes, chosen;
     GetScenesList(scenes);
-    if (!tqMixerAppUtils::SelectSnapshots(m_Window.DialogParent(), QStringLiteral("Select Scenes for updating state"),
-                                          scenes, chosen))
+    if (!tqMixerAppUtils::SelectSnapshots(m_Window.UserDialogParent(),
+                                          QStringLiteral("Select Scenes for updating state"), scenes, chosen))
         return kCancelled;
     // An update without a chosen scene would change nothing: it is not sent.
     if (chosen.empty())

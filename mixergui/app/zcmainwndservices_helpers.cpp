@@ -273,7 +273,7 @@ bool ZCMainWndServices::AskToSaveSessionBeforeExit()
     constexpr uint16_t kViewMixer1 = 0;
     if (ITopBar* topBar = m_Window.TopBar(); topBar && topBar->GetCheckedTabId() == 0)
         SetViewDisplay(kViewMixer1, true);
-    QWidget* parent = m_Window.DialogParent();
+    QWidget* parent = m_Window.UserDialogParent();
     if (m_pLink->Logic().ShouldSaveBeforeExit())
     {
         const int answer = AskMsgBox(parent, QStringLiteral("Do you want to save current session?"),

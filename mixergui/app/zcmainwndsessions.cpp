@@ -125,7 +125,7 @@ void ZCMainWndSessions::OnLoadSessionRequested()
         return;
     ZCMainWndEvents& events = m_Window.GetEvents();
     disconnect(&events, &ZCMainWndEvents::loadSession, this, &ZCMainWndSessions::OnLoadSessionRequested);
-    tqMixerAppUtils::LoadSessionFromApp(&m_Services, m_Window.DialogParent(), true, ZSLoadFlags(), QString());
+    tqMixerAppUtils::LoadSessionFromApp(&m_Services, m_Window.UserDialogParent(), true, ZSLoadFlags(), QString());
     connect(&events, &ZCMainWndEvents::loadSession, this, &ZCMainWndSessions::OnLoadSessionRequested);
 }
 
@@ -135,11 +135,11 @@ void ZCMainWndSessions::OnSaveSessionRequested()
     // its dialog is open.
     if (m_bSaveRequested)
     {
-        tqMixerAppUtils::TellSaveRunning(m_Window.DialogParent());
+        tqMixerAppUtils::TellSaveRunning(m_Window.UserDialogParent());
         return;
     }
     m_bSaveRequested = true;
-    tqMixerAppUtils::SaveSession(&m_Services, m_Window.DialogParent(), QString());
+    tqMixerAppUtils::SaveSession(&m_Services, m_Window.UserDialogParent(), QString());
     m_bSaveRequested = false;
 }
 

@@ -112,7 +112,7 @@ void ZCMainWndTopBar::OnTopBarLockButtonPressed(bool newLock)
         emit events.consoleLockStatus(false);  // nothing to lock: the button goes back
         // A password alone locks nothing; a button that silently springs back tells the user nothing.
         if (read)
-            tqMixerAppUtils::AskMsgBox(m_Window.DialogParent(), QString::fromLatin1(kNothingToLockText),
+            tqMixerAppUtils::AskMsgBox(m_Window.UserDialogParent(), QString::fromLatin1(kNothingToLockText),
                                        {QStringLiteral("Ok")}, 0, 0, kInformationIcon);
         return;
     }

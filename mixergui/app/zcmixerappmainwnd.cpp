@@ -21,6 +21,7 @@
 #include "utils/zlog.h"
 #include "zcchannelpresetmenu_kq.h"
 #include "zcdetachedtabs.h"
+#include "zcdialogplacement.h"
 #include "zcenginelink.h"
 #include "zcfocusring.h"
 #include "zcgeneraltabpage.h"
@@ -209,6 +210,13 @@ void ZCMixerAppMainWnd::AddTabPage(ZCMixerView* page)
     if (!general)
         return;
     m_TabPages[general->GetTabId()] = page;
+}
+
+QWidget* ZCMixerAppMainWnd::UserDialogParent()
+{
+    // A detached page's window has its own top bar: a request made there is answered there.
+    QWidget* window = ZCDialogPlacement::WindowFor(nullptr);
+    return window ? window : this;
 }
 
 void ZCMixerAppMainWnd::SetChannelPresetMenu(QWidget* menu)

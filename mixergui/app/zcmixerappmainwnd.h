@@ -161,6 +161,7 @@ public:
     // ZIMainWndOperations (the rest are above)
     void ShowOnScreenKeyboard() override;
     QWidget* DialogParent() override { return this; }
+    QWidget* UserDialogParent() override;
     QWidget* SetupPageWindow() override;
     ISystemInventoryTab* InventoryPage() override;
     uint64_t NativeHandle() override { return static_cast<uint64_t>(winId()); }

@@ -39,6 +39,10 @@ public:
     virtual ZCMainWndEvents& GetEvents() const = 0;
     // The widget the helpers' dialogs, boxes and toasts belong to.
     virtual QWidget* DialogParent() = 0;
+    // The window the user works in, for a dialog of a request the user made (a click in any window's
+    // top bar, a key): the active window (a detached page's window too), else DialogParent(). Only
+    // for a dialog that ends with the request: a window that goes takes its dialogs with it.
+    virtual QWidget* UserDialogParent() = 0;
     // The top-level window that shows the SETUP page: the main window unless the page is detached.
     virtual QWidget* SetupPageWindow() = 0;
     // The SETUP page's system-inventory page, or null (not made yet, or no SETUP page).

@@ -137,19 +137,30 @@ void Install(QCoreApplication* app)
     app->installEventFilter(Installed());
 }
 
-QWidget* OwnerWindow(const QWidget* dialog)
+namespace {
+// The window a dialog asked from `from` belongs to, never `except` (the dialog itself).
+QWidget* WindowFrom(QWidget* from, const QWidget* except)
 {
-    if (!dialog)
-        return nullptr;
-    if (QWidget* owner = OwningWindowFrom(dialog->parentWidget()))
+    if (QWidget* owner = OwningWindowFrom(from))
         return owner;
     QWidget* active = QApplication::activeWindow();
-    if (active && active != dialog && CanOwn(active))
+    if (active && active != except && CanOwn(active))
         return active;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != dialog && qobject_cast<QMainWindow*>(w) && CanOwn(w))
+        if (w != except && qobject_cast<QMainWindow*>(w) && CanOwn(w))
             return w;
     return nullptr;
+}
+}  // namespace
+
+QWidget* OwnerWindow(const QWidget* dialog)
+{
+    return dialog ? WindowFrom(dialog->parentWidget(), dialog) : nullptr;
+}
+
+QWidget* WindowFor(QWidget* from)
+{
+    return WindowFrom(from, nullptr);
 }
 
 QPoint CentredOn(const QRect& owner, const QSize& size, const QRect& workArea)

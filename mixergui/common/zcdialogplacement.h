@@ -19,6 +19,13 @@ void Install(QCoreApplication* app);
 // The window `dialog` belongs to; null when there is none on the screen.
 QWidget* OwnerWindow(const QWidget* dialog);
 
+// The window a dialog asked from `from` belongs to, and the parent to give a dialog asked on behalf
+// of the user from there: the window holding `from` (passing over a popup menu to the window that
+// opened it); with no such window, the active window, else the main window. An object that lives
+// in the main window but acts for a widget elsewhere (a menu of a detached window) passes that
+// widget, so its dialogs open where the user acted.
+QWidget* WindowFor(QWidget* from);
+
 // The top-left of a frame of `size` centred on `owner` (screen coordinates) and moved inside
 // `workArea` as far as it fits.
 QPoint CentredOn(const QRect& owner, const QSize& size, const QRect& workArea);

@@ -16,6 +16,7 @@
 #include "utils/zlog.h"
 #include "zccolorpickerdlg.h"
 #include "zccustommsgbox.h"
+#include "zcdialogplacement.h"
 #include "zcinputdlg.h"
 #include "zcmainwndinterface.h"
 #include "zcmixermenuutils.h"
@@ -57,21 +58,59 @@ ZCChannelPresetMenu_KQ::ZCChannelPresetMenu_KQ(ZCMainWndInterface* mainWnd, QWid
 {
     setObjectName(QStringLiteral("ChannelPresetMenu"));
     m_Runner.m_Exec = [](QDialog& dialog) { return dialog.exec(); };
-    m_Runner.m_AskName = [](ZCChannelPresetMenu_KQ& owner, QString& name) {
-        ZCInputDlg dialog(&owner, nullptr);
+    m_Runner.m_AskName = [](ZCChannelPresetMenu_KQ& owner, QWidget* parent, QString& name) {
+        ZCInputDlg dialog(&owner, parent);
         return dialog.GetText(name, QStringLiteral("Preset name:"), kMaxNameCharacters);
     };
     connect(&m_Common, &ZCChannelPresetMenuCommon::presetLoaded, this, &ZCChannelPresetMenu_KQ::presetLoaded);
 }
 
-ZCChannelPresetMenu_KQ::~ZCChannelPresetMenu_KQ() = default;
+ZCChannelPresetMenu_KQ::~ZCChannelPresetMenu_KQ()
+{
+    delete m_pSelectorDlg;
+    delete m_pFilterDlg;
+}
+
+ZCChannelPresetMenu_KQ::ZCActedFrom::ZCActedFrom(ZCChannelPresetMenu_KQ& menu, QWidget* from)
+    : m_Menu(menu),
+      m_pBefore(menu.m_pActedFrom)
+{
+    m_Menu.m_pActedFrom = from;
+}
+
+ZCChannelPresetMenu_KQ::ZCActedFrom::~ZCActedFrom()
+{
+    m_Menu.m_pActedFrom = m_pBefore;
+}
+
+QWidget* ZCChannelPresetMenu_KQ::DialogParent() const
+{
+    // This object is a hidden child of the main window: a dialog of its own would stand over the
+    // main window (and raise it) while the user works in a detached one.
+    return ZCDialogPlacement::WindowFor(m_pActedFrom);
+}
+
+int ZCChannelPresetMenu_KQ::RunOwnDialog(QDialog& dialog)
+{
+    // A dialog of the window for this run only: the dialog keeps what it holds for the next run
+    // whichever window goes meanwhile.
+    const QPointer<QDialog> run(&dialog);
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    QWidget* parent = DialogParent();
+    if (dialog.parentWidget() != parent)
+        dialog.setParent(parent, flags);
+    const int answer = m_Runner.m_Exec(dialog);
+    if (run && run->parentWidget())
+        run->setParent(nullptr, flags);
+    return answer;
+}
 
 ZCPresetSelectorDlg& ZCChannelPresetMenu_KQ::SelectorDialog()
 {
     if (!m_pSelectorDlg)
     {
-        m_pSelectorDlg = std::make_unique<ZCPresetSelectorDlg>(nullptr);
-        ZCPresetSelectorDlg* dialog = m_pSelectorDlg.get();
+        m_pSelectorDlg = new ZCPresetSelectorDlg(nullptr);
+        ZCPresetSelectorDlg* dialog = m_pSelectorDlg;
         connect(dialog, &ZCPresetSelectorDlg::loadPresetClicked, this, &ZCChannelPresetMenu_KQ::LoadSelectedPreset);
         connect(dialog, &ZCPresetSelectorDlg::CancelSelection, this, &ZCChannelPresetMenu_KQ::OnCancelSelection);
         connect(dialog, &ZCPresetSelectorDlg::PresetSelected, this,
@@ -84,8 +123,8 @@ ZCPresetFilterDlg& ZCChannelPresetMenu_KQ::FilterDialog()
 {
     // Made frameless at once: changing a built dialog's flags afterwards restyles all of it.
     if (!m_pFilterDlg)
-        m_pFilterDlg = std::make_unique<ZCPresetFilterDlg>(ZCPresetFilterTable::Rows(), ZCPresetFilterTable::kRows,
-                                                           nullptr, UIConst::kFramelessDialogFlags);
+        m_pFilterDlg = new ZCPresetFilterDlg(ZCPresetFilterTable::Rows(), ZCPresetFilterTable::kRows, nullptr,
+                                             UIConst::kFramelessDialogFlags);
     return *m_pFilterDlg;
 }
 
@@ -168,9 +207,10 @@ void ZCChannelPresetMenu_KQ::PrepareChannelPresetMenu(QMenu* menu, int)
     AddPlain(menu, m_Common, QStringLiteral("Copy"), eCopy);
     menu->addSeparator();
     QAction* colour = menu->addAction(QStringLiteral("Set Channel Color"));
-    connect(colour, &QAction::triggered, this, [this] {
+    connect(colour, &QAction::triggered, this, [this, colour] {
+        const ZCActedFrom acted(*this, colour->parentWidget());
         ZCMainWndEvents* emitter = m_pMainWndInterface ? m_pMainWndInterface->GetSignalEmitter() : nullptr;
-        ZCColorPickerDlg dialog(m_pMainWndInterface, emitter, nullptr);
+        ZCColorPickerDlg dialog(m_pMainWndInterface, emitter, DialogParent());
         m_Runner.m_Exec(dialog);
     });
     Connect(menu);
@@ -319,6 +359,8 @@ void ZCChannelPresetMenu_KQ::PresetMenuItemSelected(QAction* action)
 {
     if (!action || !m_pMainWndInterface)
         return;
+    // The entry's menu is in the window where the user acted, whichever window this object is in.
+    const ZCActedFrom acted(*this, action->parentWidget());
     const ZSChannelPresetMenuData data = ZSChannelPresetMenuData::FromVariant(action->data());
     switch (data.m_Kind)
     {
@@ -380,19 +422,19 @@ void ZCChannelPresetMenu_KQ::PresetMenuItemSelected(QAction* action)
                                      FilterDialog().ExcludedControls(), !FilterDialog().Routing());
         break;
     case eSaveSession:
-        tqMixerAppUtils::SaveSession(m_pMainWndInterface, this, QString());
+        tqMixerAppUtils::SaveSession(m_pMainWndInterface, DialogParent(), QString());
         break;
     case eSaveSessionAs:
-        tqMixerAppUtils::SaveAsSession(m_pMainWndInterface, this, false, QString());
+        tqMixerAppUtils::SaveAsSession(m_pMainWndInterface, DialogParent(), false, QString());
         break;
     case eLoadSession:
-        tqMixerAppUtils::LoadSessionFromApp(m_pMainWndInterface, this, false, ZSLoadFlags(), QString());
+        tqMixerAppUtils::LoadSessionFromApp(m_pMainWndInterface, DialogParent(), false, ZSLoadFlags(), QString());
         break;
     case eSaveTemplate:
-        tqMixerAppUtils::SaveAsTemplate(m_pMainWndInterface, this);
+        tqMixerAppUtils::SaveAsTemplate(m_pMainWndInterface, DialogParent());
         break;
     case eLoadTemplate:
-        tqMixerAppUtils::LoadSessionTemplate(m_pMainWndInterface, this);
+        tqMixerAppUtils::LoadSessionTemplate(m_pMainWndInterface, DialogParent());
         break;
     default:
         break;
@@ -412,7 +454,7 @@ void ZCChannelPresetMenu_KQ::SendText(int type, const QString& text, int index)
 bool ZCChannelPresetMenu_KQ::RunFilterDialog()
 {
     FilterDialog().PrepareForRun();
-    return m_Runner.m_Exec(FilterDialog()) == QDialog::Accepted;
+    return RunOwnDialog(FilterDialog()) == QDialog::Accepted;
 }
 
 void ZCChannelPresetMenu_KQ::ImportFromFile()
@@ -424,13 +466,13 @@ void ZCChannelPresetMenu_KQ::ImportFromFile()
         m_PresetFolder = QDir(folder);
         m_bPresetFolderSet = true;
     }
-    const QString path = ZCQFileDlg::GetOpenFileName(nullptr, QStringLiteral("Open Preset File"),
+    const QString path = ZCQFileDlg::GetOpenFileName(DialogParent(), QStringLiteral("Open Preset File"),
                                                      m_PresetFolder.absolutePath(), kPresetFileFilter);
     if (path.isEmpty())
         return;
     m_PresetFolder = QDir(path.left(path.lastIndexOf(QLatin1Char('/'))));
     bool fits = false;
-    const QByteArray bytes = ZCChannelPresetMenuCommon::PathForField(path, kListedPathWidth, fits, this);
+    const QByteArray bytes = ZCChannelPresetMenuCommon::PathForField(path, kListedPathWidth, fits, DialogParent());
     if (!fits)
         return;
     auto listed = std::make_unique<ZSMixerParamPresetName>(eMixerParamType_PresetsFile);
@@ -450,7 +492,7 @@ void ZCChannelPresetMenu_KQ::ImportFromFile()
         // A name picked from an earlier file must not be loaded from this one.
         m_SelectedName.clear();
         SelectorDialog().FillPresetList(names);
-        m_Runner.m_Exec(SelectorDialog());
+        RunOwnDialog(SelectorDialog());
         return;
     }
     if (!RunFilterDialog())
@@ -461,7 +503,7 @@ void ZCChannelPresetMenu_KQ::ImportFromFile()
     if (result == kNoPresetInFile)
     {
         QMessageBox box(QMessageBox::Information, QStringLiteral("Preset Load"),
-                        QStringLiteral("No Preset found in file"), QMessageBox::Ok);
+                        QStringLiteral("No Preset found in file"), QMessageBox::Ok, DialogParent());
         box.setDefaultButton(QMessageBox::Ok);
         m_Runner.m_Exec(box);
     }
@@ -473,7 +515,7 @@ void ZCChannelPresetMenu_KQ::TellFileRefused(const QString& path)
                     QStringLiteral("The preset file %1 could not be imported: it is damaged, too large, or not a "
                                    "regular file. Nothing was changed.")
                         .arg(path),
-                    QMessageBox::Ok);
+                    QMessageBox::Ok, DialogParent());
     box.setDefaultButton(QMessageBox::Ok);
     m_Runner.m_Exec(box);
 }
@@ -499,8 +541,8 @@ void ZCChannelPresetMenu_KQ::LoadSelectedPreset()
         for (const QString& name : m_PresetFileNames)
             if (users.contains(name))
                 replaced << name;
-        if (read != 0 ||
-            (!replaced.isEmpty() && !tqMixerAppUtils::ConfirmDestructive(this, ReplaceUserPresetsQuestion(replaced))))
+        if (read != 0 || (!replaced.isEmpty() &&
+                          !tqMixerAppUtils::ConfirmDestructive(DialogParent(), ReplaceUserPresetsQuestion(replaced))))
             return;
         // The file is read again: changed since it was listed, it may be refused now. The console
         // stores all of the file's presets or none: at the limit the user hears that none were.
@@ -589,7 +631,8 @@ void ZCChannelPresetMenu_KQ::SaveAsNewUserPreset()
 void ZCChannelPresetMenu_KQ::TellPresetLimit(const QString& notAdded)
 {
     const QString text = QString::fromLatin1(kPresetLimitText);
-    ZCCustomMsgBox box(this, notAdded.isEmpty() ? text : text + "\n" + notAdded, {QStringLiteral("Ok")}, 0, 0, true, 2);
+    ZCCustomMsgBox box(DialogParent(), notAdded.isEmpty() ? text : text + "\n" + notAdded, {QStringLiteral("Ok")}, 0, 0,
+                       true, 2);
     box.setModal(true);
     box.exec();
 }
@@ -620,12 +663,12 @@ void ZCChannelPresetMenu_KQ::ExportToFile(int type)
     choice.m_Directory = folder;
     choice.m_Filter = kPresetFileFilter;
     choice.m_Extension = kPresetFileExtension;
-    const QString path = tqMixerAppUtils::ChooseSaveFile(nullptr, choice);
+    const QString path = tqMixerAppUtils::ChooseSaveFile(DialogParent(), choice);
     if (path.isEmpty())
         return;
     // The path goes whole, as UTF-8, or not at all.
     bool fits = false;
-    const QByteArray bytes = ZCChannelPresetMenuCommon::PathForField(path, kFileWidth, fits, this);
+    const QByteArray bytes = ZCChannelPresetMenuCommon::PathForField(path, kFileWidth, fits, DialogParent());
     if (fits)
         m_Common.SendNameCommand(type, bytes, 0);
 }
@@ -637,7 +680,7 @@ int ZCChannelPresetMenu_KQ::AskPresetName(QString& name)
     if (read != 0)
         return read;
     name.clear();
-    if (!m_Runner.m_AskName(*this, name) || name.isEmpty())
+    if (!m_Runner.m_AskName(*this, DialogParent(), name) || name.isEmpty())
         return -1;
     // Each round a name already in use gets the next number; declining keeps the numbered name.
     for (int d = 1; d <= static_cast<int>(ZSMixerParamPresetName::kMaxNames) + 1; ++d)
@@ -646,7 +689,7 @@ int ZCChannelPresetMenu_KQ::AskPresetName(QString& name)
             return 0;
         name += QStringLiteral(" %1").arg(d);
         QString again = name;
-        if (m_Runner.m_AskName(*this, again) && !again.isEmpty())
+        if (m_Runner.m_AskName(*this, DialogParent(), again) && !again.isEmpty())
             name = again;
     }
     return 0;

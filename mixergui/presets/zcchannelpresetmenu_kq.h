@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QDir>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -69,8 +70,8 @@ public:
     {
         // Runs a modal dialog; its exec() answer.
         std::function<int(QDialog&)> m_Exec;
-        // Asks for a preset name; false when declined.
-        std::function<bool(ZCChannelPresetMenu_KQ&, QString& name)> m_AskName;
+        // Asks for a preset name in a dialog of `parent`; false when declined.
+        std::function<bool(ZCChannelPresetMenu_KQ&, QWidget* parent, QString& name)> m_AskName;
     };
 
     explicit ZCChannelPresetMenu_KQ(ZCMainWndInterface* mainWnd, QWidget* parent = nullptr);
@@ -88,9 +89,13 @@ public:
     bool ConfirmOutputsTakeover(const std::vector<std::string>& lines) override;
 
     ZCChannelPresetMenuCommon& Common() { return m_Common; }
-    // Each dialog is made when it is first needed: a window start shows neither.
+    // Each dialog is made when it is first needed: a window start shows neither. Each run is a
+    // dialog of the window where the user acted, for that run only.
     ZCPresetFilterDlg& FilterDialog();
     ZCPresetSelectorDlg& SelectorDialog();
+    // The parent of the dialogs of the request being carried out: the window where the user acted
+    // (the window of the menu whose entry was chosen; for a request from a key, the active window).
+    QWidget* DialogParent() const;
     void SetDialogRunner(ZSDialogRunner runner) { m_Runner = std::move(runner); }
     const QString& SelectedPresetName() const { return m_SelectedName; }
     const QString& PresetFilePath() const { return m_PresetFilePath; }
@@ -133,13 +138,31 @@ private:
     // The question before "Save all to User Presets" replaces user presets of these names.
     static QString ReplaceUserPresetsQuestion(const QStringList& names);
     bool ReadCurrentPreset(QString& name, int32_t& state);
+    // Runs the filter or selector dialog as a dialog of the window where the user acted.
+    int RunOwnDialog(QDialog& dialog);
+
+    // Sets the widget the user acted from while a request is carried out, and puts back the one
+    // before (a nested request, as a load from the selector) when it ends.
+    class ZCActedFrom
+    {
+    public:
+        ZCActedFrom(ZCChannelPresetMenu_KQ& menu, QWidget* from);
+        ~ZCActedFrom();
+        ZCActedFrom(const ZCActedFrom&) = delete;
+        ZCActedFrom& operator=(const ZCActedFrom&) = delete;
+
+    private:
+        ZCChannelPresetMenu_KQ& m_Menu;
+        QPointer<QWidget> m_pBefore;
+    };
 
     ZCMainWndInterface* m_pMainWndInterface;
     QString m_PresetFilePath;
     QStringList m_PresetFileNames;  // the presets the console listed in that file
     QString m_SelectedName;
-    std::unique_ptr<ZCPresetSelectorDlg> m_pSelectorDlg;
-    std::unique_ptr<ZCPresetFilterDlg> m_pFilterDlg;
+    QPointer<ZCPresetSelectorDlg> m_pSelectorDlg;
+    QPointer<ZCPresetFilterDlg> m_pFilterDlg;
+    QPointer<QWidget> m_pActedFrom;  // the widget the user acted from (a chosen entry's menu)
     QDir m_PresetFolder;
     bool m_bPresetFolderSet = false;
     ZCChannelPresetMenuCommon m_Common;

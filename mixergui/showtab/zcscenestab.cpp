@@ -26,6 +26,7 @@
 #include "utils/zlog.h"
 #include "zccustommultilinetextedit.h"
 #include "zcdeferredpolish.h"
+#include "zcdialogplacement.h"
 #include "zcinputdlg.h"
 #include "zcmainwndevents.h"
 #include "zcmainwndinterface.h"
@@ -239,7 +240,7 @@ void ZCScenesTabBase::ConnectWindowSignals()
         return;
     using Self = ZCScenesTabBase;
     connect(s, &ZCMainWndEvents::SceneHotChanged, this, &Self::OnSceneHotChanged);
-    connect(s, &ZCMainWndEvents::storeNewScene, this, &Self::OnNewSceneBtnClicked);
+    connect(s, &ZCMainWndEvents::storeNewScene, this, &Self::OnStoreNewSceneRequested);
     connect(s, &ZCMainWndEvents::sceneListChanged, this, &Self::OnSceneListChanged);
     connect(s, &ZCMainWndEvents::currentSceneChanged, this, &Self::OnCurrentSceneChanged);
     connect(s, &ZCMainWndEvents::sceneUndoCount, this, &Self::OnSceneUndoCount);
@@ -625,7 +626,20 @@ void ZCScenesTabBase::OnNewSceneBtnClicked()
     CreateNewScene();
 }
 
+void ZCScenesTabBase::OnStoreNewSceneRequested()
+{
+    // Asked from any window's top bar or by a key: the name is asked in the window the user works
+    // in, which need not be this page's.
+    QWidget* window = ZCDialogPlacement::WindowFor(nullptr);
+    CreateNewSceneIn(window ? window : this);
+}
+
 void ZCScenesTabBase::CreateNewScene()
+{
+    CreateNewSceneIn(this);
+}
+
+void ZCScenesTabBase::CreateNewSceneIn(QWidget* dialogParent)
 {
     Q_ASSERT_X(m_pMainWndInterface != nullptr, "ZCScenesTabBase::CreateNewScene", "m_pMainWndInterface != 0");
     if (g_bNewSceneDialogOpen)
@@ -651,7 +665,7 @@ void ZCScenesTabBase::CreateNewScene()
             position = loggedPosition = *selected.begin();
     }
     QString name;
-    ZCInputDlg dialog(this, this);
+    ZCInputDlg dialog(this, dialogParent);
     // A name that cannot be taken is said so, and the dialog keeps it to be mended.
     dialog.SetTextCheck([](const QString& text) {
         const QString refusal = SceneNameRefusal(text, kMaxNameBytes);

@@ -119,6 +119,7 @@ public slots:
     // The scene actions.
     void OnStoreSceneBtnClicked();
     void OnNewSceneBtnClicked();
+    void OnStoreNewSceneRequested();
     void OnRecallSceneBtnClicked();
     void OnPrevSceneBtnClicked();
     void OnNextSceneBtnClicked();
@@ -133,6 +134,9 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+
+    // Asks the new scene's name in a dialog of this parent and sends the scene.
+    void CreateNewSceneIn(QWidget* dialogParent);
 
     // Opens the name cell of the row for editing, holding text.
     void EditSceneName(int row, const QString& text);

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -423,6 +424,39 @@ TEST_F(MainWndScenes, UpdatesIntoChosenScenesSendNothingWithoutAChoice)
     EXPECT_EQ(ControlValue(ZTKey{0, 4, 7, -1, -1, 11}), 0.0);
     ASSERT_EQ(m_pScenes->RecallScene(2), 0);
     EXPECT_EQ(ControlValue(ZTKey{0, 4, 7, -1, -1, 11}), 1.0);
+}
+
+// The store question and the scene selection answer a request the user made in some window (its
+// top bar, a key): each is a dialog of the window the user works in, not of the main window.
+TEST_F(MainWndScenes, TheUsersQuestionsAreDialogsOfTheWindowTheUserWorksIn)
+{
+    Start();
+    QWidget main;
+    QWidget detached;
+    m_Window.m_pDialogParent = &main;
+    m_Window.m_pUserDialogParent = &detached;
+    ASSERT_EQ(m_pScenes->RecallScene(1), 0);
+    m_pWnd->m_Selected = 2;
+    const struct
+    {
+        const char* what;
+        std::function<void()> ask;
+    } cases[] = {
+        {"the store question", [this] { m_pScenes->RequestStoreScene(false); }},
+        {"the scenes to update", [this] { m_pScenes->UpdateTrackStateToSnapshot(); }},
+    };
+    for (const auto& c : cases)
+    {
+        ZCScriptedDialogs dialogs;
+        QWidget* parent = nullptr;
+        dialogs.AnswerMsgBoxWith([&parent](ZCBaseCustomMsgBox& box) {
+            parent = box.parentWidget();
+            return -1;  // cancelled: nothing is sent
+        });
+        c.ask();
+        EXPECT_EQ(dialogs.MsgBoxes().size(), 1u) << c.what;
+        EXPECT_EQ(parent, &detached) << c.what;
+    }
 }
 
 // A surface's toggle on the GUI thread: a closed menu is left to be opened; an open one is closed

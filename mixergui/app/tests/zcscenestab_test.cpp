@@ -390,6 +390,46 @@ TEST_F(ScenesPage, NewGoesRightAfterTheRecalledSceneAndACancelledOneSendsNothing
     EXPECT_EQ(m_pWnd->m_Commands.size(), 1u);
 }
 
+// A new scene asked for from another window (its top bar's Store New, a key) is named in a dialog
+// of the window the user works in; the page's own NEW button names it over the page.
+TEST_F(ScenesPage, TheNewScenesNameIsAskedInTheWindowTheUserWorksIn)
+{
+    Start(Scenes(2, 1));
+    ZCMainWndEvents events;
+    ZCScenesTab page(m_pWnd.get(), &events);
+    page.setGeometry(40, 40, 700, 400);
+    page.show();
+    QWidget detached;
+    detached.setGeometry(760, 60, 300, 200);
+    detached.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&detached));
+    const struct
+    {
+        const char* what;
+        std::function<void()> ask;
+        QWidget* window;
+    } cases[] = {
+        {"Store New from another window", [&events] { emit events.storeNewScene(); }, &detached},
+        {"the page's NEW button", [this, &page] { Press(page.GetNewSceneButton()); }, &page},
+    };
+    for (const auto& c : cases)
+    {
+        detached.activateWindow();
+        QApplication::setActiveWindow(&detached);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &detached; }, 5000));
+        ZCInputDlgDriver driver;
+        QWidget* window = nullptr;
+        driver.Then([&window](ZCInputDlg& d) {
+            window = d.parentWidget() ? d.parentWidget()->window() : nullptr;
+            ZCInputDlgDriver::TypeAndClick(d, QStringLiteral("x"), "m_pCancelBtn");
+        });
+        c.ask();
+        EXPECT_EQ(driver.Shown(), 1) << c.what;
+        EXPECT_EQ(window, c.window) << c.what;
+    }
+}
+
 // A name the scene cannot take (none, blanks, longer than the console keeps) is refused with a
 // message that says why; the dialog keeps the text to be mended and the scene then gets it whole.
 TEST_F(ScenesPage, NewRefusesANameTheSceneCannotTakeAndKeepsItToBeMended)

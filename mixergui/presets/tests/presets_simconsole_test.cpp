@@ -258,7 +258,7 @@ TEST_F(PresetsSimConsole, AnImportTheConsoleRefusesIsToldToTheUser)
             told.push_back(box->text());
         return int(QDialog::Rejected);
     };
-    runner.m_AskName = [](ZCChannelPresetMenu_KQ&, QString&) { return false; };
+    runner.m_AskName = [](ZCChannelPresetMenu_KQ&, QWidget*, QString&) { return false; };
     presetMenu.SetDialogRunner(runner);
     const QString folder = QString::fromStdString(m_Home) + "/presets";
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -303,7 +303,7 @@ TEST_F(PresetsSimConsole, SaveAllThatStoresNothingIsToldAndKeepsThePresetsStored
         if (!damage.empty())
             std::ofstream(listedFile.toStdString(), std::ios::binary) << damage;
     });
-    runner.m_AskName = [](ZCChannelPresetMenu_KQ&, QString&) { return false; };
+    runner.m_AskName = [](ZCChannelPresetMenu_KQ&, QWidget*, QString&) { return false; };
     presetMenu.SetDialogRunner(runner);
     const QString folder = QString::fromStdString(m_Home) + "/presets";
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -378,7 +378,7 @@ TEST_F(PresetsSimConsole, SaveAllRefusedInTheCommandsResultIsTold)
     ZCChannelPresetMenu_KQ presetMenu(m_pWnd.get());
     std::vector<QString> told;
     ZCChannelPresetMenu_KQ::ZSDialogRunner runner = SaveAllRunner(&told);
-    runner.m_AskName = [](ZCChannelPresetMenu_KQ&, QString&) { return false; };
+    runner.m_AskName = [](ZCChannelPresetMenu_KQ&, QWidget*, QString&) { return false; };
     presetMenu.SetDialogRunner(runner);
     const QString folder = QString::fromStdString(m_Home) + "/presets";
     ASSERT_TRUE(QDir().mkpath(folder));

@@ -52,7 +52,7 @@ protected:
             }
             return int(QDialog::Accepted);
         };
-        runner.m_AskName = [this](ZCChannelPresetMenu_KQ&, QString& name) {
+        runner.m_AskName = [this](ZCChannelPresetMenu_KQ&, QWidget*, QString& name) {
             if (m_Names.empty())
                 return false;
             name = m_Names.front();

@@ -12,6 +12,7 @@ class ZCFakeMainWndOperations : public ZIMainWndOperations
 public:
     ZCMainWndEvents& GetEvents() const override { return m_Events; }
     QWidget* DialogParent() override { return m_pDialogParent; }
+    QWidget* UserDialogParent() override { return m_pUserDialogParent ? m_pUserDialogParent : m_pDialogParent; }
     QWidget* SetupPageWindow() override { return m_pDialogParent; }
     ISystemInventoryTab* InventoryPage() override { return m_pInventoryPage; }
     uint64_t NativeHandle() override { return m_NativeHandle; }
@@ -49,6 +50,7 @@ public:
     mutable ZCMainWndEvents m_Events;
     std::map<uint16_t, ZCMixerView*> m_TabPages;
     QWidget* m_pDialogParent = nullptr;
+    QWidget* m_pUserDialogParent = nullptr;  // the window the user works in; none: m_pDialogParent
     ISystemInventoryTab* m_pInventoryPage = nullptr;
     uint64_t m_NativeHandle = 0;
     bool m_bEngineReady = false;

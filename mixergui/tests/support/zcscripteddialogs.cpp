@@ -45,7 +45,7 @@ ZCScriptedDialogs::ZCScriptedDialogs()
         return answer(box);
     });
     ZCDialogHooks::SetFileDlgAnswerer([this](const ZSFileDlgRequest& request, QString* selectedFilter) {
-        m_fileDlgs.push_back({request.caption, request.directory, request.filter, request.options});
+        m_fileDlgs.push_back({request.caption, request.directory, request.filter, request.options, request.parent});
         if (m_fileAnswers.empty())
         {
             ADD_FAILURE() << "unexpected file dialog: " << request.caption.toStdString();

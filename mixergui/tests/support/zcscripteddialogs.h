@@ -35,6 +35,7 @@ struct ZSShownFileDlg
     QString directory;
     QString filter;
     QFileDialog::Options options;
+    QWidget* parent = nullptr;  // the parent it was asked with
 };
 
 class ZCScriptedDialogs
