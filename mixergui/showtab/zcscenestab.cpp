@@ -1,5 +1,6 @@
 #include "zcscenestab.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -604,6 +605,13 @@ void ZCScenesTabBase::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape)
         EndPasteMode();
+    // Ctrl+V pastes after the last scene from the page's buttons too: a click on COPY leaves the
+    // focus on COPY, not in the table. Not from the notes, where Ctrl+V pastes text.
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    QWidget* focus = focusWidget();
+    if (event->key() == Qt::Key_V && mods == Qt::ControlModifier && m_bPasteArmed &&
+        qobject_cast<QAbstractButton*>(focus) && focus->parentWidget() == this)
+        OnPasteSceneRequested(-1);
     IChildTabPage::keyReleaseEvent(event);
 }
 

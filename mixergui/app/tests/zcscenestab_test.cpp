@@ -692,10 +692,17 @@ TEST_F(ScenesPage, AfterCopyAClickPastesAtItsRowWhilePasteAndCtrlVPasteAfterTheL
         {"a click below the rows", [this] { QTest::mouseClick(Rows(), Qt::LeftButton, {}, QPoint(100, 480)); }, -1, 8,
          afterLast},
         {"PASTE", [this] { Press(m_pPage->GetPasteSceneButton()); }, -1, 8, afterLast},
-        {"Ctrl+V",
+        {"Ctrl+V in the table",
          [this] {
              Table()->setFocus();
              QTest::keyClick(Table(), Qt::Key_V, Qt::ControlModifier);
+         },
+         -1, 8, afterLast},
+        {"Ctrl+V on COPY, clicked last",
+         [this] {
+             QPushButton* copy = m_pPage->GetCopySceneButton();
+             copy->setFocus();
+             QTest::keyClick(copy, Qt::Key_V, Qt::ControlModifier);
          },
          -1, 8, afterLast},
     };
@@ -757,6 +764,12 @@ TEST_F(ScenesPage, EscapeEndsPasteModeWithoutPasting)
     Start(Scenes(4, 0));
     Click(1);
     Press(m_pPage->GetCopySceneButton());
+    ASSERT_TRUE(m_pPage->GetSceneTableModel()->IsPasteMode());
+    // Ctrl+V in the notes pastes text there, not the scenes.
+    ZCCustomMultiLineTextEdit* notes = m_pPage->GetNotesEditor();
+    notes->setFocus();
+    QTest::keyClick(notes, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(m_pWnd->m_Commands.empty());
     ASSERT_TRUE(m_pPage->GetSceneTableModel()->IsPasteMode());
     Table()->setFocus();
     QTest::keyClick(Table(), Qt::Key_Escape);
