@@ -1,5 +1,6 @@
 #include "zcscenestab.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -222,8 +223,8 @@ void ZCScenesTabBase::ConnectFormSignals()
     connect(table, &ZCSceneTableView::mouseLeftBtnReleased, this, &Self::OnMouseLeftBtnReleasedOnLeftSceneList);
     connect(table, &ZCSceneTableView::mouseLeftBtnPressed, this, &Self::OnMouseLeftBtnPressedOnLeftSceneList);
     connect(table, &ZCSceneTableView::copyRequested, this, &Self::OnCopySceneBtnClicked);
-    // Ctrl+V pastes as PASTE does, at the chosen row.
-    connect(table, &ZCSceneTableView::pasteRequested, this, &Self::OnPasteSceneBtnClicked);
+    // A click in paste mode pastes at its row; Ctrl+V, like PASTE, after the last scene.
+    connect(table, &ZCSceneTableView::pasteRequested, this, &Self::OnPasteSceneRequested);
     connect(table, &ZCSceneTableView::rowSelectionChanged, this, &Self::OnLeftSceneViewSelectionChanged);
     connect(m_pForm->GetNotesEditor(), &ZCCustomMultiLineTextEdit::returnPressed, this, &Self::OnSceneNoteChanged);
     connect(m_pForm->GetCopySceneButton(), &QPushButton::clicked, this, &Self::OnCopySceneBtnClicked);
@@ -390,10 +391,6 @@ void ZCScenesTabBase::OnMouseLeftBtnReleasedOnLeftSceneList()
 void ZCScenesTabBase::OnLeftSceneViewSelectionChanged()
 {
     UpdateSceneButtons();
-    // After a copy, the one row then chosen is where PASTE puts the copies.
-    const std::vector<int> rows = FullySelectedRows();
-    if (m_bPasteArmed && rows.size() == 1)
-        m_PasteTarget = rows.front();
 }
 void ZCScenesTabBase::OnMouseLeftBtnPressedOnLeftSceneList(int32_t row)
 {
@@ -600,7 +597,6 @@ void ZCScenesTabBase::EndPasteMode()
 {
     m_bPasteArmed = false;
     m_CopiedRows.clear();
-    m_PasteTarget = -1;
     m_pModel->SetPasteMode(false);
     m_pModel->RefreshAllCells();
     m_pForm->GetPasteSceneButton()->setEnabled(false);
@@ -610,6 +606,13 @@ void ZCScenesTabBase::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape)
         EndPasteMode();
+    // Ctrl+V pastes after the last scene from the page's buttons too: a click on COPY leaves the
+    // focus on COPY, not in the table. Not from the notes, where Ctrl+V pastes text.
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    QWidget* focus = focusWidget();
+    if (event->key() == Qt::Key_V && mods == Qt::ControlModifier && m_bPasteArmed &&
+        qobject_cast<QAbstractButton*>(focus) && focus->parentWidget() == this)
+        OnPasteSceneRequested(-1);
     IChildTabPage::keyReleaseEvent(event);
 }
 
@@ -728,7 +731,6 @@ void ZCScenesTabBase::OnCopySceneBtnClicked()
     if (m_RowList.empty())
         return;
     m_CopiedRows = m_RowList;
-    m_PasteTarget = -1;
     m_bPasteArmed = true;
     m_pForm->GetPasteSceneButton()->setEnabled(true);
     m_pModel->SetPasteMode(true);
@@ -740,14 +742,13 @@ void ZCScenesTabBase::OnCopySceneBtnClicked()
 void ZCScenesTabBase::OnPasteSceneBtnClicked()
 {
     if (m_bPasteArmed)
-        OnPasteSceneRequested(m_PasteTarget);
+        OnPasteSceneRequested(-1);
 }
 
 void ZCScenesTabBase::OnPasteSceneRequested(int32_t row)
 {
     const std::vector<int> copied = std::move(m_CopiedRows);
     m_CopiedRows.clear();
-    m_PasteTarget = -1;
     m_bPasteArmed = false;
     m_pForm->GetPasteSceneButton()->setEnabled(false);
     m_pModel->SetPasteMode(false);

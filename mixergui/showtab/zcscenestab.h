@@ -172,10 +172,9 @@ protected:
     ZCSceneTableModel* m_pModel = nullptr;
     SceneTableGrid m_Grid;
     std::vector<int> m_RowList;
-    // What COPY took, kept until it is pasted or Escape drops it, and where PASTE puts it: the row
-    // chosen after the copy, -1 (after the last scene) while none was.
+    // What COPY took, kept until it is pasted or Escape drops it: a recall, a note or any other
+    // collection of rows in between leaves it as it was.
     std::vector<int> m_CopiedRows;
-    int m_PasteTarget = -1;
     bool m_bPasteArmed = false;
     QString m_NamePrompt;
     QString m_LastNote;

@@ -2,6 +2,7 @@
 #include "uiconstants.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDataStream>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -310,6 +311,28 @@ void ZCSceneTableView::mouseMoveEvent(QMouseEvent* event)
     QTableView::mouseMoveEvent(event);
 }
 
+bool ZCSceneTableView::viewportEvent(QEvent* event)
+{
+    ZCSceneTableModel* m = SceneModel();
+    if (event->type() == QEvent::Leave && m && m->GetHoveredRow() != -1)
+    {
+        m->SetHoveredRow(-1);
+        viewport()->update();
+    }
+    return QTableView::viewportEvent(event);
+}
+
+void ZCSceneTableView::verticalScrollbarValueChanged(int value)
+{
+    QTableView::verticalScrollbarValueChanged(value);
+    ZCSceneTableModel* m = SceneModel();
+    const QPoint at = viewport()->mapFromGlobal(QCursor::pos());
+    if (!m || !viewport()->rect().contains(at))
+        return;
+    m->SetHoveredRow(rowAt(at.y()));
+    viewport()->update();
+}
+
 void ZCSceneTableView::mousePressEvent(QMouseEvent* event)
 {
     QTableView::mousePressEvent(event);
@@ -320,10 +343,19 @@ void ZCSceneTableView::mousePressEvent(QMouseEvent* event)
 void ZCSceneTableView::mouseReleaseEvent(QMouseEvent* event)
 {
     QTableView::mouseReleaseEvent(event);
-    // In paste mode too: a click chooses where the copied scenes go, the page's PASTE puts them
-    // there.
-    if (event->button() == Qt::LeftButton)
-        emit mouseLeftBtnReleased();
+    if (event->button() != Qt::LeftButton)
+        return;
+    ZCSceneTableModel* m = SceneModel();
+    // While copies wait, a click pastes them where the marker shows: at a scene row, or after the
+    // last scene below the rows. A press dragged off the rows before it is let go is no click and
+    // pastes nothing: rowAt would still find a row at the pointer's height beside the table.
+    if (m && m->IsPasteMode() && viewport()->rect().contains(event->pos()))
+    {
+        const int row = rowAt(event->pos().y());
+        emit pasteRequested(m->IsSceneRow(row) ? row : -1);
+        return;
+    }
+    emit mouseLeftBtnReleased();
 }
 
 std::set<int> ZCSceneTableView::GetSelectedRowSet(QTableView* view)

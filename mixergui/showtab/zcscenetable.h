@@ -126,6 +126,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // The pointer gone from the rows (to a button, to the scroll bar) leaves no row marked as the
+    // one a click would paste at.
+    bool viewportEvent(QEvent* event) override;
+    // Rows scrolled under a pointer that stays put: the marker goes to the row now under it.
+    void verticalScrollbarValueChanged(int value) override;
 
 private:
     ZCSceneTableModel* SceneModel() const;

@@ -712,24 +712,39 @@ TEST_F(ScenesPage, PasteWithTheButtonAppendsTheCopiedScenesAndSelectsTheFirstCop
                                                         "insert snapshot 7 \"S3\"", "insert snapshot 8 \"S6\""}));
 }
 
-// Copy, choose where with a click or the arrow keys (a recall on the way changes nothing of what
-// was copied), then PASTE: the copied scenes go in at the chosen row. A click only chooses.
-TEST_F(ScenesPage, CopyThenChooseTheRowThenPastePutsTheCopiesThere)
+// After COPY the marker shows where a click pastes: a click on a scene row puts the copies in at
+// that row, a click below the rows after the last scene, and PASTE and Ctrl+V after the last scene
+// whatever row is highlighted. A recall and a note written between the copy and the paste leave
+// what was copied as it was.
+TEST_F(ScenesPage, AfterCopyAClickPastesAtItsRowWhilePasteAndCtrlVPasteAfterTheLast)
 {
+    const std::vector<std::string> atRow6 = {"S1", "S2", "S3", "S4", "S5", "S6", "S2", "S3", "S7", "S8"};
+    const std::vector<std::string> afterLast = {"S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "S2", "S3"};
     const struct
     {
         const char* name;
-        std::function<void()> choose;  // row 6
+        std::function<void()> paste;
+        int position;  // sent
+        int selected;  // the first copy
+        const std::vector<std::string>& names;
     } cases[] = {
-        {"a click", [this] { Click(6); }},
-        {"arrow keys and a recall",
+        {"a click on row 6", [this] { Click(6); }, 6, 6, atRow6},
+        {"a click below the rows", [this] { QTest::mouseClick(Rows(), Qt::LeftButton, {}, QPoint(100, 480)); }, -1, 8,
+         afterLast},
+        {"PASTE", [this] { Press(m_pPage->GetPasteSceneButton()); }, -1, 8, afterLast},
+        {"Ctrl+V in the table",
          [this] {
              Table()->setFocus();
-             for (int i = 0; i < 4; ++i)
-                 QTest::keyClick(Table(), Qt::Key_Down);
-             Press(m_pPage->GetRecallSceneButton());
-             EXPECT_EQ(m_pWnd->GetSceneRecalledIndex(), 6);
-         }},
+             QTest::keyClick(Table(), Qt::Key_V, Qt::ControlModifier);
+         },
+         -1, 8, afterLast},
+        {"Ctrl+V on COPY, clicked last",
+         [this] {
+             QPushButton* copy = m_pPage->GetCopySceneButton();
+             copy->setFocus();
+             QTest::keyClick(copy, Qt::Key_V, Qt::ControlModifier);
+         },
+         -1, 8, afterLast},
     };
     for (const auto& c : cases)
     {
@@ -737,25 +752,50 @@ TEST_F(ScenesPage, CopyThenChooseTheRowThenPastePutsTheCopiesThere)
         m_pWnd.reset();
         StopEngine();
         Start(Scenes(8, 0));
+        tqTarnoV12_3_0_112::Utils::ZCLogCapture log;
         Click(1);
         Click(2, Qt::ControlModifier);
         Press(m_pPage->GetCopySceneButton());
         ASSERT_TRUE(m_pPage->GetPasteSceneButton()->isEnabled()) << c.name;
-        c.choose();
-        for (const auto& bytes : m_pWnd->m_Commands)  // nothing pasted yet
-            EXPECT_NE(reinterpret_cast<const ZSMixerCommand*>(bytes.data())->m_CommandType,
-                      eMixerCommandType_PasteScenes)
-                << c.name;
-        EXPECT_EQ(Names().size(), 8u) << c.name;
-        EXPECT_EQ(ZCSceneTableView::GetSelectedRowSet(Table()), std::set<int>{6}) << c.name;
-        ASSERT_TRUE(m_pPage->GetPasteSceneButton()->isEnabled()) << c.name;
-        Press(m_pPage->GetPasteSceneButton());
+        // Between the copy and the paste: row 6 highlighted with the arrow keys and recalled, and
+        // a note written for it.
+        Table()->setFocus();
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(Table(), Qt::Key_Down);
+        Press(m_pPage->GetRecallSceneButton());
+        ASSERT_EQ(m_pWnd->GetSceneRecalledIndex(), 6) << c.name;
+        ZCCustomMultiLineTextEdit* notes = m_pPage->GetNotesEditor();
+        notes->setFocus();
+        QTest::keyClicks(notes, QStringLiteral("band in"));
+        QTest::keyClick(notes, Qt::Key_Return);
+        ASSERT_EQ(m_pWnd->GetSceneNote(6), QStringLiteral("band in")) << c.name;
+        ASSERT_TRUE(m_pPage->GetSceneTableModel()->IsPasteMode()) << c.name;
+        ASSERT_EQ(Names().size(), 8u) << c.name;
+
+        c.paste();
+        ASSERT_FALSE(m_pWnd->m_Commands.empty()) << c.name;
+        const auto* last = reinterpret_cast<const ZSMixerCommand*>(m_pWnd->m_Commands.back().data());
+        EXPECT_EQ(last->m_CommandType, eMixerCommandType_PasteScenes) << c.name;
+        if (last->m_CommandType != eMixerCommandType_PasteScenes)
+            continue;
         EXPECT_EQ(Entries(LastList()), (std::vector<int>{1, 2})) << c.name;
-        EXPECT_EQ(LastList().m_InsertPosition, 6) << c.name;
-        EXPECT_EQ(m_pPage->GetSelectedScene(), 6) << c.name;
-        EXPECT_EQ(Names(), (std::vector<std::string>{"S1", "S2", "S3", "S4", "S5", "S6", "S2", "S3", "S7", "S8"}))
-            << c.name;
+        EXPECT_EQ(LastList().m_InsertPosition, c.position) << c.name;
+        EXPECT_EQ(m_pPage->GetSelectedScene(), c.selected) << c.name;
+        EXPECT_EQ(Names(), c.names) << c.name;
         EXPECT_FALSE(m_pPage->GetPasteSceneButton()->isEnabled()) << c.name;
+        EXPECT_FALSE(m_pPage->GetSceneTableModel()->IsPasteMode()) << c.name;
+        const std::vector<std::string> lines = ActionLog(log);
+        ASSERT_GE(lines.size(), 2u) << c.name;
+        EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+                  (std::vector<std::string>{"insert snapshot " + std::to_string(c.selected + 1) + " \"S2\"",
+                                            "insert snapshot " + std::to_string(c.selected + 2) + " \"S3\""}))
+            << c.name;
+
+        // One paste per copy: the next click only selects.
+        const std::size_t sent = m_pWnd->m_Commands.size();
+        Click(3);
+        EXPECT_EQ(m_pWnd->m_Commands.size(), sent) << c.name;
+        EXPECT_EQ(Names(), c.names) << c.name;
     }
 }
 
@@ -764,6 +804,12 @@ TEST_F(ScenesPage, EscapeEndsPasteModeWithoutPasting)
     Start(Scenes(4, 0));
     Click(1);
     Press(m_pPage->GetCopySceneButton());
+    ASSERT_TRUE(m_pPage->GetSceneTableModel()->IsPasteMode());
+    // Ctrl+V in the notes pastes text there, not the scenes.
+    ZCCustomMultiLineTextEdit* notes = m_pPage->GetNotesEditor();
+    notes->setFocus();
+    QTest::keyClick(notes, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(m_pWnd->m_Commands.empty());
     ASSERT_TRUE(m_pPage->GetSceneTableModel()->IsPasteMode());
     Table()->setFocus();
     QTest::keyClick(Table(), Qt::Key_Escape);

@@ -3,10 +3,13 @@
 // the application's test (app/tests/scenepages_console_test.cpp): it needs the window's scene
 // operations.
 #include <QApplication>
+#include <QCursor>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
@@ -106,29 +109,47 @@ TEST_F(SceneTableTest, DropRules)
     EXPECT_EQ(m_Model.rowCount(), 6);  // the model itself moves nothing
 }
 
-// In paste mode a click only chooses where the copies go: it is a plain release, never a paste
-// (the page's PASTE pastes), and it moves the selection to the clicked row.
-TEST_F(SceneTableTest, LeftReleaseInPasteModeIsAPlainReleaseThatChoosesTheRow)
+// In paste mode a left click asks for a paste where it lands (a scene row, else after the last
+// scene) and is no plain release; a press let go beside the table is no click and asks for nothing.
+// Out of paste mode every left click is a plain release.
+TEST_F(SceneTableTest, LeftClickInPasteModeAsksForAPasteAtItsSceneRow)
 {
     Fill(3, 1);
     m_View.show();
-    QSignalSpy pastes(&m_View, &ZCSceneTableView::pasteRequested);
-    QSignalSpy releases(&m_View, &ZCSceneTableView::mouseLeftBtnReleased);
-    QSignalSpy selections(&m_View, &ZCSceneTableView::rowSelectionChanged);
-    for (bool pasteMode : {true, false})
+    const QPoint beside(m_View.viewport()->width() + 20, RowCentre(1).y());
+    const struct
     {
-        m_Model.SetPasteMode(pasteMode);
-        for (int row : {1, 2})
+        const char* what;
+        bool pasteMode;
+        QPoint press, release;
+        int paste;  // the row asked for; -2 for no paste asked
+    } cases[] = {
+        {"scene row", true, RowCentre(1), RowCentre(1), 1},
+        {"first row", true, RowCentre(0), RowCentre(0), 0},
+        {"placeholder row", true, RowCentre(3), RowCentre(3), -1},
+        {"below the rows", true, QPoint(100, 250), QPoint(100, 250), -1},
+        {"let go beside the table", true, RowCentre(1), beside, -2},
+        {"out of paste mode", false, RowCentre(2), RowCentre(2), -2},
+    };
+    for (const auto& c : cases)
+    {
+        m_Model.SetPasteMode(c.pasteMode);
+        QSignalSpy pastes(&m_View, &ZCSceneTableView::pasteRequested);
+        QSignalSpy releases(&m_View, &ZCSceneTableView::mouseLeftBtnReleased);
+        QTest::mousePress(m_View.viewport(), Qt::LeftButton, Qt::NoModifier, c.press);
+        QTest::mouseRelease(m_View.viewport(), Qt::LeftButton, Qt::NoModifier, c.release);
+        if (c.paste == -2)
         {
-            releases.clear();
-            selections.clear();
-            QTest::mouseClick(m_View.viewport(), Qt::LeftButton, Qt::NoModifier, RowCentre(row));
-            EXPECT_EQ(releases.size(), 1) << pasteMode << row;
-            EXPECT_FALSE(selections.isEmpty()) << pasteMode << row;
-            EXPECT_EQ(ZCSceneTableView::GetSelectedRowSet(&m_View), std::set<int>{row}) << pasteMode << row;
+            EXPECT_TRUE(pastes.isEmpty()) << c.what;
+            EXPECT_EQ(releases.size(), 1) << c.what;
+        }
+        else
+        {
+            ASSERT_EQ(pastes.size(), 1) << c.what;
+            EXPECT_EQ(pastes.at(0).at(0).toInt(), c.paste) << c.what;
+            EXPECT_TRUE(releases.isEmpty()) << c.what;
         }
     }
-    EXPECT_TRUE(pastes.isEmpty());
 }
 
 TEST_F(SceneTableTest, CopyAndPasteKeysNeedTheirExactModifiersAndState)
@@ -187,6 +208,30 @@ TEST_F(SceneTableTest, PasteMarkerIsPaintedOnTheHoveredSceneRowOnly)
     EXPECT_EQ(markedRows(), std::vector<int>{1});
     m_Model.SetHoveredRow(2);  // the placeholder
     EXPECT_TRUE(markedRows().empty());
+}
+
+// The marker stays on the row a click would paste at: it follows the pointer, moves with rows
+// scrolled under a still pointer, and goes when the pointer leaves the rows (for PASTE, say).
+TEST_F(SceneTableTest, TheMarkerStaysOnTheRowUnderThePointer)
+{
+    Fill(20);
+    m_View.show();
+    m_Model.SetPasteMode(true);
+    const auto pointAt = [this](QPoint at) {
+        QCursor::setPos(m_View.viewport()->mapToGlobal(at));
+        QMouseEvent move(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(m_View.viewport(), &move);
+    };
+    pointAt(RowCentre(2));
+    EXPECT_EQ(m_Model.GetHoveredRow(), 2);
+    ASSERT_GT(m_View.verticalScrollBar()->maximum(), 3);
+    m_View.scrollTo(m_Model.index(m_View.rowAt(0) + 3, 0), QAbstractItemView::PositionAtTop);
+    const int under = m_View.rowAt(RowCentre(2).y());
+    ASSERT_NE(under, 2);
+    EXPECT_EQ(m_Model.GetHoveredRow(), under);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(m_View.viewport(), &leave);
+    EXPECT_EQ(m_Model.GetHoveredRow(), -1);
 }
 
 TEST_F(SceneTableTest, EveryRowsTextIsReadableOnItsRow)
