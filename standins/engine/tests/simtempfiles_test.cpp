@@ -110,7 +110,7 @@ private:
     ZISimFileCalls* m_pPrevious;
 };
 
-// The case: program A saves while program B starts on the same folders in a process-id
+// Program A saves while program B starts on the same folders in a process-id
 // space of its own, where A's process id names no process. B's clean-up removes what a killed write
 // left there and nothing of A's save, on every road that writes through a temporary file: A's save
 // puts its text in place, whole.
@@ -165,7 +165,7 @@ TEST_F(SimTempFilesTest, AStartInAnotherProcessSpaceLeavesAWriteUnderWayAlone)
         EXPECT_EQ(written, 0);
         EXPECT_TRUE(ReadFileText(write.m_Path) == text) << "the save's text is not in place";
         for (const std::string& leaf : Leaves(m_Folder))
-            EXPECT_EQ(leaf[0] == '.', false) << "left behind: " << leaf;
+            EXPECT_NE(leaf[0], '.') << "left behind: " << leaf;
     }
 }
 
