@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,10 +66,19 @@ int OpenBeside(const std::string& target, int accessFlags, mode_t mode, std::str
         name += ".part";
         tempPath = folder + name;
         fd = open(tempPath.c_str(), accessFlags | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0)
-            return 0;
-        if (errno != EEXIST)
+        if (fd < 0 && errno != EEXIST)
             return errno;
+        if (fd < 0)
+            continue;
+        // Held until the file is renamed or removed: whoever cleans up what killed writes left removes
+        // only a file it can lock, for the process id in the name means nothing on another machine or
+        // in another process-id space sharing the folder. (A file system without locks has none.)
+        struct stat st;
+        if ((flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) && fstat(fd, &st) == 0 && st.st_nlink > 0)
+            return 0;
+        // A clean-up took it between its creation and the lock, and removes it.
+        close(fd);
+        fd = -1;
     }
     return EEXIST;
 }
@@ -87,8 +97,11 @@ void KeepModeOf(int fd, const std::string& target)
 int CommitBeside(int fd, const std::string& tempPath, const std::string& target, bool noReplace)
 {
     const ZTSyncCall sync = g_SyncCall.load();
-    int err = 0;
-    if (sync(fd) != 0)
+    // The temporary file's lock stays held through the rename on a descriptor of its own, while fd is
+    // closed first (its close can still fail the write).
+    const int lock = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    int err = lock < 0 ? errno : 0;
+    if (err == 0 && sync(fd) != 0)
         err = errno;
     if (close(fd) != 0 && err == 0)
         err = errno;
@@ -103,10 +116,11 @@ int CommitBeside(int fd, const std::string& tempPath, const std::string& target,
             err = errno;
     }
     if (err != 0)
-    {
         unlink(tempPath.c_str());
+    if (lock >= 0)
+        close(lock);
+    if (err != 0)
         return err;
-    }
     // The rename itself must reach the disk too.
     const size_t slash = target.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash == 0 ? 1 : slash);
@@ -134,8 +148,9 @@ namespace Internal {
 
 void AbandonBeside(int fd, const std::string& tempPath)
 {
-    close(fd);
+    // Removed while its lock is still held.
     unlink(tempPath.c_str());
+    close(fd);
 }
 
 int WriteAll(int fd, const void* data, size_t count, size_t& written)

@@ -28,7 +28,9 @@ inline ZTOpenFileType* RefOfFd(int fd)
 bool AccessFlags(int permissions, int& flags);
 
 // Creates a new, empty file in target's folder under a hidden unique name (".zs-<pid>-<12 hex>.part"),
-// opened with accessFlags; mode as for open(2). Returns 0 or an errno.
+// opened with accessFlags; mode as for open(2); an exclusive flock held on it through fd until
+// CommitBeside or AbandonBeside is done with it, so no clean-up takes a write under way for a
+// leftover. Returns 0 or an errno.
 int OpenBeside(const std::string& target, int accessFlags, mode_t mode, std::string& tempPath, int& fd);
 
 // Gives fd the mode of the regular file at target, when there is one: a file replaced through a

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -18,8 +19,6 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
-#include <mutex>
-#include <set>
 
 #include "zutf8cut.h"
 
@@ -77,50 +76,6 @@ std::string TempPathOf(const std::string& path)
     return folder + "/." + Utf8Cut(leaf, room) + tail;
 }
 
-// The temporary files this process is writing now: a start's clean-up leaves them alone, though
-// their pid is its own.
-class ZCTempFilesInUse
-{
-public:
-    static ZCTempFilesInUse& Get()
-    {
-        static ZCTempFilesInUse s_InUse;
-        return s_InUse;
-    }
-    void Add(const std::string& path)
-    {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        m_Paths.insert(path);
-    }
-    void Remove(const std::string& path)
-    {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        m_Paths.erase(path);
-    }
-    bool Holds(const std::string& path)
-    {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        return m_Paths.count(path) != 0;
-    }
-
-private:
-    std::mutex m_Mutex;
-    std::set<std::string> m_Paths;
-};
-
-// Holds a temporary file's name as in use for one write.
-class ZCTempFileInUse
-{
-public:
-    explicit ZCTempFileInUse(const std::string& path) : m_Path(path) { ZCTempFilesInUse::Get().Add(m_Path); }
-    ~ZCTempFileInUse() { ZCTempFilesInUse::Get().Remove(m_Path); }
-    ZCTempFileInUse(const ZCTempFileInUse&) = delete;
-    ZCTempFileInUse& operator=(const ZCTempFileInUse&) = delete;
-
-private:
-    const std::string m_Path;
-};
-
 // A process id as a temporary file's name writes it: decimal digits, no leading zero; -1 otherwise.
 long PidOf(const std::string& text)
 {
@@ -129,11 +84,84 @@ long PidOf(const std::string& text)
     return std::strtol(text.c_str(), nullptr, 10);
 }
 
-// Whether a process of that id runs (one that runs under another user answers EPERM: it runs).
+// Whether a process of that id runs here (one that runs under another user answers EPERM: it runs).
 bool IsRunning(long pid)
 {
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
 }
+
+// A write holds an exclusive lock on its temporary file from its creation until it has been renamed
+// (or removed), and the clean-up removes only a temporary file it can lock: that, not the process id
+// in the name, tells a write under way from what a killed one left. A process id means nothing
+// outside its own machine and process-id space (a container or a second machine sharing the folder
+// runs other processes under the same ids); a lock is seen by every process that opens the file.
+// flock, not a record lock: it belongs to the open file itself, whatever the process-id space, is
+// passed on by the network file systems that lock at all, needs no write access to be taken, and
+// is not lost when the process closes some other descriptor of the same file.
+
+// Locks a temporary file this write has just made. 0 when it is held; EAGAIN when a clean-up took it
+// first (it removes the file: the write takes another name); another errno when the lock cannot be
+// kept. A file system that has no locks at all gives none: there the clean-up removes nothing either.
+int LockNewTemp(int fd)
+{
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return EAGAIN;
+    // Taken and removed between the creation and the lock.
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return errno;
+    return st.st_nlink == 0 ? EAGAIN : 0;
+}
+
+// Removes the temporary file at leaf (relative to folderFd) when no write holds it: a regular file,
+// opened without following a link, locked without waiting, and still the file of that name when it
+// is removed. True when it was removed.
+bool RemoveUnheldTemp(int folderFd, const std::string& leaf)
+{
+    const int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    int fd = ::openat(folderFd, leaf.c_str(), O_RDONLY | flags);
+    // A write that replaces a file the user may not read gives its temporary file that mode.
+    if (fd < 0 && errno == EACCES)
+        fd = ::openat(folderFd, leaf.c_str(), O_WRONLY | flags);
+    if (fd < 0)
+        return false;
+    struct stat held;
+    struct stat named;
+    const bool removed = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                         ::fstatat(folderFd, leaf.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                         named.st_dev == held.st_dev && named.st_ino == held.st_ino &&
+                         ::unlinkat(folderFd, leaf.c_str(), 0) == 0;
+    ::close(fd);
+    return removed;
+}
+
+// A descriptor closed when it goes out of scope.
+class ZCHeldDescriptor
+{
+public:
+    explicit ZCHeldDescriptor(int fd = -1) : m_Fd(fd) {}
+    ~ZCHeldDescriptor() { Close(); }
+    ZCHeldDescriptor(const ZCHeldDescriptor&) = delete;
+    ZCHeldDescriptor& operator=(const ZCHeldDescriptor&) = delete;
+    void Reset(int fd)
+    {
+        Close();
+        m_Fd = fd;
+    }
+    int Get() const { return m_Fd; }
+    void Close()
+    {
+        if (m_Fd >= 0)
+            ::close(m_Fd);
+        m_Fd = -1;
+    }
+
+private:
+    int m_Fd;
+};
+
+// How many names an atomic write tries when the ones it takes are held by others' writes.
+constexpr int kTempNameTries = 16;
 
 }  // namespace
 
@@ -255,26 +283,61 @@ std::string SimFile_WriteAtomic(const std::string& path, const std::string& text
                                 const std::function<void()>& beforeRename, std::string* reason, mode_t newMode)
 {
     ZISimFileCalls& calls = *g_pCalls.load();
-    auto failed = [&path, reason](int err) {
+    auto failedWith = [&path, reason](const std::string& why) {
         if (reason != nullptr)
-            *reason = std::strerror(err);
-        return "cannot write " + path + ": " + std::strerror(err);
+            *reason = why;
+        return "cannot write " + path + ": " + why;
     };
+    auto failed = [&failedWith](int err) { return failedWith(std::strerror(err)); };
     if (reason != nullptr)
         reason->clear();
-    const std::string temp = TempPathOf(path);
-    const ZCTempFileInUse inUse(temp);
     // A new file takes the mode the user's umask (or the folder's default ACL) gives newMode, as a
     // file made any other way does.
-    const auto create = [&temp, newMode] {
+    const auto create = [newMode](const std::string& temp) {
         return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, newMode);
     };
-    int fd = create();
-    // Left by a killed run that had this process's id (no write of this one has its name): made anew.
-    if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0)
-        fd = create();
+    std::string temp;
+    int fd = -1;
+    // The temporary file's lock, on a descriptor of its own: it stays held while the text's
+    // descriptor is closed (whose close can still fail the write), until the rename is done.
+    ZCHeldDescriptor lock;
+    for (int tries = 0; tries < kTempNameTries && fd < 0; ++tries)
+    {
+        temp = TempPathOf(path);
+        fd = create(temp);
+        int made = fd < 0 ? errno : 0;
+        // The name is taken: a killed run with this process's id left it (a program in a container
+        // has the same id at every start), or a process of that id in another process-id space is
+        // writing it now. What no write holds is removed and the name made anew; a held one is
+        // left to its writer, and the write takes the next name.
+        if (made == EEXIST && RemoveUnheldTemp(AT_FDCWD, temp))
+        {
+            fd = create(temp);
+            made = fd < 0 ? errno : 0;
+        }
+        if (made == EEXIST)
+            continue;
+        if (made != 0)
+            return failed(made);
+        int locked = LockNewTemp(fd);
+        if (locked == 0)
+        {
+            lock.Reset(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+            locked = lock.Get() >= 0 ? 0 : errno;
+        }
+        if (locked == 0)
+            break;
+        ::close(fd);
+        fd = -1;
+        // Taken by a clean-up, which removes it: not this write's any more.
+        if (locked != EAGAIN)
+        {
+            ::unlink(temp.c_str());
+            return failed(locked);
+        }
+    }
     if (fd < 0)
-        return failed(errno);
+        return failed(EEXIST);
     // A file it replaces keeps its mode, before any of the text is in it: the user's shared session
     // stays readable by others, and a private one is never readable by them, not even for a moment.
     struct stat target;
@@ -308,9 +371,16 @@ std::string SimFile_WriteAtomic(const std::string& path, const std::string& text
         err = errno;
     if (err != 0)
     {
+        // The temporary file is gone while its folder is there: something other than this write
+        // removed it (a program that cleans up the folder without heeding the lock), and the
+        // system's own words would only say that some file is missing.
+        struct stat held;
+        const bool vanished = err == ENOENT && ::fstat(lock.Get(), &held) == 0 && held.st_nlink == 0 &&
+                              ::access(SimFile_FolderOf(path).c_str(), F_OK) == 0;
         ::unlink(temp.c_str());
-        return failed(err);
+        return vanished ? failedWith(kSimTempFileRemoved) : failed(err);
     }
+    lock.Close();
     // The rename itself must reach the disk too. When it cannot, the new file is in place but a
     // power loss could bring the previous one back: not a save to call done. (A file system that
     // cannot sync a folder at all answers EINVAL, and keeps nothing to sync.)
@@ -406,7 +476,6 @@ int SimFile_RemoveLeftovers(const std::string& folder)
     if (dir == nullptr)
         return 0;
     int removed = 0;
-    const long self = ::getpid();
     while (const dirent* entry = ::readdir(dir))
     {
         const std::string leaf = entry->d_name;
@@ -414,15 +483,15 @@ int SimFile_RemoveLeftovers(const std::string& folder)
         const ZESimLeftover kind = SimFile_LeftoverOf(leaf, pid);
         if (kind == ZESimLeftover::eNone)
             continue;
-        // A write of this process may be under way: the console's own writes say which; of the
-        // file layer's, none is taken for a leftover.
-        const bool ended = pid == self
-                               ? kind == ZESimLeftover::eConsole && !ZCTempFilesInUse::Get().Holds(folder + "/" + leaf)
-                               : !IsRunning(pid);
-        // Only a file: a folder or a link of that name is not what a write left.
-        struct stat st;
-        if (ended && ::fstatat(::dirfd(dir), leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-            ::unlinkat(::dirfd(dir), leaf.c_str(), 0) == 0)
+        // Only the writers' own names, and whose process id the name holds says nothing of them: a
+        // write under way holds its lock, whichever machine or process-id space runs it. The name
+        // older runs gave (no count after the id), which no write takes now, is the one a file of
+        // the user's may have too (".notes.tmp.1"): it goes only when no process of that id runs
+        // here either, as it did before. Only a file: a folder or a link of that name is not what
+        // a write left.
+        const bool older =
+            kind == ZESimLeftover::eConsole && leaf.find('.', leaf.rfind(".tmp.") + 5) == std::string::npos;
+        if ((!older || !IsRunning(pid)) && RemoveUnheldTemp(::dirfd(dir), leaf))
             ++removed;
     }
     ::closedir(dir);

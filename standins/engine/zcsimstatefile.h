@@ -1,7 +1,7 @@
 // The files the simulated console reads and the state files it keeps between runs (the scenes, the
 // lock, the user keys, the set-up view, the user presets): every read bounded, every write atomic
 // with the system's reason on a failure, a damaged file kept aside before anything replaces it, and
-// what a killed write left behind removed at the next start.
+// what a killed write left behind removed at the next start (and only that: never a write under way).
 #pragma once
 
 #include <algorithm>
@@ -118,13 +118,23 @@ public:
 // previous ones back.
 ZISimFileCalls* SimFile_SetCalls(ZISimFileCalls* calls);
 
+// What a write answers when its temporary file was removed under it by something else (a program
+// cleaning up the folder that does not heed the write's lock): what happened, that nothing of the
+// file on disk changed, and what the user can do.
+constexpr const char kSimTempFileRemoved[] =
+    "The temporary file of this save was removed by another program while the save was being written; "
+    "the file is unchanged. Save again to keep the changes";
+
 // Writes text to path atomically: a temporary ".<name>.tmp.<pid>.<n>" beside it (its own for each
-// write, the name cut to fit the folder's names), written whole, synced, renamed over it, the folder
-// synced; a file it replaces keeps its mode, a new file takes newMode less the umask (0666: the mode
-// any program gives a new file of the user's). "" after a good write, else what failed and the
-// system's reason ("No space left on device", "Read-only file system"); the file is then as it was
-// and the temporary file is gone. reason, when given, gets the system's reason alone ("" after a good
-// write). beforeRename runs between the sync and the rename (tests stop the process there).
+// write, the name cut to fit the folder's names), locked for the whole write (see
+// SimFile_RemoveLeftovers), written whole, synced, renamed over it, the folder synced; a file it
+// replaces keeps its mode, a new file takes newMode less the umask (0666: the mode any program gives
+// a new file of the user's). A name taken by a file no write holds (a killed run of the same id left
+// it) is made anew; one another write holds is left to it for the next name. "" after a good write,
+// else what failed and the system's reason ("No space left on device", "Read-only file system", or
+// kSimTempFileRemoved); the file is then as it was and the temporary file is gone. reason, when
+// given, gets the reason alone ("" after a good write). beforeRename runs between the sync and the
+// rename (tests stop the process there).
 std::string SimFile_WriteAtomic(const std::string& path, const std::string& text,
                                 const std::function<void()>& beforeRename = {}, std::string* reason = nullptr,
                                 mode_t newMode = 0666);
@@ -154,13 +164,17 @@ enum class ZESimLeftover
     eConsole,
     eFileLayer,
 };
-// The kind of a leaf, and the pid of the process that wrote it (-1 for none).
+// The kind of a leaf, and the pid its name holds (-1 for none): only what the name says, which tells
+// nothing of whether that write still runs.
 ZESimLeftover SimFile_LeftoverOf(const std::string& leaf, long& pid);
 
 // Removes, in the folder, what killed atomic writes left there: the regular files whose names are
-// exactly those temporary names, of a process that no longer runs, or of this one when it is not
-// writing that file now (the file layer's of this process are kept: it may be writing them). Any
-// other file, of whatever name, stays. Answers how many were removed.
+// exactly those temporary names and that no write holds. Every writer of those names (the console's
+// atomic writes and the file layer's) keeps an exclusive flock on its temporary file from its
+// creation until after its rename, and a file is removed only when a lock on it can be had at once:
+// a write under way is never taken for a leftover, whichever machine or process-id space runs it,
+// and whatever process id its name holds. Any other file, of whatever name, stays. Answers how many
+// were removed.
 int SimFile_RemoveLeftovers(const std::string& folder);
 // The same in the folder of a state file.
 int SimState_RemoveLeftovers(const std::string& statePath);

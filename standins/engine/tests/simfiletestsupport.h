@@ -3,6 +3,8 @@
 #pragma once
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,3 +50,27 @@ inline std::string EndedProcessId()
         return std::string();
     return std::to_string(ended);
 }
+
+// A temporary file as a write under way holds it, in this process or any other: opened on a
+// descriptor of its own and locked (flock, exclusive, as every writer of the console's temporary
+// files locks them) until this goes. IsHeld() says whether the lock was had.
+class ZCHeldTempFile
+{
+public:
+    explicit ZCHeldTempFile(const std::string& path) : m_Fd(open(path.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        m_bHeld = m_Fd >= 0 && flock(m_Fd, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~ZCHeldTempFile()
+    {
+        if (m_Fd >= 0)
+            close(m_Fd);
+    }
+    ZCHeldTempFile(const ZCHeldTempFile&) = delete;
+    ZCHeldTempFile& operator=(const ZCHeldTempFile&) = delete;
+    bool IsHeld() const { return m_bHeld; }
+
+private:
+    const int m_Fd;
+    bool m_bHeld = false;
+};

@@ -1000,22 +1000,34 @@ TEST_F(SimScenesE2E, WhatKilledStoresLeftBesideTheStateFileIsRemovedAtTheStart)
     // A process that has ended, whose temporary file a kill left behind.
     const std::string dead = EndedProcessId();
     ASSERT_FALSE(dead.empty());
+    // A running process's id says nothing of a file a killed write left: it may be another one's.
     const std::string live = std::to_string(getppid());
     const std::vector<std::string> leftovers = {
         folder + "/.zs-" + dead + "-0123456789ab.part", folder + "/.zs-" + dead + "-ffffffffffff.part",
-        folder + "/.scenes.yaml.tmp." + dead, folder + "/.scenes.yaml.tmp." + dead + ".3"};
-    // Names that only look alike, a running process's temporary file, and a file layer's one that
-    // does not say whose it is, stay.
+        folder + "/.scenes.yaml.tmp." + dead,           folder + "/.scenes.yaml.tmp." + dead + ".3",
+        folder + "/.zs-" + live + "-0123456789ab.part", folder + "/.scenes.yaml.tmp." + live + ".3"};
+    // Names that only look alike, and a file layer's one that does not say whose it is, stay.
     const std::vector<std::string> others = {
         folder + "/.zs-" + dead + "-0123456789ag.part", folder + "/.zs-" + dead + "-0123456789ab.partial",
-        folder + "/zs-" + dead + "-0123456789ab.part",  folder + "/.zs-0123456789ab.part",
-        folder + "/.zs-" + live + "-0123456789ab.part", folder + "/.scenes.yaml.tmp." + live,
-        folder + "/.scenes.yaml.tmp." + live + ".3",    folder + "/.scenes.yaml.tmp." + dead + ".x"};
+        folder + "/zs-" + dead + "-0123456789ab.part", folder + "/.zs-0123456789ab.part",
+        folder + "/.scenes.yaml.tmp." + dead + ".x"};
+    // Writes under way, whatever process id their names hold, stay.
+    const std::vector<std::string> writing = {folder + "/.scenes.yaml.tmp." + dead + ".4",
+                                              folder + "/.zs-" + dead + "-00000000000a.part"};
     for (const std::string& path : leftovers)
         std::ofstream(path) << std::string(700 * 1024, 's');
     for (const std::string& path : others)
         std::ofstream(path) << "x";
+    std::vector<std::unique_ptr<ZCHeldTempFile>> held;
+    for (const std::string& path : writing)
+    {
+        std::ofstream(path) << "being written";
+        held.push_back(std::make_unique<ZCHeldTempFile>(path));
+        ASSERT_TRUE(held.back()->IsHeld()) << path;
+    }
     ASSERT_EQ(Start(state), 0);
+    for (const std::string& path : writing)
+        EXPECT_EQ(ReadKeptFile(path), "being written") << path;
     for (const std::string& path : leftovers)
         EXPECT_NE(access(path.c_str(), F_OK), 0) << path;
     for (const std::string& path : others)

@@ -1150,8 +1150,10 @@ TEST_F(SimSessionsE2E, AFilesNoteReadWhileItsSaveIsWrittenAnswersFromTheFileAsIt
 }
 
 // A start removes what killed writes left in every folder the console writes (the session folders,
-// the presets and its state files), by their exact names and only when no running process writes
-// them; the user's own files there stay, whatever their names.
+// the presets and its state files), by their exact names and only when no write holds them, whatever
+// process id the name holds (a process of that id may run on another machine or in another
+// process-id space, or a killed one's id be taken again); the user's own files there stay, whatever
+// their names.
 TEST_F(SimSessionsE2E, AStartRemovesOnlyWhatKilledWritesLeftAndKeepsTheUsersFiles)
 {
     const std::string dead = EndedProcessId();
@@ -1162,26 +1164,35 @@ TEST_F(SimSessionsE2E, AStartRemovesOnlyWhatKilledWritesLeftAndKeepsTheUsersFile
     {
         std::string m_Leaf;
         bool m_Removed;
-        char m_Kind = 'f';  // a file, a folder (d) or a link (l)
+        char m_Kind = 'f';  // a file, a folder (d), a link (l), or a file a write holds (h)
     } names[] = {
-        // The user's, from the report: not the console's names at all, or of a process that runs.
+        // The user's, from the report: not the console's names at all, or the name older runs
+        // gave of a process that runs here.
         {".setlist.tmp.txt", false},
         {".Show.qrv.tmp.mybackup", false},
         {".notes.tmp.1", false},
-        // A killed write's, now and as older runs named it; this process's, which writes none of them.
+        {".Show.qrv.tmp." + live, false},
+        // A killed write's, now and as older runs named it; now whether or not a process of its id
+        // runs here.
         {".Show.qrv.tmp." + dead + ".3", true},
         {".Show.qrv.tmp." + dead, true},
         {".CurrentKQ4.dat.tmp." + self + ".999999", true},
         {".zs-" + dead + "-0123456789ab.part", true},
-        // A running process's, and names that only look alike.
-        {".Show.qrv.tmp." + live + ".3", false},
+        {".Show.qrv.tmp." + live + ".3", true},
+        {".Show.qrv.tmp.1.3", true},
+        {".zs-" + live + "-0123456789ab.part", true},
+        {".zs-" + self + "-0123456789ab.part", true},
+        // A write under way, whatever its name says of its writer.
+        {".Show.qrv.tmp." + dead + ".6", false, 'h'},
+        {".Gig.qrv.tmp." + dead, false, 'h'},
+        {".CurrentKQ4.dat.tmp." + self + ".999998", false, 'h'},
+        {".zs-" + dead + "-00000000000a.part", false, 'h'},
+        // Names that only look alike.
         {".Show.qrv.tmp." + dead + ".x", false},
         {".Show.qrv.tmp." + dead + ".03", false},
         {".Show.qrv.tmp.0" + dead, false},
         {".tmp." + dead, false},
         {"Show.qrv.tmp." + dead + ".3", false},
-        {".zs-" + live + "-0123456789ab.part", false},
-        {".zs-" + self + "-0123456789ab.part", false},
         {".zs-0123456789ab.part", false},
         {".zs-" + dead + "-0123456789ag.part", false},
         // Not a file.
@@ -1191,6 +1202,7 @@ TEST_F(SimSessionsE2E, AStartRemovesOnlyWhatKilledWritesLeftAndKeepsTheUsersFile
     const std::vector<std::string> folders = {Sessions(), m_Root + "/History", m_Root + "/Templates",
                                               m_Root + "/Presets", m_Home + "/data/Tarno Audio/SimConsole"};
     StopEngine();
+    std::vector<std::unique_ptr<ZCHeldTempFile>> held;
     for (const std::string& folder : folders)
     {
         ASSERT_EQ(::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST, true) << folder;
@@ -1203,6 +1215,11 @@ TEST_F(SimSessionsE2E, AStartRemovesOnlyWhatKilledWritesLeftAndKeepsTheUsersFile
                 ASSERT_EQ(::symlink("Show.qrv", path.c_str()), 0);
             else
                 std::ofstream(path) << "kept by the user\n";
+            if (name.m_Kind == 'h')
+            {
+                held.push_back(std::make_unique<ZCHeldTempFile>(path));
+                ASSERT_TRUE(held.back()->IsHeld()) << path;
+            }
         }
     }
     Restart();

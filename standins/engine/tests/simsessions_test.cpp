@@ -228,6 +228,9 @@ public:
     int Rename(const char* from, const char* to) override
     {
         m_Steps.push_back(std::string("rename ") + from + " to " + to);
+        // A program that cleans up the folder without heeding the write's lock.
+        if (m_bRemoveBeforeRename)
+            unlink(from);
         if (m_RenameError != 0)
             return errno = m_RenameError, -1;
         return ZISimFileCalls::Rename(from, to);
@@ -244,6 +247,7 @@ public:
     int m_SyncError = 0;
     int m_RenameError = 0;
     int m_FolderSyncError = 0;
+    bool m_bRemoveBeforeRename = false;
 
 private:
     static std::string NameOf(int fd)
@@ -427,6 +431,65 @@ TEST_F(SimSessionsTest, ARenameThatFailsIsAFailedWriteThatLeavesNoTemporaryFile)
         EXPECT_EQ(m_LastText, std::strerror(err));
         EXPECT_EQ(ReadFileText(show), "previous\n");
         EXPECT_EQ(Leaves(m_Sessions.SessionsFolder()), std::vector<std::string>{"Show.qrv"});
+    }
+}
+
+// A temporary file removed under a write by something else (another program cleaning up the folder)
+// fails the write on every road with words the user can act on, not the system's bare "No such file
+// or directory": the file keeps what it held, and nothing is left behind. A rename that answers
+// ENOENT while the temporary file is still there keeps the system's words.
+TEST_F(SimSessionsTest, ATemporaryFileRemovedUnderAWriteIsToldInWordsTheUserCanActOn)
+{
+    const std::string folder = m_Sessions.SessionsFolder();
+    const std::string show = folder + "/Show.qrv";
+    const std::string scenes = folder + "/scenes.yaml";
+    WriteText(show, "previous\n");
+    WriteText(scenes, "previous\n");
+    WriteText(m_Sessions.StatePath(), "previous\n");
+    const std::string removed = kSimTempFileRemoved;
+    // Each road's write, answering what it told the user.
+    const struct
+    {
+        const char* m_Name;
+        std::string m_Path;
+        std::function<std::string()> m_Write;
+        std::string m_Told;
+    } writes[] = {
+        {"a session save", show, [&] { return Send(2002, show) == -1006 ? m_LastText : std::string("saved"); },
+         removed},
+        {"a session file, with the reason apart", show,
+         [&] {
+             std::string error;
+             std::string reason;
+             ZCSimSessions::WriteFileAtomic(show, "new\n", error, {}, &reason);
+             return error + " | " + reason;
+         },
+         "cannot write " + show + ": " + removed + " | " + removed},
+        {"the current state", m_Sessions.StatePath(),
+         [&] {
+             std::string error;
+             WriteState(1, error);
+             return error;
+         },
+         "cannot write " + m_Sessions.StatePath() + ": " + removed},
+        {"a state file", scenes, [&] { return SimState_Write(scenes, "simscenes: 1\n"); },
+         "cannot write " + scenes + ": " + removed},
+    };
+    for (const auto& write : writes)
+    {
+        SCOPED_TRACE(write.m_Name);
+        ZCWatchedFileCalls calls;
+        calls.m_bRemoveBeforeRename = true;
+        EXPECT_EQ(write.m_Write(), write.m_Told);
+        EXPECT_EQ(ReadFileText(write.m_Path), "previous\n");
+        for (const std::string& leaf : Leaves(folder))
+            EXPECT_EQ(leaf.find(".tmp."), std::string::npos) << "left behind: " << leaf;
+    }
+    {
+        SCOPED_TRACE("a rename that answers ENOENT itself");
+        ZCWatchedFileCalls calls;
+        calls.m_RenameError = ENOENT;
+        EXPECT_EQ(SimState_Write(scenes, "simscenes: 1\n"), "cannot write " + scenes + ": " + std::strerror(ENOENT));
     }
 }
 
