@@ -254,6 +254,46 @@ TEST_F(SessionTabTest, TheCurrentSessionIsMarkedAndASelectedOneLoadsWithItsDetai
     EXPECT_EQ(current, gala);
 }
 
+// A session the console refuses to load is told with the console's reason below the failure, in the
+// words of the log, so the user knows what to do about the file; the current session stays.
+TEST_F(SessionTabTest, ARefusedLoadSaysWhyTheConsoleRefusedIt)
+{
+    const QString gala = SaveAs("Gala", 0.3);
+    constexpr int kMostControls = 131072;
+    std::string tooMany = "qrv: 2\nproduct: KQ4\ncontrols:\n";
+    for (int i = 0; i <= kMostControls; ++i)
+        tooMany += "- [0, 0, 8, -1, -1, -1, 0.5, \"\"]\n";
+    const struct
+    {
+        const char* name;
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {"Crowded", tooMany, "Crowded.qrv:131076:3: controls: more than 131072 controls, the most a session holds"},
+        {"Foreign", "qrv: 2\nproduct: Other\n", "Foreign.qrv:2:10: product: not a session of this product"},
+    };
+    Show();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const QString path = m_Sessions + "/" + c.name + ".qrv";
+        std::ofstream(path.toStdString(), std::ios::binary) << c.text;
+        AddToRecentFileList(path);
+        ClickRow(m_pPage->GetSessionList().indexOf(path));
+        ASSERT_TRUE(Button("LoadBtn")->isEnabled());
+        ZCScriptedDialogs dialogs;
+        dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+        QTest::mouseClick(Button("LoadBtn"), Qt::LeftButton);
+        ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+        EXPECT_EQ(dialogs.MsgBoxes()[0].text, "Loading Session " + path + " failed.\n" + c.why + ".");
+        QString current;
+        bool own = false;
+        ReadCurrentSession(m_pWnd.get(), current, own);
+        EXPECT_EQ(current, gala);
+        EXPECT_DOUBLE_EQ(ControlValue({0, 0, 8, -1, -1, -1}), 0.3);
+    }
+}
+
 TEST_F(SessionTabTest, TwoSelectedRowsShowNothingCannotLoadAndTheNoteGoesToTheFirst)
 {
     const QString gala = SaveAs("Gala", 0.3);
@@ -638,7 +678,7 @@ TEST_F(SessionTabTest, ANoteThatWasNotWrittenIsToldAndNotesShowsTheFilesNote)
              ASSERT_TRUE(QFile::remove(path));
              ASSERT_TRUE(QDir().mkdir(path));
          },
-         "The file cannot be read as a session.", ""},
+         "The file cannot be read as a session: the session file is not a regular file (a folder).", ""},
     };
     for (const auto& c : cases)
         SaveAs(c.name, 0.3);
