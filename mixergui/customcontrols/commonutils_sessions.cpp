@@ -581,9 +581,15 @@ void ShowSessionLoadError(int code, QWidget* parent, const QString& path, const 
     else
         text = "Loading Session %1 failed.";
     text = text.arg(path);
-    // What the console said of the file, so the user knows what to do about it.
+    // What the console said of the file, so the user knows what to do about it: a sentence of its
+    // own, with a capital unless it begins with the file's name.
     if (!reason.isEmpty() && code != eSessionNoConverter && code != eSessionFileMissing)
-        text += "\n" + reason + ".";
+    {
+        QString why = reason;
+        if (!why.startsWith(QFileInfo(path).fileName()))
+            why[0] = why[0].toUpper();
+        text += "\n" + why + ".";
+    }
     ShowErrorMessage(parent, text);
 }
 

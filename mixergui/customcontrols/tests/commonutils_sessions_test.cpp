@@ -490,6 +490,14 @@ TEST_F(SessionRoadTest, DamagedMissingAndOlderFilesOnLoad)
     EXPECT_EQ(Current(), m_Sessions + "/Gala.qrv");
     EXPECT_TRUE(IsDirty());
     EXPECT_EQ(GetRecentFileList(), QStringList{m_Sessions + "/Gala.qrv"});
+    // A reason that does not begin with the file's name is a sentence of its own.
+    const QString ancient = m_Sessions + "/Ancient.qrv";
+    std::ofstream(ancient.toStdString()) << "qrv: 0\nproduct: KQ4\n";
+    dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+    EXPECT_EQ(LoadSessionByPath(m_pWnd.get(), nullptr, ancient, ZSLoadFlags()), eSessionNotLoadable);
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 3u);
+    EXPECT_EQ(dialogs.MsgBoxes()[2].text,
+              "Loading Session " + ancient + " failed.\nIts format needs a session converter, which is missing.");
 
     const QString old = m_Sessions + "/Old.qrv";
     std::ofstream(old.toStdString()) << "qrv: 1\nproduct: KQ4\n";
