@@ -101,13 +101,15 @@ protected:
         ZCSessionLinkedTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_pWnd = std::make_unique<ZCEventsLinkedWnd>(m_pRx);
+        auto window = std::make_unique<ZCEventsLinkedWnd>(m_pRx);
+        m_pEventsWnd = window.get();
+        m_pWnd = std::move(window);
         m_pPage = std::make_unique<ZCSessionTab>(m_pWnd.get(), nullptr);
     }
     void TearDown() override
     {
-        if (m_pWnd)
-            static_cast<ZCEventsLinkedWnd&>(*m_pWnd).SetSignalEmitter(nullptr);
+        if (m_pEventsWnd)
+            m_pEventsWnd->SetSignalEmitter(nullptr);
         m_pPage.reset();
         ZCSessionLinkedTest::TearDown();
     }
@@ -145,7 +147,7 @@ protected:
     // NOTES field.
     ZCCustomMultiLineTextEdit* ShowAsInTheProgram()
     {
-        static_cast<ZCEventsLinkedWnd&>(*m_pWnd).SetSignalEmitter(&m_Events);
+        m_pEventsWnd->SetSignalEmitter(&m_Events);
         m_pPage = std::make_unique<ZCSessionTab>(m_pWnd.get(), &m_Events);
         Show();
         ClickRow(0);
@@ -193,6 +195,8 @@ protected:
         });
     }
 
+    // m_pWnd, as made here.
+    ZCEventsLinkedWnd* m_pEventsWnd = nullptr;
     // Declared before the page, which it outlives.
     SessionSignals m_Events;
     std::unique_ptr<ZCSessionTab> m_pPage;
