@@ -103,6 +103,8 @@ struct ZSMixerParamSessionConfig : ZSMixerParam
 
 struct ZSMixerParamSessionFileInfo : ZSMixerParam
 {
+    // The file asked about; when it exists and cannot be loaded, an engine may answer why here
+    // instead (one that does not leaves the path).
     ZCFixedString<1023> m_Path;
     uint8_t m_Exists = 0;
     uint8_t m_IsLoadable = 0;

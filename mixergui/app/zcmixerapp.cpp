@@ -414,8 +414,23 @@ void ZCMixerApp::ReportSessionNotOpened(const std::string& sessionText)
     ZLOG(6, "the session named on the command line, " << sessionText.c_str() << ", was not opened ("
                                                       << (exists ? "not loadable" : "no such file")
                                                       << "); the console started with " << started.constData());
+    // Why, as the console answers a load's check (which reads the file: off the GUI thread), so the
+    // user hears what its log says.
+    QString reason;
+    if (exists)
+    {
+        auto check = std::make_shared<tqMixerNS::ZSMixerParamSessionFileInfo>();
+        check->m_Path = sessionText.c_str();
+        const std::string sent = check->m_Path.c_str();
+        ZCMainWndServices* services = &m_pMainWnd->Services();
+        const int asked =
+            tqMixerAppUtils::RunOffGUIThread([services, check] { return services->GetMixerParam(check.get()); },
+                                             "the console checks the session named on the command line");
+        if (asked == 0 && check->m_IsLoadable == 0 && sent != check->m_Path.c_str())
+            reason = QString::fromUtf8(check->m_Path.c_str());
+    }
     tqMixerAppUtils::ShowSessionLoadError(
-        exists ? tqMixerAppUtils::eSessionNotLoadable : tqMixerAppUtils::eSessionFileMissing, nullptr, named);
+        exists ? tqMixerAppUtils::eSessionNotLoadable : tqMixerAppUtils::eSessionFileMissing, nullptr, named, reason);
 }
 
 void ZCMixerApp::ReportSettingsFileKeptAside()

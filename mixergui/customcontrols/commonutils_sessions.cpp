@@ -565,7 +565,7 @@ void ShowSessionSaveError(int code, QWidget* parent, const QString& path, const 
         ShowErrorMessage(parent, SessionSaveFailureText(path, reason));
 }
 
-void ShowSessionLoadError(int code, QWidget* parent, const QString& path)
+void ShowSessionLoadError(int code, QWidget* parent, const QString& path, const QString& reason)
 {
     if (code == eSessionQuit)
     {
@@ -580,7 +580,17 @@ void ShowSessionLoadError(int code, QWidget* parent, const QString& path)
         text = "%1 file does not exist.";
     else
         text = "Loading Session %1 failed.";
-    ShowErrorMessage(parent, text.arg(path));
+    text = text.arg(path);
+    // What the console said of the file, so the user knows what to do about it: a sentence of its
+    // own, with a capital unless it begins with the file's name.
+    if (!reason.isEmpty() && code != eSessionNoConverter && code != eSessionFileMissing)
+    {
+        QString why = reason;
+        if (!why.startsWith(QFileInfo(path).fileName()))
+            why[0] = why[0].toUpper();
+        text += "\n" + why + ".";
+    }
+    ShowErrorMessage(parent, text);
 }
 
 int CheckSessionChannels(ZCMainWndInterface* mainWnd, const QString& path, bool keepConfiguration, bool& proceed,
@@ -652,6 +662,7 @@ int LoadSession(ZCMainWndInterface* mainWnd, QWidget* parent, QString path, cons
         proceed = ConfirmDriverChannelsChange(mainWnd, parent);
     tqMixerNS::ZSMixerLoadSessionCommand command(eCmdLoadSession, true);
     command.SetPath(Utf8(path).constData());
+    QString reason;
     if (result == 0)
     {
         if (proceed)
@@ -674,6 +685,10 @@ int LoadSession(ZCMainWndInterface* mainWnd, QWidget* parent, QString path, cons
                     });
                 if (result == eSessionQuit)
                     return result;
+                // A refused load answers why in its text, which is sent empty.
+                if (result != 0)
+                    reason = QString::fromUtf8(
+                        load->m_Text, static_cast<int>(tqMixerNS::TextFieldLength(load->m_Text, sizeof load->m_Text)));
             }
             if (result == 0)
             {
@@ -684,7 +699,7 @@ int LoadSession(ZCMainWndInterface* mainWnd, QWidget* parent, QString path, cons
         }
     }
     if (flags[6] != 0)
-        ShowSessionLoadError(result, parent, path);
+        ShowSessionLoadError(result, parent, path, reason);
     return result;
 }
 
@@ -722,7 +737,9 @@ int LoadSessionByPath(ZCMainWndInterface* mainWnd, QWidget* parent, QString path
     }
     if (info.m_IsLoadable == 0)
     {
-        ShowErrorMessage(parent, QString("Loading Session %1 failed.").arg(path));
+        // The engine answers why in place of the path when it says.
+        const QString answered = QString::fromUtf8(info.m_Path.c_str());
+        ShowSessionLoadError(eSessionNotLoadable, parent, path, answered == path ? QString() : answered);
         return eSessionNotLoadable;
     }
     if (info.m_UseFullLoad != 0)

@@ -77,8 +77,9 @@ bool WaitForSessionWork(int boundMs);
 // engine's end answer (eSessionQuit) quits the application.
 int LoadTemplateFile(ZCMainWndInterface* mainWnd, QWidget* parent, const QString& path);
 
-// Shows nothing for eSessionQuit: the application is ending, and quits.
-void ShowSessionLoadError(int code, QWidget* parent, const QString& path);
+// Shows nothing for eSessionQuit: the application is ending, and quits. A load that failed names the
+// console's reason below it when it gave one.
+void ShowSessionLoadError(int code, QWidget* parent, const QString& path, const QString& reason = QString());
 // -1006: the location question's notice; any other failure but -2: the save failure with the path.
 // Either names the system's reason below it when the engine gave one.
 void ShowSessionSaveError(int code, QWidget* parent, const QString& path, const QString& reason = QString());

@@ -41,6 +41,7 @@ namespace {
 
 constexpr int kDamaged = -1;
 constexpr int kSessionNotFound = -1002;
+const char kNoConverterReason[] = "its format needs a session converter, which is missing";
 constexpr int kSessionNotWritable = -1006;
 constexpr int kSessionWrongParameters = -1017;
 constexpr int kSessionReserved = tqMixerNS::eSaveTargetReserved;
@@ -78,6 +79,16 @@ void MakeFolders(const std::string& folder)
 std::string FieldText(const char* field, std::size_t width)
 {
     return std::string(field, tqMixerNS::TextFieldLength(field, width));
+}
+
+// Why a session file was refused, as the user is told it beside the file's name: without the path
+// the reason may begin with. The same words wherever a refused file is told (a load, a note, the
+// session the console starts with).
+std::string ReasonBesidePath(const std::string& path, std::string why)
+{
+    if (why.compare(0, path.size() + 2, path + ": ") == 0)
+        why.erase(0, path.size() + 2);
+    return why;
 }
 
 // Reads a session file whole: a regular file of bounded size, opened without blocking, so a FIFO
@@ -692,6 +703,12 @@ bool ZCSimSessions::Get(ZSMixerParam& record, int& result) const
         r.m_UseFullLoad = read == 0 && file->m_Format == ZSSimSessionFile::kCurrentFormat ? 1 : 0;
         if (read != 0 && r.m_Exists)
             ZLOG(6, "simulated console: session file refused: " << error.c_str());
+        // A file that is there and cannot be loaded answers why in place of its path, for the
+        // program to tell the user what the log says (the load's own words for a missing converter).
+        if (r.m_Exists && read != 0)
+            r.m_Path = ReasonBesidePath(path, error).c_str();
+        else if (r.m_Exists && file->m_Format == 0)
+            r.m_Path = kNoConverterReason;
         return true;
     }
     default:
@@ -963,7 +980,13 @@ int ZCSimSessions::WriteNote(ZSSimSessionNote& note)
     ZSSimSessionFile file;
     std::string error = "no session file named";
     if (note.m_Result == 0)
+    {
         note.m_Result = ReadFile(note.m_Path, file, error);
+        // A file that is there but is no session (a folder in its place, damaged) is told why; a
+        // missing one says it by its answer.
+        if (note.m_Result != 0 && note.m_Result != kSessionNotFound)
+            note.m_Reason = ReasonBesidePath(note.m_Path, error);
+    }
     if (note.m_Result == 0 && file.m_Note != note.m_Note)
     {
         // The note replaces the file as a save does: the file as it was goes to the history. A note
@@ -1010,11 +1033,9 @@ namespace {
 
 // The user's message about a session that did not open at the start: the reason without the path
 // it may begin with, which the message names already.
-std::string StartFailureText(const std::string& path, std::string why, const std::string& instead)
+std::string StartFailureText(const std::string& path, const std::string& why, const std::string& instead)
 {
-    if (why.compare(0, path.size() + 2, path + ": ") == 0)
-        why.erase(0, path.size() + 2);
-    return "Loading Session " + path + " failed: " + why + ".\n" + instead;
+    return "Loading Session " + path + " failed: " + ReasonBesidePath(path, why) + ".\n" + instead;
 }
 
 }  // namespace
@@ -1035,7 +1056,7 @@ int ZCSimSessions::Load(const std::string& path, bool templateMark, ZCSimControl
     if (file->m_Format == 0)
     {
         if (why != nullptr)
-            *why = "its format needs a session converter, which is missing";
+            *why = kNoConverterReason;
         return kNoConverter;
     }
     routingChanged = Apply(*file, controls, routing);
@@ -1101,7 +1122,11 @@ bool ZCSimSessions::Command(ZSMixerCommand& command, ZCSimControlStore& controls
         }
         auto& load = static_cast<ZSMixerLoadSessionCommand&>(command);
         path = FieldText(load.m_Path, sizeof load.m_Path);
-        result = Load(path, load.m_TemplateMark != 0, controls, routing, effects.m_bRoutingChanged);
+        std::string why;
+        result = Load(path, load.m_TemplateMark != 0, controls, routing, effects.m_bRoutingChanged, &why);
+        // A refused load answers why in its text, as a failed save does.
+        if (result != 0 && !why.empty())
+            command.SetText(ReasonBesidePath(path, why).c_str());
         if (result == 0)
         {
             effects.m_bControlsReplaced = true;
@@ -1210,7 +1235,8 @@ bool ZCSimSessions::StartWith(int option, const std::string& path, const ZSSimSe
         const int loaded = Load(path, false, controls, routing, routingChanged, &why);
         if (loaded == 0)
             return true;
-        // The program names a file it asked for that did not open; the reason stays in the log.
+        // The program names a file it asked for that did not open, with the reason the check
+        // before a load answers.
         ZLOG(6,
              "simulated console: the session to open at start, " << path.c_str() << ", did not load: " << why.c_str());
     }

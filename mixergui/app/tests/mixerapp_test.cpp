@@ -549,7 +549,9 @@ TEST_F(MixerAppStartupTest, ASessionNamedOnTheCommandLineThatDoesNotOpenIsNamedT
     std::ofstream(longPath.toStdString()) << "qrv: 2\nproduct: KQ4\ncontrols: []\n";
     const std::vector<Case> cases = {
         {missing, missing + " file does not exist.", previous.Path()},
-        {other, "Loading Session " + other + " failed.", previous.Path()},
+        {other,
+         "Loading Session " + other + " failed.\nOther Product.qrv:2:10: product: not a session of this product.",
+         previous.Path()},
         {"--norecover", QString(), previous.Path()},
         {QString(), QString(), QString::fromUtf8(latin1.c_str())},
         {longPath, QString(), longPath.left(1023)},

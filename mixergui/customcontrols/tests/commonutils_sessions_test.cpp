@@ -436,6 +436,36 @@ TEST_F(SessionRoadTest, ASaveOrLoadTheConsoleRefusesInItsAnswerIsAFailure)
     EXPECT_EQ(ReadAll(gala), saved);
 }
 
+// A file that changes between the checks before a load and the load itself, into one the console
+// refuses: the load's refusal says the console's reason as the check's does, and nothing is lost.
+TEST_F(SessionRoadTest, ALoadRefusedAfterItsChecksSaysWhy)
+{
+    ZCScriptedDialogs dialogs;
+    dialogs.AnswerFileDlg(m_Sessions + "/Gala");
+    ASSERT_EQ(SaveSession(m_pWnd.get(), nullptr, QString()), 0);
+    const QString gala = m_Sessions + "/Gala.qrv";
+    SetFader(0.25);
+    const QString changing = m_Sessions + "/Changing.qrv";
+    std::ofstream(changing.toStdString()) << "qrv: 2\nproduct: KQ4\ncontrols: []\n";
+    // The console reads the file for the check (2021), the channel configuration (2006) and the
+    // load (2004): another program replaces it just before the third.
+    std::atomic<int> reads{0};
+    m_pApi->SetSessionReadHook([&reads, target = changing.toStdString()](const std::string& path) {
+        if (path == target && ++reads == 3)
+            std::ofstream(path, std::ios::trunc) << "qrv: 2\nproduct: Other\n";
+    });
+    dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+    EXPECT_NE(LoadSessionByPath(m_pWnd.get(), nullptr, changing, ZSLoadFlags()), 0);
+    m_pApi->SetSessionReadHook(nullptr);
+    EXPECT_EQ(reads, 3);
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+    EXPECT_EQ(dialogs.MsgBoxes()[0].text,
+              "Loading Session " + changing + " failed.\nChanging.qrv:2:10: product: not a session of this product.");
+    EXPECT_EQ(Current(), gala);
+    EXPECT_TRUE(IsDirty());
+    EXPECT_DOUBLE_EQ(ControlValue({0, 0, 8, -1, -1, -1}), 0.25);
+}
+
 TEST_F(SessionRoadTest, DamagedMissingAndOlderFilesOnLoad)
 {
     ZCScriptedDialogs dialogs;
@@ -452,12 +482,22 @@ TEST_F(SessionRoadTest, DamagedMissingAndOlderFilesOnLoad)
     dialogs.AnswerMsgBox(eMsgBoxBtnOk);
     EXPECT_EQ(LoadSessionByPath(m_pWnd.get(), nullptr, missing, ZSLoadFlags()), eSessionFileMissing);
     ASSERT_EQ(dialogs.MsgBoxes().size(), 2u);
-    EXPECT_EQ(dialogs.MsgBoxes()[0].text, "Loading Session " + damaged + " failed.");
+    // The console's reason below the failure: the file, where its parse stopped and why.
+    EXPECT_EQ(dialogs.MsgBoxes()[0].text,
+              "Loading Session " + damaged + " failed.\nDamaged.qrv:4:1: (document): end of sequence flow not found.");
     EXPECT_EQ(dialogs.MsgBoxes()[1].text, missing + " file does not exist.");
     // Nothing else is lost: the session, its unsaved change and the recent list stay.
     EXPECT_EQ(Current(), m_Sessions + "/Gala.qrv");
     EXPECT_TRUE(IsDirty());
     EXPECT_EQ(GetRecentFileList(), QStringList{m_Sessions + "/Gala.qrv"});
+    // A reason that does not begin with the file's name is a sentence of its own.
+    const QString ancient = m_Sessions + "/Ancient.qrv";
+    std::ofstream(ancient.toStdString()) << "qrv: 0\nproduct: KQ4\n";
+    dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+    EXPECT_EQ(LoadSessionByPath(m_pWnd.get(), nullptr, ancient, ZSLoadFlags()), eSessionNotLoadable);
+    ASSERT_EQ(dialogs.MsgBoxes().size(), 3u);
+    EXPECT_EQ(dialogs.MsgBoxes()[2].text,
+              "Loading Session " + ancient + " failed.\nIts format needs a session converter, which is missing.");
 
     const QString old = m_Sessions + "/Old.qrv";
     std::ofstream(old.toStdString()) << "qrv: 1\nproduct: KQ4\n";

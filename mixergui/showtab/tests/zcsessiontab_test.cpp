@@ -21,6 +21,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -83,6 +84,15 @@ private:
     bool m_bReleased = false;
 };
 
+// The window with the notification object of the program's: its saves tell the pages on it that a
+// save starts, so that a note not yet ended is ended first.
+class ZCEventsLinkedWnd : public ZCSessionLinkedWnd
+{
+public:
+    using ZCMainWndInterface::SetSignalEmitter;
+    using ZCSessionLinkedWnd::ZCSessionLinkedWnd;
+};
+
 class SessionTabTest : public ZCSessionLinkedTest
 {
 protected:
@@ -91,10 +101,15 @@ protected:
         ZCSessionLinkedTest::SetUp();
         if (HasFatalFailure())
             return;
+        auto window = std::make_unique<ZCEventsLinkedWnd>(m_pRx);
+        m_pEventsWnd = window.get();
+        m_pWnd = std::move(window);
         m_pPage = std::make_unique<ZCSessionTab>(m_pWnd.get(), nullptr);
     }
     void TearDown() override
     {
+        if (m_pEventsWnd)
+            m_pEventsWnd->SetSignalEmitter(nullptr);
         m_pPage.reset();
         ZCSessionLinkedTest::TearDown();
     }
@@ -127,6 +142,35 @@ protected:
         ClickRow(0);
         return m_pPage->GetNotesArea();
     }
+    // The page as the program has it: the window's saves and its word that the session changed
+    // reach the page through m_Events. Shown with the current session's row (the first) chosen: its
+    // NOTES field.
+    ZCCustomMultiLineTextEdit* ShowAsInTheProgram()
+    {
+        m_pEventsWnd->SetSignalEmitter(&m_Events);
+        m_pPage = std::make_unique<ZCSessionTab>(m_pWnd.get(), &m_Events);
+        Show();
+        ClickRow(0);
+        return m_pPage->GetNotesArea();
+    }
+    // Types the text into NOTES in place of what it shows, with the keyboard there, not ending it.
+    void TypeInNotes(const QString& text)
+    {
+        ZCCustomMultiLineTextEdit* notes = m_pPage->GetNotesArea();
+        m_pPage->activateWindow();
+        notes->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return notes->hasFocus(); }, 5000));
+        notes->selectAll();
+        QTest::keyClicks(notes, text);
+    }
+    // The session save-as another road starts (the channel menu's "Save Session as"), under the name;
+    // its result.
+    int SaveAsByAnotherRoad(const QString& name)
+    {
+        ZCScriptedDialogs dialogs;
+        dialogs.AnswerFileDlg(m_Sessions + "/" + name);
+        return SaveAsSession(m_pWnd.get(), nullptr, false, QString());
+    }
     void Rename(int row, const QString& name)
     {
         auto* model = m_pPage->GetListView()->model();
@@ -151,6 +195,10 @@ protected:
         });
     }
 
+    // m_pWnd, as made here.
+    ZCEventsLinkedWnd* m_pEventsWnd = nullptr;
+    // Declared before the page, which it outlives.
+    SessionSignals m_Events;
     std::unique_ptr<ZCSessionTab> m_pPage;
 };
 
@@ -208,6 +256,46 @@ TEST_F(SessionTabTest, TheCurrentSessionIsMarkedAndASelectedOneLoadsWithItsDetai
     bool own = false;
     ReadCurrentSession(m_pWnd.get(), current, own);
     EXPECT_EQ(current, gala);
+}
+
+// A session the console refuses to load is told with the console's reason below the failure, in the
+// words of the log, so the user knows what to do about the file; the current session stays.
+TEST_F(SessionTabTest, ARefusedLoadSaysWhyTheConsoleRefusedIt)
+{
+    const QString gala = SaveAs("Gala", 0.3);
+    constexpr int kMostControls = 131072;
+    std::string tooMany = "qrv: 2\nproduct: KQ4\ncontrols:\n";
+    for (int i = 0; i <= kMostControls; ++i)
+        tooMany += "- [0, 0, 8, -1, -1, -1, 0.5, \"\"]\n";
+    const struct
+    {
+        const char* name;
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {"Crowded", tooMany, "Crowded.qrv:131076:3: controls: more than 131072 controls, the most a session holds"},
+        {"Foreign", "qrv: 2\nproduct: Other\n", "Foreign.qrv:2:10: product: not a session of this product"},
+    };
+    Show();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const QString path = m_Sessions + "/" + c.name + ".qrv";
+        std::ofstream(path.toStdString(), std::ios::binary) << c.text;
+        AddToRecentFileList(path);
+        ClickRow(m_pPage->GetSessionList().indexOf(path));
+        ASSERT_TRUE(Button("LoadBtn")->isEnabled());
+        ZCScriptedDialogs dialogs;
+        dialogs.AnswerMsgBox(eMsgBoxBtnOk);
+        QTest::mouseClick(Button("LoadBtn"), Qt::LeftButton);
+        ASSERT_EQ(dialogs.MsgBoxes().size(), 1u);
+        EXPECT_EQ(dialogs.MsgBoxes()[0].text, "Loading Session " + path + " failed.\n" + c.why + ".");
+        QString current;
+        bool own = false;
+        ReadCurrentSession(m_pWnd.get(), current, own);
+        EXPECT_EQ(current, gala);
+        EXPECT_DOUBLE_EQ(ControlValue({0, 0, 8, -1, -1, -1}), 0.3);
+    }
 }
 
 TEST_F(SessionTabTest, TwoSelectedRowsShowNothingCannotLoadAndTheNoteGoesToTheFirst)
@@ -594,7 +682,7 @@ TEST_F(SessionTabTest, ANoteThatWasNotWrittenIsToldAndNotesShowsTheFilesNote)
              ASSERT_TRUE(QFile::remove(path));
              ASSERT_TRUE(QDir().mkdir(path));
          },
-         "The file cannot be read as a session.", ""},
+         "The file cannot be read as a session: the session file is not a regular file (a folder).", ""},
     };
     for (const auto& c : cases)
         SaveAs(c.name, 0.3);
@@ -831,6 +919,180 @@ TEST_F(SessionTabTest, ARefreshWhileANoteIsTypedKeepsItAndTheKeyboard)
     ASSERT_EQ(m_pWnd->SetMixerParam(&elsewhere), 0);
     emit window.currentSessionChanged(gala, false);
     EXPECT_EQ(notes->toPlainText(), "set elsewhere");
+}
+
+// While a note is typed for a session that is not the current one, a refresh (the console's word
+// that the session changed, another road's file listed on top of the rows) keeps the row of the
+// note's session selected with its details, and Return writes the note into that file only.
+TEST_F(SessionTabTest, ARefreshWhileANoteIsTypedKeepsTheRowOfItsSessionSelected)
+{
+    const QString gala = SaveAs("Gala", 0.3);
+    const QString encore = SaveAs("Encore", 0.9);  // current, the first row
+    ZCCustomMultiLineTextEdit* notes = ShowAsInTheProgram();
+    const struct
+    {
+        const char* name;
+        std::function<void()> refresh;
+    } refreshes[] = {
+        {"the session changed", [&] { emit m_Events.currentSessionChanged(encore, false); }},
+        {"a file listed on top", [&] { AddToRecentFileList(m_Sessions + "/Other.qrv"); }},
+    };
+    for (const auto& r : refreshes)
+    {
+        SCOPED_TRACE(r.name);
+        ClickRow(m_pPage->GetSessionList().indexOf(gala));
+        const QString typed = QString("doors, ") + r.name;
+        TypeInNotes(typed);
+        r.refresh();
+        const int galaRow = m_pPage->GetSessionList().indexOf(gala);
+        EXPECT_EQ(m_pPage->GetSelectedRow(), galaRow);
+        const QModelIndexList selected = m_pPage->GetListView()->selectionModel()->selectedRows();
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(selected[0].row(), galaRow);
+        EXPECT_TRUE(m_pPage->GetDetailsArea()->toPlainText().startsWith("Gala\n"))
+            << m_pPage->GetDetailsArea()->toPlainText().toStdString();
+        EXPECT_EQ(notes->toPlainText(), typed);
+        QTest::keyClick(notes, Qt::Key_Return);
+        EXPECT_EQ(NoteOf(gala), typed);
+        EXPECT_EQ(NoteOf(encore), "");
+    }
+}
+
+// A note typed and not yet ended when a save starts is ended first: written into the file of the
+// session it was typed for before the save is sent, so that the save keeps it, also when the save
+// gives the session another file.
+TEST_F(SessionTabTest, ANoteNotEndedWhenASaveStartsIsWrittenBeforeTheSave)
+{
+    const struct
+    {
+        const char* button;
+        const char* session;
+        const char* savedAs;  // nullptr: the save keeps the session's file
+        int command;
+    } saves[] = {
+        {"SaveBtn", "Gala", nullptr, eCmdSaveSession},
+        {"SaveAsBtn", "Gig", "Encore", eCmdSaveSessionAs},
+    };
+    for (const auto& save : saves)
+    {
+        SCOPED_TRACE(save.button);
+        const QString session = SaveAs(save.session, 0.3);
+        ZCCustomMultiLineTextEdit* notes = ShowAsInTheProgram();
+        ASSERT_EQ(m_pPage->GetSessionList().value(m_pPage->GetSelectedRow()), session);
+        TypeInNotes("doors");
+        m_pApi->ClearCalls();
+        {
+            ZCScriptedDialogs dialogs;
+            if (save.savedAs)
+                dialogs.AnswerFileDlg(m_Sessions + "/" + save.savedAs);
+            // Started with the keyboard still in NOTES, as a shortcut starts it: a click would end
+            // the note as the keyboard leaves, before the save.
+            Button(save.button)->click();
+        }
+        QStringList files{session};
+        if (save.savedAs)
+            files << m_Sessions + "/" + save.savedAs + ".qrv";
+        for (const QString& file : files)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return NoteOf(file) == "doors"; }, 5000)) << file.toStdString();
+        const std::vector<ZSSimCall> calls = m_pApi->Calls();
+        auto first = [&](ZSSimCall::ZERoad road, int id) {
+            return std::find_if(calls.begin(), calls.end(),
+                                [&](const ZSSimCall& call) { return call.m_Road == road && call.m_Id == id; });
+        };
+        const auto written = first(ZSSimCall::eSet, tqMixerNS::eMixerParamType_SessionNote);
+        const auto sent = first(ZSSimCall::eCommand, save.command);
+        ASSERT_NE(written, calls.end());
+        ASSERT_NE(sent, calls.end());
+        EXPECT_LT(written - calls.begin(), sent - calls.begin()) << "the note is written after the save";
+        EXPECT_EQ(notes->toPlainText(), "doors");
+    }
+}
+
+// A note ended while a save is written waits for the save's end; when a second save has started by
+// then, the note waits for that one too, and goes into the file the session has after it.
+TEST_F(SessionTabTest, AHeldNoteWaitsForASecondSaveAndGoesIntoTheFileItGives)
+{
+    const QString gala = SaveAs("Gala", 0.3);
+    const QString encore = m_Sessions + "/Encore.qrv";
+    ZCCustomMultiLineTextEdit* notes = ShowAsInTheProgram();
+    ZSHeldCall held;
+    std::atomic<int> saves{0};
+    HoldSaves(held, saves);
+    // The second save's file write waits until what was queued before it has been served: the
+    // session stays in its old file meanwhile.
+    ZCHeldWrites secondWrites;
+    bool typed = false;
+    int secondSave = 1;
+    QTimer typing;
+    QObject::connect(&typing, &QTimer::timeout, m_pPage.get(), [&] {
+        if (typed || saves == 0)
+            return;
+        typed = true;
+        // Waiting for the first save's end before the note is: the second save starts first.
+        WhenNoSaveRuns(m_pPage.get(), [&] {
+            m_pApi->SetFileCalls(&secondWrites);
+            QTimer::singleShot(0, [&secondWrites] { secondWrites.Release(); });
+            secondSave = SaveAsByAnotherRoad("Encore");
+        });
+        TypeInNotes("doors");
+        QTest::keyClick(notes, Qt::Key_Return);
+        held.Release();
+    });
+    typing.start(10);
+    QTest::mouseClick(Button("SaveBtn"), Qt::LeftButton);
+    typing.stop();
+    m_pApi->SetCommandHandler(eCmdSaveSession, nullptr);
+    ASSERT_TRUE(typed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return secondSave != 1; }, 10000));
+    m_pApi->SetFileCalls(nullptr);
+    secondWrites.Release();
+    ASSERT_EQ(secondSave, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return NoteOf(encore) == "doors"; }, 10000)) << NoteOf(encore).toStdString();
+    EXPECT_EQ(NoteOf(gala), "");
+    EXPECT_EQ(notes->toPlainText(), "doors");
+    EXPECT_EQ(saves, 1);
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+}
+
+// A note ended while another road saves the session under a new name, with the page hidden before
+// the save ends (the user went to another page), goes into the new file, and NOTES is that file's
+// note from then on: when the file's note changes, the page shows the change.
+TEST_F(SessionTabTest, AHeldNoteWrittenWhileThePageIsHiddenLeavesNotesOnTheNewFile)
+{
+    const QString gala = SaveAs("Gala", 0.3);
+    const QString encore = m_Sessions + "/Encore.qrv";
+    ZCCustomMultiLineTextEdit* notes = ShowAsInTheProgram();
+    ZCHeldWrites held;
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
+    m_pApi->SetFileCalls(&held);
+    bool typed = false;
+    QTimer::singleShot(0, m_pPage.get(), [&] {
+        // The save as runs, its file being written.
+        const bool reached = QTest::qWaitFor([&] { return held.Reached(); }, 10000);
+        TypeInNotes("doors");
+        QTest::keyClick(notes, Qt::Key_Return);
+        m_pPage->hide();
+        held.Release();
+        typed = reached;
+    });
+    const int saved = SaveAsByAnotherRoad("Encore");
+    m_pApi->SetFileCalls(nullptr);
+    held.Release();
+    ASSERT_TRUE(typed);
+    ASSERT_EQ(saved, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return NoteOf(encore) == "doors"; }, 10000)) << NoteOf(encore).toStdString();
+    EXPECT_EQ(NoteOf(gala), "");
+
+    Show();
+    EXPECT_EQ(m_pPage->GetSessionList().value(m_pPage->GetSelectedRow()), encore);
+    EXPECT_EQ(notes->toPlainText(), "doors");
+    tqMixerNS::ZSMixerParamSessionNote elsewhere;
+    elsewhere.m_SessionPath = encore.toUtf8().constData();
+    elsewhere.m_Note = "set elsewhere";
+    ASSERT_EQ(m_pWnd->SetMixerParam(&elsewhere), 0);
+    emit m_Events.currentSessionChanged(encore, false);
+    EXPECT_EQ(notes->toPlainText(), "set elsewhere");
+    ASSERT_TRUE(m_pApi->Flush(std::chrono::seconds(10)));
 }
 
 // While a save is written, the page's save and load buttons, and a name typed into the list, are

@@ -67,7 +67,18 @@ protected:
         int result = 1;
         ZSSimSessionEffects effects;
         EXPECT_TRUE(m_Sessions.Command(command, m_Controls, m_Routing, result, effects));
+        m_LastText = command.m_Text;
         return result;
+    }
+    // The file check before a load: what it answers in the path field, and whether it can load.
+    std::string FileInfoAnswer(const std::string& path, bool& loadable)
+    {
+        tqMixerNS::ZSMixerParamSessionFileInfo info;
+        info.m_Path = path.c_str();
+        int result = 1;
+        EXPECT_TRUE(m_Sessions.Get(info, result));
+        loadable = info.m_IsLoadable != 0;
+        return info.m_Path.c_str();
     }
     // The current-state file written as the console writes it.
     int WriteState(int loadOption, std::string& error)
@@ -674,11 +685,29 @@ TEST_F(SimSessionsTest, DamagedFilesAreRefusedNamingTheKeyAndTheStateStays)
         std::string error;
         EXPECT_EQ(ZCSimSessions::ReadFile(bad, file, error), -1);
         EXPECT_NE(error.find(c.named), std::string::npos) << error;
+        // The check and the load answer why, in the words of the log, for the program to tell.
+        bool loadable = true;
+        EXPECT_EQ(FileInfoAnswer(bad, loadable), error);
+        EXPECT_FALSE(loadable);
         EXPECT_EQ(Load(bad), -1);
+        EXPECT_EQ(m_LastText, error);
         EXPECT_EQ(m_Sessions.CurrentPath(), m_Sessions.SessionsFolder() + "/Good.qrv");
         EXPECT_DOUBLE_EQ(ControlValue(), 0.5);
     }
-    EXPECT_EQ(Load(m_Sessions.SessionsFolder() + "/Missing.qrv"), -1002);
+    // A reason that begins with the path names the file once: the program names it beside it.
+    WriteText(bad, "qrv: 2\nproduct: KQ4\n# " + std::string(ZCSimSessions::kMaxFileBytes, 'x') + "\n");
+    bool loadable = true;
+    const std::string tooLarge = FileInfoAnswer(bad, loadable);
+    EXPECT_EQ(tooLarge.rfind("the session file holds ", 0), 0u) << tooLarge;
+    EXPECT_EQ(Load(bad), -1);
+    EXPECT_EQ(m_LastText, tooLarge);
+    // The check of a missing file, which its flags answer, and of a good one leave the path asked.
+    const std::string missing = m_Sessions.SessionsFolder() + "/Missing.qrv";
+    EXPECT_EQ(Load(missing), -1002);
+    EXPECT_EQ(FileInfoAnswer(missing, loadable), missing);
+    EXPECT_EQ(FileInfoAnswer(m_Sessions.SessionsFolder() + "/Good.qrv", loadable),
+              m_Sessions.SessionsFolder() + "/Good.qrv");
+    EXPECT_TRUE(loadable);
 }
 
 TEST_F(SimSessionsTest, TheChecksBeforeALoadAndTheLoadParseTheFileOnceWhileItStaysTheSame)
@@ -1113,6 +1142,8 @@ TEST_F(SimSessionsTest, FileInfoAndConversionOfAnOlderFile)
     };
     EXPECT_EQ(info(old), "110");
     EXPECT_EQ(info(lacking), "100");
+    bool loadable = true;
+    EXPECT_EQ(FileInfoAnswer(lacking, loadable), "its format needs a session converter, which is missing");
     EXPECT_EQ(info(m_Sessions.SessionsFolder() + "/None.qrv"), "000");
 
     ASSERT_EQ(Send(2017, old), 0);
