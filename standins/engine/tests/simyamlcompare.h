@@ -72,10 +72,23 @@ inline void Compare(const YAML::Node& expected, const ZCSimYamlDoc::ZCNode& node
           std::to_string(node.Mark().line) + ":" + std::to_string(node.Mark().column));
     check("mark is null", flag(expected.Mark().is_null()), flag(node.Mark().is_null()));
     check("scalar", expected.Scalar(), node.Scalar());
-    check("as int32", Converted<int32_t>([&] { return expected.as<int32_t>(); }),
-          Converted<int32_t>([&] { return node.as<int32_t>(); }));
-    check("as double", Converted<double>([&] { return expected.as<double>(); }),
-          Converted<double>([&] { return node.as<double>(); }));
+    // A scalar longer than any number is refused as one, where yaml-cpp's conversion would read on.
+    if (expected.IsScalar() && expected.Scalar().size() > ZCSimYamlDoc::kMaxNumberLength)
+    {
+        const std::string refused = "threw " + std::to_string(expected.Scalar().size()) +
+                                    " characters where a number belongs, more than the " +
+                                    std::to_string(ZCSimYamlDoc::kMaxNumberLength) + " a number may take at " +
+                                    std::to_string(expected.Mark().line) + ":" + std::to_string(expected.Mark().column);
+        check("as int32", refused, Converted<int32_t>([&] { return node.as<int32_t>(); }));
+        check("as double", refused, Converted<double>([&] { return node.as<double>(); }));
+    }
+    else
+    {
+        check("as int32", Converted<int32_t>([&] { return expected.as<int32_t>(); }),
+              Converted<int32_t>([&] { return node.as<int32_t>(); }));
+        check("as double", Converted<double>([&] { return expected.as<double>(); }),
+              Converted<double>([&] { return node.as<double>(); }));
+    }
     check("as bool", Converted<bool>([&] { return expected.as<bool>(); }),
           Converted<bool>([&] { return node.as<bool>(); }));
     check("as string", Converted<std::string>([&] { return expected.as<std::string>(); }),
@@ -101,9 +114,34 @@ inline void Compare(const YAML::Node& expected, const ZCSimYamlDoc::ZCNode& node
     }
 }
 
-// Parses the text both ways, at most maxValues values in the compact document, and compares the
-// errors they threw or, where neither threw, the trees.
-inline void CompareDocument(const std::string& text, std::size_t maxValues, int depth, const ZFDiffer& differ)
+// Walks yaml-cpp's tree as a reader that copies all it meets would, counting its values and the
+// bytes of its scalars (keys too), until either passes its limit: true when one did. A walk deeper
+// than the parser nests goes round a loop of aliases, which has no end.
+inline bool WalkPasses(const YAML::Node& node, std::size_t maxValues, std::size_t maxTextBytes, std::size_t& values,
+                       std::size_t& bytes, int depth = 0)
+{
+    if (++values > maxValues || depth > 4000)
+        return true;
+    if (node.IsScalar() && (bytes += node.Scalar().size()) > maxTextBytes)
+        return true;
+    if (node.IsSequence())
+        for (const YAML::Node& child : node)
+            if (WalkPasses(child, maxValues, maxTextBytes, values, bytes, depth + 1))
+                return true;
+    if (node.IsMap())
+        for (const auto& kv : node)
+            if (WalkPasses(kv.first, maxValues, maxTextBytes, values, bytes, depth + 1) ||
+                WalkPasses(kv.second, maxValues, maxTextBytes, values, bytes, depth + 1))
+                return true;
+    return false;
+}
+
+// Parses the text both ways, at most maxValues values and maxTextBytes of text in the compact
+// document, and compares the errors they threw or, where neither threw, the trees. A document the
+// compact one refuses as past its limits (an alias counted as all it names) is one whose whole walk
+// passes them, or one yaml-cpp refuses as well.
+inline void CompareDocument(const std::string& text, std::size_t maxValues, std::size_t maxTextBytes, int depth,
+                            const ZFDiffer& differ)
 {
     std::string expectedError;
     YAML::Node expected;
@@ -120,7 +158,15 @@ inline void CompareDocument(const std::string& text, std::size_t maxValues, int 
     try
     {
         std::istringstream in(text);
-        doc.Parse(in, maxValues);
+        doc.Parse(in, maxValues, maxTextBytes);
+    }
+    catch (const ZCSimYamlTooMany& e)
+    {
+        std::size_t values = 0;
+        std::size_t bytes = 0;
+        if (expectedError.empty() && !WalkPasses(expected, maxValues, maxTextBytes, values, bytes))
+            differ("root", "error", "none: the whole tree is within the limits", e.what());
+        return;
     }
     catch (const YAML::Exception& e)
     {
