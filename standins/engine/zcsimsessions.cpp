@@ -17,7 +17,9 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <exception>
 #include <istream>
+#include <new>
 #include <sstream>
 #include <streambuf>
 
@@ -382,7 +384,7 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
         ZCSimStoppableText parts(text, stop);
         std::istream in(&parts);
         ZCSimYamlDoc doc;
-        doc.Parse(in, kMaxValues,
+        doc.Parse(in, kMaxValues, kMaxTextBytes,
                   {{"controls", kMaxControls, "controls, the most a session holds"},
                    {"routing", static_cast<std::size_t>(kMaxAssignments), "assignments, the most a session holds"}});
         const ZCSimYamlDoc::ZCNode root = doc.Root();
@@ -429,7 +431,9 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
             for (std::size_t i = 0; i < controls.size(); ++i)
             {
                 key = "controls[" + std::to_string(i) + "]";
-                if (i % 4096 == 0 && stopped())
+                // Each control's stop is a load beside the copies and conversions it costs: a stop
+                // ends the read within one control, however long its text or numbers.
+                if (stopped())
                     return kStopped;
                 const ZCSimYamlDoc::ZCNode c = controls[i];
                 if (!c.IsSequence() || c.size() != 8)
@@ -452,6 +456,8 @@ int ZCSimSessions::ReadFile(const std::string& path, ZSSimSessionFile& out, std:
             for (std::size_t i = 0; i < routing.size(); ++i)
             {
                 key = "routing[" + std::to_string(i) + "]";
+                if (stopped())
+                    return kStopped;
                 ZSDeviceChannelAssignmentPair pair;
                 if (!ReadAssignment(routing[i], pair))
                     return fail(routing[i], "not a source, a destination and a tail of 9, 9 and 7 numbers");

@@ -570,6 +570,14 @@ TEST_F(SimSessionsTest, DamagedFilesAreRefusedNamingTheKeyAndTheStateStays)
     // file is within its bound, the session saved again would not be.
     const std::string wide = "[0,0,0,0,0,0,0,\"" + std::string(1000, '\x01') + "\"]";
     const std::size_t wideCount = ZCSimSessions::kMaxSessionBytes / 4000 + 1;
+    // A few lines that name one long text, or one long number, at each control: small files, but
+    // a reader that copied each use would take the text as often as it is named.
+    const std::string longText(2 * 1024 * 1024, 'A');
+    std::string named = "qrv: 2\nproduct: KQ4\npad: &t " + longText + "\ncontrols:\n";
+    for (std::size_t i = 0; i * longText.size() <= ZCSimSessions::kMaxTextBytes; ++i)
+        named += "- [0,0,0,0,0,0,0,*t]\n";
+    const std::string longNumber = "0." + std::string(2000, '0') + "5";
+    const std::string longId = std::string(2000, '0') + "1";
     const Case cases[] = {
         {DenseSession("controls", controls + 1, kCompactControl),
          "Bad.qrv:" + std::to_string(3 + controls + 1) + ":3: controls: more than " + std::to_string(controls) +
@@ -579,6 +587,16 @@ TEST_F(SimSessionsTest, DamagedFilesAreRefusedNamingTheKeyAndTheStateStays)
              " assignments, the most a session holds"},
         {values, "(document): more than " + std::to_string(ZCSimSessions::kMaxValues) + " values"},
         {DenseSession("controls", wideCount, wide), "Bad.qrv: saved again, the session would take "},
+        {named, "(document): more than " + std::to_string(ZCSimSessions::kMaxTextBytes) + " bytes of text"},
+        {"qrv: 2\nproduct: KQ4\npad: &v " + longNumber + "\ncontrols:\n- [0,0,0,0,0,0,*v,'']\n- [0,0,0,0,0,1,*v,'']\n",
+         "Bad.qrv:3:6: controls[0]: 2003 characters where a number belongs, more than the 400 a number may take"},
+        {"qrv: 2\nproduct: KQ4\npad: &i " + longId + "\ncontrols:\n- [*i,0,0,0,0,0,0,'']\n- [*i,0,0,0,0,1,0,'']\n",
+         "Bad.qrv:3:6: controls[0]: 2001 characters where a number belongs"},
+        {"qrv: 2\nproduct: KQ4\nrouting: [[[32, 0, 10, 0, -1, -1, 2, -1, " + longId +
+             "], [32, 0, 0, 4, 0, 0, 0, -1, 0], [0, 1, -1, -1, 0, 0, 0]]]\n",
+         "routing[0]: 2001 characters where a number belongs"},
+        {"qrv: 2\nproduct: KQ4\nstate:\n  settings:\n    ? " + longId + "\n    : 1\n",
+         "Bad.qrv:5:7: state.settings." + longId + ": 2001 characters where a number belongs"},
         {"qrv: [unclosed\n", "Bad.qrv:"},
         {"- a list\n", "(document)"},
         {"product: KQ4\n", "qrv: missing"},
