@@ -22,16 +22,40 @@ namespace {
 
 std::atomic<std::size_t> g_FailFrom{0};  // 0: every allocation is served
 
-}  // namespace
-
-void* operator new(std::size_t size)
+void* Allocate(std::size_t size)
 {
     const std::size_t from = g_FailFrom.load(std::memory_order_relaxed);
     if (from != 0 && size >= from)
-        throw std::bad_alloc();
-    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return nullptr;
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+}  // namespace
+
+// Every form of the allocation the program may call, on malloc and free alike, so that a block is
+// freed as it was allocated whichever form a library uses (the aligned forms stay the system's,
+// paired with their own).
+
+void* operator new(std::size_t size)
+{
+    if (void* p = Allocate(size))
         return p;
     throw std::bad_alloc();
+}
+
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return Allocate(size);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return Allocate(size);
 }
 
 void operator delete(void* p) noexcept
@@ -39,7 +63,27 @@ void operator delete(void* p) noexcept
     std::free(p);
 }
 
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+
 void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p, const std::nothrow_t&) noexcept
 {
     std::free(p);
 }
