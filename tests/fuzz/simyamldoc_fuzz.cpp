@@ -13,9 +13,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    // Limits a few kilobytes of aliases can pass, so that their counting is compared with a walk.
+    // Limits a few kilobytes of aliases can pass, so that their counting is compared with a walk;
+    // within them, the comparison of every node of the whole tree, aliases walked each time, stays
+    // well within the run's time.
     SimYamlCompare::CompareDocument(
-        text, 1u << 16, 1u << 18, 16,
+        text, 1u << 13, 1u << 16, 16,
         [](const std::string&, const char*, const std::string&, const std::string&) { std::abort(); });
     return 0;
 }

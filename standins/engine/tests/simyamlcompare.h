@@ -49,11 +49,15 @@ std::string Converted(const std::function<T()>& convert)
 using ZFDiffer = std::function<void(const std::string& where, const char* what, const std::string& expected,
                                     const std::string& got)>;
 
-// Walks both trees side by side (at most `depth` levels, for documents whose aliases loop). A node
-// whose kind or size differs is not walked further.
+// Walks both trees side by side (at most `depth` levels, and at most `visits` nodes in all, for
+// documents whose aliases loop or name each other many times over). A node whose kind or size
+// differs is not walked further.
 inline void Compare(const YAML::Node& expected, const ZCSimYamlDoc::ZCNode& node, const std::string& where, int depth,
-                    const ZFDiffer& differ)
+                    const ZFDiffer& differ, std::size_t& visits)
 {
+    if (visits == 0)
+        return;
+    --visits;
     const auto check = [&](const char* what, const std::string& want, const std::string& got) {
         if (want != got)
             differ(where, what, want, got);
@@ -97,20 +101,20 @@ inline void Compare(const YAML::Node& expected, const ZCSimYamlDoc::ZCNode& node
         return;
     if (expected.IsSequence())
         for (std::size_t i = 0; i < expected.size(); ++i)
-            Compare(expected[i], node[i], where + "[" + std::to_string(i) + "]", depth - 1, differ);
+            Compare(expected[i], node[i], where + "[" + std::to_string(i) + "]", depth - 1, differ, visits);
     if (expected.IsMap())
     {
         std::size_t i = 0;
         for (const auto& kv : expected)
         {
-            Compare(kv.first, node.Key(i), where + ".key" + std::to_string(i), depth - 1, differ);
-            Compare(kv.second, node.Value(i), where + ".value" + std::to_string(i), depth - 1, differ);
+            Compare(kv.first, node.Key(i), where + ".key" + std::to_string(i), depth - 1, differ, visits);
+            Compare(kv.second, node.Value(i), where + ".value" + std::to_string(i), depth - 1, differ, visits);
             // A lookup by the key's text finds what yaml-cpp's finds (the first of equal keys).
             if (kv.first.IsScalar())
-                Compare(expected[kv.first.Scalar()], node[kv.first.Scalar()], where + "[key]", 0, differ);
+                Compare(expected[kv.first.Scalar()], node[kv.first.Scalar()], where + "[key]", 0, differ, visits);
             ++i;
         }
-        Compare(expected["no such key"], node["no such key"], where + "[missing]", 0, differ);
+        Compare(expected["no such key"], node["no such key"], where + "[missing]", 0, differ, visits);
     }
 }
 
@@ -175,7 +179,10 @@ inline void CompareDocument(const std::string& text, std::size_t maxValues, std:
     if (expectedError != error)
         differ("root", "error", expectedError, error);
     else if (error.empty())
-        Compare(expected, doc.Root(), "root", depth, differ);
+    {
+        std::size_t visits = 1u << 13;
+        Compare(expected, doc.Root(), "root", depth, differ, visits);
+    }
 }
 
 }  // namespace SimYamlCompare
